@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# The project's private PostgreSQL 15 cluster.
+#   pg.sh start      init (first time) and start the cluster, build the template database
+#   pg.sh stop       stop the cluster
+#   pg.sh status     say whether it runs, and where
+#   pg.sh template   (re)build the template database from db/*.sql when db/ changed
+#   pg.sh demo       (re)create the demo database "valtrino" from the template
+#   pg.sh env        print the connection settings as shell exports
+# The server refuses to run as root, so it runs as the postgres OS user; the
+# data folder lives in the build tree unless postgres cannot reach it there.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+as_pg() { if [[ $(id -un) == postgres ]]; then "$@"; else runuser -u postgres -- "$@"; fi; }
+
+resolve_dirs() {
+  local base=$BUILD_DIR/pg
+  mkdir -p "$BUILD_DIR"
+  if ! as_pg test -x "$BUILD_DIR" 2>/dev/null || ((${#base} > 80)); then
+    base=/var/tmp/valtrino-pg-$(printf '%s' "$BUILD_DIR" | md5sum | cut -c1-12)
+  fi
+  PG_BASE=$base
+  PGDATA_DIR=$base/data
+  PGSOCK_DIR=$base/run
+  PGPORT_FILE=$base/port
+  mkdir -p "$BUILD_DIR/pg"
+  echo "$base" > "$BUILD_DIR/pg/location"
+}
+
+port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+
+psql_admin() {
+  "$PGBIN/psql" -X -q -v ON_ERROR_STOP=1 -h "$PGSOCK_DIR" -p "$(cat "$PGPORT_FILE")" -U postgres "$@"
+}
+
+is_running() {
+  [[ -f $PGDATA_DIR/postmaster.pid ]] && as_pg "$PGBIN/pg_ctl" -D "$PGDATA_DIR" status >/dev/null 2>&1
+}
+
+init_cluster() {
+  [[ -f $PGDATA_DIR/PG_VERSION ]] && return 0
+  mkdir -p "$PG_BASE"
+  chown postgres: "$PG_BASE"
+  as_pg mkdir -p "$PGDATA_DIR" "$PGSOCK_DIR"
+  as_pg "$PGBIN/initdb" -D "$PGDATA_DIR" -U postgres -E UTF8 --locale=C.UTF-8 \
+    --auth-local=scram-sha-256 --auth-host=scram-sha-256 >/dev/null
+  # The administrator reaches the cluster only through the private socket
+  # folder; every product login proves its password.
+  as_pg tee "$PGDATA_DIR/pg_hba.conf" >/dev/null <<HBA
+local   all   postgres                 trust
+local   all   all                      scram-sha-256
+host    all   all      127.0.0.1/32    scram-sha-256
+host    all   all      ::1/128         scram-sha-256
+HBA
+  as_pg tee -a "$PGDATA_DIR/postgresql.conf" >/dev/null <<CONF
+listen_addresses = '127.0.0.1'
+unix_socket_directories = '$PGSOCK_DIR'
+unix_socket_permissions = 0777
+max_connections = 300
+fsync = off
+synchronous_commit = off
+full_page_writes = off
+shared_buffers = 256MB
+timezone = 'America/Sao_Paulo'
+log_min_messages = warning
+CONF
+}
+
+start() {
+  resolve_dirs
+  init_cluster
+  if ! is_running; then
+    local port=${VALTRINO_PGPORT:-55432}
+    while port_in_use "$port"; do port=$((port + 1)); done
+    echo "$port" > "$PGPORT_FILE"
+    as_pg mkdir -p "$PGSOCK_DIR"
+    as_pg "$PGBIN/pg_ctl" -D "$PGDATA_DIR" -l "$PG_BASE/server.log" -w -t 60 \
+      -o "-p $port" start >/dev/null
+  fi
+  template
+}
+
+stop() {
+  resolve_dirs
+  if is_running; then as_pg "$PGBIN/pg_ctl" -D "$PGDATA_DIR" -m fast -w stop >/dev/null; fi
+}
+
+status() {
+  resolve_dirs
+  if is_running; then echo "running: socket $PGSOCK_DIR port $(cat "$PGPORT_FILE")"; else echo "stopped"; fi
+}
+
+template() {
+  local files stamp current
+  files=$(ls "$ROOT"/db/*.sql | sort)
+  current=$( (cat $files; echo "$VALTRINO_DEMO_PASSWORD") | md5sum | cut -c1-32)
+  stamp=$PG_BASE/template.stamp
+  if [[ -f $stamp && $(cat "$stamp") == "$current" ]]; then return 0; fi
+  echo "pg: building template database from db/"
+  psql_admin -d postgres -c "DROP DATABASE IF EXISTS $TEMPLATE_DB WITH (FORCE)" \
+                         -c "CREATE DATABASE $TEMPLATE_DB"
+  local f
+  for f in $files; do
+    psql_admin -d "$TEMPLATE_DB" -v demo_password="$VALTRINO_DEMO_PASSWORD" -f "$f" >/dev/null \
+      || { echo "pg: loading $(basename "$f") failed" >&2; exit 1; }
+  done
+  psql_admin -d postgres -c "ALTER DATABASE $TEMPLATE_DB WITH IS_TEMPLATE true"
+  echo "$current" > "$stamp"
+}
+
+demo() {
+  resolve_dirs
+  psql_admin -d postgres -c "DROP DATABASE IF EXISTS $DEMO_DB WITH (FORCE)" \
+                         -c "CREATE DATABASE $DEMO_DB TEMPLATE $TEMPLATE_DB"
+}
+
+env_exports() {
+  resolve_dirs
+  echo "export VALTRINO_PGHOST='$PGSOCK_DIR'"
+  echo "export VALTRINO_PGPORT='$(cat "$PGPORT_FILE")'"
+  echo "export VALTRINO_TEMPLATE_DB='$TEMPLATE_DB'"
+  echo "export VALTRINO_DEMO_DB='$DEMO_DB'"
+}
+
+case "${1:-}" in
+  start) start ;;
+  stop) stop ;;
+  status) status ;;
+  template) resolve_dirs; template ;;
+  demo) demo ;;
+  env) env_exports ;;
+  *) echo "usage: $0 start|stop|status|template|demo|env" >&2; exit 2 ;;
+esac

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+// Each test binary that needs the database works in its own copy of the
+// template database, made when the binary starts and dropped when it ends.
+namespace testsupport {
+
+// Connection string of the binary's database for the given login
+// (an empty user means the administrator, who needs no password).
+std::string connectionString(const std::string &user = {}, const std::string &password = {});
+
+// Name of the binary's own database.
+const std::string &databaseName();
+
+// Socket folder and port of the private cluster.
+const std::string &serverHost();
+const std::string &serverPort();
+
+// Password of the demo logins (a deployment setting, from scripts/demo.env).
+std::string demoPassword();
+
+// Runs one statement as administrator in the binary's database; throws on error.
+void execAdmin(const std::string &sql);
+
+} // namespace testsupport
