@@ -30,7 +30,7 @@ resolve_dirs() {
 port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 
 psql_admin() {
-  "$PGBIN/psql" -X -q -v ON_ERROR_STOP=1 -h "$PGSOCK_DIR" -p "$(cat "$PGPORT_FILE")" -U postgres "$@"
+  PGOPTIONS="-c client_min_messages=warning" "$PGBIN/psql" -X -q -v ON_ERROR_STOP=1 -h "$PGSOCK_DIR" -p "$(cat "$PGPORT_FILE")" -U postgres "$@"
 }
 
 is_running() {
@@ -43,7 +43,7 @@ init_cluster() {
   chown postgres: "$PG_BASE"
   as_pg mkdir -p "$PGDATA_DIR" "$PGSOCK_DIR"
   as_pg "$PGBIN/initdb" -D "$PGDATA_DIR" -U postgres -E UTF8 --locale=C.UTF-8 \
-    --auth-local=scram-sha-256 --auth-host=scram-sha-256 >/dev/null
+    --auth=trust >/dev/null
   # The administrator reaches the cluster only through the private socket
   # folder; every product login proves its password.
   as_pg tee "$PGDATA_DIR/pg_hba.conf" >/dev/null <<HBA
