@@ -1,0 +1,378 @@
+#include "platform/ui/Controls.h"
+
+#include "platform/ui/Application.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+// The window lost the focus, or a pop-up took it: not a move between
+// controls, so neither enter nor exit handlers run.
+bool isControlChange(Qt::FocusReason reason)
+{
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+} // namespace
+
+SpeedButton::SpeedButton(QWidget *parent, const QString &name, const QString &caption, const QString &hint)
+    : QToolButton(parent)
+{
+    setObjectName(name);
+    setText(caption);
+    setToolTip(hint);
+    setAutoRaise(true);
+    setFocusPolicy(Qt::NoFocus); // speed buttons never take the focus
+    setStyleSheet(QStringLiteral("QToolButton { font-weight: bold; color: navy; }"));
+    connect(this, &QToolButton::clicked, this, [this] { Click(); });
+}
+
+void SpeedButton::Click()
+{
+    if (OnClick)
+        Application::RunHandler(this, [this] { OnClick(this); });
+}
+
+MenuItem::MenuItem(QObject *parent, const QString &name, const QString &caption, const QKeySequence &shortcut)
+    : QObject(parent), caption_(caption), shortcut_(shortcut), action_(new QAction(caption, this))
+{
+    setObjectName(name);
+    // The shortcut is shown in the menu but dispatched by the window (Form),
+    // so that it works the same with or without an active window manager.
+    action_->setShortcut(shortcut);
+    action_->setShortcutContext(Qt::WidgetShortcut);
+    connect(action_, &QAction::triggered, this, [this] { Click(); });
+}
+
+void MenuItem::SetCaption(const QString &caption)
+{
+    caption_ = caption;
+    action_->setText(caption);
+}
+
+void MenuItem::SetShortCut(const QKeySequence &shortcut)
+{
+    shortcut_ = shortcut;
+    action_->setShortcut(shortcut);
+}
+
+void MenuItem::SetEnabled(bool on)
+{
+    enabled_ = on;
+    action_->setEnabled(on);
+}
+
+void MenuItem::SetVisible(bool on)
+{
+    visible_ = on;
+    action_->setVisible(on);
+}
+
+void MenuItem::Click()
+{
+    if (OnClick)
+        Application::RunHandler(this, [this] { OnClick(this); });
+}
+
+PopupMenu::PopupMenu(QObject *parent, const QString &name) : QObject(parent)
+{
+    setObjectName(name);
+}
+
+MenuItem *PopupMenu::Add(const QString &name, const QString &caption, const QKeySequence &shortcut, NotifyEvent onClick)
+{
+    auto *item = new MenuItem(this, name, caption, shortcut);
+    item->OnClick = std::move(onClick);
+    items_.append(item);
+    return item;
+}
+
+MenuItem *PopupMenu::FindShortCut(const QKeySequence &key) const
+{
+    for (MenuItem *item : items_)
+        if (item->Enabled() && item->Visible() && !item->ShortCut().isEmpty() && item->ShortCut() == key)
+            return item;
+    return nullptr;
+}
+
+void PopupMenu::Popup(const QPoint &globalPos)
+{
+    QMenu menu;
+    for (MenuItem *item : items_)
+        menu.addAction(item->Action());
+    menu.exec(globalPos);
+}
+
+Panel::Panel(QWidget *parent, const QString &name) : QFrame(parent)
+{
+    setObjectName(name);
+}
+
+void Panel::AddRow(const QString &caption, QWidget *control)
+{
+    if (!form_) {
+        form_ = new QFormLayout(this);
+        form_->setLabelAlignment(Qt::AlignRight);
+    }
+    auto *label = new QLabel(caption, this);
+    label->setBuddy(control);
+    form_->addRow(label, control);
+}
+
+void Panel::AddRow(QWidget *control)
+{
+    if (!form_)
+        form_ = new QFormLayout(this);
+    form_->addRow(control);
+}
+
+void Panel::SetColor(const QColor &color)
+{
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, color);
+    setPalette(p);
+}
+
+Label::Label(QWidget *parent, const QString &name, const QString &caption) : QLabel(caption, parent)
+{
+    setObjectName(name);
+}
+
+Edit::Edit(QWidget *parent, const QString &name) : QLineEdit(parent)
+{
+    setObjectName(name);
+}
+
+void Edit::SetCharCase(EditCharCase c)
+{
+    charCase_ = c;
+}
+
+void Edit::SetPasswordChar(QChar c)
+{
+    setEchoMode(c.isNull() ? QLineEdit::Normal : QLineEdit::Password);
+}
+
+void Edit::keyPressEvent(QKeyEvent *e)
+{
+    const QString t = e->text();
+    if (charCase_ != EditCharCase::Normal && !t.isEmpty() && t.at(0).isLetter() && !isReadOnly()) {
+        insert(charCase_ == EditCharCase::UpperCase ? t.toUpper() : t.toLower());
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void Edit::focusInEvent(QFocusEvent *e)
+{
+    QLineEdit::focusInEvent(e);
+    if (OnEnter && isControlChange(e->reason()))
+        Application::RunHandler(this, [this] { OnEnter(this); });
+}
+
+void Edit::focusOutEvent(QFocusEvent *e)
+{
+    QLineEdit::focusOutEvent(e);
+    if (!isControlChange(e->reason()))
+        return;
+    Application::RunHandler(this, [this] {
+        CommitText();
+        if (OnExit)
+            OnExit(this);
+    });
+}
+
+Memo::Memo(QWidget *parent, const QString &name) : QPlainTextEdit(parent)
+{
+    setObjectName(name);
+    setTabChangesFocus(true);
+}
+
+QStringList Memo::Lines() const
+{
+    const QString t = toPlainText();
+    return t.isEmpty() ? QStringList() : t.split(QLatin1Char('\n'));
+}
+
+void Memo::SetLines(const QStringList &lines)
+{
+    setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void Memo::focusInEvent(QFocusEvent *e)
+{
+    QPlainTextEdit::focusInEvent(e);
+    if (OnEnter && isControlChange(e->reason()))
+        Application::RunHandler(this, [this] { OnEnter(this); });
+}
+
+void Memo::focusOutEvent(QFocusEvent *e)
+{
+    QPlainTextEdit::focusOutEvent(e);
+    if (!isControlChange(e->reason()))
+        return;
+    Application::RunHandler(this, [this] {
+        CommitText();
+        if (OnExit)
+            OnExit(this);
+    });
+}
+
+CheckBox::CheckBox(QWidget *parent, const QString &name, const QString &caption) : QCheckBox(caption, parent)
+{
+    setObjectName(name);
+    connect(this, &QCheckBox::clicked, this, [this] {
+        if (OnClick)
+            Application::RunHandler(this, [this] { OnClick(this); });
+    });
+}
+
+RadioGroup::RadioGroup(QWidget *parent, const QString &name, const QString &caption, const QStringList &items)
+    : QFrame(parent), group_(new QButtonGroup(this)), items_(items)
+{
+    setObjectName(name);
+    setFrameShape(QFrame::StyledPanel);
+    auto *layout = new QVBoxLayout(this);
+    if (!caption.isEmpty())
+        layout->addWidget(new QLabel(caption, this));
+    for (int i = 0; i < items.size(); ++i) {
+        auto *b = new QRadioButton(items[i], this);
+        group_->addButton(b, i);
+        layout->addWidget(b);
+    }
+    connect(group_, &QButtonGroup::idClicked, this, [this](int) {
+        if (OnClick)
+            Application::RunHandler(this, [this] { OnClick(this); });
+    });
+}
+
+int RadioGroup::ItemIndex() const
+{
+    return group_->checkedId();
+}
+
+void RadioGroup::SetItemIndex(int index)
+{
+    if (index < 0 || index >= items_.size()) {
+        if (QAbstractButton *b = group_->checkedButton()) {
+            group_->setExclusive(false);
+            b->setChecked(false);
+            group_->setExclusive(true);
+        }
+        return;
+    }
+    group_->button(index)->setChecked(true);
+}
+
+ComboBox::ComboBox(QWidget *parent, const QString &name, const QStringList &items) : QComboBox(parent)
+{
+    setObjectName(name);
+    addItems(items);
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int) {
+        if (OnChange)
+            Application::RunHandler(this, [this] { OnChange(this); });
+    });
+}
+
+PageControl::PageControl(QWidget *parent, const QString &name) : QTabWidget(parent)
+{
+    setObjectName(name);
+    connect(this, &QTabWidget::currentChanged, this, [this](int) {
+        if (OnChange)
+            Application::RunHandler(this, [this] { OnChange(this); });
+    });
+}
+
+TabSheet *PageControl::AddSheet(const QString &name, const QString &caption)
+{
+    auto *sheet = new TabSheet(this, name);
+    addTab(sheet, caption);
+    return sheet;
+}
+
+TabSheet *PageControl::ActivePage() const
+{
+    return qobject_cast<TabSheet *>(currentWidget());
+}
+
+void PageControl::SetActivePage(TabSheet *sheet)
+{
+    setCurrentWidget(sheet);
+}
+
+ToolBar::ToolBar(QWidget *parent, const QString &name) : QWidget(parent)
+{
+    setObjectName(name);
+    setFixedHeight(30);
+}
+
+SpeedButton *ToolBar::AddButton(const QString &name, const QString &caption, const QString &hint)
+{
+    const QList<QWidget *> existing = Controls();
+    int x = 0;
+    for (QWidget *w : existing)
+        if (!w->isHidden())
+            x = std::max(x, w->geometry().right() + 1);
+    auto *b = new SpeedButton(this, name, caption, hint);
+    b->Tag = existing.size();
+    b->setGeometry(x, 2, ButtonWidth, ButtonHeight);
+    return b;
+}
+
+QList<QWidget *> ToolBar::Controls() const
+{
+    return findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void ToolBar::Relayout()
+{
+    // A tool bar keeps its buttons side by side in their current order;
+    // hidden ones take no room.
+    QList<QWidget *> controls = Controls();
+    std::stable_sort(controls.begin(), controls.end(),
+                     [](QWidget *a, QWidget *b) { return a->geometry().x() < b->geometry().x(); });
+    int x = 0;
+    for (QWidget *w : controls) {
+        if (w->isHidden())
+            continue;
+        w->setGeometry(x, w->geometry().y(), w->width(), w->height());
+        x += w->width();
+    }
+    setMinimumWidth(x);
+}
+
+void ToolBar::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    Relayout();
+}
+
+ToolBarStrip::ToolBarStrip(QWidget *parent) : Panel(parent, QStringLiteral("Panel_ToolBar"))
+{
+    SetColor(Qt::white);
+    setFixedHeight(37);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    Panel_TopToolBar = new Panel(this, QStringLiteral("Panel_TopToolBar"));
+    Panel_TopToolBar->setFixedHeight(5);
+    Panel_TopToolBar->SetColor(Qt::white);
+    ToolBar1 = new ToolBar(this, QStringLiteral("ToolBar1"));
+    Bevel_Panel = new QFrame(this);
+    Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
+    Bevel_Panel->setFrameShape(QFrame::HLine);
+    Bevel_Panel->setFrameShadow(QFrame::Sunken);
+    Bevel_Panel->setFixedHeight(3);
+    layout->addWidget(Panel_TopToolBar);
+    layout->addWidget(ToolBar1);
+    layout->addWidget(Bevel_Panel);
+}

@@ -1,0 +1,263 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QFormLayout;
+class QGroupBox;
+class QButtonGroup;
+class QMenu;
+
+// Handlers as the windows write them: one function per event, the sender first.
+using NotifyEvent = std::function<void(QObject *Sender)>;
+
+// The plain controls of the windows, named as the product's windows know them.
+// Each one keeps its component name (objectName) so translations, the
+// read-only mode and tests find it by name.
+
+// A flat tool-bar button with a bold navy caption.
+class SpeedButton : public QToolButton
+{
+    Q_OBJECT
+public:
+    SpeedButton(QWidget *parent, const QString &name, const QString &caption, const QString &hint = {});
+
+    QString Caption() const { return text(); }
+    void SetCaption(const QString &caption) { setText(caption); }
+    QString Hint() const { return toolTip(); }
+    void SetHint(const QString &hint) { setToolTip(hint); }
+    bool Enabled() const { return isEnabled(); }
+    void SetEnabled(bool on) { setEnabled(on); }
+    bool Visible() const { return !isHidden(); }
+    void SetVisible(bool on) { setVisible(on); }
+
+    int Tag = 0;
+    NotifyEvent OnClick;
+    // Runs the click handler as a click would (exceptions to the application's handler).
+    void Click();
+};
+
+// A menu item of a pop-up menu; its shortcut works while its window has the focus.
+class MenuItem : public QObject
+{
+    Q_OBJECT
+public:
+    MenuItem(QObject *parent, const QString &name, const QString &caption, const QKeySequence &shortcut = {});
+
+    QString Caption() const { return caption_; }
+    void SetCaption(const QString &caption);
+    QKeySequence ShortCut() const { return shortcut_; }
+    void SetShortCut(const QKeySequence &shortcut);
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    bool Visible() const { return visible_; }
+    void SetVisible(bool on);
+
+    NotifyEvent OnClick;
+    void Click();
+    QAction *Action() const { return action_; }
+
+private:
+    QString caption_;
+    QKeySequence shortcut_;
+    bool enabled_ = true;
+    bool visible_ = true;
+    QAction *action_;
+};
+
+class PopupMenu : public QObject
+{
+    Q_OBJECT
+public:
+    PopupMenu(QObject *parent, const QString &name);
+    MenuItem *Add(const QString &name, const QString &caption, const QKeySequence &shortcut = {},
+                  NotifyEvent onClick = {});
+    const QList<MenuItem *> &Items() const { return items_; }
+    // The enabled, visible item whose shortcut is `key`, or null.
+    MenuItem *FindShortCut(const QKeySequence &key) const;
+    void Popup(const QPoint &globalPos);
+
+private:
+    QList<MenuItem *> items_;
+};
+
+// A panel: a plain container that can also lay out captioned rows of controls.
+class Panel : public QFrame
+{
+    Q_OBJECT
+public:
+    Panel(QWidget *parent, const QString &name = {});
+    // Adds a row "caption: control" (a form layout is made on first use).
+    void AddRow(const QString &caption, QWidget *control);
+    void AddRow(QWidget *control);
+    QString Caption() const { return caption_; }
+    void SetColor(const QColor &color);
+
+private:
+    QFormLayout *form_ = nullptr;
+    QString caption_;
+};
+
+class Label : public QLabel
+{
+    Q_OBJECT
+public:
+    Label(QWidget *parent, const QString &name, const QString &caption);
+    QString Caption() const { return text(); }
+    void SetCaption(const QString &caption) { setText(caption); }
+};
+
+enum class EditCharCase { Normal, UpperCase, LowerCase };
+
+// Behaviour shared by every edit: the enter and exit handlers of the product
+// (exit runs when the focus goes to another control of the window, not when
+// the window itself loses the focus).
+class EditEvents
+{
+public:
+    virtual ~EditEvents() = default;
+    NotifyEvent OnEnter;
+    NotifyEvent OnExit;
+    // Writes a pending text to its field (data-aware edits); plain edits do nothing.
+    virtual void CommitText() {}
+};
+
+// Single-line edit.
+class Edit : public QLineEdit, public EditEvents
+{
+    Q_OBJECT
+public:
+    Edit(QWidget *parent, const QString &name);
+    QString Text() const { return text(); }
+    void SetText(const QString &t) { setText(t); }
+    bool ReadOnly() const { return isReadOnly(); }
+    void SetReadOnly(bool on) { setReadOnly(on); }
+    EditCharCase CharCase() const { return charCase_; }
+    void SetCharCase(EditCharCase c);
+    // Shows this character for each typed one.
+    void SetPasswordChar(QChar c);
+
+protected:
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    EditCharCase charCase_ = EditCharCase::Normal;
+};
+
+// Multi-line edit: Enter gives a line break where the window's Enter rule lets it.
+class Memo : public QPlainTextEdit, public EditEvents
+{
+    Q_OBJECT
+public:
+    Memo(QWidget *parent, const QString &name);
+    QStringList Lines() const;
+    void SetLines(const QStringList &lines);
+    QString Text() const { return toPlainText(); }
+    void SetText(const QString &t) { setPlainText(t); }
+    bool ReadOnly() const { return isReadOnly(); }
+    void SetReadOnly(bool on) { setReadOnly(on); }
+
+protected:
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+};
+
+class CheckBox : public QCheckBox
+{
+    Q_OBJECT
+public:
+    CheckBox(QWidget *parent, const QString &name, const QString &caption);
+    bool Checked() const { return isChecked(); }
+    void SetChecked(bool on) { setChecked(on); }
+    NotifyEvent OnClick;
+};
+
+// A labelled frame of radio buttons; ItemIndex -1 when none is chosen.
+class RadioGroup : public QFrame
+{
+    Q_OBJECT
+public:
+    RadioGroup(QWidget *parent, const QString &name, const QString &caption, const QStringList &items);
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+    QStringList Items() const { return items_; }
+    NotifyEvent OnClick;
+
+protected:
+    QButtonGroup *group_;
+    QStringList items_;
+};
+
+class ComboBox : public QComboBox
+{
+    Q_OBJECT
+public:
+    ComboBox(QWidget *parent, const QString &name, const QStringList &items = {});
+    int ItemIndex() const { return currentIndex(); }
+    void SetItemIndex(int i) { setCurrentIndex(i); }
+    QString Text() const { return currentText(); }
+    NotifyEvent OnChange;
+};
+
+class TabSheet : public Panel
+{
+    Q_OBJECT
+public:
+    TabSheet(QWidget *parent, const QString &name) : Panel(parent, name) {}
+};
+
+// Tabs of sheets; activating a sheet runs OnChange.
+class PageControl : public QTabWidget
+{
+    Q_OBJECT
+public:
+    PageControl(QWidget *parent, const QString &name);
+    TabSheet *AddSheet(const QString &name, const QString &caption);
+    TabSheet *ActivePage() const;
+    void SetActivePage(TabSheet *sheet);
+    NotifyEvent OnChange;
+};
+
+// The white tool-bar strip at the top of every framework window: the panels
+// Panel_ToolBar (37) with Panel_TopToolBar (5), ToolBar1 (30) and the bottom
+// line Bevel_Panel (3). Buttons sit left to right, 70 wide.
+class ToolBar : public QWidget
+{
+    Q_OBJECT
+public:
+    ToolBar(QWidget *parent, const QString &name);
+    // Places the button after the last one; its Tag is its position.
+    SpeedButton *AddButton(const QString &name, const QString &caption, const QString &hint = {});
+    QList<QWidget *> Controls() const;
+    int ButtonWidth = 70;
+    int ButtonHeight = 26;
+    void Relayout();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+};
+
+class ToolBarStrip : public Panel
+{
+    Q_OBJECT
+public:
+    explicit ToolBarStrip(QWidget *parent);
+    Panel *Panel_TopToolBar;
+    ToolBar *ToolBar1;
+    QFrame *Bevel_Panel;
+};

@@ -1,0 +1,294 @@
+#include "platform/ui/Form.h"
+
+#include "platform/ui/Application.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+// Sees every key before the control that receives it and hands it to the
+// control's window: menu shortcuts first, then the window's key handlers
+// when it previews keys. Qt offers the same key event again to each parent
+// while it propagates; only the first offer is dispatched.
+class KeyDispatcher : public QObject
+{
+public:
+    static void install()
+    {
+        static KeyDispatcher *instance = nullptr;
+        if (!instance && qApp) {
+            instance = new KeyDispatcher(qApp);
+            qApp->installEventFilter(instance);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyRelease) {
+            lastPress_ = nullptr;
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress || !obj->isWidgetType())
+            return false;
+        if (event == lastPress_)
+            return false;
+        lastPress_ = event;
+        auto *widget = static_cast<QWidget *>(obj);
+        auto *form = qobject_cast<Form *>(widget->window());
+        if (!form)
+            return false;
+        return form->DispatchKey(widget, static_cast<QKeyEvent *>(event));
+    }
+
+private:
+    using QObject::QObject;
+    QEvent *lastPress_ = nullptr;
+};
+
+bool isMemo(QWidget *w)
+{
+    return qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w);
+}
+
+// The data grid that holds w (an in-place editor sits inside its grid).
+ColumnStepGrid *gridOf(QWidget *w)
+{
+    for (QWidget *p = w; p && !p->isWindow(); p = p->parentWidget())
+        if (auto *g = dynamic_cast<ColumnStepGrid *>(p))
+            return g;
+    return nullptr;
+}
+
+bool canFocus(QWidget *w)
+{
+    return w->isVisibleTo(w->window()) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)
+           && !w->focusProxy();
+}
+
+} // namespace
+
+Form::Form(QWidget *Owner) : QWidget(Owner, Qt::Window)
+{
+    KeyDispatcher::install();
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    client_ = new Panel(this, QStringLiteral("Client"));
+    layout_->addWidget(client_, 1);
+    setWindowTitle(QStringLiteral("<Inserir um Título>"));
+}
+
+Form::~Form() = default;
+
+QWidget *Form::ActiveControl() const
+{
+    QWidget *w = focusWidget();
+    return (w && w != this) ? w : nullptr;
+}
+
+void Form::SetActiveControl(QWidget *control)
+{
+    if (control)
+        control->setFocus(Qt::OtherFocusReason);
+}
+
+void Form::DefocusControl()
+{
+    if (QWidget *w = ActiveControl()) {
+        // Qt sends no focus-out to a control of an inactive window; the
+        // pending text still has to reach its field.
+        if (QApplication::focusWidget() == w) {
+            w->clearFocus();
+        } else {
+            QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(w, &out);
+            w->clearFocus();
+        }
+    }
+}
+
+ModalResult Form::ShowModal()
+{
+    return Dialogs::RunModal(this);
+}
+
+void Form::SetModalResult(ModalResult result)
+{
+    modalResult_ = result;
+    if (inModal_ && result != ModalResult::None && isVisible())
+        Close();
+}
+
+void Form::Show()
+{
+    const bool wasVisible = isVisible();
+    show();
+    raise();
+    activateWindow();
+    if (!wasVisible) {
+        DoShow();
+        Application::RunHandler(this, [this] { FormActivate(this); });
+    }
+}
+
+void Form::DoShow()
+{
+    if (OnShowAssigned)
+        Application::RunHandler(this, [this] { FormShow(this); });
+}
+
+bool Form::Close()
+{
+    if (closing_)
+        return false;
+    if (!isVisible())
+        return true;
+    closing_ = true;
+    CloseAction action = CloseAction::Hide;
+    const bool ok = Application::RunHandler(this, [&] { FormClose(this, action); });
+    closing_ = false;
+    if (!ok || action == CloseAction::None) {
+        if (inModal_)
+            modalResult_ = ModalResult::None;
+        return false;
+    }
+    if (inModal_ && modalResult_ == ModalResult::None)
+        modalResult_ = ModalResult::Cancel;
+    ForceHide();
+    if (action == CloseAction::Free)
+        Release();
+    return true;
+}
+
+void Form::ForceHide()
+{
+    hide();
+    if (loop_)
+        loop_->quit();
+}
+
+void Form::closeEvent(QCloseEvent *e)
+{
+    // The title bar's close button and Alt+F4 of the window manager go
+    // through the same handler as every other way of closing.
+    e->ignore();
+    Close();
+}
+
+void Form::Free()
+{
+    if (freed_)
+        return;
+    freed_ = true;
+    Application::RunHandler(this, [this] { FormDestroy(this); });
+    delete this;
+}
+
+void Form::Release()
+{
+    if (freed_)
+        return;
+    freed_ = true;
+    Application::RunHandler(this, [this] { FormDestroy(this); });
+    deleteLater();
+}
+
+void Form::FormCreate(QObject *) {}
+void Form::FormShow(QObject *) {}
+void Form::FormActivate(QObject *) {}
+void Form::FormClose(QObject *, CloseAction &) {}
+void Form::FormDestroy(QObject *) {}
+void Form::FormKeyDown(QObject *, int &, Qt::KeyboardModifiers) {}
+
+void Form::FormKeyPress(QObject *, QChar &Key)
+{
+    ApplyEnterRule(Key);
+}
+
+bool Form::DispatchKey(QWidget *target, QKeyEvent *e)
+{
+    keyTarget_ = target;
+    const QKeySequence seq(e->keyCombination());
+    for (PopupMenu *menu : menus_) {
+        if (MenuItem *item = menu->FindShortCut(seq)) {
+            item->Click();
+            return true;
+        }
+    }
+    if (!KeyPreview)
+        return false;
+    int key = e->key();
+    bool eaten = false;
+    Application::RunHandler(this, [&] { FormKeyDown(this, key, e->modifiers()); });
+    if (key == 0)
+        return true;
+    QChar ch;
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        ch = QChar(13);
+    else if (e->key() == Qt::Key_Escape)
+        ch = QChar(27);
+    else if (!e->text().isEmpty())
+        ch = e->text().at(0);
+    if (!ch.isNull()) {
+        Application::RunHandler(this, [&] { FormKeyPress(this, ch); });
+        eaten = ch.isNull();
+    }
+    return eaten;
+}
+
+void Form::ApplyEnterRule(QChar &Key)
+{
+    if (Key != QChar(13) || EnterKeyRule == EnterRule::None)
+        return;
+    QWidget *focused = ActiveControl();
+    if (!focused)
+        focused = keyTarget_;
+    if (EnterKeyRule == EnterRule::NextControlFilter5 && !ActiveControl())
+        return;
+    if (EnterKeyRule != EnterRule::NextControlNoGridStep) {
+        if (ColumnStepGrid *grid = focused ? gridOf(focused) : nullptr) {
+            // The grid still receives the key after the step.
+            const int last = grid->ColumnCount() - 1;
+            grid->SetSelectedIndex(grid->SelectedIndex() < last ? grid->SelectedIndex() + 1 : 0);
+            return;
+        }
+    }
+    if (EnterKeyRule == EnterRule::NextControlMemoKeeps && focused && isMemo(focused))
+        return;
+    Key = QChar();
+    if (EnterKeyRule == EnterRule::NextControlFilter5) {
+        try {
+            SelectNextControl(this, focused);
+        } catch (...) {
+        }
+        return;
+    }
+    SelectNextControl(this, focused);
+}
+
+QWidget *SelectNextControl(Form *form, QWidget *from)
+{
+    QWidget *start = from ? from : form;
+    // An in-place editor of a grid moves on from its grid.
+    if (from)
+        if (auto *view = qobject_cast<QAbstractItemView *>(from->parentWidget() ? from->parentWidget()->parentWidget() : nullptr))
+            start = view;
+    for (QWidget *w = start->nextInFocusChain(); w && w != start; w = w->nextInFocusChain()) {
+        if (w->window() != form || w == form)
+            continue;
+        if (canFocus(w)) {
+            w->setFocus(Qt::TabFocusReason);
+            return w;
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,207 @@
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Translation.h"
+#include "platform/types/Exception.h"
+
+#include "UiTestApp.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SampleForm : public Form
+{
+public:
+    explicit SampleForm(QWidget *owner) : Form(owner)
+    {
+        E1 = new Edit(Client(), "E1");
+        M1 = new Memo(Client(), "M1");
+        E2 = new Edit(Client(), "E2");
+        Client()->AddRow("Um", E1);
+        Client()->AddRow("Memo", M1);
+        Client()->AddRow("Dois", E2);
+        Menu = new PopupMenu(this, "PopupMenu1");
+        RegisterMenu(Menu);
+        Sair1 = Menu->Add("Sair1", "&Sair", QKeySequence(Qt::Key_Escape), [this](QObject *) { Close(); });
+        E1->OnExit = [this](QObject *) { exits << "E1"; };
+    }
+    void FormShow(QObject *Sender) override
+    {
+        Form::FormShow(Sender);
+        ++shows;
+    }
+    void FormClose(QObject *Sender, CloseAction &Action) override
+    {
+        Form::FormClose(Sender, Action);
+        if (refuseClose)
+            Action = CloseAction::None;
+    }
+    Edit *E1, *E2;
+    Memo *M1;
+    PopupMenu *Menu;
+    MenuItem *Sair1;
+    int shows = 0;
+    bool refuseClose = false;
+    QStringList exits;
+};
+
+class FormTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { uiTestApp(); }
+};
+
+TEST_F(FormTest, MessageBoxesPassThroughTheHookWithTheProductCaptions)
+{
+    QList<ModalRequest> seen;
+    ScopedModalHook hook([&](ModalRequest &r) {
+        seen << r;
+        return ModalResult::No;
+    });
+    EXPECT_EQ(Dialogs::MessageDlg("Deseja excluir registro?", MsgDlgType::Confirmation, mbYesNo), ModalResult::No);
+    Dialogs::MessageDlg("Falhou", MsgDlgType::Error, mbOK);
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen[0].caption, "Confirmação");
+    EXPECT_EQ(seen[0].buttons, unsigned(mbYes | mbNo));
+    EXPECT_EQ(seen[1].caption, "Erro");
+    EXPECT_EQ(Dialogs::ButtonCaption(mbYes), "&Sim");
+    EXPECT_EQ(Dialogs::ButtonCaption(mbNo), "&Não");
+}
+
+TEST_F(FormTest, InputAndFilePickersTakeTheHooksAnswer)
+{
+    ScopedModalHook hook([&](ModalRequest &r) {
+        if (r.kind == ModalRequest::Kind::Input) {
+            r.value = "42";
+            return ModalResult::OK;
+        }
+        if (r.kind == ModalRequest::Kind::SaveFile) {
+            EXPECT_EQ(r.filter, "Excel XLSX (*.xlsx)|*.XLSX");
+            r.value = "/tmp/planilha";
+            return ModalResult::OK;
+        }
+        return ModalResult::Cancel;
+    });
+    QString v = "1";
+    EXPECT_TRUE(Dialogs::InputQuery("Número", "Informe", v));
+    EXPECT_EQ(v, "42");
+    EXPECT_EQ(Dialogs::SaveFileName("Exportar", "Excel XLSX (*.xlsx)|*.XLSX", "Null"), "/tmp/planilha.Null");
+    EXPECT_EQ(Dialogs::OpenFileName("Abrir", "Texto|*.txt"), "");
+    EXPECT_EQ(Dialogs::QtFilter("Excel XLSX (*.xlsx)|*.XLSX|Excel XLS (*.xls)|*.XLS"),
+              "Excel XLSX (*.XLSX);;Excel XLS (*.XLS)");
+}
+
+TEST_F(FormTest, ModalWindowRunsShowAndEndsWithTheResultItWasClosedWith)
+{
+    auto *f = Form::CreateForm<SampleForm>(nullptr);
+    ScopedModalHook hook([&](ModalRequest &r) {
+        EXPECT_EQ(r.window, f);
+        EXPECT_TRUE(f->isVisible());
+        f->SetModalResult(ModalResult::OK);
+        return ModalResult::None;
+    });
+    EXPECT_EQ(f->ShowModal(), ModalResult::OK);
+    EXPECT_EQ(f->shows, 1);
+    EXPECT_FALSE(f->isVisible());
+    f->Free();
+}
+
+TEST_F(FormTest, CloseRefusedByTheCloseHandlerKeepsTheWindowOpen)
+{
+    auto *f = Form::CreateForm<SampleForm>(nullptr);
+    bool stayedOpen = false;
+    ScopedModalHook hook([&](ModalRequest &) {
+        f->refuseClose = true;
+        f->Close();
+        stayedOpen = f->isVisible();
+        f->refuseClose = false;
+        f->Close();
+        return ModalResult::None;
+    });
+    EXPECT_EQ(f->ShowModal(), ModalResult::Cancel);
+    EXPECT_TRUE(stayedOpen);
+    f->Free();
+}
+
+TEST_F(FormTest, MenuShortcutRunsItsItemAndExitHandlersRunOnFocusChange)
+{
+    auto *f = Form::CreateForm<SampleForm>(nullptr);
+    ScopedModalHook hook([&](ModalRequest &) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        f->E1->setFocus();
+        QTest::keyClicks(f->E1, "abc");
+        f->E2->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(f->exits, QStringList{"E1"});
+        QTest::keyClick(f->E2, Qt::Key_Escape);
+        EXPECT_FALSE(f->isVisible());
+        return ModalResult::None;
+    });
+    f->ShowModal();
+    f->Free();
+}
+
+TEST_F(FormTest, EnterMovesOnAndAMemoKeepsItOnlyWhereTheRuleSaysSo)
+{
+    struct Case {
+        const char *name;
+        EnterRule rule;
+        bool memoKeeps;
+    };
+    const Case cases[] = {
+        {"next control, memo as elsewhere", EnterRule::NextControl, false},
+        {"memo keeps Enter", EnterRule::NextControlMemoKeeps, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *f = Form::CreateForm<SampleForm>(nullptr);
+        f->KeyPreview = true;
+        f->EnterKeyRule = c.rule;
+        f->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        f->E1->setFocus();
+        QTest::keyClick(f->E1, Qt::Key_Return);
+        EXPECT_EQ(f->ActiveControl(), f->M1);
+        QTest::keyClicks(f->M1, "x");
+        QTest::keyClick(f->M1, Qt::Key_Return);
+        EXPECT_EQ(f->ActiveControl(), c.memoKeeps ? static_cast<QWidget *>(f->M1) : f->E2);
+        EXPECT_EQ(f->M1->Lines().size(), c.memoKeeps ? 2 : 1);
+        f->Close();
+        f->Free();
+    }
+}
+
+TEST_F(FormTest, HandlerFailureGoesToTheExceptionHandlerAndAbortIsSilent)
+{
+    QStringList shown;
+    auto old = Application::SetOnException([&](QObject *, const std::exception &e) { shown << QString::fromUtf8(e.what()); });
+    SpeedButton b(nullptr, "B", "&B");
+    b.OnClick = [](QObject *) { throw Exception("Falhou"); };
+    b.Click();
+    b.OnClick = [](QObject *) { throw Abort(); };
+    b.Click();
+    Application::SetOnException(old);
+    EXPECT_EQ(shown, QStringList{"Falhou"});
+}
+
+TEST_F(FormTest, DispatcherSwitchesEveryTableAtOnce)
+{
+    auto *f = Form::CreateForm<SampleForm>(nullptr);
+    f->setObjectName("F_Sample");
+    auto *t = new TranslationTable(f, "siLang_F_Sample");
+    t->AddCaption("F_Sample", "Amostra", "Muestra", "Sample");
+    t->AddCaption("Sair1", "&Sair", "&Salir", "E&xit");
+    t->AddString("IDS_0", "Deseja excluir registro?", "Desea borrar el registro?", "Do you delete record?");
+    LanguageDispatcher::Main().SetActiveLanguage(LanguageEnglish);
+    EXPECT_EQ(f->Caption(), "Sample");
+    EXPECT_EQ(f->Sair1->Caption(), "E&xit");
+    EXPECT_EQ(t->GetText("IDS_0"), "Do you delete record?");
+    LanguageDispatcher::Main().SetActiveLanguage(LanguageSpanish);
+    EXPECT_EQ(f->Sair1->Caption(), "&Salir");
+    LanguageDispatcher::Main().SetActiveLanguage(7);
+    EXPECT_EQ(t->GetText("IDS_0"), "Deseja excluir registro?");
+    f->Free();
+}
+
+} // namespace
