@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// Deployment settings of the library (keys and passwords that must never be
+// part of the library's text). A setting is read from the process
+// environment, else from the file "valtrino.conf" beside the library's own
+// file (lines "NAME=value", "#" starts a comment). A missing setting raises an
+// Exception naming the setting, never its value.
+QString ConfiguracaoImplantacao(const QString &Nome);
+
+// Names of the settings.
+inline constexpr const char *CONFIG_SENHA_PAPEL = "VALTRINO_ROLE_PASSWORD";   // password of the product's role
+inline constexpr const char *CONFIG_CHAVE_EMBARALHA = "VALTRINO_SCRAMBLER_KEY"; // constant part of the scrambler key

@@ -1,0 +1,189 @@
+#include "foundation/U_KAVRO.h"
+#include "foundation/U_KAVRO_p.h"
+
+#include "foundation/ConfiguracaoImplantacao.h"
+#include "foundation/Rotinas.h"
+#include "platform/types/Exception.h"
+#include "platform/types/Format.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <dlfcn.h>
+
+QString RetornaNomeMes(int Mes) { return RetornaMesExtenso(Mes); }
+
+QString LimpaLeituraCheque(const QString &Texto)
+{
+    QString r = Texto;
+    r.remove(QRegularExpression(QStringLiteral("[!:<>?Çç]")));
+    return r;
+}
+
+QString AjustaNomeArquivo(const QString &Texto)
+{
+    QString r = Texto;
+    for (QChar c : QStringView(u"\"*/:<>?\\|"))
+        r.replace(c, u'-');
+    return r;
+}
+
+// --- Text scrambler -------------------------------------------------------------
+
+namespace {
+
+// Walks the effective key: before each use the position moves to the next
+// character, going back to the first after the last.
+class CursorChave
+{
+public:
+    explicit CursorChave(const QString &chave)
+        : chave_((chave + ConfiguracaoImplantacao(CONFIG_CHAVE_EMBARALHA)).toLatin1())
+    {
+    }
+    int proximo()
+    {
+        pos_ = (pos_ + 1) % chave_.size();
+        return static_cast<unsigned char>(chave_[pos_]);
+    }
+
+private:
+    QByteArray chave_;
+    qsizetype pos_ = -1;
+};
+
+QString hexa2(int v) { return QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')).toUpper(); }
+
+int leHexa(const QString &par)
+{
+    bool ok = false;
+    const int v = par.toInt(&ok, 16);
+    if (!ok || par.isEmpty() || par.startsWith(u'-') || par.startsWith(u'+'))
+        throw EConvertError(QStringLiteral("'$%1' não é um valor inteiro válido").arg(par));
+    return v;
+}
+
+} // namespace
+
+QString EmbaralhaTexto(const QString &Modo, const QString &Texto, const QString &Chave)
+{
+    if (Modo == QLatin1String("E")) {
+        CursorChave chave(Chave);
+        int s = int(QRandomGenerator::global()->bounded(256));
+        QString r = hexa2(s);
+        for (char ch : Texto.toLatin1()) {
+            s = ((s + static_cast<unsigned char>(ch)) % 255) ^ chave.proximo();
+            r += hexa2(s);
+        }
+        return r;
+    }
+    if (Modo == QLatin1String("D")) {
+        if (Texto.size() < 4)
+            throw EConvertError(QStringLiteral("'%1' não é um texto embaralhado válido").arg(Texto));
+        CursorChave chave(Chave);
+        int s = leHexa(Texto.mid(0, 2));
+        QString r;
+        for (qsizetype i = 2; i < Texto.size(); i += 2) {
+            const int v = leHexa(Texto.mid(i, 2));
+            const int d = v ^ chave.proximo();
+            r += QChar(char16_t(s < d ? d - s : d - s + 255));
+            s = v;
+        }
+        return r;
+    }
+    return QString();
+}
+
+// --- Document checks ------------------------------------------------------------
+
+QString ValidaChaveAcesso(const QString &Chave, int UF, const QString &CNPJ, DateTime DataEmissao,
+                          int Modelo, int Serie, int Numero, const QString &CNPJ2)
+{
+    const QString fimLinha = QStringLiteral("\r\n");
+    if (Chave.size() != 44)
+        return QStringLiteral("Chave de Acesso deve possuir 44 dígitos") + fimLinha;
+    if (CalculaModulo11(Chave.left(43), 9, false) != Chave.mid(43, 1))
+        return QStringLiteral("Chave de Acesso Inválida!") + fimLinha;
+    if (CNPJ.isEmpty())
+        return QString();
+
+    QString achados;
+    auto confere = [&](bool diferente, const char16_t *mensagem) {
+        if (diferente)
+            achados += QString::fromUtf16(mensagem) + fimLinha;
+    };
+    confere(StrToInt(Chave.mid(0, 2)) != UF, u"   Estado inválido");
+    confere(Chave.mid(4, 2) != FormatDateTime(QStringLiteral("mm"), DataEmissao), u"   Mês Inválido");
+    confere(Chave.mid(2, 2) != FormatDateTime(QStringLiteral("yy"), DataEmissao), u"   Ano Inválido");
+    // Series 890 to 899 are issued without the issuer's CNPJ in the key.
+    const int serieChave = StrToIntDef(Chave.mid(22, 3), -1);
+    const QString cnpjChave = Chave.mid(6, 14);
+    confere(cnpjChave != CompletaZerosEsquerda(CNPJ, 14) && !CNPJ2.isEmpty() && cnpjChave != CNPJ2 &&
+                !(serieChave >= 890 && serieChave <= 899),
+            u"   CNPJ/CPF inválido");
+    confere(StrToInt(Chave.mid(20, 2)) != Modelo, u"   Modelo inválido");
+    confere(StrToInt(Chave.mid(22, 3)) != Serie, u"   Série inválida");
+    confere(StrToInt(Chave.mid(25, 9)) != Numero, u"   Número inválido");
+
+    if (achados.isEmpty())
+        return QString();
+    return QStringLiteral("Divergencia entre Chave de Acesso e Informação Digitada na Nota: ") + fimLinha +
+           achados + QStringLiteral("Por Favor Corrija a Informação e Tente Novamente!");
+}
+
+int ConsultaBibliotecaInscricao(const char *Biblioteca, const QString &Inscricao, const QString &UF)
+{
+    void *biblioteca = dlopen(Biblioteca, RTLD_NOW | RTLD_LOCAL);
+    if (!biblioteca)
+        throw Exception(QStringLiteral("DllInscE32.Dll Checagem Inscrição Estadual não carregada"));
+    using Consiste = int (*)(const char *, const char *);
+    auto consiste = reinterpret_cast<Consiste>(dlsym(biblioteca, "ConsisteInscricaoEstadual"));
+    if (!consiste) {
+        dlclose(biblioteca);
+        throw Exception(
+            QStringLiteral("Entrypoint Download não encontrado em DllInscE32.Dll Checagem Inscrição Estadual"));
+    }
+    const QByteArray inscricao = Inscricao.toLatin1();
+    const QByteArray uf = UF.toLatin1();
+    const int resposta = consiste(inscricao.constData(), uf.constData());
+    dlclose(biblioteca);
+    return resposta;
+}
+
+int ValidaInscricaoEstadual(const QString &Inscricao, const QString &UF)
+{
+    if (Inscricao == QLatin1String("ISENTO"))
+        return 0;
+    QString semPontos = Inscricao;
+    semPontos.remove(u'.');
+    return ConsultaBibliotecaInscricao(BIBLIOTECA_INSCRICAO_ESTADUAL, semPontos, UF);
+}
+
+bool ValidaCaracteresEmail(const QString &Texto)
+{
+    for (QChar c : Texto) {
+        const bool letra = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+        const bool digito = c >= u'0' && c <= u'9';
+        if (!letra && !digito && c != u'-' && c != u'.' && c != u'_')
+            return false;
+    }
+    return true;
+}
+
+bool ValidaEmail(const QString &Email)
+{
+    if (Email.trimmed().isEmpty())
+        return true;
+    const qsizetype arroba = Email.indexOf(u'@');
+    if (arroba < 0)
+        return false;
+    const QString local = Email.left(arroba);
+    const QString dominio = Email.mid(arroba + 1);
+    if (local.isEmpty() || dominio.size() < 5)
+        return false;
+    const qsizetype ponto = dominio.indexOf(u'.');
+    // 1-based position of the first dot at most the domain's length minus 2.
+    if (ponto < 0 || ponto + 1 > dominio.size() - 2)
+        return false;
+    return ValidaCaracteresEmail(local) && ValidaCaracteresEmail(dominio);
+}
