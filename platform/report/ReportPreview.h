@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QDialog>
+#include <QScrollArea>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class Report;
+
+// Every modal run of the report windows (the preview, its print and save
+// dialogs) passes through this hook, so that a test can answer them.
+using ReportModalHook = std::function<int(QDialog &dialog)>;
+void setReportModalHook(ReportModalHook hook);
+int runReportModal(QDialog &dialog);
+
+// Shows the prepared pages of a report one at a time, zoomed, in a scroll box.
+class ReportViewer : public QScrollArea
+{
+    Q_OBJECT
+public:
+    enum class ZoomMode { PageWidth, WholePage, Percent };
+
+    explicit ReportViewer(QWidget *parent = nullptr);
+
+    void setReport(Report *report); // prepares it when it is not yet prepared
+    Report *report() const { return report_; }
+
+    int pageCount() const;
+    int pageNumber() const { return page_; } // 1-based; 0 without pages
+    void setPageNumber(int number);          // clamped to the pages there are
+    void firstPage() { setPageNumber(1); }
+    void priorPage() { setPageNumber(page_ - 1); }
+    void nextPage() { setPageNumber(page_ + 1); }
+    void lastPage() { setPageNumber(pageCount()); }
+
+    void setZoomMode(ZoomMode mode);
+    void setZoomPercent(int percent);
+    ZoomMode zoomMode() const { return mode_; }
+    int zoomPercent() const { return percent_; }
+
+    // Asks for a printer and prints every page on it.
+    void print();
+
+    QString statusText() const;
+
+    // Space kept around the page, in screen pixels.
+    static constexpr int deadSpace = 30;
+
+signals:
+    void pageChanged(int pageNumber);
+    void statusChanged(const QString &text);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void render();
+
+    Report *report_ = nullptr;
+    QLabel *canvas_;
+    int page_ = 0;
+    ZoomMode mode_ = ZoomMode::PageWidth;
+    int percent_ = 100;
+};
+
+// The engine's own preview window: page navigation, zoom, print, save as PDF.
+class ReportPreview : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit ReportPreview(Report *report, QWidget *parent = nullptr);
+
+    ReportViewer *viewer() const { return viewer_; }
+    // Shows the window modally (through the modal hook) until it is closed.
+    int run();
+
+private:
+    void savePdf();
+    void showPage(int number);
+
+    ReportViewer *viewer_;
+    QLineEdit *pageBox_;
+    QComboBox *zoomBox_;
+};
