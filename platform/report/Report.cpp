@@ -497,6 +497,10 @@ QImage Report::pageImage(int index, double dpi)
 void Report::preview()
 {
     ensurePrepared();
-    ReportPreview window(this);
-    window.run();
+    auto *window = Form::CreateForm<ReportPreview>(nullptr, this);
+    struct Release {
+        ReportPreview *w;
+        ~Release() { w->Free(); }
+    } release{window};
+    window->ShowModal();
 }

@@ -3,7 +3,6 @@
 #include "platform/report/Report.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -12,30 +11,11 @@
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QToolBar>
 #include <QVBoxLayout>
-
-namespace {
-ReportModalHook &modalHook()
-{
-    static ReportModalHook hook;
-    return hook;
-}
-} // namespace
-
-void setReportModalHook(ReportModalHook hook)
-{
-    modalHook() = std::move(hook);
-}
-
-int runReportModal(QDialog &dialog)
-{
-    if (modalHook())
-        return modalHook()(dialog);
-    return dialog.exec();
-}
 
 // ---------------------------------------------------------------------------
 
@@ -107,9 +87,15 @@ void ReportViewer::print()
 {
     if (!report_)
         return;
+    if (Dialogs::HasHook()) {
+        QString name = QPrinterInfo::defaultPrinterName();
+        if (Dialogs::InputQuery(QStringLiteral("Imprimir"), QStringLiteral("Impressora:"), name))
+            report_->print(name.trimmed());
+        return;
+    }
     QPrinter printer;
     QPrintDialog dialog(&printer, this);
-    if (runReportModal(dialog) != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted)
         return;
     report_->print(printer.printerName(), printer.copyCount());
 }
@@ -153,8 +139,8 @@ void ReportViewer::render()
 
 // ---------------------------------------------------------------------------
 
-ReportPreview::ReportPreview(Report *report, QWidget *parent)
-    : QDialog(parent), viewer_(new ReportViewer), pageBox_(new QLineEdit), zoomBox_(new QComboBox)
+ReportPreview::ReportPreview(QWidget *Owner, Report *report)
+    : Form(Owner), viewer_(new ReportViewer), pageBox_(new QLineEdit), zoomBox_(new QComboBox)
 {
     setWindowTitle(report && !report->title.isEmpty() ? report->title : QStringLiteral("Visualização"));
     auto *tools = new QToolBar;
@@ -173,12 +159,12 @@ ReportPreview::ReportPreview(Report *report, QWidget *parent)
     tools->addSeparator();
     tools->addAction(QStringLiteral("Imprimir"), viewer_, &ReportViewer::print);
     tools->addAction(QStringLiteral("Salvar PDF"), this, &ReportPreview::savePdf);
-    tools->addAction(QStringLiteral("Fechar"), this, &QDialog::accept);
+    tools->addAction(QStringLiteral("Fechar"), this, [this] { Close(); });
     auto *status = new QLabel;
 
-    auto *layout = new QVBoxLayout(this);
+    MainLayout()->insertWidget(0, tools);
+    auto *layout = new QVBoxLayout(Client());
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(tools);
     layout->addWidget(viewer_, 1);
     layout->addWidget(status);
 
@@ -202,20 +188,13 @@ void ReportPreview::showPage(int number)
     pageBox_->setText(QString::number(number));
 }
 
-int ReportPreview::run()
-{
-    return runReportModal(*this);
-}
-
 void ReportPreview::savePdf()
 {
     Report *report = viewer_->report();
     if (!report)
         return;
-    QFileDialog dialog(this, QStringLiteral("Salvar como PDF"), QString(), QStringLiteral("PDF (*.pdf)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    if (runReportModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    report->exportPdf(dialog.selectedFiles().constFirst());
+    const QString path = Dialogs::SaveFileName(QStringLiteral("Salvar como PDF"), QStringLiteral("PDF (*.pdf)|*.pdf"),
+                                               QStringLiteral("pdf"));
+    if (!path.isEmpty())
+        report->exportPdf(path);
 }

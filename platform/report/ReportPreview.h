@@ -1,20 +1,13 @@
 #pragma once
 
-#include <QDialog>
-#include <QScrollArea>
+#include "platform/ui/Form.h"
 
-#include <functional>
+#include <QScrollArea>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class Report;
-
-// Every modal run of the report windows (the preview, its print and save
-// dialogs) passes through this hook, so that a test can answer them.
-using ReportModalHook = std::function<int(QDialog &dialog)>;
-void setReportModalHook(ReportModalHook hook);
-int runReportModal(QDialog &dialog);
 
 // Shows the prepared pages of a report one at a time, zoomed, in a scroll box.
 class ReportViewer : public QScrollArea
@@ -41,7 +34,8 @@ public:
     ZoomMode zoomMode() const { return mode_; }
     int zoomPercent() const { return percent_; }
 
-    // Asks for a printer and prints every page on it.
+    // Asks for a printer and prints every page on it. With a modal hook
+    // installed (tests, scripted runs) the printer is asked as a name.
     void print();
 
     QString statusText() const;
@@ -67,15 +61,13 @@ private:
 };
 
 // The engine's own preview window: page navigation, zoom, print, save as PDF.
-class ReportPreview : public QDialog
+class ReportPreview : public Form
 {
     Q_OBJECT
 public:
-    explicit ReportPreview(Report *report, QWidget *parent = nullptr);
+    explicit ReportPreview(QWidget *Owner, Report *report);
 
     ReportViewer *viewer() const { return viewer_; }
-    // Shows the window modally (through the modal hook) until it is closed.
-    int run();
 
 private:
     void savePdf();

@@ -1,5 +1,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportFormat.h"
+#include "platform/types/Currency.h"
+#include "platform/types/DateTime.h"
 #include "ReportTestSupport.h"
 
 #include <QFontInfo>
@@ -237,6 +239,8 @@ TEST_F(ReportEngineTest, FieldValuesFollowTheirDisplayFormat)
         {"date default", QDate(2026, 1, 5), "", "05/01/2026"},
         {"date and time", QDateTime(QDate(2026, 1, 5), QTime(8, 3)), "dd/mm/yyyy hh:nn", "05/01/2026 08:03"},
         {"text as is", QStringLiteral("Açúcar"), "", "Açúcar"},
+        {"currency amount", QVariant::fromValue(Currency::fromCents(-123456)), "#,##0.00", "-1.234,56"},
+        {"product date", QVariant::fromValue(DateTime::fromDate(2026, 2, 28)), "dd/mm/yyyy", "28/02/2026"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(formatReportValue(c.value, QString::fromUtf8(c.mask)), QString::fromUtf8(c.expected)) << c.name;

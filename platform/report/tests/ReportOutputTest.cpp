@@ -69,9 +69,10 @@ TEST_F(ReportOutputTest, PdfCarriesTheTextPagesAndEmbeddedFonts)
     const QString fonts = runTool(QStringLiteral("pdffonts"), {path(QStringLiteral("rows.pdf"))});
     EXPECT_TRUE(fonts.contains(QStringLiteral("LiberationSans"))) << fonts.toStdString();
     for (const QString &line : fonts.split(QLatin1Char('\n')).mid(2)) {
-        if (!line.trimmed().isEmpty())
+        if (!line.trimmed().isEmpty()) {
             EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("\\s+yes\\s+(yes|no)\\s+(yes|no)\\s+\\d+"))))
                 << "font not embedded: " << line.toStdString();
+        }
     }
 }
 
@@ -146,6 +147,27 @@ TEST_F(ReportOutputTest, ViewerPagesAndZoom)
     EXPECT_EQ(viewer.statusText(), QStringLiteral("Página 1 de 2"));
     viewer.setZoomPercent(100);
     EXPECT_GT(viewer.verticalScrollBar()->maximum(), 0);
+}
+
+TEST_F(ReportOutputTest, PreviewRunsModallyThroughTheDialogsHook)
+{
+    Report report;
+    report.title = QStringLiteral("Inconsistências");
+    report.addBand(ReportBandType::Detail, 10)->addLabel(QStringLiteral("x"), 0, 0, 10, 5);
+    int shown = 0;
+    ScopedModalHook hook([&](ModalRequest &request) {
+        ++shown;
+        EXPECT_EQ(request.kind, ModalRequest::Kind::Window);
+        EXPECT_EQ(request.caption, QStringLiteral("Inconsistências"));
+        auto *preview = dynamic_cast<ReportPreview *>(request.window);
+        EXPECT_NE(preview, nullptr);
+        if (preview) {
+            EXPECT_EQ(preview->viewer()->pageCount(), 1);
+        }
+        return ModalResult::OK;
+    });
+    report.preview();
+    EXPECT_EQ(shown, 1);
 }
 
 TEST_F(ReportOutputTest, UnknownPrinterIsRefused)
