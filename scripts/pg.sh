@@ -112,6 +112,10 @@ demo() {
   resolve_dirs
   psql_admin -d postgres -c "DROP DATABASE IF EXISTS $DEMO_DB WITH (FORCE)" \
                          -c "CREATE DATABASE $DEMO_DB TEMPLATE $TEMPLATE_DB"
+  # The demo remittance files go to a folder of the build tree.
+  mkdir -p "$BUILD_DIR/remessa"
+  psql_admin -d "$DEMO_DB" -v dir="$BUILD_DIR/remessa/" \
+    <<< "UPDATE kavro_fin.parametro_pagamento_eletronico SET diretorio_arquivo_remessa = :'dir';"
 }
 
 env_exports() {
