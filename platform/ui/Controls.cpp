@@ -315,15 +315,25 @@ ToolBar::ToolBar(QWidget *parent, const QString &name) : QWidget(parent)
     setFixedHeight(30);
 }
 
-SpeedButton *ToolBar::AddButton(const QString &name, const QString &caption, const QString &hint)
+SpeedButton *ToolBar::AddButton(const QString &name, const QString &caption, const QString &hint, SpeedButton *before)
 {
     const QList<QWidget *> existing = Controls();
     int x = 0;
-    for (QWidget *w : existing)
-        if (!w->isHidden())
-            x = std::max(x, w->geometry().right() + 1);
+    if (before) {
+        x = before->geometry().x();
+        for (QWidget *w : existing)
+            if (w->geometry().x() >= x) {
+                w->move(w->geometry().x() + ButtonWidth, w->geometry().y());
+                if (auto *b = qobject_cast<SpeedButton *>(w))
+                    ++b->Tag;
+            }
+    } else {
+        for (QWidget *w : existing)
+            if (!w->isHidden())
+                x = std::max(x, w->geometry().right() + 1);
+    }
     auto *b = new SpeedButton(this, name, caption, hint);
-    b->Tag = existing.size();
+    b->Tag = before ? before->Tag - 1 : int(existing.size());
     b->setGeometry(x, 2, ButtonWidth, ButtonHeight);
     return b;
 }

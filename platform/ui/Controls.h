@@ -241,8 +241,10 @@ class ToolBar : public QWidget
     Q_OBJECT
 public:
     ToolBar(QWidget *parent, const QString &name);
-    // Places the button after the last one; its Tag is its position.
-    SpeedButton *AddButton(const QString &name, const QString &caption, const QString &hint = {});
+    // Places the button after the last one, or in the place of `before`
+    // (which moves one button to the right); its Tag is its position.
+    SpeedButton *AddButton(const QString &name, const QString &caption, const QString &hint = {},
+                           SpeedButton *before = nullptr);
     QList<QWidget *> Controls() const;
     int ButtonWidth = 70;
     int ButtonHeight = 26;
