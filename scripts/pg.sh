@@ -97,6 +97,9 @@ template() {
   stamp=$PG_BASE/template.stamp
   if [[ -f $stamp && $(cat "$stamp") == "$current" ]]; then return 0; fi
   echo "pg: building template database from db/"
+  # A template database cannot be dropped: clear the mark of the old one first.
+  psql_admin -d postgres <<< "SELECT format('ALTER DATABASE %I WITH IS_TEMPLATE false', datname)
+    FROM pg_database WHERE datname = '$TEMPLATE_DB' \gexec" >/dev/null
   psql_admin -d postgres -c "DROP DATABASE IF EXISTS $TEMPLATE_DB WITH (FORCE)" \
                          -c "CREATE DATABASE $TEMPLATE_DB"
   local f
