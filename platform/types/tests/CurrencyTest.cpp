@@ -1,6 +1,8 @@
 #include "platform/types/Currency.h"
 #include "platform/types/Exception.h"
 
+#include "QStringPrinter.h"
+
 #include <gtest/gtest.h>
 
 namespace {

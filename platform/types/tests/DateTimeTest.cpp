@@ -1,6 +1,8 @@
 #include "platform/types/DateTime.h"
 #include "platform/types/Exception.h"
 
+#include "QStringPrinter.h"
+
 #include <gtest/gtest.h>
 
 namespace {

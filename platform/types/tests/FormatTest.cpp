@@ -1,6 +1,8 @@
 #include "platform/types/Exception.h"
 #include "platform/types/Format.h"
 
+#include "QStringPrinter.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,0 +1,488 @@
+#pragma once
+
+#include "platform/types/Currency.h"
+#include "platform/types/DateTime.h"
+#include "platform/types/Exception.h"
+#include "platform/types/TextFile.h"
+
+#include <QString>
+
+#include <array>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// The one engine for the fixed-width records of bank files (payment
+// remittances, payment returns, CNAB 240 and CNAB 400 collection files).
+//
+// A record type is a constant table of fields, written as the bank manual
+// lists them: name, first position (from 1), length, kind. The table is checked
+// while the program is compiled: the fields must follow each other without gap
+// or overlap from position 1 to the record width, fixed values must fit, names
+// must be unique. A wrong table does not build.
+//
+//     // FEBRABAN CNAB 240, file trailer (sample line: "34199999" + blanks ...)
+//     inline constexpr auto TrailerArquivo = MakeRecord("Trailer de arquivo", 240, {
+//         Field::num("BANCO", 1, 3),
+//         Field::constant("LOTE", 4, "9999"),
+//         Field::constant("TIPO_REGISTRO", 8, "9"),
+//         Field::blank("BRANCOS", 9, 9),
+//         Field::num("QTDE_LOTES", 18, 6),
+//         Field::num("QTDE_REGISTROS", 24, 6),
+//         Field::zeros("QTDE_CONTAS", 30, 6),
+//         Field::blank("BRANCOS", 36, 205),
+//     });
+//
+//     FixedRecord t(TrailerArquivo);
+//     t.set("BANCO", 341).set("QTDE_LOTES", lotes).set("QTDE_REGISTROS", registros);
+//     writer.writeLine(t.toLine());                 // TextFileWriter, CR LF
+//
+//     FixedRecord r = FixedRecord::parse(TrailerArquivo, line, reader.place());
+//     qint64 lotes = r.number("QTDE_LOTES");
+//
+// A bank's departures are edits of its family's table, never a copy:
+//
+//     inline constexpr auto HeaderArquivoItau = Febraban240::HeaderArquivo
+//         .renamed("Header de arquivo Itaú")
+//         .withFixed("VERSAO_LAYOUT", "080")                     // another fixed value
+//         .with("CONVENIO", Field::blank("BRANCOS", 33, 20))     // same positions, other kind
+//         .replace("RESERVADO_BANCO", {                          // one field becomes two
+//             Field::text("PIX", 172, 3), Field::blank("BRANCOS", 175, 17)});
+//
+// Kinds and what writing does (each set() converts and checks at once):
+//   num      digits only, zero-filled on the left; an integer or digit text
+//            (blanks around are dropped, empty is zero). More digits than the
+//            field holds is an error unless the field says keepFirst() or keepLast().
+//   text     accents folded (FoldAccents), upper-cased, blank-filled on the right,
+//            cut to the field (keepFirst); mustFit() makes a longer text an error,
+//            rightAligned() fills on the left and keeps the last characters.
+//   textAsIs the same without folding and upper-casing (keys, codes, e-mail).
+//   amount   a Currency written in cents (or the decimals given), rounded half
+//            away from zero, zero-filled; negative or too long is an error.
+//   date     a DateTime in the field's form (DDMMYYYY, DDMMYY, YYYYMMDD, YYMMDD,
+//            HHNNSS, HHNN); a zero DateTime writes zeros.
+//   blank / zeros / constant   never set: blanks, zeros or the fixed text.
+// A control character (tab, CR, LF ...) in any value is an error. Every error is
+// a FixedRecordError naming the record, the field, its positions and the value.
+//
+// Reading slices a line with the same table: raw() the exact slice, text() the
+// slice without surrounding blanks, number(), amount() (cents, or the field's
+// decimals), date() (all zeros or all blanks is "no date": a zero DateTime; a
+// two-digit year above 69 is 19yy, else 20yy). A line of another length, or a
+// field that does not convert, is a FixedRecordError that says file, line,
+// position, field and value.
+//
+// Tables live as `inline constexpr` variables at namespace scope; a FixedRecord
+// keeps a reference to its table, so it cannot be built from a temporary one.
+
+enum class FieldKind : std::uint8_t { Numeric, Text, TextAsIs, Amount, Date, Blank };
+enum class DateForm : std::uint8_t { DDMMYYYY, DDMMYY, YYYYMMDD, YYMMDD, HHNNSS, HHNN };
+enum class TableProblem : std::uint8_t {
+    None,
+    NoName,
+    NoFields,
+    FieldWithoutName,
+    FieldWithoutLength,
+    GapOrOverlap,
+    FixedTooLong,
+    FixedNotAscii,
+    FixedNotDigits,
+    DateLength,
+    AmountDecimals,
+    DuplicateName,
+    WidthMismatch,
+};
+
+// What happens to a value longer than its field.
+enum class FieldFit : std::uint8_t { Error, KeepFirst, KeepLast };
+
+namespace fixed_record_detail {
+// Called only when a table is wrong: a call to a function that is not constexpr
+// stops the compilation, and the compiler's message names the function, which
+// names the fault ("call to non-constexpr function ... two_fields_share_a_name").
+void record_table_needs_a_name();
+void record_table_needs_fields_and_a_width();
+void field_needs_a_name();
+void field_needs_a_length_of_at_least_1();
+void fields_leave_a_gap_or_overlap();
+void fixed_value_is_longer_than_its_field();
+void fixed_value_must_be_printable_ascii();
+void numeric_field_has_a_fixed_value_that_is_not_digits();
+void date_field_length_does_not_match_its_form();
+void amount_field_takes_0_to_6_decimals();
+void two_fields_share_a_name();
+void fields_do_not_end_at_the_record_width();
+void no_field_of_that_name_in_the_table();
+void replace_runs_past_the_last_field();
+
+constexpr int dateFormLength(DateForm f)
+{
+    switch (f) {
+    case DateForm::DDMMYYYY:
+    case DateForm::YYYYMMDD:
+        return 8;
+    case DateForm::HHNN:
+        return 4;
+    default:
+        return 6;
+    }
+}
+
+constexpr bool isDigits(std::string_view s)
+{
+    for (char c : s)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+constexpr bool isPrintableAscii(std::string_view s)
+{
+    for (char c : s)
+        if (c < 0x20 || c > 0x7E)
+            return false;
+    return true;
+}
+} // namespace fixed_record_detail
+
+struct Field {
+    std::string_view name;
+    int first = 0;
+    int length = 0;
+    FieldKind kind = FieldKind::Text;
+    std::string_view fixed = {}; // a constant field's text; no data() means none
+    FieldFit fit = FieldFit::Error;
+    bool alignRight = false;
+    int decimals = 2;
+    DateForm form = DateForm::DDMMYYYY;
+
+    constexpr int last() const { return first + length - 1; }
+    constexpr bool isFixed() const { return fixed.data() != nullptr || kind == FieldKind::Blank; }
+
+    static constexpr Field num(std::string_view name, int first, int length)
+    {
+        return {name, first, length, FieldKind::Numeric};
+    }
+    static constexpr Field text(std::string_view name, int first, int length)
+    {
+        Field f{name, first, length, FieldKind::Text};
+        f.fit = FieldFit::KeepFirst;
+        return f;
+    }
+    static constexpr Field textAsIs(std::string_view name, int first, int length)
+    {
+        Field f = text(name, first, length);
+        f.kind = FieldKind::TextAsIs;
+        return f;
+    }
+    static constexpr Field amount(std::string_view name, int first, int length, int decimals = 2)
+    {
+        Field f{name, first, length, FieldKind::Amount};
+        f.decimals = decimals;
+        return f;
+    }
+    static constexpr Field date(std::string_view name, int first, DateForm form = DateForm::DDMMYYYY)
+    {
+        Field f{name, first, fixed_record_detail::dateFormLength(form), FieldKind::Date};
+        f.form = form;
+        return f;
+    }
+    static constexpr Field blank(std::string_view name, int first, int length)
+    {
+        return {name, first, length, FieldKind::Blank};
+    }
+    static constexpr Field zeros(std::string_view name, int first, int length)
+    {
+        Field f{name, first, length, FieldKind::Numeric};
+        f.fixed = "";
+        return f;
+    }
+    // A fixed text: digits make a numeric field, anything else a text field.
+    static constexpr Field constant(std::string_view name, int first, std::string_view value)
+    {
+        Field f{name, first, int(value.size()),
+                fixed_record_detail::isDigits(value) ? FieldKind::Numeric : FieldKind::TextAsIs};
+        f.fixed = value;
+        return f;
+    }
+    // The same, in a field wider than the value (filled as its kind fills).
+    static constexpr Field constant(std::string_view name, int first, int length, std::string_view value)
+    {
+        Field f = constant(name, first, value);
+        f.length = length;
+        return f;
+    }
+
+    constexpr Field keepFirst() const { return withFit(FieldFit::KeepFirst); }
+    constexpr Field keepLast() const { return withFit(FieldFit::KeepLast); }
+    constexpr Field mustFit() const { return withFit(FieldFit::Error); }
+    constexpr Field rightAligned() const
+    {
+        Field f = *this;
+        f.alignRight = true;
+        if (f.fit == FieldFit::KeepFirst)
+            f.fit = FieldFit::KeepLast;
+        return f;
+    }
+
+private:
+    constexpr Field withFit(FieldFit fit) const
+    {
+        Field f = *this;
+        f.fit = fit;
+        return f;
+    }
+};
+
+// A record table seen without its size: what FixedRecord works on.
+struct RecordLayout {
+    std::string_view name;
+    int width = 0;
+    const Field *fields = nullptr;
+    std::size_t count = 0;
+
+    const Field *begin() const { return fields; }
+    const Field *end() const { return fields + count; }
+    // The field of that name, or nullptr.
+    const Field *find(std::string_view fieldName) const;
+    // The field that holds the position (from 1), or nullptr.
+    const Field *at(int position) const;
+};
+
+template <std::size_t N>
+struct RecordTable {
+    std::string_view name;
+    int width = 0;
+    std::array<Field, N> fields{};
+
+    constexpr operator RecordLayout() const & { return {name, width, fields.data(), N}; }
+    operator RecordLayout() const && = delete; // a view of a temporary table would dangle
+
+    consteval int indexOf(std::string_view fieldName) const
+    {
+        for (std::size_t i = 0; i < N; ++i)
+            if (fields[i].name == fieldName && fields[i].kind != FieldKind::Blank)
+                return int(i);
+        for (std::size_t i = 0; i < N; ++i)
+            if (fields[i].name == fieldName)
+                return int(i);
+        fixed_record_detail::no_field_of_that_name_in_the_table();
+        return -1;
+    }
+    consteval bool has(std::string_view fieldName) const
+    {
+        for (const Field &f : fields)
+            if (f.name == fieldName)
+                return true;
+        return false;
+    }
+
+    consteval RecordTable renamed(std::string_view newName) const
+    {
+        RecordTable t = *this;
+        t.name = newName;
+        return t;
+    }
+
+    // The named field becomes a constant with this text.
+    consteval RecordTable withFixed(std::string_view fieldName, std::string_view value) const
+    {
+        RecordTable t = *this;
+        Field &f = t.fields[indexOf(fieldName)];
+        f.fixed = value;
+        if (f.kind == FieldKind::Blank || f.kind == FieldKind::Amount || f.kind == FieldKind::Date)
+            f.kind = fixed_record_detail::isDigits(value) ? FieldKind::Numeric : FieldKind::TextAsIs;
+        check(t);
+        return t;
+    }
+
+    // The named field is replaced by another over the same positions.
+    consteval RecordTable with(std::string_view fieldName, Field replacement) const
+    {
+        RecordTable t = *this;
+        t.fields[indexOf(fieldName)] = replacement;
+        check(t);
+        return t;
+    }
+
+    // K fields from the named one on are replaced by the given fields, which must
+    // cover the same positions: replace("RESERVADO", {...}) splits one field,
+    // replace<2>("AGENCIA", {...}) redraws two.
+    template <std::size_t K = 1, std::size_t M>
+    consteval RecordTable<N - K + M> replace(std::string_view firstField, const Field (&by)[M]) const
+    {
+        static_assert(K >= 1 && K <= N, "replace: bad count of fields");
+        const std::size_t at = std::size_t(indexOf(firstField));
+        if (at + K > N)
+            fixed_record_detail::replace_runs_past_the_last_field();
+        RecordTable<N - K + M> t;
+        t.name = name;
+        t.width = width;
+        std::size_t o = 0;
+        for (std::size_t i = 0; i < at; ++i)
+            t.fields[o++] = fields[i];
+        for (std::size_t i = 0; i < M; ++i)
+            t.fields[o++] = by[i];
+        for (std::size_t i = at + K; i < N; ++i)
+            t.fields[o++] = fields[i];
+        RecordTable<N - K + M>::check(t);
+        return t;
+    }
+
+    // What is wrong with a table. Checked by MakeRecord and every edit while
+    // compiling.
+    static constexpr TableProblem problem(const RecordTable &t)
+    {
+        using namespace fixed_record_detail;
+        if (t.name.empty())
+            return TableProblem::NoName;
+        if (N == 0 || t.width <= 0)
+            return TableProblem::NoFields;
+        int next = 1;
+        for (std::size_t i = 0; i < N; ++i) {
+            const Field &f = t.fields[i];
+            if (f.name.empty())
+                return TableProblem::FieldWithoutName;
+            if (f.length <= 0)
+                return TableProblem::FieldWithoutLength;
+            if (f.first != next)
+                return TableProblem::GapOrOverlap;
+            next = f.first + f.length;
+            if (f.fixed.data() != nullptr) {
+                if (int(f.fixed.size()) > f.length)
+                    return TableProblem::FixedTooLong;
+                if (!isPrintableAscii(f.fixed))
+                    return TableProblem::FixedNotAscii;
+                if (f.kind == FieldKind::Numeric && !isDigits(f.fixed))
+                    return TableProblem::FixedNotDigits;
+            }
+            if (f.kind == FieldKind::Date && f.length != dateFormLength(f.form))
+                return TableProblem::DateLength;
+            if (f.kind == FieldKind::Amount && (f.decimals < 0 || f.decimals > 6))
+                return TableProblem::AmountDecimals;
+            if (f.kind != FieldKind::Blank)
+                for (std::size_t j = 0; j < i; ++j)
+                    if (t.fields[j].name == f.name && t.fields[j].kind != FieldKind::Blank)
+                        return TableProblem::DuplicateName;
+        }
+        if (next - 1 != t.width)
+            return TableProblem::WidthMismatch;
+        return TableProblem::None;
+    }
+
+    static constexpr void check(const RecordTable &t)
+    {
+        using namespace fixed_record_detail;
+        switch (problem(t)) {
+        case TableProblem::None:
+            return;
+        case TableProblem::NoName:
+            return record_table_needs_a_name();
+        case TableProblem::NoFields:
+            return record_table_needs_fields_and_a_width();
+        case TableProblem::FieldWithoutName:
+            return field_needs_a_name();
+        case TableProblem::FieldWithoutLength:
+            return field_needs_a_length_of_at_least_1();
+        case TableProblem::GapOrOverlap:
+            return fields_leave_a_gap_or_overlap();
+        case TableProblem::FixedTooLong:
+            return fixed_value_is_longer_than_its_field();
+        case TableProblem::FixedNotAscii:
+            return fixed_value_must_be_printable_ascii();
+        case TableProblem::FixedNotDigits:
+            return numeric_field_has_a_fixed_value_that_is_not_digits();
+        case TableProblem::DateLength:
+            return date_field_length_does_not_match_its_form();
+        case TableProblem::AmountDecimals:
+            return amount_field_takes_0_to_6_decimals();
+        case TableProblem::DuplicateName:
+            return two_fields_share_a_name();
+        case TableProblem::WidthMismatch:
+            return fields_do_not_end_at_the_record_width();
+        }
+    }
+};
+
+template <std::size_t N>
+consteval RecordTable<N> MakeRecord(std::string_view name, int width, const Field (&fields)[N])
+{
+    RecordTable<N> t;
+    t.name = name;
+    t.width = width;
+    for (std::size_t i = 0; i < N; ++i)
+        t.fields[i] = fields[i];
+    RecordTable<N>::check(t);
+    return t;
+}
+
+// A value that cannot be written to, or read from, a field. The message (in
+// Portuguese, for the user) says where; the members let callers and tests tell.
+class FixedRecordError : public Exception
+{
+public:
+    FixedRecordError(const QString &message, QString record, QString field, QString value, LinePlace place,
+                     int position);
+
+    QString record;
+    QString field;
+    QString value;
+    LinePlace place;
+    int position = 0;
+};
+
+class FixedRecord
+{
+public:
+    // A record with every field at its default: constants, blanks, zeros.
+    explicit FixedRecord(const RecordLayout &layout);
+    template <std::size_t N>
+    explicit FixedRecord(const RecordTable<N> &table) : FixedRecord(RecordLayout(table))
+    {
+    }
+    template <std::size_t N>
+    FixedRecord(const RecordTable<N> &&) = delete; // the record would outlive its table
+
+    // Slices a line with the table. Its length must be the record width.
+    static FixedRecord parse(const RecordLayout &layout, const QString &line, const LinePlace &place = {});
+    template <std::size_t N>
+    static FixedRecord parse(const RecordTable<N> &table, const QString &line, const LinePlace &place = {})
+    {
+        return parse(RecordLayout(table), line, place);
+    }
+
+    FixedRecord &set(std::string_view field, const QString &value);
+    FixedRecord &set(std::string_view field, const char *value) { return set(field, QString::fromUtf8(value)); }
+    template <std::integral T>
+        requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, char16_t>)
+    FixedRecord &set(std::string_view field, T value)
+    {
+        return setInteger(field, QString::number(value), value < 0);
+    }
+    FixedRecord &set(std::string_view field, Currency value);
+    FixedRecord &set(std::string_view field, DateTime value);
+
+    const QString &toLine() const { return line_; }
+
+    QString raw(std::string_view field) const;
+    QString text(std::string_view field) const;
+    bool isBlank(std::string_view field) const;
+    std::int64_t number(std::string_view field) const;
+    Currency amount(std::string_view field) const;
+    DateTime date(std::string_view field) const;
+
+    const RecordLayout &layout() const { return layout_; }
+    const LinePlace &place() const { return place_; }
+
+private:
+    const Field &field(std::string_view name) const;
+    FixedRecord &setInteger(std::string_view field, const QString &digits, bool negative);
+    void put(const Field &f, const QString &value);
+    [[noreturn]] void fail(const Field &f, const QString &value, const QString &problem) const;
+
+    RecordLayout layout_;
+    QString line_;
+    LinePlace place_;
+    bool read_ = false;
+};

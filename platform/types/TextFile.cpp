@@ -1,0 +1,179 @@
+#include "platform/types/TextFile.h"
+
+#include "platform/types/Exception.h"
+
+#include <QStringDecoder>
+
+namespace {
+
+enum class Encoding { Windows1252, Latin1, Utf8 };
+
+Encoding encodingOf(const QString &name)
+{
+    const QString n = name.toUpper().remove(u'-').remove(u'_');
+    if (n == u"WINDOWS1252" || n == u"CP1252")
+        return Encoding::Windows1252;
+    if (n == u"ISO88591" || n == u"LATIN1")
+        return Encoding::Latin1;
+    if (n == u"UTF8")
+        return Encoding::Utf8;
+    throw Exception(QStringLiteral("Codificação de arquivo desconhecida: %1").arg(name));
+}
+
+// Windows-1252 bytes 0x80-0x9F; 0 marks the five bytes the code page leaves
+// undefined (read back as the control characters of the same number, as
+// Windows does).
+constexpr char16_t Cp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+int cp1252Byte(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (int i = 0; i < 32; ++i)
+        if (Cp1252High[i] == c && c != 0)
+            return 0x80 + i;
+    return -1;
+}
+
+QString where(const LinePlace &place)
+{
+    QString s;
+    if (!place.file.isEmpty())
+        s = QStringLiteral("Arquivo %1, ").arg(place.file);
+    if (place.line > 0)
+        s += QStringLiteral("linha %1, ").arg(place.line);
+    return s;
+}
+
+} // namespace
+
+QByteArray EncodeText(const QString &text, const QString &encoding, const LinePlace &place)
+{
+    const Encoding e = encodingOf(encoding);
+    if (e == Encoding::Utf8) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            const bool paired = c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+            if (paired) {
+                ++i;
+            } else if (c.isSurrogate()) {
+                throw Exception(QStringLiteral("%1posição %2: caractere inválido no texto.").arg(where(place)).arg(i + 1));
+            }
+        }
+        return text.toUtf8();
+    }
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const int b = e == Encoding::Latin1 ? (c <= 0xFF ? c : -1) : cp1252Byte(c);
+        if (b < 0)
+            throw Exception(QStringLiteral("%1posição %2: o caractere '%3' não pode ser gravado na codificação %4.")
+                                .arg(where(place))
+                                .arg(i + 1)
+                                .arg(text[i])
+                                .arg(encoding));
+        out.append(char(b));
+    }
+    return out;
+}
+
+QString DecodeText(const QByteArray &bytes, const QString &encoding)
+{
+    const Encoding e = encodingOf(encoding);
+    if (e == Encoding::Utf8)
+        return QString::fromUtf8(bytes);
+    QString out(bytes.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        char16_t c = b;
+        if (e == Encoding::Windows1252 && b >= 0x80 && b < 0xA0 && Cp1252High[b - 0x80] != 0)
+            c = Cp1252High[b - 0x80];
+        out[i] = QChar(c);
+    }
+    return out;
+}
+
+TextFileWriter::TextFileWriter(const QString &path, const QString &encoding)
+    : path_(path), encoding_(encoding), file_(path)
+{
+    encodingOf(encoding);
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw Exception(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(path, file_.errorString()));
+}
+
+TextFileWriter::~TextFileWriter()
+{
+    file_.close();
+}
+
+void TextFileWriter::writeLine(const QString &line)
+{
+    const LinePlace place{path_, lines_ + 1};
+    if (!file_.isOpen())
+        throw Exception(QStringLiteral("O arquivo %1 já foi fechado.").arg(path_));
+    for (qsizetype i = 0; i < line.size(); ++i)
+        if (line[i] == u'\r' || line[i] == u'\n')
+            throw Exception(QStringLiteral("%1posição %2: quebra de linha dentro do registro.").arg(where(place)).arg(i + 1));
+    QByteArray bytes = EncodeText(line, encoding_, place);
+    bytes.append("\r\n", 2);
+    if (file_.write(bytes) != bytes.size())
+        throw Exception(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(path_, file_.errorString()));
+    ++lines_;
+}
+
+void TextFileWriter::close()
+{
+    if (!file_.isOpen())
+        return;
+    const bool flushed = file_.flush();
+    const QString error = file_.errorString();
+    file_.close();
+    if (!flushed || file_.error() != QFileDevice::NoError)
+        throw Exception(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(path_, error));
+}
+
+TextFileReader::TextFileReader(const QString &path, const QString &encoding) : path_(path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(path, file.errorString()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Exception(QStringLiteral("Erro ao ler o arquivo %1: %2").arg(path, file.errorString()));
+
+    QString text;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        text = QString::fromUtf8(bytes.mid(3));
+    } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        text = decoder(bytes.mid(2));
+    } else {
+        text = DecodeText(bytes, encoding);
+    }
+
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' || text[i] == u'\n') {
+            lines_.append(text.mid(start, i - start));
+            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    // A last line without an end; a lone end-of-file mark (Ctrl+Z) of old DOS
+    // tools is not a line.
+    if (start < text.size() && text.mid(start) != QStringLiteral("\x1A"))
+        lines_.append(text.mid(start));
+}
+
+bool TextFileReader::readLine(QString &line)
+{
+    if (next_ >= lines_.size())
+        return false;
+    line = lines_[next_++];
+    return true;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+// Text files of the banks: one record per line, each line ended by CR LF, in a
+// single-byte code page (Windows-1252 unless the layout says otherwise).
+//
+// Writing never loses a character silently: a character the encoding cannot
+// hold, or a CR or LF inside a line, is an Exception naming the file, the line
+// and the position, and so is any failure to create, write or close the file.
+// Call close() to learn about the last buffered writes; the destructor closes
+// without reporting.
+//
+// Reading returns the lines without their ends (CR LF, LF or a lone CR), with
+// the number of the line just read for error messages. A byte-order mark at
+// the start chooses UTF-8 or UTF-16; otherwise the given encoding is used.
+//
+// Encodings by name: "Windows-1252" (also "cp1252"), "ISO-8859-1" ("Latin1"),
+// "UTF-8"; any other name is an Exception.
+
+// Where a line came from, for messages about its contents.
+struct LinePlace {
+    QString file;
+    int line = 0;
+};
+
+class TextFileWriter
+{
+public:
+    explicit TextFileWriter(const QString &path, const QString &encoding = QStringLiteral("Windows-1252"));
+    ~TextFileWriter();
+    TextFileWriter(const TextFileWriter &) = delete;
+    TextFileWriter &operator=(const TextFileWriter &) = delete;
+
+    // Writes the line and CR LF.
+    void writeLine(const QString &line);
+    void close();
+
+    const QString &path() const { return path_; }
+    int lineCount() const { return lines_; }
+
+private:
+    QString path_;
+    QString encoding_;
+    QFile file_;
+    int lines_ = 0;
+};
+
+class TextFileReader
+{
+public:
+    // Reads the whole file at once (bank files are small); a file that cannot
+    // be opened or read is an Exception with the path.
+    explicit TextFileReader(const QString &path, const QString &encoding = QStringLiteral("Windows-1252"));
+
+    // The next line, without its end; false after the last one.
+    bool readLine(QString &line);
+    // Number (from 1) of the line last returned by readLine.
+    int lineNumber() const { return next_; }
+    LinePlace place() const { return {path_, next_}; }
+    const QString &path() const { return path_; }
+    const QStringList &lines() const { return lines_; }
+
+private:
+    QString path_;
+    QStringList lines_;
+    int next_ = 0;
+};
+
+// Text to bytes in the named encoding; a character the encoding cannot hold is
+// an Exception giving its position (from 1) and the place.
+QByteArray EncodeText(const QString &text, const QString &encoding, const LinePlace &place = {});
+QString DecodeText(const QByteArray &bytes, const QString &encoding);
