@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/ui/Form.h"
+
+class Report;
+
+// Base of the report-parameter windows: the user sets the filters, then
+// previews or prints. The base guards the descendant's preview and print
+// handlers (a second click while one runs is refused) and leaves the focused
+// editor first, so the value being typed is posted.
+//
+// A descendant names its handlers in its constructor (B_Visualiza->OnClick,
+// B_Imprime->OnClick); FormCreate puts the guard in front of them.
+class TF_Print_Form : public Form
+{
+    Q_OBJECT
+public:
+    // Generation 1 (TF_Print_Form) or 5 (TF_Print_Form5).
+    explicit TF_Print_Form(QWidget *Owner = nullptr, int Geracao = 1);
+
+    int Geracao() const { return geracao_; }
+
+    ToolBarStrip *Template_ToolBar;
+    SpeedButton *B_Visualiza;
+    SpeedButton *B_Imprime;
+    SpeedButton *B_Exportar; // generation 5, hidden
+    SpeedButton *B_Envia;    // generation 5, hidden
+    SpeedButton *B_Sair;
+    PopupMenu *PopupMenu1;   // generation 1
+
+    bool BotaoClicado = false;
+    NotifyEvent EventoVisualizaFilho;
+    NotifyEvent EventoImprimeFilho;
+
+    void FormCreate(QObject *Sender) override;
+    void FormShow(QObject *Sender) override;
+    void FormKeyPress(QObject *Sender, QChar &Key) override;
+    virtual void B_VisualizaClick(QObject *Sender);
+    virtual void B_ImprimeClick(QObject *Sender);
+    void B_SairClick(QObject *Sender);
+    // For descendants with a configure button: asks for the printer.
+    void B_ConfiguraClick(QObject *Sender);
+
+    void ExecutaEventoVisualiza(QObject *Sender);
+    void ExecutaEventoImprime(QObject *Sender);
+
+    // Services of generation 5.
+    // Shows the report in TF_Preview and releases the window afterwards.
+    void Preview(QObject *Sender, Report *Relatorio);
+    // Prints the report to the PDF file caminho, after asking before an
+    // existing file is overwritten; reports success.
+    void exportar_pdf(Report *ppRelatorio, const QString &caminho);
+
+    // The printer chosen by B_ConfiguraClick (empty: the default printer).
+    QString Impressora;
+
+protected:
+    // Confirms overwriting an existing file; false when the user said No.
+    static bool ConfirmaSobrescrever(const QString &caminho);
+
+private:
+    void ExecutaGuardado(const NotifyEvent &evento, QObject *Sender);
+    int geracao_;
+};
+
+using TF_Print_Form5 = TF_Print_Form;
