@@ -145,47 +145,25 @@ void DateTime::decodeTime(int &hour, int &minute, int &second, int &msec) const
     hour = int(ms / 3600000);
 }
 
-int DateTime::year() const
+namespace {
+struct Parts {
+    int year, month, day, hour, minute, second, msec;
+};
+Parts partsOf(const DateTime &t)
 {
-    int y, m, d;
-    decodeDate(y, m, d);
-    return y;
+    Parts p;
+    t.decodeDate(p.year, p.month, p.day);
+    t.decodeTime(p.hour, p.minute, p.second, p.msec);
+    return p;
 }
+} // namespace
 
-int DateTime::month() const
-{
-    int y, m, d;
-    decodeDate(y, m, d);
-    return m;
-}
-
-int DateTime::day() const
-{
-    int y, m, d;
-    decodeDate(y, m, d);
-    return d;
-}
-
-int DateTime::hour() const
-{
-    int h, n, s, ms;
-    decodeTime(h, n, s, ms);
-    return h;
-}
-
-int DateTime::minute() const
-{
-    int h, n, s, ms;
-    decodeTime(h, n, s, ms);
-    return n;
-}
-
-int DateTime::second() const
-{
-    int h, n, s, ms;
-    decodeTime(h, n, s, ms);
-    return s;
-}
+int DateTime::year() const { return partsOf(*this).year; }
+int DateTime::month() const { return partsOf(*this).month; }
+int DateTime::day() const { return partsOf(*this).day; }
+int DateTime::hour() const { return partsOf(*this).hour; }
+int DateTime::minute() const { return partsOf(*this).minute; }
+int DateTime::second() const { return partsOf(*this).second; }
 
 int DateTime::dayOfWeek() const
 {

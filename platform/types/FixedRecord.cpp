@@ -3,72 +3,6 @@
 #include "platform/types/AccentFolding.h"
 #include "platform/types/Format.h"
 
-// Reached only if a table were checked while the program runs; every table is
-// checked by the compiler, so these exist to stop constant evaluation.
-namespace fixed_record_detail {
-namespace {
-[[noreturn]] void wrongTable(const char *fault)
-{
-    throw Exception(QStringLiteral("Tabela de registro inválida: %1").arg(QString::fromLatin1(fault)));
-}
-} // namespace
-void record_table_needs_a_name()
-{
-    wrongTable("record_table_needs_a_name");
-}
-void record_table_needs_fields_and_a_width()
-{
-    wrongTable("record_table_needs_fields_and_a_width");
-}
-void field_needs_a_name()
-{
-    wrongTable("field_needs_a_name");
-}
-void field_needs_a_length_of_at_least_1()
-{
-    wrongTable("field_needs_a_length_of_at_least_1");
-}
-void fields_leave_a_gap_or_overlap()
-{
-    wrongTable("fields_leave_a_gap_or_overlap");
-}
-void fixed_value_is_longer_than_its_field()
-{
-    wrongTable("fixed_value_is_longer_than_its_field");
-}
-void fixed_value_must_be_printable_ascii()
-{
-    wrongTable("fixed_value_must_be_printable_ascii");
-}
-void numeric_field_has_a_fixed_value_that_is_not_digits()
-{
-    wrongTable("numeric_field_has_a_fixed_value_that_is_not_digits");
-}
-void date_field_length_does_not_match_its_form()
-{
-    wrongTable("date_field_length_does_not_match_its_form");
-}
-void amount_field_takes_0_to_6_decimals()
-{
-    wrongTable("amount_field_takes_0_to_6_decimals");
-}
-void two_fields_share_a_name()
-{
-    wrongTable("two_fields_share_a_name");
-}
-void fields_do_not_end_at_the_record_width()
-{
-    wrongTable("fields_do_not_end_at_the_record_width");
-}
-void no_field_of_that_name_in_the_table()
-{
-    wrongTable("no_field_of_that_name_in_the_table");
-}
-void replace_runs_past_the_last_field()
-{
-    wrongTable("replace_runs_past_the_last_field");
-}
-} // namespace fixed_record_detail
 
 namespace {
 
@@ -307,6 +241,24 @@ FixedRecord &FixedRecord::set(std::string_view name, DateTime value)
         fail(f, FormatDateTime(QStringLiteral("dd/mm/yyyy"), value), QStringLiteral("não é uma data gravável"));
     put(f, text);
     return *this;
+}
+
+void FixedRecord::writeTo(TextFileWriter &writer) const
+{
+    const qsizetype bad = FirstUnencodable(line_, writer.encoding());
+    if (bad >= 0) {
+        const Field &f = *layout_.at(int(bad) + 1);
+        const QString value = line_.mid(f.first - 1, f.length);
+        throw FixedRecordError(QStringLiteral("Arquivo %1, linha %2, posição %3, campo %4 do registro %5: o valor "
+                                              "'%6' contém o caractere '%7', que a codificação %8 não tem.")
+                                   .arg(writer.path())
+                                   .arg(writer.lineCount() + 1)
+                                   .arg(bad + 1)
+                                   .arg(qs(f.name), qs(layout_.name), value, line_.at(bad), writer.encoding()),
+                               qs(layout_.name), qs(f.name), value, {writer.path(), writer.lineCount() + 1},
+                               int(bad) + 1);
+    }
+    writer.writeLine(line_);
 }
 
 QString FixedRecord::raw(std::string_view name) const

@@ -36,7 +36,7 @@
 //
 //     FixedRecord t(TrailerArquivo);
 //     t.set("BANCO", 341).set("QTDE_LOTES", lotes).set("QTDE_REGISTROS", registros);
-//     writer.writeLine(t.toLine());                 // TextFileWriter, CR LF
+//     t.writeTo(writer);                            // TextFileWriter: one line, CR LF
 //
 //     FixedRecord r = FixedRecord::parse(TrailerArquivo, line, reader.place());
 //     qint64 lotes = r.number("QTDE_LOTES");
@@ -78,6 +78,10 @@
 
 enum class FieldKind : std::uint8_t { Numeric, Text, TextAsIs, Amount, Date, Blank };
 enum class DateForm : std::uint8_t { DDMMYYYY, DDMMYY, YYYYMMDD, YYMMDD, HHNNSS, HHNN };
+
+// What happens to a value longer than its field.
+enum class FieldFit : std::uint8_t { Error, KeepFirst, KeepLast };
+
 enum class TableProblem : std::uint8_t {
     None,
     NoName,
@@ -92,29 +96,19 @@ enum class TableProblem : std::uint8_t {
     AmountDecimals,
     DuplicateName,
     WidthMismatch,
+    UnknownField,
+    ReplacePastTheEnd,
 };
 
-// What happens to a value longer than its field.
-enum class FieldFit : std::uint8_t { Error, KeepFirst, KeepLast };
-
 namespace fixed_record_detail {
-// Called only when a table is wrong: a call to a function that is not constexpr
-// stops the compilation, and the compiler's message names the function, which
-// names the fault ("call to non-constexpr function ... two_fields_share_a_name").
-void record_table_needs_a_name();
-void record_table_needs_fields_and_a_width();
-void field_needs_a_name();
-void field_needs_a_length_of_at_least_1();
-void fields_leave_a_gap_or_overlap();
-void fixed_value_is_longer_than_its_field();
-void fixed_value_must_be_printable_ascii();
-void numeric_field_has_a_fixed_value_that_is_not_digits();
-void date_field_length_does_not_match_its_form();
-void amount_field_takes_0_to_6_decimals();
-void two_fields_share_a_name();
-void fields_do_not_end_at_the_record_width();
-void no_field_of_that_name_in_the_table();
-void replace_runs_past_the_last_field();
+// Called only when a table is wrong. It is not constexpr, so reaching it stops
+// the compilation, and the compiler's message names the fault:
+//   call to non-'constexpr' function 'void fixed_record_detail::record_table_is_wrong()
+//   [with TableProblem Fault = TableProblem::GapOrOverlap]'
+// followed by the table as written. It is never defined: it is never called
+// while the program runs.
+template <TableProblem Fault>
+void record_table_is_wrong();
 
 constexpr int dateFormLength(DateForm f)
 {
@@ -267,7 +261,7 @@ struct RecordTable {
         for (std::size_t i = 0; i < N; ++i)
             if (fields[i].name == fieldName)
                 return int(i);
-        fixed_record_detail::no_field_of_that_name_in_the_table();
+        fixed_record_detail::record_table_is_wrong<TableProblem::UnknownField>();
         return -1;
     }
     consteval bool has(std::string_view fieldName) const
@@ -315,7 +309,7 @@ struct RecordTable {
         static_assert(K >= 1 && K <= N, "replace: bad count of fields");
         const std::size_t at = std::size_t(indexOf(firstField));
         if (at + K > N)
-            fixed_record_detail::replace_runs_past_the_last_field();
+            fixed_record_detail::record_table_is_wrong<TableProblem::ReplacePastTheEnd>();
         RecordTable<N - K + M> t;
         t.name = name;
         t.width = width;
@@ -378,29 +372,32 @@ struct RecordTable {
         case TableProblem::None:
             return;
         case TableProblem::NoName:
-            return record_table_needs_a_name();
+            return record_table_is_wrong<TableProblem::NoName>();
         case TableProblem::NoFields:
-            return record_table_needs_fields_and_a_width();
+            return record_table_is_wrong<TableProblem::NoFields>();
         case TableProblem::FieldWithoutName:
-            return field_needs_a_name();
+            return record_table_is_wrong<TableProblem::FieldWithoutName>();
         case TableProblem::FieldWithoutLength:
-            return field_needs_a_length_of_at_least_1();
+            return record_table_is_wrong<TableProblem::FieldWithoutLength>();
         case TableProblem::GapOrOverlap:
-            return fields_leave_a_gap_or_overlap();
+            return record_table_is_wrong<TableProblem::GapOrOverlap>();
         case TableProblem::FixedTooLong:
-            return fixed_value_is_longer_than_its_field();
+            return record_table_is_wrong<TableProblem::FixedTooLong>();
         case TableProblem::FixedNotAscii:
-            return fixed_value_must_be_printable_ascii();
+            return record_table_is_wrong<TableProblem::FixedNotAscii>();
         case TableProblem::FixedNotDigits:
-            return numeric_field_has_a_fixed_value_that_is_not_digits();
+            return record_table_is_wrong<TableProblem::FixedNotDigits>();
         case TableProblem::DateLength:
-            return date_field_length_does_not_match_its_form();
+            return record_table_is_wrong<TableProblem::DateLength>();
         case TableProblem::AmountDecimals:
-            return amount_field_takes_0_to_6_decimals();
+            return record_table_is_wrong<TableProblem::AmountDecimals>();
         case TableProblem::DuplicateName:
-            return two_fields_share_a_name();
+            return record_table_is_wrong<TableProblem::DuplicateName>();
         case TableProblem::WidthMismatch:
-            return fields_do_not_end_at_the_record_width();
+            return record_table_is_wrong<TableProblem::WidthMismatch>();
+        case TableProblem::UnknownField:
+        case TableProblem::ReplacePastTheEnd:
+            return; // reported where they happen, not by problem()
         }
     }
 };
@@ -464,6 +461,9 @@ public:
     FixedRecord &set(std::string_view field, DateTime value);
 
     const QString &toLine() const { return line_; }
+    // Writes the record as the writer's next line. A character the file's
+    // encoding cannot hold is a FixedRecordError naming the field.
+    void writeTo(TextFileWriter &writer) const;
 
     QString raw(std::string_view field) const;
     QString text(std::string_view field) const;

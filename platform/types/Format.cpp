@@ -430,6 +430,16 @@ bool scanTime(const QString &text, const FormatSettings &fs, double &fraction)
     return true;
 }
 
+// The strict form of a Try conversion: bad text is the platform's error.
+template <typename T, typename Try>
+T convertOrFail(const QString &text, Try tryConvert, void (*fail)(const QString &))
+{
+    T value{};
+    if (!tryConvert(value))
+        fail(text);
+    return value;
+}
+
 QString twoDigits(int v)
 {
     return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
@@ -593,18 +603,13 @@ bool TryStrToInt(const QString &text, int &value)
 
 int StrToInt(const QString &text)
 {
-    int v;
-    if (!TryStrToInt(text, v))
-        invalidInteger(text);
-    return v;
+    return convertOrFail<int>(text, [&](int &v) { return TryStrToInt(text, v); }, invalidInteger);
 }
 
 std::int64_t StrToInt64(const QString &text)
 {
-    std::int64_t v;
-    if (!TryStrToInt64(text, v))
-        invalidInteger(text);
-    return v;
+    return convertOrFail<std::int64_t>(
+        text, [&](std::int64_t &v) { return TryStrToInt64(text, v); }, invalidInteger);
 }
 
 int StrToIntDef(const QString &text, int fallback)
@@ -630,10 +635,7 @@ bool TryStrToFloat(const QString &text, double &value, const FormatSettings &fs)
 
 double StrToFloat(const QString &text, const FormatSettings &fs)
 {
-    double v;
-    if (!TryStrToFloat(text, v, fs))
-        invalidFloat(text);
-    return v;
+    return convertOrFail<double>(text, [&](double &v) { return TryStrToFloat(text, v, fs); }, invalidFloat);
 }
 
 bool TryStrToCurr(const QString &text, Currency &value, const FormatSettings &fs)
@@ -663,10 +665,7 @@ bool TryStrToCurr(const QString &text, Currency &value, const FormatSettings &fs
 
 Currency StrToCurr(const QString &text, const FormatSettings &fs)
 {
-    Currency v;
-    if (!TryStrToCurr(text, v, fs))
-        invalidFloat(text);
-    return v;
+    return convertOrFail<Currency>(text, [&](Currency &v) { return TryStrToCurr(text, v, fs); }, invalidFloat);
 }
 
 bool TryStrToDate(const QString &text, DateTime &value, const FormatSettings &fs)
@@ -676,10 +675,7 @@ bool TryStrToDate(const QString &text, DateTime &value, const FormatSettings &fs
 
 DateTime StrToDate(const QString &text, const FormatSettings &fs)
 {
-    DateTime v;
-    if (!scanDate(text, fs, v))
-        invalidDate(text);
-    return v;
+    return convertOrFail<DateTime>(text, [&](DateTime &v) { return scanDate(text, fs, v); }, invalidDate);
 }
 
 bool TryStrToDateTime(const QString &text, DateTime &value, const FormatSettings &fs)
@@ -698,8 +694,6 @@ bool TryStrToDateTime(const QString &text, DateTime &value, const FormatSettings
 
 DateTime StrToDateTime(const QString &text, const FormatSettings &fs)
 {
-    DateTime v;
-    if (!TryStrToDateTime(text, v, fs))
-        invalidDateTime(text);
-    return v;
+    return convertOrFail<DateTime>(
+        text, [&](DateTime &v) { return TryStrToDateTime(text, v, fs); }, invalidDateTime);
 }

@@ -50,34 +50,39 @@ QString where(const LinePlace &place)
 
 } // namespace
 
-QByteArray EncodeText(const QString &text, const QString &encoding, const LinePlace &place)
+qsizetype FirstUnencodable(const QString &text, const QString &encoding)
 {
     const Encoding e = encodingOf(encoding);
-    if (e == Encoding::Utf8) {
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const QChar c = text[i];
-            const bool paired = c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-            if (paired) {
-                ++i;
-            } else if (c.isSurrogate()) {
-                throw Exception(QStringLiteral("%1posição %2: caractere inválido no texto.").arg(where(place)).arg(i + 1));
-            }
-        }
-        return text.toUtf8();
-    }
-    QByteArray out;
-    out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
-        const int b = e == Encoding::Latin1 ? (c <= 0xFF ? c : -1) : cp1252Byte(c);
-        if (b < 0)
-            throw Exception(QStringLiteral("%1posição %2: o caractere '%3' não pode ser gravado na codificação %4.")
-                                .arg(where(place))
-                                .arg(i + 1)
-                                .arg(text[i])
-                                .arg(encoding));
-        out.append(char(b));
+        if (e == Encoding::Utf8) {
+            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+                ++i;
+            else if (text[i].isSurrogate())
+                return i;
+        } else if ((e == Encoding::Latin1 ? (c <= 0xFF ? int(c) : -1) : cp1252Byte(c)) < 0) {
+            return i;
+        }
     }
+    return -1;
+}
+
+QByteArray EncodeText(const QString &text, const QString &encoding, const LinePlace &place)
+{
+    const qsizetype bad = FirstUnencodable(text, encoding);
+    if (bad >= 0)
+        throw Exception(QStringLiteral("%1posição %2: o caractere '%3' não pode ser gravado na codificação %4.")
+                            .arg(where(place))
+                            .arg(bad + 1)
+                            .arg(text[bad])
+                            .arg(encoding));
+    if (encodingOf(encoding) == Encoding::Utf8)
+        return text.toUtf8();
+    QByteArray out;
+    out.reserve(text.size());
+    const bool latin1 = encodingOf(encoding) == Encoding::Latin1;
+    for (QChar c : text)
+        out.append(char(latin1 ? c.unicode() : cp1252Byte(c.unicode())));
     return out;
 }
 

@@ -40,6 +40,7 @@ public:
     void close();
 
     const QString &path() const { return path_; }
+    const QString &encoding() const { return encoding_; }
     int lineCount() const { return lines_; }
 
 private:
@@ -73,4 +74,6 @@ private:
 // Text to bytes in the named encoding; a character the encoding cannot hold is
 // an Exception giving its position (from 1) and the place.
 QByteArray EncodeText(const QString &text, const QString &encoding, const LinePlace &place = {});
+// Index (from 0) of the first character the encoding cannot hold, or -1.
+qsizetype FirstUnencodable(const QString &text, const QString &encoding);
 QString DecodeText(const QByteArray &bytes, const QString &encoding);

@@ -278,11 +278,23 @@ TEST(FixedRecord, WrittenThroughTheTextFile)
     const QString file = dir.filePath("PG0101.REM");
     {
         TextFileWriter w(file);
-        w.writeLine(filled().toLine());
+        filled().writeTo(w);
         FixedRecord t(TrailerDoBanco);
         t.set("QTDE_REGISTROS", 3);
-        w.writeLine(t.toLine());
+        t.writeTo(w);
+        FixedRecord polish(Detalhe);
+        polish.set("NOME", q("Załoga"));
+        try {
+            polish.writeTo(w);
+            ADD_FAILURE() << "no error";
+        } catch (const FixedRecordError &e) {
+            EXPECT_EQ(e.message(), q("Arquivo ") + file +
+                                       q(", linha 3, posição 11, campo NOME do registro Detalhe de teste: o valor "
+                                         "'ZAŁOGA                        ' contém o caractere 'Ł', que a codificação "
+                                         "Windows-1252 não tem."));
+        }
         w.close();
+        EXPECT_EQ(w.lineCount(), 2);
     }
     TextFileReader reader(file);
     QString line;
