@@ -42,21 +42,9 @@ QString dateText(const Field &f, DateTime d)
 {
     if (d.isZero())
         return QString(f.length, u'0');
-    switch (f.form) {
-    case DateForm::DDMMYYYY:
-        return FormatDateTime(QStringLiteral("ddmmyyyy"), d);
-    case DateForm::DDMMYY:
-        return FormatDateTime(QStringLiteral("ddmmyy"), d);
-    case DateForm::YYYYMMDD:
-        return FormatDateTime(QStringLiteral("yyyymmdd"), d);
-    case DateForm::YYMMDD:
-        return FormatDateTime(QStringLiteral("yymmdd"), d);
-    case DateForm::HHNNSS:
-        return FormatDateTime(QStringLiteral("hhnnss"), d);
-    case DateForm::HHNN:
-        return FormatDateTime(QStringLiteral("hhnn"), d);
-    }
-    return {};
+    // In the order of DateForm.
+    static const char *const patterns[] = {"ddmmyyyy", "ddmmyy", "yyyymmdd", "yymmdd", "hhnnss", "hhnn"};
+    return FormatDateTime(QString::fromLatin1(patterns[int(f.form)]), d);
 }
 
 } // namespace
