@@ -85,11 +85,17 @@ FixedRecord::FixedRecord(const RecordLayout &layout) : layout_(layout)
         line_ += defaultText(f);
 }
 
-FixedRecord FixedRecord::parse(const RecordLayout &layout, const QString &line, const LinePlace &place)
+FixedRecord FixedRecord::parse(const RecordLayout &layout, const QString &line, const LinePlace &place,
+                               LineLength length)
 {
     FixedRecord r(layout);
     r.place_ = place;
     r.read_ = true;
+    if (length == LineLength::Lenient) {
+        r.line_ = line.left(layout.width);
+        r.line_ += QString(layout.width - r.line_.size(), u' ');
+        return r;
+    }
     if (line.size() != layout.width) {
         QString where;
         if (!place.file.isEmpty())
@@ -305,7 +311,7 @@ DateTime FixedRecord::date(std::string_view name) const
     if (!allDigits(v))
         fail(f, v, QStringLiteral("não é uma data"));
     auto n = [&](int from, int len) { return v.mid(from, len).toInt(); };
-    auto century = [](int yy) { return yy > 69 ? 1900 + yy : 2000 + yy; };
+    auto century = [&](int yy) { return f.century ? f.century + yy : yy > 69 ? 1900 + yy : 2000 + yy; };
     try {
         switch (f.form) {
         case DateForm::DDMMYYYY:

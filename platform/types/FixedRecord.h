@@ -69,15 +69,21 @@
 // Reading slices a line with the same table: raw() the exact slice, text() the
 // slice without surrounding blanks, number(), amount() (cents, or the field's
 // decimals), date() (all zeros or all blanks is "no date": a zero DateTime; a
-// two-digit year above 69 is 19yy, else 20yy). A line of another length, or a
-// field that does not convert, is a FixedRecordError that says file, line,
-// position, field and value.
+// two-digit year above 69 is 19yy, else 20yy, unless the field says
+// inCentury(2000)). A line of another length (unless read with
+// LineLength::Lenient), or a field that does not convert, is a
+// FixedRecordError that says file, line, position, field and value.
 //
 // Tables live as `inline constexpr` variables at namespace scope; a FixedRecord
 // keeps a reference to its table, so it cannot be built from a temporary one.
 
 enum class FieldKind : std::uint8_t { Numeric, Text, TextAsIs, Amount, Date, Blank };
 enum class DateForm : std::uint8_t { DDMMYYYY, DDMMYY, YYYYMMDD, YYMMDD, HHNNSS, HHNN };
+
+// How parse() takes a line whose length is not the record width: Exact makes
+// it an error; Lenient reads it as the bank readers always did, a short line as
+// if blank-filled and the characters past the width ignored.
+enum class LineLength : std::uint8_t { Exact, Lenient };
 
 // What happens to a value longer than its field.
 enum class FieldFit : std::uint8_t { Error, KeepFirst, KeepLast };
@@ -150,6 +156,7 @@ struct Field {
     bool alignRight = false;
     int decimals = 2;
     DateForm form = DateForm::DDMMYYYY;
+    int century = 0; // two-digit years on read: 0 = above 69 is 19yy, else 20yy
 
     constexpr int last() const { return first + length - 1; }
     constexpr bool isFixed() const { return fixed.data() != nullptr || kind == FieldKind::Blank; }
@@ -211,6 +218,13 @@ struct Field {
     constexpr Field keepFirst() const { return withFit(FieldFit::KeepFirst); }
     constexpr Field keepLast() const { return withFit(FieldFit::KeepLast); }
     constexpr Field mustFit() const { return withFit(FieldFit::Error); }
+    // Two-digit years read in this century (2000: "01012070" ... always 20yy).
+    constexpr Field inCentury(int firstYear) const
+    {
+        Field f = *this;
+        f.century = firstYear;
+        return f;
+    }
     constexpr Field rightAligned() const
     {
         Field f = *this;
@@ -441,12 +455,14 @@ public:
     template <std::size_t N>
     FixedRecord(const RecordTable<N> &&) = delete; // the record would outlive its table
 
-    // Slices a line with the table. Its length must be the record width.
-    static FixedRecord parse(const RecordLayout &layout, const QString &line, const LinePlace &place = {});
+    // Slices a line with the table; see LineLength for lines of another width.
+    static FixedRecord parse(const RecordLayout &layout, const QString &line, const LinePlace &place = {},
+                             LineLength length = LineLength::Exact);
     template <std::size_t N>
-    static FixedRecord parse(const RecordTable<N> &table, const QString &line, const LinePlace &place = {})
+    static FixedRecord parse(const RecordTable<N> &table, const QString &line, const LinePlace &place = {},
+                             LineLength length = LineLength::Exact)
     {
-        return parse(RecordLayout(table), line, place);
+        return parse(RecordLayout(table), line, place, length);
     }
 
     FixedRecord &set(std::string_view field, const QString &value);

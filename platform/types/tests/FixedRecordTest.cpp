@@ -131,7 +131,7 @@ TEST(FixedRecord, DateFormsAndNoDate)
                                              {
                                                  Field::date("A", 1, DateForm::DDMMYYYY),
                                                  Field::date("B", 9, DateForm::YYYYMMDD),
-                                                 Field::date("C", 17, DateForm::DDMMYY),
+                                                 Field::date("C", 17, DateForm::DDMMYY).inCentury(2000),
                                                  Field::date("D", 23, DateForm::YYMMDD),
                                                  Field::date("E", 29, DateForm::HHNN),
                                              });
@@ -140,11 +140,13 @@ TEST(FixedRecord, DateFormsAndNoDate)
     w.set("A", d).set("B", d).set("C", d).set("D", d).set("E", d);
     EXPECT_EQ(w.toLine(), q("31122069" "20691231" "311269" "691231" "2359"));
 
-    const FixedRecord r = FixedRecord::parse(Datas, q("01011970" "        " "010170" "691231" "0000"));
+    const FixedRecord r = FixedRecord::parse(Datas, q("01011970" "        " "010170" "700101" "0000"));
     EXPECT_EQ(r.date("A"), DateTime::fromDate(1970, 1, 1));
     EXPECT_TRUE(r.date("B").isZero()); // blanks: no date
-    EXPECT_EQ(r.date("C"), DateTime::fromDate(1970, 1, 1)); // 70 is 1970
-    EXPECT_EQ(r.date("D"), DateTime::fromDate(2069, 12, 31)); // 69 is 2069
+    EXPECT_EQ(r.date("C"), DateTime::fromDate(2070, 1, 1)); // the field's century
+    EXPECT_EQ(r.date("D"), DateTime::fromDate(1970, 1, 1)); // above 69 is 19yy
+    EXPECT_EQ(FixedRecord::parse(Datas, q("00000000" "00000000" "000000" "691231" "0000")).date("D"),
+              DateTime::fromDate(2069, 12, 31));
 }
 
 TEST(FixedRecord, FamilyEditsChangeOnlyTheNamedFields)
@@ -262,6 +264,14 @@ TEST(FixedRecord, BadInputLinesSayFileLinePositionFieldAndValue)
     EXPECT_THROW(FixedRecord::parse(Detalhe, line).date("DATA"), FixedRecordError);
     line.replace(0, 3, "3 1");
     EXPECT_THROW(FixedRecord::parse(Detalhe, line).number("BANCO"), FixedRecordError);
+
+    // Read as the bank readers always did: short lines as if blank-filled.
+    const FixedRecord shortLine =
+        FixedRecord::parse(Detalhe, filled().toLine().left(60), {"RET0101.RET", 9}, LineLength::Lenient);
+    EXPECT_EQ(shortLine.date("DATA"), DateTime::fromDate(2024, 2, 29));
+    EXPECT_THROW(shortLine.amount("VALOR"), FixedRecordError);
+    EXPECT_EQ(FixedRecord::parse(Detalhe, filled().toLine() + "XYZ", {}, LineLength::Lenient).toLine(),
+              filled().toLine());
 
     try {
         FixedRecord::parse(Detalhe, filled().toLine().left(99), {"RET0101.RET", 8});
