@@ -1,0 +1,668 @@
+#include "platform/db/DataSet.h"
+
+#include "platform/db/PgText.h"
+#include "platform/types/Exception.h"
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+
+void DataSet::ResultDeleter::operator()(pg_result *r) const
+{
+    PQclear(r);
+}
+
+DataSet::DataSet(QObject *parent) : QObject(parent) {}
+
+DataSet::~DataSet() = default;
+
+void DataSet::raise(const QString &message) const
+{
+    const QString name = objectName();
+    throw EDatabaseError(name.isEmpty() ? message : name + QStringLiteral(": ") + message);
+}
+
+void DataSet::checkActive() const
+{
+    if (!Active())
+        raise(QStringLiteral("Não é possível executar esta operação em um conjunto de dados fechado"));
+}
+
+void DataSet::emitChange(DataSetChange change, Field *field)
+{
+    if (!disabled_)
+        emit changed(change, field);
+}
+
+void DataSet::EnableControls()
+{
+    if (disabled_ > 0 && --disabled_ == 0)
+        emit changed(DataSetChange::Data, nullptr);
+}
+
+// --- fields ---
+
+Field *DataSet::FindField(const QString &name) const
+{
+    for (const auto &f : fields_)
+        if (f->name_.compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    return nullptr;
+}
+
+Field &DataSet::FieldByName(const QString &name) const
+{
+    Field *f = FindField(name);
+    if (!f)
+        raise(QStringLiteral("Campo '%1' não encontrado").arg(name));
+    return *f;
+}
+
+void DataSet::setFields(const std::vector<FieldSpec> &specs)
+{
+    std::vector<std::unique_ptr<Field>> old = std::move(fields_);
+    fields_.clear();
+    for (const FieldSpec &spec : specs) {
+        auto it = std::find_if(old.begin(), old.end(), [&](const std::unique_ptr<Field> &f) {
+            return f && f->name_.compare(spec.name, Qt::CaseInsensitive) == 0;
+        });
+        if (it != old.end()) {
+            std::unique_ptr<Field> f = std::move(*it);
+            f->name_ = spec.name;
+            f->type_ = spec.type;
+            f->size_ = spec.size;
+            f->oid_ = spec.oid;
+            f->index_ = int(fields_.size());
+            fields_.push_back(std::move(f));
+        } else {
+            addField(spec);
+        }
+    }
+}
+
+void DataSet::addField(const FieldSpec &spec)
+{
+    if (FindField(spec.name))
+        raise(QStringLiteral("Nome de campo duplicado: '%1'").arg(spec.name));
+    auto f = std::make_unique<Field>(*this, spec.name, spec.type, spec.size);
+    f->oid_ = spec.oid;
+    f->index_ = int(fields_.size());
+    fields_.push_back(std::move(f));
+}
+
+// --- records ---
+
+void DataSet::setResult(pg_result *result)
+{
+    result_.reset(result);
+    rows_.clear();
+    journal_.clear();
+    const int n = result ? PQntuples(result) : 0;
+    rows_.resize(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        rows_[size_t(i)].src = i;
+        rows_[size_t(i)].id = std::uint64_t(i) + 1;
+    }
+    nextId_ = std::uint64_t(n) + 1;
+}
+
+DataSet::Row DataSet::makeRow()
+{
+    Row r;
+    r.id = nextId_++;
+    return r;
+}
+
+void DataSet::closeForDestroy()
+{
+    destroying_ = true;
+    blockSignals(true);
+    Close();
+}
+
+void DataSet::clearRecords()
+{
+    Cancel();
+    rows_.clear();
+    journal_.clear();
+    cur_ = 0;
+    bof_ = eof_ = true;
+    emitChange(DataSetChange::Data);
+}
+
+DataSet::CellRef DataSet::cellAt(const Row &row, int col) const
+{
+    CellRef c;
+    if (row.values) {
+        c.value = &(*row.values)[size_t(col)];
+    } else if (row.base) {
+        c.value = &(*row.base)[size_t(col)];
+    } else if (row.src >= 0 && !PQgetisnull(result_.get(), row.src, col)) {
+        c.raw = PQgetvalue(result_.get(), row.src, col);
+        c.len = PQgetlength(result_.get(), row.src, col);
+    }
+    return c;
+}
+
+DataSet::CellRef DataSet::oldCellAt(const Row &row, int col) const
+{
+    CellRef c;
+    if (row.base) {
+        c.value = &(*row.base)[size_t(col)];
+    } else if (row.src >= 0 && !PQgetisnull(result_.get(), row.src, col)) {
+        c.raw = PQgetvalue(result_.get(), row.src, col);
+        c.len = PQgetlength(result_.get(), row.src, col);
+    }
+    return c;
+}
+
+DataSet::CellRef DataSet::currentCell(int col) const
+{
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) {
+        CellRef c;
+        c.value = &buffer_[size_t(col)];
+        return c;
+    }
+    if (state_ == DataSetState::Inactive || rows_.empty() || col < 0)
+        return CellRef();
+    return cellAt(rows_[size_t(cur_)], col);
+}
+
+DataSet::CellRef DataSet::currentOldCell(int col) const
+{
+    if (state_ == DataSetState::Inactive || rows_.empty() || col < 0)
+        return CellRef();
+    return oldCellAt(rows_[size_t(cur_)], col);
+}
+
+Variant DataSet::cellToVariant(const Field &field, CellRef c)
+{
+    if (c.value)
+        return *c.value;
+    if (!c.raw)
+        return Variant();
+    std::int64_t i;
+    double d;
+    DateTime t;
+    switch (field.DataType()) {
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+        if (pgtext::parseInt64(c.raw, c.len, i))
+            return Variant(i);
+        break;
+    case FieldType::Float:
+        if (pgtext::parseDouble(c.raw, c.len, d))
+            return Variant(d);
+        break;
+    case FieldType::Numeric:
+    case FieldType::Currency:
+        return Variant::numeric(QString::fromLatin1(c.raw, c.len));
+    case FieldType::Boolean:
+        return Variant(c.len > 0 && c.raw[0] == 't');
+    case FieldType::Date:
+    case FieldType::Time:
+    case FieldType::DateTime:
+        if (pgtext::parseTimestamp(c.raw, c.len, t))
+            return Variant(t);
+        break;
+    case FieldType::Blob:
+        return Variant(pgtext::decodeBytea(c.raw, c.len));
+    default:
+        break;
+    }
+    return Variant(QString::fromUtf8(c.raw, c.len));
+}
+
+// --- open and close ---
+
+void DataSet::Open()
+{
+    if (Active())
+        return;
+    fire(BeforeOpen);
+    try {
+        openData();
+    } catch (...) {
+        closeData();
+        result_.reset();
+        rows_.clear();
+        throw;
+    }
+    state_ = DataSetState::Browse;
+    cur_ = 0;
+    bof_ = true;
+    eof_ = rows_.empty();
+    modified_ = false;
+    emitChange(DataSetChange::Layout);
+    fire(AfterOpen);
+    fire(AfterScroll);
+}
+
+void DataSet::Close()
+{
+    if (!Active())
+        return;
+    fire(BeforeClose);
+    buffer_.clear();
+    closeData();
+    rows_.clear();
+    journal_.clear();
+    result_.reset();
+    state_ = DataSetState::Inactive;
+    cur_ = 0;
+    bof_ = eof_ = true;
+    modified_ = false;
+    emitChange(DataSetChange::Layout);
+    fire(AfterClose);
+}
+
+// --- navigation ---
+
+void DataSet::First()
+{
+    checkActive();
+    CheckBrowseMode();
+    fire(BeforeScroll);
+    cur_ = 0;
+    bof_ = true;
+    eof_ = rows_.empty();
+    emitChange(DataSetChange::Scroll);
+    fire(AfterScroll);
+}
+
+void DataSet::Last()
+{
+    checkActive();
+    CheckBrowseMode();
+    fire(BeforeScroll);
+    cur_ = rows_.empty() ? 0 : int(rows_.size()) - 1;
+    eof_ = true;
+    bof_ = rows_.empty();
+    emitChange(DataSetChange::Scroll);
+    fire(AfterScroll);
+}
+
+int DataSet::MoveBy(int distance)
+{
+    checkActive();
+    CheckBrowseMode();
+    fire(BeforeScroll);
+    if ((distance > 0 && eof_) || (distance < 0 && bof_) || distance == 0)
+        return 0;
+    const int n = int(rows_.size());
+    long long target = (long long)cur_ + distance;
+    bof_ = eof_ = false;
+    if (target >= n) {
+        target = n - 1;
+        eof_ = true;
+    } else if (target < 0) {
+        target = 0;
+        bof_ = true;
+    }
+    const int moved = int(target - cur_);
+    cur_ = int(target);
+    emitChange(DataSetChange::Scroll);
+    fire(AfterScroll);
+    return moved;
+}
+
+void DataSet::Next() { MoveBy(1); }
+void DataSet::Prior() { MoveBy(-1); }
+
+void DataSet::scrollTo(int index)
+{
+    fire(BeforeScroll);
+    cur_ = index;
+    bof_ = eof_ = false;
+    emitChange(DataSetChange::Scroll);
+    fire(AfterScroll);
+}
+
+void DataSet::SetRecNo(int recNo)
+{
+    checkActive();
+    CheckBrowseMode();
+    if (rows_.empty())
+        return;
+    scrollTo(std::clamp(recNo, 1, int(rows_.size())) - 1);
+}
+
+Bookmark DataSet::GetBookmark() const
+{
+    if (!Active() || rows_.empty())
+        return Bookmark();
+    return Bookmark{rows_[size_t(cur_)].id};
+}
+
+bool DataSet::BookmarkValid(Bookmark bookmark) const
+{
+    return !bookmark.isNull() &&
+           std::any_of(rows_.begin(), rows_.end(), [&](const Row &r) { return r.id == bookmark.id; });
+}
+
+void DataSet::GotoBookmark(Bookmark bookmark)
+{
+    checkActive();
+    CheckBrowseMode();
+    auto it = std::find_if(rows_.begin(), rows_.end(), [&](const Row &r) { return r.id == bookmark.id; });
+    if (bookmark.isNull() || it == rows_.end())
+        raise(QStringLiteral("Registro não encontrado"));
+    scrollTo(int(it - rows_.begin()));
+}
+
+bool DataSet::rowMatches(const Row &row, const std::vector<Field *> &fields, const QList<Variant> &values,
+                         unsigned options) const
+{
+    for (size_t k = 0; k < fields.size(); ++k) {
+        const Field &f = *fields[k];
+        const Variant &key = values[qsizetype(k)];
+        const CellRef c = cellAt(row, f.Index());
+        if (key.isNull() || c.isNull()) {
+            if (key.isNull() != c.isNull())
+                return false;
+            continue;
+        }
+        const Variant v = cellToVariant(f, c);
+        try {
+            switch (f.DataType()) {
+            case FieldType::String:
+            case FieldType::Memo:
+            case FieldType::Unknown: {
+                const QString text = v.toString(), wanted = key.toString();
+                const Qt::CaseSensitivity cs =
+                    (options & loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+                if ((options & loPartialKey) ? !text.startsWith(wanted, cs) : text.compare(wanted, cs) != 0)
+                    return false;
+                break;
+            }
+            case FieldType::Integer:
+            case FieldType::LargeInt:
+                if (v.toInt64() != key.toInt64())
+                    return false;
+                break;
+            case FieldType::Numeric:
+            case FieldType::Currency:
+                if (key.type() == Variant::Type::Float ? v.toDouble() != key.toDouble()
+                                                       : v.toCurrency() != key.toCurrency())
+                    return false;
+                break;
+            case FieldType::Float:
+                if (v.toDouble() != key.toDouble())
+                    return false;
+                break;
+            case FieldType::Date:
+            case FieldType::Time:
+            case FieldType::DateTime:
+                if (v.toDateTime() != key.toDateTime())
+                    return false;
+                break;
+            case FieldType::Boolean:
+                if (v.toBool() != key.toBool())
+                    return false;
+                break;
+            case FieldType::Blob:
+                if (v.toBytes() != key.toBytes())
+                    return false;
+                break;
+            }
+        } catch (const EConvertError &) {
+            return false; // a value of another kind matches nothing
+        }
+    }
+    return true;
+}
+
+bool DataSet::Locate(const QString &keyFields, const QList<Variant> &keyValues, unsigned options)
+{
+    checkActive();
+    CheckBrowseMode();
+    std::vector<Field *> fields;
+    for (const QString &name : keyFields.split(u';', Qt::SkipEmptyParts))
+        fields.push_back(&FieldByName(name.trimmed()));
+    if (qsizetype(fields.size()) != keyValues.size())
+        raise(QStringLiteral("Número de valores diferente do número de campos em Locate"));
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        if (rowMatches(rows_[i], fields, keyValues, options)) {
+            scrollTo(int(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DataSet::Locate(const QString &keyField, const Variant &keyValue, unsigned options)
+{
+    return Locate(keyField, QList<Variant>{keyValue}, options);
+}
+
+// --- editing ---
+
+void DataSet::checkEditing(const Field &field) const
+{
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+        raise(QStringLiteral("O conjunto de dados não está em modo de edição ou inserção"));
+    if (field.ReadOnly())
+        raise(QStringLiteral("O campo '%1' não pode ser modificado").arg(field.FieldName()));
+}
+
+void DataSet::setFieldValue(Field &field, Variant value)
+{
+    checkEditing(field);
+    buffer_[size_t(field.Index())] = std::move(value);
+    modified_ = true;
+    if (field.OnChange)
+        field.OnChange(field);
+    emitChange(DataSetChange::Record, &field);
+}
+
+void DataSet::Edit()
+{
+    checkActive();
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
+        return;
+    if (rows_.empty()) {
+        Insert();
+        return;
+    }
+    if (!canModify())
+        raise(QStringLiteral("Não é possível modificar um conjunto de dados somente leitura"));
+    fire(BeforeEdit);
+    const Row &row = rows_[size_t(cur_)];
+    buffer_.clear();
+    buffer_.reserve(fields_.size());
+    for (const auto &f : fields_)
+        buffer_.push_back(cellToVariant(*f, cellAt(row, f->Index())));
+    state_ = DataSetState::Edit;
+    modified_ = false;
+    emitChange(DataSetChange::State);
+    fire(AfterEdit);
+}
+
+void DataSet::beginNew(bool append)
+{
+    checkActive();
+    CheckBrowseMode();
+    if (!canModify())
+        raise(QStringLiteral("Não é possível modificar um conjunto de dados somente leitura"));
+    fire(BeforeInsert);
+    Row row = makeRow();
+    row.status = UpdateStatus::Inserted;
+    const int pos = append || rows_.empty() ? int(rows_.size()) : cur_;
+    rows_.insert(rows_.begin() + pos, std::move(row));
+    cur_ = pos;
+    bof_ = eof_ = false;
+    buffer_.assign(fields_.size(), Variant());
+    state_ = DataSetState::Insert;
+    fire(OnNewRecord);
+    modified_ = false;
+    emitChange(DataSetChange::Data);
+    fire(AfterInsert);
+}
+
+void DataSet::Insert() { beginNew(false); }
+void DataSet::Append() { beginNew(true); }
+
+void DataSet::Post()
+{
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+        return;
+    fire(BeforePost);
+    for (const auto &f : fields_)
+        if (f->Required() && buffer_[size_t(f->Index())].isNull())
+            raise(QStringLiteral("O campo '%1' deve ter um valor").arg(f->DisplayLabel()));
+    Row &row = rows_[size_t(cur_)];
+    const bool inserting = state_ == DataSetState::Insert;
+    if (inserting || modified_) {
+        if (cachedUpdates_) {
+            row.values = std::make_unique<std::vector<Variant>>(std::move(buffer_));
+            if (inserting)
+                journal_.push_back(JournalEntry{UpdateKind::Insert, cur_, Row()});
+            else if (row.status == UpdateStatus::Unmodified)
+                row.status = UpdateStatus::Modified;
+        } else {
+            writeThrough(inserting ? UpdateKind::Insert : UpdateKind::Modify, row, &buffer_);
+            row.base = std::make_unique<std::vector<Variant>>(std::move(buffer_));
+            row.values.reset();
+            row.src = -1;
+            row.status = UpdateStatus::Unmodified;
+        }
+    }
+    buffer_.clear();
+    state_ = DataSetState::Browse;
+    modified_ = false;
+    emitChange(DataSetChange::State);
+    fire(AfterPost);
+}
+
+void DataSet::Cancel()
+{
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+        return;
+    fire(BeforeCancel);
+    if (state_ == DataSetState::Insert) {
+        rows_.erase(rows_.begin() + cur_);
+        if (cur_ >= int(rows_.size()))
+            cur_ = std::max(0, int(rows_.size()) - 1);
+        bof_ = eof_ = rows_.empty();
+    }
+    buffer_.clear();
+    state_ = DataSetState::Browse;
+    modified_ = false;
+    emitChange(DataSetChange::Data);
+    fire(AfterCancel);
+}
+
+void DataSet::CheckBrowseMode()
+{
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+        return;
+    if (modified_)
+        Post();
+    else
+        Cancel();
+}
+
+void DataSet::Delete()
+{
+    checkActive();
+    if (state_ == DataSetState::Insert) {
+        Cancel();
+        return;
+    }
+    if (rows_.empty())
+        raise(QStringLiteral("Não é possível executar esta operação em um conjunto de dados vazio"));
+    if (!canModify())
+        raise(QStringLiteral("Não é possível modificar um conjunto de dados somente leitura"));
+    fire(BeforeDelete);
+    fire(BeforeScroll);
+    if (state_ == DataSetState::Edit) {
+        buffer_.clear();
+        state_ = DataSetState::Browse;
+        modified_ = false;
+    }
+    if (!cachedUpdates_)
+        writeThrough(UpdateKind::Delete, rows_[size_t(cur_)], nullptr);
+    Row row = std::move(rows_[size_t(cur_)]);
+    rows_.erase(rows_.begin() + cur_);
+    if (cachedUpdates_)
+        journal_.push_back(JournalEntry{UpdateKind::Delete, cur_, std::move(row)});
+    if (cur_ >= int(rows_.size()))
+        cur_ = std::max(0, int(rows_.size()) - 1);
+    bof_ = eof_ = rows_.empty();
+    emitChange(DataSetChange::Data);
+    fire(AfterDelete);
+    fire(AfterScroll);
+}
+
+// --- cached updates ---
+
+void DataSet::SetCachedUpdates(bool cached)
+{
+    if (cached == cachedUpdates_)
+        return;
+    if (!cached && Active())
+        CancelUpdates();
+    cachedUpdates_ = cached;
+}
+
+bool DataSet::UpdatesPending() const
+{
+    if (!journal_.empty())
+        return true;
+    return std::any_of(rows_.begin(), rows_.end(), [](const Row &r) { return r.status != UpdateStatus::Unmodified; });
+}
+
+UpdateStatus DataSet::GetUpdateStatus() const
+{
+    if (!Active() || rows_.empty())
+        return UpdateStatus::Unmodified;
+    return rows_[size_t(cur_)].status;
+}
+
+std::vector<DataSet::PendingUpdate> DataSet::pendingUpdates() const
+{
+    std::vector<PendingUpdate> out;
+    for (const JournalEntry &e : journal_)
+        if (e.kind == UpdateKind::Delete && e.row.status != UpdateStatus::Inserted)
+            out.push_back(PendingUpdate{UpdateKind::Delete, &e.row});
+    for (const Row &r : rows_) {
+        if (r.status == UpdateStatus::Modified)
+            out.push_back(PendingUpdate{UpdateKind::Modify, &r});
+        else if (r.status == UpdateStatus::Inserted && r.values)
+            out.push_back(PendingUpdate{UpdateKind::Insert, &r});
+    }
+    return out;
+}
+
+void DataSet::CommitUpdates()
+{
+    for (Row &r : rows_) {
+        if (r.values) {
+            r.base = std::move(r.values);
+            r.src = -1;
+        }
+        r.status = UpdateStatus::Unmodified;
+    }
+    journal_.clear();
+    emitChange(DataSetChange::Data);
+}
+
+void DataSet::CancelUpdates()
+{
+    Cancel();
+    for (auto e = journal_.rbegin(); e != journal_.rend(); ++e) {
+        if (e->kind == UpdateKind::Insert)
+            rows_.erase(rows_.begin() + e->pos);
+        else
+            rows_.insert(rows_.begin() + e->pos, std::move(e->row));
+    }
+    journal_.clear();
+    for (Row &r : rows_) {
+        r.values.reset();
+        r.status = UpdateStatus::Unmodified;
+    }
+    if (cur_ >= int(rows_.size()))
+        cur_ = std::max(0, int(rows_.size()) - 1);
+    bof_ = eof_ = rows_.empty();
+    emitChange(DataSetChange::Data);
+}

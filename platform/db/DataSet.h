@@ -1,0 +1,254 @@
+#pragma once
+
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Field.h"
+#include "platform/db/Variant.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct pg_result;
+class Database;
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
+// What a data-aware control must redraw after changed():
+//   Layout  opened, closed or fields changed     Scroll  another record is current
+//   Record  a field of the current record changed (the Field is given)
+//   State   browse / edit / insert changed       Data    records added, removed or reverted
+enum class DataSetChange { Layout, Scroll, Record, State, Data };
+enum LocateOption : unsigned { loCaseInsensitive = 1, loPartialKey = 2 };
+// Which statement of an update object writes a cached change.
+enum class UpdateKind { Modify, Insert, Delete };
+
+// A record's identity that survives inserts and deletes of other records.
+struct Bookmark
+{
+    std::uint64_t id = 0;
+    bool isNull() const { return id == 0; }
+    friend bool operator==(Bookmark, Bookmark) = default;
+};
+
+// The records-and-fields interface shared by Query and MemTable, so that grids,
+// data-aware edits, reports and look-ups work on either.
+//
+// Navigation follows the original platform:
+//     for (q.First(); !q.Eof(); q.Next())
+//         total += q.FieldByName("VALOR").AsCurrency();
+// After Open the first record is current, Bof() is true, and Eof() is true only
+// when there is no record. Next() on the last record sets Eof() and stays there;
+// Prior() on the first sets Bof(). RecNo() counts from 1 (0 when empty).
+//
+// Editing: Edit() (on an empty dataset: Insert()), Insert() (before the current
+// record), Append() (at the end), field setters, then Post() or Cancel().
+// Moving to another record while editing posts a changed record and cancels an
+// unchanged one (a new record holding only what OnNewRecord set counts as
+// unchanged). Delete() removes the current record (in insert state it cancels).
+//
+// Cached updates (CachedUpdates() true): Post and Delete only record the change
+// in the dataset; UpdatesPending() tells whether anything is recorded;
+// CommitUpdates() makes the recorded changes the new original state (after they
+// were applied to the database), CancelUpdates() restores the records as they
+// were (changes undone, inserted records removed, deleted ones back in place).
+// Query::ApplyUpdates() writes them to the database.
+//
+// Events (assign a handler; throw Abort from a Before... handler to stop the
+// operation silently): BeforeOpen/AfterOpen, BeforeClose/AfterClose,
+// BeforeInsert/AfterInsert, BeforeEdit/AfterEdit, BeforePost/AfterPost,
+// BeforeCancel/AfterCancel, BeforeDelete/AfterDelete, BeforeScroll/AfterScroll
+// (also after Open, Locate, GotoBookmark and Delete), OnNewRecord (after
+// Insert/Append, to fill defaults).
+//
+// Data-aware controls connect to changed(); DisableControls() /
+// EnableControls() (counted) silence it during a long loop, and the last
+// EnableControls() sends one Data change.
+class DataSet : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Event = std::function<void(DataSet &)>;
+
+    explicit DataSet(QObject *parent = nullptr);
+    ~DataSet() override;
+
+    Event BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    Event BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
+    Event BeforePost, AfterPost, BeforeCancel, AfterCancel;
+    Event BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
+    Event OnNewRecord;
+
+    void Open();
+    void Close(); // discards a pending edit and any cached updates
+    bool Active() const { return state_ != DataSetState::Inactive; }
+    void SetActive(bool active) { active ? Open() : Close(); }
+    DataSetState State() const { return state_; }
+
+    // Fields. Names compare without regard to case. FieldByName throws
+    // EDatabaseError "Campo 'X' não encontrado"; FindField gives nullptr.
+    int FieldCount() const { return int(fields_.size()); }
+    Field &Fields(int index) const { return *fields_.at(size_t(index)); }
+    Field *FindField(const QString &name) const;
+    Field &FieldByName(const QString &name) const;
+
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    int MoveBy(int distance); // returns how many records it moved
+    bool Eof() const { return eof_; }
+    bool Bof() const { return bof_; }
+    bool IsEmpty() const { return rows_.empty(); }
+    int RecordCount() const { return int(rows_.size()); }
+    int RecNo() const { return rows_.empty() || !Active() ? 0 : cur_ + 1; }
+    void SetRecNo(int recNo);
+
+    Bookmark GetBookmark() const;
+    void GotoBookmark(Bookmark bookmark); // a bookmark of a removed record throws
+    bool BookmarkValid(Bookmark bookmark) const;
+
+    // Moves to the first record whose fields (names separated by ';') hold the
+    // values; returns false and stays put when none does. Text comparisons honour
+    // loCaseInsensitive and loPartialKey (the field starts with the value); null
+    // matches null.
+    bool Locate(const QString &keyFields, const QList<Variant> &keyValues, unsigned options = 0);
+    bool Locate(const QString &keyField, const Variant &keyValue, unsigned options = 0);
+
+    void Edit();
+    void Insert();
+    void Append();
+    void Post();
+    void Cancel();
+    void Delete();
+    bool Modified() const { return modified_; } // a field was set since Edit/Insert
+    // Posts a changed record, cancels an unchanged one.
+    void CheckBrowseMode();
+
+    bool CachedUpdates() const { return cachedUpdates_; }
+    // Turning cached updates off discards what is pending.
+    void SetCachedUpdates(bool cached);
+    bool UpdatesPending() const;
+    UpdateStatus GetUpdateStatus() const; // of the current record
+    void CommitUpdates();
+    void CancelUpdates();
+
+    void DisableControls() { ++disabled_; }
+    void EnableControls();
+    bool ControlsDisabled() const { return disabled_ > 0; }
+
+signals:
+    void changed(DataSetChange change, Field *field);
+
+protected:
+    // One record. Values are read, in this order, from `values` (changed and not
+    // yet committed), `base` (own original values) or row `src` of the server's
+    // result; none of these means all null.
+    struct Row
+    {
+        int src = -1;
+        UpdateStatus status = UpdateStatus::Unmodified;
+        std::uint64_t id = 0;
+        std::unique_ptr<std::vector<Variant>> base;
+        std::unique_ptr<std::vector<Variant>> values;
+    };
+
+    // A value as stored: a Variant, or the server's text of the column.
+    struct CellRef
+    {
+        const Variant *value = nullptr;
+        const char *raw = nullptr;
+        int len = 0;
+        bool isNull() const { return value ? value->isNull() : raw == nullptr; }
+    };
+
+    struct FieldSpec
+    {
+        QString name;
+        FieldType type;
+        int size;
+        unsigned oid;
+    };
+
+    // --- for subclasses ---
+    virtual void openData() = 0;   // define fields (setFields) and records
+    virtual void closeData() {}
+    virtual bool canModify() const { return true; }
+    // Called by Post/Delete when cached updates are off, before the record changes
+    // in memory; throwing keeps the dataset as it was (still editing on Post).
+    virtual void writeThrough(UpdateKind, const Row &, const std::vector<Variant> *) {}
+    virtual void databaseGone(Database *) {}
+
+    // Keeps Field objects whose name comes back; deletes the others.
+    void setFields(const std::vector<FieldSpec> &specs);
+    void addField(const FieldSpec &spec);
+    void setResult(pg_result *result); // takes ownership; one row per result row
+    pg_result *result() const { return result_.get(); }
+    Row makeRow(); // a new empty record with a fresh id
+    void clearRecords(); // drops every record and pending change
+    // For destructors: closes without events or signals (handlers and controls
+    // may already be gone).
+    void closeForDestroy();
+    std::vector<Row> &rows() { return rows_; }
+
+    CellRef cellAt(const Row &row, int col) const;
+    CellRef oldCellAt(const Row &row, int col) const;
+    static Variant cellToVariant(const Field &field, CellRef cell);
+    // Records the cached changes must write, in order: deletions first (in the
+    // order they were made), then changed and new records in dataset order.
+    struct PendingUpdate
+    {
+        UpdateKind kind;
+        const Row *row;
+    };
+    std::vector<PendingUpdate> pendingUpdates() const;
+
+    void emitChange(DataSetChange change, Field *field = nullptr);
+    [[noreturn]] void raise(const QString &message) const; // prefixes the dataset's objectName
+    void checkActive() const;
+
+private:
+    friend class Field;
+    friend class Database;
+
+    struct JournalEntry
+    {
+        UpdateKind kind; // Insert or Delete
+        int pos;
+        Row row; // the deleted record
+    };
+    struct ResultDeleter
+    {
+        void operator()(pg_result *r) const;
+    };
+
+    CellRef currentCell(int col) const;
+    CellRef currentOldCell(int col) const;
+    void setFieldValue(Field &field, Variant value);
+    void checkEditing(const Field &field) const;
+    void beginNew(bool append);
+    void scrollTo(int index);
+    void fire(const Event &event)
+    {
+        if (event && !destroying_)
+            event(*this);
+    }
+    bool rowMatches(const Row &row, const std::vector<Field *> &fields, const QList<Variant> &values,
+                    unsigned options) const;
+
+    std::vector<std::unique_ptr<Field>> fields_;
+    std::vector<Row> rows_;
+    std::unique_ptr<pg_result, ResultDeleter> result_;
+    std::vector<JournalEntry> journal_;
+    std::vector<Variant> buffer_;
+    DataSetState state_ = DataSetState::Inactive;
+    int cur_ = 0;
+    bool bof_ = true, eof_ = true, modified_ = false, cachedUpdates_ = false, destroying_ = false;
+    int disabled_ = 0;
+    std::uint64_t nextId_ = 1;
+};

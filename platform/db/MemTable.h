@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/db/DataSet.h"
+
+// A table kept in memory, with the fields, navigation, editing and events of a
+// Query (grids, reports and look-ups take either):
+//
+//     MemTable t;
+//     t.AddField("CODIGO", FieldType::Integer);
+//     t.AddField("NOME", FieldType::String, 60);
+//     t.CreateDataSet();
+//     t.Append();
+//     t.FieldByName("CODIGO").SetAsInteger(1);
+//     t.Post();
+//
+// Fields are declared while the table is closed. Post and Delete change the
+// records at once (cached updates may be turned on to get CancelUpdates).
+// Closing the table drops its records.
+class MemTable : public DataSet
+{
+public:
+    explicit MemTable(QObject *parent = nullptr);
+    ~MemTable() override;
+
+    Field &AddField(const QString &name, FieldType type, int size = 0, bool required = false);
+    void ClearFields();
+    void CreateDataSet() { Open(); }
+    void EmptyTable(); // removes every record (the table stays open)
+
+protected:
+    void openData() override;
+};

@@ -1,0 +1,532 @@
+#include "platform/db/Query.h"
+
+#include "platform/db/PgText.h"
+#include "platform/db/SqlParser.h"
+
+#include <libpq-fe.h>
+
+#include <limits>
+
+// --- SqlLines ---
+
+void SqlLines::Add(const QString &line)
+{
+    lines_.append(line);
+    changed();
+}
+
+void SqlLines::Clear()
+{
+    lines_.clear();
+    changed();
+}
+
+QString SqlLines::Text() const
+{
+    QString out;
+    for (const QString &line : lines_) {
+        out += line;
+        out += u'\n';
+    }
+    return out;
+}
+
+void SqlLines::SetText(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(u'\r', u'\n');
+    if (t.endsWith(u'\n'))
+        t.chop(1);
+    lines_ = t.isEmpty() && !text.contains(u'\n') && !text.contains(u'\r') ? QStringList() : t.split(u'\n');
+    changed();
+}
+
+void SqlLines::Put(int index, const QString &line)
+{
+    lines_[index] = line;
+    changed();
+}
+
+void SqlLines::Insert(int index, const QString &line)
+{
+    lines_.insert(index, line);
+    changed();
+}
+
+void SqlLines::Delete(int index)
+{
+    lines_.removeAt(index);
+    changed();
+}
+
+void SqlLines::Assign(const QStringList &lines)
+{
+    lines_ = lines;
+    changed();
+}
+
+// --- Param ---
+
+Param &Param::set(Variant v, ParamType type)
+{
+    value_ = std::move(v);
+    type_ = type;
+    bound_ = true;
+    raw_ = false;
+    rawText_.clear();
+    rawOid_ = 0;
+    return *this;
+}
+
+Param &Param::SetValue(const Variant &v)
+{
+    switch (v.type()) {
+    case Variant::Type::Null:
+        return set(v, type_);
+    case Variant::Type::Integer: {
+        const std::int64_t i = v.toInt64();
+        const bool small = i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max();
+        return set(v, small ? ParamType::Integer : ParamType::LargeInt);
+    }
+    case Variant::Type::Float:
+        return set(v, ParamType::Float);
+    case Variant::Type::Numeric:
+    case Variant::Type::Currency:
+        return set(v, ParamType::Currency);
+    case Variant::Type::String:
+        return set(v, ParamType::String);
+    case Variant::Type::DateTime:
+        return set(v, ParamType::DateTime);
+    case Variant::Type::Boolean:
+        return set(v, ParamType::Boolean);
+    case Variant::Type::Bytes:
+        return set(v, ParamType::Blob);
+    }
+    return *this;
+}
+
+void Param::setRaw(const char *text, int len, unsigned oid)
+{
+    value_ = Variant();
+    bound_ = true;
+    raw_ = text != nullptr;
+    rawText_ = text ? QByteArray(text, len) : QByteArray();
+    rawOid_ = oid;
+}
+
+namespace {
+
+// The parameters of one execution in the shape PQexecParams wants.
+struct Bound
+{
+    std::vector<QByteArray> data;
+    std::vector<unsigned> types;
+    std::vector<const char *> values;
+    std::vector<int> lengths, formats;
+
+    void add(const Param &p, const QByteArray *raw, unsigned rawOid)
+    {
+        unsigned oid = pgtext::Unknown;
+        QByteArray text;
+        int format = 0;
+        bool null = p.IsNull();
+        const Variant &v = p.Value();
+        switch (p.DataType()) {
+        case ParamType::Unknown:
+        case ParamType::String:
+            text = v.toString().toUtf8();
+            break;
+        case ParamType::Integer:
+            oid = pgtext::Int4;
+            text = v.isNull() ? QByteArray() : QByteArray::number(v.toInt());
+            break;
+        case ParamType::LargeInt:
+            oid = pgtext::Int8;
+            text = v.isNull() ? QByteArray() : QByteArray::number(qlonglong(v.toInt64()));
+            break;
+        case ParamType::Float:
+        case ParamType::Currency:
+            oid = pgtext::Numeric;
+            text = v.isNull() ? QByteArray() : v.toDatabaseNumber().toLatin1();
+            break;
+        case ParamType::Date:
+            oid = pgtext::Date;
+            text = v.isNull() ? QByteArray() : pgtext::dateText(v.toDateTime());
+            break;
+        case ParamType::DateTime:
+            oid = pgtext::Timestamp;
+            text = v.isNull() ? QByteArray() : pgtext::timestampText(v.toDateTime());
+            break;
+        case ParamType::Boolean:
+            oid = pgtext::Bool;
+            text = v.toBool() ? "t" : "f";
+            break;
+        case ParamType::Blob:
+            oid = pgtext::Bytea;
+            text = v.toBytes();
+            format = 1;
+            break;
+        }
+        if (raw) {
+            oid = rawOid;
+            text = *raw;
+            format = 0;
+            null = false;
+        } else if (rawOid) {
+            oid = rawOid; // a null read from a column keeps the column's type
+        }
+        data.push_back(text);
+        types.push_back(oid);
+        lengths.push_back(int(text.size()));
+        formats.push_back(format);
+        values.push_back(null ? nullptr : reinterpret_cast<const char *>(1)); // fixed below
+    }
+    void finish()
+    {
+        for (size_t i = 0; i < values.size(); ++i)
+            if (values[i])
+                values[i] = data[i].constData();
+    }
+};
+
+FieldType typeOf(unsigned oid)
+{
+    switch (oid) {
+    case pgtext::Bool:
+        return FieldType::Boolean;
+    case pgtext::Bytea:
+        return FieldType::Blob;
+    case pgtext::Int2:
+    case pgtext::Int4:
+    case pgtext::Oid_:
+        return FieldType::Integer;
+    case pgtext::Int8:
+        return FieldType::LargeInt;
+    case pgtext::Float4:
+    case pgtext::Float8:
+        return FieldType::Float;
+    case pgtext::Numeric:
+        return FieldType::Numeric;
+    case pgtext::Text:
+        return FieldType::Memo;
+    case pgtext::Date:
+        return FieldType::Date;
+    case pgtext::Time:
+        return FieldType::Time;
+    case pgtext::Timestamp:
+    case pgtext::TimestampTz:
+        return FieldType::DateTime;
+    default:
+        return FieldType::String;
+    }
+}
+
+// Unquoted names come back from the server in lower case; the original's server
+// reported them in upper case, which is what the product shows and compares.
+QString fieldName(const char *serverName)
+{
+    const QString name = QString::fromUtf8(serverName);
+    for (QChar c : name)
+        if (c.isUpper())
+            return name;
+    return name.toUpper();
+}
+
+const char *kindName(UpdateKind kind)
+{
+    switch (kind) {
+    case UpdateKind::Modify:
+        return "alteração";
+    case UpdateKind::Insert:
+        return "inclusão";
+    case UpdateKind::Delete:
+        return "exclusão";
+    }
+    return "";
+}
+
+} // namespace
+
+// --- UpdateSQL ---
+
+UpdateSQL::UpdateSQL() = default;
+UpdateSQL::~UpdateSQL() = default;
+
+SqlLines &UpdateSQL::SQL(UpdateKind kind)
+{
+    switch (kind) {
+    case UpdateKind::Modify:
+        return ModifySQL;
+    case UpdateKind::Insert:
+        return InsertSQL;
+    case UpdateKind::Delete:
+        return DeleteSQL;
+    }
+    return ModifySQL;
+}
+
+Query &UpdateSQL::StatementQuery(UpdateKind kind)
+{
+    auto &q = queries_[size_t(kind)];
+    if (!q)
+        q = std::make_unique<Query>();
+    if (q->SQL.Lines() != SQL(kind).Lines())
+        q->SQL.Assign(SQL(kind));
+    return *q;
+}
+
+// --- Query ---
+
+Query::Query(QObject *parent) : DataSet(parent)
+{
+    init();
+}
+
+Query::Query(const QString &databaseName, QObject *parent) : DataSet(parent), databaseName_(databaseName)
+{
+    init();
+}
+
+Query::Query(Database &database, QObject *parent) : DataSet(parent), database_(&database)
+{
+    init();
+}
+
+void Query::init()
+{
+    SQL.onChange_ = [this] {
+        Close();
+        parsed_ = false;
+    };
+}
+
+Query::~Query()
+{
+    closeForDestroy();
+    if (attached_)
+        attached_->detachDataSet(this);
+}
+
+void Query::SetDatabaseName(const QString &databaseName)
+{
+    Close();
+    databaseName_ = databaseName;
+    database_ = nullptr;
+}
+
+void Query::SetDatabase(Database *database)
+{
+    Close();
+    database_ = database;
+    databaseName_.clear();
+}
+
+Database *Query::GetDatabase() const
+{
+    return database_ ? database_ : Database::FindDatabase(databaseName_);
+}
+
+Database &Query::database()
+{
+    Database *db = GetDatabase();
+    if (!db)
+        raise(databaseName_.isEmpty()
+                  ? QStringLiteral("Banco de dados não informado")
+                  : QStringLiteral("Banco de dados '%1' não encontrado").arg(databaseName_));
+    if (attached_ != db) {
+        if (attached_)
+            attached_->detachDataSet(this);
+        db->attachDataSet(this);
+        attached_ = db;
+    }
+    return *db;
+}
+
+void Query::databaseGone(Database *database)
+{
+    if (attached_ == database)
+        attached_ = nullptr;
+    if (database_ == database)
+        database_ = nullptr;
+}
+
+void Query::ensureParsed()
+{
+    if (parsed_)
+        return;
+    const ParsedSql parsed = ParseSqlParameters(SQL.Text());
+    std::vector<std::unique_ptr<Param>> params;
+    for (const QString &name : parsed.names) {
+        // A parameter that keeps its name keeps its value, as when a filter
+        // rewrites the statement around it.
+        std::unique_ptr<Param> p;
+        for (auto &old : params_) {
+            if (old && old->name_.compare(name, Qt::CaseInsensitive) == 0) {
+                p = std::move(old);
+                break;
+            }
+        }
+        if (!p)
+            p = std::make_unique<Param>(name);
+        params.push_back(std::move(p));
+    }
+    params_ = std::move(params);
+    parsedText_ = parsed.text;
+    parsed_ = true;
+}
+
+int Query::ParamCount() const
+{
+    const_cast<Query *>(this)->ensureParsed();
+    return int(params_.size());
+}
+
+Param &Query::Params(int index)
+{
+    ensureParsed();
+    return *params_.at(size_t(index));
+}
+
+Param *Query::FindParam(const QString &name)
+{
+    ensureParsed();
+    for (auto &p : params_)
+        if (p->name_.compare(name, Qt::CaseInsensitive) == 0)
+            return p.get();
+    return nullptr;
+}
+
+Param &Query::ParamByName(const QString &name)
+{
+    Param *p = FindParam(name);
+    if (!p)
+        raise(QStringLiteral("Parâmetro '%1' não encontrado").arg(name));
+    return *p;
+}
+
+pg_result *Query::execute()
+{
+    ensureParsed();
+    Bound b;
+    for (const auto &p : params_) {
+        if (!p->bound_)
+            raise(QStringLiteral("Nenhum valor para o parâmetro '%1'").arg(p->name_));
+        b.add(*p, p->raw_ ? &p->rawText_ : nullptr, p->rawOid_);
+    }
+    b.finish();
+    Database &db = database();
+    pg_result *res = db.execParams(parsedText_.toUtf8(), int(params_.size()), b.types.data(), b.values.data(),
+                                   b.lengths.data(), b.formats.data());
+    const char *status = PQcmdStatus(res);
+    commandTag_ = QByteArray(status).split(' ').value(0);
+    const char *tuples = PQcmdTuples(res);
+    rowsAffected_ = tuples && *tuples ? std::atoi(tuples) : 0;
+    return res;
+}
+
+void Query::openData()
+{
+    pg_result *res = execute();
+    if (PQresultStatus(res) != PGRES_TUPLES_OK) {
+        PQclear(res);
+        raise(QStringLiteral("A instrução não retorna registros (use ExecSQL)"));
+    }
+    std::vector<FieldSpec> specs;
+    const int n = PQnfields(res);
+    specs.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        QString name = fieldName(PQfname(res, i));
+        // Two columns of the same name: the second is NAME_1, as the original did.
+        const QString base = name;
+        for (int k = 1;; ++k) {
+            bool taken = false;
+            for (const FieldSpec &s : specs)
+                taken = taken || s.name.compare(name, Qt::CaseInsensitive) == 0;
+            if (!taken)
+                break;
+            name = base + u'_' + QString::number(k);
+        }
+        const unsigned oid = PQftype(res, i);
+        const int mod = PQfmod(res, i);
+        const int size = (oid == pgtext::VarChar || oid == pgtext::BpChar) && mod >= 4 ? mod - 4 : 0;
+        specs.push_back(FieldSpec{name, typeOf(oid), size, oid});
+    }
+    setFields(specs);
+    setResult(res);
+}
+
+void Query::ExecSQL()
+{
+    PQclear(execute());
+}
+
+void Query::Refresh()
+{
+    if (!Active()) {
+        Open();
+        return;
+    }
+    const int recNo = RecNo();
+    Close();
+    Open();
+    if (recNo > 1)
+        SetRecNo(recNo);
+}
+
+void Query::ApplyUpdates()
+{
+    checkActive();
+    CheckBrowseMode();
+    const std::vector<PendingUpdate> pending = pendingUpdates();
+    if (pending.empty())
+        return;
+    if (!updateObject_)
+        raise(QStringLiteral("Nenhum objeto de atualização definido para gravar as alterações"));
+    for (const PendingUpdate &u : pending)
+        applyRow(u.kind, *u.row, u.row->values.get());
+}
+
+void Query::writeThrough(UpdateKind kind, const Row &row, const std::vector<Variant> *values)
+{
+    applyRow(kind, row, values);
+}
+
+void Query::applyRow(UpdateKind kind, const Row &row, const std::vector<Variant> *values)
+{
+    SqlLines &lines = updateObject_->SQL(kind);
+    const QString text = lines.Text();
+    if (text.trimmed().isEmpty())
+        raise(QStringLiteral("Instrução SQL de %1 não definida").arg(QString::fromUtf8(kindName(kind))));
+    if (ParseSqlParameters(text).onlyComments)
+        return;
+    Query &q = updateObject_->StatementQuery(kind);
+    q.SetDatabase(&database());
+    for (int i = 0; i < q.ParamCount(); ++i) {
+        Param &p = q.Params(i);
+        QString name = p.Name();
+        const bool old = name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
+        if (old)
+            name = name.mid(4);
+        const Field *f = FindField(name);
+        if (!f)
+            continue; // set by the caller on StatementQuery, or unset (an error when run)
+        const CellRef c = old ? oldCellAt(row, f->Index())
+                              : (values ? CellRef{&(*values)[size_t(f->Index())], nullptr, 0} : cellAt(row, f->Index()));
+        if (c.value) {
+            p.SetValue(*c.value);
+            if (c.value->isNull())
+                p.setRaw(nullptr, 0, f->TypeOid());
+        } else {
+            p.setRaw(c.raw, c.len, f->TypeOid());
+        }
+    }
+    q.ExecSQL();
+    // Only a plain UPDATE or DELETE says how many rows it found; a routine call does not.
+    const bool rowCommand = q.commandTag_ == "UPDATE" || q.commandTag_ == "DELETE";
+    if (rowCommand && q.RowsAffected() == 0) {
+        raise(QStringLiteral("Registro não encontrado ao gravar (%1): pode ter sido alterado ou excluído por outro "
+                             "usuário")
+                  .arg(QString::fromUtf8(kindName(kind))));
+    }
+}

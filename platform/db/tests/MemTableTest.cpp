@@ -1,0 +1,99 @@
+#include "platform/db/MemTable.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MemTableTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        t.AddField("CODIGO", FieldType::Integer, 0, true);
+        t.AddField("NOME", FieldType::String, 30);
+        t.AddField("VALOR", FieldType::Currency);
+        t.AddField("DATA", FieldType::Date);
+        t.CreateDataSet();
+        add(1, "Ana", "10,50");
+        add(2, "Bruno", "0,01");
+    }
+    void add(int codigo, const QString &nome, const QString &valor)
+    {
+        t.Append();
+        t.FieldByName("codigo").SetAsInteger(codigo);
+        t.FieldByName("nome").SetAsString(nome);
+        t.FieldByName("valor").SetAsString(valor);
+        t.Post();
+    }
+    QStringList rows()
+    {
+        QStringList out;
+        const Bookmark mark = t.GetBookmark();
+        for (t.First(); !t.Eof(); t.Next())
+            out << t.FieldByName("codigo").AsString() + ":" + t.FieldByName("nome").AsString() + ":" +
+                       t.FieldByName("valor").AsString();
+        if (t.BookmarkValid(mark))
+            t.GotoBookmark(mark);
+        return out;
+    }
+    MemTable t;
+};
+
+TEST_F(MemTableTest, EditsNavigatesAndConvertsLikeAQuery)
+{
+    EXPECT_EQ(rows(), (QStringList{"1:Ana:10,5", "2:Bruno:0,01"}));
+    EXPECT_EQ(t.FieldByName("valor").AsCurrency(), Currency::fromString("0.01"));
+    t.First();
+    t.Insert(); // before the current record
+    t.FieldByName("codigo").SetAsInteger(0);
+    t.FieldByName("data").SetAsDateTime(DateTime::fromDateTime(2026, 12, 17, 15, 0, 0));
+    t.Post();
+    EXPECT_EQ(t.RecNo(), 1);
+    EXPECT_EQ(t.FieldByName("data").AsString(), "17/12/2026"); // a date field keeps the day only
+    EXPECT_TRUE(t.Locate("nome", Variant("bru"), loCaseInsensitive | loPartialKey));
+    t.Delete();
+    EXPECT_EQ(rows(), (QStringList{"0::", "1:Ana:10,5"}));
+    t.Append();
+    t.FieldByName("nome").SetAsString("sem código");
+    EXPECT_THROW(t.Post(), EDatabaseError); // CODIGO is required
+    t.Cancel();
+    EXPECT_EQ(t.RecordCount(), 2);
+    EXPECT_THROW(t.FieldByName("nome").SetAsString("x"), EDatabaseError); // not editing
+    EXPECT_THROW(t.AddField("OUTRO", FieldType::String), EDatabaseError); // table is open
+    t.EmptyTable();
+    EXPECT_TRUE(t.IsEmpty());
+}
+
+TEST_F(MemTableTest, CancelUpdatesPutsDeletedRecordsBackInPlace)
+{
+    t.SetCachedUpdates(true);
+    add(3, "Carla", "3");
+    t.First();
+    t.Delete();
+    t.Edit();
+    t.FieldByName("nome").SetAsString("Bruno B.");
+    t.Post();
+    t.Last();
+    t.Delete();
+    EXPECT_EQ(rows(), (QStringList{"2:Bruno B.:0,01"}));
+    EXPECT_TRUE(t.UpdatesPending());
+    t.CancelUpdates();
+    EXPECT_EQ(rows(), (QStringList{"1:Ana:10,5", "2:Bruno:0,01"}));
+    EXPECT_FALSE(t.UpdatesPending());
+}
+
+TEST_F(MemTableTest, ControlsHearChangesUnlessDisabled)
+{
+    int changes = 0;
+    QObject::connect(&t, &DataSet::changed, [&](DataSetChange, Field *) { ++changes; });
+    t.First();
+    EXPECT_EQ(changes, 1);
+    t.DisableControls();
+    for (t.First(); !t.Eof(); t.Next()) {
+    }
+    EXPECT_EQ(changes, 1);
+    t.EnableControls();
+    EXPECT_EQ(changes, 2);
+}
+
+} // namespace

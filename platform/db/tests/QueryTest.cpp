@@ -1,0 +1,535 @@
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "testsupport/DatabaseParams.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class QueryTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        testsupport::execAdmin(R"(
+            CREATE TABLE IF NOT EXISTS kavro.teste_query (
+                codigo   integer PRIMARY KEY,
+                nome     varchar(30) NOT NULL,
+                valor    numeric(18,4),
+                taxa     numeric(15,8),
+                data     timestamp,
+                ativo    boolean,
+                arquivo  bytea);
+            GRANT SELECT, INSERT, UPDATE, DELETE ON kavro.teste_query TO "KAVRO_USER";
+        )");
+    }
+    void SetUp() override
+    {
+        testsupport::execAdmin(R"(
+            DELETE FROM kavro.teste_query;
+            INSERT INTO kavro.teste_query (codigo, nome, valor, taxa, data) VALUES
+                (1, 'Ana',   10.5,  0.12345678, '2026-12-17 10:20:30.123456'),
+                (2, 'bruno', NULL,  NULL,       NULL),
+                (3, 'Carla', 0.0001, 1,         '1899-12-29 06:00:00');
+        )");
+        db.SetParams(testsupport::databaseParams("ANA"));
+    }
+
+    QString codes()
+    {
+        Query q(db);
+        q.SQL->Add("SELECT string_agg(codigo || ':' || nome, ',' ORDER BY codigo) FROM kavro.teste_query");
+        q.Open();
+        return q.Fields(0).AsString();
+    }
+
+    Database db{"Data_Base"};
+};
+
+// --- parameters and values ---
+
+struct ParamCase
+{
+    const char *name;
+    std::function<void(Param &)> bind;
+    FieldType type;
+    std::function<void(const Field &)> check;
+};
+
+class QueryParams : public QueryTest, public ::testing::WithParamInterface<ParamCase>
+{
+};
+
+// Each kind of value goes to the server as its own type and comes back unchanged.
+TEST_P(QueryParams, TypedValueRoundTripsThroughTheServer)
+{
+    Query q("Data_Base");
+    q.SQL->Add("SELECT :v AS v");
+    GetParam().bind(q.ParamByName("V"));
+    q.Open();
+    EXPECT_EQ(q.FieldByName("v").DataType(), GetParam().type);
+    GetParam().check(q.FieldByName("v"));
+}
+
+const ParamCase paramCases[] = {
+    {"integer", [](Param &p) { p.SetAsInteger(-42); }, FieldType::Integer,
+     [](const Field &f) { EXPECT_EQ(f.AsInteger(), -42); }},
+    {"large_integer", [](Param &p) { p.SetAsLargeInt(9007199254740993LL); }, FieldType::LargeInt,
+     [](const Field &f) { EXPECT_EQ(f.AsLargeInt(), 9007199254740993LL); }},
+    {"float_as_numeric", [](Param &p) { p.SetAsFloat(0.1); }, FieldType::Numeric,
+     [](const Field &f) { EXPECT_EQ(f.AsString(), "0,1"); }},
+    {"currency_exact", [](Param &p) { p.SetAsCurrency(Currency::fromString("92233720368547.7580")); },
+     FieldType::Numeric,
+     [](const Field &f) { EXPECT_EQ(f.AsCurrency(), Currency::fromString("92233720368547.758")); }},
+    {"text_with_quotes_and_accents", [](Param &p) { p.SetAsString("D'Ávila; DROP TABLE x --"); },
+     FieldType::Memo, [](const Field &f) { EXPECT_EQ(f.AsString(), QString("D'Ávila; DROP TABLE x --")); }},
+    {"datetime_as_timestamp", [](Param &p) { p.SetAsDateTime(DateTime::fromDateTime(2026, 2, 28, 23, 59, 58, 250)); },
+     FieldType::DateTime,
+     [](const Field &f) {
+         EXPECT_EQ(f.AsDateTime(), DateTime::fromDateTime(2026, 2, 28, 23, 59, 58, 250));
+         EXPECT_EQ(f.AsString(), "28/02/2026 23:59:58");
+     }},
+    {"date", [](Param &p) { p.SetAsDate(DateTime::fromDateTime(2026, 3, 1, 12, 0, 0)); }, FieldType::Date,
+     [](const Field &f) {
+         EXPECT_EQ(f.AsDateTime(), DateTime::fromDate(2026, 3, 1));
+         EXPECT_EQ(f.AsString(), "01/03/2026");
+     }},
+    {"boolean", [](Param &p) { p.SetAsBoolean(true); }, FieldType::Boolean,
+     [](const Field &f) {
+         EXPECT_TRUE(f.AsBoolean());
+         EXPECT_EQ(f.AsString(), "True");
+     }},
+    {"null_keeps_its_type", [](Param &p) { p.SetAsInteger(1).Clear(); }, FieldType::Integer,
+     [](const Field &f) {
+         EXPECT_TRUE(f.IsNull());
+         EXPECT_EQ(f.AsInteger(), 0);
+         EXPECT_EQ(f.AsString(), "");
+     }},
+    {"blob_bytes", [](Param &p) { p.SetAsBlob(QByteArray("\x00\xff'\\x", 5)); }, FieldType::Blob,
+     [](const Field &f) { EXPECT_EQ(f.AsBytes(), QByteArray("\x00\xff'\\x", 5)); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, QueryParams, ::testing::ValuesIn(paramCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(QueryTest, RepeatedNameIsOneParameterAndValuesSurviveATextChange)
+{
+    Query q(db);
+    q.SQL->Add("SELECT nome FROM kavro.teste_query WHERE codigo = :cod OR codigo = :COD + 10");
+    EXPECT_EQ(q.ParamCount(), 1);
+    q.ParamByName("cod").SetAsInteger(3);
+    q.Open();
+    EXPECT_EQ(q.FieldByName("NOME").AsString(), "Carla");
+    // A filter rewriting the text keeps the value of a parameter that stays.
+    q.SQL->Add("/* Clausula WHERE */ AND nome <> :nome");
+    EXPECT_FALSE(q.Active());
+    q.ParamByName("nome").SetAsString("x");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("NOME").AsString(), "Carla");
+    EXPECT_THROW(q.ParamByName("outro"), EDatabaseError);
+}
+
+// A text parameter goes untyped: the server reads it as the place needs, as
+// the original's server converted text to numbers and dates.
+TEST_F(QueryTest, TextParameterTakesTheTypeOfItsPlace)
+{
+    Query q(db);
+    q.SQL->Add("SELECT codigo FROM kavro.teste_query WHERE valor = :valor AND data >= :data AND codigo = :codigo");
+    q.ParamByName("valor").SetAsString("10.5");
+    q.ParamByName("data").SetAsString("2026-12-17");
+    q.ParamByName("codigo").SetAsString("1");
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 1);
+}
+
+TEST_F(QueryTest, AParameterNeverSetIsAnError)
+{
+    Query q(db);
+    q.SQL->Add("SELECT 1 WHERE :a::text IS NULL");
+    EXPECT_THROW(q.Open(), EDatabaseError);
+    q.ParamByName("a").SetAsString("");
+    q.Open();
+}
+
+TEST_F(QueryTest, FieldNamesIgnoreCaseAndComeInUpperCase)
+{
+    Query q(db);
+    q.SQL->Add("SELECT codigo, nome AS \"Nome Exibido\", codigo FROM kavro.teste_query ORDER BY codigo");
+    q.Open();
+    ASSERT_EQ(q.FieldCount(), 3);
+    EXPECT_EQ(q.Fields(0).FieldName(), "CODIGO");
+    EXPECT_EQ(q.Fields(1).FieldName(), "Nome Exibido");
+    EXPECT_EQ(q.Fields(2).FieldName(), "CODIGO_1");
+    EXPECT_EQ(&q.FieldByName("Codigo"), &q.Fields(0));
+    EXPECT_EQ(&q.FieldByName("nome exibido"), &q.Fields(1));
+    EXPECT_EQ(q.FindField("inexistente"), nullptr);
+    try {
+        q.FieldByName("inexistente");
+        FAIL();
+    } catch (const EDatabaseError &e) {
+        EXPECT_EQ(e.message(), QString("Campo 'inexistente' não encontrado"));
+    }
+    EXPECT_EQ(q.FieldByName("nome exibido").Size(), 30);
+    // Field objects survive a re-open, so pointers and handlers stay valid.
+    Field *codigo = &q.FieldByName("codigo");
+    q.Close();
+    q.Open();
+    EXPECT_EQ(&q.FieldByName("codigo"), codigo);
+}
+
+TEST_F(QueryTest, NullsReadAsZeroEmptyAndFalse)
+{
+    Query q(db);
+    q.SQL->Add("SELECT valor, taxa, data, ativo, arquivo, nome FROM kavro.teste_query WHERE codigo = 2");
+    q.Open();
+    for (int i = 0; i < q.FieldCount() - 1; ++i)
+        EXPECT_TRUE(q.Fields(i).IsNull()) << i;
+    EXPECT_EQ(q.FieldByName("valor").AsCurrency(), Currency());
+    EXPECT_EQ(q.FieldByName("valor").AsFloat(), 0.0);
+    EXPECT_EQ(q.FieldByName("valor").AsString(), "");
+    EXPECT_TRUE(q.FieldByName("data").AsDateTime().isZero());
+    EXPECT_FALSE(q.FieldByName("ativo").AsBoolean());
+    EXPECT_TRUE(q.FieldByName("arquivo").AsBytes().isEmpty());
+    EXPECT_TRUE(q.FieldByName("valor").Value().isNull());
+    EXPECT_FALSE(q.FieldByName("nome").IsNull());
+}
+
+// Amounts go through numeric as exact decimals both ways; a double would drift.
+TEST_F(QueryTest, CurrencyIsExactThroughNumeric)
+{
+    Query ins(db);
+    ins.SQL->Add("INSERT INTO kavro.teste_query (codigo, nome, valor) VALUES (:codigo, 'x', :valor)");
+    Currency total;
+    for (int i = 0; i < 10; ++i) {
+        const Currency v = Currency::fromString("0.1") + Currency::fromRaw(i);
+        ins.ParamByName("codigo").SetAsInteger(100 + i);
+        ins.ParamByName("valor").SetAsCurrency(v);
+        ins.ExecSQL();
+        total += v;
+    }
+    ins.ParamByName("codigo").SetAsInteger(200);
+    ins.ParamByName("valor").SetAsCurrency(Currency::fromString("-12345678901234.5678"));
+    ins.ExecSQL();
+    Query q(db);
+    q.SQL->Add("SELECT SUM(valor) total, MIN(valor) menor FROM kavro.teste_query WHERE codigo >= :de");
+    q.ParamByName("de").SetAsInteger(100);
+    q.Open();
+    EXPECT_EQ(q.FieldByName("MENOR").AsCurrency(), Currency::fromString("-12345678901234.5678"));
+    EXPECT_EQ(q.FieldByName("MENOR").AsString(), "-12345678901234,5678");
+    EXPECT_EQ(q.FieldByName("TOTAL").AsCurrency(), total + Currency::fromString("-12345678901234.5678"));
+    // A stored rate with eight decimals rounds half to even at the fourth for money.
+    Query t(db);
+    t.SQL->Add("SELECT taxa FROM kavro.teste_query WHERE codigo = 1");
+    t.Open();
+    EXPECT_EQ(t.FieldByName("taxa").AsCurrency(), Currency::fromString("0.1235"));
+    EXPECT_EQ(t.FieldByName("taxa").AsString(), "0,12345678");
+}
+
+TEST_F(QueryTest, DateTimeRoundTripsThroughTimestamp)
+{
+    const DateTime values[] = {
+        DateTime::fromDateTime(2026, 12, 17, 10, 20, 30, 999),
+        DateTime::fromDate(2000, 2, 29),
+        DateTime::fromDateTime(1899, 12, 29, 6, 0, 0),
+        DateTime::fromDateTime(1, 1, 1, 0, 0, 1),
+    };
+    Query q(db);
+    q.SQL->Add("UPDATE kavro.teste_query SET data = :data WHERE codigo = 2");
+    Query r(db);
+    r.SQL->Add("SELECT data, data::date AS dia FROM kavro.teste_query WHERE codigo = 2");
+    for (const DateTime v : values) {
+        q.ParamByName("data").SetAsDateTime(v);
+        q.ExecSQL();
+        EXPECT_EQ(q.RowsAffected(), 1);
+        r.Close();
+        r.Open();
+        EXPECT_EQ(r.FieldByName("data").AsDateTime(), v) << v.value();
+        EXPECT_EQ(r.FieldByName("dia").AsDateTime(), v.date()) << v.value();
+    }
+    r.Close();
+    r.SQL->Clear();
+    r.SQL->Add("SELECT data FROM kavro.teste_query ORDER BY codigo");
+    r.Open();
+    EXPECT_EQ(r.FieldByName("data").AsString(), "17/12/2026 10:20:30");
+    r.Last();
+    EXPECT_EQ(r.FieldByName("data").AsDateTime().value(), -1.25);
+}
+
+// --- navigation ---
+
+TEST_F(QueryTest, NavigationFollowsBofAndEof)
+{
+    Query q(db);
+    q.SQL->Add("SELECT codigo FROM kavro.teste_query ORDER BY codigo");
+    q.Open();
+    EXPECT_TRUE(q.Bof());
+    EXPECT_FALSE(q.Eof());
+    EXPECT_EQ(q.RecordCount(), 3);
+    QList<int> seen;
+    for (q.First(); !q.Eof(); q.Next())
+        seen << q.FieldByName("codigo").AsInteger();
+    EXPECT_EQ(seen, (QList<int>{1, 2, 3}));
+    EXPECT_EQ(q.RecNo(), 3);
+    q.Prior();
+    EXPECT_EQ(q.RecNo(), 2);
+    EXPECT_FALSE(q.Eof());
+    q.First();
+    q.Prior();
+    EXPECT_TRUE(q.Bof());
+    EXPECT_EQ(q.RecNo(), 1);
+    q.Last();
+    EXPECT_TRUE(q.Eof());
+    EXPECT_EQ(q.MoveBy(-5), -2);
+    EXPECT_TRUE(q.Bof());
+
+    Query empty(db);
+    empty.SQL->Add("SELECT codigo FROM kavro.teste_query WHERE false");
+    empty.Open();
+    EXPECT_TRUE(empty.Eof());
+    EXPECT_TRUE(empty.Bof());
+    EXPECT_TRUE(empty.IsEmpty());
+    EXPECT_EQ(empty.RecNo(), 0);
+    EXPECT_TRUE(empty.FieldByName("codigo").IsNull());
+}
+
+TEST_F(QueryTest, LocateAndBookmarks)
+{
+    Query q(db);
+    q.SQL->Add("SELECT codigo, nome, valor FROM kavro.teste_query ORDER BY codigo");
+    q.Open();
+    EXPECT_TRUE(q.Locate("nome", Variant("BRUNO"), loCaseInsensitive));
+    EXPECT_EQ(q.RecNo(), 2);
+    EXPECT_FALSE(q.Locate("nome", Variant("BRUNO")));
+    EXPECT_EQ(q.RecNo(), 2);
+    EXPECT_TRUE(q.Locate("NOME", Variant("Car"), loPartialKey));
+    EXPECT_EQ(q.RecNo(), 3);
+    EXPECT_TRUE(q.Locate("codigo;valor", {Variant(1), Variant(Currency::fromString("10.5"))}));
+    EXPECT_EQ(q.RecNo(), 1);
+    EXPECT_TRUE(q.Locate("valor", Variant()));
+    EXPECT_EQ(q.RecNo(), 2);
+    EXPECT_FALSE(q.Locate("codigo", Variant("abc")));
+
+    const Bookmark mark = q.GetBookmark();
+    q.Last();
+    q.GotoBookmark(mark);
+    EXPECT_EQ(q.FieldByName("codigo").AsInteger(), 2);
+}
+
+// --- editing and cached updates ---
+
+class CachedUpdatesTest : public QueryTest
+{
+protected:
+    void SetUp() override
+    {
+        QueryTest::SetUp();
+        upd.ModifySQL->Add("UPDATE kavro.teste_query SET codigo = :codigo, nome = :nome, valor = :valor");
+        upd.ModifySQL->Add(" WHERE codigo = :OLD_CODIGO AND data IS NOT DISTINCT FROM :OLD_DATA");
+        upd.InsertSQL->Add("INSERT INTO kavro.teste_query (codigo, nome, valor) VALUES (:codigo, :nome, :valor)");
+        upd.DeleteSQL->Add("DELETE FROM kavro.teste_query WHERE codigo = :old_codigo");
+        q.SQL->Add("SELECT codigo, nome, valor, data FROM kavro.teste_query ORDER BY codigo");
+        q.SetCachedUpdates(true);
+        q.SetUpdateObject(&upd);
+        q.Open();
+    }
+
+    void changeAll()
+    {
+        q.Locate("codigo", Variant(1));
+        q.Edit();
+        q.FieldByName("nome").SetAsString("Ana Maria");
+        q.FieldByName("valor").SetAsString("1234,56");
+        q.Post();
+        q.Locate("codigo", Variant(2));
+        q.Delete();
+        q.Append();
+        q.FieldByName("codigo").SetAsInteger(4);
+        q.FieldByName("nome").SetAsString("Diego");
+        q.Post();
+    }
+
+    UpdateSQL upd;
+    Query q{"Data_Base"};
+};
+
+TEST_F(CachedUpdatesTest, ApplyThenCommitWritesEveryKindOfChange)
+{
+    changeAll();
+    EXPECT_TRUE(q.UpdatesPending());
+    EXPECT_EQ(codes(), "1:Ana,2:bruno,3:Carla"); // nothing written yet
+    {
+        ScopedTransaction t(db);
+        q.ApplyUpdates();
+        t.Commit();
+    }
+    q.CommitUpdates();
+    EXPECT_FALSE(q.UpdatesPending());
+    EXPECT_EQ(codes(), "1:Ana Maria,3:Carla,4:Diego");
+    Query check(db);
+    check.SQL->Add("SELECT valor FROM kavro.teste_query WHERE codigo = 1");
+    check.Open();
+    EXPECT_EQ(check.Fields(0).AsCurrency(), Currency::fromString("1234.56"));
+    // The committed values are the new originals: a second change finds its row.
+    q.Locate("codigo", Variant(4));
+    q.Edit();
+    q.FieldByName("codigo").SetAsInteger(5);
+    q.Post();
+    q.ApplyUpdates();
+    q.CommitUpdates();
+    EXPECT_EQ(codes(), "1:Ana Maria,3:Carla,5:Diego");
+}
+
+TEST_F(CachedUpdatesTest, CancelUpdatesRestoresTheRecordsAsRead)
+{
+    changeAll();
+    q.CancelUpdates();
+    EXPECT_FALSE(q.UpdatesPending());
+    QStringList names;
+    for (q.First(); !q.Eof(); q.Next())
+        names << q.FieldByName("codigo").AsString() + ":" + q.FieldByName("nome").AsString() + ":" +
+                     q.FieldByName("valor").AsString();
+    EXPECT_EQ(names, (QStringList{"1:Ana:10,5", "2:bruno:", "3:Carla:0,0001"}));
+}
+
+// A failing statement leaves every change pending and the caller's scope rolls
+// back what the statements before it wrote; the user corrects and saves again.
+TEST_F(CachedUpdatesTest, FailingApplyLeavesUpdatesPendingAndTransactionRolledBack)
+{
+    changeAll();
+    q.Locate("codigo", Variant(3));
+    q.Edit();
+    q.FieldByName("codigo").SetAsInteger(1); // duplicate key: fails after the delete and the first update
+    q.Post();
+    try {
+        ScopedTransaction t(db);
+        q.ApplyUpdates();
+        t.Commit();
+        FAIL() << "duplicate key applied";
+    } catch (const EDBEngineError &e) {
+        EXPECT_EQ(e.sqlState(), "23505");
+    }
+    EXPECT_FALSE(db.InTransaction());
+    EXPECT_TRUE(q.UpdatesPending());
+    EXPECT_EQ(codes(), "1:Ana,2:bruno,3:Carla");
+
+    q.Locate("nome", Variant("Carla"));
+    q.Edit();
+    q.FieldByName("codigo").SetAsInteger(6);
+    q.Post();
+    {
+        ScopedTransaction t(db);
+        q.ApplyUpdates();
+        t.Commit();
+    }
+    q.CommitUpdates();
+    EXPECT_EQ(codes(), "1:Ana Maria,4:Diego,6:Carla");
+}
+
+// The :OLD_ values are the server's own text: a timestamp with microseconds
+// still matches its row. A row changed meanwhile is found missing, not skipped.
+TEST_F(CachedUpdatesTest, ModifyFindsItsRowByOldValuesAndMissingRowIsAnError)
+{
+    q.Locate("codigo", Variant(1));
+    q.Edit();
+    q.FieldByName("nome").SetAsString("Ana Paula");
+    q.Post();
+    testsupport::execAdmin("UPDATE kavro.teste_query SET data = data + interval '1 microsecond' WHERE codigo = 1");
+    EXPECT_THROW(q.ApplyUpdates(), EDatabaseError);
+    testsupport::execAdmin("UPDATE kavro.teste_query SET data = data - interval '1 microsecond' WHERE codigo = 1");
+    q.ApplyUpdates();
+    q.CommitUpdates();
+    EXPECT_EQ(codes(), "1:Ana Paula,2:bruno,3:Carla");
+}
+
+TEST_F(CachedUpdatesTest, CommentOnlyStatementWritesNothingAndEmptyOneIsAnError)
+{
+    upd.DeleteSQL->Clear();
+    upd.DeleteSQL->Add("/* exclusão feita pela rotina do servidor */");
+    q.Locate("codigo", Variant(3));
+    q.Delete();
+    q.ApplyUpdates();
+    q.CommitUpdates();
+    EXPECT_EQ(codes(), "1:Ana,2:bruno,3:Carla");
+
+    upd.DeleteSQL->Clear();
+    q.Locate("codigo", Variant(2));
+    q.Delete();
+    EXPECT_THROW(q.ApplyUpdates(), EDatabaseError);
+    EXPECT_TRUE(q.UpdatesPending());
+}
+
+TEST_F(QueryTest, WithoutCachedUpdatesPostWritesAtOnceAndAFailureKeepsEditing)
+{
+    UpdateSQL upd;
+    upd.ModifySQL->Add("UPDATE kavro.teste_query SET nome = :nome WHERE codigo = :old_codigo");
+    Query q(db);
+    q.SQL->Add("SELECT codigo, nome FROM kavro.teste_query ORDER BY codigo");
+    q.Open();
+    EXPECT_THROW(q.Edit(), EDatabaseError); // read-only without an update object
+    q.SetUpdateObject(&upd);
+    q.Edit();
+    q.FieldByName("nome").SetAsString("Ana B.");
+    q.Post();
+    EXPECT_EQ(codes(), "1:Ana B.,2:bruno,3:Carla");
+    q.Edit();
+    q.FieldByName("nome").Clear(); // NOT NULL column
+    EXPECT_THROW(q.Post(), EDBEngineError);
+    EXPECT_EQ(q.State(), DataSetState::Edit);
+    q.Cancel();
+    EXPECT_EQ(q.FieldByName("nome").AsString(), "Ana B.");
+}
+
+TEST_F(QueryTest, EventsRunAroundEditing)
+{
+    Query q(db);
+    q.SQL->Add("SELECT codigo, nome FROM kavro.teste_query ORDER BY codigo");
+    q.SetCachedUpdates(true);
+    QStringList log;
+    q.AfterScroll = [&](DataSet &d) { log << "scroll:" + d.FieldByName("codigo").AsString(); };
+    q.OnNewRecord = [&](DataSet &d) {
+        log << "new";
+        d.FieldByName("nome").SetAsString("(novo)");
+    };
+    q.BeforePost = [&](DataSet &d) {
+        log << "beforePost:" + d.FieldByName("nome").AsString();
+        if (d.FieldByName("codigo").IsNull())
+            throw Abort();
+    };
+    q.AfterPost = [&](DataSet &) { log << "afterPost"; };
+    q.BeforeDelete = [&](DataSet &) { log << "beforeDelete"; };
+    q.Open();
+    q.Append();
+    EXPECT_THROW(q.Post(), Abort);
+    EXPECT_EQ(q.State(), DataSetState::Insert);
+    q.FieldByName("codigo").SetAsInteger(9);
+    q.Post();
+    q.Delete();
+    q.Next(); // past the end: already on the last record
+    EXPECT_EQ(log, (QStringList{"scroll:1", "new", "beforePost:(novo)", "beforePost:(novo)", "afterPost",
+                                "beforeDelete", "scroll:3", "scroll:3"}));
+}
+
+TEST_F(QueryTest, ScrollingPostsAChangedRecordAndDropsAnUntouchedNewOne)
+{
+    Query q(db);
+    q.SQL->Add("SELECT codigo, nome FROM kavro.teste_query ORDER BY codigo");
+    q.SetCachedUpdates(true);
+    q.OnNewRecord = [](DataSet &d) { d.FieldByName("nome").SetAsString("padrão"); };
+    q.Open();
+    q.Insert();
+    q.First(); // only the defaults: cancelled
+    EXPECT_EQ(q.RecordCount(), 3);
+    EXPECT_FALSE(q.UpdatesPending());
+    q.Edit();
+    q.FieldByName("nome").SetAsString("Ana C.");
+    q.Next(); // changed: posted
+    EXPECT_EQ(q.RecNo(), 2);
+    q.First();
+    EXPECT_EQ(q.FieldByName("nome").AsString(), "Ana C.");
+    EXPECT_EQ(q.GetUpdateStatus(), UpdateStatus::Modified);
+    EXPECT_EQ(q.FieldByName("nome").OldValue().toString(), "Ana");
+}
+
+} // namespace
