@@ -1,6 +1,7 @@
 #include "platform/db/PgText.h"
 
 #include "platform/types/Exception.h"
+#include "platform/types/Format.h"
 
 #include <libpq-fe.h>
 
@@ -47,18 +48,12 @@ bool parseTime(const char *&p, const char *end, long long &ms)
     return true;
 }
 
-void appendTwo(QString &out, int v)
-{
-    out += QChar(u'0' + v / 10);
-    out += QChar(u'0' + v % 10);
-}
-
 EConvertError convertError(const QString &text, const char *what)
 {
     return EConvertError(QStringLiteral("'%1' não é %2").arg(text, QString::fromUtf8(what)));
 }
 
-QChar decimalSeparator() { return u','; }
+QChar decimalSeparator() { return DefaultFormatSettings().DecimalSeparator; }
 
 } // namespace
 
@@ -176,33 +171,7 @@ QByteArray decodeBytea(const char *s, int len)
 
 QString formatFloat(double v)
 {
-    if (std::isnan(v))
-        return QStringLiteral("NAN");
-    if (std::isinf(v))
-        return v > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
-    QString out;
-    out.reserve(int(r.ptr - buf));
-    for (const char *p = buf; p < r.ptr; ++p) {
-        if (*p == '.') {
-            out += decimalSeparator();
-        } else if (*p == 'e') {
-            // "1e+20" -> "1E20", "1e-05" -> "1E-5", as the original platform wrote them.
-            out += u'E';
-            ++p;
-            if (*p == '-')
-                out += u'-';
-            ++p;
-            while (p < r.ptr - 1 && *p == '0')
-                ++p;
-            out += QLatin1StringView(p, r.ptr - p);
-            break;
-        } else {
-            out += QLatin1Char(*p);
-        }
-    }
-    return out;
+    return FloatToStr(v);
 }
 
 QString formatDecimal(const char *s, int len)
@@ -225,34 +194,17 @@ QString formatDecimal(const char *s, int len)
 
 QString formatDateTime(DateTime v)
 {
-    int y, m, d, h, n, s, ms;
-    v.decodeDate(y, m, d);
-    v.decodeTime(h, n, s, ms);
-    const bool hasTime = h || n || s || ms;
-    QString out;
-    if (!(v.date().isZero() && hasTime)) {
-        appendTwo(out, d);
-        out += u'/';
-        appendTwo(out, m);
-        out += u'/';
-        out += QString::number(y).rightJustified(4, u'0');
-    }
-    if (hasTime) {
-        if (!out.isEmpty())
-            out += u' ';
-        appendTwo(out, h);
-        out += u':';
-        appendTwo(out, n);
-        out += u':';
-        appendTwo(out, s);
-    }
-    return out;
+    return DateTimeToStr(v);
 }
 
 QString formatTimestampText(const char *s, int len)
 {
-    // Fast path for the common "yyyy-mm-dd[ hh:mm:ss[.f]]" of years 1000-9999.
-    if (len >= 10 && s[4] == '-' && s[7] == '-' && (len == 10 || s[10] == ' ')) {
+    // Fast path for the common "yyyy-mm-dd[ hh:mm:ss[.f]]" of years 1000-9999
+    // under the product's settings (dd/mm/yyyy hh:nn:ss).
+    const FormatSettings &fs = DefaultFormatSettings();
+    const bool productSettings = fs.ShortDateFormat == QLatin1String("dd/mm/yyyy") && fs.DateSeparator == u'/' &&
+                                 fs.LongTimeFormat == QLatin1String("hh:nn:ss") && fs.TimeSeparator == u':';
+    if (productSettings && len >= 10 && s[4] == '-' && s[7] == '-' && (len == 10 || s[10] == ' ')) {
         QChar buf[19];
         const char order[] = {8, 9, -1, 5, 6, -1, 0, 1, 2, 3};
         for (int i = 0; i < 10; ++i)
@@ -278,11 +230,7 @@ QString formatTimestampText(const char *s, int len)
 
 std::int64_t textToInt64(const QString &text)
 {
-    const QByteArray t = text.trimmed().toLatin1();
-    std::int64_t v;
-    if (!parseInt64(t.constData(), int(t.size()), v))
-        throw convertError(text, "um valor inteiro válido");
-    return v;
+    return StrToInt64(text);
 }
 
 QString textToDecimal(const QString &text)
@@ -320,41 +268,12 @@ double textToDouble(const QString &text)
 
 DateTime textToDateTime(const QString &text)
 {
-    const QString t = text.trimmed();
-    const QByteArray latin = t.toLatin1();
+    // The database's ISO form first, then the product's dd/mm/yyyy [hh:nn[:ss]].
+    const QByteArray latin = text.trimmed().toLatin1();
     DateTime v;
     if (parseTimestamp(latin.constData(), int(latin.size()), v))
         return v;
-    // "dd/mm/yyyy[ hh:nn[:ss]]"
-    const QStringList parts = t.split(u' ', Qt::SkipEmptyParts);
-    const QStringList date = parts.value(0).split(u'/');
-    if (parts.size() <= 2 && date.size() == 3) {
-        bool okD, okM, okY;
-        const int d = date[0].toInt(&okD), m = date[1].toInt(&okM);
-        int y = date[2].toInt(&okY);
-        if (okD && okM && okY && date[2].size() <= 2)
-            y += y < 50 ? 2000 : 1900;
-        int h = 0, n = 0, s = 0;
-        bool okT = true;
-        if (parts.size() == 2) {
-            const QStringList time = parts[1].split(u':');
-            bool okH = time.size() >= 2, okN = true, okS = true;
-            if (okH) {
-                h = time[0].toInt(&okH);
-                n = time[1].toInt(&okN);
-                if (time.size() == 3)
-                    s = time[2].toInt(&okS);
-            }
-            okT = okH && okN && okS && time.size() <= 3;
-        }
-        if (okD && okM && okY && okT) {
-            try {
-                return DateTime::fromDateTime(y, m, d, h, n, s);
-            } catch (const EConvertError &) {
-            }
-        }
-    }
-    throw convertError(text, "uma data e hora válida");
+    return StrToDateTime(text);
 }
 
 bool textToBool(const QString &text)
