@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/types/Currency.h"
+#include "platform/types/DateTime.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+// A text column of the host's return dataset: a text longer than the column is
+// cut to its width, and an empty text leaves the column empty (null), as the
+// host's dataset stores them.
+template <int Width>
+class TextColumn
+{
+public:
+    static constexpr int width = Width;
+
+    TextColumn() = default;
+    TextColumn(const QString &text) { *this = text; }
+    TextColumn &operator=(const QString &text)
+    {
+        if (text.isEmpty())
+            value_.reset();
+        else
+            value_ = text.left(Width);
+        return *this;
+    }
+    void clear() { value_.reset(); }
+    bool isNull() const { return !value_.has_value(); }
+    // The text, or an empty text when null.
+    QString text() const { return value_.value_or(QString()); }
+    bool operator==(const TextColumn &) const = default;
+
+private:
+    std::optional<QString> value_;
+};
+
+// One row of the host's return dataset (Q_Retorno): one payment or scheduling
+// found in a bank's payment return file. A column left null is one the reader
+// did not set; the host gives a new row no other default.
+struct ReturnRow {
+    std::optional<qint64> ID;
+    TextColumn<26> SITUACAO;
+    TextColumn<26> CGC;
+    TextColumn<26> FORNECEDOR;
+    std::optional<qint64> BANCO;
+    TextColumn<26> AGENCIA;
+    TextColumn<26> DIGITO_AGENCIA;
+    std::optional<qint64> CONTA_CORRENTE;
+    TextColumn<26> DIGITO_CONTA_CORRENTE;
+    TextColumn<51> CAMPO_TOTAL;
+    TextColumn<26> NUMERO_PAGAMENTO;
+    std::optional<Currency> VALOR_DOCUMENTO;
+    std::optional<Currency> VALOR_PAGAMENTO;
+    std::optional<qint64> TIPO_DOCUMENTO;
+    std::optional<qint64> FORMA_PAGAMENTO;
+    std::optional<DateTime> DATA_VENCIMENTO;
+    std::optional<DateTime> DATA_PAGAMENTO;
+    std::array<TextColumn<26>, 5> IR; // IR1 ... IR5
+    TextColumn<26> NUMERO_TITULO;
+    TextColumn<1> TIPO;
+    std::optional<qint64> CODIGO_BANCO;
+    std::optional<qint64> ID_TITULO_PAGAR_MODALIDADE;
+    std::optional<qint64> PROCESSAR;
+    std::optional<qint64> AGENDAMENTO;
+
+    // The display compositions of CAMPO_TOTAL, from the columns as they stand:
+    // BANCO/AGENCIA-DIGITO_AGENCIA/CONTA_CORRENTE-DIGITO_CONTA_CORRENTE and
+    // BANCO/FORNECEDOR. An empty column adds nothing; numbers lose their zeros.
+    QString accountForm() const;
+    QString nameForm() const;
+
+    // The columns in the host's order, and one column's value as display text
+    // (amounts with '.' and two decimals, dates dd/mm/yyyy, null as "").
+    static const QStringList &columnNames();
+    QString displayText(int column) const;
+};
+
+// Display text of the optional values, shared by the row and the host.
+QString NumberText(const std::optional<qint64> &value);
+QString AmountText(const std::optional<Currency> &value);
+QString DateText(const std::optional<DateTime> &value);
