@@ -1,6 +1,8 @@
 #include "payments/returns/ReturnRecord.h"
 
 #include "platform/types/Exception.h"
+#include "platform/types/Format.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QFile>
 
@@ -46,39 +48,41 @@ QString decodeCp1252(const QByteArray &bytes, qsizetype from, qsizetype to)
     return text;
 }
 
-// Delphi-like date rearranged from the digits, then converted; none when the
-// digits do not make a date.
+// The digits rearranged into the short date form and converted as the
+// product converts typed dates; none when they do not make a date. A
+// two-digit year takes the century of the platform's date conversion.
 std::optional<DateTime> civilDate(const QString &digits, DateOrder order)
 {
     if (!allDigits(digits))
         return std::nullopt;
-    int d = 0, m = 0, y = 0;
+    QString text;
     switch (order) {
     case DateOrder::DDMMYYYY:
-        if (digits.size() != 8)
-            return std::nullopt;
-        d = digits.mid(0, 2).toInt(), m = digits.mid(2, 2).toInt(), y = digits.mid(4, 4).toInt();
+        if (digits.size() == 8)
+            text = digits.mid(0, 2) + u'/' + digits.mid(2, 2) + u'/' + digits.mid(4, 4);
         break;
     case DateOrder::YYYYMMDD:
-        if (digits.size() != 8)
-            return std::nullopt;
-        y = digits.mid(0, 4).toInt(), m = digits.mid(4, 2).toInt(), d = digits.mid(6, 2).toInt();
+        if (digits.size() == 8)
+            text = digits.mid(6, 2) + u'/' + digits.mid(4, 2) + u'/' + digits.mid(0, 4);
         break;
     case DateOrder::DDMMYY:
-        if (digits.size() != 6)
-            return std::nullopt;
-        // Six-digit dates of the payment return files are all of this century.
-        d = digits.mid(0, 2).toInt(), m = digits.mid(2, 2).toInt(), y = 2000 + digits.mid(4, 2).toInt();
+        if (digits.size() == 6)
+            text = digits.mid(0, 2) + u'/' + digits.mid(2, 2) + u'/' + digits.mid(4, 2);
+        break;
+    case DateOrder::DDMM20YY:
+        if (digits.size() == 6)
+            text = digits.mid(0, 2) + u'/' + digits.mid(2, 2) + QStringLiteral("/20") + digits.mid(4, 2);
         break;
     case DateOrder::YYMMDD:
-        if (digits.size() != 6)
-            return std::nullopt;
-        y = 2000 + digits.mid(0, 2).toInt(), m = digits.mid(2, 2).toInt(), d = digits.mid(4, 2).toInt();
+        if (digits.size() == 6)
+            text = digits.mid(4, 2) + u'/' + digits.mid(2, 2) + u'/' + digits.mid(0, 2);
         break;
     }
-    if (y < 1 || m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m))
+    static const FormatSettings bankDates;
+    DateTime date;
+    if (text.isEmpty() || !TryStrToDate(text, date, bankDates))
         return std::nullopt;
-    return DateTime::fromDate(y, m, d);
+    return date;
 }
 
 } // namespace
@@ -103,7 +107,7 @@ QChar ReturnRecord::at(int position) const
 void ReturnRecord::conversionError(const ReturnField &field, const QString &value, const QString &what) const
 {
     throw EConvertError(QStringLiteral("Arquivo de retorno \"%1\", linha %2, posições %3 a %4 (%5): "
-                                       "\"%6\" não é %7 válido.")
+                                       "\"%6\" não é %7.")
                             .arg(fileName_)
                             .arg(lineNumber_)
                             .arg(field.first)
@@ -124,7 +128,7 @@ std::optional<qint64> ReturnRecord::number(const QString &value, const ReturnFie
     bool ok = false;
     const qint64 n = integer ? integer->toLongLong(&ok) : 0;
     if (!ok)
-        conversionError(field, value, QStringLiteral("um número"));
+        conversionError(field, value, QStringLiteral("um número válido"));
     return n;
 }
 
@@ -135,7 +139,7 @@ int ReturnRecord::integer(const ReturnField &field) const
     bool ok = false;
     const int n = integer ? integer->toInt(&ok) : 0;
     if (!ok)
-        conversionError(field, value, QStringLiteral("um número inteiro"));
+        conversionError(field, value, QStringLiteral("um número inteiro válido"));
     return n;
 }
 
@@ -145,7 +149,7 @@ Currency ReturnRecord::amount(const ReturnField &field) const
     bool ok = allDigits(value) && value.size() <= 17;
     const qint64 cents = ok ? value.toLongLong(&ok) : 0;
     if (!ok)
-        conversionError(field, value, QStringLiteral("um valor"));
+        conversionError(field, value, QStringLiteral("um valor válido"));
     return Currency::fromCents(cents);
 }
 
@@ -156,9 +160,9 @@ Currency ReturnRecord::amount(const ReturnField &integerPart, const ReturnField 
     bool ok = allDigits(whole) && whole.size() <= 15;
     const qint64 units = ok ? whole.toLongLong(&ok) : 0;
     if (!ok)
-        conversionError(integerPart, whole + QLatin1Char(',') + part, QStringLiteral("um valor"));
+        conversionError(integerPart, whole + QLatin1Char(',') + part, QStringLiteral("um valor válido"));
     if (!allDigits(part) || part.size() > 2)
-        conversionError(decimals, whole + QLatin1Char(',') + part, QStringLiteral("um valor"));
+        conversionError(decimals, whole + QLatin1Char(',') + part, QStringLiteral("um valor válido"));
     const qint64 cents = part.size() == 1 ? part.toLongLong() * 10 : part.toLongLong();
     return Currency::fromCents(units * 100 + cents);
 }
@@ -186,7 +190,7 @@ std::optional<DateTime> ReturnRecord::date(const ReturnField &field, DateOrder o
     const QString value = text(field);
     const auto date = civilDate(value, order);
     if (!date)
-        conversionError(field, value, QStringLiteral("uma data"));
+        conversionError(field, value, QStringLiteral("uma data válida"));
     return date;
 }
 
@@ -215,15 +219,6 @@ QStringList ReadReturnFile(const QString &fileName)
     if (start < size)
         lines.append(decodeCp1252(bytes, start, size));
     return lines;
-}
-
-QString ExtraiNumeros(const QString &text)
-{
-    QString digits;
-    for (QChar c : text)
-        if (isDigit(c))
-            digits.append(c);
-    return digits;
 }
 
 QString ConverteDigitosEmNumero(const QString &text)
@@ -263,10 +258,9 @@ QStringList begin(ReturnContext &context)
     return ReadReturnFile(context.janela.arquivoRetorno());
 }
 
-void refuseRemittance(ReturnContext &context)
+void refuseRemittance()
 {
-    if (context.aviso)
-        context.aviso(MensagemArquivoRemessa);
+    Dialogs::MessageDlg(MensagemArquivoRemessa, MsgDlgType::Warning, mbOK);
     throw Abort();
 }
 

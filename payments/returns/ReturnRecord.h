@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Rotinas.h"
 #include "payments/returns/ReturnWindow.h"
 
 #include <QString>
@@ -18,7 +19,8 @@ struct ReturnField {
 };
 
 // The order of the digits of a date field.
-enum class DateOrder { DDMMYYYY, YYYYMMDD, DDMMYY, YYMMDD };
+// DDMM20YY: six digits read with the century "20" written in front of the year.
+enum class DateOrder { DDMMYYYY, YYYYMMDD, DDMMYY, DDMM20YY, YYMMDD };
 
 // One line of a return file, with where it came from, so that a conversion
 // error tells the file, line, positions, field and value.
@@ -76,8 +78,6 @@ private:
 // read ends the reading with an Exception naming it.
 QStringList ReadReturnFile(const QString &fileName);
 
-// The decimal digits of a text, in their order.
-QString ExtraiNumeros(const QString &text);
 // The number written by the decimal digits of a text, as decimal text
 // without leading zeros; "0" when the text has no digit.
 QString ConverteDigitosEmNumero(const QString &text);
@@ -93,7 +93,7 @@ namespace ReturnFrame {
 // Empties the result and reads the file named in the window.
 QStringList begin(ReturnContext &context);
 // A remittance file given as a return: the warning, then the silent abort.
-[[noreturn]] void refuseRemittance(ReturnContext &context);
+[[noreturn]] void refuseRemittance();
 // Positions the result on its first row and sets the button.
 void finish(ReturnContext &context, bool processEnabled);
 // Classifies a row: confirmed rows take the payment date, rejected ones have it emptied.

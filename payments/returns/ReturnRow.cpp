@@ -85,3 +85,16 @@ QString ReturnRow::displayText(int column) const
     default: return {};
     }
 }
+
+QString ReturnRow::tableLine() const
+{
+    QStringList values;
+    for (int i = 0; i < columnNames().size(); ++i)
+        values.append(displayText(i));
+    return values.join(QLatin1Char('|'));
+}
+
+QString ReturnRow::tableHeader()
+{
+    return columnNames().join(QLatin1Char('|'));
+}

@@ -77,6 +77,10 @@ struct ReturnRow {
     // (amounts with '.' and two decimals, dates dd/mm/yyyy, null as "").
     static const QStringList &columnNames();
     QString displayText(int column) const;
+    // The row as one line of display texts separated by "|", in column order;
+    // tableHeader() is the line of column names.
+    QString tableLine() const;
+    static QString tableHeader();
 };
 
 // Display text of the optional values, shared by the row and the host.

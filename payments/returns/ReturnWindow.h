@@ -4,7 +4,6 @@
 
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 // The host's payment-return window as the return readers see it. The window
@@ -61,10 +60,8 @@ public:
     virtual std::optional<ReturnMatch> trackingCode(const QString &codigoRastreamento) = 0;
 };
 
-// What a reading works on: the host's window, the look-ups, and the warning
-// box through which a refused file is reported before the silent abort.
+// What a reading works on: the host's window and the look-ups.
 struct ReturnContext {
     TF_Processar_Retorno &janela;
     ReturnLookups &lookups;
-    std::function<void(const QString &)> aviso;
 };

@@ -45,7 +45,7 @@ void ProcessarRetornoBradesco(ReturnContext &context)
     const qsizetype lineCount = lines.size();
     const ReturnRecord header(fileName, 1, lines.value(0));
     if (header.at(RemittanceMarkPosition) == QLatin1Char('0'))
-        ReturnFrame::refuseRemittance(context);
+        ReturnFrame::refuseRemittance();
     const int tipo = header.integer(ConfirmationKind);
     context.janela.setTipoConfirmacao(tipo);
     context.janela.setLegenda(tipo == 1 ? LegendaAgendamento : LegendaPagamentos);

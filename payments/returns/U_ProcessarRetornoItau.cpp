@@ -23,9 +23,12 @@ constexpr Cnab240::Segment ItauO{
     {"CONTA_CORRENTE", 42, 7}, {}, {"VALOR_DOCUMENTO", 122, 15}, {"VALOR_PAGAMENTO", 122, 15}, {},
     {"DATA_VENCIMENTO", 96, 8}, {"DATA_PAGAMENTO", 137, 8}, Cnab240::Display::BarCodeBank, 341};
 
+// SISPAG segment N (taxes without bar code, GPS form): the document amount at
+// 44-57 and the collected amount at 86-99 are 14 digits; position 100 starts
+// the payment date, so a 15-digit read would take its first digit as cents.
 constexpr Cnab240::Segment ItauN{
     'N', {"NUMERO_PAGAMENTO", 196, 20}, {}, {"FORNECEDOR", 166, 30}, {"BANCO", 1, 3}, {}, {}, {}, {},
-    {"VALOR_DOCUMENTO", 44, 15}, {"VALOR_PAGAMENTO", 86, 15}, {}, {"DATA_VENCIMENTO", 100, 8},
+    {"VALOR_DOCUMENTO", 44, 14}, {"VALOR_PAGAMENTO", 86, 14}, {}, {"DATA_VENCIMENTO", 100, 8},
     {"DATA_PAGAMENTO", 100, 8}, Cnab240::Display::Account, 0};
 
 constexpr Cnab240::Segment ItauSegments[] = {ItauA, ItauJ, ItauO, ItauN};

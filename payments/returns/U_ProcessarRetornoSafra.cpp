@@ -64,7 +64,8 @@ Currency safraAmount(const ReturnRecord &record, const ReturnField &field)
 
 // The occurrence codes: "00" in every slot; a rejection code fills IR1 with
 // itself and IR2-IR5 with its reasons. A slot the reasons leave free is
-// empty, so that a rejection without four reasons is never read as "00".
+// empty (a blank reason is none), so that a rejection without four reasons
+// is never read as "00".
 void fillOccurrences(ReturnRow &row, const ReturnRecord &record, const QString &occurrence)
 {
     if (!RejectionCodes.contains(occurrence)) {
@@ -75,9 +76,9 @@ void fillOccurrences(ReturnRow &row, const ReturnRecord &record, const QString &
     row.IR[0] = occurrence;
     row.IR[1] = record.text(SecondReason);
     const QString reasons = record.text(FurtherReasons);
-    row.IR[2] = reasons.mid(0, 3);
-    row.IR[3] = reasons.size() >= 6 ? reasons.mid(3, 3) : QString();
-    row.IR[4] = reasons.size() >= 9 ? reasons.mid(6, 3) : QString();
+    row.IR[2] = reasons.mid(0, 3).trimmed();
+    row.IR[3] = reasons.size() >= 6 ? reasons.mid(3, 3).trimmed() : QString();
+    row.IR[4] = reasons.size() >= 9 ? reasons.mid(6, 3).trimmed() : QString();
 }
 
 } // namespace
@@ -89,7 +90,7 @@ void ProcessarRetornoSafra(ReturnContext &context)
     const qsizetype lineCount = lines.size();
     const ReturnRecord header(fileName, 1, lines.value(0));
     if (header.at(RemittanceMarkPosition) == QLatin1Char('1'))
-        ReturnFrame::refuseRemittance(context);
+        ReturnFrame::refuseRemittance();
 
     qsizetype next = 1;
     qsizetype counter = 0;
@@ -134,13 +135,13 @@ void ProcessarRetornoSafra(ReturnContext &context)
             row.FORMA_PAGAMENTO = 0;
             row.NUMERO_TITULO = record.text(NumeroTitulo);
             row.ID_TITULO_PAGAR_MODALIDADE = modalidade;
-            row.DATA_VENCIMENTO = record.dueDate(Vencimento, DateOrder::DDMMYY);
+            row.DATA_VENCIMENTO = record.dueDate(Vencimento, DateOrder::DDMM20YY);
             row.TIPO = modalidade <= 0 ? QStringLiteral("X") : QString(mark);
             fillOccurrences(row, record, occurrence);
 
             if (kind && kind->liquidacao.present() && record.hasDate(kind->liquidacao)) {
                 if (AnyOccurrence(row, QStringLiteral("00")))
-                    ReturnFrame::confirm(row, record.date(kind->liquidacao, DateOrder::DDMMYY));
+                    ReturnFrame::confirm(row, record.date(kind->liquidacao, DateOrder::DDMM20YY));
                 else
                     ReturnFrame::reject(row);
             }

@@ -49,10 +49,10 @@ class SantanderConfirmation : public Cnab240::Confirmation
 public:
     void prepare(ReturnContext &context) override { context.janela.setTipoConfirmacao(1); }
 
-    void start(ReturnContext &context, const ReturnRecord *header) override
+    void start(ReturnContext &, const ReturnRecord *header) override
     {
         if (header && header->at(RemittanceOrReturnPosition) == QLatin1Char('1'))
-            ReturnFrame::refuseRemittance(context);
+            ReturnFrame::refuseRemittance();
     }
 
     void detail(ReturnContext &context, const ReturnRecord &record) override
