@@ -80,6 +80,10 @@ FixedRecordError::FixedRecordError(const QString &message, QString record_, QStr
 
 FixedRecord::FixedRecord(const RecordLayout &layout) : layout_(layout)
 {
+    if (layout_.readOnly) {
+        line_ = QString(layout_.width, u' ');
+        return;
+    }
     line_.reserve(layout_.width);
     for (const Field &f : layout_)
         line_ += defaultText(f);
@@ -141,6 +145,8 @@ void FixedRecord::fail(const Field &f, const QString &value, const QString &prob
 
 void FixedRecord::put(const Field &f, const QString &value)
 {
+    if (layout_.readOnly)
+        fail(f, value, QStringLiteral("não pode ser gravado: a tabela é só de leitura"));
     line_.replace(f.first - 1, f.length, value);
 }
 

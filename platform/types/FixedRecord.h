@@ -74,6 +74,10 @@
 // LineLength::Lenient), or a field that does not convert, is a
 // FixedRecordError that says file, line, position, field and value.
 //
+// A read table (MakeReadRecord) lists only the fields a reader takes from a
+// record, in any order: they may leave gaps and overlap (a bank code read inside
+// a bar code), but each must lie within the record width. It is never written.
+//
 // Tables live as `inline constexpr` variables at namespace scope; a FixedRecord
 // keeps a reference to its table, so it cannot be built from a temporary one.
 
@@ -104,6 +108,7 @@ enum class TableProblem : std::uint8_t {
     WidthMismatch,
     UnknownField,
     ReplacePastTheEnd,
+    FieldPastWidth,
 };
 
 namespace fixed_record_detail {
@@ -249,6 +254,7 @@ struct RecordLayout {
     int width = 0;
     const Field *fields = nullptr;
     std::size_t count = 0;
+    bool readOnly = false; // a read table (MakeReadRecord)
 
     const Field *begin() const { return fields; }
     const Field *end() const { return fields + count; }
@@ -263,8 +269,9 @@ struct RecordTable {
     std::string_view name;
     int width = 0;
     std::array<Field, N> fields{};
+    bool readOnly = false; // a read table (MakeReadRecord)
 
-    constexpr operator RecordLayout() const & { return {name, width, fields.data(), N}; }
+    constexpr operator RecordLayout() const & { return {name, width, fields.data(), N, readOnly}; }
     operator RecordLayout() const && = delete; // a view of a temporary table would dangle
 
     consteval int indexOf(std::string_view fieldName) const
@@ -327,6 +334,7 @@ struct RecordTable {
         RecordTable<N - K + M> t;
         t.name = name;
         t.width = width;
+        t.readOnly = readOnly;
         std::size_t o = 0;
         for (std::size_t i = 0; i < at; ++i)
             t.fields[o++] = fields[i];
@@ -354,7 +362,9 @@ struct RecordTable {
                 return TableProblem::FieldWithoutName;
             if (f.length <= 0)
                 return TableProblem::FieldWithoutLength;
-            if (f.first != next)
+            if (t.readOnly && f.last() > t.width)
+                return TableProblem::FieldPastWidth;
+            if (!t.readOnly && f.first != next)
                 return TableProblem::GapOrOverlap;
             next = f.first + f.length;
             if (f.fixed.data() != nullptr) {
@@ -374,7 +384,7 @@ struct RecordTable {
                     if (t.fields[j].name == f.name && t.fields[j].kind != FieldKind::Blank)
                         return TableProblem::DuplicateName;
         }
-        if (next - 1 != t.width)
+        if (!t.readOnly && next - 1 != t.width)
             return TableProblem::WidthMismatch;
         return TableProblem::None;
     }
@@ -409,6 +419,8 @@ struct RecordTable {
             return record_table_is_wrong<TableProblem::DuplicateName>();
         case TableProblem::WidthMismatch:
             return record_table_is_wrong<TableProblem::WidthMismatch>();
+        case TableProblem::FieldPastWidth:
+            return record_table_is_wrong<TableProblem::FieldPastWidth>();
         case TableProblem::UnknownField:
         case TableProblem::ReplacePastTheEnd:
             return; // reported where they happen, not by problem()
@@ -422,6 +434,20 @@ consteval RecordTable<N> MakeRecord(std::string_view name, int width, const Fiel
     RecordTable<N> t;
     t.name = name;
     t.width = width;
+    for (std::size_t i = 0; i < N; ++i)
+        t.fields[i] = fields[i];
+    RecordTable<N>::check(t);
+    return t;
+}
+
+// A read table: the fields a reader takes, gaps and overlaps allowed.
+template <std::size_t N>
+consteval RecordTable<N> MakeReadRecord(std::string_view name, int width, const Field (&fields)[N])
+{
+    RecordTable<N> t;
+    t.name = name;
+    t.width = width;
+    t.readOnly = true;
     for (std::size_t i = 0; i < N; ++i)
         t.fields[i] = fields[i];
     RecordTable<N>::check(t);

@@ -282,6 +282,41 @@ TEST(FixedRecord, BadInputLinesSayFileLinePositionFieldAndValue)
     }
 }
 
+// A reader's table: only the fields it takes, overlapping where a bank code
+// lies inside a bar code.
+inline constexpr auto SegmentoO = MakeReadRecord("Segmento O (retorno)", 240,
+                                                 {
+                                                     Field::num("BANCO", 18, 3),
+                                                     Field::textAsIs("CODIGO_BARRAS", 18, 44),
+                                                     Field::text("NOME", 62, 30),
+                                                     Field::date("DATA_PAGAMENTO", 100),
+                                                     Field::amount("VALOR_PAGO", 108, 15),
+                                                 });
+
+TEST(FixedRecord, ReadTablesTakeOnlyTheirFieldsOverlapsAllowed)
+{
+    QString line = QString(240, u' ');
+    line.replace(17, 44, QStringLiteral("35691166700000245670123400567890000000000012"));
+    line.replace(61, 8, QStringLiteral("CIA LUZ "));
+    line.replace(99, 23, QStringLiteral("21122026000000000024567"));
+    const FixedRecord r = FixedRecord::parse(SegmentoO, line, {QStringLiteral("r.ret"), 4});
+    EXPECT_EQ(r.number("BANCO"), 356);
+    EXPECT_EQ(r.raw("CODIGO_BARRAS").left(3), QStringLiteral("356"));
+    EXPECT_EQ(r.text("NOME"), QStringLiteral("CIA LUZ"));
+    EXPECT_EQ(r.amount("VALOR_PAGO"), Currency::fromCents(24567));
+    EXPECT_EQ(r.date("DATA_PAGAMENTO"), DateTime::fromDate(2026, 12, 21));
+    EXPECT_EQ(FixedRecord::parse(SegmentoO, line.left(70), {}, LineLength::Lenient).text("NOME"),
+              QStringLiteral("CIA LUZ"));
+
+    FixedRecord written(SegmentoO);
+    EXPECT_THROW(written.set("NOME", "X"), FixedRecordError);
+    static_assert(RecordTable<2>::problem([] {
+                      RecordTable<2> t = MakeReadRecord("t", 10, {Field::num("A", 1, 5), Field::num("B", 3, 5)});
+                      t.fields[1].first = 8;
+                      return t;
+                  }()) == TableProblem::FieldPastWidth);
+}
+
 TEST(FixedRecord, WrittenThroughTheTextFile)
 {
     QTemporaryDir dir;
