@@ -1,6 +1,9 @@
 #include "foundation/reports/C_Print_Form.h"
 
+#include "foundation/reports/U_ExportaPlanilha.h"
+#include "foundation/reports/U_KAVRO_Arquivos.h"
 #include "foundation/reports/U_Preview.h"
+#include "foundation/reports/U_RelatorioExportar.h"
 #include "platform/report/Report.h"
 #include "platform/types/Exception.h"
 #include "platform/ui/Application.h"
@@ -8,6 +11,8 @@
 #include <QFileInfo>
 #include <QPrinterInfo>
 #include <QVBoxLayout>
+
+TF_Print_Form *F_Print_Form5 = nullptr;
 
 TF_Print_Form::TF_Print_Form(QWidget *Owner, int Geracao)
     : Form(Owner), geracao_(Geracao)
@@ -148,4 +153,59 @@ void TF_Print_Form::exportar_pdf(Report *ppRelatorio, const QString &caminho)
         return;
     ppRelatorio->exportPdf(caminho);
     Dialogs::MessageDlg(QStringLiteral("Relatório exportado com sucesso"), MsgDlgType::Information, mbOK);
+}
+
+void TF_Print_Form::exportar_excel(DataSet *Q_Registro, const QString &caminho, int NumeroTotalColunas)
+{
+    if (!ConfirmaSobrescrever(caminho))
+        return;
+    {
+        HourglassCursor ampulheta;
+        ExportaPlanilhaTextual(*Q_Registro, caminho, NumeroTotalColunas);
+    }
+    Dialogs::MessageDlg(QStringLiteral("Relatório exportado com sucesso"), MsgDlgType::Information, mbOK);
+}
+
+void TF_Print_Form::exportar_excel2(DataSet *Q_Registro, const QString &caminho)
+{
+    try {
+        ExportaPlanilhaTipada(*Q_Registro, caminho);
+        if (Dialogs::MessageBox(QStringLiteral("Exportação concluída! ") + QStringLiteral("\r\n") +
+                                    QStringLiteral("Deseja visualizar a planilha?"),
+                                QStringLiteral(".:: Processo Concluído ::."), MsgDlgType::Confirmation,
+                                mbYes | mbNo) == ModalResult::Yes)
+            AbrePlanilha(caminho);
+    } catch (const Abort &) {
+        throw;
+    } catch (const std::exception &) {
+        Dialogs::MessageDlg(QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: "
+                                           "Office ou OpenOffice."),
+                            MsgDlgType::Information, mbOK);
+    }
+}
+
+void TF_Print_Form::AbrePlanilha(const QString &Arquivo)
+{
+    // The desktop opens the file with the user's spreadsheet program.
+    if (AbreArquivo(Arquivo, this))
+        return;
+    Dialogs::MessageBox(QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.") +
+                            QStringLiteral("\r\n") + QStringLiteral("Verifique se algum destes softwares estão instalado!"),
+                        QStringLiteral(".:: Advertência ::."), MsgDlgType::Warning, mbOK);
+}
+
+void TF_Print_Form::exportar_relatorio(DataSet *Q_Registro, Report *Relatorio, int NumeroTotalColunas)
+{
+    F_RelatorioExportar = Form::CreateForm<TF_RelatorioExportar>(nullptr);
+    struct Libera {
+        ~Libera()
+        {
+            F_RelatorioExportar->Free();
+            F_RelatorioExportar = nullptr;
+        }
+    } libera;
+    F_RelatorioExportar->Q_Registro = Q_Registro;
+    F_RelatorioExportar->ppRelatorio = Relatorio;
+    F_RelatorioExportar->NumeroTotalColunas = NumeroTotalColunas;
+    F_RelatorioExportar->ShowModal();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Form.h"
 
+class DataSet;
 class Report;
 
 // Base of the report-parameter windows: the user sets the filters, then
@@ -50,11 +51,29 @@ public:
     // Prints the report to the PDF file caminho, after asking before an
     // existing file is overwritten; reports success.
     void exportar_pdf(Report *ppRelatorio, const QString &caminho);
+    // Writes the dataset as a spreadsheet at caminho, cells read from their
+    // texts (numbers, dates, text); asks before overwriting; reports success.
+    void exportar_excel(DataSet *Q_Registro, const QString &caminho, int NumeroTotalColunas);
+    // Writes the dataset as a spreadsheet file by field type and offers to
+    // open it; any failure is reported in one message box.
+    void exportar_excel2(DataSet *Q_Registro, const QString &caminho);
+    // Opens the export dialog TF_RelatorioExportar on the dataset and report.
+    void exportar_relatorio(DataSet *Q_Registro, Report *ppRelatorio, int NumeroTotalColunas);
+
+    // Fields for descendants (the base does not use them).
+    DataSet *MainTable = nullptr;
+    Report *ppRelatorio = nullptr;
+    int QuantidadeColunas = 0;
+    int forma_exportar = 0;
+    QString caminho;
 
     // The printer chosen by B_ConfiguraClick (empty: the default printer).
     QString Impressora;
 
 protected:
+    // Opens a written spreadsheet for the user, or says that no spreadsheet
+    // program could be started.
+    void AbrePlanilha(const QString &Arquivo);
     // Confirms overwriting an existing file; false when the user said No.
     static bool ConfirmaSobrescrever(const QString &caminho);
 
@@ -64,3 +83,6 @@ private:
 };
 
 using TF_Print_Form5 = TF_Print_Form;
+
+// The global instance of the print-form base (the export dialog keeps one).
+extern TF_Print_Form *F_Print_Form5;
