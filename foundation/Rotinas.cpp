@@ -2,6 +2,7 @@
 
 #include "foundation/U_KAVRO.h"
 
+#include "platform/types/AccentFolding.h"
 #include "platform/types/CheckDigit.h"
 #include "platform/types/Exception.h"
 #include "platform/types/Format.h"
@@ -84,6 +85,11 @@ QString RemoveTrecho(const QString &Texto, int Indice, int Quantidade)
     QString r = Texto;
     r.remove(Indice - 1, Quantidade);
     return r;
+}
+
+QString RemoveAcentos(const QString &Texto)
+{
+    return FoldAccents(Texto);
 }
 
 QString RetornaMesExtenso(int Mes)

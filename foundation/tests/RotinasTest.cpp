@@ -40,6 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoTexto{"RemoveTrechoNoMeio", [] { return RemoveTrecho(u"abcdef"_qs, 2, 3); }, u"aef"_qs},
         CasoTexto{"RemoveTrechoAlemDoFim", [] { return RemoveTrecho(u"abcdef"_qs, 5, 10); }, u"abcd"_qs},
         CasoTexto{"RemoveTrechoForaDoTexto", [] { return RemoveTrecho(u"abc"_qs, 7, 1); }, u"abc"_qs},
+        CasoTexto{"RemoveAcentosMantemUTrema", [] { return RemoveAcentos(u"Ação Über"_qs); }, u"Acao Über"_qs},
+        CasoTexto{"RemoveAcentosDoProduto", [] { return RemoveAcentos(u"Œœß²\"'"_qs); }, u"RSb2  "_qs},
         CasoTexto{"LimpaLeituraCheque", [] { return LimpaLeituraCheque(u"<23709?:1234>Çç!"_qs); }, u"237091234"_qs},
         CasoTexto{"AjustaNomeArquivo", [] { return AjustaNomeArquivo(u"a\"*/:<>?\\|b"_qs); }, u"a---------b"_qs},
         CasoTexto{"MesMarco", [] { return RetornaNomeMes(3); }, u"Março"_qs},
