@@ -1,13 +1,25 @@
 #pragma once
 
 // The general routines that every window calls: text helpers of the bank
-// slips, the text scrambler, document checks, and (U_KAVRO_Sessao.h,
-// U_KAVRO_SQL.h) the session context, look-ups, SQL text helpers, IN-lists
-// and the audit log.
+// slips, the text scrambler, document checks, the session context and
+// look-ups, SQL text helpers, IN-lists and the audit log.
+//
+// Every routine that reads the database creates its own query on the alias
+// "Data_Base", runs it and frees it; nothing is cached on the client. Values
+// always travel as bound parameters; a table or column name given by the
+// calling code is checked against the database's catalogue before it is
+// placed in a statement.
 
+#include "platform/db/Query.h"
+#include "platform/db/Variant.h"
 #include "platform/types/DateTime.h"
 
+#include <QImage>
 #include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
 
 // --- Text and bank slips ------------------------------------------------------
 
@@ -35,3 +47,79 @@ QString ValidaChaveAcesso(const QString &Chave, int UF, const QString &CNPJ, Dat
 int ValidaInscricaoEstadual(const QString &Inscricao, const QString &UF);
 bool ValidaEmail(const QString &Email);
 bool ValidaCaracteresEmail(const QString &Texto);
+
+// --- Session context and look-ups --------------------------------------------------
+
+Variant RetornaEmpresa();
+QString RetornaUsuario();
+int RetornaCodigoUsuario();
+DateTime RetornaDataHoraServidor();
+// True when the role Papel is granted to the current login.
+bool VerificaPapelUsuario(const QString &Papel);
+// The workstation: the terminal-services client's name (ClientName) when
+// usable, else the computer's name; upper case.
+QString RetornaNomeMaquina();
+QString RetornaNomeInstalacao();
+// The print-permission hook of the print windows: every window may print.
+bool PermiteImpressao(const QString &NomeForm);
+
+// One column of the single-row configuration table; null when it has no row.
+Variant RetornaConfiguracao(const QString &Coluna);
+// Campo of the first row of Tabela whose CampoChave equals Valor (and that
+// meets Filtro, a condition written by the calling code); null when none.
+Variant RetornaValorCampo(const QString &Tabela, const QString &Campo, const QString &CampoChave,
+                          const QString &Filtro, const Variant &Valor);
+
+// The columns of one row, each as a parameter named and typed as the column,
+// holding the column's value as text (empty for null).
+class TParametrosCampos
+{
+public:
+    int Count() const { return int(FParametros.size()); }
+    Param &Params(int Indice) { return *FParametros.at(std::size_t(Indice)); }
+    Param *FindParam(const QString &Nome);
+    Param &ParamByName(const QString &Nome); // throws EDatabaseError when absent
+    void Add(std::unique_ptr<Param> Parametro) { FParametros.push_back(std::move(Parametro)); }
+
+private:
+    std::vector<std::unique_ptr<Param>> FParametros;
+};
+// Campos (a list of column names separated by commas) of the first row; no
+// list at all (null) when no row.
+std::unique_ptr<TParametrosCampos> RetornaValoresCampos(const QString &Tabela, const QString &Campos,
+                                                        const QString &CampoChave, const QString &Filtro,
+                                                        const Variant &Valor);
+// The next value of a sequence; "Sequence <nome> não existe!" on any failure.
+double RetornaProximoSequencial(const QString &Sequence);
+// Creates a query on Data_Base into Consulta with the text SQL and opens it;
+// the caller frees it.
+Query *CriaConsulta(Query *&Consulta, const QString &SQL);
+Variant EscolheValor(bool Condicao, const Variant &ValorVerdadeiro, const Variant &ValorFalso);
+// The server's wording of a message; the message itself when the answer is blank.
+QString TraduzMensagemErro(const QString &Mensagem);
+
+QString RetornaNomeEmpresa(double Empresa);
+// The current company's logo; a null image when there is none or on any error.
+QImage RetornaLogotipoEmpresa();
+QString RetornaRamoAtividade(double Empresa);
+
+// --- SQL text helpers, IN-lists and audit log ------------------------------------------
+
+// Set when the first list window is created; read by the audit log.
+extern bool FormularioListaCriado;
+
+QString SubstituiTexto(const QString &Texto, const QString &Antigo, const QString &Novo);
+void SubstituiTextoSQL(Query &Query, const QString &Antigo, const QString &Novo);
+QString JuntaLinhas(const QString &Texto);
+QStringList SeparaTexto(const QString &Texto, const QString &Separador);
+// Switches the optional blocks named in Blocos: active
+// "/*N(I)*/ ... :param ... /*N(F)*/", inactive "/*N(R) ... ::param ... N(R)*/".
+void AtivaBlocosSQL(Query &Query, const QStringList &Blocos, bool Ativa);
+// One value of the IN-list Chave in KAVRO.CLAUSULA_IN: numbers in NUMERO,
+// dates in DATA, texts in CARACTER; any other value raises "Tipo de dado inválido!".
+void InsereClausulaIn(int Chave, const Variant &Valor);
+void ExcluiClausulaIn(int Chave);
+// One audit line in KAVRO.LOG_KAVRO, when the configuration turns the log on
+// (ativa_log_auditoria = 0), the user is not the schema owner and a list
+// window was created.
+void GravaLogAuditoria(const QString &Log, const QString &Acao, const QString &Form);

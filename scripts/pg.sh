@@ -93,7 +93,7 @@ status() {
 template() {
   local files stamp current
   files=$(ls "$ROOT"/db/*.sql | sort)
-  current=$( (cat $files; echo "$VALTRINO_DEMO_PASSWORD") | md5sum | cut -c1-32)
+  current=$( (cat $files; echo "$VALTRINO_DEMO_PASSWORD"; echo "$VALTRINO_ROLE_PASSWORD") | md5sum | cut -c1-32)
   stamp=$PG_BASE/template.stamp
   if [[ -f $stamp && $(cat "$stamp") == "$current" ]]; then return 0; fi
   echo "pg: building template database from db/"
@@ -104,7 +104,8 @@ template() {
                          -c "CREATE DATABASE $TEMPLATE_DB"
   local f
   for f in $files; do
-    psql_admin -d "$TEMPLATE_DB" -v demo_password="$VALTRINO_DEMO_PASSWORD" -f "$f" >/dev/null \
+    psql_admin -d "$TEMPLATE_DB" -v demo_password="$VALTRINO_DEMO_PASSWORD" \
+      -v role_password="$VALTRINO_ROLE_PASSWORD" -f "$f" >/dev/null \
       || { echo "pg: loading $(basename "$f") failed" >&2; exit 1; }
   done
   psql_admin -d postgres -c "ALTER DATABASE $TEMPLATE_DB WITH IS_TEMPLATE true"

@@ -1,0 +1,122 @@
+-- What the library shell and the general routines call: the session table's
+-- privacy, the product role's password check, IN-lists, the audit log, the
+-- installation name, the company's name and logo, and the demo companies.
+--
+-- Tables that other areas share are created when missing and given the
+-- columns this area reads.
+
+-- Session table -------------------------------------------------------------
+-- The host leaves its connection parameters (its password among them) in the
+-- session table until DBSync reads and deletes them: no other session may see
+-- or touch those rows.
+ALTER TABLE kavro.kavro_session_rows ENABLE ROW LEVEL SECURITY;
+DROP POLICY IF EXISTS propria_sessao ON kavro.kavro_session_rows;
+CREATE POLICY propria_sessao ON kavro.kavro_session_rows
+    USING (sessao = pg_backend_pid())
+    WITH CHECK (sessao = pg_backend_pid());
+
+-- The product role's password ------------------------------------------------
+-- A product session enables the role KAVRO_USER with its password (a setting
+-- of the deployment, VALTRINO_ROLE_PASSWORD, passed as :role_password). Only
+-- its SHA-256 digest is kept, in a schema the product role cannot read.
+CREATE SCHEMA IF NOT EXISTS kavro_priv;
+REVOKE ALL ON SCHEMA kavro_priv FROM PUBLIC;
+CREATE TABLE IF NOT EXISTS kavro_priv.papel_senha (
+    papel       varchar(30) PRIMARY KEY,
+    senha_hash  bytea NOT NULL
+);
+INSERT INTO kavro_priv.papel_senha (papel, senha_hash)
+VALUES ('KAVRO_USER', sha256(convert_to(:'role_password', 'UTF8')))
+ON CONFLICT (papel) DO UPDATE SET senha_hash = EXCLUDED.senha_hash;
+
+-- SET ROLE ... IDENTIFIED BY: the password is checked, the role marked as
+-- enabled in the session. The login already holds the role's rights.
+CREATE OR REPLACE FUNCTION kavro.habilita_papel(p_papel varchar, p_senha varchar) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+    IF NOT pg_has_role(session_user, p_papel, 'MEMBER') OR NOT EXISTS (
+        SELECT 1 FROM kavro_priv.papel_senha
+         WHERE papel = p_papel AND senha_hash = sha256(convert_to(COALESCE(p_senha, ''), 'UTF8'))) THEN
+        RAISE EXCEPTION 'ORA-01979: senha ausente ou inválida para o papel %', p_papel
+            USING ERRCODE = '28P01';
+    END IF;
+    PERFORM set_config('kavro.papel_habilitado', p_papel, false);
+END
+$$;
+REVOKE ALL ON FUNCTION kavro.habilita_papel(varchar, varchar) FROM PUBLIC;
+
+-- Role grants the product asks about (VerificaPapelUsuario): the roles
+-- granted to the current login, directly or through another role.
+CREATE OR REPLACE VIEW kavro.papel_usuario AS
+    SELECT r.rolname AS papel
+      FROM pg_roles r
+     WHERE pg_has_role(current_user, r.oid, 'MEMBER')
+       AND r.rolname <> current_user;
+
+-- IN-lists --------------------------------------------------------------------
+-- Work table of IN-lists: each session sees and changes only its own rows, as
+-- in the product's session-private table.
+CREATE TABLE IF NOT EXISTS kavro.clausula_in_linhas (
+    sessao    integer NOT NULL DEFAULT pg_backend_pid(),
+    chave     integer NOT NULL,
+    numero    numeric,
+    data      timestamp(0),
+    caracter  varchar(4000)
+);
+CREATE INDEX IF NOT EXISTS clausula_in_linhas_chave ON kavro.clausula_in_linhas (sessao, chave);
+CREATE OR REPLACE VIEW kavro.clausula_in AS
+    SELECT chave, numero, data, caracter
+      FROM kavro.clausula_in_linhas
+     WHERE sessao = pg_backend_pid();
+ALTER TABLE kavro.clausula_in_linhas ENABLE ROW LEVEL SECURITY;
+DROP POLICY IF EXISTS propria_sessao ON kavro.clausula_in_linhas;
+CREATE POLICY propria_sessao ON kavro.clausula_in_linhas
+    USING (sessao = pg_backend_pid())
+    WITH CHECK (sessao = pg_backend_pid());
+
+-- Audit log -------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS kavro.log_kavro (
+    usuario     varchar(30),
+    data        timestamp(0),
+    form        varchar(100),
+    action      varchar(100),
+    observacao  varchar(4000)
+);
+-- 0 turns the audit lines on (the product's own sense of the flag).
+ALTER TABLE kavro.config_kavro ADD COLUMN IF NOT EXISTS ativa_log_auditoria numeric(1);
+
+-- One audit line; a failure is ignored. It commits nothing itself: outside a
+-- transaction the line commits on its own, inside one it goes with it (the
+-- caller's pending work is never committed by an audit line).
+CREATE OR REPLACE FUNCTION kavro.grava_log_kavro(p_form varchar, p_action varchar, p_log varchar) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+    INSERT INTO kavro.log_kavro (usuario, data, form, action, observacao)
+    VALUES (current_user, kavro.sysdate(), p_form, p_action, p_log);
+EXCEPTION WHEN others THEN
+    NULL;
+END
+$$;
+
+-- KAVRO.PKG_ERRO.MENSAGEM_PKG: the wording of a message raised by a package,
+-- the same translation as the error window's.
+CREATE OR REPLACE FUNCTION kavro.pkg_erro__mensagem_pkg(p_mensagem text) RETURNS text
+LANGUAGE sql STABLE AS $$
+    SELECT kavro.pkg_erro__mensagem_erro(p_mensagem)
+$$;
+
+-- Installation ----------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS kavro.parameters (name varchar(100));
+INSERT INTO kavro.parameters (name)
+SELECT 'valtrino demo' WHERE NOT EXISTS (SELECT 1 FROM kavro.parameters);
+
+-- Companies (fiscal registry) ---------------------------------------------------
+CREATE TABLE IF NOT EXISTS kavro_fis.empresa (codigo_empresa numeric(4) PRIMARY KEY);
+ALTER TABLE kavro_fis.empresa
+    ADD COLUMN IF NOT EXISTS razao_social    varchar(100),
+    ADD COLUMN IF NOT EXISTS ramo_atividade  varchar(60),
+    ADD COLUMN IF NOT EXISTS logotipo        bytea;
+INSERT INTO kavro_fis.empresa (codigo_empresa, razao_social, ramo_atividade) VALUES
+    (1, 'Agropecuária Vale do Trino Ltda', 'Agronegócio'),
+    (2, 'Trino Transportes e Logística S.A.', 'Transporte')
+ON CONFLICT (codigo_empresa) DO NOTHING;

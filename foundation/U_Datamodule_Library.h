@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/db/Database.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class LanguageDispatcher;
+
+// The grid translations of the optional file "traducaodevexpress.ini" beside
+// the host's executable: one INI section per language, each holding the
+// grids' own texts by resource name. Inactive until a file is loaded.
+class TLocalizadorGrade
+{
+public:
+    // Reads the file; throws Exception when it exists but cannot be read.
+    void LoadFromFile(const QString &Arquivo);
+    int LanguageCount() const { return int(FIdiomas.size()); }
+    // Selects a language of the file, counting from 0; an index beyond the
+    // file's languages is lowered to its last one.
+    void SetLanguageIndex(int Indice);
+    int LanguageIndex() const { return FIndice; }
+    bool Active() const { return FAtivo; }
+    void SetActive(bool Ativo) { FAtivo = Ativo; }
+    // The translated text of a grid resource, or Padrao when inactive or absent.
+    QString Texto(const QString &Recurso, const QString &Padrao) const;
+
+private:
+    struct Idioma {
+        QString nome;
+        QHash<QString, QString> textos;
+    };
+    QList<Idioma> FIdiomas;
+    int FIndice = 0;
+    bool FAtivo = false;
+};
+
+// The library's one data module: the database component every query reaches
+// through the alias "Data_Base", the language dispatcher of the translated
+// windows, and the grid localizer.
+class TDataModule_Library : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TDataModule_Library(QObject *Owner = nullptr);
+    ~TDataModule_Library() override;
+
+    LanguageDispatcher &siLangDispatcher_Main;
+    Database Database1;
+    TLocalizadorGrade cxLocalizer;
+
+    // Creation: loads the grid translation file when it exists.
+    void DataModuleCreate(QObject *Sender);
+    // Set-up of a session the library opens itself (never of the host's).
+    void Database1AfterConnect(Database &Sender);
+    // Makes codigo_empresa the session's current company.
+    void SetEmpresa(double codigo_empresa);
+
+    // The parameter list in force before DBSync replaces it.
+    static QStringList ParametrosIniciais();
+    // Where the grid translation file is looked for.
+    static QString ArquivoTraducaoGrade();
+};
+
+// The data module the start-up created; null before and after.
+extern TDataModule_Library *DataModule_Library;

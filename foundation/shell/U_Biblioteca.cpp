@@ -1,0 +1,163 @@
+#include "foundation/shell/U_Biblioteca.h"
+
+#include "foundation/U_Datamodule_Library.h"
+#include "foundation/U_KAVRO.h"
+#include "platform/db/Query.h"
+#include "platform/types/Format.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Translation.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <dlfcn.h>
+
+// --- Application object -----------------------------------------------------------
+
+TAplicacaoBiblioteca &TAplicacaoBiblioteca::Instancia()
+{
+    static TAplicacaoBiblioteca instancia;
+    return instancia;
+}
+
+QWidget *TAplicacaoBiblioteca::Dono()
+{
+    if (!FDono) {
+        FDono = new QWidget(nullptr);
+        FDono->setObjectName(QStringLiteral("Application"));
+        FDono->setAttribute(Qt::WA_QuitOnClose, false);
+    }
+    return FDono;
+}
+
+void TAplicacaoBiblioteca::CriaHandle()
+{
+    Dono();
+    FHandleCriado = true;
+}
+
+namespace {
+
+// The base address of the module (program or shared library) this code is in.
+const void *baseDoModulo(const void *endereco)
+{
+    Dl_info info{};
+    return dladdr(endereco, &info) ? info.dli_fbase : nullptr;
+}
+
+} // namespace
+
+void TAplicacaoBiblioteca::Finaliza()
+{
+    if (!QCoreApplication::instance())
+        return; // the process is ending: nothing runs any more
+    delete FDono.data();
+    FDono = nullptr;
+    FHandleCriado = false;
+    // Objects the library's units hung on the host's application object (the
+    // window framework's key dispatcher, for one) would outlive the unloaded
+    // code: free those whose class lives in this module.
+    const void *modulo = baseDoModulo(reinterpret_cast<const void *>(&baseDoModulo));
+    QList<QPointer<QObject>> filhos;
+    for (QObject *filho : QCoreApplication::instance()->children())
+        filhos << filho;
+    for (const QPointer<QObject> &filho : filhos) {
+        if (!filho)
+            continue;
+        const void *vtable = *reinterpret_cast<void *const *>(filho.data());
+        if (modulo && baseDoModulo(vtable) == modulo)
+            delete filho.data();
+    }
+}
+
+// --- Start-up, DBSync, LibExit --------------------------------------------------------
+
+void IniciaBiblioteca()
+{
+    // The grid pack's deferred unit loader of the original has no counterpart:
+    // Qt's widgets need no start-up inside a library.
+    QObject *dono = TAplicacaoBiblioteca::Instancia().Dono();
+    for (const TObjetoCompartilhado &objeto : ObjetosCompartilhados())
+        objeto.Cria(dono);
+    // File names and date texts of several units rely on this exact form.
+    DefaultFormatSettings().ShortDateFormat = QStringLiteral("dd/mm/yyyy");
+    DefaultFormatSettings().DateSeparator = u'/';
+}
+
+QString LeParametrosSessaoBDE()
+{
+    Query q(DataModule_Library->Database1);
+    q.SQL->Add(QStringLiteral("select * from kavro.kavro_session where name like '*BDE*%' order by n_value"));
+    q.Open();
+    QStringList linhas;
+    for (q.First(); !q.Eof(); q.Next()) {
+        QString nome = q.FieldByName(QStringLiteral("name")).AsString();
+        nome.remove(QStringLiteral("*BDE*"), Qt::CaseSensitive);
+        linhas << nome + u'=' + q.FieldByName(QStringLiteral("c_value")).AsString();
+    }
+    q.Close();
+    // No commit of its own: the deletion follows the host session's mode.
+    q.SQL->Clear();
+    q.SQL->Add(QStringLiteral("delete from kavro.kavro_session where name like '*BDE*%'"));
+    q.ExecSQL();
+    return linhas.join(u'\n');
+}
+
+void ExecutaDBSync(void *, pg_conn *Handle, void *)
+{
+    TAplicacaoBiblioteca::Instancia().CriaHandle();
+    for (const TObjetoCompartilhado &objeto : ObjetosCompartilhados())
+        if (objeto.AoSincronizar)
+            objeto.AoSincronizar();
+
+    Database &db = DataModule_Library->Database1;
+    db.CloseDataSets();
+    db.Close();
+    db.Adopt(Handle);
+    const QString parametros = LeParametrosSessaoBDE();
+    db.Detach();
+    db.SetParams(parametros.isEmpty() ? QStringList() : parametros.split(u'\n'));
+    db.Adopt(Handle);
+
+    int idioma = 1;
+    if (!TryStrToInt(db.ParamValue(QStringLiteral("LANGUAGE")), idioma))
+        idioma = 1;
+    DataModule_Library->siLangDispatcher_Main.SetActiveLanguage(idioma);
+}
+
+void ExecutaLibExit()
+{
+    for (const TObjetoCompartilhado &objeto : ObjetosCompartilhados())
+        if (objeto.Libera)
+            objeto.Libera();
+    // The grid pack's unit loader of the original is finalised here; nothing
+    // to do with Qt.
+}
+
+// --- Window exports ---------------------------------------------------------------
+
+void ExibeFormulario(Form *&Formulario, bool Modal)
+{
+    const DateTime servidor = RetornaDataHoraServidor();
+    const DateTime local = DateTime::now();
+    if (!Modal) {
+        Formulario->Show();
+        return;
+    }
+    // The window is freed on every path, also when showing it fails.
+    struct Libera {
+        Form *&formulario;
+        ~Libera()
+        {
+            Form *f = formulario;
+            formulario = nullptr;
+            f->Free();
+        }
+    } libera{Formulario};
+    // Exactly three hours (0.125 day) apart is accepted.
+    if (servidor - 0.125 > local || servidor + 0.125 < local)
+        Dialogs::MessageDlg(QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
+                            MsgDlgType::Warning, mbOK);
+    else
+        Formulario->ShowModal();
+}

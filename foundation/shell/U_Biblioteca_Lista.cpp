@@ -1,0 +1,24 @@
+// The start-up list: the shared objects every library creates at load, in
+// this order, and frees at LibExit (except the report look-up dialog, which
+// stays until the unload).
+//
+// The look-up dialogs and the error window go before the data module, in this
+// order: TF_PesquisaGlobal, TF_PesquisaGlobal2, TF_PesquisaGlobal5,
+// TF_PesquisaGlobal5Report (no Libera: freed at unload), TF_Erro (with
+// AoSincronizar installing it as the exception handler). Each is one line.
+#include "foundation/shell/U_Biblioteca.h"
+
+#include "foundation/U_Datamodule_Library.h"
+
+const std::vector<TObjetoCompartilhado> &ObjetosCompartilhados()
+{
+    static const std::vector<TObjetoCompartilhado> lista = {
+        {"TDataModule_Library", [](QObject *dono) { DataModule_Library = new TDataModule_Library(dono); },
+         [] {
+             TDataModule_Library *objeto = DataModule_Library;
+             DataModule_Library = nullptr;
+             delete objeto;
+         }},
+    };
+    return lista;
+}

@@ -1,0 +1,94 @@
+#include "host/HostCommandLine.h"
+
+#include <QCommandLineParser>
+
+namespace {
+
+struct CommonOption {
+    const char *name;
+    const char *valueName; // nullptr for a flag
+    const char *help;
+};
+
+const CommonOption commonOptions[] = {
+    {"lib", "PATH", "biblioteca a carregar (padrão: lib/libvaltrino.so ao lado do programa)"},
+    {"server", "SERVER", "servidor no formato host:porta/banco (SERVER NAME)"},
+    {"user", "NAME", "usuário do produto"},
+    {"company", "N", "empresa corrente (DEFAULT COMPANY, padrão 1)"},
+    {"language", "N", "idioma: 1 português, 2 espanhol, 3 inglês (padrão 1)"},
+    {"export", "NAME", "exportação a chamar"},
+    {"modeless", nullptr, "janelas das exportações sem modo (a chamada volta na hora)"},
+    {"list", nullptr, "lista as exportações da biblioteca"},
+    {"demo", nullptr, "execução roteirizada: sincroniza, chama a exportação pedida e descarrega"},
+};
+
+void addOption(QCommandLineParser &parser, const char *name, const char *valueName, const char *help)
+{
+    QCommandLineOption option(QString::fromLatin1(name), QString::fromUtf8(help));
+    if (valueName)
+        option.setValueName(QString::fromLatin1(valueName));
+    parser.addOption(option);
+}
+
+void configure(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(QStringLiteral(
+        "Hospedeiro de teste do valtrino: carrega a biblioteca, grava os parâmetros de sessão, "
+        "chama DBSync, uma exportação e LibExit.\n"
+        "A senha vem da variável de ambiente VALTRINO_PASSWORD ou é pedida no terminal."));
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addHelpOption();
+    for (const CommonOption &o : commonOptions)
+        addOption(parser, o.name, o.valueName, o.help);
+    for (const ExportOption &o : exportOptions())
+        addOption(parser, o.name, o.valueName, o.help);
+}
+
+int number(const QCommandLineParser &parser, const char *name, int fallback, int min, int max)
+{
+    if (!parser.isSet(QString::fromLatin1(name)))
+        return fallback;
+    bool ok = false;
+    const int v = parser.value(QString::fromLatin1(name)).toInt(&ok);
+    if (!ok || v < min || v > max)
+        throw HostUsageError{QStringLiteral("--%1: valor inválido").arg(QString::fromLatin1(name))};
+    return v;
+}
+
+} // namespace
+
+HostOptions parseHostCommandLine(const QStringList &arguments, const QString &defaultLibraryPath)
+{
+    QCommandLineParser parser;
+    configure(parser);
+    if (!parser.parse(arguments))
+        throw HostUsageError{parser.errorText()};
+    if (parser.isSet(QStringLiteral("help")))
+        throw HostUsageError{};
+    if (!parser.positionalArguments().isEmpty())
+        throw HostUsageError{QStringLiteral("argumento inesperado: %1").arg(parser.positionalArguments().first())};
+
+    HostOptions o;
+    o.libraryPath = parser.isSet(QStringLiteral("lib")) ? parser.value(QStringLiteral("lib")) : defaultLibraryPath;
+    o.login.server = parser.value(QStringLiteral("server"));
+    o.login.user = parser.value(QStringLiteral("user"));
+    o.login.company = number(parser, "company", 1, 0, 9999);
+    o.login.language = number(parser, "language", 1, 1, 3);
+    o.exportName = parser.value(QStringLiteral("export"));
+    o.modal = !parser.isSet(QStringLiteral("modeless"));
+    o.list = parser.isSet(QStringLiteral("list"));
+    o.demo = parser.isSet(QStringLiteral("demo"));
+    for (const ExportOption &e : exportOptions())
+        if (parser.isSet(QString::fromLatin1(e.name)))
+            o.exportArguments.insert(QString::fromLatin1(e.name), parser.value(QString::fromLatin1(e.name)));
+    if (o.login.user.isEmpty())
+        throw HostUsageError{QStringLiteral("--user é obrigatório")};
+    return o;
+}
+
+QString hostUsage()
+{
+    QCommandLineParser parser;
+    configure(parser);
+    return parser.helpText();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "libs/host_api.h"
+
+#include <QString>
+#include <QStringList>
+
+// One product library loaded by the host: dlopen, DBSync, exports by name,
+// LibExit, dlclose. Errors of the loader (library or export missing) throw
+// Exception; exceptions of the library's exports pass through unchanged.
+class HostLibrary
+{
+public:
+    explicit HostLibrary(const QString &path);
+    ~HostLibrary(); // unloads (after LibExit when the library was synchronised)
+    HostLibrary(const HostLibrary &) = delete;
+    HostLibrary &operator=(const HostLibrary &) = delete;
+
+    const QString &path() const { return path_; }
+
+    // The export's address, or nullptr when the library has no such export.
+    void *symbol(const QString &name) const;
+    bool hasExport(const QString &name) const { return symbol(name) != nullptr; }
+
+    void dbSync(pg_conn *connection);
+    void callWindowExport(const QString &name, bool modal);
+    void libExit();
+    // LibExit unless it was called already, then dlclose.
+    void unload();
+    bool loaded() const { return handle_ != nullptr; }
+
+private:
+    void *require(const QString &name) const;
+
+    QString path_;
+    void *handle_ = nullptr;
+    bool exitDue_ = true; // LibExit not yet called
+};

@@ -1,0 +1,63 @@
+#include "host/HostMainWindow.h"
+
+#include "host/HostExports.h"
+#include "host/HostLibrary.h"
+#include "platform/types/Exception.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+HostMainWindow::HostMainWindow(HostLibrary &library, QWidget *parent) : QMainWindow(parent), library_(library)
+{
+    setWindowTitle(QStringLiteral("valtrino-host"));
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->addWidget(new QLabel(QStringLiteral("Biblioteca: %1").arg(library.path()), central));
+    exports_ = new QListWidget(central);
+    for (const HostExport &e : hostExports()) {
+        if (!library.hasExport(QString::fromLatin1(e.name)))
+            continue;
+        auto *item = new QListWidgetItem(QStringLiteral("%1 — %2").arg(QString::fromLatin1(e.name), QString::fromUtf8(e.description)));
+        item->setData(Qt::UserRole, QString::fromLatin1(e.name));
+        exports_->addItem(item);
+    }
+    if (exports_->count() == 0)
+        layout->addWidget(new QLabel(QStringLiteral("A biblioteca ainda não tem exportações que este hospedeiro chame."), central));
+    layout->addWidget(exports_);
+    auto *buttons = new QHBoxLayout;
+    modal_ = new QCheckBox(QStringLiteral("Modal"), central);
+    modal_->setChecked(true);
+    auto *open = new QPushButton(QStringLiteral("Abrir"), central);
+    buttons->addWidget(modal_);
+    buttons->addStretch();
+    buttons->addWidget(open);
+    layout->addLayout(buttons);
+    setCentralWidget(central);
+    resize(520, 360);
+
+    connect(open, &QPushButton::clicked, this, &HostMainWindow::callSelected);
+    connect(exports_, &QListWidget::itemDoubleClicked, this, &HostMainWindow::callSelected);
+}
+
+void HostMainWindow::callSelected()
+{
+    QListWidgetItem *item = exports_->currentItem();
+    if (!item)
+        return;
+    const QString name = item->data(Qt::UserRole).toString();
+    const ExportArguments none;
+    try {
+        const HostExport *e = findHostExport(name);
+        statusBar()->showMessage(e->run(HostExportCall{library_, name, modal_->isChecked(), none}));
+    } catch (const Abort &) {
+        statusBar()->showMessage(QStringLiteral("%1: cancelado.").arg(name));
+    } catch (const std::exception &e) {
+        QMessageBox::critical(this, QStringLiteral("valtrino-host"), QString::fromUtf8(e.what()));
+    }
+}

@@ -1,0 +1,152 @@
+// valtrino-host: a stand-in for the ERP host program. It creates the
+// application, logs in as a product user, loads a product library, hands it
+// the connection (DBSync), calls an export, then LibExit and unloads.
+//
+// Exit codes: 0 done; 1 an error (the message on the error output);
+// 2 a command line that cannot be used; 3 the export was cancelled (silent).
+#include "host/HostCommandLine.h"
+#include "host/HostExports.h"
+#include "host/HostLibrary.h"
+#include "host/HostMainWindow.h"
+#include "host/HostSession.h"
+#include "platform/types/Exception.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTextStream>
+
+#include <cstdio>
+#include <iostream>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+enum ExitCode { Done = 0, Failed = 1, Usage = 2, Cancelled = 3 };
+
+QTextStream &out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+QTextStream &err()
+{
+    static QTextStream s(stderr);
+    return s;
+}
+
+// The password: the environment, else the terminal without echo.
+QString readPassword(const QString &user)
+{
+    const QString fromEnvironment = qEnvironmentVariable("VALTRINO_PASSWORD");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    FILE *tty = std::fopen("/dev/tty", "r+");
+    if (!tty)
+        throw Exception(QStringLiteral("Sem terminal para pedir a senha: defina VALTRINO_PASSWORD."));
+    std::fprintf(tty, "Senha de %s: ", user.toUtf8().constData());
+    std::fflush(tty);
+    termios old{};
+    const bool isTerminal = tcgetattr(fileno(tty), &old) == 0;
+    if (isTerminal) {
+        termios noEcho = old;
+        noEcho.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(fileno(tty), TCSANOW, &noEcho);
+    }
+    char buffer[512] = {};
+    const bool read = std::fgets(buffer, sizeof buffer, tty) != nullptr;
+    if (isTerminal)
+        tcsetattr(fileno(tty), TCSANOW, &old);
+    std::fprintf(tty, "\n");
+    std::fclose(tty);
+    QString password = read ? QString::fromLocal8Bit(buffer) : QString();
+    while (password.endsWith(u'\n') || password.endsWith(u'\r'))
+        password.chop(1);
+    std::fill(std::begin(buffer), std::end(buffer), '\0');
+    return password;
+}
+
+int runExport(HostLibrary &library, const HostOptions &options)
+{
+    const HostExport *e = findHostExport(options.exportName);
+    if (!e)
+        throw Exception(QStringLiteral("Exportação desconhecida pelo hospedeiro: %1").arg(options.exportName));
+    if (!library.hasExport(options.exportName))
+        throw Exception(QStringLiteral("A biblioteca não exporta %1.").arg(options.exportName));
+    out() << e->run(HostExportCall{library, options.exportName, options.modal, options.exportArguments}) << Qt::endl;
+    return Done;
+}
+
+void listExports(HostLibrary &library)
+{
+    int found = 0;
+    for (const HostExport &e : hostExports())
+        if (library.hasExport(QString::fromLatin1(e.name))) {
+            out() << "  " << e.name << "  " << QString::fromUtf8(e.description) << Qt::endl;
+            ++found;
+        }
+    if (found == 0)
+        out() << "  (nenhuma exportação que este hospedeiro chame; só DBSync e LibExit)" << Qt::endl;
+}
+
+int run(QApplication &app, const HostOptions &options)
+{
+    HostLogin login = options.login;
+    login.password = readPassword(login.user);
+    HostSession session(login);
+
+    HostLibrary library(options.libraryPath);
+    if (options.demo)
+        out() << "Biblioteca carregada: " << library.path() << Qt::endl;
+
+    session.writeSessionRows();
+    library.dbSync(session.connection());
+    if (options.demo) {
+        out() << "DBSync: conexão entregue (usuário " << login.user << ", empresa " << login.company << ", idioma "
+              << login.language << "); linhas *BDE* que ficaram na sessão: "
+              << session.exec("SELECT count(*) FROM kavro.kavro_session WHERE name LIKE '*BDE*%'") << Qt::endl;
+        out() << "Exportações disponíveis:" << Qt::endl;
+        listExports(library);
+    } else if (options.list) {
+        listExports(library);
+    }
+
+    int code = Done;
+    if (!options.exportName.isEmpty()) {
+        code = runExport(library, options);
+    } else if (!options.demo && !options.list) {
+        HostMainWindow window(library);
+        window.show();
+        code = app.exec();
+    }
+    library.unload();
+    if (options.demo)
+        out() << "LibExit chamado e biblioteca descarregada." << Qt::endl;
+    return code;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QString defaultLibrary = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../lib/libvaltrino.so"));
+    HostOptions options;
+    try {
+        options = parseHostCommandLine(QCoreApplication::arguments(), QDir::cleanPath(defaultLibrary));
+    } catch (const HostUsageError &e) {
+        if (!e.message.isEmpty())
+            err() << "valtrino-host: " << e.message << Qt::endl;
+        err() << hostUsage();
+        return e.message.isEmpty() ? Done : Usage;
+    }
+    try {
+        return run(app, options);
+    } catch (const Abort &) {
+        return Cancelled;
+    } catch (const std::exception &e) {
+        err() << QString::fromUtf8(e.what()) << Qt::endl;
+        return Failed;
+    }
+}

@@ -1,0 +1,173 @@
+// The host's side of the contract, with the real libraries: dlopen, session
+// rows, DBSync, window exports through ExibeFormulario, exceptions reaching
+// the call site, LibExit and dlclose; and the valtrino-host program itself.
+#include "host/HostCommandLine.h"
+#include "host/HostLibrary.h"
+#include "host/HostSession.h"
+#include "platform/types/Exception.h"
+#include "testsupport/TestDatabase.h"
+#include "testsupport/TestEnvironment.h"
+
+#include <QApplication>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+::testing::Environment *makeDatabaseEnvironment();
+}
+
+namespace {
+
+HostLogin loginTeste(int idioma = 2)
+{
+    HostLogin l;
+    l.server = QString::fromStdString(testsupport::serverHost() + ":" + testsupport::serverPort() + "/" +
+                                      testsupport::databaseName());
+    l.user = QStringLiteral("ANA");
+    l.password = QString::fromStdString(testsupport::demoPassword());
+    l.company = 2;
+    l.language = idioma;
+    return l;
+}
+
+QString linhasBDE(HostSession &s)
+{
+    return s.exec("SELECT count(*) FROM kavro.kavro_session WHERE name LIKE '*BDE*%'");
+}
+
+TEST(Host, CarregaSincronizaEDescarregaABibliotecaDoProduto)
+{
+    HostSession sessao(loginTeste());
+    EXPECT_EQ(sessao.exec("SELECT kavro.pkg_kavro__get_empresa()"), QStringLiteral("2"));
+    for (int vez = 0; vez < 2; ++vez) {
+        HostLibrary biblioteca(QStringLiteral(VALTRINO_LIB));
+        EXPECT_TRUE(biblioteca.hasExport(QStringLiteral("DBSync")));
+        EXPECT_TRUE(biblioteca.hasExport(QStringLiteral("LibExit")));
+        EXPECT_FALSE(biblioteca.hasExport(QStringLiteral("IniciaBiblioteca"))); // internal routines stay hidden
+        sessao.writeSessionRows();
+        EXPECT_EQ(linhasBDE(sessao), QStringLiteral("5"));
+        biblioteca.dbSync(sessao.connection());
+        EXPECT_EQ(linhasBDE(sessao), QStringLiteral("0"));
+        biblioteca.unload();
+        EXPECT_FALSE(biblioteca.loaded());
+        QCoreApplication::processEvents();
+    }
+    // The host's connection is still its own and open.
+    EXPECT_EQ(sessao.exec("SELECT current_user"), QStringLiteral("ANA"));
+}
+
+TEST(Host, JanelaPorExibeFormularioEExcecoesNoPontoDaChamada)
+{
+    HostSession sessao(loginTeste());
+    HostLibrary biblioteca(QStringLiteral(VALTRINO_TESTE_LIB));
+    using Contador = int (*)();
+    using Aberta = bool (*)();
+    auto exibidas = reinterpret_cast<Contador>(biblioteca.symbol(QStringLiteral("teste_janelas_exibidas")));
+    auto aberta = reinterpret_cast<Aberta>(biblioteca.symbol(QStringLiteral("teste_janela_aberta")));
+    ASSERT_TRUE(exibidas && aberta);
+
+    sessao.writeSessionRows();
+    biblioteca.dbSync(sessao.connection());
+
+    biblioteca.callWindowExport(QStringLiteral("ex_janela_teste"), true);
+    EXPECT_EQ(exibidas(), 1);
+    EXPECT_FALSE(aberta()); // shown modally, then freed
+
+    biblioteca.callWindowExport(QStringLiteral("ex_janela_teste"), false);
+    EXPECT_EQ(exibidas(), 2);
+    EXPECT_TRUE(aberta()); // modeless: still open after the call
+
+    EXPECT_THROW(biblioteca.callWindowExport(QStringLiteral("ex_cancela_teste"), true), Abort);
+    try {
+        biblioteca.callWindowExport(QStringLiteral("ex_falha_teste"), true);
+        FAIL() << "sem exceção";
+    } catch (const Abort &) {
+        FAIL() << "Abort no lugar da falha";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Falha da exportação de teste."));
+    }
+
+    // LibExit and dlclose with the modeless window still open: the unload frees it.
+    biblioteca.unload();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+}
+
+// --- Command line ---------------------------------------------------------------------
+
+TEST(LinhaDeComando, OpcoesComunsEPadroes)
+{
+    const HostOptions o = parseHostCommandLine(
+        {"valtrino-host", "--user", "ANA", "--server", "h:5432/db", "--language", "2", "--company", "3", "--export",
+         "ex_aprovacaotitulopagar", "--modeless"},
+        QStringLiteral("/padrao/libvaltrino.so"));
+    EXPECT_EQ(o.libraryPath, QStringLiteral("/padrao/libvaltrino.so"));
+    EXPECT_EQ(o.login.user, QStringLiteral("ANA"));
+    EXPECT_EQ(o.login.server, QStringLiteral("h:5432/db"));
+    EXPECT_EQ(o.login.language, 2);
+    EXPECT_EQ(o.login.company, 3);
+    EXPECT_EQ(o.exportName, QStringLiteral("ex_aprovacaotitulopagar"));
+    EXPECT_FALSE(o.modal);
+    EXPECT_TRUE(o.login.password.isEmpty());
+}
+
+TEST(LinhaDeComando, RecusaOQueNaoServeInclusiveSenha)
+{
+    const QStringList casos[] = {
+        {"valtrino-host"},                                        // no user
+        {"valtrino-host", "--user", "ANA", "--language", "4"},   // no such language
+        {"valtrino-host", "--user", "ANA", "--password", "x"},   // never on the command line
+        {"valtrino-host", "--user", "ANA", "sobra"},
+    };
+    for (const QStringList &c : casos)
+        EXPECT_THROW(parseHostCommandLine(c, QString()), HostUsageError) << c.join(u' ').toStdString();
+}
+
+// --- The program -------------------------------------------------------------------------
+
+TEST(ValtrinoHost, ExecucaoRoteirizadaCarregaSincronizaEDescarrega)
+{
+    QProcess host;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VALTRINO_PASSWORD"), QString::fromStdString(testsupport::demoPassword()));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    host.setProcessEnvironment(env);
+    host.start(QStringLiteral(VALTRINO_HOST_EXE),
+               {QStringLiteral("--lib"), QStringLiteral(VALTRINO_LIB), QStringLiteral("--server"), loginTeste().server,
+                QStringLiteral("--user"), QStringLiteral("ANA"), QStringLiteral("--demo")});
+    ASSERT_TRUE(host.waitForFinished(60000));
+    const QString saida = QString::fromUtf8(host.readAllStandardOutput());
+    EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("linhas *BDE* que ficaram na sessão: 0"))) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("LibExit chamado e biblioteca descarregada."))) << saida.toStdString();
+    EXPECT_FALSE(saida.contains(QString::fromStdString(testsupport::demoPassword())));
+}
+
+TEST(ValtrinoHost, ErroDeLoginSaiComAMensagemECodigoUm)
+{
+    QProcess host;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VALTRINO_PASSWORD"), QStringLiteral("senha-errada"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    host.setProcessEnvironment(env);
+    host.start(QStringLiteral(VALTRINO_HOST_EXE), {QStringLiteral("--server"), loginTeste().server,
+                                                   QStringLiteral("--user"), QStringLiteral("ANA"),
+                                                   QStringLiteral("--list")});
+    ASSERT_TRUE(host.waitForFinished(60000));
+    EXPECT_EQ(host.exitCode(), 1);
+    const QString erro = QString::fromUtf8(host.readAllStandardError());
+    EXPECT_FALSE(erro.isEmpty());
+    EXPECT_FALSE(erro.contains(QStringLiteral("senha-errada")));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    testsupport::pinProcessEnvironment();
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(testsupport::makeDatabaseEnvironment());
+    return RUN_ALL_TESTS();
+}
