@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Starts the host against the demo database (GUI with a display, scripted otherwise).
+# Starts the host against the demo database: its window when a display is
+# there, otherwise a scripted run (--demo) that loads libvaltrino.so, hands it
+# the connection, calls the export given on the command line if any, and
+# unloads it, printing what it did.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 HOST=$BUILD_DIR/host/valtrino-host
@@ -9,7 +12,9 @@ if [[ ! -x $HOST ]]; then
   exit 0
 fi
 export VALTRINO_PASSWORD=$VALTRINO_DEMO_PASSWORD
+SERVER="$VALTRINO_PGHOST:$VALTRINO_PGPORT/$DEMO_DB"
 if [[ -n ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
-  exec "$HOST" --user "$VALTRINO_DEMO_USER" "$@"
+  exec "$HOST" --server "$SERVER" --user "$VALTRINO_DEMO_USER" "$@"
 fi
-exec "$BUILD_DIR/host/valtrino-host" --user "$VALTRINO_DEMO_USER" --demo "$@"
+export QT_QPA_PLATFORM=offscreen
+exec "$HOST" --server "$SERVER" --user "$VALTRINO_DEMO_USER" --demo "$@"
