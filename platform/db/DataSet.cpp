@@ -42,12 +42,52 @@ void DataSet::EnableControls()
 
 // --- fields ---
 
+namespace {
+
+char16_t folded(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 128)
+        return u >= 'A' && u <= 'Z' ? char16_t(u + 32) : u;
+    return c.toCaseFolded().unicode();
+}
+
+// A hash that ignores case, so a name is found without folding a copy of it.
+std::size_t nameHash(QStringView name)
+{
+    std::size_t h = 0;
+    for (QChar c : name)
+        h = h * 31 + folded(c);
+    return h;
+}
+
+bool sameName(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return a.compare(b, Qt::CaseInsensitive) == 0; // folding may change lengths
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (folded(a[i]) != folded(b[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
 Field *DataSet::FindField(const QString &name) const
 {
-    for (const auto &f : fields_)
-        if (f->name_.compare(name, Qt::CaseInsensitive) == 0)
-            return f.get();
+    // Product code names its fields on every record: this runs in the loops.
+    const std::size_t h = nameHash(name);
+    for (size_t i = 0; i < fieldHashes_.size(); ++i)
+        if (fieldHashes_[i] == h && sameName(fields_[i]->name_, name))
+            return fields_[i].get();
     return nullptr;
+}
+
+void DataSet::indexFields()
+{
+    fieldHashes_.clear();
+    for (const auto &f : fields_)
+        fieldHashes_.push_back(nameHash(f->name_));
 }
 
 Field &DataSet::FieldByName(const QString &name) const
@@ -78,6 +118,7 @@ void DataSet::setFields(const std::vector<FieldSpec> &specs)
             addField(spec);
         }
     }
+    indexFields();
 }
 
 void DataSet::addField(const FieldSpec &spec)
@@ -88,6 +129,7 @@ void DataSet::addField(const FieldSpec &spec)
     f->oid_ = spec.oid;
     f->index_ = int(fields_.size());
     fields_.push_back(std::move(f));
+    indexFields();
 }
 
 // --- records ---
@@ -137,11 +179,20 @@ DataSet::CellRef DataSet::cellAt(const Row &row, int col) const
         c.value = &(*row.values)[size_t(col)];
     } else if (row.base) {
         c.value = &(*row.base)[size_t(col)];
-    } else if (row.src >= 0 && !PQgetisnull(result_.get(), row.src, col)) {
-        c.raw = PQgetvalue(result_.get(), row.src, col);
-        c.len = PQgetlength(result_.get(), row.src, col);
+    } else if (row.src >= 0) {
+        rawCell(row.src, col, c);
     }
     return c;
+}
+
+void DataSet::rawCell(int src, int col, CellRef &c) const
+{
+    // libpq gives "" for a null: the null flag is asked only for empty values.
+    const char *v = PQgetvalue(result_.get(), src, col);
+    if (*v == '\0' && PQgetisnull(result_.get(), src, col))
+        return;
+    c.raw = v;
+    c.len = PQgetlength(result_.get(), src, col);
 }
 
 DataSet::CellRef DataSet::oldCellAt(const Row &row, int col) const
@@ -149,9 +200,8 @@ DataSet::CellRef DataSet::oldCellAt(const Row &row, int col) const
     CellRef c;
     if (row.base) {
         c.value = &(*row.base)[size_t(col)];
-    } else if (row.src >= 0 && !PQgetisnull(result_.get(), row.src, col)) {
-        c.raw = PQgetvalue(result_.get(), row.src, col);
-        c.len = PQgetlength(result_.get(), row.src, col);
+    } else if (row.src >= 0) {
+        rawCell(row.src, col, c);
     }
     return c;
 }

@@ -227,6 +227,8 @@ private:
         void operator()(pg_result *r) const;
     };
 
+    void rawCell(int src, int col, CellRef &cell) const;
+    void indexFields();
     CellRef currentCell(int col) const;
     CellRef currentOldCell(int col) const;
     void setFieldValue(Field &field, Variant value);
@@ -242,6 +244,7 @@ private:
                     unsigned options) const;
 
     std::vector<std::unique_ptr<Field>> fields_;
+    std::vector<std::size_t> fieldHashes_; // nameHash of each field's name, for FindField
     std::vector<Row> rows_;
     std::unique_ptr<pg_result, ResultDeleter> result_;
     std::vector<JournalEntry> journal_;

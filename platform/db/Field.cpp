@@ -49,10 +49,8 @@ QString Field::AsString() const
         return QString::fromLatin1(c.raw, c.len);
     case FieldType::Numeric:
         return pgtext::formatDecimal(c.raw, c.len);
-    case FieldType::Float: {
-        double d;
-        return pgtext::parseDouble(c.raw, c.len, d) ? pgtext::formatFloat(d) : QString::fromLatin1(c.raw, c.len);
-    }
+    case FieldType::Float:
+        return pgtext::formatFloatText(c.raw, c.len);
     case FieldType::Boolean:
         return c.len && c.raw[0] == 't' ? QStringLiteral("True") : QStringLiteral("False");
     case FieldType::Date:

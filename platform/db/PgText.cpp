@@ -174,6 +174,26 @@ QString formatFloat(double v)
     return FloatToStr(v);
 }
 
+QString formatFloatText(const char *s, int len)
+{
+    // The server writes the shortest text that reads back as the same double.
+    // Up to 15 significant digits without an exponent, that text is exactly what
+    // the product's 15-digit form gives; anything else goes the long way.
+    int digits = 0;
+    bool plain = len > 0;
+    for (int i = 0; i < len && plain; ++i) {
+        const char c = s[i];
+        if (c >= '0' && c <= '9')
+            digits += digits > 0 || c != '0';
+        else
+            plain = c == '.' || (c == '-' && i == 0);
+    }
+    if (plain && digits > 0 && digits <= 15)
+        return formatDecimal(s, len);
+    double d;
+    return parseDouble(s, len, d) ? formatFloat(d) : QString::fromLatin1(s, len);
+}
+
 QString formatDecimal(const char *s, int len)
 {
     const char *dot = static_cast<const char *>(std::memchr(s, '.', len));
@@ -202,8 +222,9 @@ QString formatTimestampText(const char *s, int len)
     // Fast path for the common "yyyy-mm-dd[ hh:mm:ss[.f]]" of years 1000-9999
     // under the product's settings (dd/mm/yyyy hh:nn:ss).
     const FormatSettings &fs = DefaultFormatSettings();
-    const bool productSettings = fs.ShortDateFormat == QLatin1String("dd/mm/yyyy") && fs.DateSeparator == u'/' &&
-                                 fs.LongTimeFormat == QLatin1String("hh:nn:ss") && fs.TimeSeparator == u':';
+    const bool productSettings = fs.DateSeparator == u'/' && fs.TimeSeparator == u':' &&
+                                 fs.ShortDateFormat == QLatin1String("dd/mm/yyyy") &&
+                                 fs.LongTimeFormat == QLatin1String("hh:nn:ss");
     if (productSettings && len >= 10 && s[4] == '-' && s[7] == '-' && (len == 10 || s[10] == ' ')) {
         QChar buf[19];
         const char order[] = {8, 9, -1, 5, 6, -1, 0, 1, 2, 3};

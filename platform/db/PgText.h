@@ -50,6 +50,8 @@ QByteArray decodeBytea(const char *s, int len);
 QString formatFloat(double v);
 // A decimal in the server's form ("-1234.5600") as the product shows it ("-1234,56").
 QString formatDecimal(const char *s, int len);
+// The server's text of a float4/float8 as formatFloat would write its value.
+QString formatFloatText(const char *s, int len);
 QString formatDateTime(DateTime v);
 // Server date/time text straight to the product's text, without a DateTime.
 QString formatTimestampText(const char *s, int len);

@@ -1,7 +1,10 @@
+#include "platform/db/PgText.h"
 #include "platform/db/Variant.h"
 #include "platform/types/Exception.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -58,6 +61,22 @@ TEST(Variant, TextThatIsNotTheTypeThrows)
     EXPECT_THROW(Variant(QString("31/02/2026")).toDateTime(), EConvertError);
     EXPECT_THROW(Variant(QString("talvez")).toBool(), EConvertError);
     EXPECT_EQ(Variant(QString("17/12/2026 10:30")).toDateTime(), DateTime::fromDateTime(2026, 12, 17, 10, 30, 0));
+}
+
+} // namespace
+
+namespace {
+
+// The server's float text is shown without a detour through the double when it
+// has at most 15 digits; the result must be the same as the double's own text.
+TEST(ServerText, FloatTextReadsAsTheValueWould)
+{
+    for (const char *text : {"0.1", "-0.5", "1234.5", "1e+20", "1.5e-07", "0.0001", "123456789012345.67",
+                             "0.30000000000000004", "100", "-0"}) {
+        double d;
+        ASSERT_TRUE(pgtext::parseDouble(text, int(strlen(text)), d)) << text;
+        EXPECT_EQ(pgtext::formatFloatText(text, int(strlen(text))), Variant(d).toString()) << text;
+    }
 }
 
 } // namespace
