@@ -56,6 +56,14 @@ void ReportBand::remove(ReportItem *item)
     std::erase_if(items_, [item](const std::unique_ptr<ReportItem> &held) { return held.get() == item; });
 }
 
+void ReportBand::bringToFront(ReportItem *item)
+{
+    auto held = std::find_if(items_.begin(), items_.end(),
+                             [item](const std::unique_ptr<ReportItem> &i) { return i.get() == item; });
+    if (held != items_.end())
+        std::rotate(held, held + 1, items_.end());
+}
+
 ReportItem *ReportBand::item(const QString &name) const
 {
     for (const auto &held : items_)

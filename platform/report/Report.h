@@ -74,6 +74,8 @@ public:
     ReportLabel *addLabel(const QString &caption, double left, double top, double width, double height);
     ReportField *addField(const QString &fieldName, double left, double top, double width, double height);
     void remove(ReportItem *item);
+    // Items are drawn in list order; this one is drawn over the others.
+    void bringToFront(ReportItem *item);
     const std::vector<std::unique_ptr<ReportItem>> &items() const { return items_; }
     ReportItem *item(const QString &name) const;
 

@@ -213,8 +213,12 @@ TEST_F(ReportEngineTest, ItemsAddedAndRemovedAtRunTime)
     EXPECT_EQ(report.findItem(QStringLiteral("lblSai")), dropped);
     detail->remove(dropped);
     kept->alignment = ReportAlignment::Right;
+    ReportLabel *over = detail->addLabel(QStringLiteral("por cima"), 0, 0, 20, 5);
+    detail->addLabel(QStringLiteral("depois"), 0, 0, 20, 5);
+    detail->bringToFront(over);
     report.prepare();
-    EXPECT_EQ(report.page(0).texts(), QStringList{QStringLiteral("fica")});
+    EXPECT_EQ(report.page(0).texts(),
+              QStringList({QStringLiteral("fica"), QStringLiteral("depois"), QStringLiteral("por cima")}));
     EXPECT_EQ(report.findItem(QStringLiteral("lblSai")), nullptr);
 }
 
