@@ -14,6 +14,28 @@
 
 TF_Print_Form *F_Print_Form5 = nullptr;
 
+namespace {
+
+// A window created into its global instance for one call: freed, and the
+// instance cleared, on every way out.
+template <class T> class InstanciaTemporaria
+{
+public:
+    explicit InstanciaTemporaria(T *&global) : global_(global) { global_ = Form::CreateForm<T>(nullptr); }
+    ~InstanciaTemporaria()
+    {
+        global_->Free();
+        global_ = nullptr;
+    }
+    InstanciaTemporaria(const InstanciaTemporaria &) = delete;
+    InstanciaTemporaria &operator=(const InstanciaTemporaria &) = delete;
+
+private:
+    T *&global_;
+};
+
+} // namespace
+
 TF_Print_Form::TF_Print_Form(QWidget *Owner, int Geracao)
     : Form(Owner), geracao_(Geracao)
 {
@@ -127,14 +149,7 @@ void TF_Print_Form::ExecutaEventoImprime(QObject *Sender)
 
 void TF_Print_Form::Preview(QObject *, Report *Relatorio)
 {
-    F_Preview = Form::CreateForm<TF_Preview>(nullptr);
-    struct Libera {
-        ~Libera()
-        {
-            F_Preview->Free();
-            F_Preview = nullptr;
-        }
-    } libera;
+    InstanciaTemporaria<TF_Preview> janela(F_Preview);
     F_Preview->Execute(Relatorio);
 }
 
@@ -196,14 +211,7 @@ void TF_Print_Form::AbrePlanilha(const QString &Arquivo)
 
 void TF_Print_Form::exportar_relatorio(DataSet *Q_Registro, Report *Relatorio, int NumeroTotalColunas)
 {
-    F_RelatorioExportar = Form::CreateForm<TF_RelatorioExportar>(nullptr);
-    struct Libera {
-        ~Libera()
-        {
-            F_RelatorioExportar->Free();
-            F_RelatorioExportar = nullptr;
-        }
-    } libera;
+    InstanciaTemporaria<TF_RelatorioExportar> janela(F_RelatorioExportar);
     F_RelatorioExportar->Q_Registro = Q_Registro;
     F_RelatorioExportar->ppRelatorio = Relatorio;
     F_RelatorioExportar->NumeroTotalColunas = NumeroTotalColunas;

@@ -55,24 +55,22 @@ VALUES (nextval('kavro.sq_notificacao_anexo'),
         :nome_arquivo)
 )";
 
-constexpr auto kExisteEmail = R"(
-SELECT COUNT(*) QTDE
-  FROM kavro_ven.entidade_email
- WHERE id_entidade = :id_entidade
-   AND tipo_mail = :tipo_mail
-   AND UPPER(email) = UPPER(:email)
-)";
-
+// A typed address is stored once per entity and type, compared ignoring case.
 constexpr auto kInsereEmail = R"(
 INSERT INTO kavro_ven.entidade_email
        (id_entidade_email,
         id_entidade,
         tipo_mail,
         email)
-VALUES (nextval('kavro_ven.sq_entidade_email'),
-        :id_entidade,
-        :tipo_mail,
-        LOWER(:email))
+SELECT nextval('kavro_ven.sq_entidade_email'),
+       CAST(:id_entidade AS numeric),
+       CAST(:tipo_mail AS varchar),
+       LOWER(CAST(:email AS varchar))
+ WHERE NOT EXISTS (SELECT 1
+                     FROM kavro_ven.entidade_email
+                    WHERE id_entidade = CAST(:id_entidade AS numeric)
+                      AND tipo_mail = CAST(:tipo_mail AS varchar)
+                      AND UPPER(email) = UPPER(CAST(:email AS varchar)))
 )";
 
 QString textoErro(const std::exception &e)
@@ -277,14 +275,6 @@ void GravaEmailsEntidade(const TListaNotificacoes &pListaNotificacoes, double id
             for (const QString &parte : enderecos.split(QLatin1Char(';'))) {
                 const QString endereco = parte.trimmed();
                 if (endereco.isEmpty())
-                    continue;
-                Query existe(QStringLiteral("Data_Base"));
-                existe.SQL->SetText(QString::fromUtf8(kExisteEmail));
-                existe.ParamByName(QStringLiteral("id_entidade")).SetAsString(registro->chave);
-                existe.ParamByName(QStringLiteral("tipo_mail")).SetAsString(tipo);
-                existe.ParamByName(QStringLiteral("email")).SetAsString(endereco);
-                existe.Open();
-                if (existe.FieldByName(QStringLiteral("QTDE")).AsInteger() > 0)
                     continue;
                 Query insere(QStringLiteral("Data_Base"));
                 insere.SQL->SetText(QString::fromUtf8(kInsereEmail));

@@ -1,3 +1,4 @@
+#include "foundation/reports/tests/ConsultaTeste.h"
 #include "foundation/reports/U_Notificacoes.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -57,13 +58,7 @@ protected:
         return f.fileName();
     }
 
-    QString consulta(const QString &sql)
-    {
-        Query q(db);
-        q.SQL->SetText(sql);
-        q.Open();
-        return q.Fields(0).AsString();
-    }
+    QString consulta(const QString &sql) { return consultaTexto(db, sql); }
 
     Database db{"Data_Base"};
     QTemporaryDir dir;

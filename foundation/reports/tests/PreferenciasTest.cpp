@@ -1,3 +1,4 @@
+#include "foundation/reports/tests/ConsultaTeste.h"
 #include "foundation/reports/U_KAVRO_Arquivos.h"
 #include "foundation/reports/U_KAVRO_Preferencias.h"
 #include "platform/db/Database.h"
@@ -56,13 +57,7 @@ protected:
         db.SetParams(testsupport::databaseParams(usuario));
         db.Open();
     }
-    QString consulta(const QString &sql)
-    {
-        Query q(db);
-        q.SQL->SetText(sql);
-        q.Open();
-        return q.Fields(0).AsString();
-    }
+    QString consulta(const QString &sql) { return consultaTexto(db, sql); }
     Database db{"Data_Base"};
 };
 
