@@ -1,6 +1,7 @@
 #include "foundation/reports/U_Relatorio_Default.h"
 
 #include "foundation/ConfiguracaoImplantacao.h"
+#include "foundation/U_KAVRO.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ QString configuracaoOpcional(const char *nome, const QString &padrao)
 
 std::function<QImage()> &TF_Relatorio_Default::LogotipoEmpresa()
 {
-    static std::function<QImage()> fonte;
+    static std::function<QImage()> fonte = [] { return RetornaLogotipoEmpresa(); };
     return fonte;
 }
 

@@ -35,8 +35,8 @@ public:
     // when QRImage1 is enabled; any failure leaves the placeholder.
     void CarregaLogotipo();
 
-    // Source of the company logo (the session's current company); a null
-    // picture means there is none. Installed by the library's start-up.
+    // Source of the company logo: RetornaLogotipoEmpresa (the session's
+    // current company); a null picture means there is none.
     static std::function<QImage()> &LogotipoEmpresa();
 
 private:

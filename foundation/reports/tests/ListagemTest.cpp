@@ -208,7 +208,7 @@ TEST_F(ListagemTest, LogoIsLoadedOnceAndItsFailuresKeepThePlaceholder)
     TF_Relatorio_Default comFalha(1);
     EXPECT_NO_THROW(comFalha.prepare());
     EXPECT_NE(comFalha.QRImage1->picture, logotipo);
-    TF_Relatorio_Default::LogotipoEmpresa() = nullptr;
+    TF_Relatorio_Default::LogotipoEmpresa() = [] { return QImage(); };
 }
 
 TEST_F(ListagemTest, PrintedListingOfAListWindowIsPreviewedModally)
