@@ -120,3 +120,41 @@ INSERT INTO kavro_fis.empresa (codigo_empresa, razao_social, ramo_atividade) VAL
     (1, 'Agropecuária Vale do Trino Ltda', 'Agronegócio'),
     (2, 'Trino Transportes e Logística S.A.', 'Transporte')
 ON CONFLICT (codigo_empresa) DO NOTHING;
+
+-- DUAL read through the product's schema ("FROM kavro.dual").
+CREATE OR REPLACE VIEW kavro.dual AS SELECT 'X'::varchar(1) AS dummy;
+
+-- Columns the general routines' business checks read -------------------------------
+CREATE TABLE IF NOT EXISTS kavro_ven.layout_exp (id_layout_exp numeric(10) PRIMARY KEY);
+ALTER TABLE kavro_ven.layout_exp ADD COLUMN IF NOT EXISTS ativo numeric(1);
+
+CREATE TABLE IF NOT EXISTS kavro_ven.entidade (id_entidade numeric(10) PRIMARY KEY);
+ALTER TABLE kavro_ven.entidade ADD COLUMN IF NOT EXISTS ativa numeric(1);
+
+CREATE TABLE IF NOT EXISTS kavro_ven.categoria_pedido (sequencial_categoria_pedido numeric(10) PRIMARY KEY);
+ALTER TABLE kavro_ven.categoria_pedido ADD COLUMN IF NOT EXISTS ativa numeric(1);
+
+CREATE TABLE IF NOT EXISTS kavro_rh.funcionario (codigo_funcionario numeric(10) PRIMARY KEY);
+ALTER TABLE kavro_rh.funcionario
+    ADD COLUMN IF NOT EXISTS username varchar(30),
+    ADD COLUMN IF NOT EXISTS cte_permitir_faturar numeric(1);
+
+CREATE TABLE IF NOT EXISTS kavro_mat.integracao_api (id_integracao_api numeric(10) PRIMARY KEY);
+ALTER TABLE kavro_mat.integracao_api
+    ADD COLUMN IF NOT EXISTS nome varchar(100),
+    ADD COLUMN IF NOT EXISTS url  varchar(500);
+CREATE TABLE IF NOT EXISTS kavro_mat.integracao_recurso (id_integracao_recurso numeric(10) PRIMARY KEY);
+ALTER TABLE kavro_mat.integracao_recurso
+    ADD COLUMN IF NOT EXISTS id_integracao_api numeric(10),
+    ADD COLUMN IF NOT EXISTS nome_recurso varchar(100);
+
+-- Approval of boleto printing per account and collection species.
+CREATE TABLE IF NOT EXISTS kavro_fin.homologacao_boleto (
+    sequencial_conta_corrente numeric(10) NOT NULL,
+    id_especie_cobranca       numeric(10) NOT NULL,
+    PRIMARY KEY (sequencial_conta_corrente, id_especie_cobranca)
+);
+ALTER TABLE kavro_fin.homologacao_boleto
+    ADD COLUMN IF NOT EXISTS versao_patch varchar(30),
+    ADD COLUMN IF NOT EXISTS homologado   numeric(1),
+    ADD COLUMN IF NOT EXISTS chave_boleto varchar(200);

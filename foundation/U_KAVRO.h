@@ -103,6 +103,35 @@ QString RetornaNomeEmpresa(double Empresa);
 QImage RetornaLogotipoEmpresa();
 QString RetornaRamoAtividade(double Empresa);
 
+// --- Company and business checks ----------------------------------------------------
+
+// ativo of the export layout; 0 when there is none.
+Variant RetornaLayoutExportacaoAtivo(double IdLayout);
+// ativa of the entity as an integer; 0 when there is none.
+int RetornaEntidadeAtiva(double IdEntidade);
+// True for 0 or an active order category; an inactive or missing one is
+// told to the user and gives False.
+bool VerificaCategoriaPedidoAtiva(double SequencialCategoria);
+// Returns when the user's employee record allows manifesting a CT-e;
+// otherwise tells the user and ends the action with the silent Abort.
+void VerificaPermissaoManifestarCTe();
+// True when the integration console has the resource NomeRecurso under an
+// API whose name contains NomeApi and whose URL is set.
+bool VerificaRecursoIntegracao(const QString &NomeApi, const QString &NomeRecurso);
+// The payables package's answer on releasing a due date.
+int VerificaLiberacaoVencimentoPagar(const QString &NumeroTitulo, const QString &Usuario, DateTime Vencimento,
+                                     double Fornecedor, double Empresa);
+// The receivables package's form of a title number.
+QString RetornaNumeroTituloFormatado(const QString &NumeroTitulo, const QString &Separador, const QString &Formato,
+                                     double Parcela, double Empresa);
+
+// --- Boleto homologation ---------------------------------------------------------------
+
+// True when an approval row exists for the account and collection species;
+// otherwise False, with a warning naming the account when Exibe is set.
+bool VerificaHomologacaoBoleto(const QString &Conta, bool Exibe, double SequencialContaCorrente,
+                               double IdEspecieCobranca);
+
 // --- SQL text helpers, IN-lists and audit log ------------------------------------------
 
 // Set when the first list window is created; read by the audit log.

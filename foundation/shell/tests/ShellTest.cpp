@@ -7,7 +7,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Translation.h"
 #include "testsupport/DatabaseParams.h"
-#include "testsupport/TestEnvironment.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -17,10 +16,6 @@
 
 #include <chrono>
 #include <thread>
-
-namespace testsupport {
-::testing::Environment *makeDatabaseEnvironment();
-}
 
 namespace {
 
@@ -301,12 +296,3 @@ TEST_F(Exibe, SemModoVoltaNaHoraEFecharSoEsconde)
 }
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    testsupport::pinProcessEnvironment();
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(testsupport::makeDatabaseEnvironment());
-    return RUN_ALL_TESTS();
-}

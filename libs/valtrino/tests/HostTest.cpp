@@ -6,16 +6,11 @@
 #include "host/HostSession.h"
 #include "platform/types/Exception.h"
 #include "testsupport/TestDatabase.h"
-#include "testsupport/TestEnvironment.h"
 
 #include <QApplication>
 #include <QProcess>
 
 #include <gtest/gtest.h>
-
-namespace testsupport {
-::testing::Environment *makeDatabaseEnvironment();
-}
 
 namespace {
 
@@ -162,12 +157,3 @@ TEST(ValtrinoHost, ErroDeLoginSaiComAMensagemECodigoUm)
 }
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    testsupport::pinProcessEnvironment();
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(testsupport::makeDatabaseEnvironment());
-    return RUN_ALL_TESTS();
-}
