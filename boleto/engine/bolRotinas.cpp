@@ -1,0 +1,261 @@
+#include "boleto/engine/bolRegras.h"
+
+#include "platform/types/Exception.h"
+
+#include <QLocale>
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isAsciiLetter(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+
+// One character as the bank files accept it: upper-cased; blank, digits, ASCII
+// letters and printable ASCII signs except '?' kept; accented capitals folded;
+// anything else a blank.
+QChar normalizar(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80) {
+        if (u >= u'a' && u <= u'z')
+            return QChar(char16_t(u - 32));
+        if (u < 32 || u == 127 || u == u'?')
+            return QChar(u' ');
+        return c;
+    }
+    switch (c.toUpper().unicode()) {
+    case u'À': case u'Á': case u'Â': case u'Ã': case u'Ä': return QChar(u'A');
+    case u'Ç': return QChar(u'C');
+    case u'È': case u'É': case u'Ê': case u'Ë': return QChar(u'E');
+    case u'Ì': case u'Í': case u'Î': case u'Ï': return QChar(u'I');
+    case u'Ñ': return QChar(u'N');
+    case u'Ò': case u'Ó': case u'Ô': case u'Õ': case u'Ö': return QChar(u'O');
+    case u'Ù': case u'Ú': case u'Û': case u'Ü': return QChar(u'U');
+    default: return QChar(u' ');
+    }
+}
+
+// The check-digit parameter sets of the engine.
+const CheckDigit &Modulo10()
+{
+    static const CheckDigit c = CheckDigit::modulo10();
+    return c;
+}
+
+const CheckDigit &Modulo11(int base)
+{
+    static const std::array<CheckDigit, 9> bases = {
+        CheckDigit::modulo11(2), CheckDigit::modulo11(3), CheckDigit::modulo11(4),
+        CheckDigit::modulo11(5), CheckDigit::modulo11(6), CheckDigit::modulo11(7),
+        CheckDigit::modulo11(8), CheckDigit::modulo11(9), CheckDigit::modulo11(10),
+    };
+    if (base < 2 || base > 10)
+        throw Exception(QStringLiteral("Base %1 inválida para o dígito módulo 11.").arg(base));
+    return bases[size_t(base - 2)];
+}
+
+// Bank 453 (Banco Rural): weights by position from the left, the first always 0.
+const CheckDigit &Rural()
+{
+    static const CheckDigit c =
+        CheckDigit({0, 1, 9, 7, 3, 1, 9, 7, 3, 1, 9, 7, 3, 1, 9, 7, 3, 1, 9, 7, 3}, 10).fromLeft();
+    return c;
+}
+
+// Bank 756 (Sicoob): weights 3, 1, 9, 7 repeated from the left.
+const CheckDigit &Sicoob()
+{
+    static const CheckDigit c = CheckDigit({3, 1, 9, 7}, 11).fromLeft();
+    return c;
+}
+
+const DateTime &InicioFator()
+{
+    static const DateTime d = DateTime::fromDate(1997, 10, 7);
+    return d;
+}
+
+QString dataTexto(const DateTime &d) { return d.toQDate().toString(QStringLiteral("dd/MM/yyyy")); }
+
+} // namespace
+
+void FormatarTextoEm(QStringView ATexto, int ALargura, bool AAlinharEsquerda, QChar APreenchimento, QChar *AOut)
+{
+    if (ALargura <= 0)
+        return;
+    QChar fill = APreenchimento;
+    if (!isAsciiDigit(fill) && !isAsciiLetter(fill))
+        fill = QChar(u' ');
+    fill = normalizar(fill);
+
+    // Trimmed of blanks and control characters (after upper-casing nothing of
+    // the kind changes, so trimming first is the same).
+    qsizetype b = 0, e = ATexto.size();
+    while (b < e && ATexto[b].unicode() <= u' ')
+        ++b;
+    while (e > b && ATexto[e - 1].unicode() <= u' ')
+        --e;
+    const qsizetype len = e - b;
+    const qsizetype n = len < ALargura ? ALargura - len : 0;
+
+    if (AAlinharEsquerda) {
+        const qsizetype keep = ALargura - n;
+        for (qsizetype i = 0; i < keep; ++i)
+            *AOut++ = normalizar(ATexto[b + i]);
+        for (qsizetype i = 0; i < n; ++i)
+            *AOut++ = fill;
+    } else {
+        for (qsizetype i = 0; i < n; ++i)
+            *AOut++ = fill;
+        for (qsizetype i = len - (ALargura - n); i < len; ++i)
+            *AOut++ = normalizar(ATexto[b + i]);
+    }
+}
+
+QString FormatarTexto(QStringView ATexto, int AWidth, bool AAlinharEsquerda, QChar APreenchimento)
+{
+    if (AWidth <= 0)
+        return QString();
+    QString s(AWidth, Qt::Uninitialized);
+    FormatarTextoEm(ATexto, AWidth, AAlinharEsquerda, APreenchimento, s.data());
+    return s;
+}
+
+QString AplicarMascara(const QString &ATexto, const QString &AMascara)
+{
+    // Sections: mask ; literals kept in the text (1) or not (0) ; blank character.
+    QString mascara = AMascara;
+    bool literaisNoTexto = true;
+    QChar branco = u'_';
+    const qsizetype p1 = AMascara.lastIndexOf(u';');
+    if (p1 > 0) {
+        const qsizetype p0 = AMascara.lastIndexOf(u';', p1 - 1);
+        if (p0 > 0 && p1 == AMascara.size() - 2) {
+            mascara = AMascara.left(p0);
+            literaisNoTexto = AMascara.mid(p0 + 1, p1 - p0 - 1) != u"0";
+            branco = AMascara[p1 + 1];
+        } else if (p1 == AMascara.size() - 2) {
+            mascara = AMascara.left(p1);
+            literaisNoTexto = AMascara[p1 + 1] != u'0';
+        }
+    }
+
+    static const QString lugares = QStringLiteral("09#LlAaCc");
+    QString out;
+    qsizetype t = 0;
+    for (qsizetype i = 0; i < mascara.size(); ++i) {
+        QChar m = mascara[i];
+        if (m == u'>' || m == u'<' || m == u'!')
+            continue;
+        if (m == u'\\' && i + 1 < mascara.size()) {
+            m = mascara[++i];
+            out += m;
+            if (literaisNoTexto && t < ATexto.size())
+                ++t;
+            continue;
+        }
+        if (lugares.contains(m)) {
+            out += t < ATexto.size() ? ATexto[t++] : branco;
+        } else {
+            out += m;
+            if (literaisNoTexto && t < ATexto.size())
+                ++t;
+        }
+    }
+    return out;
+}
+
+QString SemZerosEsquerda(QStringView ATexto)
+{
+    for (qsizetype i = 0; i < ATexto.size(); ++i) {
+        const QChar c = ATexto[i];
+        if (c == u'-' || (c >= u'1' && c <= u'9'))
+            return ATexto.sliced(i).toString();
+    }
+    return QString();
+}
+
+int FatorVencimentoNumero(const DateTime &ADataVencimento)
+{
+    if (ADataVencimento.isZero())
+        throw Exception(QStringLiteral(
+            "O título não tem data de vencimento: o código de barras não pode ser gerado."));
+    const double dias = std::floor(ADataVencimento.value()) - InicioFator().value();
+    if (dias < 0)
+        throw Exception(QStringLiteral("A data de vencimento %1 é anterior a 07/10/1997, início do fator de "
+                                       "vencimento: o código de barras não pode ser gerado.")
+                            .arg(dataTexto(ADataVencimento)));
+    // FEBRABAN: the factor reached 9999 on 21/02/2025 and restarts at 1000 on
+    // 22/02/2025, and again every 9000 days after that.
+    const long long d = (long long)dias;
+    return int(d <= 9999 ? d : (d - 1000) % 9000 + 1000);
+}
+
+QString FatorVencimento(const DateTime &ADataVencimento)
+{
+    return QString::number(FatorVencimentoNumero(ADataVencimento));
+}
+
+int M10(QStringView x)
+{
+    const int r = Modulo10().remainder(x);
+    return r == 0 ? 0 : 10 - r;
+}
+
+int R11(QStringView x, int base) { return Modulo11(base).remainder(x); }
+
+int M11(QStringView x, int base)
+{
+    const int d = 11 - R11(x, base);
+    return d > 9 ? 0 : d;
+}
+
+int A11(QStringView x, int base)
+{
+    const int r = R11(x, base);
+    return r == 0 ? 1 : r == 1 ? 0 : 11 - r;
+}
+
+int Rural10(QStringView x) { return Rural().remainder(x); }
+
+int Sicoob11(QStringView x)
+{
+    const int r = Sicoob().remainder(x);
+    return r <= 1 ? 0 : 11 - r;
+}
+
+QString DigitoRestoP(int r)
+{
+    if (r == 0)
+        return QStringLiteral("0");
+    if (r == 1)
+        return QStringLiteral("P");
+    return QString::number(11 - r);
+}
+
+QString DigitoModulo10(QStringView AValor) { return QString::number(M10(AValor)); }
+
+QString DigitoModulo11(QStringView AValor, int ABase, bool AResto)
+{
+    return QString::number(AResto ? R11(AValor, ABase) : M11(AValor, ABase));
+}
+
+QString DigitoModulo11Alternativo(QStringView AValor, int ABase, bool AResto)
+{
+    return QString::number(AResto ? R11(AValor, ABase) : A11(AValor, ABase));
+}
+
+QString DigitoModulo10Rural(QStringView AValor) { return QString::number(Rural10(AValor)); }
+
+void UsoBancoSeInformado(const QString &AUso, QString &AUsoBanco)
+{
+    if (!AUso.trimmed().isEmpty())
+        AUsoBanco = F(AUso, 7);
+}
+
+int LarguraCedente(const QString &ACodigoCedente)
+{
+    return ACodigoCedente.size() < 8 ? 7 : int(ACodigoCedente.size());
+}

@@ -1,0 +1,2 @@
+#include "boleto/engine/bolCobranca.h"
+#include <gtest/gtest.h>
