@@ -2,6 +2,8 @@
 
 #include "platform/types/Exception.h"
 
+#include <array>
+
 CheckDigit::CheckDigit(std::vector<int> weights, int modulus) : weights_(std::move(weights)), modulus_(modulus)
 {
     if (weights_.empty() || modulus_ < 2)
@@ -47,33 +49,66 @@ CheckDigit &CheckDigit::mapping(std::initializer_list<std::pair<const int, QStri
     return *this;
 }
 
-int CheckDigit::sum(QStringView digits) const
+namespace {
+
+// The weighted sum, instantiated for the two kinds of sets so the loop that
+// runs for every digit of every bar code and digitable line carries no test
+// that is the same for the whole text: the walk is a pointer step, the weight
+// index wraps without a division, and a product below 100 (any weight up to 11)
+// takes the sum of its digits from a table.
+constexpr std::array<unsigned char, 100> DigitSums = [] {
+    std::array<unsigned char, 100> t{};
+    for (int p = 0; p < 100; ++p)
+        t[size_t(p)] = static_cast<unsigned char>(p / 10 + p % 10);
+    return t;
+}();
+
+template <bool SumProductDigits>
+int weightedSum(const char16_t *c, qsizetype n, qsizetype step, const std::vector<int> &weightList,
+                CheckDigit::NonDigits nonDigits)
 {
-    const qsizetype n = digits.size();
+    const int *weights = weightList.data();
+    const size_t weightCount = weightList.size();
     int total = 0;
     size_t w = 0;
-    for (qsizetype k = 0; k < n; ++k) {
-        const QChar c = digits[fromLeft_ ? k : n - 1 - k];
-        int value;
-        if (c >= u'0' && c <= u'9') {
-            value = c.unicode() - '0';
-        } else if (nonDigits_ == NonDigits::Skip) {
-            continue;
-        } else if (nonDigits_ == NonDigits::AsZero) {
+    for (qsizetype k = 0; k < n; ++k, c += step) {
+        unsigned value = unsigned(*c) - u'0';
+        if (value > 9) {
+            if (nonDigits == CheckDigit::NonDigits::Skip)
+                continue;
+            if (nonDigits != CheckDigit::NonDigits::AsZero)
+                throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(QChar(*c)));
             value = 0;
-        } else {
-            throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(c));
         }
-        int product = value * weights_[w++ % weights_.size()];
-        if (sumProductDigits_) {
-            int digitsSum = 0;
-            for (int p = product; p > 0; p /= 10)
-                digitsSum += p % 10;
-            product = digitsSum;
+        int product = int(value) * weights[w];
+        if (++w == weightCount)
+            w = 0;
+        if constexpr (SumProductDigits) {
+            if (product < 100) {
+                product = DigitSums[size_t(product)];
+            } else {
+                int digitsSum = 0;
+                for (int p = product; p > 0; p /= 10)
+                    digitsSum += p % 10;
+                product = digitsSum;
+            }
         }
         total += product;
     }
     return total;
+}
+
+} // namespace
+
+int CheckDigit::sum(QStringView digits) const
+{
+    const qsizetype n = digits.size();
+    if (n == 0)
+        return 0;
+    const qsizetype step = fromLeft_ ? 1 : -1;
+    const char16_t *first = digits.utf16() + (fromLeft_ ? 0 : n - 1);
+    return sumProductDigits_ ? weightedSum<true>(first, n, step, weights_, nonDigits_)
+                             : weightedSum<false>(first, n, step, weights_, nonDigits_);
 }
 
 QString CheckDigit::digitForRemainder(int remainder) const
