@@ -20,8 +20,9 @@ protected:
     // it (or none), portfolio and nosso número, as these banks print the box.
     static QString NossoNumeroComAgencia(const TbolTitulo &ATitulo, const QString &ADigitoAgencia);
     // The texts of banks 212 and 246 (agency in five positions).
-    void FormatarBoletoAgenciaCinco(const TbolTitulo &ATitulo, QString &AAgenciaCodigoCedente, QString &ANossoNumero,
-                                    QString &ACarteira, QString &AEspecieDocumento, QString &AUsoBanco) const;
+    void FormatarBoletoAgenciaCinco(const TbolTitulo &ATitulo, QString &AAgenciaCodigoCedente,
+                                    QString &ANossoNumero, QString &ACarteira, QString &AEspecieDocumento,
+                                    QString &AUsoBanco) const;
 };
 
 // Rule B (Bradesco's portfolio digit, also used by 329, 457 and 094): modulo 11
@@ -43,9 +44,9 @@ private:
 
 // Defines the accessor the registry lists for bank NNN (one instance, made on
 // first use; plug-ins hold no state).
-#define BOL_BANCO_REGISTRO(Codigo)                                                                                   \
-    const TbolBancoPlugin &bolBanco##Codigo()                                                                         \
-    {                                                                                                                 \
-        static const TbolBanco##Codigo instancia;                                                                     \
-        return instancia;                                                                                             \
+#define BOL_BANCO_REGISTRO(Codigo)                                                                           \
+    const TbolBancoPlugin &bolBanco##Codigo()                                                                \
+    {                                                                                                        \
+        static const TbolBanco##Codigo instancia;                                                            \
+        return instancia;                                                                                    \
     }

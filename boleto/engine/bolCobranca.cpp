@@ -2,12 +2,17 @@
 
 #include "boleto/engine/bolRegras.h"
 #include "platform/types/Exception.h"
+#include "platform/types/Format.h"
 
-#include <QLocale>
+namespace
+{
 
-namespace {
-
-QString codigoBanco(const TbolTitulo &t) { return F(t.Cedente.ContaBancaria.Banco.Codigo(), 3); }
+// The account's bank code fitted to three digits ("000" when empty).
+QString codigoBanco(const TbolTitulo &t)
+{
+    const QString &codigo = t.Cedente.ContaBancaria.Banco.Codigo();
+    return codigo.size() == 3 ? codigo : QString(F(codigo, 3));
+}
 
 // The plug-in of the title's bank; the caller's message when none serves it.
 const TbolBancoPlugin &pluginDoTitulo(const TbolTitulo &t, QString &codigo)
@@ -21,19 +26,7 @@ const TbolBancoPlugin &pluginDoTitulo(const TbolTitulo &t, QString &codigo)
 
 QString valorTexto(Currency v)
 {
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v.toDouble(), 'f', 2);
-}
-
-double lerNumero(const QString &texto)
-{
-    // The product's decimal separator is the comma; thousands are not grouped.
-    bool ok = false;
-    QString t = texto.trimmed();
-    t.replace(u',', u'.');
-    const double v = t.toDouble(&ok);
-    if (!ok || t.contains(u' '))
-        throw EConvertError(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(texto));
-    return v;
+    return FormatCurr(QStringLiteral("#,##0.00"), v);
 }
 
 } // namespace
@@ -53,7 +46,10 @@ void TbolEndereco::Assign(const TbolEndereco &AEndereco)
     EMail = AEndereco.EMail;
 }
 
-void TbolBanco::Assign(const TbolBanco &ABanco) { SetCodigo(ABanco.Codigo()); }
+void TbolBanco::Assign(const TbolBanco &ABanco)
+{
+    SetCodigo(ABanco.Codigo());
+}
 
 void TbolBanco::SetCodigo(const QString &ACodigo)
 {
@@ -182,14 +178,13 @@ TbolCobCodBar TbolTitulo::CodigoBarra()
                             .arg(campoLivre.size()));
     ChaveASBACE = banco == u"021" ? campoLivre : QString();
 
-    // Bank, currency "9", factor, amount and free field; the general digit goes
-    // into position 5.
-    QString codigo(44, Qt::Uninitialized);
-    QChar *p = codigo.data();
+    // Bank, currency "9", factor, amount and free field: the 43 positions the
+    // general digit is computed over; it then goes in as position 5.
+    QChar s[43];
+    QChar *p = s;
     for (int i = 0; i < 3; ++i)
-        *p++ = banco[i];
+        *p++ = banco.at(i);
     *p++ = u'9';
-    *p++ = u'0';
     for (int i = 3, f = fator; i >= 0; --i, f /= 10)
         p[i] = Dig(f % 10);
     p += 4;
@@ -200,14 +195,15 @@ TbolCobCodBar TbolTitulo::CodigoBarra()
     for (QChar ch : campoLivre)
         *p++ = ch;
 
-    // Modulo 11 over the other 43 positions; remainders 0, 1 and 10 give 1.
-    QString semDigito = codigo;
-    semDigito.remove(4, 1);
-    const int d = M11(semDigito, 9);
-    codigo[4] = Dig(d == 0 ? 1 : d);
+    // Modulo 11 with weights 2 to 9; remainders 0, 1 and 10 give 1.
+    const int d = M11(QStringView(s, 43), 9);
 
+    QChar codigo[44];
+    std::copy(s, s + 4, codigo);
+    codigo[4] = Dig(d == 0 ? 1 : d);
+    std::copy(s + 4, s + 43, codigo + 5);
     TbolCobCodBar cb;
-    cb.Codigo = codigo;
+    cb.Codigo = QString(codigo, 44);
     return cb;
 }
 
@@ -222,8 +218,7 @@ QString TbolTitulo::CalcularDigitoNossoNumero() const
 
 QString TbolTitulo::ModuloHsbc(const QString &Valor1, const QString &Valor2, const QString &Valor3) const
 {
-    const double soma = lerNumero(Valor1) + lerNumero(Valor2) + lerNumero(Valor3);
-    return QString::number(soma, 'g', 15).replace(u'.', u',');
+    return FloatToStr(StrToFloat(Valor1) + StrToFloat(Valor2) + StrToFloat(Valor3));
 }
 
 // ---------------------------------------------------------------------------
@@ -294,23 +289,4 @@ bool TbolBancoPlugin::LerRetorno(TbolCobranca &, const QStringList &) const
 {
     throw Exception(
         QStringLiteral("O processamento de arquivo retorno do banco %1 não está disponível").arg(Codigo()));
-}
-
-bool TbolCobranca::GerarRemessa()
-{
-    if (Titulos.Count() == 0)
-        throw Exception(QStringLiteral("Não há títulos para gerar arquivo remessa. A coleção de títulos está vazia"));
-    const QString codigo = F(Titulos[0].Cedente.ContaBancaria.Banco.Codigo(), 3);
-    const TbolBancoPlugin *p = FindBanco(codigo);
-    if (!p)
-        throw Exception(
-            QStringLiteral("Processamento de arquivos remessa / retorno para o banco %1 não está disponível")
-                .arg(codigo));
-    QStringList remessa;
-    return p->GerarRemessa(*this, remessa);
-}
-
-bool TbolCobranca::LerRetorno()
-{
-    throw Exception(QStringLiteral("O processamento de arquivo retorno não está disponível"));
 }

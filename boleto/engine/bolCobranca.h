@@ -35,45 +35,113 @@ enum TLayoutArquivo { laCNAB240, laCNAB400, laOutro };
 enum TTipoMovimento { tmRemessa, tmRetorno, tmRemessaTeste, tmRetornoTeste, tmOutro };
 
 enum TEspecieDocumento {
-    edAluguel, edApoliceSeguro, edCheque, edContrato, edContribuicaoConfederativa, edCosseguros,
-    edDividaAtivaEstado, edDividaAtivaMunicipio, edDividaAtivaUniao, edDuplicataMercantil,
-    edDuplicataMercantialIndicacao, edDuplicataRural, edDuplicataServico, edDuplicataServicoIndicacao,
-    edFatura, edLetraCambio, edMensalidadeEscolar, edNotaCreditoComercial, edNotaCreditoExportacao,
-    edNotaCreditoIndustrial, edNotaCreditoRural, edNotaDebito, edNotaPromissoria, edNotaPromissoriaRural,
-    edNotaSeguro, edOutros, edParcelaConsorcio, edRecibo, edTriplicataMercantil, edTriplicataServico,
+    edAluguel,
+    edApoliceSeguro,
+    edCheque,
+    edContrato,
+    edContribuicaoConfederativa,
+    edCosseguros,
+    edDividaAtivaEstado,
+    edDividaAtivaMunicipio,
+    edDividaAtivaUniao,
+    edDuplicataMercantil,
+    edDuplicataMercantialIndicacao,
+    edDuplicataRural,
+    edDuplicataServico,
+    edDuplicataServicoIndicacao,
+    edFatura,
+    edLetraCambio,
+    edMensalidadeEscolar,
+    edNotaCreditoComercial,
+    edNotaCreditoExportacao,
+    edNotaCreditoIndustrial,
+    edNotaCreditoRural,
+    edNotaDebito,
+    edNotaPromissoria,
+    edNotaPromissoriaRural,
+    edNotaSeguro,
+    edOutros,
+    edParcelaConsorcio,
+    edRecibo,
+    edTriplicataMercantil,
+    edTriplicataServico,
     edWarrant
 };
 
 enum TTipoOcorrencia {
     // remittance commands
-    toRemessaRegistrar, toRemessaBaixar, toRemessaDebitarEmConta, toRemessaConcederAbatimento,
-    toRemessaCancelarAbatimento, toRemessaConcederDesconto, toRemessaCancelarDesconto,
-    toRemessaAlterarVencimento, toRemessaProtestar, toRemessaCancelarInstrucaoProtesto,
-    toRemessaDispensarJuros, toRemessaAlterarNomeEnderecoSacado, toRemessaAlterarNumeroControle,
+    toRemessaRegistrar,
+    toRemessaBaixar,
+    toRemessaDebitarEmConta,
+    toRemessaConcederAbatimento,
+    toRemessaCancelarAbatimento,
+    toRemessaConcederDesconto,
+    toRemessaCancelarDesconto,
+    toRemessaAlterarVencimento,
+    toRemessaProtestar,
+    toRemessaCancelarInstrucaoProtesto,
+    toRemessaDispensarJuros,
+    toRemessaAlterarNomeEnderecoSacado,
+    toRemessaAlterarNumeroControle,
     toRemessaOutrasOcorrencias,
     // return occurrences
-    toRetornoRegistroConfirmado, toRetornoRegistroRecusado, toRetornoComandoRecusado, toRetornoLiquidado,
-    toRetornoLiquidadoEmCartorio, toRetornoLiquidadoParcialmente, toRetornoLiquidadoSaldoRestante,
-    toRetornoLiquidadoSemRegistro, toRetornoLiquidadoPorConta, toRetornoBaixaSolicitada, toRetornoBaixado,
-    toRetornoBaixadoPorDevolucao, toRetornoBaixadoFrancoPagamento, toRetornoBaixaPorProtesto,
-    toRetornoRecebimentoInstrucaoBaixar, toRetornoBaixaOuLiquidacaoEstornada, toRetornoTituloEmSer,
-    toRetornoRecebimentoInstrucaoConcederAbatimento, toRetornoAbatimentoConcedido,
-    toRetornoRecebimentoInstrucaoCancelarAbatimento, toRetornoAbatimentoCancelado,
-    toRetornoRecebimentoInstrucaoConcederDesconto, toRetornoDescontoConcedido,
-    toRetornoRecebimentoInstrucaoCancelarDesconto, toRetornoDescontoCancelado,
-    toRetornoRecebimentoInstrucaoAlterarDados, toRetornoDadosAlterados,
-    toRetornoRecebimentoInstrucaoAlterarVencimento, toRetornoVencimentoAlterado,
-    toRetornoAlteracaoDadosNovaEntrada, toRetornoAlteracaoDadosBaixa, toRetornoRecebimentoInstrucaoProtestar,
-    toRetornoProtestado, toRetornoRecebimentoInstrucaoSustarProtesto, toRetornoProtestoSustado,
-    toRetornoInstrucaoProtestoRejeitadaSustadaOuPendente, toRetornoDebitoEmConta,
-    toRetornoRecebimentoInstrucaoAlterarNomeSacado, toRetornoNomeSacadoAlterado,
-    toRetornoRecebimentoInstrucaoAlterarEnderecoSacado, toRetornoEnderecoSacadoAlterado,
-    toRetornoEncaminhadoACartorio, toRetornoRetiradoDeCartorio, toRetornoRecebimentoInstrucaoDispensarJuros,
-    toRetornoJurosDispensados, toRetornoManutencaoTituloVencido,
-    toRetornoRecebimentoInstrucaoAlterarTipoCobranca, toRetornoTipoCobrancaAlterado,
-    toRetornoDespesasProtesto, toRetornoDespesasSustacaoProtesto, toRetornoDebitoCustasAntecipadas,
-    toRetornoCustasCartorioDistribuidor, toRetornoCustasEdital, toRetornoProtestoOuSustacaoEstornado,
-    toRetornoDebitoTarifas, toRetornoAcertoDepositaria, toRetornoOutrasOcorrencias
+    toRetornoRegistroConfirmado,
+    toRetornoRegistroRecusado,
+    toRetornoComandoRecusado,
+    toRetornoLiquidado,
+    toRetornoLiquidadoEmCartorio,
+    toRetornoLiquidadoParcialmente,
+    toRetornoLiquidadoSaldoRestante,
+    toRetornoLiquidadoSemRegistro,
+    toRetornoLiquidadoPorConta,
+    toRetornoBaixaSolicitada,
+    toRetornoBaixado,
+    toRetornoBaixadoPorDevolucao,
+    toRetornoBaixadoFrancoPagamento,
+    toRetornoBaixaPorProtesto,
+    toRetornoRecebimentoInstrucaoBaixar,
+    toRetornoBaixaOuLiquidacaoEstornada,
+    toRetornoTituloEmSer,
+    toRetornoRecebimentoInstrucaoConcederAbatimento,
+    toRetornoAbatimentoConcedido,
+    toRetornoRecebimentoInstrucaoCancelarAbatimento,
+    toRetornoAbatimentoCancelado,
+    toRetornoRecebimentoInstrucaoConcederDesconto,
+    toRetornoDescontoConcedido,
+    toRetornoRecebimentoInstrucaoCancelarDesconto,
+    toRetornoDescontoCancelado,
+    toRetornoRecebimentoInstrucaoAlterarDados,
+    toRetornoDadosAlterados,
+    toRetornoRecebimentoInstrucaoAlterarVencimento,
+    toRetornoVencimentoAlterado,
+    toRetornoAlteracaoDadosNovaEntrada,
+    toRetornoAlteracaoDadosBaixa,
+    toRetornoRecebimentoInstrucaoProtestar,
+    toRetornoProtestado,
+    toRetornoRecebimentoInstrucaoSustarProtesto,
+    toRetornoProtestoSustado,
+    toRetornoInstrucaoProtestoRejeitadaSustadaOuPendente,
+    toRetornoDebitoEmConta,
+    toRetornoRecebimentoInstrucaoAlterarNomeSacado,
+    toRetornoNomeSacadoAlterado,
+    toRetornoRecebimentoInstrucaoAlterarEnderecoSacado,
+    toRetornoEnderecoSacadoAlterado,
+    toRetornoEncaminhadoACartorio,
+    toRetornoRetiradoDeCartorio,
+    toRetornoRecebimentoInstrucaoDispensarJuros,
+    toRetornoJurosDispensados,
+    toRetornoManutencaoTituloVencido,
+    toRetornoRecebimentoInstrucaoAlterarTipoCobranca,
+    toRetornoTipoCobrancaAlterado,
+    toRetornoDespesasProtesto,
+    toRetornoDespesasSustacaoProtesto,
+    toRetornoDebitoCustasAntecipadas,
+    toRetornoCustasCartorioDistribuidor,
+    toRetornoCustasEdital,
+    toRetornoProtestoOuSustacaoEstornado,
+    toRetornoDebitoTarifas,
+    toRetornoAcertoDepositaria,
+    toRetornoOutrasOcorrencias
 };
 
 // ---------------------------------------------------------------------------
@@ -84,7 +152,8 @@ enum TTipoOcorrencia {
 // alignment keeps the last AWidth characters and fills on the left, left
 // alignment keeps the first ones and fills on the right. A fill character that
 // is not a digit or an ASCII letter becomes a blank.
-QString FormatarTexto(QStringView ATexto, int AWidth, bool AAlinharEsquerda = false, QChar APreenchimento = u'0');
+QString FormatarTexto(QStringView ATexto, int AWidth, bool AAlinharEsquerda = false,
+                      QChar APreenchimento = u'0');
 // Edit mask of the masked-edit syntax ("999.999.999-99;0;_" ...): '0' and '9'
 // take a digit, 'L'/'l' a letter, 'A'/'a' a letter or digit, 'C'/'c' any
 // character, '\' makes the next character a literal; the second section "0"
@@ -117,8 +186,7 @@ QString DigitoModulo10Rural(QStringView AValor);
 // Model
 
 // Text that keeps at most N characters: longer values are cut when written.
-template <int N>
-class TbolTextoFixo
+template <int N> class TbolTextoFixo
 {
 public:
     TbolTextoFixo() = default;
@@ -141,8 +209,8 @@ using TCEP = TbolTextoFixo<8>;
 
 // Model objects are filled in place and copied only through Assign, as the
 // product does; their owned parts live exactly as long as they do.
-#define BOL_SEM_COPIA(Classe)                                                                                         \
-    Classe(const Classe &) = delete;                                                                                  \
+#define BOL_SEM_COPIA(Classe)                                                                                \
+    Classe(const Classe &) = delete;                                                                         \
     Classe &operator=(const Classe &) = delete
 
 class TbolEndereco
@@ -355,8 +423,7 @@ public:
 
     // First index from AStartAt whose title is of class T (AExact) or of T or a
     // class derived from it; -1 when none.
-    template <class T>
-    int FindInstanceOf(bool AExact, int AStartAt = 0) const
+    template <class T> int FindInstanceOf(bool AExact, int AStartAt = 0) const
     {
         for (int i = AStartAt < 0 ? 0 : AStartAt; i < Count(); ++i) {
             TbolTitulo *item = itens_[size_t(i)].get();
@@ -377,12 +444,6 @@ public:
     TbolCobranca() = default;
     BOL_SEM_COPIA(TbolCobranca);
     virtual ~TbolCobranca() = default;
-
-    // Remittance and return files through the plug-in of the titles' bank.
-    // These hooks are where the collection files come in; until a bank's files
-    // exist they refuse with the engine's "not available" messages.
-    virtual bool GerarRemessa();
-    virtual bool LerRetorno();
 
     QString NomeArquivo;
     int NumeroArquivo = 0;
@@ -419,8 +480,9 @@ public:
     virtual QString CalcularDigitoNossoNumero(const TbolTitulo &ATitulo) const = 0;
     // Overwrites the texts this bank prints its own way; the others keep the
     // layout's defaults.
-    virtual void FormatarBoleto(const TbolTitulo &ATitulo, QString &AAgenciaCodigoCedente, QString &ANossoNumero,
-                                QString &ACarteira, QString &AEspecieDocumento, QString &AUsoBanco) const = 0;
+    virtual void FormatarBoleto(const TbolTitulo &ATitulo, QString &AAgenciaCodigoCedente,
+                                QString &ANossoNumero, QString &ACarteira, QString &AEspecieDocumento,
+                                QString &AUsoBanco) const = 0;
 
     // Collection files. The defaults say the bank offers no such file; a bank
     // with remittance and return layouts overrides them.
@@ -431,8 +493,7 @@ private:
     const char *codigo_;
 };
 
-struct TbolBancoRegistro
-{
+struct TbolBancoRegistro {
     const char *Codigo;    // "341"
     const char *ClassName; // "TbolBanco341"
     const TbolBancoPlugin *Plugin;

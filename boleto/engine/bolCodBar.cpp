@@ -2,7 +2,8 @@
 
 #include "boleto/engine/bolRegras.h"
 
-namespace {
+namespace
+{
 
 // Interleaved 2 of 5: the five elements of each digit, '1' wide and '0' narrow.
 constexpr const char *Elementos[10] = {"00110", "10001", "01001", "11000", "00101",
@@ -55,10 +56,10 @@ QString TbolCobCodBar::LinhaDigitavel() const
     // Fields of the 44 positions: bank and currency with the start of the free
     // field, the rest of the free field in two parts, the general digit, and
     // the factor with the amount.
-    const QString c = Codigo.leftJustified(44, u' ', true);
+    const QString c = Codigo.size() == 44 ? Codigo : Codigo.leftJustified(44, u' ', true);
     const QStringView v(c);
-    QString linha(54, Qt::Uninitialized);
-    QChar *out = linha.data();
+    QChar linha[54];
+    QChar *out = linha;
     grupo(v.sliced(0, 4), v.sliced(19, 5), out);
     *out++ = u' ';
     grupo(v.sliced(24, 10), {}, out);
@@ -69,7 +70,7 @@ QString TbolCobCodBar::LinhaDigitavel() const
     *out++ = u' ';
     for (QChar ch : v.sliced(5, 14))
         *out++ = ch;
-    return linha;
+    return QString(linha, 54);
 }
 
 QString TbolCobCodBar::PadraoBarras() const

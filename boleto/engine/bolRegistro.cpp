@@ -5,18 +5,19 @@
 
 #include <array>
 
-#define BOL_BANCOS(X)                                                                                                \
-    X(707) X(237) X(001) X(004) X(275) X(356) X(033) X(341) X(453) X(422) X(399) X(479) X(409) X(347)                 \
-    X(653) X(745) X(748) X(756) X(104) X(246) X(212) X(643) X(224) X(021) X(604) X(329) X(457) X(094)
+#define BOL_BANCOS(X)                                                                                        \
+    X(707)                                                                                                   \
+    X(237) X(001) X(004) X(275) X(356) X(033) X(341) X(453) X(422) X(399) X(479) X(409) X(347) X(653) X(745) \
+        X(748) X(756) X(104) X(246) X(212) X(643) X(224) X(021) X(604) X(329) X(457) X(094)
 
 #define BOL_DECLARAR(Codigo) const TbolBancoPlugin &bolBanco##Codigo();
 BOL_BANCOS(BOL_DECLARAR)
 #undef BOL_DECLARAR
 
-namespace {
-
-struct Registro
+namespace
 {
+
+struct Registro {
     const char *Codigo;
     const char *ClassName;
     const TbolBancoPlugin &(*Instancia)();
@@ -26,8 +27,7 @@ struct Registro
 constexpr Registro Lista[] = {BOL_BANCOS(BOL_ENTRADA)};
 #undef BOL_ENTRADA
 
-struct Tabela
-{
+struct Tabela {
     std::array<TbolBancoRegistro, std::size(Lista)> registros;
     std::array<const TbolBancoPlugin *, 1000> porCodigo{};
 
@@ -49,7 +49,10 @@ const Tabela &tabela()
 
 } // namespace
 
-std::span<const TbolBancoRegistro> BancosRegistrados() { return tabela().registros; }
+std::span<const TbolBancoRegistro> BancosRegistrados()
+{
+    return tabela().registros;
+}
 
 const TbolBancoPlugin *FindBanco(QStringView ACodigo)
 {

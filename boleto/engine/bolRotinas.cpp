@@ -1,16 +1,22 @@
 #include "boleto/engine/bolRegras.h"
 
 #include "platform/types/Exception.h"
-
-#include <QLocale>
+#include "platform/types/Format.h"
 
 #include <array>
 #include <cmath>
 
-namespace {
+namespace
+{
 
-bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-bool isAsciiLetter(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
 
 // One character as the bank files accept it: upper-cased; blank, digits, ASCII
 // letters and printable ASCII signs except '?' kept; accented capitals folded;
@@ -26,14 +32,39 @@ QChar normalizar(QChar c)
         return c;
     }
     switch (c.toUpper().unicode()) {
-    case u'À': case u'Á': case u'Â': case u'Ã': case u'Ä': return QChar(u'A');
-    case u'Ç': return QChar(u'C');
-    case u'È': case u'É': case u'Ê': case u'Ë': return QChar(u'E');
-    case u'Ì': case u'Í': case u'Î': case u'Ï': return QChar(u'I');
-    case u'Ñ': return QChar(u'N');
-    case u'Ò': case u'Ó': case u'Ô': case u'Õ': case u'Ö': return QChar(u'O');
-    case u'Ù': case u'Ú': case u'Û': case u'Ü': return QChar(u'U');
-    default: return QChar(u' ');
+    case u'À':
+    case u'Á':
+    case u'Â':
+    case u'Ã':
+    case u'Ä':
+        return QChar(u'A');
+    case u'Ç':
+        return QChar(u'C');
+    case u'È':
+    case u'É':
+    case u'Ê':
+    case u'Ë':
+        return QChar(u'E');
+    case u'Ì':
+    case u'Í':
+    case u'Î':
+    case u'Ï':
+        return QChar(u'I');
+    case u'Ñ':
+        return QChar(u'N');
+    case u'Ò':
+    case u'Ó':
+    case u'Ô':
+    case u'Õ':
+    case u'Ö':
+        return QChar(u'O');
+    case u'Ù':
+    case u'Ú':
+    case u'Û':
+    case u'Ü':
+        return QChar(u'U');
+    default:
+        return QChar(u' ');
     }
 }
 
@@ -77,41 +108,48 @@ const DateTime &InicioFator()
     return d;
 }
 
-QString dataTexto(const DateTime &d) { return d.toQDate().toString(QStringLiteral("dd/MM/yyyy")); }
+QString dataTexto(const DateTime &d)
+{
+    return FormatDateTime(QStringLiteral("dd/mm/yyyy"), d);
+}
 
 } // namespace
 
-void FormatarTextoEm(QStringView ATexto, int ALargura, bool AAlinharEsquerda, QChar APreenchimento, QChar *AOut)
+void FormatarTextoEm(QStringView ATexto, int ALargura, bool AAlinharEsquerda, QChar APreenchimento,
+                     QChar *AOut)
 {
     if (ALargura <= 0)
         return;
     QChar fill = APreenchimento;
     if (!isAsciiDigit(fill) && !isAsciiLetter(fill))
         fill = QChar(u' ');
-    fill = normalizar(fill);
+    else if (fill >= u'a')
+        fill = QChar(char16_t(fill.unicode() - 32));
 
-    // Trimmed of blanks and control characters (after upper-casing nothing of
-    // the kind changes, so trimming first is the same).
-    qsizetype b = 0, e = ATexto.size();
-    while (b < e && ATexto[b].unicode() <= u' ')
+    // Trimmed of blanks and control characters (upper-casing changes none of
+    // them, so trimming first is the same).
+    const QChar *b = ATexto.data();
+    const QChar *e = b + ATexto.size();
+    while (b < e && b->unicode() <= u' ')
         ++b;
-    while (e > b && ATexto[e - 1].unicode() <= u' ')
+    while (e > b && (e - 1)->unicode() <= u' ')
         --e;
     const qsizetype len = e - b;
     const qsizetype n = len < ALargura ? ALargura - len : 0;
+    const qsizetype keep = ALargura - n;
+    const QChar *from = AAlinharEsquerda ? b : e - keep;
 
-    if (AAlinharEsquerda) {
-        const qsizetype keep = ALargura - n;
-        for (qsizetype i = 0; i < keep; ++i)
-            *AOut++ = normalizar(ATexto[b + i]);
+    if (!AAlinharEsquerda)
         for (qsizetype i = 0; i < n; ++i)
             *AOut++ = fill;
-    } else {
-        for (qsizetype i = 0; i < n; ++i)
-            *AOut++ = fill;
-        for (qsizetype i = len - (ALargura - n); i < len; ++i)
-            *AOut++ = normalizar(ATexto[b + i]);
+    for (qsizetype i = 0; i < keep; ++i) {
+        const char16_t u = from[i].unicode();
+        // Digits and capitals, the usual content, stand as they are.
+        *AOut++ = (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') ? from[i] : normalizar(from[i]);
     }
+    if (AAlinharEsquerda)
+        for (qsizetype i = 0; i < n; ++i)
+            *AOut++ = fill;
 }
 
 QString FormatarTexto(QStringView ATexto, int AWidth, bool AAlinharEsquerda, QChar APreenchimento)
@@ -180,8 +218,8 @@ QString SemZerosEsquerda(QStringView ATexto)
 int FatorVencimentoNumero(const DateTime &ADataVencimento)
 {
     if (ADataVencimento.isZero())
-        throw Exception(QStringLiteral(
-            "O título não tem data de vencimento: o código de barras não pode ser gerado."));
+        throw Exception(
+            QStringLiteral("O título não tem data de vencimento: o código de barras não pode ser gerado."));
     const double dias = std::floor(ADataVencimento.value()) - InicioFator().value();
     if (dias < 0)
         throw Exception(QStringLiteral("A data de vencimento %1 é anterior a 07/10/1997, início do fator de "
@@ -204,7 +242,10 @@ int M10(QStringView x)
     return r == 0 ? 0 : 10 - r;
 }
 
-int R11(QStringView x, int base) { return Modulo11(base).remainder(x); }
+int R11(QStringView x, int base)
+{
+    return Modulo11(base).remainder(x);
+}
 
 int M11(QStringView x, int base)
 {
@@ -218,7 +259,10 @@ int A11(QStringView x, int base)
     return r == 0 ? 1 : r == 1 ? 0 : 11 - r;
 }
 
-int Rural10(QStringView x) { return Rural().remainder(x); }
+int Rural10(QStringView x)
+{
+    return Rural().remainder(x);
+}
 
 int Sicoob11(QStringView x)
 {
@@ -226,16 +270,43 @@ int Sicoob11(QStringView x)
     return r <= 1 ? 0 : 11 - r;
 }
 
-QString DigitoRestoP(int r)
+QString DigitoTexto(int d)
 {
-    if (r == 0)
+    switch (d) {
+    case 0:
         return QStringLiteral("0");
-    if (r == 1)
-        return QStringLiteral("P");
-    return QString::number(11 - r);
+    case 1:
+        return QStringLiteral("1");
+    case 2:
+        return QStringLiteral("2");
+    case 3:
+        return QStringLiteral("3");
+    case 4:
+        return QStringLiteral("4");
+    case 5:
+        return QStringLiteral("5");
+    case 6:
+        return QStringLiteral("6");
+    case 7:
+        return QStringLiteral("7");
+    case 8:
+        return QStringLiteral("8");
+    case 9:
+        return QStringLiteral("9");
+    default:
+        return QString::number(d);
+    }
 }
 
-QString DigitoModulo10(QStringView AValor) { return QString::number(M10(AValor)); }
+QString DigitoRestoP(int r)
+{
+    return r == 1 ? QStringLiteral("P") : DigitoTexto(r == 0 ? 0 : 11 - r);
+}
+
+QString DigitoModulo10(QStringView AValor)
+{
+    return QString::number(M10(AValor));
+}
 
 QString DigitoModulo11(QStringView AValor, int ABase, bool AResto)
 {
@@ -247,7 +318,10 @@ QString DigitoModulo11Alternativo(QStringView AValor, int ABase, bool AResto)
     return QString::number(AResto ? R11(AValor, ABase) : A11(AValor, ABase));
 }
 
-QString DigitoModulo10Rural(QStringView AValor) { return QString::number(Rural10(AValor)); }
+QString DigitoModulo10Rural(QStringView AValor)
+{
+    return QString::number(Rural10(AValor));
+}
 
 void UsoBancoSeInformado(const QString &AUso, QString &AUsoBanco)
 {

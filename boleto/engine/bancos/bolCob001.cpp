@@ -3,11 +3,18 @@
 // assignor code.
 #include "boleto/engine/bolCobFamilias.h"
 
-namespace {
+namespace
+{
 
-bool convenio7(const TbolTitulo &t) { return t.Cedente.CodigoConvenio.size() == 7; }
+bool convenio7(const TbolTitulo &t)
+{
+    return t.Cedente.CodigoConvenio.size() == 7;
+}
 
-QString nossoNumero(const TbolTitulo &t) { return F(t.NossoNumero, convenio7(t) ? 17 : 11); }
+QString nossoNumero(const TbolTitulo &t)
+{
+    return F(t.NossoNumero, convenio7(t) ? 17 : 11);
+}
 
 } // namespace
 
@@ -19,7 +26,7 @@ public:
 
     QString CalcularDigitoNossoNumero(const TbolTitulo &t) const override
     {
-        return QString(Dig(M11(nossoNumero(t), 9)));
+        return DigitoTexto(M11(nossoNumero(t), 9));
     }
 
     QString GetCampoLivreCodigoBarra(const TbolTitulo &t) const override
@@ -30,12 +37,12 @@ public:
                F(t.Carteira, 2);
     }
 
-    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero, QString &ACarteira,
-                        QString &AEspecieDocumento, QString &AUsoBanco) const override
+    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero,
+                        QString &ACarteira, QString &AEspecieDocumento, QString &AUsoBanco) const override
     {
         const TbolContaBancaria &c = Conta(t);
-        AAgenciaCodigoCedente = F(c.CodigoAgencia, 4) % u'-' % c.DigitoAgencia % u'/' % F(t.Cedente.CodigoCedente, 8) %
-                                u'-' % t.Cedente.DigitoCodigoCedente;
+        AAgenciaCodigoCedente = F(c.CodigoAgencia, 4) % u'-' % c.DigitoAgencia % u'/' %
+                                F(t.Cedente.CodigoCedente, 8) % u'-' % t.Cedente.DigitoCodigoCedente;
         ANossoNumero = nossoNumero(t);
         if (c.ImprimirDigitoBoleto == 1)
             ANossoNumero += u'-' % CalcularDigitoNossoNumero(t);

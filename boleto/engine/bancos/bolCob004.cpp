@@ -9,7 +9,7 @@ public:
 
     QString CalcularDigitoNossoNumero(const TbolTitulo &t) const override
     {
-        return QString(Dig(M11(F(t.NossoNumero, 7), 9)));
+        return DigitoTexto(M11(F(t.NossoNumero, 7), 9));
     }
 
     QString GetCampoLivreCodigoBarra(const TbolTitulo &t) const override
@@ -19,12 +19,12 @@ public:
                CalcularDigitoNossoNumero(t) % F(t.Carteira, 2) % u"000";
     }
 
-    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero, QString &ACarteira,
-                        QString &AEspecieDocumento, QString &AUsoBanco) const override
+    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero,
+                        QString &ACarteira, QString &AEspecieDocumento, QString &AUsoBanco) const override
     {
         const TbolContaBancaria &c = Conta(t);
-        AAgenciaCodigoCedente = F(c.CodigoAgencia, 4) % u'-' % c.DigitoAgencia % u'/' % F(t.Cedente.CodigoCedente, 7) %
-                                u'-' % t.Cedente.DigitoCodigoCedente;
+        AAgenciaCodigoCedente = F(c.CodigoAgencia, 4) % u'-' % c.DigitoAgencia % u'/' %
+                                F(t.Cedente.CodigoCedente, 7) % u'-' % t.Cedente.DigitoCodigoCedente;
         ANossoNumero = F(t.NossoNumero, 7) % u'-' % CalcularDigitoNossoNumero(t);
         ACarteira = F(t.Carteira, 2);
         AEspecieDocumento = QStringLiteral("DM");

@@ -1,7 +1,8 @@
 // Banestes: two-digit nosso-número check, and the ASBACE key as free field.
 #include "boleto/engine/bolCobFamilias.h"
 
-namespace {
+namespace
+{
 
 // The two digits of the ASBACE key: a modulo-10 digit, then a modulo-11 digit
 // (weights 2 to 7); when that remainder is 1 the first digit is raised by one
@@ -39,12 +40,12 @@ public:
         return chave % digitosChaveAsbace(chave);
     }
 
-    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero, QString &ACarteira,
-                        QString &AEspecieDocumento, QString &AUsoBanco) const override
+    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero,
+                        QString &ACarteira, QString &AEspecieDocumento, QString &AUsoBanco) const override
     {
         const TbolContaBancaria &c = Conta(t);
-        AAgenciaCodigoCedente =
-            F(c.CodigoAgencia, 4) % u'/' % F(t.Cedente.CodigoCedente, 11) % u'-' % t.Cedente.DigitoCodigoCedente;
+        AAgenciaCodigoCedente = F(c.CodigoAgencia, 4) % u'/' % F(t.Cedente.CodigoCedente, 11) % u'-' %
+                                t.Cedente.DigitoCodigoCedente;
         ANossoNumero = F(t.NossoNumero, 8) % u'-' % CalcularDigitoNossoNumero(t);
         ACarteira = F(t.Carteira, 2);
         AEspecieDocumento = QStringLiteral("DM");

@@ -1,11 +1,18 @@
 // Santander: nosso número of 12 digits when given with more than 7, else 7.
 #include "boleto/engine/bolCobFamilias.h"
 
-namespace {
+namespace
+{
 
-bool nossoNumeroLongo(const TbolTitulo &t) { return t.NossoNumero.size() > 7; }
+bool nossoNumeroLongo(const TbolTitulo &t)
+{
+    return t.NossoNumero.size() > 7;
+}
 
-QString nossoNumero(const TbolTitulo &t) { return F(t.NossoNumero, nossoNumeroLongo(t) ? 12 : 7); }
+QString nossoNumero(const TbolTitulo &t)
+{
+    return F(t.NossoNumero, nossoNumeroLongo(t) ? 12 : 7);
+}
 
 } // namespace
 
@@ -17,17 +24,18 @@ public:
 
     QString CalcularDigitoNossoNumero(const TbolTitulo &t) const override
     {
-        return QString(Dig(M11(nossoNumero(t), 9)));
+        return DigitoTexto(M11(nossoNumero(t), 9));
     }
 
     QString GetCampoLivreCodigoBarra(const TbolTitulo &t) const override
     {
-        return u'9' % F(t.Cedente.CodigoCedente, 7) % (nossoNumeroLongo(t) ? QString() : QStringLiteral("00000")) %
-               nossoNumero(t) % CalcularDigitoNossoNumero(t) % u'0' % F(t.Carteira, 3);
+        return u'9' % F(t.Cedente.CodigoCedente, 7) %
+               (nossoNumeroLongo(t) ? QString() : QStringLiteral("00000")) % nossoNumero(t) %
+               CalcularDigitoNossoNumero(t) % u'0' % F(t.Carteira, 3);
     }
 
-    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero, QString &ACarteira,
-                        QString &AEspecieDocumento, QString &AUsoBanco) const override
+    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero,
+                        QString &ACarteira, QString &AEspecieDocumento, QString &AUsoBanco) const override
     {
         const TbolContaBancaria &c = Conta(t);
         const QString &cedente = t.Cedente.CodigoCedente;

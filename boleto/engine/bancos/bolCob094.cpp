@@ -13,8 +13,8 @@ public:
         return F(t.Cedente.CodigoCedente, 12) % F(t.NossoNumero, 10) % F(t.Carteira, 2) % u'3';
     }
 
-    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero, QString &ACarteira,
-                        QString &AEspecieDocumento, QString &AUsoBanco) const override
+    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero,
+                        QString &ACarteira, QString &AEspecieDocumento, QString &AUsoBanco) const override
     {
         const TbolContaBancaria &c = Conta(t);
         const QString &cedente = t.Cedente.CodigoCedente;

@@ -8,10 +8,11 @@ public:
     // The leading blank is the bank's registered text; kept as printed before.
     QString GetNomeBanco() const override { return QStringLiteral(" Banco Original S/A"); }
 
-    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero, QString &ACarteira,
-                        QString &AEspecieDocumento, QString &AUsoBanco) const override
+    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero,
+                        QString &ACarteira, QString &AEspecieDocumento, QString &AUsoBanco) const override
     {
-        FormatarBoletoAgenciaCinco(t, AAgenciaCodigoCedente, ANossoNumero, ACarteira, AEspecieDocumento, AUsoBanco);
+        FormatarBoletoAgenciaCinco(t, AAgenciaCodigoCedente, ANossoNumero, ACarteira, AEspecieDocumento,
+                                   AUsoBanco);
     }
 };
 

@@ -7,8 +7,8 @@ public:
     TbolBanco224() : TbolBancoRegraA("224") {}
     QString GetNomeBanco() const override { return QStringLiteral("BANCO FIBRA"); }
 
-    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero, QString &ACarteira,
-                        QString &AEspecieDocumento, QString &AUsoBanco) const override
+    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero,
+                        QString &ACarteira, QString &AEspecieDocumento, QString &AUsoBanco) const override
     {
         const TbolContaBancaria &c = Conta(t);
         AAgenciaCodigoCedente =

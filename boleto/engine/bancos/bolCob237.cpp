@@ -2,9 +2,13 @@
 // through a Bradesco account (320, 422 Safra, 229 and 707).
 #include "boleto/engine/bolCobFamilias.h"
 
-namespace {
+namespace
+{
 
-QString correspondente(const TbolTitulo &t) { return Conta(t).BancoCorrespondente.trimmed(); }
+QString correspondente(const TbolTitulo &t)
+{
+    return Conta(t).BancoCorrespondente.trimmed();
+}
 
 // Year of the title in two digits for the Safra variant: the document date's,
 // and the clock's only when the title has none (so a boleto printed again in
@@ -45,15 +49,16 @@ public:
         const TbolContaBancaria &c = Conta(t);
         const QString corr = correspondente(t);
         if (corr == u"229" || corr == u"707")
-            return F(c.CodigoAgencia, 4) % F(t.Carteira, 2) % F(t.NossoNumero, 11) % F(t.Cedente.CodigoCedente, 7) %
-                   u'0';
+            return F(c.CodigoAgencia, 4) % F(t.Carteira, 2) % F(t.NossoNumero, 11) %
+                   F(t.Cedente.CodigoCedente, 7) % u'0';
         if (corr == u"422")
-            return F(c.CodigoAgencia, 4) % F(t.Carteira, 2) % nossoNumeroSafra(t) % F(c.NumeroConta, 7) % u'0';
+            return F(c.CodigoAgencia, 4) % F(t.Carteira, 2) % nossoNumeroSafra(t) % F(c.NumeroConta, 7) %
+                   u'0';
         return TbolBancoRegraB::GetCampoLivreCodigoBarra(t);
     }
 
-    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero, QString &ACarteira,
-                        QString &AEspecieDocumento, QString &AUsoBanco) const override
+    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero,
+                        QString &ACarteira, QString &AEspecieDocumento, QString &AUsoBanco) const override
     {
         const TbolContaBancaria &c = Conta(t);
         const QString &cedente = t.Cedente.CodigoCedente;
@@ -63,7 +68,8 @@ public:
                                 F(cedente, LarguraCedente(cedente)) % u'-' % t.Cedente.DigitoCodigoCedente;
         AEspecieDocumento = QStringLiteral("DM");
         if (corr.isEmpty() && c.NossoNumeroRegraPadrao == 1) {
-            ANossoNumero = F(t.Carteira, 3) % u'/' % F(t.NossoNumero.left(4), 4) % u'/' % F(t.NossoNumero, 7) % u'-' % dv;
+            ANossoNumero = F(t.Carteira, 3) % u'/' % F(t.NossoNumero.left(4), 4) % u'/' %
+                           F(t.NossoNumero, 7) % u'-' % dv;
             ACarteira = F(t.Carteira, 3);
             UsoBancoSeInformado(c.UsoBanco, AUsoBanco);
         } else if (corr != u"422") {
@@ -71,8 +77,8 @@ public:
             ACarteira = F(t.Carteira, 2);
             AUsoBanco = c.UsoBanco;
         } else {
-            ANossoNumero = F(t.Carteira, 2) % u'/' % anoTitulo(t) % F(t.NossoNumero, 8) % Dig(A11(t.NossoNumero, 9)) %
-                           u'-' % dv;
+            ANossoNumero = F(t.Carteira, 2) % u'/' % anoTitulo(t) % F(t.NossoNumero, 8) %
+                           Dig(A11(t.NossoNumero, 9)) % u'-' % dv;
             ACarteira = F(t.Carteira, 2);
             const QString uso = Aparado(c.UsoBanco);
             AUsoBanco = uso.isEmpty() ? QStringLiteral("CIP130") : uso;

@@ -7,10 +7,11 @@ public:
     TbolBanco246() : TbolBancoRegraA("246") {}
     QString GetNomeBanco() const override { return QStringLiteral("ABC do Brasil"); }
 
-    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero, QString &ACarteira,
-                        QString &AEspecieDocumento, QString &AUsoBanco) const override
+    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero,
+                        QString &ACarteira, QString &AEspecieDocumento, QString &AUsoBanco) const override
     {
-        FormatarBoletoAgenciaCinco(t, AAgenciaCodigoCedente, ANossoNumero, ACarteira, AEspecieDocumento, AUsoBanco);
+        FormatarBoletoAgenciaCinco(t, AAgenciaCodigoCedente, ANossoNumero, ACarteira, AEspecieDocumento,
+                                   AUsoBanco);
     }
 };
 

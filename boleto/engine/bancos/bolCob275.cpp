@@ -11,7 +11,7 @@ public:
     QString CalcularDigitoNossoNumero(const TbolTitulo &t) const override
     {
         const TbolContaBancaria &c = Conta(t);
-        return QString(Dig(M10(F(t.NossoNumero, 15) % F(c.CodigoAgencia, 4) % F(c.NumeroConta, 7))));
+        return DigitoTexto(M10(F(t.NossoNumero, 15) % F(c.CodigoAgencia, 4) % F(c.NumeroConta, 7)));
     }
 
     QString GetCampoLivreCodigoBarra(const TbolTitulo &t) const override
@@ -20,8 +20,8 @@ public:
         return F(c.CodigoAgencia, 4) % F(c.NumeroConta, 7) % F(c.DigitoConta, 1) % F(t.NossoNumero, 13);
     }
 
-    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero, QString &ACarteira,
-                        QString &AEspecieDocumento, QString &AUsoBanco) const override
+    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero,
+                        QString &ACarteira, QString &AEspecieDocumento, QString &AUsoBanco) const override
     {
         const TbolContaBancaria &c = Conta(t);
         AAgenciaCodigoCedente = F(c.CodigoAgencia, 4) % u'/' % F(c.NumeroConta, 7) % u'-' % c.DigitoConta;

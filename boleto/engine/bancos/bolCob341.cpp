@@ -10,8 +10,8 @@ public:
     QString CalcularDigitoNossoNumero(const TbolTitulo &t) const override
     {
         const TbolContaBancaria &c = Conta(t);
-        return QString(
-            Dig(M10(F(c.CodigoAgencia, 4) % F(c.NumeroConta, 5) % F(t.Carteira, 3) % F(t.NossoNumero, 8))));
+        return DigitoTexto(
+            M10(F(c.CodigoAgencia, 4) % F(c.NumeroConta, 5) % F(t.Carteira, 3) % F(t.NossoNumero, 8)));
     }
 
     QString GetCampoLivreCodigoBarra(const TbolTitulo &t) const override
@@ -22,12 +22,12 @@ public:
                Dig(M10(agenciaConta)) % u"000";
     }
 
-    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero, QString &ACarteira,
-                        QString &AEspecieDocumento, QString &AUsoBanco) const override
+    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero,
+                        QString &ACarteira, QString &AEspecieDocumento, QString &AUsoBanco) const override
     {
         const TbolContaBancaria &c = Conta(t);
-        AAgenciaCodigoCedente =
-            F(c.CodigoAgencia, 4) % u'/' % F(t.Cedente.CodigoCedente, 5) % u'-' % t.Cedente.DigitoCodigoCedente;
+        AAgenciaCodigoCedente = F(c.CodigoAgencia, 4) % u'/' % F(t.Cedente.CodigoCedente, 5) % u'-' %
+                                t.Cedente.DigitoCodigoCedente;
         ANossoNumero = F(t.Carteira, 3) % u'/' % F(t.NossoNumero, 8) % u'-' % CalcularDigitoNossoNumero(t);
         ACarteira = F(t.Carteira, 3);
         AEspecieDocumento = QStringLiteral("DM");

@@ -1,7 +1,8 @@
 // Sudameris.
 #include "boleto/engine/bolCobFamilias.h"
 
-namespace {
+namespace
+{
 
 // Modulo 10 over nosso número (13), agency and assignor code.
 QChar digitao(const TbolTitulo &t)
@@ -13,12 +14,17 @@ QString especie(TEspecieDocumento e)
 {
     switch (e) {
     case edDuplicataMercantil:
-    case edDuplicataMercantialIndicacao: return QStringLiteral("01");
+    case edDuplicataMercantialIndicacao:
+        return QStringLiteral("01");
     case edDuplicataServico:
-    case edDuplicataServicoIndicacao: return QStringLiteral("08");
-    case edNotaSeguro: return QStringLiteral("03");
-    case edRecibo: return QStringLiteral("05");
-    default: return QString();
+    case edDuplicataServicoIndicacao:
+        return QStringLiteral("08");
+    case edNotaSeguro:
+        return QStringLiteral("03");
+    case edRecibo:
+        return QStringLiteral("05");
+    default:
+        return QString();
     }
 }
 
@@ -32,16 +38,17 @@ public:
 
     QString CalcularDigitoNossoNumero(const TbolTitulo &t) const override
     {
-        return QString(Dig(M11(F(t.Carteira, 2) % F(t.NossoNumero, 6), 9)));
+        return DigitoTexto(M11(F(t.Carteira, 2) % F(t.NossoNumero, 6), 9));
     }
 
     QString GetCampoLivreCodigoBarra(const TbolTitulo &t) const override
     {
-        return F(Conta(t).CodigoAgencia, 4) % F(t.Cedente.CodigoCedente, 7) % digitao(t) % F(t.NossoNumero, 13);
+        return F(Conta(t).CodigoAgencia, 4) % F(t.Cedente.CodigoCedente, 7) % digitao(t) %
+               F(t.NossoNumero, 13);
     }
 
-    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero, QString &ACarteira,
-                        QString &AEspecieDocumento, QString &AUsoBanco) const override
+    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero,
+                        QString &ACarteira, QString &AEspecieDocumento, QString &AUsoBanco) const override
     {
         const TbolContaBancaria &c = Conta(t);
         AAgenciaCodigoCedente =

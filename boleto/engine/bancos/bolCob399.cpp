@@ -2,7 +2,8 @@
 // account) and unregistered collection (assignor code and the Julian due date).
 #include "boleto/engine/bolCobFamilias.h"
 
-namespace {
+namespace
+{
 
 // Account and its digit as HSBC lays them out; accounts held through the
 // correspondent 637 carry six account digits when the account digit is one,
@@ -15,7 +16,8 @@ QString conta(const TbolTitulo &t, QStringView separador)
         return F(c.NumeroConta, 5) % separador % F(c.DigitoConta, 2);
     if (c.DigitoConta.size() == 1)
         return F(c.NumeroConta, 6) % separador % c.DigitoConta;
-    return F(c.NumeroConta, 5) % separador % (separador.isEmpty() ? c.DigitoConta : QString(F(c.DigitoConta, 2)));
+    return F(c.NumeroConta, 5) % separador %
+           (separador.isEmpty() ? c.DigitoConta : QString(F(c.DigitoConta, 2)));
 }
 
 } // namespace
@@ -29,8 +31,8 @@ public:
     QString CalcularDigitoNossoNumero(const TbolTitulo &t) const override
     {
         if (t.CobrancaRegistrada != 0)
-            return QString(Dig(M11(F(t.NossoNumero, 10), 7)));
-        return QString(Dig(M11(t.NossoNumero, 9)));
+            return DigitoTexto(M11(F(t.NossoNumero, 10), 7));
+        return DigitoTexto(M11(t.NossoNumero, 9));
     }
 
     QString GetCampoLivreCodigoBarra(const TbolTitulo &t) const override
@@ -38,8 +40,9 @@ public:
         if (t.CobrancaRegistrada != 0)
             return F(t.NossoNumero, 10) % CalcularDigitoNossoNumero(t) % F(Conta(t).CodigoAgencia, 4) %
                    conta(t, QStringView()) % u"001";
-        return F(t.Cedente.CodigoCedente, 7) % F(t.NossoNumero.chopped(qMin<qsizetype>(3, t.NossoNumero.size())), 13) %
-               F(t.DataJuliana, 4) % u'2';
+        return F(t.Cedente.CodigoCedente, 7) %
+               F(t.NossoNumero.chopped(qMin<qsizetype>(3, t.NossoNumero.size())), 13) % F(t.DataJuliana, 4) %
+               u'2';
     }
 
     void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero, QString &,

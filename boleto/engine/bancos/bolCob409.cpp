@@ -2,7 +2,8 @@
 // second digit over "1" + nosso número + digit.
 #include "boleto/engine/bolCobFamilias.h"
 
-namespace {
+namespace
+{
 
 QString nossoNumeroComDigitos(const TbolTitulo &t, const QString &dv, QStringView separador)
 {
@@ -20,7 +21,7 @@ public:
 
     QString CalcularDigitoNossoNumero(const TbolTitulo &t) const override
     {
-        return QString(Dig(M11(F(t.NossoNumero, 10), 9)));
+        return DigitoTexto(M11(F(t.NossoNumero, 10), 9));
     }
 
     QString GetCampoLivreCodigoBarra(const TbolTitulo &t) const override
@@ -31,8 +32,8 @@ public:
                nossoNumeroComDigitos(t, CalcularDigitoNossoNumero(t), QStringView());
     }
 
-    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero, QString &ACarteira,
-                        QString &AEspecieDocumento, QString &AUsoBanco) const override
+    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero,
+                        QString &ACarteira, QString &AEspecieDocumento, QString &AUsoBanco) const override
     {
         const TbolContaBancaria &c = Conta(t);
         AAgenciaCodigoCedente = S(c.CodigoAgencia, 4) % u'-' % F(c.DigitoAgencia, 1) % u'/' %

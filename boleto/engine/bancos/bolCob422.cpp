@@ -9,7 +9,7 @@ public:
 
     QString CalcularDigitoNossoNumero(const TbolTitulo &t) const override
     {
-        return QString(Dig(A11(F(t.NossoNumero, 8), 9)));
+        return DigitoTexto(A11(F(t.NossoNumero, 8), 9));
     }
 
     QString GetCampoLivreCodigoBarra(const TbolTitulo &t) const override
@@ -19,8 +19,8 @@ public:
                F(t.NossoNumero, 8) % CalcularDigitoNossoNumero(t) % u'2';
     }
 
-    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero, QString &ACarteira,
-                        QString &AEspecieDocumento, QString &AUsoBanco) const override
+    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero,
+                        QString &ACarteira, QString &AEspecieDocumento, QString &AUsoBanco) const override
     {
         const TbolContaBancaria &c = Conta(t);
         AAgenciaCodigoCedente = F(c.CodigoAgencia, 5) % u'/' % F(t.Cedente.CodigoCedente, 8) % u'-' %

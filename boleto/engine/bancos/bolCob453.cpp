@@ -2,7 +2,8 @@
 // position-weighted modulo-10 digit.
 #include "boleto/engine/bolCobFamilias.h"
 
-namespace {
+namespace
+{
 
 QString contrato(const TbolContaBancaria &c)
 {
@@ -21,22 +22,22 @@ public:
     {
         const TbolContaBancaria &c = Conta(t);
         const int r = Rural10(F(c.CodigoAgencia, 4) % contrato(c) % F(t.NossoNumero, 7));
-        return QString(Dig(r == 0 ? 0 : 10 - r));
+        return DigitoTexto(r == 0 ? 0 : 10 - r);
     }
 
     QString GetCampoLivreCodigoBarra(const TbolTitulo &t) const override
     {
         const TbolContaBancaria &c = Conta(t);
-        return u'0' % F(c.CodigoAgencia, 3) % contrato(c) % F(t.NossoNumero, 7) % CalcularDigitoNossoNumero(t) %
-               u"000";
+        return u'0' % F(c.CodigoAgencia, 3) % contrato(c) % F(t.NossoNumero, 7) %
+               CalcularDigitoNossoNumero(t) % u"000";
     }
 
-    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero, QString &ACarteira,
-                        QString &AEspecieDocumento, QString &AUsoBanco) const override
+    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero,
+                        QString &ACarteira, QString &AEspecieDocumento, QString &AUsoBanco) const override
     {
         const TbolContaBancaria &c = Conta(t);
-        AAgenciaCodigoCedente =
-            F(c.CodigoAgencia, 4) % u' ' % F(c.TipoConta, 2) % u'.' % F(c.NumeroConta, 7) % u'-' % c.DigitoConta;
+        AAgenciaCodigoCedente = F(c.CodigoAgencia, 4) % u' ' % F(c.TipoConta, 2) % u'.' %
+                                F(c.NumeroConta, 7) % u'-' % c.DigitoConta;
         ANossoNumero = F(t.NossoNumero, 7) % u'-' % CalcularDigitoNossoNumero(t);
         ACarteira = QStringLiteral("CV");
         AEspecieDocumento = QStringLiteral("DM");

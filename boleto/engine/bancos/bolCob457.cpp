@@ -7,8 +7,8 @@ public:
     TbolBanco457() : TbolBancoRegraB("457", 11) {}
     QString GetNomeBanco() const override { return QStringLiteral("UY3"); }
 
-    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero, QString &ACarteira,
-                        QString &AEspecieDocumento, QString &AUsoBanco) const override
+    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero,
+                        QString &ACarteira, QString &AEspecieDocumento, QString &AUsoBanco) const override
     {
         const TbolContaBancaria &c = Conta(t);
         const QString &cedente = t.Cedente.CodigoCedente;

@@ -9,7 +9,7 @@ public:
 
     QString CalcularDigitoNossoNumero(const TbolTitulo &t) const override
     {
-        return QString(Dig(M11(F(t.NossoNumero, 8), 9)));
+        return DigitoTexto(M11(F(t.NossoNumero, 8), 9));
     }
 
     QString GetCampoLivreCodigoBarra(const TbolTitulo &t) const override
@@ -17,8 +17,8 @@ public:
         return F(t.Cedente.CodigoCedente, 9) % F(t.NossoNumero, 14) % CalcularDigitoNossoNumero(t) % u'8';
     }
 
-    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero, QString &ACarteira,
-                        QString &AEspecieDocumento, QString &AUsoBanco) const override
+    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero,
+                        QString &ACarteira, QString &AEspecieDocumento, QString &AUsoBanco) const override
     {
         const TbolContaBancaria &c = Conta(t);
         AAgenciaCodigoCedente = c.CodigoAgencia % u'/' % t.Cedente.CodigoCedente;

@@ -9,7 +9,7 @@ public:
 
     QString CalcularDigitoNossoNumero(const TbolTitulo &t) const override
     {
-        return QString(Dig(M10(F(t.NossoNumero, 8))));
+        return DigitoTexto(M10(F(t.NossoNumero, 8)));
     }
 
     QString GetCampoLivreCodigoBarra(const TbolTitulo &t) const override
@@ -17,12 +17,12 @@ public:
         return u"30000" % F(t.NossoNumero, 8) % F(t.Cedente.CodigoEmpresaBanco, 8) % u"0000";
     }
 
-    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero, QString &ACarteira,
-                        QString &AEspecieDocumento, QString &AUsoBanco) const override
+    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero,
+                        QString &ACarteira, QString &AEspecieDocumento, QString &AUsoBanco) const override
     {
         const TbolContaBancaria &c = Conta(t);
-        AAgenciaCodigoCedente =
-            F(c.CodigoAgencia, 4) % u'/' % F(t.Cedente.CodigoCedente, 9) % u'-' % t.Cedente.DigitoCodigoCedente;
+        AAgenciaCodigoCedente = F(c.CodigoAgencia, 4) % u'/' % F(t.Cedente.CodigoCedente, 9) % u'-' %
+                                t.Cedente.DigitoCodigoCedente;
         ANossoNumero = F(t.NossoNumero, 8);
         ACarteira = F(t.Carteira, 3);
         AEspecieDocumento = QStringLiteral("DM");

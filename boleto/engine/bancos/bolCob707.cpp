@@ -7,12 +7,12 @@ public:
     TbolBanco707() : TbolBancoRegraA("707") {}
     QString GetNomeBanco() const override { return QStringLiteral("DAYCOVAL"); }
 
-    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero, QString &ACarteira,
-                        QString &AEspecieDocumento, QString &AUsoBanco) const override
+    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero,
+                        QString &ACarteira, QString &AEspecieDocumento, QString &AUsoBanco) const override
     {
         const TbolContaBancaria &c = Conta(t);
-        AAgenciaCodigoCedente = F(c.CodigoAgencia, 4) % u'-' % c.DigitoAgencia % u'/' % F(t.Cedente.CodigoCedente, 7) %
-                                u'-' % t.Cedente.DigitoCodigoCedente;
+        AAgenciaCodigoCedente = F(c.CodigoAgencia, 4) % u'-' % c.DigitoAgencia % u'/' %
+                                F(t.Cedente.CodigoCedente, 7) % u'-' % t.Cedente.DigitoCodigoCedente;
         // Daycoval prints the agency digit as stored, not fitted.
         ANossoNumero = NossoNumeroComAgencia(t, c.DigitoAgencia) % u'-' % CalcularDigitoNossoNumero(t);
         ACarteira = F(t.Carteira, 3);

@@ -9,7 +9,7 @@ public:
 
     QString CalcularDigitoNossoNumero(const TbolTitulo &t) const override
     {
-        return QString(Dig(M11(F(t.NossoNumero, 11), 9)));
+        return DigitoTexto(M11(F(t.NossoNumero, 11), 9));
     }
 
     QString GetCampoLivreCodigoBarra(const TbolTitulo &t) const override

@@ -2,7 +2,8 @@
 // is zero) in the digit and in the free field, which has its own digit.
 #include "boleto/engine/bolCobFamilias.h"
 
-namespace {
+namespace
+{
 
 QString cedente(const TbolTitulo &t)
 {
@@ -21,8 +22,8 @@ public:
     QString CalcularDigitoNossoNumero(const TbolTitulo &t) const override
     {
         const TbolContaBancaria &c = Conta(t);
-        return QString(
-            Dig(M11(F(c.CodigoAgencia, 4) % F(c.PostoAgencia, 2) % cedente(t) % F(t.NossoNumero, 8), 9)));
+        return DigitoTexto(
+            M11(F(c.CodigoAgencia, 4) % F(c.PostoAgencia, 2) % cedente(t) % F(t.NossoNumero, 8), 9));
     }
 
     QString GetCampoLivreCodigoBarra(const TbolTitulo &t) const override
@@ -35,8 +36,8 @@ public:
         return k % Dig(M11(k, 9));
     }
 
-    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero, QString &ACarteira,
-                        QString &AEspecieDocumento, QString &AUsoBanco) const override
+    void FormatarBoleto(const TbolTitulo &t, QString &AAgenciaCodigoCedente, QString &ANossoNumero,
+                        QString &ACarteira, QString &AEspecieDocumento, QString &AUsoBanco) const override
     {
         const TbolContaBancaria &c = Conta(t);
         AAgenciaCodigoCedente =

@@ -2,7 +2,7 @@
 
 QString TbolBancoRegraA::CalcularDigitoNossoNumero(const TbolTitulo &t) const
 {
-    return QString(Dig(M10(F(Conta(t).CodigoAgencia, 4) % F(t.Carteira, 3) % F(t.NossoNumero, 10))));
+    return DigitoTexto(M10(F(Conta(t).CodigoAgencia, 4) % F(t.Carteira, 3) % F(t.NossoNumero, 10)));
 }
 
 QString TbolBancoRegraA::GetCampoLivreCodigoBarra(const TbolTitulo &t) const
@@ -13,7 +13,8 @@ QString TbolBancoRegraA::GetCampoLivreCodigoBarra(const TbolTitulo &t) const
 
 QString TbolBancoRegraA::NossoNumeroComAgencia(const TbolTitulo &t, const QString &ADigitoAgencia)
 {
-    return F(Conta(t).CodigoAgencia, 4) % ADigitoAgencia % u'/' % F(t.Carteira, 3) % u'/' % F(t.NossoNumero, 10);
+    return F(Conta(t).CodigoAgencia, 4) % ADigitoAgencia % u'/' % F(t.Carteira, 3) % u'/' %
+           F(t.NossoNumero, 10);
 }
 
 void TbolBancoRegraA::FormatarBoletoAgenciaCinco(const TbolTitulo &t, QString &AAgenciaCodigoCedente,
