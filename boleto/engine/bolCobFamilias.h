@@ -38,6 +38,11 @@ public:
     QString GetCampoLivreCodigoBarra(const TbolTitulo &ATitulo) const override;
     QString CalcularDigitoNossoNumero(const TbolTitulo &ATitulo) const override;
 
+protected:
+    // "AAAA-d/CCCCCCC-d": agency with its digit, and the assignor code in at
+    // least 7 positions (never cut) with its digit.
+    static QString AgenciaCodigoCedente(const TbolTitulo &ATitulo);
+
 private:
     int larguraNossoNumero_;
 };

@@ -88,14 +88,17 @@ QStringView NaPilha(const QStringBuilder<A, B> &texto, QVarLengthArray<QChar, 64
     return QStringView(buffer.data(), out - buffer.data());
 }
 
-#define BOL_DIGITO_DO_TEXTO(Rotina)                                                                                  \
-    template <typename A, typename B, typename... Args>                                                               \
-    int Rotina(const QStringBuilder<A, B> &texto, Args... args)                                                       \
-    {                                                                                                                 \
-        QVarLengthArray<QChar, 64> buffer;                                                                            \
-        return Rotina(NaPilha(texto, buffer), args...);                                                               \
-    }                                                                                                                 \
-    inline int Rotina(const QString &texto, auto... args) { return Rotina(QStringView(texto), args...); }
+#define BOL_DIGITO_DO_TEXTO(Rotina)                                                                          \
+    template <typename A, typename B, typename... Args>                                                      \
+    int Rotina(const QStringBuilder<A, B> &texto, Args... args)                                              \
+    {                                                                                                        \
+        QVarLengthArray<QChar, 64> buffer;                                                                   \
+        return Rotina(NaPilha(texto, buffer), args...);                                                      \
+    }                                                                                                        \
+    inline int Rotina(const QString &texto, auto... args)                                                    \
+    {                                                                                                        \
+        return Rotina(QStringView(texto), args...);                                                          \
+    }
 BOL_DIGITO_DO_TEXTO(M10)
 BOL_DIGITO_DO_TEXTO(M11)
 BOL_DIGITO_DO_TEXTO(R11)

@@ -17,9 +17,7 @@ public:
                         QString &ACarteira, QString &AEspecieDocumento, QString &AUsoBanco) const override
     {
         const TbolContaBancaria &c = Conta(t);
-        const QString &cedente = t.Cedente.CodigoCedente;
-        AAgenciaCodigoCedente = F(c.CodigoAgencia, 4) % u'-' % c.DigitoAgencia % u'/' %
-                                F(cedente, LarguraCedente(cedente)) % u'-' % t.Cedente.DigitoCodigoCedente;
+        AAgenciaCodigoCedente = AgenciaCodigoCedente(t);
         ANossoNumero = F(t.NossoNumero.left(10), 10) % u'-' % CalcularDigitoNossoNumero(t);
         ACarteira = F(t.Carteira, 2);
         AEspecieDocumento = QStringLiteral("DM");

@@ -61,11 +61,9 @@ public:
                         QString &ACarteira, QString &AEspecieDocumento, QString &AUsoBanco) const override
     {
         const TbolContaBancaria &c = Conta(t);
-        const QString &cedente = t.Cedente.CodigoCedente;
         const QString corr = correspondente(t);
         const QString dv = CalcularDigitoNossoNumero(t);
-        AAgenciaCodigoCedente = F(c.CodigoAgencia, 4) % u'-' % c.DigitoAgencia % u'/' %
-                                F(cedente, LarguraCedente(cedente)) % u'-' % t.Cedente.DigitoCodigoCedente;
+        AAgenciaCodigoCedente = AgenciaCodigoCedente(t);
         AEspecieDocumento = QStringLiteral("DM");
         if (corr.isEmpty() && c.NossoNumeroRegraPadrao == 1) {
             ANossoNumero = F(t.Carteira, 3) % u'/' % F(t.NossoNumero.left(4), 4) % u'/' %

@@ -11,9 +11,7 @@ public:
                         QString &ACarteira, QString &AEspecieDocumento, QString &AUsoBanco) const override
     {
         const TbolContaBancaria &c = Conta(t);
-        const QString &cedente = t.Cedente.CodigoCedente;
-        AAgenciaCodigoCedente = F(c.CodigoAgencia, 4) % u'-' % c.DigitoAgencia % u'/' %
-                                F(cedente, LarguraCedente(cedente)) % u'-' % t.Cedente.DigitoCodigoCedente;
+        AAgenciaCodigoCedente = AgenciaCodigoCedente(t);
         ANossoNumero = F(t.Carteira, 2) % u'/' % F(t.NossoNumero, 11) % u'-' % CalcularDigitoNossoNumero(t);
         ACarteira = F(t.Carteira, 2);
         AEspecieDocumento = QStringLiteral("DM");
