@@ -144,8 +144,7 @@ public:
     virtual void B_SairClick(QObject *Sender);
 };
 
-// Update flags of a dataset field (which statements of the cached updates use it).
-enum class UpdateFlag { InUpdate = 1, InWhere = 2, InKey = 4, Hidden = 8 };
+// Update flags of a dataset field: pfInUpdate, pfInWhere, pfInKey, pfHidden.
 using UpdateFlags = unsigned;
 
 // Generation-7 root with the helpers for the update flags of dataset fields.

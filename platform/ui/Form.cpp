@@ -204,6 +204,20 @@ void Form::Release()
     deleteLater();
 }
 
+void Form::RegisterMenu(PopupMenu *menu, QWidget *control)
+{
+    menus_.append({menu, control});
+}
+
+QList<PopupMenu *> Form::Menus() const
+{
+    QList<PopupMenu *> out;
+    for (const MenuScope &m : menus_)
+        if (m.menu)
+            out.append(m.menu);
+    return out;
+}
+
 void Form::FormCreate(QObject *) {}
 void Form::FormShow(QObject *) {}
 void Form::FormActivate(QObject *) {}
@@ -220,10 +234,16 @@ bool Form::DispatchKey(QWidget *target, QKeyEvent *e)
 {
     keyTarget_ = target;
     const QKeySequence seq(e->keyCombination());
-    for (PopupMenu *menu : menus_) {
-        if (MenuItem *item = menu->FindShortCut(seq)) {
-            item->Click();
-            return true;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const MenuScope &m : menus_) {
+            if (!m.menu || (pass == 0) != bool(m.control))
+                continue;
+            if (m.control && !(target == m.control || m.control->isAncestorOf(target)))
+                continue;
+            if (MenuItem *item = m.menu->FindShortCut(seq)) {
+                item->Click();
+                return true;
+            }
         }
     }
     if (!KeyPreview)

@@ -91,9 +91,11 @@ public:
     // Runs the show handler when it is assigned (as showing the window does).
     void DoShow();
 
-    // Menus whose shortcuts this window dispatches.
-    void RegisterMenu(PopupMenu *menu) { menus_.append(menu); }
-    const QList<PopupMenu *> &Menus() const { return menus_; }
+    // Menus whose shortcuts this window dispatches. A menu of a control (a
+    // child grid's menu) acts only while the focus is inside that control,
+    // and before the window's own menus.
+    void RegisterMenu(PopupMenu *menu, QWidget *control = nullptr);
+    QList<PopupMenu *> Menus() const;
 
     EnterRule EnterKeyRule = EnterRule::None;
 
@@ -126,7 +128,11 @@ private:
 
     QVBoxLayout *layout_;
     Panel *client_;
-    QList<PopupMenu *> menus_;
+    struct MenuScope {
+        QPointer<PopupMenu> menu;
+        QPointer<QWidget> control;
+    };
+    QList<MenuScope> menus_;
     bool inModal_ = false;
     bool closing_ = false;
     bool freed_ = false;

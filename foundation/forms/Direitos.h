@@ -1,0 +1,24 @@
+#pragma once
+
+class Query;
+class DBGridColumn;
+
+#include "foundation/forms/OrdenacaoSQL.h"
+
+// The user's rights as the database session reports them (true = forbidden).
+struct DireitosUsuario {
+    bool NO_Insert = false;
+    bool NO_Update = false;
+    bool NO_Delete = false;
+};
+
+// Reads the three rights of the session on Data_Base; a failure propagates.
+DireitosUsuario LeDireitosUsuario();
+
+// The marker sort of a title click on a grid column: rewrites the SQL of the
+// query behind the column and opens it again (hourglass meanwhile).
+void OrdenaPorTitulo(DBGridColumn *Column, RegraMarcadorWhere Regra, const QString &Sufixo = {});
+
+// The name of a field's column as the server reported it (for SQL texts).
+class Field;
+QString NomeColunaServidor(const Field &Campo);

@@ -1,0 +1,294 @@
+#include "foundation/forms/U_Controles.h"
+
+#include "platform/db/DataSet.h"
+#include "platform/types/Exception.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QTabWidget>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+
+namespace {
+
+QString classe(const QWidget *w)
+{
+    return QString::fromLatin1(w->metaObject()->className());
+}
+
+bool eh(const QWidget *w, std::initializer_list<const char *> nomes)
+{
+    for (const char *n : nomes)
+        if (w->inherits(n))
+            return true;
+    return false;
+}
+
+QList<QWidget *> filhos(QWidget *w)
+{
+    return w->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void defineReadOnly(QWidget *w, bool on)
+{
+    if (auto *c = dynamic_cast<DBCheckBox *>(w))
+        c->ReadOnly = on;
+    else if (auto *r = dynamic_cast<DBRadioGroup *>(w))
+        r->ReadOnly = on;
+    else if (auto *cb = dynamic_cast<DBComboBox *>(w))
+        cb->ReadOnly = on;
+    else if (auto *l = dynamic_cast<DBLookupComboBox *>(w))
+        l->ReadOnly = on;
+    else
+        w->setProperty("readOnly", on);
+}
+
+// Controls that are edits in the product's sense (single- and multi-line).
+bool ehEdit(const QWidget *w)
+{
+    return eh(w, {"QLineEdit", "QPlainTextEdit", "QTextEdit"});
+}
+
+} // namespace
+
+void HabilitaControles(QWidget *Container, bool Habilita)
+{
+    if (!Container)
+        return;
+    for (QWidget *w : filhos(Container)) {
+        if (!filhos(w).isEmpty())
+            HabilitaControles(w, Habilita);
+        if (eh(w, {"Edit"}) || eh(w, {"DBEdit"}))
+            static_cast<QLineEdit *>(w)->setReadOnly(!Habilita);
+        else if (ehEdit(w))
+            w->setEnabled(Habilita);
+        else if (eh(w, {"QAbstractButton", "RadioGroup", "CheckBox", "DBCheckBox", "DBRadioGroup", "DBDateEdit",
+                        "DBLookupComboBox", "DBCurrencyEdit", "DBGrid"}))
+            w->setEnabled(Habilita);
+    }
+}
+
+void HabilitaEdicaoControles(QWidget *Container, bool Habilita)
+{
+    if (!Container)
+        return;
+    for (QWidget *w : filhos(Container)) {
+        if (filhos(w).size() >= 2 && !eh(w, {"DBRadioGroup", "RadioGroup", "DBGrid", "QComboBox"}))
+            HabilitaEdicaoControles(w, Habilita);
+        else if (ehEdit(w))
+            HabilitaEdicaoControle(w, Habilita ? 1 : 0);
+        else if (eh(w, {"DBRadioGroup"}))
+            defineReadOnly(w, !Habilita);
+        else if (eh(w, {"QAbstractButton", "RadioGroup", "CheckBox"}))
+            w->setEnabled(Habilita);
+        else if (eh(w, {"DBLookupComboBox", "DBComboBox"}))
+            HabilitaEdicaoControle(w, Habilita ? 1 : 0);
+    }
+}
+
+void HabilitaEdicaoControle(QWidget *Controle, int Habilita)
+{
+    if (!Controle)
+        return;
+    static const QStringList exatas = {QStringLiteral("Edit"),       QStringLiteral("DBEdit"),
+                                       QStringLiteral("Memo"),       QStringLiteral("DBMemo"),
+                                       QStringLiteral("DBDateEdit"), QStringLiteral("DBLookupComboBox"),
+                                       QStringLiteral("DBCurrencyEdit"), QStringLiteral("DBComboBox")};
+    const QString c = classe(Controle);
+    if (!exatas.contains(c))
+        return;
+    const bool memo = c == QLatin1String("Memo") || c == QLatin1String("DBMemo");
+    QPalette p = Controle->palette();
+    if (Habilita != 0) {
+        Controle->setEnabled(true);
+        defineReadOnly(Controle, false);
+        Controle->setFocusPolicy(Qt::StrongFocus);
+        p.setColor(QPalette::Base, Qt::white);
+    } else {
+        defineReadOnly(Controle, true);
+        if (!memo)
+            Controle->setFocusPolicy(Qt::ClickFocus); // out of the tab order
+        p.setColor(QPalette::Base, Controle->palette().color(QPalette::Window));
+    }
+    Controle->setPalette(p);
+}
+
+void HabilitaEdicaoCampo(QWidget *Controle, bool Habilita)
+{
+    HabilitaEdicaoControle(Controle, Habilita ? 1 : 0);
+}
+
+bool VerificaRegistroAlterado(DataSet *Query)
+{
+    if (!Query || !Query->Active() || Query->IsEmpty())
+        return false;
+    const DataSetState estado = Query->State();
+    for (int i = 0; i < Query->FieldCount(); ++i) {
+        const Field &f = Query->Fields(i);
+        if (estado == DataSetState::Edit) {
+            if (f.Value().toString() != f.OldValue().toString())
+                return true;
+        } else if (estado == DataSetState::Insert) {
+            if (!f.IsNull())
+                return true;
+        }
+    }
+    return false;
+}
+
+void FocaControle(QWidget *Controle)
+{
+    if (!Controle)
+        return;
+    // From the window down: every tab sheet on the way becomes the active one.
+    QList<QWidget *> caminho;
+    for (QWidget *w = Controle; w && !w->isWindow(); w = w->parentWidget())
+        caminho.prepend(w);
+    for (QWidget *w : caminho) {
+        QWidget *pai = w->parentWidget();
+        if (auto *abas = qobject_cast<QTabWidget *>(pai ? pai->parentWidget() : nullptr))
+            if (abas->indexOf(w) >= 0)
+                abas->setCurrentWidget(w);
+        if (w->focusPolicy() != Qt::NoFocus && w->isEnabled())
+            w->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void AlinhaBotoesBarra(ToolBar *Barra)
+{
+    if (!Barra)
+        return;
+    const QList<QWidget *> controles = Barra->Controls();
+    int x = 0;
+    for (int i = 0; i < controles.size(); ++i) {
+        for (QWidget *w : controles) {
+            auto *b = qobject_cast<SpeedButton *>(w);
+            const int tag = b ? b->Tag : w->property("Tag").toInt();
+            if (tag != i)
+                continue;
+            if (!w->isHidden()) {
+                w->move(x, w->y());
+                x += w->width();
+            }
+            break;
+        }
+    }
+}
+
+void CarregaImagemCampo(DataSet *DataSet, const QString &Campo, const QString &Arquivo)
+{
+    if (!DataSet || (DataSet->State() != DataSetState::Edit && DataSet->State() != DataSetState::Insert))
+        return;
+    QImageReader leitor(Arquivo, QFileInfo(Arquivo).suffix().toUpper() == QLatin1String("BMP") ? "BMP" : "JPEG");
+    const QImage imagem = leitor.read();
+    if (imagem.isNull())
+        throw Exception(QStringLiteral("Imagem inválida: %1 (%2)").arg(Arquivo, leitor.errorString()));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    imagem.save(&buffer, "JPEG", 90);
+    DataSet->FieldByName(Campo).SetAsBytes(jpeg);
+}
+
+QString SelecionaArquivoExportacao()
+{
+    const QString nome = Dialogs::SaveFileName(QStringLiteral("Exportar dados do grid"),
+                                               QStringLiteral("Excel XLSX (*.xlsx)|*.XLSX|Excel XLS (*.xls)|*.XLS"),
+                                               QStringLiteral("Null"));
+    if (nome.isEmpty())
+        return {};
+    if (QFile::exists(nome)
+        && Dialogs::MessageDlg(QStringLiteral("Arquivo já existe. Deseja substituí-lo?"), MsgDlgType::Confirmation,
+                               mbYesNo)
+               != ModalResult::Yes)
+        return {};
+    return nome;
+}
+
+namespace {
+
+// Writes every record of the grid, its visible columns with their titles,
+// as one worksheet. Numbers and dates stay numbers and dates for the sheet.
+void escreveXlsx(DBGrid *Grid, const QString &arquivo)
+{
+    const QByteArray caminho = QFile::encodeName(arquivo);
+    lxw_workbook *livro = workbook_new(caminho.constData());
+    if (!livro)
+        throw Exception(QStringLiteral("Não foi possível criar o arquivo %1").arg(arquivo));
+    lxw_worksheet *folha = workbook_add_worksheet(livro, nullptr);
+    lxw_format *titulo = workbook_add_format(livro);
+    format_set_bold(titulo);
+    lxw_format *data = workbook_add_format(livro);
+    format_set_num_format(data, "dd/mm/yyyy");
+    lxw_format *valor = workbook_add_format(livro);
+    format_set_num_format(valor, "#,##0.00");
+
+    const QList<DBGridColumn *> colunas = Grid->VisibleColumns();
+    for (int c = 0; c < colunas.size(); ++c)
+        worksheet_write_string(folha, 0, lxw_col_t(c), colunas[c]->Caption.toUtf8().constData(), titulo);
+    DataSet *ds = Grid->GetDataSet();
+    DataSetModel *modelo = Grid->Model();
+    const int linhas = ds && ds->Active() ? ds->RecordCount() : 0;
+    for (int r = 0; r < linhas; ++r) {
+        for (int c = 0; c < colunas.size(); ++c) {
+            Field *f = colunas[c]->GetField();
+            if (!f)
+                continue;
+            const Variant v = modelo->ValueAt(r, *f);
+            if (v.isNull())
+                continue;
+            const lxw_row_t row = lxw_row_t(r + 1);
+            const lxw_col_t col = lxw_col_t(c);
+            switch (f->DataType()) {
+            case FieldType::Integer:
+            case FieldType::LargeInt:
+            case FieldType::Float:
+                worksheet_write_number(folha, row, col, v.toDouble(), nullptr);
+                break;
+            case FieldType::Numeric:
+            case FieldType::Currency:
+                worksheet_write_number(folha, row, col, v.toCurrency().toDouble(), valor);
+                break;
+            case FieldType::Date:
+            case FieldType::DateTime: {
+                // The sheet counts days from the same origin as DateTime.
+                worksheet_write_number(folha, row, col, v.toDateTime().value(), data);
+                break;
+            }
+            default:
+                worksheet_write_string(folha, row, col,
+                                       DataSetModel::DisplayText(*colunas[c], *f, v).toUtf8().constData(), nullptr);
+                break;
+            }
+        }
+    }
+    const lxw_error erro = workbook_close(livro);
+    if (erro != LXW_NO_ERROR)
+        throw Exception(QStringLiteral("Erro ao gravar o arquivo %1: %2")
+                            .arg(arquivo, QString::fromUtf8(lxw_strerror(erro))));
+}
+
+} // namespace
+
+void ExportaGrid(DBGrid *Grid)
+{
+    const QString arquivo = SelecionaArquivoExportacao();
+    if (arquivo.isEmpty())
+        return;
+    const QString extensao = QLatin1Char('.') + QFileInfo(arquivo).suffix().toUpper();
+    // No maintained library on this platform writes the Excel 97 format, so
+    // ".XLS" is refused like any other extension the export cannot write.
+    if (extensao != QLatin1String(".XLSX"))
+        throw Exception(QStringLiteral("Extensão de arquivo não suportada!"));
+    escreveXlsx(Grid, arquivo);
+    Dialogs::MessageDlg(QStringLiteral("Exportação do grid concluída."), MsgDlgType::Information, mbOK);
+}

@@ -1,0 +1,205 @@
+#include "foundation/forms/U_Erro.h"
+
+#include "foundation/U_KAVRO.h"
+
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Query.h"
+#include "platform/types/Exception.h"
+#include "platform/types/Format.h"
+#include "platform/ui/Application.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+TF_Erro_Class *TF_Erro = nullptr;
+
+namespace {
+
+const char *const SQL_GRAVA_INCONSISTENCIA =
+    "SELECT kavro_fis.pkg_inconsistencia_contabil__grava_inconsistencia()";
+// Clean-up of the accounting path: the package's own reset, then the rows.
+const char *const SQL_ZERA_INCONSISTENCIA = "SELECT kavro_fis.pkg_inconsistencia_contabil__zera_inconsistencia()";
+const char *const SQL_APAGA_INCONSISTENCIA = "DELETE FROM kavro_fis.inconsistencia_contabilizacao";
+
+const char *const SQL_INCONSISTENCIAS = R"(SELECT I.*,
+       SUBSTR(I.DESCRICAO_ERRO, 1, 250) DESCRICAO
+  FROM KAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO I
+ ORDER BY I.DATA, I.ESPECIE)";
+
+void executa(const char *sql)
+{
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(QString::fromUtf8(sql));
+    q.ExecSQL();
+}
+
+QString mensagemDe(const std::exception &E)
+{
+    if (auto *e = dynamic_cast<const Exception *>(&E))
+        return e->message();
+    return QString::fromUtf8(E.what());
+}
+
+} // namespace
+
+TF_Erro_Class::TF_Erro_Class(QWidget *Owner) : Form(Owner)
+{
+    setObjectName(QStringLiteral("TF_Erro"));
+    SetCaption(QStringLiteral("Mensagem"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setFixedSize(479, 208);
+    Client()->SetColor(Qt::white);
+
+    auto *linha = new QHBoxLayout(Client());
+    Image2 = new Label(Client(), QStringLiteral("Image2"), QString());
+    Image2->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(48, 48));
+    Image2->setAlignment(Qt::AlignTop);
+    auto *coluna = new QVBoxLayout;
+    Memo1 = new Memo(Client(), QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->setContextMenuPolicy(Qt::NoContextMenu);
+    SpeedButton1 = new SpeedButton(Client(), QStringLiteral("SpeedButton1"), QStringLiteral("&OK"));
+    SpeedButton1->setCursor(Qt::PointingHandCursor);
+    SpeedButton1->OnClick = [this](QObject *s) { SpeedButton1Click(s); };
+    coluna->addWidget(Memo1, 1);
+    coluna->addWidget(SpeedButton1, 0, Qt::AlignRight);
+    linha->addWidget(Image2);
+    linha->addLayout(coluna, 1);
+
+    PopupMenu1 = new PopupMenu(this, QStringLiteral("PopupMenu1"));
+    RegisterMenu(PopupMenu1);
+    Copiarinformaestcnicas1 = PopupMenu1->Add(QStringLiteral("Copiarinformaestcnicas1"),
+                                              QStringLiteral("Copiar informações técnicas"), {},
+                                              [this](QObject *s) { Copiarinformaestcnicas1Click(s); });
+    Fechar1 = PopupMenu1->Add(QStringLiteral("Fechar1"), QStringLiteral("Fechar"), QKeySequence(Qt::Key_Return),
+                              [this](QObject *s) { SpeedButton1Click(s); });
+}
+
+void TF_Erro_Class::contextMenuEvent(QContextMenuEvent *e)
+{
+    PopupMenu1->Popup(e->globalPos());
+}
+
+void TF_Erro_Class::Instala()
+{
+    QPointer<TF_Erro_Class> self(this);
+    Application::SetOnException([self](QObject *Sender, const std::exception &E) {
+        if (self)
+            self->Translate(Sender, E);
+    });
+}
+
+void TF_Erro_Class::Translate(QObject *, const std::exception &E)
+{
+    if (dynamic_cast<const Abort *>(&E))
+        return;
+    const QString mensagem = mensagemDe(E);
+    if (mensagem.contains(QStringLiteral("CTB_ONLINE"))) {
+        contabilizacao();
+        return;
+    }
+    sMensagemTecnica = mensagem;
+    if (auto *db = dynamic_cast<const EDBEngineError *>(&E))
+        sMensagemTecnica += QStringLiteral("\r\n") + db->technicalText();
+    QString traduzida;
+    try {
+        traduzida = TraduzMensagemErro(mensagem);
+    } catch (const std::exception &falha) {
+        // Without the server's wording the user still reads the message itself;
+        // why the wording failed goes to the technical text.
+        traduzida = mensagem;
+        sMensagemTecnica += QStringLiteral("\r\n") + mensagemDe(falha);
+    }
+    Memo1->SetText(traduzida);
+    if (QScreen *tela = QGuiApplication::primaryScreen())
+        move(tela->availableGeometry().center() - rect().center());
+    ShowModal();
+}
+
+void TF_Erro_Class::contabilizacao()
+{
+    executa(SQL_GRAVA_INCONSISTENCIA);
+    auto limpa = [] {
+        executa(SQL_ZERA_INCONSISTENCIA);
+        executa(SQL_APAGA_INCONSISTENCIA);
+    };
+    TF_ProcessarContabilizacaoInconsistencia *janela = nullptr;
+    try {
+        janela = Form::CreateForm<TF_ProcessarContabilizacaoInconsistencia>(nullptr);
+        janela->Q_Inconsistencia->Close();
+        janela->Q_Inconsistencia->Open();
+        if (!janela->Q_Inconsistencia->IsEmpty())
+            janela->ShowModal();
+    } catch (...) {
+        if (janela)
+            janela->Free();
+        limpa();
+        throw;
+    }
+    janela->Free();
+    limpa();
+}
+
+void TF_Erro_Class::SpeedButton1Click(QObject *)
+{
+    SetModalResult(ModalResult::OK);
+    Close();
+}
+
+QString TF_Erro_Class::TextoTecnico() const
+{
+    const QString fim = QStringLiteral("\r\n");
+    return QStringLiteral("****** Mensagem Exibida ******") + fim + Memo1->Text() + fim + fim
+           + QStringLiteral("****** Mensagem Técnica ******") + fim + sMensagemTecnica + fim;
+}
+
+void TF_Erro_Class::Copiarinformaestcnicas1Click(QObject *)
+{
+    QGuiApplication::clipboard()->setText(TextoTecnico());
+}
+
+TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget *Owner)
+    : TF_Single_Form5(Owner)
+{
+    setObjectName(QStringLiteral("TF_ProcessarContabilizacaoInconsistencia"));
+    SetCaption(QStringLiteral("Inconsistências Contábeis"));
+    B_Imprime = AddButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"));
+    B_Imprime->OnClick = [this](QObject *s) { B_ImprimeClick(s); };
+    Q_Inconsistencia = new Query(QStringLiteral("Data_Base"), this);
+    Q_Inconsistencia->SQL.SetText(QString::fromUtf8(SQL_INCONSISTENCIAS));
+    cxGrid1 = new DBGrid(Client(), QStringLiteral("cxGrid1"), Q_Inconsistencia);
+    struct Coluna {
+        const char *campo, *titulo;
+    };
+    static const Coluna colunas[] = {{"CODIGO_EMPRESA", "Empresa"}, {"DATA", "Data"},          {"CHAVE", "Chave"},
+                                     {"ESPECIE", "Espécie"},        {"DOCUMENTO", "Documento"}, {"DESCRICAO", "Descrição"}};
+    for (const Coluna &c : colunas)
+        cxGrid1->AddColumn(QString::fromUtf8(c.campo), QString::fromUtf8(c.titulo));
+    DBGridColumn *empresa = cxGrid1->ColumnByField(QStringLiteral("CODIGO_EMPRESA"));
+    empresa->Footer = FooterKind::Count;
+    empresa->FooterFormat = QStringLiteral("Total:,0");
+    cxGrid1->View()->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    Client()->AddRow(cxGrid1);
+    resize(760, 420);
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::FormCreate(QObject *Sender)
+{
+    TF_Single_Form5::FormCreate(Sender);
+    sEmpresaContabil = RetornaNomeEmpresa(RetornaEmpresa().toDouble());
+    const QString hoje = DateToStr(RetornaDataHoraServidor());
+    sPeriodoContabil = hoje + QStringLiteral(" a ") + hoje;
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject *)
+{
+    if (Relatorio)
+        Relatorio(*this);
+}

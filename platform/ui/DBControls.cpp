@@ -1,0 +1,372 @@
+#include "platform/ui/DBControls.h"
+
+#include "platform/types/Format.h"
+#include "platform/ui/Application.h"
+
+#include <QButtonGroup>
+#include <QAbstractButton>
+
+FieldDataLink::FieldDataLink(QObject *owner, std::function<void(DataSetChange)> refresh)
+    : QObject(owner), refresh_(std::move(refresh))
+{
+}
+
+void FieldDataLink::Bind(DataSet *dataSet, const QString &fieldName)
+{
+    if (connection_)
+        disconnect(connection_);
+    dataSet_ = dataSet;
+    fieldName_ = fieldName;
+    if (dataSet)
+        connection_ = connect(dataSet, &DataSet::changed, this, [this](DataSetChange change, Field *field) {
+            if (writing_)
+                return;
+            if (change == DataSetChange::Record && field && field != GetField())
+                return;
+            refresh_(change);
+        });
+    refresh_(DataSetChange::Layout);
+}
+
+Field *FieldDataLink::GetField() const
+{
+    if (!dataSet_ || !dataSet_->Active() || fieldName_.isEmpty())
+        return nullptr;
+    return dataSet_->FindField(fieldName_);
+}
+
+bool FieldDataLink::Editing() const
+{
+    return dataSet_ && (dataSet_->State() == DataSetState::Edit || dataSet_->State() == DataSetState::Insert);
+}
+
+bool FieldDataLink::Edit()
+{
+    Field *f = GetField();
+    if (!f || f->ReadOnly())
+        return false;
+    if (dataSet_->State() == DataSetState::Browse)
+        dataSet_->Edit();
+    return Editing();
+}
+
+void FieldDataLink::Write(const std::function<void(Field &)> &write)
+{
+    Field *f = GetField();
+    if (!f)
+        return;
+    writing_ = true;
+    try {
+        write(*f);
+    } catch (...) {
+        writing_ = false;
+        throw;
+    }
+    writing_ = false;
+}
+
+namespace {
+// A change that replaces what the control shows even while the user types:
+// another record, another layout, reverted data, or the end of editing.
+bool replacesTyping(DataSetChange change, const FieldDataLink &link)
+{
+    return change == DataSetChange::Scroll || change == DataSetChange::Layout || change == DataSetChange::Data
+           || !link.Editing();
+}
+} // namespace
+
+DBEdit::DBEdit(QWidget *parent, const QString &name, DataSet *dataSet, const QString &field)
+    : Edit(parent, name), link_(this, [this](DataSetChange change) {
+          if (typed_ && !replacesTyping(change, link_))
+              return;
+          Reload();
+      })
+{
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        typed_ = true;
+        Application::RunHandler(this, [this] {
+            if (!isReadOnly() && !link_.Editing())
+                link_.Edit();
+        });
+    });
+    link_.Bind(dataSet, field);
+}
+
+QString DBEdit::FieldText(Field &field) const
+{
+    return field.AsString();
+}
+
+void DBEdit::StoreText(Field &field, const QString &text)
+{
+    if (text.isEmpty())
+        field.Clear();
+    else
+        field.SetAsString(text);
+}
+
+void DBEdit::Reload()
+{
+    Field *f = link_.GetField();
+    setText(f ? FieldText(*f) : QString());
+    if (f && f->Size() > 0 && (f->DataType() == FieldType::String))
+        setMaxLength(f->Size());
+    typed_ = false;
+}
+
+void DBEdit::CommitText()
+{
+    if (!typed_)
+        return;
+    typed_ = false;
+    Field *f = link_.GetField();
+    if (!f || isReadOnly() || !link_.Edit())
+        return;
+    const QString t = text();
+    if (t == FieldText(*f))
+        return;
+    link_.Write([&](Field &field) { StoreText(field, t); });
+}
+
+DBDateEdit::DBDateEdit(QWidget *parent, const QString &name, DataSet *dataSet, const QString &field)
+    : DBEdit(parent, name, dataSet, field)
+{
+    setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+    Reload();
+}
+
+QString DBDateEdit::FieldText(Field &field) const
+{
+    return field.IsNull() ? QString() : FormatDateTime(QStringLiteral("dd/mm/yyyy"), field.AsDateTime());
+}
+
+void DBDateEdit::StoreText(Field &field, const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        field.Clear();
+    else
+        field.SetAsDateTime(StrToDate(text.trimmed()));
+}
+
+DBCurrencyEdit::DBCurrencyEdit(QWidget *parent, const QString &name, DataSet *dataSet, const QString &field)
+    : DBEdit(parent, name, dataSet, field)
+{
+    setAlignment(Qt::AlignRight);
+    Reload();
+}
+
+QString DBCurrencyEdit::FieldText(Field &field) const
+{
+    return field.IsNull() ? QString() : FormatCurr(DisplayFormat, field.AsCurrency());
+}
+
+void DBCurrencyEdit::StoreText(Field &field, const QString &text)
+{
+    QString t = text.trimmed();
+    // The shown amount carries thousand separators; the typed one may too.
+    t.remove(DefaultFormatSettings().ThousandSeparator);
+    if (t.isEmpty())
+        field.Clear();
+    else
+        field.SetAsCurrency(StrToCurr(t));
+}
+
+DBMemo::DBMemo(QWidget *parent, const QString &name, DataSet *dataSet, const QString &field)
+    : Memo(parent, name), link_(this, [this](DataSetChange change) {
+          if (typed_ && !replacesTyping(change, link_))
+              return;
+          Reload();
+      })
+{
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (loading_)
+            return;
+        typed_ = true;
+        Application::RunHandler(this, [this] {
+            if (!isReadOnly() && !link_.Editing())
+                link_.Edit();
+        });
+    });
+    link_.Bind(dataSet, field);
+}
+
+void DBMemo::Reload()
+{
+    loading_ = true;
+    Field *f = link_.GetField();
+    setPlainText(f ? f->AsString() : QString());
+    loading_ = false;
+    typed_ = false;
+}
+
+void DBMemo::CommitText()
+{
+    if (!typed_)
+        return;
+    typed_ = false;
+    Field *f = link_.GetField();
+    if (!f || isReadOnly() || !link_.Edit())
+        return;
+    const QString t = toPlainText();
+    if (t == f->AsString())
+        return;
+    link_.Write([&](Field &field) { t.isEmpty() ? field.Clear() : field.SetAsString(t); });
+}
+
+DBCheckBox::DBCheckBox(QWidget *parent, const QString &name, const QString &caption, DataSet *dataSet,
+                       const QString &field, const QString &valueChecked, const QString &valueUnchecked)
+    : CheckBox(parent, name, caption), ValueChecked(valueChecked), ValueUnchecked(valueUnchecked),
+      link_(this, [this](DataSetChange) { Reload(); })
+{
+    // toggled comes before clicked, so the field holds the new value when
+    // the click handler runs.
+    connect(this, &QCheckBox::toggled, this, [this](bool on) {
+        if (loading_)
+            return;
+        const bool ok = Application::RunHandler(this, [&] {
+            if (ReadOnly || !link_.Edit())
+                throw Abort();
+            link_.Write([&](Field &f) { f.SetAsString(on ? ValueChecked : ValueUnchecked); });
+        });
+        if (!ok)
+            Reload();
+    });
+    link_.Bind(dataSet, field);
+}
+
+void DBCheckBox::Reload()
+{
+    loading_ = true;
+    Field *f = link_.GetField();
+    setChecked(f && !f->IsNull() && f->AsString().compare(ValueChecked, Qt::CaseInsensitive) == 0);
+    loading_ = false;
+}
+
+DBRadioGroup::DBRadioGroup(QWidget *parent, const QString &name, const QString &caption, const QStringList &items,
+                           DataSet *dataSet, const QString &field, const QStringList &values)
+    : RadioGroup(parent, name, caption, items), Values(values), link_(this, [this](DataSetChange) { Reload(); })
+{
+    connect(group_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (loading_ || !on)
+            return;
+        const bool ok = Application::RunHandler(this, [&] {
+            if (ReadOnly || !link_.Edit())
+                throw Abort();
+            const QString v = id < Values.size() ? Values[id] : items_.value(id);
+            link_.Write([&](Field &f) { f.SetAsString(v); });
+        });
+        if (!ok)
+            Reload();
+    });
+    link_.Bind(dataSet, field);
+}
+
+void DBRadioGroup::Reload()
+{
+    loading_ = true;
+    Field *f = link_.GetField();
+    int index = -1;
+    if (f && !f->IsNull()) {
+        const QStringList &keys = Values.isEmpty() ? items_ : Values;
+        index = keys.indexOf(f->AsString());
+    }
+    SetItemIndex(index);
+    loading_ = false;
+}
+
+DBComboBox::DBComboBox(QWidget *parent, const QString &name, const QStringList &items, DataSet *dataSet,
+                       const QString &field, const QStringList &values)
+    : ComboBox(parent, name, items), Values(values), link_(this, [this](DataSetChange) { Reload(); })
+{
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        const bool ok = Application::RunHandler(this, [&] {
+            if (ReadOnly || !link_.Edit())
+                throw Abort();
+            const QString v = index < Values.size() ? Values[index] : itemText(index);
+            link_.Write([&](Field &f) { f.SetAsString(v); });
+        });
+        if (!ok)
+            Reload();
+    });
+    link_.Bind(dataSet, field);
+}
+
+void DBComboBox::Reload()
+{
+    loading_ = true;
+    Field *f = link_.GetField();
+    int index = -1;
+    if (f && !f->IsNull()) {
+        if (Values.isEmpty())
+            index = findText(f->AsString());
+        else
+            index = Values.indexOf(f->AsString());
+    }
+    setCurrentIndex(index);
+    loading_ = false;
+}
+
+DBLookupComboBox::DBLookupComboBox(QWidget *parent, const QString &name, DataSet *dataSet, const QString &field,
+                                   DataSet *listSource, const QString &keyField, const QString &listField)
+    : ComboBox(parent, name), link_(this, [this](DataSetChange) { Reload(); }), listSource_(listSource),
+      keyField_(keyField), listField_(listField)
+{
+    if (listSource)
+        connect(listSource, &DataSet::changed, this, [this](DataSetChange change, Field *) {
+            if (loading_)
+                return;
+            if (change == DataSetChange::Layout || change == DataSetChange::Data) {
+                fillList();
+                Reload();
+            }
+        });
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        const bool ok = Application::RunHandler(this, [&] {
+            if (ReadOnly || index < 0 || index >= keys_.size() || !link_.Edit())
+                throw Abort();
+            const Variant key = keys_[index];
+            link_.Write([&](Field &f) { f.SetValue(key); });
+        });
+        if (!ok)
+            Reload();
+    });
+    fillList();
+    link_.Bind(dataSet, field);
+}
+
+void DBLookupComboBox::fillList()
+{
+    loading_ = true;
+    clear();
+    keys_.clear();
+    if (listSource_ && listSource_->Active()) {
+        // Walks the list without moving its current record for anyone watching.
+        const Bookmark here = listSource_->GetBookmark();
+        listSource_->DisableControls();
+        for (listSource_->First(); !listSource_->Eof(); listSource_->Next()) {
+            keys_.append(listSource_->FieldByName(keyField_).Value());
+            addItem(listSource_->FieldByName(listField_).AsString());
+        }
+        if (!here.isNull() && listSource_->BookmarkValid(here))
+            listSource_->GotoBookmark(here);
+        listSource_->EnableControls();
+    }
+    loading_ = false;
+}
+
+void DBLookupComboBox::Reload()
+{
+    loading_ = true;
+    Field *f = link_.GetField();
+    int index = -1;
+    if (f && !f->IsNull()) {
+        const QString key = f->AsString();
+        for (int i = 0; i < keys_.size(); ++i)
+            if (keys_[i].toString() == key) {
+                index = i;
+                break;
+            }
+    }
+    setCurrentIndex(index);
+    loading_ = false;
+}

@@ -1,0 +1,192 @@
+#pragma once
+
+#include "platform/db/DataSet.h"
+#include "platform/ui/Controls.h"
+
+#include <QPointer>
+#include <QStringList>
+
+// Data-aware controls: each one shows one field of a dataset's current record
+// and writes what the user typed back to the field when the focus leaves it
+// (then the control's exit handler runs, as the windows expect). Typing puts
+// the dataset in edit state; a read-only control or field never writes.
+//
+//     E_Nome = new DBEdit(Client(), "E_Nome", Q_Banco, "NOME");
+
+// The link between a control and its field.
+class FieldDataLink : public QObject
+{
+    Q_OBJECT
+public:
+    FieldDataLink(QObject *owner, std::function<void(DataSetChange)> refresh);
+    void Bind(DataSet *dataSet, const QString &fieldName);
+    DataSet *GetDataSet() const { return dataSet_; }
+    const QString &DataField() const { return fieldName_; }
+    // The bound field, or null when the dataset is closed or has no such field.
+    Field *GetField() const;
+    // Puts the dataset in edit state when it browses; true when the field
+    // can take a value now.
+    bool Edit();
+    bool Editing() const;
+    // True while the link writes to its field (its own change is not reloaded).
+    bool Writing() const { return writing_; }
+    void Write(const std::function<void(Field &)> &write);
+
+private:
+    QPointer<DataSet> dataSet_;
+    QString fieldName_;
+    std::function<void(DataSetChange)> refresh_;
+    QMetaObject::Connection connection_;
+    bool writing_ = false;
+};
+
+// What every data-aware control offers the framework (read-only switch,
+// pending text, the field it shows).
+class DataControl
+{
+public:
+    virtual ~DataControl() = default;
+    virtual FieldDataLink &DataLink() = 0;
+    DataSet *GetDataSet() { return DataLink().GetDataSet(); }
+    QString DataField() { return DataLink().DataField(); }
+    Field *GetField() { return DataLink().GetField(); }
+};
+
+// Text edit over a field (text, number or date as the field writes it).
+class DBEdit : public Edit, public DataControl
+{
+    Q_OBJECT
+public:
+    DBEdit(QWidget *parent, const QString &name, DataSet *dataSet = nullptr, const QString &field = {});
+    void Bind(DataSet *dataSet, const QString &field) { link_.Bind(dataSet, field); }
+    FieldDataLink &DataLink() override { return link_; }
+    // Writes a text typed since the last load to the field.
+    void CommitText() override;
+    // Reloads the field's text, dropping what was typed.
+    void Reload();
+
+protected:
+    // The field's value as this edit shows it.
+    virtual QString FieldText(Field &field) const;
+    // Stores the typed text in the field (empty text: null).
+    virtual void StoreText(Field &field, const QString &text);
+
+private:
+    FieldDataLink link_;
+    bool typed_ = false;
+};
+
+// Date edit: "dd/mm/yyyy", blank for null.
+class DBDateEdit : public DBEdit
+{
+    Q_OBJECT
+public:
+    DBDateEdit(QWidget *parent, const QString &name, DataSet *dataSet = nullptr, const QString &field = {});
+
+protected:
+    QString FieldText(Field &field) const override;
+    void StoreText(Field &field, const QString &text) override;
+};
+
+// Amount edit: shows the field with DisplayFormat (default "#,##0.00") and
+// reads the typed amount with the decimal comma, exactly.
+class DBCurrencyEdit : public DBEdit
+{
+    Q_OBJECT
+public:
+    DBCurrencyEdit(QWidget *parent, const QString &name, DataSet *dataSet = nullptr, const QString &field = {});
+    QString DisplayFormat = QStringLiteral("#,##0.00");
+
+protected:
+    QString FieldText(Field &field) const override;
+    void StoreText(Field &field, const QString &text) override;
+};
+
+class DBMemo : public Memo, public DataControl
+{
+    Q_OBJECT
+public:
+    DBMemo(QWidget *parent, const QString &name, DataSet *dataSet = nullptr, const QString &field = {});
+    void Bind(DataSet *dataSet, const QString &field) { link_.Bind(dataSet, field); }
+    FieldDataLink &DataLink() override { return link_; }
+    void CommitText() override;
+    void Reload();
+
+private:
+    FieldDataLink link_;
+    bool typed_ = false;
+    bool loading_ = false;
+};
+
+// Check box: the field holds ValueChecked or ValueUnchecked.
+class DBCheckBox : public CheckBox, public DataControl
+{
+    Q_OBJECT
+public:
+    DBCheckBox(QWidget *parent, const QString &name, const QString &caption, DataSet *dataSet = nullptr,
+               const QString &field = {}, const QString &valueChecked = QStringLiteral("S"),
+               const QString &valueUnchecked = QStringLiteral("N"));
+    FieldDataLink &DataLink() override { return link_; }
+    QString ValueChecked, ValueUnchecked;
+    bool ReadOnly = false;
+    void Reload();
+
+private:
+    FieldDataLink link_;
+    bool loading_ = false;
+};
+
+// Radio group: item i stores Values[i] (or the item's text without Values).
+class DBRadioGroup : public RadioGroup, public DataControl
+{
+    Q_OBJECT
+public:
+    DBRadioGroup(QWidget *parent, const QString &name, const QString &caption, const QStringList &items,
+                 DataSet *dataSet = nullptr, const QString &field = {}, const QStringList &values = {});
+    FieldDataLink &DataLink() override { return link_; }
+    QStringList Values;
+    bool ReadOnly = false;
+    void Reload();
+
+private:
+    FieldDataLink link_;
+    bool loading_ = false;
+};
+
+// Combo box: item i stores Values[i] (or the item's text without Values).
+class DBComboBox : public ComboBox, public DataControl
+{
+    Q_OBJECT
+public:
+    DBComboBox(QWidget *parent, const QString &name, const QStringList &items, DataSet *dataSet = nullptr,
+               const QString &field = {}, const QStringList &values = {});
+    FieldDataLink &DataLink() override { return link_; }
+    QStringList Values;
+    bool ReadOnly = false;
+    void Reload();
+
+private:
+    FieldDataLink link_;
+    bool loading_ = false;
+};
+
+// Look-up combo: lists ListField of the records of ListSource and stores the
+// chosen record's KeyField in the field.
+class DBLookupComboBox : public ComboBox, public DataControl
+{
+    Q_OBJECT
+public:
+    DBLookupComboBox(QWidget *parent, const QString &name, DataSet *dataSet, const QString &field, DataSet *listSource,
+                     const QString &keyField, const QString &listField);
+    FieldDataLink &DataLink() override { return link_; }
+    bool ReadOnly = false;
+    void Reload();
+
+private:
+    void fillList();
+    FieldDataLink link_;
+    QPointer<DataSet> listSource_;
+    QString keyField_, listField_;
+    QList<Variant> keys_;
+    bool loading_ = false;
+};

@@ -1,0 +1,480 @@
+#include "platform/ui/DBGrid.h"
+
+#include "platform/types/Format.h"
+#include "platform/ui/Application.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// Reads a record's cell without making it current: a grid that scrolled the
+// dataset to paint a cell would run the window's scroll handlers for every
+// row it draws. The dataset keeps these readers for its subclasses; naming
+// them through a subclass is the sanctioned way to reach them.
+struct RecordReader : DataSet {
+    static Variant value(const DataSet &ds, int row, const Field &field)
+    {
+        auto rows = &RecordReader::rows;
+        auto cellAt = &RecordReader::cellAt;
+        auto &all = (const_cast<DataSet &>(ds).*rows)();
+        return RecordReader::cellToVariant(field, (ds.*cellAt)(all[size_t(row)], field.Index()));
+    }
+    static Bookmark bookmark(const DataSet &ds, int row)
+    {
+        auto rows = &RecordReader::rows;
+        return Bookmark{(const_cast<DataSet &>(ds).*rows)()[size_t(row)].id};
+    }
+};
+
+bool isNumeric(FieldType t)
+{
+    switch (t) {
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+    case FieldType::Float:
+    case FieldType::Numeric:
+    case FieldType::Currency:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isDate(FieldType t)
+{
+    return t == FieldType::Date || t == FieldType::DateTime || t == FieldType::Time;
+}
+
+} // namespace
+
+DBGridColumn::DBGridColumn(DBGrid *grid, const QString &fieldName, const QString &caption, int width,
+                           const QString &displayFormat)
+    : QObject(grid), FieldName(fieldName), Caption(caption), Width(width), DisplayFormat(displayFormat)
+{
+    setObjectName(fieldName);
+}
+
+DBGrid *DBGridColumn::Grid() const
+{
+    return static_cast<DBGrid *>(parent());
+}
+
+Field *DBGridColumn::GetField() const
+{
+    DataSet *ds = Grid()->GetDataSet();
+    return ds && ds->Active() ? ds->FindField(FieldName) : nullptr;
+}
+
+DataSetModel::DataSetModel(DBGrid *grid, DataSet *dataSet) : QAbstractTableModel(grid), grid_(grid), dataSet_(dataSet)
+{
+}
+
+int DataSetModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid() || !dataSet_ || !dataSet_->Active())
+        return 0;
+    return dataSet_->RecordCount();
+}
+
+int DataSetModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(grid_->VisibleColumns().size());
+}
+
+DBGridColumn *DataSetModel::ColumnAt(int section) const
+{
+    const QList<DBGridColumn *> cols = grid_->VisibleColumns();
+    return section >= 0 && section < cols.size() ? cols[section] : nullptr;
+}
+
+Variant DataSetModel::ValueAt(int row, const Field &field) const
+{
+    if (row == dataSet_->RecNo() - 1)
+        return field.Value(); // the current record, with what is being edited
+    return RecordReader::value(*dataSet_, row, field);
+}
+
+QString DataSetModel::DisplayText(const DBGridColumn &column, const Field &field, const Variant &value)
+{
+    if (value.isNull())
+        return {};
+    if (!column.DisplayFormat.isEmpty()) {
+        if (isDate(field.DataType()))
+            return FormatDateTime(column.DisplayFormat, value.toDateTime());
+        if (field.DataType() == FieldType::Numeric || field.DataType() == FieldType::Currency)
+            return FormatCurr(column.DisplayFormat, value.toCurrency());
+        if (isNumeric(field.DataType()))
+            return FormatFloat(column.DisplayFormat, value.toDouble());
+    }
+    return value.toString();
+}
+
+QVariant DataSetModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    DBGridColumn *column = ColumnAt(index.column());
+    Field *field = column ? column->GetField() : nullptr;
+    if (!field)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole: {
+        const Variant v = ValueAt(index.row(), *field);
+        return role == Qt::EditRole ? QVariant(v.toString()) : QVariant(DisplayText(*column, *field, v));
+    }
+    case Qt::TextAlignmentRole:
+        if (column->Alignment)
+            return int(column->Alignment | Qt::AlignVCenter);
+        return int((isNumeric(field->DataType()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    DBGridColumn *column = ColumnAt(section);
+    return column ? QVariant(column->Caption) : QVariant();
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && !grid_->ReadOnly())
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || grid_->ReadOnly())
+        return false;
+    DBGridColumn *column = ColumnAt(index.column());
+    return Application::RunHandler(grid_, [&] {
+        if (dataSet_->RecNo() != index.row() + 1)
+            dataSet_->SetRecNo(index.row() + 1);
+        Field &field = dataSet_->FieldByName(column->FieldName);
+        if (dataSet_->State() == DataSetState::Browse)
+            dataSet_->Edit();
+        const QString text = value.toString();
+        if (text.isEmpty())
+            field.Clear();
+        else
+            field.SetAsString(text);
+    });
+}
+
+void DataSetModel::Reset()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+DBGrid::DBGrid(QWidget *parent, const QString &name, DataSet *dataSet) : QFrame(parent)
+{
+    setObjectName(name);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    bandStrip_ = new QWidget(this);
+    bandStrip_->setObjectName(QStringLiteral("Bands"));
+    bandStrip_->hide();
+    view_ = new QTableView(this);
+    view_->setObjectName(name + QStringLiteral("_View"));
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->verticalHeader()->setDefaultSectionSize(20);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    footerStrip_ = new QWidget(this);
+    footerStrip_->setObjectName(QStringLiteral("Footer"));
+    footerStrip_->hide();
+    layout->addWidget(bandStrip_);
+    layout->addWidget(view_, 1);
+    layout->addWidget(footerStrip_);
+    setFocusProxy(view_);
+
+    connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (model_)
+            ClickTitle(model_->ColumnAt(section));
+    });
+    connect(view_, &QTableView::doubleClicked, this, [this] {
+        if (OnDblClick)
+            Application::RunHandler(this, [this] { OnDblClick(this); });
+    });
+    connect(view_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { updateStrips(); });
+    connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { updateStrips(); });
+    SetDataSet(dataSet);
+}
+
+void DBGrid::SetDataSet(DataSet *dataSet)
+{
+    if (dataSet_)
+        disconnect(dataSet_, nullptr, this, nullptr);
+    dataSet_ = dataSet;
+    delete model_;
+    model_ = new DataSetModel(this, dataSet);
+    view_->setModel(model_);
+    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) { onCurrentChanged(current); });
+    if (dataSet) {
+        connect(dataSet, &DataSet::changed, this, [this](DataSetChange change, Field *) {
+            if (dataSet_->ControlsDisabled())
+                return;
+            switch (change) {
+            case DataSetChange::Layout:
+                automatic_.clear();
+                RefreshLayout();
+                break;
+            case DataSetChange::Data:
+            case DataSetChange::State:
+                RefreshLayout();
+                break;
+            case DataSetChange::Record: {
+                const int row = dataSet_->RecNo() - 1;
+                if (row >= 0 && row < model_->rowCount())
+                    emit model_->dataChanged(model_->index(row, 0), model_->index(row, model_->columnCount() - 1));
+                updateStrips();
+                break;
+            }
+            case DataSetChange::Scroll:
+                followDataSet();
+                break;
+            }
+        });
+    }
+    RefreshLayout();
+}
+
+DBGridColumn *DBGrid::AddColumn(const QString &fieldName, const QString &caption, int width, const QString &displayFormat)
+{
+    auto *c = new DBGridColumn(this, fieldName, caption, width, displayFormat);
+    declared_.append(c);
+    automatic_.clear();
+    RefreshLayout();
+    return c;
+}
+
+QList<DBGridColumn *> DBGrid::Columns() const
+{
+    if (!declared_.isEmpty())
+        return declared_;
+    if (automatic_.isEmpty() && dataSet_ && dataSet_->Active()) {
+        auto *self = const_cast<DBGrid *>(this);
+        for (int i = 0; i < dataSet_->FieldCount(); ++i) {
+            Field &f = dataSet_->Fields(i);
+            if (f.Visible())
+                automatic_.append(new DBGridColumn(self, f.FieldName(), f.DisplayLabel(), 0, f.DisplayFormat()));
+        }
+    }
+    return automatic_;
+}
+
+QList<DBGridColumn *> DBGrid::VisibleColumns() const
+{
+    QList<DBGridColumn *> out;
+    for (DBGridColumn *c : Columns())
+        if (c->Visible)
+            out.append(c);
+    return out;
+}
+
+DBGridColumn *DBGrid::ColumnByField(const QString &fieldName) const
+{
+    for (DBGridColumn *c : Columns())
+        if (c->FieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return c;
+    return nullptr;
+}
+
+int DBGrid::AddBand(const QString &caption)
+{
+    bands_.append(caption);
+    return int(bands_.size()) - 1;
+}
+
+void DBGrid::SetReadOnly(bool on)
+{
+    readOnly_ = on;
+    view_->setEditTriggers(on ? QAbstractItemView::NoEditTriggers
+                              : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                    | QAbstractItemView::AnyKeyPressed);
+}
+
+void DBGrid::SetMultiSelect(bool on)
+{
+    view_->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+bool DBGrid::MultiSelect() const
+{
+    return view_->selectionMode() == QAbstractItemView::ExtendedSelection;
+}
+
+QList<Bookmark> DBGrid::SelectedRows() const
+{
+    QList<Bookmark> out;
+    if (!dataSet_ || !dataSet_->Active())
+        return out;
+    const QModelIndexList rows = view_->selectionModel()->selectedRows();
+    QList<int> numbers;
+    for (const QModelIndex &i : rows)
+        numbers.append(i.row());
+    std::sort(numbers.begin(), numbers.end());
+    for (int r : numbers)
+        out.append(RecordReader::bookmark(*dataSet_, r));
+    return out;
+}
+
+void DBGrid::ClickTitle(DBGridColumn *column)
+{
+    if (column && OnTitleClick)
+        Application::RunHandler(this, [&] { OnTitleClick(column); });
+}
+
+QString DBGrid::FooterText(DBGridColumn *column) const
+{
+    if (!column || column->Footer == FooterKind::None || !dataSet_ || !dataSet_->Active())
+        return {};
+    Field *field = column->GetField();
+    if (!field)
+        return {};
+    // "Total:,0" is a caption before the number pattern.
+    QString prefix, pattern = column->FooterFormat;
+    const int comma = pattern.indexOf(QLatin1Char(','));
+    if (comma > 0 && pattern.left(comma).contains(QLatin1Char(':'))) {
+        prefix = pattern.left(comma);
+        pattern = pattern.mid(comma);
+    }
+    if (column->Footer == FooterKind::Count) {
+        int n = 0;
+        for (int r = 0; r < dataSet_->RecordCount(); ++r)
+            if (!model_->ValueAt(r, *field).isNull())
+                ++n;
+        return prefix + (pattern.isEmpty() ? QString::number(n) : FormatFloat(pattern, n));
+    }
+    Currency sum;
+    for (int r = 0; r < dataSet_->RecordCount(); ++r) {
+        const Variant v = model_->ValueAt(r, *field);
+        if (!v.isNull())
+            sum = sum + v.toCurrency();
+    }
+    return prefix + FormatCurr(pattern.isEmpty() ? QStringLiteral("#,##0.00") : pattern, sum);
+}
+
+QString DBGrid::BandText(DBGridColumn *column) const
+{
+    return column && column->Band >= 0 && column->Band < bands_.size() ? bands_[column->Band] : QString();
+}
+
+int DBGrid::SelectedIndex() const
+{
+    const QModelIndex i = view_->currentIndex();
+    return i.isValid() ? i.column() : 0;
+}
+
+void DBGrid::SetSelectedIndex(int index)
+{
+    const int row = view_->currentIndex().isValid() ? view_->currentIndex().row() : std::max(0, dataSet_ ? dataSet_->RecNo() - 1 : 0);
+    if (index >= 0 && index < model_->columnCount() && row < model_->rowCount())
+        view_->setCurrentIndex(model_->index(row, index));
+}
+
+int DBGrid::ColumnCount() const
+{
+    return model_->columnCount();
+}
+
+void DBGrid::RefreshLayout()
+{
+    const int column = SelectedIndex();
+    model_->Reset();
+    const QList<DBGridColumn *> cols = VisibleColumns();
+    for (int i = 0; i < cols.size(); ++i) {
+        int w = cols[i]->Width;
+        if (w <= 0) {
+            Field *f = cols[i]->GetField();
+            const int chars = f ? std::clamp(f->DisplayWidth() > 0 ? f->DisplayWidth() : std::max(f->Size(), 10), 4, 40) : 10;
+            w = std::max(chars * fontMetrics().averageCharWidth() + 8,
+                         fontMetrics().horizontalAdvance(cols[i]->Caption) + 16);
+        }
+        view_->setColumnWidth(i, w);
+    }
+    syncing_ = true;
+    if (dataSet_ && dataSet_->Active() && dataSet_->RecNo() > 0 && !cols.isEmpty())
+        view_->setCurrentIndex(model_->index(dataSet_->RecNo() - 1, std::min(column, int(cols.size()) - 1)));
+    syncing_ = false;
+    updateStrips();
+}
+
+void DBGrid::followDataSet()
+{
+    if (!dataSet_ || !dataSet_->Active() || dataSet_->RecNo() < 1 || model_->columnCount() == 0)
+        return;
+    const QModelIndex target = model_->index(dataSet_->RecNo() - 1, SelectedIndex());
+    if (view_->currentIndex() == target)
+        return;
+    syncing_ = true;
+    if (MultiSelect())
+        view_->selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+    else
+        view_->setCurrentIndex(target);
+    syncing_ = false;
+}
+
+void DBGrid::onCurrentChanged(const QModelIndex &current)
+{
+    if (syncing_ || !current.isValid() || !dataSet_ || !dataSet_->Active())
+        return;
+    if (dataSet_->RecNo() != current.row() + 1)
+        Application::RunHandler(this, [&] { dataSet_->SetRecNo(current.row() + 1); });
+}
+
+void DBGrid::updateStrips()
+{
+    const QList<DBGridColumn *> cols = VisibleColumns();
+    bool anyFooter = false, anyBand = false;
+    for (DBGridColumn *c : cols) {
+        anyFooter = anyFooter || c->Footer != FooterKind::None;
+        anyBand = anyBand || c->Band >= 0;
+    }
+    footerStrip_->setVisible(anyFooter);
+    bandStrip_->setVisible(anyBand);
+    const int h = view_->horizontalHeader()->height() > 0 ? view_->horizontalHeader()->height() : 20;
+    footerStrip_->setFixedHeight(anyFooter ? h : 0);
+    bandStrip_->setFixedHeight(anyBand ? h : 0);
+    qDeleteAll(footerStrip_->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly));
+    qDeleteAll(bandStrip_->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly));
+    const int x0 = view_->verticalHeader()->isVisible() ? view_->verticalHeader()->width() + view_->frameWidth() : 0;
+    QHeaderView *header = view_->horizontalHeader();
+    for (int i = 0; i < cols.size(); ++i) {
+        const int x = x0 + header->sectionViewportPosition(i);
+        const int w = header->sectionSize(i);
+        if (anyFooter) {
+            auto *l = new QLabel(FooterText(cols[i]), footerStrip_);
+            l->setObjectName(cols[i]->FieldName);
+            l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            l->setGeometry(x, 0, w - 2, h);
+            l->show();
+        }
+        if (anyBand && cols[i]->Band >= 0) {
+            // A band's caption spans its adjacent columns; it is drawn once, over the first.
+            if (i > 0 && cols[i - 1]->Band == cols[i]->Band)
+                continue;
+            int span = w;
+            for (int j = i + 1; j < cols.size() && cols[j]->Band == cols[i]->Band; ++j)
+                span += header->sectionSize(j);
+            auto *l = new QLabel(BandText(cols[i]), bandStrip_);
+            l->setAlignment(Qt::AlignCenter);
+            l->setFrameShape(QFrame::Box);
+            l->setGeometry(x, 0, span, h);
+            l->show();
+        }
+    }
+}

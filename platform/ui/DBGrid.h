@@ -1,0 +1,132 @@
+#pragma once
+
+#include "platform/db/DataSet.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
+
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QTableView>
+
+class DBGrid;
+
+enum class FooterKind { None, Sum, Count };
+
+// One column of a data grid: the field it shows and how.
+class DBGridColumn : public QObject
+{
+    Q_OBJECT
+public:
+    DBGridColumn(DBGrid *grid, const QString &fieldName, const QString &caption, int width = 0,
+                 const QString &displayFormat = {});
+
+    DBGrid *Grid() const;
+    QString FieldName;
+    QString Caption;
+    int Width = 0;                      // pixels; 0 = from the field
+    QString DisplayFormat;              // "#,##0.00", "dd/mm/yyyy" ...; empty = the field's text
+    bool Visible = true;
+    Qt::Alignment Alignment = {};       // empty = numbers right, the rest left
+    FooterKind Footer = FooterKind::None;
+    QString FooterFormat;               // "#,##0.00", "Total:,0" ...
+    int Band = -1;                      // index of the header band above it, -1 none
+    // The field of the grid's dataset this column shows (null when closed).
+    Field *GetField() const;
+};
+
+// The table model of a data grid: one row per record of the dataset, one
+// column per visible grid column. It follows the dataset's changes and never
+// moves its current record to read a cell.
+class DataSetModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    DataSetModel(DBGrid *grid, DataSet *dataSet);
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+    // Value of a field of record `row` (0-based) without scrolling.
+    Variant ValueAt(int row, const Field &field) const;
+    // The text a column shows for a value.
+    static QString DisplayText(const DBGridColumn &column, const Field &field, const Variant &value);
+    void Reset();
+    DBGridColumn *ColumnAt(int section) const;
+
+private:
+    DBGrid *grid_;
+    QPointer<DataSet> dataSet_;
+};
+
+// A grid over a dataset. The current row follows the dataset's current
+// record both ways; a click on a title runs OnTitleClick; with MultiSelect
+// several rows can be chosen (SelectedRows). Footers show sums or counts of
+// a column over every record; bands group column titles under a caption.
+class DBGrid : public QFrame, public ColumnStepGrid
+{
+    Q_OBJECT
+public:
+    DBGrid(QWidget *parent, const QString &name, DataSet *dataSet = nullptr);
+
+    DataSet *GetDataSet() const { return dataSet_; }
+    void SetDataSet(DataSet *dataSet);
+
+    DBGridColumn *AddColumn(const QString &fieldName, const QString &caption, int width = 0,
+                            const QString &displayFormat = {});
+    // Columns in order (visible or not); without declared columns, one per visible field.
+    QList<DBGridColumn *> Columns() const;
+    QList<DBGridColumn *> VisibleColumns() const;
+    DBGridColumn *ColumnByField(const QString &fieldName) const;
+    // Header bands: AddBand returns the band index the columns refer to.
+    int AddBand(const QString &caption);
+    QStringList Bands() const { return bands_; }
+
+    // A read-only grid edits nothing (list windows); otherwise a cell edit
+    // puts the dataset in edit state and writes the field.
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool on);
+    void SetMultiSelect(bool on);
+    bool MultiSelect() const;
+    QList<Bookmark> SelectedRows() const;
+
+    // Runs when a column title is clicked (title sorts attach here).
+    std::function<void(DBGridColumn *Column)> OnTitleClick;
+    NotifyEvent OnDblClick;
+    // Clicks a title, as the user would.
+    void ClickTitle(DBGridColumn *column);
+
+    // The footer text of a column (empty without footer).
+    QString FooterText(DBGridColumn *column) const;
+    // The band caption above a column (empty without band).
+    QString BandText(DBGridColumn *column) const;
+
+    // ColumnStepGrid
+    int SelectedIndex() const override;
+    void SetSelectedIndex(int index) override;
+    int ColumnCount() const override;
+
+    QTableView *View() const { return view_; }
+    DataSetModel *Model() const { return model_; }
+    // Re-reads columns and records (after columns were declared or changed).
+    void RefreshLayout();
+
+private:
+    void followDataSet();
+    void updateStrips();
+    void onCurrentChanged(const QModelIndex &current);
+    friend class DataSetModel;
+
+    QPointer<DataSet> dataSet_;
+    QTableView *view_;
+    DataSetModel *model_ = nullptr;
+    QList<DBGridColumn *> declared_;
+    mutable QList<DBGridColumn *> automatic_;
+    QStringList bands_;
+    QWidget *bandStrip_;
+    QWidget *footerStrip_;
+    bool readOnly_ = true;
+    bool syncing_ = false;
+};
