@@ -1,0 +1,214 @@
+#include "platform/db/MemTable.h"
+#include "platform/types/Format.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/Form.h"
+
+#include "UiTestApp.h"
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Three banks: code, name, balance, opening date.
+class Bancos : public MemTable
+{
+public:
+    Bancos()
+    {
+        AddField("CODIGO", FieldType::Integer);
+        AddField("NOME", FieldType::String, 40);
+        AddField("SALDO", FieldType::Currency);
+        AddField("ABERTURA", FieldType::Date);
+        AddField("ATIVO", FieldType::String, 1);
+        CreateDataSet();
+        linha(1, "Banco do Brasil", "1500.25", 2020, 1, 2, "S");
+        linha(341, "Itaú", "-200.5", 2021, 5, 6, "N");
+        linha(237, "Bradesco", "10", 2022, 12, 31, "S");
+        First();
+    }
+    void linha(int codigo, const char *nome, const char *saldo, int y, int m, int d, const char *ativo)
+    {
+        Append();
+        FieldByName("CODIGO").SetAsInteger(codigo);
+        FieldByName("NOME").SetAsString(QString::fromUtf8(nome));
+        FieldByName("SALDO").SetAsCurrency(Currency::fromString(saldo));
+        FieldByName("ABERTURA").SetAsDateTime(DateTime::fromDate(y, m, d));
+        FieldByName("ATIVO").SetAsString(ativo);
+        Post();
+    }
+};
+
+class Janela : public Form
+{
+public:
+    Janela(QWidget *owner, DataSet *ds) : Form(owner)
+    {
+        E_Nome = new DBEdit(Client(), "E_Nome", ds, "NOME");
+        E_Saldo = new DBCurrencyEdit(Client(), "E_Saldo", ds, "SALDO");
+        E_Abertura = new DBDateEdit(Client(), "E_Abertura", ds, "ABERTURA");
+        C_Ativo = new DBCheckBox(Client(), "C_Ativo", "Ativo", ds, "ATIVO");
+        E_Outro = new Edit(Client(), "E_Outro");
+        Client()->AddRow("Nome", E_Nome);
+        Client()->AddRow("Saldo", E_Saldo);
+        Client()->AddRow("Abertura", E_Abertura);
+        Client()->AddRow(C_Ativo);
+        Client()->AddRow("Outro", E_Outro);
+    }
+    DBEdit *E_Nome;
+    DBCurrencyEdit *E_Saldo;
+    DBDateEdit *E_Abertura;
+    DBCheckBox *C_Ativo;
+    Edit *E_Outro;
+};
+
+class DataControlsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { uiTestApp(); }
+};
+
+TEST_F(DataControlsTest, EditsShowTheCurrentRecordAndWriteWhenTheFocusLeaves)
+{
+    Bancos ds;
+    auto *f = Form::CreateForm<Janela>(nullptr, &ds);
+    f->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    EXPECT_EQ(f->E_Nome->Text(), "Banco do Brasil");
+    EXPECT_EQ(f->E_Saldo->Text(), "1.500,25");
+    EXPECT_EQ(f->E_Abertura->Text(), "02/01/2020");
+    EXPECT_TRUE(f->C_Ativo->Checked());
+
+    QStringList ordem;
+    f->E_Nome->OnExit = [&](QObject *) { ordem << "exit:" + ds.FieldByName("NOME").AsString(); };
+    f->E_Nome->setFocus();
+    f->E_Nome->selectAll();
+    QTest::keyClicks(f->E_Nome, "BB");
+    EXPECT_EQ(ds.State(), DataSetState::Edit);            // typing starts editing
+    EXPECT_EQ(ds.FieldByName("NOME").AsString(), "Banco do Brasil"); // not written yet
+    f->E_Saldo->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(ordem, QStringList{"exit:BB"});
+
+    f->E_Saldo->selectAll();
+    QTest::keyClicks(f->E_Saldo, "2.345,67");
+    f->E_Abertura->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(ds.FieldByName("SALDO").AsCurrency(), Currency::fromString("2345.67"));
+    f->E_Abertura->selectAll();
+    QTest::keyClick(f->E_Abertura, Qt::Key_Delete);
+    f->E_Outro->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(ds.FieldByName("ABERTURA").IsNull());
+
+    f->C_Ativo->click();
+    EXPECT_EQ(ds.FieldByName("ATIVO").AsString(), "N");
+    ds.Post();
+
+    ds.Next();
+    EXPECT_EQ(f->E_Nome->Text(), "Itaú");
+    EXPECT_EQ(f->E_Saldo->Text(), "-200,50");
+    EXPECT_FALSE(f->C_Ativo->Checked());
+    ds.Prior();
+    EXPECT_EQ(f->E_Nome->Text(), "BB");
+    f->Close();
+    f->Free();
+}
+
+TEST_F(DataControlsTest, ReadOnlyControlsNeverWrite)
+{
+    Bancos ds;
+    auto *f = Form::CreateForm<Janela>(nullptr, &ds);
+    f->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    f->E_Nome->SetReadOnly(true);
+    f->C_Ativo->ReadOnly = true;
+    f->E_Nome->setFocus();
+    QTest::keyClicks(f->E_Nome, "X");
+    f->C_Ativo->click();
+    f->E_Outro->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(ds.State(), DataSetState::Browse);
+    EXPECT_TRUE(f->C_Ativo->Checked());
+    f->Close();
+    f->Free();
+}
+
+TEST_F(DataControlsTest, GridModelFollowsTheDataSetAndPassesTheModelTester)
+{
+    Bancos ds;
+    DBGrid grid(nullptr, "Grid", &ds);
+    grid.AddColumn("CODIGO", "Código");
+    grid.AddColumn("NOME", "Nome");
+    DBGridColumn *saldo = grid.AddColumn("SALDO", "Saldo", 0, "#,##0.00");
+    grid.AddColumn("ABERTURA", "Abertura", 0, "dd/mm/yyyy");
+    QAbstractItemModelTester tester(grid.Model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+
+    DataSetModel *m = grid.Model();
+    ASSERT_EQ(m->rowCount(), 3);
+    ASSERT_EQ(m->columnCount(), 4);
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), "Nome");
+    EXPECT_EQ(m->index(1, 1).data().toString(), "Itaú");
+    EXPECT_EQ(m->index(1, 2).data().toString(), "-200,50");
+    EXPECT_EQ(m->index(2, 3).data().toString(), "31/12/2022");
+    EXPECT_EQ(m->index(0, 2).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
+
+    // Reading cells never moves the dataset.
+    int scrolls = 0;
+    ds.AfterScroll = [&](DataSet &) { ++scrolls; };
+    for (int r = 0; r < m->rowCount(); ++r)
+        m->index(r, 1).data();
+    EXPECT_EQ(scrolls, 0);
+    EXPECT_EQ(ds.RecNo(), 1);
+
+    // Both ways: the dataset moves the grid, the grid moves the dataset.
+    ds.Last();
+    EXPECT_EQ(grid.View()->currentIndex().row(), 2);
+    grid.View()->setCurrentIndex(m->index(1, 0));
+    EXPECT_EQ(ds.RecNo(), 2);
+
+    saldo->Footer = FooterKind::Sum;
+    EXPECT_EQ(grid.FooterText(saldo), "1.309,75");
+
+    ds.Append();
+    ds.FieldByName("CODIGO").SetAsInteger(104);
+    ds.FieldByName("SALDO").SetAsCurrency(Currency::fromString("0.25"));
+    EXPECT_EQ(m->rowCount(), 4);
+    ds.Post();
+    EXPECT_EQ(grid.FooterText(saldo), "1.310,00");
+    ds.Delete();
+    EXPECT_EQ(m->rowCount(), 3);
+    ds.Close();
+    EXPECT_EQ(m->rowCount(), 0);
+}
+
+TEST_F(DataControlsTest, GridTitlesBandsMultiSelectAndColumnStep)
+{
+    Bancos ds;
+    DBGrid grid(nullptr, "Grid", &ds);
+    const int band = grid.AddBand("Identificação");
+    DBGridColumn *codigo = grid.AddColumn("CODIGO", "Código");
+    DBGridColumn *nome = grid.AddColumn("NOME", "Nome");
+    codigo->Band = band;
+    nome->Band = band;
+    EXPECT_EQ(grid.BandText(nome), "Identificação");
+
+    QString clicada;
+    grid.OnTitleClick = [&](DBGridColumn *c) { clicada = c->FieldName; };
+    grid.View()->horizontalHeader()->sectionClicked(1);
+    EXPECT_EQ(clicada, "NOME");
+
+    grid.SetMultiSelect(true);
+    grid.View()->selectionModel()->select(grid.Model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    grid.View()->selectionModel()->select(grid.Model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const QList<Bookmark> marcadas = grid.SelectedRows();
+    ASSERT_EQ(marcadas.size(), 2);
+    ds.GotoBookmark(marcadas[1]);
+    EXPECT_EQ(ds.FieldByName("NOME").AsString(), "Bradesco");
+
+    EXPECT_EQ(grid.ColumnCount(), 2);
+    grid.SetSelectedIndex(1);
+    EXPECT_EQ(grid.SelectedIndex(), 1);
+}
+
+} // namespace
