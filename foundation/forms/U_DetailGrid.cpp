@@ -131,11 +131,22 @@ void TF_DetailGridBase::CancelaPendente()
         MainTable->Cancel();
 }
 
+void TF_DetailGridBase::VinculaControles(Query *anterior)
+{
+    for (QWidget *w : findChildren<QWidget *>()) {
+        auto *c = dynamic_cast<DataControl *>(w);
+        if (c && (!c->GetDataSet() || c->GetDataSet() == anterior) && c->GetDataSet() != MainTable)
+            c->DataLink().Bind(MainTable, c->DataField());
+    }
+}
+
 void TF_DetailGridBase::NovoRegistro(Query *MTable)
 {
     LeDireitos(); // the list keeps "&Novo" off without the insert right
     RestauraObjetos();
+    Query *anterior = MainTable;
     MainTable = MTable;
+    VinculaControles(anterior);
     SaveObjectsNow = false;
     Novo();
     ShowModal();
@@ -144,7 +155,9 @@ void TF_DetailGridBase::NovoRegistro(Query *MTable)
 
 void TF_DetailGridBase::AlteraRegistro(Query *MTable)
 {
+    Query *anterior = MainTable;
     MainTable = MTable;
+    VinculaControles(anterior);
     LeDireitos();
     if (!OnShowAssigned && haveSaved_)
         OnShowAssigned = showHandlerSaved_;
@@ -156,7 +169,9 @@ void TF_DetailGridBase::AlteraRegistro(Query *MTable)
 
 void TF_DetailGridBase::ConsultaRegistro(Query *MTable)
 {
+    Query *anterior = MainTable;
     MainTable = MTable;
+    VinculaControles(anterior);
     SpeedButton *botoes[] = {B_Grava, B_Novo};
     MenuItem *itens[] = {Grava1, Novo1};
     const bool antes[] = {B_Grava->Enabled(), B_Novo->Enabled(), Grava1->Enabled(), Novo1->Enabled()};
@@ -211,7 +226,9 @@ void TF_DetailGridBase::ExcluiRegistroBase(Query *MTable, bool Pergunta, ModalRe
         Retorno = Dialogs::MessageDlg(TextoExcluir(), MsgDlgType::Confirmation, mbYesNo);
     if (Retorno != ModalResult::Yes)
         return;
+    Query *anterior = MainTable;
     MainTable = MTable;
+    VinculaControles(anterior);
     emTransacao(
         MainTable,
         [this] {

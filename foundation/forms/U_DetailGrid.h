@@ -77,6 +77,9 @@ public:
     int SavedObjectsCount() const { return int(savedObjects_.size()); }
 
 protected:
+    // Binds the window's data-aware controls that name no dataset of their
+    // own (or the previous MainTable) to MainTable.
+    void VinculaControles(Query *anterior);
     void ExcluiRegistroBase(Query *MTable, bool Pergunta, ModalResult Retorno);
     void LeDireitos();
     void RestauraObjetos();

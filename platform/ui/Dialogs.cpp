@@ -237,6 +237,10 @@ ModalResult RunModal(Form *form)
         return form->modalResult_ == ModalResult::None ? ModalResult::Cancel : form->modalResult_;
 
     if (hookSlot()) {
+        // The hook drives the window as a user would: it must be the active
+        // window first, or its controls get no focus changes.
+        for (int i = 0; i < 100 && !form->isActiveWindow(); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         ModalRequest request;
         request.kind = ModalRequest::Kind::Window;
         request.caption = form->Caption();

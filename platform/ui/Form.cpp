@@ -251,7 +251,7 @@ bool Form::DispatchKey(QWidget *target, QKeyEvent *e)
     int key = e->key();
     bool eaten = false;
     Application::RunHandler(this, [&] { FormKeyDown(this, key, e->modifiers()); });
-    if (key == 0)
+    if (key == 0 && e->key() != 0)
         return true;
     QChar ch;
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)

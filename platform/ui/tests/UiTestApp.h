@@ -11,3 +11,12 @@ inline QApplication &uiTestApp()
     static QApplication *app = new QApplication(argc, argv);
     return *app;
 }
+
+#include <QString>
+#include <ostream>
+
+// Readable texts in test failures.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}

@@ -1,0 +1,240 @@
+#include "DbFixture.h"
+#include "Exemplo.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QTest>
+
+namespace {
+
+class DetailGridTest : public FormsDbTest
+{
+protected:
+    void SetUp() override
+    {
+        FormsDbTest::SetUp();
+        Q = std::make_unique<Q_Exemplo>();
+        Q->Open();
+        F = Form::CreateForm<TF_Exemplo_Detalhe>(nullptr);
+    }
+    void TearDown() override
+    {
+        F->Free();
+        Q.reset();
+        FormsDbTest::TearDown();
+    }
+
+    // Types into a control and leaves it, as the user does.
+    static void digita(QWidget *w, const QString &texto)
+    {
+        w->setFocus(Qt::TabFocusReason);
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            e->selectAll();
+        // Key by key, accents included (QTest knows only ASCII keys).
+        for (const QChar ch : texto) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(w, &press);
+            QApplication::sendEvent(w, &release);
+        }
+    }
+
+    std::unique_ptr<Q_Exemplo> Q;
+    TF_Exemplo_Detalhe *F = nullptr;
+};
+
+TEST_F(DetailGridTest, NewRecordIsSavedInOneTransactionAndTheExitHandlerRunsOnce)
+{
+    ScopedModalHook hook([&](ModalRequest &r) {
+        EXPECT_EQ(r.kind, ModalRequest::Kind::Window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(F));
+        EXPECT_EQ(F->ActiveControl(), F->E_Codigo);
+        digita(F->E_Codigo, "10");
+        digita(F->E_Nome, "Depósito Sul"); // focus stays here: the save runs its exit handler
+        F->B_Grava->Click();
+        return ModalResult::None;
+    });
+    F->NovoRegistro(Q.get());
+    EXPECT_TRUE(erros.isEmpty()) << erros.join("\n").toStdString();
+    EXPECT_EQ(F->saidasNome, 1);
+    EXPECT_FALSE(F->isVisible());
+    EXPECT_EQ(Q->State(), DataSetState::Browse);
+    EXPECT_FALSE(Q->UpdatesPending());
+    EXPECT_FALSE(db->InTransaction());
+    EXPECT_EQ(valor("SELECT nome || '/' || valor || '/' || ativo FROM kavro.demo_cadastro WHERE codigo = 10"),
+              "Depósito Sul/1.00/S");
+}
+
+TEST_F(DetailGridTest, FailedSaveRollsBackAndReturnsToEditingWithTheCacheIntact)
+{
+    bool abertaAposFalha = false;
+    ScopedModalHook hook([&](ModalRequest &) {
+        digita(F->E_Codigo, "1"); // the key of an existing record
+        digita(F->E_Nome, "Duplicado");
+        digita(F->E_Valor, "7,50");
+        F->B_Grava->Click();
+        abertaAposFalha = F->isVisible();
+        EXPECT_EQ(Q->State(), DataSetState::Edit);
+        EXPECT_EQ(Q->FieldByName("NOME").AsString(), "Duplicado");
+        EXPECT_TRUE(Q->UpdatesPending());
+        EXPECT_FALSE(db->InTransaction());
+        // Corrected, the same row saves.
+        digita(F->E_Codigo, "11");
+        F->B_Grava->Click();
+        return ModalResult::None;
+    });
+    F->NovoRegistro(Q.get());
+    EXPECT_TRUE(abertaAposFalha);
+    ASSERT_EQ(erros.size(), 1) << erros.join("\n").toStdString();
+    EXPECT_EQ(valor("SELECT count(*) FROM kavro.demo_cadastro WHERE nome = 'Duplicado'"), "1");
+    EXPECT_EQ(valor("SELECT nome FROM kavro.demo_cadastro WHERE codigo = 1"), "Armazém Central");
+    EXPECT_FALSE(Q->UpdatesPending());
+}
+
+TEST_F(DetailGridTest, NovoSavesAndStartsTheNextRowButNotWhenSavingFails)
+{
+    ScopedModalHook hook([&](ModalRequest &r) {
+        if (r.kind != ModalRequest::Kind::Window)
+            return ModalResult::No; // the close question: discard
+        digita(F->E_Codigo, "20");
+        digita(F->E_Nome, "Primeiro");
+        F->B_Novo->Click();
+        EXPECT_EQ(Q->State(), DataSetState::Insert) << erros.join("\n").toStdString();
+        EXPECT_EQ(Q->FieldByName("ATIVO").AsString(), "S"); // the show handler ran again
+        digita(F->E_Codigo, "2");
+        digita(F->E_Nome, "Repetido");
+        F->B_Novo->Click();
+        EXPECT_EQ(Q->FieldByName("NOME").AsString(), "Repetido"); // no new row after the failure
+        F->B_Sair->Click();
+        return ModalResult::None;
+    });
+    F->NovoRegistro(Q.get());
+    EXPECT_EQ(valor("SELECT nome FROM kavro.demo_cadastro WHERE codigo = 20"), "Primeiro") << erros.join("\n").toStdString();
+    EXPECT_EQ(valor("SELECT nome FROM kavro.demo_cadastro WHERE codigo = 2"), "Banco de Sementes");
+    EXPECT_EQ(Q->State(), DataSetState::Browse);
+}
+
+TEST_F(DetailGridTest, FailedDeleteRestoresTheRow)
+{
+    Q->Locate("CODIGO", Variant(2));
+    F->OnCommit = [](int operacao) {
+        if (operacao == 1)
+            throw Exception("Registro em uso");
+    };
+    EXPECT_THROW(F->ExcluiRegistro(Q.get(), false, ModalResult::Yes), Exception);
+    EXPECT_EQ(Q->RecordCount(), 3);
+    EXPECT_TRUE(Q->Locate("CODIGO", Variant(2)));
+    EXPECT_FALSE(Q->UpdatesPending());
+    EXPECT_FALSE(db->InTransaction());
+    EXPECT_EQ(valor("SELECT count(*) FROM kavro.demo_cadastro WHERE codigo = 2"), "1");
+
+    F->OnCommit = [](int) {};
+    F->ExcluiRegistro(Q.get(), false, ModalResult::No);
+    EXPECT_EQ(Q->RecordCount(), 3);
+    {
+        QStringList perguntas;
+        ScopedModalHook hook([&](ModalRequest &r) {
+            perguntas << r.text;
+            return ModalResult::Yes;
+        });
+        F->ExcluiRegistro(Q.get());
+        EXPECT_EQ(perguntas, QStringList{"Deseja excluir registro?"});
+    }
+    EXPECT_EQ(Q->RecordCount(), 2);
+    EXPECT_EQ(valor("SELECT count(*) FROM kavro.demo_cadastro WHERE codigo = 2"), "0");
+}
+
+TEST_F(DetailGridTest, WithoutTheUpdateRightTheWindowIsReadOnlyUntilTheNextNewRecord)
+{
+    testsupport::execAdmin("INSERT INTO kavro.direito_usuario VALUES ('ANA', 0, 1, 0)");
+    QStringList perguntas;
+    ScopedModalHook hook([&](ModalRequest &r) {
+        if (r.kind != ModalRequest::Kind::Window) {
+            perguntas << r.text;
+            return ModalResult::Yes;
+        }
+        EXPECT_FALSE(F->B_Novo->Enabled());
+        EXPECT_FALSE(F->B_Grava->Enabled());
+        EXPECT_TRUE(F->B_Sair->Enabled());
+        EXPECT_FALSE(F->Novo1->Enabled());
+        EXPECT_FALSE(F->Grava1->Enabled());
+        EXPECT_TRUE(F->Sair1->Enabled());
+        digita(F->E_Nome, "Alterado sem direito");
+        QTest::keyClick(F->E_Nome, Qt::Key_Escape);
+        EXPECT_FALSE(F->isVisible());
+        return ModalResult::None;
+    });
+    F->AlteraRegistro(Q.get());
+    EXPECT_TRUE(perguntas.isEmpty());
+    EXPECT_EQ(Q->State(), DataSetState::Browse);
+    EXPECT_EQ(valor("SELECT nome FROM kavro.demo_cadastro WHERE codigo = 1"), "Armazém Central");
+    F->AlteraRegistro(Q.get()); // a second read-only opening
+
+    testsupport::execAdmin("DELETE FROM kavro.direito_usuario");
+    F->B_Novo->SetEnabled(true);
+    bool restaurado = false;
+    ScopedModalHook hook2([&](ModalRequest &) {
+        restaurado = F->B_Novo->Enabled() && F->B_Grava->Enabled() && F->Grava1->Enabled() && F->Novo1->Enabled();
+        F->B_Sair->Click();
+        return ModalResult::No;
+    });
+    F->NovoRegistro(Q.get());
+    EXPECT_TRUE(restaurado);
+    EXPECT_EQ(F->SavedObjectsCount(), 0);
+}
+
+struct CloseCase {
+    const char *name;
+    ModalResult answer;
+    bool staysOpen;
+    const char *nameInDatabase;
+};
+
+TEST_F(DetailGridTest, CloseQuestionAnswers)
+{
+    const CloseCase cases[] = {
+        {"Yes saves and closes", ModalResult::Yes, false, "Mudado"},
+        {"No discards and closes", ModalResult::No, false, "Armazém Central"},
+        {"Cancel keeps the window open", ModalResult::Cancel, true, "Armazém Central"},
+    };
+    for (const CloseCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::execAdmin("UPDATE kavro.demo_cadastro SET nome = 'Armazém Central' WHERE codigo = 1");
+        Q->Close();
+        Q->Open();
+        QStringList perguntas;
+        bool aberta = false;
+        ScopedModalHook hook([&](ModalRequest &r) {
+            if (r.kind != ModalRequest::Kind::Window) {
+                perguntas << r.text;
+                return c.answer;
+            }
+            digita(F->E_Nome, "Mudado");
+            QTest::keyClick(F->E_Nome, Qt::Key_Escape);
+            aberta = F->isVisible();
+            return ModalResult::None; // an open window ends here; the opening cancels the row
+
+        });
+        F->AlteraRegistro(Q.get());
+        EXPECT_EQ(perguntas, QStringList{"Dados alterados. Deseja gravar o registro?"});
+        EXPECT_EQ(aberta, c.staysOpen);
+        EXPECT_EQ(valor("SELECT nome FROM kavro.demo_cadastro WHERE codigo = 1"), c.nameInDatabase);
+        EXPECT_EQ(Q->State(), DataSetState::Browse);
+    }
+}
+
+TEST_F(DetailGridTest, SampleWindowPicture)
+{
+    bool gravou = false;
+    ScopedModalHook hook([&](ModalRequest &) {
+        F->resize(460, 300);
+        QDir().mkpath(VALTRINO_TEST_OUT);
+        gravou = F->grab().save(QStringLiteral(VALTRINO_TEST_OUT "/TF_Exemplo_Detalhe.png"));
+        return ModalResult::Cancel;
+    });
+    F->AlteraRegistro(Q.get());
+    EXPECT_TRUE(gravou);
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+#pragma once
+
+// The sample list and detail windows of the framework's tests, over the demo
+// table KAVRO.DEMO_CADASTRO. They are written as every later window is.
+
+#include "foundation/forms/U_DetailGrid.h"
+
+#include "platform/ui/DBControls.h"
+
+// The statements of the sample windows.
+namespace ExemploSQL {
+inline const char *const Lista = R"(SELECT CODIGO,
+       NOME,
+       VALOR,
+       DATA_CADASTRO,
+       ATIVO,
+       OBSERVACAO
+  FROM KAVRO.DEMO_CADASTRO
+/* Clausula WHERE */
+/* Clausula ORDER BY */
+ORDER BY CODIGO)";
+inline const char *const Altera = R"(UPDATE KAVRO.DEMO_CADASTRO
+   SET CODIGO = :CODIGO,
+       NOME = :NOME,
+       VALOR = :VALOR,
+       DATA_CADASTRO = :DATA_CADASTRO,
+       ATIVO = :ATIVO,
+       OBSERVACAO = :OBSERVACAO
+ WHERE CODIGO = :OLD_CODIGO)";
+inline const char *const Insere = R"(INSERT INTO KAVRO.DEMO_CADASTRO
+       (CODIGO, NOME, VALOR, DATA_CADASTRO, ATIVO, OBSERVACAO)
+VALUES (:CODIGO, :NOME, :VALOR, :DATA_CADASTRO, :ATIVO, :OBSERVACAO))";
+inline const char *const Exclui = R"(DELETE FROM KAVRO.DEMO_CADASTRO
+ WHERE CODIGO = :OLD_CODIGO)";
+} // namespace ExemploSQL
+
+// The list's query with its cached updates.
+class Q_Exemplo : public Query
+{
+public:
+    explicit Q_Exemplo(QObject *parent = nullptr) : Query(QStringLiteral("Data_Base"), parent)
+    {
+        SQL.SetText(QString::fromUtf8(ExemploSQL::Lista));
+        UPD.ModifySQL.SetText(QString::fromUtf8(ExemploSQL::Altera));
+        UPD.InsertSQL.SetText(QString::fromUtf8(ExemploSQL::Insere));
+        UPD.DeleteSQL.SetText(QString::fromUtf8(ExemploSQL::Exclui));
+        SetUpdateObject(&UPD);
+        SetCachedUpdates(true);
+    }
+    UpdateSQL UPD;
+};
+
+class TF_Exemplo_Detalhe : public TF_DetailGrid5
+{
+    Q_OBJECT
+public:
+    explicit TF_Exemplo_Detalhe(QWidget *Owner = nullptr);
+
+    DBEdit *E_Codigo;
+    DBEdit *E_Nome;
+    DBCurrencyEdit *E_Valor;
+    DBDateEdit *E_Data_Cadastro;
+    DBCheckBox *C_Ativo;
+    DBMemo *M_Observacao;
+
+    void FormShow(QObject *Sender) override;
+    void E_NomeExit(QObject *Sender);
+    int saidasNome = 0;
+};
