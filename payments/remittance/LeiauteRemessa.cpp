@@ -1,0 +1,30 @@
+#include "payments/remittance/LeiauteRemessa.h"
+
+#include "payments/remittance/U_GeraPagamentoEletronicoCNAB240.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoItau.h"
+
+LeiauteRemessa::~LeiauteRemessa() = default;
+
+QString LeiauteRemessa::extensao() const
+{
+    return u".REM"_qs;
+}
+
+const std::vector<LeiauteRegistrado> &LeiautesRemessa()
+{
+    // One row per payment-file export; a new bank layout is one unit and one
+    // row here.
+    static const std::vector<LeiauteRegistrado> leiautes = {
+        {"ex_gera_pagamento_eletronico_cnab240", "GeraPagamentoEletronicoCNAB240", &LeiauteCNAB240},
+        {"ex_gera_pagamento_eletronico_itau", "GeraPagamentoEletronicoItau", &LeiauteItau},
+    };
+    return leiautes;
+}
+
+const LeiauteRemessa *LeiautePorExportacao(const QString &exportacao)
+{
+    for (const LeiauteRegistrado &l : LeiautesRemessa())
+        if (exportacao == QLatin1String(l.exportacao))
+            return &l.leiaute();
+    return nullptr;
+}

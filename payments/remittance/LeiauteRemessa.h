@@ -1,0 +1,65 @@
+#pragma once
+
+#include "payments/remittance/RemessaDados.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+// The counters a generator keeps while it writes and the file check compares
+// (the carrier window's ValorTotalGerado, ValorTotalPagamento,
+// QtdeRegistrosControle and QtdeRegistrosGerados, and QtdeDetalhes).
+struct ContadoresRemessa {
+    Currency ValorTotalGerado;
+    Currency ValorTotalPagamento;
+    int QtdeRegistrosControle = 0;
+    int QtdeRegistrosGerados = 0;
+    int QtdeDetalhes = 0;
+    int itensEscritos = 0; // items of the batch that got their records
+};
+
+// What a file is written from: the batch row, the account's parameters, the
+// batch's items and lotes, and the workstation's clock.
+struct DadosRemessa {
+    const RegistroDados &pagamento;
+    const RegistroDados &parametro;
+    FonteItensRemessa &itens;
+    DateTime agora;
+};
+
+using SaidaLinha = std::function<void(const QString &linha)>;
+
+// A bank's remittance layout. The run (GeraPagamentoEletronico) does what all
+// layouts share; a layout adds its own checks and its records.
+class LeiauteRemessa
+{
+public:
+    virtual ~LeiauteRemessa();
+
+    virtual QString nome() const = 0;
+    // File extension, dot included.
+    virtual QString extensao() const;
+    // Whether the supplier's CPF or CNPJ is checked when the configuration
+    // asks for it.
+    virtual bool validaDocumentos() const = 0;
+    // The layout's own findings on one item (messages as the user reads them).
+    virtual QStringList validaItem(const RegistroDados &item, const RegistroDados &parametro) const = 0;
+    // The total the written file must add up to (zero for the layouts whose
+    // check compares no amounts).
+    virtual Currency valorTotalPagamento(const std::vector<RegistroDados> &itens) const = 0;
+    // Writes every record, in order, through `saida`, feeding the counters.
+    // Throws Exception when a record cannot be written.
+    virtual void escreve(const DadosRemessa &dados, const SaidaLinha &saida, ContadoresRemessa &contadores) const = 0;
+};
+
+// The registry of layouts: one row per payment-file export.
+struct LeiauteRegistrado {
+    const char *exportacao; // "ex_gera_pagamento_eletronico_itau"
+    const char *gerador;    // "GeraPagamentoEletronicoItau"
+    const LeiauteRemessa &(*leiaute)();
+};
+const std::vector<LeiauteRegistrado> &LeiautesRemessa();
+// nullptr when no layout has that export.
+const LeiauteRemessa *LeiautePorExportacao(const QString &exportacao);

@@ -1,0 +1,285 @@
+#include "payments/remittance/RemessaBanco.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/types/Exception.h"
+
+const char *const SQLArquivoPadrao = R"(SELECT V.*
+  FROM (SELECT I.*
+          FROM KAVRO_FIN.V_ITEM_REMESSA_PAGAMENTO I
+         WHERE I.SEQUENCIAL_PAGAMENTO = :SEQUENCIAL_PAGAMENTO
+           AND I.DATA_PAGAMENTO_LOTE = :DATA_PAGAMENTO
+         ORDER BY I.TIPO, I.SEQUENCIAL_ITEM_PAGAMENTO) V)";
+
+namespace {
+
+// Statements of the run (program 7863).
+const char *const SqlNovaExecucao = R"(SELECT /*PRG #7863*/ NEXTVAL('KAVRO_FIN.SEQ_EXECUCAO_REMESSA') AS EXECUCAO)";
+
+const char *const SqlGravaLog = R"(INSERT /*PRG #7863*/ INTO KAVRO_FIN.LOG_REMESSA_PAGFOR
+       (ID_EXECUCAO, SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, OBSERVACAO)
+VALUES (:EXECUCAO, :SEQUENCIAL, :CODIGO, :MENSAGEM))";
+
+const char *const SqlTituloLiquidado = R"(SELECT /*PRG #7863*/ SEQUENCIAL_TITULO_PAGAR,
+       CODIGO_FORNECEDOR
+  FROM KAVRO_FIN.TITULO_PAGAR
+ WHERE SEQUENCIAL_TITULO_PAGAR = :sequencial
+   AND DATA_BAIXA IS NOT NULL)";
+
+const char *const SqlTipoPessoa = R"(SELECT /*PRG #7863*/ TIPO_PESSOA
+  FROM KAVRO_MAT.FORNECEDOR
+ WHERE CODIGO_FORNECEDOR = :codigo)";
+
+const char *const SqlValidarCnpjCpf = R"(SELECT /*PRG #7863*/ VALIDAR_CNPJ_CPF FROM KAVRO.CONFIG_KAVRO)";
+
+const char *const SqlLog = R"(SELECT /*PRG #7863*/ L.SEQUENCIAL_TITULO_PAGAR,
+       T.NUMERO_TITULO,
+       L.CODIGO_FORNECEDOR,
+       F.RAZAO_SOCIAL,
+       L.OBSERVACAO
+  FROM KAVRO_FIN.LOG_REMESSA_PAGFOR L
+  LEFT JOIN KAVRO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = L.SEQUENCIAL_TITULO_PAGAR
+  LEFT JOIN KAVRO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR
+ WHERE L.ID_EXECUCAO = :EXECUCAO
+ ORDER BY L.CTID)";
+
+const char *const SqlRemessa = R"(SELECT /*PRG #7863*/ KAVRO_FIN.NUMERO_REMESSA_PAGAMENTO(:data) AS REMESSA)";
+
+const char *const SqlLotes = R"(SELECT /*PRG #7863*/ NUMERO_LOTE,
+       QTDE_LOTES,
+       FINALIDADE_DOC,
+       MODALIDADE_PAGAMENTO
+  FROM KAVRO_FIN.LOTES_REMESSA_PAGAMENTO(:SEQUENCIAL_PAGAMENTO))";
+
+const char *const SqlContador = R"(UPDATE /*PRG #7863*/ KAVRO_FIN.PARAMETRO_PAGAMENTO_ELETRONICO
+   SET SEQUENCIAL_PAGA_ELETRONICO = COALESCE(SEQUENCIAL_PAGA_ELETRONICO, 0) + 1
+ WHERE SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL)";
+
+const char *const SqlNomeArquivo = R"(UPDATE /*PRG #7863*/ KAVRO_FIN.PAGAMENTO_ELETRONICO
+   SET NOME_ARQUIVO = :nome_arquivo_puro
+ WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento)";
+
+const char *const SqlSituacao = R"(UPDATE /*PRG #7863*/ KAVRO_FIN.PAGAMENTO_ELETRONICO
+   SET SITUACAO = 'E'
+ WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento)";
+
+const char *const SqlPagamento = R"(SELECT /*PRG #7863*/ P.*
+  FROM KAVRO_FIN.V_PAGAMENTO_ELETRONICO P
+ WHERE P.SEQUENCIAL_PAGAMENTO = :sequencial_pagamento)";
+
+const char *const SqlParametro = R"(SELECT /*PRG #7863*/ P.*
+  FROM KAVRO_FIN.V_PARAMETRO_REMESSA_PAGAMENTO P
+ WHERE P.SEQUENCIAL_CONTA_CORRENTE = :sequencial)";
+
+void Texto(Query &q, const char *sql)
+{
+    q.SQL.SetText(QString::fromUtf8(sql));
+}
+
+std::vector<RegistroDados> Linhas(Query &q)
+{
+    std::vector<RegistroDados> linhas;
+    for (q.First(); !q.Eof(); q.Next())
+        linhas.push_back(RegistroAtual(q));
+    return linhas;
+}
+
+} // namespace
+
+RegistroDados RegistroAtual(const DataSet &dados)
+{
+    RegistroDados r;
+    for (int i = 0; i < dados.FieldCount(); ++i) {
+        const Field &f = dados.Fields(i);
+        if (f.IsNull())
+            continue;
+        switch (f.DataType()) {
+        case FieldType::Integer:
+        case FieldType::LargeInt:
+            r.set(f.FieldName(), QString::number(f.AsLargeInt()));
+            break;
+        case FieldType::Float:
+        case FieldType::Numeric:
+        case FieldType::Currency:
+            r.set(f.FieldName(), f.AsCurrency().toString());
+            break;
+        case FieldType::Date:
+        case FieldType::DateTime:
+            r.set(f.FieldName(), f.AsDateTime().toQDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_qs));
+            break;
+        default:
+            r.set(f.FieldName(), f.AsString());
+        }
+    }
+    return r;
+}
+
+FonteItensBanco::FonteItensBanco(Database &base, QString sqlArquivo, const RegistroDados &pagamento)
+    : base_(base), sqlArquivo_(std::move(sqlArquivo)),
+      sequencialPagamento_(pagamento.texto(u"SEQUENCIAL_PAGAMENTO"_qs)),
+      dataPagamento_(pagamento.data(u"DATA_PAGAMENTO"_qs))
+{
+}
+
+std::vector<RegistroDados> FonteItensBanco::abre(const QStringList &condicoes, const LoteRemessa *lote)
+{
+    Query q(base_);
+    q.SQL.SetText(sqlArquivo_);
+    for (const QString &linha : condicoes)
+        q.SQL.Add(linha);
+    q.ParamByName(u"SEQUENCIAL_PAGAMENTO"_qs).SetAsFloat(sequencialPagamento_.toDouble());
+    q.ParamByName(u"DATA_PAGAMENTO"_qs).SetAsDate(dataPagamento_);
+    if (lote) {
+        q.ParamByName(u"MODALIDADE_PAGAMENTO"_qs).SetAsString(lote->modalidadePagamento);
+        q.ParamByName(u"FINALIDADE_DOC"_qs).SetAsString(lote->finalidadeDoc);
+    }
+    q.Open();
+    return Linhas(q);
+}
+
+std::vector<RegistroDados> FonteItensBanco::itens()
+{
+    return abre({}, nullptr);
+}
+
+std::vector<RegistroDados> FonteItensBanco::itensDoLote(const LoteRemessa &lote)
+{
+    return abre({u"WHERE V.MODALIDADE_PAGAMENTO = :MODALIDADE_PAGAMENTO "_qs,
+                 u"  AND V.FINALIDADE_DOC = :FINALIDADE_DOC "_qs},
+                &lote);
+}
+
+std::vector<LoteRemessa> FonteItensBanco::lotes()
+{
+    Query q(base_);
+    Texto(q, SqlLotes);
+    q.ParamByName(u"SEQUENCIAL_PAGAMENTO"_qs).SetAsFloat(sequencialPagamento_.toDouble());
+    q.Open();
+    std::vector<LoteRemessa> lotes;
+    for (q.First(); !q.Eof(); q.Next())
+        lotes.push_back({q.FieldByName(u"NUMERO_LOTE"_qs).AsInteger(), q.FieldByName(u"QTDE_LOTES"_qs).AsInteger(),
+                         q.FieldByName(u"FINALIDADE_DOC"_qs).AsString(),
+                         q.FieldByName(u"MODALIDADE_PAGAMENTO"_qs).AsString()});
+    return lotes;
+}
+
+qint64 BaseRemessaBanco::novaExecucao()
+{
+    Query q(base_);
+    Texto(q, SqlNovaExecucao);
+    q.Open();
+    return q.FieldByName(u"EXECUCAO"_qs).AsLargeInt();
+}
+
+void BaseRemessaBanco::gravaLog(qint64 execucao, const QString &mensagem, const QString &sequencialTitulo,
+                                const QString &codigoFornecedor)
+{
+    Query q(base_);
+    Texto(q, SqlGravaLog);
+    q.ParamByName(u"EXECUCAO"_qs).SetAsLargeInt(execucao);
+    q.ParamByName(u"SEQUENCIAL"_qs).SetAsFloat(sequencialTitulo.toDouble());
+    if (codigoFornecedor.isEmpty())
+        q.ParamByName(u"CODIGO"_qs).SetAsFloat(0).Clear();
+    else
+        q.ParamByName(u"CODIGO"_qs).SetAsFloat(codigoFornecedor.toDouble());
+    q.ParamByName(u"MENSAGEM"_qs).SetAsString(mensagem);
+    q.ExecSQL();
+}
+
+std::optional<std::pair<QString, QString>> BaseRemessaBanco::tituloLiquidado(const QString &sequencialTitulo)
+{
+    Query q(base_);
+    Texto(q, SqlTituloLiquidado);
+    q.ParamByName(u"sequencial"_qs).SetAsFloat(sequencialTitulo.toDouble());
+    q.Open();
+    if (q.IsEmpty())
+        return std::nullopt;
+    const RegistroDados r = RegistroAtual(q);
+    return std::make_pair(r.texto(u"SEQUENCIAL_TITULO_PAGAR"_qs), r.texto(u"CODIGO_FORNECEDOR"_qs));
+}
+
+QString BaseRemessaBanco::tipoPessoaFornecedor(const QString &codigoFornecedor)
+{
+    Query q(base_);
+    Texto(q, SqlTipoPessoa);
+    q.ParamByName(u"codigo"_qs).SetAsFloat(codigoFornecedor.toDouble());
+    q.Open();
+    return q.IsEmpty() ? QString() : q.FieldByName(u"TIPO_PESSOA"_qs).AsString();
+}
+
+int BaseRemessaBanco::validarCnpjCpf()
+{
+    Query q(base_);
+    Texto(q, SqlValidarCnpjCpf);
+    q.Open();
+    if (q.IsEmpty() || q.FieldByName(u"VALIDAR_CNPJ_CPF"_qs).IsNull())
+        return 0;
+    return q.FieldByName(u"VALIDAR_CNPJ_CPF"_qs).AsInteger();
+}
+
+std::vector<RegistroDados> BaseRemessaBanco::logDaExecucao(qint64 execucao)
+{
+    Query q(base_);
+    Texto(q, SqlLog);
+    q.ParamByName(u"EXECUCAO"_qs).SetAsLargeInt(execucao);
+    q.Open();
+    return Linhas(q);
+}
+
+int BaseRemessaBanco::numeroRemessa(DateTime dataPagamento)
+{
+    Query q(base_);
+    Texto(q, SqlRemessa);
+    q.ParamByName(u"data"_qs).SetAsDate(dataPagamento);
+    q.Open();
+    return q.FieldByName(u"REMESSA"_qs).AsInteger();
+}
+
+void BaseRemessaBanco::marcaEnviado(const QString &sequencialPagamento, const QString &sequencialContaCorrente,
+                                    const QString &nomeArquivo, const std::function<void()> &antesDoCommit)
+{
+    ScopedTransaction transacao(base_);
+    {
+        Query q(base_);
+        Texto(q, SqlContador);
+        q.ParamByName(u"SEQUENCIAL"_qs).SetAsFloat(sequencialContaCorrente.toDouble());
+        q.ExecSQL();
+    }
+    {
+        Query q(base_);
+        Texto(q, SqlNomeArquivo);
+        q.ParamByName(u"nome_arquivo_puro"_qs).SetAsString(nomeArquivo);
+        q.ParamByName(u"sequencial_pagamento"_qs).SetAsFloat(sequencialPagamento.toDouble());
+        q.ExecSQL();
+    }
+    {
+        Query q(base_);
+        Texto(q, SqlSituacao);
+        q.ParamByName(u"sequencial_pagamento"_qs).SetAsFloat(sequencialPagamento.toDouble());
+        q.ExecSQL();
+    }
+    antesDoCommit();
+    transacao.Commit();
+}
+
+RegistroDados PagamentoEletronico(Database &base, const QString &sequencialPagamento)
+{
+    Query q(base);
+    Texto(q, SqlPagamento);
+    q.ParamByName(u"sequencial_pagamento"_qs).SetAsFloat(sequencialPagamento.toDouble());
+    q.Open();
+    if (q.IsEmpty())
+        throw Exception(u"Pagamento eletrônico %1 não encontrado!"_qs.arg(sequencialPagamento));
+    return RegistroAtual(q);
+}
+
+std::optional<RegistroDados> ParametroPagamento(Database &base, const QString &sequencialContaCorrente)
+{
+    Query q(base);
+    Texto(q, SqlParametro);
+    q.ParamByName(u"sequencial"_qs).SetAsFloat(sequencialContaCorrente.toDouble());
+    q.Open();
+    if (q.IsEmpty())
+        return std::nullopt;
+    return RegistroAtual(q);
+}

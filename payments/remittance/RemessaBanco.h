@@ -1,0 +1,60 @@
+#pragma once
+
+#include "payments/remittance/U_RemessaPagamento.h"
+
+class Database;
+class DataSet;
+
+// The run's database side in the host's session: the host's item statement,
+// the lote and remittance-number queries, the findings log, the batch update.
+
+// The item statement of the payment window (SQLArquivo): every item of one
+// batch, as the derived table V, so that a lote's conditions can follow it.
+extern const char *const SQLArquivoPadrao;
+
+// The current row of a dataset as the run reads it: numbers as the database's
+// text, dates as yyyy-mm-dd; null columns left out.
+RegistroDados RegistroAtual(const DataSet &dados);
+
+// The items of a batch through the host's statement (Q_Arquivo) and its lotes
+// (Q_Lote).
+class FonteItensBanco : public FonteItensRemessa
+{
+public:
+    FonteItensBanco(Database &base, QString sqlArquivo, const RegistroDados &pagamento);
+    std::vector<RegistroDados> itens() override;
+    std::vector<RegistroDados> itensDoLote(const LoteRemessa &lote) override;
+    std::vector<LoteRemessa> lotes() override;
+
+private:
+    std::vector<RegistroDados> abre(const QStringList &condicoes, const LoteRemessa *lote);
+
+    Database &base_;
+    QString sqlArquivo_;
+    QString sequencialPagamento_;
+    DateTime dataPagamento_;
+};
+
+class BaseRemessaBanco : public BaseRemessa
+{
+public:
+    explicit BaseRemessaBanco(Database &base) : base_(base) {}
+    qint64 novaExecucao() override;
+    void gravaLog(qint64 execucao, const QString &mensagem, const QString &sequencialTitulo,
+                  const QString &codigoFornecedor) override;
+    std::optional<std::pair<QString, QString>> tituloLiquidado(const QString &sequencialTitulo) override;
+    QString tipoPessoaFornecedor(const QString &codigoFornecedor) override;
+    int validarCnpjCpf() override;
+    std::vector<RegistroDados> logDaExecucao(qint64 execucao) override;
+    int numeroRemessa(DateTime dataPagamento) override;
+    void marcaEnviado(const QString &sequencialPagamento, const QString &sequencialContaCorrente,
+                      const QString &nomeArquivo, const std::function<void()> &antesDoCommit) override;
+
+private:
+    Database &base_;
+};
+
+// The batch (Q_Pagamento) and its account's parameters (Q_Parametro) by the
+// batch's key; the parameters are empty when the account has none.
+RegistroDados PagamentoEletronico(Database &base, const QString &sequencialPagamento);
+std::optional<RegistroDados> ParametroPagamento(Database &base, const QString &sequencialContaCorrente);

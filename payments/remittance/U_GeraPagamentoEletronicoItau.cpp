@@ -1,0 +1,617 @@
+#include "payments/remittance/U_GeraPagamentoEletronicoItau.h"
+
+#include "foundation/Rotinas.h"
+#include "payments/remittance/LeiauteCnab240.h"
+
+#include <cmath>
+
+using namespace Cnab240;
+
+namespace {
+
+// SISPAG's departures from the FEBRABAN tables (Itaú's SISPAG manual, CNAB 240
+// version 080 of the file and 040 of the lotes).
+namespace Itau {
+
+inline constexpr auto HeaderArquivo = Cnab240::HeaderArquivo.renamed("Header de arquivo Itaú")
+    .withFixed("BANCO", "341")
+    .replace("BRANCOS_9", {Field::blank("BRANCOS_9", 9, 6), Field::constant("VERSAO_ARQUIVO", 15, "080")})
+    .with("CONVENIO", Field::blank("BRANCOS_33", 33, 20))
+    .with("DV_AGENCIA", Field::blank("BRANCOS_58", 58, 1))
+    .with("DV_CONTA", Field::blank("BRANCOS_71", 71, 1))
+    .with("DV_AGENCIA_CONTA", Field::num("DAC", 72, 1))
+    .withFixed("NOME_BANCO", "BANCO ITAU SA")
+    .replace<6>("NSA", {Field::zeros("ZEROS_158", 158, 9), Field::zeros("DENSIDADE", 167, 5),
+                        Field::blank("BRANCOS_172", 172, 69)});
+
+inline constexpr auto HeaderLote = Cnab240::HeaderLote.renamed("Header de lote Itaú")
+    .withFixed("BANCO", "341")
+    .withFixed("VERSAO_LAYOUT", "040")
+    .with("CONVENIO", Field::blank("BRANCOS_33", 33, 9))
+    .with("DV_AGENCIA", Field::blank("BRANCOS_58", 58, 1))
+    .with("DV_CONTA", Field::blank("BRANCOS_71", 71, 1))
+    .with("DV_AGENCIA_CONTA", Field::num("DAC", 72, 1))
+    .replace("MENSAGEM", {Field::blank("BRANCOS_103", 103, 30), Field::blank("BRANCOS_133", 133, 10)})
+    .with("NUMERO", Field::zeros("NUMERO", 173, 5))
+    .replace<2>("INDICATIVO_FORMA_PAGAMENTO", {Field::blank("BRANCOS_223", 223, 8)});
+
+inline constexpr auto SegmentoA = Cnab240::SegmentoA.renamed("Segmento A Itaú")
+    .withFixed("BANCO", "341")
+    .replace<6>("BANCO_FAVORECIDO", {Field::textAsIs("CONTA_FAVORECIDO", 21, 23).mustFit()})
+    .withFixed("TIPO_MOEDA", "009")
+    .replace("QUANTIDADE_MOEDA", {Field::num("ISPB", 105, 8), Field::num("FORMA_ISPB", 113, 2),
+                                  Field::zeros("ZEROS_115", 115, 5)})
+    .replace("NOSSO_NUMERO", {Field::blank("BRANCOS_135", 135, 15), Field::blank("BRANCOS_150", 150, 5)})
+    .replace("OUTRAS_INFORMACOES", {Field::blank("BRANCOS_178", 178, 18), Field::blank("BRANCOS_196", 196, 2),
+                                    Field::zeros("ZEROS_198", 198, 6), Field::num("INSCRICAO_FAVORECIDO", 204, 14)})
+    .replace<4>("COMPLEMENTO_TIPO_SERVICO", {Field::blank("BRANCOS_218", 218, 12)});
+
+inline constexpr auto SegmentoB = Cnab240::SegmentoB.renamed("Segmento B Itaú")
+    .withFixed("BANCO", "341")
+    .with("BRANCOS_15", Field::text("TIPO_CHAVE", 15, 3))
+    .replace<2>("CEP", {Field::num("CEP", 118, 8)})
+    .replace<10>("DATA_VENCIMENTO", {Field::text("EMAIL_CHAVE_PIX", 128, 100).mustFit(),
+                                     Field::blank("BRANCOS_228", 228, 3), Field::blank("OCORRENCIAS", 231, 10)});
+
+// Segment B after a tribute: no payee registration; GARE's telephone, charges
+// and fee.
+inline constexpr auto SegmentoBTributo = SegmentoB.renamed("Segmento B Itaú (tributos)")
+    .replace<3>("TIPO_CHAVE", {Field::blank("BRANCOS_15", 15, 18)})
+    .replace<3>("EMAIL_CHAVE_PIX", {Field::text("TELEFONE", 128, 11), Field::text("ENCARGOS", 139, 14),
+                                    Field::text("HONORARIOS", 153, 14), Field::blank("BRANCOS_167", 167, 74)});
+
+inline constexpr auto SegmentoJ = Cnab240::SegmentoJ.renamed("Segmento J Itaú")
+    .withFixed("BANCO", "341")
+    .replace<4>("NOSSO_NUMERO", {Field::blank("BRANCOS_203", 203, 13), Field::blank("BRANCOS_216", 216, 15),
+                                 Field::blank("OCORRENCIAS", 231, 10)});
+
+inline constexpr auto SegmentoJ52 = Cnab240::SegmentoJ52.renamed("Segmento J-52 Itaú")
+    .withFixed("BANCO", "341")
+    .replace<2>("BRANCOS_15", {Field::constant("CODIGO_MOVIMENTO", 15, "000")});
+
+inline constexpr auto SegmentoJ52Pix = SegmentoJ52.renamed("Segmento J-52 PIX Itaú")
+    .replace<4>("TIPO_INSCRICAO_SACADOR", {Field::textAsIs("PIX_QRCODE", 132, 77).mustFit(),
+                                           Field::textAsIs("CHAVE_PIX", 209, 32).mustFit()});
+
+inline constexpr auto SegmentoO = Cnab240::SegmentoO.renamed("Segmento O Itaú")
+    .withFixed("BANCO", "341")
+    .replace<8>("CODIGO_BARRAS", {
+        Field::text("LINHA_DIGITAVEL", 18, 48),
+        Field::textAsIs("NOME_CONTRIBUINTE", 66, 30),
+        Field::date("DATA_VENCIMENTO", 96),
+        Field::constant("TIPO_MOEDA", 104, "REA"),
+        Field::amount("VALOR_PREVISTO", 107, 15),
+        Field::amount("VALOR_PAGAMENTO", 122, 15),
+        Field::date("DATA_PAGAMENTO", 137),
+        Field::zeros("ZEROS_145", 145, 15),
+        Field::blank("BRANCOS_160", 160, 15),
+        Field::text("SEU_NUMERO", 175, 20).mustFit(),
+        Field::blank("BRANCOS_195", 195, 21),
+        Field::blank("BRANCOS_216", 216, 15),
+    });
+
+// Segment N: positions 18-165 by tribute, then the taxpayer's name and the
+// company's number of the payment.
+inline constexpr auto SegmentoN = Cnab240::SegmentoN.renamed("Segmento N Itaú")
+    .withFixed("BANCO", "341")
+    .replace<6>("SEU_NUMERO", {
+        Field::blank("DADOS_TRIBUTO", 18, 148),
+        Field::text("NOME_CONTRIBUINTE", 166, 30),
+        Field::text("SEU_NUMERO", 196, 20).mustFit(),
+        Field::blank("BRANCOS_216", 216, 15),
+    });
+
+inline constexpr auto SegmentoN_GPS = SegmentoN.renamed("Segmento N Itaú (GPS)").replace("DADOS_TRIBUTO", {
+    Field::constant("TRIBUTO", 18, "01"),
+    Field::num("CODIGO_PAGAMENTO", 20, 4),
+    Field::num("COMPETENCIA", 24, 6),
+    Field::num("INSCRICAO_CONTRIBUINTE", 30, 14),
+    Field::amount("VALOR_INSS", 44, 14),
+    Field::amount("VALOR_OUTRAS_ENTIDADES", 58, 14),
+    Field::zeros("ATUALIZACAO_MONETARIA", 72, 14),
+    Field::amount("VALOR_ARRECADADO", 86, 14),
+    Field::date("DATA_ARRECADACAO", 100),
+    Field::blank("BRANCOS_108", 108, 8),
+    Field::blank("BRANCOS_116", 116, 50),
+});
+
+inline constexpr auto SegmentoN_DARF = SegmentoN.renamed("Segmento N Itaú (DARF)").replace("DADOS_TRIBUTO", {
+    Field::num("TRIBUTO", 18, 2),
+    Field::text("CODIGO_RECEITA", 20, 4),
+    Field::num("TIPO_CONTRIBUINTE", 24, 1),
+    Field::num("INSCRICAO_CONTRIBUINTE", 25, 14),
+    Field::num("PERIODO_APURACAO", 39, 8),
+    Field::num("NUMERO_REFERENCIA", 47, 17),
+    Field::amount("VALOR_PRINCIPAL", 64, 14),
+    Field::amount("VALOR_MULTA", 78, 14),
+    Field::amount("VALOR_JUROS", 92, 14),
+    Field::amount("VALOR_TOTAL", 106, 14),
+    Field::date("DATA_VENCIMENTO", 120),
+    Field::date("DATA_PAGAMENTO", 128),
+    Field::blank("BRANCOS_136", 136, 30),
+});
+
+inline constexpr auto SegmentoN_DARFSimples = SegmentoN_DARF.renamed("Segmento N Itaú (DARF Simples)")
+    .replace("NUMERO_REFERENCIA", {Field::amount("RECEITA_BRUTA", 47, 9), Field::num("PERCENTUAL", 56, 4),
+                                   Field::blank("BRANCOS_60", 60, 4)});
+
+inline constexpr auto SegmentoN_GARE = SegmentoN.renamed("Segmento N Itaú (GARE)").replace("DADOS_TRIBUTO", {
+    Field::constant("TRIBUTO", 18, "05"),
+    Field::text("CODIGO_RECEITA", 20, 4),
+    Field::num("TIPO_CONTRIBUINTE", 24, 1),
+    Field::num("INSCRICAO_CONTRIBUINTE", 25, 14),
+    Field::num("INSCRICAO_ESTADUAL", 39, 12),
+    Field::num("DIVIDA_ATIVA", 51, 13),
+    Field::num("PERIODO_REFERENCIA", 64, 6),
+    Field::num("PARCELA_NOTIFICACAO", 70, 13),
+    Field::amount("VALOR_RECEITA", 83, 14),
+    Field::amount("VALOR_JUROS", 97, 14),
+    Field::amount("VALOR_MULTA", 111, 14),
+    Field::amount("VALOR_TOTAL", 125, 14),
+    Field::date("DATA_VENCIMENTO", 139),
+    Field::date("DATA_PAGAMENTO", 147),
+    Field::blank("BRANCOS_155", 155, 11),
+});
+
+inline constexpr auto SegmentoN_IPVA = SegmentoN.renamed("Segmento N Itaú (IPVA/DPVAT)").replace("DADOS_TRIBUTO", {
+    Field::num("TRIBUTO", 18, 2),
+    Field::blank("BRANCOS_20", 20, 4),
+    Field::num("TIPO_CONTRIBUINTE", 24, 1),
+    Field::num("INSCRICAO_CONTRIBUINTE", 25, 14),
+    Field::num("ANO_BASE", 39, 4),
+    Field::num("RENAVAM", 43, 9),
+    Field::text("UF", 52, 2),
+    Field::num("MUNICIPIO", 54, 5),
+    Field::num("PLACA", 59, 7),
+    Field::text("OPCAO_PAGAMENTO", 66, 1),
+    Field::amount("VALOR_RECEITA", 67, 14),
+    Field::amount("VALOR_DESCONTO", 81, 14),
+    Field::amount("VALOR_PAGAMENTO", 95, 14),
+    Field::date("DATA_VENCIMENTO", 109),
+    Field::date("DATA_PAGAMENTO", 117),
+    Field::blank("BRANCOS_125", 125, 41),
+});
+
+inline constexpr auto TrailerLote = Cnab240::TrailerLote.renamed("Trailer de lote Itaú")
+    .withFixed("BANCO", "341")
+    .replace<3>("SOMA_MOEDAS", {Field::zeros("SOMA_MOEDAS", 42, 18), Field::blank("BRANCOS_60", 60, 171)});
+
+inline constexpr auto TrailerLoteO = Cnab240::TrailerLote.renamed("Trailer de lote Itaú (segmento O)")
+    .withFixed("BANCO", "341")
+    .replace<3>("SOMA_MOEDAS", {Field::amount("SOMA_VALORES_O", 42, 15), Field::blank("BRANCOS_57", 57, 174)});
+
+inline constexpr auto TrailerLoteTributo = Cnab240::TrailerLote.renamed("Trailer de lote Itaú (tributos)")
+    .withFixed("BANCO", "341")
+    .replace<4>("SOMA_VALORES", {
+        Field::amount("SOMA_VALORES", 24, 14),
+        Field::amount("SOMA_OUTRAS", 38, 14),
+        Field::amount("SOMA_ENCARGOS", 52, 14),
+        Field::amount("SOMA_TOTAL", 66, 14),
+        Field::blank("BRANCOS_80", 80, 151),
+    });
+
+inline constexpr auto TrailerArquivo = Cnab240::TrailerArquivo.renamed("Trailer de arquivo Itaú")
+    .withFixed("BANCO", "341")
+    .replace<2>("CONTAS_CONCILIACAO", {Field::blank("BRANCOS_30", 30, 211)});
+
+} // namespace Itau
+
+bool Em(const QString &modalidade, std::initializer_list<const char16_t *> formas)
+{
+    for (const char16_t *forma : formas)
+        if (modalidade == QStringView(forma))
+            return true;
+    return false;
+}
+
+// An amount in cents, zero-filled to n digits, for fields that hold either an
+// amount or blanks.
+QString Centavos(Currency valor, int n)
+{
+    if (valor < Currency())
+        throw Exception(u"Valor negativo não pode ser gravado: %1"_qs.arg(valor.toString()));
+    return QString::number(valor.toCents()).rightJustified(n, u'0');
+}
+
+bool FormaSegmentoA(const QString &m)
+{
+    return Em(m, {u"01", u"02", u"03", u"05", u"06", u"07", u"10", u"41", u"43", u"60", u"45", u"47"});
+}
+
+bool FormaTributo(const QString &m)
+{
+    return Em(m, {u"16", u"17", u"18", u"22", u"25", u"27"});
+}
+
+QString SequencialItem(const ContextoRegistro &c)
+{
+    return c.item_(u"SEQUENCIAL_ITEM_PAGAMENTO"_qs).trimmed();
+}
+
+DateTime DataPagamento(const ContextoRegistro &c)
+{
+    return c.pagamento->data(u"DATA_PAGAMENTO"_qs);
+}
+
+// What an item's records carry as its value: the amount paid on a credit,
+// the nominal value on a slip, a bill or a tribute.
+Currency ValorEscrito(const QString &m, const RegistroDados &item, const AjusteTitulo &ajuste)
+{
+    return FormaSegmentoA(m) ? item.valor(u"VALOR_BRUTO"_qs) : ajuste.valorNominal;
+}
+
+void EmpresaItau(FixedRecord &r, const ContextoRegistro &c)
+{
+    Abertura(r, c);
+    Empresa(r, c);
+    r.set("DAC", c.parametro_(u"DIGITO_CONTA"_qs).left(1));
+}
+
+QString HeaderArquivoItau(const ContextoRegistro &c)
+{
+    FixedRecord r(Itau::HeaderArquivo);
+    EmpresaItau(r, c);
+    r.set("DATA_GERACAO", c.agora);
+    r.set("HORA_GERACAO", c.agora);
+    return r.toLine();
+}
+
+QString HeaderLoteItau(const ContextoRegistro &c)
+{
+    FixedRecord r(Itau::HeaderLote);
+    EmpresaItau(r, c);
+    EnderecoEmpresa(r, c);
+    r.set("TIPO_SERVICO", c.lote->finalidadeDoc);
+    r.set("FORMA_LANCAMENTO", c.modalidade());
+    return r.toLine();
+}
+
+// The payee's bank account (positions 21-43). Itaú's own accounts are written
+// as agency, seven zeros and a five-digit account; a cheque or a payment
+// order carries no account.
+QString ContaFavorecidoItau(const ContextoRegistro &c)
+{
+    const QString m = c.modalidade();
+    if (m == u"45"_qs)
+        return QString(23, u' ');
+    const QString banco = c.item_(u"CODIGO_BANCO_FORNECEDOR"_qs);
+    const QString agencia = c.item_(u"CODIGO_AGENCIA_FORNECEDOR"_qs);
+    const QString conta = c.item_(u"CONTA_CORRENTE"_qs);
+    const QString digito = c.item_(u"DIGITO_CONTA_CORRENTE"_qs).trimmed();
+    QString texto = banco.rightJustified(3, u'0');
+    if (banco.trimmed().toInt() == 341) {
+        texto += u"0"_qs + agencia.left(4).rightJustified(4, u'0') + u" 0000000"_qs;
+        if (Em(m, {u"02", u"10"}))
+            texto += u"00000 0"_qs;
+        else
+            texto += conta.rightJustified(5, u'0') + u" "_qs + digito.left(1).leftJustified(1, u' ');
+    } else {
+        texto += agencia.left(5).rightJustified(5, u'0') + u" "_qs + conta.left(12).rightJustified(12, u'0');
+        texto += digito.size() < 2 ? u" "_qs + digito.left(1).leftJustified(1, u' ') : digito.left(2);
+    }
+    if (ExtraiNumeros(texto.left(3)) != texto.left(3))
+        throw Exception(u"Banco do favorecido inválido: '%1'"_qs.arg(banco));
+    return texto;
+}
+
+QString SegmentoAItau(const ContextoRegistro &c)
+{
+    FixedRecord r(Itau::SegmentoA);
+    Abertura(r, c);
+    const QString m = c.modalidade();
+    const bool pix = Em(m, {u"45", u"47"});
+    r.set("CAMARA", m == u"45"_qs ? u"009"_qs : u"000"_qs);
+    r.set("CONTA_FAVORECIDO", ContaFavorecidoItau(c));
+    r.set("NOME_FAVORECIDO", c.item_(u"RAZAO_SOCIAL_FAVORECIDO"_qs));
+    r.set("SEU_NUMERO", SequencialItem(c));
+    r.set("DATA_PAGAMENTO", c.item->data(u"DATA_PAGAMENTO_SEM_FORMATO"_qs));
+    r.set("ISPB", pix ? c.item_(u"CODIGO_ISPB"_qs) : QString());
+    r.set("FORMA_ISPB", pix ? u"04"_qs : u"00"_qs);
+    r.set("VALOR_PAGAMENTO", c.item->valor(u"VALOR_BRUTO"_qs));
+    r.set("INSCRICAO_FAVORECIDO", Digitos(c.item_(u"CNPJ_FAVORECIDO"_qs), 14));
+    return r.toLine();
+}
+
+// The payee's address of both forms of segment B.
+template <class Tabela>
+FixedRecord SegmentoBComum(const Tabela &tabela, const ContextoRegistro &c)
+{
+    FixedRecord r(tabela);
+    Abertura(r, c);
+    Favorecido(r, c);
+    r.set("CEP", FormataNumero8Digitos(c.item_(u"CEP_FORNECEDOR"_qs)).left(8));
+    return r;
+}
+
+QString SegmentoBItau(const ContextoRegistro &c)
+{
+    FixedRecord r = SegmentoBComum(Itau::SegmentoB, c);
+    if (c.modalidade() == u"45"_qs) {
+        r.set("TIPO_CHAVE", c.item_(u"TIPO_CHAVE"_qs));
+        r.set("EMAIL_CHAVE_PIX", c.item_(u"CHAVE_PIX"_qs)); // whole: a cut key pays someone else
+    } else {
+        r.set("EMAIL_CHAVE_PIX", c.item_(u"EMAIL_FORNECEDOR"_qs).left(100));
+    }
+    return r.toLine();
+}
+
+QString SegmentoBTributoItau(const ContextoRegistro &c)
+{
+    FixedRecord r = SegmentoBComum(Itau::SegmentoBTributo, c);
+    if (c.modalidade() == u"22"_qs) {
+        r.set("TELEFONE", Digitos(c.item_(u"FONE_FORNECEDOR"_qs), 11));
+        r.set("ENCARGOS", Centavos(c.ajuste->encargos, 14));
+        r.set("HONORARIOS", Centavos(c.item->valor(u"VALOR_HONORARIO"_qs), 14));
+    }
+    return r.toLine();
+}
+
+QString SegmentoJItau(const ContextoRegistro &c)
+{
+    FixedRecord r(Itau::SegmentoJ);
+    Abertura(r, c);
+    const QString m = c.modalidade();
+    const Currency valor = ValorEscrito(m, *c.item, *c.ajuste);
+    r.set("CODIGO_BARRAS", m == u"47"_qs ? QString(44, u'0') : CodigoBarras(*c.item, false));
+    r.set("NOME_BENEFICIARIO", c.item_(u"RAZAO_SOCIAL_FAVORECIDO"_qs));
+    r.set("DATA_VENCIMENTO", c.item->data(u"DATA_VENCIMENTO_SEM_FORMATO"_qs));
+    r.set("VALOR_TITULO", valor);
+    r.set("DESCONTO_ABATIMENTO", c.ajuste->descontos);
+    r.set("MORA_MULTA", c.item->valor(u"MULTA"_qs) + c.item->valor(u"VALOR_MORA"_qs));
+    r.set("DATA_PAGAMENTO", DataPagamento(c));
+    r.set("VALOR_PAGAMENTO", valor);
+    r.set("SEU_NUMERO", SequencialItem(c));
+    return r.toLine();
+}
+
+QString SegmentoJ52Itau(const ContextoRegistro &c)
+{
+    FixedRecord r(Itau::SegmentoJ52);
+    Abertura(r, c);
+    PagadorBeneficiario(r, c);
+    Sacador(r, c);
+    return r.toLine();
+}
+
+QString SegmentoJ52PixItau(const ContextoRegistro &c)
+{
+    FixedRecord r(Itau::SegmentoJ52Pix);
+    Abertura(r, c);
+    PagadorBeneficiario(r, c);
+    r.set("PIX_QRCODE", c.item_(u"PIX_QRCODE"_qs));
+    r.set("CHAVE_PIX", c.item_(u"CHAVE_PIX"_qs));
+    return r.toLine();
+}
+
+QString SegmentoOItau(const ContextoRegistro &c)
+{
+    FixedRecord r(Itau::SegmentoO);
+    Abertura(r, c);
+    r.set("LINHA_DIGITAVEL", c.item_(u"LINHA_DIGITAVEL_BOLETO"_qs));
+    r.set("NOME_CONTRIBUINTE", c.item_(u"NOME_CONTRIBUINTE"_qs));
+    r.set("DATA_VENCIMENTO", c.item->data(u"DATA_VENCIMENTO_SEM_FORMATO"_qs));
+    r.set("VALOR_PREVISTO", c.ajuste->valorNominal);
+    r.set("VALOR_PAGAMENTO", c.ajuste->valorNominal);
+    r.set("DATA_PAGAMENTO", DataPagamento(c));
+    r.set("SEU_NUMERO", SequencialItem(c));
+    return r.toLine();
+}
+
+// The fields of segment N every tribute fills.
+template <class Tabela>
+FixedRecord SegmentoNItau(const Tabela &tabela, const ContextoRegistro &c)
+{
+    FixedRecord r(tabela);
+    Abertura(r, c);
+    r.set("INSCRICAO_CONTRIBUINTE", Digitos(c.item_(u"ID_CONTRIBUINTE"_qs), 14));
+    r.set("NOME_CONTRIBUINTE", c.item_(u"NOME_CONTRIBUINTE"_qs));
+    r.set("SEU_NUMERO", SequencialItem(c));
+    return r;
+}
+
+QString SegmentoNGpsItau(const ContextoRegistro &c)
+{
+    FixedRecord r = SegmentoNItau(Itau::SegmentoN_GPS, c);
+    r.set("CODIGO_PAGAMENTO", c.item_(u"CODIGO_PARAMETRO_PAG_INSS"_qs).left(4));
+    r.set("COMPETENCIA", c.item_(u"EXERCICIO"_qs).left(6));
+    r.set("VALOR_INSS", c.item->valor(u"VALOR_BRUTO"_qs));
+    r.set("VALOR_OUTRAS_ENTIDADES", c.ajuste->encargos);
+    r.set("VALOR_ARRECADADO", c.ajuste->valorNominal);
+    r.set("DATA_ARRECADACAO", DataPagamento(c));
+    return r.toLine();
+}
+
+// DARF (form 16) and DARF Simples (form 18).
+template <class Tabela>
+FixedRecord SegmentoNDarfComum(const Tabela &tabela, const ContextoRegistro &c)
+{
+    FixedRecord r = SegmentoNItau(tabela, c);
+    r.set("CODIGO_RECEITA", c.item_(u"CODIGO_RECEITA_TRIBUTO"_qs).left(4));
+    r.set("TIPO_CONTRIBUINTE", c.item_(u"TIPO_CONTRIBUINTE"_qs).left(1));
+    r.set("PERIODO_APURACAO", c.item_(u"EXERCICIO"_qs).left(8));
+    r.set("VALOR_PRINCIPAL", c.item->valor(u"VALOR_BRUTO"_qs));
+    r.set("VALOR_TOTAL", c.ajuste->valorNominal);
+    r.set("DATA_VENCIMENTO", c.item->data(u"DATA_VENCIMENTO_SEM_FORMATO"_qs));
+    r.set("DATA_PAGAMENTO", DataPagamento(c));
+    return r;
+}
+
+QString SegmentoNDarfItau(const ContextoRegistro &c)
+{
+    FixedRecord r = SegmentoNDarfComum(Itau::SegmentoN_DARF, c);
+    r.set("TRIBUTO", u"02"_qs);
+    r.set("NUMERO_REFERENCIA", c.item_(u"NUMERO_REFERENCIA_TRIBUTO"_qs).left(17));
+    r.set("VALOR_JUROS", c.ajuste->encargos);
+    return r.toLine();
+}
+
+QString SegmentoNDarfSimplesItau(const ContextoRegistro &c)
+{
+    FixedRecord r = SegmentoNDarfComum(Itau::SegmentoN_DARFSimples, c);
+    const Currency receita = c.item->valor(u"VALOR_RECEITA_BRUTA_ACUMULADA"_qs);
+    if (receita <= Currency())
+        throw Exception(u"DARF Simples sem a receita bruta acumulada: o percentual não pode ser calculado!"_qs);
+    r.set("TRIBUTO", u"03"_qs);
+    r.set("RECEITA_BRUTA", receita);
+    r.set("PERCENTUAL", QString::number(std::nearbyint(c.ajuste->valorNominal / receita * 10000), 'f', 0));
+    r.set("VALOR_MULTA", c.item->valor(u"MULTA"_qs));
+    r.set("VALOR_JUROS", c.item->valor(u"VALOR_MORA"_qs));
+    return r.toLine();
+}
+
+QString SegmentoNGareItau(const ContextoRegistro &c)
+{
+    FixedRecord r = SegmentoNItau(Itau::SegmentoN_GARE, c);
+    r.set("CODIGO_RECEITA", c.item_(u"CODIGO_RECEITA_TRIBUTO"_qs).left(4));
+    r.set("TIPO_CONTRIBUINTE", c.item_(u"TIPO_CONTRIBUINTE"_qs).left(1));
+    r.set("INSCRICAO_ESTADUAL", Digitos(c.item_(u"INSCRICAO_ESTADUAL_TRIBUTO"_qs), 12));
+    r.set("DIVIDA_ATIVA", Digitos(c.item_(u"CODIGO_DIVIDA_ATIVA"_qs), 13));
+    r.set("PERIODO_REFERENCIA", c.item_(u"EXERCICIO"_qs).left(6));
+    r.set("PARCELA_NOTIFICACAO", Digitos(c.item_(u"NUMERO_PARCELA_NOTIFICACAO"_qs), 13));
+    r.set("VALOR_RECEITA", c.item->valor(u"VALOR_BRUTO"_qs));
+    r.set("VALOR_JUROS", c.item->valor(u"VALOR_MORA"_qs));
+    r.set("VALOR_MULTA", c.item->valor(u"MULTA"_qs));
+    r.set("VALOR_TOTAL", c.ajuste->valorNominal);
+    r.set("DATA_VENCIMENTO", c.item->data(u"DATA_VENCIMENTO_SEM_FORMATO"_qs));
+    r.set("DATA_PAGAMENTO", DataPagamento(c));
+    return r.toLine();
+}
+
+QString SegmentoNIpvaItau(const ContextoRegistro &c)
+{
+    FixedRecord r = SegmentoNItau(Itau::SegmentoN_IPVA, c);
+    r.set("TRIBUTO", c.modalidade() == u"25"_qs ? u"07"_qs : u"08"_qs);
+    r.set("TIPO_CONTRIBUINTE", c.item_(u"TIPO_CONTRIBUINTE"_qs).left(1));
+    r.set("ANO_BASE", c.item_(u"EXERCICIO"_qs).left(4));
+    r.set("RENAVAM", Digitos(c.item_(u"RENAVAM"_qs), 9));
+    r.set("UF", c.item_(u"UNIDADE_FEDERATIVA"_qs));
+    r.set("MUNICIPIO", Digitos(c.item_(u"CODIGO_MUNICIPIO"_qs), 5));
+    // Only the plate's digits: ABC1234 is written 0001234.
+    r.set("PLACA", Digitos(c.item_(u"PLACA"_qs), 7));
+    r.set("OPCAO_PAGAMENTO", c.item_(u"NUMERO_PARCELA_NOTIFICACAO"_qs).left(1));
+    r.set("VALOR_RECEITA", c.ajuste->valorNominal);
+    r.set("VALOR_DESCONTO", c.ajuste->descontos);
+    r.set("VALOR_PAGAMENTO", c.ajuste->valorNominal);
+    r.set("DATA_VENCIMENTO", c.item->data(u"DATA_VENCIMENTO_SEM_FORMATO"_qs));
+    r.set("DATA_PAGAMENTO", DataPagamento(c));
+    return r.toLine();
+}
+
+QString TrailerLoteItau(const ContextoRegistro &c)
+{
+    const QString m = c.modalidade();
+    if (FormaTributo(m)) {
+        FixedRecord r(Itau::TrailerLoteTributo);
+        Abertura(r, c);
+        r.set("QUANTIDADE_REGISTROS", c.registrosLote);
+        r.set("SOMA_VALORES", c.somaLote);
+        r.set("SOMA_OUTRAS", Em(m, {u"25", u"27"}) ? c.somaDescontosLote : m == u"17"_qs ? c.somaLote : Currency());
+        r.set("SOMA_ENCARGOS", c.somaEncargosLote);
+        r.set("SOMA_TOTAL", c.somaLote);
+        return r.toLine();
+    }
+    if (Em(m, {u"13", u"19", u"28"})) {
+        FixedRecord r(Itau::TrailerLoteO);
+        Abertura(r, c);
+        r.set("QUANTIDADE_REGISTROS", c.registrosLote);
+        r.set("SOMA_VALORES", c.somaLote);
+        r.set("SOMA_VALORES_O", c.somaLote);
+        return r.toLine();
+    }
+    FixedRecord r(Itau::TrailerLote);
+    Abertura(r, c);
+    r.set("QUANTIDADE_REGISTROS", c.registrosLote);
+    r.set("SOMA_VALORES", c.somaLote);
+    return r.toLine();
+}
+
+QString TrailerArquivoItau(const ContextoRegistro &c)
+{
+    FixedRecord r(Itau::TrailerArquivo);
+    r.set("QUANTIDADE_LOTES", c.lote->qtdeLotes);
+    r.set("QUANTIDADE_REGISTROS", c.registrosArquivo);
+    return r.toLine();
+}
+
+class GeraPagamentoEletronicoItau final : public GeradorCnab240
+{
+public:
+    QString nome() const override { return u"Itaú SISPAG"_qs; }
+    bool validaDocumentos() const override { return true; }
+
+    Currency valorTotalPagamento(const std::vector<RegistroDados> &itens) const override
+    {
+        return itens.empty() ? Currency() : itens.front().valor(u"VALOR_TOTAL"_qs);
+    }
+
+protected:
+    QStringList validaItemLeiaute(const RegistroDados &item, const RegistroDados &) const override
+    {
+        QStringList achados;
+        const QString m = item.texto(u"MODALIDADE_PAGAMENTO"_qs).trimmed();
+        if (item.texto(u"TIPO"_qs) != u"D"_qs)
+            return achados;
+        if (m.isEmpty())
+            achados << u"Modalidade/Lançamento de pagamento inválida ou não preenchida!"_qs;
+        if (Em(m, {u"13", u"19", u"28"}) && item.texto(u"LINHA_DIGITAVEL_BOLETO"_qs).trimmed().isEmpty())
+            achados << u"\"Pagamento\" obriga que seja informado a linha digitável do boleto!"_qs;
+        return achados;
+    }
+
+    QString headerArquivo(const ContextoRegistro &c) const override { return HeaderArquivoItau(c); }
+    QString headerLote(const ContextoRegistro &c) const override { return HeaderLoteItau(c); }
+    QString trailerLote(const ContextoRegistro &c) const override { return TrailerLoteItau(c); }
+    QString trailerArquivo(const ContextoRegistro &c) const override { return TrailerArquivoItau(c); }
+
+    std::vector<Segmento> segmentos(const QString &m, const RegistroDados &) const override
+    {
+        if (m == u"47"_qs)
+            return {SegmentoAItau, SegmentoBItau, SegmentoJItau, SegmentoJ52PixItau};
+        if (FormaSegmentoA(m))
+            return {SegmentoAItau, SegmentoBItau};
+        if (Em(m, {u"30", u"31"}))
+            return {SegmentoJItau, SegmentoJ52Itau, SegmentoBItau};
+        if (Em(m, {u"13", u"19", u"28"}))
+            return {SegmentoOItau};
+        if (m == u"17"_qs)
+            return {SegmentoNGpsItau, SegmentoBTributoItau};
+        if (m == u"16"_qs)
+            return {SegmentoNDarfItau, SegmentoBTributoItau};
+        if (m == u"18"_qs)
+            return {SegmentoNDarfSimplesItau, SegmentoBTributoItau};
+        if (m == u"22"_qs)
+            return {SegmentoNGareItau, SegmentoBTributoItau};
+        if (Em(m, {u"25", u"27"}))
+            return {SegmentoNIpvaItau, SegmentoBTributoItau};
+        return {};
+    }
+
+    AjusteTitulo ajuste(const RegistroDados &item, DateTime dataPagamento, DateTime hoje) const override
+    {
+        return AjusteRegraA(item, dataPagamento, hoje, true);
+    }
+
+    Currency valorEscrito(const QString &m, const RegistroDados &item, const AjusteTitulo &ajuste) const override
+    {
+        return ValorEscrito(m, item, ajuste);
+    }
+
+    void acumulaLote(ContextoRegistro &c, const AjusteTitulo &ajuste) const override
+    {
+        const QString m = c.modalidade();
+        if (FormaTributo(m))
+            c.somaEncargosLote += ajuste.encargos;
+        if (m == u"25"_qs)
+            c.somaDescontosLote += ajuste.descontos;
+    }
+
+    bool somaValores() const override { return true; }
+};
+
+} // namespace
+
+const LeiauteRemessa &LeiauteItau()
+{
+    static const GeraPagamentoEletronicoItau leiaute;
+    return leiaute;
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "payments/remittance/LeiauteRemessa.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+// The run every payment-file generator shares: validation of the batch into
+// the findings log, the log report and the cancelled run, the remittance
+// folder, the file name, the writing under a temporary name, the file check,
+// and the batch marked as sent.
+
+// The database side of a run (the host's session).
+class BaseRemessa
+{
+public:
+    virtual ~BaseRemessa();
+    // A key of its own for the run's findings.
+    virtual qint64 novaExecucao() = 0;
+    // One finding, committed at once.
+    virtual void gravaLog(qint64 execucao, const QString &mensagem, const QString &sequencialTitulo,
+                          const QString &codigoFornecedor) = 0;
+    // The settled title's key and supplier, when the title is settled.
+    virtual std::optional<std::pair<QString, QString>> tituloLiquidado(const QString &sequencialTitulo) = 0;
+    virtual QString tipoPessoaFornecedor(const QString &codigoFornecedor) = 0;
+    // The configuration's validar_cnpj_cpf (1 = validate), 0 when not set.
+    virtual int validarCnpjCpf() = 0;
+    // The run's findings with title number and supplier name (SEQUENCIAL_TITULO_PAGAR,
+    // NUMERO_TITULO, CODIGO_FORNECEDOR, RAZAO_SOCIAL, OBSERVACAO).
+    virtual std::vector<RegistroDados> logDaExecucao(qint64 execucao) = 0;
+    // One more than the largest two-digit suffix among the file names stored
+    // for batches of that payment date; 0 for the first.
+    virtual int numeroRemessa(DateTime dataPagamento) = 0;
+    // In one transaction: the file counter of the batch's account grows, the
+    // batch gets its file name and situation 'E'; `antesDoCommit` runs last
+    // inside the transaction, and an error in it undoes the updates.
+    virtual void marcaEnviado(const QString &sequencialPagamento, const QString &sequencialContaCorrente,
+                              const QString &nomeArquivo, const std::function<void()> &antesDoCommit) = 0;
+};
+
+// The user's side of a run.
+class TelaRemessa
+{
+public:
+    virtual ~TelaRemessa();
+    // The findings report ("Inconsistências Arquivo Remessa Pag-For"), shown
+    // until the user closes it.
+    virtual void mostraLog(const std::vector<RegistroDados> &linhas, const RegistroDados &pagamento) = 0;
+    virtual void informa(const QString &mensagem) = 0;
+    virtual void erro(const QString &mensagem) = 0;
+    virtual void aviso(const QString &mensagem) = 0;
+    // Another file name for an existing one; empty when the user cancels.
+    virtual QString outroNome(const QString &proposto) = 0;
+};
+
+// One batch to send.
+struct PedidoRemessa {
+    const LeiauteRemessa &leiaute;
+    const RegistroDados &pagamento;       // the batch (Q_Pagamento's current row)
+    const RegistroDados *parametro;       // the account's parameters (Q_Parametro), null when none
+    FonteItensRemessa &itens;             // Q_Arquivo and Q_Lote
+    BaseRemessa &base;
+    TelaRemessa &tela;
+    std::function<bool(const QString &)> cpfValido;  // the carrier window's CheckCPF1
+    std::function<bool(const QString &)> cnpjValido; // and CheckCGC1
+    DateTime agora;                       // the workstation's clock
+};
+
+struct ResultadoRemessa {
+    bool enviado = false;       // file written, checked and the batch marked 'E'
+    QString arquivo;            // full path of the file (as proposed or chosen)
+    QString nomeArquivo;        // the name stored in the batch (no folder, no extension)
+    QStringList falhas;         // write error and check failures shown to the user
+    ContadoresRemessa contadores;
+    int ErroRemessa = 0;        // 1 when the log held findings or the file failed
+};
+
+// Sends a batch. A run cancelled by findings, a missing folder or a cancelled
+// file dialog ends with Abort; database errors propagate. A file that cannot
+// be written or fails the check is reported to the user and removed, and the
+// batch stays as it was.
+ResultadoRemessa GeraPagamentoEletronico(const PedidoRemessa &pedido);
+
+// The findings of one item common to every layout, then the layout's own
+// (in the order the log lists them).
+QStringList ValidaItemRemessa(const PedidoRemessa &pedido, const RegistroDados &item);
+
+// "PG" + day and month of `hoje` + the remittance number, at least two digits.
+QString NomeArquivoRemessa(DateTime hoje, int numeroRemessa);

@@ -1,0 +1,251 @@
+// The run over the demo database: the demo batches written as the hand-laid
+// files, the findings of every validation, the cancelled run, the file name
+// and its dialog, and what the run leaves in the database.
+
+#include "LeitorCnab240.h"
+#include "RemessaTeste.h"
+
+#include "payments/remittance/RemessaBanco.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoCNAB240.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoItau.h"
+#include "payments/remittance/ValidaDocumento.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/types/Exception.h"
+#include "testsupport/DatabaseParams.h"
+#include "testsupport/TestDatabase.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const DateTime Agora = DateTime::fromDateTime(2026, 12, 17, 10, 30, 0);
+
+class GeraPagamentoEletronicoTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pasta.isValid());
+        testsupport::execAdmin(
+            "UPDATE kavro_fin.pagamento_eletronico SET situacao = 'A', nome_arquivo = NULL;"
+            "UPDATE kavro_fin.parametro_pagamento_eletronico SET diretorio_arquivo_remessa = '" +
+            pasta.path().toStdString() + "/';"
+            "UPDATE kavro_fin.parametro_pagamento_eletronico SET sequencial_paga_eletronico = 40"
+            " WHERE sequencial_conta_corrente = 1;"
+            "UPDATE kavro_fin.parametro_pagamento_eletronico SET sequencial_paga_eletronico = 3"
+            " WHERE sequencial_conta_corrente = 4;"
+            "DELETE FROM kavro_fin.log_remessa_pagfor;");
+        db.SetParams(testsupport::databaseParams("ANA"));
+        db.Open();
+    }
+
+    ResultadoRemessa envia(const LeiauteRemessa &leiaute, const QString &lote)
+    {
+        pagamento = PagamentoEletronico(db, lote);
+        parametro = ParametroPagamento(db, pagamento.texto(u"SEQUENCIAL_CONTA_CORRENTE"_qs));
+        FonteItensBanco itens(db, QString::fromUtf8(SQLArquivoPadrao), pagamento);
+        BaseRemessaBanco base(db);
+        const PedidoRemessa pedido{leiaute, pagamento, parametro ? &*parametro : nullptr, itens, base, tela,
+                                   CpfValido, CnpjValido, Agora};
+        return GeraPagamentoEletronico(pedido);
+    }
+
+    QString valor(const QString &sql)
+    {
+        Query q(db);
+        q.SQL.SetText(sql);
+        q.Open();
+        return q.IsEmpty() || q.Fields(0).IsNull() ? QString() : q.Fields(0).AsString();
+    }
+
+    // The findings the log keeps, as "title: message".
+    QStringList achados()
+    {
+        Query q(db);
+        q.SQL.SetText(u"SELECT sequencial_titulo_pagar || ': ' || observacao FROM kavro_fin.log_remessa_pagfor ORDER BY ctid"_qs);
+        q.Open();
+        QStringList r;
+        for (q.First(); !q.Eof(); q.Next())
+            r << q.Fields(0).AsString();
+        return r;
+    }
+
+    QTemporaryDir pasta;
+    Database db{"Data_Base"};
+    TelaGravada tela;
+    RegistroDados pagamento;
+    std::optional<RegistroDados> parametro;
+};
+
+struct LoteDemo {
+    const char *nome;
+    const LeiauteRemessa &(*leiaute)();
+    const char *lote;
+    const char *esperado;
+    leitor::Banco banco;
+};
+
+class LotesDemo : public GeraPagamentoEletronicoTest, public ::testing::WithParamInterface<LoteDemo>
+{
+};
+
+TEST_P(LotesDemo, WritesTheHandLaidFileAndMarksTheBatchAsSent)
+{
+    const LoteDemo &c = GetParam();
+    const ResultadoRemessa r = envia(c.leiaute(), QString::fromLatin1(c.lote));
+
+    const QString arquivo = pasta.path() + u"/PG171200.REM"_qs;
+    EXPECT_TRUE(r.enviado) << r.falhas.join(u'\n').toStdString();
+    EXPECT_EQ(r.arquivo, arquivo);
+    const QByteArray obtido = LeArquivo(arquivo);
+    const QByteArray esperado = LeArquivo(QStringLiteral(VALTRINO_TEST_DATA "/") + QString::fromLatin1(c.esperado));
+    ASSERT_FALSE(esperado.isEmpty());
+    EXPECT_TRUE(obtido == esperado) << PrimeiraDiferenca(obtido, esperado).toStdString();
+    EXPECT_EQ(leitor::Confere(obtido, c.banco), QStringList());
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"PG171200.REM"_qs});
+
+    EXPECT_EQ(tela.mensagens, QStringList{u"informa: Arquivo "_qs + arquivo + u" gerado !"_qs});
+    EXPECT_EQ(valor(u"SELECT situacao || ' ' || nome_arquivo FROM kavro_fin.pagamento_eletronico WHERE sequencial_pagamento = "_qs
+                    + QString::fromLatin1(c.lote)),
+              u"E PG171200"_qs);
+    EXPECT_EQ(achados(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, LotesDemo,
+                         ::testing::Values(LoteDemo{"Itau", &LeiauteItau, "1001", "itau_lote_1001.REM", leitor::Banco::Itau},
+                                           LoteDemo{"Febraban", &LeiauteCNAB240, "1101", "febraban_lote_1101.REM",
+                                                    leitor::Banco::Febraban}),
+                         [](const auto &info) { return std::string(info.param.nome); });
+
+TEST_F(GeraPagamentoEletronicoTest, FileCounterGrowsOnlyInTheBatchAccountsRow)
+{
+    ASSERT_TRUE(envia(LeiauteItau(), u"1001"_qs).enviado);
+    EXPECT_EQ(valor(u"SELECT string_agg(sequencial_conta_corrente || '=' || COALESCE(sequencial_paga_eletronico, 0), ' '"
+                    " ORDER BY sequencial_conta_corrente) FROM kavro_fin.parametro_pagamento_eletronico"_qs),
+              u"1=41 2=7 3=0 4=3"_qs);
+}
+
+TEST_F(GeraPagamentoEletronicoTest, NextFileOfTheDayTakesTheNextNumberAndIgnoresNamesWithoutDigits)
+{
+    testsupport::execAdmin("UPDATE kavro_fin.pagamento_eletronico SET nome_arquivo = 'PG1512AB' WHERE sequencial_pagamento = 1002;"
+                           "UPDATE kavro_fin.pagamento_eletronico SET nome_arquivo = 'PG161204' WHERE sequencial_pagamento = 1102;");
+    const ResultadoRemessa r = envia(LeiauteItau(), u"1001"_qs);
+    EXPECT_EQ(r.nomeArquivo, u"PG171205"_qs);
+    EXPECT_TRUE(QFile::exists(pasta.path() + u"/PG171205.REM"_qs));
+}
+
+TEST_F(GeraPagamentoEletronicoTest, ExistingFileAsksForAnotherNameThroughTheDialog)
+{
+    const QString proposto = pasta.path() + u"/PG171200.REM"_qs;
+    QFile existente(proposto);
+    ASSERT_TRUE(existente.open(QIODevice::WriteOnly));
+    existente.write("de outro envio\r\n");
+    existente.close();
+    const QString escolhido = pasta.path() + u"/PAGAMENTOS_ITAU.TXT"_qs;
+    tela.resposta = [&](const QString &) { return escolhido; };
+
+    const ResultadoRemessa r = envia(LeiauteItau(), u"1001"_qs);
+
+    EXPECT_EQ(tela.nomesPropostos, QStringList{proposto});
+    EXPECT_EQ(tela.mensagens.value(0),
+              u"aviso: O arquivo "_qs + proposto + u" já existe no diretório! Por favor, digite outro nome!"_qs);
+    EXPECT_TRUE(r.enviado);
+    EXPECT_EQ(LeArquivo(proposto), QByteArray("de outro envio\r\n"));
+    EXPECT_EQ(LeArquivo(escolhido).left(3), QByteArray("341"));
+    EXPECT_EQ(valor(u"SELECT nome_arquivo FROM kavro_fin.pagamento_eletronico WHERE sequencial_pagamento = 1001"_qs),
+              u"PAGAMENTOS_ITAU"_qs);
+}
+
+TEST_F(GeraPagamentoEletronicoTest, CancelledFileDialogEndsSilentlyWithoutFileOrUpdate)
+{
+    QFile existente(pasta.path() + u"/PG171200.REM"_qs);
+    ASSERT_TRUE(existente.open(QIODevice::WriteOnly));
+    existente.close();
+    EXPECT_THROW(envia(LeiauteItau(), u"1001"_qs), Abort);
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"PG171200.REM"_qs});
+    EXPECT_EQ(valor(u"SELECT situacao FROM kavro_fin.pagamento_eletronico WHERE sequencial_pagamento = 1001"_qs), u"A"_qs);
+}
+
+TEST_F(GeraPagamentoEletronicoTest, MissingFolderIsAnErrorAndNoFile)
+{
+    testsupport::execAdmin("UPDATE kavro_fin.parametro_pagamento_eletronico SET diretorio_arquivo_remessa = '  ';");
+    EXPECT_THROW(envia(LeiauteCNAB240(), u"1101"_qs), Abort);
+    EXPECT_EQ(tela.mensagens, QStringList{u"erro: É necessário parametrizar o diretório do arquivo de remessa!"_qs});
+}
+
+// Every finding of the validation, with its exact text, in the run's own log
+// rows; the run is cancelled with the report and no file is written.
+struct LoteComAchados {
+    const char *nome;
+    const LeiauteRemessa &(*leiaute)();
+    const char *lote;
+    QStringList achados;
+};
+
+class Achados : public GeraPagamentoEletronicoTest, public ::testing::WithParamInterface<LoteComAchados>
+{
+};
+
+TEST_P(Achados, AreLoggedReportedAndCancelTheRun)
+{
+    const LoteComAchados &c = GetParam();
+    EXPECT_THROW(envia(c.leiaute(), QString::fromLatin1(c.lote)), Abort);
+    EXPECT_EQ(achados(), c.achados);
+    EXPECT_EQ(int(tela.log.size()), c.achados.size());
+    EXPECT_EQ(tela.logPagamento, QString::fromLatin1(c.lote));
+    EXPECT_EQ(tela.mensagens, QStringList{u"informa: Envio do arquivo cancelado !"_qs});
+    EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(valor(u"SELECT situacao FROM kavro_fin.pagamento_eletronico WHERE sequencial_pagamento = "_qs
+                    + QString::fromLatin1(c.lote)),
+              u"A"_qs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Demo, Achados,
+    ::testing::Values(
+        LoteComAchados{"Itau", &LeiauteItau, "1002",
+                       {
+                           u"5021: Título já está liquidado!"_qs,
+                           u"5022: CPF 123.456.789-00 está inválido!"_qs,
+                           u"5023: CNPJ 11.111.111/1111-11 está inválido!"_qs,
+                           u"5024: Modalidade/Lançamento de pagamento inválida ou não preenchida!"_qs,
+                           u"5024: Modalidade de pagamento inválida ou não preenchida!"_qs,
+                           u"5025: \"Tipo de Serviço\" inválido ou não preenchido!"_qs,
+                           u"5026: \"Pagamento\" obriga que seja informado a linha digitável do boleto!"_qs,
+                           u"5027: Modalidade de pagamento 99 não é aceita neste leiaute!"_qs,
+                           u"0: Modalidade de pagamento inválida ou não preenchida!"_qs,
+                       }},
+        LoteComAchados{
+            "Febraban", &LeiauteCNAB240, "1102",
+            {
+                u"5121: Código banco fornecedor incorreto!"_qs,
+                u"5122: Verifique a Agencia e dígito da Agência!"_qs,
+                u"5122: Modalidade de pagamento 02 não é aceita neste leiaute!"_qs,
+                u"5123: Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!"_qs,
+                u"5124: O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 31!"_qs,
+                u"5124: A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!"_qs,
+                u"5125: A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!"_qs,
+                u"5125: O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento 31!"_qs,
+                u"5126: Para a modalidade de pagamento 01 e tipo de documento 01 ou 03, este número de título não é válido!"_qs,
+                u"5127: Título já está liquidado!"_qs,
+                u"5128: Modalidade de pagamento inválida ou não preenchida!"_qs,
+                u"5129: Modalidade de pagamento 45 não é aceita neste leiaute!"_qs,
+                u"5130: \"Tipo de Serviço\" inválido ou não preenchido!"_qs,
+            }},
+        LoteComAchados{"FebrabanSemVersao", &LeiauteCNAB240, "1103",
+                       {u"5141: Os campos \"Versão Layout Arquivo\" e \"Densidade Gravação Remessa\" não estão "
+                        u"preenchidos corretamente no Cadastro do Banco 756"_qs}}),
+    [](const auto &info) { return std::string(info.param.nome); });
+
+TEST_F(GeraPagamentoEletronicoTest, AnotherRunsFindingsDoNotCancelThisRun)
+{
+    testsupport::execAdmin("INSERT INTO kavro_fin.log_remessa_pagfor (id_execucao, sequencial_titulo_pagar, observacao)"
+                           " VALUES (nextval('kavro_fin.seq_execucao_remessa'), 1, 'de outro usuário');");
+    EXPECT_TRUE(envia(LeiauteItau(), u"1001"_qs).enviado);
+}
+
+} // namespace

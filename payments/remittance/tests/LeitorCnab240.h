@@ -1,0 +1,128 @@
+#pragma once
+
+// An independent reader of CNAB 240 remittance files for the tests: it knows
+// the FEBRABAN frame (not the code under test) and checks every line's length
+// and ending, the record types, the lote numbering, the record numbers inside
+// each lote, and the lote and file trailers' counts and sums.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace leitor {
+
+enum class Banco { Febraban, Itau };
+
+// The problems found (empty for a sound file).
+inline QStringList Confere(const QByteArray &bytes, Banco banco)
+{
+    QStringList problemas;
+    auto problema = [&](int linha, const QString &texto) { problemas << QStringLiteral("linha %1: %2").arg(linha).arg(texto); };
+    if (!bytes.endsWith("\r\n"))
+        problemas << QStringLiteral("o arquivo não termina em CR LF");
+    QList<QByteArray> partes = bytes.split('\n');
+    if (!partes.isEmpty() && partes.last().isEmpty())
+        partes.removeLast();
+    QStringList linhas;
+    for (int i = 0; i < partes.size(); ++i) {
+        if (!partes[i].endsWith('\r'))
+            problema(i + 1, QStringLiteral("sem CR antes do LF"));
+        linhas << QString::fromLatin1(partes[i].chopped(partes[i].endsWith('\r') ? 1 : 0));
+    }
+    auto num = [](const QString &l, int inicio, int tamanho) { return l.mid(inicio - 1, tamanho).toLongLong(); };
+
+    int lotes = 0;
+    int loteAtual = 0;
+    int registrosLote = 0;
+    int proximoRegistro = 0;
+    std::int64_t soma = 0;
+    bool itemComA = false;
+    bool loteTributoItau = false;
+    for (int i = 0; i < linhas.size(); ++i) {
+        const QString &l = linhas[i];
+        const int n = i + 1;
+        if (l.size() != 240) {
+            problema(n, QStringLiteral("tem %1 posições").arg(l.size()));
+            continue;
+        }
+        const QChar tipo = l[7];
+        const QString lote = l.mid(3, 4);
+        if (n == 1 && tipo != u'0')
+            problema(n, QStringLiteral("o arquivo não começa pelo header"));
+        if (tipo == u'0') {
+            if (n != 1 || lote != QStringLiteral("0000"))
+                problema(n, QStringLiteral("header de arquivo fora do lugar"));
+        } else if (tipo == u'1') {
+            ++lotes;
+            loteAtual = lotes;
+            if (num(l, 4, 4) != lotes)
+                problema(n, QStringLiteral("lote %1, esperado %2").arg(lote).arg(lotes));
+            registrosLote = 1;
+            proximoRegistro = 1;
+            // Itaú's tribute lotes (forms 16, 17, 18, 22, 25, 27) carry 14-digit sums.
+            loteTributoItau = banco == Banco::Itau
+                              && QStringList{"16", "17", "18", "22", "25", "27"}.contains(l.mid(11, 2));
+            soma = 0;
+        } else if (tipo == u'3') {
+            if (num(l, 4, 4) != loteAtual)
+                problema(n, QStringLiteral("detalhe do lote %1 dentro do lote %2").arg(lote).arg(loteAtual));
+            if (num(l, 9, 5) != proximoRegistro)
+                problema(n, QStringLiteral("registro %1, esperado %2").arg(l.mid(8, 5)).arg(proximoRegistro));
+            ++proximoRegistro;
+            ++registrosLote;
+            const QChar segmento = l[13];
+            const bool j52 = segmento == u'J' && l.mid(17, 2) == QStringLiteral("52");
+            // The value of an item is in its first segment.
+            if (segmento == u'A') {
+                itemComA = true;
+                soma += num(l, 120, 15);
+            } else if (segmento == u'J' && !j52) {
+                if (!itemComA)
+                    soma += num(l, 153, 15);
+            } else if (segmento == u'O') {
+                itemComA = false;
+                soma += banco == Banco::Itau ? num(l, 122, 15) : num(l, 108, 15);
+            } else if (segmento == u'N') {
+                itemComA = false;
+                if (banco == Banco::Febraban) {
+                    soma += num(l, 96, 15);
+                } else {
+                    const QString tributo = l.mid(17, 2);
+                    soma += tributo == QStringLiteral("01")   ? num(l, 86, 14)
+                            : tributo == QStringLiteral("05") ? num(l, 125, 14)
+                            : tributo == QStringLiteral("07") || tributo == QStringLiteral("08") ? num(l, 95, 14)
+                                                                                                   : num(l, 106, 14);
+                }
+            } else if (segmento != u'B' && segmento != u'J' && segmento != u'W') {
+                problema(n, QStringLiteral("segmento %1 desconhecido").arg(segmento));
+            }
+        } else if (tipo == u'5') {
+            ++registrosLote;
+            itemComA = false;
+            if (num(l, 4, 4) != loteAtual)
+                problema(n, QStringLiteral("trailer do lote %1 dentro do lote %2").arg(lote).arg(loteAtual));
+            if (num(l, 18, 6) != registrosLote)
+                problema(n, QStringLiteral("trailer de lote conta %1 registros, o lote tem %2").arg(l.mid(17, 6)).arg(registrosLote));
+            const std::int64_t declarada = loteTributoItau ? num(l, 24, 14) : num(l, 24, 18);
+            if (declarada != soma)
+                problema(n, QStringLiteral("trailer de lote soma %1, os detalhes somam %2").arg(declarada).arg(soma));
+            loteAtual = 0;
+        } else if (tipo == u'9') {
+            if (n != linhas.size() || lote != QStringLiteral("9999"))
+                problema(n, QStringLiteral("trailer de arquivo fora do lugar"));
+            if (num(l, 18, 6) != lotes)
+                problema(n, QStringLiteral("trailer de arquivo conta %1 lotes, o arquivo tem %2").arg(l.mid(17, 6)).arg(lotes));
+            if (num(l, 24, 6) != linhas.size())
+                problema(n, QStringLiteral("trailer de arquivo conta %1 registros, o arquivo tem %2").arg(l.mid(23, 6)).arg(linhas.size()));
+        } else {
+            problema(n, QStringLiteral("tipo de registro %1").arg(tipo));
+        }
+    }
+    if (linhas.isEmpty() || linhas.last().mid(7, 1) != QStringLiteral("9"))
+        problemas << QStringLiteral("o arquivo não termina pelo trailer");
+    return problemas;
+}
+
+} // namespace leitor
