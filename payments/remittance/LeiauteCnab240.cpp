@@ -1,7 +1,6 @@
 #include "payments/remittance/LeiauteCnab240.h"
 
 #include "foundation/Rotinas.h"
-#include "foundation/U_KAVRO.h"
 #include "platform/types/AccentFolding.h"
 #include "platform/types/Exception.h"
 
@@ -74,32 +73,6 @@ void Sacador(FixedRecord &r, const ContextoRegistro &c)
     r.set("TIPO_INSCRICAO_SACADOR", TipoPessoa(c.item_(u"TIPO_PESSOA_SACADOR"_qs)));
     r.set("INSCRICAO_SACADOR", Digitos(c.item_(u"CNPJ_CPF_SACADOR"_qs), 15));
     r.set("NOME_SACADOR", c.item_(u"RAZAO_SOCIAL_SACADOR"_qs));
-}
-
-int FatorVencimento(DateTime vencimento)
-{
-    const auto dias = std::int64_t(std::floor(vencimento.date() - DateTime::fromDate(1997, 10, 7)));
-    if (dias <= 9999)
-        return int(dias);
-    return int((dias - 1000) % 9000 + 1000);
-}
-
-QString CodigoBarras(const RegistroDados &item, bool calculaSemValor)
-{
-    const QString banco = item.texto(u"CODIGO_BANCO_FORNECEDOR"_qs).rightJustified(3, u'0');
-    const QString campoLivre = FoldAccents(item.texto(u"CAMPO_LIVRE"_qs)).toUpper().leftJustified(25, u' ');
-    const Currency valorDocumento = item.valor(u"VALOR_DOCUMENTO"_qs);
-    if (!calculaSemValor || valorDocumento != Currency()) {
-        return banco + u"9"_qs + item.texto(u"DIGITO_CODIGO_BARRA"_qs).left(1).rightJustified(1, u'0')
-               + item.texto(u"FATOR_VENCIMENTO"_qs).rightJustified(4, u'0')
-               + QString::number(valorDocumento.toCents()).rightJustified(10, u'0') + campoLivre;
-    }
-    const QString fator =
-        QString::number(FatorVencimento(item.data(u"DATA_VENCIMENTO_ORIGINAL"_qs))).rightJustified(4, u'0');
-    const QString valor = QString::number(item.valor(u"VALOR_BRUTO"_qs).toCents()).rightJustified(10, u'0');
-    QString codigo = banco + u"90"_qs + fator + valor + campoLivre;
-    codigo[4] = QChar(u'0' + CalculaDigitoCodigoBarras(codigo));
-    return codigo;
 }
 
 } // namespace Cnab240

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "payments/remittance/AjusteTitulo.h"
+#include "payments/remittance/CodigoBarrasRemessa.h"
 #include "payments/remittance/LeiauteRemessa.h"
 #include "platform/types/FixedRecord.h"
 
@@ -344,15 +345,6 @@ void Sacador(FixedRecord &r, const ContextoRegistro &c);
 QString Digitos(const QString &texto, int primeiros);
 // "1" for a natural person ("F"), else "2".
 QString TipoPessoa(const QString &tipo);
-// The due-date factor of a bar code: days from 07/10/1997 while at most 9999
-// (21/02/2025); from 22/02/2025 it restarts at 1000 every 9000 days.
-int FatorVencimento(DateTime vencimento);
-// A slip's bar code rebuilt from the item's parts (bank, check digit, factor,
-// face value, free field). With calculaSemValor a slip without face value is
-// built from the due date and the amount paid, with its check digit worked
-// out again.
-QString CodigoBarras(const RegistroDados &item, bool calculaSemValor);
-
 } // namespace Cnab240
 
 // The writing of a CNAB 240 file; each bank's layout gives its records, the
