@@ -158,3 +158,7 @@ ALTER TABLE kavro_fin.homologacao_boleto
     ADD COLUMN IF NOT EXISTS versao_patch varchar(30),
     ADD COLUMN IF NOT EXISTS homologado   numeric(1),
     ADD COLUMN IF NOT EXISTS chave_boleto varchar(200);
+
+-- Tax situations: whether a situation defers the tax.
+CREATE TABLE IF NOT EXISTS kavro_fis.situacao_tributaria (codigo_situacao_tributaria varchar(3) PRIMARY KEY);
+ALTER TABLE kavro_fis.situacao_tributaria ADD COLUMN IF NOT EXISTS diferimento numeric(1);

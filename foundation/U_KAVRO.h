@@ -15,6 +15,7 @@
 #include "platform/types/DateTime.h"
 
 #include <QImage>
+#include <QWidget>
 #include <QString>
 #include <QStringList>
 
@@ -124,6 +125,13 @@ int VerificaLiberacaoVencimentoPagar(const QString &NumeroTitulo, const QString 
 // The receivables package's form of a title number.
 QString RetornaNumeroTituloFormatado(const QString &NumeroTitulo, const QString &Separador, const QString &Formato,
                                      double Parcela, double Empresa);
+
+// Enables the deferral edit when the tax situation defers (diferimento 1):
+// white background; otherwise disabled with the menu colour and its field set
+// to 0. With Diferimento -1 and a code given, the tax situation's own
+// diferimento is read. Campo is the field the edit shows.
+void HabilitaDiferimento(const QString &CodigoSituacaoTributaria, QWidget *Edit, Field *Campo,
+                         int Diferimento = -1);
 
 // --- Boleto homologation ---------------------------------------------------------------
 

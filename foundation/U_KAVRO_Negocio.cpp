@@ -5,6 +5,9 @@
 #include "platform/types/Format.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QApplication>
+#include <QPalette>
+
 namespace {
 
 struct ConsultaNegocio : Query {
@@ -111,6 +114,22 @@ QString RetornaNumeroTituloFormatado(const QString &NumeroTitulo, const QString 
     q.ParamByName(QStringLiteral("p_formato")).SetAsString(Formato);
     q.Open();
     return q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("NUMERO")).AsString();
+}
+
+void HabilitaDiferimento(const QString &CodigoSituacaoTributaria, QWidget *Edit, Field *Campo, int Diferimento)
+{
+    if (Diferimento == -1 && !CodigoSituacaoTributaria.isEmpty())
+        Diferimento = RetornaValorCampo(QStringLiteral("Kavro_fis.Situacao_Tributaria"), QStringLiteral("diferimento"),
+                                        QStringLiteral("codigo_situacao_tributaria"), QString(),
+                                        CodigoSituacaoTributaria)
+                          .toInt();
+    const bool habilita = Diferimento == 1;
+    QPalette cores = Edit->palette();
+    cores.setColor(QPalette::Base, habilita ? QColor(Qt::white) : QApplication::palette().color(QPalette::Window));
+    Edit->setPalette(cores);
+    Edit->setEnabled(habilita);
+    if (!habilita && Campo)
+        Campo->SetAsInteger(0);
 }
 
 bool VerificaHomologacaoBoleto(const QString &Conta, bool Exibe, double SequencialContaCorrente,

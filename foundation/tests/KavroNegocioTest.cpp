@@ -1,6 +1,7 @@
 #include "foundation/U_KAVRO.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/MemTable.h"
 #include "platform/types/Exception.h"
 #include "platform/ui/Dialogs.h"
 #include "testsupport/DatabaseParams.h"
@@ -103,6 +104,30 @@ TEST_F(Negocio, PacotesDeTitulosRecebemOsValoresLigados)
     )");
     EXPECT_EQ(VerificaLiberacaoVencimentoPagar(u"NF-1"_qs, u"ANA"_qs, DateTime::fromDate(2026, 12, 17), 7, 2), 207);
     EXPECT_EQ(RetornaNumeroTituloFormatado(u"123"_qs, u"/"_qs, u"X"_qs, 3, 1), u"1:123/03:X"_qs);
+}
+
+TEST_F(Negocio, DiferimentoHabilitaOuZeraOCampo)
+{
+    testsupport::execAdmin("INSERT INTO kavro_fis.situacao_tributaria VALUES ('051', 1), ('000', 0) "
+                           "ON CONFLICT DO NOTHING");
+    MemTable item;
+    item.AddField("PERCENTUAL_DIFERIMENTO", FieldType::Integer);
+    item.CreateDataSet();
+    item.Append();
+    Field &campo = item.FieldByName("PERCENTUAL_DIFERIMENTO");
+    campo.SetAsInteger(33);
+    QWidget edit;
+    HabilitaDiferimento(u"051"_qs, &edit, &campo);
+    EXPECT_TRUE(edit.isEnabled());
+    EXPECT_EQ(edit.palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(campo.AsInteger(), 33);
+    HabilitaDiferimento(u"000"_qs, &edit, &campo);
+    EXPECT_FALSE(edit.isEnabled());
+    EXPECT_EQ(campo.AsInteger(), 0);
+    campo.SetAsInteger(5);
+    HabilitaDiferimento(u"000"_qs, &edit, &campo, 1); // the caller's value wins
+    EXPECT_TRUE(edit.isEnabled());
+    EXPECT_EQ(campo.AsInteger(), 5);
 }
 
 TEST_F(Negocio, HomologacaoDoBoleto)
