@@ -56,6 +56,35 @@ QString TLocalizadorGrade::Texto(const QString &Recurso, const QString &Padrao) 
     return FIdiomas.at(FIndice).textos.value(Recurso, Padrao);
 }
 
+// --- Grid style sheets ------------------------------------------------------------
+
+const QList<TFolhaEstilosGrade> &TDataModule_Library::Main_StyleRepository()
+{
+    static const QList<TFolhaEstilosGrade> folhas = [] {
+        const QString verdana = QStringLiteral("Verdana");
+        const QColor branco(Qt::white), preto(Qt::black), cinzaClaro(0xD4, 0xD0, 0xC8), azulEscuro(0x0A, 0x24, 0x6A);
+        QList<TEstiloGrade> comuns = {
+            {QStringLiteral("Content"), branco, verdana, 11, preto},
+            {QStringLiteral("ContentEven"), QColor(0xF1, 0xF0, 0xED), verdana, 11, preto},
+            {QStringLiteral("ContentOdd"), branco, verdana, 11, preto},
+            {QStringLiteral("Footer"), cinzaClaro, verdana, 11, preto},
+            {QStringLiteral("Group"), QColor(0x80, 0x80, 0x80), verdana, 11, cinzaClaro},
+            {QStringLiteral("GroupByBox"), QColor(0x3A, 0x6E, 0xA5), verdana, 11, branco},
+            {QStringLiteral("Header"), QColor(0xDE, 0xDE, 0xBC), verdana, 11, QColor()},
+            {QStringLiteral("Inactive"), azulEscuro, verdana, 11, branco},
+            {QStringLiteral("Indicator"), cinzaClaro, verdana, 11, preto},
+            {QStringLiteral("Preview"), branco, verdana, 11, azulEscuro},
+            {QStringLiteral("Selection"), azulEscuro, verdana, 11, branco},
+        };
+        QList<TEstiloGrade> bandas = comuns;
+        bandas.append({QStringLiteral("BandHeader"), cinzaClaro, QStringLiteral("Tahoma"), 13, preto});
+        const QString legenda = QStringLiteral("Windows Standard");
+        return QList<TFolhaEstilosGrade>{{QStringLiteral("Default"), legenda, comuns},
+                                         {QStringLiteral("Default2"), legenda, bandas}};
+    }();
+    return folhas;
+}
+
 // --- Data module ----------------------------------------------------------------
 
 TDataModule_Library::TDataModule_Library(QObject *Owner)

@@ -2,7 +2,9 @@
 
 #include "platform/db/Database.h"
 
+#include <QColor>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -37,6 +39,23 @@ private:
     bool FAtivo = false;
 };
 
+// One element of a grid style sheet (content, header, footer ...).
+struct TEstiloGrade {
+    QString Elemento;
+    QColor Fundo;
+    QString Fonte;
+    int AlturaFontePx;
+    QColor Texto; // invalid: the system's window text colour
+};
+
+// The shared grid style sheets: "Default" for table views and "Default2" for
+// banded table views, both captioned "Windows Standard".
+struct TFolhaEstilosGrade {
+    QString Nome;
+    QString Legenda;
+    QList<TEstiloGrade> Estilos;
+};
+
 // The library's one data module: the database component every query reaches
 // through the alias "Data_Base", the language dispatcher of the translated
 // windows, and the grid localizer.
@@ -50,6 +69,7 @@ public:
     LanguageDispatcher &siLangDispatcher_Main;
     Database Database1;
     TLocalizadorGrade cxLocalizer;
+    static const QList<TFolhaEstilosGrade> &Main_StyleRepository();
 
     // Creation: loads the grid translation file when it exists.
     void DataModuleCreate(QObject *Sender);

@@ -3,6 +3,7 @@
 #include "foundation/U_Datamodule_Library.h"
 #include "foundation/U_KAVRO.h"
 #include "platform/db/Query.h"
+#include "platform/types/Exception.h"
 #include "platform/types/Format.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Translation.h"
@@ -105,6 +106,8 @@ QString LeParametrosSessaoBDE()
 
 void ExecutaDBSync(void *, pg_conn *Handle, void *)
 {
+    if (!DataModule_Library)
+        throw Exception(QStringLiteral("A biblioteca não foi iniciada: DBSync sem o módulo de dados."));
     TAplicacaoBiblioteca::Instancia().CriaHandle();
     for (const TObjetoCompartilhado &objeto : ObjetosCompartilhados())
         if (objeto.AoSincronizar)
