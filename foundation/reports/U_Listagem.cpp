@@ -1,5 +1,9 @@
 #include "foundation/reports/U_Listagem.h"
 
+#include "platform/db/DataSet.h"
+#include "platform/report/DataSetRowSource.h"
+#include "platform/ui/DBGrid.h"
+
 #include <algorithm>
 
 namespace {
@@ -15,6 +19,39 @@ double proximaPosicao(const ReportBand &band)
     for (const auto &item : band.items())
         esquerda = std::max(esquerda, mmToPx(item->left + item->width) + 10);
     return esquerda;
+}
+
+TipoCampoListagem tipoDoCampo(FieldType tipo)
+{
+    switch (tipo) {
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+    case FieldType::Float:
+    case FieldType::Numeric:
+    case FieldType::Currency:
+        return TipoCampoListagem::Numero;
+    case FieldType::Date:
+    case FieldType::Time:
+    case FieldType::DateTime:
+        return TipoCampoListagem::DataHora;
+    case FieldType::String:
+    case FieldType::Memo:
+        return TipoCampoListagem::Texto;
+    default:
+        return TipoCampoListagem::Outro;
+    }
+}
+
+ReportAlignment alinhamento(Qt::Alignment alinhamento, TipoCampoListagem tipo)
+{
+    if (alinhamento & Qt::AlignRight)
+        return ReportAlignment::Right;
+    if (alinhamento & Qt::AlignHCenter)
+        return ReportAlignment::Center;
+    if (alinhamento & Qt::AlignLeft)
+        return ReportAlignment::Left;
+    // A grid column without its own alignment shows numbers on the right.
+    return tipo == TipoCampoListagem::Numero ? ReportAlignment::Right : ReportAlignment::Left;
 }
 
 } // namespace
@@ -90,4 +127,49 @@ void ImprimeListagem(int Geracao, const QString &Titulo, const QList<TListagemCo
     listagem.CriaRelatorio(Colunas, DataSet, Origem);
     listagem.QRLabel1->caption = Titulo;
     listagem.preview();
+}
+
+QList<TListagemColuna> ColunasDaGrade(const DBGrid &Grid)
+{
+    QList<TListagemColuna> colunas;
+    const QList<DBGridColumn *> visiveis = Grid.VisibleColumns();
+    for (DBGridColumn *coluna : Grid.Columns()) {
+        TListagemColuna c;
+        c.Titulo = coluna->Caption;
+        c.Visivel = coluna->Visible;
+        c.Campo = coluna->FieldName;
+        const Field *campo = coluna->GetField();
+        c.Tipo = campo ? tipoDoCampo(campo->DataType()) : TipoCampoListagem::Outro;
+        c.AlinhamentoTitulo = ReportAlignment::Left;
+        c.Alinhamento = alinhamento(coluna->Alignment, c.Tipo);
+        const qsizetype secao = visiveis.indexOf(coluna);
+        c.Largura = coluna->Width > 0 ? coluna->Width
+                    : secao >= 0  ? Grid.View()->columnWidth(static_cast<int>(secao))
+                                  : 64;
+        colunas << c;
+    }
+    return colunas;
+}
+
+void ImprimeListagemGrade(int Geracao, const QString &Titulo, DBGrid &Grid, OrigemListagem Origem)
+{
+    DataSet *dados = Grid.GetDataSet();
+    if (!dados) {
+        ImprimeListagem(Geracao, Titulo, ColunasDaGrade(Grid), nullptr, Origem);
+        return;
+    }
+    const Bookmark marca = dados->Active() ? dados->GetBookmark() : Bookmark();
+    dados->DisableControls();
+    struct Restaura {
+        DataSet *dados;
+        Bookmark marca;
+        ~Restaura()
+        {
+            if (!marca.isNull() && dados->Active() && dados->BookmarkValid(marca))
+                dados->GotoBookmark(marca);
+            dados->EnableControls();
+        }
+    } restaura{dados, marca};
+    DataSetRowSource linhas(*dados);
+    ImprimeListagem(Geracao, Titulo, ColunasDaGrade(Grid), &linhas, Origem);
 }

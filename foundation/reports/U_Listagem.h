@@ -4,6 +4,8 @@
 
 #include <QList>
 
+class DBGrid;
+
 // What a listing needs to know of one grid column, in the grid's order.
 enum class TipoCampoListagem { Texto, Numero, DataHora, Outro };
 
@@ -55,3 +57,12 @@ using TF_Listagem5 = TF_Listagem;
 // modally and frees it.
 void ImprimeListagem(int Geracao, const QString &Titulo, const QList<TListagemColuna> &Colunas,
                      ReportRowSource *DataSet, OrigemListagem Origem = OrigemListagem::Grade);
+
+// The columns of a data grid as a listing takes them: every column in grid
+// order with its caption, width on screen, visibility, field and alignment.
+QList<TListagemColuna> ColunasDaGrade(const DBGrid &Grid);
+
+// The printed listing of a list window's grid over its dataset; the grid's
+// current record is kept.
+void ImprimeListagemGrade(int Geracao, const QString &Titulo, DBGrid &Grid,
+                          OrigemListagem Origem = OrigemListagem::Grade);

@@ -1,5 +1,8 @@
 #include "foundation/reports/U_Listagem.h"
 #include "platform/report/tests/ReportTestSupport.h"
+#include "platform/db/MemTable.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QDir>
@@ -222,6 +225,50 @@ TEST_F(ListagemTest, PrintedListingOfAListWindowIsPreviewedModally)
     });
     ImprimeListagem(5, QStringLiteral("Listagem Bancos"), colunasFornecedores(), &linhas, OrigemListagem::TabelaCx);
     EXPECT_EQ(titulo, QStringLiteral("Visualização"));
+}
+
+TEST_F(ListagemTest, ListingOfADataGridTakesItsColumnsAndKeepsTheCurrentRecord)
+{
+    MemTable bancos;
+    bancos.AddField(QStringLiteral("CODIGO_BANCO"), FieldType::Integer);
+    bancos.AddField(QStringLiteral("NOME"), FieldType::String, 40);
+    bancos.AddField(QStringLiteral("ID"), FieldType::Integer);
+    bancos.CreateDataSet();
+    for (auto [codigo, nome] : {std::pair{341, "Itaú Unibanco"}, std::pair{1, "Banco do Brasil"}, std::pair{237, "Bradesco"}}) {
+        bancos.Append();
+        bancos.FieldByName(QStringLiteral("CODIGO_BANCO")).SetAsInteger(codigo);
+        bancos.FieldByName(QStringLiteral("NOME")).SetAsString(QString::fromUtf8(nome));
+        bancos.FieldByName(QStringLiteral("ID")).SetAsInteger(codigo * 10);
+        bancos.Post();
+    }
+    bancos.SetRecNo(2);
+    DBGrid grade(nullptr, QStringLiteral("Grid"), &bancos);
+    grade.AddColumn(QStringLiteral("CODIGO_BANCO"), QStringLiteral("Banco"), 50);
+    grade.AddColumn(QStringLiteral("NOME"), QStringLiteral("Nome"), 200);
+    grade.AddColumn(QStringLiteral("ID"), QStringLiteral("Chave"), 40)->Visible = false;
+
+    const QList<TListagemColuna> colunas = ColunasDaGrade(grade);
+    ASSERT_EQ(colunas.size(), 3);
+    EXPECT_EQ(colunas[0].Titulo, QStringLiteral("Banco"));
+    EXPECT_EQ(colunas[0].Largura, 50);
+    EXPECT_EQ(colunas[0].Tipo, TipoCampoListagem::Numero);
+    EXPECT_EQ(colunas[0].Alinhamento, ReportAlignment::Right);
+    EXPECT_EQ(colunas[1].Alinhamento, ReportAlignment::Left);
+    EXPECT_FALSE(colunas[2].Visivel);
+
+    QStringList textos;
+    ScopedModalHook hook([&](ModalRequest &pedido) {
+        if (auto *preview = dynamic_cast<ReportPreview *>(pedido.window))
+            textos = preview->viewer()->report()->page(0).texts();
+        return ModalResult::OK;
+    });
+    ImprimeListagemGrade(1, QStringLiteral("Listagem Bancos"), grade);
+    EXPECT_EQ(textos.mid(0, 9), QStringList({QStringLiteral("Listagem Bancos"), QStringLiteral("Banco"),
+                                             QStringLiteral("Nome"), QStringLiteral("341"),
+                                             QStringLiteral("Itaú Unibanco"), QStringLiteral("1"),
+                                             QStringLiteral("Banco do Brasil"), QStringLiteral("237"),
+                                             QStringLiteral("Bradesco")}));
+    EXPECT_EQ(bancos.RecNo(), 2);
 }
 
 } // namespace

@@ -1,0 +1,167 @@
+#include "foundation/reports/U_Notify.h"
+#include "foundation/reports/tests/ConsultaTeste.h"
+#include "platform/db/MemTable.h"
+#include "platform/report/tests/ReportTestSupport.h"
+#include "platform/ui/DBGrid.h"
+#include "testsupport/DatabaseParams.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class NotifyTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ensureGuiApplication();
+        testsupport::execAdmin(R"(
+            DELETE FROM kavro.notificacao_anexo;
+            DELETE FROM kavro.notificacao;
+            DELETE FROM kavro_rh.funcionario WHERE id_entidade = 9203;
+            DELETE FROM kavro_ven.entidade_email WHERE id_entidade IN (9201, 9202, 9203);
+            DELETE FROM kavro_ven.entidade WHERE id_entidade IN (9201, 9202, 9203);
+            INSERT INTO kavro_ven.entidade (id_entidade, codigo_entidade, nome) VALUES
+                (9201, 601, 'Mercado Central'), (9202, 602, 'Padaria Pão Quente'), (9203, 603, 'Ana Analista');
+            INSERT INTO kavro_ven.entidade_email (id_entidade_email, id_entidade, tipo_mail, email) VALUES
+                (nextval('kavro_ven.sq_entidade_email'), 9201, 'FI', 'financeiro@mercado.com.br'),
+                (nextval('kavro_ven.sq_entidade_email'), 9201, 'CO', 'vendas@mercado.com.br'),
+                (nextval('kavro_ven.sq_entidade_email'), 9201, 'FI', 'contas@mercado.com.br'),
+                (nextval('kavro_ven.sq_entidade_email'), 9203, 'PE', 'ana@quorvane.com.br');
+            INSERT INTO kavro_rh.funcionario (id_entidade, username) VALUES (9203, 'ANA ');
+        )");
+        db.SetParams(testsupport::databaseParams("ANA"));
+        db.Open();
+        for (double id : {9201.0, 9202.0, 9999.0}) {
+            auto entidade = std::make_shared<TEntidade>();
+            entidade->idEntidade = id;
+            entidades << entidade;
+        }
+        entidades[0]->adicionarTag(QStringLiteral("<NOME>"), QStringLiteral("Mercado Central"));
+        janela = Form::CreateForm<TF_Notify>(nullptr);
+    }
+    void TearDown() override { janela->Free(); }
+
+    QString recipientes()
+    {
+        QStringList linhas;
+        MemTable &t = *janela->Q_Destinatario;
+        for (t.First(); !t.Eof(); t.Next())
+            linhas << t.FieldByName(QStringLiteral("SELECIONADO")).AsString() + QLatin1Char(':') +
+                          t.FieldByName(QStringLiteral("CODIGO_CLIENTE")).AsString() + QLatin1Char(':') +
+                          t.FieldByName(QStringLiteral("EMAIL")).AsString();
+        return linhas.join(QLatin1Char(','));
+    }
+
+    Database db{"Data_Base"};
+    QList<std::shared_ptr<TEntidade>> entidades;
+    TF_Notify *janela = nullptr;
+    QTemporaryDir dir;
+};
+
+TEST_F(NotifyTest, PreparesSendersAndRecipientsByProcess)
+{
+    janela->gerenciarNotificacoes(1, QStringLiteral("KAVRO_FIN.TITULO_RECEBER"), entidades, 1, true);
+    EXPECT_EQ(recipientes(), QStringLiteral("1:601:financeiro@mercado.com.br;contas@mercado.com.br,1:602:"));
+    ASSERT_EQ(janela->cmbRemetente->count(), 2);
+    EXPECT_EQ(janela->cmbRemetente->itemText(0), QStringLiteral("financeiro@quorvane.com.br"));
+    EXPECT_EQ(janela->cmbRemetente->itemText(1), QStringLiteral("ana@quorvane.com.br"));
+    EXPECT_EQ(janela->cmbRemetente->Text(), QStringLiteral("financeiro@quorvane.com.br"));
+    EXPECT_FALSE(janela->pnlAnexo->isHidden());
+
+    janela->gerenciarNotificacoes(7, QString(), entidades, 1, false);
+    EXPECT_EQ(recipientes(), QStringLiteral("1:601:,1:602:")) << "other processes fill no addresses";
+    EXPECT_EQ(janela->cmbRemetente->Text(), QStringLiteral("ana@quorvane.com.br"));
+    EXPECT_TRUE(janela->pnlAnexo->isHidden());
+
+    janela->btnInverterSelecao->Click();
+    EXPECT_EQ(recipientes(), QStringLiteral("0:601:,0:602:"));
+    janela->btnSelecionarTodos->Click();
+    EXPECT_EQ(recipientes(), QStringLiteral("1:601:,1:602:"));
+    janela->btnDesmarcarTodos->Click();
+    EXPECT_EQ(recipientes(), QStringLiteral("0:601:,0:602:"));
+}
+
+TEST_F(NotifyTest, AttachmentsAreKeptOncePerFileName)
+{
+    QList<ModalRequest> avisos;
+    ScopedModalHook hook([&](ModalRequest &pedido) {
+        avisos << pedido;
+        return ModalResult::OK;
+    });
+    TAnexo anexo{QStringLiteral("boleto.pdf"), dir.filePath(QStringLiteral("boleto.pdf")), QStringLiteral("1 Kb"), 5};
+    EXPECT_TRUE(janela->adicionarAnexo(anexo, 0));
+    EXPECT_FALSE(janela->adicionarAnexo(anexo, 9201));
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_EQ(avisos[0].text, QStringLiteral("ATENÇÃO: O Arquivo \" boleto.pdf\" já foi anexado. Por favor verifique."));
+    ASSERT_EQ(janela->listaAnexos.size(), 1);
+    EXPECT_EQ(janela->listaAnexos[0]->idEntidade, 0);
+
+    janela->Show();
+    ASSERT_EQ(janela->lvAnexos->topLevelItemCount(), 1);
+    EXPECT_EQ(janela->lvAnexos->topLevelItem(0)->text(1), QStringLiteral("1 Kb"));
+    janela->lvAnexos->setCurrentItem(janela->lvAnexos->topLevelItem(0));
+    janela->btnRemoverAnexo->Click();
+    EXPECT_TRUE(janela->listaAnexos.isEmpty());
+    EXPECT_EQ(janela->lvAnexos->topLevelItemCount(), 0);
+    janela->Close();
+}
+
+TEST_F(NotifyTest, SendingQueuesOneNotificationPerTickedRecipient)
+{
+    QFile arquivo(dir.filePath(QStringLiteral("boleto.pdf")));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write("%PDF");
+    arquivo.close();
+
+    janela->gerenciarNotificacoes(1, QStringLiteral("KAVRO_FIN.TITULO_RECEBER"), entidades, 1, true);
+    janela->adicionarAnexo(TAnexo{QStringLiteral("boleto.pdf"), arquivo.fileName(), QString(), 0}, 0);
+    janela->edtAssunto->SetText(QStringLiteral("Boleto"));
+    janela->meMensagens->SetText(QStringLiteral("Prezado <nome>, segue o boleto."));
+    janela->Show();
+
+    QStringList mensagens;
+    ScopedModalHook hook([&](ModalRequest &pedido) {
+        mensagens << pedido.text;
+        return ModalResult::Yes;
+    });
+    // The second recipient has no address: the check stops the send.
+    janela->B_Enviar->Click();
+    EXPECT_EQ(mensagens, QStringList({QStringLiteral("Deseja Enviar as Notificações?"),
+                                      QStringLiteral("É Necessário informar o Email para a Entidade: 9202 - Padaria Pão Quente!")}));
+    EXPECT_TRUE(janela->Visible());
+    EXPECT_EQ(consultaTexto(db, QStringLiteral("SELECT COUNT(*) FROM kavro.notificacao")), QStringLiteral("0"));
+
+    // Only the first recipient ticked.
+    MemTable &t = *janela->Q_Destinatario;
+    t.Last();
+    t.Edit();
+    t.FieldByName(QStringLiteral("SELECIONADO")).SetAsInteger(0);
+    t.Post();
+    mensagens.clear();
+    janela->B_Enviar->Click();
+    EXPECT_EQ(mensagens, QStringList({QStringLiteral("Deseja Enviar as Notificações?"),
+                                      QStringLiteral("Notificações Geradas com Sucesso!")}));
+    EXPECT_FALSE(janela->Visible());
+    EXPECT_EQ(consultaTexto(db, QStringLiteral("SELECT remetente || '|' || destinatario || '|' || mensagem || '|' || "
+                                               "chave FROM kavro.notificacao")),
+              QStringLiteral("financeiro@quorvane.com.br|financeiro@mercado.com.br;contas@mercado.com.br|"
+                             "Prezado Mercado Central, segue o boleto.|9201"));
+    EXPECT_EQ(consultaTexto(db, QStringLiteral("SELECT nome_arquivo FROM kavro.notificacao_anexo")),
+              QStringLiteral("boleto.pdf"));
+
+    // Nobody ticked: a warning, nothing sent.
+    janela->Show();
+    janela->btnDesmarcarTodos->Click();
+    mensagens.clear();
+    janela->B_Enviar->Click();
+    EXPECT_EQ(mensagens.value(1),
+              QStringLiteral("ATENÇÃO! Não existe(m) destinatário(s) selecionado(s). Por favor verifique."));
+    janela->Close();
+}
+
+} // namespace
