@@ -62,7 +62,8 @@ ALTER TABLE kavro_ven.entidade_email ADD COLUMN IF NOT EXISTS id_entidade numeri
 ALTER TABLE kavro_ven.entidade_email ADD COLUMN IF NOT EXISTS tipo_mail varchar(2);
 ALTER TABLE kavro_ven.entidade_email ADD COLUMN IF NOT EXISTS email varchar(200);
 
-CREATE TABLE IF NOT EXISTS kavro_rh.funcionario (id_entidade numeric(10) NOT NULL);
+CREATE TABLE IF NOT EXISTS kavro_rh.funcionario (username varchar(30));
+ALTER TABLE kavro_rh.funcionario ADD COLUMN IF NOT EXISTS id_entidade numeric(10);
 ALTER TABLE kavro_rh.funcionario ADD COLUMN IF NOT EXISTS username varchar(30);
 
 -- Demo: the two processes the windows use and a template of each.

@@ -22,7 +22,7 @@ protected:
         testsupport::execAdmin(R"(
             DELETE FROM kavro.notificacao_anexo;
             DELETE FROM kavro.notificacao;
-            DELETE FROM kavro_rh.funcionario WHERE id_entidade = 9203;
+            DELETE FROM kavro_rh.funcionario WHERE codigo_funcionario = 9203;
             DELETE FROM kavro_ven.entidade_email WHERE id_entidade IN (9201, 9202, 9203);
             DELETE FROM kavro_ven.entidade WHERE id_entidade IN (9201, 9202, 9203);
             INSERT INTO kavro_ven.entidade (id_entidade, codigo_entidade, nome) VALUES
@@ -32,7 +32,7 @@ protected:
                 (nextval('kavro_ven.sq_entidade_email'), 9201, 'CO', 'vendas@mercado.com.br'),
                 (nextval('kavro_ven.sq_entidade_email'), 9201, 'FI', 'contas@mercado.com.br'),
                 (nextval('kavro_ven.sq_entidade_email'), 9203, 'PE', 'ana@quorvane.com.br');
-            INSERT INTO kavro_rh.funcionario (id_entidade, username) VALUES (9203, 'ANA ');
+            INSERT INTO kavro_rh.funcionario (codigo_funcionario, id_entidade, username) VALUES (9203, 9203, 'ANA ');
         )");
         db.SetParams(testsupport::databaseParams("ANA"));
         db.Open();
@@ -44,7 +44,11 @@ protected:
         entidades[0]->adicionarTag(QStringLiteral("<NOME>"), QStringLiteral("Mercado Central"));
         janela = Form::CreateForm<TF_Notify>(nullptr);
     }
-    void TearDown() override { janela->Free(); }
+    void TearDown() override
+    {
+        if (janela)
+            janela->Free();
+    }
 
     QString recipientes()
     {
