@@ -71,6 +71,16 @@ Database &database()
     return *db;
 }
 
+// Opens the query and takes its field objects once, as a loop over many rows does.
+std::vector<Field *> openFields(Query &q)
+{
+    q.Open();
+    std::vector<Field *> fields;
+    for (int c = 0; c < q.FieldCount(); ++c)
+        fields.push_back(&q.Fields(c));
+    return fields;
+}
+
 void LibpqAsString(benchmark::State &state)
 {
     PGconn *conn = connection();
@@ -92,10 +102,7 @@ void QueryAsString(benchmark::State &state)
     Query q(database());
     q.SQL->Add(QString::fromLatin1(Select));
     for (auto _ : state) {
-        q.Open();
-        std::vector<Field *> fields;
-        for (int c = 0; c < q.FieldCount(); ++c)
-            fields.push_back(&q.Fields(c));
+        const std::vector<Field *> fields = openFields(q);
         qsizetype chars = 0;
         for (q.First(); !q.Eof(); q.Next())
             for (Field *f : fields)
@@ -192,10 +199,7 @@ void QueryTyped(benchmark::State &state)
     Query q(database());
     q.SQL->Add(QString::fromLatin1(Select));
     for (auto _ : state) {
-        q.Open();
-        std::vector<Field *> fields;
-        for (int c = 0; c < q.FieldCount(); ++c)
-            fields.push_back(&q.Fields(c));
+        const std::vector<Field *> fields = openFields(q);
         Sums s;
         for (q.First(); !q.Eof(); q.Next()) {
             for (Field *f : fields) {

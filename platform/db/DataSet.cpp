@@ -208,7 +208,7 @@ DataSet::CellRef DataSet::oldCellAt(const Row &row, int col) const
 
 DataSet::CellRef DataSet::currentCell(int col) const
 {
-    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) {
+    if (editing()) {
         CellRef c;
         c.value = &buffer_[size_t(col)];
         return c;
@@ -489,7 +489,7 @@ bool DataSet::Locate(const QString &keyField, const Variant &keyValue, unsigned 
 
 void DataSet::checkEditing(const Field &field) const
 {
-    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+    if (!editing())
         raise(QStringLiteral("O conjunto de dados não está em modo de edição ou inserção"));
     if (field.ReadOnly())
         raise(QStringLiteral("O campo '%1' não pode ser modificado").arg(field.FieldName()));
@@ -508,7 +508,7 @@ void DataSet::setFieldValue(Field &field, Variant value)
 void DataSet::Edit()
 {
     checkActive();
-    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
+    if (editing())
         return;
     if (rows_.empty()) {
         Insert();
@@ -554,7 +554,7 @@ void DataSet::Append() { beginNew(true); }
 
 void DataSet::Post()
 {
-    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+    if (!editing())
         return;
     fire(BeforePost);
     for (const auto &f : fields_)
@@ -577,34 +577,43 @@ void DataSet::Post()
             row.status = UpdateStatus::Unmodified;
         }
     }
-    buffer_.clear();
-    state_ = DataSetState::Browse;
-    modified_ = false;
+    endEditing();
     emitChange(DataSetChange::State);
     fire(AfterPost);
 }
 
 void DataSet::Cancel()
 {
-    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+    if (!editing())
         return;
     fire(BeforeCancel);
-    if (state_ == DataSetState::Insert) {
-        rows_.erase(rows_.begin() + cur_);
-        if (cur_ >= int(rows_.size()))
-            cur_ = std::max(0, int(rows_.size()) - 1);
-        bof_ = eof_ = rows_.empty();
-    }
-    buffer_.clear();
-    state_ = DataSetState::Browse;
-    modified_ = false;
+    if (state_ == DataSetState::Insert)
+        eraseCurrent();
+    endEditing();
     emitChange(DataSetChange::Data);
     fire(AfterCancel);
 }
 
+DataSet::Row DataSet::eraseCurrent()
+{
+    Row row = std::move(rows_[size_t(cur_)]);
+    rows_.erase(rows_.begin() + cur_);
+    if (cur_ >= int(rows_.size()))
+        cur_ = std::max(0, int(rows_.size()) - 1);
+    bof_ = eof_ = rows_.empty();
+    return row;
+}
+
+void DataSet::endEditing()
+{
+    buffer_.clear();
+    state_ = DataSetState::Browse;
+    modified_ = false;
+}
+
 void DataSet::CheckBrowseMode()
 {
-    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+    if (!editing())
         return;
     if (modified_)
         Post();
@@ -625,20 +634,14 @@ void DataSet::Delete()
         raise(QStringLiteral("Não é possível modificar um conjunto de dados somente leitura"));
     fire(BeforeDelete);
     fire(BeforeScroll);
-    if (state_ == DataSetState::Edit) {
-        buffer_.clear();
-        state_ = DataSetState::Browse;
-        modified_ = false;
-    }
+    if (state_ == DataSetState::Edit)
+        endEditing();
     if (!cachedUpdates_)
         writeThrough(UpdateKind::Delete, rows_[size_t(cur_)], nullptr);
-    Row row = std::move(rows_[size_t(cur_)]);
-    rows_.erase(rows_.begin() + cur_);
+    const int pos = cur_;
+    Row row = eraseCurrent();
     if (cachedUpdates_)
-        journal_.push_back(JournalEntry{UpdateKind::Delete, cur_, std::move(row)});
-    if (cur_ >= int(rows_.size()))
-        cur_ = std::max(0, int(rows_.size()) - 1);
-    bof_ = eof_ = rows_.empty();
+        journal_.push_back(JournalEntry{UpdateKind::Delete, pos, std::move(row)});
     emitChange(DataSetChange::Data);
     fire(AfterDelete);
     fire(AfterScroll);

@@ -227,6 +227,9 @@ private:
         void operator()(pg_result *r) const;
     };
 
+    bool editing() const { return state_ == DataSetState::Edit || state_ == DataSetState::Insert; }
+    Row eraseCurrent(); // removes the current record and returns it; the next one becomes current
+    void endEditing();
     void rawCell(int src, int col, CellRef &cell) const;
     void indexFields();
     CellRef currentCell(int col) const;
