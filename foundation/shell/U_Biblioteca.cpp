@@ -75,10 +75,15 @@ void TAplicacaoBiblioteca::Finaliza()
 
 void IniciaBiblioteca()
 {
+    IniciaBiblioteca(ObjetosCompartilhados());
+}
+
+void IniciaBiblioteca(const std::vector<TObjetoCompartilhado> &Lista)
+{
     // The grid pack's deferred unit loader of the original has no counterpart:
     // Qt's widgets need no start-up inside a library.
     QObject *dono = TAplicacaoBiblioteca::Instancia().Dono();
-    for (const TObjetoCompartilhado &objeto : ObjetosCompartilhados())
+    for (const TObjetoCompartilhado &objeto : Lista)
         objeto.Cria(dono);
     // File names and date texts of several units rely on this exact form.
     DefaultFormatSettings().ShortDateFormat = QStringLiteral("dd/mm/yyyy");
@@ -106,10 +111,15 @@ QString LeParametrosSessaoBDE()
 
 void ExecutaDBSync(void *, pg_conn *Handle, void *)
 {
+    ExecutaDBSync(ObjetosCompartilhados(), Handle);
+}
+
+void ExecutaDBSync(const std::vector<TObjetoCompartilhado> &Lista, pg_conn *Handle)
+{
     if (!DataModule_Library)
         throw Exception(QStringLiteral("A biblioteca não foi iniciada: DBSync sem o módulo de dados."));
     TAplicacaoBiblioteca::Instancia().CriaHandle();
-    for (const TObjetoCompartilhado &objeto : ObjetosCompartilhados())
+    for (const TObjetoCompartilhado &objeto : Lista)
         if (objeto.AoSincronizar)
             objeto.AoSincronizar();
 
@@ -130,7 +140,12 @@ void ExecutaDBSync(void *, pg_conn *Handle, void *)
 
 void ExecutaLibExit()
 {
-    for (const TObjetoCompartilhado &objeto : ObjetosCompartilhados())
+    ExecutaLibExit(ObjetosCompartilhados());
+}
+
+void ExecutaLibExit(const std::vector<TObjetoCompartilhado> &Lista)
+{
+    for (const TObjetoCompartilhado &objeto : Lista)
         if (objeto.Libera)
             objeto.Libera();
     // The grid pack's unit loader of the original is finalised here; nothing

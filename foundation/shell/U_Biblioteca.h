@@ -65,11 +65,14 @@ const std::vector<TObjetoCompartilhado> &ObjetosCompartilhados();
 // Start-up at load: the shared objects in list order, then the short date
 // format "dd/mm/yyyy". Nothing connects to the database.
 void IniciaBiblioteca();
+void IniciaBiblioteca(const std::vector<TObjetoCompartilhado> &Lista);
 // The body of the export DBSync: adopts the host's connection, takes the
 // connection parameters the host left in the session table, sets the language.
 void ExecutaDBSync(void *Ignorado1, pg_conn *Handle, void *Ignorado2);
+void ExecutaDBSync(const std::vector<TObjetoCompartilhado> &Lista, pg_conn *Handle);
 // The body of the export LibExit.
 void ExecutaLibExit();
+void ExecutaLibExit(const std::vector<TObjetoCompartilhado> &Lista);
 // The session rows "*BDE*NAME" as lines "NAME=value", in ascending n_value;
 // the rows are deleted.
 QString LeParametrosSessaoBDE();

@@ -199,6 +199,46 @@ TEST_F(Shell, InicioFixaODataCurtoELibExitLiberaOModuloDeDados)
     EXPECT_NE(TAplicacaoBiblioteca::Instancia().Dono(), nullptr);
 }
 
+// The start-up list as the library's will be once the look-up dialogs and the
+// error window are in it: created in list order, the error window installed
+// at DBSync, freed by LibExit in list order except the report look-up dialog.
+TEST(ListaDeInicio, CriaNaOrdemInstalaNoDBSyncELiberaNaOrdemMenosORelatorio)
+{
+    QStringList passos;
+    std::vector<TObjetoCompartilhado> lista;
+    for (const char *nome : {"TF_PesquisaGlobal", "TF_PesquisaGlobal2", "TF_PesquisaGlobal5",
+                             "TF_PesquisaGlobal5Report", "TF_Erro", "TDataModule_Library"}) {
+        const QString n = QString::fromLatin1(nome);
+        TObjetoCompartilhado o{nome, [&passos, n](QObject *dono) {
+                                   passos << u"cria "_qs + n;
+                                   if (n == u"TDataModule_Library"_qs)
+                                       DataModule_Library = new TDataModule_Library(dono);
+                               },
+                               [&passos, n] {
+                                   passos << u"libera "_qs + n;
+                                   if (n == u"TDataModule_Library"_qs) {
+                                       delete DataModule_Library;
+                                       DataModule_Library = nullptr;
+                                   }
+                               }};
+        if (n == u"TF_PesquisaGlobal5Report"_qs)
+            o.Libera = nullptr;
+        if (n == u"TF_Erro"_qs)
+            o.AoSincronizar = [&passos] { passos << u"instala TF_Erro"_qs; };
+        lista.push_back(o);
+    }
+    IniciaBiblioteca(lista);
+    ConexaoHost host;
+    ExecutaDBSync(lista, host.handle());
+    ExecutaLibExit(lista);
+    EXPECT_EQ(passos, (QStringList{u"cria TF_PesquisaGlobal"_qs, u"cria TF_PesquisaGlobal2"_qs,
+                                   u"cria TF_PesquisaGlobal5"_qs, u"cria TF_PesquisaGlobal5Report"_qs,
+                                   u"cria TF_Erro"_qs, u"cria TDataModule_Library"_qs, u"instala TF_Erro"_qs,
+                                   u"libera TF_PesquisaGlobal"_qs, u"libera TF_PesquisaGlobal2"_qs,
+                                   u"libera TF_PesquisaGlobal5"_qs, u"libera TF_Erro"_qs,
+                                   u"libera TDataModule_Library"_qs}));
+}
+
 // --- ExibeFormulario --------------------------------------------------------------------
 
 class JanelaTeste : public Form
