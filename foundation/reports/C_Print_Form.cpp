@@ -69,7 +69,26 @@ TF_Print_Form::TF_Print_Form(QWidget *Owner, int Geracao)
     B_Sair->OnClick = [this](QObject *s) { B_SairClick(s); };
 
     PopupMenu1 = nullptr;
-    if (!g5) {
+    if (g5) {
+        siLang_F_Print_Form5 = new TranslationTable(this, QStringLiteral("siLang_F_Print_Form5"));
+        auto *t = siLang_F_Print_Form5;
+        t->AddCaption(objectName(), QStringLiteral("Relatorio"), QStringLiteral("Reporte"), QStringLiteral("Report"));
+        t->AddCaption(QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"), QStringLiteral("&Ver"),
+                      QStringLiteral("&View"));
+        t->AddCaption(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), QStringLiteral("&Imprime"),
+                      QStringLiteral("&Print"));
+        t->AddCaption(QStringLiteral("B_Envia"), QStringLiteral("&Envia"), QStringLiteral("&Envia"), QStringLiteral("&Send"));
+        t->AddCaption(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("&Salir"), QStringLiteral("E&xit"));
+        t->AddHint(QStringLiteral("B_Visualiza"), QStringLiteral("Exibir o relatório em vídeo"),
+                   QStringLiteral("Vea el informe en video"), QStringLiteral("View the report on video"));
+        t->AddHint(QStringLiteral("B_Imprime"), QStringLiteral("Imprimir o relatório"), QStringLiteral("Imprimir el informe"),
+                   QStringLiteral("Print the report"));
+        t->AddHint(QStringLiteral("B_Envia"), QStringLiteral("Enviar E-mail"), QStringLiteral("Enviar correo"),
+                   QStringLiteral("Send E-mail"));
+        t->AddHint(QStringLiteral("B_Sair"), QStringLiteral("Fechar a janela"), QStringLiteral("Cierre la ventana"),
+                   QStringLiteral("Close the window"));
+        t->Apply();
+    } else {
         // The menu entries run the buttons, so their shortcuts work like them.
         PopupMenu1 = new PopupMenu(this, QStringLiteral("PopupMenu1"));
         RegisterMenu(PopupMenu1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Form.h"
+#include "platform/ui/Translation.h"
 
 class DataSet;
 class Report;
@@ -28,6 +29,7 @@ public:
     SpeedButton *B_Envia;    // generation 5, hidden
     SpeedButton *B_Sair;
     PopupMenu *PopupMenu1;   // generation 1
+    TranslationTable *siLang_F_Print_Form5 = nullptr; // generation 5
 
     bool BotaoClicado = false;
     NotifyEvent EventoVisualizaFilho;

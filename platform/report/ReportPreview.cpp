@@ -180,6 +180,8 @@ ReportPreview::ReportPreview(QWidget *Owner, Report *report)
             viewer_->setZoomPercent(zoomBox_->itemText(index).chopped(1).toInt());
     });
     viewer_->setReport(report);
+    // Report previews open zoomed to show the whole page.
+    zoomBox_->setCurrentIndex(1);
     setWindowState(Qt::WindowMaximized);
 }
 

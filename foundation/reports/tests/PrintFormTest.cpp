@@ -63,6 +63,12 @@ TEST_F(PrintFormTest, GuardRefusesASecondClickAndIsClearedAfterAFailure)
     EXPECT_EQ(janela->execucoes, 3);
     EXPECT_FALSE(janela->B_Exportar->Visible());
     EXPECT_EQ(janela->Caption(), QStringLiteral("Relatorio"));
+    LanguageDispatcher::Main().SetActiveLanguage(LanguageEnglish);
+    EXPECT_EQ(janela->Caption(), QStringLiteral("Report"));
+    EXPECT_EQ(janela->B_Sair->Caption(), QStringLiteral("E&xit"));
+    EXPECT_EQ(janela->B_Imprime->Hint(), QStringLiteral("Print the report"));
+    LanguageDispatcher::Main().SetActiveLanguage(LanguagePortuguese);
+    EXPECT_EQ(janela->B_Visualiza->Caption(), QStringLiteral("&Visualiza"));
     janela->Free();
 }
 
