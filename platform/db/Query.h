@@ -59,7 +59,9 @@ private:
 // The declared kind of a parameter value, which decides the PostgreSQL type it is
 // sent as:
 //   String    untyped text: the server reads it as whatever the place needs
-//             (a number, a date ...), as the original's server converted text
+//             (a number, a date ...), as the original's server converted text.
+//             Where the place gives no type (`:nome IS NULL`, an argument of
+//             a function that takes any type) write the type: `:nome::varchar`.
 //   Integer   integer       LargeInt  bigint
 //   Float     numeric (the double's shortest exact text)      Currency  numeric
 //   Date      date          DateTime  timestamp               Boolean   boolean
@@ -156,6 +158,8 @@ private:
 // `:name` parameters (see SqlParser.h) are sent apart from the text ($n with
 // PQexecParams): a value never changes what the statement does. Open() runs a
 // statement that returns rows, ExecSQL() one that does not (RowsAffected()).
+// Open() on an open query does nothing: Close() first (changing SQL closes it)
+// or Refresh(). One statement per text.
 // All rows are read at Open; fields read the server's text in place, so reading
 // costs about what libpq itself costs.
 //
