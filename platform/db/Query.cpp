@@ -483,8 +483,19 @@ void Query::ApplyUpdates()
         return;
     if (!updateObject_)
         raise(QStringLiteral("Nenhum objeto de atualização definido para gravar as alterações"));
+    Database &db = database();
+    if (db.InTransaction()) {
+        for (const PendingUpdate &u : pending)
+            applyRow(u.kind, *u.row, u.row->values.get());
+        return;
+    }
+    // Called in autocommit: the changes go in one transaction of their own, so a
+    // failure in the middle cannot leave half of them written while all of them
+    // stay pending (and would be written twice by the next try).
+    ScopedTransaction t(db);
     for (const PendingUpdate &u : pending)
         applyRow(u.kind, *u.row, u.row->values.get());
+    t.Commit();
 }
 
 void Query::writeThrough(UpdateKind kind, const Row &row, const std::vector<Variant> *values)

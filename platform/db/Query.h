@@ -176,6 +176,8 @@ private:
 // then changes and new records in order). When one fails it throws and leaves
 // every change pending; the caller's transaction is rolled back by its scope
 // and the user can correct and save again. After the commit, CommitUpdates().
+// Called with no transaction active, it runs in a transaction of its own, so
+// it writes all or nothing.
 class Query : public DataSet
 {
 public:

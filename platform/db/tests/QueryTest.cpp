@@ -413,6 +413,10 @@ TEST_F(CachedUpdatesTest, FailingApplyLeavesUpdatesPendingAndTransactionRolledBa
     EXPECT_FALSE(db.InTransaction());
     EXPECT_TRUE(q.UpdatesPending());
     EXPECT_EQ(codes(), "1:Ana,2:bruno,3:Carla");
+    // Without a transaction of the caller's, the apply is still all or nothing.
+    EXPECT_THROW(q.ApplyUpdates(), EDBEngineError);
+    EXPECT_FALSE(db.InTransaction());
+    EXPECT_EQ(codes(), "1:Ana,2:bruno,3:Carla");
 
     q.Locate("nome", Variant("Carla"));
     q.Edit();
