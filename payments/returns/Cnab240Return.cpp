@@ -1,5 +1,7 @@
 #include "payments/returns/Cnab240Return.h"
 
+#include "foundation/Rotinas.h"
+
 namespace Cnab240 {
 namespace {
 
@@ -9,7 +11,7 @@ struct Batch {
     QString kind;                       // HSBC: "T" transfers, "D" payable items
 };
 
-const Segment *findSegment(const Profile &profile, QChar code)
+const Segment *findSegment(const Profile &profile, const QString &code)
 {
     for (const Segment &segment : profile.segments)
         if (code == QLatin1Char(segment.code))
@@ -19,11 +21,11 @@ const Segment *findSegment(const Profile &profile, QChar code)
 
 bool isJ52(const Profile &profile, const ReturnRecord &record)
 {
-    if (record.at(SegmentPosition) != QLatin1Char('J') || record.raw({"", 18, 2}) != QLatin1String("52"))
+    if (record.raw("SEGMENTO") != QLatin1String("J") || record.raw("COMPLEMENTO_J") != QLatin1String("52"))
         return false;
     switch (profile.j52) {
     case J52::NotRecognised: return false;
-    case J52::BlankMovement: return record.at(15) == QLatin1Char(' ');
+    case J52::BlankMovement: return record.raw("MOVIMENTO") == QLatin1String(" ");
     case J52::Always: return true;
     }
     return false;
@@ -56,26 +58,33 @@ ItemKey itemKey(ItemNumber rule, const QString &field)
     return {};
 }
 
-void fillAccount(ReturnRow &row, const ReturnRecord &record, const Segment &segment)
+void fillAccount(ReturnRow &row, const ReturnRecord &segment, const Segment &layout)
 {
-    bool accountRead = true;
-    if (segment.display == Display::BarCodeBank)
-        accountRead = row.BANCO == segment.barCodeBank;
+    const bool accountRead = layout.display == Display::Account ||
+                             (layout.display == Display::BarCodeBank && row.BANCO == layout.barCodeBank);
     if (accountRead) {
-        row.AGENCIA = record.text(segment.agencia);
-        row.DIGITO_AGENCIA = record.text(segment.digitoAgencia);
-        row.CONTA_CORRENTE = record.number(segment.conta);
-        row.DIGITO_CONTA_CORRENTE = record.text(segment.digitoConta);
+        row.AGENCIA = segment.text("AGENCIA");
+        row.DIGITO_AGENCIA = segment.text("DIGITO_AGENCIA");
+        row.CONTA_CORRENTE = segment.number("CONTA_CORRENTE");
+        row.DIGITO_CONTA_CORRENTE = segment.text("DIGITO_CONTA_CORRENTE");
     }
-    row.CAMPO_TOTAL = accountRead && segment.display != Display::Name ? row.accountForm() : row.nameForm();
+    row.CAMPO_TOTAL = accountRead ? row.accountForm() : row.nameForm();
 }
 
-Currency segmentAmount(const ReturnRecord &record, const ReturnField &amount, const ReturnField &decimals)
+Currency segmentAmount(const ReturnRecord &segment, std::string_view field)
 {
-    return decimals.present() ? record.amount(amount, decimals) : record.amount(amount);
+    return segment.has("VALOR_DECIMAIS") ? segment.amount(field, "VALOR_DECIMAIS") : segment.amount(field);
 }
 
 } // namespace
+
+bool RecordCarries(const ReturnRecord &record, const QString &code)
+{
+    for (std::string_view field : Occurrences)
+        if (record.text(field) == code)
+            return true;
+    return false;
+}
 
 void Read(ReturnContext &context, const Profile &profile, Confirmation &confirmation)
 {
@@ -85,38 +94,38 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
     const qsizetype lineCount = lines.size();
     qsizetype next = 0;
 
-    std::optional<ReturnRecord> header;
-    if (profile.headerBeforeDetails && next < lineCount) {
-        header.emplace(fileName, int(next + 1), lines[next]);
-        ++next;
-    }
-    confirmation.start(context, header ? &*header : nullptr);
+    if (profile.headerBeforeDetails)
+        confirmation.start(context, next < lineCount ? lines[next++] : QString(), {fileName, 1});
+    else
+        confirmation.start(context, QString(), {fileName, 0});
 
     Batch batch;
     qsizetype counter = 0;
     while (next < lineCount && counter < lineCount - 2) {
-        const ReturnRecord record(fileName, int(next + 1), lines[next]);
-        ++next;
-        const QChar type = record.at(RecordTypePosition);
-        if (type == QLatin1Char('1')) {
+        const LinePlace place{fileName, int(next + 1)};
+        const QString &line = lines[next++];
+        const ReturnRecord record(Registro, line, place);
+        const QString type = record.raw("TIPO_REGISTRO");
+        if (type == QLatin1String("1")) {
             batch.header = record;
             if (profile.transferBatches)
-                batch.kind = record.text(ServiceType) == QLatin1String("50") ? QStringLiteral("T")
-                                                                              : QStringLiteral("D");
+                batch.kind = record.text("TIPO_SERVICO") == QLatin1String("50") ? QStringLiteral("T")
+                                                                                : QStringLiteral("D");
         }
-        if (type != QLatin1Char('3'))
+        if (type != QLatin1String("3"))
             continue;
-        const Segment *segment = findSegment(profile, record.at(SegmentPosition));
-        if (!segment || isJ52(profile, record))
+        const Segment *layout = findSegment(profile, record.raw("SEGMENTO"));
+        if (!layout || isJ52(profile, record))
             continue;
 
         confirmation.detail(context, record);
 
+        const ReturnRecord segment(layout->table, line, place);
         const bool transfer = batch.kind == QLatin1String("T");
-        const ItemKey key = itemKey(profile.itemNumber, record.raw(segment->item));
+        const ItemKey key = itemKey(profile.itemNumber, segment.raw("NUMERO_PAGAMENTO"));
         std::optional<ReturnMatch> match;
         if (transfer) {
-            if (const auto number = IntegerText(record.text(segment->transferItem)))
+            if (const auto number = IntegerText(segment.text("NUMERO_TRANSFERENCIA")))
                 match = context.lookups.transfer(*number);
         } else if (key.lookup) {
             match = context.lookups.item(*key.lookup);
@@ -125,23 +134,23 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
         if (match) {
             ReturnRow row;
             row.ID = counter + 1;
-            row.FORNECEDOR = record.text(segment->fornecedor);
-            row.BANCO = record.number(segment->banco);
-            fillAccount(row, record, *segment);
+            row.FORNECEDOR = segment.text("FORNECEDOR");
+            row.BANCO = segment.number("BANCO");
+            fillAccount(row, segment, *layout);
             row.NUMERO_PAGAMENTO = key.numeroPagamento;
-            row.VALOR_DOCUMENTO = segmentAmount(record, segment->valorDocumento, segment->valorDecimais);
-            row.VALOR_PAGAMENTO = segmentAmount(record, segment->valorPagamento, segment->valorDecimais);
+            row.VALOR_DOCUMENTO = segmentAmount(segment, "VALOR_DOCUMENTO");
+            row.VALOR_PAGAMENTO = segmentAmount(segment, "VALOR_PAGAMENTO");
             if (profile.transferBatches) {
                 row.TIPO = batch.kind;
                 if (batch.header)
-                    row.TIPO_DOCUMENTO = batch.header->number(ServiceType);
+                    row.TIPO_DOCUMENTO = batch.header->number("TIPO_SERVICO");
             } else {
                 row.TIPO = QStringLiteral("D");
                 row.TIPO_DOCUMENTO = 0;
             }
             if (batch.header)
-                row.FORMA_PAGAMENTO = batch.header->number(PaymentForm);
-            row.DATA_VENCIMENTO = record.dueDate(segment->vencimento, DateOrder::DDMMYYYY);
+                row.FORMA_PAGAMENTO = batch.header->number("FORMA_PAGAMENTO");
+            row.DATA_VENCIMENTO = segment.dueDate("DATA_VENCIMENTO");
             for (int i = 0; i < profile.occurrenceCount; ++i)
                 row.IR[i] = record.text(Occurrences[i]);
             if (transfer) {
@@ -151,9 +160,9 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
                 row.NUMERO_TITULO = NumberText(match->sequencialTituloPagar);
                 row.ID_TITULO_PAGAR_MODALIDADE = match->idTituloPagarModalidade;
             }
-            if (record.hasDate(segment->pagamento))
-                confirmation.classify(row, record, *segment);
-            row.CODIGO_BANCO = record.number(BankCode);
+            if (segment.hasDate("DATA_PAGAMENTO"))
+                confirmation.classify(row, segment);
+            row.CODIGO_BANCO = record.number("CODIGO_BANCO");
             context.janela.gravaRetorno(row);
         }
         ++counter;
@@ -161,17 +170,17 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
     confirmation.finish(context);
 }
 
-void PaymentConfirmation::start(ReturnContext &context, const ReturnRecord *)
+void PaymentConfirmation::start(ReturnContext &context, const QString &, const LinePlace &)
 {
     context.janela.setTipoConfirmacao(0);
     context.janela.setLegenda(LegendaPagamentos);
 }
 
-void PaymentConfirmation::classify(ReturnRow &row, const ReturnRecord &record, const Segment &segment)
+void PaymentConfirmation::classify(ReturnRow &row, const ReturnRecord &segment)
 {
     const QString ir1 = row.IR[0].text();
     if (ir1 == QLatin1String("00") || ir1 == QLatin1String("BD")) {
-        ReturnFrame::confirm(row, record.date(segment.pagamento, DateOrder::DDMMYYYY));
+        ReturnFrame::confirm(row, segment.date("DATA_PAGAMENTO"));
         if (setsAgendamento_)
             row.AGENDAMENTO = ir1 == QLatin1String("BD") ? 1 : 0;
     } else {

@@ -7,44 +7,45 @@
 // The CNAB 240 payment return family: one reader, one profile per bank. Every
 // record is 240 characters: bank code at 1-3, record type at 8 ("0" file
 // header, "1" batch header, "3" detail, "5" batch trailer, "9" file trailer),
-// segment at 14; a batch header carries the payment form at 12-13 for the
-// details that follow.
+// segment at 14; a batch header carries the service type at 10-11 and the
+// payment form at 12-13 for the details that follow; the occurrence codes of a
+// detail are at 231-240.
 namespace Cnab240 {
 
-inline constexpr ReturnField BankCode{"CODIGO_BANCO", 1, 3};
-inline constexpr ReturnField ServiceType{"TIPO_SERVICO", 10, 2};
-inline constexpr ReturnField PaymentForm{"FORMA_PAGAMENTO", 12, 2};
-inline constexpr ReturnField Occurrences[5] = {
-    {"IR1", 231, 2}, {"IR2", 233, 2}, {"IR3", 235, 2}, {"IR4", 237, 2}, {"IR5", 239, 2}};
-inline constexpr int RecordTypePosition = 8;
-inline constexpr int SegmentPosition = 14;
+inline constexpr auto Registro = MakeReadRecord("Registro CNAB 240 (retorno)", 240,
+                                                {
+                                                    Field::num("CODIGO_BANCO", 1, 3),
+                                                    Field::textAsIs("TIPO_REGISTRO", 8, 1),
+                                                    Field::num("TIPO_SERVICO", 10, 2),
+                                                    Field::num("FORMA_PAGAMENTO", 12, 2),
+                                                    Field::textAsIs("SEGMENTO", 14, 1),
+                                                    Field::textAsIs("MOVIMENTO", 15, 1),
+                                                    Field::textAsIs("COMPLEMENTO_J", 18, 2),
+                                                    Field::textAsIs("IR1", 231, 2),
+                                                    Field::textAsIs("IR2", 233, 2),
+                                                    Field::textAsIs("IR3", 235, 2),
+                                                    Field::textAsIs("IR4", 237, 2),
+                                                    Field::textAsIs("IR5", 239, 2),
+                                                });
+inline constexpr std::string_view Occurrences[5] = {"IR1", "IR2", "IR3", "IR4", "IR5"};
 
 // How CAMPO_TOTAL is composed for a segment.
 enum class Display {
-    Account,    // BANCO/AGENCIA-DIGITO/CONTA-DIGITO
-    Name,       // BANCO/FORNECEDOR
+    Account,    // BANCO/AGENCIA-DIGITO/CONTA-DIGITO, from the segment's account fields
+    Name,       // BANCO/FORNECEDOR, no account read
     BarCodeBank // segment O: the account form, with branch and account read
                 // from inside the bar code, when the bar code's bank is the
                 // profile's; the name form otherwise
 };
 
-// The fields of one detail segment. A field left absent leaves its column
-// empty.
+// A detail segment: its read table (fields NUMERO_PAGAMENTO, FORNECEDOR, BANCO,
+// AGENCIA, DIGITO_AGENCIA, CONTA_CORRENTE, DIGITO_CONTA_CORRENTE,
+// VALOR_DOCUMENTO, VALOR_PAGAMENTO, DATA_VENCIMENTO, DATA_PAGAMENTO; HSBC adds
+// NUMERO_TRANSFERENCIA and VALOR_DECIMAIS). A field the table leaves out leaves
+// its column empty.
 struct Segment {
     char code = 0;
-    ReturnField item;         // the item number looked up, and NUMERO_PAGAMENTO
-    ReturnField transferItem; // HSBC: the number looked up in a transfer batch
-    ReturnField fornecedor;
-    ReturnField banco;
-    ReturnField agencia;
-    ReturnField digitoAgencia;
-    ReturnField conta;
-    ReturnField digitoConta;
-    ReturnField valorDocumento; // digits with two implied decimals, or the
-    ReturnField valorPagamento; // integer part when valorDecimais is present
-    ReturnField valorDecimais;
-    ReturnField vencimento; // DDMMYYYY
-    ReturnField pagamento;  // DDMMYYYY
+    RecordLayout table;
     Display display = Display::Account;
     int barCodeBank = 0;
 };
@@ -71,12 +72,12 @@ public:
     // Before the result is emptied.
     virtual void prepare(ReturnContext &) {}
     // After the file is read; header is the first line when the profile reads
-    // it before the details (null otherwise).
-    virtual void start(ReturnContext &context, const ReturnRecord *header) = 0;
+    // it before the details (empty otherwise).
+    virtual void start(ReturnContext &context, const QString &header, const LinePlace &place) = 0;
     // For every accepted detail, before its look-up.
     virtual void detail(ReturnContext &, const ReturnRecord &) {}
     // Classifies a matched row that carries a payment date.
-    virtual void classify(ReturnRow &row, const ReturnRecord &record, const Segment &segment) = 0;
+    virtual void classify(ReturnRow &row, const ReturnRecord &segment) = 0;
     // At the end: the window's last state.
     virtual void finish(ReturnContext &context) = 0;
 };
@@ -85,7 +86,7 @@ struct Profile {
     bool headerBeforeDetails = false; // read the first line before the details
     J52 j52 = J52::NotRecognised;
     ItemNumber itemNumber = ItemNumber::Digits;
-    int occurrenceCount = 5;    // IR1..IRn read from 231-240
+    int occurrenceCount = 5;      // IR1..IRn
     bool transferBatches = false; // HSBC: a batch of service type "50" holds transfers
     std::span<const Segment> segments;
 };
@@ -93,14 +94,17 @@ struct Profile {
 // Reads the file named in the window under the profile.
 void Read(ReturnContext &context, const Profile &profile, Confirmation &confirmation);
 
+// Whether any of the five occurrence fields of a record is the code.
+bool RecordCarries(const ReturnRecord &record, const QString &code);
+
 // The confirmation of the FEBRABAN profiles: TipoConfirmacao 0, caption
 // "Confirmação de Pagamentos", IR1 "00" or "BD" confirms, the button enabled.
 class PaymentConfirmation : public Confirmation
 {
 public:
     explicit PaymentConfirmation(bool setsAgendamento) : setsAgendamento_(setsAgendamento) {}
-    void start(ReturnContext &context, const ReturnRecord *header) override;
-    void classify(ReturnRow &row, const ReturnRecord &record, const Segment &segment) override;
+    void start(ReturnContext &context, const QString &header, const LinePlace &place) override;
+    void classify(ReturnRow &row, const ReturnRecord &segment) override;
     void finish(ReturnContext &context) override;
 
 private:
@@ -108,25 +112,59 @@ private:
 };
 
 // The segments of the FEBRABAN layout, the base the banks' profiles edit.
-inline constexpr Segment FebrabanA{
-    'A', {"NUMERO_PAGAMENTO", 74, 20}, {}, {"FORNECEDOR", 44, 30}, {"BANCO", 21, 3}, {"AGENCIA", 24, 5},
-    {"DIGITO_AGENCIA", 29, 1}, {"CONTA_CORRENTE", 30, 12}, {"DIGITO_CONTA_CORRENTE", 42, 1},
-    {"VALOR_DOCUMENTO", 163, 15}, {"VALOR_PAGAMENTO", 163, 15}, {}, {"DATA_VENCIMENTO", 94, 8},
-    {"DATA_PAGAMENTO", 155, 8}, Display::Account, 0};
-inline constexpr Segment FebrabanJ{
-    'J', {"NUMERO_PAGAMENTO", 183, 20}, {}, {"FORNECEDOR", 62, 30}, {"BANCO", 18, 3}, {}, {}, {}, {},
-    {"VALOR_DOCUMENTO", 153, 15}, {"VALOR_PAGAMENTO", 153, 15}, {}, {"DATA_VENCIMENTO", 92, 8},
-    {"DATA_PAGAMENTO", 145, 8}, Display::Name, 0};
+inline constexpr auto FebrabanA = MakeReadRecord("Segmento A (retorno)", 240,
+                                                 {
+                                                     Field::text("FORNECEDOR", 44, 30),
+                                                     Field::num("BANCO", 21, 3),
+                                                     Field::textAsIs("AGENCIA", 24, 5),
+                                                     Field::textAsIs("DIGITO_AGENCIA", 29, 1),
+                                                     Field::num("CONTA_CORRENTE", 30, 12),
+                                                     Field::textAsIs("DIGITO_CONTA_CORRENTE", 42, 1),
+                                                     Field::textAsIs("NUMERO_PAGAMENTO", 74, 20),
+                                                     Field::date("DATA_VENCIMENTO", 94),
+                                                     Field::date("DATA_PAGAMENTO", 155),
+                                                     Field::amount("VALOR_DOCUMENTO", 163, 15),
+                                                     Field::amount("VALOR_PAGAMENTO", 163, 15),
+                                                 });
+inline constexpr auto FebrabanJ = MakeReadRecord("Segmento J (retorno)", 240,
+                                                 {
+                                                     Field::num("BANCO", 18, 3),
+                                                     Field::text("FORNECEDOR", 62, 30),
+                                                     Field::date("DATA_VENCIMENTO", 92),
+                                                     Field::date("DATA_PAGAMENTO", 145),
+                                                     Field::amount("VALOR_DOCUMENTO", 153, 15),
+                                                     Field::amount("VALOR_PAGAMENTO", 153, 15),
+                                                     Field::textAsIs("NUMERO_PAGAMENTO", 183, 20),
+                                                 });
 // Bank 356 writes its branch and account inside the bar code, at 38-41 and 42-48.
-inline constexpr Segment FebrabanO{
-    'O', {"NUMERO_PAGAMENTO", 123, 20}, {}, {"FORNECEDOR", 62, 30}, {"BANCO", 18, 3}, {"AGENCIA", 38, 4}, {},
-    {"CONTA_CORRENTE", 42, 7}, {}, {"VALOR_DOCUMENTO", 108, 15}, {"VALOR_PAGAMENTO", 108, 15}, {},
-    {"DATA_VENCIMENTO", 92, 8}, {"DATA_PAGAMENTO", 100, 8}, Display::BarCodeBank, 356};
-inline constexpr Segment FebrabanN{
-    'N', {"NUMERO_PAGAMENTO", 18, 20}, {}, {"FORNECEDOR", 58, 30}, {"BANCO", 1, 3}, {}, {}, {}, {},
-    {"VALOR_DOCUMENTO", 96, 15}, {"VALOR_PAGAMENTO", 96, 15}, {}, {"DATA_VENCIMENTO", 88, 8},
-    {"DATA_PAGAMENTO", 88, 8}, Display::Account, 0};
+inline constexpr auto FebrabanO = MakeReadRecord("Segmento O (retorno)", 240,
+                                                 {
+                                                     Field::num("BANCO", 18, 3),
+                                                     Field::textAsIs("AGENCIA", 38, 4),
+                                                     Field::num("CONTA_CORRENTE", 42, 7),
+                                                     Field::text("FORNECEDOR", 62, 30),
+                                                     Field::date("DATA_VENCIMENTO", 92),
+                                                     Field::date("DATA_PAGAMENTO", 100),
+                                                     Field::amount("VALOR_DOCUMENTO", 108, 15),
+                                                     Field::amount("VALOR_PAGAMENTO", 108, 15),
+                                                     Field::textAsIs("NUMERO_PAGAMENTO", 123, 20),
+                                                 });
+inline constexpr auto FebrabanN = MakeReadRecord("Segmento N (retorno)", 240,
+                                                 {
+                                                     Field::num("BANCO", 1, 3),
+                                                     Field::textAsIs("NUMERO_PAGAMENTO", 18, 20),
+                                                     Field::text("FORNECEDOR", 58, 30),
+                                                     Field::date("DATA_VENCIMENTO", 88),
+                                                     Field::date("DATA_PAGAMENTO", 88),
+                                                     Field::amount("VALOR_DOCUMENTO", 96, 15),
+                                                     Field::amount("VALOR_PAGAMENTO", 96, 15),
+                                                 });
 
-inline constexpr Segment FebrabanSegments[] = {FebrabanA, FebrabanJ, FebrabanO, FebrabanN};
+inline constexpr Segment FebrabanSegments[] = {
+    {'A', FebrabanA, Display::Account, 0},
+    {'J', FebrabanJ, Display::Name, 0},
+    {'O', FebrabanO, Display::BarCodeBank, 356},
+    {'N', FebrabanN, Display::Account, 0},
+};
 
 } // namespace Cnab240

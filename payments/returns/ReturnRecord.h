@@ -1,81 +1,56 @@
 #pragma once
 
-#include "foundation/Rotinas.h"
 #include "payments/returns/ReturnWindow.h"
+#include "platform/types/FixedRecord.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <string_view>
 
-// A field of a return record: first position (1-based, inclusive, as the bank
-// manuals count) and length. A field of length 0 is one the record does not
-// carry.
-struct ReturnField {
-    const char *name = nullptr;
-    int first = 0;
-    int length = 0;
-    constexpr bool present() const { return length > 0; }
-};
-
-// The order of the digits of a date field.
-// DDMM20YY: six digits read with the century "20" written in front of the year.
-enum class DateOrder { DDMMYYYY, YYYYMMDD, DDMMYY, DDMM20YY, YYMMDD };
-
-// One line of a return file, with where it came from, so that a conversion
-// error tells the file, line, positions, field and value.
+// One line of a return file read through one of the reader's tables (read
+// tables of the FixedRecord engine: only the fields the reader takes). A field
+// the table does not carry reads as empty, so a layout leaves a column empty by
+// leaving the field out. Conversion errors are the engine's: they tell the
+// file, line, position, field and value.
 class ReturnRecord
 {
 public:
-    ReturnRecord(const QString &fileName, int lineNumber, const QString &line)
-        : fileName_(fileName), lineNumber_(lineNumber), line_(line)
+    ReturnRecord(const RecordLayout &table, const QString &line, const LinePlace &place)
+        : record_(FixedRecord::parse(table, line, place, LineLength::Lenient))
     {
     }
 
-    const QString &line() const { return line_; }
-    int lineNumber() const { return lineNumber_; }
+    bool has(std::string_view field) const { return record_.layout().find(field) != nullptr; }
+    // The exact slice, and the slice without surrounding blanks.
+    QString raw(std::string_view field) const { return has(field) ? record_.raw(field) : QString(); }
+    QString text(std::string_view field) const { return has(field) ? record_.text(field) : QString(); }
 
-    // The characters at the field's positions, as they stand (a short line
-    // gives what it has).
-    QString raw(const ReturnField &field) const;
-    // The same with leading and trailing blanks removed.
-    QString text(const ReturnField &field) const;
-    // The character at one position, or a blank past the end of the line.
-    QChar at(int position) const;
-
-    // A text written to a numeric column: empty gives null; anything but an
-    // optionally signed integer ends the reading with EConvertError.
-    std::optional<qint64> number(const ReturnField &field) const;
-    std::optional<qint64> number(const QString &text, const ReturnField &field) const;
-    // A one-digit (or more) header indicator read as an integer; EConvertError
-    // when it is not one.
-    int integer(const ReturnField &field) const;
-    // Digits with two implied decimals; EConvertError when not all digits.
-    Currency amount(const ReturnField &field) const;
-    // Integer part and two decimals in separate fields, joined as a decimal
-    // number; EConvertError when either is not digits.
-    Currency amount(const ReturnField &integerPart, const ReturnField &decimals) const;
+    // A field written to a numeric column: empty gives null, an optionally
+    // signed integer within blanks its value, anything else the engine's error.
+    std::optional<qint64> number(std::string_view field) const;
+    // A header indicator read as an integer (an error when it is not one).
+    int integer(std::string_view field) const { return int(record_.number(field)); }
+    // Digits with implied decimals (an error when not all digits).
+    Currency amount(std::string_view field) const { return record_.amount(field); }
+    // An integer part and its two decimals in separate fields.
+    Currency amount(std::string_view integerPart, std::string_view decimals) const;
 
     // A date field that is blank or all zeros is no date.
-    bool hasDate(const ReturnField &field) const;
-    // A due date: no date, or one that cannot be converted, gives null.
-    std::optional<DateTime> dueDate(const ReturnField &field, DateOrder order) const;
-    // A payment or settlement date: no date gives null; a date that cannot be
-    // converted ends the reading with EConvertError.
-    std::optional<DateTime> date(const ReturnField &field, DateOrder order) const;
-
-    [[noreturn]] void conversionError(const ReturnField &field, const QString &value, const QString &what) const;
+    bool hasDate(std::string_view field) const;
+    // A due date: no date, or one that does not convert, gives null.
+    std::optional<DateTime> dueDate(std::string_view field) const;
+    // A payment or settlement date: no date gives null; one that does not
+    // convert ends the reading with the engine's error.
+    std::optional<DateTime> date(std::string_view field) const;
 
 private:
-    QString fileName_;
-    int lineNumber_;
-    QString line_;
+    FixedRecord record_;
 };
 
-// The lines of a return file, read once: CR LF, LF or CR end a line, and a
-// line end at the end of the file adds no empty line. Bank files come in the
-// workstation's single-byte code page, Windows-1252. A file that cannot be
-// read ends the reading with an Exception naming it.
+// The lines of a return file, read once (Windows-1252, CR LF, LF or CR line
+// ends); a file that cannot be read ends the reading with an Exception naming it.
 QStringList ReadReturnFile(const QString &fileName);
 
 // The number written by the decimal digits of a text, as decimal text

@@ -7,33 +7,41 @@
 // with payment form "30", a payment found by the bank's tracking code.
 namespace {
 
-// File header.
-constexpr ReturnField ConfirmationKind{"TIPO_CONFIRMACAO", 68, 1};
-constexpr int RemittanceMarkPosition = 106; // "0": a remittance file
+inline constexpr auto HeaderArquivo = MakeReadRecord("Header de arquivo (retorno PagFor)", 500,
+                                                     {
+                                                         Field::num("TIPO_CONFIRMACAO", 68, 1),
+                                                         Field::textAsIs("TIPO_ARQUIVO", 106, 1),
+                                                     });
 
-// Payment record.
-constexpr int KindMarkPosition = 120;
-constexpr ReturnField MarkedNumber{"NUMERO_PAGAMENTO", 121, 15};
-constexpr ReturnField UnmarkedNumber{"NUMERO_PAGAMENTO", 120, 16};
-constexpr ReturnField Cgc{"CGC", 3, 15};
-constexpr ReturnField Fornecedor{"FORNECEDOR", 18, 30};
-constexpr ReturnField Banco{"BANCO", 96, 3};
-constexpr ReturnField Agencia{"AGENCIA", 99, 5};
-constexpr ReturnField DigitoAgencia{"DIGITO_AGENCIA", 104, 1};
-constexpr ReturnField Conta{"CONTA_CORRENTE", 105, 13};
-constexpr ReturnField DigitoConta{"DIGITO_CONTA_CORRENTE", 118, 2};
-constexpr ReturnField Vencimento{"DATA_VENCIMENTO", 166, 8};
-constexpr ReturnField ValorDocumento{"VALOR_DOCUMENTO", 195, 8};
-constexpr ReturnField ValorDocumentoDecimais{"VALOR_DOCUMENTO", 203, 2};
-constexpr ReturnField ValorPagamento{"VALOR_PAGAMENTO", 205, 13};
-constexpr ReturnField ValorPagamentoDecimais{"VALOR_PAGAMENTO", 218, 2};
-constexpr ReturnField TipoDocumento{"TIPO_DOCUMENTO", 250, 2};
-constexpr ReturnField FormaPagamento{"FORMA_PAGAMENTO", 264, 2};
-constexpr ReturnField Pagamento{"DATA_PAGAMENTO", 266, 8};
-constexpr ReturnField Occurrences[5] = {
-    {"IR1", 279, 2}, {"IR2", 281, 2}, {"IR3", 283, 2}, {"IR4", 285, 2}, {"IR5", 287, 2}};
-constexpr ReturnField NumeroTitulo{"NUMERO_TITULO", 416, 35};
+inline constexpr auto Pagamento = MakeReadRecord("Registro de pagamento (retorno PagFor)", 500,
+                                                 {
+                                                     Field::textAsIs("CGC", 3, 15),
+                                                     Field::text("FORNECEDOR", 18, 30),
+                                                     Field::num("BANCO", 96, 3),
+                                                     Field::textAsIs("AGENCIA", 99, 5),
+                                                     Field::textAsIs("DIGITO_AGENCIA", 104, 1),
+                                                     Field::num("CONTA_CORRENTE", 105, 13),
+                                                     Field::textAsIs("DIGITO_CONTA_CORRENTE", 118, 2),
+                                                     Field::textAsIs("MARCA", 120, 1),
+                                                     Field::textAsIs("NUMERO_SEM_MARCA", 120, 16),
+                                                     Field::textAsIs("NUMERO", 121, 15),
+                                                     Field::date("DATA_VENCIMENTO", 166, DateForm::YYYYMMDD),
+                                                     Field::amount("VALOR_DOCUMENTO", 195, 8, 0),
+                                                     Field::num("DECIMAIS_DOCUMENTO", 203, 2),
+                                                     Field::amount("VALOR_PAGAMENTO", 205, 13, 0),
+                                                     Field::num("DECIMAIS_PAGAMENTO", 218, 2),
+                                                     Field::num("TIPO_DOCUMENTO", 250, 2),
+                                                     Field::num("FORMA_PAGAMENTO", 264, 2),
+                                                     Field::date("DATA_PAGAMENTO", 266, DateForm::YYYYMMDD),
+                                                     Field::textAsIs("IR1", 279, 2),
+                                                     Field::textAsIs("IR2", 281, 2),
+                                                     Field::textAsIs("IR3", 283, 2),
+                                                     Field::textAsIs("IR4", 285, 2),
+                                                     Field::textAsIs("IR5", 287, 2),
+                                                     Field::textAsIs("NUMERO_TITULO", 416, 35),
+                                                 });
 
+constexpr std::string_view Occurrences[5] = {"IR1", "IR2", "IR3", "IR4", "IR5"};
 const QString TrackedPayment = QStringLiteral("30");
 
 } // namespace
@@ -43,10 +51,10 @@ void ProcessarRetornoBradesco(ReturnContext &context)
     const QStringList lines = ReturnFrame::begin(context);
     const QString fileName = context.janela.arquivoRetorno();
     const qsizetype lineCount = lines.size();
-    const ReturnRecord header(fileName, 1, lines.value(0));
-    if (header.at(RemittanceMarkPosition) == QLatin1Char('0'))
+    const ReturnRecord header(HeaderArquivo, lines.value(0), {fileName, 1});
+    if (header.raw("TIPO_ARQUIVO") == QLatin1String("0"))
         ReturnFrame::refuseRemittance();
-    const int tipo = header.integer(ConfirmationKind);
+    const int tipo = header.integer("TIPO_CONFIRMACAO");
     context.janela.setTipoConfirmacao(tipo);
     context.janela.setLegenda(tipo == 1 ? LegendaAgendamento : LegendaPagamentos);
     bool schedulingRejected = false;
@@ -54,16 +62,16 @@ void ProcessarRetornoBradesco(ReturnContext &context)
     qsizetype next = 1;
     qsizetype counter = 0;
     while (next < lineCount && counter < lineCount - 2) {
-        const ReturnRecord record(fileName, int(next + 1), lines[next]);
+        const ReturnRecord record(Pagamento, lines[next], {fileName, int(next + 1)});
         ++next;
-        const QChar mark = record.at(KindMarkPosition);
-        const bool marked = mark == QLatin1Char('T') || mark == QLatin1Char('D');
-        const QString number = record.text(marked ? MarkedNumber : UnmarkedNumber);
-        const QString forma = record.text(FormaPagamento);
+        const QString mark = record.raw("MARCA");
+        const bool marked = mark == QLatin1String("T") || mark == QLatin1String("D");
+        const QString number = record.text(marked ? "NUMERO" : "NUMERO_SEM_MARCA");
+        const QString forma = record.text("FORMA_PAGAMENTO");
 
         std::optional<ReturnMatch> match;
         qint64 modalidade = 0;
-        if (mark == QLatin1Char('T')) {
+        if (mark == QLatin1String("T")) {
             if (const auto key = IntegerText(number))
                 match = context.lookups.transfer(*key);
         } else if (forma != TrackedPayment) {
@@ -72,44 +80,43 @@ void ProcessarRetornoBradesco(ReturnContext &context)
         } else if (!number.isEmpty()) {
             match = context.lookups.trackingCode(number);
         }
-        if (match && mark != QLatin1Char('T'))
+        if (match && mark != QLatin1String("T"))
             modalidade = match->idTituloPagarModalidade.value_or(0);
 
         if (match) {
             ReturnRow row;
             row.ID = counter + 1;
-            row.CGC = record.text(Cgc);
-            row.FORNECEDOR = record.text(Fornecedor);
-            row.BANCO = record.number(Banco);
-            row.AGENCIA = record.text(Agencia);
-            row.DIGITO_AGENCIA = record.text(DigitoAgencia);
-            row.CONTA_CORRENTE = record.number(Conta);
-            row.DIGITO_CONTA_CORRENTE = record.text(DigitoConta);
+            row.CGC = record.text("CGC");
+            row.FORNECEDOR = record.text("FORNECEDOR");
+            row.BANCO = record.number("BANCO");
+            row.AGENCIA = record.text("AGENCIA");
+            row.DIGITO_AGENCIA = record.text("DIGITO_AGENCIA");
+            row.CONTA_CORRENTE = record.number("CONTA_CORRENTE");
+            row.DIGITO_CONTA_CORRENTE = record.text("DIGITO_CONTA_CORRENTE");
             row.CAMPO_TOTAL = row.accountForm();
-            row.DATA_VENCIMENTO = record.dueDate(Vencimento, DateOrder::YYYYMMDD);
-            row.VALOR_DOCUMENTO = record.amount(ValorDocumento, ValorDocumentoDecimais);
-            row.VALOR_PAGAMENTO = record.amount(ValorPagamento, ValorPagamentoDecimais);
-            row.TIPO_DOCUMENTO = record.number(TipoDocumento);
-            row.FORMA_PAGAMENTO = record.number(FormaPagamento);
+            row.DATA_VENCIMENTO = record.dueDate("DATA_VENCIMENTO");
+            row.VALOR_DOCUMENTO = record.amount("VALOR_DOCUMENTO", "DECIMAIS_DOCUMENTO");
+            row.VALOR_PAGAMENTO = record.amount("VALOR_PAGAMENTO", "DECIMAIS_PAGAMENTO");
+            row.TIPO_DOCUMENTO = record.number("TIPO_DOCUMENTO");
+            row.FORMA_PAGAMENTO = record.number("FORMA_PAGAMENTO");
             for (int i = 0; i < 5; ++i)
                 row.IR[i] = record.text(Occurrences[i]);
-            row.NUMERO_TITULO = record.text(NumeroTitulo);
+            row.NUMERO_TITULO = record.text("NUMERO_TITULO");
             if (forma == TrackedPayment)
-                row.NUMERO_PAGAMENTO =
-                    QString::number(context.janela.localizaPagamento(modalidade).value_or(0));
+                row.NUMERO_PAGAMENTO = QString::number(context.janela.localizaPagamento(modalidade).value_or(0));
             else
                 row.NUMERO_PAGAMENTO = number;
-            row.TIPO = marked ? QString(mark) : QStringLiteral("X");
+            row.TIPO = marked ? mark : QStringLiteral("X");
             row.ID_TITULO_PAGAR_MODALIDADE = modalidade;
 
-            if (record.hasDate(Pagamento)) {
+            if (record.hasDate("DATA_PAGAMENTO")) {
                 bool confirmed = AnyOccurrence(row, QStringLiteral("HF"));
                 if (!confirmed && tipo != 1)
                     confirmed = AnyOccurrence(row, QStringLiteral("BW"));
                 if (!confirmed && tipo == 1)
                     confirmed = AnyOccurrence(row, QStringLiteral("BD")) || AnyOccurrence(row, QStringLiteral("HA"));
                 if (confirmed) {
-                    ReturnFrame::confirm(row, record.date(Pagamento, DateOrder::YYYYMMDD));
+                    ReturnFrame::confirm(row, record.date("DATA_PAGAMENTO"));
                 } else {
                     ReturnFrame::reject(row);
                     schedulingRejected = schedulingRejected || tipo == 1;

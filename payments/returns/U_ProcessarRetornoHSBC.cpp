@@ -7,20 +7,42 @@
 // HSBC writes amounts as an integer part followed by two decimals.
 namespace {
 
-constexpr ReturnField ConfirmationKind{"TIPO_CONFIRMACAO", 181, 1};
+inline constexpr auto HeaderArquivo = MakeReadRecord("Header de arquivo (retorno HSBC)", 240,
+                                                     {Field::num("TIPO_CONFIRMACAO", 181, 1)});
 
-constexpr Cnab240::Segment HsbcA{
-    'A', {"NUMERO_PAGAMENTO", 74, 16}, {"NUMERO_PAGAMENTO", 74, 16}, {"FORNECEDOR", 44, 30}, {"BANCO", 21, 3},
-    {"AGENCIA", 24, 5}, {}, {"CONTA_CORRENTE", 30, 12}, {"DIGITO_CONTA_CORRENTE", 42, 1},
-    {"VALOR_DOCUMENTO", 122, 11}, {"VALOR_PAGAMENTO", 122, 11}, {"VALOR_DECIMAIS", 133, 2},
-    {"DATA_VENCIMENTO", 94, 8}, {"DATA_PAGAMENTO", 94, 8}, Cnab240::Display::Account, 0};
+inline constexpr auto HsbcA = MakeReadRecord("Segmento A (retorno HSBC)", 240,
+                                             {
+                                                 Field::num("BANCO", 21, 3),
+                                                 Field::textAsIs("AGENCIA", 24, 5),
+                                                 Field::num("CONTA_CORRENTE", 30, 12),
+                                                 Field::textAsIs("DIGITO_CONTA_CORRENTE", 42, 1),
+                                                 Field::text("FORNECEDOR", 44, 30),
+                                                 Field::textAsIs("NUMERO_PAGAMENTO", 74, 16),
+                                                 Field::textAsIs("NUMERO_TRANSFERENCIA", 74, 16),
+                                                 Field::date("DATA_VENCIMENTO", 94),
+                                                 Field::date("DATA_PAGAMENTO", 94),
+                                                 Field::amount("VALOR_DOCUMENTO", 122, 11, 0),
+                                                 Field::amount("VALOR_PAGAMENTO", 122, 11, 0),
+                                                 Field::num("VALOR_DECIMAIS", 133, 2),
+                                             });
 
-constexpr Cnab240::Segment HsbcJ{
-    'J', {"NUMERO_PAGAMENTO", 183, 20}, {"NUMERO_PAGAMENTO", 74, 16}, {"FORNECEDOR", 62, 30}, {"BANCO", 18, 3},
-    {}, {}, {}, {}, {"VALOR_DOCUMENTO", 155, 11}, {"VALOR_PAGAMENTO", 155, 11}, {"VALOR_DECIMAIS", 166, 2},
-    {"DATA_VENCIMENTO", 92, 8}, {"DATA_PAGAMENTO", 145, 8}, Cnab240::Display::Name, 0};
+inline constexpr auto HsbcJ = MakeReadRecord("Segmento J (retorno HSBC)", 240,
+                                             {
+                                                 Field::num("BANCO", 18, 3),
+                                                 Field::text("FORNECEDOR", 62, 30),
+                                                 Field::textAsIs("NUMERO_TRANSFERENCIA", 74, 16),
+                                                 Field::date("DATA_VENCIMENTO", 92),
+                                                 Field::date("DATA_PAGAMENTO", 145),
+                                                 Field::amount("VALOR_DOCUMENTO", 155, 11, 0),
+                                                 Field::amount("VALOR_PAGAMENTO", 155, 11, 0),
+                                                 Field::num("VALOR_DECIMAIS", 166, 2),
+                                                 Field::textAsIs("NUMERO_PAGAMENTO", 183, 20),
+                                             });
 
-constexpr Cnab240::Segment HsbcSegments[] = {HsbcA, HsbcJ};
+constexpr Cnab240::Segment HsbcSegments[] = {
+    {'A', HsbcA, Cnab240::Display::Account, 0},
+    {'J', HsbcJ, Cnab240::Display::Name, 0},
+};
 
 constexpr Cnab240::Profile Hsbc{
     .headerBeforeDetails = true,
@@ -34,18 +56,17 @@ constexpr Cnab240::Profile Hsbc{
 class HsbcConfirmation : public Cnab240::Confirmation
 {
 public:
-    void start(ReturnContext &context, const ReturnRecord *header) override
+    void start(ReturnContext &context, const QString &header, const LinePlace &place) override
     {
-        const ReturnRecord none(context.janela.arquivoRetorno(), 1, QString());
-        tipo_ = (header ? *header : none).integer(ConfirmationKind);
+        tipo_ = ReturnRecord(HeaderArquivo, header, place).integer("TIPO_CONFIRMACAO");
         context.janela.setTipoConfirmacao(tipo_);
         context.janela.setLegenda(tipo_ == 1 ? LegendaConsistencia : LegendaPagamentos);
     }
 
-    void classify(ReturnRow &row, const ReturnRecord &record, const Cnab240::Segment &segment) override
+    void classify(ReturnRow &row, const ReturnRecord &segment) override
     {
         if (row.IR[0].text() == (tipo_ == 1 ? QLatin1String("BD") : QLatin1String("00"))) {
-            ReturnFrame::confirm(row, record.date(segment.pagamento, DateOrder::DDMMYYYY));
+            ReturnFrame::confirm(row, segment.date("DATA_PAGAMENTO"));
         } else {
             ReturnFrame::reject(row);
             rejected_ = rejected_ || tipo_ == 1;

@@ -5,14 +5,17 @@
 // 120-134 and the payment date at 94-101; segment J has no J-52 complement.
 namespace {
 
-constexpr Cnab240::Segment RealA = [] {
-    Cnab240::Segment s = Cnab240::FebrabanA;
-    s.valorDocumento = s.valorPagamento = {"VALOR_PAGAMENTO", 120, 15};
-    s.pagamento = {"DATA_PAGAMENTO", 94, 8};
-    return s;
-}();
+inline constexpr auto RealA = Cnab240::FebrabanA.renamed("Segmento A (retorno Real)")
+                                  .with("VALOR_DOCUMENTO", Field::amount("VALOR_DOCUMENTO", 120, 15))
+                                  .with("VALOR_PAGAMENTO", Field::amount("VALOR_PAGAMENTO", 120, 15))
+                                  .with("DATA_PAGAMENTO", Field::date("DATA_PAGAMENTO", 94));
 
-constexpr Cnab240::Segment RealSegments[] = {RealA, Cnab240::FebrabanJ, Cnab240::FebrabanO, Cnab240::FebrabanN};
+constexpr Cnab240::Segment RealSegments[] = {
+    {'A', RealA, Cnab240::Display::Account, 0},
+    Cnab240::FebrabanSegments[1],
+    Cnab240::FebrabanSegments[2],
+    Cnab240::FebrabanSegments[3],
+};
 
 constexpr Cnab240::Profile Real{
     .headerBeforeDetails = true,

@@ -7,43 +7,63 @@
 // data and the amounts lie; a rejection occurrence brings up to four reasons.
 namespace {
 
-constexpr int RemittanceMarkPosition = 2; // "1": a remittance file
-constexpr int TransferMarkPosition = 38;
-constexpr int PaymentKindPosition = 108;
-constexpr ReturnField ItemNumber{"NUMERO_PAGAMENTO", 39, 24};
-constexpr ReturnField Cgc{"CGC", 63, 14};
-constexpr ReturnField NumeroTitulo{"NUMERO_TITULO", 80, 10};
-constexpr ReturnField Occurrence{"OCORRENCIA", 109, 2};
-constexpr ReturnField TransferNumber{"NUMERO_TRANSFERENCIA", 121, 15};
-constexpr ReturnField Vencimento{"DATA_VENCIMENTO", 147, 6};
-constexpr ReturnField SecondReason{"IR2", 166, 3};
-constexpr ReturnField FurtherReasons{"IR3", 169, 105};
-constexpr ReturnField Fornecedor{"FORNECEDOR", 296, 30};
+inline constexpr auto HeaderArquivo = MakeReadRecord("Header de arquivo (retorno Safra)", 400,
+                                                     {Field::textAsIs("TIPO_ARQUIVO", 2, 1)});
 
-const QStringList RejectionCodes = {"11", "12", "13", "14", "15", "16", "19", "20", "21"};
+// Dates are DDMMYY of this century.
+inline constexpr auto Pagamento = MakeReadRecord(
+    "Registro de pagamento (retorno Safra)", 400,
+    {
+        Field::textAsIs("MARCA", 38, 1),
+        Field::textAsIs("NUMERO_PAGAMENTO", 39, 24),
+        Field::textAsIs("CGC", 63, 14),
+        Field::textAsIs("NUMERO_TITULO", 80, 10),
+        Field::textAsIs("TIPO_PAGAMENTO", 108, 1),
+        Field::textAsIs("OCORRENCIA", 109, 2),
+        Field::textAsIs("NUMERO_TRANSFERENCIA", 121, 15),
+        Field::date("DATA_VENCIMENTO", 147, DateForm::DDMMYY).inCentury(2000),
+        Field::textAsIs("SEGUNDO_MOTIVO", 166, 3),
+        Field::textAsIs("OUTROS_MOTIVOS", 169, 105),
+        Field::text("FORNECEDOR", 296, 30),
+    });
 
-// Where a payment kind carries its bank data, amounts and settlement date.
+// Where each payment kind carries its bank data, amounts and settlement date.
+inline constexpr auto TipoC = MakeReadRecord("Pagamento tipo C (retorno Safra)", 400,
+                                             {
+                                                 Field::num("BANCO", 127, 3),
+                                                 Field::textAsIs("VALOR_DOCUMENTO", 153, 13),
+                                                 Field::textAsIs("VALOR_PAGAMENTO", 153, 13),
+                                                 Field::textAsIs("AGENCIA", 346, 7),
+                                                 Field::num("CONTA_CORRENTE", 353, 10),
+                                             });
+inline constexpr auto TipoL = MakeReadRecord(
+    "Pagamento tipo L (retorno Safra)", 400,
+    {
+        Field::textAsIs("VALOR_DOCUMENTO", 153, 13),
+        Field::textAsIs("VALOR_PAGAMENTO", 218, 13),
+        Field::num("BANCO", 247, 3),
+        Field::textAsIs("AGENCIA", 250, 7),
+        Field::num("CONTA_CORRENTE", 260, 10),
+        Field::date("DATA_LIQUIDACAO", 385, DateForm::DDMMYY).inCentury(2000),
+    });
+// A bar-coded title: shown by name, without bank or account.
+inline constexpr auto TipoK = MakeReadRecord(
+    "Pagamento tipo K (retorno Safra)", 400,
+    {
+        Field::textAsIs("VALOR_DOCUMENTO", 358, 13),
+        Field::textAsIs("VALOR_PAGAMENTO", 358, 13),
+        Field::date("DATA_LIQUIDACAO", 371, DateForm::DDMMYY).inCentury(2000),
+    });
+
 struct Kind {
     char code;
-    ReturnField banco;
-    ReturnField agencia;
-    ReturnField conta;
-    ReturnField valorDocumento;
-    ReturnField valorPagamento;
-    ReturnField liquidacao;
-    bool byName; // K: a bar-coded title, shown by name, without account
+    RecordLayout table;
+    bool byName;
 };
 
-constexpr Kind Kinds[] = {
-    {'C', {"BANCO", 127, 3}, {"AGENCIA", 346, 7}, {"CONTA_CORRENTE", 353, 10}, {"VALOR_DOCUMENTO", 153, 13},
-     {"VALOR_PAGAMENTO", 153, 13}, {}, false},
-    {'L', {"BANCO", 247, 3}, {"AGENCIA", 250, 7}, {"CONTA_CORRENTE", 260, 10}, {"VALOR_DOCUMENTO", 153, 13},
-     {"VALOR_PAGAMENTO", 218, 13}, {"DATA_LIQUIDACAO", 385, 6}, false},
-    {'K', {}, {}, {}, {"VALOR_DOCUMENTO", 358, 13}, {"VALOR_PAGAMENTO", 358, 13}, {"DATA_LIQUIDACAO", 371, 6},
-     true},
-};
+constexpr Kind Kinds[] = {{'C', TipoC, false}, {'L', TipoL, false}, {'K', TipoK, true}};
 
-const Kind *kindOf(QChar code)
+const Kind *kindOf(const QString &code)
 {
     for (const Kind &kind : Kinds)
         if (code == QLatin1Char(kind.code))
@@ -51,15 +71,15 @@ const Kind *kindOf(QChar code)
     return nullptr;
 }
 
-// Safra amounts: an empty field, or one that is not a number, is 0.
-Currency safraAmount(const ReturnRecord &record, const ReturnField &field)
+const QStringList RejectionCodes = {"11", "12", "13", "14", "15", "16", "19", "20", "21"};
+
+// Safra amounts: 13 digits with two implied decimals; an empty field, or one
+// that is not a number, is 0.
+Currency safraAmount(const ReturnRecord &record, std::string_view field)
 {
-    const QString text = record.text(field);
     bool ok = false;
-    const qint64 cents = text.toLongLong(&ok);
-    return ok && !text.startsWith(QLatin1Char('+')) && !text.startsWith(QLatin1Char('-'))
-               ? Currency::fromCents(cents)
-               : Currency();
+    const qint64 cents = IntegerText(record.text(field)).value_or(QString()).toLongLong(&ok);
+    return ok ? Currency::fromCents(cents) : Currency();
 }
 
 // The occurrence codes: "00" in every slot; a rejection code fills IR1 with
@@ -74,8 +94,8 @@ void fillOccurrences(ReturnRow &row, const ReturnRecord &record, const QString &
         return;
     }
     row.IR[0] = occurrence;
-    row.IR[1] = record.text(SecondReason);
-    const QString reasons = record.text(FurtherReasons);
+    row.IR[1] = record.text("SEGUNDO_MOTIVO");
+    const QString reasons = record.text("OUTROS_MOTIVOS");
     row.IR[2] = reasons.mid(0, 3).trimmed();
     row.IR[3] = reasons.size() >= 6 ? reasons.mid(3, 3).trimmed() : QString();
     row.IR[4] = reasons.size() >= 9 ? reasons.mid(6, 3).trimmed() : QString();
@@ -88,60 +108,64 @@ void ProcessarRetornoSafra(ReturnContext &context)
     const QStringList lines = ReturnFrame::begin(context);
     const QString fileName = context.janela.arquivoRetorno();
     const qsizetype lineCount = lines.size();
-    const ReturnRecord header(fileName, 1, lines.value(0));
-    if (header.at(RemittanceMarkPosition) == QLatin1Char('1'))
+    if (ReturnRecord(HeaderArquivo, lines.value(0), {fileName, 1}).raw("TIPO_ARQUIVO") == QLatin1String("1"))
         ReturnFrame::refuseRemittance();
 
     qsizetype next = 1;
     qsizetype counter = 0;
     while (next < lineCount && counter < lineCount - 2) {
-        const ReturnRecord record(fileName, int(next + 1), lines[next]);
-        ++next;
-        const QChar paymentKind = record.at(PaymentKindPosition);
-        const QChar mark = record.at(TransferMarkPosition);
-        const QString occurrence = record.raw(Occurrence);
-        const QString itemNumber = IntegerText(record.text(ItemNumber)).value_or(QStringLiteral("0"));
-        const bool k11 = paymentKind == QLatin1Char('K') && occurrence == QLatin1String("11");
+        const LinePlace place{fileName, int(next + 1)};
+        const QString &line = lines[next++];
+        const ReturnRecord record(Pagamento, line, place);
+        const QString paymentKind = record.raw("TIPO_PAGAMENTO");
+        const QString mark = record.raw("MARCA");
+        const QString occurrence = record.raw("OCORRENCIA");
+        const QString itemNumber = IntegerText(record.text("NUMERO_PAGAMENTO")).value_or(QStringLiteral("0"));
+        const bool k11 = paymentKind == QLatin1String("K") && occurrence == QLatin1String("11");
 
         std::optional<ReturnMatch> match;
         qint64 modalidade = 0;
-        if (mark == QLatin1Char('T')) {
-            if (const auto key = IntegerText(record.text(TransferNumber)))
+        if (mark == QLatin1String("T")) {
+            if (const auto key = IntegerText(record.text("NUMERO_TRANSFERENCIA")))
                 match = context.lookups.transfer(*key);
-        } else if (itemNumber.toLongLong() > 0 && !k11 && paymentKind != QLatin1Char('A')) {
+        } else if (itemNumber.toLongLong() > 0 && !k11 && paymentKind != QLatin1String("A")) {
             match = context.lookups.item(itemNumber);
             if (match)
                 modalidade = match->idTituloPagarModalidade.value_or(0);
         }
 
         if (match) {
-            const Kind *kind = kindOf(paymentKind);
             ReturnRow row;
             row.ID = counter + 1;
-            row.CGC = record.text(Cgc);
-            row.FORNECEDOR = record.text(Fornecedor);
+            row.CGC = record.text("CGC");
+            row.FORNECEDOR = record.text("FORNECEDOR");
+            row.VALOR_DOCUMENTO = Currency();
+            row.VALOR_PAGAMENTO = Currency();
+            const Kind *kind = kindOf(paymentKind);
+            std::optional<ReturnRecord> detail;
             if (kind) {
-                row.BANCO = record.number(kind->banco);
-                row.AGENCIA = record.text(kind->agencia);
-                row.CONTA_CORRENTE = record.number(kind->conta);
+                detail.emplace(kind->table, line, place);
+                row.BANCO = detail->number("BANCO");
+                row.AGENCIA = detail->text("AGENCIA");
+                row.CONTA_CORRENTE = detail->number("CONTA_CORRENTE");
                 row.CAMPO_TOTAL = kind->byName ? row.nameForm()
-                                               : NumberText(row.BANCO) + QLatin1Char('/') + row.AGENCIA.text() +
-                                                     QLatin1Char('/') + NumberText(row.CONTA_CORRENTE);
+                                               : NumberText(row.BANCO) + u'/' + row.AGENCIA.text() + u'/' +
+                                                     NumberText(row.CONTA_CORRENTE);
+                row.VALOR_DOCUMENTO = safraAmount(*detail, "VALOR_DOCUMENTO");
+                row.VALOR_PAGAMENTO = safraAmount(*detail, "VALOR_PAGAMENTO");
             }
             row.NUMERO_PAGAMENTO = itemNumber;
-            row.VALOR_DOCUMENTO = kind ? safraAmount(record, kind->valorDocumento) : Currency();
-            row.VALOR_PAGAMENTO = kind ? safraAmount(record, kind->valorPagamento) : Currency();
             row.TIPO_DOCUMENTO = 0;
             row.FORMA_PAGAMENTO = 0;
-            row.NUMERO_TITULO = record.text(NumeroTitulo);
+            row.NUMERO_TITULO = record.text("NUMERO_TITULO");
             row.ID_TITULO_PAGAR_MODALIDADE = modalidade;
-            row.DATA_VENCIMENTO = record.dueDate(Vencimento, DateOrder::DDMM20YY);
-            row.TIPO = modalidade <= 0 ? QStringLiteral("X") : QString(mark);
+            row.DATA_VENCIMENTO = record.dueDate("DATA_VENCIMENTO");
+            row.TIPO = modalidade <= 0 ? QStringLiteral("X") : mark;
             fillOccurrences(row, record, occurrence);
 
-            if (kind && kind->liquidacao.present() && record.hasDate(kind->liquidacao)) {
+            if (detail && detail->hasDate("DATA_LIQUIDACAO")) {
                 if (AnyOccurrence(row, QStringLiteral("00")))
-                    ReturnFrame::confirm(row, record.date(kind->liquidacao, DateOrder::DDMM20YY));
+                    ReturnFrame::confirm(row, detail->date("DATA_LIQUIDACAO"));
                 else
                     ReturnFrame::reject(row);
             }

@@ -1,41 +1,42 @@
 #include "payments/returns/Cnab240Return.h"
 #include "payments/returns/ReturnReaders.h"
 
-// Santander CNAB 240 payment returns: segments A, I (taxes), J, O and N; the
+// Santander CNAB 240 payment returns: segments A, I (taxes), J, O and N. The
 // file header's position 143 tells a remittance ("1") from a return.
 namespace {
 
-constexpr int RemittanceOrReturnPosition = 143;
+inline constexpr auto HeaderArquivo = MakeReadRecord("Header de arquivo (retorno Santander)", 240,
+                                                     {Field::textAsIs("CODIGO_REMESSA_RETORNO", 143, 1)});
 
-constexpr Cnab240::Segment SantanderA = [] {
-    Cnab240::Segment s = Cnab240::FebrabanA;
-    s.valorDocumento = {"VALOR_DOCUMENTO", 120, 15};
-    return s;
-}();
+inline constexpr auto SantanderA = Cnab240::FebrabanA.renamed("Segmento A (retorno Santander)")
+                                       .with("VALOR_DOCUMENTO", Field::amount("VALOR_DOCUMENTO", 120, 15));
 
-constexpr Cnab240::Segment SantanderI{
-    'I', {"NUMERO_PAGAMENTO", 136, 20}, {}, {"FORNECEDOR", 33, 40}, {"BANCO", 1, 3}, {}, {}, {}, {},
-    {"VALOR_DOCUMENTO", 113, 15}, {"VALOR_PAGAMENTO", 113, 15}, {}, {"DATA_VENCIMENTO", 128, 8},
-    {"DATA_PAGAMENTO", 128, 8}, Cnab240::Display::Name, 0};
+inline constexpr auto SantanderI = MakeReadRecord("Segmento I (retorno Santander)", 240,
+                                                  {
+                                                      Field::num("BANCO", 1, 3),
+                                                      Field::text("FORNECEDOR", 33, 40),
+                                                      Field::amount("VALOR_DOCUMENTO", 113, 15),
+                                                      Field::amount("VALOR_PAGAMENTO", 113, 15),
+                                                      Field::date("DATA_VENCIMENTO", 128),
+                                                      Field::date("DATA_PAGAMENTO", 128),
+                                                      Field::textAsIs("NUMERO_PAGAMENTO", 136, 20),
+                                                  });
 
-constexpr Cnab240::Segment SantanderJ = [] {
-    Cnab240::Segment s = Cnab240::FebrabanJ;
-    s.banco = {"BANCO", 1, 3};
-    s.valorDocumento = {"VALOR_DOCUMENTO", 100, 15};
-    return s;
-}();
+// Santander names its own bank (1-3) in segments J and O, not the bar code's.
+inline constexpr auto SantanderJ = Cnab240::FebrabanJ.renamed("Segmento J (retorno Santander)")
+                                       .with("BANCO", Field::num("BANCO", 1, 3))
+                                       .with("VALOR_DOCUMENTO", Field::amount("VALOR_DOCUMENTO", 100, 15));
 
-constexpr Cnab240::Segment SantanderO = [] {
-    Cnab240::Segment s = Cnab240::FebrabanO;
-    s.banco = {"BANCO", 1, 3};
-    s.agencia = s.conta = {};
-    s.display = Cnab240::Display::Name;
-    s.barCodeBank = 0;
-    return s;
-}();
+inline constexpr auto SantanderO =
+    Cnab240::FebrabanO.renamed("Segmento O (retorno Santander)").with("BANCO", Field::num("BANCO", 1, 3));
 
-constexpr Cnab240::Segment SantanderSegments[] = {SantanderA, SantanderI, SantanderJ, SantanderO,
-                                                  Cnab240::FebrabanN};
+constexpr Cnab240::Segment SantanderSegments[] = {
+    {'A', SantanderA, Cnab240::Display::Account, 0},
+    {'I', SantanderI, Cnab240::Display::Name, 0},
+    {'J', SantanderJ, Cnab240::Display::Name, 0},
+    {'O', SantanderO, Cnab240::Display::Name, 0},
+    Cnab240::FebrabanSegments[3],
+};
 
 constexpr Cnab240::Profile Santander{
     .headerBeforeDetails = true,
@@ -49,28 +50,25 @@ class SantanderConfirmation : public Cnab240::Confirmation
 public:
     void prepare(ReturnContext &context) override { context.janela.setTipoConfirmacao(1); }
 
-    void start(ReturnContext &, const ReturnRecord *header) override
+    void start(ReturnContext &, const QString &header, const LinePlace &place) override
     {
-        if (header && header->at(RemittanceOrReturnPosition) == QLatin1Char('1'))
+        if (ReturnRecord(HeaderArquivo, header, place).raw("CODIGO_REMESSA_RETORNO") == QLatin1String("1"))
             ReturnFrame::refuseRemittance();
     }
 
     void detail(ReturnContext &context, const ReturnRecord &record) override
     {
-        for (const ReturnField &field : Cnab240::Occurrences) {
-            if (record.text(field) == QLatin1String("00")) {
-                context.janela.setTipoConfirmacao(0);
-                context.janela.setLegenda(LegendaPagamentos);
-                paymentSeen_ = true;
-                return;
-            }
+        if (Cnab240::RecordCarries(record, QStringLiteral("00"))) {
+            context.janela.setTipoConfirmacao(0);
+            context.janela.setLegenda(LegendaPagamentos);
+            paymentSeen_ = true;
         }
     }
 
-    void classify(ReturnRow &row, const ReturnRecord &record, const Cnab240::Segment &segment) override
+    void classify(ReturnRow &row, const ReturnRecord &segment) override
     {
         if (AnyOccurrence(row, QStringLiteral("00"))) {
-            ReturnFrame::confirm(row, record.date(segment.pagamento, DateOrder::DDMMYYYY));
+            ReturnFrame::confirm(row, segment.date("DATA_PAGAMENTO"));
         } else {
             ReturnFrame::reject(row);
             rejected_ = true;

@@ -2,6 +2,7 @@
 
 #include "payments/returns/ReturnRecord.h"
 #include "platform/types/Exception.h"
+#include "platform/types/FixedRecord.h"
 #include "platform/ui/Dialogs.h"
 
 #include <gtest/gtest.h>
@@ -254,10 +255,11 @@ TEST_F(ReturnFiles, ABadAmountEndsTheReadingKeepingTheRowsBefore)
     try {
         ProcessarRetornoCNAB240(context);
         FAIL() << "no error";
-    } catch (const EConvertError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Arquivo de retorno \"%1\", linha 3, posições 163 a 177 "
-                                              "(VALOR_DOCUMENTO): \"0000000000010X0\" não é um valor válido.")
-                                   .arg(path));
+    } catch (const FixedRecordError &e) {
+        EXPECT_EQ(e.place.file, path);
+        EXPECT_EQ(e.place.line, 3);
+        EXPECT_EQ(e.field, QStringLiteral("VALOR_DOCUMENTO"));
+        EXPECT_EQ(e.value, QStringLiteral("0000000000010X0"));
     }
     ASSERT_EQ(window.rows.size(), 1u);
     EXPECT_EQ(window.rows[0].NUMERO_PAGAMENTO.text(), QStringLiteral("7601"));
@@ -317,13 +319,23 @@ TEST(ReturnRecordConversions, NumbersAndDigits)
     EXPECT_EQ(IntegerText(QStringLiteral("D12")), std::nullopt);
     EXPECT_EQ(IntegerText(QString()), std::nullopt);
 
-    const ReturnRecord r(QStringLiteral("f"), 1, QStringLiteral("00000000012345  31022026000000ABCDEFGHIJKLMNOPQRSTUVWXYZ0"));
-    EXPECT_EQ(r.amount({"V", 1, 15}), Currency::fromCents(12345));
-    EXPECT_EQ(r.dueDate({"D", 17, 8}, DateOrder::DDMMYYYY), std::nullopt); // 31/02: not a date
-    EXPECT_THROW(r.date({"D", 17, 8}, DateOrder::DDMMYYYY), EConvertError);
-    EXPECT_EQ(r.date({"D", 25, 6}, DateOrder::DDMMYY), std::nullopt); // all zeros
-    EXPECT_EQ(r.date({"D", 1, 8}, DateOrder::YYYYMMDD), std::nullopt); // all zeros
-    EXPECT_EQ(r.text({"X", 60, 5}), QString());                                          // past the end
+    static constexpr auto Table = MakeReadRecord("Teste", 60,
+                                                 {
+                                                     Field::amount("VALOR", 1, 15),
+                                                     Field::num("NUMERO", 1, 15),
+                                                     Field::date("DATA", 17),
+                                                     Field::date("CURTA", 25, DateForm::DDMMYY),
+                                                     Field::textAsIs("FIM", 56, 5),
+                                                 });
+    const ReturnRecord r(Table, QStringLiteral("000000000012345 31022026000000 X"), {QStringLiteral("f"), 1});
+    EXPECT_EQ(r.amount("VALOR"), Currency::fromCents(12345));
+    EXPECT_EQ(r.number("NUMERO"), std::optional<qint64>(12345));
+    EXPECT_EQ(r.dueDate("DATA"), std::nullopt); // 31/02: not a date
+    EXPECT_THROW(r.date("DATA"), FixedRecordError);
+    EXPECT_EQ(r.date("CURTA"), std::nullopt); // all zeros
+    EXPECT_EQ(r.text("FIM"), QString());       // past the end of a short line
+    EXPECT_EQ(r.text("AUSENTE"), QString());   // a field the table leaves out
+    EXPECT_EQ(r.number("AUSENTE"), std::nullopt);
 }
 
 TEST(ReturnRowColumns, TextsAreCutToTheirColumnAndEmptyTextIsNull)
