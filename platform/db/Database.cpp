@@ -302,6 +302,34 @@ pg_result *Database::execParams(const QByteArray &sql, int count, const unsigned
     throwServerError(conn_, res, sql);
 }
 
+void Database::prepare(const QByteArray &name, const QByteArray &sql, int count, const unsigned *types)
+{
+    ensureConnected();
+    PGresult *res = PQprepare(conn_, name.constData(), sql.constData(), count, types);
+    std::unique_ptr<PGresult, decltype(&PQclear)> guard(res, &PQclear);
+    if (!res || PQresultStatus(res) != PGRES_COMMAND_OK)
+        throwServerError(conn_, res, sql);
+}
+
+pg_result *Database::execPrepared(const QByteArray &name, const QByteArray &sql, int count,
+                                  const char *const *values, const int *lengths, const int *formats)
+{
+    ensureConnected();
+    PGresult *res = PQexecPrepared(conn_, name.constData(), count, values, lengths, formats, 0);
+    const ExecStatusType st = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+    if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK)
+        return res;
+    std::unique_ptr<PGresult, decltype(&PQclear)> guard(res, &PQclear);
+    throwServerError(conn_, res, sql);
+}
+
+void Database::deallocate(const QByteArray &name, pg_conn *preparedOn) noexcept
+{
+    if (!conn_ || conn_ != preparedOn || PQtransactionStatus(conn_) == PQTRANS_INERROR)
+        return;
+    PQclear(PQexec(conn_, ("DEALLOCATE " + name).constData()));
+}
+
 void Database::attachDataSet(DataSet *dataSet)
 {
     if (!dataSets_.contains(dataSet))

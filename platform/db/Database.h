@@ -112,6 +112,15 @@ public:
     // caller (PQclear). Server errors throw EDBEngineError with `sql` attached.
     pg_result *execParams(const QByteArray &sql, int count, const unsigned *types, const char *const *values,
                           const int *lengths, const int *formats);
+    // Prepared statements of a query: prepare() connects when needed and names
+    // the statement on the server; execPrepared() runs it. The connection the
+    // statement lives on is Handle() after prepare().
+    void prepare(const QByteArray &name, const QByteArray &sql, int count, const unsigned *types);
+    pg_result *execPrepared(const QByteArray &name, const QByteArray &sql, int count, const char *const *values,
+                            const int *lengths, const int *formats);
+    // Lets a prepared statement go (nothing when the connection is another one,
+    // or gone; a failure is ignored: the server drops it with the session).
+    void deallocate(const QByteArray &name, pg_conn *preparedOn) noexcept;
     void attachDataSet(DataSet *dataSet);
     void detachDataSet(DataSet *dataSet);
 

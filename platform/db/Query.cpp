@@ -298,11 +298,35 @@ void Query::init()
     SQL.onChange_ = [this] {
         Close();
         parsed_ = false;
+        releasePrepared();
     };
+}
+
+void Query::releasePrepared() noexcept
+{
+    if (preparedName_.isEmpty())
+        return;
+    Database *db = database_ ? database_ : Database::FindDatabase(databaseName_);
+    if (db)
+        db->deallocate(preparedName_, preparedOn_);
+    preparedName_.clear();
+    preparedOn_ = nullptr;
+}
+
+void Query::Prepare()
+{
+    prepare_ = true;
+}
+
+void Query::UnPrepare()
+{
+    prepare_ = false;
+    releasePrepared();
 }
 
 Query::~Query()
 {
+    releasePrepared();
     closeForDestroy();
     if (attached_)
         attached_->detachDataSet(this);
@@ -416,8 +440,24 @@ pg_result *Query::execute()
     }
     b.finish();
     Database &db = database();
-    pg_result *res = db.execParams(parsedText_.toUtf8(), int(params_.size()), b.types.data(), b.values.data(),
-                                   b.lengths.data(), b.formats.data());
+    pg_result *res = nullptr;
+    if (prepare_) {
+        const std::vector<unsigned> types(b.types.begin(), b.types.end());
+        if (preparedName_.isEmpty() || preparedOn_ != db.Handle() || preparedTypes_ != types) {
+            releasePrepared();
+            static quint64 statements = 0;
+            const QByteArray name = "valtrino_" + QByteArray::number(++statements);
+            db.prepare(name, parsedText_.toUtf8(), int(params_.size()), b.types.data());
+            preparedName_ = name;
+            preparedOn_ = db.Handle();
+            preparedTypes_ = types;
+        }
+        res = db.execPrepared(preparedName_, parsedText_.toUtf8(), int(params_.size()), b.values.data(),
+                              b.lengths.data(), b.formats.data());
+    } else {
+        res = db.execParams(parsedText_.toUtf8(), int(params_.size()), b.types.data(), b.values.data(),
+                            b.lengths.data(), b.formats.data());
+    }
     const char *status = PQcmdStatus(res);
     commandTag_ = QByteArray(status).split(' ').value(0);
     const char *tuples = PQcmdTuples(res);

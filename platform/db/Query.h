@@ -201,6 +201,14 @@ public:
 
     void ExecSQL();
     int RowsAffected() const { return rowsAffected_; }
+
+    // A statement run many times with other values: Prepare() has the server
+    // plan it once, at the next Open or ExecSQL, and every later run only sends
+    // the values. It is planned again when the SQL text, the kinds of the
+    // parameters or the connection change; UnPrepare() lets it go.
+    void Prepare();
+    void UnPrepare();
+    bool Prepared() const { return prepare_; }
     // Runs the statement again with the same parameters and returns to the same
     // record number.
     void Refresh();
@@ -221,6 +229,7 @@ private:
     Database &database();
     pg_result *execute();
     void applyRow(UpdateKind kind, const Row &row, const std::vector<Variant> *values);
+    void releasePrepared() noexcept;
 
     QString databaseName_;
     Database *database_ = nullptr;  // set directly
@@ -231,4 +240,8 @@ private:
     int rowsAffected_ = 0;
     QByteArray commandTag_; // first word of the last command's status ("UPDATE", "SELECT" ...)
     UpdateSQL *updateObject_ = nullptr;
+    bool prepare_ = false;
+    QByteArray preparedName_;        // the statement's name on the server, empty when none
+    pg_conn *preparedOn_ = nullptr;  // the connection it was prepared on
+    std::vector<unsigned> preparedTypes_;
 };

@@ -144,6 +144,42 @@ TEST_F(QueryTest, TextParameterTakesTheTypeOfItsPlace)
     EXPECT_EQ(q.RecordCount(), 1);
 }
 
+// A prepared statement is planned once on the server and run with new values;
+// it is planned again when the text or the kind of a value changes, and let go
+// with the query.
+TEST_F(QueryTest, PreparedStatementRunsWithNewValuesAndIsLetGo)
+{
+    auto preparedCount = [this] {
+        Query c(db);
+        c.SQL->Add("SELECT count(*) FROM pg_prepared_statements");
+        c.Open();
+        return c.Fields(0).AsInteger();
+    };
+    {
+        Query q(db);
+        q.SQL->Add("SELECT nome FROM kavro.teste_query WHERE codigo = :cod");
+        q.Prepare();
+        for (int cod : {1, 3, 2}) {
+            q.Close();
+            q.ParamByName("cod").SetAsInteger(cod);
+            q.Open();
+        }
+        EXPECT_EQ(q.FieldByName("NOME").AsString(), "bruno");
+        EXPECT_EQ(preparedCount(), 1);
+        q.Close();
+        q.ParamByName("cod").SetAsString("3");
+        q.Open();
+        EXPECT_EQ(q.FieldByName("NOME").AsString(), "Carla");
+        EXPECT_EQ(preparedCount(), 1);
+        q.SQL->Add(" AND nome <> :nome");
+        q.ParamByName("nome").SetAsString("x");
+        q.Open();
+        EXPECT_EQ(q.FieldByName("NOME").AsString(), "Carla");
+        EXPECT_EQ(preparedCount(), 1);
+    }
+    EXPECT_EQ(preparedCount(), 0);
+}
+
 TEST_F(QueryTest, AParameterNeverSetIsAnError)
 {
     Query q(db);
