@@ -125,9 +125,11 @@ struct Bound
     std::vector<const char *> values;
     std::vector<int> lengths, formats;
 
-    void add(const Param &p, const QByteArray *raw, unsigned rawOid)
+    // `text`: send untyped text as text, for a place where the server could not
+    // tell the type (`:nome IS NULL`).
+    void add(const Param &p, const QByteArray *raw, unsigned rawOid, bool text_)
     {
-        unsigned oid = pgtext::Unknown;
+        unsigned oid = text_ ? pgtext::Text : pgtext::Unknown;
         QByteArray text;
         int format = 0;
         bool null = p.IsNull();
@@ -397,6 +399,7 @@ void Query::ensureParsed()
     }
     params_ = std::move(params);
     parsedText_ = parsed.text;
+    beforeIs_ = parsed.beforeIs;
     parsed_ = true;
 }
 
@@ -433,10 +436,11 @@ pg_result *Query::execute()
 {
     ensureParsed();
     Bound b;
-    for (const auto &p : params_) {
-        if (!p->bound_)
-            raise(QStringLiteral("Nenhum valor para o parâmetro '%1'").arg(p->name_));
-        b.add(*p, p->raw_ ? &p->rawText_ : nullptr, p->rawOid_);
+    for (size_t i = 0; i < params_.size(); ++i) {
+        const Param &p = *params_[i];
+        if (!p.bound_)
+            raise(QStringLiteral("Nenhum valor para o parâmetro '%1'").arg(p.name_));
+        b.add(p, p.raw_ ? &p.rawText_ : nullptr, p.rawOid_, beforeIs_.value(qsizetype(i)));
     }
     b.finish();
     Database &db = database();

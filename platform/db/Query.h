@@ -60,8 +60,10 @@ private:
 // sent as:
 //   String    untyped text: the server reads it as whatever the place needs
 //             (a number, a date ...), as the original's server converted text.
-//             Where the place gives no type (`:nome IS NULL`, an argument of
-//             a function that takes any type) write the type: `:nome::varchar`.
+//             A parameter used before IS (`:nome IS NULL`) goes as text, since
+//             that place gives no type; where another place gives none (an
+//             argument of a function that takes any type) write the type:
+//             `:nome::varchar`.
 //   Integer   integer       LargeInt  bigint
 //   Float     numeric (the double's shortest exact text)      Currency  numeric
 //   Date      date          DateTime  timestamp               Boolean   boolean
@@ -236,6 +238,7 @@ private:
     Database *attached_ = nullptr;  // where this query is listed
     bool parsed_ = false;
     QString parsedText_;
+    QList<bool> beforeIs_; // per parameter: used before IS (see ParsedSql)
     std::vector<std::unique_ptr<Param>> params_;
     int rowsAffected_ = 0;
     QByteArray commandTag_; // first word of the last command's status ("UPDATE", "SELECT" ...)

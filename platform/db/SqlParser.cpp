@@ -108,8 +108,15 @@ ParsedSql ParseSqlParameters(const QString &s)
             }
             if (index < 0) {
                 out.names << name;
+                out.beforeIs << false;
                 index = out.names.size() - 1;
             }
+            qsizetype k = j;
+            while (k < n && s[k].isSpace())
+                ++k;
+            if (k + 2 <= n && QStringView(s).mid(k, 2).compare(QLatin1String("IS"), Qt::CaseInsensitive) == 0 &&
+                (k + 2 == n || !isIdentifierChar(s[k + 2])))
+                out.beforeIs[index] = true;
             out.text += u'$';
             out.text += QString::number(index + 1);
             sawCode = true;

@@ -20,6 +20,9 @@ struct ParsedSql
 {
     QString text;       // the statement with $1, $2 ... in place of the names
     QStringList names;  // parameter names in order of first appearance ($1 is names[0])
+    // Per name: used somewhere as the left side of IS (`:nome IS NULL`), a
+    // place that gives the server no type to read an untyped value as.
+    QList<bool> beforeIs;
     bool onlyComments = false; // nothing but blanks and comments: nothing to run
 };
 

@@ -142,6 +142,16 @@ TEST_F(QueryTest, TextParameterTakesTheTypeOfItsPlace)
     q.ParamByName("codigo").SetAsString("1");
     q.Open();
     EXPECT_EQ(q.RecordCount(), 1);
+    // The optional filter of the product's statements: text before IS goes as text.
+    Query f(db);
+    f.SQL->Add("SELECT codigo FROM kavro.teste_query WHERE (:nome IS NULL OR nome = :nome) ORDER BY codigo");
+    f.ParamByName("nome").SetAsString("Carla");
+    f.Open();
+    EXPECT_EQ(f.RecordCount(), 1);
+    f.Close();
+    f.ParamByName("nome").Clear();
+    f.Open();
+    EXPECT_EQ(f.RecordCount(), 3);
 }
 
 // A prepared statement is planned once on the server and run with new values;
@@ -183,7 +193,7 @@ TEST_F(QueryTest, PreparedStatementRunsWithNewValuesAndIsLetGo)
 TEST_F(QueryTest, AParameterNeverSetIsAnError)
 {
     Query q(db);
-    q.SQL->Add("SELECT 1 WHERE :a::text IS NULL");
+    q.SQL->Add("SELECT 1 WHERE :a IS NULL");
     EXPECT_THROW(q.Open(), EDatabaseError);
     q.ParamByName("a").SetAsString("");
     q.Open();

@@ -46,6 +46,13 @@ const ParseCase parseCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, SqlParserCases, ::testing::ValuesIn(parseCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+TEST(SqlParser, MarksParametersUsedBeforeIs)
+{
+    const ParsedSql p = ParseSqlParameters("WHERE (:a IS NULL OR x = :a) AND :b ISNULL AND y IS :c AND :d\n  is not null");
+    EXPECT_EQ(p.names, (QStringList{"a", "b", "c", "d"}));
+    EXPECT_EQ(p.beforeIs, (QList<bool>{true, false, false, true}));
+}
+
 TEST(SqlParser, CommentOnlyStatementIsEmpty)
 {
     EXPECT_TRUE(ParseSqlParameters("/* nada a gravar */\n-- :x\n").onlyComments);
