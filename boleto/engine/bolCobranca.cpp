@@ -275,18 +275,3 @@ int TbolTituloList::Remove(const TbolTitulo *ATitulo)
         itens_.erase(itens_.begin() + i);
     return i;
 }
-
-// ---------------------------------------------------------------------------
-// Collection files
-
-bool TbolBancoPlugin::GerarRemessa(TbolCobranca &, QStringList &) const
-{
-    throw Exception(
-        QStringLiteral("A geração de arquivo remessa para o banco %1 não está disponível").arg(Codigo()));
-}
-
-bool TbolBancoPlugin::LerRetorno(TbolCobranca &, const QStringList &) const
-{
-    throw Exception(
-        QStringLiteral("O processamento de arquivo retorno do banco %1 não está disponível").arg(Codigo()));
-}

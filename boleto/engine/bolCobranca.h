@@ -451,10 +451,18 @@ public:
     TLayoutArquivo LayoutArquivo = laCNAB400;
     TTipoMovimento TipoMovimento = tmRetorno;
     TbolTituloList Titulos;
-    const QStringList &Relatorio() const { return relatorio_; }
 
-protected:
-    QStringList relatorio_;
+    // Writes the remittance NomeArquivo for the titles through the plug-in of
+    // the first title's bank; true when a file was written. The file is saved
+    // only after every line was built.
+    bool GerarRemessa();
+    // Reads the return NomeArquivo into Titulos (cleared first) through the
+    // plug-in of the file's bank, setting the layout, kind, number and date of
+    // the file; false (nothing read) for a file of fewer than three lines.
+    bool LerRetorno();
+    // The titles as a text listing, one entry per line.
+    QStringList GerarRelatorio() const;
+    QStringList Relatorio() const { return GerarRelatorio(); }
 };
 
 // ---------------------------------------------------------------------------
@@ -484,8 +492,8 @@ public:
                                 QString &ANossoNumero, QString &ACarteira, QString &AEspecieDocumento,
                                 QString &AUsoBanco) const = 0;
 
-    // Collection files. The defaults say the bank offers no such file; a bank
-    // with remittance and return layouts overrides them.
+    // Collection files: the bank's entry in the engine's table of collection
+    // files answers (its layouts, a refusal with its message, or nothing done).
     virtual bool GerarRemessa(TbolCobranca &ACobranca, QStringList &Remessa) const;
     virtual bool LerRetorno(TbolCobranca &ACobranca, const QStringList &Retorno) const;
 
