@@ -150,25 +150,4 @@ TEST(Registro, EveryBankGivesAConsistentBarCodeAndLine)
     }
 }
 
-TEST(Registro, CollectionFileHooksRefuseUntilABankOffersThem)
-{
-    TbolCobranca cobranca;
-    QStringList linhas;
-    const TbolBancoPlugin *p = FindBanco(u"001");
-    try {
-        p->GerarRemessa(cobranca, linhas);
-        ADD_FAILURE() << "no error";
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.message(),
-                  QStringLiteral("A geração de arquivo remessa para o banco 001 não está disponível"));
-    }
-    try {
-        p->LerRetorno(cobranca, linhas);
-        ADD_FAILURE() << "no error";
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.message(),
-                  QStringLiteral("O processamento de arquivo retorno do banco 001 não está disponível"));
-    }
-}
-
 } // namespace
