@@ -181,6 +181,21 @@ QString AplicarMascara(const QString &ATexto, const QString &AMascara)
     }
 
     static const QString lugares = QStringLiteral("09#LlAaCc");
+
+    // "!" aligns a text of digits only to the right: the places it does not
+    // fill come first, as blanks.
+    qsizetype vazios = 0;
+    if (mascara.contains(u'!') && !literaisNoTexto) {
+        qsizetype n = 0;
+        for (qsizetype i = 0; i < mascara.size(); ++i) {
+            if (mascara[i] == u'\\')
+                ++i;
+            else if (lugares.contains(mascara[i]))
+                ++n;
+        }
+        vazios = std::max<qsizetype>(0, n - ATexto.size());
+    }
+
     QString out;
     qsizetype t = 0;
     for (qsizetype i = 0; i < mascara.size(); ++i) {
@@ -195,7 +210,12 @@ QString AplicarMascara(const QString &ATexto, const QString &AMascara)
             continue;
         }
         if (lugares.contains(m)) {
-            out += t < ATexto.size() ? ATexto[t++] : branco;
+            if (vazios > 0) {
+                --vazios;
+                out += branco;
+            } else {
+                out += t < ATexto.size() ? ATexto[t++] : branco;
+            }
         } else {
             out += m;
             if (literaisNoTexto && t < ATexto.size())

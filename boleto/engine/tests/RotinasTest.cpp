@@ -61,6 +61,9 @@ TEST(AplicarMascara, CpfCnpjAndCep)
               QStringLiteral("01310-100"));
     EXPECT_EQ(AplicarMascara(QStringLiteral("0131"), QStringLiteral("99999-999;0;_")),
               QStringLiteral("0131_-___"));
+    // "!" right-aligns: the places the text does not fill come first, blank.
+    EXPECT_EQ(AplicarMascara(QStringLiteral("12345678909"), QStringLiteral("!###\\.###\\.###\\.###\\-##;0; ")),
+              QStringLiteral("   .123.456.789-09"));
 }
 
 TEST(DigitRoutines, RemaindersAndTheirMappings)
