@@ -90,7 +90,8 @@ QString Valor(Currency AValor)
     return FormatCurr(QStringLiteral("#,##0.00"), AValor);
 }
 
-// The lines of a person: name and registration, address, bank account.
+// The lines of a person: name and registration, address, bank account. The
+// postal code has eight digits: a mask of seven places would drop the last.
 void Pessoa(QStringList &ALinhas, const TbolPessoa &APessoa)
 {
     switch (APessoa.TipoInscricao) {
@@ -111,7 +112,7 @@ void Pessoa(QStringList &ALinhas, const TbolPessoa &APessoa)
         ALinhas << QStringLiteral(" Endereço        : ") + e.Rua + u' ' + e.Numero + u' ' + e.Complemento +
                        QStringLiteral(" - ") + e.Bairro + QStringLiteral(" - ") + e.Cidade + QStringLiteral(" - ") +
                        e.Estado.texto() + QStringLiteral(" - ") +
-                       AplicarMascara(e.CEP.texto(), QStringLiteral("#####\\-##;0; "));
+                       AplicarMascara(e.CEP.texto(), QStringLiteral("#####\\-###;0; "));
     const TbolContaBancaria &c = APessoa.ContaBancaria;
     if (Preenchido(c.Banco.Codigo()))
         ALinhas << QStringLiteral(" Banco/Ag./Conta : ") + c.Banco.Codigo() + u'-' + c.Banco.Digito() +
