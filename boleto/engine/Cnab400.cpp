@@ -34,7 +34,6 @@ bool TbolCnab400::GerarRemessa(TbolCobranca &ACobranca, QStringList &Remessa) co
         if (CodigoBancoTitulo(t) != CodigoBanco())
             throw Exception(QStringLiteral("Titulo não pertence ao banco %1 - %2").arg(CodigoBanco(), NomeBanco()));
         const TbolCedente &c = t.Cedente;
-        const TbolEndereco &e = t.Sacado.Endereco;
         TbolRegistro d(tabelas_.Detalhe);
         d.set("TIPO_INSCRICAO", CodigoInscricao(c.TipoInscricao))
             .n("CPF_CNPJ", c.NumeroCPFCGC)
@@ -51,11 +50,7 @@ bool TbolCnab400::GerarRemessa(TbolCobranca &ACobranca, QStringList &Remessa) co
             .set("TIPO_INSCRICAO_SACADO", CodigoInscricao(t.Sacado.TipoInscricao))
             .n("CPF_CNPJ_SACADO", t.Sacado.NumeroCPFCGC)
             .x("NOME_SACADO", t.Sacado.Nome)
-            .x("ENDERECO", EnderecoSacado(t))
-            .x("BAIRRO", e.Bairro)
-            .x("CEP", e.CEP, u'0')
-            .x("CIDADE", e.Cidade)
-            .x("ESTADO", e.Estado)
+            .endereco(t.Sacado.Endereco)
             .set("SEQUENCIA", i + 2);
         PreencherDetalhe(d, t);
         Remessa.append(d.toLine());

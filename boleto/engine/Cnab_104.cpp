@@ -171,18 +171,13 @@ void GerarRemessaCNAB240(TbolCobranca &ACobranca, QStringList &Remessa)
         }
         Remessa.append(p.toLine());
 
-        const TbolEndereco &e = t.Sacado.Endereco;
         TbolRegistro q(SegmentoQ);
         q.set("NUMERO_REGISTRO", 2 * i + 2)
             .set("OCORRENCIA", *ocorrencia)
             .set("TIPO_INSCRICAO", InscricaoSacado(t.Sacado.TipoInscricao))
             .n("CPF_CNPJ", t.Sacado.NumeroCPFCGC)
             .x("NOME", t.Sacado.Nome)
-            .x("ENDERECO", EnderecoSacado(t))
-            .x("BAIRRO", e.Bairro)
-            .x("CEP", e.CEP, u'0')
-            .x("CIDADE", e.Cidade)
-            .x("ESTADO", e.Estado);
+            .endereco(t.Sacado.Endereco);
         Remessa.append(q.toLine());
     }
 

@@ -207,9 +207,10 @@ bool TbolCobranca::LerRetorno()
 
 TbolRegistro &TbolRegistro::x(std::string_view ACampo, const QString &AValor, QChar AFill)
 {
-    const Field &f = *layout().find(ACampo);
-    set(ACampo, FormatarTexto(AValor, f.length, !f.alignRight, AFill));
-    return *this;
+    const Field *f = layout().find(ACampo);
+    if (!f)
+        return set(ACampo, AValor); // the record's error for a field it does not have
+    return set(ACampo, FormatarTexto(AValor, f->length, !f->alignRight, AFill));
 }
 
 TbolRegistro &TbolRegistro::n(std::string_view ACampo, const QString &AValor)
@@ -218,10 +219,13 @@ TbolRegistro &TbolRegistro::n(std::string_view ACampo, const QString &AValor)
     return *this;
 }
 
-QString EnderecoSacado(const TbolTitulo &ATitulo)
+TbolRegistro &TbolRegistro::endereco(const TbolEndereco &e)
 {
-    const TbolEndereco &e = ATitulo.Sacado.Endereco;
-    return e.Rua + u' ' + e.Numero + u' ' + e.Complemento;
+    return x("ENDERECO", e.Rua + u' ' + e.Numero + u' ' + e.Complemento)
+        .x("BAIRRO", e.Bairro)
+        .x("CEP", e.CEP, u'0')
+        .x("CIDADE", e.Cidade)
+        .x("ESTADO", e.Estado);
 }
 
 QString CodigoBancoTitulo(const TbolTitulo &ATitulo)

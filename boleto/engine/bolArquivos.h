@@ -58,10 +58,11 @@ public:
     TbolRegistro &x(std::string_view ACampo, const QString &AValor, QChar AFill = u' ');
     // 9(N) of a text value: the value fitted as FormatarTexto does (last N kept).
     TbolRegistro &n(std::string_view ACampo, const QString &AValor);
+    // The payer's address in the fields every layout names alike: ENDERECO
+    // ("Rua Numero Complemento"), BAIRRO, CEP (left-aligned, zero-filled),
+    // CIDADE and ESTADO.
+    TbolRegistro &endereco(const TbolEndereco &AEndereco);
 };
-
-// "Rua Numero Complemento", as the payer's address fields carry it.
-QString EnderecoSacado(const TbolTitulo &ATitulo);
 // The bank code of the title's account fitted to three digits ("41" gives "041").
 QString CodigoBancoTitulo(const TbolTitulo &ATitulo);
 
