@@ -73,6 +73,50 @@ SELECT nextval('kavro_ven.sq_entidade_email'),
                       AND UPPER(email) = UPPER(CAST(:email AS varchar)))
 )";
 
+// All or nothing: the rows of a call are written in one transaction, or,
+// when the caller already holds one, under a savepoint inside it (the
+// caller's commit then writes them).
+class TransacaoNotificacao
+{
+public:
+    explicit TransacaoNotificacao(Database &base) : base_(base), aninhada_(base.InTransaction())
+    {
+        if (aninhada_)
+            base_.ExecuteDirect(QStringLiteral("SAVEPOINT notificacao"));
+        else
+            base_.StartTransaction();
+    }
+    ~TransacaoNotificacao()
+    {
+        if (feita_)
+            return;
+        try {
+            if (aninhada_)
+                base_.ExecuteDirect(QStringLiteral("ROLLBACK TO SAVEPOINT notificacao"));
+            else if (base_.InTransaction())
+                base_.Rollback();
+        } catch (...) {
+            // The failure that brought us here is the one reported.
+        }
+    }
+    TransacaoNotificacao(const TransacaoNotificacao &) = delete;
+    TransacaoNotificacao &operator=(const TransacaoNotificacao &) = delete;
+
+    void Commit()
+    {
+        if (aninhada_)
+            base_.ExecuteDirect(QStringLiteral("RELEASE SAVEPOINT notificacao"));
+        else
+            base_.Commit();
+        feita_ = true;
+    }
+
+private:
+    Database &base_;
+    bool aninhada_;
+    bool feita_ = false;
+};
+
 QString textoErro(const std::exception &e)
 {
     if (auto *erro = dynamic_cast<const Exception *>(&e))
@@ -213,8 +257,7 @@ bool notificar(const TListaNotificacoes &pListaNotificacoes)
         Database *base = notificacao.GetDatabase();
         if (!base)
             throw Exception(QStringLiteral("Banco de dados Data_Base não disponível."));
-        // All or nothing: a notification is never queued without its attachments.
-        ScopedTransaction transacao(*base);
+        TransacaoNotificacao transacao(*base);
         for (const auto &registro : pListaNotificacoes) {
             etapa = QStringLiteral("Erro ao gerar Notificação. Erro: ");
             const TEntidade &entidade = *registro->Entidade;

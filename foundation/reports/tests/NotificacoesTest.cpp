@@ -225,6 +225,19 @@ TEST_F(NotificacoesTest, AFailingAttachmentQueuesNothingAndReportsFailure)
     EXPECT_EQ(consulta(QStringLiteral("SELECT COUNT(*) FROM kavro.notificacao")), QStringLiteral("0"));
     EXPECT_EQ(consulta(QStringLiteral("SELECT COUNT(*) FROM kavro.notificacao_anexo")), QStringLiteral("0"));
     EXPECT_FALSE(db.InTransaction());
+
+    // Inside the caller's transaction: the failure undoes only this call's rows.
+    db.StartTransaction();
+    Query marca(db);
+    marca.SQL->Add(QStringLiteral("UPDATE kavro_ven.entidade SET nome = 'Alterado' WHERE id_entidade = 9101"));
+    marca.ExecSQL();
+    EXPECT_FALSE(notificar({primeira, segunda}));
+    EXPECT_TRUE(notificar({primeira}));
+    EXPECT_TRUE(db.InTransaction());
+    EXPECT_EQ(consulta(QStringLiteral("SELECT COUNT(*) FROM kavro.notificacao")), QStringLiteral("1"));
+    EXPECT_EQ(consulta(QStringLiteral("SELECT nome FROM kavro_ven.entidade WHERE id_entidade = 9101")),
+              QStringLiteral("Alterado"));
+    db.Rollback();
 }
 
 TEST_F(NotificacoesTest, NewAddressesAreStoredOnceInLowerCase)
