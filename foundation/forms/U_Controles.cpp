@@ -58,14 +58,25 @@ bool ehEdit(const QWidget *w)
     return eh(w, {"QLineEdit", "QPlainTextEdit", "QTextEdit"});
 }
 
+// A container in the product's sense: a panel, a group, a tab sheet. Qt's
+// own controls are made of child widgets too (a memo's viewport and scroll
+// bars), which are not controls of the window.
+QList<QWidget *> controlesFilhos(QWidget *w)
+{
+    if (ehEdit(w) || eh(w, {"QAbstractButton", "QComboBox", "QAbstractScrollArea", "QLabel", "RadioGroup", "DBGrid",
+                            "QAbstractSpinBox"}))
+        return {};
+    return filhos(w);
+}
+
 } // namespace
 
 void HabilitaControles(QWidget *Container, bool Habilita)
 {
     if (!Container)
         return;
-    for (QWidget *w : filhos(Container)) {
-        if (!filhos(w).isEmpty())
+    for (QWidget *w : controlesFilhos(Container)) {
+        if (!controlesFilhos(w).isEmpty())
             HabilitaControles(w, Habilita);
         if (eh(w, {"Edit"}) || eh(w, {"DBEdit"}))
             static_cast<QLineEdit *>(w)->setReadOnly(!Habilita);
@@ -81,8 +92,8 @@ void HabilitaEdicaoControles(QWidget *Container, bool Habilita)
 {
     if (!Container)
         return;
-    for (QWidget *w : filhos(Container)) {
-        if (filhos(w).size() >= 2 && !eh(w, {"DBRadioGroup", "RadioGroup", "DBGrid", "QComboBox"}))
+    for (QWidget *w : controlesFilhos(Container)) {
+        if (controlesFilhos(w).size() >= 2)
             HabilitaEdicaoControles(w, Habilita);
         else if (ehEdit(w))
             HabilitaEdicaoControle(w, Habilita ? 1 : 0);

@@ -87,13 +87,17 @@ void TF_Erro_Class::contextMenuEvent(QContextMenuEvent *e)
     PopupMenu1->Popup(e->globalPos());
 }
 
+TF_Erro_Class::~TF_Erro_Class()
+{
+    // Freeing the error window also removes it as the exception handler.
+    if (instalado_)
+        Application::SetOnException({});
+}
+
 void TF_Erro_Class::Instala()
 {
-    QPointer<TF_Erro_Class> self(this);
-    Application::SetOnException([self](QObject *Sender, const std::exception &E) {
-        if (self)
-            self->Translate(Sender, E);
-    });
+    Application::SetOnException([this](QObject *Sender, const std::exception &E) { Translate(Sender, E); });
+    instalado_ = true;
 }
 
 void TF_Erro_Class::Translate(QObject *, const std::exception &E)

@@ -19,6 +19,7 @@ class TF_Erro_Class : public Form
     Q_OBJECT
 public:
     explicit TF_Erro_Class(QWidget *Owner = nullptr);
+    ~TF_Erro_Class() override;
 
     QString sMensagemTecnica;
     Memo *Memo1;
@@ -42,6 +43,7 @@ protected:
 
 private:
     void contabilizacao();
+    bool instalado_ = false;
 };
 
 // The shared error window, created at start-up and freed by LibExit.

@@ -9,10 +9,15 @@
 #include "foundation/shell/U_Biblioteca.h"
 
 #include "foundation/U_Datamodule_Library.h"
+#include "foundation/forms/U_Erro.h"
+
+#include <utility>
 
 const std::vector<TObjetoCompartilhado> &ObjetosCompartilhados()
 {
     static const std::vector<TObjetoCompartilhado> lista = {
+        {"TF_Erro", [](QObject *dono) { TF_Erro = Form::CreateForm<TF_Erro_Class>(qobject_cast<QWidget *>(dono)); },
+         [] { std::exchange(TF_Erro, nullptr)->Free(); }, [] { TF_Erro->Instala(); }},
         {"TDataModule_Library", [](QObject *dono) { DataModule_Library = new TDataModule_Library(dono); },
          [] {
              TDataModule_Library *objeto = DataModule_Library;

@@ -34,24 +34,33 @@ protected:
     bool eventFilter(QObject *obj, QEvent *event) override
     {
         if (event->type() == QEvent::KeyRelease) {
-            lastPress_ = nullptr;
+            last_ = nullptr;
             return false;
         }
         if (event->type() != QEvent::KeyPress || !obj->isWidgetType())
             return false;
-        if (event == lastPress_)
-            return false;
-        lastPress_ = event;
         auto *widget = static_cast<QWidget *>(obj);
+        auto *key = static_cast<QKeyEvent *>(event);
+        // The same key offered again to a parent of the control that had it.
+        if (event == last_ && lastReceiver_ && widget->isAncestorOf(lastReceiver_) && key->key() == lastKey_
+            && key->modifiers() == lastModifiers_)
+            return false;
+        last_ = event;
+        lastReceiver_ = widget;
+        lastKey_ = key->key();
+        lastModifiers_ = key->modifiers();
         auto *form = qobject_cast<Form *>(widget->window());
         if (!form)
             return false;
-        return form->DispatchKey(widget, static_cast<QKeyEvent *>(event));
+        return form->DispatchKey(widget, key);
     }
 
 private:
     using QObject::QObject;
-    QEvent *lastPress_ = nullptr;
+    QEvent *last_ = nullptr;
+    QPointer<QWidget> lastReceiver_;
+    int lastKey_ = 0;
+    Qt::KeyboardModifiers lastModifiers_;
 };
 
 bool isMemo(QWidget *w)

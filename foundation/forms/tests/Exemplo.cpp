@@ -36,3 +36,41 @@ void TF_Exemplo_Detalhe::E_NomeExit(QObject *)
     if (MainTable->FieldByName(QStringLiteral("VALOR")).IsNull())
         MainTable->FieldByName(QStringLiteral("VALOR")).SetAsCurrency(Currency::fromString(QStringLiteral("1")));
 }
+
+TF_Exemplo_Lista::TF_Exemplo_Lista(QWidget *Owner) : TF_EntryGrid5(Owner)
+{
+    setObjectName(QStringLiteral("TF_Exemplo_Lista"));
+    SetCaption(QStringLiteral("Cadastros de Exemplo"));
+    Q_Lista = new Q_Exemplo(this);
+    SetMainTable(Q_Lista);
+    DBGrid1 = new DBGrid(Client(), QStringLiteral("DBGrid1"), Q_Lista);
+    DBGrid1->AddColumn(QStringLiteral("CODIGO"), QStringLiteral("Código"));
+    DBGrid1->AddColumn(QStringLiteral("NOME"), QStringLiteral("Nome"), 200);
+    DBGrid1->AddColumn(QStringLiteral("VALOR"), QStringLiteral("Valor"), 0, QStringLiteral("#,##0.00"));
+    DBGrid1->AddColumn(QStringLiteral("DATA_CADASTRO"), QStringLiteral("Cadastro"), 0, QStringLiteral("dd/mm/yyyy"));
+    DBGrid1->OnTitleClick = [this](DBGridColumn *c) { CliqueTitulo(c); };
+    Grid = DBGrid1;
+    Client()->AddRow(DBGrid1);
+    F_Detalhe = Form::CreateForm<TF_Exemplo_Detalhe>(this);
+    resize(640, 360);
+}
+
+TF_Exemplo_Lista::~TF_Exemplo_Lista() = default;
+
+void TF_Exemplo_Lista::B_NovoClick(QObject *Sender)
+{
+    TF_EntryGrid5::B_NovoClick(Sender);
+    F_Detalhe->NovoRegistro(MainTable);
+}
+
+void TF_Exemplo_Lista::B_AlteraClick(QObject *Sender)
+{
+    TF_EntryGrid5::B_AlteraClick(Sender);
+    F_Detalhe->AlteraRegistro(MainTable);
+}
+
+void TF_Exemplo_Lista::B_ExcluiClick(QObject *Sender)
+{
+    TF_EntryGrid5::B_ExcluiClick(Sender);
+    F_Detalhe->ExcluiRegistro(MainTable);
+}

@@ -4,6 +4,7 @@
 // table KAVRO.DEMO_CADASTRO. They are written as every later window is.
 
 #include "foundation/forms/U_DetailGrid.h"
+#include "foundation/forms/U_EntryGrid.h"
 
 #include "platform/ui/DBControls.h"
 
@@ -66,4 +67,21 @@ public:
     void FormShow(QObject *Sender) override;
     void E_NomeExit(QObject *Sender);
     int saidasNome = 0;
+};
+
+// The sample list: its query, its grid, and the detail window it opens.
+class TF_Exemplo_Lista : public TF_EntryGrid5
+{
+    Q_OBJECT
+public:
+    explicit TF_Exemplo_Lista(QWidget *Owner = nullptr);
+    ~TF_Exemplo_Lista() override;
+
+    Q_Exemplo *Q_Lista;
+    DBGrid *DBGrid1;
+    TF_Exemplo_Detalhe *F_Detalhe;
+
+    void B_NovoClick(QObject *Sender) override;
+    void B_AlteraClick(QObject *Sender) override;
+    void B_ExcluiClick(QObject *Sender) override;
 };

@@ -243,6 +243,7 @@ TEST(ListaDeInicio, CriaNaOrdemInstalaNoDBSyncELiberaNaOrdemMenosORelatorio)
 
 class JanelaTeste : public Form
 {
+    Q_OBJECT // findChildren tells it apart from the shared windows (TF_Erro)
 public:
     using Form::Form;
 };
@@ -336,3 +337,5 @@ TEST_F(Exibe, SemModoVoltaNaHoraEFecharSoEsconde)
 }
 
 } // namespace
+
+#include "ShellTest.moc"

@@ -1,0 +1,156 @@
+#include "foundation/forms/U_Controles.h"
+
+#include "platform/db/MemTable.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/tests/UiTestApp.h"
+
+#include "platform/types/Exception.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// An edit class of a window's own: the helpers leave it alone.
+class EditProprio : public Edit
+{
+    Q_OBJECT
+public:
+    using Edit::Edit;
+};
+
+class ControlesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { uiTestApp(); }
+};
+
+TEST_F(ControlesTest, EditingSwitchSkipsSingleChildPanelsAndForeignClasses)
+{
+    QWidget janela;
+    auto *e1 = new Edit(&janela, "E1");
+    auto *proprio = new EditProprio(&janela, "E2");
+    auto *painel = new Panel(&janela, "Painel_Um");
+    auto *dentro = new Edit(painel, "E3");
+    auto *painel2 = new Panel(&janela, "Painel_Dois");
+    auto *a = new Edit(painel2, "E4");
+    auto *m = new Memo(painel2, "M1");
+    HabilitaEdicaoControles(&janela, false);
+    EXPECT_TRUE(e1->isReadOnly());
+    EXPECT_EQ(e1->focusPolicy(), Qt::ClickFocus);
+    EXPECT_FALSE(proprio->isReadOnly());
+    EXPECT_FALSE(dentro->isReadOnly()); // a panel with one child is not entered
+    EXPECT_TRUE(a->isReadOnly());
+    EXPECT_TRUE(m->isReadOnly());
+    EXPECT_NE(m->focusPolicy(), Qt::ClickFocus); // memos keep their tab stop
+    HabilitaEdicaoControles(&janela, true);
+    EXPECT_FALSE(e1->isReadOnly());
+    EXPECT_EQ(e1->focusPolicy(), Qt::StrongFocus);
+
+    HabilitaControles(&janela, false);
+    EXPECT_TRUE(dentro->isReadOnly()); // this one enters every container
+    EXPECT_FALSE(m->isEnabled());
+}
+
+TEST_F(ControlesTest, RecordChangedInEachState)
+{
+    MemTable t;
+    EXPECT_FALSE(VerificaRegistroAlterado(&t));
+    t.AddField("A", FieldType::String, 10);
+    t.AddField("B", FieldType::Integer);
+    t.CreateDataSet();
+    EXPECT_FALSE(VerificaRegistroAlterado(&t)); // empty
+    t.Append();
+    EXPECT_FALSE(VerificaRegistroAlterado(&t)); // insert, every field null
+    t.FieldByName("B").SetAsInteger(1);
+    EXPECT_TRUE(VerificaRegistroAlterado(&t));
+    t.Post();
+    EXPECT_FALSE(VerificaRegistroAlterado(&t)); // browse
+    t.Edit();
+    t.FieldByName("B").SetAsInteger(1);
+    EXPECT_FALSE(VerificaRegistroAlterado(&t)); // same text
+    t.FieldByName("A").SetAsString("x");
+    EXPECT_TRUE(VerificaRegistroAlterado(&t));
+}
+
+TEST_F(ControlesTest, ToolBarButtonsAreLaidOutByTag)
+{
+    ToolBar barra(nullptr, "ToolBar1");
+    SpeedButton *b2 = barra.AddButton("B_Dois", "Dois");
+    SpeedButton *b0 = barra.AddButton("B_Zero", "Zero");
+    SpeedButton *b1 = barra.AddButton("B_Um", "Um");
+    b2->Tag = 2;
+    b0->Tag = 0;
+    b1->Tag = 1;
+    AlinhaBotoesBarra(&barra);
+    EXPECT_EQ(b0->x(), 0);
+    EXPECT_EQ(b1->x(), 70);
+    EXPECT_EQ(b2->x(), 140);
+    b1->hide();
+    AlinhaBotoesBarra(&barra);
+    EXPECT_EQ(b2->x(), 70);
+}
+
+TEST_F(ControlesTest, GridExportWritesASpreadsheetAndRefusesOtherExtensions)
+{
+    QTemporaryDir dir;
+    MemTable t;
+    t.AddField("NOME", FieldType::String, 20);
+    t.AddField("VALOR", FieldType::Currency);
+    t.CreateDataSet();
+    t.Append();
+    t.FieldByName("NOME").SetAsString("Ação");
+    t.FieldByName("VALOR").SetAsCurrency(Currency::fromString("12.5"));
+    t.Post();
+    DBGrid grid(nullptr, "Grid", &t);
+
+    QString nome = dir.filePath("planilha");
+    QStringList mensagens;
+    ModalResult resposta = ModalResult::Yes;
+    ScopedModalHook hook([&](ModalRequest &r) {
+        if (r.kind == ModalRequest::Kind::SaveFile) {
+            EXPECT_EQ(r.caption, "Exportar dados do grid");
+            EXPECT_EQ(r.filter, "Excel XLSX (*.xlsx)|*.XLSX|Excel XLS (*.xls)|*.XLS");
+            r.value = nome;
+            return ModalResult::OK;
+        }
+        mensagens << r.text;
+        return resposta;
+    });
+    // A name typed without extension gets ".Null", which no format has.
+    EXPECT_THROW(ExportaGrid(&grid), Exception);
+    nome = dir.filePath("planilha.xls");
+    EXPECT_THROW(ExportaGrid(&grid), Exception);
+    EXPECT_FALSE(QFile::exists(nome));
+
+    nome = dir.filePath("planilha.xlsx");
+    ExportaGrid(&grid);
+    QFile f(nome);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.read(2), QByteArray("PK")); // a zip package, as XLSX files are
+    EXPECT_EQ(mensagens, QStringList{"Exportação do grid concluída."});
+    // Read back: the titles and the text as shared strings, the amount as a number.
+    auto parte = [&](const char *membro) {
+        QProcess unzip;
+        unzip.start("unzip", {"-p", nome, membro});
+        unzip.waitForFinished();
+        return QString::fromUtf8(unzip.readAllStandardOutput());
+    };
+    const QString textos = parte("xl/sharedStrings.xml");
+    EXPECT_TRUE(textos.contains("<t>NOME</t>") && textos.contains("<t>Ação</t>")) << textos.toStdString();
+    EXPECT_TRUE(parte("xl/worksheets/sheet1.xml").contains("<v>12.5</v>"));
+
+    mensagens.clear();
+    resposta = ModalResult::No; // the file exists: not replaced
+    ExportaGrid(&grid);
+    EXPECT_EQ(mensagens, QStringList{"Arquivo já existe. Deseja substituí-lo?"});
+}
+
+} // namespace
+
+#include "ControlesTest.moc"

@@ -1,0 +1,205 @@
+#include "DbFixture.h"
+#include "Exemplo.h"
+
+#include "foundation/U_KAVRO.h"
+
+#include <QTest>
+
+namespace {
+
+// A first-generation list over the demo table, without marker lines.
+class Lista2 : public TF_EntryGrid2
+{
+public:
+    explicit Lista2(QWidget *owner) : TF_EntryGrid2(owner)
+    {
+        Q = new Q_Exemplo(this);
+        Q->SQL.SetText("SELECT CODIGO, NOME, VALOR FROM KAVRO.DEMO_CADASTRO");
+        MainTable = Q;
+        Grid = new DBGrid(Client(), "DBGrid1", Q);
+        Grid->OnTitleClick = [this](DBGridColumn *c) { OnCliqueTitulo(c); };
+        Client()->AddRow(Grid);
+    }
+    Q_Exemplo *Q;
+};
+
+class EntryGridTest : public FormsDbTest
+{
+protected:
+    void direitos(const char *insert, const char *update, const char *del)
+    {
+        testsupport::execAdmin(std::string("INSERT INTO kavro.direito_usuario VALUES ('ANA', ") + insert + ", " + update
+                               + ", " + del + ")");
+    }
+};
+
+struct RightsCase {
+    const char *name;
+    const char *noInsert, *noUpdate, *noDelete;
+    bool novo;
+    const char *altera;
+    bool exclui;
+};
+
+TEST_F(EntryGridTest, RightsDriveTheButtonsAndMenuItems)
+{
+    const RightsCase cases[] = {
+        {"every right", "0", "0", "0", true, "&Altera", true},
+        {"no insert, no update", "1", "1", "0", false, "&Visualiza", true},
+        {"no delete only", "0", "0", "1", true, "&Altera", false},
+        {"null and other values allow", "NULL", "2", "NULL", true, "&Altera", true},
+    };
+    for (const RightsCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::execAdmin("DELETE FROM kavro.direito_usuario");
+        direitos(c.noInsert, c.noUpdate, c.noDelete);
+        auto *f = Form::CreateForm<Lista2>(nullptr);
+        EXPECT_TRUE(FormularioListaCriado);
+        f->Show();
+        EXPECT_EQ(f->B_Novo->Enabled(), c.novo);
+        EXPECT_EQ(f->B_Altera->Caption(), c.altera);
+        EXPECT_TRUE(f->B_Altera->Enabled());
+        EXPECT_EQ(f->B_Exclui->Enabled(), c.exclui);
+        EXPECT_EQ(f->Novo1->Enabled(), c.novo);
+        EXPECT_EQ(f->Exclui1->Enabled(), c.exclui);
+        EXPECT_TRUE(f->MainTable->Active());
+        f->Close();
+        f->Free();
+    }
+}
+
+TEST_F(EntryGridTest, Generation5ButtonsFollowTheRows)
+{
+    direitos("0", "0", "1");
+    auto *f = Form::CreateForm<TF_Exemplo_Lista>(nullptr);
+    f->Q_Lista->SQL.SetText("SELECT CODIGO, NOME, VALOR, DATA_CADASTRO, ATIVO, OBSERVACAO\n"
+                            "  FROM KAVRO.DEMO_CADASTRO\n WHERE CODIGO < 0");
+    f->Show();
+    EXPECT_TRUE(f->B_Novo->Enabled());
+    EXPECT_FALSE(f->B_Altera->Enabled());
+    EXPECT_FALSE(f->Altera1->Enabled());
+    EXPECT_FALSE(f->B_Exclui->Enabled());
+    EXPECT_FALSE(f->B_Print->Enabled());
+    f->Q_Lista->Append();
+    f->Q_Lista->FieldByName("CODIGO").SetAsInteger(50);
+    f->Q_Lista->FieldByName("NOME").SetAsString("Novo");
+    f->Q_Lista->Post();
+    EXPECT_TRUE(f->B_Altera->Enabled());
+    EXPECT_TRUE(f->Imprime1->Enabled());
+    EXPECT_FALSE(f->B_Exclui->Enabled()); // never without the delete right
+    f->Q_Lista->CancelUpdates();
+    f->Close();
+    f->Free();
+}
+
+TEST_F(EntryGridTest, TitleSortsRewriteTheSqlAndReopen)
+{
+    auto *f = Form::CreateForm<TF_Exemplo_Lista>(nullptr);
+    f->Show();
+    f->DBGrid1->ClickTitle(f->DBGrid1->ColumnByField("NOME"));
+    const QStringList linhas = f->Q_Lista->SQL.Lines();
+    EXPECT_EQ(linhas.mid(linhas.size() - 3), (QStringList{"/* Clausula WHERE */", "/* Clausula ORDER BY */",
+                                                          "ORDER BY \"nome\""}));
+    EXPECT_EQ(linhas.count("/* Clausula WHERE */"), 1); // the list keeps its one WHERE marker
+    EXPECT_TRUE(f->Q_Lista->Active());
+    EXPECT_EQ(f->Q_Lista->FieldByName("NOME").AsString(), "Armazém Central");
+    f->DBGrid1->ClickTitle(f->DBGrid1->ColumnByField("VALOR"));
+    EXPECT_EQ(f->Q_Lista->FieldByName("CODIGO").AsInteger(), 3);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join("\n").toStdString();
+    f->Close();
+    f->Free();
+
+    auto *g = Form::CreateForm<Lista2>(nullptr);
+    g->Show();
+    DBGridColumn *valor = g->Grid->ColumnByField("VALOR");
+    QStringList primeiros;
+    for (int i = 0; i < 3; ++i) {
+        g->Grid->ClickTitle(valor);
+        primeiros << g->Q->FieldByName("CODIGO").AsString();
+    }
+    EXPECT_EQ(primeiros, (QStringList{"3", "1", "3"}));
+    // The SQL text ends with a line break, so the wrapping closes on a line of its own.
+    EXPECT_EQ(g->Q->SQL.Lines(), (QStringList{"SELECT * FROM (SELECT CODIGO, NOME, VALOR FROM KAVRO.DEMO_CADASTRO", ") X",
+                                              "/* Clausula ORDER BY */", "ORDER BY \"valor\" ASC /* ORDER ASC */"}));
+    EXPECT_EQ(g->ULTIMO_ORDER_BY_Filtro, "\"valor\"");
+    EXPECT_TRUE(erros.isEmpty()) << erros.join("\n").toStdString();
+    g->Close();
+    g->Free();
+}
+
+TEST_F(EntryGridTest, ListOpensItsDetailToChangeAndDelete)
+{
+    auto *f = Form::CreateForm<TF_Exemplo_Lista>(nullptr);
+    f->Show();
+    f->Q_Lista->Locate("CODIGO", Variant(2));
+    int abriu = 0;
+    {
+        ScopedModalHook hook([&](ModalRequest &r) {
+            ++abriu;
+            if (r.kind != ModalRequest::Kind::Window)
+                return ModalResult::No;
+            f->F_Detalhe->E_Nome->setFocus();
+            f->F_Detalhe->E_Nome->selectAll();
+            QTest::keyClicks(f->F_Detalhe->E_Nome, "Sementes Boas");
+            QTest::keyClick(f->F_Detalhe->E_Nome, Qt::Key_S, Qt::ControlModifier); // Grava1
+            return ModalResult::None;
+        });
+        QTest::keyClick(f->DBGrid1->View(), Qt::Key_Return, Qt::AltModifier); // Altera1
+    }
+    EXPECT_EQ(abriu, 1) << erros.join("\n").toStdString();
+    EXPECT_EQ(valor("SELECT nome FROM kavro.demo_cadastro WHERE codigo = 2"), "Sementes Boas");
+    EXPECT_EQ(f->DBGrid1->Model()->index(1, 1).data().toString(), "Sementes Boas");
+    {
+        ScopedModalHook hook([&](ModalRequest &r) {
+            EXPECT_EQ(r.text, "Deseja excluir registro?");
+            return ModalResult::Yes;
+        });
+        QTest::keyClick(f->DBGrid1->View(), Qt::Key_Delete, Qt::ControlModifier); // Exclui1
+    }
+    EXPECT_EQ(valor("SELECT count(*) FROM kavro.demo_cadastro WHERE codigo = 2"), "0");
+    EXPECT_EQ(f->DBGrid1->Model()->rowCount(), 2);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join("\n").toStdString();
+    f->Close();
+    f->Free();
+}
+
+TEST_F(EntryGridTest, RowRefreshShowsTheDatabaseValuesWithoutPendingChanges)
+{
+    auto *g = Form::CreateForm<Lista2>(nullptr);
+    g->Show();
+    g->Q->Locate("CODIGO", Variant(3));
+    testsupport::execAdmin("UPDATE kavro.demo_cadastro SET nome = 'Cooperativa Nova' WHERE codigo = 3");
+    g->AtualizaValueFields("CODIGO");
+    EXPECT_EQ(g->Q->FieldByName("NOME").AsString(), "Cooperativa Nova");
+    EXPECT_FALSE(g->Q->UpdatesPending());
+    EXPECT_EQ(g->Q->State(), DataSetState::Browse);
+    EXPECT_THROW(g->AtualizaValueFields("CODIGO; DROP TABLE X"), Exception);
+    g->Close();
+    g->Free();
+}
+
+TEST_F(EntryGridTest, EnterInADataGridStepsTheColumnThenWrapsAround)
+{
+    auto *f = Form::CreateForm<TF_Single_Form>(nullptr);
+    Q_Exemplo q;
+    q.Open();
+    auto *grid = new DBGrid(f->Client(), "DBGrid1", &q);
+    grid->AddColumn("CODIGO", "Código");
+    grid->AddColumn("NOME", "Nome");
+    grid->AddColumn("VALOR", "Valor");
+    f->Client()->AddRow(grid);
+    f->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    grid->View()->setFocus();
+    QList<int> colunas;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(grid->View(), Qt::Key_Return);
+        colunas << grid->SelectedIndex();
+    }
+    EXPECT_EQ(colunas, (QList<int>{1, 2, 0, 1}));
+    EXPECT_EQ(f->ActiveControl(), grid->View());
+    f->Close();
+    f->Free();
+}
+
+} // namespace

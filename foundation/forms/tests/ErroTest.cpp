@@ -1,0 +1,157 @@
+#include "DbFixture.h"
+
+#include "foundation/forms/U_Erro.h"
+#include "foundation/forms/U_Login_Confirmacao.h"
+
+#include "platform/db/DatabaseError.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+
+namespace {
+
+class ErroTest : public FormsDbTest
+{
+protected:
+    void SetUp() override
+    {
+        FormsDbTest::SetUp();
+        TF_Erro = Form::CreateForm<TF_Erro_Class>(nullptr);
+        TF_Erro->Instala();
+        testsupport::execAdmin("INSERT INTO kavro.mensagem_erro VALUES ('teste_duas_linhas', 'Primeira linha' || chr(10) || 'Segunda linha')");
+    }
+    void TearDown() override
+    {
+        testsupport::execAdmin("DELETE FROM kavro.mensagem_erro WHERE chave = 'teste_duas_linhas'");
+        TF_Erro->Free();
+        TF_Erro = nullptr;
+        FormsDbTest::TearDown();
+    }
+
+    // Raises `sql`'s error inside a button handler, as a window would, and
+    // returns what the error window showed (empty when it did not show).
+    QStringList falhaEmHandler(const std::function<void()> &acao)
+    {
+        QStringList mostrado;
+        ScopedModalHook hook([&](ModalRequest &r) {
+            if (r.window == TF_Erro)
+                mostrado = TF_Erro->Memo1->Lines();
+            else if (r.window)
+                janelas << r.window->Caption();
+            return ModalResult::OK;
+        });
+        SpeedButton b(nullptr, "B_Teste", "&Teste");
+        b.OnClick = [&](QObject *) { acao(); };
+        b.Click();
+        return mostrado;
+    }
+
+    void executa(const QString &sql)
+    {
+        Query q(QStringLiteral("Data_Base"));
+        q.SQL.SetText(sql);
+        q.ExecSQL();
+    }
+
+    QStringList janelas;
+};
+
+TEST_F(ErroTest, ServerTranslationIsShownAndTheRawTextKeptForSupport)
+{
+    const QStringList mostrado = falhaEmHandler(
+        [&] { executa("UPDATE kavro.demo_cadastro SET ativo = 'X' WHERE codigo = 1"); });
+    EXPECT_EQ(mostrado, QStringList{"O campo Ativo aceita somente S ou N."});
+    EXPECT_TRUE(TF_Erro->sMensagemTecnica.contains("demo_cadastro_ativo_check"));
+    const QString copia = TF_Erro->TextoTecnico();
+    EXPECT_TRUE(copia.startsWith("****** Mensagem Exibida ******\r\nO campo Ativo aceita somente S ou N.\r\n\r\n"
+                                 "****** Mensagem Técnica ******\r\n"));
+    EXPECT_TRUE(copia.endsWith("\r\n"));
+
+    // A second error replaces both texts; an answer of two lines shows two lines.
+    EXPECT_EQ(falhaEmHandler([] { throw Exception("teste_duas_linhas"); }),
+              (QStringList{"Primeira linha", "Segunda linha"}));
+    TF_Erro->Copiarinformaestcnicas1->Click();
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              "****** Mensagem Exibida ******\r\nPrimeira linha\nSegunda linha\r\n\r\n"
+              "****** Mensagem Técnica ******\r\nteste_duas_linhas\r\n");
+
+    // Unknown messages come back as they are; a silent abort shows nothing.
+    EXPECT_EQ(falhaEmHandler([] { throw Exception("Falha qualquer"); }), QStringList{"Falha qualquer"});
+    EXPECT_TRUE(falhaEmHandler([] { throw Abort(); }).isEmpty());
+}
+
+TEST_F(ErroTest, AccountingFailureListsTheInconsistenciesAndClearsThem)
+{
+    EXPECT_TRUE(falhaEmHandler([] { throw Exception("ORA-20001: CTB_ONLINE falhou"); }).isEmpty());
+    EXPECT_TRUE(janelas.isEmpty()); // nothing recorded: no window at all
+    EXPECT_EQ(valor("SELECT count(*) FROM kavro_fis.inconsistencia_contabilizacao"), "0");
+
+    executa("INSERT INTO kavro_fis.contabilizacao_pendencia (codigo_empresa, data, chave, especie, documento, descricao_erro) "
+            "VALUES (1, DATE '2026-12-01', 'NF 10', 'NFE', '10', 'Conta contábil não informada')");
+    const QString tecnicaAntes = TF_Erro->sMensagemTecnica;
+    EXPECT_TRUE(falhaEmHandler([] { throw Exception("CTB_ONLINE: lançamento recusado"); }).isEmpty());
+    EXPECT_EQ(janelas, QStringList{"Inconsistências Contábeis"});
+    EXPECT_EQ(TF_Erro->sMensagemTecnica, tecnicaAntes);
+    EXPECT_EQ(valor("SELECT count(*) FROM kavro_fis.inconsistencia_contabilizacao"), "0");
+    EXPECT_EQ(valor("SELECT count(*) FROM kavro_fis.contabilizacao_pendencia"), "0");
+}
+
+struct LoginCase {
+    const char *name;
+    QStringList senhas; // typed one after the other; empty string = cancel
+    int conectou;
+    int avisos;
+};
+
+TEST_F(ErroTest, PasswordConfirmationAgainstRealLogins)
+{
+    const QString certa = QString::fromStdString(testsupport::demoPassword());
+    ASSERT_NE(certa, certa.toLower()) << "the demo password should mix cases";
+    const LoginCase cases[] = {
+        {"right password as typed", {certa}, 1, 0},
+        {"lower-cased password is refused", {certa.toLower()}, 0, 1},
+        {"wrong, then right", {"errada", certa}, 1, 1},
+        {"cancel", {""}, 0, 0},
+    };
+    for (const LoginCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *f = Form::CreateForm<TF_Login_Confirmacao>(nullptr);
+        QStringList avisos;
+        ScopedModalHook hook([&](ModalRequest &r) {
+            if (r.kind == ModalRequest::Kind::Message) {
+                avisos << r.text;
+                EXPECT_EQ(r.caption, "Erro");
+                return ModalResult::OK;
+            }
+            EXPECT_EQ(f->Usuario->Text(), "ANA");
+            for (const QString &senha : c.senhas) {
+                if (senha.isEmpty()) {
+                    QTest::keyClick(f->Senha, Qt::Key_Escape);
+                    break;
+                }
+                f->Senha->clear();
+                f->Senha->setFocus();
+                for (const QChar ch : senha) {
+                    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                    QApplication::sendEvent(f->Senha, &press);
+                }
+                EXPECT_EQ(f->Senha->Text(), senha); // kept as typed
+                QTest::keyClick(f->Senha, Qt::Key_Return);
+            }
+            return ModalResult::None;
+        });
+        f->ShowModal();
+        EXPECT_EQ(f->conectou, c.conectou);
+        EXPECT_EQ(avisos.size(), c.avisos);
+        for (const QString &a : avisos)
+            EXPECT_EQ(a, "Senha e usuário não combinam !");
+        if (c.conectou) {
+            EXPECT_EQ(f->current_user, "ANA");
+        }
+        EXPECT_FALSE(f->Database_Login.Connected());
+        f->Free();
+    }
+}
+
+} // namespace
