@@ -1,0 +1,280 @@
+// The remittance rules without the database: the due-date factor, the
+// adjustment rules, the documents, the file check, and the run's handling of
+// a record that cannot be written and of a file that fails its check.
+
+#include "RemessaTeste.h"
+
+#include "payments/remittance/AjusteTitulo.h"
+#include "payments/remittance/CodigoBarrasRemessa.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoItau.h"
+#include "payments/remittance/U_VerificaArquivoRemessa.h"
+#include "payments/remittance/ValidaDocumento.h"
+#include "platform/types/Exception.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FatorCaso {
+    const char *nome;
+    int ano, mes, dia;
+    int fator;
+};
+
+class FatorVencimento : public ::testing::TestWithParam<FatorCaso>
+{
+};
+
+TEST_P(FatorVencimento, CountsDaysAndRestartsAt1000After9999)
+{
+    const FatorCaso &c = GetParam();
+    EXPECT_EQ(Cnab240::FatorVencimento(DateTime::fromDate(c.ano, c.mes, c.dia)), c.fator);
+}
+
+INSTANTIATE_TEST_SUITE_P(Datas, FatorVencimento,
+                         ::testing::Values(FatorCaso{"Base", 1997, 10, 7, 0}, FatorCaso{"Ano2000", 2000, 7, 3, 1000},
+                                           FatorCaso{"Ultimo9999", 2025, 2, 21, 9999},
+                                           FatorCaso{"Reinicio1000", 2025, 2, 22, 1000},
+                                           FatorCaso{"DiaSeguinte", 2025, 2, 23, 1001},
+                                           FatorCaso{"Demo", 2026, 12, 28, 1674},
+                                           FatorCaso{"SegundoReinicio", 2049, 10, 14, 1000}),
+                         [](const auto &info) { return std::string(info.param.nome); });
+
+TEST(CodigoBarras, SlipWithoutFaceValueAfterTheRestartGetsAFourDigitFactorAndItsCheckDigit)
+{
+    const RegistroDados item{{u"CODIGO_BANCO_FORNECEDOR"_qs, u"237"_qs},
+                             {u"VALOR_DOCUMENTO"_qs, u"0"_qs},
+                             {u"VALOR_BRUTO"_qs, u"640.00"_qs},
+                             {u"DATA_VENCIMENTO_ORIGINAL"_qs, u"2025-02-22"_qs},
+                             {u"CAMPO_LIVRE"_qs, u"0945678901234567890000120"_qs}};
+    // 237 9 _ 1000 0000064000 + free field; the weighted sum mod 11 gives digit 4.
+    EXPECT_EQ(Cnab240::CodigoBarras(item, true), u"23794100000000640000945678901234567890000120"_qs);
+}
+
+// --- adjustment rules ---
+
+RegistroDados Titulo(std::initializer_list<std::pair<QString, QString>> valores)
+{
+    RegistroDados item{{u"TIPO"_qs, u"D"_qs}, {u"VALOR_BRUTO"_qs, u"500.00"_qs},
+                       {u"DATA_VENCIMENTO_ORIGINAL"_qs, u"2026-12-21"_qs}};
+    for (const auto &[coluna, valor] : valores)
+        item.set(coluna, valor);
+    return item;
+}
+
+const DateTime Pagamento = DateTime::fromDate(2026, 12, 21);
+
+struct AjusteCaso {
+    const char *nome;
+    RegistroDados item;
+    DateTime hoje;
+    char regra;
+    const char *encargos, *descontos, *nominal;
+};
+
+class Ajuste : public ::testing::TestWithParam<AjusteCaso>
+{
+};
+
+TEST_P(Ajuste, GivesChargesDiscountsAndNominalValue)
+{
+    const AjusteCaso &c = GetParam();
+    const AjusteTitulo a = c.regra == 'A' ? AjusteRegraA(c.item, Pagamento, c.hoje, true)
+                                          : AjusteRegraB(c.item, Pagamento, c.hoje);
+    EXPECT_EQ(a.encargos.toString(), QString::fromLatin1(c.encargos));
+    EXPECT_EQ(a.descontos.toString(), QString::fromLatin1(c.descontos));
+    EXPECT_EQ(a.valorNominal.toString(), QString::fromLatin1(c.nominal));
+}
+
+const DateTime Dia17 = DateTime::fromDate(2026, 12, 17);
+const DateTime Dia23 = DateTime::fromDate(2026, 12, 23);
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Ajuste,
+    ::testing::Values(
+        AjusteCaso{"LateWithFineAndRebate",
+                   Titulo({{u"VALOR_BRUTO"_qs, u"100"_qs}, {u"DIAS_ATRASO"_qs, u"3"_qs}, {u"MULTA"_qs, u"10"_qs},
+                           {u"ABATIMENTO"_qs, u"5"_qs}}),
+                   Dia17, 'A', "10", "5", "95"},
+        AjusteCaso{"PercentDiscount",
+                   Titulo({{u"DESCONTO"_qs, u"2"_qs}, {u"TIPO_DESCONTO"_qs, u"P"_qs}, {u"DATA_DESCONTO1"_qs, u"2026-12-21"_qs}}),
+                   Dia17, 'A', "0", "10", "510"},
+        AjusteCaso{"FixedAndDailyDiscountWithoutRebate",
+                   Titulo({{u"DESCONTO"_qs, u"7"_qs}, {u"DATA_DESCONTO1"_qs, u"2026-12-22"_qs},
+                           {u"DESCONTO_DIARIO"_qs, u"1.5"_qs}}),
+                   Dia17, 'A', "0", "13", "513"},
+        AjusteCaso{"DailyDiscountWithRebateNeverNegativeAfterTheDueDate",
+                   Titulo({{u"ABATIMENTO"_qs, u"5"_qs}, {u"DESCONTO_DIARIO"_qs, u"1.5"_qs}}), Dia23, 'A', "0", "5",
+                   "505"},
+        AjusteCaso{"TransferHasNone",
+                   RegistroDados{{u"TIPO"_qs, u"T"_qs}, {u"VALOR_BRUTO"_qs, u"40"_qs}, {u"MULTA"_qs, u"3"_qs}}, Dia17,
+                   'A', "0", "0", "40"},
+        AjusteCaso{"RuleBAddsEveryCharge",
+                   Titulo({{u"DESPESAS"_qs, u"1"_qs}, {u"TAXA_BOLETO"_qs, u"2"_qs}, {u"VALOR_MORA"_qs, u"3"_qs},
+                           {u"MULTA"_qs, u"4"_qs}, {u"ABATIMENTO"_qs, u"5"_qs}, {u"DESCONTO_DIARIO"_qs, u"1"_qs}}),
+                   Dia17, 'B', "10", "9", "499"}),
+    [](const auto &info) { return std::string(info.param.nome); });
+
+TEST(DescontoDiario, IsNeverNegative)
+{
+    EXPECT_EQ(DescontoDiario(Currency::fromString(u"2"_qs), DateTime::fromDate(2026, 12, 21), Dia23), Currency());
+    EXPECT_EQ(DescontoDiario(Currency::fromString(u"2"_qs), DateTime::fromDate(2026, 12, 21), Dia17).toString(), u"8"_qs);
+}
+
+TEST(Documentos, CpfAndCnpjCheckDigits)
+{
+    EXPECT_TRUE(CpfValido(u"123.456.789-09"_qs));
+    EXPECT_FALSE(CpfValido(u"123.456.789-00"_qs));
+    EXPECT_FALSE(CpfValido(u"111.111.111-11"_qs));
+    EXPECT_TRUE(CnpjValido(u"11.222.333/0001-81"_qs));
+    EXPECT_FALSE(CnpjValido(u"11.222.333/0001-82"_qs));
+    EXPECT_FALSE(CnpjValido(u"11.111.111/1111-11"_qs));
+}
+
+// --- file check ---
+
+class VerificaArquivo : public ::testing::Test
+{
+protected:
+    QString grava(const QList<QByteArray> &linhas)
+    {
+        const QString caminho = pasta.filePath(u"PG171200.REM"_qs);
+        QFile f(caminho);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        for (const QByteArray &l : linhas)
+            f.write(l + "\r\n");
+        return caminho;
+    }
+    static QByteArray linha(const QByteArray &inicio, int tamanho = 240)
+    {
+        return inicio + QByteArray(tamanho - inicio.size(), ' ');
+    }
+    QTemporaryDir pasta;
+};
+
+TEST_F(VerificaArquivo, ShortLineIsReportedAndTheLaterPassesStillRun)
+{
+    ContadoresRemessa c;
+    c.QtdeRegistrosGerados = 5;
+    c.QtdeRegistrosControle = 4;
+    c.QtdeDetalhes = 1;
+    c.ValorTotalGerado = Currency::fromString(u"10"_qs);
+    const QString arquivo = grava({linha("34100000"), linha("34100011"), linha("34100013"), linha("34100015"),
+                                   linha("34199999", 239)});
+    EXPECT_EQ(VerificaArquivoRemessa(arquivo, 341, u"CNAB 240"_qs, c),
+              (QStringList{u"Arquivo com erro na linha 5 (Tamanho inválido).\rTente gerá-lo novamente!"_qs,
+                           u"O Valor Total a Pagar não confere com a soma \rdos valores de pagamento de cada título!"_qs}));
+}
+
+TEST_F(VerificaArquivo, ItauHeaderTrailerAndCounts)
+{
+    ContadoresRemessa c;
+    c.QtdeRegistrosGerados = 4;
+    c.QtdeRegistrosControle = 3;
+    c.QtdeDetalhes = 2;
+    EXPECT_EQ(VerificaArquivoRemessa(grava({linha("34100001"), linha("34100011")}), 341, u"CNAB 240"_qs, c),
+              QStringList{u"Problemas com o Header do arquivo, tente gerá-lo novamente!"_qs});
+    EXPECT_EQ(VerificaArquivoRemessa(grava({linha("34100000"), linha("34100011"), linha("34100013"), linha("34100015")}),
+                                     341, u"CNAB 240"_qs, c),
+              (QStringList{u"Problemas com o registro Trailler(linha 4)! Tente gerá-lo novamente!"_qs,
+                           u"A quantidade de títulos que deveriam ser enviados ao banco,\rnão confere com a quantidade gerada!"_qs}));
+}
+
+TEST_F(VerificaArquivo, OtherBanksAreCheckedForLengthAndTotalOnly)
+{
+    ContadoresRemessa c;
+    c.ValorTotalGerado = Currency::fromString(u"10.004"_qs);
+    c.ValorTotalPagamento = Currency::fromString(u"10"_qs);
+    EXPECT_EQ(VerificaArquivoRemessa(grava({linha("03300000"), linha("xyz")}), 33, u"CNAB 240"_qs, c), QStringList());
+}
+
+// --- the run, with an in-memory batch ---
+
+struct BaseMemoria : BaseRemessa {
+    QStringList log;
+    bool marcado = false;
+    qint64 novaExecucao() override { return 1; }
+    void gravaLog(qint64, const QString &m, const QString &, const QString &) override { log << m; }
+    std::optional<std::pair<QString, QString>> tituloLiquidado(const QString &) override { return std::nullopt; }
+    QString tipoPessoaFornecedor(const QString &) override { return u"J"_qs; }
+    int validarCnpjCpf() override { return 0; }
+    std::vector<RegistroDados> logDaExecucao(qint64) override
+    {
+        std::vector<RegistroDados> r;
+        for (const QString &m : log)
+            r.push_back(RegistroDados{{u"OBSERVACAO"_qs, m}});
+        return r;
+    }
+    int numeroRemessa(DateTime) override { return 0; }
+    void marcaEnviado(const QString &, const QString &, const QString &, const std::function<void()> &antes) override
+    {
+        antes();
+        marcado = true;
+    }
+};
+
+class RunItau : public ::testing::Test
+{
+protected:
+    ResultadoRemessa envia(RegistroDados item)
+    {
+        const RegistroDados pagamento{{u"SEQUENCIAL_PAGAMENTO"_qs, u"1"_qs}, {u"SEQUENCIAL_CONTA_CORRENTE"_qs, u"1"_qs},
+                                      {u"DATA_PAGAMENTO"_qs, u"2026-12-21"_qs}, {u"CODIGO_BANCO"_qs, u"341"_qs},
+                                      {u"LEIAUTE_PAGFOR"_qs, u"CNAB 240"_qs}};
+        const RegistroDados parametro{{u"DIRETORIO_ARQUIVO_REMESSA"_qs, pasta.path()}, {u"CODIGO_BANCO"_qs, u"341"_qs},
+                                      {u"CODIGO_AGENCIA"_qs, u"0912"_qs}, {u"NUMERO_CONTA"_qs, u"45678"_qs},
+                                      {u"TIPO_INSCRICAO_EMPRESA"_qs, u"02"_qs}};
+        FonteItensMemoria itens({item});
+        const PedidoRemessa pedido{LeiauteItau(), pagamento, &parametro, itens, base, tela, CpfValido, CnpjValido,
+                                   DateTime::fromDateTime(2026, 12, 17, 10, 30, 0)};
+        return GeraPagamentoEletronico(pedido);
+    }
+    static RegistroDados Pix(const QString &chave, const QString &total)
+    {
+        return RegistroDados{{u"TIPO"_qs, u"D"_qs},        {u"SEQUENCIAL_TITULO_PAGAR"_qs, u"9"_qs},
+                             {u"SEQUENCIAL_ITEM_PAGAMENTO"_qs, u"9"_qs}, {u"MODALIDADE_PAGAMENTO"_qs, u"45"_qs},
+                             {u"FINALIDADE_DOC"_qs, u"20"_qs}, {u"VALOR_BRUTO"_qs, u"10"_qs},
+                             {u"VALOR_TOTAL"_qs, total},       {u"CHAVE_PIX"_qs, chave}};
+    }
+    QStringList arquivos() const { return QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir pasta;
+    BaseMemoria base;
+    TelaGravada tela;
+};
+
+TEST_F(RunItau, RecordThatCannotBeWrittenIsAnErrorNotASentBatch)
+{
+    const ResultadoRemessa r = envia(Pix(QString(101, u'k'), u"10"_qs));
+    EXPECT_FALSE(r.enviado);
+    EXPECT_EQ(r.ErroRemessa, 1);
+    ASSERT_EQ(tela.mensagens.size(), 1);
+    EXPECT_TRUE(tela.mensagens[0].startsWith(u"informa: Problemas ao gravar o arquivo de remessa!\rRegistro Segmento B Itaú, campo EMAIL_CHAVE_PIX"_qs))
+        << tela.mensagens[0].toStdString();
+    EXPECT_FALSE(base.marcado);
+    EXPECT_EQ(arquivos(), QStringList());
+}
+
+TEST_F(RunItau, FileFailingTheCheckIsRemovedAndTheBatchStays)
+{
+    const ResultadoRemessa r = envia(Pix(u"chave@example.com"_qs, u"11"_qs));
+    EXPECT_FALSE(r.enviado);
+    EXPECT_EQ(tela.mensagens,
+              QStringList{u"informa: O Valor Total a Pagar não confere com a soma \rdos valores de pagamento de cada título!"_qs});
+    EXPECT_FALSE(base.marcado);
+    EXPECT_EQ(arquivos(), QStringList());
+}
+
+TEST_F(RunItau, SoundBatchGetsItsFinalNameOnlyAfterTheCheck)
+{
+    const ResultadoRemessa r = envia(Pix(u"chave@example.com"_qs, u"10"_qs));
+    EXPECT_TRUE(r.enviado);
+    EXPECT_TRUE(base.marcado);
+    EXPECT_EQ(arquivos(), QStringList{u"PG171200.REM"_qs});
+    EXPECT_EQ(r.arquivo, pasta.path() + u"/PG171200.REM"_qs);
+}
+
+} // namespace
