@@ -1,6 +1,7 @@
 #include "host/HostExports.h"
 
 #include "host/HostLibrary.h"
+#include "host/PaymentWindow.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ const std::vector<HostExport> &hostExports()
         {"ex_aprovacaotitulopagar", "Aprovação Financeiro", runWindow},
         {"ex_impressao_cheque_ostrile", "Impressão dos Cheques", runWindow},
         {"Ex_ParametroFinanceiro", "Parâmetros Financeiros", runWindow},
+        {"ex_gera_pagamento_eletronico_cnab240", "Pagamento eletrônico FEBRABAN CNAB 240", runPaymentFileExport},
+        {"ex_gera_pagamento_eletronico_itau", "Pagamento eletrônico Itaú SISPAG", runPaymentFileExport},
     };
     return table;
 }
@@ -34,6 +37,8 @@ const HostExport *findHostExport(const QString &name)
 
 const std::vector<ExportOption> &exportOptions()
 {
-    static const std::vector<ExportOption> table = {};
+    static const std::vector<ExportOption> table = {
+        {"lote", "N", "número (SEQUENCIAL_PAGAMENTO) do pagamento eletrônico a enviar"},
+    };
     return table;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 class HostLibrary;
+struct pg_conn;
 
 // Values of the export-specific options given on the command line
 // (option name without the dashes -> value).
@@ -18,6 +19,7 @@ struct HostExportCall {
     QString name;
     bool modal;
     const ExportArguments &arguments;
+    pg_conn *connection = nullptr; // the host's session, for exports that read host queries
 };
 using ExportRunner = QString (*)(const HostExportCall &call);
 

@@ -67,14 +67,14 @@ QString readPassword(const QString &user)
     return password;
 }
 
-int runExport(HostLibrary &library, const HostOptions &options)
+int runExport(HostLibrary &library, const HostOptions &options, pg_conn *connection)
 {
     const HostExport *e = findHostExport(options.exportName);
     if (!e)
         throw Exception(QStringLiteral("Exportação desconhecida pelo hospedeiro: %1").arg(options.exportName));
     if (!library.hasExport(options.exportName))
         throw Exception(QStringLiteral("A biblioteca não exporta %1.").arg(options.exportName));
-    out() << e->run(HostExportCall{library, options.exportName, options.modal, options.exportArguments}) << Qt::endl;
+    out() << e->run(HostExportCall{library, options.exportName, options.modal, options.exportArguments, connection}) << Qt::endl;
     return Done;
 }
 
@@ -114,7 +114,7 @@ int run(QApplication &app, const HostOptions &options)
 
     int code = Done;
     if (!options.exportName.isEmpty()) {
-        code = runExport(library, options);
+        code = runExport(library, options, session.connection());
     } else if (!options.demo && !options.list) {
         HostMainWindow window(library);
         window.show();

@@ -47,3 +47,69 @@ using WindowExportProc = void (*)(void *, bool);
 // Names of the exports every library has.
 inline constexpr const char *EXPORT_DBSYNC = "DBSync";
 inline constexpr const char *EXPORT_LIBEXIT = "LibExit";
+
+// --- Payment files --------------------------------------------------------------
+//
+// The payment-file exports (ex_gera_pagamento_eletronico_itau,
+// ex_gera_pagamento_eletronico_cnab240 ...) send one electronic-payment batch
+// to its bank as a remittance file. Their arguments are the address of the
+// host's variable holding its payment window and the host's carrier window:
+//
+//     void ex_gera_pagamento_eletronico_itau(TF_Enviar_Pagamento_Banco **janela,
+//                                            TF_Enviar_Pagamento_Banco_Senha *senha);
+//
+// The library reads the variable each time it needs the window. It opens the
+// item, lote and remittance-number queries itself, in the host's session, from
+// the statements the window gives. A run cancelled by validation findings, a
+// missing remittance folder or a cancelled file dialog ends with Abort.
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+// One row of a host query: column name (upper case) -> value as the database's
+// text (numbers with '.', dates as yyyy-mm-dd); null columns are absent.
+using HostRow = QMap<QString, QString>;
+
+// The host's payment window.
+class TF_Enviar_Pagamento_Banco
+{
+public:
+    virtual ~TF_Enviar_Pagamento_Banco() = default;
+    // The batch being sent: the current row of Q_Pagamento
+    // (KAVRO_FIN.V_PAGAMENTO_ELETRONICO).
+    virtual HostRow Q_Pagamento() const = 0;
+    // The electronic-payment parameters of the batch's account with its
+    // company, bank and agency (Q_Parametro); empty when the account has none.
+    virtual HostRow Q_Parametro() const = 0;
+    // The base statement of the item query Q_Arquivo: every item of a batch
+    // (parameters SEQUENCIAL_PAGAMENTO and DATA_PAGAMENTO) as the derived table V,
+    // so that conditions on its columns can follow it.
+    virtual QString SQLArquivo() const = 0;
+};
+
+// The host's carrier window: the file dialog, the CPF and CNPJ validators, and
+// the four counters the generators set and the file check compares.
+class TF_Enviar_Pagamento_Banco_Senha
+{
+public:
+    virtual ~TF_Enviar_Pagamento_Banco_Senha() = default;
+    // OpenDialog1: another name for a file that exists; empty when cancelled.
+    virtual QString OpenDialog1(const QString &proposto) = 0;
+    // CheckCPF1 / CheckCGC1: whether the document is valid.
+    virtual bool CheckCPF1(const QString &cpf) = 0;
+    virtual bool CheckCGC1(const QString &cnpj) = 0;
+    // A host without a screen takes the run's messages and the findings
+    // report itself (and returns true); the default lets the library show them.
+    virtual bool Mensagem(const QString &) { return false; }
+    virtual bool Inconsistencias(const QStringList &) { return false; }
+
+    double ValorTotalGerado = 0;
+    double ValorTotalPagamento = 0;
+    double QtdeRegistrosControle = 0;
+    double QtdeRegistrosGerados = 0;
+};
+
+extern "C" {
+using PaymentFileExportProc = void (*)(TF_Enviar_Pagamento_Banco **, TF_Enviar_Pagamento_Banco_Senha *);
+}

@@ -4,13 +4,6 @@
 #include "platform/db/Query.h"
 #include "platform/types/Exception.h"
 
-const char *const SQLArquivoPadrao = R"(SELECT V.*
-  FROM (SELECT I.*
-          FROM KAVRO_FIN.V_ITEM_REMESSA_PAGAMENTO I
-         WHERE I.SEQUENCIAL_PAGAMENTO = :SEQUENCIAL_PAGAMENTO
-           AND I.DATA_PAGAMENTO_LOTE = :DATA_PAGAMENTO
-         ORDER BY I.TIPO, I.SEQUENCIAL_ITEM_PAGAMENTO) V)";
-
 namespace {
 
 // Statements of the run (program 7863).

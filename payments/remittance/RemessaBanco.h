@@ -8,10 +8,6 @@ class DataSet;
 // The run's database side in the host's session: the host's item statement,
 // the lote and remittance-number queries, the findings log, the batch update.
 
-// The item statement of the payment window (SQLArquivo): every item of one
-// batch, as the derived table V, so that a lote's conditions can follow it.
-extern const char *const SQLArquivoPadrao;
-
 // The current row of a dataset as the run reads it: numbers as the database's
 // text, dates as yyyy-mm-dd; null columns left out.
 RegistroDados RegistroAtual(const DataSet &dados);

@@ -5,6 +5,7 @@
 #include "LeitorCnab240.h"
 #include "RemessaTeste.h"
 
+#include "host/PaymentWindowSql.h"
 #include "payments/remittance/RemessaBanco.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoCNAB240.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoItau.h"
@@ -47,7 +48,7 @@ protected:
     {
         pagamento = PagamentoEletronico(db, lote);
         parametro = ParametroPagamento(db, pagamento.texto(u"SEQUENCIAL_CONTA_CORRENTE"_qs));
-        FonteItensBanco itens(db, QString::fromUtf8(SQLArquivoPadrao), pagamento);
+        FonteItensBanco itens(db, QString::fromUtf8(SQLArquivoPagamento), pagamento);
         BaseRemessaBanco base(db);
         const PedidoRemessa pedido{leiaute, pagamento, parametro ? &*parametro : nullptr, itens, base, tela,
                                    CpfValido, CnpjValido, Agora};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "host/HostExports.h"
+#include "libs/host_api.h"
+
+struct pg_conn;
+
+// The host's payment window for one batch: its row of KAVRO_FIN.V_PAGAMENTO_ELETRONICO
+// (Q_Pagamento), its account's electronic-payment parameters (Q_Parametro)
+// and the item statement (SQLArquivo).
+class HostPaymentWindow : public TF_Enviar_Pagamento_Banco
+{
+public:
+    // Throws Exception when the batch does not exist.
+    HostPaymentWindow(pg_conn *connection, const QString &sequencialPagamento);
+    HostRow Q_Pagamento() const override { return pagamento_; }
+    HostRow Q_Parametro() const override { return parametro_; }
+    QString SQLArquivo() const override;
+
+private:
+    HostRow pagamento_;
+    HostRow parametro_;
+};
+
+// The carrier window of a host without a screen: it keeps the run's messages
+// and findings to print them, and cancels the file dialog.
+class HostPaymentCarrier : public TF_Enviar_Pagamento_Banco_Senha
+{
+public:
+    QString OpenDialog1(const QString &proposto) override;
+    bool CheckCPF1(const QString &cpf) override;
+    bool CheckCGC1(const QString &cnpj) override;
+    bool Mensagem(const QString &texto) override;
+    bool Inconsistencias(const QStringList &linhas) override;
+
+    QStringList mensagens;
+    QStringList inconsistencias;
+};
+
+// Runner of the payment-file exports: sends the batch given by --lote and
+// returns the file's path, or throws with the findings or the failures.
+QString runPaymentFileExport(const HostExportCall &call);
