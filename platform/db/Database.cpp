@@ -323,9 +323,14 @@ pg_result *Database::execPrepared(const QByteArray &name, const QByteArray &sql,
     throwServerError(conn_, res, sql);
 }
 
-void Database::deallocate(const QByteArray &name, pg_conn *preparedOn) noexcept
+int Database::sessionPid() const
 {
-    if (!conn_ || conn_ != preparedOn || PQtransactionStatus(conn_) == PQTRANS_INERROR)
+    return conn_ ? PQbackendPID(conn_) : 0;
+}
+
+void Database::deallocate(const QByteArray &name, pg_conn *preparedOn, int pid) noexcept
+{
+    if (!conn_ || conn_ != preparedOn || sessionPid() != pid || PQtransactionStatus(conn_) == PQTRANS_INERROR)
         return;
     PQclear(PQexec(conn_, ("DEALLOCATE " + name).constData()));
 }

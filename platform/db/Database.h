@@ -120,7 +120,11 @@ public:
                             const int *lengths, const int *formats);
     // Lets a prepared statement go (nothing when the connection is another one,
     // or gone; a failure is ignored: the server drops it with the session).
-    void deallocate(const QByteArray &name, pg_conn *preparedOn) noexcept;
+    void deallocate(const QByteArray &name, pg_conn *preparedOn, int pid) noexcept;
+    // The server process of the session (0 when not connected). With Handle() it
+    // tells one session from the next: a new connection may reuse the old one's
+    // address, never together with its process.
+    int sessionPid() const;
     void attachDataSet(DataSet *dataSet);
     void detachDataSet(DataSet *dataSet);
 

@@ -310,9 +310,10 @@ void Query::releasePrepared() noexcept
         return;
     Database *db = database_ ? database_ : Database::FindDatabase(databaseName_);
     if (db)
-        db->deallocate(preparedName_, preparedOn_);
+        db->deallocate(preparedName_, preparedOn_, preparedPid_);
     preparedName_.clear();
     preparedOn_ = nullptr;
+    preparedPid_ = 0;
 }
 
 void Query::Prepare()
@@ -447,13 +448,15 @@ pg_result *Query::execute()
     pg_result *res = nullptr;
     if (prepare_) {
         const std::vector<unsigned> types(b.types.begin(), b.types.end());
-        if (preparedName_.isEmpty() || preparedOn_ != db.Handle() || preparedTypes_ != types) {
+        const bool sameSession = preparedOn_ == db.Handle() && preparedPid_ == db.sessionPid();
+        if (preparedName_.isEmpty() || !sameSession || preparedTypes_ != types) {
             releasePrepared();
             static quint64 statements = 0;
             const QByteArray name = "valtrino_" + QByteArray::number(++statements);
             db.prepare(name, parsedText_.toUtf8(), int(params_.size()), b.types.data());
             preparedName_ = name;
             preparedOn_ = db.Handle();
+            preparedPid_ = db.sessionPid();
             preparedTypes_ = types;
         }
         res = db.execPrepared(preparedName_, parsedText_.toUtf8(), int(params_.size()), b.values.data(),

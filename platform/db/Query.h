@@ -246,5 +246,6 @@ private:
     bool prepare_ = false;
     QByteArray preparedName_;        // the statement's name on the server, empty when none
     pg_conn *preparedOn_ = nullptr;  // the connection it was prepared on
+    int preparedPid_ = 0;            // and that connection's server process
     std::vector<unsigned> preparedTypes_;
 };

@@ -190,6 +190,22 @@ TEST_F(QueryTest, PreparedStatementRunsWithNewValuesAndIsLetGo)
     EXPECT_EQ(preparedCount(), 0);
 }
 
+// A new session (the database closed and opened again, or another connection
+// adopted) has none of the old session's prepared statements.
+TEST_F(QueryTest, PreparedStatementIsPreparedAgainInANewSession)
+{
+    Query q(db);
+    q.SQL->Add("SELECT nome FROM kavro.teste_query WHERE codigo = :cod");
+    q.ParamByName("cod").SetAsInteger(1);
+    q.Prepare();
+    for (int session = 0; session < 3; ++session) {
+        q.Open();
+        EXPECT_EQ(q.FieldByName("NOME").AsString(), "Ana");
+        db.Close();
+        db.Open();
+    }
+}
+
 TEST_F(QueryTest, AParameterNeverSetIsAnError)
 {
     Query q(db);
