@@ -32,7 +32,8 @@ bool TbolCnab400::GerarRemessa(TbolCobranca &ACobranca, QStringList &Remessa) co
     for (int i = 0; i < ACobranca.Titulos.Count(); ++i) {
         const TbolTitulo &t = ACobranca.Titulos[i];
         if (CodigoBancoTitulo(t) != CodigoBanco())
-            throw Exception(QStringLiteral("Titulo não pertence ao banco %1 - %2").arg(CodigoBanco(), NomeBanco()));
+            throw Exception(
+                QStringLiteral("Titulo não pertence ao banco %1 - %2").arg(CodigoBanco(), NomeBanco()));
         const TbolCedente &c = t.Cedente;
         TbolRegistro d(tabelas_.Detalhe);
         d.set("TIPO_INSCRICAO", CodigoInscricao(c.TipoInscricao))
@@ -62,9 +63,7 @@ bool TbolCnab400::GerarRemessa(TbolCobranca &ACobranca, QStringList &Remessa) co
     return true;
 }
 
-void TbolCnab400::VerificarPrimeiraLinha(TbolCobranca &, const QString &) const
-{
-}
+void TbolCnab400::VerificarPrimeiraLinha(TbolCobranca &, const QString &) const {}
 
 QString TbolCnab400::MensagemNaoRetorno() const
 {
@@ -82,8 +81,8 @@ bool TbolCnab400::LerRetorno(TbolCobranca &ACobranca, const QStringList &Retorno
     if (header.raw("IDENTIFICACAO") != Identificacao)
         throw Exception(ACobranca.NomeArquivo + MensagemNaoRetorno());
     if (header.raw("BANCO") != CodigoBanco())
-        throw Exception(
-            QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(CodigoBanco(), NomeBanco()));
+        throw Exception(QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2")
+                            .arg(CodigoBanco(), NomeBanco()));
     const QString nomeCedente = header.text("NOME_CEDENTE");
     ACobranca.DataArquivo = header.date("DATA_ARQUIVO");
     ACobranca.NumeroArquivo = int(NumeroAparado(header, "NUMERO_ARQUIVO"));

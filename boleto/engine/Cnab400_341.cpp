@@ -15,7 +15,8 @@ public:
     }
 
 protected:
-    void PreencherHeader(TbolRegistro &AHeader, const TbolCobranca &, const TbolTitulo &ATitulo) const override
+    void PreencherHeader(TbolRegistro &AHeader, const TbolCobranca &,
+                         const TbolTitulo &ATitulo) const override
     {
         AHeader.x("NOME_BANCO", ATitulo.Cedente.ContaBancaria.Banco.Nome());
     }

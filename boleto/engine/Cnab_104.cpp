@@ -66,7 +66,8 @@ void GerarRemessaCNAB240(TbolCobranca &ACobranca, QStringList &Remessa)
     header.set("DATA_GERACAO", ACobranca.DataArquivo)
         .set("HORA_GERACAO", ACobranca.DataArquivo)
         .set("NUMERO_ARQUIVO", ACobranca.NumeroArquivo)
-        .x("RESERVADO_EMPRESA", ACobranca.TipoMovimento == tmRemessaTeste ? QStringLiteral("REMESSA-TESTE") : QString());
+        .x("RESERVADO_EMPRESA",
+           ACobranca.TipoMovimento == tmRemessaTeste ? QStringLiteral("REMESSA-TESTE") : QString());
     Remessa.append(header.toLine());
 
     TbolRegistro lote(HeaderLote);
@@ -99,9 +100,10 @@ void GerarRemessaCNAB240(TbolCobranca &ACobranca, QStringList &Remessa)
             {{ebBancoEmite, 11}, {ebClienteEmite, 22}, {ebBancoReemite, 41}, {ebBancoNaoReemite, 52}},
             t.EmissaoBoleto);
         if (!emissao)
-            throw Exception(QStringLiteral("Identificação inválida de emissão de boleto em remessa - Nosso número: "
-                                           "%1 / Seu número: %2")
-                                .arg(t.NossoNumero, t.SeuNumero));
+            throw Exception(
+                QStringLiteral("Identificação inválida de emissão de boleto em remessa - Nosso número: "
+                               "%1 / Seu número: %2")
+                    .arg(t.NossoNumero, t.SeuNumero));
         const int especie = Codigo<TEspecieDocumento, int>(
                                 {
                                     {edCheque, 1},
@@ -165,7 +167,8 @@ void GerarRemessaCNAB240(TbolCobranca &ACobranca, QStringList &Remessa)
             p.set("CODIGO_PROTESTO", 3);
         }
         if (t.DataBaixa > t.DataVencimento) {
-            p.set("CODIGO_BAIXA", 1).set("DIAS_BAIXA", DiasAposVencimento(t, t.DataBaixa, 3, QStringLiteral("baixa")));
+            p.set("CODIGO_BAIXA", 1)
+                .set("DIAS_BAIXA", DiasAposVencimento(t, t.DataBaixa, 3, QStringLiteral("baixa")));
         } else {
             p.set("CODIGO_BAIXA", 2);
         }
@@ -196,8 +199,8 @@ void LerRetornoCNAB240(TbolCobranca &ACobranca, const QStringList &Retorno)
         throw Exception(QStringLiteral("O retorno está vazio. Não há dados para processar"));
     if (Retorno[0].size() != 240) {
         ACobranca.LayoutArquivo = laOutro;
-        throw Exception(
-            QStringLiteral("Tamanho de registro diferente de 240 bytes. Tamanho = %1 bytes").arg(Retorno[0].size()));
+        throw Exception(QStringLiteral("Tamanho de registro diferente de 240 bytes. Tamanho = %1 bytes")
+                            .arg(Retorno[0].size()));
     }
     ACobranca.LayoutArquivo = laCNAB240;
 
@@ -297,12 +300,14 @@ void LerRetornoCNAB240(TbolCobranca &ACobranca, const QStringList &Retorno)
 class TbolCnab400Caixa final : public TbolCnab400
 {
 public:
-    TbolCnab400Caixa() : TbolCnab400(Codigo104, Nome104, {Header400, Detalhe400, HeaderRetorno400, DetalheRetorno400})
+    TbolCnab400Caixa()
+        : TbolCnab400(Codigo104, Nome104, {Header400, Detalhe400, HeaderRetorno400, DetalheRetorno400})
     {
     }
 
 protected:
-    void PreencherHeader(TbolRegistro &AHeader, const TbolCobranca &ACobranca, const TbolTitulo &) const override
+    void PreencherHeader(TbolRegistro &AHeader, const TbolCobranca &ACobranca,
+                         const TbolTitulo &) const override
     {
         AHeader.set("NUMERO_ARQUIVO", ACobranca.NumeroArquivo);
     }
@@ -347,8 +352,8 @@ protected:
     {
         if (ALinha.size() != 400) {
             ACobranca.LayoutArquivo = laOutro;
-            throw Exception(
-                QStringLiteral("Tamanho de registro diferente de 400 bytes. Tamanho = %1 bytes").arg(ALinha.size()));
+            throw Exception(QStringLiteral("Tamanho de registro diferente de 400 bytes. Tamanho = %1 bytes")
+                                .arg(ALinha.size()));
         }
         ACobranca.LayoutArquivo = laCNAB400;
     }

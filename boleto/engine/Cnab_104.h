@@ -156,7 +156,7 @@ inline constexpr auto TrailerArquivo = MakeRecord("Trailer de arquivo CNAB 240 C
 // ---------------------------------------------------------------------------
 // CNAB 240 return
 
-inline constexpr auto HeaderArquivoRetorno = MakeReadRecord("Header de arquivo de retorno CNAB 240 Caixa", 240, {
+inline constexpr auto HeaderArquivoRetorno = MakeReadRecord("Header de retorno CNAB 240 Caixa", 240, {
     Field::textAsIs("BANCO", 1, 3),
     Field::textAsIs("TIPO_REGISTRO", 8, 1),
     Field::textAsIs("TIPO_INSCRICAO", 18, 1),

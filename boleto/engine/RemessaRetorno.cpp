@@ -20,7 +20,8 @@ class TbolArquivoRecusado final : public TbolArquivoCobranca
 public:
     enum Retorno { ProcessamentoRetorno, ProcessamentoRemessa };
 
-    constexpr TbolArquivoRecusado(const char *ACodigo, const char *ANome, Retorno ARetorno = ProcessamentoRetorno)
+    constexpr TbolArquivoRecusado(const char *ACodigo, const char *ANome,
+                                  Retorno ARetorno = ProcessamentoRetorno)
         : codigo_(ACodigo), nome_(ANome), retorno_(ARetorno)
     {
     }
@@ -33,9 +34,10 @@ public:
 
     bool LerRetorno(TbolCobranca &, const QStringList &) const override
     {
-        const QString texto = retorno_ == ProcessamentoRetorno
-                                  ? QStringLiteral("Processamento de arquivo retorno não está disponível para o banco %1 - %2")
-                                  : QStringLiteral("Processamento de arquivo remessa não está disponível para o banco %1 - %2");
+        const QString texto =
+            retorno_ == ProcessamentoRetorno
+                ? QStringLiteral("Processamento de arquivo retorno não está disponível para o banco %1 - %2")
+                : QStringLiteral("Processamento de arquivo remessa não está disponível para o banco %1 - %2");
         throw Exception(texto.arg(QLatin1StringView(codigo_), QString::fromUtf8(nome_)));
     }
 
@@ -72,7 +74,8 @@ const TbolArquivoRecusado R409("409", "UNIBANCO");
 const TbolArquivoRecusado R422("422", "Banco Safra");
 const TbolArquivoRecusado R453("453", "BANCO RURAL");
 const TbolArquivoRecusado R479("479", "Bank Boston");
-const TbolArquivoRecusado R604("604", "BANCO INDUSTRIAL DO BRASIL", TbolArquivoRecusado::ProcessamentoRemessa);
+const TbolArquivoRecusado R604("604", "BANCO INDUSTRIAL DO BRASIL",
+                               TbolArquivoRecusado::ProcessamentoRemessa);
 const TbolArquivoRecusado R643("643", "Banco Pine S/A");
 const TbolArquivoRecusado R745("745", "CITIBANK");
 
@@ -117,15 +120,33 @@ const TbolArquivoCobranca *ArquivoCobrancaDoBanco(QStringView ACodigo)
 {
     // One line per registered bank.
     static const std::pair<const char *, const TbolArquivoCobranca *> arquivos[] = {
-        {"001", &R001}, {"004", &R004}, {"021", &R021},
-        {"033", &R033}, {"094", &Nenhum}, {"104", &ArquivoCobrancaCaixa()},
-        {"212", &R212}, {"224", &Nenhum}, {"237", &Nenhum},
-        {"246", &R246}, {"275", &R275}, {"329", &Nenhum},
-        {"341", &ArquivoCobrancaItau()}, {"347", &R347}, {"356", &R356},
-        {"399", &R399}, {"409", &R409}, {"422", &R422},
-        {"453", &R453}, {"457", &Nenhum}, {"479", &R479},
-        {"604", &R604}, {"643", &R643}, {"653", &ArquivoCobrancaIndusval()},
-        {"707", &Nenhum}, {"745", &R745}, {"748", &Nenhum},
+        {"001", &R001},
+        {"004", &R004},
+        {"021", &R021},
+        {"033", &R033},
+        {"094", &Nenhum},
+        {"104", &ArquivoCobrancaCaixa()},
+        {"212", &R212},
+        {"224", &Nenhum},
+        {"237", &Nenhum},
+        {"246", &R246},
+        {"275", &R275},
+        {"329", &Nenhum},
+        {"341", &ArquivoCobrancaItau()},
+        {"347", &R347},
+        {"356", &R356},
+        {"399", &R399},
+        {"409", &R409},
+        {"422", &R422},
+        {"453", &R453},
+        {"457", &Nenhum},
+        {"479", &R479},
+        {"604", &R604},
+        {"643", &R643},
+        {"653", &ArquivoCobrancaIndusval()},
+        {"707", &Nenhum},
+        {"745", &R745},
+        {"748", &Nenhum},
         {"756", &Nenhum},
     };
     for (const auto &[codigo, arquivo] : arquivos)
@@ -150,8 +171,8 @@ bool TbolBancoPlugin::LerRetorno(TbolCobranca &ACobranca, const QStringList &Ret
 {
     const TbolArquivoCobranca *arquivo = ArquivoCobrancaDoBanco(Codigo());
     if (!arquivo)
-        throw Exception(
-            QStringLiteral("O processamento de arquivo retorno do banco %1 não está disponível").arg(Codigo()));
+        throw Exception(QStringLiteral("O processamento de arquivo retorno do banco %1 não está disponível")
+                            .arg(Codigo()));
     return arquivo->LerRetorno(ACobranca, Retorno);
 }
 
@@ -161,7 +182,8 @@ bool TbolBancoPlugin::LerRetorno(TbolCobranca &ACobranca, const QStringList &Ret
 bool TbolCobranca::GerarRemessa()
 {
     if (Titulos.Count() == 0)
-        throw Exception(QStringLiteral("Não há títulos para gerar arquivo remessa. A coleção de títulos está vazia"));
+        throw Exception(
+            QStringLiteral("Não há títulos para gerar arquivo remessa. A coleção de títulos está vazia"));
     if (TipoMovimento != tmRemessa && TipoMovimento != tmRemessaTeste)
         TipoMovimento = tmRemessa;
     const QString codigo = CodigoBancoTitulo(Titulos[0]);
@@ -239,21 +261,23 @@ void OcorrenciaInvalida(const TbolTitulo &ATitulo)
                         .arg(ATitulo.NossoNumero, ATitulo.SeuNumero));
 }
 
-int DiasAposVencimento(const TbolTitulo &ATitulo, const DateTime &AData, int ADigitos, const QString &AInstrucao)
+int DiasAposVencimento(const TbolTitulo &ATitulo, const DateTime &AData, int ADigitos,
+                       const QString &AInstrucao)
 {
     const double dias = std::trunc(AData - ATitulo.DataVencimento);
     if (dias >= std::pow(10.0, ADigitos))
-        throw Exception(QStringLiteral("O prazo de %1 de %2 dias após o vencimento não cabe no arquivo remessa "
-                                       "(máximo de %3 dias) - Nosso número: %4 / Seu número: %5")
-                            .arg(AInstrucao)
-                            .arg(qint64(dias))
-                            .arg(qint64(std::pow(10.0, ADigitos)) - 1)
-                            .arg(ATitulo.NossoNumero, ATitulo.SeuNumero));
+        throw Exception(
+            QStringLiteral("O prazo de %1 de %2 dias após o vencimento não cabe no arquivo remessa "
+                           "(máximo de %3 dias) - Nosso número: %4 / Seu número: %5")
+                .arg(AInstrucao)
+                .arg(qint64(dias))
+                .arg(qint64(std::pow(10.0, ADigitos)) - 1)
+                .arg(ATitulo.NossoNumero, ATitulo.SeuNumero));
     return int(dias);
 }
 
-FixedRecord LerRegistro(const RecordLayout &ALayout, const TbolCobranca &ACobranca, const QStringList &ALinhas,
-                        int AIndice)
+FixedRecord LerRegistro(const RecordLayout &ALayout, const TbolCobranca &ACobranca,
+                        const QStringList &ALinhas, int AIndice)
 {
     return FixedRecord::parse(ALayout, ALinhas[AIndice], {ACobranca.NomeArquivo, AIndice + 1},
                               LineLength::Lenient);

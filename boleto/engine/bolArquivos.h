@@ -31,9 +31,9 @@ public:
 const TbolArquivoCobranca *ArquivoCobrancaDoBanco(QStringView ACodigo);
 
 // The layouts with real files, one instance each (Cnab400_341.cpp, Cnab_104.cpp).
-const TbolArquivoCobranca &ArquivoCobrancaItau();      // 341
-const TbolArquivoCobranca &ArquivoCobrancaIndusval();  // 653
-const TbolArquivoCobranca &ArquivoCobrancaCaixa();     // 104
+const TbolArquivoCobranca &ArquivoCobrancaItau();     // 341
+const TbolArquivoCobranca &ArquivoCobrancaIndusval(); // 653
+const TbolArquivoCobranca &ArquivoCobrancaCaixa();    // 104
 
 // ---------------------------------------------------------------------------
 // Writing
@@ -67,8 +67,7 @@ public:
 QString CodigoBancoTitulo(const TbolTitulo &ATitulo);
 
 // A code of a small enumeration table; nullopt when the value has none.
-template <class E, class C>
-std::optional<C> Codigo(std::initializer_list<std::pair<E, C>> ATabela, E AValor)
+template <class E, class C> std::optional<C> Codigo(std::initializer_list<std::pair<E, C>> ATabela, E AValor)
 {
     for (const auto &[valor, codigo] : ATabela)
         if (valor == AValor)
@@ -82,7 +81,8 @@ std::optional<C> Codigo(std::initializer_list<std::pair<E, C>> ATabela, E AValor
 // Whole days from the due date to a later protest or write-off date, refused
 // when they do not fit the field's ADigitos digits: a count cut to its last
 // digits would send the bank another instruction than the one given.
-int DiasAposVencimento(const TbolTitulo &ATitulo, const DateTime &AData, int ADigitos, const QString &AInstrucao);
+int DiasAposVencimento(const TbolTitulo &ATitulo, const DateTime &AData, int ADigitos,
+                       const QString &AInstrucao);
 
 // ---------------------------------------------------------------------------
 // Reading
@@ -90,11 +90,11 @@ int DiasAposVencimento(const TbolTitulo &ATitulo, const DateTime &AData, int ADi
 // Lines are read as the bank files come: a line shorter than its record is
 // taken as blank-filled (LineLength::Lenient). The place names the collection's
 // file and the line (from 1) for every conversion error.
-FixedRecord LerRegistro(const RecordLayout &ALayout, const TbolCobranca &ACobranca, const QStringList &ALinhas,
-                        int AIndice);
+FixedRecord LerRegistro(const RecordLayout &ALayout, const TbolCobranca &ACobranca,
+                        const QStringList &ALinhas, int AIndice);
 template <std::size_t N>
-FixedRecord LerRegistro(const RecordTable<N> &ATabela, const TbolCobranca &ACobranca, const QStringList &ALinhas,
-                        int AIndice)
+FixedRecord LerRegistro(const RecordTable<N> &ATabela, const TbolCobranca &ACobranca,
+                        const QStringList &ALinhas, int AIndice)
 {
     return LerRegistro(RecordLayout(ATabela), ACobranca, ALinhas, AIndice);
 }

@@ -18,8 +18,8 @@ void Comparar(const QStringList &AGerado, const QStringList &AEsperado)
         const QString g = i < AGerado.size() ? AGerado[i] : QStringLiteral("(none)");
         const QString e = i < AEsperado.size() ? AEsperado[i] : QStringLiteral("(none)");
         if (g != e) {
-            ADD_FAILURE() << "line " << i + 1 << "\n  written:  " << g.toStdString() << "\n  expected: "
-                          << e.toStdString();
+            ADD_FAILURE() << "line " << i + 1 << "\n  written:  " << g.toStdString()
+                          << "\n  expected: " << e.toStdString();
             return;
         }
     }
@@ -104,23 +104,28 @@ TEST(Relatorio, TitleLinesFollowTheValuesTheTitleHolds)
 
     QStringList esperado = Cabecalho("COB27.REM", "27", "15/03/2024", "CNAB400", "Remessa");
     esperado << QString() << QStringLiteral("Tipo ocorrência  : O título foi liquidado")
-             << QStringLiteral("Seu número       : PED-1001") << QStringLiteral("Nosso número     : 12345678-0")
-             << QStringLiteral("Carteira         : 109") << QStringLiteral("Número documento : NF1001-1")
-             << QStringLiteral("Data documento   : 15/03/2024") << QStringLiteral("Data vencimento  : 10/05/2024")
-             << QStringLiteral("Data crédito     : 13/05/2024") << QStringLiteral("Valor documento  : 1.234,56")
-             << QStringLiteral("Despesa cobrança : 2,50") << QStringLiteral("Desconto até     : 30/04/2024")
-             << QStringLiteral("Vr. desconto/dia : 12,34") << QStringLiteral("Valor mora/juros : 0,41")
-             << QStringLiteral("Valor do crédito : 1.220,13") << QStringLiteral("CEDENTE")
+             << QStringLiteral("Seu número       : PED-1001")
+             << QStringLiteral("Nosso número     : 12345678-0") << QStringLiteral("Carteira         : 109")
+             << QStringLiteral("Número documento : NF1001-1")
+             << QStringLiteral("Data documento   : 15/03/2024")
+             << QStringLiteral("Data vencimento  : 10/05/2024")
+             << QStringLiteral("Data crédito     : 13/05/2024")
+             << QStringLiteral("Valor documento  : 1.234,56") << QStringLiteral("Despesa cobrança : 2,50")
+             << QStringLiteral("Desconto até     : 30/04/2024") << QStringLiteral("Vr. desconto/dia : 12,34")
+             << QStringLiteral("Valor mora/juros : 0,41") << QStringLiteral("Valor do crédito : 1.220,13")
+             << QStringLiteral("CEDENTE")
              << QStringLiteral(" Nome / CNPJ     : Comércio São João Ltda / 12.345.678/0001-95")
              << QStringLiteral(" Banco/Ag./Conta : 341-7 - Banco Itaú S.A. / 0057 / 12345-7")
              << QStringLiteral(" Código cedente  : 12345-7") << QStringLiteral("SACADO")
              << QStringLiteral(" Nome / CPF      : José da Silva Araújo /    .123.456.789-09")
-             << QStringLiteral(" Endereço        : Rua das Acácias 123 Apto 45 Bloco B Torre Sul - Jardim Paulistano "
-                               "- São Paulo - SP - 01452-000")
+             << QStringLiteral(
+                    " Endereço        : Rua das Acácias 123 Apto 45 Bloco B Torre Sul - Jardim Paulistano "
+                    "- São Paulo - SP - 01452-000")
              << QStringLiteral("<INSTRUÇÕES>     :") << QStringLiteral("AB\nCD") << QString() << Tracos;
     esperado << QString() << QStringLiteral("Tipo ocorrência  : Outra ocorrência não identificada")
              << QStringLiteral("Motivo rejeição  : A1") << QStringLiteral("Nosso número     : 555")
-             << QStringLiteral("Data ocorrência  : 18/03/2024") << QStringLiteral("Valor documento  : 1.234.567,89")
+             << QStringLiteral("Data ocorrência  : 18/03/2024")
+             << QStringLiteral("Valor documento  : 1.234.567,89")
              << QStringLiteral("Abatimento até   : 01/04/2024") << QStringLiteral("Valor abatimento : 5,00")
              << QStringLiteral("Valor desconto   : 1,00") << QStringLiteral("Juros a partir de: 02/04/2024")
              << QStringLiteral("Valor juros/dia  : 0,07") << QStringLiteral("Outros acréscimos: 1,50")

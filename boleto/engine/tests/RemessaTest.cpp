@@ -48,22 +48,23 @@ void CompararComGolden(const QString &AGerado, const char *AGolden, const Tabela
         const QString linhaEsperada = QString::fromLatin1(le).chopped(le.endsWith('\r') ? 1 : 0);
         const Field *campo = p < linhaEsperada.size() ? ATabela(linhaEsperada).at(int(p) + 1) : nullptr;
         ADD_FAILURE() << AGolden << ": line " << i + 1 << ", position " << p + 1 << ", field "
-                      << (campo ? std::string(campo->name) : std::string("(end of line)")) << "\n  written:  "
-                      << lg.mid(p, 40).toStdString() << "\n  expected: " << le.mid(p, 40).toStdString();
+                      << (campo ? std::string(campo->name) : std::string("(end of line)"))
+                      << "\n  written:  " << lg.mid(p, 40).toStdString()
+                      << "\n  expected: " << le.mid(p, 40).toStdString();
         return;
     }
 }
 
 RecordLayout TabelaItau(const QString &l)
 {
-    return l.startsWith(u'0') ? RecordLayout(Cnab400::Header)
+    return l.startsWith(u'0')   ? RecordLayout(Cnab400::Header)
            : l.startsWith(u'1') ? RecordLayout(Cnab400::Detalhe)
                                 : RecordLayout(Cnab400::Trailer);
 }
 
 RecordLayout TabelaCaixa400(const QString &l)
 {
-    return l.startsWith(u'0') ? RecordLayout(Caixa::Header400)
+    return l.startsWith(u'0')   ? RecordLayout(Caixa::Header400)
            : l.startsWith(u'1') ? RecordLayout(Caixa::Detalhe400)
                                 : RecordLayout(Cnab400::Trailer);
 }
@@ -162,15 +163,18 @@ TEST_F(Remessa, Cnab240WithoutTestMarkLeavesItsFieldBlank)
 TEST_F(Remessa, EngineRefusesBeforeAnyFileIsWritten)
 {
     TbolCobranca vazia;
-    Recusa(vazia, QStringLiteral("Não há títulos para gerar arquivo remessa. A coleção de títulos está vazia"));
+    Recusa(vazia,
+           QStringLiteral("Não há títulos para gerar arquivo remessa. A coleção de títulos está vazia"));
 
     struct Caso {
         const char *nome;
         const char16_t *codigo;
         const char *mensagem;
     } casos[] = {
-        {"no_plugin", u"999", "Processamento de arquivos remessa / retorno para o banco 999 não está disponível"},
-        {"empty_code_is_000", u"", "Processamento de arquivos remessa / retorno para o banco 000 não está disponível"},
+        {"no_plugin", u"999",
+         "Processamento de arquivos remessa / retorno para o banco 999 não está disponível"},
+        {"empty_code_is_000", u"",
+         "Processamento de arquivos remessa / retorno para o banco 000 não está disponível"},
     };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -237,10 +241,12 @@ TEST_F(Remessa, ProtestAndWriteOffDaysThatDoNotFitAreRefused)
     } casos[] = {
         {"largest_that_fit", 99, 999, "1991999", nullptr},
         {"protest_of_100_days", 100, 0, nullptr,
-         "O prazo de protesto de 100 dias após o vencimento não cabe no arquivo remessa (máximo de 99 dias) - "
+         "O prazo de protesto de 100 dias após o vencimento não cabe no arquivo remessa (máximo de 99 dias) "
+         "- "
          "Nosso número: 1234567890 / Seu número: PED-1001"},
         {"protest_of_120_days", 120, 0, nullptr,
-         "O prazo de protesto de 120 dias após o vencimento não cabe no arquivo remessa (máximo de 99 dias) - "
+         "O prazo de protesto de 120 dias após o vencimento não cabe no arquivo remessa (máximo de 99 dias) "
+         "- "
          "Nosso número: 1234567890 / Seu número: PED-1001"},
         {"write_off_of_1000_days", 0, 1000, nullptr,
          "O prazo de baixa de 1000 dias após o vencimento não cabe no arquivo remessa (máximo de 999 dias) - "
@@ -261,6 +267,56 @@ TEST_F(Remessa, ProtestAndWriteOffDaysThatDoNotFitAreRefused)
         QStringList linhas;
         ASSERT_TRUE(FindBanco(u"104")->GerarRemessa(c, linhas));
         EXPECT_EQ(linhas[2].mid(220, 7), QLatin1StringView(caso.campos));
+    }
+}
+
+// Every layout with real files, for a collection of several titles: line
+// widths, sequence and record numbers, trailer counts.
+TEST_F(Remessa, LayoutsKeepWidthsSequencesAndCounts)
+{
+    struct Caso {
+        const char *nome;
+        const char16_t *banco;
+        TLayoutArquivo layout;
+    } casos[] = {
+        {"itau", u"341", laCNAB400},
+        {"indusval", u"653", laCNAB400},
+        {"caixa_400", u"104", laCNAB400},
+        {"caixa_240", u"104", laCNAB240},
+    };
+    const int titulos = 7;
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TbolCobranca c;
+        Amostras::PreencherCobranca(c, caso.banco, 1);
+        for (int i = 1; i < titulos; ++i) {
+            TbolTitulo t;
+            t.Assign(c.Titulos[0]);
+            t.NossoNumero = QString::number(1000 + i);
+            c.Titulos.Add(t);
+        }
+        c.LayoutArquivo = caso.layout;
+        QStringList l;
+        ASSERT_TRUE(FindBanco(caso.banco)->GerarRemessa(c, l));
+        const int largura = caso.layout == laCNAB240 ? 240 : 400;
+        for (const QString &linha : l)
+            EXPECT_EQ(linha.size(), largura);
+        if (caso.layout == laCNAB400) {
+            ASSERT_EQ(l.size(), titulos + 2);
+            for (int i = 0; i < l.size(); ++i)
+                EXPECT_EQ(l[i].right(6), QString::number(i + 1).rightJustified(6, u'0'));
+            EXPECT_TRUE(l.first().startsWith(u"01REMESSA01"));
+            EXPECT_TRUE(l.last().startsWith(u'9'));
+            continue;
+        }
+        ASSERT_EQ(l.size(), 2 * titulos + 4);
+        for (int i = 1; i <= 2 * titulos; ++i) {
+            EXPECT_EQ(l[i + 1].mid(8, 5), QString::number(i).rightJustified(5, u'0'));
+            EXPECT_EQ(l[i + 1][13], i % 2 ? u'P' : u'Q');
+        }
+        EXPECT_EQ(l[l.size() - 2].mid(17, 6), QString::number(2 * titulos + 2).rightJustified(6, u'0'));
+        EXPECT_EQ(l.last().mid(17, 12),
+                  QStringLiteral("000001") + QString::number(2 * titulos + 4).rightJustified(6, u'0'));
     }
 }
 

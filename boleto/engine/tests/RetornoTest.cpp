@@ -76,10 +76,10 @@ TEST(Retorno, ItauFixtureGivesSettledRefusedAndFeeTitles)
     Conferir(c, {
                     {toRetornoLiquidado, "12345678", "PED-1001                 ", 123456, 250, 1234, 41, 150,
                      Data(19, 3, 2024), "", "JOSE DA SILVA ARAUJO          "},
-                    {toRetornoRegistroRecusado, "87654321", "PED-1002                 ", 9990, 0, 0, 0, 0, DateTime(),
-                     "", "PADARIA PAO QUENTE ME         "},
-                    {toRetornoDebitoTarifas, "00000777", "77                       ", 0, 190, 0, 0, 0, DateTime(), "",
-                     "MARIA D AVILA                 "},
+                    {toRetornoRegistroRecusado, "87654321", "PED-1002                 ", 9990, 0, 0, 0, 0,
+                     DateTime(), "", "PADARIA PAO QUENTE ME         "},
+                    {toRetornoDebitoTarifas, "00000777", "77                       ", 0, 190, 0, 0, 0,
+                     DateTime(), "", "MARIA D AVILA                 "},
                 });
     const TbolTitulo &t = c.Titulos[0];
     EXPECT_EQ(t.Cedente.Nome, u"COMERCIO SAO JOAO LTDA");
@@ -106,8 +106,8 @@ TEST(Retorno, CaixaCnab240FixtureGivesOneTitlePerSegmentT)
     EXPECT_EQ(c.DataArquivo, Data(18, 3, 2024));
     // The last T has no U: it keeps none of the values of the title before.
     Conferir(c, {
-                    {toRetornoLiquidado, "1234567890", "00000001001", 123456, 250, 1234, 41, 150, Data(19, 3, 2024),
-                     "          ", "JOSE DA SILVA ARAUJO"},
+                    {toRetornoLiquidado, "1234567890", "00000001001", 123456, 250, 1234, 41, 150,
+                     Data(19, 3, 2024), "          ", "JOSE DA SILVA ARAUJO"},
                     {toRetornoRegistroRecusado, "0000000555", "00000001002", 9990, 0, 0, 0, 0, DateTime(),
                      "A1B2      ", "PADARIA PAO QUENTE ME"},
                     {toRetornoDebitoTarifas, "0000000777", "00000000077", 0, 190, 0, 0, 0, DateTime(),
@@ -158,7 +158,8 @@ TEST(Retorno, AllZeroDatesMeanNoDate)
     detalhe.replace(0, 1, QStringLiteral("1"));
     detalhe.replace(324, 30, QString(30, u' '));
     TbolCobranca c;
-    ASSERT_TRUE(FindBanco(u"341")->LerRetorno(c, {cabecalho.leftJustified(400), detalhe, QStringLiteral("9")}));
+    ASSERT_TRUE(
+        FindBanco(u"341")->LerRetorno(c, {cabecalho.leftJustified(400), detalhe, QStringLiteral("9")}));
     ASSERT_EQ(c.Titulos.Count(), 1);
     EXPECT_TRUE(c.Titulos[0].DataCredito.isZero());
     EXPECT_TRUE(c.DataArquivo.isZero());
@@ -186,16 +187,23 @@ TEST(Retorno, EngineDetectsTheLayoutOrRefusesTheFile)
         TLayoutArquivo layout;
         const char *mensagem; // after the file name when it starts with a blank
     } casos[] = {
-        {"240_remittance", {remessa240, linha240, linha240}, laCNAB240,
+        {"240_remittance",
+         {remessa240, linha240, linha240},
+         laCNAB240,
          " não é um arquivo de retorno de cobrança com layout CNAB240"},
-        {"400_not_a_collection_return", {QString(400, u'0'), QString(400, u' '), QString(400, u' ')}, laCNAB400,
+        {"400_not_a_collection_return",
+         {QString(400, u'0'), QString(400, u' '), QString(400, u' ')},
+         laCNAB400,
          " não é um arquivo de retorno de cobrança com layout CNAB400"},
-        {"399_characters", {QString(399, u' '), QString(399, u' '), QString(399, u' ')}, laOutro,
+        {"399_characters",
+         {QString(399, u' '), QString(399, u' '), QString(399, u' ')},
+         laOutro,
          " não é um arquivo de retorno de cobrança com layout CNAB240 ou CNAB400"},
         {"bank_without_plugin",
          {QStringLiteral("02RETORNO01COBRANCA").leftJustified(76) + QStringLiteral("999").leftJustified(324),
           QString(400, u' '), QString(400, u' ')},
-         laCNAB400, "Processamento de arquivos remessa / retorno para o banco 999 não está disponível"},
+         laCNAB400,
+         "Processamento de arquivos remessa / retorno para o banco 999 não está disponível"},
     };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -263,23 +271,39 @@ TEST(Retorno, ReadersRefuseFilesTheyCannotRead)
     } casos[] = {
         {"itau_empty", u"341", {}, "O retorno está vazio. Não há dados para processar"},
         {"itau_not_a_return", u"341", {QString(400, u'0'), n}, " não é um arquivo de retorno de cobrança"},
-        {"itau_other_bank", u"341", {caixa400.leftJustified(400), n},
+        {"itau_other_bank",
+         u"341",
+         {caixa400.leftJustified(400), n},
          "Este não é um retorno de cobrança do banco 341 - Banco Itaú S.A."},
-        {"indusval_other_bank", u"653", {itau.leftJustified(400), n},
+        {"indusval_other_bank",
+         u"653",
+         {itau.leftJustified(400), n},
          "Este não é um retorno de cobrança do banco 653 - Banco Indusval S. A. - Voiter"},
         {"caixa_empty", u"104", {}, "O retorno está vazio. Não há dados para processar"},
         {"caixa_other_length", u"104", {QString(300, u' ')}, "Tamanho de registro inválido: 300"},
-        {"caixa_400_other_bank", u"104", {itau.leftJustified(400), n},
+        {"caixa_400_other_bank",
+         u"104",
+         {itau.leftJustified(400), n},
          "Este não é um retorno de cobrança do banco 104 - Caixa Econ. Federal"},
-        {"caixa_400_not_a_return", u"104", {QString(400, u'0'), n},
+        {"caixa_400_not_a_return",
+         u"104",
+         {QString(400, u'0'), n},
          " não é um arquivo de retorno de cobrança com layout CNAB400"},
-        {"caixa_240_remittance", u"104", {caixa240Remessa, lote},
+        {"caixa_240_remittance",
+         u"104",
+         {caixa240Remessa, lote},
          " não é um arquivo de retorno de cobrança com layout CNAB240"},
-        {"caixa_240_other_bank", u"104", {caixa240Banco, lote},
+        {"caixa_240_other_bank",
+         u"104",
+         {caixa240Banco, lote},
          "Este não é um retorno de cobrança do banco 104 - Caixa Econ. Federal"},
-        {"caixa_240_not_a_header", u"104", {caixa240Tipo, lote},
+        {"caixa_240_not_a_header",
+         u"104",
+         {caixa240Tipo, lote},
          "Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout CNAB240"},
-        {"caixa_240_not_a_collection_batch", u"104", {caixa240, lote},
+        {"caixa_240_not_a_collection_batch",
+         u"104",
+         {caixa240, lote},
          "Este não é um lote de retorno de cobrança"},
     };
     for (const Caso &caso : casos) {
@@ -305,15 +329,19 @@ TEST(Retorno, EveryBankAnswersTheFileOperations)
         const char *remessa;
         const char *retorno;
     } recusas[] = {
-        {"001", "001 - Banco do Brasil SA", "retorno não está disponível para o banco 001 - Banco do Brasil SA"},
-        {"004", "004 - BANCO DO NORDESTE", "retorno não está disponível para o banco 004 - BANCO DO NORDESTE"},
+        {"001", "001 - Banco do Brasil SA",
+         "retorno não está disponível para o banco 001 - Banco do Brasil SA"},
+        {"004", "004 - BANCO DO NORDESTE",
+         "retorno não está disponível para o banco 004 - BANCO DO NORDESTE"},
         {"021", "021 - BANESTES", "retorno não está disponível para o banco 021 - BANESTES"},
         {"033", "033 - Santander", "retorno não está disponível para o banco 033 - Santander"},
-        {"212", "212 -  Banco Original S/A", "retorno não está disponível para o banco 212 -  Banco Original S/A"},
+        {"212", "212 -  Banco Original S/A",
+         "retorno não está disponível para o banco 212 -  Banco Original S/A"},
         {"246", "246 - ABC do Brasil", "retorno não está disponível para o banco 246 - ABC do Brasil"},
         {"275", "356 - Banco Real S.A.", "retorno não está disponível para o banco 356 - Banco Real S.A."},
         {"347", "347 - SUDAMERIS", "remessa não está disponível para o banco 347 - SUDAMERIS"},
-        {"356", "356 - Banco Real ABN AMRO", "retorno não está disponível para o banco 356 - Banco Real ABN AMRO"},
+        {"356", "356 - Banco Real ABN AMRO",
+         "retorno não está disponível para o banco 356 - Banco Real ABN AMRO"},
         {"399", "399 - HSBC", "retorno não está disponível para o banco 399 - HSBC"},
         {"409", "409 - UNIBANCO", "retorno não está disponível para o banco 409 - UNIBANCO"},
         {"422", "422 - Banco Safra", "retorno não está disponível para o banco 422 - Banco Safra"},
@@ -362,15 +390,17 @@ TEST(Retorno, EveryBankAnswersTheFileOperations)
             c.GerarRemessa();
             ADD_FAILURE() << "no error";
         } catch (const Exception &e) {
-            EXPECT_EQ(e.message(), QStringLiteral("Geração de arquivo remessa não está disponível para o banco ") +
-                                       QString::fromUtf8(recusa->remessa));
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("Geração de arquivo remessa não está disponível para o banco ") +
+                          QString::fromUtf8(recusa->remessa));
         }
         EXPECT_FALSE(QFile::exists(c.NomeArquivo));
         try {
             retorno.LerRetorno();
             ADD_FAILURE() << "no error";
         } catch (const Exception &e) {
-            EXPECT_EQ(e.message(), QStringLiteral("Processamento de arquivo ") + QString::fromUtf8(recusa->retorno));
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("Processamento de arquivo ") + QString::fromUtf8(recusa->retorno));
         }
     }
     EXPECT_EQ(nenhum, 8); // 094, 224, 237, 329, 457, 707, 748, 756
