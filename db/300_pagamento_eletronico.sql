@@ -525,21 +525,9 @@ SELECT itens.*,
        count(*) OVER (PARTITION BY sequencial_pagamento)         AS qtd_pagamentos
 FROM itens;
 
--- The lotes of a batch (Q_Lote): one per pair of service type and payment
--- form among the items that have a service type.
-CREATE FUNCTION kavro_fin.lotes_remessa_pagamento(p_sequencial_pagamento numeric)
-RETURNS TABLE (numero_lote bigint, qtde_lotes bigint, finalidade_doc varchar, modalidade_pagamento varchar)
-LANGUAGE sql STABLE AS $$
-    SELECT row_number() OVER (ORDER BY d.finalidade_doc, d.modalidade_pagamento),
-           count(*) OVER (),
-           d.finalidade_doc,
-           d.modalidade_pagamento
-    FROM (SELECT DISTINCT v.finalidade_doc, v.modalidade_pagamento
-          FROM kavro_fin.v_item_remessa_pagamento v
-          WHERE v.sequencial_pagamento = p_sequencial_pagamento
-            AND v.finalidade_doc IS NOT NULL) d
-    ORDER BY 1
-$$;
+-- The lotes of a batch (Q_Lote) are formed by the run from the item rows:
+-- one per pair of service type and payment form among the items that have a
+-- service type, numbered in that order.
 
 -- The remittance number of a payment date (Q_Remessa): one more than the
 -- largest two-digit suffix among the file names stored for batches of that

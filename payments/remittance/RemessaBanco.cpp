@@ -13,15 +13,17 @@ const char *const SqlGravaLog = R"(INSERT /*PRG #7863*/ INTO KAVRO_FIN.LOG_REMES
        (ID_EXECUCAO, SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, OBSERVACAO)
 VALUES (:EXECUCAO, :SEQUENCIAL, :CODIGO, :MENSAGEM))";
 
-const char *const SqlTituloLiquidado = R"(SELECT /*PRG #7863*/ SEQUENCIAL_TITULO_PAGAR,
-       CODIGO_FORNECEDOR
+// The batch's titles and suppliers are read in one statement each, the keys
+// bound as one list.
+const char *const SqlTitulosLiquidados = R"(SELECT /*PRG #7863*/ SEQUENCIAL_TITULO_PAGAR
   FROM KAVRO_FIN.TITULO_PAGAR
- WHERE SEQUENCIAL_TITULO_PAGAR = :sequencial
+ WHERE SEQUENCIAL_TITULO_PAGAR = ANY (STRING_TO_ARRAY(:sequenciais, ',')::NUMERIC[])
    AND DATA_BAIXA IS NOT NULL)";
 
-const char *const SqlTipoPessoa = R"(SELECT /*PRG #7863*/ TIPO_PESSOA
+const char *const SqlTiposPessoa = R"(SELECT /*PRG #7863*/ CODIGO_FORNECEDOR,
+       TIPO_PESSOA
   FROM KAVRO_MAT.FORNECEDOR
- WHERE CODIGO_FORNECEDOR = :codigo)";
+ WHERE CODIGO_FORNECEDOR = ANY (STRING_TO_ARRAY(:codigos, ',')::NUMERIC[]))";
 
 const char *const SqlValidarCnpjCpf = R"(SELECT /*PRG #7863*/ VALIDAR_CNPJ_CPF FROM KAVRO.CONFIG_KAVRO)";
 
@@ -37,12 +39,6 @@ const char *const SqlLog = R"(SELECT /*PRG #7863*/ L.SEQUENCIAL_TITULO_PAGAR,
  ORDER BY L.CTID)";
 
 const char *const SqlRemessa = R"(SELECT /*PRG #7863*/ KAVRO_FIN.NUMERO_REMESSA_PAGAMENTO(:data) AS REMESSA)";
-
-const char *const SqlLotes = R"(SELECT /*PRG #7863*/ NUMERO_LOTE,
-       QTDE_LOTES,
-       FINALIDADE_DOC,
-       MODALIDADE_PAGAMENTO
-  FROM KAVRO_FIN.LOTES_REMESSA_PAGAMENTO(:SEQUENCIAL_PAGAMENTO))";
 
 const char *const SqlContador = R"(UPDATE /*PRG #7863*/ KAVRO_FIN.PARAMETRO_PAGAMENTO_ELETRONICO
    SET SEQUENCIAL_PAGA_ELETRONICO = COALESCE(SEQUENCIAL_PAGA_ELETRONICO, 0) + 1
@@ -114,46 +110,32 @@ FonteItensBanco::FonteItensBanco(Database &base, QString sqlArquivo, const Regis
 {
 }
 
-std::vector<RegistroDados> FonteItensBanco::abre(const QStringList &condicoes, const LoteRemessa *lote)
+FonteItensMemoria &FonteItensBanco::lidos()
 {
-    Query q(base_);
-    q.SQL.SetText(sqlArquivo_);
-    for (const QString &linha : condicoes)
-        q.SQL.Add(linha);
-    q.ParamByName(u"SEQUENCIAL_PAGAMENTO"_qs).SetAsFloat(sequencialPagamento_.toDouble());
-    q.ParamByName(u"DATA_PAGAMENTO"_qs).SetAsDate(dataPagamento_);
-    if (lote) {
-        q.ParamByName(u"MODALIDADE_PAGAMENTO"_qs).SetAsString(lote->modalidadePagamento);
-        q.ParamByName(u"FINALIDADE_DOC"_qs).SetAsString(lote->finalidadeDoc);
+    if (!lidos_) {
+        Query q(base_);
+        q.SQL.SetText(sqlArquivo_);
+        q.ParamByName(u"SEQUENCIAL_PAGAMENTO"_qs).SetAsFloat(sequencialPagamento_.toDouble());
+        q.ParamByName(u"DATA_PAGAMENTO"_qs).SetAsDate(dataPagamento_);
+        q.Open();
+        lidos_.emplace(Linhas(q));
     }
-    q.Open();
-    return Linhas(q);
+    return *lidos_;
 }
 
 std::vector<RegistroDados> FonteItensBanco::itens()
 {
-    return abre({}, nullptr);
+    return lidos().itens();
 }
 
 std::vector<RegistroDados> FonteItensBanco::itensDoLote(const LoteRemessa &lote)
 {
-    return abre({u"WHERE V.MODALIDADE_PAGAMENTO = :MODALIDADE_PAGAMENTO "_qs,
-                 u"  AND V.FINALIDADE_DOC = :FINALIDADE_DOC "_qs},
-                &lote);
+    return lidos().itensDoLote(lote);
 }
 
 std::vector<LoteRemessa> FonteItensBanco::lotes()
 {
-    Query q(base_);
-    Texto(q, SqlLotes);
-    q.ParamByName(u"SEQUENCIAL_PAGAMENTO"_qs).SetAsFloat(sequencialPagamento_.toDouble());
-    q.Open();
-    std::vector<LoteRemessa> lotes;
-    for (q.First(); !q.Eof(); q.Next())
-        lotes.push_back({q.FieldByName(u"NUMERO_LOTE"_qs).AsInteger(), q.FieldByName(u"QTDE_LOTES"_qs).AsInteger(),
-                         q.FieldByName(u"FINALIDADE_DOC"_qs).AsString(),
-                         q.FieldByName(u"MODALIDADE_PAGAMENTO"_qs).AsString()});
-    return lotes;
+    return lidos().lotes();
 }
 
 qint64 BaseRemessaBanco::novaExecucao()
@@ -179,25 +161,28 @@ void BaseRemessaBanco::gravaLog(qint64 execucao, const QString &mensagem, const 
     q.ExecSQL();
 }
 
-std::optional<std::pair<QString, QString>> BaseRemessaBanco::tituloLiquidado(const QString &sequencialTitulo)
+QSet<QString> BaseRemessaBanco::titulosLiquidados(const QStringList &sequenciaisTitulo)
 {
     Query q(base_);
-    Texto(q, SqlTituloLiquidado);
-    q.ParamByName(u"sequencial"_qs).SetAsFloat(sequencialTitulo.toDouble());
+    Texto(q, SqlTitulosLiquidados);
+    q.ParamByName(u"sequenciais"_qs).SetAsString(sequenciaisTitulo.join(u','));
     q.Open();
-    if (q.IsEmpty())
-        return std::nullopt;
-    const RegistroDados r = RegistroAtual(q);
-    return std::make_pair(r.texto(u"SEQUENCIAL_TITULO_PAGAR"_qs), r.texto(u"CODIGO_FORNECEDOR"_qs));
+    QSet<QString> liquidados;
+    for (const RegistroDados &r : Linhas(q))
+        liquidados.insert(r.texto(u"SEQUENCIAL_TITULO_PAGAR"_qs));
+    return liquidados;
 }
 
-QString BaseRemessaBanco::tipoPessoaFornecedor(const QString &codigoFornecedor)
+QHash<QString, QString> BaseRemessaBanco::tiposPessoa(const QStringList &codigosFornecedor)
 {
     Query q(base_);
-    Texto(q, SqlTipoPessoa);
-    q.ParamByName(u"codigo"_qs).SetAsFloat(codigoFornecedor.toDouble());
+    Texto(q, SqlTiposPessoa);
+    q.ParamByName(u"codigos"_qs).SetAsString(codigosFornecedor.join(u','));
     q.Open();
-    return q.IsEmpty() ? QString() : q.FieldByName(u"TIPO_PESSOA"_qs).AsString();
+    QHash<QString, QString> tipos;
+    for (const RegistroDados &r : Linhas(q))
+        tipos.insert(r.texto(u"CODIGO_FORNECEDOR"_qs), r.texto(u"TIPO_PESSOA"_qs));
+    return tipos;
 }
 
 int BaseRemessaBanco::validarCnpjCpf()

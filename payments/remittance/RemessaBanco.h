@@ -2,6 +2,8 @@
 
 #include "payments/remittance/U_RemessaPagamento.h"
 
+#include <optional>
+
 class Database;
 class DataSet;
 
@@ -12,8 +14,10 @@ class DataSet;
 // text, dates as yyyy-mm-dd; null columns left out.
 RegistroDados RegistroAtual(const DataSet &dados);
 
-// The items of a batch through the host's statement (Q_Arquivo) and its lotes
-// (Q_Lote).
+// The items of a batch through the host's statement (Q_Arquivo). The
+// statement is run once per run: a lote's items and the lotes themselves
+// (Q_Lote) are taken from those rows, the same rows the statement gives with
+// the lote's conditions appended.
 class FonteItensBanco : public FonteItensRemessa
 {
 public:
@@ -23,9 +27,10 @@ public:
     std::vector<LoteRemessa> lotes() override;
 
 private:
-    std::vector<RegistroDados> abre(const QStringList &condicoes, const LoteRemessa *lote);
+    FonteItensMemoria &lidos();
 
     Database &base_;
+    std::optional<FonteItensMemoria> lidos_;
     QString sqlArquivo_;
     QString sequencialPagamento_;
     DateTime dataPagamento_;
@@ -38,8 +43,8 @@ public:
     qint64 novaExecucao() override;
     void gravaLog(qint64 execucao, const QString &mensagem, const QString &sequencialTitulo,
                   const QString &codigoFornecedor) override;
-    std::optional<std::pair<QString, QString>> tituloLiquidado(const QString &sequencialTitulo) override;
-    QString tipoPessoaFornecedor(const QString &codigoFornecedor) override;
+    QSet<QString> titulosLiquidados(const QStringList &sequenciaisTitulo) override;
+    QHash<QString, QString> tiposPessoa(const QStringList &codigosFornecedor) override;
     int validarCnpjCpf() override;
     std::vector<RegistroDados> logDaExecucao(qint64 execucao) override;
     int numeroRemessa(DateTime dataPagamento) override;

@@ -38,23 +38,42 @@ QString NomeArquivoRemessa(DateTime hoje, int numeroRemessa)
         .arg(numeroRemessa, 2, 10, QChar(u'0'));
 }
 
-QStringList ValidaItemRemessa(const PedidoRemessa &pedido, const RegistroDados &item)
+ConsultaValidacao ConsultaParaValidacao(const PedidoRemessa &p, const std::vector<RegistroDados> &itens)
+{
+    QStringList titulos, fornecedores;
+    for (const RegistroDados &item : itens) {
+        if (!ehTitulo(item))
+            continue;
+        titulos << item.texto(u"SEQUENCIAL_TITULO_PAGAR"_qs);
+        fornecedores << item.texto(u"CODIGO_FORNECEDOR"_qs);
+    }
+    titulos.removeDuplicates();
+    fornecedores.removeDuplicates();
+    ConsultaValidacao c;
+    if (!titulos.isEmpty())
+        c.titulosLiquidados = p.base.titulosLiquidados(titulos);
+    if (p.leiaute.validaDocumentos() && !fornecedores.isEmpty()) {
+        c.validarCnpjCpf = p.base.validarCnpjCpf();
+        if (c.validarCnpjCpf == 1)
+            c.tiposPessoa = p.base.tiposPessoa(fornecedores);
+    }
+    return c;
+}
+
+QStringList ValidaItemRemessa(const PedidoRemessa &pedido, const ConsultaValidacao &consulta, const RegistroDados &item)
 {
     QStringList achados;
-    const QString titulo = item.texto(u"SEQUENCIAL_TITULO_PAGAR"_qs);
     if (ehTitulo(item)) {
-        if (pedido.base.tituloLiquidado(titulo))
+        if (consulta.titulosLiquidados.contains(item.texto(u"SEQUENCIAL_TITULO_PAGAR"_qs)))
             achados << u"Título já está liquidado!"_qs;
-        if (pedido.leiaute.validaDocumentos()) {
-            const QString tipo = pedido.base.tipoPessoaFornecedor(item.texto(u"CODIGO_FORNECEDOR"_qs));
-            if (pedido.base.validarCnpjCpf() == 1) {
-                const QString documento = item.texto(u"CGC_FORNECEDOR"_qs);
-                if (tipo == u"F"_qs) {
-                    if (!pedido.cpfValido(documento))
-                        achados << u"CPF "_qs + documento + u" está inválido!"_qs;
-                } else if (!pedido.cnpjValido(documento)) {
-                    achados << u"CNPJ "_qs + documento + u" está inválido!"_qs;
-                }
+        if (pedido.leiaute.validaDocumentos() && consulta.validarCnpjCpf == 1) {
+            const QString tipo = consulta.tiposPessoa.value(item.texto(u"CODIGO_FORNECEDOR"_qs));
+            const QString documento = item.texto(u"CGC_FORNECEDOR"_qs);
+            if (tipo == u"F"_qs) {
+                if (!pedido.cpfValido(documento))
+                    achados << u"CPF "_qs + documento + u" está inválido!"_qs;
+            } else if (!pedido.cnpjValido(documento)) {
+                achados << u"CNPJ "_qs + documento + u" está inválido!"_qs;
             }
         }
     }
@@ -72,10 +91,11 @@ ResultadoRemessa GeraPagamentoEletronico(const PedidoRemessa &p)
 
     // Validation: every finding of every item, kept under the run's own key.
     const qint64 execucao = p.base.novaExecucao();
+    const ConsultaValidacao consulta = ConsultaParaValidacao(p, itens);
     for (const RegistroDados &item : itens) {
         const QString titulo = item.texto(u"SEQUENCIAL_TITULO_PAGAR"_qs);
         const QString fornecedor = item.texto(u"CODIGO_FORNECEDOR"_qs);
-        for (const QString &achado : ValidaItemRemessa(p, item))
+        for (const QString &achado : ValidaItemRemessa(p, consulta, item))
             p.base.gravaLog(execucao, achado, titulo.isEmpty() ? u"0"_qs : titulo, fornecedor);
     }
     const std::vector<RegistroDados> log = p.base.logDaExecucao(execucao);

@@ -2,6 +2,8 @@
 
 #include "payments/remittance/LeiauteRemessa.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -24,9 +26,10 @@ public:
     // One finding, committed at once.
     virtual void gravaLog(qint64 execucao, const QString &mensagem, const QString &sequencialTitulo,
                           const QString &codigoFornecedor) = 0;
-    // The settled title's key and supplier, when the title is settled.
-    virtual std::optional<std::pair<QString, QString>> tituloLiquidado(const QString &sequencialTitulo) = 0;
-    virtual QString tipoPessoaFornecedor(const QString &codigoFornecedor) = 0;
+    // Of the given titles, the keys of those already settled.
+    virtual QSet<QString> titulosLiquidados(const QStringList &sequenciaisTitulo) = 0;
+    // The kind of person ('F' natural) of each of the given suppliers.
+    virtual QHash<QString, QString> tiposPessoa(const QStringList &codigosFornecedor) = 0;
     // The configuration's validar_cnpj_cpf (1 = validate), 0 when not set.
     virtual int validarCnpjCpf() = 0;
     // The run's findings with title number and supplier name (SEQUENCIAL_TITULO_PAGAR,
@@ -85,9 +88,18 @@ struct ResultadoRemessa {
 // batch stays as it was.
 ResultadoRemessa GeraPagamentoEletronico(const PedidoRemessa &pedido);
 
+// What the validation reads from the database once per run.
+struct ConsultaValidacao {
+    QSet<QString> titulosLiquidados;
+    QHash<QString, QString> tiposPessoa;
+    int validarCnpjCpf = 0;
+};
+ConsultaValidacao ConsultaParaValidacao(const PedidoRemessa &pedido, const std::vector<RegistroDados> &itens);
+
 // The findings of one item common to every layout, then the layout's own
 // (in the order the log lists them).
-QStringList ValidaItemRemessa(const PedidoRemessa &pedido, const RegistroDados &item);
+QStringList ValidaItemRemessa(const PedidoRemessa &pedido, const ConsultaValidacao &consulta,
+                              const RegistroDados &item);
 
 // "PG" + day and month of `hoje` + the remittance number, at least two digits.
 QString NomeArquivoRemessa(DateTime hoje, int numeroRemessa);

@@ -198,8 +198,8 @@ struct BaseMemoria : BaseRemessa {
     bool marcado = false;
     qint64 novaExecucao() override { return 1; }
     void gravaLog(qint64, const QString &m, const QString &, const QString &) override { log << m; }
-    std::optional<std::pair<QString, QString>> tituloLiquidado(const QString &) override { return std::nullopt; }
-    QString tipoPessoaFornecedor(const QString &) override { return u"J"_qs; }
+    QSet<QString> titulosLiquidados(const QStringList &) override { return {}; }
+    QHash<QString, QString> tiposPessoa(const QStringList &) override { return {}; }
     int validarCnpjCpf() override { return 0; }
     std::vector<RegistroDados> logDaExecucao(qint64) override
     {

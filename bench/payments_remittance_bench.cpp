@@ -1,0 +1,178 @@
+// An Itaú remittance of 10,000 items written end to end through the export
+// (validation, lotes, records, file, check, batch update) against fetching
+// the same item query alone, on one connection in the same run.
+//
+//     scripts/pg.sh start && eval "$(scripts/pg.sh env)"
+//     build/bench/bench_payments_remittance --benchmark_min_time=2
+//
+// The batch lives in a database of its own made from the template (dropped
+// and made again at each run). Goal: the whole export within twice the bare
+// fetch.
+
+#include "host/PaymentWindowSql.h"
+#include "payments/remittance/ExportacaoRemessa.h"
+#include "payments/remittance/RemessaBanco.h"
+#include "payments/remittance/ValidaDocumento.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr int Itens = 10000;
+const char *const Banco = "bench_remessa";
+
+void Executa(PGconn *c, const std::string &sql)
+{
+    PGresult *r = PQexec(c, sql.c_str());
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+    const std::string erro = PQresultErrorMessage(r);
+    PQclear(r);
+    if (!ok)
+        throw std::runtime_error(erro);
+}
+
+std::string Conexao(const char *banco)
+{
+    const char *host = std::getenv("VALTRINO_PGHOST");
+    const char *port = std::getenv("VALTRINO_PGPORT");
+    if (!host || !port)
+        throw std::runtime_error("start the cluster and load its settings: scripts/pg.sh start && eval \"$(scripts/pg.sh env)\"");
+    return std::string("host='") + host + "' port=" + port + " user=postgres dbname=" + banco;
+}
+
+// The database with batch 9001: 10,000 credits in Itaú accounts (segments A and B).
+Database &Base()
+{
+    static Database *db = [] {
+        PGconn *admin = PQconnectdb(Conexao("postgres").c_str());
+        Executa(admin, std::string("DROP DATABASE IF EXISTS ") + Banco + " WITH (FORCE)");
+        Executa(admin, std::string("CREATE DATABASE ") + Banco + " TEMPLATE valtrino_template");
+        PQfinish(admin);
+        PGconn *c = PQconnectdb(Conexao(Banco).c_str());
+        Executa(c, R"(
+            INSERT INTO kavro_fin.pagamento_eletronico (sequencial_pagamento, codigo_empresa, sequencial_conta_corrente,
+                numero_pagamento, data_pagamento)
+            VALUES (9001, 1, 1, 90, '2026-12-21');
+            INSERT INTO kavro_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_fornecedor, numero_titulo,
+                data_vencimento_original, valor_titulo)
+            SELECT 100000 + g, 1, 10, 'NF-' || g, date '2026-12-21', 10 + g * 0.01 FROM generate_series(1, 10000) g;
+            INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco,
+                modalidade_pagamento, finalidade_doc, codigo_banco_fornecedor, codigo_agencia_fornecedor,
+                digito_agencia_fornecedor, conta_corrente, digito_conta_corrente)
+            SELECT 100000 + g, 100000 + g, 341, '01', '20', '341', '1500', '1', lpad((g % 99999)::text, 5, '0'), '7'
+            FROM generate_series(1, 10000) g;
+            INSERT INTO kavro_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento,
+                sequencial_titulo_pagar, id_titulo_pagar_modalidade)
+            SELECT 100000 + g, 9001, 100000 + g, 100000 + g FROM generate_series(1, 10000) g;
+            ANALYZE;)");
+        PQfinish(c);
+        auto *d = new Database(QStringLiteral("Data_Base"));
+        const QString host = QString::fromLocal8Bit(std::getenv("VALTRINO_PGHOST"));
+        const QString port = QString::fromLocal8Bit(std::getenv("VALTRINO_PGPORT"));
+        d->SetParams({QStringLiteral("SERVER NAME=%1:%2/%3").arg(host, port, QString::fromLatin1(Banco)),
+                      QStringLiteral("USER NAME=postgres")});
+        d->Open();
+        return d;
+    }();
+    return *db;
+}
+
+struct Janela : TF_Enviar_Pagamento_Banco {
+    RegistroDados pagamento;
+    HostRow Q_Pagamento() const override { return linha(pagamento); }
+    HostRow Q_Parametro() const override
+    {
+        return linha(*ParametroPagamento(Base(), pagamento.texto(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"))));
+    }
+    QString SQLArquivo() const override { return QString::fromUtf8(SQLArquivoPagamento); }
+    static HostRow linha(const RegistroDados &r)
+    {
+        HostRow h;
+        for (const char *c : {"SEQUENCIAL_PAGAMENTO", "SEQUENCIAL_CONTA_CORRENTE", "DATA_PAGAMENTO", "CODIGO_BANCO",
+                              "LEIAUTE_PAGFOR", "NUMERO_PAGAMENTO", "REMESSA_PIX", "RAZAO_SOCIAL_EMPRESA",
+                              "DIRETORIO_ARQUIVO_REMESSA", "BANCO", "CODIGO_AGENCIA", "DIGITO_AGENCIA",
+                              "NUMERO_CONTA", "DIGITO_CONTA", "CNPJ_EMPRESA", "TIPO_INSCRICAO_EMPRESA", "ENDERECO",
+                              "CIDADE", "CEP", "COMPLEMENTO_CEP", "UF"})
+            if (!r.isNull(QLatin1String(c)))
+                h.insert(QLatin1String(c), r.texto(QLatin1String(c)));
+        return h;
+    }
+};
+
+struct Portador : TF_Enviar_Pagamento_Banco_Senha {
+    QString OpenDialog1(const QString &) override { return {}; }
+    bool CheckCPF1(const QString &cpf) override { return CpfValido(cpf); }
+    bool CheckCGC1(const QString &cnpj) override { return CnpjValido(cnpj); }
+    bool Mensagem(const QString &m) override
+    {
+        ultima = m;
+        return true;
+    }
+    bool Inconsistencias(const QStringList &) override { return true; }
+    QString ultima;
+};
+
+void BM_ConsultaItens(benchmark::State &state)
+{
+    const RegistroDados pagamento = PagamentoEletronico(Base(), QStringLiteral("9001"));
+    for (auto _ : state) {
+        FonteItensBanco itens(Base(), QString::fromUtf8(SQLArquivoPagamento), pagamento);
+        const auto linhas = itens.itens();
+        if (int(linhas.size()) != Itens)
+            state.SkipWithError("wrong item count");
+        benchmark::DoNotOptimize(linhas.data());
+    }
+    state.SetItemsProcessed(state.iterations() * Itens);
+}
+
+void BM_ExportacaoItau(benchmark::State &state)
+{
+    QTemporaryDir pasta;
+    Query ajuste(Base());
+    ajuste.SQL.SetText(QStringLiteral("UPDATE kavro_fin.parametro_pagamento_eletronico SET diretorio_arquivo_remessa = '")
+                       + pasta.path() + QStringLiteral("/'"));
+    ajuste.ExecSQL();
+    Janela janela;
+    janela.pagamento = PagamentoEletronico(Base(), QStringLiteral("9001"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Query volta(Base());
+        volta.SQL.SetText(QStringLiteral("UPDATE kavro_fin.pagamento_eletronico SET situacao = 'A', nome_arquivo = NULL"));
+        volta.ExecSQL();
+        for (const QString &f : QDir(pasta.path()).entryList(QDir::Files))
+            QFile::remove(pasta.filePath(f));
+        state.ResumeTiming();
+
+        TF_Enviar_Pagamento_Banco *variavel = &janela;
+        Portador senha;
+        GeraPagamentoEletronicoItau(&variavel, &senha);
+        if (!senha.ultima.endsWith(QStringLiteral(" gerado !")))
+            state.SkipWithError(senha.ultima.toUtf8().constData());
+    }
+    state.SetItemsProcessed(state.iterations() * Itens);
+}
+
+BENCHMARK(BM_ConsultaItens)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportacaoItau)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
