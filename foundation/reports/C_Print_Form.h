@@ -41,6 +41,7 @@ public:
     virtual void B_VisualizaClick(QObject *Sender);
     virtual void B_ImprimeClick(QObject *Sender);
     void B_SairClick(QObject *Sender);
+    void ToolButton6Click(QObject *Sender) { B_SairClick(Sender); } // generation 5
     // For descendants with a configure button: asks for the printer.
     void B_ConfiguraClick(QObject *Sender);
 
