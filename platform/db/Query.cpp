@@ -451,8 +451,11 @@ pg_result *Query::execute()
         const bool sameSession = preparedOn_ == db.Handle() && preparedPid_ == db.sessionPid();
         if (preparedName_.isEmpty() || !sameSession || preparedTypes_ != types) {
             releasePrepared();
+            // Named after the query object too: the host and each library carry a
+            // copy of this layer, and their statements share the host's session.
             static quint64 statements = 0;
-            const QByteArray name = "valtrino_" + QByteArray::number(++statements);
+            const QByteArray name = "valtrino_" + QByteArray::number(quintptr(this), 16) + '_' +
+                                    QByteArray::number(++statements);
             db.prepare(name, parsedText_.toUtf8(), int(params_.size()), b.types.data());
             preparedName_ = name;
             preparedOn_ = db.Handle();
