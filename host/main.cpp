@@ -74,7 +74,20 @@ int runExport(HostLibrary &library, const HostOptions &options, pg_conn *connect
         throw Exception(QStringLiteral("Exportação desconhecida pelo hospedeiro: %1").arg(options.exportName));
     if (!library.hasExport(options.exportName))
         throw Exception(QStringLiteral("A biblioteca não exporta %1.").arg(options.exportName));
-    out() << e->run(HostExportCall{library, options.exportName, options.modal, options.exportArguments, connection}) << Qt::endl;
+    // An exception thrown by the library is copied into one of the host's own
+    // before it leaves: the library is unloaded on the way to main's handler,
+    // and with it the code that destroys the library's exception object.
+    try {
+        out() << e->run(HostExportCall{library, options.exportName, options.modal, options.exportArguments,
+                                       connection})
+              << Qt::endl;
+    } catch (const Abort &) {
+        throw Abort();
+    } catch (const Exception &failure) {
+        throw Exception(failure.message());
+    } catch (const std::exception &failure) {
+        throw Exception(QString::fromUtf8(failure.what()));
+    }
     return Done;
 }
 
@@ -95,6 +108,7 @@ int run(QApplication &app, const HostOptions &options)
     HostLogin login = options.login;
     login.password = readPassword(login.user);
     HostSession session(login);
+    setExportConnection(session.connection());
 
     HostLibrary library(options.libraryPath);
     if (options.demo)
