@@ -2,6 +2,7 @@
 
 #include "host/HostLibrary.h"
 #include "host/PaymentWindow.h"
+#include "host/ReturnWindow.h"
 
 namespace {
 
@@ -23,6 +24,16 @@ const std::vector<HostExport> &hostExports()
         {"Ex_ParametroFinanceiro", "Parâmetros Financeiros", runWindow},
         {"ex_gera_pagamento_eletronico_cnab240", "Pagamento eletrônico FEBRABAN CNAB 240", runPaymentFileExport},
         {"ex_gera_pagamento_eletronico_itau", "Pagamento eletrônico Itaú SISPAG", runPaymentFileExport},
+        {"ex_processar_retorno_bradesco", "Retorno de pagamentos Bradesco (PagFor)", runReturnExport},
+        {"ex_processar_retorno_bradescocnab240", "Retorno de pagamentos Bradesco CNAB 240", runReturnExport},
+        {"ex_processar_retorno_brasil", "Retorno de pagamentos Banco do Brasil", runReturnExport},
+        {"ex_processar_retorno_cnab240", "Retorno de pagamentos CNAB 240 (FEBRABAN)", runReturnExport},
+        {"ex_processar_retorno_hsbc", "Retorno de pagamentos HSBC", runReturnExport},
+        {"ex_processar_retorno_itau", "Retorno de pagamentos Itaú (SISPAG)", runReturnExport},
+        {"ex_processar_retorno_real", "Retorno de pagamentos Banco Real", runReturnExport},
+        {"ex_processar_retorno_safra", "Retorno de pagamentos Safra", runReturnExport},
+        {"ex_processar_retorno_santander", "Retorno de pagamentos Santander", runReturnExport},
+        {"ex_processar_retorno_unibanco", "Retorno de pagamentos Unibanco", runReturnExport},
     };
     return table;
 }
@@ -39,6 +50,8 @@ const std::vector<ExportOption> &exportOptions()
 {
     static const std::vector<ExportOption> table = {
         {"lote", "N", "número (SEQUENCIAL_PAGAMENTO) do pagamento eletrônico a enviar"},
+        {"arquivo", "FILE", "arquivo de retorno lido pelas exportações ex_processar_retorno_*"},
     };
     return table;
 }
+

@@ -108,7 +108,6 @@ int run(QApplication &app, const HostOptions &options)
     HostLogin login = options.login;
     login.password = readPassword(login.user);
     HostSession session(login);
-    setExportConnection(session.connection());
 
     HostLibrary library(options.libraryPath);
     if (options.demo)

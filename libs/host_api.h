@@ -113,3 +113,19 @@ public:
 extern "C" {
 using PaymentFileExportProc = void (*)(TF_Enviar_Pagamento_Banco **, TF_Enviar_Pagamento_Banco_Senha *);
 }
+
+// --- Payment return window (the return exports) -----------------------------
+// The ten return exports (ex_processar_retorno_bradesco, _bradescocnab240,
+// _brasil, _cnab240, _hsbc, _itau, _real, _safra, _santander, _unibanco) take
+// the address of the host's variable that holds its return window. The window
+// is TF_Processar_Retorno, declared with its result row (ReturnRow) in
+// payments/returns/ReturnWindow.h: the file name (Edit2), the result dataset
+// (Q_Retorno: emptied, one row posted per payment found, first row at the
+// end), the caption (Label8), TipoConfirmacao, the "Processa Retorno" button
+// (b_processa) and the host's look-up of the item that paid a modality
+// (Q_LocalizaPagamento). A refused file ends with the silent Abort.
+#include "payments/returns/ReturnWindow.h"
+
+extern "C" {
+using ReturnExportProc = void (*)(TF_Processar_Retorno **);
+}

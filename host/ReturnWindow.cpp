@@ -1,0 +1,288 @@
+#include "host/ReturnWindow.h"
+
+#include "host/HostExports.h"
+#include "host/HostLibrary.h"
+#include "payments/returns/ReturnDatabase.h"
+#include "platform/db/Database.h"
+#include "platform/types/Exception.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextStream>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// The host's declaration of the result dataset: name, type, width.
+struct Column {
+    const char *name;
+    FieldType type;
+    int size;
+};
+
+const Column Columns[] = {
+    {"ID", FieldType::LargeInt, 0},
+    {"SITUACAO", FieldType::String, 26},
+    {"CGC", FieldType::String, 26},
+    {"FORNECEDOR", FieldType::String, 26},
+    {"BANCO", FieldType::LargeInt, 0},
+    {"AGENCIA", FieldType::String, 26},
+    {"DIGITO_AGENCIA", FieldType::String, 26},
+    {"CONTA_CORRENTE", FieldType::LargeInt, 0},
+    {"DIGITO_CONTA_CORRENTE", FieldType::String, 26},
+    {"CAMPO_TOTAL", FieldType::String, 51},
+    {"NUMERO_PAGAMENTO", FieldType::String, 26},
+    {"VALOR_DOCUMENTO", FieldType::Currency, 0},
+    {"VALOR_PAGAMENTO", FieldType::Currency, 0},
+    {"TIPO_DOCUMENTO", FieldType::LargeInt, 0},
+    {"FORMA_PAGAMENTO", FieldType::LargeInt, 0},
+    {"DATA_VENCIMENTO", FieldType::Date, 0},
+    {"DATA_PAGAMENTO", FieldType::Date, 0},
+    {"IR1", FieldType::String, 26},
+    {"IR2", FieldType::String, 26},
+    {"IR3", FieldType::String, 26},
+    {"IR4", FieldType::String, 26},
+    {"IR5", FieldType::String, 26},
+    {"NUMERO_TITULO", FieldType::String, 26},
+    {"TIPO", FieldType::String, 1},
+    {"CODIGO_BANCO", FieldType::LargeInt, 0},
+    {"ID_TITULO_PAGAR_MODALIDADE", FieldType::LargeInt, 0},
+    {"PROCESSAR", FieldType::LargeInt, 0},
+    {"AGENDAMENTO", FieldType::LargeInt, 0},
+};
+
+void setNumber(Field &f, const std::optional<qint64> &v)
+{
+    v ? f.SetAsLargeInt(*v) : f.Clear();
+}
+
+void setAmount(Field &f, const std::optional<Currency> &v)
+{
+    v ? f.SetAsCurrency(*v) : f.Clear();
+}
+
+void setDate(Field &f, const std::optional<DateTime> &v)
+{
+    v ? f.SetAsDateTime(*v) : f.Clear();
+}
+
+template <int W>
+void setText(Field &f, const TextColumn<W> &v)
+{
+    v.isNull() ? f.Clear() : f.SetAsString(v.text());
+}
+
+QString fieldText(const Field &f)
+{
+    if (f.IsNull())
+        return {};
+    switch (f.DataType()) {
+    case FieldType::LargeInt: return QString::number(f.AsLargeInt());
+    case FieldType::Currency: return AmountText(f.AsCurrency());
+    case FieldType::Date: return DateText(f.AsDateTime());
+    default: return f.AsString();
+    }
+}
+
+} // namespace
+
+ReturnWindow::ReturnWindow(pg_conn *connection, ReturnExportProc exportProc, QWidget *parent)
+    : QDialog(parent), database_(std::make_unique<Database>()), export_(exportProc)
+{
+    setWindowTitle(QStringLiteral("Processar Retorno"));
+    database_->Adopt(connection);
+    localiza_ = std::make_unique<LocalizaPagamento>(*database_);
+    for (const Column &c : Columns)
+        Q_Retorno.AddField(QString::fromLatin1(c.name), c.type, c.size);
+    Q_Retorno.CreateDataSet();
+
+    auto *layout = new QVBoxLayout(this);
+    Label8 = new QLabel(this);
+    Label8->setAlignment(Qt::AlignCenter);
+    layout->addWidget(Label8);
+    auto *arquivo = new QHBoxLayout;
+    arquivo->addWidget(new QLabel(QStringLiteral("Arquivo"), this));
+    Edit2 = new QLineEdit(this);
+    arquivo->addWidget(Edit2);
+    auto *escolhe = new QPushButton(QStringLiteral("..."), this);
+    arquivo->addWidget(escolhe);
+    auto *ler = new QPushButton(QStringLiteral("&Ler Arquivo"), this);
+    arquivo->addWidget(ler);
+    layout->addLayout(arquivo);
+    grid_ = new QTableWidget(this);
+    grid_->setColumnCount(int(std::size(Columns)));
+    QStringList headers;
+    for (const Column &c : Columns)
+        headers << QString::fromLatin1(c.name);
+    grid_->setHorizontalHeaderLabels(headers);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    layout->addWidget(grid_);
+    b_processa = new QPushButton(QStringLiteral("&Processa Retorno"), this);
+    b_processa->setEnabled(false);
+    layout->addWidget(b_processa, 0, Qt::AlignRight);
+    resize(1000, 500);
+
+    connect(escolhe, &QPushButton::clicked, this, &ReturnWindow::escolheArquivo);
+    connect(ler, &QPushButton::clicked, this, &ReturnWindow::lerRetorno);
+}
+
+ReturnWindow::~ReturnWindow()
+{
+    localiza_.reset();
+    database_->Detach();
+}
+
+QString ReturnWindow::arquivoRetorno() const
+{
+    return Edit2->text();
+}
+
+void ReturnWindow::esvaziaRetorno()
+{
+    Q_Retorno.EmptyTable();
+}
+
+void ReturnWindow::gravaRetorno(const ReturnRow &row)
+{
+    Q_Retorno.Append();
+    int i = 0;
+    setNumber(Q_Retorno.Fields(i++), row.ID);
+    setText(Q_Retorno.Fields(i++), row.SITUACAO);
+    setText(Q_Retorno.Fields(i++), row.CGC);
+    setText(Q_Retorno.Fields(i++), row.FORNECEDOR);
+    setNumber(Q_Retorno.Fields(i++), row.BANCO);
+    setText(Q_Retorno.Fields(i++), row.AGENCIA);
+    setText(Q_Retorno.Fields(i++), row.DIGITO_AGENCIA);
+    setNumber(Q_Retorno.Fields(i++), row.CONTA_CORRENTE);
+    setText(Q_Retorno.Fields(i++), row.DIGITO_CONTA_CORRENTE);
+    setText(Q_Retorno.Fields(i++), row.CAMPO_TOTAL);
+    setText(Q_Retorno.Fields(i++), row.NUMERO_PAGAMENTO);
+    setAmount(Q_Retorno.Fields(i++), row.VALOR_DOCUMENTO);
+    setAmount(Q_Retorno.Fields(i++), row.VALOR_PAGAMENTO);
+    setNumber(Q_Retorno.Fields(i++), row.TIPO_DOCUMENTO);
+    setNumber(Q_Retorno.Fields(i++), row.FORMA_PAGAMENTO);
+    setDate(Q_Retorno.Fields(i++), row.DATA_VENCIMENTO);
+    setDate(Q_Retorno.Fields(i++), row.DATA_PAGAMENTO);
+    for (const auto &ir : row.IR)
+        setText(Q_Retorno.Fields(i++), ir);
+    setText(Q_Retorno.Fields(i++), row.NUMERO_TITULO);
+    setText(Q_Retorno.Fields(i++), row.TIPO);
+    setNumber(Q_Retorno.Fields(i++), row.CODIGO_BANCO);
+    setNumber(Q_Retorno.Fields(i++), row.ID_TITULO_PAGAR_MODALIDADE);
+    setNumber(Q_Retorno.Fields(i++), row.PROCESSAR);
+    setNumber(Q_Retorno.Fields(i++), row.AGENDAMENTO);
+    Q_Retorno.Post();
+}
+
+void ReturnWindow::primeiroRetorno()
+{
+    Q_Retorno.First();
+}
+
+void ReturnWindow::setLegenda(const QString &caption)
+{
+    Label8->setText(caption);
+}
+
+void ReturnWindow::setProcessaHabilitado(bool enabled)
+{
+    b_processa->setEnabled(enabled);
+}
+
+std::optional<qint64> ReturnWindow::localizaPagamento(qint64 idTituloPagarModalidade)
+{
+    return (*localiza_)(idTituloPagarModalidade);
+}
+
+QString ReturnWindow::text() const
+{
+    QStringList lines;
+    lines << QStringLiteral("Label8: ") + Label8->text();
+    lines << QStringLiteral("TipoConfirmacao: ") + QString::number(TipoConfirmacao);
+    lines << QStringLiteral("b_processa: ") +
+                 (b_processa->isEnabled() ? QStringLiteral("habilitado") : QStringLiteral("desabilitado"));
+    QStringList names;
+    for (const Column &c : Columns)
+        names << QString::fromLatin1(c.name);
+    lines << names.join(u'|');
+    auto &table = const_cast<MemTable &>(Q_Retorno);
+    const int current = table.RecNo();
+    for (table.First(); !table.Eof(); table.Next()) {
+        QStringList values;
+        for (int i = 0; i < table.FieldCount(); ++i)
+            values << fieldText(table.Fields(i));
+        lines << values.join(u'|');
+    }
+    if (current > 0)
+        table.SetRecNo(current);
+    return lines.join(u'\n') + u'\n';
+}
+
+void ReturnWindow::escolheArquivo()
+{
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Arquivo de retorno"), Edit2->text());
+    if (!file.isEmpty())
+        Edit2->setText(file);
+}
+
+void ReturnWindow::lerRetorno()
+{
+    TF_Processar_Retorno *janela = this;
+    try {
+        export_(&janela);
+    } catch (const Abort &) {
+    } catch (const std::exception &e) {
+        QMessageBox::critical(this, windowTitle(), QString::fromUtf8(e.what()));
+    }
+    mostraRetorno();
+}
+
+void ReturnWindow::mostraRetorno()
+{
+    grid_->setRowCount(Q_Retorno.RecordCount());
+    int row = 0;
+    for (Q_Retorno.First(); !Q_Retorno.Eof(); Q_Retorno.Next(), ++row)
+        for (int c = 0; c < Q_Retorno.FieldCount(); ++c)
+            grid_->setItem(row, c, new QTableWidgetItem(fieldText(Q_Retorno.Fields(c))));
+    Q_Retorno.First();
+    grid_->resizeColumnsToContents();
+}
+
+QString runReturnExport(const HostExportCall &call)
+{
+    const auto proc = reinterpret_cast<ReturnExportProc>(call.library.symbol(call.name));
+    if (!proc)
+        throw Exception(QStringLiteral("A biblioteca não exporta %1.").arg(call.name));
+    ReturnWindow window(call.connection, proc);
+    window.setWindowTitle(QStringLiteral("Processar Retorno (%1)").arg(call.name));
+    const QString file = call.arguments.value(QStringLiteral("arquivo"));
+    if (file.isEmpty()) {
+        window.exec();
+        return QStringLiteral("%1: janela fechada.").arg(call.name);
+    }
+
+    // A scripted run has nobody to answer the library's message boxes: each
+    // is echoed and answered with its default button.
+    QTextStream out(stdout);
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&out] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            out << "Mensagem: " << box->text() << Qt::endl;
+            QPushButton *button = box->defaultButton();
+            button ? button->click() : box->accept();
+        }
+    });
+    answer.start(20);
+    window.Edit2->setText(file);
+    TF_Processar_Retorno *janela = &window;
+    proc(&janela);
+    return window.text().chopped(1);
+}

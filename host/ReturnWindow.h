@@ -1,0 +1,72 @@
+#pragma once
+
+#include "libs/host_api.h"
+#include "platform/db/MemTable.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class Database;
+class LocalizaPagamento;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+struct pg_conn;
+
+// The host's payment-return window, TF_Processar_Retorno: the user picks a
+// return file (Edit2) and has one of the return exports read it; the window
+// shows the result dataset Q_Retorno (an in-memory table with the host's
+// columns and widths), the caption Label8 and the "Processa Retorno" button,
+// which the reading enables or not. Q_LocalizaPagamento runs on the host's
+// own connection. What the host does with the rows afterwards is outside the
+// libraries and is not done here.
+class ReturnWindow : public QDialog, public TF_Processar_Retorno
+{
+    Q_OBJECT
+public:
+    // The export is called with the address of the window variable when the
+    // user asks for a reading (GUI); the command line calls it itself.
+    ReturnWindow(pg_conn *connection, ReturnExportProc exportProc, QWidget *parent = nullptr);
+    ~ReturnWindow() override;
+
+    QLineEdit *Edit2;
+    QLabel *Label8;
+    QPushButton *b_processa;
+    MemTable Q_Retorno;
+    int TipoConfirmacao = 0;
+
+    QString arquivoRetorno() const override;
+    void esvaziaRetorno() override;
+    void gravaRetorno(const ReturnRow &row) override;
+    void primeiroRetorno() override;
+    void setLegenda(const QString &caption) override;
+    int tipoConfirmacao() const override { return TipoConfirmacao; }
+    void setTipoConfirmacao(int tipo) override { TipoConfirmacao = tipo; }
+    void setProcessaHabilitado(bool enabled) override;
+    std::optional<qint64> localizaPagamento(qint64 idTituloPagarModalidade) override;
+
+    // The window as text: caption, TipoConfirmacao, button, then the result
+    // table one row a line with "|" between the columns (amounts with "." and
+    // two decimals, dates dd/mm/yyyy).
+    QString text() const;
+
+private:
+    void lerRetorno();
+    void escolheArquivo();
+    void mostraRetorno();
+
+    std::unique_ptr<Database> database_;
+    std::unique_ptr<LocalizaPagamento> localiza_;
+    ReturnExportProc export_;
+    QTableWidget *grid_;
+};
+
+struct HostExportCall;
+
+// Runner of the return exports. With --arquivo FILE the window stays hidden:
+// the export reads the file, every message box it shows is echoed and answered
+// with its default button, and the window is printed as text(). Without a
+// file the window opens for the user to pick one.
+QString runReturnExport(const HostExportCall &call);

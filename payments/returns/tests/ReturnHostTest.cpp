@@ -1,0 +1,77 @@
+#include "FakeReturnWindow.h"
+#include "ReturnFixtures.h"
+
+#include "testsupport/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+namespace {
+
+struct HostRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+HostRun runHost(const QString &exportName, const QString &file)
+{
+    QProcess host;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VALTRINO_PASSWORD"), QString::fromStdString(testsupport::demoPassword()));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    host.setProcessEnvironment(env);
+    const QString server = QString::fromStdString(testsupport::serverHost() + ":" + testsupport::serverPort() + "/" +
+                                                  testsupport::databaseName());
+    host.start(QStringLiteral(VALTRINO_HOST_EXE),
+               {QStringLiteral("--lib"), QStringLiteral(VALTRINO_LIB), QStringLiteral("--server"), server,
+                QStringLiteral("--user"), QStringLiteral("ANA"), QStringLiteral("--export"), exportName,
+                QStringLiteral("--arquivo"), file});
+    HostRun run;
+    if (!host.waitForFinished(60000))
+        return run;
+    run.exitCode = host.exitCode();
+    run.out = QString::fromUtf8(host.readAllStandardOutput());
+    run.err = QString::fromUtf8(host.readAllStandardError());
+    return run;
+}
+
+QString exportOf(void (*reader)(ReturnContext &))
+{
+    for (const ReturnReaderEntry &e : ReturnReaderRegistry())
+        if (e.read == reader)
+            return QString::fromLatin1(e.exportName);
+    return {};
+}
+
+class ReturnExportFromHost : public ::testing::TestWithParam<FixtureCase>
+{
+};
+
+// valtrino-host --export ex_processar_retorno_... --arquivo FILE: the library's
+// export reads the file into the host's window, which prints its caption,
+// TipoConfirmacao, button and result rows. A caption the reader leaves alone
+// is the host's empty one.
+TEST_P(ReturnExportFromHost, PrintsTheWindowTheExportLeaves)
+{
+    const FixtureCase &c = GetParam();
+    const HostRun run = runHost(exportOf(c.reader), testData(QString::fromLatin1(c.fixture)));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QString expected = readText(testData(QString::fromLatin1(c.expected)));
+    expected.replace(QStringLiteral("Label8: (inalterado)\n"), QStringLiteral("Label8: \n"));
+    EXPECT_TRUE(expected == run.out) << firstDifference(expected, run.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, ReturnExportFromHost, ::testing::ValuesIn(Fixtures),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ReturnExportFromHostRefusal, ARemittanceFileShowsTheWarningAndEndsAsCancelled)
+{
+    const HostRun run = runHost(QStringLiteral("ex_processar_retorno_bradesco"), testData("pagfor_remessa.ret"));
+    EXPECT_EQ(run.exitCode, 3) << run.err.toStdString();
+    EXPECT_EQ(run.out,
+              QStringLiteral("Mensagem: Atenção! Não pode ser processado no Retorno um arquivo de Remessa!\n"));
+}
+
+} // namespace
