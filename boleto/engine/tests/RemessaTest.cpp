@@ -147,15 +147,27 @@ TEST_F(Remessa, Cnab240CaixaMatchesGolden)
     CompararComGolden(c.NomeArquivo, "remessa_104_cnab240.rem", TabelaCaixa240);
 }
 
-TEST_F(Remessa, Cnab240WithoutTestMarkLeavesItsFieldBlank)
+TEST_F(Remessa, CaixaDetailsOutsideTheGoldenFiles)
 {
     TbolCobranca c;
     Amostras::PreencherCobranca(c, u"104", 1);
-    c.LayoutArquivo = laCNAB240;
+    TbolTitulo &t = c.Titulos[0];
+    t.TipoOcorrencia = toRemessaAlterarNumeroControle;
+    t.DataMoraJuros = DateTime();
     QStringList linhas;
+
+    // CNAB 400 sends every title as a registration, whatever it asks for.
+    c.LayoutArquivo = laCNAB400;
+    ASSERT_TRUE(FindBanco(u"104")->GerarRemessa(c, linhas));
+    EXPECT_EQ(linhas[1].mid(108, 2), u"01");
+
+    // CNAB 240 without the test mark; interest without its date.
+    t.TipoOcorrencia = toRemessaRegistrar;
+    c.LayoutArquivo = laCNAB240;
     ASSERT_TRUE(FindBanco(u"104")->GerarRemessa(c, linhas));
     ASSERT_EQ(linhas.size(), 6);
     EXPECT_EQ(linhas[0].mid(191, 20), QString(20, u' '));
+    EXPECT_EQ(linhas[2].mid(117, 24), u"100000000000000000000050");
     EXPECT_EQ(linhas[4].mid(17, 6), u"000004");
     EXPECT_EQ(linhas[5].mid(17, 12), u"000001000006");
 }
