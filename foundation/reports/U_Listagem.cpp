@@ -1,6 +1,5 @@
 #include "foundation/reports/U_Listagem.h"
 
-#include "foundation/forms/U_EntryGrid.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/DataSetRowSource.h"
 #include "platform/ui/DBGrid.h"
@@ -173,16 +172,4 @@ void ImprimeListagemGrade(int Geracao, const QString &Titulo, DBGrid &Grid, Orig
     } restaura{dados, marca};
     DataSetRowSource linhas(*dados);
     ImprimeListagem(Geracao, Titulo, ColunasDaGrade(Grid), &linhas, Origem);
-}
-
-void ImprimeListagemDaLista(TF_EntryGridBase &Lista)
-{
-    if (!Lista.Grid)
-        return;
-    if (auto *lista5 = dynamic_cast<TF_EntryGrid5 *>(&Lista)) {
-        ImprimeListagemGrade(5, lista5->siLang_F_EntryGrid5->GetText(QStringLiteral("IDS_0")) + Lista.Caption(),
-                             *Lista.Grid);
-        return;
-    }
-    ImprimeListagemGrade(1, QStringLiteral("Listagem ") + Lista.Caption(), *Lista.Grid);
 }

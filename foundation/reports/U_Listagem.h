@@ -5,7 +5,6 @@
 #include <QList>
 
 class DBGrid;
-class TF_EntryGridBase;
 
 // What a listing needs to know of one grid column, in the grid's order.
 enum class TipoCampoListagem { Texto, Numero, DataHora, Outro };
@@ -68,8 +67,3 @@ QList<TListagemColuna> ColunasDaGrade(const DBGrid &Grid);
 void ImprimeListagemGrade(int Geracao, const QString &Titulo, DBGrid &Grid,
                           OrigemListagem Origem = OrigemListagem::Grade);
 
-// The print button of the list bases (their ImprimeListagem hook): a
-// first-generation list prints a TF_Listagem titled "Listagem " + its
-// caption; a generation-5 list a TF_Listagem5 titled by the translation of
-// IDS_0 + its caption.
-void ImprimeListagemDaLista(TF_EntryGridBase &Lista);

@@ -1,6 +1,5 @@
 #include "foundation/reports/U_Listagem.h"
 #include "platform/report/tests/ReportTestSupport.h"
-#include "foundation/forms/U_EntryGrid.h"
 #include "platform/db/MemTable.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/DBGrid.h"
@@ -270,27 +269,6 @@ TEST_F(ListagemTest, ListingOfADataGridTakesItsColumnsAndKeepsTheCurrentRecord)
                                              QStringLiteral("Banco do Brasil"), QStringLiteral("237"),
                                              QStringLiteral("Bradesco")}));
     EXPECT_EQ(bancos.RecNo(), 2);
-
-    // From the print button of a list window.
-    auto *lista = Form::CreateForm<TF_EntryGrid2>(nullptr);
-    lista->SetCaption(QStringLiteral("Bancos"));
-    lista->Grid = &grade;
-    lista->ImprimeListagem = ImprimeListagemDaLista;
-    lista->B_PrintClick(lista);
-    EXPECT_EQ(textos.value(0), QStringLiteral("Listagem Bancos"));
-    lista->Grid = nullptr;
-    lista->Free();
-
-    auto *lista5 = Form::CreateForm<TF_EntryGrid5>(nullptr);
-    lista5->SetCaption(QStringLiteral("Bancos"));
-    lista5->Grid = &grade;
-    lista5->ImprimeListagem = ImprimeListagemDaLista;
-    textos.clear();
-    lista5->B_PrintClick(lista5);
-    EXPECT_EQ(textos.value(0), QStringLiteral("Listagem Bancos"));
-    EXPECT_EQ(textos.value(3), QStringLiteral("Chave")) << "generation 5 lists every column of a plain grid";
-    lista5->Grid = nullptr;
-    lista5->Free();
 }
 
 } // namespace
