@@ -3,6 +3,8 @@
 #include "platform/types/Exception.h"
 
 #include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +183,32 @@ TEST(TbolCobCodBar, PictureDrawsBarsOfOneAndThreePixels)
 
     cb.Codigo = QStringLiteral("34X");
     EXPECT_FALSE(cb.Imagem().isNull());
+}
+
+} // namespace
+
+namespace {
+
+// The picture, read back by an independent decoder (zbar): the bars must carry
+// the same 44 digits. A white margin is added, as printed boletos have.
+TEST(TbolCobCodBar, PictureIsReadBackByABarCodeReader)
+{
+    TbolCobCodBar cb;
+    cb.Codigo = QStringLiteral("34195971200001234561091234567800057123457000");
+    const QImage barras = cb.Imagem();
+    QImage pagina(barras.width() + 40, barras.height() + 40, QImage::Format_Grayscale8);
+    pagina.fill(255);
+    for (int y = 0; y < barras.height(); ++y)
+        memcpy(pagina.scanLine(y + 20) + 20, barras.constScanLine(y), size_t(barras.width()));
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("codigo.png"));
+    ASSERT_TRUE(pagina.scaled(pagina.width() * 2, pagina.height() * 2).save(arquivo));
+
+    QProcess zbar;
+    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"),
+                                           QStringLiteral("-Sdisable"), QStringLiteral("-Si25.enable"), arquivo});
+    ASSERT_TRUE(zbar.waitForFinished(30000));
+    EXPECT_EQ(QString::fromLatin1(zbar.readAllStandardOutput()).trimmed(), cb.Codigo);
 }
 
 } // namespace
