@@ -51,11 +51,11 @@ CheckDigit &CheckDigit::mapping(std::initializer_list<std::pair<const int, QStri
 
 namespace {
 
-// The weighted sum, instantiated for the two kinds of sets so the loop that
-// runs for every digit of every bar code and digitable line carries no test
-// that is the same for the whole text: the walk is a pointer step, the weight
-// index wraps without a division, and a product below 100 (any weight up to 11)
-// takes the sum of its digits from a table.
+// The weighted sum, instantiated per kind of set so the loop that runs for
+// every digit of every bar code and digitable line carries no test that is the
+// same for the whole text: the weight index wraps without a division, a product
+// below 100 (any weight up to 11) takes the sum of its digits from a table, and
+// non-digits are handled out of the loop.
 constexpr std::array<unsigned char, 100> DigitSums = [] {
     std::array<unsigned char, 100> t{};
     for (int p = 0; p < 100; ++p)
@@ -63,24 +63,34 @@ constexpr std::array<unsigned char, 100> DigitSums = [] {
     return t;
 }();
 
-template <bool SumProductDigits>
-int weightedSum(const char16_t *c, qsizetype n, qsizetype step, const std::vector<int> &weightList,
-                CheckDigit::NonDigits nonDigits)
+// A character that is not 0-9: its value under the set's rule, or -1 when it
+// is skipped (it then takes no weight). Kept out of the digit loop.
+[[gnu::noinline]] int nonDigitValue(char16_t c, CheckDigit::NonDigits rule)
+{
+    if (rule == CheckDigit::NonDigits::Skip)
+        return -1;
+    if (rule == CheckDigit::NonDigits::AsZero)
+        return 0;
+    throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(QChar(c)));
+}
+
+template <bool SumProductDigits, bool FromLeft>
+int weightedSum(const char16_t *digits, qsizetype n, const std::vector<int> &weightList,
+                CheckDigit::NonDigits rule)
 {
     const int *weights = weightList.data();
     const size_t weightCount = weightList.size();
     int total = 0;
     size_t w = 0;
-    for (qsizetype k = 0; k < n; ++k, c += step) {
-        unsigned value = unsigned(*c) - u'0';
-        if (value > 9) {
-            if (nonDigits == CheckDigit::NonDigits::Skip)
+    for (qsizetype k = 0; k < n; ++k) {
+        const char16_t c = FromLeft ? digits[k] : digits[n - 1 - k];
+        int value = int(c) - u'0';
+        if (unsigned(value) > 9) [[unlikely]] {
+            value = nonDigitValue(c, rule);
+            if (value < 0)
                 continue;
-            if (nonDigits != CheckDigit::NonDigits::AsZero)
-                throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(QChar(*c)));
-            value = 0;
         }
-        int product = int(value) * weights[w];
+        int product = value * weights[w];
         if (++w == weightCount)
             w = 0;
         if constexpr (SumProductDigits) {
@@ -102,13 +112,13 @@ int weightedSum(const char16_t *c, qsizetype n, qsizetype step, const std::vecto
 
 int CheckDigit::sum(QStringView digits) const
 {
+    const char16_t *d = digits.utf16();
     const qsizetype n = digits.size();
-    if (n == 0)
-        return 0;
-    const qsizetype step = fromLeft_ ? 1 : -1;
-    const char16_t *first = digits.utf16() + (fromLeft_ ? 0 : n - 1);
-    return sumProductDigits_ ? weightedSum<true>(first, n, step, weights_, nonDigits_)
-                             : weightedSum<false>(first, n, step, weights_, nonDigits_);
+    if (sumProductDigits_)
+        return fromLeft_ ? weightedSum<true, true>(d, n, weights_, nonDigits_)
+                         : weightedSum<true, false>(d, n, weights_, nonDigits_);
+    return fromLeft_ ? weightedSum<false, true>(d, n, weights_, nonDigits_)
+                     : weightedSum<false, false>(d, n, weights_, nonDigits_);
 }
 
 QString CheckDigit::digitForRemainder(int remainder) const
