@@ -5,10 +5,11 @@
 
 #include <array>
 
-#define BOL_BANCOS(X)                                                                                        \
-    X(707)                                                                                                   \
-    X(237) X(001) X(004) X(275) X(356) X(033) X(341) X(453) X(422) X(399) X(479) X(409) X(347) X(653) X(745) \
-        X(748) X(756) X(104) X(246) X(212) X(643) X(224) X(021) X(604) X(329) X(457) X(094)
+// clang-format off
+#define BOL_BANCOS(X) \
+    X(707) X(237) X(001) X(004) X(275) X(356) X(033) X(341) X(453) X(422) X(399) X(479) X(409) X(347) \
+    X(653) X(745) X(748) X(756) X(104) X(246) X(212) X(643) X(224) X(021) X(604) X(329) X(457) X(094)
+// clang-format on
 
 #define BOL_DECLARAR(Codigo) const TbolBancoPlugin &bolBanco##Codigo();
 BOL_BANCOS(BOL_DECLARAR)

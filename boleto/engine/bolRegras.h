@@ -48,10 +48,31 @@ inline bolCampo L(QStringView x, int n)
     return {x, n, true, u' '};
 }
 
+// F(x, n) of a text that is already all digits and fits, the usual case, is
+// written here; anything else goes through FormatarTexto's rule.
+inline void FitarCampo(const bolCampo &c, QChar *out)
+{
+    const QChar *v = c.Valor.data();
+    const qsizetype len = c.Valor.size();
+    if (!c.Esquerda && c.Preenchimento == u'0' && len <= c.Largura) {
+        bool digitos = true;
+        for (qsizetype i = 0; i < len && digitos; ++i)
+            digitos = v[i].unicode() >= u'0' && v[i].unicode() <= u'9';
+        if (digitos) {
+            const qsizetype zeros = c.Largura - len;
+            for (qsizetype i = 0; i < zeros; ++i)
+                out[i] = QChar(u'0');
+            std::copy(v, v + len, out + zeros);
+            return;
+        }
+    }
+    FormatarTextoEm(c.Valor, c.Largura, c.Esquerda, QChar(c.Preenchimento), out);
+}
+
 inline bolCampo::operator QString() const
 {
     QString s(Largura, Qt::Uninitialized);
-    FormatarTextoEm(Valor, Largura, Esquerda, QChar(Preenchimento), s.data());
+    FitarCampo(*this, s.data());
     return s;
 }
 
@@ -62,7 +83,7 @@ template <> struct QConcatenable<bolCampo> {
     static qsizetype size(const bolCampo &c) { return c.Largura; }
     static void appendTo(const bolCampo &c, QChar *&out)
     {
-        FormatarTextoEm(c.Valor, c.Largura, c.Esquerda, QChar(c.Preenchimento), out);
+        FitarCampo(c, out);
         out += c.Largura;
     }
 };

@@ -27,8 +27,11 @@ public:
     QString GetCampoLivreCodigoBarra(const TbolTitulo &t) const override
     {
         const TbolContaBancaria &c = Conta(t);
-        const QString vencimento = t.DataVencimento.toQDate().toString(QStringLiteral("yyMMdd"));
-        return u"04" % vencimento % F(c.CodigoAgencia, 4) % F(c.DigitoAgencia, 1) %
+        int ano, mes, dia;
+        t.DataVencimento.decodeDate(ano, mes, dia);
+        const QChar vencimento[6] = {Dig(ano / 10 % 10), Dig(ano % 10), Dig(mes / 10),
+                                     Dig(mes % 10),      Dig(dia / 10), Dig(dia % 10)};
+        return u"04" % QStringView(vencimento, 6) % F(c.CodigoAgencia, 4) % F(c.DigitoAgencia, 1) %
                nossoNumeroComDigitos(t, CalcularDigitoNossoNumero(t), QStringView());
     }
 
