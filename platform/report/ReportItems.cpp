@@ -41,7 +41,7 @@ QStringList wrapParagraph(const QFont &font, const QString &paragraph, double wi
     if (paragraph.isEmpty())
         return {QString()};
     QStringList lines;
-    QTextLayout layout(paragraph, font, const_cast<QImage *>(&measureDevice()));
+    QTextLayout layout(paragraph, font, &measureDevice());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
