@@ -3,20 +3,12 @@
 // brings the database layer along.
 #include "payments/remittance/CodigoBarrasRemessa.h"
 
+#include "boleto/engine/bolCobranca.h"
 #include "foundation/U_KAVRO.h"
 #include "platform/types/AccentFolding.h"
 
-#include <cmath>
 
 namespace Cnab240 {
-
-int FatorVencimento(DateTime vencimento)
-{
-    const auto dias = std::int64_t(std::floor(vencimento.date() - DateTime::fromDate(1997, 10, 7)));
-    if (dias <= 9999)
-        return int(dias);
-    return int((dias - 1000) % 9000 + 1000);
-}
 
 QString CodigoBarras(const RegistroDados &item, bool calculaSemValor)
 {
@@ -29,7 +21,7 @@ QString CodigoBarras(const RegistroDados &item, bool calculaSemValor)
                + QString::number(valorDocumento.toCents()).rightJustified(10, u'0') + campoLivre;
     }
     const QString fator =
-        QString::number(FatorVencimento(item.data(u"DATA_VENCIMENTO_ORIGINAL"_qs))).rightJustified(4, u'0');
+        QString::number(FatorVencimentoNumero(item.data(u"DATA_VENCIMENTO_ORIGINAL"_qs))).rightJustified(4, u'0');
     const QString valor = QString::number(item.valor(u"VALOR_BRUTO"_qs).toCents()).rightJustified(10, u'0');
     QString codigo = banco + u"90"_qs + fator + valor + campoLivre;
     codigo[4] = QChar(u'0' + CalculaDigitoCodigoBarras(codigo));

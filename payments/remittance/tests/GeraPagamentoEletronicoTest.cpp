@@ -9,6 +9,7 @@
 #include "payments/remittance/RemessaBanco.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoCNAB240.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoItau.h"
+#include "payments/remittance/U_Relatorio_Log_Remessa_Pagfor.h"
 #include "payments/remittance/ValidaDocumento.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -16,7 +17,9 @@
 #include "testsupport/DatabaseParams.h"
 #include "testsupport/TestDatabase.h"
 
+#include <QDate>
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -247,6 +250,69 @@ TEST_F(GeraPagamentoEletronicoTest, AnotherRunsFindingsDoNotCancelThisRun)
     testsupport::execAdmin("INSERT INTO kavro_fin.log_remessa_pagfor (id_execucao, sequencial_titulo_pagar, observacao)"
                            " VALUES (nextval('kavro_fin.seq_execucao_remessa'), 1, 'de outro usuário');");
     EXPECT_TRUE(envia(LeiauteItau(), u"1001"_qs).enviado);
+}
+
+} // namespace
+
+namespace {
+
+// The findings report: its title, the batch's labels, the column captions and
+// one line per finding.
+TEST_F(GeraPagamentoEletronicoTest, FindingsReportListsEveryFindingOfTheRun)
+{
+    EXPECT_THROW(envia(LeiauteItau(), u"1002"_qs), Abort);
+    TF_Relatorio_Log_Remessa_Pagfor relatorio(tela.log, pagamento);
+    relatorio.prepare();
+    QStringList textos;
+    for (const ReportPreparedPage &p : relatorio.pages())
+        textos << p.texts();
+    for (const QString &esperado :
+         {u"Inconsistências Arquivo Remessa Pag-For"_qs, u"Empresa: Valtrino Alimentos São Paulo Ltda"_qs,
+          u"Data Pagamento: 21/12/2026"_qs, u"Número Pagamento: 1002"_qs, u"Chave"_qs, u"Título"_qs, u"Fornecedor"_qs,
+          u"Observação"_qs, u"NF-901"_qs, u"Pedro Alves Transportes"_qs, u"CPF 123.456.789-00 está inválido!"_qs})
+        EXPECT_TRUE(textos.contains(esperado)) << esperado.toStdString();
+}
+
+// valtrino-host sends a batch from the command line and prints the file's
+// path, or the findings.
+class HospedeiroTest : public GeraPagamentoEletronicoTest
+{
+protected:
+    int executa(const QString &lote, QString &saida)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"VALTRINO_PASSWORD"_qs, QString::fromStdString(testsupport::demoPassword()));
+        env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+        p.setProcessEnvironment(env);
+        const QString servidor = QString::fromStdString(testsupport::serverHost() + ":" + testsupport::serverPort() + "/"
+                                                        + testsupport::databaseName());
+        p.start(QStringLiteral(VALTRINO_HOST_EXE),
+                {u"--lib"_qs, QStringLiteral(VALTRINO_LIB), u"--server"_qs, servidor, u"--user"_qs, u"ANA"_qs,
+                 u"--export"_qs, u"ex_gera_pagamento_eletronico_itau"_qs, u"--lote"_qs, lote});
+        p.waitForFinished(120000);
+        saida = QString::fromUtf8(p.readAllStandardOutput());
+        return p.exitCode();
+    }
+};
+
+TEST_F(HospedeiroTest, CommandLineSendsTheBatchAndPrintsThePath)
+{
+    QString saida;
+    EXPECT_EQ(executa(u"1001"_qs, saida), 0);
+    const QDate hoje = QDate::currentDate();
+    const QString arquivo = pasta.path() + u"/PG"_qs + hoje.toString(u"ddMM"_qs) + u"00.REM"_qs;
+    EXPECT_TRUE(saida.contains(u"Arquivo "_qs + arquivo + u" gerado !"_qs)) << saida.toStdString();
+    EXPECT_EQ(leitor::Confere(LeArquivo(arquivo), leitor::Banco::Itau), QStringList());
+}
+
+TEST_F(HospedeiroTest, CommandLinePrintsTheFindingsOfACancelledRun)
+{
+    QString saida;
+    EXPECT_EQ(executa(u"1002"_qs, saida), 3);
+    EXPECT_TRUE(saida.contains(u"5022 | NF-901 | 15 | Pedro Alves Transportes | CPF 123.456.789-00 está inválido!"_qs))
+        << saida.toStdString();
+    EXPECT_TRUE(saida.contains(u"Envio do arquivo cancelado !"_qs));
 }
 
 } // namespace

@@ -18,40 +18,44 @@
 
 namespace {
 
+// A slip without face value gets its bar code built from the due date: the
+// factor counts days from 07/10/1997 up to 9999 on 21/02/2025 and restarts at
+// 1000 the day after (keeping four digits of the count would give 0000).
 struct FatorCaso {
     const char *nome;
-    int ano, mes, dia;
-    int fator;
+    const char *vencimento;
+    const char *codigo;
 };
 
-class FatorVencimento : public ::testing::TestWithParam<FatorCaso>
+class CodigoBarrasSemValor : public ::testing::TestWithParam<FatorCaso>
 {
 };
 
-TEST_P(FatorVencimento, CountsDaysAndRestartsAt1000After9999)
+TEST_P(CodigoBarrasSemValor, TakesTheFactorWithItsRestartAndAFreshCheckDigit)
 {
     const FatorCaso &c = GetParam();
-    EXPECT_EQ(Cnab240::FatorVencimento(DateTime::fromDate(c.ano, c.mes, c.dia)), c.fator);
-}
-
-INSTANTIATE_TEST_SUITE_P(Datas, FatorVencimento,
-                         ::testing::Values(FatorCaso{"Base", 1997, 10, 7, 0}, FatorCaso{"Ano2000", 2000, 7, 3, 1000},
-                                           FatorCaso{"Ultimo9999", 2025, 2, 21, 9999},
-                                           FatorCaso{"Reinicio1000", 2025, 2, 22, 1000},
-                                           FatorCaso{"DiaSeguinte", 2025, 2, 23, 1001},
-                                           FatorCaso{"Demo", 2026, 12, 28, 1674},
-                                           FatorCaso{"SegundoReinicio", 2049, 10, 14, 1000}),
-                         [](const auto &info) { return std::string(info.param.nome); });
-
-TEST(CodigoBarras, SlipWithoutFaceValueAfterTheRestartGetsAFourDigitFactorAndItsCheckDigit)
-{
     const RegistroDados item{{u"CODIGO_BANCO_FORNECEDOR"_qs, u"237"_qs},
                              {u"VALOR_DOCUMENTO"_qs, u"0"_qs},
                              {u"VALOR_BRUTO"_qs, u"640.00"_qs},
-                             {u"DATA_VENCIMENTO_ORIGINAL"_qs, u"2025-02-22"_qs},
+                             {u"DATA_VENCIMENTO_ORIGINAL"_qs, QString::fromLatin1(c.vencimento)},
                              {u"CAMPO_LIVRE"_qs, u"0945678901234567890000120"_qs}};
-    // 237 9 _ 1000 0000064000 + free field; the weighted sum mod 11 gives digit 4.
-    EXPECT_EQ(Cnab240::CodigoBarras(item, true), u"23794100000000640000945678901234567890000120"_qs);
+    EXPECT_EQ(Cnab240::CodigoBarras(item, true), QString::fromLatin1(c.codigo));
+}
+
+// Expected codes laid by hand: 237 9 DV factor 0000064000 free field, DV by
+// the modulo-11 weights 2-9 from the right.
+INSTANTIATE_TEST_SUITE_P(Datas, CodigoBarrasSemValor,
+                         ::testing::Values(FatorCaso{"Ultimo9999", "2025-02-21", "23799999900000640000945678901234567890000120"},
+                                           FatorCaso{"Reinicio1000", "2025-02-22", "23794100000000640000945678901234567890000120"},
+                                           FatorCaso{"Demo1674", "2026-12-28", "23791167400000640000945678901234567890000120"}),
+                         [](const auto &info) { return std::string(info.param.nome); });
+
+TEST(CodigoBarras, SlipWithFaceValueKeepsItsParts)
+{
+    const RegistroDados item{{u"CODIGO_BANCO_FORNECEDOR"_qs, u"341"_qs}, {u"DIGITO_CODIGO_BARRA"_qs, u"2"_qs},
+                             {u"FATOR_VENCIMENTO"_qs, u"1664"_qs},         {u"VALOR_DOCUMENTO"_qs, u"100.00"_qs},
+                             {u"VALOR_BRUTO"_qs, u"95.00"_qs},             {u"CAMPO_LIVRE"_qs, u"1570012345678091234500000"_qs}};
+    EXPECT_EQ(Cnab240::CodigoBarras(item, true), u"34192166400000100001570012345678091234500000"_qs);
 }
 
 // --- adjustment rules ---
