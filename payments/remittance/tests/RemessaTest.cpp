@@ -2,6 +2,7 @@
 // adjustment rules, the documents, the file check, and the run's handling of
 // a record that cannot be written and of a file that fails its check.
 
+#include "LeitorCnab240.h"
 #include "RemessaTeste.h"
 
 #include "payments/remittance/AjusteTitulo.h"
@@ -223,7 +224,7 @@ struct BaseMemoria : BaseRemessa {
 class RunItau : public ::testing::Test
 {
 protected:
-    ResultadoRemessa envia(RegistroDados item)
+    ResultadoRemessa envia(std::vector<RegistroDados> lote)
     {
         const RegistroDados pagamento{{u"SEQUENCIAL_PAGAMENTO"_qs, u"1"_qs}, {u"SEQUENCIAL_CONTA_CORRENTE"_qs, u"1"_qs},
                                       {u"DATA_PAGAMENTO"_qs, u"2026-12-21"_qs}, {u"CODIGO_BANCO"_qs, u"341"_qs},
@@ -231,7 +232,7 @@ protected:
         const RegistroDados parametro{{u"DIRETORIO_ARQUIVO_REMESSA"_qs, pasta.path()}, {u"CODIGO_BANCO"_qs, u"341"_qs},
                                       {u"CODIGO_AGENCIA"_qs, u"0912"_qs}, {u"NUMERO_CONTA"_qs, u"45678"_qs},
                                       {u"TIPO_INSCRICAO_EMPRESA"_qs, u"02"_qs}};
-        FonteItensMemoria itens({item});
+        FonteItensMemoria itens(std::move(lote));
         const PedidoRemessa pedido{LeiauteItau(), pagamento, &parametro, itens, base, tela, CpfValido, CnpjValido,
                                    DateTime::fromDateTime(2026, 12, 17, 10, 30, 0)};
         return GeraPagamentoEletronico(pedido);
@@ -252,7 +253,7 @@ protected:
 
 TEST_F(RunItau, RecordThatCannotBeWrittenIsAnErrorNotASentBatch)
 {
-    const ResultadoRemessa r = envia(Pix(QString(101, u'k'), u"10"_qs));
+    const ResultadoRemessa r = envia({Pix(QString(101, u'k'), u"10"_qs)});
     EXPECT_FALSE(r.enviado);
     EXPECT_EQ(r.ErroRemessa, 1);
     ASSERT_EQ(tela.mensagens.size(), 1);
@@ -264,7 +265,7 @@ TEST_F(RunItau, RecordThatCannotBeWrittenIsAnErrorNotASentBatch)
 
 TEST_F(RunItau, FileFailingTheCheckIsRemovedAndTheBatchStays)
 {
-    const ResultadoRemessa r = envia(Pix(u"chave@example.com"_qs, u"11"_qs));
+    const ResultadoRemessa r = envia({Pix(u"chave@example.com"_qs, u"11"_qs)});
     EXPECT_FALSE(r.enviado);
     EXPECT_EQ(tela.mensagens,
               QStringList{u"informa: O Valor Total a Pagar não confere com a soma \rdos valores de pagamento de cada título!"_qs});
@@ -274,11 +275,52 @@ TEST_F(RunItau, FileFailingTheCheckIsRemovedAndTheBatchStays)
 
 TEST_F(RunItau, SoundBatchGetsItsFinalNameOnlyAfterTheCheck)
 {
-    const ResultadoRemessa r = envia(Pix(u"chave@example.com"_qs, u"10"_qs));
+    const ResultadoRemessa r = envia({Pix(u"chave@example.com"_qs, u"10"_qs)});
     EXPECT_TRUE(r.enviado);
     EXPECT_TRUE(base.marcado);
     EXPECT_EQ(arquivos(), QStringList{u"PG171200.REM"_qs});
     EXPECT_EQ(r.arquivo, pasta.path() + u"/PG171200.REM"_qs);
+}
+
+RegistroDados Tributo(std::initializer_list<std::pair<QString, QString>> valores)
+{
+    RegistroDados item{{u"TIPO"_qs, u"D"_qs},
+                       {u"FINALIDADE_DOC"_qs, u"22"_qs},
+                       {u"VALOR_TOTAL"_qs, u"1800"_qs},
+                       {u"NOME_CONTRIBUINTE"_qs, u"Valtrino Alimentos"_qs},
+                       {u"TIPO_CONTRIBUINTE"_qs, u"2"_qs},
+                       {u"ID_CONTRIBUINTE"_qs, u"11.222.333/0001-81"_qs},
+                       {u"DATA_VENCIMENTO_ORIGINAL"_qs, u"2026-12-21"_qs},
+                       {u"DATA_VENCIMENTO_SEM_FORMATO"_qs, u"2026-12-21"_qs},
+                       {u"ENDERECO_FORNECEDOR"_qs, u"Rua Sete, 7"_qs},
+                       {u"BAIRRO_FORNECEDOR"_qs, u"Centro"_qs},
+                       {u"CIDADE_FORNECEDOR"_qs, u"Santos"_qs},
+                       {u"CEP_FORNECEDOR"_qs, u"11010-000"_qs},
+                       {u"UF_FORNECEDOR"_qs, u"SP"_qs},
+                       {u"FONE_FORNECEDOR"_qs, u"(11) 3232-4455"_qs}};
+    for (const auto &[coluna, valor] : valores)
+        item.set(coluna, valor);
+    return item;
+}
+
+TEST_F(RunItau, GareAndVehicleTaxAsLaidByHand)
+{
+    const ResultadoRemessa r = envia(
+        {Tributo({{u"SEQUENCIAL_ITEM_PAGAMENTO"_qs, u"31"_qs}, {u"MODALIDADE_PAGAMENTO"_qs, u"22"_qs},
+                  {u"VALOR_BRUTO"_qs, u"1000"_qs}, {u"DIAS_ATRASO"_qs, u"2"_qs}, {u"MULTA"_qs, u"20"_qs},
+                  {u"VALOR_MORA"_qs, u"5"_qs}, {u"VALOR_HONORARIO"_qs, u"3.5"_qs},
+                  {u"CODIGO_RECEITA_TRIBUTO"_qs, u"0462"_qs}, {u"INSCRICAO_ESTADUAL_TRIBUTO"_qs, u"123.456.789.110"_qs},
+                  {u"EXERCICIO"_qs, u"112026"_qs}}),
+         Tributo({{u"SEQUENCIAL_ITEM_PAGAMENTO"_qs, u"32"_qs}, {u"MODALIDADE_PAGAMENTO"_qs, u"25"_qs},
+                  {u"VALOR_BRUTO"_qs, u"800"_qs}, {u"DESCONTO"_qs, u"40"_qs}, {u"DATA_DESCONTO1"_qs, u"2026-12-21"_qs},
+                  {u"EXERCICIO"_qs, u"2026"_qs}, {u"RENAVAM"_qs, u"00123456789"_qs},
+                  {u"UNIDADE_FEDERATIVA"_qs, u"SP"_qs}, {u"CODIGO_MUNICIPIO"_qs, u"3550308"_qs},
+                  {u"PLACA"_qs, u"ABC1234"_qs}, {u"NUMERO_PARCELA_NOTIFICACAO"_qs, u"1"_qs}})});
+    EXPECT_TRUE(r.enviado) << r.falhas.join(u'\n').toStdString();
+    const QByteArray obtido = LeArquivo(r.arquivo);
+    const QByteArray esperado = LeArquivo(QStringLiteral(VALTRINO_TEST_DATA "/itau_tributos.REM"));
+    EXPECT_TRUE(obtido == esperado) << PrimeiraDiferenca(obtido, esperado).toStdString();
+    EXPECT_EQ(leitor::Confere(obtido, leitor::Banco::Itau), QStringList());
 }
 
 } // namespace
