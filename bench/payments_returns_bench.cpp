@@ -1,0 +1,192 @@
+// A FEBRABAN CNAB 240 payment return of 15,000 details (segments A, one
+// batch) read into the host's result dataset through the export's routine:
+// file, records, one prepared item look-up per detail, rows posted into the
+// host window's in-memory table. Beside it, the same file read with the
+// look-ups answered in memory (the reading's own cost) and the 15,000
+// prepared look-ups alone (the database's share).
+//
+//     scripts/pg.sh start && eval "$(scripts/pg.sh env)"
+//     build/bench/bench_payments_returns --benchmark_min_time=2
+//
+// The batch lives in a database of its own made from the template (dropped
+// and made again at each run).
+
+#include "host/ReturnWindow.h"
+#include "payments/returns/ReturnDatabase.h"
+#include "platform/db/Database.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr int Detalhes = 15000;
+const char *const Banco = "bench_retorno";
+
+void Executa(PGconn *c, const std::string &sql)
+{
+    PGresult *r = PQexec(c, sql.c_str());
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+    const std::string erro = PQresultErrorMessage(r);
+    PQclear(r);
+    if (!ok)
+        throw std::runtime_error(erro);
+}
+
+std::string Conexao(const char *banco)
+{
+    const char *host = std::getenv("VALTRINO_PGHOST");
+    const char *port = std::getenv("VALTRINO_PGPORT");
+    if (!host || !port)
+        throw std::runtime_error("start the cluster and load its settings: scripts/pg.sh start && eval \"$(scripts/pg.sh env)\"");
+    return std::string("host='") + host + "' port=" + port + " user=postgres dbname=" + banco;
+}
+
+// Batch 9101 of the Caixa account: 15,000 items 200001-215000 paying titles of the same numbers.
+Database &Base()
+{
+    static Database *db = [] {
+        PGconn *admin = PQconnectdb(Conexao("postgres").c_str());
+        Executa(admin, std::string("DROP DATABASE IF EXISTS ") + Banco + " WITH (FORCE)");
+        Executa(admin, std::string("CREATE DATABASE ") + Banco + " TEMPLATE valtrino_template");
+        PQfinish(admin);
+        PGconn *c = PQconnectdb(Conexao(Banco).c_str());
+        Executa(c, R"(
+            INSERT INTO kavro_fin.pagamento_eletronico (sequencial_pagamento, codigo_empresa, sequencial_conta_corrente,
+                numero_pagamento, data_pagamento, situacao)
+            VALUES (9101, 1, 2, 91, '2026-12-21', 'E');
+            INSERT INTO kavro_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_fornecedor, numero_titulo,
+                data_vencimento_original, valor_titulo)
+            SELECT 200000 + g, 1, 10, 'NF-' || g, date '2026-12-21', 10 + g * 0.01 FROM generate_series(1, 15000) g;
+            INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco,
+                modalidade_pagamento, finalidade_doc)
+            SELECT 200000 + g, 200000 + g, 104, '01', '20' FROM generate_series(1, 15000) g;
+            INSERT INTO kavro_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento,
+                sequencial_titulo_pagar, id_titulo_pagar_modalidade)
+            SELECT 200000 + g, 9101, 200000 + g, 200000 + g FROM generate_series(1, 15000) g;
+            ANALYZE;)");
+        PQfinish(c);
+        auto *d = new Database(QStringLiteral("Data_Base"));
+        const QString host = QString::fromLocal8Bit(std::getenv("VALTRINO_PGHOST"));
+        const QString port = QString::fromLocal8Bit(std::getenv("VALTRINO_PGPORT"));
+        d->SetParams({QStringLiteral("SERVER NAME=%1:%2/%3").arg(host, port, QString::fromLatin1(Banco)),
+                      QStringLiteral("USER NAME=postgres")});
+        d->Open();
+        return d;
+    }();
+    return *db;
+}
+
+QString Campo(QString linha, int posicao, const QString &valor)
+{
+    return linha.replace(posicao - 1, valor.size(), valor);
+}
+
+// The return file: header, batch header, 15,000 segments A, trailers.
+const QString &Arquivo()
+{
+    static QTemporaryDir pasta;
+    static const QString caminho = [] {
+        const QString nome = pasta.filePath(QStringLiteral("retorno.ret"));
+        QFile f(nome);
+        if (!f.open(QIODevice::WriteOnly))
+            throw std::runtime_error("cannot write the return file");
+        const QString branco(240, u' ');
+        auto escreve = [&f](const QString &linha) { f.write(linha.toLatin1() + "\r\n"); };
+        escreve(Campo(Campo(Campo(branco, 1, "1040000"), 8, "0"), 143, "2"));
+        escreve(Campo(Campo(Campo(branco, 1, "1040001"), 8, "1C20"), 12, "01"));
+        for (int i = 1; i <= Detalhes; ++i) {
+            QString a = Campo(branco, 1, QStringLiteral("10400013%1A000").arg(i, 5, 10, QLatin1Char('0')));
+            a = Campo(a, 21, QStringLiteral("341015001000000023456 7DISTRIBUIDORA AURORA LTDA"));
+            a = Campo(a, 74, QStringLiteral("%1").arg(200000 + i, 20, 10, QLatin1Char('0')));
+            a = Campo(a, 94, QStringLiteral("21122026BRL000000000000000%1").arg(1000 + i, 15, 10, QLatin1Char('0')));
+            a = Campo(a, 155, QStringLiteral("21122026%1").arg(1000 + i, 15, 10, QLatin1Char('0')));
+            a = Campo(a, 231, i % 10 ? QStringLiteral("00") : QStringLiteral("AG"));
+            escreve(a);
+        }
+        escreve(Campo(Campo(branco, 1, "1040001"), 8, "5"));
+        escreve(Campo(Campo(branco, 1, "1049999"), 8, "9"));
+        return nome;
+    }();
+    return caminho;
+}
+
+const ReturnReaderEntry &Febraban()
+{
+    return *FindReturnReader(QStringLiteral("ex_processar_retorno_cnab240"));
+}
+
+// Every item of the batch found, as the database would answer.
+struct Memoria : ReturnLookups {
+    std::optional<ReturnMatch> item(const QString &n) override { return ReturnMatch{n.toLongLong(), n.toLongLong(), {}}; }
+    std::optional<ReturnMatch> transfer(const QString &) override { return std::nullopt; }
+    std::optional<ReturnMatch> trackingCode(const QString &) override { return std::nullopt; }
+};
+
+void Confere(benchmark::State &state, ReturnWindow &janela)
+{
+    if (janela.Q_Retorno.RecordCount() != Detalhes)
+        state.SkipWithError("wrong row count");
+}
+
+void BM_RetornoNoConjuntoDoHospedeiro(benchmark::State &state)
+{
+    ReturnWindow janela(Base().Handle(), nullptr);
+    janela.Edit2->setText(Arquivo());
+    for (auto _ : state) {
+        ProcessarRetorno(Febraban(), Base(), janela);
+        Confere(state, janela);
+    }
+    state.counters["detalhes/s"] = benchmark::Counter(double(state.iterations()) * Detalhes, benchmark::Counter::kIsRate);
+}
+
+void BM_LeituraSemBanco(benchmark::State &state)
+{
+    ReturnWindow janela(Base().Handle(), nullptr);
+    janela.Edit2->setText(Arquivo());
+    for (auto _ : state) {
+        Memoria consultas;
+        ReturnContext contexto{janela, consultas};
+        Febraban().read(contexto);
+        Confere(state, janela);
+    }
+    state.counters["detalhes/s"] = benchmark::Counter(double(state.iterations()) * Detalhes, benchmark::Counter::kIsRate);
+}
+
+void BM_ConsultasPreparadas(benchmark::State &state)
+{
+    for (auto _ : state) {
+        ReturnDatabaseLookups consultas(Base(), Febraban().statements);
+        int achados = 0;
+        for (int i = 1; i <= Detalhes; ++i)
+            achados += consultas.item(QString::number(200000 + i)).has_value();
+        if (achados != Detalhes)
+            state.SkipWithError("items not found");
+    }
+    state.counters["consultas/s"] = benchmark::Counter(double(state.iterations()) * Detalhes, benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_RetornoNoConjuntoDoHospedeiro)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LeituraSemBanco)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ConsultasPreparadas)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
