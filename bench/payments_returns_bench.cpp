@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include "bench/BenchDatabase.h"
+
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
@@ -32,35 +34,10 @@ namespace {
 constexpr int Detalhes = 15000;
 const char *const Banco = "bench_retorno";
 
-void Executa(PGconn *c, const std::string &sql)
-{
-    PGresult *r = PQexec(c, sql.c_str());
-    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
-    const std::string erro = PQresultErrorMessage(r);
-    PQclear(r);
-    if (!ok)
-        throw std::runtime_error(erro);
-}
-
-std::string Conexao(const char *banco)
-{
-    const char *host = std::getenv("VALTRINO_PGHOST");
-    const char *port = std::getenv("VALTRINO_PGPORT");
-    if (!host || !port)
-        throw std::runtime_error("start the cluster and load its settings: scripts/pg.sh start && eval \"$(scripts/pg.sh env)\"");
-    return std::string("host='") + host + "' port=" + port + " user=postgres dbname=" + banco;
-}
-
 // Batch 9101 of the Caixa account: 15,000 items 200001-215000 paying titles of the same numbers.
 Database &Base()
 {
-    static Database *db = [] {
-        PGconn *admin = PQconnectdb(Conexao("postgres").c_str());
-        Executa(admin, std::string("DROP DATABASE IF EXISTS ") + Banco + " WITH (FORCE)");
-        Executa(admin, std::string("CREATE DATABASE ") + Banco + " TEMPLATE valtrino_template");
-        PQfinish(admin);
-        PGconn *c = PQconnectdb(Conexao(Banco).c_str());
-        Executa(c, R"(
+    static Database *db = bench::CriaBase(Banco, R"(
             INSERT INTO kavro_fin.pagamento_eletronico (sequencial_pagamento, codigo_empresa, sequencial_conta_corrente,
                 numero_pagamento, data_pagamento, situacao)
             VALUES (9101, 1, 2, 91, '2026-12-21', 'E');
@@ -72,17 +49,7 @@ Database &Base()
             SELECT 200000 + g, 200000 + g, 104, '01', '20' FROM generate_series(1, 15000) g;
             INSERT INTO kavro_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento,
                 sequencial_titulo_pagar, id_titulo_pagar_modalidade)
-            SELECT 200000 + g, 9101, 200000 + g, 200000 + g FROM generate_series(1, 15000) g;
-            ANALYZE;)");
-        PQfinish(c);
-        auto *d = new Database(QStringLiteral("Data_Base"));
-        const QString host = QString::fromLocal8Bit(std::getenv("VALTRINO_PGHOST"));
-        const QString port = QString::fromLocal8Bit(std::getenv("VALTRINO_PGPORT"));
-        d->SetParams({QStringLiteral("SERVER NAME=%1:%2/%3").arg(host, port, QString::fromLatin1(Banco)),
-                      QStringLiteral("USER NAME=postgres")});
-        d->Open();
-        return d;
-    }();
+            SELECT 200000 + g, 9101, 200000 + g, 200000 + g FROM generate_series(1, 15000) g;)");
     return *db;
 }
 

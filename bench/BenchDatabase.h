@@ -1,0 +1,58 @@
+#pragma once
+
+// A database of a benchmark's own, made from the template at each run (the old
+// one dropped first) and filled by the benchmark's statements; the platform's
+// Database "Data_Base" connected to it as the administrator. Needs the cluster:
+//     scripts/pg.sh start && eval "$(scripts/pg.sh env)"
+
+#include "platform/db/Database.h"
+
+#include <QString>
+
+#include <libpq-fe.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+namespace bench {
+
+inline void Executa(PGconn *c, const std::string &sql)
+{
+    PGresult *r = PQexec(c, sql.c_str());
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+    const std::string erro = r ? PQresultErrorMessage(r) : PQerrorMessage(c);
+    PQclear(r);
+    if (!ok)
+        throw std::runtime_error(erro);
+}
+
+inline std::string Conexao(const std::string &banco)
+{
+    const char *host = std::getenv("VALTRINO_PGHOST");
+    const char *port = std::getenv("VALTRINO_PGPORT");
+    if (!host || !port)
+        throw std::runtime_error(
+            "start the cluster and load its settings: scripts/pg.sh start && eval \"$(scripts/pg.sh env)\"");
+    return std::string("host='") + host + "' port=" + port + " user=postgres dbname=" + banco;
+}
+
+inline Database *CriaBase(const std::string &banco, const std::string &preparo)
+{
+    PGconn *admin = PQconnectdb(Conexao("postgres").c_str());
+    Executa(admin, "DROP DATABASE IF EXISTS " + banco + " WITH (FORCE)");
+    Executa(admin, "CREATE DATABASE " + banco + " TEMPLATE valtrino_template");
+    PQfinish(admin);
+    PGconn *c = PQconnectdb(Conexao(banco).c_str());
+    Executa(c, preparo + "; ANALYZE;");
+    PQfinish(c);
+    auto *d = new Database(QStringLiteral("Data_Base"));
+    const QString host = QString::fromLocal8Bit(std::getenv("VALTRINO_PGHOST"));
+    const QString port = QString::fromLocal8Bit(std::getenv("VALTRINO_PGPORT"));
+    d->SetParams({QStringLiteral("SERVER NAME=%1:%2/%3").arg(host, port, QString::fromStdString(banco)),
+                  QStringLiteral("USER NAME=postgres")});
+    d->Open();
+    return d;
+}
+
+} // namespace bench
