@@ -2,6 +2,7 @@
 
 #include "foundation/forms/Direitos.h"
 #include "foundation/U_KAVRO.h"
+#include "foundation/reports/U_Listagem.h"
 #include "foundation/forms/OrdenacaoSQL.h"
 
 #include "platform/types/Exception.h"
@@ -88,8 +89,8 @@ void TF_EntryGridBase::B_FiltroClick(QObject *) {}
 
 void TF_EntryGridBase::B_PrintClick(QObject *)
 {
-    if (Grid && ImprimeListagem)
-        ImprimeListagem(*this);
+    if (Grid)
+        ImprimeListagemGrade(GeracaoListagem(), TituloListagem() + Caption(), *Grid);
 }
 
 void TF_EntryGridBase::LeDireitos()

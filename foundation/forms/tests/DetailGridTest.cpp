@@ -224,6 +224,22 @@ TEST_F(DetailGridTest, CloseQuestionAnswers)
     }
 }
 
+TEST_F(DetailGridTest, ViewingGivesEachSaveButtonItsOwnStateBack)
+{
+    F->B_Novo->SetEnabled(false);
+    bool desligados = false;
+    ScopedModalHook hook([&](ModalRequest &) {
+        desligados = !F->B_Grava->Enabled() && !F->Grava1->Enabled() && !F->Novo1->Enabled();
+        EXPECT_EQ(Q->State(), DataSetState::Browse);
+        return ModalResult::Cancel;
+    });
+    F->ConsultaRegistro(Q.get());
+    EXPECT_TRUE(desligados);
+    EXPECT_FALSE(F->B_Novo->Enabled());
+    EXPECT_TRUE(F->B_Grava->Enabled());
+    EXPECT_TRUE(F->Grava1->Enabled());
+}
+
 TEST_F(DetailGridTest, SampleWindowPicture)
 {
     bool gravou = false;

@@ -163,6 +163,25 @@ TEST_F(EntryGridTest, ListOpensItsDetailToChangeAndDelete)
     f->Free();
 }
 
+TEST_F(EntryGridTest, PrintPreviewsTheGridListingOnlyWhenThereIsAGrid)
+{
+    auto *f = Form::CreateForm<TF_Exemplo_Lista>(nullptr);
+    f->Show();
+    QStringList janelas;
+    ScopedModalHook hook([&](ModalRequest &r) {
+        janelas << (r.kind == ModalRequest::Kind::Window ? r.caption : r.text);
+        return ModalResult::Cancel;
+    });
+    QTest::keyClick(f->DBGrid1->View(), Qt::Key_P, Qt::ControlModifier); // Imprime1
+    EXPECT_EQ(janelas.size(), 1);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join("\n").toStdString();
+    f->Grid = nullptr;
+    f->B_Print->Click();
+    EXPECT_EQ(janelas.size(), 1);
+    f->Close();
+    f->Free();
+}
+
 TEST_F(EntryGridTest, RowRefreshShowsTheDatabaseValuesWithoutPendingChanges)
 {
     auto *g = Form::CreateForm<Lista2>(nullptr);
