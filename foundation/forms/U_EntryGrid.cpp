@@ -2,7 +2,6 @@
 
 #include "foundation/forms/Direitos.h"
 #include "foundation/U_KAVRO.h"
-#include "foundation/reports/U_Listagem.h"
 #include "foundation/forms/OrdenacaoSQL.h"
 
 #include "platform/types/Exception.h"
@@ -89,8 +88,12 @@ void TF_EntryGridBase::B_FiltroClick(QObject *) {}
 
 void TF_EntryGridBase::B_PrintClick(QObject *)
 {
-    if (Grid)
-        ImprimeListagemGrade(GeracaoListagem(), TituloListagem() + Caption(), *Grid);
+    if (!Grid)
+        return;
+    if (ImprimeListagem)
+        ImprimeListagem(*this);
+    else if (ImprimeListagemPadrao)
+        ImprimeListagemPadrao(*this);
 }
 
 void TF_EntryGridBase::LeDireitos()

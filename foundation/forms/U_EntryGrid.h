@@ -54,13 +54,15 @@ public:
     virtual void B_AlteraClick(QObject *Sender);
     virtual void B_ExcluiClick(QObject *Sender);
     virtual void B_FiltroClick(QObject *Sender);
-    // The listing of the grid's columns, previewed (nothing without Grid).
+    // The listing of the grid's columns, previewed (nothing without Grid):
+    // the window's ImprimeListagem, else the library's ImprimeListagemPadrao
+    // (the report bases' ImprimeListagemDaLista, set at start-up).
     virtual void B_PrintClick(QObject *Sender);
+    std::function<void(TF_EntryGridBase &Lista)> ImprimeListagem;
+    static inline std::function<void(TF_EntryGridBase &Lista)> ImprimeListagemPadrao;
 
 protected:
     void LeDireitos();
-    virtual int GeracaoListagem() const = 0;
-    virtual QString TituloListagem() const = 0;
     // Menu items take the enabled state of their buttons.
     void SincronizaMenu();
 };
@@ -88,12 +90,6 @@ public:
     void AtualizaValueFields(const QString &pChaveUnica);
 
     void SetMaintableFiltro(Query *Query) { MainTableFiltro = Query; }
-
-protected:
-    int GeracaoListagem() const override { return 1; }
-    QString TituloListagem() const override { return QStringLiteral("Listagem "); }
-
-public:
     QString GetCriterioFiltro() const { return ULTIMO_CRITERIO_Filtro; }
     QString GetSQLPrincipal() const { return SQL_INICIAL_Filtro; }
 };
@@ -119,10 +115,6 @@ public:
     // Gives MainTable the list's query; its open, post and delete events
     // then keep the buttons in step.
     void SetMainTable(Query *Query);
-
-protected:
-    int GeracaoListagem() const override { return 5; }
-    QString TituloListagem() const override { return siLang_F_EntryGrid5->GetText(QStringLiteral("IDS_0")); }
 };
 
 // The ascending title sort of the first-generation lists (attached to a

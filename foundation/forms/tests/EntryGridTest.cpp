@@ -2,6 +2,7 @@
 #include "Exemplo.h"
 
 #include "foundation/U_KAVRO.h"
+#include "foundation/reports/U_Listagem.h"
 
 #include <QTest>
 
@@ -165,6 +166,7 @@ TEST_F(EntryGridTest, ListOpensItsDetailToChangeAndDelete)
 
 TEST_F(EntryGridTest, PrintPreviewsTheGridListingOnlyWhenThereIsAGrid)
 {
+    TF_EntryGridBase::ImprimeListagemPadrao = ImprimeListagemDaLista;
     auto *f = Form::CreateForm<TF_Exemplo_Lista>(nullptr);
     f->Show();
     QStringList janelas;
