@@ -88,12 +88,10 @@ void TF_EntryGridBase::B_FiltroClick(QObject *) {}
 
 void TF_EntryGridBase::B_PrintClick(QObject *)
 {
-    if (!Grid)
+    if (!Grid || !ListagemDaGrade)
         return;
-    if (ImprimeListagem)
-        ImprimeListagem(*this);
-    else if (ImprimeListagemPadrao)
-        ImprimeListagemPadrao(*this);
+    const auto [geracao, titulo] = Listagem();
+    ListagemDaGrade(geracao, titulo + Caption(), *Grid);
 }
 
 void TF_EntryGridBase::LeDireitos()

@@ -54,15 +54,17 @@ public:
     virtual void B_AlteraClick(QObject *Sender);
     virtual void B_ExcluiClick(QObject *Sender);
     virtual void B_FiltroClick(QObject *Sender);
-    // The listing of the grid's columns, previewed (nothing without Grid):
-    // the window's ImprimeListagem, else the library's ImprimeListagemPadrao
-    // (the report bases' ImprimeListagemDaLista, set at start-up).
+    // The listing of the grid's columns, previewed (nothing without Grid).
     virtual void B_PrintClick(QObject *Sender);
-    std::function<void(TF_EntryGridBase &Lista)> ImprimeListagem;
-    static inline std::function<void(TF_EntryGridBase &Lista)> ImprimeListagemPadrao;
+    // How a grid's listing is printed: the report bases' ImprimeListagemGrade,
+    // set by the library's start-up (the report bases are built on these
+    // windows, so the list cannot call them directly).
+    static inline std::function<void(int Geracao, const QString &Titulo, DBGrid &Grid)> ListagemDaGrade;
 
 protected:
     void LeDireitos();
+    // Generation and title prefix of the printed listing.
+    virtual std::pair<int, QString> Listagem() const = 0;
     // Menu items take the enabled state of their buttons.
     void SincronizaMenu();
 };
@@ -90,6 +92,9 @@ public:
     void AtualizaValueFields(const QString &pChaveUnica);
 
     void SetMaintableFiltro(Query *Query) { MainTableFiltro = Query; }
+
+protected:
+    std::pair<int, QString> Listagem() const override { return {1, QStringLiteral("Listagem ")}; }
     QString GetCriterioFiltro() const { return ULTIMO_CRITERIO_Filtro; }
     QString GetSQLPrincipal() const { return SQL_INICIAL_Filtro; }
 };
@@ -115,6 +120,12 @@ public:
     // Gives MainTable the list's query; its open, post and delete events
     // then keep the buttons in step.
     void SetMainTable(Query *Query);
+
+protected:
+    std::pair<int, QString> Listagem() const override
+    {
+        return {5, siLang_F_EntryGrid5->GetText(QStringLiteral("IDS_0"))};
+    }
 };
 
 // The ascending title sort of the first-generation lists (attached to a

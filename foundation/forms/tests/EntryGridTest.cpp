@@ -3,6 +3,7 @@
 
 #include "foundation/U_KAVRO.h"
 #include "foundation/reports/U_Listagem.h"
+#include "platform/report/ReportPreview.h"
 
 #include <QTest>
 
@@ -166,16 +167,19 @@ TEST_F(EntryGridTest, ListOpensItsDetailToChangeAndDelete)
 
 TEST_F(EntryGridTest, PrintPreviewsTheGridListingOnlyWhenThereIsAGrid)
 {
-    TF_EntryGridBase::ImprimeListagemPadrao = ImprimeListagemDaLista;
+    TF_EntryGridBase::ListagemDaGrade = [](int g, const QString &t, DBGrid &d) { ImprimeListagemGrade(g, t, d); };
     auto *f = Form::CreateForm<TF_Exemplo_Lista>(nullptr);
     f->Show();
     QStringList janelas;
     ScopedModalHook hook([&](ModalRequest &r) {
-        janelas << (r.kind == ModalRequest::Kind::Window ? r.caption : r.text);
+        if (auto *preview = dynamic_cast<ReportPreview *>(r.window))
+            janelas << preview->viewer()->report()->page(0).texts().value(0);
+        else
+            janelas << r.text;
         return ModalResult::Cancel;
     });
     QTest::keyClick(f->DBGrid1->View(), Qt::Key_P, Qt::ControlModifier); // Imprime1
-    EXPECT_EQ(janelas.size(), 1);
+    EXPECT_EQ(janelas, QStringList{"Listagem Cadastros de Exemplo"});
     EXPECT_TRUE(erros.isEmpty()) << erros.join("\n").toStdString();
     f->Grid = nullptr;
     f->B_Print->Click();
