@@ -1,5 +1,8 @@
 // Bar code plus digitable line for a stream of varied titles of every
-// registered bank, on one core.
+// registered bank, on one core. The stream cycles over ten titles per bank with
+// different agencies, accounts, portfolios, nosso números, due dates and
+// amounts; like the batch boleto window, which refills one title object per
+// receivable, the titles' data stays in the core's cache.
 #include "boleto/engine/bolCobranca.h"
 
 #include <benchmark/benchmark.h>
@@ -14,7 +17,7 @@ std::vector<std::unique_ptr<TbolTitulo>> titulos()
 {
     std::vector<std::unique_ptr<TbolTitulo>> lista;
     const auto bancos = BancosRegistrados();
-    for (int i = 0; i < 4096; ++i) {
+    for (int i = 0; i < int(bancos.size()) * 10; ++i) {
         auto t = std::make_unique<TbolTitulo>();
         TbolContaBancaria &c = t->Cedente.ContaBancaria;
         c.Banco.SetCodigo(QString::fromLatin1(bancos[size_t(i) % bancos.size()].Codigo));

@@ -7,20 +7,25 @@
 namespace
 {
 
-// The account's bank code fitted to three digits ("000" when empty).
-QString codigoBanco(const TbolTitulo &t)
+// The account's bank code fitted to three digits ("000" when empty): the
+// stored code itself when it is already fitted, else the fitted copy kept in
+// AAjustado.
+QStringView codigoBanco(const TbolTitulo &t, QString &AAjustado)
 {
     const QString &codigo = t.Cedente.ContaBancaria.Banco.Codigo();
-    return codigo.size() == 3 ? codigo : QString(F(codigo, 3));
+    if (codigo.size() == 3)
+        return codigo;
+    AAjustado = F(codigo, 3);
+    return AAjustado;
 }
 
 // The plug-in of the title's bank; the caller's message when none serves it.
-const TbolBancoPlugin &pluginDoTitulo(const TbolTitulo &t, QString &codigo)
+const TbolBancoPlugin &pluginDoTitulo(QStringView codigo)
 {
-    codigo = codigoBanco(t);
     const TbolBancoPlugin *p = FindBanco(codigo);
     if (!p)
-        throw Exception(QStringLiteral("Os boletos para o banco %1 não estão disponíveis").arg(codigo));
+        throw Exception(
+            QStringLiteral("Os boletos para o banco %1 não estão disponíveis").arg(codigo.toString()));
     return *p;
 }
 
@@ -160,8 +165,9 @@ void TbolTitulo::Assign(const TbolTitulo &ATitulo)
 
 TbolCobCodBar TbolTitulo::CodigoBarra()
 {
-    QString banco;
-    const TbolBancoPlugin &plugin = pluginDoTitulo(*this, banco);
+    QString ajustado;
+    const QStringView banco = codigoBanco(*this, ajustado);
+    const TbolBancoPlugin &plugin = pluginDoTitulo(banco);
 
     const int fator = FatorVencimentoNumero(DataVencimento);
     const std::int64_t centavos = ValorDocumento.toCents();
@@ -174,7 +180,7 @@ TbolCobCodBar TbolTitulo::CodigoBarra()
     if (campoLivre.size() != 25)
         throw Exception(QStringLiteral("O campo livre do código de barras do banco %1 tem %2 posições em vez "
                                        "de 25: confira agência, conta e códigos do cedente.")
-                            .arg(banco)
+                            .arg(banco.toString())
                             .arg(campoLivre.size()));
     ChaveASBACE = banco == u"021" ? campoLivre : QString();
 
@@ -209,11 +215,8 @@ TbolCobCodBar TbolTitulo::CodigoBarra()
 
 QString TbolTitulo::CalcularDigitoNossoNumero() const
 {
-    const QString codigo = codigoBanco(*this);
-    const TbolBancoPlugin *p = FindBanco(codigo);
-    if (!p)
-        throw Exception(QStringLiteral("Os boletos para o banco %1 não estão disponíveis").arg(codigo));
-    return p->CalcularDigitoNossoNumero(*this);
+    QString ajustado;
+    return pluginDoTitulo(codigoBanco(*this, ajustado)).CalcularDigitoNossoNumero(*this);
 }
 
 QString TbolTitulo::ModuloHsbc(const QString &Valor1, const QString &Valor2, const QString &Valor3) const

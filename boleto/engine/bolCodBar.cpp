@@ -56,7 +56,9 @@ QString TbolCobCodBar::LinhaDigitavel() const
     // Fields of the 44 positions: bank and currency with the start of the free
     // field, the rest of the free field in two parts, the general digit, and
     // the factor with the amount.
-    const QString c = Codigo.size() == 44 ? Codigo : Codigo.leftJustified(44, u' ', true);
+    // A code of another length is read blank-filled, so its digits fail with the conversion error.
+    const QString ajustado = Codigo.size() == 44 ? QString() : Codigo.leftJustified(44, u' ', true);
+    const QString &c = Codigo.size() == 44 ? Codigo : ajustado;
     const QStringView v(c);
     QChar linha[54];
     QChar *out = linha;

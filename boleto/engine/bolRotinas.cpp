@@ -102,11 +102,8 @@ const CheckDigit &Sicoob()
     return c;
 }
 
-const DateTime &InicioFator()
-{
-    static const DateTime d = DateTime::fromDate(1997, 10, 7);
-    return d;
-}
+// 07/10/1997, day 0 of the due-date factor (days from 30/12/1899).
+const double InicioFator = double(DaysFromCivil(1997, 10, 7));
 
 QString dataTexto(const DateTime &d)
 {
@@ -240,7 +237,7 @@ int FatorVencimentoNumero(const DateTime &ADataVencimento)
     if (ADataVencimento.isZero())
         throw Exception(
             QStringLiteral("O título não tem data de vencimento: o código de barras não pode ser gerado."));
-    const double dias = std::floor(ADataVencimento.value()) - InicioFator().value();
+    const double dias = std::floor(ADataVencimento.value()) - InicioFator;
     if (dias < 0)
         throw Exception(QStringLiteral("A data de vencimento %1 é anterior a 07/10/1997, início do fator de "
                                        "vencimento: o código de barras não pode ser gerado.")
