@@ -4,6 +4,7 @@
 #include "host/HostLibrary.h"
 #include "payments/returns/ReturnDatabase.h"
 #include "platform/db/Database.h"
+#include "platform/db/Query.h"
 #include "platform/types/Exception.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
@@ -92,6 +94,12 @@ QString fieldText(const Field &f)
     }
 }
 
+// The description of an occurrence code of the bank that sent the file.
+constexpr const char *OcorrenciaRetornoSql = R"(SELECT descricao
+  FROM KAVRO_FIN.OCORRENCIA_RETORNO
+ WHERE codigo_banco = :codigo_banco
+   AND digito_bancario = :digito_bancario)";
+
 } // namespace
 
 ReturnWindow::ReturnWindow(pg_conn *connection, ReturnExportProc exportProc, QWidget *parent)
@@ -100,6 +108,8 @@ ReturnWindow::ReturnWindow(pg_conn *connection, ReturnExportProc exportProc, QWi
     setWindowTitle(QStringLiteral("Processar Retorno"));
     database_->Adopt(connection);
     localiza_ = std::make_unique<LocalizaPagamento>(*database_);
+    ocorrencia_ = std::make_unique<Query>(*database_);
+    ocorrencia_->SQL->SetText(QString::fromUtf8(OcorrenciaRetornoSql));
     for (const Column &c : Columns)
         Q_Retorno.AddField(QString::fromLatin1(c.name), c.type, c.size);
     Q_Retorno.CreateDataSet();
@@ -125,6 +135,9 @@ ReturnWindow::ReturnWindow(pg_conn *connection, ReturnExportProc exportProc, QWi
     grid_->setHorizontalHeaderLabels(headers);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(grid_);
+    ocorrencias_ = new QListWidget(this);
+    ocorrencias_->setMaximumHeight(110);
+    layout->addWidget(ocorrencias_);
     b_processa = new QPushButton(QStringLiteral("&Processa Retorno"), this);
     b_processa->setEnabled(false);
     layout->addWidget(b_processa, 0, Qt::AlignRight);
@@ -132,10 +145,13 @@ ReturnWindow::ReturnWindow(pg_conn *connection, ReturnExportProc exportProc, QWi
 
     connect(escolhe, &QPushButton::clicked, this, &ReturnWindow::escolheArquivo);
     connect(ler, &QPushButton::clicked, this, &ReturnWindow::lerRetorno);
+    connect(grid_, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int, int) { mostraOcorrencias(row); });
 }
 
 ReturnWindow::~ReturnWindow()
 {
+    ocorrencia_.reset();
     localiza_.reset();
     database_->Detach();
 }
@@ -254,6 +270,34 @@ void ReturnWindow::mostraRetorno()
             grid_->setItem(row, c, new QTableWidgetItem(fieldText(Q_Retorno.Fields(c))));
     Q_Retorno.First();
     grid_->resizeColumnsToContents();
+    if (grid_->rowCount() > 0)
+        grid_->setCurrentCell(0, 0);
+    else
+        ocorrencias_->clear();
+}
+
+void ReturnWindow::mostraOcorrencias(int row)
+{
+    ocorrencias_->clear();
+    if (row < 0)
+        return;
+    Q_Retorno.SetRecNo(row + 1);
+    const Field &banco = Q_Retorno.FieldByName(QStringLiteral("CODIGO_BANCO"));
+    for (int i = 1; i <= 5; ++i) {
+        const Field &codigo = Q_Retorno.FieldByName(QStringLiteral("IR%1").arg(i));
+        if (codigo.IsNull())
+            continue;
+        QString descricao;
+        if (!banco.IsNull()) {
+            ocorrencia_->Close();
+            ocorrencia_->ParamByName(QStringLiteral("codigo_banco")).SetAsLargeInt(banco.AsLargeInt());
+            ocorrencia_->ParamByName(QStringLiteral("digito_bancario")).SetAsString(codigo.AsString());
+            ocorrencia_->Open();
+            if (!ocorrencia_->IsEmpty())
+                descricao = ocorrencia_->Fields(0).AsString();
+        }
+        ocorrencias_->addItem(descricao.isEmpty() ? codigo.AsString() : codigo.AsString() + QStringLiteral(" - ") + descricao);
+    }
 }
 
 QString runReturnExport(const HostExportCall &call)

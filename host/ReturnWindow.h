@@ -10,6 +10,8 @@
 class Database;
 class LocalizaPagamento;
 class QLabel;
+class QListWidget;
+class Query;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -19,8 +21,9 @@ struct pg_conn;
 // return file (Edit2) and has one of the return exports read it; the window
 // shows the result dataset Q_Retorno (an in-memory table with the host's
 // columns and widths), the caption Label8 and the "Processa Retorno" button,
-// which the reading enables or not. Q_LocalizaPagamento runs on the host's
-// own connection. What the host does with the rows afterwards is outside the
+// which the reading enables or not, and, for the current row, the descriptions
+// of its occurrence codes. Q_LocalizaPagamento runs on the host's own
+// connection. What the host does with the rows afterwards is outside the
 // libraries and is not done here.
 class ReturnWindow : public QDialog, public TF_Processar_Retorno
 {
@@ -56,11 +59,14 @@ private:
     void lerRetorno();
     void escolheArquivo();
     void mostraRetorno();
+    void mostraOcorrencias(int row);
 
     std::unique_ptr<Database> database_;
     std::unique_ptr<LocalizaPagamento> localiza_;
     ReturnExportProc export_;
+    std::unique_ptr<Query> ocorrencia_;
     QTableWidget *grid_;
+    QListWidget *ocorrencias_;
 };
 
 struct HostExportCall;

@@ -1,11 +1,18 @@
 #include "FakeReturnWindow.h"
 #include "ReturnFixtures.h"
 
-#include "testsupport/TestDatabase.h"
+#include "host/ReturnWindow.h"
+#include "payments/returns/ReturnDatabase.h"
+#include "platform/db/Database.h"
+#include "testsupport/DatabaseParams.h"
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
+#include <QTableWidget>
 
 namespace {
 
@@ -72,6 +79,32 @@ TEST(ReturnExportFromHostRefusal, ARemittanceFileShowsTheWarningAndEndsAsCancell
     EXPECT_EQ(run.exitCode, 3) << run.err.toStdString();
     EXPECT_EQ(run.out,
               QStringLiteral("Mensagem: Atenção! Não pode ser processado no Retorno um arquivo de Remessa!\n"));
+}
+
+// The host's window driven as a user does: file name typed, "Ler Arquivo"
+// pressed; the grid shows the rows, the list the first row's occurrence
+// descriptions, and the button follows the reading.
+TEST(ReturnWindowOfTheHost, ReadsTheFileTheUserGivesAndListsTheOccurrences)
+{
+    Database db(QStringLiteral("Data_Base"));
+    db.SetParams(testsupport::databaseParams("ANA"));
+    db.Open();
+    ReturnWindow window(db.Handle(), [](TF_Processar_Retorno **janela) { ProcessarRetornoCNAB240(janela); });
+    window.Edit2->setText(testData("cnab240_febraban.ret"));
+    EXPECT_FALSE(window.b_processa->isEnabled());
+    for (QPushButton *button : window.findChildren<QPushButton *>())
+        if (button->text() == QStringLiteral("&Ler Arquivo"))
+            button->click();
+    EXPECT_TRUE(window.b_processa->isEnabled());
+    const auto *grid = window.findChild<QTableWidget *>();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->rowCount(), 4);
+    const auto *ocorrencias = window.findChild<QListWidget *>();
+    ASSERT_NE(ocorrencias, nullptr);
+    ASSERT_EQ(ocorrencias->count(), 1);
+    EXPECT_EQ(ocorrencias->item(0)->text(), QStringLiteral("00 - Crédito ou débito efetivado"));
+    EXPECT_EQ(window.text(), readText(testData("cnab240_febraban.expected")).replace(
+                                 QStringLiteral("(inalterado)"), QStringLiteral("Confirmação de Pagamentos")));
 }
 
 } // namespace
