@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QProcess>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <qpdf/QPDF.hh>
@@ -109,6 +110,16 @@ QString CaminhoArquivoPrivado(const QString &NomeArmazenado)
     if (nome.isEmpty() || nome == QLatin1String(".") || nome == QLatin1String(".."))
         throw Exception(QStringLiteral("Nome de arquivo inválido: %1").arg(NomeArmazenado));
     return RetornaDiretorioPrivado() + nome;
+}
+
+QString GravaArquivoPrivado(const QString &NomeArmazenado, const QByteArray &Conteudo)
+{
+    const QString caminho = CaminhoArquivoPrivado(NomeArmazenado);
+    QSaveFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(Conteudo) != Conteudo.size() || !arquivo.commit())
+        throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1").arg(caminho));
+    QFile::setPermissions(caminho, QFile::ReadOwner | QFile::WriteOwner);
+    return caminho;
 }
 
 bool VerificaDLLDisponivel(const QString &NomeDLL)

@@ -26,6 +26,10 @@ bool ImprimeArquivo(const QString &Arquivo, QWidget *Janela = nullptr);
 // folder of this process under the temporary folder (created on first use,
 // readable by the user alone). Throws when the name has no usable base name.
 QString CaminhoArquivoPrivado(const QString &NomeArmazenado);
+// Writes stored content (an attachment read from the database) under its
+// stored name in the private folder, readable by the user alone, and returns
+// the path, ready for AbreArquivo or ImprimeArquivo.
+QString GravaArquivoPrivado(const QString &NomeArmazenado, const QByteArray &Conteudo);
 // The private folder itself, ending with a separator.
 QString RetornaDiretorioPrivado();
 

@@ -4,6 +4,7 @@
 #include "platform/ui/Application.h"
 
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -34,6 +35,7 @@ TF_Preview::TF_Preview(QWidget *Owner)
                                    QStringLiteral("Página anterior"));
     NumEdit1 = new Edit(paginacao, QStringLiteral("NumEdit1"));
     NumEdit1->setAlignment(Qt::AlignCenter);
+    NumEdit1->setValidator(new QIntValidator(0, 999999, NumEdit1));
     NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
     NumEdit1->setFixedWidth(50);
     NumEdit1->SetText(QStringLiteral("1"));

@@ -82,6 +82,14 @@ TEST_F(ArquivosTest, StoredNamesKeepOnlyTheirBaseNameInAPrivateFolder)
         EXPECT_EQ(CaminhoArquivoPrivado(QString::fromUtf8(caso.armazenado)), pasta + QString::fromUtf8(caso.nome))
             << caso.armazenado;
     EXPECT_THROW(CaminhoArquivoPrivado(QStringLiteral("anexos/..")), Exception);
+
+    // Stored content lands there, for the user alone, and opens from there.
+    const QString gravado = GravaArquivoPrivado(QStringLiteral("..\\..\\nota fiscal.pdf"), "%PDF-1.4");
+    EXPECT_EQ(gravado, pasta + QStringLiteral("nota fiscal.pdf"));
+    EXPECT_EQ(QFileInfo(gravado).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+    EXPECT_TRUE(AbreArquivo(gravado));
+    EXPECT_EQ(chamadas.value(0), (QStringList{QStringLiteral("xdg-open"), gravado}));
+    QFile::remove(gravado);
     EXPECT_THROW(CaminhoArquivoPrivado(QStringLiteral("  ")), Exception);
 }
 
