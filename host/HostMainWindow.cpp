@@ -13,7 +13,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-HostMainWindow::HostMainWindow(HostLibrary &library, QWidget *parent) : QMainWindow(parent), library_(library)
+HostMainWindow::HostMainWindow(HostLibrary &library, pg_conn *connection, QWidget *parent)
+    : QMainWindow(parent), library_(library), connection_(connection)
 {
     setWindowTitle(QStringLiteral("valtrino-host"));
     auto *central = new QWidget(this);
@@ -54,7 +55,7 @@ void HostMainWindow::callSelected()
     const ExportArguments none;
     try {
         const HostExport *e = findHostExport(name);
-        statusBar()->showMessage(e->run(HostExportCall{library_, name, modal_->isChecked(), none}));
+        statusBar()->showMessage(e->run(HostExportCall{library_, name, modal_->isChecked(), none, connection_}));
     } catch (const Abort &) {
         statusBar()->showMessage(QStringLiteral("%1: cancelado.").arg(name));
     } catch (const std::exception &e) {

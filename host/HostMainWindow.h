@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 class HostLibrary;
+struct pg_conn;
 class QCheckBox;
 class QListWidget;
 
@@ -12,12 +13,13 @@ class HostMainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit HostMainWindow(HostLibrary &library, QWidget *parent = nullptr);
+    explicit HostMainWindow(HostLibrary &library, pg_conn *connection = nullptr, QWidget *parent = nullptr);
 
 private:
     void callSelected();
 
     HostLibrary &library_;
+    pg_conn *connection_;
     QListWidget *exports_;
     QCheckBox *modal_;
 };

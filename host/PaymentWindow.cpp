@@ -7,7 +7,17 @@
 
 #include <libpq-fe.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTextStream>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -87,16 +97,127 @@ bool HostPaymentCarrier::Inconsistencias(const QStringList &linhas)
     return true;
 }
 
+namespace {
+
+const char *const SqlLotes = R"(SELECT P.SEQUENCIAL_PAGAMENTO,
+       P.NUMERO_PAGAMENTO,
+       TO_CHAR(P.DATA_PAGAMENTO, 'DD/MM/YYYY') AS DATA_PAGAMENTO,
+       P.CODIGO_BANCO,
+       P.NUMERO_CONTA,
+       TO_CHAR(P.VALOR_TOTAL, 'FM999G999G990D00') AS VALOR_TOTAL,
+       COALESCE(P.NOME_ARQUIVO, '') AS NOME_ARQUIVO
+  FROM KAVRO_FIN.V_PAGAMENTO_ELETRONICO P
+ WHERE P.TIPO = 'E'
+   AND P.SITUACAO = $1
+ ORDER BY P.DATA_PAGAMENTO, P.SEQUENCIAL_PAGAMENTO)";
+
+} // namespace
+
+HostPaymentDialog::HostPaymentDialog(pg_conn *connection, const QString &exportName, QWidget *parent)
+    : QDialog(parent), connection_(connection)
+{
+    setWindowTitle(u"Enviar Pagamento ao Banco — "_qs + exportName);
+    auto *layout = new QVBoxLayout(this);
+    auto *filtro = new QHBoxLayout;
+    filtro->addWidget(new QLabel(u"Situação:"_qs, this));
+    situacao_ = new QComboBox(this);
+    situacao_->addItem(u"Aprovado"_qs, u"A"_qs);
+    situacao_->addItem(u"Enviado"_qs, u"E"_qs);
+    filtro->addWidget(situacao_);
+    filtro->addStretch();
+    layout->addLayout(filtro);
+    grade_ = new QTableWidget(0, 7, this);
+    grade_->setHorizontalHeaderLabels({u"Sequencial"_qs, u"Número"_qs, u"Data Pagamento"_qs, u"Banco"_qs, u"Conta"_qs,
+                                       u"Valor Total"_qs, u"Arquivo"_qs});
+    grade_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade_->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(grade_);
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    auto *enviar = new QPushButton(u"Enviar"_qs, this);
+    auto *fechar = new QPushButton(u"Fechar"_qs, this);
+    botoes->addWidget(enviar);
+    botoes->addWidget(fechar);
+    layout->addLayout(botoes);
+    resize(720, 360);
+    connect(situacao_, &QComboBox::currentIndexChanged, this, &HostPaymentDialog::Atualiza);
+    connect(enviar, &QPushButton::clicked, this, [this] {
+        if (!SequencialPagamento().isEmpty())
+            accept();
+    });
+    connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
+    Atualiza();
+}
+
+void HostPaymentDialog::Atualiza()
+{
+    const QByteArray situacao = situacao_->currentData().toString().toUtf8();
+    const char *valores[] = {situacao.constData()};
+    PGresult *r = PQexecParams(connection_, SqlLotes, 1, nullptr, valores, nullptr, nullptr, 0);
+    grade_->setRowCount(0);
+    if (PQresultStatus(r) == PGRES_TUPLES_OK) {
+        grade_->setRowCount(PQntuples(r));
+        for (int l = 0; l < PQntuples(r); ++l)
+            for (int c = 0; c < PQnfields(r); ++c)
+                grade_->setItem(l, c, new QTableWidgetItem(QString::fromUtf8(PQgetvalue(r, l, c))));
+    }
+    PQclear(r);
+    if (grade_->rowCount() > 0)
+        grade_->selectRow(0);
+}
+
+QString HostPaymentDialog::SequencialPagamento() const
+{
+    const QTableWidgetItem *item = grade_->currentRow() >= 0 ? grade_->item(grade_->currentRow(), 0) : nullptr;
+    return item ? item->text() : QString();
+}
+
+QString HostPaymentCarrierScreen::OpenDialog1(const QString &proposto)
+{
+    return QFileDialog::getOpenFileName(nullptr, u"Arquivo de remessa"_qs, proposto,
+                                        u"Arquivo de remessa (*.REM *.TXT);;Todos os arquivos (*)"_qs, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
+namespace {
+
+// A host with a screen asks for the batch in its payment window when the
+// command line names none.
+bool ComTela()
+{
+    return qobject_cast<QApplication *>(QCoreApplication::instance())
+           && QGuiApplication::platformName() != u"offscreen"_qs && QGuiApplication::platformName() != u"minimal"_qs;
+}
+
+} // namespace
+
 QString runPaymentFileExport(const HostExportCall &call)
 {
-    HostPaymentWindow janela(call.connection, call.arguments.value(u"lote"_qs));
+    QString lote = call.arguments.value(u"lote"_qs);
+    const bool tela = lote.isEmpty() && ComTela();
+    if (tela) {
+        HostPaymentDialog dialogo(call.connection, call.name);
+        if (dialogo.exec() != QDialog::Accepted)
+            throw Abort();
+        lote = dialogo.SequencialPagamento();
+    }
+    HostPaymentWindow janela(call.connection, lote);
     TF_Enviar_Pagamento_Banco *variavel = &janela;
-    HostPaymentCarrier senha;
+    HostPaymentCarrierScreen senhaTela;
+    HostPaymentCarrier senhaTexto;
+    HostPaymentCarrier &senha = tela ? static_cast<HostPaymentCarrier &>(senhaTela) : senhaTexto;
     auto exportacao = reinterpret_cast<PaymentFileExportProc>(call.library.symbol(call.name));
     if (!exportacao)
         throw Exception(u"A biblioteca não exporta %1."_qs.arg(call.name));
     try {
         exportacao(&variavel, &senha);
+        if (tela) {
+            const HostRow depois = HostPaymentWindow(call.connection, lote).Q_Pagamento();
+            return u"Pagamento %1: situação %2, arquivo %3."_qs.arg(lote, depois.value(u"SITUACAO"_qs),
+                                                                  depois.value(u"NOME_ARQUIVO"_qs));
+        }
     } catch (const Abort &) {
         QTextStream saida(stdout);
         for (const QString &linha : senha.inconsistencias)

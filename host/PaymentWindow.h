@@ -40,3 +40,37 @@ public:
 // Runner of the payment-file exports: sends the batch given by --lote and
 // returns the file's path, or throws with the findings or the failures.
 QString runPaymentFileExport(const HostExportCall &call);
+
+#include <QDialog>
+
+class QComboBox;
+class QTableWidget;
+
+// The host's payment window on screen: the electronic-payment batches of the
+// chosen situation; "Enviar" sends the selected one (its number is then
+// SequencialPagamento()).
+class HostPaymentDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    HostPaymentDialog(pg_conn *connection, const QString &exportName, QWidget *parent = nullptr);
+    QString SequencialPagamento() const;
+    QTableWidget *Grade() const { return grade_; }
+    QComboBox *Situacao() const { return situacao_; }
+    void Atualiza();
+
+private:
+    pg_conn *connection_;
+    QComboBox *situacao_;
+    QTableWidget *grade_;
+};
+
+// The carrier window of a host with a screen: the file dialog asks the user;
+// messages and the findings report are left to the library.
+class HostPaymentCarrierScreen : public HostPaymentCarrier
+{
+public:
+    QString OpenDialog1(const QString &proposto) override;
+    bool Mensagem(const QString &) override { return false; }
+    bool Inconsistencias(const QStringList &) override { return false; }
+};

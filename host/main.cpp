@@ -129,7 +129,7 @@ int run(QApplication &app, const HostOptions &options)
     if (!options.exportName.isEmpty()) {
         code = runExport(library, options, session.connection());
     } else if (!options.demo && !options.list) {
-        HostMainWindow window(library);
+        HostMainWindow window(library, session.connection());
         window.show();
         code = app.exec();
     }

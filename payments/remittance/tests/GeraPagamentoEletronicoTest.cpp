@@ -5,6 +5,7 @@
 #include "LeitorCnab240.h"
 #include "RemessaTeste.h"
 
+#include "host/PaymentWindow.h"
 #include "host/PaymentWindowSql.h"
 #include "payments/remittance/RemessaBanco.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoCNAB240.h"
@@ -20,6 +21,10 @@
 #include <QDate>
 #include <QDir>
 #include <QProcess>
+#include <QComboBox>
+#include <QTableWidget>
+
+#include <libpq-fe.h>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -313,6 +318,27 @@ TEST_F(HospedeiroTest, CommandLinePrintsTheFindingsOfACancelledRun)
     EXPECT_TRUE(saida.contains(u"5022 | NF-901 | 15 | Pedro Alves Transportes | CPF 123.456.789-00 está inválido!"_qs))
         << saida.toStdString();
     EXPECT_TRUE(saida.contains(u"Envio do arquivo cancelado !"_qs));
+}
+
+// The host's payment window lists the batches of the chosen situation.
+TEST_F(HospedeiroTest, PaymentWindowListsTheBatchesOfTheSituation)
+{
+    PGconn *conexao = PQconnectdb(testsupport::connectionString("ANA", testsupport::demoPassword()).c_str());
+    ASSERT_EQ(PQstatus(conexao), CONNECTION_OK);
+    {
+        HostPaymentDialog janela(conexao, u"ex_gera_pagamento_eletronico_itau"_qs);
+        QStringList lotes;
+        for (int l = 0; l < janela.Grade()->rowCount(); ++l)
+            lotes << janela.Grade()->item(l, 0)->text();
+        for (const QString &lote : {u"1001"_qs, u"1002"_qs, u"1101"_qs, u"1102"_qs, u"1103"_qs})
+            EXPECT_TRUE(lotes.contains(lote)) << lote.toStdString();
+        EXPECT_EQ(janela.SequencialPagamento(), lotes.value(0));
+        testsupport::execAdmin("UPDATE kavro_fin.pagamento_eletronico SET situacao = 'E' WHERE sequencial_pagamento = 1101;");
+        janela.Situacao()->setCurrentIndex(1);
+        EXPECT_TRUE(janela.Grade()->findItems(u"1101"_qs, Qt::MatchExactly).size() == 1);
+        EXPECT_TRUE(janela.Grade()->findItems(u"1001"_qs, Qt::MatchExactly).isEmpty());
+    }
+    PQfinish(conexao);
 }
 
 } // namespace
