@@ -52,10 +52,10 @@ QStringList wrapParagraph(const QFont &font, const QString &paragraph, double wi
         if (!line.isValid())
             break;
         line.setLineWidth(widthUnits);
-        QString piece = paragraph.mid(line.textStart(), line.textLength());
-        while (piece.endsWith(QLatin1Char(' ')))
-            piece.chop(1);
-        lines << piece;
+        QString lineText = paragraph.mid(line.textStart(), line.textLength());
+        while (lineText.endsWith(QLatin1Char(' ')))
+            lineText.chop(1);
+        lines << lineText;
     }
     layout.endLayout();
     return lines;

@@ -112,6 +112,25 @@ TEST_F(NotifyTest, AttachmentsAreKeptOncePerFileName)
     janela->btnRemoverAnexo->Click();
     EXPECT_TRUE(janela->listaAnexos.isEmpty());
     EXPECT_EQ(janela->lvAnexos->topLevelItemCount(), 0);
+
+    // "Anexar Arquivo" lists a picked file with its size.
+    QFile escolhido(dir.filePath(QStringLiteral("nota.xml")));
+    ASSERT_TRUE(escolhido.open(QIODevice::WriteOnly));
+    escolhido.write("<nfe/>");
+    escolhido.close();
+    {
+        ScopedModalHook escolhe([&](ModalRequest &pedido) {
+            EXPECT_EQ(pedido.kind, ModalRequest::Kind::OpenFile);
+            pedido.value = escolhido.fileName();
+            return ModalResult::OK;
+        });
+        janela->btnAnexarArquivo->Click();
+    }
+    ASSERT_EQ(janela->listaAnexos.size(), 1);
+    EXPECT_EQ(janela->listaAnexos[0]->caminhoArquivo, escolhido.fileName());
+    ASSERT_EQ(janela->lvAnexos->topLevelItemCount(), 1);
+    EXPECT_EQ(janela->lvAnexos->topLevelItem(0)->text(0), QStringLiteral("nota.xml"));
+    EXPECT_EQ(janela->lvAnexos->topLevelItem(0)->text(1), QStringLiteral("6 bytes"));
     janela->Close();
 }
 
