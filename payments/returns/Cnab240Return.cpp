@@ -2,7 +2,7 @@
 
 #include "foundation/Rotinas.h"
 
-namespace Cnab240 {
+namespace Cnab240Retorno {
 namespace {
 
 // What a batch header leaves for the details that follow it.
@@ -195,4 +195,4 @@ void PaymentConfirmation::finish(ReturnContext &context)
     ReturnFrame::finish(context, true);
 }
 
-} // namespace Cnab240
+} // namespace Cnab240Retorno

@@ -10,7 +10,7 @@
 // segment at 14; a batch header carries the service type at 10-11 and the
 // payment form at 12-13 for the details that follow; the occurrence codes of a
 // detail are at 231-240.
-namespace Cnab240 {
+namespace Cnab240Retorno {
 
 inline constexpr auto Registro = MakeReadRecord("Registro CNAB 240 (retorno)", 240,
                                                 {
@@ -167,4 +167,4 @@ inline constexpr Segment FebrabanSegments[] = {
     {'N', FebrabanN, Display::Account, 0},
 };
 
-} // namespace Cnab240
+} // namespace Cnab240Retorno

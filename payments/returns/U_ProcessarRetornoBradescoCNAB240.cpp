@@ -6,17 +6,17 @@
 // item numbers are read from their digits alone.
 namespace {
 
-constexpr Cnab240::Profile Bradesco{
+constexpr Cnab240Retorno::Profile Bradesco{
     .headerBeforeDetails = false,
-    .j52 = Cnab240::J52::Always,
-    .itemNumber = Cnab240::ItemNumber::DigitsAsNumber,
-    .segments = Cnab240::FebrabanSegments,
+    .j52 = Cnab240Retorno::J52::Always,
+    .itemNumber = Cnab240Retorno::ItemNumber::DigitsAsNumber,
+    .segments = Cnab240Retorno::FebrabanSegments,
 };
 
 } // namespace
 
 void ProcessarRetornoBradescoCNAB240(ReturnContext &context)
 {
-    Cnab240::PaymentConfirmation confirmation(true);
-    Cnab240::Read(context, Bradesco, confirmation);
+    Cnab240Retorno::PaymentConfirmation confirmation(true);
+    Cnab240Retorno::Read(context, Bradesco, confirmation);
 }

@@ -4,19 +4,19 @@
 // FEBRABAN CNAB 240 payment returns, also those of Banco do Brasil.
 namespace {
 
-constexpr Cnab240::Profile Febraban{
+constexpr Cnab240Retorno::Profile Febraban{
     .headerBeforeDetails = false,
-    .j52 = Cnab240::J52::BlankMovement,
-    .itemNumber = Cnab240::ItemNumber::Digits,
-    .segments = Cnab240::FebrabanSegments,
+    .j52 = Cnab240Retorno::J52::BlankMovement,
+    .itemNumber = Cnab240Retorno::ItemNumber::Digits,
+    .segments = Cnab240Retorno::FebrabanSegments,
 };
 
 } // namespace
 
 void ProcessarRetornoCNAB240(ReturnContext &context)
 {
-    Cnab240::PaymentConfirmation confirmation(true);
-    Cnab240::Read(context, Febraban, confirmation);
+    Cnab240Retorno::PaymentConfirmation confirmation(true);
+    Cnab240Retorno::Read(context, Febraban, confirmation);
 }
 
 void ProcessarRetornoBrasil(ReturnContext &context)

@@ -39,21 +39,21 @@ inline constexpr auto HsbcJ = MakeReadRecord("Segmento J (retorno HSBC)", 240,
                                                  Field::textAsIs("NUMERO_PAGAMENTO", 183, 20),
                                              });
 
-constexpr Cnab240::Segment HsbcSegments[] = {
-    {'A', HsbcA, Cnab240::Display::Account, 0},
-    {'J', HsbcJ, Cnab240::Display::Name, 0},
+constexpr Cnab240Retorno::Segment HsbcSegments[] = {
+    {'A', HsbcA, Cnab240Retorno::Display::Account, 0},
+    {'J', HsbcJ, Cnab240Retorno::Display::Name, 0},
 };
 
-constexpr Cnab240::Profile Hsbc{
+constexpr Cnab240Retorno::Profile Hsbc{
     .headerBeforeDetails = true,
-    .j52 = Cnab240::J52::NotRecognised,
-    .itemNumber = Cnab240::ItemNumber::Plain,
+    .j52 = Cnab240Retorno::J52::NotRecognised,
+    .itemNumber = Cnab240Retorno::ItemNumber::Plain,
     .occurrenceCount = 1,
     .transferBatches = true,
     .segments = HsbcSegments,
 };
 
-class HsbcConfirmation : public Cnab240::Confirmation
+class HsbcConfirmation : public Cnab240Retorno::Confirmation
 {
 public:
     void start(ReturnContext &context, const QString &header, const LinePlace &place) override
@@ -85,5 +85,5 @@ private:
 void ProcessarRetornoHSBC(ReturnContext &context)
 {
     HsbcConfirmation confirmation;
-    Cnab240::Read(context, Hsbc, confirmation);
+    Cnab240Retorno::Read(context, Hsbc, confirmation);
 }

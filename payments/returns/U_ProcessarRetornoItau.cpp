@@ -5,10 +5,10 @@
 // "00") or only their scheduling ("BD"); the kind is decided detail by detail.
 namespace {
 
-inline constexpr auto ItauA = Cnab240::FebrabanA.renamed("Segmento A (retorno SISPAG)")
+inline constexpr auto ItauA = Cnab240Retorno::FebrabanA.renamed("Segmento A (retorno SISPAG)")
                                   .with("VALOR_DOCUMENTO", Field::amount("VALOR_DOCUMENTO", 120, 15));
 
-inline constexpr auto ItauJ = Cnab240::FebrabanJ.renamed("Segmento J (retorno SISPAG)")
+inline constexpr auto ItauJ = Cnab240Retorno::FebrabanJ.renamed("Segmento J (retorno SISPAG)")
                                   .with("VALOR_DOCUMENTO", Field::amount("VALOR_DOCUMENTO", 100, 15));
 
 // SISPAG segment O: Itaú's own bar codes (bank 341) carry branch and account.
@@ -39,21 +39,21 @@ inline constexpr auto ItauN = MakeReadRecord("Segmento N (retorno SISPAG)", 240,
                                                  Field::textAsIs("NUMERO_PAGAMENTO", 196, 20),
                                              });
 
-constexpr Cnab240::Segment ItauSegments[] = {
-    {'A', ItauA, Cnab240::Display::Account, 0},
-    {'J', ItauJ, Cnab240::Display::Name, 0},
-    {'O', ItauO, Cnab240::Display::BarCodeBank, 341},
-    {'N', ItauN, Cnab240::Display::Account, 0},
+constexpr Cnab240Retorno::Segment ItauSegments[] = {
+    {'A', ItauA, Cnab240Retorno::Display::Account, 0},
+    {'J', ItauJ, Cnab240Retorno::Display::Name, 0},
+    {'O', ItauO, Cnab240Retorno::Display::BarCodeBank, 341},
+    {'N', ItauN, Cnab240Retorno::Display::Account, 0},
 };
 
-constexpr Cnab240::Profile Itau{
+constexpr Cnab240Retorno::Profile Itau{
     .headerBeforeDetails = true,
-    .j52 = Cnab240::J52::NotRecognised,
-    .itemNumber = Cnab240::ItemNumber::Plain,
+    .j52 = Cnab240Retorno::J52::NotRecognised,
+    .itemNumber = Cnab240Retorno::ItemNumber::Plain,
     .segments = ItauSegments,
 };
 
-class ItauConfirmation : public Cnab240::Confirmation
+class ItauConfirmation : public Cnab240Retorno::Confirmation
 {
 public:
     void prepare(ReturnContext &context) override { context.janela.setTipoConfirmacao(1); }
@@ -63,7 +63,7 @@ public:
     // file a payment confirmation at the end.
     void detail(ReturnContext &context, const ReturnRecord &record) override
     {
-        scheduling_ = !Cnab240::RecordCarries(record, QStringLiteral("00"));
+        scheduling_ = !Cnab240Retorno::RecordCarries(record, QStringLiteral("00"));
         context.janela.setTipoConfirmacao(scheduling_ ? 1 : 0);
         context.janela.setLegenda(scheduling_ ? LegendaAgendamento : LegendaPagamentos);
         paymentSeen_ = paymentSeen_ || !scheduling_;
@@ -96,5 +96,5 @@ private:
 void ProcessarRetornoItau(ReturnContext &context)
 {
     ItauConfirmation confirmation;
-    Cnab240::Read(context, Itau, confirmation);
+    Cnab240Retorno::Read(context, Itau, confirmation);
 }

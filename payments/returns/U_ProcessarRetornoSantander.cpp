@@ -8,7 +8,7 @@ namespace {
 inline constexpr auto HeaderArquivo = MakeReadRecord("Header de arquivo (retorno Santander)", 240,
                                                      {Field::textAsIs("CODIGO_REMESSA_RETORNO", 143, 1)});
 
-inline constexpr auto SantanderA = Cnab240::FebrabanA.renamed("Segmento A (retorno Santander)")
+inline constexpr auto SantanderA = Cnab240Retorno::FebrabanA.renamed("Segmento A (retorno Santander)")
                                        .with("VALOR_DOCUMENTO", Field::amount("VALOR_DOCUMENTO", 120, 15));
 
 inline constexpr auto SantanderI = MakeReadRecord("Segmento I (retorno Santander)", 240,
@@ -23,29 +23,29 @@ inline constexpr auto SantanderI = MakeReadRecord("Segmento I (retorno Santander
                                                   });
 
 // Santander names its own bank (1-3) in segments J and O, not the bar code's.
-inline constexpr auto SantanderJ = Cnab240::FebrabanJ.renamed("Segmento J (retorno Santander)")
+inline constexpr auto SantanderJ = Cnab240Retorno::FebrabanJ.renamed("Segmento J (retorno Santander)")
                                        .with("BANCO", Field::num("BANCO", 1, 3))
                                        .with("VALOR_DOCUMENTO", Field::amount("VALOR_DOCUMENTO", 100, 15));
 
 inline constexpr auto SantanderO =
-    Cnab240::FebrabanO.renamed("Segmento O (retorno Santander)").with("BANCO", Field::num("BANCO", 1, 3));
+    Cnab240Retorno::FebrabanO.renamed("Segmento O (retorno Santander)").with("BANCO", Field::num("BANCO", 1, 3));
 
-constexpr Cnab240::Segment SantanderSegments[] = {
-    {'A', SantanderA, Cnab240::Display::Account, 0},
-    {'I', SantanderI, Cnab240::Display::Name, 0},
-    {'J', SantanderJ, Cnab240::Display::Name, 0},
-    {'O', SantanderO, Cnab240::Display::Name, 0},
-    Cnab240::FebrabanSegments[3],
+constexpr Cnab240Retorno::Segment SantanderSegments[] = {
+    {'A', SantanderA, Cnab240Retorno::Display::Account, 0},
+    {'I', SantanderI, Cnab240Retorno::Display::Name, 0},
+    {'J', SantanderJ, Cnab240Retorno::Display::Name, 0},
+    {'O', SantanderO, Cnab240Retorno::Display::Name, 0},
+    Cnab240Retorno::FebrabanSegments[3],
 };
 
-constexpr Cnab240::Profile Santander{
+constexpr Cnab240Retorno::Profile Santander{
     .headerBeforeDetails = true,
-    .j52 = Cnab240::J52::BlankMovement,
-    .itemNumber = Cnab240::ItemNumber::Digits,
+    .j52 = Cnab240Retorno::J52::BlankMovement,
+    .itemNumber = Cnab240Retorno::ItemNumber::Digits,
     .segments = SantanderSegments,
 };
 
-class SantanderConfirmation : public Cnab240::Confirmation
+class SantanderConfirmation : public Cnab240Retorno::Confirmation
 {
 public:
     void prepare(ReturnContext &context) override { context.janela.setTipoConfirmacao(1); }
@@ -58,7 +58,7 @@ public:
 
     void detail(ReturnContext &context, const ReturnRecord &record) override
     {
-        if (Cnab240::RecordCarries(record, QStringLiteral("00"))) {
+        if (Cnab240Retorno::RecordCarries(record, QStringLiteral("00"))) {
             context.janela.setTipoConfirmacao(0);
             context.janela.setLegenda(LegendaPagamentos);
             paymentSeen_ = true;
@@ -91,5 +91,5 @@ private:
 void ProcessarRetornoSantander(ReturnContext &context)
 {
     SantanderConfirmation confirmation;
-    Cnab240::Read(context, Santander, confirmation);
+    Cnab240Retorno::Read(context, Santander, confirmation);
 }
