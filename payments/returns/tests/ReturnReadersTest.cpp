@@ -252,6 +252,43 @@ TEST_F(ReturnFiles, Cnab240DetailLimitCountsAcceptedDetails)
     EXPECT_EQ(window.rows[1].NUMERO_TITULO.text(), QStringLiteral("5602"));
 }
 
+// A segment J with "52" at 18-19 is a J-52 complement where the bank's
+// profile says so; otherwise it is read as a payment (its item looked up).
+TEST_F(ReturnFiles, J52ComplementsArePassedOverAsEachProfileSays)
+{
+    auto j52 = [](const QString &movement) {
+        return record(240, {{1, "341"}, {8, "3"}, {14, "J"}, {15, movement}, {18, "52"}, {183, "9999"}});
+    };
+    const QString header = record(240, {{1, "341"}, {8, "0"}, {143, "2"}, {181, "0"}});
+    const QString trailer = record(240, {{1, "341"}, {8, "9"}});
+    const QString blank = write("j52_branco.ret", {header, j52(" "), trailer, trailer});
+    const QString withMovement = write("j52_movimento.ret", {header, j52("0"), trailer, trailer});
+    struct Case {
+        const char *profile;
+        void (*reader)(ReturnContext &);
+        bool readWhenBlank;
+        bool readWithMovement;
+    };
+    const Case cases[] = {
+        {"FEBRABAN", ProcessarRetornoCNAB240, false, true},
+        {"Bradesco CNAB 240", ProcessarRetornoBradescoCNAB240, false, false},
+        {"Santander", ProcessarRetornoSantander, false, true},
+        {"Real", ProcessarRetornoREAL, true, true},
+        {"Itau", ProcessarRetornoItau, true, true},
+        {"HSBC", ProcessarRetornoHSBC, true, true},
+    };
+    for (const Case &c : cases) {
+        for (const auto &[file, expected] : {std::pair{blank, c.readWhenBlank}, std::pair{withMovement, c.readWithMovement}}) {
+            FakeReturnWindow window;
+            DemoLookups lookups;
+            window.file = file;
+            ReturnContext context{window, lookups};
+            c.reader(context);
+            EXPECT_EQ(!lookups.calls.isEmpty(), expected) << c.profile << " " << file.toStdString();
+        }
+    }
+}
+
 TEST(ReturnRecordConversions, NumbersAndDigits)
 {
     EXPECT_EQ(ConverteDigitosEmNumero(QStringLiteral("D0000000000000012345")), QStringLiteral("12345"));
