@@ -93,7 +93,9 @@ private:
 };
 
 // Breaks the rows into groups: a header when the key changes, a footer after
-// the last row of the group.
+// the last row of the group. The footer prints once the source has moved to
+// the next row (the one that broke the group): values of the group that a
+// footer shows are kept by the detail's beforePrint hook.
 struct ReportGroup
 {
     std::function<QVariant()> key;

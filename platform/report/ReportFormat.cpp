@@ -39,6 +39,8 @@ QString formatReportValue(const QVariant &value, const QString &displayFormat)
     case QMetaType::Short:
     case QMetaType::Long:
         return displayFormat.isEmpty() ? value.toString() : FormatFloat(displayFormat, value.toDouble());
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Double:
     case QMetaType::Float:
         return displayFormat.isEmpty() ? FloatToStr(value.toDouble()) : FormatFloat(displayFormat, value.toDouble());

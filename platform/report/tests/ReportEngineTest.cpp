@@ -243,6 +243,7 @@ TEST_F(ReportEngineTest, FieldValuesFollowTheirDisplayFormat)
         {"date default", QDate(2026, 1, 5), "", "05/01/2026"},
         {"date and time", QDateTime(QDate(2026, 1, 5), QTime(8, 3)), "dd/mm/yyyy hh:nn", "05/01/2026 08:03"},
         {"text as is", QStringLiteral("Açúcar"), "", "Açúcar"},
+        {"flag", true, "", "True"},
         {"currency amount", QVariant::fromValue(Currency::fromCents(-123456)), "#,##0.00", "-1.234,56"},
         {"product date", QVariant::fromValue(DateTime::fromDate(2026, 2, 28)), "dd/mm/yyyy", "28/02/2026"},
     };
