@@ -172,7 +172,10 @@ CREATE TABLE kavro_fin.titulo_pagar_modalidade (
     chave_pix                   varchar(100),
     pix_qrcode                  varchar(500),
     informacao_pix              varchar(100),
-    codigo_ispb                 varchar(8)
+    codigo_ispb                 varchar(8),
+    id_fgts                     varchar(16),
+    novo_renavam                varchar(12),
+    observacao_pagfor           varchar(100)
 );
 
 -- Payment batches -----------------------------------------------------------------
@@ -435,7 +438,10 @@ SELECT 'D'::varchar(1)                        AS tipo,
        m.chave_pix,
        m.pix_qrcode,
        p.remessa_pix,
-       m.informacao_pix
+       m.informacao_pix,
+       m.id_fgts,
+       m.novo_renavam,
+       m.observacao_pagfor
 FROM kavro_fin.item_pagamento_eletronico i
 JOIN kavro_fin.pagamento_eletronico p ON p.sequencial_pagamento = i.sequencial_pagamento
 JOIN kavro_fin.titulo_pagar t ON t.sequencial_titulo_pagar = i.sequencial_titulo_pagar
@@ -506,7 +512,8 @@ SELECT 'T'::varchar(1),
        0::numeric, 0::numeric, 0::numeric, 0::numeric,
        NULL::varchar, NULL::varchar, NULL::varchar, NULL::varchar, NULL::varchar, NULL::varchar,
        NULL::varchar, NULL::char(2), NULL::varchar, NULL::varchar,
-       NULL::varchar, NULL::varchar, NULL::varchar, p.remessa_pix, NULL::varchar
+       NULL::varchar, NULL::varchar, NULL::varchar, p.remessa_pix, NULL::varchar,
+       NULL::varchar, NULL::varchar, NULL::varchar
 FROM kavro_fin.item_pagamento_transferencia x
 JOIN kavro_fin.pagamento_eletronico p ON p.sequencial_pagamento = x.sequencial_pagamento
 JOIN kavro_fin.conta_corrente cd ON cd.sequencial_conta_corrente = x.sequencial_conta_destino
