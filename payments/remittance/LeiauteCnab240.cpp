@@ -126,8 +126,10 @@ void GeradorCnab240::escreve(const DadosRemessa &dados, const SaidaLinha &saida,
             if (registros.empty())
                 throw Exception(
                     u"Modalidade de pagamento %1 não é aceita neste leiaute!"_qs.arg(lote.modalidadePagamento));
-            for (Segmento segmento : registros) {
-                ++c.sequenciaLote;
+            for (std::size_t i = 0; i < registros.size(); ++i) {
+                const Segmento segmento = registros[i];
+                if (i == 0 || !numeraPorItem())
+                    ++c.sequenciaLote;
                 grava(segmento(c), false);
                 ++c.registrosLote;
                 ++cont.QtdeDetalhes;

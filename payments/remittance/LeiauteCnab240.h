@@ -375,4 +375,7 @@ protected:
     virtual void acumulaLote(ContextoRegistro &, const AjusteTitulo &) const {}
     // Whether the amounts written are counted for the file check.
     virtual bool somaValores() const = 0;
+    // Whether all records of one item carry the item's number (positions 9-13)
+    // instead of a number per record.
+    virtual bool numeraPorItem() const { return false; }
 };
