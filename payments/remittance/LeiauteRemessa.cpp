@@ -1,5 +1,6 @@
 #include "payments/remittance/LeiauteRemessa.h"
 
+#include "payments/remittance/U_GeraPagamentoEletronicoBrasil.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoCNAB240.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoItau.h"
 
@@ -10,6 +11,11 @@ QString LeiauteRemessa::extensao() const
     return u".REM"_qs;
 }
 
+QString LeiauteRemessa::mensagemArquivoGerado(const QString &arquivo) const
+{
+    return u"Arquivo "_qs + arquivo + u" gerado !"_qs;
+}
+
 const std::vector<LeiauteRegistrado> &LeiautesRemessa()
 {
     // One row per payment-file export; a new bank layout is one unit and one
@@ -17,6 +23,7 @@ const std::vector<LeiauteRegistrado> &LeiautesRemessa()
     static const std::vector<LeiauteRegistrado> leiautes = {
         {"ex_gera_pagamento_eletronico_cnab240", "GeraPagamentoEletronicoCNAB240", &LeiauteCNAB240},
         {"ex_gera_pagamento_eletronico_itau", "GeraPagamentoEletronicoItau", &LeiauteItau},
+        {"ex_gera_pagamento_eletronico_brasil", "GeraPagamentoEletronicoBrasil", &LeiauteBrasil},
     };
     return leiautes;
 }

@@ -41,6 +41,8 @@ public:
     virtual QString nome() const = 0;
     // File extension, dot included.
     virtual QString extensao() const;
+    // What the user is told once the file is written and the batch marked.
+    virtual QString mensagemArquivoGerado(const QString &arquivo) const;
     // Whether the supplier's CPF or CNPJ is checked when the configuration
     // asks for it.
     virtual bool validaDocumentos() const = 0;

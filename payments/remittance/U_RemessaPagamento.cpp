@@ -176,6 +176,6 @@ ResultadoRemessa GeraPagamentoEletronico(const PedidoRemessa &p)
         throw;
     }
     r.enviado = true;
-    p.tela.informa(u"Arquivo "_qs + r.arquivo + u" gerado !"_qs);
+    p.tela.informa(p.leiaute.mensagemArquivoGerado(r.arquivo));
     return r;
 }

@@ -2,112 +2,29 @@
 // files, the findings of every validation, the cancelled run, the file name
 // and its dialog, and what the run leaves in the database.
 
-#include "LeitorCnab240.h"
-#include "RemessaTeste.h"
+#include "RemessaBancoTeste.h"
 
 #include "host/PaymentWindow.h"
-#include "host/PaymentWindowSql.h"
-#include "payments/remittance/RemessaBanco.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoCNAB240.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoItau.h"
 #include "payments/remittance/U_Relatorio_Log_Remessa_Pagfor.h"
-#include "payments/remittance/ValidaDocumento.h"
-#include "platform/db/Database.h"
-#include "platform/db/Query.h"
-#include "platform/types/Exception.h"
-#include "testsupport/DatabaseParams.h"
-#include "testsupport/TestDatabase.h"
 
-#include <QDate>
-#include <QDir>
-#include <QProcess>
 #include <QComboBox>
+#include <QDate>
+#include <QProcess>
 #include <QTableWidget>
 
 #include <libpq-fe.h>
-#include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
-namespace {
-
-const DateTime Agora = DateTime::fromDateTime(2026, 12, 17, 10, 30, 0);
-
-class GeraPagamentoEletronicoTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(pasta.isValid());
-        testsupport::execAdmin(
-            "UPDATE kavro_fin.pagamento_eletronico SET situacao = 'A', nome_arquivo = NULL;"
-            "UPDATE kavro_fin.parametro_pagamento_eletronico SET diretorio_arquivo_remessa = '" +
-            pasta.path().toStdString() + "/';"
-            "UPDATE kavro_fin.parametro_pagamento_eletronico SET sequencial_paga_eletronico = 40"
-            " WHERE sequencial_conta_corrente = 1;"
-            "UPDATE kavro_fin.parametro_pagamento_eletronico SET sequencial_paga_eletronico = 3"
-            " WHERE sequencial_conta_corrente = 4;"
-            "DELETE FROM kavro_fin.log_remessa_pagfor;");
-        db.SetParams(testsupport::databaseParams("ANA"));
-        db.Open();
-    }
-
-    ResultadoRemessa envia(const LeiauteRemessa &leiaute, const QString &lote)
-    {
-        pagamento = PagamentoEletronico(db, lote);
-        parametro = ParametroPagamento(db, pagamento.texto(u"SEQUENCIAL_CONTA_CORRENTE"_qs));
-        FonteItensBanco itens(db, QString::fromUtf8(SQLArquivoPagamento), pagamento);
-        BaseRemessaBanco base(db);
-        const PedidoRemessa pedido{leiaute, pagamento, parametro ? &*parametro : nullptr, itens, base, tela,
-                                   CpfValido, CnpjValido, Agora};
-        return GeraPagamentoEletronico(pedido);
-    }
-
-    QString valor(const QString &sql)
-    {
-        Query q(db);
-        q.SQL.SetText(sql);
-        q.Open();
-        return q.IsEmpty() || q.Fields(0).IsNull() ? QString() : q.Fields(0).AsString();
-    }
-
-    // The findings the log keeps, as "title: message".
-    QStringList achados()
-    {
-        Query q(db);
-        q.SQL.SetText(u"SELECT sequencial_titulo_pagar || ': ' || observacao FROM kavro_fin.log_remessa_pagfor ORDER BY ctid"_qs);
-        q.Open();
-        QStringList r;
-        for (q.First(); !q.Eof(); q.Next())
-            r << q.Fields(0).AsString();
-        return r;
-    }
-
-    QTemporaryDir pasta;
-    Database db{"Data_Base"};
-    TelaGravada tela;
-    RegistroDados pagamento;
-    std::optional<RegistroDados> parametro;
-};
-
-struct LoteDemo {
-    const char *nome;
-    const LeiauteRemessa &(*leiaute)();
-    const char *lote;
-    const char *esperado;
-    leitor::Banco banco;
-};
-
-class LotesDemo : public GeraPagamentoEletronicoTest, public ::testing::WithParamInterface<LoteDemo>
-{
-};
+namespace teste_remessa {
 
 TEST_P(LotesDemo, WritesTheHandLaidFileAndMarksTheBatchAsSent)
 {
     const LoteDemo &c = GetParam();
     const ResultadoRemessa r = envia(c.leiaute(), QString::fromLatin1(c.lote));
 
-    const QString arquivo = pasta.path() + u"/PG171200.REM"_qs;
+    const QString nome = u"PG171200"_qs + c.leiaute().extensao();
+    const QString arquivo = pasta.path() + u"/"_qs + nome;
     EXPECT_TRUE(r.enviado) << r.falhas.join(u'\n').toStdString();
     EXPECT_EQ(r.arquivo, arquivo);
     const QByteArray obtido = LeArquivo(arquivo);
@@ -115,9 +32,9 @@ TEST_P(LotesDemo, WritesTheHandLaidFileAndMarksTheBatchAsSent)
     ASSERT_FALSE(esperado.isEmpty());
     EXPECT_TRUE(obtido == esperado) << PrimeiraDiferenca(obtido, esperado).toStdString();
     EXPECT_EQ(leitor::Confere(obtido, c.banco), QStringList());
-    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"PG171200.REM"_qs});
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{nome});
 
-    EXPECT_EQ(tela.mensagens, QStringList{u"informa: Arquivo "_qs + arquivo + u" gerado !"_qs});
+    EXPECT_EQ(tela.mensagens, QStringList{u"informa: "_qs + c.leiaute().mensagemArquivoGerado(arquivo)});
     EXPECT_EQ(valor(u"SELECT situacao || ' ' || nome_arquivo FROM kavro_fin.pagamento_eletronico WHERE sequencial_pagamento = "_qs
                     + QString::fromLatin1(c.lote)),
               u"E PG171200"_qs);
@@ -186,19 +103,6 @@ TEST_F(GeraPagamentoEletronicoTest, MissingFolderIsAnErrorAndNoFile)
     EXPECT_EQ(tela.mensagens, QStringList{u"erro: É necessário parametrizar o diretório do arquivo de remessa!"_qs});
 }
 
-// Every finding of the validation, with its exact text, in the run's own log
-// rows; the run is cancelled with the report and no file is written.
-struct LoteComAchados {
-    const char *nome;
-    const LeiauteRemessa &(*leiaute)();
-    const char *lote;
-    QStringList achados;
-};
-
-class Achados : public GeraPagamentoEletronicoTest, public ::testing::WithParamInterface<LoteComAchados>
-{
-};
-
 TEST_P(Achados, AreLoggedReportedAndCancelTheRun)
 {
     const LoteComAchados &c = GetParam();
@@ -257,9 +161,9 @@ TEST_F(GeraPagamentoEletronicoTest, AnotherRunsFindingsDoNotCancelThisRun)
     EXPECT_TRUE(envia(LeiauteItau(), u"1001"_qs).enviado);
 }
 
-} // namespace
+} // namespace teste_remessa
 
-namespace {
+namespace teste_remessa {
 
 // The findings report: its title, the batch's labels, the column captions and
 // one line per finding.
@@ -341,4 +245,4 @@ TEST_F(HospedeiroTest, PaymentWindowListsTheBatchesOfTheSituation)
     PQfinish(conexao);
 }
 
-} // namespace
+} // namespace teste_remessa
