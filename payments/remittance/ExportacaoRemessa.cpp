@@ -1,6 +1,7 @@
 #include "payments/remittance/ExportacaoRemessa.h"
 
 #include "payments/remittance/RemessaBanco.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoBrasil.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoCNAB240.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoItau.h"
 #include "payments/remittance/U_Relatorio_Log_Remessa_Pagfor.h"
@@ -93,4 +94,9 @@ void GeraPagamentoEletronicoCNAB240(TF_Enviar_Pagamento_Banco **janela, TF_Envia
 void GeraPagamentoEletronicoItau(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha)
 {
     GeraPagamentoEletronicoHost(LeiauteItau(), janela, senha);
+}
+
+void GeraPagamentoEletronicoBrasil(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha)
+{
+    GeraPagamentoEletronicoHost(LeiauteBrasil(), janela, senha);
 }

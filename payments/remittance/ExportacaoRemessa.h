@@ -13,3 +13,4 @@ void GeraPagamentoEletronicoHost(const LeiauteRemessa &leiaute, TF_Enviar_Pagame
 // The generators behind the exports.
 void GeraPagamentoEletronicoCNAB240(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha);
 void GeraPagamentoEletronicoItau(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha);
+void GeraPagamentoEletronicoBrasil(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha);

@@ -1,0 +1,121 @@
+#pragma once
+
+// Record tables and field writers that several CNAB 240 bank layouts share
+// beyond the FEBRABAN ones of LeiauteCnab240.h: the FGTS complement of segment
+// W, the state tributes of segment N (GARE-SP, DARJ, vehicle taxes) and the
+// writers that fill a table's fields by their FEBRABAN names. A bank's unit
+// edits these tables and calls these writers; what it fills differently stays
+// in the unit.
+
+#include "payments/remittance/LeiauteCnab240.h"
+
+#include <initializer_list>
+
+namespace Cnab240 {
+
+// Segment W with the FGTS guide's identification (revenue code, taxpayer,
+// FGTS identifier, Conectividade Social seal), as Banco do Brasil, Real and
+// Bradesco write it.
+inline constexpr auto SegmentoW_FGTS = SegmentoW.renamed("Segmento W (FGTS)").replace<4>("LACRE", {
+    Field::textAsIs("CODIGO_RECEITA", 179, 6),
+    Field::textAsIs("TIPO_CONTRIBUINTE", 185, 2),
+    Field::textAsIs("INSCRICAO_CONTRIBUINTE", 187, 14),
+    Field::textAsIs("IDENTIFICADOR_FGTS", 201, 16),
+    Field::num("LACRE", 217, 9),
+    Field::num("DV_LACRE", 226, 2),
+    Field::blank("BRANCOS_228", 228, 3),
+});
+
+// Positions 111-230 of segment N for the state tributes.
+inline constexpr auto SegmentoN_GARE = SegmentoN.renamed("Segmento N (GARE-SP)").replace("INFORMACOES_TRIBUTO", {
+    Field::text("CODIGO_RECEITA", 111, 6),
+    Field::num("TIPO_CONTRIBUINTE", 117, 2),
+    Field::num("INSCRICAO_CONTRIBUINTE", 119, 14),
+    Field::num("CODIGO_TRIBUTO", 133, 2),
+    Field::date("DATA_VENCIMENTO", 135),
+    Field::num("INSCRICAO_ESTADUAL", 143, 12),
+    Field::num("DIVIDA_ATIVA", 155, 13),
+    Field::num("PERIODO_REFERENCIA", 168, 6),
+    Field::num("PARCELA_NOTIFICACAO", 174, 13),
+    Field::amount("VALOR_RECEITA", 187, 15),
+    Field::amount("JUROS_ENCARGOS", 202, 14),
+    Field::amount("VALOR_MULTA", 216, 14),
+    Field::blank("BRANCOS_230", 230, 1),
+});
+
+inline constexpr auto SegmentoN_DARJ = SegmentoN.renamed("Segmento N (DARJ)").replace("INFORMACOES_TRIBUTO", {
+    Field::text("CODIGO_RECEITA", 111, 6),
+    Field::num("TIPO_CONTRIBUINTE", 117, 2),
+    Field::num("INSCRICAO_CONTRIBUINTE", 119, 14),
+    Field::num("INSCRICAO_ESTADUAL", 133, 8),
+    Field::num("DOCUMENTO_ORIGEM", 141, 16),
+    Field::amount("VALOR_PRINCIPAL", 157, 15),
+    Field::zeros("ATUALIZACAO_MONETARIA", 172, 15),
+    Field::amount("JUROS_ENCARGOS", 187, 15),
+    Field::amount("VALOR_MULTA", 202, 15),
+    Field::date("DATA_VENCIMENTO", 217),
+    Field::num("PERIODO_PARCELA", 225, 6),
+});
+
+// IPVA (25), vehicle licensing (26) and DPVAT (27).
+inline constexpr auto SegmentoN_Veiculo = SegmentoN.renamed("Segmento N (IPVA/DPVAT)").replace("INFORMACOES_TRIBUTO", {
+    Field::text("CODIGO_RECEITA", 111, 6),
+    Field::num("TIPO_CONTRIBUINTE", 117, 2),
+    Field::num("INSCRICAO_CONTRIBUINTE", 119, 14),
+    Field::num("CODIGO_TRIBUTO", 133, 2),
+    Field::num("ANO_BASE", 135, 4),
+    Field::num("RENAVAM", 139, 9),
+    Field::text("UF", 148, 2),
+    Field::num("MUNICIPIO", 150, 5),
+    Field::text("PLACA", 155, 7).mustFit(),
+    Field::text("OPCAO_PAGAMENTO", 162, 1),
+    Field::text("LICENCIAMENTO", 163, 1),
+    Field::blank("BRANCOS_164", 164, 67),
+});
+
+// A payment form among the listed ones.
+bool FormaEm(const QString &forma, std::initializer_list<const char16_t *> formas);
+
+// The amounts a tribute's complement carries; each layout says which of the
+// item's amounts go where.
+struct ValoresTributo {
+    Currency principal; // principal, INSS or revenue value
+    Currency multa;
+    Currency juros;     // interest and charges
+    Currency outras;    // other entities (GPS)
+    Currency base;      // what the DARF Simples percentage is taken of
+};
+
+// The record of a table with bank, lote and record number filled.
+template <class Tabela>
+FixedRecord Registro(const Tabela &tabela, const ContextoRegistro &c)
+{
+    FixedRecord r(tabela);
+    Abertura(r, c);
+    return r;
+}
+
+// The payee's bank, agency and account with their check digits (segment A).
+void ContaFavorecido(FixedRecord &r, const ContextoRegistro &c);
+// The payee's registration and address with the postcode of
+// FormataNumero8Digitos, split 5 + 3 where the table has both parts (segment B).
+void EnderecoFavorecido(FixedRecord &r, const ContextoRegistro &c);
+// The complement of a tribute (positions 111-230 of segment N): every field
+// the table has, from the item and the amounts given. The DARF Simples
+// percentage needs the accumulated gross revenue: without it the record
+// cannot be written.
+void Tributo(FixedRecord &r, const ContextoRegistro &c, const ValoresTributo &v);
+// The company's agency digit and its account's one or two digits.
+void DigitosContaEmpresa(FixedRecord &r, const ContextoRegistro &c);
+// The FGTS guide's fields of segment W.
+void ComplementoFgts(FixedRecord &r, const ContextoRegistro &c);
+// The item's reference for the bank: its key, or its kind and key.
+QString ReferenciaItem(const ContextoRegistro &c);
+QString TipoReferenciaItem(const ContextoRegistro &c);
+DateTime DataPagamentoLote(const ContextoRegistro &c);
+// "PP" for a savings account (account kinds 02 and 12), else "CC".
+QString FinalidadeConta(const ContextoRegistro &c);
+// Whether any of the columns is empty once trimmed.
+bool AlgumVazio(const RegistroDados &item, std::initializer_list<const char16_t *> colunas);
+
+} // namespace Cnab240
