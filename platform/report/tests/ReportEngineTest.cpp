@@ -269,4 +269,61 @@ TEST_F(ReportEngineTest, WindowsFontsAreServedByInstalledFamilies)
     }
 }
 
+// A collection slip as the boleto layouts draw it, in design units: an
+// optional delivery receipt (title band), the payer's receipt (sub-detail of
+// a report without rows), an optional registration record (its child) and
+// the compensation part (summary) with its bar code drawn before it prints.
+class Boleto : public Report
+{
+public:
+    Boleto()
+    {
+        margins = QMarginsF(10, 5, 10, 0);
+        r1 = addBand(ReportBandType::Title, pxToMm(187), QStringLiteral("QRBandComprovanteEntrega"));
+        r1->addLabel(QStringLiteral("Comprovante de Entrega"), pxToMm(226), pxToMm(15), pxToMm(481), pxToMm(14));
+        r2 = addBand(ReportBandType::SubDetail, pxToMm(367), QStringLiteral("QRSubDetail1"));
+        r2->addLabel(QStringLiteral("Recibo do Pagador"), pxToMm(224), 0, pxToMm(200), pxToMm(14));
+        r3 = r2->child();
+        r3->height = pxToMm(339);
+        r3->addLabel(QStringLiteral("Ficha de Registro"), pxToMm(224), pxToMm(13), pxToMm(200), pxToMm(16));
+        r4 = addBand(ReportBandType::Summary, pxToMm(378), QStringLiteral("bandDetalhe"));
+        auto *codigo = r4->addLabel(QStringLiteral("341-7"), pxToMm(136), pxToMm(6), pxToMm(84), pxToMm(24));
+        codigo->font = reportFont(QStringLiteral("Arial"), 18, true);
+        codigo->alignment = ReportAlignment::Center;
+        codigo->frame.left = codigo->frame.right = true;
+        auto *logoBanco = r4->add<ReportImage>();
+        logoBanco->setGeometry(0, 0, pxToMm(136), pxToMm(30));
+        r4->addLabel(QStringLiteral("Banco Itaú"), pxToMm(-1), pxToMm(6), pxToMm(136), pxToMm(16));
+        r4->bringToFront(logoBanco);
+        barras = r4->add<ReportBarcode>();
+        barras->setGeometry(0, pxToMm(316), pxToMm(415), pxToMm(49));
+        r4->beforePrint = [this](ReportBand &, bool &) { barras->elements = {1, 1, 1, 1, 3, 1, 3}; };
+    }
+    ReportBand *r1, *r2, *r3, *r4;
+    ReportBarcode *barras;
+};
+
+TEST_F(ReportEngineTest, SlipRegionsStackAndTheCompensationPartMovesToASecondPage)
+{
+    Boleto completo;
+    completo.prepare();
+    ASSERT_EQ(completo.pageCount(), 2);
+    EXPECT_NEAR(findText(completo.page(0), QStringLiteral("Ficha de Registro"))->rect.top(),
+                5 + pxToMm(187 + 367 + 13), 1e-9);
+    EXPECT_EQ(completo.page(1).texts(), QStringList({QStringLiteral("341-7"), QStringLiteral("Banco Itaú")}));
+
+    Boleto curto;
+    curto.r1->enabled = false;
+    curto.r3->enabled = false;
+    curto.prepare();
+    ASSERT_EQ(curto.pageCount(), 1);
+    EXPECT_NEAR(findText(curto.page(0), QStringLiteral("Recibo do Pagador"))->rect.top(), 5.0, 1e-9);
+    EXPECT_NEAR(findText(curto.page(0), QStringLiteral("341-7"))->rect.top(), 5 + pxToMm(367 + 6), 1e-9);
+    int barrasDesenhadas = 0;
+    for (const auto &e : curto.page(0).elements)
+        if (e.kind == ReportPreparedElement::Kind::Rectangle && e.brush == QColor(Qt::black))
+            ++barrasDesenhadas;
+    EXPECT_EQ(barrasDesenhadas, 4);
+}
+
 } // namespace
