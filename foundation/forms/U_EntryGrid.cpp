@@ -276,6 +276,16 @@ void TF_EntryGrid5::CliqueTitulo(DBGridColumn *Column)
     OrdenaPorTitulo(Column, RegraMarcadorWhere::Ausente);
 }
 
+void TF_EntryGrid5::CliqueTituloCxGrid(DBGrid *pGrid, DBGridColumn *)
+{
+    DBGridColumn *coluna = pGrid ? pGrid->FocusedColumn() : nullptr;
+    if (!coluna)
+        return;
+    const bool desc = pGrid->ShowsSort(coluna, Qt::AscendingOrder);
+    OrdenaPorTitulo(coluna, RegraMarcadorWhere::Ausente, desc ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    pGrid->SetSortIndicator(coluna, desc ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
 void TF_EntryGrid5::Ativa_Desativa_Botoes()
 {
     B_Novo->SetEnabled(!NO_Insert);

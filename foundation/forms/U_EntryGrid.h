@@ -115,6 +115,9 @@ public:
     virtual void B_LocalizaClick(QObject *Sender);
     // The ascending marker sort; the WHERE marker is added only when the SQL holds none.
     virtual void CliqueTitulo(DBGridColumn *Column);
+    // The title sort of a grid whose titles show their order: the focused
+    // column, descending when it shows ascending, else ascending.
+    virtual void CliqueTituloCxGrid(DBGrid *pGrid, DBGridColumn *Column);
     void Ativa_Desativa_Botoes();
 
     // Gives MainTable the list's query; its open, post and delete events

@@ -338,6 +338,27 @@ void DBGrid::ClickTitle(DBGridColumn *column)
         Application::RunHandler(this, [&] { OnTitleClick(column); });
 }
 
+void DBGrid::SetSortIndicator(DBGridColumn *column, Qt::SortOrder order)
+{
+    sortColumn_ = column;
+    sortOrder_ = order;
+    const int section = int(VisibleColumns().indexOf(column));
+    view_->horizontalHeader()->setSortIndicatorShown(section >= 0);
+    view_->horizontalHeader()->setSortIndicator(section, order);
+}
+
+bool DBGrid::ShowsSort(DBGridColumn *column, Qt::SortOrder order) const
+{
+    return column && sortColumn_ == column && sortOrder_ == order;
+}
+
+DBGridColumn *DBGrid::FocusedColumn() const
+{
+    const QList<DBGridColumn *> cols = VisibleColumns();
+    const int i = SelectedIndex();
+    return i >= 0 && i < cols.size() ? cols[i] : nullptr;
+}
+
 QString DBGrid::FooterText(DBGridColumn *column) const
 {
     if (!column || column->Footer == FooterKind::None || !dataSet_ || !dataSet_->Active())
@@ -376,14 +397,17 @@ QString DBGrid::BandText(DBGridColumn *column) const
 int DBGrid::SelectedIndex() const
 {
     const QModelIndex i = view_->currentIndex();
-    return i.isValid() ? i.column() : 0;
+    return i.isValid() ? i.column() : selectedColumn_;
 }
 
 void DBGrid::SetSelectedIndex(int index)
 {
     const int row = view_->currentIndex().isValid() ? view_->currentIndex().row() : std::max(0, dataSet_ ? dataSet_->RecNo() - 1 : 0);
-    if (index >= 0 && index < model_->columnCount() && row < model_->rowCount())
-        view_->setCurrentIndex(model_->index(row, index));
+    if (index >= 0 && index < model_->columnCount()) {
+        selectedColumn_ = index;
+        if (row < model_->rowCount())
+            view_->setCurrentIndex(model_->index(row, index));
+    }
 }
 
 int DBGrid::ColumnCount() const
@@ -395,6 +419,8 @@ void DBGrid::RefreshLayout()
 {
     const int column = SelectedIndex();
     model_->Reset();
+    if (sortColumn_)
+        view_->horizontalHeader()->setSortIndicator(int(VisibleColumns().indexOf(sortColumn_.data())), sortOrder_);
     const QList<DBGridColumn *> cols = VisibleColumns();
     for (int i = 0; i < cols.size(); ++i) {
         int w = cols[i]->Width;
@@ -430,6 +456,8 @@ void DBGrid::followDataSet()
 
 void DBGrid::onCurrentChanged(const QModelIndex &current)
 {
+    if (current.isValid())
+        selectedColumn_ = current.column();
     if (syncing_ || !current.isValid() || !dataSet_ || !dataSet_->Active())
         return;
     if (dataSet_->RecNo() != current.row() + 1)

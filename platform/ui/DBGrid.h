@@ -98,6 +98,14 @@ public:
     // Clicks a title, as the user would.
     void ClickTitle(DBGridColumn *column);
 
+    // The sort shown on a column title (the grid does not sort by itself;
+    // title sorts rewrite the query and show their order here).
+    void SetSortIndicator(DBGridColumn *column, Qt::SortOrder order);
+    // Whether `column` shows a sort, and which.
+    bool ShowsSort(DBGridColumn *column, Qt::SortOrder order) const;
+    // The column that has the focus (the current cell's column).
+    DBGridColumn *FocusedColumn() const;
+
     // The footer text of a column (empty without footer).
     QString FooterText(DBGridColumn *column) const;
     // The band caption above a column (empty without band).
@@ -129,4 +137,7 @@ private:
     QWidget *footerStrip_;
     bool readOnly_ = true;
     bool syncing_ = false;
+    int selectedColumn_ = 0; // kept while the dataset is closed and re-opened
+    QPointer<DBGridColumn> sortColumn_;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };

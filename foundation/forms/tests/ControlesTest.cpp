@@ -57,6 +57,22 @@ TEST_F(ControlesTest, EditingSwitchSkipsSingleChildPanelsAndForeignClasses)
     EXPECT_FALSE(m->isEnabled());
 }
 
+TEST_F(ControlesTest, FocusingAControlOnAHiddenSheetActivatesTheSheet)
+{
+    Form janela;
+    auto *abas = new PageControl(janela.Client(), "PageControl1");
+    TabSheet *um = abas->AddSheet("TabSheet1", "Um");
+    TabSheet *dois = abas->AddSheet("TabSheet2", "Dois");
+    new Edit(um, "E1");
+    auto *alvo = new Edit(dois, "E2");
+    janela.Client()->AddRow(abas);
+    janela.Show();
+    FocaControle(alvo);
+    EXPECT_EQ(abas->ActivePage(), dois);
+    EXPECT_EQ(janela.ActiveControl(), alvo);
+    janela.Close();
+}
+
 TEST_F(ControlesTest, RecordChangedInEachState)
 {
     MemTable t;

@@ -111,6 +111,20 @@ TEST_F(EntryGridTest, TitleSortsRewriteTheSqlAndReopen)
     f->Close();
     f->Free();
 
+    // The sort that shows its order on the focused column's title.
+    f = Form::CreateForm<TF_Exemplo_Lista>(nullptr);
+    f->Show();
+    f->DBGrid1->SetSelectedIndex(2); // VALOR
+    QStringList fim;
+    for (int i = 0; i < 3; ++i) {
+        f->CliqueTituloCxGrid(f->DBGrid1, nullptr);
+        fim << f->Q_Lista->SQL.Lines().last();
+    }
+    EXPECT_EQ(fim, (QStringList{"ORDER BY \"valor\" ASC", "ORDER BY \"valor\" DESC", "ORDER BY \"valor\" ASC"}));
+    EXPECT_EQ(f->Q_Lista->FieldByName("CODIGO").AsInteger(), 3);
+    f->Close();
+    f->Free();
+
     auto *g = Form::CreateForm<Lista2>(nullptr);
     g->Show();
     DBGridColumn *valor = g->Grid->ColumnByField("VALOR");
