@@ -29,24 +29,23 @@ std::shared_ptr<TNotificacoes> notificacaoValida(const QString &chave = QStringL
     return n;
 }
 
-class NotificacoesTest : public ::testing::Test
+class NotificacoesTest : public FilaNotificacaoTeste
 {
 protected:
-    void SetUp() override
-    {
-        ensureGuiApplication();
-        testsupport::execAdmin(R"(
-            DELETE FROM kavro.notificacao_anexo;
-            DELETE FROM kavro.notificacao;
+    NotificacoesTest()
+        : FilaNotificacaoTeste(R"(
             DELETE FROM kavro_ven.entidade_email WHERE id_entidade IN (9101, 9102);
             DELETE FROM kavro_ven.entidade WHERE id_entidade IN (9101, 9102);
             INSERT INTO kavro_ven.entidade (id_entidade, codigo_entidade, nome) VALUES
                 (9101, 501, 'Cliente Teste'), (9102, 502, 'Outro Cliente');
             INSERT INTO kavro_ven.entidade_email (id_entidade_email, id_entidade, tipo_mail, email) VALUES
                 (nextval('kavro_ven.sq_entidade_email'), 9101, 'FI', 'Financeiro@Cliente.com.br');
-        )");
-        db.SetParams(testsupport::databaseParams("ANA"));
-        db.Open();
+        )")
+    {
+    }
+    void SetUp() override
+    {
+        FilaNotificacaoTeste::SetUp();
         ASSERT_TRUE(dir.isValid());
     }
 
@@ -58,9 +57,6 @@ protected:
         return f.fileName();
     }
 
-    QString consulta(const QString &sql) { return consultaTexto(db, sql); }
-
-    Database db{"Data_Base"};
     QTemporaryDir dir;
 };
 

@@ -13,15 +13,11 @@
 
 namespace {
 
-class NotifyTest : public ::testing::Test
+class NotifyTest : public FilaNotificacaoTeste
 {
 protected:
-    void SetUp() override
-    {
-        ensureGuiApplication();
-        testsupport::execAdmin(R"(
-            DELETE FROM kavro.notificacao_anexo;
-            DELETE FROM kavro.notificacao;
+    NotifyTest()
+        : FilaNotificacaoTeste(R"(
             DELETE FROM kavro_rh.funcionario WHERE codigo_funcionario = 9203;
             DELETE FROM kavro_ven.entidade_email WHERE id_entidade IN (9201, 9202, 9203);
             DELETE FROM kavro_ven.entidade WHERE id_entidade IN (9201, 9202, 9203);
@@ -33,9 +29,12 @@ protected:
                 (nextval('kavro_ven.sq_entidade_email'), 9201, 'FI', 'contas@mercado.com.br'),
                 (nextval('kavro_ven.sq_entidade_email'), 9203, 'PE', 'ana@quorvane.com.br');
             INSERT INTO kavro_rh.funcionario (codigo_funcionario, id_entidade, username) VALUES (9203, 9203, 'ANA ');
-        )");
-        db.SetParams(testsupport::databaseParams("ANA"));
-        db.Open();
+        )")
+    {
+    }
+    void SetUp() override
+    {
+        FilaNotificacaoTeste::SetUp();
         for (double id : {9201.0, 9202.0, 9999.0}) {
             auto entidade = std::make_shared<TEntidade>();
             entidade->idEntidade = id;
@@ -61,7 +60,6 @@ protected:
         return linhas.join(QLatin1Char(','));
     }
 
-    Database db{"Data_Base"};
     QList<std::shared_ptr<TEntidade>> entidades;
     TF_Notify *janela = nullptr;
     QTemporaryDir dir;
