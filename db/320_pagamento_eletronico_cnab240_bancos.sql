@@ -4,6 +4,8 @@
 -- batches:
 --   2101  Banco do Brasil, every record and segment form of its layout
 --   2102  Banco do Brasil, an item for every validation finding
+--   2201  Bradesco CNAB 240, every record and segment form (PIX forms included)
+--   2202  Bradesco CNAB 240, an item for every validation finding
 -- All batches are paid on Monday 21/12/2026, as those of 310.
 
 INSERT INTO kavro_fin.banco (codigo_banco, nome, leiaute_pagfor, versao_leiaute_arquivo_pagfor, densidade_gravacao_pagfor, codigo_ispb)
@@ -142,3 +144,140 @@ INSERT INTO kavro_fin.item_pagamento_transferencia (id_item_pagamento_transf, se
     sequencial_conta_destino, documento, complemento, valor, modalidade_pagamento, tipo_doc, finalidade_doc, tipo_conta)
 VALUES (3201, 2101, 4, 'TRF-3201', 'Reserva de caixa', 2500.00, '01', '01', '20', '01');
 SELECT setval('kavro_fin.seq_item_pagamento_transf', 4000);
+
+-- Bradesco CNAB 240 ---------------------------------------------------------------
+INSERT INTO kavro_fin.conta_corrente (sequencial_conta_corrente, codigo_empresa, codigo_banco, codigo_agencia,
+    numero_conta, digito_conta, codigo_convenio_pagamento, descricao)
+VALUES (22, 1, 237, '3381', '0054321', '7', '123456789012', 'Bradesco Multipag');
+
+INSERT INTO kavro_fin.parametro_pagamento_eletronico (sequencial_conta_corrente, codigo_banco, quantidade_aprovacao,
+    diretorio_arquivo_remessa, diretorio_arquivo_retorno, numero_pagamento, sequencial_paga_eletronico)
+VALUES (22, 237, 1, '/tmp/valtrino-remessa/', '/tmp/valtrino-retorno/', 8, 4);
+
+-- Titles: 6101-6120 Bradesco batch, 6121-6140 its findings.
+INSERT INTO kavro_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_fornecedor, numero_titulo, origem,
+    data_emissao, data_vencimento, data_vencimento_original, valor_titulo, despesas, taxa_boleto, abatimento, multa,
+    mora_diaria, desconto, tipo_desconto, data_desconto1, desconto_diario, data_baixa)
+VALUES
+ (6101, 1, 11, '9201-1',     'CP', '2026-12-01', '2026-12-21', '2026-12-21',  800.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6102, 1, 10, 'NF-3201',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  300.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6103, 1, 12, 'RC-301',     'CP', '2026-12-01', '2026-12-21', '2026-12-21', 7500.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6104, 1, 12, 'RC-302',     'CP', '2026-12-01', '2026-12-21', '2026-12-21',   89.90, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6105, 1, 17, 'RC-303',     'CP', '2026-12-01', '2026-12-21', '2026-12-21',   45.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6106, 1, 11, 'CT-9202',    'CP', '2026-12-01', '2026-12-18', '2026-12-18',  503.20, 0, 0, 0, 2.00, 0.40, 0, NULL, NULL, 0, NULL),
+ (6107, 1, 10, 'NF-3202',    'CP', '2026-12-01', '2026-12-28', '2026-12-28',  210.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6108, 1, 13, 'EN-202612D', 'CP', '2026-12-01', '2026-12-21', '2026-12-21',  245.67, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6109, 1, 14, 'FGTS-1126D', 'CP', '2026-12-01', '2026-12-21', '2026-12-21',  151.23, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6110, 1, 14, 'DARF-0561D', 'CP', '2026-12-01', '2026-12-21', '2026-12-21', 3456.78, 0, 0, 0, 12.50, 0, 0, NULL, NULL, 0, NULL),
+ (6111, 1, 14, 'GPS-1126D',  'CP', '2026-12-01', '2026-12-21', '2026-12-21', 1200.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6112, 1, 14, 'DAS-1126D',  'CP', '2026-12-01', '2026-12-21', '2026-12-21',  812.34, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6113, 1, 14, '2026/4456-8','CP', '2026-12-01', '2026-12-21', '2026-12-21',  530.00, 0, 0, 0, 3.10, 0, 0, NULL, NULL, 0, NULL),
+ (6114, 1, 14, 'GARE-1126D', 'CP', '2026-12-01', '2026-12-21', '2026-12-21', 1890.40, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6115, 1, 10, 'NF-3203',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  150.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6121, 1, 10, 'NF-3301',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  100.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6122, 1, 11, 'CT-9301',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  101.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6123, 1, 10, 'NF-3302',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  102.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6124, 1, 10, '3303',       'CP', '2026-12-01', '2026-12-21', '2026-12-21',  103.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6125, 1, 10, 'NF-3304',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  104.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6126, 1, 11, 'CT-9302',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  105.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6127, 1, 10, '12A',        'CP', '2026-12-01', '2026-12-21', '2026-12-21',  106.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6128, 1, 10, 'NF-3305',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  107.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6129, 1, 10, '123-4/5',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  108.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, '2026-12-14'),
+ (6130, 1, 10, 'NF-3306',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  109.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6131, 1, 10, 'NF-3307',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  110.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6132, 1, 10, '3308',       'CP', '2026-12-01', '2026-12-21', '2026-12-21',  111.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL);
+
+INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco,
+    modalidade_pagamento, finalidade_doc, tipo_documento, tipo_conta, codigo_compensacao, codigo_banco_fornecedor,
+    codigo_agencia_fornecedor, digito_agencia_fornecedor, conta_corrente, digito_conta_corrente,
+    razao_social_favorecido, tipo_pessoa_favorecido, cnpj_favorecido)
+VALUES
+ (6101, 6101, 237, '01', '20', '01', '01', NULL, '237', '3381', '2', '0012345', '6', 'Transportes Boa Viagem Ltda', 'J', '77.888.999/0001-81'),
+ (6102, 6102, 237, '03', '20', '01', '02', NULL, '341', '1500', '1', '23456', '7', 'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81'),
+ (6103, 6103, 237, '41', '20', '01', '01', NULL, '001', '2877', '3', '12345', 'X', 'João da Silva Açougue', 'F', '123.456.789-09'),
+ (6115, 6115, 237, '05', '20', '01', '02', NULL, '341', '1500', '1', '23456', '7', 'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81'),
+ (6121, 6121, 237, '03', '20', '01', '01', NULL, NULL,  '1500', '1', '23456', '7', 'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81'),
+ (6123, 6123, 237, '02', '20', '01', '01', NULL, '341', '1500', NULL, '23456', '7', 'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81'),
+ (6124, 6124, 237, '01', '20', '01', '01', NULL, '341', '1500', '1', NULL, '7',    'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81'),
+ (6125, 6125, 237, '41', '20', '01', '01', NULL, '341', '1500', '1', '23456', NULL, 'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81'),
+ (6127, 6127, 237, '01', '20', '01', '01', NULL, '341', '1500', '1', '23456', '7', 'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81'),
+ (6129, 6129, 237, '01', '20', '01', '01', NULL, '341', '1500', '1', '23456', '7', 'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81'),
+ (6130, 6130, 237, NULL, '20', '01', '01', NULL, '341', '1500', '1', '23456', '7', 'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81'),
+ (6131, 6131, 237, '99', '20', '01', '01', NULL, '341', '1500', '1', '23456', '7', 'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81'),
+ (6132, 6132, 237, '01', NULL, '01', '01', NULL, '341', '1500', '1', '23456', '7', 'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81');
+
+-- PIX by key and by QR code.
+INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco,
+    modalidade_pagamento, finalidade_doc, tipo_documento, razao_social_favorecido, tipo_pessoa_favorecido,
+    cnpj_favorecido, tipo_pessoa_pagador, cnpj_cpf_pagador, razao_social_pagador, tipo_chave, chave_pix, pix_qrcode,
+    informacao_pix)
+VALUES
+ (6104, 6104, 237, '45', '20', '01', 'João da Silva Açougue', 'F', '123.456.789-09', 'J', '11.222.333/0001-81',
+  'Valtrino Alimentos São Paulo Ltda', '02', 'joao.silva@example.com', NULL, 'Pedido 4411'),
+ (6105, 6105, 237, '47', '20', '01', 'Maria Oliveira', 'F', '987.654.321-00', 'J', '11.222.333/0001-81',
+  'Valtrino Alimentos São Paulo Ltda', '04', '+5511987654321', 'QR0123456789ABCDEFGHIJ', 'Aluguel dez/2026');
+
+-- Slips.
+INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco,
+    modalidade_pagamento, finalidade_doc, tipo_documento, codigo_banco_fornecedor, codigo_agencia_fornecedor,
+    digito_agencia_fornecedor, conta_corrente, digito_conta_corrente, razao_social_favorecido, tipo_pessoa_favorecido,
+    cnpj_favorecido, codigo_barra_boleto, valor_documento, data_vencimento_boleto, carteira, nosso_numero,
+    tipo_pessoa_pagador, cnpj_cpf_pagador, razao_social_pagador, tipo_pessoa_sacador, cnpj_cpf_sacador,
+    razao_social_sacador)
+VALUES
+ (6106, 6106, 237, '30', '98', '01', '237', '3381', '2', '0012345', '6', 'Transportes Boa Viagem Ltda', 'J',
+  '77.888.999/0001-81', '23798166400000500003381090000012345600543210', 500.00, '2026-12-18', '09', '00000123456',
+  'J', '11.222.333/0001-81', 'Valtrino Alimentos São Paulo Ltda', NULL, NULL, NULL),
+ (6107, 6107, 237, '31', '98', '01', '341', NULL, NULL, NULL, NULL, 'Distribuidora Aurora Ltda', 'J',
+  '44.555.666/0001-81', '34190000000000000001570012345678091234500000', 0, '2026-12-28', '157', '12345678',
+  'J', '11.222.333/0001-81', 'Valtrino Alimentos São Paulo Ltda', 'F', '123.456.789-09', 'João da Silva Açougue'),
+ (6122, 6122, 237, '31', '98', '01', '237', '3381', NULL, '0012345', '6', 'Transportes Boa Viagem Ltda', 'J',
+  '77.888.999/0001-81', '23798166400000500003381090000012345600543210', 500.00, '2026-12-18', '09', '00000123456',
+  'J', '11.222.333/0001-81', 'Valtrino Alimentos São Paulo Ltda', NULL, NULL, NULL),
+ (6126, 6126, 237, '31', '98', '01', '237', '3381', '2', '0012345', '6', 'Transportes Boa Viagem Ltda', 'J',
+  '77.888.999/0001-81', '23798166400000500003381090000012345600543210', 500.00, '2026-12-18', NULL, NULL,
+  'J', '11.222.333/0001-81', 'Valtrino Alimentos São Paulo Ltda', NULL, NULL, NULL),
+ (6128, 6128, 237, '31', '98', '01', '341', NULL, NULL, NULL, NULL, 'Distribuidora Aurora Ltda', 'J',
+  '44.555.666/0001-81', '3419', 107.00, '2026-12-21', '157', '12345678',
+  'J', '11.222.333/0001-81', 'Valtrino Alimentos São Paulo Ltda', NULL, NULL, NULL);
+
+-- Bills and tributes.
+INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco,
+    modalidade_pagamento, finalidade_doc, tipo_documento, razao_social_favorecido, codigo_barra_boleto,
+    data_vencimento_boleto, nosso_numero, nome_contribuinte, tipo_contribuinte, id_contribuinte, codigo_receita_tributo,
+    numero_referencia_tributo, exercicio, valor_receita_bruta_acumulada, valor_outras_entidades, pagamento_fgts,
+    numero_lacre_conect_social, digito_lacre_conect_social, id_fgts, inscricao_estadual_tributo, codigo_divida_ativa,
+    numero_parcela_notificacao)
+VALUES
+ (6108, 6108, 237, '11', '98', '01', 'Companhia de Energia Paulista', '83680000002456700481000012345678926122026172',
+  '2026-12-21', '2026120003', 'Companhia de Energia Paulista', NULL, NULL, NULL, NULL, NULL, 0, 0, 0, NULL, NULL, NULL,
+  NULL, NULL, NULL),
+ (6109, 6109, 237, '11', '98', '01', 'Caixa FGTS', '85820000001512300651220000000000001234567890',
+  '2026-12-21', NULL, 'Valtrino Alimentos São Paulo Ltda', '1', '11.222.333/0001-81', '0181', NULL, NULL, 0, 0, 1,
+  '987654321', '03', '2026110000054321', NULL, NULL, NULL),
+ (6110, 6110, 237, '16', '98', '01', 'Receita Federal do Brasil', NULL, NULL, NULL, 'Valtrino Alimentos São Paulo Ltda',
+  '02', '11.222.333/0001-81', '0561', '12345678901234567', '30112026', 0, 7.25, 0, NULL, NULL, NULL, NULL, NULL, NULL),
+ (6111, 6111, 237, '17', '98', '01', 'Receita Federal do Brasil', NULL, NULL, NULL, 'Valtrino Alimentos São Paulo Ltda',
+  '01', '11.222.333/0001-81', '2100', NULL, '112026', 0, 150.00, 0, NULL, NULL, NULL, NULL, NULL, NULL),
+ (6112, 6112, 237, '18', '98', '01', 'Receita Federal do Brasil', NULL, NULL, NULL, 'Valtrino Alimentos São Paulo Ltda',
+  '02', '11.222.333/0001-81', '6106', NULL, '30112026', 150000.00, 0, 0, NULL, NULL, NULL, NULL, NULL, NULL),
+ (6113, 6113, 237, '21', '98', '01', 'Secretaria da Fazenda RJ', NULL, NULL, NULL, 'Valtrino Alimentos São Paulo Ltda',
+  '02', '11.222.333/0001-81', '0311', NULL, '122026', 0, 0, 0, NULL, NULL, NULL, '77.123.456', NULL, NULL),
+ (6114, 6114, 237, '22', '98', '01', 'Secretaria da Fazenda SP', NULL, NULL, NULL, 'Valtrino Alimentos São Paulo Ltda',
+  '02', '11.222.333/0001-81', '0462', NULL, '112026', 0, 0, 0, NULL, NULL, NULL, '110.042.490.114', '1234567',
+  '0003');
+
+INSERT INTO kavro_fin.pagamento_eletronico (sequencial_pagamento, codigo_empresa, sequencial_conta_corrente,
+    numero_pagamento, data, data_pagamento, usuario, situacao, remessa_pix)
+VALUES (2201, 1, 22, 8, '2026-12-17 10:20', '2026-12-21', 'ANA', 'A', 1),
+       (2202, 1, 22, 9, '2026-12-17 10:30', '2026-12-21', 'ANA', 'A', 0);
+
+INSERT INTO kavro_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento,
+    sequencial_titulo_pagar, id_titulo_pagar_modalidade)
+SELECT t.sequencial_titulo_pagar + 1000,
+       CASE WHEN t.sequencial_titulo_pagar <= 6120 THEN 2201 ELSE 2202 END,
+       t.sequencial_titulo_pagar,
+       m.id_titulo_pagar_modalidade
+FROM kavro_fin.titulo_pagar t
+LEFT JOIN kavro_fin.titulo_pagar_modalidade m ON m.sequencial_titulo_pagar = t.sequencial_titulo_pagar
+WHERE t.sequencial_titulo_pagar BETWEEN 6101 AND 6140;

@@ -1,6 +1,7 @@
 #include "payments/remittance/ExportacaoRemessa.h"
 
 #include "payments/remittance/RemessaBanco.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoBradescoCNAB240.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBrasil.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoCNAB240.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoItau.h"
@@ -99,4 +100,9 @@ void GeraPagamentoEletronicoItau(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_P
 void GeraPagamentoEletronicoBrasil(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha)
 {
     GeraPagamentoEletronicoHost(LeiauteBrasil(), janela, senha);
+}
+
+void GeraPagamentoEletronicoBradescoCNAB240(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha)
+{
+    GeraPagamentoEletronicoHost(LeiauteBradescoCNAB240(), janela, senha);
 }

@@ -1,7 +1,9 @@
 #include "payments/remittance/SegmentosCnab240.h"
 
 #include "foundation/Rotinas.h"
+#include "payments/remittance/CodigoBarrasRemessa.h"
 #include "platform/types/Exception.h"
+#include "platform/types/Format.h"
 
 #include <cmath>
 
@@ -39,12 +41,90 @@ QString LetrasNumeros(const QString &texto)
 
 } // namespace
 
+FixedRecord Registro(const RecordLayout &tabela, const ContextoRegistro &c)
+{
+    FixedRecord r(tabela);
+    Abertura(r, c);
+    return r;
+}
+
+FixedRecord SegmentoBTitulo(const RecordLayout &tabela, const ContextoRegistro &c)
+{
+    FixedRecord r = Registro(tabela, c);
+    EnderecoFavorecido(r, c);
+    r.set("DATA_VENCIMENTO", c.item->data(u"DATA_VENCIMENTO_SEM_FORMATO"_qs));
+    r.set("VALOR_DOCUMENTO", c.item->valor(u"VALOR_BRUTO"_qs));
+    r.set("VALOR_ABATIMENTO", c.item->valor(u"ABATIMENTO"_qs));
+    r.set("VALOR_DESCONTO", c.ajuste->descontos);
+    r.set("VALOR_MORA", c.item->valor(u"VALOR_MORA"_qs));
+    return r;
+}
+
+FixedRecord SegmentoJTitulo(const RecordLayout &tabela, const ContextoRegistro &c, const QString &referencia)
+{
+    FixedRecord r = Registro(tabela, c);
+    if (Tem(r, "CODIGO_BARRAS"))
+        r.set("CODIGO_BARRAS", CodigoBarras(*c.item, true));
+    r.set("NOME_BENEFICIARIO", c.item_(u"RAZAO_SOCIAL_FAVORECIDO"_qs));
+    r.set("DATA_VENCIMENTO", c.item->data(u"DATA_VENCIMENTO_ORIGINAL"_qs));
+    r.set("VALOR_TITULO", c.ajuste->valorNominal);
+    r.set("DESCONTO_ABATIMENTO", c.ajuste->descontos);
+    r.set("MORA_MULTA", c.ajuste->encargos);
+    r.set("DATA_PAGAMENTO", DataPagamentoLote(c));
+    r.set("VALOR_PAGAMENTO", c.item->valor(u"VALOR_BRUTO"_qs));
+    r.set("SEU_NUMERO", referencia);
+    r.set("CODIGO_MOEDA", c.item_(u"CODIGO_INDICE"_qs));
+    return r;
+}
+
+FixedRecord SegmentoJ52Titulo(const RecordLayout &tabela, const ContextoRegistro &c)
+{
+    FixedRecord r = Registro(tabela, c);
+    PagadorBeneficiario(r, c);
+    Sacador(r, c);
+    return r;
+}
+
+FixedRecord SegmentoNTributo(const RecordLayout &tabela, const ContextoRegistro &c, const QString &referencia)
+{
+    FixedRecord r = Registro(tabela, c);
+    const RegistroDados &item = *c.item;
+    const Currency valor = item.valor(u"VALOR_BRUTO"_qs);
+    r.set("SEU_NUMERO", referencia);
+    r.set("NOME_CONTRIBUINTE", c.item_(u"NOME_CONTRIBUINTE"_qs));
+    r.set("DATA_PAGAMENTO", DataPagamentoLote(c));
+    r.set("VALOR_TOTAL", valor);
+    const Currency mora = item.valor(u"VALOR_MORA"_qs);
+    const Currency outras = item.valor(u"VALOR_OUTRAS_ENTIDADES"_qs);
+    const bool darj = c.modalidade() == u"21"_qs;
+    Tributo(r, c, {valor, item.valor(u"MULTA"_qs), darj ? mora : mora + outras, outras, valor});
+    return r;
+}
+
 bool FormaEm(const QString &forma, std::initializer_list<const char16_t *> formas)
 {
     for (const char16_t *f : formas)
         if (forma == QStringView(f))
             return true;
     return false;
+}
+
+bool NumeroTituloNumerico(const QString &numeroTitulo)
+{
+    QString numero = numeroTitulo.left(10);
+    if (const qsizetype traco = numero.indexOf(u'-'); traco >= 0)
+        numero.remove(traco, 1);
+    if (const qsizetype barra = numero.indexOf(u'/'); barra >= 0)
+        numero.remove(barra, 1);
+    double valor = 0;
+    return TryStrToFloat(numero, valor);
+}
+
+bool CodigoBarrasCompleto(const RegistroDados &item)
+{
+    const QString livre = item.texto(u"CODIGO_BANCO_FORNECEDOR"_qs) == u"237"_qs ? item.texto(u"NOSSO_NUMERO"_qs)
+                                                                                 : item.texto(u"CAMPO_LIVRE"_qs);
+    return livre.trimmed().size() >= 5 && !AlgumVazio(item, {u"DIGITO_CODIGO_BARRA", u"CODIGO_INDICE"});
 }
 
 bool AlgumVazio(const RegistroDados &item, std::initializer_list<const char16_t *> colunas)

@@ -87,13 +87,21 @@ struct ValoresTributo {
 };
 
 // The record of a table with bank, lote and record number filled.
-template <class Tabela>
-FixedRecord Registro(const Tabela &tabela, const ContextoRegistro &c)
-{
-    FixedRecord r(tabela);
-    Abertura(r, c);
-    return r;
-}
+FixedRecord Registro(const RecordLayout &tabela, const ContextoRegistro &c);
+
+// Records that the layouts of adjustment rule B (Banco do Brasil, Bradesco)
+// fill alike, each under its bank's table; the caller adds its departures.
+// Segment B: the payee's address, the due date, the amount paid, the rebate,
+// the discounts and the interest.
+FixedRecord SegmentoBTitulo(const RecordLayout &tabela, const ContextoRegistro &c);
+// Segment J of a slip: its bar code (rebuilt when it has no face value), the
+// nominal value, discounts and charges, the amount paid.
+FixedRecord SegmentoJTitulo(const RecordLayout &tabela, const ContextoRegistro &c, const QString &referencia);
+// Segment J-52: payer, beneficiary and drawer.
+FixedRecord SegmentoJ52Titulo(const RecordLayout &tabela, const ContextoRegistro &c);
+// Segment N of a tribute paid with the amount paid; DARJ's interest is the
+// interest alone, the others add the other entities.
+FixedRecord SegmentoNTributo(const RecordLayout &tabela, const ContextoRegistro &c, const QString &referencia);
 
 // The payee's bank, agency and account with their check digits (segment A).
 void ContaFavorecido(FixedRecord &r, const ContextoRegistro &c);
@@ -115,6 +123,13 @@ QString TipoReferenciaItem(const ContextoRegistro &c);
 DateTime DataPagamentoLote(const ContextoRegistro &c);
 // "PP" for a savings account (account kinds 02 and 12), else "CC".
 QString FinalidadeConta(const ContextoRegistro &c);
+// Whether the first ten characters of a title number, without their first
+// "-" and then their first "/", read as a number (123-4/5 does, 12A does not).
+bool NumeroTituloNumerico(const QString &numeroTitulo);
+// Whether a slip's bar code was read whole: its free field (Bradesco's own
+// slips: the nosso número) of five characters or more, its check digit and
+// its currency code.
+bool CodigoBarrasCompleto(const RegistroDados &item);
 // Whether any of the columns is empty once trimmed.
 bool AlgumVazio(const RegistroDados &item, std::initializer_list<const char16_t *> colunas);
 

@@ -93,39 +93,19 @@ QString SegmentoABrasil(const ContextoRegistro &c)
 
 QString SegmentoBBrasil(const ContextoRegistro &c)
 {
-    FixedRecord r = Registro(Brasil::SegmentoB, c);
-    EnderecoFavorecido(r, c);
-    r.set("DATA_VENCIMENTO", c.item->data(u"DATA_VENCIMENTO_SEM_FORMATO"_qs));
-    r.set("VALOR_DOCUMENTO", c.item->valor(u"VALOR_BRUTO"_qs));
-    r.set("VALOR_ABATIMENTO", c.item->valor(u"ABATIMENTO"_qs));
-    r.set("VALOR_DESCONTO", c.ajuste->descontos);
-    r.set("VALOR_MORA", c.item->valor(u"VALOR_MORA"_qs));
-    return r.toLine();
+    return SegmentoBTitulo(Brasil::SegmentoB, c).toLine();
 }
 
 QString SegmentoJBrasil(const ContextoRegistro &c)
 {
-    FixedRecord r = Registro(Brasil::SegmentoJ, c);
-    r.set("CODIGO_BARRAS", CodigoBarras(*c.item, true));
-    r.set("NOME_BENEFICIARIO", c.item_(u"RAZAO_SOCIAL_FAVORECIDO"_qs));
-    r.set("DATA_VENCIMENTO", c.item->data(u"DATA_VENCIMENTO_SEM_FORMATO"_qs));
-    r.set("VALOR_TITULO", c.ajuste->valorNominal);
-    r.set("DESCONTO_ABATIMENTO", c.ajuste->descontos);
-    r.set("MORA_MULTA", c.ajuste->encargos);
-    r.set("DATA_PAGAMENTO", DataPagamentoLote(c));
-    r.set("VALOR_PAGAMENTO", c.item->valor(u"VALOR_BRUTO"_qs));
-    r.set("SEU_NUMERO", ReferenciaItem(c));
+    FixedRecord r = SegmentoJTitulo(Brasil::SegmentoJ, c, ReferenciaItem(c));
     r.set("NOSSO_NUMERO", c.item_(u"NOSSO_NUMERO"_qs));
-    r.set("CODIGO_MOEDA", c.item_(u"CODIGO_INDICE"_qs));
     return r.toLine();
 }
 
 QString SegmentoJ52Brasil(const ContextoRegistro &c)
 {
-    FixedRecord r = Registro(Cnab240::SegmentoJ52, c);
-    PagadorBeneficiario(r, c);
-    Sacador(r, c);
-    return r.toLine();
+    return SegmentoJ52Titulo(Cnab240::SegmentoJ52, c).toLine();
 }
 
 QString SegmentoOBrasil(const ContextoRegistro &c)
@@ -148,22 +128,9 @@ QString SegmentoWBrasil(const ContextoRegistro &c)
     return r.toLine();
 }
 
-template <class Tabela>
-QString SegmentoNBrasil(const Tabela &tabela, const ContextoRegistro &c)
+QString SegmentoNBrasil(const RecordLayout &tabela, const ContextoRegistro &c)
 {
-    FixedRecord r = Registro(tabela, c);
-    const RegistroDados &item = *c.item;
-    const Currency valor = item.valor(u"VALOR_BRUTO"_qs);
-    r.set("SEU_NUMERO", ReferenciaItem(c));
-    r.set("NOME_CONTRIBUINTE", c.item_(u"NOME_CONTRIBUINTE"_qs));
-    r.set("DATA_PAGAMENTO", DataPagamentoLote(c));
-    r.set("VALOR_TOTAL", valor);
-    const Currency mora = item.valor(u"VALOR_MORA"_qs);
-    const Currency outras = item.valor(u"VALOR_OUTRAS_ENTIDADES"_qs);
-    // DARJ's interest is the interest alone; the others add the other entities.
-    const bool darj = c.modalidade() == u"21"_qs;
-    Tributo(r, c, {valor, item.valor(u"MULTA"_qs), darj ? mora : mora + outras, outras, valor});
-    return r.toLine();
+    return SegmentoNTributo(tabela, c, ReferenciaItem(c)).toLine();
 }
 
 QString SegmentoNDarfBrasil(const ContextoRegistro &c) { return SegmentoNBrasil(Brasil::SegmentoN_DARF, c); }

@@ -4,13 +4,16 @@
 
 #include "RemessaBancoTeste.h"
 
+#include "payments/remittance/U_GeraPagamentoEletronicoBradescoCNAB240.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBrasil.h"
 
 namespace teste_remessa {
 
 INSTANTIATE_TEST_SUITE_P(Bancos, LotesDemo,
                          ::testing::Values(LoteDemo{"Brasil", &LeiauteBrasil, "2101", "brasil_lote_2101.REM",
-                                                    leitor::Banco::Febraban}),
+                                                    leitor::Banco::Febraban},
+                                           LoteDemo{"BradescoCNAB240", &LeiauteBradescoCNAB240, "2201",
+                                                    "bradesco_lote_2201.REM", leitor::Banco::Febraban}),
                          [](const auto &info) { return std::string(info.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -26,7 +29,26 @@ INSTANTIATE_TEST_SUITE_P(
             u"6026: Modalidade de pagamento inválida ou não preenchida!"_qs,
             u"6027: Modalidade de pagamento 41 não é aceita neste leiaute!"_qs,
             u"6028: \"Tipo de Serviço\" inválido ou não preenchido!"_qs,
-        }}),
+        }},
+        LoteComAchados{
+            "BradescoCNAB240", &LeiauteBradescoCNAB240, "2202",
+            {
+                u"6121: Código banco fornecedor incorreto!"_qs,
+                u"6122: Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!"_qs,
+                u"6123: Verifique a Agencia e dígito da Agência!"_qs,
+                u"6124: Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!"_qs,
+                u"6125: Verifique a Agencia, Conta corrente e dígito da Conta_Corrente!"_qs,
+                u"6126: O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 31!"_qs,
+                u"6126: O campo \"Nosso Número\" não pode ser zero, para títulos com modalidade pagamento 31!"_qs,
+                u"6126: A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!"_qs,
+                u"6127: Para a modalidade de pagamento 01 e tipo de documento 01 ou 03, este número de título não é válido!"_qs,
+                u"6128: A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!"_qs,
+                u"6128: O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento 31!"_qs,
+                u"6129: Título já está liquidado!"_qs,
+                u"6130: Modalidade de pagamento inválida ou não preenchida!"_qs,
+                u"6131: Modalidade de pagamento 99 não é aceita neste leiaute!"_qs,
+                u"6132: \"Tipo de Serviço\" inválido ou não preenchido!"_qs,
+            }}),
     [](const auto &info) { return std::string(info.param.nome); });
 
 } // namespace teste_remessa
