@@ -70,12 +70,20 @@ start() {
   resolve_dirs
   init_cluster
   if ! is_running; then
-    local port=${VALTRINO_PGPORT:-55432}
-    while port_in_use "$port"; do port=$((port + 1)); done
-    echo "$port" > "$PGPORT_FILE"
+    local port=${VALTRINO_PGPORT:-55432} attempt
     as_pg mkdir -p "$PGSOCK_DIR"
-    as_pg "$PGBIN/pg_ctl" -D "$PGDATA_DIR" -l "$PG_BASE/server.log" -w -t 60 \
-      -o "-p $port" start >/dev/null
+    # Another cluster may take the same free port between the probe and the
+    # start: on a failed start, move on to the next port.
+    for attempt in 1 2 3 4 5 6 7 8; do
+      while port_in_use "$port"; do port=$((port + 1)); done
+      echo "$port" > "$PGPORT_FILE"
+      if as_pg "$PGBIN/pg_ctl" -D "$PGDATA_DIR" -l "$PG_BASE/server.log" -w -t 60 \
+           -o "-p $port" start >/dev/null; then
+        break
+      fi
+      ((attempt < 8)) || { echo "pg: the cluster did not start, see $PG_BASE/server.log" >&2; exit 1; }
+      port=$((port + 1 + RANDOM % 16))
+    done
   fi
   template
 }
