@@ -160,3 +160,9 @@ void ExcluiClausulaIn(int Chave);
 // (ativa_log_auditoria = 0), the user is not the schema owner and a list
 // window was created.
 void GravaLogAuditoria(const QString &Log, const QString &Acao, const QString &Form);
+// The name of a field's column as the server reported it: the dataset
+// upper-cases names the server sent in lower case, and a name in double
+// quotes needs the server's own spelling.
+QString NomeColunaServidor(const Field &Campo);
+// The names of a dataset's columns as the server reported them, in order.
+QStringList NomesColunasServidor(const DataSet &Dados);

@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <libpq-fe.h>
+
 bool FormularioListaCriado = false;
 
 QString SubstituiTexto(const QString &Texto, const QString &Antigo, const QString &Novo)
@@ -150,4 +152,33 @@ void GravaLogAuditoria(const QString &Log, const QString &Acao, const QString &F
     q.ParamByName(QStringLiteral("action")).SetAsString(Acao);
     q.ParamByName(QStringLiteral("log")).SetAsString(Log);
     q.Open();
+}
+
+namespace {
+
+// The server's result of a dataset, reached as its subclasses reach it.
+struct ResultReader : DataSet {
+    static pg_result *of(const DataSet &ds)
+    {
+        auto result = &ResultReader::result;
+        return (ds.*result)();
+    }
+};
+
+} // namespace
+
+QString NomeColunaServidor(const Field &Campo)
+{
+    if (pg_result *r = ResultReader::of(Campo.Owner()))
+        if (Campo.Index() >= 0 && Campo.Index() < PQnfields(r))
+            return QString::fromUtf8(PQfname(r, Campo.Index()));
+    return Campo.FieldName();
+}
+
+QStringList NomesColunasServidor(const DataSet &Dados)
+{
+    QStringList nomes;
+    for (int i = 0; i < Dados.FieldCount(); ++i)
+        nomes << NomeColunaServidor(Dados.Fields(i));
+    return nomes;
 }

@@ -3,7 +3,8 @@
 class Query;
 class DBGridColumn;
 
-#include "foundation/forms/OrdenacaoSQL.h"
+#include "foundation/TextoSQL.h"
+#include "foundation/U_KAVRO.h"
 
 // The user's rights as the database session reports them (true = forbidden).
 struct DireitosUsuario {
@@ -18,7 +19,3 @@ DireitosUsuario LeDireitosUsuario();
 // The marker sort of a title click on a grid column: rewrites the SQL of the
 // query behind the column and opens it again (hourglass meanwhile).
 void OrdenaPorTitulo(DBGridColumn *Column, RegraMarcadorWhere Regra, const QString &Sufixo = {});
-
-// The name of a field's column as the server reported it (for SQL texts).
-class Field;
-QString NomeColunaServidor(const Field &Campo);

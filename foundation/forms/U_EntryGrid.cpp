@@ -2,7 +2,7 @@
 
 #include "foundation/forms/Direitos.h"
 #include "foundation/U_KAVRO.h"
-#include "foundation/forms/OrdenacaoSQL.h"
+#include "foundation/TextoSQL.h"
 
 #include "platform/types/Exception.h"
 #include "platform/ui/Application.h"

@@ -5,8 +5,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/DBGrid.h"
 
-#include <libpq-fe.h>
-
 #include <memory>
 
 namespace {
@@ -15,15 +13,6 @@ const char *const SQL_DIREITOS = R"(SELECT COALESCE(kavro.pkg_kavro__get_no_inse
        COALESCE(kavro.pkg_kavro__get_no_update(), 0) NO_UPDATE,
        COALESCE(kavro.pkg_kavro__get_no_delete(), 0) NO_DELETE
   FROM DUAL)";
-
-// The server's result of a dataset, reached as its subclasses reach it.
-struct ResultReader : DataSet {
-    static pg_result *of(const DataSet &ds)
-    {
-        auto result = &ResultReader::result;
-        return (ds.*result)();
-    }
-};
 
 } // namespace
 
@@ -36,16 +25,6 @@ DireitosUsuario LeDireitosUsuario()
     return {q.FieldByName(QStringLiteral("NO_INSERT")).AsInteger() == 1,
             q.FieldByName(QStringLiteral("NO_UPDATE")).AsInteger() == 1,
             q.FieldByName(QStringLiteral("NO_DELETE")).AsInteger() == 1};
-}
-
-QString NomeColunaServidor(const Field &Campo)
-{
-    // The dataset upper-cases names that the server sent in lower case; an
-    // ORDER BY in double quotes needs the server's own spelling.
-    if (pg_result *r = ResultReader::of(Campo.Owner()))
-        if (Campo.Index() >= 0 && Campo.Index() < PQnfields(r))
-            return QString::fromUtf8(PQfname(r, Campo.Index()));
-    return Campo.FieldName();
 }
 
 void OrdenaPorTitulo(DBGridColumn *Column, RegraMarcadorWhere Regra, const QString &Sufixo)
