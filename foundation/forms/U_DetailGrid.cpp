@@ -97,8 +97,11 @@ TF_DetailGridBase::TF_DetailGridBase(QWidget *Owner, Geracao geracao) : TF_Globa
 void TF_DetailGridBase::FormCreate(QObject *Sender)
 {
     TF_Global_Form::FormCreate(Sender);
-    OnCommit = [](int) {};
-    OnCancel = [] {};
+    // Empty defaults; a descendant's own hooks (set in its constructor) stay.
+    if (!OnCommit)
+        OnCommit = [](int) {};
+    if (!OnCancel)
+        OnCancel = [] {};
     if (geracao_ == Geracao::G5 && !FirstTabField)
         FirstTabField = ActiveControl();
 }

@@ -386,3 +386,83 @@ ToolBarStrip::ToolBarStrip(QWidget *parent) : Panel(parent, QStringLiteral("Pane
     layout->addWidget(ToolBar1);
     layout->addWidget(Bevel_Panel);
 }
+
+ListBox::ListBox(QWidget *parent, const QString &name, bool sorted) : QListWidget(parent)
+{
+    setObjectName(name);
+    setSortingEnabled(sorted);
+    connect(this, &QListWidget::itemDoubleClicked, this, [this] {
+        if (OnDblClick)
+            Application::RunHandler(this, [this] { OnDblClick(this); });
+    });
+}
+
+QStringList ListBox::Items() const
+{
+    QStringList out;
+    for (int i = 0; i < count(); ++i)
+        out << item(i)->text();
+    return out;
+}
+
+void ListBox::SetItems(const QStringList &items)
+{
+    clear();
+    addItems(items);
+}
+
+void ListBox::Add(const QString &text)
+{
+    addItem(text);
+}
+
+void ListBox::Delete(int index)
+{
+    delete takeItem(index);
+}
+
+QString ListBox::CommaText() const
+{
+    QStringList parts;
+    for (const QString &t : Items()) {
+        if (t.contains(QLatin1Char(' ')) || t.contains(QLatin1Char(',')) || t.contains(QLatin1Char('"'))) {
+            QString q = t;
+            q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            parts << QLatin1Char('"') + q + QLatin1Char('"');
+        } else {
+            parts << t;
+        }
+    }
+    return parts.join(QLatin1Char(','));
+}
+
+void ListBox::SetCommaText(const QString &text)
+{
+    QStringList items;
+    QString cur;
+    bool quoted = false, inQuotes = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (inQuotes) {
+            if (c == QLatin1Char('"') && i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
+                cur += c;
+                ++i;
+            } else if (c == QLatin1Char('"')) {
+                inQuotes = false;
+            } else {
+                cur += c;
+            }
+        } else if (c == QLatin1Char('"') && cur.isEmpty()) {
+            inQuotes = quoted = true;
+        } else if (c == QLatin1Char(',')) {
+            items << (quoted ? cur : cur.trimmed());
+            cur.clear();
+            quoted = false;
+        } else {
+            cur += c;
+        }
+    }
+    if (!text.isEmpty())
+        items << (quoted ? cur : cur.trimmed());
+    SetItems(items);
+}

@@ -6,6 +6,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QList>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -212,6 +213,24 @@ public:
     void SetItemIndex(int i) { setCurrentIndex(i); }
     QString Text() const { return currentText(); }
     NotifyEvent OnChange;
+};
+
+// A list of texts; Sorted keeps them in order; ItemIndex -1 when none is chosen.
+class ListBox : public QListWidget
+{
+    Q_OBJECT
+public:
+    ListBox(QWidget *parent, const QString &name, bool sorted = false);
+    QStringList Items() const;
+    void SetItems(const QStringList &items);
+    void Add(const QString &item);
+    void Delete(int index);
+    int ItemIndex() const { return currentRow(); }
+    void SetItemIndex(int index) { setCurrentRow(index); }
+    // The items as comma text: an item that holds a blank or a comma in double quotes.
+    QString CommaText() const;
+    void SetCommaText(const QString &text);
+    NotifyEvent OnDblClick;
 };
 
 class TabSheet : public Panel

@@ -3,7 +3,9 @@
 #include "platform/types/Format.h"
 #include "platform/ui/Application.h"
 
+#include <QComboBox>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QScrollBar>
@@ -48,6 +50,39 @@ bool isDate(FieldType t)
 {
     return t == FieldType::Date || t == FieldType::DateTime || t == FieldType::Time;
 }
+
+// The editor of a column with a pick list: a drop-down list of its values.
+class PickListDelegate : public QStyledItemDelegate
+{
+public:
+    PickListDelegate(DBGrid *grid) : QStyledItemDelegate(grid), grid_(grid) {}
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        DBGridColumn *c = grid_->Model()->ColumnAt(index.column());
+        if (!c || c->PickList.isEmpty())
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto *combo = new QComboBox(parent);
+        combo->addItems(c->PickList);
+        return combo;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (auto *combo = qobject_cast<QComboBox *>(editor))
+            combo->setCurrentIndex(combo->findText(index.data(Qt::EditRole).toString()));
+        else
+            QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (auto *combo = qobject_cast<QComboBox *>(editor))
+            model->setData(index, combo->currentText());
+        else
+            QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    DBGrid *grid_;
+};
 
 } // namespace
 
@@ -147,7 +182,8 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
 Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.isValid() && !grid_->ReadOnly())
+    DBGridColumn *column = index.isValid() ? ColumnAt(index.column()) : nullptr;
+    if (column && !grid_->ReadOnly() && !column->ReadOnly)
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -192,6 +228,7 @@ DBGrid::DBGrid(QWidget *parent, const QString &name, DataSet *dataSet) : QFrame(
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->verticalHeader()->setDefaultSectionSize(20);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setItemDelegate(new PickListDelegate(this));
     footerStrip_ = new QWidget(this);
     footerStrip_->setObjectName(QStringLiteral("Footer"));
     footerStrip_->hide();

@@ -30,6 +30,8 @@ public:
     FooterKind Footer = FooterKind::None;
     QString FooterFormat;               // "#,##0.00", "Total:,0" ...
     int Band = -1;                      // index of the header band above it, -1 none
+    QStringList PickList;               // editing offers these values in a drop-down list
+    bool ReadOnly = false;              // this column is never edited
     // The field of the grid's dataset this column shows (null when closed).
     Field *GetField() const;
 };

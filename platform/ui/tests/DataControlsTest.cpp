@@ -7,7 +7,9 @@
 #include "UiTestApp.h"
 
 #include <QAbstractItemModelTester>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QStyleOptionViewItem>
 #include <QItemSelectionModel>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -209,6 +211,40 @@ TEST_F(DataControlsTest, GridTitlesBandsMultiSelectAndColumnStep)
     EXPECT_EQ(grid.ColumnCount(), 2);
     grid.SetSelectedIndex(1);
     EXPECT_EQ(grid.SelectedIndex(), 1);
+}
+
+TEST_F(DataControlsTest, EditableGridWritesThroughItsColumnsAndOffersPickLists)
+{
+    Bancos ds;
+    DBGrid grid(nullptr, "Grid", &ds);
+    DBGridColumn *codigo = grid.AddColumn("CODIGO", "Código");
+    DBGridColumn *ativo = grid.AddColumn("ATIVO", "Ativo");
+    ativo->PickList = QStringList{"S", "N"};
+    codigo->ReadOnly = true;
+    DataSetModel *m = grid.Model();
+    EXPECT_FALSE(m->flags(m->index(0, 1)) & Qt::ItemIsEditable); // a read-only grid
+    grid.SetReadOnly(false);
+    EXPECT_FALSE(m->flags(m->index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(m->flags(m->index(1, 1)) & Qt::ItemIsEditable);
+
+    QStyleOptionViewItem opcao;
+    std::unique_ptr<QWidget> editor(grid.View()->itemDelegate()->createEditor(grid.View()->viewport(), opcao, m->index(1, 1)));
+    ASSERT_TRUE(qobject_cast<QComboBox *>(editor.get()));
+    qobject_cast<QComboBox *>(editor.get())->setCurrentIndex(0);
+    grid.View()->itemDelegate()->setModelData(editor.get(), m, m->index(1, 1));
+    EXPECT_EQ(ds.RecNo(), 2);
+    EXPECT_EQ(ds.State(), DataSetState::Edit);
+    EXPECT_EQ(ds.FieldByName("ATIVO").AsString(), "S");
+}
+
+TEST_F(DataControlsTest, ListBoxCommaText)
+{
+    ListBox l(nullptr, "ListFieldOrderSelect");
+    l.SetCommaText("NOME,\"VALOR desc\",CODIGO");
+    EXPECT_EQ(l.Items(), (QStringList{"NOME", "VALOR desc", "CODIGO"}));
+    EXPECT_EQ(l.CommaText(), "NOME,\"VALOR desc\",CODIGO");
+    l.SetCommaText("");
+    EXPECT_TRUE(l.Items().isEmpty());
 }
 
 } // namespace
