@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -92,6 +93,33 @@ TEST_F(ControlesTest, RecordChangedInEachState)
     EXPECT_FALSE(VerificaRegistroAlterado(&t)); // same text
     t.FieldByName("A").SetAsString("x");
     EXPECT_TRUE(VerificaRegistroAlterado(&t));
+}
+
+TEST_F(ControlesTest, PictureFileIsStoredAsJpegOnlyWhileEditing)
+{
+    QTemporaryDir dir;
+    QImage imagem(8, 8, QImage::Format_RGB32);
+    imagem.fill(Qt::red);
+    const QString bmp = dir.filePath("logo.bmp");
+    ASSERT_TRUE(imagem.save(bmp, "BMP"));
+    MemTable t;
+    t.AddField("FOTO", FieldType::Blob);
+    t.CreateDataSet();
+    t.Append();
+    t.Post();
+    CarregaImagemCampo(&t, "FOTO", bmp);
+    EXPECT_TRUE(t.FieldByName("FOTO").IsNull()); // browse: nothing
+    t.Edit();
+    CarregaImagemCampo(&t, "FOTO", bmp);
+    EXPECT_TRUE(t.FieldByName("FOTO").AsBytes().startsWith("\xFF\xD8")); // a JPEG
+    const QString falsa = dir.filePath("falsa.jpg");
+    QFile f(falsa);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("nao e imagem");
+    f.close();
+    const QByteArray antes = t.FieldByName("FOTO").AsBytes();
+    EXPECT_THROW(CarregaImagemCampo(&t, "FOTO", falsa), Exception);
+    EXPECT_EQ(t.FieldByName("FOTO").AsBytes(), antes);
 }
 
 TEST_F(ControlesTest, ToolBarButtonsAreLaidOutByTag)

@@ -7,6 +7,7 @@
 #include "UiTestApp.h"
 
 #include <QAbstractItemModelTester>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QStyleOptionViewItem>
@@ -235,6 +236,47 @@ TEST_F(DataControlsTest, EditableGridWritesThroughItsColumnsAndOffersPickLists)
     EXPECT_EQ(ds.RecNo(), 2);
     EXPECT_EQ(ds.State(), DataSetState::Edit);
     EXPECT_EQ(ds.FieldByName("ATIVO").AsString(), "S");
+}
+
+TEST_F(DataControlsTest, ChoiceControlsStoreTheirValues)
+{
+    Bancos ds;
+    MemTable tipos;
+    tipos.AddField("ID", FieldType::String, 1);
+    tipos.AddField("DESCRICAO", FieldType::String, 20);
+    tipos.CreateDataSet();
+    for (auto [id, d] : {std::pair{"S", "Sim"}, std::pair{"N", "Não"}}) {
+        tipos.Append();
+        tipos.FieldByName("ID").SetAsString(id);
+        tipos.FieldByName("DESCRICAO").SetAsString(QString::fromUtf8(d));
+        tipos.Post();
+    }
+    tipos.First();
+    DBRadioGroup radio(nullptr, "R_Ativo", "Ativo", {"Sim", "Não"}, &ds, "ATIVO", {"S", "N"});
+    DBComboBox combo(nullptr, "C_Ativo", {"Sim", "Não"}, &ds, "ATIVO", {"S", "N"});
+    DBLookupComboBox lookup(nullptr, "L_Ativo", &ds, "ATIVO", &tipos, "ID", "DESCRICAO");
+    DBMemo memo(nullptr, "M_Nome", &ds, "NOME");
+    EXPECT_EQ(radio.ItemIndex(), 0);
+    EXPECT_EQ(combo.currentText(), "Sim");
+    EXPECT_EQ(lookup.currentText(), "Sim");
+    EXPECT_EQ(memo.Text(), "Banco do Brasil");
+    EXPECT_EQ(tipos.RecNo(), 1); // filling the list left the look-up dataset where it was
+
+    emit lookup.activated(1);
+    EXPECT_EQ(ds.FieldByName("ATIVO").AsString(), "N");
+    EXPECT_EQ(radio.ItemIndex(), 1);
+    EXPECT_EQ(combo.currentText(), "Não");
+    ds.Cancel();
+    radio.findChildren<QAbstractButton *>().at(1)->click();
+    EXPECT_EQ(ds.FieldByName("ATIVO").AsString(), "N");
+    ds.Cancel();
+    radio.ReadOnly = true;
+    radio.findChildren<QAbstractButton *>().at(1)->click();
+    EXPECT_EQ(ds.State(), DataSetState::Browse);
+    EXPECT_EQ(radio.ItemIndex(), 0);
+    ds.Next();
+    EXPECT_EQ(lookup.currentText(), "Não");
+    EXPECT_EQ(memo.Text(), "Itaú");
 }
 
 TEST_F(DataControlsTest, ListBoxCommaText)
