@@ -6,6 +6,8 @@
 --   2102  Banco do Brasil, an item for every validation finding
 --   2201  Bradesco CNAB 240, every record and segment form (PIX forms included)
 --   2202  Bradesco CNAB 240, an item for every validation finding
+--   2301  Banco Real, every record and segment form (vehicle taxes included)
+--   2302  Banco Real, an item for every validation finding
 -- All batches are paid on Monday 21/12/2026, as those of 310.
 
 INSERT INTO kavro_fin.banco (codigo_banco, nome, leiaute_pagfor, versao_leiaute_arquivo_pagfor, densidade_gravacao_pagfor, codigo_ispb)
@@ -281,3 +283,116 @@ SELECT t.sequencial_titulo_pagar + 1000,
 FROM kavro_fin.titulo_pagar t
 LEFT JOIN kavro_fin.titulo_pagar_modalidade m ON m.sequencial_titulo_pagar = t.sequencial_titulo_pagar
 WHERE t.sequencial_titulo_pagar BETWEEN 6101 AND 6140;
+
+-- Banco Real -------------------------------------------------------------------------
+INSERT INTO kavro_fin.conta_corrente (sequencial_conta_corrente, codigo_empresa, codigo_banco, codigo_agencia,
+    numero_conta, digito_conta, descricao)
+VALUES (23, 1, 356, '0501', '12345', '6', 'Real pagamentos a fornecedores');
+
+INSERT INTO kavro_fin.parametro_pagamento_eletronico (sequencial_conta_corrente, codigo_banco, quantidade_aprovacao,
+    diretorio_arquivo_remessa, diretorio_arquivo_retorno, numero_pagamento, sequencial_paga_eletronico)
+VALUES (23, 356, 1, '/tmp/valtrino-remessa/', '/tmp/valtrino-retorno/', 44, 20);
+
+-- Titles: 6201-6220 Real batch, 6221-6240 its findings.
+INSERT INTO kavro_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_fornecedor, numero_titulo, origem,
+    data_emissao, data_vencimento, data_vencimento_original, valor_titulo, despesas, taxa_boleto, abatimento, multa,
+    mora_diaria, desconto, tipo_desconto, data_desconto1, desconto_diario, data_baixa)
+VALUES
+ (6201, 1, 10, 'NF-3401',    'CP', '2026-12-01', '2026-12-18', '2026-12-18',  512.00, 10.00, 0, 4.00, 2.00, 0.50, 6.00, 'V', '2026-12-21', 0, NULL),
+ (6202, 1, 14, '2026/4457-9','CP', '2026-12-01', '2026-12-21', '2026-12-21',  530.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6203, 1, 11, 'CT-9401',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  800.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6204, 1, 11, 'CT-9402',    'CP', '2026-12-01', '2026-12-28', '2026-12-28',  640.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0.50, NULL),
+ (6205, 1, 13, 'EN-202612E', 'CP', '2026-12-01', '2026-12-21', '2026-12-21',  245.67, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6206, 1, 14, 'FGTS-1126E', 'CP', '2026-12-01', '2026-12-21', '2026-12-21',  151.23, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6207, 1, 14, 'DARF-0561E', 'CP', '2026-12-01', '2026-12-21', '2026-12-21', 3456.78, 0, 0, 0, 12.50, 0, 0, NULL, NULL, 0, NULL),
+ (6208, 1, 14, 'GPS-1126E',  'CP', '2026-12-01', '2026-12-21', '2026-12-21', 1200.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6209, 1, 14, 'DAS-1126E',  'CP', '2026-12-01', '2026-12-21', '2026-12-21',  812.34, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6210, 1, 14, 'GARE-1126E', 'CP', '2026-12-01', '2026-12-21', '2026-12-21', 1890.40, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6211, 1, 14, 'IPVA-2026',  'CP', '2026-12-01', '2026-12-21', '2026-12-21', 1432.10, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6212, 1, 14, 'LIC-2026',   'CP', '2026-12-01', '2026-12-21', '2026-12-21',  160.22, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6213, 1, 14, 'DPVAT-2026', 'CP', '2026-12-01', '2026-12-21', '2026-12-21',   63.69, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6221, 1, 10, 'NF-3501',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  100.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, '2026-12-12'),
+ (6222, 1, 15, 'NF-3502',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  101.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6223, 1, 16, 'NF-3503',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  102.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6224, 1, 10, 'NF-3504',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  103.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6225, 1, 14, 'TRIB-3505',  'CP', '2026-12-01', '2026-12-21', '2026-12-21',  104.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6226, 1, 10, 'NF-3506',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  105.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL);
+
+INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco,
+    modalidade_pagamento, finalidade_doc, tipo_documento, tipo_conta, codigo_compensacao, codigo_banco_fornecedor,
+    codigo_agencia_fornecedor, digito_agencia_fornecedor, conta_corrente, digito_conta_corrente,
+    razao_social_favorecido, tipo_pessoa_favorecido, cnpj_favorecido)
+VALUES
+ (6201, 6201, 356, '01', '20', '01', '01', '000', '341', '1500', '1', '23456', '7', 'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81'),
+ (6202, 6202, 356, '21', '20', '01', '01', '000', NULL, NULL, NULL, NULL, NULL, 'Secretaria da Fazenda RJ', 'J', '42.498.600/0001-71'),
+ (6221, 6221, 356, '01', '20', '01', '01', '000', '341', '1500', '1', '23456', '7', 'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81'),
+ (6222, 6222, 356, '01', '20', '01', '01', '000', '341', '1500', '1', '11111', '2', 'Pedro Alves Transportes', 'F', '123.456.789-00'),
+ (6223, 6223, 356, '01', '20', '01', '01', '000', '341', '1500', '1', '22222', '3', 'Comercial Repetida Ltda', 'J', '11.111.111/1111-11'),
+ (6224, 6224, 356, NULL, '20', '01', '01', '000', '341', '1500', '1', '23456', '7', 'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81'),
+ (6225, 6225, 356, '19', '98', '01', '01', '000', NULL, NULL, NULL, NULL, NULL, 'Receita Federal do Brasil', 'J', '98.765.432/0001-98'),
+ (6226, 6226, 356, '01', NULL, '01', '01', '000', '341', '1500', '1', '23456', '7', 'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81');
+
+INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco,
+    modalidade_pagamento, finalidade_doc, tipo_documento, codigo_banco_fornecedor, razao_social_favorecido,
+    tipo_pessoa_favorecido, cnpj_favorecido, codigo_barra_boleto, valor_documento, data_vencimento_boleto, carteira,
+    nosso_numero)
+VALUES
+ (6203, 6203, 356, '30', '98', '01', '356', 'Transportes Boa Viagem Ltda', 'J', '77.888.999/0001-81',
+  '35696166700000800000501001234560000000012345', 800.00, '2026-12-21', '20', '0000000012345'),
+ (6204, 6204, 356, '31', '98', '01', '237', 'Transportes Boa Viagem Ltda', 'J', '77.888.999/0001-81',
+  '23791000000000000000945678901234567890000120', 0, '2026-12-28', '09', '45678901234');
+
+-- Bills and tributes, vehicle taxes among them.
+INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco,
+    modalidade_pagamento, finalidade_doc, tipo_documento, razao_social_favorecido, codigo_barra_boleto,
+    data_vencimento_boleto, nosso_numero, nome_contribuinte, tipo_contribuinte, id_contribuinte, codigo_receita_tributo,
+    numero_referencia_tributo, exercicio, valor_receita_bruta_acumulada, valor_outras_entidades, pagamento_fgts,
+    numero_lacre_conect_social, digito_lacre_conect_social, id_fgts, inscricao_estadual_tributo, codigo_divida_ativa,
+    numero_parcela_notificacao, renavam, unidade_federativa, codigo_municipio, placa)
+VALUES
+ (6205, 6205, 356, '11', '98', '01', 'Companhia de Energia Paulista', '83680000002456700481000012345678926122026172',
+  '2026-12-21', '2026120004', 'Companhia de Energia Paulista', NULL, NULL, NULL, NULL, NULL, 0, 0, 0, NULL, NULL, NULL,
+  NULL, NULL, NULL, NULL, NULL, NULL, NULL),
+ (6206, 6206, 356, '11', '98', '01', 'Caixa FGTS', '85820000001512300651220000000000001234567890',
+  '2026-12-21', NULL, 'Valtrino Alimentos São Paulo Ltda', '1', '11.222.333/0001-81', '0181', NULL, NULL, 0, 0, 1,
+  '123456789', '07', '2026110000012345', NULL, NULL, NULL, NULL, NULL, NULL, NULL),
+ (6207, 6207, 356, '16', '98', '01', 'Receita Federal do Brasil', NULL, NULL, NULL, 'Valtrino Alimentos São Paulo Ltda',
+  '02', '11.222.333/0001-81', '0561', '12345678901234567', '30112026', 0, 7.25, 0, NULL, NULL, NULL, NULL, NULL, NULL,
+  NULL, NULL, NULL, NULL),
+ (6208, 6208, 356, '17', '98', '01', 'Receita Federal do Brasil', NULL, NULL, NULL, 'Valtrino Alimentos São Paulo Ltda',
+  '01', '11.222.333/0001-81', '2100', NULL, '112026', 0, 150.00, 0, NULL, NULL, NULL, NULL, NULL, NULL,
+  NULL, NULL, NULL, NULL),
+ (6209, 6209, 356, '18', '98', '01', 'Receita Federal do Brasil', NULL, NULL, NULL, 'Valtrino Alimentos São Paulo Ltda',
+  '02', '11.222.333/0001-81', '6106', NULL, '30112026', 150000.00, 0, 0, NULL, NULL, NULL, NULL, NULL, NULL,
+  NULL, NULL, NULL, NULL),
+ (6210, 6210, 356, '22', '98', '01', 'Secretaria da Fazenda SP', NULL, NULL, NULL, 'Valtrino Alimentos São Paulo Ltda',
+  '02', '11.222.333/0001-81', '0462', NULL, '112026', 0, 0, 0, NULL, NULL, NULL, '110.042.490.114', '1234567', '0003',
+  NULL, NULL, NULL, NULL),
+ (6211, 6211, 356, '25', '98', '01', 'Secretaria da Fazenda SP', NULL, NULL, NULL, 'Valtrino Alimentos São Paulo Ltda',
+  '02', '11.222.333/0001-81', '1503', NULL, '2026', 0, 0, 0, NULL, NULL, NULL, NULL, NULL, '1',
+  '00123456789', 'SP', '3550308', 'ABC1234'),
+ (6212, 6212, 356, '26', '98', '01', 'Detran SP', NULL, NULL, NULL, 'Valtrino Alimentos São Paulo Ltda',
+  '02', '11.222.333/0001-81', '2011', NULL, '2026', 0, 0, 0, NULL, NULL, NULL, NULL, NULL, '0',
+  '98765432', 'SP', '3550308', 'XYZ-9K88'),
+ (6213, 6213, 356, '27', '98', '01', 'Seguradora Líder DPVAT', NULL, NULL, NULL, 'Valtrino Alimentos São Paulo Ltda',
+  '02', '11.222.333/0001-81', '3001', NULL, '2026', 0, 0, 0, NULL, NULL, NULL, NULL, NULL, '0',
+  '123456789', 'SP', '3550308', 'ABC1234');
+
+INSERT INTO kavro_fin.pagamento_eletronico (sequencial_pagamento, codigo_empresa, sequencial_conta_corrente,
+    numero_pagamento, data, data_pagamento, usuario, situacao, remessa_pix)
+VALUES (2301, 1, 23, 44, '2026-12-17 10:40', '2026-12-21', 'ANA', 'A', 0),
+       (2302, 1, 23, 45, '2026-12-17 10:50', '2026-12-21', 'ANA', 'A', 0);
+
+INSERT INTO kavro_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento,
+    sequencial_titulo_pagar, id_titulo_pagar_modalidade)
+SELECT t.sequencial_titulo_pagar + 1000,
+       CASE WHEN t.sequencial_titulo_pagar <= 6220 THEN 2301 ELSE 2302 END,
+       t.sequencial_titulo_pagar,
+       m.id_titulo_pagar_modalidade
+FROM kavro_fin.titulo_pagar t
+LEFT JOIN kavro_fin.titulo_pagar_modalidade m ON m.sequencial_titulo_pagar = t.sequencial_titulo_pagar
+WHERE t.sequencial_titulo_pagar BETWEEN 6201 AND 6240;
+
+INSERT INTO kavro_fin.item_pagamento_transferencia (id_item_pagamento_transf, sequencial_pagamento,
+    sequencial_conta_destino, documento, complemento, valor, modalidade_pagamento, tipo_doc, finalidade_doc, tipo_conta)
+VALUES (3301, 2301, 4, 'TRF-3301', 'Reserva de caixa', 1000.00, '01', '01', '20', '01');

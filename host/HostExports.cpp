@@ -24,6 +24,7 @@ const std::vector<HostExport> &hostExports()
         {"Ex_ParametroFinanceiro", "Parâmetros Financeiros", runWindow},
         {"ex_gera_pagamento_eletronico_cnab240", "Pagamento eletrônico FEBRABAN CNAB 240", runPaymentFileExport},
         {"ex_gera_pagamento_eletronico_itau", "Pagamento eletrônico Itaú SISPAG", runPaymentFileExport},
+        {"ex_gera_pagamento_eletronico_real", "Pagamento eletrônico Banco Real CNAB 240", runPaymentFileExport},
         {"ex_gera_pagamento_eletronico_bradescocnab240", "Pagamento eletrônico Bradesco CNAB 240", runPaymentFileExport},
         {"ex_gera_pagamento_eletronico_brasil", "Pagamento eletrônico Banco do Brasil CNAB 240", runPaymentFileExport},
         {"ex_processar_retorno_bradesco", "Retorno de pagamentos Bradesco (PagFor)", runReturnExport},

@@ -4,6 +4,7 @@
 #include "payments/remittance/U_GeraPagamentoEletronicoBrasil.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoCNAB240.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoItau.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoReal.h"
 
 LeiauteRemessa::~LeiauteRemessa() = default;
 
@@ -25,6 +26,7 @@ const std::vector<LeiauteRegistrado> &LeiautesRemessa()
         {"ex_gera_pagamento_eletronico_cnab240", "GeraPagamentoEletronicoCNAB240", &LeiauteCNAB240},
         {"ex_gera_pagamento_eletronico_itau", "GeraPagamentoEletronicoItau", &LeiauteItau},
         {"ex_gera_pagamento_eletronico_brasil", "GeraPagamentoEletronicoBrasil", &LeiauteBrasil},
+        {"ex_gera_pagamento_eletronico_real", "GeraPagamentoEletronicoReal", &LeiauteReal},
         {"ex_gera_pagamento_eletronico_bradescocnab240", "GeraPagamentoEletronicoBradescoCNAB240", &LeiauteBradescoCNAB240},
     };
     return leiautes;

@@ -73,7 +73,7 @@ FixedRecord SegmentoJTitulo(const RecordLayout &tabela, const ContextoRegistro &
     r.set("DATA_PAGAMENTO", DataPagamentoLote(c));
     r.set("VALOR_PAGAMENTO", c.item->valor(u"VALOR_BRUTO"_qs));
     r.set("SEU_NUMERO", referencia);
-    r.set("CODIGO_MOEDA", c.item_(u"CODIGO_INDICE"_qs));
+    Poe(r, "CODIGO_MOEDA", c.item_(u"CODIGO_INDICE"_qs));
     return r;
 }
 

@@ -4,8 +4,10 @@
 
 #include "RemessaBancoTeste.h"
 
+#include "payments/remittance/U_GeraPagamentoEletronicoItau.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBradescoCNAB240.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBrasil.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoReal.h"
 
 namespace teste_remessa {
 
@@ -13,7 +15,9 @@ INSTANTIATE_TEST_SUITE_P(Bancos, LotesDemo,
                          ::testing::Values(LoteDemo{"Brasil", &LeiauteBrasil, "2101", "brasil_lote_2101.REM",
                                                     leitor::Banco::Febraban},
                                            LoteDemo{"BradescoCNAB240", &LeiauteBradescoCNAB240, "2201",
-                                                    "bradesco_lote_2201.REM", leitor::Banco::Febraban}),
+                                                    "bradesco_lote_2201.REM", leitor::Banco::Febraban},
+                                           LoteDemo{"Real", &LeiauteReal, "2301", "real_lote_2301.REM",
+                                                    leitor::Banco::Real}),
                          [](const auto &info) { return std::string(info.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -48,7 +52,36 @@ INSTANTIATE_TEST_SUITE_P(
                 u"6130: Modalidade de pagamento inválida ou não preenchida!"_qs,
                 u"6131: Modalidade de pagamento 99 não é aceita neste leiaute!"_qs,
                 u"6132: \"Tipo de Serviço\" inválido ou não preenchido!"_qs,
-            }}),
+            }},
+        LoteComAchados{"Real", &LeiauteReal, "2302",
+                       {
+                           u"6221: Título já está liquidado!"_qs,
+                           u"6222: CPF 123.456.789-00 está inválido!"_qs,
+                           u"6223: CNPJ 11.111.111/1111-11 está inválido!"_qs,
+                           u"6224: Modalidade/Lançamento de pagamento inválida ou não preenchida!"_qs,
+                           u"6224: Modalidade de pagamento inválida ou não preenchida!"_qs,
+                           u"6225: Modalidade de pagamento 19 não é aceita neste leiaute!"_qs,
+                           u"6226: \"Tipo de Serviço\" inválido ou não preenchido!"_qs,
+                       }}),
     [](const auto &info) { return std::string(info.param.nome); });
+
+// Banco Real empties the findings log before it validates: here it leaves
+// the rows of other runs (another user's, another layout's) where they are,
+// and they neither cancel nor join this run's findings.
+TEST_F(GeraPagamentoEletronicoTest, RealLeavesTheFindingsOfOtherRunsAndIsNotCancelledByThem)
+{
+    EXPECT_THROW(envia(LeiauteItau(), u"1002"_qs), Abort);
+    const QStringList anteriores = achados();
+    ASSERT_FALSE(anteriores.isEmpty());
+    tela = TelaGravada();
+
+    const ResultadoRemessa r = envia(LeiauteReal(), u"2301"_qs);
+    EXPECT_TRUE(r.enviado) << r.falhas.join(u'\n').toStdString();
+    EXPECT_EQ(achados(), anteriores);
+
+    EXPECT_THROW(envia(LeiauteReal(), u"2302"_qs), Abort);
+    EXPECT_EQ(int(tela.log.size()), 7);
+    EXPECT_EQ(achados().mid(0, anteriores.size()), anteriores);
+}
 
 } // namespace teste_remessa

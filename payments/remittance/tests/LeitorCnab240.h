@@ -13,7 +13,9 @@
 
 namespace leitor {
 
-enum class Banco { Febraban, Itau };
+// Where a layout departs from the FEBRABAN frame: Itaú's tribute lotes and
+// segments; Real's slips summed by their nominal value (positions 100-114).
+enum class Banco { Febraban, Itau, Real };
 
 // The problems found (empty for a sound file).
 inline QStringList Confere(const QByteArray &bytes, Banco banco)
@@ -80,13 +82,13 @@ inline QStringList Confere(const QByteArray &bytes, Banco banco)
                 soma += num(l, 120, 15);
             } else if (segmento == u'J' && !j52) {
                 if (!itemComA)
-                    soma += num(l, 153, 15);
+                    soma += banco == Banco::Real ? num(l, 100, 15) : num(l, 153, 15);
             } else if (segmento == u'O') {
                 itemComA = false;
                 soma += banco == Banco::Itau ? num(l, 122, 15) : num(l, 108, 15);
             } else if (segmento == u'N') {
                 itemComA = false;
-                if (banco == Banco::Febraban) {
+                if (banco != Banco::Itau) {
                     soma += num(l, 96, 15);
                 } else {
                     const QString tributo = l.mid(17, 2);
