@@ -21,6 +21,8 @@ TF_Erro_Class *TF_Erro = nullptr;
 
 namespace {
 
+const char *const SQL_MENSAGEM_ERRO = "SELECT kavro.pkg_erro__mensagem_erro(:mensagem) MENSAGEM FROM DUAL";
+
 const char *const SQL_GRAVA_INCONSISTENCIA =
     "SELECT kavro_fis.pkg_inconsistencia_contabil__grava_inconsistencia()";
 // Clean-up of the accounting path: the package's own reset, then the rows.
@@ -114,7 +116,11 @@ void TF_Erro_Class::Translate(QObject *, const std::exception &E)
         sMensagemTecnica += QStringLiteral("\r\n") + db->technicalText();
     QString traduzida;
     try {
-        traduzida = TraduzMensagemErro(mensagem);
+        Query q(QStringLiteral("Data_Base"));
+        q.SQL.SetText(QString::fromUtf8(SQL_MENSAGEM_ERRO));
+        q.ParamByName(QStringLiteral("mensagem")).SetAsString(mensagem);
+        q.Open();
+        traduzida = q.FieldByName(QStringLiteral("MENSAGEM")).AsString();
     } catch (const std::exception &falha) {
         // Without the server's wording the user still reads the message itself;
         // why the wording failed goes to the technical text.

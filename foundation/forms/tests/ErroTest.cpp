@@ -81,6 +81,17 @@ TEST_F(ErroTest, ServerTranslationIsShownAndTheRawTextKeptForSupport)
     EXPECT_TRUE(falhaEmHandler([] { throw Abort(); }).isEmpty());
 }
 
+TEST_F(ErroTest, WithoutTheServerWordingTheMessageItselfIsShown)
+{
+    const std::string funcao = "FUNCTION kavro.pkg_erro__mensagem_erro(text)";
+    testsupport::execAdmin("REVOKE EXECUTE ON " + funcao + " FROM PUBLIC, \"KAVRO_USER\"");
+    const QStringList mostrado = falhaEmHandler([] { throw Exception("Falha sem tradução"); });
+    testsupport::execAdmin("GRANT EXECUTE ON " + funcao + " TO PUBLIC, \"KAVRO_USER\"");
+    EXPECT_EQ(mostrado, QStringList{"Falha sem tradução"});
+    EXPECT_TRUE(TF_Erro->sMensagemTecnica.startsWith("Falha sem tradução\r\n"));
+    EXPECT_GT(TF_Erro->sMensagemTecnica.size(), QString("Falha sem tradução\r\n").size()); // why the wording failed
+}
+
 TEST_F(ErroTest, AccountingFailureListsTheInconsistenciesAndClearsThem)
 {
     EXPECT_TRUE(falhaEmHandler([] { throw Exception("ORA-20001: CTB_ONLINE falhou"); }).isEmpty());
