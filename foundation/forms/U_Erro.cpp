@@ -1,9 +1,11 @@
 #include "foundation/forms/U_Erro.h"
 
+#include "foundation/ConfiguracaoImplantacao.h"
 #include "foundation/U_KAVRO.h"
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
+#include "platform/report/DataSetRowSource.h"
 #include "platform/types/Exception.h"
 #include "platform/types/Format.h"
 #include "platform/ui/Application.h"
@@ -210,6 +212,75 @@ void TF_ProcessarContabilizacaoInconsistencia::FormCreate(QObject *Sender)
 
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject *)
 {
-    if (Relatorio)
-        Relatorio(*this);
+    Relatorio()->print();
+}
+
+std::unique_ptr<Report> TF_ProcessarContabilizacaoInconsistencia::Relatorio()
+{
+    auto r = std::make_unique<Report>();
+    r->title = Caption();
+    r->pageSize = QPageSize(QPageSize::A4);
+    r->orientation = QPageLayout::Portrait;
+    r->margins = QMarginsF(6.35, 6.35, 6.35, 19.05); // left, top, right, bottom
+    r->font = reportFont(QStringLiteral("Arial"), 8);
+    linhas_ = std::make_unique<DataSetRowSource>(*Q_Inconsistencia);
+    r->source = linhas_.get();
+
+    // Columns of the header and of the detail: left edge and width in mm.
+    struct Coluna {
+        const char *titulo, *campo;
+        double esquerda, largura;
+    };
+    static const Coluna colunas[] = {
+        {"Empresa", "CODIGO_EMPRESA", 0, 14}, {"Espécie", "ESPECIE", 15, 18}, {"Data", "DATA", 34, 18},
+        {"Chave", "CHAVE", 53, 30},           {"Documento", "DOCUMENTO", 84, 24}, {"Descrição", "DESCRICAO_ERRO", 109, 88},
+    };
+
+    ReportBand *cabecalho = r->addBand(ReportBandType::PageHeader, 26, QStringLiteral("Cabecalho"));
+    ReportLabel *titulo = cabecalho->addLabel(QStringLiteral("Relação Inconsistências Contabilização"), 0, 0, 197, 6);
+    titulo->alignment = ReportAlignment::Center;
+    titulo->font = reportFont(QStringLiteral("Arial"), 12, true);
+    cabecalho->addLabel(QStringLiteral("Empresa:"), 0, 8, 16, 5);
+    LabelEmpresa_ = cabecalho->addLabel(QString(), 17, 8, 120, 5);
+    cabecalho->addLabel(QStringLiteral("Período:"), 0, 13, 16, 5);
+    LabelPeriodo_ = cabecalho->addLabel(QString(), 17, 13, 120, 5);
+    ReportBand *detalhe = r->addBand(ReportBandType::Detail, 5, QStringLiteral("Detalhe"));
+    for (const Coluna &c : colunas) {
+        ReportLabel *l = cabecalho->addLabel(QString::fromUtf8(c.titulo), c.esquerda, 20, c.largura, 5);
+        l->font = reportFont(QStringLiteral("Arial"), 8, true);
+        ReportField *f = detalhe->addField(QString::fromUtf8(c.campo), c.esquerda, 0, c.largura, 5);
+        if (QLatin1String(c.campo) == QLatin1String("DATA"))
+            f->displayFormat = QStringLiteral("dd/mm/yyyy");
+        if (QLatin1String(c.campo) == QLatin1String("DESCRICAO_ERRO")) {
+            f->wordWrap = true; // the full description, on as many lines as it needs
+            f->autoStretch = true;
+        }
+    }
+
+    ReportBand *rodape = r->addBand(ReportBandType::PageFooter, 6, QStringLiteral("Rodape"));
+    QString linhaRodape;
+    try {
+        linhaRodape = ConfiguracaoImplantacao(QStringLiteral("VALTRINO_RODAPE_RELATORIO"));
+    } catch (const std::exception &) {
+        // No footer line configured: the footer shows the issue date and page only.
+    }
+    rodape->addLabel(linhaRodape, 0, 1, 110, 4);
+    auto *emissao = rodape->add<ReportSystemData>();
+    emissao->kind = ReportSystemData::Kind::Date;
+    emissao->prefix = QStringLiteral("Emissão: ");
+    emissao->setGeometry(120, 1, 45, 4);
+    auto *pagina = rodape->add<ReportSystemData>();
+    pagina->kind = ReportSystemData::Kind::PageNumber;
+    pagina->prefix = QStringLiteral("Pag.: ");
+    pagina->setGeometry(170, 1, 27, 4);
+    pagina->alignment = ReportAlignment::Right;
+
+    r->beforePrint = [this](Report &rel) { RelatorioBeforePrint(rel); };
+    return r;
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint(Report &)
+{
+    LabelEmpresa_->caption = sEmpresaContabil;
+    LabelPeriodo_->caption = sPeriodoContabil;
 }

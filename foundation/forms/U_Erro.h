@@ -2,7 +2,11 @@
 
 #include "foundation/forms/U_Global_Form.h"
 
+#include "platform/report/DataSetRowSource.h"
+#include "platform/report/Report.h"
 #include "platform/ui/DBGrid.h"
+
+#include <memory>
 
 #include <exception>
 
@@ -63,8 +67,14 @@ public:
     SpeedButton *B_Imprime;
 
     void FormCreate(QObject *Sender) override;
+    // Sends the list straight to the printer (no preview).
     virtual void B_ImprimeClick(QObject *Sender);
+    // The list as a report: A4 portrait, header with company and period.
+    std::unique_ptr<Report> Relatorio();
+    void RelatorioBeforePrint(Report &Sender);
 
-    // The printed list (left to the report bases; null prints nothing).
-    std::function<void(TF_ProcessarContabilizacaoInconsistencia &)> Relatorio;
+private:
+    std::unique_ptr<DataSetRowSource> linhas_;
+    ReportLabel *LabelEmpresa_ = nullptr;
+    ReportLabel *LabelPeriodo_ = nullptr;
 };

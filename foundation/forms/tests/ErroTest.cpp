@@ -4,6 +4,8 @@
 #include "foundation/forms/U_Login_Confirmacao.h"
 
 #include "platform/db/DatabaseError.h"
+#include "platform/types/Format.h"
+#include "foundation/U_KAVRO.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -37,8 +39,11 @@ protected:
         ScopedModalHook hook([&](ModalRequest &r) {
             if (r.window == TF_Erro)
                 mostrado = TF_Erro->Memo1->Lines();
-            else if (r.window)
+            else if (r.window) {
                 janelas << r.window->Caption();
+                if (inspeciona)
+                    inspeciona(r.window);
+            }
             return ModalResult::OK;
         });
         SpeedButton b(nullptr, "B_Teste", "&Teste");
@@ -55,6 +60,7 @@ protected:
     }
 
     QStringList janelas;
+    std::function<void(Form *)> inspeciona;
 };
 
 TEST_F(ErroTest, ServerTranslationIsShownAndTheRawTextKeptForSupport)
@@ -101,8 +107,24 @@ TEST_F(ErroTest, AccountingFailureListsTheInconsistenciesAndClearsThem)
     executa("INSERT INTO kavro_fis.contabilizacao_pendencia (codigo_empresa, data, chave, especie, documento, descricao_erro) "
             "VALUES (1, DATE '2026-12-01', 'NF 10', 'NFE', '10', 'Conta contábil não informada')");
     const QString tecnicaAntes = TF_Erro->sMensagemTecnica;
+    const QString hoje = DateToStr(RetornaDataHoraServidor());
+    const QString periodo = hoje + " a " + hoje;
+    QStringList relatorio;
+    inspeciona = [&](Form *janela) {
+        if (auto *f = dynamic_cast<TF_ProcessarContabilizacaoInconsistencia *>(janela)) {
+            EXPECT_EQ(f->cxGrid1->FooterText(f->cxGrid1->ColumnByField("CODIGO_EMPRESA")), "Total:1");
+            std::unique_ptr<Report> r = f->Relatorio();
+            r->prepare();
+            relatorio = r->page(0).texts();
+        }
+    };
     EXPECT_TRUE(falhaEmHandler([] { throw Exception("CTB_ONLINE: lançamento recusado"); }).isEmpty());
     EXPECT_EQ(janelas, QStringList{"Inconsistências Contábeis"});
+    EXPECT_EQ(relatorio.mid(0, 6), (QStringList{"Relação Inconsistências Contabilização", "Empresa:",
+                                                "AGROPECUÁRIA VALE DO TRINO LTDA", "Período:", periodo, "Empresa"}));
+    EXPECT_TRUE(relatorio.contains("Conta contábil não informada"));
+    EXPECT_TRUE(relatorio.contains("01/12/2026"));
+    EXPECT_TRUE(relatorio.contains("Pag.: 1"));
     EXPECT_EQ(TF_Erro->sMensagemTecnica, tecnicaAntes);
     EXPECT_EQ(valor("SELECT count(*) FROM kavro_fis.inconsistencia_contabilizacao"), "0");
     EXPECT_EQ(valor("SELECT count(*) FROM kavro_fis.contabilizacao_pendencia"), "0");
