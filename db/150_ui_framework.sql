@@ -39,8 +39,10 @@ LANGUAGE sql AS $$
 $$;
 
 -- Employees: the flag read by the password confirmation window.
-CREATE TABLE IF NOT EXISTS kavro_rh.funcionario (username varchar(30) PRIMARY KEY);
-ALTER TABLE kavro_rh.funcionario ADD COLUMN IF NOT EXISTS permite_cliente_dev_romaneio numeric(1);
+CREATE TABLE IF NOT EXISTS kavro_rh.funcionario (codigo_funcionario numeric(10) PRIMARY KEY);
+ALTER TABLE kavro_rh.funcionario
+    ADD COLUMN IF NOT EXISTS username varchar(30),
+    ADD COLUMN IF NOT EXISTS permite_cliente_dev_romaneio numeric(1);
 
 -- Demo records for the sample list and detail windows of the framework's tests.
 CREATE TABLE kavro.demo_cadastro (

@@ -187,4 +187,26 @@ TEST_F(ErroTest, PasswordConfirmationAgainstRealLogins)
     }
 }
 
+TEST_F(ErroTest, DisabledUserFieldConfirmsTheCurrentLoginAndReadsItsEmployeeFlag)
+{
+    testsupport::execAdmin("INSERT INTO kavro_rh.funcionario (codigo_funcionario, username, permite_cliente_dev_romaneio) VALUES (9001, 'ANA', 1)");
+    auto *f = Form::CreateForm<TF_Login_Confirmacao>(nullptr);
+    f->Usuario->setEnabled(false);
+    f->Usuario->SetText("BRUNO"); // replaced by the current login when the window activates
+    const QString certa = QString::fromStdString(testsupport::demoPassword());
+    ScopedModalHook hook([&](ModalRequest &) {
+        f->Senha->SetText(certa);
+        f->B_OK->Click();
+        return ModalResult::None;
+    });
+    f->ShowModal();
+    EXPECT_EQ(f->conectou, 1);
+    EXPECT_EQ(f->current_user, "ANA");
+    EXPECT_TRUE(f->permiteClienteDevRomaneio());
+    f->Usuario->SetText("BRUNO");
+    EXPECT_FALSE(f->permiteClienteDevRomaneio());
+    f->Free();
+    testsupport::execAdmin("DELETE FROM kavro_rh.funcionario WHERE codigo_funcionario = 9001");
+}
+
 } // namespace
