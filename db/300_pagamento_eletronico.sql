@@ -328,6 +328,17 @@ LANGUAGE sql IMMUTABLE AS $$
            END
 $$;
 
+-- Columns of a modality that only Bradesco PagFor reads: the tracking code of
+-- a slip found by the bank (form 30), the instruction of a payment order
+-- (form 02), the balance-query time (HHMI) and a contested slip's debt
+-- acknowledgement and reason.
+ALTER TABLE kavro_fin.titulo_pagar_modalidade
+    ADD COLUMN IF NOT EXISTS codigo_rastreamento    varchar(25),
+    ADD COLUMN IF NOT EXISTS instrucao              varchar(60),
+    ADD COLUMN IF NOT EXISTS hora_consulta_saldo    varchar(4),
+    ADD COLUMN IF NOT EXISTS reconhecimento_divida  varchar(2),
+    ADD COLUMN IF NOT EXISTS codigo_motivo_alegacao varchar(4);
+
 -- Every item of every batch with every column any remittance layout reads:
 -- the batch's payable titles (TIPO 'D') and its transfers between the
 -- company's accounts (TIPO 'T'). The host's item statement (SQLArquivo)
@@ -343,6 +354,11 @@ SELECT 'D'::varchar(1)                        AS tipo,
        t.numero_titulo,
        t.numero_titulo_banco,
        t.origem,
+       m.codigo_rastreamento,
+       m.instrucao,
+       m.hora_consulta_saldo,
+       m.reconhecimento_divida,
+       m.codigo_motivo_alegacao,
        m.modalidade_pagamento,
        m.descricao_modalidade,
        m.finalidade_doc,
@@ -459,6 +475,7 @@ SELECT 'T'::varchar(1),
        x.documento,
        NULL::varchar,
        'X'::varchar,
+       NULL::varchar, NULL::varchar, NULL::varchar, NULL::varchar, NULL::varchar,
        x.modalidade_pagamento,
        NULL::varchar,
        x.finalidade_doc,
@@ -529,7 +546,9 @@ SELECT * FROM transferencias
 SELECT itens.*,
        CASE WHEN dias_atraso > 0 THEN round(dias_atraso * mora_diaria, 2) ELSE 0 END AS valor_mora,
        sum(valor_bruto) OVER (PARTITION BY sequencial_pagamento) AS valor_total,
-       count(*) OVER (PARTITION BY sequencial_pagamento)         AS qtd_pagamentos
+       count(*) OVER (PARTITION BY sequencial_pagamento)         AS qtd_pagamentos,
+       kavro_fin.documento_15_posicoes(cnpj_favorecido)          AS cpf_favorecido,
+       codigo_indice                                             AS moeda
 FROM itens;
 
 -- The lotes of a batch (Q_Lote) are formed by the run from the item rows:

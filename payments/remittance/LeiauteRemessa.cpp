@@ -5,6 +5,7 @@
 #include "payments/remittance/U_GeraPagamentoEletronicoCNAB240.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoItau.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoReal.h"
+#include "platform/types/Format.h"
 
 LeiauteRemessa::~LeiauteRemessa() = default;
 
@@ -16,6 +17,26 @@ QString LeiauteRemessa::extensao() const
 QString LeiauteRemessa::mensagemArquivoGerado(const QString &arquivo) const
 {
     return u"Arquivo "_qs + arquivo + u" gerado !"_qs;
+}
+
+QStringList LeiauteRemessa::validaValores(const RegistroDados &, DateTime, DateTime) const
+{
+    return {};
+}
+
+bool LeiauteRemessa::geraArquivoSemItens() const
+{
+    return true;
+}
+
+QString AchadoValor(const QString &campo, Currency valor, int digitos)
+{
+    const QString texto = FormatCurr(u"#,##0.00"_qs, valor);
+    if (valor < Currency())
+        return u"O valor %1 (%2) é negativo e não pode ser enviado ao banco!"_qs.arg(campo, texto);
+    if (QString::number(valor.toCents()).size() > digitos)
+        return u"O valor %1 (%2) não cabe nas %3 posições do arquivo!"_qs.arg(campo, texto).arg(digitos);
+    return {};
 }
 
 const std::vector<LeiauteRegistrado> &LeiautesRemessa()

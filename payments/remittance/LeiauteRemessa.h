@@ -48,6 +48,13 @@ public:
     virtual bool validaDocumentos() const = 0;
     // The layout's own findings on one item (messages as the user reads them).
     virtual QStringList validaItem(const RegistroDados &item, const RegistroDados &parametro) const = 0;
+    // Findings on the amounts an item would carry in the file (worked out
+    // for the batch's payment date and today): an amount the layout cannot
+    // write is refused before any file is written, never cut.
+    virtual QStringList validaValores(const RegistroDados &item, DateTime dataPagamento, DateTime hoje) const;
+    // Whether a batch without items still gets a file (the layouts without
+    // header records end quietly instead).
+    virtual bool geraArquivoSemItens() const;
     // The total the written file must add up to (zero for the layouts whose
     // check compares no amounts).
     virtual Currency valorTotalPagamento(const std::vector<RegistroDados> &itens) const = 0;
@@ -55,6 +62,11 @@ public:
     // Throws Exception when a record cannot be written.
     virtual void escreve(const DadosRemessa &dados, const SaidaLinha &saida, ContadoresRemessa &contadores) const = 0;
 };
+
+// The finding for an amount that a numeric field of `digitos` positions (in
+// cents) cannot hold, negative or too long; empty when it fits. `campo` names
+// the amount for the user.
+QString AchadoValor(const QString &campo, Currency valor, int digitos);
 
 // The registry of layouts: one row per payment-file export.
 struct LeiauteRegistrado {

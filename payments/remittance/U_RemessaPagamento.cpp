@@ -78,6 +78,7 @@ QStringList ValidaItemRemessa(const PedidoRemessa &pedido, const ConsultaValidac
         }
     }
     achados << pedido.leiaute.validaItem(item, pedido.parametro ? *pedido.parametro : RegistroDados());
+    achados << pedido.leiaute.validaValores(item, pedido.pagamento.data(u"DATA_PAGAMENTO"_qs), pedido.agora);
     if (item.texto(u"MODALIDADE_PAGAMENTO"_qs).trimmed().isEmpty())
         achados << u"Modalidade de pagamento inválida ou não preenchida!"_qs;
     return achados;
@@ -109,6 +110,8 @@ ResultadoRemessa GeraPagamentoEletronico(const PedidoRemessa &p)
         p.tela.informa(u"Envio do arquivo cancelado !"_qs);
         throw Abort();
     }
+    if (itens.empty() && !p.leiaute.geraArquivoSemItens())
+        return r;
 
     if (!p.parametro || p.parametro->texto(u"DIRETORIO_ARQUIVO_REMESSA"_qs).trimmed().isEmpty()) {
         p.tela.erro(u"É necessário parametrizar o diretório do arquivo de remessa!"_qs);

@@ -151,8 +151,18 @@ QStringList VerificaArquivoRemessa(const QString &arquivo, int banco, const QStr
             falhas << u"A quantidade de títulos que deveriam ser enviados ao banco,"_qs + Quebra + contagem;
     }
 
-    // Total, compared as the two-decimal texts.
-    if (FormatCurr(u"0.00"_qs, contadores.ValorTotalGerado) != FormatCurr(u"0.00"_qs, contadores.ValorTotalPagamento))
+    // Total, compared as the two-decimal texts. Citibank's trailer must also
+    // carry the sum of the amounts its payment records hold.
+    bool totalConfere =
+        FormatCurr(u"0.00"_qs, contadores.ValorTotalGerado) == FormatCurr(u"0.00"_qs, contadores.ValorTotalPagamento);
+    if (banco == 745 && ultima.startsWith(u"TRL"_qs)) {
+        qint64 soma = 0;
+        for (const QString &linha : linhas)
+            if (linha.startsWith(u"PAY"_qs))
+                soma += StrToInt64(linha.mid(75, 15));
+        totalConfere = totalConfere && soma == StrToInt64(ultima.mid(18, 15));
+    }
+    if (!totalConfere)
         falhas << u"O Valor Total a Pagar não confere com a soma "_qs + Quebra
                       + u"dos valores de pagamento de cada título!"_qs;
     return falhas;

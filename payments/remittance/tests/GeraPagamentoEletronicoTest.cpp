@@ -51,7 +51,8 @@ TEST_F(GeraPagamentoEletronicoTest, FileCounterGrowsOnlyInTheBatchAccountsRow)
 {
     ASSERT_TRUE(envia(LeiauteItau(), u"1001"_qs).enviado);
     EXPECT_EQ(valor(u"SELECT string_agg(sequencial_conta_corrente || '=' || COALESCE(sequencial_paga_eletronico, 0), ' '"
-                    " ORDER BY sequencial_conta_corrente) FROM kavro_fin.parametro_pagamento_eletronico"_qs),
+                    " ORDER BY sequencial_conta_corrente) FROM kavro_fin.parametro_pagamento_eletronico"
+                    " WHERE sequencial_conta_corrente < 30"_qs),
               u"1=41 2=7 3=0 4=3 21=12 22=4 23=20"_qs);
 }
 

@@ -39,6 +39,7 @@ protected:
             " WHERE sequencial_conta_corrente = 1;"
             "UPDATE kavro_fin.parametro_pagamento_eletronico SET sequencial_paga_eletronico = 3"
             " WHERE sequencial_conta_corrente = 4;"
+            "UPDATE kavro.config_kavro SET validar_cnpj_cpf = 1;"
             "DELETE FROM kavro_fin.log_remessa_pagfor;");
         db.SetParams(testsupport::databaseParams("ANA"));
         db.Open();
