@@ -10,6 +10,10 @@ VALTRINO_EXPORT void ex_gera_pagamento_eletronico_itau(TF_Enviar_Pagamento_Banco
 VALTRINO_EXPORT void ex_gera_pagamento_eletronico_real(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha) { GeraPagamentoEletronicoReal(janela, senha); }
 VALTRINO_EXPORT void ex_gera_pagamento_eletronico_bradescocnab240(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha) { GeraPagamentoEletronicoBradescoCNAB240(janela, senha); }
 VALTRINO_EXPORT void ex_gera_pagamento_eletronico_brasil(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha) { GeraPagamentoEletronicoBrasil(janela, senha); }
+VALTRINO_EXPORT void ex_gera_pagamento_eletronico_bradesco(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha) { GeraPagamentoEletronicoBradesco(janela, senha); }
+VALTRINO_EXPORT void ex_gera_pagamento_eletronico_safra(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha) { GeraPagamentoEletronicoSafra(janela, senha); }
+VALTRINO_EXPORT void ex_gera_pagamento_eletronico_citibank(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha) { GeraPagamentoEletronicoCitiBank(janela, senha); }
+VALTRINO_EXPORT void ex_gera_pagamento_eletronico_unibanco(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha) { GeraPagamentoEletronicoUnibanco(janela, senha); }
 
 // --- Payment return files ---------------------------------------------------
 #include "libs/host_api.h"

@@ -4,8 +4,12 @@
 #include "payments/remittance/U_GeraPagamentoEletronicoReal.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBradescoCNAB240.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBrasil.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoBradesco.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoCNAB240.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoCitiBank.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoItau.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoSafra.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoUnibanco.h"
 #include "payments/remittance/U_Relatorio_Log_Remessa_Pagfor.h"
 #include "platform/db/Database.h"
 #include "platform/types/Exception.h"
@@ -111,4 +115,24 @@ void GeraPagamentoEletronicoBradescoCNAB240(TF_Enviar_Pagamento_Banco **janela, 
 void GeraPagamentoEletronicoReal(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha)
 {
     GeraPagamentoEletronicoHost(LeiauteReal(), janela, senha);
+}
+
+void GeraPagamentoEletronicoBradesco(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha)
+{
+    GeraPagamentoEletronicoHost(LeiauteBradescoPagFor(), janela, senha);
+}
+
+void GeraPagamentoEletronicoSafra(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha)
+{
+    GeraPagamentoEletronicoHost(LeiauteSafra(), janela, senha);
+}
+
+void GeraPagamentoEletronicoCitiBank(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha)
+{
+    GeraPagamentoEletronicoHost(LeiauteCitiBank(), janela, senha);
+}
+
+void GeraPagamentoEletronicoUnibanco(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha)
+{
+    GeraPagamentoEletronicoHost(LeiauteUnibanco(), janela, senha);
 }

@@ -16,3 +16,7 @@ void GeraPagamentoEletronicoBradescoCNAB240(TF_Enviar_Pagamento_Banco **janela, 
 void GeraPagamentoEletronicoCNAB240(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha);
 void GeraPagamentoEletronicoItau(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha);
 void GeraPagamentoEletronicoBrasil(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha);
+void GeraPagamentoEletronicoBradesco(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha);
+void GeraPagamentoEletronicoSafra(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha);
+void GeraPagamentoEletronicoCitiBank(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha);
+void GeraPagamentoEletronicoUnibanco(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha);

@@ -2,9 +2,13 @@
 
 #include "payments/remittance/U_GeraPagamentoEletronicoBradescoCNAB240.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBrasil.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoBradesco.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoCNAB240.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoCitiBank.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoItau.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoReal.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoSafra.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoUnibanco.h"
 #include "platform/types/Format.h"
 
 LeiauteRemessa::~LeiauteRemessa() = default;
@@ -49,6 +53,10 @@ const std::vector<LeiauteRegistrado> &LeiautesRemessa()
         {"ex_gera_pagamento_eletronico_brasil", "GeraPagamentoEletronicoBrasil", &LeiauteBrasil},
         {"ex_gera_pagamento_eletronico_real", "GeraPagamentoEletronicoReal", &LeiauteReal},
         {"ex_gera_pagamento_eletronico_bradescocnab240", "GeraPagamentoEletronicoBradescoCNAB240", &LeiauteBradescoCNAB240},
+        {"ex_gera_pagamento_eletronico_bradesco", "GeraPagamentoEletronicoBradesco", &LeiauteBradescoPagFor},
+        {"ex_gera_pagamento_eletronico_safra", "GeraPagamentoEletronicoSafra", &LeiauteSafra},
+        {"ex_gera_pagamento_eletronico_citibank", "GeraPagamentoEletronicoCitiBank", &LeiauteCitiBank},
+        {"ex_gera_pagamento_eletronico_unibanco", "GeraPagamentoEletronicoUnibanco", &LeiauteUnibanco},
     };
     return leiautes;
 }

@@ -1,0 +1,286 @@
+#include "payments/remittance/U_GeraPagamentoEletronicoSafra.h"
+
+#include "foundation/Rotinas.h"
+#include "payments/remittance/LeiauteSemLotes.h"
+#include "platform/types/FixedRecord.h"
+
+namespace {
+
+namespace Safra {
+
+constexpr int Largura = 400;
+
+inline constexpr auto Header = MakeRecord("Header Safra", Largura, {
+    Field::constant("TIPO_REGISTRO", 1, "0"),
+    Field::constant("OPERACAO", 2, "1"),
+    Field::constant("LITERAL_REMESSA", 3, "REMESSA"),
+    Field::constant("SERVICO", 10, "11"),
+    Field::constant("LITERAL_SERVICO", 12, "PAGTOS FORNECED"),
+    Field::num("IDENTIFICACAO_EMPRESA", 27, 8),
+    Field::constant("FIXO_35", 35, "S"),
+    Field::blank("BRANCOS_36", 36, 2),
+    Field::num("AGENCIA", 38, 7),
+    Field::blank("BRANCOS_45", 45, 2),
+    Field::text("NOME_EMPRESA", 47, 30),
+    Field::num("BANCO", 77, 3),
+    Field::text("NOME_BANCO", 80, 15),
+    Field::date("DATA_GRAVACAO", 95, DateForm::DDMMYY),
+    Field::blank("BRANCOS_101", 101, 287),
+    Field::constant("FIXO_388", 388, "S"),
+    Field::num("NUMERO_PAGAMENTO", 389, 6),
+    Field::num("SEQUENCIAL", 395, 6),
+});
+
+// Positions 1-142 of every detail record; FORMA is redrawn by each form.
+inline constexpr auto Detalhe = MakeRecord("Detalhe Safra", Largura, {
+    Field::constant("TIPO_REGISTRO", 1, "1"),
+    Field::num("TIPO_INSCRICAO", 2, 2),
+    Field::num("CNPJ_EMPRESA", 4, 14),
+    Field::num("IDENTIFICACAO_EMPRESA", 18, 8),
+    Field::blank("BRANCOS_26", 26, 3),
+    Field::num("AGENCIA", 29, 7),
+    Field::blank("BRANCOS_36", 36, 2),
+    Field::textAsIs("USO_EMPRESA", 38, 25).mustFit(),
+    Field::num("INSCRICAO_FAVORECIDO", 63, 14),
+    Field::text("TIPO_DOCUMENTO", 77, 3).mustFit(),
+    Field::text("NUMERO_DOCUMENTO", 80, 10),
+    Field::constant("FIXO_90", 90, "1"),
+    Field::blank("BRANCOS_91", 91, 16),
+    Field::text("TIPO_PESSOA", 107, 1),
+    Field::constant("FIXO_108", 108, "C"),
+    Field::num("FORMA_PAGAMENTO", 109, 2),
+    Field::num("SEQUENCIAL_TITULO", 111, 10),
+    Field::date("DATA_VENCIMENTO", 121, DateForm::DDMMYY),
+    Field::amount("VALOR", 127, 13),
+    Field::text("MODALIDADE", 140, 3),
+    Field::blank("FORMA", 143, 237),
+    Field::constant("MOEDA", 380, 4, "R$"),
+    Field::blank("BRANCOS_384", 384, 11),
+    Field::num("SEQUENCIAL", 395, 6),
+});
+
+inline constexpr auto DetalheCredito = Detalhe.renamed("Detalhe Safra (crédito)")
+    .replace("FORMA", {
+        Field::num("BANCO_FAVORECIDO", 143, 3),
+        Field::num("AGENCIA_FAVORECIDO", 146, 7),
+        Field::zeros("ZEROS_153", 153, 3),
+        Field::num("CONTA_FAVORECIDO", 156, 10),
+        Field::blank("BRANCOS_166", 166, 20),
+        Field::num("AGENCIA_EMPRESA", 186, 7),
+        Field::blank("BRANCOS_193", 193, 16),
+        Field::num("ISPB", 209, 8),
+        Field::blank("BRANCOS_217", 217, 31),
+        Field::zeros("ZEROS_248", 248, 16),
+        Field::text("NOME_FAVORECIDO", 264, 30),
+        Field::blank("BRANCOS_294", 294, 54),
+        Field::zeros("ZEROS_348", 348, 13),
+        Field::date("DATA_PAGAMENTO", 361, DateForm::DDMMYY),
+        Field::amount("VALOR_PAGAMENTO", 367, 13),
+    })
+    .replace("BRANCOS_384", {Field::blank("BRANCOS_384", 384, 8), Field::text("DIGITO_AGENCIA", 392, 1),
+                             Field::blank("BRANCOS_393", 393, 2)});
+
+inline constexpr auto DetalheCheque = Detalhe.renamed("Detalhe Safra (cheque)").replace("FORMA", {
+    Field::zeros("ZEROS_143", 143, 23),
+    Field::blank("BRANCOS_166", 166, 20),
+    Field::zeros("ZEROS_186", 186, 7),
+    Field::blank("BRANCOS_193", 193, 55),
+    Field::zeros("ZEROS_248", 248, 16),
+    Field::text("NOME_FAVORECIDO", 264, 30),
+    Field::blank("BRANCOS_294", 294, 54),
+    Field::zeros("ZEROS_348", 348, 13),
+    Field::date("DATA_PAGAMENTO", 361, DateForm::DDMMYY),
+    Field::amount("VALOR_PAGAMENTO", 367, 13),
+});
+
+inline constexpr auto DetalheBoleto = Detalhe.renamed("Detalhe Safra (boleto)").replace("FORMA", {
+    Field::num("BANCO_FAVORECIDO", 143, 3),
+    Field::zeros("ZEROS_146", 146, 20),
+    Field::blank("BRANCOS_166", 166, 20),
+    Field::num("AGENCIA_EMPRESA", 186, 7),
+    Field::num("NOSSO_NUMERO", 193, 16),
+    Field::blank("BRANCOS_209", 209, 39),
+    Field::num("BANCO_BOLETO", 248, 3),
+    Field::amount("DESCONTOS", 251, 13),
+    Field::text("NOME_FAVORECIDO", 264, 30),
+    Field::blank("BRANCOS_294", 294, 10),
+    Field::num("CODIGO_BARRAS", 304, 44),
+    Field::amount("ENCARGOS", 348, 13),
+    Field::date("DATA_PAGAMENTO", 361, DateForm::DDMMYY),
+    Field::amount("VALOR_PAGAMENTO", 367, 13),
+});
+
+inline constexpr auto Trailer = MakeRecord("Trailer Safra", Largura, {
+    Field::constant("TIPO_REGISTRO", 1, "9"),
+    Field::blank("BRANCOS_2", 2, 123),
+    Field::amount("VALOR_TOTAL", 125, 15),
+    Field::blank("BRANCOS_140", 140, 109),
+    Field::amount("ENCARGOS", 249, 15),
+    Field::blank("BRANCOS_264", 264, 82),
+    Field::amount("DESCONTOS", 346, 15),
+    Field::blank("BRANCOS_361", 361, 4),
+    Field::amount("VALOR_TOTAL_2", 365, 15),
+    Field::blank("BRANCOS_380", 380, 15),
+    Field::num("SEQUENCIAL", 395, 6),
+});
+
+} // namespace Safra
+
+enum class Forma { Credito, Cheque, Boleto };
+
+// Safra's own payment codes: the form is the first whose text contains the
+// code ("CC", "DOC" and "TED" credit, "CHQ" cheque, anything else a slip).
+Forma FormaSafra(const QString &modalidade)
+{
+    if (!modalidade.isEmpty() && u"CC, DOC, TED"_qs.contains(modalidade))
+        return Forma::Credito;
+    if (!modalidade.isEmpty() && u"CHQ"_qs.contains(modalidade))
+        return Forma::Cheque;
+    return Forma::Boleto;
+}
+
+QString Coluna(const RegistroDados &r, const char16_t *coluna)
+{
+    return r.texto(QString::fromUtf16(coluna));
+}
+
+// The payee: the supplier unless the modality names another.
+bool Favorecido(const RegistroDados &item)
+{
+    return !item.isNull(u"RAZAO_SOCIAL_FAVORECIDO"_qs);
+}
+
+QString Detalhe(const DadosRemessa &d, const RegistroDados &item, const AjusteTitulo &aj, int sequencial)
+{
+    const QString modalidade = Coluna(item, u"MODALIDADE_PAGAMENTO");
+    const Forma forma = FormaSafra(modalidade);
+    FixedRecord r(forma == Forma::Credito  ? RecordLayout(Safra::DetalheCredito)
+                  : forma == Forma::Cheque ? RecordLayout(Safra::DetalheCheque)
+                                           : RecordLayout(Safra::DetalheBoleto));
+    const bool favorecido = Favorecido(item);
+    r.set("TIPO_INSCRICAO", Coluna(d.parametro, u"TIPO_INSCRICAO_EMPRESA"));
+    // The company's CNPJ by its digits (the parameters keep it with its
+    // punctuation).
+    r.set("CNPJ_EMPRESA", ExtraiNumeros(Coluna(d.parametro, u"CNPJ_EMPRESA")).left(14));
+    r.set("IDENTIFICACAO_EMPRESA", Coluna(d.parametro, u"IDENTIFICACAO_EMPRESA").left(8));
+    r.set("AGENCIA", Coluna(d.parametro, u"CODIGO_AGENCIA").left(7));
+    r.set("USO_EMPRESA", Coluna(item, u"TIPO") + Coluna(item, u"SEQUENCIAL_ITEM_PAGAMENTO").trimmed().rightJustified(24, u'0'));
+    // The payee's CPF or CNPJ by its digits, zero-filled to 14.
+    r.set("INSCRICAO_FAVORECIDO",
+          ExtraiNumeros(Coluna(item, favorecido ? u"CNPJ_FAVORECIDO" : u"CGC_FORNECEDOR")).left(14));
+    r.set("TIPO_DOCUMENTO", Coluna(item, u"TIPO_DOCUMENTO"));
+    r.set("NUMERO_DOCUMENTO", NumeroTituloLimpo(Coluna(item, u"NUMERO_TITULO")));
+    if (forma == Forma::Credito)
+        r.set("TIPO_PESSOA", Coluna(item, favorecido ? u"TIPO_PESSOA_FAVORECIDO" : u"TIPO_PESSOA") == u"F"_qs ? u"1"_qs
+                                                                                                           : u"2"_qs);
+    r.set("FORMA_PAGAMENTO", Coluna(item, u"INDICATIVO_FORMA_PAGAMENTO"));
+    r.set("SEQUENCIAL_TITULO", Coluna(item, u"SEQUENCIAL_TITULO_PAGAR"));
+    r.set("DATA_VENCIMENTO", item.data(u"DATA_VENCIMENTO_SEM_FORMATO"_qs));
+    const Currency valorBruto = item.valor(u"VALOR_BRUTO"_qs);
+    r.set("VALOR", forma == Forma::Boleto ? aj.valorNominal : valorBruto);
+    r.set("MODALIDADE", modalidade.left(3));
+    r.set("NOME_FAVORECIDO",
+          Coluna(item, favorecido ? u"RAZAO_SOCIAL_FAVORECIDO" : u"RAZAO_SOCIAL_FORNECEDOR").left(30));
+    r.set("DATA_PAGAMENTO", item.data(u"DATA_PAGAMENTO_SEM_FORMATO"_qs));
+    r.set("VALOR_PAGAMENTO", valorBruto);
+    r.set("SEQUENCIAL", sequencial);
+    if (forma == Forma::Credito) {
+        r.set("BANCO_FAVORECIDO", Coluna(item, u"CODIGO_BANCO_FORNECEDOR"));
+        r.set("AGENCIA_FAVORECIDO", Coluna(item, u"CODIGO_AGENCIA_FORNECEDOR").left(7));
+        r.set("CONTA_FAVORECIDO", Coluna(item, u"CONTA_CORRENTE").left(10));
+        r.set("AGENCIA_EMPRESA", Coluna(d.parametro, u"CODIGO_AGENCIA").left(7));
+        r.set("ISPB", Coluna(item, u"CODIGO_ISPB").left(8));
+        r.set("DIGITO_AGENCIA", Coluna(item, u"DIGITO_AGENCIA_FORNECEDOR").left(1));
+    } else if (forma == Forma::Boleto) {
+        r.set("BANCO_FAVORECIDO", Coluna(item, u"CODIGO_BANCO_FORNECEDOR").left(3));
+        r.set("AGENCIA_EMPRESA", Coluna(d.parametro, u"CODIGO_AGENCIA").left(7));
+        r.set("NOSSO_NUMERO", Coluna(item, u"NOSSO_NUMERO").mid(15));
+        r.set("BANCO_BOLETO", Coluna(item, u"CODIGO_BANCO_FORNECEDOR"));
+        r.set("DESCONTOS", aj.descontos);
+        r.set("CODIGO_BARRAS", Coluna(item, u"CODIGO_BARRA_BOLETO").left(44));
+        r.set("ENCARGOS", aj.encargos);
+    }
+    return r.toLine();
+}
+
+class GeraPagamentoEletronicoSafra final : public GeradorSemLotes
+{
+public:
+    QString nome() const override { return u"Safra"_qs; }
+    bool validaDocumentos() const override { return true; }
+    QStringList validaItem(const RegistroDados &, const RegistroDados &) const override { return {}; }
+
+    Currency valorTotalPagamento(const std::vector<RegistroDados> &itens) const override
+    {
+        return itens.empty() ? Currency() : itens.front().valor(u"VALOR_TOTAL"_qs);
+    }
+
+    void escreve(const DadosRemessa &d, const SaidaLinha &saida, ContadoresRemessa &cont) const override
+    {
+        int sequencial = 1;
+        FixedRecord h(Safra::Header);
+        h.set("IDENTIFICACAO_EMPRESA", Coluna(d.parametro, u"IDENTIFICACAO_EMPRESA").left(8));
+        h.set("AGENCIA", Coluna(d.parametro, u"CODIGO_AGENCIA").left(7));
+        h.set("NOME_EMPRESA", Coluna(d.parametro, u"RAZAO_SOCIAL_EMPRESA"));
+        h.set("BANCO", Coluna(d.parametro, u"CODIGO_BANCO").left(3));
+        h.set("NOME_BANCO", Coluna(d.parametro, u"BANCO"));
+        h.set("DATA_GRAVACAO", d.agora);
+        h.set("NUMERO_PAGAMENTO", Coluna(d.pagamento, u"NUMERO_PAGAMENTO").left(6));
+        h.set("SEQUENCIAL", sequencial);
+        saida(h.toLine());
+
+        const DateTime dataPagamento = d.pagamento.data(u"DATA_PAGAMENTO"_qs);
+        Currency encargos, descontos;
+        for (const RegistroDados &item : d.itens.itens()) {
+            const AjusteTitulo aj = ajuste(item, dataPagamento, d.agora);
+            saida(Detalhe(d, item, aj, ++sequencial));
+            if (FormaSafra(Coluna(item, u"MODALIDADE_PAGAMENTO")) == Forma::Boleto) {
+                encargos += aj.encargos;
+                descontos += aj.descontos;
+            }
+            cont.ValorTotalGerado += item.valor(u"VALOR_BRUTO"_qs);
+            ++cont.QtdeDetalhes;
+            ++cont.itensEscritos;
+        }
+
+        FixedRecord t(Safra::Trailer);
+        t.set("VALOR_TOTAL", cont.ValorTotalGerado);
+        t.set("ENCARGOS", encargos);
+        t.set("DESCONTOS", descontos);
+        t.set("VALOR_TOTAL_2", cont.ValorTotalGerado);
+        t.set("SEQUENCIAL", ++sequencial);
+        saida(t.toLine());
+    }
+
+protected:
+    // A slip without its face value ("COB" or "CAB") is paid as it stands.
+    AjusteTitulo ajuste(const RegistroDados &item, DateTime dataPagamento, DateTime hoje) const override
+    {
+        if (item.texto(u"TIPO"_qs) == u"D"_qs
+            && ModalidadeEm(item.texto(u"MODALIDADE_PAGAMENTO"_qs), {u"COB", u"CAB"})
+            && item.valor(u"VALOR_DOCUMENTO"_qs) == Currency()) {
+            const Currency valor = item.valor(u"VALOR_BRUTO"_qs);
+            return {Currency(), Currency(), valor};
+        }
+        return GeradorSemLotes::ajuste(item, dataPagamento, hoje);
+    }
+
+    QStringList valoresDoItem(const RegistroDados &item, const AjusteTitulo &a) const override
+    {
+        const bool boleto = FormaSafra(item.texto(u"MODALIDADE_PAGAMENTO"_qs)) == Forma::Boleto;
+        if (!boleto)
+            return AchadosValores({{u"do pagamento", item.valor(u"VALOR_BRUTO"_qs), 13}});
+        return AchadosValores({{u"nominal", a.valorNominal, 13},
+                               {u"dos descontos", a.descontos, 13},
+                               {u"dos encargos", a.encargos, 13},
+                               {u"do pagamento", item.valor(u"VALOR_BRUTO"_qs), 13}});
+    }
+};
+
+} // namespace
+
+const LeiauteRemessa &LeiauteSafra()
+{
+    static const GeraPagamentoEletronicoSafra leiaute;
+    return leiaute;
+}
