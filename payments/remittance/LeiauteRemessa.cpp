@@ -28,6 +28,11 @@ QStringList LeiauteRemessa::validaValores(const RegistroDados &, DateTime, DateT
     return {};
 }
 
+QString LeiauteRemessa::leiauteVerificado(const RegistroDados &pagamento) const
+{
+    return pagamento.texto(u"LEIAUTE_PAGFOR"_qs);
+}
+
 bool LeiauteRemessa::geraArquivoSemItens() const
 {
     return true;

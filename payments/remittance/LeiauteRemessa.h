@@ -52,6 +52,10 @@ public:
     // for the batch's payment date and today): an amount the layout cannot
     // write is refused before any file is written, never cut.
     virtual QStringList validaValores(const RegistroDados &item, DateTime dataPagamento, DateTime hoje) const;
+    // The layout the written file is checked against ("CNAB 240" ... "CNAB
+    // 600"): the batch bank's LEIAUTE_PAGFOR, unless the layout's records
+    // have their own width whatever the bank's setting says.
+    virtual QString leiauteVerificado(const RegistroDados &pagamento) const;
     // Whether a batch without items still gets a file (the layouts without
     // header records end quietly instead).
     virtual bool geraArquivoSemItens() const;

@@ -149,7 +149,7 @@ ResultadoRemessa GeraPagamentoEletronico(const PedidoRemessa &p)
     if (r.falhas.isEmpty()) {
         try {
             const int banco = p.pagamento.inteiro(u"CODIGO_BANCO"_qs);
-            r.falhas << VerificaArquivoRemessa(temporario, banco, p.pagamento.texto(u"LEIAUTE_PAGFOR"_qs),
+            r.falhas << VerificaArquivoRemessa(temporario, banco, p.leiaute.leiauteVerificado(p.pagamento),
                                                r.contadores);
         } catch (const Exception &e) {
             r.falhas << e.message();
