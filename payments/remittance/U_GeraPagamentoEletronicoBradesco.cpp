@@ -233,6 +233,9 @@ class GeraPagamentoEletronicoBradesco final : public GeradorSemLotes
 {
 public:
     QString nome() const override { return u"Bradesco PagFor"_qs; }
+    // PagFor records are 500 wide whether or not the bank is set to "CNAB 500"
+    // (a company may send Bradesco CNAB 240 files too).
+    QString leiauteVerificado(const RegistroDados &) const override { return u"CNAB 500"_qs; }
     bool validaDocumentos() const override { return true; }
 
     QStringList validaItem(const RegistroDados &item, const RegistroDados &) const override

@@ -95,6 +95,7 @@ class GeraPagamentoEletronicoCitiBank final : public GeradorSemLotes
 {
 public:
     QString nome() const override { return u"Citibank"_qs; }
+    QString leiauteVerificado(const RegistroDados &) const override { return u"CNAB 600"_qs; }
     bool validaDocumentos() const override { return true; }
 
     QStringList validaItem(const RegistroDados &item, const RegistroDados &) const override

@@ -31,7 +31,9 @@ inline constexpr auto Header = MakeRecord("Header Safra", Largura, {
     Field::num("SEQUENCIAL", 395, 6),
 });
 
-// Positions 1-142 of every detail record; FORMA is redrawn by each form.
+// Positions 1-142 of every detail record, and what the credit and cheque
+// forms share; FORMA (143-247) is redrawn by each form, the slip form redraws
+// up to position 360.
 inline constexpr auto Detalhe = MakeRecord("Detalhe Safra", Largura, {
     Field::constant("TIPO_REGISTRO", 1, "1"),
     Field::num("TIPO_INSCRICAO", 2, 2),
@@ -53,7 +55,13 @@ inline constexpr auto Detalhe = MakeRecord("Detalhe Safra", Largura, {
     Field::date("DATA_VENCIMENTO", 121, DateForm::DDMMYY),
     Field::amount("VALOR", 127, 13),
     Field::text("MODALIDADE", 140, 3),
-    Field::blank("FORMA", 143, 237),
+    Field::blank("FORMA", 143, 105),
+    Field::zeros("ZEROS_248", 248, 16),
+    Field::text("NOME_FAVORECIDO", 264, 30),
+    Field::blank("BRANCOS_294", 294, 54),
+    Field::zeros("ZEROS_348", 348, 13),
+    Field::date("DATA_PAGAMENTO", 361, DateForm::DDMMYY),
+    Field::amount("VALOR_PAGAMENTO", 367, 13),
     Field::constant("MOEDA", 380, 4, "R$"),
     Field::blank("BRANCOS_384", 384, 11),
     Field::num("SEQUENCIAL", 395, 6),
@@ -70,12 +78,6 @@ inline constexpr auto DetalheCredito = Detalhe.renamed("Detalhe Safra (crédito)
         Field::blank("BRANCOS_193", 193, 16),
         Field::num("ISPB", 209, 8),
         Field::blank("BRANCOS_217", 217, 31),
-        Field::zeros("ZEROS_248", 248, 16),
-        Field::text("NOME_FAVORECIDO", 264, 30),
-        Field::blank("BRANCOS_294", 294, 54),
-        Field::zeros("ZEROS_348", 348, 13),
-        Field::date("DATA_PAGAMENTO", 361, DateForm::DDMMYY),
-        Field::amount("VALOR_PAGAMENTO", 367, 13),
     })
     .replace("BRANCOS_384", {Field::blank("BRANCOS_384", 384, 8), Field::text("DIGITO_AGENCIA", 392, 1),
                              Field::blank("BRANCOS_393", 393, 2)});
@@ -85,15 +87,9 @@ inline constexpr auto DetalheCheque = Detalhe.renamed("Detalhe Safra (cheque)").
     Field::blank("BRANCOS_166", 166, 20),
     Field::zeros("ZEROS_186", 186, 7),
     Field::blank("BRANCOS_193", 193, 55),
-    Field::zeros("ZEROS_248", 248, 16),
-    Field::text("NOME_FAVORECIDO", 264, 30),
-    Field::blank("BRANCOS_294", 294, 54),
-    Field::zeros("ZEROS_348", 348, 13),
-    Field::date("DATA_PAGAMENTO", 361, DateForm::DDMMYY),
-    Field::amount("VALOR_PAGAMENTO", 367, 13),
 });
 
-inline constexpr auto DetalheBoleto = Detalhe.renamed("Detalhe Safra (boleto)").replace("FORMA", {
+inline constexpr auto DetalheBoleto = Detalhe.renamed("Detalhe Safra (boleto)").replace<5>("FORMA", {
     Field::num("BANCO_FAVORECIDO", 143, 3),
     Field::zeros("ZEROS_146", 146, 20),
     Field::blank("BRANCOS_166", 166, 20),
@@ -106,8 +102,6 @@ inline constexpr auto DetalheBoleto = Detalhe.renamed("Detalhe Safra (boleto)").
     Field::blank("BRANCOS_294", 294, 10),
     Field::num("CODIGO_BARRAS", 304, 44),
     Field::amount("ENCARGOS", 348, 13),
-    Field::date("DATA_PAGAMENTO", 361, DateForm::DDMMYY),
-    Field::amount("VALOR_PAGAMENTO", 367, 13),
 });
 
 inline constexpr auto Trailer = MakeRecord("Trailer Safra", Largura, {
@@ -207,6 +201,7 @@ class GeraPagamentoEletronicoSafra final : public GeradorSemLotes
 {
 public:
     QString nome() const override { return u"Safra"_qs; }
+    QString leiauteVerificado(const RegistroDados &) const override { return u"CNAB 400"_qs; }
     bool validaDocumentos() const override { return true; }
     QStringList validaItem(const RegistroDados &, const RegistroDados &) const override { return {}; }
 

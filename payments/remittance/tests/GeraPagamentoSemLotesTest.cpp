@@ -26,22 +26,12 @@ protected:
     void SetUp() override
     {
         GeraPagamentoEletronicoTest::SetUp();
-        // Bradesco's PagFor files are checked as "CNAB 500" records; the
-        // bank's layout is given back afterwards for the CNAB 240 tests.
-        leiauteBradesco = valor(u"SELECT leiaute_pagfor FROM kavro_fin.banco WHERE codigo_banco = 237"_qs).toStdString();
-        testsupport::execAdmin("UPDATE kavro_fin.banco SET leiaute_pagfor = 'CNAB 500' WHERE codigo_banco = 237;"
-                               "UPDATE kavro_fin.parametro_pagamento_eletronico"
+        // The demo data sets Bradesco to "CNAB 240": the PagFor file is still
+        // checked as its 500-position records.
+        testsupport::execAdmin("UPDATE kavro_fin.parametro_pagamento_eletronico"
                                "   SET sequencial_paga_eletronico = sequencial_conta_corrente * 10 - 290"
                                " WHERE sequencial_conta_corrente BETWEEN 31 AND 34;");
     }
-
-    void TearDown() override
-    {
-        testsupport::execAdmin("UPDATE kavro_fin.banco SET leiaute_pagfor = '" + leiauteBradesco
-                               + "' WHERE codigo_banco = 237;");
-    }
-
-    std::string leiauteBradesco;
 
     QString situacao(const char *lote)
     {

@@ -17,11 +17,10 @@ namespace leitor {
 // segments; Real's slips summed by their nominal value (positions 100-114).
 enum class Banco { Febraban, Itau, Real };
 
-// The problems found (empty for a sound file).
-inline QStringList Confere(const QByteArray &bytes, Banco banco)
+// The lines of a file without their endings; a line or file not ended by
+// CR LF is a problem.
+inline QStringList LinhasCrLf(const QByteArray &bytes, QStringList &problemas)
 {
-    QStringList problemas;
-    auto problema = [&](int linha, const QString &texto) { problemas << QStringLiteral("linha %1: %2").arg(linha).arg(texto); };
     if (!bytes.endsWith("\r\n"))
         problemas << QStringLiteral("o arquivo não termina em CR LF");
     QList<QByteArray> partes = bytes.split('\n');
@@ -30,9 +29,18 @@ inline QStringList Confere(const QByteArray &bytes, Banco banco)
     QStringList linhas;
     for (int i = 0; i < partes.size(); ++i) {
         if (!partes[i].endsWith('\r'))
-            problema(i + 1, QStringLiteral("sem CR antes do LF"));
+            problemas << QStringLiteral("linha %1: sem CR antes do LF").arg(i + 1);
         linhas << QString::fromLatin1(partes[i].chopped(partes[i].endsWith('\r') ? 1 : 0));
     }
+    return linhas;
+}
+
+// The problems found (empty for a sound file).
+inline QStringList Confere(const QByteArray &bytes, Banco banco)
+{
+    QStringList problemas;
+    auto problema = [&](int linha, const QString &texto) { problemas << QStringLiteral("linha %1: %2").arg(linha).arg(texto); };
+    const QStringList linhas = LinhasCrLf(bytes, problemas);
     auto num = [](const QString &l, int inicio, int tamanho) { return l.mid(inicio - 1, tamanho).toLongLong(); };
 
     int lotes = 0;

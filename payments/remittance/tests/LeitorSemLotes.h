@@ -5,6 +5,8 @@
 // (not the code under test) and checks every line's length and ending, the
 // record types, the record numbers and the trailer's counts and sums.
 
+#include "LeitorCnab240.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -19,17 +21,7 @@ inline QStringList ConfereSemLotes(const QByteArray &bytes, BancoSemLotes banco)
 {
     QStringList problemas;
     auto problema = [&](int linha, const QString &texto) { problemas << QStringLiteral("linha %1: %2").arg(linha).arg(texto); };
-    if (!bytes.endsWith("\r\n"))
-        problemas << QStringLiteral("o arquivo não termina em CR LF");
-    QList<QByteArray> partes = bytes.split('\n');
-    if (!partes.isEmpty() && partes.last().isEmpty())
-        partes.removeLast();
-    QStringList linhas;
-    for (int i = 0; i < partes.size(); ++i) {
-        if (!partes[i].endsWith('\r'))
-            problema(i + 1, QStringLiteral("sem CR antes do LF"));
-        linhas << QString::fromLatin1(partes[i].chopped(partes[i].endsWith('\r') ? 1 : 0));
-    }
+    const QStringList linhas = LinhasCrLf(bytes, problemas);
     if (linhas.size() < 2)
         return problemas << QStringLiteral("o arquivo tem %1 linhas").arg(linhas.size());
     auto num = [](const QString &l, int inicio, int tamanho) { return l.mid(inicio - 1, tamanho).toLongLong(); };

@@ -8,14 +8,8 @@ def L(width, *fields):
         out += text; pos += len(text)
     assert len(out) == width, (len(out), out)
     return out
-B = lambda n: ' ' * n
-Z = lambda n: '0' * n
-def X(s, n): assert len(s) <= n, s; return s + ' ' * (n - len(s))
-def N(s, n): s = str(s); assert len(s) <= n and s.isdigit(), s; return '0' * (n - len(s)) + s
-def grava(nome, linhas):
-    open(nome, 'wb').write(''.join(l + '\r\n' for l in linhas).encode('cp1252'))
+from golden_comum import B, Z, X, N, grava, CNPJ
 EMP30 = 'VALTRINO ALIMENTOS SAO PAULO L'
-CNPJ = '11222333000181'
 HOJE, PAGTO = '171226', '211226'
 
 # Citibank 3301: payment records numbered from 2, trailer of 100.
