@@ -56,6 +56,10 @@ bool RunHandler(QObject *Sender, const std::function<void()> &handler)
     } catch (const std::exception &e) {
         HandleException(Sender, e);
         return false;
+    } catch (...) {
+        // Not an error of ours: still never let it reach Qt.
+        HandleException(Sender, Exception(QStringLiteral("Erro desconhecido")));
+        return false;
     }
 }
 
