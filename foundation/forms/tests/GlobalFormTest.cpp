@@ -1,3 +1,5 @@
+#include "foundation/forms/U_DetailGrid.h"
+#include "foundation/forms/U_EntryGrid.h"
 #include "foundation/forms/U_Global_Form.h"
 
 #include "platform/ui/tests/UiTestApp.h"
@@ -54,6 +56,9 @@ TEST_F(GlobalFormTest, EnterRulePerBase)
     EXPECT_EQ(enterInMemo<TF_Single_Form5>(), std::make_pair(QString("M1"), true));
     EXPECT_EQ(enterInMemo<TFilter>(), std::make_pair(QString("M1"), true));
     EXPECT_EQ(enterInMemo<TFilter5>(), std::make_pair(QString("E2"), false));
+    EXPECT_EQ(enterInMemo<TF_DetailGrid5>(), std::make_pair(QString("M1"), true));
+    EXPECT_EQ(enterInMemo<TF_DetailGrid2>(), std::make_pair(QString("M1"), true));
+    EXPECT_EQ(enterInMemo<TF_EntryGrid2>(), std::make_pair(QString("E2"), false));
     // No key preview: Enter is the memo's own.
     EXPECT_EQ(enterInMemo<TDetail_Form>(), std::make_pair(QString("M1"), true));
 }
