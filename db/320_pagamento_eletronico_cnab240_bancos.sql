@@ -8,6 +8,8 @@
 --   2202  Bradesco CNAB 240, an item for every validation finding
 --   2301  Banco Real, every record and segment form (vehicle taxes included)
 --   2302  Banco Real, an item for every validation finding
+--   2401  Santander, every record and segment form (segment I, ".TXT" file)
+--   2402  Santander, an item for every validation finding
 -- All batches are paid on Monday 21/12/2026, as those of 310.
 
 INSERT INTO kavro_fin.banco (codigo_banco, nome, leiaute_pagfor, versao_leiaute_arquivo_pagfor, densidade_gravacao_pagfor, codigo_ispb)
@@ -396,3 +398,107 @@ WHERE t.sequencial_titulo_pagar BETWEEN 6201 AND 6240;
 INSERT INTO kavro_fin.item_pagamento_transferencia (id_item_pagamento_transf, sequencial_pagamento,
     sequencial_conta_destino, documento, complemento, valor, modalidade_pagamento, tipo_doc, finalidade_doc, tipo_conta)
 VALUES (3301, 2301, 4, 'TRF-3301', 'Reserva de caixa', 1000.00, '01', '01', '20', '01');
+
+-- Santander --------------------------------------------------------------------------
+INSERT INTO kavro_fin.conta_corrente (sequencial_conta_corrente, codigo_empresa, codigo_banco, codigo_agencia,
+    numero_conta, digito_conta, codigo_convenio_santander, identificacao_empresa, descricao)
+VALUES (24, 1, 33, '2271', '13000456', '7', '0332271000987654321', '987654321', 'Santander pagamentos');
+
+INSERT INTO kavro_fin.parametro_pagamento_eletronico (sequencial_conta_corrente, codigo_banco, quantidade_aprovacao,
+    diretorio_arquivo_remessa, diretorio_arquivo_retorno, numero_pagamento, sequencial_paga_eletronico)
+VALUES (24, 33, 1, '/tmp/valtrino-remessa/', '/tmp/valtrino-retorno/', 51, 9);
+
+-- Titles: 6301-6320 Santander batch, 6321-6340 its findings.
+INSERT INTO kavro_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_fornecedor, numero_titulo, origem,
+    data_emissao, data_vencimento, data_vencimento_original, valor_titulo, despesas, taxa_boleto, abatimento, multa,
+    mora_diaria, desconto, tipo_desconto, data_desconto1, desconto_diario, data_baixa)
+VALUES
+ (6301, 1, 17, 'RC-401',     'CP', '2026-12-01', '2026-12-21', '2026-12-21',   89.90, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6302, 1, 10, 'NF-3601',    'CP', '2026-12-01', '2026-12-23', '2026-12-23',  300.00, 0, 0, 5.00, 0, 0, 0, NULL, NULL, 0.25, NULL),
+ (6303, 1, 11, 'CT-9601',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  500.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6304, 1, 11, 'CT-9602',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  700.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6305, 1, 13, 'EN-202612F', 'CP', '2026-12-01', '2026-12-21', '2026-12-21',  245.67, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6306, 1, 14, 'DARF-0561F', 'CP', '2026-12-01', '2026-12-21', '2026-12-21', 3456.78, 0, 0, 0, 12.50, 0, 0, NULL, NULL, 0, NULL),
+ (6307, 1, 14, 'GPS-1126F',  'CP', '2026-12-01', '2026-12-21', '2026-12-21', 1200.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6308, 1, 14, 'DAS-1126F',  'CP', '2026-12-01', '2026-12-21', '2026-12-21',  812.34, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6309, 1, 14, 'GARE-1126F', 'CP', '2026-12-01', '2026-12-21', '2026-12-21', 1890.40, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6310, 1, 14, 'IPVA-2026F', 'CP', '2026-12-01', '2026-12-21', '2026-12-21', 1432.10, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6311, 1, 14, 'LIC-2026F',  'CP', '2026-12-01', '2026-12-21', '2026-12-21',  160.22, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6312, 1, 14, 'DPVAT-2026F','CP', '2026-12-01', '2026-12-21', '2026-12-21',   63.69, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6321, 1, 10, 'NF-3701',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  100.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, '2026-12-11'),
+ (6322, 1, 15, 'NF-3702',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  101.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6323, 1, 16, 'NF-3703',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  102.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6324, 1, 10, 'NF-3704',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  103.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6325, 1, 10, 'NF-3705',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  104.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6326, 1, 13, 'EN-3706',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  105.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6327, 1, 10, 'NF-3707',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  106.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL);
+
+INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco,
+    modalidade_pagamento, finalidade_doc, tipo_documento, tipo_conta, codigo_compensacao, codigo_banco_fornecedor,
+    codigo_agencia_fornecedor, digito_agencia_fornecedor, conta_corrente, digito_conta_corrente,
+    razao_social_favorecido, tipo_pessoa_favorecido, cnpj_favorecido, observacao_pagfor, linha_digitavel_boleto)
+VALUES
+ (6301, 6301, 33, '01', '20', '01', '01', '000', '033', '0101', '1', '300123', '4', 'Maria Oliveira', 'F', '987.654.321-00', 'Reembolso de despesas', NULL),
+ (6302, 6302, 33, '01', '20', '01', '01', '018', '341', '1500', '1', '23456', '7', 'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81', NULL, NULL),
+ (6303, 6303, 33, '35', '20', '01', '01', '000', '033', '2271', '0', '13000999', '1', 'Transportes Boa Viagem Ltda', 'J', '77.888.999/0001-81', NULL, NULL),
+ (6321, 6321, 33, '01', '20', '01', '01', '000', '341', '1500', '1', '23456', '7', 'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81', NULL, NULL),
+ (6322, 6322, 33, '01', '20', '01', '01', '000', '341', '1500', '1', '11111', '2', 'Pedro Alves Transportes', 'F', '123.456.789-00', NULL, NULL),
+ (6323, 6323, 33, '01', '20', '01', '01', '000', '341', '1500', '1', '22222', '3', 'Comercial Repetida Ltda', 'J', '11.111.111/1111-11', NULL, NULL),
+ (6324, 6324, 33, NULL, '20', '01', '01', '000', '341', '1500', '1', '23456', '7', 'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81', NULL, NULL),
+ (6325, 6325, 33, '01', NULL, '01', '01', '000', '341', '1500', '1', '23456', '7', 'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81', NULL, NULL),
+ (6326, 6326, 33, '13', '22', '01', '01', NULL,  NULL,  NULL,   NULL, NULL,    NULL, 'Companhia de Energia Paulista', 'J', '12.345.678/0001-95', NULL, NULL),
+ (6327, 6327, 33, '41', '20', '01', '01', '018', '341', '1500', '1', '23456', '7', 'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81', NULL, NULL);
+
+INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco,
+    modalidade_pagamento, finalidade_doc, tipo_documento, codigo_banco_fornecedor, razao_social_favorecido,
+    tipo_pessoa_favorecido, cnpj_favorecido, codigo_barra_boleto, valor_documento, data_vencimento_boleto, carteira,
+    nosso_numero, tipo_pessoa_pagador, cnpj_cpf_pagador, razao_social_pagador)
+VALUES
+ (6304, 6304, 33, '30', '98', '01', '033', 'Transportes Boa Viagem Ltda', 'J', '77.888.999/0001-81',
+  '03395166700000700009123456700000001234560101', 700.00, '2026-12-21', '101', '0000001234560',
+  'J', '11.222.333/0001-81', 'Valtrino Alimentos São Paulo Ltda');
+
+INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco,
+    modalidade_pagamento, finalidade_doc, tipo_documento, razao_social_favorecido, codigo_barra_boleto,
+    data_vencimento_boleto, nosso_numero, nome_contribuinte, tipo_contribuinte, id_contribuinte, codigo_receita_tributo,
+    numero_referencia_tributo, exercicio, valor_receita_bruta_acumulada, valor_outras_entidades, pagamento_fgts,
+    inscricao_estadual_tributo, codigo_divida_ativa, numero_parcela_notificacao, renavam, unidade_federativa,
+    codigo_municipio, placa, novo_renavam)
+VALUES
+ (6305, 6305, 33, '11', '98', '01', 'Companhia de Energia Paulista', '83680000002456700481000012345678926122026172',
+  '2026-12-21', '2026120005', 'Companhia de Energia Paulista', NULL, NULL, NULL, NULL, NULL, 0, 0, 0,
+  NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
+ (6306, 6306, 33, '16', '98', '01', 'Receita Federal do Brasil', NULL, NULL, NULL, 'Valtrino Alimentos São Paulo Ltda',
+  '02', '11.222.333/0001-81', '0561', '12345678901234567', '30112026', 0, 7.25, 0, NULL, NULL, NULL, NULL, NULL, NULL,
+  NULL, NULL),
+ (6307, 6307, 33, '17', '98', '01', 'Receita Federal do Brasil', NULL, NULL, NULL, 'Valtrino Alimentos São Paulo Ltda',
+  '01', '11.222.333/0001-81', '2100', NULL, '112026', 0, 150.00, 0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
+ (6308, 6308, 33, '18', '98', '01', 'Receita Federal do Brasil', NULL, NULL, NULL, 'Valtrino Alimentos São Paulo Ltda',
+  '02', '11.222.333/0001-81', '6106', NULL, '30112026', 150000.00, 0, 0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
+ (6309, 6309, 33, '22', '98', '01', 'Secretaria da Fazenda SP', NULL, NULL, NULL, 'Valtrino Alimentos São Paulo Ltda',
+  '02', '11.222.333/0001-81', '0462', NULL, '112026', 0, 0, 0, '110.042.490.114', '1234567', '0003', NULL, NULL, NULL,
+  NULL, NULL),
+ (6310, 6310, 33, '25', '98', '01', 'Secretaria da Fazenda SP', NULL, NULL, NULL, 'Valtrino Alimentos São Paulo Ltda',
+  '02', '11.222.333/0001-81', '1503', NULL, '2026', 0, 0, 0, NULL, NULL, '1', '00123456789', 'SP', '3550308', 'ABC1234',
+  '00123456789'),
+ (6311, 6311, 33, '26', '98', '01', 'Detran SP', NULL, NULL, NULL, 'Valtrino Alimentos São Paulo Ltda',
+  '02', '11.222.333/0001-81', '2011', NULL, '2026', 0, 0, 0, NULL, NULL, '0', '98765432', 'SP', '3550308', 'XYZ-9K88',
+  NULL),
+ (6312, 6312, 33, '27', '98', '01', 'Seguradora Líder DPVAT', NULL, NULL, NULL, 'Valtrino Alimentos São Paulo Ltda',
+  '02', '11.222.333/0001-81', '3001', NULL, '2026', 0, 0, 0, NULL, NULL, '0', '123456789', 'SP', '3550308', 'ABC1234',
+  NULL);
+
+INSERT INTO kavro_fin.pagamento_eletronico (sequencial_pagamento, codigo_empresa, sequencial_conta_corrente,
+    numero_pagamento, data, data_pagamento, usuario, situacao, remessa_pix)
+VALUES (2401, 1, 24, 51, '2026-12-17 11:00', '2026-12-21', 'ANA', 'A', 0),
+       (2402, 1, 24, 52, '2026-12-17 11:10', '2026-12-21', 'ANA', 'A', 0);
+
+INSERT INTO kavro_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento,
+    sequencial_titulo_pagar, id_titulo_pagar_modalidade)
+SELECT t.sequencial_titulo_pagar + 1000,
+       CASE WHEN t.sequencial_titulo_pagar <= 6320 THEN 2401 ELSE 2402 END,
+       t.sequencial_titulo_pagar,
+       m.id_titulo_pagar_modalidade
+FROM kavro_fin.titulo_pagar t
+LEFT JOIN kavro_fin.titulo_pagar_modalidade m ON m.sequencial_titulo_pagar = t.sequencial_titulo_pagar
+WHERE t.sequencial_titulo_pagar BETWEEN 6301 AND 6340;

@@ -1,6 +1,7 @@
 #include "payments/remittance/ExportacaoRemessa.h"
 
 #include "payments/remittance/RemessaBanco.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoSantander.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoReal.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBradescoCNAB240.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBrasil.h"
@@ -135,4 +136,9 @@ void GeraPagamentoEletronicoCitiBank(TF_Enviar_Pagamento_Banco **janela, TF_Envi
 void GeraPagamentoEletronicoUnibanco(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha)
 {
     GeraPagamentoEletronicoHost(LeiauteUnibanco(), janela, senha);
+}
+
+void GeraPagamentoEletronicoSantander(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha)
+{
+    GeraPagamentoEletronicoHost(LeiauteSantander(), janela, senha);
 }

@@ -10,6 +10,7 @@
 #include "payments/remittance/U_GeraPagamentoEletronicoSafra.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoUnibanco.h"
 #include "platform/types/Format.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoSantander.h"
 
 LeiauteRemessa::~LeiauteRemessa() = default;
 
@@ -57,6 +58,7 @@ const std::vector<LeiauteRegistrado> &LeiautesRemessa()
         {"ex_gera_pagamento_eletronico_itau", "GeraPagamentoEletronicoItau", &LeiauteItau},
         {"ex_gera_pagamento_eletronico_brasil", "GeraPagamentoEletronicoBrasil", &LeiauteBrasil},
         {"ex_gera_pagamento_eletronico_real", "GeraPagamentoEletronicoReal", &LeiauteReal},
+        {"ex_gera_pagamento_eletronico_santander", "GeraPagamentoEletronicoSantander", &LeiauteSantander},
         {"ex_gera_pagamento_eletronico_bradescocnab240", "GeraPagamentoEletronicoBradescoCNAB240", &LeiauteBradescoCNAB240},
         {"ex_gera_pagamento_eletronico_bradesco", "GeraPagamentoEletronicoBradesco", &LeiauteBradescoPagFor},
         {"ex_gera_pagamento_eletronico_safra", "GeraPagamentoEletronicoSafra", &LeiauteSafra},

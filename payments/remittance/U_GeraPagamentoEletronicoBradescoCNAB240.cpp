@@ -84,7 +84,7 @@ bool Credito(const QString &forma)
     return FormaEm(forma, {u"01", u"02", u"03", u"05", u"41", u"43", u"44"});
 }
 
-bool Tributo(const QString &forma)
+bool FormaTributo(const QString &forma)
 {
     return FormaEm(forma, {u"16", u"17", u"18", u"21", u"22", u"23", u"24"});
 }
@@ -325,7 +325,7 @@ protected:
             return {SegmentoNSimplesBradesco};
         if (m == u"21"_qs)
             return {SegmentoNDarjBradesco};
-        if (Tributo(m))
+        if (FormaTributo(m))
             return {SegmentoNGareBradesco};
         return {};
     }

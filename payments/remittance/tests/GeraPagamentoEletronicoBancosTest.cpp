@@ -8,6 +8,7 @@
 #include "payments/remittance/U_GeraPagamentoEletronicoBradescoCNAB240.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBrasil.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoReal.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoSantander.h"
 
 namespace teste_remessa {
 
@@ -17,7 +18,9 @@ INSTANTIATE_TEST_SUITE_P(Bancos, LotesDemo,
                                            LoteDemo{"BradescoCNAB240", &LeiauteBradescoCNAB240, "2201",
                                                     "bradesco_lote_2201.REM", leitor::Banco::Febraban},
                                            LoteDemo{"Real", &LeiauteReal, "2301", "real_lote_2301.REM",
-                                                    leitor::Banco::Real}),
+                                                    leitor::Banco::Real},
+                                           LoteDemo{"Santander", &LeiauteSantander, "2401",
+                                                    "santander_lote_2401.TXT", leitor::Banco::Santander}),
                          [](const auto &info) { return std::string(info.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -62,6 +65,18 @@ INSTANTIATE_TEST_SUITE_P(
                            u"6224: Modalidade de pagamento inválida ou não preenchida!"_qs,
                            u"6225: Modalidade de pagamento 19 não é aceita neste leiaute!"_qs,
                            u"6226: \"Tipo de Serviço\" inválido ou não preenchido!"_qs,
+                       }},
+        LoteComAchados{"Santander", &LeiauteSantander, "2402",
+                       {
+                           u"6321: Título já está liquidado!"_qs,
+                           u"6322: CPF 123.456.789-00 está inválido!"_qs,
+                           u"6323: CNPJ 11.111.111/1111-11 está inválido!"_qs,
+                           u"6324: Modalidade/Lançamento de pagamento inválida ou não preenchida!"_qs,
+                           u"6324: Modalidade de pagamento inválida ou não preenchida!"_qs,
+                           u"6325: \"Tipo de Serviço\" inválido ou não preenchido!"_qs,
+                           u"6326: \"Pagamento\" obriga que seja informado a linha digitável do boleto!"_qs,
+                           u"6326: Modalidade de pagamento 13 não é aceita neste leiaute!"_qs,
+                           u"6327: Modalidade de pagamento 41 não é aceita neste leiaute!"_qs,
                        }}),
     [](const auto &info) { return std::string(info.param.nome); });
 

@@ -14,8 +14,9 @@
 namespace leitor {
 
 // Where a layout departs from the FEBRABAN frame: Itaú's tribute lotes and
-// segments; Real's slips summed by their nominal value (positions 100-114).
-enum class Banco { Febraban, Itau, Real };
+// segments; Real's slips summed by their nominal value (positions 100-114);
+// Santander's OCT segment I (value in 113-127).
+enum class Banco { Febraban, Itau, Real, Santander };
 
 // The lines of a file without their endings; a line or file not ended by
 // CR LF is a problem.
@@ -105,6 +106,9 @@ inline QStringList Confere(const QByteArray &bytes, Banco banco)
                             : tributo == QStringLiteral("07") || tributo == QStringLiteral("08") ? num(l, 95, 14)
                                                                                                    : num(l, 106, 14);
                 }
+            } else if (segmento == u'I' && banco == Banco::Santander) {
+                itemComA = false;
+                soma += num(l, 113, 15);
             } else if (segmento != u'B' && segmento != u'J' && segmento != u'W') {
                 problema(n, QStringLiteral("segmento %1 desconhecido").arg(segmento));
             }
