@@ -16,8 +16,6 @@ INSERT INTO kavro_fin.banco (codigo_banco, nome, leiaute_pagfor, versao_leiaute_
 VALUES (356, 'Banco Real S.A.',        'CNAB 240', '040', '01600', '33066408'),
        (399, 'HSBC Bank Brasil S.A.',  'CNAB 240', '020', '01600', '01701201')
 ON CONFLICT (codigo_banco) DO NOTHING;
--- The company pays Bradesco through its CNAB 240 layout.
-UPDATE kavro_fin.banco SET leiaute_pagfor = 'CNAB 240' WHERE codigo_banco = 237;
 
 INSERT INTO kavro_fin.agencia (codigo_banco, codigo_agencia, digito_agencia, nome)
 VALUES (1,   '3064', '3', 'Paulista'),

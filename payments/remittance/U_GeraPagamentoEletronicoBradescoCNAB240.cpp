@@ -253,6 +253,9 @@ class GeraPagamentoEletronicoBradescoCNAB240 final : public GeradorCnab240
 {
 public:
     QString nome() const override { return u"Bradesco CNAB 240"_qs; }
+    // Checked as the 240-position file it is, whatever Bradesco layout the
+    // bank's row names (the same bank also takes PagFor's 500 positions).
+    QString leiauteVerificado(const RegistroDados &) const override { return u"CNAB 240"_qs; }
     bool validaDocumentos() const override { return false; }
     Currency valorTotalPagamento(const std::vector<RegistroDados> &) const override { return {}; }
 
