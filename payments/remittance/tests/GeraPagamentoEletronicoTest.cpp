@@ -188,7 +188,8 @@ TEST_F(GeraPagamentoEletronicoTest, FindingsReportListsEveryFindingOfTheRun)
 class HospedeiroTest : public GeraPagamentoEletronicoTest
 {
 protected:
-    int executa(const QString &lote, QString &saida)
+    int executa(const QString &lote, QString &saida,
+                const QString &exportacao = u"ex_gera_pagamento_eletronico_itau"_qs)
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -199,7 +200,7 @@ protected:
                                                         + testsupport::databaseName());
         p.start(QStringLiteral(VALTRINO_HOST_EXE),
                 {u"--lib"_qs, QStringLiteral(VALTRINO_LIB), u"--server"_qs, servidor, u"--user"_qs, u"ANA"_qs,
-                 u"--export"_qs, u"ex_gera_pagamento_eletronico_itau"_qs, u"--lote"_qs, lote});
+                 u"--export"_qs, exportacao, u"--lote"_qs, lote});
         p.waitForFinished(120000);
         saida = QString::fromUtf8(p.readAllStandardOutput());
         return p.exitCode();
@@ -214,6 +215,26 @@ TEST_F(HospedeiroTest, CommandLineSendsTheBatchAndPrintsThePath)
     const QString arquivo = pasta.path() + u"/PG"_qs + hoje.toString(u"ddMM"_qs) + u"00.REM"_qs;
     EXPECT_TRUE(saida.contains(u"Arquivo "_qs + arquivo + u" gerado !"_qs)) << saida.toStdString();
     EXPECT_EQ(leitor::Confere(LeArquivo(arquivo), leitor::Banco::Itau), QStringList());
+}
+
+// The layouts without lotes from the command line: each writes its demo batch,
+// the files of one payment date numbered one after the other.
+TEST_F(HospedeiroTest, CommandLineSendsTheBatchesOfTheLayoutsWithoutLotes)
+{
+    int numero = 0;
+    const std::pair<const char16_t *, const char16_t *> exportacoes[] = {
+        {u"ex_gera_pagamento_eletronico_citibank", u"3301"},
+        {u"ex_gera_pagamento_eletronico_safra", u"3311"},
+        {u"ex_gera_pagamento_eletronico_bradesco", u"3321"},
+        {u"ex_gera_pagamento_eletronico_unibanco", u"3331"},
+    };
+    for (const auto &[exportacao, lote] : exportacoes) {
+        const QString arquivo = pasta.path() + u"/PG"_qs + QDate::currentDate().toString(u"ddMM"_qs)
+                                + QString::number(numero++).rightJustified(2, u'0') + u".REM"_qs;
+        QString saida;
+        EXPECT_EQ(executa(QString::fromUtf16(lote), saida, QString::fromUtf16(exportacao)), 0) << saida.toStdString();
+        EXPECT_TRUE(saida.contains(u"Arquivo "_qs + arquivo + u" gerado !"_qs)) << saida.toStdString();
+    }
 }
 
 TEST_F(HospedeiroTest, CommandLinePrintsTheFindingsOfACancelledRun)
