@@ -139,7 +139,7 @@ inline constexpr auto Detalhe31 = Detalhe.renamed("Detalhe Unibanco 31")
                                Field::blank("BRANCOS_37", 37, 14)})
     .replace("COMPLEMENTO_125", {Field::num("BARRAS_BANCO", 125, 3), Field::constant("BARRAS_MOEDA", 128, "9"),
                                  Field::num("BARRAS_DIGITO", 129, 1), Field::num("BARRAS_FATOR", 130, 4),
-                                 Field::amount("BARRAS_VALOR", 134, 10), Field::text("BARRAS_CAMPO_LIVRE", 144, 25),
+                                 Field::amount("BARRAS_VALOR", 134, 10), Field::text("BARRAS_CAMPO_LIVRE", 144, 25).mustFit(),
                                  Field::blank("BRANCOS_169", 169, 28), Field::textAsIs("NOSSO_NUMERO", 197, 20),
                                  Field::blank("BRANCOS_217", 217, 3), Field::text("NUMERO_DOCUMENTO", 220, 15)})
     .replace("COMPLEMENTO_237", {Field::blank("BRANCOS_237", 237, 5), Field::date("VENCIMENTO", 242, DateForm::DDMMYY)})
@@ -426,6 +426,9 @@ QString Detalhe2(const DadosRemessa &d, const RegistroDados &item, const AjusteT
     return r.toLine();
 }
 
+// Unibanco's generator empties the findings log before it validates. The log
+// keeps each run's findings under the run's own key, so this run starts with
+// none of its own and another user's rows are left alone.
 class GeraPagamentoEletronicoUnibanco final : public GeradorSemLotes
 {
 public:

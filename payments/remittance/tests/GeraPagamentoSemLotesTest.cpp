@@ -237,6 +237,23 @@ TEST_F(SemLotesTest, CitiBankTrailerAndCheckUseTheAmountsWrittenInTheRecords)
               QStringList{u"O Valor Total a Pagar não confere com a soma \rdos valores de pagamento de cada título!"_qs});
 }
 
+// A two-character account check digit of form 01: its first character ends
+// the account of positions 41-50 (and the control value), its second goes to
+// position 314.
+TEST_F(SemLotesTest, UnibancoAccountWithTwoCharacterCheckDigit)
+{
+    testsupport::execAdmin("UPDATE kavro_fin.titulo_pagar_modalidade SET digito_conta_corrente = '12'"
+                           " WHERE id_titulo_pagar_modalidade = 33311;");
+    const ResultadoRemessa r = envia(LeiauteUnibanco(), u"3331"_qs);
+    testsupport::execAdmin("UPDATE kavro_fin.titulo_pagar_modalidade SET digito_conta_corrente = '1'"
+                           " WHERE id_titulo_pagar_modalidade = 33311;");
+    ASSERT_TRUE(r.enviado) << r.falhas.join(u'\n').toStdString();
+    const QString linha = QString::fromLatin1(LeArquivo(r.arquivo).split('\n').value(1));
+    EXPECT_EQ(linha.mid(40, 10), u"0000567891"_qs);
+    EXPECT_EQ(linha.mid(262, 18), u"118561700002889455"_qs);
+    EXPECT_EQ(linha.mid(313, 1), u"2"_qs);
+}
+
 // A null document-validation setting counts as "do not validate": the run
 // validates everything else instead of ending with a conversion error.
 TEST_F(SemLotesTest, UnibancoWithoutDocumentSettingDoesNotValidateDocuments)
