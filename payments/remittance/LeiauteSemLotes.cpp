@@ -10,6 +10,16 @@ AjusteTitulo GeradorSemLotes::ajuste(const RegistroDados &item, DateTime dataPag
     return AjusteRegraA(item, dataPagamento, hoje, false);
 }
 
+QString Coluna(const RegistroDados &registro, const char16_t *coluna)
+{
+    return registro.texto(QString::fromUtf16(coluna));
+}
+
+bool Vazio(const RegistroDados &registro, const char16_t *coluna)
+{
+    return Coluna(registro, coluna).trimmed().isEmpty();
+}
+
 bool ModalidadeEm(const QString &modalidade, std::initializer_list<const char16_t *> formas)
 {
     for (const char16_t *forma : formas)

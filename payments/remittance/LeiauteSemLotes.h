@@ -21,6 +21,11 @@ protected:
     virtual QStringList valoresDoItem(const RegistroDados &item, const AjusteTitulo &ajuste) const = 0;
 };
 
+// A column of a row of the host's queries.
+QString Coluna(const RegistroDados &registro, const char16_t *coluna);
+// Whether a column is empty once trimmed.
+bool Vazio(const RegistroDados &registro, const char16_t *coluna);
+
 // Whether the payment form is one of those given.
 bool ModalidadeEm(const QString &modalidade, std::initializer_list<const char16_t *> formas);
 

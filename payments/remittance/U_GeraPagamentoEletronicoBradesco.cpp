@@ -87,11 +87,6 @@ inline constexpr auto Trailer = MakeRecord("Trailer PagFor", Largura, {
 
 } // namespace PagFor
 
-QString Coluna(const RegistroDados &r, const char16_t *coluna)
-{
-    return r.texto(QString::fromUtf16(coluna));
-}
-
 bool FormaConhecida(const QString &m)
 {
     return ModalidadeEm(m, {u"01", u"02", u"03", u"05", u"07", u"08", u"30", u"31"});
@@ -100,11 +95,6 @@ bool FormaConhecida(const QString &m)
 bool BancoBradesco(const RegistroDados &item)
 {
     return Coluna(item, u"CODIGO_BANCO_FORNECEDOR").trimmed().toInt() == 237;
-}
-
-bool Vazio(const RegistroDados &item, const char16_t *coluna)
-{
-    return Coluna(item, coluna).trimmed().isEmpty();
 }
 
 // What a title's transaction record carries: the document value, the

@@ -133,11 +133,6 @@ Forma FormaSafra(const QString &modalidade)
     return Forma::Boleto;
 }
 
-QString Coluna(const RegistroDados &r, const char16_t *coluna)
-{
-    return r.texto(QString::fromUtf16(coluna));
-}
-
 // The payee: the supplier unless the modality names another.
 bool Favorecido(const RegistroDados &item)
 {

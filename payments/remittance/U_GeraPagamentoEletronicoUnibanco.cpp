@@ -185,11 +185,6 @@ inline constexpr auto Trailer = MakeRecord("Trailer Unibanco", Largura, {
 
 } // namespace Unibanco
 
-QString Coluna(const RegistroDados &r, const char16_t *coluna)
-{
-    return r.texto(QString::fromUtf16(coluna));
-}
-
 // Z(n) of the first n characters.
 QString Zeros(const QString &texto, int n)
 {
@@ -199,11 +194,6 @@ QString Zeros(const QString &texto, int n)
 bool FormaConhecida(const QString &m)
 {
     return ModalidadeEm(m, {u"01", u"02", u"03", u"04", u"05", u"06", u"07", u"30", u"31"});
-}
-
-bool Vazio(const RegistroDados &item, const char16_t *coluna)
-{
-    return Coluna(item, coluna).trimmed().isEmpty();
 }
 
 bool VazioOuPonto(const RegistroDados &item, const char16_t *coluna)
