@@ -10,6 +10,8 @@
 --   2302  Banco Real, an item for every validation finding
 --   2401  Santander, every record and segment form (segment I, ".TXT" file)
 --   2402  Santander, an item for every validation finding
+--   2501  HSBC, every record and segment form (segment D for federal tributes)
+--   2502  HSBC, an item for every validation finding
 -- All batches are paid on Monday 21/12/2026, as those of 310.
 
 INSERT INTO kavro_fin.banco (codigo_banco, nome, leiaute_pagfor, versao_leiaute_arquivo_pagfor, densidade_gravacao_pagfor, codigo_ispb)
@@ -500,3 +502,87 @@ SELECT t.sequencial_titulo_pagar + 1000,
 FROM kavro_fin.titulo_pagar t
 LEFT JOIN kavro_fin.titulo_pagar_modalidade m ON m.sequencial_titulo_pagar = t.sequencial_titulo_pagar
 WHERE t.sequencial_titulo_pagar BETWEEN 6301 AND 6340;
+
+-- HSBC -------------------------------------------------------------------------------
+INSERT INTO kavro_fin.conta_corrente (sequencial_conta_corrente, codigo_empresa, codigo_banco, codigo_agencia,
+    numero_conta, digito_conta, identificacao_empresa, descricao)
+VALUES (25, 1, 399, '0123', '12345', '67', '445566', 'HSBC pagamentos');
+
+INSERT INTO kavro_fin.parametro_pagamento_eletronico (sequencial_conta_corrente, codigo_banco, quantidade_aprovacao,
+    diretorio_arquivo_remessa, diretorio_arquivo_retorno, numero_pagamento, sequencial_paga_eletronico)
+VALUES (25, 399, 1, '/tmp/valtrino-remessa/', '/tmp/valtrino-retorno/', 61, 2);
+
+-- Titles: 6401-6420 HSBC batch, 6421-6440 its findings.
+INSERT INTO kavro_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_fornecedor, numero_titulo, origem,
+    data_emissao, data_vencimento, data_vencimento_original, valor_titulo, despesas, taxa_boleto, abatimento, multa,
+    mora_diaria, desconto, tipo_desconto, data_desconto1, desconto_diario, data_baixa)
+VALUES
+ (6401, 1, 10, 'NF-3801',    'CP', '2026-12-01', '2026-12-18', '2026-12-18',  100.00, 0, 0, 0, 10.00, 0, 0, NULL, NULL, 0, NULL),
+ (6402, 1, 11, 'CT-9801',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  720.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6403, 1, 10, 'NF-3802',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  250.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6404, 1, 10, 'NF-3803',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  130.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6405, 1, 12, 'RC-501',     'CP', '2026-12-01', '2026-12-21', '2026-12-21', 1850.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6406, 1, 14, 'INSS-1126',  'CP', '2026-12-01', '2026-12-21', '2026-12-21', 1200.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6407, 1, 11, 'CT-9802',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  345.00, 0, 0, 5.00, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6408, 1, 11, 'CT-9803',    'CP', '2026-12-01', '2026-12-18', '2026-12-18',  503.20, 0, 0, 0, 2.00, 0.40, 0, NULL, NULL, 0, NULL),
+ (6421, 1, 10, 'NF-3901',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  100.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, '2026-12-10'),
+ (6422, 1, 15, 'NF-3902',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  101.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6423, 1, 16, 'NF-3903',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  102.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6424, 1, 10, 'NF-3904',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  103.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6425, 1, 10, 'NF-3905',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  104.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6426, 1, 11, 'CT-9901',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  105.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6427, 1, 10, 'NF-3906',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  106.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6428, 1, 10, 'NF-3907',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  107.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6429, 1, 11, 'CT-9902',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  108.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6430, 1, 10, 'NF-3908',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  109.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
+ (6431, 1, 10, 'NF-3909',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  110.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL);
+
+INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco,
+    modalidade_pagamento, finalidade_doc, tipo_documento, tipo_conta, codigo_compensacao, codigo_banco_fornecedor,
+    codigo_agencia_fornecedor, digito_agencia_fornecedor, conta_corrente, digito_conta_corrente,
+    razao_social_favorecido, tipo_pessoa_favorecido, cnpj_favorecido, codigo_parametro_pag_inss)
+VALUES
+ (6401, 6401, 399, '01', '20', '01', '01', '000', '341', '1500', '1', '23456', '7', 'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81', NULL),
+ (6402, 6402, 399, '01', '20', '01', '01', '000', '399', '0456', '7', '778899', '12', 'Transportes Boa Viagem Ltda', 'J', '77.888.999/0001-81', NULL),
+ (6403, 6403, 399, '02', '20', '01', '01', '700', '341', '1500', '1', '23456', '7', 'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81', NULL),
+ (6404, 6404, 399, '05', '20', '01', '02', '000', '341', '1500', '1', '23456', '7', 'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81', NULL),
+ (6405, 6405, 399, '07', '30', '01', '01', '000', '399', '0456', '7', NULL, NULL, 'João da Silva Açougue', 'F', '123.456.789-09', NULL),
+ (6406, 6406, 399, '34', '22', '01', '01', '000', '001', NULL, NULL, NULL, NULL, 'Receita Federal do Brasil', 'J', '98.765.432/0001-98', '2100'),
+ (6421, 6421, 399, '01', '20', '01', '01', '000', '341', '1500', '1', '23456', '7', 'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81', NULL),
+ (6422, 6422, 399, '01', '20', '01', '01', '000', '341', '1500', '1', '11111', '2', 'Pedro Alves Transportes', 'F', '123.456.789-00', NULL),
+ (6423, 6423, 399, '01', '20', '01', '01', '000', '341', '1500', '1', '22222', '3', 'Comercial Repetida Ltda', 'J', '11.111.111/1111-11', NULL),
+ (6424, 6424, 399, NULL, '20', '01', '01', '000', '341', '1500', '1', '23456', '7', 'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81', NULL),
+ (6425, 6425, 399, '03', '20', '01', '01', '700', NULL,  '1500', '1', '23456', '7', 'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81', NULL),
+ (6426, 6426, 399, '01', '20', '01', '01', '000', '399', '0456', '7', '778899', NULL, 'Transportes Boa Viagem Ltda', 'J', '77.888.999/0001-81', NULL),
+ (6427, 6427, 399, '02', '20', '01', '01', '700', '341', NULL,  NULL, '23456', '7', 'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81', NULL),
+ (6428, 6428, 399, '03', '20', '01', '01', '700', '341', '1500', '1', NULL, '7',    'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81', NULL),
+ (6431, 6431, 399, '01', NULL, '01', '01', '000', '341', '1500', '1', '23456', '7', 'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81', NULL);
+
+INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco,
+    modalidade_pagamento, finalidade_doc, tipo_documento, codigo_banco_fornecedor, codigo_agencia_fornecedor,
+    digito_agencia_fornecedor, conta_corrente, digito_conta_corrente, razao_social_favorecido, tipo_pessoa_favorecido,
+    cnpj_favorecido, codigo_barra_boleto, valor_documento, data_vencimento_boleto, carteira, nosso_numero)
+VALUES
+ (6407, 6407, 399, '30', '20', '01', '399', '0456', '7', '778899', '12', 'Transportes Boa Viagem Ltda', 'J',
+  '77.888.999/0001-81', '39992166700000350001234567890012345000000002', 350.00, '2026-12-21', 'CNR', '1234567890'),
+ (6408, 6408, 399, '31', '20', '01', '237', NULL, NULL, NULL, NULL, 'Transportes Boa Viagem Ltda', 'J',
+  '77.888.999/0001-81', '23798166400000500003381090000012345600543210', 500.00, '2026-12-18', '09', '00000123456'),
+ (6429, 6429, 399, '30', '20', '01', '399', '0456', '7', '778899', '12', 'Transportes Boa Viagem Ltda', 'J',
+  '77.888.999/0001-81', '39992166700000350001234567890012345000000002', 350.00, '2026-12-21', NULL, NULL),
+ (6430, 6430, 399, '31', '20', '01', '341', NULL, NULL, NULL, NULL, 'Distribuidora Aurora Ltda', 'J',
+  '44.555.666/0001-81', '3419', 109.00, '2026-12-21', '157', '12345678');
+
+INSERT INTO kavro_fin.pagamento_eletronico (sequencial_pagamento, codigo_empresa, sequencial_conta_corrente,
+    numero_pagamento, data, data_pagamento, usuario, situacao, remessa_pix)
+VALUES (2501, 1, 25, 61, '2026-12-17 11:20', '2026-12-21', 'ANA', 'A', 0),
+       (2502, 1, 25, 62, '2026-12-17 11:30', '2026-12-21', 'ANA', 'A', 0);
+
+INSERT INTO kavro_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento,
+    sequencial_titulo_pagar, id_titulo_pagar_modalidade)
+SELECT t.sequencial_titulo_pagar + 1000,
+       CASE WHEN t.sequencial_titulo_pagar <= 6420 THEN 2501 ELSE 2502 END,
+       t.sequencial_titulo_pagar,
+       m.id_titulo_pagar_modalidade
+FROM kavro_fin.titulo_pagar t
+LEFT JOIN kavro_fin.titulo_pagar_modalidade m ON m.sequencial_titulo_pagar = t.sequencial_titulo_pagar
+WHERE t.sequencial_titulo_pagar BETWEEN 6401 AND 6440;

@@ -24,6 +24,7 @@ const std::vector<HostExport> &hostExports()
         {"Ex_ParametroFinanceiro", "Parâmetros Financeiros", runWindow},
         {"ex_gera_pagamento_eletronico_cnab240", "Pagamento eletrônico FEBRABAN CNAB 240", runPaymentFileExport},
         {"ex_gera_pagamento_eletronico_itau", "Pagamento eletrônico Itaú SISPAG", runPaymentFileExport},
+        {"ex_gera_pagamento_eletronico_hsbc", "Pagamento eletrônico HSBC CNAB 240", runPaymentFileExport},
         {"ex_gera_pagamento_eletronico_santander", "Pagamento eletrônico Santander CNAB 240", runPaymentFileExport},
         {"ex_gera_pagamento_eletronico_real", "Pagamento eletrônico Banco Real CNAB 240", runPaymentFileExport},
         {"ex_gera_pagamento_eletronico_bradesco", "Pagamento eletrônico Bradesco PagFor", runPaymentFileExport},

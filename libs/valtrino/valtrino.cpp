@@ -7,6 +7,7 @@
 // --- Payment files -----------------------------------------------------------------
 VALTRINO_EXPORT void ex_gera_pagamento_eletronico_cnab240(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha) { GeraPagamentoEletronicoCNAB240(janela, senha); }
 VALTRINO_EXPORT void ex_gera_pagamento_eletronico_itau(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha) { GeraPagamentoEletronicoItau(janela, senha); }
+VALTRINO_EXPORT void ex_gera_pagamento_eletronico_hsbc(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha) { GeraPagamentoEletronicoHSBC(janela, senha); }
 VALTRINO_EXPORT void ex_gera_pagamento_eletronico_santander(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha) { GeraPagamentoEletronicoSantander(janela, senha); }
 VALTRINO_EXPORT void ex_gera_pagamento_eletronico_real(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha) { GeraPagamentoEletronicoReal(janela, senha); }
 VALTRINO_EXPORT void ex_gera_pagamento_eletronico_bradescocnab240(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha) { GeraPagamentoEletronicoBradescoCNAB240(janela, senha); }

@@ -1,6 +1,7 @@
 #include "payments/remittance/ExportacaoRemessa.h"
 
 #include "payments/remittance/RemessaBanco.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoHSBC.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoSantander.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoReal.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBradescoCNAB240.h"
@@ -141,4 +142,9 @@ void GeraPagamentoEletronicoUnibanco(TF_Enviar_Pagamento_Banco **janela, TF_Envi
 void GeraPagamentoEletronicoSantander(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha)
 {
     GeraPagamentoEletronicoHost(LeiauteSantander(), janela, senha);
+}
+
+void GeraPagamentoEletronicoHSBC(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha)
+{
+    GeraPagamentoEletronicoHost(LeiauteHSBC(), janela, senha);
 }

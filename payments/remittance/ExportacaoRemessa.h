@@ -11,6 +11,7 @@ void GeraPagamentoEletronicoHost(const LeiauteRemessa &leiaute, TF_Enviar_Pagame
                                  TF_Enviar_Pagamento_Banco_Senha *senha);
 
 // The generators behind the exports.
+void GeraPagamentoEletronicoHSBC(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha);
 void GeraPagamentoEletronicoSantander(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha);
 void GeraPagamentoEletronicoReal(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha);
 void GeraPagamentoEletronicoBradescoCNAB240(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha);

@@ -5,6 +5,7 @@
 #include "payments/remittance/U_GeraPagamentoEletronicoBradesco.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoCNAB240.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoCitiBank.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoHSBC.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoItau.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoReal.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoSafra.h"
@@ -58,6 +59,7 @@ const std::vector<LeiauteRegistrado> &LeiautesRemessa()
         {"ex_gera_pagamento_eletronico_itau", "GeraPagamentoEletronicoItau", &LeiauteItau},
         {"ex_gera_pagamento_eletronico_brasil", "GeraPagamentoEletronicoBrasil", &LeiauteBrasil},
         {"ex_gera_pagamento_eletronico_real", "GeraPagamentoEletronicoReal", &LeiauteReal},
+        {"ex_gera_pagamento_eletronico_hsbc", "GeraPagamentoEletronicoHSBC", &LeiauteHSBC},
         {"ex_gera_pagamento_eletronico_santander", "GeraPagamentoEletronicoSantander", &LeiauteSantander},
         {"ex_gera_pagamento_eletronico_bradescocnab240", "GeraPagamentoEletronicoBradescoCNAB240", &LeiauteBradescoCNAB240},
         {"ex_gera_pagamento_eletronico_bradesco", "GeraPagamentoEletronicoBradesco", &LeiauteBradescoPagFor},

@@ -7,6 +7,7 @@
 #include "payments/remittance/U_GeraPagamentoEletronicoItau.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBradescoCNAB240.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBrasil.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoHSBC.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoReal.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoSantander.h"
 
@@ -20,7 +21,9 @@ INSTANTIATE_TEST_SUITE_P(Bancos, LotesDemo,
                                            LoteDemo{"Real", &LeiauteReal, "2301", "real_lote_2301.REM",
                                                     leitor::Banco::Real},
                                            LoteDemo{"Santander", &LeiauteSantander, "2401",
-                                                    "santander_lote_2401.TXT", leitor::Banco::Santander}),
+                                                    "santander_lote_2401.TXT", leitor::Banco::Santander},
+                                           LoteDemo{"HSBC", &LeiauteHSBC, "2501", "hsbc_lote_2501.REM",
+                                                    leitor::Banco::HSBC}),
                          [](const auto &info) { return std::string(info.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,7 +80,23 @@ INSTANTIATE_TEST_SUITE_P(
                            u"6326: \"Pagamento\" obriga que seja informado a linha digitável do boleto!"_qs,
                            u"6326: Modalidade de pagamento 13 não é aceita neste leiaute!"_qs,
                            u"6327: Modalidade de pagamento 41 não é aceita neste leiaute!"_qs,
-                       }}),
+                       }},
+        LoteComAchados{
+            "HSBC", &LeiauteHSBC, "2502",
+            {
+                u"6421: Título já está liquidado!"_qs,
+                u"6422: CPF 123.456.789-00 está inválido!"_qs,
+                u"6423: CNPJ 11.111.111/1111-11 está inválido!"_qs,
+                u"6424: Modalidade de pagamento inválida ou não preenchida!"_qs,
+                u"6425: Código banco fornecedor incorreto!"_qs,
+                u"6426: Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!"_qs,
+                u"6427: Verifique a Agencia e dígito da Agência!"_qs,
+                u"6428: Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!"_qs,
+                u"6429: O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 30 ou 31!"_qs,
+                u"6429: O campo \"Nosso Número\" não pode ser zero, para títulos com modalidade pagamento 31!"_qs,
+                u"6430: A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!"_qs,
+                u"6431: \"Tipo de Serviço\" inválido ou não preenchido!"_qs,
+            }}),
     [](const auto &info) { return std::string(info.param.nome); });
 
 // Banco Real empties the findings log before it validates: here it leaves

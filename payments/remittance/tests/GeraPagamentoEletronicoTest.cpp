@@ -53,7 +53,7 @@ TEST_F(GeraPagamentoEletronicoTest, FileCounterGrowsOnlyInTheBatchAccountsRow)
     EXPECT_EQ(valor(u"SELECT string_agg(sequencial_conta_corrente || '=' || COALESCE(sequencial_paga_eletronico, 0), ' '"
                     " ORDER BY sequencial_conta_corrente) FROM kavro_fin.parametro_pagamento_eletronico"
                     " WHERE sequencial_conta_corrente < 30"_qs),
-              u"1=41 2=7 3=0 4=3 21=12 22=4 23=20 24=9"_qs);
+              u"1=41 2=7 3=0 4=3 21=12 22=4 23=20 24=9 25=2"_qs);
 }
 
 TEST_F(GeraPagamentoEletronicoTest, NextFileOfTheDayTakesTheNextNumberAndIgnoresNamesWithoutDigits)

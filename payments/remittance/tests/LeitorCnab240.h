@@ -15,8 +15,10 @@ namespace leitor {
 
 // Where a layout departs from the FEBRABAN frame: Itaú's tribute lotes and
 // segments; Real's slips summed by their nominal value (positions 100-114);
-// Santander's OCT segment I (value in 113-127).
-enum class Banco { Febraban, Itau, Real, Santander };
+// Santander's OCT segment I (value in 113-127); HSBC's records numbered per
+// item (B and D repeat their A's number), values in 13 positions and the lote
+// trailer's sum in 27-41.
+enum class Banco { Febraban, Itau, Real, Santander, HSBC };
 
 // The lines of a file without their endings; a line or file not ended by
 // CR LF is a problem.
@@ -79,19 +81,24 @@ inline QStringList Confere(const QByteArray &bytes, Banco banco)
         } else if (tipo == u'3') {
             if (num(l, 4, 4) != loteAtual)
                 problema(n, QStringLiteral("detalhe do lote %1 dentro do lote %2").arg(lote).arg(loteAtual));
-            if (num(l, 9, 5) != proximoRegistro)
-                problema(n, QStringLiteral("registro %1, esperado %2").arg(l.mid(8, 5)).arg(proximoRegistro));
-            ++proximoRegistro;
-            ++registrosLote;
             const QChar segmento = l[13];
+            const bool mesmoItem = banco == Banco::HSBC && (segmento == u'B' || segmento == u'D');
+            const int esperado = mesmoItem ? proximoRegistro - 1 : proximoRegistro;
+            if (num(l, 9, 5) != esperado)
+                problema(n, QStringLiteral("registro %1, esperado %2").arg(l.mid(8, 5)).arg(esperado));
+            if (!mesmoItem)
+                ++proximoRegistro;
+            ++registrosLote;
             const bool j52 = segmento == u'J' && l.mid(17, 2) == QStringLiteral("52");
             // The value of an item is in its first segment.
             if (segmento == u'A') {
                 itemComA = true;
-                soma += num(l, 120, 15);
+                soma += banco == Banco::HSBC ? num(l, 122, 13) : num(l, 120, 15);
             } else if (segmento == u'J' && !j52) {
                 if (!itemComA)
-                    soma += banco == Banco::Real ? num(l, 100, 15) : num(l, 153, 15);
+                    soma += banco == Banco::Real   ? num(l, 100, 15)
+                            : banco == Banco::HSBC ? num(l, 102, 13)
+                                                   : num(l, 153, 15);
             } else if (segmento == u'O') {
                 itemComA = false;
                 soma += banco == Banco::Itau ? num(l, 122, 15) : num(l, 108, 15);
@@ -109,7 +116,8 @@ inline QStringList Confere(const QByteArray &bytes, Banco banco)
             } else if (segmento == u'I' && banco == Banco::Santander) {
                 itemComA = false;
                 soma += num(l, 113, 15);
-            } else if (segmento != u'B' && segmento != u'J' && segmento != u'W') {
+            } else if (segmento != u'B' && segmento != u'J' && segmento != u'W'
+                       && !(segmento == u'D' && banco == Banco::HSBC)) {
                 problema(n, QStringLiteral("segmento %1 desconhecido").arg(segmento));
             }
         } else if (tipo == u'5') {
@@ -119,7 +127,9 @@ inline QStringList Confere(const QByteArray &bytes, Banco banco)
                 problema(n, QStringLiteral("trailer do lote %1 dentro do lote %2").arg(lote).arg(loteAtual));
             if (num(l, 18, 6) != registrosLote)
                 problema(n, QStringLiteral("trailer de lote conta %1 registros, o lote tem %2").arg(l.mid(17, 6)).arg(registrosLote));
-            const std::int64_t declarada = loteTributoItau ? num(l, 24, 14) : num(l, 24, 18);
+            const std::int64_t declarada = loteTributoItau          ? num(l, 24, 14)
+                                           : banco == Banco::HSBC ? num(l, 27, 15)
+                                                                  : num(l, 24, 18);
             if (declarada != soma)
                 problema(n, QStringLiteral("trailer de lote soma %1, os detalhes somam %2").arg(declarada).arg(soma));
             loteAtual = 0;
