@@ -3,11 +3,14 @@
 #include "foundation/forms/Direitos.h"
 #include "foundation/U_KAVRO.h"
 #include "foundation/TextoSQL.h"
+#include "foundation/lookups/C_FiltroGlobal.h"
 
 #include "platform/types/Exception.h"
 #include "platform/ui/Application.h"
 
 #include <QRegularExpression>
+
+#include <utility>
 
 namespace {
 
@@ -138,6 +141,52 @@ void TF_EntryGrid2::FormShow(QObject *Sender)
         MainTable->Open();
 }
 
+void TF_EntryGrid2::B_FiltroClick(QObject *Sender)
+{
+    TF_EntryGridBase::B_FiltroClick(Sender);
+    filtra(false, ULTIMA_CONDICAO_EXTRA);
+}
+
+void TF_EntryGrid2::AplicaFiltro(const QString &Condicao)
+{
+    filtra(true, Condicao);
+}
+
+void TF_EntryGrid2::filtra(bool Oculto, const QString &CondicaoExtra)
+{
+    if (!MainTableFiltro)
+        return;
+    const QString atual = MainTableFiltro->SQL.Text();
+    auto *dialogo = Form::CreateForm<TF_FiltroGlobal_Class>(this);
+    QString novo, memo, ordem, extra;
+    ParametrosSalvos parametros;
+    try {
+        dialogo->SQL_MAINTABLE = SQL_INICIAL_Filtro;
+        dialogo->MemoWhere->SetText(ULTIMO_CRITERIO_Filtro);
+        dialogo->CONDICAO_EXTRA = CondicaoExtra;
+        dialogo->SetOrdemCommaText(ULTIMO_ORDER_BY_Filtro);
+        novo = dialogo->Filtro(MainTableFiltro, Oculto);
+        parametros = std::exchange(dialogo->ParametersValues, {});
+        memo = dialogo->MemoWhere->Text();
+        ordem = dialogo->OrdemCommaText();
+        extra = dialogo->CONDICAO_EXTRA;
+    } catch (...) {
+        dialogo->Free();
+        throw;
+    }
+    dialogo->Free();
+    if (novo.compare(atual, Qt::CaseInsensitive) == 0)
+        return;
+    ULTIMO_CRITERIO_Filtro = memo;
+    ULTIMO_ORDER_BY_Filtro = ordem;
+    if (Oculto)
+        ULTIMA_CONDICAO_EXTRA = extra;
+    HourglassCursor cursor;
+    MainTableFiltro->SQL.SetText(novo);
+    RestauraParametros(*MainTableFiltro, parametros);
+    MainTableFiltro->Open();
+}
+
 void OrdenaGridPorColuna(DBGrid *, DBGridColumn *Column)
 {
     HourglassCursor cursor;
@@ -210,6 +259,8 @@ void TF_EntryGrid2::AtualizaValueFields(const QString &pChaveUnica)
 
 TF_EntryGrid5::TF_EntryGrid5(QWidget *Owner) : TF_EntryGridBase(Owner)
 {
+    Q_Criterio_Filtro2 = new MemTable(this);
+    TF_FiltroGlobal2_Class::CriaTabelaCriterios(*Q_Criterio_Filtro2);
     B_Sair->SetHint(QStringLiteral("Fechar a janela"));
     B_Localiza = ToolBar1->AddButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localiza"),
                                      QStringLiteral("Localiza um registro"), B_Filtro);
@@ -254,6 +305,8 @@ void TF_EntryGrid5::SetMainTable(Query *Query)
 void TF_EntryGrid5::FormShow(QObject *Sender)
 {
     TF_EntryGridBase::FormShow(Sender);
+    Q_Criterio_Filtro2->Close();
+    Q_Criterio_Filtro2->Open();
     Application::ProcessMessages();
     LeDireitos();
     if (MainTable)
@@ -264,6 +317,25 @@ void TF_EntryGrid5::FormShow(QObject *Sender)
 void TF_EntryGrid5::FormClose(QObject *Sender, CloseAction &Action)
 {
     TF_EntryGridBase::FormClose(Sender, Action);
+    Q_Criterio_Filtro2->Close();
+}
+
+void TF_EntryGrid5::B_FiltroClick(QObject *Sender)
+{
+    TF_EntryGridBase::B_FiltroClick(Sender);
+    if (!MainTable)
+        return;
+    auto *F_FiltroGlobal2 = Form::CreateForm<TF_FiltroGlobal2_Class>(this);
+    try {
+        CopiaCriterios(*F_FiltroGlobal2->Q_Criterio, *Q_Criterio_Filtro2);
+        F_FiltroGlobal2->Filtro(MainTable);
+        if (F_FiltroGlobal2->OK)
+            CopiaCriterios(*Q_Criterio_Filtro2, *F_FiltroGlobal2->Q_Criterio);
+    } catch (...) {
+        F_FiltroGlobal2->Free();
+        throw;
+    }
+    F_FiltroGlobal2->Free();
 }
 
 void TF_EntryGrid5::B_LocalizaClick(QObject *)

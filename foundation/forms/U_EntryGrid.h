@@ -2,6 +2,7 @@
 
 #include "foundation/forms/U_Global_Form.h"
 
+#include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Translation.h"
@@ -84,6 +85,12 @@ public:
     MenuItem *Permissoes1;
 
     void FormShow(QObject *Sender) override;
+    // The expression filter (TF_FiltroGlobal) on MainTableFiltro, starting
+    // from SQL_INICIAL_Filtro with the remembered condition and sort.
+    void B_FiltroClick(QObject *Sender) override;
+    // The same filter without a window, with Condicao as extra condition; a
+    // statement the server refuses is told and ends with the silent Abort.
+    void AplicaFiltro(const QString &Condicao);
 
     // Title sort with direction toggle; grids attach it to their title click.
     virtual void OnCliqueTitulo(DBGridColumn *Column);
@@ -97,6 +104,9 @@ protected:
     std::pair<int, QString> Listagem() const override { return {1, QStringLiteral("Listagem ")}; }
     QString GetCriterioFiltro() const { return ULTIMO_CRITERIO_Filtro; }
     QString GetSQLPrincipal() const { return SQL_INICIAL_Filtro; }
+
+private:
+    void filtra(bool Oculto, const QString &CondicaoExtra);
 };
 
 // Generation 5 (translated; the button states follow the list's rows).
@@ -113,6 +123,11 @@ public:
     void FormShow(QObject *Sender) override;
     void FormClose(QObject *Sender, CloseAction &Action) override;
     virtual void B_LocalizaClick(QObject *Sender);
+    // The criteria-grid filter (TF_FiltroGlobal2) on MainTable; it starts
+    // with the criteria of the last successful filter of this showing.
+    void B_FiltroClick(QObject *Sender) override;
+    // The criteria of the last successful filter (dropped when the window closes).
+    MemTable *Q_Criterio_Filtro2;
     // The ascending marker sort; the WHERE marker is added only when the SQL holds none.
     virtual void CliqueTitulo(DBGridColumn *Column);
     // The title sort of a grid whose titles show their order: the focused

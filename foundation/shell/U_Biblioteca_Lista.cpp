@@ -10,12 +10,22 @@
 
 #include "foundation/U_Datamodule_Library.h"
 #include "foundation/forms/U_Erro.h"
+#include "foundation/lookups/C_PesquisaGlobal5Report.h"
 
 #include <utility>
 
 const std::vector<TObjetoCompartilhado> &ObjetosCompartilhados()
 {
     static const std::vector<TObjetoCompartilhado> lista = {
+        {"TF_PesquisaGlobal", [](QObject *dono) { TF_PesquisaGlobal = Form::CreateForm<TF_PesquisaGlobal_Class>(qobject_cast<QWidget *>(dono)); },
+         [] { std::exchange(TF_PesquisaGlobal, nullptr)->Free(); }},
+        {"TF_PesquisaGlobal2", [](QObject *dono) { TF_PesquisaGlobal2 = Form::CreateForm<TF_PesquisaGlobal2_Class>(qobject_cast<QWidget *>(dono)); },
+         [] { std::exchange(TF_PesquisaGlobal2, nullptr)->Free(); }},
+        {"TF_PesquisaGlobal5", [](QObject *dono) { TF_PesquisaGlobal5 = Form::CreateForm<TF_PesquisaGlobal5_Class>(qobject_cast<QWidget *>(dono)); },
+         [] { std::exchange(TF_PesquisaGlobal5, nullptr)->Free(); }},
+        // Left to the application object: freed at the unload, not by LibExit.
+        {"TF_PesquisaGlobal5Report", [](QObject *dono) { TF_PesquisaGlobal5Report = Form::CreateForm<TF_PesquisaGlobal5Report_Class>(qobject_cast<QWidget *>(dono)); },
+         {}},
         {"TF_Erro", [](QObject *dono) { TF_Erro = Form::CreateForm<TF_Erro_Class>(qobject_cast<QWidget *>(dono)); },
          [] { std::exchange(TF_Erro, nullptr)->Free(); }, [] { TF_Erro->Instala(); }},
         {"TDataModule_Library", [](QObject *dono) { DataModule_Library = new TDataModule_Library(dono); },

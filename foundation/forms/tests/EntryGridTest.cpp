@@ -2,6 +2,7 @@
 #include "Exemplo.h"
 
 #include "foundation/U_KAVRO.h"
+#include "foundation/lookups/C_FiltroGlobal.h"
 #include "foundation/reports/U_Listagem.h"
 #include "platform/report/ReportPreview.h"
 
@@ -237,6 +238,78 @@ TEST_F(EntryGridTest, EnterInADataGridStepsTheColumnThenWrapsAround)
     }
     EXPECT_EQ(colunas, (QList<int>{1, 2, 0, 1}));
     EXPECT_EQ(f->ActiveControl(), grid->View());
+    f->Close();
+    f->Free();
+}
+
+
+// The generation-5 list filters through the criteria dialog; a criterion the
+// server refuses leaves the list's statement as it was and the stored
+// criteria untouched.
+TEST_F(EntryGridTest, Generation5FilterKeepsTheLastGoodCriteria)
+{
+    auto *f = Form::CreateForm<TF_Exemplo_Lista>(nullptr);
+    f->Show();
+    QStringList mensagens;
+    QList<QStringList> criterios;
+    int vistos = 0;
+    ScopedModalHook hook([&](ModalRequest &r) {
+        if (r.kind == ModalRequest::Kind::Message) {
+            mensagens << r.text;
+            return ModalResult::OK;
+        }
+        auto *d = qobject_cast<TF_FiltroGlobal2_Class *>(r.window);
+        if (!d)
+            return ModalResult::Cancel;
+        vistos = d->Q_Criterio->RecordCount();
+        for (const QStringList &c : criterios) {
+            d->Q_Criterio->Append();
+            d->Q_Criterio->FieldByName("CAMPO").SetAsString(c[0]);
+            d->Q_Criterio->FieldByName("OPERADOR").SetAsString(c[1]);
+            d->Q_Criterio->FieldByName("VALOR1").SetAsString(c[2]);
+            d->Q_Criterio->Post();
+        }
+        return ModalResult::OK;
+    });
+    criterios = {{"VALOR", "MAIOR", "300"}};
+    f->B_Filtro->Click();
+    EXPECT_EQ(f->MainTable->RecordCount(), 2);
+    EXPECT_EQ(f->Q_Criterio_Filtro2->RecordCount(), 1);
+    const QStringList filtrado = f->MainTable->SQL.Lines();
+    EXPECT_TRUE(filtrado.contains("  \"valor\" > 300"));
+    EXPECT_EQ(filtrado.last(), "ORDER BY CODIGO");
+
+    criterios = {{"VALOR", "IGUAL", "trezentos"}};
+    f->B_Filtro->Click();
+    EXPECT_EQ(vistos, 1) << "the dialog starts with the last good criteria";
+    EXPECT_EQ(mensagens, QStringList{"Erro no Critério de Seleção!"});
+    EXPECT_EQ(f->MainTable->SQL.Lines(), filtrado);
+    EXPECT_EQ(f->MainTable->RecordCount(), 2);
+    EXPECT_EQ(f->Q_Criterio_Filtro2->RecordCount(), 1);
+    f->Close();
+    f->Free();
+}
+
+TEST_F(EntryGridTest, Generation2FiltersFromTheInitialStatement)
+{
+    auto *f = Form::CreateForm<Lista2>(nullptr);
+    f->Show();
+    ScopedModalHook hook([&](ModalRequest &) { return ModalResult::OK; });
+    f->AplicaFiltro("VALOR > 100");
+    EXPECT_EQ(f->MainTable->RecordCount(), 2);
+    EXPECT_EQ(f->ULTIMA_CONDICAO_EXTRA, "VALOR > 100");
+    EXPECT_EQ(f->MainTable->SQL.Text(),
+              "SELECT * FROM ( SELECT CODIGO, NOME, VALOR FROM KAVRO.DEMO_CADASTRO\n) X where (VALOR > 100)\n");
+    // A title sort is remembered as the next filter's sort.
+    f->Grid->ClickTitle(f->Grid->ColumnByField("NOME"));
+    EXPECT_EQ(f->ULTIMO_ORDER_BY_Filtro, "\"nome\"");
+    f->AplicaFiltro("VALOR > 1000");
+    EXPECT_EQ(f->MainTable->RecordCount(), 1);
+    EXPECT_TRUE(f->MainTable->SQL.Text().endsWith("/* Clausula ORDER BY */ order by nome\n"));
+    // A refused condition: the box, the silent Abort, the list as it was.
+    const QString antes = f->MainTable->SQL.Text();
+    EXPECT_THROW(f->AplicaFiltro("VALOR >> 1"), Abort);
+    EXPECT_EQ(f->MainTable->SQL.Text(), antes);
     f->Close();
     f->Free();
 }

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "foundation/lookups/ParametrosConsulta.h"
+
+#include "platform/db/MemTable.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/Form.h"
+
+class QListWidget;
+
+// The filter dialogs of the list windows. Both prove every new statement on
+// a throw-away query ("... 1 = 0") before the list sees it, and keep the
+// list's parameter values.
+//
+// TF_FiltroGlobal is an expression builder: the user writes a condition
+// with the help of the operator buttons; it is placed, in parentheses, in
+// the WHERE clause of the list's initial SELECT taken as derived table X,
+// and a condition that could leave that clause (unbalanced parentheses, a
+// statement separator or a comment) is refused. TF_FiltroGlobal2 is a
+// criteria grid whose rows become the lines between the list's marker lines;
+// every value is written as a literal with its quotes doubled and every
+// column must be one of the list's.
+
+class TF_FiltroGlobal_Class : public Form
+{
+    Q_OBJECT
+public:
+    explicit TF_FiltroGlobal_Class(QWidget *Owner = nullptr);
+
+    QString SQL_MAINTABLE;
+    QString CONDICAO_EXTRA;
+    int ParametersCount = 0;
+    ParametrosSalvos ParametersValues;
+    QString ResultCommand;
+
+    ToolBarStrip *Panel_ToolBar;
+    SpeedButton *B_OK;
+    SpeedButton *B_Cancela;
+    PageControl *PageControl1;
+    Memo *MemoWhere;
+    QListWidget *ListFieldWhere;
+    QListWidget *ListFieldOrder;
+    QListWidget *ListFieldOrderSelect;
+    CheckBox *ckDesc;
+    ::Query *Query1;
+
+    // The new statement: at once with Oculto, else after the window closed
+    // with OK; the list's current SQL text after cancel.
+    QString Filtro(::Query *MainTable, bool Oculto);
+
+    // The chosen sort entries as comma text ("NOME,\"DATA desc\"").
+    QString OrdemCommaText() const;
+    void SetOrdemCommaText(const QString &Texto);
+
+    QString Expressao(const QString &titulo, const QString &operador);
+    QString ExpressaoLike(int opcao);
+    QString FormataValor(const QString &Valor);
+
+    virtual void B_OKClick(QObject *Sender);
+    virtual void B_CancelaClick(QObject *Sender);
+    void B_PeriodoClick(QObject *Sender);
+    void B_AdicionaClick(QObject *Sender);
+    void B_RemoveClick(QObject *Sender);
+    void B_LimparClick(QObject *Sender);
+    void B_RestaurarClick(QObject *Sender);
+    // Appends to the end of the condition.
+    void Acrescenta(const QString &Texto);
+    // The button of the criteria page whose caption is `legenda` ("=", "E" ...).
+    SpeedButton *BotaoOperador(const QString &legenda) const;
+
+private:
+    ::Query *MTable = nullptr;
+    QString StrWhere;
+    // The column selected in ListFieldWhere; null when none is.
+    Field *campoSelecionado() const;
+    QList<SpeedButton *> botoes_;
+};
+
+class TF_FiltroGlobal2_Class : public Form
+{
+    Q_OBJECT
+public:
+    explicit TF_FiltroGlobal2_Class(QWidget *Owner = nullptr);
+
+    // The criteria rows: CONECTOR, CAMPO, OPERADOR, VALOR1, VALOR2; kept in
+    // memory only.
+    MemTable *Q_Criterio;
+    bool OK = false;
+    ::Query *QryTeste;
+
+    ToolBarStrip *Panel_ToolBar;
+    SpeedButton *B_OK;
+    SpeedButton *B_Cancela;
+    DBGrid *DBCtrlGrid1;
+    DBComboBox *CB_Conector;
+    DBComboBox *CB_Campo;
+    DBComboBox *CB_Operador;
+    DBEdit *E_Valor1;
+    DBEdit *E_Valor2;
+    SpeedButton *B_Insere;
+    SpeedButton *B_Exclui;
+
+    // Shows the window; on OK rewrites, proves and re-opens MTable and sets OK.
+    void Filtro(::Query *MTable);
+
+    // A criteria table with the five columns (the list bases keep one too).
+    static void CriaTabelaCriterios(MemTable &Tabela);
+
+private:
+    void atualizaEdicaoValores();
+    QString CampoDefault;
+    ParametrosSalvos ParametersValues;
+};
+
+// Copies every row of Origem into Destino, emptied first.
+void CopiaCriterios(DataSet &Destino, DataSet &Origem);

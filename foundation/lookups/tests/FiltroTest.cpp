@@ -1,0 +1,249 @@
+#include "DbFixture.h"
+
+#include "foundation/lookups/C_FiltroGlobal.h"
+
+#include <QListWidget>
+
+namespace {
+
+const QString W = QStringLiteral("/* Clausula WHERE */");
+const QString O = QStringLiteral("/* Clausula ORDER BY */");
+
+class FiltroTest : public LookupsDbTest
+{
+protected:
+    void SetUp() override
+    {
+        LookupsDbTest::SetUp();
+        lista = std::make_unique<Query>(QStringLiteral("Data_Base"));
+        lista->SQL.Assign({"SELECT * FROM (SELECT CODIGO, DESCRICAO, DIAS, INICIO FROM KAVRO.DEMO_INSTRUCAO",
+                           "WHERE ATIVO = :ativo) L", W, O, "ORDER BY CODIGO"});
+        lista->ParamByName("ativo").SetAsInteger(1);
+        lista->Open();
+    }
+
+    static QList<int> codigos(Query &q)
+    {
+        QList<int> r;
+        for (q.First(); !q.Eof(); q.Next())
+            r << q.FieldByName("CODIGO").AsInteger();
+        return r;
+    }
+
+    // Runs the criteria dialog with these rows (connector, column, operator, value 1, value 2).
+    bool filtraCriterios(const QList<QStringList> &linhas)
+    {
+        auto *f = Form::CreateForm<TF_FiltroGlobal2_Class>(nullptr);
+        f->Q_Criterio->Open();
+        janela = [&](Form *) {
+            for (const QStringList &l : linhas) {
+                f->B_Insere->Click();
+                const char *campos[] = {"CONECTOR", "CAMPO", "OPERADOR", "VALOR1", "VALOR2"};
+                for (int i = 0; i < l.size(); ++i)
+                    f->Q_Criterio->FieldByName(campos[i]).SetAsString(l[i]);
+                f->Q_Criterio->Post();
+            }
+            return ModalResult::OK;
+        };
+        Application::RunHandler(f, [&] { f->Filtro(lista.get()); });
+        const bool ok = f->OK;
+        f->Free();
+        return ok;
+    }
+
+    std::unique_ptr<Query> lista;
+};
+
+TEST_F(FiltroTest, CriteriaGoBetweenTheMarkersAndKeepTheParameters)
+{
+    ASSERT_TRUE(filtraCriterios({{"E", "DESCRICAO", "CONTENDO", "COBRAN"}, {"OU", "DIAS", "MENOR", "1"}}));
+    EXPECT_EQ(lista->SQL.Lines(),
+              (QStringList{"SELECT * FROM (SELECT CODIGO, DESCRICAO, DIAS, INICIO FROM KAVRO.DEMO_INSTRUCAO",
+                           "WHERE ATIVO = :ativo) L", W, "WHERE ", "  \"descricao\" LIKE '%COBRAN%'",
+                           "OR  \"dias\" < 1", O, "ORDER BY CODIGO"}));
+    EXPECT_EQ(lista->ParamByName("ativo").AsInteger(), 1);
+    EXPECT_TRUE(lista->Active());
+    EXPECT_EQ(codigos(*lista), (QList<int>{2, 3}));
+
+    ASSERT_TRUE(filtraCriterios({{"E", "INICIO", "IGUAL", "31/12/2024"}}));
+    EXPECT_EQ(codigos(*lista), QList<int>{3});
+    ASSERT_TRUE(filtraCriterios({{"E", "DESCRICAO", "DENTRO", "'O'NEIL ATACADO', AÇÃO DE COBRANÇA"}}));
+    EXPECT_EQ(codigos(*lista), (QList<int>{2, 5}));
+
+    // No criteria: the old condition and its marker go, the order stays.
+    ASSERT_TRUE(filtraCriterios({}));
+    EXPECT_EQ(lista->SQL.Lines().mid(2), (QStringList{O, "ORDER BY CODIGO"}));
+    EXPECT_EQ(codigos(*lista), (QList<int>{1, 2, 3, 5}));
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+}
+
+TEST_F(FiltroTest, BadCriterionLeavesTheListAsItWas)
+{
+    const QStringList antes = lista->SQL.Lines();
+    struct Case {
+        const char *name;
+        QStringList linha;
+        const char *mensagem;
+    };
+    const Case cases[] = {
+        {"a text where the column is a number", {"E", "DIAS", "IGUAL", "abc"}, "Erro no Critério de Seleção!"},
+        {"a quote cannot close the literal", {"E", "DESCRICAO", "IGUAL", "x' OR '1'='1"}, nullptr},
+        {"a column that is not the list's", {"E", "ATIVO\" = 1 OR \"X", "IGUAL", "1"}, "Erro no Critério de Seleção!"},
+        {"an unknown operator", {"E", "DIAS", "= 1 OR 1", "1"}, "Erro no Critério de Seleção!"},
+        {"an invalid date", {"E", "INICIO", "IGUAL", "31/13/2024"}, "Data Inválida!\n\rFormato válido : DD/MM/AAAA"},
+        {"a pattern on a date", {"E", "INICIO", "INICIADO", "31/12/2024"},
+         "Data Inválida!\n\rFormato válido : DD/MM/AAAA"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        mensagens.clear();
+        const bool ok = filtraCriterios({c.linha});
+        if (!c.mensagem) {
+            // The quote stays inside the literal: a valid statement that finds nothing.
+            EXPECT_TRUE(ok);
+            EXPECT_TRUE(lista->Active());
+            EXPECT_TRUE(lista->IsEmpty());
+            lista->SQL.Assign(antes);
+            lista->Open();
+            continue;
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(mensagens, QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_EQ(lista->SQL.Lines(), antes);
+        EXPECT_TRUE(lista->Active());
+        EXPECT_EQ(codigos(*lista), (QList<int>{1, 2, 3, 5}));
+    }
+}
+
+TEST_F(FiltroTest, CriteriaRowsStartWithTheDefaultsAndTheOperatorClearsValues)
+{
+    auto *f = Form::CreateForm<TF_FiltroGlobal2_Class>(nullptr);
+    f->Q_Criterio->Open();
+    janela = [&](Form *) {
+        f->B_Insere->Click();
+        EXPECT_EQ(f->Q_Criterio->FieldByName("CONECTOR").AsString(), "E");
+        EXPECT_EQ(f->Q_Criterio->FieldByName("OPERADOR").AsString(), "IGUAL");
+        EXPECT_EQ(f->Q_Criterio->FieldByName("CAMPO").AsString(), "CODIGO");
+        EXPECT_TRUE(f->E_Valor2->ReadOnly());
+        f->Q_Criterio->FieldByName("VALOR1").SetAsString("1");
+        f->Q_Criterio->FieldByName("VALOR2").SetAsString("2");
+        f->Q_Criterio->FieldByName("OPERADOR").SetAsString("ENTRE");
+        EXPECT_FALSE(f->E_Valor2->ReadOnly());
+        EXPECT_EQ(f->Q_Criterio->FieldByName("VALOR2").AsString(), "2");
+        f->Q_Criterio->FieldByName("OPERADOR").SetAsString("NULO");
+        EXPECT_TRUE(f->Q_Criterio->FieldByName("VALOR1").IsNull());
+        EXPECT_TRUE(f->Q_Criterio->FieldByName("VALOR2").IsNull());
+        EXPECT_TRUE(f->E_Valor1->ReadOnly());
+        return ModalResult::Cancel;
+    };
+    const QStringList antes = lista->SQL.Lines();
+    f->Filtro(lista.get());
+    EXPECT_FALSE(f->OK);
+    EXPECT_EQ(lista->SQL.Lines(), antes);
+    f->Free();
+}
+
+class FiltroExpressaoTest : public FiltroTest
+{
+protected:
+    void SetUp() override
+    {
+        FiltroTest::SetUp();
+        f = Form::CreateForm<TF_FiltroGlobal_Class>(nullptr);
+        f->SQL_MAINTABLE = lista->SQL.Text();
+    }
+    void TearDown() override
+    {
+        f->Free();
+        FiltroTest::TearDown();
+    }
+    void seleciona(QListWidget *l, const QString &texto)
+    {
+        QListWidgetItem *item = l->findItems(texto, Qt::MatchExactly).value(0);
+        ASSERT_TRUE(item);
+        l->setCurrentItem(item);
+    }
+    TF_FiltroGlobal_Class *f;
+};
+
+TEST_F(FiltroExpressaoTest, BuiltConditionAndSortAreProvedAndReturned)
+{
+    janela = [&](Form *) {
+        seleciona(f->ListFieldWhere, "DIAS");
+        respostas = {"4"};
+        f->BotaoOperador(">")->Click();
+        f->BotaoOperador("E")->Click();
+        seleciona(f->ListFieldWhere, "DESCRICAO");
+        respostas = {"o'n"};
+        f->BotaoOperador("Iniciado por")->Click();
+        EXPECT_EQ(f->MemoWhere->Text(), " \"dias\" > 4 AND  \"descricao\" like 'o''n%'");
+        f->MemoWhere->SetText(" \"dias\" > 4 AND  \"descricao\" like 'O''N%' OR \"dias\" = 30");
+        seleciona(f->ListFieldOrder, "DESCRICAO");
+        f->ckDesc->SetChecked(true);
+        f->findChild<SpeedButton *>("B_Adiciona")->Click();
+        EXPECT_TRUE(f->ListFieldOrder->findItems("DESCRICAO", Qt::MatchExactly).isEmpty());
+        f->B_OK->Click();
+        EXPECT_FALSE(f->isVisible());
+        return ModalResult::None;
+    };
+    const QString r = f->Filtro(lista.get(), false);
+    EXPECT_EQ(r, "SELECT * FROM ( " + lista->SQL.Text()
+                     + ") X where ( \"dias\" > 4 AND  \"descricao\" like 'O''N%' OR \"dias\" = 30)" + O
+                     + " order by \"descricao\" desc");
+    EXPECT_EQ(f->OrdemCommaText(), "\"DESCRICAO desc\"");
+    EXPECT_EQ(f->ParametersCount, 1);
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(r);
+    RestauraParametros(q, f->ParametersValues);
+    q.Open();
+    EXPECT_EQ(codigos(q), (QList<int>{5, 2}));
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+}
+
+TEST_F(FiltroExpressaoTest, RefusedConditionKeepsTheDialogOpenAndCancelReturnsTheCurrentText)
+{
+    const char *condicoes[] = {"\"dias\" >> 1", "1=1) UNION SELECT 1, '', 1, NULL WHERE (1=1",
+                               "1=1; DELETE FROM kavro.demo_instrucao"};
+    for (const char *c : condicoes) {
+        SCOPED_TRACE(c);
+        mensagens.clear();
+        janela = [&](Form *) {
+            f->MemoWhere->SetText(c);
+            f->B_OK->Click();
+            EXPECT_TRUE(f->isVisible());
+            return ModalResult::Cancel;
+        };
+        EXPECT_EQ(f->Filtro(lista.get(), false), lista->SQL.Text());
+        ASSERT_EQ(mensagens.size(), 1);
+        EXPECT_TRUE(mensagens[0].startsWith("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r"))
+            << mensagens[0].toStdString();
+    }
+    // Hidden: the box, then the silent Abort.
+    mensagens.clear();
+    f->MemoWhere->SetText("\"dias\" >> 1");
+    EXPECT_THROW(f->Filtro(lista.get(), true), Abort);
+    EXPECT_EQ(mensagens.size(), 1);
+}
+
+TEST_F(FiltroExpressaoTest, ValueBoxesCheckTheColumnAndTheDate)
+{
+    janela = [&](Form *) {
+        respostas = {"1"};
+        f->BotaoOperador("=")->Click();
+        EXPECT_EQ(mensagens, QStringList{"Selecione um campo disponível!"});
+        f->BotaoOperador("Contendo")->Click();
+        EXPECT_EQ(erros, QStringList{"Nenhum campo foi selecionado !"});
+        seleciona(f->ListFieldWhere, "INICIO");
+        respostas = {"32/01/2024"};
+        f->BotaoOperador("=")->Click();
+        EXPECT_EQ(mensagens.last(), "Data Inválida!\n\rEstilo válido : DD/MM/AAAA");
+        respostas = {"01/01/2024", "31/12/2024"};
+        f->BotaoOperador("Período")->Click();
+        EXPECT_EQ(f->MemoWhere->Text(), " \"inicio\" BETWEEN TO_DATE('01/01/2024', 'DD-MM-YYYY') AND "
+                                        "TO_DATE('31/12/2024', 'DD-MM-YYYY')");
+        return ModalResult::Cancel;
+    };
+    f->Filtro(lista.get(), false);
+}
+
+} // namespace
