@@ -318,64 +318,6 @@ void VerificaCondicaoLivre(const QString &condicao)
         throw Exception(QStringLiteral("Parênteses não combinam no critério."));
 }
 
-QString TextoVirgulas(const QStringList &itens)
-{
-    QStringList partes;
-    for (const QString &item : itens) {
-        if (item.isEmpty() || item.contains(QLatin1Char(' ')) || item.contains(QLatin1Char(','))
-            || item.contains(QLatin1Char('"'))) {
-            QString q = item;
-            q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-            partes << QLatin1Char('"') + q + QLatin1Char('"');
-        } else {
-            partes << item;
-        }
-    }
-    return partes.join(QLatin1Char(','));
-}
-
-QStringList ItensTextoVirgulas(const QString &texto)
-{
-    // Items end at a comma or a blank outside double quotes.
-    QStringList itens;
-    qsizetype i = 0;
-    const qsizetype n = texto.size();
-    auto separador = [](QChar c) { return c == QLatin1Char(',') || c.isSpace(); };
-    while (i < n) {
-        while (i < n && texto[i].isSpace())
-            ++i;
-        if (i >= n)
-            break;
-        QString item;
-        if (texto[i] == QLatin1Char('"')) {
-            ++i;
-            while (i < n) {
-                if (texto[i] == QLatin1Char('"')) {
-                    if (i + 1 < n && texto[i + 1] == QLatin1Char('"')) {
-                        item += QLatin1Char('"');
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                item += texto[i++];
-            }
-            while (i < n && !separador(texto[i]))
-                item += texto[i++];
-        } else {
-            while (i < n && !separador(texto[i]))
-                item += texto[i++];
-        }
-        itens << item;
-        while (i < n && texto[i].isSpace())
-            ++i;
-        if (i < n && texto[i] == QLatin1Char(','))
-            ++i;
-    }
-    return itens;
-}
-
 QString AjustaOrdemDecrescente(const QString &texto)
 {
     QString t = texto;

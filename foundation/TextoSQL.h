@@ -142,10 +142,6 @@ QString CondicaoFiltro(const QString &memo, const QString &extra);
 // unbalanced parentheses, a statement separator or a comment outside quotes.
 // Throws Exception with the reason.
 void VerificaCondicaoLivre(const QString &condicao);
-// Items of a comma text as the list boxes read and write it: items holding a
-// blank, a comma or a double quote go in double quotes (inner ones doubled).
-QString TextoVirgulas(const QStringList &itens);
-QStringList ItensTextoVirgulas(const QString &texto);
 // The comma text of the chosen sort entries turned into an ORDER BY list:
 // each "<col> desc" entry becomes "<col>" desc.
 QString AjustaOrdemDecrescente(const QString &texto);

@@ -8,7 +8,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QListWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,14 +32,6 @@ QStringList nomesCampos(const DataSet &d)
     for (int i = 0; i < d.FieldCount(); ++i)
         r << d.Fields(i).FieldName();
     return r;
-}
-
-QListWidget *lista(QWidget *pai, const QString &nome, bool ordenada)
-{
-    auto *l = new QListWidget(pai);
-    l->setObjectName(nome);
-    l->setSortingEnabled(ordenada);
-    return l;
 }
 
 ToolBarStrip *barraOkCancela(Form *f, SpeedButton *&ok, SpeedButton *&cancela)
@@ -79,7 +70,7 @@ TF_FiltroGlobal_Class::TF_FiltroGlobal_Class(QWidget *Owner) : Form(Owner)
     TabSheet *criterio = PageControl1->AddSheet(QStringLiteral("TabSheet1"), QStringLiteral("Critério de Seleção"));
     auto *gc = new QGridLayout;
     criterio->setLayout(gc);
-    ListFieldWhere = lista(criterio, QStringLiteral("ListFieldWhere"), true);
+    ListFieldWhere = new ListBox(criterio, QStringLiteral("ListFieldWhere"), true);
     MemoWhere = new Memo(criterio, QStringLiteral("MemoWhere"));
     gc->addWidget(new Label(criterio, QStringLiteral("Label1"), QStringLiteral("Campos disponíveis")), 0, 0);
     gc->addWidget(new Label(criterio, QStringLiteral("Label2"), QStringLiteral("Critério")), 0, 1);
@@ -132,8 +123,8 @@ TF_FiltroGlobal_Class::TF_FiltroGlobal_Class(QWidget *Owner) : Form(Owner)
     TabSheet *ordem = PageControl1->AddSheet(QStringLiteral("TabSheet2"), QStringLiteral("Classificação"));
     auto *go = new QGridLayout;
     ordem->setLayout(go);
-    ListFieldOrder = lista(ordem, QStringLiteral("ListFieldOrder"), true);
-    ListFieldOrderSelect = lista(ordem, QStringLiteral("ListFieldOrderSelect"), false);
+    ListFieldOrder = new ListBox(ordem, QStringLiteral("ListFieldOrder"), true);
+    ListFieldOrderSelect = new ListBox(ordem, QStringLiteral("ListFieldOrderSelect"), false);
     ckDesc = new CheckBox(ordem, QStringLiteral("ckDesc"), QStringLiteral("Decrescente"));
     auto *adiciona = new SpeedButton(ordem, QStringLiteral("B_Adiciona"), QStringLiteral("&Adiciona >>"));
     adiciona->OnClick = [this](QObject *s) { B_AdicionaClick(s); };
@@ -146,10 +137,8 @@ TF_FiltroGlobal_Class::TF_FiltroGlobal_Class(QWidget *Owner) : Form(Owner)
     go->addWidget(remove, 2, 1);
     go->addWidget(ckDesc, 3, 1);
     go->addWidget(ListFieldOrderSelect, 1, 2, 3, 1);
-    connect(ListFieldOrder, &QListWidget::itemDoubleClicked, this,
-            [this] { Application::RunHandler(this, [this] { B_AdicionaClick(this); }); });
-    connect(ListFieldOrderSelect, &QListWidget::itemDoubleClicked, this,
-            [this] { Application::RunHandler(this, [this] { B_RemoveClick(this); }); });
+    ListFieldOrder->OnDblClick = [this](QObject *s) { B_AdicionaClick(s); };
+    ListFieldOrderSelect->OnDblClick = [this](QObject *s) { B_RemoveClick(s); };
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     resize(620, 420);
 }
@@ -170,16 +159,12 @@ void TF_FiltroGlobal_Class::Acrescenta(const QString &Texto)
 
 QString TF_FiltroGlobal_Class::OrdemCommaText() const
 {
-    QStringList itens;
-    for (int i = 0; i < ListFieldOrderSelect->count(); ++i)
-        itens << ListFieldOrderSelect->item(i)->text();
-    return TextoVirgulas(itens);
+    return ListFieldOrderSelect->CommaText();
 }
 
 void TF_FiltroGlobal_Class::SetOrdemCommaText(const QString &Texto)
 {
-    ListFieldOrderSelect->clear();
-    ListFieldOrderSelect->addItems(ItensTextoVirgulas(Texto));
+    ListFieldOrderSelect->SetCommaText(Texto);
 }
 
 Field *TF_FiltroGlobal_Class::campoSelecionado() const
@@ -320,7 +305,7 @@ void TF_FiltroGlobal_Class::B_OKClick(QObject *)
             const QString nome = NomeColunaServidor(colunaDaLista(*MTable, e.trimmed()));
             entradas << (desc ? nome + QStringLiteral(" desc") : nome);
         }
-        const QString ordem = entradas.isEmpty() ? QString() : AjustaOrdemDecrescente(TextoVirgulas(entradas).trimmed());
+        const QString ordem = entradas.isEmpty() ? QString() : AjustaOrdemDecrescente(CommaTextOf(entradas).trimmed());
         ResultCommand = ComandoFiltro(SQL_MAINTABLE, condicao, ordem, false);
         Query1->Close();
         Query1->SQL.SetText(ComandoFiltro(SQL_MAINTABLE, condicao, ordem, true));

@@ -8,8 +8,6 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Form.h"
 
-class QListWidget;
-
 // The filter dialogs of the list windows. Both prove every new statement on
 // a throw-away query ("... 1 = 0") before the list sees it, and keep the
 // list's parameter values.
@@ -40,9 +38,9 @@ public:
     SpeedButton *B_Cancela;
     PageControl *PageControl1;
     Memo *MemoWhere;
-    QListWidget *ListFieldWhere;
-    QListWidget *ListFieldOrder;
-    QListWidget *ListFieldOrderSelect;
+    ListBox *ListFieldWhere;
+    ListBox *ListFieldOrder;
+    ListBox *ListFieldOrderSelect;
     CheckBox *ckDesc;
     ::Query *Query1;
 

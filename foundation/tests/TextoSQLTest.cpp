@@ -1,4 +1,5 @@
 #include "foundation/TextoSQL.h"
+#include "platform/ui/Controls.h"
 
 #include <gtest/gtest.h>
 
@@ -360,15 +361,11 @@ TEST(TextoSQL, ExpressionFilterStatementsTable)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString cond = CondicaoFiltro(c.memo, c.extra);
-        const QString ordem = c.ordem.isEmpty() ? QString() : AjustaOrdemDecrescente(TextoVirgulas(c.ordem).trimmed());
+        const QString ordem = c.ordem.isEmpty() ? QString() : AjustaOrdemDecrescente(CommaTextOf(c.ordem).trimmed());
         EXPECT_EQ(ComandoFiltro(base, cond, ordem, false), c.comando);
         EXPECT_EQ(ComandoFiltro(base, cond, ordem, true), c.teste);
     }
     EXPECT_EQ(AjustaOrdemDecrescente("\"A desc\",\"B DESC\",C"), "\"A\" desc,\"B\" DESC,C");
-    EXPECT_EQ(ItensTextoVirgulas("NOME,\"DATA desc\",\"x\"\"y\""), (QStringList{"NOME", "DATA desc", "x\"y"}));
-    EXPECT_EQ(ItensTextoVirgulas("\"nome\""), QStringList{"nome"});
-    EXPECT_EQ(ItensTextoVirgulas(""), QStringList{});
-    EXPECT_EQ(TextoVirgulas({"NOME", "DATA desc", "x\"y"}), "NOME,\"DATA desc\",\"x\"\"y\"");
 }
 
 TEST(TextoSQL, FreeConditionStaysInsideItsWhereClause)

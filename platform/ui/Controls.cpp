@@ -421,10 +421,10 @@ void ListBox::Delete(int index)
     delete takeItem(index);
 }
 
-QString ListBox::CommaText() const
+QString CommaTextOf(const QStringList &items)
 {
     QStringList parts;
-    for (const QString &t : Items()) {
+    for (const QString &t : items) {
         if (t.contains(QLatin1Char(' ')) || t.contains(QLatin1Char(',')) || t.contains(QLatin1Char('"'))) {
             QString q = t;
             q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -436,7 +436,7 @@ QString ListBox::CommaText() const
     return parts.join(QLatin1Char(','));
 }
 
-void ListBox::SetCommaText(const QString &text)
+QStringList CommaTextItems(const QString &text)
 {
     QStringList items;
     QString cur;
@@ -464,5 +464,15 @@ void ListBox::SetCommaText(const QString &text)
     }
     if (!text.isEmpty())
         items << (quoted ? cur : cur.trimmed());
-    SetItems(items);
+    return items;
+}
+
+QString ListBox::CommaText() const
+{
+    return CommaTextOf(Items());
+}
+
+void ListBox::SetCommaText(const QString &text)
+{
+    SetItems(CommaTextItems(text));
 }

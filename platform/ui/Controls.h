@@ -215,6 +215,12 @@ public:
     NotifyEvent OnChange;
 };
 
+// Comma text of a list of texts: an item that holds a blank, a comma or a
+// double quote goes in double quotes (inner ones doubled); items are read
+// back split at the commas outside quotes.
+QString CommaTextOf(const QStringList &items);
+QStringList CommaTextItems(const QString &text);
+
 // A list of texts; Sorted keeps them in order; ItemIndex -1 when none is chosen.
 class ListBox : public QListWidget
 {
