@@ -356,6 +356,25 @@ public:
     // The sum of the three decimal numbers (current decimal separator) as text.
     QString ModuloHsbc(const QString &Valor1, const QString &Valor2, const QString &Valor3) const;
 
+    // The boleto page on the layout of the title's bank. These live in
+    // boleto/engine/layouts (target boleto_layouts, on the report engine): a
+    // program that calls them links that target; the engine alone does not.
+    // Shows the page and returns when the preview is closed.
+    void Visualizar();
+    // Prints the page on the default printer.
+    void Imprimir();
+    // Writes the page as an A4 PDF in the user's temporary folder and returns
+    // its full path; MensagemInstrucao is cleared and receives the printed
+    // instruction lines. Operacao starting with "I" also prints, with "V" also
+    // previews; OrigemGeracao other than "A" first points the layout at the
+    // first installed printer whose name holds "PDF". A failure while filling
+    // writes no file.
+    QString GerarPDF(const QString &Operacao, const QString &OrigemGeracao, QStringList &MensagemInstrucao);
+    // Page 1 of the general layout as a monochrome picture (96 dots per inch).
+    QImage ImagemBoleto();
+    // The lower part of ImagemBoleto: x 35 to 762, from y 720 to the bottom.
+    QImage ImagemFichaCompensacao();
+
     TTipoOcorrencia TipoOcorrencia = toRemessaRegistrar;
     QString OcorrenciaOriginal;
     QString MotivoRejeicaoComando;
