@@ -15,6 +15,9 @@ TbolDesenhoBoleto Desenho104()
     d.cip = false;
     d.linhaDigitavelR2 = false;
     d.codigoBarras = QRectF(21, 316, 413, 50);
+    d.colunaNumero = 113;
+    d.colunaCarteira = 114;
+    d.colunaEspecie = 172;
     return d;
 }
 

@@ -465,9 +465,11 @@ void TBoleto::MontarRegiao(TbolRegiao r)
     NovaLinha(b, 0, topo(CpfCnpj) - 2, w, topo(CpfCnpj) - 2);
     NovaLinha(b, 0, topo(Autenticacao) - 2, w, topo(Autenticacao) - 2);
     NovaLinha(b, 510, cabeca, 510, topo(CpfCnpj) - 2);
-    for (double x : {128, 230, 310, 381})
+    for (double x : {desenho_.colunaNumero, 230.0, 310.0, 381.0})
         NovaLinha(b, x - 2, topo(Documento) - 2, x - 2, topo(UsoBanco) - 2);
-    for (double x : {128, 179, 230, 381})
+    const double carteira = r == TbolRegiao::Compensacao && desenho_.colunaCarteira != 128 ? desenho_.colunaCarteira + 2
+                                                                                           : desenho_.colunaCarteira;
+    for (double x : {carteira, desenho_.colunaEspecie, 230.0, 381.0})
         NovaLinha(b, x - 2, topo(UsoBanco) - 2, x - 2, topo(Desconto) - 2);
     if (desenho_.cip)
         NovaLinha(b, 97, topo(UsoBanco) - 2, 97, topo(Desconto) - 2);

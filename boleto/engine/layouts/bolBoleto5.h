@@ -44,6 +44,8 @@ struct TbolDesenhoBoleto {
     bool linhaDigitavelR2 = true;   // R2's digitable-line area (general form)
     double deslocamentoR2 = 0;      // R2 rows from the document row down
     QRectF codigoBarras{0, 316, 415, 49};
+    // Left edges of the document-number, portfolio and currency columns.
+    double colunaNumero = 128, colunaCarteira = 128, colunaEspecie = 179;
 };
 
 class TBoleto : public Report

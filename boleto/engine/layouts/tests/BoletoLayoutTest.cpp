@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ranges>
+
 namespace
 {
 
@@ -75,6 +77,8 @@ void preencher(TbolTitulo &t, const QString &descricao)
             ced.CodigoCedente = v;
         else if (k == u"digced")
             ced.DigitoCodigoCedente = v;
+        else if (k == u"conv")
+            ced.CodigoConvenio = v;
         else if (k == u"cart")
             t.Carteira = v;
         else if (k == u"nn")
@@ -234,5 +238,270 @@ TEST_P(BoletoPdf, WritesOneA4PageWithTheBoxesAndAReadableBarCode)
 
 INSTANTIATE_TEST_SUITE_P(Bancos, BoletoPdf, ::testing::ValuesIn(CasosPdf),
                          [](const auto &info) { return std::string(info.param.nome); });
+
+constexpr const char *DescricaoItau = "banco=341;ag=0057;conta=12345;cart=109;nn=12345678;venc=2024-05-10;valor=123456";
+const QString Itau = QString::fromLatin1(DescricaoItau);
+
+TEST_F(BoletoLayout, AFailureWhileFillingWritesNoFileAndReturnsNoPath)
+{
+    struct Caso {
+        const char *nome;
+        const char *nossoNumero;
+        const char *mensagem; // nullptr: the platform's conversion error
+    } casos[] = {
+        {"empty", "", "Nosso Número em branco ou Inválido ()!"},
+        {"zero", "000", "Nosso Número em branco ou Inválido (000)!"},
+        {"not_a_number", "12A", nullptr},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TbolTitulo t;
+        preencher(t, Itau);
+        t.NossoNumero = QString::fromUtf8(caso.nossoNumero);
+        QStringList mensagem = {QStringLiteral("anterior")};
+        QString caminho = QStringLiteral("nada");
+        try {
+            caminho = t.GerarPDF(QStringLiteral("X"), QStringLiteral("A"), mensagem);
+            ADD_FAILURE() << "no exception";
+        } catch (const EConvertError &) {
+            EXPECT_EQ(caso.mensagem, nullptr);
+        } catch (const Exception &e) {
+            ASSERT_NE(caso.mensagem, nullptr) << qPrintable(e.message());
+            EXPECT_EQ(e.message(), QString::fromUtf8(caso.mensagem));
+        }
+        EXPECT_EQ(caminho, QStringLiteral("nada"));
+        EXPECT_TRUE(arquivos().isEmpty()) << qPrintable(arquivos().join(u' '));
+    }
+}
+
+// Stored texts make up the file name; a path separator in them must not take
+// the file out of the temporary folder.
+TEST_F(BoletoLayout, PdfFileNameFromStoredTextsStaysInTheTemporaryFolder)
+{
+    TbolTitulo t;
+    preencher(t, Itau);
+    t.NumeroDocumento = QStringLiteral("../../x/NF:1*2?\"<>|\\3");
+    EXPECT_EQ(NomeArquivoPDF(t, DateTime::fromDateTime(2024, 5, 10, 14, 3, 9)),
+              QStringLiteral("Tit12345678.._.._x_NF_1_2______310052024140309.pdf"));
+
+    QStringList mensagem;
+    const QString pdf = t.GerarPDF({}, QStringLiteral("A"), mensagem);
+    EXPECT_EQ(QFileInfo(pdf).absolutePath(), QFileInfo(pasta_.path()).absoluteFilePath());
+    EXPECT_EQ(arquivos(), QStringList{QFileInfo(pdf).fileName()});
+}
+
+TEST(BoletoEscolha, LayoutByBankAndRegistration)
+{
+    struct Caso {
+        const char *banco;
+        int registrada;
+        const std::type_info &layout;
+    } casos[] = {
+        {"399", 0, typeid(TBoletoSemRegistro)}, {"399", 1, typeid(TBoleto)}, {"104", 1, typeid(TBoleto104)},
+        {"104", 0, typeid(TBoleto104)},         {"021", 1, typeid(TBoleto021)}, {"341", 0, typeid(TBoleto)},
+    };
+    garantirAplicacao();
+    for (const Caso &caso : casos) {
+        TbolTitulo t;
+        t.Cedente.ContaBancaria.Banco.SetCodigo(QString::fromLatin1(caso.banco));
+        t.CobrancaRegistrada = caso.registrada;
+        const auto layout = CriarLayoutBoleto(t);
+        EXPECT_EQ(typeid(*layout), caso.layout) << caso.banco << " " << caso.registrada;
+    }
+}
+
+TEST(BoletoEscolha, FirstPrinterWhoseNameHoldsPdf)
+{
+    EXPECT_EQ(IndiceImpressoraPDF({QStringLiteral("Laser do escritório"), QStringLiteral("cups-pdf"),
+                                   QStringLiteral("Outra PDF")}),
+              1);
+    EXPECT_EQ(IndiceImpressoraPDF({QStringLiteral("Laser"), QStringLiteral("Matricial")}), -1);
+    EXPECT_EQ(IndiceImpressoraPDF({}), -1);
+}
+
+// Heads of the general layout: name label, logo box, caption, code label and
+// payment-place text of the compensation part (and R1 where it differs).
+TEST_F(BoletoLayout, BankHeadsOfTheGeneralLayout)
+{
+    struct Caso {
+        const char *nome;
+        const char *descricao;
+        const char *rotuloNome;
+        const char *logo; // the logo box shown in R4, nullptr: none
+        const char *legenda;
+        const char *codigo;
+        double fonteLocal;
+        const char *local;
+    } casos[] = {
+        {"santander_logo_no_label", "banco=033;ag=4321;codced=1234567;cart=101;nn=1234567;venc=2025-01-20;valor=4599",
+         "", "imgNomeBancoSantander3", "Local de Pagamento (Pagável preferencialmente em qualquer Agência )", "033-7", 8,
+         "PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO"},
+        {"bradesco_no_logo",
+         "banco=237;ag=1234;dag=5;conta=0012345;codced=1234567;digced=8;cart=19;nn=00000000002;venc=2025-03-03;"
+         "valor=10000",
+         "BRADESCO S.A.", nullptr,
+         "Local de Pagamento (Pagável preferencialmente em qualquer Agência BRADESCO S.A.)", "237-2", 8,
+         "PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO"},
+        {"bradesco_correspondent_229",
+         "banco=237;ag=1234;dag=5;conta=0012345;codced=7654321;digced=8;corr=229;cart=9;nn=123456789;"
+         "venc=2025-03-03;valor=10000",
+         "BRADESCO S.A.", nullptr, "Local de Pagamento", "237-2", 8, "PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO"},
+        {"brasil_small_place",
+         "banco=001;ag=3064;dag=5;codced=12345678;digced=9;conv=1234567;cart=18;nn=1234567000000123;"
+         "venc=2025-03-10;valor=150000",
+         "Banco do Brasil SA", nullptr, "Local de Pagamento", "001-9", 7, "PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO"},
+        {"itau_logo", DescricaoItau, "", "imgNomeBancoItau3",
+         "Local de Pagamento (ATÉ O VENCIMENTO PAGUE PREFERENCIALMENTE NO ITAU)", "341-7", 8,
+         "PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO"},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TbolTitulo t;
+        preencher(t, QString::fromLatin1(caso.descricao));
+        t.ImprimeComprovanteEntrega = aSim;
+        TBoleto layout;
+        layout.PreencherBoleto(t);
+        EXPECT_EQ(layout.Rotulo(QStringLiteral("txtNomeBanco3"))->caption, QString::fromUtf8(caso.rotuloNome));
+        EXPECT_EQ(layout.Rotulo(QStringLiteral("lblLocalPagamento3"))->caption, QString::fromUtf8(caso.legenda));
+        EXPECT_EQ(layout.Rotulo(QStringLiteral("txtCodigoBanco3"))->caption, QString::fromLatin1(caso.codigo));
+        const ReportLabel *local = layout.Rotulo(QStringLiteral("txtLocalPagamento3"));
+        EXPECT_EQ(local->font.pointSizeF(), caso.fonteLocal);
+        EXPECT_EQ(local->caption, QString::fromUtf8(caso.local));
+        // Only the bank's own logo box is on, holding its name in type.
+        for (const ReportItem *item : layout.bandDetalhe->items() | std::views::transform([](auto &i) { return i.get(); })) {
+            const auto *logo = dynamic_cast<const TbolLogoBanco *>(item);
+            if (!logo)
+                continue;
+            const bool proprio = caso.logo && logo->name == QLatin1String(caso.logo);
+            EXPECT_EQ(logo->enabled, proprio) << qPrintable(logo->name);
+            if (proprio) {
+                EXPECT_EQ(logo->nomeEmTipo, t.Cedente.ContaBancaria.Banco.Nome());
+            }
+        }
+    }
+
+    // Santander's delivery receipt: no logo, the name in size 15.
+    TbolTitulo t;
+    preencher(t, QString::fromLatin1(casos[0].descricao));
+    t.ImprimeComprovanteEntrega = aSim;
+    TBoleto layout;
+    layout.PreencherBoleto(t);
+    EXPECT_EQ(layout.Rotulo(QStringLiteral("txtNomeBancoEntrega"))->caption, QStringLiteral("Santander"));
+    EXPECT_EQ(layout.Rotulo(QStringLiteral("txtNomeBancoEntrega"))->font.pointSizeF(), 15);
+    EXPECT_FALSE(layout.Controle(QStringLiteral("imgNomeBancoEntregaSantander"))->enabled);
+}
+
+TEST_F(BoletoLayout, LogoPictureFromTheDeploymentFolder)
+{
+    QTemporaryDir logos;
+    QImage imagem(40, 20, QImage::Format_RGB32);
+    imagem.fill(Qt::blue);
+    ASSERT_TRUE(imagem.save(logos.filePath(QStringLiteral("341.png"))));
+    qputenv("VALTRINO_BOLETO_LOGOS", logos.path().toLocal8Bit());
+    EXPECT_EQ(LogoBancoDaPasta(QStringLiteral("341")).size(), QSize(40, 20));
+    EXPECT_TRUE(LogoBancoDaPasta(QStringLiteral("237")).isNull());
+    EXPECT_TRUE(LogoBancoDaPasta(QStringLiteral("../341")).isNull());
+
+    TbolTitulo t;
+    preencher(t, Itau);
+    TBoleto layout;
+    layout.PreencherBoleto(t);
+    const auto *logo = dynamic_cast<TbolLogoBanco *>(layout.Controle(QStringLiteral("imgNomeBancoItau3")));
+    EXPECT_TRUE(logo->enabled);
+    EXPECT_EQ(logo->picture.size(), QSize(40, 20));
+}
+
+// Boxes of the general layout whose values follow a rule.
+TEST_F(BoletoLayout, BoxRulesOfTheGeneralLayout)
+{
+    TbolTitulo t;
+    preencher(t, Itau);
+    t.CobrancaRegistrada = 0;
+    t.ValorCobrado = Currency::fromCents(5000);
+    t.ValorOutrosCreditos = Currency::fromCents(300);
+    t.DescontoAbatimento = Currency::fromCents(-500);
+    t.Sacado.TipoInscricao = tiOutro;
+    t.Sacado.NumeroCPFCGC = QStringLiteral("EX-991");
+    t.SacadoAvalista.Nome = QStringLiteral("Avalista Souza");
+    t.SacadoAvalista.NumeroCPFCGC = QStringLiteral("12345678901");
+    t.Cedente.EnderecoCedente = QStringLiteral("Av. Brasil, 1000 - Curitiba/PR");
+    t.AceiteDocumento = adSim;
+    TBoleto layout;
+    layout.PreencherBoleto(t);
+    const auto texto = [&](const char *nome) { return layout.Rotulo(QString::fromLatin1(nome))->caption; };
+    // Itaú without registration: no portfolio and no value boxes, in R2 and R4.
+    for (const char *nome : {"txtCarteira", "txtValorCobrado3", "txtValorMoraMultaB3", "lblOutrasDeducoes3",
+                             "lblOutrosAcrescimos"})
+        EXPECT_EQ(texto(nome), QString()) << nome;
+    EXPECT_EQ(texto("txtValorDescontoAbatimento3"), QString());
+    EXPECT_EQ(texto("txtSacadoCPFCGC3"), QStringLiteral("EX-991"));
+    EXPECT_EQ(texto("txtSacadoAvalistaNome3"), QStringLiteral("AVALISTA SOUZA"));
+    EXPECT_EQ(texto("txtSacadoAvalistaCPFCGC"), QStringLiteral("CNPJ:   . 12.345/6789-01"));
+    EXPECT_EQ(texto("txtAceite3"), QStringLiteral("S"));
+    EXPECT_EQ(texto("txtEspecieMoeda3"), QStringLiteral("R$"));
+    EXPECT_EQ(texto("txtSacadoCEPBairroCidadeEstado3"), QStringLiteral("80010-000    CENTRO    CURITIBA    PR"));
+    EXPECT_EQ(texto("txtEnderecoCedente3"), t.Cedente.EnderecoCedente);
+    EXPECT_DOUBLE_EQ(layout.Controle(QStringLiteral("txtNomeCedente3"))->left, pxToMm(48));
+    EXPECT_EQ(texto("txtCodigoBaixa3"), QStringLiteral("109/12345678-0"));
+
+    // Registered: the value boxes are back.
+    TbolTitulo registrado;
+    preencher(registrado, Itau);
+    registrado.ValorCobrado = Currency::fromCents(5000);
+    registrado.ValorOutrosCreditos = Currency::fromCents(300);
+    TBoleto outro;
+    outro.PreencherBoleto(registrado);
+    EXPECT_EQ(outro.Rotulo(QStringLiteral("txtValorCobrado3"))->caption, QStringLiteral("50,00"));
+    EXPECT_EQ(outro.Rotulo(QStringLiteral("txtValorMoraMultaB"))->caption, QStringLiteral("3,00"));
+    EXPECT_EQ(outro.Rotulo(QStringLiteral("lblOutrasDeducoes3"))->caption, QStringLiteral("(-) Outras Deduções"));
+    EXPECT_EQ(outro.Rotulo(QStringLiteral("lblSacadoAvalista3"))->caption, QString());
+    EXPECT_DOUBLE_EQ(outro.Controle(QStringLiteral("txtNomeCedente3"))->left, pxToMm(8));
+}
+
+// A reused title may still carry the ASBACE key of the title before it; the
+// boxes show the key of this title's bar code.
+TEST_F(BoletoLayout, AsbaceKeyIsTheTitlesOwn)
+{
+    TbolTitulo t;
+    preencher(t, QStringLiteral("banco=021;ag=0123;codced=12345678901;digced=2;conta=1234567890;dc=1;cart=11;"
+                                "nn=12345678;venc=2025-04-15;valor=10050"));
+    t.ChaveASBACE = QStringLiteral("0000001012345678901402168");
+    TBoleto021 layout;
+    layout.PreencherBoleto(t);
+    for (const char *nome : {"txtChaveASBACE1", "txtChaveASBACE3"})
+        EXPECT_EQ(layout.Rotulo(QString::fromLatin1(nome))->caption,
+                  QStringLiteral("CHAVE ASBACE: 1234567812345678901402131"));
+}
+
+TEST_F(BoletoLayout, OptionalRegionsMoveTheCompensationPartToASecondPage)
+{
+    TbolTitulo t;
+    preencher(t, Itau);
+    TBoleto padrao;
+    padrao.PreencherBoleto(t);
+    padrao.prepare();
+    EXPECT_EQ(padrao.pageCount(), 1);
+
+    t.ImprimeComprovanteEntrega = aSim;
+    t.ImprimeFichaRegistro = tSim;
+    TBoleto completo;
+    completo.PreencherBoleto(t);
+    completo.prepare();
+    ASSERT_EQ(completo.pageCount(), 2);
+    EXPECT_TRUE(completo.page(0).texts().contains(QStringLiteral("Comprovante de Entrega")));
+    EXPECT_TRUE(completo.page(0).texts().contains(QStringLiteral("Ficha de Registro")));
+    EXPECT_TRUE(completo.page(1).texts().contains(QStringLiteral("Autenticação mecânica - Ficha de Compensação")));
+}
+
+TEST_F(BoletoLayout, PagePicturesAreMonochrome)
+{
+    TbolTitulo t;
+    preencher(t, Itau);
+    const QImage pagina = t.ImagemBoleto();
+    EXPECT_EQ(pagina.size(), QSize(794, 1123));
+    EXPECT_EQ(pagina.format(), QImage::Format_Mono);
+    const QImage ficha = t.ImagemFichaCompensacao();
+    EXPECT_EQ(ficha.size(), QSize(794, 1123 - 719));
+}
 
 } // namespace
