@@ -20,6 +20,7 @@ const CommonOption commonOptions[] = {
     {"modeless", nullptr, "janelas das exportações sem modo (a chamada volta na hora)"},
     {"list", nullptr, "lista as exportações da biblioteca"},
     {"demo", nullptr, "execução roteirizada: sincroniza, chama a exportação pedida e descarrega"},
+    {"boleto-pdf", nullptr, "grava o PDF de um boleto de demonstração na pasta temporária e mostra o caminho"},
 };
 
 void addOption(QCommandLineParser &parser, const char *name, const char *valueName, const char *help)
@@ -78,6 +79,7 @@ HostOptions parseHostCommandLine(const QStringList &arguments, const QString &de
     o.modal = !parser.isSet(QStringLiteral("modeless"));
     o.list = parser.isSet(QStringLiteral("list"));
     o.demo = parser.isSet(QStringLiteral("demo"));
+    o.boletoPdf = parser.isSet(QStringLiteral("boleto-pdf"));
     for (const ExportOption &e : exportOptions())
         if (parser.isSet(QString::fromLatin1(e.name)))
             o.exportArguments.insert(QString::fromLatin1(e.name), parser.value(QString::fromLatin1(e.name)));

@@ -15,6 +15,7 @@ struct HostOptions {
     bool modal = true;
     bool list = false;
     bool demo = false;
+    bool boletoPdf = false; // write the demonstration boleto's PDF
     ExportArguments exportArguments;
 };
 

@@ -4,6 +4,7 @@
 //
 // Exit codes: 0 done; 1 an error (the message on the error output);
 // 2 a command line that cannot be used; 3 the export was cancelled (silent).
+#include "host/BoletoDemonstracao.h"
 #include "host/HostCommandLine.h"
 #include "host/HostExports.h"
 #include "host/HostLibrary.h"
@@ -126,9 +127,16 @@ int run(QApplication &app, const HostOptions &options)
     }
 
     int code = Done;
-    if (!options.exportName.isEmpty()) {
+    if (!options.exportName.isEmpty())
         code = runExport(library, options, session.connection());
-    } else if (!options.demo && !options.list) {
+    if (options.boletoPdf) {
+        QString beneficiario = session.exec("SELECT razao_social FROM kavro_fis.empresa WHERE codigo_empresa = $1",
+                                            {QString::number(login.company)});
+        if (beneficiario.isEmpty())
+            beneficiario = QStringLiteral("Empresa %1").arg(login.company);
+        out() << "Boleto de demonstração: " << GerarBoletoDemonstracao(beneficiario) << Qt::endl;
+    }
+    if (options.exportName.isEmpty() && !options.boletoPdf && !options.demo && !options.list) {
         HostMainWindow window(library, session.connection());
         window.show();
         code = app.exec();

@@ -18,6 +18,7 @@ if [[ -n ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
 fi
 export QT_QPA_PLATFORM=offscreen
 # Without arguments the scripted demo sends the Itaú demo batch and prints the
-# remittance file's path.
-(($#)) || set -- --export ex_gera_pagamento_eletronico_itau --lote 1001
+# remittance file's path, then writes a demonstration boleto PDF and prints
+# its path.
+(($#)) || set -- --export ex_gera_pagamento_eletronico_itau --lote 1001 --boleto-pdf
 exec "$HOST" --server "$SERVER" --user "$VALTRINO_DEMO_USER" --demo "$@"

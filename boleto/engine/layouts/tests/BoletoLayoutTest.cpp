@@ -1,6 +1,8 @@
 #include "boleto/engine/layouts/bolBoleto5.h"
 
+#include "platform/report/ReportPreview.h"
 #include "platform/types/Exception.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/types/Format.h"
 
 #include <QApplication>
@@ -502,6 +504,39 @@ TEST_F(BoletoLayout, PagePicturesAreMonochrome)
     EXPECT_EQ(pagina.format(), QImage::Format_Mono);
     const QImage ficha = t.ImagemFichaCompensacao();
     EXPECT_EQ(ficha.size(), QSize(794, 1123 - 719));
+}
+
+} // namespace
+
+namespace
+{
+
+// "V" shows the preview after the file is written, titled with the report
+// title; any other first character ("i" in lower case too) writes the file only.
+TEST_F(BoletoLayout, OperationPreviewsAfterThePdfOnlyWithV)
+{
+    int previas = 0;
+    ScopedModalHook hook([&](ModalRequest &request) {
+        ++previas;
+        EXPECT_NE(dynamic_cast<ReportPreview *>(request.window), nullptr);
+        if (previas == 1) {
+            EXPECT_EQ(request.caption,
+                      QStringLiteral(" Cobrança - NF4521-1  Banco Itaú S.A. - Sacado: José da Silva"));
+            EXPECT_EQ(QDir(pasta_.path()).entryList(QDir::Files).size(), 1);
+        }
+        return ModalResult::OK;
+    });
+    TbolTitulo t;
+    preencher(t, Itau);
+    QStringList mensagem;
+    t.GerarPDF(QStringLiteral("V"), QStringLiteral("A"), mensagem);
+    EXPECT_EQ(previas, 1);
+    t.NumeroDocumento = QStringLiteral("NF4522-1");
+    t.GerarPDF(QStringLiteral("i"), QStringLiteral("A"), mensagem);
+    t.GerarPDF({}, QStringLiteral("A"), mensagem);
+    EXPECT_EQ(previas, 1);
+    t.Visualizar();
+    EXPECT_EQ(previas, 2);
 }
 
 } // namespace
