@@ -10,6 +10,8 @@ QString GerarBoletoDemonstracao(const QString &ABeneficiario)
     conta.CodigoAgencia = QStringLiteral("0057");
     conta.NumeroConta = QStringLiteral("12345");
     conta.DigitoConta = QStringLiteral("7");
+    t.Cedente.CodigoCedente = QStringLiteral("12345");
+    t.Cedente.DigitoCodigoCedente = QStringLiteral("7");
     t.Cedente.Nome = ABeneficiario;
     t.Cedente.TipoInscricao = tiPessoaJuridica;
     t.Cedente.NumeroCPFCGC = QStringLiteral("12345678000199");
