@@ -1,5 +1,6 @@
 #include "boleto/engine/layouts/bolBoleto5.h"
 
+#include "boleto/engine/tests/TituloDescrito.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/types/Exception.h"
 #include "platform/ui/Dialogs.h"
@@ -36,68 +37,26 @@ QString executar(const QString &programa, const QStringList &argumentos)
     return QString::fromUtf8(processo.readAllStandardOutput());
 }
 
-// A title from "field=value;..." (dates yyyy-mm-dd, the amount in cents), on
-// top of a beneficiary, a payer and one instruction line every case shares.
-void preencher(TbolTitulo &t, const QString &descricao)
+// A bank case's title (see TituloDescrito.h) with a beneficiary, a payer and
+// one instruction line every case shares.
+void preencherBoleto(TbolTitulo &t, const QString &descricao)
 {
-    TbolCedente &ced = t.Cedente;
-    TbolContaBancaria &c = ced.ContaBancaria;
-    ced.Nome = QStringLiteral("Comércio Exemplo Ltda");
-    ced.NumeroCPFCGC = QStringLiteral("12345678000199");
-    t.Sacado.Nome = QStringLiteral("José da Silva");
-    t.Sacado.TipoInscricao = tiPessoaFisica;
-    t.Sacado.NumeroCPFCGC = QStringLiteral("12345678901");
-    t.Sacado.Endereco.Rua = QStringLiteral("Rua das Flores");
-    t.Sacado.Endereco.Numero = QStringLiteral("100");
-    t.Sacado.Endereco.Bairro = QStringLiteral("Centro");
-    t.Sacado.Endereco.Cidade = QStringLiteral("Curitiba");
-    t.Sacado.Endereco.Estado = QStringLiteral("PR");
-    t.Sacado.Endereco.CEP = QStringLiteral("80010000");
+    t.Cedente.Nome = QStringLiteral("Comércio Exemplo Ltda");
+    t.Cedente.NumeroCPFCGC = QStringLiteral("12345678000199");
+    TbolPessoa &sacado = t.Sacado;
+    sacado.Nome = QStringLiteral("José da Silva");
+    sacado.TipoInscricao = tiPessoaFisica;
+    sacado.NumeroCPFCGC = QStringLiteral("12345678901");
+    sacado.Endereco.Rua = QStringLiteral("Rua das Flores");
+    sacado.Endereco.Numero = QStringLiteral("100");
+    sacado.Endereco.Bairro = QStringLiteral("Centro");
+    sacado.Endereco.Cidade = QStringLiteral("Curitiba");
+    sacado.Endereco.Estado = QStringLiteral("PR");
+    sacado.Endereco.CEP = QStringLiteral("80010000");
     t.NumeroDocumento = QStringLiteral("NF4521-1");
     t.DataDocumento = DateTime::fromDate(2024, 4, 30);
     t.Instrucoes = {QStringLiteral("Não receber após 30 dias do vencimento")};
-    const auto data = [](const QString &v) {
-        const QStringList p = v.split(u'-');
-        return DateTime::fromDate(p[0].toInt(), p[1].toInt(), p[2].toInt());
-    };
-    for (const QString &par : descricao.split(u';')) {
-        const QString k = par.section(u'=', 0, 0);
-        const QString v = par.section(u'=', 1);
-        if (k == u"banco")
-            c.Banco.SetCodigo(v);
-        else if (k == u"ag")
-            c.CodigoAgencia = v;
-        else if (k == u"dag")
-            c.DigitoAgencia = v;
-        else if (k == u"conta")
-            c.NumeroConta = v;
-        else if (k == u"dc")
-            c.DigitoConta = v;
-        else if (k == u"corr")
-            c.BancoCorrespondente = v;
-        else if (k == u"codced")
-            ced.CodigoCedente = v;
-        else if (k == u"digced")
-            ced.DigitoCodigoCedente = v;
-        else if (k == u"conv")
-            ced.CodigoConvenio = v;
-        else if (k == u"cart")
-            t.Carteira = v;
-        else if (k == u"nn")
-            t.NossoNumero = v;
-        else if (k == u"reg")
-            t.CobrancaRegistrada = v.toInt();
-        else if (k == u"jul")
-            t.DataJuliana = v;
-        else if (k == u"esp")
-            t.EspecieDocumento = edFatura;
-        else if (k == u"venc")
-            t.DataVencimento = data(v);
-        else if (k == u"valor")
-            t.ValorDocumento = Currency::fromCents(v.toLongLong());
-        else
-            ADD_FAILURE() << "unknown field " << qPrintable(k);
-    }
+    preencher(t, descricao);
 }
 
 class BoletoLayout : public ::testing::Test
@@ -183,7 +142,7 @@ TEST_P(BoletoPdf, WritesOneA4PageWithTheBoxesAndAReadableBarCode)
 {
     const CasoPdf &caso = GetParam();
     TbolTitulo t;
-    preencher(t, QString::fromLatin1(caso.descricao));
+    preencherBoleto(t, QString::fromLatin1(caso.descricao));
     t.GeraObsevacaoPadraoVariaveis = 1;
     t.DataProtesto = DateTime::fromDate(2025, 6, 30);
     t.ValorDesconto = Currency::fromCents(1000);
@@ -258,7 +217,7 @@ TEST_F(BoletoLayout, AFailureWhileFillingWritesNoFileAndReturnsNoPath)
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nome);
         TbolTitulo t;
-        preencher(t, Itau);
+        preencherBoleto(t, Itau);
         t.NossoNumero = QString::fromUtf8(caso.nossoNumero);
         QStringList mensagem = {QStringLiteral("anterior")};
         QString caminho = QStringLiteral("nada");
@@ -281,7 +240,7 @@ TEST_F(BoletoLayout, AFailureWhileFillingWritesNoFileAndReturnsNoPath)
 TEST_F(BoletoLayout, PdfFileNameFromStoredTextsStaysInTheTemporaryFolder)
 {
     TbolTitulo t;
-    preencher(t, Itau);
+    preencherBoleto(t, Itau);
     t.NumeroDocumento = QStringLiteral("../../x/NF:1*2?\"<>|\\3");
     EXPECT_EQ(NomeArquivoPDF(t, DateTime::fromDateTime(2024, 5, 10, 14, 3, 9)),
               QStringLiteral("Tit12345678.._.._x_NF_1_2______310052024140309.pdf"));
@@ -359,7 +318,7 @@ TEST_F(BoletoLayout, BankHeadsOfTheGeneralLayout)
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nome);
         TbolTitulo t;
-        preencher(t, QString::fromLatin1(caso.descricao));
+        preencherBoleto(t, QString::fromLatin1(caso.descricao));
         t.ImprimeComprovanteEntrega = aSim;
         TBoleto layout;
         layout.PreencherBoleto(t);
@@ -384,7 +343,7 @@ TEST_F(BoletoLayout, BankHeadsOfTheGeneralLayout)
 
     // Santander's delivery receipt: no logo, the name in size 15.
     TbolTitulo t;
-    preencher(t, QString::fromLatin1(casos[0].descricao));
+    preencherBoleto(t, QString::fromLatin1(casos[0].descricao));
     t.ImprimeComprovanteEntrega = aSim;
     TBoleto layout;
     layout.PreencherBoleto(t);
@@ -405,7 +364,7 @@ TEST_F(BoletoLayout, LogoPictureFromTheDeploymentFolder)
     EXPECT_TRUE(LogoBancoDaPasta(QStringLiteral("../341")).isNull());
 
     TbolTitulo t;
-    preencher(t, Itau);
+    preencherBoleto(t, Itau);
     TBoleto layout;
     layout.PreencherBoleto(t);
     const auto *logo = dynamic_cast<TbolLogoBanco *>(layout.Controle(QStringLiteral("imgNomeBancoItau3")));
@@ -417,7 +376,7 @@ TEST_F(BoletoLayout, LogoPictureFromTheDeploymentFolder)
 TEST_F(BoletoLayout, BoxRulesOfTheGeneralLayout)
 {
     TbolTitulo t;
-    preencher(t, Itau);
+    preencherBoleto(t, Itau);
     t.CobrancaRegistrada = 0;
     t.ValorCobrado = Currency::fromCents(5000);
     t.ValorOutrosCreditos = Currency::fromCents(300);
@@ -448,7 +407,7 @@ TEST_F(BoletoLayout, BoxRulesOfTheGeneralLayout)
 
     // Registered: the value boxes are back.
     TbolTitulo registrado;
-    preencher(registrado, Itau);
+    preencherBoleto(registrado, Itau);
     registrado.ValorCobrado = Currency::fromCents(5000);
     registrado.ValorOutrosCreditos = Currency::fromCents(300);
     TBoleto outro;
@@ -465,7 +424,7 @@ TEST_F(BoletoLayout, BoxRulesOfTheGeneralLayout)
 TEST_F(BoletoLayout, AsbaceKeyIsTheTitlesOwn)
 {
     TbolTitulo t;
-    preencher(t, QStringLiteral("banco=021;ag=0123;codced=12345678901;digced=2;conta=1234567890;dc=1;cart=11;"
+    preencherBoleto(t, QStringLiteral("banco=021;ag=0123;codced=12345678901;digced=2;conta=1234567890;dc=1;cart=11;"
                                 "nn=12345678;venc=2025-04-15;valor=10050"));
     t.ChaveASBACE = QStringLiteral("0000001012345678901402168");
     TBoleto021 layout;
@@ -478,7 +437,7 @@ TEST_F(BoletoLayout, AsbaceKeyIsTheTitlesOwn)
 TEST_F(BoletoLayout, OptionalRegionsMoveTheCompensationPartToASecondPage)
 {
     TbolTitulo t;
-    preencher(t, Itau);
+    preencherBoleto(t, Itau);
     TBoleto padrao;
     padrao.PreencherBoleto(t);
     padrao.prepare();
@@ -498,7 +457,7 @@ TEST_F(BoletoLayout, OptionalRegionsMoveTheCompensationPartToASecondPage)
 TEST_F(BoletoLayout, PagePicturesAreMonochrome)
 {
     TbolTitulo t;
-    preencher(t, Itau);
+    preencherBoleto(t, Itau);
     const QImage pagina = t.ImagemBoleto();
     EXPECT_EQ(pagina.size(), QSize(794, 1123));
     EXPECT_EQ(pagina.format(), QImage::Format_Mono);
@@ -527,7 +486,7 @@ TEST_F(BoletoLayout, OperationPreviewsAfterThePdfOnlyWithV)
         return ModalResult::OK;
     });
     TbolTitulo t;
-    preencher(t, Itau);
+    preencherBoleto(t, Itau);
     QStringList mensagem;
     t.GerarPDF(QStringLiteral("V"), QStringLiteral("A"), mensagem);
     EXPECT_EQ(previas, 1);
