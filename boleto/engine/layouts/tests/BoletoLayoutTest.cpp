@@ -1,5 +1,6 @@
 #include "boleto/engine/layouts/bolBoleto5.h"
 
+#include "boleto/engine/tests/AmostrasCobranca.h"
 #include "boleto/engine/tests/TituloDescrito.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/types/Exception.h"
@@ -43,16 +44,7 @@ void preencherBoleto(TbolTitulo &t, const QString &descricao)
 {
     t.Cedente.Nome = QStringLiteral("Comércio Exemplo Ltda");
     t.Cedente.NumeroCPFCGC = QStringLiteral("12345678000199");
-    TbolPessoa &sacado = t.Sacado;
-    sacado.Nome = QStringLiteral("José da Silva");
-    sacado.TipoInscricao = tiPessoaFisica;
-    sacado.NumeroCPFCGC = QStringLiteral("12345678901");
-    sacado.Endereco.Rua = QStringLiteral("Rua das Flores");
-    sacado.Endereco.Numero = QStringLiteral("100");
-    sacado.Endereco.Bairro = QStringLiteral("Centro");
-    sacado.Endereco.Cidade = QStringLiteral("Curitiba");
-    sacado.Endereco.Estado = QStringLiteral("PR");
-    sacado.Endereco.CEP = QStringLiteral("80010000");
+    Amostras::Jose(t.Sacado);
     t.NumeroDocumento = QStringLiteral("NF4521-1");
     t.DataDocumento = DateTime::fromDate(2024, 4, 30);
     t.Instrucoes = {QStringLiteral("Não receber após 30 dias do vencimento")};
@@ -175,7 +167,7 @@ TEST_P(BoletoPdf, WritesOneA4PageWithTheBoxesAndAReadableBarCode)
     for (const QString &linha : instrucoes)
         EXPECT_TRUE(caixaInstrucoes.contains(linha)) << qPrintable(linha) << "\n" << qPrintable(caixaInstrucoes);
     // Payer's box and the value column.
-    EXPECT_TRUE(textoNaArea(pdf, esquerda, r4 + pxToMm(254), pxToMm(508), pxToMm(44)).contains(QStringLiteral("JOSÉ DA SILVA")));
+    EXPECT_TRUE(textoNaArea(pdf, esquerda, r4 + pxToMm(254), pxToMm(508), pxToMm(44)).contains(QStringLiteral("JOSÉ DA SILVA ARAÚJO")));
     const QString valor = FormatCurr(QStringLiteral("#,##0.00"), t.ValorDocumento);
     EXPECT_TRUE(textoNaArea(pdf, esquerda + pxToMm(508), r4 + pxToMm(107), pxToMm(210), pxToMm(26)).contains(valor));
     const QString pagina = executar(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
@@ -400,7 +392,7 @@ TEST_F(BoletoLayout, BoxRulesOfTheGeneralLayout)
     EXPECT_EQ(texto("txtSacadoAvalistaCPFCGC"), QStringLiteral("CNPJ:   . 12.345/6789-01"));
     EXPECT_EQ(texto("txtAceite3"), QStringLiteral("S"));
     EXPECT_EQ(texto("txtEspecieMoeda3"), QStringLiteral("R$"));
-    EXPECT_EQ(texto("txtSacadoCEPBairroCidadeEstado3"), QStringLiteral("80010-000    CENTRO    CURITIBA    PR"));
+    EXPECT_EQ(texto("txtSacadoCEPBairroCidadeEstado3"), QStringLiteral("01452-000    JARDIM PAULISTANO    SÃO PAULO    SP"));
     EXPECT_EQ(texto("txtEnderecoCedente3"), t.Cedente.EnderecoCedente);
     EXPECT_DOUBLE_EQ(layout.Controle(QStringLiteral("txtNomeCedente3"))->left, pxToMm(48));
     EXPECT_EQ(texto("txtCodigoBaixa3"), QStringLiteral("109/12345678-0"));
@@ -480,7 +472,7 @@ TEST_F(BoletoLayout, OperationPreviewsAfterThePdfOnlyWithV)
         EXPECT_NE(dynamic_cast<ReportPreview *>(request.window), nullptr);
         if (previas == 1) {
             EXPECT_EQ(request.caption,
-                      QStringLiteral(" Cobrança - NF4521-1  Banco Itaú S.A. - Sacado: José da Silva"));
+                      QStringLiteral(" Cobrança - NF4521-1  Banco Itaú S.A. - Sacado: José da Silva Araújo"));
             EXPECT_EQ(QDir(pasta_.path()).entryList(QDir::Files).size(), 1);
         }
         return ModalResult::OK;
