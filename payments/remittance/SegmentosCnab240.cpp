@@ -243,4 +243,47 @@ void ComplementoFgts(FixedRecord &r, const ContextoRegistro &c)
     r.set("DV_LACRE", c.item_(u"DIGITO_LACRE_CONECT_SOCIAL"_qs).left(2));
 }
 
+QString SegmentoWFgts(const RecordLayout &tabela, const ContextoRegistro &c)
+{
+    FixedRecord r = Registro(tabela, c);
+    ComplementoFgts(r, c);
+    return r.toLine();
+}
+
+QString TrailerLoteDe(const RecordLayout &tabela, const ContextoRegistro &c)
+{
+    FixedRecord r = Registro(tabela, c);
+    r.set("QUANTIDADE_REGISTROS", c.registrosLote);
+    r.set("SOMA_VALORES", c.somaLote);
+    return r.toLine();
+}
+
+QString TrailerArquivoDe(const RecordLayout &tabela, const ContextoRegistro &c)
+{
+    FixedRecord r = Registro(tabela, c);
+    r.set("QUANTIDADE_LOTES", c.lote->qtdeLotes);
+    r.set("QUANTIDADE_REGISTROS", c.registrosArquivo);
+    return r.toLine();
+}
+
 } // namespace Cnab240
+
+AjusteTitulo GeradorCnab240RegraB::ajuste(const RegistroDados &item, DateTime dataPagamento, DateTime hoje) const
+{
+    return AjusteRegraB(item, dataPagamento, hoje);
+}
+
+Currency GeradorCnab240RegraB::valorEscrito(const QString &, const RegistroDados &item, const AjusteTitulo &) const
+{
+    return item.valor(u"VALOR_BRUTO"_qs);
+}
+
+Currency GeradorCnab240RegraA::valorTotalPagamento(const std::vector<RegistroDados> &itens) const
+{
+    return itens.empty() ? Currency() : itens.front().valor(u"VALOR_TOTAL"_qs);
+}
+
+AjusteTitulo GeradorCnab240RegraA::ajuste(const RegistroDados &item, DateTime dataPagamento, DateTime hoje) const
+{
+    return AjusteRegraA(item, dataPagamento, hoje, diarioSoAntesDoVencimento_);
+}

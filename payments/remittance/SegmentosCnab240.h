@@ -103,6 +103,12 @@ FixedRecord SegmentoJ52Titulo(const RecordLayout &tabela, const ContextoRegistro
 // interest alone, the others add the other entities.
 FixedRecord SegmentoNTributo(const RecordLayout &tabela, const ContextoRegistro &c, const QString &referencia);
 
+// Segment W with the FGTS guide.
+QString SegmentoWFgts(const RecordLayout &tabela, const ContextoRegistro &c);
+// The lote trailer (records and sum) and the file trailer (lotes and records).
+QString TrailerLoteDe(const RecordLayout &tabela, const ContextoRegistro &c);
+QString TrailerArquivoDe(const RecordLayout &tabela, const ContextoRegistro &c);
+
 // The payee's bank, agency and account with their check digits (segment A).
 void ContaFavorecido(FixedRecord &r, const ContextoRegistro &c);
 // The payee's registration and address with the postcode of
@@ -134,3 +140,36 @@ bool CodigoBarrasCompleto(const RegistroDados &item);
 bool AlgumVazio(const RegistroDados &item, std::initializer_list<const char16_t *> colunas);
 
 } // namespace Cnab240
+
+// The layouts of adjustment rule B (Banco do Brasil, Bradesco): no document
+// check, the amount paid in the lote sums, no amounts for the file check.
+class GeradorCnab240RegraB : public GeradorCnab240
+{
+public:
+    bool validaDocumentos() const override { return false; }
+    Currency valorTotalPagamento(const std::vector<RegistroDados> &) const override { return {}; }
+
+protected:
+    AjusteTitulo ajuste(const RegistroDados &item, DateTime dataPagamento, DateTime hoje) const override;
+    Currency valorEscrito(const QString &, const RegistroDados &item, const AjusteTitulo &) const override;
+    bool somaValores() const override { return false; }
+};
+
+// The layouts of adjustment rule A (HSBC, Real, Santander): the supplier's
+// document checked, the amounts written compared with the batch total.
+class GeradorCnab240RegraA : public GeradorCnab240
+{
+public:
+    // Whether a title without rebate gets its daily discount only while today
+    // is before its due date.
+    explicit GeradorCnab240RegraA(bool diarioSoAntesDoVencimento) : diarioSoAntesDoVencimento_(diarioSoAntesDoVencimento) {}
+    bool validaDocumentos() const override { return true; }
+    Currency valorTotalPagamento(const std::vector<RegistroDados> &itens) const override;
+
+protected:
+    AjusteTitulo ajuste(const RegistroDados &item, DateTime dataPagamento, DateTime hoje) const override;
+    bool somaValores() const override { return true; }
+
+private:
+    bool diarioSoAntesDoVencimento_;
+};

@@ -217,9 +217,7 @@ QString SegmentoOBradesco(const ContextoRegistro &c)
 
 QString SegmentoWBradesco(const ContextoRegistro &c)
 {
-    FixedRecord r = Registro(Bradesco::SegmentoW, c);
-    ComplementoFgts(r, c);
-    return r.toLine();
+    return SegmentoWFgts(Bradesco::SegmentoW, c);
 }
 
 QString SegmentoNBradesco(const RecordLayout &tabela, const ContextoRegistro &c)
@@ -235,29 +233,21 @@ QString SegmentoNGareBradesco(const ContextoRegistro &c) { return SegmentoNBrade
 
 QString TrailerLoteBradesco(const ContextoRegistro &c)
 {
-    FixedRecord r = Registro(Bradesco::TrailerLote, c);
-    r.set("QUANTIDADE_REGISTROS", c.registrosLote);
-    r.set("SOMA_VALORES", c.somaLote);
-    return r.toLine();
+    return TrailerLoteDe(Bradesco::TrailerLote, c);
 }
 
 QString TrailerArquivoBradesco(const ContextoRegistro &c)
 {
-    FixedRecord r = Registro(Bradesco::TrailerArquivo, c);
-    r.set("QUANTIDADE_LOTES", c.lote->qtdeLotes);
-    r.set("QUANTIDADE_REGISTROS", c.registrosArquivo);
-    return r.toLine();
+    return TrailerArquivoDe(Bradesco::TrailerArquivo, c);
 }
 
-class GeraPagamentoEletronicoBradescoCNAB240 final : public GeradorCnab240
+class GeraPagamentoEletronicoBradescoCNAB240 final : public GeradorCnab240RegraB
 {
 public:
     QString nome() const override { return u"Bradesco CNAB 240"_qs; }
     // Checked as the 240-position file it is, whatever Bradesco layout the
     // bank's row names (the same bank also takes PagFor's 500 positions).
     QString leiauteVerificado(const RegistroDados &) const override { return u"CNAB 240"_qs; }
-    bool validaDocumentos() const override { return false; }
-    Currency valorTotalPagamento(const std::vector<RegistroDados> &) const override { return {}; }
 
 protected:
     QStringList validaItemLeiaute(const RegistroDados &item, const RegistroDados &) const override
@@ -332,18 +322,6 @@ protected:
             return {SegmentoNGareBradesco};
         return {};
     }
-
-    AjusteTitulo ajuste(const RegistroDados &item, DateTime dataPagamento, DateTime hoje) const override
-    {
-        return AjusteRegraB(item, dataPagamento, hoje);
-    }
-
-    Currency valorEscrito(const QString &, const RegistroDados &item, const AjusteTitulo &) const override
-    {
-        return item.valor(u"VALOR_BRUTO"_qs);
-    }
-
-    bool somaValores() const override { return false; }
 };
 
 } // namespace

@@ -123,9 +123,7 @@ QString SegmentoOBrasil(const ContextoRegistro &c)
 
 QString SegmentoWBrasil(const ContextoRegistro &c)
 {
-    FixedRecord r = Registro(Brasil::SegmentoW, c);
-    ComplementoFgts(r, c);
-    return r.toLine();
+    return SegmentoWFgts(Brasil::SegmentoW, c);
 }
 
 QString SegmentoNBrasil(const RecordLayout &tabela, const ContextoRegistro &c)
@@ -142,26 +140,18 @@ QString SegmentoNDarjBrasil(const ContextoRegistro &c) { return SegmentoNBrasil(
 QString TrailerLoteBrasil(const ContextoRegistro &c)
 {
     const bool boletos = FormaEm(c.modalidade(), {u"30", u"31"});
-    FixedRecord r = boletos ? Registro(Brasil::TrailerLote, c) : Registro(Brasil::TrailerLoteSemAviso, c);
-    r.set("QUANTIDADE_REGISTROS", c.registrosLote);
-    r.set("SOMA_VALORES", c.somaLote);
-    return r.toLine();
+    return TrailerLoteDe(boletos ? RecordLayout(Brasil::TrailerLote) : RecordLayout(Brasil::TrailerLoteSemAviso), c);
 }
 
 QString TrailerArquivoBrasil(const ContextoRegistro &c)
 {
-    FixedRecord r = Registro(Brasil::TrailerArquivo, c);
-    r.set("QUANTIDADE_LOTES", c.lote->qtdeLotes);
-    r.set("QUANTIDADE_REGISTROS", c.registrosArquivo);
-    return r.toLine();
+    return TrailerArquivoDe(Brasil::TrailerArquivo, c);
 }
 
-class GeraPagamentoEletronicoBrasil final : public GeradorCnab240
+class GeraPagamentoEletronicoBrasil final : public GeradorCnab240RegraB
 {
 public:
     QString nome() const override { return u"Banco do Brasil CNAB 240"_qs; }
-    bool validaDocumentos() const override { return false; }
-    Currency valorTotalPagamento(const std::vector<RegistroDados> &) const override { return {}; }
 
 protected:
     QStringList validaItemLeiaute(const RegistroDados &item, const RegistroDados &) const override
@@ -213,18 +203,6 @@ protected:
             return {SegmentoNGareBrasil};
         return {};
     }
-
-    AjusteTitulo ajuste(const RegistroDados &item, DateTime dataPagamento, DateTime hoje) const override
-    {
-        return AjusteRegraB(item, dataPagamento, hoje);
-    }
-
-    Currency valorEscrito(const QString &, const RegistroDados &item, const AjusteTitulo &) const override
-    {
-        return item.valor(u"VALOR_BRUTO"_qs);
-    }
-
-    bool somaValores() const override { return false; }
 };
 
 } // namespace

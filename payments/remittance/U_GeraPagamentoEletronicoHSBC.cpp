@@ -231,30 +231,19 @@ QString SegmentoJHSBC(const ContextoRegistro &c)
 
 QString TrailerLoteHSBC(const ContextoRegistro &c)
 {
-    FixedRecord r = Boleto(c.modalidade()) ? Registro(HSBC::TrailerLoteBoletos, c) : Registro(HSBC::TrailerLote, c);
-    r.set("QUANTIDADE_REGISTROS", c.registrosLote);
-    r.set("SOMA_VALORES", c.somaLote);
-    return r.toLine();
+    return TrailerLoteDe(Boleto(c.modalidade()) ? RecordLayout(HSBC::TrailerLoteBoletos) : RecordLayout(HSBC::TrailerLote), c);
 }
 
 QString TrailerArquivoHSBC(const ContextoRegistro &c)
 {
-    FixedRecord r = Registro(HSBC::TrailerArquivo, c);
-    r.set("QUANTIDADE_LOTES", c.lote->qtdeLotes);
-    r.set("QUANTIDADE_REGISTROS", c.registrosArquivo);
-    return r.toLine();
+    return TrailerArquivoDe(HSBC::TrailerArquivo, c);
 }
 
-class GeraPagamentoEletronicoHSBC final : public GeradorCnab240
+class GeraPagamentoEletronicoHSBC final : public GeradorCnab240RegraA
 {
 public:
+    GeraPagamentoEletronicoHSBC() : GeradorCnab240RegraA(false) {}
     QString nome() const override { return u"HSBC CNAB 240"_qs; }
-    bool validaDocumentos() const override { return true; }
-
-    Currency valorTotalPagamento(const std::vector<RegistroDados> &itens) const override
-    {
-        return itens.empty() ? Currency() : itens.front().valor(u"VALOR_TOTAL"_qs);
-    }
 
 protected:
     // The nosso número is required of HSBC's own slips (forms 30 and 31 with
@@ -303,17 +292,11 @@ protected:
         return {SegmentoAHSBC, SegmentoBHSBC};
     }
 
-    AjusteTitulo ajuste(const RegistroDados &item, DateTime dataPagamento, DateTime hoje) const override
-    {
-        return AjusteRegraA(item, dataPagamento, hoje, false);
-    }
-
     Currency valorEscrito(const QString &m, const RegistroDados &item, const AjusteTitulo &ajuste) const override
     {
         return ValorEscrito(m, item, ajuste);
     }
 
-    bool somaValores() const override { return true; }
     bool numeraPorItem() const override { return true; }
 };
 

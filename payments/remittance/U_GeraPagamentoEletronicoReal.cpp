@@ -133,9 +133,7 @@ QString SegmentoOReal(const ContextoRegistro &c)
 
 QString SegmentoWReal(const ContextoRegistro &c)
 {
-    FixedRecord r = Registro(Real::SegmentoW, c);
-    ComplementoFgts(r, c);
-    return r.toLine();
+    return SegmentoWFgts(Real::SegmentoW, c);
 }
 
 // Segment N carries the nominal value; the interest is the interest alone and
@@ -160,33 +158,22 @@ QString SegmentoNVeiculoReal(const ContextoRegistro &c) { return SegmentoNReal(R
 
 QString TrailerLoteReal(const ContextoRegistro &c)
 {
-    FixedRecord r = Registro(Real::TrailerLote, c);
-    r.set("QUANTIDADE_REGISTROS", c.registrosLote);
-    r.set("SOMA_VALORES", c.somaLote);
-    return r.toLine();
+    return TrailerLoteDe(Real::TrailerLote, c);
 }
 
 QString TrailerArquivoReal(const ContextoRegistro &c)
 {
-    FixedRecord r = Registro(Real::TrailerArquivo, c);
-    r.set("QUANTIDADE_LOTES", c.lote->qtdeLotes);
-    r.set("QUANTIDADE_REGISTROS", c.registrosArquivo);
-    return r.toLine();
+    return TrailerArquivoDe(Real::TrailerArquivo, c);
 }
 
 // The run's findings are kept under the run's own key, so an earlier run's
 // rows (of this or another layout) neither cancel this run nor are removed by
 // it: nothing is left to empty before the validation.
-class GeraPagamentoEletronicoReal final : public GeradorCnab240
+class GeraPagamentoEletronicoReal final : public GeradorCnab240RegraA
 {
 public:
+    GeraPagamentoEletronicoReal() : GeradorCnab240RegraA(false) {}
     QString nome() const override { return u"Banco Real CNAB 240"_qs; }
-    bool validaDocumentos() const override { return true; }
-
-    Currency valorTotalPagamento(const std::vector<RegistroDados> &itens) const override
-    {
-        return itens.empty() ? Currency() : itens.front().valor(u"VALOR_TOTAL"_qs);
-    }
 
 protected:
     QStringList validaItemLeiaute(const RegistroDados &item, const RegistroDados &) const override
@@ -227,17 +214,11 @@ protected:
         return {SegmentoAReal, SegmentoBReal};
     }
 
-    AjusteTitulo ajuste(const RegistroDados &item, DateTime dataPagamento, DateTime hoje) const override
-    {
-        return AjusteRegraA(item, dataPagamento, hoje, false);
-    }
-
     Currency valorEscrito(const QString &, const RegistroDados &, const AjusteTitulo &ajuste) const override
     {
         return ajuste.valorNominal;
     }
 
-    bool somaValores() const override { return true; }
 };
 
 } // namespace

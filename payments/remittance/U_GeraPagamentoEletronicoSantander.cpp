@@ -266,34 +266,25 @@ QString SegmentoNSantander(const ContextoRegistro &c)
 
 QString TrailerLoteSantander(const ContextoRegistro &c)
 {
-    FixedRecord r = Registro(Santander::TrailerLote, c);
-    r.set("QUANTIDADE_REGISTROS", c.registrosLote);
-    r.set("SOMA_VALORES", c.somaLote);
-    return r.toLine();
+    return TrailerLoteDe(Santander::TrailerLote, c);
 }
 
 QString TrailerArquivoSantander(const ContextoRegistro &c)
 {
-    FixedRecord r = Registro(Santander::TrailerArquivo, c);
-    r.set("QUANTIDADE_LOTES", c.lote->qtdeLotes);
-    r.set("QUANTIDADE_REGISTROS", c.registrosArquivo);
-    return r.toLine();
+    return TrailerArquivoDe(Santander::TrailerArquivo, c);
 }
 
-class GeraPagamentoEletronicoSantander final : public GeradorCnab240
+class GeraPagamentoEletronicoSantander final : public GeradorCnab240RegraA
 {
 public:
+    // Without a rebate the daily discount applies only while today is before
+    // the due date.
+    GeraPagamentoEletronicoSantander() : GeradorCnab240RegraA(true) {}
     QString nome() const override { return u"Santander CNAB 240"_qs; }
     QString extensao() const override { return u".TXT"_qs; }
     QString mensagemArquivoGerado(const QString &arquivo) const override
     {
         return u"Arquivo "_qs + arquivo + u" gerado!"_qs;
-    }
-    bool validaDocumentos() const override { return true; }
-
-    Currency valorTotalPagamento(const std::vector<RegistroDados> &itens) const override
-    {
-        return itens.empty() ? Currency() : itens.front().valor(u"VALOR_TOTAL"_qs);
     }
 
 protected:
@@ -330,19 +321,11 @@ protected:
         return {};
     }
 
-    // Without a rebate the daily discount applies only while today is before
-    // the due date.
-    AjusteTitulo ajuste(const RegistroDados &item, DateTime dataPagamento, DateTime hoje) const override
-    {
-        return AjusteRegraA(item, dataPagamento, hoje, true);
-    }
-
     Currency valorEscrito(const QString &, const RegistroDados &item, const AjusteTitulo &) const override
     {
         return item.valor(u"VALOR_BRUTO"_qs);
     }
 
-    bool somaValores() const override { return true; }
 };
 
 } // namespace

@@ -99,6 +99,43 @@ INSTANTIATE_TEST_SUITE_P(
             }}),
     [](const auto &info) { return std::string(info.param.nome); });
 
+// A record that cannot be written (a DARF Simples without the accumulated
+// gross revenue its percentage is taken of) is reported; no file is left and
+// the batch stays unsent.
+struct ErroGravacao {
+    const char *nome;
+    const LeiauteRemessa &(*leiaute)();
+    const char *lote;
+    const char *modalidade; // the DARF Simples item's modality row
+};
+
+class ErrosGravacao : public GeraPagamentoEletronicoTest, public ::testing::WithParamInterface<ErroGravacao>
+{
+};
+
+TEST_P(ErrosGravacao, AreReportedAndTheBatchIsNotSent)
+{
+    const ErroGravacao &c = GetParam();
+    testsupport::execAdmin(std::string("UPDATE kavro_fin.titulo_pagar_modalidade SET valor_receita_bruta_acumulada = 0"
+                                       " WHERE id_titulo_pagar_modalidade = ") + c.modalidade);
+    const ResultadoRemessa r = envia(c.leiaute(), QString::fromLatin1(c.lote));
+    EXPECT_FALSE(r.enviado);
+    ASSERT_EQ(r.falhas.size(), 1);
+    EXPECT_TRUE(r.falhas[0].contains(u"DARF Simples sem a receita bruta acumulada"_qs)) << r.falhas[0].toStdString();
+    EXPECT_EQ(tela.mensagens, QStringList{u"informa: "_qs + r.falhas[0]});
+    EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(valor(u"SELECT situacao || COALESCE(nome_arquivo, '') FROM kavro_fin.pagamento_eletronico"
+                    u" WHERE sequencial_pagamento = "_qs + QString::fromLatin1(c.lote)),
+              u"A"_qs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bancos, ErrosGravacao,
+                         ::testing::Values(ErroGravacao{"Brasil", &LeiauteBrasil, "2101", "6011"},
+                                           ErroGravacao{"BradescoCNAB240", &LeiauteBradescoCNAB240, "2201", "6112"},
+                                           ErroGravacao{"Real", &LeiauteReal, "2301", "6209"},
+                                           ErroGravacao{"Santander", &LeiauteSantander, "2401", "6308"}),
+                         [](const auto &info) { return std::string(info.param.nome); });
+
 // Banco Real empties the findings log before it validates: here it leaves
 // the rows of other runs (another user's, another layout's) where they are,
 // and they neither cancel nor join this run's findings.
