@@ -3,6 +3,7 @@
 #include "foundation/lookups/C_PesquisaGlobal5Report.h"
 
 #include <QRadioButton>
+#include <QTest>
 
 namespace {
 
@@ -67,6 +68,30 @@ TEST_F(PesquisaTest, WordSearchWithOneHitClosesTheDialogWithItsValue)
         EXPECT_FALSE(TF_PesquisaGlobal5->Query->Active());
     }
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+}
+
+TEST_F(PesquisaTest, KeyboardEnterSearchesThenPicksAndEscCancels)
+{
+    janela = [&](Form *) {
+        auto *f = TF_PesquisaGlobal5;
+        escolhe(f, "DESCRICAO", "Contendo", "");
+        f->Word_Search->setFocus();
+        QTest::keyClicks(f->Word_Search, "vencimento");
+        QTest::keyClick(f->Word_Search, Qt::Key_Return);
+        EXPECT_EQ(f->Query->RecordCount(), 2);
+        EXPECT_TRUE(f->DBGrid1->View()->hasFocus()) << "Enter in the search box moves to the grid";
+        f->Query->Next();
+        QTest::keyClick(f->DBGrid1->View(), Qt::Key_Return);
+        EXPECT_FALSE(f->isVisible());
+        return ModalResult::None;
+    };
+    EXPECT_EQ(TF_PesquisaGlobal5->Open(SQL_INSTRUCAO, 1, 2, 1, pgWordSearch, "CODIGO").toInt(), 3);
+    janela = [&](Form *) {
+        QTest::keyClick(TF_PesquisaGlobal5->DBGrid1->View(), Qt::Key_Escape);
+        EXPECT_FALSE(TF_PesquisaGlobal5->isVisible());
+        return ModalResult::None;
+    };
+    EXPECT_TRUE(TF_PesquisaGlobal5->Open(SQL_INSTRUCAO, 1, 2, 1, pgSingle).isNull());
 }
 
 TEST_F(PesquisaTest, SeveralHitsStayOpenOnTheFirstRowAndOKReturnsTheAskedColumn)
