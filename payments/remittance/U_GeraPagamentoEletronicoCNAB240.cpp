@@ -1,7 +1,7 @@
 #include "payments/remittance/U_GeraPagamentoEletronicoCNAB240.h"
 
 #include "foundation/Rotinas.h"
-#include "payments/remittance/LeiauteCnab240.h"
+#include "payments/remittance/SegmentosCnab240.h"
 #include "platform/types/Format.h"
 
 #include <cmath>
@@ -9,14 +9,6 @@
 using namespace Cnab240;
 
 namespace {
-
-bool Em(const QString &modalidade, std::initializer_list<const char16_t *> formas)
-{
-    for (const char16_t *forma : formas)
-        if (modalidade == QStringView(forma))
-            return true;
-    return false;
-}
 
 QString SeuNumero(const ContextoRegistro &c)
 {
@@ -56,7 +48,7 @@ QString HeaderArquivoFebraban(const ContextoRegistro &c)
 
 bool FormaCredito(const QString &m)
 {
-    return Em(m, {u"01", u"02", u"03", u"05", u"41", u"43", u"44", u"45", u"47"});
+    return FormaEm(m, {u"01", u"02", u"03", u"05", u"41", u"43", u"44", u"45", u"47"});
 }
 
 QString HeaderLoteFebraban(const ContextoRegistro &c)
@@ -70,9 +62,9 @@ QString HeaderLoteFebraban(const ContextoRegistro &c)
     r.set("TIPO_SERVICO", c.lote->finalidadeDoc);
     r.set("FORMA_LANCAMENTO", m);
     QString versao = u"045"_qs;
-    if (Em(m, {u"30", u"31"}))
+    if (FormaEm(m, {u"30", u"31"}))
         versao = u"040"_qs;
-    else if (Em(m, {u"11", u"16", u"17", u"18", u"21", u"22", u"23", u"24"}))
+    else if (FormaEm(m, {u"11", u"16", u"17", u"18", u"21", u"22", u"23", u"24"}))
         versao = u"012"_qs;
     else if (c.parametro->inteiro(u"CODIGO_BANCO"_qs) == 41)
         versao = c.parametro_(u"VERSAO_LEIAUTE_ARQUIVO_PAGFOR"_qs);
@@ -101,7 +93,7 @@ QString SegmentoAFebraban(const ContextoRegistro &c)
     r.set("VALOR_PAGAMENTO", c.item->valor(u"VALOR_BRUTO"_qs));
     r.set("COMPLEMENTO_TIPO_SERVICO", c.item_(u"COMP_TIPO_SERVICO"_qs));
     r.set("FINALIDADE_TED", c.item_(u"FINALIDADE_DOC"_qs));
-    if (Em(c.modalidade(), {u"41", u"43"})) {
+    if (FormaEm(c.modalidade(), {u"41", u"43"})) {
         const QString tipo = c.item_(u"TIPO_CONTA_TITULO_PAGAR"_qs);
         r.set("FINALIDADE_COMPLEMENTAR", tipo == u"02"_qs || tipo == u"12"_qs ? u"PP"_qs : u"CC"_qs);
     }
@@ -268,34 +260,26 @@ protected:
         QStringList achados;
         const QString m = item.texto(u"MODALIDADE_PAGAMENTO"_qs);
         const QString bancoFornecedor = item.texto(u"CODIGO_BANCO_FORNECEDOR"_qs);
-        if (Em(m, {u"01", u"03", u"05", u"41", u"43", u"30", u"31"}) && bancoFornecedor.trimmed().isEmpty())
+        if (FormaEm(m, {u"01", u"03", u"05", u"41", u"43", u"30", u"31"}) && bancoFornecedor.trimmed().isEmpty())
             achados << u"Código banco fornecedor incorreto!"_qs;
         if (m == u"02"_qs
             && (Vazio(item, u"CODIGO_AGENCIA_FORNECEDOR"_qs) || Vazio(item, u"DIGITO_AGENCIA_FORNECEDOR"_qs)))
             achados << u"Verifique a Agencia e dígito da Agência!"_qs;
-        if (Em(m, {u"01", u"03", u"05", u"41", u"43"})
+        if (FormaEm(m, {u"01", u"03", u"05", u"41", u"43"})
             && (Vazio(item, u"CODIGO_AGENCIA_FORNECEDOR"_qs) || Vazio(item, u"DIGITO_AGENCIA_FORNECEDOR"_qs)
                 || Vazio(item, u"CONTA_CORRENTE"_qs) || Vazio(item, u"DIGITO_CONTA_CORRENTE"_qs)))
             achados << u"Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!"_qs;
         if (m == u"31"_qs) {
             if (StrToIntDef(bancoFornecedor.trimmed(), -1) == 237 && Vazio(item, u"CARTEIRA"_qs))
                 achados << u"O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 31!"_qs;
-            const QString livre = (bancoFornecedor == u"237"_qs ? item.texto(u"NOSSO_NUMERO"_qs)
-                                                                 : item.texto(u"CAMPO_LIVRE"_qs)).trimmed();
-            if (livre.size() <= 4 || Vazio(item, u"DIGITO_CODIGO_BARRA"_qs) || Vazio(item, u"CODIGO_INDICE"_qs))
+            if (!CodigoBarrasCompleto(item))
                 achados << u"A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!"_qs;
             if (Vazio(item, u"FATOR_VENCIMENTO"_qs))
                 achados << u"O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento 31!"_qs;
         }
         if (item.texto(u"TIPO"_qs) == u"D"_qs && m == u"01"_qs
-            && Em(item.texto(u"TIPO_DOCUMENTO"_qs), {u"01", u"03"})) {
-            QString numero = item.texto(u"NUMERO_TITULO"_qs).left(10);
-            numero.remove(numero.indexOf(u'-'), numero.indexOf(u'-') >= 0 ? 1 : 0);
-            numero.remove(numero.indexOf(u'/'), numero.indexOf(u'/') >= 0 ? 1 : 0);
-            double valor = 0;
-            if (!TryStrToFloat(numero, valor))
-                achados << u"Para a modalidade de pagamento 01 e tipo de documento 01 ou 03, este número de título não é válido!"_qs;
-        }
+            && FormaEm(item.texto(u"TIPO_DOCUMENTO"_qs), {u"01", u"03"}) && !NumeroTituloNumerico(item.texto(u"NUMERO_TITULO"_qs)))
+            achados << u"Para a modalidade de pagamento 01 e tipo de documento 01 ou 03, este número de título não é válido!"_qs;
         if (Vazio(parametro, u"VERSAO_LEIAUTE_ARQUIVO_PAGFOR"_qs) || Vazio(parametro, u"DENSIDADE_GRAVACAO_PAGFOR"_qs))
             achados << u"Os campos \"Versão Layout Arquivo\" e \"Densidade Gravação Remessa\" não estão preenchidos "
                        u"corretamente no Cadastro do Banco "_qs
@@ -310,9 +294,9 @@ protected:
 
     std::vector<Segmento> segmentos(const QString &m, const RegistroDados &item) const override
     {
-        if (Em(m, {u"01", u"03", u"05", u"41", u"43"}))
+        if (FormaEm(m, {u"01", u"03", u"05", u"41", u"43"}))
             return {SegmentoAFebraban, SegmentoBFebraban};
-        if (Em(m, {u"30", u"31"}))
+        if (FormaEm(m, {u"30", u"31"}))
             return {SegmentoJFebraban, SegmentoJ52Febraban};
         if (m == u"11"_qs) {
             if (item.inteiro(u"PAGAMENTO_FGTS"_qs) == 1)

@@ -1,7 +1,7 @@
 #include "payments/remittance/U_GeraPagamentoEletronicoItau.h"
 
 #include "foundation/Rotinas.h"
-#include "payments/remittance/LeiauteCnab240.h"
+#include "payments/remittance/SegmentosCnab240.h"
 
 #include <cmath>
 
@@ -196,14 +196,6 @@ inline constexpr auto TrailerArquivo = Cnab240::TrailerArquivo.renamed("Trailer 
 
 } // namespace Itau
 
-bool Em(const QString &modalidade, std::initializer_list<const char16_t *> formas)
-{
-    for (const char16_t *forma : formas)
-        if (modalidade == QStringView(forma))
-            return true;
-    return false;
-}
-
 // An amount in cents, zero-filled to n digits, for fields that hold either an
 // amount or blanks.
 QString Centavos(Currency valor, int n)
@@ -215,12 +207,12 @@ QString Centavos(Currency valor, int n)
 
 bool FormaSegmentoA(const QString &m)
 {
-    return Em(m, {u"01", u"02", u"03", u"05", u"06", u"07", u"10", u"41", u"43", u"60", u"45", u"47"});
+    return FormaEm(m, {u"01", u"02", u"03", u"05", u"06", u"07", u"10", u"41", u"43", u"60", u"45", u"47"});
 }
 
 bool FormaTributo(const QString &m)
 {
-    return Em(m, {u"16", u"17", u"18", u"22", u"25", u"27"});
+    return FormaEm(m, {u"16", u"17", u"18", u"22", u"25", u"27"});
 }
 
 QString SequencialItem(const ContextoRegistro &c)
@@ -281,7 +273,7 @@ QString ContaFavorecidoItau(const ContextoRegistro &c)
     QString texto = banco.rightJustified(3, u'0');
     if (banco.trimmed().toInt() == 341) {
         texto += u"0"_qs + agencia.left(4).rightJustified(4, u'0') + u" 0000000"_qs;
-        if (Em(m, {u"02", u"10"}))
+        if (FormaEm(m, {u"02", u"10"}))
             texto += u"00000 0"_qs;
         else
             texto += conta.rightJustified(5, u'0') + u" "_qs + digito.left(1).leftJustified(1, u' ');
@@ -299,7 +291,7 @@ QString SegmentoAItau(const ContextoRegistro &c)
     FixedRecord r(Itau::SegmentoA);
     Abertura(r, c);
     const QString m = c.modalidade();
-    const bool pix = Em(m, {u"45", u"47"});
+    const bool pix = FormaEm(m, {u"45", u"47"});
     r.set("CAMARA", m == u"45"_qs ? u"009"_qs : u"000"_qs);
     r.set("CONTA_FAVORECIDO", ContaFavorecidoItau(c));
     r.set("NOME_FAVORECIDO", c.item_(u"RAZAO_SOCIAL_FAVORECIDO"_qs));
@@ -505,12 +497,12 @@ QString TrailerLoteItau(const ContextoRegistro &c)
         Abertura(r, c);
         r.set("QUANTIDADE_REGISTROS", c.registrosLote);
         r.set("SOMA_VALORES", c.somaLote);
-        r.set("SOMA_OUTRAS", Em(m, {u"25", u"27"}) ? c.somaDescontosLote : m == u"17"_qs ? c.somaLote : Currency());
+        r.set("SOMA_OUTRAS", FormaEm(m, {u"25", u"27"}) ? c.somaDescontosLote : m == u"17"_qs ? c.somaLote : Currency());
         r.set("SOMA_ENCARGOS", c.somaEncargosLote);
         r.set("SOMA_TOTAL", c.somaLote);
         return r.toLine();
     }
-    if (Em(m, {u"13", u"19", u"28"})) {
+    if (FormaEm(m, {u"13", u"19", u"28"})) {
         FixedRecord r(Itau::TrailerLoteO);
         Abertura(r, c);
         r.set("QUANTIDADE_REGISTROS", c.registrosLote);
@@ -553,7 +545,7 @@ protected:
             return achados;
         if (m.isEmpty())
             achados << u"Modalidade/Lançamento de pagamento inválida ou não preenchida!"_qs;
-        if (Em(m, {u"13", u"19", u"28"}) && item.texto(u"LINHA_DIGITAVEL_BOLETO"_qs).trimmed().isEmpty())
+        if (FormaEm(m, {u"13", u"19", u"28"}) && item.texto(u"LINHA_DIGITAVEL_BOLETO"_qs).trimmed().isEmpty())
             achados << u"\"Pagamento\" obriga que seja informado a linha digitável do boleto!"_qs;
         return achados;
     }
@@ -569,9 +561,9 @@ protected:
             return {SegmentoAItau, SegmentoBItau, SegmentoJItau, SegmentoJ52PixItau};
         if (FormaSegmentoA(m))
             return {SegmentoAItau, SegmentoBItau};
-        if (Em(m, {u"30", u"31"}))
+        if (FormaEm(m, {u"30", u"31"}))
             return {SegmentoJItau, SegmentoJ52Itau, SegmentoBItau};
-        if (Em(m, {u"13", u"19", u"28"}))
+        if (FormaEm(m, {u"13", u"19", u"28"}))
             return {SegmentoOItau};
         if (m == u"17"_qs)
             return {SegmentoNGpsItau, SegmentoBTributoItau};
@@ -581,7 +573,7 @@ protected:
             return {SegmentoNDarfSimplesItau, SegmentoBTributoItau};
         if (m == u"22"_qs)
             return {SegmentoNGareItau, SegmentoBTributoItau};
-        if (Em(m, {u"25", u"27"}))
+        if (FormaEm(m, {u"25", u"27"}))
             return {SegmentoNIpvaItau, SegmentoBTributoItau};
         return {};
     }
