@@ -444,6 +444,8 @@ TEST_F(BoletoLayout, OptionalRegionsMoveTheCompensationPartToASecondPage)
     EXPECT_TRUE(completo.page(0).texts().contains(QStringLiteral("Comprovante de Entrega")));
     EXPECT_TRUE(completo.page(0).texts().contains(QStringLiteral("Ficha de Registro")));
     EXPECT_TRUE(completo.page(1).texts().contains(QStringLiteral("Autenticação mecânica - Ficha de Compensação")));
+    QDir().mkpath(QStringLiteral(VALTRINO_TEST_OUT));
+    completo.pageImage(0, 110).save(QStringLiteral(VALTRINO_TEST_OUT "/boleto_itau_optional_regions.png"));
 }
 
 TEST_F(BoletoLayout, PagePicturesAreMonochrome)
