@@ -47,8 +47,9 @@ std::vector<std::unique_ptr<TbolTitulo>> titulos()
         t->CobrancaRegistrada = b.registrada;
         t->DataJuliana = QStringLiteral("1405");
         // Caixa's registered nosso número starts with 14 and has 17 digits.
-        t->NossoNumero = b.digitosNossoNumero ? QString::number(1000 + i).rightJustified(b.digitosNossoNumero, u'0')
-                                              : QStringLiteral("14") + QString::number(1000 + i).rightJustified(15, u'0');
+        t->NossoNumero = b.digitosNossoNumero
+                             ? QString::number(1000 + i).rightJustified(b.digitosNossoNumero, u'0')
+                             : QStringLiteral("14") + QString::number(1000 + i).rightJustified(15, u'0');
         t->NumeroDocumento = QStringLiteral("NF%1-1").arg(4000 + i);
         t->DataDocumento = DateTime::fromDate(2025, 4, 30);
         t->DataVencimento = DateTime::fromDate(2025, 5, 20) + i % 60;
@@ -68,7 +69,8 @@ std::vector<std::unique_ptr<TbolTitulo>> titulos()
 
 void rate(benchmark::State &state)
 {
-    state.counters["boletos/s"] = benchmark::Counter(double(Boletos), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["boletos/s"] =
+        benchmark::Counter(double(Boletos), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_BoletosPdfArquivos(benchmark::State &state)

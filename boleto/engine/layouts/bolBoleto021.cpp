@@ -20,7 +20,8 @@ const char *const LogoR[4] = {"imgNomeBancoEntregaBanestes", "imgNomeBancoBanest
 
 TBoleto021::TBoleto021() : TBoleto(Desenho021())
 {
-    for (TbolRegiao r : {TbolRegiao::Entrega, TbolRegiao::Recibo, TbolRegiao::Registro, TbolRegiao::Compensacao})
+    for (TbolRegiao r :
+         {TbolRegiao::Entrega, TbolRegiao::Recibo, TbolRegiao::Registro, TbolRegiao::Compensacao})
         NovoLogo(r, QString::fromLatin1(LogoR[static_cast<int>(r)]));
     NovoRotulo(QRSubDetail1, QStringLiteral("txtChaveASBACE1"), {}, 5, 240, 504, 6, true);
     NovoRotulo(QRFichaRegistro, QStringLiteral("txtChaveASBACE2"), {}, 5, 236, 504, 6, true);
@@ -63,7 +64,8 @@ void TBoleto021::PreencherExtras(TbolTitulo &t, TbolRegiao r)
     // The key is this title's own: the bar code is computed here so that a
     // key left on a reused title by an earlier one is never printed.
     t.CodigoBarra();
-    const char *nome = r == TbolRegiao::Recibo ? "txtChaveASBACE1" : r == TbolRegiao::Registro ? "txtChaveASBACE2"
-                                                                                              : "txtChaveASBACE3";
+    const char *nome = r == TbolRegiao::Recibo     ? "txtChaveASBACE1"
+                       : r == TbolRegiao::Registro ? "txtChaveASBACE2"
+                                                   : "txtChaveASBACE3";
     DefinirTexto(QString::fromLatin1(nome), QStringLiteral("CHAVE ASBACE: ") + t.ChaveASBACE);
 }

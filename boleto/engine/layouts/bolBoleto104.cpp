@@ -27,7 +27,8 @@ const char *const LogoR[4] = {"imgNomeBancoEntrega", "imgNomeBanco", "imgNomeBan
 
 TBoleto104::TBoleto104() : TBoleto(Desenho104())
 {
-    for (TbolRegiao r : {TbolRegiao::Entrega, TbolRegiao::Recibo, TbolRegiao::Registro, TbolRegiao::Compensacao})
+    for (TbolRegiao r :
+         {TbolRegiao::Entrega, TbolRegiao::Recibo, TbolRegiao::Registro, TbolRegiao::Compensacao})
         NovoLogo(r, QString::fromLatin1(LogoR[static_cast<int>(r)]));
 
     struct Legenda {
@@ -56,8 +57,8 @@ TBoleto104::TBoleto104() : TBoleto(Desenho104())
 
     NovoRotulo(QRSubDetail1, QStringLiteral("txtLinhaDigitavel4"), {}, 224, 16, 482, 12, true,
                ReportAlignment::Center);
-    NovoRotulo(QRSubDetail1, QStringLiteral("lblReciboPagador4"), QStringLiteral("Recibo do Pagador"), 581, 1, 135, 6,
-               false, ReportAlignment::Right);
+    NovoRotulo(QRSubDetail1, QStringLiteral("lblReciboPagador4"), QStringLiteral("Recibo do Pagador"), 581, 1,
+               135, 6, false, ReportAlignment::Right);
     auto *sac = QRSubDetail1->add<ReportMemo>();
     sac->name = QStringLiteral("QRMemo1");
     sac->font = reportFont(QStringLiteral("Arial"), 7);
@@ -83,7 +84,8 @@ void TBoleto104::PreencherLegendaInstrucoes(const TbolTitulo &t, TbolRegiao r)
 {
     QString texto = QStringLiteral("Instruções (Texto de Responsabilidade do Beneficiário)");
     if (t.Cedente.ContaBancaria.BoletoResponsabilidade == u"S")
-        texto = r == TbolRegiao::Registro ? QStringLiteral("Instruções (Texto de Responsabilidade do Sacador/Avalista.)")
-                                          : QStringLiteral("Instruções (Texto de Responsabilidade do Sacador/Avalista)");
+        texto = r == TbolRegiao::Registro
+                    ? QStringLiteral("Instruções (Texto de Responsabilidade do Sacador/Avalista.)")
+                    : QStringLiteral("Instruções (Texto de Responsabilidade do Sacador/Avalista)");
     DefinirTexto(QStringLiteral("lblInstrucoes") + Sufixo(r), texto);
 }

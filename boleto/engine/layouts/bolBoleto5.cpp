@@ -28,16 +28,18 @@ enum Linha {
     NumLinhas
 };
 
-constexpr int TopoR2[NumLinhas] = {37, 36, 63, 61, 84, 109, 132, 133, 157, 181, 206, 229, 253, 258, 283, 298, 311};
-constexpr int TopoR3[NumLinhas] = {33, 33, 61, 59, 81, 105, 129, 129, 155, 177, 202, 225, 249, 254, 278, -1, 307};
-constexpr int TopoR4[NumLinhas] = {37, 37, 65, 61, 85, 109, 134, 133, 159, 181, 206, 229, 253, 258, 282, 298, 311};
+constexpr int TopoR2[NumLinhas] = {37,  36,  63,  61,  84,  109, 132, 133, 157,
+                                   181, 206, 229, 253, 258, 283, 298, 311};
+constexpr int TopoR3[NumLinhas] = {33,  33,  61,  59,  81,  105, 129, 129, 155,
+                                   177, 202, 225, 249, 254, 278, -1,  307};
+constexpr int TopoR4[NumLinhas] = {37,  37,  65,  61,  85,  109, 134, 133, 159,
+                                   181, 206, 229, 253, 258, 282, 298, 311};
 
 enum class Estilo {
     Valor,    // 8 pt, left
     Direita,  // 8 pt, right (the right-hand column)
     Destaque, // 9 pt bold, right: due date and document value
     Memo,     // 7 pt instruction lines
-    Endereco, // 5 pt beneficiary address
     Avalista  // 6 pt bold
 };
 
@@ -57,11 +59,12 @@ struct Caixa {
 };
 
 constexpr Caixa Grade[] = {
-    {"Local de Pagamento (Pagável preferencialmente em qualquer agência até o vencimento)", "lblLocalPagamento", 2,
-     LocalPagamento, "txtLocalPagamento", 8, 10, 502, Estilo::Valor},
+    {"Local de Pagamento (Pagável preferencialmente em qualquer agência até o vencimento)",
+     "lblLocalPagamento", 2, LocalPagamento, "txtLocalPagamento", 8, 10, 502, Estilo::Valor},
     {"Vencimento", nullptr, 516, Vencimento, "txtDataVencimento", 510, 9, 179, Estilo::Destaque},
     {"Beneficiário", "lblNomeCedente", 2, Beneficiario, "txtNomeCedente", 48, -2, 457, Estilo::Valor},
-    {"Agência/Código Beneficiário", nullptr, 516, Agencia, "txtAgenciaCodigoCedente", 510, 11, 179, Estilo::Direita},
+    {"Agência/Código Beneficiário", nullptr, 516, Agencia, "txtAgenciaCodigoCedente", 510, 11, 179,
+     Estilo::Direita},
     {"Data do Documento", nullptr, 2, Documento, "txtDataDocumento", 8, 11, 118, Estilo::Valor},
     {"Número do Documento", nullptr, 132, Documento, "txtNumeroDocumento", 128, 11, 100, Estilo::Valor},
     {"Espécie Doc.", nullptr, 234, Documento, "txtEspecieDocumento", 230, 11, 78, Estilo::Valor},
@@ -77,12 +80,13 @@ constexpr Caixa Grade[] = {
     {"(=) Valor do Documento", nullptr, 516, UsoBanco, "txtValorDocumento", 510, 10, 179, Estilo::Destaque},
     {"Instruções (Todas as informações deste bloqueto são de exclusiva responsabilidade do beneficiário.)",
      "lblInstrucoes", 2, Instrucoes, "txtInstrucoes", 8, 11, 502, Estilo::Memo},
-    {"(-) Desconto/Abatimento", nullptr, 516, Desconto, "txtValorDescontoAbatimento", 510, 11, 179, Estilo::Direita},
-    {"(-) Outras Deduções", "lblOutrasDeducoes", 516, OutrasDeducoes, "txtValorDescontoAbatimentoB", 510, 9, 179,
+    {"(-) Desconto/Abatimento", nullptr, 516, Desconto, "txtValorDescontoAbatimento", 510, 11, 179,
      Estilo::Direita},
+    {"(-) Outras Deduções", "lblOutrasDeducoes", 516, OutrasDeducoes, "txtValorDescontoAbatimentoB", 510, 9,
+     179, Estilo::Direita},
     {"(+) Mora/Multa", nullptr, 516, MoraMulta, "txtValorMoraMulta", 510, 10, 179, Estilo::Direita},
-    {"(+) Outros Acréscimos", "lblOutrosAcrescimos", 516, OutrosAcrescimos, "txtValorMoraMultaB", 510, 10, 179,
-     Estilo::Direita},
+    {"(+) Outros Acréscimos", "lblOutrosAcrescimos", 516, OutrosAcrescimos, "txtValorMoraMultaB", 510, 10,
+     179, Estilo::Direita},
     {"(=) Valor Cobrado", nullptr, 516, ValorCobrado, "txtValorCobrado", 510, 11, 179, Estilo::Direita},
     {"CPF/CNPJ do Pagador", nullptr, 516, CpfCnpj, "txtSacadoCPFCGC", 528, 11, 181, Estilo::Valor},
     {"Pagador", nullptr, 1, Pagador, "txtSacadoNome", 32, -2, 475, Estilo::Valor},
@@ -133,12 +137,27 @@ const int *Topos(TbolRegiao r)
     return r == TbolRegiao::Recibo ? TopoR2 : r == TbolRegiao::Registro ? TopoR3 : TopoR4;
 }
 
-QString S(const char *texto) { return QString::fromUtf8(texto); }
+QString S(const char *texto)
+{
+    return QString::fromUtf8(texto);
+}
 
-QString Data(const DateTime &d) { return FormatDateTime(QStringLiteral("dd/mm/yyyy"), d); }
-QString Valor(const Currency &v) { return FormatCurr(QStringLiteral("#,##0.00"), v); }
-QString ValorReais(const Currency &v) { return FormatCurr(QStringLiteral("R$ #,##0.00"), v); }
-QString ValorPositivo(const Currency &v) { return v > Currency() ? Valor(v) : QString(); }
+QString Data(const DateTime &d)
+{
+    return FormatDateTime(QStringLiteral("dd/mm/yyyy"), d);
+}
+QString Valor(const Currency &v)
+{
+    return FormatCurr(QStringLiteral("#,##0.00"), v);
+}
+QString ValorReais(const Currency &v)
+{
+    return FormatCurr(QStringLiteral("R$ #,##0.00"), v);
+}
+QString ValorPositivo(const Currency &v)
+{
+    return v > Currency() ? Valor(v) : QString();
+}
 
 const QString MascaraCPF = QStringLiteral("!000\\.000\\.000\\-00;0; ");
 const QString MascaraCNPJ = QStringLiteral("!00\\.000\\.000\\/0000\\-00;0; ");
@@ -268,7 +287,7 @@ ReportLabel *TBoleto::NovoRotulo(ReportBand *band, const QString &nome, const QS
 TbolLogoBanco *TBoleto::NovoLogo(TbolRegiao r, const QString &nome)
 {
     // Over the head's bank-name place, down to the payment-place row.
-    const QRectF caixa = r == TbolRegiao::Entrega   ? QRectF(3, 6, 137, 28)
+    const QRectF caixa = r == TbolRegiao::Entrega    ? QRectF(3, 6, 137, 28)
                          : r == TbolRegiao::Recibo   ? QRectF(5, 5, 128, 28)
                          : r == TbolRegiao::Registro ? QRectF(0, 1, 136, 28)
                                                      : QRectF(-1, 6, 136, 28);
@@ -278,7 +297,8 @@ TbolLogoBanco *TBoleto::NovoLogo(TbolRegiao r, const QString &nome)
     logo->stretch = true;
     logo->keepAspect = true;
     logo->center = true;
-    logo->setGeometry(pxToMm(caixa.left()), pxToMm(caixa.top()), pxToMm(caixa.width()), pxToMm(caixa.height()));
+    logo->setGeometry(pxToMm(caixa.left()), pxToMm(caixa.top()), pxToMm(caixa.width()),
+                      pxToMm(caixa.height()));
     Registrar(logo);
     return logo;
 }
@@ -304,7 +324,8 @@ void TBoleto::Montar()
     font = reportFont(QStringLiteral("Arial"), 8);
     printIfEmpty = true;
 
-    QRBandComprovanteEntrega = addBand(ReportBandType::Title, pxToMm(187), QStringLiteral("QRBandComprovanteEntrega"));
+    QRBandComprovanteEntrega =
+        addBand(ReportBandType::Title, pxToMm(187), QStringLiteral("QRBandComprovanteEntrega"));
     QRSubDetail1 = addBand(ReportBandType::Detail, pxToMm(desenho_.alturaR2), QStringLiteral("QRSubDetail1"));
     QRFichaRegistro = QRSubDetail1->child();
     QRFichaRegistro->name = QStringLiteral("QRFichaRegistro");
@@ -326,20 +347,21 @@ void TBoleto::MontarEntrega()
 {
     ReportBand *b = QRBandComprovanteEntrega;
     if (desenho_.rotulosNomeBanco)
-        NovoRotulo(b, QStringLiteral("txtNomeBancoEntrega"), {}, 3, 15, 137, 9, true, ReportAlignment::Center);
+        NovoRotulo(b, QStringLiteral("txtNomeBancoEntrega"), {}, 3, 15, 137, 9, true,
+                   ReportAlignment::Center);
     auto *codigo = NovoRotulo(b, QStringLiteral("txtCodigoBancoEntrega"), {}, 141, 7, 84, 16, true,
                               ReportAlignment::Center);
     codigo->frame.left = codigo->frame.right = true;
-    NovoRotulo(b, QStringLiteral("lblComprovanteEntrega"), QStringLiteral("Comprovante de Entrega"), 226, 15, 481, 11,
-               false, ReportAlignment::Right);
+    NovoRotulo(b, QStringLiteral("lblComprovanteEntrega"), QStringLiteral("Comprovante de Entrega"), 226, 15,
+               481, 11, false, ReportAlignment::Right);
     for (const CaixaEntrega &c : GradeEntrega) {
         NovoRotulo(b, c.nomeLegenda ? S(c.nomeLegenda) : QString(), S(c.legenda), c.legendaLeft, c.legendaTop,
                    c.nomeLegenda ? 613 : 100, 6);
         if (c.valor)
             NovoRotulo(b, S(c.valor), {}, c.valorLeft, c.valorTop, c.largura, c.pontos);
     }
-    NovoRotulo(b, {}, QStringLiteral("Motivos de não entrega(para uso da empresa entregadora)"), 443, 39, 270, 6,
-               false, ReportAlignment::Center);
+    NovoRotulo(b, {}, QStringLiteral("Motivos de não entrega(para uso da empresa entregadora)"), 443, 39, 270,
+               6, false, ReportAlignment::Center);
     const int colunas[3] = {445, 521, 616};
     const int linhas[3] = {63, 78, 93};
     for (int c = 0; c < 3; ++c)
@@ -373,26 +395,29 @@ void TBoleto::MontarRegiao(TbolRegiao r)
                                                     : QRectF(-1, 6, 136, 0);
     const double topoCodigo = r == TbolRegiao::Recibo ? 5 : r == TbolRegiao::Registro ? 1 : 6;
     if (desenho_.rotulosNomeBanco)
-        NovoRotulo(b, QStringLiteral("txtNomeBanco") + suf, {}, nome.left(), nome.top(), nome.width(), 10, true,
-                   ReportAlignment::Center);
+        NovoRotulo(b, QStringLiteral("txtNomeBanco") + suf, {}, nome.left(), nome.top(), nome.width(), 10,
+                   true, ReportAlignment::Center);
     auto *codigo = NovoRotulo(b, QStringLiteral("txtCodigoBanco") + suf, {}, 136, topoCodigo, 84, 18, true,
                               ReportAlignment::Center);
     codigo->frame.left = codigo->frame.right = true;
     if (r == TbolRegiao::Compensacao) {
-        NovoRotulo(b, QStringLiteral("txtLinhaDigitavel3"), {}, 225, 16, 481, 12, true, ReportAlignment::Center);
+        NovoRotulo(b, QStringLiteral("txtLinhaDigitavel3"), {}, 225, 16, 481, 12, true,
+                   ReportAlignment::Center);
         auto *barras = b->add<ReportBarcode>();
         barras->name = QStringLiteral("imgCodigoBarras3");
         const QRectF &cb = desenho_.codigoBarras;
         barras->setGeometry(pxToMm(cb.left()), pxToMm(cb.top()), pxToMm(cb.width()), pxToMm(cb.height()));
         Registrar(barras);
     } else if (r == TbolRegiao::Registro) {
-        NovoRotulo(b, {}, QStringLiteral("Ficha de Registro"), 224, 13, 482, 12, false, ReportAlignment::Right);
+        NovoRotulo(b, {}, QStringLiteral("Ficha de Registro"), 224, 13, 482, 12, false,
+                   ReportAlignment::Right);
     } else if (desenho_.linhaDigitavelR2) {
-        NovoRotulo(b, QStringLiteral("lblReciboSacado"), QStringLiteral("Recibo do Pagador"), 225, 12, 481, 11, false,
+        NovoRotulo(b, QStringLiteral("lblReciboSacado"), QStringLiteral("Recibo do Pagador"), 225, 12, 481,
+                   11, false, ReportAlignment::Right);
+        NovoRotulo(b, QStringLiteral("txtLinhaDigitavel"), {}, 224, 17, 482, 11, false,
                    ReportAlignment::Right);
-        NovoRotulo(b, QStringLiteral("txtLinhaDigitavel"), {}, 224, 17, 482, 11, false, ReportAlignment::Right);
-        NovoRotulo(b, QStringLiteral("lblReciboPagador"), QStringLiteral("Recibo do Pagador"), 224, 0, 482, 10, false,
-                   ReportAlignment::Right);
+        NovoRotulo(b, QStringLiteral("lblReciboPagador"), QStringLiteral("Recibo do Pagador"), 224, 0, 482,
+                   10, false, ReportAlignment::Right);
     }
 
     // The boxes.
@@ -408,13 +433,14 @@ void TBoleto::MontarRegiao(TbolRegiao r)
             if (r == TbolRegiao::Recibo && c.linha == Agencia)
                 legenda = QStringLiteral("Agência/Código Beneficiario");
             const bool larga = c.linha == LocalPagamento || c.linha == Instrucoes;
-            NovoRotulo(b, (c.nomeLegenda ? S(c.nomeLegenda) : QStringLiteral("lbl_") + S(c.valor)) + suf, legenda,
-                       c.legendaLeft, y, larga ? 505 : 190, 6);
+            NovoRotulo(b, (c.nomeLegenda ? S(c.nomeLegenda) : QStringLiteral("lbl_") + S(c.valor)) + suf,
+                       legenda, c.legendaLeft, y, larga ? 505 : 190, 6);
         }
         // The product spells the registration record's CIP box this way.
-        const QString nomeValor = r == TbolRegiao::Registro && QLatin1String(c.valor) == QLatin1String("txtCIP")
-                                      ? QStringLiteral("txtCip2")
-                                      : S(c.valor) + suf;
+        const QString nomeValor =
+            r == TbolRegiao::Registro && QLatin1String(c.valor) == QLatin1String("txtCIP")
+                ? QStringLiteral("txtCip2")
+                : S(c.valor) + suf;
         switch (c.estilo) {
         case Estilo::Memo: {
             auto *memo = b->add<ReportMemo>();
@@ -433,7 +459,6 @@ void TBoleto::MontarRegiao(TbolRegiao r)
         case Estilo::Avalista:
             NovoRotulo(b, nomeValor, {}, c.valorLeft, y + c.dy, c.largura, 6, true);
             break;
-        case Estilo::Endereco:
         case Estilo::Valor:
             NovoRotulo(b, nomeValor, {}, c.valorLeft, y + c.dy, c.largura, 8);
             break;
@@ -441,16 +466,19 @@ void TBoleto::MontarRegiao(TbolRegiao r)
     }
     if (desenho_.enderecoCedente)
         NovoRotulo(b, QStringLiteral("txtEnderecoCedente") + suf, {}, 2, topos[Beneficiario] + 11, 505, 5);
-    NovoRotulo(b, {}, r == TbolRegiao::Compensacao ? QStringLiteral("Autenticação mecânica - Ficha de Compensação")
-                                                   : QStringLiteral("Autenticação mecânica"),
+    NovoRotulo(b, {},
+               r == TbolRegiao::Compensacao ? QStringLiteral("Autenticação mecânica - Ficha de Compensação")
+                                            : QStringLiteral("Autenticação mecânica"),
                516, topo(Autenticacao), 200, 6);
     if (r == TbolRegiao::Recibo) {
         const double y = 310 + desloc;
         NovoRotulo(b, QStringLiteral("lblCheque1"),
-                   QStringLiteral("Recebimento através do cheque núm.") + QString(29, u' ') + QStringLiteral("do banco"),
+                   QStringLiteral("Recebimento através do cheque núm.") + QString(29, u' ') +
+                       QStringLiteral("do banco"),
                    2, y, 330, 6);
         NovoRotulo(b, QStringLiteral("lblCheque2"),
-                   QStringLiteral("Esta quitação só terá validade após o pagamento do cheque pelo"), 2, y + 9, 330, 6);
+                   QStringLiteral("Esta quitação só terá validade após o pagamento do cheque pelo"), 2, y + 9,
+                   330, 6);
         NovoRotulo(b, QStringLiteral("lblCheque3"), QStringLiteral("banco pagador."), 2, y + 18, 330, 6);
     }
 
@@ -467,8 +495,9 @@ void TBoleto::MontarRegiao(TbolRegiao r)
     NovaLinha(b, 510, cabeca, 510, topo(CpfCnpj) - 2);
     for (double x : {desenho_.colunaNumero, 230.0, 310.0, 381.0})
         NovaLinha(b, x - 2, topo(Documento) - 2, x - 2, topo(UsoBanco) - 2);
-    const double carteira = r == TbolRegiao::Compensacao && desenho_.colunaCarteira != 128 ? desenho_.colunaCarteira + 2
-                                                                                           : desenho_.colunaCarteira;
+    const double carteira = r == TbolRegiao::Compensacao && desenho_.colunaCarteira != 128
+                                ? desenho_.colunaCarteira + 2
+                                : desenho_.colunaCarteira;
     for (double x : {carteira, desenho_.colunaEspecie, 230.0, 381.0})
         NovaLinha(b, x - 2, topo(UsoBanco) - 2, x - 2, topo(Desconto) - 2);
     if (desenho_.cip)
@@ -484,8 +513,9 @@ void TBoleto::MontarRegiao(TbolRegiao r)
 
 QString TBoleto::TextoNossoNumero(TbolTitulo &t) const
 {
-    return t.Cedente.ContaBancaria.ImprimirDigitoBoleto == 1 ? t.NossoNumero + u'-' + t.CalcularDigitoNossoNumero()
-                                                             : t.NossoNumero;
+    return t.Cedente.ContaBancaria.ImprimirDigitoBoleto == 1
+               ? t.NossoNumero + u'-' + t.CalcularDigitoNossoNumero()
+               : t.NossoNumero;
 }
 
 QStringList TBoleto::LinhasCorrespondente320(const TbolTitulo &t) const
@@ -493,8 +523,8 @@ QStringList TBoleto::LinhasCorrespondente320(const TbolTitulo &t) const
     const TbolEndereco &e = t.Cedente.Endereco;
     return {QStringLiteral("Titulo cedido fiduciariamente, não pagar diretamente a ") + t.Cedente.RazaoSocial,
             t.Cedente.RazaoSocial + QStringLiteral(" CNPJ: ") + t.Cedente.NumeroCPFCGC,
-            e.Rua + QStringLiteral(", ") + e.Numero + QStringLiteral(" - ") + e.CEP.texto() + u' ' + e.Bairro + u' ' +
-                e.Cidade + u' ' + e.Estado.texto()};
+            e.Rua + QStringLiteral(", ") + e.Numero + QStringLiteral(" - ") + e.CEP.texto() + u' ' +
+                e.Bairro + u' ' + e.Cidade + u' ' + e.Estado.texto()};
 }
 
 QString TBoleto::TituloRelatorio(const TbolTitulo &t) const
@@ -567,16 +597,19 @@ void TBoleto::PreencherBoleto(TbolTitulo &t)
     const TbolContaBancaria &conta = t.Cedente.ContaBancaria;
     const QString banco = conta.Banco.Codigo();
 
-    QString agencia = banco == u"399" ? t.Cedente.CodigoCedente : conta.CodigoAgencia + u'/' + t.Cedente.CodigoCedente;
+    QString agencia =
+        banco == u"399" ? t.Cedente.CodigoCedente : conta.CodigoAgencia + u'/' + t.Cedente.CodigoCedente;
     if (t.NossoNumero.isEmpty() || StrToFloat(t.NossoNumero) == 0)
-        throw Exception(QStringLiteral("Nosso Número em branco ou Inválido (") + t.NossoNumero + QStringLiteral(")!"));
+        throw Exception(QStringLiteral("Nosso Número em branco ou Inválido (") + t.NossoNumero +
+                        QStringLiteral(")!"));
 
     QString nossoNumero = TextoNossoNumero(t);
     QString carteira = t.Carteira;
     QString especie;
     QString usoBanco;
     const QString cip = conta.CIP;
-    if (const TbolBancoPlugin *plugin = FindBancoClass(QStringLiteral("TbolBanco") + banco.rightJustified(3, u'0')))
+    if (const TbolBancoPlugin *plugin =
+            FindBancoClass(QStringLiteral("TbolBanco") + banco.rightJustified(3, u'0')))
         plugin->FormatarBoleto(t, agencia, nossoNumero, carteira, especie, usoBanco);
 
     // Bank 329 prints the title's own lines before the standard ones.
@@ -615,11 +648,14 @@ void TBoleto::PreencherBoleto(TbolTitulo &t)
         PreencherCabecalho(t, TbolRegiao::Entrega);
         PreencherEntrega(t, agencia, nossoNumero);
     }
-    PreencherRegiao(t, TbolRegiao::Recibo, instrucoes, agencia, nossoNumero, carteira, especie, usoBanco, cip);
+    PreencherRegiao(t, TbolRegiao::Recibo, instrucoes, agencia, nossoNumero, carteira, especie, usoBanco,
+                    cip);
     QRFichaRegistro->enabled = t.ImprimeFichaRegistro == tSim;
     if (QRFichaRegistro->enabled)
-        PreencherRegiao(t, TbolRegiao::Registro, instrucoes, agencia, nossoNumero, carteira, especie, usoBanco, cip);
-    PreencherRegiao(t, TbolRegiao::Compensacao, instrucoes, agencia, nossoNumero, carteira, especie, usoBanco, cip);
+        PreencherRegiao(t, TbolRegiao::Registro, instrucoes, agencia, nossoNumero, carteira, especie,
+                        usoBanco, cip);
+    PreencherRegiao(t, TbolRegiao::Compensacao, instrucoes, agencia, nossoNumero, carteira, especie, usoBanco,
+                    cip);
 }
 
 void TBoleto::PreencherEntrega(TbolTitulo &t, const QString &agencia, const QString &nossoNumero)
@@ -631,14 +667,15 @@ void TBoleto::PreencherEntrega(TbolTitulo &t, const QString &agencia, const QStr
     DefinirTexto(QStringLiteral("txtNumeroDocumentoEntrega"), t.NumeroDocumento);
     DefinirTexto(QStringLiteral("txtDataProcessamentoEntrega"), Data(DateTime::today()));
     DefinirTexto(QStringLiteral("txtNossoNumeroEntrega"), nossoNumero);
-    DefinirTexto(QStringLiteral("txtEspecieMoedaEntrega"), banco == u"399" ? QStringLiteral("REAL") : QStringLiteral("R$"));
+    DefinirTexto(QStringLiteral("txtEspecieMoedaEntrega"),
+                 banco == u"399" ? QStringLiteral("REAL") : QStringLiteral("R$"));
     DefinirTexto(QStringLiteral("txtValorDocumentoEntrega"), Valor(t.ValorDocumento));
     DefinirTexto(QStringLiteral("txtSacadoNomeEntrega"), t.Sacado.Nome.toUpper());
 }
 
-void TBoleto::PreencherRegiao(TbolTitulo &t, TbolRegiao r, const QStringList &instrucoes, const QString &agencia,
-                              const QString &nossoNumero, const QString &carteira, const QString &especie,
-                              const QString &usoBanco, const QString &cip)
+void TBoleto::PreencherRegiao(TbolTitulo &t, TbolRegiao r, const QStringList &instrucoes,
+                              const QString &agencia, const QString &nossoNumero, const QString &carteira,
+                              const QString &especie, const QString &usoBanco, const QString &cip)
 {
     const QString suf = Sufixo(r);
     auto set = [&](const char *nome, const QString &texto) { DefinirTexto(S(nome) + suf, texto); };
@@ -672,19 +709,23 @@ void TBoleto::PreencherRegiao(TbolTitulo &t, TbolRegiao r, const QStringList &in
         set("txtSacadoCPFCGC", sacado.NumeroCPFCGC);
         break;
     }
-    set("txtSacadoRuaNumeroComplemento", (e.Rua + QStringLiteral(", ") + e.Numero + QStringLiteral("   ") +
-                                          e.Complemento).toUpper());
+    set("txtSacadoRuaNumeroComplemento",
+        (e.Rua + QStringLiteral(", ") + e.Numero + QStringLiteral("   ") + e.Complemento).toUpper());
     const QString quatro(4, u' ');
     set("txtSacadoCEPBairroCidadeEstado", (AplicarMascara(e.CEP, QStringLiteral("00000-000;0; ")) + quatro +
                                            e.Bairro + quatro + e.Cidade + quatro + e.Estado.texto())
                                               .toUpper());
     set("txtDataDocumento", Data(t.DataDocumento));
     if (desenho_.cip)
-        DefinirTexto(r == TbolRegiao::Registro ? QStringLiteral("txtCip2") : QStringLiteral("txtCIP") + suf, cip);
+        DefinirTexto(r == TbolRegiao::Registro ? QStringLiteral("txtCip2") : QStringLiteral("txtCIP") + suf,
+                     cip);
     set("txtEspecieDocumento", !gerais ? QString() : banco == u"399" ? QStringLiteral("PD") : especie);
-    set("txtAceite", !gerais ? QString() : t.AceiteDocumento == adSim ? QStringLiteral("S") : QStringLiteral("N"));
+    set("txtAceite", !gerais                      ? QString()
+                     : t.AceiteDocumento == adSim ? QStringLiteral("S")
+                                                  : QStringLiteral("N"));
     set("txtUsoBanco", usoBanco);
-    set("txtCarteira", RegrasGerais() && banco == u"033" && carteira == u"101" ? QStringLiteral("RCR") : carteira);
+    set("txtCarteira",
+        RegrasGerais() && banco == u"033" && carteira == u"101" ? QStringLiteral("RCR") : carteira);
     set("txtQuantidadeMoeda", {});
     set("txtValorMoeda", {});
     Memo(QStringLiteral("txtInstrucoes") + suf)->lines = instrucoes;
@@ -700,15 +741,16 @@ void TBoleto::PreencherRegiao(TbolTitulo &t, TbolRegiao r, const QStringList &in
         const bool avalista = !t.SacadoAvalista.Nome.isEmpty();
         set("txtSacadoAvalistaNome", avalista ? t.SacadoAvalista.Nome.toUpper() : QString());
         set("txtSacadoAvalistaCPFCGC",
-            avalista ? QStringLiteral("CNPJ: ") + AplicarMascara(t.SacadoAvalista.NumeroCPFCGC, MascaraCNPJ) : QString());
+            avalista ? QStringLiteral("CNPJ: ") + AplicarMascara(t.SacadoAvalista.NumeroCPFCGC, MascaraCNPJ)
+                     : QString());
         if (!avalista)
             set("lblSacadoAvalista", {});
     }
 
     // Itaú, unregistered collection: no portfolio and no value boxes.
     if (RegrasGerais() && banco == u"341" && t.CobrancaRegistrada == 0) {
-        for (const char *nome : {"txtCarteira", "txtValorDescontoAbatimento", "txtValorMoraMultaB", "txtValorCobrado",
-                                 "lblOutrasDeducoes", "lblOutrosAcrescimos"})
+        for (const char *nome : {"txtCarteira", "txtValorDescontoAbatimento", "txtValorMoraMultaB",
+                                 "txtValorCobrado", "lblOutrasDeducoes", "lblOutrosAcrescimos"})
             set(nome, {});
     }
 

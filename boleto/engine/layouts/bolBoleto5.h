@@ -36,13 +36,13 @@ QImage LogoBancoDaPasta(const QString &ACodigoBanco);
 // What a layout's template differs in: band heights and the parts it has.
 struct TbolDesenhoBoleto {
     double alturaR2 = 367, alturaR3 = 339, alturaR4 = 378;
-    double corteR2 = 343;           // top of R2's cut line
-    bool rotulosNomeBanco = true;   // bank-name labels in the heads
-    bool logosGerais = true;        // the general layout's sixteen logos per region
-    bool enderecoCedente = true;    // txtEnderecoCedente boxes
-    bool cip = true;                // CIP boxes
-    bool linhaDigitavelR2 = true;   // R2's digitable-line area (general form)
-    double deslocamentoR2 = 0;      // R2 rows from the document row down
+    double corteR2 = 343;         // top of R2's cut line
+    bool rotulosNomeBanco = true; // bank-name labels in the heads
+    bool logosGerais = true;      // the general layout's sixteen logos per region
+    bool enderecoCedente = true;  // txtEnderecoCedente boxes
+    bool cip = true;              // CIP boxes
+    bool linhaDigitavelR2 = true; // R2's digitable-line area (general form)
+    double deslocamentoR2 = 0;    // R2 rows from the document row down
     QRectF codigoBarras{0, 316, 415, 49};
     // Left edges of the document-number, portfolio and currency columns.
     double colunaNumero = 128, colunaCarteira = 128, colunaEspecie = 179;
@@ -97,8 +97,8 @@ protected:
     virtual bool RegrasGerais() const { return true; }
 
     // Template helpers for the derived layouts.
-    ReportLabel *NovoRotulo(ReportBand *band, const QString &nome, const QString &texto, double left, double top,
-                            double width, double pontos, bool negrito = false,
+    ReportLabel *NovoRotulo(ReportBand *band, const QString &nome, const QString &texto, double left,
+                            double top, double width, double pontos, bool negrito = false,
                             ReportAlignment alinhamento = ReportAlignment::Left);
     // A logo box over the region's bank-name place.
     TbolLogoBanco *NovoLogo(TbolRegiao r, const QString &nome);

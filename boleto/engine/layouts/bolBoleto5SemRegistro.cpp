@@ -29,7 +29,8 @@ const char *const LogoR[4] = {"imgNomeBancoEntrega", "imgNomeBanco", "imgNomeBan
 
 TBoletoSemRegistro::TBoletoSemRegistro() : TBoleto(DesenhoSemRegistro())
 {
-    for (TbolRegiao r : {TbolRegiao::Entrega, TbolRegiao::Recibo, TbolRegiao::Registro, TbolRegiao::Compensacao})
+    for (TbolRegiao r :
+         {TbolRegiao::Entrega, TbolRegiao::Recibo, TbolRegiao::Registro, TbolRegiao::Compensacao})
         NovoLogo(r, QString::fromLatin1(LogoR[static_cast<int>(r)]));
 
     const QList<std::pair<const char *, const char *>> legendas = {
@@ -38,8 +39,9 @@ TBoletoSemRegistro::TBoletoSemRegistro() : TBoleto(DesenhoSemRegistro())
         {"lbl_txtSacadoNome", "Sacado"},
         {"lbl_txtSacadoCPFCGC", "CPF/CNPJ do Sacado"},
         {"lbl_txtDataDocumento", "Data de Emissão"},
-        {"lblInstrucoes", "Instruções (Todas as informações deste bloqueto são de exclusiva responsabilidade do "
-                          "cedente.)"},
+        {"lblInstrucoes",
+         "Instruções (Todas as informações deste bloqueto são de exclusiva responsabilidade do "
+         "cedente.)"},
     };
     for (TbolRegiao r : {TbolRegiao::Recibo, TbolRegiao::Registro, TbolRegiao::Compensacao}) {
         const QString suf = Sufixo(r);
@@ -58,8 +60,8 @@ TBoletoSemRegistro::TBoletoSemRegistro() : TBoleto(DesenhoSemRegistro())
     }
     DefinirTexto(QStringLiteral("lblCheque3"), QStringLiteral("banco sacado."));
     NovoRotulo(QRSubDetail1, {}, QStringLiteral("CNR - COBRANÇA NÃO REGISTRADA"), 225, 14, 180, 11, true);
-    NovoRotulo(QRSubDetail1, QStringLiteral("lblReciboSacado"), QStringLiteral("Recibo do Sacado"), 406, 14, 300, 11,
-               false, ReportAlignment::Right);
+    NovoRotulo(QRSubDetail1, QStringLiteral("lblReciboSacado"), QStringLiteral("Recibo do Sacado"), 406, 14,
+               300, 11, false, ReportAlignment::Right);
     NovoRotulo(QRSubDetail1, {}, QStringLiteral("Para Uso do Banco"), 516, 86, 190, 6);
     NovaLinha(QRSubDetail1, 510, 84, 718, 84);
     NovoRotulo(QRSubDetail1, QStringLiteral("txtCedenteRuaNumeroComplementoBairro"), {}, 8, 86, 495, 8);
@@ -69,7 +71,8 @@ TBoletoSemRegistro::TBoletoSemRegistro() : TBoleto(DesenhoSemRegistro())
 void TBoletoSemRegistro::PreencherCabecalho(const TbolTitulo &t, TbolRegiao r)
 {
     CabecalhoLogoUnico(t, r, QString::fromLatin1(LogoR[static_cast<int>(r)]), true,
-                       QStringLiteral("Local de Pagamento (Pagar preferencialmente em agência do HSBC)"), false);
+                       QStringLiteral("Local de Pagamento (Pagar preferencialmente em agência do HSBC)"),
+                       false);
 }
 
 QString TBoletoSemRegistro::TextoNossoNumero(TbolTitulo &t) const

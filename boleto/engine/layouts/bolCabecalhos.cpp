@@ -17,30 +17,39 @@ struct LogosBanco {
 };
 
 constexpr LogosBanco Logos[] = {
-    {"033", {"imgNomeBancoEntregaSantander", "imgNomeBancoSantander", "imgNomeBancoSantander2", "imgNomeBancoSantander3"}},
+    {"033",
+     {"imgNomeBancoEntregaSantander", "imgNomeBancoSantander", "imgNomeBancoSantander2",
+      "imgNomeBancoSantander3"}},
     {"246", {"imgNomeBancoEntregaABC", "imgNomeBancoABC", "imgNomeBancoABC2", "imgNomeBancoABC3"}},
-    {"212", {"imgNomeBancoEntregaOriginal", "imgNomeBancoOriginal", "imgNomeBancoOriginal2", "imgNomeBancoOriginal3"}},
+    {"212",
+     {"imgNomeBancoEntregaOriginal", "imgNomeBancoOriginal", "imgNomeBancoOriginal2",
+      "imgNomeBancoOriginal3"}},
     {"399", {"imgNomeBancoEntrega", "imgNomeBanco", "imgNomeBanco2", "imgNomeBanco03"}},
     {"356", {"imgNomeBancoEntregaReal", "imgNomeBancoReal", "imgNomeBancoReal2", "imgNomeBancoReal3"}},
-    {"748", {"imgNomeBancoEntregaSicredi", "imgNomeBancoSicredi", "imgNomeBancoSicredi2", "imgNomeBancoSicredi3"}},
+    {"748",
+     {"imgNomeBancoEntregaSicredi", "imgNomeBancoSicredi", "imgNomeBancoSicredi2", "imgNomeBancoSicredi3"}},
     {"341", {"imgNomeBancoEntregaItau", "imgNomeBancoItau", "imgNomeBancoItau2", "imgNomeBancoItau3"}},
-    {"653", {"imgNomeBancoEntregaVoiter", "imgNomeBancoVoiter", "imgNomeBancoVoiter2", "imgNomeBancoVoiter3"}},
+    {"653",
+     {"imgNomeBancoEntregaVoiter", "imgNomeBancoVoiter", "imgNomeBancoVoiter2", "imgNomeBancoVoiter3"}},
     {"707", {nullptr, "imgNomeBancoDaycoval1", "imgNomeBancoDaycoval2", "imgNomeBancoDaycoval3"}},
     {"224", {nullptr, "imgNomeBancoFibra1", "imgNomebancoFibra2", "imgNomeBancoFibra3"}},
-    {"756", {"imgNomeBancoEntregaSicoob", "imgNomeBancoSicoob", "imgNomeBancoSicoob2", "imgNomeBancoSicoob3"}},
+    {"756",
+     {"imgNomeBancoEntregaSicoob", "imgNomeBancoSicoob", "imgNomeBancoSicoob2", "imgNomeBancoSicoob3"}},
     {"643", {"imgNomeBancoEntregaPine", "imgNomeBancoPine1", "imgNomeBancoPine2", "imgNomeBancoPine3"}},
     {"329", {"imgNomeBancoEntregaQI", "imgNomeBancoQI", "imgNomeBancoQI2", "imgNomeBancoQI3"}},
-    {"604", {"imgNomeBancoEntregaIndustrial", "imgNomeBancoIndustrial", "imgNomeBancoIndustrial2",
-             "imgNomeBancoIndustrial3"}},
+    {"604",
+     {"imgNomeBancoEntregaIndustrial", "imgNomeBancoIndustrial", "imgNomeBancoIndustrial2",
+      "imgNomeBancoIndustrial3"}},
     {"457", {"imgNomeBancoEntregaUY3", "imgNomeBancoUY3", "imgNomeBancoUY32", "imgNomeBancoUY33"}},
-    {"094", {"imgNomeBancoEntregaFinaxis", "imgNomeBancoFinaxis", "imgNomeBancoFinaxis2", "imgNomeBancoFinaxis3"}},
+    {"094",
+     {"imgNomeBancoEntregaFinaxis", "imgNomeBancoFinaxis", "imgNomeBancoFinaxis2", "imgNomeBancoFinaxis3"}},
 };
 
 // What the head does with the bank-name label.
 enum class Rotulo { Mantem, Esvazia, Fonte15Mantem, Fonte15Esvazia, Fonte8Mantem, Fonte10Mantem };
 
 struct LinhaCabecalho {
-    const char *bancos;     // codes separated by blanks; nullptr: any other bank
+    const char *bancos; // codes separated by blanks; nullptr: any other bank
     bool logoR1, logoR2a4;
     Rotulo rotuloR1, rotuloR2a4;
     bool frenteR1, frenteR2a4; // logo brought in front
@@ -66,7 +75,10 @@ const LinhaCabecalho &LinhaDoBanco(const QString &banco)
     return Cabecalhos[std::size(Cabecalhos) - 1];
 }
 
-int Indice(TbolRegiao r) { return static_cast<int>(r); }
+int Indice(TbolRegiao r)
+{
+    return static_cast<int>(r);
+}
 
 } // namespace
 
@@ -111,7 +123,8 @@ void TBoleto::MostrarLogo(const QString &nome, const TbolTitulo &t, TbolRegiao r
 void TBoleto::MontarLogosGerais()
 {
     for (const LogosBanco &l : Logos)
-        for (TbolRegiao r : {TbolRegiao::Entrega, TbolRegiao::Recibo, TbolRegiao::Registro, TbolRegiao::Compensacao})
+        for (TbolRegiao r :
+             {TbolRegiao::Entrega, TbolRegiao::Recibo, TbolRegiao::Registro, TbolRegiao::Compensacao})
             if (l.regiao[Indice(r)])
                 NovoLogo(r, QString::fromLatin1(l.regiao[Indice(r)]))->enabled = false;
 }
@@ -170,11 +183,12 @@ void TBoleto::PreencherCabecalho(const TbolTitulo &t, TbolRegiao r)
     else if (banco == u"409")
         legenda = QStringLiteral("Local de Pagamento:   Até o vencimento pagável em qualquer Banco.");
     else if (banco == u"001" || banco == u"329" ||
-             (banco == u"237" && (conta.BancoCorrespondente == u"229" || conta.BancoCorrespondente == u"707")))
+             (banco == u"237" &&
+              (conta.BancoCorrespondente == u"229" || conta.BancoCorrespondente == u"707")))
         legenda = QStringLiteral("Local de Pagamento");
     else
-        legenda = QStringLiteral("Local de Pagamento (Pagável preferencialmente em qualquer Agência ") + nome->caption +
-                  u')';
+        legenda = QStringLiteral("Local de Pagamento (Pagável preferencialmente em qualquer Agência ") +
+                  nome->caption + u')';
     DefinirTexto(QStringLiteral("lblLocalPagamento") + suf, legenda);
 
     QString codigo = banco + u'-' + conta.Banco.Digito();

@@ -75,7 +75,8 @@ void TbolTitulo::Imprimir()
     layout->print(layout->Impressora);
 }
 
-QString TbolTitulo::GerarPDF(const QString &Operacao, const QString &OrigemGeracao, QStringList &MensagemInstrucao)
+QString TbolTitulo::GerarPDF(const QString &Operacao, const QString &OrigemGeracao,
+                             QStringList &MensagemInstrucao)
 {
     const QString caminho = QDir(QDir::tempPath()).filePath(NomeArquivoPDF(*this, DateTime::now()));
     std::unique_ptr<TBoleto> layout = LayoutPreenchido(*this);

@@ -4,8 +4,8 @@
 #include "boleto/engine/tests/TituloDescrito.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/types/Exception.h"
-#include "platform/ui/Dialogs.h"
 #include "platform/types/Format.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -71,7 +71,10 @@ protected:
 
 // Layout of each case: the page's top margin plus the bands above the
 // compensation part (the optional regions are off), in millimetres.
-double topoCompensacao(double alturaR2) { return 5 + pxToMm(alturaR2); }
+double topoCompensacao(double alturaR2)
+{
+    return 5 + pxToMm(alturaR2);
+}
 
 // Text pdftotext finds inside a rectangle of page 1 given in millimetres.
 QString textoNaArea(const QString &pdf, double x, double y, double w, double h)
@@ -79,9 +82,9 @@ QString textoNaArea(const QString &pdf, double x, double y, double w, double h)
     const auto pt = [](double mm) { return QString::number(qRound(mm * 72 / 25.4)); };
     return executar(QStringLiteral("pdftotext"),
                     {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                     QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-x"), pt(x), QStringLiteral("-y"), pt(y),
-                     QStringLiteral("-W"), pt(w), QStringLiteral("-H"), pt(h), QStringLiteral("-layout"), pdf,
-                     QStringLiteral("-")});
+                     QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-x"), pt(x),
+                     QStringLiteral("-y"), pt(y), QStringLiteral("-W"), pt(w), QStringLiteral("-H"), pt(h),
+                     QStringLiteral("-layout"), pdf, QStringLiteral("-")});
 }
 
 struct CasoPdf {
@@ -98,22 +101,25 @@ struct CasoPdf {
 const CasoPdf CasosPdf[] = {
     {"itau_general", "TBoleto",
      "banco=341;ag=0057;conta=12345;cart=109;nn=12345678;venc=2024-05-10;valor=123456", 367, "341-7",
-     "34195971200001234561091234567800057123457000", "34191.09123 34567.800056 71234.570001 5 97120000123456"},
-    {"santander_general", "TBoleto", "banco=033;ag=4321;codced=1234567;cart=101;nn=1234567;venc=2025-01-20;valor=4599",
-     367, "033-7", "03391996700000045999123456700000123456790101",
+     "34195971200001234561091234567800057123457000",
+     "34191.09123 34567.800056 71234.570001 5 97120000123456"},
+    {"santander_general", "TBoleto",
+     "banco=033;ag=4321;codced=1234567;cart=101;nn=1234567;venc=2025-01-20;valor=4599", 367, "033-7",
+     "03391996700000045999123456700000123456790101",
      "03399.12347 56700.000120 34567.901011 1 99670000004599"},
-    {"bradesco_general",
-     "TBoleto",
+    {"bradesco_general", "TBoleto",
      "banco=237;ag=1234;dag=5;conta=0012345;codced=1234567;digced=8;cart=19;nn=00000000002;venc=2025-03-03;"
      "valor=10000",
      367, "237-2", "23791100900000100001234190000000000200123450",
      "23791.23413 90000.000001 02001.234505 1 10090000010000"},
     {"caixa_104", "TBoleto104",
-     "banco=104;ag=1234;codced=005507;digced=7;cart=RG;nn=14000000000000019;esp=edFatura;venc=2025-05-05;valor=1000",
+     "banco=104;ag=1234;codced=005507;digced=7;cart=RG;nn=14000000000000019;esp=edFatura;venc=2025-05-05;"
+     "valor=1000",
      390, "104-0", "10491107200000010000055077000100040000000190",
      "10490.05505 77000.100048 00000.001909 1 10720000001000"},
     {"banestes_021", "TBoleto021",
-     "banco=021;ag=0123;codced=12345678901;digced=2;conta=1234567890;dc=1;cart=11;nn=12345678;venc=2025-04-15;"
+     "banco=021;ag=0123;codced=12345678901;digced=2;conta=1234567890;dc=1;cart=11;nn=12345678;venc=2025-04-"
+     "15;"
      "valor=10050",
      367, "021-3", "02195105200000100501234567812345678901402131",
      "02191.23452 67812.345675 89014.021318 5 10520000010050"},
@@ -146,7 +152,8 @@ TEST_P(BoletoPdf, WritesOneA4PageWithTheBoxesAndAReadableBarCode)
     ASSERT_TRUE(QFileInfo::exists(pdf));
     const QString info = executar(QStringLiteral("pdfinfo"), {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << qPrintable(info);
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595[.0-9]* x 84[12][.0-9]* pts \\(A4\\)"))))
+    EXPECT_TRUE(info.contains(
+        QRegularExpression(QStringLiteral("Page size:\\s+595[.0-9]* x 84[12][.0-9]* pts \\(A4\\)"))))
         << qPrintable(info);
 
     const QStringList instrucoes = {QStringLiteral("Protestar em 30/06/2025"),
@@ -165,34 +172,40 @@ TEST_P(BoletoPdf, WritesOneA4PageWithTheBoxesAndAReadableBarCode)
     const QString caixaInstrucoes =
         textoNaArea(pdf, esquerda + pxToMm(6), r4 + pxToMm(143), pxToMm(504), pxToMm(100));
     for (const QString &linha : instrucoes)
-        EXPECT_TRUE(caixaInstrucoes.contains(linha)) << qPrintable(linha) << "\n" << qPrintable(caixaInstrucoes);
+        EXPECT_TRUE(caixaInstrucoes.contains(linha)) << qPrintable(linha) << "\n"
+                                                     << qPrintable(caixaInstrucoes);
     // Payer's box and the value column.
-    EXPECT_TRUE(textoNaArea(pdf, esquerda, r4 + pxToMm(254), pxToMm(508), pxToMm(44)).contains(QStringLiteral("JOSÉ DA SILVA ARAÚJO")));
+    EXPECT_TRUE(textoNaArea(pdf, esquerda, r4 + pxToMm(254), pxToMm(508), pxToMm(44))
+                    .contains(QStringLiteral("JOSÉ DA SILVA ARAÚJO")));
     const QString valor = FormatCurr(QStringLiteral("#,##0.00"), t.ValorDocumento);
-    EXPECT_TRUE(textoNaArea(pdf, esquerda + pxToMm(508), r4 + pxToMm(107), pxToMm(210), pxToMm(26)).contains(valor));
+    EXPECT_TRUE(
+        textoNaArea(pdf, esquerda + pxToMm(508), r4 + pxToMm(107), pxToMm(210), pxToMm(26)).contains(valor));
     const QString pagina = executar(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     EXPECT_TRUE(pagina.contains(QStringLiteral("COMÉRCIO EXEMPLO LTDA")));
 
     QTemporaryDir imagens;
     const QString png = imagens.filePath(QStringLiteral("pagina"));
-    executar(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
-                                          QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, png});
-    const QString lido = executar(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"),
-                                                              QStringLiteral("-Sdisable"), QStringLiteral("-Si25.enable"),
-                                                              png + QStringLiteral(".png")});
+    executar(QStringLiteral("pdftoppm"),
+             {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"), QStringLiteral("-png"),
+              QStringLiteral("-singlefile"), pdf, png});
+    const QString lido = executar(QStringLiteral("zbarimg"),
+                                  {QStringLiteral("--raw"), QStringLiteral("-q"), QStringLiteral("-Sdisable"),
+                                   QStringLiteral("-Si25.enable"), png + QStringLiteral(".png")});
     EXPECT_EQ(lido.trimmed(), QString::fromLatin1(caso.codigo));
 
     // Page 1 for review.
     QDir().mkpath(QStringLiteral(VALTRINO_TEST_OUT));
     executar(QStringLiteral("pdftoppm"),
-             {QStringLiteral("-r"), QStringLiteral("110"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
+             {QStringLiteral("-r"), QStringLiteral("110"), QStringLiteral("-png"),
+              QStringLiteral("-singlefile"), pdf,
               QStringLiteral(VALTRINO_TEST_OUT "/boleto_") + QString::fromLatin1(caso.nome)});
 }
 
 INSTANTIATE_TEST_SUITE_P(Bancos, BoletoPdf, ::testing::ValuesIn(CasosPdf),
                          [](const auto &info) { return std::string(info.param.nome); });
 
-constexpr const char *DescricaoItau = "banco=341;ag=0057;conta=12345;cart=109;nn=12345678;venc=2024-05-10;valor=123456";
+constexpr const char *DescricaoItau =
+    "banco=341;ag=0057;conta=12345;cart=109;nn=12345678;venc=2024-05-10;valor=123456";
 const QString Itau = QString::fromLatin1(DescricaoItau);
 
 TEST_F(BoletoLayout, AFailureWhileFillingWritesNoFileAndReturnsNoPath)
@@ -250,8 +263,9 @@ TEST(BoletoEscolha, LayoutByBankAndRegistration)
         int registrada;
         const std::type_info &layout;
     } casos[] = {
-        {"399", 0, typeid(TBoletoSemRegistro)}, {"399", 1, typeid(TBoleto)}, {"104", 1, typeid(TBoleto104)},
-        {"104", 0, typeid(TBoleto104)},         {"021", 1, typeid(TBoleto021)}, {"341", 0, typeid(TBoleto)},
+        {"399", 0, typeid(TBoletoSemRegistro)}, {"399", 1, typeid(TBoleto)},
+        {"104", 1, typeid(TBoleto104)},         {"104", 0, typeid(TBoleto104)},
+        {"021", 1, typeid(TBoleto021)},         {"341", 0, typeid(TBoleto)},
     };
     garantirAplicacao();
     for (const Caso &caso : casos) {
@@ -286,11 +300,13 @@ TEST_F(BoletoLayout, BankHeadsOfTheGeneralLayout)
         double fonteLocal;
         const char *local;
     } casos[] = {
-        {"santander_logo_no_label", "banco=033;ag=4321;codced=1234567;cart=101;nn=1234567;venc=2025-01-20;valor=4599",
-         "", "imgNomeBancoSantander3", "Local de Pagamento (Pagável preferencialmente em qualquer Agência )", "033-7", 8,
-         "PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO"},
+        {"santander_logo_no_label",
+         "banco=033;ag=4321;codced=1234567;cart=101;nn=1234567;venc=2025-01-20;valor=4599", "",
+         "imgNomeBancoSantander3", "Local de Pagamento (Pagável preferencialmente em qualquer Agência )",
+         "033-7", 8, "PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO"},
         {"bradesco_no_logo",
-         "banco=237;ag=1234;dag=5;conta=0012345;codced=1234567;digced=8;cart=19;nn=00000000002;venc=2025-03-03;"
+         "banco=237;ag=1234;dag=5;conta=0012345;codced=1234567;digced=8;cart=19;nn=00000000002;venc=2025-03-"
+         "03;"
          "valor=10000",
          "BRADESCO S.A.", nullptr,
          "Local de Pagamento (Pagável preferencialmente em qualquer Agência BRADESCO S.A.)", "237-2", 8,
@@ -298,11 +314,13 @@ TEST_F(BoletoLayout, BankHeadsOfTheGeneralLayout)
         {"bradesco_correspondent_229",
          "banco=237;ag=1234;dag=5;conta=0012345;codced=7654321;digced=8;corr=229;cart=9;nn=123456789;"
          "venc=2025-03-03;valor=10000",
-         "BRADESCO S.A.", nullptr, "Local de Pagamento", "237-2", 8, "PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO"},
+         "BRADESCO S.A.", nullptr, "Local de Pagamento", "237-2", 8,
+         "PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO"},
         {"brasil_small_place",
          "banco=001;ag=3064;dag=5;codced=12345678;digced=9;conv=1234567;cart=18;nn=1234567000000123;"
          "venc=2025-03-10;valor=150000",
-         "Banco do Brasil SA", nullptr, "Local de Pagamento", "001-9", 7, "PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO"},
+         "Banco do Brasil SA", nullptr, "Local de Pagamento", "001-9", 7,
+         "PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO"},
         {"itau_logo", DescricaoItau, "", "imgNomeBancoItau3",
          "Local de Pagamento (ATÉ O VENCIMENTO PAGUE PREFERENCIALMENTE NO ITAU)", "341-7", 8,
          "PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO"},
@@ -314,14 +332,18 @@ TEST_F(BoletoLayout, BankHeadsOfTheGeneralLayout)
         t.ImprimeComprovanteEntrega = aSim;
         TBoleto layout;
         layout.PreencherBoleto(t);
-        EXPECT_EQ(layout.Rotulo(QStringLiteral("txtNomeBanco3"))->caption, QString::fromUtf8(caso.rotuloNome));
-        EXPECT_EQ(layout.Rotulo(QStringLiteral("lblLocalPagamento3"))->caption, QString::fromUtf8(caso.legenda));
-        EXPECT_EQ(layout.Rotulo(QStringLiteral("txtCodigoBanco3"))->caption, QString::fromLatin1(caso.codigo));
+        EXPECT_EQ(layout.Rotulo(QStringLiteral("txtNomeBanco3"))->caption,
+                  QString::fromUtf8(caso.rotuloNome));
+        EXPECT_EQ(layout.Rotulo(QStringLiteral("lblLocalPagamento3"))->caption,
+                  QString::fromUtf8(caso.legenda));
+        EXPECT_EQ(layout.Rotulo(QStringLiteral("txtCodigoBanco3"))->caption,
+                  QString::fromLatin1(caso.codigo));
         const ReportLabel *local = layout.Rotulo(QStringLiteral("txtLocalPagamento3"));
         EXPECT_EQ(local->font.pointSizeF(), caso.fonteLocal);
         EXPECT_EQ(local->caption, QString::fromUtf8(caso.local));
         // Only the bank's own logo box is on, holding its name in type.
-        for (const ReportItem *item : layout.bandDetalhe->items() | std::views::transform([](auto &i) { return i.get(); })) {
+        for (const ReportItem *item :
+             layout.bandDetalhe->items() | std::views::transform([](auto &i) { return i.get(); })) {
             const auto *logo = dynamic_cast<const TbolLogoBanco *>(item);
             if (!logo)
                 continue;
@@ -392,7 +414,8 @@ TEST_F(BoletoLayout, BoxRulesOfTheGeneralLayout)
     EXPECT_EQ(texto("txtSacadoAvalistaCPFCGC"), QStringLiteral("CNPJ:   . 12.345/6789-01"));
     EXPECT_EQ(texto("txtAceite3"), QStringLiteral("S"));
     EXPECT_EQ(texto("txtEspecieMoeda3"), QStringLiteral("R$"));
-    EXPECT_EQ(texto("txtSacadoCEPBairroCidadeEstado3"), QStringLiteral("01452-000    JARDIM PAULISTANO    SÃO PAULO    SP"));
+    EXPECT_EQ(texto("txtSacadoCEPBairroCidadeEstado3"),
+              QStringLiteral("01452-000    JARDIM PAULISTANO    SÃO PAULO    SP"));
     EXPECT_EQ(texto("txtEnderecoCedente3"), t.Cedente.EnderecoCedente);
     EXPECT_DOUBLE_EQ(layout.Controle(QStringLiteral("txtNomeCedente3"))->left, pxToMm(48));
     EXPECT_EQ(texto("txtCodigoBaixa3"), QStringLiteral("109/12345678-0"));
@@ -406,7 +429,8 @@ TEST_F(BoletoLayout, BoxRulesOfTheGeneralLayout)
     outro.PreencherBoleto(registrado);
     EXPECT_EQ(outro.Rotulo(QStringLiteral("txtValorCobrado3"))->caption, QStringLiteral("50,00"));
     EXPECT_EQ(outro.Rotulo(QStringLiteral("txtValorMoraMultaB"))->caption, QStringLiteral("3,00"));
-    EXPECT_EQ(outro.Rotulo(QStringLiteral("lblOutrasDeducoes3"))->caption, QStringLiteral("(-) Outras Deduções"));
+    EXPECT_EQ(outro.Rotulo(QStringLiteral("lblOutrasDeducoes3"))->caption,
+              QStringLiteral("(-) Outras Deduções"));
     EXPECT_EQ(outro.Rotulo(QStringLiteral("lblSacadoAvalista3"))->caption, QString());
     EXPECT_DOUBLE_EQ(outro.Controle(QStringLiteral("txtNomeCedente3"))->left, pxToMm(8));
 }
@@ -416,8 +440,9 @@ TEST_F(BoletoLayout, BoxRulesOfTheGeneralLayout)
 TEST_F(BoletoLayout, AsbaceKeyIsTheTitlesOwn)
 {
     TbolTitulo t;
-    preencherBoleto(t, QStringLiteral("banco=021;ag=0123;codced=12345678901;digced=2;conta=1234567890;dc=1;cart=11;"
-                                "nn=12345678;venc=2025-04-15;valor=10050"));
+    preencherBoleto(
+        t, QStringLiteral("banco=021;ag=0123;codced=12345678901;digced=2;conta=1234567890;dc=1;cart=11;"
+                          "nn=12345678;venc=2025-04-15;valor=10050"));
     t.ChaveASBACE = QStringLiteral("0000001012345678901402168");
     TBoleto021 layout;
     layout.PreencherBoleto(t);
@@ -443,7 +468,12 @@ TEST_F(BoletoLayout, OptionalRegionsMoveTheCompensationPartToASecondPage)
     ASSERT_EQ(completo.pageCount(), 2);
     EXPECT_TRUE(completo.page(0).texts().contains(QStringLiteral("Comprovante de Entrega")));
     EXPECT_TRUE(completo.page(0).texts().contains(QStringLiteral("Ficha de Registro")));
-    EXPECT_TRUE(completo.page(1).texts().contains(QStringLiteral("Autenticação mecânica - Ficha de Compensação")));
+    EXPECT_TRUE(
+        completo.page(1).texts().contains(QStringLiteral("Autenticação mecânica - Ficha de Compensação")));
+    QStringList mensagem;
+    const QString pdf = t.GerarPDF(QStringLiteral("X"), QStringLiteral("A"), mensagem);
+    EXPECT_TRUE(executar(QStringLiteral("pdfinfo"), {pdf})
+                    .contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
     QDir().mkpath(QStringLiteral(VALTRINO_TEST_OUT));
     completo.pageImage(0, 110).save(QStringLiteral(VALTRINO_TEST_OUT "/boleto_itau_optional_regions.png"));
 }
@@ -490,6 +520,75 @@ TEST_F(BoletoLayout, OperationPreviewsAfterThePdfOnlyWithV)
     EXPECT_EQ(previas, 1);
     t.Visualizar();
     EXPECT_EQ(previas, 2);
+}
+
+} // namespace
+
+namespace
+{
+
+// Instruction lines: the standard ones built from the title's values, the
+// title's own (first for bank 329), and those of correspondent 320 by layout.
+TEST_F(BoletoLayout, InstructionLinesByBankAndLayout)
+{
+    const QString padrao =
+        QStringLiteral("Protestar em 30/06/2025|Conceder abatimento de R$ 5,00 para pagamento até "
+                       "%1|Cobrar juros de R$ 0,50 por dia de atraso para pagamento a partir de "
+                       "21/05/2025");
+    const QString proprias = QStringLiteral("Não receber após 30 dias do vencimento");
+    const QString fiduciario =
+        QStringLiteral("Titulo cedido fiduciariamente, não pagar diretamente a Exemplo "
+                       "Comércio de Grãos S.A.");
+    const QString cnpj = QStringLiteral("Exemplo Comércio de Grãos S.A. CNPJ: 12345678000199");
+    const QString endereco = QStringLiteral("Rua XV, 12 - 80020000 Centro Curitiba PR");
+    struct Caso {
+        const char *nome;
+        const char *descricao;
+        const char *correspondente;
+        int padrao;
+        QStringList esperado;
+    } casos[] = {
+        {"qi_own_lines_first",
+         "banco=329;ag=0001;codced=123456789;digced=0;conta=1234567;cart=1;nn=123456789012;venc=2025-09-09;"
+         "valor=1",
+         "", 1, QStringList{proprias} + padrao.arg(QStringLiteral("09/09/2025")).split(u'|')},
+        {"itau_320_three_lines", DescricaoItau, "320", 1,
+         padrao.arg(QStringLiteral("10/05/2024")).split(u'|') +
+             QStringList{proprias, fiduciario, cnpj, endereco}},
+        {"itau_no_standard_lines", DescricaoItau, "", 0, QStringList{proprias}},
+        {"banestes_no_320_lines",
+         "banco=021;ag=0123;codced=12345678901;digced=2;conta=1234567890;dc=1;cart=11;nn=12345678;venc=2025-"
+         "04-15;"
+         "valor=10050",
+         "320", 1, padrao.arg(QStringLiteral("15/04/2025")).split(u'|') + QStringList{proprias}},
+        {"hsbc_unregistered_320_two_lines",
+         "banco=399;ag=0123;conta=12345;dc=67;codced=1234567;cart=CNR;nn=1234567890123456;reg=0;jul=1405;"
+         "venc=2025-05-20;valor=8800",
+         "320", 1,
+         padrao.arg(QStringLiteral("20/05/2025")).split(u'|') + QStringList{proprias, cnpj, endereco}},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TbolTitulo t;
+        preencherBoleto(t, QString::fromLatin1(caso.descricao));
+        t.Cedente.RazaoSocial = QStringLiteral("Exemplo Comércio de Grãos S.A.");
+        t.Cedente.Endereco.Rua = QStringLiteral("Rua XV");
+        t.Cedente.Endereco.Numero = QStringLiteral("12");
+        t.Cedente.Endereco.CEP = QStringLiteral("80020000");
+        t.Cedente.Endereco.Bairro = QStringLiteral("Centro");
+        t.Cedente.Endereco.Cidade = QStringLiteral("Curitiba");
+        t.Cedente.Endereco.Estado = QStringLiteral("PR");
+        t.Cedente.ContaBancaria.BancoCorrespondente = QString::fromLatin1(caso.correspondente);
+        t.GeraObsevacaoPadraoVariaveis = caso.padrao;
+        t.DataProtesto = DateTime::fromDate(2025, 6, 30);
+        t.ValorAbatimento = Currency::fromCents(500);
+        t.ValorMoraJuros = Currency::fromCents(50);
+        t.DataMoraJuros = DateTime::fromDate(2025, 5, 21);
+        const auto layout = CriarLayoutBoleto(t);
+        layout->PreencherBoleto(t);
+        EXPECT_EQ(layout->LinhasInstrucoes(), caso.esperado)
+            << qPrintable(layout->LinhasInstrucoes().join(u'\n'));
+    }
 }
 
 } // namespace
