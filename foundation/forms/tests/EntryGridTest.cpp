@@ -306,6 +306,25 @@ TEST_F(EntryGridTest, Generation2FiltersFromTheInitialStatement)
     f->AplicaFiltro("VALOR > 1000");
     EXPECT_EQ(f->MainTable->RecordCount(), 1);
     EXPECT_TRUE(f->MainTable->SQL.Text().endsWith("/* Clausula ORDER BY */ order by nome\n"));
+    // The visible filter starts with the remembered condition and sort; a
+    // cancel changes nothing.
+    QString memo, ordem;
+    {
+        ScopedModalHook visivel([&](ModalRequest &r) {
+            if (auto *d = qobject_cast<TF_FiltroGlobal_Class *>(r.window)) {
+                memo = d->MemoWhere->Text();
+                ordem = d->OrdemCommaText();
+            }
+            return ModalResult::Cancel;
+        });
+        const QString filtrado = f->MainTable->SQL.Text();
+        f->ULTIMO_CRITERIO_Filtro = "NOME LIKE 'A%'";
+        f->B_Filtro->Click();
+        EXPECT_EQ(memo, "NOME LIKE 'A%'");
+        EXPECT_EQ(ordem, "nome");
+        EXPECT_EQ(f->MainTable->SQL.Text(), filtrado);
+        EXPECT_EQ(f->ULTIMO_CRITERIO_Filtro, "NOME LIKE 'A%'");
+    }
     // A refused condition: the box, the silent Abort, the list as it was.
     const QString antes = f->MainTable->SQL.Text();
     EXPECT_THROW(f->AplicaFiltro("VALOR >> 1"), Abort);
