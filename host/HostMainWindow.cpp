@@ -13,20 +13,23 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-HostMainWindow::HostMainWindow(HostLibrary &library, pg_conn *connection, QWidget *parent)
-    : QMainWindow(parent), library_(library), connection_(connection)
+HostMainWindow::HostMainWindow(std::vector<HostLibrary *> libraries, pg_conn *connection, QWidget *parent)
+    : QMainWindow(parent), libraries_(std::move(libraries)), connection_(connection)
 {
     setWindowTitle(QStringLiteral("valtrino-host"));
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
-    layout->addWidget(new QLabel(QStringLiteral("Biblioteca: %1").arg(library.path()), central));
     exports_ = new QListWidget(central);
-    for (const HostExport &e : hostExports()) {
-        if (!library.hasExport(QString::fromLatin1(e.name)))
-            continue;
-        auto *item = new QListWidgetItem(QStringLiteral("%1 — %2").arg(QString::fromLatin1(e.name), QString::fromUtf8(e.description)));
-        item->setData(Qt::UserRole, QString::fromLatin1(e.name));
-        exports_->addItem(item);
+    for (size_t i = 0; i < libraries_.size(); ++i) {
+        layout->addWidget(new QLabel(QStringLiteral("Biblioteca: %1").arg(libraries_[i]->path()), central));
+        for (const HostExport &e : hostExports()) {
+            if (!libraries_[i]->hasExport(QString::fromLatin1(e.name)))
+                continue;
+            auto *item = new QListWidgetItem(QStringLiteral("%1 — %2").arg(QString::fromLatin1(e.name), QString::fromUtf8(e.description)));
+            item->setData(Qt::UserRole, QString::fromLatin1(e.name));
+            item->setData(Qt::UserRole + 1, int(i));
+            exports_->addItem(item);
+        }
     }
     if (exports_->count() == 0)
         layout->addWidget(new QLabel(QStringLiteral("A biblioteca ainda não tem exportações que este hospedeiro chame."), central));
@@ -55,7 +58,8 @@ void HostMainWindow::callSelected()
     const ExportArguments none;
     try {
         const HostExport *e = findHostExport(name);
-        statusBar()->showMessage(e->run(HostExportCall{library_, name, modal_->isChecked(), none, connection_}));
+        HostLibrary &library = *libraries_.at(size_t(item->data(Qt::UserRole + 1).toInt()));
+        statusBar()->showMessage(e->run(HostExportCall{library, name, modal_->isChecked(), none, connection_}));
     } catch (const Abort &) {
         statusBar()->showMessage(QStringLiteral("%1: cancelado.").arg(name));
     } catch (const std::exception &e) {

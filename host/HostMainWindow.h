@@ -2,23 +2,26 @@
 
 #include <QMainWindow>
 
+#include <vector>
+
 class HostLibrary;
 struct pg_conn;
 class QCheckBox;
 class QListWidget;
 
-// The host's small main window: the exports the loaded library offers; a
-// double click (or "Abrir") calls the selected one.
+// The host's small main window: the exports the loaded libraries offer (the
+// library given and, beside it, the product's other library); a double click
+// (or "Abrir") calls the selected one in the library that has it.
 class HostMainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit HostMainWindow(HostLibrary &library, pg_conn *connection = nullptr, QWidget *parent = nullptr);
+    explicit HostMainWindow(std::vector<HostLibrary *> libraries, pg_conn *connection = nullptr, QWidget *parent = nullptr);
 
 private:
     void callSelected();
 
-    HostLibrary &library_;
+    std::vector<HostLibrary *> libraries_;
     pg_conn *connection_;
     QListWidget *exports_;
     QCheckBox *modal_;

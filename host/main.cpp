@@ -14,14 +14,29 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 #include <iostream>
 #include <termios.h>
 #include <unistd.h>
 
 namespace {
+
+// The product's other library in the same folder: libvaltrino_2.so beside
+// libvaltrino.so and the reverse; empty when it is not there.
+QString productLibraryBeside(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName() == QLatin1String("libvaltrino.so")     ? QStringLiteral("libvaltrino_2.so")
+                         : info.fileName() == QLatin1String("libvaltrino_2.so") ? QStringLiteral("libvaltrino.so")
+                                                                                : QString();
+    const QString other = name.isEmpty() ? QString() : info.dir().filePath(name);
+    return !other.isEmpty() && QFileInfo::exists(other) ? other : QString();
+}
 
 enum ExitCode { Done = 0, Failed = 1, Usage = 2, Cancelled = 3 };
 
@@ -137,9 +152,23 @@ int run(QApplication &app, const HostOptions &options)
         out() << "Boleto de demonstração: " << GerarBoletoDemonstracao(beneficiario) << Qt::endl;
     }
     if (options.exportName.isEmpty() && !options.boletoPdf && !options.demo && !options.list) {
-        HostMainWindow window(library, session.connection());
+        // The window offers the exports of the product's other library too,
+        // when it sits beside this one (libvaltrino.so and libvaltrino_2.so).
+        std::unique_ptr<HostLibrary> other;
+        const QString otherPath = productLibraryBeside(library.path());
+        if (!otherPath.isEmpty()) {
+            other = std::make_unique<HostLibrary>(otherPath);
+            session.writeSessionRows();
+            other->dbSync(session.connection());
+        }
+        std::vector<HostLibrary *> libraries{&library};
+        if (other)
+            libraries.push_back(other.get());
+        HostMainWindow window(libraries, session.connection());
         window.show();
         code = app.exec();
+        if (other)
+            other->unload();
     }
     library.unload();
     if (options.demo)

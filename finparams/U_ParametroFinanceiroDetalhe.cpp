@@ -1,0 +1,1241 @@
+#include "finparams/U_ParametroFinanceiroDetalhe.h"
+
+#include "finparams/ParametroFinanceiroSQL.h"
+#include "finparams/PesquisaParametro.h"
+#include "finparams/U_ParametroDuplicataFactoring.h"
+#include "finparams/U_ParametroFechamentoFreteComissao.h"
+#include "finparams/U_ParametroFinanceiroDetalheEmpenho.h"
+#include "foundation/U_KAVRO.h"
+#include "foundation/forms/U_Controles.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Application.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRegularExpressionValidator>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TF_ParametroFinanceiroDetalhe *F_ParametroFinanceiroDetalhe = nullptr;
+
+namespace {
+
+QString S(const char *texto) { return QString::fromUtf8(texto); }
+
+// A row of widgets side by side.
+QWidget *Linha(QWidget *pai, std::initializer_list<QWidget *> itens)
+{
+    auto *w = new QWidget(pai);
+    auto *l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *i : itens) {
+        i->setParent(w);
+        l->addWidget(i);
+    }
+    l->addStretch();
+    return w;
+}
+
+void Cor(QWidget *w, bool janela)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, janela ? QColor(Qt::white) : w->palette().color(QPalette::Button));
+    w->setPalette(p);
+}
+
+// Writable (window colour, in the Tab order) or read-only (button face, out of it).
+void Habilita(DBEdit *e, bool on)
+{
+    e->SetReadOnly(!on);
+    e->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
+    Cor(e, on);
+}
+
+bool editando(DataSet *d)
+{
+    return d && (d->State() == DataSetState::Edit || d->State() == DataSetState::Insert);
+}
+
+} // namespace
+
+// --- Layout ---------------------------------------------------------------------------------
+
+TCF_ParametroFinanceiroDetalhe::TCF_ParametroFinanceiroDetalhe(QWidget *Owner) : TF_DetailGrid5(Owner)
+{
+    setObjectName(QStringLiteral("TF_ParametroFinanceiroDetalhe"));
+    SetCaption(S("Detalhe Parâmetro Financeiro"));
+
+    // The company, above the pages.
+    DBEdit_Empresa = new DBEdit(Client(), QStringLiteral("DBEdit_Empresa"), nullptr, QStringLiteral("CODIGO_EMPRESA"));
+    DBEdit_RazaoSocial = new DBEdit(Client(), QStringLiteral("DBEdit_RazaoSocial"), nullptr, QStringLiteral("RAZAO_SOCIAL"));
+    DBEdit_RazaoSocial->SetReadOnly(true);
+    DBEdit_RazaoSocial->setMinimumWidth(360);
+    Client()->AddRow(S("Empresa"), Linha(Client(), {DBEdit_Empresa, DBEdit_RazaoSocial}));
+    descricoes_.push_back({DBEdit_Empresa, S("KAVRO_FIS.EMPRESA"), S("RAZAO_SOCIAL"), S("CODIGO_EMPRESA"), {}, S("RAZAO_SOCIAL")});
+
+    PageControl1 = new PageControl(Client(), QStringLiteral("PageControl1"));
+    Client()->AddRow(PageControl1);
+    TabSheet3 = PageControl1->AddSheet(QStringLiteral("TabSheet3"), S("Geral"));
+    TabCobranca = PageControl1->AddSheet(QStringLiteral("TabCobranca"), S("Cobrança"));
+    TabLiquidacao = PageControl1->AddSheet(QStringLiteral("TabLiquidacao"), S("Liquidação Títulos"));
+    TabVencimentos = PageControl1->AddSheet(QStringLiteral("TabVencimentos"), S("Vencimentos"));
+    TabInstrucoes = PageControl1->AddSheet(QStringLiteral("TabInstrucoes"), S("Instruções"));
+    TabFluxoCaixa = PageControl1->AddSheet(QStringLiteral("TabFluxoCaixa"), S("Fluxo de Caixa"));
+
+    // --- "Geral" ---------------------------------------------------------------------------
+    PageControlGeral = new PageControl(TabSheet3, QStringLiteral("PageControlGeral"));
+    TabSheet3->AddRow(PageControlGeral);
+    TabSheet *receber = PageControlGeral->AddSheet(QStringLiteral("TabTitulosReceber"), S("Títulos a Receber"));
+    Codigo(receber, S("DBEdit_TipoBaixaJuridico"), S("Jurídico"), S("TIPO_BAIXA_JURIDICO"), S("DESCRICAO_TIPO_BAIXA_JURIDICO"));
+    Codigo(receber, S("DBEdit_TipoBaixaMercantil"), S("Perda Mercantil"), S("TIPO_BAIXA_PERDA_MERCANTIL"),
+           S("DESCRICAO_TIPO_BAIXA_MERCANTIL"));
+    Codigo(receber, S("DBEdit_EspecieDif"), S("Espécie Título Diferença Pagamento"), S("CODIGO_ESPECIE_TITULO_DIF"),
+           S("DESC_ESP_TITULO_DIF"));
+    Codigo(receber, S("DBEdit_TipoBaixaConversao"), S("Tipo Baixa Conversão"), S("TIPO_BAIXA_COMPLEMENTO_BOLETO"),
+           S("DESC_TIPO_BAIXA_COMPLEMENTO"))
+        ->setToolTip(S("Tipo de Baixa  utilizado para Boleto Complementar e Substituto."));
+    DBCheckBox_EspecieCobranca = Marca(receber, S("DBCheckBox_EspecieCobranca"), S("Espécie Cobrança"), S("CODIGO_ESPECIE_COBRANCA"));
+    DBCheckBox_JurosMora = Marca(receber, S("DBCheckBox_JurosMora"), S("Juros Mora"), S("JUROS_MORA"));
+    Marca(receber, S("DBCheckBox_NecessitaAgente"), S("Obrigar preenchimento do campo Agente"), S("NECESSITA_AGENTE"));
+    Marca(receber, S("DBCheckBox_ObjetoCusto"), S("Obrigatório Objeto de Custo"), S("OBRIGATORIO_OBJETO_CUSTO"));
+    Codigo(receber, S("DBEdit_ObjetoCusto"), S("Objeto Custo Orçamento"), S("OBJETO_CUSTO_ORCAMENTO"),
+           S("DESC_OBJETO_CUSTO_ORCAMENTO"));
+    ckbObrigatorioAprovacaoTituloReceberManual =
+        Marca(receber, S("ckbObrigatorioAprovacaoTituloReceberManual"),
+              S("Obrigatório Aprovação dos Títulos a Receber Manuais"), S("OBRIG_APROV_RECEBER_MANUAIS"));
+    DBEdit_AutoTextoReprova = Codigo(receber, S("DBEdit_AutoTextoReprova"), S("Auto Texto Quando Reprovado"),
+                                     S("ID_AUTO_TEXTO_REPROVA"), S("NOME_AUTO_TEXTO_REPROVA"));
+    Campo(receber, S("DBMemo_FiltroEspecie"), S("Espécie Registro Duplicata"), S("FILTRO_ESPECIE_TITULO"));
+
+    TabSheet *pagar = PageControlGeral->AddSheet(QStringLiteral("TabTitulosPagar"), S("Títulos a Pagar"));
+    Label_Empenho = new Label(pagar, QStringLiteral("Label_Empenho"), S("Empenho para Conversão"));
+    {
+        auto *e = new DBEdit(pagar, QStringLiteral("DBEdit_EmpenhoConversao"), nullptr, QStringLiteral("EMPENHO_CONVERSAO_PAGAR"));
+        auto *d = new DBEdit(pagar, QStringLiteral("DBEdit_EmpenhoConversao_Descricao"), nullptr, QStringLiteral("DESCRICAO_EMPENHO"));
+        d->SetReadOnly(true);
+        pagar->AddRow(Label_Empenho);
+        pagar->AddRow(Linha(pagar, {e, d}));
+    }
+    Campo(pagar, S("DBEdit_DataOcorrencias"), S("Data Inicio Ocorrências"), S("DATA_INICIO_OCORRENCIA_PAGAR"));
+    Codigo(pagar, S("DBEdit_OcorrenciaAdiantamento"), S("Ocorrência para Adiantamento"), S("OCORRENCIA_ADIANTAMENTO"),
+           S("DESC_OCORRENCIA_ADIANTAMENTO"));
+    Marca(pagar, S("DBCheckBox_AvisoSaldo"), S("Emitir Mensagem de Saldo Adiantamento na Liquidação de Título"),
+          S("EMITE_AVISO_SALDO_ADIANTAMENTO"));
+    Codigo(pagar, S("DBEdit_EmpresaLocal"), S("Empresa Local Padrão"), S("CODIGO_EMPRESA_LOCAL_TIT_PAGAR"),
+           S("RAZAO_EMPRESA_LOCAL"));
+    Codigo(pagar, S("DBEdit_Indice"), S("Índice"), S("PRODUTO_FINANCEIRO_COD_INDICE"), S("DESC_INDICE_PRODUTO"));
+
+    TabSheet *bancario = PageControlGeral->AddSheet(QStringLiteral("TabBancario"), S("Bancário"));
+    bancario->AddRow(new DBRadioGroup(bancario, QStringLiteral("DBRadioGroup_FormaSaldo"),
+                                      S("Forma Composição Saldo Sem Cheque Pré"), {S("Vencimento"), S("Compensação")},
+                                      nullptr, QStringLiteral("FORMA_SALDO_SEM_CHEQUE_PRE"), {S("V"), S("C")}));
+    Marca(bancario, S("DBCheckBox_BloqueiaExtrato"), S("Bloquear alteração nos Extratos Bancários importados"),
+          S("BLOQUEAR_ALTERACAO_EXTRATO_IMP"));
+
+    TabSheet *cheques = PageControlGeral->AddSheet(QStringLiteral("TabCheques"), S("Cheques"));
+    Codigo(cheques, S("DBEdit_EspecieCheque"), S("Espécie Cheque"), S("CODIGO_ESPECIE"), S("DESCRICAO_ESPECIE_CHEQUE"));
+    Marca(cheques, S("DBCheckBox_Extenso"), S("Reimprimir Valor no Extenso"), S("IMPRIMIR_VALOR_EXTENSO"));
+
+    TabSheet *factoring = PageControlGeral->AddSheet(QStringLiteral("TabNegociacao"), S("Negociação Desconto Título"));
+    Codigo(factoring, S("DBEdit_TipoBaixaDuplicata"), S("Tipo Baixa Padrão"), S("TIPO_BAIXA_DESCONTO_DUPLICATA"),
+           S("DESC_TIPO_BAIXA_DUPLICATA"));
+    Q_DuplicataFactoring = Consulta(S("Q_DuplicataFactoring"), S(ParametroFinanceiroSQL::DuplicataFactoring),
+                                    UPD_DuplicataFactoring, S(ParametroFinanceiroSQL::FactoringInsere),
+                                    S(ParametroFinanceiroSQL::FactoringAltera), S(ParametroFinanceiroSQL::FactoringExclui));
+    {
+        Panel *g = Grupo(factoring, S("Exceções por Factoring"));
+        DBGrid_Factoring = new DBGrid(g, QStringLiteral("DBGrid_Factoring"), Q_DuplicataFactoring);
+        DBGrid_Factoring->AddColumn(S("CODIGO_FACTORING"), S("Factoring"));
+        DBGrid_Factoring->AddColumn(S("NOME_FACTORING"), S("Nome"), 220);
+        DBGrid_Factoring->AddColumn(S("TIPO_BAIXA"), S("Tipo Baixa"));
+        DBGrid_Factoring->AddColumn(S("DESCRICAO_TIPO_BAIXA"), S("Descrição"), 200);
+        DBGrid_Factoring->SetReadOnly(true);
+        auto *barra = new QWidget(g);
+        new QHBoxLayout(barra);
+        btn_ExcecoesFactoring = Botao(barra, S("btn_ExcecoesFactoring"), S("+"), S("Adicionar Exceção Factoring"));
+        btn_alterarexcecoesFactoring = Botao(barra, S("btn_alterarexcecoesFactoring"), S("..."), S("Alterar Exceção Factoring"));
+        btn_excluirFactoring = Botao(barra, S("btn_excluirFactoring"), S("-"), S("Excluir Exceção Factoring"));
+        g->AddRow(barra);
+        g->AddRow(DBGrid_Factoring);
+        factoring->AddRow(g->parentWidget());
+    }
+
+    TabSheet *aprovacao = PageControlGeral->AddSheet(QStringLiteral("TabAprovacao"), S("Aprovação Financeira"));
+    Campo(aprovacao, S("DBSpinEdit_QtdeAprovacao"), S("Quantidade Aprovação"), S("QTDE_APROVACAO_FINANCEIRA"));
+    Marca(aprovacao, S("DBCheckBox_NaoAprovar"), S("Habilitar botão de não aprovação de títulos"), S("HABILITA_NAO_APROVAR"));
+    Marca(aprovacao, S("DBCheckBox_AlteraTitulo"), S("Alterar Títulos já vistados ou aprovados"), S("ALTERA_TITULO_PAGAR"));
+    Marca(aprovacao, S("DBCheckBox_FechamentoNota"),
+          S("Utiliza Aprovação de Títulos a Pagar no Fechamento das Notas de Entrada"), S("APROVA_TITULO_FECHAMENTO_NOTA"));
+    Marca(aprovacao, S("DBCheckBox_Hierarquia"),
+          S("Permite Aprovação de Títulos, Movimentação Bancária ou Instrução Conforme Hierarquia do Usuário"),
+          S("PERMITE_APROVACAO_CRIADOR"));
+    Marca(aprovacao, S("DBCheckBox_Vencidos"), S("Permite Aprovação de Títulos Vencidos"), S("APROVA_TITULO_VENCIDO"));
+
+    {
+        Panel *clientes = Grupo(TabSheet3, S("Clientes"));
+        Campo(clientes, S("DBEdit_MoraDiaria"), S("Percentual Mora Diária"), S("PERCENTUAL_MORA_DIARIA"));
+        RadioButton1 = new QRadioButton(S("Desde"), clientes);
+        RadioButton1->setObjectName(S("RadioButton1"));
+        RadioButton2 = new QRadioButton(S("Anterior à"), clientes);
+        RadioButton2->setObjectName(S("RadioButton2"));
+        RadioButton3 = new QRadioButton(S("Até"), clientes);
+        RadioButton3->setObjectName(S("RadioButton3"));
+        RadioButton4 = new QRadioButton(S("Após"), clientes);
+        RadioButton4->setObjectName(S("RadioButton4"));
+        auto *inicio = new QButtonGroup(clientes);
+        inicio->addButton(RadioButton1);
+        inicio->addButton(RadioButton2);
+        auto *fim = new QButtonGroup(clientes);
+        fim->addButton(RadioButton3);
+        fim->addButton(RadioButton4);
+        DBEdit_DataInicioHistorico = new DBDateEdit(clientes, S("DBEdit_DataInicioHistorico"), nullptr, S("DATA_INICIO_HISTORICO_CLIENTE"));
+        DBEdit_DiaInicioHistorico = new DBEdit(clientes, S("DBEdit_DiaInicioHistorico"), nullptr, S("DIA_INICIO_HISTORICO_CLIENTE"));
+        DBEdit_DataFimHistorico = new DBDateEdit(clientes, S("DBEdit_DataFimHistorico"), nullptr, S("DATA_FIM_HISTORICO_CLIENTE"));
+        DBEdit_DiaFimHistorico = new DBEdit(clientes, S("DBEdit_DiaFimHistorico"), nullptr, S("DIA_FIM_HISTORICO_CLIENTE"));
+        clientes->AddRow(S("Período de Consulta do Histórico"),
+                         Linha(clientes, {RadioButton1, DBEdit_DataInicioHistorico, RadioButton2, DBEdit_DiaInicioHistorico,
+                                          new QLabel(S("dias da data atual."))}));
+        clientes->AddRow(QString(), Linha(clientes, {RadioButton3, DBEdit_DataFimHistorico, RadioButton4,
+                                                     DBEdit_DiaFimHistorico, new QLabel(S("dias da data atual."))}));
+        Marca(clientes, S("DBCheckBox_Cisp"), S("Utiliza CISP"), S("UTILIZA_CISP"));
+        Codigo(clientes, S("DBEdit_AutoTextoInadimplencia"), S("Auto Texto Inadimplencia"), S("ID_AUTO_TEXTO_INADIMPLENCIA"),
+               S("DESCRICAO_AUTO_TEXTO_INAD"));
+        TabSheet3->AddRow(clientes->parentWidget());
+
+        Panel *credito = Grupo(TabSheet3, S("Crédito "));
+        DBCheckBox56 = Marca(credito, S("DBCheckBox56"), S("Solicitar motivo de alteração do Limite de Crédito"),
+                             S("SOLICITA_MOTIVO_ALT_LIMITE_CRE"));
+        DBEdit49 = Campo(credito, S("DBEdit49"), S("Prazo de avaliação do crédito"), S("PRAZO_AVALIACAO_CREDITO"));
+        DBEdit49->setMaxLength(4);
+        TabSheet3->AddRow(credito->parentWidget());
+
+        Panel *sufixo = Grupo(TabSheet3, S(" Sufixo Parcelas "));
+        detSeparadorReceber = Campo(sufixo, S("detSeparadorReceber"), S("Separador"), S("SEPARADOR_SUFIXO_PARCELA"));
+        detSeparadorReceber->setMaxLength(2);
+        detFormatoReceber = Campo(sufixo, S("detFormatoReceber"), S("Formato"), S("FORMATO_SUFIXO_PARCELA"));
+        detFormatoReceber->setMaxLength(3);
+        TabSheet3->AddRow(sufixo->parentWidget());
+
+        Panel *boaVista = Grupo(TabSheet3, S(" Integração Boa Vista "));
+        Campo(boaVista, S("DBEdit_BoaVistaCliente"), S("Código Cliente Boa Vista"), S("BOAVISTA_CLIENTE"));
+        Campo(boaVista, S("DBEdit_BoaVistaUsuario"), S("Usuário"), S("BOAVISTA_USUARIO"));
+        Campo(boaVista, S("DBEdit_BoaVistaPrefixo"), S("Prefixo"), S("BOAVISTA_PREFIXO"));
+        TabSheet3->AddRow(boaVista->parentWidget());
+    }
+
+    // --- "Cobrança" (its tab is hidden) ----------------------------------------------------
+    Codigo(TabCobranca, S("DBEdit_EspecieChequeCobranca"), S("Espécie Cheque"), S("CODIGO_ESPECIE"), S("DESCRICAO_ESPECIE_CHEQUE"));
+
+    // --- "Liquidação Títulos" --------------------------------------------------------------
+    {
+        Panel *pag = Grupo(TabLiquidacao, S("Contas a Pagar"));
+        Codigo(pag, S("DBEdit9"), S("Acréscimo 1"), S("CONTA_PA1"), S("DESCRICAO_PA1"));
+        Codigo(pag, S("DBEdit_PA2"), S("Acréscimo 2"), S("CONTA_PA2"), S("DESCRICAO_PA2"));
+        Codigo(pag, S("DBEdit_PD1"), S("Desconto 1"), S("CONTA_PD1"), S("DESCRICAO_PD1"));
+        Codigo(pag, S("DBEdit_PD2"), S("Desconto 2"), S("CONTA_PD2"), S("DESCRICAO_PD2"));
+        for (const char *n : {"1", "2"}) {
+            const QString k = QString::fromLatin1(n);
+            pag->AddRow(S("Acréscimo ") + k,
+                        Linha(pag, {new DBCheckBox(pag, S("ckbPagMulta") + k, S("Multa"), nullptr, S("PAG_ACRESCIMO%1_MULTA").arg(k), S("1"), S("0")),
+                                    new DBCheckBox(pag, S("ckbPagMora") + k, S("Juros"), nullptr, S("PAG_ACRESCIMO%1_MORA").arg(k), S("1"), S("0")),
+                                    new DBCheckBox(pag, S("ckbPagOutros") + k, S("Outros Acresc."), nullptr, S("PAG_ACRESCIMO%1_OUTROS").arg(k), S("1"), S("0")),
+                                    new DBCheckBox(pag, S("ckbPagAcrValor") + k, S("Valor"), nullptr, S("PAG_ACRESCIMO%1_PERMITE_VALOR").arg(k), S("1"), S("0")),
+                                    new DBCheckBox(pag, S("ckbPagAcrConta") + k, S("Conta"), nullptr, S("PAG_ACRESCIMO%1_PERMITE_CONTA").arg(k), S("1"), S("0"))}));
+            pag->AddRow(S("Desconto ") + k,
+                        Linha(pag, {new DBCheckBox(pag, S("ckbPagDescAte") + k, S("Desconto Até"), nullptr, S("PAG_DESCONTO%1_DESCONTO_ATE").arg(k), S("1"), S("0")),
+                                    new DBCheckBox(pag, S("ckbPagDescDiario") + k, S("Desconto Diário"), nullptr, S("PAG_DESCONTO%1_DESCONTO_DIARIO").arg(k), S("1"), S("0")),
+                                    new DBCheckBox(pag, S("ckbPagAbatimento") + k, S("Abatimento"), nullptr, S("PAG_DESCONTO%1_ABATIMENTO").arg(k), S("1"), S("0")),
+                                    new DBCheckBox(pag, S("ckbPagDescValor") + k, S("Valor"), nullptr, S("PAG_DESCONTO%1_PERMITE_VALOR").arg(k), S("1"), S("0")),
+                                    new DBCheckBox(pag, S("ckbPagDescConta") + k, S("Conta"), nullptr, S("PAG_DESCONTO%1_PERMITE_CONTA").arg(k), S("1"), S("0"))}));
+        }
+        cbNessecitaAprovacaoWorkFlowPag = Marca(pag, S("cbNessecitaAprovacaoWorkFlowPag"),
+                                                S("Necessita aprovação workflow para liquidação por cancelamento"),
+                                                S("APROVACAO_LIQ_CANCEL_PAGAR"));
+        DBEdit_AutoTextoPagar = Codigo(pag, S("DBEdit_AutoTextoPagar"), S("Auto texto quando reprovado"),
+                                       S("ID_AUTO_TEXTO_REPROVA_PAGAR"), S("DESCRICAO_AUTO_TEXTO_PAG"));
+        TabLiquidacao->AddRow(pag->parentWidget());
+
+        Panel *rec = Grupo(TabLiquidacao, S("Contas a Receber"));
+        Codigo(rec, S("DBEdit_RA1"), S("Acréscimo 1"), S("CONTA_RA1"), S("DESCRICAO_RA1"));
+        Codigo(rec, S("DBEdit_RA2"), S("Acréscimo 2"), S("CONTA_RA2"), S("DESCRICAO_RA2"));
+        Codigo(rec, S("DBEdit_RD1"), S("Desconto 1"), S("CONTA_RD1"), S("DESCRICAO_RD1"));
+        Codigo(rec, S("DBEdit_RD2"), S("Desconto 2"), S("CONTA_RD2"), S("DESCRICAO_RD2"));
+        Codigo(rec, S("DBEdit_JurosBoleto"), S("Juros Boleto"), S("NUMERO_CONTA_JUROS_BOLETO"), S("DESC_CONTA_JUROS_BOLETO"));
+        for (const char *n : {"1", "2"}) {
+            const QString k = QString::fromLatin1(n);
+            rec->AddRow(S("Acréscimo ") + k,
+                        Linha(rec, {new DBCheckBox(rec, S("ckbRecMulta") + k, S("Multa"), nullptr, S("REC_ACRESCIMO%1_MULTA").arg(k), S("1"), S("0")),
+                                    new DBCheckBox(rec, S("ckbRecMora") + k, S("Mora Diária"), nullptr, S("REC_ACRESCIMO%1_MORA").arg(k), S("1"), S("0")),
+                                    new DBCheckBox(rec, S("ckbRecAcrValor") + k, S("Valor"), nullptr, S("REC_ACRESCIMO%1_PERMITE_VALOR").arg(k), S("1"), S("0")),
+                                    new DBCheckBox(rec, S("ckbRecAcrConta") + k, S("Conta"), nullptr, S("REC_ACRESCIMO%1_PERMITE_CONTA").arg(k), S("1"), S("0"))}));
+            rec->AddRow(S("Desconto ") + k,
+                        Linha(rec, {new DBCheckBox(rec, S("ckbRecDescAte") + k, S("Desconto Até"), nullptr, S("REC_DESCONTO%1_DESCONTO_ATE").arg(k), S("1"), S("0")),
+                                    new DBCheckBox(rec, S("ckbRecComissao") + k, S("Gerar Abatimento Comissão"), nullptr, S("REC_ABATE_COMISSAO_DESC%1").arg(k), S("1"), S("0")),
+                                    new DBCheckBox(rec, S("ckbRecDescValor") + k, S("Valor"), nullptr, S("REC_DESCONTO%1_PERMITE_VALOR").arg(k), S("1"), S("0")),
+                                    new DBCheckBox(rec, S("ckbRecDescConta") + k, S("Conta"), nullptr, S("REC_DESCONTO%1_PERMITE_CONTA").arg(k), S("1"), S("0"))}));
+        }
+        cbNessecitaAprovacaoWorkFlowRec = Marca(rec, S("cbNessecitaAprovacaoWorkFlowRec"),
+                                                S("Necessita aprovação workflow para liquidação por cancelamento"),
+                                                S("APROVACAO_LIQ_CANCEL_RECEBER"));
+        DBEdit_AutoTextoReceber = Codigo(rec, S("DBEdit_AutoTextoReceber"), S("Auto texto quando reprovado"),
+                                         S("ID_AUTO_TEXTO_REPROVA_RECEBER"), S("DESCRICAO_AUTO_TEXTO_REC"));
+        TabLiquidacao->AddRow(rec->parentWidget());
+
+        Panel *outros = Grupo(TabLiquidacao, QString());
+        Campo(outros, S("DBEdit_LimiteCobranca"), S("Valor Limite Cobrança Tarifa"), S("VALOR_LIMITE_COBRANCA"));
+        Marca(outros, S("DBCheckBox_Agrupar"), S("Agrupar Fornecedores no Mesmo Documento"), S("AGRUPAR_FORNECEDOR_LIQUIDACAO"));
+        Marca(outros, S("DBCheckBox_VariosCheques"), S("Liquidação com Vários Cheques"), S("LIQUIDA_VARIOS_CHEQUES"));
+        Marca(outros, S("DBCheckBox_Liberacao"), S("Utilizar Controle para Liberação de Pagamentos"), S("UTILIZA_LIBERACAO_PAGAMENTO"));
+        Marca(outros, S("DBCheckBox_Bloquear"), S("Bloquear Pagamento c/ Valor acima do Valor Atualizado"),
+              S("BLOQUEA_PAGAMENTO_VALOR_MAIOR"));
+        Marca(outros, S("DBCheckBox_Antecipado"), S("Permite Pagamento Antecipado"), S("PERMITE_PAGAMENTO_ANTECIPADO"));
+        Marca(outros, S("DBCheckBox_EmpresaLocal"), S("Selecionar Empresa Local conforme Conta Corrente Selecionada"),
+              S("UTILIZA_EMPRESA_LOCAL_CC"));
+        TabLiquidacao->AddRow(outros->parentWidget());
+
+        PageControlLiquidacao = new PageControl(TabLiquidacao, QStringLiteral("PageControlLiquidacao"));
+        TabLiquidacao->AddRow(PageControlLiquidacao);
+        TabSheet *especies = PageControlLiquidacao->AddSheet(S("TabEspecies"), S("Espécies de Título"));
+        Codigo(especies, S("DBEdit_EspecieConversao"), S("Espécie Título Conversão"), S("CODIGO_ESPECIE_CONVERSAO"),
+               S("DESCRICAO_ESPECIE_CONVERSAO"));
+        Codigo(especies, S("DBEdit_EspeciePromissoria"), S("Espécie Título Nota Promissória"), S("CODIGO_ESPECIE_PROMISSORIA"),
+               S("DESCRICAO_ESPECIE_PROMISSORIA"));
+        Codigo(especies, S("DBEdit_HistoricoTroco"), S("Histórico Troco Cheque"), S("CODIGO_HISTORICO_TROCO_CHEQUE"),
+               S("DESCR_HISTORICO_TROCO_CHEQUE"));
+        TabSheet *credito = PageControlLiquidacao->AddSheet(S("TabCredito"), S("Identificação Crédito"));
+        credito->AddRow(new DBRadioGroup(credito, S("DBRadioGroup_DataCI"), S("Data da Liquidação Crédito Indefinido"),
+                                         {S("Entrada do Crédito"), S("Identificação do Crédito")}, nullptr,
+                                         S("DATA_IDENTIFICACAO_CI"), {S("E"), S("I")}));
+        TabSheet *acordos = PageControlLiquidacao->AddSheet(S("TabAcordos"), S("Acordos Comerciais"));
+        PageControlAcordos = new PageControl(acordos, QStringLiteral("PageControlAcordos"));
+        acordos->AddRow(PageControlAcordos);
+        const std::pair<const char *, const char *> lados[] = {{"Título a Receber", ""}, {"Título a Pagar", "_AC_PAGAR"}};
+        for (const auto &[titulo, sufixo] : lados) {
+            TabSheet *t = PageControlAcordos->AddSheet(S("TabAcordo") + QString::fromLatin1(sufixo), S(titulo));
+            const bool receber = !*sufixo;
+            Codigo(t, S("DBEdit_TipoBaixaAcordo") + S(sufixo), S("Tipo de Baixa"),
+                   receber ? S("CODIGO_TIPO_BAIXA_ACORDO") : S("CODIGO_TIPO_BAIXA_AC_PAGAR"),
+                   receber ? S("DESC_TIPO_BAIXA_ACORDO") : S("DESC_TIPO_BAIXA_AC_PAGAR"));
+            Codigo(t, S("DBEdit_HistoricoAcordo") + S(sufixo), S("Histórico Bancário"),
+                   receber ? S("HISTORICO_BANCARIO_ACORDO") : S("HISTORICO_BANCARIO_AC_PAGAR"),
+                   receber ? S("DESC_HISTORICO_ACORDO") : S("DESC_HISTORICO_AC_PAGAR"));
+            Codigo(t, receber ? S("edtContaCorrente") : S("edtContaCorrenteAcPagar"), S("Conta Corrente"),
+                   receber ? S("NUMERO_CONTA_ACORDO") : S("NUMERO_CONTA_AC_PAGAR"),
+                   receber ? S("NOME_CONTA_ACORDO") : S("NOME_CONTA_AC_PAGAR"));
+            Campo(t, S("DBEdit_Tolerancia") + S(sufixo), S("Tolerância"),
+                  receber ? S("TOLERANCIA_ACORDO") : S("TOLERANCIA_AC_PAGAR"));
+        }
+
+        Panel *retirada = Grupo(TabLiquidacao, QString());
+        chkRetirada = Marca(retirada, S("chkRetirada"), S("Gerar instrução de retirada do banco automaticamente"),
+                            S("GERAR_INSTRUCAO_BAIXA_BANCO"));
+        DBEdit_InstrucaoRetirada = Codigo(retirada, S("DBEdit_InstrucaoRetirada"), S("Código Instrução"),
+                                          S("CODIGO_INSTRUCAO_BAIXA_BANCO"), S("INSTRUCAO_COBRANCA_DESCRICAO"));
+        Marca(retirada, S("DBCheckBox_Compensacao"), S("Utiliza Compensação Financeira (Encontro de Contas)"),
+              S("UTILIZA_COMPENSACAO_FINANCEIRA"));
+        TabLiquidacao->AddRow(retirada->parentWidget());
+    }
+
+    // --- "Vencimentos" --------------------------------------------------------------------
+    {
+        Panel *futuro = Grupo(TabVencimentos, S("Pagar/Receber"));
+        Campo(futuro, S("DBEdit_FuturoPagar"), S("Vencimento Original Número Dias Futuro Pagar"), S("DIAS_VENCIMENTO_FUTURO_PAGAR"));
+        Campo(futuro, S("DBEdit_FuturoReceber"), S("Vencimento Original Número Dias Futuro Receber"),
+              S("DIAS_VENCIMENTO_FUTURO_RECEBER"));
+        TabVencimentos->AddRow(futuro->parentWidget());
+        Panel *comissao = Grupo(TabVencimentos, S("Comissão"));
+        Campo(comissao, S("DBEdit_ComissaoALiberar"), S("Dia Previsto Para Comissões A Liberar"), S("VENCIMENTO_COMISSAO_A_LIBERAR"));
+        Campo(comissao, S("DBEdit_ComissaoLiberada"), S("Dia Previsto Para Comissões Liberadas"), S("VENCIMENTO_COMISSAO_LIBERADA"));
+        Marca(comissao, S("DBCheckBox_ConsideraDesconto"), S("Considera Desconto do Título"), S("CONSIDERA_DESCONTO_TITULO"));
+        TabVencimentos->AddRow(comissao->parentWidget());
+
+        Panel *pagar = Grupo(TabVencimentos, S("Pagar"));
+        Campo(pagar, S("DBEdit_DiasMinimos"), S("Dias Mínimos para Vencimento"), S("DIAS_MINIMO_VENCIMENTO"));
+        Marca(pagar, S("DBCheckBox_Prorrogacao"), S("Permite prorrogação de vencimento na conversão de título a pagar"),
+              S("PRORROGACAO_VENCIMENTO_PAGAR"));
+        Marca(pagar, S("DBCheckBox_Concatena"), S("Incluir Descrição do Item nas Observações do Título Pagar"),
+              S("CONCATENA_DESC_ITENS_OBS_TIT"));
+        Q_Parametros_Empenho = Consulta(S("Q_Parametros_Empenho"), S(ParametroFinanceiroSQL::ParametrosEmpenho),
+                                        Upd_Parametros_Empenho, S(ParametroFinanceiroSQL::EmpenhoInsere),
+                                        S(ParametroFinanceiroSQL::EmpenhoAltera), S(ParametroFinanceiroSQL::EmpenhoExclui));
+        DBGrid1 = new DBGrid(pagar, QStringLiteral("DBGrid1"), Q_Parametros_Empenho);
+        DBGrid1->AddColumn(S("CODIGO_EMPENHO"), S("Código"));
+        DBGrid1->AddColumn(S("DESCRICAO_EMPENHO"), S("Empenho"), 220);
+        DBGrid1->AddColumn(S("DIAS_MINIMO_VENCIMENTO"), S("Dias Min. Vencimento"));
+        DBGrid1->SetReadOnly(true);
+        auto *barra = new QWidget(pagar);
+        new QHBoxLayout(barra);
+        SpeedButton15 = Botao(barra, S("SpeedButton15"), S("Adiciona"));
+        SpeedButton16 = Botao(barra, S("SpeedButton16"), S("Altera"));
+        SpeeButton17 = Botao(barra, S("SpeeButton17"), S("Exclui"));
+        pagar->AddRow(barra);
+        pagar->AddRow(DBGrid1);
+
+        ckbUtilizaControleVencimentoDiasFixos = Marca(pagar, S("ckbUtilizaControleVencimentoDiasFixos"),
+                                                      S("Utiliza controle de Vencimento em dias Fixos"),
+                                                      S("UTILIZA_CTRL_VECTO_DIAS_FIXOS"));
+        DBEdit_OcorrenciaDiasFixos = Codigo(pagar, S("DBEdit_OcorrenciaDiasFixos"), S("Ocorrência Pagar"),
+                                            S("OCORRENCIA_PAGAR_DIAS_FIXOS"), S("DESC_OCORRENCIA_DIAS_FIXOS"));
+        DBEdit_OcorrenciaDiasFixos->setToolTip(S("Ocorrência que será utilizada para prorrogação do vencimento"));
+        Q_DiaVectoFixo = Consulta(S("Q_DiaVectoFixo"), S(ParametroFinanceiroSQL::DiasVectoFixo), UPD_DiaVectoFixo,
+                                  S(ParametroFinanceiroSQL::DiasInsere), S(ParametroFinanceiroSQL::DiasAltera),
+                                  S(ParametroFinanceiroSQL::DiasExclui));
+        gridDiasVectoFixo = new DBGrid(pagar, QStringLiteral("gridDiasVectoFixo"), Q_DiaVectoFixo);
+        gridDiasVectoFixo->AddColumn(S("DIA_VECTO"), S("Dias Fixos Vencimento"), 140);
+        auto *barraDias = new QWidget(pagar);
+        new QHBoxLayout(barraDias);
+        btnInserirDiaVencimento = Botao(barraDias, S("btnInserirDiaVencimento"), S("Adiciona"));
+        btnExcluirDiaVencimento = Botao(barraDias, S("btnExcluirDiaVencimento"), S("Exclui"));
+        pagar->AddRow(barraDias);
+        pagar->AddRow(gridDiasVectoFixo);
+
+        Qr_UsuariosAutorizaVencimento =
+            Consulta(S("Qr_UsuariosAutorizaVencimento"), S(ParametroFinanceiroSQL::UsuariosAutorizaVencimento),
+                     Upd_UsuariosAutorizaVencimento, S(ParametroFinanceiroSQL::UsuariosInsere),
+                     S(ParametroFinanceiroSQL::UsuariosAltera), S(ParametroFinanceiroSQL::UsuariosExclui));
+        Panel *usuarios = Grupo(pagar, S("Usuários que Autorizam Vencimento menor que o permitido"));
+        DBGrd_UsuariosAutorizaVencimento = new DBGrid(usuarios, QStringLiteral("DBGrd_UsuariosAutorizaVencimento"),
+                                                      Qr_UsuariosAutorizaVencimento);
+        DBGrd_UsuariosAutorizaVencimento->AddColumn(S("USUARIO"), S("Usuário"), 200);
+        DBGrd_UsuariosAutorizaVencimento->SetReadOnly(true);
+        auto *barraUsuarios = new QWidget(usuarios);
+        new QHBoxLayout(barraUsuarios);
+        SpBInserirUsuarioVencimento = Botao(barraUsuarios, S("SpBInserirUsuarioVencimento"), S("Adiciona"));
+        btnExcluiUsuarioRecep = Botao(barraUsuarios, S("btnExcluiUsuarioRecep"), S("Exclui"));
+        usuarios->AddRow(barraUsuarios);
+        usuarios->AddRow(DBGrd_UsuariosAutorizaVencimento);
+        pagar->AddRow(usuarios->parentWidget());
+        TabVencimentos->AddRow(pagar->parentWidget());
+    }
+
+    // --- "Instruções" ---------------------------------------------------------------------
+    {
+        const std::pair<const char *, const char *> instrucoes[] = {
+            {"Instrução Cobrança", "CODIGO_INSTRUCAO_COBRANCA|INSTRUCAO_COBRANCA"},
+            {"Instrução parcial s/envio para o Banco", "CODIGO_INSTRUCAO_PARCIAL|INSTRUCAO_PARCIAL"},
+            {"Instrução integral s/envio para o Banco", "CODIGO_INSTRUCAO_INTEGRAL|INSTRUCAO_INTEGRAL"},
+            {"Instrução parcial c/envio para o Banco", "INSTRUCAO_PARCIAL_DEPOSITO|DESCRICAO_PARCIAL_DEPOSITO"},
+            {"Instrução integral c/envio para o banco", "INSTRUCAO_INTEGRAL_DEPOSITO|DESCRICAO_INTEGRAL_DEPOSITO"},
+            {"Instrução de Bonificação", "BONIFICACAO|DESCRICAO_BONIFICACAO"},
+            {"Instrução de Quebra de Peso e Classificação s/ envio para o Banco", "CLASSIFICACAO_SEM_ENVIO|DESCRICAO_CLASSIF_SEM_ENVIO"},
+            {"Instrução de Quebra de Peso e Classificação c/ envio para o Banco", "CLASSIFICACAO_COM_ENVIO|DESCRICAO_CLASSIF_COM_ENVIO"},
+            {"Instrução com Abatimento Outra Venda s/ Envio ao Banco", "DEVOLUCAO_OUTRA_VENDA_S_ENVIO|DESC_DEV_OUTRA_VENDA_SEM_ENVIO"},
+            {"Instrução com Abatimento Outra Venda c/ Envio ao Banco", "DEVOLUCAO_OUTRA_VENDA_C_ENVIO|DESC_DEV_OUTRA_VENDA_COM_ENVIO"},
+        };
+        for (const auto &[rotulo, colunas] : instrucoes) {
+            const QStringList c = S(colunas).split(QLatin1Char('|'));
+            Codigo(TabInstrucoes, S("DBEdit_") + c[0], S(rotulo), c[0], c[1]);
+        }
+        Codigo(TabInstrucoes, S("DBEdit_BaixaDevIntegral"), S("Código Baixa Devolução Integral"), S("CODIGO_BAIXA_DEV_INTEGRAL"),
+               S("DESCRICAO_BAIXA_DEV_INTEGRAL"));
+        Panel *pdv = Grupo(TabInstrucoes, S("Convênio PDV"));
+        ckbAlterarVencimentoTituloPDV = Marca(pdv, S("ckbAlterarVencimentoTituloPDV"),
+                                              S("Alterar o Vencimento do Título ao Desativar o conveniado"),
+                                              S("CONV_ALTERA_VENCIMENTODESATIVA"));
+        DBEdit_InstrucaoVencimento = Codigo(pdv, S("DBEdit_InstrucaoVencimento"), S("Instrução de Alteração do Vencimento"),
+                                            S("CONV_COD_INSTRUCAO_VENCIMENTO"), S("DESC_INST_PDV_VENCIMENTO"));
+        DBEdit_InstrucaoVctoOriginal = Codigo(pdv, S("DBEdit_InstrucaoVctoOriginal"),
+                                              S("Instrução de Alteração do Vencimento Original"),
+                                              S("CONV_COD_INSTRUCAO_VCTORIGINAL"), S("DESC_INST_PDV_VCTO_ORIGINAL"));
+        TabInstrucoes->AddRow(pdv->parentWidget());
+    }
+
+    // --- "Fluxo de Caixa" -----------------------------------------------------------------
+    {
+        Marca(TabFluxoCaixa, S("DBCheckBox_SaldoManual"), S("Saldo Manual"), S("SALDO_MANUAL_FLUXO"));
+        Marca(TabFluxoCaixa, S("DBCheckBox_TituloPendente"), S("Incluir Titulos a Pagar Pendentes de Visto/Aprovação"),
+              S("INCLUIR_TITULO_PENDENTE_FLUXO"));
+        Q_FechamentoFreteComissao = Consulta(S("Q_FechamentoFreteComissao"), ParametroFinanceiroSQL::FechamentoFreteComissao(),
+                                             Upd_FechamentoFreteComissao, S(ParametroFinanceiroSQL::FechamentoInsere),
+                                             S(ParametroFinanceiroSQL::FechamentoAltera),
+                                             S(ParametroFinanceiroSQL::FechamentoExclui));
+        Q_ExcecaoFechamento = Consulta(S("Q_ExcecaoFechamento"), ParametroFinanceiroSQL::ExcecaoFechamento(),
+                                       udt_ExcecaoFechamento, S(ParametroFinanceiroSQL::ExcecaoInsere),
+                                       S(ParametroFinanceiroSQL::ExcecaoAltera), S(ParametroFinanceiroSQL::FechamentoExclui));
+        Panel *gerais = Grupo(TabFluxoCaixa, S("Fechamento Fretes e Comissões"));
+        DBGrid_Fechamento = new DBGrid(gerais, QStringLiteral("DBGrid_Fechamento"), Q_FechamentoFreteComissao);
+        DBGrid_Fechamento->AddColumn(S("DESCRICAO_TIPO"), S("Tipo"), 130);
+        DBGrid_Fechamento->AddColumn(S("PERIODO_FECHAMENTO"), S("Período Fechamento"), 160);
+        DBGrid_Fechamento->AddColumn(S("DATA_EXIBIR_FLUXO"), S("Dia Exibição Fluxo Caixa"), 180);
+        DBGrid_Fechamento->SetReadOnly(true);
+        auto *barra = new QWidget(gerais);
+        new QHBoxLayout(barra);
+        b_addFreteCom = Botao(barra, S("b_addFreteCom"), S("Adiciona"));
+        b_modFreteCom = Botao(barra, S("b_modFreteCom"), S("Altera"));
+        b_excFreteCom = Botao(barra, S("b_excFreteCom"), S("Exclui"));
+        gerais->AddRow(barra);
+        gerais->AddRow(DBGrid_Fechamento);
+        TabFluxoCaixa->AddRow(gerais->parentWidget());
+
+        Panel *excecoes = Grupo(TabFluxoCaixa, S("Exceção por Entidade"));
+        DBGrid2 = new DBGrid(excecoes, QStringLiteral("DBGrid2"), Q_ExcecaoFechamento);
+        DBGrid2->AddColumn(S("SELECIONADO"), S("..."), 30);
+        DBGrid2->AddColumn(S("CODIGO_ENTIDADE"), S("Código"));
+        DBGrid2->AddColumn(S("NOME"), S("Entidade"), 200);
+        DBGrid2->AddColumn(S("DESCRICAO_TIPO"), S("Tipo"), 110);
+        DBGrid2->AddColumn(S("PERIODO_FECHAMENTO"), S("Período Fechamento"), 150);
+        DBGrid2->AddColumn(S("DATA_EXIBIR_FLUXO"), S("Dia Exibição Fluxo Caixa"), 160);
+        auto *barraExcecao = new QWidget(excecoes);
+        new QHBoxLayout(barraExcecao);
+        btnAdicionarExcecao = Botao(barraExcecao, S("btnAdicionarExcecao"), S("Adiciona"));
+        btnAlterarExcecao = Botao(barraExcecao, S("btnAlterarExcecao"), S("Altera"));
+        btnExcluirExcecao = Botao(barraExcecao, S("btnExcluirExcecao"), S("Exclui"));
+        btnCopiar = Botao(barraExcecao, S("btnCopiar"), S("Copiar Exceção"));
+        excecoes->AddRow(barraExcecao);
+        excecoes->AddRow(DBGrid2);
+        TabFluxoCaixa->AddRow(excecoes->parentWidget());
+
+        Panel *web = Grupo(TabFluxoCaixa, S("Web Service"));
+        Campo(web, S("DBEdit_IpWebService"), S("IP"), S("IP_WEBSERVICE_FLUXO_CAIXA"));
+        Campo(web, S("DBEdit_PortaWebService"), S("Porta"), S("PORTA_WEBSERVICE_FLUXO_CAIXA"));
+        Campo(web, S("DBEdit_UsuarioWebService"), S("Usuário"), S("USUARIO_WEBSERVICE_FLUXO_CAIXA"));
+        edtSenhaWebService = new Edit(web, S("edtSenhaWebService"));
+        edtSenhaWebService->SetPasswordChar(QLatin1Char('*'));
+        web->AddRow(S("Senha"), edtSenhaWebService);
+        TabFluxoCaixa->AddRow(web->parentWidget());
+    }
+
+    FirstTabField = DBEdit_Empresa;
+    resize(900, 680);
+}
+
+DBEdit *TCF_ParametroFinanceiroDetalhe::Campo(Panel *Pai, const QString &Nome, const QString &Rotulo, const QString &Coluna)
+{
+    auto *e = new DBEdit(Pai, Nome, nullptr, Coluna);
+    Pai->AddRow(Rotulo, e);
+    return e;
+}
+
+DBEdit *TCF_ParametroFinanceiroDetalhe::Codigo(Panel *Pai, const QString &Nome, const QString &Rotulo,
+                                               const QString &Coluna, const QString &ColunaDescricao)
+{
+    auto *e = new DBEdit(Pai, Nome, nullptr, Coluna);
+    auto *d = new DBEdit(Pai, Nome + QStringLiteral("_Descricao"), nullptr, ColunaDescricao);
+    d->SetReadOnly(true);
+    d->setFocusPolicy(Qt::NoFocus);
+    d->setMinimumWidth(260);
+    e->setMaximumWidth(110);
+    Pai->AddRow(Rotulo, Linha(Pai, {e, d}));
+    return e;
+}
+
+DBCheckBox *TCF_ParametroFinanceiroDetalhe::Marca(Panel *Pai, const QString &Nome, const QString &Rotulo,
+                                                  const QString &Coluna)
+{
+    auto *c = new DBCheckBox(Pai, Nome, Rotulo, nullptr, Coluna, QStringLiteral("1"), QStringLiteral("0"));
+    Pai->AddRow(c);
+    return c;
+}
+
+// A titled group: returns the panel inside the frame (the frame is its parent).
+Panel *TCF_ParametroFinanceiroDetalhe::Grupo(QWidget *Pai, const QString &Titulo)
+{
+    auto *caixa = new QGroupBox(Titulo, Pai);
+    auto *l = new QVBoxLayout(caixa);
+    auto *p = new Panel(caixa);
+    l->addWidget(p);
+    return p;
+}
+
+SpeedButton *TCF_ParametroFinanceiroDetalhe::Botao(QWidget *Barra, const QString &Nome, const QString &Rotulo,
+                                                   const QString &Dica)
+{
+    auto *b = new SpeedButton(Barra, Nome, Rotulo, Dica);
+    Barra->layout()->addWidget(b);
+    return b;
+}
+
+Query *TCF_ParametroFinanceiroDetalhe::Consulta(const QString &Nome, const QString &Sql, UpdateSQL *&Upd,
+                                                const QString &Insere, const QString &Altera, const QString &Exclui)
+{
+    auto *q = new Query(QStringLiteral("Data_Base"), this);
+    q->setObjectName(Nome);
+    q->SQL.SetText(Sql);
+    Upd = new UpdateSQL;
+    Upd->InsertSQL.SetText(Insere);
+    Upd->ModifySQL.SetText(Altera);
+    Upd->DeleteSQL.SetText(Exclui);
+    q->SetUpdateObject(Upd);
+    q->SetCachedUpdates(true);
+    connect(q, &QObject::destroyed, q, [Upd] { delete Upd; });
+    return q;
+}
+
+// --- Behaviour ---------------------------------------------------------------------------------
+
+TF_ParametroFinanceiroDetalhe::TF_ParametroFinanceiroDetalhe(QWidget *Owner) : TCF_ParametroFinanceiroDetalhe(Owner)
+{
+    PageControl1->OnChange = [this](QObject *s) {
+        if (PageControl1->ActivePage() == TabSheet3)
+            TabSheet3Show(s);
+    };
+    connect(RadioButton1, &QRadioButton::clicked, this, [this] { Application::RunHandler(this, [this] { RadioButton1Click(this); }); });
+    connect(RadioButton2, &QRadioButton::clicked, this, [this] { Application::RunHandler(this, [this] { RadioButton2Click(this); }); });
+    connect(RadioButton3, &QRadioButton::clicked, this, [this] { Application::RunHandler(this, [this] { RadioButton3Click(this); }); });
+    connect(RadioButton4, &QRadioButton::clicked, this, [this] { Application::RunHandler(this, [this] { RadioButton4Click(this); }); });
+    ckbAlterarVencimentoTituloPDV->OnClick = [this](QObject *s) { ckbAlterarVencimentoTituloPDVClick(s); };
+    ckbObrigatorioAprovacaoTituloReceberManual->OnClick = [this](QObject *s) { ckbObrigatorioAprovacaoTituloReceberManualClick(s); };
+    DBCheckBox56->OnClick = [this](QObject *s) { DBCheckBox56Click(s); };
+    chkRetirada->OnClick = [this](QObject *s) { chkRetiradaClick(s); };
+    ckbUtilizaControleVencimentoDiasFixos->OnClick = [this](QObject *s) { ckbUtilizaControleVencimentoDiasFixosPropertiesChange(s); };
+    cbNessecitaAprovacaoWorkFlowPag->OnClick = [this](QObject *) { habilitaAutoTextoPagar(cbNessecitaAprovacaoWorkFlowPag->Checked()); };
+    cbNessecitaAprovacaoWorkFlowRec->OnClick = [this](QObject *) { habilitaAutoTextoReceber(cbNessecitaAprovacaoWorkFlowRec->Checked()); };
+
+    SpeedButton15->OnClick = [this](QObject *s) { SpeedButton15Click(s); };
+    SpeedButton16->OnClick = [this](QObject *s) { SpeedButton16Click(s); };
+    SpeeButton17->OnClick = [this](QObject *s) { SpeeButton17Click(s); };
+    DBGrid1->OnDblClick = [this](QObject *s) { SpeedButton16Click(s); };
+    btnInserirDiaVencimento->OnClick = [this](QObject *s) { btnInserirDiaVencimentoClick(s); };
+    btnExcluirDiaVencimento->OnClick = [this](QObject *s) { btnExcluirDiaVencimentoClick(s); };
+    SpBInserirUsuarioVencimento->OnClick = [this](QObject *s) { SpBInserirUsuarioVencimentoClick(s); };
+    btnExcluiUsuarioRecep->OnClick = [this](QObject *s) { btnExcluiUsuarioRecepClick(s); };
+    b_addFreteCom->OnClick = [this](QObject *s) { b_addFreteComClick(s); };
+    b_modFreteCom->OnClick = [this](QObject *s) { b_modFreteComClick(s); };
+    b_excFreteCom->OnClick = [this](QObject *s) { b_excFreteComClick(s); };
+    DBGrid_Fechamento->OnDblClick = [this](QObject *s) { b_modFreteComClick(s); };
+    btnAdicionarExcecao->OnClick = [this](QObject *s) { btnAdicionarExcecaoClick(s); };
+    btnAlterarExcecao->OnClick = [this](QObject *s) { btnAlterarExcecaoClick(s); };
+    btnExcluirExcecao->OnClick = [this](QObject *s) { btnExcluirExcecaoClick(s); };
+    btnCopiar->OnClick = [this](QObject *s) { btnCopiarClick(s); };
+    DBGrid2->OnDblClick = [this](QObject *s) { btnAlterarExcecaoClick(s); };
+    btn_ExcecoesFactoring->OnClick = [this](QObject *s) { btn_ExcecoesFactoringClick(s); };
+    btn_alterarexcecoesFactoring->OnClick = [this](QObject *s) { btn_alterarexcecoesFactoringClick(s); };
+    btn_excluirFactoring->OnClick = [this](QObject *s) { btn_excluirFactoringClick(s); };
+
+    // Key filters: digits only for the credit term and the suffix format; no
+    // digit nor capital letter in the separator.
+    DBEdit49->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), DBEdit49));
+    detFormatoReceber->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), detFormatoReceber));
+    detSeparadorReceber->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^0-9A-Z]{0,2}")), detSeparadorReceber));
+
+    // Descriptions that follow their code when the field is left.
+    for (Descricao &d : descricoes_) {
+        DBEdit *e = d.Edit;
+        const Descricao copia = d;
+        e->OnExit = [this, copia](QObject *) {
+            if (!editando(MainTable))
+                return;
+            Field &codigo = MainTable->FieldByName(copia.Edit->DataField());
+            Field &descricao = MainTable->FieldByName(copia.ColunaDescricao);
+            if (codigo.IsNull() || codigo.AsString().trimmed().isEmpty()) {
+                descricao.Clear();
+                return;
+            }
+            descricao.SetValue(RetornaValorCampo(copia.Tabela, copia.CampoDescricao, copia.Chave, copia.Filtro, codigo.Value()));
+        };
+    }
+}
+
+void TF_ParametroFinanceiroDetalhe::FormCreate(QObject *Sender)
+{
+    TF_DetailGrid5::FormCreate(Sender);
+    F_ParametroFinanceiroDetalheEmpenho = Form::CreateForm<TF_ParametroFinanceiroDetalheEmpenho>(this);
+    F_ParametroFechamentoFreteComissao = Form::CreateForm<TF_ParametroFechamentoFreteComissao>(this);
+    F_ParametroDuplicataFactoring = Form::CreateForm<TF_ParametroDuplicataFactoring>(this);
+    F_ParametroFechamentoFreteComissao->Excecoes = Q_ExcecaoFechamento;
+
+    // Inside the save's transaction, after the row itself: the authorising
+    // users added while the row was new, and a newly typed password.
+    OnCommit = [this](int Operacao) {
+        if (Operacao != 0)
+            return;
+        if (Qr_UsuariosAutorizaVencimento->Active() && Qr_UsuariosAutorizaVencimento->UpdatesPending())
+            Qr_UsuariosAutorizaVencimento->ApplyUpdates();
+        if (!edtSenhaWebService->Text().isEmpty()) {
+            Query q(QStringLiteral("Data_Base"));
+            q.SQL.SetText(QString::fromUtf8(ParametroFinanceiroSQL::GravaSenhaWebService));
+            q.ParamByName(QStringLiteral("SENHA")).SetAsString(edtSenhaWebService->Text());
+            q.ParamByName(QStringLiteral("ID_PARAMETRO")).SetValue(MainTable->FieldByName(QStringLiteral("ID_PARAMETRO")).Value());
+            q.ExecSQL();
+        }
+    };
+    OnCancel = [this] {
+        if (Qr_UsuariosAutorizaVencimento->Active())
+            Qr_UsuariosAutorizaVencimento->CancelUpdates();
+    };
+
+    // Child lines: keys, parents and checks.
+    Q_Parametros_Empenho->AfterInsert = [this](DataSet &q) {
+        q.FieldByName(QStringLiteral("ID_PARAMETROS_EMPENHO")).SetAsFloat(RetornaProximoSequencial(QStringLiteral("KAVRO_FIN.SQ_PARAMETROS_EMPENHO")));
+        q.FieldByName(QStringLiteral("ID_PARAMETRO")).SetValue(MainTable->FieldByName(QStringLiteral("ID_PARAMETRO")).Value());
+    };
+    Q_Parametros_Empenho->BeforeOpen = [this](DataSet &) {
+        Q_Parametros_Empenho->ParamByName(QStringLiteral("ID_PARAMETRO")).SetValue(MainTable->FieldByName(QStringLiteral("ID_PARAMETRO")).Value());
+    };
+    Q_Parametros_Empenho->BeforePost = [this](DataSet &q) {
+        gravaComRecusa([&] { ValidaEmpenho(q, MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value(), plano_contas_unificado == 1); });
+    };
+    Q_DiaVectoFixo->AfterInsert = [this](DataSet &q) {
+        q.FieldByName(QStringLiteral("ID_PARAMETROS_DIAS_FIXOS_VECTO"))
+            .SetAsFloat(RetornaProximoSequencial(QStringLiteral("KAVRO_FIN.SQ_PARAMETROS_DIAS_FIXOS_VECTO")));
+        q.FieldByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value());
+    };
+    Q_DiaVectoFixo->BeforePost = [this](DataSet &q) { gravaComRecusa([&] { ValidaDiaVencimento(q); }); };
+    Q_DiaVectoFixo->AfterPost = [this](DataSet &) {
+        Q_DiaVectoFixo->ApplyUpdates();
+        Q_DiaVectoFixo->CommitUpdates();
+    };
+    Qr_UsuariosAutorizaVencimento->AfterInsert = [this](DataSet &q) {
+        q.FieldByName(QStringLiteral("ID_USUARIOS_AUTORIZA_VECTO"))
+            .SetAsFloat(RetornaProximoSequencial(QStringLiteral("KAVRO_FIN.SQ_USUARIOS_AUTORIZA_VECTO")));
+        q.FieldByName(QStringLiteral("ID_PARAMETRO")).SetValue(MainTable->FieldByName(QStringLiteral("ID_PARAMETRO")).Value());
+    };
+    Qr_UsuariosAutorizaVencimento->AfterOpen = [this](DataSet &q) { btnExcluiUsuarioRecep->setEnabled(!q.IsEmpty()); };
+    auto novaLinhaFechamento = [this](DataSet &q) {
+        q.FieldByName(QStringLiteral("ID_FECHAMENTO_COMISSAO_FRETE"))
+            .SetAsFloat(RetornaProximoSequencial(QStringLiteral("KAVRO_FIN.SQ_FECHAMENTO_COMISSAO_FRETE")));
+        q.FieldByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value());
+        q.FieldByName(QStringLiteral("TIPO")).SetAsString(QStringLiteral("FC"));
+    };
+    Q_FechamentoFreteComissao->AfterInsert = novaLinhaFechamento;
+    Q_ExcecaoFechamento->AfterInsert = [novaLinhaFechamento](DataSet &q) {
+        novaLinhaFechamento(q);
+        q.FieldByName(QStringLiteral("SELECIONADO")).SetAsInteger(0);
+    };
+    Q_FechamentoFreteComissao->BeforePost = [this](DataSet &q) { gravaComRecusa([&] { ValidaFechamento(q, false); }); };
+    Q_ExcecaoFechamento->BeforePost = [this](DataSet &q) { gravaComRecusa([&] { ValidaFechamento(q, true); }); };
+    Q_DuplicataFactoring->BeforeOpen = [this](DataSet &) {
+        Q_DuplicataFactoring->ParamByName(QStringLiteral("ID_PARAMETRO")).SetValue(MainTable->FieldByName(QStringLiteral("ID_PARAMETRO")).Value());
+    };
+    Q_DuplicataFactoring->AfterOpen = [this](DataSet &q) {
+        btn_alterarexcecoesFactoring->setEnabled(!q.IsEmpty());
+        btn_excluirFactoring->setEnabled(!q.IsEmpty());
+    };
+    Q_DuplicataFactoring->AfterInsert = [this](DataSet &q) {
+        q.FieldByName(QStringLiteral("ID_DESCONTO_DUPLICATA_FACTORIN"))
+            .SetAsFloat(RetornaProximoSequencial(QStringLiteral("KAVRO_FIN.SQ_DESCONTO_DUPLICATA_FACTORIN")));
+        q.FieldByName(QStringLiteral("ID_PARAMETRO")).SetValue(MainTable->FieldByName(QStringLiteral("ID_PARAMETRO")).Value());
+    };
+    Q_DuplicataFactoring->BeforePost = [this](DataSet &q) { gravaComRecusa([&] { ValidaExcecaoFactoring(q); }); };
+}
+
+void TF_ParametroFinanceiroDetalhe::FormShow(QObject *Sender)
+{
+    TF_DetailGrid5::FormShow(Sender);
+    PageControlLiquidacao->setCurrentIndex(0);
+    chkRetiradaClick(Sender);
+    PageControl1->SetActivePage(TabSheet3);
+
+    const bool inserindo = MainTable->State() == DataSetState::Insert;
+    DBEdit_Empresa->SetReadOnly(!inserindo);
+    DBEdit_Empresa->setEnabled(inserindo);
+    if (inserindo)
+        FocaControle(DBEdit_Empresa);
+
+    abreFilhos();
+
+    // The history period choice follows what the row holds.
+    Field &dataInicio = MainTable->FieldByName(QStringLiteral("DATA_INICIO_HISTORICO_CLIENTE"));
+    Field &diaInicio = MainTable->FieldByName(QStringLiteral("DIA_INICIO_HISTORICO_CLIENTE"));
+    if (dataInicio.IsNull() && !diaInicio.IsNull())
+        RadioButton2->setChecked(true);
+    else if (!dataInicio.IsNull())
+        RadioButton1->setChecked(true);
+    Field &dataFim = MainTable->FieldByName(QStringLiteral("DATA_FIM_HISTORICO_CLIENTE"));
+    Field &diaFim = MainTable->FieldByName(QStringLiteral("DIA_FIM_HISTORICO_CLIENTE"));
+    if (dataFim.IsNull() && !diaFim.IsNull())
+        RadioButton4->setChecked(true);
+    else if (!dataFim.IsNull())
+        RadioButton3->setChecked(true);
+
+    plano_contas_unificado = RetornaConfiguracao(QStringLiteral("plano_contas_unificado")).toInt();
+    const bool unificado = plano_contas_unificado == 1;
+    Label_Empenho->SetCaption(unificado ? QStringLiteral("Conta Contábil para Conversão") : QStringLiteral("Empenho para Conversão"));
+    DBGrid1->ColumnByField(QStringLiteral("DESCRICAO_EMPENHO"))->Caption =
+        unificado ? QStringLiteral("Conta Contábil") : QStringLiteral("Empenho");
+    DBGrid1->update();
+
+    if (MainTable->State() == DataSetState::Edit)
+        habilitaInstrucaoPDV(MainTable->FieldByName(QStringLiteral("CONV_ALTERA_VENCIMENTODESATIVA")).AsInteger() == 1);
+    const bool motivo = DBCheckBox56->Checked();
+    Habilita(DBEdit49, motivo);
+    habilitaControleVencimentoDiasFixos(MainTable->FieldByName(QStringLiteral("UTILIZA_CTRL_VECTO_DIAS_FIXOS")).AsInteger() == 1);
+    PesquisarConta = false;
+    PesquisarContaAcPagar = false;
+    reabreFactoring();
+    ckbObrigatorioAprovacaoTituloReceberManualClick(Sender);
+    PageControlAcordos->setCurrentIndex(0);
+    habilitaAutoTextoPagar(MainTable->FieldByName(QStringLiteral("APROVACAO_LIQ_CANCEL_PAGAR")).AsInteger() == 1);
+    habilitaAutoTextoReceber(MainTable->FieldByName(QStringLiteral("APROVACAO_LIQ_CANCEL_RECEBER")).AsInteger() == 1);
+    reabreUsuarios();
+    PageControlGeral->setCurrentIndex(0);
+    edtSenhaWebService->clear();
+    edtSenhaWebService->setPlaceholderText(MainTable->State() == DataSetState::Insert
+                                               ? QString()
+                                               : QStringLiteral("(inalterada)"));
+}
+
+void TF_ParametroFinanceiroDetalhe::abreFilhos()
+{
+    Q_Parametros_Empenho->Close();
+    Q_Parametros_Empenho->Open();
+    const Variant empresa = MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value();
+    for (Query *q : {Q_FechamentoFreteComissao, Q_ExcecaoFechamento}) {
+        q->Close();
+        q->ParamByName(QStringLiteral("codigo_empresa")).SetValue(empresa.isNull() ? Variant(0) : empresa);
+        q->Open();
+    }
+}
+
+void TF_ParametroFinanceiroDetalhe::reabreUsuarios()
+{
+    Qr_UsuariosAutorizaVencimento->Close();
+    const Variant id = MainTable->FieldByName(QStringLiteral("ID_PARAMETRO")).Value();
+    Qr_UsuariosAutorizaVencimento->ParamByName(QStringLiteral("id_parametro")).SetValue(id.isNull() ? Variant(0) : id);
+    Qr_UsuariosAutorizaVencimento->Open();
+}
+
+void TF_ParametroFinanceiroDetalhe::reabreFactoring()
+{
+    Q_DuplicataFactoring->Close();
+    Q_DuplicataFactoring->Open();
+}
+
+void TF_ParametroFinanceiroDetalhe::FormActivate(QObject *Sender)
+{
+    TF_DetailGrid5::FormActivate(Sender);
+    PageControl1->setTabVisible(PageControl1->indexOf(TabCobranca), false);
+}
+
+void TF_ParametroFinanceiroDetalhe::FormDestroy(QObject *Sender)
+{
+    for (Form *f : std::initializer_list<Form *>{F_ParametroFinanceiroDetalheEmpenho, F_ParametroFechamentoFreteComissao,
+                                                 F_ParametroDuplicataFactoring})
+        if (f)
+            f->Free();
+    F_ParametroFinanceiroDetalheEmpenho = nullptr;
+    F_ParametroFechamentoFreteComissao = nullptr;
+    F_ParametroDuplicataFactoring = nullptr;
+    TF_DetailGrid5::FormDestroy(Sender);
+}
+
+void TF_ParametroFinanceiroDetalhe::TabSheet3Show(QObject *Sender)
+{
+    if (RadioButton1->isChecked())
+        RadioButton1Click(Sender);
+    if (RadioButton2->isChecked())
+        RadioButton2Click(Sender);
+    if (RadioButton3->isChecked())
+        RadioButton3Click(Sender);
+    if (RadioButton4->isChecked())
+        RadioButton4Click(Sender);
+}
+
+void TF_ParametroFinanceiroDetalhe::escolheHistorico(bool inicio, bool porData)
+{
+    DBEdit *data = inicio ? static_cast<DBEdit *>(DBEdit_DataInicioHistorico) : DBEdit_DataFimHistorico;
+    DBEdit *dias = inicio ? DBEdit_DiaInicioHistorico : DBEdit_DiaFimHistorico;
+    data->setEnabled(porData);
+    dias->setEnabled(!porData);
+    if (!editando(MainTable))
+        return;
+    Field &limpo = MainTable->FieldByName((porData ? dias : data)->DataField());
+    if (!limpo.IsNull())
+        limpo.Clear();
+}
+
+void TF_ParametroFinanceiroDetalhe::RadioButton1Click(QObject *) { escolheHistorico(true, true); }
+void TF_ParametroFinanceiroDetalhe::RadioButton2Click(QObject *) { escolheHistorico(true, false); }
+void TF_ParametroFinanceiroDetalhe::RadioButton3Click(QObject *) { escolheHistorico(false, true); }
+void TF_ParametroFinanceiroDetalhe::RadioButton4Click(QObject *) { escolheHistorico(false, false); }
+
+void TF_ParametroFinanceiroDetalhe::habilitaInstrucaoPDV(bool status)
+{
+    for (DBEdit *e : {DBEdit_InstrucaoVencimento, DBEdit_InstrucaoVctoOriginal}) {
+        Habilita(e, status);
+        if (!status && editando(MainTable)) {
+            MainTable->FieldByName(e->DataField()).Clear();
+        }
+    }
+    if (!status && editando(MainTable)) {
+        MainTable->FieldByName(QStringLiteral("DESC_INST_PDV_VENCIMENTO")).Clear();
+        MainTable->FieldByName(QStringLiteral("DESC_INST_PDV_VCTO_ORIGINAL")).Clear();
+    }
+}
+
+void TF_ParametroFinanceiroDetalhe::ckbAlterarVencimentoTituloPDVClick(QObject *)
+{
+    habilitaInstrucaoPDV(ckbAlterarVencimentoTituloPDV->Checked());
+}
+
+void TF_ParametroFinanceiroDetalhe::habilitaControleVencimentoDiasFixos(bool status)
+{
+    Habilita(DBEdit_OcorrenciaDiasFixos, status);
+    btnInserirDiaVencimento->setEnabled(status);
+    btnExcluirDiaVencimento->setEnabled(status);
+    gridDiasVectoFixo->SetReadOnly(!status);
+    if (!status && editando(MainTable)) {
+        MainTable->FieldByName(QStringLiteral("OCORRENCIA_PAGAR_DIAS_FIXOS")).Clear();
+        MainTable->FieldByName(QStringLiteral("DESC_OCORRENCIA_DIAS_FIXOS")).Clear();
+    }
+    Q_DiaVectoFixo->Close();
+    if (status) {
+        Q_DiaVectoFixo->ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value());
+        Q_DiaVectoFixo->Open();
+    }
+}
+
+void TF_ParametroFinanceiroDetalhe::ckbUtilizaControleVencimentoDiasFixosPropertiesChange(QObject *)
+{
+    habilitaControleVencimentoDiasFixos(ckbUtilizaControleVencimentoDiasFixos->Checked());
+}
+
+void TF_ParametroFinanceiroDetalhe::ckbObrigatorioAprovacaoTituloReceberManualClick(QObject *)
+{
+    const bool on = ckbObrigatorioAprovacaoTituloReceberManual->Checked();
+    DBEdit_AutoTextoReprova->setEnabled(on);
+    if (!on && editando(MainTable)) {
+        MainTable->FieldByName(QStringLiteral("ID_AUTO_TEXTO_REPROVA")).Clear();
+        MainTable->FieldByName(QStringLiteral("NOME_AUTO_TEXTO_REPROVA")).Clear();
+    }
+}
+
+void TF_ParametroFinanceiroDetalhe::DBCheckBox56Click(QObject *)
+{
+    const bool on = DBCheckBox56->Checked();
+    if (!on && editando(MainTable))
+        MainTable->FieldByName(QStringLiteral("PRAZO_AVALIACAO_CREDITO")).Clear();
+    Habilita(DBEdit49, on);
+}
+
+void TF_ParametroFinanceiroDetalhe::chkRetiradaClick(QObject *)
+{
+    if (!editando(MainTable))
+        return;
+    const bool on = chkRetirada->Checked();
+    Habilita(DBEdit_InstrucaoRetirada, on);
+    if (!on) {
+        MainTable->FieldByName(QStringLiteral("CODIGO_INSTRUCAO_BAIXA_BANCO")).Clear();
+        MainTable->FieldByName(QStringLiteral("INSTRUCAO_COBRANCA_DESCRICAO")).Clear();
+    }
+}
+
+void TF_ParametroFinanceiroDetalhe::habilitaAutoTextoPagar(bool status)
+{
+    Habilita(DBEdit_AutoTextoPagar, status);
+    DBEdit_AutoTextoPagar->setEnabled(status);
+    if (!status && editando(MainTable)) {
+        MainTable->FieldByName(QStringLiteral("ID_AUTO_TEXTO_REPROVA_PAGAR")).Clear();
+        MainTable->FieldByName(QStringLiteral("DESCRICAO_AUTO_TEXTO_PAG")).Clear();
+    }
+}
+
+void TF_ParametroFinanceiroDetalhe::habilitaAutoTextoReceber(bool status)
+{
+    Habilita(DBEdit_AutoTextoReceber, status);
+    DBEdit_AutoTextoReceber->setEnabled(status);
+    if (!status && editando(MainTable)) {
+        MainTable->FieldByName(QStringLiteral("ID_AUTO_TEXTO_REPROVA_RECEBER")).Clear();
+        MainTable->FieldByName(QStringLiteral("DESCRICAO_AUTO_TEXTO_REC")).Clear();
+    }
+}
+
+bool TF_ParametroFinanceiroDetalhe::existeAutoTexto(int processo, int autoTexto)
+{
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(QStringLiteral("SELECT COUNT(*) FROM KAVRO.AUTO_TEXTO WHERE ID_PROCESSO_NOTIFICACAO = :processo AND "
+                                 "ID_AUTO_TEXTO = :auto_texto"));
+    q.ParamByName(QStringLiteral("processo")).SetAsInteger(processo);
+    q.ParamByName(QStringLiteral("auto_texto")).SetAsInteger(autoTexto);
+    q.Open();
+    return q.Fields(0).AsInteger() > 0;
+}
+
+void TF_ParametroFinanceiroDetalhe::B_GravaClick(QObject *Sender)
+{
+    ExecutaOnExit();
+    struct Lado {
+        DBCheckBox *Flag;
+        DBEdit *Template;
+        const char *Nome;
+    };
+    const Lado lados[] = {{cbNessecitaAprovacaoWorkFlowPag, DBEdit_AutoTextoPagar, "Pagar"},
+                          {cbNessecitaAprovacaoWorkFlowRec, DBEdit_AutoTextoReceber, "Receber"}};
+    for (const Lado &l : lados) {
+        if (!l.Flag->Checked())
+            continue;
+        bool ok = false;
+        const int id = l.Template->Text().trimmed().toInt(&ok);
+        if (!ok || id == 0) {
+            Dialogs::MessageDlg(QStringLiteral("Quando o campo \"Necessita aprovação workflow para liquidação por "
+                                               "cancelamento\" no Contas a %1 está ativado, \ré obrigatório informar o "
+                                               "campo \"Auto texto quando reprovado\".")
+                                    .arg(QString::fromLatin1(l.Nome)),
+                                MsgDlgType::Warning, mbOK);
+            throw Abort();
+        }
+        if (!existeAutoTexto(9, id)) {
+            Dialogs::MessageDlg(QStringLiteral("O Código do Auto texto informado não é válido para o campo \"Auto texto "
+                                               "quando reprovado\" do Contas a %1 .")
+                                    .arg(QString::fromLatin1(l.Nome)),
+                                MsgDlgType::Warning, mbOK);
+            throw Abort();
+        }
+    }
+    TF_DetailGrid5::B_GravaClick(Sender);
+}
+
+ContextoRegrasParametro TF_ParametroFinanceiroDetalhe::ContextoRegras()
+{
+    ContextoRegrasParametro c;
+    c.PlanoContasUnificado = plano_contas_unificado == 1;
+    c.HistoricoInicio = RadioButton1->isChecked() ? 'D' : RadioButton2->isChecked() ? 'N' : 0;
+    c.HistoricoFim = RadioButton3->isChecked() ? 'D' : RadioButton4->isChecked() ? 'N' : 0;
+    c.Confirma = [](const QString &p) {
+        return Dialogs::MessageDlg(p, MsgDlgType::Confirmation, mbYesNo) == ModalResult::Yes;
+    };
+    c.Avisa = [this](const RecusaParametro &r) { ExibeRecusa(r); };
+    c.CampoComFoco = [this](const QString &coluna) {
+        QWidget *w = controleDaColuna(coluna);
+        return w && w == ActiveControl();
+    };
+    return c;
+}
+
+QWidget *TF_ParametroFinanceiroDetalhe::controleDaColuna(const QString &coluna) const
+{
+    if (coluna.isEmpty())
+        return nullptr;
+    for (QWidget *w : findChildren<QWidget *>()) {
+        auto *d = dynamic_cast<DataControl *>(w);
+        if (d && d->DataField().compare(coluna, Qt::CaseInsensitive) == 0 && !w->objectName().endsWith(QLatin1String("_Descricao")))
+            return w;
+    }
+    return nullptr;
+}
+
+void TF_ParametroFinanceiroDetalhe::ExibeRecusa(const RecusaParametro &Recusa)
+{
+    if (Recusa.Tipo == MsgDlgType::Custom)
+        Dialogs::ShowMessage(Recusa.message());
+    else
+        Dialogs::MessageDlg(Recusa.message(), Recusa.Tipo, mbOK);
+    QWidget *w = controleDaColuna(Recusa.Campo);
+    if (!w)
+        return;
+    // Bring forward every page on the way to the field.
+    for (QWidget *p = w; p; p = p->parentWidget())
+        if (auto *folha = qobject_cast<TabSheet *>(p))
+            for (QWidget *t = folha->parentWidget(); t; t = t->parentWidget())
+                if (auto *abas = qobject_cast<QTabWidget *>(t)) {
+                    abas->setCurrentWidget(folha);
+                    break;
+                }
+    FocaControle(w);
+}
+
+void TF_ParametroFinanceiroDetalhe::gravaComRecusa(const std::function<void()> &acao)
+{
+    try {
+        acao();
+    } catch (const RecusaParametro &r) {
+        QWidget *ativa = QApplication::activeModalWidget();
+        if (auto *janela = qobject_cast<TF_ParametroFinanceiroDetalhe *>(ativa); janela || !ativa)
+            ExibeRecusa(r);
+        else if (r.Tipo == MsgDlgType::Custom)
+            Dialogs::ShowMessage(r.message());
+        else
+            Dialogs::MessageDlg(r.message(), r.Tipo, mbOK);
+        throw Abort();
+    }
+}
+
+// --- Child registers ------------------------------------------------------------------------
+
+void TF_ParametroFinanceiroDetalhe::SpeedButton15Click(QObject *)
+{
+    F_ParametroFinanceiroDetalheEmpenho->NovoRegistro(Q_Parametros_Empenho);
+}
+
+void TF_ParametroFinanceiroDetalhe::SpeedButton16Click(QObject *)
+{
+    if (!Q_Parametros_Empenho->IsEmpty())
+        F_ParametroFinanceiroDetalheEmpenho->AlteraRegistro(Q_Parametros_Empenho);
+}
+
+void TF_ParametroFinanceiroDetalhe::SpeeButton17Click(QObject *)
+{
+    if (!Q_Parametros_Empenho->IsEmpty())
+        F_ParametroFinanceiroDetalheEmpenho->ExcluiRegistro(Q_Parametros_Empenho);
+}
+
+void TF_ParametroFinanceiroDetalhe::btnInserirDiaVencimentoClick(QObject *)
+{
+    if (!btnInserirDiaVencimento->isEnabled())
+        return;
+    Q_DiaVectoFixo->Append();
+    gridDiasVectoFixo->setFocus();
+}
+
+void TF_ParametroFinanceiroDetalhe::btnExcluirDiaVencimentoClick(QObject *)
+{
+    if (!btnExcluirDiaVencimento->isEnabled() || Q_DiaVectoFixo->IsEmpty())
+        return;
+    if (Dialogs::MessageDlg(QStringLiteral("Deseja excluir registro?"), MsgDlgType::Confirmation, mbYesNo) != ModalResult::Yes)
+        return;
+    Database &db = *Q_DiaVectoFixo->GetDatabase();
+    try {
+        ScopedTransaction t(db);
+        Q_DiaVectoFixo->Delete();
+        Q_DiaVectoFixo->ApplyUpdates();
+        if (OnCommit)
+            OnCommit(1);
+        t.Commit();
+    } catch (...) {
+        Q_DiaVectoFixo->CancelUpdates();
+        throw;
+    }
+    Q_DiaVectoFixo->CommitUpdates();
+}
+
+void TF_ParametroFinanceiroDetalhe::SpBInserirUsuarioVencimentoClick(QObject *)
+{
+    const Variant escolhido = PesquisaParametro(
+        QString::fromUtf8(ParametroFinanceiroSQL::PesquisaUsuarios)
+            .arg(QString::number(MainTable->FieldByName(QStringLiteral("ID_PARAMETRO")).Value().toInt64())),
+        2, 2, 1);
+    if (!escolhido.isNull())
+        AdicionaUsuarioAutoriza(escolhido.toString());
+}
+
+void TF_ParametroFinanceiroDetalhe::AdicionaUsuarioAutoriza(const QString &Usuario)
+{
+    Qr_UsuariosAutorizaVencimento->Append();
+    Qr_UsuariosAutorizaVencimento->FieldByName(QStringLiteral("USUARIO")).SetAsString(Usuario);
+    Qr_UsuariosAutorizaVencimento->Post();
+    // A row not stored yet gets its users with its own save.
+    if (MainTable->State() == DataSetState::Insert)
+        return;
+    Qr_UsuariosAutorizaVencimento->ApplyUpdates();
+    Qr_UsuariosAutorizaVencimento->CommitUpdates();
+    reabreUsuarios();
+}
+
+void TF_ParametroFinanceiroDetalhe::btnExcluiUsuarioRecepClick(QObject *)
+{
+    if (Qr_UsuariosAutorizaVencimento->IsEmpty())
+        return;
+    if (Dialogs::MessageDlg(QStringLiteral("Deseja excluir registro?"), MsgDlgType::Warning, mbYesNo) != ModalResult::Yes)
+        return;
+    Qr_UsuariosAutorizaVencimento->Delete();
+    if (MainTable->State() == DataSetState::Insert)
+        return;
+    Qr_UsuariosAutorizaVencimento->ApplyUpdates();
+    Qr_UsuariosAutorizaVencimento->CommitUpdates();
+    reabreUsuarios();
+}
+
+void TF_ParametroFinanceiroDetalhe::b_addFreteComClick(QObject *)
+{
+    F_ParametroFechamentoFreteComissao->habilitaExcecao(false);
+    F_ParametroFechamentoFreteComissao->NovoRegistro(Q_FechamentoFreteComissao);
+}
+
+void TF_ParametroFinanceiroDetalhe::b_modFreteComClick(QObject *)
+{
+    if (Q_FechamentoFreteComissao->IsEmpty())
+        return;
+    F_ParametroFechamentoFreteComissao->habilitaExcecao(false);
+    F_ParametroFechamentoFreteComissao->AlteraRegistro(Q_FechamentoFreteComissao);
+}
+
+void TF_ParametroFinanceiroDetalhe::b_excFreteComClick(QObject *)
+{
+    if (!Q_FechamentoFreteComissao->IsEmpty())
+        F_ParametroFechamentoFreteComissao->ExcluiRegistro(Q_FechamentoFreteComissao);
+}
+
+void TF_ParametroFinanceiroDetalhe::btnAdicionarExcecaoClick(QObject *)
+{
+    F_ParametroFechamentoFreteComissao->habilitaExcecao(true);
+    F_ParametroFechamentoFreteComissao->NovoRegistro(Q_ExcecaoFechamento);
+}
+
+void TF_ParametroFinanceiroDetalhe::btnAlterarExcecaoClick(QObject *)
+{
+    if (Q_ExcecaoFechamento->IsEmpty())
+        return;
+    F_ParametroFechamentoFreteComissao->habilitaExcecao(true);
+    F_ParametroFechamentoFreteComissao->AlteraRegistro(Q_ExcecaoFechamento);
+}
+
+void TF_ParametroFinanceiroDetalhe::btnExcluirExcecaoClick(QObject *)
+{
+    if (!Q_ExcecaoFechamento->IsEmpty())
+        F_ParametroFechamentoFreteComissao->ExcluiRegistro(Q_ExcecaoFechamento);
+}
+
+void TF_ParametroFinanceiroDetalhe::btnCopiarClick(QObject *)
+{
+    if (Dialogs::MessageDlg(QStringLiteral("Deseja copiar a Exceção?"), MsgDlgType::Confirmation, mbYesNo) != ModalResult::Yes)
+        return;
+    const Variant codigo = PesquisaParametro(QString::fromUtf8(ParametroFinanceiroSQL::EntidadesAtivas), 1, 2, 3);
+    if (codigo.isNull())
+        return;
+    copiarExcecao(RetornaValorCampo(QStringLiteral("KAVRO_VEN.ENTIDADE"), QStringLiteral("ID_ENTIDADE"),
+                                    QStringLiteral("CODIGO_ENTIDADE"), QString(), codigo));
+}
+
+void TF_ParametroFinanceiroDetalhe::copiarExcecao(const Variant &IdEntidade)
+{
+    int copiadas = 0;
+    bool marcada = false;
+    try {
+        for (Q_ExcecaoFechamento->First(); !Q_ExcecaoFechamento->Eof(); Q_ExcecaoFechamento->Next()) {
+            if (Q_ExcecaoFechamento->FieldByName(QStringLiteral("SELECIONADO")).AsInteger() != 1)
+                continue;
+            marcada = true;
+            Query q(QStringLiteral("Data_Base"));
+            q.SQL.SetText(QString::fromUtf8(ParametroFinanceiroSQL::CopiarExcecao));
+            q.ParamByName(QStringLiteral("id")).SetValue(Q_ExcecaoFechamento->FieldByName(QStringLiteral("ID_FECHAMENTO_COMISSAO_FRETE")).Value());
+            q.ParamByName(QStringLiteral("id_entidade")).SetValue(IdEntidade);
+            q.Open();
+            ++copiadas;
+        }
+    } catch (const std::exception &e) {
+        Dialogs::MessageDlg(QStringLiteral("Erro: ") + TraduzMensagemErro(QString::fromUtf8(e.what())), MsgDlgType::Warning, mbOK);
+    }
+    if (copiadas > 0) {
+        Q_ExcecaoFechamento->Close();
+        Q_ExcecaoFechamento->Open();
+    } else if (!marcada) {
+        Dialogs::MessageDlg(QStringLiteral("É Necessário selecionar um registro!"), MsgDlgType::Warning, mbOK);
+    }
+}
+
+void TF_ParametroFinanceiroDetalhe::gravaAntesDoFactoring()
+{
+    // The exception refers to a stored row: save the row first, then go on editing it.
+    if (editando(MainTable)) {
+        Grava();
+        MainTable->Edit();
+    }
+}
+
+void TF_ParametroFinanceiroDetalhe::btn_ExcecoesFactoringClick(QObject *)
+{
+    gravaAntesDoFactoring();
+    F_ParametroDuplicataFactoring->NovoRegistro(Q_DuplicataFactoring);
+    reabreFactoring();
+}
+
+void TF_ParametroFinanceiroDetalhe::btn_alterarexcecoesFactoringClick(QObject *)
+{
+    if (Q_DuplicataFactoring->IsEmpty())
+        return;
+    gravaAntesDoFactoring();
+    F_ParametroDuplicataFactoring->AlteraRegistro(Q_DuplicataFactoring);
+}
+
+void TF_ParametroFinanceiroDetalhe::btn_excluirFactoringClick(QObject *)
+{
+    if (Q_DuplicataFactoring->IsEmpty())
+        return;
+    F_ParametroDuplicataFactoring->ExcluiRegistro(Q_DuplicataFactoring);
+    reabreFactoring();
+}

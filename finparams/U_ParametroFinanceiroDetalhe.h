@@ -1,0 +1,190 @@
+#pragma once
+
+// The detail window of the financial parameters: one row of the list's query
+// (KAVRO_FIN.PARAMETROS) with the grids of its child registers.
+
+#include "finparams/ParametroFinanceiroRegras.h"
+#include "foundation/forms/U_DetailGrid.h"
+
+#include "platform/ui/DBControls.h"
+#include "platform/ui/DBGrid.h"
+
+class QRadioButton;
+class TF_ParametroFinanceiroDetalheEmpenho;
+class TF_ParametroFechamentoFreteComissao;
+class TF_ParametroDuplicataFactoring;
+
+// The form-only class: layout and components.
+class TCF_ParametroFinanceiroDetalhe : public TF_DetailGrid5
+{
+    Q_OBJECT
+public:
+    explicit TCF_ParametroFinanceiroDetalhe(QWidget *Owner = nullptr);
+
+    DBEdit *DBEdit_Empresa;
+    DBEdit *DBEdit_RazaoSocial;
+    PageControl *PageControl1;
+    TabSheet *TabSheet3;          // "Geral"
+    TabSheet *TabCobranca;        // "Cobrança" (hidden tab)
+    TabSheet *TabLiquidacao;      // "Liquidação Títulos"
+    TabSheet *TabVencimentos;     // "Vencimentos"
+    TabSheet *TabInstrucoes;      // "Instruções"
+    TabSheet *TabFluxoCaixa;      // "Fluxo de Caixa"
+    PageControl *PageControlGeral;
+    PageControl *PageControlLiquidacao;
+    PageControl *PageControlAcordos;
+
+    // "Período de Consulta do Histórico"
+    QRadioButton *RadioButton1; // "Desde"
+    QRadioButton *RadioButton2; // "Anterior à"
+    QRadioButton *RadioButton3; // "Até"
+    QRadioButton *RadioButton4; // "Após"
+    DBDateEdit *DBEdit_DataInicioHistorico;
+    DBEdit *DBEdit_DiaInicioHistorico;
+    DBDateEdit *DBEdit_DataFimHistorico;
+    DBEdit *DBEdit_DiaFimHistorico;
+
+    DBCheckBox *DBCheckBox56; // "Solicitar motivo de alteração do Limite de Crédito"
+    DBEdit *DBEdit49;         // "Prazo de avaliação do crédito"
+    DBEdit *detSeparadorReceber;
+    DBEdit *detFormatoReceber;
+    DBCheckBox *ckbAlterarVencimentoTituloPDV;
+    DBEdit *DBEdit_InstrucaoVencimento;
+    DBEdit *DBEdit_InstrucaoVctoOriginal;
+    DBCheckBox *ckbObrigatorioAprovacaoTituloReceberManual;
+    DBEdit *DBEdit_AutoTextoReprova;
+    DBCheckBox *chkRetirada;
+    DBEdit *DBEdit_InstrucaoRetirada;
+    DBCheckBox *ckbUtilizaControleVencimentoDiasFixos;
+    DBEdit *DBEdit_OcorrenciaDiasFixos;
+    DBCheckBox *cbNessecitaAprovacaoWorkFlowPag;
+    DBCheckBox *cbNessecitaAprovacaoWorkFlowRec;
+    DBEdit *DBEdit_AutoTextoPagar;
+    DBEdit *DBEdit_AutoTextoReceber;
+    DBCheckBox *DBCheckBox_EspecieCobranca;
+    DBCheckBox *DBCheckBox_JurosMora;
+    Label *Label_Empenho;
+    // The web service's password: typed to replace the stored one, never read back.
+    Edit *edtSenhaWebService;
+
+    // Child registers.
+    Query *Q_Parametros_Empenho;
+    UpdateSQL *Upd_Parametros_Empenho;
+    DBGrid *DBGrid1;
+    SpeedButton *SpeedButton15, *SpeedButton16, *SpeeButton17;
+    Query *Q_DiaVectoFixo;
+    UpdateSQL *UPD_DiaVectoFixo;
+    DBGrid *gridDiasVectoFixo;
+    SpeedButton *btnInserirDiaVencimento, *btnExcluirDiaVencimento;
+    Query *Qr_UsuariosAutorizaVencimento;
+    UpdateSQL *Upd_UsuariosAutorizaVencimento;
+    DBGrid *DBGrd_UsuariosAutorizaVencimento;
+    SpeedButton *SpBInserirUsuarioVencimento, *btnExcluiUsuarioRecep;
+    Query *Q_FechamentoFreteComissao;
+    UpdateSQL *Upd_FechamentoFreteComissao;
+    DBGrid *DBGrid_Fechamento;
+    SpeedButton *b_addFreteCom, *b_modFreteCom, *b_excFreteCom;
+    Query *Q_ExcecaoFechamento;
+    UpdateSQL *udt_ExcecaoFechamento;
+    DBGrid *DBGrid2;
+    SpeedButton *btnAdicionarExcecao, *btnAlterarExcecao, *btnExcluirExcecao, *btnCopiar;
+    Query *Q_DuplicataFactoring;
+    UpdateSQL *UPD_DuplicataFactoring;
+    DBGrid *DBGrid_Factoring;
+    SpeedButton *btn_ExcecoesFactoring, *btn_alterarexcecoesFactoring, *btn_excluirFactoring;
+
+protected:
+    // A data edit of a column with its caption on the panel.
+    DBEdit *Campo(Panel *Pai, const QString &Nome, const QString &Rotulo, const QString &Coluna);
+    // A code edit and the description beside it (read-only).
+    DBEdit *Codigo(Panel *Pai, const QString &Nome, const QString &Rotulo, const QString &Coluna,
+                   const QString &ColunaDescricao);
+    DBCheckBox *Marca(Panel *Pai, const QString &Nome, const QString &Rotulo, const QString &Coluna);
+    Panel *Grupo(QWidget *Pai, const QString &Titulo);
+    SpeedButton *Botao(QWidget *Barra, const QString &Nome, const QString &Rotulo, const QString &Dica = {});
+    Query *Consulta(const QString &Nome, const QString &Sql, UpdateSQL *&Upd, const QString &Insere,
+                    const QString &Altera, const QString &Exclui);
+
+    struct Descricao {
+        DBEdit *Edit;
+        QString Tabela, CampoDescricao, Chave, Filtro, ColunaDescricao;
+    };
+    // Code fields whose description follows the code when the field is left.
+    std::vector<Descricao> descricoes_;
+};
+
+class TF_ParametroFinanceiroDetalhe : public TCF_ParametroFinanceiroDetalhe
+{
+    Q_OBJECT
+public:
+    explicit TF_ParametroFinanceiroDetalhe(QWidget *Owner = nullptr);
+
+    int plano_contas_unificado = 0;
+    bool PesquisarConta = false;
+    bool PesquisarContaAcPagar = false;
+
+    TF_ParametroFinanceiroDetalheEmpenho *F_ParametroFinanceiroDetalheEmpenho = nullptr;
+    TF_ParametroFechamentoFreteComissao *F_ParametroFechamentoFreteComissao = nullptr;
+    TF_ParametroDuplicataFactoring *F_ParametroDuplicataFactoring = nullptr;
+
+    void FormCreate(QObject *Sender) override;
+    void FormShow(QObject *Sender) override;
+    void FormActivate(QObject *Sender) override;
+    void FormDestroy(QObject *Sender) override;
+    void B_GravaClick(QObject *Sender) override;
+    void TabSheet3Show(QObject *Sender);
+    void RadioButton1Click(QObject *Sender);
+    void RadioButton2Click(QObject *Sender);
+    void RadioButton3Click(QObject *Sender);
+    void RadioButton4Click(QObject *Sender);
+    void ckbAlterarVencimentoTituloPDVClick(QObject *Sender);
+    void ckbObrigatorioAprovacaoTituloReceberManualClick(QObject *Sender);
+    void DBCheckBox56Click(QObject *Sender);
+    void chkRetiradaClick(QObject *Sender);
+    void ckbUtilizaControleVencimentoDiasFixosPropertiesChange(QObject *Sender);
+
+    void habilitaInstrucaoPDV(bool status);
+    void habilitaControleVencimentoDiasFixos(bool status);
+    void habilitaAutoTextoPagar(bool status);
+    void habilitaAutoTextoReceber(bool status);
+    bool existeAutoTexto(int processo, int autoTexto);
+
+    // What the save rules need from this window.
+    ContextoRegrasParametro ContextoRegras();
+    // Shows a refusal, brings its page forward and focuses its field.
+    void ExibeRecusa(const RecusaParametro &Recusa);
+
+    // Child registers.
+    void SpeedButton15Click(QObject *Sender);
+    void SpeedButton16Click(QObject *Sender);
+    void SpeeButton17Click(QObject *Sender);
+    void btnInserirDiaVencimentoClick(QObject *Sender);
+    void btnExcluirDiaVencimentoClick(QObject *Sender);
+    void SpBInserirUsuarioVencimentoClick(QObject *Sender);
+    void btnExcluiUsuarioRecepClick(QObject *Sender);
+    // Adds an authorising user: at once for a stored row; for a row being
+    // inserted, kept until the row itself is saved (same transaction).
+    void AdicionaUsuarioAutoriza(const QString &Usuario);
+    void b_addFreteComClick(QObject *Sender);
+    void b_modFreteComClick(QObject *Sender);
+    void b_excFreteComClick(QObject *Sender);
+    void btnAdicionarExcecaoClick(QObject *Sender);
+    void btnAlterarExcecaoClick(QObject *Sender);
+    void btnExcluirExcecaoClick(QObject *Sender);
+    void btnCopiarClick(QObject *Sender);
+    void copiarExcecao(const Variant &IdEntidade);
+    void btn_ExcecoesFactoringClick(QObject *Sender);
+    void btn_alterarexcecoesFactoringClick(QObject *Sender);
+    void btn_excluirFactoringClick(QObject *Sender);
+
+private:
+    void abreFilhos();
+    void reabreUsuarios();
+    void reabreFactoring();
+    void gravaAntesDoFactoring();
+    void escolheHistorico(bool inicio, bool porData);
+    void gravaComRecusa(const std::function<void()> &acao);
+    QWidget *controleDaColuna(const QString &coluna) const;
+};
+
+extern TF_ParametroFinanceiroDetalhe *F_ParametroFinanceiroDetalhe;

@@ -1,0 +1,490 @@
+// The financial parameters: the save rules as tables of cases, the closing
+// periods, the factoring exceptions and the fixed days, and the faults
+// mended in the windows (flags written with the row, users of a new row,
+// the web-service password).
+#include "finparams/ParametroFinanceiroRegras.h"
+#include "finparams/ParametroFinanceiroSQL.h"
+#include "finparams/U_ParametroFinanceiro.h"
+#include "finparams/U_ParametroFinanceiroDetalhe.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/tests/UiTestApp.h"
+#include "testsupport/TestDatabase.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class ParametroTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        uiTestApp();
+        db = std::make_unique<Database>(QStringLiteral("Data_Base"));
+        db->SetParams({QStringLiteral("SERVER NAME=%1:%2/%3")
+                           .arg(QString::fromStdString(testsupport::serverHost()),
+                                QString::fromStdString(testsupport::serverPort()),
+                                QString::fromStdString(testsupport::databaseName())),
+                       QStringLiteral("USER NAME=ANA"),
+                       QStringLiteral("PASSWORD=") + QString::fromStdString(testsupport::demoPassword())});
+        db->Open();
+        antigo = Application::SetOnException([this](QObject *, const std::exception &e) { erros << QString::fromUtf8(e.what()); });
+    }
+    void TearDown() override
+    {
+        Application::SetOnException(antigo);
+        db.reset();
+    }
+
+    QString valor(const QString &sql)
+    {
+        Query q(*db);
+        q.SQL.SetText(sql);
+        q.Open();
+        return q.IsEmpty() ? QStringLiteral("<nenhuma linha>") : q.Fields(0).AsString();
+    }
+
+    // The list's query with its statements, on the row of a company.
+    std::unique_ptr<Query> lista(UpdateSQL &upd)
+    {
+        auto q = std::make_unique<Query>(QStringLiteral("Data_Base"));
+        q->SQL.SetText(ParametroFinanceiroSQL::Lista());
+        upd.InsertSQL.SetText(ParametroFinanceiroSQL::Insere());
+        upd.ModifySQL.SetText(ParametroFinanceiroSQL::Altera());
+        upd.DeleteSQL.SetText(ParametroFinanceiroSQL::Exclui());
+        q->SetUpdateObject(&upd);
+        q->SetCachedUpdates(true);
+        q->Open();
+        return q;
+    }
+
+    std::unique_ptr<Database> db;
+    QStringList erros;
+    Application::ExceptionHandler antigo;
+};
+
+// --- Save rules ------------------------------------------------------------------------------
+
+struct CasoRegra {
+    const char *nome;
+    int empresa;                                    // the stored row edited (1 or 2)
+    std::vector<std::pair<const char *, const char *>> campos; // values typed (nullptr: emptied)
+    const char *mensagem;                           // refusal or question; nullptr: accepted
+    char historicoInicio = 0, historicoFim = 0;
+    bool unificado = false;
+};
+
+class RegrasGravacao : public ParametroTest, public ::testing::WithParamInterface<CasoRegra>
+{
+};
+
+TEST_P(RegrasGravacao, RecusaComAMensagemDoProduto)
+{
+    const CasoRegra &c = GetParam();
+    UpdateSQL upd;
+    auto q = lista(upd);
+    ASSERT_TRUE(q->Locate(QStringLiteral("CODIGO_EMPRESA"), Variant(c.empresa)));
+    q->Edit();
+    for (const auto &[campo, v] : c.campos) {
+        Field &f = q->FieldByName(QString::fromLatin1(campo));
+        if (v)
+            f.SetAsString(QString::fromUtf8(v));
+        else
+            f.Clear();
+    }
+    ContextoRegrasParametro ctx;
+    ctx.PlanoContasUnificado = c.unificado;
+    ctx.HistoricoInicio = c.historicoInicio;
+    ctx.HistoricoFim = c.historicoFim;
+    QString pergunta;
+    ctx.Confirma = [&](const QString &p) {
+        pergunta = p;
+        return false;
+    };
+    try {
+        RegrasGravacaoParametro(*q, ctx);
+        EXPECT_EQ(c.mensagem, nullptr) << "aceito";
+    } catch (const RecusaParametro &r) {
+        ASSERT_NE(c.mensagem, nullptr) << r.message().toStdString();
+        EXPECT_EQ(r.message(), QString::fromUtf8(c.mensagem));
+        EXPECT_FALSE(r.Campo.isEmpty());
+    } catch (const Abort &) {
+        ASSERT_NE(c.mensagem, nullptr);
+        EXPECT_EQ(pergunta, QString::fromUtf8(c.mensagem));
+    }
+}
+
+const CasoRegra casosRegra[] = {
+    {"LinhaDemoAceita", 1, {}, nullptr},
+    {"ContaDeFilialAceita", 1, {{"CONTA_RD2", "4.1.09"}}, nullptr},
+    {"EmpresaVazia", 1, {{"CODIGO_EMPRESA", nullptr}}, "Empresa não informada, verifique!"},
+    {"SegundaLinhaDaEmpresa", 2, {{"CODIGO_EMPRESA", "1"}},
+     "Já existe parâmetro financeiro cadastrado para esta empresa, verifique!"},
+    {"EspecieDigitadaInexistente", 1, {{"CODIGO_ESPECIE_CONVERSAO", "ZZ"}},
+     "ATENÇÃO! Espécie Título não localizado. Por favor verifique."},
+    {"ContaDigitadaInexistente", 1, {{"CONTA_PA2", "9.9.99"}}, "Conta não cadastrada para esta empresa!"},
+    {"ContaDeOutraEmpresa", 2, {{"CONTA_PD1", "4.1.01"}}, "Conta não cadastrada para esta empresa!"},
+    {"ContaSintetica", 1, {{"CONTA_PA1", "4.1"}}, "A conta acréscimo 1 (Contas a Pagar) não é do último nível !"},
+    {"JurosBoletoSintetica", 1, {{"NUMERO_CONTA_JUROS_BOLETO", "3.1"}},
+     "A conta Juros Boleto (Contas a Receber) não é do último nível !"},
+    {"DesdeEmBranco", 1, {}, "O Campo \"Desde\" não pode ficar em branco.", 'D'},
+    {"AnteriorEmBranco", 1, {}, "O Campo \"Anterior à\" não pode ficar em branco.", 'N'},
+    {"AnteriorComDiasAceito", 1, {{"DIA_INICIO_HISTORICO_CLIENTE", "30"}}, nullptr, 'N'},
+    {"AteEmBranco", 1, {}, "O Campo \"Até\" não pode ficar em branco.", 0, 'D'},
+    {"AposEmBranco", 1, {}, "O Campo \"Após\" não pode ficar em branco.", 0, 'N'},
+    {"DevolucaoIntegralDeReceber", 1, {{"CODIGO_BAIXA_DEV_INTEGRAL", "1"}}, "Código Baixa de Devolução Integral Inválido !"},
+    {"MultaPagarDuasVezes", 1, {{"PAG_ACRESCIMO2_MULTA", "1"}},
+     "O campo Multa (Contas a Pagar) não poderá estar selecionado para o Acréscimo 1 e Acréscimo 2 ao mesmo tempo!"},
+    {"AbatimentoDuasVezes", 1, {{"PAG_DESCONTO1_ABATIMENTO", "1"}},
+     "O campo Abatimento (Contas a Pagar) não poderá estar selecionado para o Desconto 1 e Desconto 2 ao mesmo tempo!"},
+    {"MoraReceberDuasVezes", 1, {{"REC_ACRESCIMO1_MORA", "1"}},
+     "O campo Mora Diária (Contas a Receber) não poderá estar selecionado para o Acréscimo 1 e Acréscimo 2 ao mesmo tempo!"},
+    {"EmpenhoQueNaoEContaNoPlanoUnificado", 1, {{"EMPENHO_CONVERSAO_PAGAR", "500"}},
+     "Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo Financeiro! É necessário configurá-la no "
+     "cadastro de Plano de Contas! ",
+     0, 0, true},
+    {"EmpenhoContaDaFilialNoPlanoUnificado", 1, {{"EMPENHO_CONVERSAO_PAGAR", "4.1.09"}}, nullptr, 0, 0, true},
+    {"SeparadorVazioRecusado", 1, {{"SEPARADOR_SUFIXO_PARCELA", " "}},
+     "O campo Separador Sufixo (Contas a Receber) não pode ser vazio! Desejá que esse campo seja preenchido com o padrão '-'?"},
+    {"FormatoVazioRecusado", 1, {{"FORMATO_SUFIXO_PARCELA", nullptr}},
+     "O campo Formato Sufixo (Contas a Receber) não pode ser vazio! Desejá que esse campo seja preenchido com o padrão '999'?"},
+    {"DoisTracosProvadosPelaFuncao", 1, {{"SEPARADOR_SUFIXO_PARCELA", "--"}}, nullptr},
+    {"FormatoInvalido", 1, {{"FORMATO_SUFIXO_PARCELA", "90"}},
+     "O formato informado para o Sufixo das Parcelas não é válido! Favor corrigir para continuar! "},
+    {"ReprovacaoSemAutoTexto", 1, {{"OBRIG_APROV_RECEBER_MANUAIS", "1"}},
+     "ATENÇÃO! Auto Texto Quando Reprovado não informado. Por favor verifique."},
+    {"ReprovacaoComAutoTextoDeOutroProcesso", 1, {{"OBRIG_APROV_RECEBER_MANUAIS", "1"}, {"ID_AUTO_TEXTO_REPROVA", "1"}},
+     "ATENÇÃO! Auto Texto Quando Reprovado não localizado. Por favor verifique."},
+    {"TipoBaixaConversaoInexistente", 1, {{"TIPO_BAIXA_COMPLEMENTO_BOLETO", "99"}}, "Tipo Baixa Conversão não encontrado! "},
+    {"TipoBaixaConversaoDePagar", 1, {{"TIPO_BAIXA_COMPLEMENTO_BOLETO", "2"}},
+     "O Tipo Baixa Conversão precisa estar configurado para operações no \"Contas a Receber\"! Por favor, verifique! "},
+    {"TipoBaixaConversaoNaoConversao", 1, {{"TIPO_BAIXA_COMPLEMENTO_BOLETO", "1"}},
+     "O Tipo Baixa Conversão precisa ser do Tipo Conversão! Por favor, verifique! "},
+    {"EspecieDiferencaInexistente", 1, {{"CODIGO_ESPECIE_TITULO_DIF", "ZZ"}},
+     "ATENÇÃO! Espécie Título não localizado. Por favor verifique."},
+    {"PrazoDeCreditoFaltando", 1, {{"SOLICITA_MOTIVO_ALT_LIMITE_CRE", "1"}},
+     "Atenção! É necessário informar a quantidade de dias do Prazo de avaliação do crédito."},
+    {"DiasFixosSemOcorrencia", 1, {{"UTILIZA_CTRL_VECTO_DIAS_FIXOS", "1"}},
+     "Atenção! É obrigatório informar a Ocorrência Pagar referênte ao controle de vencimento em dias fixos."},
+    {"DiasFixosOcorrenciaInexistente", 1, {{"UTILIZA_CTRL_VECTO_DIAS_FIXOS", "1"}, {"OCORRENCIA_PAGAR_DIAS_FIXOS", "99"}},
+     "Atenção! Ocorrência Pagar do controle de vencimento em dias fixos não localizado. Por favor verifique."},
+    {"DiasFixosSemDiasDaEmpresa", 2, {{"UTILIZA_CTRL_VECTO_DIAS_FIXOS", "1"}, {"OCORRENCIA_PAGAR_DIAS_FIXOS", "2"}},
+     "Atenção! É obrigatório informar os Dias Fixos Vencimento. Por favor verifique."},
+    {"DiasFixosComDiasAceito", 1, {{"UTILIZA_CTRL_VECTO_DIAS_FIXOS", "1"}, {"OCORRENCIA_PAGAR_DIAS_FIXOS", "2"}}, nullptr},
+    {"RetiradaSemInstrucao", 1, {{"GERAR_INSTRUCAO_BAIXA_BANCO", "1"}},
+     "ATENÇÃO! O Código Instrução de Retirada no Banco não foi informado.\r\nPor favor verifique."},
+    {"RetiradaDiferenteDaVendaNaoConfirmada", 1, {{"GERAR_INSTRUCAO_BAIXA_BANCO", "1"}, {"CODIGO_INSTRUCAO_BAIXA_BANCO", "1"}},
+     "A instrução de retirada do banco aqui informada não é a mesma informada nos Parametros de Venda para Cancelamento de "
+     "Nota \r\n2 - Pedido de baixa.\r\nConfirmar a operação?"},
+    {"RetiradaIgualAVendaAceita", 1, {{"GERAR_INSTRUCAO_BAIXA_BANCO", "1"}, {"CODIGO_INSTRUCAO_BAIXA_BANCO", "2"}}, nullptr},
+    {"AcordoReceberComTipoDePagar", 1, {{"CODIGO_TIPO_BAIXA_ACORDO", "2"}},
+     "Tipo de Baixa não Cadastrado no Sistema, ou não configurado como Receber e o Tipo \"Banco\" ou \"Cancelamento\" "},
+    {"AcordoPagarComTipoDeReceber", 1, {{"CODIGO_TIPO_BAIXA_AC_PAGAR", "1"}},
+     "Tipo de Baixa não Cadastrado no Sistema, ou não configurado como Pagar e o Tipo \"Banco\" ou \"Cancelamento\" "},
+};
+
+INSTANTIATE_TEST_SUITE_P(Casos, RegrasGravacao, ::testing::ValuesIn(casosRegra),
+                         [](const auto &info) { return std::string(info.param.nome); });
+
+TEST_F(ParametroTest, ContaDaFilialGravaAChaveEAutoTextoDeOutroProcessoSoAvisa)
+{
+    UpdateSQL upd;
+    auto q = lista(upd);
+    ASSERT_TRUE(q->Locate(QStringLiteral("CODIGO_EMPRESA"), Variant(1)));
+    q->Edit();
+    q->FieldByName(QStringLiteral("CONTA_RD2")).SetAsString(QStringLiteral("4.1.09"));
+    q->FieldByName(QStringLiteral("CODIGO_ESPECIE_PROMISSORIA")).SetAsString(QStringLiteral("NP"));
+    q->FieldByName(QStringLiteral("ID_AUTO_TEXTO_INADIMPLENCIA")).SetAsInteger(90); // a template of process 9
+    QStringList avisos;
+    ContextoRegrasParametro ctx;
+    ctx.Avisa = [&](const RecusaParametro &r) { avisos << r.message(); };
+    RegrasGravacaoParametro(*q, ctx);
+    EXPECT_EQ(avisos, QStringList{QStringLiteral("ATENÇÃO! Auto Texto não localizado. Por favor verifique.")});
+    EXPECT_EQ(q->FieldByName(QStringLiteral("REC_DESCONTO2")).AsInteger(), 1006);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("ESPECIE_TITULO_PROMISSORIA")).AsInteger(), 3);
+}
+
+// --- Statements -----------------------------------------------------------------------------
+
+TEST_F(ParametroTest, EspecieCobrancaEJurosMoraSaoGravadosComALinha)
+{
+    UpdateSQL upd;
+    auto q = lista(upd);
+    ASSERT_TRUE(q->Locate(QStringLiteral("CODIGO_EMPRESA"), Variant(1)));
+    q->Edit();
+    q->FieldByName(QStringLiteral("CODIGO_ESPECIE_COBRANCA")).SetAsInteger(0);
+    q->FieldByName(QStringLiteral("JUROS_MORA")).SetAsInteger(1);
+    q->Post();
+    q->ApplyUpdates();
+    q->CommitUpdates();
+    EXPECT_EQ(valor(QStringLiteral("SELECT codigo_especie_cobranca || '/' || juros_mora FROM kavro_fin.parametros WHERE "
+                                   "codigo_empresa = 1")),
+              QStringLiteral("0/1"));
+    // The web-service password is neither read by the list nor overwritten by its statements.
+    EXPECT_EQ(q->FindField(QStringLiteral("SENHA_WEBSERVICE_FLUXO_CAIXA")), nullptr);
+    EXPECT_EQ(valor(QStringLiteral("SELECT senha_webservice_fluxo_caixa FROM kavro_fin.parametros WHERE codigo_empresa = 1")),
+              QStringLiteral("demo-fluxo-senha"));
+}
+
+TEST_F(ParametroTest, UmaSegundaLinhaDaEmpresaTambemERecusadaPeloBanco)
+{
+    EXPECT_THROW(testsupport::execAdmin("INSERT INTO kavro_fin.parametros (id_parametro, codigo_empresa) VALUES (900, 1)"),
+                 std::exception);
+}
+
+// --- Child registers ------------------------------------------------------------------------
+
+TEST_F(ParametroTest, DiasFixosDeVencimento)
+{
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(QString::fromUtf8(ParametroFinanceiroSQL::DiasVectoFixo));
+    UpdateSQL upd;
+    upd.InsertSQL.SetText(QString::fromUtf8(ParametroFinanceiroSQL::DiasInsere));
+    q.SetUpdateObject(&upd);
+    q.SetCachedUpdates(true);
+    q.ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetAsInteger(1);
+    q.Open();
+    const std::pair<const char *, const char *> casos[] = {
+        {nullptr, "Atenção! É obrigatório informar o dia fixo de vencimento. Por favor verifique."},
+        {"0", "Atenção! O dia de vencimento deverá estar compreendido entre o dia 1 ao dia 31. Por favor verifique."},
+        {"32", "Atenção! O dia de vencimento deverá estar compreendido entre o dia 1 ao dia 31. Por favor verifique."},
+        {"10", "Atenção! O dia de vencimento (10) já foi cadastrado. Por favor verifique."},
+        {"31", nullptr},
+    };
+    for (const auto &[dia, mensagem] : casos) {
+        q.Append();
+        q.FieldByName(QStringLiteral("ID_PARAMETROS_DIAS_FIXOS_VECTO")).SetAsInteger(500);
+        q.FieldByName(QStringLiteral("CODIGO_EMPRESA")).SetAsInteger(1);
+        if (dia)
+            q.FieldByName(QStringLiteral("DIA_VECTO")).SetAsString(QString::fromLatin1(dia));
+        try {
+            ValidaDiaVencimento(q);
+            EXPECT_EQ(mensagem, nullptr) << (dia ? dia : "vazio");
+        } catch (const RecusaParametro &r) {
+            EXPECT_EQ(r.message(), QString::fromUtf8(mensagem ? mensagem : "aceito"));
+        }
+        q.Cancel();
+    }
+}
+
+struct CasoFechamento {
+    const char *nome;
+    bool excecao;
+    const char *tipo;
+    int inicial, final_;
+    int entidade; // 0: none
+    const char *mensagem;
+    const char *periodo = nullptr;
+};
+
+class Fechamentos : public ParametroTest, public ::testing::WithParamInterface<CasoFechamento>
+{
+};
+
+TEST_P(Fechamentos, SobreposicaoDePeriodos)
+{
+    // A commission period 10 to 15 of company 1, beside the demo freight periods
+    // (general "FC" 1 to 15 and "FV" 1 to 31; entity 7001 "FC" 1 to 10).
+    testsupport::execAdmin("INSERT INTO kavro_fin.fechamento_comissao_frete VALUES (50, 1, 'CC', 10, 15, 20, 'A', NULL) "
+                           "ON CONFLICT DO NOTHING");
+    const CasoFechamento &c = GetParam();
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(ParametroFinanceiroSQL::ExcecaoFechamento());
+    UpdateSQL upd;
+    upd.InsertSQL.SetText(QString::fromUtf8(ParametroFinanceiroSQL::ExcecaoInsere));
+    q.SetUpdateObject(&upd);
+    q.SetCachedUpdates(true);
+    q.ParamByName(QStringLiteral("codigo_empresa")).SetAsInteger(1);
+    q.Open();
+    q.Append();
+    q.FieldByName(QStringLiteral("ID_FECHAMENTO_COMISSAO_FRETE")).SetAsInteger(600);
+    q.FieldByName(QStringLiteral("CODIGO_EMPRESA")).SetAsInteger(1);
+    q.FieldByName(QStringLiteral("TIPO")).SetAsString(QString::fromLatin1(c.tipo));
+    q.FieldByName(QStringLiteral("DIA_INICIAL_PERIODO")).SetAsInteger(c.inicial);
+    q.FieldByName(QStringLiteral("DIA_FINAL_PERIODO")).SetAsInteger(c.final_);
+    q.FieldByName(QStringLiteral("DIA_EXIBIR_FLUXO")).SetAsInteger(31);
+    q.FieldByName(QStringLiteral("MES_EXIBIR_FLUXO")).SetAsString(QStringLiteral("P"));
+    if (c.entidade)
+        q.FieldByName(QStringLiteral("ID_ENTIDADE")).SetAsInteger(c.entidade);
+    try {
+        ValidaFechamento(q, c.excecao);
+        EXPECT_EQ(c.mensagem, nullptr) << "aceito";
+        if (c.periodo)
+            EXPECT_EQ(q.FieldByName(QStringLiteral("PERIODO_FECHAMENTO")).AsString(), QString::fromUtf8(c.periodo));
+        EXPECT_EQ(q.FieldByName(QStringLiteral("DATA_EXIBIR_FLUXO")).AsString(), QStringLiteral("Último Dia Mês/Próximo Mês"));
+    } catch (const RecusaParametro &r) {
+        ASSERT_NE(c.mensagem, nullptr) << r.message().toStdString();
+        EXPECT_EQ(r.message(), QString::fromUtf8(c.mensagem));
+    }
+}
+
+const char *const jaCadastrado = "Fechamento de Comissão já cadastrado para este período, empresa, entidade e tipo!";
+const CasoFechamento casosFechamento[] = {
+    {"FimDentroDeOutro", false, "FC", 10, 20, 0, jaCadastrado},
+    {"DepoisDoOutro", false, "FC", 16, 31, 0, nullptr, "16 a Último Dia Mês"},
+    {"EnvolveOutro", false, "CC", 5, 25, 0, jaCadastrado},
+    {"OutroTipo", false, "CV", 5, 25, 0, nullptr, "5 a 25"},
+    {"MesmoPeriodoOutraEntidade", true, "FC", 1, 10, 7002, nullptr, "1 a 10"},
+    {"MesmaEntidade", true, "FC", 5, 8, 7001, jaCadastrado},
+    {"ExcecaoSemEntidade", true, "FC", 20, 25, 0, "É Necessário Informar a Entidade!"},
+    {"ExcecaoDeComissao", true, "CC", 20, 25, 7001, "É Necessário Informar somente frete de compras ou de vendas!"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Casos, Fechamentos, ::testing::ValuesIn(casosFechamento),
+                         [](const auto &info) { return std::string(info.param.nome); });
+
+TEST_F(ParametroTest, ExcecaoDeFactoringDuplicadaERecusadaSoQuandoAFirmaMuda)
+{
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(QString::fromUtf8(ParametroFinanceiroSQL::DuplicataFactoring));
+    UpdateSQL upd;
+    upd.InsertSQL.SetText(QString::fromUtf8(ParametroFinanceiroSQL::FactoringInsere));
+    upd.ModifySQL.SetText(QString::fromUtf8(ParametroFinanceiroSQL::FactoringAltera));
+    q.SetUpdateObject(&upd);
+    q.SetCachedUpdates(true);
+    q.ParamByName(QStringLiteral("ID_PARAMETRO")).SetAsInteger(1);
+    q.Open();
+    ASSERT_EQ(q.RecordCount(), 1);
+    // Only the write-off type of the stored exception changes: no duplicate check.
+    q.Edit();
+    q.FieldByName(QStringLiteral("TIPO_BAIXA")).SetAsInteger(5);
+    EXPECT_NO_THROW(ValidaExcecaoFactoring(q));
+    q.Cancel();
+
+    const std::tuple<const char *, const char *, const char *> casos[] = {
+        {"1", "6", "Factoring não permitido, já cadastrado no Quorvane. !"},
+        {"2", "6", nullptr},
+        {nullptr, "6", "Factoring não pode estar vazio, informe !"},
+        {"2", nullptr, "Tipo de Baixa não pode estar vazio, informe !"},
+    };
+    for (const auto &[firma, tipo, mensagem] : casos) {
+        q.Append();
+        q.FieldByName(QStringLiteral("ID_PARAMETRO")).SetAsInteger(1);
+        if (firma)
+            q.FieldByName(QStringLiteral("CODIGO_FACTORING")).SetAsString(QString::fromLatin1(firma));
+        if (tipo)
+            q.FieldByName(QStringLiteral("TIPO_BAIXA")).SetAsString(QString::fromLatin1(tipo));
+        try {
+            ValidaExcecaoFactoring(q);
+            EXPECT_EQ(mensagem, nullptr) << (firma ? firma : "vazio");
+        } catch (const RecusaParametro &r) {
+            EXPECT_EQ(r.message(), QString::fromUtf8(mensagem ? mensagem : "aceito"));
+        }
+        q.Cancel();
+    }
+    EXPECT_TRUE(existeExcecaoFactoring(Variant(1), Variant(1)));
+    EXPECT_FALSE(existeExcecaoFactoring(Variant(1), Variant(2)));
+}
+
+// --- The windows ----------------------------------------------------------------------------
+
+class JanelasTest : public ParametroTest
+{
+protected:
+    void SetUp() override
+    {
+        ParametroTest::SetUp();
+        F = Form::CreateForm<TF_ParametroFinanceiro>(nullptr);
+        F->MainTable->Open();
+    }
+    void TearDown() override
+    {
+        F->Free();
+        ParametroTest::TearDown();
+    }
+    static void digita(QWidget *w, const QString &texto)
+    {
+        w->setFocus();
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            e->selectAll();
+        QTest::keyClicks(w, texto);
+    }
+    template <class T>
+    static T *filho(const char *nome)
+    {
+        T *w = F_ParametroFinanceiroDetalhe->findChild<T *>(QString::fromLatin1(nome));
+        EXPECT_TRUE(w) << nome;
+        return w;
+    }
+    TF_ParametroFinanceiro *F = nullptr;
+};
+
+TEST_F(JanelasTest, UsuariosDeUmaLinhaNovaSoSaoGravadosComElaEUmCancelamentoNaoDeixaOrfaos)
+{
+    const QString contagem = QStringLiteral(
+        "SELECT (SELECT count(*) FROM kavro_fin.parametros WHERE codigo_empresa = 4) || '/' || "
+        "(SELECT count(*) FROM kavro_fin.usuarios_autoriza_vencimento WHERE usuario = 'CARLA')");
+    for (const bool grava : {false, true}) {
+        QString naoGravadoAinda;
+        ScopedModalHook hook([&](ModalRequest &r) {
+            if (r.kind == ModalRequest::Kind::Message) // "Dados alterados. Deseja gravar o registro?"
+                return ModalResult::No;
+            digita(filho<QLineEdit>("DBEdit_Empresa"), QStringLiteral("4"));
+            F_ParametroFinanceiroDetalhe->AdicionaUsuarioAutoriza(QStringLiteral("CARLA"));
+            naoGravadoAinda = valor(contagem);
+            if (grava)
+                F_ParametroFinanceiroDetalhe->B_Grava->Click();
+            else
+                F_ParametroFinanceiroDetalhe->B_Sair->Click();
+            return ModalResult::None;
+        });
+        F->B_Novo->Click();
+        EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+        EXPECT_EQ(naoGravadoAinda, QStringLiteral("0/0"));
+        EXPECT_EQ(valor(contagem), grava ? QStringLiteral("1/1") : QStringLiteral("0/0"));
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM kavro_fin.usuarios_autoriza_vencimento u JOIN kavro_fin.parametros p "
+                                   "USING (id_parametro) WHERE p.codigo_empresa = 4 AND u.usuario = 'CARLA'")),
+              QStringLiteral("1"));
+}
+
+TEST_F(JanelasTest, SenhaDoWebServiceNaoELidaENuncaAparecePoremUmaNovaEGravada)
+{
+    ASSERT_TRUE(F->MainTable->Locate(QStringLiteral("CODIGO_EMPRESA"), Variant(1)));
+    ScopedModalHook hook([&](ModalRequest &) {
+        auto *senha = filho<QLineEdit>("edtSenhaWebService");
+        EXPECT_EQ(senha->echoMode(), QLineEdit::Password);
+        EXPECT_TRUE(senha->text().isEmpty());
+        digita(senha, QStringLiteral("nova-senha"));
+        F_ParametroFinanceiroDetalhe->B_Grava->Click();
+        return ModalResult::None;
+    });
+    F->B_Altera->Click();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT senha_webservice_fluxo_caixa FROM kavro_fin.parametros WHERE codigo_empresa = 1")),
+              QStringLiteral("nova-senha"));
+}
+
+TEST_F(JanelasTest, ContaDigitadaQueNaoExisteERecusadaNaJanelaComAMensagem)
+{
+    ASSERT_TRUE(F->MainTable->Locate(QStringLiteral("CODIGO_EMPRESA"), Variant(2)));
+    QStringList mensagens;
+    bool abertaAposRecusa = false;
+    ScopedModalHook hook([&](ModalRequest &r) {
+        if (r.kind == ModalRequest::Kind::Message) {
+            mensagens << r.text;
+            return ModalResult::No;
+        }
+        digita(filho<QLineEdit>("DBEdit9"), QStringLiteral("9.9.99"));
+        F_ParametroFinanceiroDetalhe->B_Grava->Click();
+        abertaAposRecusa = F_ParametroFinanceiroDetalhe->isVisible();
+        EXPECT_EQ(F_ParametroFinanceiroDetalhe->PageControl1->ActivePage(), F_ParametroFinanceiroDetalhe->TabLiquidacao);
+        F_ParametroFinanceiroDetalhe->B_Sair->Click();
+        return ModalResult::None;
+    });
+    F->B_Altera->Click();
+    EXPECT_TRUE(abertaAposRecusa);
+    ASSERT_FALSE(mensagens.isEmpty());
+    EXPECT_EQ(mensagens.first(), QStringLiteral("Conta não cadastrada para esta empresa!"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COALESCE(pag_acrescimo1::text, 'nula') FROM kavro_fin.parametros WHERE codigo_empresa = 2")),
+              QStringLiteral("nula"));
+}
+
+} // namespace
