@@ -1,21 +1,10 @@
 #include "finparams/PesquisaParametro.h"
 
-#include <utility>
-
-namespace {
-TPesquisaParametro &dialogo()
-{
-    static TPesquisaParametro d;
-    return d;
-}
-} // namespace
+#include "foundation/lookups/C_PesquisaGlobal.h"
 
 Variant PesquisaParametro(const QString &Sql, int Resultado, int CampoPadrao, int OperadorPadrao)
 {
-    return dialogo() ? dialogo()(Sql, Resultado, CampoPadrao, OperadorPadrao) : Variant();
-}
-
-TPesquisaParametro SetPesquisaParametro(TPesquisaParametro Dialogo)
-{
-    return std::exchange(dialogo(), std::move(Dialogo));
+    if (!TF_PesquisaGlobal5)
+        return Variant();
+    return TF_PesquisaGlobal5->Open(Sql, Resultado, CampoPadrao, OperadorPadrao, pgWordSearch);
 }

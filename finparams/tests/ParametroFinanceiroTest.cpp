@@ -316,8 +316,9 @@ TEST_P(Fechamentos, SobreposicaoDePeriodos)
     try {
         ValidaFechamento(q, c.excecao);
         EXPECT_EQ(c.mensagem, nullptr) << "aceito";
-        if (c.periodo)
+        if (c.periodo) {
             EXPECT_EQ(q.FieldByName(QStringLiteral("PERIODO_FECHAMENTO")).AsString(), QString::fromUtf8(c.periodo));
+        }
         EXPECT_EQ(q.FieldByName(QStringLiteral("DATA_EXIBIR_FLUXO")).AsString(), QStringLiteral("Último Dia Mês/Próximo Mês"));
     } catch (const RecusaParametro &r) {
         ASSERT_NE(c.mensagem, nullptr) << r.message().toStdString();
