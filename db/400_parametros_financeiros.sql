@@ -160,7 +160,7 @@ ALTER TABLE kavro_fin.conta_corrente
 
 -- Employees with a database login (the authorising users' look-up).
 INSERT INTO kavro_rh.funcionario (codigo_funcionario, username) VALUES
-    (9001, 'ANA'), (9002, 'BRUNO'), (9003, 'CARLA')
+    (9302, 'BRUNO'), (9303, 'CARLA')
 ON CONFLICT DO NOTHING;
 ALTER TABLE kavro_rh.funcionario ADD COLUMN IF NOT EXISTS nome varchar(100);
 UPDATE kavro_rh.funcionario SET nome = initcap(username) WHERE nome IS NULL AND username IS NOT NULL;
@@ -169,13 +169,11 @@ ALTER TABLE kavro.config_kavro ADD COLUMN IF NOT EXISTS plano_contas_unificado n
 
 -- The receivables package's form of a title number: number, separator and the
 -- instalment zero-filled to the format's width; empty when the format is not
--- made of 9s only.
+-- made of 9s only. Arguments: company, title number, instalment, separator, format.
 CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_receber__formatanumerotituloreceber(
-    p_codigo_empresa numeric, p_numero_titulo varchar, p_parcela numeric, p_separador varchar, p_formato varchar)
+    e numeric, n varchar, p numeric, s varchar, f varchar)
 RETURNS varchar LANGUAGE sql IMMUTABLE AS $$
-    SELECT CASE WHEN p_formato ~ '^9{1,3}$'
-                THEN p_numero_titulo || COALESCE(p_separador, '') || lpad(p_parcela::bigint::text, length(p_formato), '0')
-           END
+    SELECT CASE WHEN f ~ '^9{1,3}$' THEN n || COALESCE(s, '') || lpad(p::bigint::text, length(f), '0') END
 $$;
 
 -- The parameters row --------------------------------------------------------------------
