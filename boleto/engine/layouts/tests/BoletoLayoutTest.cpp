@@ -592,3 +592,48 @@ TEST_F(BoletoLayout, InstructionLinesByBankAndLayout)
 }
 
 } // namespace
+
+namespace
+{
+
+// What a bank's reader needs of the printed bars (FEBRABAN): narrow bars of
+// 0.254 to 0.33 mm, wide ones 2.25 to 3 times as wide, about 13 mm high, and a
+// quiet zone on both sides that nothing else is drawn into.
+TEST_P(BoletoPdf, BarCodeHasTheSizeBankReadersAccept)
+{
+    TbolTitulo t;
+    preencherBoleto(t, QString::fromLatin1(GetParam().descricao));
+    const auto layout = CriarLayoutBoleto(t);
+    layout->PreencherBoleto(t);
+    layout->prepare();
+    const ReportPreparedPage &pagina = layout->page(layout->pageCount() - 1);
+    QRectF barras;
+    double estreita = 1e9, larga = 0;
+    for (const ReportPreparedElement &e : pagina.elements)
+        if (e.kind == ReportPreparedElement::Kind::Rectangle && e.brush == QColor(Qt::black)) {
+            barras = barras.isNull() ? e.rect : barras.united(e.rect);
+            estreita = std::min(estreita, e.rect.width());
+            larga = std::max(larga, e.rect.width());
+        }
+    EXPECT_GE(estreita, 0.254 - 1e-6);
+    EXPECT_LE(estreita, 0.33);
+    EXPECT_GE(larga / estreita, 2.25);
+    EXPECT_LE(larga / estreita, 3.0 + 1e-6);
+    EXPECT_NEAR(barras.height(), 13, 0.3);
+    const double silencio = 6.35;
+    EXPECT_GE(barras.left(), silencio);
+    const QRectF zona = barras.adjusted(-silencio, 0, silencio, 0);
+    for (const ReportPreparedElement &e : pagina.elements) {
+        if (e.kind == ReportPreparedElement::Kind::Rectangle && e.brush == QColor(Qt::black))
+            continue;
+        const QRectF area = e.kind == ReportPreparedElement::Kind::Line
+                                ? QRectF(e.line.p1(), e.line.p2()).normalized()
+                                : e.rect;
+        if (e.kind == ReportPreparedElement::Kind::Text && e.text.trimmed().isEmpty())
+            continue;
+        EXPECT_FALSE(zona.intersects(area.adjusted(-0.01, -0.01, 0.01, 0.01)))
+            << qPrintable(e.text) << " at " << area.x() << "," << area.y();
+    }
+}
+
+} // namespace
