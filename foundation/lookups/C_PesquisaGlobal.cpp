@@ -92,6 +92,20 @@ void TF_PesquisaJanela::B_CancelaClick(QObject *)
     SetModalResult(ModalResult::Cancel);
 }
 
+Variant TF_PesquisaJanela::ExecutaPesquisa(int ResultField)
+{
+    Variant r;
+    try {
+        if (ShowModal() == ModalResult::OK)
+            r = ValorColuna(ResultField - 1);
+    } catch (...) {
+        Query->Close();
+        throw;
+    }
+    Query->Close();
+    return r;
+}
+
 Variant TF_PesquisaJanela::ValorColuna(int coluna) const
 {
     if (!Query->Active() || Query->IsEmpty())
@@ -255,6 +269,26 @@ int TF_PesquisaColunas::Pesquisa()
     return Query->RecordCount();
 }
 
+void TF_PesquisaColunas::FocoInicial(int Tag)
+{
+    if (Tag == 1) {
+        Word_Search->setFocus();
+        Word_Search->selectAll();
+    } else {
+        DBGrid1->View()->setFocus();
+    }
+}
+
+void TF_PesquisaColunas::TrataLinhasEncontradas(int linhas)
+{
+    if (linhas == 1) {
+        B_OK->Click();
+    } else if (linhas > 1) {
+        Query->First();
+        throw Abort();
+    }
+}
+
 void TF_PesquisaColunas::DBGrid1TitleClick(DBGridColumn *Column)
 {
     HourglassCursor cursor;
@@ -297,16 +331,7 @@ Variant TF_PesquisaGlobal2_Class::Open(const QString &SQL, int ResultField, int 
         PreencheColunas({});
         SelecionaPadroes(DefaultField, DefaultOperator);
     }
-    Variant r;
-    try {
-        if (ShowModal() == ModalResult::OK)
-            r = ValorColuna(ResultField - 1);
-    } catch (...) {
-        Query->Close();
-        throw;
-    }
-    Query->Close();
-    return r;
+    return ExecutaPesquisa(ResultField);
 }
 
 void TF_PesquisaGlobal2_Class::FormShow(QObject *Sender)
@@ -363,38 +388,18 @@ Variant TF_PesquisaGlobal5_Class::Open(const QString &SQL, int ResultField, int 
         if (rowid >= 0)
             ComboBox1->removeItem(rowid);
     }
-    Variant r;
-    try {
-        if (ShowModal() == ModalResult::OK)
-            r = ValorColuna(ResultField - 1);
-    } catch (...) {
-        Query->Close();
-        throw;
-    }
-    Query->Close();
-    return r;
+    return ExecutaPesquisa(ResultField);
 }
 
 void TF_PesquisaGlobal5_Class::FormShow(QObject *Sender)
 {
     TF_PesquisaColunas::FormShow(Sender);
-    if (Tag == 1) {
-        Word_Search->setFocus();
-        Word_Search->selectAll();
-    } else {
-        DBGrid1->View()->setFocus();
-    }
+    FocoInicial(Tag);
 }
 
 void TF_PesquisaGlobal5_Class::B_LocalizaClick(QObject *)
 {
-    const int linhas = Pesquisa();
-    if (linhas == 1) {
-        B_OK->Click();
-    } else if (linhas > 1) {
-        Query->First();
-        throw Abort();
-    }
+    TrataLinhasEncontradas(Pesquisa());
 }
 
 // --- AlternaOrdemGrid --------------------------------------------------------------------

@@ -50,6 +50,9 @@ protected:
     SpeedButton *BotaoPesquisa = nullptr;
     // The value of column `coluna` (0-based) of the current row.
     Variant ValorColuna(int coluna) const;
+    // Shows the dialog; OK gives column `ResultField` (1-based) of the
+    // current row, cancel null; the query is closed either way.
+    Variant ExecutaPesquisa(int ResultField);
 };
 
 // The caller writes the whole statement into Query, with the parameter
@@ -116,6 +119,11 @@ protected:
     void AplicaCondicao(const QStringList &base);
     // Hourglass, condition, open; the rows found.
     int Pesquisa();
+    // The search box (search panel in use, Tag 1) or the grid gets the focus.
+    void FocoInicial(int Tag);
+    // After a search: one row closes the dialog with it; several leave the
+    // first current and end silently.
+    void TrataLinhasEncontradas(int linhas);
 };
 
 class TF_PesquisaGlobal2_Class : public TF_PesquisaColunas

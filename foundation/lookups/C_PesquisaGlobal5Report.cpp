@@ -157,12 +157,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report_Class::Open()
 void TF_PesquisaGlobal5Report_Class::FormShow(QObject *Sender)
 {
     TF_PesquisaColunas::FormShow(Sender);
-    if (Tag == 1) {
-        Word_Search->setFocus();
-        Word_Search->selectAll();
-    } else {
-        DBGrid1->View()->setFocus();
-    }
+    FocoInicial(Tag);
     chkInativos->SetChecked(false);
     chkAtivos->SetChecked(true);
     B_LocalizaClick(this);
@@ -197,13 +192,7 @@ void TF_PesquisaGlobal5Report_Class::B_LocalizaClick(QObject *)
         }
         Query->Open();
     }
-    const int linhas = Query->RecordCount();
-    if (linhas == 1) {
-        B_OK->Click();
-    } else if (linhas > 1) {
-        Query->First();
-        throw Abort();
-    }
+    TrataLinhasEncontradas(Query->RecordCount());
 }
 
 void TF_PesquisaGlobal5Report_Class::cxGrid1DBTableView1DblClick(QObject *)
