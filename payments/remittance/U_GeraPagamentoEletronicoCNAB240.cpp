@@ -10,6 +10,11 @@ using namespace Cnab240;
 
 namespace {
 
+// The bar code goes in as built: a free field that came short leaves its blank
+// at the end, where a numeric field would drop it and shift the whole code
+// behind a leading zero (another bank).
+inline constexpr auto TabelaSegmentoJ = SegmentoJ.with("CODIGO_BARRAS", Field::text("CODIGO_BARRAS", 18, 44).mustFit());
+
 QString SeuNumero(const ContextoRegistro &c)
 {
     return (c.item_(u"TIPO"_qs) + c.item_(u"SEQUENCIAL_ITEM_PAGAMENTO"_qs)).trimmed();
@@ -118,7 +123,7 @@ QString SegmentoBFebraban(const ContextoRegistro &c)
 
 QString SegmentoJFebraban(const ContextoRegistro &c)
 {
-    FixedRecord r(SegmentoJ);
+    FixedRecord r(TabelaSegmentoJ);
     Abertura(r, c);
     r.set("CODIGO_BARRAS", CodigoBarras(*c.item, true));
     r.set("NOME_BENEFICIARIO", c.item_(u"RAZAO_SOCIAL_FAVORECIDO"_qs));

@@ -7,6 +7,7 @@
 
 #include "payments/remittance/AjusteTitulo.h"
 #include "payments/remittance/CodigoBarrasRemessa.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoCNAB240.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoItau.h"
 #include "payments/remittance/U_VerificaArquivoRemessa.h"
 #include "payments/remittance/ValidaDocumento.h"
@@ -58,6 +59,55 @@ TEST(CodigoBarras, SlipWithFaceValueKeepsItsParts)
                              {u"VALOR_BRUTO"_qs, u"95.00"_qs},             {u"CAMPO_LIVRE"_qs, u"1570012345678091234500000"_qs}};
     EXPECT_EQ(Cnab240::CodigoBarras(item, true), u"34192166400000100001570012345678091234500000"_qs);
 }
+
+// A slip whose free field came short from its bar code keeps every part of the
+// bar code in its place, the missing character left blank at the end (the bank
+// refuses that one slip); the code is never shifted to the right with a zero
+// in front, which would name another bank.
+struct BarraCurtaCaso {
+    const char *nome;
+    const LeiauteRemessa &(*leiaute)();
+};
+
+class CodigoBarrasCurto : public ::testing::TestWithParam<BarraCurtaCaso>
+{
+};
+
+TEST_P(CodigoBarrasCurto, KeepsItsPartsInPlaceInSegmentJ)
+{
+    const RegistroDados pagamento{{u"DATA_PAGAMENTO"_qs, u"2026-12-21"_qs}, {u"NUMERO_PAGAMENTO"_qs, u"5"_qs}};
+    const RegistroDados parametro{{u"CODIGO_BANCO"_qs, u"104"_qs}, {u"TIPO_INSCRICAO_EMPRESA"_qs, u"02"_qs},
+                                  {u"VERSAO_LEIAUTE_ARQUIVO_PAGFOR"_qs, u"089"_qs},
+                                  {u"DENSIDADE_GRAVACAO_PAGFOR"_qs, u"01600"_qs}};
+    FonteItensMemoria itens({RegistroDados{{u"TIPO"_qs, u"D"_qs},
+                                           {u"SEQUENCIAL_ITEM_PAGAMENTO"_qs, u"7"_qs},
+                                           {u"MODALIDADE_PAGAMENTO"_qs, u"31"_qs},
+                                           {u"FINALIDADE_DOC"_qs, u"20"_qs},
+                                           {u"CODIGO_BANCO_FORNECEDOR"_qs, u"237"_qs},
+                                           {u"DIGITO_CODIGO_BARRA"_qs, u"1"_qs},
+                                           {u"FATOR_VENCIMENTO"_qs, u"1667"_qs},
+                                           {u"CODIGO_INDICE"_qs, u"9"_qs},
+                                           {u"VALOR_DOCUMENTO"_qs, u"1000.00"_qs},
+                                           {u"VALOR_BRUTO"_qs, u"1000.00"_qs},
+                                           {u"CAMPO_LIVRE"_qs, u"091234567890123456700123"_qs},
+                                           {u"DATA_VENCIMENTO_ORIGINAL"_qs, u"2026-12-21"_qs},
+                                           {u"DATA_VENCIMENTO_SEM_FORMATO"_qs, u"2026-12-21"_qs}}});
+    QStringList linhas;
+    ContadoresRemessa contadores;
+    GetParam().leiaute().escreve({pagamento, parametro, itens, DateTime::fromDateTime(2026, 12, 17, 10, 30, 0)},
+                                 [&](const QString &linha) { linhas << linha; }, contadores);
+    ASSERT_GE(linhas.size(), 3);
+    // Positions 18-61: bank, currency, check digit, factor, face value, the
+    // 24 characters of the free field and a blank.
+    EXPECT_EQ(linhas[2].mid(13, 1), u"J"_qs);
+    EXPECT_EQ(linhas[2].mid(17, 44), u"237" u"9" u"1" u"1667" u"0000100000" u"091234567890123456700123" u" "_qs);
+    EXPECT_EQ(linhas[2].size(), 240);
+}
+
+INSTANTIATE_TEST_SUITE_P(Leiautes, CodigoBarrasCurto,
+                         ::testing::Values(BarraCurtaCaso{"Febraban", &LeiauteCNAB240},
+                                           BarraCurtaCaso{"Itau", &LeiauteItau}),
+                         [](const auto &info) { return std::string(info.param.nome); });
 
 // --- adjustment rules ---
 
