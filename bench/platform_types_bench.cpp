@@ -11,19 +11,19 @@ namespace {
 
 inline constexpr auto Segmento = MakeRecord("Segmento A", 240,
                                             {
-                                                Field::num("BANCO", 1, 3),
-                                                Field::num("LOTE", 4, 4),
-                                                Field::constant("TIPO_REGISTRO", 8, "3"),
-                                                Field::num("NUMERO_REGISTRO", 9, 5),
-                                                Field::constant("SEGMENTO", 14, "A"),
-                                                Field::blank("BRANCOS", 15, 29),
-                                                Field::text("NOME_FAVORECIDO", 44, 30),
-                                                Field::textAsIs("SEU_NUMERO", 74, 20),
-                                                Field::date("DATA_PAGAMENTO", 94),
-                                                Field::constant("MOEDA", 102, "BRL"),
-                                                Field::zeros("QUANTIDADE_MOEDA", 105, 15),
-                                                Field::amount("VALOR_PAGAMENTO", 120, 15),
-                                                Field::blank("BRANCOS", 135, 106),
+                                                RecordField::num("BANCO", 1, 3),
+                                                RecordField::num("LOTE", 4, 4),
+                                                RecordField::constant("TIPO_REGISTRO", 8, "3"),
+                                                RecordField::num("NUMERO_REGISTRO", 9, 5),
+                                                RecordField::constant("SEGMENTO", 14, "A"),
+                                                RecordField::blank("BRANCOS", 15, 29),
+                                                RecordField::text("NOME_FAVORECIDO", 44, 30),
+                                                RecordField::textAsIs("SEU_NUMERO", 74, 20),
+                                                RecordField::date("DATA_PAGAMENTO", 94),
+                                                RecordField::constant("MOEDA", 102, "BRL"),
+                                                RecordField::zeros("QUANTIDADE_MOEDA", 105, 15),
+                                                RecordField::amount("VALOR_PAGAMENTO", 120, 15),
+                                                RecordField::blank("BRANCOS", 135, 106),
                                             });
 
 FixedRecord segmento(int i)

@@ -229,7 +229,7 @@ bool TbolCobranca::LerRetorno()
 
 TbolRegistro &TbolRegistro::x(std::string_view ACampo, const QString &AValor, QChar AFill)
 {
-    const Field *f = layout().find(ACampo);
+    const RecordField *f = layout().find(ACampo);
     if (!f)
         return set(ACampo, AValor); // the record's error for a field it does not have
     return set(ACampo, FormatarTexto(AValor, f->length, !f->alignRight, AFill));

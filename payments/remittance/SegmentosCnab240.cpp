@@ -13,7 +13,7 @@ namespace {
 
 bool Tem(const FixedRecord &r, std::string_view campo)
 {
-    const Field *f = r.layout().find(campo);
+    const RecordField *f = r.layout().find(campo);
     return f && !f->isFixed();
 }
 
@@ -193,7 +193,7 @@ void Tributo(FixedRecord &r, const ContextoRegistro &c, const ValoresTributo &v)
     Poe(r, "PERIODO_PARCELA", exercicio.left(6));
     Poe(r, "ANO_BASE", exercicio.left(4));
     Poe(r, "NUMERO_REFERENCIA", c.item_(u"NUMERO_REFERENCIA_TRIBUTO"_qs).left(17));
-    if (const Field *ie = r.layout().find("INSCRICAO_ESTADUAL"))
+    if (const RecordField *ie = r.layout().find("INSCRICAO_ESTADUAL"))
         r.set("INSCRICAO_ESTADUAL", Digitos(c.item_(u"INSCRICAO_ESTADUAL_TRIBUTO"_qs), ie->length));
     Poe(r, "DIVIDA_ATIVA", Digitos(c.item_(u"CODIGO_DIVIDA_ATIVA"_qs), 13));
     Poe(r, "PARCELA_NOTIFICACAO", Digitos(c.item_(u"NUMERO_PARCELA_NOTIFICACAO"_qs), 13));

@@ -17,47 +17,47 @@ inline constexpr auto HeaderArquivo = Cnab240::HeaderArquivo.renamed("Header de 
 
 inline constexpr auto HeaderLote = Cnab240::HeaderLote.renamed("Header de lote Bradesco")
     .withFixed("BANCO", "237")
-    .replace<2>("CONVENIO", {Field::text("CONVENIO", 33, 20)})
+    .replace<2>("CONVENIO", {RecordField::text("CONVENIO", 33, 20)})
     .withFixed("INDICATIVO_FORMA_PAGAMENTO", "01");
 
 inline constexpr auto SegmentoA = Cnab240::SegmentoA.renamed("Segmento A Bradesco")
     .withFixed("BANCO", "237")
-    .with("OUTRAS_INFORMACOES", Field::textAsIs("INFORMACAO_PIX", 178, 40).mustFit())
-    .with("COMPLEMENTO_TIPO_SERVICO", Field::text("FINALIDADE_DOC", 218, 2))
-    .with("FINALIDADE_TED", Field::text("FINALIDADE_TED", 220, 5));
+    .with("OUTRAS_INFORMACOES", RecordField::textAsIs("INFORMACAO_PIX", 178, 40).mustFit())
+    .with("COMPLEMENTO_TIPO_SERVICO", RecordField::text("FINALIDADE_DOC", 218, 2))
+    .with("FINALIDADE_TED", RecordField::text("FINALIDADE_TED", 220, 5));
 
 // A PIX payment names no bank account.
 inline constexpr auto SegmentoAPix = SegmentoA.renamed("Segmento A Bradesco (PIX)")
-    .replace<6>("BANCO_FAVORECIDO", {Field::blank("CONTA_FAVORECIDO", 21, 23)});
+    .replace<6>("BANCO_FAVORECIDO", {RecordField::blank("CONTA_FAVORECIDO", 21, 23)});
 
 inline constexpr auto SegmentoB = Cnab240::SegmentoB.renamed("Segmento B Bradesco")
     .withFixed("BANCO", "237")
-    .replace<2>("CODIGO_UG", {Field::blank("BRANCOS_227", 227, 14)});
+    .replace<2>("CODIGO_UG", {RecordField::blank("BRANCOS_227", 227, 14)});
 
 // PIX: the key's kind, the payment's information and the key in place of the
 // address and the title's amounts.
 inline constexpr auto SegmentoBPix = SegmentoB.renamed("Segmento B Bradesco (PIX)")
-    .with("BRANCOS_15", Field::textAsIs("TIPO_CHAVE", 15, 3).mustFit())
-    .replace<7>("NUMERO", {Field::textAsIs("INFORMACAO_PIX", 63, 65).mustFit()})
-    .replace<8>("DATA_VENCIMENTO", {Field::textAsIs("CHAVE_PIX", 128, 99).mustFit()});
+    .with("BRANCOS_15", RecordField::textAsIs("TIPO_CHAVE", 15, 3).mustFit())
+    .replace<7>("NUMERO", {RecordField::textAsIs("INFORMACAO_PIX", 63, 65).mustFit()})
+    .replace<8>("DATA_VENCIMENTO", {RecordField::textAsIs("CHAVE_PIX", 128, 99).mustFit()});
 
 inline constexpr auto SegmentoBPixQrCode = SegmentoBPix.renamed("Segmento B Bradesco (PIX QR code)")
-    .with("LOGRADOURO", Field::textAsIs("PIX_QRCODE", 33, 30).mustFit());
+    .with("LOGRADOURO", RecordField::textAsIs("PIX_QRCODE", 33, 30).mustFit());
 
 inline constexpr auto SegmentoJ = Cnab240::SegmentoJ.renamed("Segmento J Bradesco").withFixed("BANCO", "237");
 inline constexpr auto SegmentoJPix = SegmentoJ.renamed("Segmento J Bradesco (PIX)")
-    .with("CODIGO_BARRAS", Field::zeros("CODIGO_BARRAS", 18, 44));
+    .with("CODIGO_BARRAS", RecordField::zeros("CODIGO_BARRAS", 18, 44));
 
 inline constexpr auto SegmentoJ52 = Cnab240::SegmentoJ52.renamed("Segmento J-52 Bradesco")
     .withFixed("BANCO", "237")
-    .with("CODIGO_MOVIMENTO", Field::num("CODIGO_MOVIMENTO", 16, 2));
+    .with("CODIGO_MOVIMENTO", RecordField::num("CODIGO_MOVIMENTO", 16, 2));
 
 inline constexpr auto SegmentoJ52PixChave = SegmentoJ52.renamed("Segmento J-52 Bradesco (PIX)")
-    .replace<4>("TIPO_INSCRICAO_SACADOR", {Field::blank("BRANCOS_132", 132, 109)});
+    .replace<4>("TIPO_INSCRICAO_SACADOR", {RecordField::blank("BRANCOS_132", 132, 109)});
 
 inline constexpr auto SegmentoJ52PixQrCode = SegmentoJ52.renamed("Segmento J-52 Bradesco (PIX QR code)")
-    .replace<4>("TIPO_INSCRICAO_SACADOR", {Field::textAsIs("PIX_QRCODE", 132, 79).mustFit(),
-                                           Field::textAsIs("CHAVE_PIX", 211, 30).mustFit()});
+    .replace<4>("TIPO_INSCRICAO_SACADOR", {RecordField::textAsIs("PIX_QRCODE", 132, 79).mustFit(),
+                                           RecordField::textAsIs("CHAVE_PIX", 211, 30).mustFit()});
 
 inline constexpr auto SegmentoO = Cnab240::SegmentoO.renamed("Segmento O Bradesco").withFixed("BANCO", "237");
 inline constexpr auto SegmentoW = SegmentoW_FGTS.renamed("Segmento W Bradesco").withFixed("BANCO", "237");

@@ -9,25 +9,25 @@ namespace Brasil {
 // The tributes carry the revenue code zero-filled, and DARF its reference
 // number as digits.
 inline constexpr auto SegmentoN_DARF = SegmentoNDoBanco(Cnab240::SegmentoN_DARF, "Segmento N Banco do Brasil (DARF)", "001")
-    .with("CODIGO_RECEITA", Field::num("CODIGO_RECEITA", 111, 6))
-    .with("NUMERO_REFERENCIA", Field::num("NUMERO_REFERENCIA", 143, 17));
+    .with("CODIGO_RECEITA", RecordField::num("CODIGO_RECEITA", 111, 6))
+    .with("NUMERO_REFERENCIA", RecordField::num("NUMERO_REFERENCIA", 143, 17));
 inline constexpr auto SegmentoN_GPS = SegmentoNDoBanco(Cnab240::SegmentoN_GPS, "Segmento N Banco do Brasil (GPS)", "001")
-    .with("CODIGO_RECEITA", Field::num("CODIGO_RECEITA", 111, 6));
+    .with("CODIGO_RECEITA", RecordField::num("CODIGO_RECEITA", 111, 6));
 inline constexpr auto SegmentoN_DARFSimples =
     SegmentoNDoBanco(Cnab240::SegmentoN_DARFSimples, "Segmento N Banco do Brasil (DARF Simples)", "001")
-        .with("CODIGO_RECEITA", Field::num("CODIGO_RECEITA", 111, 6));
+        .with("CODIGO_RECEITA", RecordField::num("CODIGO_RECEITA", 111, 6));
 inline constexpr auto SegmentoN_GARE = SegmentoNDoBanco(Cnab240::SegmentoN_GARE, "Segmento N Banco do Brasil (GARE-SP)", "001")
-    .with("CODIGO_RECEITA", Field::num("CODIGO_RECEITA", 111, 6));
+    .with("CODIGO_RECEITA", RecordField::num("CODIGO_RECEITA", 111, 6));
 inline constexpr auto SegmentoN_DARJ = SegmentoNDoBanco(Cnab240::SegmentoN_DARJ, "Segmento N Banco do Brasil (DARJ)", "001")
-    .with("CODIGO_RECEITA", Field::num("CODIGO_RECEITA", 111, 6));
+    .with("CODIGO_RECEITA", RecordField::num("CODIGO_RECEITA", 111, 6));
 
 // A payment order at the payee's disposal (form 10) names no account.
 inline constexpr auto SegmentoA_Ordem = SegmentoA.renamed("Segmento A Banco do Brasil (ordem de pagamento)")
-    .replace<6>("BANCO_FAVORECIDO", {Field::blank("CONTA_FAVORECIDO", 21, 23)});
+    .replace<6>("BANCO_FAVORECIDO", {RecordField::blank("CONTA_FAVORECIDO", 21, 23)});
 
 // The debit notice number only in the lotes of slips.
 inline constexpr auto TrailerLoteSemAviso = TrailerLote.renamed("Trailer de lote Banco do Brasil (créditos)")
-    .with("AVISO_DEBITO", Field::blank("AVISO_DEBITO", 60, 6));
+    .with("AVISO_DEBITO", RecordField::blank("AVISO_DEBITO", 60, 6));
 
 } // namespace Brasil
 

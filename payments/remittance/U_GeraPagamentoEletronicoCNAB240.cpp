@@ -13,7 +13,7 @@ namespace {
 // The bar code goes in as built: a free field that came short leaves its blank
 // at the end, where a numeric field would drop it and shift the whole code
 // behind a leading zero (another bank).
-inline constexpr auto TabelaSegmentoJ = SegmentoJ.with("CODIGO_BARRAS", Field::text("CODIGO_BARRAS", 18, 44).mustFit());
+inline constexpr auto TabelaSegmentoJ = SegmentoJ.with("CODIGO_BARRAS", RecordField::text("CODIGO_BARRAS", 18, 44).mustFit());
 
 QString SeuNumero(const ContextoRegistro &c)
 {

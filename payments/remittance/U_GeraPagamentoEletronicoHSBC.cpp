@@ -12,96 +12,96 @@ namespace HSBC {
 
 inline constexpr auto HeaderArquivo = Cnab240::HeaderArquivo.renamed("Header de arquivo HSBC")
     .withFixed("BANCO", "399")
-    .replace("CONVENIO", {Field::num("CODIGO_EMPRESA", 33, 6), Field::blank("BRANCOS_39", 39, 14)})
-    .with("DV_AGENCIA", Field::blank("DV_AGENCIA", 58, 1))
-    .with("DV_CONTA", Field::text("DV_CONTA", 71, 1).mustFit())
-    .with("DV_AGENCIA_CONTA", Field::blank("DV_AGENCIA_CONTA", 72, 1))
+    .replace("CONVENIO", {RecordField::num("CODIGO_EMPRESA", 33, 6), RecordField::blank("BRANCOS_39", 39, 14)})
+    .with("DV_AGENCIA", RecordField::blank("DV_AGENCIA", 58, 1))
+    .with("DV_CONTA", RecordField::text("DV_CONTA", 71, 1).mustFit())
+    .with("DV_AGENCIA_CONTA", RecordField::blank("DV_AGENCIA_CONTA", 72, 1))
     .withFixed("VERSAO_LAYOUT", "020")
     .withFixed("DENSIDADE", "01600")
-    .replace("RESERVADO_BANCO", {Field::constant("CPG", 172, "CPG"), Field::constant("Y2K", 175, "Y2K"),
-                                 Field::blank("BRANCOS_178", 178, 14)});
+    .replace("RESERVADO_BANCO", {RecordField::constant("CPG", 172, "CPG"), RecordField::constant("Y2K", 175, "Y2K"),
+                                 RecordField::blank("BRANCOS_178", 178, 14)});
 
 inline constexpr auto HeaderLote = Cnab240::HeaderLote.renamed("Header de lote HSBC")
     .withFixed("BANCO", "399")
     .withFixed("VERSAO_LAYOUT", "020")
-    .replace<2>("CONVENIO", {Field::num("CODIGO_EMPRESA", 33, 6), Field::blank("BRANCOS_39", 39, 14)})
-    .with("DV_AGENCIA", Field::blank("DV_AGENCIA", 58, 1))
-    .with("DV_AGENCIA_CONTA", Field::blank("DV_AGENCIA_CONTA", 72, 1))
-    .replace<3>("INDICATIVO_FORMA_PAGAMENTO", {Field::constant("INDICATIVO", 223, "N"), Field::blank("BRANCOS_224", 224, 17)});
+    .replace<2>("CONVENIO", {RecordField::num("CODIGO_EMPRESA", 33, 6), RecordField::blank("BRANCOS_39", 39, 14)})
+    .with("DV_AGENCIA", RecordField::blank("DV_AGENCIA", 58, 1))
+    .with("DV_AGENCIA_CONTA", RecordField::blank("DV_AGENCIA_CONTA", 72, 1))
+    .replace<3>("INDICATIVO_FORMA_PAGAMENTO", {RecordField::constant("INDICATIVO", 223, "N"), RecordField::blank("BRANCOS_224", 224, 17)});
 
 inline constexpr auto SegmentoA = Cnab240::SegmentoA.renamed("Segmento A HSBC")
     .withFixed("BANCO", "399")
-    .with("CAMARA", Field::text("CAMARA", 18, 3))
-    .with("DV_AGENCIA_FAVORECIDO", Field::blank("DV_AGENCIA_FAVORECIDO", 29, 1))
-    .with("DV_AGENCIA_CONTA_FAVORECIDO", Field::blank("DV_AGENCIA_CONTA_FAVORECIDO", 43, 1))
-    .replace("SEU_NUMERO", {Field::text("SEU_NUMERO", 74, 16).mustFit(), Field::blank("BRANCOS_90", 90, 4)})
+    .with("CAMARA", RecordField::text("CAMARA", 18, 3))
+    .with("DV_AGENCIA_FAVORECIDO", RecordField::blank("DV_AGENCIA_FAVORECIDO", 29, 1))
+    .with("DV_AGENCIA_CONTA_FAVORECIDO", RecordField::blank("DV_AGENCIA_CONTA_FAVORECIDO", 43, 1))
+    .replace("SEU_NUMERO", {RecordField::text("SEU_NUMERO", 74, 16).mustFit(), RecordField::blank("BRANCOS_90", 90, 4)})
     .withFixed("TIPO_MOEDA", "R$ ")
-    .replace<10>("QUANTIDADE_MOEDA", {Field::blank("BRANCOS_105", 105, 17), Field::amount("VALOR_PAGAMENTO", 122, 13),
-                                      Field::constant("INDICADOR", 135, "N"), Field::blank("BRANCOS_136", 136, 94)});
+    .replace<10>("QUANTIDADE_MOEDA", {RecordField::blank("BRANCOS_105", 105, 17), RecordField::amount("VALOR_PAGAMENTO", 122, 13),
+                                      RecordField::constant("INDICADOR", 135, "N"), RecordField::blank("BRANCOS_136", 136, 94)});
 
 inline constexpr auto SegmentoB = Cnab240::SegmentoB.renamed("Segmento B HSBC")
     .withFixed("BANCO", "399")
-    .with("CEP", Field::text("CEP", 118, 5))
-    .replace<10>("DATA_VENCIMENTO", {Field::blank("BRANCOS_128", 128, 113)});
+    .with("CEP", RecordField::text("CEP", 118, 5))
+    .replace<10>("DATA_VENCIMENTO", {RecordField::blank("BRANCOS_128", 128, 113)});
 
 // Segment D: the federal tribute paid with segments A and B (form 34).
 inline constexpr auto SegmentoD = MakeRecord("Segmento D HSBC", 240, {
-    Field::constant("BANCO", 1, "399"),
-    Field::num("LOTE", 4, 4),
-    Field::constant("TIPO_REGISTRO", 8, "3"),
-    Field::num("NUMERO_REGISTRO", 9, 5),
-    Field::constant("SEGMENTO", 14, "D"),
-    Field::blank("BRANCOS_15", 15, 25),
-    Field::num("INSCRICAO_CONTRIBUINTE", 40, 14),
-    Field::num("CODIGO_PAGAMENTO", 54, 4),
-    Field::num("COMPETENCIA", 58, 6),
-    Field::amount("VALOR_TRIBUTO", 64, 15),
-    Field::zeros("ZEROS_79", 79, 15),
-    Field::amount("VALOR_ENCARGOS", 94, 15),
-    Field::blank("BRANCOS_109", 109, 132),
+    RecordField::constant("BANCO", 1, "399"),
+    RecordField::num("LOTE", 4, 4),
+    RecordField::constant("TIPO_REGISTRO", 8, "3"),
+    RecordField::num("NUMERO_REGISTRO", 9, 5),
+    RecordField::constant("SEGMENTO", 14, "D"),
+    RecordField::blank("BRANCOS_15", 15, 25),
+    RecordField::num("INSCRICAO_CONTRIBUINTE", 40, 14),
+    RecordField::num("CODIGO_PAGAMENTO", 54, 4),
+    RecordField::num("COMPETENCIA", 58, 6),
+    RecordField::amount("VALOR_TRIBUTO", 64, 15),
+    RecordField::zeros("ZEROS_79", 79, 15),
+    RecordField::amount("VALOR_ENCARGOS", 94, 15),
+    RecordField::blank("BRANCOS_109", 109, 132),
 });
 
 inline constexpr auto SegmentoJ = MakeRecord("Segmento J HSBC", 240, {
-    Field::constant("BANCO", 1, "399"),
-    Field::num("LOTE", 4, 4),
-    Field::constant("TIPO_REGISTRO", 8, "3"),
-    Field::num("NUMERO_REGISTRO", 9, 5),
-    Field::constant("SEGMENTO", 14, "J"),
-    Field::constant("TIPO_MOVIMENTO", 15, "0"),
-    Field::constant("CODIGO_INSTRUCAO", 16, "00"),
-    Field::num("CODIGO_BARRAS", 18, 44),
-    Field::text("NOME_BENEFICIARIO", 62, 30),
-    Field::date("DATA_VENCIMENTO", 92),
-    Field::blank("BRANCOS_100", 100, 2),
-    Field::amount("VALOR_TITULO", 102, 13),
-    Field::blank("BRANCOS_115", 115, 2),
-    Field::amount("DESCONTO_ABATIMENTO", 117, 13),
-    Field::blank("BRANCOS_130", 130, 2),
-    Field::amount("MORA_MULTA", 132, 13),
-    Field::date("DATA_PAGAMENTO", 145),
-    Field::blank("BRANCOS_153", 153, 2),
-    Field::amount("VALOR_DOCUMENTO", 155, 13),
-    Field::blank("BRANCOS_168", 168, 2),
-    Field::zeros("ZEROS_170", 170, 13),
-    Field::text("SEU_NUMERO", 183, 20),
-    Field::blank("BRANCOS_203", 203, 22),
-    Field::constant("INDICADOR", 225, "N"),
-    Field::blank("BRANCOS_226", 226, 15),
+    RecordField::constant("BANCO", 1, "399"),
+    RecordField::num("LOTE", 4, 4),
+    RecordField::constant("TIPO_REGISTRO", 8, "3"),
+    RecordField::num("NUMERO_REGISTRO", 9, 5),
+    RecordField::constant("SEGMENTO", 14, "J"),
+    RecordField::constant("TIPO_MOVIMENTO", 15, "0"),
+    RecordField::constant("CODIGO_INSTRUCAO", 16, "00"),
+    RecordField::num("CODIGO_BARRAS", 18, 44),
+    RecordField::text("NOME_BENEFICIARIO", 62, 30),
+    RecordField::date("DATA_VENCIMENTO", 92),
+    RecordField::blank("BRANCOS_100", 100, 2),
+    RecordField::amount("VALOR_TITULO", 102, 13),
+    RecordField::blank("BRANCOS_115", 115, 2),
+    RecordField::amount("DESCONTO_ABATIMENTO", 117, 13),
+    RecordField::blank("BRANCOS_130", 130, 2),
+    RecordField::amount("MORA_MULTA", 132, 13),
+    RecordField::date("DATA_PAGAMENTO", 145),
+    RecordField::blank("BRANCOS_153", 153, 2),
+    RecordField::amount("VALOR_DOCUMENTO", 155, 13),
+    RecordField::blank("BRANCOS_168", 168, 2),
+    RecordField::zeros("ZEROS_170", 170, 13),
+    RecordField::text("SEU_NUMERO", 183, 20),
+    RecordField::blank("BRANCOS_203", 203, 22),
+    RecordField::constant("INDICADOR", 225, "N"),
+    RecordField::blank("BRANCOS_226", 226, 15),
 });
 
 inline constexpr auto TrailerLote = Cnab240::TrailerLote.renamed("Trailer de lote HSBC")
     .withFixed("BANCO", "399")
-    .replace<5>("SOMA_VALORES", {Field::blank("BRANCOS_24", 24, 3), Field::amount("SOMA_VALORES", 27, 15),
-                                 Field::blank("BRANCOS_42", 42, 199)});
+    .replace<5>("SOMA_VALORES", {RecordField::blank("BRANCOS_24", 24, 3), RecordField::amount("SOMA_VALORES", 27, 15),
+                                 RecordField::blank("BRANCOS_42", 42, 199)});
 
 // The lote of slips adds a zero currency quantity.
 inline constexpr auto TrailerLoteBoletos = TrailerLote.renamed("Trailer de lote HSBC (títulos)")
-    .replace("BRANCOS_42", {Field::blank("BRANCOS_42", 42, 1), Field::zeros("ZEROS_43", 43, 15),
-                            Field::blank("BRANCOS_58", 58, 183)});
+    .replace("BRANCOS_42", {RecordField::blank("BRANCOS_42", 42, 1), RecordField::zeros("ZEROS_43", 43, 15),
+                            RecordField::blank("BRANCOS_58", 58, 183)});
 
 inline constexpr auto TrailerArquivo = Cnab240::TrailerArquivo.renamed("Trailer de arquivo HSBC")
     .withFixed("BANCO", "399")
-    .replace<2>("CONTAS_CONCILIACAO", {Field::blank("BRANCOS_30", 30, 211)});
+    .replace<2>("CONTAS_CONCILIACAO", {RecordField::blank("BRANCOS_30", 30, 211)});
 
 } // namespace HSBC
 

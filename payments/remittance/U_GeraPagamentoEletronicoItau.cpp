@@ -15,82 +15,82 @@ namespace Itau {
 
 inline constexpr auto HeaderArquivo = Cnab240::HeaderArquivo.renamed("Header de arquivo Itaú")
     .withFixed("BANCO", "341")
-    .replace("BRANCOS_9", {Field::blank("BRANCOS_9", 9, 6), Field::constant("VERSAO_ARQUIVO", 15, "080")})
-    .with("CONVENIO", Field::blank("BRANCOS_33", 33, 20))
-    .with("DV_AGENCIA", Field::blank("BRANCOS_58", 58, 1))
-    .with("DV_CONTA", Field::blank("BRANCOS_71", 71, 1))
-    .with("DV_AGENCIA_CONTA", Field::num("DAC", 72, 1))
+    .replace("BRANCOS_9", {RecordField::blank("BRANCOS_9", 9, 6), RecordField::constant("VERSAO_ARQUIVO", 15, "080")})
+    .with("CONVENIO", RecordField::blank("BRANCOS_33", 33, 20))
+    .with("DV_AGENCIA", RecordField::blank("BRANCOS_58", 58, 1))
+    .with("DV_CONTA", RecordField::blank("BRANCOS_71", 71, 1))
+    .with("DV_AGENCIA_CONTA", RecordField::num("DAC", 72, 1))
     .withFixed("NOME_BANCO", "BANCO ITAU SA")
-    .replace<6>("NSA", {Field::zeros("ZEROS_158", 158, 9), Field::zeros("DENSIDADE", 167, 5),
-                        Field::blank("BRANCOS_172", 172, 69)});
+    .replace<6>("NSA", {RecordField::zeros("ZEROS_158", 158, 9), RecordField::zeros("DENSIDADE", 167, 5),
+                        RecordField::blank("BRANCOS_172", 172, 69)});
 
 inline constexpr auto HeaderLote = Cnab240::HeaderLote.renamed("Header de lote Itaú")
     .withFixed("BANCO", "341")
     .withFixed("VERSAO_LAYOUT", "040")
-    .with("CONVENIO", Field::blank("BRANCOS_33", 33, 9))
-    .with("DV_AGENCIA", Field::blank("BRANCOS_58", 58, 1))
-    .with("DV_CONTA", Field::blank("BRANCOS_71", 71, 1))
-    .with("DV_AGENCIA_CONTA", Field::num("DAC", 72, 1))
-    .replace("MENSAGEM", {Field::blank("BRANCOS_103", 103, 30), Field::blank("BRANCOS_133", 133, 10)})
-    .with("NUMERO", Field::zeros("NUMERO", 173, 5))
-    .replace<2>("INDICATIVO_FORMA_PAGAMENTO", {Field::blank("BRANCOS_223", 223, 8)});
+    .with("CONVENIO", RecordField::blank("BRANCOS_33", 33, 9))
+    .with("DV_AGENCIA", RecordField::blank("BRANCOS_58", 58, 1))
+    .with("DV_CONTA", RecordField::blank("BRANCOS_71", 71, 1))
+    .with("DV_AGENCIA_CONTA", RecordField::num("DAC", 72, 1))
+    .replace("MENSAGEM", {RecordField::blank("BRANCOS_103", 103, 30), RecordField::blank("BRANCOS_133", 133, 10)})
+    .with("NUMERO", RecordField::zeros("NUMERO", 173, 5))
+    .replace<2>("INDICATIVO_FORMA_PAGAMENTO", {RecordField::blank("BRANCOS_223", 223, 8)});
 
 inline constexpr auto SegmentoA = Cnab240::SegmentoA.renamed("Segmento A Itaú")
     .withFixed("BANCO", "341")
-    .replace<6>("BANCO_FAVORECIDO", {Field::textAsIs("CONTA_FAVORECIDO", 21, 23).mustFit()})
+    .replace<6>("BANCO_FAVORECIDO", {RecordField::textAsIs("CONTA_FAVORECIDO", 21, 23).mustFit()})
     .withFixed("TIPO_MOEDA", "009")
-    .replace("QUANTIDADE_MOEDA", {Field::num("ISPB", 105, 8), Field::num("FORMA_ISPB", 113, 2),
-                                  Field::zeros("ZEROS_115", 115, 5)})
-    .replace("NOSSO_NUMERO", {Field::blank("BRANCOS_135", 135, 15), Field::blank("BRANCOS_150", 150, 5)})
-    .replace("OUTRAS_INFORMACOES", {Field::blank("BRANCOS_178", 178, 18), Field::blank("BRANCOS_196", 196, 2),
-                                    Field::zeros("ZEROS_198", 198, 6), Field::num("INSCRICAO_FAVORECIDO", 204, 14)})
-    .replace<4>("COMPLEMENTO_TIPO_SERVICO", {Field::blank("BRANCOS_218", 218, 12)});
+    .replace("QUANTIDADE_MOEDA", {RecordField::num("ISPB", 105, 8), RecordField::num("FORMA_ISPB", 113, 2),
+                                  RecordField::zeros("ZEROS_115", 115, 5)})
+    .replace("NOSSO_NUMERO", {RecordField::blank("BRANCOS_135", 135, 15), RecordField::blank("BRANCOS_150", 150, 5)})
+    .replace("OUTRAS_INFORMACOES", {RecordField::blank("BRANCOS_178", 178, 18), RecordField::blank("BRANCOS_196", 196, 2),
+                                    RecordField::zeros("ZEROS_198", 198, 6), RecordField::num("INSCRICAO_FAVORECIDO", 204, 14)})
+    .replace<4>("COMPLEMENTO_TIPO_SERVICO", {RecordField::blank("BRANCOS_218", 218, 12)});
 
 inline constexpr auto SegmentoB = Cnab240::SegmentoB.renamed("Segmento B Itaú")
     .withFixed("BANCO", "341")
-    .with("BRANCOS_15", Field::text("TIPO_CHAVE", 15, 3))
-    .replace<2>("CEP", {Field::num("CEP", 118, 8)})
-    .replace<10>("DATA_VENCIMENTO", {Field::text("EMAIL_CHAVE_PIX", 128, 100).mustFit(),
-                                     Field::blank("BRANCOS_228", 228, 3), Field::blank("OCORRENCIAS", 231, 10)});
+    .with("BRANCOS_15", RecordField::text("TIPO_CHAVE", 15, 3))
+    .replace<2>("CEP", {RecordField::num("CEP", 118, 8)})
+    .replace<10>("DATA_VENCIMENTO", {RecordField::text("EMAIL_CHAVE_PIX", 128, 100).mustFit(),
+                                     RecordField::blank("BRANCOS_228", 228, 3), RecordField::blank("OCORRENCIAS", 231, 10)});
 
 // Segment B after a tribute: no payee registration; GARE's telephone, charges
 // and fee.
 inline constexpr auto SegmentoBTributo = SegmentoB.renamed("Segmento B Itaú (tributos)")
-    .replace<3>("TIPO_CHAVE", {Field::blank("BRANCOS_15", 15, 18)})
-    .replace<3>("EMAIL_CHAVE_PIX", {Field::text("TELEFONE", 128, 11), Field::text("ENCARGOS", 139, 14),
-                                    Field::text("HONORARIOS", 153, 14), Field::blank("BRANCOS_167", 167, 74)});
+    .replace<3>("TIPO_CHAVE", {RecordField::blank("BRANCOS_15", 15, 18)})
+    .replace<3>("EMAIL_CHAVE_PIX", {RecordField::text("TELEFONE", 128, 11), RecordField::text("ENCARGOS", 139, 14),
+                                    RecordField::text("HONORARIOS", 153, 14), RecordField::blank("BRANCOS_167", 167, 74)});
 
 // The bar code as built: a free field that came short keeps its blank at the
 // end instead of shifting the code behind a leading zero.
 inline constexpr auto SegmentoJ = Cnab240::SegmentoJ.renamed("Segmento J Itaú")
     .withFixed("BANCO", "341")
-    .with("CODIGO_BARRAS", Field::text("CODIGO_BARRAS", 18, 44).mustFit())
-    .replace<4>("NOSSO_NUMERO", {Field::blank("BRANCOS_203", 203, 13), Field::blank("BRANCOS_216", 216, 15),
-                                 Field::blank("OCORRENCIAS", 231, 10)});
+    .with("CODIGO_BARRAS", RecordField::text("CODIGO_BARRAS", 18, 44).mustFit())
+    .replace<4>("NOSSO_NUMERO", {RecordField::blank("BRANCOS_203", 203, 13), RecordField::blank("BRANCOS_216", 216, 15),
+                                 RecordField::blank("OCORRENCIAS", 231, 10)});
 
 inline constexpr auto SegmentoJ52 = Cnab240::SegmentoJ52.renamed("Segmento J-52 Itaú")
     .withFixed("BANCO", "341")
-    .replace<2>("BRANCOS_15", {Field::constant("CODIGO_MOVIMENTO", 15, "000")});
+    .replace<2>("BRANCOS_15", {RecordField::constant("CODIGO_MOVIMENTO", 15, "000")});
 
 inline constexpr auto SegmentoJ52Pix = SegmentoJ52.renamed("Segmento J-52 PIX Itaú")
-    .replace<4>("TIPO_INSCRICAO_SACADOR", {Field::textAsIs("PIX_QRCODE", 132, 77).mustFit(),
-                                           Field::textAsIs("CHAVE_PIX", 209, 32).mustFit()});
+    .replace<4>("TIPO_INSCRICAO_SACADOR", {RecordField::textAsIs("PIX_QRCODE", 132, 77).mustFit(),
+                                           RecordField::textAsIs("CHAVE_PIX", 209, 32).mustFit()});
 
 inline constexpr auto SegmentoO = Cnab240::SegmentoO.renamed("Segmento O Itaú")
     .withFixed("BANCO", "341")
     .replace<8>("CODIGO_BARRAS", {
-        Field::text("LINHA_DIGITAVEL", 18, 48),
-        Field::textAsIs("NOME_CONTRIBUINTE", 66, 30),
-        Field::date("DATA_VENCIMENTO", 96),
-        Field::constant("TIPO_MOEDA", 104, "REA"),
-        Field::amount("VALOR_PREVISTO", 107, 15),
-        Field::amount("VALOR_PAGAMENTO", 122, 15),
-        Field::date("DATA_PAGAMENTO", 137),
-        Field::zeros("ZEROS_145", 145, 15),
-        Field::blank("BRANCOS_160", 160, 15),
-        Field::text("SEU_NUMERO", 175, 20).mustFit(),
-        Field::blank("BRANCOS_195", 195, 21),
-        Field::blank("BRANCOS_216", 216, 15),
+        RecordField::text("LINHA_DIGITAVEL", 18, 48),
+        RecordField::textAsIs("NOME_CONTRIBUINTE", 66, 30),
+        RecordField::date("DATA_VENCIMENTO", 96),
+        RecordField::constant("TIPO_MOEDA", 104, "REA"),
+        RecordField::amount("VALOR_PREVISTO", 107, 15),
+        RecordField::amount("VALOR_PAGAMENTO", 122, 15),
+        RecordField::date("DATA_PAGAMENTO", 137),
+        RecordField::zeros("ZEROS_145", 145, 15),
+        RecordField::blank("BRANCOS_160", 160, 15),
+        RecordField::text("SEU_NUMERO", 175, 20).mustFit(),
+        RecordField::blank("BRANCOS_195", 195, 21),
+        RecordField::blank("BRANCOS_216", 216, 15),
     });
 
 // Segment N: positions 18-165 by tribute, then the taxpayer's name and the
@@ -98,104 +98,104 @@ inline constexpr auto SegmentoO = Cnab240::SegmentoO.renamed("Segmento O Itaú")
 inline constexpr auto SegmentoN = Cnab240::SegmentoN.renamed("Segmento N Itaú")
     .withFixed("BANCO", "341")
     .replace<6>("SEU_NUMERO", {
-        Field::blank("DADOS_TRIBUTO", 18, 148),
-        Field::text("NOME_CONTRIBUINTE", 166, 30),
-        Field::text("SEU_NUMERO", 196, 20).mustFit(),
-        Field::blank("BRANCOS_216", 216, 15),
+        RecordField::blank("DADOS_TRIBUTO", 18, 148),
+        RecordField::text("NOME_CONTRIBUINTE", 166, 30),
+        RecordField::text("SEU_NUMERO", 196, 20).mustFit(),
+        RecordField::blank("BRANCOS_216", 216, 15),
     });
 
 inline constexpr auto SegmentoN_GPS = SegmentoN.renamed("Segmento N Itaú (GPS)").replace("DADOS_TRIBUTO", {
-    Field::constant("TRIBUTO", 18, "01"),
-    Field::num("CODIGO_PAGAMENTO", 20, 4),
-    Field::num("COMPETENCIA", 24, 6),
-    Field::num("INSCRICAO_CONTRIBUINTE", 30, 14),
-    Field::amount("VALOR_INSS", 44, 14),
-    Field::amount("VALOR_OUTRAS_ENTIDADES", 58, 14),
-    Field::zeros("ATUALIZACAO_MONETARIA", 72, 14),
-    Field::amount("VALOR_ARRECADADO", 86, 14),
-    Field::date("DATA_ARRECADACAO", 100),
-    Field::blank("BRANCOS_108", 108, 8),
-    Field::blank("BRANCOS_116", 116, 50),
+    RecordField::constant("TRIBUTO", 18, "01"),
+    RecordField::num("CODIGO_PAGAMENTO", 20, 4),
+    RecordField::num("COMPETENCIA", 24, 6),
+    RecordField::num("INSCRICAO_CONTRIBUINTE", 30, 14),
+    RecordField::amount("VALOR_INSS", 44, 14),
+    RecordField::amount("VALOR_OUTRAS_ENTIDADES", 58, 14),
+    RecordField::zeros("ATUALIZACAO_MONETARIA", 72, 14),
+    RecordField::amount("VALOR_ARRECADADO", 86, 14),
+    RecordField::date("DATA_ARRECADACAO", 100),
+    RecordField::blank("BRANCOS_108", 108, 8),
+    RecordField::blank("BRANCOS_116", 116, 50),
 });
 
 inline constexpr auto SegmentoN_DARF = SegmentoN.renamed("Segmento N Itaú (DARF)").replace("DADOS_TRIBUTO", {
-    Field::num("TRIBUTO", 18, 2),
-    Field::text("CODIGO_RECEITA", 20, 4),
-    Field::num("TIPO_CONTRIBUINTE", 24, 1),
-    Field::num("INSCRICAO_CONTRIBUINTE", 25, 14),
-    Field::num("PERIODO_APURACAO", 39, 8),
-    Field::num("NUMERO_REFERENCIA", 47, 17),
-    Field::amount("VALOR_PRINCIPAL", 64, 14),
-    Field::amount("VALOR_MULTA", 78, 14),
-    Field::amount("VALOR_JUROS", 92, 14),
-    Field::amount("VALOR_TOTAL", 106, 14),
-    Field::date("DATA_VENCIMENTO", 120),
-    Field::date("DATA_PAGAMENTO", 128),
-    Field::blank("BRANCOS_136", 136, 30),
+    RecordField::num("TRIBUTO", 18, 2),
+    RecordField::text("CODIGO_RECEITA", 20, 4),
+    RecordField::num("TIPO_CONTRIBUINTE", 24, 1),
+    RecordField::num("INSCRICAO_CONTRIBUINTE", 25, 14),
+    RecordField::num("PERIODO_APURACAO", 39, 8),
+    RecordField::num("NUMERO_REFERENCIA", 47, 17),
+    RecordField::amount("VALOR_PRINCIPAL", 64, 14),
+    RecordField::amount("VALOR_MULTA", 78, 14),
+    RecordField::amount("VALOR_JUROS", 92, 14),
+    RecordField::amount("VALOR_TOTAL", 106, 14),
+    RecordField::date("DATA_VENCIMENTO", 120),
+    RecordField::date("DATA_PAGAMENTO", 128),
+    RecordField::blank("BRANCOS_136", 136, 30),
 });
 
 inline constexpr auto SegmentoN_DARFSimples = SegmentoN_DARF.renamed("Segmento N Itaú (DARF Simples)")
-    .replace("NUMERO_REFERENCIA", {Field::amount("RECEITA_BRUTA", 47, 9), Field::num("PERCENTUAL", 56, 4),
-                                   Field::blank("BRANCOS_60", 60, 4)});
+    .replace("NUMERO_REFERENCIA", {RecordField::amount("RECEITA_BRUTA", 47, 9), RecordField::num("PERCENTUAL", 56, 4),
+                                   RecordField::blank("BRANCOS_60", 60, 4)});
 
 inline constexpr auto SegmentoN_GARE = SegmentoN.renamed("Segmento N Itaú (GARE)").replace("DADOS_TRIBUTO", {
-    Field::constant("TRIBUTO", 18, "05"),
-    Field::text("CODIGO_RECEITA", 20, 4),
-    Field::num("TIPO_CONTRIBUINTE", 24, 1),
-    Field::num("INSCRICAO_CONTRIBUINTE", 25, 14),
-    Field::num("INSCRICAO_ESTADUAL", 39, 12),
-    Field::num("DIVIDA_ATIVA", 51, 13),
-    Field::num("PERIODO_REFERENCIA", 64, 6),
-    Field::num("PARCELA_NOTIFICACAO", 70, 13),
-    Field::amount("VALOR_RECEITA", 83, 14),
-    Field::amount("VALOR_JUROS", 97, 14),
-    Field::amount("VALOR_MULTA", 111, 14),
-    Field::amount("VALOR_TOTAL", 125, 14),
-    Field::date("DATA_VENCIMENTO", 139),
-    Field::date("DATA_PAGAMENTO", 147),
-    Field::blank("BRANCOS_155", 155, 11),
+    RecordField::constant("TRIBUTO", 18, "05"),
+    RecordField::text("CODIGO_RECEITA", 20, 4),
+    RecordField::num("TIPO_CONTRIBUINTE", 24, 1),
+    RecordField::num("INSCRICAO_CONTRIBUINTE", 25, 14),
+    RecordField::num("INSCRICAO_ESTADUAL", 39, 12),
+    RecordField::num("DIVIDA_ATIVA", 51, 13),
+    RecordField::num("PERIODO_REFERENCIA", 64, 6),
+    RecordField::num("PARCELA_NOTIFICACAO", 70, 13),
+    RecordField::amount("VALOR_RECEITA", 83, 14),
+    RecordField::amount("VALOR_JUROS", 97, 14),
+    RecordField::amount("VALOR_MULTA", 111, 14),
+    RecordField::amount("VALOR_TOTAL", 125, 14),
+    RecordField::date("DATA_VENCIMENTO", 139),
+    RecordField::date("DATA_PAGAMENTO", 147),
+    RecordField::blank("BRANCOS_155", 155, 11),
 });
 
 inline constexpr auto SegmentoN_IPVA = SegmentoN.renamed("Segmento N Itaú (IPVA/DPVAT)").replace("DADOS_TRIBUTO", {
-    Field::num("TRIBUTO", 18, 2),
-    Field::blank("BRANCOS_20", 20, 4),
-    Field::num("TIPO_CONTRIBUINTE", 24, 1),
-    Field::num("INSCRICAO_CONTRIBUINTE", 25, 14),
-    Field::num("ANO_BASE", 39, 4),
-    Field::num("RENAVAM", 43, 9),
-    Field::text("UF", 52, 2),
-    Field::num("MUNICIPIO", 54, 5),
-    Field::num("PLACA", 59, 7),
-    Field::text("OPCAO_PAGAMENTO", 66, 1),
-    Field::amount("VALOR_RECEITA", 67, 14),
-    Field::amount("VALOR_DESCONTO", 81, 14),
-    Field::amount("VALOR_PAGAMENTO", 95, 14),
-    Field::date("DATA_VENCIMENTO", 109),
-    Field::date("DATA_PAGAMENTO", 117),
-    Field::blank("BRANCOS_125", 125, 41),
+    RecordField::num("TRIBUTO", 18, 2),
+    RecordField::blank("BRANCOS_20", 20, 4),
+    RecordField::num("TIPO_CONTRIBUINTE", 24, 1),
+    RecordField::num("INSCRICAO_CONTRIBUINTE", 25, 14),
+    RecordField::num("ANO_BASE", 39, 4),
+    RecordField::num("RENAVAM", 43, 9),
+    RecordField::text("UF", 52, 2),
+    RecordField::num("MUNICIPIO", 54, 5),
+    RecordField::num("PLACA", 59, 7),
+    RecordField::text("OPCAO_PAGAMENTO", 66, 1),
+    RecordField::amount("VALOR_RECEITA", 67, 14),
+    RecordField::amount("VALOR_DESCONTO", 81, 14),
+    RecordField::amount("VALOR_PAGAMENTO", 95, 14),
+    RecordField::date("DATA_VENCIMENTO", 109),
+    RecordField::date("DATA_PAGAMENTO", 117),
+    RecordField::blank("BRANCOS_125", 125, 41),
 });
 
 inline constexpr auto TrailerLote = Cnab240::TrailerLote.renamed("Trailer de lote Itaú")
     .withFixed("BANCO", "341")
-    .replace<3>("SOMA_MOEDAS", {Field::zeros("SOMA_MOEDAS", 42, 18), Field::blank("BRANCOS_60", 60, 171)});
+    .replace<3>("SOMA_MOEDAS", {RecordField::zeros("SOMA_MOEDAS", 42, 18), RecordField::blank("BRANCOS_60", 60, 171)});
 
 inline constexpr auto TrailerLoteO = Cnab240::TrailerLote.renamed("Trailer de lote Itaú (segmento O)")
     .withFixed("BANCO", "341")
-    .replace<3>("SOMA_MOEDAS", {Field::amount("SOMA_VALORES_O", 42, 15), Field::blank("BRANCOS_57", 57, 174)});
+    .replace<3>("SOMA_MOEDAS", {RecordField::amount("SOMA_VALORES_O", 42, 15), RecordField::blank("BRANCOS_57", 57, 174)});
 
 inline constexpr auto TrailerLoteTributo = Cnab240::TrailerLote.renamed("Trailer de lote Itaú (tributos)")
     .withFixed("BANCO", "341")
     .replace<4>("SOMA_VALORES", {
-        Field::amount("SOMA_VALORES", 24, 14),
-        Field::amount("SOMA_OUTRAS", 38, 14),
-        Field::amount("SOMA_ENCARGOS", 52, 14),
-        Field::amount("SOMA_TOTAL", 66, 14),
-        Field::blank("BRANCOS_80", 80, 151),
+        RecordField::amount("SOMA_VALORES", 24, 14),
+        RecordField::amount("SOMA_OUTRAS", 38, 14),
+        RecordField::amount("SOMA_ENCARGOS", 52, 14),
+        RecordField::amount("SOMA_TOTAL", 66, 14),
+        RecordField::blank("BRANCOS_80", 80, 151),
     });
 
 inline constexpr auto TrailerArquivo = Cnab240::TrailerArquivo.renamed("Trailer de arquivo Itaú")
     .withFixed("BANCO", "341")
-    .replace<2>("CONTAS_CONCILIACAO", {Field::blank("BRANCOS_30", 30, 211)});
+    .replace<2>("CONTAS_CONCILIACAO", {RecordField::blank("BRANCOS_30", 30, 211)});
 
 } // namespace Itau
 

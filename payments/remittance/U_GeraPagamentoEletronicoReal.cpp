@@ -13,32 +13,32 @@ inline constexpr auto HeaderArquivo = Brasil::HeaderArquivo.renamed("Header de a
     .withFixed("BANCO", "356")
     .withFixed("NOME_BANCO", "ABN AMRO REAL S.A.")
     .withFixed("VERSAO_LAYOUT", "040")
-    .replace<3>("BRANCOS_212", {Field::blank("BRANCOS_212", 212, 29)});
+    .replace<3>("BRANCOS_212", {RecordField::blank("BRANCOS_212", 212, 29)});
 
 inline constexpr auto HeaderLote = Brasil::HeaderLote.renamed("Header de lote Real")
     .withFixed("BANCO", "356")
-    .with("VERSAO_LAYOUT", Field::num("VERSAO_LAYOUT", 14, 3));
+    .with("VERSAO_LAYOUT", RecordField::num("VERSAO_LAYOUT", 14, 3));
 
 inline constexpr auto SegmentoA = Brasil::SegmentoA.renamed("Segmento A Real").withFixed("BANCO", "356");
 
 // The title's amounts without due date and value.
 inline constexpr auto SegmentoB = Cnab240::SegmentoB.renamed("Segmento B Real")
     .withFixed("BANCO", "356")
-    .with("DATA_VENCIMENTO", Field::zeros("DATA_VENCIMENTO", 128, 8))
-    .with("VALOR_DOCUMENTO", Field::zeros("VALOR_DOCUMENTO", 136, 15))
-    .with("VALOR_MULTA", Field::amount("VALOR_MULTA", 196, 15))
-    .replace<2>("CODIGO_UG", {Field::blank("BRANCOS_227", 227, 14)});
+    .with("DATA_VENCIMENTO", RecordField::zeros("DATA_VENCIMENTO", 128, 8))
+    .with("VALOR_DOCUMENTO", RecordField::zeros("VALOR_DOCUMENTO", 136, 15))
+    .with("VALOR_MULTA", RecordField::amount("VALOR_MULTA", 196, 15))
+    .replace<2>("CODIGO_UG", {RecordField::blank("BRANCOS_227", 227, 14)});
 
 inline constexpr auto SegmentoJ = Brasil::SegmentoJ.renamed("Segmento J Real")
     .withFixed("BANCO", "356")
-    .with("CODIGO_MOEDA", Field::blank("CODIGO_MOEDA", 223, 2));
+    .with("CODIGO_MOEDA", RecordField::blank("CODIGO_MOEDA", 223, 2));
 
 inline constexpr auto SegmentoO = Brasil::SegmentoO.renamed("Segmento O Real").withFixed("BANCO", "356");
 inline constexpr auto SegmentoW = Brasil::SegmentoW.renamed("Segmento W Real").withFixed("BANCO", "356");
 
 // The tributes keep the revenue code blank-filled; DARF's reference is digits.
 inline constexpr auto SegmentoN_DARF = Brasil::SegmentoNDoBanco(Cnab240::SegmentoN_DARF, "Segmento N Real (DARF)", "356")
-    .with("NUMERO_REFERENCIA", Field::num("NUMERO_REFERENCIA", 143, 17));
+    .with("NUMERO_REFERENCIA", RecordField::num("NUMERO_REFERENCIA", 143, 17));
 inline constexpr auto SegmentoN_GPS = Brasil::SegmentoNDoBanco(Cnab240::SegmentoN_GPS, "Segmento N Real (GPS)", "356");
 inline constexpr auto SegmentoN_DARFSimples =
     Brasil::SegmentoNDoBanco(Cnab240::SegmentoN_DARFSimples, "Segmento N Real (DARF Simples)", "356");

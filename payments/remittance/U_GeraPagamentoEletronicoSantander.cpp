@@ -11,72 +11,72 @@ namespace Santander {
 
 inline constexpr auto HeaderArquivo = Cnab240::HeaderArquivo.renamed("Header de arquivo Santander")
     .withFixed("BANCO", "033")
-    .with("CONVENIO", Field::num("CONVENIO", 33, 20))
-    .with("DV_AGENCIA_CONTA", Field::blank("DV_AGENCIA_CONTA", 72, 1))
+    .with("CONVENIO", RecordField::num("CONVENIO", 33, 20))
+    .with("DV_AGENCIA_CONTA", RecordField::blank("DV_AGENCIA_CONTA", 72, 1))
     .withFixed("NOME_BANCO", "Banco Santander")
     .withFixed("VERSAO_LAYOUT", "060")
     .withFixed("DENSIDADE", "00000");
 
 inline constexpr auto HeaderLote = Cnab240::HeaderLote.renamed("Header de lote Santander")
     .withFixed("BANCO", "033")
-    .replace<2>("CONVENIO", {Field::num("CONVENIO", 33, 20)})
-    .with("DV_AGENCIA_CONTA", Field::blank("DV_AGENCIA_CONTA", 72, 1))
-    .with("NUMERO", Field::zeros("NUMERO", 173, 5));
+    .replace<2>("CONVENIO", {RecordField::num("CONVENIO", 33, 20)})
+    .with("DV_AGENCIA_CONTA", RecordField::blank("DV_AGENCIA_CONTA", 72, 1))
+    .with("NUMERO", RecordField::zeros("NUMERO", 173, 5));
 
 inline constexpr auto SegmentoA = Cnab240::SegmentoA.renamed("Segmento A Santander")
     .withFixed("BANCO", "033")
-    .with("DV_AGENCIA_FAVORECIDO", Field::blank("DV_AGENCIA_FAVORECIDO", 29, 1))
-    .with("NOSSO_NUMERO", Field::text("NOSSO_NUMERO", 135, 20).mustFit())
-    .with("VALOR_REAL", Field::amount("VALOR_REAL", 163, 15))
-    .with("OUTRAS_INFORMACOES", Field::textAsIs("OUTRAS_INFORMACOES", 178, 40))
-    .replace<4>("COMPLEMENTO_TIPO_SERVICO", {Field::blank("BRANCOS_218", 218, 12)});
+    .with("DV_AGENCIA_FAVORECIDO", RecordField::blank("DV_AGENCIA_FAVORECIDO", 29, 1))
+    .with("NOSSO_NUMERO", RecordField::text("NOSSO_NUMERO", 135, 20).mustFit())
+    .with("VALOR_REAL", RecordField::amount("VALOR_REAL", 163, 15))
+    .with("OUTRAS_INFORMACOES", RecordField::textAsIs("OUTRAS_INFORMACOES", 178, 40))
+    .replace<4>("COMPLEMENTO_TIPO_SERVICO", {RecordField::blank("BRANCOS_218", 218, 12)});
 
 inline constexpr auto SegmentoB = Cnab240::SegmentoB.renamed("Segmento B Santander")
     .withFixed("BANCO", "033")
-    .replace<2>("CEP", {Field::num("CEP", 118, 8)})
-    .with("VALOR_MULTA", Field::amount("VALOR_MULTA", 196, 15))
-    .replace("CODIGO_DOCUMENTO_FAVORECIDO", {Field::date("HORA", 211, DateForm::HHNN), Field::blank("BRANCOS_215", 215, 11)})
-    .replace<3>("AVISO", {Field::constant("CODIGO_0183", 226, "0183"), Field::constant("AVISO", 230, "0"),
-                          Field::blank("BRANCOS_231", 231, 10)});
+    .replace<2>("CEP", {RecordField::num("CEP", 118, 8)})
+    .with("VALOR_MULTA", RecordField::amount("VALOR_MULTA", 196, 15))
+    .replace("CODIGO_DOCUMENTO_FAVORECIDO", {RecordField::date("HORA", 211, DateForm::HHNN), RecordField::blank("BRANCOS_215", 215, 11)})
+    .replace<3>("AVISO", {RecordField::constant("CODIGO_0183", 226, "0183"), RecordField::constant("AVISO", 230, "0"),
+                          RecordField::blank("BRANCOS_231", 231, 10)});
 
 // Segment I: an identified OCT, credited through the company's code at the
 // bank.
 inline constexpr auto SegmentoI = MakeRecord("Segmento I Santander", 240, {
-    Field::constant("BANCO", 1, "033"),
-    Field::num("LOTE", 4, 4),
-    Field::constant("TIPO_REGISTRO", 8, "3"),
-    Field::num("NUMERO_REGISTRO", 9, 5),
-    Field::constant("SEGMENTO", 14, "I"),
-    Field::constant("TIPO_MOVIMENTO", 15, "0"),
-    Field::constant("CODIGO_INSTRUCAO", 16, "00"),
-    Field::blank("BRANCOS_18", 18, 15),
-    Field::text("NOME_EMPRESA", 33, 40),
-    Field::constant("IDENTIFICACAO_OCT", 73, 40, "OCT identificada"),
-    Field::amount("VALOR", 113, 15),
-    Field::date("DATA_PAGAMENTO", 128),
-    Field::text("SEU_NUMERO", 136, 20),
-    Field::num("CODIGO_EMPRESA", 156, 20),
-    Field::num("CONVENIO", 176, 9),
-    Field::blank("BRANCOS_185", 185, 46),
-    Field::blank("OCORRENCIAS", 231, 10),
+    RecordField::constant("BANCO", 1, "033"),
+    RecordField::num("LOTE", 4, 4),
+    RecordField::constant("TIPO_REGISTRO", 8, "3"),
+    RecordField::num("NUMERO_REGISTRO", 9, 5),
+    RecordField::constant("SEGMENTO", 14, "I"),
+    RecordField::constant("TIPO_MOVIMENTO", 15, "0"),
+    RecordField::constant("CODIGO_INSTRUCAO", 16, "00"),
+    RecordField::blank("BRANCOS_18", 18, 15),
+    RecordField::text("NOME_EMPRESA", 33, 40),
+    RecordField::constant("IDENTIFICACAO_OCT", 73, 40, "OCT identificada"),
+    RecordField::amount("VALOR", 113, 15),
+    RecordField::date("DATA_PAGAMENTO", 128),
+    RecordField::text("SEU_NUMERO", 136, 20),
+    RecordField::num("CODIGO_EMPRESA", 156, 20),
+    RecordField::num("CONVENIO", 176, 9),
+    RecordField::blank("BRANCOS_185", 185, 46),
+    RecordField::blank("OCORRENCIAS", 231, 10),
 });
 
 inline constexpr auto SegmentoJ = Cnab240::SegmentoJ.renamed("Segmento J Santander")
     .withFixed("BANCO", "033")
-    .with("NOME_BENEFICIARIO", Field::textAsIs("NOME_BENEFICIARIO", 62, 30))
-    .with("DESCONTO_ABATIMENTO", Field::zeros("DESCONTO_ABATIMENTO", 115, 15))
-    .with("MORA_MULTA", Field::zeros("MORA_MULTA", 130, 15))
-    .with("QUANTIDADE_MOEDA", Field::amount("VALOR_NOMINAL", 168, 15))
-    .with("SEU_NUMERO", Field::text("SEU_NUMERO", 183, 20))
-    .with("NOSSO_NUMERO", Field::num("CODIGO_EMPRESA", 203, 20))
-    .with("CODIGO_MOEDA", Field::blank("CODIGO_MOEDA", 223, 2));
+    .with("NOME_BENEFICIARIO", RecordField::textAsIs("NOME_BENEFICIARIO", 62, 30))
+    .with("DESCONTO_ABATIMENTO", RecordField::zeros("DESCONTO_ABATIMENTO", 115, 15))
+    .with("MORA_MULTA", RecordField::zeros("MORA_MULTA", 130, 15))
+    .with("QUANTIDADE_MOEDA", RecordField::amount("VALOR_NOMINAL", 168, 15))
+    .with("SEU_NUMERO", RecordField::text("SEU_NUMERO", 183, 20))
+    .with("NOSSO_NUMERO", RecordField::num("CODIGO_EMPRESA", 203, 20))
+    .with("CODIGO_MOEDA", RecordField::blank("CODIGO_MOEDA", 223, 2));
 
 inline constexpr auto SegmentoO = Cnab240::SegmentoO.renamed("Segmento O Santander")
     .withFixed("BANCO", "033")
-    .with("CODIGO_BARRAS", Field::num("CODIGO_BARRAS", 18, 44))
-    .with("NOME_CONCESSIONARIA", Field::textAsIs("NOME_CONCESSIONARIA", 62, 30))
-    .with("SEU_NUMERO", Field::text("SEU_NUMERO", 123, 20))
-    .with("NOSSO_NUMERO", Field::num("CODIGO_EMPRESA", 143, 20));
+    .with("CODIGO_BARRAS", RecordField::num("CODIGO_BARRAS", 18, 44))
+    .with("NOME_CONCESSIONARIA", RecordField::textAsIs("NOME_CONCESSIONARIA", 62, 30))
+    .with("SEU_NUMERO", RecordField::text("SEU_NUMERO", 123, 20))
+    .with("NOSSO_NUMERO", RecordField::num("CODIGO_EMPRESA", 143, 20));
 
 // Segment N with the company's code at the bank as the bank's reference.
 template <class Tabela>
@@ -84,28 +84,28 @@ consteval auto SegmentoNSantander(const Tabela &tabela, std::string_view nome)
 {
     return tabela.renamed(nome)
         .withFixed("BANCO", "033")
-        .with("SEU_NUMERO", Field::text("SEU_NUMERO", 18, 20))
-        .with("NOSSO_NUMERO", Field::num("CODIGO_EMPRESA", 38, 20))
-        .with("NOME_CONTRIBUINTE", Field::textAsIs("NOME_CONTRIBUINTE", 58, 30));
+        .with("SEU_NUMERO", RecordField::text("SEU_NUMERO", 18, 20))
+        .with("NOSSO_NUMERO", RecordField::num("CODIGO_EMPRESA", 38, 20))
+        .with("NOME_CONTRIBUINTE", RecordField::textAsIs("NOME_CONTRIBUINTE", 58, 30));
 }
 
 inline constexpr auto SegmentoN_GPS = SegmentoNSantander(Cnab240::SegmentoN_GPS, "Segmento N Santander (GPS)");
 // DARF and DARF Simples are dated by the payment date.
 inline constexpr auto SegmentoN_DARF = SegmentoNSantander(Cnab240::SegmentoN_DARF, "Segmento N Santander (DARF)")
-    .with("PERIODO_APURACAO", Field::date("DATA_APURACAO", 135))
-    .with("NUMERO_REFERENCIA", Field::num("NUMERO_REFERENCIA", 143, 17))
-    .with("VALOR_MULTA", Field::zeros("VALOR_MULTA", 175, 15));
+    .with("PERIODO_APURACAO", RecordField::date("DATA_APURACAO", 135))
+    .with("NUMERO_REFERENCIA", RecordField::num("NUMERO_REFERENCIA", 143, 17))
+    .with("VALOR_MULTA", RecordField::zeros("VALOR_MULTA", 175, 15));
 inline constexpr auto SegmentoN_DARFSimples =
     SegmentoNSantander(Cnab240::SegmentoN_DARFSimples, "Segmento N Santander (DARF Simples)")
-        .with("PERIODO_APURACAO", Field::date("DATA_APURACAO", 135));
+        .with("PERIODO_APURACAO", RecordField::date("DATA_APURACAO", 135));
 inline constexpr auto SegmentoN_GARE = SegmentoNSantander(Cnab240::SegmentoN_GARE, "Segmento N Santander (GARE)");
 inline constexpr auto SegmentoN_Veiculo = SegmentoNSantander(Cnab240::SegmentoN_Veiculo, "Segmento N Santander (IPVA/DPVAT)")
-    .replace("BRANCOS_164", {Field::num("NOVO_RENAVAM", 164, 12), Field::blank("BRANCOS_176", 176, 55)});
+    .replace("BRANCOS_164", {RecordField::num("NOVO_RENAVAM", 164, 12), RecordField::blank("BRANCOS_176", 176, 55)});
 
 inline constexpr auto TrailerLote = Cnab240::TrailerLote.renamed("Trailer de lote Santander").withFixed("BANCO", "033");
 inline constexpr auto TrailerArquivo = Cnab240::TrailerArquivo.renamed("Trailer de arquivo Santander")
     .withFixed("BANCO", "033")
-    .replace<2>("CONTAS_CONCILIACAO", {Field::blank("BRANCOS_30", 30, 211)});
+    .replace<2>("CONTAS_CONCILIACAO", {RecordField::blank("BRANCOS_30", 30, 211)});
 
 } // namespace Santander
 

@@ -17,170 +17,170 @@ namespace Unibanco {
 constexpr int Largura = 320;
 
 inline constexpr auto Header = MakeRecord("Header Unibanco", Largura, {
-    Field::constant("TIPO_REGISTRO", 1, "0"),
-    Field::constant("OPERACAO", 2, "1"),
-    Field::constant("LITERAL_REMESSA", 3, "REMESSA"),
-    Field::constant("SERVICO", 10, "08"),
-    Field::constant("LITERAL_SERVICO", 12, "CONTAS A PAGAR"),
-    Field::num("AGENCIA", 26, 4),
-    Field::num("CONTA", 30, 6),
-    Field::textAsIs("DIGITO_CONTA", 36, 1),
-    Field::text("NOME_EMPRESA", 37, 30),
-    Field::constant("BANCO", 67, 18, "409UNIBANCO"),
-    Field::date("DATA_GRAVACAO", 85, DateForm::DDMMYY),
-    Field::blank("BRANCOS_91", 91, 224),
-    Field::num("SEQUENCIAL", 315, 6),
+    RecordField::constant("TIPO_REGISTRO", 1, "0"),
+    RecordField::constant("OPERACAO", 2, "1"),
+    RecordField::constant("LITERAL_REMESSA", 3, "REMESSA"),
+    RecordField::constant("SERVICO", 10, "08"),
+    RecordField::constant("LITERAL_SERVICO", 12, "CONTAS A PAGAR"),
+    RecordField::num("AGENCIA", 26, 4),
+    RecordField::num("CONTA", 30, 6),
+    RecordField::textAsIs("DIGITO_CONTA", 36, 1),
+    RecordField::text("NOME_EMPRESA", 37, 30),
+    RecordField::constant("BANCO", 67, 18, "409UNIBANCO"),
+    RecordField::date("DATA_GRAVACAO", 85, DateForm::DDMMYY),
+    RecordField::blank("BRANCOS_91", 91, 224),
+    RecordField::num("SEQUENCIAL", 315, 6),
 });
 
 // The detail "2": what every form shares; each form redraws the stretches
 // FAVORECIDO_13, COMPLEMENTO_125, COMPLEMENTO_237, BRANCOS_261 and
 // COMPLEMENTO_281.
 inline constexpr auto Detalhe = MakeRecord("Detalhe Unibanco", Largura, {
-    Field::constant("TIPO_REGISTRO", 1, "2"),
-    Field::num("AGENCIA", 2, 4),
-    Field::num("CONTA", 6, 6),
-    Field::textAsIs("DIGITO_CONTA", 12, 1),
-    Field::blank("FAVORECIDO_13", 13, 38),
-    Field::constant("FIXO_51", 51, "40"),
-    Field::num("TIPO_OPERACAO", 53, 1),
-    Field::num("FINALIDADE", 54, 1),
-    Field::amount("VALOR", 55, 13),
-    Field::num("CHAVE_ITEM", 68, 15),
-    Field::date("DATA_GRAVACAO", 83, DateForm::DDMMYY),
-    Field::date("DATA_PAGAMENTO", 89, DateForm::DDMMYY),
-    Field::text("NOME", 95, 30),
-    Field::blank("COMPLEMENTO_125", 125, 110),
-    Field::constant("FIXO_235", 235, "14"),
-    Field::blank("COMPLEMENTO_237", 237, 11),
-    Field::zeros("ZEROS_248", 248, 11),
-    Field::constant("FIXO_259", 259, "01"),
-    Field::blank("BRANCOS_261", 261, 2),
-    Field::num("CONTROLE", 263, 18),
-    Field::blank("COMPLEMENTO_281", 281, 34),
-    Field::num("SEQUENCIAL", 315, 6),
+    RecordField::constant("TIPO_REGISTRO", 1, "2"),
+    RecordField::num("AGENCIA", 2, 4),
+    RecordField::num("CONTA", 6, 6),
+    RecordField::textAsIs("DIGITO_CONTA", 12, 1),
+    RecordField::blank("FAVORECIDO_13", 13, 38),
+    RecordField::constant("FIXO_51", 51, "40"),
+    RecordField::num("TIPO_OPERACAO", 53, 1),
+    RecordField::num("FINALIDADE", 54, 1),
+    RecordField::amount("VALOR", 55, 13),
+    RecordField::num("CHAVE_ITEM", 68, 15),
+    RecordField::date("DATA_GRAVACAO", 83, DateForm::DDMMYY),
+    RecordField::date("DATA_PAGAMENTO", 89, DateForm::DDMMYY),
+    RecordField::text("NOME", 95, 30),
+    RecordField::blank("COMPLEMENTO_125", 125, 110),
+    RecordField::constant("FIXO_235", 235, "14"),
+    RecordField::blank("COMPLEMENTO_237", 237, 11),
+    RecordField::zeros("ZEROS_248", 248, 11),
+    RecordField::constant("FIXO_259", 259, "01"),
+    RecordField::blank("BRANCOS_261", 261, 2),
+    RecordField::num("CONTROLE", 263, 18),
+    RecordField::blank("COMPLEMENTO_281", 281, 34),
+    RecordField::num("SEQUENCIAL", 315, 6),
 });
 
 // Forms 01 and 02: "0" in position 261.
 inline constexpr auto DetalheCredito = Detalhe.replace(
-    "BRANCOS_261", {Field::constant("FIXO_261", 261, "0"), Field::blank("BRANCOS_262", 262, 1)});
+    "BRANCOS_261", {RecordField::constant("FIXO_261", 261, "0"), RecordField::blank("BRANCOS_262", 262, 1)});
 
 inline constexpr auto Detalhe01 = DetalheCredito.renamed("Detalhe Unibanco 01")
-    .replace("FAVORECIDO_13", {Field::blank("BRANCOS_13", 13, 17), Field::textAsIs("SUFIXO_CEP", 30, 3),
-                               Field::num("BANCO_FAVORECIDO", 33, 4), Field::num("AGENCIA_FAVORECIDO", 37, 4),
-                               Field::num("CONTA_FAVORECIDO", 41, 10)})
-    .replace("COMPLEMENTO_125", {Field::text("ENDERECO", 125, 30), Field::text("CIDADE", 155, 15),
-                                 Field::text("UF", 170, 2), Field::num("CEP", 172, 5),
-                                 Field::blank("BRANCOS_177", 177, 20), Field::text("NOME_BANCO", 197, 20),
-                                 Field::zeros("ZEROS_217", 217, 3), Field::text("NUMERO_DOCUMENTO", 220, 15)})
-    .replace("COMPLEMENTO_281", {Field::num("TIPO_FAVORECIDO", 281, 2), Field::num("INSCRICAO_FAVORECIDO", 283, 14),
-                                 Field::blank("BRANCOS_297", 297, 10), Field::num("CEP_2", 307, 5),
-                                 Field::blank("BRANCOS_312", 312, 1), Field::text("DIGITO_AGENCIA_FAVORECIDO", 313, 1),
-                                 Field::text("DIGITO_CONTA_FAVORECIDO", 314, 1)});
+    .replace("FAVORECIDO_13", {RecordField::blank("BRANCOS_13", 13, 17), RecordField::textAsIs("SUFIXO_CEP", 30, 3),
+                               RecordField::num("BANCO_FAVORECIDO", 33, 4), RecordField::num("AGENCIA_FAVORECIDO", 37, 4),
+                               RecordField::num("CONTA_FAVORECIDO", 41, 10)})
+    .replace("COMPLEMENTO_125", {RecordField::text("ENDERECO", 125, 30), RecordField::text("CIDADE", 155, 15),
+                                 RecordField::text("UF", 170, 2), RecordField::num("CEP", 172, 5),
+                                 RecordField::blank("BRANCOS_177", 177, 20), RecordField::text("NOME_BANCO", 197, 20),
+                                 RecordField::zeros("ZEROS_217", 217, 3), RecordField::text("NUMERO_DOCUMENTO", 220, 15)})
+    .replace("COMPLEMENTO_281", {RecordField::num("TIPO_FAVORECIDO", 281, 2), RecordField::num("INSCRICAO_FAVORECIDO", 283, 14),
+                                 RecordField::blank("BRANCOS_297", 297, 10), RecordField::num("CEP_2", 307, 5),
+                                 RecordField::blank("BRANCOS_312", 312, 1), RecordField::text("DIGITO_AGENCIA_FAVORECIDO", 313, 1),
+                                 RecordField::text("DIGITO_CONTA_FAVORECIDO", 314, 1)});
 
 inline constexpr auto Detalhe02 = DetalheCredito.renamed("Detalhe Unibanco 02")
-    .replace("FAVORECIDO_13", {Field::blank("BRANCOS_13", 13, 20), Field::num("BANCO_FAVORECIDO", 33, 4),
-                               Field::num("AGENCIA_FAVORECIDO", 37, 4), Field::num("CONTA_FAVORECIDO", 41, 10)})
-    .replace("COMPLEMENTO_125", {Field::blank("BRANCOS_125", 125, 95), Field::text("NUMERO_DOCUMENTO", 220, 15)})
-    .replace("COMPLEMENTO_281", {Field::num("TIPO_FAVORECIDO", 281, 2), Field::num("INSCRICAO_FAVORECIDO", 283, 14),
-                                 Field::blank("BRANCOS_297", 297, 10), Field::textAsIs("FINALIDADE_DOC", 307, 5),
-                                 Field::blank("BRANCOS_312", 312, 2), Field::text("DIGITO_CONTA_FAVORECIDO", 314, 1)});
+    .replace("FAVORECIDO_13", {RecordField::blank("BRANCOS_13", 13, 20), RecordField::num("BANCO_FAVORECIDO", 33, 4),
+                               RecordField::num("AGENCIA_FAVORECIDO", 37, 4), RecordField::num("CONTA_FAVORECIDO", 41, 10)})
+    .replace("COMPLEMENTO_125", {RecordField::blank("BRANCOS_125", 125, 95), RecordField::text("NUMERO_DOCUMENTO", 220, 15)})
+    .replace("COMPLEMENTO_281", {RecordField::num("TIPO_FAVORECIDO", 281, 2), RecordField::num("INSCRICAO_FAVORECIDO", 283, 14),
+                                 RecordField::blank("BRANCOS_297", 297, 10), RecordField::textAsIs("FINALIDADE_DOC", 307, 5),
+                                 RecordField::blank("BRANCOS_312", 312, 2), RecordField::text("DIGITO_CONTA_FAVORECIDO", 314, 1)});
 
 inline constexpr auto Detalhe03 = Detalhe.renamed("Detalhe Unibanco 03")
-    .replace("FAVORECIDO_13", {Field::blank("BRANCOS_13", 13, 20), Field::num("BANCO_FAVORECIDO", 33, 4),
-                               Field::num("AGENCIA_FAVORECIDO", 37, 4), Field::num("CONTA_FAVORECIDO", 41, 10)})
-    .replace("COMPLEMENTO_125", {Field::blank("BRANCOS_125", 125, 95), Field::num("NUMERO_OC", 220, 15)})
-    .replace("COMPLEMENTO_237", {Field::num("CODIGO_OC", 237, 5), Field::date("VENCIMENTO", 242, DateForm::DDMMYY)})
-    .replace("COMPLEMENTO_281", {Field::num("CHAVE_ITEM_20", 281, 20), Field::blank("BRANCOS_301", 301, 13),
-                                 Field::text("DIGITO_CONTA_FAVORECIDO", 314, 1)});
+    .replace("FAVORECIDO_13", {RecordField::blank("BRANCOS_13", 13, 20), RecordField::num("BANCO_FAVORECIDO", 33, 4),
+                               RecordField::num("AGENCIA_FAVORECIDO", 37, 4), RecordField::num("CONTA_FAVORECIDO", 41, 10)})
+    .replace("COMPLEMENTO_125", {RecordField::blank("BRANCOS_125", 125, 95), RecordField::num("NUMERO_OC", 220, 15)})
+    .replace("COMPLEMENTO_237", {RecordField::num("CODIGO_OC", 237, 5), RecordField::date("VENCIMENTO", 242, DateForm::DDMMYY)})
+    .replace("COMPLEMENTO_281", {RecordField::num("CHAVE_ITEM_20", 281, 20), RecordField::blank("BRANCOS_301", 301, 13),
+                                 RecordField::text("DIGITO_CONTA_FAVORECIDO", 314, 1)});
 
 inline constexpr auto Detalhe04 = Detalhe.renamed("Detalhe Unibanco 04")
-    .replace("FAVORECIDO_13", {Field::blank("BRANCOS_13", 13, 17), Field::textAsIs("SUFIXO_CEP", 30, 3),
-                               Field::num("BANCO_FAVORECIDO", 33, 4), Field::num("AGENCIA_FAVORECIDO", 37, 4),
-                               Field::zeros("ZEROS_41", 41, 10)})
-    .replace("COMPLEMENTO_125", {Field::text("ENDERECO", 125, 30), Field::text("CIDADE", 155, 15),
-                                 Field::text("UF", 170, 2), Field::num("CEP", 172, 5),
-                                 Field::blank("BRANCOS_177", 177, 43), Field::text("NUMERO_DOCUMENTO", 220, 15)})
-    .replace("COMPLEMENTO_281", {Field::num("TIPO_FAVORECIDO", 281, 2), Field::num("INSCRICAO_FAVORECIDO", 283, 14),
-                                 Field::blank("BRANCOS_297", 297, 18)});
+    .replace("FAVORECIDO_13", {RecordField::blank("BRANCOS_13", 13, 17), RecordField::textAsIs("SUFIXO_CEP", 30, 3),
+                               RecordField::num("BANCO_FAVORECIDO", 33, 4), RecordField::num("AGENCIA_FAVORECIDO", 37, 4),
+                               RecordField::zeros("ZEROS_41", 41, 10)})
+    .replace("COMPLEMENTO_125", {RecordField::text("ENDERECO", 125, 30), RecordField::text("CIDADE", 155, 15),
+                                 RecordField::text("UF", 170, 2), RecordField::num("CEP", 172, 5),
+                                 RecordField::blank("BRANCOS_177", 177, 43), RecordField::text("NUMERO_DOCUMENTO", 220, 15)})
+    .replace("COMPLEMENTO_281", {RecordField::num("TIPO_FAVORECIDO", 281, 2), RecordField::num("INSCRICAO_FAVORECIDO", 283, 14),
+                                 RecordField::blank("BRANCOS_297", 297, 18)});
 
 // Tributes (forms 05, 06, 07): the taxpayer in positions 68-124.
 inline constexpr auto DetalheTributo = Detalhe.replace(
-    "CHAVE_ITEM", {Field::num("TIPO_CONTRIBUINTE", 68, 1), Field::num("INSCRICAO_CONTRIBUINTE", 69, 14)});
+    "CHAVE_ITEM", {RecordField::num("TIPO_CONTRIBUINTE", 68, 1), RecordField::num("INSCRICAO_CONTRIBUINTE", 69, 14)});
 
-inline constexpr Field ValoresTributo[] = {
-    Field::text("CODIGO_RECEITA", 125, 4), Field::num("PERIODO", 129, 8),   Field::amount("VALOR_2", 137, 13),
-    Field::amount("MULTA", 150, 13),        Field::amount("MORA", 163, 13), Field::blank("BRANCOS_176", 176, 59),
+inline constexpr RecordField ValoresTributo[] = {
+    RecordField::text("CODIGO_RECEITA", 125, 4), RecordField::num("PERIODO", 129, 8),   RecordField::amount("VALOR_2", 137, 13),
+    RecordField::amount("MULTA", 150, 13),        RecordField::amount("MORA", 163, 13), RecordField::blank("BRANCOS_176", 176, 59),
 };
 
 inline constexpr auto Detalhe05 = DetalheTributo.renamed("Detalhe Unibanco 05")
-    .replace("FAVORECIDO_13", {Field::blank("BRANCOS_13", 13, 20), Field::amount("RECEITA_BRUTA", 33, 13),
-                               Field::num("PERCENTUAL", 46, 5)})
+    .replace("FAVORECIDO_13", {RecordField::blank("BRANCOS_13", 13, 20), RecordField::amount("RECEITA_BRUTA", 33, 13),
+                               RecordField::num("PERCENTUAL", 46, 5)})
     .replace("COMPLEMENTO_125", ValoresTributo)
-    .replace("COMPLEMENTO_237", {Field::constant("FIXO_237", 237, "1"), Field::blank("BRANCOS_238", 238, 10)})
-    .with("ZEROS_248", Field::num("CHAVE_ITEM_11", 248, 11));
+    .replace("COMPLEMENTO_237", {RecordField::constant("FIXO_237", 237, "1"), RecordField::blank("BRANCOS_238", 238, 10)})
+    .with("ZEROS_248", RecordField::num("CHAVE_ITEM_11", 248, 11));
 
 inline constexpr auto Detalhe06 = DetalheTributo.renamed("Detalhe Unibanco 06")
-    .replace("FAVORECIDO_13", {Field::blank("BRANCOS_13", 13, 20), Field::num("REFERENCIA", 33, 17),
-                               Field::blank("BRANCOS_50", 50, 1)})
+    .replace("FAVORECIDO_13", {RecordField::blank("BRANCOS_13", 13, 20), RecordField::num("REFERENCIA", 33, 17),
+                               RecordField::blank("BRANCOS_50", 50, 1)})
     .replace("COMPLEMENTO_125", ValoresTributo)
-    .replace("COMPLEMENTO_237", {Field::constant("FIXO_237", 237, "1"), Field::blank("BRANCOS_238", 238, 2),
-                                 Field::date("VENCIMENTO", 240, DateForm::YYYYMMDD)})
-    .with("ZEROS_248", Field::num("CHAVE_ITEM_11", 248, 11));
+    .replace("COMPLEMENTO_237", {RecordField::constant("FIXO_237", 237, "1"), RecordField::blank("BRANCOS_238", 238, 2),
+                                 RecordField::date("VENCIMENTO", 240, DateForm::YYYYMMDD)})
+    .with("ZEROS_248", RecordField::num("CHAVE_ITEM_11", 248, 11));
 
 inline constexpr auto Detalhe07 = DetalheTributo.renamed("Detalhe Unibanco 07")
-    .replace("COMPLEMENTO_125", {Field::text("CODIGO_RECEITA", 125, 4), Field::num("PERIODO", 129, 6),
-                                 Field::amount("VALOR_BRUTO", 135, 13), Field::amount("DEDUCOES", 148, 13),
-                                 Field::amount("ACRESCIMOS", 161, 13), Field::blank("BRANCOS_174", 174, 61)})
-    .replace("COMPLEMENTO_237", {Field::constant("FIXO_237", 237, "2"), Field::blank("BRANCOS_238", 238, 10)})
-    .with("ZEROS_248", Field::num("CHAVE_ITEM_11", 248, 11));
+    .replace("COMPLEMENTO_125", {RecordField::text("CODIGO_RECEITA", 125, 4), RecordField::num("PERIODO", 129, 6),
+                                 RecordField::amount("VALOR_BRUTO", 135, 13), RecordField::amount("DEDUCOES", 148, 13),
+                                 RecordField::amount("ACRESCIMOS", 161, 13), RecordField::blank("BRANCOS_174", 174, 61)})
+    .replace("COMPLEMENTO_237", {RecordField::constant("FIXO_237", 237, "2"), RecordField::blank("BRANCOS_238", 238, 10)})
+    .with("ZEROS_248", RecordField::num("CHAVE_ITEM_11", 248, 11));
 
 inline constexpr auto Detalhe31 = Detalhe.renamed("Detalhe Unibanco 31")
-    .replace("FAVORECIDO_13", {Field::blank("BRANCOS_13", 13, 20), Field::num("BANCO_FAVORECIDO", 33, 4),
-                               Field::blank("BRANCOS_37", 37, 14)})
-    .replace("COMPLEMENTO_125", {Field::num("BARRAS_BANCO", 125, 3), Field::constant("BARRAS_MOEDA", 128, "9"),
-                                 Field::num("BARRAS_DIGITO", 129, 1), Field::num("BARRAS_FATOR", 130, 4),
-                                 Field::amount("BARRAS_VALOR", 134, 10), Field::text("BARRAS_CAMPO_LIVRE", 144, 25).mustFit(),
-                                 Field::blank("BRANCOS_169", 169, 28), Field::textAsIs("NOSSO_NUMERO", 197, 20),
-                                 Field::blank("BRANCOS_217", 217, 3), Field::text("NUMERO_DOCUMENTO", 220, 15)})
-    .replace("COMPLEMENTO_237", {Field::blank("BRANCOS_237", 237, 5), Field::date("VENCIMENTO", 242, DateForm::DDMMYY)})
-    .replace("COMPLEMENTO_281", {Field::num("AGENCIA_FAVORECIDO", 281, 5), Field::num("CONTA_FAVORECIDO", 286, 15),
-                                 Field::blank("BRANCOS_301", 301, 14)});
+    .replace("FAVORECIDO_13", {RecordField::blank("BRANCOS_13", 13, 20), RecordField::num("BANCO_FAVORECIDO", 33, 4),
+                               RecordField::blank("BRANCOS_37", 37, 14)})
+    .replace("COMPLEMENTO_125", {RecordField::num("BARRAS_BANCO", 125, 3), RecordField::constant("BARRAS_MOEDA", 128, "9"),
+                                 RecordField::num("BARRAS_DIGITO", 129, 1), RecordField::num("BARRAS_FATOR", 130, 4),
+                                 RecordField::amount("BARRAS_VALOR", 134, 10), RecordField::text("BARRAS_CAMPO_LIVRE", 144, 25).mustFit(),
+                                 RecordField::blank("BRANCOS_169", 169, 28), RecordField::textAsIs("NOSSO_NUMERO", 197, 20),
+                                 RecordField::blank("BRANCOS_217", 217, 3), RecordField::text("NUMERO_DOCUMENTO", 220, 15)})
+    .replace("COMPLEMENTO_237", {RecordField::blank("BRANCOS_237", 237, 5), RecordField::date("VENCIMENTO", 242, DateForm::DDMMYY)})
+    .replace("COMPLEMENTO_281", {RecordField::num("AGENCIA_FAVORECIDO", 281, 5), RecordField::num("CONTA_FAVORECIDO", 286, 15),
+                                 RecordField::blank("BRANCOS_301", 301, 14)});
 
 // The detail "1": a title of Unibanco's own collection.
 inline constexpr auto Detalhe30 = MakeRecord("Detalhe Unibanco 30", Largura, {
-    Field::constant("TIPO_REGISTRO", 1, "1"),
-    Field::num("AGENCIA", 2, 4),
-    Field::num("CONTA", 6, 6),
-    Field::textAsIs("DIGITO_CONTA", 12, 1),
-    Field::num("AGENCIA_2", 13, 4),
-    Field::num("CONTA_2", 17, 6),
-    Field::textAsIs("DIGITO_CONTA_2", 23, 1),
-    Field::num("AGENCIA_3", 24, 4),
-    Field::num("CONTA_3", 28, 6),
-    Field::textAsIs("DIGITO_CONTA_3", 34, 1),
-    Field::constant("FIXO_35", 35, "01"),
-    Field::blank("BRANCOS_37", 37, 7),
-    Field::num("CHAVE_ITEM", 44, 25),
-    Field::constant("FIXO_69", 69, "1401"),
-    Field::num("NOSSO_NUMERO", 73, 11),
-    Field::date("DATA_PAGAMENTO", 84, DateForm::DDMMYY),
-    Field::amount("VALOR_DOCUMENTO", 90, 13),
-    Field::amount("MORA", 103, 13),
-    Field::zeros("ZEROS_116", 116, 13),
-    Field::amount("DEDUCOES", 129, 13),
-    Field::amount("VALOR", 142, 13),
-    Field::amount("ACRESCIMOS", 155, 13),
-    Field::blank("BRANCOS_168", 168, 147),
-    Field::num("SEQUENCIAL", 315, 6),
+    RecordField::constant("TIPO_REGISTRO", 1, "1"),
+    RecordField::num("AGENCIA", 2, 4),
+    RecordField::num("CONTA", 6, 6),
+    RecordField::textAsIs("DIGITO_CONTA", 12, 1),
+    RecordField::num("AGENCIA_2", 13, 4),
+    RecordField::num("CONTA_2", 17, 6),
+    RecordField::textAsIs("DIGITO_CONTA_2", 23, 1),
+    RecordField::num("AGENCIA_3", 24, 4),
+    RecordField::num("CONTA_3", 28, 6),
+    RecordField::textAsIs("DIGITO_CONTA_3", 34, 1),
+    RecordField::constant("FIXO_35", 35, "01"),
+    RecordField::blank("BRANCOS_37", 37, 7),
+    RecordField::num("CHAVE_ITEM", 44, 25),
+    RecordField::constant("FIXO_69", 69, "1401"),
+    RecordField::num("NOSSO_NUMERO", 73, 11),
+    RecordField::date("DATA_PAGAMENTO", 84, DateForm::DDMMYY),
+    RecordField::amount("VALOR_DOCUMENTO", 90, 13),
+    RecordField::amount("MORA", 103, 13),
+    RecordField::zeros("ZEROS_116", 116, 13),
+    RecordField::amount("DEDUCOES", 129, 13),
+    RecordField::amount("VALOR", 142, 13),
+    RecordField::amount("ACRESCIMOS", 155, 13),
+    RecordField::blank("BRANCOS_168", 168, 147),
+    RecordField::num("SEQUENCIAL", 315, 6),
 });
 
 inline constexpr auto Trailer = MakeRecord("Trailer Unibanco", Largura, {
-    Field::constant("TIPO_REGISTRO", 1, "9"),
-    Field::num("QTDE_PAGAMENTOS", 2, 6),
-    Field::amount("VALOR_TOTAL", 8, 13),
-    Field::num("QTDE_REGISTROS", 21, 6),
-    Field::blank("BRANCOS_27", 27, 288),
-    Field::num("SEQUENCIAL", 315, 6),
+    RecordField::constant("TIPO_REGISTRO", 1, "9"),
+    RecordField::num("QTDE_PAGAMENTOS", 2, 6),
+    RecordField::amount("VALOR_TOTAL", 8, 13),
+    RecordField::num("QTDE_REGISTROS", 21, 6),
+    RecordField::blank("BRANCOS_27", 27, 288),
+    RecordField::num("SEQUENCIAL", 315, 6),
 });
 
 } // namespace Unibanco

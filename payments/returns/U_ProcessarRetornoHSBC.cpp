@@ -8,35 +8,35 @@
 namespace {
 
 inline constexpr auto HeaderArquivo = MakeReadRecord("Header de arquivo (retorno HSBC)", 240,
-                                                     {Field::num("TIPO_CONFIRMACAO", 181, 1)});
+                                                     {RecordField::num("TIPO_CONFIRMACAO", 181, 1)});
 
 inline constexpr auto HsbcA = MakeReadRecord("Segmento A (retorno HSBC)", 240,
                                              {
-                                                 Field::num("BANCO", 21, 3),
-                                                 Field::textAsIs("AGENCIA", 24, 5),
-                                                 Field::num("CONTA_CORRENTE", 30, 12),
-                                                 Field::textAsIs("DIGITO_CONTA_CORRENTE", 42, 1),
-                                                 Field::text("FORNECEDOR", 44, 30),
-                                                 Field::textAsIs("NUMERO_PAGAMENTO", 74, 16),
-                                                 Field::textAsIs("NUMERO_TRANSFERENCIA", 74, 16),
-                                                 Field::date("DATA_VENCIMENTO", 94),
-                                                 Field::date("DATA_PAGAMENTO", 94),
-                                                 Field::amount("VALOR_DOCUMENTO", 122, 11, 0),
-                                                 Field::amount("VALOR_PAGAMENTO", 122, 11, 0),
-                                                 Field::num("VALOR_DECIMAIS", 133, 2),
+                                                 RecordField::num("BANCO", 21, 3),
+                                                 RecordField::textAsIs("AGENCIA", 24, 5),
+                                                 RecordField::num("CONTA_CORRENTE", 30, 12),
+                                                 RecordField::textAsIs("DIGITO_CONTA_CORRENTE", 42, 1),
+                                                 RecordField::text("FORNECEDOR", 44, 30),
+                                                 RecordField::textAsIs("NUMERO_PAGAMENTO", 74, 16),
+                                                 RecordField::textAsIs("NUMERO_TRANSFERENCIA", 74, 16),
+                                                 RecordField::date("DATA_VENCIMENTO", 94),
+                                                 RecordField::date("DATA_PAGAMENTO", 94),
+                                                 RecordField::amount("VALOR_DOCUMENTO", 122, 11, 0),
+                                                 RecordField::amount("VALOR_PAGAMENTO", 122, 11, 0),
+                                                 RecordField::num("VALOR_DECIMAIS", 133, 2),
                                              });
 
 inline constexpr auto HsbcJ = MakeReadRecord("Segmento J (retorno HSBC)", 240,
                                              {
-                                                 Field::num("BANCO", 18, 3),
-                                                 Field::text("FORNECEDOR", 62, 30),
-                                                 Field::textAsIs("NUMERO_TRANSFERENCIA", 74, 16),
-                                                 Field::date("DATA_VENCIMENTO", 92),
-                                                 Field::date("DATA_PAGAMENTO", 145),
-                                                 Field::amount("VALOR_DOCUMENTO", 155, 11, 0),
-                                                 Field::amount("VALOR_PAGAMENTO", 155, 11, 0),
-                                                 Field::num("VALOR_DECIMAIS", 166, 2),
-                                                 Field::textAsIs("NUMERO_PAGAMENTO", 183, 20),
+                                                 RecordField::num("BANCO", 18, 3),
+                                                 RecordField::text("FORNECEDOR", 62, 30),
+                                                 RecordField::textAsIs("NUMERO_TRANSFERENCIA", 74, 16),
+                                                 RecordField::date("DATA_VENCIMENTO", 92),
+                                                 RecordField::date("DATA_PAGAMENTO", 145),
+                                                 RecordField::amount("VALOR_DOCUMENTO", 155, 11, 0),
+                                                 RecordField::amount("VALOR_PAGAMENTO", 155, 11, 0),
+                                                 RecordField::num("VALOR_DECIMAIS", 166, 2),
+                                                 RecordField::textAsIs("NUMERO_PAGAMENTO", 183, 20),
                                              });
 
 constexpr Cnab240Retorno::Segment HsbcSegments[] = {

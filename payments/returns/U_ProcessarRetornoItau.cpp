@@ -6,23 +6,23 @@
 namespace {
 
 inline constexpr auto ItauA = Cnab240Retorno::FebrabanA.renamed("Segmento A (retorno SISPAG)")
-                                  .with("VALOR_DOCUMENTO", Field::amount("VALOR_DOCUMENTO", 120, 15));
+                                  .with("VALOR_DOCUMENTO", RecordField::amount("VALOR_DOCUMENTO", 120, 15));
 
 inline constexpr auto ItauJ = Cnab240Retorno::FebrabanJ.renamed("Segmento J (retorno SISPAG)")
-                                  .with("VALOR_DOCUMENTO", Field::amount("VALOR_DOCUMENTO", 100, 15));
+                                  .with("VALOR_DOCUMENTO", RecordField::amount("VALOR_DOCUMENTO", 100, 15));
 
 // SISPAG segment O: Itaú's own bar codes (bank 341) carry branch and account.
 inline constexpr auto ItauO = MakeReadRecord("Segmento O (retorno SISPAG)", 240,
                                              {
-                                                 Field::num("BANCO", 18, 3),
-                                                 Field::textAsIs("AGENCIA", 38, 4),
-                                                 Field::num("CONTA_CORRENTE", 42, 7),
-                                                 Field::text("FORNECEDOR", 66, 30),
-                                                 Field::date("DATA_VENCIMENTO", 96),
-                                                 Field::amount("VALOR_DOCUMENTO", 122, 15),
-                                                 Field::amount("VALOR_PAGAMENTO", 122, 15),
-                                                 Field::date("DATA_PAGAMENTO", 137),
-                                                 Field::textAsIs("NUMERO_PAGAMENTO", 175, 20),
+                                                 RecordField::num("BANCO", 18, 3),
+                                                 RecordField::textAsIs("AGENCIA", 38, 4),
+                                                 RecordField::num("CONTA_CORRENTE", 42, 7),
+                                                 RecordField::text("FORNECEDOR", 66, 30),
+                                                 RecordField::date("DATA_VENCIMENTO", 96),
+                                                 RecordField::amount("VALOR_DOCUMENTO", 122, 15),
+                                                 RecordField::amount("VALOR_PAGAMENTO", 122, 15),
+                                                 RecordField::date("DATA_PAGAMENTO", 137),
+                                                 RecordField::textAsIs("NUMERO_PAGAMENTO", 175, 20),
                                              });
 
 // SISPAG segment N (taxes without bar code, GPS form): the document amount at
@@ -30,13 +30,13 @@ inline constexpr auto ItauO = MakeReadRecord("Segmento O (retorno SISPAG)", 240,
 // the payment date, so a 15-digit read would take its first digit as cents.
 inline constexpr auto ItauN = MakeReadRecord("Segmento N (retorno SISPAG)", 240,
                                              {
-                                                 Field::num("BANCO", 1, 3),
-                                                 Field::amount("VALOR_DOCUMENTO", 44, 14),
-                                                 Field::amount("VALOR_PAGAMENTO", 86, 14),
-                                                 Field::date("DATA_VENCIMENTO", 100),
-                                                 Field::date("DATA_PAGAMENTO", 100),
-                                                 Field::text("FORNECEDOR", 166, 30),
-                                                 Field::textAsIs("NUMERO_PAGAMENTO", 196, 20),
+                                                 RecordField::num("BANCO", 1, 3),
+                                                 RecordField::amount("VALOR_DOCUMENTO", 44, 14),
+                                                 RecordField::amount("VALOR_PAGAMENTO", 86, 14),
+                                                 RecordField::date("DATA_VENCIMENTO", 100),
+                                                 RecordField::date("DATA_PAGAMENTO", 100),
+                                                 RecordField::text("FORNECEDOR", 166, 30),
+                                                 RecordField::textAsIs("NUMERO_PAGAMENTO", 196, 20),
                                              });
 
 constexpr Cnab240Retorno::Segment ItauSegments[] = {

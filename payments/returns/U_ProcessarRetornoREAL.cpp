@@ -6,9 +6,9 @@
 namespace {
 
 inline constexpr auto RealA = Cnab240Retorno::FebrabanA.renamed("Segmento A (retorno Real)")
-                                  .with("VALOR_DOCUMENTO", Field::amount("VALOR_DOCUMENTO", 120, 15))
-                                  .with("VALOR_PAGAMENTO", Field::amount("VALOR_PAGAMENTO", 120, 15))
-                                  .with("DATA_PAGAMENTO", Field::date("DATA_PAGAMENTO", 94));
+                                  .with("VALOR_DOCUMENTO", RecordField::amount("VALOR_DOCUMENTO", 120, 15))
+                                  .with("VALOR_PAGAMENTO", RecordField::amount("VALOR_PAGAMENTO", 120, 15))
+                                  .with("DATA_PAGAMENTO", RecordField::date("DATA_PAGAMENTO", 94));
 
 constexpr Cnab240Retorno::Segment RealSegments[] = {
     {'A', RealA, Cnab240Retorno::Display::Account, 0},

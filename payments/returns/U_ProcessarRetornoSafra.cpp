@@ -8,51 +8,51 @@
 namespace {
 
 inline constexpr auto HeaderArquivo = MakeReadRecord("Header de arquivo (retorno Safra)", 400,
-                                                     {Field::textAsIs("TIPO_ARQUIVO", 2, 1)});
+                                                     {RecordField::textAsIs("TIPO_ARQUIVO", 2, 1)});
 
 // Dates are DDMMYY of this century.
 inline constexpr auto Pagamento = MakeReadRecord(
     "Registro de pagamento (retorno Safra)", 400,
     {
-        Field::textAsIs("MARCA", 38, 1),
-        Field::textAsIs("NUMERO_PAGAMENTO", 39, 24),
-        Field::textAsIs("CGC", 63, 14),
-        Field::textAsIs("NUMERO_TITULO", 80, 10),
-        Field::textAsIs("TIPO_PAGAMENTO", 108, 1),
-        Field::textAsIs("OCORRENCIA", 109, 2),
-        Field::textAsIs("NUMERO_TRANSFERENCIA", 121, 15),
-        Field::date("DATA_VENCIMENTO", 147, DateForm::DDMMYY).inCentury(2000),
-        Field::textAsIs("SEGUNDO_MOTIVO", 166, 3),
-        Field::textAsIs("OUTROS_MOTIVOS", 169, 105),
-        Field::text("FORNECEDOR", 296, 30),
+        RecordField::textAsIs("MARCA", 38, 1),
+        RecordField::textAsIs("NUMERO_PAGAMENTO", 39, 24),
+        RecordField::textAsIs("CGC", 63, 14),
+        RecordField::textAsIs("NUMERO_TITULO", 80, 10),
+        RecordField::textAsIs("TIPO_PAGAMENTO", 108, 1),
+        RecordField::textAsIs("OCORRENCIA", 109, 2),
+        RecordField::textAsIs("NUMERO_TRANSFERENCIA", 121, 15),
+        RecordField::date("DATA_VENCIMENTO", 147, DateForm::DDMMYY).inCentury(2000),
+        RecordField::textAsIs("SEGUNDO_MOTIVO", 166, 3),
+        RecordField::textAsIs("OUTROS_MOTIVOS", 169, 105),
+        RecordField::text("FORNECEDOR", 296, 30),
     });
 
 // Where each payment kind carries its bank data, amounts and settlement date.
 inline constexpr auto TipoC = MakeReadRecord("Pagamento tipo C (retorno Safra)", 400,
                                              {
-                                                 Field::num("BANCO", 127, 3),
-                                                 Field::textAsIs("VALOR_DOCUMENTO", 153, 13),
-                                                 Field::textAsIs("VALOR_PAGAMENTO", 153, 13),
-                                                 Field::textAsIs("AGENCIA", 346, 7),
-                                                 Field::num("CONTA_CORRENTE", 353, 10),
+                                                 RecordField::num("BANCO", 127, 3),
+                                                 RecordField::textAsIs("VALOR_DOCUMENTO", 153, 13),
+                                                 RecordField::textAsIs("VALOR_PAGAMENTO", 153, 13),
+                                                 RecordField::textAsIs("AGENCIA", 346, 7),
+                                                 RecordField::num("CONTA_CORRENTE", 353, 10),
                                              });
 inline constexpr auto TipoL = MakeReadRecord(
     "Pagamento tipo L (retorno Safra)", 400,
     {
-        Field::textAsIs("VALOR_DOCUMENTO", 153, 13),
-        Field::textAsIs("VALOR_PAGAMENTO", 218, 13),
-        Field::num("BANCO", 247, 3),
-        Field::textAsIs("AGENCIA", 250, 7),
-        Field::num("CONTA_CORRENTE", 260, 10),
-        Field::date("DATA_LIQUIDACAO", 385, DateForm::DDMMYY).inCentury(2000),
+        RecordField::textAsIs("VALOR_DOCUMENTO", 153, 13),
+        RecordField::textAsIs("VALOR_PAGAMENTO", 218, 13),
+        RecordField::num("BANCO", 247, 3),
+        RecordField::textAsIs("AGENCIA", 250, 7),
+        RecordField::num("CONTA_CORRENTE", 260, 10),
+        RecordField::date("DATA_LIQUIDACAO", 385, DateForm::DDMMYY).inCentury(2000),
     });
 // A bar-coded title: shown by name, without bank or account.
 inline constexpr auto TipoK = MakeReadRecord(
     "Pagamento tipo K (retorno Safra)", 400,
     {
-        Field::textAsIs("VALOR_DOCUMENTO", 358, 13),
-        Field::textAsIs("VALOR_PAGAMENTO", 358, 13),
-        Field::date("DATA_LIQUIDACAO", 371, DateForm::DDMMYY).inCentury(2000),
+        RecordField::textAsIs("VALOR_DOCUMENTO", 358, 13),
+        RecordField::textAsIs("VALOR_PAGAMENTO", 358, 13),
+        RecordField::date("DATA_LIQUIDACAO", 371, DateForm::DDMMYY).inCentury(2000),
     });
 
 struct Kind {

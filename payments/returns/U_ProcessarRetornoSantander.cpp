@@ -6,29 +6,29 @@
 namespace {
 
 inline constexpr auto HeaderArquivo = MakeReadRecord("Header de arquivo (retorno Santander)", 240,
-                                                     {Field::textAsIs("CODIGO_REMESSA_RETORNO", 143, 1)});
+                                                     {RecordField::textAsIs("CODIGO_REMESSA_RETORNO", 143, 1)});
 
 inline constexpr auto SantanderA = Cnab240Retorno::FebrabanA.renamed("Segmento A (retorno Santander)")
-                                       .with("VALOR_DOCUMENTO", Field::amount("VALOR_DOCUMENTO", 120, 15));
+                                       .with("VALOR_DOCUMENTO", RecordField::amount("VALOR_DOCUMENTO", 120, 15));
 
 inline constexpr auto SantanderI = MakeReadRecord("Segmento I (retorno Santander)", 240,
                                                   {
-                                                      Field::num("BANCO", 1, 3),
-                                                      Field::text("FORNECEDOR", 33, 40),
-                                                      Field::amount("VALOR_DOCUMENTO", 113, 15),
-                                                      Field::amount("VALOR_PAGAMENTO", 113, 15),
-                                                      Field::date("DATA_VENCIMENTO", 128),
-                                                      Field::date("DATA_PAGAMENTO", 128),
-                                                      Field::textAsIs("NUMERO_PAGAMENTO", 136, 20),
+                                                      RecordField::num("BANCO", 1, 3),
+                                                      RecordField::text("FORNECEDOR", 33, 40),
+                                                      RecordField::amount("VALOR_DOCUMENTO", 113, 15),
+                                                      RecordField::amount("VALOR_PAGAMENTO", 113, 15),
+                                                      RecordField::date("DATA_VENCIMENTO", 128),
+                                                      RecordField::date("DATA_PAGAMENTO", 128),
+                                                      RecordField::textAsIs("NUMERO_PAGAMENTO", 136, 20),
                                                   });
 
 // Santander names its own bank (1-3) in segments J and O, not the bar code's.
 inline constexpr auto SantanderJ = Cnab240Retorno::FebrabanJ.renamed("Segmento J (retorno Santander)")
-                                       .with("BANCO", Field::num("BANCO", 1, 3))
-                                       .with("VALOR_DOCUMENTO", Field::amount("VALOR_DOCUMENTO", 100, 15));
+                                       .with("BANCO", RecordField::num("BANCO", 1, 3))
+                                       .with("VALOR_DOCUMENTO", RecordField::amount("VALOR_DOCUMENTO", 100, 15));
 
 inline constexpr auto SantanderO =
-    Cnab240Retorno::FebrabanO.renamed("Segmento O (retorno Santander)").with("BANCO", Field::num("BANCO", 1, 3));
+    Cnab240Retorno::FebrabanO.renamed("Segmento O (retorno Santander)").with("BANCO", RecordField::num("BANCO", 1, 3));
 
 constexpr Cnab240Retorno::Segment SantanderSegments[] = {
     {'A', SantanderA, Cnab240Retorno::Display::Account, 0},

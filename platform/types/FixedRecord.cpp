@@ -28,7 +28,7 @@ bool hasControl(const QString &s)
 }
 
 // The default text of a field: its constant, or the fill of its kind.
-QString defaultText(const Field &f)
+QString defaultText(const RecordField &f)
 {
     const bool numeric = f.kind == FieldKind::Numeric || f.kind == FieldKind::Amount || f.kind == FieldKind::Date;
     const QChar fill = numeric ? u'0' : u' ';
@@ -38,7 +38,7 @@ QString defaultText(const Field &f)
     return numeric || f.alignRight ? QString(f.length - v.size(), fill) + v : v + QString(f.length - v.size(), fill);
 }
 
-QString dateText(const Field &f, DateTime d)
+QString dateText(const RecordField &f, DateTime d)
 {
     if (d.isZero())
         return QString(f.length, u'0');
@@ -49,10 +49,10 @@ QString dateText(const Field &f, DateTime d)
 
 } // namespace
 
-const Field *RecordLayout::find(std::string_view fieldName) const
+const RecordField *RecordLayout::find(std::string_view fieldName) const
 {
-    const Field *blankMatch = nullptr;
-    for (const Field &f : *this) {
+    const RecordField *blankMatch = nullptr;
+    for (const RecordField &f : *this) {
         if (f.name != fieldName)
             continue;
         if (f.kind != FieldKind::Blank)
@@ -63,9 +63,9 @@ const Field *RecordLayout::find(std::string_view fieldName) const
     return blankMatch;
 }
 
-const Field *RecordLayout::at(int position) const
+const RecordField *RecordLayout::at(int position) const
 {
-    for (const Field &f : *this)
+    for (const RecordField &f : *this)
         if (position >= f.first && position <= f.last())
             return &f;
     return nullptr;
@@ -85,7 +85,7 @@ FixedRecord::FixedRecord(const RecordLayout &layout) : layout_(layout)
         return;
     }
     line_.reserve(layout_.width);
-    for (const Field &f : layout_)
+    for (const RecordField &f : layout_)
         line_ += defaultText(f);
 }
 
@@ -115,16 +115,16 @@ FixedRecord FixedRecord::parse(const RecordLayout &layout, const QString &line, 
     return r;
 }
 
-const Field &FixedRecord::field(std::string_view name) const
+const RecordField &FixedRecord::field(std::string_view name) const
 {
-    if (const Field *f = layout_.find(name))
+    if (const RecordField *f = layout_.find(name))
         return *f;
     throw FixedRecordError(
         QStringLiteral("O registro %1 não tem o campo %2.").arg(qs(layout_.name), qs(name)), qs(layout_.name),
         qs(name), QString(), place_, 0);
 }
 
-void FixedRecord::fail(const Field &f, const QString &value, const QString &problem) const
+void FixedRecord::fail(const RecordField &f, const QString &value, const QString &problem) const
 {
     QString where;
     if (read_) {
@@ -143,7 +143,7 @@ void FixedRecord::fail(const Field &f, const QString &value, const QString &prob
                            qs(f.name), value, place_, f.first);
 }
 
-void FixedRecord::put(const Field &f, const QString &value)
+void FixedRecord::put(const RecordField &f, const QString &value)
 {
     if (layout_.readOnly)
         fail(f, value, QStringLiteral("não pode ser gravado: a tabela é só de leitura"));
@@ -152,7 +152,7 @@ void FixedRecord::put(const Field &f, const QString &value)
 
 FixedRecord &FixedRecord::set(std::string_view name, const QString &value)
 {
-    const Field &f = field(name);
+    const RecordField &f = field(name);
     if (f.isFixed())
         fail(f, value, QStringLiteral("não pode ser gravado: o campo é fixo"));
     if (hasControl(value))
@@ -192,7 +192,7 @@ FixedRecord &FixedRecord::set(std::string_view name, const QString &value)
 
 FixedRecord &FixedRecord::setInteger(std::string_view name, const QString &digits, bool negative)
 {
-    const Field &f = field(name);
+    const RecordField &f = field(name);
     if (negative && f.kind == FieldKind::Numeric)
         fail(f, digits, QStringLiteral("é negativo"));
     if (f.kind != FieldKind::Numeric && f.kind != FieldKind::Text && f.kind != FieldKind::TextAsIs)
@@ -202,7 +202,7 @@ FixedRecord &FixedRecord::setInteger(std::string_view name, const QString &digit
 
 FixedRecord &FixedRecord::set(std::string_view name, Currency value)
 {
-    const Field &f = field(name);
+    const RecordField &f = field(name);
     const QString shown = FormatCurr(QStringLiteral("0.00##"), value);
     if (f.kind != FieldKind::Amount || f.isFixed())
         fail(f, shown, QStringLiteral("não é do tipo do campo (valor)"));
@@ -232,7 +232,7 @@ FixedRecord &FixedRecord::set(std::string_view name, Currency value)
 
 FixedRecord &FixedRecord::set(std::string_view name, DateTime value)
 {
-    const Field &f = field(name);
+    const RecordField &f = field(name);
     if (f.kind != FieldKind::Date || f.isFixed())
         fail(f, FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), value),
              QStringLiteral("não é do tipo do campo (data)"));
@@ -247,7 +247,7 @@ void FixedRecord::writeTo(TextFileWriter &writer) const
 {
     const qsizetype bad = FirstUnencodable(line_, writer.encoding());
     if (bad >= 0) {
-        const Field &f = *layout_.at(int(bad) + 1);
+        const RecordField &f = *layout_.at(int(bad) + 1);
         const QString value = line_.mid(f.first - 1, f.length);
         throw FixedRecordError(QStringLiteral("Arquivo %1, linha %2, posição %3, campo %4 do registro %5: o valor "
                                               "'%6' contém o caractere '%7', que a codificação %8 não tem.")
@@ -263,7 +263,7 @@ void FixedRecord::writeTo(TextFileWriter &writer) const
 
 QString FixedRecord::raw(std::string_view name) const
 {
-    const Field &f = field(name);
+    const RecordField &f = field(name);
     return line_.mid(f.first - 1, f.length);
 }
 
@@ -279,7 +279,7 @@ bool FixedRecord::isBlank(std::string_view name) const
 
 std::int64_t FixedRecord::number(std::string_view name) const
 {
-    const Field &f = field(name);
+    const RecordField &f = field(name);
     const QString v = raw(name);
     if (v.isEmpty() || !allDigits(v) || v.size() > 18)
         fail(f, v, QStringLiteral("não é numérico"));
@@ -288,7 +288,7 @@ std::int64_t FixedRecord::number(std::string_view name) const
 
 Currency FixedRecord::amount(std::string_view name) const
 {
-    const Field &f = field(name);
+    const RecordField &f = field(name);
     const QString v = raw(name);
     if (v.isEmpty() || !allDigits(v))
         fail(f, v, QStringLiteral("não é um valor numérico"));
@@ -308,7 +308,7 @@ Currency FixedRecord::amount(std::string_view name) const
 
 DateTime FixedRecord::date(std::string_view name) const
 {
-    const Field &f = field(name);
+    const RecordField &f = field(name);
     const QString v = raw(name);
     if (f.kind != FieldKind::Date)
         fail(f, v, QStringLiteral("não está num campo de data"));

@@ -24,14 +24,14 @@
 //
 //     // FEBRABAN CNAB 240, file trailer (sample line: "34199999" + blanks ...)
 //     inline constexpr auto TrailerArquivo = MakeRecord("Trailer de arquivo", 240, {
-//         Field::num("BANCO", 1, 3),
-//         Field::constant("LOTE", 4, "9999"),
-//         Field::constant("TIPO_REGISTRO", 8, "9"),
-//         Field::blank("BRANCOS", 9, 9),
-//         Field::num("QTDE_LOTES", 18, 6),
-//         Field::num("QTDE_REGISTROS", 24, 6),
-//         Field::zeros("QTDE_CONTAS", 30, 6),
-//         Field::blank("BRANCOS", 36, 205),
+//         RecordField::num("BANCO", 1, 3),
+//         RecordField::constant("LOTE", 4, "9999"),
+//         RecordField::constant("TIPO_REGISTRO", 8, "9"),
+//         RecordField::blank("BRANCOS", 9, 9),
+//         RecordField::num("QTDE_LOTES", 18, 6),
+//         RecordField::num("QTDE_REGISTROS", 24, 6),
+//         RecordField::zeros("QTDE_CONTAS", 30, 6),
+//         RecordField::blank("BRANCOS", 36, 205),
 //     });
 //
 //     FixedRecord t(TrailerArquivo);
@@ -46,9 +46,9 @@
 //     inline constexpr auto HeaderArquivoItau = Febraban240::HeaderArquivo
 //         .renamed("Header de arquivo Itaú")
 //         .withFixed("VERSAO_LAYOUT", "080")                     // another fixed value
-//         .with("CONVENIO", Field::blank("BRANCOS", 33, 20))     // same positions, other kind
+//         .with("CONVENIO", RecordField::blank("BRANCOS", 33, 20))     // same positions, other kind
 //         .replace("RESERVADO_BANCO", {                          // one field becomes two
-//             Field::text("PIX", 172, 3), Field::blank("BRANCOS", 175, 17)});
+//             RecordField::text("PIX", 172, 3), RecordField::blank("BRANCOS", 175, 17)});
 //
 // Kinds and what writing does (each set() converts and checks at once):
 //   num      digits only, zero-filled on the left; an integer or digit text
@@ -151,7 +151,7 @@ constexpr bool isPrintableAscii(std::string_view s)
 }
 } // namespace fixed_record_detail
 
-struct Field {
+struct RecordField {
     std::string_view name;
     int first = 0;
     int length = 0;
@@ -166,73 +166,73 @@ struct Field {
     constexpr int last() const { return first + length - 1; }
     constexpr bool isFixed() const { return fixed.data() != nullptr || kind == FieldKind::Blank; }
 
-    static constexpr Field num(std::string_view name, int first, int length)
+    static constexpr RecordField num(std::string_view name, int first, int length)
     {
         return {name, first, length, FieldKind::Numeric};
     }
-    static constexpr Field text(std::string_view name, int first, int length)
+    static constexpr RecordField text(std::string_view name, int first, int length)
     {
-        Field f{name, first, length, FieldKind::Text};
+        RecordField f{name, first, length, FieldKind::Text};
         f.fit = FieldFit::KeepFirst;
         return f;
     }
-    static constexpr Field textAsIs(std::string_view name, int first, int length)
+    static constexpr RecordField textAsIs(std::string_view name, int first, int length)
     {
-        Field f = text(name, first, length);
+        RecordField f = text(name, first, length);
         f.kind = FieldKind::TextAsIs;
         return f;
     }
-    static constexpr Field amount(std::string_view name, int first, int length, int decimals = 2)
+    static constexpr RecordField amount(std::string_view name, int first, int length, int decimals = 2)
     {
-        Field f{name, first, length, FieldKind::Amount};
+        RecordField f{name, first, length, FieldKind::Amount};
         f.decimals = decimals;
         return f;
     }
-    static constexpr Field date(std::string_view name, int first, DateForm form = DateForm::DDMMYYYY)
+    static constexpr RecordField date(std::string_view name, int first, DateForm form = DateForm::DDMMYYYY)
     {
-        Field f{name, first, fixed_record_detail::dateFormLength(form), FieldKind::Date};
+        RecordField f{name, first, fixed_record_detail::dateFormLength(form), FieldKind::Date};
         f.form = form;
         return f;
     }
-    static constexpr Field blank(std::string_view name, int first, int length)
+    static constexpr RecordField blank(std::string_view name, int first, int length)
     {
         return {name, first, length, FieldKind::Blank};
     }
-    static constexpr Field zeros(std::string_view name, int first, int length)
+    static constexpr RecordField zeros(std::string_view name, int first, int length)
     {
-        Field f{name, first, length, FieldKind::Numeric};
+        RecordField f{name, first, length, FieldKind::Numeric};
         f.fixed = "";
         return f;
     }
     // A fixed text: digits make a numeric field, anything else a text field.
-    static constexpr Field constant(std::string_view name, int first, std::string_view value)
+    static constexpr RecordField constant(std::string_view name, int first, std::string_view value)
     {
-        Field f{name, first, int(value.size()),
+        RecordField f{name, first, int(value.size()),
                 fixed_record_detail::isDigits(value) ? FieldKind::Numeric : FieldKind::TextAsIs};
         f.fixed = value;
         return f;
     }
     // The same, in a field wider than the value (filled as its kind fills).
-    static constexpr Field constant(std::string_view name, int first, int length, std::string_view value)
+    static constexpr RecordField constant(std::string_view name, int first, int length, std::string_view value)
     {
-        Field f = constant(name, first, value);
+        RecordField f = constant(name, first, value);
         f.length = length;
         return f;
     }
 
-    constexpr Field keepFirst() const { return withFit(FieldFit::KeepFirst); }
-    constexpr Field keepLast() const { return withFit(FieldFit::KeepLast); }
-    constexpr Field mustFit() const { return withFit(FieldFit::Error); }
+    constexpr RecordField keepFirst() const { return withFit(FieldFit::KeepFirst); }
+    constexpr RecordField keepLast() const { return withFit(FieldFit::KeepLast); }
+    constexpr RecordField mustFit() const { return withFit(FieldFit::Error); }
     // Two-digit years read in this century (2000: "01012070" ... always 20yy).
-    constexpr Field inCentury(int firstYear) const
+    constexpr RecordField inCentury(int firstYear) const
     {
-        Field f = *this;
+        RecordField f = *this;
         f.century = firstYear;
         return f;
     }
-    constexpr Field rightAligned() const
+    constexpr RecordField rightAligned() const
     {
-        Field f = *this;
+        RecordField f = *this;
         f.alignRight = true;
         if (f.fit == FieldFit::KeepFirst)
             f.fit = FieldFit::KeepLast;
@@ -240,9 +240,9 @@ struct Field {
     }
 
 private:
-    constexpr Field withFit(FieldFit fit) const
+    constexpr RecordField withFit(FieldFit fit) const
     {
-        Field f = *this;
+        RecordField f = *this;
         f.fit = fit;
         return f;
     }
@@ -252,23 +252,23 @@ private:
 struct RecordLayout {
     std::string_view name;
     int width = 0;
-    const Field *fields = nullptr;
+    const RecordField *fields = nullptr;
     std::size_t count = 0;
     bool readOnly = false; // a read table (MakeReadRecord)
 
-    const Field *begin() const { return fields; }
-    const Field *end() const { return fields + count; }
+    const RecordField *begin() const { return fields; }
+    const RecordField *end() const { return fields + count; }
     // The field of that name, or nullptr.
-    const Field *find(std::string_view fieldName) const;
+    const RecordField *find(std::string_view fieldName) const;
     // The field that holds the position (from 1), or nullptr.
-    const Field *at(int position) const;
+    const RecordField *at(int position) const;
 };
 
 template <std::size_t N>
 struct RecordTable {
     std::string_view name;
     int width = 0;
-    std::array<Field, N> fields{};
+    std::array<RecordField, N> fields{};
     bool readOnly = false; // a read table (MakeReadRecord)
 
     constexpr operator RecordLayout() const & { return {name, width, fields.data(), N, readOnly}; }
@@ -287,7 +287,7 @@ struct RecordTable {
     }
     consteval bool has(std::string_view fieldName) const
     {
-        for (const Field &f : fields)
+        for (const RecordField &f : fields)
             if (f.name == fieldName)
                 return true;
         return false;
@@ -304,7 +304,7 @@ struct RecordTable {
     consteval RecordTable withFixed(std::string_view fieldName, std::string_view value) const
     {
         RecordTable t = *this;
-        Field &f = t.fields[indexOf(fieldName)];
+        RecordField &f = t.fields[indexOf(fieldName)];
         f.fixed = value;
         if (f.kind == FieldKind::Blank || f.kind == FieldKind::Amount || f.kind == FieldKind::Date)
             f.kind = fixed_record_detail::isDigits(value) ? FieldKind::Numeric : FieldKind::TextAsIs;
@@ -313,7 +313,7 @@ struct RecordTable {
     }
 
     // The named field is replaced by another over the same positions.
-    consteval RecordTable with(std::string_view fieldName, Field replacement) const
+    consteval RecordTable with(std::string_view fieldName, RecordField replacement) const
     {
         RecordTable t = *this;
         t.fields[indexOf(fieldName)] = replacement;
@@ -325,7 +325,7 @@ struct RecordTable {
     // cover the same positions: replace("RESERVADO", {...}) splits one field,
     // replace<2>("AGENCIA", {...}) redraws two.
     template <std::size_t K = 1, std::size_t M>
-    consteval RecordTable<N - K + M> replace(std::string_view firstField, const Field (&by)[M]) const
+    consteval RecordTable<N - K + M> replace(std::string_view firstField, const RecordField (&by)[M]) const
     {
         static_assert(K >= 1 && K <= N, "replace: bad count of fields");
         const std::size_t at = std::size_t(indexOf(firstField));
@@ -357,7 +357,7 @@ struct RecordTable {
             return TableProblem::NoFields;
         int next = 1;
         for (std::size_t i = 0; i < N; ++i) {
-            const Field &f = t.fields[i];
+            const RecordField &f = t.fields[i];
             if (f.name.empty())
                 return TableProblem::FieldWithoutName;
             if (f.length <= 0)
@@ -429,7 +429,7 @@ struct RecordTable {
 };
 
 template <std::size_t N>
-consteval RecordTable<N> MakeRecord(std::string_view name, int width, const Field (&fields)[N])
+consteval RecordTable<N> MakeRecord(std::string_view name, int width, const RecordField (&fields)[N])
 {
     RecordTable<N> t;
     t.name = name;
@@ -442,7 +442,7 @@ consteval RecordTable<N> MakeRecord(std::string_view name, int width, const Fiel
 
 // A read table: the fields a reader takes, gaps and overlaps allowed.
 template <std::size_t N>
-consteval RecordTable<N> MakeReadRecord(std::string_view name, int width, const Field (&fields)[N])
+consteval RecordTable<N> MakeReadRecord(std::string_view name, int width, const RecordField (&fields)[N])
 {
     RecordTable<N> t;
     t.name = name;
@@ -518,10 +518,10 @@ public:
     const LinePlace &place() const { return place_; }
 
 private:
-    const Field &field(std::string_view name) const;
+    const RecordField &field(std::string_view name) const;
     FixedRecord &setInteger(std::string_view field, const QString &digits, bool negative);
-    void put(const Field &f, const QString &value);
-    [[noreturn]] void fail(const Field &f, const QString &value, const QString &problem) const;
+    void put(const RecordField &f, const QString &value);
+    [[noreturn]] void fail(const RecordField &f, const QString &value, const QString &problem) const;
 
     RecordLayout layout_;
     QString line_;

@@ -46,7 +46,7 @@ void CompararComGolden(const QString &AGerado, const char *AGolden, const Tabela
         while (p < lg.size() && p < le.size() && lg[p] == le[p])
             ++p;
         const QString linhaEsperada = QString::fromLatin1(le).chopped(le.endsWith('\r') ? 1 : 0);
-        const Field *campo = p < linhaEsperada.size() ? ATabela(linhaEsperada).at(int(p) + 1) : nullptr;
+        const RecordField *campo = p < linhaEsperada.size() ? ATabela(linhaEsperada).at(int(p) + 1) : nullptr;
         ADD_FAILURE() << AGolden << ": line " << i + 1 << ", position " << p + 1 << ", field "
                       << (campo ? std::string(campo->name) : std::string("(end of line)"))
                       << "\n  written:  " << lg.mid(p, 40).toStdString()

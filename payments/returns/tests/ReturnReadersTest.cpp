@@ -300,11 +300,11 @@ TEST(ReturnRecordConversions, NumbersAndDigits)
 
     static constexpr auto Table = MakeReadRecord("Teste", 60,
                                                  {
-                                                     Field::amount("VALOR", 1, 15),
-                                                     Field::num("NUMERO", 1, 15),
-                                                     Field::date("DATA", 17),
-                                                     Field::date("CURTA", 25, DateForm::DDMMYY),
-                                                     Field::textAsIs("FIM", 56, 5),
+                                                     RecordField::amount("VALOR", 1, 15),
+                                                     RecordField::num("NUMERO", 1, 15),
+                                                     RecordField::date("DATA", 17),
+                                                     RecordField::date("CURTA", 25, DateForm::DDMMYY),
+                                                     RecordField::textAsIs("FIM", 56, 5),
                                                  });
     const ReturnRecord r(Table, QStringLiteral("000000000012345 31022026000000 X"), {QStringLiteral("f"), 1});
     EXPECT_EQ(r.amount("VALOR"), Currency::fromCents(12345));

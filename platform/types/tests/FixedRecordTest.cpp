@@ -15,36 +15,36 @@ namespace {
 // A record of every kind, 100 positions.
 inline constexpr auto Detalhe = MakeRecord("Detalhe de teste", 100,
                                            {
-                                               Field::num("BANCO", 1, 3),
-                                               Field::constant("LOTE", 4, "0001"),
-                                               Field::constant("TIPO_REGISTRO", 8, "3"),
-                                               Field::text("NOME", 9, 30),
-                                               Field::date("DATA", 39),
-                                               Field::date("DATA_CURTA", 47, DateForm::DDMMYY),
-                                               Field::amount("VALOR", 53, 15),
-                                               Field::num("AGENCIA", 68, 5).keepFirst(),
-                                               Field::textAsIs("CHAVE", 73, 20),
-                                               Field::date("HORA", 93, DateForm::HHNNSS),
-                                               Field::blank("BRANCOS", 99, 2),
+                                               RecordField::num("BANCO", 1, 3),
+                                               RecordField::constant("LOTE", 4, "0001"),
+                                               RecordField::constant("TIPO_REGISTRO", 8, "3"),
+                                               RecordField::text("NOME", 9, 30),
+                                               RecordField::date("DATA", 39),
+                                               RecordField::date("DATA_CURTA", 47, DateForm::DDMMYY),
+                                               RecordField::amount("VALOR", 53, 15),
+                                               RecordField::num("AGENCIA", 68, 5).keepFirst(),
+                                               RecordField::textAsIs("CHAVE", 73, 20),
+                                               RecordField::date("HORA", 93, DateForm::HHNNSS),
+                                               RecordField::blank("BRANCOS", 99, 2),
                                            });
 
 // The family's trailer and one bank's edits of it.
 inline constexpr auto Trailer = MakeRecord("Trailer de arquivo", 40,
                                            {
-                                               Field::num("BANCO", 1, 3),
-                                               Field::constant("LOTE", 4, "9999"),
-                                               Field::constant("TIPO_REGISTRO", 8, "9"),
-                                               Field::blank("BRANCOS", 9, 9),
-                                               Field::num("QTDE_LOTES", 18, 6),
-                                               Field::num("QTDE_REGISTROS", 24, 6),
-                                               Field::blank("BRANCOS", 30, 11),
+                                               RecordField::num("BANCO", 1, 3),
+                                               RecordField::constant("LOTE", 4, "9999"),
+                                               RecordField::constant("TIPO_REGISTRO", 8, "9"),
+                                               RecordField::blank("BRANCOS", 9, 9),
+                                               RecordField::num("QTDE_LOTES", 18, 6),
+                                               RecordField::num("QTDE_REGISTROS", 24, 6),
+                                               RecordField::blank("BRANCOS", 30, 11),
                                            });
 inline constexpr auto TrailerDoBanco = Trailer.renamed("Trailer do banco")
                                            .withFixed("BANCO", "341")
-                                           .with("QTDE_LOTES", Field::zeros("ZEROS", 18, 6))
+                                           .with("QTDE_LOTES", RecordField::zeros("ZEROS", 18, 6))
                                            .replace<2>("QTDE_REGISTROS", {
-                                                                              Field::num("QTDE_REGISTROS", 24, 8),
-                                                                              Field::textAsIs("USO_BANCO", 32, 9),
+                                                                              RecordField::num("QTDE_REGISTROS", 24, 8),
+                                                                              RecordField::textAsIs("USO_BANCO", 32, 9),
                                                                           });
 
 static_assert(TrailerDoBanco.fields.size() == 7);
@@ -52,7 +52,7 @@ static_assert(TrailerDoBanco.has("USO_BANCO") && !TrailerDoBanco.has("QTDE_LOTES
 
 // The checks a wrong table fails on (MakeRecord would stop the build with them).
 template <std::size_t N>
-constexpr TableProblem problemOf(std::string_view name, int width, const Field (&fields)[N])
+constexpr TableProblem problemOf(std::string_view name, int width, const RecordField (&fields)[N])
 {
     RecordTable<N> t;
     t.name = name;
@@ -61,15 +61,15 @@ constexpr TableProblem problemOf(std::string_view name, int width, const Field (
         t.fields[i] = fields[i];
     return RecordTable<N>::problem(t);
 }
-static_assert(problemOf("ok", 5, {Field::num("A", 1, 2), Field::text("B", 3, 3)}) == TableProblem::None);
-static_assert(problemOf("gap", 6, {Field::num("A", 1, 2), Field::text("B", 4, 3)}) == TableProblem::GapOrOverlap);
-static_assert(problemOf("overlap", 4, {Field::num("A", 1, 2), Field::text("B", 2, 3)}) == TableProblem::GapOrOverlap);
-static_assert(problemOf("short", 6, {Field::num("A", 1, 2), Field::text("B", 3, 3)}) == TableProblem::WidthMismatch);
-static_assert(problemOf("long fixed", 2, {Field::constant("A", 1, 2, "123")}) == TableProblem::FixedTooLong);
-static_assert(problemOf("letters", 2, {Field{"A", 1, 2, FieldKind::Numeric, "1A"}}) == TableProblem::FixedNotDigits);
-static_assert(problemOf("twice", 4, {Field::num("A", 1, 2), Field::text("A", 3, 2)}) == TableProblem::DuplicateName);
-static_assert(problemOf("blanks may", 4, {Field::blank("F", 1, 2), Field::blank("F", 3, 2)}) == TableProblem::None);
-static_assert(problemOf("date", 6, {Field{"D", 1, 6, FieldKind::Date}}) == TableProblem::DateLength);
+static_assert(problemOf("ok", 5, {RecordField::num("A", 1, 2), RecordField::text("B", 3, 3)}) == TableProblem::None);
+static_assert(problemOf("gap", 6, {RecordField::num("A", 1, 2), RecordField::text("B", 4, 3)}) == TableProblem::GapOrOverlap);
+static_assert(problemOf("overlap", 4, {RecordField::num("A", 1, 2), RecordField::text("B", 2, 3)}) == TableProblem::GapOrOverlap);
+static_assert(problemOf("short", 6, {RecordField::num("A", 1, 2), RecordField::text("B", 3, 3)}) == TableProblem::WidthMismatch);
+static_assert(problemOf("long fixed", 2, {RecordField::constant("A", 1, 2, "123")}) == TableProblem::FixedTooLong);
+static_assert(problemOf("letters", 2, {RecordField{"A", 1, 2, FieldKind::Numeric, "1A"}}) == TableProblem::FixedNotDigits);
+static_assert(problemOf("twice", 4, {RecordField::num("A", 1, 2), RecordField::text("A", 3, 2)}) == TableProblem::DuplicateName);
+static_assert(problemOf("blanks may", 4, {RecordField::blank("F", 1, 2), RecordField::blank("F", 3, 2)}) == TableProblem::None);
+static_assert(problemOf("date", 6, {RecordField{"D", 1, 6, FieldKind::Date}}) == TableProblem::DateLength);
 
 QString q(const char *s)
 {
@@ -129,11 +129,11 @@ TEST(FixedRecord, DateFormsAndNoDate)
 {
     static constexpr auto Datas = MakeRecord("Datas", 32,
                                              {
-                                                 Field::date("A", 1, DateForm::DDMMYYYY),
-                                                 Field::date("B", 9, DateForm::YYYYMMDD),
-                                                 Field::date("C", 17, DateForm::DDMMYY).inCentury(2000),
-                                                 Field::date("D", 23, DateForm::YYMMDD),
-                                                 Field::date("E", 29, DateForm::HHNN),
+                                                 RecordField::date("A", 1, DateForm::DDMMYYYY),
+                                                 RecordField::date("B", 9, DateForm::YYYYMMDD),
+                                                 RecordField::date("C", 17, DateForm::DDMMYY).inCentury(2000),
+                                                 RecordField::date("D", 23, DateForm::YYMMDD),
+                                                 RecordField::date("E", 29, DateForm::HHNN),
                                              });
     FixedRecord w(Datas);
     const DateTime d = DateTime::fromDateTime(2069, 12, 31, 23, 59, 0);
@@ -212,11 +212,11 @@ TEST(FixedRecord, CuttingOnlyWhereTheTableSaysSo)
 {
     static constexpr auto Cortes = MakeRecord("Cortes", 16,
                                               {
-                                                  Field::num("PRIMEIROS", 1, 3).keepFirst(),
-                                                  Field::num("ULTIMOS", 4, 3).keepLast(),
-                                                  Field::text("NOME", 7, 4),
-                                                  Field::text("CODIGO", 11, 3).mustFit(),
-                                                  Field::text("DIREITA", 14, 3).rightAligned(),
+                                                  RecordField::num("PRIMEIROS", 1, 3).keepFirst(),
+                                                  RecordField::num("ULTIMOS", 4, 3).keepLast(),
+                                                  RecordField::text("NOME", 7, 4),
+                                                  RecordField::text("CODIGO", 11, 3).mustFit(),
+                                                  RecordField::text("DIREITA", 14, 3).rightAligned(),
                                               });
     FixedRecord r(Cortes);
     r.set("PRIMEIROS", "12345").set("ULTIMOS", "12345").set("NOME", "abcdef").set("CODIGO", "ab").set("DIREITA", "x");
@@ -230,8 +230,8 @@ TEST(FixedRecord, AmountDecimals)
 {
     static constexpr auto Valores = MakeRecord("Valores", 20,
                                                {
-                                                   Field::amount("INTEIRO", 1, 5, 0),
-                                                   Field::amount("CINCO", 6, 15, 5),
+                                                   RecordField::amount("INTEIRO", 1, 5, 0),
+                                                   RecordField::amount("CINCO", 6, 15, 5),
                                                });
     FixedRecord r(Valores);
     r.set("INTEIRO", Currency::fromString("2.5")).set("CINCO", Currency::fromString("1.2345"));
@@ -286,11 +286,11 @@ TEST(FixedRecord, BadInputLinesSayFileLinePositionFieldAndValue)
 // lies inside a bar code.
 inline constexpr auto SegmentoO = MakeReadRecord("Segmento O (retorno)", 240,
                                                  {
-                                                     Field::num("BANCO", 18, 3),
-                                                     Field::textAsIs("CODIGO_BARRAS", 18, 44),
-                                                     Field::text("NOME", 62, 30),
-                                                     Field::date("DATA_PAGAMENTO", 100),
-                                                     Field::amount("VALOR_PAGO", 108, 15),
+                                                     RecordField::num("BANCO", 18, 3),
+                                                     RecordField::textAsIs("CODIGO_BARRAS", 18, 44),
+                                                     RecordField::text("NOME", 62, 30),
+                                                     RecordField::date("DATA_PAGAMENTO", 100),
+                                                     RecordField::amount("VALOR_PAGO", 108, 15),
                                                  });
 
 TEST(FixedRecord, ReadTablesTakeOnlyTheirFieldsOverlapsAllowed)
@@ -311,7 +311,7 @@ TEST(FixedRecord, ReadTablesTakeOnlyTheirFieldsOverlapsAllowed)
     FixedRecord written(SegmentoO);
     EXPECT_THROW(written.set("NOME", "X"), FixedRecordError);
     static_assert(RecordTable<2>::problem([] {
-                      RecordTable<2> t = MakeReadRecord("t", 10, {Field::num("A", 1, 5), Field::num("B", 3, 5)});
+                      RecordTable<2> t = MakeReadRecord("t", 10, {RecordField::num("A", 1, 5), RecordField::num("B", 3, 5)});
                       t.fields[1].first = 8;
                       return t;
                   }()) == TableProblem::FieldPastWidth);
