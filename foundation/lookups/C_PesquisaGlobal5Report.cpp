@@ -8,6 +8,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPalette>
 #include <QRadioButton>
 #include <QTableView>
 
@@ -65,6 +66,18 @@ TF_PesquisaGlobal5Report_Class::TF_PesquisaGlobal5Report_Class(QWidget *Owner)
     DBGrid1->setObjectName(QStringLiteral("cxGrid1"));
     DBGrid1->OnDblClick = [this](QObject *s) { cxGrid1DBTableView1DblClick(s); };
     DBGrid1->View()->installEventFilter(this);
+    // The selected row in white on dark blue; inactive rows in red.
+    QPalette cores = DBGrid1->View()->palette();
+    cores.setColor(QPalette::Highlight, QColor(10, 36, 106));
+    cores.setColor(QPalette::HighlightedText, Qt::white);
+    DBGrid1->View()->setPalette(cores);
+    DBGrid1->OnRowTextColor = [this](int linha) {
+        const Field *ativo = campoAtivo_.isEmpty() ? nullptr : Query->FindField(campoAtivo_);
+        if (!ativo || !pnlAtivo->isVisibleTo(this))
+            return QColor(Qt::black);
+        return DBGrid1->Model()->ValueAt(linha, *ativo).toString() == QLatin1String("1") ? QColor(Qt::black)
+                                                                                         : QColor(Qt::red);
+    };
     // Ticks live in the cache; the query never writes.
     Query->SetCachedUpdates(true);
     LimpaParametros();

@@ -1,5 +1,7 @@
 #include "platform/ui/DBGrid.h"
 
+#include <QBrush>
+
 #include "platform/types/Format.h"
 #include "platform/ui/Application.h"
 
@@ -166,6 +168,11 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
         if (column->Alignment)
             return int(column->Alignment | Qt::AlignVCenter);
         return int((isNumeric(field->DataType()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    case Qt::ForegroundRole:
+        if (grid_->OnRowTextColor)
+            if (const QColor c = grid_->OnRowTextColor(index.row()); c.isValid())
+                return QBrush(c);
+        return {};
     default:
         return {};
     }

@@ -96,6 +96,9 @@ public:
 
     // Runs when a column title is clicked (title sorts attach here).
     std::function<void(DBGridColumn *Column)> OnTitleClick;
+    // The text colour of a row (0-based record number); an invalid colour
+    // keeps the default.
+    std::function<QColor(int Row)> OnRowTextColor;
     NotifyEvent OnDblClick;
     // Clicks a title, as the user would.
     void ClickTitle(DBGridColumn *column);

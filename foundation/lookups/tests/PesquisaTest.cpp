@@ -2,6 +2,7 @@
 
 #include "foundation/lookups/C_PesquisaGlobal5Report.h"
 
+#include <QBrush>
 #include <QRadioButton>
 #include <QTest>
 
@@ -235,6 +236,8 @@ TEST_F(PesquisaRelatorioTest, TickedRowsComeBackInQueryOrder)
         EXPECT_TRUE(f->pnlAtivo->isVisibleTo(f)) << "ATIVO in the statement shows the activity filter";
         EXPECT_EQ(codigos(f->Query), (QList<int>{1, 2, 3, 5})) << "the first display shows the active rows";
         EXPECT_EQ(f->ComboBox1->findText("SEL"), -1);
+        EXPECT_EQ(f->DBGrid1->Model()->data(f->DBGrid1->Model()->index(0, 1), Qt::ForegroundRole).value<QBrush>().color(),
+                  QColor(Qt::black));
         EXPECT_EQ(f->ComboBox1->findText("ATIVO"), -1);
         f->Query->Locate("CODIGO", 5);
         f->AlternaMarcaLinha();
@@ -257,6 +260,9 @@ TEST_F(PesquisaRelatorioTest, SelectionButtonsAndTheActivityBoxes)
         f->chkAtivos->SetChecked(false);
         Application::RunHandler(f, [f] { f->B_LocalizaClick(nullptr); });
         EXPECT_EQ(codigos(f->Query), (QList<int>{4, 6}));
+        EXPECT_EQ(f->DBGrid1->Model()->data(f->DBGrid1->Model()->index(0, 1), Qt::ForegroundRole).value<QBrush>().color(),
+                  QColor(Qt::red))
+            << "inactive rows in red";
         f->chkInativos->SetChecked(false);
         Application::RunHandler(f, [f] { f->B_LocalizaClick(nullptr); });
         EXPECT_EQ(mensagens, QStringList{"Informe uma das situações, \"Ativo\" ou \"Inativo\" !"});
