@@ -7,6 +7,7 @@
 #include "platform/ui/Application.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QRadioButton>
@@ -135,6 +136,10 @@ std::optional<QStringList> TF_PesquisaGlobal5Report_Class::Open()
         }
         DBGrid1->RefreshLayout();
         PreencheColunas(excluidas);
+        // Many columns: each as wide as its content; a few share the width.
+        const bool ajusta = ComboBox1->count() > 3;
+        DBGrid1->View()->horizontalHeader()->setSectionResizeMode(ajusta ? QHeaderView::ResizeToContents
+                                                                         : QHeaderView::Stretch);
         SelecionaPadroes(parametrosPesquisa.DefaultField.toInt(), parametrosPesquisa.DefaultOperator.toInt());
         Tag = 1;
 
