@@ -11,6 +11,8 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+
 QString RetornaNomeMes(int Mes) { return RetornaMesExtenso(Mes); }
 
 QString LimpaLeituraCheque(const QString &Texto)
@@ -54,13 +56,16 @@ private:
 
 QString hexa2(int v) { return QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')).toUpper(); }
 
+// Hexadecimal digits only: Qt's reading would also take a sign or a blank
+// around the digits ("A1 2" would pass for A1, 02).
 int leHexa(const QString &par)
 {
-    bool ok = false;
-    const int v = par.toInt(&ok, 16);
-    if (!ok || par.isEmpty() || par.startsWith(u'-') || par.startsWith(u'+'))
+    const bool hexa = !par.isEmpty() && std::all_of(par.begin(), par.end(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+    });
+    if (!hexa)
         throw EConvertError(QStringLiteral("'$%1' não é um valor inteiro válido").arg(par));
-    return v;
+    return par.toInt(nullptr, 16);
 }
 
 } // namespace

@@ -214,6 +214,7 @@ TEST_F(Embaralha, SementeAleatoriaETextoVazio)
     EXPECT_EQ(EmbaralhaTexto(u"E"_qs, QString(), u"k"_qs).size(), 2);
     EXPECT_THROW(EmbaralhaTexto(u"D"_qs, u"A1"_qs, u"k"_qs), EConvertError);
     EXPECT_THROW(EmbaralhaTexto(u"D"_qs, u"A1ZZ"_qs, u"k"_qs), EConvertError);
+    EXPECT_THROW(EmbaralhaTexto(u"D"_qs, u"A1 2"_qs, u"k"_qs), EConvertError);
     EXPECT_EQ(EmbaralhaTexto(u"e"_qs, u"abc"_qs, u"k"_qs), QString());
 }
 
