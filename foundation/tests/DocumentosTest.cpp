@@ -202,6 +202,8 @@ TEST_F(Embaralha, IdaEVoltaDevolveOTextoEmTodosOsCodigos)
     EXPECT_EQ(embaralhado, embaralhado.toUpper());
     EXPECT_EQ(EmbaralhaTexto(u"D"_qs, embaralhado, u"BOLETO"_qs), todos);
     EXPECT_NE(EmbaralhaTexto(u"D"_qs, embaralhado, u"OUTRA"_qs), todos);
+    // Scrambled by hand with the seed 5C: stored texts stay readable.
+    EXPECT_EQ(EmbaralhaTexto(u"D"_qs, u"5CDD023CF5036CF71A1565F64E43715C"_qs, u"BOLETO"_qs), u"Conta 0123-4 ÁÇ"_qs);
 }
 
 TEST_F(Embaralha, SementeAleatoriaETextoVazio)
