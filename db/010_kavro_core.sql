@@ -1,7 +1,9 @@
 -- Core objects of the KAVRO schema that the library shell relies on.
 
 -- Server clock. Every SQL text reads SYSDATE through kavro.sysdate(), so a
--- test can shift the clock of its own database copy.
+-- test can shift the clock of its own database copy. Whole seconds, cut as
+-- SYSDATE cuts them (a cast to timestamp(0) would round 23:59:59.6 into the
+-- next day).
 CREATE TABLE kavro.relogio_servidor (
     deslocamento interval NOT NULL DEFAULT interval '0'
 );
@@ -9,8 +11,8 @@ INSERT INTO kavro.relogio_servidor VALUES (interval '0');
 
 CREATE OR REPLACE FUNCTION kavro.sysdate() RETURNS timestamp(0)
 LANGUAGE sql STABLE AS $$
-    SELECT (clock_timestamp() AT TIME ZONE 'America/Sao_Paulo'
-            + COALESCE((SELECT deslocamento FROM kavro.relogio_servidor LIMIT 1), interval '0'))::timestamp(0)
+    SELECT date_trunc('second', clock_timestamp() AT TIME ZONE 'America/Sao_Paulo'
+            + COALESCE((SELECT deslocamento FROM kavro.relogio_servidor LIMIT 1), interval '0'))
 $$;
 
 -- Oracle's UID: a number per login.

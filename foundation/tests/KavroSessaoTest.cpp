@@ -6,10 +6,12 @@
 #include "testsupport/DatabaseParams.h"
 
 #include <QBuffer>
+#include <QThread>
 #include <QSysInfo>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -57,6 +59,20 @@ TEST_F(KavroTest, RelogioDoServidorSegueODeslocamento)
     const double diferenca = RetornaDataHoraServidor() - DateTime::now();
     testsupport::execAdmin("UPDATE kavro.relogio_servidor SET deslocamento = interval '0'");
     EXPECT_NEAR(diferenca, 0.125, 5.0 / 86400);
+}
+
+TEST_F(KavroTest, RelogioDoServidorTruncaOSegundoNuncaArredonda)
+{
+    // Read across a whole second: the server's clock, whole seconds as
+    // SYSDATE gives them, is never ahead of the same machine's clock read
+    // after it (rounded up, 23:59:59.6 would already be the next day).
+    double maiorAvanco = -1;
+    for (int i = 0; i < 12; ++i) {
+        const DateTime servidor = RetornaDataHoraServidor();
+        maiorAvanco = std::max(maiorAvanco, servidor - DateTime::now());
+        QThread::msleep(90);
+    }
+    EXPECT_LE(maiorAvanco * 86400, 0.0) << "segundos à frente";
 }
 
 struct CasoMaquina {
