@@ -73,8 +73,8 @@ TF_Notify::TF_Notify(QWidget *Owner)
     grdDestinatarios = new DBGrid(gbDestinatarios, QStringLiteral("grdDestinatarios"), Q_Destinatario);
     grdDestinatarios->AddColumn(QStringLiteral("SELECIONADO"), QString(), 24);
     grdDestinatarios->AddColumn(QStringLiteral("ID_ENTIDADE"), QStringLiteral("ID_ENTIDADE"))->Visible = false;
-    grdDestinatarios->AddColumn(QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("Código"), 60);
-    grdDestinatarios->AddColumn(QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("Razão Social"), 200);
+    grdDestinatarios->AddColumn(QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("Código"), 60)->ReadOnly = true;
+    grdDestinatarios->AddColumn(QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("Razão Social"), 200)->ReadOnly = true;
     grdDestinatarios->AddColumn(QStringLiteral("EMAIL"), QStringLiteral("e-mail"), 220);
     grdDestinatarios->SetReadOnly(false);
     btnAdicionarEmail = new SpeedButton(gbDestinatarios, QStringLiteral("btnAdicionarEmail"), QStringLiteral("+"),

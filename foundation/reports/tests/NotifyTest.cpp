@@ -88,6 +88,24 @@ TEST_F(NotifyTest, PreparesSendersAndRecipientsByProcess)
     EXPECT_EQ(recipientes(), QStringLiteral("0:601:,0:602:"));
 }
 
+TEST_F(NotifyTest, OnlyTheTickAndTheAddressesOfARecipientCanBeEdited)
+{
+    janela->gerenciarNotificacoes(1, QStringLiteral("KAVRO_FIN.TITULO_RECEBER"), entidades, 1, true);
+    const QAbstractItemModel *modelo = janela->grdDestinatarios->View()->model();
+    struct Caso {
+        const char *titulo;
+        bool editavel;
+    };
+    const Caso casos[] = {{"", true}, {"Código", false}, {"Razão Social", false}, {"e-mail", true}};
+    ASSERT_EQ(modelo->columnCount(), 4);
+    for (int coluna = 0; coluna < 4; ++coluna) {
+        const Caso &caso = casos[coluna];
+        EXPECT_EQ(modelo->headerData(coluna, Qt::Horizontal).toString(), QString::fromUtf8(caso.titulo));
+        EXPECT_EQ(modelo->flags(modelo->index(0, coluna)).testFlag(Qt::ItemIsEditable), caso.editavel)
+            << caso.titulo;
+    }
+}
+
 TEST_F(NotifyTest, AttachmentsAreKeptOncePerFileName)
 {
     QList<ModalRequest> avisos;
