@@ -1,6 +1,7 @@
 #include "foundation/reports/U_Notify.h"
 
 #include "foundation/U_KAVRO.h"
+#include "foundation/lookups/C_PesquisaGlobal.h"
 #include "foundation/reports/U_KAVRO_Arquivos.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
@@ -48,6 +49,41 @@ SELECT E.ID_ENTIDADE,
 /* Clausula ORDER BY */
  ORDER BY EE.ID_ENTIDADE_EMAIL
 )";
+
+// The subject and message templates of a process, for the look-up dialog.
+// The dialog takes the statement as text: the process id goes in as a number.
+constexpr auto kModelos = R"(
+SELECT ID_AUTO_TEXTO "Código",
+       ASSUNTO "Assunto",
+       MENSAGEM "Mensagem"
+  FROM KAVRO.AUTO_TEXTO
+ WHERE ID_PROCESSO_NOTIFICACAO = %1
+)";
+
+// The addresses of an entity (by its code) of every type but the one the
+// process works with ("TODOS" matches no type, so all are offered).
+constexpr auto kEnderecosEntidade = R"(
+SELECT EE.EMAIL "Email",
+       CASE COALESCE(EE.TIPO_MAIL, 'PE')
+            WHEN 'FI' THEN 'Financeiro'
+            WHEN 'FA' THEN 'Faturamento'
+            WHEN 'CO' THEN 'Comercial'
+            WHEN 'EX' THEN 'Exportação'
+            WHEN 'PE' THEN 'Pessoal'
+            WHEN 'CP' THEN 'Compras'
+            ELSE 'Transferencia de Arquivos'
+       END "Tipo de Email"
+  FROM KAVRO_VEN.ENTIDADE_EMAIL EE
+  JOIN KAVRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = EE.ID_ENTIDADE
+ WHERE E.CODIGO_ENTIDADE = %1
+   AND COALESCE(EE.TIPO_MAIL, 'PE') <> '%2'
+)";
+
+// A whole number of ours (process id, entity code) written into statement text.
+QString numeroSql(double valor)
+{
+    return QString::number(static_cast<qint64>(valor));
+}
 
 } // namespace
 
@@ -139,6 +175,8 @@ TF_Notify::TF_Notify(QWidget *Owner)
     btnSelecionarTodos->OnClick = [this](QObject *s) { btnSelecionarTodosClick(s); };
     btnDesmarcarTodos->OnClick = [this](QObject *s) { btnDesmarcarTodosClick(s); };
     btnInverterSelecao->OnClick = [this](QObject *s) { btnInverterSelecaoClick(s); };
+    btnAdicionarEmail->OnClick = [this](QObject *s) { btnAdicionarEmailClick(s); };
+    btnSelecionarAssunto->OnClick = [this](QObject *s) { btnSelecionarAssuntoClick(s); };
     btnAnexarArquivo->OnClick = [this](QObject *s) { btnAnexarArquivoClick(s); };
     btnRemoverAnexo->OnClick = [this](QObject *s) { btnRemoverAnexoClick(s); };
     connect(lvAnexos, &QTreeWidget::itemDoubleClicked, this,
@@ -148,6 +186,10 @@ TF_Notify::TF_Notify(QWidget *Owner)
 void TF_Notify::FormCreate(QObject *Sender)
 {
     TF_Single_Form5::FormCreate(Sender);
+    // The library's start-up creates the shared look-up; a host without it
+    // gets one here.
+    if (!TF_PesquisaGlobal2)
+        TF_PesquisaGlobal2 = Form::CreateForm<TF_PesquisaGlobal2_Class>(nullptr);
     listaAnexos.clear();
 }
 
@@ -280,6 +322,42 @@ void TF_Notify::btnDesmarcarTodosClick(QObject *)
 void TF_Notify::btnInverterSelecaoClick(QObject *)
 {
     marcaDestinatarios([](bool atual) { return !atual; });
+}
+
+void TF_Notify::btnSelecionarAssuntoClick(QObject *)
+{
+    const Variant codigo =
+        TF_PesquisaGlobal2->Open(QString::fromUtf8(kModelos).arg(numeroSql(idProcesso)), 1, 2, 3, pgWordSearch);
+    if (codigo.isNull())
+        return;
+    const QString filtro = QStringLiteral("id_processo_notificacao = ") + numeroSql(idProcesso);
+    const auto campo = [&](const QString &nome) {
+        return RetornaValorCampo(QStringLiteral("kavro.auto_texto"), nome, QStringLiteral("id_auto_texto"), filtro,
+                                 codigo)
+            .toString();
+    };
+    edtAssunto->SetText(campo(QStringLiteral("assunto")));
+    meMensagens->SetLines(meMensagens->Lines() << campo(QStringLiteral("mensagem")));
+}
+
+void TF_Notify::btnAdicionarEmailClick(QObject *)
+{
+    Q_Destinatario->CheckBrowseMode();
+    if (Q_Destinatario->IsEmpty())
+        return;
+    QString tipo = TipoEmailProcesso(idProcesso);
+    if (tipo.isEmpty())
+        tipo = QStringLiteral("TODOS");
+    const double codigo = Q_Destinatario->FieldByName(QStringLiteral("CODIGO_CLIENTE")).AsFloat();
+    const Variant escolhido = TF_PesquisaGlobal2->Open(
+        QString::fromUtf8(kEnderecosEntidade).arg(numeroSql(codigo), tipo), 1, 2, 3, pgWordSearch);
+    if (escolhido.isNull())
+        return;
+    Field &email = Q_Destinatario->FieldByName(QStringLiteral("EMAIL"));
+    const QString atual = email.AsString();
+    Q_Destinatario->Edit();
+    email.SetAsString(atual.isEmpty() ? escolhido.toString() : atual + QLatin1Char(';') + escolhido.toString());
+    Q_Destinatario->Post();
 }
 
 void TF_Notify::btnAnexarArquivoClick(QObject *)

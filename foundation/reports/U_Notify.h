@@ -69,6 +69,12 @@ public:
     void btnSelecionarTodosClick(QObject *Sender);
     void btnDesmarcarTodosClick(QObject *Sender);
     void btnInverterSelecaoClick(QObject *Sender);
+    // A template of the process chosen in the look-up: its subject replaces
+    // the subject, its message is added as a new line of the message.
+    void btnSelecionarAssuntoClick(QObject *Sender);
+    // An address of the current row's entity, of another type than the
+    // process's, chosen in the look-up and added to the row's addresses.
+    void btnAdicionarEmailClick(QObject *Sender);
     void btnAnexarArquivoClick(QObject *Sender);
     void btnRemoverAnexoClick(QObject *Sender);
     void lvAnexosDblClick(QObject *Sender);

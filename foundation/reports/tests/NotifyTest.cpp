@@ -1,3 +1,4 @@
+#include "foundation/lookups/C_PesquisaGlobal.h"
 #include "foundation/reports/U_Notify.h"
 #include "foundation/reports/tests/ConsultaTeste.h"
 #include "platform/db/MemTable.h"
@@ -47,6 +48,8 @@ protected:
     {
         if (janela)
             janela->Free();
+        if (TF_PesquisaGlobal2)
+            std::exchange(TF_PesquisaGlobal2, nullptr)->Free();
     }
 
     QString recipientes()
@@ -103,6 +106,71 @@ TEST_F(NotifyTest, OnlyTheTickAndTheAddressesOfARecipientCanBeEdited)
         EXPECT_EQ(modelo->headerData(coluna, Qt::Horizontal).toString(), QString::fromUtf8(caso.titulo));
         EXPECT_EQ(modelo->flags(modelo->index(0, coluna)).testFlag(Qt::ItemIsEditable), caso.editavel)
             << caso.titulo;
+    }
+}
+
+TEST_F(NotifyTest, TemplatesAndAddressesArePickedInTheSharedLookUp)
+{
+    // The look-up lists its rows (first two columns) and picks the row whose
+    // first column is `escolha`, or is cancelled when it is empty.
+    QStringList listadas;
+    QString escolha;
+    ScopedModalHook hook([&](ModalRequest &pedido) {
+        if (pedido.window != TF_PesquisaGlobal2)
+            return ModalResult::Cancel;
+        Query &q = *TF_PesquisaGlobal2->Query;
+        QStringList linhas;
+        for (q.First(); !q.Eof(); q.Next())
+            linhas << q.Fields(0).AsString() + QLatin1Char('|') + q.Fields(1).AsString();
+        listadas << linhas.join(QLatin1Char(','));
+        for (q.First(); !q.Eof() && q.Fields(0).AsString() != escolha; q.Next()) {
+        }
+        return escolha.isEmpty() ? ModalResult::Cancel : ModalResult::OK;
+    });
+
+    janela->gerenciarNotificacoes(1, QStringLiteral("KAVRO_FIN.TITULO_RECEBER"), entidades, 1, true);
+    janela->meMensagens->SetText(QStringLiteral("Bom dia."));
+    escolha = QStringLiteral("1");
+    janela->btnSelecionarAssunto->Click();
+    EXPECT_EQ(listadas.takeFirst(), QStringLiteral("1|Boleto <NUMERO_TITULO>")) << "the process's templates only";
+    EXPECT_EQ(janela->edtAssunto->Text(), QStringLiteral("Boleto <NUMERO_TITULO>"));
+    EXPECT_EQ(janela->meMensagens->Lines(),
+              QStringList({QStringLiteral("Bom dia."),
+                           QStringLiteral("Prezado(a) <NOME>, segue o boleto do título <NUMERO_TITULO>. "
+                                          "Anexos: <LISTA_ANEXO>")}));
+    escolha.clear();
+    janela->btnSelecionarAssunto->Click();
+    EXPECT_EQ(janela->edtAssunto->Text(), QStringLiteral("Boleto <NUMERO_TITULO>")) << "cancel changes nothing";
+    EXPECT_EQ(janela->meMensagens->Lines().size(), 2);
+
+    struct Caso {
+        const char *nome;
+        double processo;
+        const char *oferecidos;
+        const char *email; // the first row's addresses after picking vendas@
+    };
+    const Caso casos[] = {
+        {"financial process: the other types", 1, "vendas@mercado.com.br|Comercial",
+         "financeiro@mercado.com.br;contas@mercado.com.br;vendas@mercado.com.br"},
+        {"other process: every type, into the empty cell", 7,
+         "financeiro@mercado.com.br|Financeiro,vendas@mercado.com.br|Comercial,contas@mercado.com.br|Financeiro",
+         "vendas@mercado.com.br"},
+    };
+    for (const Caso &caso : casos) {
+        janela->gerenciarNotificacoes(caso.processo, QString(), entidades, 1, true);
+        janela->Q_Destinatario->First();
+        listadas.clear();
+        escolha = QStringLiteral("vendas@mercado.com.br");
+        janela->btnAdicionarEmail->Click();
+        QStringList oferecidos = listadas.value(0).split(QLatin1Char(','));
+        oferecidos.sort();
+        QStringList esperados = QString::fromUtf8(caso.oferecidos).split(QLatin1Char(','));
+        esperados.sort();
+        EXPECT_EQ(oferecidos, esperados) << caso.nome;
+        EXPECT_EQ(janela->Q_Destinatario->FieldByName(QStringLiteral("EMAIL")).AsString(),
+                  QString::fromUtf8(caso.email))
+            << caso.nome;
+        EXPECT_EQ(janela->Q_Destinatario->State(), DataSetState::Browse) << caso.nome;
     }
 }
 
