@@ -39,9 +39,25 @@ std::optional<qint64> ReturnRecord::number(std::string_view field) const
     return n;
 }
 
+Currency ReturnRecord::amount(std::string_view field) const
+{
+    const QString digits = text(field);
+    const RecordField *f = record_.layout().find(field);
+    if (!f || !allDigits(digits))
+        return record_.amount(field); // the engine tells what is wrong, and where
+    const int decimals = f->kind == FieldKind::Amount ? f->decimals : 2;
+    const QString padded = digits.rightJustified(decimals + 1, u'0');
+    try {
+        return Currency::fromString(decimals > 0 ? padded.left(padded.size() - decimals) + u'.' + padded.right(decimals)
+                                                 : padded);
+    } catch (const EConvertError &) {
+        return record_.amount(field);
+    }
+}
+
 Currency ReturnRecord::amount(std::string_view integerPart, std::string_view decimals) const
 {
-    return record_.amount(integerPart) + Currency::fromCents(record_.number(decimals));
+    return amount(integerPart) + Currency::fromCents(record_.number(decimals));
 }
 
 bool ReturnRecord::hasDate(std::string_view field) const

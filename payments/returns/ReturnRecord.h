@@ -32,8 +32,9 @@ public:
     std::optional<qint64> number(std::string_view field) const;
     // A header indicator read as an integer (an error when it is not one).
     int integer(std::string_view field) const { return int(record_.number(field)); }
-    // Digits with implied decimals (an error when not all digits).
-    Currency amount(std::string_view field) const { return record_.amount(field); }
+    // Digits with implied decimals, blanks around them dropped as in every
+    // field (an error when anything else is left).
+    Currency amount(std::string_view field) const;
     // An integer part and its two decimals in separate fields.
     Currency amount(std::string_view integerPart, std::string_view decimals) const;
 

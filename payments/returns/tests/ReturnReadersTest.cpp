@@ -317,6 +317,24 @@ TEST(ReturnRecordConversions, NumbersAndDigits)
     EXPECT_EQ(r.number("AUSENTE"), std::nullopt);
 }
 
+// An amount is read as every field is, without the blanks around it: a bank
+// that fills an amount with blanks on the left is read, not refused.
+TEST(ReturnRecordConversions, AmountsWithinBlanks)
+{
+    static constexpr auto Table = MakeReadRecord("Teste", 40,
+                                                 {
+                                                     RecordField::amount("VALOR", 1, 15),
+                                                     RecordField::amount("INTEIRO", 16, 11, 0),
+                                                     RecordField::num("DECIMAIS", 27, 2),
+                                                 });
+    const ReturnRecord r(Table, QStringLiteral("          12345       123406"), {QStringLiteral("f"), 1});
+    EXPECT_EQ(r.amount("VALOR"), Currency::fromCents(12345));
+    EXPECT_EQ(r.amount("INTEIRO", "DECIMAIS"), Currency::fromCents(123406));
+    const ReturnRecord vazio(Table, QStringLiteral("     12 45"), {QStringLiteral("f"), 1});
+    EXPECT_THROW(vazio.amount("VALOR"), FixedRecordError);
+    EXPECT_THROW(vazio.amount("INTEIRO", "DECIMAIS"), FixedRecordError);
+}
+
 TEST(ReturnRowColumns, TextsAreCutToTheirColumnAndEmptyTextIsNull)
 {
     ReturnRow row;
