@@ -1,7 +1,9 @@
 #include "finparams/U_ParametroFinanceiroDetalhe.h"
 
+#include "finparams/ParametroFinanceiroPesquisas.h"
 #include "finparams/ParametroFinanceiroSQL.h"
 #include "finparams/PesquisaParametro.h"
+#include "foundation/TextoSQL.h"
 #include "finparams/U_ParametroDuplicataFactoring.h"
 #include "finparams/U_ParametroFechamentoFreteComissao.h"
 #include "finparams/U_ParametroFinanceiroDetalheEmpenho.h"
@@ -13,6 +15,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QRegularExpressionValidator>
 #include <QHBoxLayout>
@@ -53,7 +56,29 @@ void Habilita(DBEdit *e, bool on)
     e->SetReadOnly(!on);
     e->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
     Cor(e, on);
+    if (auto *b = e->parentWidget()->findChild<SpeedButton *>(e->objectName() + QStringLiteral("_Pesquisa")))
+        b->setEnabled(on);
 }
+
+// F3 in a look-up field presses its search button while that is enabled.
+class TeclaF3 : public QObject
+{
+public:
+    TeclaF3(QObject *dono, SpeedButton *botao) : QObject(dono), botao_(botao) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(e)->key() != Qt::Key_F3)
+            return false;
+        if (botao_->isEnabled())
+            botao_->click();
+        return true;
+    }
+
+private:
+    SpeedButton *botao_;
+};
 
 bool editando(DataSet *d)
 {
@@ -75,7 +100,6 @@ TCF_ParametroFinanceiroDetalhe::TCF_ParametroFinanceiroDetalhe(QWidget *Owner) :
     DBEdit_RazaoSocial->SetReadOnly(true);
     DBEdit_RazaoSocial->setMinimumWidth(360);
     Client()->AddRow(S("Empresa"), Linha(Client(), {DBEdit_Empresa, DBEdit_RazaoSocial}));
-    descricoes_.push_back({DBEdit_Empresa, S("KAVRO_FIS.EMPRESA"), S("RAZAO_SOCIAL"), S("CODIGO_EMPRESA"), {}, S("RAZAO_SOCIAL")});
 
     PageControl1 = new PageControl(Client(), QStringLiteral("PageControl1"));
     Client()->AddRow(PageControl1);
@@ -613,22 +637,7 @@ TF_ParametroFinanceiroDetalhe::TF_ParametroFinanceiroDetalhe(QWidget *Owner) : T
     detSeparadorReceber->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^0-9A-Z]{0,2}")), detSeparadorReceber));
 
-    // Descriptions that follow their code when the field is left.
-    for (Descricao &d : descricoes_) {
-        DBEdit *e = d.Edit;
-        const Descricao copia = d;
-        e->OnExit = [this, copia](QObject *) {
-            if (!editando(MainTable))
-                return;
-            Field &codigo = MainTable->FieldByName(copia.Edit->DataField());
-            Field &descricao = MainTable->FieldByName(copia.ColunaDescricao);
-            if (codigo.IsNull() || codigo.AsString().trimmed().isEmpty()) {
-                descricao.Clear();
-                return;
-            }
-            descricao.SetValue(RetornaValorCampo(copia.Tabela, copia.CampoDescricao, copia.Chave, copia.Filtro, codigo.Value()));
-        };
-    }
+    ligaPesquisas();
 }
 
 void TF_ParametroFinanceiroDetalhe::FormCreate(QObject *Sender)
@@ -889,6 +898,8 @@ void TF_ParametroFinanceiroDetalhe::ckbObrigatorioAprovacaoTituloReceberManualCl
 {
     const bool on = ckbObrigatorioAprovacaoTituloReceberManual->Checked();
     DBEdit_AutoTextoReprova->setEnabled(on);
+    if (SpeedButton *b = BotaoPesquisa(DBEdit_AutoTextoReprova))
+        b->setEnabled(on);
     if (!on && editando(MainTable)) {
         MainTable->FieldByName(QStringLiteral("ID_AUTO_TEXTO_REPROVA")).Clear();
         MainTable->FieldByName(QStringLiteral("NOME_AUTO_TEXTO_REPROVA")).Clear();
@@ -1238,4 +1249,215 @@ void TF_ParametroFinanceiroDetalhe::btn_excluirFactoringClick(QObject *)
         return;
     F_ParametroDuplicataFactoring->ExcluiRegistro(Q_DuplicataFactoring);
     reabreFactoring();
+}
+
+// --- Look-up fields -------------------------------------------------------------------------
+
+void TF_ParametroFinanceiroDetalhe::ligaPesquisas()
+{
+    for (DBEdit *e : findChildren<DBEdit *>()) {
+        const bool contaCorrente = e == findChild<DBEdit *>(QStringLiteral("edtContaCorrente")) ||
+                                   e == findChild<DBEdit *>(QStringLiteral("edtContaCorrenteAcPagar"));
+        if (!contaCorrente && !PesquisaDaColuna(e->DataField()))
+            continue;
+        auto *linha = qobject_cast<QHBoxLayout *>(e->parentWidget()->layout());
+        if (!linha)
+            continue;
+        auto *botao = new SpeedButton(e->parentWidget(), e->objectName() + QStringLiteral("_Pesquisa"), QStringLiteral("..."));
+        linha->insertWidget(linha->indexOf(e) + 1, botao);
+        e->installEventFilter(new TeclaF3(e, botao));
+        if (contaCorrente) {
+            bool &pesquisar = e->objectName() == QLatin1String("edtContaCorrente") ? PesquisarConta : PesquisarContaAcPagar;
+            botao->OnClick = [this, e, &pesquisar](QObject *) { PesquisaContaCorrente(e, pesquisar); };
+            e->OnExit = [this, e, &pesquisar](QObject *) { SaiDaContaCorrente(e, pesquisar); };
+            connect(e, &QLineEdit::textEdited, this, [&pesquisar] { pesquisar = true; });
+            continue;
+        }
+        botao->OnClick = [this, e](QObject *) { PesquisaCampo(e); };
+        e->OnExit = [this, e](QObject *) { SaiDoCampo(e); };
+    }
+}
+
+SpeedButton *TF_ParametroFinanceiroDetalhe::BotaoPesquisa(DBEdit *Campo) const
+{
+    return Campo->parentWidget()->findChild<SpeedButton *>(Campo->objectName() + QStringLiteral("_Pesquisa"));
+}
+
+namespace {
+// The record's company as a number for the look-up texts.
+QString empresaDoRegistro(Query *P)
+{
+    return QString::number(P->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value().toInt64());
+}
+} // namespace
+
+void TF_ParametroFinanceiroDetalhe::PesquisaCampo(DBEdit *Campo)
+{
+    const PesquisaCampoParametro *p = PesquisaDaColuna(Campo->DataField());
+    SpeedButton *botao = BotaoPesquisa(Campo);
+    if (!p || (botao && !botao->isEnabled()))
+        return;
+    FocaControle(Campo);
+    QString sql = QString::fromUtf8(p->Candidatos).replace(QStringLiteral("%1"), empresaDoRegistro(MainTable));
+    // With the unified chart, a conversion commitment is a last-level account of the company.
+    if (Campo->DataField() == QLatin1String("EMPENHO_CONVERSAO_PAGAR") && plano_contas_unificado == 1)
+        sql += QStringLiteral(" AND E.CODIGO_EMPENHO IN (SELECT C.CONTA FROM KAVRO_FIS.CONTA_CONTABIL C WHERE "
+                              "KAVRO_FIS.PKG_CONTA_CONTABIL__POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL) = 0 AND "
+                              "(C.CODIGO_EMPRESA = %1 OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM "
+                              "KAVRO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = %1)))")
+                   .arg(empresaDoRegistro(MainTable));
+    const Variant escolhido = PesquisaParametro(sql, p->Resultado, p->CampoPadrao, p->OperadorPadrao);
+    if (escolhido.isNull())
+        return;
+    if (MainTable->State() == DataSetState::Browse)
+        MainTable->Edit();
+    MainTable->FieldByName(Campo->DataField()).SetValue(escolhido);
+    SaiDoCampo(Campo);
+}
+
+void TF_ParametroFinanceiroDetalhe::SaiDoCampo(DBEdit *Campo)
+{
+    const PesquisaCampoParametro *p = PesquisaDaColuna(Campo->DataField());
+    if (!p || !editando(MainTable))
+        return;
+    Field &codigo = MainTable->FieldByName(QString::fromLatin1(p->Coluna));
+    Field &descricao = MainTable->FieldByName(QString::fromLatin1(p->ColunaDescricao));
+    const QString texto = codigo.AsString().trimmed();
+    if (texto.isEmpty() || (p->LimpaCodigo && texto == QLatin1String("0"))) {
+        if (!descricao.IsNull())
+            descricao.Clear();
+        if (p->LimpaCodigo && !codigo.IsNull())
+            codigo.Clear();
+        return;
+    }
+    const QString filtro = p->Filtro ? QString::fromUtf8(p->Filtro).replace(QStringLiteral("%1"), empresaDoRegistro(MainTable)) : QString();
+    const Variant achado = RetornaValorCampo(QString::fromLatin1(p->Tabela), QString::fromLatin1(p->CampoDescricao),
+                                             QString::fromLatin1(p->Chave), filtro, codigo.Value());
+    descricao.SetValue(achado);
+    if (achado.isNull()) {
+        if (!p->Aviso)
+            return;
+        if (p->LimpaCodigo)
+            codigo.Clear();
+        const QString aviso = QString::fromUtf8(p->Aviso);
+        if (Campo->DataField() == QLatin1String("CODIGO_EMPRESA_LOCAL_TIT_PAGAR"))
+            Dialogs::MessageBox(aviso, QStringLiteral(" Atenção "), MsgDlgType::Warning, mbOK);
+        else
+            Dialogs::MessageDlg(aviso, Campo->DataField() == QLatin1String("CODIGO_INSTRUCAO_BAIXA_BANCO") ? MsgDlgType::Error
+                                                                                                          : MsgDlgType::Warning,
+                                mbOK);
+        if (p->Aborta) {
+            FocaControle(Campo);
+            throw Abort();
+        }
+        return;
+    }
+    if (Campo->DataField() == QLatin1String("EMPENHO_CONVERSAO_PAGAR")) {
+        Query q(QStringLiteral("Data_Base"));
+        q.SQL.SetText(QStringLiteral("SELECT ATIVO, TIPO_EMPENHO_FINANCEIRO FROM KAVRO_GER.EMPENHO WHERE CODIGO_EMPENHO = :c"));
+        q.ParamByName(QStringLiteral("c")).SetAsString(texto);
+        q.Open();
+        const char *aviso = q.IsEmpty() || q.Fields(0).AsInteger() == 0 ? "Empenho Desativado!!"
+                            : q.Fields(1).AsInteger() == 0              ? "Empenho não ativado para Financeiro!!"
+                                                                        : nullptr;
+        if (aviso) {
+            Dialogs::MessageDlg(QString::fromUtf8(aviso), MsgDlgType::Warning, mbOK);
+            FocaControle(Campo);
+            throw Abort();
+        }
+    }
+    if (Campo->DataField() == QLatin1String("CODIGO_INSTRUCAO_BAIXA_BANCO")) {
+        Query q(QStringLiteral("Data_Base"));
+        q.SQL.SetText(QStringLiteral(
+            "SELECT KAVRO_FIN.PKG_INSTRUCAO_COBRANCA__PERMISSAO_USUARIO(CODIGO_INSTRUCAO_COBRANCA) FROM "
+            "KAVRO_FIN.INSTRUCAO_COBRANCA WHERE CODIGO_INSTRUCAO_COBRANCA = :c AND VISIVEL_TITULO_RECEBER = 1"));
+        q.ParamByName(QStringLiteral("c")).SetValue(codigo.Value());
+        q.Open();
+        if (!q.IsEmpty() && q.Fields(0).AsInteger() != 1) {
+            Dialogs::MessageDlg(QStringLiteral("Operação não permitida! Usuário: \"") + RetornaUsuario() +
+                                    QStringLiteral("\", não tem permissão na instrução de cobrança: \"") + achado.toString() +
+                                    QStringLiteral("\".  Por favor, verifique"),
+                                MsgDlgType::Information, mbOK);
+            FocaControle(Campo);
+        }
+    }
+}
+
+namespace {
+const char *const ContasCorrentes = R"(SELECT C.NUMERO_CONTA "Número Conta",
+       C.NOME "Nome",
+       A.NOME "Agência",
+       C.SEQUENCIAL_CONTA_CORRENTE "ID"
+  FROM KAVRO_FIN.CONTA_CORRENTE C
+  LEFT JOIN KAVRO_FIN.AGENCIA A ON A.CODIGO_BANCO = C.CODIGO_BANCO AND A.CODIGO_AGENCIA = C.CODIGO_AGENCIA
+ WHERE C.ATIVA = 'S')";
+} // namespace
+
+void TF_ParametroFinanceiroDetalhe::PesquisaContaCorrente(DBEdit *Campo, bool &Pesquisar)
+{
+    FocaControle(Campo);
+    QString sql = QString::fromUtf8(ContasCorrentes);
+    // The look-up dialog takes a statement text: the typed number goes in as a quoted literal.
+    if (Pesquisar)
+        sql += QStringLiteral("\n   AND C.NUMERO_CONTA = ") + LiteralTexto(Campo->Text().trimmed());
+    const Variant chave = PesquisaParametro(sql, 4, 1, 1);
+    if (chave.isNull())
+        return;
+    const bool receber = Campo->objectName() == QLatin1String("edtContaCorrente");
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(QStringLiteral("SELECT NUMERO_CONTA, CASE WHEN COALESCE(CODIGO_AGENCIA, '0') IN ('0', '') THEN '' ELSE "
+                                 "'Agência: ' || CODIGO_AGENCIA || ' ' || COALESCE(NOME, '') END NOME FROM "
+                                 "KAVRO_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = :s"));
+    q.ParamByName(QStringLiteral("s")).SetValue(chave);
+    q.Open();
+    if (MainTable->State() == DataSetState::Browse)
+        MainTable->Edit();
+    MainTable->FieldByName(receber ? QStringLiteral("CONTA_CORRENTE_ACORDO") : QStringLiteral("CONTA_CORRENTE_AC_PAGAR")).SetValue(chave);
+    MainTable->FieldByName(Campo->DataField()).SetValue(q.Fields(0).Value());
+    MainTable->FieldByName(receber ? QStringLiteral("NOME_CONTA_ACORDO") : QStringLiteral("NOME_CONTA_AC_PAGAR")).SetValue(q.Fields(1).Value());
+    Pesquisar = false;
+}
+
+void TF_ParametroFinanceiroDetalhe::SaiDaContaCorrente(DBEdit *Campo, bool &Pesquisar)
+{
+    if (!Pesquisar || !editando(MainTable))
+        return;
+    Pesquisar = false;
+    const bool receber = Campo->objectName() == QLatin1String("edtContaCorrente");
+    Field &chave = MainTable->FieldByName(receber ? QStringLiteral("CONTA_CORRENTE_ACORDO") : QStringLiteral("CONTA_CORRENTE_AC_PAGAR"));
+    Field &nome = MainTable->FieldByName(receber ? QStringLiteral("NOME_CONTA_ACORDO") : QStringLiteral("NOME_CONTA_AC_PAGAR"));
+    const QString numero = MainTable->FieldByName(Campo->DataField()).AsString().trimmed();
+    if (numero.isEmpty()) {
+        nome.Clear();
+        chave.Clear();
+        return;
+    }
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(QStringLiteral("SELECT COUNT(*) FROM KAVRO_FIN.CONTA_CORRENTE C JOIN KAVRO_FIN.AGENCIA A ON A.CODIGO_BANCO = "
+                                 "C.CODIGO_BANCO AND A.CODIGO_AGENCIA = C.CODIGO_AGENCIA WHERE C.NUMERO_CONTA = :n"));
+    q.ParamByName(QStringLiteral("n")).SetAsString(numero);
+    q.Open();
+    const int contas = q.Fields(0).AsInteger();
+    if (contas >= 2) {
+        Pesquisar = true;
+        PesquisaContaCorrente(Campo, Pesquisar);
+        return;
+    }
+    if (contas == 0) {
+        Dialogs::MessageDlg(QStringLiteral("Conta não encontrada! Por favor, verifique!"), MsgDlgType::Error, mbOK);
+        nome.Clear();
+        chave.Clear();
+        MainTable->FieldByName(Campo->DataField()).Clear();
+        FocaControle(Campo);
+        return;
+    }
+    chave.SetValue(RetornaValorCampo(QStringLiteral("KAVRO_FIN.CONTA_CORRENTE"), QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"),
+                                     QStringLiteral("NUMERO_CONTA"), QString(), numero));
+    Query c(QStringLiteral("Data_Base"));
+    c.SQL.SetText(QStringLiteral("SELECT CASE WHEN COALESCE(CODIGO_AGENCIA, '0') IN ('0', '') THEN '' ELSE 'Agência: ' || "
+                                 "CODIGO_AGENCIA || ' ' || COALESCE(NOME, '') END FROM KAVRO_FIN.CONTA_CORRENTE WHERE "
+                                 "SEQUENCIAL_CONTA_CORRENTE = :s"));
+    c.ParamByName(QStringLiteral("s")).SetValue(chave.Value());
+    c.Open();
+    nome.SetValue(c.IsEmpty() ? Variant() : c.Fields(0).Value());
 }

@@ -105,12 +105,6 @@ protected:
     Query *Consulta(const QString &Nome, const QString &Sql, UpdateSQL *&Upd, const QString &Insere,
                     const QString &Altera, const QString &Exclui);
 
-    struct Descricao {
-        DBEdit *Edit;
-        QString Tabela, CampoDescricao, Chave, Filtro, ColunaDescricao;
-    };
-    // Code fields whose description follows the code when the field is left.
-    std::vector<Descricao> descricoes_;
 };
 
 class TF_ParametroFinanceiroDetalhe : public TCF_ParametroFinanceiroDetalhe
@@ -177,7 +171,17 @@ public:
     void btn_alterarexcecoesFactoringClick(QObject *Sender);
     void btn_excluirFactoringClick(QObject *Sender);
 
+    // The search button of a look-up field (nullptr when it has none).
+    SpeedButton *BotaoPesquisa(DBEdit *Campo) const;
+    // Leaving a look-up field: the description follows the code.
+    void SaiDoCampo(DBEdit *Campo);
+    void PesquisaCampo(DBEdit *Campo);
+    // The current accounts of the commercial agreements, typed by number.
+    void SaiDaContaCorrente(DBEdit *Campo, bool &Pesquisar);
+    void PesquisaContaCorrente(DBEdit *Campo, bool &Pesquisar);
+
 private:
+    void ligaPesquisas();
     void abreFilhos();
     void reabreUsuarios();
     void reabreFactoring();

@@ -6,6 +6,7 @@
 #include "finparams/ParametroFinanceiroSQL.h"
 #include "finparams/U_ParametroFinanceiro.h"
 #include "finparams/U_ParametroFinanceiroDetalhe.h"
+#include "foundation/lookups/C_PesquisaGlobal.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Application.h"
@@ -402,7 +403,7 @@ protected:
     }
     static void digita(QWidget *w, const QString &texto)
     {
-        w->setFocus();
+        w->setFocus(Qt::TabFocusReason);
         if (auto *e = qobject_cast<QLineEdit *>(w))
             e->selectAll();
         QTest::keyClicks(w, texto);
@@ -486,6 +487,61 @@ TEST_F(JanelasTest, ContaDigitadaQueNaoExisteERecusadaNaJanelaComAMensagem)
     EXPECT_EQ(mensagens.first(), QStringLiteral("Conta não cadastrada para esta empresa!"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COALESCE(pag_acrescimo1::text, 'nula') FROM kavro_fin.parametros WHERE codigo_empresa = 2")),
               QStringLiteral("nula"));
+}
+
+TEST_F(JanelasTest, CamposDePesquisaPorF3PeloDialogoEPorCodigoDigitado)
+{
+    TF_PesquisaGlobal5 = Form::CreateForm<TF_PesquisaGlobal5_Class>(nullptr);
+    ASSERT_TRUE(F->MainTable->Locate(QStringLiteral("CODIGO_EMPRESA"), Variant(1)));
+    QStringList mensagens;
+    int candidatosTipo = -1, candidatosUsuario = -1;
+    ScopedModalHook hook([&](ModalRequest &r) {
+        if (r.kind == ModalRequest::Kind::Message) {
+            mensagens << r.text;
+            return ModalResult::No;
+        }
+        if (r.window == TF_PesquisaGlobal5) {
+            Query *q = TF_PesquisaGlobal5->Query;
+            if (q->FindField(QStringLiteral("Usuário"))) {
+                candidatosUsuario = q->RecordCount();
+                q->Locate(QStringLiteral("Usuário"), Variant(QStringLiteral("CARLA")));
+            } else {
+                candidatosTipo = q->RecordCount();
+                q->Locate(QStringLiteral("Código"), Variant(5));
+            }
+            return ModalResult::OK;
+        }
+        // The detail window: F3 in "Tipo Baixa Padrão" picks through the dialog.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(F_ParametroFinanceiroDetalhe));
+        F_ParametroFinanceiroDetalhe->PageControlGeral->setCurrentIndex(4);
+        auto *tipo = filho<QLineEdit>("DBEdit_TipoBaixaDuplicata");
+        tipo->setFocus();
+        QTest::keyClick(tipo, Qt::Key_F3);
+        EXPECT_EQ(F->MainTable->FieldByName(QStringLiteral("TIPO_BAIXA_DESCONTO_DUPLICATA")).AsInteger(), 5);
+        EXPECT_EQ(F->MainTable->FieldByName(QStringLiteral("DESC_TIPO_BAIXA_DUPLICATA")).AsString(),
+                  QStringLiteral("Desconto de duplicata"));
+        // A typed code that is not a discount write-off type keeps the focus with the warning.
+        F_ParametroFinanceiroDetalhe->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(F_ParametroFinanceiroDetalhe));
+        digita(tipo, QStringLiteral("1"));
+        filho<QLineEdit>("DBEdit_RazaoSocial")->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(F_ParametroFinanceiroDetalhe->ActiveControl(), tipo);
+        // The users already authorised are not offered again.
+        F_ParametroFinanceiroDetalhe->SpBInserirUsuarioVencimento->Click();
+        F_ParametroFinanceiroDetalhe->B_Sair->Click();
+        return ModalResult::None;
+    });
+    F->B_Altera->Click();
+    TF_PesquisaGlobal5->Free();
+    TF_PesquisaGlobal5 = nullptr;
+    EXPECT_EQ(candidatosTipo, 2);
+    EXPECT_EQ(candidatosUsuario, 1);
+    ASSERT_FALSE(mensagens.isEmpty());
+    EXPECT_EQ(mensagens.first(), QStringLiteral("Tipo de baixa não localizado, ou não cadastrado no Quorvane. !"));
+    // Adding a user to a stored row takes effect at once.
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(usuario, ',' ORDER BY usuario) FROM kavro_fin.usuarios_autoriza_vencimento "
+                                   "WHERE id_parametro = 1")),
+              QStringLiteral("BRUNO,CARLA"));
 }
 
 } // namespace
