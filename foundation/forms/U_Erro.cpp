@@ -168,7 +168,8 @@ void TF_Erro_Class::SpeedButton1Click(QObject *)
 QString TF_Erro_Class::TextoTecnico() const
 {
     const QString fim = QStringLiteral("\r\n");
-    return QStringLiteral("****** Mensagem Exibida ******") + fim + Memo1->Text() + fim + fim
+    // Every line ends in CR LF, the memo's own lines too.
+    return QStringLiteral("****** Mensagem Exibida ******") + fim + Memo1->Lines().join(fim) + fim + fim
            + QStringLiteral("****** Mensagem Técnica ******") + fim + sMensagemTecnica + fim;
 }
 

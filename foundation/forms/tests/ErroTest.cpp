@@ -79,7 +79,7 @@ TEST_F(ErroTest, ServerTranslationIsShownAndTheRawTextKeptForSupport)
               (QStringList{"Primeira linha", "Segunda linha"}));
     TF_Erro->Copiarinformaestcnicas1->Click();
     EXPECT_EQ(QApplication::clipboard()->text(),
-              "****** Mensagem Exibida ******\r\nPrimeira linha\nSegunda linha\r\n\r\n"
+              "****** Mensagem Exibida ******\r\nPrimeira linha\r\nSegunda linha\r\n\r\n"
               "****** Mensagem Técnica ******\r\nteste_duas_linhas\r\n");
 
     // Unknown messages come back as they are; a silent abort shows nothing.
