@@ -9,6 +9,7 @@
 #include "payments/remittance/CodigoBarrasRemessa.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoCNAB240.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoItau.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoReal.h"
 #include "payments/remittance/U_VerificaArquivoRemessa.h"
 #include "payments/remittance/ValidaDocumento.h"
 #include "platform/types/Exception.h"
@@ -106,7 +107,8 @@ TEST_P(CodigoBarrasCurto, KeepsItsPartsInPlaceInSegmentJ)
 
 INSTANTIATE_TEST_SUITE_P(Leiautes, CodigoBarrasCurto,
                          ::testing::Values(BarraCurtaCaso{"Febraban", &LeiauteCNAB240},
-                                           BarraCurtaCaso{"Itau", &LeiauteItau}),
+                                           BarraCurtaCaso{"Itau", &LeiauteItau},
+                                           BarraCurtaCaso{"Real", &LeiauteReal}),
                          [](const auto &info) { return std::string(info.param.nome); });
 
 // --- adjustment rules ---
