@@ -2,6 +2,7 @@
 
 #include "foundation/Rotinas.h"
 #include "payments/remittance/LeiauteSemLotes.h"
+#include "platform/types/AccentFolding.h"
 #include "platform/types/FixedRecord.h"
 
 namespace {
@@ -67,7 +68,8 @@ inline constexpr auto Transacao = MakeRecord("Transação PagFor", Largura, {
     RecordField::blank("BRANCOS_296", 296, 78),
     RecordField::text("INFORMACAO_COMPLEMENTAR", 374, 40).mustFit(),
     RecordField::zeros("CODIGO_LANCAMENTO", 414, 2),
-    RecordField::text("NUMERO_TITULO", 416, 35).mustFit(),
+    // The title number without accents, its letters in their own case.
+    RecordField::textAsIs("NUMERO_TITULO", 416, 35).mustFit(),
     RecordField::blank("BRANCOS_451", 451, 22),
     RecordField::num("CODIGO_AREA", 473, 5),
     RecordField::blank("BRANCOS_478", 478, 1),
@@ -210,7 +212,7 @@ QString Transacao(const DadosRemessa &d, const RegistroDados &item, const Ajuste
     r.set("TIPO_MOVIMENTO", m == u"30"_qs ? 5 : 0);
     r.set("HORA_CONSULTA_SALDO", Coluna(item, u"HORA_CONSULTA_SALDO"));
     r.set("INFORMACAO_COMPLEMENTAR", InformacaoComplementar(item));
-    r.set("NUMERO_TITULO", Coluna(item, u"NUMERO_TITULO").trimmed());
+    r.set("NUMERO_TITULO", FoldAccents(Coluna(item, u"NUMERO_TITULO")).trimmed());
     r.set("CODIGO_AREA", Coluna(item, u"ORIGEM") == u"L"_qs ? 298 : 0);
     if (ModalidadeEm(m, {u"01", u"05"}))
         r.set("TIPO_CONTA", Coluna(item, u"TIPO_CONTA") == u"PP"_qs ? 2 : 1);

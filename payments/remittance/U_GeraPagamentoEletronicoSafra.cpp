@@ -45,7 +45,8 @@ inline constexpr auto Detalhe = MakeRecord("Detalhe Safra", Largura, {
     RecordField::textAsIs("USO_EMPRESA", 38, 25).mustFit(),
     RecordField::num("INSCRICAO_FAVORECIDO", 63, 14),
     RecordField::text("TIPO_DOCUMENTO", 77, 3).mustFit(),
-    RecordField::text("NUMERO_DOCUMENTO", 80, 10),
+    // The title number as typed (letters keep their case and accents).
+    RecordField::textAsIs("NUMERO_DOCUMENTO", 80, 10),
     RecordField::constant("FIXO_90", 90, "1"),
     RecordField::blank("BRANCOS_91", 91, 16),
     RecordField::text("TIPO_PESSOA", 107, 1),
