@@ -133,7 +133,15 @@ TCF_ParametroFinanceiroDetalhe::TCF_ParametroFinanceiroDetalhe(QWidget *Owner) :
               S("Obrigatório Aprovação dos Títulos a Receber Manuais"), S("OBRIG_APROV_RECEBER_MANUAIS"));
     DBEdit_AutoTextoReprova = Codigo(receber, S("DBEdit_AutoTextoReprova"), S("Auto Texto Quando Reprovado"),
                                      S("ID_AUTO_TEXTO_REPROVA"), S("NOME_AUTO_TEXTO_REPROVA"));
-    Campo(receber, S("DBMemo_FiltroEspecie"), S("Espécie Registro Duplicata"), S("FILTRO_ESPECIE_TITULO"));
+    {
+        // Species codes one per line: the search button adds one, the other empties the list.
+        DBMemo_FiltroEspecie = new DBMemo(receber, S("DBMemo_FiltroEspecie"), nullptr, S("FILTRO_ESPECIE_TITULO"));
+        DBMemo_FiltroEspecie->setMaximumHeight(70);
+        btnAdicionaEspecieFiltro = new SpeedButton(receber, S("btnAdicionaEspecieFiltro"), S("..."));
+        btnLimpaEspecieFiltro = new SpeedButton(receber, S("btnLimpaEspecieFiltro"), S("X"));
+        receber->AddRow(S("Espécie Registro Duplicata"),
+                        Linha(receber, {DBMemo_FiltroEspecie, btnAdicionaEspecieFiltro, btnLimpaEspecieFiltro}));
+    }
 
     TabSheet *pagar = PageControlGeral->AddSheet(QStringLiteral("TabTitulosPagar"), S("Títulos a Pagar"));
     Label_Empenho = new Label(pagar, QStringLiteral("Label_Empenho"), S("Empenho para Conversão"));
@@ -503,6 +511,9 @@ TCF_ParametroFinanceiroDetalhe::TCF_ParametroFinanceiroDetalhe(QWidget *Owner) :
         DBGrid2->AddColumn(S("DESCRICAO_TIPO"), S("Tipo"), 110);
         DBGrid2->AddColumn(S("PERIODO_FECHAMENTO"), S("Período Fechamento"), 150);
         DBGrid2->AddColumn(S("DATA_EXIBIR_FLUXO"), S("Dia Exibição Fluxo Caixa"), 160);
+        // Only the tick box is edited in the grid.
+        for (DBGridColumn *c : DBGrid2->Columns())
+            c->ReadOnly = c->FieldName != QLatin1String("SELECIONADO");
         auto *barraExcecao = new QWidget(excecoes);
         new QHBoxLayout(barraExcecao);
         btnAdicionarExcecao = Botao(barraExcecao, S("btnAdicionarExcecao"), S("Adiciona"));
@@ -609,6 +620,22 @@ TF_ParametroFinanceiroDetalhe::TF_ParametroFinanceiroDetalhe(QWidget *Owner) : T
     cbNessecitaAprovacaoWorkFlowPag->OnClick = [this](QObject *) { habilitaAutoTextoPagar(cbNessecitaAprovacaoWorkFlowPag->Checked()); };
     cbNessecitaAprovacaoWorkFlowRec->OnClick = [this](QObject *) { habilitaAutoTextoReceber(cbNessecitaAprovacaoWorkFlowRec->Checked()); };
 
+    btnAdicionaEspecieFiltro->OnClick = [this](QObject *) {
+        const Variant codigo = PesquisaParametro(
+            QStringLiteral("SELECT CODIGO_ESPECIE \"Código\", DESCRICAO \" Descrição\" FROM KAVRO_FIN.ESPECIE_TITULO"), 1, 1, 1);
+        if (codigo.isNull())
+            return;
+        if (MainTable->State() == DataSetState::Browse)
+            MainTable->Edit();
+        Field &filtro = MainTable->FieldByName(QStringLiteral("FILTRO_ESPECIE_TITULO"));
+        const QString atual = filtro.AsString();
+        filtro.SetAsString(atual.isEmpty() ? codigo.toString() : atual + QLatin1Char('\n') + codigo.toString());
+    };
+    btnLimpaEspecieFiltro->OnClick = [this](QObject *) {
+        if (MainTable->State() == DataSetState::Browse)
+            MainTable->Edit();
+        MainTable->FieldByName(QStringLiteral("FILTRO_ESPECIE_TITULO")).Clear();
+    };
     SpeedButton15->OnClick = [this](QObject *s) { SpeedButton15Click(s); };
     SpeedButton16->OnClick = [this](QObject *s) { SpeedButton16Click(s); };
     SpeeButton17->OnClick = [this](QObject *s) { SpeeButton17Click(s); };

@@ -61,6 +61,8 @@ public:
     DBCheckBox *cbNessecitaAprovacaoWorkFlowRec;
     DBEdit *DBEdit_AutoTextoPagar;
     DBEdit *DBEdit_AutoTextoReceber;
+    DBMemo *DBMemo_FiltroEspecie;
+    SpeedButton *btnAdicionaEspecieFiltro, *btnLimpaEspecieFiltro;
     DBCheckBox *DBCheckBox_EspecieCobranca;
     DBCheckBox *DBCheckBox_JurosMora;
     Label *Label_Empenho;

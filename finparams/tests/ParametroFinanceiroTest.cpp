@@ -489,6 +489,41 @@ TEST_F(JanelasTest, ContaDigitadaQueNaoExisteERecusadaNaJanelaComAMensagem)
               QStringLiteral("nula"));
 }
 
+TEST_F(JanelasTest, CopiaDeExcecoesParaOutraEntidadeParaNaPrimeiraSobreposicao)
+{
+    testsupport::execAdmin("INSERT INTO kavro_fin.fechamento_comissao_frete VALUES "
+                           "(51, 1, 'FV', 1, 15, 10, 'A', 7001), (52, 1, 'FV', 5, 20, 10, 'A', 7002)");
+    ASSERT_TRUE(F->MainTable->Locate(QStringLiteral("CODIGO_EMPRESA"), Variant(1)));
+    QStringList mensagens;
+    ScopedModalHook hook([&](ModalRequest &r) {
+        if (r.kind == ModalRequest::Kind::Message) {
+            mensagens << r.text;
+            return ModalResult::No;
+        }
+        Query *excecoes = F_ParametroFinanceiroDetalhe->Q_ExcecaoFechamento;
+        for (int id : {3, 51}) {
+            EXPECT_TRUE(excecoes->Locate(QStringLiteral("ID_FECHAMENTO_COMISSAO_FRETE"), Variant(id)));
+            excecoes->Edit();
+            excecoes->FieldByName(QStringLiteral("SELECIONADO")).SetAsInteger(1);
+            excecoes->Post();
+        }
+        F_ParametroFinanceiroDetalhe->copiarExcecao(Variant(7002));
+        F_ParametroFinanceiroDetalhe->B_Sair->Click();
+        return ModalResult::None;
+    });
+    F->B_Altera->Click();
+    ASSERT_EQ(mensagens.size(), 1) << mensagens.join(u'\n').toStdString();
+    EXPECT_TRUE(mensagens.first().startsWith(QStringLiteral("Erro: "))) << mensagens.first().toStdString();
+    EXPECT_TRUE(mensagens.first().contains(
+        QStringLiteral("Fechamento de Comissão já cadastrado para este período, empresa, entidade e tipo!!")));
+    // The copy made before the failing one stays.
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(tipo || dia_inicial_periodo || '-' || dia_final_periodo, ',' ORDER BY tipo) "
+                                   "FROM kavro_fin.fechamento_comissao_frete WHERE id_entidade = 7002")),
+              QStringLiteral("FC1-10,FV5-20"));
+    testsupport::execAdmin("DELETE FROM kavro_fin.fechamento_comissao_frete WHERE id_entidade = 7002 OR "
+                           "id_fechamento_comissao_frete = 51");
+}
+
 TEST_F(JanelasTest, CamposDePesquisaPorF3PeloDialogoEPorCodigoDigitado)
 {
     TF_PesquisaGlobal5 = Form::CreateForm<TF_PesquisaGlobal5_Class>(nullptr);
