@@ -1,7 +1,7 @@
 #pragma once
 
 // The outer shell of a product library (libvaltrino.so, libvaltrino_2.so):
-// start-up at load, the hand-over of the host's connection (DBSync), the
+// start-up after loading, the hand-over of the host's connection (DBSync), the
 // display routine of the window exports, and the shut-down (LibExit). Each
 // library's export table (libs/<library>/) binds its exported names to these
 // routines. Everything runs on the host's user-interface thread.
@@ -62,8 +62,9 @@ const std::vector<TObjetoCompartilhado> &ObjetosCompartilhados();
 
 // --- The routines behind the exports ------------------------------------------
 
-// Start-up at load: the shared objects in list order, then the short date
-// format "dd/mm/yyyy". Nothing connects to the database.
+// Start-up after loading (run by the first DBSync, once every unit of the
+// library is initialised): the shared objects in list order, then the short
+// date format "dd/mm/yyyy". Nothing connects to the database.
 void IniciaBiblioteca();
 void IniciaBiblioteca(const std::vector<TObjetoCompartilhado> &Lista);
 // The body of the export DBSync: adopts the host's connection, takes the

@@ -3,6 +3,7 @@
 // the contract can be driven end to end.
 #include "libs/valtrino/ExportacoesComuns.h"
 
+#include "foundation/forms/U_EntryGrid.h"
 #include "foundation/shell/U_Biblioteca.h"
 #include "platform/types/Exception.h"
 
@@ -44,6 +45,13 @@ VALTRINO_EXPORT int teste_janelas_exibidas()
 VALTRINO_EXPORT bool teste_janela_aberta()
 {
     return F_JanelaTeste && F_JanelaTeste->Visible();
+}
+
+// The start-up's wiring of the list windows' printed listing is still in
+// place once the library is loaded.
+VALTRINO_EXPORT bool teste_listagem_ligada()
+{
+    return bool(TF_EntryGridBase::ListagemDaGrade);
 }
 
 VALTRINO_EXPORT void ex_cancela_teste(void *, bool)

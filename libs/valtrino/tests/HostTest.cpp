@@ -60,10 +60,14 @@ TEST(Host, JanelaPorExibeFormularioEExcecoesNoPontoDaChamada)
     using Aberta = bool (*)();
     auto exibidas = reinterpret_cast<Contador>(biblioteca.symbol(QStringLiteral("teste_janelas_exibidas")));
     auto aberta = reinterpret_cast<Aberta>(biblioteca.symbol(QStringLiteral("teste_janela_aberta")));
-    ASSERT_TRUE(exibidas && aberta);
+    auto listagem = reinterpret_cast<Aberta>(biblioteca.symbol(QStringLiteral("teste_listagem_ligada")));
+    ASSERT_TRUE(exibidas && aberta && listagem);
 
     sessao.writeSessionRows();
     biblioteca.dbSync(sessao.connection());
+    // The start-up ran after the units' own initialisations, which would
+    // otherwise have undone what it set.
+    EXPECT_TRUE(listagem());
 
     biblioteca.callWindowExport(QStringLiteral("ex_janela_teste"), true);
     EXPECT_EQ(exibidas(), 1);
