@@ -147,6 +147,23 @@ Label::Label(QWidget *parent, const QString &name, const QString &caption) : QLa
     setObjectName(name);
 }
 
+void EditEvents::FocusEntered(QObject *sender, const QFocusEvent *e)
+{
+    if (OnEnter && isControlChange(e->reason()))
+        Application::RunHandler(sender, [this, sender] { OnEnter(sender); });
+}
+
+void EditEvents::FocusLeft(QObject *sender, const QFocusEvent *e)
+{
+    if (!isControlChange(e->reason()))
+        return;
+    Application::RunHandler(sender, [this, sender] {
+        CommitText();
+        if (OnExit)
+            OnExit(sender);
+    });
+}
+
 Edit::Edit(QWidget *parent, const QString &name) : QLineEdit(parent)
 {
     setObjectName(name);
@@ -175,20 +192,13 @@ void Edit::keyPressEvent(QKeyEvent *e)
 void Edit::focusInEvent(QFocusEvent *e)
 {
     QLineEdit::focusInEvent(e);
-    if (OnEnter && isControlChange(e->reason()))
-        Application::RunHandler(this, [this] { OnEnter(this); });
+    FocusEntered(this, e);
 }
 
 void Edit::focusOutEvent(QFocusEvent *e)
 {
     QLineEdit::focusOutEvent(e);
-    if (!isControlChange(e->reason()))
-        return;
-    Application::RunHandler(this, [this] {
-        CommitText();
-        if (OnExit)
-            OnExit(this);
-    });
+    FocusLeft(this, e);
 }
 
 Memo::Memo(QWidget *parent, const QString &name) : QPlainTextEdit(parent)
@@ -211,20 +221,13 @@ void Memo::SetLines(const QStringList &lines)
 void Memo::focusInEvent(QFocusEvent *e)
 {
     QPlainTextEdit::focusInEvent(e);
-    if (OnEnter && isControlChange(e->reason()))
-        Application::RunHandler(this, [this] { OnEnter(this); });
+    FocusEntered(this, e);
 }
 
 void Memo::focusOutEvent(QFocusEvent *e)
 {
     QPlainTextEdit::focusOutEvent(e);
-    if (!isControlChange(e->reason()))
-        return;
-    Application::RunHandler(this, [this] {
-        CommitText();
-        if (OnExit)
-            OnExit(this);
-    });
+    FocusLeft(this, e);
 }
 
 CheckBox::CheckBox(QWidget *parent, const QString &name, const QString &caption) : QCheckBox(caption, parent)

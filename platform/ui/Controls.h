@@ -134,6 +134,12 @@ public:
     NotifyEvent OnExit;
     // Writes a pending text to its field (data-aware edits); plain edits do nothing.
     virtual void CommitText() {}
+
+protected:
+    // The focus came to or left the control (sender): runs the handlers when
+    // it moved between controls of the window.
+    void FocusEntered(QObject *sender, const QFocusEvent *e);
+    void FocusLeft(QObject *sender, const QFocusEvent *e);
 };
 
 // Single-line edit.

@@ -213,23 +213,29 @@ void DBMemo::CommitText()
     link_.Write([&](Field &field) { t.isEmpty() ? field.Clear() : field.SetAsString(t); });
 }
 
+DataChoiceControl::DataChoiceControl(QObject *owner) : link_(owner, [this](DataSetChange) { Reload(); }) {}
+
+void DataChoiceControl::WriteChoice(QObject *sender, const std::function<void(Field &)> &write)
+{
+    const bool ok = Application::RunHandler(sender, [&] {
+        if (ReadOnly || !link_.Edit())
+            throw Abort();
+        link_.Write(write);
+    });
+    if (!ok)
+        Reload();
+}
+
 DBCheckBox::DBCheckBox(QWidget *parent, const QString &name, const QString &caption, DataSet *dataSet,
                        const QString &field, const QString &valueChecked, const QString &valueUnchecked)
-    : CheckBox(parent, name, caption), ValueChecked(valueChecked), ValueUnchecked(valueUnchecked),
-      link_(this, [this](DataSetChange) { Reload(); })
+    : CheckBox(parent, name, caption), DataChoiceControl(this), ValueChecked(valueChecked),
+      ValueUnchecked(valueUnchecked)
 {
     // toggled comes before clicked, so the field holds the new value when
     // the click handler runs.
     connect(this, &QCheckBox::toggled, this, [this](bool on) {
-        if (loading_)
-            return;
-        const bool ok = Application::RunHandler(this, [&] {
-            if (ReadOnly || !link_.Edit())
-                throw Abort();
-            link_.Write([&](Field &f) { f.SetAsString(on ? ValueChecked : ValueUnchecked); });
-        });
-        if (!ok)
-            Reload();
+        if (!loading_)
+            WriteChoice(this, [&](Field &f) { f.SetAsString(on ? ValueChecked : ValueUnchecked); });
     });
     link_.Bind(dataSet, field);
 }
@@ -244,19 +250,13 @@ void DBCheckBox::Reload()
 
 DBRadioGroup::DBRadioGroup(QWidget *parent, const QString &name, const QString &caption, const QStringList &items,
                            DataSet *dataSet, const QString &field, const QStringList &values)
-    : RadioGroup(parent, name, caption, items), Values(values), link_(this, [this](DataSetChange) { Reload(); })
+    : RadioGroup(parent, name, caption, items), DataChoiceControl(this), Values(values)
 {
     connect(group_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (loading_ || !on)
             return;
-        const bool ok = Application::RunHandler(this, [&] {
-            if (ReadOnly || !link_.Edit())
-                throw Abort();
-            const QString v = id < Values.size() ? Values[id] : items_.value(id);
-            link_.Write([&](Field &f) { f.SetAsString(v); });
-        });
-        if (!ok)
-            Reload();
+        const QString v = id < Values.size() ? Values[id] : items_.value(id);
+        WriteChoice(this, [&](Field &f) { f.SetAsString(v); });
     });
     link_.Bind(dataSet, field);
 }
@@ -276,17 +276,11 @@ void DBRadioGroup::Reload()
 
 DBComboBox::DBComboBox(QWidget *parent, const QString &name, const QStringList &items, DataSet *dataSet,
                        const QString &field, const QStringList &values)
-    : ComboBox(parent, name, items), Values(values), link_(this, [this](DataSetChange) { Reload(); })
+    : ComboBox(parent, name, items), DataChoiceControl(this), Values(values)
 {
     connect(this, &QComboBox::activated, this, [this](int index) {
-        const bool ok = Application::RunHandler(this, [&] {
-            if (ReadOnly || !link_.Edit())
-                throw Abort();
-            const QString v = index < Values.size() ? Values[index] : itemText(index);
-            link_.Write([&](Field &f) { f.SetAsString(v); });
-        });
-        if (!ok)
-            Reload();
+        const QString v = index < Values.size() ? Values[index] : itemText(index);
+        WriteChoice(this, [&](Field &f) { f.SetAsString(v); });
     });
     link_.Bind(dataSet, field);
 }
@@ -308,8 +302,8 @@ void DBComboBox::Reload()
 
 DBLookupComboBox::DBLookupComboBox(QWidget *parent, const QString &name, DataSet *dataSet, const QString &field,
                                    DataSet *listSource, const QString &keyField, const QString &listField)
-    : ComboBox(parent, name), link_(this, [this](DataSetChange) { Reload(); }), listSource_(listSource),
-      keyField_(keyField), listField_(listField)
+    : ComboBox(parent, name), DataChoiceControl(this), listSource_(listSource), keyField_(keyField),
+      listField_(listField)
 {
     if (listSource)
         connect(listSource, &DataSet::changed, this, [this](DataSetChange change, Field *) {
@@ -321,14 +315,12 @@ DBLookupComboBox::DBLookupComboBox(QWidget *parent, const QString &name, DataSet
             }
         });
     connect(this, &QComboBox::activated, this, [this](int index) {
-        const bool ok = Application::RunHandler(this, [&] {
-            if (ReadOnly || index < 0 || index >= keys_.size() || !link_.Edit())
-                throw Abort();
-            const Variant key = keys_[index];
-            link_.Write([&](Field &f) { f.SetValue(key); });
-        });
-        if (!ok)
+        if (index < 0 || index >= keys_.size()) {
             Reload();
+            return;
+        }
+        const Variant key = keys_[index];
+        WriteChoice(this, [&](Field &f) { f.SetValue(key); });
     });
     fillList();
     link_.Bind(dataSet, field);

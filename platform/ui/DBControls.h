@@ -52,6 +52,26 @@ public:
     Field *GetField() { return DataLink().GetField(); }
 };
 
+// What the choice controls (check box, radio group, combo boxes) share: the
+// link, the read-only switch and the one way a choice reaches the field.
+class DataChoiceControl : public DataControl
+{
+public:
+    FieldDataLink &DataLink() override { return link_; }
+    bool ReadOnly = false;
+    // Shows the field's value again.
+    virtual void Reload() = 0;
+
+protected:
+    explicit DataChoiceControl(QObject *owner);
+    // Runs as the sender's handler; a read-only control or field, or a
+    // failed write, leaves the field alone and shows its value again.
+    void WriteChoice(QObject *sender, const std::function<void(Field &)> &write);
+
+    FieldDataLink link_;
+    bool loading_ = false;
+};
+
 // Text edit over a field (text, number or date as the field writes it).
 class DBEdit : public Edit, public DataControl
 {
@@ -119,74 +139,52 @@ private:
 };
 
 // Check box: the field holds ValueChecked or ValueUnchecked.
-class DBCheckBox : public CheckBox, public DataControl
+class DBCheckBox : public CheckBox, public DataChoiceControl
 {
     Q_OBJECT
 public:
     DBCheckBox(QWidget *parent, const QString &name, const QString &caption, DataSet *dataSet = nullptr,
                const QString &field = {}, const QString &valueChecked = QStringLiteral("S"),
                const QString &valueUnchecked = QStringLiteral("N"));
-    FieldDataLink &DataLink() override { return link_; }
     QString ValueChecked, ValueUnchecked;
-    bool ReadOnly = false;
-    void Reload();
-
-private:
-    FieldDataLink link_;
-    bool loading_ = false;
+    void Reload() override;
 };
 
 // Radio group: item i stores Values[i] (or the item's text without Values).
-class DBRadioGroup : public RadioGroup, public DataControl
+class DBRadioGroup : public RadioGroup, public DataChoiceControl
 {
     Q_OBJECT
 public:
     DBRadioGroup(QWidget *parent, const QString &name, const QString &caption, const QStringList &items,
                  DataSet *dataSet = nullptr, const QString &field = {}, const QStringList &values = {});
-    FieldDataLink &DataLink() override { return link_; }
     QStringList Values;
-    bool ReadOnly = false;
-    void Reload();
-
-private:
-    FieldDataLink link_;
-    bool loading_ = false;
+    void Reload() override;
 };
 
 // Combo box: item i stores Values[i] (or the item's text without Values).
-class DBComboBox : public ComboBox, public DataControl
+class DBComboBox : public ComboBox, public DataChoiceControl
 {
     Q_OBJECT
 public:
     DBComboBox(QWidget *parent, const QString &name, const QStringList &items, DataSet *dataSet = nullptr,
                const QString &field = {}, const QStringList &values = {});
-    FieldDataLink &DataLink() override { return link_; }
     QStringList Values;
-    bool ReadOnly = false;
-    void Reload();
-
-private:
-    FieldDataLink link_;
-    bool loading_ = false;
+    void Reload() override;
 };
 
 // Look-up combo: lists ListField of the records of ListSource and stores the
 // chosen record's KeyField in the field.
-class DBLookupComboBox : public ComboBox, public DataControl
+class DBLookupComboBox : public ComboBox, public DataChoiceControl
 {
     Q_OBJECT
 public:
     DBLookupComboBox(QWidget *parent, const QString &name, DataSet *dataSet, const QString &field, DataSet *listSource,
                      const QString &keyField, const QString &listField);
-    FieldDataLink &DataLink() override { return link_; }
-    bool ReadOnly = false;
-    void Reload();
+    void Reload() override;
 
 private:
     void fillList();
-    FieldDataLink link_;
     QPointer<DataSet> listSource_;
     QString keyField_, listField_;
     QList<Variant> keys_;
-    bool loading_ = false;
 };
