@@ -250,12 +250,17 @@ QString SegmentoWFgts(const RecordLayout &tabela, const ContextoRegistro &c)
     return r.toLine();
 }
 
-QString TrailerLoteDe(const RecordLayout &tabela, const ContextoRegistro &c)
+FixedRecord TrailerLoteRegistro(const RecordLayout &tabela, const ContextoRegistro &c)
 {
     FixedRecord r = Registro(tabela, c);
     r.set("QUANTIDADE_REGISTROS", c.registrosLote);
     r.set("SOMA_VALORES", c.somaLote);
-    return r.toLine();
+    return r;
+}
+
+QString TrailerLoteDe(const RecordLayout &tabela, const ContextoRegistro &c)
+{
+    return TrailerLoteRegistro(tabela, c).toLine();
 }
 
 QString TrailerArquivoDe(const RecordLayout &tabela, const ContextoRegistro &c)

@@ -107,6 +107,8 @@ FixedRecord SegmentoNTributo(const RecordLayout &tabela, const ContextoRegistro 
 QString SegmentoWFgts(const RecordLayout &tabela, const ContextoRegistro &c);
 // The lote trailer (records and sum) and the file trailer (lotes and records).
 QString TrailerLoteDe(const RecordLayout &tabela, const ContextoRegistro &c);
+// The lote trailer's record, for a layout that adds its own sums.
+FixedRecord TrailerLoteRegistro(const RecordLayout &tabela, const ContextoRegistro &c);
 QString TrailerArquivoDe(const RecordLayout &tabela, const ContextoRegistro &c);
 
 // The payee's bank, agency and account with their check digits (segment A).

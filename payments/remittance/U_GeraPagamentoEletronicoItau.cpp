@@ -218,16 +218,6 @@ bool FormaTributo(const QString &m)
     return FormaEm(m, {u"16", u"17", u"18", u"22", u"25", u"27"});
 }
 
-QString SequencialItem(const ContextoRegistro &c)
-{
-    return c.item_(u"SEQUENCIAL_ITEM_PAGAMENTO"_qs).trimmed();
-}
-
-DateTime DataPagamento(const ContextoRegistro &c)
-{
-    return c.pagamento->data(u"DATA_PAGAMENTO"_qs);
-}
-
 // What an item's records carry as its value: the amount paid on a credit,
 // the nominal value on a slip, a bill or a tribute.
 Currency ValorEscrito(const QString &m, const RegistroDados &item, const AjusteTitulo &ajuste)
@@ -237,14 +227,13 @@ Currency ValorEscrito(const QString &m, const RegistroDados &item, const AjusteT
 
 void EmpresaItau(FixedRecord &r, const ContextoRegistro &c)
 {
-    Abertura(r, c);
     Empresa(r, c);
     r.set("DAC", c.parametro_(u"DIGITO_CONTA"_qs).left(1));
 }
 
 QString HeaderArquivoItau(const ContextoRegistro &c)
 {
-    FixedRecord r(Itau::HeaderArquivo);
+    FixedRecord r = Registro(Itau::HeaderArquivo, c);
     EmpresaItau(r, c);
     r.set("DATA_GERACAO", c.agora);
     r.set("HORA_GERACAO", c.agora);
@@ -253,7 +242,7 @@ QString HeaderArquivoItau(const ContextoRegistro &c)
 
 QString HeaderLoteItau(const ContextoRegistro &c)
 {
-    FixedRecord r(Itau::HeaderLote);
+    FixedRecord r = Registro(Itau::HeaderLote, c);
     EmpresaItau(r, c);
     EnderecoEmpresa(r, c);
     r.set("TIPO_SERVICO", c.lote->finalidadeDoc);
@@ -291,14 +280,13 @@ QString ContaFavorecidoItau(const ContextoRegistro &c)
 
 QString SegmentoAItau(const ContextoRegistro &c)
 {
-    FixedRecord r(Itau::SegmentoA);
-    Abertura(r, c);
+    FixedRecord r = Registro(Itau::SegmentoA, c);
     const QString m = c.modalidade();
     const bool pix = FormaEm(m, {u"45", u"47"});
     r.set("CAMARA", m == u"45"_qs ? u"009"_qs : u"000"_qs);
     r.set("CONTA_FAVORECIDO", ContaFavorecidoItau(c));
     r.set("NOME_FAVORECIDO", c.item_(u"RAZAO_SOCIAL_FAVORECIDO"_qs));
-    r.set("SEU_NUMERO", SequencialItem(c));
+    r.set("SEU_NUMERO", ReferenciaItem(c));
     r.set("DATA_PAGAMENTO", c.item->data(u"DATA_PAGAMENTO_SEM_FORMATO"_qs));
     r.set("ISPB", pix ? c.item_(u"CODIGO_ISPB"_qs) : QString());
     r.set("FORMA_ISPB", pix ? u"04"_qs : u"00"_qs);
@@ -308,13 +296,10 @@ QString SegmentoAItau(const ContextoRegistro &c)
 }
 
 // The payee's address of both forms of segment B.
-template <class Tabela>
-FixedRecord SegmentoBComum(const Tabela &tabela, const ContextoRegistro &c)
+FixedRecord SegmentoBComum(const RecordLayout &tabela, const ContextoRegistro &c)
 {
-    FixedRecord r(tabela);
-    Abertura(r, c);
-    Favorecido(r, c);
-    r.set("CEP", FormataNumero8Digitos(c.item_(u"CEP_FORNECEDOR"_qs)).left(8));
+    FixedRecord r = Registro(tabela, c);
+    EnderecoFavorecido(r, c);
     return r;
 }
 
@@ -343,8 +328,7 @@ QString SegmentoBTributoItau(const ContextoRegistro &c)
 
 QString SegmentoJItau(const ContextoRegistro &c)
 {
-    FixedRecord r(Itau::SegmentoJ);
-    Abertura(r, c);
+    FixedRecord r = Registro(Itau::SegmentoJ, c);
     const QString m = c.modalidade();
     const Currency valor = ValorEscrito(m, *c.item, *c.ajuste);
     r.set("CODIGO_BARRAS", m == u"47"_qs ? QString(44, u'0') : CodigoBarras(*c.item, false));
@@ -353,25 +337,20 @@ QString SegmentoJItau(const ContextoRegistro &c)
     r.set("VALOR_TITULO", valor);
     r.set("DESCONTO_ABATIMENTO", c.ajuste->descontos);
     r.set("MORA_MULTA", c.item->valor(u"MULTA"_qs) + c.item->valor(u"VALOR_MORA"_qs));
-    r.set("DATA_PAGAMENTO", DataPagamento(c));
+    r.set("DATA_PAGAMENTO", DataPagamentoLote(c));
     r.set("VALOR_PAGAMENTO", valor);
-    r.set("SEU_NUMERO", SequencialItem(c));
+    r.set("SEU_NUMERO", ReferenciaItem(c));
     return r.toLine();
 }
 
 QString SegmentoJ52Itau(const ContextoRegistro &c)
 {
-    FixedRecord r(Itau::SegmentoJ52);
-    Abertura(r, c);
-    PagadorBeneficiario(r, c);
-    Sacador(r, c);
-    return r.toLine();
+    return SegmentoJ52Titulo(Itau::SegmentoJ52, c).toLine();
 }
 
 QString SegmentoJ52PixItau(const ContextoRegistro &c)
 {
-    FixedRecord r(Itau::SegmentoJ52Pix);
-    Abertura(r, c);
+    FixedRecord r = Registro(Itau::SegmentoJ52Pix, c);
     PagadorBeneficiario(r, c);
     r.set("PIX_QRCODE", c.item_(u"PIX_QRCODE"_qs));
     r.set("CHAVE_PIX", c.item_(u"CHAVE_PIX"_qs));
@@ -380,27 +359,24 @@ QString SegmentoJ52PixItau(const ContextoRegistro &c)
 
 QString SegmentoOItau(const ContextoRegistro &c)
 {
-    FixedRecord r(Itau::SegmentoO);
-    Abertura(r, c);
+    FixedRecord r = Registro(Itau::SegmentoO, c);
     r.set("LINHA_DIGITAVEL", c.item_(u"LINHA_DIGITAVEL_BOLETO"_qs));
     r.set("NOME_CONTRIBUINTE", c.item_(u"NOME_CONTRIBUINTE"_qs));
     r.set("DATA_VENCIMENTO", c.item->data(u"DATA_VENCIMENTO_SEM_FORMATO"_qs));
     r.set("VALOR_PREVISTO", c.ajuste->valorNominal);
     r.set("VALOR_PAGAMENTO", c.ajuste->valorNominal);
-    r.set("DATA_PAGAMENTO", DataPagamento(c));
-    r.set("SEU_NUMERO", SequencialItem(c));
+    r.set("DATA_PAGAMENTO", DataPagamentoLote(c));
+    r.set("SEU_NUMERO", ReferenciaItem(c));
     return r.toLine();
 }
 
 // The fields of segment N every tribute fills.
-template <class Tabela>
-FixedRecord SegmentoNItau(const Tabela &tabela, const ContextoRegistro &c)
+FixedRecord SegmentoNItau(const RecordLayout &tabela, const ContextoRegistro &c)
 {
-    FixedRecord r(tabela);
-    Abertura(r, c);
+    FixedRecord r = Registro(tabela, c);
     r.set("INSCRICAO_CONTRIBUINTE", Digitos(c.item_(u"ID_CONTRIBUINTE"_qs), 14));
     r.set("NOME_CONTRIBUINTE", c.item_(u"NOME_CONTRIBUINTE"_qs));
-    r.set("SEU_NUMERO", SequencialItem(c));
+    r.set("SEU_NUMERO", ReferenciaItem(c));
     return r;
 }
 
@@ -412,13 +388,12 @@ QString SegmentoNGpsItau(const ContextoRegistro &c)
     r.set("VALOR_INSS", c.item->valor(u"VALOR_BRUTO"_qs));
     r.set("VALOR_OUTRAS_ENTIDADES", c.ajuste->encargos);
     r.set("VALOR_ARRECADADO", c.ajuste->valorNominal);
-    r.set("DATA_ARRECADACAO", DataPagamento(c));
+    r.set("DATA_ARRECADACAO", DataPagamentoLote(c));
     return r.toLine();
 }
 
 // DARF (form 16) and DARF Simples (form 18).
-template <class Tabela>
-FixedRecord SegmentoNDarfComum(const Tabela &tabela, const ContextoRegistro &c)
+FixedRecord SegmentoNDarfComum(const RecordLayout &tabela, const ContextoRegistro &c)
 {
     FixedRecord r = SegmentoNItau(tabela, c);
     r.set("CODIGO_RECEITA", c.item_(u"CODIGO_RECEITA_TRIBUTO"_qs).left(4));
@@ -427,7 +402,7 @@ FixedRecord SegmentoNDarfComum(const Tabela &tabela, const ContextoRegistro &c)
     r.set("VALOR_PRINCIPAL", c.item->valor(u"VALOR_BRUTO"_qs));
     r.set("VALOR_TOTAL", c.ajuste->valorNominal);
     r.set("DATA_VENCIMENTO", c.item->data(u"DATA_VENCIMENTO_SEM_FORMATO"_qs));
-    r.set("DATA_PAGAMENTO", DataPagamento(c));
+    r.set("DATA_PAGAMENTO", DataPagamentoLote(c));
     return r;
 }
 
@@ -468,7 +443,7 @@ QString SegmentoNGareItau(const ContextoRegistro &c)
     r.set("VALOR_MULTA", c.item->valor(u"MULTA"_qs));
     r.set("VALOR_TOTAL", c.ajuste->valorNominal);
     r.set("DATA_VENCIMENTO", c.item->data(u"DATA_VENCIMENTO_SEM_FORMATO"_qs));
-    r.set("DATA_PAGAMENTO", DataPagamento(c));
+    r.set("DATA_PAGAMENTO", DataPagamentoLote(c));
     return r.toLine();
 }
 
@@ -488,7 +463,7 @@ QString SegmentoNIpvaItau(const ContextoRegistro &c)
     r.set("VALOR_DESCONTO", c.ajuste->descontos);
     r.set("VALOR_PAGAMENTO", c.ajuste->valorNominal);
     r.set("DATA_VENCIMENTO", c.item->data(u"DATA_VENCIMENTO_SEM_FORMATO"_qs));
-    r.set("DATA_PAGAMENTO", DataPagamento(c));
+    r.set("DATA_PAGAMENTO", DataPagamentoLote(c));
     return r.toLine();
 }
 
@@ -496,48 +471,31 @@ QString TrailerLoteItau(const ContextoRegistro &c)
 {
     const QString m = c.modalidade();
     if (FormaTributo(m)) {
-        FixedRecord r(Itau::TrailerLoteTributo);
-        Abertura(r, c);
-        r.set("QUANTIDADE_REGISTROS", c.registrosLote);
-        r.set("SOMA_VALORES", c.somaLote);
+        FixedRecord r = TrailerLoteRegistro(Itau::TrailerLoteTributo, c);
         r.set("SOMA_OUTRAS", FormaEm(m, {u"25", u"27"}) ? c.somaDescontosLote : m == u"17"_qs ? c.somaLote : Currency());
         r.set("SOMA_ENCARGOS", c.somaEncargosLote);
         r.set("SOMA_TOTAL", c.somaLote);
         return r.toLine();
     }
     if (FormaEm(m, {u"13", u"19", u"28"})) {
-        FixedRecord r(Itau::TrailerLoteO);
-        Abertura(r, c);
-        r.set("QUANTIDADE_REGISTROS", c.registrosLote);
-        r.set("SOMA_VALORES", c.somaLote);
+        FixedRecord r = TrailerLoteRegistro(Itau::TrailerLoteO, c);
         r.set("SOMA_VALORES_O", c.somaLote);
         return r.toLine();
     }
-    FixedRecord r(Itau::TrailerLote);
-    Abertura(r, c);
-    r.set("QUANTIDADE_REGISTROS", c.registrosLote);
-    r.set("SOMA_VALORES", c.somaLote);
-    return r.toLine();
+    return TrailerLoteDe(Itau::TrailerLote, c);
 }
 
 QString TrailerArquivoItau(const ContextoRegistro &c)
 {
-    FixedRecord r(Itau::TrailerArquivo);
-    r.set("QUANTIDADE_LOTES", c.lote->qtdeLotes);
-    r.set("QUANTIDADE_REGISTROS", c.registrosArquivo);
-    return r.toLine();
+    return TrailerArquivoDe(Itau::TrailerArquivo, c);
 }
 
-class GeraPagamentoEletronicoItau final : public GeradorCnab240
+// Rule A, the daily discount only before the due date.
+class GeraPagamentoEletronicoItau final : public GeradorCnab240RegraA
 {
 public:
+    GeraPagamentoEletronicoItau() : GeradorCnab240RegraA(true) {}
     QString nome() const override { return u"Itaú SISPAG"_qs; }
-    bool validaDocumentos() const override { return true; }
-
-    Currency valorTotalPagamento(const std::vector<RegistroDados> &itens) const override
-    {
-        return itens.empty() ? Currency() : itens.front().valor(u"VALOR_TOTAL"_qs);
-    }
 
 protected:
     QStringList validaItemLeiaute(const RegistroDados &item, const RegistroDados &) const override
@@ -581,11 +539,6 @@ protected:
         return {};
     }
 
-    AjusteTitulo ajuste(const RegistroDados &item, DateTime dataPagamento, DateTime hoje) const override
-    {
-        return AjusteRegraA(item, dataPagamento, hoje, true);
-    }
-
     Currency valorEscrito(const QString &m, const RegistroDados &item, const AjusteTitulo &ajuste) const override
     {
         return ValorEscrito(m, item, ajuste);
@@ -599,8 +552,6 @@ protected:
         if (m == u"25"_qs)
             c.somaDescontosLote += ajuste.descontos;
     }
-
-    bool somaValores() const override { return true; }
 };
 
 } // namespace
