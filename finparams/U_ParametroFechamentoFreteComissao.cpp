@@ -86,6 +86,8 @@ void TF_ParametroFechamentoFreteComissao::FormShow(QObject *Sender)
 
 void TF_ParametroFechamentoFreteComissao::habilitaExcecao(bool Habilita)
 {
+    for (DataControl *c : std::initializer_list<DataControl *>{rgTipo, cbDiaInicial, cbDiaFinal, cbDiaExibicao, cbMesExibicao})
+        c->DataLink().Bind(Habilita ? Excecoes : Gerais, c->DataField());
     edtEntidade->DataLink().Bind(Excecoes, QStringLiteral("CODIGO_ENTIDADE"));
     edtNomeEntidade->DataLink().Bind(Excecoes, QStringLiteral("NOME"));
     pnlEntidade->setVisible(Habilita);

@@ -20,7 +20,8 @@ public:
     DBEdit *edtEntidade;
     SpeedButton *btnEntidade;
     DBEdit *edtNomeEntidade;
-    // The exceptions' dataset (the entity fields always edit it).
+    // The general periods and the exceptions (the entity fields always edit the exceptions).
+    Query *Gerais = nullptr;
     Query *Excecoes = nullptr;
 
     void FormShow(QObject *Sender) override;

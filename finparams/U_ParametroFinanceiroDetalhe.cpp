@@ -673,7 +673,19 @@ void TF_ParametroFinanceiroDetalhe::FormCreate(QObject *Sender)
     F_ParametroFinanceiroDetalheEmpenho = Form::CreateForm<TF_ParametroFinanceiroDetalheEmpenho>(this);
     F_ParametroFechamentoFreteComissao = Form::CreateForm<TF_ParametroFechamentoFreteComissao>(this);
     F_ParametroDuplicataFactoring = Form::CreateForm<TF_ParametroDuplicataFactoring>(this);
+    F_ParametroFechamentoFreteComissao->Gerais = Q_FechamentoFreteComissao;
     F_ParametroFechamentoFreteComissao->Excecoes = Q_ExcecaoFechamento;
+    // The small windows are children of this one: their fields are bound to
+    // their own datasets here, so that binding this window's fields to the
+    // list's query at each opening leaves them alone.
+    auto vincula = [](QWidget *janela, Query *q) {
+        for (QWidget *w : janela->findChildren<QWidget *>())
+            if (auto *c = dynamic_cast<DataControl *>(w); c && !c->GetDataSet())
+                c->DataLink().Bind(q, c->DataField());
+    };
+    vincula(F_ParametroFinanceiroDetalheEmpenho, Q_Parametros_Empenho);
+    vincula(F_ParametroDuplicataFactoring, Q_DuplicataFactoring);
+    F_ParametroFechamentoFreteComissao->habilitaExcecao(false);
 
     // Inside the save's transaction, after the row itself: the authorising
     // users added while the row was new, and a newly typed password.
@@ -1087,7 +1099,12 @@ void TF_ParametroFinanceiroDetalhe::gravaComRecusa(const std::function<void()> &
 
 void TF_ParametroFinanceiroDetalhe::SpeedButton15Click(QObject *)
 {
+    // A commitment line refers to a stored row, as the factoring exceptions do.
+    if (MainTable->State() == DataSetState::Insert)
+        gravaLinhaAntes();
     F_ParametroFinanceiroDetalheEmpenho->NovoRegistro(Q_Parametros_Empenho);
+    Q_Parametros_Empenho->Close();
+    Q_Parametros_Empenho->Open();
 }
 
 void TF_ParametroFinanceiroDetalhe::SpeedButton16Click(QObject *)
@@ -1246,10 +1263,11 @@ void TF_ParametroFinanceiroDetalhe::copiarExcecao(const Variant &IdEntidade)
     }
 }
 
-void TF_ParametroFinanceiroDetalhe::gravaAntesDoFactoring()
+void TF_ParametroFinanceiroDetalhe::gravaLinhaAntes()
 {
     // The exception refers to a stored row: save the row first, then go on editing it.
     if (editando(MainTable)) {
+        ExecutaOnExit();
         Grava();
         MainTable->Edit();
     }
@@ -1257,7 +1275,7 @@ void TF_ParametroFinanceiroDetalhe::gravaAntesDoFactoring()
 
 void TF_ParametroFinanceiroDetalhe::btn_ExcecoesFactoringClick(QObject *)
 {
-    gravaAntesDoFactoring();
+    gravaLinhaAntes();
     F_ParametroDuplicataFactoring->NovoRegistro(Q_DuplicataFactoring);
     reabreFactoring();
 }
@@ -1266,7 +1284,7 @@ void TF_ParametroFinanceiroDetalhe::btn_alterarexcecoesFactoringClick(QObject *)
 {
     if (Q_DuplicataFactoring->IsEmpty())
         return;
-    gravaAntesDoFactoring();
+    gravaLinhaAntes();
     F_ParametroDuplicataFactoring->AlteraRegistro(Q_DuplicataFactoring);
 }
 

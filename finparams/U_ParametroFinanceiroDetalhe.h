@@ -187,7 +187,8 @@ private:
     void abreFilhos();
     void reabreUsuarios();
     void reabreFactoring();
-    void gravaAntesDoFactoring();
+    // A child line refers to a stored row: a row being edited is saved first.
+    void gravaLinhaAntes();
     void escolheHistorico(bool inicio, bool porData);
     void gravaComRecusa(const std::function<void()> &acao);
     QWidget *controleDaColuna(const QString &coluna) const;

@@ -5,7 +5,9 @@
 #include "finparams/ParametroFinanceiroRegras.h"
 #include "finparams/ParametroFinanceiroSQL.h"
 #include "finparams/U_ParametroFinanceiro.h"
+#include "finparams/U_ParametroDuplicataFactoring.h"
 #include "finparams/U_ParametroFinanceiroDetalhe.h"
+#include "finparams/U_ParametroFinanceiroDetalheEmpenho.h"
 #include "foundation/lookups/C_PesquisaGlobal.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -403,6 +405,10 @@ protected:
     }
     static void digita(QWidget *w, const QString &texto)
     {
+        if (!w->window()->isActiveWindow()) {
+            w->window()->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w->window()));
+        }
         w->setFocus(Qt::TabFocusReason);
         if (auto *e = qobject_cast<QLineEdit *>(w))
             e->selectAll();
@@ -522,6 +528,55 @@ TEST_F(JanelasTest, CopiaDeExcecoesParaOutraEntidadeParaNaPrimeiraSobreposicao)
               QStringLiteral("FC1-10,FV5-20"));
     testsupport::execAdmin("DELETE FROM kavro_fin.fechamento_comissao_frete WHERE id_entidade = 7002 OR "
                            "id_fechamento_comissao_frete = 51");
+}
+
+TEST_F(JanelasTest, EmpenhoPelaJanelaDeEmpenhoEExcecaoDeFactoringGravaAntesALinhaNova)
+{
+    QStringList mensagens;
+    ScopedModalHook hook([&](ModalRequest &r) {
+        if (r.kind == ModalRequest::Kind::Message) {
+            mensagens << r.text;
+            return ModalResult::No;
+        }
+        TF_ParametroFinanceiroDetalhe *d = F_ParametroFinanceiroDetalhe;
+        if (r.window == d) {
+            digita(filho<QLineEdit>("DBEdit_Empresa"), QStringLiteral("4"));
+            d->SpeedButton15->Click();                // a commitment line
+            d->btn_ExcecoesFactoring->Click();        // saves the new row first
+            d->B_Sair->Click();                       // leaving afterwards keeps the stored row
+            return ModalResult::None;
+        }
+        if (r.window == d->F_ParametroFinanceiroDetalheEmpenho) {
+            auto *e = d->F_ParametroFinanceiroDetalheEmpenho;
+            digita(e->DBEdit3, QStringLiteral("500"));
+            digita(e->DBEdit_Dias, QStringLiteral("7"));
+            e->B_Grava->Click();
+            return ModalResult::None;
+        }
+        if (r.window == d->F_ParametroDuplicataFactoring) {
+            auto *f = d->F_ParametroDuplicataFactoring;
+            EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM kavro_fin.parametros WHERE codigo_empresa = 4")), QStringLiteral("1"));
+            digita(f->DBEDT_Factoring, QStringLiteral("2"));
+            digita(f->DBEDT_TipoBaixa, QStringLiteral("5"));
+            f->B_Grava->Click();
+            return ModalResult::None;
+        }
+        ADD_FAILURE() << "janela inesperada";
+        return ModalResult::Cancel;
+    });
+    testsupport::execAdmin("DELETE FROM kavro_fin.parametros WHERE codigo_empresa = 4");
+    F->MainTable->Close();
+    F->MainTable->Open();
+    F->B_Novo->Click();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(pe.codigo_empenho || ':' || pe.dias_minimo_vencimento, ',') FROM "
+                                   "kavro_fin.parametros_empenho pe JOIN kavro_fin.parametros p USING (id_parametro) "
+                                   "WHERE p.codigo_empresa = 4")),
+              QStringLiteral("500:7"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT d.codigo_factoring || ':' || d.tipo_baixa FROM kavro_fin.desconto_duplicata_factoring d "
+                                   "JOIN kavro_fin.parametros p USING (id_parametro) WHERE p.codigo_empresa = 4")),
+              QStringLiteral("2:5"));
 }
 
 TEST_F(JanelasTest, CamposDePesquisaPorF3PeloDialogoEPorCodigoDigitado)
