@@ -53,6 +53,13 @@ bool isDate(FieldType t)
     return t == FieldType::Date || t == FieldType::DateTime || t == FieldType::Time;
 }
 
+bool ticked(const DBGridColumn &column, const Field &field, const Variant &value)
+{
+    if (value.isNull())
+        return false;
+    return field.DataType() == FieldType::Boolean ? value.toBool() : value.toString() == column.ValueChecked;
+}
+
 // The editor of a column with a pick list: a drop-down list of its values.
 class PickListDelegate : public QStyledItemDelegate
 {
@@ -158,7 +165,13 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     Field *field = column ? column->GetField() : nullptr;
     if (!field)
         return {};
+    if (column->CheckBox && (role == Qt::DisplayRole || role == Qt::EditRole))
+        return {};
     switch (role) {
+    case Qt::CheckStateRole:
+        if (!column->CheckBox)
+            return {};
+        return ticked(*column, *field, ValueAt(index.row(), *field)) ? Qt::Checked : Qt::Unchecked;
     case Qt::DisplayRole:
     case Qt::EditRole: {
         const Variant v = ValueAt(index.row(), *field);
@@ -191,21 +204,29 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
     DBGridColumn *column = index.isValid() ? ColumnAt(index.column()) : nullptr;
     if (column && !grid_->ReadOnly() && !column->ReadOnly)
-        f |= Qt::ItemIsEditable;
+        f |= column->CheckBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
     return f;
 }
 
 bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole || !index.isValid() || grid_->ReadOnly())
+    DBGridColumn *column = index.isValid() ? ColumnAt(index.column()) : nullptr;
+    if (!column || grid_->ReadOnly() || column->ReadOnly || role != (column->CheckBox ? Qt::CheckStateRole : Qt::EditRole))
         return false;
-    DBGridColumn *column = ColumnAt(index.column());
     return Application::RunHandler(grid_, [&] {
         if (dataSet_->RecNo() != index.row() + 1)
             dataSet_->SetRecNo(index.row() + 1);
         Field &field = dataSet_->FieldByName(column->FieldName);
         if (dataSet_->State() == DataSetState::Browse)
             dataSet_->Edit();
+        if (column->CheckBox) {
+            const bool on = value.toInt() == Qt::Checked;
+            if (field.DataType() == FieldType::Boolean)
+                field.SetAsBoolean(on);
+            else
+                field.SetAsString(on ? column->ValueChecked : column->ValueUnchecked);
+            return;
+        }
         const QString text = value.toString();
         if (text.isEmpty())
             field.Clear();

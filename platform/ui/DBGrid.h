@@ -32,6 +32,12 @@ public:
     int Band = -1;                      // index of the header band above it, -1 none
     QStringList PickList;               // editing offers these values in a drop-down list
     bool ReadOnly = false;              // this column is never edited
+    // Shown as a check box (a click in an editable grid ticks or clears it):
+    // a boolean field is ticked when true, any other when its text is
+    // ValueChecked; a click writes ValueChecked or ValueUnchecked.
+    bool CheckBox = false;
+    QString ValueChecked = QStringLiteral("1");
+    QString ValueUnchecked = QStringLiteral("0");
     // The field of the grid's dataset this column shows (null when closed).
     Field *GetField() const;
 };

@@ -238,6 +238,50 @@ TEST_F(DataControlsTest, EditableGridWritesThroughItsColumnsAndOffersPickLists)
     EXPECT_EQ(ds.FieldByName("ATIVO").AsString(), "S");
 }
 
+TEST_F(DataControlsTest, FlagColumnShowsACheckBoxThatWritesItsValues)
+{
+    Bancos ds;
+    DBGrid grid(nullptr, "Grid", &ds);
+    grid.AddColumn("NOME", "Nome");
+    DBGridColumn *ativo = grid.AddColumn("ATIVO", QString());
+    ativo->CheckBox = true;
+    ativo->ValueChecked = "S";
+    ativo->ValueUnchecked = "N";
+    DataSetModel *m = grid.Model();
+    EXPECT_EQ(m->data(m->index(0, 1), Qt::CheckStateRole), Qt::Checked);
+    EXPECT_EQ(m->data(m->index(1, 1), Qt::CheckStateRole), Qt::Unchecked);
+    EXPECT_FALSE(m->data(m->index(0, 1), Qt::DisplayRole).isValid()) << "no text beside the box";
+    EXPECT_FALSE(m->data(m->index(0, 0), Qt::CheckStateRole).isValid());
+    EXPECT_FALSE(m->setData(m->index(1, 1), Qt::Checked, Qt::CheckStateRole)) << "a read-only grid";
+
+    grid.SetReadOnly(false);
+    EXPECT_TRUE(m->flags(m->index(1, 1)) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(m->flags(m->index(1, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(m->flags(m->index(1, 0)) & Qt::ItemIsUserCheckable);
+    EXPECT_TRUE(m->setData(m->index(1, 1), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(ds.RecNo(), 2);
+    EXPECT_EQ(ds.FieldByName("ATIVO").AsString(), "S");
+    EXPECT_EQ(m->data(m->index(1, 1), Qt::CheckStateRole), Qt::Checked);
+    ds.Post();
+    EXPECT_TRUE(m->setData(m->index(0, 1), Qt::Unchecked, Qt::CheckStateRole));
+    EXPECT_EQ(ds.FieldByName("ATIVO").AsString(), "N");
+    ds.Post();
+
+    // A boolean field is ticked when true, whatever the column's values.
+    MemTable flags;
+    flags.AddField("ATIVO", FieldType::Boolean);
+    flags.CreateDataSet();
+    flags.Append();
+    flags.FieldByName("ATIVO").SetAsBoolean(true);
+    flags.Post();
+    DBGrid g2(nullptr, "Grid2", &flags);
+    g2.AddColumn("ATIVO", QString())->CheckBox = true;
+    g2.SetReadOnly(false);
+    EXPECT_EQ(g2.Model()->data(g2.Model()->index(0, 0), Qt::CheckStateRole), Qt::Checked);
+    EXPECT_TRUE(g2.Model()->setData(g2.Model()->index(0, 0), Qt::Unchecked, Qt::CheckStateRole));
+    EXPECT_FALSE(flags.FieldByName("ATIVO").AsBoolean());
+}
+
 TEST_F(DataControlsTest, ChoiceControlsStoreTheirValues)
 {
     Bancos ds;
