@@ -107,7 +107,7 @@ TF_Notify::TF_Notify(QWidget *Owner)
     Q_Destinatario->AddField(QStringLiteral("RAZAO_SOCIAL"), FieldType::String, 100);
     Q_Destinatario->AddField(QStringLiteral("EMAIL"), FieldType::Memo);
     grdDestinatarios = new DBGrid(gbDestinatarios, QStringLiteral("grdDestinatarios"), Q_Destinatario);
-    grdDestinatarios->AddColumn(QStringLiteral("SELECIONADO"), QString(), 24);
+    grdDestinatarios->AddColumn(QStringLiteral("SELECIONADO"), QString(), 24)->CheckBox = true;
     grdDestinatarios->AddColumn(QStringLiteral("ID_ENTIDADE"), QStringLiteral("ID_ENTIDADE"))->Visible = false;
     grdDestinatarios->AddColumn(QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("Código"), 60)->ReadOnly = true;
     grdDestinatarios->AddColumn(QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("Razão Social"), 200)->ReadOnly = true;

@@ -28,6 +28,7 @@ protected:
                 (nextval('kavro_ven.sq_entidade_email'), 9201, 'FI', 'financeiro@mercado.com.br'),
                 (nextval('kavro_ven.sq_entidade_email'), 9201, 'CO', 'vendas@mercado.com.br'),
                 (nextval('kavro_ven.sq_entidade_email'), 9201, 'FI', 'contas@mercado.com.br'),
+                (nextval('kavro_ven.sq_entidade_email'), 9201, NULL, 'socio@mercado.com.br'),
                 (nextval('kavro_ven.sq_entidade_email'), 9203, 'PE', 'ana@quorvane.com.br');
             INSERT INTO kavro_rh.funcionario (codigo_funcionario, id_entidade, username) VALUES (9203, 9203, 'ANA ');
         )")
@@ -97,16 +98,29 @@ TEST_F(NotifyTest, OnlyTheTickAndTheAddressesOfARecipientCanBeEdited)
     const QAbstractItemModel *modelo = janela->grdDestinatarios->View()->model();
     struct Caso {
         const char *titulo;
-        bool editavel;
+        Qt::ItemFlags edicao; // the tick is a check box, the addresses are typed
     };
-    const Caso casos[] = {{"", true}, {"Código", false}, {"Razão Social", false}, {"e-mail", true}};
+    const Caso casos[] = {{"", Qt::ItemIsUserCheckable},
+                          {"Código", Qt::NoItemFlags},
+                          {"Razão Social", Qt::NoItemFlags},
+                          {"e-mail", Qt::ItemIsEditable}};
     ASSERT_EQ(modelo->columnCount(), 4);
     for (int coluna = 0; coluna < 4; ++coluna) {
         const Caso &caso = casos[coluna];
         EXPECT_EQ(modelo->headerData(coluna, Qt::Horizontal).toString(), QString::fromUtf8(caso.titulo));
-        EXPECT_EQ(modelo->flags(modelo->index(0, coluna)).testFlag(Qt::ItemIsEditable), caso.editavel)
+        EXPECT_EQ(modelo->flags(modelo->index(0, coluna)) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable),
+                  caso.edicao)
             << caso.titulo;
     }
+
+    // Clearing the second recipient's box writes 0 into its tick.
+    QAbstractItemModel *grade = janela->grdDestinatarios->View()->model();
+    EXPECT_EQ(grade->data(grade->index(1, 0), Qt::CheckStateRole), Qt::Checked);
+    EXPECT_FALSE(grade->data(grade->index(1, 0)).isValid()) << "a box, no text";
+    EXPECT_TRUE(grade->setData(grade->index(1, 0), Qt::Unchecked, Qt::CheckStateRole));
+    janela->Q_Destinatario->Post();
+    EXPECT_EQ(recipientes(), QStringLiteral("1:601:financeiro@mercado.com.br;contas@mercado.com.br,0:602:"));
+    EXPECT_EQ(grade->data(grade->index(1, 0), Qt::CheckStateRole), Qt::Unchecked);
 }
 
 TEST_F(NotifyTest, TemplatesAndAddressesArePickedInTheSharedLookUp)
@@ -114,10 +128,12 @@ TEST_F(NotifyTest, TemplatesAndAddressesArePickedInTheSharedLookUp)
     // The look-up lists its rows (first two columns) and picks the row whose
     // first column is `escolha`, or is cancelled when it is empty.
     QStringList listadas;
+    QStringList padroes; // search column and operator the look-up starts with
     QString escolha;
     ScopedModalHook hook([&](ModalRequest &pedido) {
         if (pedido.window != TF_PesquisaGlobal2)
             return ModalResult::Cancel;
+        padroes << TF_PesquisaGlobal2->ComboBox1->Text() + QLatin1Char(' ') + TF_PesquisaGlobal2->ComboBox2->Text();
         Query &q = *TF_PesquisaGlobal2->Query;
         QStringList linhas;
         for (q.First(); !q.Eof(); q.Next())
@@ -133,6 +149,7 @@ TEST_F(NotifyTest, TemplatesAndAddressesArePickedInTheSharedLookUp)
     escolha = QStringLiteral("1");
     janela->btnSelecionarAssunto->Click();
     EXPECT_EQ(listadas.takeFirst(), QStringLiteral("1|Boleto <NUMERO_TITULO>")) << "the process's templates only";
+    EXPECT_EQ(padroes.takeFirst(), QStringLiteral("Assunto Finalizado"));
     EXPECT_EQ(janela->edtAssunto->Text(), QStringLiteral("Boleto <NUMERO_TITULO>"));
     EXPECT_EQ(janela->meMensagens->Lines(),
               QStringList({QStringLiteral("Bom dia."),
@@ -150,16 +167,19 @@ TEST_F(NotifyTest, TemplatesAndAddressesArePickedInTheSharedLookUp)
         const char *email; // the first row's addresses after picking vendas@
     };
     const Caso casos[] = {
-        {"financial process: the other types", 1, "vendas@mercado.com.br|Comercial",
+        {"financial process: the other types, an untyped address as personal", 1,
+         "vendas@mercado.com.br|Comercial,socio@mercado.com.br|Pessoal",
          "financeiro@mercado.com.br;contas@mercado.com.br;vendas@mercado.com.br"},
         {"other process: every type, into the empty cell", 7,
-         "financeiro@mercado.com.br|Financeiro,vendas@mercado.com.br|Comercial,contas@mercado.com.br|Financeiro",
+         "financeiro@mercado.com.br|Financeiro,vendas@mercado.com.br|Comercial,contas@mercado.com.br|Financeiro,"
+         "socio@mercado.com.br|Pessoal",
          "vendas@mercado.com.br"},
     };
     for (const Caso &caso : casos) {
         janela->gerenciarNotificacoes(caso.processo, QString(), entidades, 1, true);
         janela->Q_Destinatario->First();
         listadas.clear();
+        padroes.clear();
         escolha = QStringLiteral("vendas@mercado.com.br");
         janela->btnAdicionarEmail->Click();
         QStringList oferecidos = listadas.value(0).split(QLatin1Char(','));
@@ -167,6 +187,7 @@ TEST_F(NotifyTest, TemplatesAndAddressesArePickedInTheSharedLookUp)
         QStringList esperados = QString::fromUtf8(caso.oferecidos).split(QLatin1Char(','));
         esperados.sort();
         EXPECT_EQ(oferecidos, esperados) << caso.nome;
+        EXPECT_EQ(padroes.value(0), QStringLiteral("Tipo de Email Finalizado")) << caso.nome;
         EXPECT_EQ(janela->Q_Destinatario->FieldByName(QStringLiteral("EMAIL")).AsString(),
                   QString::fromUtf8(caso.email))
             << caso.nome;
