@@ -101,6 +101,25 @@ FixedRecord SegmentoNTributo(const RecordLayout &tabela, const ContextoRegistro 
     return r;
 }
 
+FixedRecord SegmentoOConta(const RecordLayout &tabela, const ContextoRegistro &c, const QString &referencia,
+                           bool datasDoBoleto)
+{
+    FixedRecord r = Registro(tabela, c);
+    r.set("CODIGO_BARRAS", c.item_(u"CODIGO_BARRA_BOLETO"_qs));
+    r.set("NOME_CONCESSIONARIA", c.item_(u"RAZAO_SOCIAL_FAVORECIDO"_qs));
+    if (datasDoBoleto) {
+        r.set("DATA_VENCIMENTO", c.item->data(u"DATA_VENCIMENTO_BOLETO"_qs));
+        r.set("DATA_PAGAMENTO", c.item->data(u"DATA_PAGAMENTO_BOLETO"_qs));
+    } else {
+        r.set("DATA_VENCIMENTO", c.item->data(u"DATA_VENCIMENTO_SEM_FORMATO"_qs));
+        r.set("DATA_PAGAMENTO", DataPagamentoLote(c));
+    }
+    r.set("VALOR_PAGAMENTO", c.item->valor(u"VALOR_BRUTO"_qs));
+    r.set("SEU_NUMERO", referencia);
+    r.set("NOSSO_NUMERO", c.item_(u"NOSSO_NUMERO"_qs));
+    return r;
+}
+
 bool FormaEm(const QString &forma, std::initializer_list<const char16_t *> formas)
 {
     for (const char16_t *f : formas)

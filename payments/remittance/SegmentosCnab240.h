@@ -103,6 +103,12 @@ FixedRecord SegmentoJ52Titulo(const RecordLayout &tabela, const ContextoRegistro
 // interest alone, the others add the other entities.
 FixedRecord SegmentoNTributo(const RecordLayout &tabela, const ContextoRegistro &c, const QString &referencia);
 
+// Segment O of a bill with bar code: the code, the utility's name, the dates
+// (the bill's own, or the item's due date and the lote's payment date), the
+// amount paid, the reference and the nosso número.
+FixedRecord SegmentoOConta(const RecordLayout &tabela, const ContextoRegistro &c, const QString &referencia,
+                           bool datasDoBoleto);
+
 // Segment W with the FGTS guide.
 QString SegmentoWFgts(const RecordLayout &tabela, const ContextoRegistro &c);
 // The lote trailer (records and sum) and the file trailer (lotes and records).

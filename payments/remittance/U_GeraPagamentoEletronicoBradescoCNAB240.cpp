@@ -204,15 +204,7 @@ QString SegmentoJ52Bradesco(const ContextoRegistro &c)
 
 QString SegmentoOBradesco(const ContextoRegistro &c)
 {
-    FixedRecord r = Registro(Bradesco::SegmentoO, c);
-    r.set("CODIGO_BARRAS", c.item_(u"CODIGO_BARRA_BOLETO"_qs));
-    r.set("NOME_CONCESSIONARIA", c.item_(u"RAZAO_SOCIAL_FAVORECIDO"_qs));
-    r.set("DATA_VENCIMENTO", c.item->data(u"DATA_VENCIMENTO_BOLETO"_qs));
-    r.set("DATA_PAGAMENTO", c.item->data(u"DATA_PAGAMENTO_BOLETO"_qs));
-    r.set("VALOR_PAGAMENTO", c.item->valor(u"VALOR_BRUTO"_qs));
-    r.set("SEU_NUMERO", TipoReferenciaItem(c));
-    r.set("NOSSO_NUMERO", c.item_(u"NOSSO_NUMERO"_qs));
-    return r.toLine();
+    return SegmentoOConta(Bradesco::SegmentoO, c, TipoReferenciaItem(c), true).toLine();
 }
 
 QString SegmentoWBradesco(const ContextoRegistro &c)

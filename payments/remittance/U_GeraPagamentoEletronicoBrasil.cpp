@@ -110,15 +110,7 @@ QString SegmentoJ52Brasil(const ContextoRegistro &c)
 
 QString SegmentoOBrasil(const ContextoRegistro &c)
 {
-    FixedRecord r = Registro(Brasil::SegmentoO, c);
-    r.set("CODIGO_BARRAS", c.item_(u"CODIGO_BARRA_BOLETO"_qs));
-    r.set("NOME_CONCESSIONARIA", c.item_(u"RAZAO_SOCIAL_FAVORECIDO"_qs));
-    r.set("DATA_VENCIMENTO", c.item->data(u"DATA_VENCIMENTO_SEM_FORMATO"_qs));
-    r.set("DATA_PAGAMENTO", DataPagamentoLote(c));
-    r.set("VALOR_PAGAMENTO", c.item->valor(u"VALOR_BRUTO"_qs));
-    r.set("SEU_NUMERO", ReferenciaItem(c));
-    r.set("NOSSO_NUMERO", c.item_(u"NOSSO_NUMERO"_qs));
-    return r.toLine();
+    return SegmentoOConta(Brasil::SegmentoO, c, ReferenciaItem(c), false).toLine();
 }
 
 QString SegmentoWBrasil(const ContextoRegistro &c)

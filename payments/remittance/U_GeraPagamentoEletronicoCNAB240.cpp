@@ -91,15 +91,7 @@ QString SegmentoJ52Febraban(const ContextoRegistro &c)
 
 QString SegmentoOFebraban(const ContextoRegistro &c)
 {
-    FixedRecord r = Registro(SegmentoO, c);
-    r.set("CODIGO_BARRAS", c.item_(u"CODIGO_BARRA_BOLETO"_qs));
-    r.set("NOME_CONCESSIONARIA", c.item_(u"RAZAO_SOCIAL_FAVORECIDO"_qs));
-    r.set("DATA_VENCIMENTO", c.item->data(u"DATA_VENCIMENTO_BOLETO"_qs));
-    r.set("DATA_PAGAMENTO", c.item->data(u"DATA_PAGAMENTO_BOLETO"_qs));
-    r.set("VALOR_PAGAMENTO", c.item->valor(u"VALOR_BRUTO"_qs));
-    r.set("SEU_NUMERO", TipoReferenciaItem(c));
-    r.set("NOSSO_NUMERO", c.item_(u"NOSSO_NUMERO"_qs));
-    return r.toLine();
+    return SegmentoOConta(SegmentoO, c, TipoReferenciaItem(c), true).toLine();
 }
 
 QString SegmentoWFebraban(const ContextoRegistro &c)

@@ -124,14 +124,9 @@ QString SegmentoJReal(const ContextoRegistro &c)
 
 QString SegmentoOReal(const ContextoRegistro &c)
 {
-    FixedRecord r = Registro(Real::SegmentoO, c);
-    r.set("CODIGO_BARRAS", c.item_(u"CODIGO_BARRA_BOLETO"_qs));
-    r.set("NOME_CONCESSIONARIA", c.item_(u"RAZAO_SOCIAL_FAVORECIDO"_qs));
-    r.set("DATA_VENCIMENTO", c.item->data(u"DATA_VENCIMENTO_SEM_FORMATO"_qs));
-    r.set("DATA_PAGAMENTO", DataPagamentoLote(c));
+    // Real pays the bill's nominal value.
+    FixedRecord r = SegmentoOConta(Real::SegmentoO, c, ReferenciaItem(c), false);
     r.set("VALOR_PAGAMENTO", c.ajuste->valorNominal);
-    r.set("SEU_NUMERO", ReferenciaItem(c));
-    r.set("NOSSO_NUMERO", c.item_(u"NOSSO_NUMERO"_qs));
     return r.toLine();
 }
 
