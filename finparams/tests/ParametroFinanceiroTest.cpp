@@ -7,6 +7,7 @@
 #include "finparams/U_ParametroFinanceiro.h"
 #include "finparams/U_ParametroDuplicataFactoring.h"
 #include "finparams/U_ParametroFinanceiroDetalhe.h"
+#include "finparams/U_ParametroFechamentoFreteComissao.h"
 #include "finparams/U_ParametroFinanceiroDetalheEmpenho.h"
 #include "foundation/lookups/C_PesquisaGlobal.h"
 #include "platform/db/Database.h"
@@ -577,6 +578,63 @@ TEST_F(JanelasTest, EmpenhoPelaJanelaDeEmpenhoEExcecaoDeFactoringGravaAntesALinh
     EXPECT_EQ(valor(QStringLiteral("SELECT d.codigo_factoring || ':' || d.tipo_baixa FROM kavro_fin.desconto_duplicata_factoring d "
                                    "JOIN kavro_fin.parametros p USING (id_parametro) WHERE p.codigo_empresa = 4")),
               QStringLiteral("2:5"));
+}
+
+TEST_F(JanelasTest, PeriodoDeFechamentoPelaJanelaEDiaFixoGravadoNaHora)
+{
+    ASSERT_TRUE(F->MainTable->Locate(QStringLiteral("CODIGO_EMPRESA"), Variant(1)));
+    QStringList mensagens;
+    QStringList periodos;
+    ScopedModalHook hook([&](ModalRequest &r) {
+        if (r.kind == ModalRequest::Kind::Message) {
+            mensagens << r.text;
+            return ModalResult::No;
+        }
+        TF_ParametroFinanceiroDetalhe *d = F_ParametroFinanceiroDetalhe;
+        if (r.window == d) {
+            d->b_addFreteComClick(d);
+            for (int i = 0; i < d->Q_FechamentoFreteComissao->RecordCount(); ++i) {
+                d->Q_FechamentoFreteComissao->SetRecNo(i + 1);
+                periodos << d->Q_FechamentoFreteComissao->FieldByName(QStringLiteral("DESCRICAO_TIPO")).AsString() + QLatin1Char(' ') +
+                                d->Q_FechamentoFreteComissao->FieldByName(QStringLiteral("PERIODO_FECHAMENTO")).AsString();
+            }
+            // A fixed day of the company is stored as soon as its line is posted.
+            d->ckbUtilizaControleVencimentoDiasFixos->click();
+            d->btnInserirDiaVencimentoClick(d);
+            d->Q_DiaVectoFixo->FieldByName(QStringLiteral("DIA_VECTO")).SetAsInteger(31);
+            d->Q_DiaVectoFixo->Post();
+            d->B_Sair->Click();
+            return ModalResult::None;
+        }
+        auto *f = d->F_ParametroFechamentoFreteComissao;
+        EXPECT_FALSE(f->pnlEntidade->isVisible());
+        // "Frete Compra" 10 to 20 overlaps 1 to 15: refused, the window stays open; 16 to the month's end is taken.
+        const auto escolhe = [](QComboBox *c, int i) {
+            c->setCurrentIndex(i);
+            emit c->activated(i); // as the user's choice in the list
+        };
+        escolhe(f->cbDiaInicial, 9);
+        escolhe(f->cbDiaFinal, 19);
+        escolhe(f->cbDiaExibicao, 29);
+        escolhe(f->cbMesExibicao, 1);
+        f->B_Grava->Click();
+        EXPECT_TRUE(f->isVisible());
+        escolhe(f->cbDiaInicial, 15);
+        escolhe(f->cbDiaFinal, 29);
+        f->B_Grava->Click();
+        return ModalResult::None;
+    });
+    F->B_Altera->Click();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    ASSERT_FALSE(mensagens.isEmpty());
+    EXPECT_EQ(mensagens.first(), QString::fromUtf8(jaCadastrado));
+    periodos.sort();
+    EXPECT_EQ(periodos.join(u';'), QStringLiteral("Frete Compra 1 a 15;Frete Compra 16 a Último Dia Mês;Frete Venda 1 a Último Dia Mês"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(dia_vecto::text, ',' ORDER BY dia_vecto) FROM "
+                                   "kavro_fin.parametros_dias_fixos_vecto WHERE codigo_empresa = 1")),
+              QStringLiteral("10,25,31"));
+    testsupport::execAdmin("DELETE FROM kavro_fin.parametros_dias_fixos_vecto WHERE dia_vecto = 31; "
+                           "DELETE FROM kavro_fin.fechamento_comissao_frete WHERE dia_inicial_periodo = 16");
 }
 
 TEST_F(JanelasTest, CamposDePesquisaPorF3PeloDialogoEPorCodigoDigitado)
