@@ -91,7 +91,10 @@ QString EmbaralhaTexto(const QString &Modo, const QString &Texto, const QString 
         for (qsizetype i = 2; i < Texto.size(); i += 2) {
             const int v = leHexa(Texto.mid(i, 2));
             const int d = v ^ chave.proximo();
-            r += QChar(char16_t(s < d ? d - s : d - s + 255));
+            // Sums are taken modulo 255, so after a state of 255 the code 255
+            // comes out as 0; no text holds a code 0 (it reads back as 255).
+            const int codigo = s < d ? d - s : d - s + 255;
+            r += QChar(char16_t(codigo == 0 ? 255 : codigo));
             s = v;
         }
         return r;

@@ -206,6 +206,12 @@ TEST_F(Embaralha, IdaEVoltaDevolveOTextoEmTodosOsCodigos)
     EXPECT_EQ(EmbaralhaTexto(u"D"_qs, u"5CDD023CF5036CF71A1565F64E43715C"_qs, u"BOLETO"_qs), u"Conta 0123-4 ÁÇ"_qs);
 }
 
+// With the seed FF, the code 255 scrambles to (255 + 255) mod 255 = 0, xor 'B' = 42.
+TEST_F(Embaralha, Codigo255DepoisDeEstado255VoltaComo255)
+{
+    EXPECT_EQ(EmbaralhaTexto(u"D"_qs, u"FF42"_qs, u"BOLETO"_qs), QString(QChar(char16_t(255))));
+}
+
 TEST_F(Embaralha, SementeAleatoriaETextoVazio)
 {
     QStringList saidas;
