@@ -415,6 +415,18 @@ protected:
             e->selectAll();
         QTest::keyClicks(w, texto);
     }
+    // Message boxes are kept in `mensagens` and answered No; windows go to `janela`.
+    ModalHook comMensagens(ModalHook janela)
+    {
+        return [this, janela](ModalRequest &r) {
+            if (r.kind == ModalRequest::Kind::Message) {
+                mensagens << r.text;
+                return ModalResult::No;
+            }
+            return janela(r);
+        };
+    }
+    QStringList mensagens;
     template <class T>
     static T *filho(const char *nome)
     {
@@ -474,20 +486,15 @@ TEST_F(JanelasTest, SenhaDoWebServiceNaoELidaENuncaAparecePoremUmaNovaEGravada)
 TEST_F(JanelasTest, ContaDigitadaQueNaoExisteERecusadaNaJanelaComAMensagem)
 {
     ASSERT_TRUE(F->MainTable->Locate(QStringLiteral("CODIGO_EMPRESA"), Variant(2)));
-    QStringList mensagens;
     bool abertaAposRecusa = false;
-    ScopedModalHook hook([&](ModalRequest &r) {
-        if (r.kind == ModalRequest::Kind::Message) {
-            mensagens << r.text;
-            return ModalResult::No;
-        }
+    ScopedModalHook hook(comMensagens([&](ModalRequest &r) {
         digita(filho<QLineEdit>("DBEdit9"), QStringLiteral("9.9.99"));
         F_ParametroFinanceiroDetalhe->B_Grava->Click();
         abertaAposRecusa = F_ParametroFinanceiroDetalhe->isVisible();
         EXPECT_EQ(F_ParametroFinanceiroDetalhe->PageControl1->ActivePage(), F_ParametroFinanceiroDetalhe->TabLiquidacao);
         F_ParametroFinanceiroDetalhe->B_Sair->Click();
         return ModalResult::None;
-    });
+    }));
     F->B_Altera->Click();
     EXPECT_TRUE(abertaAposRecusa);
     ASSERT_FALSE(mensagens.isEmpty());
@@ -501,12 +508,7 @@ TEST_F(JanelasTest, CopiaDeExcecoesParaOutraEntidadeParaNaPrimeiraSobreposicao)
     testsupport::execAdmin("INSERT INTO kavro_fin.fechamento_comissao_frete VALUES "
                            "(51, 1, 'FV', 1, 15, 10, 'A', 7001), (52, 1, 'FV', 5, 20, 10, 'A', 7002)");
     ASSERT_TRUE(F->MainTable->Locate(QStringLiteral("CODIGO_EMPRESA"), Variant(1)));
-    QStringList mensagens;
-    ScopedModalHook hook([&](ModalRequest &r) {
-        if (r.kind == ModalRequest::Kind::Message) {
-            mensagens << r.text;
-            return ModalResult::No;
-        }
+    ScopedModalHook hook(comMensagens([&](ModalRequest &r) {
         Query *excecoes = F_ParametroFinanceiroDetalhe->Q_ExcecaoFechamento;
         for (int id : {3, 51}) {
             EXPECT_TRUE(excecoes->Locate(QStringLiteral("ID_FECHAMENTO_COMISSAO_FRETE"), Variant(id)));
@@ -517,7 +519,7 @@ TEST_F(JanelasTest, CopiaDeExcecoesParaOutraEntidadeParaNaPrimeiraSobreposicao)
         F_ParametroFinanceiroDetalhe->copiarExcecao(Variant(7002));
         F_ParametroFinanceiroDetalhe->B_Sair->Click();
         return ModalResult::None;
-    });
+    }));
     F->B_Altera->Click();
     ASSERT_EQ(mensagens.size(), 1) << mensagens.join(u'\n').toStdString();
     EXPECT_TRUE(mensagens.first().startsWith(QStringLiteral("Erro: "))) << mensagens.first().toStdString();
@@ -533,12 +535,7 @@ TEST_F(JanelasTest, CopiaDeExcecoesParaOutraEntidadeParaNaPrimeiraSobreposicao)
 
 TEST_F(JanelasTest, EmpenhoPelaJanelaDeEmpenhoEExcecaoDeFactoringGravaAntesALinhaNova)
 {
-    QStringList mensagens;
-    ScopedModalHook hook([&](ModalRequest &r) {
-        if (r.kind == ModalRequest::Kind::Message) {
-            mensagens << r.text;
-            return ModalResult::No;
-        }
+    ScopedModalHook hook(comMensagens([&](ModalRequest &r) {
         TF_ParametroFinanceiroDetalhe *d = F_ParametroFinanceiroDetalhe;
         if (r.window == d) {
             digita(filho<QLineEdit>("DBEdit_Empresa"), QStringLiteral("4"));
@@ -564,7 +561,7 @@ TEST_F(JanelasTest, EmpenhoPelaJanelaDeEmpenhoEExcecaoDeFactoringGravaAntesALinh
         }
         ADD_FAILURE() << "janela inesperada";
         return ModalResult::Cancel;
-    });
+    }));
     testsupport::execAdmin("DELETE FROM kavro_fin.parametros WHERE codigo_empresa = 4");
     F->MainTable->Close();
     F->MainTable->Open();
@@ -583,13 +580,8 @@ TEST_F(JanelasTest, EmpenhoPelaJanelaDeEmpenhoEExcecaoDeFactoringGravaAntesALinh
 TEST_F(JanelasTest, PeriodoDeFechamentoPelaJanelaEDiaFixoGravadoNaHora)
 {
     ASSERT_TRUE(F->MainTable->Locate(QStringLiteral("CODIGO_EMPRESA"), Variant(1)));
-    QStringList mensagens;
     QStringList periodos;
-    ScopedModalHook hook([&](ModalRequest &r) {
-        if (r.kind == ModalRequest::Kind::Message) {
-            mensagens << r.text;
-            return ModalResult::No;
-        }
+    ScopedModalHook hook(comMensagens([&](ModalRequest &r) {
         TF_ParametroFinanceiroDetalhe *d = F_ParametroFinanceiroDetalhe;
         if (r.window == d) {
             d->b_addFreteComClick(d);
@@ -623,7 +615,7 @@ TEST_F(JanelasTest, PeriodoDeFechamentoPelaJanelaEDiaFixoGravadoNaHora)
         escolhe(f->cbDiaFinal, 29);
         f->B_Grava->Click();
         return ModalResult::None;
-    });
+    }));
     F->B_Altera->Click();
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
     ASSERT_FALSE(mensagens.isEmpty());
@@ -641,13 +633,8 @@ TEST_F(JanelasTest, CamposDePesquisaPorF3PeloDialogoEPorCodigoDigitado)
 {
     TF_PesquisaGlobal5 = Form::CreateForm<TF_PesquisaGlobal5_Class>(nullptr);
     ASSERT_TRUE(F->MainTable->Locate(QStringLiteral("CODIGO_EMPRESA"), Variant(1)));
-    QStringList mensagens;
     int candidatosTipo = -1, candidatosUsuario = -1;
-    ScopedModalHook hook([&](ModalRequest &r) {
-        if (r.kind == ModalRequest::Kind::Message) {
-            mensagens << r.text;
-            return ModalResult::No;
-        }
+    ScopedModalHook hook(comMensagens([&](ModalRequest &r) {
         if (r.window == TF_PesquisaGlobal5) {
             Query *q = TF_PesquisaGlobal5->Query;
             if (q->FindField(QStringLiteral("Usuário"))) {
@@ -678,7 +665,7 @@ TEST_F(JanelasTest, CamposDePesquisaPorF3PeloDialogoEPorCodigoDigitado)
         F_ParametroFinanceiroDetalhe->SpBInserirUsuarioVencimento->Click();
         F_ParametroFinanceiroDetalhe->B_Sair->Click();
         return ModalResult::None;
-    });
+    }));
     F->B_Altera->Click();
     TF_PesquisaGlobal5->Free();
     TF_PesquisaGlobal5 = nullptr;
