@@ -69,7 +69,7 @@ inline constexpr auto SegmentoJ = MakeRecord("Segmento J HSBC", 240, {
     RecordField::constant("SEGMENTO", 14, "J"),
     RecordField::constant("TIPO_MOVIMENTO", 15, "0"),
     RecordField::constant("CODIGO_INSTRUCAO", 16, "00"),
-    RecordField::num("CODIGO_BARRAS", 18, 44),
+    CodigoBarrasSegmentoJ,
     RecordField::text("NOME_BENEFICIARIO", 62, 30),
     RecordField::date("DATA_VENCIMENTO", 92),
     RecordField::blank("BRANCOS_100", 100, 2),

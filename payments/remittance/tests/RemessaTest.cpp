@@ -7,7 +7,10 @@
 
 #include "payments/remittance/AjusteTitulo.h"
 #include "payments/remittance/CodigoBarrasRemessa.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoBradescoCNAB240.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoBrasil.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoCNAB240.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoHSBC.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoItau.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoReal.h"
 #include "payments/remittance/U_VerificaArquivoRemessa.h"
@@ -108,7 +111,10 @@ TEST_P(CodigoBarrasCurto, KeepsItsPartsInPlaceInSegmentJ)
 INSTANTIATE_TEST_SUITE_P(Leiautes, CodigoBarrasCurto,
                          ::testing::Values(BarraCurtaCaso{"Febraban", &LeiauteCNAB240},
                                            BarraCurtaCaso{"Itau", &LeiauteItau},
-                                           BarraCurtaCaso{"Real", &LeiauteReal}),
+                                           BarraCurtaCaso{"Real", &LeiauteReal},
+                                           BarraCurtaCaso{"Brasil", &LeiauteBrasil},
+                                           BarraCurtaCaso{"BradescoCNAB240", &LeiauteBradescoCNAB240},
+                                           BarraCurtaCaso{"HSBC", &LeiauteHSBC}),
                          [](const auto &info) { return std::string(info.param.nome); });
 
 // --- adjustment rules ---
