@@ -186,11 +186,14 @@ QString SegmentoAHSBC(const ContextoRegistro &c)
     return r.toLine();
 }
 
-// The payee's postcode as kept, five digits, a hyphen and three digits.
+// The payee's registration as the headers and segment D carry the company's
+// and the taxpayer's; the payee's postcode as kept, five digits, a hyphen and
+// three digits.
 QString SegmentoBHSBC(const ContextoRegistro &c)
 {
     FixedRecord r = Registro(HSBC::SegmentoB, c);
     Favorecido(r, c);
+    r.set("INSCRICAO_FAVORECIDO", Inscricao(c.item_(u"CNPJ_FAVORECIDO"_qs)));
     const QString cep = c.item_(u"CEP_FORNECEDOR"_qs);
     r.set("CEP", cep.left(5));
     r.set("COMPLEMENTO_CEP", cep.mid(6, 3));

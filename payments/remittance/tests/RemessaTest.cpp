@@ -64,6 +64,22 @@ TEST(CodigoBarras, SlipWithFaceValueKeepsItsParts)
     EXPECT_EQ(Cnab240::CodigoBarras(item, true), u"34192166400000100001570012345678091234500000"_qs);
 }
 
+// The records a layout writes for a batch of one item, paid on 21/12/2026
+// and written on 17/12/2026.
+QStringList EscreveItem(const LeiauteRemessa &leiaute, const RegistroDados &item)
+{
+    const RegistroDados pagamento{{u"DATA_PAGAMENTO"_qs, u"2026-12-21"_qs}, {u"NUMERO_PAGAMENTO"_qs, u"5"_qs}};
+    const RegistroDados parametro{{u"CODIGO_BANCO"_qs, u"104"_qs}, {u"TIPO_INSCRICAO_EMPRESA"_qs, u"02"_qs},
+                                  {u"VERSAO_LEIAUTE_ARQUIVO_PAGFOR"_qs, u"089"_qs},
+                                  {u"DENSIDADE_GRAVACAO_PAGFOR"_qs, u"01600"_qs}};
+    FonteItensMemoria itens({item});
+    QStringList linhas;
+    ContadoresRemessa contadores;
+    leiaute.escreve({pagamento, parametro, itens, DateTime::fromDateTime(2026, 12, 17, 10, 30, 0)},
+                    [&](const QString &linha) { linhas << linha; }, contadores);
+    return linhas;
+}
+
 // A slip whose free field came short from its bar code keeps every part of the
 // bar code in its place, the missing character left blank at the end (the bank
 // refuses that one slip); the code is never shifted to the right with a zero
@@ -79,11 +95,7 @@ class CodigoBarrasCurto : public ::testing::TestWithParam<BarraCurtaCaso>
 
 TEST_P(CodigoBarrasCurto, KeepsItsPartsInPlaceInSegmentJ)
 {
-    const RegistroDados pagamento{{u"DATA_PAGAMENTO"_qs, u"2026-12-21"_qs}, {u"NUMERO_PAGAMENTO"_qs, u"5"_qs}};
-    const RegistroDados parametro{{u"CODIGO_BANCO"_qs, u"104"_qs}, {u"TIPO_INSCRICAO_EMPRESA"_qs, u"02"_qs},
-                                  {u"VERSAO_LEIAUTE_ARQUIVO_PAGFOR"_qs, u"089"_qs},
-                                  {u"DENSIDADE_GRAVACAO_PAGFOR"_qs, u"01600"_qs}};
-    FonteItensMemoria itens({RegistroDados{{u"TIPO"_qs, u"D"_qs},
+    const QStringList linhas = EscreveItem(GetParam().leiaute(), {{u"TIPO"_qs, u"D"_qs},
                                            {u"SEQUENCIAL_ITEM_PAGAMENTO"_qs, u"7"_qs},
                                            {u"MODALIDADE_PAGAMENTO"_qs, u"31"_qs},
                                            {u"FINALIDADE_DOC"_qs, u"20"_qs},
@@ -95,11 +107,7 @@ TEST_P(CodigoBarrasCurto, KeepsItsPartsInPlaceInSegmentJ)
                                            {u"VALOR_BRUTO"_qs, u"1000.00"_qs},
                                            {u"CAMPO_LIVRE"_qs, u"091234567890123456700123"_qs},
                                            {u"DATA_VENCIMENTO_ORIGINAL"_qs, u"2026-12-21"_qs},
-                                           {u"DATA_VENCIMENTO_SEM_FORMATO"_qs, u"2026-12-21"_qs}}});
-    QStringList linhas;
-    ContadoresRemessa contadores;
-    GetParam().leiaute().escreve({pagamento, parametro, itens, DateTime::fromDateTime(2026, 12, 17, 10, 30, 0)},
-                                 [&](const QString &linha) { linhas << linha; }, contadores);
+                                           {u"DATA_VENCIMENTO_SEM_FORMATO"_qs, u"2026-12-21"_qs}});
     ASSERT_GE(linhas.size(), 3);
     // Positions 18-61: bank, currency, check digit, factor, face value, the
     // 24 characters of the free field and a blank.
@@ -116,6 +124,31 @@ INSTANTIATE_TEST_SUITE_P(Leiautes, CodigoBarrasCurto,
                                            BarraCurtaCaso{"BradescoCNAB240", &LeiauteBradescoCNAB240},
                                            BarraCurtaCaso{"HSBC", &LeiauteHSBC}),
                          [](const auto &info) { return std::string(info.param.nome); });
+
+// HSBC writes a payee's registration as it writes the company's: the last 14
+// of the document's 15 digits, so a document kept in its 15-digit form (a
+// leading zero) keeps all its digits in segment B.
+TEST(SegmentoBHSBC, PayeeRegistrationIsTheLast14OfItsFifteenDigits)
+{
+    const QStringList linhas = EscreveItem(LeiauteHSBC(), {{u"TIPO"_qs, u"D"_qs},
+                                           {u"SEQUENCIAL_ITEM_PAGAMENTO"_qs, u"7"_qs},
+                                           {u"MODALIDADE_PAGAMENTO"_qs, u"01"_qs},
+                                           {u"FINALIDADE_DOC"_qs, u"20"_qs},
+                                           {u"CODIGO_BANCO_FORNECEDOR"_qs, u"341"_qs},
+                                           {u"VALOR_BRUTO"_qs, u"100.00"_qs},
+                                           {u"TIPO_PESSOA_FAVORECIDO"_qs, u"J"_qs},
+                                           {u"CNPJ_FAVORECIDO"_qs, u"044555666000181"_qs},
+                                           {u"ENDERECO_FORNECEDOR"_qs, u"Avenida Brasil, 250"_qs},
+                                           {u"BAIRRO_FORNECEDOR"_qs, u"Centro"_qs},
+                                           {u"CIDADE_FORNECEDOR"_qs, u"Campinas"_qs},
+                                           {u"CEP_FORNECEDOR"_qs, u"13010-050"_qs},
+                                           {u"UF_FORNECEDOR"_qs, u"SP"_qs}});
+    ASSERT_GE(linhas.size(), 4);
+    EXPECT_EQ(linhas[3], u"399" u"0001" u"3" u"00001" u"B" u"   " u"2" u"44555666000181"
+                         u"AVENIDA BRASIL, 250           " u"                    " u"CENTRO         "
+                         u"CAMPINAS            " u"13010" u"050" u"SP"_qs
+                             + QString(113, u' '));
+}
 
 // --- adjustment rules ---
 
