@@ -137,7 +137,9 @@ std::optional<QStringList> TF_PesquisaGlobal5Report_Class::Open()
         DBGrid1->RefreshLayout();
         PreencheColunas(excluidas);
         // Many columns: each as wide as its content; a few share the width.
-        const bool ajusta = ComboBox1->count() > 3;
+        // SEL is still counted here: only the activity column has left.
+        const bool comSel = multipla && Query->FindField(SEL);
+        const bool ajusta = ComboBox1->count() + (comSel ? 1 : 0) > 3;
         DBGrid1->View()->horizontalHeader()->setSectionResizeMode(ajusta ? QHeaderView::ResizeToContents
                                                                          : QHeaderView::Stretch);
         SelecionaPadroes(parametrosPesquisa.DefaultField.toInt(), parametrosPesquisa.DefaultOperator.toInt());

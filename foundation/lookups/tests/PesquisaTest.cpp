@@ -3,6 +3,7 @@
 #include "foundation/lookups/C_PesquisaGlobal5Report.h"
 
 #include <QBrush>
+#include <QHeaderView>
 #include <QRadioButton>
 #include <QTest>
 
@@ -276,6 +277,38 @@ TEST_F(PesquisaRelatorioTest, SelectionButtonsAndTheActivityBoxes)
         return ModalResult::OK;
     };
     EXPECT_EQ(TF_PesquisaGlobal5Report->Open().value_or(QStringList{"none"}), QStringList{"4"});
+}
+
+TEST_F(PesquisaRelatorioTest, ColumnsFitTheirContentFromFourSearchColumnsWithSelCounted)
+{
+    // SEL still counts when the width is chosen; only the activity column
+    // has left the column list by then.
+    struct Case {
+        const char *name;
+        const char *sql;
+        bool multipla;
+        QHeaderView::ResizeMode modo;
+    };
+    const Case cases[] = {
+        {"SEL and three columns: four entries", "SELECT 0 SEL, CODIGO, DESCRICAO, DIAS, ATIVO FROM KAVRO.DEMO_INSTRUCAO",
+         true, QHeaderView::ResizeToContents},
+        {"SEL and two columns: three entries", "SELECT 0 SEL, CODIGO, DESCRICAO, ATIVO FROM KAVRO.DEMO_INSTRUCAO", true,
+         QHeaderView::Stretch},
+        {"three columns without SEL", "SELECT CODIGO, DESCRICAO, DIAS FROM KAVRO.DEMO_INSTRUCAO", false,
+         QHeaderView::Stretch},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TF_PesquisaGlobal5Report->parametrosPesquisa.Sql = c.sql;
+        TF_PesquisaGlobal5Report->parametrosPesquisa.utilizaMultiplasSelecao = c.multipla;
+        QHeaderView::ResizeMode modo = QHeaderView::Interactive;
+        janela = [&](Form *) {
+            modo = TF_PesquisaGlobal5Report->DBGrid1->View()->horizontalHeader()->sectionResizeMode(0);
+            return ModalResult::Cancel;
+        };
+        TF_PesquisaGlobal5Report->Open();
+        EXPECT_EQ(modo, c.modo);
+    }
 }
 
 TEST_F(PesquisaRelatorioTest, OneRowComesBackEvenWhenNotTicked)
