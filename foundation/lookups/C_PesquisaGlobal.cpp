@@ -206,7 +206,8 @@ Variant TF_PesquisaGlobal_Class::GetResults(int index) const
 
 // --- TF_PesquisaColunas --------------------------------------------------------------
 
-TF_PesquisaColunas::TF_PesquisaColunas(QWidget *Owner, const QStringList &operadores) : TF_PesquisaJanela(Owner)
+TF_PesquisaColunas::TF_PesquisaColunas(QWidget *Owner, const QStringList &operadores, bool menuNoPainel)
+    : TF_PesquisaJanela(Owner)
 {
     Panel1 = painelLinha(Client(), QStringLiteral("Panel1"));
     ComboBox1 = new ComboBox(Panel1, QStringLiteral("ComboBox1"));
@@ -220,7 +221,7 @@ TF_PesquisaColunas::TF_PesquisaColunas(QWidget *Owner, const QStringList &operad
     RadioIdentico = radio(Panel1, QStringLiteral("RadioIdentico"), QStringLiteral("&Idêntico"));
     RadioMaiuscula->setChecked(true);
     PopupMenu2 = new PopupMenu(this, QStringLiteral("PopupMenu2"));
-    RegisterMenu(PopupMenu2, Word_Search);
+    RegisterMenu(PopupMenu2, menuNoPainel ? static_cast<QWidget *>(Panel1) : Word_Search);
     Localizar1 = PopupMenu2->Add(QStringLiteral("Localizar1"), QStringLiteral("&Localizar"),
                                  QKeySequence(Qt::Key_Return), [this](QObject *) {
                                      if (BotaoPesquisa)
@@ -303,7 +304,8 @@ void TF_PesquisaColunas::DBGrid1TitleClick(DBGridColumn *Column)
 
 TF_PesquisaGlobal2_Class::TF_PesquisaGlobal2_Class(QWidget *Owner)
     : TF_PesquisaColunas(Owner, {QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
-                                 "=", "<", "<=", ">", ">=", "<>"})
+                                 "=", "<", "<=", ">", ">=", "<>"},
+                         true)
 {
     setObjectName(QStringLiteral("TF_PesquisaGlobal2"));
     B_Pesquisa = new SpeedButton(Panel1, QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisar"));

@@ -95,7 +95,9 @@ class TF_PesquisaColunas : public TF_PesquisaJanela
 {
     Q_OBJECT
 public:
-    TF_PesquisaColunas(QWidget *Owner, const QStringList &operadores);
+    // `menuNoPainel`: the search menu (Enter) belongs to the whole search
+    // panel, not only to the search box.
+    TF_PesquisaColunas(QWidget *Owner, const QStringList &operadores, bool menuNoPainel = false);
 
     Panel *Panel1;
     ComboBox *ComboBox1;

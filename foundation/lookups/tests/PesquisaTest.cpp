@@ -151,6 +151,23 @@ TEST_F(PesquisaTest, SecondDialogSearchesWithEnterAndReturnsTheRow)
     EXPECT_EQ(TF_PesquisaGlobal2->Open(SQL_INSTRUCAO, 1, 2, 1, pgWordSearch).toInt(), 4);
 }
 
+TEST_F(PesquisaTest, SecondDialogEnterAnywhereOnTheSearchPanelSearches)
+{
+    // The second dialog's search menu belongs to the whole search panel,
+    // so Enter in the column or operator list searches instead of picking.
+    janela = [&](Form *) {
+        auto *f = TF_PesquisaGlobal2;
+        escolhe(f, "DESCRICAO", "Contendo", "mora");
+        f->ComboBox2->setFocus();
+        QTest::keyClick(f->ComboBox2, Qt::Key_Return);
+        EXPECT_TRUE(f->isVisible()) << "Enter on the panel does not pick a row";
+        EXPECT_EQ(f->Query->RecordCount(), 1);
+        EXPECT_TRUE(f->DBGrid1->View()->hasFocus());
+        return ModalResult::Cancel;
+    };
+    EXPECT_TRUE(TF_PesquisaGlobal2->Open(SQL_INSTRUCAO, 1, 2, 1, pgWordSearch).isNull());
+}
+
 TEST_F(PesquisaTest, RowidIsNeitherShownNorOffered)
 {
     janela = [&](Form *) {
