@@ -78,7 +78,11 @@ void HabilitaControles(QWidget *Container, bool Habilita)
     for (QWidget *w : controlesFilhos(Container)) {
         if (!controlesFilhos(w).isEmpty())
             HabilitaControles(w, Habilita);
-        if (eh(w, {"Edit"}) || eh(w, {"DBEdit"}))
+        // The date and amount edits are edits of their own kind here, not
+        // data-aware edits: they are switched off, not made read-only.
+        if (eh(w, {"DBDateEdit", "DBCurrencyEdit"}))
+            w->setEnabled(Habilita);
+        else if (eh(w, {"Edit"}) || eh(w, {"DBEdit"}))
             static_cast<QLineEdit *>(w)->setReadOnly(!Habilita);
         else if (ehEdit(w))
             w->setEnabled(Habilita);

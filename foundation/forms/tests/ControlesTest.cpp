@@ -58,6 +58,34 @@ TEST_F(ControlesTest, EditingSwitchSkipsSingleChildPanelsAndForeignClasses)
     EXPECT_FALSE(m->isEnabled());
 }
 
+TEST_F(ControlesTest, ControlSwitchMakesEditsReadOnlyAndDisablesDateAndAmountEdits)
+{
+    struct Caso {
+        const char *nome;
+        QLineEdit *controle;
+        bool somenteLeitura, habilitado; // after HabilitaControles(false)
+    };
+    QWidget janela;
+    const Caso casos[] = {
+        {"plain edit", new Edit(&janela, "E1"), true, true},
+        {"data-aware edit", new DBEdit(&janela, "E2"), true, true},
+        {"data-aware date edit", new DBDateEdit(&janela, "E3"), false, false},
+        {"data-aware amount edit", new DBCurrencyEdit(&janela, "E4"), false, false},
+    };
+    HabilitaControles(&janela, false);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(c.controle->isReadOnly(), c.somenteLeitura);
+        EXPECT_EQ(c.controle->isEnabled(), c.habilitado);
+    }
+    HabilitaControles(&janela, true);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_FALSE(c.controle->isReadOnly());
+        EXPECT_TRUE(c.controle->isEnabled());
+    }
+}
+
 TEST_F(ControlesTest, FocusingAControlOnAHiddenSheetActivatesTheSheet)
 {
     Form janela;
