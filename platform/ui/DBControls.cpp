@@ -75,34 +75,55 @@ bool replacesTyping(DataSetChange change, const FieldDataLink &link)
 }
 } // namespace
 
-DBEdit::DBEdit(QWidget *parent, const QString &name, DataSet *dataSet, const QString &field)
-    : Edit(parent, name), link_(this, [this](DataSetChange change) {
+DataTextControl::DataTextControl(QObject *owner)
+    : link_(owner, [this](DataSetChange change) {
           if (typed_ && !replacesTyping(change, link_))
               return;
           Reload();
       })
 {
-    connect(this, &QLineEdit::textEdited, this, [this] {
-        typed_ = true;
-        Application::RunHandler(this, [this] {
-            if (!isReadOnly() && !link_.Editing())
-                link_.Edit();
-        });
-    });
-    link_.Bind(dataSet, field);
 }
 
-QString DBEdit::FieldText(Field &field) const
+QString DataTextControl::FieldText(Field &field) const
 {
     return field.AsString();
 }
 
-void DBEdit::StoreText(Field &field, const QString &text)
+void DataTextControl::StoreText(Field &field, const QString &text)
 {
     if (text.isEmpty())
         field.Clear();
     else
         field.SetAsString(text);
+}
+
+void DataTextControl::Typed(QObject *sender, bool readOnly)
+{
+    typed_ = true;
+    Application::RunHandler(sender, [this, readOnly] {
+        if (!readOnly && !link_.Editing())
+            link_.Edit();
+    });
+}
+
+void DataTextControl::CommitTyped(bool readOnly, const QString &text)
+{
+    if (!typed_)
+        return;
+    typed_ = false;
+    Field *f = link_.GetField();
+    if (!f || readOnly || !link_.Edit())
+        return;
+    if (text == FieldText(*f))
+        return;
+    link_.Write([&](Field &field) { StoreText(field, text); });
+}
+
+DBEdit::DBEdit(QWidget *parent, const QString &name, DataSet *dataSet, const QString &field)
+    : Edit(parent, name), DataTextControl(this)
+{
+    connect(this, &QLineEdit::textEdited, this, [this] { Typed(this, isReadOnly()); });
+    link_.Bind(dataSet, field);
 }
 
 void DBEdit::Reload()
@@ -116,16 +137,7 @@ void DBEdit::Reload()
 
 void DBEdit::CommitText()
 {
-    if (!typed_)
-        return;
-    typed_ = false;
-    Field *f = link_.GetField();
-    if (!f || isReadOnly() || !link_.Edit())
-        return;
-    const QString t = text();
-    if (t == FieldText(*f))
-        return;
-    link_.Write([&](Field &field) { StoreText(field, t); });
+    CommitTyped(isReadOnly(), text());
 }
 
 DBDateEdit::DBDateEdit(QWidget *parent, const QString &name, DataSet *dataSet, const QString &field)
@@ -172,20 +184,11 @@ void DBCurrencyEdit::StoreText(Field &field, const QString &text)
 }
 
 DBMemo::DBMemo(QWidget *parent, const QString &name, DataSet *dataSet, const QString &field)
-    : Memo(parent, name), link_(this, [this](DataSetChange change) {
-          if (typed_ && !replacesTyping(change, link_))
-              return;
-          Reload();
-      })
+    : Memo(parent, name), DataTextControl(this)
 {
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (loading_)
-            return;
-        typed_ = true;
-        Application::RunHandler(this, [this] {
-            if (!isReadOnly() && !link_.Editing())
-                link_.Edit();
-        });
+        if (!loading_)
+            Typed(this, isReadOnly());
     });
     link_.Bind(dataSet, field);
 }
@@ -201,16 +204,7 @@ void DBMemo::Reload()
 
 void DBMemo::CommitText()
 {
-    if (!typed_)
-        return;
-    typed_ = false;
-    Field *f = link_.GetField();
-    if (!f || isReadOnly() || !link_.Edit())
-        return;
-    const QString t = toPlainText();
-    if (t == f->AsString())
-        return;
-    link_.Write([&](Field &field) { t.isEmpty() ? field.Clear() : field.SetAsString(t); });
+    CommitTyped(isReadOnly(), toPlainText());
 }
 
 DataChoiceControl::DataChoiceControl(QObject *owner) : link_(owner, [this](DataSetChange) { Reload(); }) {}

@@ -52,6 +52,32 @@ public:
     Field *GetField() { return DataLink().GetField(); }
 };
 
+// What the text controls (edits and memos) share: the link, which keeps what
+// the user typed until another record, layout or state replaces it, and the
+// writing of the typed text when the focus leaves.
+class DataTextControl : public DataControl
+{
+public:
+    void Bind(DataSet *dataSet, const QString &field) { link_.Bind(dataSet, field); }
+    FieldDataLink &DataLink() override { return link_; }
+    // Reloads the field's text, dropping what was typed.
+    virtual void Reload() = 0;
+
+protected:
+    explicit DataTextControl(QObject *owner);
+    // The field's value as the control shows it.
+    virtual QString FieldText(Field &field) const;
+    // Stores the typed text in the field (empty text: null).
+    virtual void StoreText(Field &field, const QString &text);
+    // The user typed: the dataset goes to edit state (as the sender's handler).
+    void Typed(QObject *sender, bool readOnly);
+    // Writes the text typed since the last load when it differs from the field's.
+    void CommitTyped(bool readOnly, const QString &text);
+
+    FieldDataLink link_;
+    bool typed_ = false;
+};
+
 // What the choice controls (check box, radio group, combo boxes) share: the
 // link, the read-only switch and the one way a choice reaches the field.
 class DataChoiceControl : public DataControl
@@ -73,27 +99,14 @@ protected:
 };
 
 // Text edit over a field (text, number or date as the field writes it).
-class DBEdit : public Edit, public DataControl
+class DBEdit : public Edit, public DataTextControl
 {
     Q_OBJECT
 public:
     DBEdit(QWidget *parent, const QString &name, DataSet *dataSet = nullptr, const QString &field = {});
-    void Bind(DataSet *dataSet, const QString &field) { link_.Bind(dataSet, field); }
-    FieldDataLink &DataLink() override { return link_; }
     // Writes a text typed since the last load to the field.
     void CommitText() override;
-    // Reloads the field's text, dropping what was typed.
-    void Reload();
-
-protected:
-    // The field's value as this edit shows it.
-    virtual QString FieldText(Field &field) const;
-    // Stores the typed text in the field (empty text: null).
-    virtual void StoreText(Field &field, const QString &text);
-
-private:
-    FieldDataLink link_;
-    bool typed_ = false;
+    void Reload() override;
 };
 
 // Date edit: "dd/mm/yyyy", blank for null.
@@ -122,19 +135,15 @@ protected:
     void StoreText(Field &field, const QString &text) override;
 };
 
-class DBMemo : public Memo, public DataControl
+class DBMemo : public Memo, public DataTextControl
 {
     Q_OBJECT
 public:
     DBMemo(QWidget *parent, const QString &name, DataSet *dataSet = nullptr, const QString &field = {});
-    void Bind(DataSet *dataSet, const QString &field) { link_.Bind(dataSet, field); }
-    FieldDataLink &DataLink() override { return link_; }
     void CommitText() override;
-    void Reload();
+    void Reload() override;
 
 private:
-    FieldDataLink link_;
-    bool typed_ = false;
     bool loading_ = false;
 };
 
