@@ -190,11 +190,9 @@ void TF_EntryGrid2::filtra(bool Oculto, const QString &CondicaoExtra)
 void OrdenaGridPorColuna(DBGrid *, DBGridColumn *Column)
 {
     HourglassCursor cursor;
-    Field *campo = Column ? Column->GetField() : nullptr;
-    auto *q = campo ? dynamic_cast<Query *>(&campo->Owner()) : nullptr;
+    const auto [q, nome] = ColunaDoTitulo(Column);
     if (!q)
         return;
-    const QString nome = NomeColunaServidor(*campo);
     q->SQL.Assign(OrdenaTextoPorColuna(q->SQL.Text(), nome));
     q->Open();
     if (auto *lista = qobject_cast<TF_EntryGrid2 *>(q->parent()); lista && lista->MainTableFiltro == q)
@@ -204,11 +202,9 @@ void OrdenaGridPorColuna(DBGrid *, DBGridColumn *Column)
 void TF_EntryGrid2::OnCliqueTitulo(DBGridColumn *Column)
 {
     HourglassCursor cursor;
-    Field *campo = Column ? Column->GetField() : nullptr;
-    auto *q = campo ? dynamic_cast<Query *>(&campo->Owner()) : nullptr;
+    const auto [q, nome] = ColunaDoTitulo(Column);
     if (!q)
         return;
-    const QString nome = NomeColunaServidor(*campo);
     const QString texto = q->SQL.Text();
     q->SQL.Assign(OrdenaTextoPorColuna(texto, nome, DirecaoAlternada(texto, nome)));
     q->Open();

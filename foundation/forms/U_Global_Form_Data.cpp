@@ -27,14 +27,21 @@ DireitosUsuario LeDireitosUsuario()
             q.FieldByName(QStringLiteral("NO_DELETE")).AsInteger() == 1};
 }
 
-void OrdenaPorTitulo(DBGridColumn *Column, RegraMarcadorWhere Regra, const QString &Sufixo)
+ColunaTitulo ColunaDoTitulo(DBGridColumn *Column)
 {
-    HourglassCursor cursor;
     Field *campo = Column ? Column->GetField() : nullptr;
     auto *q = campo ? dynamic_cast<Query *>(&campo->Owner()) : nullptr;
     if (!q)
+        return {};
+    return {q, NomeColunaServidor(*campo)};
+}
+
+void OrdenaPorTitulo(DBGridColumn *Column, RegraMarcadorWhere Regra, const QString &Sufixo)
+{
+    HourglassCursor cursor;
+    const auto [q, nome] = ColunaDoTitulo(Column);
+    if (!q)
         return;
-    const QString nome = NomeColunaServidor(*campo);
     q->SQL.Assign(OrdenaPorMarcadores(q->SQL.Lines(), nome, Regra, Sufixo));
     q->Open();
 }
