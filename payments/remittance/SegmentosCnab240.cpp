@@ -146,6 +146,21 @@ bool CodigoBarrasCompleto(const RegistroDados &item)
     return livre.trimmed().size() >= 5 && !AlgumVazio(item, {u"DIGITO_CODIGO_BARRA", u"CODIGO_INDICE"});
 }
 
+void AchadosCodigoBarras(const RegistroDados &item, QStringList &achados)
+{
+    if (!CodigoBarrasCompleto(item))
+        achados << u"A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!"_qs;
+    if (AlgumVazio(item, {u"FATOR_VENCIMENTO"}))
+        achados << u"O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento 31!"_qs;
+}
+
+void AchadoNumeroTitulo(const RegistroDados &item, QStringList &achados)
+{
+    if (item.texto(u"TIPO"_qs) == u"D"_qs && item.texto(u"MODALIDADE_PAGAMENTO"_qs) == u"01"_qs
+        && FormaEm(item.texto(u"TIPO_DOCUMENTO"_qs), {u"01", u"03"}) && !NumeroTituloNumerico(item.texto(u"NUMERO_TITULO"_qs)))
+        achados << u"Para a modalidade de pagamento 01 e tipo de documento 01 ou 03, este número de título não é válido!"_qs;
+}
+
 bool AlgumVazio(const RegistroDados &item, std::initializer_list<const char16_t *> colunas)
 {
     for (const char16_t *coluna : colunas)

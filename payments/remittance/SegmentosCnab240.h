@@ -150,6 +150,12 @@ bool NumeroTituloNumerico(const QString &numeroTitulo);
 // slips: the nosso número) of five characters or more, its check digit and
 // its currency code.
 bool CodigoBarrasCompleto(const RegistroDados &item);
+// The findings of a slip paid by its bar code (form 31): a bar code not read
+// whole, a missing due-date factor.
+void AchadosCodigoBarras(const RegistroDados &item, QStringList &achados);
+// The finding of a payable title (form 01, document kind 01 or 03) whose
+// number does not read as a number.
+void AchadoNumeroTitulo(const RegistroDados &item, QStringList &achados);
 // Whether any of the columns is empty once trimmed.
 bool AlgumVazio(const RegistroDados &item, std::initializer_list<const char16_t *> colunas);
 

@@ -272,15 +272,9 @@ protected:
             if (AlgumVazio(item, {u"NOSSO_NUMERO"}))
                 achados << u"O campo \"Nosso Número\" não pode ser zero, para títulos com modalidade pagamento 31!"_qs;
         }
-        if (item.texto(u"TIPO"_qs) == u"D"_qs && m == u"01"_qs && FormaEm(item.texto(u"TIPO_DOCUMENTO"_qs), {u"01", u"03"})
-            && !NumeroTituloNumerico(item.texto(u"NUMERO_TITULO"_qs)))
-            achados << u"Para a modalidade de pagamento 01 e tipo de documento 01 ou 03, este número de título não é válido!"_qs;
-        if (m == u"31"_qs) {
-            if (!CodigoBarrasCompleto(item))
-                achados << u"A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!"_qs;
-            if (AlgumVazio(item, {u"FATOR_VENCIMENTO"}))
-                achados << u"O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento 31!"_qs;
-        }
+        AchadoNumeroTitulo(item, achados);
+        if (m == u"31"_qs)
+            AchadosCodigoBarras(item, achados);
         return achados;
     }
 

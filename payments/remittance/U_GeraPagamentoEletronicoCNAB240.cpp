@@ -142,14 +142,9 @@ protected:
         if (m == u"31"_qs) {
             if (StrToIntDef(bancoFornecedor.trimmed(), -1) == 237 && AlgumVazio(item, {u"CARTEIRA"}))
                 achados << u"O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 31!"_qs;
-            if (!CodigoBarrasCompleto(item))
-                achados << u"A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!"_qs;
-            if (AlgumVazio(item, {u"FATOR_VENCIMENTO"}))
-                achados << u"O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento 31!"_qs;
+            AchadosCodigoBarras(item, achados);
         }
-        if (item.texto(u"TIPO"_qs) == u"D"_qs && m == u"01"_qs
-            && FormaEm(item.texto(u"TIPO_DOCUMENTO"_qs), {u"01", u"03"}) && !NumeroTituloNumerico(item.texto(u"NUMERO_TITULO"_qs)))
-            achados << u"Para a modalidade de pagamento 01 e tipo de documento 01 ou 03, este número de título não é válido!"_qs;
+        AchadoNumeroTitulo(item, achados);
         if (AlgumVazio(parametro, {u"VERSAO_LEIAUTE_ARQUIVO_PAGFOR", u"DENSIDADE_GRAVACAO_PAGFOR"}))
             achados << u"Os campos \"Versão Layout Arquivo\" e \"Densidade Gravação Remessa\" não estão preenchidos "
                        u"corretamente no Cadastro do Banco "_qs
