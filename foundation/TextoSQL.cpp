@@ -1,6 +1,7 @@
 #include "foundation/TextoSQL.h"
 
-#include <QDate>
+#include "platform/types/Format.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -225,13 +226,12 @@ QString FormataValor(ClasseCampo classe, const QString &valor)
     case ClasseCampo::Texto:
         return LiteralTexto(valor);
     case ClasseCampo::Data: {
-        static const QRegularExpression re(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4})\\s*$"));
-        const QRegularExpressionMatch m = re.match(valor);
-        const QDate d = m.hasMatch() ? QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt())
-                                     : QDate();
-        if (!d.isValid())
+        // Read as any typed short date (a two-digit year, or day and month
+        // alone); only digits and separators pass, so the literal is safe.
+        DateTime d;
+        if (!TryStrToDate(valor, d))
             throw EDataInvalida(QStringLiteral("Data Inválida!"));
-        return QStringLiteral("TO_DATE('") + d.toString(QStringLiteral("dd/MM/yyyy"))
+        return QStringLiteral("TO_DATE('") + FormatDateTime(QStringLiteral("dd/mm/yyyy"), d)
                + QStringLiteral("', 'DD-MM-YYYY')");
     }
     case ClasseCampo::Outro:

@@ -1,6 +1,7 @@
 #include "foundation/TextoSQL.h"
 #include "platform/ui/Controls.h"
 
+#include <QDate>
 #include <gtest/gtest.h>
 
 namespace {
@@ -234,6 +235,8 @@ TEST(TextoSQL, FormataValorTable)
         {"text that looks like a number stays text", ClasseCampo::Texto, "10", "'10'"},
         {"date", ClasseCampo::Data, "31/12/2024", "TO_DATE('31/12/2024', 'DD-MM-YYYY')"},
         {"date without leading zeros", ClasseCampo::Data, "1/2/2024", "TO_DATE('01/02/2024', 'DD-MM-YYYY')"},
+        {"two-digit year read in the century window", ClasseCampo::Data, "31/12/24",
+         "TO_DATE('31/12/2024', 'DD-MM-YYYY')"},
         {"month 13", ClasseCampo::Data, "31/13/2024", nullptr},
         {"day 30 of February", ClasseCampo::Data, "30/02/2024", nullptr},
         {"a date with a wildcard", ClasseCampo::Data, "31/12/2024%", nullptr},
@@ -250,6 +253,9 @@ TEST(TextoSQL, FormataValorTable)
         else
             EXPECT_THROW(FormataValor(c.classe, c.valor), EDataInvalida);
     }
+    // Day and month alone: the current year, as a typed short date reads.
+    EXPECT_EQ(FormataValor(ClasseCampo::Data, "15/03"),
+              QStringLiteral("TO_DATE('15/03/%1', 'DD-MM-YYYY')").arg(QDate::currentDate().year()));
 }
 
 TEST(TextoSQL, LinhaCriterioTwelveOperatorsByFieldClass)
