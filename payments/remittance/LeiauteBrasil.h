@@ -33,7 +33,6 @@ inline constexpr auto SegmentoB = Cnab240::SegmentoB.renamed("Segmento B Banco d
 
 inline constexpr auto SegmentoJ = Cnab240::SegmentoJ.renamed("Segmento J Banco do Brasil")
     .withFixed("BANCO", "001")
-    .with("CODIGO_BARRAS", Cnab240::CodigoBarrasSegmentoJ)
     .with("SEU_NUMERO", RecordField::text("SEU_NUMERO", 183, 20))
     .with("NOSSO_NUMERO", RecordField::text("NOSSO_NUMERO", 203, 20));
 

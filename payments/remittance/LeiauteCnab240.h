@@ -160,6 +160,13 @@ inline constexpr auto SegmentoB = MakeRecord("Segmento B", Largura, {
     RecordField::blank("BRANCOS_233", 233, 8),
 });
 
+// Positions 18-61 of segment J: the slip's bar code as it is put together from
+// its parts or read, written as it stands, left to right. A free field that
+// came short (or a code read short) leaves its blank at the end; a numeric
+// field would drop it and shift the whole code behind a leading zero, which
+// names another bank. Every bank's segment J keeps this field.
+inline constexpr auto CodigoBarrasSegmentoJ = RecordField::text("CODIGO_BARRAS", 18, 44).mustFit();
+
 inline constexpr auto SegmentoJ = MakeRecord("Segmento J", Largura, {
     RecordField::num("BANCO", 1, 3),
     RecordField::num("LOTE", 4, 4),
@@ -168,7 +175,7 @@ inline constexpr auto SegmentoJ = MakeRecord("Segmento J", Largura, {
     RecordField::constant("SEGMENTO", 14, "J"),
     RecordField::constant("TIPO_MOVIMENTO", 15, "0"),
     RecordField::constant("CODIGO_INSTRUCAO", 16, "00"),
-    RecordField::num("CODIGO_BARRAS", 18, 44),
+    CodigoBarrasSegmentoJ,
     RecordField::text("NOME_BENEFICIARIO", 62, 30),
     RecordField::date("DATA_VENCIMENTO", 92),
     RecordField::amount("VALOR_TITULO", 100, 15),

@@ -26,12 +26,6 @@ inline constexpr auto SegmentoW_FGTS = SegmentoW.renamed("Segmento W (FGTS)").re
     RecordField::blank("BRANCOS_228", 228, 3),
 });
 
-// Positions 18-61 of segment J: the bar code as it is put together from its
-// parts, written as it stands. A free field that came short leaves its blank
-// at the end; a numeric field would drop it and shift the whole code behind a
-// leading zero, which names another bank.
-inline constexpr auto CodigoBarrasSegmentoJ = RecordField::text("CODIGO_BARRAS", 18, 44).mustFit();
-
 // Positions 111-230 of segment N for the state tributes.
 inline constexpr auto SegmentoN_GARE = SegmentoN.renamed("Segmento N (GARE-SP)").replace("INFORMACOES_TRIBUTO", {
     RecordField::text("CODIGO_RECEITA", 111, 6),

@@ -44,9 +44,7 @@ inline constexpr auto SegmentoBPix = SegmentoB.renamed("Segmento B Bradesco (PIX
 inline constexpr auto SegmentoBPixQrCode = SegmentoBPix.renamed("Segmento B Bradesco (PIX QR code)")
     .with("LOGRADOURO", RecordField::textAsIs("PIX_QRCODE", 33, 30).mustFit());
 
-inline constexpr auto SegmentoJ = Cnab240::SegmentoJ.renamed("Segmento J Bradesco")
-    .withFixed("BANCO", "237")
-    .with("CODIGO_BARRAS", CodigoBarrasSegmentoJ);
+inline constexpr auto SegmentoJ = Cnab240::SegmentoJ.renamed("Segmento J Bradesco").withFixed("BANCO", "237");
 inline constexpr auto SegmentoJPix = SegmentoJ.renamed("Segmento J Bradesco (PIX)")
     .with("CODIGO_BARRAS", RecordField::zeros("CODIGO_BARRAS", 18, 44));
 

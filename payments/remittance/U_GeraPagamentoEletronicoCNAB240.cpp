@@ -8,11 +8,6 @@ using namespace Cnab240;
 
 namespace {
 
-// The bar code goes in as built: a free field that came short leaves its blank
-// at the end, where a numeric field would drop it and shift the whole code
-// behind a leading zero (another bank).
-inline constexpr auto TabelaSegmentoJ = SegmentoJ.with("CODIGO_BARRAS", RecordField::text("CODIGO_BARRAS", 18, 44).mustFit());
-
 QString HeaderArquivoFebraban(const ContextoRegistro &c)
 {
     FixedRecord r = Registro(HeaderArquivo, c);
@@ -81,7 +76,7 @@ QString SegmentoBFebraban(const ContextoRegistro &c)
 
 QString SegmentoJFebraban(const ContextoRegistro &c)
 {
-    return SegmentoJTitulo(TabelaSegmentoJ, c, TipoReferenciaItem(c)).toLine();
+    return SegmentoJTitulo(SegmentoJ, c, TipoReferenciaItem(c)).toLine();
 }
 
 QString SegmentoJ52Febraban(const ContextoRegistro &c)

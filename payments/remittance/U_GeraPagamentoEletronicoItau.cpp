@@ -60,11 +60,8 @@ inline constexpr auto SegmentoBTributo = SegmentoB.renamed("Segmento B Itaú (tr
     .replace<3>("EMAIL_CHAVE_PIX", {RecordField::text("TELEFONE", 128, 11), RecordField::text("ENCARGOS", 139, 14),
                                     RecordField::text("HONORARIOS", 153, 14), RecordField::blank("BRANCOS_167", 167, 74)});
 
-// The bar code as built: a free field that came short keeps its blank at the
-// end instead of shifting the code behind a leading zero.
 inline constexpr auto SegmentoJ = Cnab240::SegmentoJ.renamed("Segmento J Itaú")
     .withFixed("BANCO", "341")
-    .with("CODIGO_BARRAS", RecordField::text("CODIGO_BARRAS", 18, 44).mustFit())
     .replace<4>("NOSSO_NUMERO", {RecordField::blank("BRANCOS_203", 203, 13), RecordField::blank("BRANCOS_216", 216, 15),
                                  RecordField::blank("OCORRENCIAS", 231, 10)});
 

@@ -29,12 +29,8 @@ inline constexpr auto SegmentoB = Cnab240::SegmentoB.renamed("Segmento B Real")
     .with("VALOR_MULTA", RecordField::amount("VALOR_MULTA", 196, 15))
     .replace<2>("CODIGO_UG", {RecordField::blank("BRANCOS_227", 227, 14)});
 
-// The bar code goes in as built: a free field that came short leaves its blank
-// at the end, where a numeric field would drop it and shift the whole code
-// behind a leading zero (another bank).
 inline constexpr auto SegmentoJ = Brasil::SegmentoJ.renamed("Segmento J Real")
     .withFixed("BANCO", "356")
-    .with("CODIGO_BARRAS", RecordField::text("CODIGO_BARRAS", 18, 44).mustFit())
     .with("CODIGO_MOEDA", RecordField::blank("CODIGO_MOEDA", 223, 2));
 
 inline constexpr auto SegmentoO = Brasil::SegmentoO.renamed("Segmento O Real").withFixed("BANCO", "356");

@@ -13,6 +13,7 @@
 #include "payments/remittance/U_GeraPagamentoEletronicoHSBC.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoItau.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoReal.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoSantander.h"
 #include "payments/remittance/U_VerificaArquivoRemessa.h"
 #include "payments/remittance/ValidaDocumento.h"
 #include "platform/types/Exception.h"
@@ -83,7 +84,9 @@ QStringList EscreveItem(const LeiauteRemessa &leiaute, const RegistroDados &item
 // A slip whose free field came short from its bar code keeps every part of the
 // bar code in its place, the missing character left blank at the end (the bank
 // refuses that one slip); the code is never shifted to the right with a zero
-// in front, which would name another bank.
+// in front, which would name another bank. The layouts that rebuild the code
+// from its parts get the short free field; Santander, which writes the code as
+// read, gets the same code read one character short.
 struct BarraCurtaCaso {
     const char *nome;
     const LeiauteRemessa &(*leiaute)();
@@ -106,6 +109,7 @@ TEST_P(CodigoBarrasCurto, KeepsItsPartsInPlaceInSegmentJ)
                                            {u"VALOR_DOCUMENTO"_qs, u"1000.00"_qs},
                                            {u"VALOR_BRUTO"_qs, u"1000.00"_qs},
                                            {u"CAMPO_LIVRE"_qs, u"091234567890123456700123"_qs},
+                                           {u"CODIGO_BARRA_BOLETO"_qs, u"2379116670000100000091234567890123456700123"_qs},
                                            {u"DATA_VENCIMENTO_ORIGINAL"_qs, u"2026-12-21"_qs},
                                            {u"DATA_VENCIMENTO_SEM_FORMATO"_qs, u"2026-12-21"_qs}});
     ASSERT_GE(linhas.size(), 3);
@@ -122,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(Leiautes, CodigoBarrasCurto,
                                            BarraCurtaCaso{"Real", &LeiauteReal},
                                            BarraCurtaCaso{"Brasil", &LeiauteBrasil},
                                            BarraCurtaCaso{"BradescoCNAB240", &LeiauteBradescoCNAB240},
-                                           BarraCurtaCaso{"HSBC", &LeiauteHSBC}),
+                                           BarraCurtaCaso{"HSBC", &LeiauteHSBC},
+                                           BarraCurtaCaso{"Santander", &LeiauteSantander}),
                          [](const auto &info) { return std::string(info.param.nome); });
 
 // HSBC writes a payee's registration as it writes the company's: the last 14
