@@ -675,16 +675,6 @@ void TF_ParametroFinanceiroDetalhe::FormCreate(QObject *Sender)
     F_ParametroDuplicataFactoring = Form::CreateForm<TF_ParametroDuplicataFactoring>(this);
     F_ParametroFechamentoFreteComissao->Gerais = Q_FechamentoFreteComissao;
     F_ParametroFechamentoFreteComissao->Excecoes = Q_ExcecaoFechamento;
-    // The small windows are children of this one: their fields are bound to
-    // their own datasets here, so that binding this window's fields to the
-    // list's query at each opening leaves them alone.
-    auto vincula = [](QWidget *janela, Query *q) {
-        for (QWidget *w : janela->findChildren<QWidget *>())
-            if (auto *c = dynamic_cast<DataControl *>(w); c && !c->GetDataSet())
-                c->DataLink().Bind(q, c->DataField());
-    };
-    vincula(F_ParametroFinanceiroDetalheEmpenho, Q_Parametros_Empenho);
-    vincula(F_ParametroDuplicataFactoring, Q_DuplicataFactoring);
     F_ParametroFechamentoFreteComissao->habilitaExcecao(false);
 
     // Inside the save's transaction, after the row itself: the authorising

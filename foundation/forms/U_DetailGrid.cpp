@@ -10,6 +10,8 @@
 
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 bool editando(const DataSet *ds)
@@ -136,11 +138,20 @@ void TF_DetailGridBase::CancelaPendente()
 
 void TF_DetailGridBase::VinculaControles(Query *anterior)
 {
-    for (QWidget *w : findChildren<QWidget *>()) {
-        auto *c = dynamic_cast<DataControl *>(w);
-        if (c && (!c->GetDataSet() || c->GetDataSet() == anterior) && c->GetDataSet() != MainTable)
-            c->DataLink().Bind(MainTable, c->DataField());
-    }
+    // The controls of this window only: a small window it owns (a child that
+    // is a window of its own) binds its controls to its own dataset.
+    const std::function<void(QWidget *)> vincula = [&](QWidget *pai) {
+        for (QObject *o : pai->children()) {
+            auto *w = qobject_cast<QWidget *>(o);
+            if (!w || w->isWindow())
+                continue;
+            auto *c = dynamic_cast<DataControl *>(w);
+            if (c && (!c->GetDataSet() || c->GetDataSet() == anterior) && c->GetDataSet() != MainTable)
+                c->DataLink().Bind(MainTable, c->DataField());
+            vincula(w);
+        }
+    };
+    vincula(this);
 }
 
 void TF_DetailGridBase::NovoRegistro(Query *MTable)

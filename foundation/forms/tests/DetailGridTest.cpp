@@ -66,6 +66,24 @@ TEST_F(DetailGridTest, NewRecordIsSavedInOneTransactionAndTheExitHandlerRunsOnce
               "Depósito Sul/1.00/S");
 }
 
+TEST_F(DetailGridTest, OpeningBindsItsOwnControlsButNotThoseOfTheSmallWindowsItOwns)
+{
+    auto *pequena = Form::CreateForm<TF_Exemplo_Detalhe>(F); // a small window owned by the detail window
+    ScopedModalHook hook([&](ModalRequest &r) {
+        if (r.kind == ModalRequest::Kind::Message)
+            return ModalResult::No;
+        EXPECT_EQ(F->E_Nome->GetDataSet(), Q.get());   // inside the window's panels
+        EXPECT_EQ(pequena->E_Nome->GetDataSet(), nullptr);
+        EXPECT_EQ(pequena->C_Ativo->GetDataSet(), nullptr);
+        F->B_Sair->Click();
+        return ModalResult::None;
+    });
+    Q->First();
+    F->AlteraRegistro(Q.get());
+    EXPECT_TRUE(erros.isEmpty()) << erros.join("\n").toStdString();
+    EXPECT_EQ(pequena->E_Nome->GetDataSet(), nullptr);
+}
+
 TEST_F(DetailGridTest, FailedSaveRollsBackAndReturnsToEditingWithTheCacheIntact)
 {
     bool abertaAposFalha = false;
