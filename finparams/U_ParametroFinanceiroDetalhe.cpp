@@ -20,6 +20,7 @@
 #include <QRegularExpressionValidator>
 #include <QHBoxLayout>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -406,6 +407,7 @@ TCF_ParametroFinanceiroDetalhe::TCF_ParametroFinanceiroDetalhe(QWidget *Owner) :
         SpeeButton17 = Botao(barra, S("SpeeButton17"), S("Exclui"));
         pagar->AddRow(barra);
         pagar->AddRow(DBGrid1);
+        MenuDaGrade(PopupMenu2, DBGrid1);
 
         ckbUtilizaControleVencimentoDiasFixos = Marca(pagar, S("ckbUtilizaControleVencimentoDiasFixos"),
                                                       S("Utiliza controle de Vencimento em dias Fixos"),
@@ -424,6 +426,12 @@ TCF_ParametroFinanceiroDetalhe::TCF_ParametroFinanceiroDetalhe(QWidget *Owner) :
         btnExcluirDiaVencimento = Botao(barraDias, S("btnExcluirDiaVencimento"), S("Exclui"));
         pagar->AddRow(barraDias);
         pagar->AddRow(gridDiasVectoFixo);
+        PopupMenuDias = new PopupMenu(this, S("PopupMenuDias"));
+        AdicionaDia = PopupMenuDias->Add(S("AdicionaDia"), S("Adiciona"), QKeySequence(Qt::Key_Insert));
+        ModificaDia = PopupMenuDias->Add(S("ModificaDia"), S("Modifica"), QKeySequence(Qt::Key_Return));
+        ModificaDia->SetVisible(false); // Enter edits the day in the grid
+        ExcluiDia = PopupMenuDias->Add(S("ExcluiDia"), S("Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+        MenuDaGrade(PopupMenuDias, gridDiasVectoFixo);
 
         Qr_UsuariosAutorizaVencimento =
             Consulta(S("Qr_UsuariosAutorizaVencimento"), S(ParametroFinanceiroSQL::UsuariosAutorizaVencimento),
@@ -501,6 +509,11 @@ TCF_ParametroFinanceiroDetalhe::TCF_ParametroFinanceiroDetalhe(QWidget *Owner) :
         b_excFreteCom = Botao(barra, S("b_excFreteCom"), S("Exclui"));
         gerais->AddRow(barra);
         gerais->AddRow(DBGrid_Fechamento);
+        PopupMenuFechamento = new PopupMenu(this, S("PopupMenuFechamento"));
+        Adiciona2 = PopupMenuFechamento->Add(S("Adiciona2"), S("Adiciona"), QKeySequence(Qt::Key_Insert));
+        Modifica2 = PopupMenuFechamento->Add(S("Modifica2"), S("Modifica"), QKeySequence(Qt::Key_Return));
+        Exclui2 = PopupMenuFechamento->Add(S("Exclui2"), S("Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+        MenuDaGrade(PopupMenuFechamento, DBGrid_Fechamento);
         TabFluxoCaixa->AddRow(gerais->parentWidget());
 
         Panel *excecoes = Grupo(TabFluxoCaixa, S("Exceção por Entidade"));
@@ -576,6 +589,15 @@ Panel *TCF_ParametroFinanceiroDetalhe::Grupo(QWidget *Pai, const QString &Titulo
     return p;
 }
 
+void TCF_ParametroFinanceiroDetalhe::MenuDaGrade(PopupMenu *Menu, DBGrid *Grade)
+{
+    RegisterMenu(Menu, Grade);
+    QTableView *vista = Grade->View();
+    vista->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(vista, &QWidget::customContextMenuRequested, Menu,
+            [Menu, vista](const QPoint &p) { Menu->Popup(vista->viewport()->mapToGlobal(p)); });
+}
+
 SpeedButton *TCF_ParametroFinanceiroDetalhe::Botao(QWidget *Barra, const QString &Nome, const QString &Rotulo,
                                                    const QString &Dica)
 {
@@ -640,6 +662,14 @@ TF_ParametroFinanceiroDetalhe::TF_ParametroFinanceiroDetalhe(QWidget *Owner) : T
     SpeedButton16->OnClick = [this](QObject *s) { SpeedButton16Click(s); };
     SpeeButton17->OnClick = [this](QObject *s) { SpeeButton17Click(s); };
     DBGrid1->OnDblClick = [this](QObject *s) { SpeedButton16Click(s); };
+    Adiciona1->OnClick = [this](QObject *s) { SpeedButton15Click(s); };
+    Modifica1->OnClick = [this](QObject *s) { SpeedButton16Click(s); };
+    Exclui1->OnClick = [this](QObject *s) { SpeeButton17Click(s); };
+    AdicionaDia->OnClick = [this](QObject *s) { btnInserirDiaVencimentoClick(s); };
+    ExcluiDia->OnClick = [this](QObject *s) { btnExcluirDiaVencimentoClick(s); };
+    Adiciona2->OnClick = [this](QObject *s) { Adiciona2Click(s); };
+    Modifica2->OnClick = [this](QObject *s) { Modifica2Click(s); };
+    Exclui2->OnClick = [this](QObject *s) { Exclui2Click(s); };
     btnInserirDiaVencimento->OnClick = [this](QObject *s) { btnInserirDiaVencimentoClick(s); };
     btnExcluirDiaVencimento->OnClick = [this](QObject *s) { btnExcluirDiaVencimentoClick(s); };
     SpBInserirUsuarioVencimento->OnClick = [this](QObject *s) { SpBInserirUsuarioVencimentoClick(s); };
@@ -1194,6 +1224,18 @@ void TF_ParametroFinanceiroDetalhe::b_excFreteComClick(QObject *)
     if (!Q_FechamentoFreteComissao->IsEmpty())
         F_ParametroFechamentoFreteComissao->ExcluiRegistro(Q_FechamentoFreteComissao);
 }
+
+namespace {
+void pressionaSeHabilitado(SpeedButton *b)
+{
+    if (b->isEnabled())
+        b->Click();
+}
+} // namespace
+
+void TF_ParametroFinanceiroDetalhe::Adiciona2Click(QObject *) { pressionaSeHabilitado(b_addFreteCom); }
+void TF_ParametroFinanceiroDetalhe::Modifica2Click(QObject *) { pressionaSeHabilitado(b_modFreteCom); }
+void TF_ParametroFinanceiroDetalhe::Exclui2Click(QObject *) { pressionaSeHabilitado(b_excFreteCom); }
 
 void TF_ParametroFinanceiroDetalhe::btnAdicionarExcecaoClick(QObject *)
 {

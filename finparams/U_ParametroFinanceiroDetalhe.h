@@ -94,6 +94,12 @@ public:
     UpdateSQL *UPD_DuplicataFactoring;
     DBGrid *DBGrid_Factoring;
     SpeedButton *btn_ExcecoesFactoring, *btn_alterarexcecoesFactoring, *btn_excluirFactoring;
+    // Context menus of the child grids: the commitments use the base's
+    // PopupMenu2 (Adiciona1, Modifica1, Exclui1).
+    PopupMenu *PopupMenuDias;
+    MenuItem *AdicionaDia, *ModificaDia, *ExcluiDia;
+    PopupMenu *PopupMenuFechamento;
+    MenuItem *Adiciona2, *Modifica2, *Exclui2;
 
 protected:
     // A data edit of a column with its caption on the panel.
@@ -106,6 +112,9 @@ protected:
     SpeedButton *Botao(QWidget *Barra, const QString &Nome, const QString &Rotulo, const QString &Dica = {});
     Query *Consulta(const QString &Nome, const QString &Sql, UpdateSQL *&Upd, const QString &Insere,
                     const QString &Altera, const QString &Exclui);
+    // A child grid's menu: its shortcuts act while the grid has the focus, a
+    // right click on the grid shows it.
+    void MenuDaGrade(PopupMenu *Menu, DBGrid *Grade);
 
 };
 
@@ -164,6 +173,10 @@ public:
     void b_addFreteComClick(QObject *Sender);
     void b_modFreteComClick(QObject *Sender);
     void b_excFreteComClick(QObject *Sender);
+    // The menu of the general closing periods presses the matching button when it is enabled.
+    void Adiciona2Click(QObject *Sender);
+    void Modifica2Click(QObject *Sender);
+    void Exclui2Click(QObject *Sender);
     void btnAdicionarExcecaoClick(QObject *Sender);
     void btnAlterarExcecaoClick(QObject *Sender);
     void btnExcluirExcecaoClick(QObject *Sender);

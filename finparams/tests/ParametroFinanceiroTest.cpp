@@ -679,4 +679,51 @@ TEST_F(JanelasTest, CamposDePesquisaPorF3PeloDialogoEPorCodigoDigitado)
               QStringLiteral("BRUNO,CARLA"));
 }
 
+TEST_F(JanelasTest, MenusDasGradesPressionamOsBotoesDaGrade)
+{
+    ASSERT_TRUE(F->MainTable->Locate(QStringLiteral("CODIGO_EMPRESA"), Variant(1)));
+    QStringList abertas; // the small windows opened, with how (insert or edit)
+    int diasNovos = -1;
+    ScopedModalHook hook(comMensagens([&](ModalRequest &r) {
+        TF_ParametroFinanceiroDetalhe *d = F_ParametroFinanceiroDetalhe;
+        if (r.window != d) {
+            auto *f = static_cast<TF_DetailGrid5 *>(r.window);
+            abertas << f->objectName() + QLatin1Char(':') +
+                           (f->MainTable->State() == DataSetState::Insert ? QStringLiteral("novo") : QStringLiteral("altera"));
+            f->B_Sair->Click();
+            return ModalResult::None;
+        }
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        const auto tecla = [d](DBGrid *g, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+            d->PageControl1->SetActivePage(g == d->DBGrid_Fechamento ? d->TabFluxoCaixa : d->TabVencimentos);
+            g->View()->setFocus();
+            QTest::keyClick(g->View(), k, m);
+        };
+        for (DBGrid *g : {d->DBGrid_Fechamento, d->DBGrid1}) {
+            tecla(g, Qt::Key_Insert);
+            tecla(g, Qt::Key_Return);
+            tecla(g, Qt::Key_Delete, Qt::ControlModifier); // "Deseja excluir registro?" answered No
+        }
+        // The days: Insert adds a line only while the control is on; Ctrl+Del asks first.
+        tecla(d->gridDiasVectoFixo, Qt::Key_Insert);
+        EXPECT_EQ(d->Q_DiaVectoFixo->State(), DataSetState::Inactive);
+        d->ckbUtilizaControleVencimentoDiasFixos->click();
+        const int antes = d->Q_DiaVectoFixo->RecordCount();
+        tecla(d->gridDiasVectoFixo, Qt::Key_Delete, Qt::ControlModifier);
+        tecla(d->gridDiasVectoFixo, Qt::Key_Insert);
+        diasNovos = d->Q_DiaVectoFixo->State() == DataSetState::Insert ? d->Q_DiaVectoFixo->RecordCount() - antes : -1;
+        d->Q_DiaVectoFixo->Cancel();
+        d->B_Sair->Click();
+        return ModalResult::None;
+    }));
+    F->B_Altera->Click();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    EXPECT_EQ(abertas.join(u';'), QStringLiteral("TF_ParametroFechamentoFreteComissao:novo;TF_ParametroFechamentoFreteComissao:altera;"
+                                                 "TF_ParametroFinanceiroDetalheEmpenho:novo;TF_ParametroFinanceiroDetalheEmpenho:altera"));
+    EXPECT_EQ(diasNovos, 1);
+    EXPECT_EQ(mensagens.count(QStringLiteral("Deseja excluir registro?")), 3) << mensagens.join(u'\n').toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM kavro_fin.parametros_dias_fixos_vecto WHERE codigo_empresa = 1")),
+              QStringLiteral("2"));
+}
+
 } // namespace
