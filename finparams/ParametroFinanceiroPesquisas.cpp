@@ -77,7 +77,10 @@ const PesquisaCampoParametro pesquisas[] = {
      "DESCRICAO", "CODIGO_TIPO_BAIXA", nullptr, nullptr, false, false},
     {"CODIGO_BAIXA_DEV_INTEGRAL", "DESCRICAO_BAIXA_DEV_INTEGRAL",
      TIPOS(" WHERE RECEBER = 0 AND PAGAR = 0 AND GERAR_ESTORNO_COMISSAO = 0"), 1, 1, 1, "KAVRO_FIN.TIPO_BAIXA",
-     "DESCRICAO", "CODIGO_TIPO_BAIXA", "RECEBER = 0 AND PAGAR = 0 AND GERAR_ESTORNO_COMISSAO = 0", nullptr, false, false},
+     "DESCRICAO", "CODIGO_TIPO_BAIXA", "RECEBER = 0 AND PAGAR = 0 AND GERAR_ESTORNO_COMISSAO = 0", nullptr, false, false,
+     "Para parametrizar um tipo de baixa de Devolução Integral, o tipo de baixa não pode estar configurado para operações "
+     "no \"Contas a Pagar\", \"Contas a Receber\" e também a \"Gerar Estorno Comissão\"! Verifique o cadastro de tipo de "
+     "baixa!"},
     {"TIPO_BAIXA_COMPLEMENTO_BOLETO", "DESC_TIPO_BAIXA_COMPLEMENTO", TIPOS(" WHERE RECEBER = 1 AND TIPO = 'V'"), 1, 1, 1,
      "KAVRO_FIN.TIPO_BAIXA", "DESCRICAO", "CODIGO_TIPO_BAIXA", "RECEBER = 1 AND TIPO = 'V'", nullptr, false, false},
     {"TIPO_BAIXA_DESCONTO_DUPLICATA", "DESC_TIPO_BAIXA_DUPLICATA", TIPOS(" TB WHERE TB.TIPO = 'N' AND TB.RECEBER = 1"), 1,

@@ -20,6 +20,9 @@ struct PesquisaCampoParametro {
     const char *Aviso;
     bool LimpaCodigo;
     bool Aborta;
+    // Shown before the list opens when no row of Tabela meets Filtro at all
+    // (the list then opens empty); none: no such check.
+    const char *AvisoSemCandidatos = nullptr;
 };
 
 // The entry of a column; nullptr when the field has no look-up.

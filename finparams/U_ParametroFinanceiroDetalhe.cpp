@@ -1383,6 +1383,13 @@ void TF_ParametroFinanceiroDetalhe::PesquisaCampo(DBEdit *Campo)
                               "(C.CODIGO_EMPRESA = %1 OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM "
                               "KAVRO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = %1)))")
                    .arg(empresaDoRegistro(MainTable));
+    if (p->AvisoSemCandidatos) {
+        Query q(QStringLiteral("Data_Base"));
+        q.SQL.SetText(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(QString::fromLatin1(p->Tabela), QString::fromUtf8(p->Filtro)));
+        q.Open();
+        if (q.Fields(0).AsInteger() == 0)
+            Dialogs::MessageDlg(QString::fromUtf8(p->AvisoSemCandidatos), MsgDlgType::Warning, mbOK);
+    }
     const Variant escolhido = PesquisaParametro(sql, p->Resultado, p->CampoPadrao, p->OperadorPadrao);
     if (escolhido.isNull())
         return;

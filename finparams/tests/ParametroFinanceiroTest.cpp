@@ -726,4 +726,42 @@ TEST_F(JanelasTest, MenusDasGradesPressionamOsBotoesDaGrade)
               QStringLiteral("2"));
 }
 
+TEST_F(JanelasTest, TipoDeBaixaDeDevolucaoIntegralAvisaAntesDaListaQuandoNenhumTipoServe)
+{
+    const char *aviso = "Para parametrizar um tipo de baixa de Devolução Integral, o tipo de baixa não pode estar configurado "
+                        "para operações no \"Contas a Pagar\", \"Contas a Receber\" e também a \"Gerar Estorno Comissão\"! "
+                        "Verifique o cadastro de tipo de baixa!";
+    struct Caso {
+        const char *nome;
+        bool semTipo; // the only full-return type marked to reverse commissions
+        int candidatos;
+    } casos[] = {{"com um tipo que serve", false, 1}, {"sem nenhum tipo que serve", true, 0}};
+    TF_PesquisaGlobal5 = Form::CreateForm<TF_PesquisaGlobal5_Class>(nullptr);
+    ASSERT_TRUE(F->MainTable->Locate(QStringLiteral("CODIGO_EMPRESA"), Variant(1)));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        testsupport::execAdmin(std::string("UPDATE kavro_fin.tipo_baixa SET gerar_estorno_comissao = ") + (c.semTipo ? "1" : "0") +
+                               " WHERE codigo_tipo_baixa = 3");
+        mensagens.clear();
+        int candidatos = -1;
+        ScopedModalHook hook(comMensagens([&](ModalRequest &r) {
+            if (r.window == TF_PesquisaGlobal5) {
+                candidatos = TF_PesquisaGlobal5->Query->RecordCount();
+                return ModalResult::Cancel;
+            }
+            F_ParametroFinanceiroDetalhe->PageControl1->SetActivePage(F_ParametroFinanceiroDetalhe->TabInstrucoes);
+            filho<SpeedButton>("DBEdit_BaixaDevIntegral_Pesquisa")->Click();
+            F_ParametroFinanceiroDetalhe->B_Sair->Click();
+            return ModalResult::None;
+        }));
+        F->B_Altera->Click();
+        EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+        EXPECT_EQ(candidatos, c.candidatos);
+        EXPECT_EQ(mensagens.contains(QString::fromUtf8(aviso)), c.semTipo) << mensagens.join(u'\n').toStdString();
+    }
+    testsupport::execAdmin("UPDATE kavro_fin.tipo_baixa SET gerar_estorno_comissao = 0 WHERE codigo_tipo_baixa = 3");
+    TF_PesquisaGlobal5->Free();
+    TF_PesquisaGlobal5 = nullptr;
+}
+
 } // namespace
