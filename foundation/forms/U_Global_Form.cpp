@@ -190,7 +190,8 @@ void TFilter5::SpeedButton1Click(QObject *)
 
 TDetail_Form::TDetail_Form(QWidget *Owner) : Form(Owner)
 {
-    Panel_ToolBar = montaBarra(this, 67, 25);
+    // Narrow buttons as the parameter dialogs', at the full height.
+    Panel_ToolBar = montaBarra(this, 67, 26);
     B_OK = botao(Panel_ToolBar, QStringLiteral("B_OK"), QStringLiteral("&OK"), QStringLiteral("Grava e insere um novo registro"),
                  [this](QObject *s) { B_OKClick(s); });
     B_Sair = botao(Panel_ToolBar, QStringLiteral("B_Sair"), QStringLiteral("&Cancela"), QStringLiteral("Fechar a tela"),

@@ -63,6 +63,31 @@ TEST_F(GlobalFormTest, EnterRulePerBase)
     EXPECT_EQ(enterInMemo<TDetail_Form>(), std::make_pair(QString("M1"), true));
 }
 
+TEST_F(GlobalFormTest, ToolBarButtonSizesPerBase)
+{
+    struct Caso {
+        const char *nome;
+        Form *janela;
+        SpeedButton *botao;
+        QSize tamanho;
+    };
+    auto *single = Form::CreateForm<TF_Single_Form>(nullptr);
+    auto *filter = Form::CreateForm<TFilter>(nullptr);
+    auto *filter5 = Form::CreateForm<TFilter5>(nullptr);
+    auto *detail = Form::CreateForm<TDetail_Form>(nullptr);
+    const Caso casos[] = {
+        {"single window", single, single->B_Sair, QSize(70, 26)},
+        {"parameter dialog", filter, filter->B_OK, QSize(67, 25)},
+        {"generation-5 parameter dialog", filter5, filter5->SpeedButton2, QSize(67, 25)},
+        {"OK/cancel dialog: narrow, full height", detail, detail->B_OK, QSize(67, 26)},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(c.botao->size(), c.tamanho);
+        c.janela->Free();
+    }
+}
+
 class Saida : public TF_Single_Form
 {
 public:
