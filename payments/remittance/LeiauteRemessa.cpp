@@ -50,6 +50,59 @@ QString AchadoValor(const QString &campo, Currency valor, int digitos)
     return {};
 }
 
+QString Coluna(const RegistroDados &registro, const char16_t *coluna)
+{
+    return registro.texto(QString::fromUtf16(coluna));
+}
+
+bool Vazio(const RegistroDados &registro, const char16_t *coluna)
+{
+    return Coluna(registro, coluna).trimmed().isEmpty();
+}
+
+bool AlgumVazio(const RegistroDados &item, std::initializer_list<const char16_t *> colunas)
+{
+    for (const char16_t *coluna : colunas)
+        if (Vazio(item, coluna))
+            return true;
+    return false;
+}
+
+bool ModalidadeEm(const QString &modalidade, std::initializer_list<const char16_t *> formas)
+{
+    for (const char16_t *forma : formas)
+        if (modalidade == QStringView(forma))
+            return true;
+    return false;
+}
+
+QString NumeroTituloLimpo(const QString &numeroTitulo)
+{
+    QString numero = numeroTitulo.left(10);
+    const qsizetype traco = numero.indexOf(u'-');
+    if (traco >= 0)
+        numero.remove(traco, 1);
+    const qsizetype barra = numero.indexOf(u'/');
+    if (barra >= 0)
+        numero.remove(barra, 1);
+    return numero;
+}
+
+bool CodigoBarrasCompleto(const RegistroDados &item)
+{
+    const QString livre = item.texto(u"CODIGO_BANCO_FORNECEDOR"_qs) == u"237"_qs ? item.texto(u"NOSSO_NUMERO"_qs)
+                                                                                 : item.texto(u"CAMPO_LIVRE"_qs);
+    return livre.trimmed().size() >= 5 && !AlgumVazio(item, {u"DIGITO_CODIGO_BARRA", u"CODIGO_INDICE"});
+}
+
+void AchadosCodigoBarras(const RegistroDados &item, QStringList &achados)
+{
+    if (!CodigoBarrasCompleto(item))
+        achados << u"A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!"_qs;
+    if (Vazio(item, u"FATOR_VENCIMENTO"))
+        achados << u"O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento 31!"_qs;
+}
+
 const std::vector<LeiauteRegistrado> &LeiautesRemessa()
 {
     // One row per payment-file export; a new bank layout is one unit and one

@@ -72,6 +72,26 @@ public:
 // the amount for the user.
 QString AchadoValor(const QString &campo, Currency valor, int digitos);
 
+// Item checks every layout family uses.
+// A column of a row of the host's queries.
+QString Coluna(const RegistroDados &registro, const char16_t *coluna);
+// Whether a column is empty once trimmed.
+bool Vazio(const RegistroDados &registro, const char16_t *coluna);
+// Whether any of the columns is empty once trimmed.
+bool AlgumVazio(const RegistroDados &item, std::initializer_list<const char16_t *> colunas);
+// Whether the payment form is one of those given.
+bool ModalidadeEm(const QString &modalidade, std::initializer_list<const char16_t *> formas);
+// The first 10 characters of a title number without its first "-" and then
+// its first "/" ("12-345/6" is "123456").
+QString NumeroTituloLimpo(const QString &numeroTitulo);
+// Whether a slip's bar code was read whole: its free field (Bradesco's own
+// slips: the nosso número) of five characters or more, its check digit and
+// its currency code.
+bool CodigoBarrasCompleto(const RegistroDados &item);
+// The findings of a slip paid by its bar code (form 31): a bar code not read
+// whole, a missing due-date factor.
+void AchadosCodigoBarras(const RegistroDados &item, QStringList &achados);
+
 // The registry of layouts: one row per payment-file export.
 struct LeiauteRegistrado {
     const char *exportacao; // "ex_gera_pagamento_eletronico_itau"

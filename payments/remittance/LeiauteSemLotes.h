@@ -21,18 +21,6 @@ protected:
     virtual QStringList valoresDoItem(const RegistroDados &item, const AjusteTitulo &ajuste) const = 0;
 };
 
-// A column of a row of the host's queries.
-QString Coluna(const RegistroDados &registro, const char16_t *coluna);
-// Whether a column is empty once trimmed.
-bool Vazio(const RegistroDados &registro, const char16_t *coluna);
-
-// Whether the payment form is one of those given.
-bool ModalidadeEm(const QString &modalidade, std::initializer_list<const char16_t *> formas);
-
-// The first 10 characters of a title number without its first "-" and then
-// its first "/" ("12-345/6" is "123456").
-QString NumeroTituloLimpo(const QString &numeroTitulo);
-
 // The findings of the amounts given as (name, value, digits) in order.
 struct ValorCampo {
     const char16_t *campo;

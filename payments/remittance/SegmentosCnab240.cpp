@@ -120,38 +120,10 @@ FixedRecord SegmentoOConta(const RecordLayout &tabela, const ContextoRegistro &c
     return r;
 }
 
-bool FormaEm(const QString &forma, std::initializer_list<const char16_t *> formas)
-{
-    for (const char16_t *f : formas)
-        if (forma == QStringView(f))
-            return true;
-    return false;
-}
-
 bool NumeroTituloNumerico(const QString &numeroTitulo)
 {
-    QString numero = numeroTitulo.left(10);
-    if (const qsizetype traco = numero.indexOf(u'-'); traco >= 0)
-        numero.remove(traco, 1);
-    if (const qsizetype barra = numero.indexOf(u'/'); barra >= 0)
-        numero.remove(barra, 1);
     double valor = 0;
-    return TryStrToFloat(numero, valor);
-}
-
-bool CodigoBarrasCompleto(const RegistroDados &item)
-{
-    const QString livre = item.texto(u"CODIGO_BANCO_FORNECEDOR"_qs) == u"237"_qs ? item.texto(u"NOSSO_NUMERO"_qs)
-                                                                                 : item.texto(u"CAMPO_LIVRE"_qs);
-    return livre.trimmed().size() >= 5 && !AlgumVazio(item, {u"DIGITO_CODIGO_BARRA", u"CODIGO_INDICE"});
-}
-
-void AchadosCodigoBarras(const RegistroDados &item, QStringList &achados)
-{
-    if (!CodigoBarrasCompleto(item))
-        achados << u"A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!"_qs;
-    if (AlgumVazio(item, {u"FATOR_VENCIMENTO"}))
-        achados << u"O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento 31!"_qs;
+    return TryStrToFloat(NumeroTituloLimpo(numeroTitulo), valor);
 }
 
 void AchadoNumeroTitulo(const RegistroDados &item, QStringList &achados)
@@ -159,14 +131,6 @@ void AchadoNumeroTitulo(const RegistroDados &item, QStringList &achados)
     if (item.texto(u"TIPO"_qs) == u"D"_qs && item.texto(u"MODALIDADE_PAGAMENTO"_qs) == u"01"_qs
         && FormaEm(item.texto(u"TIPO_DOCUMENTO"_qs), {u"01", u"03"}) && !NumeroTituloNumerico(item.texto(u"NUMERO_TITULO"_qs)))
         achados << u"Para a modalidade de pagamento 01 e tipo de documento 01 ou 03, este número de título não é válido!"_qs;
-}
-
-bool AlgumVazio(const RegistroDados &item, std::initializer_list<const char16_t *> colunas)
-{
-    for (const char16_t *coluna : colunas)
-        if (item.texto(QString::fromUtf16(coluna)).trimmed().isEmpty())
-            return true;
-    return false;
 }
 
 QString ReferenciaItem(const ContextoRegistro &c)

@@ -73,8 +73,8 @@ inline constexpr auto SegmentoN_Veiculo = SegmentoN.renamed("Segmento N (IPVA/DP
     RecordField::blank("BRANCOS_164", 164, 67),
 });
 
-// A payment form among the listed ones.
-bool FormaEm(const QString &forma, std::initializer_list<const char16_t *> formas);
+// A payment form among the listed ones (the name the CNAB 240 units use).
+inline constexpr auto &FormaEm = ModalidadeEm;
 
 // The amounts a tribute's complement carries; each layout says which of the
 // item's amounts go where.
@@ -140,18 +140,9 @@ QString FinalidadeConta(const ContextoRegistro &c);
 // Whether the first ten characters of a title number, without their first
 // "-" and then their first "/", read as a number (123-4/5 does, 12A does not).
 bool NumeroTituloNumerico(const QString &numeroTitulo);
-// Whether a slip's bar code was read whole: its free field (Bradesco's own
-// slips: the nosso número) of five characters or more, its check digit and
-// its currency code.
-bool CodigoBarrasCompleto(const RegistroDados &item);
-// The findings of a slip paid by its bar code (form 31): a bar code not read
-// whole, a missing due-date factor.
-void AchadosCodigoBarras(const RegistroDados &item, QStringList &achados);
 // The finding of a payable title (form 01, document kind 01 or 03) whose
 // number does not read as a number.
 void AchadoNumeroTitulo(const RegistroDados &item, QStringList &achados);
-// Whether any of the columns is empty once trimmed.
-bool AlgumVazio(const RegistroDados &item, std::initializer_list<const char16_t *> colunas);
 
 } // namespace Cnab240
 

@@ -262,15 +262,8 @@ public:
             if (!numero)
                 achados << u"Para a modalidade de pagamento 01 e tipo de documento 01 ou 03, este número de título não é válido!"_qs;
         }
-        if (m == u"31"_qs) {
-            const QString chave = Coluna(item, Coluna(item, u"CODIGO_BANCO_FORNECEDOR") == u"237"_qs ? u"NOSSO_NUMERO"
-                                                                                                    : u"CAMPO_LIVRE")
-                                      .trimmed();
-            if (chave.size() < 5 || Vazio(item, u"DIGITO_CODIGO_BARRA") || Vazio(item, u"CODIGO_INDICE"))
-                achados << u"A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!"_qs;
-            if (Vazio(item, u"FATOR_VENCIMENTO"))
-                achados << u"O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento 31!"_qs;
-        }
+        if (m == u"31"_qs)
+            AchadosCodigoBarras(item, achados);
         // A form without its bank and complementary fields would leave the
         // record short.
         if (!m.trimmed().isEmpty() && !FormaConhecida(m))
