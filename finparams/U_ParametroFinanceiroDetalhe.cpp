@@ -239,12 +239,21 @@ TCF_ParametroFinanceiroDetalhe::TCF_ParametroFinanceiroDetalhe(QWidget *Owner) :
                S("DESCRICAO_AUTO_TEXTO_INAD"));
         TabSheet3->AddRow(clientes->parentWidget());
 
+        Panel *indicadores = Grupo(TabSheet3, S("Indicadores Econômicos"));
+        Marca(indicadores, S("DBCheckBox_IndiceFuturo"), S("Utiliza Índice Futuro"), S("UTILIZA_INDICE_FUTURO"));
+        TabSheet3->AddRow(indicadores->parentWidget());
+
         Panel *credito = Grupo(TabSheet3, S("Crédito "));
         DBCheckBox56 = Marca(credito, S("DBCheckBox56"), S("Solicitar motivo de alteração do Limite de Crédito"),
                              S("SOLICITA_MOTIVO_ALT_LIMITE_CRE"));
         DBEdit49 = Campo(credito, S("DBEdit49"), S("Prazo de avaliação do crédito"), S("PRAZO_AVALIACAO_CREDITO"));
         DBEdit49->setMaxLength(4);
         TabSheet3->AddRow(credito->parentWidget());
+
+        Panel *movimentacao = Grupo(TabSheet3, S("Movimentação"));
+        Campo(movimentacao, S("DBEdit_DiasFuturoMovimentacao"), S("Limite dias futuro para Movimentações"),
+              S("DIAS_FUTURO_MOVIMENTACAO"));
+        TabSheet3->AddRow(movimentacao->parentWidget());
 
         Panel *sufixo = Grupo(TabSheet3, S(" Sufixo Parcelas "));
         detSeparadorReceber = Campo(sufixo, S("detSeparadorReceber"), S("Separador"), S("SEPARADOR_SUFIXO_PARCELA"));

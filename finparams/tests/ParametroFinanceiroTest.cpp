@@ -764,4 +764,27 @@ TEST_F(JanelasTest, TipoDeBaixaDeDevolucaoIntegralAvisaAntesDaListaQuandoNenhumT
     TF_PesquisaGlobal5 = nullptr;
 }
 
+TEST_F(JanelasTest, IndiceFuturoELimiteDeMovimentacoesSaoEditadosEGravados)
+{
+    const std::string antes =
+        valor(QStringLiteral("SELECT 'utiliza_indice_futuro = ' || coalesce(utiliza_indice_futuro::text, 'NULL') || "
+                             "', dias_futuro_movimentacao = ' || coalesce(dias_futuro_movimentacao::text, 'NULL') "
+                             "FROM kavro_fin.parametros WHERE codigo_empresa = 2"))
+            .toStdString();
+    ASSERT_TRUE(F->MainTable->Locate(QStringLiteral("CODIGO_EMPRESA"), Variant(2)));
+    ScopedModalHook hook(comMensagens([&](ModalRequest &) {
+        filho<DBCheckBox>("DBCheckBox_IndiceFuturo")->click();
+        digita(filho<QLineEdit>("DBEdit_DiasFuturoMovimentacao"), QStringLiteral("15"));
+        F_ParametroFinanceiroDetalhe->B_Grava->Click();
+        return ModalResult::None;
+    }));
+    F->B_Altera->Click();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT utiliza_indice_futuro || '/' || dias_futuro_movimentacao FROM kavro_fin.parametros "
+                                   "WHERE codigo_empresa = 2")),
+              QStringLiteral("1/15"));
+    testsupport::execAdmin("UPDATE kavro_fin.parametros SET " + antes + " WHERE codigo_empresa = 2");
+}
+
 } // namespace
