@@ -671,6 +671,7 @@ TF_ParametroFinanceiroDetalhe::TF_ParametroFinanceiroDetalhe(QWidget *Owner) : T
     SpeedButton16->OnClick = [this](QObject *s) { SpeedButton16Click(s); };
     SpeeButton17->OnClick = [this](QObject *s) { SpeeButton17Click(s); };
     DBGrid1->OnDblClick = [this](QObject *s) { SpeedButton16Click(s); };
+    DBGrid1->OnTitleClick = [this](DBGridColumn *c) { CliqueTitulo(c); };
     Adiciona1->OnClick = [this](QObject *s) { SpeedButton15Click(s); };
     Modifica1->OnClick = [this](QObject *s) { SpeedButton16Click(s); };
     Exclui1->OnClick = [this](QObject *s) { SpeeButton17Click(s); };

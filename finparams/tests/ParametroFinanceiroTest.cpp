@@ -787,4 +787,31 @@ TEST_F(JanelasTest, IndiceFuturoELimiteDeMovimentacoesSaoEditadosEGravados)
     testsupport::execAdmin("UPDATE kavro_fin.parametros SET " + antes + " WHERE codigo_empresa = 2");
 }
 
+TEST_F(JanelasTest, TituloDaGradeDeEmpenhosOrdenaPelaColuna)
+{
+    testsupport::execAdmin("INSERT INTO kavro_fin.parametros_empenho VALUES (90, 1, '4.1.01', 9)");
+    ASSERT_TRUE(F->MainTable->Locate(QStringLiteral("CODIGO_EMPRESA"), Variant(1)));
+    QStringList ordens;
+    ScopedModalHook hook(comMensagens([&](ModalRequest &) {
+        TF_ParametroFinanceiroDetalhe *d = F_ParametroFinanceiroDetalhe;
+        const auto ordem = [d] {
+            QStringList codigos;
+            for (d->Q_Parametros_Empenho->First(); !d->Q_Parametros_Empenho->Eof(); d->Q_Parametros_Empenho->Next())
+                codigos << d->Q_Parametros_Empenho->FieldByName(QStringLiteral("CODIGO_EMPENHO")).AsString();
+            return codigos.join(u',');
+        };
+        for (const char *coluna : {"DIAS_MINIMO_VENCIMENTO", "CODIGO_EMPENHO", "DESCRICAO_EMPENHO"}) {
+            d->DBGrid1->ClickTitle(d->DBGrid1->ColumnByField(QString::fromLatin1(coluna)));
+            ordens << ordem();
+        }
+        d->B_Sair->Click();
+        return ModalResult::None;
+    }));
+    F->B_Altera->Click();
+    testsupport::execAdmin("DELETE FROM kavro_fin.parametros_empenho WHERE id_parametros_empenho = 90");
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    // 5 days before 9; "4.1.01" before "500"; "Juros pagos" before "Manutenção de frota".
+    EXPECT_EQ(ordens.join(u';'), QStringLiteral("500,4.1.01;4.1.01,500;4.1.01,500"));
+}
+
 } // namespace
