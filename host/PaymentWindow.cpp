@@ -176,7 +176,10 @@ QString HostPaymentDialog::SequencialPagamento() const
 
 QString HostPaymentCarrierScreen::OpenDialog1(const QString &proposto)
 {
-    return QFileDialog::getOpenFileName(nullptr, u"Arquivo de remessa"_qs, proposto,
+    // The library asks for another name because the proposed file exists: the
+    // dialog must take a name that does not exist yet (an open dialog refuses
+    // it). The library itself asks again if the chosen name exists too.
+    return QFileDialog::getSaveFileName(nullptr, u"Arquivo de remessa"_qs, proposto,
                                         u"Arquivo de remessa (*.REM *.TXT);;Todos os arquivos (*)"_qs, nullptr,
                                         QFileDialog::DontConfirmOverwrite);
 }

@@ -9,10 +9,15 @@
 #include "payments/remittance/U_GeraPagamentoEletronicoItau.h"
 #include "payments/remittance/U_Relatorio_Log_Remessa_Pagfor.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <libpq-fe.h>
 
@@ -265,6 +270,36 @@ TEST_F(HospedeiroTest, PaymentWindowListsTheBatchesOfTheSituation)
         EXPECT_TRUE(janela.Grade()->findItems(u"1001"_qs, Qt::MatchExactly).isEmpty());
     }
     PQfinish(conexao);
+}
+
+// On screen, the other name the library asks for when the proposed file
+// exists is a new file: the dialog takes a name that does not exist yet.
+TEST(HostPaymentCarrierScreenTest, FileDialogTakesANewName)
+{
+    QTemporaryDir pasta;
+    const QString proposto = pasta.filePath(u"PG171200.REM"_qs);
+    QFile existente(proposto);
+    ASSERT_TRUE(existente.open(QIODevice::WriteOnly));
+    existente.close();
+    const QString novo = pasta.filePath(u"PG171201.REM"_qs);
+    int vezes = 0;
+    QTimer responde;
+    QObject::connect(&responde, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *caixa = qobject_cast<QMessageBox *>(modal)) {
+            caixa->done(0); // an open dialog's "file not found"
+        } else if (auto *dialogo = qobject_cast<QFileDialog *>(modal)) {
+            if (vezes++ == 0) {
+                dialogo->selectFile(novo);
+                QMetaObject::invokeMethod(dialogo, "accept");
+            } else {
+                dialogo->reject();
+            }
+        }
+    });
+    responde.start(20);
+    HostPaymentCarrierScreen tela;
+    EXPECT_EQ(tela.OpenDialog1(proposto), novo);
 }
 
 } // namespace teste_remessa
