@@ -3,7 +3,9 @@
 #include "host/HostLibrary.h"
 #include "host/PaymentWindowSql.h"
 #include "payments/remittance/ValidaDocumento.h"
+#include "platform/types/Currency.h"
 #include "platform/types/Exception.h"
+#include "platform/types/Format.h"
 
 #include <libpq-fe.h>
 
@@ -99,12 +101,15 @@ bool HostPaymentCarrier::Inconsistencias(const QStringList &linhas)
 
 namespace {
 
+constexpr int ColunaValorTotal = 5;
+constexpr int ColunaArquivo = 6;
+
 const char *const SqlLotes = R"(SELECT P.SEQUENCIAL_PAGAMENTO,
        P.NUMERO_PAGAMENTO,
        TO_CHAR(P.DATA_PAGAMENTO, 'DD/MM/YYYY') AS DATA_PAGAMENTO,
        P.CODIGO_BANCO,
        P.NUMERO_CONTA,
-       TO_CHAR(P.VALOR_TOTAL, 'FM999G999G990D00') AS VALOR_TOTAL,
+       P.VALOR_TOTAL,
        COALESCE(P.NOME_ARQUIVO, '') AS NOME_ARQUIVO
   FROM KAVRO_FIN.V_PAGAMENTO_ELETRONICO P
  WHERE P.TIPO = 'E'
@@ -160,10 +165,19 @@ void HostPaymentDialog::Atualiza()
     if (PQresultStatus(r) == PGRES_TUPLES_OK) {
         grade_->setRowCount(PQntuples(r));
         for (int l = 0; l < PQntuples(r); ++l)
-            for (int c = 0; c < PQnfields(r); ++c)
-                grade_->setItem(l, c, new QTableWidgetItem(QString::fromUtf8(PQgetvalue(r, l, c))));
+            for (int c = 0; c < PQnfields(r); ++c) {
+                QString texto = QString::fromUtf8(PQgetvalue(r, l, c));
+                // The total with the Brazilian separators, whatever the server's locale.
+                if (c == ColunaValorTotal && !PQgetisnull(r, l, c))
+                    texto = FormatCurr(u"#,##0.00"_qs, Currency::fromString(texto));
+                auto *item = new QTableWidgetItem(texto);
+                if (c != ColunaArquivo)
+                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                grade_->setItem(l, c, item);
+            }
     }
     PQclear(r);
+    grade_->resizeColumnsToContents();
     if (grade_->rowCount() > 0)
         grade_->selectRow(0);
 }

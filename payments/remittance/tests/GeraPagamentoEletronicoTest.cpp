@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTableWidget>
@@ -264,6 +265,8 @@ TEST_F(HospedeiroTest, PaymentWindowListsTheBatchesOfTheSituation)
         for (const QString &lote : {u"1001"_qs, u"1002"_qs, u"1101"_qs, u"1102"_qs, u"1103"_qs})
             EXPECT_TRUE(lotes.contains(lote)) << lote.toStdString();
         EXPECT_EQ(janela.SequencialPagamento(), lotes.value(0));
+        // The total with the Brazilian separators.
+        EXPECT_EQ(janela.Grade()->item(int(lotes.indexOf(u"1001"_qs)), 5)->text(), u"16.035,14"_qs);
         testsupport::execAdmin("UPDATE kavro_fin.pagamento_eletronico SET situacao = 'E' WHERE sequencial_pagamento = 1101;");
         janela.Situacao()->setCurrentIndex(1);
         EXPECT_TRUE(janela.Grade()->findItems(u"1101"_qs, Qt::MatchExactly).size() == 1);
@@ -289,12 +292,16 @@ TEST(HostPaymentCarrierScreenTest, FileDialogTakesANewName)
         if (auto *caixa = qobject_cast<QMessageBox *>(modal)) {
             caixa->done(0); // an open dialog's "file not found"
         } else if (auto *dialogo = qobject_cast<QFileDialog *>(modal)) {
-            if (vezes++ == 0) {
-                dialogo->selectFile(novo);
-                QMetaObject::invokeMethod(dialogo, "accept");
-            } else {
+            // The folder is listed in the background, and the listing selects
+            // the proposed file once it arrives: type the new name until it stays.
+            if (++vezes > 100) {
                 dialogo->reject();
+                return;
             }
+            if (auto *nome = dialogo->findChild<QLineEdit *>(u"fileNameEdit"_qs))
+                nome->setText(QFileInfo(novo).fileName());
+            if (vezes > 5 && dialogo->selectedFiles() == QStringList{novo})
+                QMetaObject::invokeMethod(dialogo, "accept");
         }
     });
     responde.start(20);
