@@ -101,7 +101,10 @@ inline constexpr auto DetalheBoleto = Detalhe.renamed("Detalhe Safra (boleto)").
     RecordField::amount("DESCONTOS", 251, 13),
     RecordField::text("NOME_FAVORECIDO", 264, 30),
     RecordField::blank("BRANCOS_294", 294, 10),
-    RecordField::num("CODIGO_BARRAS", 304, 44),
+    // The slip's bar code as read, left to right: a code read short keeps its
+    // blank at the end instead of being shifted behind a leading zero, which
+    // would name another bank.
+    RecordField::text("CODIGO_BARRAS", 304, 44).mustFit(),
     RecordField::amount("ENCARGOS", 348, 13),
 });
 

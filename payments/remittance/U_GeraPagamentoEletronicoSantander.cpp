@@ -73,7 +73,6 @@ inline constexpr auto SegmentoJ = Cnab240::SegmentoJ.renamed("Segmento J Santand
 
 inline constexpr auto SegmentoO = Cnab240::SegmentoO.renamed("Segmento O Santander")
     .withFixed("BANCO", "033")
-    .with("CODIGO_BARRAS", RecordField::num("CODIGO_BARRAS", 18, 44))
     .with("NOME_CONCESSIONARIA", RecordField::textAsIs("NOME_CONCESSIONARIA", 62, 30))
     .with("SEU_NUMERO", RecordField::text("SEU_NUMERO", 123, 20))
     .with("NOSSO_NUMERO", RecordField::num("CODIGO_EMPRESA", 143, 20));

@@ -13,6 +13,7 @@
 #include "payments/remittance/U_GeraPagamentoEletronicoHSBC.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoItau.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoReal.h"
+#include "payments/remittance/U_GeraPagamentoEletronicoSafra.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoSantander.h"
 #include "payments/remittance/U_VerificaArquivoRemessa.h"
 #include "payments/remittance/ValidaDocumento.h"
@@ -85,22 +86,29 @@ QStringList EscreveItem(const LeiauteRemessa &leiaute, const RegistroDados &item
 // bar code in its place, the missing character left blank at the end (the bank
 // refuses that one slip); the code is never shifted to the right with a zero
 // in front, which would name another bank. The layouts that rebuild the code
-// from its parts get the short free field; Santander, which writes the code as
-// read, gets the same code read one character short.
+// from its parts get the short free field; Santander (segments J and O) and
+// Safra, which write the code as read, get the same code read one character
+// short.
 struct BarraCurtaCaso {
     const char *nome;
     const LeiauteRemessa &(*leiaute)();
+    const char16_t *modalidade = u"31";
+    int linha = 2;             // the item's record: after the file and lote headers
+    int posicao = 18;          // first position of the bar code
+    const char16_t *segmento = u"J";
+    int largura = 240;
 };
 
 class CodigoBarrasCurto : public ::testing::TestWithParam<BarraCurtaCaso>
 {
 };
 
-TEST_P(CodigoBarrasCurto, KeepsItsPartsInPlaceInSegmentJ)
+TEST_P(CodigoBarrasCurto, KeepsItsPartsInPlace)
 {
-    const QStringList linhas = EscreveItem(GetParam().leiaute(), {{u"TIPO"_qs, u"D"_qs},
+    const BarraCurtaCaso &caso = GetParam();
+    const QStringList linhas = EscreveItem(caso.leiaute(), {{u"TIPO"_qs, u"D"_qs},
                                            {u"SEQUENCIAL_ITEM_PAGAMENTO"_qs, u"7"_qs},
-                                           {u"MODALIDADE_PAGAMENTO"_qs, u"31"_qs},
+                                           {u"MODALIDADE_PAGAMENTO"_qs, QString::fromUtf16(caso.modalidade)},
                                            {u"FINALIDADE_DOC"_qs, u"20"_qs},
                                            {u"CODIGO_BANCO_FORNECEDOR"_qs, u"237"_qs},
                                            {u"DIGITO_CODIGO_BARRA"_qs, u"1"_qs},
@@ -112,12 +120,16 @@ TEST_P(CodigoBarrasCurto, KeepsItsPartsInPlaceInSegmentJ)
                                            {u"CODIGO_BARRA_BOLETO"_qs, u"2379116670000100000091234567890123456700123"_qs},
                                            {u"DATA_VENCIMENTO_ORIGINAL"_qs, u"2026-12-21"_qs},
                                            {u"DATA_VENCIMENTO_SEM_FORMATO"_qs, u"2026-12-21"_qs}});
-    ASSERT_GE(linhas.size(), 3);
-    // Positions 18-61: bank, currency, check digit, factor, face value, the
+    ASSERT_GT(linhas.size(), caso.linha);
+    const QString &registro = linhas[caso.linha];
+    // The 44 positions: bank, currency, check digit, factor, face value, the
     // 24 characters of the free field and a blank.
-    EXPECT_EQ(linhas[2].mid(13, 1), u"J"_qs);
-    EXPECT_EQ(linhas[2].mid(17, 44), u"237" u"9" u"1" u"1667" u"0000100000" u"091234567890123456700123" u" "_qs);
-    EXPECT_EQ(linhas[2].size(), 240);
+    if (caso.segmento) {
+        EXPECT_EQ(registro.mid(13, 1), QString::fromUtf16(caso.segmento));
+    }
+    EXPECT_EQ(registro.mid(caso.posicao - 1, 44),
+              u"237" u"9" u"1" u"1667" u"0000100000" u"091234567890123456700123" u" "_qs);
+    EXPECT_EQ(registro.size(), caso.largura);
 }
 
 INSTANTIATE_TEST_SUITE_P(Leiautes, CodigoBarrasCurto,
@@ -127,7 +139,9 @@ INSTANTIATE_TEST_SUITE_P(Leiautes, CodigoBarrasCurto,
                                            BarraCurtaCaso{"Brasil", &LeiauteBrasil},
                                            BarraCurtaCaso{"BradescoCNAB240", &LeiauteBradescoCNAB240},
                                            BarraCurtaCaso{"HSBC", &LeiauteHSBC},
-                                           BarraCurtaCaso{"Santander", &LeiauteSantander}),
+                                           BarraCurtaCaso{"Santander", &LeiauteSantander},
+                                           BarraCurtaCaso{"SantanderSegmentoO", &LeiauteSantander, u"11", 2, 18, u"O"},
+                                           BarraCurtaCaso{"Safra", &LeiauteSafra, u"COB", 1, 304, nullptr, 400}),
                          [](const auto &info) { return std::string(info.param.nome); });
 
 // HSBC writes a payee's registration as it writes the company's: the last 14
