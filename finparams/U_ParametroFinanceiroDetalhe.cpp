@@ -160,7 +160,11 @@ TCF_ParametroFinanceiroDetalhe::TCF_ParametroFinanceiroDetalhe(QWidget *Owner) :
           S("EMITE_AVISO_SALDO_ADIANTAMENTO"));
     Codigo(pagar, S("DBEdit_EmpresaLocal"), S("Empresa Local Padrão"), S("CODIGO_EMPRESA_LOCAL_TIT_PAGAR"),
            S("RAZAO_EMPRESA_LOCAL"));
-    Codigo(pagar, S("DBEdit_Indice"), S("Índice"), S("PRODUTO_FINANCEIRO_COD_INDICE"), S("DESC_INDICE_PRODUTO"));
+    {
+        Panel *produtos = Grupo(pagar, S("Produtos Financeiro"));
+        Codigo(produtos, S("DBEdit_Indice"), S("Índice"), S("PRODUTO_FINANCEIRO_COD_INDICE"), S("DESC_INDICE_PRODUTO"));
+        pagar->AddRow(produtos->parentWidget());
+    }
 
     TabSheet *bancario = PageControlGeral->AddSheet(QStringLiteral("TabBancario"), S("Bancário"));
     bancario->AddRow(new DBRadioGroup(bancario, QStringLiteral("DBRadioGroup_FormaSaldo"),
@@ -285,13 +289,13 @@ TCF_ParametroFinanceiroDetalhe::TCF_ParametroFinanceiroDetalhe(QWidget *Owner) :
                         Linha(pag, {new DBCheckBox(pag, S("ckbPagMulta") + k, S("Multa"), nullptr, S("PAG_ACRESCIMO%1_MULTA").arg(k), S("1"), S("0")),
                                     new DBCheckBox(pag, S("ckbPagMora") + k, S("Juros"), nullptr, S("PAG_ACRESCIMO%1_MORA").arg(k), S("1"), S("0")),
                                     new DBCheckBox(pag, S("ckbPagOutros") + k, S("Outros Acresc."), nullptr, S("PAG_ACRESCIMO%1_OUTROS").arg(k), S("1"), S("0")),
-                                    new DBCheckBox(pag, S("ckbPagAcrValor") + k, S("Valor"), nullptr, S("PAG_ACRESCIMO%1_PERMITE_VALOR").arg(k), S("1"), S("0")),
+                                    new QLabel(S("Permite Modificar:")), new DBCheckBox(pag, S("ckbPagAcrValor") + k, S("Valor"), nullptr, S("PAG_ACRESCIMO%1_PERMITE_VALOR").arg(k), S("1"), S("0")),
                                     new DBCheckBox(pag, S("ckbPagAcrConta") + k, S("Conta"), nullptr, S("PAG_ACRESCIMO%1_PERMITE_CONTA").arg(k), S("1"), S("0"))}));
             pag->AddRow(S("Desconto ") + k,
                         Linha(pag, {new DBCheckBox(pag, S("ckbPagDescAte") + k, S("Desconto Até"), nullptr, S("PAG_DESCONTO%1_DESCONTO_ATE").arg(k), S("1"), S("0")),
                                     new DBCheckBox(pag, S("ckbPagDescDiario") + k, S("Desconto Diário"), nullptr, S("PAG_DESCONTO%1_DESCONTO_DIARIO").arg(k), S("1"), S("0")),
                                     new DBCheckBox(pag, S("ckbPagAbatimento") + k, S("Abatimento"), nullptr, S("PAG_DESCONTO%1_ABATIMENTO").arg(k), S("1"), S("0")),
-                                    new DBCheckBox(pag, S("ckbPagDescValor") + k, S("Valor"), nullptr, S("PAG_DESCONTO%1_PERMITE_VALOR").arg(k), S("1"), S("0")),
+                                    new QLabel(S("Permite Modificar:")), new DBCheckBox(pag, S("ckbPagDescValor") + k, S("Valor"), nullptr, S("PAG_DESCONTO%1_PERMITE_VALOR").arg(k), S("1"), S("0")),
                                     new DBCheckBox(pag, S("ckbPagDescConta") + k, S("Conta"), nullptr, S("PAG_DESCONTO%1_PERMITE_CONTA").arg(k), S("1"), S("0"))}));
         }
         cbNessecitaAprovacaoWorkFlowPag = Marca(pag, S("cbNessecitaAprovacaoWorkFlowPag"),
@@ -312,12 +316,12 @@ TCF_ParametroFinanceiroDetalhe::TCF_ParametroFinanceiroDetalhe(QWidget *Owner) :
             rec->AddRow(S("Acréscimo ") + k,
                         Linha(rec, {new DBCheckBox(rec, S("ckbRecMulta") + k, S("Multa"), nullptr, S("REC_ACRESCIMO%1_MULTA").arg(k), S("1"), S("0")),
                                     new DBCheckBox(rec, S("ckbRecMora") + k, S("Mora Diária"), nullptr, S("REC_ACRESCIMO%1_MORA").arg(k), S("1"), S("0")),
-                                    new DBCheckBox(rec, S("ckbRecAcrValor") + k, S("Valor"), nullptr, S("REC_ACRESCIMO%1_PERMITE_VALOR").arg(k), S("1"), S("0")),
+                                    new QLabel(S("Permite Modificar:")), new DBCheckBox(rec, S("ckbRecAcrValor") + k, S("Valor"), nullptr, S("REC_ACRESCIMO%1_PERMITE_VALOR").arg(k), S("1"), S("0")),
                                     new DBCheckBox(rec, S("ckbRecAcrConta") + k, S("Conta"), nullptr, S("REC_ACRESCIMO%1_PERMITE_CONTA").arg(k), S("1"), S("0"))}));
             rec->AddRow(S("Desconto ") + k,
                         Linha(rec, {new DBCheckBox(rec, S("ckbRecDescAte") + k, S("Desconto Até"), nullptr, S("REC_DESCONTO%1_DESCONTO_ATE").arg(k), S("1"), S("0")),
                                     new DBCheckBox(rec, S("ckbRecComissao") + k, S("Gerar Abatimento Comissão"), nullptr, S("REC_ABATE_COMISSAO_DESC%1").arg(k), S("1"), S("0")),
-                                    new DBCheckBox(rec, S("ckbRecDescValor") + k, S("Valor"), nullptr, S("REC_DESCONTO%1_PERMITE_VALOR").arg(k), S("1"), S("0")),
+                                    new QLabel(S("Permite Modificar:")), new DBCheckBox(rec, S("ckbRecDescValor") + k, S("Valor"), nullptr, S("REC_DESCONTO%1_PERMITE_VALOR").arg(k), S("1"), S("0")),
                                     new DBCheckBox(rec, S("ckbRecDescConta") + k, S("Conta"), nullptr, S("REC_DESCONTO%1_PERMITE_CONTA").arg(k), S("1"), S("0"))}));
         }
         cbNessecitaAprovacaoWorkFlowRec = Marca(rec, S("cbNessecitaAprovacaoWorkFlowRec"),

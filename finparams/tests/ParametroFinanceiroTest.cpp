@@ -16,6 +16,8 @@
 #include "platform/ui/tests/UiTestApp.h"
 #include "testsupport/TestDatabase.h"
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -812,6 +814,25 @@ TEST_F(JanelasTest, TituloDaGradeDeEmpenhosOrdenaPelaColuna)
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
     // 5 days before 9; "4.1.01" before "500"; "Juros pagos" before "Manutenção de frota".
     EXPECT_EQ(ordens.join(u';'), QStringLiteral("500,4.1.01;4.1.01,500;4.1.01,500"));
+}
+
+TEST_F(JanelasTest, GruposELegendasDaJanelaDeDetalhe)
+{
+    QStringList grupos;
+    int permiteModificar = 0;
+    ScopedModalHook hook(comMensagens([&](ModalRequest &) {
+        for (QGroupBox *g : F_ParametroFinanceiroDetalhe->findChildren<QGroupBox *>())
+            grupos << g->title();
+        for (QLabel *l : F_ParametroFinanceiroDetalhe->findChildren<QLabel *>())
+            permiteModificar += l->text() == QStringLiteral("Permite Modificar:");
+        F_ParametroFinanceiroDetalhe->B_Sair->Click();
+        return ModalResult::None;
+    }));
+    F->B_Altera->Click();
+    for (const char *g : {"Clientes", "Indicadores Econômicos", " Sufixo Parcelas ", "Crédito ", "Movimentação",
+                          " Integração Boa Vista ", "Produtos Financeiro", "Contas a Pagar", "Contas a Receber"})
+        EXPECT_TRUE(grupos.contains(QString::fromUtf8(g))) << g;
+    EXPECT_EQ(permiteModificar, 8); // both surcharges and both discounts of payables and of receivables
 }
 
 } // namespace
