@@ -8,7 +8,9 @@
 #include "platform/types/Exception.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -101,6 +103,30 @@ constexpr const char *OcorrenciaRetornoSql = R"(SELECT descricao
    AND digito_bancario = :digito_bancario)";
 
 } // namespace
+
+QString ProblemaArquivoRetorno(const QString &arquivo)
+{
+    const QFileInfo info(arquivo);
+    if (!info.exists())
+        return QStringLiteral("O arquivo de retorno %1 não existe.").arg(arquivo);
+    if (info.isDir())
+        return QStringLiteral("%1 é uma pasta, não um arquivo de retorno.").arg(arquivo);
+    QFile file(arquivo);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("O arquivo de retorno %1 não pode ser lido.").arg(arquivo);
+    const QByteArray inicio = file.read(64 * 1024);
+    if (inicio.isEmpty())
+        return QStringLiteral("O arquivo de retorno %1 está vazio.").arg(arquivo);
+    // Bank files are lines of printable characters (any single-byte code
+    // page) ended by CR LF, some with a DOS end-of-file mark.
+    for (const char c : inicio) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 && b != '\r' && b != '\n' && b != '\t' && b != 0x1A)
+            return QStringLiteral("O arquivo %1 não é um arquivo de retorno do banco: não é um arquivo de texto.")
+                .arg(arquivo);
+    }
+    return {};
+}
 
 ReturnWindow::ReturnWindow(pg_conn *connection, ReturnExportProc exportProc, QWidget *parent)
     : QDialog(parent), database_(std::make_unique<Database>()), export_(exportProc)
@@ -251,6 +277,13 @@ void ReturnWindow::escolheArquivo()
 
 void ReturnWindow::lerRetorno()
 {
+    const QString problema = ProblemaArquivoRetorno(Edit2->text());
+    if (!problema.isEmpty()) {
+        esvaziaRetorno();
+        mostraRetorno();
+        QMessageBox::warning(this, windowTitle(), problema);
+        return;
+    }
     TF_Processar_Retorno *janela = this;
     try {
         export_(&janela);
@@ -312,6 +345,9 @@ QString runReturnExport(const HostExportCall &call)
         window.exec();
         return QStringLiteral("%1: janela fechada.").arg(call.name);
     }
+    const QString problema = ProblemaArquivoRetorno(file);
+    if (!problema.isEmpty())
+        throw Exception(problema);
 
     // A scripted run has nobody to answer the library's message boxes: each
     // is echoed and answered with its default button.

@@ -71,6 +71,11 @@ private:
 
 struct HostExportCall;
 
+// What keeps a file from being a bank return file, in the clerk's words: it
+// does not exist, is a folder, cannot be read, is empty or is not text (a PDF,
+// a spreadsheet). Empty when the file can be given to a reader.
+QString ProblemaArquivoRetorno(const QString &arquivo);
+
 // Runner of the return exports. With --arquivo FILE the window stays hidden:
 // the export reads the file, every message box it shows is echoed and answered
 // with its default button, and the window is printed as text(). Without a

@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -79,6 +81,38 @@ TEST(ReturnExportFromHostRefusal, ARemittanceFileShowsTheWarningAndEndsAsCancell
     EXPECT_EQ(run.exitCode, 3) << run.err.toStdString();
     EXPECT_EQ(run.out,
               QStringLiteral("Mensagem: Atenção! Não pode ser processado no Retorno um arquivo de Remessa!\n"));
+}
+
+// A file a clerk may give by mistake ends with the host's message on the
+// error output and code 1, before the export reads anything.
+TEST(ReturnExportFromHostRefusal, AFileThatIsNoBankFileEndsWithTheHostsMessage)
+{
+    QTemporaryDir pasta;
+    const QString vazio = pasta.filePath(QStringLiteral("vazio.ret"));
+    const QString pdf = pasta.filePath(QStringLiteral("boleto.pdf"));
+    QFile(vazio).open(QIODevice::WriteOnly);
+    QFile arquivoPdf(pdf);
+    ASSERT_TRUE(arquivoPdf.open(QIODevice::WriteOnly));
+    const char conteudoPdf[] = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<< /Length 4 >>\nstream\n\x78\x9C\x03\x00\nendstream\n";
+    arquivoPdf.write(conteudoPdf, sizeof conteudoPdf - 1);
+    arquivoPdf.close();
+    const QString inexistente = pasta.filePath(QStringLiteral("nao_existe.ret"));
+    const struct {
+        const char *nome;
+        QString arquivo;
+        QString mensagem;
+    } casos[] = {
+        {"inexistente", inexistente, QStringLiteral("O arquivo de retorno %1 não existe.").arg(inexistente)},
+        {"pasta", pasta.path(), QStringLiteral("%1 é uma pasta, não um arquivo de retorno.").arg(pasta.path())},
+        {"vazio", vazio, QStringLiteral("O arquivo de retorno %1 está vazio.").arg(vazio)},
+        {"pdf", pdf, QStringLiteral("O arquivo %1 não é um arquivo de retorno do banco: não é um arquivo de texto.").arg(pdf)},
+    };
+    for (const auto &c : casos) {
+        const HostRun run = runHost(QStringLiteral("ex_processar_retorno_itau"), c.arquivo);
+        EXPECT_EQ(run.exitCode, 1) << c.nome;
+        EXPECT_EQ(run.out, QString()) << c.nome;
+        EXPECT_TRUE(run.err.contains(c.mensagem)) << c.nome << ": " << run.err.toStdString();
+    }
 }
 
 // The host's window driven as a user does: file name typed, "Ler Arquivo"
