@@ -10,6 +10,7 @@
 #include "host/HostLibrary.h"
 #include "host/HostMainWindow.h"
 #include "host/HostSession.h"
+#include "host/HostTranslation.h"
 #include "platform/types/Exception.h"
 
 #include <QApplication>
@@ -183,8 +184,12 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QString defaultLibrary = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../lib/libvaltrino.so"));
     HostOptions options;
+    // Portuguese until the command line names another language, so that its
+    // own errors are Portuguese too.
+    InstalaTraducaoQt(app, options.login.language);
     try {
         options = parseHostCommandLine(QCoreApplication::arguments(), QDir::cleanPath(defaultLibrary));
+        InstalaTraducaoQt(app, options.login.language);
     } catch (const HostUsageError &e) {
         if (!e.message.isEmpty())
             err() << "valtrino-host: " << e.message << Qt::endl;

@@ -4,6 +4,7 @@
 #include "host/HostCommandLine.h"
 #include "host/HostLibrary.h"
 #include "host/HostSession.h"
+#include "host/HostTranslation.h"
 #include "platform/types/Exception.h"
 #include "testsupport/TestDatabase.h"
 
@@ -121,6 +122,22 @@ TEST(LinhaDeComando, RecusaOQueNaoServeInclusiveSenha)
     };
     for (const QStringList &c : casos)
         EXPECT_THROW(parseHostCommandLine(c, QString()), HostUsageError) << c.join(u' ').toStdString();
+}
+
+// Qt's own dialogs (message box buttons, file dialogs) speak the session's language.
+TEST(TraducaoQt, BotoesEDialogosNoIdiomaDaSessao)
+{
+    auto &app = *QCoreApplication::instance();
+    const auto cancelar = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    const auto nomeArquivo = [] { return QCoreApplication::translate("QFileDialog", "File &name:"); };
+    ASSERT_TRUE(InstalaTraducaoQt(app, 1));
+    EXPECT_EQ(cancelar(), QStringLiteral("Cancelar"));
+    EXPECT_EQ(nomeArquivo(), QStringLiteral("&Nome do arquivo:"));
+    ASSERT_TRUE(InstalaTraducaoQt(app, 2));
+    EXPECT_EQ(cancelar(), QStringLiteral("Cancelar"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Save"), QStringLiteral("Guardar"));
+    ASSERT_TRUE(InstalaTraducaoQt(app, 3));
+    EXPECT_EQ(cancelar(), QStringLiteral("Cancel"));
 }
 
 // --- The program -------------------------------------------------------------------------
