@@ -32,6 +32,8 @@ TF_ParametroDuplicataFactoring::TF_ParametroDuplicataFactoring(QWidget *Owner) :
     BTN_TipoBaixaPadrao->OnClick = [this](QObject *s) { BTN_TipoBaixaPadraoClick(s); };
     DBEDT_Factoring->OnExit = [this](QObject *s) { DBEDT_FactoringExit(s); };
     DBEDT_TipoBaixa->OnExit = [this](QObject *s) { DBEDT_TipoBaixaExit(s); };
+    LigaTeclaF3(DBEDT_Factoring, BTN_Factoring);
+    LigaTeclaF3(DBEDT_TipoBaixa, BTN_TipoBaixaPadrao);
     FirstTabField = DBEDT_Factoring;
     resize(560, 150);
 }

@@ -61,26 +61,6 @@ void Habilita(DBEdit *e, bool on)
         b->setEnabled(on);
 }
 
-// F3 in a look-up field presses its search button while that is enabled.
-class TeclaF3 : public QObject
-{
-public:
-    TeclaF3(QObject *dono, SpeedButton *botao) : QObject(dono), botao_(botao) {}
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(e)->key() != Qt::Key_F3)
-            return false;
-        if (botao_->isEnabled())
-            botao_->click();
-        return true;
-    }
-
-private:
-    SpeedButton *botao_;
-};
-
 bool editando(DataSet *d)
 {
     return d && (d->State() == DataSetState::Edit || d->State() == DataSetState::Insert);
@@ -1356,7 +1336,7 @@ void TF_ParametroFinanceiroDetalhe::ligaPesquisas()
             continue;
         auto *botao = new SpeedButton(e->parentWidget(), e->objectName() + QStringLiteral("_Pesquisa"), QStringLiteral("..."));
         linha->insertWidget(linha->indexOf(e) + 1, botao);
-        e->installEventFilter(new TeclaF3(e, botao));
+        LigaTeclaF3(e, botao);
         if (contaCorrente) {
             bool &pesquisar = e->objectName() == QLatin1String("edtContaCorrente") ? PesquisarConta : PesquisarContaAcPagar;
             botao->OnClick = [this, e, &pesquisar](QObject *) { PesquisaContaCorrente(e, pesquisar); };

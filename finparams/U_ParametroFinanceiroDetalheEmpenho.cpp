@@ -35,6 +35,7 @@ TF_ParametroFinanceiroDetalheEmpenho::TF_ParametroFinanceiroDetalheEmpenho(QWidg
 {
     SpeedButton2->OnClick = [this](QObject *s) { SpeedButton2Click(s); };
     DBEdit3->OnExit = [this](QObject *s) { DBEdit3Exit(s); };
+    LigaTeclaF3(DBEdit3, SpeedButton2);
 }
 
 namespace {

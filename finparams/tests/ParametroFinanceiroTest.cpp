@@ -835,4 +835,42 @@ TEST_F(JanelasTest, GruposELegendasDaJanelaDeDetalhe)
     EXPECT_EQ(permiteModificar, 8); // both surcharges and both discounts of payables and of receivables
 }
 
+TEST_F(JanelasTest, F3NasJanelasPequenasAbreAPesquisaDoCampo)
+{
+    TF_PesquisaGlobal5 = Form::CreateForm<TF_PesquisaGlobal5_Class>(nullptr);
+    ASSERT_TRUE(F->MainTable->Locate(QStringLiteral("CODIGO_EMPRESA"), Variant(1)));
+    QStringList pesquisados;
+    QString campo;
+    ScopedModalHook hook(comMensagens([&](ModalRequest &r) {
+        TF_ParametroFinanceiroDetalhe *d = F_ParametroFinanceiroDetalhe;
+        if (r.window == TF_PesquisaGlobal5) {
+            pesquisados << campo;
+            return ModalResult::Cancel;
+        }
+        if (r.window == d) {
+            d->SpeedButton15Click(d);
+            d->btn_ExcecoesFactoringClick(d);
+            d->btnAdicionarExcecaoClick(d);
+            d->B_Sair->Click();
+            return ModalResult::None;
+        }
+        auto *f = static_cast<TF_DetailGrid5 *>(r.window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        for (const char *nome : {"DBEdit3", "DBEDT_Factoring", "DBEDT_TipoBaixa", "edtEntidade"}) {
+            if (auto *e = f->findChild<QLineEdit *>(QString::fromLatin1(nome))) {
+                campo = QString::fromLatin1(nome);
+                e->setFocus();
+                QTest::keyClick(e, Qt::Key_F3);
+            }
+        }
+        f->B_Sair->Click();
+        return ModalResult::None;
+    }));
+    F->B_Altera->Click();
+    TF_PesquisaGlobal5->Free();
+    TF_PesquisaGlobal5 = nullptr;
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    EXPECT_EQ(pesquisados.join(u';'), QStringLiteral("DBEdit3;DBEDT_Factoring;DBEDT_TipoBaixa;edtEntidade"));
+}
+
 } // namespace
