@@ -5,8 +5,8 @@
 #include "platform/types/Exception.h"
 
 #include <QCheckBox>
+#include <QFont>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -20,19 +20,27 @@ HostMainWindow::HostMainWindow(std::vector<HostLibrary *> libraries, pg_conn *co
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
     exports_ = new QListWidget(central);
+    // Each library's exports under its own heading, so the clerk sees which
+    // library answers which export.
     for (size_t i = 0; i < libraries_.size(); ++i) {
-        layout->addWidget(new QLabel(QStringLiteral("Biblioteca: %1").arg(libraries_[i]->path()), central));
+        auto *heading = new QListWidgetItem(QStringLiteral("Biblioteca: %1").arg(libraries_[i]->path()), exports_);
+        heading->setFlags(Qt::ItemIsEnabled);
+        QFont bold = heading->font();
+        bold.setBold(true);
+        heading->setFont(bold);
+        int found = 0;
         for (const HostExport &e : hostExports()) {
             if (!libraries_[i]->hasExport(QString::fromLatin1(e.name)))
                 continue;
-            auto *item = new QListWidgetItem(QStringLiteral("%1 — %2").arg(QString::fromLatin1(e.name), QString::fromUtf8(e.description)));
+            auto *item = new QListWidgetItem(QStringLiteral("    %1 — %2").arg(QString::fromLatin1(e.name), QString::fromUtf8(e.description)), exports_);
             item->setData(Qt::UserRole, QString::fromLatin1(e.name));
             item->setData(Qt::UserRole + 1, int(i));
-            exports_->addItem(item);
+            ++found;
         }
+        if (found == 0)
+            (new QListWidgetItem(QStringLiteral("    (nenhuma exportação que este hospedeiro chame)"), exports_))
+                ->setFlags(Qt::NoItemFlags);
     }
-    if (exports_->count() == 0)
-        layout->addWidget(new QLabel(QStringLiteral("A biblioteca ainda não tem exportações que este hospedeiro chame."), central));
     layout->addWidget(exports_);
     auto *buttons = new QHBoxLayout;
     modal_ = new QCheckBox(QStringLiteral("Modal"), central);
@@ -43,7 +51,8 @@ HostMainWindow::HostMainWindow(std::vector<HostLibrary *> libraries, pg_conn *co
     buttons->addWidget(open);
     layout->addLayout(buttons);
     setCentralWidget(central);
-    resize(520, 360);
+    // Wide enough for the longest line, within a usual screen.
+    resize(qBound(520, exports_->sizeHintForColumn(0) + 64, 1100), 480);
 
     connect(open, &QPushButton::clicked, this, &HostMainWindow::callSelected);
     connect(exports_, &QListWidget::itemDoubleClicked, this, &HostMainWindow::callSelected);
@@ -55,6 +64,8 @@ void HostMainWindow::callSelected()
     if (!item)
         return;
     const QString name = item->data(Qt::UserRole).toString();
+    if (name.isEmpty())
+        return; // a library's heading
     const ExportArguments none;
     try {
         const HostExport *e = findHostExport(name);

@@ -3,12 +3,14 @@
 // the call site, LibExit and dlclose; and the valtrino-host program itself.
 #include "host/HostCommandLine.h"
 #include "host/HostLibrary.h"
+#include "host/HostMainWindow.h"
 #include "host/HostSession.h"
 #include "host/HostTranslation.h"
 #include "platform/types/Exception.h"
 #include "testsupport/TestDatabase.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -122,6 +124,36 @@ TEST(LinhaDeComando, RecusaOQueNaoServeInclusiveSenha)
     };
     for (const QStringList &c : casos)
         EXPECT_THROW(parseHostCommandLine(c, QString()), HostUsageError) << c.join(u' ').toStdString();
+}
+
+// The main window lists each library's exports under its own heading; a
+// library without exports the host calls says so.
+TEST(Host, JanelaPrincipalAgrupaAsExportacoesPorBiblioteca)
+{
+    HostSession sessao(loginTeste());
+    HostLibrary produto(QStringLiteral(VALTRINO_LIB));
+    HostLibrary teste(QStringLiteral(VALTRINO_TESTE_LIB));
+    for (HostLibrary *biblioteca : {&produto, &teste}) {
+        sessao.writeSessionRows();
+        biblioteca->dbSync(sessao.connection());
+    }
+    HostMainWindow janela({&produto, &teste});
+    const auto *lista = janela.findChild<QListWidget *>();
+    ASSERT_NE(lista, nullptr);
+    QStringList linhas;
+    for (int i = 0; i < lista->count(); ++i)
+        linhas << lista->item(i)->text().trimmed();
+    const qsizetype segunda = linhas.indexOf(QStringLiteral("Biblioteca: ") + QStringLiteral(VALTRINO_TESTE_LIB));
+    ASSERT_EQ(linhas.value(0), QStringLiteral("Biblioteca: ") + QStringLiteral(VALTRINO_LIB));
+    ASSERT_GT(segunda, 1);
+    EXPECT_EQ(linhas.mid(segunda + 1), QStringList{QStringLiteral("(nenhuma exportação que este hospedeiro chame)")});
+    EXPECT_TRUE(linhas.mid(1, segunda - 1).contains(
+        QStringLiteral("ex_gera_pagamento_eletronico_itau — Pagamento eletrônico Itaú SISPAG")));
+    EXPECT_FALSE(lista->item(0)->flags() & Qt::ItemIsSelectable);
+    EXPECT_TRUE(lista->item(1)->flags() & Qt::ItemIsSelectable);
+    EXPECT_EQ(lista->item(1)->data(Qt::UserRole).toString(), QStringLiteral("ex_gera_pagamento_eletronico_cnab240"));
+    // Wide enough for its longest line.
+    EXPECT_GT(janela.width(), lista->sizeHintForColumn(0));
 }
 
 // Qt's own dialogs (message box buttons, file dialogs) speak the session's language.
