@@ -139,3 +139,12 @@ const PesquisaCampoParametro *PesquisaDaColuna(const QString &Coluna)
             return &p;
     return nullptr;
 }
+
+QString RestricaoEmpenhoUnificado(qint64 Empresa)
+{
+    return QStringLiteral(" AND E.CODIGO_EMPENHO IN (SELECT C.CONTA FROM KAVRO_FIS.CONTA_CONTABIL C WHERE "
+                          "KAVRO_FIS.PKG_CONTA_CONTABIL__POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL) = 0 AND "
+                          "(C.CODIGO_EMPRESA = %1 OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM "
+                          "KAVRO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = %1)))")
+        .arg(Empresa);
+}

@@ -27,3 +27,8 @@ struct PesquisaCampoParametro {
 
 // The entry of a column; nullptr when the field has no look-up.
 const PesquisaCampoParametro *PesquisaDaColuna(const QString &Coluna);
+
+// With the unified chart of accounts, the commitments offered are those whose
+// code is a last-level ledger account of the company or of its branches: the
+// condition appended to a commitment look-up (alias E of KAVRO_GER.EMPENHO).
+QString RestricaoEmpenhoUnificado(qint64 Empresa);

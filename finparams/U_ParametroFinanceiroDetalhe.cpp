@@ -1372,11 +1372,7 @@ void TF_ParametroFinanceiroDetalhe::PesquisaCampo(DBEdit *Campo)
     QString sql = QString::fromUtf8(p->Candidatos).replace(QStringLiteral("%1"), empresaDoRegistro(MainTable));
     // With the unified chart, a conversion commitment is a last-level account of the company.
     if (Campo->DataField() == QLatin1String("EMPENHO_CONVERSAO_PAGAR") && plano_contas_unificado == 1)
-        sql += QStringLiteral(" AND E.CODIGO_EMPENHO IN (SELECT C.CONTA FROM KAVRO_FIS.CONTA_CONTABIL C WHERE "
-                              "KAVRO_FIS.PKG_CONTA_CONTABIL__POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL) = 0 AND "
-                              "(C.CODIGO_EMPRESA = %1 OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM "
-                              "KAVRO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = %1)))")
-                   .arg(empresaDoRegistro(MainTable));
+        sql += RestricaoEmpenhoUnificado(MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value().toInt64());
     if (p->AvisoSemCandidatos) {
         Query q(QStringLiteral("Data_Base"));
         q.SQL.SetText(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(QString::fromLatin1(p->Tabela), QString::fromUtf8(p->Filtro)));

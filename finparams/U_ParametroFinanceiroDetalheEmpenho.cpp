@@ -1,5 +1,6 @@
 #include "finparams/U_ParametroFinanceiroDetalheEmpenho.h"
 
+#include "finparams/ParametroFinanceiroPesquisas.h"
 #include "finparams/PesquisaParametro.h"
 #include "finparams/U_ParametroFinanceiroDetalhe.h"
 #include "foundation/U_KAVRO.h"
@@ -60,18 +61,8 @@ void TF_ParametroFinanceiroDetalheEmpenho::SpeedButton2Click(QObject *Sender)
  WHERE E.ATIVO = 1
    AND E.TIPO_EMPENHO_FINANCEIRO = 1)");
     auto *detalhe = qobject_cast<TF_ParametroFinanceiroDetalhe *>(parent());
-    if (unificado(parent()) && detalhe) {
-        // The company is a number of the record, not typed text.
-        const QString empresa = QString::number(detalhe->MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value().toInt64());
-        sql += QStringLiteral(R"(
-   AND E.CODIGO_EMPENHO IN (SELECT C.CONTA
-                              FROM KAVRO_FIS.CONTA_CONTABIL C
-                             WHERE KAVRO_FIS.PKG_CONTA_CONTABIL__POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL) = 0
-                               AND (C.CODIGO_EMPRESA = %1
-                                    OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM KAVRO_FIS.FILIAL F
-                                                             WHERE F.CODIGO_EMPRESA_FILIAL = %1))))")
-                   .arg(empresa);
-    }
+    if (unificado(parent()) && detalhe)
+        sql += RestricaoEmpenhoUnificado(detalhe->MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value().toInt64());
     const Variant codigo = PesquisaParametro(sql, 1, 1, 1);
     if (codigo.isNull())
         return;

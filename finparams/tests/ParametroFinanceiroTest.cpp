@@ -873,4 +873,40 @@ TEST_F(JanelasTest, F3NasJanelasPequenasAbreAPesquisaDoCampo)
     EXPECT_EQ(pesquisados.join(u';'), QStringLiteral("DBEdit3;DBEDT_Factoring;DBEDT_TipoBaixa;edtEntidade"));
 }
 
+TEST_F(JanelasTest, ComPlanoUnificadoAsDuasPesquisasDeEmpenhoOferecemAsContasDaEmpresaEDasFiliais)
+{
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET plano_contas_unificado = 1");
+    TF_PesquisaGlobal5 = Form::CreateForm<TF_PesquisaGlobal5_Class>(nullptr);
+    ASSERT_TRUE(F->MainTable->Locate(QStringLiteral("CODIGO_EMPRESA"), Variant(1)));
+    QStringList ofertas;
+    ScopedModalHook hook(comMensagens([&](ModalRequest &r) {
+        TF_ParametroFinanceiroDetalhe *d = F_ParametroFinanceiroDetalhe;
+        if (r.window == TF_PesquisaGlobal5) {
+            Query *q = TF_PesquisaGlobal5->Query;
+            QStringList codigos;
+            for (q->First(); !q->Eof(); q->Next())
+                codigos << q->Fields(0).AsString();
+            codigos.sort();
+            ofertas << codigos.join(u',');
+            return ModalResult::Cancel;
+        }
+        if (r.window == d) {
+            filho<SpeedButton>("DBEdit_EmpenhoConversao_Pesquisa")->Click();
+            d->SpeedButton15Click(d);
+            d->B_Sair->Click();
+            return ModalResult::None;
+        }
+        d->F_ParametroFinanceiroDetalheEmpenho->SpeedButton2->Click();
+        d->F_ParametroFinanceiroDetalheEmpenho->B_Sair->Click();
+        return ModalResult::None;
+    }));
+    F->B_Altera->Click();
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET plano_contas_unificado = 0");
+    TF_PesquisaGlobal5->Free();
+    TF_PesquisaGlobal5 = nullptr;
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    // "500" is a commitment but no account; "4.1.09" is an account of the branch.
+    EXPECT_EQ(ofertas.join(u';'), QStringLiteral("4.1.01,4.1.09;4.1.01,4.1.09"));
+}
+
 } // namespace
