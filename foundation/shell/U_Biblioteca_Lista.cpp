@@ -14,20 +14,33 @@
 
 #include <utility>
 
+namespace {
+
+// Clears the reference, then frees the window; nothing when there is none
+// (LibExit of a library whose start-up never ran, or a second LibExit).
+template <typename F>
+void LiberaForm(F *&Formulario)
+{
+    if (F *objeto = std::exchange(Formulario, nullptr))
+        objeto->Free();
+}
+
+} // namespace
+
 const std::vector<TObjetoCompartilhado> &ObjetosCompartilhados()
 {
     static const std::vector<TObjetoCompartilhado> lista = {
         {"TF_PesquisaGlobal", [](QObject *dono) { TF_PesquisaGlobal = Form::CreateForm<TF_PesquisaGlobal_Class>(qobject_cast<QWidget *>(dono)); },
-         [] { std::exchange(TF_PesquisaGlobal, nullptr)->Free(); }},
+         [] { LiberaForm(TF_PesquisaGlobal); }},
         {"TF_PesquisaGlobal2", [](QObject *dono) { TF_PesquisaGlobal2 = Form::CreateForm<TF_PesquisaGlobal2_Class>(qobject_cast<QWidget *>(dono)); },
-         [] { std::exchange(TF_PesquisaGlobal2, nullptr)->Free(); }},
+         [] { LiberaForm(TF_PesquisaGlobal2); }},
         {"TF_PesquisaGlobal5", [](QObject *dono) { TF_PesquisaGlobal5 = Form::CreateForm<TF_PesquisaGlobal5_Class>(qobject_cast<QWidget *>(dono)); },
-         [] { std::exchange(TF_PesquisaGlobal5, nullptr)->Free(); }},
+         [] { LiberaForm(TF_PesquisaGlobal5); }},
         // Left to the application object: freed at the unload, not by LibExit.
         {"TF_PesquisaGlobal5Report", [](QObject *dono) { TF_PesquisaGlobal5Report = Form::CreateForm<TF_PesquisaGlobal5Report_Class>(qobject_cast<QWidget *>(dono)); },
          {}},
         {"TF_Erro", [](QObject *dono) { TF_Erro = Form::CreateForm<TF_Erro_Class>(qobject_cast<QWidget *>(dono)); },
-         [] { std::exchange(TF_Erro, nullptr)->Free(); }, [] { TF_Erro->Instala(); }},
+         [] { LiberaForm(TF_Erro); }, [] { TF_Erro->Instala(); }},
         {"TDataModule_Library", [](QObject *dono) { DataModule_Library = new TDataModule_Library(dono); },
          [] {
              TDataModule_Library *objeto = DataModule_Library;

@@ -156,6 +156,25 @@ TEST(Host, JanelaPrincipalAgrupaAsExportacoesPorBiblioteca)
     EXPECT_GT(janela.width(), lista->sizeHintForColumn(0));
 }
 
+// A host that unloads the library without a DBSync (it failed before, or the
+// host gave up) still calls LibExit, which frees only what exists; so does a
+// second LibExit.
+TEST(Host, LibExitSemDBSyncOuRepetidoNaoDerrubaOHospedeiro)
+{
+    HostLibrary semSincronizar(QStringLiteral(VALTRINO_LIB));
+    semSincronizar.unload();
+    EXPECT_FALSE(semSincronizar.loaded());
+
+    HostSession sessao(loginTeste());
+    HostLibrary biblioteca(QStringLiteral(VALTRINO_LIB));
+    sessao.writeSessionRows();
+    biblioteca.dbSync(sessao.connection());
+    biblioteca.libExit();
+    biblioteca.libExit();
+    biblioteca.unload();
+    EXPECT_FALSE(biblioteca.loaded());
+}
+
 // Qt's own dialogs (message box buttons, file dialogs) speak the session's language.
 TEST(TraducaoQt, BotoesEDialogosNoIdiomaDaSessao)
 {
