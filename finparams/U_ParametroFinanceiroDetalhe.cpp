@@ -1174,6 +1174,10 @@ void TF_ParametroFinanceiroDetalhe::SpBInserirUsuarioVencimentoClick(QObject *)
 
 void TF_ParametroFinanceiroDetalhe::AdicionaUsuarioAutoriza(const QString &Usuario)
 {
+    // The look-up leaves out the users stored for the row; those added to a
+    // row not saved yet are only in the list, so they are checked here.
+    if (Qr_UsuariosAutorizaVencimento->Locate(QStringLiteral("USUARIO"), Variant(Usuario)))
+        return;
     Qr_UsuariosAutorizaVencimento->Append();
     Qr_UsuariosAutorizaVencimento->FieldByName(QStringLiteral("USUARIO")).SetAsString(Usuario);
     Qr_UsuariosAutorizaVencimento->Post();

@@ -451,6 +451,7 @@ TEST_F(JanelasTest, UsuariosDeUmaLinhaNovaSoSaoGravadosComElaEUmCancelamentoNaoD
                 return ModalResult::No;
             digita(filho<QLineEdit>("DBEdit_Empresa"), QStringLiteral("4"));
             F_ParametroFinanceiroDetalhe->AdicionaUsuarioAutoriza(QStringLiteral("CARLA"));
+            F_ParametroFinanceiroDetalhe->AdicionaUsuarioAutoriza(QStringLiteral("CARLA")); // offered again: not stored twice
             naoGravadoAinda = valor(contagem);
             if (grava)
                 F_ParametroFinanceiroDetalhe->B_Grava->Click();
