@@ -171,6 +171,7 @@ TCF_ParametroFinanceiroDetalhe::TCF_ParametroFinanceiroDetalhe(QWidget *Owner) :
         DBGrid_Factoring->AddColumn(S("TIPO_BAIXA"), S("Tipo Baixa"));
         DBGrid_Factoring->AddColumn(S("DESCRICAO_TIPO_BAIXA"), S("Descrição"), 200);
         DBGrid_Factoring->SetReadOnly(true);
+        DBGrid_Factoring->SetEmptyText(S("<Sem dados para exibição>"));
         auto *barra = new QWidget(g);
         new QHBoxLayout(barra);
         btn_ExcecoesFactoring = Botao(barra, S("btn_ExcecoesFactoring"), S("+"), S("Adicionar Exceção Factoring"));

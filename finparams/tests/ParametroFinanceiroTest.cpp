@@ -820,12 +820,14 @@ TEST_F(JanelasTest, TituloDaGradeDeEmpenhosOrdenaPelaColuna)
 TEST_F(JanelasTest, GruposELegendasDaJanelaDeDetalhe)
 {
     QStringList grupos;
+    QString semExcecoes;
     int permiteModificar = 0;
     ScopedModalHook hook(comMensagens([&](ModalRequest &) {
         for (QGroupBox *g : F_ParametroFinanceiroDetalhe->findChildren<QGroupBox *>())
             grupos << g->title();
         for (QLabel *l : F_ParametroFinanceiroDetalhe->findChildren<QLabel *>())
             permiteModificar += l->text() == QStringLiteral("Permite Modificar:");
+        semExcecoes = F_ParametroFinanceiroDetalhe->DBGrid_Factoring->EmptyText();
         F_ParametroFinanceiroDetalhe->B_Sair->Click();
         return ModalResult::None;
     }));
@@ -834,6 +836,7 @@ TEST_F(JanelasTest, GruposELegendasDaJanelaDeDetalhe)
                           " Integração Boa Vista ", "Produtos Financeiro", "Contas a Pagar", "Contas a Receber"})
         EXPECT_TRUE(grupos.contains(QString::fromUtf8(g))) << g;
     EXPECT_EQ(permiteModificar, 8); // both surcharges and both discounts of payables and of receivables
+    EXPECT_EQ(semExcecoes, QStringLiteral("<Sem dados para exibição>")); // the factoring exceptions' empty list
 }
 
 TEST_F(JanelasTest, F3NasJanelasPequenasAbreAPesquisaDoCampo)

@@ -10,6 +10,7 @@
 #include <QStyledItemDelegate>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -87,6 +88,29 @@ public:
             model->setData(index, combo->currentText());
         else
             QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    DBGrid *grid_;
+};
+
+// The grid's table: draws the grid's empty text over a viewport without rows.
+class GridView : public QTableView
+{
+public:
+    GridView(DBGrid *grid) : QTableView(grid), grid_(grid) {}
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QTableView::paintEvent(event);
+        const QString text = grid_->EmptyText();
+        if (text.isEmpty() || (model() && model()->rowCount() > 0))
+            return;
+        QPainter painter(viewport());
+        painter.setFont(font());
+        painter.setPen(QColor(Qt::gray));
+        painter.drawText(viewport()->rect(), Qt::AlignCenter, text);
     }
 
 private:
@@ -250,7 +274,7 @@ DBGrid::DBGrid(QWidget *parent, const QString &name, DataSet *dataSet) : QFrame(
     bandStrip_ = new QWidget(this);
     bandStrip_->setObjectName(QStringLiteral("Bands"));
     bandStrip_->hide();
-    view_ = new QTableView(this);
+    view_ = new GridView(this);
     view_->setObjectName(name + QStringLiteral("_View"));
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -375,6 +399,12 @@ void DBGrid::SetReadOnly(bool on)
 void DBGrid::SetMultiSelect(bool on)
 {
     view_->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+void DBGrid::SetEmptyText(const QString &text)
+{
+    emptyText_ = text;
+    view_->viewport()->update();
 }
 
 bool DBGrid::MultiSelect() const

@@ -99,6 +99,10 @@ public:
     void SetMultiSelect(bool on);
     bool MultiSelect() const;
     QList<Bookmark> SelectedRows() const;
+    // The text drawn centred in the grid's area, grey in the grid's font,
+    // while the grid has no rows (dataset empty or closed); empty = none.
+    QString EmptyText() const { return emptyText_; }
+    void SetEmptyText(const QString &text);
 
     // Runs when a column title is clicked (title sorts attach here).
     std::function<void(DBGridColumn *Column)> OnTitleClick;
@@ -144,6 +148,7 @@ private:
     QList<DBGridColumn *> declared_;
     mutable QList<DBGridColumn *> automatic_;
     QStringList bands_;
+    QString emptyText_;
     QWidget *bandStrip_;
     QWidget *footerStrip_;
     bool readOnly_ = true;

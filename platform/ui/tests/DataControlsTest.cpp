@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QStyleOptionViewItem>
 #include <QItemSelectionModel>
 #include <QTest>
@@ -212,6 +213,71 @@ TEST_F(DataControlsTest, GridTitlesBandsMultiSelectAndColumnStep)
     EXPECT_EQ(grid.ColumnCount(), 2);
     grid.SetSelectedIndex(1);
     EXPECT_EQ(grid.SelectedIndex(), 1);
+}
+
+// What was drawn on a grid's rows area: the box of the pixels that differ
+// from its background, and the darkest of them (255 when none).
+struct Tinta {
+    QRect caixa;
+    int maisEscuro = 255;
+};
+
+Tinta tintaDaGrade(DBGrid &grid, int desdeY = 0)
+{
+    QWidget *area = grid.View()->viewport();
+    const QImage img = area->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb fundo = area->palette().color(QPalette::Base).rgb();
+    Tinta t;
+    for (int y = desdeY; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (const QRgb p = img.pixel(x, y); p != fundo) {
+                t.caixa |= QRect(x, y, 1, 1);
+                t.maisEscuro = std::min(t.maisEscuro, qGray(p));
+            }
+    return t;
+}
+
+TEST_F(DataControlsTest, GridWithoutRowsShowsItsEmptyTextCentredGreyInItsFont)
+{
+    const QString texto = QStringLiteral("<Sem dados para exibição>");
+    Bancos ds;
+    while (!ds.IsEmpty())
+        ds.Delete();
+    DBGrid grid(nullptr, "Grid", &ds);
+    grid.AddColumn("NOME", "Nome", 120);
+    QFont fonte = grid.font();
+    fonte.setPointSize(18);
+    grid.setFont(fonte);
+    grid.resize(520, 260);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    EXPECT_TRUE(tintaDaGrade(grid).caixa.isNull()); // no text set: nothing drawn
+
+    grid.SetEmptyText(texto);
+    EXPECT_EQ(grid.EmptyText(), texto);
+    const QFontMetrics medidas(fonte);
+    const auto confereTexto = [&](const char *quando) {
+        SCOPED_TRACE(quando);
+        const QSize area = grid.View()->viewport()->size();
+        const Tinta t = tintaDaGrade(grid);
+        ASSERT_FALSE(t.caixa.isNull());
+        EXPECT_NEAR(t.caixa.center().x(), area.width() / 2, 3);
+        EXPECT_NEAR(t.caixa.center().y(), area.height() / 2, medidas.height() / 4);
+        EXPECT_NEAR(t.caixa.width(), medidas.horizontalAdvance(texto), medidas.averageCharWidth());
+        EXPECT_GT(t.maisEscuro, 100); // grey, not the rows' black
+        EXPECT_LT(t.maisEscuro, 200);
+    };
+    confereTexto("empty");
+
+    // A row hides the text; once the dataset is empty again, or closed, it comes back.
+    ds.Append();
+    ds.FieldByName("NOME").SetAsString("Itaú");
+    ds.Post();
+    EXPECT_TRUE(tintaDaGrade(grid, 2 * grid.View()->rowHeight(0)).caixa.isNull());
+    ds.Delete();
+    confereTexto("emptied");
+    ds.Close();
+    confereTexto("closed");
 }
 
 TEST_F(DataControlsTest, EditableGridWritesThroughItsColumnsAndOffersPickLists)
