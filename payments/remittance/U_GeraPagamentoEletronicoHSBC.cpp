@@ -61,33 +61,17 @@ inline constexpr auto SegmentoD = MakeRecord("Segmento D HSBC", 240, {
     RecordField::blank("BRANCOS_109", 109, 132),
 });
 
-inline constexpr auto SegmentoJ = MakeRecord("Segmento J HSBC", 240, {
-    RecordField::constant("BANCO", 1, "399"),
-    RecordField::num("LOTE", 4, 4),
-    RecordField::constant("TIPO_REGISTRO", 8, "3"),
-    RecordField::num("NUMERO_REGISTRO", 9, 5),
-    RecordField::constant("SEGMENTO", 14, "J"),
-    RecordField::constant("TIPO_MOVIMENTO", 15, "0"),
-    RecordField::constant("CODIGO_INSTRUCAO", 16, "00"),
-    CodigoBarrasSegmentoJ,
-    RecordField::text("NOME_BENEFICIARIO", 62, 30),
-    RecordField::date("DATA_VENCIMENTO", 92),
-    RecordField::blank("BRANCOS_100", 100, 2),
-    RecordField::amount("VALOR_TITULO", 102, 13),
-    RecordField::blank("BRANCOS_115", 115, 2),
-    RecordField::amount("DESCONTO_ABATIMENTO", 117, 13),
-    RecordField::blank("BRANCOS_130", 130, 2),
-    RecordField::amount("MORA_MULTA", 132, 13),
-    RecordField::date("DATA_PAGAMENTO", 145),
-    RecordField::blank("BRANCOS_153", 153, 2),
-    RecordField::amount("VALOR_DOCUMENTO", 155, 13),
-    RecordField::blank("BRANCOS_168", 168, 2),
-    RecordField::zeros("ZEROS_170", 170, 13),
-    RecordField::text("SEU_NUMERO", 183, 20),
-    RecordField::blank("BRANCOS_203", 203, 22),
-    RecordField::constant("INDICADOR", 225, "N"),
-    RecordField::blank("BRANCOS_226", 226, 15),
-});
+// Segment J: amounts in 13 positions behind two blanks, the company's number
+// written as given, and the rest blank but for the indicator at 225.
+inline constexpr auto SegmentoJ = Cnab240::SegmentoJ.renamed("Segmento J HSBC")
+    .withFixed("BANCO", "399")
+    .replace<3>("VALOR_TITULO", {RecordField::blank("BRANCOS_100", 100, 2), RecordField::amount("VALOR_TITULO", 102, 13),
+                                 RecordField::blank("BRANCOS_115", 115, 2), RecordField::amount("DESCONTO_ABATIMENTO", 117, 13),
+                                 RecordField::blank("BRANCOS_130", 130, 2), RecordField::amount("MORA_MULTA", 132, 13)})
+    .replace<7>("VALOR_PAGAMENTO", {RecordField::blank("BRANCOS_153", 153, 2), RecordField::amount("VALOR_DOCUMENTO", 155, 13),
+                                    RecordField::blank("BRANCOS_168", 168, 2), RecordField::zeros("ZEROS_170", 170, 13),
+                                    RecordField::text("SEU_NUMERO", 183, 20), RecordField::blank("BRANCOS_203", 203, 22),
+                                    RecordField::constant("INDICADOR", 225, "N"), RecordField::blank("BRANCOS_226", 226, 15)});
 
 inline constexpr auto TrailerLote = Cnab240::TrailerLote.renamed("Trailer de lote HSBC")
     .withFixed("BANCO", "399")
