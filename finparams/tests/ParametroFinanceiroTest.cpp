@@ -490,7 +490,7 @@ TEST_F(JanelasTest, ContaDigitadaQueNaoExisteERecusadaNaJanelaComAMensagem)
 {
     ASSERT_TRUE(F->MainTable->Locate(QStringLiteral("CODIGO_EMPRESA"), Variant(2)));
     bool abertaAposRecusa = false;
-    ScopedModalHook hook(comMensagens([&](ModalRequest &r) {
+    ScopedModalHook hook(comMensagens([&](ModalRequest &) {
         digita(filho<QLineEdit>("DBEdit9"), QStringLiteral("9.9.99"));
         F_ParametroFinanceiroDetalhe->B_Grava->Click();
         abertaAposRecusa = F_ParametroFinanceiroDetalhe->isVisible();
@@ -511,7 +511,7 @@ TEST_F(JanelasTest, CopiaDeExcecoesParaOutraEntidadeParaNaPrimeiraSobreposicao)
     testsupport::execAdmin("INSERT INTO kavro_fin.fechamento_comissao_frete VALUES "
                            "(51, 1, 'FV', 1, 15, 10, 'A', 7001), (52, 1, 'FV', 5, 20, 10, 'A', 7002)");
     ASSERT_TRUE(F->MainTable->Locate(QStringLiteral("CODIGO_EMPRESA"), Variant(1)));
-    ScopedModalHook hook(comMensagens([&](ModalRequest &r) {
+    ScopedModalHook hook(comMensagens([&](ModalRequest &) {
         Query *excecoes = F_ParametroFinanceiroDetalhe->Q_ExcecaoFechamento;
         for (int id : {3, 51}) {
             EXPECT_TRUE(excecoes->Locate(QStringLiteral("ID_FECHAMENTO_COMISSAO_FRETE"), Variant(id)));

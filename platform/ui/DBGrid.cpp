@@ -302,6 +302,16 @@ DBGrid::DBGrid(QWidget *parent, const QString &name, DataSet *dataSet) : QFrame(
     SetDataSet(dataSet);
 }
 
+// The view and its header outlive this body: QWidget's destructor hides them
+// before it deletes them, and a header that is hidden still asks the model for
+// its titles, which reads this grid's columns. Take the model away first.
+DBGrid::~DBGrid()
+{
+    view_->setModel(nullptr);
+    delete model_;
+    model_ = nullptr;
+}
+
 void DBGrid::SetDataSet(DataSet *dataSet)
 {
     if (dataSet_)

@@ -78,6 +78,7 @@ class DBGrid : public QFrame, public ColumnStepGrid
     Q_OBJECT
 public:
     DBGrid(QWidget *parent, const QString &name, DataSet *dataSet = nullptr);
+    ~DBGrid() override;
 
     DataSet *GetDataSet() const { return dataSet_; }
     void SetDataSet(DataSet *dataSet);
