@@ -2,8 +2,8 @@
 -- privacy, the product role's password check, IN-lists, the audit log, the
 -- installation name, the company's name and logo, and the demo companies.
 --
--- Tables that other areas share are created when missing and given the
--- columns this area reads.
+-- Small tables of other areas that the general routines' checks read are
+-- created when missing and given the columns read here.
 
 -- Session table -------------------------------------------------------------
 -- The host leaves its connection parameters (its password among them) in the
@@ -110,16 +110,13 @@ CREATE TABLE IF NOT EXISTS kavro.parameters (name varchar(100));
 INSERT INTO kavro.parameters (name)
 SELECT 'valtrino demo' WHERE NOT EXISTS (SELECT 1 FROM kavro.parameters);
 
--- Companies (fiscal registry) ---------------------------------------------------
-CREATE TABLE IF NOT EXISTS kavro_fis.empresa (codigo_empresa numeric(4) PRIMARY KEY);
-ALTER TABLE kavro_fis.empresa
-    ADD COLUMN IF NOT EXISTS razao_social    varchar(100),
-    ADD COLUMN IF NOT EXISTS ramo_atividade  varchar(60),
-    ADD COLUMN IF NOT EXISTS logotipo        bytea;
-INSERT INTO kavro_fis.empresa (codigo_empresa, razao_social, ramo_atividade) VALUES
-    (1, 'Agropecuária Vale do Trino Ltda', 'Agronegócio'),
-    (2, 'Trino Transportes e Logística S.A.', 'Transporte')
-ON CONFLICT (codigo_empresa) DO NOTHING;
+-- Demo companies ---------------------------------------------------------------
+-- Company 1 carries the registration the payment files write.
+INSERT INTO kavro_fis.empresa (codigo_empresa, razao_social, ramo_atividade, tipo_pessoa, cnpj, endereco, numero,
+    cidade, cep, uf) VALUES
+    (1, 'Valtrino Alimentos São Paulo Ltda', 'Agronegócio', 'J', '11.222.333/0001-81', 'Rua da Consolação', '1500',
+     'São Paulo', '01301-100', 'SP'),
+    (2, 'Trino Transportes e Logística S.A.', 'Transporte', 'J', NULL, NULL, NULL, NULL, NULL, NULL);
 
 -- DUAL read through the product's schema ("FROM kavro.dual").
 CREATE OR REPLACE VIEW kavro.dual AS SELECT 'X'::varchar(1) AS dummy;
@@ -128,16 +125,8 @@ CREATE OR REPLACE VIEW kavro.dual AS SELECT 'X'::varchar(1) AS dummy;
 CREATE TABLE IF NOT EXISTS kavro_ven.layout_exp (id_layout_exp numeric(10) PRIMARY KEY);
 ALTER TABLE kavro_ven.layout_exp ADD COLUMN IF NOT EXISTS ativo numeric(1);
 
-CREATE TABLE IF NOT EXISTS kavro_ven.entidade (id_entidade numeric(10) PRIMARY KEY);
-ALTER TABLE kavro_ven.entidade ADD COLUMN IF NOT EXISTS ativa numeric(1);
-
 CREATE TABLE IF NOT EXISTS kavro_ven.categoria_pedido (sequencial_categoria_pedido numeric(10) PRIMARY KEY);
 ALTER TABLE kavro_ven.categoria_pedido ADD COLUMN IF NOT EXISTS ativa numeric(1);
-
-CREATE TABLE IF NOT EXISTS kavro_rh.funcionario (codigo_funcionario numeric(10) PRIMARY KEY);
-ALTER TABLE kavro_rh.funcionario
-    ADD COLUMN IF NOT EXISTS username varchar(30),
-    ADD COLUMN IF NOT EXISTS cte_permitir_faturar numeric(1);
 
 CREATE TABLE IF NOT EXISTS kavro_mat.integracao_api (id_integracao_api numeric(10) PRIMARY KEY);
 ALTER TABLE kavro_mat.integracao_api

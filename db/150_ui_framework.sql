@@ -1,6 +1,6 @@
 -- Objects the window framework relies on: the accounting-inconsistency
--- package of the error window, the employee flag of the password
--- confirmation, and a small demo table for the sample list and detail windows.
+-- package of the error window and a small demo table for the sample list and
+-- detail windows.
 
 -- KAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL: an online accounting posting that
 -- fails leaves its findings in the session's pending rows; the error window
@@ -37,12 +37,6 @@ CREATE OR REPLACE FUNCTION kavro_fis.pkg_inconsistencia_contabil__zera_inconsist
 LANGUAGE sql AS $$
     DELETE FROM kavro_fis.contabilizacao_pendencia WHERE sessao = pg_backend_pid();
 $$;
-
--- Employees: the flag read by the password confirmation window.
-CREATE TABLE IF NOT EXISTS kavro_rh.funcionario (codigo_funcionario numeric(10) PRIMARY KEY);
-ALTER TABLE kavro_rh.funcionario
-    ADD COLUMN IF NOT EXISTS username varchar(30),
-    ADD COLUMN IF NOT EXISTS permite_cliente_dev_romaneio numeric(1);
 
 -- Demo records for the sample list and detail windows of the framework's tests.
 CREATE TABLE kavro.demo_cadastro (

@@ -50,21 +50,13 @@ CREATE TABLE IF NOT EXISTS kavro.notificacao_anexo (
     nome_arquivo         varchar(255)
 );
 
--- Recipients: entities, their addresses by type, and the employee entity of
--- a login. Other areas share these tables and add their own columns.
-CREATE TABLE IF NOT EXISTS kavro_ven.entidade (id_entidade numeric(10) PRIMARY KEY);
-ALTER TABLE kavro_ven.entidade ADD COLUMN IF NOT EXISTS codigo_entidade numeric(10);
-ALTER TABLE kavro_ven.entidade ADD COLUMN IF NOT EXISTS nome varchar(100);
-
+-- Recipients: the addresses of an entity by type (entities and the employee
+-- entity of a login are master tables of 050_cadastros.sql).
 CREATE SEQUENCE IF NOT EXISTS kavro_ven.sq_entidade_email;
 CREATE TABLE IF NOT EXISTS kavro_ven.entidade_email (id_entidade_email numeric(10) PRIMARY KEY);
 ALTER TABLE kavro_ven.entidade_email ADD COLUMN IF NOT EXISTS id_entidade numeric(10);
 ALTER TABLE kavro_ven.entidade_email ADD COLUMN IF NOT EXISTS tipo_mail varchar(2);
 ALTER TABLE kavro_ven.entidade_email ADD COLUMN IF NOT EXISTS email varchar(200);
-
-CREATE TABLE IF NOT EXISTS kavro_rh.funcionario (username varchar(30));
-ALTER TABLE kavro_rh.funcionario ADD COLUMN IF NOT EXISTS id_entidade numeric(10);
-ALTER TABLE kavro_rh.funcionario ADD COLUMN IF NOT EXISTS username varchar(30);
 
 -- Demo: the two processes the windows use and a template of each.
 INSERT INTO kavro.processo_notificacao (id_processo_notificacao, descricao, remetente_default) VALUES

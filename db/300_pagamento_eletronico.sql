@@ -1,60 +1,13 @@
--- Electronic payments: banks, agencies, the company's accounts with their
--- electronic-payment parameters, suppliers with bank data, payable titles with
--- their payment modalities, payment batches with their items and transfers,
--- the remittance findings log, and the statements the host's payment window
--- runs (batch, parameters, items, lotes, remittance number).
---
--- Tables that other areas share (company, supplier, payable title, bank) are
--- created when missing and given the columns this area reads, so that the
--- file that loads first does not decide the columns for the others.
-
--- Company ------------------------------------------------------------------
-CREATE TABLE IF NOT EXISTS kavro.empresa (codigo_empresa numeric(4) PRIMARY KEY);
-ALTER TABLE kavro.empresa
-    ADD COLUMN IF NOT EXISTS razao_social varchar(100),
-    ADD COLUMN IF NOT EXISTS tipo_pessoa  char(1) DEFAULT 'J',
-    ADD COLUMN IF NOT EXISTS cnpj         varchar(20),
-    ADD COLUMN IF NOT EXISTS endereco     varchar(100),
-    ADD COLUMN IF NOT EXISTS numero       varchar(10),
-    ADD COLUMN IF NOT EXISTS cidade       varchar(60),
-    ADD COLUMN IF NOT EXISTS cep          varchar(10),
-    ADD COLUMN IF NOT EXISTS uf           char(2);
+-- Electronic payments: the electronic-payment parameters of the company's
+-- accounts, the payment modalities of payable titles, payment batches with
+-- their items and transfers, the remittance findings log, and the statements
+-- the host's payment window runs (batch, parameters, items, lotes, remittance
+-- number). The company, banks, agencies, accounts, suppliers and payable
+-- titles are master tables of 050_cadastros.sql.
 
 -- Configuration: 1 asks the layouts that check documents to validate the
 -- payee's CPF or CNPJ.
 ALTER TABLE kavro.config_kavro ADD COLUMN IF NOT EXISTS validar_cnpj_cpf numeric(1) DEFAULT 0;
-
--- Banks and agencies ---------------------------------------------------------
-CREATE TABLE IF NOT EXISTS kavro_fin.banco (codigo_banco numeric(4) PRIMARY KEY);
-ALTER TABLE kavro_fin.banco
-    ADD COLUMN IF NOT EXISTS nome                          varchar(60),
-    ADD COLUMN IF NOT EXISTS leiaute_pagfor                varchar(20),
-    ADD COLUMN IF NOT EXISTS versao_leiaute_arquivo_pagfor varchar(5),
-    ADD COLUMN IF NOT EXISTS densidade_gravacao_pagfor     varchar(5),
-    ADD COLUMN IF NOT EXISTS codigo_ispb                   varchar(8);
-
-CREATE TABLE IF NOT EXISTS kavro_fin.agencia (
-    codigo_banco   numeric(4) NOT NULL REFERENCES kavro_fin.banco,
-    codigo_agencia varchar(10) NOT NULL,
-    PRIMARY KEY (codigo_banco, codigo_agencia)
-);
-ALTER TABLE kavro_fin.agencia
-    ADD COLUMN IF NOT EXISTS digito_agencia varchar(2),
-    ADD COLUMN IF NOT EXISTS nome           varchar(60);
-
--- The company's bank accounts --------------------------------------------------
-CREATE TABLE IF NOT EXISTS kavro_fin.conta_corrente (sequencial_conta_corrente numeric(10) PRIMARY KEY);
-ALTER TABLE kavro_fin.conta_corrente
-    ADD COLUMN IF NOT EXISTS codigo_empresa            numeric(4) REFERENCES kavro.empresa,
-    ADD COLUMN IF NOT EXISTS codigo_banco              numeric(4) REFERENCES kavro_fin.banco,
-    ADD COLUMN IF NOT EXISTS codigo_agencia            varchar(10),
-    ADD COLUMN IF NOT EXISTS numero_conta              varchar(20),
-    ADD COLUMN IF NOT EXISTS digito_conta              varchar(3),
-    ADD COLUMN IF NOT EXISTS codigo_convenio_pagamento varchar(30),
-    ADD COLUMN IF NOT EXISTS codigo_convenio_santander varchar(30),
-    ADD COLUMN IF NOT EXISTS identificacao_empresa     varchar(30),
-    ADD COLUMN IF NOT EXISTS conta_complementar        varchar(20),
-    ADD COLUMN IF NOT EXISTS descricao                 varchar(60);
 
 -- Electronic-payment parameters of an account.
 CREATE TABLE kavro_fin.parametro_pagamento_eletronico (
@@ -69,49 +22,6 @@ CREATE TABLE kavro_fin.parametro_pagamento_eletronico (
     numero_pagamento            numeric(10),
     sequencial_paga_eletronico  numeric(10)
 );
-
--- Suppliers with their bank data ----------------------------------------------------
-CREATE TABLE IF NOT EXISTS kavro_mat.fornecedor (codigo_fornecedor numeric(10) PRIMARY KEY);
-ALTER TABLE kavro_mat.fornecedor
-    ADD COLUMN IF NOT EXISTS razao_social          varchar(100),
-    ADD COLUMN IF NOT EXISTS tipo_pessoa           char(1),
-    ADD COLUMN IF NOT EXISTS cgc                   varchar(20),
-    ADD COLUMN IF NOT EXISTS endereco              varchar(100),
-    ADD COLUMN IF NOT EXISTS numero                varchar(10),
-    ADD COLUMN IF NOT EXISTS bairro                varchar(60),
-    ADD COLUMN IF NOT EXISTS cidade                varchar(60),
-    ADD COLUMN IF NOT EXISTS cep                   varchar(10),
-    ADD COLUMN IF NOT EXISTS uf                    char(2),
-    ADD COLUMN IF NOT EXISTS email                 varchar(100),
-    ADD COLUMN IF NOT EXISTS fone                  varchar(20),
-    ADD COLUMN IF NOT EXISTS codigo_banco          varchar(4),
-    ADD COLUMN IF NOT EXISTS codigo_agencia        varchar(10),
-    ADD COLUMN IF NOT EXISTS digito_agencia        varchar(2),
-    ADD COLUMN IF NOT EXISTS conta_corrente        varchar(20),
-    ADD COLUMN IF NOT EXISTS digito_conta_corrente varchar(3);
-
--- Payable titles ------------------------------------------------------------------
-CREATE TABLE IF NOT EXISTS kavro_fin.titulo_pagar (sequencial_titulo_pagar numeric(10) PRIMARY KEY);
-ALTER TABLE kavro_fin.titulo_pagar
-    ADD COLUMN IF NOT EXISTS codigo_empresa           numeric(4),
-    ADD COLUMN IF NOT EXISTS codigo_fornecedor        numeric(10),
-    ADD COLUMN IF NOT EXISTS numero_titulo            varchar(30),
-    ADD COLUMN IF NOT EXISTS numero_titulo_banco      varchar(30),
-    ADD COLUMN IF NOT EXISTS origem                   varchar(2),
-    ADD COLUMN IF NOT EXISTS data_emissao             date,
-    ADD COLUMN IF NOT EXISTS data_vencimento          date,
-    ADD COLUMN IF NOT EXISTS data_vencimento_original date,
-    ADD COLUMN IF NOT EXISTS valor_titulo             numeric(15,2),
-    ADD COLUMN IF NOT EXISTS despesas                 numeric(15,2) DEFAULT 0,
-    ADD COLUMN IF NOT EXISTS taxa_boleto              numeric(15,2) DEFAULT 0,
-    ADD COLUMN IF NOT EXISTS abatimento               numeric(15,2) DEFAULT 0,
-    ADD COLUMN IF NOT EXISTS multa                    numeric(15,2) DEFAULT 0,
-    ADD COLUMN IF NOT EXISTS mora_diaria              numeric(15,4) DEFAULT 0,
-    ADD COLUMN IF NOT EXISTS desconto                 numeric(15,2) DEFAULT 0,
-    ADD COLUMN IF NOT EXISTS tipo_desconto            char(1),
-    ADD COLUMN IF NOT EXISTS data_desconto1           date,
-    ADD COLUMN IF NOT EXISTS desconto_diario          numeric(15,4) DEFAULT 0,
-    ADD COLUMN IF NOT EXISTS data_baixa               date;
 
 -- The payment modality of a payable title: how the paying bank (codigo_banco)
 -- is to pay it, with the payee's bank, the slip's bar code, tribute and PIX data.
@@ -263,7 +173,7 @@ SELECT p.sequencial_pagamento,
 FROM kavro_fin.pagamento_eletronico p
 JOIN kavro_fin.conta_corrente c ON c.sequencial_conta_corrente = p.sequencial_conta_corrente
 JOIN kavro_fin.banco b ON b.codigo_banco = c.codigo_banco
-LEFT JOIN kavro.empresa e ON e.codigo_empresa = p.codigo_empresa;
+LEFT JOIN kavro_fis.empresa e ON e.codigo_empresa = p.codigo_empresa;
 
 -- The electronic-payment parameters of an account with its company, bank and
 -- agency (Q_Parametro).
@@ -303,7 +213,7 @@ FROM kavro_fin.parametro_pagamento_eletronico pp
 JOIN kavro_fin.conta_corrente c ON c.sequencial_conta_corrente = pp.sequencial_conta_corrente
 JOIN kavro_fin.banco b ON b.codigo_banco = c.codigo_banco
 LEFT JOIN kavro_fin.agencia a ON a.codigo_banco = c.codigo_banco AND a.codigo_agencia = c.codigo_agencia
-LEFT JOIN kavro.empresa e ON e.codigo_empresa = c.codigo_empresa;
+LEFT JOIN kavro_fis.empresa e ON e.codigo_empresa = c.codigo_empresa;
 
 -- A document's digits as a 15-position number: all but the last two digits
 -- padded with zeros on the right to 13, then the last two.
@@ -536,7 +446,7 @@ JOIN kavro_fin.pagamento_eletronico p ON p.sequencial_pagamento = x.sequencial_p
 JOIN kavro_fin.conta_corrente cd ON cd.sequencial_conta_corrente = x.sequencial_conta_destino
 LEFT JOIN kavro_fin.agencia ad ON ad.codigo_banco = cd.codigo_banco AND ad.codigo_agencia = cd.codigo_agencia
 LEFT JOIN kavro_fin.banco bd ON bd.codigo_banco = cd.codigo_banco
-LEFT JOIN kavro.empresa e ON e.codigo_empresa = p.codigo_empresa
+LEFT JOIN kavro_fis.empresa e ON e.codigo_empresa = p.codigo_empresa
 ),
 itens AS (
 SELECT * FROM titulos

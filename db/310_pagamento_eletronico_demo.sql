@@ -1,7 +1,8 @@
--- Demo data of electronic payments: the company, its Itaú account (layout
--- SISPAG), its Caixa account (FEBRABAN CNAB 240), a Sicoob account whose bank
--- lacks the layout version, suppliers with bank data, payable titles with
--- their payment modalities and the batches:
+-- Demo data of electronic payments: company 1's Itaú account (layout SISPAG),
+-- its Caixa account (FEBRABAN CNAB 240), a Sicoob account whose bank lacks
+-- the layout version, suppliers with bank data, payable titles with their
+-- payment modalities and the batches (the company's registration is a demo
+-- row of 100_kavro_shell.sql):
 --   1001  Itaú, every segment form the SISPAG layout writes
 --   1002  Itaú, an item for every validation finding
 --   1101  Caixa (FEBRABAN), every segment form of the CNAB 240 layout
@@ -9,13 +10,6 @@
 --   1103  Sicoob (FEBRABAN), the bank without layout version and density
 -- All batches are paid on Monday 21/12/2026. The remittance folder is set by
 -- scripts/pg.sh demo (a folder of the build tree); tests set their own.
-
-INSERT INTO kavro.empresa (codigo_empresa, razao_social, tipo_pessoa, cnpj, endereco, numero, cidade, cep, uf)
-VALUES (1, 'Valtrino Alimentos São Paulo Ltda', 'J', '11.222.333/0001-81', 'Rua da Consolação', '1500',
-        'São Paulo', '01301-100', 'SP')
-ON CONFLICT (codigo_empresa) DO UPDATE SET razao_social = EXCLUDED.razao_social, tipo_pessoa = EXCLUDED.tipo_pessoa,
-    cnpj = EXCLUDED.cnpj, endereco = EXCLUDED.endereco, numero = EXCLUDED.numero, cidade = EXCLUDED.cidade,
-    cep = EXCLUDED.cep, uf = EXCLUDED.uf;
 
 UPDATE kavro.config_kavro SET validar_cnpj_cpf = 1;
 

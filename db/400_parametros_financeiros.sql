@@ -2,7 +2,6 @@
 -- child registers, the reference tables their look-ups read, and demo rows.
 
 -- Reference tables -------------------------------------------------------------------
-ALTER TABLE kavro_fis.empresa ADD COLUMN IF NOT EXISTS ativa numeric(1) DEFAULT 1;
 INSERT INTO kavro_fis.empresa (codigo_empresa, razao_social, ramo_atividade) VALUES
     (3, 'Trino Armazéns Gerais Ltda', 'Armazenagem'),
     (4, 'Cerealista Serra do Trino Ltda', 'Comércio de grãos')
@@ -154,15 +153,10 @@ INSERT INTO kavro_fin.factoring VALUES
     (1, 'Fomento Mercantil Trino Ltda'), (2, 'Capital Giro Factoring S.A.')
 ON CONFLICT DO NOTHING;
 
-ALTER TABLE kavro_fin.conta_corrente
-    ADD COLUMN IF NOT EXISTS nome  varchar(60),
-    ADD COLUMN IF NOT EXISTS ativa varchar(1) DEFAULT 'S';
-
 -- Employees with a database login (the authorising users' look-up).
 INSERT INTO kavro_rh.funcionario (codigo_funcionario, username) VALUES
     (9302, 'BRUNO'), (9303, 'CARLA')
 ON CONFLICT DO NOTHING;
-ALTER TABLE kavro_rh.funcionario ADD COLUMN IF NOT EXISTS nome varchar(100);
 UPDATE kavro_rh.funcionario SET nome = initcap(username) WHERE nome IS NULL AND username IS NOT NULL;
 
 ALTER TABLE kavro.config_kavro ADD COLUMN IF NOT EXISTS plano_contas_unificado numeric(1) DEFAULT 0;

@@ -202,7 +202,7 @@ TEST_F(KavroTest, EmpresaNomeRamoELogotipo)
 {
     EXPECT_EQ(RetornaNomeEmpresa(0), u"<Todas>"_qs);
     EXPECT_EQ(RetornaNomeEmpresa(-1), u"<Todas>"_qs);
-    EXPECT_EQ(RetornaNomeEmpresa(1), u"AGROPECUÁRIA VALE DO TRINO LTDA"_qs);
+    EXPECT_EQ(RetornaNomeEmpresa(1), u"VALTRINO ALIMENTOS SÃO PAULO LTDA"_qs);
     EXPECT_EQ(RetornaNomeEmpresa(99), QString());
     EXPECT_EQ(RetornaRamoAtividade(2), u"Transporte"_qs);
     EXPECT_EQ(RetornaRamoAtividade(99), QString());

@@ -121,7 +121,7 @@ TEST_F(ErroTest, AccountingFailureListsTheInconsistenciesAndClearsThem)
     EXPECT_TRUE(falhaEmHandler([] { throw Exception("CTB_ONLINE: lançamento recusado"); }).isEmpty());
     EXPECT_EQ(janelas, QStringList{"Inconsistências Contábeis"});
     EXPECT_EQ(relatorio.mid(0, 6), (QStringList{"Relação Inconsistências Contabilização", "Empresa:",
-                                                "AGROPECUÁRIA VALE DO TRINO LTDA", "Período:", periodo, "Empresa"}));
+                                                "VALTRINO ALIMENTOS SÃO PAULO LTDA", "Período:", periodo, "Empresa"}));
     EXPECT_TRUE(relatorio.contains("Conta contábil não informada"));
     EXPECT_TRUE(relatorio.contains("01/12/2026"));
     EXPECT_TRUE(relatorio.contains("Pag.: 1"));

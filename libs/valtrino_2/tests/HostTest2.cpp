@@ -130,7 +130,7 @@ TEST_F(Biblioteca2, SincronizaEmEspanholAbreAListaNaoModalComAsLinhasDemoEDescar
     ASSERT_EQ(m->rowCount(), 2);
     EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Empresa"));
     EXPECT_EQ(m->data(m->index(0, 0)).toString(), QStringLiteral("1"));
-    EXPECT_EQ(m->data(m->index(0, 1)).toString(), QStringLiteral("Agropecuária Vale do Trino Ltda"));
+    EXPECT_EQ(m->data(m->index(0, 1)).toString(), QStringLiteral("Valtrino Alimentos São Paulo Ltda"));
     EXPECT_EQ(m->data(m->index(1, 1)).toString(), QStringLiteral("Trino Transportes e Logística S.A."));
 
     // Closing hides it; the host goes on. LibExit and the unload free it.

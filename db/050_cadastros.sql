@@ -1,0 +1,142 @@
+-- Master tables that several areas read: the company, entities, customers,
+-- suppliers, employees, banks, agencies, the company's bank accounts, and
+-- payable and receivable titles.
+--
+-- Each is created here, once, before any area's file. An area that needs
+-- more columns adds them in its own file with
+--     ALTER TABLE ... ADD COLUMN IF NOT EXISTS ...
+-- and never creates one of these tables itself. Demo rows belong to the
+-- areas' files.
+
+-- Company (fiscal registry): name, line of business, logo, whether it is
+-- active, and the registration the bank files carry.
+CREATE TABLE kavro_fis.empresa (
+    codigo_empresa  numeric(4) PRIMARY KEY,
+    razao_social    varchar(100),
+    ramo_atividade  varchar(60),
+    logotipo        bytea,
+    ativa           numeric(1) DEFAULT 1,
+    tipo_pessoa     char(1) DEFAULT 'J',
+    cnpj            varchar(20),
+    endereco        varchar(100),
+    numero          varchar(10),
+    cidade          varchar(60),
+    cep             varchar(10),
+    uf              char(2)
+);
+
+-- Entities: every person or company the product deals with.
+CREATE TABLE kavro_ven.entidade (
+    id_entidade      numeric(10) PRIMARY KEY,
+    codigo_entidade  numeric(10),
+    nome             varchar(100),
+    ativa            numeric(1)
+);
+
+-- Customers.
+CREATE TABLE kavro_fin.cliente (
+    codigo_cliente  numeric(10) PRIMARY KEY,
+    razao_social    varchar(100)
+);
+
+-- Suppliers with their bank data.
+CREATE TABLE kavro_mat.fornecedor (
+    codigo_fornecedor      numeric(10) PRIMARY KEY,
+    razao_social           varchar(100),
+    tipo_pessoa            char(1),
+    cgc                    varchar(20),
+    endereco               varchar(100),
+    numero                 varchar(10),
+    bairro                 varchar(60),
+    cidade                 varchar(60),
+    cep                    varchar(10),
+    uf                     char(2),
+    email                  varchar(100),
+    fone                   varchar(20),
+    codigo_banco           varchar(4),
+    codigo_agencia         varchar(10),
+    digito_agencia         varchar(2),
+    conta_corrente         varchar(20),
+    digito_conta_corrente  varchar(3)
+);
+
+-- Employees: the database login, the entity and the flags the general
+-- routines and windows read.
+CREATE TABLE kavro_rh.funcionario (
+    codigo_funcionario            numeric(10) PRIMARY KEY,
+    username                      varchar(30),
+    nome                          varchar(100),
+    id_entidade                   numeric(10),
+    cte_permitir_faturar          numeric(1),
+    permite_cliente_dev_romaneio  numeric(1)
+);
+
+-- Banks, with the remittance layout each one's payment files follow.
+CREATE TABLE kavro_fin.banco (
+    codigo_banco                   numeric(4) PRIMARY KEY,
+    nome                           varchar(60),
+    leiaute_pagfor                 varchar(20),
+    versao_leiaute_arquivo_pagfor  varchar(5),
+    densidade_gravacao_pagfor      varchar(5),
+    codigo_ispb                    varchar(8)
+);
+
+CREATE TABLE kavro_fin.agencia (
+    codigo_banco    numeric(4) NOT NULL REFERENCES kavro_fin.banco,
+    codigo_agencia  varchar(10) NOT NULL,
+    digito_agencia  varchar(2),
+    nome            varchar(60),
+    PRIMARY KEY (codigo_banco, codigo_agencia)
+);
+
+-- The company's bank accounts.
+CREATE TABLE kavro_fin.conta_corrente (
+    sequencial_conta_corrente  numeric(10) PRIMARY KEY,
+    codigo_empresa             numeric(4) REFERENCES kavro_fis.empresa,
+    codigo_banco               numeric(4) REFERENCES kavro_fin.banco,
+    codigo_agencia             varchar(10),
+    numero_conta               varchar(20),
+    digito_conta               varchar(3),
+    codigo_convenio_pagamento  varchar(30),
+    codigo_convenio_santander  varchar(30),
+    identificacao_empresa      varchar(30),
+    conta_complementar         varchar(20),
+    descricao                  varchar(60),
+    nome                       varchar(60),
+    ativa                      varchar(1) DEFAULT 'S'
+);
+
+-- Payable titles.
+CREATE TABLE kavro_fin.titulo_pagar (
+    sequencial_titulo_pagar   numeric(10) PRIMARY KEY,
+    codigo_empresa            numeric(4),
+    codigo_fornecedor         numeric(10),
+    numero_titulo             varchar(30),
+    numero_titulo_banco       varchar(30),
+    origem                    varchar(2),
+    data_emissao              date,
+    data_vencimento           date,
+    data_vencimento_original  date,
+    valor_titulo              numeric(15,2),
+    despesas                  numeric(15,2) DEFAULT 0,
+    taxa_boleto               numeric(15,2) DEFAULT 0,
+    abatimento                numeric(15,2) DEFAULT 0,
+    multa                     numeric(15,2) DEFAULT 0,
+    mora_diaria               numeric(15,4) DEFAULT 0,
+    desconto                  numeric(15,2) DEFAULT 0,
+    tipo_desconto             char(1),
+    data_desconto1            date,
+    desconto_diario           numeric(15,4) DEFAULT 0,
+    data_baixa                date
+);
+
+-- Receivable titles.
+CREATE TABLE kavro_fin.titulo_receber (
+    sequencial_titulo_receber  numeric(10) PRIMARY KEY,
+    codigo_empresa             numeric(4),
+    codigo_cliente             numeric(10),
+    numero_titulo              varchar(30),
+    data_emissao               date,
+    data_vencimento            date,
+    valor_titulo               numeric(15,2)
+);
