@@ -10,10 +10,7 @@
 #include "finparams/U_ParametroFechamentoFreteComissao.h"
 #include "finparams/U_ParametroFinanceiroDetalheEmpenho.h"
 #include "foundation/lookups/C_PesquisaGlobal.h"
-#include "platform/db/Database.h"
-#include "platform/db/Query.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/tests/UiTestApp.h"
+#include "testsupport/DataBaseTest.h"
 #include "testsupport/TestDatabase.h"
 
 #include <QGroupBox>
@@ -27,36 +24,9 @@
 
 namespace {
 
-class ParametroTest : public ::testing::Test
+class ParametroTest : public testsupport::DataBaseTest
 {
 protected:
-    void SetUp() override
-    {
-        uiTestApp();
-        db = std::make_unique<Database>(QStringLiteral("Data_Base"));
-        db->SetParams({QStringLiteral("SERVER NAME=%1:%2/%3")
-                           .arg(QString::fromStdString(testsupport::serverHost()),
-                                QString::fromStdString(testsupport::serverPort()),
-                                QString::fromStdString(testsupport::databaseName())),
-                       QStringLiteral("USER NAME=ANA"),
-                       QStringLiteral("PASSWORD=") + QString::fromStdString(testsupport::demoPassword())});
-        db->Open();
-        antigo = Application::SetOnException([this](QObject *, const std::exception &e) { erros << QString::fromUtf8(e.what()); });
-    }
-    void TearDown() override
-    {
-        Application::SetOnException(antigo);
-        db.reset();
-    }
-
-    QString valor(const QString &sql)
-    {
-        Query q(*db);
-        q.SQL.SetText(sql);
-        q.Open();
-        return q.IsEmpty() ? QStringLiteral("<nenhuma linha>") : q.Fields(0).AsString();
-    }
-
     // The list's query with its statements, on the row of a company.
     std::unique_ptr<Query> lista(UpdateSQL &upd)
     {
@@ -70,10 +40,6 @@ protected:
         q->Open();
         return q;
     }
-
-    std::unique_ptr<Database> db;
-    QStringList erros;
-    Application::ExceptionHandler antigo;
 };
 
 // --- Save rules ------------------------------------------------------------------------------

@@ -1,6 +1,5 @@
-#include "DbFixture.h"
-
 #include "foundation/lookups/C_FiltroGlobal.h"
+#include "testsupport/DataBaseTest.h"
 
 #include <QListWidget>
 
@@ -9,12 +8,12 @@ namespace {
 const QString W = QStringLiteral("/* Clausula WHERE */");
 const QString O = QStringLiteral("/* Clausula ORDER BY */");
 
-class FiltroTest : public LookupsDbTest
+class FiltroTest : public testsupport::DataBaseTest
 {
 protected:
     void SetUp() override
     {
-        LookupsDbTest::SetUp();
+        DataBaseTest::SetUp();
         lista = std::make_unique<Query>(QStringLiteral("Data_Base"));
         lista->SQL.Assign({"SELECT * FROM (SELECT CODIGO, DESCRICAO, DIAS, INICIO FROM KAVRO.DEMO_INSTRUCAO",
                            "WHERE ATIVO = :ativo) L", W, O, "ORDER BY CODIGO"});

@@ -1,6 +1,5 @@
-#include "DbFixture.h"
-
 #include "foundation/lookups/C_PesquisaGlobal5Report.h"
+#include "testsupport/DataBaseTest.h"
 
 #include <QBrush>
 #include <QHeaderView>
@@ -11,12 +10,12 @@ namespace {
 
 const QString SQL_INSTRUCAO = QStringLiteral("SELECT CODIGO, DESCRICAO, DIAS FROM KAVRO.DEMO_INSTRUCAO");
 
-class PesquisaTest : public LookupsDbTest
+class PesquisaTest : public testsupport::DataBaseTest
 {
 protected:
     void SetUp() override
     {
-        LookupsDbTest::SetUp();
+        DataBaseTest::SetUp();
         TF_PesquisaGlobal = Form::CreateForm<TF_PesquisaGlobal_Class>(nullptr);
         TF_PesquisaGlobal2 = Form::CreateForm<TF_PesquisaGlobal2_Class>(nullptr);
         TF_PesquisaGlobal5 = Form::CreateForm<TF_PesquisaGlobal5_Class>(nullptr);
@@ -28,7 +27,7 @@ protected:
         TF_PesquisaGlobal2->Free();
         TF_PesquisaGlobal5->Free();
         delete TF_PesquisaGlobal5Report;
-        LookupsDbTest::TearDown();
+        DataBaseTest::TearDown();
     }
 
     // Column, operator and value typed into a search panel.
