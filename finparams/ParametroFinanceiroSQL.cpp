@@ -4,9 +4,9 @@
 
 namespace ParametroFinanceiroSQL {
 
-const std::vector<ColunaGravada> &ColunasGravadas()
+const TabelaGravada &Parametros()
 {
-    static const std::vector<ColunaGravada> colunas = {
+    static const TabelaGravada tabela{"KAVRO_FIN.PARAMETROS", {"ID_PARAMETRO"}, {
         {"CODIGO_EMPRESA"},
         // payables settlement
         {"PAG_ACRESCIMO1"}, {"PAG_ACRESCIMO2"}, {"PAG_DESCONTO1"}, {"PAG_DESCONTO2"},
@@ -87,8 +87,8 @@ const std::vector<ColunaGravada> &ColunasGravadas()
         {"IMPRIME_BOLETO_LASER"}, {"IMPRIME_COMPROVANTE_ENTREGA"}, {"ENVIAR_EMAIL_BOLETO"},
         {"TIPO_DESCONTO_COBRANCA"}, {"TIPO_ACRESCIMO_COBRANCA"}, {"ID_AUTO_TEXTO"},
         {"SEQUENCIAL_CONTA_CORRENTE"}, {"SEQ_CONTA_CORRENTE_CHEQUE"},
-    };
-    return colunas;
+    }, "/*PRG #4086*/"};
+    return tabela;
 }
 
 const std::vector<const char *> &ColunasSomenteLidas()
@@ -102,11 +102,6 @@ const std::vector<const char *> &ColunasSomenteLidas()
 }
 
 namespace {
-
-QString expressao(const ColunaGravada &c)
-{
-    return c.Expressao ? QString::fromLatin1(c.Expressao) : QLatin1Char(':') + QLatin1String(c.Coluna);
-}
 
 // The joined descriptions and typed codes of the list, after the row's own columns.
 const char *const ColunasJuntadas = R"(,
@@ -243,7 +238,7 @@ ORDER BY P.CODIGO_EMPRESA)";
 QString Lista()
 {
     QStringList colunas{QStringLiteral("P.ID_PARAMETRO")};
-    for (const ColunaGravada &c : ColunasGravadas())
+    for (const ColunaGravada &c : Parametros().Colunas)
         if (qstrcmp(c.Coluna, "CODIGO_BONIFICACAO") != 0) // the list edits BONIFICACAO
             colunas << QStringLiteral("P.") + QLatin1String(c.Coluna);
     for (const char *c : ColunasSomenteLidas())
@@ -291,31 +286,10 @@ QString ExcecaoFechamento()
  ORDER BY E.CODIGO_ENTIDADE, F.TIPO, F.DIA_INICIAL_PERIODO)");
 }
 
-QString Insere()
+const ComandosRegistro &Comandos()
 {
-    QStringList colunas{QStringLiteral("ID_PARAMETRO")}, valores{QStringLiteral(":ID_PARAMETRO")};
-    for (const ColunaGravada &c : ColunasGravadas()) {
-        colunas << QLatin1String(c.Coluna);
-        valores << expressao(c);
-    }
-    return QStringLiteral("INSERT /*PRG #4086*/ INTO KAVRO_FIN.PARAMETROS\n       (") +
-           colunas.join(QStringLiteral(",\n        ")) + QStringLiteral(")\nVALUES (") +
-           valores.join(QStringLiteral(",\n        ")) + QLatin1Char(')');
-}
-
-QString Altera()
-{
-    QStringList atribuicoes;
-    for (const ColunaGravada &c : ColunasGravadas())
-        atribuicoes << QLatin1String(c.Coluna) + QStringLiteral(" = ") + expressao(c);
-    return QStringLiteral("UPDATE /*PRG #4086*/ KAVRO_FIN.PARAMETROS\n   SET ") +
-           atribuicoes.join(QStringLiteral(",\n       ")) +
-           QStringLiteral("\n WHERE ID_PARAMETRO = :OLD_ID_PARAMETRO");
-}
-
-QString Exclui()
-{
-    return QStringLiteral("DELETE /*PRG #4086*/ FROM KAVRO_FIN.PARAMETROS\n WHERE ID_PARAMETRO = :OLD_ID_PARAMETRO");
+    static const ComandosRegistro comandos = ComandosDaTabela(Parametros());
+    return comandos;
 }
 
 } // namespace ParametroFinanceiroSQL

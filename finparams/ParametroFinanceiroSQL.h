@@ -3,21 +3,17 @@
 // The statements of the financial parameters windows: the list's query and
 // its three update statements, the account check, and the child registers.
 
+#include "foundation/RegistroSQL.h"
+
 #include <QString>
 
 #include <vector>
 
 namespace ParametroFinanceiroSQL {
 
-// A column of KAVRO_FIN.PARAMETROS that the insert and the modify write, with
-// the expression that gives its value (empty: the query column of the same
-// name).
-struct ColunaGravada {
-    const char *Coluna;
-    const char *Expressao = nullptr;
-};
-// Every written column except the key, in table order.
-const std::vector<ColunaGravada> &ColunasGravadas();
+// KAVRO_FIN.PARAMETROS as the list's record writes it: the key and every
+// written column, in table order.
+const TabelaGravada &Parametros();
 // Columns the list selects but no statement writes.
 const std::vector<const char *> &ColunasSomenteLidas();
 
@@ -25,9 +21,8 @@ const std::vector<const char *> &ColunasSomenteLidas();
 // is written apart and never read back) with the joined descriptions,
 // ordered by company.
 QString Lista();
-QString Insere();
-QString Altera();
-QString Exclui();
+// The record's insert, modify and delete, built from Parametros().
+const ComandosRegistro &Comandos();
 
 // Writes a newly typed web-service password (the list never holds it).
 inline const char *const GravaSenhaWebService = R"(UPDATE /*PRG #4086*/ KAVRO_FIN.PARAMETROS
@@ -57,16 +52,8 @@ inline const char *const UsuariosAutorizaVencimento = R"(SELECT ID_USUARIOS_AUTO
   FROM KAVRO_FIN.USUARIOS_AUTORIZA_VENCIMENTO
  WHERE ID_PARAMETRO = :id_parametro
  ORDER BY USUARIO)";
-inline const char *const UsuariosInsere = R"(INSERT INTO KAVRO_FIN.USUARIOS_AUTORIZA_VENCIMENTO
-       (ID_USUARIOS_AUTORIZA_VECTO, ID_PARAMETRO, USUARIO)
-VALUES (:ID_USUARIOS_AUTORIZA_VECTO, :ID_PARAMETRO, :USUARIO))";
-inline const char *const UsuariosAltera = R"(UPDATE KAVRO_FIN.USUARIOS_AUTORIZA_VENCIMENTO
-   SET ID_USUARIOS_AUTORIZA_VECTO = :ID_USUARIOS_AUTORIZA_VECTO,
-       ID_PARAMETRO = :ID_PARAMETRO,
-       USUARIO = :USUARIO
- WHERE ID_USUARIOS_AUTORIZA_VECTO = :OLD_ID_USUARIOS_AUTORIZA_VECTO)";
-inline const char *const UsuariosExclui = R"(DELETE FROM KAVRO_FIN.USUARIOS_AUTORIZA_VENCIMENTO
- WHERE ID_USUARIOS_AUTORIZA_VECTO = :OLD_ID_USUARIOS_AUTORIZA_VECTO)";
+inline const TabelaGravada Usuarios{"KAVRO_FIN.USUARIOS_AUTORIZA_VENCIMENTO", {"ID_USUARIOS_AUTORIZA_VECTO"},
+                                    {{"ID_PARAMETRO"}, {"USUARIO"}}};
 // Employees with a database login not yet in the row's list.
 inline const char *const PesquisaUsuarios = R"(SELECT F.CODIGO_FUNCIONARIO "Codigo",
        F.USERNAME "Usuário",
@@ -86,16 +73,8 @@ inline const char *const DiasVectoFixo = R"(SELECT ID_PARAMETROS_DIAS_FIXOS_VECT
   FROM KAVRO_FIN.PARAMETROS_DIAS_FIXOS_VECTO
  WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA
  ORDER BY DIA_VECTO)";
-inline const char *const DiasInsere = R"(INSERT INTO KAVRO_FIN.PARAMETROS_DIAS_FIXOS_VECTO
-       (ID_PARAMETROS_DIAS_FIXOS_VECTO, CODIGO_EMPRESA, DIA_VECTO)
-VALUES (:ID_PARAMETROS_DIAS_FIXOS_VECTO, :CODIGO_EMPRESA, :DIA_VECTO))";
-inline const char *const DiasAltera = R"(UPDATE KAVRO_FIN.PARAMETROS_DIAS_FIXOS_VECTO
-   SET ID_PARAMETROS_DIAS_FIXOS_VECTO = :ID_PARAMETROS_DIAS_FIXOS_VECTO,
-       CODIGO_EMPRESA = :CODIGO_EMPRESA,
-       DIA_VECTO = :DIA_VECTO
- WHERE ID_PARAMETROS_DIAS_FIXOS_VECTO = :OLD_ID_PARAMETROS_DIAS_FIXOS_VECTO)";
-inline const char *const DiasExclui = R"(DELETE FROM KAVRO_FIN.PARAMETROS_DIAS_FIXOS_VECTO
- WHERE ID_PARAMETROS_DIAS_FIXOS_VECTO = :OLD_ID_PARAMETROS_DIAS_FIXOS_VECTO)";
+inline const TabelaGravada Dias{"KAVRO_FIN.PARAMETROS_DIAS_FIXOS_VECTO", {"ID_PARAMETROS_DIAS_FIXOS_VECTO"},
+                                {{"CODIGO_EMPRESA"}, {"DIA_VECTO"}}};
 inline const char *const DiaRepetido = R"(SELECT COUNT(*)
   FROM KAVRO_FIN.PARAMETROS_DIAS_FIXOS_VECTO
  WHERE CODIGO_EMPRESA = :codigo_empresa
@@ -114,17 +93,9 @@ inline const char *const ParametrosEmpenho = R"(SELECT /*PRG #4087*/ PE.ID_PARAM
  WHERE PE.ID_PARAMETRO = :ID_PARAMETRO
 /* Clausula WHERE */
 /* Clausula ORDER BY */)";
-inline const char *const EmpenhoInsere = R"(INSERT /*PRG #4087*/ INTO KAVRO_FIN.PARAMETROS_EMPENHO
-       (ID_PARAMETROS_EMPENHO, ID_PARAMETRO, CODIGO_EMPENHO, DIAS_MINIMO_VENCIMENTO)
-VALUES (:ID_PARAMETROS_EMPENHO, :ID_PARAMETRO, :CODIGO_EMPENHO, :DIAS_MINIMO_VENCIMENTO))";
-inline const char *const EmpenhoAltera = R"(UPDATE /*PRG #4087*/ KAVRO_FIN.PARAMETROS_EMPENHO
-   SET ID_PARAMETROS_EMPENHO = :ID_PARAMETROS_EMPENHO,
-       ID_PARAMETRO = :ID_PARAMETRO,
-       CODIGO_EMPENHO = :CODIGO_EMPENHO,
-       DIAS_MINIMO_VENCIMENTO = :DIAS_MINIMO_VENCIMENTO
- WHERE ID_PARAMETROS_EMPENHO = :OLD_ID_PARAMETROS_EMPENHO)";
-inline const char *const EmpenhoExclui = R"(DELETE /*PRG #4087*/ FROM KAVRO_FIN.PARAMETROS_EMPENHO
- WHERE ID_PARAMETROS_EMPENHO = :OLD_ID_PARAMETROS_EMPENHO)";
+inline const TabelaGravada Empenho{"KAVRO_FIN.PARAMETROS_EMPENHO", {"ID_PARAMETROS_EMPENHO"},
+                                   {{"ID_PARAMETRO"}, {"CODIGO_EMPENHO"}, {"DIAS_MINIMO_VENCIMENTO"}},
+                                   "/*PRG #4087*/"};
 // An active financial commitment whose code is a last-level account of the
 // company or one of its branches (the unified chart of accounts).
 inline const char *const EmpenhoContaValida = R"(SELECT COUNT(*)
@@ -144,35 +115,15 @@ inline const char *const EmpenhoContaValida = R"(SELECT COUNT(*)
 // display columns (kind caption, period, display day).
 QString FechamentoFreteComissao();
 QString ExcecaoFechamento();
-inline const char *const FechamentoInsere = R"(INSERT /*PRG #4087*/ INTO KAVRO_FIN.FECHAMENTO_COMISSAO_FRETE
-       (ID_FECHAMENTO_COMISSAO_FRETE, CODIGO_EMPRESA, TIPO, DIA_INICIAL_PERIODO, DIA_FINAL_PERIODO,
-        DIA_EXIBIR_FLUXO, MES_EXIBIR_FLUXO)
-VALUES (:ID_FECHAMENTO_COMISSAO_FRETE, :CODIGO_EMPRESA, :TIPO, :DIA_INICIAL_PERIODO, :DIA_FINAL_PERIODO,
-        :DIA_EXIBIR_FLUXO, :MES_EXIBIR_FLUXO))";
-inline const char *const FechamentoAltera = R"(UPDATE /*PRG #4087*/ KAVRO_FIN.FECHAMENTO_COMISSAO_FRETE
-   SET CODIGO_EMPRESA = :CODIGO_EMPRESA,
-       TIPO = :TIPO,
-       DIA_INICIAL_PERIODO = :DIA_INICIAL_PERIODO,
-       DIA_FINAL_PERIODO = :DIA_FINAL_PERIODO,
-       DIA_EXIBIR_FLUXO = :DIA_EXIBIR_FLUXO,
-       MES_EXIBIR_FLUXO = :MES_EXIBIR_FLUXO
- WHERE ID_FECHAMENTO_COMISSAO_FRETE = :OLD_ID_FECHAMENTO_COMISSAO_FRETE)";
-inline const char *const ExcecaoInsere = R"(INSERT /*PRG #4087*/ INTO KAVRO_FIN.FECHAMENTO_COMISSAO_FRETE
-       (ID_FECHAMENTO_COMISSAO_FRETE, CODIGO_EMPRESA, TIPO, DIA_INICIAL_PERIODO, DIA_FINAL_PERIODO,
-        DIA_EXIBIR_FLUXO, MES_EXIBIR_FLUXO, ID_ENTIDADE)
-VALUES (:ID_FECHAMENTO_COMISSAO_FRETE, :CODIGO_EMPRESA, :TIPO, :DIA_INICIAL_PERIODO, :DIA_FINAL_PERIODO,
-        :DIA_EXIBIR_FLUXO, :MES_EXIBIR_FLUXO, :ID_ENTIDADE))";
-inline const char *const ExcecaoAltera = R"(UPDATE /*PRG #4087*/ KAVRO_FIN.FECHAMENTO_COMISSAO_FRETE
-   SET CODIGO_EMPRESA = :CODIGO_EMPRESA,
-       TIPO = :TIPO,
-       DIA_INICIAL_PERIODO = :DIA_INICIAL_PERIODO,
-       DIA_FINAL_PERIODO = :DIA_FINAL_PERIODO,
-       DIA_EXIBIR_FLUXO = :DIA_EXIBIR_FLUXO,
-       MES_EXIBIR_FLUXO = :MES_EXIBIR_FLUXO,
-       ID_ENTIDADE = :ID_ENTIDADE
- WHERE ID_FECHAMENTO_COMISSAO_FRETE = :OLD_ID_FECHAMENTO_COMISSAO_FRETE)";
-inline const char *const FechamentoExclui = R"(DELETE /*PRG #4087*/ FROM KAVRO_FIN.FECHAMENTO_COMISSAO_FRETE
- WHERE ID_FECHAMENTO_COMISSAO_FRETE = :OLD_ID_FECHAMENTO_COMISSAO_FRETE)";
+// The general periods, and the exceptions that add the entity.
+inline const TabelaGravada Fechamento{"KAVRO_FIN.FECHAMENTO_COMISSAO_FRETE", {"ID_FECHAMENTO_COMISSAO_FRETE"},
+                                      {{"CODIGO_EMPRESA"}, {"TIPO"}, {"DIA_INICIAL_PERIODO"}, {"DIA_FINAL_PERIODO"},
+                                       {"DIA_EXIBIR_FLUXO"}, {"MES_EXIBIR_FLUXO"}},
+                                      "/*PRG #4087*/"};
+inline const TabelaGravada Excecao{"KAVRO_FIN.FECHAMENTO_COMISSAO_FRETE", {"ID_FECHAMENTO_COMISSAO_FRETE"},
+                                   {{"CODIGO_EMPRESA"}, {"TIPO"}, {"DIA_INICIAL_PERIODO"}, {"DIA_FINAL_PERIODO"},
+                                    {"DIA_EXIBIR_FLUXO"}, {"MES_EXIBIR_FLUXO"}, {"ID_ENTIDADE"}},
+                                   "/*PRG #4087*/"};
 // A period of the same company, kind and entity (none counting as 0), other
 // key, overlapping the line's days.
 inline const char *const ValidaFechamento = R"(SELECT COUNT(*)
@@ -202,16 +153,8 @@ inline const char *const DuplicataFactoring = R"(SELECT D.ID_DESCONTO_DUPLICATA_
   JOIN KAVRO_FIN.FACTORING F ON F.CODIGO_FACTORING = D.CODIGO_FACTORING
  WHERE D.ID_PARAMETRO = :ID_PARAMETRO
  ORDER BY D.CODIGO_FACTORING)";
-inline const char *const FactoringInsere = R"(INSERT INTO KAVRO_FIN.DESCONTO_DUPLICATA_FACTORING
-       (ID_DESCONTO_DUPLICATA_FACTORIN, ID_PARAMETRO, CODIGO_FACTORING, TIPO_BAIXA)
-VALUES (:ID_DESCONTO_DUPLICATA_FACTORIN, :ID_PARAMETRO, :CODIGO_FACTORING, :TIPO_BAIXA))";
-inline const char *const FactoringAltera = R"(UPDATE KAVRO_FIN.DESCONTO_DUPLICATA_FACTORING
-   SET ID_PARAMETRO = :ID_PARAMETRO,
-       CODIGO_FACTORING = :CODIGO_FACTORING,
-       TIPO_BAIXA = :TIPO_BAIXA
- WHERE ID_DESCONTO_DUPLICATA_FACTORIN = :OLD_ID_DESCONTO_DUPLICATA_FACTORIN)";
-inline const char *const FactoringExclui = R"(DELETE FROM KAVRO_FIN.DESCONTO_DUPLICATA_FACTORING
- WHERE ID_DESCONTO_DUPLICATA_FACTORIN = :OLD_ID_DESCONTO_DUPLICATA_FACTORIN)";
+inline const TabelaGravada Factoring{"KAVRO_FIN.DESCONTO_DUPLICATA_FACTORING", {"ID_DESCONTO_DUPLICATA_FACTORIN"},
+                                     {{"ID_PARAMETRO"}, {"CODIGO_FACTORING"}, {"TIPO_BAIXA"}}};
 inline const char *const ExisteExcecaoFactoring = R"(SELECT COUNT(*)
   FROM KAVRO_FIN.FACTORING F
   JOIN KAVRO_FIN.DESCONTO_DUPLICATA_FACTORING D ON D.CODIGO_FACTORING = F.CODIGO_FACTORING

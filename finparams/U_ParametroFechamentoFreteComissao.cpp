@@ -3,6 +3,7 @@
 #include "finparams/ParametroFinanceiroSQL.h"
 #include "finparams/PesquisaParametro.h"
 #include "foundation/U_KAVRO.h"
+#include "foundation/forms/Construtores.h"
 #include "foundation/forms/U_Controles.h"
 
 #include <QHBoxLayout>
@@ -45,20 +46,13 @@ TF_ParametroFechamentoFreteComissao::TF_ParametroFechamentoFreteComissao(QWidget
     cbMesExibicao = new DBComboBox(Client(), QStringLiteral("cbMesExibicao"),
                                    {QStringLiteral("Mês Atual"), QStringLiteral("Próximo Mês")}, nullptr,
                                    QStringLiteral("MES_EXIBIR_FLUXO"), {QStringLiteral("A"), QStringLiteral("P")});
-    auto linha = [this](std::initializer_list<QWidget *> itens) {
-        auto *w = new QWidget(Client());
-        auto *l = new QHBoxLayout(w);
-        l->setContentsMargins(0, 0, 0, 0);
-        for (QWidget *i : itens) {
-            i->setParent(w);
-            l->addWidget(i);
-        }
-        l->addStretch();
-        return w;
-    };
-    Client()->AddRow(QStringLiteral("Período"), linha({cbDiaInicial, new Label(nullptr, QStringLiteral("Label_a"), QStringLiteral("a")), cbDiaFinal}));
+    using Construtores::Linha;
+    Client()->AddRow(QStringLiteral("Período"),
+                     Linha(Client(), {cbDiaInicial, new Label(nullptr, QStringLiteral("Label_a"), QStringLiteral("a")),
+                                      cbDiaFinal}));
     Client()->AddRow(QStringLiteral("Data Exibição Fluxo Caixa"),
-                     linha({cbDiaExibicao, new Label(nullptr, QStringLiteral("Label_Barra"), QStringLiteral("/")), cbMesExibicao}));
+                     Linha(Client(), {cbDiaExibicao, new Label(nullptr, QStringLiteral("Label_Barra"), QStringLiteral("/")),
+                                      cbMesExibicao}));
     pnlEntidade = new Panel(Client(), QStringLiteral("pnlEntidade"));
     edtEntidade = new DBEdit(pnlEntidade, QStringLiteral("edtEntidade"));
     btnEntidade = new SpeedButton(pnlEntidade, QStringLiteral("btnEntidade"), QStringLiteral("..."));

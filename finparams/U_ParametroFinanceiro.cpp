@@ -16,9 +16,7 @@ TCF_ParametroFinanceiro::TCF_ParametroFinanceiro(QWidget *Owner) : TF_EntryGrid5
     Q_Parametros = new Query(QStringLiteral("Data_Base"), this);
     Q_Parametros->setObjectName(QStringLiteral("MainTable"));
     Q_Parametros->SQL.SetText(ParametroFinanceiroSQL::Lista());
-    UPD_MainTable.InsertSQL.SetText(ParametroFinanceiroSQL::Insere());
-    UPD_MainTable.ModifySQL.SetText(ParametroFinanceiroSQL::Altera());
-    UPD_MainTable.DeleteSQL.SetText(ParametroFinanceiroSQL::Exclui());
+    ParametroFinanceiroSQL::Comandos().Aplica(UPD_MainTable);
     Q_Parametros->SetUpdateObject(&UPD_MainTable);
     Q_Parametros->SetCachedUpdates(true);
     SetMainTable(Q_Parametros);

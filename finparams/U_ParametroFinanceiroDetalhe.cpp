@@ -8,41 +8,27 @@
 #include "finparams/U_ParametroFechamentoFreteComissao.h"
 #include "finparams/U_ParametroFinanceiroDetalheEmpenho.h"
 #include "foundation/U_KAVRO.h"
+#include "foundation/forms/Construtores.h"
 #include "foundation/forms/U_Controles.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Application.h"
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRegularExpressionValidator>
 #include <QHBoxLayout>
 #include <QRadioButton>
-#include <QTableView>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 TF_ParametroFinanceiroDetalhe *F_ParametroFinanceiroDetalhe = nullptr;
+
+using namespace Construtores;
 
 namespace {
 
 QString S(const char *texto) { return QString::fromUtf8(texto); }
-
-// A row of widgets side by side.
-QWidget *Linha(QWidget *pai, std::initializer_list<QWidget *> itens)
-{
-    auto *w = new QWidget(pai);
-    auto *l = new QHBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    for (QWidget *i : itens) {
-        i->setParent(w);
-        l->addWidget(i);
-    }
-    l->addStretch();
-    return w;
-}
 
 void Cor(QWidget *w, bool janela)
 {
@@ -143,7 +129,6 @@ TCF_ParametroFinanceiroDetalhe::TCF_ParametroFinanceiroDetalhe(QWidget *Owner) :
     {
         Panel *produtos = Grupo(pagar, S("Produtos Financeiro"));
         Codigo(produtos, S("DBEdit_Indice"), S("Índice"), S("PRODUTO_FINANCEIRO_COD_INDICE"), S("DESC_INDICE_PRODUTO"));
-        pagar->AddRow(produtos->parentWidget());
     }
 
     TabSheet *bancario = PageControlGeral->AddSheet(QStringLiteral("TabBancario"), S("Bancário"));
@@ -160,9 +145,8 @@ TCF_ParametroFinanceiroDetalhe::TCF_ParametroFinanceiroDetalhe(QWidget *Owner) :
     TabSheet *factoring = PageControlGeral->AddSheet(QStringLiteral("TabNegociacao"), S("Negociação Desconto Título"));
     Codigo(factoring, S("DBEdit_TipoBaixaDuplicata"), S("Tipo Baixa Padrão"), S("TIPO_BAIXA_DESCONTO_DUPLICATA"),
            S("DESC_TIPO_BAIXA_DUPLICATA"));
-    Q_DuplicataFactoring = Consulta(S("Q_DuplicataFactoring"), S(ParametroFinanceiroSQL::DuplicataFactoring),
-                                    UPD_DuplicataFactoring, S(ParametroFinanceiroSQL::FactoringInsere),
-                                    S(ParametroFinanceiroSQL::FactoringAltera), S(ParametroFinanceiroSQL::FactoringExclui));
+    Q_DuplicataFactoring = Consulta(this, S("Q_DuplicataFactoring"), S(ParametroFinanceiroSQL::DuplicataFactoring),
+                                    ParametroFinanceiroSQL::Factoring);
     {
         Panel *g = Grupo(factoring, S("Exceções por Factoring"));
         DBGrid_Factoring = new DBGrid(g, QStringLiteral("DBGrid_Factoring"), Q_DuplicataFactoring);
@@ -172,14 +156,11 @@ TCF_ParametroFinanceiroDetalhe::TCF_ParametroFinanceiroDetalhe(QWidget *Owner) :
         DBGrid_Factoring->AddColumn(S("DESCRICAO_TIPO_BAIXA"), S("Descrição"), 200);
         DBGrid_Factoring->SetReadOnly(true);
         DBGrid_Factoring->SetEmptyText(S("<Sem dados para exibição>"));
-        auto *barra = new QWidget(g);
-        new QHBoxLayout(barra);
+        QWidget *barra = Barra(g);
         btn_ExcecoesFactoring = Botao(barra, S("btn_ExcecoesFactoring"), S("+"), S("Adicionar Exceção Factoring"));
         btn_alterarexcecoesFactoring = Botao(barra, S("btn_alterarexcecoesFactoring"), S("..."), S("Alterar Exceção Factoring"));
         btn_excluirFactoring = Botao(barra, S("btn_excluirFactoring"), S("-"), S("Excluir Exceção Factoring"));
-        g->AddRow(barra);
         g->AddRow(DBGrid_Factoring);
-        factoring->AddRow(g->parentWidget());
     }
 
     TabSheet *aprovacao = PageControlGeral->AddSheet(QStringLiteral("TabAprovacao"), S("Aprovação Financeira"));
@@ -222,36 +203,30 @@ TCF_ParametroFinanceiroDetalhe::TCF_ParametroFinanceiroDetalhe(QWidget *Owner) :
         Marca(clientes, S("DBCheckBox_Cisp"), S("Utiliza CISP"), S("UTILIZA_CISP"));
         Codigo(clientes, S("DBEdit_AutoTextoInadimplencia"), S("Auto Texto Inadimplencia"), S("ID_AUTO_TEXTO_INADIMPLENCIA"),
                S("DESCRICAO_AUTO_TEXTO_INAD"));
-        TabSheet3->AddRow(clientes->parentWidget());
 
         Panel *indicadores = Grupo(TabSheet3, S("Indicadores Econômicos"));
         Marca(indicadores, S("DBCheckBox_IndiceFuturo"), S("Utiliza Índice Futuro"), S("UTILIZA_INDICE_FUTURO"));
-        TabSheet3->AddRow(indicadores->parentWidget());
 
         Panel *credito = Grupo(TabSheet3, S("Crédito "));
         DBCheckBox56 = Marca(credito, S("DBCheckBox56"), S("Solicitar motivo de alteração do Limite de Crédito"),
                              S("SOLICITA_MOTIVO_ALT_LIMITE_CRE"));
         DBEdit49 = Campo(credito, S("DBEdit49"), S("Prazo de avaliação do crédito"), S("PRAZO_AVALIACAO_CREDITO"));
         DBEdit49->setMaxLength(4);
-        TabSheet3->AddRow(credito->parentWidget());
 
         Panel *movimentacao = Grupo(TabSheet3, S("Movimentação"));
         Campo(movimentacao, S("DBEdit_DiasFuturoMovimentacao"), S("Limite dias futuro para Movimentações"),
               S("DIAS_FUTURO_MOVIMENTACAO"));
-        TabSheet3->AddRow(movimentacao->parentWidget());
 
         Panel *sufixo = Grupo(TabSheet3, S(" Sufixo Parcelas "));
         detSeparadorReceber = Campo(sufixo, S("detSeparadorReceber"), S("Separador"), S("SEPARADOR_SUFIXO_PARCELA"));
         detSeparadorReceber->setMaxLength(2);
         detFormatoReceber = Campo(sufixo, S("detFormatoReceber"), S("Formato"), S("FORMATO_SUFIXO_PARCELA"));
         detFormatoReceber->setMaxLength(3);
-        TabSheet3->AddRow(sufixo->parentWidget());
 
         Panel *boaVista = Grupo(TabSheet3, S(" Integração Boa Vista "));
         Campo(boaVista, S("DBEdit_BoaVistaCliente"), S("Código Cliente Boa Vista"), S("BOAVISTA_CLIENTE"));
         Campo(boaVista, S("DBEdit_BoaVistaUsuario"), S("Usuário"), S("BOAVISTA_USUARIO"));
         Campo(boaVista, S("DBEdit_BoaVistaPrefixo"), S("Prefixo"), S("BOAVISTA_PREFIXO"));
-        TabSheet3->AddRow(boaVista->parentWidget());
     }
 
     // --- "Cobrança" (its tab is hidden) ----------------------------------------------------
@@ -267,24 +242,23 @@ TCF_ParametroFinanceiroDetalhe::TCF_ParametroFinanceiroDetalhe(QWidget *Owner) :
         for (const char *n : {"1", "2"}) {
             const QString k = QString::fromLatin1(n);
             pag->AddRow(S("Acréscimo ") + k,
-                        Linha(pag, {new DBCheckBox(pag, S("ckbPagMulta") + k, S("Multa"), nullptr, S("PAG_ACRESCIMO%1_MULTA").arg(k), S("1"), S("0")),
-                                    new DBCheckBox(pag, S("ckbPagMora") + k, S("Juros"), nullptr, S("PAG_ACRESCIMO%1_MORA").arg(k), S("1"), S("0")),
-                                    new DBCheckBox(pag, S("ckbPagOutros") + k, S("Outros Acresc."), nullptr, S("PAG_ACRESCIMO%1_OUTROS").arg(k), S("1"), S("0")),
-                                    new QLabel(S("Permite Modificar:")), new DBCheckBox(pag, S("ckbPagAcrValor") + k, S("Valor"), nullptr, S("PAG_ACRESCIMO%1_PERMITE_VALOR").arg(k), S("1"), S("0")),
-                                    new DBCheckBox(pag, S("ckbPagAcrConta") + k, S("Conta"), nullptr, S("PAG_ACRESCIMO%1_PERMITE_CONTA").arg(k), S("1"), S("0"))}));
+                        Linha(pag, {Caixa(pag, S("ckbPagMulta") + k, S("Multa"), S("PAG_ACRESCIMO%1_MULTA").arg(k)),
+                                    Caixa(pag, S("ckbPagMora") + k, S("Juros"), S("PAG_ACRESCIMO%1_MORA").arg(k)),
+                                    Caixa(pag, S("ckbPagOutros") + k, S("Outros Acresc."), S("PAG_ACRESCIMO%1_OUTROS").arg(k)),
+                                    new QLabel(S("Permite Modificar:")), Caixa(pag, S("ckbPagAcrValor") + k, S("Valor"), S("PAG_ACRESCIMO%1_PERMITE_VALOR").arg(k)),
+                                    Caixa(pag, S("ckbPagAcrConta") + k, S("Conta"), S("PAG_ACRESCIMO%1_PERMITE_CONTA").arg(k))}));
             pag->AddRow(S("Desconto ") + k,
-                        Linha(pag, {new DBCheckBox(pag, S("ckbPagDescAte") + k, S("Desconto Até"), nullptr, S("PAG_DESCONTO%1_DESCONTO_ATE").arg(k), S("1"), S("0")),
-                                    new DBCheckBox(pag, S("ckbPagDescDiario") + k, S("Desconto Diário"), nullptr, S("PAG_DESCONTO%1_DESCONTO_DIARIO").arg(k), S("1"), S("0")),
-                                    new DBCheckBox(pag, S("ckbPagAbatimento") + k, S("Abatimento"), nullptr, S("PAG_DESCONTO%1_ABATIMENTO").arg(k), S("1"), S("0")),
-                                    new QLabel(S("Permite Modificar:")), new DBCheckBox(pag, S("ckbPagDescValor") + k, S("Valor"), nullptr, S("PAG_DESCONTO%1_PERMITE_VALOR").arg(k), S("1"), S("0")),
-                                    new DBCheckBox(pag, S("ckbPagDescConta") + k, S("Conta"), nullptr, S("PAG_DESCONTO%1_PERMITE_CONTA").arg(k), S("1"), S("0"))}));
+                        Linha(pag, {Caixa(pag, S("ckbPagDescAte") + k, S("Desconto Até"), S("PAG_DESCONTO%1_DESCONTO_ATE").arg(k)),
+                                    Caixa(pag, S("ckbPagDescDiario") + k, S("Desconto Diário"), S("PAG_DESCONTO%1_DESCONTO_DIARIO").arg(k)),
+                                    Caixa(pag, S("ckbPagAbatimento") + k, S("Abatimento"), S("PAG_DESCONTO%1_ABATIMENTO").arg(k)),
+                                    new QLabel(S("Permite Modificar:")), Caixa(pag, S("ckbPagDescValor") + k, S("Valor"), S("PAG_DESCONTO%1_PERMITE_VALOR").arg(k)),
+                                    Caixa(pag, S("ckbPagDescConta") + k, S("Conta"), S("PAG_DESCONTO%1_PERMITE_CONTA").arg(k))}));
         }
         cbNessecitaAprovacaoWorkFlowPag = Marca(pag, S("cbNessecitaAprovacaoWorkFlowPag"),
                                                 S("Necessita aprovação workflow para liquidação por cancelamento"),
                                                 S("APROVACAO_LIQ_CANCEL_PAGAR"));
         DBEdit_AutoTextoPagar = Codigo(pag, S("DBEdit_AutoTextoPagar"), S("Auto texto quando reprovado"),
                                        S("ID_AUTO_TEXTO_REPROVA_PAGAR"), S("DESCRICAO_AUTO_TEXTO_PAG"));
-        TabLiquidacao->AddRow(pag->parentWidget());
 
         Panel *rec = Grupo(TabLiquidacao, S("Contas a Receber"));
         Codigo(rec, S("DBEdit_RA1"), S("Acréscimo 1"), S("CONTA_RA1"), S("DESCRICAO_RA1"));
@@ -295,22 +269,21 @@ TCF_ParametroFinanceiroDetalhe::TCF_ParametroFinanceiroDetalhe(QWidget *Owner) :
         for (const char *n : {"1", "2"}) {
             const QString k = QString::fromLatin1(n);
             rec->AddRow(S("Acréscimo ") + k,
-                        Linha(rec, {new DBCheckBox(rec, S("ckbRecMulta") + k, S("Multa"), nullptr, S("REC_ACRESCIMO%1_MULTA").arg(k), S("1"), S("0")),
-                                    new DBCheckBox(rec, S("ckbRecMora") + k, S("Mora Diária"), nullptr, S("REC_ACRESCIMO%1_MORA").arg(k), S("1"), S("0")),
-                                    new QLabel(S("Permite Modificar:")), new DBCheckBox(rec, S("ckbRecAcrValor") + k, S("Valor"), nullptr, S("REC_ACRESCIMO%1_PERMITE_VALOR").arg(k), S("1"), S("0")),
-                                    new DBCheckBox(rec, S("ckbRecAcrConta") + k, S("Conta"), nullptr, S("REC_ACRESCIMO%1_PERMITE_CONTA").arg(k), S("1"), S("0"))}));
+                        Linha(rec, {Caixa(rec, S("ckbRecMulta") + k, S("Multa"), S("REC_ACRESCIMO%1_MULTA").arg(k)),
+                                    Caixa(rec, S("ckbRecMora") + k, S("Mora Diária"), S("REC_ACRESCIMO%1_MORA").arg(k)),
+                                    new QLabel(S("Permite Modificar:")), Caixa(rec, S("ckbRecAcrValor") + k, S("Valor"), S("REC_ACRESCIMO%1_PERMITE_VALOR").arg(k)),
+                                    Caixa(rec, S("ckbRecAcrConta") + k, S("Conta"), S("REC_ACRESCIMO%1_PERMITE_CONTA").arg(k))}));
             rec->AddRow(S("Desconto ") + k,
-                        Linha(rec, {new DBCheckBox(rec, S("ckbRecDescAte") + k, S("Desconto Até"), nullptr, S("REC_DESCONTO%1_DESCONTO_ATE").arg(k), S("1"), S("0")),
-                                    new DBCheckBox(rec, S("ckbRecComissao") + k, S("Gerar Abatimento Comissão"), nullptr, S("REC_ABATE_COMISSAO_DESC%1").arg(k), S("1"), S("0")),
-                                    new QLabel(S("Permite Modificar:")), new DBCheckBox(rec, S("ckbRecDescValor") + k, S("Valor"), nullptr, S("REC_DESCONTO%1_PERMITE_VALOR").arg(k), S("1"), S("0")),
-                                    new DBCheckBox(rec, S("ckbRecDescConta") + k, S("Conta"), nullptr, S("REC_DESCONTO%1_PERMITE_CONTA").arg(k), S("1"), S("0"))}));
+                        Linha(rec, {Caixa(rec, S("ckbRecDescAte") + k, S("Desconto Até"), S("REC_DESCONTO%1_DESCONTO_ATE").arg(k)),
+                                    Caixa(rec, S("ckbRecComissao") + k, S("Gerar Abatimento Comissão"), S("REC_ABATE_COMISSAO_DESC%1").arg(k)),
+                                    new QLabel(S("Permite Modificar:")), Caixa(rec, S("ckbRecDescValor") + k, S("Valor"), S("REC_DESCONTO%1_PERMITE_VALOR").arg(k)),
+                                    Caixa(rec, S("ckbRecDescConta") + k, S("Conta"), S("REC_DESCONTO%1_PERMITE_CONTA").arg(k))}));
         }
         cbNessecitaAprovacaoWorkFlowRec = Marca(rec, S("cbNessecitaAprovacaoWorkFlowRec"),
                                                 S("Necessita aprovação workflow para liquidação por cancelamento"),
                                                 S("APROVACAO_LIQ_CANCEL_RECEBER"));
         DBEdit_AutoTextoReceber = Codigo(rec, S("DBEdit_AutoTextoReceber"), S("Auto texto quando reprovado"),
                                          S("ID_AUTO_TEXTO_REPROVA_RECEBER"), S("DESCRICAO_AUTO_TEXTO_REC"));
-        TabLiquidacao->AddRow(rec->parentWidget());
 
         Panel *outros = Grupo(TabLiquidacao, QString());
         Campo(outros, S("DBEdit_LimiteCobranca"), S("Valor Limite Cobrança Tarifa"), S("VALOR_LIMITE_COBRANCA"));
@@ -322,7 +295,6 @@ TCF_ParametroFinanceiroDetalhe::TCF_ParametroFinanceiroDetalhe(QWidget *Owner) :
         Marca(outros, S("DBCheckBox_Antecipado"), S("Permite Pagamento Antecipado"), S("PERMITE_PAGAMENTO_ANTECIPADO"));
         Marca(outros, S("DBCheckBox_EmpresaLocal"), S("Selecionar Empresa Local conforme Conta Corrente Selecionada"),
               S("UTILIZA_EMPRESA_LOCAL_CC"));
-        TabLiquidacao->AddRow(outros->parentWidget());
 
         PageControlLiquidacao = new PageControl(TabLiquidacao, QStringLiteral("PageControlLiquidacao"));
         TabLiquidacao->AddRow(PageControlLiquidacao);
@@ -364,7 +336,6 @@ TCF_ParametroFinanceiroDetalhe::TCF_ParametroFinanceiroDetalhe(QWidget *Owner) :
                                           S("CODIGO_INSTRUCAO_BAIXA_BANCO"), S("INSTRUCAO_COBRANCA_DESCRICAO"));
         Marca(retirada, S("DBCheckBox_Compensacao"), S("Utiliza Compensação Financeira (Encontro de Contas)"),
               S("UTILIZA_COMPENSACAO_FINANCEIRA"));
-        TabLiquidacao->AddRow(retirada->parentWidget());
     }
 
     // --- "Vencimentos" --------------------------------------------------------------------
@@ -373,12 +344,10 @@ TCF_ParametroFinanceiroDetalhe::TCF_ParametroFinanceiroDetalhe(QWidget *Owner) :
         Campo(futuro, S("DBEdit_FuturoPagar"), S("Vencimento Original Número Dias Futuro Pagar"), S("DIAS_VENCIMENTO_FUTURO_PAGAR"));
         Campo(futuro, S("DBEdit_FuturoReceber"), S("Vencimento Original Número Dias Futuro Receber"),
               S("DIAS_VENCIMENTO_FUTURO_RECEBER"));
-        TabVencimentos->AddRow(futuro->parentWidget());
         Panel *comissao = Grupo(TabVencimentos, S("Comissão"));
         Campo(comissao, S("DBEdit_ComissaoALiberar"), S("Dia Previsto Para Comissões A Liberar"), S("VENCIMENTO_COMISSAO_A_LIBERAR"));
         Campo(comissao, S("DBEdit_ComissaoLiberada"), S("Dia Previsto Para Comissões Liberadas"), S("VENCIMENTO_COMISSAO_LIBERADA"));
         Marca(comissao, S("DBCheckBox_ConsideraDesconto"), S("Considera Desconto do Título"), S("CONSIDERA_DESCONTO_TITULO"));
-        TabVencimentos->AddRow(comissao->parentWidget());
 
         Panel *pagar = Grupo(TabVencimentos, S("Pagar"));
         Campo(pagar, S("DBEdit_DiasMinimos"), S("Dias Mínimos para Vencimento"), S("DIAS_MINIMO_VENCIMENTO"));
@@ -386,22 +355,19 @@ TCF_ParametroFinanceiroDetalhe::TCF_ParametroFinanceiroDetalhe(QWidget *Owner) :
               S("PRORROGACAO_VENCIMENTO_PAGAR"));
         Marca(pagar, S("DBCheckBox_Concatena"), S("Incluir Descrição do Item nas Observações do Título Pagar"),
               S("CONCATENA_DESC_ITENS_OBS_TIT"));
-        Q_Parametros_Empenho = Consulta(S("Q_Parametros_Empenho"), S(ParametroFinanceiroSQL::ParametrosEmpenho),
-                                        Upd_Parametros_Empenho, S(ParametroFinanceiroSQL::EmpenhoInsere),
-                                        S(ParametroFinanceiroSQL::EmpenhoAltera), S(ParametroFinanceiroSQL::EmpenhoExclui));
+        Q_Parametros_Empenho = Consulta(this, S("Q_Parametros_Empenho"), S(ParametroFinanceiroSQL::ParametrosEmpenho),
+                                        ParametroFinanceiroSQL::Empenho);
         DBGrid1 = new DBGrid(pagar, QStringLiteral("DBGrid1"), Q_Parametros_Empenho);
         DBGrid1->AddColumn(S("CODIGO_EMPENHO"), S("Código"));
         DBGrid1->AddColumn(S("DESCRICAO_EMPENHO"), S("Empenho"), 220);
         DBGrid1->AddColumn(S("DIAS_MINIMO_VENCIMENTO"), S("Dias Min. Vencimento"));
         DBGrid1->SetReadOnly(true);
-        auto *barra = new QWidget(pagar);
-        new QHBoxLayout(barra);
+        QWidget *barra = Barra(pagar);
         SpeedButton15 = Botao(barra, S("SpeedButton15"), S("Adiciona"));
         SpeedButton16 = Botao(barra, S("SpeedButton16"), S("Altera"));
         SpeeButton17 = Botao(barra, S("SpeeButton17"), S("Exclui"));
-        pagar->AddRow(barra);
         pagar->AddRow(DBGrid1);
-        MenuDaGrade(PopupMenu2, DBGrid1);
+        MenuDaGrade(this, PopupMenu2, DBGrid1);
 
         ckbUtilizaControleVencimentoDiasFixos = Marca(pagar, S("ckbUtilizaControleVencimentoDiasFixos"),
                                                       S("Utiliza controle de Vencimento em dias Fixos"),
@@ -409,41 +375,33 @@ TCF_ParametroFinanceiroDetalhe::TCF_ParametroFinanceiroDetalhe(QWidget *Owner) :
         DBEdit_OcorrenciaDiasFixos = Codigo(pagar, S("DBEdit_OcorrenciaDiasFixos"), S("Ocorrência Pagar"),
                                             S("OCORRENCIA_PAGAR_DIAS_FIXOS"), S("DESC_OCORRENCIA_DIAS_FIXOS"));
         DBEdit_OcorrenciaDiasFixos->setToolTip(S("Ocorrência que será utilizada para prorrogação do vencimento"));
-        Q_DiaVectoFixo = Consulta(S("Q_DiaVectoFixo"), S(ParametroFinanceiroSQL::DiasVectoFixo), UPD_DiaVectoFixo,
-                                  S(ParametroFinanceiroSQL::DiasInsere), S(ParametroFinanceiroSQL::DiasAltera),
-                                  S(ParametroFinanceiroSQL::DiasExclui));
+        Q_DiaVectoFixo = Consulta(this, S("Q_DiaVectoFixo"), S(ParametroFinanceiroSQL::DiasVectoFixo),
+                                  ParametroFinanceiroSQL::Dias);
         gridDiasVectoFixo = new DBGrid(pagar, QStringLiteral("gridDiasVectoFixo"), Q_DiaVectoFixo);
         gridDiasVectoFixo->AddColumn(S("DIA_VECTO"), S("Dias Fixos Vencimento"), 140);
-        auto *barraDias = new QWidget(pagar);
-        new QHBoxLayout(barraDias);
+        QWidget *barraDias = Barra(pagar);
         btnInserirDiaVencimento = Botao(barraDias, S("btnInserirDiaVencimento"), S("Adiciona"));
         btnExcluirDiaVencimento = Botao(barraDias, S("btnExcluirDiaVencimento"), S("Exclui"));
-        pagar->AddRow(barraDias);
         pagar->AddRow(gridDiasVectoFixo);
         PopupMenuDias = new PopupMenu(this, S("PopupMenuDias"));
         AdicionaDia = PopupMenuDias->Add(S("AdicionaDia"), S("Adiciona"), QKeySequence(Qt::Key_Insert));
         ModificaDia = PopupMenuDias->Add(S("ModificaDia"), S("Modifica"), QKeySequence(Qt::Key_Return));
         ModificaDia->SetVisible(false); // Enter edits the day in the grid
         ExcluiDia = PopupMenuDias->Add(S("ExcluiDia"), S("Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-        MenuDaGrade(PopupMenuDias, gridDiasVectoFixo);
+        MenuDaGrade(this, PopupMenuDias, gridDiasVectoFixo);
 
         Qr_UsuariosAutorizaVencimento =
-            Consulta(S("Qr_UsuariosAutorizaVencimento"), S(ParametroFinanceiroSQL::UsuariosAutorizaVencimento),
-                     Upd_UsuariosAutorizaVencimento, S(ParametroFinanceiroSQL::UsuariosInsere),
-                     S(ParametroFinanceiroSQL::UsuariosAltera), S(ParametroFinanceiroSQL::UsuariosExclui));
+            Consulta(this, S("Qr_UsuariosAutorizaVencimento"), S(ParametroFinanceiroSQL::UsuariosAutorizaVencimento),
+                     ParametroFinanceiroSQL::Usuarios);
         Panel *usuarios = Grupo(pagar, S("Usuários que Autorizam Vencimento menor que o permitido"));
         DBGrd_UsuariosAutorizaVencimento = new DBGrid(usuarios, QStringLiteral("DBGrd_UsuariosAutorizaVencimento"),
                                                       Qr_UsuariosAutorizaVencimento);
         DBGrd_UsuariosAutorizaVencimento->AddColumn(S("USUARIO"), S("Usuário"), 200);
         DBGrd_UsuariosAutorizaVencimento->SetReadOnly(true);
-        auto *barraUsuarios = new QWidget(usuarios);
-        new QHBoxLayout(barraUsuarios);
+        QWidget *barraUsuarios = Barra(usuarios);
         SpBInserirUsuarioVencimento = Botao(barraUsuarios, S("SpBInserirUsuarioVencimento"), S("Adiciona"));
         btnExcluiUsuarioRecep = Botao(barraUsuarios, S("btnExcluiUsuarioRecep"), S("Exclui"));
-        usuarios->AddRow(barraUsuarios);
         usuarios->AddRow(DBGrd_UsuariosAutorizaVencimento);
-        pagar->AddRow(usuarios->parentWidget());
-        TabVencimentos->AddRow(pagar->parentWidget());
     }
 
     // --- "Instruções" ---------------------------------------------------------------------
@@ -475,7 +433,6 @@ TCF_ParametroFinanceiroDetalhe::TCF_ParametroFinanceiroDetalhe(QWidget *Owner) :
         DBEdit_InstrucaoVctoOriginal = Codigo(pdv, S("DBEdit_InstrucaoVctoOriginal"),
                                               S("Instrução de Alteração do Vencimento Original"),
                                               S("CONV_COD_INSTRUCAO_VCTORIGINAL"), S("DESC_INST_PDV_VCTO_ORIGINAL"));
-        TabInstrucoes->AddRow(pdv->parentWidget());
     }
 
     // --- "Fluxo de Caixa" -----------------------------------------------------------------
@@ -483,32 +440,27 @@ TCF_ParametroFinanceiroDetalhe::TCF_ParametroFinanceiroDetalhe(QWidget *Owner) :
         Marca(TabFluxoCaixa, S("DBCheckBox_SaldoManual"), S("Saldo Manual"), S("SALDO_MANUAL_FLUXO"));
         Marca(TabFluxoCaixa, S("DBCheckBox_TituloPendente"), S("Incluir Titulos a Pagar Pendentes de Visto/Aprovação"),
               S("INCLUIR_TITULO_PENDENTE_FLUXO"));
-        Q_FechamentoFreteComissao = Consulta(S("Q_FechamentoFreteComissao"), ParametroFinanceiroSQL::FechamentoFreteComissao(),
-                                             Upd_FechamentoFreteComissao, S(ParametroFinanceiroSQL::FechamentoInsere),
-                                             S(ParametroFinanceiroSQL::FechamentoAltera),
-                                             S(ParametroFinanceiroSQL::FechamentoExclui));
-        Q_ExcecaoFechamento = Consulta(S("Q_ExcecaoFechamento"), ParametroFinanceiroSQL::ExcecaoFechamento(),
-                                       udt_ExcecaoFechamento, S(ParametroFinanceiroSQL::ExcecaoInsere),
-                                       S(ParametroFinanceiroSQL::ExcecaoAltera), S(ParametroFinanceiroSQL::FechamentoExclui));
+        Q_FechamentoFreteComissao = Consulta(this, S("Q_FechamentoFreteComissao"),
+                                             ParametroFinanceiroSQL::FechamentoFreteComissao(),
+                                             ParametroFinanceiroSQL::Fechamento);
+        Q_ExcecaoFechamento = Consulta(this, S("Q_ExcecaoFechamento"), ParametroFinanceiroSQL::ExcecaoFechamento(),
+                                       ParametroFinanceiroSQL::Excecao);
         Panel *gerais = Grupo(TabFluxoCaixa, S("Fechamento Fretes e Comissões"));
         DBGrid_Fechamento = new DBGrid(gerais, QStringLiteral("DBGrid_Fechamento"), Q_FechamentoFreteComissao);
         DBGrid_Fechamento->AddColumn(S("DESCRICAO_TIPO"), S("Tipo"), 130);
         DBGrid_Fechamento->AddColumn(S("PERIODO_FECHAMENTO"), S("Período Fechamento"), 160);
         DBGrid_Fechamento->AddColumn(S("DATA_EXIBIR_FLUXO"), S("Dia Exibição Fluxo Caixa"), 180);
         DBGrid_Fechamento->SetReadOnly(true);
-        auto *barra = new QWidget(gerais);
-        new QHBoxLayout(barra);
+        QWidget *barra = Barra(gerais);
         b_addFreteCom = Botao(barra, S("b_addFreteCom"), S("Adiciona"));
         b_modFreteCom = Botao(barra, S("b_modFreteCom"), S("Altera"));
         b_excFreteCom = Botao(barra, S("b_excFreteCom"), S("Exclui"));
-        gerais->AddRow(barra);
         gerais->AddRow(DBGrid_Fechamento);
         PopupMenuFechamento = new PopupMenu(this, S("PopupMenuFechamento"));
         Adiciona2 = PopupMenuFechamento->Add(S("Adiciona2"), S("Adiciona"), QKeySequence(Qt::Key_Insert));
         Modifica2 = PopupMenuFechamento->Add(S("Modifica2"), S("Modifica"), QKeySequence(Qt::Key_Return));
         Exclui2 = PopupMenuFechamento->Add(S("Exclui2"), S("Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-        MenuDaGrade(PopupMenuFechamento, DBGrid_Fechamento);
-        TabFluxoCaixa->AddRow(gerais->parentWidget());
+        MenuDaGrade(this, PopupMenuFechamento, DBGrid_Fechamento);
 
         Panel *excecoes = Grupo(TabFluxoCaixa, S("Exceção por Entidade"));
         DBGrid2 = new DBGrid(excecoes, QStringLiteral("DBGrid2"), Q_ExcecaoFechamento);
@@ -521,15 +473,12 @@ TCF_ParametroFinanceiroDetalhe::TCF_ParametroFinanceiroDetalhe(QWidget *Owner) :
         // Only the tick box is edited in the grid.
         for (DBGridColumn *c : DBGrid2->Columns())
             c->ReadOnly = c->FieldName != QLatin1String("SELECIONADO");
-        auto *barraExcecao = new QWidget(excecoes);
-        new QHBoxLayout(barraExcecao);
+        QWidget *barraExcecao = Barra(excecoes);
         btnAdicionarExcecao = Botao(barraExcecao, S("btnAdicionarExcecao"), S("Adiciona"));
         btnAlterarExcecao = Botao(barraExcecao, S("btnAlterarExcecao"), S("Altera"));
         btnExcluirExcecao = Botao(barraExcecao, S("btnExcluirExcecao"), S("Exclui"));
         btnCopiar = Botao(barraExcecao, S("btnCopiar"), S("Copiar Exceção"));
-        excecoes->AddRow(barraExcecao);
         excecoes->AddRow(DBGrid2);
-        TabFluxoCaixa->AddRow(excecoes->parentWidget());
 
         Panel *web = Grupo(TabFluxoCaixa, S("Web Service"));
         Campo(web, S("DBEdit_IpWebService"), S("IP"), S("IP_WEBSERVICE_FLUXO_CAIXA"));
@@ -538,82 +487,10 @@ TCF_ParametroFinanceiroDetalhe::TCF_ParametroFinanceiroDetalhe(QWidget *Owner) :
         edtSenhaWebService = new Edit(web, S("edtSenhaWebService"));
         edtSenhaWebService->SetPasswordChar(QLatin1Char('*'));
         web->AddRow(S("Senha"), edtSenhaWebService);
-        TabFluxoCaixa->AddRow(web->parentWidget());
     }
 
     FirstTabField = DBEdit_Empresa;
     resize(900, 680);
-}
-
-DBEdit *TCF_ParametroFinanceiroDetalhe::Campo(Panel *Pai, const QString &Nome, const QString &Rotulo, const QString &Coluna)
-{
-    auto *e = new DBEdit(Pai, Nome, nullptr, Coluna);
-    Pai->AddRow(Rotulo, e);
-    return e;
-}
-
-DBEdit *TCF_ParametroFinanceiroDetalhe::Codigo(Panel *Pai, const QString &Nome, const QString &Rotulo,
-                                               const QString &Coluna, const QString &ColunaDescricao)
-{
-    auto *e = new DBEdit(Pai, Nome, nullptr, Coluna);
-    auto *d = new DBEdit(Pai, Nome + QStringLiteral("_Descricao"), nullptr, ColunaDescricao);
-    d->SetReadOnly(true);
-    d->setFocusPolicy(Qt::NoFocus);
-    d->setMinimumWidth(260);
-    e->setMaximumWidth(110);
-    Pai->AddRow(Rotulo, Linha(Pai, {e, d}));
-    return e;
-}
-
-DBCheckBox *TCF_ParametroFinanceiroDetalhe::Marca(Panel *Pai, const QString &Nome, const QString &Rotulo,
-                                                  const QString &Coluna)
-{
-    auto *c = new DBCheckBox(Pai, Nome, Rotulo, nullptr, Coluna, QStringLiteral("1"), QStringLiteral("0"));
-    Pai->AddRow(c);
-    return c;
-}
-
-// A titled group: returns the panel inside the frame (the frame is its parent).
-Panel *TCF_ParametroFinanceiroDetalhe::Grupo(QWidget *Pai, const QString &Titulo)
-{
-    auto *caixa = new QGroupBox(Titulo, Pai);
-    auto *l = new QVBoxLayout(caixa);
-    auto *p = new Panel(caixa);
-    l->addWidget(p);
-    return p;
-}
-
-void TCF_ParametroFinanceiroDetalhe::MenuDaGrade(PopupMenu *Menu, DBGrid *Grade)
-{
-    RegisterMenu(Menu, Grade);
-    QTableView *vista = Grade->View();
-    vista->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(vista, &QWidget::customContextMenuRequested, Menu,
-            [Menu, vista](const QPoint &p) { Menu->Popup(vista->viewport()->mapToGlobal(p)); });
-}
-
-SpeedButton *TCF_ParametroFinanceiroDetalhe::Botao(QWidget *Barra, const QString &Nome, const QString &Rotulo,
-                                                   const QString &Dica)
-{
-    auto *b = new SpeedButton(Barra, Nome, Rotulo, Dica);
-    Barra->layout()->addWidget(b);
-    return b;
-}
-
-Query *TCF_ParametroFinanceiroDetalhe::Consulta(const QString &Nome, const QString &Sql, UpdateSQL *&Upd,
-                                                const QString &Insere, const QString &Altera, const QString &Exclui)
-{
-    auto *q = new Query(QStringLiteral("Data_Base"), this);
-    q->setObjectName(Nome);
-    q->SQL.SetText(Sql);
-    Upd = new UpdateSQL;
-    Upd->InsertSQL.SetText(Insere);
-    Upd->ModifySQL.SetText(Altera);
-    Upd->DeleteSQL.SetText(Exclui);
-    q->SetUpdateObject(Upd);
-    q->SetCachedUpdates(true);
-    connect(q, &QObject::destroyed, q, [Upd] { delete Upd; });
-    return q;
 }
 
 // --- Behaviour ---------------------------------------------------------------------------------

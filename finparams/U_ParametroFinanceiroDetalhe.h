@@ -71,27 +71,21 @@ public:
 
     // Child registers.
     Query *Q_Parametros_Empenho;
-    UpdateSQL *Upd_Parametros_Empenho;
     DBGrid *DBGrid1;
     SpeedButton *SpeedButton15, *SpeedButton16, *SpeeButton17;
     Query *Q_DiaVectoFixo;
-    UpdateSQL *UPD_DiaVectoFixo;
     DBGrid *gridDiasVectoFixo;
     SpeedButton *btnInserirDiaVencimento, *btnExcluirDiaVencimento;
     Query *Qr_UsuariosAutorizaVencimento;
-    UpdateSQL *Upd_UsuariosAutorizaVencimento;
     DBGrid *DBGrd_UsuariosAutorizaVencimento;
     SpeedButton *SpBInserirUsuarioVencimento, *btnExcluiUsuarioRecep;
     Query *Q_FechamentoFreteComissao;
-    UpdateSQL *Upd_FechamentoFreteComissao;
     DBGrid *DBGrid_Fechamento;
     SpeedButton *b_addFreteCom, *b_modFreteCom, *b_excFreteCom;
     Query *Q_ExcecaoFechamento;
-    UpdateSQL *udt_ExcecaoFechamento;
     DBGrid *DBGrid2;
     SpeedButton *btnAdicionarExcecao, *btnAlterarExcecao, *btnExcluirExcecao, *btnCopiar;
     Query *Q_DuplicataFactoring;
-    UpdateSQL *UPD_DuplicataFactoring;
     DBGrid *DBGrid_Factoring;
     SpeedButton *btn_ExcecoesFactoring, *btn_alterarexcecoesFactoring, *btn_excluirFactoring;
     // Context menus of the child grids: the commitments use the base's
@@ -100,21 +94,6 @@ public:
     MenuItem *AdicionaDia, *ModificaDia, *ExcluiDia;
     PopupMenu *PopupMenuFechamento;
     MenuItem *Adiciona2, *Modifica2, *Exclui2;
-
-protected:
-    // A data edit of a column with its caption on the panel.
-    DBEdit *Campo(Panel *Pai, const QString &Nome, const QString &Rotulo, const QString &Coluna);
-    // A code edit and the description beside it (read-only).
-    DBEdit *Codigo(Panel *Pai, const QString &Nome, const QString &Rotulo, const QString &Coluna,
-                   const QString &ColunaDescricao);
-    DBCheckBox *Marca(Panel *Pai, const QString &Nome, const QString &Rotulo, const QString &Coluna);
-    Panel *Grupo(QWidget *Pai, const QString &Titulo);
-    SpeedButton *Botao(QWidget *Barra, const QString &Nome, const QString &Rotulo, const QString &Dica = {});
-    Query *Consulta(const QString &Nome, const QString &Sql, UpdateSQL *&Upd, const QString &Insere,
-                    const QString &Altera, const QString &Exclui);
-    // A child grid's menu: its shortcuts act while the grid has the focus, a
-    // right click on the grid shows it.
-    void MenuDaGrade(PopupMenu *Menu, DBGrid *Grade);
 
 };
 

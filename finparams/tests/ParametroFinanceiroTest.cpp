@@ -32,9 +32,7 @@ protected:
     {
         auto q = std::make_unique<Query>(QStringLiteral("Data_Base"));
         q->SQL.SetText(ParametroFinanceiroSQL::Lista());
-        upd.InsertSQL.SetText(ParametroFinanceiroSQL::Insere());
-        upd.ModifySQL.SetText(ParametroFinanceiroSQL::Altera());
-        upd.DeleteSQL.SetText(ParametroFinanceiroSQL::Exclui());
+        ParametroFinanceiroSQL::Comandos().Aplica(upd);
         q->SetUpdateObject(&upd);
         q->SetCachedUpdates(true);
         q->Open();
@@ -218,7 +216,7 @@ TEST_F(ParametroTest, DiasFixosDeVencimento)
     Query q(QStringLiteral("Data_Base"));
     q.SQL.SetText(QString::fromUtf8(ParametroFinanceiroSQL::DiasVectoFixo));
     UpdateSQL upd;
-    upd.InsertSQL.SetText(QString::fromUtf8(ParametroFinanceiroSQL::DiasInsere));
+    ComandosDaTabela(ParametroFinanceiroSQL::Dias).Aplica(upd);
     q.SetUpdateObject(&upd);
     q.SetCachedUpdates(true);
     q.ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetAsInteger(1);
@@ -270,7 +268,7 @@ TEST_P(Fechamentos, SobreposicaoDePeriodos)
     Query q(QStringLiteral("Data_Base"));
     q.SQL.SetText(ParametroFinanceiroSQL::ExcecaoFechamento());
     UpdateSQL upd;
-    upd.InsertSQL.SetText(QString::fromUtf8(ParametroFinanceiroSQL::ExcecaoInsere));
+    ComandosDaTabela(ParametroFinanceiroSQL::Excecao).Aplica(upd);
     q.SetUpdateObject(&upd);
     q.SetCachedUpdates(true);
     q.ParamByName(QStringLiteral("codigo_empresa")).SetAsInteger(1);
@@ -318,8 +316,7 @@ TEST_F(ParametroTest, ExcecaoDeFactoringDuplicadaERecusadaSoQuandoAFirmaMuda)
     Query q(QStringLiteral("Data_Base"));
     q.SQL.SetText(QString::fromUtf8(ParametroFinanceiroSQL::DuplicataFactoring));
     UpdateSQL upd;
-    upd.InsertSQL.SetText(QString::fromUtf8(ParametroFinanceiroSQL::FactoringInsere));
-    upd.ModifySQL.SetText(QString::fromUtf8(ParametroFinanceiroSQL::FactoringAltera));
+    ComandosDaTabela(ParametroFinanceiroSQL::Factoring).Aplica(upd);
     q.SetUpdateObject(&upd);
     q.SetCachedUpdates(true);
     q.ParamByName(QStringLiteral("ID_PARAMETRO")).SetAsInteger(1);

@@ -1,22 +1,22 @@
 #include "Exemplo.h"
 
+#include "foundation/forms/Construtores.h"
+
 TF_Exemplo_Detalhe::TF_Exemplo_Detalhe(QWidget *Owner) : TF_DetailGrid5(Owner)
 {
     setObjectName(QStringLiteral("TF_Exemplo_Detalhe"));
     SetCaption(QStringLiteral("Cadastro de Exemplo"));
     // Field-to-column bindings; the dataset is the list's query at each opening.
-    E_Codigo = new DBEdit(Client(), QStringLiteral("E_Codigo"), nullptr, QStringLiteral("CODIGO"));
-    E_Nome = new DBEdit(Client(), QStringLiteral("E_Nome"), nullptr, QStringLiteral("NOME"));
-    E_Valor = new DBCurrencyEdit(Client(), QStringLiteral("E_Valor"), nullptr, QStringLiteral("VALOR"));
-    E_Data_Cadastro = new DBDateEdit(Client(), QStringLiteral("E_Data_Cadastro"), nullptr, QStringLiteral("DATA_CADASTRO"));
-    C_Ativo = new DBCheckBox(Client(), QStringLiteral("C_Ativo"), QStringLiteral("Ativo"), nullptr, QStringLiteral("ATIVO"));
-    M_Observacao = new DBMemo(Client(), QStringLiteral("M_Observacao"), nullptr, QStringLiteral("OBSERVACAO"));
-    Client()->AddRow(QStringLiteral("Código"), E_Codigo);
-    Client()->AddRow(QStringLiteral("Nome"), E_Nome);
-    Client()->AddRow(QStringLiteral("Valor"), E_Valor);
-    Client()->AddRow(QStringLiteral("Data de cadastro"), E_Data_Cadastro);
-    Client()->AddRow(C_Ativo);
-    Client()->AddRow(QStringLiteral("Observação"), M_Observacao);
+    using namespace Construtores;
+    E_Codigo = Campo(Client(), QStringLiteral("E_Codigo"), QStringLiteral("Código"), QStringLiteral("CODIGO"));
+    E_Nome = Campo(Client(), QStringLiteral("E_Nome"), QStringLiteral("Nome"), QStringLiteral("NOME"));
+    E_Valor = Campo<DBCurrencyEdit>(Client(), QStringLiteral("E_Valor"), QStringLiteral("Valor"), QStringLiteral("VALOR"));
+    E_Data_Cadastro = Campo<DBDateEdit>(Client(), QStringLiteral("E_Data_Cadastro"), QStringLiteral("Data de cadastro"),
+                                        QStringLiteral("DATA_CADASTRO"));
+    C_Ativo = Marca(Client(), QStringLiteral("C_Ativo"), QStringLiteral("Ativo"), QStringLiteral("ATIVO"),
+                    QStringLiteral("S"), QStringLiteral("N"));
+    M_Observacao =
+        Campo<DBMemo>(Client(), QStringLiteral("M_Observacao"), QStringLiteral("Observação"), QStringLiteral("OBSERVACAO"));
     E_Nome->OnExit = [this](QObject *s) { E_NomeExit(s); };
     FirstTabField = E_Codigo;
     resize(460, 300);

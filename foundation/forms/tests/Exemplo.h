@@ -3,6 +3,7 @@
 // The sample list and detail windows of the framework's tests, over the demo
 // table KAVRO.DEMO_CADASTRO. They are written as every later window is.
 
+#include "foundation/RegistroSQL.h"
 #include "foundation/forms/U_DetailGrid.h"
 #include "foundation/forms/U_EntryGrid.h"
 
@@ -20,19 +21,12 @@ inline const char *const Lista = R"(SELECT CODIGO,
 /* Clausula WHERE */
 /* Clausula ORDER BY */
 ORDER BY CODIGO)";
-inline const char *const Altera = R"(UPDATE KAVRO.DEMO_CADASTRO
-   SET CODIGO = :CODIGO,
-       NOME = :NOME,
-       VALOR = :VALOR,
-       DATA_CADASTRO = :DATA_CADASTRO,
-       ATIVO = :ATIVO,
-       OBSERVACAO = :OBSERVACAO
- WHERE CODIGO = :OLD_CODIGO)";
-inline const char *const Insere = R"(INSERT INTO KAVRO.DEMO_CADASTRO
-       (CODIGO, NOME, VALOR, DATA_CADASTRO, ATIVO, OBSERVACAO)
-VALUES (:CODIGO, :NOME, :VALOR, :DATA_CADASTRO, :ATIVO, :OBSERVACAO))";
-inline const char *const Exclui = R"(DELETE FROM KAVRO.DEMO_CADASTRO
- WHERE CODIGO = :OLD_CODIGO)";
+// The record as the list's cached updates write it; the code is the key and
+// the user may change it.
+inline const TabelaGravada Cadastro{
+    "KAVRO.DEMO_CADASTRO",
+    {"CODIGO"},
+    {{"CODIGO"}, {"NOME"}, {"VALOR"}, {"DATA_CADASTRO"}, {"ATIVO"}, {"OBSERVACAO"}}};
 } // namespace ExemploSQL
 
 // The list's query with its cached updates.
@@ -42,9 +36,7 @@ public:
     explicit Q_Exemplo(QObject *parent = nullptr) : Query(QStringLiteral("Data_Base"), parent)
     {
         SQL.SetText(QString::fromUtf8(ExemploSQL::Lista));
-        UPD.ModifySQL.SetText(QString::fromUtf8(ExemploSQL::Altera));
-        UPD.InsertSQL.SetText(QString::fromUtf8(ExemploSQL::Insere));
-        UPD.DeleteSQL.SetText(QString::fromUtf8(ExemploSQL::Exclui));
+        ComandosDaTabela(ExemploSQL::Cadastro).Aplica(UPD);
         SetUpdateObject(&UPD);
         SetCachedUpdates(true);
     }

@@ -1,0 +1,101 @@
+#include "foundation/forms/Construtores.h"
+
+#include "platform/db/Query.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/Form.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace Construtores {
+
+QWidget *Linha(QWidget *Pai, std::initializer_list<QWidget *> Itens)
+{
+    auto *w = new QWidget(Pai);
+    auto *l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *i : Itens) {
+        i->setParent(w);
+        l->addWidget(i);
+    }
+    l->addStretch();
+    return w;
+}
+
+DBEdit *Codigo(Panel *Pai, const QString &Nome, const QString &Rotulo, const QString &Coluna,
+               const QString &ColunaDescricao)
+{
+    auto *e = new DBEdit(Pai, Nome, nullptr, Coluna);
+    auto *d = new DBEdit(Pai, Nome + QStringLiteral("_Descricao"), nullptr, ColunaDescricao);
+    d->SetReadOnly(true);
+    d->setFocusPolicy(Qt::NoFocus);
+    d->setMinimumWidth(260);
+    e->setMaximumWidth(110);
+    Pai->AddRow(Rotulo, Linha(Pai, {e, d}));
+    return e;
+}
+
+DBCheckBox *Caixa(QWidget *Pai, const QString &Nome, const QString &Rotulo, const QString &Coluna,
+                  const QString &Marcado, const QString &Desmarcado)
+{
+    return new DBCheckBox(Pai, Nome, Rotulo, nullptr, Coluna, Marcado, Desmarcado);
+}
+
+DBCheckBox *Marca(Panel *Pai, const QString &Nome, const QString &Rotulo, const QString &Coluna,
+                  const QString &Marcado, const QString &Desmarcado)
+{
+    DBCheckBox *c = Caixa(Pai, Nome, Rotulo, Coluna, Marcado, Desmarcado);
+    Pai->AddRow(c);
+    return c;
+}
+
+Panel *Grupo(Panel *Pai, const QString &Titulo)
+{
+    auto *caixa = new QGroupBox(Titulo, Pai);
+    auto *l = new QVBoxLayout(caixa);
+    auto *p = new Panel(caixa);
+    l->addWidget(p);
+    Pai->AddRow(caixa);
+    return p;
+}
+
+QWidget *Barra(Panel *Pai)
+{
+    auto *barra = new QWidget(Pai);
+    new QHBoxLayout(barra);
+    Pai->AddRow(barra);
+    return barra;
+}
+
+SpeedButton *Botao(QWidget *Barra, const QString &Nome, const QString &Rotulo, const QString &Dica)
+{
+    auto *b = new SpeedButton(Barra, Nome, Rotulo, Dica);
+    Barra->layout()->addWidget(b);
+    return b;
+}
+
+Query *Consulta(QObject *Dono, const QString &Nome, const QString &Sql, const TabelaGravada &Tabela)
+{
+    auto *q = new Query(QStringLiteral("Data_Base"), Dono);
+    q->setObjectName(Nome);
+    q->SQL.SetText(Sql);
+    auto *upd = new UpdateSQL;
+    ComandosDaTabela(Tabela).Aplica(*upd);
+    q->SetUpdateObject(upd);
+    q->SetCachedUpdates(true);
+    QObject::connect(q, &QObject::destroyed, [upd] { delete upd; });
+    return q;
+}
+
+void MenuDaGrade(Form *Janela, PopupMenu *Menu, DBGrid *Grade)
+{
+    Janela->RegisterMenu(Menu, Grade);
+    QTableView *vista = Grade->View();
+    vista->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(vista, &QWidget::customContextMenuRequested, Menu,
+                     [Menu, vista](const QPoint &p) { Menu->Popup(vista->viewport()->mapToGlobal(p)); });
+}
+
+} // namespace Construtores

@@ -1,0 +1,76 @@
+#pragma once
+
+// The builders every detail window lays out its fields with: one line per
+// field, button bar or child register.
+//
+//     using namespace Construtores;
+//     Panel *geral = Grupo(TabSheet1, "Geral");
+//     Campo(geral, "DBEdit_Nome", "Nome", "NOME");
+//     Codigo(geral, "DBEdit_Banco", "Banco", "CODIGO_BANCO", "NOME_BANCO");
+//     Marca(geral, "DBCheckBox_Ativo", "Ativo", "ATIVO");
+//     Q_Dias = Consulta(this, "Q_Dias", Sql::Dias, Sql::TabelaDias);
+//     QWidget *barra = Barra(geral);
+//     B_Adiciona = Botao(barra, "B_Adiciona", "Adiciona");
+//
+// Data controls are made with their column and no dataset: the detail bases
+// bind them to the record at each opening. Components keep the product's
+// names (objectName), so translations, tests and look-ups find them.
+
+#include "foundation/RegistroSQL.h"
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/DBControls.h"
+
+#include <initializer_list>
+
+class DBGrid;
+class Form;
+class PopupMenu;
+class Query;
+
+namespace Construtores {
+
+// Widgets side by side in one row, left-aligned (they are moved into it).
+QWidget *Linha(QWidget *Pai, std::initializer_list<QWidget *> Itens);
+
+// A data control of a column with its caption, as a row of the panel: a
+// DBEdit, or any data control made as (parent, name, dataset, column), such
+// as Campo<DBDateEdit>, Campo<DBCurrencyEdit> or Campo<DBMemo>.
+template <class Controle = DBEdit>
+Controle *Campo(Panel *Pai, const QString &Nome, const QString &Rotulo, const QString &Coluna)
+{
+    auto *c = new Controle(Pai, Nome, nullptr, Coluna);
+    Pai->AddRow(Rotulo, c);
+    return c;
+}
+
+// A code edit and, beside it, the read-only description of another column
+// (named Nome + "_Descricao", out of the Tab order), as a row of the panel.
+DBEdit *Codigo(Panel *Pai, const QString &Nome, const QString &Rotulo, const QString &Coluna,
+               const QString &ColunaDescricao);
+
+// A check box of a column holding "1" (ticked) or "0", or the two values
+// given: Caixa only makes it (for a Linha), Marca also adds it as a row of
+// the panel.
+DBCheckBox *Caixa(QWidget *Pai, const QString &Nome, const QString &Rotulo, const QString &Coluna,
+                  const QString &Marcado = QStringLiteral("1"), const QString &Desmarcado = QStringLiteral("0"));
+DBCheckBox *Marca(Panel *Pai, const QString &Nome, const QString &Rotulo, const QString &Coluna,
+                  const QString &Marcado = QStringLiteral("1"), const QString &Desmarcado = QStringLiteral("0"));
+
+// A titled frame added as a row of the panel; returns the panel inside it,
+// whose parent is the frame.
+Panel *Grupo(Panel *Pai, const QString &Titulo);
+
+// A row of buttons added to the panel, and a button put at its end.
+QWidget *Barra(Panel *Pai);
+SpeedButton *Botao(QWidget *Barra, const QString &Nome, const QString &Rotulo, const QString &Dica = {});
+
+// A child register: a query on the library's database (Data_Base) owned by
+// Dono, with cached updates through the statements of its table.
+Query *Consulta(QObject *Dono, const QString &Nome, const QString &Sql, const TabelaGravada &Tabela);
+
+// A child grid's menu: its shortcuts act while the grid has the focus, a
+// right click on the grid shows it.
+void MenuDaGrade(Form *Janela, PopupMenu *Menu, DBGrid *Grade);
+
+} // namespace Construtores

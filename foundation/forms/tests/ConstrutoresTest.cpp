@@ -1,0 +1,100 @@
+#include "DbFixture.h"
+#include "Exemplo.h"
+
+#include "foundation/forms/Construtores.h"
+
+#include <QGroupBox>
+#include <QTest>
+
+namespace {
+
+using namespace Construtores;
+
+// A detail window laid out only with the builders: a framed group with a
+// code and its description, a currency field and a flag, and a child
+// register with its button bar and grid menu.
+class TF_Construida : public TF_DetailGrid5
+{
+public:
+    explicit TF_Construida(QWidget *Owner = nullptr) : TF_DetailGrid5(Owner)
+    {
+        setObjectName(QStringLiteral("TF_Construida"));
+        Panel *geral = Grupo(Client(), QStringLiteral("Identificação"));
+        E_Codigo = Codigo(geral, QStringLiteral("E_Codigo"), QStringLiteral("Código"), QStringLiteral("CODIGO"),
+                          QStringLiteral("NOME"));
+        E_Valor = Campo<DBCurrencyEdit>(geral, QStringLiteral("E_Valor"), QStringLiteral("Valor"), QStringLiteral("VALOR"));
+        C_Ativo = Marca(geral, QStringLiteral("C_Ativo"), QStringLiteral("Ativo"), QStringLiteral("ATIVO"),
+                        QStringLiteral("S"), QStringLiteral("N"));
+
+        Q_Outros = Consulta(this, QStringLiteral("Q_Outros"),
+                            QStringLiteral("SELECT * FROM KAVRO.DEMO_CADASTRO ORDER BY CODIGO"), ExemploSQL::Cadastro);
+        Panel *outros = Grupo(Client(), QStringLiteral("Outros cadastros"));
+        Grade = new DBGrid(outros, QStringLiteral("Grade"), Q_Outros);
+        Grade->AddColumn(QStringLiteral("NOME"), QStringLiteral("Nome"), 200);
+        QWidget *barra = Barra(outros);
+        B_Adiciona = Botao(barra, QStringLiteral("B_Adiciona"), QStringLiteral("Adiciona"), QStringLiteral("Novo cadastro"));
+        outros->AddRow(Grade);
+        Menu = new PopupMenu(this, QStringLiteral("Menu"));
+        Menu->Add(QStringLiteral("Adiciona1"), QStringLiteral("Adiciona"), QKeySequence(Qt::Key_Insert),
+                  [this](QObject *) { B_Adiciona->Click(); });
+        MenuDaGrade(this, Menu, Grade);
+        B_Adiciona->OnClick = [this](QObject *) {
+            Q_Outros->Append();
+            Q_Outros->FieldByName(QStringLiteral("CODIGO")).SetAsInteger(20);
+            Q_Outros->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("Filial Oeste"));
+            Q_Outros->Post();
+        };
+        FirstTabField = E_Codigo;
+    }
+
+    DBEdit *E_Codigo;
+    DBCurrencyEdit *E_Valor;
+    DBCheckBox *C_Ativo;
+    Query *Q_Outros;
+    DBGrid *Grade;
+    SpeedButton *B_Adiciona;
+    PopupMenu *Menu;
+};
+
+class ConstrutoresTest : public FormsDbTest
+{};
+
+TEST_F(ConstrutoresTest, ADetailWindowLaidOutWithTheBuildersEditsTheRecordAndItsChildRegister)
+{
+    Q_Exemplo lista;
+    lista.Open();
+    ASSERT_TRUE(lista.Locate(QStringLiteral("CODIGO"), Variant(2)));
+    auto *f = Form::CreateForm<TF_Construida>(nullptr);
+    ScopedModalHook hook([&](ModalRequest &r) {
+        EXPECT_EQ(r.kind, ModalRequest::Kind::Window);
+        // The fields show the record; the description is read-only and out of the Tab order.
+        auto *descricao = f->findChild<DBEdit *>(QStringLiteral("E_Codigo_Descricao"));
+        EXPECT_TRUE(descricao && descricao->isReadOnly() && descricao->focusPolicy() == Qt::NoFocus);
+        EXPECT_EQ(descricao ? descricao->text() : QString(), QStringLiteral("Banco de Sementes"));
+        EXPECT_EQ(f->E_Codigo->text(), QStringLiteral("2"));
+        EXPECT_EQ(f->E_Valor->text(), QStringLiteral("320,00"));
+        auto *grupo = qobject_cast<QGroupBox *>(f->E_Codigo->parentWidget()->parentWidget()->parentWidget());
+        EXPECT_EQ(grupo ? grupo->title() : QString(), QStringLiteral("Identificação"));
+        EXPECT_EQ(f->B_Adiciona->toolTip(), QStringLiteral("Novo cadastro"));
+        EXPECT_TRUE(f->C_Ativo->isChecked());
+        f->C_Ativo->click();
+
+        // The child register: Insert on its grid presses the bar's button; its
+        // statements write the new row.
+        f->Q_Outros->Open();
+        f->Grade->View()->setFocus();
+        QTest::keyClick(f->Grade->View(), Qt::Key_Insert);
+        f->Q_Outros->ApplyUpdates();
+        f->Q_Outros->CommitUpdates();
+
+        f->B_Grava->Click();
+        return ModalResult::None;
+    });
+    f->AlteraRegistro(&lista);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join("\n").toStdString();
+    EXPECT_EQ(valor("SELECT ativo FROM kavro.demo_cadastro WHERE codigo = 2"), "N");
+    EXPECT_EQ(valor("SELECT nome FROM kavro.demo_cadastro WHERE codigo = 20"), "Filial Oeste");
+    f->Free();
+}
+
+} // namespace
