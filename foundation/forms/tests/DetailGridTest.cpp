@@ -1,5 +1,6 @@
 #include "DbFixture.h"
 #include "Exemplo.h"
+#include "testsupport/WindowPicture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -260,15 +261,27 @@ TEST_F(DetailGridTest, ViewingGivesEachSaveButtonItsOwnStateBack)
 
 TEST_F(DetailGridTest, SampleWindowPicture)
 {
-    bool gravou = false;
+    QImage imagem;
+    QRect nome, valor, data;
+    QString titulo, nomeLido;
     ScopedModalHook hook([&](ModalRequest &) {
         F->resize(460, 300);
-        QDir().mkpath(VALTRINO_TEST_OUT);
-        gravou = F->grab().save(QStringLiteral(VALTRINO_TEST_OUT "/TF_Exemplo_Detalhe.png"));
+        imagem = testsupport::windowPicture(F, QStringLiteral(VALTRINO_TEST_OUT), QStringLiteral("TF_Exemplo_Detalhe"));
+        nome = testsupport::inkInField(imagem, F, F->E_Nome);
+        valor = testsupport::inkInField(imagem, F, F->E_Valor);
+        data = testsupport::inkInField(imagem, F, F->E_Data_Cadastro);
+        titulo = F->Caption();
+        nomeLido = F->E_Nome->text();
         return ModalResult::Cancel;
     });
     F->AlteraRegistro(Q.get());
-    EXPECT_TRUE(gravou);
+    EXPECT_EQ(imagem.size(), QSize(460, 300));
+    EXPECT_EQ(titulo, "Cadastro de Exemplo");
+    EXPECT_EQ(nomeLido, "Armazém Central");
+    // The first record's name, value and date are drawn in their fields.
+    EXPECT_GT(nome.width(), 40) << "nome";
+    EXPECT_GT(valor.width(), 20) << "valor";
+    EXPECT_GT(data.width(), 30) << "data";
 }
 
 } // namespace

@@ -55,11 +55,9 @@ INSTANTIATE_TEST_SUITE_P(Demo, LotesDemo,
 
 TEST_F(GeraPagamentoEletronicoTest, FileCounterGrowsOnlyInTheBatchAccountsRow)
 {
-    ASSERT_TRUE(envia(LeiauteItau(), u"1001"_qs).enviado);
-    EXPECT_EQ(valor(u"SELECT string_agg(sequencial_conta_corrente || '=' || COALESCE(sequencial_paga_eletronico, 0), ' '"
-                    " ORDER BY sequencial_conta_corrente) FROM kavro_fin.parametro_pagamento_eletronico"
-                    " WHERE sequencial_conta_corrente < 30"_qs),
-              u"1=41 2=7 3=0 4=3 21=12 22=4 23=20 24=9 25=2"_qs);
+    const auto antes = contadores();
+    ASSERT_TRUE(envia(LeiauteItau(), u"1001"_qs).enviado); // batch 1001 is on account 1
+    EXPECT_EQ(contadores(), umArquivoAMais(antes, 1));
 }
 
 TEST_F(GeraPagamentoEletronicoTest, NextFileOfTheDayTakesTheNextNumberAndIgnoresNamesWithoutDigits)

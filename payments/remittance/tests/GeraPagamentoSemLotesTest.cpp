@@ -47,7 +47,7 @@ struct LoteSemLotes {
     const char *lote;
     const char *esperado;
     leitor::BancoSemLotes banco;
-    const char *contadores; // file counters of the four accounts after the run
+    int conta; // the batch's account, whose file counter grows
 };
 
 class LotesDemoSemLotes : public SemLotesTest, public ::testing::WithParamInterface<LoteSemLotes>
@@ -57,6 +57,7 @@ class LotesDemoSemLotes : public SemLotesTest, public ::testing::WithParamInterf
 TEST_P(LotesDemoSemLotes, WritesTheHandLaidFileAndMarksTheBatchAsSent)
 {
     const LoteSemLotes &c = GetParam();
+    const auto antes = contadores();
     const ResultadoRemessa r = envia(c.leiaute(), QString::fromLatin1(c.lote));
 
     const QString arquivo = pasta.path() + u"/PG171200.REM"_qs;
@@ -69,23 +70,19 @@ TEST_P(LotesDemoSemLotes, WritesTheHandLaidFileAndMarksTheBatchAsSent)
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"PG171200.REM"_qs});
     EXPECT_EQ(tela.mensagens, QStringList{u"informa: Arquivo "_qs + arquivo + u" gerado !"_qs});
     EXPECT_EQ(situacao(c.lote), u"E PG171200"_qs);
-    EXPECT_EQ(valor(u"SELECT string_agg(COALESCE(sequencial_paga_eletronico, 0)::text, ' '"
-                    " ORDER BY sequencial_conta_corrente) FROM kavro_fin.parametro_pagamento_eletronico"
-                    " WHERE sequencial_conta_corrente BETWEEN 31 AND 34"_qs),
-              QString::fromLatin1(c.contadores));
+    EXPECT_EQ(contadores(), umArquivoAMais(antes, c.conta));
     EXPECT_EQ(achados(), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Demo, LotesDemoSemLotes,
     ::testing::Values(LoteSemLotes{"CitiBank", &LeiauteCitiBank, "3301", "citibank_lote_3301.REM",
-                                   leitor::BancoSemLotes::CitiBank, "21 30 40 50"},
-                      LoteSemLotes{"Safra", &LeiauteSafra, "3311", "safra_lote_3311.REM", leitor::BancoSemLotes::Safra,
-                                   "20 31 40 50"},
+                                   leitor::BancoSemLotes::CitiBank, 31},
+                      LoteSemLotes{"Safra", &LeiauteSafra, "3311", "safra_lote_3311.REM", leitor::BancoSemLotes::Safra, 32},
                       LoteSemLotes{"PagFor", &LeiauteBradescoPagFor, "3321", "bradesco_pagfor_lote_3321.REM",
-                                   leitor::BancoSemLotes::PagFor, "20 30 41 50"},
+                                   leitor::BancoSemLotes::PagFor, 33},
                       LoteSemLotes{"Unibanco", &LeiauteUnibanco, "3331", "unibanco_lote_3331.REM",
-                                   leitor::BancoSemLotes::Unibanco, "20 30 40 51"}),
+                                   leitor::BancoSemLotes::Unibanco, 34}),
     [](const auto &info) { return std::string(info.param.nome); });
 
 struct AchadosSemLotes {

@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
+
 namespace teste_remessa {
 
 inline const DateTime Agora = DateTime::fromDateTime(2026, 12, 17, 10, 30, 0);
@@ -62,6 +65,27 @@ protected:
         q.SQL.SetText(sql);
         q.Open();
         return q.IsEmpty() || q.Fields(0).IsNull() ? QString() : q.Fields(0).AsString();
+    }
+
+    // The remittance file counter of every account's payment parameters.
+    std::map<int, std::int64_t> contadores()
+    {
+        Query q(db);
+        q.SQL.SetText(u"SELECT sequencial_conta_corrente, COALESCE(sequencial_paga_eletronico, 0)"
+                      " FROM kavro_fin.parametro_pagamento_eletronico"_qs);
+        q.Open();
+        std::map<int, std::int64_t> r;
+        for (q.First(); !q.Eof(); q.Next())
+            r[q.Fields(0).AsInteger()] = q.Fields(1).AsLargeInt();
+        return r;
+    }
+
+    // The counters as a run on the account's batch leaves them: one more on
+    // that account, the others untouched.
+    static std::map<int, std::int64_t> umArquivoAMais(std::map<int, std::int64_t> antes, int conta)
+    {
+        ++antes[conta];
+        return antes;
     }
 
     // The findings the log keeps, as "title: message".
