@@ -1,6 +1,4 @@
 # Hand-laid expected lines of the Bradesco CNAB 240 demo batch 2201 (a PIX batch).
-import os, sys
-sys.path.insert(0, os.path.dirname(__file__))
 from golden_comum import *
 
 CONTA = (53,'03381'),(58,'2'),(59,'000000054321'),(71,'7'),(72,' '),(73,EMP)
@@ -123,4 +121,4 @@ lines.append(J52(14,2,'00','2'+'044555666000181'+X('DISTRIBUIDORA AURORA LTDA',4
 lines.append(TL(14,4,'21000'))
 lines.append(L((1,'237'),(4,'9999'),(8,'9'),(9,B(9)),(18,'000014'),(24,'000058'),(30,'000000'),(36,B(205))))
 assert len(lines) == 58
-grava(os.path.join(os.path.dirname(__file__), 'bradesco_lote_2201.REM'), lines)
+grava('bradesco_lote_2201.REM', lines)

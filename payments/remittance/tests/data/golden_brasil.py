@@ -1,6 +1,4 @@
 # Hand-laid expected lines of the Banco do Brasil demo batch 2101.
-import os, sys
-sys.path.insert(0, os.path.dirname(__file__))
 from golden_comum import *
 
 CONV = X('000123456' + '0126', 20)
@@ -110,4 +108,4 @@ lines.append(L(*ab(11,2,'J'),(15,' '),(16,'00'),(18,'52'),(20,PAGADOR),(76,'2'+'
 lines.append(TL(11,4,'64000','000000'))
 lines.append(L((1,'001'),(4,'9999'),(8,'9'),(9,B(9)),(18,'000011'),(24,'000046'),(30,'000000'),(36,B(205))))
 assert len(lines) == 46
-grava(os.path.join(os.path.dirname(__file__), 'brasil_lote_2101.REM'), lines)
+grava('brasil_lote_2101.REM', lines)

@@ -1,17 +1,5 @@
 # Hand-laid expected lines of the FEBRABAN demo batch 1101 (Caixa, bank 104).
-def L(*fields):
-    pos = 1; out = ''
-    for first, text in fields:
-        assert first == pos, (first, pos, text)
-        out += text; pos += len(text)
-    assert len(out) == 240, (len(out), out)
-    return out
-B = lambda n: ' ' * n
-Z = lambda n: '0' * n
-def X(s, n): assert len(s) <= n, s; return s + ' ' * (n - len(s))
-def N(s, n): assert len(s) <= n and s.isdigit(), s; return '0' * (n - len(s)) + s
-EMP = 'VALTRINO ALIMENTOS SAO PAULO L'
-CNPJ = '11222333000181'
+from golden_comum import *
 CONTA = (53,'01234'),(58,'0'),(59,'000000012345'),(71,'6'),(72,' '),(73,EMP)
 lines = [L((1,'104'),(4,'0000'),(8,'0'),(9,B(9)),(18,'2'),(19,CNPJ),(33,X('123456',20)),*CONTA,
            (103,X('CAIXA ECONOMICA FEDERAL',30)),(133,B(10)),(143,'1'),(144,'17122026'),(152,'103000'),(158,'000005'),
@@ -94,4 +82,4 @@ lines.append(Nn(9,'D1110','81234',X('6106',6)+'02'+CNPJ+'18'+'30112026'+N('15000
 lines.append(TL(9,3,'81234'))
 lines.append(L((1,'104'),(4,'9999'),(8,'9'),(9,B(9)),(18,'000009'),(24,'000036'),(30,'000000'),(36,B(205))))
 assert len(lines) == 36
-open('/work/wt-remit/payments/remittance/tests/data/febraban_lote_1101.REM','wb').write(''.join(l + '\r\n' for l in lines).encode('cp1252'))
+grava('febraban_lote_1101.REM', lines)

@@ -1,7 +1,5 @@
 # Hand-laid expected lines of the HSBC demo batch 2501. Every record of an
 # item carries the item's number.
-import os, sys
-sys.path.insert(0, os.path.dirname(__file__))
 from golden_comum import *
 
 EMPRESA = (33,'445566'),(39,B(14)),(53,'00123'),(58,' '),(59,'000000123456'),(71,'7'),(72,' '),(73,EMP)
@@ -72,4 +70,4 @@ lines.append(Bs(7,1,'1','00012345678909','RUA DAS FLORES, 12','VILA NOVA','JUNDI
 lines.append(TL(7,4,'185000'))
 lines.append(L((1,'399'),(4,'9999'),(8,'9'),(9,B(9)),(18,'000007'),(24,'000031'),(30,B(211))))
 assert len(lines) == 31
-grava(os.path.join(os.path.dirname(__file__), 'hsbc_lote_2501.REM'), lines)
+grava('hsbc_lote_2501.REM', lines)

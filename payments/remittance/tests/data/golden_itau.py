@@ -1,17 +1,5 @@
 # Hand-laid expected lines of the Itaú demo batch 1001, field by field.
-def L(*fields):
-    pos = 1; out = ''
-    for first, text in fields:
-        assert first == pos, (first, pos, text)
-        out += text; pos += len(text)
-    assert len(out) == 240, (len(out), out)
-    return out
-B = lambda n: ' ' * n
-Z = lambda n: '0' * n
-def X(s, n): assert len(s) <= n, s; return s + ' ' * (n - len(s))
-def N(s, n): assert len(s) <= n and s.isdigit(), s; return '0' * (n - len(s)) + s
-EMP = 'VALTRINO ALIMENTOS SAO PAULO L'
-CNPJ = '11222333000181'
+from golden_comum import *
 lines = []
 lines.append(L((1,'341'),(4,'0000'),(8,'0'),(9,B(6)),(15,'080'),(18,'2'),(19,CNPJ),(33,B(20)),(53,'00912'),(58,' '),
     (59,'000000045678'),(71,' '),(72,'9'),(73,EMP),(103,X('BANCO ITAU SA',30)),(133,B(10)),(143,'1'),(144,'17122026'),
@@ -113,4 +101,4 @@ lines.append(Btrib(11,2))
 lines.append(TLtrib(11,4,'81234','0','0'))
 lines.append(L((1,'341'),(4,'9999'),(8,'9'),(9,B(9)),(18,'000011'),(24,'000049'),(30,B(211))))
 assert len(lines) == 49
-open('/work/wt-remit/payments/remittance/tests/data/itau_lote_1001.REM','wb').write(''.join(l + '\r\n' for l in lines).encode('cp1252'))
+grava('itau_lote_1001.REM', lines)

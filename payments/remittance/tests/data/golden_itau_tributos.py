@@ -1,18 +1,7 @@
 # Hand-laid expected lines of an Itaú batch of a GARE (form 22) and an IPVA
 # (form 25) item, with a company row holding only bank, agency, account and
 # registration kind (RunItau in RemessaTest.cpp).
-def L(*fields):
-    pos = 1; out = ''
-    for first, text in fields:
-        assert first == pos, (first, pos, text)
-        out += text; pos += len(text)
-    assert len(out) == 240, (len(out), out)
-    return out
-B = lambda n: ' ' * n
-Z = lambda n: '0' * n
-def X(s, n): assert len(s) <= n, s; return s + ' ' * (n - len(s))
-def N(s, n): assert len(s) <= n and s.isdigit(), s; return '0' * (n - len(s)) + s
-CNPJ = '11222333000181'
+from golden_comum import *
 def HL(n, ts, ff):
     return L((1,'341'),(4,N(str(n),4)),(8,'1'),(9,'C'),(10,ts),(12,ff),(14,'040'),(17,' '),(18,'2'),(19,Z(14)),(33,B(20)),
         (53,'00912'),(58,' '),(59,'000000045678'),(71,' '),(72,'0'),(73,B(30)),(103,B(40)),(143,B(30)),
@@ -43,4 +32,4 @@ lines.append(Nfim(2,'07'+B(4)+'2'+CNPJ+'2026'+'001234567'+'SP'+'35503'+'0001234'
 lines.append(Btrib(2,'','',''))
 lines.append(TLtrib(2,'84000','4000','0'))
 lines.append(L((1,'341'),(4,'9999'),(8,'9'),(9,B(9)),(18,'000002'),(24,'000010'),(30,B(211))))
-open('itau_tributos.REM','wb').write(''.join(l + '\r\n' for l in lines).encode('cp1252'))
+grava('itau_tributos.REM', lines)

@@ -1,6 +1,4 @@
 # Hand-laid expected lines of the Banco Real demo batch 2301.
-import os, sys
-sys.path.insert(0, os.path.dirname(__file__))
 from golden_comum import *
 
 IDENT = X('0501' + '0012345' + 'PG', 20)
@@ -98,4 +96,4 @@ lines.append(J(12,'23791167400000640000945678901234567890000120','28122026','645
 lines.append(TL(12,3,'64550'))
 lines.append(L((1,'356'),(4,'9999'),(8,'9'),(9,B(9)),(18,'000012'),(24,'000044'),(30,'000000'),(36,B(205))))
 assert len(lines) == 44
-grava(os.path.join(os.path.dirname(__file__), 'real_lote_2301.REM'), lines)
+grava('real_lote_2301.REM', lines)

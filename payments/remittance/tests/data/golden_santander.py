@@ -1,6 +1,4 @@
 # Hand-laid expected lines of the Santander demo batch 2401.
-import os, sys
-sys.path.insert(0, os.path.dirname(__file__))
 from golden_comum import *
 
 CONV = '00332271000987654321'
@@ -86,4 +84,4 @@ lines.append(L(*ab(11,2,'J'),(15,' '),(16,'00'),(18,'52'),(20,'2'+'0112223330001
 lines.append(TL(11,4,'70000'))
 lines.append(L((1,'033'),(4,'9999'),(8,'9'),(9,B(9)),(18,'000011'),(24,'000046'),(30,B(211))))
 assert len(lines) == 46
-grava(os.path.join(os.path.dirname(__file__), 'santander_lote_2401.TXT'), lines)
+grava('santander_lote_2401.TXT', lines)

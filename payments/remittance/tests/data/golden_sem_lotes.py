@@ -1,14 +1,7 @@
 # Hand-laid expected files of the demo batches of the layouts without lotes
 # (Citibank 3301, Safra 3311, Bradesco PagFor 3321, Unibanco 3331), field by
-# field from the banks' record tables; run it from this folder.
-def L(width, *fields):
-    pos = 1; out = ''
-    for first, text in fields:
-        assert first == pos, (first, pos, text)
-        out += text; pos += len(text)
-    assert len(out) == width, (len(out), out)
-    return out
-from golden_comum import B, Z, X, N, grava, CNPJ
+# field from the banks' record tables.
+from golden_comum import B, Z, X, N, grava, CNPJ, registro as L
 EMP30 = 'VALTRINO ALIMENTOS SAO PAULO L'
 HOJE, PAGTO = '171226', '211226'
 
