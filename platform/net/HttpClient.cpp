@@ -1,0 +1,318 @@
+#include "platform/net/HttpClient.h"
+
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+Q_LOGGING_CATEGORY(lcNet, "valtrino.net", QtWarningMsg)
+
+namespace {
+
+void initCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct CurlDeleter {
+    void operator()(CURL *curl) const { curl_easy_cleanup(curl); }
+};
+struct SlistDeleter {
+    void operator()(curl_slist *list) const { curl_slist_free_all(list); }
+};
+
+size_t collectBody(char *data, size_t size, size_t count, void *target)
+{
+    static_cast<QByteArray *>(target)->append(data, qsizetype(size * count));
+    return size * count;
+}
+
+// Header lines of each reply; a status line starts a new reply (after a
+// redirect or an interim 1xx), so only the final reply's headers stay.
+size_t collectHeader(char *data, size_t size, size_t count, void *target)
+{
+    auto *reply = static_cast<HttpReply *>(target);
+    const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
+    if (line.startsWith("HTTP/")) {
+        reply->headers.clear();
+        const QList<QByteArray> parts = line.split(' ');
+        reply->reason = parts.size() > 2 ? line.mid(parts[0].size() + parts[1].size() + 2) : QByteArray();
+    } else if (const qsizetype colon = line.indexOf(':'); colon > 0) {
+        reply->headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+    }
+    return size * count;
+}
+
+bool startsWithName(const QByteArray &line, const QByteArray &name)
+{
+    return line.size() > name.size() && line[name.size()] == ':' && line.left(name.size()).compare(name, Qt::CaseInsensitive) == 0;
+}
+
+HttpTransportError::Kind kindOf(CURLcode code)
+{
+    switch (code) {
+    case CURLE_COULDNT_CONNECT:
+        return HttpTransportError::Kind::ConnectionRefused;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return HttpTransportError::Kind::HostNotFound;
+    case CURLE_OPERATION_TIMEDOUT:
+        return HttpTransportError::Kind::Timeout;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+        return HttpTransportError::Kind::Tls;
+    default:
+        return HttpTransportError::Kind::Other;
+    }
+}
+
+QString messageOf(HttpTransportError::Kind kind, const QString &where, int timeoutMs)
+{
+    switch (kind) {
+    case HttpTransportError::Kind::ConnectionRefused:
+        return QStringLiteral("Conexão recusada por %1 (servidor não está online).").arg(where);
+    case HttpTransportError::Kind::HostNotFound:
+        return QStringLiteral("Servidor não encontrado: %1.").arg(where);
+    case HttpTransportError::Kind::Timeout:
+        return QStringLiteral("Tempo de espera esgotado (%1 ms) na comunicação com %2.").arg(timeoutMs).arg(where);
+    case HttpTransportError::Kind::Tls:
+        return QStringLiteral("Falha na conexão segura com %1: certificado do servidor não aceito.").arg(where);
+    case HttpTransportError::Kind::Other:
+        break;
+    }
+    return QStringLiteral("Falha na comunicação com %1.").arg(where);
+}
+
+// Removes every secret from a text of the transport (curl's own error text
+// may quote parts of the request).
+QString withoutSecrets(QString text, const QStringList &secrets)
+{
+    for (const QString &secret : secrets)
+        if (!secret.isEmpty())
+            text.replace(secret, QStringLiteral("***"));
+    return text;
+}
+
+} // namespace
+
+QByteArray HttpReply::header(const QByteArray &name) const
+{
+    for (const auto &[key, value] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+const HttpReply &HttpReply::raiseForStatus() const
+{
+    if (status >= 400)
+        throw HttpStatusError(status, body, reason);
+    return *this;
+}
+
+HttpStatusError::HttpStatusError(int status, QByteArray body, QByteArray reason)
+    : Exception(reason.isEmpty() ? QStringLiteral("HTTP %1").arg(status)
+                                 : QStringLiteral("HTTP %1 %2").arg(status).arg(QString::fromLatin1(reason)))
+    , status_(status)
+    , body_(std::move(body))
+{
+}
+
+HttpTransportError::HttpTransportError(Kind kind, QString message, QString detail)
+    : Exception(std::move(message))
+    , kind_(kind)
+    , detail_(std::move(detail))
+{
+}
+
+HttpClient::HttpClient()
+{
+    initCurlOnce();
+}
+
+void HttpClient::addRawHeader(const QByteArray &line)
+{
+    // A line break inside would let a value add header lines of its own.
+    if (line.contains('\r') || line.contains('\n') || !line.contains(':'))
+        throw Exception(QStringLiteral("Linha de cabeçalho HTTP inválida."));
+    rawHeaders_.append(line);
+}
+
+void HttpClient::addHeader(const QByteArray &name, const QByteArray &value)
+{
+    addRawHeader(name + ": " + value);
+}
+
+void HttpClient::setBasicAuth(const QString &user, const QString &password)
+{
+    user_ = user;
+    password_ = password;
+    bearer_.clear();
+}
+
+void HttpClient::setBearerToken(const QString &token)
+{
+    bearer_ = token;
+    user_.clear();
+    password_.clear();
+}
+
+void HttpClient::clearAuth()
+{
+    user_.clear();
+    password_.clear();
+    bearer_.clear();
+}
+
+HttpReply HttpClient::send(HttpMethod method, const QString &url, const QByteArray &body) const
+{
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!curl)
+        throw HttpTransportError(HttpTransportError::Kind::Other, QStringLiteral("Falha ao preparar a comunicação HTTP."), {});
+    CURL *h = curl.get();
+
+    const QByteArray address = url.toUtf8();
+    curl_easy_setopt(h, CURLOPT_URL, address.constData());
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(h, CURLOPT_PROXY, "");
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(timeoutMs_));
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    const QByteArray caFile = caFile_.toLocal8Bit();
+    if (!caFile.isEmpty()) {
+        curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
+        curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
+    }
+
+    const char *name = HttpMethodName(method);
+    const bool sendsBody = !body.isEmpty() || method == HttpMethod::Post || method == HttpMethod::Put || method == HttpMethod::Patch;
+    if (method == HttpMethod::Post)
+        curl_easy_setopt(h, CURLOPT_POST, 1L);
+    else if (method != HttpMethod::Get || sendsBody)
+        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, name);
+    if (sendsBody) {
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.constData());
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+    }
+
+    const QByteArray user = user_.toUtf8();
+    const QByteArray password = password_.toUtf8();
+    const QByteArray bearer = bearer_.toUtf8();
+    if (!bearer.isEmpty()) {
+        curl_easy_setopt(h, CURLOPT_HTTPAUTH, CURLAUTH_BEARER);
+        curl_easy_setopt(h, CURLOPT_XOAUTH2_BEARER, bearer.constData());
+    } else if (!user.isEmpty() || !password.isEmpty()) {
+        curl_easy_setopt(h, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
+        curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
+        curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
+    }
+
+    // Header lines: the content type, then the caller's lines as written.
+    // "Expect:" keeps curl from waiting for a 100-continue; an empty
+    // "Content-Type:" keeps it from inventing a form content type.
+    curl_slist *lines = nullptr;
+    bool ownContentType = false;
+    for (const QByteArray &line : rawHeaders_)
+        ownContentType = ownContentType || startsWithName(line, "Content-Type");
+    if (!ownContentType)
+        lines = curl_slist_append(lines, contentType_.isEmpty() ? "Content-Type:" : ("Content-Type: " + contentType_).constData());
+    lines = curl_slist_append(lines, "Expect:");
+    for (const QByteArray &line : rawHeaders_)
+        lines = curl_slist_append(lines, line.constData());
+    std::unique_ptr<curl_slist, SlistDeleter> headerList(lines);
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, lines);
+
+    HttpReply reply;
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collectBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &reply.body);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, collectHeader);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &reply);
+    char errorText[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+
+    QElapsedTimer clock;
+    clock.start();
+    const CURLcode code = curl_easy_perform(h);
+    const QString where = UrlForMessages(url);
+    if (code != CURLE_OK) {
+        const QUrl parsed(url);
+        const QStringList secrets{user_, password_, bearer_, parsed.userName(), parsed.password()};
+        const QString detail = withoutSecrets(QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code)), secrets);
+        const HttpTransportError::Kind kind = kindOf(code);
+        qCDebug(lcNet).noquote() << name << where << "failed:" << detail;
+        throw HttpTransportError(kind, messageOf(kind, where, timeoutMs_), detail);
+    }
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    reply.status = int(status);
+    qCDebug(lcNet).noquote() << name << where << reply.status << clock.elapsed() << "ms";
+    return reply;
+}
+
+const char *HttpMethodName(HttpMethod method)
+{
+    switch (method) {
+    case HttpMethod::Get:
+        return "GET";
+    case HttpMethod::Post:
+        return "POST";
+    case HttpMethod::Put:
+        return "PUT";
+    case HttpMethod::Delete:
+        return "DELETE";
+    case HttpMethod::Patch:
+        return "PATCH";
+    }
+    return "GET";
+}
+
+QByteArray JsonBody(const QString &json)
+{
+    return json.toUtf8();
+}
+
+QByteArray FormBody(const QList<QPair<QString, QString>> &pairs)
+{
+    const auto encode = [](const QString &text) {
+        return text.toUtf8().toPercentEncoding(" ").replace(' ', '+');
+    };
+    QByteArray body;
+    for (const auto &[name, value] : pairs) {
+        if (!body.isEmpty())
+            body += '&';
+        body += encode(name) + '=' + encode(value);
+    }
+    return body;
+}
+
+QString EncodeUrlComponent(const QString &value)
+{
+    return QString::fromLatin1(value.toUtf8().toPercentEncoding());
+}
+
+QString UrlForMessages(const QString &url)
+{
+    const QUrl parsed(url);
+    if (!parsed.isValid() || parsed.host().isEmpty())
+        return QStringLiteral("(endereço inválido)");
+    return parsed.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
+}

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "platform/types/Exception.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// One HTTP or HTTPS exchange on libcurl: a request goes out, the whole reply
+// comes back, on the calling thread. A client keeps its settings (content
+// type, header lines, authentication, time-out, CA file) for every request it
+// sends, as the outside-service clients set up one client and send several
+// requests through it.
+//
+// The server's certificate and host name are always checked, against the
+// system's store or the CA file given; nothing turns the check off.
+// Redirects are followed. No proxy is used. Credentials never appear in an
+// exception text nor in a debug line of this layer.
+
+enum class HttpMethod { Get, Post, Put, Delete, Patch };
+
+using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
+
+struct HttpReply {
+    int status = 0;
+    QByteArray reason;   // the reason phrase of the status line
+    HttpHeaders headers; // of the final reply, after redirects, in arrival order
+    QByteArray body;
+
+    // The first header of that name (names compare without case), or empty.
+    QByteArray header(const QByteArray &name) const;
+    // The body read as UTF-8.
+    QString text() const { return QString::fromUtf8(body); }
+    bool isSuccess() const { return status >= 200 && status <= 299; }
+    // Raises HttpStatusError for a status of 400 and up; returns the reply
+    // unchanged otherwise.
+    const HttpReply &raiseForStatus() const;
+};
+
+// The server answered with a status of 400 or more; carries the status and
+// the reply's body for the caller's own messages.
+class HttpStatusError : public Exception
+{
+public:
+    HttpStatusError(int status, QByteArray body, QByteArray reason = {});
+    int status() const { return status_; }
+    const QByteArray &body() const { return body_; }
+    QString bodyText() const { return QString::fromUtf8(body_); }
+
+private:
+    int status_;
+    QByteArray body_;
+};
+
+// The exchange did not happen or did not finish: no reply to read.
+class HttpTransportError : public Exception
+{
+public:
+    enum class Kind {
+        ConnectionRefused, // nothing listens at the address (socket error 10061 on Windows)
+        HostNotFound,      // the name did not resolve
+        Timeout,           // the time-out ran out before the reply was whole
+        Tls,               // certificate, host name or handshake refused
+        Other,             // anything else: a bad address, a dropped connection ...
+    };
+    HttpTransportError(Kind kind, QString message, QString detail);
+    Kind kind() const { return kind_; }
+    // Technical text of the transport (no credential in it), for the log.
+    const QString &detail() const { return detail_; }
+
+private:
+    Kind kind_;
+    QString detail_;
+};
+
+class HttpClient
+{
+public:
+    static constexpr int DefaultTimeoutMs = 30000;
+
+    HttpClient();
+
+    // Content type of request bodies ("application/json" ...); empty sends no
+    // Content-Type line. A raw header line naming Content-Type replaces it.
+    void setContentType(const QByteArray &contentType) { contentType_ = contentType; }
+    const QByteArray &contentType() const { return contentType_; }
+
+    // A header line sent byte for byte as written ("cnpj-sh:  123"), after
+    // the lines the client writes itself. Lines are sent in the order added.
+    void addRawHeader(const QByteArray &line);
+    // The line "name: value".
+    void addHeader(const QByteArray &name, const QByteArray &value);
+    void clearHeaders() { rawHeaders_.clear(); }
+    const QList<QByteArray> &rawHeaders() const { return rawHeaders_; }
+
+    // Basic authentication, sent with the first request without waiting for a
+    // challenge. An empty user and password send no Authorization line.
+    void setBasicAuth(const QString &user, const QString &password);
+    // "Authorization: Bearer <token>"; an empty token sends none.
+    void setBearerToken(const QString &token);
+    void clearAuth();
+
+    // Whole-exchange time-out in milliseconds (30,000 unless set).
+    void setTimeoutMs(int timeoutMs) { timeoutMs_ = timeoutMs; }
+    int timeoutMs() const { return timeoutMs_; }
+
+    // File of trusted CA certificates (PEM) used instead of the system's store;
+    // empty goes back to the system's store.
+    void setCaFile(const QString &path) { caFile_ = path; }
+    const QString &caFile() const { return caFile_; }
+
+    // Sends one request with the body (any method may carry one) and returns
+    // the reply whatever its status. A failed exchange is an HttpTransportError.
+    HttpReply send(HttpMethod method, const QString &url, const QByteArray &body = {}) const;
+
+    HttpReply get(const QString &url) const { return send(HttpMethod::Get, url); }
+    HttpReply post(const QString &url, const QByteArray &body) const { return send(HttpMethod::Post, url, body); }
+    HttpReply put(const QString &url, const QByteArray &body) const { return send(HttpMethod::Put, url, body); }
+    HttpReply patch(const QString &url, const QByteArray &body) const { return send(HttpMethod::Patch, url, body); }
+    HttpReply del(const QString &url, const QByteArray &body = {}) const { return send(HttpMethod::Delete, url, body); }
+
+private:
+    QByteArray contentType_;
+    QList<QByteArray> rawHeaders_;
+    QString user_;
+    QString password_;
+    QString bearer_;
+    int timeoutMs_ = DefaultTimeoutMs;
+    QString caFile_;
+};
+
+const char *HttpMethodName(HttpMethod method);
+
+// Bodies.
+// JSON text as the UTF-8 bytes of the body.
+QByteArray JsonBody(const QString &json);
+// "application/x-www-form-urlencoded" pairs (RFC 6749 appendix B): names and
+// values percent-encoded as UTF-8, a blank as "+", pairs joined by "&".
+QByteArray FormBody(const QList<QPair<QString, QString>> &pairs);
+
+// Percent-encoding of one path segment or one query value as UTF-8: every
+// byte but the unreserved characters A-Z a-z 0-9 - . _ ~ is written %XX, so
+// "/", "?", "&", "=" and "#" in a value cannot change the address.
+QString EncodeUrlComponent(const QString &value);
+
+// The address as it may appear in a message or a log: without user-info and
+// without the query.
+QString UrlForMessages(const QString &url);

@@ -1,0 +1,357 @@
+#include "platform/net/HttpClient.h"
+#include "testsupport/StandInServer.h"
+
+#include <QLoggingCategory>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+struct ExchangeCase {
+    const char *name;
+    std::function<void(HttpClient &)> setUp;
+    HttpMethod method;
+    QByteArray path;
+    QByteArray body;
+    StandInReply reply;
+    int status;
+    std::function<void(const StandInRequest &, const HttpReply &)> check;
+};
+
+QByteArray basic(const QByteArray &userAndPassword)
+{
+    return "Basic " + userAndPassword.toBase64();
+}
+
+// Header lines the client wrote itself are not the test's concern; these are
+// the lines a case set, in the order they arrived.
+QList<QByteArray> linesNamed(const StandInRequest &request, const QList<QByteArray> &names)
+{
+    QList<QByteArray> lines;
+    for (const QByteArray &line : request.headerLines)
+        for (const QByteArray &name : names)
+            if (line.startsWith(name + ':'))
+                lines.append(line);
+    return lines;
+}
+
+} // namespace
+
+TEST(HttpClient, ExchangesWithTheStandIn)
+{
+    StandInServer server;
+    QByteArray megabyte(1024 * 1024, Qt::Uninitialized);
+    for (char &byte : megabyte)
+        byte = char(QRandomGenerator::global()->bounded(256));
+    const auto nothing = [](HttpClient &) {};
+    const auto bodyIs = [](const QByteArray &expected) {
+        return [expected](const StandInRequest &, const HttpReply &reply) { EXPECT_EQ(reply.body, expected); };
+    };
+
+    const std::vector<ExchangeCase> cases{
+        {"200 with a body", nothing, HttpMethod::Get, "/s200", {}, StandInReply::json(200, R"({"ok":true})"), 200,
+         [](const StandInRequest &, const HttpReply &reply) {
+             EXPECT_EQ(reply.body, R"({"ok":true})");
+             EXPECT_EQ(reply.header("content-type"), "application/json; charset=utf-8");
+             EXPECT_EQ(reply.reason, "OK");
+         }},
+        {"299 is still a success", nothing, HttpMethod::Get, "/s299", {}, StandInReply::text(299, "quase"), 299, bodyIs("quase")},
+        {"300 is read, not followed", nothing, HttpMethod::Get, "/s300", {}, StandInReply::text(300, "escolha"), 300, bodyIs("escolha")},
+        {"404 with its body", nothing, HttpMethod::Get, "/s404", {}, StandInReply::text(404, "sumiu"), 404, bodyIs("sumiu")},
+        {"500 with its body", nothing, HttpMethod::Get, "/s500", {}, StandInReply::text(500, "quebrou"), 500, bodyIs("quebrou")},
+        {"Basic on the first request", [](HttpClient &c) { c.setBasicAuth(QStringLiteral("usuário"), QStringLiteral("s3nh@:x")); },
+         HttpMethod::Get, "/basic", {}, StandInReply::text(200, ""), 200,
+         [](const StandInRequest &request, const HttpReply &) {
+             EXPECT_EQ(request.header("Authorization"), basic("usu\xc3\xa1rio:s3nh@:x"));
+         }},
+        {"Basic with an empty user sends nothing", [](HttpClient &c) { c.setBasicAuth({}, {}); },
+         HttpMethod::Get, "/no-basic", {}, StandInReply::text(200, ""), 200,
+         [](const StandInRequest &request, const HttpReply &) { EXPECT_FALSE(request.hasHeader("Authorization")); }},
+        {"bearer token", [](HttpClient &c) { c.setBearerToken(QStringLiteral("eyJ.abc.def")); },
+         HttpMethod::Get, "/bearer", {}, StandInReply::text(200, ""), 200,
+         [](const StandInRequest &request, const HttpReply &) { EXPECT_EQ(request.header("Authorization"), "Bearer eyJ.abc.def"); }},
+        {"raw header lines byte for byte",
+         [](HttpClient &c) {
+             c.setContentType("application/json");
+             c.addRawHeader("cnpj-sh:  11222333000181");
+             c.addRawHeader("token-sh: 0123456789abcdef0123456789abcdef");
+             c.addRawHeader("cnpj-cedente: 11222333000181");
+             c.addRawHeader("X-Token:abc");
+             c.addHeader("X-App-Trafegus", "123");
+         },
+         HttpMethod::Post, "/headers", "{}", StandInReply::text(200, ""), 200,
+         [](const StandInRequest &request, const HttpReply &) {
+             const QList<QByteArray> expected{"Content-Type: application/json", "cnpj-sh:  11222333000181",
+                                              "token-sh: 0123456789abcdef0123456789abcdef",
+                                              "cnpj-cedente: 11222333000181", "X-Token:abc", "X-App-Trafegus: 123"};
+             EXPECT_EQ(linesNamed(request, {"Content-Type", "cnpj-sh", "token-sh", "cnpj-cedente", "X-Token", "X-App-Trafegus"}), expected);
+             EXPECT_FALSE(request.hasHeader("Expect"));
+         }},
+        {"form-encoded password grant",
+         [](HttpClient &c) { c.setContentType("application/x-www-form-urlencoded"); }, HttpMethod::Post, "/token",
+         FormBody({{QStringLiteral("grant_type"), QStringLiteral("password")},
+                   {QStringLiteral("username"), QStringLiteral("joão silva")},
+                   {QStringLiteral("password"), QStringLiteral("a&b=c+d/é")}}),
+         StandInReply::json(200, R"({"access_token":"t"})"), 200,
+         [](const StandInRequest &request, const HttpReply &) {
+             EXPECT_EQ(request.body, "grant_type=password&username=jo%C3%A3o+silva&password=a%26b%3Dc%2Bd%2F%C3%A9");
+             EXPECT_EQ(request.header("Content-Type"), "application/x-www-form-urlencoded");
+         }},
+        {"PUT with a body", nothing, HttpMethod::Put, "/put", JsonBody(QStringLiteral(R"({"nome":"Açúcar"})")),
+         StandInReply::text(200, ""), 200,
+         [](const StandInRequest &request, const HttpReply &) { EXPECT_EQ(request.body, "{\"nome\":\"A\xc3\xa7\xc3\xba" "car\"}"); }},
+        {"PATCH with a body", nothing, HttpMethod::Patch, "/patch", "{\"a\":1}", StandInReply::text(200, ""), 200,
+         [](const StandInRequest &request, const HttpReply &) { EXPECT_EQ(request.body, "{\"a\":1}"); }},
+        {"DELETE with a body", nothing, HttpMethod::Delete, "/delete", "{\"id\":7}", StandInReply::text(200, ""), 200,
+         [](const StandInRequest &request, const HttpReply &) { EXPECT_EQ(request.body, "{\"id\":7}"); }},
+        {"DELETE without a body", nothing, HttpMethod::Delete, "/delete-empty", {}, StandInReply::text(204, ""), 204,
+         [](const StandInRequest &request, const HttpReply &) { EXPECT_TRUE(request.body.isEmpty()); }},
+        {"1 MB of binary both ways", nothing, HttpMethod::Post, "/binary", megabyte,
+         StandInReply::text(200, megabyte, "application/pdf"), 200,
+         [&megabyte](const StandInRequest &request, const HttpReply &reply) {
+             EXPECT_TRUE(request.body == megabyte);
+             EXPECT_TRUE(reply.body == megabyte);
+         }},
+        {"a redirect followed", nothing, HttpMethod::Get, "/old", {}, StandInReply::redirect(302, "/new"), 200,
+         [](const StandInRequest &request, const HttpReply &reply) {
+             EXPECT_EQ(request.path, "/new");
+             EXPECT_EQ(reply.body, "novo");
+             EXPECT_EQ(reply.header("Location"), "") << "headers of the final reply only";
+         }},
+    };
+    server.on("GET", "/new", StandInReply::text(200, "novo"));
+
+    for (const ExchangeCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.on(HttpMethodName(c.method), c.path, c.reply);
+        server.clearRequests();
+        HttpClient client;
+        c.setUp(client);
+        const HttpReply reply = client.send(c.method, server.url(QString::fromLatin1(c.path)), c.body);
+        EXPECT_EQ(reply.status, c.status);
+        const QList<StandInRequest> requests = server.requests();
+        ASSERT_FALSE(requests.isEmpty());
+        EXPECT_EQ(requests.first().method, HttpMethodName(c.method));
+        EXPECT_EQ(requests.first().path, c.path);
+        if (c.reply.status < 300) {
+            EXPECT_EQ(requests.size(), 1) << "one request, no challenge round";
+        }
+        c.check(requests.last(), reply);
+    }
+}
+
+TEST(HttpClient, StatusErrorFrom400Up)
+{
+    const struct {
+        int status;
+        bool raises;
+    } cases[]{{200, false}, {299, false}, {399, false}, {400, true}, {404, true}, {500, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.status);
+        HttpReply reply;
+        reply.status = c.status;
+        reply.body = "{\"erro\":\"x\"}";
+        try {
+            reply.raiseForStatus();
+            EXPECT_FALSE(c.raises);
+        } catch (const HttpStatusError &e) {
+            EXPECT_TRUE(c.raises);
+            EXPECT_EQ(e.status(), c.status);
+            EXPECT_EQ(e.body(), reply.body);
+        }
+    }
+}
+
+TEST(HttpClient, EncodesPathSegmentsAndQueryValues)
+{
+    EXPECT_EQ(EncodeUrlComponent(QStringLiteral("ABC-1234")), QStringLiteral("ABC-1234"));
+    EXPECT_EQ(EncodeUrlComponent(QStringLiteral("a/b?c=d&e#f g")), QStringLiteral("a%2Fb%3Fc%3Dd%26e%23f%20g"));
+    EXPECT_EQ(EncodeUrlComponent(QStringLiteral("São Paulo")), QStringLiteral("S%C3%A3o%20Paulo"));
+
+    StandInServer server;
+    server.on("GET", "/api/v1/boletos/a%2Fb", StandInReply::text(200, ""));
+    HttpClient().get(server.url(QStringLiteral("/api/v1/boletos/") + EncodeUrlComponent(QStringLiteral("a/b"))
+                                + QStringLiteral("?IdIntegracao=") + EncodeUrlComponent(QStringLiteral("x&y=1"))));
+    EXPECT_EQ(server.lastRequest().path, "/api/v1/boletos/a%2Fb");
+    EXPECT_EQ(server.lastRequest().query, "IdIntegracao=x%26y%3D1");
+}
+
+TEST(HttpClient, RefusesHeaderLinesThatWouldAddLines)
+{
+    HttpClient client;
+    EXPECT_THROW(client.addRawHeader("X-Token: a\r\nX-Admin: 1"), Exception);
+    EXPECT_THROW(client.addHeader("X-Token", "a\nb"), Exception);
+    EXPECT_TRUE(client.rawHeaders().isEmpty());
+}
+
+namespace {
+
+// A port where nothing listens: a stand-in's, after it has stopped.
+quint16 closedPort()
+{
+    StandInServer gone;
+    return gone.port();
+}
+
+// A label longer than 63 characters fails in the resolver itself, so the test
+// sends no name query anywhere.
+// "<scheme>://<userInfo>127.0.0.1:<port><path>"
+QString loopback(const char *scheme, const QString &userInfo, quint16 port, const char *path)
+{
+    return QString::fromLatin1(scheme) + QStringLiteral("://") + userInfo + QStringLiteral("127.0.0.1:")
+         + QString::number(port) + QString::fromLatin1(path);
+}
+
+const QString unresolvable = QStringLiteral("http://%1.invalid/").arg(QString(70, u'a'));
+
+struct FailureCase {
+    const char *name;
+    HttpTransportError::Kind kind;
+    // Sends through the prepared client; `userInfo` ("user:password@") goes
+    // into the address.
+    std::function<void(HttpClient &, const QString &userInfo)> send;
+};
+
+std::vector<FailureCase> failureCases()
+{
+    return {
+        {"time-out", HttpTransportError::Kind::Timeout,
+         [](HttpClient &client, const QString &userInfo) {
+             StandInServer server;
+             server.on("GET", "/slow", StandInReply::text(200, "tarde").after(3000));
+             client.setTimeoutMs(300);
+             client.get(loopback("http", userInfo, server.port(), "/slow"));
+         }},
+        {"refused port", HttpTransportError::Kind::ConnectionRefused,
+         [](HttpClient &client, const QString &userInfo) {
+             client.get(loopback("http", userInfo, closedPort(), "/x"));
+         }},
+        {"name not resolved", HttpTransportError::Kind::HostNotFound,
+         [](HttpClient &client, const QString &userInfo) {
+             client.get(QString(unresolvable).replace(QStringLiteral("//"), QStringLiteral("//") + userInfo));
+         }},
+        {"HTTPS with an unknown CA", HttpTransportError::Kind::Tls,
+         [](HttpClient &client, const QString &userInfo) {
+             StandInServer server(StandInServer::testCertificate());
+             client.setCaFile(StandInServer::otherCaFile());
+             client.get(loopback("https", userInfo, server.port(), "/x"));
+         }},
+        {"HTTPS with a wrong host name", HttpTransportError::Kind::Tls,
+         [](HttpClient &client, const QString &userInfo) {
+             StandInServer server(StandInServer::wrongHostCertificate());
+             client.setCaFile(StandInServer::testCaFile());
+             client.get(loopback("https", userInfo, server.port(), "/x"));
+         }},
+        {"connection dropped", HttpTransportError::Kind::Other,
+         [](HttpClient &client, const QString &userInfo) {
+             StandInServer server;
+             server.on("GET", "/drop", StandInReply::close());
+             client.get(loopback("http", userInfo, server.port(), "/drop"));
+         }},
+    };
+}
+
+std::optional<HttpTransportError> failureOf(const FailureCase &c, HttpClient &client, const QString &userInfo = {})
+{
+    try {
+        c.send(client, userInfo);
+    } catch (const HttpTransportError &e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+TEST(HttpClient, TellsTransportFailuresApart)
+{
+    for (const FailureCase &c : failureCases()) {
+        SCOPED_TRACE(c.name);
+        HttpClient client;
+        const std::optional<HttpTransportError> failure = failureOf(c, client);
+        ASSERT_TRUE(failure.has_value()) << "no failure raised";
+        EXPECT_EQ(failure->kind(), c.kind) << failure->what() << " / " << failure->detail().toStdString();
+        EXPECT_FALSE(failure->message().isEmpty());
+    }
+}
+
+TEST(HttpClient, AcceptsHttpsWithTheTestCa)
+{
+    StandInServer server(StandInServer::testCertificate());
+    server.on("GET", "/seguro", StandInReply::text(200, "cifrado"));
+    HttpClient client;
+    client.setCaFile(StandInServer::testCaFile());
+    const HttpReply reply = client.get(server.url(QStringLiteral("/seguro")));
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.body, "cifrado");
+}
+
+namespace {
+
+QStringList debugLines;
+
+void keepDebugLine(QtMsgType, const QMessageLogContext &, const QString &text)
+{
+    debugLines.append(text);
+}
+
+} // namespace
+
+// No credential reaches an exception text, a technical detail or a debug line,
+// whichever way it was given: Basic user and password, bearer token, user-info
+// in the address, a token header line.
+TEST(HttpClient, NoCredentialInAnyFailureText)
+{
+    const QString user = QStringLiteral("usuario-secreto");
+    const QString password = QStringLiteral("senha-secreta");
+    const QString token = QStringLiteral("token-secreto");
+    const QString infoUser = QStringLiteral("fulano-secreto");
+    const QString infoPassword = QStringLiteral("segredo-da-url");
+    const QStringList credentials{user, password, token, infoUser, infoPassword};
+
+    QLoggingCategory::setFilterRules(QStringLiteral("valtrino.net.debug=true"));
+    debugLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepDebugLine);
+
+    QStringList texts;
+    const std::function<void(HttpClient &)> credentialKinds[]{
+        [&](HttpClient &c) { c.setBasicAuth(user, password); },
+        [&](HttpClient &c) { c.setBearerToken(token); },
+        [&](HttpClient &c) { c.addRawHeader("token-sh: " + token.toUtf8()); },
+    };
+    for (const FailureCase &c : failureCases()) {
+        for (const auto &giveCredential : credentialKinds) {
+            HttpClient client;
+            giveCredential(client);
+            const std::optional<HttpTransportError> failure = failureOf(c, client, infoUser + u':' + infoPassword + u'@');
+            if (failure)
+                texts << failure->message() << QString::fromUtf8(failure->what()) << failure->detail();
+            else
+                ADD_FAILURE() << c.name << ": no failure raised";
+        }
+    }
+    {
+        StandInServer server;
+        server.on("GET", "/negado", StandInReply::text(401, "negado"));
+        HttpClient client;
+        client.setBasicAuth(user, password);
+        try {
+            client.get(server.url(QStringLiteral("/negado"))).raiseForStatus();
+            ADD_FAILURE() << "401 did not raise";
+        } catch (const HttpStatusError &e) {
+            texts << e.message() << QString::fromUtf8(e.what());
+        }
+    }
+
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    texts += debugLines;
+    EXPECT_GT(debugLines.size(), 0) << "the debug lines were not captured";
+    for (const QString &text : texts)
+        for (const QString &credential : credentials)
+            EXPECT_FALSE(text.contains(credential)) << text.toStdString();
+}

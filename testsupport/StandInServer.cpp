@@ -1,0 +1,411 @@
+#include "testsupport/StandInServer.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHostAddress>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+
+
+#include <optional>
+#include <stdexcept>
+
+namespace {
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 201: return "Created";
+    case 204: return "No Content";
+    case 300: return "Multiple Choices";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 303: return "See Other";
+    case 307: return "Temporary Redirect";
+    case 308: return "Permanent Redirect";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    default: return "Status";
+    }
+}
+
+bool isNamed(const QByteArray &line, const QByteArray &name)
+{
+    return line.size() > name.size() && line[name.size()] == ':'
+        && line.left(name.size()).compare(name, Qt::CaseInsensitive) == 0;
+}
+
+// Decodes a chunked body from `from`; nullopt while it is incomplete.
+std::optional<QByteArray> dechunk(const QByteArray &buffer, qsizetype from)
+{
+    QByteArray body;
+    qsizetype at = from;
+    for (;;) {
+        const qsizetype lineEnd = buffer.indexOf("\r\n", at);
+        if (lineEnd < 0)
+            return std::nullopt;
+        bool ok = false;
+        const qsizetype size = buffer.mid(at, lineEnd - at).split(';').first().trimmed().toLongLong(&ok, 16);
+        if (!ok)
+            throw std::runtime_error("bad chunk size");
+        at = lineEnd + 2;
+        if (size == 0)
+            return buffer.indexOf("\r\n", at) < 0 ? std::nullopt : std::optional(body);
+        if (buffer.size() < at + size + 2)
+            return std::nullopt;
+        body += buffer.mid(at, size);
+        at += size + 2;
+    }
+}
+
+// One whole request at the start of the buffer, or nullopt while more bytes
+// are to come.
+std::optional<StandInRequest> parseRequest(const QByteArray &buffer)
+{
+    const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
+    if (headEnd < 0)
+        return std::nullopt;
+    QList<QByteArray> lines = buffer.left(headEnd).split('\n');
+    for (QByteArray &line : lines)
+        if (line.endsWith('\r'))
+            line.chop(1);
+    const QList<QByteArray> requestLine = lines.takeFirst().split(' ');
+    if (requestLine.size() != 3)
+        throw std::runtime_error("bad request line");
+
+    StandInRequest request;
+    request.method = requestLine[0];
+    const QByteArray target = requestLine[1];
+    const qsizetype question = target.indexOf('?');
+    request.path = question < 0 ? target : target.left(question);
+    request.query = question < 0 ? QByteArray() : target.mid(question + 1);
+    request.headerLines = lines;
+
+    const qsizetype bodyStart = headEnd + 4;
+    if (request.header("Transfer-Encoding").toLower() == "chunked") {
+        const std::optional<QByteArray> body = dechunk(buffer, bodyStart);
+        if (!body)
+            return std::nullopt;
+        request.body = *body;
+    } else {
+        const qsizetype length = request.header("Content-Length").toLongLong();
+        if (buffer.size() < bodyStart + length)
+            return std::nullopt;
+        request.body = buffer.mid(bodyStart, length);
+    }
+    return request;
+}
+
+QByteArray serialise(const StandInReply &reply)
+{
+    QByteArray bytes = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+    bool hasLength = false;
+    for (const QByteArray &line : reply.headerLines) {
+        bytes += line + "\r\n";
+        hasLength = hasLength || isNamed(line, "Content-Length");
+    }
+    if (!hasLength)
+        bytes += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    bytes += "Connection: close\r\n\r\n";
+    return bytes + reply.body;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(("stand-in: cannot read " + path).toStdString());
+    return file.readAll();
+}
+
+// Qt delivers events to the server's thread only inside an application
+// object. A test binary whose main made none (plain and database tests) gets a
+// QCoreApplication here, on the test's thread, for the rest of the process; a
+// test that needs a QApplication creates it in main, before any stand-in.
+void ensureApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "valtrino-test";
+    static char *argv[] = {name, nullptr};
+    new QCoreApplication(argc, argv);
+}
+
+} // namespace
+
+QByteArray StandInRequest::header(const QByteArray &name) const
+{
+    for (const QByteArray &line : headerLines)
+        if (isNamed(line, name))
+            return line.mid(name.size() + 1).trimmed();
+    return {};
+}
+
+bool StandInRequest::hasHeader(const QByteArray &name) const
+{
+    for (const QByteArray &line : headerLines)
+        if (isNamed(line, name))
+            return true;
+    return false;
+}
+
+StandInReply StandInReply::text(int status, const QByteArray &body, const QByteArray &contentType)
+{
+    StandInReply reply;
+    reply.status = status;
+    reply.body = body;
+    reply.headerLines.append("Content-Type: " + contentType);
+    return reply;
+}
+
+StandInReply StandInReply::json(int status, const QByteArray &body)
+{
+    return text(status, body, "application/json; charset=utf-8");
+}
+
+StandInReply StandInReply::xml(int status, const QByteArray &body)
+{
+    return text(status, body, "text/xml; charset=utf-8");
+}
+
+StandInReply StandInReply::redirect(int status, const QByteArray &location)
+{
+    StandInReply reply;
+    reply.status = status;
+    reply.headerLines.append("Location: " + location);
+    return reply;
+}
+
+StandInReply StandInReply::close()
+{
+    StandInReply reply;
+    reply.closeWithoutReply = true;
+    return reply;
+}
+
+StandInReply &StandInReply::withHeader(const QByteArray &line)
+{
+    headerLines.append(line);
+    return *this;
+}
+
+StandInReply &StandInReply::after(int milliseconds)
+{
+    delayMs = milliseconds;
+    return *this;
+}
+
+// The server's thread and the objects that live on it: the listening server
+// and its sockets are children of `root`, created and deleted on the thread.
+class StandInServer::Worker
+{
+public:
+    Worker(StandInServer *owner, const Tls *tls)
+        : owner_(owner)
+    {
+        ensureApplication();
+        thread_.setObjectName(QStringLiteral("StandInServer"));
+        thread_.start();
+        root_ = new QObject;
+        root_->moveToThread(&thread_);
+        QString failure;
+        const bool ran = QMetaObject::invokeMethod(root_, [&] {
+            try {
+                listen(tls);
+            } catch (const std::exception &e) {
+                failure = QString::fromUtf8(e.what());
+            } }, Qt::BlockingQueuedConnection);
+        if (!ran)
+            failure = QStringLiteral("stand-in: the server's thread did not start");
+        if (!failure.isEmpty()) {
+            stop();
+            throw std::runtime_error(failure.toStdString());
+        }
+    }
+
+    ~Worker() { stop(); }
+
+    quint16 port = 0;
+
+private:
+    void listen(const Tls *tls)
+    {
+        QTcpServer *server = nullptr;
+        if (tls) {
+            auto *sslServer = new QSslServer(root_);
+            QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+            config.setLocalCertificate(QSslCertificate(readFile(tls->certificateFile), QSsl::Pem));
+            config.setPrivateKey(QSslKey(readFile(tls->keyFile), QSsl::Rsa, QSsl::Pem));
+            config.setPeerVerifyMode(QSslSocket::VerifyNone);
+            sslServer->setSslConfiguration(config);
+            server = sslServer;
+        } else {
+            server = new QTcpServer(root_);
+        }
+        if (!server->listen(QHostAddress::LocalHost, 0))
+            throw std::runtime_error("stand-in: cannot listen on 127.0.0.1: " + server->errorString().toStdString());
+        port = server->serverPort();
+        QObject::connect(server, &QTcpServer::pendingConnectionAvailable, root_, [this, server] {
+            while (QTcpSocket *socket = server->nextPendingConnection())
+                serve(socket);
+        });
+    }
+
+    void serve(QTcpSocket *socket)
+    {
+        auto buffer = std::make_shared<QByteArray>();
+        auto answered = std::make_shared<bool>(false);
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer, answered] {
+            buffer->append(socket->readAll());
+            if (*answered)
+                return;
+            std::optional<StandInRequest> request;
+            try {
+                request = parseRequest(*buffer);
+            } catch (const std::exception &) {
+                *answered = true;
+                socket->write(serialise(StandInReply::text(400, "stand-in: malformed request")));
+                socket->disconnectFromHost();
+                return;
+            }
+            if (!request)
+                return;
+            *answered = true;
+            const StandInReply reply = owner_->replyFor(*request);
+            const auto answer = [socket, reply] {
+                if (reply.closeWithoutReply) {
+                    socket->abort();
+                    socket->deleteLater();
+                    return;
+                }
+                socket->write(serialise(reply));
+                socket->disconnectFromHost();
+            };
+            if (reply.delayMs > 0)
+                QTimer::singleShot(reply.delayMs, socket, answer);
+            else
+                answer();
+        });
+        if (socket->bytesAvailable() > 0)
+            emit socket->readyRead();
+    }
+
+    void stop()
+    {
+        if (root_) {
+            QMetaObject::invokeMethod(root_, [this] { delete root_; }, Qt::BlockingQueuedConnection);
+            root_ = nullptr;
+        }
+        thread_.quit();
+        thread_.wait();
+    }
+
+    StandInServer *owner_;
+    QThread thread_;
+    QObject *root_ = nullptr;
+};
+
+StandInServer::StandInServer()
+    : worker_(std::make_unique<Worker>(this, nullptr))
+{
+    port_ = worker_->port;
+}
+
+StandInServer::StandInServer(const Tls &tls)
+    : https_(true)
+    , worker_(std::make_unique<Worker>(this, &tls))
+{
+    port_ = worker_->port;
+}
+
+StandInServer::~StandInServer() = default;
+
+QString StandInServer::url(const QString &path) const
+{
+    return QStringLiteral("%1://127.0.0.1:%2%3").arg(https_ ? QStringLiteral("https") : QStringLiteral("http")).arg(port_).arg(path);
+}
+
+void StandInServer::on(const QByteArray &method, const QByteArray &path, StandInReply reply)
+{
+    on(method, path, [reply](const StandInRequest &) { return reply; });
+}
+
+void StandInServer::on(const QByteArray &method, const QByteArray &path, StandInHandler handler)
+{
+    QMutexLocker lock(&mutex_);
+    routes_[{method, path}] = std::move(handler);
+}
+
+StandInReply StandInServer::replyFor(const StandInRequest &request)
+{
+    StandInHandler handler;
+    {
+        QMutexLocker lock(&mutex_);
+        requests_.append(request);
+        const auto route = routes_.find({request.method, request.path});
+        if (route != routes_.end())
+            handler = route->second;
+    }
+    if (!handler)
+        return StandInReply::text(404, "stand-in: no reply for " + request.method + ' ' + request.path);
+    try {
+        return handler(request);
+    } catch (const std::exception &e) {
+        return StandInReply::text(500, QByteArray("stand-in handler failed: ") + e.what());
+    }
+}
+
+QList<StandInRequest> StandInServer::requests() const
+{
+    QMutexLocker lock(&mutex_);
+    return requests_;
+}
+
+StandInRequest StandInServer::lastRequest() const
+{
+    QMutexLocker lock(&mutex_);
+    return requests_.isEmpty() ? StandInRequest() : requests_.last();
+}
+
+void StandInServer::clearRequests()
+{
+    QMutexLocker lock(&mutex_);
+    requests_.clear();
+}
+
+QString StandInServer::tlsFile(const QString &name)
+{
+    return QStringLiteral(VALTRINO_TESTSUPPORT_TLS "/") + name;
+}
+
+StandInServer::Tls StandInServer::testCertificate()
+{
+    return {tlsFile(QStringLiteral("server.pem")), tlsFile(QStringLiteral("server.key"))};
+}
+
+StandInServer::Tls StandInServer::wrongHostCertificate()
+{
+    return {tlsFile(QStringLiteral("wrong-host.pem")), tlsFile(QStringLiteral("wrong-host.key"))};
+}
+
+QString StandInServer::testCaFile()
+{
+    return tlsFile(QStringLiteral("test-ca.pem"));
+}
+
+QString StandInServer::otherCaFile()
+{
+    return tlsFile(QStringLiteral("other-ca.pem"));
+}
