@@ -12,44 +12,23 @@ among them; positions not named are blanks.
 The files are committed; run this only to change them on purpose.
 """
 import os
+import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def rec(width, fields, full):
-    line = [None] * width
-    for first, text in fields:
-        for i, ch in enumerate(text):
-            p = first - 1 + i
-            assert p < width, ("past the end", first, text)
-            assert line[p] is None, ("overlap", first, text)
-            line[p] = ch
-    if full:
-        missing = [i + 1 for i, c in enumerate(line) if c is None]
-        assert not missing, ("positions not written", missing[:5])
-    return "".join(c if c is not None else " " for c in line)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), *[os.pardir] * 4, "testsupport"))
+import golden_files  # noqa: E402
 
 
 def rem(width, *fields):
-    return rec(width, fields, True)
+    return golden_files.record(width, *fields, full=True)
 
 
 def ret(width, *fields):
-    return rec(width, fields, False)
+    return golden_files.record(width, *fields, full=False)
 
 
-def b(n):
-    return " " * n
-
-
-def z(n):
-    return "0" * n
-
-
-def write(name, lines):
-    with open(os.path.join(HERE, name), "w", encoding="cp1252", newline="") as f:
-        for line in lines:
-            f.write(line + "\r\n")
+b = golden_files.blanks
+z = golden_files.zeros
+write = golden_files.writer(__file__)
 
 
 def m11(digits, base=9):

@@ -1,28 +1,21 @@
-# Helpers of the scripts that lay out the expected remittance files by hand:
-# each record is given as (first position, text) pairs, checked to follow
-# each other up to the record's width. Every script writes its files beside
-# itself, whatever the folder it is run from:
+# The short names the scripts that lay out the expected remittance files use
+# for the shared helpers (testsupport/golden_files.py), and the company's
+# texts. Every script writes its files beside itself, whatever the folder it
+# is run from:
 #     python3 payments/remittance/tests/data/golden_itau.py
 import os
+import sys
 
-PASTA = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), *[os.pardir] * 4, "testsupport"))
+import golden_files  # noqa: E402
 
-def registro(largura, *fields):
-    pos = 1; out = ''
-    for first, text in fields:
-        assert first == pos, (first, pos, text)
-        out += text; pos += len(text)
-    assert len(out) == largura, (len(out), out)
-    return out
+registro = golden_files.record
 def L(*fields): return registro(240, *fields)
-B = lambda n: ' ' * n
-Z = lambda n: '0' * n
-def X(s, n): assert len(s) <= n, s; return s + ' ' * (n - len(s))
-def N(s, n): s = str(s); assert len(s) <= n and s.isdigit(), s; return '0' * (n - len(s)) + s
-def grava(nome, linhas):
-    """Writes the lines, CR LF ended, in Windows-1252, as <nome> in this folder."""
-    with open(os.path.join(PASTA, nome), 'wb') as f:
-        f.write(''.join(l + '\r\n' for l in linhas).encode('cp1252'))
+B = golden_files.blanks
+Z = golden_files.zeros
+X = golden_files.text
+N = golden_files.number
+grava = golden_files.writer(__file__)
 EMP = 'VALTRINO ALIMENTOS SAO PAULO L'
 EMP40 = X('VALTRINO ALIMENTOS SAO PAULO LTDA', 40)
 CNPJ = '11222333000181'

@@ -7,36 +7,19 @@ exactly the field's place, so every line is checked against the layout as it
 is written. The files are committed; run this only to change them on purpose.
 """
 import os
+import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), *[os.pardir] * 4, "testsupport"))
+import golden_files  # noqa: E402
 
 
 def rec(width, *fields):
-    line = [" "] * width
-    taken = [False] * width
-    for first, text in fields:
-        for i, ch in enumerate(text):
-            p = first - 1 + i
-            assert p < width, (first, text)
-            assert not taken[p], ("overlap", first, text)
-            line[p] = ch
-            taken[p] = True
-    return "".join(line)
+    return golden_files.record(width, *fields, full=False)
 
 
-def z(n, width):
-    return str(n).rjust(width, "0")
-
-
-def a(text, width):
-    assert len(text) <= width, text
-    return text.ljust(width)
-
-
-def write(name, lines, line_end="\r\n"):
-    with open(os.path.join(HERE, name), "w", encoding="cp1252", newline="") as f:
-        for line in lines:
-            f.write(line + line_end)
+z = golden_files.number
+a = golden_files.text
+write = golden_files.writer(__file__)
 
 
 # --- CNAB 240 --------------------------------------------------------------
