@@ -7,6 +7,7 @@
 #include "host/HostLibrary.h"
 #include "host/HostSession.h"
 #include "testsupport/TestDatabase.h"
+#include "testsupport/WindowPicture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -172,6 +173,8 @@ TEST_F(Biblioteca2, NovoRegistroPelaJanelaDeDetalheGravaOsPadroes)
     ASSERT_TRUE(lista);
 
     bool gravou = false;
+    QSize tamanho, tamanhoImagem;
+    QRect tintaEmpresa;
     Roteiro roteiro({[&](QWidget *m) {
         if (m->objectName() != QLatin1String("TF_ParametroFinanceiroDetalhe"))
             return false;
@@ -181,14 +184,20 @@ TEST_F(Biblioteca2, NovoRegistroPelaJanelaDeDetalheGravaOsPadroes)
         empresa->setFocus();
         QTest::keyClicks(empresa, QStringLiteral("3"));
         // The picture of the detail window as the user sees it.
-        QDir().mkpath(QStringLiteral(VALTRINO_TEST_OUTPUT));
-        m->grab().save(QStringLiteral(VALTRINO_TEST_OUTPUT "/ParametroFinanceiroDetalhe.png"));
+        const QImage imagem = testsupport::windowPicture(m, QStringLiteral(VALTRINO_TEST_OUTPUT),
+                                                         QStringLiteral("ParametroFinanceiroDetalhe"));
+        tamanho = m->size();
+        tamanhoImagem = imagem.size();
+        tintaEmpresa = testsupport::inkInField(imagem, m, empresa);
         m->findChild<QAbstractButton *>(QStringLiteral("B_Grava"))->click();
         gravou = true;
         return true;
     }});
     lista->findChild<QAbstractButton *>(QStringLiteral("B_Novo"))->click();
     EXPECT_TRUE(gravou);
+    EXPECT_EQ(tamanhoImagem, tamanho);
+    // The typed company is drawn in its field (a text cursor alone is one or two pixels wide).
+    EXPECT_GT(tintaEmpresa.width(), 3);
 
     EXPECT_EQ(valor(sessao, "SELECT count(*) FROM kavro_fin.parametros WHERE codigo_empresa = 3"), QStringLiteral("1"));
     EXPECT_EQ(valor(sessao, R"(SELECT concat_ws('/', pag_acrescimo1_multa, pag_acrescimo2_mora, pag_acrescimo2_outros,
