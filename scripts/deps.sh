@@ -12,7 +12,7 @@ PACKAGES=(
   libxlsxwriter-dev libqpdf-dev zlib1g-dev
   poppler-utils zbar-tools unzip
   fonts-liberation2 fonts-dejavu-core fontconfig
-  cups-client xdg-utils
+  cups-client cups-daemon xdg-utils
 )
 
 missing=()
