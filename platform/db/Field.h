@@ -86,6 +86,11 @@ public:
     void SetDisplayLabel(const QString &label) { label_ = label; }
     const QString &DisplayFormat() const { return displayFormat_; }
     void SetDisplayFormat(const QString &format) { displayFormat_ = format; }
+    // The edit mask data-aware edits type this field through, in the product's
+    // syntax (platform/types/EditMask.h); empty: none. Values set by code are
+    // stored as given.
+    const QString &EditMask() const { return editMask_; }
+    void SetEditMask(const QString &mask) { editMask_ = mask; }
     bool Visible() const { return visible_; }
     void SetVisible(bool visible) { visible_ = visible; }
     int DisplayWidth() const { return displayWidth_; }
@@ -114,7 +119,7 @@ private:
     int size_;
     int index_ = -1;
     unsigned oid_ = 0;
-    QString label_, displayFormat_;
+    QString label_, displayFormat_, editMask_;
     bool visible_ = true, required_ = false, readOnly_ = false;
     int displayWidth_ = 0;
     unsigned providerFlags_ = pfInUpdate | pfInWhere;

@@ -1,5 +1,6 @@
 #include "platform/ui/Controls.h"
 
+#include "platform/types/EditMask.h"
 #include "platform/ui/Application.h"
 
 #include <QAction>
@@ -177,6 +178,14 @@ void Edit::SetCharCase(EditCharCase c)
 void Edit::SetPasswordChar(QChar c)
 {
     setEchoMode(c.isNull() ? QLineEdit::Normal : QLineEdit::Password);
+}
+
+void Edit::SetEditMask(const QString &mask)
+{
+    if (mask == editMask_)
+        return;
+    editMask_ = mask;
+    setInputMask(::EditMask(mask).QtInputMask());
 }
 
 void Edit::keyPressEvent(QKeyEvent *e)

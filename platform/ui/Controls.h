@@ -156,6 +156,12 @@ public:
     void SetCharCase(EditCharCase c);
     // Shows this character for each typed one.
     void SetPasswordChar(QChar c);
+    // The edit mask the user types through (the product's syntax,
+    // platform/types/EditMask.h); empty: none. EditText() is the text as
+    // shown, blanks of the mask included.
+    const QString &EditMask() const { return editMask_; }
+    void SetEditMask(const QString &mask);
+    QString EditText() const { return displayText(); }
 
 protected:
     void focusInEvent(QFocusEvent *e) override;
@@ -164,6 +170,7 @@ protected:
 
 private:
     EditCharCase charCase_ = EditCharCase::Normal;
+    QString editMask_;
 };
 
 // Multi-line edit: Enter gives a line break where the window's Enter rule lets it.

@@ -1,5 +1,6 @@
 #include "platform/ui/DBControls.h"
 
+#include "platform/types/EditMask.h"
 #include "platform/types/Format.h"
 #include "platform/ui/Application.h"
 
@@ -116,7 +117,14 @@ void DataTextControl::CommitTyped(bool readOnly, const QString &text)
         return;
     if (text == FieldText(*f))
         return;
-    link_.Write([&](Field &field) { StoreText(field, text); });
+    try {
+        link_.Write([&](Field &field) { StoreText(field, text); });
+    } catch (...) {
+        // The text the field refused stays pending: the next exit or save
+        // tries it again instead of saving the field's old value.
+        typed_ = true;
+        throw;
+    }
 }
 
 DBEdit::DBEdit(QWidget *parent, const QString &name, DataSet *dataSet, const QString &field)
@@ -129,15 +137,28 @@ DBEdit::DBEdit(QWidget *parent, const QString &name, DataSet *dataSet, const QSt
 void DBEdit::Reload()
 {
     Field *f = link_.GetField();
+    SetEditMask(f ? f->EditMask() : QString());
     setText(f ? FieldText(*f) : QString());
-    if (f && f->Size() > 0 && (f->DataType() == FieldType::String))
+    if (f && f->Size() > 0 && (f->DataType() == FieldType::String) && EditMask().isEmpty())
         setMaxLength(f->Size());
     typed_ = false;
 }
 
 void DBEdit::CommitText()
 {
-    CommitTyped(isReadOnly(), text());
+    CommitTyped(isReadOnly(), EditMask().isEmpty() ? text() : EditText());
+}
+
+QString DBEdit::FieldText(Field &field) const
+{
+    if (EditMask().isEmpty())
+        return DataTextControl::FieldText(field);
+    return ::EditMask(EditMask()).EditText(field.AsString());
+}
+
+void DBEdit::StoreText(Field &field, const QString &text)
+{
+    DataTextControl::StoreText(field, EditMask().isEmpty() ? text : ::EditMask(EditMask()).Value(text));
 }
 
 DBDateEdit::DBDateEdit(QWidget *parent, const QString &name, DataSet *dataSet, const QString &field)

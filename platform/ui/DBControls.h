@@ -99,6 +99,8 @@ protected:
 };
 
 // Text edit over a field (text, number or date as the field writes it).
+// When the field has an edit mask the user types through it and the field
+// gets the mask's value (a required position left blank is refused).
 class DBEdit : public Edit, public DataTextControl
 {
     Q_OBJECT
@@ -107,6 +109,10 @@ public:
     // Writes a text typed since the last load to the field.
     void CommitText() override;
     void Reload() override;
+
+protected:
+    QString FieldText(Field &field) const override;
+    void StoreText(Field &field, const QString &text) override;
 };
 
 // Date edit: "dd/mm/yyyy", blank for null.

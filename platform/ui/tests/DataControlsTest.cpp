@@ -1,5 +1,7 @@
 #include "platform/db/MemTable.h"
+#include "platform/types/EditMask.h"
 #include "platform/types/Format.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Form.h"
@@ -400,3 +402,59 @@ TEST_F(DataControlsTest, ListBoxCommaText)
 }
 
 } // namespace
+
+TEST_F(DataControlsTest, MaskedEditTypesThroughItsFieldsMask)
+{
+    MemTable ds;
+    ds.AddField("CEP", FieldType::String, 9);
+    ds.AddField("NOME", FieldType::String, 40);
+    ds.CreateDataSet();
+    ds.FieldByName("CEP").SetEditMask("00000\\-000;1;_");
+    ds.Append();
+    ds.FieldByName("CEP").SetAsString("01310100");
+    ds.Post();
+
+    Form *f = Form::CreateForm<Form>(nullptr);
+    auto *E_Cep = new DBEdit(f->Client(), "E_Cep", &ds, "CEP");
+    auto *E_Nome = new DBEdit(f->Client(), "E_Nome", &ds, "NOME");
+    f->Client()->AddRow("Cep", E_Cep);
+    f->Client()->AddRow("Nome", E_Nome);
+    QStringList erros;
+    auto antigo = Application::SetOnException([&](QObject *, const std::exception &e) { erros << e.what(); });
+    f->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    // A value stored without its hyphen is shown through the mask.
+    EXPECT_EQ(E_Cep->EditText(), "01310-100");
+
+    // Eight digits typed: the field gets them with the hyphen.
+    E_Cep->setFocus();
+    E_Cep->selectAll();
+    QTest::keyClick(E_Cep, Qt::Key_Delete);
+    E_Cep->setCursorPosition(0);
+    QTest::keyClicks(E_Cep, "87013000");
+    E_Nome->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(ds.FieldByName("CEP").AsString(), "87013-000");
+    EXPECT_TRUE(erros.isEmpty());
+
+    // Half a code is refused and stays pending, so leaving again refuses it again.
+    E_Cep->setFocus(Qt::TabFocusReason);
+    E_Cep->selectAll();
+    QTest::keyClick(E_Cep, Qt::Key_Delete);
+    E_Cep->setCursorPosition(0);
+    QTest::keyClicks(E_Cep, "870");
+    E_Nome->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(ds.FieldByName("CEP").AsString(), "87013-000");
+    ASSERT_EQ(erros.size(), 1);
+    EXPECT_EQ(erros[0], "Valor inválido. Use a tecla Esc para abandonar as alterações.");
+    EXPECT_THROW(E_Cep->CommitText(), EditMaskError);
+    EXPECT_EQ(ds.FieldByName("CEP").AsString(), "87013-000");
+    // Clearing every position empties the field.
+    E_Cep->setFocus(Qt::TabFocusReason);
+    E_Cep->selectAll();
+    QTest::keyClick(E_Cep, Qt::Key_Delete);
+    E_Nome->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(ds.FieldByName("CEP").IsNull());
+    Application::SetOnException(antigo);
+    f->Close();
+    f->Free();
+}
