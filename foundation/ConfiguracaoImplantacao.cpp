@@ -26,11 +26,15 @@ QString leArquivo(const QString &nome)
 
 } // namespace
 
+QString ConfiguracaoImplantacaoOpcional(const QString &Nome)
+{
+    const QString valor = qEnvironmentVariable(Nome.toUtf8().constData());
+    return valor.isEmpty() ? leArquivo(Nome) : valor;
+}
+
 QString ConfiguracaoImplantacao(const QString &Nome)
 {
-    QString valor = qEnvironmentVariable(Nome.toUtf8().constData());
-    if (valor.isEmpty())
-        valor = leArquivo(Nome);
+    const QString valor = ConfiguracaoImplantacaoOpcional(Nome);
     if (valor.isEmpty())
         throw Exception(QStringLiteral("Configuração de implantação %1 não informada.").arg(Nome));
     return valor;

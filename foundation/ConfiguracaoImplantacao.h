@@ -8,7 +8,10 @@
 // file (lines "NAME=value", "#" starts a comment). A missing setting raises an
 // Exception naming the setting, never its value.
 QString ConfiguracaoImplantacao(const QString &Nome);
+// The same for a setting a deployment may leave out: empty when it is not set.
+QString ConfiguracaoImplantacaoOpcional(const QString &Nome);
 
 // Names of the settings.
 inline constexpr const char *CONFIG_SENHA_PAPEL = "VALTRINO_ROLE_PASSWORD";   // password of the product's role
 inline constexpr const char *CONFIG_CHAVE_EMBARALHA = "VALTRINO_SCRAMBLER_KEY"; // constant part of the scrambler key
+inline constexpr const char *CONFIG_ARQUIVO_CA = "VALTRINO_CA_FILE"; // optional: PEM file of the CAs the outside-service clients trust instead of the system's store

@@ -45,29 +45,6 @@ bool isNamed(const QByteArray &line, const QByteArray &name)
         && line.left(name.size()).compare(name, Qt::CaseInsensitive) == 0;
 }
 
-// Decodes a chunked body from `from`; nullopt while it is incomplete.
-std::optional<QByteArray> dechunk(const QByteArray &buffer, qsizetype from)
-{
-    QByteArray body;
-    qsizetype at = from;
-    for (;;) {
-        const qsizetype lineEnd = buffer.indexOf("\r\n", at);
-        if (lineEnd < 0)
-            return std::nullopt;
-        bool ok = false;
-        const qsizetype size = buffer.mid(at, lineEnd - at).split(';').first().trimmed().toLongLong(&ok, 16);
-        if (!ok)
-            throw std::runtime_error("bad chunk size");
-        at = lineEnd + 2;
-        if (size == 0)
-            return buffer.indexOf("\r\n", at) < 0 ? std::nullopt : std::optional(body);
-        if (buffer.size() < at + size + 2)
-            return std::nullopt;
-        body += buffer.mid(at, size);
-        at += size + 2;
-    }
-}
-
 // One whole request at the start of the buffer, or nullopt while more bytes
 // are to come.
 std::optional<StandInRequest> parseRequest(const QByteArray &buffer)
@@ -91,18 +68,12 @@ std::optional<StandInRequest> parseRequest(const QByteArray &buffer)
     request.query = question < 0 ? QByteArray() : target.mid(question + 1);
     request.headerLines = lines;
 
+    // The clients under test always send a Content-Length.
     const qsizetype bodyStart = headEnd + 4;
-    if (request.header("Transfer-Encoding").toLower() == "chunked") {
-        const std::optional<QByteArray> body = dechunk(buffer, bodyStart);
-        if (!body)
-            return std::nullopt;
-        request.body = *body;
-    } else {
-        const qsizetype length = request.header("Content-Length").toLongLong();
-        if (buffer.size() < bodyStart + length)
-            return std::nullopt;
-        request.body = buffer.mid(bodyStart, length);
-    }
+    const qsizetype length = request.header("Content-Length").toLongLong();
+    if (buffer.size() < bodyStart + length)
+        return std::nullopt;
+    request.body = buffer.mid(bodyStart, length);
     return request;
 }
 

@@ -34,7 +34,7 @@ struct StandInRequest {
     QByteArray path;  // as sent, before "?"
     QByteArray query; // as sent, after "?", without it
     QList<QByteArray> headerLines; // as received, without CR LF
-    QByteArray body;  // decoded when sent in chunks
+    QByteArray body;
 
     // The value of the first header of that name (without case), with the
     // blanks after the colon removed; empty when absent.

@@ -189,6 +189,9 @@ HttpReply HttpClient::send(HttpMethod method, const QString &url, const QByteArr
     const QByteArray address = url.toUtf8();
     curl_easy_setopt(h, CURLOPT_URL, address.constData());
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    // HTTP/1.1 as the services were built for: header lines reach them as
+    // written (HTTP/2 would lower-case the names).
+    curl_easy_setopt(h, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
