@@ -57,35 +57,20 @@ Database &Base()
 
 struct Janela : TF_Enviar_Pagamento_Banco {
     RegistroDados pagamento;
-    HostRow Q_Pagamento() const override { return linha(pagamento); }
-    HostRow Q_Parametro() const override
+    RegistroDados Q_Pagamento() const override { return pagamento; }
+    RegistroDados Q_Parametro() const override
     {
-        return linha(*ParametroPagamento(Base(), pagamento.texto(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"))));
+        return *ParametroPagamento(Base(), pagamento.texto(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE")));
     }
     QString SQLArquivo() const override { return QString::fromUtf8(SQLArquivoPagamento); }
-    static HostRow linha(const RegistroDados &r)
-    {
-        HostRow h;
-        for (const char *c : {"SEQUENCIAL_PAGAMENTO", "SEQUENCIAL_CONTA_CORRENTE", "DATA_PAGAMENTO", "CODIGO_BANCO",
-                              "LEIAUTE_PAGFOR", "NUMERO_PAGAMENTO", "REMESSA_PIX", "RAZAO_SOCIAL_EMPRESA",
-                              "DIRETORIO_ARQUIVO_REMESSA", "BANCO", "CODIGO_AGENCIA", "DIGITO_AGENCIA",
-                              "NUMERO_CONTA", "DIGITO_CONTA", "CNPJ_EMPRESA", "TIPO_INSCRICAO_EMPRESA", "ENDERECO",
-                              "CIDADE", "CEP", "COMPLEMENTO_CEP", "UF"})
-            if (!r.isNull(QLatin1String(c)))
-                h.insert(QLatin1String(c), r.texto(QLatin1String(c)));
-        return h;
-    }
 };
 
 struct Portador : TF_Enviar_Pagamento_Banco_Senha {
     QString OpenDialog1(const QString &) override { return {}; }
     bool CheckCPF1(const QString &cpf) override { return CpfValido(cpf); }
     bool CheckCGC1(const QString &cnpj) override { return CnpjValido(cnpj); }
-    bool Mensagem(const QString &m) override
-    {
-        ultima = m;
-        return true;
-    }
+    bool TomaMensagens() const override { return true; }
+    void Mensagem(const QString &m) override { ultima = m; }
     bool Inconsistencias(const QStringList &) override { return true; }
     QString ultima;
 };
@@ -123,8 +108,8 @@ void BM_ExportacaoItau(benchmark::State &state)
 
         TF_Enviar_Pagamento_Banco *variavel = &janela;
         Portador senha;
-        GeraPagamentoEletronicoItau(&variavel, &senha);
-        if (!senha.ultima.endsWith(QStringLiteral(" gerado !")))
+        GeraPagamentoEletronicoHost("ex_gera_pagamento_eletronico_itau", &variavel, &senha);
+        if (senha.Resultado.situacao != ResultadoEnvio::Gerado)
             state.SkipWithError(senha.ultima.toUtf8().constData());
     }
     state.SetItemsProcessed(state.iterations() * Itens);

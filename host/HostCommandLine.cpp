@@ -41,8 +41,8 @@ void configure(QCommandLineParser &parser)
     parser.addHelpOption();
     for (const CommonOption &o : commonOptions)
         addOption(parser, o.name, o.valueName, o.help);
-    for (const ExportOption &o : exportOptions())
-        addOption(parser, o.name, o.valueName, o.help);
+    for (const OpcaoExportacao &o : OpcoesExportacao)
+        addOption(parser, o.nome, o.valor, o.ajuda);
 }
 
 int number(const QCommandLineParser &parser, const char *name, int fallback, int min, int max)
@@ -80,9 +80,9 @@ HostOptions parseHostCommandLine(const QStringList &arguments, const QString &de
     o.list = parser.isSet(QStringLiteral("list"));
     o.demo = parser.isSet(QStringLiteral("demo"));
     o.boletoPdf = parser.isSet(QStringLiteral("boleto-pdf"));
-    for (const ExportOption &e : exportOptions())
-        if (parser.isSet(QString::fromLatin1(e.name)))
-            o.exportArguments.insert(QString::fromLatin1(e.name), parser.value(QString::fromLatin1(e.name)));
+    for (const OpcaoExportacao &e : OpcoesExportacao)
+        if (parser.isSet(QString::fromLatin1(e.nome)))
+            o.exportArguments.insert(QString::fromLatin1(e.nome), parser.value(QString::fromLatin1(e.nome)));
     if (o.login.user.isEmpty())
         throw HostUsageError{QStringLiteral("--user é obrigatório")};
     return o;

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "host_api/Exportacoes.h"
+
 #include <QMap>
 #include <QString>
-
-#include <vector>
 
 class HostLibrary;
 struct pg_conn;
 
 // Values of the export-specific options given on the command line
-// (option name without the dashes -> value).
+// (option name without the dashes -> value; the options are the contract's
+// OpcoesExportacao).
 using ExportArguments = QMap<QString, QString>;
 
 // What the host does around one export call: its runner calls the export with
@@ -23,20 +24,9 @@ struct HostExportCall {
 };
 using ExportRunner = QString (*)(const HostExportCall &call);
 
-// The product's exports the host knows how to call, with their runner.
-struct HostExport {
-    const char *name;
-    const char *description;
-    ExportRunner run;
-};
-const std::vector<HostExport> &hostExports();
-const HostExport *findHostExport(const QString &name);
+// The host's runner of a kind of export; nullptr for a kind this host does not
+// know how to call. A new kind of export adds its runner here.
+ExportRunner hostRunner(TipoExportacao kind);
 
-// Options that exports read besides the common ones ("--lote N"): an issue
-// that adds an export with arguments adds its options to this table.
-struct ExportOption {
-    const char *name;       // without the leading dashes
-    const char *valueName;  // shown in the usage text
-    const char *help;
-};
-const std::vector<ExportOption> &exportOptions();
+// Calls the library's export by its row of the library's export table.
+QString runHostExport(const ExportacaoBiblioteca &row, const HostExportCall &call);

@@ -1,5 +1,6 @@
 #include "host/HostLibrary.h"
 
+#include "host/HostExports.h"
 #include "platform/types/Exception.h"
 
 #include <dlfcn.h>
@@ -30,6 +31,24 @@ HostLibrary::~HostLibrary()
 void *HostLibrary::symbol(const QString &name) const
 {
     return handle_ ? dlsym(handle_, name.toLatin1().constData()) : nullptr;
+}
+
+std::vector<ExportacaoBiblioteca> HostLibrary::exportTable() const
+{
+    const auto table = reinterpret_cast<TabelaExportacoesProc>(symbol(QLatin1String(EXPORT_TABELA)));
+    if (!table)
+        return {};
+    int count = 0;
+    const ExportacaoBiblioteca *rows = table(&count);
+    return std::vector<ExportacaoBiblioteca>(rows, rows + count);
+}
+
+std::optional<ExportacaoBiblioteca> HostLibrary::findExport(const QString &name) const
+{
+    for (const ExportacaoBiblioteca &row : exportTable())
+        if (name == QLatin1String(row.nome) && hostRunner(row.tipo) && hasExport(name))
+            return row;
+    return std::nullopt;
 }
 
 void *HostLibrary::require(const QString &name) const

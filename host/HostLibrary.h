@@ -1,9 +1,12 @@
 #pragma once
 
-#include "libs/host_api.h"
+#include "host_api/Exportacoes.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <optional>
+#include <vector>
 
 // One product library loaded by the host: dlopen, DBSync, exports by name,
 // LibExit, dlclose. Errors of the loader (library or export missing) throw
@@ -21,6 +24,12 @@ public:
     // The export's address, or nullptr when the library has no such export.
     void *symbol(const QString &name) const;
     bool hasExport(const QString &name) const { return symbol(name) != nullptr; }
+
+    // The library's export table (TabelaExportacoes): empty for a library
+    // without one. The rows' texts live in the library while it is loaded.
+    std::vector<ExportacaoBiblioteca> exportTable() const;
+    // The row of an export of the table whose kind this host can call.
+    std::optional<ExportacaoBiblioteca> findExport(const QString &name) const;
 
     void dbSync(pg_conn *connection);
     void callWindowExport(const QString &name, bool modal);

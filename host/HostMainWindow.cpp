@@ -29,11 +29,11 @@ HostMainWindow::HostMainWindow(std::vector<HostLibrary *> libraries, pg_conn *co
         bold.setBold(true);
         heading->setFont(bold);
         int found = 0;
-        for (const HostExport &e : hostExports()) {
-            if (!libraries_[i]->hasExport(QString::fromLatin1(e.name)))
+        for (const ExportacaoBiblioteca &e : libraries_[i]->exportTable()) {
+            if (!hostRunner(e.tipo))
                 continue;
-            auto *item = new QListWidgetItem(QStringLiteral("    %1 — %2").arg(QString::fromLatin1(e.name), QString::fromUtf8(e.description)), exports_);
-            item->setData(Qt::UserRole, QString::fromLatin1(e.name));
+            auto *item = new QListWidgetItem(QStringLiteral("    %1 — %2").arg(QString::fromLatin1(e.nome), QString::fromUtf8(e.descricao)), exports_);
+            item->setData(Qt::UserRole, QString::fromLatin1(e.nome));
             item->setData(Qt::UserRole + 1, int(i));
             ++found;
         }
@@ -68,9 +68,11 @@ void HostMainWindow::callSelected()
         return; // a library's heading
     const ExportArguments none;
     try {
-        const HostExport *e = findHostExport(name);
         HostLibrary &library = *libraries_.at(size_t(item->data(Qt::UserRole + 1).toInt()));
-        statusBar()->showMessage(e->run(HostExportCall{library, name, modal_->isChecked(), none, connection_}));
+        const std::optional<ExportacaoBiblioteca> e = library.findExport(name);
+        if (!e)
+            throw Exception(QStringLiteral("A biblioteca não exporta %1.").arg(name));
+        statusBar()->showMessage(runHostExport(*e, HostExportCall{library, name, modal_->isChecked(), none, connection_}));
     } catch (const Abort &) {
         statusBar()->showMessage(QStringLiteral("%1: cancelado.").arg(name));
     } catch (const std::exception &e) {

@@ -25,7 +25,7 @@ namespace {
 
 // The first row of a statement with one text parameter, columns upper-cased
 // as the product reads them; empty when there is no row.
-HostRow PrimeiraLinha(pg_conn *conn, const char *sql, const QString &parametro)
+RegistroDados PrimeiraLinha(pg_conn *conn, const char *sql, const QString &parametro)
 {
     const QByteArray valor = parametro.toUtf8();
     const char *valores[] = {valor.constData()};
@@ -35,11 +35,11 @@ HostRow PrimeiraLinha(pg_conn *conn, const char *sql, const QString &parametro)
         PQclear(r);
         throw Exception(u"Problemas ao ler o pagamento eletrônico!\n"_qs + erro);
     }
-    HostRow linha;
+    RegistroDados linha;
     if (PQntuples(r) > 0)
         for (int c = 0; c < PQnfields(r); ++c)
             if (!PQgetisnull(r, 0, c))
-                linha.insert(QString::fromUtf8(PQfname(r, c)).toUpper(), QString::fromUtf8(PQgetvalue(r, 0, c)));
+                linha.set(QString::fromUtf8(PQfname(r, c)), QString::fromUtf8(PQgetvalue(r, 0, c)));
     PQclear(r);
     return linha;
 }
@@ -64,7 +64,7 @@ HostPaymentWindow::HostPaymentWindow(pg_conn *connection, const QString &sequenc
     pagamento_ = PrimeiraLinha(connection, SqlPagamento, sequencialPagamento);
     if (pagamento_.isEmpty())
         throw Exception(u"Pagamento eletrônico %1 não encontrado!"_qs.arg(sequencialPagamento));
-    parametro_ = PrimeiraLinha(connection, SqlParametro, pagamento_.value(u"SEQUENCIAL_CONTA_CORRENTE"_qs));
+    parametro_ = PrimeiraLinha(connection, SqlParametro, pagamento_.texto(u"SEQUENCIAL_CONTA_CORRENTE"_qs));
 }
 
 QString HostPaymentWindow::SQLArquivo() const
@@ -87,10 +87,9 @@ bool HostPaymentCarrier::CheckCGC1(const QString &cnpj)
     return CnpjValido(cnpj);
 }
 
-bool HostPaymentCarrier::Mensagem(const QString &texto)
+void HostPaymentCarrier::Mensagem(const QString &texto)
 {
     mensagens << QString(texto).replace(u'\r', u'\n');
-    return true;
 }
 
 bool HostPaymentCarrier::Inconsistencias(const QStringList &linhas)
@@ -231,9 +230,9 @@ QString runPaymentFileExport(const HostExportCall &call)
     try {
         exportacao(&variavel, &senha);
         if (tela) {
-            const HostRow depois = HostPaymentWindow(call.connection, lote).Q_Pagamento();
-            return u"Pagamento %1: situação %2, arquivo %3."_qs.arg(lote, depois.value(u"SITUACAO"_qs),
-                                                                  depois.value(u"NOME_ARQUIVO"_qs));
+            const RegistroDados depois = HostPaymentWindow(call.connection, lote).Q_Pagamento();
+            return u"Pagamento %1: situação %2, arquivo %3."_qs.arg(lote, depois.texto(u"SITUACAO"_qs),
+                                                                  depois.texto(u"NOME_ARQUIVO"_qs));
         }
     } catch (const Abort &) {
         QTextStream saida(stdout);
@@ -247,8 +246,7 @@ QString runPaymentFileExport(const HostExportCall &call)
     } catch (const Exception &e) {
         throw Exception(e.message());
     }
-    const QString gerado = senha.mensagens.filter(u" gerado !"_qs).value(0);
-    if (gerado.isEmpty())
-        throw Exception(senha.mensagens.join(u'\n'));
-    return gerado;
+    if (senha.Resultado.situacao != ResultadoEnvio::Gerado)
+        throw Exception((senha.mensagens.isEmpty() ? senha.Resultado.falhas : senha.mensagens).join(u'\n'));
+    return senha.mensagens.join(u'\n');
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "host/HostExports.h"
-#include "libs/host_api.h"
+#include "host_api/TF_Enviar_Pagamento_Banco.h"
+#include "host_api/TF_Enviar_Pagamento_Banco_Senha.h"
 
 struct pg_conn;
 
@@ -13,13 +14,13 @@ class HostPaymentWindow : public TF_Enviar_Pagamento_Banco
 public:
     // Throws Exception when the batch does not exist.
     HostPaymentWindow(pg_conn *connection, const QString &sequencialPagamento);
-    HostRow Q_Pagamento() const override { return pagamento_; }
-    HostRow Q_Parametro() const override { return parametro_; }
+    RegistroDados Q_Pagamento() const override { return pagamento_; }
+    RegistroDados Q_Parametro() const override { return parametro_; }
     QString SQLArquivo() const override;
 
 private:
-    HostRow pagamento_;
-    HostRow parametro_;
+    RegistroDados pagamento_;
+    RegistroDados parametro_;
 };
 
 // The carrier window of a host without a screen: it keeps the run's messages
@@ -30,15 +31,17 @@ public:
     QString OpenDialog1(const QString &proposto) override;
     bool CheckCPF1(const QString &cpf) override;
     bool CheckCGC1(const QString &cnpj) override;
-    bool Mensagem(const QString &texto) override;
+    bool TomaMensagens() const override { return true; }
+    void Mensagem(const QString &texto) override;
     bool Inconsistencias(const QStringList &linhas) override;
 
     QStringList mensagens;
     QStringList inconsistencias;
 };
 
-// Runner of the payment-file exports: sends the batch given by --lote and
-// returns the file's path, or throws with the findings or the failures.
+// Runner of the payment-file exports: sends the batch given by --lote and,
+// by the carrier's Resultado, returns the run's messages with the file's
+// path, or throws with the failures (or Abort, after printing the findings).
 QString runPaymentFileExport(const HostExportCall &call);
 
 #include <QDialog>
@@ -71,6 +74,6 @@ class HostPaymentCarrierScreen : public HostPaymentCarrier
 {
 public:
     QString OpenDialog1(const QString &proposto) override;
-    bool Mensagem(const QString &) override { return false; }
+    bool TomaMensagens() const override { return false; }
     bool Inconsistencias(const QStringList &) override { return false; }
 };

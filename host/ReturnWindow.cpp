@@ -7,7 +7,6 @@
 #include "platform/db/Query.h"
 #include "platform/types/Exception.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -20,7 +19,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextStream>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -244,6 +242,11 @@ std::optional<qint64> ReturnWindow::localizaPagamento(qint64 idTituloPagarModali
     return (*localiza_)(idTituloPagarModalidade);
 }
 
+void ReturnWindow::Mensagem(const QString &text)
+{
+    QTextStream(stdout) << "Mensagem: " << text << Qt::endl;
+}
+
 QString ReturnWindow::text() const
 {
     QStringList lines;
@@ -349,18 +352,7 @@ QString runReturnExport(const HostExportCall &call)
     if (!problema.isEmpty())
         throw Exception(problema);
 
-    // A scripted run has nobody to answer the library's message boxes: each
-    // is echoed and answered with its default button.
-    QTextStream out(stdout);
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&out] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            out << "Mensagem: " << box->text() << Qt::endl;
-            QPushButton *button = box->defaultButton();
-            button ? button->click() : box->accept();
-        }
-    });
-    answer.start(20);
+    window.setEchoMessages(true);
     window.Edit2->setText(file);
     TF_Processar_Retorno *janela = &window;
     proc(&janela);

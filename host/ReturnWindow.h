@@ -1,6 +1,7 @@
 #pragma once
 
-#include "libs/host_api.h"
+#include "host_api/Exportacoes.h"
+#include "host_api/TF_Processar_Retorno.h"
 #include "platform/db/MemTable.h"
 
 #include <QDialog>
@@ -50,6 +51,13 @@ public:
     void setProcessaHabilitado(bool enabled) override;
     std::optional<qint64> localizaPagamento(qint64 idTituloPagarModalidade) override;
 
+    // A scripted run (the file given on the command line) has nobody to
+    // answer the library's message boxes: the window takes them and echoes
+    // each on the standard output.
+    void setEchoMessages(bool echo) { echoMessages_ = echo; }
+    bool TomaMensagens() const override { return echoMessages_; }
+    void Mensagem(const QString &text) override;
+
     // The window as text: caption, TipoConfirmacao, button, then the result
     // table one row a line with "|" between the columns (amounts with "." and
     // two decimals, dates dd/mm/yyyy).
@@ -67,6 +75,7 @@ private:
     std::unique_ptr<Query> ocorrencia_;
     QTableWidget *grid_;
     QListWidget *ocorrencias_;
+    bool echoMessages_ = false;
 };
 
 struct HostExportCall;
@@ -77,7 +86,8 @@ struct HostExportCall;
 QString ProblemaArquivoRetorno(const QString &arquivo);
 
 // Runner of the return exports. With --arquivo FILE the window stays hidden:
-// the export reads the file, every message box it shows is echoed and answered
-// with its default button, and the window is printed as text(). Without a
+// the export reads the file, every message box it shows is echoed (and
+// counts as answered with its first button), and the window is printed as
+// text(). Without a
 // file the window opens for the user to pick one.
 QString runReturnExport(const HostExportCall &call);

@@ -86,17 +86,15 @@ QString readPassword(const QString &user)
 
 int runExport(HostLibrary &library, const HostOptions &options, pg_conn *connection)
 {
-    const HostExport *e = findHostExport(options.exportName);
+    const std::optional<ExportacaoBiblioteca> e = library.findExport(options.exportName);
     if (!e)
-        throw Exception(QStringLiteral("Exportação desconhecida pelo hospedeiro: %1").arg(options.exportName));
-    if (!library.hasExport(options.exportName))
         throw Exception(QStringLiteral("A biblioteca não exporta %1.").arg(options.exportName));
     // An exception thrown by the library is copied into one of the host's own
     // before it leaves: the library is unloaded on the way to main's handler,
     // and with it the code that destroys the library's exception object.
     try {
-        out() << e->run(HostExportCall{library, options.exportName, options.modal, options.exportArguments,
-                                       connection})
+        out() << runHostExport(*e, HostExportCall{library, options.exportName, options.modal, options.exportArguments,
+                                                  connection})
               << Qt::endl;
     } catch (const Abort &) {
         throw Abort();
@@ -111,9 +109,9 @@ int runExport(HostLibrary &library, const HostOptions &options, pg_conn *connect
 void listExports(HostLibrary &library)
 {
     int found = 0;
-    for (const HostExport &e : hostExports())
-        if (library.hasExport(QString::fromLatin1(e.name))) {
-            out() << "  " << e.name << "  " << QString::fromUtf8(e.description) << Qt::endl;
+    for (const ExportacaoBiblioteca &e : library.exportTable())
+        if (hostRunner(e.tipo)) {
+            out() << "  " << e.nome << "  " << QString::fromUtf8(e.descricao) << Qt::endl;
             ++found;
         }
     if (found == 0)

@@ -4,7 +4,7 @@
 #include "libs/valtrino/ExportacoesComuns.h"
 
 #include "foundation/shell/U_Biblioteca.h"
-#include "libs/host_api.h"
+#include "host_api/Exportacoes.h"
 
 #include <utility>
 

@@ -1,33 +1,36 @@
 // The export table of libvaltrino.so. DBSync and LibExit come from
-// ExportacoesComuns.cpp; each export below is a thin entry point that passes
-// its arguments unchanged to its routine, and exists once that routine works.
+// ExportacoesComuns.cpp; every other export is one row below (kind, name, the
+// host's menu text, runner). A payment-file export's layout is found by the
+// export's name in the remittance layouts (LeiautesRemessa), a return export's
+// reader in the return readers (ReturnReaderRegistry).
 #include "libs/valtrino/ExportacoesComuns.h"
+
 #include "payments/remittance/ExportacaoRemessa.h"
-
-// --- Payment files -----------------------------------------------------------------
-VALTRINO_EXPORT void ex_gera_pagamento_eletronico_cnab240(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha) { GeraPagamentoEletronicoCNAB240(janela, senha); }
-VALTRINO_EXPORT void ex_gera_pagamento_eletronico_itau(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha) { GeraPagamentoEletronicoItau(janela, senha); }
-VALTRINO_EXPORT void ex_gera_pagamento_eletronico_hsbc(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha) { GeraPagamentoEletronicoHSBC(janela, senha); }
-VALTRINO_EXPORT void ex_gera_pagamento_eletronico_santander(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha) { GeraPagamentoEletronicoSantander(janela, senha); }
-VALTRINO_EXPORT void ex_gera_pagamento_eletronico_real(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha) { GeraPagamentoEletronicoReal(janela, senha); }
-VALTRINO_EXPORT void ex_gera_pagamento_eletronico_bradescocnab240(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha) { GeraPagamentoEletronicoBradescoCNAB240(janela, senha); }
-VALTRINO_EXPORT void ex_gera_pagamento_eletronico_brasil(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha) { GeraPagamentoEletronicoBrasil(janela, senha); }
-VALTRINO_EXPORT void ex_gera_pagamento_eletronico_bradesco(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha) { GeraPagamentoEletronicoBradesco(janela, senha); }
-VALTRINO_EXPORT void ex_gera_pagamento_eletronico_safra(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha) { GeraPagamentoEletronicoSafra(janela, senha); }
-VALTRINO_EXPORT void ex_gera_pagamento_eletronico_citibank(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha) { GeraPagamentoEletronicoCitiBank(janela, senha); }
-VALTRINO_EXPORT void ex_gera_pagamento_eletronico_unibanco(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha) { GeraPagamentoEletronicoUnibanco(janela, senha); }
-
-// --- Payment return files ---------------------------------------------------
-#include "libs/host_api.h"
 #include "payments/returns/ReturnDatabase.h"
 
-VALTRINO_EXPORT void ex_processar_retorno_bradesco(TF_Processar_Retorno **janela) { ProcessarRetornoBradesco(janela); }
-VALTRINO_EXPORT void ex_processar_retorno_bradescocnab240(TF_Processar_Retorno **janela) { ProcessarRetornoBradescoCNAB240(janela); }
-VALTRINO_EXPORT void ex_processar_retorno_brasil(TF_Processar_Retorno **janela) { ProcessarRetornoBrasil(janela); }
-VALTRINO_EXPORT void ex_processar_retorno_cnab240(TF_Processar_Retorno **janela) { ProcessarRetornoCNAB240(janela); }
-VALTRINO_EXPORT void ex_processar_retorno_hsbc(TF_Processar_Retorno **janela) { ProcessarRetornoHSBC(janela); }
-VALTRINO_EXPORT void ex_processar_retorno_itau(TF_Processar_Retorno **janela) { ProcessarRetornoItau(janela); }
-VALTRINO_EXPORT void ex_processar_retorno_real(TF_Processar_Retorno **janela) { ProcessarRetornoREAL(janela); }
-VALTRINO_EXPORT void ex_processar_retorno_safra(TF_Processar_Retorno **janela) { ProcessarRetornoSafra(janela); }
-VALTRINO_EXPORT void ex_processar_retorno_santander(TF_Processar_Retorno **janela) { ProcessarRetornoSantander(janela); }
-VALTRINO_EXPORT void ex_processar_retorno_unibanco(TF_Processar_Retorno **janela) { ProcessarRetornoUnibanco(janela); }
+// clang-format off
+#define EXPORTACOES_VALTRINO(EXPORTACAO) \
+    EXPORTACAO(ArquivoPagamento, ex_gera_pagamento_eletronico_cnab240, "Pagamento eletrônico FEBRABAN CNAB 240", GeraPagamentoEletronicoHost) \
+    EXPORTACAO(ArquivoPagamento, ex_gera_pagamento_eletronico_itau, "Pagamento eletrônico Itaú SISPAG", GeraPagamentoEletronicoHost) \
+    EXPORTACAO(ArquivoPagamento, ex_gera_pagamento_eletronico_hsbc, "Pagamento eletrônico HSBC CNAB 240", GeraPagamentoEletronicoHost) \
+    EXPORTACAO(ArquivoPagamento, ex_gera_pagamento_eletronico_santander, "Pagamento eletrônico Santander CNAB 240", GeraPagamentoEletronicoHost) \
+    EXPORTACAO(ArquivoPagamento, ex_gera_pagamento_eletronico_real, "Pagamento eletrônico Banco Real CNAB 240", GeraPagamentoEletronicoHost) \
+    EXPORTACAO(ArquivoPagamento, ex_gera_pagamento_eletronico_bradesco, "Pagamento eletrônico Bradesco PagFor", GeraPagamentoEletronicoHost) \
+    EXPORTACAO(ArquivoPagamento, ex_gera_pagamento_eletronico_safra, "Pagamento eletrônico Safra", GeraPagamentoEletronicoHost) \
+    EXPORTACAO(ArquivoPagamento, ex_gera_pagamento_eletronico_citibank, "Pagamento eletrônico Citibank", GeraPagamentoEletronicoHost) \
+    EXPORTACAO(ArquivoPagamento, ex_gera_pagamento_eletronico_unibanco, "Pagamento eletrônico Unibanco", GeraPagamentoEletronicoHost) \
+    EXPORTACAO(ArquivoPagamento, ex_gera_pagamento_eletronico_bradescocnab240, "Pagamento eletrônico Bradesco CNAB 240", GeraPagamentoEletronicoHost) \
+    EXPORTACAO(ArquivoPagamento, ex_gera_pagamento_eletronico_brasil, "Pagamento eletrônico Banco do Brasil CNAB 240", GeraPagamentoEletronicoHost) \
+    EXPORTACAO(RetornoPagamento, ex_processar_retorno_bradesco, "Retorno de pagamentos Bradesco (PagFor)", ProcessarRetornoHost) \
+    EXPORTACAO(RetornoPagamento, ex_processar_retorno_bradescocnab240, "Retorno de pagamentos Bradesco CNAB 240", ProcessarRetornoHost) \
+    EXPORTACAO(RetornoPagamento, ex_processar_retorno_brasil, "Retorno de pagamentos Banco do Brasil", ProcessarRetornoHost) \
+    EXPORTACAO(RetornoPagamento, ex_processar_retorno_cnab240, "Retorno de pagamentos CNAB 240 (FEBRABAN)", ProcessarRetornoHost) \
+    EXPORTACAO(RetornoPagamento, ex_processar_retorno_hsbc, "Retorno de pagamentos HSBC", ProcessarRetornoHost) \
+    EXPORTACAO(RetornoPagamento, ex_processar_retorno_itau, "Retorno de pagamentos Itaú (SISPAG)", ProcessarRetornoHost) \
+    EXPORTACAO(RetornoPagamento, ex_processar_retorno_real, "Retorno de pagamentos Banco Real", ProcessarRetornoHost) \
+    EXPORTACAO(RetornoPagamento, ex_processar_retorno_safra, "Retorno de pagamentos Safra", ProcessarRetornoHost) \
+    EXPORTACAO(RetornoPagamento, ex_processar_retorno_santander, "Retorno de pagamentos Santander", ProcessarRetornoHost) \
+    EXPORTACAO(RetornoPagamento, ex_processar_retorno_unibanco, "Retorno de pagamentos Unibanco", ProcessarRetornoHost)
+// clang-format on
+
+VALTRINO_TABELA_EXPORTACOES(EXPORTACOES_VALTRINO)

@@ -1,17 +1,8 @@
 #include "payments/remittance/ExportacaoRemessa.h"
 
+#include "foundation/MensagensPeloHospedeiro.h"
+#include "payments/remittance/LeiauteRemessa.h"
 #include "payments/remittance/RemessaBanco.h"
-#include "payments/remittance/U_GeraPagamentoEletronicoHSBC.h"
-#include "payments/remittance/U_GeraPagamentoEletronicoSantander.h"
-#include "payments/remittance/U_GeraPagamentoEletronicoReal.h"
-#include "payments/remittance/U_GeraPagamentoEletronicoBradescoCNAB240.h"
-#include "payments/remittance/U_GeraPagamentoEletronicoBrasil.h"
-#include "payments/remittance/U_GeraPagamentoEletronicoBradesco.h"
-#include "payments/remittance/U_GeraPagamentoEletronicoCNAB240.h"
-#include "payments/remittance/U_GeraPagamentoEletronicoCitiBank.h"
-#include "payments/remittance/U_GeraPagamentoEletronicoItau.h"
-#include "payments/remittance/U_GeraPagamentoEletronicoSafra.h"
-#include "payments/remittance/U_GeraPagamentoEletronicoUnibanco.h"
 #include "payments/remittance/U_Relatorio_Log_Remessa_Pagfor.h"
 #include "platform/db/Database.h"
 #include "platform/types/Exception.h"
@@ -19,16 +10,9 @@
 
 namespace {
 
-RegistroDados Registro(const HostRow &linha)
-{
-    RegistroDados r;
-    for (auto i = linha.cbegin(); i != linha.cend(); ++i)
-        r.set(i.key(), i.value());
-    return r;
-}
-
-// The run's messages and report: through the carrier when the host takes
-// them, else the library's dialogs and preview.
+// The run's messages (the library's message boxes, which the host may take)
+// and the findings report (through the carrier when the host takes it, else
+// the library's preview).
 class TelaRemessaBiblioteca : public TelaRemessa
 {
 public:
@@ -53,11 +37,7 @@ public:
     QString outroNome(const QString &proposto) override { return senha_.OpenDialog1(proposto); }
 
 private:
-    void mostra(const QString &m, MsgDlgType tipo)
-    {
-        if (!senha_.Mensagem(m))
-            Dialogs::MessageDlg(m, tipo, mbOK);
-    }
+    void mostra(const QString &m, MsgDlgType tipo) { Dialogs::MessageDlg(m, tipo, mbOK); }
 
     TF_Enviar_Pagamento_Banco_Senha &senha_;
 };
@@ -72,79 +52,47 @@ void GeraPagamentoEletronicoHost(const LeiauteRemessa &leiaute, TF_Enviar_Pagame
     Database *base = Database::FindDatabase(u"Data_Base"_qs);
     if (!base)
         throw Exception(u"A biblioteca não está conectada ao banco de dados (DBSync)."_qs);
-    const RegistroDados pagamento = Registro((*janela)->Q_Pagamento());
-    const HostRow linhaParametro = (*janela)->Q_Parametro();
-    const RegistroDados parametro = Registro(linhaParametro);
+    const RegistroDados pagamento = (*janela)->Q_Pagamento();
+    const RegistroDados parametro = (*janela)->Q_Parametro();
     FonteItensBanco itens(*base, (*janela)->SQLArquivo(), pagamento);
     BaseRemessaBanco banco(*base);
     TelaRemessaBiblioteca tela(*senha);
     const PedidoRemessa pedido{leiaute,
                                pagamento,
-                               linhaParametro.isEmpty() ? nullptr : &parametro,
+                               parametro.isEmpty() ? nullptr : &parametro,
                                itens,
                                banco,
                                tela,
                                [senha](const QString &cpf) { return senha->CheckCPF1(cpf); },
                                [senha](const QString &cnpj) { return senha->CheckCGC1(cnpj); },
                                DateTime::now()};
-    const ResultadoRemessa r = GeraPagamentoEletronico(pedido);
+    const MensagensPeloHospedeiro mensagens(*senha);
+    senha->Resultado = ResultadoEnvio();
+    ResultadoRemessa r;
+    try {
+        r = GeraPagamentoEletronico(pedido);
+    } catch (const Abort &) {
+        senha->Resultado.situacao = ResultadoEnvio::Cancelado;
+        throw;
+    } catch (const Exception &e) {
+        senha->Resultado.situacao = ResultadoEnvio::Falhou;
+        senha->Resultado.falhas = QStringList{e.message()};
+        throw;
+    }
     senha->ValorTotalGerado = r.contadores.ValorTotalGerado.toDouble();
     senha->ValorTotalPagamento = r.contadores.ValorTotalPagamento.toDouble();
     senha->QtdeRegistrosControle = r.contadores.QtdeRegistrosControle;
     senha->QtdeRegistrosGerados = r.contadores.QtdeRegistrosGerados;
+    senha->Resultado.situacao = r.enviado ? ResultadoEnvio::Gerado : ResultadoEnvio::Falhou;
+    senha->Resultado.arquivo = r.enviado ? r.arquivo : QString();
+    senha->Resultado.falhas = r.falhas;
 }
 
-void GeraPagamentoEletronicoCNAB240(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha)
+void GeraPagamentoEletronicoHost(const char *exportacao, TF_Enviar_Pagamento_Banco **janela,
+                                 TF_Enviar_Pagamento_Banco_Senha *senha)
 {
-    GeraPagamentoEletronicoHost(LeiauteCNAB240(), janela, senha);
-}
-
-void GeraPagamentoEletronicoItau(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha)
-{
-    GeraPagamentoEletronicoHost(LeiauteItau(), janela, senha);
-}
-
-void GeraPagamentoEletronicoBrasil(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha)
-{
-    GeraPagamentoEletronicoHost(LeiauteBrasil(), janela, senha);
-}
-
-void GeraPagamentoEletronicoBradescoCNAB240(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha)
-{
-    GeraPagamentoEletronicoHost(LeiauteBradescoCNAB240(), janela, senha);
-}
-
-void GeraPagamentoEletronicoReal(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha)
-{
-    GeraPagamentoEletronicoHost(LeiauteReal(), janela, senha);
-}
-
-void GeraPagamentoEletronicoBradesco(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha)
-{
-    GeraPagamentoEletronicoHost(LeiauteBradescoPagFor(), janela, senha);
-}
-
-void GeraPagamentoEletronicoSafra(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha)
-{
-    GeraPagamentoEletronicoHost(LeiauteSafra(), janela, senha);
-}
-
-void GeraPagamentoEletronicoCitiBank(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha)
-{
-    GeraPagamentoEletronicoHost(LeiauteCitiBank(), janela, senha);
-}
-
-void GeraPagamentoEletronicoUnibanco(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha)
-{
-    GeraPagamentoEletronicoHost(LeiauteUnibanco(), janela, senha);
-}
-
-void GeraPagamentoEletronicoSantander(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha)
-{
-    GeraPagamentoEletronicoHost(LeiauteSantander(), janela, senha);
-}
-
-void GeraPagamentoEletronicoHSBC(TF_Enviar_Pagamento_Banco **janela, TF_Enviar_Pagamento_Banco_Senha *senha)
-{
-    GeraPagamentoEletronicoHost(LeiauteHSBC(), janela, senha);
+    const LeiauteRemessa *leiaute = LeiautePorExportacao(QString::fromLatin1(exportacao));
+    if (!leiaute)
+        throw Exception(u"Nenhum leiaute de remessa para a exportação %1."_qs.arg(QString::fromLatin1(exportacao)));
+    GeraPagamentoEletronicoHost(*leiaute, janela, senha);
 }

@@ -1,40 +1,10 @@
 #pragma once
 
-#include "platform/types/Currency.h"
-#include "platform/types/DateTime.h"
+#include "host_api/RegistroDados.h"
 
-#include <QHash>
 #include <QString>
 
-#include <initializer_list>
-#include <utility>
 #include <vector>
-
-// One row of the host's payment queries (the batch, the account parameters,
-// an item of the batch), columns by name in any case. Values are kept as the
-// database's text: numbers with '.' as separator, dates as yyyy-mm-dd with an
-// optional time. A missing column or a null value reads as empty, zero or no
-// date, as the host's statements give them.
-class RegistroDados
-{
-public:
-    RegistroDados() = default;
-    RegistroDados(std::initializer_list<std::pair<QString, QString>> values);
-
-    void set(const QString &column, const QString &value);
-    void setNull(const QString &column);
-    bool isNull(const QString &column) const;
-
-    QString texto(const QString &column) const;
-    // Throws EConvertError naming the column when the text is no amount.
-    Currency valor(const QString &column) const;
-    // Zero DateTime for an empty value.
-    DateTime data(const QString &column) const;
-    int inteiro(const QString &column) const;
-
-private:
-    QHash<QString, QString> values_;
-};
 
 // A lote of the batch: one pair of service type and payment form.
 struct LoteRemessa {

@@ -1,5 +1,6 @@
 #include "payments/returns/ReturnDatabase.h"
 
+#include "foundation/MensagensPeloHospedeiro.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
@@ -19,20 +20,6 @@ std::optional<qint64> largeInt(Query &query, const char *field)
 {
     const Field &f = query.FieldByName(QString::fromLatin1(field));
     return f.IsNull() ? std::nullopt : std::optional<qint64>(f.AsLargeInt());
-}
-
-void runReader(void (*reader)(ReturnContext &), TF_Processar_Retorno **janela)
-{
-    if (!janela || !*janela)
-        throw Exception(QStringLiteral("A janela de retorno do sistema não foi informada."));
-    Database *database = Database::FindDatabase(QStringLiteral("Data_Base"));
-    if (!database)
-        throw Exception(QStringLiteral("O banco de dados Data_Base não está disponível."));
-    for (const ReturnReaderEntry &entry : ReturnReaderRegistry())
-        if (entry.read == reader) {
-            ProcessarRetorno(entry, *database, **janela);
-            return;
-        }
 }
 
 } // namespace
@@ -158,18 +145,21 @@ std::optional<qint64> LocalizaPagamento::operator()(qint64 idTituloPagarModalida
 
 void ProcessarRetorno(const ReturnReaderEntry &reader, Database &database, TF_Processar_Retorno &janela)
 {
+    const MensagensPeloHospedeiro mensagens(janela);
     ReturnDatabaseLookups lookups(database, reader.statements);
     ReturnContext context{janela, lookups};
     reader.read(context);
 }
 
-void ProcessarRetornoCNAB240(TF_Processar_Retorno **janela) { runReader(ProcessarRetornoCNAB240, janela); }
-void ProcessarRetornoBrasil(TF_Processar_Retorno **janela) { runReader(ProcessarRetornoBrasil, janela); }
-void ProcessarRetornoBradescoCNAB240(TF_Processar_Retorno **janela) { runReader(ProcessarRetornoBradescoCNAB240, janela); }
-void ProcessarRetornoREAL(TF_Processar_Retorno **janela) { runReader(ProcessarRetornoREAL, janela); }
-void ProcessarRetornoItau(TF_Processar_Retorno **janela) { runReader(ProcessarRetornoItau, janela); }
-void ProcessarRetornoSantander(TF_Processar_Retorno **janela) { runReader(ProcessarRetornoSantander, janela); }
-void ProcessarRetornoHSBC(TF_Processar_Retorno **janela) { runReader(ProcessarRetornoHSBC, janela); }
-void ProcessarRetornoBradesco(TF_Processar_Retorno **janela) { runReader(ProcessarRetornoBradesco, janela); }
-void ProcessarRetornoUnibanco(TF_Processar_Retorno **janela) { runReader(ProcessarRetornoUnibanco, janela); }
-void ProcessarRetornoSafra(TF_Processar_Retorno **janela) { runReader(ProcessarRetornoSafra, janela); }
+void ProcessarRetornoHost(const char *exportacao, TF_Processar_Retorno **janela)
+{
+    if (!janela || !*janela)
+        throw Exception(QStringLiteral("A janela de retorno do sistema não foi informada."));
+    const ReturnReaderEntry *reader = FindReturnReader(QString::fromLatin1(exportacao));
+    if (!reader)
+        throw Exception(QStringLiteral("Nenhum leitor de retorno para a exportação %1.").arg(QString::fromLatin1(exportacao)));
+    Database *database = Database::FindDatabase(QStringLiteral("Data_Base"));
+    if (!database)
+        throw Exception(QStringLiteral("O banco de dados Data_Base não está disponível."));
+    ProcessarRetorno(*reader, *database, **janela);
+}

@@ -49,19 +49,12 @@ private:
     std::unique_ptr<Query> query_;
 };
 
-// The routines behind the ten return exports: each reads the return file named
-// in the host's window (the argument is the address of the host's variable
-// that holds it) with the look-ups on the library's database, Data_Base.
-void ProcessarRetornoCNAB240(TF_Processar_Retorno **janela);
-void ProcessarRetornoBrasil(TF_Processar_Retorno **janela);
-void ProcessarRetornoBradescoCNAB240(TF_Processar_Retorno **janela);
-void ProcessarRetornoREAL(TF_Processar_Retorno **janela);
-void ProcessarRetornoItau(TF_Processar_Retorno **janela);
-void ProcessarRetornoSantander(TF_Processar_Retorno **janela);
-void ProcessarRetornoHSBC(TF_Processar_Retorno **janela);
-void ProcessarRetornoBradesco(TF_Processar_Retorno **janela);
-void ProcessarRetornoUnibanco(TF_Processar_Retorno **janela);
-void ProcessarRetornoSafra(TF_Processar_Retorno **janela);
-
-// Runs a registered reader on the host's window with the database look-ups.
+// Runs a registered reader on the host's window with the database look-ups;
+// the host may take the reader's message boxes (MensagensHospedeiro).
 void ProcessarRetorno(const ReturnReaderEntry &reader, Database &database, TF_Processar_Retorno &janela);
+
+// The runner of the return exports (the library's export table): the reader
+// registered for the export's name reads the return file named in the host's
+// window (the argument is the address of the host's variable that holds it),
+// with the look-ups on the library's database, Data_Base.
+void ProcessarRetornoHost(const char *exportacao, TF_Processar_Retorno **janela);

@@ -123,7 +123,7 @@ TEST(ReturnWindowOfTheHost, ReadsTheFileTheUserGivesAndListsTheOccurrences)
     Database db(QStringLiteral("Data_Base"));
     db.SetParams(testsupport::databaseParams("ANA"));
     db.Open();
-    ReturnWindow window(db.Handle(), [](TF_Processar_Retorno **janela) { ProcessarRetornoCNAB240(janela); });
+    ReturnWindow window(db.Handle(), [](TF_Processar_Retorno **janela) { ProcessarRetornoHost("ex_processar_retorno_cnab240", janela); });
     window.Edit2->setText(testData("cnab240_febraban.ret"));
     EXPECT_FALSE(window.b_processa->isEnabled());
     for (QPushButton *button : window.findChildren<QPushButton *>())

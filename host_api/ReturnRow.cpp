@@ -1,4 +1,4 @@
-#include "payments/returns/ReturnRow.h"
+#include "host_api/ReturnRow.h"
 
 QString NumberText(const std::optional<qint64> &value)
 {

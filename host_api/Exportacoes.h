@@ -1,0 +1,111 @@
+#pragma once
+
+// The contract between the ERP host and the product's libraries
+// (libvaltrino.so, libvaltrino_2.so): the C entry points and the export table.
+// The host objects an export reads are declared one per header beside this
+// one (TF_Enviar_Pagamento_Banco.h, TF_Processar_Retorno.h ...); nothing in
+// this folder includes a subsystem, so the subsystems, the libraries (libs/)
+// and the host (host/) all use it from above.
+//
+// Sequence. The host:
+//   1. creates its QApplication (before it loads any library; every window of a
+//      library lives on that application's UI thread, and a modal window runs
+//      its own event loop there);
+//   2. loads the library with dlopen;
+//   3. writes its connection parameters into KAVRO.KAVRO_SESSION, one row per
+//      parameter named "*BDE*" + the parameter's name (SERVER NAME, USER NAME,
+//      PASSWORD, DEFAULT COMPANY, LANGUAGE), in its own database session, and
+//      calls DBSync with its open libpq connection;
+//   4. calls exported operations by name, any number of times;
+//   5. calls LibExit, then dlclose.
+//
+// DBSync adopts the host's PGconn: the library works in the host's database
+// session (its role, settings and current company) and never closes the
+// connection; the host keeps it open while the library is loaded. DBSync may be
+// called again (also with another connection).
+//
+// Failures: an exception raised inside an export, the silent Abort included,
+// reaches the host's call site as a C++ exception (Exception, Abort from
+// platform/types/Exception.h; host and libraries are built by the same
+// compiler and share the C++ runtime). Exceptions that escape an event handler
+// of a library window are shown by the library's error window and do not reach
+// the host.
+
+#include <array>
+
+struct pg_conn; // libpq's PGconn
+class TF_Enviar_Pagamento_Banco;
+class TF_Enviar_Pagamento_Banco_Senha;
+class TF_Processar_Retorno;
+
+extern "C" {
+
+// DBSync: argument 1 and 3 are ignored; argument 2 is the host's open connection.
+using DBSyncProc = void (*)(void *, pg_conn *, void *);
+// LibExit: frees the shared windows and the data module before the unload.
+using LibExitProc = void (*)();
+
+} // extern "C"
+
+// Names of the entry points every library has.
+inline constexpr const char *EXPORT_DBSYNC = "DBSync";
+inline constexpr const char *EXPORT_LIBEXIT = "LibExit";
+
+// --- Kinds of export ------------------------------------------------------------
+//
+// Every export of a library is of one kind, which fixes its C signature, the
+// host objects it reads and the host's options that feed them.
+enum class TipoExportacao : int {
+    // A window of the library: argument 1 is ignored, argument 2 the modal flag.
+    Janela = 1,
+    // Sends one electronic-payment batch to its bank as a remittance file
+    // (ex_gera_pagamento_eletronico_itau ...): the address of the host's
+    // variable holding its payment window, and the host's carrier window. The
+    // library reads the variable each time it needs the window and opens the
+    // item, lote and remittance-number queries itself, in the host's session,
+    // from the statements the window gives. It sets the carrier's Resultado;
+    // a run cancelled by findings, a missing remittance folder or a cancelled
+    // file dialog ends with Abort.
+    ArquivoPagamento = 2,
+    // Reads a bank's payment return file (ex_processar_retorno_itau ...) into
+    // the host's return window: the address of the host's variable holding
+    // it. A refused file ends with the silent Abort.
+    RetornoPagamento = 3,
+};
+
+extern "C" {
+using WindowExportProc = void (*)(void *, bool);
+using PaymentFileExportProc = void (*)(TF_Enviar_Pagamento_Banco **, TF_Enviar_Pagamento_Banco_Senha *);
+using ReturnExportProc = void (*)(TF_Processar_Retorno **);
+}
+
+// What a host lets the user give for the host objects of a kind of export
+// (the batch its payment window shows, the file its return window reads).
+struct OpcaoExportacao {
+    const char *nome;      // "lote": on the host's command line --lote N
+    const char *valor;     // "N", shown in the usage text
+    const char *ajuda;
+    TipoExportacao tipo;   // the kind of export that reads it
+};
+inline constexpr std::array<OpcaoExportacao, 2> OpcoesExportacao = {{
+    {"lote", "N", "número (SEQUENCIAL_PAGAMENTO) do pagamento eletrônico a enviar", TipoExportacao::ArquivoPagamento},
+    {"arquivo", "FILE", "arquivo de retorno lido pelas exportações ex_processar_retorno_*", TipoExportacao::RetornoPagamento},
+}};
+
+// --- The export table ---------------------------------------------------------------
+//
+// Each library carries one table of its exports (libs/<library>/<library>.cpp,
+// through VALTRINO_TABELA_EXPORTACOES of libs/valtrino/ExportacoesComuns.h),
+// which makes its extern "C" entry points and the table the host reads here:
+// the host lists and calls what the library says it exports.
+struct ExportacaoBiblioteca {
+    const char *nome;      // the exported symbol
+    TipoExportacao tipo;
+    const char *descricao; // UTF-8, as the host's menu shows it
+};
+
+extern "C" {
+// TabelaExportacoes: the library's rows and their number.
+using TabelaExportacoesProc = const ExportacaoBiblioteca *(*)(int *quantidade);
+}
+inline constexpr const char *EXPORT_TABELA = "TabelaExportacoes";

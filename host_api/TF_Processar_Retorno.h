@@ -1,0 +1,39 @@
+#pragma once
+
+#include "host_api/MensagensHospedeiro.h"
+#include "host_api/ReturnRow.h"
+
+#include <QString>
+
+#include <optional>
+
+// The host's payment-return window as the return readers see it. The window
+// belongs to the host program (valtrino-host implements it); the readers use
+// only these members of it.
+class TF_Processar_Retorno : public MensagensHospedeiro
+{
+public:
+    // Edit2: the path of the return file the user picked.
+    virtual QString arquivoRetorno() const = 0;
+
+    // Q_Retorno, the result dataset: emptied, one row posted per payment
+    // found, and positioned on its first row at the end.
+    virtual void esvaziaRetorno() = 0;
+    virtual void gravaRetorno(const ReturnRow &row) = 0;
+    virtual void primeiroRetorno() = 0;
+
+    // Label8, the caption line of the window.
+    virtual void setLegenda(const QString &caption) = 0;
+
+    // TipoConfirmacao: 0 payment confirmation, 1 scheduling confirmation
+    // (file-consistency confirmation for HSBC).
+    virtual int tipoConfirmacao() const = 0;
+    virtual void setTipoConfirmacao(int tipo) = 0;
+
+    // b_processa, the "&Processa Retorno" button.
+    virtual void setProcessaHabilitado(bool enabled) = 0;
+
+    // Q_LocalizaPagamento: the sequencial_item_pagamento of the electronic
+    // payment item that paid a payable-title modality, or none.
+    virtual std::optional<qint64> localizaPagamento(qint64 idTituloPagarModalidade) = 0;
+};

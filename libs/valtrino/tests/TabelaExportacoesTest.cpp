@@ -1,0 +1,170 @@
+// The export tables of both product libraries walked through valtrino-host:
+// every row runs on its demo input and gives its kind's expected outcome, and
+// DBSync and LibExit of each library run in a scripted session. A row added
+// to a library's table without a demo input here fails.
+#include "host/HostExports.h"
+#include "host/HostLibrary.h"
+#include "host/HostSession.h"
+#include "testsupport/TestDatabase.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+QString servidor()
+{
+    return QString::fromStdString(testsupport::serverHost() + ":" + testsupport::serverPort() + "/" +
+                                  testsupport::databaseName());
+}
+
+struct Execucao {
+    int codigo = -1;
+    QString saida;
+    QString erro;
+};
+
+Execucao executaHospedeiro(const QString &biblioteca, const QStringList &argumentos)
+{
+    QProcess host;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VALTRINO_PASSWORD"), QString::fromStdString(testsupport::demoPassword()));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    host.setProcessEnvironment(env);
+    host.start(QStringLiteral(VALTRINO_HOST_EXE), QStringList{QStringLiteral("--lib"), biblioteca, QStringLiteral("--server"),
+                                                              servidor(), QStringLiteral("--user"), QStringLiteral("ANA")}
+                                                      + argumentos);
+    Execucao e;
+    if (!host.waitForFinished(120000))
+        return e;
+    e.codigo = host.exitCode();
+    e.saida = QString::fromUtf8(host.readAllStandardOutput());
+    e.erro = QString::fromUtf8(host.readAllStandardError());
+    return e;
+}
+
+// The demo input of each export: the demo batch of a payment layout
+// (db/310, 320, 330), a return file of payments/returns/tests/data for a
+// return reader, nothing for a window (shown without mode).
+const std::map<QString, QString> EntradaDemo = {
+    {"ex_gera_pagamento_eletronico_itau", "1001"},
+    {"ex_gera_pagamento_eletronico_cnab240", "1101"},
+    {"ex_gera_pagamento_eletronico_brasil", "2101"},
+    {"ex_gera_pagamento_eletronico_bradescocnab240", "2201"},
+    {"ex_gera_pagamento_eletronico_real", "2301"},
+    {"ex_gera_pagamento_eletronico_santander", "2401"},
+    {"ex_gera_pagamento_eletronico_hsbc", "2501"},
+    {"ex_gera_pagamento_eletronico_citibank", "3301"},
+    {"ex_gera_pagamento_eletronico_safra", "3311"},
+    {"ex_gera_pagamento_eletronico_bradesco", "3321"},
+    {"ex_gera_pagamento_eletronico_unibanco", "3331"},
+    {"ex_processar_retorno_bradesco", "pagfor_pagamentos.ret"},
+    {"ex_processar_retorno_bradescocnab240", "cnab240_bradesco.ret"},
+    {"ex_processar_retorno_brasil", "cnab240_febraban.ret"},
+    {"ex_processar_retorno_cnab240", "cnab240_febraban.ret"},
+    {"ex_processar_retorno_hsbc", "hsbc_pagamentos.ret"},
+    {"ex_processar_retorno_itau", "itau_pagamentos.ret"},
+    {"ex_processar_retorno_real", "cnab240_real.ret"},
+    {"ex_processar_retorno_safra", "safra.ret"},
+    {"ex_processar_retorno_santander", "santander.ret"},
+    {"ex_processar_retorno_unibanco", "unibanco.ret"},
+    {"Ex_ParametroFinanceiro", ""},
+};
+
+HostLogin login()
+{
+    HostLogin l;
+    l.server = servidor();
+    l.user = QStringLiteral("ANA");
+    l.password = QString::fromStdString(testsupport::demoPassword());
+    l.company = 1;
+    return l;
+}
+
+// One row of a library's table run through the host, checked by its kind.
+void ConfereExportacao(const QString &biblioteca, const ExportacaoBiblioteca &linha, const QString &pastaRemessa)
+{
+    const QString nome = QString::fromLatin1(linha.nome);
+    SCOPED_TRACE(nome.toStdString());
+    const auto demo = EntradaDemo.find(nome);
+    ASSERT_NE(demo, EntradaDemo.end()) << "exportação sem entrada de demonstração neste teste";
+    switch (linha.tipo) {
+    case TipoExportacao::ArquivoPagamento: {
+        const QString lote = demo->second;
+        const Execucao e = executaHospedeiro(biblioteca, {QStringLiteral("--export"), nome, QStringLiteral("--lote"), lote});
+        ASSERT_EQ(e.codigo, 0) << e.erro.toStdString() << e.saida.toStdString();
+        // The batch is marked as sent with the file's name, and the file is
+        // in the remittance folder under that name.
+        HostSession sessao(login());
+        const QStringList lido = sessao.exec("SELECT situacao || '/' || nome_arquivo FROM kavro_fin.v_pagamento_eletronico "
+                                             "WHERE sequencial_pagamento = $1::numeric",
+                                             {lote})
+                                     .split(u'/');
+        ASSERT_EQ(lido.size(), 2);
+        EXPECT_EQ(lido[0], QStringLiteral("E"));
+        const QStringList arquivos = QDir(pastaRemessa).entryList({lido[1] + QStringLiteral(".*")}, QDir::Files);
+        ASSERT_EQ(arquivos.size(), 1) << lido[1].toStdString();
+        EXPECT_TRUE(e.saida.contains(QDir(pastaRemessa).filePath(arquivos[0]))) << e.saida.toStdString();
+        break;
+    }
+    case TipoExportacao::RetornoPagamento: {
+        const QString arquivo = QStringLiteral(VALTRINO_RETURN_DATA "/") + demo->second;
+        const Execucao e = executaHospedeiro(biblioteca, {QStringLiteral("--export"), nome, QStringLiteral("--arquivo"), arquivo});
+        ASSERT_EQ(e.codigo, 0) << e.erro.toStdString();
+        // The window with at least one row read from the file.
+        const QStringList linhas = e.saida.trimmed().split(u'\n');
+        ASSERT_GE(linhas.size(), 5) << e.saida.toStdString();
+        EXPECT_TRUE(linhas[0].startsWith(QStringLiteral("Label8: ")));
+        EXPECT_TRUE(linhas[3].startsWith(QStringLiteral("ID|SITUACAO|")));
+        break;
+    }
+    case TipoExportacao::Janela: {
+        const Execucao e = executaHospedeiro(biblioteca, {QStringLiteral("--export"), nome, QStringLiteral("--modeless")});
+        ASSERT_EQ(e.codigo, 0) << e.erro.toStdString();
+        EXPECT_TRUE(e.saida.contains(nome + QStringLiteral(": janela aberta."))) << e.saida.toStdString();
+        break;
+    }
+    default:
+        FAIL() << "tipo de exportação que o hospedeiro não chama";
+    }
+}
+
+TEST(TabelaExportacoes, CadaExportacaoDasDuasBibliotecasRodaPeloHospedeiro)
+{
+    QTemporaryDir pasta;
+    testsupport::execAdmin("UPDATE kavro_fin.parametro_pagamento_eletronico SET diretorio_arquivo_remessa = '" +
+                           pasta.path().toStdString() + "/'");
+    QSet<QString> vistas;
+    int pontosDeEntrada = 0;
+    for (const QString &biblioteca : {QStringLiteral(VALTRINO_LIB), QStringLiteral(VALTRINO_2_LIB)}) {
+        SCOPED_TRACE(biblioteca.toStdString());
+        HostLibrary carregada(biblioteca);
+        for (const ExportacaoBiblioteca &linha : carregada.exportTable()) {
+            const QString nome = QString::fromLatin1(linha.nome);
+            EXPECT_FALSE(vistas.contains(nome)) << "repetida: " << linha.nome;
+            vistas.insert(nome);
+            EXPECT_TRUE(carregada.hasExport(nome)) << linha.nome;
+            EXPECT_NE(hostRunner(linha.tipo), nullptr) << linha.nome;
+            ConfereExportacao(biblioteca, linha, pasta.path());
+        }
+        // DBSync and LibExit of the library, in a scripted session.
+        const Execucao e = executaHospedeiro(biblioteca, {QStringLiteral("--demo")});
+        ASSERT_EQ(e.codigo, 0) << e.erro.toStdString();
+        EXPECT_TRUE(e.saida.contains(QStringLiteral("linhas *BDE* que ficaram na sessão: 0"))) << e.saida.toStdString();
+        EXPECT_TRUE(e.saida.contains(QStringLiteral("LibExit chamado e biblioteca descarregada."))) << e.saida.toStdString();
+        pontosDeEntrada += 2;
+    }
+    // No demo input is left for an export that no table has any more.
+    for (const auto &[nome, entrada] : EntradaDemo)
+        EXPECT_TRUE(vistas.contains(nome)) << nome.toStdString();
+    EXPECT_EQ(vistas.size() + pontosDeEntrada, qsizetype(EntradaDemo.size()) + 4);
+}
+
+} // namespace
