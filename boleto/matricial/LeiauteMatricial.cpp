@@ -1,0 +1,68 @@
+#include "boleto/matricial/LeiauteMatricial.h"
+
+#include "platform/matrix/MatrixPrinter.h"
+#include "platform/types/Format.h"
+
+namespace {
+
+QString valorCampo(const RegistroMatricial &registro, const QString &campo)
+{
+    return registro.value(campo.toUpper());
+}
+
+} // namespace
+
+double NumeroCampo(const RegistroMatricial &registro, const QString &campo)
+{
+    bool ok = false;
+    const double v = valorCampo(registro, campo).trimmed().toDouble(&ok);
+    return ok ? v : 0;
+}
+
+QString FormataCampo(const RegistroMatricial &registro, const QString &campo, Formato formato)
+{
+    const QString texto = valorCampo(registro, campo);
+    switch (formato) {
+    case Formato::Texto: return texto;
+    case Formato::Data: {
+        // yyyy-mm-dd (a time part is dropped); a text already dd/mm/yyyy stays.
+        const QString data = texto.left(10);
+        if (data.size() == 10 && data[4] == u'-' && data[7] == u'-')
+            return data.mid(8, 2) + u'/' + data.mid(5, 2) + u'/' + data.left(4);
+        return texto;
+    }
+    case Formato::Figuras: return FormatFloat(QStringLiteral("#,##0.00"), NumeroCampo(registro, campo));
+    case Formato::Moeda: return QStringLiteral("R$ ") + FormatFloat(QStringLiteral("#,##0.00"), NumeroCampo(registro, campo));
+    case Formato::Inteiro: return FormatFloat(QStringLiteral("#,##0"), NumeroCampo(registro, campo));
+    case Formato::Decimal: return FormatFloat(QStringLiteral("0.00"), NumeroCampo(registro, campo));
+    }
+    return texto;
+}
+
+QString TextoItem(const ItemLeiaute &item, const RegistroMatricial &registro)
+{
+    if (item.quando && valorCampo(registro, QString::fromLatin1(item.quando)).trimmed().isEmpty())
+        return {};
+    QString texto;
+    for (const ParteTexto &p : item.partes)
+        texto += p.campo ? FormataCampo(registro, QString::fromLatin1(p.campo), p.formato) : QString::fromUtf8(p.literal);
+    if (item.inicio > 0)
+        texto = texto.mid(item.inicio - 1, item.tamanho > 0 ? item.tamanho : -1);
+    if (item.largura > 0)
+        texto = texto.rightJustified(item.largura, u' ');
+    return texto;
+}
+
+int ColunaItem(const ItemLeiaute &item, const QString &texto)
+{
+    return item.terminaAntes ? item.coluna - int(texto.size()) : item.coluna;
+}
+
+void ImprimeLeiaute(MatrixPrinter &impressora, const Leiaute &leiaute, const RegistroMatricial &registro)
+{
+    for (const ItemLeiaute &item : leiaute) {
+        const QString texto = TextoItem(item, registro);
+        if (!texto.isEmpty())
+            impressora.write(item.linha, std::max(1, ColunaItem(item, texto)), texto, item.estilo);
+    }
+}
