@@ -12,7 +12,6 @@
 #include <QThread>
 #include <QTimer>
 
-
 #include <optional>
 #include <stdexcept>
 

@@ -126,8 +126,7 @@ const HttpReply &HttpReply::raiseForStatus() const
 }
 
 HttpStatusError::HttpStatusError(int status, QByteArray body, QByteArray reason)
-    : Exception(reason.isEmpty() ? QStringLiteral("HTTP %1").arg(status)
-                                 : QStringLiteral("HTTP %1 %2").arg(status).arg(QString::fromLatin1(reason)))
+    : Exception(QStringLiteral("Erro HTTP %1 %2").arg(status).arg(QString::fromLatin1(reason)).trimmed())
     , status_(status)
     , body_(std::move(body))
 {
