@@ -37,15 +37,10 @@ TF_ParametroFinanceiro::TF_ParametroFinanceiro(QWidget *Owner) : TCF_ParametroFi
 {
     DBGrid1->OnTitleClick = [this](DBGridColumn *c) { CliqueTitulo(c); };
     DBGrid1->OnDblClick = [this](QObject *s) { B_AlteraClick(s); };
-    // Chained after the list base's own events (buttons follow the rows).
-    auto aposAbrir = MainTable->AfterOpen;
-    MainTable->AfterOpen = [this, aposAbrir](DataSet &d) {
-        if (aposAbrir)
-            aposAbrir(d);
-        MainTableAfterOpen(d);
-    };
-    MainTable->AfterInsert = [this](DataSet &d) { MainTableAfterInsert(d); };
-    MainTable->BeforePost = [this](DataSet &d) { MainTableBeforePost(d); };
+    // After the list base's own handler (buttons follow the rows).
+    MainTable->AfterOpen += [this](DataSet &d) { MainTableAfterOpen(d); };
+    MainTable->AfterInsert += [this](DataSet &d) { MainTableAfterInsert(d); };
+    MainTable->BeforePost += [this](DataSet &d) { MainTableBeforePost(d); };
 }
 
 void TF_ParametroFinanceiro::acaoRegistro(const std::function<void(TF_ParametroFinanceiroDetalhe *)> &acao)

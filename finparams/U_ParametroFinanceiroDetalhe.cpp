@@ -600,58 +600,58 @@ void TF_ParametroFinanceiroDetalhe::FormCreate(QObject *Sender)
     };
 
     // Child lines: keys, parents and checks.
-    Q_Parametros_Empenho->AfterInsert = [this](DataSet &q) {
+    Q_Parametros_Empenho->AfterInsert += [this](DataSet &q) {
         q.FieldByName(QStringLiteral("ID_PARAMETROS_EMPENHO")).SetAsFloat(RetornaProximoSequencial(QStringLiteral("KAVRO_FIN.SQ_PARAMETROS_EMPENHO")));
         q.FieldByName(QStringLiteral("ID_PARAMETRO")).SetValue(MainTable->FieldByName(QStringLiteral("ID_PARAMETRO")).Value());
     };
-    Q_Parametros_Empenho->BeforeOpen = [this](DataSet &) {
+    Q_Parametros_Empenho->BeforeOpen += [this](DataSet &) {
         Q_Parametros_Empenho->ParamByName(QStringLiteral("ID_PARAMETRO")).SetValue(MainTable->FieldByName(QStringLiteral("ID_PARAMETRO")).Value());
     };
-    Q_Parametros_Empenho->BeforePost = [this](DataSet &q) {
+    Q_Parametros_Empenho->BeforePost += [this](DataSet &q) {
         gravaComRecusa([&] { ValidaEmpenho(q, MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value(), plano_contas_unificado == 1); });
     };
-    Q_DiaVectoFixo->AfterInsert = [this](DataSet &q) {
+    Q_DiaVectoFixo->AfterInsert += [this](DataSet &q) {
         q.FieldByName(QStringLiteral("ID_PARAMETROS_DIAS_FIXOS_VECTO"))
             .SetAsFloat(RetornaProximoSequencial(QStringLiteral("KAVRO_FIN.SQ_PARAMETROS_DIAS_FIXOS_VECTO")));
         q.FieldByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value());
     };
-    Q_DiaVectoFixo->BeforePost = [this](DataSet &q) { gravaComRecusa([&] { ValidaDiaVencimento(q); }); };
-    Q_DiaVectoFixo->AfterPost = [this](DataSet &) {
+    Q_DiaVectoFixo->BeforePost += [this](DataSet &q) { gravaComRecusa([&] { ValidaDiaVencimento(q); }); };
+    Q_DiaVectoFixo->AfterPost += [this](DataSet &) {
         Q_DiaVectoFixo->ApplyUpdates();
         Q_DiaVectoFixo->CommitUpdates();
     };
-    Qr_UsuariosAutorizaVencimento->AfterInsert = [this](DataSet &q) {
+    Qr_UsuariosAutorizaVencimento->AfterInsert += [this](DataSet &q) {
         q.FieldByName(QStringLiteral("ID_USUARIOS_AUTORIZA_VECTO"))
             .SetAsFloat(RetornaProximoSequencial(QStringLiteral("KAVRO_FIN.SQ_USUARIOS_AUTORIZA_VECTO")));
         q.FieldByName(QStringLiteral("ID_PARAMETRO")).SetValue(MainTable->FieldByName(QStringLiteral("ID_PARAMETRO")).Value());
     };
-    Qr_UsuariosAutorizaVencimento->AfterOpen = [this](DataSet &q) { btnExcluiUsuarioRecep->setEnabled(!q.IsEmpty()); };
+    Qr_UsuariosAutorizaVencimento->AfterOpen += [this](DataSet &q) { btnExcluiUsuarioRecep->setEnabled(!q.IsEmpty()); };
     auto novaLinhaFechamento = [this](DataSet &q) {
         q.FieldByName(QStringLiteral("ID_FECHAMENTO_COMISSAO_FRETE"))
             .SetAsFloat(RetornaProximoSequencial(QStringLiteral("KAVRO_FIN.SQ_FECHAMENTO_COMISSAO_FRETE")));
         q.FieldByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value());
         q.FieldByName(QStringLiteral("TIPO")).SetAsString(QStringLiteral("FC"));
     };
-    Q_FechamentoFreteComissao->AfterInsert = novaLinhaFechamento;
-    Q_ExcecaoFechamento->AfterInsert = [novaLinhaFechamento](DataSet &q) {
+    Q_FechamentoFreteComissao->AfterInsert += novaLinhaFechamento;
+    Q_ExcecaoFechamento->AfterInsert += [novaLinhaFechamento](DataSet &q) {
         novaLinhaFechamento(q);
         q.FieldByName(QStringLiteral("SELECIONADO")).SetAsInteger(0);
     };
-    Q_FechamentoFreteComissao->BeforePost = [this](DataSet &q) { gravaComRecusa([&] { ValidaFechamento(q, false); }); };
-    Q_ExcecaoFechamento->BeforePost = [this](DataSet &q) { gravaComRecusa([&] { ValidaFechamento(q, true); }); };
-    Q_DuplicataFactoring->BeforeOpen = [this](DataSet &) {
+    Q_FechamentoFreteComissao->BeforePost += [this](DataSet &q) { gravaComRecusa([&] { ValidaFechamento(q, false); }); };
+    Q_ExcecaoFechamento->BeforePost += [this](DataSet &q) { gravaComRecusa([&] { ValidaFechamento(q, true); }); };
+    Q_DuplicataFactoring->BeforeOpen += [this](DataSet &) {
         Q_DuplicataFactoring->ParamByName(QStringLiteral("ID_PARAMETRO")).SetValue(MainTable->FieldByName(QStringLiteral("ID_PARAMETRO")).Value());
     };
-    Q_DuplicataFactoring->AfterOpen = [this](DataSet &q) {
+    Q_DuplicataFactoring->AfterOpen += [this](DataSet &q) {
         btn_alterarexcecoesFactoring->setEnabled(!q.IsEmpty());
         btn_excluirFactoring->setEnabled(!q.IsEmpty());
     };
-    Q_DuplicataFactoring->AfterInsert = [this](DataSet &q) {
+    Q_DuplicataFactoring->AfterInsert += [this](DataSet &q) {
         q.FieldByName(QStringLiteral("ID_DESCONTO_DUPLICATA_FACTORIN"))
             .SetAsFloat(RetornaProximoSequencial(QStringLiteral("KAVRO_FIN.SQ_DESCONTO_DUPLICATA_FACTORIN")));
         q.FieldByName(QStringLiteral("ID_PARAMETRO")).SetValue(MainTable->FieldByName(QStringLiteral("ID_PARAMETRO")).Value());
     };
-    Q_DuplicataFactoring->BeforePost = [this](DataSet &q) { gravaComRecusa([&] { ValidaExcecaoFactoring(q); }); };
+    Q_DuplicataFactoring->BeforePost += [this](DataSet &q) { gravaComRecusa([&] { ValidaExcecaoFactoring(q); }); };
 }
 
 void TF_ParametroFinanceiroDetalhe::FormShow(QObject *Sender)

@@ -292,10 +292,11 @@ void TF_EntryGrid5::SetMainTable(Query *Query)
     MainTable = Query;
     if (!Query)
         return;
+    // The buttons follow the rows; the window's own handlers are added after these.
     auto ativa = [this](DataSet &) { Ativa_Desativa_Botoes(); };
-    Query->AfterOpen = ativa;
-    Query->AfterPost = ativa;
-    Query->AfterDelete = ativa;
+    Query->AfterOpen.Add(this, ativa);
+    Query->AfterPost.Add(this, ativa);
+    Query->AfterDelete.Add(this, ativa);
 }
 
 void TF_EntryGrid5::FormShow(QObject *Sender)

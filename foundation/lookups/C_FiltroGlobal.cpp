@@ -356,14 +356,14 @@ TF_FiltroGlobal2_Class::TF_FiltroGlobal2_Class(QWidget *Owner) : Form(Owner)
     Q_Criterio = new MemTable(this);
     CriaTabelaCriterios(*Q_Criterio);
     Q_Criterio->SetCachedUpdates(true);
-    Q_Criterio->OnNewRecord = [this](DataSet &d) {
+    Q_Criterio->OnNewRecord += [this](DataSet &d) {
         d.FieldByName(QStringLiteral("CONECTOR")).SetAsString(QStringLiteral("E"));
         d.FieldByName(QStringLiteral("OPERADOR")).SetAsString(QStringLiteral("IGUAL"));
         if (d.FieldByName(QStringLiteral("CAMPO")).AsString().isEmpty())
             d.FieldByName(QStringLiteral("CAMPO")).SetAsString(CampoDefault);
     };
-    Q_Criterio->AfterScroll = [this](DataSet &) { atualizaEdicaoValores(); };
-    Q_Criterio->AfterInsert = [this](DataSet &) { atualizaEdicaoValores(); };
+    Q_Criterio->AfterScroll += [this](DataSet &) { atualizaEdicaoValores(); };
+    Q_Criterio->AfterInsert += [this](DataSet &) { atualizaEdicaoValores(); };
 
     Client()->AddRow(new Label(Client(), QStringLiteral("Label1"), QStringLiteral("Critério de Seleção")));
     auto *linha = new Panel(Client(), QStringLiteral("Panel1"));

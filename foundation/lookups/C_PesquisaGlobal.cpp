@@ -365,7 +365,7 @@ TF_PesquisaGlobal5_Class::TF_PesquisaGlobal5_Class(QWidget *Owner)
     connect(Word_Search, &QLineEdit::textChanged, this,
             [this](const QString &t) { B_Localiza->SetEnabled(!t.isEmpty()); });
     // ROWID columns are neither shown nor offered for searching.
-    Query->AfterOpen = [](DataSet &d) {
+    Query->AfterOpen += [](DataSet &d) {
         if (Field *f = d.FindField(QStringLiteral("ROWID")))
             f->SetVisible(false);
     };

@@ -12,6 +12,30 @@ void DataSet::ResultDeleter::operator()(pg_result *r) const
     PQclear(r);
 }
 
+void DataSetEvent::add(Entry entry)
+{
+    // Handlers of contexts already gone are dropped here.
+    std::erase_if(handlers_, [](const Entry &e) { return !e.alive(); });
+    handlers_.push_back(std::move(entry));
+}
+
+DataSetEvent::operator bool() const
+{
+    for (const Entry &e : handlers_)
+        if (e.alive())
+            return true;
+    return false;
+}
+
+void DataSetEvent::operator()(DataSet &dataSet) const
+{
+    // A copy: a handler may add another, or free the window of a context.
+    const std::vector<Entry> handlers = handlers_;
+    for (const Entry &e : handlers)
+        if (e.alive())
+            e.handler(dataSet);
+}
+
 DataSet::DataSet(QObject *parent) : QObject(parent) {}
 
 DataSet::~DataSet() = default;

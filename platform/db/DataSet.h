@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
@@ -35,6 +36,44 @@ struct Bookmark
     friend bool operator==(Bookmark, Bookmark) = default;
 };
 
+class DataSet;
+
+// An event of a dataset. It holds any number of handlers, run in the order
+// they were added, so a window adds its own beside those of the base it
+// derives from (a list base's button states after opening, the window's own
+// checks) and none chains another by hand. A handler added with a context
+// object goes when that object is destroyed, so a window that handles the
+// events of a dataset living longer than itself leaves nothing behind. An
+// exception thrown by a handler (Abort in a Before... event) stops the
+// handlers after it and the operation.
+class DataSetEvent
+{
+public:
+    using Handler = std::function<void(DataSet &)>;
+
+    void Add(Handler handler) { add({std::move(handler), {}, false}); }
+    void Add(QObject *context, Handler handler) { add({std::move(handler), context, true}); }
+    DataSetEvent &operator+=(Handler handler)
+    {
+        Add(std::move(handler));
+        return *this;
+    }
+    void Clear() { handlers_.clear(); }
+    // Whether a handler is there to run.
+    explicit operator bool() const;
+    void operator()(DataSet &dataSet) const;
+
+private:
+    struct Entry {
+        Handler handler;
+        QPointer<QObject> context;
+        bool hasContext;
+        bool alive() const { return !hasContext || context; }
+    };
+    void add(Entry entry);
+    std::vector<Entry> handlers_;
+};
+
 // The records-and-fields interface shared by Query and MemTable, so that grids,
 // data-aware edits, reports and look-ups work on either.
 //
@@ -58,8 +97,8 @@ struct Bookmark
 // were (changes undone, inserted records removed, deleted ones back in place).
 // Query::ApplyUpdates() writes them to the database.
 //
-// Events (assign a handler; throw Abort from a Before... handler to stop the
-// operation silently): BeforeOpen/AfterOpen, BeforeClose/AfterClose,
+// Events (add handlers with +=, see DataSetEvent; throw Abort from a
+// Before... handler to stop the operation silently): BeforeOpen/AfterOpen, BeforeClose/AfterClose,
 // BeforeInsert/AfterInsert, BeforeEdit/AfterEdit, BeforePost/AfterPost,
 // BeforeCancel/AfterCancel, BeforeDelete/AfterDelete, BeforeScroll/AfterScroll
 // (also after Open, Locate, GotoBookmark and Delete), OnNewRecord (after
@@ -73,7 +112,7 @@ class DataSet : public QObject
     Q_OBJECT
 
 public:
-    using Event = std::function<void(DataSet &)>;
+    using Event = DataSetEvent;
 
     explicit DataSet(QObject *parent = nullptr);
     ~DataSet() override;

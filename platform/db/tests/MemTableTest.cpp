@@ -97,3 +97,44 @@ TEST_F(MemTableTest, ControlsHearChangesUnlessDisabled)
 }
 
 } // namespace
+
+namespace {
+
+// Two handlers on one event run in the order they were added; one whose
+// context object is gone no longer runs; an Abort from the first stops the
+// second and the post.
+TEST_F(MemTableTest, AnEventRunsEachOfItsHandlersInOrder)
+{
+    QStringList log;
+    t.BeforePost += [&](DataSet &d) {
+        log << "base:" + d.FieldByName("nome").AsString();
+        if (d.FieldByName("nome").AsString() == "recusado")
+            throw Abort();
+    };
+    auto janela = std::make_unique<QObject>();
+    t.BeforePost.Add(janela.get(), [&](DataSet &) { log << "janela"; });
+    t.BeforePost += [&](DataSet &) { log << "última"; };
+
+    t.First();
+    t.Edit();
+    t.FieldByName("nome").SetAsString("Ana Maria");
+    t.Post();
+    EXPECT_EQ(log, (QStringList{"base:Ana Maria", "janela", "última"}));
+
+    log.clear();
+    janela.reset();
+    t.Edit();
+    t.FieldByName("nome").SetAsString("recusado");
+    EXPECT_THROW(t.Post(), Abort);
+    EXPECT_EQ(log, QStringList{"base:recusado"});
+    EXPECT_EQ(t.State(), DataSetState::Edit);
+    t.Cancel();
+
+    log.clear();
+    t.Edit();
+    t.FieldByName("nome").SetAsString("Ana");
+    t.Post();
+    EXPECT_EQ(log, (QStringList{"base:Ana", "última"}));
+}
+
+} // namespace

@@ -553,18 +553,18 @@ TEST_F(QueryTest, EventsRunAroundEditing)
     q.SQL->Add("SELECT codigo, nome FROM kavro.teste_query ORDER BY codigo");
     q.SetCachedUpdates(true);
     QStringList log;
-    q.AfterScroll = [&](DataSet &d) { log << "scroll:" + d.FieldByName("codigo").AsString(); };
-    q.OnNewRecord = [&](DataSet &d) {
+    q.AfterScroll += [&](DataSet &d) { log << "scroll:" + d.FieldByName("codigo").AsString(); };
+    q.OnNewRecord += [&](DataSet &d) {
         log << "new";
         d.FieldByName("nome").SetAsString("(novo)");
     };
-    q.BeforePost = [&](DataSet &d) {
+    q.BeforePost += [&](DataSet &d) {
         log << "beforePost:" + d.FieldByName("nome").AsString();
         if (d.FieldByName("codigo").IsNull())
             throw Abort();
     };
-    q.AfterPost = [&](DataSet &) { log << "afterPost"; };
-    q.BeforeDelete = [&](DataSet &) { log << "beforeDelete"; };
+    q.AfterPost += [&](DataSet &) { log << "afterPost"; };
+    q.BeforeDelete += [&](DataSet &) { log << "beforeDelete"; };
     q.Open();
     q.Append();
     EXPECT_THROW(q.Post(), Abort);
@@ -582,7 +582,7 @@ TEST_F(QueryTest, ScrollingPostsAChangedRecordAndDropsAnUntouchedNewOne)
     Query q(db);
     q.SQL->Add("SELECT codigo, nome FROM kavro.teste_query ORDER BY codigo");
     q.SetCachedUpdates(true);
-    q.OnNewRecord = [](DataSet &d) { d.FieldByName("nome").SetAsString("padrão"); };
+    q.OnNewRecord += [](DataSet &d) { d.FieldByName("nome").SetAsString("padrão"); };
     q.Open();
     q.Insert();
     q.First(); // only the defaults: cancelled

@@ -161,7 +161,7 @@ TEST_F(DataControlsTest, GridModelFollowsTheDataSetAndPassesTheModelTester)
 
     // Reading cells never moves the dataset.
     int scrolls = 0;
-    ds.AfterScroll = [&](DataSet &) { ++scrolls; };
+    ds.AfterScroll += [&](DataSet &) { ++scrolls; };
     for (int r = 0; r < m->rowCount(); ++r)
         m->index(r, 1).data();
     EXPECT_EQ(scrolls, 0);
