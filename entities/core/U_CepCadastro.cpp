@@ -25,7 +25,7 @@ Q_Cep_Class::Q_Cep_Class(QObject *parent) : Query(QStringLiteral("Data_Base"), p
     ComandosDaTabela(CepCadastroSQL::Tabela).Aplica(Upd_Cep);
     SetUpdateObject(&Upd_Cep);
     SetCachedUpdates(true);
-    AfterOpen = [](DataSet &q) { q.FieldByName(QStringLiteral("CEP")).SetEditMask(QString::fromLatin1(MASCARA_CEP)); };
+    AfterOpen += [](DataSet &q) { q.FieldByName(QStringLiteral("CEP")).SetEditMask(QString::fromLatin1(MASCARA_CEP)); };
 }
 
 TF_CepCadastroDetalhe::TF_CepCadastroDetalhe(QWidget *Owner) : TF_DetailGrid2(Owner)

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 struct pg_result;
@@ -58,6 +59,18 @@ public:
         Add(std::move(handler));
         return *this;
     }
+    // Assigning a handler would drop those already there (a base's): the
+    // compiler says so.
+    template <class F>
+        requires(!std::is_same_v<std::remove_cvref_t<F>, DataSetEvent>)
+    DataSetEvent &operator=(F &&)
+    {
+        static_assert(sizeof(F) == 0, "add a dataset event's handler with += (the others stay)");
+        return *this;
+    }
+    DataSetEvent() = default;
+    DataSetEvent(const DataSetEvent &) = default;
+    DataSetEvent &operator=(const DataSetEvent &) = default;
     void Clear() { handlers_.clear(); }
     // Whether a handler is there to run.
     explicit operator bool() const;
