@@ -1,5 +1,6 @@
 #include "host/HostExports.h"
 
+#include "host/BoletoMatricial.h"
 #include "host/HostLibrary.h"
 #include "host/PaymentWindow.h"
 #include "host/ReturnWindow.h"
@@ -23,6 +24,7 @@ ExportRunner hostRunner(TipoExportacao kind)
     case TipoExportacao::Janela: return runWindow;
     case TipoExportacao::ArquivoPagamento: return runPaymentFileExport;
     case TipoExportacao::RetornoPagamento: return runReturnExport;
+    case TipoExportacao::BoletoMatricial: return runBoletoMatricialExport;
     }
     return nullptr;
 }

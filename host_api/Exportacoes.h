@@ -37,6 +37,8 @@ struct pg_conn; // libpq's PGconn
 class TF_Enviar_Pagamento_Banco;
 class TF_Enviar_Pagamento_Banco_Senha;
 class TF_Processar_Retorno;
+class TDataSetBoleto;
+class MatrixPrinter;
 
 extern "C" {
 
@@ -71,12 +73,19 @@ enum class TipoExportacao : int {
     // the host's return window: the address of the host's variable holding
     // it. A refused file ends with the silent Abort.
     RetornoPagamento = 3,
+    // Prints boletos on pre-printed forms in the host's matrix printer
+    // (ex_imprime_boletos_nota_saida_bradesco ...): the addresses of the host's
+    // boleto dataset variable (TDataSetBoleto.h) and of its matrix-printer
+    // variable (ImpressoraMatricial.h). The titles are numbered once the
+    // printer accepted the job; a cancelled set-up dialog ends with Abort.
+    BoletoMatricial = 4,
 };
 
 extern "C" {
 using WindowExportProc = void (*)(void *, bool);
 using PaymentFileExportProc = void (*)(TF_Enviar_Pagamento_Banco **, TF_Enviar_Pagamento_Banco_Senha *);
 using ReturnExportProc = void (*)(TF_Processar_Retorno **);
+using BoletoMatricialExportProc = void (*)(TDataSetBoleto **, MatrixPrinter **);
 }
 
 // What a host lets the user give for the host objects of a kind of export
@@ -87,9 +96,10 @@ struct OpcaoExportacao {
     const char *ajuda;
     TipoExportacao tipo;   // the kind of export that reads it
 };
-inline constexpr std::array<OpcaoExportacao, 2> OpcoesExportacao = {{
+inline constexpr std::array<OpcaoExportacao, 3> OpcoesExportacao = {{
     {"lote", "N", "número (SEQUENCIAL_PAGAMENTO) do pagamento eletrônico a enviar", TipoExportacao::ArquivoPagamento},
     {"arquivo", "FILE", "arquivo de retorno lido pelas exportações ex_processar_retorno_*", TipoExportacao::RetornoPagamento},
+    {"nota", "N", "nota de saída (NOTA_SAIDA) cujos títulos os boletos matriciais imprimem", TipoExportacao::BoletoMatricial},
 }};
 
 // --- The export table ---------------------------------------------------------------

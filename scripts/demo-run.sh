@@ -12,6 +12,10 @@ if [[ ! -x $HOST ]]; then
   exit 0
 fi
 export VALTRINO_PASSWORD=$VALTRINO_DEMO_PASSWORD
+# The demo matrix printer writes each job to a folder of the build tree,
+# unless a CUPS queue is named in VALTRINO_IMPRESSORA_MATRICIAL.
+export VALTRINO_IMPRESSORA_MATRICIAL_PASTA=${VALTRINO_IMPRESSORA_MATRICIAL_PASTA:-$BUILD_DIR/matricial}
+mkdir -p "$VALTRINO_IMPRESSORA_MATRICIAL_PASTA"
 SERVER="$VALTRINO_PGHOST:$VALTRINO_PGPORT/$DEMO_DB"
 if [[ -n ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
   exec "$HOST" --server "$SERVER" --user "$VALTRINO_DEMO_USER" "$@"

@@ -1,8 +1,9 @@
 #include "boleto/matricial/ImpressaoBoletos.h"
 
 #include "boleto/matricial/BaseMatricial.h"
-#include "boleto/matricial/HostDataSet.h"
+#include "foundation/MensagensPeloHospedeiro.h"
 #include "foundation/U_KAVRO.h"
+#include "host_api/TDataSetBoleto.h"
 #include "platform/db/Query.h"
 #include "platform/matrix/MatrixPrinter.h"
 #include "platform/types/Exception.h"
@@ -21,13 +22,14 @@ struct BoletoImpresso {
 // The values the layouts print besides the dataset's fields.
 void CompletaRegistro(const LeiauteBoleto &leiaute, RegistroMatricial &r, qint64 numero)
 {
-    r[QStringLiteral("@NUMERO_BOLETO")] = QString::number(numero);
-    r[QStringLiteral("@MORA_VALOR")] =
-        QString::number(NumeroCampo(r, QStringLiteral("VALOR")) * NumeroCampo(r, QStringLiteral("MORA")), 'f', 6);
+    r.set(QStringLiteral("@NUMERO_BOLETO"), QString::number(numero));
+    r.set(QStringLiteral("@MORA_VALOR"),
+          QString::number(NumeroCampo(r, QStringLiteral("VALOR")) * NumeroCampo(r, QStringLiteral("MORA")), 'f', 6));
     if (NumeroCampo(r, QStringLiteral("VALOR_MINIMO_BOLETO")) > NumeroCampo(r, QStringLiteral("VALOR")))
-        r[QStringLiteral("@TAXA_ADICIONAL")] = r.value(QStringLiteral("TAXA_ADICIONAL"), QStringLiteral("0"));
+        r.set(QStringLiteral("@TAXA_ADICIONAL"),
+              QString::number(NumeroCampo(r, QStringLiteral("TAXA_ADICIONAL")), 'f', 2));
     if (leiaute.notaFiscal)
-        r[QStringLiteral("@NOTA_FISCAL")] = NotaFiscalTitulo(r.value(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")));
+        r.set(QStringLiteral("@NOTA_FISCAL"), NotaFiscalTitulo(r.texto(QStringLiteral("SEQUENCIAL_TITULO_RECEBER"))));
 }
 
 void MarcaBoletos(Database &base, const QList<BoletoImpresso> &boletos)
@@ -41,13 +43,6 @@ void MarcaBoletos(Database &base, const QList<BoletoImpresso> &boletos)
         q.ParamByName(QStringLiteral("sequencial_titulo_receber")).SetAsFloat(b.sequencialTituloReceber.toDouble());
         q.ExecSQL();
     }
-}
-
-void ImprimeBoletosHost(const LeiauteBoleto &leiaute, THostDataSet **dados, MatrixPrinter **impressora)
-{
-    if (!dados || !*dados || !impressora || !*impressora)
-        throw Exception(QStringLiteral("O conjunto de boletos ou a impressora matricial do programa não foi informado."));
-    ImprimeBoletos(leiaute, **dados, **impressora);
 }
 
 } // namespace
@@ -69,7 +64,7 @@ QString NotaFiscalTitulo(const QString &sequencialTituloReceber)
     return notas.isEmpty() ? QString() : QStringLiteral("Nota Fiscal: ") + notas.join(u'/');
 }
 
-void ImprimeBoletos(const LeiauteBoleto &leiaute, THostDataSet &dados, MatrixPrinter &impressora)
+void ImprimeBoletos(const LeiauteBoleto &leiaute, TDataSetBoleto &dados, MatrixPrinter &impressora)
 {
     if (!dados.Active())
         dados.Open();
@@ -93,7 +88,7 @@ void ImprimeBoletos(const LeiauteBoleto &leiaute, THostDataSet &dados, MatrixPri
             RegistroMatricial r = dados.Registro();
             CompletaRegistro(leiaute, r, numero);
             ImprimeLeiaute(impressora, leiaute.itens, r);
-            boletos.append({r.value(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")), numero});
+            boletos.append({r.texto(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")), numero});
             dados.Next();
             ++numero;
             if (!dados.Eof())
@@ -108,27 +103,27 @@ void ImprimeBoletos(const LeiauteBoleto &leiaute, THostDataSet &dados, MatrixPri
     MarcaAoImprimir([&](Database &base) { MarcaBoletos(base, boletos); }, [&] { impressora.close(); }, NadaNumerado);
 }
 
-void ImprimeBoletoMenqarv(THostDataSet **dados, MatrixPrinter **impressora)
+const std::vector<LeiauteBoletoExportacao> &LeiautesBoleto()
 {
-    ImprimeBoletosHost(LeiauteBoletoMenqarv(), dados, impressora);
+    static const std::vector<LeiauteBoletoExportacao> registro = {
+        {"ex_impressao_boleto_menqarv", LeiauteBoletoMenqarv()},
+        {"ex_imprime_boletos_nota_saida_banco_do_brasil", LeiauteBoletoBancoDoBrasil()},
+        {"ex_imprime_boletos_nota_saida_bradesco", LeiauteBoletoBradesco()},
+        {"ex_imprime_boletos_nota_saida_vestrumal", LeiauteBoletoVestrumal()},
+        {"ex_imprime_boletos_nota_saida_real", LeiauteBoletoReal()},
+    };
+    return registro;
 }
 
-void ImprimeBoletosNotaSaidaBancoDoBrasil(THostDataSet **dados, MatrixPrinter **impressora)
+void ImprimeBoletoMatricialHost(const char *exportacao, TDataSetBoleto **dados, MatrixPrinter **impressora)
 {
-    ImprimeBoletosHost(LeiauteBoletoBancoDoBrasil(), dados, impressora);
-}
-
-void ImprimeBoletosNotaSaidaBradesco(THostDataSet **dados, MatrixPrinter **impressora)
-{
-    ImprimeBoletosHost(LeiauteBoletoBradesco(), dados, impressora);
-}
-
-void ImprimeBoletosNotaSaidaVestrumal(THostDataSet **dados, MatrixPrinter **impressora)
-{
-    ImprimeBoletosHost(LeiauteBoletoVestrumal(), dados, impressora);
-}
-
-void ImprimeBoletosNotaSaidaReal(THostDataSet **dados, MatrixPrinter **impressora)
-{
-    ImprimeBoletosHost(LeiauteBoletoReal(), dados, impressora);
+    if (!dados || !*dados || !impressora || !*impressora)
+        throw Exception(QStringLiteral("O conjunto de boletos ou a impressora matricial do programa não foi informado."));
+    for (const LeiauteBoletoExportacao &e : LeiautesBoleto())
+        if (qstrcmp(e.exportacao, exportacao) == 0) {
+            const MensagensPeloHospedeiro mensagens(**dados);
+            ImprimeBoletos(e.leiaute, **dados, **impressora);
+            return;
+        }
+    throw Exception(QStringLiteral("Nenhum formulário de boleto para a exportação %1.").arg(QString::fromLatin1(exportacao)));
 }

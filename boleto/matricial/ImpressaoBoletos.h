@@ -3,7 +3,7 @@
 #include "boleto/matricial/LeiauteMatricial.h"
 
 class MatrixPrinter;
-class THostDataSet;
+class TDataSetBoleto;
 
 // The boletos printed on pre-printed forms in the host's matrix printer, one
 // per page, from the host's boleto dataset (one row per boleto, in print
@@ -28,23 +28,28 @@ struct LeiauteBoleto {
     Leiaute itens;
 };
 
-// The five forms, in the order of the exports.
+// The five forms.
 const LeiauteBoleto &LeiauteBoletoMenqarv();
 const LeiauteBoleto &LeiauteBoletoBancoDoBrasil();
 const LeiauteBoleto &LeiauteBoletoBradesco();
 const LeiauteBoleto &LeiauteBoletoVestrumal();
 const LeiauteBoleto &LeiauteBoletoReal();
 
-void ImprimeBoletos(const LeiauteBoleto &leiaute, THostDataSet &dados, MatrixPrinter &impressora);
+// The registry of the forms by export (walked by the tests: one golden file
+// per entry).
+struct LeiauteBoletoExportacao {
+    const char *exportacao;
+    const LeiauteBoleto &leiaute;
+};
+const std::vector<LeiauteBoletoExportacao> &LeiautesBoleto();
+
+void ImprimeBoletos(const LeiauteBoleto &leiaute, TDataSetBoleto &dados, MatrixPrinter &impressora);
 
 // "Nota Fiscal: " + observacao2 of the title's observation rows joined by "/",
 // when the configuration's CODIGO_COOPERATIVA is above 0 and the title has
 // observation rows; empty otherwise.
 QString NotaFiscalTitulo(const QString &sequencialTituloReceber);
 
-// The procedures of the exports: the host's dataset and printer variables.
-void ImprimeBoletoMenqarv(THostDataSet **dados, MatrixPrinter **impressora);
-void ImprimeBoletosNotaSaidaBancoDoBrasil(THostDataSet **dados, MatrixPrinter **impressora);
-void ImprimeBoletosNotaSaidaBradesco(THostDataSet **dados, MatrixPrinter **impressora);
-void ImprimeBoletosNotaSaidaVestrumal(THostDataSet **dados, MatrixPrinter **impressora);
-void ImprimeBoletosNotaSaidaReal(THostDataSet **dados, MatrixPrinter **impressora);
+// The runner of the five exports: the export's form, the host's dataset and
+// printer variables; the host's message boxes when it takes them.
+void ImprimeBoletoMatricialHost(const char *exportacao, TDataSetBoleto **dados, MatrixPrinter **impressora);

@@ -7,7 +7,7 @@ namespace {
 
 QString valorCampo(const RegistroMatricial &registro, const QString &campo)
 {
-    return registro.value(campo.toUpper());
+    return registro.texto(campo);
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 
 #include "platform/matrix/MatrixDocument.h"
 
-#include <QMap>
+#include "host_api/RegistroDados.h"
+
 #include <QString>
 
 #include <vector>
@@ -14,11 +15,10 @@ class MatrixPrinter;
 // (fields of the row and literal texts). A layout is data; one routine prints
 // any of them.
 
-// A row to print: column names in upper case -> value as the database's text
-// (numbers with '.', dates as yyyy-mm-dd); null columns are absent. Values a
-// procedure works out (the boleto number, the invoice note ...) are added
-// under names that start with "@".
-using RegistroMatricial = QMap<QString, QString>;
+// A row to print: columns by name, values as the database's text (numbers
+// with '.', dates as yyyy-mm-dd). Values a procedure works out (the boleto
+// number, the invoice note ...) are set under names that start with "@".
+using RegistroMatricial = RegistroDados;
 
 enum class Formato {
     Texto,   // as it stands

@@ -7,6 +7,7 @@
 
 #include "payments/remittance/ExportacaoRemessa.h"
 #include "payments/returns/ReturnDatabase.h"
+#include "boleto/matricial/ImpressaoBoletos.h"
 
 // clang-format off
 #define EXPORTACOES_VALTRINO(EXPORTACAO) \
@@ -30,7 +31,12 @@
     EXPORTACAO(RetornoPagamento, ex_processar_retorno_real, "Retorno de pagamentos Banco Real", ProcessarRetornoHost) \
     EXPORTACAO(RetornoPagamento, ex_processar_retorno_safra, "Retorno de pagamentos Safra", ProcessarRetornoHost) \
     EXPORTACAO(RetornoPagamento, ex_processar_retorno_santander, "Retorno de pagamentos Santander", ProcessarRetornoHost) \
-    EXPORTACAO(RetornoPagamento, ex_processar_retorno_unibanco, "Retorno de pagamentos Unibanco", ProcessarRetornoHost)
+    EXPORTACAO(RetornoPagamento, ex_processar_retorno_unibanco, "Retorno de pagamentos Unibanco", ProcessarRetornoHost) \
+    EXPORTACAO(BoletoMatricial, ex_impressao_boleto_menqarv, "Boletos matriciais Menqarv", ImprimeBoletoMatricialHost) \
+    EXPORTACAO(BoletoMatricial, ex_imprime_boletos_nota_saida_banco_do_brasil, "Boletos matriciais Banco do Brasil", ImprimeBoletoMatricialHost) \
+    EXPORTACAO(BoletoMatricial, ex_imprime_boletos_nota_saida_bradesco, "Boletos matriciais Bradesco", ImprimeBoletoMatricialHost) \
+    EXPORTACAO(BoletoMatricial, ex_imprime_boletos_nota_saida_vestrumal, "Boletos matriciais Vestrumal", ImprimeBoletoMatricialHost) \
+    EXPORTACAO(BoletoMatricial, ex_imprime_boletos_nota_saida_real, "Boletos matriciais Banco Real", ImprimeBoletoMatricialHost)
 // clang-format on
 
 VALTRINO_TABELA_EXPORTACOES(EXPORTACOES_VALTRINO)

@@ -84,26 +84,17 @@ protected:
 
 TEST_F(BoletosMatriciais, EachFormPrintsItsGoldenBytesAndNumbersTheTitles)
 {
-    struct Caso {
-        const LeiauteBoleto &leiaute;
-        const char *golden;
-    };
-    const Caso casos[] = {
-        {LeiauteBoletoMenqarv(), "boleto_menqarv.escp"},
-        {LeiauteBoletoBancoDoBrasil(), "boleto_banco_do_brasil.escp"},
-        {LeiauteBoletoBradesco(), "boleto_bradesco.escp"},
-        {LeiauteBoletoVestrumal(), "boleto_vestrumal.escp"},
-        {LeiauteBoletoReal(), "boleto_real.escp"},
-    };
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.golden);
+    // Every form of the registry has its golden file, named after its export.
+    for (const LeiauteBoletoExportacao &c : LeiautesBoleto()) {
+        SCOPED_TRACE(c.exportacao);
         Executa("update kavro_fin.titulo_receber set numero_titulo_banco = null, situacao = 'A'");
         EscpMatrixPrinter impressora{MatrixDestination::folder(saida.path())};
         MemoriaHostDataSet dados(LinhasDemo());
         ImprimeBoletos(c.leiaute, dados, impressora);
         ASSERT_TRUE(impressora.lastJob());
+        const QString golden = QStringLiteral(VALTRINO_TEST_DATA "/%1.escp").arg(QString::fromLatin1(c.exportacao));
         EXPECT_EQ(EncodeEscP(LeArquivo(impressora.lastJob()->path)).toStdString(),
-                  EncodeEscP(ReadEscPGolden(QStringLiteral(VALTRINO_TEST_DATA "/") + c.golden)).toStdString());
+                  EncodeEscP(ReadEscPGolden(golden)).toStdString());
         // N, N+1 from the first row's numero_primeiro_boleto (the second row's 900 is not read).
         EXPECT_EQ(Marcas(), QStringLiteral("68001:500:I 68002:-:A 68003:501:I"));
         EXPECT_EQ(dados.aberturas, 1);
@@ -142,7 +133,7 @@ TEST_F(BoletosMatriciais, RealCupsFileQueueReceivesTheJob)
     QString motivo;
     auto cups = CupsFileQueue::start(QStringLiteral("boletos"), &motivo);
     MemoriaHostDataSet dados(LinhasDemo());
-    const QByteArray esperado = ReadEscPGolden(QStringLiteral(VALTRINO_TEST_DATA "/boleto_bradesco.escp"));
+    const QByteArray esperado = ReadEscPGolden(QStringLiteral(VALTRINO_TEST_DATA "/ex_imprime_boletos_nota_saida_bradesco.escp"));
     if (cups) {
         std::cout << "[ impressão ] boletos por lp numa fila CUPS em arquivo" << std::endl;
         EscpMatrixPrinter naFila(MatrixDestination::queue(QStringLiteral("boletos")));
@@ -166,7 +157,10 @@ TEST_F(BoletosMatriciais, EmptyDatasetPrintsAnEmptyDocumentAndMarksNothing)
 
 TEST_F(BoletosMatriciais, LayoutRulesOfTheForms)
 {
-    const Linha r = LinhasDemo().first();
+    RegistroDados r;
+    const Linha primeira = LinhasDemo().first();
+    for (auto i = primeira.begin(); i != primeira.end(); ++i)
+        r.set(i.key(), i.value());
     // "R - len": 1.234,56 ends in column 80 of the Banco do Brasil form (starts at 73).
     for (const ItemLeiaute &i : LeiauteBoletoBancoDoBrasil().itens)
         if (i.linha == 6)

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "boleto/matricial/HostDataSet.h"
+#include "host_api/TDataSetBoleto.h"
 
 #include <QList>
+#include <QMap>
 
 // The host's boleto dataset over rows kept in memory.
-class MemoriaHostDataSet : public THostDataSet
+class MemoriaHostDataSet : public TDataSetBoleto
 {
 public:
     explicit MemoriaHostDataSet(QList<QMap<QString, QString>> linhas) : linhas_(std::move(linhas)) {}
@@ -14,7 +15,14 @@ public:
     void First() override { atual_ = 0; }
     void Next() override { ++atual_; }
     bool Eof() const override { return atual_ >= linhas_.size(); }
-    QMap<QString, QString> Registro() const override { return linhas_.value(atual_); }
+    RegistroDados Registro() const override
+    {
+        RegistroDados r;
+        const QMap<QString, QString> linha = linhas_.value(atual_);
+        for (auto i = linha.begin(); i != linha.end(); ++i)
+            r.set(i.key(), i.value());
+        return r;
+    }
     int aberturas = 0;
 
 private:

@@ -31,12 +31,21 @@ struct Execucao {
     QString erro;
 };
 
+// The matrix printer's output folder of the host runs.
+QTemporaryDir &PastaMatricial()
+{
+    static QTemporaryDir pasta;
+    return pasta;
+}
+
 Execucao executaHospedeiro(const QString &biblioteca, const QStringList &argumentos)
 {
     QProcess host;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VALTRINO_PASSWORD"), QString::fromStdString(testsupport::demoPassword()));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("VALTRINO_IMPRESSORA_MATRICIAL_PASTA"), PastaMatricial().path());
+    env.remove(QStringLiteral("VALTRINO_IMPRESSORA_MATRICIAL"));
     host.setProcessEnvironment(env);
     host.start(QStringLiteral(VALTRINO_HOST_EXE), QStringList{QStringLiteral("--lib"), biblioteca, QStringLiteral("--server"),
                                                               servidor(), QStringLiteral("--user"), QStringLiteral("ANA")}
@@ -76,6 +85,11 @@ const std::map<QString, QString> EntradaDemo = {
     {"ex_processar_retorno_santander", "santander.ret"},
     {"ex_processar_retorno_unibanco", "unibanco.ret"},
     {"Ex_ParametroFinanceiro", ""},
+    {"ex_impressao_boleto_menqarv", "4711"},
+    {"ex_imprime_boletos_nota_saida_banco_do_brasil", "4711"},
+    {"ex_imprime_boletos_nota_saida_bradesco", "4711"},
+    {"ex_imprime_boletos_nota_saida_vestrumal", "4711"},
+    {"ex_imprime_boletos_nota_saida_real", "4711"},
 };
 
 HostLogin login()
@@ -129,6 +143,21 @@ void ConfereExportacao(const QString &biblioteca, const ExportacaoBiblioteca &li
         const Execucao e = executaHospedeiro(biblioteca, {QStringLiteral("--export"), nome, QStringLiteral("--modeless")});
         ASSERT_EQ(e.codigo, 0) << e.erro.toStdString();
         EXPECT_TRUE(e.saida.contains(nome + QStringLiteral(": janela aberta."))) << e.saida.toStdString();
+        break;
+    }
+    case TipoExportacao::BoletoMatricial: {
+        // The demo invoice's boletos go to the printer's folder (the host's
+        // setting), and its titles are numbered and marked printed.
+        const Execucao e = executaHospedeiro(biblioteca, {QStringLiteral("--export"), nome, QStringLiteral("--nota"), demo->second});
+        ASSERT_EQ(e.codigo, 0) << e.erro.toStdString() << e.saida.toStdString();
+        const qsizetype at = e.saida.indexOf(QStringLiteral("Boletos impressos: "));
+        ASSERT_GE(at, 0) << e.saida.toStdString();
+        const QString arquivo = e.saida.mid(at + 19).section(u'\n', 0, 0).trimmed();
+        EXPECT_TRUE(QFileInfo(arquivo).isFile()) << arquivo.toStdString();
+        HostSession sessao(login());
+        EXPECT_EQ(sessao.exec("SELECT string_agg(situacao, '' ORDER BY sequencial_titulo_receber) FROM kavro_fin.titulo_receber "
+                              "WHERE sequencial_titulo_receber BETWEEN 68001 AND 68003", {}),
+                  QStringLiteral("III"));
         break;
     }
     default:

@@ -1,0 +1,132 @@
+#include "host/BoletoMatricial.h"
+
+#include "host/HostLibrary.h"
+#include "platform/types/Exception.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include <libpq-fe.h>
+
+namespace {
+
+// The host's boleto statement: one row per title of the invoice, in title order.
+constexpr const char *SqlBoletos = R"(
+SELECT (SELECT COALESCE(MAX(CASE WHEN t2.numero_titulo_banco ~ '^[0-9]{1,15}$'
+                                 THEN t2.numero_titulo_banco::numeric END), 0) + 1
+          FROM kavro_fin.titulo_receber t2)                         AS numero_primeiro_boleto,
+       tr.sequencial_titulo_receber, tr.numero_titulo, tr.data_emissao, tr.data_vencimento,
+       tr.valor_titulo                                              AS valor,
+       ROUND(tr.mora_diaria / NULLIF(tr.valor_titulo, 0), 8)        AS mora,
+       tr.mora_diaria, tr.desconto                                  AS valor_desconto, tr.data_desconto,
+       20.00                                                        AS valor_minimo_boleto,
+       2.50                                                         AS taxa_adicional,
+       e.cnpj,
+       UPPER(c.razao_social) || ' - ' || c.cgc                      AS nome_cgc_cliente,
+       c.razao_social, c.cgc                                        AS cnpj_cliente,
+       c.endereco, c.bairro, c.cep, c.cidade, c.uf,
+       c.codigo_cliente || '/' || tr.codigo_representante           AS codigo_cliente_representante,
+       c.codigo_cliente, tr.codigo_representante,
+       ec.observacao                                                AS observacao_especie
+  FROM kavro_ven.nota_saida nf
+  JOIN kavro_fin.relacionamento_titulo_receber rel ON rel.sequencial_nota_saida = nf.sequencial_nota_saida
+  JOIN kavro_fin.titulo_receber tr ON tr.sequencial_titulo_receber = rel.sequencial_titulo_receber
+  JOIN kavro_fin.cliente c ON c.codigo_cliente = tr.codigo_cliente
+  JOIN kavro_fis.empresa e ON e.codigo_empresa = nf.codigo_empresa
+  LEFT JOIN kavro_fin.especie_cobranca ec ON ec.id_especie_cobranca = tr.id_especie_cobranca
+ WHERE nf.nota_saida = $1::numeric
+ ORDER BY tr.sequencial_titulo_receber)";
+
+QString setting(const char *name)
+{
+    return qEnvironmentVariable(name).trimmed();
+}
+
+} // namespace
+
+HostDataSetBoleto::HostDataSetBoleto(pg_conn *connection, const QString &notaSaida)
+    : connection_(connection), notaSaida_(notaSaida)
+{
+}
+
+void HostDataSetBoleto::Open()
+{
+    const QByteArray nota = notaSaida_.toUtf8();
+    const char *values[] = {nota.constData()};
+    PGresult *r = PQexecParams(connection_, SqlBoletos, 1, nullptr, values, nullptr, nullptr, 0);
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        const QString error = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+        PQclear(r);
+        throw Exception(QStringLiteral("Não foi possível ler os boletos da nota %1: %2").arg(notaSaida_, error));
+    }
+    rows_.clear();
+    for (int l = 0; l < PQntuples(r); ++l) {
+        RegistroDados row;
+        for (int c = 0; c < PQnfields(r); ++c)
+            if (!PQgetisnull(r, l, c))
+                row.set(QString::fromUtf8(PQfname(r, c)), QString::fromUtf8(PQgetvalue(r, l, c)));
+        rows_.append(row);
+    }
+    PQclear(r);
+    active_ = true;
+    current_ = 0;
+}
+
+HostImpressoraMatricial::HostImpressoraMatricial(bool scripted) : scripted_(scripted)
+{
+    if (!setting("VALTRINO_IMPRESSORA_MATRICIAL").isEmpty())
+        setDestination(MatrixDestination::queue(setting("VALTRINO_IMPRESSORA_MATRICIAL")));
+    else if (!setting("VALTRINO_IMPRESSORA_MATRICIAL_PASTA").isEmpty())
+        setDestination(MatrixDestination::folder(setting("VALTRINO_IMPRESSORA_MATRICIAL_PASTA")));
+}
+
+bool HostImpressoraMatricial::setup()
+{
+    return scripted_ ? true : EscpMatrixPrinter::setup();
+}
+
+QString HostImpressoraMatricial::lastJobPlace() const
+{
+    if (!lastJob())
+        return {};
+    if (!lastJob()->path.isEmpty())
+        return lastJob()->path;
+    // lpstat -v QUEUE: "device for QUEUE: arquivo:/folder".
+    QProcess lpstat;
+    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-v"), destination().name});
+    if (lpstat.waitForFinished(10000) && lpstat.exitCode() == 0) {
+        const QString out = QString::fromLocal8Bit(lpstat.readAllStandardOutput());
+        const qsizetype at = out.indexOf(QStringLiteral("arquivo:"));
+        if (at >= 0) {
+            const QString folder = out.mid(at + 8).section(u'\n', 0, 0).trimmed();
+            const QString file = QDir(folder).filePath(lastJob()->jobId + QStringLiteral(".prn"));
+            const QDeadlineTimer deadline(10000);
+            while (!QFileInfo::exists(file) && !deadline.hasExpired())
+                QThread::msleep(50);
+            if (QFileInfo::exists(file))
+                return file;
+        }
+    }
+    return QStringLiteral("trabalho %1 da fila %2").arg(lastJob()->jobId, destination().name);
+}
+
+QString runBoletoMatricialExport(const HostExportCall &call)
+{
+    const auto proc = reinterpret_cast<BoletoMatricialExportProc>(call.library.symbol(call.name));
+    if (!proc)
+        throw Exception(QStringLiteral("A biblioteca não exporta %1.").arg(call.name));
+    const QString nota = call.arguments.value(QStringLiteral("nota"));
+    if (nota.isEmpty())
+        throw Exception(QStringLiteral("Informe a nota de saída dos boletos com --nota N."));
+    HostDataSetBoleto dados(call.connection, nota);
+    HostImpressoraMatricial impressora(true);
+    TDataSetBoleto *pDados = &dados;
+    MatrixPrinter *pImpressora = &impressora;
+    proc(&pDados, &pImpressora);
+    QStringList linhas = dados.messages;
+    linhas << QStringLiteral("Boletos impressos: %1").arg(impressora.lastJobPlace());
+    return linhas.join(u'\n');
+}
