@@ -3,6 +3,7 @@
 #include "foundation/forms/Direitos.h"
 #include "foundation/U_KAVRO.h"
 #include "foundation/TextoSQL.h"
+#include "foundation/reports/U_Listagem.h"
 #include "foundation/lookups/C_FiltroGlobal.h"
 
 #include "platform/types/Exception.h"
@@ -91,10 +92,10 @@ void TF_EntryGridBase::B_FiltroClick(QObject *) {}
 
 void TF_EntryGridBase::B_PrintClick(QObject *)
 {
-    if (!Grid || !ListagemDaGrade)
+    if (!Grid)
         return;
     const auto [geracao, titulo] = Listagem();
-    ListagemDaGrade(geracao, titulo + Caption(), *Grid);
+    ImprimeListagemGrade(geracao, titulo + Caption(), *Grid);
 }
 
 void TF_EntryGridBase::LeDireitos()

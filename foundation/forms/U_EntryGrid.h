@@ -57,10 +57,6 @@ public:
     virtual void B_FiltroClick(QObject *Sender);
     // The listing of the grid's columns, previewed (nothing without Grid).
     virtual void B_PrintClick(QObject *Sender);
-    // How a grid's listing is printed: the report bases' ImprimeListagemGrade,
-    // set by the library's start-up (the report bases are built on these
-    // windows, so the list cannot call them directly).
-    static inline std::function<void(int Geracao, const QString &Titulo, DBGrid &Grid)> ListagemDaGrade;
 
 protected:
     void LeDireitos();

@@ -1,7 +1,6 @@
 #include "foundation/shell/U_Biblioteca.h"
 
 #include "foundation/forms/U_EntryGrid.h"
-#include "foundation/reports/U_Listagem.h"
 
 #include "foundation/U_Datamodule_Library.h"
 #include "foundation/U_KAVRO.h"
@@ -88,9 +87,6 @@ void IniciaBiblioteca(const std::vector<TObjetoCompartilhado> &Lista)
     QObject *dono = TAplicacaoBiblioteca::Instancia().Dono();
     for (const TObjetoCompartilhado &objeto : Lista)
         objeto.Cria(dono);
-    TF_EntryGridBase::ListagemDaGrade = [](int Geracao, const QString &Titulo, DBGrid &Grid) {
-        ImprimeListagemGrade(Geracao, Titulo, Grid);
-    };
     // File names and date texts of several units rely on this exact form.
     DefaultFormatSettings().ShortDateFormat = QStringLiteral("dd/mm/yyyy");
     DefaultFormatSettings().DateSeparator = u'/';

@@ -3,7 +3,7 @@
 
 #include "foundation/U_KAVRO.h"
 #include "foundation/lookups/C_FiltroGlobal.h"
-#include "foundation/reports/U_Listagem.h"
+#include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
 
 #include <QTest>
@@ -182,7 +182,6 @@ TEST_F(EntryGridTest, ListOpensItsDetailToChangeAndDelete)
 
 TEST_F(EntryGridTest, PrintPreviewsTheGridListingOnlyWhenThereIsAGrid)
 {
-    TF_EntryGridBase::ListagemDaGrade = [](int g, const QString &t, DBGrid &d) { ImprimeListagemGrade(g, t, d); };
     auto *f = Form::CreateForm<TF_Exemplo_Lista>(nullptr);
     f->Show();
     QStringList janelas;

@@ -5,7 +5,11 @@
 
 #include "foundation/forms/U_EntryGrid.h"
 #include "foundation/shell/U_Biblioteca.h"
+#include "platform/db/MemTable.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/types/Exception.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QTimer>
 
@@ -47,11 +51,29 @@ VALTRINO_EXPORT bool teste_janela_aberta()
     return F_JanelaTeste && F_JanelaTeste->Visible();
 }
 
-// The start-up's wiring of the list windows' printed listing is still in
-// place once the library is loaded.
+// A list window of the library prints its grid's listing (its preview is
+// asked for), with nothing wired by the start-up.
 VALTRINO_EXPORT bool teste_listagem_ligada()
 {
-    return bool(TF_EntryGridBase::ListagemDaGrade);
+    MemTable linhas;
+    linhas.AddField(QStringLiteral("NOME"), FieldType::String, 20);
+    linhas.CreateDataSet();
+    linhas.Append();
+    linhas.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("Armazém Central"));
+    linhas.Post();
+    auto *lista = Form::CreateForm<TF_EntryGrid5>(nullptr);
+    lista->Grid = new DBGrid(lista->Client(), QStringLiteral("DBGrid1"), &linhas);
+    lista->Grid->AddColumn(QStringLiteral("NOME"), QStringLiteral("Nome"));
+    bool previa = false;
+    {
+        ScopedModalHook hook([&](ModalRequest &r) {
+            previa = previa || dynamic_cast<ReportPreview *>(r.window);
+            return ModalResult::Cancel;
+        });
+        lista->B_PrintClick(lista);
+    }
+    lista->Free();
+    return previa;
 }
 
 VALTRINO_EXPORT void ex_cancela_teste(void *, bool)

@@ -68,8 +68,7 @@ TEST(Host, JanelaPorExibeFormularioEExcecoesNoPontoDaChamada)
 
     sessao.writeSessionRows();
     biblioteca.dbSync(sessao.connection());
-    // The start-up ran after the units' own initialisations, which would
-    // otherwise have undone what it set.
+    // A list window inside the loaded library prints its listing.
     EXPECT_TRUE(listagem());
 
     biblioteca.callWindowExport(QStringLiteral("ex_janela_teste"), true);

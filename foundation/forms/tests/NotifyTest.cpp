@@ -1,5 +1,5 @@
 #include "foundation/lookups/C_PesquisaGlobal.h"
-#include "foundation/reports/U_Notify.h"
+#include "foundation/forms/U_Notify.h"
 #include "foundation/reports/tests/ConsultaTeste.h"
 #include "platform/db/MemTable.h"
 #include "platform/report/tests/ReportTestSupport.h"

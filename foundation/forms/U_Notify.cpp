@@ -1,4 +1,4 @@
-#include "foundation/reports/U_Notify.h"
+#include "foundation/forms/U_Notify.h"
 
 #include "foundation/U_KAVRO.h"
 #include "foundation/lookups/C_PesquisaGlobal.h"

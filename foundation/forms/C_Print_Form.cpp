@@ -1,9 +1,9 @@
-#include "foundation/reports/C_Print_Form.h"
+#include "foundation/forms/C_Print_Form.h"
 
 #include "foundation/reports/U_ExportaPlanilha.h"
 #include "foundation/reports/U_KAVRO_Arquivos.h"
 #include "foundation/reports/U_Preview.h"
-#include "foundation/reports/U_RelatorioExportar.h"
+#include "foundation/forms/U_RelatorioExportar.h"
 #include "platform/report/Report.h"
 #include "platform/types/Exception.h"
 #include "platform/ui/Application.h"

@@ -1,6 +1,6 @@
-#include "foundation/reports/U_RelatorioExportar.h"
+#include "foundation/forms/U_RelatorioExportar.h"
 
-#include "foundation/reports/C_Print_Form.h"
+#include "foundation/forms/C_Print_Form.h"
 
 #include <QHBoxLayout>
 

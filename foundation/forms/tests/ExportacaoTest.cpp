@@ -1,6 +1,6 @@
-#include "foundation/reports/C_Print_Form.h"
+#include "foundation/forms/C_Print_Form.h"
 #include "foundation/reports/U_KAVRO_Arquivos.h"
-#include "foundation/reports/U_RelatorioExportar.h"
+#include "foundation/forms/U_RelatorioExportar.h"
 #include "platform/db/MemTable.h"
 #include "platform/report/Report.h"
 #include "platform/report/tests/ReportTestSupport.h"

@@ -1,4 +1,4 @@
-#include "foundation/reports/C_Print_Form.h"
+#include "foundation/forms/C_Print_Form.h"
 #include "platform/report/Report.h"
 #include "platform/report/tests/ReportTestSupport.h"
 #include "platform/types/Exception.h"
