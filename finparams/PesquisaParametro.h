@@ -10,10 +10,4 @@
 
 #include <QString>
 
-class QWidget;
-class SpeedButton;
-
 Variant PesquisaParametro(const QString &Sql, int Resultado, int CampoPadrao, int OperadorPadrao);
-
-// F3 in a look-up field presses its search button while that is enabled.
-void LigaTeclaF3(QWidget *Campo, SpeedButton *Botao);

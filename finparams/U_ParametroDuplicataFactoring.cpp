@@ -2,6 +2,7 @@
 
 #include "finparams/PesquisaParametro.h"
 #include "foundation/U_KAVRO.h"
+#include "foundation/forms/Construtores.h"
 #include "foundation/forms/U_Controles.h"
 
 #include <QHBoxLayout>
@@ -32,8 +33,8 @@ TF_ParametroDuplicataFactoring::TF_ParametroDuplicataFactoring(QWidget *Owner) :
     BTN_TipoBaixaPadrao->OnClick = [this](QObject *s) { BTN_TipoBaixaPadraoClick(s); };
     DBEDT_Factoring->OnExit = [this](QObject *s) { DBEDT_FactoringExit(s); };
     DBEDT_TipoBaixa->OnExit = [this](QObject *s) { DBEDT_TipoBaixaExit(s); };
-    LigaTeclaF3(DBEDT_Factoring, BTN_Factoring);
-    LigaTeclaF3(DBEDT_TipoBaixa, BTN_TipoBaixaPadrao);
+    Construtores::LigaTeclaF3(DBEDT_Factoring, BTN_Factoring);
+    Construtores::LigaTeclaF3(DBEDT_TipoBaixa, BTN_TipoBaixaPadrao);
     FirstTabField = DBEDT_Factoring;
     resize(560, 150);
 }

@@ -69,7 +69,7 @@ TF_ParametroFechamentoFreteComissao::TF_ParametroFechamentoFreteComissao(QWidget
     Client()->AddRow(pnlEntidade);
     btnEntidade->OnClick = [this](QObject *s) { btnEntidadeClick(s); };
     edtEntidade->OnExit = [this](QObject *s) { edtEntidadeExit(s); };
-    LigaTeclaF3(edtEntidade, btnEntidade);
+    Construtores::LigaTeclaF3(edtEntidade, btnEntidade);
     FirstTabField = rgTipo;
     resize(520, 260);
 }

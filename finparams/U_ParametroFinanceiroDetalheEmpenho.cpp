@@ -4,6 +4,7 @@
 #include "finparams/PesquisaParametro.h"
 #include "finparams/U_ParametroFinanceiroDetalhe.h"
 #include "foundation/U_KAVRO.h"
+#include "foundation/forms/Construtores.h"
 
 #include <QHBoxLayout>
 
@@ -36,7 +37,7 @@ TF_ParametroFinanceiroDetalheEmpenho::TF_ParametroFinanceiroDetalheEmpenho(QWidg
 {
     SpeedButton2->OnClick = [this](QObject *s) { SpeedButton2Click(s); };
     DBEdit3->OnExit = [this](QObject *s) { DBEdit3Exit(s); };
-    LigaTeclaF3(DBEdit3, SpeedButton2);
+    Construtores::LigaTeclaF3(DBEdit3, SpeedButton2);
 }
 
 namespace {

@@ -6,8 +6,30 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QTableView>
 #include <QVBoxLayout>
+
+namespace {
+class TeclaF3 : public QObject
+{
+public:
+    TeclaF3(QObject *dono, SpeedButton *botao) : QObject(dono), botao_(botao) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(e)->key() != Qt::Key_F3)
+            return false;
+        if (botao_->isEnabled())
+            botao_->click();
+        return true;
+    }
+
+private:
+    SpeedButton *botao_;
+};
+} // namespace
 
 namespace Construtores {
 
@@ -87,6 +109,11 @@ Query *Consulta(QObject *Dono, const QString &Nome, const QString &Sql, const Ta
     q->SetCachedUpdates(true);
     QObject::connect(q, &QObject::destroyed, [upd] { delete upd; });
     return q;
+}
+
+void LigaTeclaF3(QWidget *Campo, SpeedButton *Botao)
+{
+    Campo->installEventFilter(new TeclaF3(Campo, Botao));
 }
 
 void MenuDaGrade(Form *Janela, PopupMenu *Menu, DBGrid *Grade)

@@ -69,6 +69,9 @@ SpeedButton *Botao(QWidget *Barra, const QString &Nome, const QString &Rotulo, c
 // Dono, with cached updates through the statements of its table.
 Query *Consulta(QObject *Dono, const QString &Nome, const QString &Sql, const TabelaGravada &Tabela);
 
+// F3 in a look-up field presses its search button while that is enabled.
+void LigaTeclaF3(QWidget *Campo, SpeedButton *Botao);
+
 // A child grid's menu: its shortcuts act while the grid has the focus, a
 // right click on the grid shows it.
 void MenuDaGrade(Form *Janela, PopupMenu *Menu, DBGrid *Grade);
