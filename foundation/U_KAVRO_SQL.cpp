@@ -6,8 +6,6 @@
 
 #include <QRegularExpression>
 
-#include <libpq-fe.h>
-
 bool FormularioListaCriado = false;
 
 QString SubstituiTexto(const QString &Texto, const QString &Antigo, const QString &Novo)
@@ -154,25 +152,9 @@ void GravaLogAuditoria(const QString &Log, const QString &Acao, const QString &F
     q.Open();
 }
 
-namespace {
-
-// The server's result of a dataset, reached as its subclasses reach it.
-struct ResultReader : DataSet {
-    static pg_result *of(const DataSet &ds)
-    {
-        auto result = &ResultReader::result;
-        return (ds.*result)();
-    }
-};
-
-} // namespace
-
 QString NomeColunaServidor(const Field &Campo)
 {
-    if (pg_result *r = ResultReader::of(Campo.Owner()))
-        if (Campo.Index() >= 0 && Campo.Index() < PQnfields(r))
-            return QString::fromUtf8(PQfname(r, Campo.Index()));
-    return Campo.FieldName();
+    return Campo.Owner().ServerColumnName(Campo.Index());
 }
 
 QStringList NomesColunasServidor(const DataSet &Dados)

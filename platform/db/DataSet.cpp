@@ -156,6 +156,13 @@ void DataSet::addField(const FieldSpec &spec)
     indexFields();
 }
 
+QString DataSet::ServerColumnName(int index) const
+{
+    if (result_ && index >= 0 && index < PQnfields(result_.get()))
+        return QString::fromUtf8(PQfname(result_.get(), index));
+    return Fields(index).FieldName();
+}
+
 // --- records ---
 
 void DataSet::setResult(pg_result *result)

@@ -148,6 +148,10 @@ public:
     Field &Fields(int index) const { return *fields_.at(size_t(index)); }
     Field *FindField(const QString &name) const;
     Field &FieldByName(const QString &name) const;
+    // The name of a field's column as the server reported it, case kept (a
+    // field's name may differ: upper-cased, or NAME_1 for a repeated name);
+    // the field's name when the dataset holds no server result (MemTable).
+    QString ServerColumnName(int index) const;
 
     void First();
     void Last();

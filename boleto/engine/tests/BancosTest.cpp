@@ -3,6 +3,8 @@
 #include "boleto/engine/tests/TituloDescrito.h"
 #include "platform/types/Exception.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -422,6 +424,26 @@ TEST(Bancos, DigitFreeFieldBarCodeLineAndTexts)
         EXPECT_EQ(cart, u8(c.textos.carteira));
         EXPECT_EQ(esp, u8(c.textos.especie));
         EXPECT_EQ(uso, u8(c.textos.uso));
+    }
+}
+
+// The bank registry walked: unique codes and class names, and every bank
+// with at least one case of worked-out values above, so a bank added without
+// its expected bar code, line and texts fails here.
+TEST(Bancos, EveryRegisteredBankHasItsWorkedOutCase)
+{
+    QSet<QString> codigos, classes;
+    for (const TbolBancoRegistro &r : BancosRegistrados()) {
+        SCOPED_TRACE(r.ClassName);
+        EXPECT_FALSE(codigos.contains(QString::fromLatin1(r.Codigo)));
+        EXPECT_FALSE(classes.contains(QString::fromLatin1(r.ClassName)));
+        codigos.insert(QString::fromLatin1(r.Codigo));
+        classes.insert(QString::fromLatin1(r.ClassName));
+        const QString banco = QStringLiteral("banco=") + QString::fromLatin1(r.Codigo) + u';';
+        bool temCaso = false;
+        for (const CasoBanco &c : Casos)
+            temCaso = temCaso || u8(c.titulo).startsWith(banco);
+        EXPECT_TRUE(temCaso) << "banco sem caso de referência";
     }
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QSet>
 #include <QTemporaryDir>
 
 namespace {
@@ -361,6 +362,29 @@ TEST(ReturnReaderRegistry, BindsEveryReturnExportOnce)
     }
     EXPECT_EQ(registered, exports);
     EXPECT_EQ(FindReturnReader(QStringLiteral("ex_processar_retorno_citibank")), nullptr);
+}
+
+// Every reader of the registry has a return file and the window it must leave
+// (a golden .expected file) among the fixtures, so a reader added without one
+// fails here; no two entries share an export or a reader name.
+TEST(ReturnReaderRegistry, EveryReaderHasAGoldenFixture)
+{
+    QSet<QString> exports, readers;
+    for (const ReturnReaderEntry &entry : ReturnReaderRegistry()) {
+        SCOPED_TRACE(entry.exportName);
+        EXPECT_FALSE(exports.contains(QString::fromLatin1(entry.exportName)));
+        EXPECT_FALSE(readers.contains(QString::fromLatin1(entry.readerName)));
+        exports.insert(QString::fromLatin1(entry.exportName));
+        readers.insert(QString::fromLatin1(entry.readerName));
+        int fixtures = 0;
+        for (const FixtureCase &c : Fixtures)
+            if (c.reader == entry.read) {
+                ++fixtures;
+                EXPECT_TRUE(QFile::exists(testData(QString::fromLatin1(c.fixture)))) << c.fixture;
+                EXPECT_TRUE(QFile::exists(testData(QString::fromLatin1(c.expected)))) << c.expected;
+            }
+        EXPECT_GT(fixtures, 0) << "leitor sem arquivo de referência";
+    }
 }
 
 } // namespace

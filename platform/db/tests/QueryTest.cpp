@@ -1,4 +1,5 @@
 #include "platform/db/Database.h"
+#include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "testsupport/DatabaseParams.h"
 
@@ -213,6 +214,21 @@ TEST_F(QueryTest, AParameterNeverSetIsAnError)
     EXPECT_THROW(q.Open(), EDatabaseError);
     q.ParamByName("a").SetAsString("");
     q.Open();
+}
+
+// Filters and sorts name a column as the server spelled it.
+TEST_F(QueryTest, ServerColumnNamesKeepTheServersSpelling)
+{
+    Query q(db);
+    q.SQL->Add("SELECT codigo, nome AS \"Nome Exibido\", codigo FROM kavro.teste_query ORDER BY codigo");
+    q.Open();
+    EXPECT_EQ(q.ServerColumnName(0), "codigo");
+    EXPECT_EQ(q.ServerColumnName(1), "Nome Exibido");
+    EXPECT_EQ(q.ServerColumnName(2), "codigo");
+    MemTable m;
+    m.AddField("VALOR", FieldType::Currency);
+    m.CreateDataSet();
+    EXPECT_EQ(m.ServerColumnName(0), "VALOR");
 }
 
 TEST_F(QueryTest, FieldNamesIgnoreCaseAndComeInUpperCase)
