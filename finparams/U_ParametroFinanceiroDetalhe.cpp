@@ -18,7 +18,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRegularExpressionValidator>
-#include <QHBoxLayout>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -1213,12 +1212,9 @@ void TF_ParametroFinanceiroDetalhe::ligaPesquisas()
                                    e == findChild<DBEdit *>(QStringLiteral("edtContaCorrenteAcPagar"));
         if (!contaCorrente && !PesquisaDaColuna(e->DataField()))
             continue;
-        auto *linha = qobject_cast<QHBoxLayout *>(e->parentWidget()->layout());
-        if (!linha)
+        SpeedButton *botao = BotaoDePesquisa(e);
+        if (!botao)
             continue;
-        auto *botao = new SpeedButton(e->parentWidget(), e->objectName() + QStringLiteral("_Pesquisa"), QStringLiteral("..."));
-        linha->insertWidget(linha->indexOf(e) + 1, botao);
-        LigaTeclaF3(e, botao);
         if (contaCorrente) {
             bool &pesquisar = e->objectName() == QLatin1String("edtContaCorrente") ? PesquisarConta : PesquisarContaAcPagar;
             botao->OnClick = [this, e, &pesquisar](QObject *) { PesquisaContaCorrente(e, pesquisar); };

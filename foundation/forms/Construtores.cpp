@@ -116,6 +116,18 @@ void LigaTeclaF3(QWidget *Campo, SpeedButton *Botao)
     Campo->installEventFilter(new TeclaF3(Campo, Botao));
 }
 
+SpeedButton *BotaoDePesquisa(QWidget *Campo)
+{
+    auto *linha = qobject_cast<QHBoxLayout *>(Campo->parentWidget()->layout());
+    if (!linha)
+        return nullptr;
+    auto *botao = new SpeedButton(Campo->parentWidget(), Campo->objectName() + QStringLiteral("_Pesquisa"),
+                                  QStringLiteral("..."));
+    linha->insertWidget(linha->indexOf(Campo) + 1, botao);
+    LigaTeclaF3(Campo, botao);
+    return botao;
+}
+
 void MenuDaGrade(Form *Janela, PopupMenu *Menu, DBGrid *Grade)
 {
     Janela->RegisterMenu(Menu, Grade);

@@ -72,6 +72,11 @@ Query *Consulta(QObject *Dono, const QString &Nome, const QString &Sql, const Ta
 // F3 in a look-up field presses its search button while that is enabled.
 void LigaTeclaF3(QWidget *Campo, SpeedButton *Botao);
 
+// The search button ("...") of a field in a row (Codigo, Linha): placed
+// right after the field, named after it with "_Pesquisa", pressed by F3 in
+// the field. nullptr when the field is not in a row.
+SpeedButton *BotaoDePesquisa(QWidget *Campo);
+
 // A child grid's menu: its shortcuts act while the grid has the focus, a
 // right click on the grid shows it.
 void MenuDaGrade(Form *Janela, PopupMenu *Menu, DBGrid *Grade);

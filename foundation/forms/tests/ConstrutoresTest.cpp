@@ -4,6 +4,7 @@
 #include "foundation/forms/Construtores.h"
 
 #include <QGroupBox>
+#include <QLayout>
 #include <QTest>
 
 namespace {
@@ -22,6 +23,8 @@ public:
         Panel *geral = Grupo(Client(), QStringLiteral("Identificação"));
         E_Codigo = Codigo(geral, QStringLiteral("E_Codigo"), QStringLiteral("Código"), QStringLiteral("CODIGO"),
                           QStringLiteral("NOME"));
+        B_Pesquisa = BotaoDePesquisa(E_Codigo);
+        B_Pesquisa->OnClick = [this](QObject *) { ++pesquisas; };
         E_Valor = Campo<DBCurrencyEdit>(geral, QStringLiteral("E_Valor"), QStringLiteral("Valor"), QStringLiteral("VALOR"));
         C_Ativo = Marca(geral, QStringLiteral("C_Ativo"), QStringLiteral("Ativo"), QStringLiteral("ATIVO"),
                         QStringLiteral("S"), QStringLiteral("N"));
@@ -48,6 +51,8 @@ public:
     }
 
     DBEdit *E_Codigo;
+    SpeedButton *B_Pesquisa;
+    int pesquisas = 0;
     DBCurrencyEdit *E_Valor;
     DBCheckBox *C_Ativo;
     Query *Q_Outros;
@@ -72,6 +77,12 @@ TEST_F(ConstrutoresTest, ADetailWindowLaidOutWithTheBuildersEditsTheRecordAndIts
         EXPECT_TRUE(descricao && descricao->isReadOnly() && descricao->focusPolicy() == Qt::NoFocus);
         EXPECT_EQ(descricao ? descricao->text() : QString(), QStringLiteral("Banco de Sementes"));
         EXPECT_EQ(f->E_Codigo->text(), QStringLiteral("2"));
+        // Its search button stands between code and description; F3 presses it.
+        auto *linha = f->E_Codigo->parentWidget()->layout();
+        EXPECT_EQ(linha->indexOf(f->B_Pesquisa), linha->indexOf(f->E_Codigo) + 1);
+        EXPECT_EQ(linha->indexOf(descricao), linha->indexOf(f->E_Codigo) + 2);
+        QTest::keyClick(f->E_Codigo, Qt::Key_F3);
+        EXPECT_EQ(f->pesquisas, 1);
         EXPECT_EQ(f->E_Valor->text(), QStringLiteral("320,00"));
         auto *grupo = qobject_cast<QGroupBox *>(f->E_Codigo->parentWidget()->parentWidget()->parentWidget());
         EXPECT_EQ(grupo ? grupo->title() : QString(), QStringLiteral("Identificação"));
