@@ -7,11 +7,11 @@
 #include "host/HostSession.h"
 #include "host/HostTranslation.h"
 #include "platform/types/Exception.h"
+#include "testsupport/HostProcess.h"
 #include "testsupport/TestDatabase.h"
 
 #include <QApplication>
 #include <QListWidget>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -194,17 +194,12 @@ TEST(TraducaoQt, BotoesEDialogosNoIdiomaDaSessao)
 
 TEST(ValtrinoHost, ExecucaoRoteirizadaCarregaSincronizaEDescarrega)
 {
-    QProcess host;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VALTRINO_PASSWORD"), QString::fromStdString(testsupport::demoPassword()));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    host.setProcessEnvironment(env);
-    host.start(QStringLiteral(VALTRINO_HOST_EXE),
-               {QStringLiteral("--lib"), QStringLiteral(VALTRINO_LIB), QStringLiteral("--server"), loginTeste().server,
-                QStringLiteral("--user"), QStringLiteral("ANA"), QStringLiteral("--demo")});
-    ASSERT_TRUE(host.waitForFinished(60000));
-    const QString saida = QString::fromUtf8(host.readAllStandardOutput());
-    EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
+    const testsupport::HostRun host = testsupport::runHost(
+        QStringLiteral(VALTRINO_HOST_EXE), {QStringLiteral("--lib"), QStringLiteral(VALTRINO_LIB), QStringLiteral("--server"),
+                                            loginTeste().server, QStringLiteral("--user"), QStringLiteral("ANA"),
+                                            QStringLiteral("--demo")});
+    const QString &saida = host.out;
+    EXPECT_EQ(host.exitCode, 0) << host.err.toStdString();
     EXPECT_TRUE(saida.contains(QStringLiteral("linhas *BDE* que ficaram na sessão: 0"))) << saida.toStdString();
     EXPECT_TRUE(saida.contains(QStringLiteral("LibExit chamado e biblioteca descarregada."))) << saida.toStdString();
     EXPECT_FALSE(saida.contains(QString::fromStdString(testsupport::demoPassword())));
@@ -212,17 +207,13 @@ TEST(ValtrinoHost, ExecucaoRoteirizadaCarregaSincronizaEDescarrega)
 
 TEST(ValtrinoHost, ErroDeLoginSaiComAMensagemECodigoUm)
 {
-    QProcess host;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VALTRINO_PASSWORD"), QStringLiteral("senha-errada"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    host.setProcessEnvironment(env);
-    host.start(QStringLiteral(VALTRINO_HOST_EXE), {QStringLiteral("--server"), loginTeste().server,
-                                                   QStringLiteral("--user"), QStringLiteral("ANA"),
-                                                   QStringLiteral("--list")});
-    ASSERT_TRUE(host.waitForFinished(60000));
-    EXPECT_EQ(host.exitCode(), 1);
-    const QString erro = QString::fromUtf8(host.readAllStandardError());
+    const testsupport::HostRun host = testsupport::runHost(
+        QStringLiteral(VALTRINO_HOST_EXE),
+        {QStringLiteral("--server"), loginTeste().server, QStringLiteral("--user"), QStringLiteral("ANA"),
+         QStringLiteral("--list")},
+        {}, QStringLiteral("senha-errada"));
+    EXPECT_EQ(host.exitCode, 1);
+    const QString &erro = host.err;
     EXPECT_FALSE(erro.isEmpty());
     EXPECT_FALSE(erro.contains(QStringLiteral("senha-errada")));
 }

@@ -5,11 +5,11 @@
 #include "host/HostExports.h"
 #include "host/HostLibrary.h"
 #include "host/HostSession.h"
+#include "testsupport/HostProcess.h"
 #include "testsupport/TestDatabase.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -19,18 +19,6 @@
 
 namespace {
 
-QString servidor()
-{
-    return QString::fromStdString(testsupport::serverHost() + ":" + testsupport::serverPort() + "/" +
-                                  testsupport::databaseName());
-}
-
-struct Execucao {
-    int codigo = -1;
-    QString saida;
-    QString erro;
-};
-
 // The matrix printer's output folder of the host runs.
 QTemporaryDir &PastaMatricial()
 {
@@ -38,25 +26,14 @@ QTemporaryDir &PastaMatricial()
     return pasta;
 }
 
-Execucao executaHospedeiro(const QString &biblioteca, const QStringList &argumentos)
+testsupport::HostRun executaHospedeiro(const QString &biblioteca, const QStringList &argumentos)
 {
-    QProcess host;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VALTRINO_PASSWORD"), QString::fromStdString(testsupport::demoPassword()));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("VALTRINO_IMPRESSORA_MATRICIAL_PASTA"), PastaMatricial().path());
-    env.remove(QStringLiteral("VALTRINO_IMPRESSORA_MATRICIAL"));
-    host.setProcessEnvironment(env);
-    host.start(QStringLiteral(VALTRINO_HOST_EXE), QStringList{QStringLiteral("--lib"), biblioteca, QStringLiteral("--server"),
-                                                              servidor(), QStringLiteral("--user"), QStringLiteral("ANA")}
-                                                      + argumentos);
-    Execucao e;
-    if (!host.waitForFinished(120000))
-        return e;
-    e.codigo = host.exitCode();
-    e.saida = QString::fromUtf8(host.readAllStandardOutput());
-    e.erro = QString::fromUtf8(host.readAllStandardError());
-    return e;
+    return testsupport::runHost(QStringLiteral(VALTRINO_HOST_EXE),
+                                QStringList{QStringLiteral("--lib"), biblioteca, QStringLiteral("--server"),
+                                            testsupport::hostServer(), QStringLiteral("--user"), QStringLiteral("ANA")}
+                                    + argumentos,
+                                {{QStringLiteral("VALTRINO_IMPRESSORA_MATRICIAL_PASTA"), PastaMatricial().path()},
+                                 {QStringLiteral("VALTRINO_IMPRESSORA_MATRICIAL"), QString()}});
 }
 
 // The demo input of each export: the demo batch of a payment layout
@@ -95,7 +72,7 @@ const std::map<QString, QString> EntradaDemo = {
 HostLogin login()
 {
     HostLogin l;
-    l.server = servidor();
+    l.server = testsupport::hostServer();
     l.user = QStringLiteral("ANA");
     l.password = QString::fromStdString(testsupport::demoPassword());
     l.company = 1;
@@ -112,8 +89,8 @@ void ConfereExportacao(const QString &biblioteca, const ExportacaoBiblioteca &li
     switch (linha.tipo) {
     case TipoExportacao::ArquivoPagamento: {
         const QString lote = demo->second;
-        const Execucao e = executaHospedeiro(biblioteca, {QStringLiteral("--export"), nome, QStringLiteral("--lote"), lote});
-        ASSERT_EQ(e.codigo, 0) << e.erro.toStdString() << e.saida.toStdString();
+        const testsupport::HostRun e = executaHospedeiro(biblioteca, {QStringLiteral("--export"), nome, QStringLiteral("--lote"), lote});
+        ASSERT_EQ(e.exitCode, 0) << e.err.toStdString() << e.out.toStdString();
         // The batch is marked as sent with the file's name, and the file is
         // in the remittance folder under that name.
         HostSession sessao(login());
@@ -125,34 +102,34 @@ void ConfereExportacao(const QString &biblioteca, const ExportacaoBiblioteca &li
         EXPECT_EQ(lido[0], QStringLiteral("E"));
         const QStringList arquivos = QDir(pastaRemessa).entryList({lido[1] + QStringLiteral(".*")}, QDir::Files);
         ASSERT_EQ(arquivos.size(), 1) << lido[1].toStdString();
-        EXPECT_TRUE(e.saida.contains(QDir(pastaRemessa).filePath(arquivos[0]))) << e.saida.toStdString();
+        EXPECT_TRUE(e.out.contains(QDir(pastaRemessa).filePath(arquivos[0]))) << e.out.toStdString();
         break;
     }
     case TipoExportacao::RetornoPagamento: {
         const QString arquivo = QStringLiteral(VALTRINO_RETURN_DATA "/") + demo->second;
-        const Execucao e = executaHospedeiro(biblioteca, {QStringLiteral("--export"), nome, QStringLiteral("--arquivo"), arquivo});
-        ASSERT_EQ(e.codigo, 0) << e.erro.toStdString();
+        const testsupport::HostRun e = executaHospedeiro(biblioteca, {QStringLiteral("--export"), nome, QStringLiteral("--arquivo"), arquivo});
+        ASSERT_EQ(e.exitCode, 0) << e.err.toStdString();
         // The window with at least one row read from the file.
-        const QStringList linhas = e.saida.trimmed().split(u'\n');
-        ASSERT_GE(linhas.size(), 5) << e.saida.toStdString();
+        const QStringList linhas = e.out.trimmed().split(u'\n');
+        ASSERT_GE(linhas.size(), 5) << e.out.toStdString();
         EXPECT_TRUE(linhas[0].startsWith(QStringLiteral("Label8: ")));
         EXPECT_TRUE(linhas[3].startsWith(QStringLiteral("ID|SITUACAO|")));
         break;
     }
     case TipoExportacao::Janela: {
-        const Execucao e = executaHospedeiro(biblioteca, {QStringLiteral("--export"), nome, QStringLiteral("--modeless")});
-        ASSERT_EQ(e.codigo, 0) << e.erro.toStdString();
-        EXPECT_TRUE(e.saida.contains(nome + QStringLiteral(": janela aberta."))) << e.saida.toStdString();
+        const testsupport::HostRun e = executaHospedeiro(biblioteca, {QStringLiteral("--export"), nome, QStringLiteral("--modeless")});
+        ASSERT_EQ(e.exitCode, 0) << e.err.toStdString();
+        EXPECT_TRUE(e.out.contains(nome + QStringLiteral(": janela aberta."))) << e.out.toStdString();
         break;
     }
     case TipoExportacao::BoletoMatricial: {
         // The demo invoice's boletos go to the printer's folder (the host's
         // setting), and its titles are numbered and marked printed.
-        const Execucao e = executaHospedeiro(biblioteca, {QStringLiteral("--export"), nome, QStringLiteral("--nota"), demo->second});
-        ASSERT_EQ(e.codigo, 0) << e.erro.toStdString() << e.saida.toStdString();
-        const qsizetype at = e.saida.indexOf(QStringLiteral("Boletos impressos: "));
-        ASSERT_GE(at, 0) << e.saida.toStdString();
-        const QString arquivo = e.saida.mid(at + 19).section(u'\n', 0, 0).trimmed();
+        const testsupport::HostRun e = executaHospedeiro(biblioteca, {QStringLiteral("--export"), nome, QStringLiteral("--nota"), demo->second});
+        ASSERT_EQ(e.exitCode, 0) << e.err.toStdString() << e.out.toStdString();
+        const qsizetype at = e.out.indexOf(QStringLiteral("Boletos impressos: "));
+        ASSERT_GE(at, 0) << e.out.toStdString();
+        const QString arquivo = e.out.mid(at + 19).section(u'\n', 0, 0).trimmed();
         EXPECT_TRUE(QFileInfo(arquivo).isFile()) << arquivo.toStdString();
         HostSession sessao(login());
         EXPECT_EQ(sessao.exec("SELECT string_agg(situacao, '' ORDER BY sequencial_titulo_receber) FROM kavro_fin.titulo_receber "
@@ -184,10 +161,10 @@ TEST(TabelaExportacoes, CadaExportacaoDasDuasBibliotecasRodaPeloHospedeiro)
             ConfereExportacao(biblioteca, linha, pasta.path());
         }
         // DBSync and LibExit of the library, in a scripted session.
-        const Execucao e = executaHospedeiro(biblioteca, {QStringLiteral("--demo")});
-        ASSERT_EQ(e.codigo, 0) << e.erro.toStdString();
-        EXPECT_TRUE(e.saida.contains(QStringLiteral("linhas *BDE* que ficaram na sessão: 0"))) << e.saida.toStdString();
-        EXPECT_TRUE(e.saida.contains(QStringLiteral("LibExit chamado e biblioteca descarregada."))) << e.saida.toStdString();
+        const testsupport::HostRun e = executaHospedeiro(biblioteca, {QStringLiteral("--demo")});
+        ASSERT_EQ(e.exitCode, 0) << e.err.toStdString();
+        EXPECT_TRUE(e.out.contains(QStringLiteral("linhas *BDE* que ficaram na sessão: 0"))) << e.out.toStdString();
+        EXPECT_TRUE(e.out.contains(QStringLiteral("LibExit chamado e biblioteca descarregada."))) << e.out.toStdString();
         pontosDeEntrada += 2;
     }
     // No demo input is left for an export that no table has any more.

@@ -6,6 +6,7 @@
 // on top, as a user would.
 #include "host/HostLibrary.h"
 #include "host/HostSession.h"
+#include "testsupport/HostProcess.h"
 #include "testsupport/TestDatabase.h"
 #include "testsupport/WindowPicture.h"
 
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProcess>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -215,18 +215,13 @@ TEST_F(Biblioteca2, NovoRegistroPelaJanelaDeDetalheGravaOsPadroes)
 
 TEST(ValtrinoHost2, OProgramaOfereceAExportacaoDaSegundaBiblioteca)
 {
-    QProcess host;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VALTRINO_PASSWORD"), QString::fromStdString(testsupport::demoPassword()));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    host.setProcessEnvironment(env);
-    host.start(QStringLiteral(VALTRINO_HOST_EXE), {QStringLiteral("--lib"), QStringLiteral(VALTRINO_2_LIB), QStringLiteral("--server"),
-                                                   login(1).server, QStringLiteral("--user"), QStringLiteral("ANA"),
-                                                   QStringLiteral("--export"), QStringLiteral("Ex_ParametroFinanceiro"),
-                                                   QStringLiteral("--modeless")});
-    ASSERT_TRUE(host.waitForFinished(60000));
-    const QString saida = QString::fromUtf8(host.readAllStandardOutput());
-    EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
+    const testsupport::HostRun host = testsupport::runHost(
+        QStringLiteral(VALTRINO_HOST_EXE),
+        {QStringLiteral("--lib"), QStringLiteral(VALTRINO_2_LIB), QStringLiteral("--server"), login(1).server,
+         QStringLiteral("--user"), QStringLiteral("ANA"), QStringLiteral("--export"),
+         QStringLiteral("Ex_ParametroFinanceiro"), QStringLiteral("--modeless")});
+    const QString &saida = host.out;
+    EXPECT_EQ(host.exitCode, 0) << host.err.toStdString();
     EXPECT_TRUE(saida.contains(QStringLiteral("Ex_ParametroFinanceiro: janela aberta."))) << saida.toStdString();
 }
 

@@ -8,6 +8,7 @@
 #include "payments/remittance/U_GeraPagamentoEletronicoCNAB240.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoItau.h"
 #include "payments/remittance/U_Relatorio_Log_Remessa_Pagfor.h"
+#include "testsupport/HostProcess.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,7 +16,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProcess>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -195,19 +195,12 @@ protected:
     int executa(const QString &lote, QString &saida,
                 const QString &exportacao = u"ex_gera_pagamento_eletronico_itau"_qs)
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"VALTRINO_PASSWORD"_qs, QString::fromStdString(testsupport::demoPassword()));
-        env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
-        p.setProcessEnvironment(env);
-        const QString servidor = QString::fromStdString(testsupport::serverHost() + ":" + testsupport::serverPort() + "/"
-                                                        + testsupport::databaseName());
-        p.start(QStringLiteral(VALTRINO_HOST_EXE),
-                {u"--lib"_qs, QStringLiteral(VALTRINO_LIB), u"--server"_qs, servidor, u"--user"_qs, u"ANA"_qs,
-                 u"--export"_qs, exportacao, u"--lote"_qs, lote});
-        p.waitForFinished(120000);
-        saida = QString::fromUtf8(p.readAllStandardOutput());
-        return p.exitCode();
+        const testsupport::HostRun run = testsupport::runHost(
+            QStringLiteral(VALTRINO_HOST_EXE), {u"--lib"_qs, QStringLiteral(VALTRINO_LIB), u"--server"_qs,
+                                                testsupport::hostServer(), u"--user"_qs, u"ANA"_qs, u"--export"_qs,
+                                                exportacao, u"--lote"_qs, lote});
+        saida = run.out;
+        return run.exitCode;
     }
 };
 

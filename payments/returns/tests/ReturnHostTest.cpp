@@ -5,45 +5,27 @@
 #include "payments/returns/ReturnDatabase.h"
 #include "platform/db/Database.h"
 #include "testsupport/DatabaseParams.h"
+#include "testsupport/HostProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
 namespace {
 
-struct HostRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using testsupport::HostRun;
 
 HostRun runHost(const QString &exportName, const QString &file)
 {
-    QProcess host;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VALTRINO_PASSWORD"), QString::fromStdString(testsupport::demoPassword()));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    host.setProcessEnvironment(env);
-    const QString server = QString::fromStdString(testsupport::serverHost() + ":" + testsupport::serverPort() + "/" +
-                                                  testsupport::databaseName());
-    host.start(QStringLiteral(VALTRINO_HOST_EXE),
-               {QStringLiteral("--lib"), QStringLiteral(VALTRINO_LIB), QStringLiteral("--server"), server,
-                QStringLiteral("--user"), QStringLiteral("ANA"), QStringLiteral("--export"), exportName,
-                QStringLiteral("--arquivo"), file});
-    HostRun run;
-    if (!host.waitForFinished(60000))
-        return run;
-    run.exitCode = host.exitCode();
-    run.out = QString::fromUtf8(host.readAllStandardOutput());
-    run.err = QString::fromUtf8(host.readAllStandardError());
-    return run;
+    return testsupport::runHost(QStringLiteral(VALTRINO_HOST_EXE),
+                                {QStringLiteral("--lib"), QStringLiteral(VALTRINO_LIB), QStringLiteral("--server"),
+                                 testsupport::hostServer(), QStringLiteral("--user"), QStringLiteral("ANA"),
+                                 QStringLiteral("--export"), exportName, QStringLiteral("--arquivo"), file});
 }
 
 QString exportOf(void (*reader)(ReturnContext &))
