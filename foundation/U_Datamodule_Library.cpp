@@ -155,6 +155,28 @@ void TDataModule_Library::DataModuleCreate(QObject *)
 
 void TDataModule_Library::Database1AfterConnect(Database &Sender)
 {
+    PreparaSessao(Sender);
+}
+
+void TDataModule_Library::AbreSessaoPropria(Database &Conexao)
+{
+    Database *biblioteca = Database::FindDatabase(QStringLiteral("Data_Base"));
+    if (!biblioteca)
+        throw Exception(QStringLiteral("A conexão da biblioteca com o banco de dados não está disponível."));
+    QStringList parametros;
+    for (const char *nome : {"SERVER NAME", "USER NAME", "PASSWORD", "DEFAULT COMPANY"}) {
+        const QString valor = biblioteca->ParamValue(QLatin1String(nome));
+        if (!valor.isEmpty())
+            parametros << QLatin1String(nome) + u'=' + valor;
+    }
+    Conexao.Close();
+    Conexao.SetParams(parametros);
+    Conexao.AfterConnect = &TDataModule_Library::PreparaSessao;
+    Conexao.Open();
+}
+
+void TDataModule_Library::PreparaSessao(Database &Sender)
+{
     Query q(Sender);
     // SET ROLE KAVRO_USER IDENTIFIED BY ...: the password is a deployment
     // setting and travels as a bound value, never in the statement's text.

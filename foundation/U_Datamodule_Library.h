@@ -75,6 +75,15 @@ public:
     void DataModuleCreate(QObject *Sender);
     // Set-up of a session the library opens itself (never of the host's).
     void Database1AfterConnect(Database &Sender);
+    // The set-up itself: the product role enabled with its password (a
+    // deployment setting), the NLS settings, the current company from
+    // "DEFAULT COMPANY" (1 when absent or not a number).
+    static void PreparaSessao(Database &Sessao);
+    // Opens a session of its own on `Conexao` (webhooks, checkout ...): the
+    // connection parameters "SERVER NAME", "USER NAME", "PASSWORD" and
+    // "DEFAULT COMPANY" of the library's database (alias Data_Base) and the
+    // same set-up as the library's own session.
+    static void AbreSessaoPropria(Database &Conexao);
     // Makes codigo_empresa the session's current company.
     void SetEmpresa(double codigo_empresa);
 
