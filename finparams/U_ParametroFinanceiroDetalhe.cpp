@@ -46,6 +46,24 @@ void Habilita(DBEdit *e, bool on)
         b->setEnabled(on);
 }
 
+// A flag of a settlement row: component name and column take the row's
+// number (the column at "%1"); without a name, the caption stands alone.
+struct MarcaLiquidacao {
+    const char *Nome, *Rotulo, *Coluna;
+};
+const MarcaLiquidacao PermiteModificar{nullptr, "Permite Modificar:", nullptr};
+
+// The row of an addition's or a discount's settlement flags, "Acréscimo 1" ...
+void marcasLiquidacao(Panel *p, const char *rotulo, const char *numero, std::initializer_list<MarcaLiquidacao> marcas)
+{
+    const QString k = QString::fromLatin1(numero);
+    QList<QWidget *> itens;
+    for (const MarcaLiquidacao &m : marcas)
+        itens << (m.Nome ? static_cast<QWidget *>(Caixa(p, S(m.Nome) + k, S(m.Rotulo), S(m.Coluna).arg(k)))
+                         : new QLabel(S(m.Rotulo)));
+    p->AddRow(S(rotulo) + k, Linha(p, itens));
+}
+
 bool editando(DataSet *d)
 {
     return d && (d->State() == DataSetState::Edit || d->State() == DataSetState::Insert);
@@ -238,20 +256,21 @@ TCF_ParametroFinanceiroDetalhe::TCF_ParametroFinanceiroDetalhe(QWidget *Owner) :
         Codigo(pag, S("DBEdit_PA2"), S("Acréscimo 2"), S("CONTA_PA2"), S("DESCRICAO_PA2"));
         Codigo(pag, S("DBEdit_PD1"), S("Desconto 1"), S("CONTA_PD1"), S("DESCRICAO_PD1"));
         Codigo(pag, S("DBEdit_PD2"), S("Desconto 2"), S("CONTA_PD2"), S("DESCRICAO_PD2"));
-        for (const char *n : {"1", "2"}) {
-            const QString k = QString::fromLatin1(n);
-            pag->AddRow(S("Acréscimo ") + k,
-                        Linha(pag, {Caixa(pag, S("ckbPagMulta") + k, S("Multa"), S("PAG_ACRESCIMO%1_MULTA").arg(k)),
-                                    Caixa(pag, S("ckbPagMora") + k, S("Juros"), S("PAG_ACRESCIMO%1_MORA").arg(k)),
-                                    Caixa(pag, S("ckbPagOutros") + k, S("Outros Acresc."), S("PAG_ACRESCIMO%1_OUTROS").arg(k)),
-                                    new QLabel(S("Permite Modificar:")), Caixa(pag, S("ckbPagAcrValor") + k, S("Valor"), S("PAG_ACRESCIMO%1_PERMITE_VALOR").arg(k)),
-                                    Caixa(pag, S("ckbPagAcrConta") + k, S("Conta"), S("PAG_ACRESCIMO%1_PERMITE_CONTA").arg(k))}));
-            pag->AddRow(S("Desconto ") + k,
-                        Linha(pag, {Caixa(pag, S("ckbPagDescAte") + k, S("Desconto Até"), S("PAG_DESCONTO%1_DESCONTO_ATE").arg(k)),
-                                    Caixa(pag, S("ckbPagDescDiario") + k, S("Desconto Diário"), S("PAG_DESCONTO%1_DESCONTO_DIARIO").arg(k)),
-                                    Caixa(pag, S("ckbPagAbatimento") + k, S("Abatimento"), S("PAG_DESCONTO%1_ABATIMENTO").arg(k)),
-                                    new QLabel(S("Permite Modificar:")), Caixa(pag, S("ckbPagDescValor") + k, S("Valor"), S("PAG_DESCONTO%1_PERMITE_VALOR").arg(k)),
-                                    Caixa(pag, S("ckbPagDescConta") + k, S("Conta"), S("PAG_DESCONTO%1_PERMITE_CONTA").arg(k))}));
+        for (const char *k : {"1", "2"}) {
+            marcasLiquidacao(pag, "Acréscimo ", k,
+                             {{"ckbPagMulta", "Multa", "PAG_ACRESCIMO%1_MULTA"},
+                              {"ckbPagMora", "Juros", "PAG_ACRESCIMO%1_MORA"},
+                              {"ckbPagOutros", "Outros Acresc.", "PAG_ACRESCIMO%1_OUTROS"},
+                              PermiteModificar,
+                              {"ckbPagAcrValor", "Valor", "PAG_ACRESCIMO%1_PERMITE_VALOR"},
+                              {"ckbPagAcrConta", "Conta", "PAG_ACRESCIMO%1_PERMITE_CONTA"}});
+            marcasLiquidacao(pag, "Desconto ", k,
+                             {{"ckbPagDescAte", "Desconto Até", "PAG_DESCONTO%1_DESCONTO_ATE"},
+                              {"ckbPagDescDiario", "Desconto Diário", "PAG_DESCONTO%1_DESCONTO_DIARIO"},
+                              {"ckbPagAbatimento", "Abatimento", "PAG_DESCONTO%1_ABATIMENTO"},
+                              PermiteModificar,
+                              {"ckbPagDescValor", "Valor", "PAG_DESCONTO%1_PERMITE_VALOR"},
+                              {"ckbPagDescConta", "Conta", "PAG_DESCONTO%1_PERMITE_CONTA"}});
         }
         cbNessecitaAprovacaoWorkFlowPag = Marca(pag, S("cbNessecitaAprovacaoWorkFlowPag"),
                                                 S("Necessita aprovação workflow para liquidação por cancelamento"),
@@ -265,18 +284,19 @@ TCF_ParametroFinanceiroDetalhe::TCF_ParametroFinanceiroDetalhe(QWidget *Owner) :
         Codigo(rec, S("DBEdit_RD1"), S("Desconto 1"), S("CONTA_RD1"), S("DESCRICAO_RD1"));
         Codigo(rec, S("DBEdit_RD2"), S("Desconto 2"), S("CONTA_RD2"), S("DESCRICAO_RD2"));
         Codigo(rec, S("DBEdit_JurosBoleto"), S("Juros Boleto"), S("NUMERO_CONTA_JUROS_BOLETO"), S("DESC_CONTA_JUROS_BOLETO"));
-        for (const char *n : {"1", "2"}) {
-            const QString k = QString::fromLatin1(n);
-            rec->AddRow(S("Acréscimo ") + k,
-                        Linha(rec, {Caixa(rec, S("ckbRecMulta") + k, S("Multa"), S("REC_ACRESCIMO%1_MULTA").arg(k)),
-                                    Caixa(rec, S("ckbRecMora") + k, S("Mora Diária"), S("REC_ACRESCIMO%1_MORA").arg(k)),
-                                    new QLabel(S("Permite Modificar:")), Caixa(rec, S("ckbRecAcrValor") + k, S("Valor"), S("REC_ACRESCIMO%1_PERMITE_VALOR").arg(k)),
-                                    Caixa(rec, S("ckbRecAcrConta") + k, S("Conta"), S("REC_ACRESCIMO%1_PERMITE_CONTA").arg(k))}));
-            rec->AddRow(S("Desconto ") + k,
-                        Linha(rec, {Caixa(rec, S("ckbRecDescAte") + k, S("Desconto Até"), S("REC_DESCONTO%1_DESCONTO_ATE").arg(k)),
-                                    Caixa(rec, S("ckbRecComissao") + k, S("Gerar Abatimento Comissão"), S("REC_ABATE_COMISSAO_DESC%1").arg(k)),
-                                    new QLabel(S("Permite Modificar:")), Caixa(rec, S("ckbRecDescValor") + k, S("Valor"), S("REC_DESCONTO%1_PERMITE_VALOR").arg(k)),
-                                    Caixa(rec, S("ckbRecDescConta") + k, S("Conta"), S("REC_DESCONTO%1_PERMITE_CONTA").arg(k))}));
+        for (const char *k : {"1", "2"}) {
+            marcasLiquidacao(rec, "Acréscimo ", k,
+                             {{"ckbRecMulta", "Multa", "REC_ACRESCIMO%1_MULTA"},
+                              {"ckbRecMora", "Mora Diária", "REC_ACRESCIMO%1_MORA"},
+                              PermiteModificar,
+                              {"ckbRecAcrValor", "Valor", "REC_ACRESCIMO%1_PERMITE_VALOR"},
+                              {"ckbRecAcrConta", "Conta", "REC_ACRESCIMO%1_PERMITE_CONTA"}});
+            marcasLiquidacao(rec, "Desconto ", k,
+                             {{"ckbRecDescAte", "Desconto Até", "REC_DESCONTO%1_DESCONTO_ATE"},
+                              {"ckbRecComissao", "Gerar Abatimento Comissão", "REC_ABATE_COMISSAO_DESC%1"},
+                              PermiteModificar,
+                              {"ckbRecDescValor", "Valor", "REC_DESCONTO%1_PERMITE_VALOR"},
+                              {"ckbRecDescConta", "Conta", "REC_DESCONTO%1_PERMITE_CONTA"}});
         }
         cbNessecitaAprovacaoWorkFlowRec = Marca(rec, S("cbNessecitaAprovacaoWorkFlowRec"),
                                                 S("Necessita aprovação workflow para liquidação por cancelamento"),

@@ -33,7 +33,7 @@ private:
 
 namespace Construtores {
 
-QWidget *Linha(QWidget *Pai, std::initializer_list<QWidget *> Itens)
+QWidget *Linha(QWidget *Pai, const QList<QWidget *> &Itens)
 {
     auto *w = new QWidget(Pai);
     auto *l = new QHBoxLayout(w);

@@ -21,7 +21,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBControls.h"
 
-#include <initializer_list>
+#include <QList>
 
 class DBGrid;
 class Form;
@@ -31,7 +31,7 @@ class Query;
 namespace Construtores {
 
 // Widgets side by side in one row, left-aligned (they are moved into it).
-QWidget *Linha(QWidget *Pai, std::initializer_list<QWidget *> Itens);
+QWidget *Linha(QWidget *Pai, const QList<QWidget *> &Itens);
 
 // A data control of a column with its caption, as a row of the panel: a
 // DBEdit, or any data control made as (parent, name, dataset, column), such
