@@ -42,7 +42,7 @@ Database &Base()
                 numero_pagamento, data_pagamento, situacao)
             VALUES (9101, 1, 2, 91, '2026-12-21', 'E');
             INSERT INTO kavro_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_fornecedor, numero_titulo,
-                data_vencimento_original, valor_titulo)
+                data_vencimento_original, valor)
             SELECT 200000 + g, 1, 10, 'NF-' || g, date '2026-12-21', 10 + g * 0.01 FROM generate_series(1, 15000) g;
             INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco,
                 modalidade_pagamento, finalidade_doc)

@@ -117,7 +117,7 @@ CREATE TABLE kavro_fin.titulo_pagar (
     data_emissao              date,
     data_vencimento           date,
     data_vencimento_original  date,
-    valor_titulo              numeric(15,2),
+    valor                     numeric(15,2),
     despesas                  numeric(15,2) DEFAULT 0,
     taxa_boleto               numeric(15,2) DEFAULT 0,
     abatimento                numeric(15,2) DEFAULT 0,
@@ -125,7 +125,7 @@ CREATE TABLE kavro_fin.titulo_pagar (
     mora_diaria               numeric(15,4) DEFAULT 0,
     desconto                  numeric(15,2) DEFAULT 0,
     tipo_desconto             char(1),
-    data_desconto1            date,
+    data_desconto             date,
     desconto_diario           numeric(15,4) DEFAULT 0,
     data_baixa                date
 );

@@ -163,7 +163,7 @@ SELECT p.sequencial_pagamento,
        p.situacao,
        p.nome_arquivo,
        p.remessa_pix,
-       COALESCE((SELECT sum(t.valor_titulo)
+       COALESCE((SELECT sum(t.valor)
                    FROM kavro_fin.item_pagamento_eletronico i
                    JOIN kavro_fin.titulo_pagar t ON t.sequencial_titulo_pagar = i.sequencial_titulo_pagar
                   WHERE i.sequencial_pagamento = p.sequencial_pagamento), 0)
@@ -308,7 +308,7 @@ SELECT 'D'::varchar(1)                        AS tipo,
        right(COALESCE(m.digito_conta_corrente, ''), 1) AS digito_conta_corrente_hsbc,
        COALESCE(m.codigo_ispb, bf.codigo_ispb) AS codigo_ispb,
        bf.nome                                AS nome_banco_fornecedor,
-       t.valor_titulo                         AS valor_bruto,
+       t.valor                                AS valor_bruto,
        m.valor_documento,
        COALESCE(t.despesas, 0)                AS despesas,
        COALESCE(t.taxa_boleto, 0)             AS taxa_boleto,
@@ -318,7 +318,7 @@ SELECT 'D'::varchar(1)                        AS tipo,
        kavro_fin.dias_atraso_pagamento(t.data_vencimento_original, p.data_pagamento) AS dias_atraso,
        COALESCE(t.desconto, 0)                AS desconto,
        t.tipo_desconto,
-       t.data_desconto1,
+       t.data_desconto                        AS data_desconto1,
        COALESCE(t.desconto_diario, 0)         AS desconto_diario,
        t.data_emissao,
        t.data_vencimento_original,

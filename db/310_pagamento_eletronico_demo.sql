@@ -64,8 +64,8 @@ VALUES (10, 'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81', 'Avenida Bra
 -- Titles: 5001-5010 Itaú batch, 5021-5028 Itaú findings, 5101-5110 FEBRABAN
 -- batch, 5121-5131 FEBRABAN findings, 5141 Sicoob.
 INSERT INTO kavro_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_fornecedor, numero_titulo, origem,
-    data_emissao, data_vencimento, data_vencimento_original, valor_titulo, despesas, abatimento, multa, mora_diaria,
-    desconto, tipo_desconto, data_desconto1, desconto_diario, data_baixa)
+    data_emissao, data_vencimento, data_vencimento_original, valor, despesas, abatimento, multa, mora_diaria,
+    desconto, tipo_desconto, data_desconto, desconto_diario, data_baixa)
 VALUES
  (5001, 1, 10, 'NF-1001/1', 'CP', '2026-11-20', '2026-12-21', '2026-12-21', 1500.00, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
  (5002, 1, 11, 'CT-8812',   'CP', '2026-11-21', '2026-12-21', '2026-12-21', 2300.45, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),

@@ -37,8 +37,8 @@ VALUES (21, 1, 1, '/tmp/valtrino-remessa/', '/tmp/valtrino-retorno/', 31, 12);
 
 -- Titles: 6001-6020 Banco do Brasil batch, 6021-6030 its findings.
 INSERT INTO kavro_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_fornecedor, numero_titulo, origem,
-    data_emissao, data_vencimento, data_vencimento_original, valor_titulo, despesas, taxa_boleto, abatimento, multa,
-    mora_diaria, desconto, tipo_desconto, data_desconto1, desconto_diario, data_baixa)
+    data_emissao, data_vencimento, data_vencimento_original, valor, despesas, taxa_boleto, abatimento, multa,
+    mora_diaria, desconto, tipo_desconto, data_desconto, desconto_diario, data_baixa)
 VALUES
  (6001, 1, 12, 'RC-201',     'CP', '2026-12-01', '2026-12-21', '2026-12-21',  410.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
  (6002, 1, 11, 'CT-9101',    'CP', '2026-12-01', '2026-12-21', '2026-12-21', 4999.99, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
@@ -160,8 +160,8 @@ VALUES (22, 237, 1, '/tmp/valtrino-remessa/', '/tmp/valtrino-retorno/', 8, 4);
 
 -- Titles: 6101-6120 Bradesco batch, 6121-6140 its findings.
 INSERT INTO kavro_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_fornecedor, numero_titulo, origem,
-    data_emissao, data_vencimento, data_vencimento_original, valor_titulo, despesas, taxa_boleto, abatimento, multa,
-    mora_diaria, desconto, tipo_desconto, data_desconto1, desconto_diario, data_baixa)
+    data_emissao, data_vencimento, data_vencimento_original, valor, despesas, taxa_boleto, abatimento, multa,
+    mora_diaria, desconto, tipo_desconto, data_desconto, desconto_diario, data_baixa)
 VALUES
  (6101, 1, 11, '9201-1',     'CP', '2026-12-01', '2026-12-21', '2026-12-21',  800.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
  (6102, 1, 10, 'NF-3201',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  300.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
@@ -297,8 +297,8 @@ VALUES (23, 356, 1, '/tmp/valtrino-remessa/', '/tmp/valtrino-retorno/', 44, 20);
 
 -- Titles: 6201-6220 Real batch, 6221-6240 its findings.
 INSERT INTO kavro_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_fornecedor, numero_titulo, origem,
-    data_emissao, data_vencimento, data_vencimento_original, valor_titulo, despesas, taxa_boleto, abatimento, multa,
-    mora_diaria, desconto, tipo_desconto, data_desconto1, desconto_diario, data_baixa)
+    data_emissao, data_vencimento, data_vencimento_original, valor, despesas, taxa_boleto, abatimento, multa,
+    mora_diaria, desconto, tipo_desconto, data_desconto, desconto_diario, data_baixa)
 VALUES
  (6201, 1, 10, 'NF-3401',    'CP', '2026-12-01', '2026-12-18', '2026-12-18',  512.00, 10.00, 0, 4.00, 2.00, 0.50, 6.00, 'V', '2026-12-21', 0, NULL),
  (6202, 1, 14, '2026/4457-9','CP', '2026-12-01', '2026-12-21', '2026-12-21',  530.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
@@ -410,8 +410,8 @@ VALUES (24, 33, 1, '/tmp/valtrino-remessa/', '/tmp/valtrino-retorno/', 51, 9);
 
 -- Titles: 6301-6320 Santander batch, 6321-6340 its findings.
 INSERT INTO kavro_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_fornecedor, numero_titulo, origem,
-    data_emissao, data_vencimento, data_vencimento_original, valor_titulo, despesas, taxa_boleto, abatimento, multa,
-    mora_diaria, desconto, tipo_desconto, data_desconto1, desconto_diario, data_baixa)
+    data_emissao, data_vencimento, data_vencimento_original, valor, despesas, taxa_boleto, abatimento, multa,
+    mora_diaria, desconto, tipo_desconto, data_desconto, desconto_diario, data_baixa)
 VALUES
  (6301, 1, 17, 'RC-401',     'CP', '2026-12-01', '2026-12-21', '2026-12-21',   89.90, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
  (6302, 1, 10, 'NF-3601',    'CP', '2026-12-01', '2026-12-23', '2026-12-23',  300.00, 0, 0, 5.00, 0, 0, 0, NULL, NULL, 0.25, NULL),
@@ -514,8 +514,8 @@ VALUES (25, 399, 1, '/tmp/valtrino-remessa/', '/tmp/valtrino-retorno/', 61, 2);
 
 -- Titles: 6401-6420 HSBC batch, 6421-6440 its findings.
 INSERT INTO kavro_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_fornecedor, numero_titulo, origem,
-    data_emissao, data_vencimento, data_vencimento_original, valor_titulo, despesas, taxa_boleto, abatimento, multa,
-    mora_diaria, desconto, tipo_desconto, data_desconto1, desconto_diario, data_baixa)
+    data_emissao, data_vencimento, data_vencimento_original, valor, despesas, taxa_boleto, abatimento, multa,
+    mora_diaria, desconto, tipo_desconto, data_desconto, desconto_diario, data_baixa)
 VALUES
  (6401, 1, 10, 'NF-3801',    'CP', '2026-12-01', '2026-12-18', '2026-12-18',  100.00, 0, 0, 0, 10.00, 0, 0, NULL, NULL, 0, NULL),
  (6402, 1, 11, 'CT-9801',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  720.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),

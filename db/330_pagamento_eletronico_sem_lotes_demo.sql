@@ -36,8 +36,8 @@ VALUES (31, 745, 1, '/tmp/valtrino-remessa/', '/tmp/valtrino-retorno/', 8, 20),
 -- 33121-33129 its findings; 33211-33219 PagFor, 33221-33239 its findings;
 -- 33311-33319 Unibanco, 33321-33339 its findings.
 INSERT INTO kavro_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_fornecedor, numero_titulo, origem,
-    data_emissao, data_vencimento, data_vencimento_original, valor_titulo, despesas, abatimento, multa, mora_diaria,
-    desconto, tipo_desconto, data_desconto1, desconto_diario, data_baixa)
+    data_emissao, data_vencimento, data_vencimento_original, valor, despesas, abatimento, multa, mora_diaria,
+    desconto, tipo_desconto, data_desconto, desconto_diario, data_baixa)
 VALUES
  (33011, 1, 11, 'CT-7001',   'CP', '2026-11-20', '2026-12-21', '2026-12-21', 2300.45, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
  (33012, 1, 10, 'NF-7002',   'CP', '2026-11-20', '2026-12-21', '2026-12-21', 1500.00, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),

@@ -33,7 +33,7 @@ VALUES (11, 1, 237, '3381', '12345', '6', 'Bradesco pagamentos'),
 ON CONFLICT (sequencial_conta_corrente) DO NOTHING;
 
 INSERT INTO kavro_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_fornecedor, numero_titulo, origem,
-    data_emissao, data_vencimento, data_vencimento_original, valor_titulo)
+    data_emissao, data_vencimento, data_vencimento_original, valor)
 SELECT t.titulo, 1, t.fornecedor, t.numero, 'CP', DATE '2026-11-20', t.vencimento, t.vencimento, t.valor
 FROM (VALUES
     (5601, 10, 'NF-3001',   DATE '2026-12-21',  750.00), (5602, 11, 'CT-3002',   DATE '2026-12-28', 1000.00),

@@ -3,7 +3,8 @@ DO $$
 DECLARE s text;
 BEGIN
     FOREACH s IN ARRAY ARRAY['kavro','kavro_fin','kavro_fis','kavro_mat','kavro_ven',
-                             'kavro_rh','kavro_ger','kavro_nfe','kavro_pec','kavro_pcp','kavro_coop','public']
+                             'kavro_rh','kavro_ger','kavro_nfe','kavro_pec','kavro_pcp','kavro_coop','kavro_acad',
+                             'public']
     LOOP
         EXECUTE format('GRANT USAGE ON SCHEMA %I TO "KAVRO_USER"', s);
         EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %I TO "KAVRO_USER"', s);

@@ -50,7 +50,9 @@ ComandosRegistro ComandosDaTabela(const TabelaGravada &t)
     for (const ColunaGravada &c : t.Colunas) {
         colunas << QLatin1String(c.Coluna);
         valores << valor(c);
-        atribuicoes << QLatin1String(c.Coluna) + QStringLiteral(" = ") + valor(c);
+        if (!c.SoInclusao)
+            atribuicoes << QLatin1String(c.Coluna) + QStringLiteral(" = ") +
+                               (c.ExpressaoAlteracao ? QString::fromLatin1(c.ExpressaoAlteracao) : valor(c));
     }
     const QString lista = QStringLiteral(",\n        ");
     ComandosRegistro r;

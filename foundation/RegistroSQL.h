@@ -40,6 +40,11 @@ class UpdateSQL;
 struct ColunaGravada {
     const char *Coluna;
     const char *Expressao = nullptr;
+    // The modify's own expression, where a change stores the value otherwise
+    // than a new record does (none: the same as the insert's).
+    const char *ExpressaoAlteracao = nullptr;
+    // Written once, by the insert: the modify never changes it.
+    bool SoInclusao = false;
 };
 
 // A table as its record's statements write it.

@@ -41,6 +41,20 @@ TEST(RegistroSQL, StatementsOfARecordFromItsWrittenColumns)
          " WHERE CODIGO = :OLD_CODIGO",
          "DELETE /*PRG #1*/ FROM KAVRO.CADASTRO\n"
          " WHERE CODIGO = :OLD_CODIGO"},
+        {"a column written once, and a change that stores a value otherwise than a new record",
+         {"KAVRO.DOC", {"ID"}, {{"CRIADOR", nullptr, nullptr, true}, {"TAXA", "COALESCE(:TAXA, 0)", ":TAXA"}}},
+         "INSERT INTO KAVRO.DOC\n"
+         "       (ID,\n"
+         "        CRIADOR,\n"
+         "        TAXA)\n"
+         "VALUES (:ID,\n"
+         "        :CRIADOR,\n"
+         "        COALESCE(:TAXA, 0))",
+         "UPDATE KAVRO.DOC\n"
+         "   SET TAXA = :TAXA\n"
+         " WHERE ID = :OLD_ID",
+         "DELETE FROM KAVRO.DOC\n"
+         " WHERE ID = :OLD_ID"},
         {"a key of two columns",
          {"KAVRO.ITEM", {"ID_NOTA", "SEQ"}, {{"VALOR"}}},
          "INSERT INTO KAVRO.ITEM\n"

@@ -285,6 +285,18 @@ void RadioGroup::SetItemIndex(int index)
     group_->button(index)->setChecked(true);
 }
 
+bool RadioGroup::ItemEnabled(int index) const
+{
+    const QAbstractButton *b = group_->button(index);
+    return b && b->isEnabled();
+}
+
+void RadioGroup::SetItemEnabled(int index, bool on)
+{
+    if (QAbstractButton *b = group_->button(index))
+        b->setEnabled(on);
+}
+
 ComboBox::ComboBox(QWidget *parent, const QString &name, const QStringList &items) : QComboBox(parent)
 {
     setObjectName(name);

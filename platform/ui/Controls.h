@@ -210,6 +210,9 @@ public:
     int ItemIndex() const;
     void SetItemIndex(int index);
     QStringList Items() const { return items_; }
+    // One option may be disabled while the others stay choosable.
+    bool ItemEnabled(int index) const;
+    void SetItemEnabled(int index, bool on);
     NotifyEvent OnClick;
 
 protected:

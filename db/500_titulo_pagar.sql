@@ -1,0 +1,310 @@
+-- Payable titles (KAVRO_FIN.TITULO_PAGAR) as the payables windows keep them:
+-- the record's columns, its key sequence, the rows its rules read (species
+-- per user, occurrences, contracts, permitted companies, accounting
+-- parameters, academic enrolments), the approval rows, the cost lines, the
+-- tables the list query joins, and stand-ins for the server routines the list
+-- query calls.
+
+-- The record -------------------------------------------------------------------------
+ALTER TABLE kavro_fin.titulo_pagar
+    ADD COLUMN IF NOT EXISTS codigo_objeto_custo           numeric(8),
+    ADD COLUMN IF NOT EXISTS codigo_empenho                varchar(30),
+    ADD COLUMN IF NOT EXISTS valor_pago                    numeric(15,2),
+    ADD COLUMN IF NOT EXISTS sequencial_especie_titulo     numeric(6),
+    ADD COLUMN IF NOT EXISTS justificativa                 varchar(255),
+    ADD COLUMN IF NOT EXISTS usuario_baixa                 varchar(30),
+    ADD COLUMN IF NOT EXISTS codigo_indice                 numeric(6),
+    ADD COLUMN IF NOT EXISTS codigo_tipo_baixa             numeric(6),
+    ADD COLUMN IF NOT EXISTS numero_recno_dataflex         numeric(10),
+    ADD COLUMN IF NOT EXISTS codigo_usuario                numeric(10),
+    ADD COLUMN IF NOT EXISTS codigo_banco                  numeric(4),
+    ADD COLUMN IF NOT EXISTS sequencial_nota_entrada       numeric(10),
+    ADD COLUMN IF NOT EXISTS juros_multa                   numeric(15,4) DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS juros_mora                    numeric(15,4) DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS finalidade_cheque             varchar(100),
+    -- Notes of any length: the list reads them whole.
+    ADD COLUMN IF NOT EXISTS observacao                    varchar(4000),
+    ADD COLUMN IF NOT EXISTS finalidade_titulo             varchar(100),
+    ADD COLUMN IF NOT EXISTS codigo_representante          numeric(10),
+    ADD COLUMN IF NOT EXISTS codigo_cliente                numeric(10),
+    ADD COLUMN IF NOT EXISTS pedido_cheque                 numeric(1),
+    ADD COLUMN IF NOT EXISTS codigo_banco_fornecedor       varchar(4),
+    ADD COLUMN IF NOT EXISTS codigo_agencia_fornecedor     varchar(10),
+    ADD COLUMN IF NOT EXISTS digito_agencia_fornecedor     varchar(2),
+    ADD COLUMN IF NOT EXISTS conta_corrente_fornecedor     varchar(20),
+    ADD COLUMN IF NOT EXISTS digito_conta_fornecedor       varchar(3),
+    ADD COLUMN IF NOT EXISTS nosso_numero                  varchar(30),
+    ADD COLUMN IF NOT EXISTS ano_nosso_numero              numeric(4),
+    ADD COLUMN IF NOT EXISTS status_pagfor                 varchar(2),
+    ADD COLUMN IF NOT EXISTS data_baixa_pagfor             date,
+    ADD COLUMN IF NOT EXISTS carteira                      varchar(5),
+    ADD COLUMN IF NOT EXISTS valor_documento               numeric(15,2),
+    ADD COLUMN IF NOT EXISTS fator_vencimento              varchar(4),
+    ADD COLUMN IF NOT EXISTS modalidade_pagamento          varchar(3),
+    ADD COLUMN IF NOT EXISTS campo_livre                   varchar(25),
+    ADD COLUMN IF NOT EXISTS finalidade_doc                varchar(5),
+    ADD COLUMN IF NOT EXISTS digito_codigo_barra           varchar(1),
+    ADD COLUMN IF NOT EXISTS tipo_documento                varchar(2),
+    ADD COLUMN IF NOT EXISTS usuario_aprovacao_pagto       varchar(30),
+    ADD COLUMN IF NOT EXISTS data_aprovacao_pagto          date,
+    ADD COLUMN IF NOT EXISTS instrucao                     varchar(100),
+    ADD COLUMN IF NOT EXISTS id_contrato                   numeric(10),
+    ADD COLUMN IF NOT EXISTS valor_juros                   numeric(15,2) DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS situacao_aprovacao            char(1) DEFAULT 'N',
+    ADD COLUMN IF NOT EXISTS documento                     varchar(30),
+    ADD COLUMN IF NOT EXISTS usuario_criacao               varchar(30),
+    ADD COLUMN IF NOT EXISTS codigo_empresa_local          numeric(4),
+    ADD COLUMN IF NOT EXISTS tipo_conta                    varchar(2),
+    ADD COLUMN IF NOT EXISTS usuario_redirecionamento      varchar(30),
+    ADD COLUMN IF NOT EXISTS data_integracao               date,
+    ADD COLUMN IF NOT EXISTS data_envio                    date,
+    ADD COLUMN IF NOT EXISTS data_criacao                  timestamp(0) DEFAULT kavro.sysdate(),
+    ADD COLUMN IF NOT EXISTS razao_social_favorecido       varchar(100),
+    ADD COLUMN IF NOT EXISTS tipo_pessoa_favorecido        char(1),
+    ADD COLUMN IF NOT EXISTS cnpj_cpf_favorecido           varchar(20),
+    ADD COLUMN IF NOT EXISTS valor_carteira                numeric(15,2),
+    ADD COLUMN IF NOT EXISTS excluir_fluxo_caixa           numeric(1),
+    ADD COLUMN IF NOT EXISTS data_redirecionamento         timestamp(0),
+    ADD COLUMN IF NOT EXISTS data_fechamento_cambio        date,
+    ADD COLUMN IF NOT EXISTS valor_fechamento_cambio       numeric(15,4),
+    ADD COLUMN IF NOT EXISTS compra_gado_aprovada          numeric(1),
+    ADD COLUMN IF NOT EXISTS id_integracao_contabil        numeric(10),
+    ADD COLUMN IF NOT EXISTS id_boletim_ocorrencia_dev     numeric(10),
+    ADD COLUMN IF NOT EXISTS id_boletim_ocorrencia_gnre    numeric(10),
+    ADD COLUMN IF NOT EXISTS sequencial_tributacao_entrada numeric(10),
+    ADD COLUMN IF NOT EXISTS codigo_favorecido             numeric(10),
+    ADD COLUMN IF NOT EXISTS id_cte_viagem                 numeric(10),
+    ADD COLUMN IF NOT EXISTS titulo_icms_frete             numeric(1),
+    ADD COLUMN IF NOT EXISTS id_adiantamento_fornecedor    numeric(10),
+    ADD COLUMN IF NOT EXISTS pagamento_antecipado_liberado numeric(1),
+    ADD COLUMN IF NOT EXISTS sequencial_romaneio           numeric(10),
+    ADD COLUMN IF NOT EXISTS observacao_pagfor             varchar(200),
+    ADD COLUMN IF NOT EXISTS id_conta_corrente_entidade    numeric(10),
+    ADD COLUMN IF NOT EXISTS id_contrato_cambio            numeric(10);
+
+-- Keys of new titles, above every demo title.
+CREATE SEQUENCE IF NOT EXISTS kavro_fin.sq_titulo_pagar START 900001;
+
+-- The currency of each company (a new title's default) and of the system.
+ALTER TABLE kavro_fis.empresa ADD COLUMN IF NOT EXISTS codigo_indice numeric(6) DEFAULT 1;
+ALTER TABLE kavro.config_kavro
+    ADD COLUMN IF NOT EXISTS moeda_nacional           numeric(6) DEFAULT 1,
+    ADD COLUMN IF NOT EXISTS moeda_estrangeira1       numeric(6),
+    ADD COLUMN IF NOT EXISTS moeda_estrangeira2       numeric(6),
+    ADD COLUMN IF NOT EXISTS utiliza_replicacao_dados numeric(1) DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS utiliza_academico        numeric(1) DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS aprovacao_pagamento      numeric(1) DEFAULT 0;
+ALTER TABLE kavro_fin.indice
+    ADD COLUMN IF NOT EXISTS mascara varchar(30),
+    ADD COLUMN IF NOT EXISTS cifra   varchar(5);
+
+-- Customers taken as payees.
+ALTER TABLE kavro_fin.cliente
+    ADD COLUMN IF NOT EXISTS cgc         varchar(20),
+    ADD COLUMN IF NOT EXISTS tipo_pessoa char(1);
+
+-- Employees: 1 lets the user see every title, else only those he created.
+ALTER TABLE kavro_rh.funcionario ADD COLUMN IF NOT EXISTS visualizar_titulo_pagar numeric(1);
+
+-- The species a database user may use.
+CREATE TABLE IF NOT EXISTS kavro_fin.especie_titulo_usuario (
+    id_especie_titulo  numeric(6) NOT NULL REFERENCES kavro_fin.especie_titulo,
+    usuario            varchar(30) NOT NULL,
+    PRIMARY KEY (id_especie_titulo, usuario)
+);
+
+-- Occurrences of a title; those that change the abatement make it up.
+ALTER TABLE kavro_fin.ocorrencia_pagar
+    ADD COLUMN IF NOT EXISTS tipo_modificacao varchar(1),
+    ADD COLUMN IF NOT EXISTS atualiza_titulo  numeric(1) DEFAULT 0;
+CREATE TABLE IF NOT EXISTS kavro_fin.historico_ocorrencia (
+    id_historico_ocorrencia  numeric(10) PRIMARY KEY,
+    sequencial_titulo_pagar  numeric(10) NOT NULL REFERENCES kavro_fin.titulo_pagar ON DELETE CASCADE,
+    id_ocorrencia_pagar      numeric(6) NOT NULL REFERENCES kavro_fin.ocorrencia_pagar,
+    complemento              varchar(100)
+);
+
+-- Contracts of contract titles, and exchange contracts.
+CREATE TABLE IF NOT EXISTS kavro_fin.tipo_contrato (
+    id_tipo_contrato  numeric(6) PRIMARY KEY,
+    descricao         varchar(60),
+    tipo              varchar(2)
+);
+CREATE TABLE IF NOT EXISTS kavro_fin.contrato (
+    id_contrato        numeric(10) PRIMARY KEY,
+    id_tipo_contrato   numeric(6) REFERENCES kavro_fin.tipo_contrato,
+    codigo_fornecedor  numeric(10),
+    descricao          varchar(100)
+);
+CREATE TABLE IF NOT EXISTS kavro_fin.contrato_cambio (
+    id_contrato_cambio       numeric(10) PRIMARY KEY,
+    sequencial_titulo_pagar  numeric(10) REFERENCES kavro_fin.titulo_pagar ON DELETE CASCADE,
+    numero_contrato          varchar(30),
+    valor_cambio             numeric(15,6)
+);
+
+-- Companies a login may use: a login without rows may use every company.
+CREATE TABLE IF NOT EXISTS kavro.usuario_empresa (
+    usuario         varchar(30) NOT NULL,
+    codigo_empresa  numeric(4) NOT NULL REFERENCES kavro_fis.empresa,
+    PRIMARY KEY (usuario, codigo_empresa)
+);
+CREATE OR REPLACE VIEW kavro.empresas_permitidas AS
+SELECT e.codigo_empresa
+  FROM kavro_fis.empresa e
+ WHERE NOT EXISTS (SELECT 1 FROM kavro.usuario_empresa u WHERE u.usuario = current_user)
+    OR EXISTS (SELECT 1 FROM kavro.usuario_empresa u
+                WHERE u.usuario = current_user AND u.codigo_empresa = e.codigo_empresa);
+CREATE OR REPLACE FUNCTION kavro.permissao_empresa(p_empresa numeric) RETURNS numeric
+LANGUAGE sql STABLE AS $$
+    SELECT CASE WHEN EXISTS (SELECT 1 FROM kavro.empresas_permitidas WHERE codigo_empresa = p_empresa)
+                THEN 1 ELSE 0 END::numeric
+$$;
+
+-- Accounting parameters by name (the emission-date window of other expenses).
+CREATE TABLE IF NOT EXISTS kavro_fis.parametro_contabil (
+    nome     varchar(60) PRIMARY KEY,
+    valor_n  numeric(15,4),
+    valor_c  varchar(255)
+);
+
+-- Academic enrolments: a course belongs to a company.
+CREATE SCHEMA IF NOT EXISTS kavro_acad;
+CREATE TABLE IF NOT EXISTS kavro_acad.curso (
+    id_curso        numeric(10) PRIMARY KEY,
+    codigo_empresa  numeric(4),
+    descricao       varchar(100)
+);
+CREATE TABLE IF NOT EXISTS kavro_acad.serie (
+    id_serie   numeric(10) PRIMARY KEY,
+    id_curso   numeric(10) REFERENCES kavro_acad.curso,
+    descricao  varchar(100)
+);
+CREATE TABLE IF NOT EXISTS kavro_acad.matricula (
+    id_matricula  numeric(10) PRIMARY KEY,
+    id_serie      numeric(10) REFERENCES kavro_acad.serie,
+    nome_aluno    varchar(100)
+);
+
+-- Approval rows of a title: 'V' endorsement, 'A' approval, 'R' refusal.
+CREATE TABLE IF NOT EXISTS kavro_fin.titulo_pagar_aprovacao (
+    id_titulo_pagar_aprovacao  numeric(10) PRIMARY KEY,
+    sequencial_titulo_pagar    numeric(10) NOT NULL REFERENCES kavro_fin.titulo_pagar ON DELETE CASCADE,
+    tipo                       char(1) NOT NULL,
+    usuario                    varchar(30),
+    data                       timestamp(0)
+);
+
+-- Cost apportionment lines of a title.
+CREATE TABLE IF NOT EXISTS kavro_fin.custo_titulo_pagar (
+    sequencial_custo_titulo_pagar  numeric(10) PRIMARY KEY,
+    sequencial_titulo_pagar        numeric(10) NOT NULL REFERENCES kavro_fin.titulo_pagar ON DELETE CASCADE,
+    codigo_empenho                 varchar(30),
+    codigo_objeto_custo            numeric(8),
+    valor                          numeric(15,2),
+    observacao                     varchar(255),
+    id_historico                   numeric(10)
+);
+
+-- Bank movements and the payments of titles that they carry.
+CREATE TABLE IF NOT EXISTS kavro_fin.movimento_bancario (
+    sequencial_movimento_bancario  numeric(10) PRIMARY KEY,
+    codigo_empresa                 numeric(4),
+    sequencial_conta_corrente      numeric(10) REFERENCES kavro_fin.conta_corrente,
+    documento                      varchar(30),
+    data                           date,
+    valor                          numeric(15,2),
+    codigo_especie_movimento       varchar(5)
+);
+CREATE TABLE IF NOT EXISTS kavro_fin.pagamento_titulo (
+    sequencial_pagamento_titulo    numeric(10) PRIMARY KEY,
+    sequencial_titulo_pagar        numeric(10) NOT NULL REFERENCES kavro_fin.titulo_pagar ON DELETE CASCADE,
+    sequencial_movimento_bancario  numeric(10) REFERENCES kavro_fin.movimento_bancario,
+    data_pagamento                 date,
+    valor_pago                     numeric(15,2),
+    codigo_indice                  numeric(6)
+);
+
+-- Sales orders reached from a title's purchase invoice (invoice -> export
+-- invoice -> sales order), and the invoices' due-date rows.
+CREATE TABLE IF NOT EXISTS kavro_ven.ordem_venda (
+    id_ordem_venda                 numeric(10) PRIMARY KEY,
+    numero_referencia_frigorifico  varchar(30),
+    numero_referencia_cliente      varchar(30)
+);
+CREATE TABLE IF NOT EXISTS kavro_ven.invoice (
+    id_invoice      numeric(10) PRIMARY KEY,
+    id_ordem_venda  numeric(10) REFERENCES kavro_ven.ordem_venda
+);
+CREATE TABLE IF NOT EXISTS kavro_mat.nota_entrada_invoice (
+    sequencial_nota_entrada  numeric(10) NOT NULL,
+    id_invoice               numeric(10) NOT NULL REFERENCES kavro_ven.invoice,
+    PRIMARY KEY (sequencial_nota_entrada, id_invoice)
+);
+CREATE TABLE IF NOT EXISTS kavro_mat.vencimentos_nota (
+    sequencial_nota_entrada  numeric(10) NOT NULL,
+    sequencial_titulo_pagar  numeric(10) NOT NULL,
+    PRIMARY KEY (sequencial_nota_entrada, sequencial_titulo_pagar)
+);
+
+-- Stand-ins for the server routines ------------------------------------------------
+--
+-- The real rules are the server's; these are simple enough to reason about
+-- over the demo rows.
+
+-- The quote of an index on a day: 1 for the national currency, else the
+-- latest quote of KAVRO_FIN.COTACAO_INDICE on or before the day (1 without any).
+CREATE TABLE IF NOT EXISTS kavro_fin.cotacao_indice (
+    codigo_indice  numeric(6) NOT NULL REFERENCES kavro_fin.indice,
+    data           date NOT NULL,
+    valor          numeric(15,6) NOT NULL,
+    PRIMARY KEY (codigo_indice, data)
+);
+CREATE OR REPLACE FUNCTION kavro_fin.valor_indice(p_indice numeric, p_data date) RETURNS numeric
+LANGUAGE sql STABLE AS $$
+    SELECT CASE WHEN p_indice = (SELECT moeda_nacional FROM kavro.config_kavro LIMIT 1) THEN 1::numeric
+                ELSE COALESCE((SELECT c.valor FROM kavro_fin.cotacao_indice c
+                                WHERE c.codigo_indice = p_indice AND c.data <= p_data
+                                ORDER BY c.data DESC LIMIT 1), 1) END
+$$;
+
+-- What was paid of a title up to a day, in the title's index.
+CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_pagar__valor_liquidado(p_titulo numeric, p_data date, p_indice numeric)
+RETURNS numeric LANGUAGE sql STABLE AS $$
+    SELECT COALESCE(SUM(pt.valor_pago), 0)
+      FROM kavro_fin.pagamento_titulo pt
+     WHERE pt.sequencial_titulo_pagar = p_titulo
+       AND pt.data_pagamento <= p_data
+$$;
+
+-- What is still owed on a day: the value with expenses, fine and the day's
+-- interest when overdue, less abatement and what was paid; 0 once settled.
+CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_pagar__valor_aberto(p_titulo numeric, p_data date)
+RETURNS numeric LANGUAGE sql STABLE AS $$
+    SELECT CASE WHEN t.data_baixa IS NOT NULL AND t.data_baixa <= p_data THEN 0
+                ELSE COALESCE(t.valor, 0) + COALESCE(t.despesas, 0) - COALESCE(t.abatimento, 0)
+                     + CASE WHEN p_data > t.data_vencimento
+                            THEN COALESCE(t.multa, 0) + COALESCE(t.mora_diaria, 0) * (p_data - t.data_vencimento)
+                            ELSE 0 END
+                     - kavro_fin.pkg_titulo_pagar__valor_liquidado(t.sequencial_titulo_pagar, p_data, t.codigo_indice)
+           END
+      FROM kavro_fin.titulo_pagar t
+     WHERE t.sequencial_titulo_pagar = p_titulo
+$$;
+
+-- The updated value of a title on a day: what is owed, never below 0.
+CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_pagar__valor_atualizado(p_titulo numeric, p_data date)
+RETURNS numeric LANGUAGE sql STABLE AS $$
+    SELECT GREATEST(kavro_fin.pkg_titulo_pagar__valor_aberto(p_titulo, p_data), 0)
+$$;
+
+-- The description of a title: its payee's name (the customer taken as
+-- payee, else the supplier); null for a title not stored.
+CREATE OR REPLACE FUNCTION kavro_fin.descricao_titulo(p_titulo numeric) RETURNS varchar
+LANGUAGE sql STABLE AS $$
+    SELECT COALESCE(c.razao_social, f.razao_social)::varchar
+      FROM kavro_fin.titulo_pagar t
+      LEFT JOIN kavro_mat.fornecedor f ON f.codigo_fornecedor = t.codigo_fornecedor
+      LEFT JOIN kavro_fin.cliente c ON c.codigo_cliente = t.codigo_cliente
+     WHERE t.sequencial_titulo_pagar = p_titulo
+$$;
