@@ -7,7 +7,7 @@
 INSERT INTO kavro_fin.cliente (codigo_cliente, razao_social, tipo_pessoa, cgc, inscricao_estadual, endereco, numero,
     bairro, cidade, cep, uf, endereco_cobranca, numero_cobranca, bairro_cobranca, cidade_cobranca, cep_cobranca,
     uf_cobranca) VALUES
-    (9001, 'Agropecuária Boa Vista Ltda', 'J', '12345678000195', '582.113.447.110', 'Avenida Brasil, 1200', '1200',
+    (9001, 'Agropecuária Boa Vista Ltda', 'J', '12345678000195', '582.113.447.110', 'Avenida Brasil', '1200',
      'Jardim América', 'Ribeirão Preto', '14020-260', 'SP', 'Rua Tibiriçá', '455', 'Centro', 'Ribeirão Preto',
      '14010-090', 'SP');
 

@@ -1,6 +1,9 @@
 #include "host/BoletoMatricial.h"
 
 #include "host/HostLibrary.h"
+#include "foundation/Extenso.h"
+#include "foundation/QueryHospedeira.h"
+#include "platform/db/Database.h"
 #include "platform/types/Exception.h"
 
 #include <QDeadlineTimer>
@@ -27,7 +30,7 @@ SELECT (SELECT COALESCE(MAX(CASE WHEN t2.numero_titulo_banco ~ '^[0-9]{1,15}$'
        e.cnpj,
        UPPER(c.razao_social) || ' - ' || c.cgc                      AS nome_cgc_cliente,
        c.razao_social, c.cgc                                        AS cnpj_cliente,
-       c.endereco, c.bairro, c.cep, c.cidade, c.uf,
+       c.endereco || COALESCE(', ' || c.numero, '') AS endereco, c.bairro, c.cep, c.cidade, c.uf,
        c.codigo_cliente || '/' || tr.codigo_representante           AS codigo_cliente_representante,
        c.codigo_cliente, tr.codigo_representante,
        ec.observacao                                                AS observacao_especie
@@ -39,6 +42,31 @@ SELECT (SELECT COALESCE(MAX(CASE WHEN t2.numero_titulo_banco ~ '^[0-9]{1,15}$'
   LEFT JOIN kavro_fin.especie_cobranca ec ON ec.id_especie_cobranca = tr.id_especie_cobranca
  WHERE nf.nota_saida = $1::numeric
  ORDER BY tr.sequencial_titulo_receber)";
+
+// The host's duplicata statement, open for the library's invoice filter.
+constexpr const char *SqlDuplicatas = R"(
+SELECT nf.nota_saida, nf.data_emissao, tr.sequencial_titulo_receber, tr.numero_titulo, tr.data_vencimento,
+       tr.valor_titulo AS valor, c.razao_social, c.endereco || COALESCE(', ' || c.numero, '') AS endereco,
+       c.cidade AS descricao, c.uf, c.cep, c.cgc, c.inscricao_estadual
+  FROM kavro_ven.nota_saida nf
+  JOIN kavro_fin.relacionamento_titulo_receber rel ON rel.sequencial_nota_saida = nf.sequencial_nota_saida
+  JOIN kavro_fin.titulo_receber tr ON tr.sequencial_titulo_receber = rel.sequencial_titulo_receber
+  JOIN kavro_fin.cliente c ON c.codigo_cliente = nf.codigo_cliente
+ WHERE tr.situacao_duplicata IS NOT NULL
+   AND tr.data_baixa IS NULL)";
+
+// Runs a statement with at most one parameter ($1) on the host's connection.
+void exec(pg_conn *connection, const char *sql, const QString &parameter = {})
+{
+    const QByteArray p = parameter.toUtf8();
+    const char *values[] = {p.constData()};
+    PGresult *r = PQexecParams(connection, sql, parameter.isNull() ? 0 : 1, nullptr, values, nullptr, nullptr, 0);
+    const ExecStatusType status = PQresultStatus(r);
+    const QString error = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+    PQclear(r);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw Exception(QStringLiteral("Erro do hospedeiro: %1").arg(error));
+}
 
 QString setting(const char *name)
 {
@@ -111,6 +139,83 @@ QString HostImpressoraMatricial::lastJobPlace() const
         }
     }
     return QStringLiteral("trabalho %1 da fila %2").arg(lastJob()->jobId, destination().name);
+}
+
+HostFaturamento::HostFaturamento(pg_conn *connection, const QString &notaSaida)
+    : connection_(connection), notaSaida_(notaSaida), database_(std::make_unique<Database>()),
+      extenso_(std::make_unique<TExtenso>())
+{
+    database_->Adopt(connection);
+    duplicata_ = std::make_unique<QueryHospedeira>(*database_);
+    observacao_ = std::make_unique<QueryHospedeira>(*database_);
+    // The host's selection: the invoice (key 0) and its titles (key 2).
+    exec(connection, "DELETE FROM kavro.clausula_in WHERE chave IN (0, 2)");
+    exec(connection,
+         "INSERT INTO kavro.clausula_in (chave, numero) "
+         "SELECT 0, sequencial_nota_saida FROM kavro_ven.nota_saida WHERE nota_saida = $1::numeric",
+         notaSaida);
+    exec(connection,
+         "INSERT INTO kavro.clausula_in (chave, numero) "
+         "SELECT 2, rel.sequencial_titulo_receber FROM kavro_ven.nota_saida nf "
+         "JOIN kavro_fin.relacionamento_titulo_receber rel ON rel.sequencial_nota_saida = nf.sequencial_nota_saida "
+         "WHERE nf.nota_saida = $1::numeric",
+         notaSaida);
+}
+
+HostFaturamento::~HostFaturamento() = default;
+
+TQueryHospedeiro &HostFaturamento::Q_Duplicata()
+{
+    return *duplicata_;
+}
+
+TQueryHospedeiro &HostFaturamento::Q_Observacao()
+{
+    return *observacao_;
+}
+
+QString HostFaturamento::SQLBaseDuplicata() const
+{
+    return QString::fromLatin1(SqlDuplicatas);
+}
+
+QString HostFaturamento::SQLDuplicataAlternativa() const
+{
+    return QString::fromLatin1(SqlDuplicatas);
+}
+
+double HostFaturamento::QuantidadeRomaneio()
+{
+    const QByteArray nota = notaSaida_.toUtf8();
+    const char *values[] = {nota.constData()};
+    PGresult *r = PQexecParams(connection_,
+                               "SELECT COUNT(*) FROM kavro_ven.nota_saida s JOIN kavro_ven.nota_saida nf "
+                               "ON nf.sequencial_romaneio = s.sequencial_romaneio WHERE s.nota_saida = $1::numeric",
+                               1, nullptr, values, nullptr, nullptr, 0);
+    const double quantidade = PQresultStatus(r) == PGRES_TUPLES_OK ? QString::fromLatin1(PQgetvalue(r, 0, 0)).toDouble() : 0;
+    PQclear(r);
+    return quantidade;
+}
+
+QString HostFaturamento::ValorPorExtenso(double valor)
+{
+    return extenso_->GetExtenso(valor);
+}
+
+QString runDuplicataMatricialExport(const HostExportCall &call)
+{
+    const auto proc = reinterpret_cast<DuplicataMatricialExportProc>(call.library.symbol(call.name));
+    if (!proc)
+        throw Exception(QStringLiteral("A biblioteca não exporta %1.").arg(call.name));
+    const QString nota = call.arguments.value(QStringLiteral("nota"));
+    if (nota.isEmpty())
+        throw Exception(QStringLiteral("Informe a nota de saída das duplicatas com --nota N."));
+    HostFaturamento janela(call.connection, nota);
+    TF_Faturamento *pJanela = &janela;
+    proc(&pJanela);
+    QStringList linhas = janela.messages;
+    linhas << QStringLiteral("Duplicatas impressas: %1").arg(janela.impressora.lastJobPlace());
+    return linhas.join(u'\n');
 }
 
 QString runBoletoMatricialExport(const HostExportCall &call)

@@ -3,8 +3,11 @@
 #include "host/HostExports.h"
 #include "host_api/ImpressoraMatricial.h"
 #include "host_api/TDataSetBoleto.h"
+#include "host_api/TF_Faturamento.h"
 
 #include <QList>
+
+#include <memory>
 
 struct pg_conn;
 
@@ -56,4 +59,41 @@ private:
     bool scripted_;
 };
 
+class Database;
+class QueryHospedeira;
+class TExtenso;
+
+// The host's invoicing window of the matrix-printed duplicatas, for one
+// outgoing invoice: its duplicata and observation queries on the host's
+// session, its base and alternative duplicata statements, the quantity of the
+// invoice's shipment, its amount-in-words component and its matrix printer.
+// It puts the invoice (key 0) and its titles (key 2) into KAVRO.CLAUSULA_IN.
+class HostFaturamento : public TF_Faturamento
+{
+public:
+    HostFaturamento(pg_conn *connection, const QString &notaSaida);
+    ~HostFaturamento() override;
+
+    TQueryHospedeiro &Q_Duplicata() override;
+    TQueryHospedeiro &Q_Observacao() override;
+    QString SQLBaseDuplicata() const override;
+    QString SQLDuplicataAlternativa() const override;
+    double QuantidadeRomaneio() override;
+    QString ValorPorExtenso(double valor) override;
+    MatrixPrinter &Impressora() override { return impressora; }
+
+    bool TomaMensagens() const override { return true; }
+    void Mensagem(const QString &texto) override { messages << texto; }
+    QStringList messages;
+    HostImpressoraMatricial impressora{true};
+
+private:
+    pg_conn *connection_;
+    QString notaSaida_;
+    std::unique_ptr<Database> database_;
+    std::unique_ptr<QueryHospedeira> duplicata_, observacao_;
+    std::unique_ptr<TExtenso> extenso_;
+};
+
 QString runBoletoMatricialExport(const HostExportCall &call);
+QString runDuplicataMatricialExport(const HostExportCall &call);

@@ -25,6 +25,7 @@ ExportRunner hostRunner(TipoExportacao kind)
     case TipoExportacao::ArquivoPagamento: return runPaymentFileExport;
     case TipoExportacao::RetornoPagamento: return runReturnExport;
     case TipoExportacao::BoletoMatricial: return runBoletoMatricialExport;
+    case TipoExportacao::DuplicataMatricial: return runDuplicataMatricialExport;
     }
     return nullptr;
 }

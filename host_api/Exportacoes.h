@@ -38,6 +38,7 @@ class TF_Enviar_Pagamento_Banco;
 class TF_Enviar_Pagamento_Banco_Senha;
 class TF_Processar_Retorno;
 class TDataSetBoleto;
+class TF_Faturamento;
 class MatrixPrinter;
 
 extern "C" {
@@ -79,6 +80,11 @@ enum class TipoExportacao : int {
     // variable (ImpressoraMatricial.h). The titles are numbered once the
     // printer accepted the job; a cancelled set-up dialog ends with Abort.
     BoletoMatricial = 4,
+    // Prints the duplicatas of the host's invoicing window
+    // (ex_impressao_duplicata_gallowmark, _dorlevita): the address of the
+    // host's variable holding the window (TF_Faturamento.h). Titles are marked
+    // issued once the printer accepted their job.
+    DuplicataMatricial = 5,
 };
 
 extern "C" {
@@ -86,6 +92,7 @@ using WindowExportProc = void (*)(void *, bool);
 using PaymentFileExportProc = void (*)(TF_Enviar_Pagamento_Banco **, TF_Enviar_Pagamento_Banco_Senha *);
 using ReturnExportProc = void (*)(TF_Processar_Retorno **);
 using BoletoMatricialExportProc = void (*)(TDataSetBoleto **, MatrixPrinter **);
+using DuplicataMatricialExportProc = void (*)(TF_Faturamento **);
 }
 
 // What a host lets the user give for the host objects of a kind of export
@@ -99,7 +106,7 @@ struct OpcaoExportacao {
 inline constexpr std::array<OpcaoExportacao, 3> OpcoesExportacao = {{
     {"lote", "N", "número (SEQUENCIAL_PAGAMENTO) do pagamento eletrônico a enviar", TipoExportacao::ArquivoPagamento},
     {"arquivo", "FILE", "arquivo de retorno lido pelas exportações ex_processar_retorno_*", TipoExportacao::RetornoPagamento},
-    {"nota", "N", "nota de saída (NOTA_SAIDA) cujos títulos os boletos matriciais imprimem", TipoExportacao::BoletoMatricial},
+    {"nota", "N", "nota de saída (NOTA_SAIDA) cujos boletos ou duplicatas matriciais se imprimem", TipoExportacao::BoletoMatricial},
 }};
 
 // --- The export table ---------------------------------------------------------------

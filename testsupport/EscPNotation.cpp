@@ -37,6 +37,8 @@ QByteArray DecodeEscP(const QString &notation)
             const int value = token.toInt(&number);
             if (number && value >= 0 && value <= 255) {
                 out += char(value);
+            } else if (token.startsWith(QLatin1String("SP*"))) {
+                out += QByteArray(token.mid(3).toInt(), ' ');
             } else {
                 bool found = false;
                 for (const Named &n : Names)

@@ -7,6 +7,7 @@
 // for its own byte, except
 //   {ESC} {SI} {DC2} {FF} {CR} {LF}   the control codes
 //   {N}                               the byte of decimal value N (0-255)
+//   {SP*N}                            N blanks
 // Line breaks of the file are only layout and are dropped, and a line that
 // starts with "#" is a comment. So a printer line reads
 //   {ESC}${74}{1}{ESC}M{DC2}{ESC}E20/12/2026{ESC}F{ESC}M{DC2}{CR}{LF}

@@ -7,7 +7,11 @@ namespace {
 
 QString valorCampo(const RegistroMatricial &registro, const QString &campo)
 {
-    return registro.texto(campo);
+    QString v = registro.texto(campo);
+    for (QChar &c : v)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = u' ';
+    return v;
 }
 
 } // namespace
@@ -35,9 +39,25 @@ QString FormataCampo(const RegistroMatricial &registro, const QString &campo, Fo
     case Formato::Moeda: return QStringLiteral("R$ ") + FormatFloat(QStringLiteral("#,##0.00"), NumeroCampo(registro, campo));
     case Formato::Inteiro: return FormatFloat(QStringLiteral("#,##0"), NumeroCampo(registro, campo));
     case Formato::Decimal: return FormatFloat(QStringLiteral("0.00"), NumeroCampo(registro, campo));
+    case Formato::Padrao: break;
     }
     return texto;
 }
+
+namespace {
+
+QString textoParte(const ParteTexto &p, const RegistroMatricial &registro)
+{
+    if (p.espacos > 0)
+        return QString(p.espacos, u' ');
+    if (!p.campo)
+        return QString::fromUtf8(p.literal);
+    if (p.formato == Formato::Padrao)
+        return FormatFloat(QString::fromLatin1(p.padrao), NumeroCampo(registro, QString::fromLatin1(p.campo)));
+    return FormataCampo(registro, QString::fromLatin1(p.campo), p.formato);
+}
+
+} // namespace
 
 QString TextoItem(const ItemLeiaute &item, const RegistroMatricial &registro)
 {
@@ -45,7 +65,7 @@ QString TextoItem(const ItemLeiaute &item, const RegistroMatricial &registro)
         return {};
     QString texto;
     for (const ParteTexto &p : item.partes)
-        texto += p.campo ? FormataCampo(registro, QString::fromLatin1(p.campo), p.formato) : QString::fromUtf8(p.literal);
+        texto += textoParte(p, registro);
     if (item.inicio > 0)
         texto = texto.mid(item.inicio - 1, item.tamanho > 0 ? item.tamanho : -1);
     if (item.largura > 0)
@@ -65,4 +85,20 @@ void ImprimeLeiaute(MatrixPrinter &impressora, const Leiaute &leiaute, const Reg
         if (!texto.isEmpty())
             impressora.write(item.linha, std::max(1, ColunaItem(item, texto)), texto, item.estilo);
     }
+}
+
+QStringList LinhasTexto(const Leiaute &leiaute, const RegistroMatricial &registro, int linhas)
+{
+    QStringList texto(linhas);
+    for (const ItemLeiaute &item : leiaute) {
+        const QString t = TextoItem(item, registro);
+        if (t.isEmpty() || item.linha < 1 || item.linha > linhas)
+            continue;
+        QString &linha = texto[item.linha - 1];
+        const int coluna = std::max(1, ColunaItem(item, t));
+        if (linha.size() < coluna - 1)
+            linha += QString(coluna - 1 - linha.size(), u' ');
+        linha = linha.left(coluna - 1) + t + linha.mid(coluna - 1 + t.size());
+    }
+    return texto;
 }

@@ -5,6 +5,7 @@
 #include "host_api/RegistroDados.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -27,15 +28,22 @@ enum class Formato {
     Moeda,   // the currency format: R$ 1.234,56
     Inteiro, // thousands separators, no decimals: 1.500
     Decimal, // two decimals, no separators: 1234,56
+    Padrao,  // the number pattern of the part (FormatFloat): "000000"
 };
 
+// A field's value never carries a control character into the printer's bytes
+// (each one is printed as a blank); literals of a layout may (ESC SI ...).
 struct ParteTexto {
-    const char *campo = nullptr; // a field of the row ...
+    const char *campo = nullptr;   // a field of the row ...
     const char *literal = nullptr; // ... or a literal text
     Formato formato = Formato::Texto;
+    const char *padrao = nullptr;  // Formato::Padrao
+    int espacos = 0;               // ... or this many blanks
 };
 constexpr ParteTexto F(const char *campo, Formato formato = Formato::Texto) { return {campo, nullptr, formato}; }
-constexpr ParteTexto T(const char *literal) { return {nullptr, literal, Formato::Texto}; }
+constexpr ParteTexto FP(const char *campo, const char *padrao) { return {campo, nullptr, Formato::Padrao, padrao}; }
+constexpr ParteTexto T(const char *literal) { return {nullptr, literal}; }
+constexpr ParteTexto B(int espacos) { return {nullptr, nullptr, Formato::Texto, nullptr, espacos}; }
 
 struct ItemLeiaute {
     int linha;
@@ -54,6 +62,29 @@ struct ItemLeiaute {
 };
 using Leiaute = std::vector<ItemLeiaute>;
 
+// Items with their options, as the layout tables write them.
+inline ItemLeiaute TerminaAntes(ItemLeiaute i)
+{
+    i.terminaAntes = true;
+    return i;
+}
+inline ItemLeiaute Pedaco(int inicio, int tamanho, ItemLeiaute i)
+{
+    i.inicio = inicio;
+    i.tamanho = tamanho;
+    return i;
+}
+inline ItemLeiaute Largura(int largura, ItemLeiaute i)
+{
+    i.largura = largura;
+    return i;
+}
+inline ItemLeiaute Quando(const char *campo, ItemLeiaute i)
+{
+    i.quando = campo;
+    return i;
+}
+
 // The value of a field as its format writes it (a blank or absent number is 0).
 QString FormataCampo(const RegistroMatricial &registro, const QString &campo, Formato formato);
 // The text of an item (after cutting and alignment); empty when not printed.
@@ -62,5 +93,8 @@ QString TextoItem(const ItemLeiaute &item, const RegistroMatricial &registro);
 int ColunaItem(const ItemLeiaute &item, const QString &texto);
 // Prints every item of the layout that has a text, on the current page.
 void ImprimeLeiaute(MatrixPrinter &impressora, const Leiaute &leiaute, const RegistroMatricial &registro);
+// The layout as lines of fixed-column text (the text-file road): line 1 to
+// `linhas`, each item's text placed at its column, blanks before it.
+QStringList LinhasTexto(const Leiaute &leiaute, const RegistroMatricial &registro, int linhas);
 // Number of a row's field (0 when blank or absent).
 double NumeroCampo(const RegistroMatricial &registro, const QString &campo);

@@ -1,5 +1,5 @@
 // The five boleto forms as tables (line, column, style, text). A column
-// marked terminaAntes is "R - len": the text ends in the column before it.
+// marked TerminaAntes is "R - len": the text ends in the column before it.
 #include "boleto/matricial/ImpressaoBoletos.h"
 
 namespace {
@@ -14,27 +14,6 @@ constexpr Formato Figuras = Formato::Figuras;
 constexpr Formato Moeda = Formato::Moeda;
 constexpr Formato Inteiro = Formato::Inteiro;
 
-ItemLeiaute R(int linha, int coluna, MatrixStyle estilo, std::vector<ParteTexto> partes)
-{
-    ItemLeiaute i{linha, coluna, estilo, std::move(partes)};
-    i.terminaAntes = true;
-    return i;
-}
-
-ItemLeiaute Pedaco(int linha, int coluna, MatrixStyle estilo, std::vector<ParteTexto> partes, int inicio, int tamanho)
-{
-    ItemLeiaute i{linha, coluna, estilo, std::move(partes)};
-    i.inicio = inicio;
-    i.tamanho = tamanho;
-    return i;
-}
-
-ItemLeiaute Quando(const char *campo, ItemLeiaute i)
-{
-    i.quando = campo;
-    return i;
-}
-
 } // namespace
 
 const LeiauteBoleto &LeiauteBoletoMenqarv()
@@ -46,7 +25,7 @@ const LeiauteBoleto &LeiauteBoletoMenqarv()
         {6, 14, N, {F("NUMERO_TITULO")}},
         {6, 30, N, {T("DUPL.")}},
         {6, 39, N, {T("N")}},
-        R(7, 72, N, {F("VALOR", Figuras)}),
+        TerminaAntes({7, 72, N, {F("VALOR", Figuras)}}),
         {9, 36, N, {F("@MORA_VALOR", Moeda)}},
         {11, 2, N, {T("PROTESTAR APOS 03 DIAS DO VENCIMENTO")}},
         {12, 2, N, {T("NAO EFETUAR DEPOSITOS")}},
@@ -66,7 +45,7 @@ const LeiauteBoleto &LeiauteBoletoBancoDoBrasil()
         {5, 38, N, {T("DM")}},
         {5, 47, N, {T("N")}},
         {5, 51, N, {F("DATA_EMISSAO", Data)}},
-        R(6, 81, N, {F("VALOR", Figuras)}),
+        TerminaAntes({6, 81, N, {F("VALOR", Figuras)}}),
         {8, 2, N, {F("@NUMERO_BOLETO", Inteiro)}},
         {9, 2, N, {T("Permanencia por dia: "), F("MORA_DIARIA", Moeda)}},
         {10, 2, N, {T("Apos o vencimento pagar somente no Banco do Brasil.")}},
@@ -75,7 +54,7 @@ const LeiauteBoleto &LeiauteBoletoBancoDoBrasil()
         {15, 6, N, {F("NOME_CGC_CLIENTE")}},
         {16, 6, N, {F("ENDERECO"), T(" - "), F("BAIRRO")}},
         {17, 6, N, {F("CEP"), T(" - "), F("CIDADE")}},
-        R(17, 81, N, {F("CODIGO_CLIENTE_REPRESENTANTE")}),
+        TerminaAntes({17, 81, N, {F("CODIGO_CLIENTE_REPRESENTANTE")}}),
     }};
     return l;
 }
@@ -88,7 +67,7 @@ const LeiauteBoleto &LeiauteBoletoBradesco()
         {5, 1, N, {F("DATA_EMISSAO", Data)}},
         {5, 13, N, {F("NUMERO_TITULO")}},
         {5, 43, N, {F("DATA_EMISSAO", Data)}},
-        R(6, 78, N, {F("VALOR", Figuras)}),
+        TerminaAntes({6, 78, N, {F("VALOR", Figuras)}}),
         {8, 1, N, {F("VALOR_DESCONTO", Moeda)}},
         {8, 23, N, {F("DATA_DESCONTO", Data)}},
         {8, 35, N, {F("MORA_DIARIA", Moeda)}},
@@ -100,7 +79,7 @@ const LeiauteBoleto &LeiauteBoletoBradesco()
         {15, 5, N, {F("RAZAO_SOCIAL"), T(" - "), F("CNPJ_CLIENTE")}},
         {16, 5, N, {F("ENDERECO"), T(" - "), F("BAIRRO")}},
         {17, 5, N, {F("CEP"), T(" - "), F("CIDADE"), T(" - "), F("UF")}},
-        R(17, 78, N, {F("CODIGO_CLIENTE"), T("/"), F("CODIGO_REPRESENTANTE")}),
+        TerminaAntes({17, 78, N, {F("CODIGO_CLIENTE"), T("/"), F("CODIGO_REPRESENTANTE")}}),
     }};
     return l;
 }
@@ -112,11 +91,11 @@ const LeiauteBoleto &LeiauteBoletoVestrumal()
         {7, 1, N, {F("DATA_EMISSAO", Data)}},
         {7, 13, N, {F("NUMERO_TITULO")}},
         {7, 44, C17, {F("DATA_EMISSAO", Data)}},
-        R(9, 70, N, {F("VALOR", Figuras)}),
+        TerminaAntes({9, 70, N, {F("VALOR", Figuras)}}),
         {12, 1, C12, {T("APOS O VENCIMENTO COBRAR COMISSAO DE PERMANENCIA")}},
         {13, 1, C12, {T("DE 5% AO MES")}},
-        Pedaco(15, 1, C20, {F("@NOTA_FISCAL")}, 1, 55),
-        Pedaco(16, 1, C20, {F("@NOTA_FISCAL")}, 56, 111),
+        Pedaco(1, 55, {15, 1, C20, {F("@NOTA_FISCAL")}}),
+        Pedaco(56, 111, {16, 1, C20, {F("@NOTA_FISCAL")}}),
         {21, 3, C20, {F("RAZAO_SOCIAL"), T(" - "), F("CNPJ_CLIENTE")}},
         {22, 3, C20, {F("ENDERECO"), T(" - "), F("BAIRRO")}},
         {23, 3, C20, {F("CEP"), T(" - "), F("CIDADE"), T(" - "), F("UF")}},
@@ -132,11 +111,11 @@ const LeiauteBoleto &LeiauteBoletoReal()
         {6, 1, N, {F("DATA_EMISSAO", Data)}},
         {6, 13, N, {F("NUMERO_TITULO")}},
         {6, 47, N, {F("DATA_EMISSAO", Data)}},
-        R(7, 78, N, {F("VALOR", Figuras)}),
+        TerminaAntes({7, 78, N, {F("VALOR", Figuras)}}),
         {9, 1, N, {T("APOS O VENCIMENTO COBRAR COMISSAO DE PERMANENCIA DE 5%")}},
         {10, 1, N, {T("AO MES")}},
-        Pedaco(12, 1, C20, {F("@NOTA_FISCAL")}, 1, 55),
-        Pedaco(13, 1, C20, {F("@NOTA_FISCAL")}, 56, 111),
+        Pedaco(1, 55, {12, 1, C20, {F("@NOTA_FISCAL")}}),
+        Pedaco(56, 111, {13, 1, C20, {F("@NOTA_FISCAL")}}),
         {15, 5, C20, {F("RAZAO_SOCIAL"), T(" - "), F("CNPJ_CLIENTE")}},
         {16, 5, C20, {F("ENDERECO"), T(" - "), F("BAIRRO")}},
         {17, 5, C20, {F("CEP"), T(" - "), F("CIDADE"), T(" - "), F("UF")}},

@@ -8,6 +8,7 @@
 #include "payments/remittance/ExportacaoRemessa.h"
 #include "payments/returns/ReturnDatabase.h"
 #include "boleto/matricial/ImpressaoBoletos.h"
+#include "boleto/matricial/ImpressaoDuplicatas.h"
 
 // clang-format off
 #define EXPORTACOES_VALTRINO(EXPORTACAO) \
@@ -36,7 +37,9 @@
     EXPORTACAO(BoletoMatricial, ex_imprime_boletos_nota_saida_banco_do_brasil, "Boletos matriciais Banco do Brasil", ImprimeBoletoMatricialHost) \
     EXPORTACAO(BoletoMatricial, ex_imprime_boletos_nota_saida_bradesco, "Boletos matriciais Bradesco", ImprimeBoletoMatricialHost) \
     EXPORTACAO(BoletoMatricial, ex_imprime_boletos_nota_saida_vestrumal, "Boletos matriciais Vestrumal", ImprimeBoletoMatricialHost) \
-    EXPORTACAO(BoletoMatricial, ex_imprime_boletos_nota_saida_real, "Boletos matriciais Banco Real", ImprimeBoletoMatricialHost)
+    EXPORTACAO(BoletoMatricial, ex_imprime_boletos_nota_saida_real, "Boletos matriciais Banco Real", ImprimeBoletoMatricialHost) \
+    EXPORTACAO(DuplicataMatricial, ex_impressao_duplicata_gallowmark, "Duplicatas matriciais Gallowmark", ImprimeDuplicataMatricialHost) \
+    EXPORTACAO(DuplicataMatricial, ex_impressao_duplicata_dorlevita, "Duplicatas matriciais Dorlevita", ImprimeDuplicataMatricialHost)
 // clang-format on
 
 VALTRINO_TABELA_EXPORTACOES(EXPORTACOES_VALTRINO)

@@ -65,3 +65,9 @@ void EscpMatrixPrinter::abort()
 {
     document_.reset();
 }
+
+RawJobResult EscpMatrixPrinter::sendRaw(const QByteArray &bytes, const QString &title)
+{
+    lastJob_ = SendRawJob(destination_, bytes, title);
+    return *lastJob_;
+}

@@ -42,6 +42,9 @@ public:
     virtual RawJobResult close() = 0;
     // Closes the open document without printing it.
     virtual void abort() = 0;
+    // Sends bytes made elsewhere (a text file with its own control codes) to
+    // the printer's destination as one raw job; throws when refused.
+    virtual RawJobResult sendRaw(const QByteArray &bytes, const QString &title) = 0;
 };
 
 // The printer of this system: ESC/P bytes to a raw CUPS queue or to a folder.
@@ -67,6 +70,7 @@ public:
     bool setup() override;
     RawJobResult close() override;
     void abort() override;
+    RawJobResult sendRaw(const QByteArray &bytes, const QString &title) override;
 
 private:
     MatrixDocument &openDocument();

@@ -67,6 +67,8 @@ const std::map<QString, QString> EntradaDemo = {
     {"ex_imprime_boletos_nota_saida_bradesco", "4711"},
     {"ex_imprime_boletos_nota_saida_vestrumal", "4711"},
     {"ex_imprime_boletos_nota_saida_real", "4711"},
+    {"ex_impressao_duplicata_gallowmark", "4711"},
+    {"ex_impressao_duplicata_dorlevita", "4711"},
 };
 
 HostLogin login()
@@ -134,6 +136,20 @@ void ConfereExportacao(const QString &biblioteca, const ExportacaoBiblioteca &li
         HostSession sessao(login());
         EXPECT_EQ(sessao.exec("SELECT string_agg(situacao, '' ORDER BY sequencial_titulo_receber) FROM kavro_fin.titulo_receber "
                               "WHERE sequencial_titulo_receber BETWEEN 68001 AND 68003", {}),
+                  QStringLiteral("III"));
+        break;
+    }
+    case TipoExportacao::DuplicataMatricial: {
+        // The demo invoice's duplicatas go to the printer's folder and are
+        // marked issued (the second form prints them again, already issued).
+        const testsupport::HostRun e = executaHospedeiro(biblioteca, {QStringLiteral("--export"), nome, QStringLiteral("--nota"), demo->second});
+        ASSERT_EQ(e.exitCode, 0) << e.err.toStdString() << e.out.toStdString();
+        const qsizetype at = e.out.indexOf(QStringLiteral("Duplicatas impressas: "));
+        ASSERT_GE(at, 0) << e.out.toStdString();
+        EXPECT_TRUE(QFileInfo(e.out.mid(at + 22).section(u'\n', 0, 0).trimmed()).isFile()) << e.out.toStdString();
+        HostSession sessao(login());
+        EXPECT_EQ(sessao.exec("SELECT string_agg(situacao_duplicata, '' ORDER BY sequencial_titulo_receber) "
+                              "FROM kavro_fin.titulo_receber WHERE sequencial_titulo_receber BETWEEN 68001 AND 68003", {}),
                   QStringLiteral("III"));
         break;
     }

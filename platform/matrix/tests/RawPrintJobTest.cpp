@@ -99,6 +99,11 @@ TEST(EscpMatrixPrinter, SetupDialogCancelsOrChangesTheDestinationAndCloseSendsOn
               QByteArray("\x1b@\x1b" "2\x1b" "C\x18\x1bM\x12\x1b$\x05\x00" "abc\r\n\x0c", 20));
     EXPECT_THROW(printer.close(), Exception);
 
+    // A text made elsewhere goes to the same destination unchanged.
+    const RawJobResult raw = printer.sendRaw(Job, QStringLiteral("Dup"));
+    EXPECT_EQ(readFile(raw.path), Job);
+    EXPECT_EQ(printer.lastJob()->path, raw.path);
+
     // A refused job closes the document all the same.
     printer.setDestination(MatrixDestination::folder(dir.filePath("missing")));
     printer.open(QStringLiteral("Teste"));
