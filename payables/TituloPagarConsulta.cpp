@@ -1,6 +1,7 @@
 #include "payables/TituloPagarConsulta.h"
 
 #include "foundation/U_KAVRO.h"
+#include "platform/types/Exception.h"
 
 const QStringList &BlocosTituloPagar()
 {
@@ -119,6 +120,9 @@ QString PreparaTextoPesquisa(const QString &Texto, CaixaPesquisa Caixa, const QS
 
 QString AplicaOperadorPesquisa(const QString &Sql, const QString &Bloco, const QString &Operador)
 {
+    // The operator is written into the statement: only the list's own.
+    if (!OperadoresPesquisa().contains(Operador))
+        throw Exception(QStringLiteral("Operador de pesquisa inválido: %1").arg(Operador));
     const QString novo = envolve(Operador) ? QStringLiteral("LIKE") : Operador;
     QStringList linhas = Sql.split(QLatin1Char('\n'));
     for (QString &linha : linhas)

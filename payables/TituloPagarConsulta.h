@@ -53,5 +53,6 @@ enum class CaixaPesquisa { Maiusculas, Minusculas, Identico };
 QString PreparaTextoPesquisa(const QString &Texto, CaixaPesquisa Caixa, const QString &Operador);
 
 // In every line of Sql that holds the block's name, each "=" becomes "LIKE"
-// for the wrapping operators and the operator's own text otherwise.
+// for the wrapping operators and the operator's own text otherwise. Any text
+// but the operators above is refused (it would be written into the statement).
 QString AplicaOperadorPesquisa(const QString &Sql, const QString &Bloco, const QString &Operador);

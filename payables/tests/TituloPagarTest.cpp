@@ -460,6 +460,7 @@ TEST(TituloPagarConsulta, TextoEOperadorDaPesquisa)
                              "/*CRITERIO-B(I)*/ AND T.DATA_VENCIMENTO >= :HOJE /*CRITERIO-B(F)*/"));
     EXPECT_TRUE(AplicaOperadorPesquisa(sql, QStringLiteral("CRITERIO-09"), QStringLiteral("Contendo"))
                     .contains(QStringLiteral("T.VALOR LIKE :VALOR")));
+    EXPECT_THROW(AplicaOperadorPesquisa(sql, QStringLiteral("CRITERIO-09"), QStringLiteral("= 1 OR 1 =")), Exception);
 }
 
 TEST_F(TituloPagarTest, ListaPorSituacaoChaveEUsuario)
