@@ -207,3 +207,68 @@ ALTER TABLE kavro_pcp.lote_entrada
     ADD COLUMN IF NOT EXISTS codigo_produto       numeric(10),
     ADD COLUMN IF NOT EXISTS codigo_almoxarifado  numeric(10),
     ADD COLUMN IF NOT EXISTS peso                 numeric(15,3);
+
+-- How a product is made of others: a parent product and its children, with
+-- the quantity of each child and the warehouse the composed product is kept in.
+CREATE TABLE IF NOT EXISTS kavro_mat.composicao (
+    codigo_produto_pai    numeric(10) NOT NULL,
+    codigo_produto_filho  numeric(10) NOT NULL,
+    PRIMARY KEY (codigo_produto_pai, codigo_produto_filho)
+);
+ALTER TABLE kavro_mat.composicao
+    ADD COLUMN IF NOT EXISTS quantidade           numeric(15,3),
+    ADD COLUMN IF NOT EXISTS codigo_almoxarifado  numeric(10);
+-- Whether a product ships by its composition, and whether its shipped
+-- quantity counts (else each received item counts 1).
+ALTER TABLE kavro_mat.produto
+    ADD COLUMN IF NOT EXISTS expede_por_composicao      numeric(1),
+    ADD COLUMN IF NOT EXISTS conta_quantidade_expedida  numeric(1);
+
+-- Entry notes and the materials entered on them.
+CREATE TABLE IF NOT EXISTS kavro_mat.nota_entrada (sequencial_nota_entrada numeric(10) PRIMARY KEY);
+ALTER TABLE kavro_mat.nota_entrada
+    ADD COLUMN IF NOT EXISTS codigo_empresa  numeric(4),
+    ADD COLUMN IF NOT EXISTS id_entidade     numeric(10),
+    ADD COLUMN IF NOT EXISTS numero_nota     numeric(10),
+    ADD COLUMN IF NOT EXISTS serie           varchar(3),
+    ADD COLUMN IF NOT EXISTS data_entrada    timestamp(0);
+CREATE TABLE IF NOT EXISTS kavro_mat.item_nota_entrada (
+    sequencial_nota_entrada  numeric(10) NOT NULL,
+    sequencial_item          numeric(5) NOT NULL,
+    PRIMARY KEY (sequencial_nota_entrada, sequencial_item)
+);
+ALTER TABLE kavro_mat.item_nota_entrada ADD COLUMN IF NOT EXISTS codigo_material numeric(10);
+
+-- Product receptions: what came in under a supplier's note (entity, number
+-- and series), item by item.
+CREATE TABLE IF NOT EXISTS kavro_ven.recepcao_produto (id_recepcao_produto numeric(10) PRIMARY KEY);
+ALTER TABLE kavro_ven.recepcao_produto
+    ADD COLUMN IF NOT EXISTS id_entidade  numeric(10),
+    ADD COLUMN IF NOT EXISTS numero_nota  numeric(10),
+    ADD COLUMN IF NOT EXISTS serie        varchar(3);
+CREATE TABLE IF NOT EXISTS kavro_ven.item_recepcao_produto (id_item_recepcao_produto numeric(12) PRIMARY KEY);
+ALTER TABLE kavro_ven.item_recepcao_produto
+    ADD COLUMN IF NOT EXISTS id_recepcao_produto  numeric(10),
+    ADD COLUMN IF NOT EXISTS codigo_produto       numeric(10),
+    ADD COLUMN IF NOT EXISTS codigo_almoxarifado  numeric(10),
+    ADD COLUMN IF NOT EXISTS quantidade           numeric(15,3),
+    ADD COLUMN IF NOT EXISTS peso                 numeric(15,3);
+
+-- Movements of a production table (operacao 'S' output) with their type,
+-- and the deboning weighings of those movements.
+CREATE TABLE IF NOT EXISTS kavro_pcp.tipo_movimento (id_tipo_movimento numeric(10) PRIMARY KEY);
+ALTER TABLE kavro_pcp.tipo_movimento
+    ADD COLUMN IF NOT EXISTS descricao      varchar(60),
+    ADD COLUMN IF NOT EXISTS classificacao  varchar(1);
+CREATE TABLE IF NOT EXISTS kavro_pcp.movimento_tabela_pcp (id_movimento_tabela_pcp numeric(12) PRIMARY KEY);
+ALTER TABLE kavro_pcp.movimento_tabela_pcp
+    ADD COLUMN IF NOT EXISTS id_tabela_pcp      numeric(10),
+    ADD COLUMN IF NOT EXISTS operacao           varchar(1),
+    ADD COLUMN IF NOT EXISTS id_tipo_movimento  numeric(10),
+    ADD COLUMN IF NOT EXISTS codigo_produto     numeric(10),
+    ADD COLUMN IF NOT EXISTS quantidade         numeric(15,3),
+    ADD COLUMN IF NOT EXISTS quantidade_peso    numeric(15,3);
+CREATE TABLE IF NOT EXISTS kavro_pec.pesagem_desossa (id_pesagem_desossa numeric(12) PRIMARY KEY);
+ALTER TABLE kavro_pec.pesagem_desossa
+    ADD COLUMN IF NOT EXISTS id_movimento_tabela_pcp  numeric(12),
+    ADD COLUMN IF NOT EXISTS peso                     numeric(15,3);

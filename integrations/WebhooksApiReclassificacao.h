@@ -13,9 +13,10 @@
 //      "dados":{"codigo_empresa":1,"data":"2026-11-20 08:30:00","documento":"ROM4501",
 //               "itens":[{"codigo_produto_origem":1003, ... ,"peso":238.75}]}}
 //
-// Both queries run on the library's session with the parameters
-// id_reclassificacao and tipo: "OP" a reclassification production table,
-// "FAT" the orders of a shipment.
+// Both queries run on the library's session with the parameter
+// id_reclassificacao, their statements chosen by the kind: "OP" a
+// reclassification production table, "NF" an entry note and its product
+// reception, "FAT" the orders of a shipment, "EP" a deboning production table.
 class TReclassificacao
 {
 public:
@@ -40,6 +41,7 @@ public:
     static Json ConverteRegistroJson(DataSet &ADataSet);
     static Json ConverteRegistrosJson(DataSet &ADataSet);
 
-    // Opens both queries for one document.
+    // Opens both queries for one document (an unknown kind leaves them closed
+    // and empty).
     void Abre(double AId, const QString &ATipo);
 };

@@ -275,23 +275,59 @@ TEST_F(Webhook, DocumentosSemEnvio)
     EXPECT_TRUE(linhas().isEmpty());
 }
 
-TEST_F(Webhook, OrdemDeProducaoEOperacoes)
+// The document of each kind as the receiver gets it; a delete letter logs
+// as an exclusion and names "delete", still a POST; a mode other than "N"
+// returns the reply itself.
+TEST_F(Webhook, DocumentoDeCadaTipo)
 {
-    servidor.on("POST", Caminho, StandInReply::json(200, R"({"status":"OK","message":"recebido"})"));
-    // A delete letter logs as an exclusion and names "delete", still a POST;
-    // another mode returns the reply itself.
-    EXPECT_EQ(TReclassificacao::Post_Reclassificacao(u"3001"_qs, u"D"_qs, u"OP"_qs, u"S"_qs),
-              uR"({"status":"OK","message":"recebido"})"_qs);
-    ASSERT_EQ(servidor.requests().size(), 1);
-    EXPECT_EQ(servidor.lastRequest().method, "POST");
-    EXPECT_EQ(servidor.lastRequest().body,
-              R"({"documento":"Reclassificacao","operacao":"delete","id_integracao":3001,)"
-              R"("dados":{"codigo_empresa":1,"data":"2026-11-18 14:00:00","documento":"OP3001",)"
-              R"("itens":[{"codigo_produto_origem":1002,"codigo_almoxarifado_origem":5,"id_endereco_origem":" ",)"
-              R"("codigo_produto_destino":1004,"codigo_almoxarifado_destino":5,"id_endereco_destino":" ",)"
-              R"("quantidade":2,"peso":495.5}]}})");
-    ASSERT_EQ(linhas().size(), 1);
-    EXPECT_EQ(linhas().at(0).identificador, u"EXCLUSÃO"_qs);
+    const QByteArray resposta = R"({"status":"OK","message":"recebido"})";
+    servidor.on("POST", Caminho, StandInReply::json(200, resposta));
+    const auto item = [](const char *origem, int almoxarifado, const char *destino, const char *quantidade,
+                         const char *peso) {
+        const QByteArray a = QByteArray::number(almoxarifado);
+        return QByteArray(R"({"codigo_produto_origem":)") + origem + R"(,"codigo_almoxarifado_origem":)" + a
+             + R"(,"id_endereco_origem":" ","codigo_produto_destino":)" + destino
+             + R"(,"codigo_almoxarifado_destino":)" + a + R"(,"id_endereco_destino":" ","quantidade":)" + quantidade
+             + R"(,"peso":)" + peso + "}";
+    };
+    const struct {
+        const char *id, *tipo, *operacao, *palavra, *identificador, *data, *documento;
+        QByteArray itens;
+    } casos[] = {
+        {"3001", "OP", "D", "delete", "EXCLUSÃO", "2026-11-18 14:00:00", "OP3001", item("1002", 5, "1004", "2", "495.5")},
+        {"6001", "NF", "U", "update", "ALTERAÇÃO", "2026-11-19 07:45:00", "NE6001",
+         item(R"("11")", 3, R"("12")", "7", "414.5")},
+        {"3002", "EP", "I", "insert", "INCLUSÃO", "2026-11-19 16:20:00", "EP3002",
+         item(R"("12")", 4, "1002", "3", "176")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.tipo);
+        reinicia();
+        EXPECT_EQ(TReclassificacao::Post_Reclassificacao(QString::fromLatin1(c.id), QString::fromLatin1(c.operacao),
+                                                         QString::fromLatin1(c.tipo), u"S"_qs),
+                  QString::fromUtf8(resposta));
+        ASSERT_EQ(servidor.requests().size(), 1);
+        EXPECT_EQ(servidor.lastRequest().method, "POST");
+        EXPECT_EQ(servidor.lastRequest().body,
+                  QByteArray(R"({"documento":"Reclassificacao","operacao":")") + c.palavra + R"(","id_integracao":)"
+                      + c.id + R"(,"dados":{"codigo_empresa":1,"data":")" + c.data + R"(","documento":")"
+                      + c.documento + R"(","itens":[)" + c.itens + "]}}");
+        const QList<LinhaLog> log = linhas();
+        ASSERT_EQ(log.size(), 1);
+        EXPECT_EQ(log[0].identificador, QString::fromUtf8(c.identificador));
+    }
     EXPECT_EQ(valor(u"SELECT ultima_mensagem FROM kavro_mat.integracao_recurso WHERE id_integracao_recurso = 780"_qs),
               u"Integração OK"_qs);
+}
+
+TEST_F(Webhook, RecursoSemCaminhoVaiAoEnderecoDaApiSemLog)
+{
+    executa(u"UPDATE kavro_mat.integracao_recurso SET stored_procedure = NULL WHERE id_integracao_recurso = 780"_qs);
+    servidor.on("POST", "/", StandInReply::json(200, R"({"status":"OK","message":"recebido"})"));
+    EXPECT_EQ(TReclassificacao::Post_Reclassificacao(u"4501"_qs, u"I"_qs, u"FAT"_qs, u"N"_qs), u"OK"_qs);
+    executa(u"UPDATE kavro_mat.integracao_recurso SET stored_procedure = 'webhooks/reclassificacao'"
+            " WHERE id_integracao_recurso = 780"_qs);
+    ASSERT_EQ(servidor.requests().size(), 1);
+    EXPECT_EQ(servidor.lastRequest().path, "/");
+    EXPECT_TRUE(linhas().isEmpty());
 }
