@@ -399,6 +399,43 @@ TEST_F(TituloPagarTest, ChecagensCalculamAbatimentoEspecieTipoDeDescontoEContaDo
     q().Cancel();
 }
 
+// Entering editing reads the stored approval state and due date again and
+// sets the origin options; a post names the favoured party and, with the data
+// replicated, locks the company.
+TEST_F(TituloPagarTest, EdicaoReleOTituloArmazenadoEAjustaAsOrigens)
+{
+    abre(5907); // a conversion
+    testsupport::execAdmin("UPDATE kavro_fin.titulo_pagar SET situacao_aprovacao = 'V', data_vencimento = '2027-02-10'"
+                           " WHERE sequencial_titulo_pagar = 5907");
+    EXPECT_EQ(campo("SITUACAO").AsString(), QStringLiteral("Pendente"));
+    q().Edit();
+    EXPECT_EQ(campo("SITUACAO_APROVACAO").AsString(), QStringLiteral("V"));
+    EXPECT_EQ(campo("SITUACAO").AsString(), QStringLiteral("Vistado"));
+    EXPECT_EQ(campo("DATA_VENCIMENTO").AsDateTime(), DateTime::fromDate(2027, 2, 10));
+    DBRadioGroup *origem = F_Titulo_Pagar_Detalhe->RG_Origem;
+    EXPECT_FALSE(origem->isEnabled()) << "a conversion keeps its origin";
+    q().Cancel();
+
+    abre(5905); // a forecast
+    q().Edit();
+    EXPECT_TRUE(origem->isEnabled());
+    const QStringList valores = origem->Values;
+    for (int i = 0; i < valores.size(); ++i) {
+        const bool fechada = valores[i] == QLatin1String("O") || valores[i] == QLatin1String("L") ||
+                             valores[i] == QLatin1String("A");
+        EXPECT_EQ(origem->ItemEnabled(i), !fechada) << valores[i].toStdString();
+    }
+
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET utiliza_replicacao_dados = 1");
+    q().Post();
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET utiliza_replicacao_dados = 0");
+    EXPECT_EQ(campo("FAVORECIDO").AsString(), QStringLiteral("Distribuidora Aurora Ltda"));
+    EXPECT_TRUE(F_Titulo_Pagar_Detalhe->DBEdit20->ReadOnly());
+    EXPECT_FALSE(F_Titulo_Pagar_Detalhe->b_Empresa->Enabled());
+    q().CancelUpdates();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+}
+
 // --- The list query -----------------------------------------------------------------------------
 
 TEST(TituloPagarConsulta, BlocosDasMarcasDeSituacaoDoUsuarioDaEmpresaEDaChave)
@@ -497,6 +534,11 @@ TEST_F(TituloPagarTest, ListaPorSituacaoChaveEUsuario)
                            " VALUES (9301, 'ANA', 1)");
     EXPECT_EQ(abreCom("S", "S", "S", 5910), QList<int>{5910});
     testsupport::execAdmin("DELETE FROM kavro_rh.funcionario WHERE codigo_funcionario = 9301");
+    // A dollar title: the quote of the latest day on or before today.
+    EXPECT_EQ(campo("COTACAO_HOJE").AsString(), QStringLiteral("5,3987"));
+    EXPECT_EQ(campo("VALOR_TITULO").AsCurrency(), StrToCurr(QStringLiteral("5398,7")));
+    EXPECT_EQ(campo("VALOR_ATUALIZADO_DOLAR").AsCurrency(), StrToCurr(QStringLiteral("1000")));
+    EXPECT_EQ(campo("DESCRICAO_INDICE").AsString(), QStringLiteral("Dólar americano"));
 
     // The display columns of one title.
     abreCom("S", "S", "S", 5904);
