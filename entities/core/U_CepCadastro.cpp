@@ -7,7 +7,6 @@
 #include "foundation/forms/Construtores.h"
 #include "foundation/lookups/C_PesquisaGlobal.h"
 
-#include <QHBoxLayout>
 
 QString DescricaoCidade(const Variant &Codigo)
 {
@@ -40,16 +39,8 @@ TF_CepCadastroDetalhe::TF_CepCadastroDetalhe(QWidget *Owner) : TF_DetailGrid2(Ow
     E_Codigo_Cidade = Codigo(Client(), QStringLiteral("E_Codigo_Cidade"), QStringLiteral("Cidade"),
                              QStringLiteral("CODIGO_CIDADE"), QStringLiteral("CIDADE"));
     E_Cidade = Client()->findChild<DBEdit *>(QStringLiteral("E_Codigo_Cidade_Descricao"));
-    // The look-up button beside the code; F3 in the code presses it.
-    auto *linha = qobject_cast<QHBoxLayout *>(E_Codigo_Cidade->parentWidget()->layout());
-    B_Pesquisa_Cidade = new SpeedButton(E_Codigo_Cidade->parentWidget(), QStringLiteral("B_Pesquisa_Cidade"),
-                                        QStringLiteral("..."), QStringLiteral("Pesquisa a cidade (F3)"));
-    linha->insertWidget(linha->indexOf(E_Codigo_Cidade) + 1, B_Pesquisa_Cidade);
-    PopupMenuCidade = new PopupMenu(this, QStringLiteral("PopupMenuCidade"));
-    PopupMenuCidade->Add(QStringLiteral("PesquisaCidade1"), QStringLiteral("Pesquisa"), QKeySequence(Qt::Key_F3),
-                         [this](QObject *) { B_Pesquisa_Cidade->Click(); });
-    RegisterMenu(PopupMenuCidade, E_Codigo_Cidade);
-
+    B_Pesquisa_Cidade = BotaoDePesquisa(E_Codigo_Cidade);
+    B_Pesquisa_Cidade->SetHint(QStringLiteral("Pesquisa a cidade (F3)"));
     B_Pesquisa_Cidade->OnClick = [this](QObject *s) { B_Pesquisa_CidadeClick(s); };
     E_Codigo_Cidade->OnExit = [this](QObject *s) { E_Codigo_CidadeExit(s); };
     FirstTabField = E_Cep;

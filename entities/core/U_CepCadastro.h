@@ -42,7 +42,6 @@ public:
     DBEdit *E_Codigo_Cidade;
     SpeedButton *B_Pesquisa_Cidade;
     DBEdit *E_Cidade;
-    PopupMenu *PopupMenuCidade;
 
     // The city look-up (button, or F3 in the city code): the chosen city's
     // id goes to CODIGO_CIDADE and the code's exit runs.

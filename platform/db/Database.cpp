@@ -374,3 +374,28 @@ void ScopedTransaction::Rollback()
     if (database_.InTransaction())
         database_.Rollback();
 }
+
+ScopedSavepoint::ScopedSavepoint(Database &database, const QString &name)
+    : database_(database), name_(name), active_(database.InTransaction())
+{
+    if (active_)
+        database_.ExecuteDirect(QStringLiteral("SAVEPOINT ") + name_);
+}
+
+ScopedSavepoint::~ScopedSavepoint()
+{
+    if (!active_ || !database_.InTransaction())
+        return;
+    try {
+        database_.ExecuteDirect(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name_);
+    } catch (...) {
+        // A destructor must not throw; the failure that brought us here is the one reported.
+    }
+}
+
+void ScopedSavepoint::Release()
+{
+    if (active_)
+        database_.ExecuteDirect(QStringLiteral("RELEASE SAVEPOINT ") + name_);
+    active_ = false;
+}

@@ -162,3 +162,25 @@ private:
     Database &database_;
     bool done_ = false;
 };
+
+// Statement-level protection inside a caller's transaction: a failing
+// statement aborts a whole PostgreSQL transaction, so a step that may fail
+// while the caller keeps its transaction open (a look-up that also writes)
+// runs after a savepoint; the destructor rolls back to it unless Release()
+// ran, and the caller's transaction goes on. Outside a transaction the
+// connection is in autocommit and nothing is done.
+class ScopedSavepoint
+{
+public:
+    ScopedSavepoint(Database &database, const QString &name);
+    ~ScopedSavepoint();
+    ScopedSavepoint(const ScopedSavepoint &) = delete;
+    ScopedSavepoint &operator=(const ScopedSavepoint &) = delete;
+
+    void Release();
+
+private:
+    Database &database_;
+    QString name_;
+    bool active_;
+};

@@ -239,6 +239,13 @@ void Memo::focusOutEvent(QFocusEvent *e)
     FocusLeft(this, e);
 }
 
+SpinEdit::SpinEdit(QWidget *parent, const QString &name, int minValue, int maxValue, int value) : QSpinBox(parent)
+{
+    setObjectName(name);
+    setRange(minValue, maxValue);
+    setValue(value);
+}
+
 CheckBox::CheckBox(QWidget *parent, const QString &name, const QString &caption) : QCheckBox(caption, parent)
 {
     setObjectName(name);

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QWidget>
@@ -189,6 +190,16 @@ public:
 protected:
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
+};
+
+// Whole-number edit with up and down buttons, between MinValue and MaxValue.
+class SpinEdit : public QSpinBox
+{
+    Q_OBJECT
+public:
+    SpinEdit(QWidget *parent, const QString &name, int minValue = 0, int maxValue = 9999, int value = 0);
+    int Value() const { return value(); }
+    void SetValue(int v) { setValue(v); }
 };
 
 class CheckBox : public QCheckBox
