@@ -97,7 +97,12 @@ QString TConexao::RequestJson(const QString &ANomeApi, const QString &AOperacao,
             return limpo(retorno);
         if (objeto["status"] == "OK")
             return QStringLiteral("OK");
-        throw Exception(objeto.contains("message") ? JsonValorTexto(objeto["message"]) : QString());
+        if (!objeto.contains("message")) {
+            // The word stood elsewhere in the reply: there is no message to give.
+            falha.resposta = retorno;
+            throw Exception(ErroForaDoPadrao);
+        }
+        throw Exception(JsonValorTexto(objeto["message"]));
     } catch (const HttpTransportError &e) {
         falha.texto = e.message();
         if (e.kind() == HttpTransportError::Kind::ConnectionRefused)

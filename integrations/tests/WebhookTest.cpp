@@ -156,6 +156,8 @@ TEST_F(Webhook, RespostasDoReceptor)
          ok, ok},
         {"sem message", responde(200, R"({"status":"OK"})"), ForaDoPadrao, false, {cliente},
          uR"({"status":"OK"})"_qs, ForaDoPadrao},
+        {"message fora do par", responde(200, R"({"status":"ERRO","erro":"message ausente"})"), ForaDoPadrao, false,
+         {concluida, cliente}, uR"({"status":"ERRO","erro":"message ausente"})"_qs, ForaDoPadrao},
         {"403 vazio", [](Webhook &t) { t.servidor.on("POST", Caminho, StandInReply::text(403, "  ")); },
          ErroJson(u"403 : Permissão negada"_qs), false, {cliente}, QString(), QString()},
         {"500", responde(500, R"({"status":"ERRO","message":"fila cheia"})"),
@@ -330,4 +332,18 @@ TEST_F(Webhook, RecursoSemCaminhoVaiAoEnderecoDaApiSemLog)
     ASSERT_EQ(servidor.requests().size(), 1);
     EXPECT_EQ(servidor.lastRequest().path, "/");
     EXPECT_TRUE(linhas().isEmpty());
+}
+
+// Another API with a resource of the same name and path: the exchange is
+// logged on the webhook API's own resource.
+TEST_F(Webhook, LogNoRecursoDaPropriaApi)
+{
+    executa(u"INSERT INTO kavro_mat.integracao_api (id_integracao_api, nome, url) VALUES (700, 'Outra', 'https://127.0.0.1:9')"_qs);
+    executa(uR"(INSERT INTO kavro_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso,
+                    stored_procedure) VALUES (700, 700, 'Reclassificacao', 'webhooks/reclassificacao'))"_qs);
+    servidor.on("POST", Caminho, StandInReply::json(200, R"({"status":"OK","message":"recebido"})"));
+    EXPECT_EQ(TReclassificacao::Post_Reclassificacao(u"4501"_qs, u"I"_qs, u"FAT"_qs, u"N"_qs), u"OK"_qs);
+    EXPECT_EQ(valor(u"SELECT string_agg(id_integracao_recurso::text, ',') FROM kavro_mat.integracao_log"_qs), u"780"_qs);
+    executa(u"DELETE FROM kavro_mat.integracao_recurso WHERE id_integracao_recurso = 700"_qs);
+    executa(u"DELETE FROM kavro_mat.integracao_api WHERE id_integracao_api = 700"_qs);
 }
