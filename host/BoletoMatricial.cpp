@@ -7,6 +7,8 @@
 #include "platform/types/Exception.h"
 
 #include <QDeadlineTimer>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -66,6 +68,22 @@ void exec(pg_conn *connection, const char *sql, const QString &parameter = {})
     PQclear(r);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         throw Exception(QStringLiteral("Erro do hospedeiro: %1").arg(error));
+}
+
+// The invoice of --nota; a host with a screen asks for it when none was given.
+QString notaSaida(const HostExportCall &call, const QString &oQue)
+{
+    QString nota = call.arguments.value(QStringLiteral("nota"));
+    if (nota.isEmpty() && hostHasScreen()) {
+        bool ok = false;
+        nota = QInputDialog::getText(nullptr, call.name, QStringLiteral("Nota de saída (%1):").arg(oQue), QLineEdit::Normal,
+                                     QStringLiteral("4711"), &ok);
+        if (!ok)
+            throw Abort();
+    }
+    if (nota.trimmed().isEmpty())
+        throw Exception(QStringLiteral("Informe a nota de saída dos %1 com --nota N.").arg(oQue));
+    return nota.trimmed();
 }
 
 QString setting(const char *name)
@@ -207,10 +225,7 @@ QString runDuplicataMatricialExport(const HostExportCall &call)
     const auto proc = reinterpret_cast<DuplicataMatricialExportProc>(call.library.symbol(call.name));
     if (!proc)
         throw Exception(QStringLiteral("A biblioteca não exporta %1.").arg(call.name));
-    const QString nota = call.arguments.value(QStringLiteral("nota"));
-    if (nota.isEmpty())
-        throw Exception(QStringLiteral("Informe a nota de saída das duplicatas com --nota N."));
-    HostFaturamento janela(call.connection, nota);
+    HostFaturamento janela(call.connection, notaSaida(call, QStringLiteral("duplicatas")));
     TF_Faturamento *pJanela = &janela;
     proc(&pJanela);
     QStringList linhas = janela.messages;
@@ -223,11 +238,8 @@ QString runBoletoMatricialExport(const HostExportCall &call)
     const auto proc = reinterpret_cast<BoletoMatricialExportProc>(call.library.symbol(call.name));
     if (!proc)
         throw Exception(QStringLiteral("A biblioteca não exporta %1.").arg(call.name));
-    const QString nota = call.arguments.value(QStringLiteral("nota"));
-    if (nota.isEmpty())
-        throw Exception(QStringLiteral("Informe a nota de saída dos boletos com --nota N."));
-    HostDataSetBoleto dados(call.connection, nota);
-    HostImpressoraMatricial impressora(true);
+    HostDataSetBoleto dados(call.connection, notaSaida(call, QStringLiteral("boletos")));
+    HostImpressoraMatricial impressora(!hostHasScreen());
     TDataSetBoleto *pDados = &dados;
     MatrixPrinter *pImpressora = &impressora;
     proc(&pDados, &pImpressora);

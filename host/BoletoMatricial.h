@@ -28,7 +28,7 @@ public:
     RegistroDados Registro() const override { return rows_.value(current_); }
 
     // A host without a screen takes the library's message boxes.
-    bool TomaMensagens() const override { return true; }
+    bool TomaMensagens() const override { return !hostHasScreen(); }
     void Mensagem(const QString &texto) override { messages << texto; }
     QStringList messages;
 
@@ -82,10 +82,10 @@ public:
     QString ValorPorExtenso(double valor) override;
     MatrixPrinter &Impressora() override { return impressora; }
 
-    bool TomaMensagens() const override { return true; }
+    bool TomaMensagens() const override { return !hostHasScreen(); }
     void Mensagem(const QString &texto) override { messages << texto; }
     QStringList messages;
-    HostImpressoraMatricial impressora{true};
+    HostImpressoraMatricial impressora{!hostHasScreen()};
 
 private:
     pg_conn *connection_;

@@ -6,6 +6,9 @@
 #include "host/ReturnWindow.h"
 #include "platform/types/Exception.h"
 
+#include <QApplication>
+#include <QGuiApplication>
+
 namespace {
 
 // Window exports: argument 1 ignored, argument 2 the modal flag.
@@ -17,6 +20,13 @@ QString runWindow(const HostExportCall &call)
 }
 
 } // namespace
+
+bool hostHasScreen()
+{
+    return qobject_cast<QApplication *>(QCoreApplication::instance()) &&
+           QGuiApplication::platformName() != QLatin1String("offscreen") &&
+           QGuiApplication::platformName() != QLatin1String("minimal");
+}
 
 ExportRunner hostRunner(TipoExportacao kind)
 {

@@ -28,5 +28,10 @@ using ExportRunner = QString (*)(const HostExportCall &call);
 // know how to call. A new kind of export adds its runner here.
 ExportRunner hostRunner(TipoExportacao kind);
 
+// Whether the host has a screen (not the offscreen or minimal platform): a
+// host with one asks for what the command line did not give and shows the
+// library's dialogs; without one it runs scripted.
+bool hostHasScreen();
+
 // Calls the library's export by its row of the library's export table.
 QString runHostExport(const ExportacaoBiblioteca &row, const HostExportCall &call);

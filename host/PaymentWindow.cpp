@@ -197,22 +197,10 @@ QString HostPaymentCarrierScreen::OpenDialog1(const QString &proposto)
                                         QFileDialog::DontConfirmOverwrite);
 }
 
-namespace {
-
-// A host with a screen asks for the batch in its payment window when the
-// command line names none.
-bool ComTela()
-{
-    return qobject_cast<QApplication *>(QCoreApplication::instance())
-           && QGuiApplication::platformName() != u"offscreen"_qs && QGuiApplication::platformName() != u"minimal"_qs;
-}
-
-} // namespace
-
 QString runPaymentFileExport(const HostExportCall &call)
 {
     QString lote = call.arguments.value(u"lote"_qs);
-    const bool tela = lote.isEmpty() && ComTela();
+    const bool tela = lote.isEmpty() && hostHasScreen();
     if (tela) {
         HostPaymentDialog dialogo(call.connection, call.name);
         if (dialogo.exec() != QDialog::Accepted)
