@@ -2,6 +2,7 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
+#include "platform/types/EditMask.h"
 
 void DataSetRowSource::first()
 {
@@ -47,6 +48,7 @@ QVariant DataSetRowSource::fieldValue(const Field &field)
     case FieldType::Blob:
         return field.AsBytes();
     default:
-        return field.AsString();
+        // A text with an edit mask prints as the mask shows it.
+        return field.EditMask().isEmpty() ? field.AsString() : FormatMaskText(field.EditMask(), field.AsString());
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QBrush>
 
+#include "platform/types/EditMask.h"
 #include "platform/types/Format.h"
 #include "platform/ui/Application.h"
 
@@ -178,6 +179,10 @@ QString DataSetModel::DisplayText(const DBGridColumn &column, const Field &field
         if (isNumeric(field.DataType()))
             return FormatFloat(column.DisplayFormat, value.toDouble());
     }
+    // A text with an edit mask shows as the mask shows it ("12345678909" of
+    // "000\.000\.000\-00;0;_" as "123.456.789-09").
+    if (!field.EditMask().isEmpty() && (field.DataType() == FieldType::String || field.DataType() == FieldType::Memo))
+        return FormatMaskText(field.EditMask(), value.toString());
     return value.toString();
 }
 

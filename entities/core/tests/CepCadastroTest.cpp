@@ -5,6 +5,7 @@
 #include "platform/report/ReportPreview.h"
 #include "testsupport/DataBaseTest.h"
 #include "testsupport/TestDatabase.h"
+#include "testsupport/WindowPicture.h"
 
 #include <QTest>
 
@@ -48,6 +49,7 @@ TEST_F(CepCadastroTest, EightDigitsAreStoredWithTheHyphenAndF3PicksTheCity)
 {
     TF_CepCadastroDetalhe *D = F->F_CepCadastroDetalhe;
     QString cidadeMostrada;
+    QImage figura;
     janela = [&](Form *w) {
         if (w == TF_PesquisaGlobal2) {
             // The city look-up: Curitiba picked.
@@ -62,10 +64,14 @@ TEST_F(CepCadastroTest, EightDigitsAreStoredWithTheHyphenAndF3PicksTheCity)
         D->E_Codigo_Cidade->setFocus(Qt::TabFocusReason);
         QTest::keyClick(D->E_Codigo_Cidade, Qt::Key_F3);
         cidadeMostrada = D->E_Cidade->Text();
+        figura = testsupport::windowPicture(D, QStringLiteral(VALTRINO_TEST_OUT), QStringLiteral("detalhes-cep"));
         D->B_Grava->Click();
         return ModalResult::None;
     };
     F->B_Novo->Click();
+    // The picture shows the city's name drawn in its field.
+    EXPECT_EQ(figura.size(), D->size());
+    EXPECT_GT(testsupport::inkInField(figura, D, D->E_Cidade).width(), 20);
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
     EXPECT_EQ(cidadeMostrada, "CURITIBA");
     EXPECT_EQ(valor("SELECT logradouro || '/' || codigo_cidade FROM kavro_fin.cep WHERE cep = '87013-000'"),

@@ -423,8 +423,12 @@ TEST_F(DataControlsTest, MaskedEditTypesThroughItsFieldsMask)
     auto antigo = Application::SetOnException([&](QObject *, const std::exception &e) { erros << e.what(); });
     f->Show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f));
-    // A value stored without its hyphen is shown through the mask.
+    // A value stored without its hyphen is shown through the mask, in the
+    // edit and in a grid.
     EXPECT_EQ(E_Cep->EditText(), "01310-100");
+    auto *grade = new DBGrid(f->Client(), "DBGrid1", &ds);
+    grade->AddColumn("CEP", "Cep");
+    EXPECT_EQ(grade->View()->model()->index(0, 0).data().toString(), "01310-100");
 
     // Eight digits typed: the field gets them with the hyphen.
     E_Cep->setFocus();
