@@ -1,4 +1,5 @@
 #include "integrations/ConsoleIntegracao.h"
+#include "integrations/DataSetConverter4D.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -289,4 +290,27 @@ TEST_F(ConsoleLog, ConfiguracoesDoPonteiroEDaResolucao)
                   .resolvidas,
               2);
     EXPECT_EQ(ponteiro(), u"18/12/2026 09:00:00"_qs);
+}
+
+// The converter over a query of the database: the column types as the server
+// gives them, keys in lower case whatever the alias.
+TEST_F(Console, ConversorSobreUmaConsulta)
+{
+    Query q(*db);
+    q.SQL->SetText(uR"(SELECT 1::numeric(4) AS "CODIGO_EMPRESA",
+                             '2023-05-05 08:07:06'::timestamp AS "Momento",
+                             '2023-05-05'::date AS dia,
+                             '08:07:06'::time AS hora,
+                             1234.50::numeric(15,2) AS valor,
+                             NULL::numeric AS nulo,
+                             NULL::varchar AS texto,
+                             NULL::integer AS inteiro,
+                             NULL::timestamp AS sem_data,
+                             count(*) AS quantidade)"_qs);
+    q.Open();
+    const std::optional<Json> registro = TConverter::New()->ForDataSet(&q)->ToJsonObject();
+    ASSERT_TRUE(registro);
+    EXPECT_EQ(JsonTexto(*registro),
+              uR"({"codigo_empresa":1,"momento":"2023-05-05 08:07:06","dia":"2023-05-05","hora":"08:07:06",)"
+              uR"("valor":1234.5,"nulo":null,"texto":"","inteiro":0,"sem_data":null,"quantidade":1})"_qs);
 }
