@@ -134,12 +134,22 @@ bool HostImpressoraMatricial::setup()
     return scripted_ ? true : EscpMatrixPrinter::setup();
 }
 
-QString HostImpressoraMatricial::lastJobPlace() const
+RawJobResult HostImpressoraMatricial::close()
 {
-    if (!lastJob())
-        return {};
-    if (!lastJob()->path.isEmpty())
-        return lastJob()->path;
+    jobs_.append(EscpMatrixPrinter::close());
+    return jobs_.last();
+}
+
+RawJobResult HostImpressoraMatricial::sendRaw(const QByteArray &bytes, const QString &title)
+{
+    jobs_.append(EscpMatrixPrinter::sendRaw(bytes, title));
+    return jobs_.last();
+}
+
+QString HostImpressoraMatricial::jobPlace(const RawJobResult &job) const
+{
+    if (!job.path.isEmpty())
+        return job.path;
     // lpstat -v QUEUE: "device for QUEUE: arquivo:/folder".
     QProcess lpstat;
     lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-v"), destination().name});
@@ -148,7 +158,7 @@ QString HostImpressoraMatricial::lastJobPlace() const
         const qsizetype at = out.indexOf(QStringLiteral("arquivo:"));
         if (at >= 0) {
             const QString folder = out.mid(at + 8).section(u'\n', 0, 0).trimmed();
-            const QString file = QDir(folder).filePath(lastJob()->jobId + QStringLiteral(".prn"));
+            const QString file = QDir(folder).filePath(job.jobId + QStringLiteral(".prn"));
             const QDeadlineTimer deadline(10000);
             while (!QFileInfo::exists(file) && !deadline.hasExpired())
                 QThread::msleep(50);
@@ -156,7 +166,15 @@ QString HostImpressoraMatricial::lastJobPlace() const
                 return file;
         }
     }
-    return QStringLiteral("trabalho %1 da fila %2").arg(lastJob()->jobId, destination().name);
+    return QStringLiteral("trabalho %1 da fila %2").arg(job.jobId, destination().name);
+}
+
+QStringList HostImpressoraMatricial::jobPlaces() const
+{
+    QStringList places;
+    for (const RawJobResult &job : jobs_)
+        places << jobPlace(job);
+    return places;
 }
 
 HostFaturamento::HostFaturamento(pg_conn *connection, const QString &notaSaida)
@@ -229,7 +247,8 @@ QString runDuplicataMatricialExport(const HostExportCall &call)
     TF_Faturamento *pJanela = &janela;
     proc(&pJanela);
     QStringList linhas = janela.messages;
-    linhas << QStringLiteral("Duplicatas impressas: %1").arg(janela.impressora.lastJobPlace());
+    for (const QString &place : janela.impressora.jobPlaces())
+        linhas << QStringLiteral("Duplicatas impressas: %1").arg(place);
     return linhas.join(u'\n');
 }
 
@@ -244,6 +263,7 @@ QString runBoletoMatricialExport(const HostExportCall &call)
     MatrixPrinter *pImpressora = &impressora;
     proc(&pDados, &pImpressora);
     QStringList linhas = dados.messages;
-    linhas << QStringLiteral("Boletos impressos: %1").arg(impressora.lastJobPlace());
+    for (const QString &place : impressora.jobPlaces())
+        linhas << QStringLiteral("Boletos impressos: %1").arg(place);
     return linhas.join(u'\n');
 }

@@ -50,13 +50,17 @@ class HostImpressoraMatricial : public EscpMatrixPrinter
 public:
     explicit HostImpressoraMatricial(bool scripted);
     bool setup() override;
-    // Where the last job can be read: the folder's file, or the file the
-    // queue's file device wrote (arquivo: device), waited for a few seconds;
-    // else the queue's request id.
-    QString lastJobPlace() const;
+    RawJobResult close() override;
+    RawJobResult sendRaw(const QByteArray &bytes, const QString &title) override;
+    // Where each job of this printer can be read: the folder's file, or the
+    // file the queue's file device wrote (arquivo: device), waited for a few
+    // seconds; else the queue's request id.
+    QStringList jobPlaces() const;
 
 private:
+    QString jobPlace(const RawJobResult &job) const;
     bool scripted_;
+    QList<RawJobResult> jobs_;
 };
 
 class Database;

@@ -62,6 +62,19 @@ struct ItemLeiaute {
 };
 using Leiaute = std::vector<ItemLeiaute>;
 
+// Short names the layout tables write.
+namespace leiaute {
+constexpr MatrixStyle N = MatrixStyle::Normal;
+constexpr MatrixStyle B12 = MatrixStyle::B12;
+constexpr MatrixStyle C12 = MatrixStyle::C12;
+constexpr MatrixStyle C17 = MatrixStyle::C17;
+constexpr MatrixStyle C20 = MatrixStyle::C20;
+constexpr Formato Data = Formato::Data;
+constexpr Formato Figuras = Formato::Figuras;
+constexpr Formato Moeda = Formato::Moeda;
+constexpr Formato Inteiro = Formato::Inteiro;
+} // namespace leiaute
+
 // Items with their options, as the layout tables write them.
 inline ItemLeiaute TerminaAntes(ItemLeiaute i)
 {

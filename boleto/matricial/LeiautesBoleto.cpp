@@ -2,19 +2,7 @@
 // marked TerminaAntes is "R - len": the text ends in the column before it.
 #include "boleto/matricial/ImpressaoBoletos.h"
 
-namespace {
-
-constexpr MatrixStyle N = MatrixStyle::Normal;
-constexpr MatrixStyle B12 = MatrixStyle::B12;
-constexpr MatrixStyle C12 = MatrixStyle::C12;
-constexpr MatrixStyle C17 = MatrixStyle::C17;
-constexpr MatrixStyle C20 = MatrixStyle::C20;
-constexpr Formato Data = Formato::Data;
-constexpr Formato Figuras = Formato::Figuras;
-constexpr Formato Moeda = Formato::Moeda;
-constexpr Formato Inteiro = Formato::Inteiro;
-
-} // namespace
+using namespace leiaute;
 
 const LeiauteBoleto &LeiauteBoletoMenqarv()
 {

@@ -3,15 +3,7 @@
 // filled from the left. Dorlevita's is placed by line and column.
 #include "boleto/matricial/ImpressaoDuplicatas.h"
 
-namespace {
-
-constexpr MatrixStyle N = MatrixStyle::Normal;
-constexpr MatrixStyle C12 = MatrixStyle::C12;
-constexpr MatrixStyle C17 = MatrixStyle::C17;
-constexpr Formato Data = Formato::Data;
-constexpr Formato Figuras = Formato::Figuras;
-
-} // namespace
+using namespace leiaute;
 
 const Leiaute LeiauteDuplicataGallowmark = {
     {1, 1, N, {T("\x1b\x0f")}}, // ESC SI: condensed

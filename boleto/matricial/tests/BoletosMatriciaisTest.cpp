@@ -2,10 +2,10 @@
 #include "platform/matrix/MatrixPrinter.h"
 #include "platform/types/Exception.h"
 #include "testsupport/CupsFileQueue.h"
-#include "testsupport/DataBaseTest.h"
 #include "testsupport/EscPNotation.h"
 
 #include "MemoriaHostDataSet.h"
+#include "TesteMatricial.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -55,21 +55,14 @@ QByteArray LeArquivo(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-class BoletosMatriciais : public testsupport::DataBaseTest
+class BoletosMatriciais : public TesteMatricial
 {
 protected:
     void SetUp() override
     {
-        DataBaseTest::SetUp();
+        TesteMatricial::SetUp();
         Executa("update kavro_fin.titulo_receber set numero_titulo_banco = null, situacao = 'A'");
         Executa("update kavro.config_kavro set codigo_cooperativa = 1");
-        janela = [](Form *) { return ModalResult::OK; }; // the printer set-up dialog
-    }
-    void Executa(const QString &sql)
-    {
-        Query q(*db);
-        q.SQL->Add(sql);
-        q.ExecSQL();
     }
     QString Marcas()
     {

@@ -1,10 +1,10 @@
 #include "boleto/matricial/ImpressaoDuplicatas.h"
 #include "foundation/U_KAVRO.h"
 #include "platform/types/Exception.h"
-#include "testsupport/DataBaseTest.h"
 #include "testsupport/EscPNotation.h"
 
 #include "JanelaFaturamentoTeste.h"
+#include "TesteMatricial.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,30 +23,23 @@ QByteArray Golden(const char *nome)
     return ReadEscPGolden(QStringLiteral(VALTRINO_TEST_DATA "/") + QString::fromLatin1(nome));
 }
 
-class DuplicatasMatriciais : public testsupport::DataBaseTest
+class DuplicatasMatriciais : public TesteMatricial
 {
 protected:
     void SetUp() override
     {
-        DataBaseTest::SetUp();
+        TesteMatricial::SetUp();
         // The demo invoice as db/680 has it (tests of this binary share the copy).
         Executa("update kavro_fin.titulo_receber set situacao_duplicata = 'G', data_baixa = null "
                 "where sequencial_titulo_receber between 68001 and 68003");
         Executa("update kavro_fin.relacionamento_titulo_receber set sequencial_nota_saida = 6801 "
                 "where sequencial_titulo_receber between 68001 and 68003");
-        janela = [](Form *) { return ModalResult::OK; }; // the printer set-up dialog
         faturamento = std::make_unique<JanelaFaturamentoTeste>(*db, MatrixDestination::folder(saida.path()));
     }
     void TearDown() override
     {
         faturamento.reset();
-        DataBaseTest::TearDown();
-    }
-    void Executa(const QString &sql)
-    {
-        Query q(*db);
-        q.SQL->Add(sql);
-        q.ExecSQL();
+        TesteMatricial::TearDown();
     }
     QString Situacoes()
     {
