@@ -62,9 +62,34 @@ CepStructArray leEnderecos(const SoapReply &resposta)
     return enderecos;
 }
 
+// The address of the port ISDMCepPort of the service ISDMCepservice in the
+// WSDL found at `wsdl`.
+QString EnderecoDaPortaNoWsdl(const HttpClient &http, const QString &wsdl)
+{
+    try {
+        pugi::xml_document documento;
+        XmlParse(documento, http.get(wsdl).raiseForStatus().body);
+        for (pugi::xml_node servico : XmlChildren(documento.document_element(), QStringLiteral("service"))) {
+            if (QString::fromUtf8(servico.attribute("name").value()) != QLatin1String("ISDMCepservice"))
+                continue;
+            for (pugi::xml_node porta : XmlChildren(servico, QStringLiteral("port")))
+                if (QString::fromUtf8(porta.attribute("name").value()) == QLatin1String("ISDMCepPort"))
+                    if (const char *local = XmlChild(porta, QStringLiteral("address")).attribute("location").value(); *local)
+                        return QString::fromUtf8(local);
+        }
+    } catch (const std::exception &e) {
+        throw Exception(QStringLiteral("Falha na leitura do WSDL do serviço de CEP: ") + QString::fromUtf8(e.what()));
+    }
+    throw Exception(QStringLiteral("O WSDL do serviço de CEP não traz a porta ISDMCepPort do serviço ISDMCepservice."));
+}
+
 } // namespace
 
-ISDMCep::ISDMCep(const QString &Endereco) : client_(NovoClienteSoap(Endereco)) {}
+ISDMCep::ISDMCep(const QString &Endereco, const HttpClient *Transporte) : client_(NovoClienteSoap(Endereco))
+{
+    if (Transporte)
+        client_.http() = *Transporte;
+}
 
 CepStructArray ISDMCep::chama(const QString &nome, const QStringList &segredos,
                               const SoapClient::Parameters &parametros) const
@@ -99,16 +124,18 @@ CepStructArray ISDMCep::ConsultaEndereco(const QString &pHashAut, const QString 
     });
 }
 
-std::unique_ptr<ISDMCep> GetISDMCep(const QString &Addr)
+std::unique_ptr<ISDMCep> GetISDMCep(bool UseWSDL, const QString &Addr, const HttpClient *HTTPRIO)
 {
     QString endereco = Addr;
     if (endereco.isEmpty()) {
         endereco = ConfiguracaoImplantacao(QString::fromLatin1(CONFIG_CEP_SERVIDOR));
         while (endereco.endsWith(QLatin1Char('/')))
             endereco.chop(1);
-        endereco += QString::fromLatin1(ISDMCepCaminho);
+        endereco += QString::fromLatin1(UseWSDL ? ISDMCepCaminhoWsdl : ISDMCepCaminho);
     }
-    return std::make_unique<ISDMCep>(endereco);
+    if (UseWSDL)
+        endereco = EnderecoDaPortaNoWsdl(HTTPRIO ? *HTTPRIO : NovoClienteHttp(), endereco);
+    return std::make_unique<ISDMCep>(endereco, HTTPRIO);
 }
 
 CredencialCep CredencialServicoCep()

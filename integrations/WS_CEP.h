@@ -42,8 +42,9 @@ using CepStructArray = QList<CepStruct>;
 class ISDMCep
 {
 public:
-    // `Endereco`: the port's address.
-    explicit ISDMCep(const QString &Endereco);
+    // `Endereco`: the port's address; `Transporte`: HTTP settings, else the
+    // deployment's.
+    explicit ISDMCep(const QString &Endereco, const HttpClient *Transporte = nullptr);
 
     CepStructArray ConsultaCep(const QString &pHashAut, const QString &cep, const QString &pInfo) const;
     CepStructArray ConsultaEndereco(const QString &pHashAut, const QString &endereco, const QString &bairro,
@@ -59,9 +60,16 @@ private:
     SoapClient client_;
 };
 
-// The port at `Addr`, or at the installation's postal-code server when
-// `Addr` is empty.
-std::unique_ptr<ISDMCep> GetISDMCep(const QString &Addr = {});
+inline constexpr const char *ISDMCepCaminhoWsdl = "/WS/ConsultaCepWS.dll/wsdl/ISDMCep";
+
+// The proxy factory. Without UseWSDL, Addr is the port's address; with it,
+// Addr is where the service's WSDL is read, and the port's address is the
+// one the WSDL gives to the port ISDMCepPort of the service ISDMCepservice.
+// An empty Addr is the installation's postal-code server (the port's path,
+// or the WSDL's). HTTP: the settings of the given transport (time-out, CA
+// file, headers), else the deployment's (NovoClienteSoap).
+std::unique_ptr<ISDMCep> GetISDMCep(bool UseWSDL = false, const QString &Addr = {},
+                                    const HttpClient *HTTPRIO = nullptr);
 
 // The installation's credential for the service.
 struct CredencialCep {

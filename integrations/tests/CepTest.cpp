@@ -304,6 +304,40 @@ TEST_F(CepTest, PesquisaCancelKeepsDadosAndOkLooksTheChosenRowUp)
     EXPECT_EQ(elemento(servidor.lastRequest().body, "cep"), "");
 }
 
+TEST_F(CepTest, TheProxyFactoryReadsThePortFromTheWsdlAndTakesAnExistingTransport)
+{
+    const QByteArray wsdl =
+        "<?xml version=\"1.0\"?><definitions xmlns=\"http://schemas.xmlsoap.org/wsdl/\" "
+        "xmlns:soap=\"http://schemas.xmlsoap.org/wsdl/soap/\" name=\"ISDMCepservice\">"
+        "<service name=\"ISDMCepservice\"><port name=\"ISDMCepPort\" binding=\"ISDMCepbinding\">"
+        "<soap:address location=\"" + servidor.url(QStringLiteral("/outro/ISDMCep")).toUtf8() +
+        "\"/></port></service></definitions>";
+    servidor.on("GET", ISDMCepCaminhoWsdl, StandInReply::xml(200, wsdl));
+    servidor.on("POST", "/outro/ISDMCep", StandInReply::xml(200, resposta("ConsultaCep", {Paulista})));
+    const CepStructArray r = GetISDMCep(true)->ConsultaCep(QString::fromUtf8(Hash), QStringLiteral("01310100"),
+                                                           QString::fromUtf8(Info));
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].endereco, "AVENIDA PAULISTA");
+    EXPECT_EQ(servidor.lastRequest().path, "/outro/ISDMCep");
+
+    // A WSDL without the port is refused with a message that says so.
+    servidor.on("GET", "/sem-porta", StandInReply::xml(200, "<definitions xmlns=\"http://schemas.xmlsoap.org/wsdl/\"/>"));
+    try {
+        GetISDMCep(true, servidor.url(QStringLiteral("/sem-porta")));
+        ADD_FAILURE() << "a WSDL without the port was taken";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.message(), "O WSDL do serviço de CEP não traz a porta ISDMCepPort do serviço ISDMCepservice.");
+    }
+
+    // An existing transport brings its settings: its short time-out ends a slow reply.
+    servidor.on("POST", "/lento", StandInReply::xml(200, resposta("ConsultaCep", {})).after(1500));
+    HttpClient apressado;
+    apressado.setTimeoutMs(200);
+    EXPECT_THROW(GetISDMCep(false, servidor.url(QStringLiteral("/lento")), &apressado)
+                     ->ConsultaCep(QString::fromUtf8(Hash), QStringLiteral("01310100"), QString::fromUtf8(Info)),
+                 Exception);
+}
+
 TEST_F(CepTest, ACallerNeverFreesTheWindowAnotherCreated)
 {
     Form *dono = Form::CreateForm<Form>(nullptr);
