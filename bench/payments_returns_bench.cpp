@@ -1,9 +1,10 @@
 // A FEBRABAN CNAB 240 payment return of 15,000 details (segments A, one
 // batch) read into the host's result dataset through the export's routine:
-// file, records, one prepared item look-up per detail, rows posted into the
-// host window's in-memory table. Beside it, the same file read with the
-// look-ups answered in memory (the reading's own cost) and the 15,000
-// prepared look-ups alone (the database's share).
+// file, checks, records, the items of the whole file looked up in one
+// statement, rows posted into the host window's in-memory table. Beside it,
+// the same file read with the look-ups answered in memory (the reading's own
+// cost) and the set-based look-up of the 15,000 items alone (the database's
+// share). The goal: the database reading within 2x of the reading in memory.
 //
 //     scripts/pg.sh start && eval "$(scripts/pg.sh env)"
 //     build/bench/bench_payments_returns --benchmark_min_time=2
@@ -80,8 +81,8 @@ const QString &Arquivo()
             a = Campo(a, 231, i % 10 ? QStringLiteral("00") : QStringLiteral("AG"));
             escreve(a);
         }
-        escreve(Campo(Campo(branco, 1, "1040001"), 8, "5"));
-        escreve(Campo(Campo(branco, 1, "1049999"), 8, "9"));
+        escreve(Campo(Campo(Campo(branco, 1, "1040001"), 8, "5"), 18, QStringLiteral("%1").arg(Detalhes + 2, 6, 10, QLatin1Char('0'))));
+        escreve(Campo(Campo(Campo(branco, 1, "1049999"), 8, "9"), 18, QStringLiteral("000001%1").arg(Detalhes + 4, 6, 10, QLatin1Char('0'))));
         return nome;
     }();
     return caminho;
@@ -93,7 +94,7 @@ const ReturnReaderEntry &Febraban()
 }
 
 // Every item of the batch found, as the database would answer.
-struct Memoria : ReturnLookups {
+struct Memoria : ReturnLookupsByKey {
     std::optional<ReturnMatch> item(const QString &n) override { return ReturnMatch{n.toLongLong(), n.toLongLong(), {}}; }
     std::optional<ReturnMatch> transfer(const QString &) override { return std::nullopt; }
     std::optional<ReturnMatch> trackingCode(const QString &) override { return std::nullopt; }
@@ -129,13 +130,16 @@ void BM_LeituraSemBanco(benchmark::State &state)
     state.counters["detalhes/s"] = benchmark::Counter(double(state.iterations()) * Detalhes, benchmark::Counter::kIsRate);
 }
 
-void BM_ConsultasPreparadas(benchmark::State &state)
+void BM_ConsultaEmConjunto(benchmark::State &state)
 {
+    std::vector<ReturnKey> chaves;
+    for (int i = 1; i <= Detalhes; ++i)
+        chaves.push_back({ReturnKey::Kind::Item, QString::number(200000 + i)});
     for (auto _ : state) {
         ReturnDatabaseLookups consultas(Base(), Febraban().statements);
         int achados = 0;
-        for (int i = 1; i <= Detalhes; ++i)
-            achados += consultas.item(QString::number(200000 + i)).has_value();
+        for (const auto &achado : consultas.find(chaves))
+            achados += achado.has_value();
         if (achados != Detalhes)
             state.SkipWithError("items not found");
     }
@@ -144,7 +148,7 @@ void BM_ConsultasPreparadas(benchmark::State &state)
 
 BENCHMARK(BM_RetornoNoConjuntoDoHospedeiro)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LeituraSemBanco)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ConsultasPreparadas)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ConsultaEmConjunto)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

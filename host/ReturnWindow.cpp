@@ -159,6 +159,9 @@ ReturnWindow::ReturnWindow(pg_conn *connection, ReturnExportProc exportProc, QWi
     grid_->setHorizontalHeaderLabels(headers);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(grid_);
+    semPagamento_ = new QLabel(this);
+    semPagamento_->setVisible(false);
+    layout->addWidget(semPagamento_);
     ocorrencias_ = new QListWidget(this);
     ocorrencias_->setMaximumHeight(110);
     layout->addWidget(ocorrencias_);
@@ -188,6 +191,7 @@ QString ReturnWindow::arquivoRetorno() const
 void ReturnWindow::esvaziaRetorno()
 {
     Q_Retorno.EmptyTable();
+    setDetalhesSemPagamento(0);
 }
 
 void ReturnWindow::gravaRetorno(const ReturnRow &row)
@@ -237,6 +241,17 @@ void ReturnWindow::setProcessaHabilitado(bool enabled)
     b_processa->setEnabled(enabled);
 }
 
+void ReturnWindow::setDetalhesSemPagamento(int quantidade)
+{
+    DetalhesSemPagamento = quantidade;
+    semPagamento_->setText(quantidade == 1 ? QStringLiteral("1 pagamento do arquivo não corresponde a nenhum "
+                                                            "pagamento da empresa e não está na lista.")
+                                           : QStringLiteral("%1 pagamentos do arquivo não correspondem a nenhum "
+                                                            "pagamento da empresa e não estão na lista.")
+                                                 .arg(quantidade));
+    semPagamento_->setVisible(quantidade > 0);
+}
+
 std::optional<qint64> ReturnWindow::localizaPagamento(qint64 idTituloPagarModalidade)
 {
     return (*localiza_)(idTituloPagarModalidade);
@@ -254,6 +269,7 @@ QString ReturnWindow::text() const
     lines << QStringLiteral("TipoConfirmacao: ") + QString::number(TipoConfirmacao);
     lines << QStringLiteral("b_processa: ") +
                  (b_processa->isEnabled() ? QStringLiteral("habilitado") : QStringLiteral("desabilitado"));
+    lines << QStringLiteral("Sem pagamento: ") + QString::number(DetalhesSemPagamento);
     QStringList names;
     for (const Column &c : Columns)
         names << QString::fromLatin1(c.name);

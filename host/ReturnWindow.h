@@ -40,6 +40,8 @@ public:
     QPushButton *b_processa;
     MemTable Q_Retorno;
     int TipoConfirmacao = 0;
+    // Details of the file that matched no payment (no row for them).
+    int DetalhesSemPagamento = 0;
 
     QString arquivoRetorno() const override;
     void esvaziaRetorno() override;
@@ -49,6 +51,7 @@ public:
     int tipoConfirmacao() const override { return TipoConfirmacao; }
     void setTipoConfirmacao(int tipo) override { TipoConfirmacao = tipo; }
     void setProcessaHabilitado(bool enabled) override;
+    void setDetalhesSemPagamento(int quantidade) override;
     std::optional<qint64> localizaPagamento(qint64 idTituloPagarModalidade) override;
 
     // A scripted run (the file given on the command line) has nobody to
@@ -58,7 +61,8 @@ public:
     bool TomaMensagens() const override { return echoMessages_; }
     void Mensagem(const QString &text) override;
 
-    // The window as text: caption, TipoConfirmacao, button, then the result
+    // The window as text: caption, TipoConfirmacao, button, the details
+    // without payment, then the result
     // table one row a line with "|" between the columns (amounts with "." and
     // two decimals, dates dd/mm/yyyy).
     QString text() const;
@@ -76,6 +80,7 @@ private:
     QTableWidget *grid_;
     QListWidget *ocorrencias_;
     bool echoMessages_ = false;
+    QLabel *semPagamento_;
 };
 
 struct HostExportCall;

@@ -33,6 +33,10 @@ public:
     // b_processa, the "&Processa Retorno" button.
     virtual void setProcessaHabilitado(bool enabled) = 0;
 
+    // How many payment details of the file matched no payment of the
+    // company (they have no row); shown with the rows.
+    virtual void setDetalhesSemPagamento(int quantidade) = 0;
+
     // Q_LocalizaPagamento: the sequencial_item_pagamento of the electronic
     // payment item that paid a payable-title modality, or none.
     virtual std::optional<qint64> localizaPagamento(qint64 idTituloPagarModalidade) = 0;

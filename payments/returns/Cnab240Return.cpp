@@ -86,27 +86,104 @@ bool RecordCarries(const ReturnRecord &record, const QString &code)
     return false;
 }
 
+namespace {
+
+// The trailers' counts (the FEBRABAN positions every bank keeps).
+inline constexpr auto TrailerLote = MakeReadRecord("Trailer de lote (retorno)", 240,
+                                                   {RecordField::num("QUANTIDADE_REGISTROS", 18, 6)});
+inline constexpr auto TrailerArquivo = MakeReadRecord("Trailer de arquivo (retorno)", 240,
+                                                      {
+                                                          RecordField::num("QUANTIDADE_LOTES", 18, 6),
+                                                          RecordField::num("QUANTIDADE_REGISTROS", 24, 6),
+                                                      });
+
+QString typeOf(const QString &line)
+{
+    return line.mid(7, 1);
+}
+
+// A return file is a file header, lotes (a lote header, its details, a lote
+// trailer counting the lote's records) and a file trailer counting lotes and
+// records; anything else is a damaged file.
+void checkStructure(ReturnContext &context, const QStringList &lines)
+{
+    const QString fileName = context.janela.arquivoRetorno();
+    const int count = int(lines.size());
+    if (typeOf(lines[0]) != QLatin1String("0"))
+        ReturnFrame::damaged(context, 1, QStringLiteral("o primeiro registro não é o header de arquivo (tipo \"0\" na posição 8)."));
+    int lotes = 0;
+    int loteStart = 0; // line of the open lote's header, 0 when none is open
+    for (int i = 1; i < count; ++i) {
+        const int line = i + 1;
+        const QString type = typeOf(lines[i]);
+        if (type == QLatin1String("1")) {
+            if (loteStart)
+                ReturnFrame::damaged(context, line, QStringLiteral("o lote da linha %1 não tem trailer de lote (tipo \"5\").").arg(loteStart));
+            loteStart = line;
+            ++lotes;
+        } else if (type == QLatin1String("2") || type == QLatin1String("3") || type == QLatin1String("4")) {
+            if (!loteStart)
+                ReturnFrame::damaged(context, line, QStringLiteral("registro de detalhe fora de um lote."));
+        } else if (type == QLatin1String("5")) {
+            if (!loteStart)
+                ReturnFrame::damaged(context, line, QStringLiteral("trailer de lote sem o header do lote."));
+            ReturnFrame::checkTrailer(context, ReturnRecord(TrailerLote, lines[i], {fileName, line}),
+                                      "QUANTIDADE_REGISTROS", line - loteStart + 1, line,
+                                      QStringLiteral("registros no lote"));
+            loteStart = 0;
+        } else if (type == QLatin1String("9")) {
+            if (line != count)
+                ReturnFrame::damaged(context, line, QStringLiteral("o trailer de arquivo não é o último registro."));
+            if (loteStart)
+                ReturnFrame::damaged(context, line, QStringLiteral("o lote da linha %1 não tem trailer de lote (tipo \"5\").").arg(loteStart));
+            const ReturnRecord trailer(TrailerArquivo, lines[i], {fileName, line});
+            ReturnFrame::checkTrailer(context, trailer, "QUANTIDADE_LOTES", lotes, line, QStringLiteral("lotes"));
+            ReturnFrame::checkTrailer(context, trailer, "QUANTIDADE_REGISTROS", count, line,
+                                      QStringLiteral("registros no arquivo"));
+        } else {
+            ReturnFrame::damaged(context, line, QStringLiteral("tipo de registro \"%1\" desconhecido (posição 8).").arg(type));
+        }
+    }
+    if (typeOf(lines[count - 1]) != QLatin1String("9"))
+        ReturnFrame::damaged(context, count,
+                             QStringLiteral("falta o trailer de arquivo (tipo \"9\" na posição 8 do último registro); "
+                                            "o arquivo está incompleto."));
+}
+
+// An accepted detail, read and checked before any look-up.
+struct Detail {
+    ReturnRecord record;
+    const Segment *layout;
+    ReturnRecord segment;
+    Batch batch;
+    std::optional<ReturnKey> key;
+    QString numeroPagamento;
+};
+
+} // namespace
+
 void Read(ReturnContext &context, const Profile &profile, Confirmation &confirmation)
 {
     confirmation.prepare(context);
     const QStringList lines = ReturnFrame::begin(context);
     const QString fileName = context.janela.arquivoRetorno();
-    const qsizetype lineCount = lines.size();
-    qsizetype next = 0;
+    const QString header = lines.value(0);
+    if (typeOf(header) == QLatin1String("0") && header.mid(142, 1) == QLatin1String("1"))
+        ReturnFrame::refuseRemittance();
+    ReturnFrame::checkWidths(context, lines, 240);
+    checkStructure(context, lines);
+    confirmation.start(context, header, {fileName, 1});
 
-    if (profile.headerBeforeDetails)
-        confirmation.start(context, next < lineCount ? lines[next++] : QString(), {fileName, 1});
-    else
-        confirmation.start(context, QString(), {fileName, 0});
-
+    // Every accepted detail and the number it names.
+    std::vector<Detail> details;
     Batch batch;
-    qsizetype counter = 0;
-    while (next < lineCount && counter < lineCount - 2) {
+    for (qsizetype next = 1; next < lines.size(); ++next) {
         const LinePlace place{fileName, int(next + 1)};
-        const QString &line = lines[next++];
+        const QString &line = lines[next];
         const ReturnRecord record(Registro, line, place);
         const QString type = record.raw("TIPO_REGISTRO");
         if (type == QLatin1String("1")) {
+            ReturnFrame::checkValues(context, record);
             batch.header = record;
             if (profile.transferBatches)
                 batch.kind = record.text("TIPO_SERVICO") == QLatin1String("50") ? QStringLiteral("T")
@@ -117,56 +194,61 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
         const Segment *layout = findSegment(profile, record.raw("SEGMENTO"));
         if (!layout || isJ52(profile, record))
             continue;
-
-        confirmation.detail(context, record);
-
-        const ReturnRecord segment(layout->table, line, place);
-        const bool transfer = batch.kind == QLatin1String("T");
-        const ItemKey key = itemKey(profile.itemNumber, segment.raw("NUMERO_PAGAMENTO"));
-        std::optional<ReturnMatch> match;
-        if (transfer) {
-            if (const auto number = IntegerText(segment.text("NUMERO_TRANSFERENCIA")))
-                match = context.lookups.transfer(*number);
+        Detail detail{record, layout, ReturnRecord(layout->table, line, place), batch, std::nullopt, QString()};
+        ReturnFrame::checkValues(context, detail.record);
+        ReturnFrame::checkValues(context, detail.segment);
+        const ItemKey key = itemKey(profile.itemNumber, detail.segment.raw("NUMERO_PAGAMENTO"));
+        detail.numeroPagamento = key.numeroPagamento;
+        if (batch.kind == QLatin1String("T")) {
+            if (const auto number = IntegerText(detail.segment.text("NUMERO_TRANSFERENCIA")))
+                detail.key = ReturnKey{ReturnKey::Kind::Transfer, *number};
         } else if (key.lookup) {
-            match = context.lookups.item(*key.lookup);
+            detail.key = ReturnKey{ReturnKey::Kind::Item, *key.lookup};
         }
-
-        if (match) {
-            ReturnRow row;
-            row.ID = counter + 1;
-            row.FORNECEDOR = segment.text("FORNECEDOR");
-            row.BANCO = segment.number("BANCO");
-            fillAccount(row, segment, *layout);
-            row.NUMERO_PAGAMENTO = key.numeroPagamento;
-            row.VALOR_DOCUMENTO = segmentAmount(segment, "VALOR_DOCUMENTO");
-            row.VALOR_PAGAMENTO = segmentAmount(segment, "VALOR_PAGAMENTO");
-            if (profile.transferBatches) {
-                row.TIPO = batch.kind;
-                if (batch.header)
-                    row.TIPO_DOCUMENTO = batch.header->number("TIPO_SERVICO");
-            } else {
-                row.TIPO = QStringLiteral("D");
-                row.TIPO_DOCUMENTO = 0;
-            }
-            if (batch.header)
-                row.FORMA_PAGAMENTO = batch.header->number("FORMA_PAGAMENTO");
-            row.DATA_VENCIMENTO = segment.dueDate("DATA_VENCIMENTO");
-            for (int i = 0; i < profile.occurrenceCount; ++i)
-                row.IR[i] = record.text(Occurrences[i]);
-            if (transfer) {
-                row.NUMERO_TITULO = NumberText(match->idItemPagamentoTransf);
-                row.ID_TITULO_PAGAR_MODALIDADE = 0;
-            } else {
-                row.NUMERO_TITULO = NumberText(match->sequencialTituloPagar);
-                row.ID_TITULO_PAGAR_MODALIDADE = match->idTituloPagarModalidade;
-            }
-            if (segment.hasDate("DATA_PAGAMENTO"))
-                confirmation.classify(row, segment);
-            row.CODIGO_BANCO = record.number("CODIGO_BANCO");
-            context.janela.gravaRetorno(row);
-        }
-        ++counter;
+        details.push_back(std::move(detail));
     }
+
+    ReturnFrame::matchAndPost(context, details, [&](qint64 id, const Detail &detail,
+                                                    const std::optional<ReturnMatch> &match) -> std::optional<ReturnRow> {
+        const ReturnRecord &record = detail.record;
+        const ReturnRecord &segment = detail.segment;
+        confirmation.detail(context, record);
+        if (!match)
+            return std::nullopt;
+        const bool transfer = detail.batch.kind == QLatin1String("T");
+        ReturnRow row;
+        row.ID = id;
+        row.FORNECEDOR = segment.text("FORNECEDOR");
+        row.BANCO = segment.number("BANCO");
+        fillAccount(row, segment, *detail.layout);
+        row.NUMERO_PAGAMENTO = detail.numeroPagamento;
+        row.VALOR_DOCUMENTO = segmentAmount(segment, "VALOR_DOCUMENTO");
+        row.VALOR_PAGAMENTO = segmentAmount(segment, "VALOR_PAGAMENTO");
+        if (profile.transferBatches) {
+            row.TIPO = detail.batch.kind;
+            if (detail.batch.header)
+                row.TIPO_DOCUMENTO = detail.batch.header->number("TIPO_SERVICO");
+        } else {
+            row.TIPO = QStringLiteral("D");
+            row.TIPO_DOCUMENTO = 0;
+        }
+        if (detail.batch.header)
+            row.FORMA_PAGAMENTO = detail.batch.header->number("FORMA_PAGAMENTO");
+        row.DATA_VENCIMENTO = segment.date("DATA_VENCIMENTO");
+        for (int i = 0; i < profile.occurrenceCount; ++i)
+            row.IR[i] = record.text(Occurrences[i]);
+        if (transfer) {
+            row.NUMERO_TITULO = NumberText(match->idItemPagamentoTransf);
+            row.ID_TITULO_PAGAR_MODALIDADE = 0;
+        } else {
+            row.NUMERO_TITULO = NumberText(match->sequencialTituloPagar);
+            row.ID_TITULO_PAGAR_MODALIDADE = match->idTituloPagarModalidade;
+        }
+        if (segment.hasDate("DATA_PAGAMENTO"))
+            confirmation.classify(row, segment);
+        row.CODIGO_BANCO = record.number("CODIGO_BANCO");
+        return row;
+    });
     confirmation.finish(context);
 }
 

@@ -71,10 +71,9 @@ public:
     virtual ~Confirmation() = default;
     // Before the result is emptied.
     virtual void prepare(ReturnContext &) {}
-    // After the file is read; header is the first line when the profile reads
-    // it before the details (empty otherwise).
+    // After the file is read and checked; header is its first line.
     virtual void start(ReturnContext &context, const QString &header, const LinePlace &place) = 0;
-    // For every accepted detail, before its look-up.
+    // For every accepted detail, in the file's order, before its row is made.
     virtual void detail(ReturnContext &, const ReturnRecord &) {}
     // Classifies a matched row that carries a payment date.
     virtual void classify(ReturnRow &row, const ReturnRecord &segment) = 0;
@@ -83,7 +82,6 @@ public:
 };
 
 struct Profile {
-    bool headerBeforeDetails = false; // read the first line before the details
     J52 j52 = J52::NotRecognised;
     ItemNumber itemNumber = ItemNumber::Digits;
     int occurrenceCount = 5;      // IR1..IRn
@@ -91,7 +89,11 @@ struct Profile {
     std::span<const Segment> segments;
 };
 
-// Reads the file named in the window under the profile.
+// Reads the file named in the window under the profile: a remittance file
+// (header position 143 "1") is refused, the file is checked whole (record
+// widths, lote and file trailers and their counts, every value the segments
+// read), the numbers of all details are looked up at once, then the rows are
+// made and posted.
 void Read(ReturnContext &context, const Profile &profile, Confirmation &confirmation);
 
 // Whether any of the five occurrence fields of a record is the code.

@@ -1,11 +1,12 @@
 #include "payments/returns/ReturnDatabase.h"
 
 #include "foundation/MensagensPeloHospedeiro.h"
+#include "payments/returns/ReturnRecord.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 
-#include <libpq-fe.h>
+#include <QHash>
 
 namespace {
 
@@ -31,95 +32,93 @@ ReturnDatabaseLookups::ReturnDatabaseLookups(Database &database, const ReturnSta
 
 ReturnDatabaseLookups::~ReturnDatabaseLookups() = default;
 
+// Item and transfer numbers are integers (find() passes no other key) and are
+// compared as numbers, so the primary keys' indexes serve the look-up.
 QString ReturnDatabaseLookups::itemStatement(const ReturnStatements &statements)
 {
-    return select(statements) + (statements.itemSelectsTitle ? QStringLiteral(R"(
-       sequencial_titulo_pagar,
-       id_titulo_pagar_modalidade)")
-                                                               : QStringLiteral(R"(
-       id_titulo_pagar_modalidade)")) +
+    return select(statements) + QStringLiteral(R"( I.sequencial_item_pagamento::text AS CHAVE,)") +
+           (statements.itemSelectsTitle ? QStringLiteral(R"(
+       I.sequencial_titulo_pagar,
+       I.id_titulo_pagar_modalidade)")
+                                        : QStringLiteral(R"(
+       I.id_titulo_pagar_modalidade)")) +
            QStringLiteral(R"(
-  FROM KAVRO_FIN.ITEM_PAGAMENTO_ELETRONICO
- WHERE sequencial_item_pagamento = :sequencial
-   AND (retorno <> 'O' OR retorno IS NULL)
- LIMIT 1)");
+  FROM KAVRO_FIN.ITEM_PAGAMENTO_ELETRONICO I
+ WHERE I.sequencial_item_pagamento = ANY (:chaves::numeric[])
+   AND (I.retorno <> 'O' OR I.retorno IS NULL))");
 }
 
 QString ReturnDatabaseLookups::transferStatement(const ReturnStatements &statements)
 {
-    return select(statements) + QStringLiteral(R"(
-       id_item_pagamento_transf
-  FROM KAVRO_FIN.ITEM_PAGAMENTO_TRANSFERENCIA
- WHERE id_item_pagamento_transf = :sequencial
-   AND (retorno <> 'O' OR retorno IS NULL)
- LIMIT 1)");
+    return select(statements) + QStringLiteral(R"( T.id_item_pagamento_transf::text AS CHAVE,
+       T.id_item_pagamento_transf
+  FROM KAVRO_FIN.ITEM_PAGAMENTO_TRANSFERENCIA T
+ WHERE T.id_item_pagamento_transf = ANY (:chaves::numeric[])
+   AND (T.retorno <> 'O' OR T.retorno IS NULL))");
 }
 
 QString ReturnDatabaseLookups::trackingCodeStatement(const ReturnStatements &statements)
 {
-    return select(statements) + QStringLiteral(R"(
-       id_titulo_pagar_modalidade
-  FROM KAVRO_FIN.TITULO_PAGAR_MODALIDADE
- WHERE codigo_rastreamento = :codigo_rastreamento
- ORDER BY id_titulo_pagar_modalidade
- LIMIT 1)");
+    return select(statements) + QStringLiteral(R"( DISTINCT ON (M.codigo_rastreamento)
+       M.codigo_rastreamento AS CHAVE,
+       M.id_titulo_pagar_modalidade
+  FROM KAVRO_FIN.TITULO_PAGAR_MODALIDADE M
+ WHERE M.codigo_rastreamento = ANY (:chaves)
+ ORDER BY M.codigo_rastreamento, M.id_titulo_pagar_modalidade)");
 }
 
-Query &ReturnDatabaseLookups::prepared(std::unique_ptr<Query> &query, const QString &text)
+std::vector<std::optional<ReturnMatch>> ReturnDatabaseLookups::find(const std::vector<ReturnKey> &keys)
 {
-    if (!query) {
-        query = std::make_unique<Query>(database_);
-        query->SQL->SetText(text);
-        query->Prepare();
+    struct Kind {
+        ReturnKey::Kind kind;
+        QString statement;
+        QStringList values;
+        QHash<QString, ReturnMatch> found;
+    };
+    Kind kinds[] = {{ReturnKey::Kind::Item, itemStatement(statements_), {}, {}},
+                    {ReturnKey::Kind::Transfer, transferStatement(statements_), {}, {}},
+                    {ReturnKey::Kind::TrackingCode, trackingCodeStatement(statements_), {}, {}}};
+    for (const ReturnKey &key : keys) {
+        // A number that is not an integer names no item or transfer.
+        if (key.kind != ReturnKey::Kind::TrackingCode && IntegerText(key.value) != key.value)
+            continue;
+        kinds[int(key.kind)].values << key.value;
     }
-    query->Close();
-    return *query;
-}
 
-bool ReturnDatabaseLookups::found(Query &query, const QString &parameter, const QString &value)
-{
-    try {
-        query.ParamByName(parameter).SetAsString(value);
-        query.Open();
-        return !query.IsEmpty();
-    } catch (const EDatabaseError &) {
-        pg_conn *conn = database_.Handle();
-        if (!conn || PQstatus(conn) != CONNECTION_OK || PQtransactionStatus(conn) == PQTRANS_INERROR)
-            throw;
-        return false;
+    for (Kind &k : kinds) {
+        if (k.values.isEmpty())
+            continue;
+        Query q(database_);
+        q.SQL->SetText(k.statement);
+        q.ParamByName(QStringLiteral("chaves")).SetAsStrings(k.values);
+        q.Open();
+        for (q.First(); !q.Eof(); q.Next()) {
+            ReturnMatch match;
+            switch (k.kind) {
+            case ReturnKey::Kind::Item:
+                if (statements_.itemSelectsTitle)
+                    match.sequencialTituloPagar = largeInt(q, "SEQUENCIAL_TITULO_PAGAR");
+                match.idTituloPagarModalidade = largeInt(q, "ID_TITULO_PAGAR_MODALIDADE");
+                break;
+            case ReturnKey::Kind::Transfer:
+                match.idItemPagamentoTransf = largeInt(q, "ID_ITEM_PAGAMENTO_TRANSF");
+                break;
+            case ReturnKey::Kind::TrackingCode:
+                match.idTituloPagarModalidade = largeInt(q, "ID_TITULO_PAGAR_MODALIDADE");
+                break;
+            }
+            k.found.insert(q.FieldByName(QStringLiteral("CHAVE")).AsString(), match);
+        }
     }
-}
 
-std::optional<ReturnMatch> ReturnDatabaseLookups::item(const QString &sequencial)
-{
-    Query &q = prepared(item_, itemStatement(statements_));
-    if (!found(q, QStringLiteral("sequencial"), sequencial))
-        return std::nullopt;
-    ReturnMatch match;
-    if (statements_.itemSelectsTitle)
-        match.sequencialTituloPagar = largeInt(q, "SEQUENCIAL_TITULO_PAGAR");
-    match.idTituloPagarModalidade = largeInt(q, "ID_TITULO_PAGAR_MODALIDADE");
-    return match;
-}
-
-std::optional<ReturnMatch> ReturnDatabaseLookups::transfer(const QString &sequencial)
-{
-    Query &q = prepared(transfer_, transferStatement(statements_));
-    if (!found(q, QStringLiteral("sequencial"), sequencial))
-        return std::nullopt;
-    ReturnMatch match;
-    match.idItemPagamentoTransf = largeInt(q, "ID_ITEM_PAGAMENTO_TRANSF");
-    return match;
-}
-
-std::optional<ReturnMatch> ReturnDatabaseLookups::trackingCode(const QString &codigoRastreamento)
-{
-    Query &q = prepared(tracking_, trackingCodeStatement(statements_));
-    if (!found(q, QStringLiteral("codigo_rastreamento"), codigoRastreamento))
-        return std::nullopt;
-    ReturnMatch match;
-    match.idTituloPagarModalidade = largeInt(q, "ID_TITULO_PAGAR_MODALIDADE");
-    return match;
+    std::vector<std::optional<ReturnMatch>> matches;
+    matches.reserve(keys.size());
+    for (const ReturnKey &key : keys) {
+        const QHash<QString, ReturnMatch> &found = kinds[int(key.kind)].found;
+        const auto it = found.constFind(key.value);
+        matches.push_back(it == found.constEnd() ? std::nullopt : std::optional<ReturnMatch>(*it));
+    }
+    return matches;
 }
 
 LocalizaPagamento::LocalizaPagamento(Database &database) : query_(std::make_unique<Query>(database))

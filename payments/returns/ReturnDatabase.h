@@ -7,33 +7,29 @@
 class Database;
 class Query;
 
-// The look-ups of the return readers on the product database. Each statement
-// is prepared once per reading and runs at most once per detail record; items
-// and transfers whose return was taken ('O' in retorno) are never found.
+// The look-ups of the return readers on the product database: the numbers of
+// a whole file in one statement per kind (items, transfers, tracking codes),
+// the numbers bound as one array, so a file of any size costs three round
+// trips at most. Items and transfers whose return was taken ('O' in retorno)
+// are never found; a tracking code names its first modality.
 class ReturnDatabaseLookups : public ReturnLookups
 {
 public:
     ReturnDatabaseLookups(Database &database, const ReturnStatements &statements);
     ~ReturnDatabaseLookups() override;
 
-    std::optional<ReturnMatch> item(const QString &sequencial) override;
-    std::optional<ReturnMatch> transfer(const QString &sequencial) override;
-    std::optional<ReturnMatch> trackingCode(const QString &codigoRastreamento) override;
+    std::vector<std::optional<ReturnMatch>> find(const std::vector<ReturnKey> &keys) override;
 
-    // The statement texts, as run (for tests and the benchmark).
+    // The statement texts, as run (for tests and the benchmark): each takes
+    // the array :chaves and gives CHAVE (the key as given) and the columns of
+    // the match.
     static QString itemStatement(const ReturnStatements &statements);
     static QString transferStatement(const ReturnStatements &statements);
     static QString trackingCodeStatement(const ReturnStatements &statements);
 
 private:
-    Query &prepared(std::unique_ptr<Query> &query, const QString &text);
-    // Runs a look-up: a row is a match; a failed look-up is no match, unless
-    // the session can no longer answer (connection lost, transaction aborted).
-    bool found(Query &query, const QString &parameter, const QString &value);
-
     Database &database_;
     ReturnStatements statements_;
-    std::unique_ptr<Query> item_, transfer_, tracking_;
 };
 
 // Q_LocalizaPagamento of the host's return window: the electronic-payment item

@@ -5,9 +5,11 @@
 #include "platform/types/TextFile.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QFile>
+
 namespace {
 
-bool allDigits(const QString &text)
+bool allDigits(QStringView text)
 {
     if (text.isEmpty())
         return false;
@@ -68,17 +70,6 @@ bool ReturnRecord::hasDate(std::string_view field) const
     return false;
 }
 
-std::optional<DateTime> ReturnRecord::dueDate(std::string_view field) const
-{
-    if (!hasDate(field))
-        return std::nullopt;
-    try {
-        return record_.date(field);
-    } catch (const FixedRecordError &) {
-        return std::nullopt;
-    }
-}
-
 std::optional<DateTime> ReturnRecord::date(std::string_view field) const
 {
     if (!hasDate(field))
@@ -86,9 +77,52 @@ std::optional<DateTime> ReturnRecord::date(std::string_view field) const
     return record_.date(field);
 }
 
+void ReturnRecord::checkValues() const
+{
+    for (const RecordField &f : record_.layout()) {
+        if (f.kind != FieldKind::Numeric && f.kind != FieldKind::Amount && f.kind != FieldKind::Date)
+            continue;
+        const QStringView slice = QStringView(line_).mid(f.first - 1, f.length).trimmed();
+        if (slice.isEmpty())
+            continue; // a blank field holds nothing to read
+        if (f.kind != FieldKind::Date && allDigits(slice))
+            continue;
+        switch (f.kind) {
+        case FieldKind::Numeric: number(f.name); break;
+        case FieldKind::Amount: amount(f.name); break;
+        default: date(f.name); break;
+        }
+    }
+}
+
 QStringList ReadReturnFile(const QString &fileName)
 {
     return TextFileReader(fileName).lines();
+}
+
+std::optional<TextPlace> Utf8Sign(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return std::nullopt; // marked as UTF-8: read as such
+    const char *begin = bytes.constData();
+    const char *end = begin + bytes.size();
+    for (const char *p = begin; p + 1 < end; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        const auto next = static_cast<unsigned char>(p[1]);
+        if ((c != 0xC2 && c != 0xC3) || next < 0x80 || next > 0xBF)
+            continue;
+        // Line and position of the sign in the text as it would be read.
+        TextPlace place{1, 0};
+        const char *lineStart = begin;
+        for (const char *q = begin; q < p; ++q)
+            if (*q == '\n' || (*q == '\r' && q[1] != '\n')) {
+                ++place.line;
+                lineStart = q + 1;
+            }
+        place.position = int(p - lineStart + 1);
+        return place;
+    }
+    return std::nullopt;
 }
 
 QString ConverteDigitosEmNumero(const QString &text)
@@ -125,13 +159,110 @@ namespace ReturnFrame {
 QStringList begin(ReturnContext &context)
 {
     context.janela.esvaziaRetorno();
-    return ReadReturnFile(context.janela.arquivoRetorno());
+    const QString fileName = context.janela.arquivoRetorno();
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return ReadReturnFile(fileName); // the reader's message tells why
+    const QByteArray bytes = file.readAll();
+    if (const auto sign = Utf8Sign(bytes)) {
+        context.janela.setProcessaHabilitado(false);
+        throw Exception(QStringLiteral("O arquivo de retorno %1 não está gravado em Windows-1252, o código de "
+                                       "página dos arquivos do banco: a linha %2 traz na posição %3 uma letra "
+                                       "acentuada gravada em UTF-8, que deslocaria os campos.\nNenhum pagamento "
+                                       "foi lido. Use o arquivo como o banco o enviou.")
+                            .arg(fileName)
+                            .arg(sign->line)
+                            .arg(sign->position));
+    }
+    return DecodeLines(bytes);
 }
 
 void refuseRemittance()
 {
     Dialogs::MessageDlg(MensagemArquivoRemessa, MsgDlgType::Warning, mbOK);
     throw Abort();
+}
+
+void damaged(ReturnContext &context, int line, const QString &what)
+{
+    context.janela.setProcessaHabilitado(false);
+    throw Exception(QStringLiteral("O arquivo de retorno %1 está danificado.\nLinha %2: %3\nNenhum pagamento foi "
+                                   "lido. Peça ao banco o arquivo completo.")
+                        .arg(context.janela.arquivoRetorno())
+                        .arg(line)
+                        .arg(what));
+}
+
+void checkWidths(ReturnContext &context, const QStringList &lines, int width)
+{
+    if (lines.isEmpty())
+        damaged(context, 1, QStringLiteral("o arquivo não tem registros."));
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i].size() != width)
+            damaged(context, int(i + 1),
+                    QStringLiteral("o registro tem %1 posições; os registros deste leiaute têm %2.")
+                        .arg(lines[i].size())
+                        .arg(width));
+}
+
+ReturnRecord fileTrailer(ReturnContext &context, const QStringList &lines, const RecordLayout &table)
+{
+    const int count = int(lines.size());
+    if (count < 2 || !lines.last().startsWith(u'9'))
+        damaged(context, count,
+                QStringLiteral("falta o trailer (\"9\" na posição 1 do último registro); o arquivo está incompleto."));
+    return ReturnRecord(table, lines.last(), {context.janela.arquivoRetorno(), count});
+}
+
+namespace {
+
+QString positions(const ReturnRecord &record, std::string_view field)
+{
+    const RecordField *f = record.field(field);
+    return QStringLiteral("posições %1 a %2 (%3)").arg(f->first).arg(f->last()).arg(QString::fromLatin1(field));
+}
+
+} // namespace
+
+void checkTrailer(ReturnContext &context, const ReturnRecord &trailer, std::string_view field, qint64 found,
+                  int line, const QString &what)
+{
+    checkValues(context, trailer);
+    const std::optional<qint64> written = trailer.number(field);
+    if (written != found)
+        damaged(context, line,
+                QStringLiteral("%1 informa %2 %3, mas o arquivo tem %4.")
+                    .arg(positions(trailer, field), written ? QString::number(*written) : QStringLiteral("(vazio)"),
+                         what)
+                    .arg(found));
+}
+
+void checkTrailerSum(ReturnContext &context, const ReturnRecord &trailer, std::string_view field, Currency found,
+                     int line, const QString &what)
+{
+    checkValues(context, trailer);
+    const Currency written = trailer.amount(field);
+    if (written != found)
+        damaged(context, line,
+                QStringLiteral("%1 informa %2 %3, mas a soma dos registros é %4.")
+                    .arg(positions(trailer, field), written.toString(), what, found.toString()));
+}
+
+void checkValues(ReturnContext &context, const ReturnRecord &record)
+{
+    try {
+        record.checkValues();
+    } catch (const FixedRecordError &) {
+        context.janela.setProcessaHabilitado(false);
+        throw;
+    }
+}
+
+void post(ReturnContext &context, const std::vector<ReturnRow> &rows, int unmatched)
+{
+    for (const ReturnRow &row : rows)
+        context.janela.gravaRetorno(row);
+    context.janela.setDetalhesSemPagamento(unmatched);
 }
 
 void finish(ReturnContext &context, bool processEnabled)
@@ -153,3 +284,17 @@ void reject(ReturnRow &row)
 }
 
 } // namespace ReturnFrame
+
+std::vector<std::optional<ReturnMatch>> ReturnLookupsByKey::find(const std::vector<ReturnKey> &keys)
+{
+    std::vector<std::optional<ReturnMatch>> matches;
+    matches.reserve(keys.size());
+    for (const ReturnKey &key : keys) {
+        switch (key.kind) {
+        case ReturnKey::Kind::Item: matches.push_back(item(key.value)); break;
+        case ReturnKey::Kind::Transfer: matches.push_back(transfer(key.value)); break;
+        case ReturnKey::Kind::TrackingCode: matches.push_back(trackingCode(key.value)); break;
+        }
+    }
+    return matches;
+}

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 // One line of a return file read through one of the reader's tables (read
 // tables of the FixedRecord engine: only the fields the reader takes). A field
@@ -18,11 +19,12 @@ class ReturnRecord
 {
 public:
     ReturnRecord(const RecordLayout &table, const QString &line, const LinePlace &place)
-        : record_(FixedRecord::parse(table, line, place, LineLength::Lenient))
+        : record_(FixedRecord::parse(table, line, place, LineLength::Lenient)), line_(line)
     {
     }
 
     bool has(std::string_view field) const { return record_.layout().find(field) != nullptr; }
+    const RecordField *field(std::string_view name) const { return record_.layout().find(name); }
     // The exact slice, and the slice without surrounding blanks.
     QString raw(std::string_view field) const { return has(field) ? record_.raw(field) : QString(); }
     QString text(std::string_view field) const { return has(field) ? record_.text(field) : QString(); }
@@ -38,21 +40,35 @@ public:
     // An integer part and its two decimals in separate fields.
     Currency amount(std::string_view integerPart, std::string_view decimals) const;
 
-    // A date field that is blank or all zeros is no date.
+    // A date field that is blank or all zeros is no date (text() drops the blanks).
     bool hasDate(std::string_view field) const;
-    // A due date: no date, or one that does not convert, gives null.
-    std::optional<DateTime> dueDate(std::string_view field) const;
-    // A payment or settlement date: no date gives null; one that does not
-    // convert ends the reading with the engine's error.
+    // No date gives null; a date that does not exist (32/13/2026) is the
+    // engine's error.
     std::optional<DateTime> date(std::string_view field) const;
+
+    // Reads every number, amount and date of the table that is not blank:
+    // the first that cannot be read is the engine's error (file, line,
+    // position, field).
+    void checkValues() const;
 
 private:
     FixedRecord record_;
+    QString line_;
 };
 
 // The lines of a return file, read once (Windows-1252, CR LF, LF or CR line
 // ends); a file that cannot be read ends the reading with an Exception naming it.
 QStringList ReadReturnFile(const QString &fileName);
+
+// Where a file shows that it was written in UTF-8 rather than in the banks'
+// Windows-1252: the first accented letter (or sign) written as a two-byte
+// UTF-8 sequence, as line and position (from 1) of the text read as
+// Windows-1252. None when the file shows no such sign.
+struct TextPlace {
+    int line = 0;
+    int position = 0;
+};
+std::optional<TextPlace> Utf8Sign(const QByteArray &bytes);
 
 // The number written by the decimal digits of a text, as decimal text
 // without leading zeros; "0" when the text has no digit.
@@ -64,12 +80,54 @@ std::optional<QString> IntegerText(const QString &text);
 // Occurrence codes: whether any of the row's IR1-IR5 is the code.
 bool AnyOccurrence(const ReturnRow &row, const QString &code);
 
-// The common steps of every reading.
+// The common steps of every reading. A file is read and checked whole before
+// any row reaches the window: a damaged file (a record of the wrong length, a
+// missing or disagreeing trailer, a value that cannot be read) stops the
+// reading with a message naming line, position and field, the result empty
+// and "Processa Retorno" disabled.
 namespace ReturnFrame {
-// Empties the result and reads the file named in the window.
+// Empties the result and reads the file named in the window; a file written
+// in UTF-8 is refused.
 QStringList begin(ReturnContext &context);
 // A remittance file given as a return: the warning, then the silent abort.
 [[noreturn]] void refuseRemittance();
+// A damaged file: the button disabled, then the error.
+[[noreturn]] void damaged(ReturnContext &context, int line, const QString &what);
+// Every line must have the layout's width.
+void checkWidths(ReturnContext &context, const QStringList &lines, int width);
+// The last record, read through the trailer's table: it must be the trailer
+// ("9" at position 1) of a layout without lotes.
+ReturnRecord fileTrailer(ReturnContext &context, const QStringList &lines, const RecordLayout &table);
+// A trailer's count (or sum) against what the file holds.
+void checkTrailer(ReturnContext &context, const ReturnRecord &trailer, std::string_view field, qint64 found,
+                  int line, const QString &what);
+void checkTrailerSum(ReturnContext &context, const ReturnRecord &trailer, std::string_view field,
+                     Currency found, int line, const QString &what);
+// Every value of a record is readable (see ReturnRecord::checkValues).
+void checkValues(ReturnContext &context, const ReturnRecord &record);
+// Puts the rows into the window and tells how many details had none.
+void post(ReturnContext &context, const std::vector<ReturnRow> &rows, int unmatched);
+// Looks up the numbers the details name (a detail's `key`, none when it names
+// nothing) all at once, then asks `makeRow(id, detail, match)` for each
+// detail in the file's order (id: its place among the details, from 1) and
+// posts the rows it makes.
+template <class Detail, class MakeRow>
+void matchAndPost(ReturnContext &context, const std::vector<Detail> &details, MakeRow makeRow)
+{
+    std::vector<ReturnKey> keys;
+    for (const Detail &detail : details)
+        if (detail.key)
+            keys.push_back(*detail.key);
+    const std::vector<std::optional<ReturnMatch>> matches = context.lookups.find(keys);
+    std::vector<ReturnRow> rows;
+    std::size_t nextMatch = 0;
+    for (std::size_t i = 0; i < details.size(); ++i) {
+        const std::optional<ReturnMatch> match = details[i].key ? matches.at(nextMatch++) : std::nullopt;
+        if (std::optional<ReturnRow> row = makeRow(qint64(i + 1), details[i], match))
+            rows.push_back(std::move(*row));
+    }
+    post(context, rows, int(details.size() - rows.size()));
+}
 // Positions the result on its first row and sets the button.
 void finish(ReturnContext &context, bool processEnabled);
 // Classifies a row: confirmed rows take the payment date, rejected ones have it emptied.

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // What a look-up found. Item look-up: the payable title and its modality (each
 // may be null in the item row); transfer look-up: the transfer's key;
@@ -15,13 +16,30 @@ struct ReturnMatch {
     std::optional<qint64> idItemPagamentoTransf;
 };
 
-// The look-ups of the payment items a return file names. Items and transfers
-// whose return was already taken ('O' in retorno) are never found. A look-up
-// that fails is no match. Numbers are decimal texts without leading zeros.
+// One number a return file names: an electronic-payment item, a transfer
+// between the company's accounts, or the bank's tracking code of a payment.
+struct ReturnKey {
+    enum class Kind { Item, Transfer, TrackingCode };
+    Kind kind;
+    QString value; // item and transfer numbers: decimal text without leading zeros
+};
+
+// The look-ups of the payments a return file names, all of a file at once.
+// Items and transfers whose return was already taken ('O' in retorno) are
+// never found.
 class ReturnLookups
 {
 public:
     virtual ~ReturnLookups() = default;
+    // One answer per key, in the keys' order; none is no match.
+    virtual std::vector<std::optional<ReturnMatch>> find(const std::vector<ReturnKey> &keys) = 0;
+};
+
+// Look-ups answered one key at a time (tests, look-ups kept in memory).
+class ReturnLookupsByKey : public ReturnLookups
+{
+public:
+    std::vector<std::optional<ReturnMatch>> find(const std::vector<ReturnKey> &keys) override;
     virtual std::optional<ReturnMatch> item(const QString &sequencial) = 0;
     virtual std::optional<ReturnMatch> transfer(const QString &sequencial) = 0;
     virtual std::optional<ReturnMatch> trackingCode(const QString &codigoRastreamento) = 0;

@@ -41,8 +41,24 @@ inline constexpr auto Pagamento = MakeReadRecord("Registro de pagamento (retorno
                                                      RecordField::textAsIs("NUMERO_TITULO", 416, 35),
                                                  });
 
+// The trailer: the number of records of the file and the sum of the payments.
+inline constexpr auto Trailer = MakeReadRecord("Trailer (retorno PagFor)", 500,
+                                               {
+                                                   RecordField::num("QUANTIDADE_REGISTROS", 2, 6),
+                                                   RecordField::amount("VALOR_TOTAL", 8, 17),
+                                               });
+
 constexpr std::string_view Occurrences[5] = {"IR1", "IR2", "IR3", "IR4", "IR5"};
 const QString TrackedPayment = QStringLiteral("30");
+
+// A payment record, read and checked, and the number it names.
+struct Payment {
+    ReturnRecord record;
+    QString mark;
+    QString number;
+    QString forma;
+    std::optional<ReturnKey> key;
+};
 
 } // namespace
 
@@ -50,81 +66,94 @@ void ProcessarRetornoBradesco(ReturnContext &context)
 {
     const QStringList lines = ReturnFrame::begin(context);
     const QString fileName = context.janela.arquivoRetorno();
-    const qsizetype lineCount = lines.size();
     const ReturnRecord header(HeaderArquivo, lines.value(0), {fileName, 1});
     if (header.raw("TIPO_ARQUIVO") == QLatin1String("0"))
         ReturnFrame::refuseRemittance();
+    ReturnFrame::checkWidths(context, lines, 500);
+    const int lineCount = int(lines.size());
+    const ReturnRecord trailer = ReturnFrame::fileTrailer(context, lines, Trailer);
+    ReturnFrame::checkTrailer(context, trailer, "QUANTIDADE_REGISTROS", lineCount, lineCount,
+                              QStringLiteral("registros no arquivo"));
+
+    std::vector<Payment> payments;
+    Currency total;
+    for (int next = 1; next < lineCount - 1; ++next) {
+        const ReturnRecord record(Pagamento, lines[next], {fileName, next + 1});
+        if (!lines[next].startsWith(u'1'))
+            ReturnFrame::damaged(context, next + 1, QStringLiteral("o registro não é de pagamento (\"1\" na posição 1)."));
+        ReturnFrame::checkValues(context, record);
+        total += record.amount("VALOR_PAGAMENTO", "DECIMAIS_PAGAMENTO");
+        const QString mark = record.raw("MARCA");
+        const bool marked = mark == QLatin1String("T") || mark == QLatin1String("D");
+        Payment payment{record, mark, record.text(marked ? "NUMERO" : "NUMERO_SEM_MARCA"),
+                        record.text("FORMA_PAGAMENTO"), std::nullopt};
+        if (mark == QLatin1String("T")) {
+            if (const auto key = IntegerText(payment.number))
+                payment.key = ReturnKey{ReturnKey::Kind::Transfer, *key};
+        } else if (payment.forma != TrackedPayment) {
+            if (const auto key = IntegerText(payment.number))
+                payment.key = ReturnKey{ReturnKey::Kind::Item, *key};
+        } else if (!payment.number.isEmpty()) {
+            payment.key = ReturnKey{ReturnKey::Kind::TrackingCode, payment.number};
+        }
+        payments.push_back(std::move(payment));
+    }
+    ReturnFrame::checkTrailerSum(context, trailer, "VALOR_TOTAL", total, lineCount,
+                                 QStringLiteral("como valor total dos pagamentos"));
+
     const int tipo = header.integer("TIPO_CONFIRMACAO");
     context.janela.setTipoConfirmacao(tipo);
     context.janela.setLegenda(tipo == 1 ? LegendaAgendamento : LegendaPagamentos);
     bool schedulingRejected = false;
 
-    qsizetype next = 1;
-    qsizetype counter = 0;
-    while (next < lineCount && counter < lineCount - 2) {
-        const ReturnRecord record(Pagamento, lines[next], {fileName, int(next + 1)});
-        ++next;
-        const QString mark = record.raw("MARCA");
-        const bool marked = mark == QLatin1String("T") || mark == QLatin1String("D");
-        const QString number = record.text(marked ? "NUMERO" : "NUMERO_SEM_MARCA");
-        const QString forma = record.text("FORMA_PAGAMENTO");
+    ReturnFrame::matchAndPost(context, payments, [&](qint64 id, const Payment &payment,
+                                                     const std::optional<ReturnMatch> &match) -> std::optional<ReturnRow> {
+        if (!match)
+            return std::nullopt;
+        const ReturnRecord &record = payment.record;
+        const bool marked = payment.mark == QLatin1String("T") || payment.mark == QLatin1String("D");
+        const qint64 modalidade =
+            payment.mark == QLatin1String("T") ? 0 : match->idTituloPagarModalidade.value_or(0);
 
-        std::optional<ReturnMatch> match;
-        qint64 modalidade = 0;
-        if (mark == QLatin1String("T")) {
-            if (const auto key = IntegerText(number))
-                match = context.lookups.transfer(*key);
-        } else if (forma != TrackedPayment) {
-            if (const auto key = IntegerText(number))
-                match = context.lookups.item(*key);
-        } else if (!number.isEmpty()) {
-            match = context.lookups.trackingCode(number);
-        }
-        if (match && mark != QLatin1String("T"))
-            modalidade = match->idTituloPagarModalidade.value_or(0);
+        ReturnRow row;
+        row.ID = id;
+        row.CGC = record.text("CGC");
+        row.FORNECEDOR = record.text("FORNECEDOR");
+        row.BANCO = record.number("BANCO");
+        row.AGENCIA = record.text("AGENCIA");
+        row.DIGITO_AGENCIA = record.text("DIGITO_AGENCIA");
+        row.CONTA_CORRENTE = record.number("CONTA_CORRENTE");
+        row.DIGITO_CONTA_CORRENTE = record.text("DIGITO_CONTA_CORRENTE");
+        row.CAMPO_TOTAL = row.accountForm();
+        row.DATA_VENCIMENTO = record.date("DATA_VENCIMENTO");
+        row.VALOR_DOCUMENTO = record.amount("VALOR_DOCUMENTO", "DECIMAIS_DOCUMENTO");
+        row.VALOR_PAGAMENTO = record.amount("VALOR_PAGAMENTO", "DECIMAIS_PAGAMENTO");
+        row.TIPO_DOCUMENTO = record.number("TIPO_DOCUMENTO");
+        row.FORMA_PAGAMENTO = record.number("FORMA_PAGAMENTO");
+        for (int i = 0; i < 5; ++i)
+            row.IR[i] = record.text(Occurrences[i]);
+        row.NUMERO_TITULO = record.text("NUMERO_TITULO");
+        if (payment.forma == TrackedPayment)
+            row.NUMERO_PAGAMENTO = QString::number(context.janela.localizaPagamento(modalidade).value_or(0));
+        else
+            row.NUMERO_PAGAMENTO = payment.number;
+        row.TIPO = marked ? payment.mark : QStringLiteral("X");
+        row.ID_TITULO_PAGAR_MODALIDADE = modalidade;
 
-        if (match) {
-            ReturnRow row;
-            row.ID = counter + 1;
-            row.CGC = record.text("CGC");
-            row.FORNECEDOR = record.text("FORNECEDOR");
-            row.BANCO = record.number("BANCO");
-            row.AGENCIA = record.text("AGENCIA");
-            row.DIGITO_AGENCIA = record.text("DIGITO_AGENCIA");
-            row.CONTA_CORRENTE = record.number("CONTA_CORRENTE");
-            row.DIGITO_CONTA_CORRENTE = record.text("DIGITO_CONTA_CORRENTE");
-            row.CAMPO_TOTAL = row.accountForm();
-            row.DATA_VENCIMENTO = record.dueDate("DATA_VENCIMENTO");
-            row.VALOR_DOCUMENTO = record.amount("VALOR_DOCUMENTO", "DECIMAIS_DOCUMENTO");
-            row.VALOR_PAGAMENTO = record.amount("VALOR_PAGAMENTO", "DECIMAIS_PAGAMENTO");
-            row.TIPO_DOCUMENTO = record.number("TIPO_DOCUMENTO");
-            row.FORMA_PAGAMENTO = record.number("FORMA_PAGAMENTO");
-            for (int i = 0; i < 5; ++i)
-                row.IR[i] = record.text(Occurrences[i]);
-            row.NUMERO_TITULO = record.text("NUMERO_TITULO");
-            if (forma == TrackedPayment)
-                row.NUMERO_PAGAMENTO = QString::number(context.janela.localizaPagamento(modalidade).value_or(0));
-            else
-                row.NUMERO_PAGAMENTO = number;
-            row.TIPO = marked ? mark : QStringLiteral("X");
-            row.ID_TITULO_PAGAR_MODALIDADE = modalidade;
-
-            if (record.hasDate("DATA_PAGAMENTO")) {
-                bool confirmed = AnyOccurrence(row, QStringLiteral("HF"));
-                if (!confirmed && tipo != 1)
-                    confirmed = AnyOccurrence(row, QStringLiteral("BW"));
-                if (!confirmed && tipo == 1)
-                    confirmed = AnyOccurrence(row, QStringLiteral("BD")) || AnyOccurrence(row, QStringLiteral("HA"));
-                if (confirmed) {
-                    ReturnFrame::confirm(row, record.date("DATA_PAGAMENTO"));
-                } else {
-                    ReturnFrame::reject(row);
-                    schedulingRejected = schedulingRejected || tipo == 1;
-                }
+        if (record.hasDate("DATA_PAGAMENTO")) {
+            bool confirmed = AnyOccurrence(row, QStringLiteral("HF"));
+            if (!confirmed && tipo != 1)
+                confirmed = AnyOccurrence(row, QStringLiteral("BW"));
+            if (!confirmed && tipo == 1)
+                confirmed = AnyOccurrence(row, QStringLiteral("BD")) || AnyOccurrence(row, QStringLiteral("HA"));
+            if (confirmed) {
+                ReturnFrame::confirm(row, record.date("DATA_PAGAMENTO"));
+            } else {
+                ReturnFrame::reject(row);
+                schedulingRejected = schedulingRejected || tipo == 1;
             }
-            context.janela.gravaRetorno(row);
         }
-        ++counter;
-    }
+        return row;
+    });
     ReturnFrame::finish(context, !(tipo == 1 && !schedulingRejected));
 }

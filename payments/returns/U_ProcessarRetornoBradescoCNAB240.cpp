@@ -7,7 +7,6 @@
 namespace {
 
 constexpr Cnab240Retorno::Profile Bradesco{
-    .headerBeforeDetails = false,
     .j52 = Cnab240Retorno::J52::Always,
     .itemNumber = Cnab240Retorno::ItemNumber::DigitsAsNumber,
     .segments = Cnab240Retorno::FebrabanSegments,

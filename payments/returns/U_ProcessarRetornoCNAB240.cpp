@@ -5,7 +5,6 @@
 namespace {
 
 constexpr Cnab240Retorno::Profile Febraban{
-    .headerBeforeDetails = false,
     .j52 = Cnab240Retorno::J52::BlankMovement,
     .itemNumber = Cnab240Retorno::ItemNumber::Digits,
     .segments = Cnab240Retorno::FebrabanSegments,

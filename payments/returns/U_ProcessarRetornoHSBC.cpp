@@ -45,7 +45,6 @@ constexpr Cnab240Retorno::Segment HsbcSegments[] = {
 };
 
 constexpr Cnab240Retorno::Profile Hsbc{
-    .headerBeforeDetails = true,
     .j52 = Cnab240Retorno::J52::NotRecognised,
     .itemNumber = Cnab240Retorno::ItemNumber::Plain,
     .occurrenceCount = 1,

@@ -47,7 +47,6 @@ constexpr Cnab240Retorno::Segment ItauSegments[] = {
 };
 
 constexpr Cnab240Retorno::Profile Itau{
-    .headerBeforeDetails = true,
     .j52 = Cnab240Retorno::J52::NotRecognised,
     .itemNumber = Cnab240Retorno::ItemNumber::Plain,
     .segments = ItauSegments,

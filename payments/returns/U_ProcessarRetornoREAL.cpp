@@ -18,7 +18,6 @@ constexpr Cnab240Retorno::Segment RealSegments[] = {
 };
 
 constexpr Cnab240Retorno::Profile Real{
-    .headerBeforeDetails = true,
     .j52 = Cnab240Retorno::J52::NotRecognised,
     .itemNumber = Cnab240Retorno::ItemNumber::Plain,
     .segments = RealSegments,

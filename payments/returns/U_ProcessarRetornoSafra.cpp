@@ -101,77 +101,102 @@ void fillOccurrences(ReturnRow &row, const ReturnRecord &record, const QString &
     row.IR[4] = reasons.size() >= 9 ? reasons.mid(6, 3).trimmed() : QString();
 }
 
+// The trailer's sequence number is the number of records of the file.
+inline constexpr auto Trailer = MakeReadRecord("Trailer (retorno Safra)", 400,
+                                               {
+                                                   RecordField::num("SEQUENCIAL", 395, 6),
+                                               });
+
+// A payment line, read and checked, and the number it names.
+struct Payment {
+    ReturnRecord record;
+    std::optional<ReturnRecord> detail; // the fields of its payment kind
+    QString mark;
+    QString itemNumber;
+    std::optional<ReturnKey> key;
+};
+
 } // namespace
 
 void ProcessarRetornoSafra(ReturnContext &context)
 {
     const QStringList lines = ReturnFrame::begin(context);
     const QString fileName = context.janela.arquivoRetorno();
-    const qsizetype lineCount = lines.size();
     if (ReturnRecord(HeaderArquivo, lines.value(0), {fileName, 1}).raw("TIPO_ARQUIVO") == QLatin1String("1"))
         ReturnFrame::refuseRemittance();
+    ReturnFrame::checkWidths(context, lines, 400);
+    const int lineCount = int(lines.size());
+    const ReturnRecord trailer = ReturnFrame::fileTrailer(context, lines, Trailer);
+    ReturnFrame::checkTrailer(context, trailer, "SEQUENCIAL", lineCount, lineCount,
+                              QStringLiteral("como número do último registro"));
 
-    qsizetype next = 1;
-    qsizetype counter = 0;
-    while (next < lineCount && counter < lineCount - 2) {
-        const LinePlace place{fileName, int(next + 1)};
-        const QString &line = lines[next++];
-        const ReturnRecord record(Pagamento, line, place);
+    std::vector<Payment> payments;
+    for (int next = 1; next < lineCount - 1; ++next) {
+        const LinePlace place{fileName, next + 1};
+        const QString &line = lines[next];
+        if (!line.startsWith(u'1'))
+            ReturnFrame::damaged(context, next + 1, QStringLiteral("o registro não é de pagamento (\"1\" na posição 1)."));
+        Payment payment{ReturnRecord(Pagamento, line, place), std::nullopt, QString(), QString(), std::nullopt};
+        const ReturnRecord &record = payment.record;
+        ReturnFrame::checkValues(context, record);
         const QString paymentKind = record.raw("TIPO_PAGAMENTO");
-        const QString mark = record.raw("MARCA");
-        const QString occurrence = record.raw("OCORRENCIA");
-        const QString itemNumber = IntegerText(record.text("NUMERO_PAGAMENTO")).value_or(QStringLiteral("0"));
-        const bool k11 = paymentKind == QLatin1String("K") && occurrence == QLatin1String("11");
-
-        std::optional<ReturnMatch> match;
-        qint64 modalidade = 0;
-        if (mark == QLatin1String("T")) {
+        if (const Kind *kind = kindOf(paymentKind)) {
+            payment.detail.emplace(kind->table, line, place);
+            ReturnFrame::checkValues(context, *payment.detail);
+        }
+        payment.mark = record.raw("MARCA");
+        payment.itemNumber = IntegerText(record.text("NUMERO_PAGAMENTO")).value_or(QStringLiteral("0"));
+        const bool k11 = paymentKind == QLatin1String("K") && record.raw("OCORRENCIA") == QLatin1String("11");
+        if (payment.mark == QLatin1String("T")) {
             if (const auto key = IntegerText(record.text("NUMERO_TRANSFERENCIA")))
-                match = context.lookups.transfer(*key);
-        } else if (itemNumber.toLongLong() > 0 && !k11 && paymentKind != QLatin1String("A")) {
-            match = context.lookups.item(itemNumber);
-            if (match)
-                modalidade = match->idTituloPagarModalidade.value_or(0);
+                payment.key = ReturnKey{ReturnKey::Kind::Transfer, *key};
+        } else if (payment.itemNumber.toLongLong() > 0 && !k11 && paymentKind != QLatin1String("A")) {
+            payment.key = ReturnKey{ReturnKey::Kind::Item, payment.itemNumber};
         }
-
-        if (match) {
-            ReturnRow row;
-            row.ID = counter + 1;
-            row.CGC = record.text("CGC");
-            row.FORNECEDOR = record.text("FORNECEDOR");
-            row.VALOR_DOCUMENTO = Currency();
-            row.VALOR_PAGAMENTO = Currency();
-            const Kind *kind = kindOf(paymentKind);
-            std::optional<ReturnRecord> detail;
-            if (kind) {
-                detail.emplace(kind->table, line, place);
-                row.BANCO = detail->number("BANCO");
-                row.AGENCIA = detail->text("AGENCIA");
-                row.CONTA_CORRENTE = detail->number("CONTA_CORRENTE");
-                row.CAMPO_TOTAL = kind->byName ? row.nameForm()
-                                               : NumberText(row.BANCO) + u'/' + row.AGENCIA.text() + u'/' +
-                                                     NumberText(row.CONTA_CORRENTE);
-                row.VALOR_DOCUMENTO = safraAmount(*detail, "VALOR_DOCUMENTO");
-                row.VALOR_PAGAMENTO = safraAmount(*detail, "VALOR_PAGAMENTO");
-            }
-            row.NUMERO_PAGAMENTO = itemNumber;
-            row.TIPO_DOCUMENTO = 0;
-            row.FORMA_PAGAMENTO = 0;
-            row.NUMERO_TITULO = record.text("NUMERO_TITULO");
-            row.ID_TITULO_PAGAR_MODALIDADE = modalidade;
-            row.DATA_VENCIMENTO = record.dueDate("DATA_VENCIMENTO");
-            row.TIPO = modalidade <= 0 ? QStringLiteral("X") : mark;
-            fillOccurrences(row, record, occurrence);
-
-            if (detail && detail->hasDate("DATA_LIQUIDACAO")) {
-                if (AnyOccurrence(row, QStringLiteral("00")))
-                    ReturnFrame::confirm(row, detail->date("DATA_LIQUIDACAO"));
-                else
-                    ReturnFrame::reject(row);
-            }
-            context.janela.gravaRetorno(row);
-        }
-        ++counter;
+        payments.push_back(std::move(payment));
     }
+
+    ReturnFrame::matchAndPost(context, payments, [&](qint64 id, const Payment &payment,
+                                                     const std::optional<ReturnMatch> &match) -> std::optional<ReturnRow> {
+        if (!match)
+            return std::nullopt;
+        const ReturnRecord &record = payment.record;
+        const qint64 modalidade =
+            payment.key->kind == ReturnKey::Kind::Item ? match->idTituloPagarModalidade.value_or(0) : 0;
+
+        ReturnRow row;
+        row.ID = id;
+        row.CGC = record.text("CGC");
+        row.FORNECEDOR = record.text("FORNECEDOR");
+        row.VALOR_DOCUMENTO = Currency();
+        row.VALOR_PAGAMENTO = Currency();
+        if (const auto &detail = payment.detail) {
+            const Kind *kind = kindOf(record.raw("TIPO_PAGAMENTO"));
+            row.BANCO = detail->number("BANCO");
+            row.AGENCIA = detail->text("AGENCIA");
+            row.CONTA_CORRENTE = detail->number("CONTA_CORRENTE");
+            row.CAMPO_TOTAL = kind->byName ? row.nameForm()
+                                           : NumberText(row.BANCO) + u'/' + row.AGENCIA.text() + u'/' +
+                                                 NumberText(row.CONTA_CORRENTE);
+            row.VALOR_DOCUMENTO = safraAmount(*detail, "VALOR_DOCUMENTO");
+            row.VALOR_PAGAMENTO = safraAmount(*detail, "VALOR_PAGAMENTO");
+        }
+        row.NUMERO_PAGAMENTO = payment.itemNumber;
+        row.TIPO_DOCUMENTO = 0;
+        row.FORMA_PAGAMENTO = 0;
+        row.NUMERO_TITULO = record.text("NUMERO_TITULO");
+        row.ID_TITULO_PAGAR_MODALIDADE = modalidade;
+        row.DATA_VENCIMENTO = record.date("DATA_VENCIMENTO");
+        row.TIPO = modalidade <= 0 ? QStringLiteral("X") : payment.mark;
+        fillOccurrences(row, record, record.raw("OCORRENCIA"));
+
+        if (payment.detail && payment.detail->hasDate("DATA_LIQUIDACAO")) {
+            if (AnyOccurrence(row, QStringLiteral("00")))
+                ReturnFrame::confirm(row, payment.detail->date("DATA_LIQUIDACAO"));
+            else
+                ReturnFrame::reject(row);
+        }
+        return row;
+    });
     ReturnFrame::finish(context, context.janela.tipoConfirmacao() != 1);
 }

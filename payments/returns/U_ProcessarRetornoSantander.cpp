@@ -1,12 +1,8 @@
 #include "payments/returns/Cnab240Return.h"
 #include "payments/returns/ReturnReaders.h"
 
-// Santander CNAB 240 payment returns: segments A, I (taxes), J, O and N. The
-// file header's position 143 tells a remittance ("1") from a return.
+// Santander CNAB 240 payment returns: segments A, I (taxes), J, O and N.
 namespace {
-
-inline constexpr auto HeaderArquivo = MakeReadRecord("Header de arquivo (retorno Santander)", 240,
-                                                     {RecordField::textAsIs("CODIGO_REMESSA_RETORNO", 143, 1)});
 
 inline constexpr auto SantanderA = Cnab240Retorno::FebrabanA.renamed("Segmento A (retorno Santander)")
                                        .with("VALOR_DOCUMENTO", RecordField::amount("VALOR_DOCUMENTO", 120, 15));
@@ -39,7 +35,6 @@ constexpr Cnab240Retorno::Segment SantanderSegments[] = {
 };
 
 constexpr Cnab240Retorno::Profile Santander{
-    .headerBeforeDetails = true,
     .j52 = Cnab240Retorno::J52::BlankMovement,
     .itemNumber = Cnab240Retorno::ItemNumber::Digits,
     .segments = SantanderSegments,
@@ -50,11 +45,7 @@ class SantanderConfirmation : public Cnab240Retorno::Confirmation
 public:
     void prepare(ReturnContext &context) override { context.janela.setTipoConfirmacao(1); }
 
-    void start(ReturnContext &, const QString &header, const LinePlace &place) override
-    {
-        if (ReturnRecord(HeaderArquivo, header, place).raw("CODIGO_REMESSA_RETORNO") == QLatin1String("1"))
-            ReturnFrame::refuseRemittance();
-    }
+    void start(ReturnContext &, const QString &, const LinePlace &) override {}
 
     void detail(ReturnContext &context, const ReturnRecord &record) override
     {

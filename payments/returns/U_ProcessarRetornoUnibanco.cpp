@@ -141,67 +141,92 @@ QString campoTotal(const ReturnRow &row, const ReturnRecord &record, Display dis
 
 constexpr std::string_view Occurrences[5] = {"IR1", "IR2", "IR3", "IR4", "IR5"};
 
+// The trailer counts the records between the header and itself.
+inline constexpr auto Trailer = MakeReadRecord("Trailer (retorno Unibanco)", 500,
+                                               {
+                                                   RecordField::num("QUANTIDADE_REGISTROS", 2, 6),
+                                               });
+
+// A record of type "1" or "2", read and checked, and the number it names.
+struct Detail {
+    const Layout *layout;
+    std::optional<ReturnRecord> record;
+    std::optional<ReturnKey> key;
+};
+
 } // namespace
 
 void ProcessarRetornoUnibanco(ReturnContext &context)
 {
     const QStringList lines = ReturnFrame::begin(context);
     const QString fileName = context.janela.arquivoRetorno();
-    qsizetype counter = 0;
-    for (qsizetype next = 1; next < lines.size(); ++next) {
-        const LinePlace place{fileName, int(next + 1)};
+    if (lines.value(0).startsWith(QLatin1String("01")))
+        ReturnFrame::refuseRemittance(); // the remittance's header: "0", operation "1", "REMESSA"
+    ReturnFrame::checkWidths(context, lines, 500);
+    const int lineCount = int(lines.size());
+    const ReturnRecord trailer = ReturnFrame::fileTrailer(context, lines, Trailer);
+    ReturnFrame::checkTrailer(context, trailer, "QUANTIDADE_REGISTROS", lineCount - 2, lineCount,
+                              QStringLiteral("registros de detalhe"));
+
+    std::vector<Detail> details;
+    for (int next = 1; next < lineCount - 1; ++next) {
+        const LinePlace place{fileName, next + 1};
         const ReturnRecord registro(Registro, lines[next], place);
         const QString type = registro.raw("TIPO_REGISTRO");
         if (type != QLatin1String("1") && type != QLatin1String("2"))
             continue;
-        const Layout *layout = layoutOf(registro);
-        std::optional<ReturnRecord> record;
-        std::optional<ReturnMatch> match;
-        if (layout) {
-            record.emplace(layout->table, lines[next], place);
-            if (const auto key = IntegerText(record->text("NUMERO_PAGAMENTO")))
-                match = context.lookups.item(*key);
+        Detail detail{layoutOf(registro), std::nullopt, std::nullopt};
+        if (detail.layout) {
+            detail.record.emplace(detail.layout->table, lines[next], place);
+            ReturnFrame::checkValues(context, *detail.record);
+            if (const auto key = IntegerText(detail.record->text("NUMERO_PAGAMENTO")))
+                detail.key = ReturnKey{ReturnKey::Kind::Item, *key};
         }
-
-        if (match) {
-            ReturnRow row;
-            row.ID = counter + 1;
-            row.NUMERO_PAGAMENTO = record->text("NUMERO_PAGAMENTO");
-            row.FORNECEDOR = record->text("FORNECEDOR");
-            row.BANCO = record->has("BANCO") ? record->number("BANCO") : Unibanco;
-            row.AGENCIA = record->text("AGENCIA");
-            row.DIGITO_AGENCIA = record->text("DIGITO_AGENCIA");
-            row.CONTA_CORRENTE = record->number("CONTA_CORRENTE");
-            row.DIGITO_CONTA_CORRENTE = record->text("DIGITO_CONTA_CORRENTE");
-            row.CAMPO_TOTAL = campoTotal(row, *record, layout->display);
-            row.VALOR_DOCUMENTO = record->amount("VALOR_DOCUMENTO");
-            row.VALOR_PAGAMENTO = record->amount("VALOR_PAGAMENTO");
-            const QString movement = record->text("CODIGO_MOVIMENTO");
-            const bool process = movement == QLatin1String(layout->processCodes[0]) ||
-                                 (layout->processCodes[1] && movement == QLatin1String(layout->processCodes[1]));
-            row.PROCESSAR = process ? 1 : 0;
-            for (int i = 0; i < 5; ++i)
-                row.IR[i] = record->text(Occurrences[i]);
-            row.DATA_VENCIMENTO = record->dueDate("DATA_VENCIMENTO");
-            row.TIPO = QStringLiteral("D");
-            row.TIPO_DOCUMENTO = 0;
-            row.NUMERO_TITULO = NumberText(match->sequencialTituloPagar);
-            row.ID_TITULO_PAGAR_MODALIDADE = match->idTituloPagarModalidade;
-            row.CODIGO_BANCO = Unibanco;
-
-            // Unibanco's return carries no payment date: a processed payment
-            // is confirmed on its due date, and one without a due date is left
-            // unclassified like any record without a payment date.
-            if (record->hasDate("DATA_LIQUIDACAO")) {
-                if (!row.IR[0].isNull())
-                    ReturnFrame::reject(row);
-                else if (process)
-                    if (const auto paid = record->date("DATA_VENCIMENTO"))
-                        ReturnFrame::confirm(row, paid);
-            }
-            context.janela.gravaRetorno(row);
-        }
-        ++counter;
+        details.push_back(std::move(detail));
     }
+
+    ReturnFrame::matchAndPost(context, details, [&](qint64 id, const Detail &detail,
+                                                    const std::optional<ReturnMatch> &match) -> std::optional<ReturnRow> {
+        if (!match)
+            return std::nullopt;
+        const ReturnRecord &record = *detail.record;
+        const Layout *layout = detail.layout;
+        ReturnRow row;
+        row.ID = id;
+        row.NUMERO_PAGAMENTO = record.text("NUMERO_PAGAMENTO");
+        row.FORNECEDOR = record.text("FORNECEDOR");
+        row.BANCO = record.has("BANCO") ? record.number("BANCO") : Unibanco;
+        row.AGENCIA = record.text("AGENCIA");
+        row.DIGITO_AGENCIA = record.text("DIGITO_AGENCIA");
+        row.CONTA_CORRENTE = record.number("CONTA_CORRENTE");
+        row.DIGITO_CONTA_CORRENTE = record.text("DIGITO_CONTA_CORRENTE");
+        row.CAMPO_TOTAL = campoTotal(row, record, layout->display);
+        row.VALOR_DOCUMENTO = record.amount("VALOR_DOCUMENTO");
+        row.VALOR_PAGAMENTO = record.amount("VALOR_PAGAMENTO");
+        const QString movement = record.text("CODIGO_MOVIMENTO");
+        const bool process = movement == QLatin1String(layout->processCodes[0]) ||
+                             (layout->processCodes[1] && movement == QLatin1String(layout->processCodes[1]));
+        row.PROCESSAR = process ? 1 : 0;
+        for (int i = 0; i < 5; ++i)
+            row.IR[i] = record.text(Occurrences[i]);
+        row.DATA_VENCIMENTO = record.date("DATA_VENCIMENTO");
+        row.TIPO = QStringLiteral("D");
+        row.TIPO_DOCUMENTO = 0;
+        row.NUMERO_TITULO = NumberText(match->sequencialTituloPagar);
+        row.ID_TITULO_PAGAR_MODALIDADE = match->idTituloPagarModalidade;
+        row.CODIGO_BANCO = Unibanco;
+
+        // Unibanco's return carries no payment date: a processed payment
+        // is confirmed on its due date, and one without a due date is left
+        // unclassified like any record without a payment date.
+        if (record.hasDate("DATA_LIQUIDACAO")) {
+            if (!row.IR[0].isNull())
+                ReturnFrame::reject(row);
+            else if (process)
+                if (const auto paid = record.date("DATA_VENCIMENTO"))
+                    ReturnFrame::confirm(row, paid);
+        }
+        return row;
+    });
     ReturnFrame::finish(context, true);
 }

@@ -33,6 +33,7 @@ enum Oid : unsigned {
     Timestamp = 1114,
     TimestampTz = 1184,
     Numeric = 1700,
+    TextArray = 1009,
 };
 
 // --- the server's text form ---

@@ -106,6 +106,26 @@ Param &Param::SetValue(const Variant &v)
     return *this;
 }
 
+Param &Param::SetAsStrings(const QStringList &v)
+{
+    // The array's text form: every element in double quotes, its quotes and
+    // backslashes escaped.
+    QString text = QStringLiteral("{");
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        if (i)
+            text += u',';
+        text += u'"';
+        for (QChar c : v[i]) {
+            if (c == u'"' || c == u'\\')
+                text += u'\\';
+            text += c;
+        }
+        text += u'"';
+    }
+    text += u'}';
+    return set(Variant(text), ParamType::StringList);
+}
+
 void Param::setRaw(const char *text, int len, unsigned oid)
 {
     value_ = Variant();
@@ -163,6 +183,10 @@ struct Bound
         case ParamType::Boolean:
             oid = pgtext::Bool;
             text = v.toBool() ? "t" : "f";
+            break;
+        case ParamType::StringList:
+            oid = pgtext::TextArray;
+            text = v.toString().toUtf8();
             break;
         case ParamType::Blob:
             oid = pgtext::Bytea;

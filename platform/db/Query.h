@@ -68,7 +68,10 @@ private:
 //   Float     numeric (the double's shortest exact text)      Currency  numeric
 //   Date      date          DateTime  timestamp               Boolean   boolean
 //   Blob      bytea (sent as bytes)
-enum class ParamType { Unknown, String, Integer, LargeInt, Float, Currency, Date, DateTime, Boolean, Blob };
+//   StringList  text[]: a whole list bound as one array (`= ANY(:chaves)`,
+//             `UNNEST(:chaves)`), each element quoted, so a set-based statement
+//             never builds SQL from the values
+enum class ParamType { Unknown, String, Integer, LargeInt, Float, Currency, Date, DateTime, Boolean, Blob, StringList };
 
 // One `:name` parameter of a query. Set it with a typed setter; a parameter that
 // was never set makes Open/ExecSQL throw ("Nenhum valor para o parâmetro").
@@ -101,6 +104,7 @@ public:
     Param &SetAsDateTime(::DateTime v) { return set(Variant(v), ParamType::DateTime); }
     Param &SetAsBoolean(bool v) { return set(Variant(v), ParamType::Boolean); }
     Param &SetAsBlob(const QByteArray &v) { return set(Variant(v), ParamType::Blob); }
+    Param &SetAsStrings(const QStringList &v);
     // The kind follows the value (an integer beyond 32 bits is a LargeInt; null
     // keeps the kind already declared).
     Param &SetValue(const Variant &v);

@@ -150,6 +150,11 @@ TextFileReader::TextFileReader(const QString &path, const QString &encoding) : p
     if (file.error() != QFileDevice::NoError)
         throw Exception(QStringLiteral("Erro ao ler o arquivo %1: %2").arg(path, file.errorString()));
 
+    lines_ = DecodeLines(bytes, encoding);
+}
+
+QStringList DecodeLines(const QByteArray &bytes, const QString &encoding)
+{
     QString text;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         text = QString::fromUtf8(bytes.mid(3));
@@ -160,10 +165,11 @@ TextFileReader::TextFileReader(const QString &path, const QString &encoding) : p
         text = DecodeText(bytes, encoding);
     }
 
+    QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == u'\r' || text[i] == u'\n') {
-            lines_.append(text.mid(start, i - start));
+            lines.append(text.mid(start, i - start));
             if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
                 ++i;
             start = i + 1;
@@ -172,7 +178,8 @@ TextFileReader::TextFileReader(const QString &path, const QString &encoding) : p
     // A last line without an end; a lone end-of-file mark (Ctrl+Z) of old DOS
     // tools is not a line.
     if (start < text.size() && text.mid(start) != QStringLiteral("\x1A"))
-        lines_.append(text.mid(start));
+        lines.append(text.mid(start));
+    return lines;
 }
 
 bool TextFileReader::readLine(QString &line)

@@ -77,3 +77,7 @@ QByteArray EncodeText(const QString &text, const QString &encoding, const LinePl
 // Index (from 0) of the first character the encoding cannot hold, or -1.
 qsizetype FirstUnencodable(const QString &text, const QString &encoding);
 QString DecodeText(const QByteArray &bytes, const QString &encoding);
+// The lines of a file's bytes as TextFileReader reads them: a byte-order mark
+// chooses UTF-8 or UTF-16, otherwise the encoding given; CR LF, LF or CR end
+// a line; a last lone end-of-file mark (Ctrl+Z) is no line.
+QStringList DecodeLines(const QByteArray &bytes, const QString &encoding = QStringLiteral("Windows-1252"));

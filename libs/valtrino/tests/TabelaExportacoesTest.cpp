@@ -113,9 +113,10 @@ void ConfereExportacao(const QString &biblioteca, const ExportacaoBiblioteca &li
         ASSERT_EQ(e.exitCode, 0) << e.err.toStdString();
         // The window with at least one row read from the file.
         const QStringList linhas = e.out.trimmed().split(u'\n');
-        ASSERT_GE(linhas.size(), 5) << e.out.toStdString();
+        ASSERT_GE(linhas.size(), 6) << e.out.toStdString();
         EXPECT_TRUE(linhas[0].startsWith(QStringLiteral("Label8: ")));
-        EXPECT_TRUE(linhas[3].startsWith(QStringLiteral("ID|SITUACAO|")));
+        EXPECT_TRUE(linhas[3].startsWith(QStringLiteral("Sem pagamento: ")));
+        EXPECT_TRUE(linhas[4].startsWith(QStringLiteral("ID|SITUACAO|")));
         break;
     }
     case TipoExportacao::Janela: {

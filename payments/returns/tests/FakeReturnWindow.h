@@ -19,6 +19,7 @@ public:
     QString caption = QStringLiteral("(inalterado)");
     int tipo = 0;
     std::optional<bool> processa;
+    std::optional<int> semPagamento;
     int emptied = 0;
     bool onFirstRow = false;
     std::map<qint64, qint64> itemsByModality;
@@ -36,6 +37,7 @@ public:
     int tipoConfirmacao() const override { return tipo; }
     void setTipoConfirmacao(int value) override { tipo = value; }
     void setProcessaHabilitado(bool enabled) override { processa = enabled; }
+    void setDetalhesSemPagamento(int quantidade) override { semPagamento = quantidade; }
     std::optional<qint64> localizaPagamento(qint64 modalidade) override
     {
         const auto found = itemsByModality.find(modalidade);
@@ -52,6 +54,8 @@ public:
         lines << QStringLiteral("b_processa: ") +
                      (!processa ? QStringLiteral("inalterado")
                                 : *processa ? QStringLiteral("habilitado") : QStringLiteral("desabilitado"));
+        lines << QStringLiteral("Sem pagamento: ") +
+                     (semPagamento ? QString::number(*semPagamento) : QStringLiteral("inalterado"));
         lines << ReturnRow::tableHeader();
         for (const ReturnRow &row : rows)
             lines << row.tableLine();
@@ -63,7 +67,7 @@ public:
 // 7601-7636 pay titles 5601-5636 by the modality of the same number; 7605 has
 // had its return taken; transfers 7901-7903; the modality 5626 carries the
 // tracking code "BRD000000012345" and was paid by item 7626.
-class DemoLookups : public ReturnLookups
+class DemoLookups : public ReturnLookupsByKey
 {
 public:
     QStringList calls;

@@ -93,14 +93,14 @@ TEST_F(ReturnDatabaseTest, ItemsAndTransfersAlreadyReturnedAreLeftOut)
     )");
     const QStringList febraban = read(ProcessarRetornoCNAB240, QStringLiteral("cnab240_febraban.ret")).split(u'\n');
     QStringList ids;
-    for (const QString &line : febraban.mid(4))
+    for (const QString &line : febraban.mid(5))
         if (!line.isEmpty())
             ids << line.section(u'|', 0, 0) + u':' + line.section(u'|', 22, 22);
     EXPECT_EQ(ids, (QStringList{"3:5602", "4:5603", "5:5604"}));
 
     const QStringList hsbc = read(ProcessarRetornoHSBC, QStringLiteral("hsbc_pagamentos.ret")).split(u'\n');
-    EXPECT_EQ(hsbc.size(), 4 + 1 + 1); // the header lines, the row of item 7621, the final line end
-    EXPECT_TRUE(hsbc.value(4).startsWith(QStringLiteral("2|REJEITADO|"))) << hsbc.value(4).toStdString();
+    EXPECT_EQ(hsbc.size(), 5 + 1 + 1); // the header lines, the row of item 7621, the final line end
+    EXPECT_TRUE(hsbc.value(5).startsWith(QStringLiteral("2|REJEITADO|"))) << hsbc.value(5).toStdString();
     testsupport::execAdmin(
         "UPDATE kavro_fin.item_pagamento_eletronico SET retorno = NULL WHERE sequencial_item_pagamento IN (7601, 7603, 7620);"
         "UPDATE kavro_fin.item_pagamento_transferencia SET retorno = NULL WHERE id_item_pagamento_transf = 7901;");
@@ -125,28 +125,45 @@ TEST_F(ReturnDatabaseTest, TrackedPaymentNumberComesFromTheItemThatPaidTheModali
                            "WHERE sequencial_item_pagamento = 7626");
 }
 
-// Each look-up is one prepared statement, planned once per reading, and the
-// statements carry the reader's tag after their first keyword.
-TEST_F(ReturnDatabaseTest, LookUpsArePreparedOnceAndTagged)
+// The numbers of a whole file are looked up together, each kind bound as one
+// array: the answers come back in the keys' order, repeated keys answered
+// alike; numbers that are not numbers, items already returned and unknown
+// codes are no match, and what a file writes is never part of the SQL.
+TEST_F(ReturnDatabaseTest, LooksUpAWholeFileInOneStatementPerKind)
 {
     EXPECT_TRUE(ReturnDatabaseLookups::itemStatement({"/*PRG #8027*/", true})
-                    .startsWith(QStringLiteral("SELECT /*PRG #8027*/\n       sequencial_titulo_pagar,")));
+                    .startsWith(QStringLiteral("SELECT /*PRG #8027*/ I.sequencial_item_pagamento::text AS CHAVE,\n       I.sequencial_titulo_pagar,")));
     EXPECT_FALSE(ReturnDatabaseLookups::itemStatement({"/*PRG# 7327*/", false}).contains("sequencial_titulo_pagar"));
-    EXPECT_TRUE(ReturnDatabaseLookups::itemStatement({"", true}).startsWith(QStringLiteral("SELECT\n")));
+    EXPECT_TRUE(ReturnDatabaseLookups::itemStatement({"", true}).startsWith(QStringLiteral("SELECT I.sequencial_item_pagamento")));
 
-    ReturnDatabaseLookups lookups(db, {"/*PRG #8027*/", true});
-    auto prepared = [this] {
-        Query q(db);
-        q.SQL->Add("SELECT count(*) FROM pg_prepared_statements WHERE statement LIKE '%PRG #8027%'");
-        q.Open();
-        return q.Fields(0).AsInteger();
+    using K = ReturnKey::Kind;
+    const std::vector<ReturnKey> keys = {
+        {K::Item, "7601"},         {K::Transfer, "7902"},   {K::Item, "7605"}, // returned
+        {K::Item, "7602"},         {K::Item, "7601"},       {K::Item, "99999999999999999999"},
+        {K::Item, "12x"},          {K::Item, "007601"},     {K::TrackingCode, "BRD000000012345"},
+        {K::TrackingCode, "X', '1'); DROP TABLE kavro_fin.item_pagamento_eletronico; --\"{,}"},
+        {K::Transfer, "7999"},
     };
-    EXPECT_EQ(lookups.item(QStringLiteral("7601"))->sequencialTituloPagar, std::optional<qint64>(5601));
-    EXPECT_EQ(lookups.item(QStringLiteral("7602"))->idTituloPagarModalidade, std::optional<qint64>(5602));
-    EXPECT_FALSE(lookups.item(QStringLiteral("7605")).has_value()); // its return was taken
-    EXPECT_FALSE(lookups.item(QStringLiteral("99999999999999999999")).has_value());
-    EXPECT_EQ(lookups.transfer(QStringLiteral("7902"))->idItemPagamentoTransf, std::optional<qint64>(7902));
-    EXPECT_EQ(prepared(), 2);
+    ReturnDatabaseLookups lookups(db, {"/*PRG #8027*/", true});
+    const std::vector<std::optional<ReturnMatch>> found = lookups.find(keys);
+    ASSERT_EQ(found.size(), keys.size());
+    EXPECT_EQ(found[0]->sequencialTituloPagar, std::optional<qint64>(5601));
+    EXPECT_EQ(found[1]->idItemPagamentoTransf, std::optional<qint64>(7902));
+    EXPECT_FALSE(found[2].has_value());
+    EXPECT_EQ(found[3]->idTituloPagarModalidade, std::optional<qint64>(5602));
+    EXPECT_EQ(found[4]->sequencialTituloPagar, std::optional<qint64>(5601));
+    EXPECT_FALSE(found[5].has_value());
+    EXPECT_FALSE(found[6].has_value());
+    EXPECT_FALSE(found[7].has_value()); // keys come without leading zeros
+    EXPECT_EQ(found[8]->idTituloPagarModalidade, std::optional<qint64>(5626));
+    EXPECT_FALSE(found[9].has_value());
+    EXPECT_FALSE(found[10].has_value());
+    EXPECT_TRUE(lookups.find({}).empty());
+
+    Query q(db);
+    q.SQL->SetText(QStringLiteral("SELECT count(*) FROM kavro_fin.item_pagamento_eletronico"));
+    q.Open();
+    EXPECT_GT(q.Fields(0).AsInteger(), 0);
 }
 
 } // namespace

@@ -9,8 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <tuple>
 
 namespace {
 
@@ -22,7 +26,7 @@ struct Reading {
 
     void run(void (*reader)(ReturnContext &), const QString &fixture, int initialTipo = 0)
     {
-        window.file = testData(fixture);
+        window.file = QDir::isAbsolutePath(fixture) ? fixture : testData(fixture);
         window.tipo = initialTipo;
         window.itemsByModality[5626] = 7626;
         ScopedModalHook hook([this](ModalRequest &request) {
@@ -54,17 +58,55 @@ TEST_P(ReturnFixture, FillsTheWindowAsTheExpectedTable)
 INSTANTIATE_TEST_SUITE_P(Readers, ReturnFixture, ::testing::ValuesIn(Fixtures),
                          [](const auto &info) { return std::string(info.param.name); });
 
+QString readLatin1(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+}
+
+// A file made from a fixture's lines, written as the banks write (Windows-1252, CR LF).
+QString writeLines(QTemporaryDir &dir, const QString &name, const QStringList &lines, bool utf8 = false)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    for (const QString &line : lines)
+        f.write((utf8 ? line.toUtf8() : line.toLatin1()) + "\r\n");
+    return path;
+}
+
+QStringList fixtureLines(const char *fixture)
+{
+    return readLatin1(testData(QString::fromLatin1(fixture))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
+QString put(QString line, int first, const QString &text)
+{
+    return line.replace(first - 1, text.size(), text);
+}
+
 struct RefusalCase {
     const char *name;
     void (*reader)(ReturnContext &);
     const char *fixture;
+    int markPosition; // where the header tells a remittance
+    const char *mark;
     int tipoAfter;
 };
 
+// Every reader tells our own remittance file by its header: CNAB 240 position
+// 143 "1", PagFor 106 "0", Safra and Unibanco "1" at position 2.
 const RefusalCase Refusals[] = {
-    {"PagFor", ProcessarRetornoBradesco, "pagfor_remessa.ret", 7},
-    {"Santander", ProcessarRetornoSantander, "santander_remessa.ret", 1},
-    {"Safra", ProcessarRetornoSafra, "safra_remessa.ret", 7},
+    {"Febraban", ProcessarRetornoCNAB240, "cnab240_febraban.ret", 143, "1", 7},
+    {"BancoDoBrasil", ProcessarRetornoBrasil, "cnab240_febraban.ret", 143, "1", 7},
+    {"BradescoCnab240", ProcessarRetornoBradescoCNAB240, "cnab240_bradesco.ret", 143, "1", 7},
+    {"Real", ProcessarRetornoREAL, "cnab240_real.ret", 143, "1", 7},
+    {"Itau", ProcessarRetornoItau, "itau_pagamentos.ret", 143, "1", 1},
+    {"Santander", ProcessarRetornoSantander, "santander.ret", 143, "1", 1},
+    {"Hsbc", ProcessarRetornoHSBC, "hsbc_pagamentos.ret", 143, "1", 7},
+    {"PagFor", ProcessarRetornoBradesco, "pagfor_pagamentos.ret", 106, "0", 7},
+    {"Unibanco", ProcessarRetornoUnibanco, "unibanco.ret", 2, "1", 7},
+    {"Safra", ProcessarRetornoSafra, "safra.ret", 2, "1", 7},
 };
 
 class RemittanceGivenAsReturn : public ::testing::TestWithParam<RefusalCase>
@@ -76,9 +118,12 @@ class RemittanceGivenAsReturn : public ::testing::TestWithParam<RefusalCase>
 TEST_P(RemittanceGivenAsReturn, IsRefusedWithTheWarningAndASilentAbort)
 {
     const RefusalCase &c = GetParam();
+    QTemporaryDir dir;
+    QStringList lines = fixtureLines(c.fixture);
+    lines[0] = put(lines[0], c.markPosition, QString::fromLatin1(c.mark));
     Reading reading;
     reading.window.rows.push_back(ReturnRow{});
-    EXPECT_THROW(reading.run(c.reader, QString::fromLatin1(c.fixture), 7), Abort);
+    EXPECT_THROW(reading.run(c.reader, writeLines(dir, QStringLiteral("remessa.rem"), lines), 7), Abort);
     EXPECT_EQ(reading.dialogs,
               QStringList{QStringLiteral("Atenção! Não pode ser processado no Retorno um arquivo de Remessa!")});
     EXPECT_TRUE(reading.window.rows.empty());
@@ -90,6 +135,155 @@ TEST_P(RemittanceGivenAsReturn, IsRefusedWithTheWarningAndASilentAbort)
 
 INSTANTIATE_TEST_SUITE_P(Readers, RemittanceGivenAsReturn, ::testing::ValuesIn(Refusals),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The files the remittance runs write are refused as they stand.
+TEST(ReturnReaders, RefuseTheRemittanceFilesOurGeneratorsWrite)
+{
+    const struct {
+        void (*reader)(ReturnContext &);
+        const char *file;
+    } cases[] = {
+        {ProcessarRetornoCNAB240, "febraban_lote_1101.REM"}, {ProcessarRetornoItau, "itau_lote_1001.REM"},
+        {ProcessarRetornoHSBC, "hsbc_lote_2501.REM"},         {ProcessarRetornoUnibanco, "unibanco_lote_3331.REM"},
+        {ProcessarRetornoBradesco, "bradesco_pagfor_lote_3321.REM"},
+    };
+    for (const auto &c : cases) {
+        Reading reading;
+        const QString path = QStringLiteral(VALTRINO_TEST_DATA "/../../../remittance/tests/data/") +
+                             QString::fromLatin1(c.file);
+        ASSERT_TRUE(QFile::exists(path)) << c.file;
+        EXPECT_THROW(reading.run(c.reader, path), Abort) << c.file;
+        EXPECT_EQ(reading.dialogs.size(), 1) << c.file;
+        EXPECT_TRUE(reading.window.rows.empty());
+    }
+}
+
+// A damaged file stops the reading before any row: a message naming the line
+// (and, for a field, its position), the result empty, the button disabled,
+// nothing looked up.
+struct DamageReader {
+    const char *name;
+    void (*reader)(ReturnContext &);
+    const char *fixture;
+    int trailerLines;     // trailers at the end of the file
+    int dateLine;         // a line (from 1) with a due date
+    int datePosition;
+    const char *impossibleDate;
+    const char *dateField;
+    int countPosition;    // the count of the last trailer
+    int countLength;
+};
+
+const DamageReader DamageReaders[] = {
+    {"Febraban", ProcessarRetornoCNAB240, "cnab240_febraban.ret", 2, 3, 94, "32132026", "DATA_VENCIMENTO", 24, 6},
+    {"Itau", ProcessarRetornoItau, "itau_pagamentos.ret", 2, 3, 94, "32132026", "DATA_VENCIMENTO", 24, 6},
+    {"Hsbc", ProcessarRetornoHSBC, "hsbc_pagamentos.ret", 2, 3, 94, "32132026", "DATA_VENCIMENTO", 24, 6},
+    {"PagFor", ProcessarRetornoBradesco, "pagfor_pagamentos.ret", 1, 2, 166, "20261332", "DATA_VENCIMENTO", 2, 6},
+    {"Unibanco", ProcessarRetornoUnibanco, "unibanco.ret", 1, 2, 399, "321326", "DATA_VENCIMENTO", 2, 6},
+    {"Safra", ProcessarRetornoSafra, "safra.ret", 1, 2, 147, "321326", "DATA_VENCIMENTO", 395, 6},
+};
+
+struct Damage {
+    const char *name;
+    // The damaged lines, whether they are written in UTF-8, and what the message must say.
+    std::function<QStringList(const DamageReader &, QStringList)> apply;
+    bool utf8;
+    std::function<QStringList(const DamageReader &, const QStringList &)> says;
+};
+
+const Damage Damages[] = {
+    {"CutBeforeTheTrailers",
+     [](const DamageReader &r, QStringList l) { return l.mid(0, l.size() - r.trailerLines); }, false,
+     [](const DamageReader &, const QStringList &l) {
+         return QStringList{QStringLiteral("Linha %1:").arg(l.size() - 0), QStringLiteral("trailer")};
+     }},
+    {"RecordOfTheWrongLength",
+     [](const DamageReader &, QStringList l) {
+         l[1] += u' ';
+         return l;
+     },
+     false, [](const DamageReader &, const QStringList &) { return QStringList{"Linha 2:", "posições"}; }},
+    {"WrittenInUtf8",
+     [](const DamageReader &, QStringList l) {
+         l[1] = l[1].left(l[1].size() - 1) + QStringLiteral("Ç");
+         return l;
+     },
+     true, [](const DamageReader &, const QStringList &) { return QStringList{"linha 2", "UTF-8"}; }},
+    {"ImpossibleDate",
+     [](const DamageReader &r, QStringList l) {
+         l[r.dateLine - 1] = put(l[r.dateLine - 1], r.datePosition, QString::fromLatin1(r.impossibleDate));
+         return l;
+     },
+     false,
+     [](const DamageReader &r, const QStringList &) {
+         return QStringList{QStringLiteral("linha %1").arg(r.dateLine), QStringLiteral("posição %1").arg(r.datePosition),
+                            QString::fromLatin1(r.dateField)};
+     }},
+    {"TrailerCountDisagrees",
+     [](const DamageReader &r, QStringList l) {
+         const QString written = l.last().mid(r.countPosition - 1, r.countLength);
+         l.last() = put(l.last(), r.countPosition,
+                        QString::number(written.toInt() + 1).rightJustified(r.countLength, u'0'));
+         return l;
+     },
+     false,
+     [](const DamageReader &r, const QStringList &l) {
+         return QStringList{QStringLiteral("Linha %1:").arg(l.size()), QStringLiteral("posições %1 a").arg(r.countPosition)};
+     }},
+};
+
+class DamagedReturnFile : public ::testing::TestWithParam<std::tuple<DamageReader, Damage>>
+{
+};
+
+TEST_P(DamagedReturnFile, StopsTheReadingBeforeAnyRowWithAMessageThatTellsWhere)
+{
+    const auto &[r, damage] = GetParam();
+    QTemporaryDir dir;
+    const QStringList lines = damage.apply(r, fixtureLines(r.fixture));
+    Reading reading;
+    reading.window.processa = true;
+    try {
+        reading.run(r.reader, writeLines(dir, QStringLiteral("retorno.ret"), lines, damage.utf8));
+        FAIL() << "read as if whole";
+    } catch (const Abort &) {
+        FAIL() << "refused as a remittance";
+    } catch (const Exception &e) {
+        for (const QString &part : damage.says(r, lines))
+            EXPECT_TRUE(e.message().contains(part)) << "missing \"" << part.toStdString() << "\" in: " << e.what();
+    }
+    EXPECT_TRUE(reading.window.rows.empty());
+    EXPECT_EQ(reading.window.processa, std::optional<bool>(false));
+    EXPECT_TRUE(reading.lookups.calls.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, DamagedReturnFile,
+                         ::testing::Combine(::testing::ValuesIn(DamageReaders), ::testing::ValuesIn(Damages)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+                         });
+
+// A lote trailer that disagrees with its lote, and a detail outside any lote.
+TEST(ReturnReaders, Cnab240LotesMustCloseWithTheirOwnCount)
+{
+    QTemporaryDir dir;
+    QStringList lines = fixtureLines("cnab240_febraban.ret");
+    QStringList wrongLote = lines;
+    wrongLote[5] = put(wrongLote[5], 18, QStringLiteral("000004"));
+    QStringList outside = lines;
+    outside.removeAt(1); // the first lote's header
+    for (const auto &[damaged, says] : {std::pair{wrongLote, QStringLiteral("Linha 6: posições 18 a 23")},
+                                        std::pair{outside, QStringLiteral("Linha 2: registro de detalhe fora de um lote")}}) {
+        Reading reading;
+        try {
+            reading.run(ProcessarRetornoCNAB240, writeLines(dir, QStringLiteral("lote.ret"), damaged));
+            FAIL() << "read as if whole";
+        } catch (const Exception &e) {
+            EXPECT_TRUE(e.message().contains(says)) << e.what();
+        }
+        EXPECT_TRUE(reading.window.rows.empty());
+    }
+}
 
 TEST(ReturnReaders, SafraDisablesTheButtonWhenTheWindowHoldsSchedulingConfirmation)
 {
@@ -141,7 +335,7 @@ protected:
 TEST_F(ReturnFiles, HeaderAndTrailerOnlyGiveAnEmptyResultAndTheUsualWindowState)
 {
     const QString path = write("vazio.ret", {record(240, {{1, "341"}, {8, "0"}, {143, "2"}, {181, "2"}}),
-                                             record(240, {{1, "341"}, {8, "9"}})});
+                                             record(240, {{1, "341"}, {8, "9"}, {18, "000000000002"}})});
     for (auto reader : {ProcessarRetornoCNAB240, ProcessarRetornoItau, ProcessarRetornoHSBC}) {
         FakeReturnWindow window;
         DemoLookups lookups;
@@ -154,6 +348,7 @@ TEST_F(ReturnFiles, HeaderAndTrailerOnlyGiveAnEmptyResultAndTheUsualWindowState)
         if (reader == ProcessarRetornoCNAB240) {
             EXPECT_EQ(window.text().section(QLatin1Char('\n'), 0, 2),
                       "Label8: Confirmação de Pagamentos\nTipoConfirmacao: 0\nb_processa: habilitado");
+            EXPECT_EQ(window.semPagamento, std::optional<int>(0));
         } else if (reader == ProcessarRetornoItau) {
             EXPECT_EQ(window.text().section(QLatin1Char('\n'), 0, 2),
                       "Label8: (inalterado)\nTipoConfirmacao: 1\nb_processa: desabilitado");
@@ -180,17 +375,19 @@ TEST_F(ReturnFiles, AFileThatCannotBeOpenedEndsTheReadingAfterEmptyingTheResult)
     EXPECT_TRUE(window.rows.empty());
 }
 
-// A bad amount ends the reading with a message that tells where; the rows
-// posted before stay, the row being filled is not posted.
-TEST_F(ReturnFiles, ABadAmountEndsTheReadingKeepingTheRowsBefore)
+// A bad amount anywhere in the file ends the reading with a message that
+// tells where, before any row.
+TEST_F(ReturnFiles, ABadAmountEndsTheReadingBeforeAnyRow)
 {
     auto detail = [](const QString &item, const QString &amount) {
         return record(240, {{1, "104"}, {8, "3"}, {14, "A"}, {21, "341"}, {74, item}, {94, "21122026"},
                             {155, "21122026"}, {163, amount}, {231, "00"}});
     };
-    const QString path = write("valor.ret", {record(240, {{1, "104"}, {8, "0"}}), detail("7601", "000000000001000"),
-                                             detail("7602", "0000000000010X0"), detail("7603", "000000000001000"),
-                                             record(240, {{1, "104"}, {8, "9"}})});
+    const QString path = write("valor.ret", {record(240, {{1, "104"}, {8, "0"}}), record(240, {{1, "104"}, {8, "1"}}),
+                                             detail("7601", "000000000001000"), detail("7602", "0000000000010X0"),
+                                             detail("7603", "000000000001000"),
+                                             record(240, {{1, "104"}, {8, "5"}, {18, "000005"}}),
+                                             record(240, {{1, "104"}, {8, "9"}, {18, "000001000007"}})});
     FakeReturnWindow window;
     DemoLookups lookups;
     window.file = path;
@@ -200,13 +397,12 @@ TEST_F(ReturnFiles, ABadAmountEndsTheReadingKeepingTheRowsBefore)
         FAIL() << "no error";
     } catch (const FixedRecordError &e) {
         EXPECT_EQ(e.place.file, path);
-        EXPECT_EQ(e.place.line, 3);
+        EXPECT_EQ(e.place.line, 4);
         EXPECT_EQ(e.field, QStringLiteral("VALOR_DOCUMENTO"));
         EXPECT_EQ(e.value, QStringLiteral("0000000000010X0"));
     }
-    ASSERT_EQ(window.rows.size(), 1u);
-    EXPECT_EQ(window.rows[0].NUMERO_PAGAMENTO.text(), QStringLiteral("7601"));
-    EXPECT_FALSE(window.processa.has_value());
+    EXPECT_TRUE(window.rows.empty());
+    EXPECT_EQ(window.processa, std::optional<bool>(false));
 }
 
 // Blank or all-zero dates are no date: the due date stays empty and the row
@@ -218,8 +414,9 @@ TEST_F(ReturnFiles, BlankOrZeroDatesMeanNoDateUnderEveryProfile)
                             {155, date}, {163, QString(15, '0')}, {231, "00"}});
     };
     const QString path = write("datas.ret", {record(240, {{1, "341"}, {8, "0"}, {143, "2"}, {181, "0"}}),
-                                             detail("7612", "        "), detail("7613", "00000000"),
-                                             record(240, {{1, "341"}, {8, "9"}})});
+                                             record(240, {{1, "341"}, {8, "1"}}), detail("7612", "        "),
+                                             detail("7613", "00000000"), record(240, {{1, "341"}, {8, "5"}, {18, "000004"}}),
+                                             record(240, {{1, "341"}, {8, "9"}, {18, "000001000006"}})});
     for (auto reader : {ProcessarRetornoCNAB240, ProcessarRetornoBradescoCNAB240, ProcessarRetornoREAL,
                         ProcessarRetornoItau, ProcessarRetornoSantander, ProcessarRetornoHSBC}) {
         FakeReturnWindow window;
@@ -236,23 +433,6 @@ TEST_F(ReturnFiles, BlankOrZeroDatesMeanNoDateUnderEveryProfile)
     }
 }
 
-// The detail limit of the CNAB 240 readers counts accepted details against the
-// file's lines less two: a file of details alone loses its last two.
-TEST_F(ReturnFiles, Cnab240DetailLimitCountsAcceptedDetails)
-{
-    auto detail = [](const QString &item) {
-        return record(240, {{1, "104"}, {8, "3"}, {14, "A"}, {21, "341"}, {74, item}, {94, "21122026"},
-                            {155, "21122026"}, {163, QString(15, '0')}, {231, "00"}});
-    };
-    FakeReturnWindow window;
-    DemoLookups lookups;
-    window.file = write("detalhes.ret", {detail("7601"), detail("7602"), detail("7603"), detail("7604")});
-    ReturnContext context{window, lookups};
-    ProcessarRetornoCNAB240(context);
-    ASSERT_EQ(window.rows.size(), 2u);
-    EXPECT_EQ(window.rows[1].NUMERO_TITULO.text(), QStringLiteral("5602"));
-}
-
 // A segment J with "52" at 18-19 is a J-52 complement where the bank's
 // profile says so; otherwise it is read as a payment (its item looked up).
 TEST_F(ReturnFiles, J52ComplementsArePassedOverAsEachProfileSays)
@@ -261,9 +441,11 @@ TEST_F(ReturnFiles, J52ComplementsArePassedOverAsEachProfileSays)
         return record(240, {{1, "341"}, {8, "3"}, {14, "J"}, {15, movement}, {18, "52"}, {183, "9999"}});
     };
     const QString header = record(240, {{1, "341"}, {8, "0"}, {143, "2"}, {181, "0"}});
-    const QString trailer = record(240, {{1, "341"}, {8, "9"}});
-    const QString blank = write("j52_branco.ret", {header, j52(" "), trailer, trailer});
-    const QString withMovement = write("j52_movimento.ret", {header, j52("0"), trailer, trailer});
+    const QString lote = record(240, {{1, "341"}, {8, "1"}});
+    const QString loteTrailer = record(240, {{1, "341"}, {8, "5"}, {18, "000003"}});
+    const QString trailer = record(240, {{1, "341"}, {8, "9"}, {18, "000001000005"}});
+    const QString blank = write("j52_branco.ret", {header, lote, j52(" "), loteTrailer, trailer});
+    const QString withMovement = write("j52_movimento.ret", {header, lote, j52("0"), loteTrailer, trailer});
     struct Case {
         const char *profile;
         void (*reader)(ReturnContext &);
@@ -310,8 +492,8 @@ TEST(ReturnRecordConversions, NumbersAndDigits)
     const ReturnRecord r(Table, QStringLiteral("000000000012345 31022026000000 X"), {QStringLiteral("f"), 1});
     EXPECT_EQ(r.amount("VALOR"), Currency::fromCents(12345));
     EXPECT_EQ(r.number("NUMERO"), std::optional<qint64>(12345));
-    EXPECT_EQ(r.dueDate("DATA"), std::nullopt); // 31/02: not a date
-    EXPECT_THROW(r.date("DATA"), FixedRecordError);
+    EXPECT_THROW(r.date("DATA"), FixedRecordError); // 31/02: not a date
+    EXPECT_THROW(r.checkValues(), FixedRecordError);
     EXPECT_EQ(r.date("CURTA"), std::nullopt); // all zeros
     EXPECT_EQ(r.text("FIM"), QString());       // past the end of a short line
     EXPECT_EQ(r.text("AUSENTE"), QString());   // a field the table leaves out

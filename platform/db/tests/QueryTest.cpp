@@ -155,6 +155,26 @@ TEST_F(QueryTest, TextParameterTakesTheTypeOfItsPlace)
     EXPECT_EQ(f.RecordCount(), 3);
 }
 
+// A list bound as one text array reaches the server element by element,
+// whatever the elements hold (quotes, backslashes, braces, commas, blanks,
+// accents), so a set-based statement never writes its values into the SQL.
+TEST_F(QueryTest, StringListIsOneArrayParameter)
+{
+    const QStringList values = {"7601", "a\"b", "c\\d", "{x,y}", " ", "ação", "'); DROP TABLE t; --"};
+    Query q(db);
+    q.SQL->Add("SELECT v FROM UNNEST(:valores) WITH ORDINALITY AS a(v, n) ORDER BY n");
+    q.ParamByName("valores").SetAsStrings(values);
+    q.Open();
+    QStringList read;
+    for (q.First(); !q.Eof(); q.Next())
+        read << q.Fields(0).AsString();
+    EXPECT_EQ(read, values);
+    q.Close();
+    q.ParamByName("valores").SetAsStrings({});
+    q.Open();
+    EXPECT_TRUE(q.IsEmpty());
+}
+
 // A prepared statement is planned once on the server and run with new values;
 // it is planned again when the text or the kind of a value changes, and let go
 // with the query.

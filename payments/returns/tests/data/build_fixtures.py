@@ -19,7 +19,31 @@ def rec(width, *fields):
 
 z = golden_files.number
 a = golden_files.text
-write = golden_files.writer(__file__)
+_write = golden_files.writer(__file__)
+
+
+def counted240(lines):
+    """The CNAB 240 trailers with their counts: a lote trailer (type 5) counts
+    the records of its lote, header and trailer included (18-23); the file
+    trailer (type 9) counts the lotes (18-23) and the records of the file
+    (24-29)."""
+    out, start, lotes = [], None, 0
+    for i, line in enumerate(lines):
+        kind = line[7]
+        if kind == "1":
+            start, lotes = i, lotes + 1
+        elif kind == "5":
+            line = line[:17] + z(i - start + 1, 6) + line[23:]
+        elif kind == "9":
+            line = line[:17] + z(lotes, 6) + z(len(lines), 6) + line[29:]
+        out.append(line)
+    return out
+
+
+def write(name, lines, line_end="\r\n"):
+    if all(len(line) == 240 for line in lines):
+        lines = counted240(lines)
+    _write(name, lines, line_end)
 
 
 # --- CNAB 240 --------------------------------------------------------------
@@ -316,7 +340,8 @@ def pagfor_lines(kind, codes_a, codes_b):
                "EN-202612", 5),
         pagfor("D" + z(9999, 15), "012345678000195", "NAO ENCONTRADO", "104", "01234", "0", z(1, 13),
                "4 ", "20261221", z(1, 8), "00", z(1, 13), "00", "01", "01", "20261221", codes_a, "X", 6),
-        rec(500, (1, "9"), (2, z(7, 6)), (8, z(0, 17)), (495, z(7, 6))),
+        # the records of the file, and 1500.00 + 5000.00 + 980.00 + 245.67 + 1.00 paid
+        rec(500, (1, "9"), (2, z(7, 6)), (8, z(772667, 17)), (495, z(7, 6))),
     ]
 
 
@@ -409,7 +434,7 @@ write("safra.ret", [
     safra("D" + z(7634, 24), "A", "00"),
     safra("T" + z(7631, 24), "C", "00", transfer=z(7903, 6), amount_c=z(500000, 13)),
     safra("D" + z(0, 24), "L", "00", settle_l="211226"),
-    rec(400, (1, "9"), (395, z(10, 6))),
+    rec(400, (1, "9"), (395, z(11, 6))),
 ])
 remittance = [
     rec(400, (1, "0"), (2, "1"), (3, "REMESSA"), (77, "422")),
