@@ -180,7 +180,9 @@ QString AplicarMascara(const QString &ATexto, const QString &AMascara)
     static const QString lugares = QStringLiteral("09#LlAaCc");
 
     // "!" aligns a text of digits only to the right: the places it does not
-    // fill come first, as blanks.
+    // fill come first, as blanks; zeros that fill a longer text on the left
+    // (a CNPJ kept with 15 digits) fall before the first place.
+    QString texto = ATexto;
     qsizetype vazios = 0;
     if (mascara.contains(u'!') && !literaisNoTexto) {
         qsizetype n = 0;
@@ -190,7 +192,9 @@ QString AplicarMascara(const QString &ATexto, const QString &AMascara)
             else if (lugares.contains(mascara[i]))
                 ++n;
         }
-        vazios = std::max<qsizetype>(0, n - ATexto.size());
+        while (texto.size() > n && texto.startsWith(u'0'))
+            texto.remove(0, 1);
+        vazios = std::max<qsizetype>(0, n - texto.size());
     }
 
     QString out;
@@ -202,7 +206,7 @@ QString AplicarMascara(const QString &ATexto, const QString &AMascara)
         if (m == u'\\' && i + 1 < mascara.size()) {
             m = mascara[++i];
             out += m;
-            if (literaisNoTexto && t < ATexto.size())
+            if (literaisNoTexto && t < texto.size())
                 ++t;
             continue;
         }
@@ -211,11 +215,11 @@ QString AplicarMascara(const QString &ATexto, const QString &AMascara)
                 --vazios;
                 out += branco;
             } else {
-                out += t < ATexto.size() ? ATexto[t++] : branco;
+                out += t < texto.size() ? texto[t++] : branco;
             }
         } else {
             out += m;
-            if (literaisNoTexto && t < ATexto.size())
+            if (literaisNoTexto && t < texto.size())
                 ++t;
         }
     }

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -60,6 +61,13 @@ int PaginasPdf(const QString &caminho)
 class EmissaoBoleto : public testsupport::DataBaseTest
 {
 protected:
+    // The boletos and "Merge.pdf" go to a temporary folder of this binary
+    // alone: other runs of these tests on the machine write the same names.
+    static void SetUpTestSuite()
+    {
+        static QTemporaryDir pasta;
+        qputenv("TMPDIR", QFile::encodeName(pasta.path()));
+    }
     void SetUp() override
     {
         DataBaseTest::SetUp();
@@ -183,6 +191,8 @@ TEST_F(EmissaoBoleto, UmTituloDeCadaBancoDoInicioAoFim)
         ASSERT_FALSE(caminho.isEmpty()) << titulo;
         EXPECT_TRUE(TextoPdf(caminho).contains(linha)) << titulo << " " << linha.toStdString();
         if (titulo == 69005) {
+            // The payer's CNPJ, kept with 15 digits, is printed with its 14.
+            EXPECT_TRUE(TextoPdf(caminho).contains("CNPJ: 45.678.901/0001-23"));
             QDir().mkpath(QStringLiteral(VALTRINO_TEST_OUT));
             const QString revisao = QStringLiteral(VALTRINO_TEST_OUT "/boleto_emissao_itau_69005.pdf");
             QFile::remove(revisao);

@@ -64,6 +64,9 @@ TEST(AplicarMascara, CpfCnpjAndCep)
     // "!" right-aligns: the places the text does not fill come first, blank.
     EXPECT_EQ(AplicarMascara(QStringLiteral("12345678909"), QStringLiteral("!###\\.###\\.###\\.###\\-##;0; ")),
               QStringLiteral("   .123.456.789-09"));
+    // A CNPJ kept with 15 digits shows its 14: the padding zero goes.
+    EXPECT_EQ(AplicarMascara(QStringLiteral("045678901000123"), QStringLiteral("!00\\.000\\.000\\/0000\\-00;0; ")),
+              QStringLiteral("45.678.901/0001-23"));
 }
 
 TEST(DigitRoutines, RemaindersAndTheirMappings)

@@ -1,0 +1,84 @@
+#pragma once
+
+// Helpers the batch boleto window's units share: the library's database, the
+// fiscal document manager's state and the reading of a query's fields.
+
+#include "boleto/emissao/U_eDoc.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/types/Currency.h"
+#include "platform/types/Exception.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace EmissaoBoleto {
+
+inline const QString BaseDados = QStringLiteral("Data_Base");
+
+inline Query *NovaConsulta(QObject *Dono, const QString &Nome, const QString &Texto)
+{
+    auto *q = new Query(BaseDados, Dono);
+    q->setObjectName(Nome);
+    q->SQL->SetText(Texto);
+    return q;
+}
+
+inline Database &Base()
+{
+    Database *base = Database::FindDatabase(BaseDados);
+    if (!base)
+        throw Exception(QStringLiteral("A base de dados da biblioteca não está aberta."));
+    return *base;
+}
+
+// The fiscal document manager is there and showing.
+inline bool GerenciadorVisivel()
+{
+    return F_eDoc && F_eDoc->Showing();
+}
+
+inline QString Texto(const Query &q, const char *campo)
+{
+    return q.FieldByName(QString::fromLatin1(campo)).AsString();
+}
+inline int Inteiro(const Query &q, const char *campo)
+{
+    return q.FieldByName(QString::fromLatin1(campo)).AsInteger();
+}
+inline double Numero(const Query &q, const char *campo)
+{
+    return q.FieldByName(QString::fromLatin1(campo)).AsFloat();
+}
+inline Currency Valor(const Query &q, const char *campo)
+{
+    return Currency::fromDouble(q.FieldByName(QString::fromLatin1(campo)).AsFloat());
+}
+inline bool Nulo(const Query &q, const char *campo)
+{
+    return q.FieldByName(QString::fromLatin1(campo)).IsNull();
+}
+inline std::optional<QString> TextoOpcional(const Query &q, const char *campo)
+{
+    if (Nulo(q, campo))
+        return std::nullopt;
+    return Texto(q, campo);
+}
+
+// One value of a small statement with the title key; empty when it has no
+// row, none when it fails.
+inline std::optional<QString> ValorDoTitulo(const QString &sql, double SequencialTitulo)
+{
+    try {
+        Query q(BaseDados);
+        q.SQL->Add(sql);
+        q.ParamByName(QStringLiteral("SEQ")).SetAsFloat(SequencialTitulo);
+        q.Open();
+        return q.IsEmpty() ? QString() : q.Fields(0).AsString();
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+} // namespace EmissaoBoleto
