@@ -217,6 +217,7 @@ TEST_F(CepTest, EveryFailureGives9AndNoTextHoldsTheCredential)
         EXPECT_EQ(F->Consulta(QStringLiteral("87013-000")), CEP_FALHA);
         EXPECT_EQ(linhas("kavro_fin.cidade"), cidades);
         EXPECT_TRUE(db->InTransaction());
+        EXPECT_EQ(valor(QStringLiteral("SELECT 1")), "1"); // not aborted by the failed sync
         db->Rollback();
         EXPECT_EQ(F->Dados.CEP, c.dadosPreenchidos ? "87013-000" : "");
 
