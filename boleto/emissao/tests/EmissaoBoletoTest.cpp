@@ -92,13 +92,12 @@ protected:
     static void RestauraDemo()
     {
         testsupport::execAdmin(R"SQL(
+            SET client_min_messages = warning;
             DELETE FROM kavro_fin.titulo_receber_boleto;
             DELETE FROM kavro.notificacao_anexo a USING kavro.notificacao n
              WHERE a.id_notificacao = n.id_notificacao AND n.tabela = 'KAVRO_FIN.TITULO_RECEBER';
             DELETE FROM kavro.notificacao WHERE tabela = 'KAVRO_FIN.TITULO_RECEBER';
-            UPDATE kavro_fin.titulo_receber
-               SET numero_titulo_banco = NULL, linha_digitavel_boleto = NULL, codigo_banco = 237,
-                   supplier_codigo_autorizacao = NULL
+            UPDATE kavro_fin.titulo_receber SET codigo_banco = 237, abatimento = 0
              WHERE sequencial_titulo_receber = 69004;
             UPDATE kavro_fin.titulo_receber
                SET numero_titulo_banco = NULL, linha_digitavel_boleto = NULL,
@@ -269,6 +268,32 @@ TEST_F(EmissaoBoleto, FaturamentoComEmail)
     EXPECT_EQ(valor("SELECT count(*) FROM kavro.notificacao_anexo"), "3");
     EXPECT_EQ(valor("SELECT DISTINCT origem FROM kavro_fin.titulo_receber_boleto"), "A");
     EXPECT_EQ(PaginasPdf(Impresso()), 3);
+}
+
+// The value options: face value, open value, value updated to the base date
+// (which is then the due date, with the two lines of an updated value).
+TEST_F(EmissaoBoleto, OpcoesDeValor)
+{
+    Executa("UPDATE kavro_fin.titulo_receber SET abatimento = 50 WHERE sequencial_titulo_receber = 69004");
+    Titulos({69004});
+    const DateTime base = DateTime::fromDate(2027, 2, 4); // ten days after the due date
+    struct Caso {
+        int opcao;
+        const char *valor;
+    } casos[] = {{0, "3250.00"}, {1, "3200.00"}, {2, "3275.80"}};
+    for (const Caso &c : casos) {
+        Executa("DELETE FROM kavro_fin.titulo_receber_boleto");
+        ASSERT_TRUE(w().GerarBoleto(QStringLiteral("M"), QStringLiteral("I"), c.opcao, base, QString(), true, false, false));
+        EXPECT_EQ(valor("SELECT CAST(valor_boleto AS varchar) FROM kavro_fin.titulo_receber_boleto"), c.valor) << c.opcao;
+    }
+    // 3.200,00 open + 10 days x 1,08 + 2 % fine of 3.250,00.
+    EXPECT_EQ(w().bolBoleto.DataVencimento, base);
+    EXPECT_EQ(valor("SELECT linha_instrucao_1 || '|' || linha_instrucao_2 || '|' || linha_instrucao_3 "
+                    "FROM kavro_fin.titulo_receber_boleto"),
+              QStringLiteral("ESTE BOLETO DESTINA-SE A PAGAMENTO EXCLUSIVO ATÉ A DATA EXPRESSA NO CAMPO VENCIMENTO.")
+                      .left(70) +
+                  QStringLiteral("|VALOR COBRADO ATUALIZADO COM JUROS, MULTA E DEDUÇÕES DEVIDOS.|"));
+    Executa("UPDATE kavro_fin.titulo_receber SET abatimento = 0 WHERE sequencial_titulo_receber = 69004");
 }
 
 TEST_F(EmissaoBoleto, NotaNaoAutorizada)
