@@ -119,14 +119,16 @@ void AplicaEspecieBoleto(TbolTitulo &Titulo, const QString &EspecieBoleto)
 void AdicionaInstrucoesMetodo(TbolTitulo &Titulo, const DadosMetodoFaturamento &d)
 {
     QStringList &i = Titulo.Instrucoes;
-    const bool cobraMulta = d.OpcaoValor != 2;
+    const bool direta = d.ImpressaoDireta;
+    const bool cobraMulta = d.OpcaoValor != 2 || direta;
     const QString linhaMulta = QStringLiteral("Apos o vencimento cobrar ") + d.Multa + u'%';
     bool metodoE = false;
     if (d.Metodo == u"METODO_B" && d.EmpresaLocal == 1) {
-        i << QStringLiteral("  ")
-          << (d.Valor > Currency::fromCents(30000) ? QStringLiteral("PROTESTAR APOS 05 DIAS CORRIDOS DO VENCIMENTO")
-                                                    : QStringLiteral("PROTESTAR APOS 20 DIAS CORRIDOS DO VENCIMENTO"))
-          << QStringLiteral("  ") << QStringLiteral("C.N.P.J./CEDENTE - ") + d.CgcCedente << QStringLiteral("  ");
+        i << QStringLiteral("  ");
+        if (!direta)
+            i << (d.Valor > Currency::fromCents(30000) ? QStringLiteral("PROTESTAR APOS 05 DIAS CORRIDOS DO VENCIMENTO")
+                                                        : QStringLiteral("PROTESTAR APOS 20 DIAS CORRIDOS DO VENCIMENTO"));
+        i << QStringLiteral("  ") << QStringLiteral("C.N.P.J./CEDENTE - ") + d.CgcCedente << QStringLiteral("  ");
         if (!d.ObservacaoAdicionada)
             i << QStringLiteral("  ") << QStringLiteral("  ");
         i << u'(' + d.CodigoClienteRepresentante + QStringLiteral(") (NF: ") + d.NotaSaida + u')';
@@ -141,7 +143,10 @@ void AdicionaInstrucoesMetodo(TbolTitulo &Titulo, const DadosMetodoFaturamento &
             } else if (d.BancoCorrespondente != u"320") {
                 metodoE = true;
                 Titulo.EspecieDocumento = edFatura;
-                if (d.CodigoBanco != 1) {
+                if (direta) {
+                    i << linhaMulta << QStringLiteral("Sujeito a protesto apos 03 dias do vencimento")
+                      << QStringLiteral("***Ordem de pagamento nao quita o boleto***");
+                } else if (d.CodigoBanco != 1) {
                     if (cobraMulta)
                         i << linhaMulta;
                     i << QStringLiteral("***Ordem de pagamento nao quita o boleto***")
@@ -157,7 +162,7 @@ void AdicionaInstrucoesMetodo(TbolTitulo &Titulo, const DadosMetodoFaturamento &
             i << QStringLiteral("Crédito empenhado ao banco BBM o pagamento somente pode ser feito por este boleto.");
         }
     }
-    if (d.OpcaoValor == 2)
+    if (d.OpcaoValor == 2 && !direta)
         i << QStringLiteral("ESTE BOLETO DESTINA-SE A PAGAMENTO EXCLUSIVO ATÉ A DATA EXPRESSA NO CAMPO VENCIMENTO.")
           << QStringLiteral("VALOR COBRADO ATUALIZADO COM JUROS, MULTA E DEDUÇÕES DEVIDOS.");
 }

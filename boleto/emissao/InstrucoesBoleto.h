@@ -63,6 +63,10 @@ struct DadosMetodoFaturamento
     QString NotaSaida;
     int OpcaoValor = 0;
     bool ObservacaoAdicionada = false;
+    // The direct print's sentences: METODO_B without the protest line,
+    // METODO_E with its lines in another order (bank 1 too, the fine always),
+    // no lines of an updated value.
+    bool ImpressaoDireta = false;
 };
 
 // Adds the invoicing method's sentences to the title's instructions (and

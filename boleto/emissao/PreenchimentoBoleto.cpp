@@ -35,8 +35,9 @@ QString TF_eDocImpressaoBoleto::ObterNossoNumero(double SequencialTitulo)
     return numero.isNull() ? QString() : numero.toString();
 }
 
-LinhasInstrucao TF_eDocImpressaoBoleto::PreencheBoleto(int OpcaoValor)
+LinhasInstrucao TF_eDocImpressaoBoleto::PreencheBoleto(int OpcaoValor, Via Caminho)
 {
+    const bool direta = Caminho == Via::ImpressaoDireta;
     const Query &q = *Q_Impressao_Boleto_Laser;
     TbolTitulo &b = bolBoleto;
     TbolContaBancaria &conta = b.Cedente.ContaBancaria;
@@ -72,7 +73,7 @@ LinhasInstrucao TF_eDocImpressaoBoleto::PreencheBoleto(int OpcaoValor)
     b.CobrancaRegistrada = Inteiro(q, "COBRANCA_REGISTRADA");
     conta.Banco.SetCodigo(CodigoBancoLayout(banco));
     b.Cedente.Nome = Texto(q, "NOME_CEDENTE").isEmpty() ? Texto(*Q_DadosCedente, "CEDENTE") : Texto(q, "NOME_CEDENTE");
-    if (banco == 604)
+    if (banco == 604 && !direta)
         b.Cedente.Nome = Texto(q, "NOME_BENEFICIARIO");
     if (Inteiro(q, "IMPRIME_ENDERECO_CEDENTE") == 1)
         b.Cedente.EnderecoCedente = Texto(q, "ENDERECO_CEDENTE");
@@ -81,13 +82,15 @@ LinhasInstrucao TF_eDocImpressaoBoleto::PreencheBoleto(int OpcaoValor)
 
     // 10-11. Assignor code, digit and agreement.
     const QString codigoCedente = Texto(q, "CODIGO_CEDENTE");
+    // The direct print lays every bank out as the general rule.
     const CodigosCedente codigos = CodigosCedentePorBanco(
-        banco, {codigoCedente, Texto(q, "DIGITO_CEDENTE"), Texto(q, "CODIGO_CEDENTE_DAYCOVAL"),
+        direta ? 0 : banco, {codigoCedente, Texto(q, "DIGITO_CEDENTE"), Texto(q, "CODIGO_CEDENTE_DAYCOVAL"),
                 Texto(q, "DIGITO_CEDENTE_DAYCOVAL"), Texto(q, "OPERACAO_DAYCOVAL"), Texto(q, "CODIGO_EMPRESA_BANCO")});
     b.Cedente.CodigoCedente = codigos.CodigoCedente;
     b.Cedente.DigitoCodigoCedente = codigos.DigitoCodigoCedente;
     b.Cedente.CodigoConvenio = codigos.CodigoConvenio;
-    b.Cedente.Cedente7posicoes = banco == 104 && codigoCedente.size() == 7;
+    if (!direta)
+        b.Cedente.Cedente7posicoes = banco == 104 && codigoCedente.size() == 7;
 
     // 12-15. Account, acceptance, agreements and contracts of some banks.
     conta.NumeroConta = Texto(q, "CONTA_CORRENTE_DEFAULT");
@@ -154,7 +157,7 @@ LinhasInstrucao TF_eDocImpressaoBoleto::PreencheBoleto(int OpcaoValor)
 
     // 22. Instructions.
     QString observacao;
-    PreencheInstrucoes(OpcaoValor, observacao);
+    PreencheInstrucoes(OpcaoValor, Caminho, observacao);
 
     // 23. Payer.
     b.Sacado.Nome = Texto(q, "NOME_CLIENTE");
@@ -186,7 +189,7 @@ LinhasInstrucao TF_eDocImpressaoBoleto::PreencheBoleto(int OpcaoValor)
     return LinhasInstrucaoArmazenadas(observacao, b.Instrucoes);
 }
 
-void TF_eDocImpressaoBoleto::PreencheInstrucoes(int OpcaoValor, QString &Observacao)
+void TF_eDocImpressaoBoleto::PreencheInstrucoes(int OpcaoValor, Via Caminho, QString &Observacao)
 {
     const Query &q = *Q_Impressao_Boleto_Laser;
     TbolTitulo &b = bolBoleto;
@@ -245,6 +248,7 @@ void TF_eDocImpressaoBoleto::PreencheInstrucoes(int OpcaoValor, QString &Observa
     AplicaEspecieBoleto(b, Texto(q, "ESPECIE_BOLETO"));
     AdicionaInstrucoesMetodo(b, {Metodo_Faturamento, Inteiro(q, "EMPRESA_LOCAL"), int(Codigo_Banco), correspondente,
                                  Valor(q, "VALOR"), Texto(q, "MULTA"), Numero(q, "MULTA"), Texto(*Q_DadosCedente, "CGC"),
-                                 Texto(q, "CODIGO_CLIENTE_REPRESENTANTE"), Texto(q, "NOTA_SAIDA"), OpcaoValor, adicionada});
+                                 Texto(q, "CODIGO_CLIENTE_REPRESENTANTE"), Texto(q, "NOTA_SAIDA"), OpcaoValor, adicionada,
+                                 Caminho == Via::ImpressaoDireta});
 }
 

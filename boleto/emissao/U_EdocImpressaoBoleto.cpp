@@ -22,6 +22,7 @@ TF_eDocImpressaoBoleto::TF_eDocImpressaoBoleto(QWidget *Owner) : TFilter(Owner)
     }
     B_ImpressaoLaser = Panel_ToolBar->ToolBar1->AddButton(QStringLiteral("B_ImpressaoLaser"), QStringLiteral("&Impressão"));
     B_ImpressaoLaser->setVisible(false);
+    B_ImpressaoLaser->OnClick = [this](QObject *s) { B_ImpressaoLaserClick(s); };
     b_Sair = Panel_ToolBar->ToolBar1->AddButton(QStringLiteral("b_Sair"), QStringLiteral("&Sair"));
     b_Sair->OnClick = [this](QObject *s) { b_SairClick(s); };
 
@@ -97,22 +98,34 @@ bool TF_eDocImpressaoBoleto::GerenciarGeracaoBoleto(TOperacaoBoleto Operacao, bo
                        QString(), false, Enviar, SomenteLinhaDigitavel);
 }
 
-void TF_eDocImpressaoBoleto::AbreTitulos(const QString &Origem, int OpcaoValor, const DateTime &DataBase, bool Avulso)
+void TF_eDocImpressaoBoleto::AbreTitulos(bool Avulso, const QString &Criterio, const QString &Ordem, int OpcaoValor,
+                                         const DateTime &DataBase)
 {
     Query &q = *Q_Impressao_Boleto_Laser;
+    q.Close();
     q.SQL->SetText(Avulso ? sql_boleto_avulso : sql_boleto_laser);
     AtivaBlocosSQL(q, {QStringLiteral("CRITERIO-00"), QStringLiteral("CRITERIO-01")}, false);
-    if (Origem == u"A") {
-        AtivaBlocosSQL(q, {QStringLiteral("CRITERIO-01")}, true);
-        q.SQL->Add(QStringLiteral(" ORDER BY t.nota_saida, t.sequencial_titulo_receber "));
-    } else {
-        AtivaBlocosSQL(q, {QStringLiteral("CRITERIO-00")}, true);
-        q.SQL->Add(QStringLiteral(" ORDER BY t.sequencial_titulo_receber "));
-    }
+    AtivaBlocosSQL(q, {Criterio}, true);
+    q.SQL->Add(Ordem);
     q.ParamByName(QStringLiteral("DATA_BASE")).SetAsDate(DataBase);
     q.ParamByName(QStringLiteral("OPCAO_VALOR")).SetAsInteger(OpcaoValor);
     q.Open();
     q.First();
+}
+
+void TF_eDocImpressaoBoleto::VerificaPrimeiroTitulo(bool SempreVerificaConta)
+{
+    const Query &q = *Q_Impressao_Boleto_Laser;
+    if (q.IsEmpty())
+        Para(QStringLiteral("Não há boletos a serem impressos!"));
+    if (SempreVerificaConta || Texto(q, "SUPPLIER_CODIGO_AUTORIZACAO").trimmed().isEmpty()) {
+        if (Nulo(q, "CODIGO_BANCO"))
+            Para(QStringLiteral("O título referente a nota ") + Texto(q, "NOTA_SAIDA") +
+                 QStringLiteral(" não esta relacionado a nenhum banco!"));
+        if (Nulo(q, "CONTA_CORRENTE_DEFAULT"))
+            Para(QStringLiteral("Não existe Conta Corrente cadastrada no título e nenhuma conta default neste banco!"));
+    }
+    AbreParametrosEmpresa();
 }
 
 void TF_eDocImpressaoBoleto::AbreParametrosEmpresa()
@@ -143,18 +156,13 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const QString &Origem, const QString &O
 
     const bool avulso =
         GerenciadorVisivel() && (F_eDoc->TabSheetNFeVisivel() || F_eDoc->TabSheetNFSeVisivel());
-    AbreTitulos(Origem, OpcaoValor, DataBase, avulso);
-
-    if (q.IsEmpty())
-        Para(QStringLiteral("Não há boletos a serem impressos!"));
-    if (Texto(q, "SUPPLIER_CODIGO_AUTORIZACAO").trimmed().isEmpty()) {
-        if (Nulo(q, "CODIGO_BANCO"))
-            Para(QStringLiteral("O título referente a nota ") + Texto(q, "NOTA_SAIDA") +
-                 QStringLiteral(" não esta relacionado a nenhum banco!"));
-        if (Nulo(q, "CONTA_CORRENTE_DEFAULT"))
-            Para(QStringLiteral("Não existe Conta Corrente cadastrada no título e nenhuma conta default neste banco!"));
-    }
-    AbreParametrosEmpresa();
+    if (Origem == u"A")
+        AbreTitulos(avulso, QStringLiteral("CRITERIO-01"), QStringLiteral(" ORDER BY t.nota_saida, t.sequencial_titulo_receber "),
+                    OpcaoValor, DataBase);
+    else
+        AbreTitulos(avulso, QStringLiteral("CRITERIO-00"), QStringLiteral(" ORDER BY t.sequencial_titulo_receber "),
+                    OpcaoValor, DataBase);
+    VerificaPrimeiroTitulo(false);
 
     for (; !q.Eof(); q.Next()) {
         if (Texto(q, "SITUACAO_APROVACAO") != u"A" && !SomenteLinhaDigitavel)
@@ -220,3 +228,19 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const QString &Origem, const QString &O
     return resultado;
 }
 
+void TF_eDocImpressaoBoleto::B_ImpressaoLaserClick(QObject *)
+{
+    Query &q = *Q_Impressao_Boleto_Laser;
+    q.Close();
+    q.SQL->Clear();
+    AbreTitulos(F_eDoc && F_eDoc->TabSheetNFeVisivel(), QStringLiteral("CRITERIO-01"),
+                QStringLiteral(" ORDER BY t.nota_saida "), 0, RetornaDataHoraServidor());
+    VerificaPrimeiroTitulo(true);
+    for (; !q.Eof(); q.Next()) {
+        PreencheBoleto(0, Via::ImpressaoDireta);
+        if (Imprimir == 0)
+            bolBoleto.Visualizar();
+        else
+            bolBoleto.Imprimir();
+    }
+}

@@ -92,7 +92,7 @@ public:
 
     // Components.
     SpeedButton *b_Sair;
-    SpeedButton *B_ImpressaoLaser; // not visible; the direct print road is not offered
+    SpeedButton *B_ImpressaoLaser; // not visible
     Query *Q_Impressao_Boleto_Laser;
     Query *Q_Parametros;
     Query *Q_ParametrosFinanceiro;
@@ -134,6 +134,10 @@ public:
 
     void FormCreate(QObject *Sender) override;
     void b_SairClick(QObject *Sender);
+    // The older road behind the hidden button: the titles of the invoices of
+    // IN-list key 9 sent one by one to the engine's preview (Imprimir 0) or
+    // printer, without PDF, storage or e-mail.
+    void B_ImpressaoLaserClick(QObject *Sender);
 
     // The settings read at creation.
     const QString &MetodoFaturamento() const { return Metodo_Faturamento; }
@@ -146,14 +150,22 @@ protected:
 private:
     // Stops the run with the message (see the class comment).
     [[noreturn]] void Para(const QString &Mensagem);
+    // Which road fills the model: the generation road, or the direct print
+    // of the hidden button with its reduced rules.
+    enum class Via { Geracao, ImpressaoDireta };
     // Numbers the current title and fills the model from the title query's
     // current row, with its instructions; the stored lines come back.
-    LinhasInstrucao PreencheBoleto(int OpcaoValor);
+    LinhasInstrucao PreencheBoleto(int OpcaoValor, Via Caminho = Via::Geracao);
     QString ObterNossoNumero(double SequencialTitulo);
     // The instructions and species; Observacao receives the replaced
     // observation text (empty when the bank or account has none).
-    void PreencheInstrucoes(int OpcaoValor, QString &Observacao);
-    void AbreTitulos(const QString &Origem, int OpcaoValor, const DateTime &DataBase, bool SoNFe);
+    void PreencheInstrucoes(int OpcaoValor, Via Caminho, QString &Observacao);
+    // Opens the title query: the text, the criteria block made active, the
+    // order appended, the parameters.
+    void AbreTitulos(bool Avulso, const QString &Criterio, const QString &Ordem, int OpcaoValor,
+                     const DateTime &DataBase);
+    // The first-row checks (no title, bank, account) and the company's parameters.
+    void VerificaPrimeiroTitulo(bool SempreVerificaConta);
     void AbreParametrosEmpresa();
     bool GravarBoleto(const DadosBoletoGravado &Dados);
     QString ListaEmailsEntidade(double IdEntidade);

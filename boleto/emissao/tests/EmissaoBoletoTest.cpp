@@ -296,6 +296,29 @@ TEST_F(EmissaoBoleto, OpcoesDeValor)
     Executa("UPDATE kavro_fin.titulo_receber SET abatimento = 0 WHERE sequencial_titulo_receber = 69004");
 }
 
+// The hidden button's road: each title of the invoices straight to the
+// engine's preview, numbered, with nothing stored or e-mailed.
+TEST_F(EmissaoBoleto, ImpressaoDiretaDoBotaoOculto)
+{
+    int previas = 0;
+    janela = [&](Form *) {
+        ++previas;
+        return ModalResult::OK;
+    };
+    Titulos({6951}, 9);
+    w().Imprimir = 0;
+    w().B_ImpressaoLaser->Click();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    EXPECT_EQ(previas, 3);
+    EXPECT_TRUE(w().B_ImpressaoLaser->isHidden());
+    EXPECT_EQ(valor("SELECT count(*) FROM kavro_fin.titulo_receber WHERE numero_titulo_banco IS NOT NULL "
+                    "AND sequencial_titulo_receber IN (69011, 69012, 69013)"),
+              "3");
+    EXPECT_EQ(Armazenados({69011, 69012, 69013}), "69011:0 69012:0 69013:0");
+    EXPECT_EQ(valor("SELECT count(*) FROM kavro.notificacao WHERE tabela = 'KAVRO_FIN.TITULO_RECEBER'"), "0");
+    EXPECT_EQ(w().bolBoleto.Cedente.CodigoCedente, "000013579");
+}
+
 TEST_F(EmissaoBoleto, NotaNaoAutorizada)
 {
     Titulos({69011, 69015});

@@ -276,6 +276,31 @@ TEST(InstrucoesBoleto, FrasesDoMetodoDeFaturamento)
                                           "Crédito empenhado ao banco BBM o pagamento somente pode ser feito por este boleto."}));
 }
 
+TEST(InstrucoesBoleto, FrasesDaImpressaoDireta)
+{
+    DadosMetodoFaturamento e;
+    e.Metodo = "METODO_E";
+    e.Multa = "2";
+    e.ImpressaoDireta = true;
+    for (int banco : {341, 1}) {
+        e.CodigoBanco = banco;
+        EXPECT_EQ(Instrucoes(e), (QStringList{"Apos o vencimento cobrar 2%", "Sujeito a protesto apos 03 dias do vencimento",
+                                              "***Ordem de pagamento nao quita o boleto***"}))
+            << banco;
+    }
+    e.CodigoBanco = 453;
+    e.OpcaoValor = 2;
+    EXPECT_EQ(Instrucoes(e), (QStringList{"Apos o vencimento cobrar 2%", "Sujeito a protesto apos 05 dias do vencimento"}));
+
+    DadosMetodoFaturamento b;
+    b.Metodo = "METODO_B";
+    b.EmpresaLocal = 1;
+    b.ObservacaoAdicionada = true;
+    b.CgcCedente = "11.222.333/0001-81";
+    b.ImpressaoDireta = true;
+    EXPECT_EQ(Instrucoes(b), (QStringList{"  ", "  ", "C.N.P.J./CEDENTE - 11.222.333/0001-81", "  ", "() (NF: )"}));
+}
+
 TEST(InstrucoesBoleto, EspecieDaCarteira)
 {
     TbolTitulo t;
