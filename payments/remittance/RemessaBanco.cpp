@@ -40,6 +40,11 @@ const char *const SqlLog = R"(SELECT /*PRG #7863*/ L.SEQUENCIAL_TITULO_PAGAR,
 
 const char *const SqlRemessa = R"(SELECT /*PRG #7863*/ KAVRO_FIN.NUMERO_REMESSA_PAGAMENTO(:data) AS REMESSA)";
 
+// The remittance numbers of a payment date are taken over every batch of that
+// date, whatever its company or account: one lock per date (the program's
+// number and the date as yyyymmdd), held until the transaction ends.
+const char *const SqlNumeracaoExclusiva = R"(SELECT /*PRG #7863*/ PG_ADVISORY_XACT_LOCK(7863, :dia))";
+
 const char *const SqlContador = R"(UPDATE /*PRG #7863*/ KAVRO_FIN.PARAMETRO_PAGAMENTO_ELETRONICO
    SET SEQUENCIAL_PAGA_ELETRONICO = COALESCE(SEQUENCIAL_PAGA_ELETRONICO, 0) + 1
  WHERE SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL)";
@@ -213,10 +218,23 @@ int BaseRemessaBanco::numeroRemessa(DateTime dataPagamento)
     return q.FieldByName(u"REMESSA"_qs).AsInteger();
 }
 
-void BaseRemessaBanco::marcaEnviado(const QString &sequencialPagamento, const QString &sequencialContaCorrente,
-                                    const QString &nomeArquivo, const std::function<void()> &antesDoCommit)
+void BaseRemessaBanco::comNumeracaoExclusiva(DateTime dataPagamento, const std::function<void()> &corpo)
 {
     ScopedTransaction transacao(base_);
+    {
+        Query q(base_);
+        Texto(q, SqlNumeracaoExclusiva);
+        const QDate dia = dataPagamento.toQDate();
+        q.ParamByName(u"dia"_qs).SetAsInteger(dia.year() * 10000 + dia.month() * 100 + dia.day());
+        q.Open();
+    }
+    corpo();
+    transacao.Commit();
+}
+
+void BaseRemessaBanco::marcaEnviado(const QString &sequencialPagamento, const QString &sequencialContaCorrente,
+                                    const QString &nomeArquivo)
+{
     {
         Query q(base_);
         Texto(q, SqlContador);
@@ -236,8 +254,6 @@ void BaseRemessaBanco::marcaEnviado(const QString &sequencialPagamento, const QS
         q.ParamByName(u"sequencial_pagamento"_qs).SetAsFloat(sequencialPagamento.toDouble());
         q.ExecSQL();
     }
-    antesDoCommit();
-    transacao.Commit();
 }
 
 RegistroDados PagamentoEletronico(Database &base, const QString &sequencialPagamento)

@@ -48,8 +48,9 @@ public:
     int validarCnpjCpf() override;
     std::vector<RegistroDados> logDaExecucao(qint64 execucao) override;
     int numeroRemessa(DateTime dataPagamento) override;
+    void comNumeracaoExclusiva(DateTime dataPagamento, const std::function<void()> &corpo) override;
     void marcaEnviado(const QString &sequencialPagamento, const QString &sequencialContaCorrente,
-                      const QString &nomeArquivo, const std::function<void()> &antesDoCommit) override;
+                      const QString &nomeArquivo) override;
 
 private:
     Database &base_;

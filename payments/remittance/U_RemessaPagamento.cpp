@@ -7,6 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
 
 BaseRemessa::~BaseRemessa() = default;
 TelaRemessa::~TelaRemessa() = default;
@@ -27,6 +33,88 @@ QString Pasta(const QString &diretorio)
     if (!pasta.endsWith(u'/') && !pasta.endsWith(QDir::separator()))
         pasta += u'/';
     return pasta;
+}
+
+
+// The existing-file warning and the dialog for another name; a cancelled
+// dialog ends the run.
+void OutroNome(const PedidoRemessa &p, ResultadoRemessa &r)
+{
+    p.tela.aviso(u"O arquivo "_qs + r.arquivo + u" já existe no diretório! Por favor, digite outro nome!"_qs);
+    const QString escolhido = p.tela.outroNome(r.arquivo);
+    if (escolhido.isEmpty())
+        throw Abort();
+    r.arquivo = escolhido;
+    r.nomeArquivo = QFileInfo(escolhido).completeBaseName();
+}
+
+// A temporary file of the run's own beside the final name, created
+// exclusively: no other run can take its name.
+QString TemporarioExclusivo(const QString &arquivo, QStringList &falhas)
+{
+    const QFileInfo final(arquivo);
+    QTemporaryFile temporario(final.absolutePath() + u"/."_qs + final.fileName() + u".XXXXXX.tmp"_qs);
+    temporario.setAutoRemove(false);
+    if (!temporario.open()) {
+        falhas << u"Problemas ao gravar o arquivo de remessa!"_qs + Quebra + u"Não foi possível criar o arquivo "_qs
+                      + arquivo + u": "_qs + temporario.errorString();
+        return {};
+    }
+    return temporario.fileName();
+}
+
+// The layout's records into the temporary file; an error names the final file.
+void Grava(const PedidoRemessa &p, const RegistroDados &parametro, const QString &temporario, ResultadoRemessa &r)
+{
+    try {
+        TextFileWriter escritor(temporario, u"Windows-1252"_qs, r.arquivo);
+        const DadosRemessa dados{p.pagamento, parametro, p.itens, p.agora};
+        p.leiaute.escreve(dados, [&](const QString &linha) { escritor.writeLine(linha); }, r.contadores);
+        escritor.close();
+    } catch (const Exception &e) {
+        r.falhas << u"Problemas ao gravar o arquivo de remessa!"_qs + Quebra + e.message();
+    }
+}
+
+// The file check on the run's own file, and every payment of the batch in it.
+void Confere(const PedidoRemessa &p, const QString &temporario, int quantidadeItens, ResultadoRemessa &r)
+{
+    try {
+        const int banco = p.pagamento.inteiro(u"CODIGO_BANCO"_qs);
+        r.falhas << VerificaArquivoRemessa(temporario, banco, p.leiaute.leiauteVerificado(p.pagamento), r.contadores);
+    } catch (const Exception &e) {
+        r.falhas << e.message();
+    }
+    if (r.falhas.isEmpty() && r.contadores.itensEscritos != quantidadeItens)
+        r.falhas << u"O arquivo contém %1 dos %2 pagamentos do lote!"_qs.arg(r.contadores.itensEscritos).arg(quantidadeItens)
+                        + Quebra + u"Tente gerá-lo novamente!"_qs;
+}
+
+// The checked file takes its final name only when no file holds it: a hard
+// link never replaces a file (where the folder takes none, the name is
+// created exclusively and the bytes copied). 0, or the system's error
+// (EEXIST: a file holds the name).
+int TomaNomeFinal(const QString &temporario, const QString &arquivo)
+{
+    const QByteArray origem = QFile::encodeName(temporario);
+    const QByteArray destino = QFile::encodeName(arquivo);
+    if (::link(origem.constData(), destino.constData()) == 0)
+        return 0;
+    const int erro = errno;
+    if (erro != EXDEV && erro != EPERM && erro != ENOTSUP)
+        return erro;
+    QFile final(arquivo);
+    if (!final.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return QFileInfo::exists(arquivo) ? EEXIST : EIO;
+    QFile conteudo(temporario);
+    const bool copiado = conteudo.open(QIODevice::ReadOnly) && final.write(conteudo.readAll()) == conteudo.size() &&
+                         final.flush();
+    final.close();
+    if (!copiado) {
+        QFile::remove(arquivo);
+        return EIO;
+    }
+    return 0;
 }
 
 } // namespace
@@ -119,64 +207,52 @@ ResultadoRemessa GeraPagamentoEletronico(const PedidoRemessa &p)
     }
     const RegistroDados &parametro = *p.parametro;
 
-    // The file's name: today's day and month, the batch date's number.
-    const int numero = p.base.numeroRemessa(p.pagamento.data(u"DATA_PAGAMENTO"_qs));
-    r.nomeArquivo = NomeArquivoRemessa(p.agora, numero);
-    r.arquivo = Pasta(parametro.texto(u"DIRETORIO_ARQUIVO_REMESSA"_qs)) + r.nomeArquivo + p.leiaute.extensao();
-    while (QFileInfo::exists(r.arquivo)) {
-        p.tela.aviso(u"O arquivo "_qs + r.arquivo + u" já existe no diretório! Por favor, digite outro nome!"_qs);
-        const QString escolhido = p.tela.outroNome(r.arquivo);
-        if (escolhido.isEmpty())
-            throw Abort();
-        r.arquivo = escolhido;
-        r.nomeArquivo = QFileInfo(escolhido).completeBaseName();
-    }
-
-    // The records go to a temporary file beside the final one; it takes the
-    // final name only once the check has passed.
-    const QFileInfo final(r.arquivo);
-    const QString temporario = final.absolutePath() + u"/."_qs + final.fileName() + u".tmp"_qs;
-    QFile::remove(temporario);
+    const DateTime dataPagamento = p.pagamento.data(u"DATA_PAGAMENTO"_qs);
+    const QString pasta = Pasta(parametro.texto(u"DIRETORIO_ARQUIVO_REMESSA"_qs));
+    QString temporario;
+    bool gravado = false; // the final file exists and is the run's
     try {
-        TextFileWriter escritor(temporario);
-        const DadosRemessa dados{p.pagamento, parametro, p.itens, p.agora};
-        p.leiaute.escreve(dados, [&](const QString &linha) { escritor.writeLine(linha); }, r.contadores);
-        escritor.close();
-    } catch (const Exception &e) {
-        r.falhas << u"Problemas ao gravar o arquivo de remessa!"_qs + Quebra + e.message();
-    }
+        p.base.comNumeracaoExclusiva(dataPagamento, [&] {
+            // The file's name: today's day and month, the batch date's number.
+            r.nomeArquivo = NomeArquivoRemessa(p.agora, p.base.numeroRemessa(dataPagamento));
+            r.arquivo = pasta + r.nomeArquivo + p.leiaute.extensao();
+            while (QFileInfo::exists(r.arquivo))
+                OutroNome(p, r);
 
-    if (r.falhas.isEmpty()) {
-        try {
-            const int banco = p.pagamento.inteiro(u"CODIGO_BANCO"_qs);
-            r.falhas << VerificaArquivoRemessa(temporario, banco, p.leiaute.leiauteVerificado(p.pagamento),
-                                               r.contadores);
-        } catch (const Exception &e) {
-            r.falhas << e.message();
-        }
-        // Every payment of the batch must be in the file.
-        if (r.falhas.isEmpty() && r.contadores.itensEscritos != int(itens.size()))
-            r.falhas << u"O arquivo contém %1 dos %2 pagamentos do lote!"_qs.arg(r.contadores.itensEscritos)
-                            .arg(itens.size())
-                            + Quebra + u"Tente gerá-lo novamente!"_qs;
+            temporario = TemporarioExclusivo(r.arquivo, r.falhas);
+            if (r.falhas.isEmpty())
+                Grava(p, parametro, temporario, r);
+            if (r.falhas.isEmpty())
+                Confere(p, temporario, int(itens.size()), r);
+            while (r.falhas.isEmpty() && !gravado) {
+                const int erro = TomaNomeFinal(temporario, r.arquivo);
+                if (erro == 0)
+                    gravado = true;
+                else if (erro == EEXIST)
+                    OutroNome(p, r); // a file took the name meanwhile
+                else
+                    r.falhas << u"Problemas ao gravar o arquivo de remessa!"_qs + Quebra + u"O arquivo "_qs + r.arquivo
+                                    + u" não pôde ser criado: "_qs + QString::fromLocal8Bit(std::strerror(erro));
+            }
+            if (!temporario.isEmpty())
+                QFile::remove(temporario);
+            if (!r.falhas.isEmpty())
+                return; // nothing stored: the batch stays as it was
+            p.base.marcaEnviado(p.pagamento.texto(u"SEQUENCIAL_PAGAMENTO"_qs),
+                                p.pagamento.texto(u"SEQUENCIAL_CONTA_CORRENTE"_qs), r.nomeArquivo);
+        });
+    } catch (...) {
+        if (!temporario.isEmpty())
+            QFile::remove(temporario);
+        if (gravado)
+            QFile::remove(r.arquivo);
+        throw;
     }
     if (!r.falhas.isEmpty()) {
         r.ErroRemessa = 1;
-        QFile::remove(temporario);
         for (const QString &falha : r.falhas)
             p.tela.informa(falha);
         return r;
-    }
-
-    try {
-        p.base.marcaEnviado(p.pagamento.texto(u"SEQUENCIAL_PAGAMENTO"_qs),
-                            p.pagamento.texto(u"SEQUENCIAL_CONTA_CORRENTE"_qs), r.nomeArquivo, [&] {
-                                if (QFileInfo::exists(r.arquivo) || !QFile::rename(temporario, r.arquivo))
-                                    throw Exception(u"O arquivo "_qs + r.arquivo + u" não pôde ser gravado!"_qs);
-                            });
-    } catch (...) {
-        QFile::remove(temporario);
-        throw;
     }
     r.enviado = true;
     p.tela.informa(p.leiaute.mensagemArquivoGerado(r.arquivo));

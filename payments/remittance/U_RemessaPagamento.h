@@ -38,11 +38,16 @@ public:
     // One more than the largest two-digit suffix among the file names stored
     // for batches of that payment date; 0 for the first.
     virtual int numeroRemessa(DateTime dataPagamento) = 0;
-    // In one transaction: the file counter of the batch's account grows, the
-    // batch gets its file name and situation 'E'; `antesDoCommit` runs last
-    // inside the transaction, and an error in it undoes the updates.
+    // Runs `corpo` in one transaction that holds the remittance numbers of
+    // the payment date: another run of that date waits until this one has
+    // stored its file name or given up, so two runs never take one number.
+    // Commits when `corpo` returns; an error in it, or in the commit, undoes
+    // everything.
+    virtual void comNumeracaoExclusiva(DateTime dataPagamento, const std::function<void()> &corpo) = 0;
+    // Inside it: the file counter of the batch's own account grows, the
+    // batch gets its file name and situation 'E'.
     virtual void marcaEnviado(const QString &sequencialPagamento, const QString &sequencialContaCorrente,
-                              const QString &nomeArquivo, const std::function<void()> &antesDoCommit) = 0;
+                              const QString &nomeArquivo) = 0;
 };
 
 // The user's side of a run.
@@ -83,9 +88,13 @@ struct ResultadoRemessa {
 };
 
 // Sends a batch. A run cancelled by findings, a missing folder or a cancelled
-// file dialog ends with Abort; database errors propagate. A file that cannot
-// be written or fails the check is reported to the user and removed, and the
-// batch stays as it was.
+// file dialog ends with Abort; database errors propagate. The remittance
+// number is taken, the file written and the batch marked under the payment
+// date's lock: the records go to a temporary file of the run's own (created
+// exclusively beside the final name), which is checked and then takes the
+// final name only if no file holds it (a file that appeared meanwhile is met
+// as an existing one). A file that cannot be written or fails the check is
+// reported under its final name and removed, and the batch stays as it was.
 ResultadoRemessa GeraPagamentoEletronico(const PedidoRemessa &pedido);
 
 // What the validation reads from the database once per run.

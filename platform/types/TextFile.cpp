@@ -4,6 +4,9 @@
 
 #include <QStringDecoder>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 enum class Encoding { Windows1252, Latin1, Utf8 };
@@ -102,43 +105,70 @@ QString DecodeText(const QByteArray &bytes, const QString &encoding)
     return out;
 }
 
-TextFileWriter::TextFileWriter(const QString &path, const QString &encoding)
-    : path_(path), encoding_(encoding), file_(path)
+TextFileWriter::TextFileWriter(const QString &path, const QString &encoding, const QString &shownAs)
+    : path_(path), shownAs_(shownAs.isEmpty() ? path : shownAs), encoding_(encoding), file_(path)
 {
     encodingOf(encoding);
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Exception(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(path, file_.errorString()));
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        throw Exception(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(shownAs_, file_.errorString()));
 }
 
 TextFileWriter::~TextFileWriter()
 {
+    if (file_.isOpen() && !pending_.isEmpty()) {
+        try {
+            writePending();
+        } catch (const Exception &) {
+            // a writer given up without close() reports nothing
+        }
+    }
     file_.close();
 }
 
 void TextFileWriter::writeLine(const QString &line)
 {
-    const LinePlace place{path_, lines_ + 1};
+    const LinePlace place{shownAs_, lines_ + 1};
     if (!file_.isOpen())
-        throw Exception(QStringLiteral("O arquivo %1 já foi fechado.").arg(path_));
+        throw Exception(QStringLiteral("O arquivo %1 já foi fechado.").arg(shownAs_));
     for (qsizetype i = 0; i < line.size(); ++i)
         if (line[i] == u'\r' || line[i] == u'\n')
             throw Exception(QStringLiteral("%1posição %2: quebra de linha dentro do registro.").arg(where(place)).arg(i + 1));
-    QByteArray bytes = EncodeText(line, encoding_, place);
-    bytes.append("\r\n", 2);
-    if (file_.write(bytes) != bytes.size())
-        throw Exception(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(path_, file_.errorString()));
+    pending_ += EncodeText(line, encoding_, place);
+    pending_.append("\r\n", 2);
     ++lines_;
+    if (pending_.size() >= 64 * 1024)
+        writePending();
+}
+
+// One system write per block: the reason of a failure is the failed write's own.
+void TextFileWriter::writePending()
+{
+    errno = 0;
+    const qint64 written = file_.write(pending_);
+    if (written != pending_.size()) {
+        const int error = errno;
+        const QString reason = file_.error() != QFileDevice::NoError ? file_.errorString()
+                               : error ? QString::fromLocal8Bit(std::strerror(error))
+                                       : QStringLiteral("gravação incompleta (%1 de %2 bytes)").arg(written).arg(pending_.size());
+        pending_.clear();
+        throw Exception(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(shownAs_, reason));
+    }
+    pending_.clear();
 }
 
 void TextFileWriter::close()
 {
     if (!file_.isOpen())
         return;
-    const bool flushed = file_.flush();
-    const QString error = file_.errorString();
+    try {
+        writePending();
+    } catch (...) {
+        file_.close();
+        throw;
+    }
     file_.close();
-    if (!flushed || file_.error() != QFileDevice::NoError)
-        throw Exception(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(path_, error));
+    if (file_.error() != QFileDevice::NoError)
+        throw Exception(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(shownAs_, file_.errorString()));
 }
 
 TextFileReader::TextFileReader(const QString &path, const QString &encoding) : path_(path)

@@ -27,10 +27,15 @@ struct LinePlace {
     int line = 0;
 };
 
+// Writes a text file line by line. The bytes go to the system in blocks as
+// they fill, so a failed write is reported with the system's own reason (a
+// full disk says so). `shownAs` is the name messages give the file: the name
+// a temporary file will take, for instance (the path itself when empty).
 class TextFileWriter
 {
 public:
-    explicit TextFileWriter(const QString &path, const QString &encoding = QStringLiteral("Windows-1252"));
+    explicit TextFileWriter(const QString &path, const QString &encoding = QStringLiteral("Windows-1252"),
+                            const QString &shownAs = QString());
     ~TextFileWriter();
     TextFileWriter(const TextFileWriter &) = delete;
     TextFileWriter &operator=(const TextFileWriter &) = delete;
@@ -44,9 +49,13 @@ public:
     int lineCount() const { return lines_; }
 
 private:
+    void writePending();
+
     QString path_;
+    QString shownAs_;
     QString encoding_;
     QFile file_;
+    QByteArray pending_;
     int lines_ = 0;
 };
 

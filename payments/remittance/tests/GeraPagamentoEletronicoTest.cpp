@@ -22,6 +22,11 @@
 
 #include <libpq-fe.h>
 
+#include <array>
+#include <barrier>
+#include <thread>
+#include <vector>
+
 namespace teste_remessa {
 
 TEST_P(LotesDemo, WritesTheHandLaidFileAndMarksTheBatchAsSent)
@@ -241,6 +246,67 @@ TEST_F(HospedeiroTest, CommandLinePrintsTheFindingsOfACancelledRun)
     EXPECT_TRUE(saida.contains(u"5022 | NF-901 | 15 | Pedro Alves Transportes | CPF 123.456.789-00 está inválido!"_qs))
         << saida.toStdString();
     EXPECT_TRUE(saida.contains(u"Envio do arquivo cancelado !"_qs));
+}
+
+// Two clerks send batches of one payment date into one folder at the same
+// moment, from two host programs: each batch marked 'E' owns its own file
+// (its bank's records, a sound CNAB 240 file, a name no other batch has), an
+// unsent batch is 'A' without a file name, and no temporary file is left.
+TEST_F(HospedeiroTest, TwoRunsAtOnceNeverShareANumberOrAFile)
+{
+    struct Envio {
+        QString exportacao, lote, banco;
+        leitor::Banco leitor;
+        testsupport::HostRun run;
+    };
+    std::array<Envio, 2> envios{{{u"ex_gera_pagamento_eletronico_itau"_qs, u"1001"_qs, u"341"_qs, leitor::Banco::Itau, {}},
+                                 {u"ex_gera_pagamento_eletronico_cnab240"_qs, u"1101"_qs, u"104"_qs,
+                                  leitor::Banco::Febraban, {}}}};
+    for (int rodada = 0; rodada < 20; ++rodada) {
+        SCOPED_TRACE(rodada);
+        testsupport::execAdmin("UPDATE kavro_fin.pagamento_eletronico SET situacao = 'A', nome_arquivo = NULL;");
+        for (const QString &arquivo : QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(pasta.filePath(arquivo));
+
+        std::barrier partida(2);
+        std::vector<std::thread> clerks;
+        for (Envio &e : envios)
+            clerks.emplace_back([&] {
+                partida.arrive_and_wait();
+                e.run = testsupport::runHost(QStringLiteral(VALTRINO_HOST_EXE),
+                                             {u"--lib"_qs, QStringLiteral(VALTRINO_LIB), u"--server"_qs,
+                                              testsupport::hostServer(), u"--user"_qs, u"ANA"_qs, u"--export"_qs,
+                                              e.exportacao, u"--lote"_qs, e.lote});
+            });
+        for (std::thread &t : clerks)
+            t.join();
+
+        QStringList nomes;
+        for (const Envio &e : envios) {
+            SCOPED_TRACE(e.lote.toStdString());
+            EXPECT_EQ(e.run.exitCode, 0) << e.run.out.toStdString() << e.run.err.toStdString();
+            const QString situacao = valor(u"SELECT situacao FROM kavro_fin.pagamento_eletronico WHERE sequencial_pagamento = "_qs + e.lote);
+            const QString nome = valor(u"SELECT nome_arquivo FROM kavro_fin.pagamento_eletronico WHERE sequencial_pagamento = "_qs + e.lote);
+            if (situacao != u"E"_qs) {
+                EXPECT_EQ(situacao, u"A"_qs);
+                EXPECT_TRUE(nome.isEmpty());
+                continue;
+            }
+            nomes << nome;
+            const QByteArray arquivo = LeArquivo(pasta.filePath(nome + u".REM"_qs));
+            EXPECT_EQ(arquivo.left(3), e.banco.toLatin1()) << nome.toStdString();
+            EXPECT_EQ(leitor::Confere(arquivo, e.leitor), QStringList()) << nome.toStdString();
+        }
+        EXPECT_EQ(nomes.size(), 2);
+        EXPECT_EQ(nomes.value(0) == nomes.value(1), false) << nomes.join(u' ').toStdString();
+        QStringList esperados;
+        for (const QString &nome : nomes)
+            esperados << nome + u".REM"_qs;
+        esperados.sort();
+        EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), esperados);
+        if (HasFailure())
+            break;
+    }
 }
 
 // The host's payment window lists the batches of the chosen situation.

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 // A slip without face value gets its bar code built from the due date: the
@@ -324,11 +326,8 @@ struct BaseMemoria : BaseRemessa {
         return r;
     }
     int numeroRemessa(DateTime) override { return 0; }
-    void marcaEnviado(const QString &, const QString &, const QString &, const std::function<void()> &antes) override
-    {
-        antes();
-        marcado = true;
-    }
+    void comNumeracaoExclusiva(DateTime, const std::function<void()> &corpo) override { corpo(); }
+    void marcaEnviado(const QString &, const QString &, const QString &) override { marcado = true; }
 };
 
 class RunItau : public ::testing::Test
@@ -339,14 +338,31 @@ protected:
         const RegistroDados pagamento{{u"SEQUENCIAL_PAGAMENTO"_qs, u"1"_qs}, {u"SEQUENCIAL_CONTA_CORRENTE"_qs, u"1"_qs},
                                       {u"DATA_PAGAMENTO"_qs, u"2026-12-21"_qs}, {u"CODIGO_BANCO"_qs, u"341"_qs},
                                       {u"LEIAUTE_PAGFOR"_qs, u"CNAB 240"_qs}};
-        const RegistroDados parametro{{u"DIRETORIO_ARQUIVO_REMESSA"_qs, pasta.path()}, {u"CODIGO_BANCO"_qs, u"341"_qs},
+        RegistroDados parametro{{u"CODIGO_BANCO"_qs, u"341"_qs},
                                       {u"CODIGO_AGENCIA"_qs, u"0912"_qs}, {u"NUMERO_CONTA"_qs, u"45678"_qs},
                                       {u"TIPO_INSCRICAO_EMPRESA"_qs, u"02"_qs}};
-        FonteItensMemoria itens(std::move(lote));
+        parametro.set(u"DIRETORIO_ARQUIVO_REMESSA"_qs, pastaRemessa.isEmpty() ? pasta.path() : pastaRemessa);
+        Itens itens(std::move(lote), aoEscrever);
         const PedidoRemessa pedido{LeiauteItau(), pagamento, &parametro, itens, base, tela, CpfValido, CnpjValido,
                                    DateTime::fromDateTime(2026, 12, 17, 10, 30, 0)};
         return GeraPagamentoEletronico(pedido);
     }
+    // The batch's items; `aoEscrever` runs when the layout starts writing.
+    struct Itens : FonteItensMemoria {
+        Itens(std::vector<RegistroDados> itens, std::function<void()> aoEscrever)
+            : FonteItensMemoria(std::move(itens)), aoEscrever_(std::move(aoEscrever))
+        {
+        }
+        std::vector<LoteRemessa> lotes() override
+        {
+            if (aoEscrever_)
+                std::exchange(aoEscrever_, nullptr)();
+            return FonteItensMemoria::lotes();
+        }
+        std::function<void()> aoEscrever_;
+    };
+    std::function<void()> aoEscrever;
+    QString pastaRemessa;
     static RegistroDados Pix(const QString &chave, const QString &total)
     {
         return RegistroDados{{u"TIPO"_qs, u"D"_qs},        {u"SEQUENCIAL_TITULO_PAGAR"_qs, u"9"_qs},
@@ -390,6 +406,43 @@ TEST_F(RunItau, SoundBatchGetsItsFinalNameOnlyAfterTheCheck)
     EXPECT_TRUE(base.marcado);
     EXPECT_EQ(arquivos(), QStringList{u"PG171200.REM"_qs});
     EXPECT_EQ(r.arquivo, pasta.path() + u"/PG171200.REM"_qs);
+}
+
+// A file that takes the final name while the run writes (another program, a
+// copy by hand) is never replaced: the run meets it as an existing file and
+// asks for another name.
+TEST_F(RunItau, AFileThatTakesTheNameMeanwhileIsNeverReplaced)
+{
+    const QString proposto = pasta.path() + u"/PG171200.REM"_qs;
+    aoEscrever = [&] {
+        QFile intruso(proposto);
+        ASSERT_TRUE(intruso.open(QIODevice::NewOnly));
+        intruso.write("de outro programa\r\n");
+    };
+    const QString escolhido = pasta.path() + u"/OUTRO.REM"_qs;
+    tela.resposta = [&](const QString &) { return escolhido; };
+    const ResultadoRemessa r = envia({Pix(u"chave@example.com"_qs, u"10"_qs)});
+    EXPECT_TRUE(r.enviado);
+    EXPECT_EQ(tela.nomesPropostos, QStringList{proposto});
+    EXPECT_EQ(LeArquivo(proposto), QByteArray("de outro programa\r\n"));
+    EXPECT_EQ(LeArquivo(escolhido).left(3), QByteArray("341"));
+    EXPECT_EQ(r.nomeArquivo, u"OUTRO"_qs);
+    EXPECT_EQ(arquivos(), (QStringList{u"OUTRO.REM"_qs, u"PG171200.REM"_qs}));
+}
+
+// A file that cannot be written is reported under the name the clerk knows,
+// never the run's hidden temporary file, with the system's reason.
+TEST_F(RunItau, AWriteFailureNamesTheFinalFileAndTheReason)
+{
+    pastaRemessa = pasta.path() + u"/nao-existe"_qs;
+    const ResultadoRemessa r = envia({Pix(u"chave@example.com"_qs, u"10"_qs)});
+    EXPECT_FALSE(r.enviado);
+    EXPECT_FALSE(base.marcado);
+    ASSERT_EQ(tela.mensagens.size(), 1);
+    EXPECT_TRUE(tela.mensagens[0].startsWith(u"informa: Problemas ao gravar o arquivo de remessa!\rNão foi possível criar o arquivo "_qs
+                                             + pastaRemessa + u"/PG171200.REM: "_qs))
+        << tela.mensagens[0].toStdString();
+    EXPECT_FALSE(tela.mensagens[0].contains(u".tmp"_qs));
 }
 
 RegistroDados Tributo(std::initializer_list<std::pair<QString, QString>> valores)

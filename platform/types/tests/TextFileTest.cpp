@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 class TextFileTest : public ::testing::Test
@@ -127,6 +130,22 @@ TEST_F(TextFileTest, WindowsCodePageRoundTrip)
     const QString text = DecodeText(all, QStringLiteral("Windows-1252"));
     EXPECT_EQ(EncodeText(text, QStringLiteral("Windows-1252")), all);
     EXPECT_EQ(text.indexOf(QChar(0x20AC)), 0x7F - 0x20); // byte 0x80, right after the ASCII range
+}
+
+// A write the system refuses (a full disk) is reported with the system's own
+// reason, under the name the file is shown as.
+TEST_F(TextFileTest, FailedWriteGivesTheSystemsReasonUnderTheShownName)
+{
+    try {
+        TextFileWriter w(QStringLiteral("/dev/full"), QStringLiteral("Windows-1252"), path("PG171200.REM"));
+        for (int i = 0; i < 10; ++i)
+            w.writeLine(QString(240, u'X'));
+        w.close();
+        FAIL() << "no error";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Erro ao gravar o arquivo %1: %2")
+                                   .arg(path("PG171200.REM"), QString::fromLocal8Bit(std::strerror(ENOSPC))));
+    }
 }
 
 } // namespace
