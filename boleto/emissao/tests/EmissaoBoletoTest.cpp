@@ -319,6 +319,38 @@ TEST_F(EmissaoBoleto, ImpressaoDiretaDoBotaoOculto)
     EXPECT_EQ(w().bolBoleto.Cedente.CodigoCedente, "000013579");
 }
 
+// A notification run ("N") re-sends the stored boleto instead of generating
+// one; a notification that fails makes the run False and prints nothing.
+TEST_F(EmissaoBoleto, ReenvioDoBoletoArmazenado)
+{
+    Titulos({69011, 69003});
+    ASSERT_TRUE(Gera());
+    const QString antes = Armazenados({69011, 69003});
+    auto reenvia = [&] {
+        chamadas.clear();
+        return w().GerarBoleto(QStringLiteral("M"), QStringLiteral("N"), 0, DateTime::fromDate(2026, 12, 17), QString(),
+                               false, true, false);
+    };
+    Titulos({69011});
+    EXPECT_TRUE(reenvia());
+    EXPECT_EQ(Armazenados({69011, 69003}), antes);
+    EXPECT_EQ(valor("SELECT n.chave || ' ' || (a.nome_arquivo LIKE 'Tit%.pdf') FROM kavro.notificacao n "
+                    "JOIN kavro.notificacao_anexo a ON a.id_notificacao = n.id_notificacao"),
+              "69011 true");
+    EXPECT_FALSE(Impresso().isEmpty());
+
+    // Customer 9102 has no financial address: with the fiscal manager open the
+    // notification fails, and so does the run.
+    GerenciadorFalso gerenciador;
+    gerenciador.mostrando = false;
+    F_eDoc = &gerenciador;
+    Titulos({69003});
+    EXPECT_FALSE(reenvia());
+    EXPECT_TRUE(Impresso().isEmpty());
+    EXPECT_EQ(gerenciador.log.size(), 1);
+    EXPECT_EQ(Armazenados({69011, 69003}), antes);
+}
+
 TEST_F(EmissaoBoleto, NotaNaoAutorizada)
 {
     Titulos({69011, 69015});
