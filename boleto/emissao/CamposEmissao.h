@@ -81,4 +81,8 @@ inline std::optional<QString> ValorDoTitulo(const QString &sql, double Sequencia
     }
 }
 
+// Clears the once-per-window record that a missing e-mail sender or
+// recipient was written to the fiscal document manager's log.
+void LimpaAvisoNotificacao();
+
 } // namespace EmissaoBoleto

@@ -1,9 +1,10 @@
 // The boleto e-mail: the notification of a title with its boleto attached,
 // queued through the notification records (the libraries send no mail).
 #include "boleto/emissao/U_EdocImpressaoBoleto.h"
-#include "boleto/emissao/U_eDoc.h"
-#include "foundation/reports/U_Notificacoes.h"
+
+#include "boleto/emissao/CamposEmissao.h"
 #include "foundation/forms/U_Notify.h"
+#include "foundation/reports/U_Notificacoes.h"
 #include "platform/db/Query.h"
 #include "platform/types/Format.h"
 #include "platform/ui/Dialogs.h"
@@ -20,7 +21,7 @@ const QString SemParametros = QStringLiteral("Esta empresa não está com parâm
 
 bool EmpresaEnviaBoleto(double SequencialTitulo)
 {
-    Query q(QStringLiteral("Data_Base"));
+    Query q(EmissaoBoleto::BaseDados);
     q.SQL->Add(QStringLiteral("SELECT 1 FROM kavro_fin.titulo_receber t JOIN kavro_fin.parametros p "
                               "ON p.codigo_empresa = t.codigo_empresa WHERE p.enviar_email_boleto = 1 "
                               "AND t.sequencial_titulo_receber = :SEQ"));
@@ -32,7 +33,7 @@ bool EmpresaEnviaBoleto(double SequencialTitulo)
 // Number and series of the authorised electronic invoice of the title.
 std::pair<QString, QString> NotaFiscalEletronica(double SequencialTitulo)
 {
-    Query q(QStringLiteral("Data_Base"));
+    Query q(EmissaoBoleto::BaseDados);
     q.SQL->Add(QStringLiteral("SELECT nf.numero_documento, nf.serie FROM kavro_fin.relacionamento_titulo_receber r "
                               "JOIN kavro_ven.nota_saida n ON n.sequencial_nota_saida = r.sequencial_nota_saida "
                               "JOIN kavro_nfe.nota_fiscal nf ON nf.sequencial_nota_saida = n.sequencial_nota_saida "
@@ -47,7 +48,7 @@ std::pair<QString, QString> NotaFiscalEletronica(double SequencialTitulo)
 
 } // namespace
 
-void LimpaAvisoNotificacao()
+void EmissaoBoleto::LimpaAvisoNotificacao()
 {
     avisoRegistrado = false;
 }

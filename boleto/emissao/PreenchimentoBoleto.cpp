@@ -42,7 +42,7 @@ LinhasInstrucao TF_eDocImpressaoBoleto::PreencheBoleto(int OpcaoValor, Via Camin
     TbolTitulo &b = bolBoleto;
     TbolContaBancaria &conta = b.Cedente.ContaBancaria;
 
-    // 1. The title, its bank and correspondent; its agency and account.
+    // The title, its bank and correspondent; its agency and account.
     Seq_Titulo = Numero(q, "SEQUENCIAL_TITULO_RECEBER");
     Codigo_Banco = Numero(q, "CODIGO_BANCO");
     const int banco = int(Codigo_Banco);
@@ -54,14 +54,16 @@ LinhasInstrucao TF_eDocImpressaoBoleto::PreencheBoleto(int OpcaoValor, Via Camin
     Q_AgenciaBoleto->ParamByName(QStringLiteral("SEQ_CONTA_CORRESPONDENTE")).SetValue(conta_correspondente);
     Q_AgenciaBoleto->Open();
 
-    // 2-3. The nosso número, then how far the account's range has come.
+    // The nosso número, then how far the account's range has come.
     NumeroBoletoTitulo = ObterNossoNumero(Seq_Titulo);
     if (!Banco_Correspondente.isNull())
         VerificaFaixaNossoNumero(Banco_Correspondente, conta_correspondente);
     else
         VerificaFaixaNossoNumero(Variant(Codigo_Banco), q.FieldByName(QStringLiteral("SEQ_CONTA_CORRENTE_DEFAULT")).Value());
 
-    // 5-9. Agreement, payment place, dates, bank, assignor.
+    // Agreement, payment place, dates, bank, assignor.
+    // Banco do Brasil's agreement from the number's length; the assignor codes
+    // below set it again from the account's code at the bank.
     if (banco == 1)
         b.Cedente.CodigoConvenio = ConvenioPeloNossoNumero(NumeroBoletoTitulo);
     b.LocalPagamento = LocalPagamentoBoleto(TextoOpcional(q, "LOCAL_PAGAMENTO"), banco, Texto(q, "CIDADE"));
@@ -80,7 +82,7 @@ LinhasInstrucao TF_eDocImpressaoBoleto::PreencheBoleto(int OpcaoValor, Via Camin
     b.Cedente.IdentificacaoEmpresa = Texto(q, "IDENTIFICACAO_EMPRESA_COBRANCA");
     b.Cedente.CodigoEmpresaBanco = Texto(q, "CODIGO_EMPRESA_BANCO");
 
-    // 10-11. Assignor code, digit and agreement.
+    // Assignor code, digit and agreement.
     const QString codigoCedente = Texto(q, "CODIGO_CEDENTE");
     // The direct print lays every bank out as the general rule.
     const CodigosCedente codigos = CodigosCedentePorBanco(
@@ -92,7 +94,7 @@ LinhasInstrucao TF_eDocImpressaoBoleto::PreencheBoleto(int OpcaoValor, Via Camin
     if (!direta)
         b.Cedente.Cedente7posicoes = banco == 104 && codigoCedente.size() == 7;
 
-    // 12-15. Account, acceptance, agreements and contracts of some banks.
+    // Account, acceptance, agreements and contracts of some banks.
     conta.NumeroConta = Texto(q, "CONTA_CORRENTE_DEFAULT");
     conta.DigitoConta = Texto(q, "DIGITO_CONTA_CORRENTE_DEFAULT");
     conta.TipoConta = Texto(q, "TIPO_CONTA");
@@ -112,7 +114,7 @@ LinhasInstrucao TF_eDocImpressaoBoleto::PreencheBoleto(int OpcaoValor, Via Camin
         conta.DigitoContrato = identificacao.mid(13, 1);
     }
 
-    // 16-17. The assignor's registration and address where a bank prints them.
+    // The assignor's registration and address where a bank prints them.
     const Query &cedente = *Q_DadosCedente;
     if (conta.BancoCorrespondente == u"320") {
         b.Cedente.RazaoSocial = Texto(cedente, "CEDENTE");
@@ -128,7 +130,7 @@ LinhasInstrucao TF_eDocImpressaoBoleto::PreencheBoleto(int OpcaoValor, Via Camin
         b.Cedente.Endereco.Complemento = Texto(q, "COMPLEMENTO_CEDENTE");
     }
 
-    // 18. Agency.
+    // Agency.
     const Query &ag = *Q_AgenciaBoleto;
     conta.CodigoAgencia = Texto(ag, "CODIGO_AGENCIA_DEFAULT");
     conta.DigitoAgencia = Texto(ag, "DIGITO_AGENCIA_DEFAULT");
@@ -144,7 +146,7 @@ LinhasInstrucao TF_eDocImpressaoBoleto::PreencheBoleto(int OpcaoValor, Via Camin
                                .join(u'|');
     Q_AgenciaBoleto->Close();
 
-    // 19-21. Document, wallet and values.
+    // Document, wallet and values.
     b.DataDocumento = q.FieldByName(QStringLiteral("DATA_EMISSAO")).AsDateTime();
     b.NumeroDocumento = AjustaNomeArquivo(Texto(q, "NUMERO_TITULO"));
     b.DataProcessamento = DateTime::now();
@@ -155,11 +157,11 @@ LinhasInstrucao TF_eDocImpressaoBoleto::PreencheBoleto(int OpcaoValor, Via Camin
                       q.FieldByName(QStringLiteral("DATA_DESCONTO")).AsDateTime(), Valor(q, "VALOR_DESCONTO"),
                       Valor(q, "MORA_DIARIA")});
 
-    // 22. Instructions.
+    // Instructions.
     QString observacao;
     PreencheInstrucoes(OpcaoValor, Caminho, observacao);
 
-    // 23. Payer.
+    // Payer.
     b.Sacado.Nome = Texto(q, "NOME_CLIENTE");
     if (Texto(q, "TIPO_INSCRICAO") != u"F") {
         b.Sacado.TipoInscricao = tiPessoaJuridica;
@@ -174,7 +176,7 @@ LinhasInstrucao TF_eDocImpressaoBoleto::PreencheBoleto(int OpcaoValor, Via Camin
     b.Sacado.Endereco.Cidade = Texto(q, "CIDADE");
     b.Sacado.Endereco.Estado = Texto(q, "UF").left(2);
 
-    // 24-26. Abatement, guarantor, delivery receipt.
+    // Abatement, guarantor, delivery receipt.
     b.DescontoAbatimento = Inteiro(*Q_Parametros, "DESCONTO_ABATIMENTO_BOLETO") != 1 || ObservacaoValorAbatimento == 1
                                ? Currency()
                                : Valor(q, "DESCONTO_ABATIMENTO");
@@ -185,7 +187,7 @@ LinhasInstrucao TF_eDocImpressaoBoleto::PreencheBoleto(int OpcaoValor, Via Camin
     if (!Q_ParametrosFinanceiro->IsEmpty())
         b.ImprimeComprovanteEntrega = Inteiro(*Q_ParametrosFinanceiro, "IMPRIME_COMPROVANTE_ENTREGA") == 1 ? aSim : aNao;
 
-    // 27. The lines stored with the boleto.
+    // The lines stored with the boleto.
     return LinhasInstrucaoArmazenadas(observacao, b.Instrucoes);
 }
 

@@ -58,8 +58,6 @@ TF_eDocImpressaoBoleto::~TF_eDocImpressaoBoleto()
         F_eDocImpressaoBoleto = nullptr;
 }
 
-void LimpaAvisoNotificacao(); // NotificacaoBoleto.cpp
-
 void TF_eDocImpressaoBoleto::FormCreate(QObject *Sender)
 {
     TFilter::FormCreate(Sender);
