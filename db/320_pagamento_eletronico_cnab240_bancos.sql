@@ -106,10 +106,10 @@ INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, seque
     numero_lacre_conect_social, digito_lacre_conect_social, id_fgts, inscricao_estadual_tributo, codigo_divida_ativa,
     numero_parcela_notificacao)
 VALUES
- (6007, 6007, 1, '11', '98', '01', 'Companhia de Energia Paulista', '83680000002456700481000012345678926122026172',
+ (6007, 6007, 1, '11', '98', '01', 'Companhia de Energia Paulista', '83660000002456700481000012345678926122026172',
   '2026-12-21', '2026120002', 'Companhia de Energia Paulista', NULL, NULL, NULL, NULL, NULL, 0, 0, 0, NULL, NULL, NULL,
   NULL, NULL, NULL),
- (6008, 6008, 1, '11', '98', '01', 'Caixa FGTS', '85820000001512300651220000000000001234567890',
+ (6008, 6008, 1, '11', '98', '01', 'Caixa FGTS', '85810000001512300651220000000000001234567890',
   '2026-12-21', NULL, 'Valtrino Alimentos São Paulo Ltda', '1', '11.222.333/0001-81', '0181', NULL, NULL, 0, 0, 1,
   '123456789', '07', '2026110000012345', NULL, NULL, NULL),
  (6009, 6009, 1, '16', '98', '01', 'Receita Federal do Brasil', NULL, NULL, NULL, 'Valtrino Alimentos São Paulo Ltda',
@@ -253,10 +253,10 @@ INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, seque
     numero_lacre_conect_social, digito_lacre_conect_social, id_fgts, inscricao_estadual_tributo, codigo_divida_ativa,
     numero_parcela_notificacao)
 VALUES
- (6108, 6108, 237, '11', '98', '01', 'Companhia de Energia Paulista', '83680000002456700481000012345678926122026172',
+ (6108, 6108, 237, '11', '98', '01', 'Companhia de Energia Paulista', '83660000002456700481000012345678926122026172',
   '2026-12-21', '2026120003', 'Companhia de Energia Paulista', NULL, NULL, NULL, NULL, NULL, 0, 0, 0, NULL, NULL, NULL,
   NULL, NULL, NULL),
- (6109, 6109, 237, '11', '98', '01', 'Caixa FGTS', '85820000001512300651220000000000001234567890',
+ (6109, 6109, 237, '11', '98', '01', 'Caixa FGTS', '85810000001512300651220000000000001234567890',
   '2026-12-21', NULL, 'Valtrino Alimentos São Paulo Ltda', '1', '11.222.333/0001-81', '0181', NULL, NULL, 0, 0, 1,
   '987654321', '03', '2026110000054321', NULL, NULL, NULL),
  (6110, 6110, 237, '16', '98', '01', 'Receita Federal do Brasil', NULL, NULL, NULL, 'Valtrino Alimentos São Paulo Ltda',
@@ -352,10 +352,10 @@ INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, seque
     numero_lacre_conect_social, digito_lacre_conect_social, id_fgts, inscricao_estadual_tributo, codigo_divida_ativa,
     numero_parcela_notificacao, renavam, unidade_federativa, codigo_municipio, placa)
 VALUES
- (6205, 6205, 356, '11', '98', '01', 'Companhia de Energia Paulista', '83680000002456700481000012345678926122026172',
+ (6205, 6205, 356, '11', '98', '01', 'Companhia de Energia Paulista', '83660000002456700481000012345678926122026172',
   '2026-12-21', '2026120004', 'Companhia de Energia Paulista', NULL, NULL, NULL, NULL, NULL, 0, 0, 0, NULL, NULL, NULL,
   NULL, NULL, NULL, NULL, NULL, NULL, NULL),
- (6206, 6206, 356, '11', '98', '01', 'Caixa FGTS', '85820000001512300651220000000000001234567890',
+ (6206, 6206, 356, '11', '98', '01', 'Caixa FGTS', '85810000001512300651220000000000001234567890',
   '2026-12-21', NULL, 'Valtrino Alimentos São Paulo Ltda', '1', '11.222.333/0001-81', '0181', NULL, NULL, 0, 0, 1,
   '123456789', '07', '2026110000012345', NULL, NULL, NULL, NULL, NULL, NULL, NULL),
  (6207, 6207, 356, '16', '98', '01', 'Receita Federal do Brasil', NULL, NULL, NULL, 'Valtrino Alimentos São Paulo Ltda',
@@ -465,7 +465,7 @@ INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, seque
     inscricao_estadual_tributo, codigo_divida_ativa, numero_parcela_notificacao, renavam, unidade_federativa,
     codigo_municipio, placa, novo_renavam)
 VALUES
- (6305, 6305, 33, '11', '98', '01', 'Companhia de Energia Paulista', '83680000002456700481000012345678926122026172',
+ (6305, 6305, 33, '11', '98', '01', 'Companhia de Energia Paulista', '83660000002456700481000012345678926122026172',
   '2026-12-21', '2026120005', 'Companhia de Energia Paulista', NULL, NULL, NULL, NULL, NULL, 0, 0, 0,
   NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
  (6306, 6306, 33, '16', '98', '01', 'Receita Federal do Brasil', NULL, NULL, NULL, 'Valtrino Alimentos São Paulo Ltda',

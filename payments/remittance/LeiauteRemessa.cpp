@@ -1,5 +1,7 @@
 #include "payments/remittance/LeiauteRemessa.h"
 
+#include "foundation/Rotinas.h"
+
 #include "payments/remittance/U_GeraPagamentoEletronicoBradescoCNAB240.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBrasil.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoBradesco.h"
@@ -10,6 +12,7 @@
 #include "payments/remittance/U_GeraPagamentoEletronicoReal.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoSafra.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoUnibanco.h"
+#include "platform/types/CheckDigit.h"
 #include "platform/types/Format.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoSantander.h"
 
@@ -101,6 +104,53 @@ void AchadosCodigoBarras(const RegistroDados &item, QStringList &achados)
         achados << u"A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!"_qs;
     if (Vazio(item, u"FATOR_VENCIMENTO"))
         achados << u"O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento 31!"_qs;
+}
+
+namespace {
+
+// The digit of a utility bill's digits, by the kind of value its third digit names.
+int DigitoArrecadacao(QStringView codigo, QStringView digitos)
+{
+    static const CheckDigit modulo10 = CheckDigit::modulo10();
+    static const CheckDigit modulo11 = CheckDigit::modulo11(9);
+    const bool porModulo10 = codigo[2] == u'6' || codigo[2] == u'7';
+    return (porModulo10 ? modulo10 : modulo11).digitValue(digitos);
+}
+
+bool SoDigitos(const QString &texto, int tamanho)
+{
+    if (texto.size() != tamanho || !texto.startsWith(u'8'))
+        return false;
+    for (QChar c : texto)
+        if (!c.isDigit())
+            return false;
+    return true;
+}
+
+} // namespace
+
+QStringList AchadosDigitosArrecadacao(const RegistroDados &item)
+{
+    QStringList achados;
+    const QString barras = item.texto(u"CODIGO_BARRA_BOLETO"_qs).trimmed();
+    if (SoDigitos(barras, 44)) {
+        const int calculado = DigitoArrecadacao(barras, QString(barras.left(3) + barras.mid(4)));
+        if (barras[3].digitValue() != calculado)
+            achados << u"O dígito geral do código de barras %1 é %2, mas o calculado é %3!"_qs.arg(barras, barras.mid(3, 1))
+                           .arg(calculado);
+    }
+    const QString linha = ExtraiNumeros(item.texto(u"LINHA_DIGITAVEL_BOLETO"_qs));
+    if (SoDigitos(linha, 48)) {
+        for (int campo = 0; campo < 4; ++campo) {
+            const QStringView digitos = QStringView(linha).mid(campo * 12, 11);
+            const int calculado = DigitoArrecadacao(linha, digitos);
+            if (linha[campo * 12 + 11].digitValue() != calculado)
+                achados << u"O dígito do campo %1 da linha digitável %2 é %3, mas o calculado é %4!"_qs.arg(campo + 1)
+                               .arg(linha, linha.mid(campo * 12 + 11, 1))
+                               .arg(calculado);
+        }
+    }
+    return achados;
 }
 
 const std::vector<LeiauteRegistrado> &LeiautesRemessa()

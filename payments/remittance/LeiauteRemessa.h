@@ -92,6 +92,13 @@ bool CodigoBarrasCompleto(const RegistroDados &item);
 // whole, a missing due-date factor.
 void AchadosCodigoBarras(const RegistroDados &item, QStringList &achados);
 
+// The check digits of a utility or tax bill (a code starting with "8"): the
+// general digit of its 44-digit bar code (CODIGO_BARRA_BOLETO) and the four
+// field digits of its 48-digit digitable line (LINHA_DIGITAVEL_BOLETO), each
+// modulo 10 when the code's third digit is 6 or 7 and modulo 11 otherwise. A
+// digit that does not agree is a finding: a bank refuses the payment.
+QStringList AchadosDigitosArrecadacao(const RegistroDados &item);
+
 // The registry of layouts: one row per payment-file export.
 struct LeiauteRegistrado {
     const char *exportacao; // "ex_gera_pagamento_eletronico_itau"

@@ -169,6 +169,7 @@ QStringList ValidaItemRemessa(const PedidoRemessa &pedido, const ConsultaValidac
     achados << pedido.leiaute.validaValores(item, pedido.pagamento.data(u"DATA_PAGAMENTO"_qs), pedido.agora);
     if (item.texto(u"MODALIDADE_PAGAMENTO"_qs).trimmed().isEmpty())
         achados << u"Modalidade de pagamento inválida ou não preenchida!"_qs;
+    achados << AchadosDigitosArrecadacao(item);
     return achados;
 }
 

@@ -38,6 +38,49 @@ inline QStringList LinhasCrLf(const QByteArray &bytes, QStringList &problemas)
     return linhas;
 }
 
+// A utility or tax bill (44 digits starting with "8", or its 48-digit
+// digitable line, 11 digits and a check digit per field): its check digits,
+// modulo 10 when the third digit is 6 or 7, else modulo 11 (remainders 0 and
+// 1 give 0), and, for an effective value (third digit 6 or 8), the value of
+// its positions 5-15 against the segment's amount in cents.
+inline QStringList ConfereArrecadacao(const QString &codigo, std::int64_t valor)
+{
+    auto digito = [](const QString &d, bool modulo10) {
+        int soma = 0;
+        for (int i = 0, peso = 2; i < d.size(); ++i) {
+            const int produto = d[d.size() - 1 - i].digitValue() * peso;
+            if (modulo10) {
+                soma += produto / 10 + produto % 10;
+                peso = peso == 2 ? 1 : 2;
+            } else {
+                soma += produto;
+                peso = peso == 9 ? 2 : peso + 1;
+            }
+        }
+        const int resto = soma % (modulo10 ? 10 : 11);
+        return modulo10 ? (10 - resto) % 10 : (resto < 2 ? 0 : 11 - resto);
+    };
+    QStringList problemas;
+    const bool modulo10 = codigo.size() > 2 && (codigo[2] == u'6' || codigo[2] == u'7');
+    QString barras = codigo;
+    if (codigo.size() == 48) {
+        barras.clear();
+        for (int campo = 0; campo < 4; ++campo) {
+            const QString parte = codigo.mid(campo * 12, 11);
+            if (digito(parte, modulo10) != codigo[campo * 12 + 11].digitValue())
+                problemas << QStringLiteral("campo %1 da linha digitável com dígito errado").arg(campo + 1);
+            barras += parte;
+        }
+    }
+    if (barras.size() != 44)
+        return problemas << QStringLiteral("código de barras de %1 posições").arg(barras.size());
+    if (digito(barras.left(3) + barras.mid(4), modulo10) != barras[3].digitValue())
+        problemas << QStringLiteral("dígito geral %1 do código de barras errado").arg(barras[3]);
+    if ((barras[2] == u'6' || barras[2] == u'8') && barras.mid(4, 11).toLongLong() != valor)
+        problemas << QStringLiteral("o código de barras vale %1, o segmento %2").arg(barras.mid(4, 11).toLongLong()).arg(valor);
+    return problemas;
+}
+
 // The problems found (empty for a sound file).
 inline QStringList Confere(const QByteArray &bytes, Banco banco)
 {
@@ -101,7 +144,13 @@ inline QStringList Confere(const QByteArray &bytes, Banco banco)
                                                    : num(l, 153, 15);
             } else if (segmento == u'O') {
                 itemComA = false;
-                soma += banco == Banco::Itau ? num(l, 122, 15) : num(l, 108, 15);
+                const std::int64_t valor = banco == Banco::Itau ? num(l, 122, 15) : num(l, 108, 15);
+                soma += valor;
+                // Itaú writes the digitable line (18-65), the others the bar code (18-61).
+                const QString codigo = banco == Banco::Itau ? l.mid(17, 48) : l.mid(17, 44);
+                if (codigo.startsWith(u'8'))
+                    for (const QString &p : ConfereArrecadacao(codigo, valor))
+                        problema(n, p);
             } else if (segmento == u'N') {
                 itemComA = false;
                 if (banco != Banco::Itau) {

@@ -308,6 +308,42 @@ TEST_F(VerificaArquivo, OtherBanksAreCheckedForLengthAndTotalOnly)
     EXPECT_EQ(VerificaArquivoRemessa(grava({linha("03300000"), linha("xyz")}), 33, u"CNAB 240"_qs, c), QStringList());
 }
 
+// A utility or tax bill's check digits: the bar code's general digit and the
+// digitable line's four field digits, modulo 10 (third digit 6 or 7) or 11.
+TEST(DigitosArrecadacao, AWrongDigitIsAFindingAndARightOneIsNot)
+{
+    const struct {
+        const char *coluna;
+        const char *codigo;
+        QStringList achados;
+    } casos[] = {
+        {"CODIGO_BARRA_BOLETO", "83660000002456700481000012345678926122026172", {}},
+        {"CODIGO_BARRA_BOLETO", "85810000001512300651220000000000001234567890", {}},
+        {"CODIGO_BARRA_BOLETO", "83680000002456700481000012345678926122026172",
+         {u"O dígito geral do código de barras 83680000002456700481000012345678926122026172 é 8, mas o calculado é 6!"_qs}},
+        {"CODIGO_BARRA_BOLETO", "85820000001512300651220000000000001234567890",
+         {u"O dígito geral do código de barras 85820000001512300651220000000000001234567890 é 2, mas o calculado é 1!"_qs}},
+        {"CODIGO_BARRA_BOLETO", "34191166700000245670150000234567000000000001", {}}, // a slip: not a bill
+        {"LINHA_DIGITAVEL_BOLETO", "836600000027 456700481009 001234567897 261220261729", {}},
+        {"LINHA_DIGITAVEL_BOLETO", "836800000020456700481002001234567892612202617269",
+         {u"O dígito do campo 1 da linha digitável 836800000020456700481002001234567892612202617269 é 0, mas o calculado é 5!"_qs,
+          u"O dígito do campo 2 da linha digitável 836800000020456700481002001234567892612202617269 é 2, mas o calculado é 9!"_qs,
+          u"O dígito do campo 3 da linha digitável 836800000020456700481002001234567892612202617269 é 2, mas o calculado é 7!"_qs,
+          u"O dígito do campo 4 da linha digitável 836800000020456700481002001234567892612202617269 é 9, mas o calculado é 4!"_qs}},
+    };
+    for (const auto &c : casos) {
+        const RegistroDados item{{QString::fromLatin1(c.coluna), QString::fromLatin1(c.codigo)}};
+        EXPECT_EQ(AchadosDigitosArrecadacao(item), c.achados) << c.codigo;
+    }
+    // The tests' independent reader tells the same of the files.
+    EXPECT_EQ(leitor::ConfereArrecadacao(u"83660000002456700481000012345678926122026172"_qs, 24567), QStringList());
+    EXPECT_EQ(leitor::ConfereArrecadacao(u"83680000002456700481000012345678926122026172"_qs, 24567),
+              QStringList{u"dígito geral 8 do código de barras errado"_qs});
+    EXPECT_EQ(leitor::ConfereArrecadacao(u"85870000001123400651220000000000001234567890"_qs, 15123),
+              QStringList{u"o código de barras vale 11234, o segmento 15123"_qs});
+    EXPECT_EQ(leitor::ConfereArrecadacao(u"836600000027456700481009001234567897261220261729"_qs, 24567), QStringList());
+}
+
 // --- the run, with an in-memory batch ---
 
 struct BaseMemoria : BaseRemessa {
