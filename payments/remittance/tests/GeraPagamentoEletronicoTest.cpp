@@ -257,11 +257,22 @@ TEST_F(HospedeiroTest, TwoRunsAtOnceNeverShareANumberOrAFile)
     struct Envio {
         QString exportacao, lote, banco;
         leitor::Banco leitor;
+        QString golden;
         testsupport::HostRun run;
     };
-    std::array<Envio, 2> envios{{{u"ex_gera_pagamento_eletronico_itau"_qs, u"1001"_qs, u"341"_qs, leitor::Banco::Itau, {}},
+    std::array<Envio, 2> envios{{{u"ex_gera_pagamento_eletronico_itau"_qs, u"1001"_qs, u"341"_qs, leitor::Banco::Itau,
+                                  u"itau_lote_1001.REM"_qs, {}},
                                  {u"ex_gera_pagamento_eletronico_cnab240"_qs, u"1101"_qs, u"104"_qs,
-                                  leitor::Banco::Febraban, {}}}};
+                                  leitor::Banco::Febraban, u"febraban_lote_1101.REM"_qs, {}}}};
+    // The payment segments (A, J, O, N) of a CNAB 240 file, each as written
+    // from its segment code on.
+    auto Pagamentos = [](const QByteArray &arquivo) {
+        QStringList segmentos;
+        for (const QByteArray &linha : arquivo.split('\n'))
+            if (linha.size() > 14 && linha[7] == '3' && QByteArray("AJON").contains(linha[13]))
+                segmentos << QString::fromLatin1(linha.mid(13).trimmed());
+        return segmentos;
+    };
     for (int rodada = 0; rodada < 20; ++rodada) {
         SCOPED_TRACE(rodada);
         testsupport::execAdmin("UPDATE kavro_fin.pagamento_eletronico SET situacao = 'A', nome_arquivo = NULL;");
@@ -296,6 +307,8 @@ TEST_F(HospedeiroTest, TwoRunsAtOnceNeverShareANumberOrAFile)
             const QByteArray arquivo = LeArquivo(pasta.filePath(nome + u".REM"_qs));
             EXPECT_EQ(arquivo.left(3), e.banco.toLatin1()) << nome.toStdString();
             EXPECT_EQ(leitor::Confere(arquivo, e.leitor), QStringList()) << nome.toStdString();
+            // Its own payments: the first segments of the batch's hand-laid file.
+            EXPECT_EQ(Pagamentos(arquivo), Pagamentos(LeArquivo(QStringLiteral(VALTRINO_TEST_DATA "/") + e.golden)));
         }
         EXPECT_EQ(nomes.size(), 2);
         EXPECT_EQ(nomes.value(0) == nomes.value(1), false) << nomes.join(u' ').toStdString();
