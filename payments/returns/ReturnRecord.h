@@ -1,6 +1,6 @@
 #pragma once
 
-#include "payments/returns/ReturnWindow.h"
+#include "payments/returns/ReturnContext.h"
 #include "platform/types/FixedRecord.h"
 
 #include <QString>
