@@ -636,7 +636,8 @@ TEST_F(JanelasTest, CamposDePesquisaPorF3PeloDialogoEPorCodigoDigitado)
     TF_PesquisaGlobal5->Free();
     TF_PesquisaGlobal5 = nullptr;
     EXPECT_EQ(candidatosTipo, 2);
-    EXPECT_EQ(candidatosUsuario, 1);
+    // CARLA and the approval logins ANA and DIEGO; BRUNO is already authorised.
+    EXPECT_EQ(candidatosUsuario, 3);
     ASSERT_FALSE(mensagens.isEmpty());
     EXPECT_EQ(mensagens.first(), QStringLiteral("Tipo de baixa não localizado, ou não cadastrado no Quorvane. !"));
     // Adding a user to a stored row takes effect at once.

@@ -66,10 +66,11 @@ TEST_F(Negocio, CategoriaZeroAtivaInativaEAusente)
 TEST_F(Negocio, ManifestarCTeSoComPermissao)
 {
     auto g = gancho();
-    // No employee record: not allowed.
+    // No employee record (ANA's demo row set aside): not allowed.
+    testsupport::execAdmin("UPDATE kavro_rh.funcionario SET username = NULL WHERE username = 'ANA'");
     EXPECT_THROW(VerificaPermissaoManifestarCTe(), Abort);
-    testsupport::execAdmin("INSERT INTO kavro_rh.funcionario (codigo_funcionario, username, cte_permitir_faturar) "
-                           "VALUES (1, 'ANA', NULL) ON CONFLICT DO NOTHING");
+    testsupport::execAdmin("UPDATE kavro_rh.funcionario SET username = 'ANA', cte_permitir_faturar = NULL "
+                           "WHERE codigo_funcionario = 5101");
     EXPECT_NO_THROW(VerificaPermissaoManifestarCTe()); // null reads as allowed
     testsupport::execAdmin("UPDATE kavro_rh.funcionario SET cte_permitir_faturar = 0 WHERE username = 'ANA'");
     mensagens.clear();
@@ -77,6 +78,7 @@ TEST_F(Negocio, ManifestarCTeSoComPermissao)
     ASSERT_EQ(mensagens.size(), 1u);
     EXPECT_EQ(mensagens[0].texto, u"O seu Usuário não tem Permissão para Manifestar um CTe (Cadastro de Funcionário "
                                   "aba \"Permissões\" sub-aba \"CTe\". Por Favor Verifique!"_qs);
+    testsupport::execAdmin("UPDATE kavro_rh.funcionario SET cte_permitir_faturar = NULL WHERE codigo_funcionario = 5101");
 }
 
 TEST_F(Negocio, RecursoDeIntegracaoPorNomeDaApiComURL)

@@ -9,6 +9,8 @@
 #include "payments/returns/ReturnDatabase.h"
 #include "boleto/matricial/ImpressaoBoletos.h"
 #include "boleto/matricial/ImpressaoDuplicatas.h"
+#include "foundation/shell/U_Biblioteca.h"
+#include "payables/approval/U_AprovacaoTituloPagar.h"
 
 // clang-format off
 #define EXPORTACOES_VALTRINO(EXPORTACAO) \
@@ -39,7 +41,8 @@
     EXPORTACAO(BoletoMatricial, ex_imprime_boletos_nota_saida_vestrumal, "Boletos matriciais Vestrumal", ImprimeBoletoMatricialHost) \
     EXPORTACAO(BoletoMatricial, ex_imprime_boletos_nota_saida_real, "Boletos matriciais Banco Real", ImprimeBoletoMatricialHost) \
     EXPORTACAO(DuplicataMatricial, ex_impressao_duplicata_gallowmark, "Duplicatas matriciais Gallowmark", ImprimeDuplicataMatricialHost) \
-    EXPORTACAO(DuplicataMatricial, ex_impressao_duplicata_dorlevita, "Duplicatas matriciais Dorlevita", ImprimeDuplicataMatricialHost)
+    EXPORTACAO(DuplicataMatricial, ex_impressao_duplicata_dorlevita, "Duplicatas matriciais Dorlevita", ImprimeDuplicataMatricialHost) \
+    EXPORTACAO(Janela, ex_aprovacaotitulopagar, "Aprovação Financeiro", F_AprovacaoTituloPagar)
 // clang-format on
 
 VALTRINO_TABELA_EXPORTACOES(EXPORTACOES_VALTRINO)

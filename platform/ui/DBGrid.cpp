@@ -6,6 +6,7 @@
 #include "platform/types/Format.h"
 #include "platform/ui/Application.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
@@ -62,11 +63,34 @@ bool ticked(const DBGridColumn &column, const Field &field, const Variant &value
     return field.DataType() == FieldType::Boolean ? value.toBool() : value.toString() == column.ValueChecked;
 }
 
-// The editor of a column with a pick list: a drop-down list of its values.
+// The grid's cells: the colours of OnCellColors when the grid has them, and
+// the editor of a column with a pick list (a drop-down list of its values).
 class PickListDelegate : public QStyledItemDelegate
 {
 public:
     PickListDelegate(DBGrid *grid) : QStyledItemDelegate(grid), grid_(grid) {}
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (!grid_->OnCellColors) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const bool selected = option.state.testFlag(QStyle::State_Selected);
+        const CellColors cores = grid_->OnCellColors(index.row(), grid_->Model()->ColumnAt(index.column()), selected);
+        QStyleOptionViewItem o(option);
+        initStyleOption(&o, index);
+        if (cores.Background.isValid()) {
+            // The cell's own colours replace the selection's.
+            o.state &= ~QStyle::State_Selected;
+            painter->fillRect(option.rect, cores.Background);
+        }
+        if (cores.Text.isValid()) {
+            o.palette.setColor(QPalette::Text, cores.Text);
+            o.palette.setColor(QPalette::HighlightedText, cores.Text);
+        }
+        const QWidget *w = option.widget;
+        (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &o, painter, w);
+    }
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         DBGridColumn *c = grid_->Model()->ColumnAt(index.column());

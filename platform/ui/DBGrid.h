@@ -10,6 +10,12 @@
 
 class DBGrid;
 
+// The colours of one grid cell; an invalid colour keeps the grid's own.
+struct CellColors {
+    QColor Background;
+    QColor Text;
+};
+
 enum class FooterKind { None, Sum, Count };
 
 // One column of a data grid: the field it shows and how.
@@ -110,6 +116,10 @@ public:
     // The text colour of a row (0-based record number); an invalid colour
     // keeps the default.
     std::function<QColor(int Row)> OnRowTextColor;
+    // The colours of a cell (0-based record number, its column, whether the
+    // row is selected); a background given replaces the selection's, so a
+    // selected row can have colours of its own.
+    std::function<CellColors(int Row, DBGridColumn *Column, bool Selected)> OnCellColors;
     NotifyEvent OnDblClick;
     // Clicks a title, as the user would.
     void ClickTitle(DBGridColumn *column);

@@ -189,7 +189,7 @@ TEST_F(ErroTest, PasswordConfirmationAgainstRealLogins)
 
 TEST_F(ErroTest, DisabledUserFieldConfirmsTheCurrentLoginAndReadsItsEmployeeFlag)
 {
-    testsupport::execAdmin("INSERT INTO kavro_rh.funcionario (codigo_funcionario, username, permite_cliente_dev_romaneio) VALUES (9001, 'ANA', 1)");
+    testsupport::execAdmin("UPDATE kavro_rh.funcionario SET permite_cliente_dev_romaneio = 1 WHERE username = 'ANA'");
     auto *f = Form::CreateForm<TF_Login_Confirmacao>(nullptr);
     f->Usuario->setEnabled(false);
     f->Usuario->SetText("BRUNO"); // replaced by the current login when the window activates
@@ -206,7 +206,7 @@ TEST_F(ErroTest, DisabledUserFieldConfirmsTheCurrentLoginAndReadsItsEmployeeFlag
     f->Usuario->SetText("BRUNO");
     EXPECT_FALSE(f->permiteClienteDevRomaneio());
     f->Free();
-    testsupport::execAdmin("DELETE FROM kavro_rh.funcionario WHERE codigo_funcionario = 9001");
+    testsupport::execAdmin("UPDATE kavro_rh.funcionario SET permite_cliente_dev_romaneio = NULL WHERE username = 'ANA'");
 }
 
 } // namespace

@@ -69,6 +69,7 @@ const std::map<QString, QString> EntradaDemo = {
     {"ex_imprime_boletos_nota_saida_real", "4711"},
     {"ex_impressao_duplicata_gallowmark", "4711"},
     {"ex_impressao_duplicata_dorlevita", "4711"},
+    {"ex_aprovacaotitulopagar", ""},
 };
 
 HostLogin login()
