@@ -32,7 +32,7 @@ ALTER TABLE kavro_fin.titulo_pagar_aprovacao
     ADD COLUMN IF NOT EXISTS sequencial_movimento_bancario  numeric(10),
     ADD COLUMN IF NOT EXISTS sequencial_instrucao_receber   numeric(10),
     ADD COLUMN IF NOT EXISTS id_historico_ocorrencia        numeric(10);
-CREATE SEQUENCE IF NOT EXISTS kavro_fin.sq_titulo_pagar_aprovacao START 1000;
+CREATE SEQUENCE IF NOT EXISTS kavro_fin.sq_titulo_pagar_aprovacao START 100000;
 CREATE INDEX IF NOT EXISTS titulo_pagar_aprovacao_titulo ON kavro_fin.titulo_pagar_aprovacao (sequencial_titulo_pagar);
 CREATE INDEX IF NOT EXISTS titulo_pagar_aprovacao_movimento ON kavro_fin.titulo_pagar_aprovacao (sequencial_movimento_bancario);
 CREATE INDEX IF NOT EXISTS titulo_pagar_aprovacao_instrucao ON kavro_fin.titulo_pagar_aprovacao (sequencial_instrucao_receber);
