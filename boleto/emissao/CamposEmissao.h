@@ -13,6 +13,9 @@
 
 #include <optional>
 
+class Report;
+class QWidget;
+
 namespace EmissaoBoleto {
 
 inline const QString BaseDados = QStringLiteral("Data_Base");
@@ -80,6 +83,10 @@ inline std::optional<QString> ValorDoTitulo(const QString &sql, double Sequencia
         return std::nullopt;
     }
 }
+
+// Shows the report modally in the system's preview window (owned by Dono,
+// kept in F_Preview while shown) and releases the preview, also on error.
+void VisualizaRelatorio(Report &Relatorio, QWidget *Dono);
 
 // Clears the once-per-window record that a missing e-mail sender or
 // recipient was written to the fiscal document manager's log.

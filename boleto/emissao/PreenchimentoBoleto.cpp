@@ -60,6 +60,8 @@ LinhasInstrucao TF_eDocImpressaoBoleto::PreencheBoleto(int OpcaoValor, Via Camin
         VerificaFaixaNossoNumero(Banco_Correspondente, conta_correspondente);
     else
         VerificaFaixaNossoNumero(Variant(Codigo_Banco), q.FieldByName(QStringLiteral("SEQ_CONTA_CORRENTE_DEFAULT")).Value());
+    if (!direta && Inteiro(q, "UTILIZA_COBREBEMX") == 1)
+        RecusaCobreBemX();
 
     // Agreement, payment place, dates, bank, assignor.
     // Banco do Brasil's agreement from the number's length; the assignor codes

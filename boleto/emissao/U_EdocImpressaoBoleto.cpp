@@ -3,8 +3,10 @@
 
 #include "boleto/emissao/CamposEmissao.h"
 #include "boleto/emissao/ConsultasBoleto.h"
+#include "boleto/emissao/U_HomologacaoBoleto.h"
 #include "foundation/U_KAVRO.h"
 #include "platform/ui/Controls.h"
+#include "platform/types/Format.h"
 #include "platform/ui/Dialogs.h"
 
 TF_eDocImpressaoBoleto *F_eDocImpressaoBoleto = nullptr;
@@ -84,6 +86,53 @@ void TF_eDocImpressaoBoleto::Para(const QString &Mensagem)
         throw Exception(Mensagem);
     Dialogs::MessageDlg(Mensagem, MsgDlgType::Error, mbOK);
     throw Abort();
+}
+
+bool TF_eDocImpressaoBoleto::ConfiguracaoHomologada()
+{
+    try {
+        ControlaHomologacaoBoleto(*this);
+    } catch (...) {
+        try {
+            if (ExisteDivergenciaHomologacao())
+                VDivergenciaHomologacao = true;
+        } catch (...) {
+            // The check's own error is the one to report.
+        }
+        throw;
+    }
+    if (!ExisteDivergenciaHomologacao())
+        return true;
+    VDivergenciaHomologacao = true;
+    const QString mensagem = QStringLiteral(
+        "Chave inválida! Não é possível gerar o boleto porque a parametrização homologada foi alterada!");
+    if (ImpressaoBoletoPelaTelaTituloReceber)
+        throw Exception(mensagem);
+    Dialogs::MessageDlg(mensagem, MsgDlgType::Error, mbOK);
+    struct Libera {
+        ~Libera()
+        {
+            F_Rel_DivergenciaHomologacao->Free();
+            F_Rel_DivergenciaHomologacao = nullptr;
+        }
+    } libera;
+    F_Rel_DivergenciaHomologacao = Form::CreateForm<TF_Rel_DivergenciaHomologacao>(this);
+    F_Rel_DivergenciaHomologacao->Pr_ImprimeDivergenciaHomologacao();
+    return false;
+}
+
+void TF_eDocImpressaoBoleto::RecusaCobreBemX()
+{
+    const Query &q = *Q_Impressao_Boleto_Laser;
+    if (Q_ParametrosFinanceiro->IsEmpty() || Nulo(*Q_ParametrosFinanceiro, "CAMINHO_IMAGENS_COBREBEMX")) {
+        const QString mensagem = QStringLiteral("É necessário informar o caminho das imagens nos Parâmetros Financeiro!");
+        Para(ImpressaoBoletoPelaTelaTituloReceber ? mensagem : mensagem + u' ');
+    }
+    // Caixa's number goes to the component without its first character.
+    const QString nossoNumero = Inteiro(q, "CODIGO_BANCO") == 104 ? NumeroBoletoTitulo.mid(1) : NumeroBoletoTitulo;
+    if (nossoNumero.isEmpty() || StrToFloat(nossoNumero) == 0)
+        Para(QStringLiteral("Nosso Número em branco ou Inválido (") + nossoNumero + u')');
+    Para(QStringLiteral("Impressão por CobreBemX não disponível nesta plataforma"));
 }
 
 bool TF_eDocImpressaoBoleto::GerenciarGeracaoBoleto(TOperacaoBoleto Operacao, bool Enviar, bool SomenteLinhaDigitavel)
@@ -203,9 +252,7 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const QString &Origem, const QString &O
         }
         if (gerar) {
             const LinhasInstrucao linhas = PreencheBoleto(OpcaoValor);
-            if (ImpressaoBoletoPelaTelaTituloReceber)
-                ControlaHomologacaoBoleto();
-            if (!VDivergenciaHomologacao) {
+            if (ConfiguracaoHomologada()) {
                 caminho = bolBoleto.GerarPDF(QStringLiteral("X"), Origem, mensagens);
                 GravarBoleto({caminho, Origem, titulo, Valor(q, "VALOR"), Justificativa,
                               bolBoleto.CodigoBarra().LinhaDigitavel(), linhas, bolBoleto.LocalPagamento, mensagens});

@@ -142,12 +142,17 @@ public:
     // The settings read at creation.
     const QString &MetodoFaturamento() const { return Metodo_Faturamento; }
 
-protected:
-    // The homologation control of the receivables windows' runs; nothing
-    // until that control is built.
-    virtual void ControlaHomologacaoBoleto() {}
-
 private:
+    // The homologation check of the current title (every caller's run). False
+    // when the pair's approved configuration was changed: the title gets no
+    // boleto, VDivergenciaHomologacao is set, and the refusal is reported (an
+    // exception for the receivables windows; otherwise an error box and the
+    // divergence report, and the run goes on with the next title).
+    bool ConfiguracaoHomologada();
+    // A title of an account set to print through the CobreBemX component:
+    // the component's own checks (image folder, nosso número), then the stop
+    // that the component is not available here.
+    [[noreturn]] void RecusaCobreBemX();
     // Stops the run with the message (see the class comment).
     [[noreturn]] void Para(const QString &Mensagem);
     // Which road fills the model: the generation road, or the direct print
