@@ -9,6 +9,7 @@
 #include "payments/returns/ReturnDatabase.h"
 #include "boleto/matricial/ImpressaoBoletos.h"
 #include "boleto/matricial/ImpressaoDuplicatas.h"
+#include "boleto/cheque/U_Impressao_Cheque_Ostrile.h"
 #include "foundation/shell/U_Biblioteca.h"
 #include "payables/approval/U_AprovacaoTituloPagar.h"
 
@@ -42,7 +43,8 @@
     EXPORTACAO(BoletoMatricial, ex_imprime_boletos_nota_saida_real, "Boletos matriciais Banco Real", ImprimeBoletoMatricialHost) \
     EXPORTACAO(DuplicataMatricial, ex_impressao_duplicata_gallowmark, "Duplicatas matriciais Gallowmark", ImprimeDuplicataMatricialHost) \
     EXPORTACAO(DuplicataMatricial, ex_impressao_duplicata_dorlevita, "Duplicatas matriciais Dorlevita", ImprimeDuplicataMatricialHost) \
-    EXPORTACAO(Janela, ex_aprovacaotitulopagar, "Aprovação Financeiro", F_AprovacaoTituloPagar)
+    EXPORTACAO(Janela, ex_aprovacaotitulopagar, "Aprovação Financeiro", F_AprovacaoTituloPagar) \
+    EXPORTACAO(Janela, ex_impressao_cheque_ostrile, "Impressão dos Cheques", F_Impressao_Cheque_Ostrile)
 // clang-format on
 
 VALTRINO_TABELA_EXPORTACOES(EXPORTACOES_VALTRINO)

@@ -246,6 +246,18 @@ SpinEdit::SpinEdit(QWidget *parent, const QString &name, int minValue, int maxVa
     setValue(value);
 }
 
+void SpinEdit::focusInEvent(QFocusEvent *e)
+{
+    QSpinBox::focusInEvent(e);
+    FocusEntered(this, e);
+}
+
+void SpinEdit::focusOutEvent(QFocusEvent *e)
+{
+    QSpinBox::focusOutEvent(e);
+    FocusLeft(this, e);
+}
+
 CheckBox::CheckBox(QWidget *parent, const QString &name, const QString &caption) : QCheckBox(caption, parent)
 {
     setObjectName(name);

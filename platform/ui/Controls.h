@@ -192,14 +192,19 @@ protected:
     void focusOutEvent(QFocusEvent *e) override;
 };
 
-// Whole-number edit with up and down buttons, between MinValue and MaxValue.
-class SpinEdit : public QSpinBox
+// Whole-number edit with up and down buttons, between MinValue and MaxValue,
+// with the enter and exit handlers of the other edits.
+class SpinEdit : public QSpinBox, public EditEvents
 {
     Q_OBJECT
 public:
     SpinEdit(QWidget *parent, const QString &name, int minValue = 0, int maxValue = 9999, int value = 0);
     int Value() const { return value(); }
     void SetValue(int v) { setValue(v); }
+
+protected:
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
 };
 
 class CheckBox : public QCheckBox

@@ -204,6 +204,38 @@ void DBCurrencyEdit::StoreText(Field &field, const QString &text)
         field.SetAsCurrency(StrToCurr(t));
 }
 
+DBSpinEdit::DBSpinEdit(QWidget *parent, const QString &name, DataSet *dataSet, const QString &field, int minValue,
+                       int maxValue)
+    : SpinEdit(parent, name, minValue, maxValue), DataTextControl(this)
+{
+    connect(this, &QSpinBox::valueChanged, this, [this] {
+        if (!loading_)
+            Typed(this, isReadOnly());
+    });
+    link_.Bind(dataSet, field);
+}
+
+void DBSpinEdit::Reload()
+{
+    loading_ = true;
+    Field *f = link_.GetField();
+    setValue(f && !f->IsNull() ? f->AsInteger() : minimum());
+    loading_ = false;
+    typed_ = false;
+}
+
+QString DBSpinEdit::FieldText(Field &field) const
+{
+    return field.IsNull() ? QString() : QString::number(field.AsInteger());
+}
+
+void DBSpinEdit::CommitText()
+{
+    // The text being typed counts, as it shows, before the box took it.
+    interpretText();
+    CommitTyped(isReadOnly(), QString::number(value()));
+}
+
 DBMemo::DBMemo(QWidget *parent, const QString &name, DataSet *dataSet, const QString &field)
     : Memo(parent, name), DataTextControl(this)
 {

@@ -141,6 +141,25 @@ protected:
     void StoreText(Field &field, const QString &text) override;
 };
 
+// Spin edit over a whole-number field (null shows as MinValue). Typing or
+// the arrows put the dataset in edit state; the value reaches the field when
+// the focus leaves, as with the other edits.
+class DBSpinEdit : public SpinEdit, public DataTextControl
+{
+    Q_OBJECT
+public:
+    DBSpinEdit(QWidget *parent, const QString &name, DataSet *dataSet = nullptr, const QString &field = {},
+               int minValue = 0, int maxValue = 9999);
+    void CommitText() override;
+    void Reload() override;
+
+protected:
+    QString FieldText(Field &field) const override;
+
+private:
+    bool loading_ = false;
+};
+
 class DBMemo : public Memo, public DataTextControl
 {
     Q_OBJECT

@@ -70,6 +70,7 @@ const std::map<QString, QString> EntradaDemo = {
     {"ex_impressao_duplicata_gallowmark", "4711"},
     {"ex_impressao_duplicata_dorlevita", "4711"},
     {"ex_aprovacaotitulopagar", ""},
+    {"ex_impressao_cheque_ostrile", ""},
 };
 
 HostLogin login()
