@@ -1,0 +1,136 @@
+// One refresh of the financial approval window over 20,000 pending items
+// (5,000 each of payable titles, bank movements, collection instructions and
+// payable occurrences, all the session user's own): the window's refresh
+// routine (parameters, the "Pendentes" statement composed and opened, the
+// grid's model filled, the focused row's buttons and cost lines) against the
+// same statement run through bare libpq with every value of every row read,
+// on one connection in the same run. The goal: the refresh within 1.5x.
+//
+//     scripts/pg.sh start && eval "$(scripts/pg.sh env)"
+//     build/bench/bench_payables_approval --benchmark_min_time=2
+//
+// The items live in a database of their own made from the template (dropped
+// and made again at each run).
+
+#include "foundation/U_KAVRO.h"
+#include "payables/approval/AprovacaoSQL.h"
+#include "payables/approval/U_AprovacaoTituloPagar.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+
+#include <QApplication>
+
+#include "bench/BenchDatabase.h"
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr int PorTipo = 5000;
+const char *const Banco = "bench_aprovacao";
+
+Database &Base()
+{
+    static Database *db = bench::CriaBase(Banco, R"(
+            INSERT INTO kavro_rh.funcionario (codigo_funcionario, username, nome, aprovacao_pagamento, aprovacao_modo)
+            VALUES (8001, 'postgres', 'Aprovador', 1, 'A');
+            INSERT INTO kavro_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_fornecedor, numero_titulo,
+                origem, sequencial_especie_titulo, codigo_indice, data_emissao, data_vencimento, valor, observacao,
+                usuario_criacao, situacao_aprovacao)
+            SELECT 300000 + g, 1 + g % 2, 10 + g % 3, 'AP-' || g, 'D', 6, 1, date '2026-12-01',
+                   date '2026-12-01' + g % 90, 100 + g * 0.37, 'Despesa ' || g, 'postgres', 'N'
+              FROM generate_series(1, 5000) g;
+            INSERT INTO kavro_fin.custo_titulo_pagar (sequencial_custo_titulo_pagar, sequencial_titulo_pagar, codigo_empenho, valor)
+            SELECT 300000 + g, 300000 + g, '500', 100 + g * 0.37 FROM generate_series(1, 5000) g;
+            INSERT INTO kavro_fin.movimento_bancario (sequencial_movimento_bancario, codigo_empresa, sequencial_conta_corrente,
+                documento, data, valor, codigo_especie_movimento, nominal, complemento, codigo_empenho, codigo_historico,
+                usuario_criacao, situacao_aprovacao)
+            SELECT 300000 + g, 1, 1, 'TED-' || g, date '2026-12-01' + g % 90, 50 + g * 0.11, 'DB', 'Favorecido ' || g,
+                   'Pagamento', '500', 13, 'postgres', 'N'
+              FROM generate_series(1, 5000) g;
+            INSERT INTO kavro_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, codigo_cliente, numero_titulo,
+                data_emissao, data_vencimento, valor_titulo, sequencial_especie_titulo)
+            VALUES (300001, 1, 6401, 'DM-300001', date '2026-12-01', date '2027-01-01', 1000, 1);
+            INSERT INTO kavro_fin.instrucao_titulo (id_instrucao_titulo, sequencial_titulo_receber, codigo_instrucao_cobranca,
+                data, complemento, observacao, usuario_criacao, situacao_aprovacao)
+            SELECT 300000 + g, 300001, 6, timestamp '2026-12-01 08:00' + g * interval '10 minutes', '5%', 'Instrução ' || g,
+                   'postgres', 'N'
+              FROM generate_series(1, 5000) g;
+            INSERT INTO kavro_fin.historico_ocorrencia (id_historico_ocorrencia, sequencial_titulo_pagar, id_ocorrencia_pagar,
+                complemento, data, usuario, observacao, situacao_aprovacao)
+            SELECT 300000 + g, 300000 + g, 5, '2%', timestamp '2026-12-01 08:00' + g * interval '10 minutes', 'postgres',
+                   'Ocorrência ' || g, 'N'
+              FROM generate_series(1, 5000) g;)");
+    return *db;
+}
+
+TF_AprovacaoTituloPagar *Janela()
+{
+    static TF_AprovacaoTituloPagar *janela = [] {
+        Base();
+        auto *f = Form::CreateForm<TF_AprovacaoTituloPagar>(nullptr);
+        f->Timer1->stop();
+        return f;
+    }();
+    return janela;
+}
+
+void BM_AtualizacaoDaJanela(benchmark::State &state)
+{
+    TF_AprovacaoTituloPagar *f = Janela();
+    for (auto _ : state) {
+        f->SpeedButton1Click(nullptr);
+        if (f->cxGridDBTableView1->Model()->rowCount() != 4 * PorTipo)
+            state.SkipWithError("the list does not hold every item");
+    }
+    state.counters["itens/s"] = benchmark::Counter(double(state.iterations()) * 4 * PorTipo, benchmark::Counter::kIsRate);
+}
+
+// The same statement and values through libpq: run, then read every column of every row.
+void BM_MesmaConsultaPelaLibpq(benchmark::State &state)
+{
+    Base();
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(AprovacaoSQL::Lista(AprovacaoSQL::Filtro::Pendentes));
+    AtivaBlocosSQL(q, {QStringLiteral("CRITERIO-E")}, false);
+    const std::string sql = q.SQL.Text().replace(QLatin1String(":EMPRESA"), QLatin1String("$1::int4")).toStdString();
+    PGconn *c = PQconnectdb(bench::Conexao(Banco).c_str());
+    const char *valores[] = {"0"};
+    for (auto _ : state) {
+        PGresult *r = PQexecParams(c, sql.c_str(), 1, nullptr, valores, nullptr, nullptr, 0);
+        if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+            state.SkipWithError(PQresultErrorMessage(r));
+            PQclear(r);
+            break;
+        }
+        std::size_t bytes = 0;
+        const int linhas = PQntuples(r), colunas = PQnfields(r);
+        for (int i = 0; i < linhas; ++i)
+            for (int j = 0; j < colunas; ++j)
+                bytes += std::strlen(PQgetvalue(r, i, j));
+        benchmark::DoNotOptimize(bytes);
+        if (linhas != 4 * PorTipo)
+            state.SkipWithError("the statement does not list every item");
+        PQclear(r);
+    }
+    PQfinish(c);
+    state.counters["itens/s"] = benchmark::Counter(double(state.iterations()) * 4 * PorTipo, benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_AtualizacaoDaJanela)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MesmaConsultaPelaLibpq)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
