@@ -825,4 +825,36 @@ TEST_F(AprovacaoTest, PictureOfTheWindowWithColouredCells)
     EXPECT_EQ(g->OnCellColors(outra, g->ColumnByField("ESPECIE"), false).Text, QColor(Qt::black));
 }
 
+
+TEST_F(AprovacaoTest, ARedirectThatFailsOnOneRowRedirectsNone)
+{
+    testsupport::execAdmin(R"(
+        CREATE FUNCTION public.bloqueia_6701() RETURNS trigger LANGUAGE plpgsql AS $$
+        BEGIN
+            IF NEW.sequencial_movimento_bancario = 6701 THEN RAISE EXCEPTION 'Movimento 6701 bloqueado'; END IF;
+            RETURN NEW;
+        END $$;
+        CREATE TRIGGER bloqueia_6701 BEFORE UPDATE ON kavro_fin.movimento_bancario
+            FOR EACH ROW EXECUTE FUNCTION public.bloqueia_6701();)");
+    abre("CARLA");
+    F->SelecionaFiltro(Filtro::Pendentes);
+    seleciona({"T5920", "M6701"});
+    Senha s;
+    s.outra = [](Form *) {
+        EXPECT_TRUE(TF_PesquisaGlobal5->Query->Locate("Username", Variant(QStringLiteral("DIEGO"))));
+        return ModalResult::OK;
+    };
+    {
+        auto senha = respondeSenha(s);
+        F->b_redirecionar->Click();
+    }
+    testsupport::execAdmin("DROP TRIGGER bloqueia_6701 ON kavro_fin.movimento_bancario; DROP FUNCTION public.bloqueia_6701()");
+    ASSERT_EQ(erros.size(), 1);
+    EXPECT_TRUE(erros[0].contains("Movimento 6701 bloqueado")) << erros[0].toStdString();
+    EXPECT_FALSE(db->InTransaction());
+    // The title's redirect, sent before the failing movement, was rolled back with it.
+    EXPECT_EQ(valor("SELECT COALESCE(usuario_redirecionamento, '-') FROM kavro_fin.titulo_pagar WHERE sequencial_titulo_pagar = 5920"), "-");
+    EXPECT_TRUE(F->Timer1->isActive());
+}
+
 } // namespace
