@@ -13,6 +13,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBGrid.h"
+#include "testsupport/CupsFileQueue.h"
 #include "testsupport/DataBaseTest.h"
 #include "testsupport/EscPNotation.h"
 
@@ -21,6 +22,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <iostream>
 #include <map>
 
 namespace {
@@ -162,6 +164,28 @@ TEST_F(ChequeJanelaTest, DemoChequesPrintedNumberedWithVersoCopiesAndList)
     QFile copias(QStringLiteral(VALTRINO_TEST_DATA "/copias_demo.txt"));
     ASSERT_TRUE(copias.open(QIODevice::ReadOnly));
     EXPECT_EQ(trabalho(pasta.path(), QStringLiteral("Cheque")).toStdString(), copias.readAll().toStdString());
+}
+
+TEST_F(ChequeJanelaTest, DemoFacesGoThroughARealCupsFileQueue)
+{
+    QString motivo;
+    auto cups = CupsFileQueue::start(QStringLiteral("cheques"), &motivo);
+    TF_Impressao_Cheque_Ostrile *j = janelaNaContaDemo(pasta.path());
+    for (const char *p : {"Deseja imprimir o(s) verso(s) do(s) cheque(s) ?", "Deseja imprimir a(s) cópia(s) de cheque(s) ?",
+                          "Deseja imprimir a relação de cheques emitidos ?"})
+        respostasSimNao[QString::fromUtf8(p)] = false;
+    if (cups) {
+        std::cout << "[ impressão ] cheques por lp numa fila CUPS em arquivo" << std::endl;
+        j->RDprint1->setDestination(MatrixDestination::queue(QStringLiteral("cheques")));
+    } else {
+        std::cout << "[ impressão ] sem fila CUPS (" << motivo.toStdString() << "): saída em pasta" << std::endl;
+    }
+    j->B_Print->Click();
+    ASSERT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    const QByteArray faces = cups ? cups->waitForJob(j->RDprint1->lastJob()->jobId) : trabalho(pasta.path(), QStringLiteral("Cheques"));
+    EXPECT_EQ(EncodeEscP(faces).toStdString(),
+              EncodeEscP(ReadEscPGolden(QStringLiteral(VALTRINO_TEST_DATA "/faces_demo_itau.escp"))).toStdString());
+    EXPECT_EQ(documentos(), QStringLiteral("122,123,125,121,124"));
 }
 
 TEST_F(ChequeJanelaTest, FirstNumberIsTheGreatestNumericDocumentPlusOne)
