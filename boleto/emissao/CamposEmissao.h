@@ -88,6 +88,33 @@ inline std::optional<QString> ValorDoTitulo(const QString &sql, double Sequencia
 // kept in F_Preview while shown) and releases the preview, also on error.
 void VisualizaRelatorio(Report &Relatorio, QWidget *Dono);
 
+// Opens Consulta and previews a report R made over it, kept in Mostrado while
+// it is shown; Prepara may set it up first. The query is closed and Mostrado
+// cleared on every way out. With SoComLinhas an empty query shows nothing and
+// gives False.
+template <class R, class P>
+bool VisualizaRelatorioDaConsulta(Query &Consulta, R *&Mostrado, QWidget *Dono, bool SoComLinhas, P &&Prepara)
+{
+    struct Fecha {
+        Query &consulta;
+        R *&mostrado;
+        ~Fecha()
+        {
+            mostrado = nullptr;
+            consulta.Close();
+        }
+    } fecha{Consulta, Mostrado};
+    Consulta.Close();
+    Consulta.Open();
+    if (SoComLinhas && Consulta.IsEmpty())
+        return false;
+    R relatorio(Consulta);
+    Prepara(relatorio);
+    Mostrado = &relatorio;
+    VisualizaRelatorio(relatorio, Dono);
+    return true;
+}
+
 // Clears the once-per-window record that a missing e-mail sender or
 // recipient was written to the fiscal document manager's log.
 void LimpaAvisoNotificacao();

@@ -210,6 +210,52 @@ const char *const NotaAvulso = R"SQL(JOIN (SELECT r.sequencial_titulo_receber, n
           LEFT JOIN kavro_ven.pedido p ON p.numero_pedido = r.numero_pedido
        ) nf ON nf.sequencial_titulo_receber = tr.sequencial_titulo_receber)SQL";
 
+// One selection of the duplicata query; {RELACAO} ties the title to the invoice.
+const char *const SelecaoDuplicata = R"SQL(SELECT emp.razao_social AS EMPRESA,
+       concat(emp.endereco, ' ', emp.numero) AS ENDERECO_EMPRESA,
+       emp.bairro AS BAIRRO_EMPRESA,
+       concat(emp.cidade, '-', emp.uf, repeat(' ', 13), 'Fone ', emp.fone) AS CIDADE_FONE_EMPRESA,
+       concat('Insc. CNPJ: ', emp.cnpj, repeat(' ', 13), 'Insc. Est.: ', emp.inscricao_estadual) AS CNPJ_INSC_EMPRESA,
+       nf.nota_saida AS NUMERO_FATURA,
+       nf.valor_total_nota AS VALOR_FATURA,
+       tr.numero_titulo AS NUMERO_DUPLICATA,
+       tr.valor_titulo AS VALOR_DUPLICATA,
+       tr.data_emissao AS DATA_EMISSAO,
+       tr.data_vencimento AS DATA_VENCIMENTO,
+       tr.desconto AS DESCONTO,
+       tr.data_desconto AS DATA_DESCONTO,
+       c.razao_social AS SACADO,
+       concat(c.endereco, ' ', c.numero) AS ENDERECO,
+       c.cidade AS CIDADE,
+       c.uf AS UF,
+       c.cep AS CEP,
+       c.inscricao_estadual AS INSCRICAO_ESTADUAL,
+       kavro.formata_cnpj(c.cgc) AS CNPJ,
+       concat('**', kavro.extenso(tr.valor_titulo), '**') AS VALOR_EXTENSO,
+       nf.sequencial_nota_saida AS SEQUENCIAL_NOTA_SAIDA,
+       tr.sequencial_titulo_receber AS SEQUENCIAL_TITULO_RECEBER,
+       emp.logotipo AS LOGOTIPO,
+       concat('Reconheço (cemos) a exatidão desta DUPLICATA DE VENDA MERCANTIL, na importância acima que pagarei à ',
+              emp.razao_social, '., ou à sua ordem na praça e vencimento acima indicados.') AS MENSAGEM
+  FROM kavro_ven.nota_saida nf
+  JOIN kavro_fin.relacionamento_titulo_receber r ON {RELACAO}
+  JOIN kavro_fin.titulo_receber tr ON tr.sequencial_titulo_receber = r.sequencial_titulo_receber
+  JOIN kavro_fin.especie_cobranca e ON e.id_especie_cobranca = tr.id_especie_cobranca
+  JOIN kavro_fin.cliente c ON c.codigo_cliente = nf.codigo_cliente
+  JOIN kavro_fis.empresa emp ON emp.codigo_empresa = tr.codigo_empresa
+ WHERE nf.sequencial_nota_saida IN (SELECT numero FROM kavro.clausula_in WHERE chave = 8)
+   AND emp.codigo_empresa IN (SELECT codigo_empresa FROM kavro.empresas_permitidas))SQL";
+
+QString MontaDuplicata()
+{
+    const QString selecao = QString::fromUtf8(SelecaoDuplicata);
+    const QString daNota = QStringLiteral("r.sequencial_nota_saida = nf.sequencial_nota_saida");
+    const QString doPedido = QStringLiteral("r.sequencial_nota_saida IS NULL AND r.numero_pedido = nf.numero_pedido");
+    return QStringLiteral("SELECT d.* FROM (\n") + QString(selecao).replace(QStringLiteral("{RELACAO}"), daNota) +
+           QStringLiteral("\nUNION\n") + QString(selecao).replace(QStringLiteral("{RELACAO}"), doPedido) +
+           QStringLiteral("\n) d\n ORDER BY d.SACADO, d.NUMERO_FATURA, d.DATA_VENCIMENTO");
+}
+
 QString Monta(ConsultasBoleto::TextoTitulos texto)
 {
     const bool laser = texto == ConsultasBoleto::TextoTitulos::Laser;
@@ -367,6 +413,8 @@ const QString DadosEmail = QStringLiteral(
     "  JOIN kavro_fin.cliente c ON c.codigo_cliente = t.codigo_cliente\n"
     "  JOIN kavro_fis.empresa e ON e.codigo_empresa = t.codigo_empresa\n"
     " WHERE t.sequencial_titulo_receber = :SEQUENCIAL_TITULO_RECEBER");
+
+const QString Duplicata = MontaDuplicata();
 
 const QString Entidade = QStringLiteral(
     "SELECT en.codigo_entidade AS CODIGO_ENTIDADE, en.nome AS NOME, em.email AS EMAIL\n"

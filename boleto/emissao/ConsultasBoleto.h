@@ -37,5 +37,10 @@ extern const QString FaixaNossoNumero;
 extern const QString DadosEmail;
 // An entity's financial addresses; parameter id_entidade.
 extern const QString Entidade;
+// The duplicatas of the outgoing invoices of IN-list key 8, of the companies
+// the login may use: the titles tied to each invoice, and the titles tied
+// only to its order. Each duplicata carries its title's own value, in figures
+// and in words.
+extern const QString Duplicata;
 
 } // namespace ConsultasBoleto

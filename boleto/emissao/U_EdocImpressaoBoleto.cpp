@@ -3,6 +3,7 @@
 
 #include "boleto/emissao/CamposEmissao.h"
 #include "boleto/emissao/ConsultasBoleto.h"
+#include "boleto/emissao/RelatorioDuplicata.h"
 #include "boleto/emissao/U_HomologacaoBoleto.h"
 #include "foundation/U_KAVRO.h"
 #include "platform/ui/Controls.h"
@@ -37,6 +38,7 @@ TF_eDocImpressaoBoleto::TF_eDocImpressaoBoleto(QWidget *Owner) : TFilter(Owner)
     Q_Observacao_Banco = NovaConsulta(this, QStringLiteral("Q_Observacao_Banco"), ConsultasBoleto::ObservacaoBanco);
     qryDadosEmail = NovaConsulta(this, QStringLiteral("qryDadosEmail"), ConsultasBoleto::DadosEmail);
     qryEntidade = NovaConsulta(this, QStringLiteral("qryEntidade"), ConsultasBoleto::Entidade);
+    Q_Duplicata = NovaConsulta(this, QStringLiteral("Q_Duplicata"), ConsultasBoleto::Duplicata);
 
     // The model's design values.
     bolBoleto.TipoOcorrencia = toRemessaRegistrar;
@@ -271,6 +273,11 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const QString &Origem, const QString &O
     if (imprimeAoFim && Faturamento == 0)
         resultado = ImprimeBoletosGerados(impressao);
     return resultado;
+}
+
+bool TF_eDocImpressaoBoleto::VisualizaDuplicatas()
+{
+    return VisualizaRelatorioDaConsulta(*Q_Duplicata, ppRpDuplicata, this, true, [](TR_Duplicata &) {});
 }
 
 void TF_eDocImpressaoBoleto::B_ImpressaoLaserClick(QObject *)

@@ -34,6 +34,7 @@
 
 class Query;
 class SpeedButton;
+class TR_Duplicata;
 
 enum TOperacaoBoleto { opEnviar, opReenviar, opVisualizar };
 
@@ -101,7 +102,10 @@ public:
     Query *Q_Observacao_Banco;
     Query *qryDadosEmail;
     Query *qryEntidade;
+    Query *Q_Duplicata;
     TbolTitulo bolBoleto;
+    // While the duplicatas are previewed: the report shown.
+    TR_Duplicata *ppRpDuplicata = nullptr;
 
     // The generation road. Origem "A": titles of the invoices of IN-list
     // key 9; any other letter: titles of key 10. Operacao "N" re-sends a
@@ -131,6 +135,12 @@ public:
     {
         return GerarNotificacaoEnvioBoleto(SequencialTitulo, QString(), Enviar);
     }
+
+    // The duplicatas of the outgoing invoices of IN-list key 8 (the fiscal
+    // document manager's "PADRAO" duplicata): one page per duplicata, both
+    // copies, previewed modally. False, with nothing shown, when the invoices
+    // have no duplicata the login may see.
+    bool VisualizaDuplicatas();
 
     void FormCreate(QObject *Sender) override;
     void b_SairClick(QObject *Sender);

@@ -452,20 +452,8 @@ TF_Rel_DivergenciaHomologacao::~TF_Rel_DivergenciaHomologacao()
 
 void TF_Rel_DivergenciaHomologacao::Pr_ImprimeDivergenciaHomologacao()
 {
-    Query &q = *Q_DivergenciaHomologacaoBoleto;
-    struct Fecha {
-        TF_Rel_DivergenciaHomologacao &janela;
-        ~Fecha()
-        {
-            janela.ppR_DivergenciaHomologacao = nullptr;
-            janela.Q_DivergenciaHomologacaoBoleto->Close();
-        }
-    } fecha{*this};
-    q.Open();
-    TR_DivergenciaHomologacao relatorio(q);
-    relatorio.ppLabelUsuario->caption = RetornaUsuario();
-    ppR_DivergenciaHomologacao = &relatorio;
-    VisualizaRelatorio(relatorio, this);
+    VisualizaRelatorioDaConsulta(*Q_DivergenciaHomologacaoBoleto, ppR_DivergenciaHomologacao, this, false,
+                                 [](TR_DivergenciaHomologacao &r) { r.ppLabelUsuario->caption = RetornaUsuario(); });
 }
 
 void EmissaoBoleto::VisualizaRelatorio(Report &Relatorio, QWidget *Dono)
