@@ -523,6 +523,9 @@ void TF_Detail_Grid::FormActivate(QObject *Sender)
 
 void TF_Detail_Grid::B_OKClick(QObject *)
 {
+    // The text being typed reaches its field before the post (the tool-bar
+    // button takes no focus from the edit).
+    DefocusControl();
     press_ok = true;
     if (operation == QLatin1Char('C')) {
         Close();

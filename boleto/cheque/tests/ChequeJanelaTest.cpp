@@ -16,8 +16,11 @@
 #include "testsupport/CupsFileQueue.h"
 #include "testsupport/DataBaseTest.h"
 #include "testsupport/EscPNotation.h"
+#include "testsupport/WindowPicture.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QTest>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -103,12 +106,20 @@ protected:
         }
         if (r.kind == ModalRequest::Kind::Input) {
             entradas << r.caption;
-            return ModalResult::OK;
+            return entradas.size() > entradasAceitas ? ModalResult::Cancel : ModalResult::OK;
         }
         if (r.kind == ModalRequest::Kind::Window) {
             janelasModais << r.window->metaObject()->className();
             if (qobject_cast<TF_ConfiguraImpressoraMatricial *>(r.window))
                 return configuracaoAceita ? ModalResult::OK : ModalResult::Cancel;
+            if (auto *modifica = qobject_cast<TF_Impressao_Cheque_Modifica_Ostrile *>(r.window)) {
+                EXPECT_TRUE(modifica->DBEdit1->ReadOnly() && modifica->DBEdit2->ReadOnly());
+                EXPECT_EQ(QApplication::focusWidget(), modifica->DBEdit3) << "only the payee is edited";
+                modifica->DBEdit3->selectAll();
+                QTest::keyClicks(modifica->DBEdit3, novoNominal);
+                modifica->B_OK->Click();
+                return ModalResult::OK;
+            }
             return ModalResult::OK;
         }
         return ModalResult::Cancel;
@@ -117,6 +128,8 @@ protected:
     std::map<QString, bool> respostasSimNao;
     QStringList perguntas, entradas, janelasModais;
     bool configuracaoAceita = true;
+    int entradasAceitas = 100;
+    QString novoNominal;
     QTemporaryDir pasta;
 
 private:
@@ -423,5 +436,43 @@ TEST_F(ChequeJanelaTest, ReceiptButtonAsksForSelectedRowsAndThePrintDialog)
     recibos->B_Visualiza->Click();
     EXPECT_EQ(entradas.size(), 1) << "Visualiza shows the print dialog once";
     EXPECT_TRUE(janelasModais.contains(QStringLiteral("ReportPreview")));
+    recibos->Free();
+}
+
+TEST_F(ChequeJanelaTest, ModifyWindowRenamesOnlyTheListedPayee)
+{
+    TF_Impressao_Cheque_Ostrile *j = janelaNaContaDemo(pasta.path());
+    ASSERT_TRUE(j->Q_Work_Cheque->Locate(QStringLiteral("SEQUENCIAL_MOVIMENTO_BANCARIO"), {Variant(68105)}));
+    novoNominal = QStringLiteral("Oficina Central Ltda");
+    j->b_modifica->Click();
+    ASSERT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    EXPECT_TRUE(janelasModais.contains(QStringLiteral("TF_Impressao_Cheque_Modifica_Ostrile")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT nominal FROM work_cheque WHERE sequencial_movimento_bancario = 68105 "
+                                   "AND id_lista = %1").arg(j->Lista().Numero())),
+              QStringLiteral("Oficina Central Ltda"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT nominal FROM kavro_fin.movimento_bancario WHERE sequencial_movimento_bancario = 68105")),
+              QStringLiteral("Oficina Mecânica Central"))
+        << "the movement gets the payee with its printed face";
+    EXPECT_EQ(j->DBEdit1->Text(), QStringLiteral("7.753,72"));
+
+    const QImage figura = testsupport::windowPicture(j, QStringLiteral(VALTRINO_TEST_OUT), QStringLiteral("TF_Impressao_Cheque_Ostrile"));
+    EXPECT_GT(testsupport::inkInField(figura, j, j->Edit2).width(), 40) << "the bank's name is shown";
+    EXPECT_GT(testsupport::inkInField(figura, j, j->DBEdit1).width(), 20) << "the total is shown";
+}
+
+TEST_F(ChequeJanelaTest, PrintingReceiptsAsksForThePrinterTwice)
+{
+    TF_Impressao_Cheque_Ostrile *j = janelaNaContaDemo(pasta.path());
+    j->B_selecionar->Click();
+    auto *recibos = Form::CreateForm<TF_Relatorio_Recibo>(j, j);
+    entradasAceitas = 1; // the second print dialog is cancelled: nothing printed
+    recibos->B_Imprime->Click();
+    EXPECT_EQ(entradas.size(), 2);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    entradas.clear();
+    entradasAceitas = 0;
+    recibos->B_Visualiza->Click();
+    EXPECT_EQ(entradas.size(), 1);
+    EXPECT_FALSE(janelasModais.contains(QStringLiteral("ReportPreview"))) << "a cancelled print dialog shows nothing";
     recibos->Free();
 }
