@@ -12,6 +12,7 @@
 #include "boleto/cheque/U_Impressao_Cheque_Ostrile.h"
 #include "foundation/shell/U_Biblioteca.h"
 #include "payables/approval/U_AprovacaoTituloPagar.h"
+#include "boleto/plugboleto/MapeamentoPlugBoleto.h"
 
 // clang-format off
 #define EXPORTACOES_VALTRINO(EXPORTACAO) \
@@ -48,3 +49,6 @@
 // clang-format on
 
 VALTRINO_TABELA_EXPORTACOES(EXPORTACOES_VALTRINO)
+
+// The boleto-registration field maps exist from the library's load on.
+[[maybe_unused]] static const bool ListasMapeamentoCriadas = (CriaListasMapeamento(), true);

@@ -4,6 +4,7 @@
 // libs/valtrino/valtrino.cpp.
 #include "libs/valtrino/ExportacoesComuns.h"
 
+#include "boleto/plugboleto/MapeamentoPlugBoleto.h"
 #include "finparams/U_ParametroFinanceiro.h"
 #include "foundation/shell/U_Biblioteca.h"
 
@@ -11,3 +12,7 @@
     EXPORTACAO(Janela, Ex_ParametroFinanceiro, "Parâmetros Financeiros", F_ParametroFinanceiro)
 
 VALTRINO_TABELA_EXPORTACOES(EXPORTACOES_VALTRINO_2)
+
+// The boleto-registration field maps this library shares with libvaltrino.so
+// exist from its load on.
+[[maybe_unused]] static const bool ListasMapeamentoCriadas = (CriaListasMapeamento(), true);

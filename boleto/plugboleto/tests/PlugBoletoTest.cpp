@@ -1,0 +1,478 @@
+// The PlugBoleto client against a stand-in of the service on 127.0.0.1: the
+// registration of titles, the fetching and storing of their boletos and the
+// printed batch. The stand-in replies are written by hand in the service's
+// reply structures.
+#include "boleto/plugboleto/PlugBoleto.h"
+
+#include "foundation/reports/U_KAVRO_Arquivos.h"
+#include "platform/net/Json.h"
+#include "platform/types/DateTime.h"
+#include "platform/types/Format.h"
+#include "platform/ui/RichEdit.h"
+#include "testsupport/DataBaseTest.h"
+#include "testsupport/StandInServer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+#include <memory>
+
+namespace {
+
+const QByteArray CnpjSH = "11222333000181";
+const QByteArray TokenSH = "0123456789abcdef0123456789abcdef";
+const QByteArray CnpjCedente = "44555666000172";
+
+// Two titles of the demo Itaú account as the receivable boleto window's
+// query gives them (the columns the map and the messages read).
+const QString SqlTitulos = QStringLiteral(R"(SELECT V.SEQUENCIAL_TITULO_RECEBER,
+       V.NUMERO_TITULO_BANCO,
+       V.VALOR,
+       V.ENDERECO,
+       V.COMPLEMENTO_CEDENTE,
+       6941 AS SEQ_CONTA_CORRENTE_DEFAULT,
+       CAST(0 AS numeric(15,2)) AS DESCONTO_ABATIMENTO,
+       CAST(1.5 AS numeric(15,2)) AS VALOR_MULTA,
+       CAST(5 AS numeric(3)) AS DIAS_PROTESTO,
+       'Pagável em qualquer banco' AS LOCAL_PAGAMENTO,
+       '13579' AS CONTA_CORRENTE_DEFAULT,
+       '2' AS DIGITO_CONTA_CORRENTE_DEFAULT,
+       CAST(341 AS numeric(4)) AS CODIGO_BANCO,
+       'Mercado Central Ltda' AS NOME_CLIENTE,
+       DATE '2027-01-15' AS DATA_VENCIMENTO
+  FROM (VALUES (69001, '00000000123', CAST(1500 AS numeric(15,2)), 'Rua São João', 'Sala € ç \u0041'),
+               (69002, '00000000124', CAST(2300.5 AS numeric(15,2)), 'Av. Brasil', '')
+       ) AS V(SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO_BANCO, VALOR, ENDERECO, COMPLEMENTO_CEDENTE)
+ ORDER BY 1)");
+
+const QString SqlSolicita = QStringLiteral(R"(SELECT SEQUENCIAL_TITULO_RECEBER,
+       VALOR_TITULO AS VALOR,
+       ID_INTEGRACAO_PLUGBOLETO
+  FROM KAVRO_FIN.TITULO_RECEBER
+ WHERE SEQUENCIAL_TITULO_RECEBER IN (69001, 69002)
+ ORDER BY 1)");
+
+QByteArray Pdf()
+{
+    QByteArray pdf("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj<<>>endobj\n");
+    pdf.append('\0');
+    pdf.append("\xFF\x80 trailer\n%%EOF\n");
+    return pdf;
+}
+
+QByteArray Sucesso(const QByteArray &id)
+{
+    return R"({"_status":"sucesso","_mensagem":"","_dados":{"_sucesso":[{"idintegracao":")" + id +
+           R"(","situacao":"SALVO","TituloNumeroDocumento":"7001-1"}],"_falha":[]}})";
+}
+
+const QByteArray Falha =
+    R"({"_status":"erro","_dados":{"_sucesso":[],"_falha":[{"_status":"erro","_mensagem":"Falha ao salvar",)"
+    R"("_erro":{"erros":{"CedenteContaNumero":"Campo obrigatório","TituloValor":"Valor inválido"}}}]}})";
+
+class PlugBoletoTest : public testsupport::DataBaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DataBaseTest::SetUp();
+        api = std::make_unique<StandInServer>();
+        download = std::make_unique<StandInServer>();
+        Define(CONFIG_PLUGBOLETO_URL_API, api->url().toUtf8());
+        Define(CONFIG_PLUGBOLETO_URL_DOWNLOAD, download->url().toUtf8());
+        Define(CONFIG_PLUGBOLETO_CNPJ_SH, CnpjSH);
+        Define(CONFIG_PLUGBOLETO_TOKEN_SH, TokenSH);
+        Define(CONFIG_PLUGBOLETO_CNPJ_CEDENTE, CnpjCedente);
+        Define(CONFIG_PLUGBOLETO_ESPERA_CONSULTA, "0");
+        Define(CONFIG_PLUGBOLETO_ESPERA_IMPRESSAO, "0");
+
+        anterior_ = DefineExecutorDesktop([this](const QString &programa, const QStringList &argumentos) {
+            desktop.append(programa + u' ' + argumentos.join(u' '));
+            return true;
+        });
+        // Every change of a test is undone with its transaction.
+        db->StartTransaction();
+        Executa("UPDATE KAVRO_FIN.CONTA_CORRENTE SET TIPO_REMESSA = 'PM' WHERE SEQUENCIAL_CONTA_CORRENTE = 6941");
+
+        titulos = std::make_unique<Query>(QStringLiteral("Data_Base"));
+        titulos->SQL->SetText(SqlTitulos);
+        titulos->Open();
+        observacao = std::make_unique<Query>(QStringLiteral("Data_Base"));
+        observacao->SQL->SetText(QStringLiteral("SELECT CAST(:OBS AS varchar(4000)) AS OBSERVACAO_BOLETO"));
+        observacao->BeforeOpen += [this](DataSet &q) {
+            const int titulo = titulos->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).AsInteger();
+            static_cast<Query &>(q).ParamByName(QStringLiteral("OBS")).SetAsString(observacoes[titulo]);
+        };
+        solicita = std::make_unique<Query>(QStringLiteral("Data_Base"));
+        solicita->SQL->SetText(SqlSolicita);
+        log = std::make_unique<RichEdit>(nullptr, QStringLiteral("RichEditLog"));
+    }
+
+    void TearDown() override
+    {
+        log.reset();
+        solicita.reset();
+        observacao.reset();
+        titulos.reset();
+        db->Rollback();
+        DefineExecutorDesktop(anterior_);
+        for (const QByteArray &nome : definidas_)
+            qunsetenv(nome.constData());
+        download.reset();
+        api.reset();
+        DataBaseTest::TearDown();
+    }
+
+    void Define(const char *nome, const QByteArray &valor)
+    {
+        qputenv(nome, valor);
+        definidas_.append(nome);
+    }
+
+    void Executa(const QString &sql)
+    {
+        Query q(QStringLiteral("Data_Base"));
+        q.SQL->SetText(sql);
+        q.ExecSQL();
+    }
+
+    // The service has registered both titles under these ids.
+    void Registrados(const QString &id1, const QString &id2)
+    {
+        Executa(QStringLiteral("UPDATE KAVRO_FIN.TITULO_RECEBER SET ID_INTEGRACAO_PLUGBOLETO = '%1' "
+                               "WHERE SEQUENCIAL_TITULO_RECEBER = 69001").arg(id1));
+        Executa(QStringLiteral("UPDATE KAVRO_FIN.TITULO_RECEBER SET ID_INTEGRACAO_PLUGBOLETO = %1 "
+                               "WHERE SEQUENCIAL_TITULO_RECEBER = 69002")
+                    .arg(id2.isEmpty() ? QStringLiteral("NULL") : u'\'' + id2 + u'\''));
+    }
+
+    // The situation query answers each id with its situation; the print
+    // request gives a protocol whose download is the PDF.
+    void ServicoDeImpressao(std::map<QString, QString> situacoes)
+    {
+        api->on("GET", "/api/v1/boletos", [situacoes](const StandInRequest &r) {
+            const QString query = QUrl::fromPercentEncoding(r.query);
+            Json dados = Json::array();
+            for (const auto &[id, situacao] : situacoes)
+                if (query.section(u'=', 1).split(u',').contains(id))
+                    dados.push_back({{"idintegracao", id.toStdString()},
+                                     {"situacao", situacao.toStdString()},
+                                     {"motivo", situacao == "SALVO" ? "" : "Conta do cedente inválida"}});
+            return StandInReply::json(200, JsonTexto(Json{{"_status", "sucesso"}, {"_dados", dados}}).toUtf8());
+        });
+        api->on("POST", "/api/v1/boletos/impressao/lote",
+                StandInReply::json(200, R"({"_status":"sucesso","_dados":{"protocolo":"PRT 77/a"}})"));
+        download->on("GET", "/api/v1/boletos/impressao/lote/PRT%2077%2Fa",
+                     StandInReply::text(200, Pdf(), "application/pdf"));
+    }
+
+    QList<StandInRequest> Pedidos(const QByteArray &metodo, const QByteArray &caminho) const
+    {
+        QList<StandInRequest> r;
+        for (const StandInRequest &p : api->requests())
+            if (p.method == metodo && p.path == caminho)
+                r.append(p);
+        return r;
+    }
+
+    QString LinhasDoLog() const { return log->toPlainText(); }
+
+    std::unique_ptr<StandInServer> api, download;
+    std::unique_ptr<Query> titulos, observacao, solicita;
+    std::unique_ptr<RichEdit> log;
+    std::map<int, QString> observacoes;
+    QStringList desktop;
+
+private:
+    ExecutorDesktop anterior_;
+    QList<QByteArray> definidas_;
+};
+
+} // namespace
+
+// --- Registration --------------------------------------------------------------------
+
+TEST_F(PlugBoletoTest, RegistrationSendsOneTitlePerRequestWithTheServicesHeaders)
+{
+    observacoes[69001] = QStringLiteral("Não receber após <dias protesto>. Juros de <valor_multa> ao dia. "
+                                        "Cliente <codigo cliente>, agente <codigo agente>.<valor abatimento> Obs");
+    int n = 0;
+    api->on("POST", "/api/v1/boletos/lote",
+            [&n](const StandInRequest &) { return StandInReply::json(200, Sucesso(++n == 1 ? "Ab1" : "Cd2")); });
+
+    IncluirBoletosPlugBoleto(*titulos, *observacao, log.get());
+
+    const auto pedidos = Pedidos("POST", "/api/v1/boletos/lote");
+    ASSERT_EQ(pedidos.size(), 2);
+    const StandInRequest &p = pedidos.at(0);
+    // The three identifying lines exactly as the service documents them.
+    const QList<QByteArray> esperadas = {"cnpj-sh:  " + CnpjSH, "token-sh: " + TokenSH, "cnpj-cedente: " + CnpjCedente};
+    QList<QByteArray> recebidas;
+    for (const QByteArray &linha : p.headerLines)
+        if (linha.startsWith("cnpj-") || linha.startsWith("token-"))
+            recebidas.append(linha);
+    EXPECT_EQ(recebidas, esperadas);
+    EXPECT_EQ(p.header("Content-Type"), "application/json; charset=utf-8");
+    EXPECT_FALSE(p.hasHeader("Authorization"));
+
+    // UTF-8 JSON: the accents, the euro sign and a literal backslash-u as typed.
+    EXPECT_TRUE(p.body.contains("\"Rua S\xC3\xA3o Jo\xC3\xA3o\""));
+    const Json corpo = JsonDoTexto(QString::fromUtf8(p.body));
+    ASSERT_TRUE(corpo.is_array());
+    ASSERT_EQ(corpo.size(), 1u);
+    const Json &boleto = corpo.at(0);
+    EXPECT_EQ(boleto.size(), 58u + 3u);
+    EXPECT_EQ(boleto.at("SacadoEnderecoComplemento"), "Sala € ç \\u0041");
+    EXPECT_EQ(boleto.at("TituloValor"), "1.500,00");
+    EXPECT_EQ(boleto.at("TituloDataVencimento"), "15/01/2027");
+    EXPECT_EQ(boleto.at("TituloLocalPagamento"), "Pagável em qualquer banco");
+    EXPECT_EQ(boleto.at("TituloMensagem01"), "Nao receber apos Sujeito a Protesto apos 5 dias do Vencimento.");
+    EXPECT_EQ(boleto.at("TituloMensagem02"), "Juros de 1,50 ao dia.");
+    EXPECT_EQ(boleto.at("TituloMensagem03"), "Cliente 9101, agente 77.");
+    std::vector<std::string> chaves;
+    for (const auto &item : boleto.items())
+        chaves.push_back(item.key());
+    EXPECT_EQ(chaves.at(58), "TituloMensagem01");
+    // The second title's observation is blank: no message keys.
+    const Json segundo = JsonDoTexto(QString::fromUtf8(pedidos.at(1).body)).at(0);
+    EXPECT_EQ(segundo.size(), 58u);
+    EXPECT_EQ(segundo.at("TituloValor"), "2.300,50");
+
+    // Both titles registered with the id and their account's remittance type.
+    EXPECT_EQ(valor("SELECT string_agg(sequencial_titulo_receber || '=' || id_integracao_plugboleto || '/' || tipo_remessa, ' ' "
+                    "ORDER BY 1) FROM kavro_fin.titulo_receber WHERE sequencial_titulo_receber IN (69001, 69002)"),
+              QStringLiteral("69001=Ab1/PM 69002=Cd2/PM"));
+    EXPECT_EQ(LinhasDoLog(), QStringLiteral("Boleto com título nosso número 00000000123 foi incluído.\n"
+                                            "Boleto com título nosso número 00000000124 foi incluído."));
+    const QTextCharFormat formato = log->document()->firstBlock().begin().fragment().charFormat();
+    EXPECT_EQ(formato.foreground().color(), QColor(Qt::darkGreen));
+    EXPECT_EQ(formato.fontWeight(), QFont::Bold);
+    EXPECT_TRUE(mensagens.isEmpty());
+}
+
+TEST_F(PlugBoletoTest, EveryRefusedTitleIsReported)
+{
+    struct Caso {
+        const char *nome;
+        StandInReply resposta;
+        QString log;          // lines for the first title, with a log
+        QStringList mensagens; // boxes for the first title, without one
+    };
+    const QString naoIncluido = QStringLiteral("Boleto com título nosso número 00000000123 não foi incluído. \n");
+    const QString recusou = QStringLiteral("O serviço PlugBoleto recusou o pedido (HTTP %1).");
+    const QString aviso400 = QStringLiteral(" Boleto 00000000123 não Gerado, Verifique os campos Cedente Conta Número, "
+                                            "Cedente Código Banco e/ou Cedente Convenio Número. Campos Obrigatórios.");
+    const Caso casos[] = {
+        {"400", StandInReply::json(400, R"({"_mensagem":"campos"})"),
+         QStringLiteral("Boleto com o título nosso número 00000000123 não foi incluído. \nVerifique os campos Cedente "
+                        "Conta Número, Cedente Código Banco e/ou Cedente Convenio Número. Campos Obrigatórios. "),
+         {QStringLiteral(R"({"_mensagem":"campos"})"), aviso400}},
+        {"403", StandInReply::json(403, "{}"),
+         naoIncluido + QStringLiteral("Número do Banco, Conta e/ou Dígito Verificador Inválidos. "),
+         {QStringLiteral(" Boleto 00000000123 não Gerado, Número do Banco, Conta e/ou Dígito Verificador Inválidos. ")}},
+        {"401", StandInReply::json(401, "{}"), naoIncluido + recusou.arg(401),
+         {QStringLiteral(" Boleto 00000000123 não Gerado, ") + recusou.arg(401)}},
+        {"404", StandInReply::text(404, "Not Found"), naoIncluido + recusou.arg(404),
+         {QStringLiteral(" Boleto 00000000123 não Gerado, ") + recusou.arg(404)}},
+        {"500", StandInReply::text(500, "erro interno"), naoIncluido + recusou.arg(500),
+         {QStringLiteral(" Boleto 00000000123 não Gerado, ") + recusou.arg(500)}},
+        {"200 with a failure", StandInReply::json(200, Falha),
+         QStringLiteral(R"(Ocorreu um erro:"CedenteContaNumero":"Campo obrigatório","TituloValor":"Valor inválido")"),
+         {QStringLiteral(R"(Ocorreu um erro:"CedenteContaNumero":"Campo obrigatório","TituloValor":"Valor inválido")")}},
+    };
+    titulos->SQL->Add(QStringLiteral(" LIMIT 1"));
+    titulos->Open();
+    for (const Caso &c : casos) {
+        for (const bool comLog : {true, false}) {
+            SCOPED_TRACE(std::string(c.nome) + (comLog ? " with a log" : " without a log"));
+            api->on("POST", "/api/v1/boletos/lote", c.resposta);
+            log->clear();
+            mensagens.clear();
+            IncluirBoletosPlugBoleto(*titulos, *observacao, comLog ? log.get() : nullptr);
+            if (comLog) {
+                EXPECT_EQ(LinhasDoLog(), c.log);
+                const QTextCharFormat formato = log->document()->firstBlock().begin().fragment().charFormat();
+                EXPECT_EQ(formato.foreground().color(), QColor(Qt::red));
+                EXPECT_EQ(mensagens, c.resposta.status == 400 ? QStringList{aviso400} : QStringList{});
+            } else {
+                EXPECT_EQ(mensagens, c.mensagens);
+            }
+            EXPECT_EQ(valor("SELECT COALESCE(id_integracao_plugboleto, '<nulo>') FROM kavro_fin.titulo_receber "
+                            "WHERE sequencial_titulo_receber = 69001"),
+                      QStringLiteral("<nulo>"));
+        }
+    }
+}
+
+TEST_F(PlugBoletoTest, AServiceOutOfReachIsReportedPerTitle)
+{
+    api.reset(); // nothing listens at the configured address any more
+    IncluirBoletosPlugBoleto(*titulos, *observacao, log.get());
+    const QStringList linhas = LinhasDoLog().split(u'\n');
+    ASSERT_EQ(linhas.size(), 4);
+    EXPECT_EQ(linhas.at(0), QStringLiteral("Boleto com título nosso número 00000000123 não foi incluído. "));
+    EXPECT_EQ(linhas.at(2), QStringLiteral("Boleto com título nosso número 00000000124 não foi incluído. "));
+    EXPECT_FALSE(linhas.at(1).isEmpty());
+    EXPECT_FALSE(LinhasDoLog().contains(QString::fromUtf8(TokenSH)));
+}
+
+TEST_F(PlugBoletoTest, ObservationLinesAreCutAtPeriodsAndSeventyCharacters)
+{
+    observacoes[69001] = QStringLiteral(
+        "Primeira frase.\r\nSegunda frase com acentuação e mais de setenta caracteres para ser cortada no limite "
+        "certo. Terceira.   . Quarta. Quinta. Sexta. Sétima. Oitava. Nona. Resto sem ponto");
+    const Json boletos = JsonDoTexto(MontaJSONBoletos(titulos.get(), ListaMapeamentoBoleto, *observacao));
+    const Json &b = boletos.at(0);
+    EXPECT_EQ(b.at("TituloMensagem01"), "Primeira frase.");
+    EXPECT_EQ(b.at("TituloMensagem02"), "Segunda frase com acentuacao e mais de setenta caracteres para ser cor");
+    EXPECT_EQ(b.at("TituloMensagem03"), "Terceira.");
+    EXPECT_EQ(b.at("TituloMensagem04"), ".");
+    EXPECT_EQ(b.at("TituloMensagem07"), "Sexta.");
+    EXPECT_EQ(b.at("TituloMensagem08"), "Setima.");
+    EXPECT_FALSE(b.contains("TituloMensagem09"));
+    EXPECT_EQ(boletos.at(1).size(), 58u);
+    EXPECT_EQ(MontaJSONBoletos(nullptr, ListaMapeamentoBoleto, *observacao), QString());
+}
+
+// --- Fetching, storing and printing ------------------------------------------------
+
+TEST_F(PlugBoletoTest, FetchedBoletoIsStoredWithTheServedPdf)
+{
+    Registrados(QStringLiteral("Ab1&/x"), QStringLiteral("12345"));
+    ServicoDeImpressao({{QStringLiteral("Ab1&/x"), QStringLiteral("SALVO")}, {QStringLiteral("12345"), QStringLiteral("salvo")}});
+    solicita->Open();
+
+    ConsultarBoletosPlugBoleto(*solicita, QStringLiteral("FINANCEIRO"), QStringLiteral("TITULOS_RECEBER"),
+                               QStringLiteral("Pedido do cliente"));
+
+    const auto consultas = Pedidos("GET", "/api/v1/boletos");
+    ASSERT_EQ(consultas.size(), 2);
+    EXPECT_EQ(consultas.at(0).query, "IdIntegracao=Ab1%26%2Fx"); // the id cannot change the address
+    const auto lotes = Pedidos("POST", "/api/v1/boletos/impressao/lote");
+    ASSERT_EQ(lotes.size(), 2);
+    EXPECT_EQ(lotes.at(0).body, R"({"TipoImpressao":0,"Boletos":["Ab1&/x"]})");
+    EXPECT_EQ(lotes.at(1).body, R"({"TipoImpressao":0,"Boletos":[12345]})");
+    EXPECT_EQ(lotes.at(0).header("token-sh"), TokenSH);
+    EXPECT_EQ(download->requests().size(), 2);
+
+    Query guardado(QStringLiteral("Data_Base"));
+    guardado.SQL->SetText(QStringLiteral(
+        "SELECT sequencial_titulo_receber, nome_arquivo, boleto_impresso, origem, valor_boleto, justificativa "
+        "FROM kavro_fin.titulo_receber_boleto WHERE sequencial_titulo_receber IN (69001, 69002) ORDER BY 1"));
+    guardado.Open();
+    ASSERT_EQ(guardado.RecordCount(), 2);
+    const QString hoje = FormatDateTime(QStringLiteral("dd-mm-yyyy"), DateTime::now());
+    EXPECT_EQ(guardado.FieldByName(QStringLiteral("NOME_ARQUIVO")).AsString(), QStringLiteral("pb_%1_Ab1&/x.pdf").arg(hoje));
+    EXPECT_EQ(guardado.FieldByName(QStringLiteral("BOLETO_IMPRESSO")).AsBytes(), Pdf());
+    EXPECT_EQ(guardado.FieldByName(QStringLiteral("ORIGEM")).AsString(), QStringLiteral("M"));
+    EXPECT_EQ(guardado.FieldByName(QStringLiteral("VALOR_BOLETO")).AsString(), QStringLiteral("1500"));
+    EXPECT_EQ(guardado.FieldByName(QStringLiteral("JUSTIFICATIVA")).AsString(), QStringLiteral("Pedido do cliente"));
+
+    // Each fetch in the receivables stores a new row; the fiscal documents
+    // store one per title; another origin stores no origin nor justification.
+    ConsultarBoletosPlugBoleto(*solicita, QStringLiteral("FINANCEIRO"), QStringLiteral("TITULOS_RECEBER"), QString());
+    Executa(QStringLiteral("DELETE FROM kavro_fin.titulo_receber_boleto WHERE sequencial_titulo_receber = 69002"));
+    ConsultarBoletosPlugBoleto(*solicita, QStringLiteral("OUTRA"), QStringLiteral("E-DOC"), QStringLiteral("x"));
+    ConsultarBoletosPlugBoleto(*solicita, QStringLiteral("GESTAO_VENDAS"), QStringLiteral("E-DOC"), QStringLiteral("x"));
+    EXPECT_EQ(valor("SELECT string_agg(sequencial_titulo_receber || ':' || COALESCE(origem, '-') || ':' || "
+                    "COALESCE(justificativa, '-'), ' ' ORDER BY id_titulo_receber_boleto) "
+                    "FROM kavro_fin.titulo_receber_boleto WHERE sequencial_titulo_receber IN (69001, 69002)"),
+              QStringLiteral("69001:M:Pedido do cliente 69001:M:- 69002:-:-"));
+    EXPECT_TRUE(mensagens.isEmpty());
+}
+
+TEST_F(PlugBoletoTest, AFailedOrRejectedBoletoIsNeitherFetchedNorStored)
+{
+    for (const QString &situacao : {QStringLiteral("FALHA"), QStringLiteral("Rejeitado")}) {
+        SCOPED_TRACE(situacao.toStdString());
+        api->clearRequests();
+        mensagens.clear();
+        Registrados(QStringLiteral("Ab1"), QString());
+        ServicoDeImpressao({{QStringLiteral("Ab1"), situacao}});
+        solicita->Close();
+        solicita->Open();
+        EXPECT_THROW(ConsultarBoletosPlugBoleto(*solicita, QStringLiteral("FINANCEIRO"), QStringLiteral("TITULOS_RECEBER"),
+                                                QString()),
+                     Abort);
+        EXPECT_TRUE(Pedidos("POST", "/api/v1/boletos/impressao/lote").isEmpty());
+        EXPECT_EQ(valor("SELECT count(*) FROM kavro_fin.titulo_receber_boleto WHERE sequencial_titulo_receber = 69001"),
+                  QStringLiteral("0"));
+        EXPECT_EQ(mensagens, (QStringList{QStringLiteral("Atenção! Boleto em situação de Falha, por favor, verifique os "
+                                                         "dados do título."),
+                                          QStringLiteral("Título 69001: Conta do cedente inválida")}));
+    }
+    // A reply that merely mentions a failure elsewhere does not stop a saved boleto.
+    Registrados(QStringLiteral("FALHA-1"), QString());
+    ServicoDeImpressao({{QStringLiteral("FALHA-1"), QStringLiteral("SALVO")}});
+    solicita->Close();
+    solicita->Open();
+    ConsultarBoletosPlugBoleto(*solicita, QStringLiteral("FINANCEIRO"), QStringLiteral("TITULOS_RECEBER"), QString());
+    EXPECT_EQ(valor("SELECT count(*) FROM kavro_fin.titulo_receber_boleto WHERE sequencial_titulo_receber = 69001"),
+              QStringLiteral("1"));
+}
+
+TEST_F(PlugBoletoTest, PrintedBatchIsWrittenUnderItsFixedNameAndOpened)
+{
+    Registrados(QStringLiteral("Ab1"), QStringLiteral("Cd2"));
+    ServicoDeImpressao({{QStringLiteral("Ab1"), QStringLiteral("SALVO")}, {QStringLiteral("Cd2"), QStringLiteral("REJEITADO")}});
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+
+    ImprimirBoletosPlugBoleto(*solicita, QStringLiteral("Open"), log.get(), pasta.path() + u'/');
+
+    const auto consultas = Pedidos("GET", "/api/v1/boletos");
+    ASSERT_EQ(consultas.size(), 1);
+    EXPECT_EQ(consultas.at(0).query, "IdIntegracao=Ab1,Cd2");
+    const auto lotes = Pedidos("POST", "/api/v1/boletos/impressao/lote");
+    ASSERT_EQ(lotes.size(), 1);
+    EXPECT_EQ(lotes.at(0).body, R"({"TipoImpressao":0,"Boletos":["Ab1"]})");
+    EXPECT_EQ(LinhasDoLog(),
+              QStringLiteral("Boleto Cd2 em situação REJEITADO não será impresso: Conta do cedente inválida"));
+    const QString arquivo = pasta.path() + QStringLiteral("/QUORVANEPlugBoleto.pdf");
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), Pdf());
+    EXPECT_EQ(desktop, QStringList{QStringLiteral("xdg-open ") + QFileInfo(arquivo).absoluteFilePath()});
+
+    // Without a folder: the library's private folder, nothing beside the program.
+    desktop.clear();
+    ImprimirBoletosPlugBoleto(*solicita, QStringLiteral("Print"), nullptr, QString());
+    const QString privado = RetornaDiretorioPrivado() + QStringLiteral("QUORVANEPlugBoleto.pdf");
+    QFile p(privado);
+    ASSERT_TRUE(p.open(QIODevice::ReadOnly));
+    EXPECT_EQ(p.readAll(), Pdf());
+    EXPECT_EQ(desktop, QStringList{QStringLiteral("lp -- ") + QFileInfo(privado).absoluteFilePath()});
+    EXPECT_FALSE(QFile::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/QUORVANEPlugBoleto.pdf")));
+    EXPECT_FALSE(QFile::exists(QDir::currentPath() + QStringLiteral("/QUORVANEPlugBoleto.pdf")));
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Boleto Cd2 em situação REJEITADO não será impresso: Conta do cedente inválida")});
+}
+
+TEST_F(PlugBoletoTest, PrintingStopsWithAWarningWhenTheServiceRefuses)
+{
+    // No registered title: the query goes out with no id and nothing is printed.
+    ServicoDeImpressao({});
+    ImprimirBoletosPlugBoleto(*solicita, QStringLiteral("Open"), log.get(), QString());
+    EXPECT_EQ(Pedidos("GET", "/api/v1/boletos").at(0).query, "IdIntegracao=");
+    EXPECT_EQ(LinhasDoLog(), QStringLiteral("Não foi possível solicitar os Boletos"));
+    EXPECT_TRUE(Pedidos("POST", "/api/v1/boletos/impressao/lote").isEmpty());
+    EXPECT_TRUE(desktop.isEmpty());
+
+    Registrados(QStringLiteral("Ab1"), QString());
+    ServicoDeImpressao({{QStringLiteral("Ab1"), QStringLiteral("SALVO")}});
+    for (const int status : {400, 401, 403, 404, 500, 503}) {
+        SCOPED_TRACE(status);
+        mensagens.clear();
+        api->on("POST", "/api/v1/boletos/impressao/lote", StandInReply::json(status, "{}"));
+        EXPECT_THROW(ImprimirBoletosPlugBoleto(*solicita, QStringLiteral("Open"), nullptr, QString()), Abort);
+        EXPECT_EQ(mensagens, QStringList{QStringLiteral("Ocorreu algum Erro ao Solicitar o Processo de Geração de Boletos. ")});
+    }
+    EXPECT_TRUE(desktop.isEmpty());
+}
