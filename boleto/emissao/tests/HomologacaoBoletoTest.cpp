@@ -460,6 +460,11 @@ TEST_F(Homologacao, CobreBemXRecusadoComAsMensagensDoComponente)
     EXPECT_EQ(mensagens, QStringList{indisponivel});
     w().ImpressaoBoletoPelaTelaTituloReceber = true;
     EXPECT_EQ(Recusa({69702}), indisponivel);
+    // A nosso número that reads as zero is refused before; "0000001" passes.
+    Executa("UPDATE kavro_fin.titulo_receber SET numero_titulo_banco = '0000000' WHERE sequencial_titulo_receber = 69702");
+    EXPECT_EQ(Recusa({69702}), "Nosso Número em branco ou Inválido (0000000)");
+    Executa("UPDATE kavro_fin.titulo_receber SET numero_titulo_banco = '0000001' WHERE sequencial_titulo_receber = 69702");
+    EXPECT_EQ(Recusa({69702}), indisponivel);
     // Nothing of the refused title is stored (nor its key written); the title before it is.
     EXPECT_EQ(Armazenados(69702), 0);
     EXPECT_EQ(Armazenados(69701), 1);
