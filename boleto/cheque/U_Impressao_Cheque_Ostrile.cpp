@@ -157,7 +157,7 @@ TF_Impressao_Cheque_Ostrile::TF_Impressao_Cheque_Ostrile(QWidget *Owner) : TF_Si
     B_selecionar->OnClick = [this](QObject *s) { B_selecionarClick(s); };
 
     RDprint1 = new EscpMatrixPrinter(DestinoConfigurado());
-    resize(760, 560);
+    resize(900, 560);
 }
 
 TF_Impressao_Cheque_Ostrile::~TF_Impressao_Cheque_Ostrile()
