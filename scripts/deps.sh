@@ -10,7 +10,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev
   libxlsxwriter-dev libqpdf-dev zlib1g-dev
-  poppler-utils zbar-tools unzip
+  poppler-utils zbar-tools unzip socat
   fonts-liberation2 fonts-dejavu-core fontconfig
   cups-client cups-daemon xdg-utils
 )

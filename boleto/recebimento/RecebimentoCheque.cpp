@@ -1,0 +1,113 @@
+#include "boleto/recebimento/RecebimentoCheque.h"
+
+#include "boleto/recebimento/JanelaRecebimentoTitulo.h"
+#include "boleto/recebimento/LeituraCheque.h"
+#include "boleto/recebimento/RecebimentoChequeSQL.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/types/Exception.h"
+#include "platform/ui/Dialogs.h"
+
+namespace {
+
+// A number of the work row, 0 when empty.
+Variant numero(DataSet &d, const char *coluna)
+{
+    const Field &f = d.FieldByName(QString::fromLatin1(coluna));
+    return f.IsNull() ? Variant(0) : f.Value();
+}
+
+Variant texto(DataSet &d, const char *coluna)
+{
+    return d.FieldByName(QString::fromLatin1(coluna)).Value();
+}
+
+// Visits every row and puts the current one back.
+template <class F>
+void paraCadaLinha(DataSet &d, F &&f)
+{
+    const Bookmark marca = d.GetBookmark();
+    d.DisableControls();
+    struct Volta {
+        DataSet &d;
+        Bookmark marca;
+        ~Volta()
+        {
+            if (!marca.isNull() && d.BookmarkValid(marca))
+                d.GotoBookmark(marca);
+            d.EnableControls();
+        }
+    } volta{d, marca};
+    for (d.First(); !d.Eof(); d.Next())
+        f();
+}
+
+} // namespace
+
+Currency SomaColuna(DataSet &Dados, const QString &Coluna)
+{
+    Currency soma;
+    if (!Dados.Active() || Dados.IsEmpty())
+        return soma;
+    paraCadaLinha(Dados, [&] { soma = soma + Dados.FieldByName(Coluna).AsCurrency(); });
+    return soma;
+}
+
+void GravaRecebimentoCheques(DataSet &Titulos, DataSet &Cheques)
+{
+    Query sequencia(QStringLiteral("Data_Base"));
+    sequencia.SQL.SetText(QString::fromUtf8(RecebimentoChequeSQL::Sequence));
+    Query recebimento(QStringLiteral("Data_Base"));
+    recebimento.SQL.SetText(QString::fromUtf8(RecebimentoChequeSQL::InsereRecebimento));
+    Query link(QStringLiteral("Data_Base"));
+    link.SQL.SetText(QString::fromUtf8(RecebimentoChequeSQL::InsereLink));
+
+    paraCadaLinha(Titulos, [&] {
+        sequencia.Close();
+        sequencia.Open();
+        const Variant id = sequencia.FieldByName(QStringLiteral("SEQUENCE")).Value();
+        recebimento.ParamByName(QStringLiteral("ID_RECEBIMENTO_TITULO_CHEQUE")).SetValue(id);
+        recebimento.ParamByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER"))
+            .SetValue(numero(Titulos, "SEQUENCIAL_TITULO_RECEBER"));
+        recebimento.ParamByName(QStringLiteral("CODIGO_TIPO_BAIXA")).SetValue(numero(Titulos, "CODIGO_TIPO_BAIXA"));
+        for (const char *c : {"VALOR_BRUTO", "VALOR_LIQUIDO", "ACRESCIMO1", "ACRESCIMO2", "DESCONTO1", "DESCONTO2"})
+            recebimento.ParamByName(QString::fromLatin1(c)).SetValue(numero(Titulos, c));
+        for (const char *c : {"CONTA_ACRESCIMO1", "CONTA_ACRESCIMO2", "CONTA_DESCONTO1", "CONTA_DESCONTO2"})
+            recebimento.ParamByName(QString::fromLatin1(c)).SetValue(texto(Titulos, c));
+        recebimento.ParamByName(QStringLiteral("DATA")).SetValue(texto(Titulos, "DATA"));
+        recebimento.ExecSQL();
+        paraCadaLinha(Cheques, [&] {
+            link.ParamByName(QStringLiteral("ID_RECEBIMENTO_TITULO_CHEQUE")).SetValue(id);
+            link.ParamByName(QStringLiteral("SEQUENCIAL_CHEQUE_PRE"))
+                .SetValue(Cheques.FieldByName(QStringLiteral("SEQUENCIAL_CHEQUE_PRE")).Value());
+            link.ExecSQL();
+        });
+    });
+}
+
+void ConfirmaRecebimentoCheques(JanelaRecebimentoTitulo &Recebimento, Database &Base, const QString &OperacaoCheque)
+{
+    Query &titulos = Recebimento.Q_Recebimento_Titulo();
+    Query &cheques = Recebimento.Q_Cheque_Pre();
+    if (!TotaisRecebimentoIguais(SomaColuna(titulos, QStringLiteral("VALOR_LIQUIDO")),
+                                 SomaColuna(cheques, QStringLiteral("VALOR")))) {
+        Dialogs::MessageDlg(QStringLiteral("Valores do(s) Recebimento(s) e do(s) Cheque(s) não podem ser diferentes !\n"
+                                           "Processamento Cancelado."),
+                            MsgDlgType::Warning, mbOK);
+        throw Abort();
+    }
+    if (!Base.InTransaction())
+        Base.StartTransaction();
+    if (OperacaoCheque == QStringLiteral("N")) {
+        try {
+            titulos.CommitUpdates();
+            GravaRecebimentoCheques(titulos, cheques);
+        } catch (...) {
+            Base.Rollback();
+            throw;
+        }
+    }
+    Base.Commit();
+    Recebimento.b_executaClick();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+class DataSet;
+class Database;
+class JanelaRecebimentoTitulo;
+
+#include "platform/types/Currency.h"
+
+#include <QString>
+
+// The sum of one column over every row of a dataset (the row stays current).
+Currency SomaColuna(DataSet &Dados, const QString &Coluna);
+
+// Writes the receipt of each title of `Titulos` in
+// KAVRO_FIN.RECEBIMENTO_TITULO_CHEQUE and links it to every cheque of
+// `Cheques` in KAVRO_FIN.LINK_RECEBIMENTO_CHEQUE, inside the caller's open
+// transaction (1 title paid with 3 cheques: 1 receipt and 3 links; 2 titles
+// with 1 cheque: 2 receipts and 2 links). Empty numbers are written as 0.
+void GravaRecebimentoCheques(DataSet &Titulos, DataSet &Cheques);
+
+// The confirmation of a receipt with cheques: the totals must agree to the
+// cent, else "Valores do(s) Recebimento(s) e do(s) Cheque(s) não podem ser
+// diferentes !" / "Processamento Cancelado." and a silent Abort with nothing
+// written. A new receipt (OperacaoCheque "N") writes its rows in the
+// transaction already open on `Base` (one is started when none is), which
+// is committed before the settlement window's write-off runs; a failing
+// insert rolls the transaction back and the error goes to the caller, with
+// no write-off. A review run writes nothing, commits and runs the write-off.
+void ConfirmaRecebimentoCheques(JanelaRecebimentoTitulo &Recebimento, Database &Base, const QString &OperacaoCheque);

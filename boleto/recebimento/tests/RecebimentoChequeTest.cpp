@@ -1,0 +1,178 @@
+#include "boleto/recebimento/JanelaRecebimentoTitulo.h"
+#include "boleto/recebimento/RecebimentoCheque.h"
+
+#include "platform/db/Query.h"
+#include "platform/types/Exception.h"
+#include "testsupport/DataBaseTest.h"
+
+namespace {
+
+// The settlement window as the receiving sees it: its title rows over the
+// session's work table, its cheques of this run, and a write-off that only
+// counts its runs and what was committed when it ran.
+class RecebimentoFalso : public JanelaRecebimentoTitulo
+{
+public:
+    RecebimentoFalso()
+    {
+        titulos.SQL.SetText(QStringLiteral(
+            "SELECT W.*, T.CODIGO_CLIENTE, T.CODIGO_EMPENHO, T.NUMERO_TITULO "
+            "  FROM KAVRO_FIN.WORK_RECEBIMENTO W "
+            "  JOIN KAVRO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = W.SEQUENCIAL_TITULO_RECEBER "
+            " ORDER BY W.SEQUENCIAL_TITULO_RECEBER"));
+        titulos.SetCachedUpdates(true);
+        cheques.SQL.SetText(QStringLiteral("SELECT * FROM KAVRO_FIN.V_CHEQUE_PRE "
+                                           " WHERE SEQUENCIAL_CHEQUE_PRE > :ULTIMA ORDER BY SEQUENCIAL_CHEQUE_PRE"));
+        cheques.SetCachedUpdates(true);
+    }
+    Query &Q_Recebimento_Titulo() override { return titulos; }
+    Query &Q_Cheque_Pre() override { return cheques; }
+    QString TipoBaixa() const override { return QStringLiteral("21"); }
+    int EmpresaLocal() const override { return 1; }
+    int v_total_cheques_inserido() const override { return cheques.Active() ? cheques.RecordCount() : 0; }
+    void b_executaClick() override { ++baixas; }
+    Form *CriaDetalheTitulo(Form *) override { return nullptr; }
+    void AlteraTitulo(Form *) override {}
+    void ExcluiTitulo(Form *) override {}
+
+    Query titulos{QStringLiteral("Data_Base")};
+    Query cheques{QStringLiteral("Data_Base")};
+    int baixas = 0;
+};
+
+class RecebimentoChequeTest : public testsupport::DataBaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DataBaseTest::SetUp();
+        ultima = valor("SELECT NEXTVAL('kavro_fin.sq_cheque_pre')").toInt();
+        antes = contagens();
+    }
+    void TearDown() override
+    {
+        exec("DELETE FROM KAVRO_FIN.WORK_RECEBIMENTO_LINHAS");
+        DataBaseTest::TearDown();
+    }
+    void exec(const QString &sql)
+    {
+        Query q(QStringLiteral("Data_Base"));
+        q.SQL.SetText(sql);
+        q.ExecSQL();
+    }
+    // A title of the settlement with its net value.
+    void titulo(int sequencial, const char *liquido)
+    {
+        exec(QStringLiteral("INSERT INTO KAVRO_FIN.WORK_RECEBIMENTO_LINHAS (SEQUENCIAL_TITULO_RECEBER, "
+                            "CODIGO_TIPO_BAIXA, DATA, VALOR_BRUTO, VALOR_LIQUIDO, ACRESCIMO1) VALUES (%1, 21, "
+                            "TIMESTAMP '2026-12-17 09:30:00', %2, %2, NULL)")
+                 .arg(sequencial)
+                 .arg(QString::fromLatin1(liquido)));
+    }
+    // A cheque saved by the cheque editor in this run.
+    void cheque(const char *valorCheque)
+    {
+        exec(QStringLiteral("INSERT INTO KAVRO_FIN.CHEQUE_PRE (SEQUENCIAL_CHEQUE_PRE, CODIGO_EMPRESA, CODIGO_BANCO, "
+                            "CODIGO_AGENCIA, NUMERO_CONTA, NUMERO_CHEQUE, CODIGO_CLIENTE, VALOR) VALUES "
+                            "(NEXTVAL('kavro_fin.sq_cheque_pre'), 1, 341, '1234', '012345', '000123', 9001, %1)")
+                 .arg(QString::fromLatin1(valorCheque)));
+    }
+    void abre()
+    {
+        j.titulos.Open();
+        j.cheques.ParamByName(QStringLiteral("ULTIMA")).SetAsInteger(ultima);
+        j.cheques.Open();
+    }
+    QString contagens()
+    {
+        return valor("SELECT (SELECT COUNT(*) FROM kavro_fin.recebimento_titulo_cheque) || '/' || "
+                     "(SELECT COUNT(*) FROM kavro_fin.link_recebimento_cheque)");
+    }
+    // Receipt and link rows written since the test began.
+    QString novas()
+    {
+        const QStringList a = antes.split(u'/'), d = contagens().split(u'/');
+        return QStringLiteral("%1/%2").arg(d[0].toInt() - a[0].toInt()).arg(d[1].toInt() - a[1].toInt());
+    }
+
+    RecebimentoFalso j;
+    int ultima = 0;
+    QString antes;
+};
+
+TEST_F(RecebimentoChequeTest, OneTitleWithThreeChequesGivesOneReceiptAndThreeLinks)
+{
+    titulo(68802, "350.25");
+    cheque("100.00");
+    cheque("100.00");
+    cheque("150.25");
+    abre();
+    db->StartTransaction();
+    ConfirmaRecebimentoCheques(j, *db, QStringLiteral("N"));
+    EXPECT_FALSE(db->InTransaction());
+    EXPECT_EQ(j.baixas, 1);
+    EXPECT_EQ(novas(), "1/3");
+    EXPECT_EQ(valor("SELECT sequencial_titulo_receber || ' ' || valor_liquido || ' ' || acrescimo1 || ' ' || "
+                    "codigo_tipo_baixa || ' ' || data FROM kavro_fin.recebimento_titulo_cheque "
+                    "ORDER BY id_recebimento_titulo_cheque DESC LIMIT 1"),
+              "68802 350.25 0.00 21 2026-12-17 09:30:00");
+    // The current rows stay where they were.
+    EXPECT_EQ(j.titulos.RecNo(), 1);
+}
+
+TEST_F(RecebimentoChequeTest, TwoTitlesWithOneChequeGiveTwoReceiptsAndTwoLinks)
+{
+    titulo(68802, "350.25");
+    titulo(68803, "149.75");
+    cheque("500.00");
+    abre();
+    ConfirmaRecebimentoCheques(j, *db, QStringLiteral("N"));
+    EXPECT_EQ(j.baixas, 1);
+    EXPECT_EQ(novas(), "2/2");
+    EXPECT_EQ(valor("SELECT COUNT(DISTINCT l.sequencial_cheque_pre) FROM kavro_fin.link_recebimento_cheque l "
+                    "WHERE l.sequencial_cheque_pre > " + QString::number(ultima)),
+              "1");
+}
+
+TEST_F(RecebimentoChequeTest, TotalsThatDifferByACentRecordNothing)
+{
+    titulo(68802, "350.25");
+    cheque("350.24");
+    abre();
+    db->StartTransaction();
+    EXPECT_THROW(ConfirmaRecebimentoCheques(j, *db, QStringLiteral("N")), Abort);
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_EQ(mensagens[0], "Valores do(s) Recebimento(s) e do(s) Cheque(s) não podem ser diferentes !\n"
+                            "Processamento Cancelado.");
+    // The run's transaction stays open for the clerk to fix the cheques.
+    EXPECT_TRUE(db->InTransaction());
+    db->Rollback();
+    EXPECT_EQ(j.baixas, 0);
+    EXPECT_EQ(novas(), "0/0");
+}
+
+TEST_F(RecebimentoChequeTest, AFailingInsertRollsBackEveryRowAndRunsNoWriteOff)
+{
+    titulo(68802, "350.25");
+    titulo(68803, "149.75");
+    cheque("500.00");
+    abre();
+    // The cheque vanished meanwhile: its link cannot be written (second title's link fails too).
+    exec(QStringLiteral("DELETE FROM KAVRO_FIN.CHEQUE_PRE WHERE SEQUENCIAL_CHEQUE_PRE > %1").arg(ultima));
+    EXPECT_ANY_THROW(ConfirmaRecebimentoCheques(j, *db, QStringLiteral("N")));
+    EXPECT_FALSE(db->InTransaction());
+    EXPECT_EQ(j.baixas, 0);
+    EXPECT_EQ(novas(), "0/0");
+}
+
+TEST_F(RecebimentoChequeTest, AReviewRunRecordsNoReceiptButRunsTheWriteOff)
+{
+    titulo(68802, "350.25");
+    cheque("350.25");
+    abre();
+    ConfirmaRecebimentoCheques(j, *db, QStringLiteral("A"));
+    EXPECT_EQ(j.baixas, 1);
+    EXPECT_EQ(novas(), "0/0");
+}
+
+} // namespace
