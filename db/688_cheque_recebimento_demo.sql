@@ -3,9 +3,10 @@
 -- Itaú's bar-code types with their layout lines, and two titles with a
 -- settlement linked to their promissory note.
 
-INSERT INTO kavro_fin.tipo_baixa (codigo_tipo_baixa, descricao, tipo, sequencial_conta_corrente, permite_alterar_conta)
-VALUES (21, 'Recebimento em cheque', 'C', 1, 1),
-       (22, 'Recebimento em cheque (conta fixa)', 'C', 4, 0)
+INSERT INTO kavro_fin.tipo_baixa (codigo_tipo_baixa, descricao, tipo, receber, sequencial_conta_corrente,
+    permite_alterar_conta)
+VALUES (21, 'Recebimento em cheque', 'C', 1, 1, 1),
+       (22, 'Recebimento em cheque (conta fixa)', 'C', 1, 4, 0)
 ON CONFLICT (codigo_tipo_baixa) DO NOTHING;
 INSERT INTO kavro_fin.tipo_baixa_conta_corrente (codigo_tipo_baixa, sequencial_conta_corrente)
 VALUES (21, 1), (21, 4), (22, 4)
