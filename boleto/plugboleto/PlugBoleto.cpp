@@ -329,8 +329,15 @@ void IncluirBoletosPlugBoleto(DataSet &titulos, DataSet &observacao, RichEdit *l
 
     RelatorioInclusao relatorio(log);
     titulos.First();
-    for (int i = 0; i < boletos.length() && !titulos.Eof(); ++i, titulos.Next())
-        IncluiTitulo(cliente, config, titulos, *boletos.getJSONObject(i), relatorio);
+    try {
+        for (int i = 0; i < boletos.length() && !titulos.Eof(); ++i, titulos.Next())
+            IncluiTitulo(cliente, config, titulos, *boletos.getJSONObject(i), relatorio);
+    } catch (...) {
+        // A reply out of the service's form ends the run; the titles already
+        // registered stay so, and the log still says which.
+        relatorio.Conclui();
+        throw;
+    }
     relatorio.Conclui();
 }
 

@@ -248,7 +248,7 @@ TEST_F(PlugBoletoTest, RegistrationSendsOneTitlePerRequestWithTheServicesHeaders
 
     // Both titles registered with the id and their account's remittance type.
     EXPECT_EQ(valor("SELECT string_agg(sequencial_titulo_receber || '=' || id_integracao_plugboleto || '/' || tipo_remessa, ' ' "
-                    "ORDER BY 1) FROM kavro_fin.titulo_receber WHERE sequencial_titulo_receber IN (69001, 69002)"),
+                    "ORDER BY sequencial_titulo_receber) FROM kavro_fin.titulo_receber WHERE sequencial_titulo_receber IN (69001, 69002)"),
               QStringLiteral("69001=Ab1/PM 69002=Cd2/PM"));
     EXPECT_EQ(LinhasDoLog(), QStringLiteral("Boleto com título nosso número 00000000123 foi incluído.\n"
                                             "Boleto com título nosso número 00000000124 foi incluído."));
@@ -322,6 +322,19 @@ TEST_F(PlugBoletoTest, AServiceOutOfReachIsReportedPerTitle)
     EXPECT_EQ(linhas.at(2), QStringLiteral("Boleto com título nosso número 00000000124 não foi incluído. "));
     EXPECT_FALSE(linhas.at(1).isEmpty());
     EXPECT_FALSE(LinhasDoLog().contains(QString::fromUtf8(TokenSH)));
+}
+
+TEST_F(PlugBoletoTest, AReplyOutOfFormEndsTheRunAndKeepsWhatWasRegistered)
+{
+    int n = 0;
+    api->on("POST", "/api/v1/boletos/lote", [&n](const StandInRequest &) {
+        return ++n == 1 ? StandInReply::json(200, Sucesso("Ab1")) : StandInReply::json(200, R"({"_status":"ok"})");
+    });
+    EXPECT_THROW(IncluirBoletosPlugBoleto(*titulos, *observacao, log.get()), NoSuchElementException);
+    EXPECT_EQ(LinhasDoLog(), QStringLiteral("Boleto com título nosso número 00000000123 foi incluído."));
+    EXPECT_EQ(valor("SELECT string_agg(sequencial_titulo_receber || '=' || COALESCE(id_integracao_plugboleto, '-'), ' ' "
+                    "ORDER BY sequencial_titulo_receber) FROM kavro_fin.titulo_receber WHERE sequencial_titulo_receber IN (69001, 69002)"),
+              QStringLiteral("69001=Ab1 69002=-"));
 }
 
 TEST_F(PlugBoletoTest, ObservationLinesAreCutAtPeriodsAndSeventyCharacters)
