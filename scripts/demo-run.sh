@@ -25,4 +25,26 @@ export QT_QPA_PLATFORM=offscreen
 # remittance file's path, then writes a demonstration boleto PDF and prints
 # its path.
 (($#)) || set -- --export ex_gera_pagamento_eletronico_itau --lote 1001 --boleto-pdf
-exec "$HOST" --server "$SERVER" --user "$VALTRINO_DEMO_USER" --demo "$@"
+OUTPUT=$(mktemp)
+trap 'rm -f "$OUTPUT"' EXIT
+set +e
+"$HOST" --server "$SERVER" --user "$VALTRINO_DEMO_USER" --demo "$@" | tee "$OUTPUT"
+status=${PIPESTATUS[0]}
+set -e
+# What the run left behind, last, so it is what a newcomer reads.
+echo
+echo "Summary of the demo run (exit code $status):"
+echo "  database: $DEMO_DB on socket $VALTRINO_PGHOST, port $VALTRINO_PGPORT (loaded afresh)"
+produced() {
+  local label=$1 dir=$2 f found=0
+  for f in "$dir"/*; do
+    [[ -f $f ]] || continue
+    echo "  $label: $f"
+    found=1
+  done
+  ((found)) || echo "  $label: none"
+}
+produced "remittance file" "$BUILD_DIR/remessa"
+produced "matrix print job" "$VALTRINO_IMPRESSORA_MATRICIAL_PASTA"
+sed -n 's/^Boleto de demonstração: /  demonstration boleto: /p' "$OUTPUT"
+exit "$status"

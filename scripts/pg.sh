@@ -124,8 +124,14 @@ demo() {
   resolve_dirs
   psql_admin -d postgres -c "DROP DATABASE IF EXISTS $DEMO_DB WITH (FORCE)" \
                          -c "CREATE DATABASE $DEMO_DB TEMPLATE $TEMPLATE_DB"
-  # The demo remittance files go to a folder of the build tree.
-  mkdir -p "$BUILD_DIR/remessa"
+  # The demo's output folders go with the demo database: a fresh database
+  # starts without the remittance files and matrix print jobs of a former run
+  # (the folders stay, the print queue of scripts/cups.sh writes into one).
+  local d
+  for d in "$BUILD_DIR/remessa" "$BUILD_DIR/matricial"; do
+    mkdir -p "$d"
+    find "$d" -mindepth 1 -maxdepth 1 -type f -delete
+  done
   psql_admin -d "$DEMO_DB" -v dir="$BUILD_DIR/remessa/" \
     <<< "UPDATE kavro_fin.parametro_pagamento_eletronico SET diretorio_arquivo_remessa = :'dir';"
 }
