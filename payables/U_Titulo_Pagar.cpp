@@ -95,6 +95,7 @@ void TF_Titulo_Pagar::FormCreate(QObject *Sender)
     TF_EntryGrid2::FormCreate(Sender);
     F_Titulo_Pagar_Detalhe = Form::CreateForm<TF_Titulo_Pagar_Detalhe>(this);
     F_Titulo_Pagar_Detalhe->MainTable = Q_TituloPagar;
+    F_Titulo_Pagar_Detalhe->Lista = this;
     F_Titulo_Pagar_Detalhe->AposGravar = [this] { RegistraTituloGravado(); };
     sql_titulo_pagar = Q_TituloPagar->SQL.Text();
     Q_BloqueiaAlteracaoTitulo->ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(RetornaEmpresa());

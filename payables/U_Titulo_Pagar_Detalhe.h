@@ -1,14 +1,37 @@
 #pragma once
 
 // The payable detail window: the one-record editor of a title over the
-// payables list's dataset (Q_TituloPagar of TF_Titulo_Pagar, its MainTable).
-// The list creates it once and releases it with itself. This holds what the
-// list and its record rules reach: the editing mode, the instalment button,
-// the origin choice, the company field, the cost lines and the totals.
+// payables list's dataset (Q_TituloPagar of TF_Titulo_Pagar, its MainTable;
+// every control is bound to the list's DS_TituloPagar). The list creates it
+// once and releases it with itself; it creates its sub-windows once and
+// releases them with itself.
+//
+// Above the tabs the header: origin, local company, company, species,
+// number, supplier, contract or enrolment, and the key. The tabs, in order:
+// "Documento" (dates, currency, value, charges, discounts, exchange closing,
+// users, notes), "Distribuição Financeira", "Favorecido", "Modalidade
+// Pagamento", "Histórico Pagamento", "Ocorrências", "Anexos", "Nota Entrada"
+// (or "Compensação"), "Histórico Cancelamento PagFor", "Conversão",
+// "Títulos de Adiantamento" and "Hist. Cancelamento Baixa". Each tab page
+// keeps its component name (TabSheet1 ...) so the windows that fill a page
+// find it.
+//
+// Saving: "&Grava" refuses a title without number or species, then saves in
+// one transaction (the list's checks run before the post), or, for a return
+// title, with a plain post and apply (Gravar). Closing asks to save a changed
+// title and keeps a title open whose due period is below the minimum.
 
 #include "foundation/forms/U_DetailGrid.h"
 
 #include "platform/ui/DBControls.h"
+#include "platform/ui/DBGrid.h"
+
+class TF_Titulo_Pagar;
+class TF_Titulo_Pagar_Detalhe_Custo;
+class TF_Titulo_Pagar_Detalhe_Modalidade;
+class TF_GerarParcelasContasPagar;
+class TF_Titulo_Pagar_Detalhe_Ocorrencia;
+class TF_Titulo_Pagar_Detalhe_Anexos;
 
 class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2
 {
@@ -19,28 +42,195 @@ public:
     // True when the title is opened for editing; false when an approved or
     // endorsed title of a company that forbids changing it is only consulted.
     bool AtivaOuDesativa = true;
+    // True while the window shows a title for the approval window.
+    bool aprovacao = false;
+    // The payables list that created this window (its dataset is MainTable).
+    TF_Titulo_Pagar *Lista = nullptr;
 
+    // --- Tool bar and header -----------------------------------------------------------
     SpeedButton *b_parcela;      // "G&erar Parcelas"
-    DBRadioGroup *RG_Origem;     // origin of the title (ORIGEM)
+    Panel *Panel1;
+    DBRadioGroup *RG_Origem;     // "Origem" (ORIGEM)
+    DBEdit *DBEdit13;            // "Local" (CODIGO_EMPRESA_LOCAL)
+    SpeedButton *B_Local;
     DBEdit *DBEdit20;            // "Empresa" (CODIGO_EMPRESA)
     SpeedButton *b_Empresa;
+    DBEdit *DBEdit15;            // "Espécie" (CODIGO_ESPECIE)
+    SpeedButton *B_Especie;
+    DBEdit *DBEdit1;             // "Número" (NUMERO_TITULO)
+    DBEdit *DBEdit2;             // "Fornecedor" (CODIGO_FORNECEDOR)
+    SpeedButton *b_Fornecedor;
+    DBEdit *DBEdit5;             // "CNPJ" (CGC_FORNECEDOR)
+    Label *Label40;              // "Contrato"
+    DBEdit *DBEdit18;            // ID_CONTRATO
+    SpeedButton *B_Contrato;
+    Label *lblDocumento;         // "Documento"
+    DBEdit *dbdtDocumento;       // DOCUMENTO (the enrolment of an academic title)
+    SpeedButton *b_Matricula;
+    DBEdit *DBText1;             // "Chave" (SEQUENCIAL_TITULO_PAGAR)
+    Label *Label32;              // "Emissão", shown with the invoice tab
+
+    // --- Tabs ------------------------------------------------------------------------------
+    PageControl *PageControl1;
+    TabSheet *TabSheet1;                    // "Documento"
+    TabSheet *TabSheet2;                    // "Distribuição Financeira"
+    TabSheet *tbFavorecido;                 // "Favorecido"
+    TabSheet *TabSheet4;                    // "Modalidade Pagamento"
+    TabSheet *TabSheet3;                    // "Histórico Pagamento"
+    TabSheet *TabSheet5;                    // "Ocorrências"
+    TabSheet *tabAnexos;                    // "Anexos"
+    TabSheet *TabSheet6;                    // "Nota Entrada" / "Compensação"
+    TabSheet *TabSheet7;                    // "Histórico Cancelamento PagFor"
+    TabSheet *tbs_Conversao;                // "Conversão"
+    TabSheet *tabTitulosAdiantamento;       // "Títulos de Adiantamento"
+    TabSheet *tbHistoricoCancelamentoBaixa; // "Hist. Cancelamento Baixa"
+
+    // --- "Documento" -----------------------------------------------------------------------
+    DBDateEdit *DBDateEdit1;     // "Emissão" (DATA_EMISSAO)
+    DBDateEdit *DBDateEdit2;     // "Vencimento Original"
+    DBDateEdit *DBDateEdit3;     // "Vencimento"
+    DBEdit *DBEdit4;             // "Moeda" (CODIGO_INDICE)
+    SpeedButton *b_indice;
+    DBEdit *DBText5;             // DESCRICAO_INDICE
+    DBCurrencyEdit *DBEdit7;     // "Valor"
+    DBCurrencyEdit *dbMultaPerc; // "Multa" % (JUROS_MULTA)
+    DBCurrencyEdit *DBEdit8;     // MULTA
+    DBCurrencyEdit *dbMoraPerc;  // "Mora Diária" % (JUROS_MORA)
+    DBCurrencyEdit *DBEdit9;     // MORA_DIARIA
+    DBCurrencyEdit *DBEdit12;    // "Valor Juros"
+    DBCurrencyEdit *dbEdtTaxaBoleto;    // "Taxa de Boleto"
+    DBCurrencyEdit *AdrockDBCalcEdit4;  // "Desconto"
+    DBComboBox *DBComboBox1;     // "%" or "$" (DESC_TIPO_DESCONTO)
+    DBDateEdit *DBDateEdit4;     // "Até" (DATA_DESCONTO)
+    DBCurrencyEdit *DBEdit16;    // "Desconto Diário"
+    DBEdit *DBEdit10;            // "Banco Portador" (CODIGO_BANCO)
+    SpeedButton *b_Banco;
+    DBEdit *DBText6;             // NOME_BANCO
+    DBEdit *DBEdit11;            // "Nº Título Banco"
+    DBCurrencyEdit *DBEdit14;    // "Despesas"
+    DBEdit *DBText26;            // "Abatimento"
+    DBEdit *DBText7;             // "Valor Atualizado"
+    DBEdit *DBText27;            // "Valor Líquido"
+    Label *Label45;              // "Cotação Dia"
+    DBEdit *DBText28;            // COTACAO_DIA
+    Panel *pnlFechamentoCambio;  // "Fechamento Câmbio"
+    DBDateEdit *cxDBDateEdit1;   // DATA_FECHAMENTO_CAMBIO
+    DBCurrencyEdit *DBEdit3;     // VALOR_FECHAMENTO_CAMBIO
+    Panel *GroupBox4;            // "Usuários"
+    PageControl *pgcObservacao;
+    TabSheet *tbsObservacaoPagar;
+    TabSheet *tbsObservacaoPagamentoEletronico;
+    DBMemo *edmObservacao;       // OBSERVACAO (1024 characters)
+    DBMemo *edmObservacaoPagEletronico; // OBSERVACAO_PAGFOR (40 characters)
+
+    // --- "Favorecido" ----------------------------------------------------------------------
+    DBEdit *edtFavorecido;       // CODIGO_FAVORECIDO
+    SpeedButton *btnFavorecido;
+    Label *lblCNPJ;              // "CNPJ" or "CPF"
+    DBEdit *DBTextCNPJ;          // CGC_FAVORECIDO
+
+    // --- "Histórico Pagamento": the currency columns of the summary ------------------------
+    Panel *pLegenda;
+    Panel *pMoedaNacional;
+    Panel *pCotacao;
+    Panel *pMoedaEstrangeira;
+    Label *lbMoedaNacional;      // "Moeda Nacional"
+    Label *lbMoedaEstrangeira;   // the foreign currency's symbol
+    Label *LbNacional;           // "Liquidado"
+    Label *LbEstrangeira1;
+    Label *LbEstrangeira2;
+
+    // --- Datasets of the tabs --------------------------------------------------------------
     // The cost-apportionment lines of the title (parameter SEQUENCIAL_TITULO_PAGAR).
     Query *Q_Custo_Titulo_Pagar;
     // The advance compensation totals of the title (parameter CHAVE).
     Query *Q_Total;
+    // The payment history of the title (parameters sequencial, HOJE); its
+    // text is kept in sql_baixa at each showing.
+    Query *Q_Baixa;
+    // The invoices linked to the title (parameter chave).
+    Query *Q_NotaEntrada;
+    // The payment modalities of the title (parameter SEQUENCIAL_TITULO_PAGAR).
+    Query *Q_Titulo_Modalidade;
+
+    // --- Sub-windows, created once ----------------------------------------------------------
+    TF_Titulo_Pagar_Detalhe_Custo *F_Custo = nullptr;
+    TF_Titulo_Pagar_Detalhe_Modalidade *F_Modalidade = nullptr;
+    TF_GerarParcelasContasPagar *F_Parcelas = nullptr;
+    TF_Titulo_Pagar_Detalhe_Ocorrencia *F_Ocorrencia = nullptr;
+    TF_Titulo_Pagar_Detalhe_Anexos *F_Anexos = nullptr;
 
     // Runs after each save that reached the database (the list keeps the key).
     std::function<void()> AposGravar;
-    void Grava() override;
 
+    // --- The frame -------------------------------------------------------------------------
+    void FormCreate(QObject *Sender) override;
+    void FormShow(QObject *Sender) override;
+    void FormClose(QObject *Sender, CloseAction &Action) override;
+    void FormDestroy(QObject *Sender) override;
+    void B_GravaClick(QObject *Sender) override;
+    void B_NovoClick(QObject *Sender) override;
+    void PageControl1Change(QObject *Sender);
+    void Grava() override;
+    // The save of a return title: post, apply, commit the cache, back to edit.
+    void Gravar(Query *Tabela);
+    // Re-reads the stored title into the list's record (after occurrences).
+    void RecarregaTitulo();
+    void AjustaPaineisMoeda(bool Estrangeira);
+
+    // --- Header and origins -----------------------------------------------------------------
+    void b_EmpresaClick(QObject *Sender);
+    void DBEdit20Exit(QObject *Sender);
+    void B_LocalClick(QObject *Sender);
+    void DBEdit13Exit(QObject *Sender);
+    void B_EspecieClick(QObject *Sender);
+    void DBEdit15Exit(QObject *Sender);
+    void DBEdit1Exit(QObject *Sender);
+    void b_FornecedorClick(QObject *Sender);
+    void DBEdit2Exit(QObject *Sender);
+    void RG_OrigemEnter(QObject *Sender);
+    void RG_OrigemClick(QObject *Sender);
+    void RG_OrigemChange(QObject *Sender);
+    void RG_OrigemExit(QObject *Sender);
+    void B_ContratoClick(QObject *Sender);
+    void DBEdit18Exit(QObject *Sender);
+    void b_MatriculaClick(QObject *Sender);
+    void edtFavorecidoExit(QObject *Sender);
+    void btnFavorecidoClick(QObject *Sender);
+    void AplicaLocalCobrancaUsuario();
+
+    // --- Amounts -----------------------------------------------------------------------------
+    void DBDateEdit2Exit(QObject *Sender);
+    void DBDateEdit3Exit(QObject *Sender);
+    void b_indiceClick(QObject *Sender);
+    void DBEdit4Exit(QObject *Sender);
+    void DBEdit7Exit(QObject *Sender);
+    void dbMultaPercExit(QObject *Sender);
+    void DBEdit8Exit(QObject *Sender);
+    void dbMoraPercExit(QObject *Sender);
+    void DBEdit9Exit(QObject *Sender);
+    void DBEdit12Exit(QObject *Sender);
+    void AdrockDBCalcEdit4Exit(QObject *Sender);
+    void DBComboBox1Exit(QObject *Sender);
+    void DBEdit16Exit(QObject *Sender);
+    void dbEdtTaxaBoletoExit(QObject *Sender);
+    void b_BancoClick(QObject *Sender);
+    void DBEdit10Exit(QObject *Sender);
+    void Calcula_Valor_Liquido();
+    double RetornaValorLiquido();
+    // Total paid on the title outside any payment modality.
+    double TotalPagoSemModalidade();
+    void ExibeFechamentoCambio();
+
+    // --- What the list and the other tabs reach ------------------------------------------------
     // The title's cost lines, read again for the list's current title.
     void AbreCustos();
     // The title has cost-apportionment lines.
     bool PossuiCustos();
-    // Regenerates the cost lines of a title that comes from a purchase
-    // invoice (the apportionment's rules).
+    // Regenerates the title's cost lines (the apportionment's rules).
     void GeraCustoTituloPagar();
-
+    // Checks the title's cost apportionment (the apportionment's rules).
+    void Verifica_Rateio();
     // The origin options as the title allows: a conversion keeps its origin,
     // no other title may become one; payroll and advance are never chosen here.
     void HabilitaOpcoesOrigem(const QString &Origem);
@@ -53,9 +243,43 @@ public:
     void BloqueiaCampo(const QString &Coluna);
     // Shows the current title without entering editing.
     void MostraConsulta();
+    // The value of the origin option chosen in the group ("" for none).
+    QString OrigemEscolhida() const;
+    // The title's invoices are unlinked when it is saved (the origin moved
+    // away from invoices with the user's consent).
+    bool DesvinculaNotasAoGravar() const { return !desvincularNotas_.isNull(); }
 
 private:
+    QString sql_baixa;
+    int oldOrigem = -1;
+    int gerou_parcela = 0;
+    bool altera_distribuicao = true;
+    int plano_contas_unificado = 0;
+    // The key of the title whose invoices the next save unlinks (null: none).
+    Variant desvincularNotas_;
+
+    DataSet &titulo() const;
+    bool editando() const;
+    // The title comes from the merchandise-returns wizard.
+    bool devolucao() const;
+    // Sets a column of the title, which enters editing when it browses.
+    void defineCampo(const char *Coluna, const Variant &Valor);
     DataControl *editor(const QString &Coluna);
+    void ValidaEmpresaPermitida(const Variant &Empresa, QWidget *Campo);
+    // A look-up through TF_PesquisaGlobal5; null when cancelled.
+    Variant pesquisa(QWidget *Campo, const QString &Sql, int Resultado, int CampoPadrao, int OperadorPadrao);
+    // A look-up through TF_PesquisaGlobal (result column 2); null when cancelled.
+    Variant pesquisaSimples(QWidget *Campo, const char *Sql, bool PorPalavra);
+    void mostraNotaEntrada(bool Visivel);
+    void ajustaDocumentoFavorecido(const QString &TipoPessoa);
+    // The discount date (and the type, when it comes next) follow whether
+    // the title has a discount; `Proximo` takes the focus when it has one.
+    void ajustaDesconto(bool Desconto, QWidget *Proximo);
+    bool confereDataDesconto();
+    void desvinculaNotasPendentes();
+    void reabreNotaEntrada();
+    // The list searched again for every open title (after instalments).
+    void repesquisaLista();
 };
 
 extern TF_Titulo_Pagar_Detalhe *F_Titulo_Pagar_Detalhe;

@@ -7,6 +7,7 @@
 #include "payables/TituloPagarSQL.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "payables/tests/ListaTituloPagarTeste.h"
 #include "platform/types/Format.h"
 #include "testsupport/DataBaseTest.h"
 #include "testsupport/TestDatabase.h"
@@ -23,39 +24,9 @@
 
 namespace {
 
-class TituloPagarTest : public testsupport::DataBaseTest
+class TituloPagarTest : public ListaTituloPagarTeste
 {
 protected:
-    void SetUp() override
-    {
-        DataBaseTest::SetUp();
-        // The server's day is 17/12/2026 for the status blocks.
-        testsupport::execAdmin("UPDATE kavro.relogio_servidor SET deslocamento = TIMESTAMP '2026-12-17 10:00:00'"
-                               " - date_trunc('second', clock_timestamp() AT TIME ZONE 'America/Sao_Paulo')");
-        lista = Form::CreateForm<TF_Titulo_Pagar>(nullptr);
-        lista->Q_Empresa->Open();
-    }
-    void TearDown() override
-    {
-        if (lista)
-            std::exchange(lista, nullptr)->Free();
-        DataBaseTest::TearDown();
-    }
-
-    Query &q() { return *lista->Q_TituloPagar; }
-    Field &campo(const char *nome) { return q().FieldByName(QString::fromLatin1(nome)); }
-
-    // The list opened on one title (none for 0), every status.
-    void abre(double chave)
-    {
-        q().Close();
-        q().ParamByName(QStringLiteral("CHAVE")).SetAsFloat(chave);
-        q().ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(0);
-        for (const char *f : {"ABERTO", "LIQUIDADO", "VENCIDO"})
-            q().ParamByName(QString::fromLatin1(f)).SetAsString(QStringLiteral("S"));
-        q().Open();
-    }
-
     // A new title of Aurora (supplier 10), valid as typed.
     void novo()
     {
@@ -78,7 +49,6 @@ protected:
         return r;
     }
 
-    TF_Titulo_Pagar *lista = nullptr;
 };
 
 // --- Write statements -------------------------------------------------------------------

@@ -731,6 +731,34 @@ void DataSet::CommitUpdates()
     emitChange(DataSetChange::Data);
 }
 
+void DataSet::RefreshRecord(const QList<QPair<QString, Variant>> &values)
+{
+    checkActive();
+    if (rows_.empty())
+        raise(QStringLiteral("Não é possível executar esta operação em um conjunto de dados vazio"));
+    Row &row = rows_[size_t(cur_)];
+    if (row.status == UpdateStatus::Inserted)
+        raise(QStringLiteral("O registro ainda não foi gravado"));
+    std::vector<Variant> novo;
+    if (editing()) {
+        novo = std::move(buffer_);
+    } else {
+        novo.reserve(fields_.size());
+        for (const auto &f : fields_)
+            novo.push_back(cellToVariant(*f, cellAt(row, f->Index())));
+    }
+    for (const auto &[nome, valor] : values)
+        novo[size_t(FieldByName(nome).Index())] = valor;
+    row.base = std::make_unique<std::vector<Variant>>(std::move(novo));
+    row.values.reset();
+    row.src = -1;
+    row.status = UpdateStatus::Unmodified;
+    if (editing())
+        endEditing();
+    emitChange(DataSetChange::State);
+    emitChange(DataSetChange::Data);
+}
+
 void DataSet::CancelUpdates()
 {
     Cancel();

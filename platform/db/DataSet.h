@@ -193,6 +193,13 @@ public:
     UpdateStatus GetUpdateStatus() const; // of the current record
     void CommitUpdates();
     void CancelUpdates();
+    // The current record read again from the server: the named fields take
+    // the values given as their stored values and the record ends in browse
+    // state with nothing pending, without an event and without writing (the
+    // other fields keep the record's values, those of a pending edit
+    // included). A record inserted and not yet written has no stored values
+    // and is refused.
+    void RefreshRecord(const QList<QPair<QString, Variant>> &values);
 
     void DisableControls() { ++disabled_; }
     void EnableControls();

@@ -280,6 +280,10 @@ RadioGroup::RadioGroup(QWidget *parent, const QString &name, const QString &capt
         group_->addButton(b, i);
         layout->addWidget(b);
     }
+    connect(group_, &QButtonGroup::idToggled, this, [this](int, bool on) {
+        if (on && OnChange)
+            Application::RunHandler(this, [this] { OnChange(this); });
+    });
     connect(group_, &QButtonGroup::idClicked, this, [this](int) {
         if (OnClick)
             Application::RunHandler(this, [this] { OnClick(this); });
@@ -298,6 +302,8 @@ void RadioGroup::SetItemIndex(int index)
             group_->setExclusive(false);
             b->setChecked(false);
             group_->setExclusive(true);
+            if (OnChange)
+                Application::RunHandler(this, [this] { OnChange(this); });
         }
         return;
     }

@@ -230,6 +230,9 @@ public:
     bool ItemEnabled(int index) const;
     void SetItemEnabled(int index, bool on);
     NotifyEvent OnClick;
+    // The chosen option changed, by the user or by code (a data-aware group
+    // showing another record's value).
+    NotifyEvent OnChange;
 
 protected:
     QButtonGroup *group_;

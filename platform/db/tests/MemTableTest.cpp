@@ -82,6 +82,31 @@ TEST_F(MemTableTest, CancelUpdatesPutsDeletedRecordsBackInPlace)
     EXPECT_FALSE(t.UpdatesPending());
 }
 
+// A record read again from the server takes the stored values of the named
+// fields as unchanged: nothing pending, browse state, the others kept; a
+// record not yet written is refused.
+TEST_F(MemTableTest, RefreshRecordReplacesStoredValuesWithoutPendingChange)
+{
+    t.SetCachedUpdates(true);
+    t.First();
+    t.Edit();
+    t.FieldByName("nome").SetAsString("Ana digitada");
+    t.FieldByName("valor").SetAsString("99");
+    int eventos = 0;
+    t.BeforePost += [&](DataSet &) { ++eventos; };
+    t.RefreshRecord({{QStringLiteral("VALOR"), Variant(Currency::fromString("12.30"))}});
+    EXPECT_EQ(eventos, 0);
+    EXPECT_EQ(t.State(), DataSetState::Browse);
+    EXPECT_FALSE(t.UpdatesPending());
+    EXPECT_EQ(rows(), (QStringList{"1:Ana digitada:12,3", "2:Bruno:0,01"}));
+    t.CancelUpdates(); // nothing to undo: the refreshed values stay
+    EXPECT_EQ(rows(), (QStringList{"1:Ana digitada:12,3", "2:Bruno:0,01"}));
+    t.Insert();
+    t.FieldByName("codigo").SetAsInteger(9);
+    t.Post();
+    EXPECT_THROW(t.RefreshRecord({}), EDatabaseError);
+}
+
 TEST_F(MemTableTest, ControlsHearChangesUnlessDisabled)
 {
     int changes = 0;
