@@ -1,6 +1,7 @@
 -- What the payable detail window reads besides the title itself: the local
 -- company of collection of a user in a company, the masks of the favoured
--- party's document, and the conversions a title is the destination of.
+-- party's document, payments by modality, and the columns its contract and
+-- enrolment look-ups show.
 
 -- The local company of collection a user works with in a company: a purchase
 -- invoice's title of that company and user takes it, and the user cannot
@@ -18,14 +19,6 @@ CREATE TABLE IF NOT EXISTS kavro_fin.parametro_local_cobranca (
 ALTER TABLE kavro.config_kavro
     ADD COLUMN IF NOT EXISTS mascara_cnpj varchar(30) DEFAULT '00\.000\.000\/0000\-00;0;_',
     ADD COLUMN IF NOT EXISTS mascara_cpf  varchar(30) DEFAULT '000\.000\.000\-00;0;_';
-
--- Conversions of payable titles: a title born of a conversion is the
--- destination of one of these rows.
-CREATE TABLE IF NOT EXISTS kavro_fin.item_conversao_pagar (
-    id_item_conversao_pagar     numeric(10) PRIMARY KEY,
-    sequencial_titulo_origem    numeric(10),
-    sequencial_titulo_destino   numeric(10)
-);
 
 -- A payment of a title made through one of its payment modalities, and a
 -- reversal (1) of an earlier payment.

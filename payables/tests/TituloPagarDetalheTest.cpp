@@ -433,7 +433,8 @@ TEST_F(TituloPagarDetalheTest, PrazoMinimoDeVencimentoPorEmpresaEPorEmpenho)
         {"empenho não atendido", "UPDATE kavro_fin.parametros_empenho SET dias_minimo_vencimento = 50 WHERE codigo_empenho = '500'",
          true, false, 50},
         {"título de conversão isento",
-         "INSERT INTO kavro_fin.item_conversao_pagar VALUES (88001, 5907, 5905)", true, false, 0},
+         "INSERT INTO kavro_fin.item_conversao_pagar (id_item_conversao_pagar, id_conversao_pagar,"
+         " sequencial_titulo_origem, sequencial_titulo_destino) VALUES (88001, 88001, 5907, 5905)", true, false, 0},
     };
     for (const Caso &c : casos) {
         testsupport::execAdmin(c.preparo);
