@@ -201,8 +201,8 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *Owner) : TF_DetailGrid
     DBEdit10 = Pesquisa(direita, "DBEdit10", "Banco Portador", "CODIGO_BANCO", "NOME_BANCO", "b_Banco", b_Banco, &DBText6);
     DBText6->setObjectName(QStringLiteral("DBText6"));
     DBEdit11 = Campo(direita, S("DBEdit11"), S("Nº Título Banco"), S("NUMERO_TITULO_BANCO"));
-    DBText26 = Texto(direita, "DBText26", "Abatimento", "ABATIMENTO");
-    DBText7 = Texto(direita, "DBText7", "Valor Atualizado", "VALOR_ATUALIZADO");
+    DBText26 = SoLeitura(Campo<DBCurrencyEdit>(direita, S("DBText26"), S("Abatimento"), S("ABATIMENTO")));
+    DBText7 = SoLeitura(Campo<DBCurrencyEdit>(direita, S("DBText7"), S("Valor Atualizado"), S("VALOR_ATUALIZADO")));
     Label45 = new Label(direita, QStringLiteral("Label45"), S("Cotação Dia"));
     DBText28 = SoLeitura(Cria<DBEdit>(direita, "DBText28", "COTACAO_DIA"));
     direita->AddRow(Linha(direita, {Label45, DBText28}));

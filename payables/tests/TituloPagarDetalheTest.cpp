@@ -539,6 +539,76 @@ TEST_F(TituloPagarDetalheTest, OrigemSemNotasDesvinculaSoAoGravar)
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
+// The origin options: "Acadêmico" only where the school is used, at index
+// 5; the contract controls follow a contract title, the enrolment controls
+// an academic one.
+TEST_F(TituloPagarDetalheTest, OpcoesDeOrigemEControlesDaOrigem)
+{
+    const QStringList sete{S("Notas de Entradas"), S("Contratos"), S("Adiantamento"), S("Outras Despesas"),
+                           S("Previsões"), S("Conversão"), S("Folha Pagamento")};
+    EXPECT_EQ(detalhe()->RG_Origem->Items(), sete);
+    EXPECT_FALSE(detalhe()->RG_Origem->ItemEnabled(2));
+
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET utiliza_academico = 1");
+    novaLista();
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET utiliza_academico = 0");
+    QStringList oito = sete;
+    oito.insert(5, S("Acadêmico"));
+    EXPECT_EQ(detalhe()->RG_Origem->Items(), oito);
+    EXPECT_EQ(detalhe()->RG_Origem->Values.value(5), S("C"));
+
+    struct Caso {
+        double chave;
+        bool contrato, documento, notas;
+    };
+    for (const Caso &c : {Caso{5902, true, false, true}, Caso{5906, false, true, false}, Caso{5905, false, false, false}}) {
+        bool contrato = false, documento = false, notas = false;
+        edita(c.chave, [&] {
+            contrato = detalhe()->DBEdit18->isVisible() && detalhe()->B_Contrato->isVisible();
+            documento = detalhe()->dbdtDocumento->isVisible() && detalhe()->b_Matricula->isVisible();
+            notas = detalhe()->PageControl1->isTabVisible(detalhe()->PageControl1->indexOf(detalhe()->TabSheet6));
+            detalhe()->Cancela();
+        });
+        EXPECT_EQ(contrato, c.contrato) << c.chave;
+        EXPECT_EQ(documento, c.documento) << c.chave;
+        EXPECT_EQ(notas, c.notas) << c.chave;
+    }
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// The due date may not be left empty, and the discount's last day may not
+// follow it.
+TEST_F(TituloPagarDetalheTest, DatasDoDocumento)
+{
+    QString desconto;
+    edita(5905, [&] {
+        digita(detalhe()->DBDateEdit3, QString(), detalhe()->DBEdit7);
+        campo("DATA_VENCIMENTO").SetAsDateTime(DateTime::fromDate(2027, 1, 25));
+        campo("DATA_DESCONTO").SetAsDateTime(DateTime::fromDate(2027, 2, 1));
+        digita(detalhe()->DBEdit8, S("0"), detalhe()->DBEdit7);
+        desconto = campo("DATA_DESCONTO").AsString();
+        detalhe()->Cancela();
+    });
+    EXPECT_EQ(mensagens, (QStringList{S("Atenção! Informe a data de vencimento! "),
+                                      S("ATENÇÃO: A Data Limite para o Desconto não pode ser maior que a Data de "
+                                        "Vencimento do Título!")}));
+    EXPECT_EQ(desconto, QString());
+}
+
+// What was paid outside the payment modalities: reversals subtract,
+// payments of a modality are left out.
+TEST_F(TituloPagarDetalheTest, TotalPagoSemModalidade)
+{
+    testsupport::execAdmin("INSERT INTO kavro_fin.pagamento_titulo (sequencial_pagamento_titulo, sequencial_titulo_pagar,"
+                           " data_pagamento, valor_pago, estorno, id_titulo_pagar_modalidade) VALUES"
+                           " (88001, 5909, DATE '2026-12-10', 100, 1, NULL),"
+                           " (88002, 5909, DATE '2026-12-11', 70, 0, 1)");
+    abre(5909);
+    const double total = detalhe()->TotalPagoSemModalidade();
+    testsupport::execAdmin("DELETE FROM kavro_fin.pagamento_titulo WHERE sequencial_pagamento_titulo IN (88001, 88002)");
+    EXPECT_DOUBLE_EQ(total, 540);
+}
+
 // A new title's converted values: index 1 keeps the value as the title's
 // own, any other index converts it at the day's quote.
 TEST_F(TituloPagarDetalheTest, ValoresConvertidosDeUmNovoTitulo)
