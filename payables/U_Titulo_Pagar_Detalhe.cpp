@@ -864,48 +864,45 @@ Variant TF_Titulo_Pagar_Detalhe::pesquisaSimples(QWidget *Campo, const char *Sql
     return TF_PesquisaGlobal->Open();
 }
 
+void TF_Titulo_Pagar_Detalhe::escolhe(const Variant &Valor, const char *Coluna, QObject *Campo,
+                                      void (TF_Titulo_Pagar_Detalhe::*Saida)(QObject *))
+{
+    if (Valor.isNull())
+        return;
+    defineCampo(Coluna, Valor);
+    if (Saida)
+        (this->*Saida)(Campo);
+}
+
 void TF_Titulo_Pagar_Detalhe::b_EmpresaClick(QObject *)
 {
-    const Variant v = pesquisa(DBEdit20, S(TituloPagarDetalheSQL::PesquisaEmpresa), 1, 2, 1);
-    if (v.isNull())
-        return;
-    defineCampo("CODIGO_EMPRESA", v);
-    DBEdit20Exit(DBEdit20);
+    escolhe(pesquisa(DBEdit20, S(TituloPagarDetalheSQL::PesquisaEmpresa), 1, 2, 1), "CODIGO_EMPRESA", DBEdit20,
+            &TF_Titulo_Pagar_Detalhe::DBEdit20Exit);
 }
 
 void TF_Titulo_Pagar_Detalhe::B_LocalClick(QObject *)
 {
-    const Variant v = pesquisa(DBEdit13, S(TituloPagarDetalheSQL::PesquisaEmpresa), 1, 2, 1);
-    if (v.isNull())
-        return;
-    defineCampo("CODIGO_EMPRESA_LOCAL", v);
-    DBEdit13Exit(DBEdit13);
+    escolhe(pesquisa(DBEdit13, S(TituloPagarDetalheSQL::PesquisaEmpresa), 1, 2, 1), "CODIGO_EMPRESA_LOCAL", DBEdit13,
+            &TF_Titulo_Pagar_Detalhe::DBEdit13Exit);
 }
 
 void TF_Titulo_Pagar_Detalhe::B_EspecieClick(QObject *)
 {
-    const Variant v = pesquisaSimples(DBEdit15, TituloPagarDetalheSQL::PesquisaEspecie, false);
-    if (v.isNull())
-        return;
-    defineCampo("CODIGO_ESPECIE", v);
-    DBEdit15Exit(DBEdit15);
+    escolhe(pesquisaSimples(DBEdit15, TituloPagarDetalheSQL::PesquisaEspecie, false), "CODIGO_ESPECIE", DBEdit15,
+            &TF_Titulo_Pagar_Detalhe::DBEdit15Exit);
 }
 
 void TF_Titulo_Pagar_Detalhe::b_FornecedorClick(QObject *)
 {
-    const Variant v = pesquisa(DBEdit2, S(TituloPagarDetalheSQL::PesquisaFornecedor), 2, 1, 1);
-    if (v.isNull())
-        return;
-    defineCampo("CODIGO_FORNECEDOR", v);
-    DBEdit2Exit(DBEdit2);
+    escolhe(pesquisa(DBEdit2, S(TituloPagarDetalheSQL::PesquisaFornecedor), 2, 1, 1), "CODIGO_FORNECEDOR", DBEdit2,
+            &TF_Titulo_Pagar_Detalhe::DBEdit2Exit);
 }
 
 void TF_Titulo_Pagar_Detalhe::B_ContratoClick(QObject *)
 {
     const QString fornecedor = numeroSql(titulo().FieldByName(QStringLiteral("CODIGO_FORNECEDOR")));
-    const Variant v = pesquisa(DBEdit18, S(TituloPagarDetalheSQL::PesquisaContrato).arg(fornecedor), 2, 1, 1);
-    if (!v.isNull())
-        defineCampo("ID_CONTRATO", v);
+    escolhe(pesquisa(DBEdit18, S(TituloPagarDetalheSQL::PesquisaContrato).arg(fornecedor), 2, 1, 1), "ID_CONTRATO",
+            DBEdit18, nullptr);
 }
 
 void TF_Titulo_Pagar_Detalhe::b_MatriculaClick(QObject *)
@@ -923,30 +920,20 @@ void TF_Titulo_Pagar_Detalhe::btnFavorecidoClick(QObject *)
         Dialogs::MessageDlg(S("Informe o Fornecedor!"), MsgDlgType::Error, mbOK);
         throw Abort();
     }
-    const Variant v =
-        pesquisa(edtFavorecido, S(TituloPagarDetalheSQL::PesquisaFavorecido).arg(numeroSql(fornecedor)), 1, 2, 3);
-    if (v.isNull())
-        return;
-    defineCampo("CODIGO_FAVORECIDO", v);
-    edtFavorecidoExit(edtFavorecido);
+    escolhe(pesquisa(edtFavorecido, S(TituloPagarDetalheSQL::PesquisaFavorecido).arg(numeroSql(fornecedor)), 1, 2, 3),
+            "CODIGO_FAVORECIDO", edtFavorecido, &TF_Titulo_Pagar_Detalhe::edtFavorecidoExit);
 }
 
 void TF_Titulo_Pagar_Detalhe::b_indiceClick(QObject *)
 {
-    const Variant v = pesquisaSimples(DBEdit4, TituloPagarDetalheSQL::PesquisaIndice, false);
-    if (v.isNull())
-        return;
-    defineCampo("CODIGO_INDICE", v);
-    DBEdit4Exit(DBEdit4);
+    escolhe(pesquisaSimples(DBEdit4, TituloPagarDetalheSQL::PesquisaIndice, false), "CODIGO_INDICE", DBEdit4,
+            &TF_Titulo_Pagar_Detalhe::DBEdit4Exit);
 }
 
 void TF_Titulo_Pagar_Detalhe::b_BancoClick(QObject *)
 {
-    const Variant v = pesquisaSimples(DBEdit10, TituloPagarDetalheSQL::PesquisaBanco, true);
-    if (v.isNull())
-        return;
-    defineCampo("CODIGO_BANCO", v);
-    DBEdit10Exit(DBEdit10);
+    escolhe(pesquisaSimples(DBEdit10, TituloPagarDetalheSQL::PesquisaBanco, true), "CODIGO_BANCO", DBEdit10,
+            &TF_Titulo_Pagar_Detalhe::DBEdit10Exit);
 }
 
 // --- Amounts ----------------------------------------------------------------------------------------

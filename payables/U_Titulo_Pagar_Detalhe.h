@@ -268,6 +268,9 @@ private:
     void ValidaEmpresaPermitida(const Variant &Empresa, QWidget *Campo);
     // A look-up through TF_PesquisaGlobal5; null when cancelled.
     Variant pesquisa(QWidget *Campo, const QString &Sql, int Resultado, int CampoPadrao, int OperadorPadrao);
+    // A chosen value (none: cancelled) into the column, then the field's exit handler.
+    void escolhe(const Variant &Valor, const char *Coluna, QObject *Campo,
+                 void (TF_Titulo_Pagar_Detalhe::*Saida)(QObject *));
     // A look-up through TF_PesquisaGlobal (result column 2); null when cancelled.
     Variant pesquisaSimples(QWidget *Campo, const char *Sql, bool PorPalavra);
     void mostraNotaEntrada(bool Visivel);

@@ -4,7 +4,9 @@
 // values, the save and its refusals, the close question and the minimum due
 // period, the re-reading of a title and the unlinking of its invoices, and a
 // picture of the window on a demo title.
+#include "foundation/lookups/C_PesquisaGlobal.h"
 #include "payables/TituloPagarDetalheRegras.h"
+#include "payables/TituloPagarDetalheSQL.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "payables/tests/ListaTituloPagarTeste.h"
@@ -607,6 +609,71 @@ TEST_F(TituloPagarDetalheTest, TotalPagoSemModalidade)
     const double total = detalhe()->TotalPagoSemModalidade();
     testsupport::execAdmin("DELETE FROM kavro_fin.pagamento_titulo WHERE sequencial_pagamento_titulo IN (88001, 88002)");
     EXPECT_DOUBLE_EQ(total, 540);
+}
+
+// The look-ups' statements open on the demo rows with the rows the Part
+// offers (the supplier's own contracts and favoured parties, the user's
+// species, active suppliers with an entity).
+TEST_F(TituloPagarDetalheTest, PesquisasOferecemAsLinhasDoTitulo)
+{
+    struct Caso {
+        const char *nome, *sql;
+        const char *argumento;
+        QStringList valores; // the dialog's result column of each row
+        int coluna = 0;
+    };
+    namespace Sql = TituloPagarDetalheSQL;
+    const Caso casos[] = {
+        {"espécies da ANA", Sql::PesquisaEspecie, nullptr, {}},
+        {"fornecedores ativos com entidade", Sql::PesquisaFornecedor, nullptr, {}},
+        {"contratos do fornecedor 10", Sql::PesquisaContrato, "10", {S("1")}, 1},
+        {"matrículas da empresa 1", Sql::PesquisaMatricula, "1", {S("4411")}},
+        {"favorecidos do fornecedor 10", Sql::PesquisaFavorecido, "10", {S("11"), S("22")}},
+        {"sem fornecedor nenhum favorecido", Sql::PesquisaFavorecido, "NULL", {}},
+    };
+    for (const Caso &c : casos) {
+        Query p(*db);
+        QString sql = S(c.sql);
+        if (c.argumento)
+            sql = sql.arg(S(c.argumento));
+        p.SQL.SetText(sql);
+        if (Param *u = p.FindParam(QStringLiteral("usuario")))
+            u->SetAsString(QStringLiteral("ANA"));
+        p.Open();
+        QStringList linhas;
+        for (; !p.Eof(); p.Next())
+            linhas << p.Fields(c.coluna).AsString();
+        if (QString::fromUtf8(c.nome) == S("espécies da ANA"))
+            EXPECT_EQ(linhas.size(), 3) << linhas.join(u',').toStdString();
+        else if (QString::fromUtf8(c.nome) == S("fornecedores ativos com entidade"))
+            EXPECT_FALSE(linhas.contains(S("Comércio Parado Ltda"))) << linhas.join(u',').toStdString();
+        else
+            EXPECT_EQ(linhas, c.valores) << c.nome;
+    }
+}
+
+// A supplier picked with F3 through the look-up dialog is checked as if typed.
+TEST_F(TituloPagarDetalheTest, FornecedorEscolhidoPelaPesquisa)
+{
+    TF_PesquisaGlobal5 = Form::CreateForm<TF_PesquisaGlobal5_Class>(nullptr);
+    QString nome;
+    abre(5905);
+    janela = [&](Form *w) {
+        if (w == TF_PesquisaGlobal5) {
+            EXPECT_TRUE(TF_PesquisaGlobal5->Query->Locate(S("Código"), Variant(11.0)));
+            TF_PesquisaGlobal5->B_OK->Click();
+            return ModalResult::None;
+        }
+        detalhe()->DBEdit2->setFocus();
+        QTest::keyClick(detalhe()->DBEdit2, Qt::Key_F3);
+        nome = campo("RAZAO_SOCIAL_FORNECEDOR").AsString();
+        detalhe()->Cancela();
+        return ModalResult::Cancel;
+    };
+    lista->B_Altera->Click();
+    std::exchange(TF_PesquisaGlobal5, nullptr)->Free();
+    EXPECT_EQ(nome, S("Transportes Boa Viagem Ltda"));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
 // A new title's converted values: index 1 keeps the value as the title's
