@@ -371,6 +371,35 @@ TEST_F(TituloPagarDetalheTest, GravarRecusaSemNumeroOuEspecieEDevolucaoSemTransa
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
+// "&Novo" saves the title and starts the next one in the same showing.
+TEST_F(TituloPagarDetalheTest, NovoGravaEComecaOutroTitulo)
+{
+    abre(-1);
+    q().Insert();
+    campo("CODIGO_FORNECEDOR").SetAsInteger(10);
+    campo("RAZAO_SOCIAL_FORNECEDOR").SetAsString(S("Distribuidora Aurora Ltda"));
+    campo("NUMERO_TITULO").SetAsString(S("T-NOVO-1"));
+    campo("DATA_VENCIMENTO").SetAsDateTime(DateTime::today() + 10);
+    campo("DATA_VENCIMENTO_ORIGINAL").SetAsDateTime(DateTime::today() + 10);
+    campo("VALOR").SetAsString(S("100"));
+    std::optional<DataSetState> estado;
+    bool parcelas = false;
+    janela = [&](Form *) {
+        detalhe()->b_parcela->SetEnabled(false);
+        detalhe()->B_Novo->Click();
+        estado = q().State();
+        parcelas = detalhe()->b_parcela->Enabled();
+        detalhe()->Cancela();
+        return ModalResult::Cancel;
+    };
+    detalhe()->ShowModal();
+    EXPECT_EQ(estado, std::optional<DataSetState>(DataSetState::Insert));
+    EXPECT_TRUE(parcelas);
+    EXPECT_EQ(valor(S("SELECT COUNT(*) FROM kavro_fin.titulo_pagar WHERE numero_titulo = 'T-NOVO-1'")), S("1"));
+    testsupport::execAdmin("DELETE FROM kavro_fin.titulo_pagar WHERE numero_titulo = 'T-NOVO-1'");
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
 // Closing a changed title: Yes saves, No discards, Cancel keeps it open.
 TEST_F(TituloPagarDetalheTest, FecharPerguntaSeGrava)
 {
