@@ -48,7 +48,7 @@ CREATE TABLE IF NOT EXISTS kavro_ven.representante (
 );
 
 -- Outgoing invoices (the host's invoicing).
-CREATE TABLE IF NOT EXISTS kavro_ven.nota_saida (
+CREATE TABLE IF NOT EXISTS kavro_mat.nota_saida (
     sequencial_nota_saida  numeric(10) PRIMARY KEY,
     nota_saida             numeric(9),
     codigo_empresa         numeric(4),

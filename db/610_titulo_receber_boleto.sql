@@ -17,7 +17,7 @@ ALTER TABLE kavro_fin.titulo_receber
     ADD COLUMN IF NOT EXISTS situacao_aprovacao           char(1);
 
 -- The outgoing invoice's approval of its fiscal document.
-ALTER TABLE kavro_ven.nota_saida
+ALTER TABLE kavro_mat.nota_saida
     ADD COLUMN IF NOT EXISTS situacao  char(1);
 
 ALTER TABLE kavro_ven.pedido

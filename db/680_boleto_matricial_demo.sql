@@ -16,7 +16,7 @@ INSERT INTO kavro_fin.especie_cobranca (id_especie_cobranca, descricao, observac
 
 INSERT INTO kavro_ven.representante (codigo_representante, nome) VALUES (77, 'Carlos Mendes');
 
-INSERT INTO kavro_ven.nota_saida (sequencial_nota_saida, nota_saida, codigo_empresa, codigo_cliente, data_emissao,
+INSERT INTO kavro_mat.nota_saida (sequencial_nota_saida, nota_saida, codigo_empresa, codigo_cliente, data_emissao,
     data_saida, sequencial_romaneio) VALUES
     (6801, 4711, 1, 9001, DATE '2026-12-01', DATE '2026-12-02', 880);
 

@@ -85,7 +85,7 @@ INSERT INTO kavro_fin.cliente (codigo_cliente, razao_social, tipo_pessoa, cgc, e
     (9102, 'João da Silva', 'F', '123.456.789-01', 'Rua das Flores', '12', 'Centro', 'Campinas', '13010-100', 'SP',
      9102);
 
-INSERT INTO kavro_ven.nota_saida (sequencial_nota_saida, nota_saida, codigo_empresa, codigo_cliente, data_emissao,
+INSERT INTO kavro_mat.nota_saida (sequencial_nota_saida, nota_saida, codigo_empresa, codigo_cliente, data_emissao,
     data_saida, situacao) VALUES
     (6951, 5101, 1, 9101, DATE '2026-12-10', DATE '2026-12-10', 'I'),
     (6952, 5102, 1, 9101, DATE '2026-12-10', DATE '2026-12-10', 'I'),

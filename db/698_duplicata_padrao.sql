@@ -3,7 +3,7 @@
 -- functions its query uses: the CNPJ (or CPF) as printed and the amount in
 -- words, written exactly as the library's TExtenso writes it.
 
-ALTER TABLE kavro_ven.nota_saida
+ALTER TABLE kavro_mat.nota_saida
     ADD COLUMN IF NOT EXISTS numero_pedido     numeric(10),
     ADD COLUMN IF NOT EXISTS valor_total_nota  numeric(15,2);
 

@@ -8,7 +8,7 @@ UPDATE kavro_fis.empresa SET fone = '(11) 3256-7788', inscricao_estadual = '110.
 
 INSERT INTO kavro_ven.pedido (numero_pedido, codigo_cliente) VALUES (5502, 9101), (5503, 9101);
 
-INSERT INTO kavro_ven.nota_saida (sequencial_nota_saida, nota_saida, codigo_empresa, codigo_cliente, data_emissao,
+INSERT INTO kavro_mat.nota_saida (sequencial_nota_saida, nota_saida, codigo_empresa, codigo_cliente, data_emissao,
     data_saida, situacao, numero_pedido, valor_total_nota) VALUES
     (6991, 5201, 1, 9101, DATE '2026-12-11', DATE '2026-12-11', 'I', NULL, 1234.56),
     (6992, 5202, 1, 9101, DATE '2026-12-12', DATE '2026-12-12', 'I', 5502, 1000.00),

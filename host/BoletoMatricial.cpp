@@ -36,7 +36,7 @@ SELECT (SELECT COALESCE(MAX(CASE WHEN t2.numero_titulo_banco ~ '^[0-9]{1,15}$'
        c.codigo_cliente || '/' || tr.codigo_representante           AS codigo_cliente_representante,
        c.codigo_cliente, tr.codigo_representante,
        ec.observacao                                                AS observacao_especie
-  FROM kavro_ven.nota_saida nf
+  FROM kavro_mat.nota_saida nf
   JOIN kavro_fin.relacionamento_titulo_receber rel ON rel.sequencial_nota_saida = nf.sequencial_nota_saida
   JOIN kavro_fin.titulo_receber tr ON tr.sequencial_titulo_receber = rel.sequencial_titulo_receber
   JOIN kavro_fin.cliente c ON c.codigo_cliente = tr.codigo_cliente
@@ -50,7 +50,7 @@ constexpr const char *SqlDuplicatas = R"(
 SELECT nf.nota_saida, nf.data_emissao, tr.sequencial_titulo_receber, tr.numero_titulo, tr.data_vencimento,
        tr.valor_titulo AS valor, c.razao_social, c.endereco || COALESCE(', ' || c.numero, '') AS endereco,
        c.cidade AS descricao, c.uf, c.cep, c.cgc, c.inscricao_estadual
-  FROM kavro_ven.nota_saida nf
+  FROM kavro_mat.nota_saida nf
   JOIN kavro_fin.relacionamento_titulo_receber rel ON rel.sequencial_nota_saida = nf.sequencial_nota_saida
   JOIN kavro_fin.titulo_receber tr ON tr.sequencial_titulo_receber = rel.sequencial_titulo_receber
   JOIN kavro_fin.cliente c ON c.codigo_cliente = nf.codigo_cliente
@@ -188,11 +188,11 @@ HostFaturamento::HostFaturamento(pg_conn *connection, const QString &notaSaida)
     exec(connection, "DELETE FROM kavro.clausula_in WHERE chave IN (0, 2)");
     exec(connection,
          "INSERT INTO kavro.clausula_in (chave, numero) "
-         "SELECT 0, sequencial_nota_saida FROM kavro_ven.nota_saida WHERE nota_saida = $1::numeric",
+         "SELECT 0, sequencial_nota_saida FROM kavro_mat.nota_saida WHERE nota_saida = $1::numeric",
          notaSaida);
     exec(connection,
          "INSERT INTO kavro.clausula_in (chave, numero) "
-         "SELECT 2, rel.sequencial_titulo_receber FROM kavro_ven.nota_saida nf "
+         "SELECT 2, rel.sequencial_titulo_receber FROM kavro_mat.nota_saida nf "
          "JOIN kavro_fin.relacionamento_titulo_receber rel ON rel.sequencial_nota_saida = nf.sequencial_nota_saida "
          "WHERE nf.nota_saida = $1::numeric",
          notaSaida);
@@ -225,7 +225,7 @@ double HostFaturamento::QuantidadeRomaneio()
     const QByteArray nota = notaSaida_.toUtf8();
     const char *values[] = {nota.constData()};
     PGresult *r = PQexecParams(connection_,
-                               "SELECT COUNT(*) FROM kavro_ven.nota_saida s JOIN kavro_ven.nota_saida nf "
+                               "SELECT COUNT(*) FROM kavro_mat.nota_saida s JOIN kavro_mat.nota_saida nf "
                                "ON nf.sequencial_romaneio = s.sequencial_romaneio WHERE s.nota_saida = $1::numeric",
                                1, nullptr, values, nullptr, nullptr, 0);
     const double quantidade = PQresultStatus(r) == PGRES_TUPLES_OK ? QString::fromLatin1(PQgetvalue(r, 0, 0)).toDouble() : 0;

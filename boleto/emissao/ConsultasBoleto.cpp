@@ -55,7 +55,7 @@ const char *const Modelo = R"SQL(SELECT t.*,
                                      ORDER BY r2.id_relacionamento_titulo_receber LIMIT 1)
                      WHEN 'N' THEN (SELECT CAST(n2.nota_saida AS varchar)
                                       FROM kavro_fin.relacionamento_titulo_receber r2
-                                      JOIN kavro_ven.nota_saida n2 ON n2.sequencial_nota_saida = r2.sequencial_nota_saida
+                                      JOIN kavro_mat.nota_saida n2 ON n2.sequencial_nota_saida = r2.sequencial_nota_saida
                                      WHERE r2.sequencial_titulo_receber = tr.sequencial_titulo_receber
                                      ORDER BY r2.id_relacionamento_titulo_receber LIMIT 1)
                      ELSE tr.numero_titulo END, tr.numero_titulo) AS NUMERO_DOCUMENTO,
@@ -196,7 +196,7 @@ const char *const Modelo = R"SQL(SELECT t.*,
 const char *const NotaLaser = R"SQL(LEFT JOIN (SELECT r.sequencial_titulo_receber, n.sequencial_nota_saida, n.nota_saida,
                     p.codigo_representante, p.numero_pedido
                FROM kavro_fin.relacionamento_titulo_receber r
-               LEFT JOIN kavro_ven.nota_saida n ON n.sequencial_nota_saida = r.sequencial_nota_saida
+               LEFT JOIN kavro_mat.nota_saida n ON n.sequencial_nota_saida = r.sequencial_nota_saida
                LEFT JOIN kavro_ven.pedido p ON p.numero_pedido = r.numero_pedido
               WHERE 1 = 1
               /*CRITERIO-01(I)*/ AND r.sequencial_nota_saida IN (SELECT numero FROM kavro.clausula_in WHERE chave = 9) /*CRITERIO-01(F)*/
@@ -206,7 +206,7 @@ const char *const NotaLaser = R"SQL(LEFT JOIN (SELECT r.sequencial_titulo_recebe
 const char *const NotaAvulso = R"SQL(JOIN (SELECT r.sequencial_titulo_receber, n.sequencial_nota_saida, n.nota_saida,
                p.numero_pedido
           FROM kavro_fin.relacionamento_titulo_receber r
-          JOIN kavro_ven.nota_saida n ON n.sequencial_nota_saida = r.sequencial_nota_saida
+          JOIN kavro_mat.nota_saida n ON n.sequencial_nota_saida = r.sequencial_nota_saida
           LEFT JOIN kavro_ven.pedido p ON p.numero_pedido = r.numero_pedido
        ) nf ON nf.sequencial_titulo_receber = tr.sequencial_titulo_receber)SQL";
 
@@ -237,7 +237,7 @@ const char *const SelecaoDuplicata = R"SQL(SELECT emp.razao_social AS EMPRESA,
        emp.logotipo AS LOGOTIPO,
        concat('Reconheço (cemos) a exatidão desta DUPLICATA DE VENDA MERCANTIL, na importância acima que pagarei à ',
               emp.razao_social, '., ou à sua ordem na praça e vencimento acima indicados.') AS MENSAGEM
-  FROM kavro_ven.nota_saida nf
+  FROM kavro_mat.nota_saida nf
   JOIN kavro_fin.relacionamento_titulo_receber r ON {RELACAO}
   JOIN kavro_fin.titulo_receber tr ON tr.sequencial_titulo_receber = r.sequencial_titulo_receber
   JOIN kavro_fin.especie_cobranca e ON e.id_especie_cobranca = tr.id_especie_cobranca
@@ -401,7 +401,7 @@ const QString DadosEmail = QStringLiteral(
     "       t.codigo_empresa AS CODIGO_EMPRESA, t.sequencial_titulo_receber AS SEQUENCIAL_TITULO_RECEBER,\n"
     "       t.data_vencimento AS DATA_VENCIMENTO,\n"
     "       (SELECT n.nota_saida FROM kavro_fin.relacionamento_titulo_receber r\n"
-    "          JOIN kavro_ven.nota_saida n ON n.sequencial_nota_saida = r.sequencial_nota_saida\n"
+    "          JOIN kavro_mat.nota_saida n ON n.sequencial_nota_saida = r.sequencial_nota_saida\n"
     "         WHERE r.sequencial_titulo_receber = t.sequencial_titulo_receber\n"
     "         ORDER BY r.id_relacionamento_titulo_receber LIMIT 1) AS NOTA_SAIDA,\n"
     "       e.cnpj AS EMPRESA_CNPJ, e.razao_social AS EMPRESA_RAZAO_SOCIAL, e.endereco AS EMPRESA_ENDERECO,\n"

@@ -35,7 +35,7 @@ std::pair<QString, QString> NotaFiscalEletronica(double SequencialTitulo)
 {
     Query q(EmissaoBoleto::BaseDados);
     q.SQL->Add(QStringLiteral("SELECT nf.numero_documento, nf.serie FROM kavro_fin.relacionamento_titulo_receber r "
-                              "JOIN kavro_ven.nota_saida n ON n.sequencial_nota_saida = r.sequencial_nota_saida "
+                              "JOIN kavro_mat.nota_saida n ON n.sequencial_nota_saida = r.sequencial_nota_saida "
                               "JOIN kavro_nfe.nota_fiscal nf ON nf.sequencial_nota_saida = n.sequencial_nota_saida "
                               "WHERE r.sequencial_titulo_receber = :SEQ AND n.situacao = 'I' AND nf.situacao = 'A' "
                               "LIMIT 1"));

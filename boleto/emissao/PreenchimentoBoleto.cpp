@@ -217,7 +217,7 @@ void TF_eDocImpressaoBoleto::PreencheInstrucoes(int OpcaoValor, Via Caminho, QSt
         ValoresObservacao v;
         v.NumeroNota = ValorDoTitulo(QStringLiteral(
             "SELECT n.nota_saida FROM kavro_fin.relacionamento_titulo_receber r "
-            "JOIN kavro_ven.nota_saida n ON n.sequencial_nota_saida = r.sequencial_nota_saida "
+            "JOIN kavro_mat.nota_saida n ON n.sequencial_nota_saida = r.sequencial_nota_saida "
             "WHERE r.sequencial_titulo_receber = :SEQ ORDER BY r.id_relacionamento_titulo_receber LIMIT 1"), Seq_Titulo);
         v.NumeroPedido = ValorDoTitulo(QStringLiteral(
             "SELECT p.numero_pedido FROM kavro_fin.relacionamento_titulo_receber r "

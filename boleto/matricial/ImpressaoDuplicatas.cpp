@@ -43,7 +43,7 @@ SELECT tr.sequencial_titulo_receber, tr.numero_titulo, tr.data_emissao,
        tr.abatimento,
        (SELECT TO_CHAR(nf.data_saida, 'DD')
           FROM KAVRO_FIN.RELACIONAMENTO_TITULO_RECEBER rel
-          JOIN KAVRO_VEN.NOTA_SAIDA nf ON nf.sequencial_nota_saida = rel.sequencial_nota_saida
+          JOIN KAVRO_MAT.NOTA_SAIDA nf ON nf.sequencial_nota_saida = rel.sequencial_nota_saida
          WHERE rel.sequencial_titulo_receber = tr.sequencial_titulo_receber
          ORDER BY rel.id_relacionamento_titulo_receber LIMIT 1)                       AS nota_dia_saida
   FROM KAVRO_FIN.TITULO_RECEBER tr

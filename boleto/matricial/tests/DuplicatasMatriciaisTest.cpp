@@ -68,7 +68,7 @@ protected:
 // issued: printed again, left as it is); 68002 is on invoice 4712, not chosen.
 TEST_F(DuplicatasMatriciais, GallowmarkWritesItsTextAndMarksThePrintedOnes)
 {
-    Executa("insert into kavro_ven.nota_saida (sequencial_nota_saida, nota_saida, codigo_empresa, codigo_cliente, "
+    Executa("insert into kavro_mat.nota_saida (sequencial_nota_saida, nota_saida, codigo_empresa, codigo_cliente, "
             "data_emissao) values (6802, 4712, 1, 9001, date '2026-12-01'), (6803, 4713, 1, 9001, date '2026-12-03') "
             "on conflict do nothing");
     Executa("update kavro_fin.relacionamento_titulo_receber set sequencial_nota_saida = 6802 "

@@ -28,7 +28,7 @@ public:
         "SELECT nf.nota_saida, nf.data_emissao, tr.valor_titulo AS valor, tr.numero_titulo, tr.data_vencimento,\n"
         "       c.razao_social, c.endereco || ', ' || c.numero AS endereco, c.cidade AS descricao, c.uf, c.cep,\n"
         "       c.cgc, c.inscricao_estadual, tr.sequencial_titulo_receber\n"
-        "  FROM kavro_ven.nota_saida nf\n"
+        "  FROM kavro_mat.nota_saida nf\n"
         "  JOIN kavro_fin.relacionamento_titulo_receber rel ON rel.sequencial_nota_saida = nf.sequencial_nota_saida\n"
         "  JOIN kavro_fin.titulo_receber tr ON tr.sequencial_titulo_receber = rel.sequencial_titulo_receber\n"
         "  JOIN kavro_fin.cliente c ON c.codigo_cliente = tr.codigo_cliente\n"
