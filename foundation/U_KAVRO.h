@@ -46,6 +46,13 @@ QString ValidaChaveAcesso(const QString &Chave, int UF, const QString &CNPJ, Dat
                           int Modelo, int Serie, int Numero, const QString &CNPJ2 = QString());
 // 0 valid, 1 invalid: the answer of the state-registration check library.
 int ValidaInscricaoEstadual(const QString &Inscricao, const QString &UF);
+// The check digits of a CPF (11 digits) and of a CNPJ (14 digits), modulo 11;
+// the punctuation of the masks (". - /" and blanks) is allowed, any other
+// character makes the document invalid. Only the digits are checked: a
+// document of one repeated digit ("111.111.111-11") passes, and a caller that
+// refuses those says so itself.
+bool ValidaCPF(const QString &CPF);
+bool ValidaCNPJ(const QString &CNPJ);
 bool ValidaEmail(const QString &Email);
 bool ValidaCaracteresEmail(const QString &Texto);
 

@@ -3,6 +3,7 @@
 
 #include "foundation/ConfiguracaoImplantacao.h"
 #include "foundation/Rotinas.h"
+#include "platform/types/CheckDigit.h"
 #include "platform/types/Exception.h"
 #include "platform/types/Format.h"
 
@@ -165,6 +166,49 @@ int ValidaInscricaoEstadual(const QString &Inscricao, const QString &UF)
     QString semPontos = Inscricao;
     semPontos.remove(u'.');
     return ConsultaBibliotecaInscricao(BIBLIOTECA_INSCRICAO_ESTADUAL, semPontos, UF);
+}
+
+namespace {
+
+// The digits of a document typed with its mask's punctuation; empty when it
+// holds anything else.
+QString DigitosDocumento(const QString &Documento)
+{
+    QString d;
+    for (QChar c : Documento) {
+        if (c.isDigit() && c.unicode() < 128)
+            d += c;
+        else if (c != u'.' && c != u'-' && c != u'/' && c != u' ')
+            return {};
+    }
+    return d;
+}
+
+// The last two digits of d are the check digits of the ones before them.
+bool ConfereDigitos(const QString &d, const CheckDigit &primeiro, const CheckDigit &segundo)
+{
+    const qsizetype corpo = d.size() - 2;
+    return primeiro.digit(QStringView(d).left(corpo)) == d.mid(corpo, 1)
+           && segundo.digit(QStringView(d).left(corpo + 1)) == d.mid(corpo + 1, 1);
+}
+
+} // namespace
+
+bool ValidaCPF(const QString &CPF)
+{
+    // Weights 2 to 10 (then 2 to 11) from the right; a result of 10 or 11 is 0.
+    static const CheckDigit primeiro = CheckDigit::modulo11(10);
+    static const CheckDigit segundo = CheckDigit::modulo11(11);
+    const QString d = DigitosDocumento(CPF);
+    return d.size() == 11 && ConfereDigitos(d, primeiro, segundo);
+}
+
+bool ValidaCNPJ(const QString &CNPJ)
+{
+    // Weights 2 to 9 from the right, starting again at 2.
+    static const CheckDigit digito = CheckDigit::modulo11(9);
+    const QString d = DigitosDocumento(CNPJ);
+    return d.size() == 14 && ConfereDigitos(d, digito, digito);
 }
 
 bool ValidaCaracteresEmail(const QString &Texto)
