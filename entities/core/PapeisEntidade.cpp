@@ -13,7 +13,7 @@ const std::vector<ColunaCopiada> CopiaCliente{
     {"BAIRRO", ":BAIRRO"}, {"CIDADE", ":CIDADE"}, {"UF", ":UF"}, {"CAIXA_POSTAL", ":CAIXA_POSTAL"},
     {"E_MAIL", ":E_MAIL"}, {"FONE", ":FONE"}, {"FAX", ":FAX"},
     {"CODIGO_CIDADE", "(SELECT C.ID_CIDADE FROM KAVRO_FIN.CEP CEP, KAVRO_FIN.CIDADE C "
-                      "WHERE CEP.CODIGO_CIDADE = C.ID_CIDADE AND CEP.CEP = :CEP)"}};
+                      "WHERE CEP.CODIGO_CIDADE = C.ID_CIDADE AND CEP.CEP = :CEP_CIDADE)"}};
 const std::vector<ColunaCopiada> CopiaFornecedor{
     {"TIPO_PESSOA", ":TIPO_PESSOA"}, {"CGC", ":CGC"}, {"INSCRICAO_ESTADUAL", ":IE"}, {"RAZAO_SOCIAL", ":NOME"},
     {"NOME_FANTASIA", ":FANTASIA"}, {"CEP", ":CEP"}, {"ENDERECO", ":ENDERECO"}, {"NUMERO", ":NUMERO"},
@@ -98,7 +98,9 @@ void LigaEntidade(Query &Comando, const TEntidade &e)
         {"FANTASIA", &e.Fantasia},      {"CEP", &e.CEP},         {"ENDERECO", &e.Endereco},
         {"NUMERO", &e.Numero},          {"BAIRRO", &e.Bairro},   {"CIDADE", &e.Cidade}, {"UF", &e.UF},
         {"CAIXA_POSTAL", &e.CaixaPostal}, {"E_MAIL", &e.EMail},  {"FONE", &e.Fone},     {"FAX", &e.FAX},
-        {"CELULAR", &e.Celular}};
+        {"CELULAR", &e.Celular},
+        // The postal code again, where it is compared rather than stored.
+        {"CEP_CIDADE", &e.CEP}};
     for (const auto &[nome, valor] : textos)
         if (Param *p = Comando.FindParam(QLatin1String(nome))) {
             p->SetAsString(*valor);
