@@ -154,25 +154,35 @@ TEST_F(EntidadeTest, TypeIdRowAndTheUsersRights)
     for (const auto &[coluna, id] : ids)
         EXPECT_EQ(q->FieldByName(QLatin1String(coluna)).AsInteger(), QLatin1String(coluna) == QLatin1String("Terceiro") ? 110 : 0);
 
-    // ANA may register every role; she has no employee record, so no agent maintenance.
+    // ANA may register every role; her employee record does not say she
+    // maintains sales agents (null, then 0), so she may not until it does.
     EXPECT_EQ(F->PapeisPermitidos().size(), 9);
-    std::optional<ModalRequest> aviso;
-    {
+    for (const char *permite : {"NULL", "0", "1"}) {
+        SCOPED_TRACE(permite);
+        testsupport::execAdmin(std::string("UPDATE kavro_rh.funcionario SET permite_incluir_agente = ") + permite +
+                               " WHERE username = 'ANA'");
+        std::optional<ModalRequest> aviso;
         ScopedModalHook hook([&](ModalRequest &r) {
             aviso = r;
             return ModalResult::OK;
         });
-        EXPECT_FALSE(F->Verifica_Permissao_Manutencao_Agente());
+        const bool permitido = F->Verifica_Permissao_Manutencao_Agente();
+        EXPECT_EQ(permitido, std::string(permite) == "1");
+        ASSERT_EQ(aviso.has_value(), !permitido);
+        if (aviso) {
+            EXPECT_EQ(aviso->caption, "Atenção");
+            EXPECT_EQ(aviso->type, MsgDlgType::Warning);
+            EXPECT_EQ(aviso->text, "Usuário sem Permissão para efetuar manutenção dos Agentes de Vendas! Verificar com o "
+                                   "Administrador do Sistema as permissões no cadastro de Funcionário!");
+        }
     }
-    ASSERT_TRUE(aviso);
-    EXPECT_EQ(aviso->caption, "Atenção");
-    EXPECT_EQ(aviso->type, MsgDlgType::Warning);
-    EXPECT_EQ(aviso->text, "Usuário sem Permissão para efetuar manutenção dos Agentes de Vendas! Verificar com o "
-                           "Administrador do Sistema as permissões no cadastro de Funcionário!");
-    testsupport::execAdmin("INSERT INTO kavro_rh.funcionario (codigo_funcionario, username, permite_incluir_agente) "
-                           "VALUES (7059, 'ANA', 1)");
-    EXPECT_TRUE(F->Verifica_Permissao_Manutencao_Agente());
-    testsupport::execAdmin("DELETE FROM kavro_rh.funcionario WHERE codigo_funcionario = 7059");
+    testsupport::execAdmin("UPDATE kavro_rh.funcionario SET permite_incluir_agente = NULL WHERE username = 'ANA'");
+    // A login without an employee record may not either.
+    testsupport::execAdmin("UPDATE kavro_rh.funcionario SET username = 'ANA_X' WHERE username = 'ANA'");
+    mensagens.clear();
+    EXPECT_FALSE(F->Verifica_Permissao_Manutencao_Agente());
+    EXPECT_EQ(mensagens.size(), 1);
+    testsupport::execAdmin("UPDATE kavro_rh.funcionario SET username = 'ANA' WHERE username = 'ANA_X'");
 }
 
 TEST_F(EntidadeTest, TheSaveCopiesIntoTheRolesAndAFailingRoleRollsTheSaveBack)
