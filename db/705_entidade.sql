@@ -68,7 +68,10 @@ BEGIN
     END IF;
 END
 $$;
-CREATE INDEX IF NOT EXISTS entidade_cpf_cnpj ON kavro_ven.entidade (cpf_cnpj);
+-- The duplicate check compares documents by their digits (typed with or
+-- without the mask's punctuation).
+CREATE INDEX IF NOT EXISTS entidade_cpf_cnpj_digitos
+    ON kavro_ven.entidade ((regexp_replace(cpf_cnpj, '[^0-9]', '', 'g')));
 
 -- E-mail rows (the table itself belongs to the notifications' file) and phone rows.
 ALTER TABLE kavro_ven.entidade_email ALTER COLUMN tipo_mail SET DEFAULT 'FA';
@@ -291,7 +294,8 @@ BEGIN
 END
 $$;
 
--- Configuration read by the entity windows ------------------------------------------------
+-- Configuration read by the entity windows (the document masks, mascara_cnpj and
+-- mascara_cpf, are the payables' columns) ------------------------------------------------
 ALTER TABLE kavro.config_kavro
     ADD COLUMN IF NOT EXISTS codigo_pais_empresa             numeric(6) DEFAULT 55,
     ADD COLUMN IF NOT EXISTS nomenclatura_registro_exterior  varchar(30),
@@ -299,8 +303,6 @@ ALTER TABLE kavro.config_kavro
     ADD COLUMN IF NOT EXISTS exterior_nomenclatura_fisica    varchar(30),
     ADD COLUMN IF NOT EXISTS exterior_mascara_pessoa_fisica  varchar(40),
     ADD COLUMN IF NOT EXISTS exterior_mascara_pessoa_jurid   varchar(40),
-    ADD COLUMN IF NOT EXISTS mascara_cnpj                    varchar(40),
-    ADD COLUMN IF NOT EXISTS mascara_cpf                     varchar(40),
     ADD COLUMN IF NOT EXISTS utiliza_webservice_cep          numeric(1) DEFAULT 0,
     ADD COLUMN IF NOT EXISTS utiliza_telemarketing           numeric(1) DEFAULT 0,
     ADD COLUMN IF NOT EXISTS obrigatoriedade_telefone        numeric(1) DEFAULT 0,
@@ -315,8 +317,6 @@ ALTER TABLE kavro.config_kavro
 -- Demo rows ----------------------------------------------------------------------------------
 UPDATE kavro.config_kavro
    SET codigo_pais_empresa = 55,
-       mascara_cnpj = '00\.000\.000\/0000\-00;1;_',
-       mascara_cpf = '000\.000\.000\-00;1;_',
        nomenclatura_registro_exterior = 'RUC',
        exterior_nomenclatura_fisica = 'CI',
        exterior_mascara_pessoa_jurid = '00000000\-0;1;_',

@@ -84,10 +84,11 @@ inline const char *const AlteraCpfCnpj = R"(SELECT /*PRG#4370*/ I.ALTERA_CPF_CNP
    AND T.CODIGO_TIPO_ENTIDADE::text = ANY(:CODIGOS)
  ORDER BY I.ALTERA_CPF_CNPJ)";
 
-// Another entity with the same document.
+// Another entity with the same document, whether it was stored with the
+// mask's punctuation or without it.
 inline const char *const CpfCnpjExistente = R"(SELECT /*PRG#4370*/ ID_ENTIDADE, CODIGO_ENTIDADE, NOME, ATIVA
   FROM KAVRO_VEN.ENTIDADE
- WHERE CPF_CNPJ = :CPF_CNPJ
+ WHERE REGEXP_REPLACE(CPF_CNPJ, '[^0-9]', '', 'g') = REGEXP_REPLACE(:CPF_CNPJ, '[^0-9]', '', 'g')
    AND ID_ENTIDADE <> :ID_ENTIDADE
  ORDER BY ID_ENTIDADE)";
 
