@@ -426,6 +426,11 @@ void TF_Entidade2_Detalhe::LigaEventos()
             if (!AplicaEntidade())
                 throw Abort();
     };
+    // "Grava" is there while the entity or an e-mail row is being edited.
+    for (DataSet *d : std::initializer_list<DataSet *>{qryEntidade, Q_Email})
+        for (DataSet::Event *ev : {&d->AfterOpen, &d->AfterEdit, &d->AfterInsert, &d->AfterPost, &d->AfterCancel,
+                                   &d->AfterClose, &d->AfterDelete})
+            ev->Add(this, [this](DataSet &) { AtualizaGrava(); });
     Q_Email->AfterPost += [this](DataSet &) { AplicaLista(Q_Email); };
     Q_Email->AfterDelete += [this](DataSet &) { AplicaLista(Q_Email); };
 
@@ -686,6 +691,7 @@ void TF_Entidade2_Detalhe::HabilitaTelaAtiva(bool Ativa)
         m->SetEnabled(Ativa);
     for (SpeedButton *b : {B_Sair, B_Historico, B_Bloquear})
         b->SetEnabled(true);
+    AtualizaGrava();
     grdEmail->SetReadOnly(!Ativa);
     grdTelefones->SetReadOnly(!Ativa);
     for (const auto &[papel, caixa] : cbTipos)
@@ -765,6 +771,17 @@ void TF_Entidade2_Detalhe::dbrgFormaJuridicaExit(QObject *)
 {
     if (qryEntidade->State() == DataSetState::Insert && (Tipo() == u'E' || config_.EmpresaNoExterior()))
         qryEntidade->FieldByName(QStringLiteral("RG_INSCRICAO")).SetAsString(QStringLiteral("ISENTO"));
+}
+
+void TF_Entidade2_Detalhe::AtualizaGrava()
+{
+    const auto editando = [](const DataSet *d) {
+        return d->State() == DataSetState::Edit || d->State() == DataSetState::Insert;
+    };
+    const bool ativa = !lbInativa->isVisibleTo(this);
+    const bool grava = ativa && !FFlagAnaliseCreditoDetalhes && (editando(qryEntidade) || editando(Q_Email));
+    B_Grava->SetEnabled(grava);
+    Grava1->SetEnabled(grava);
 }
 
 // --- Field checks -------------------------------------------------------------------------------

@@ -232,6 +232,7 @@ private:
     void MarcaTiposEntidade();
     void AplicaLayoutTipoPessoa();
     void HabilitaTelaAtiva(bool Ativa);
+    void AtualizaGrava();
     void AplicaMascaras();
     void AntesDeGravar();
     void GravaEntidade();

@@ -586,6 +586,55 @@ TEST_F(EntidadeTest, APhoneOfANewEntityWritesTheEntityFirst)
     EXPECT_EQ(mensagens, QStringList{u"Número de Telefone Inválido!"_qs});
 }
 
+TEST_F(EntidadeTest, TheCloseQuestionAndTheCommitAtClose)
+{
+    TF_Entidade2_Detalhe *F = abre(Estrangeira);
+    F->Show();
+    EXPECT_FALSE(F->B_Grava->Enabled());
+    // An e-mail row is written at once; the entity's change waits for the save.
+    F->SpeedButton24Click(F->SpeedButton24);
+    EXPECT_TRUE(F->B_Grava->Enabled());
+    F->Q_Email->FieldByName(QStringLiteral("EMAIL")).SetAsString(QStringLiteral("compras@agroexport.com.py"));
+    F->Q_Email->Post();
+    edita();
+    campo("FANTASIA").SetAsString(QStringLiteral("NÃO GRAVADO"));
+    // Cancel keeps the window open, No closes it without the entity's change.
+    QStringList perguntas;
+    {
+        auto hook = responde(ModalResult::Cancel, &perguntas);
+        EXPECT_FALSE(F->Close());
+    }
+    {
+        auto hook = responde(ModalResult::No, &perguntas);
+        EXPECT_TRUE(F->Close());
+    }
+    EXPECT_EQ(perguntas, (QStringList{u"Deseja gravar os dados?"_qs, u"Deseja gravar os dados?"_qs}));
+    EXPECT_FALSE(db->InTransaction()); // committed at close
+    EXPECT_EQ(valor("SELECT count(*) FROM kavro_ven.entidade_email WHERE id_entidade = 7053"), "1");
+    EXPECT_EQ(valor("SELECT fantasia FROM kavro_ven.entidade WHERE id_entidade = 7053"), "AGROEXPORT");
+    testsupport::execAdmin("DELETE FROM kavro_ven.entidade_email WHERE id_entidade = 7053");
+}
+
+TEST_F(EntidadeTest, AChangedDocumentReachesTheProducerRow)
+{
+    testsupport::execAdmin("INSERT INTO kavro_ven.relacionamento_entidade VALUES (7059, 7052, 105)");
+    QStringList documentos;
+    RegistraAtualizacaoDocumentoPecuarista([&](const QString &antigo, const QString &novo) { documentos << antigo << novo; });
+    abre(Pessoa);
+    edita();
+    campo("NOME").SetAsString(QStringLiteral("MARCOS A. PEREIRA"));
+    EXPECT_TRUE(posta());
+    EXPECT_TRUE(documentos.isEmpty()); // the document did not change
+    edita();
+    campo("CPF_CNPJ").SetAsString(QStringLiteral("529.982.247-25"));
+    EXPECT_TRUE(posta()) << mensagens.join(u'\n').toStdString();
+    EXPECT_EQ(documentos, (QStringList{u"123.456.789-09"_qs, u"529.982.247-25"_qs}));
+    RegistraAtualizacaoDocumentoPecuarista(nullptr);
+    fecha();
+    db->Rollback();
+    testsupport::execAdmin("DELETE FROM kavro_ven.relacionamento_entidade WHERE id_relacionamento_entidade = 7059");
+}
+
 TEST_F(EntidadeTest, OnePicturePerPersonType)
 {
     struct Caso {
