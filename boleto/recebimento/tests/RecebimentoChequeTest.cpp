@@ -1,4 +1,4 @@
-#include "boleto/recebimento/JanelaRecebimentoTitulo.h"
+#include "boleto/recebimento/tests/RecebimentoFalso.h"
 #include "boleto/recebimento/RecebimentoCheque.h"
 
 #include "platform/db/Query.h"
@@ -7,50 +7,19 @@
 
 namespace {
 
-// The settlement window as the receiving sees it: its title rows over the
-// session's work table, its cheques of this run, and a write-off that only
-// counts its runs and what was committed when it ran.
-class RecebimentoFalso : public JanelaRecebimentoTitulo
-{
-public:
-    RecebimentoFalso()
-    {
-        titulos.SQL.SetText(QStringLiteral(
-            "SELECT W.*, T.CODIGO_CLIENTE, T.CODIGO_EMPENHO, T.NUMERO_TITULO "
-            "  FROM KAVRO_FIN.WORK_RECEBIMENTO W "
-            "  JOIN KAVRO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = W.SEQUENCIAL_TITULO_RECEBER "
-            " ORDER BY W.SEQUENCIAL_TITULO_RECEBER"));
-        titulos.SetCachedUpdates(true);
-        cheques.SQL.SetText(QStringLiteral("SELECT * FROM KAVRO_FIN.V_CHEQUE_PRE "
-                                           " WHERE SEQUENCIAL_CHEQUE_PRE > :ULTIMA ORDER BY SEQUENCIAL_CHEQUE_PRE"));
-        cheques.SetCachedUpdates(true);
-    }
-    Query &Q_Recebimento_Titulo() override { return titulos; }
-    Query &Q_Cheque_Pre() override { return cheques; }
-    QString TipoBaixa() const override { return QStringLiteral("21"); }
-    int EmpresaLocal() const override { return 1; }
-    int v_total_cheques_inserido() const override { return cheques.Active() ? cheques.RecordCount() : 0; }
-    void b_executaClick() override { ++baixas; }
-    Form *CriaDetalheTitulo(Form *) override { return nullptr; }
-    void AlteraTitulo(Form *) override {}
-    void ExcluiTitulo(Form *) override {}
-
-    Query titulos{QStringLiteral("Data_Base")};
-    Query cheques{QStringLiteral("Data_Base")};
-    int baixas = 0;
-};
-
 class RecebimentoChequeTest : public testsupport::DataBaseTest
 {
 protected:
     void SetUp() override
     {
         DataBaseTest::SetUp();
-        ultima = valor("SELECT NEXTVAL('kavro_fin.sq_cheque_pre')").toInt();
         antes = contagens();
+        ultima = valor("SELECT NEXTVAL('kavro_fin.sq_cheque_pre')").toInt();
+        j = std::make_unique<RecebimentoFalso>(ultima);
     }
     void TearDown() override
     {
+        j.reset();
         exec("DELETE FROM KAVRO_FIN.WORK_RECEBIMENTO_LINHAS");
         DataBaseTest::TearDown();
     }
@@ -77,12 +46,7 @@ protected:
                             "(NEXTVAL('kavro_fin.sq_cheque_pre'), 1, 341, '1234', '012345', '000123', 9001, %1)")
                  .arg(QString::fromLatin1(valorCheque)));
     }
-    void abre()
-    {
-        j.titulos.Open();
-        j.cheques.ParamByName(QStringLiteral("ULTIMA")).SetAsInteger(ultima);
-        j.cheques.Open();
-    }
+    void abre() { j->abre(); }
     QString contagens()
     {
         return valor("SELECT (SELECT COUNT(*) FROM kavro_fin.recebimento_titulo_cheque) || '/' || "
@@ -95,8 +59,8 @@ protected:
         return QStringLiteral("%1/%2").arg(d[0].toInt() - a[0].toInt()).arg(d[1].toInt() - a[1].toInt());
     }
 
-    RecebimentoFalso j;
     int ultima = 0;
+    std::unique_ptr<RecebimentoFalso> j;
     QString antes;
 };
 
@@ -108,16 +72,16 @@ TEST_F(RecebimentoChequeTest, OneTitleWithThreeChequesGivesOneReceiptAndThreeLin
     cheque("150.25");
     abre();
     db->StartTransaction();
-    ConfirmaRecebimentoCheques(j, *db, QStringLiteral("N"));
+    ConfirmaRecebimentoCheques(*j, *db, QStringLiteral("N"));
     EXPECT_FALSE(db->InTransaction());
-    EXPECT_EQ(j.baixas, 1);
+    EXPECT_EQ(j->baixas, 1);
     EXPECT_EQ(novas(), "1/3");
     EXPECT_EQ(valor("SELECT sequencial_titulo_receber || ' ' || valor_liquido || ' ' || acrescimo1 || ' ' || "
                     "codigo_tipo_baixa || ' ' || data FROM kavro_fin.recebimento_titulo_cheque "
                     "ORDER BY id_recebimento_titulo_cheque DESC LIMIT 1"),
               "68802 350.25 0.00 21 2026-12-17 09:30:00");
     // The current rows stay where they were.
-    EXPECT_EQ(j.titulos.RecNo(), 1);
+    EXPECT_EQ(j->titulos.RecNo(), 1);
 }
 
 TEST_F(RecebimentoChequeTest, TwoTitlesWithOneChequeGiveTwoReceiptsAndTwoLinks)
@@ -126,8 +90,8 @@ TEST_F(RecebimentoChequeTest, TwoTitlesWithOneChequeGiveTwoReceiptsAndTwoLinks)
     titulo(68803, "149.75");
     cheque("500.00");
     abre();
-    ConfirmaRecebimentoCheques(j, *db, QStringLiteral("N"));
-    EXPECT_EQ(j.baixas, 1);
+    ConfirmaRecebimentoCheques(*j, *db, QStringLiteral("N"));
+    EXPECT_EQ(j->baixas, 1);
     EXPECT_EQ(novas(), "2/2");
     EXPECT_EQ(valor("SELECT COUNT(DISTINCT l.sequencial_cheque_pre) FROM kavro_fin.link_recebimento_cheque l "
                     "WHERE l.sequencial_cheque_pre > " + QString::number(ultima)),
@@ -140,14 +104,14 @@ TEST_F(RecebimentoChequeTest, TotalsThatDifferByACentRecordNothing)
     cheque("350.24");
     abre();
     db->StartTransaction();
-    EXPECT_THROW(ConfirmaRecebimentoCheques(j, *db, QStringLiteral("N")), Abort);
+    EXPECT_THROW(ConfirmaRecebimentoCheques(*j, *db, QStringLiteral("N")), Abort);
     ASSERT_EQ(mensagens.size(), 1);
     EXPECT_EQ(mensagens[0], "Valores do(s) Recebimento(s) e do(s) Cheque(s) não podem ser diferentes !\n"
                             "Processamento Cancelado.");
     // The run's transaction stays open for the clerk to fix the cheques.
     EXPECT_TRUE(db->InTransaction());
     db->Rollback();
-    EXPECT_EQ(j.baixas, 0);
+    EXPECT_EQ(j->baixas, 0);
     EXPECT_EQ(novas(), "0/0");
 }
 
@@ -159,9 +123,9 @@ TEST_F(RecebimentoChequeTest, AFailingInsertRollsBackEveryRowAndRunsNoWriteOff)
     abre();
     // The cheque vanished meanwhile: its link cannot be written (second title's link fails too).
     exec(QStringLiteral("DELETE FROM KAVRO_FIN.CHEQUE_PRE WHERE SEQUENCIAL_CHEQUE_PRE > %1").arg(ultima));
-    EXPECT_ANY_THROW(ConfirmaRecebimentoCheques(j, *db, QStringLiteral("N")));
+    EXPECT_ANY_THROW(ConfirmaRecebimentoCheques(*j, *db, QStringLiteral("N")));
     EXPECT_FALSE(db->InTransaction());
-    EXPECT_EQ(j.baixas, 0);
+    EXPECT_EQ(j->baixas, 0);
     EXPECT_EQ(novas(), "0/0");
 }
 
@@ -170,8 +134,8 @@ TEST_F(RecebimentoChequeTest, AReviewRunRecordsNoReceiptButRunsTheWriteOff)
     titulo(68802, "350.25");
     cheque("350.25");
     abre();
-    ConfirmaRecebimentoCheques(j, *db, QStringLiteral("A"));
-    EXPECT_EQ(j.baixas, 1);
+    ConfirmaRecebimentoCheques(*j, *db, QStringLiteral("A"));
+    EXPECT_EQ(j->baixas, 1);
     EXPECT_EQ(novas(), "0/0");
 }
 
