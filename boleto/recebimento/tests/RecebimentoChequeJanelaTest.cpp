@@ -31,25 +31,11 @@ protected:
             R->Free();
         F_Recebimento_Titulo_Cheque = nullptr;
         liquidacao.reset();
-        exec("DELETE FROM KAVRO_FIN.WORK_RECEBIMENTO_LINHAS");
+        ExecutaNaSessao("DELETE FROM KAVRO_FIN.WORK_RECEBIMENTO_LINHAS");
         testsupport::execAdmin("UPDATE kavro.config_kavro SET utiliza_leitor_cheque = 0");
         testsupport::execAdmin("DELETE FROM kavro_pcp.parametro_balanca WHERE estacao = 'CAIXA-TESTE'");
         qunsetenv("ClientName");
         DataBaseTest::TearDown();
-    }
-    void exec(const QString &sql)
-    {
-        Query q(QStringLiteral("Data_Base"));
-        q.SQL.SetText(sql);
-        q.ExecSQL();
-    }
-    void titulo(int sequencial, const char *liquido)
-    {
-        exec(QStringLiteral("INSERT INTO KAVRO_FIN.WORK_RECEBIMENTO_LINHAS (SEQUENCIAL_TITULO_RECEBER, "
-                            "CODIGO_TIPO_BAIXA, DATA, VALOR_BRUTO, VALOR_LIQUIDO) VALUES (%1, 21, "
-                            "TIMESTAMP '2026-12-17 09:30:00', %2, %2)")
-                 .arg(sequencial)
-                 .arg(QString::fromLatin1(liquido)));
     }
     // The reader of this workstation on the pseudo-terminal.
     void leitorSerial(const QString &porta)
@@ -86,7 +72,7 @@ TEST_F(RecebimentoChequeJanelaTest, AChequeReadBySerialReaderPaysTheTitleAndTheR
     testsupport::PseudoTerminal pty;
     ASSERT_TRUE(pty.Ready()) << pty.Error().toStdString();
     leitorSerial(pty.PortPath());
-    titulo(68802, "350.25");
+    TituloNaLiquidacao(68802, "350.25");
     abreRecebimento();
     TF_Recebimento_Titulo_Cheque_Detalhe *E = R->F_Cheque;
     QString conta, valorInicial, lampada, lido;
@@ -137,8 +123,8 @@ TEST_F(RecebimentoChequeJanelaTest, AChequeReadBySerialReaderPaysTheTitleAndTheR
 TEST_F(RecebimentoChequeJanelaTest, WithTwoTitlesOneTypedChequePaysBothAndCancelRemovesIt)
 {
     // No reader on this workstation: the cheque is typed.
-    titulo(68802, "350.25");
-    titulo(68803, "149.75");
+    TituloNaLiquidacao(68802, "350.25");
+    TituloNaLiquidacao(68803, "149.75");
     abreRecebimento();
     TF_Recebimento_Titulo_Cheque_Detalhe *E = R->F_Cheque;
     QStringList adicionar;
@@ -195,7 +181,7 @@ TEST_F(RecebimentoChequeJanelaTest, ATypedBarCodeOf29CharactersIsRefusedWhileIns
     testsupport::execAdmin("UPDATE kavro.config_kavro SET utiliza_leitor_cheque = 1");
     testsupport::execAdmin("INSERT INTO kavro_pcp.parametro_balanca (codigo_empresa, estacao, tipo_leitor) "
                            "VALUES (1, 'CAIXA-TESTE', 'L')");
-    titulo(68802, "350.25");
+    TituloNaLiquidacao(68802, "350.25");
     abreRecebimento();
     TF_Recebimento_Titulo_Cheque_Detalhe *E = R->F_Cheque;
     QString depoisDoCurto, depoisDoCerto;

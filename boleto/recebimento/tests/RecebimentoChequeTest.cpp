@@ -20,28 +20,13 @@ protected:
     void TearDown() override
     {
         j.reset();
-        exec("DELETE FROM KAVRO_FIN.WORK_RECEBIMENTO_LINHAS");
+        ExecutaNaSessao("DELETE FROM KAVRO_FIN.WORK_RECEBIMENTO_LINHAS");
         DataBaseTest::TearDown();
-    }
-    void exec(const QString &sql)
-    {
-        Query q(QStringLiteral("Data_Base"));
-        q.SQL.SetText(sql);
-        q.ExecSQL();
-    }
-    // A title of the settlement with its net value.
-    void titulo(int sequencial, const char *liquido)
-    {
-        exec(QStringLiteral("INSERT INTO KAVRO_FIN.WORK_RECEBIMENTO_LINHAS (SEQUENCIAL_TITULO_RECEBER, "
-                            "CODIGO_TIPO_BAIXA, DATA, VALOR_BRUTO, VALOR_LIQUIDO, ACRESCIMO1) VALUES (%1, 21, "
-                            "TIMESTAMP '2026-12-17 09:30:00', %2, %2, NULL)")
-                 .arg(sequencial)
-                 .arg(QString::fromLatin1(liquido)));
     }
     // A cheque saved by the cheque editor in this run.
     void cheque(const char *valorCheque)
     {
-        exec(QStringLiteral("INSERT INTO KAVRO_FIN.CHEQUE_PRE (SEQUENCIAL_CHEQUE_PRE, CODIGO_EMPRESA, CODIGO_BANCO, "
+        ExecutaNaSessao(QStringLiteral("INSERT INTO KAVRO_FIN.CHEQUE_PRE (SEQUENCIAL_CHEQUE_PRE, CODIGO_EMPRESA, CODIGO_BANCO, "
                             "CODIGO_AGENCIA, NUMERO_CONTA, NUMERO_CHEQUE, CODIGO_CLIENTE, VALOR) VALUES "
                             "(NEXTVAL('kavro_fin.sq_cheque_pre'), 1, 341, '1234', '012345', '000123', 9001, %1)")
                  .arg(QString::fromLatin1(valorCheque)));
@@ -66,7 +51,7 @@ protected:
 
 TEST_F(RecebimentoChequeTest, OneTitleWithThreeChequesGivesOneReceiptAndThreeLinks)
 {
-    titulo(68802, "350.25");
+    TituloNaLiquidacao(68802, "350.25");
     cheque("100.00");
     cheque("100.00");
     cheque("150.25");
@@ -86,8 +71,8 @@ TEST_F(RecebimentoChequeTest, OneTitleWithThreeChequesGivesOneReceiptAndThreeLin
 
 TEST_F(RecebimentoChequeTest, TwoTitlesWithOneChequeGiveTwoReceiptsAndTwoLinks)
 {
-    titulo(68802, "350.25");
-    titulo(68803, "149.75");
+    TituloNaLiquidacao(68802, "350.25");
+    TituloNaLiquidacao(68803, "149.75");
     cheque("500.00");
     abre();
     ConfirmaRecebimentoCheques(*j, *db, QStringLiteral("N"));
@@ -100,7 +85,7 @@ TEST_F(RecebimentoChequeTest, TwoTitlesWithOneChequeGiveTwoReceiptsAndTwoLinks)
 
 TEST_F(RecebimentoChequeTest, TotalsThatDifferByACentRecordNothing)
 {
-    titulo(68802, "350.25");
+    TituloNaLiquidacao(68802, "350.25");
     cheque("350.24");
     abre();
     db->StartTransaction();
@@ -117,12 +102,12 @@ TEST_F(RecebimentoChequeTest, TotalsThatDifferByACentRecordNothing)
 
 TEST_F(RecebimentoChequeTest, AFailingInsertRollsBackEveryRowAndRunsNoWriteOff)
 {
-    titulo(68802, "350.25");
-    titulo(68803, "149.75");
+    TituloNaLiquidacao(68802, "350.25");
+    TituloNaLiquidacao(68803, "149.75");
     cheque("500.00");
     abre();
     // The cheque vanished meanwhile: its link cannot be written (second title's link fails too).
-    exec(QStringLiteral("DELETE FROM KAVRO_FIN.CHEQUE_PRE WHERE SEQUENCIAL_CHEQUE_PRE > %1").arg(ultima));
+    ExecutaNaSessao(QStringLiteral("DELETE FROM KAVRO_FIN.CHEQUE_PRE WHERE SEQUENCIAL_CHEQUE_PRE > %1").arg(ultima));
     EXPECT_ANY_THROW(ConfirmaRecebimentoCheques(*j, *db, QStringLiteral("N")));
     EXPECT_FALSE(db->InTransaction());
     EXPECT_EQ(j->baixas, 0);
@@ -131,7 +116,7 @@ TEST_F(RecebimentoChequeTest, AFailingInsertRollsBackEveryRowAndRunsNoWriteOff)
 
 TEST_F(RecebimentoChequeTest, AReviewRunRecordsNoReceiptButRunsTheWriteOff)
 {
-    titulo(68802, "350.25");
+    TituloNaLiquidacao(68802, "350.25");
     cheque("350.25");
     abre();
     ConfirmaRecebimentoCheques(*j, *db, QStringLiteral("A"));

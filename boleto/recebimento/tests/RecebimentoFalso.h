@@ -8,6 +8,25 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Controls.h"
 
+// A statement in the library's session (the work table is the session's own).
+inline void ExecutaNaSessao(const QString &sql)
+{
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(sql);
+    q.ExecSQL();
+}
+
+// A title of the settlement with its net value, as the settlement window
+// prepares it in the session's work table.
+inline void TituloNaLiquidacao(int sequencial, const char *liquido)
+{
+    ExecutaNaSessao(QStringLiteral("INSERT INTO KAVRO_FIN.WORK_RECEBIMENTO_LINHAS (SEQUENCIAL_TITULO_RECEBER, "
+                                   "CODIGO_TIPO_BAIXA, DATA, VALOR_BRUTO, VALOR_LIQUIDO, ACRESCIMO1) VALUES (%1, 21, "
+                                   "TIMESTAMP '2026-12-17 09:30:00', %2, %2, NULL)")
+                        .arg(sequencial)
+                        .arg(QString::fromLatin1(liquido)));
+}
+
 // The settlement window as the cheque receiving sees it, over the real
 // tables: its title rows over the session's work table, the cheques of this
 // run (keys above the reserved one; a new cheque takes its key and the
