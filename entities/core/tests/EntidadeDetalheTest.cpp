@@ -340,6 +340,100 @@ TEST_F(EntidadeTest, DuplicateDocumentsNameTheOtherEntity)
     EXPECT_EQ(mensagens, QStringList{u"Este Documento já existe! "_qs});
 }
 
+TEST_F(EntidadeTest, LocalPostalCodesFillTheCityOnLeavingTheField)
+{
+    testsupport::execAdmin("INSERT INTO kavro_fin.cep (cep, logradouro, codigo_cidade) VALUES ('99999-999', 'RUA SEM CIDADE', 99)");
+    TF_Entidade2_Detalhe *F = abre(0, true);
+    struct Caso {
+        const char *cep;
+        const char *endereco; // typed before leaving the field
+        const char *enderecoDepois, *cidade, *uf;
+        QStringList mensagens;
+    } casos[] = {
+        {"80010-010", "", "PRAÇA TIRADENTES", "CURITIBA", "PR", {}},
+        {"01310-100", "RUA JÁ DIGITADA", "RUA JÁ DIGITADA", "SÃO PAULO", "SP", {}},
+        {"12345-678", "", "", "SÃO PAULO", "SP", {u"O CEP 12345-678 não está cadastrado."_qs, u"CEP Inválido!!"_qs}},
+        {"99999-999", "", "RUA SEM CIDADE", "SÃO PAULO", "SP", {u"CEP Inválido!!"_qs}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.cep);
+        campo("ENDERECO").SetAsString(QString::fromUtf8(c.endereco));
+        campo("CEP").SetAsString(QString::fromLatin1(c.cep));
+        mensagens.clear();
+        F->dbeCEPExit(F->dbeCEP);
+        EXPECT_EQ(campo("ENDERECO").AsString(), QString::fromUtf8(c.enderecoDepois));
+        EXPECT_EQ(campo("CIDADE").AsString(), QString::fromUtf8(c.cidade));
+        EXPECT_EQ(campo("UF").AsString(), QString::fromUtf8(c.uf));
+        EXPECT_EQ(mensagens, c.mensagens);
+    }
+    // A foreign entity's postal code is not looked up.
+    F->dbrgFormaJuridica->SetItemIndex(2);
+    F->dbrgFormaJuridicaClick(F->dbrgFormaJuridica);
+    mensagens.clear();
+    F->dbeCEPExit(F->dbeCEP);
+    EXPECT_TRUE(mensagens.isEmpty());
+    fecha();
+    db->Rollback();
+    testsupport::execAdmin("DELETE FROM kavro_fin.cep WHERE cep = '99999-999'");
+}
+
+TEST_F(EntidadeTest, PersonTypeOfANewEntityAndTheNextOne)
+{
+    TF_Entidade2_Detalhe *F = abre(0, true);
+    F->Show();
+    const QString codigo = campo("CODIGO_ENTIDADE").AsString();
+    EXPECT_EQ(campo("CODIGO_PAIS").AsInteger(), 55);
+    EXPECT_EQ(campo("DESCRICAO_PAIS").AsString(), "BRASIL");
+    EXPECT_FALSE(F->DBEPais->isEnabled());
+    // A foreign entity: its code as document, exempt, the empty postal code, no country yet.
+    F->dbrgFormaJuridica->SetItemIndex(2);
+    F->dbrgFormaJuridicaClick(F->dbrgFormaJuridica);
+    EXPECT_EQ(campo("TIPO_ENTIDADE").AsString(), "E");
+    EXPECT_EQ(campo("CPF_CNPJ").AsString(), codigo);
+    EXPECT_EQ(campo("RG_INSCRICAO").AsString(), "ISENTO");
+    EXPECT_EQ(campo("CEP").AsString(), "00000-000");
+    EXPECT_TRUE(campo("CODIGO_PAIS").IsNull());
+    EXPECT_TRUE(F->DBEPais->isEnabled());
+    EXPECT_FALSE(F->dbeCEP->isEnabled());
+    EXPECT_EQ(F->lbCPF_CNPJ->text(), "NºDocumento");
+    // Back to a natural person: the document is cleared, the RG row shows.
+    F->dbrgFormaJuridica->SetItemIndex(1);
+    F->dbrgFormaJuridicaClick(F->dbrgFormaJuridica);
+    EXPECT_TRUE(campo("CPF_CNPJ").IsNull());
+    EXPECT_EQ(campo("RG_INSCRICAO").AsString(), "ISENTO");
+    EXPECT_TRUE(F->dbeNumeroRG->isVisible());
+    EXPECT_EQ(F->lbCPF_CNPJ->text(), "CPF");
+
+    // "Novo" on a stored entity with roles commits and prepares the next one.
+    abre(Empresa);
+    F_Entidade2_Detalhe->Show();
+    edita();
+    campo("CONTATO").SetAsString(QStringLiteral("SR. ANTÔNIO"));
+    F_Entidade2_Detalhe->B_NovoClick(F_Entidade2_Detalhe->B_Novo);
+    EXPECT_EQ(F_Entidade2_Detalhe->situacao, "N");
+    EXPECT_EQ(F_Entidade2_Detalhe->qryEntidade->State(), DataSetState::Insert);
+    EXPECT_TRUE(db->InTransaction()); // the next entity's
+    db->Rollback();
+    EXPECT_EQ(valor("SELECT contato FROM kavro_ven.entidade WHERE id_entidade = 7051"), u"SR. ANTÔNIO"_qs);
+    testsupport::execAdmin("UPDATE kavro_ven.entidade SET contato = NULL WHERE id_entidade = 7051");
+}
+
+TEST_F(EntidadeTest, CreditAnalysisViewAndFirstCreditRequest)
+{
+    TF_Entidade2_Detalhe *F = abre(Empresa);
+    F->SetFlagAnaliseCreditoDetalhes(true);
+    F->Show();
+    for (QWidget *w : std::initializer_list<QWidget *>{F->tsDados, F->tsEmail, F->tsTelefones, F->B_Novo, F->B_Grava, F->B_Bloquear})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    Query pedido(QStringLiteral("Data_Base"));
+    pedido.SQL.SetText(QStringLiteral("SELECT 7051 AS CODIGO_CLIENTE, 15000.00 AS LIMITE_CREDITO_AJUSTADO"));
+    pedido.Open();
+    F->InsereLimiteCredito(pedido);
+    EXPECT_EQ(valor("SELECT valor_solicitado || '/' || situacao || '/' || motivo || '/' || usuario "
+                    "FROM kavro_fin.limite_solicitacao WHERE codigo_cliente = 7051"),
+              u"15000.00/P/LIMITE DE CRÉDITO INICIAL/ANA"_qs);
+}
+
 // The postal-code service's stand-in answers the look-ups of the CEP field.
 class EntidadeCepTest : public EntidadeTest
 {
