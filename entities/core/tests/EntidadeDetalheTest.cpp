@@ -566,6 +566,33 @@ TEST_F(EntidadeTest, TaxpayerRegistryKindsAndTheSimplesRule)
         EXPECT_EQ(campo("CEP").AsString(), "01310-100"); // an answer without CEP leaves it
     }
 
+    // A new company's document asks the registry (the window's own query) and
+    // fills the entity; a postal code the registry got wrong is pointed out.
+    for (const int resultado : {SEFAZ_ATIVO, SEFAZ_CEP_NAO_ENCONTRADO, -1}) {
+        SCOPED_TRACE(resultado);
+        SefazDeTeste::resultado = resultado;
+        SefazDeTeste::resposta.SituacaoCadastro = QStringLiteral("1");
+        SefazDeTeste::resposta.IE = QStringLiteral("110.042.490.114");
+        SefazDeTeste::resposta.CEP = QStringLiteral("01310-100");
+        TF_Entidade2_Detalhe *N = abre(0, true);
+        N->Show();
+        campo("CPF_CNPJ").SetAsString(QStringLiteral("45.723.174/0001-10"));
+        mensagens.clear();
+        N->dbeCPF_CNPJExit(N->dbeCPF_CNPJ);
+        const bool preenchida = resultado != -1;
+        EXPECT_EQ(campo("NOME").AsString(), preenchida ? SefazDeTeste::resposta.Nome : QString());
+        EXPECT_EQ(campo("RG_INSCRICAO").AsString(), preenchida ? u"110.042.490.114"_qs : QString());
+        EXPECT_EQ(N->dbeCPF_CNPJ->isReadOnly(), preenchida);
+        EXPECT_EQ(N->dbrgFormaJuridica->isEnabled(), !preenchida);
+        EXPECT_EQ(mensagens, resultado == SEFAZ_CEP_NAO_ENCONTRADO
+                                 ? QStringList{u"A consulta de dados no WebService retornou um CEP inválido! Será "
+                                               "necessário corrigir essa informação."_qs}
+                                 : QStringList{});
+    }
+    SefazDeTeste::resultado = SEFAZ_ATIVO;
+    SefazDeTeste::resposta.IE.clear();
+    SefazDeTeste::resposta.CEP.clear();
+
     // The customer window's query after a creation: an occurrence with the
     // answer; a second query for the same CNPJ reuses it; the next asks again.
     TF_Entidade2_Detalhe *F = abre(Empresa);
@@ -727,6 +754,19 @@ TEST_F(EntidadeTest, AChangedDocumentReachesTheProducerRow)
     fecha();
     db->Rollback();
     testsupport::execAdmin("DELETE FROM kavro_ven.relacionamento_entidade WHERE id_relacionamento_entidade = 7059");
+}
+
+TEST_F(EntidadeTest, RegistrationEditsIgnorePunctuation)
+{
+    TF_Entidade2_Detalhe *F = abre(Pessoa);
+    F->Show();
+    F->dbeNumeroRG->setFocus();
+    F->dbeNumeroRG->selectAll();
+    QTest::keyClicks(F->dbeNumeroRG, QStringLiteral("12.345-6,7"));
+    EXPECT_EQ(F->dbeNumeroRG->Text(), "1234567");
+    F->dbeRazaoSocial->setFocus();
+    QTest::keyClicks(F->dbeRazaoSocial, QStringLiteral("."));
+    EXPECT_TRUE(F->dbeRazaoSocial->Text().endsWith(u'.'));
 }
 
 TEST_F(EntidadeTest, OnePicturePerPersonType)
