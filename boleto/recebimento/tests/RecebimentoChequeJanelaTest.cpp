@@ -215,4 +215,33 @@ TEST_F(RecebimentoChequeJanelaTest, ATypedBarCodeOf29CharactersIsRefusedWhileIns
     EXPECT_EQ(depoisDoCerto, "012345");
 }
 
+TEST_F(RecebimentoChequeJanelaTest, AWorkstationWithoutReaderSettingsKeepsThePortClosedAndTheBarCodeButton)
+{
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET utiliza_leitor_cheque = 1");
+    TituloNaLiquidacao(68802, "350.25");
+    abreRecebimento();
+    TF_Recebimento_Titulo_Cheque_Detalhe *E = R->F_Cheque;
+    QString estado;
+    janela = [&](Form *w) {
+        if (w == E) {
+            estado = QStringLiteral("%1 %2 %3 %4 %5")
+                         .arg(E->ComPort->Connected())
+                         .arg(E->DBEdit4->ReadOnly())
+                         .arg(E->B_CodigoBarra->Enabled())
+                         .arg(E->DBEdit1->ReadOnly())
+                         .arg(E->ComLed1->toolTip());
+            E->B_Sair->Click();
+            return ModalResult::None;
+        }
+        R->SpeedButton1->Click();
+        R->B_Cancela->Click();
+        return ModalResult::None;
+    };
+    R->ShowModal();
+    // No reader to open, so no complaint about it.
+    EXPECT_TRUE(mensagens.filter(QStringLiteral("leitor")).isEmpty()) << mensagens.join(u'\n').toStdString();
+    // Port closed, bar code read-only with its button to type it, bank read-only.
+    EXPECT_EQ(estado, "0 1 1 1 Leitor Desativado");
+}
+
 } // namespace
