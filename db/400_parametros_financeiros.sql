@@ -164,10 +164,21 @@ ALTER TABLE kavro.config_kavro ADD COLUMN IF NOT EXISTS plano_contas_unificado n
 -- The receivables package's form of a title number: number, separator and the
 -- instalment zero-filled to the format's width; empty when the format is not
 -- made of 9s only. Arguments: company, title number, instalment, separator, format.
+-- With neither separator nor format given, the company's own
+-- (SEPARADOR_SUFIXO_PARCELA, FORMATO_SUFIXO_PARCELA) are used.
 CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_receber__formatanumerotituloreceber(
     e numeric, n varchar, p numeric, s varchar, f varchar)
-RETURNS varchar LANGUAGE sql IMMUTABLE AS $$
-    SELECT CASE WHEN f ~ '^9{1,3}$' THEN n || COALESCE(s, '') || lpad(p::bigint::text, length(f), '0') END
+RETURNS varchar LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    v_s varchar := s;
+    v_f varchar := f;
+BEGIN
+    IF COALESCE(v_s, '') = '' AND COALESCE(v_f, '') = '' THEN
+        SELECT separador_sufixo_parcela, formato_sufixo_parcela INTO v_s, v_f
+          FROM kavro_fin.parametros WHERE codigo_empresa = e;
+    END IF;
+    RETURN CASE WHEN v_f ~ '^9{1,3}$' THEN n || COALESCE(v_s, '') || lpad(p::bigint::text, length(v_f), '0') END;
+END
 $$;
 
 -- The parameters row --------------------------------------------------------------------

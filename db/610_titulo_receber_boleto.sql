@@ -83,7 +83,7 @@ CREATE TABLE IF NOT EXISTS kavro_fin.titulo_receb_inconsistencia (
 -- número, the next number of the bank (numbering per bank, 'B') or of the
 -- account (per account, 'C'), behind the account's prefix. The bank and
 -- account are the correspondent ones when the title has them. A title that
--- already has a number keeps it. The counter row is locked by the update, so
+-- already has a number keeps it; "." stands for no number yet. The counter row is locked by the update, so
 -- two sessions never take the same number.
 CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_receber__geranossonumero(p_sequencial_titulo_receber numeric)
 RETURNS void LANGUAGE plpgsql AS $$
@@ -108,7 +108,7 @@ BEGIN
     IF NOT FOUND THEN
         RAISE EXCEPTION 'Título a receber % não encontrado.', p_sequencial_titulo_receber;
     END IF;
-    IF NULLIF(trim(v_atual), '') IS NOT NULL THEN
+    IF NULLIF(NULLIF(trim(v_atual), ''), '.') IS NOT NULL THEN
         RETURN;
     END IF;
     SELECT COALESCE(tipo_numeracao_boleto, 'B') INTO v_tipo FROM kavro_fin.banco WHERE codigo_banco = v_banco;

@@ -1,6 +1,7 @@
 #include "boleto/emissao/ConsultasBoleto.h"
 
 #include <QMap>
+#include <QRegularExpression>
 
 namespace {
 
@@ -321,6 +322,16 @@ namespace ConsultasBoleto {
 QString Titulos(TextoTitulos Texto)
 {
     return Monta(Texto);
+}
+
+QString ParametrosPlugBoleto()
+{
+    QString titulo = Monta(TextoTitulos::Laser);
+    titulo.replace(QStringLiteral("tr.sequencial_titulo_receber IN (SELECT numero FROM kavro.clausula_in WHERE chave = 10)"),
+                   QStringLiteral("tr.sequencial_titulo_receber = :TITULO_RECEBER"));
+    titulo.remove(QRegularExpression(QStringLiteral(R"(/\*CRITERIO-01\(I\)\*/.*?/\*CRITERIO-01\(F\)\*/)")));
+    return QStringLiteral("/*PRG# 9070*/\nSELECT p.*,\n       i.id_integracao_plugboleto AS ID_INTEGRACAO_PLUGBOLETO\n  FROM (") +
+           titulo + QStringLiteral(") p\n  JOIN kavro_fin.titulo_receber i ON i.sequencial_titulo_receber = p.SEQUENCIAL_TITULO_RECEBER");
 }
 
 const QString Parametros = QStringLiteral(

@@ -16,6 +16,11 @@ namespace ConsultasBoleto {
 
 enum class TextoTitulos { Laser, Avulso };
 QString Titulos(TextoTitulos Texto);
+// The default title text for one title (parameter TITULO_RECEBER, no
+// IN-list) with the title's ID_INTEGRACAO_PLUGBOLETO: the boleto data the
+// receivable boleto windows send to the PlugBoleto service. Parameters
+// OPCAO_VALOR, DATA_BASE, TITULO_RECEBER.
+QString ParametrosPlugBoleto();
 
 // VALOR_MINIMO_BOLETO, TAXA_ADICIONAL, DESCONTO_ABATIMENTO_BOLETO of the
 // sales parameters; parameter CODIGO_EMPRESA.

@@ -1,0 +1,4 @@
+#include "boleto/titulo_receber/JanelasTituloReceber.h"
+
+TListaTituloReceberBoleto *JanelaListaTitulosReceber = nullptr;
+TDetalheTituloReceberBoleto *JanelaDetalheTituloReceber = nullptr;

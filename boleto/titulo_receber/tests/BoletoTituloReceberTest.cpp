@@ -1,0 +1,406 @@
+// The receivable boleto windows on the test database, with the receivables
+// windows replaced by fakes of their interfaces: the demo titles of
+// db/693_boleto_titulo_receber_demo.sql, the real batch boleto window and
+// engine, the real PlugBoleto client against a stand-in of the service;
+// printing and opening go to a recorder in place of lp and xdg-open.
+#include "boleto/titulo_receber/BoletoTituloReceber.h"
+#include "boleto/titulo_receber/JanelasTituloReceber.h"
+#include "boleto/titulo_receber/U_Titulo_Receber_Novo_Detalhe_Boleto.h"
+
+#include "boleto/emissao/U_EdocImpressaoBoleto.h"
+#include "boleto/plugboleto/PlugBoleto.h"
+#include "foundation/U_KAVRO.h"
+#include "foundation/reports/U_KAVRO_Arquivos.h"
+#include "platform/types/Format.h"
+#include "platform/ui/Controls.h"
+#include "testsupport/DataBaseTest.h"
+#include "testsupport/StandInServer.h"
+#include "testsupport/TestDatabase.h"
+#include "testsupport/WindowPicture.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The receivables list window: its current title is one row whose original
+// due date the test chooses.
+class ListaFalsa : public TListaTituloReceberBoleto
+{
+public:
+    ListaFalsa()
+    {
+        titulo = std::make_unique<Query>(QStringLiteral("Data_Base"));
+        titulo->SQL->SetText(QStringLiteral("SELECT CAST(:CHAVE AS numeric) AS chave, 1 AS CODIGO_EMPRESA, "
+                                            "CAST(:VENCIMENTO AS date) AS DATA_VENCIMENTO_ORIGINAL"));
+    }
+    void Titulo(double chave, const DateTime &vencimento)
+    {
+        titulo->Close();
+        titulo->ParamByName(QStringLiteral("CHAVE")).SetAsFloat(chave);
+        titulo->ParamByName(QStringLiteral("VENCIMENTO")).SetAsDate(vencimento);
+        titulo->Open();
+    }
+    DataSet &TituloAtual() override { return *titulo; }
+    Variant EmpresaPrincipal() override { return Variant(1); }
+    void InsereInconsistencia(double sequencial_titulo_receber, const QString &msg) override
+    {
+        inconsistencias << QString::number(sequencial_titulo_receber, 'f', 0) + u' ' + msg;
+    }
+    std::unique_ptr<Query> titulo;
+    QStringList inconsistencias;
+};
+
+class DetalheFalso : public TDetalheTituloReceberBoleto
+{
+public:
+    DataSet &TituloDetalhe() override { return *detalhe; }
+    Variant DescontoAbatimentoBoleto(double) override { return Variant(0); }
+    void ReabreBoletosTitulo() override { ++reaberturas; }
+    void verifica_conta_contabil(const QString &codigo_empenho) override { empenhos << codigo_empenho; }
+    std::unique_ptr<Query> detalhe;
+    int reaberturas = 0;
+    QStringList empenhos;
+};
+
+QByteArray Pdf()
+{
+    return QByteArray("%PDF-1.4\n1 0 obj<<>>endobj\ntrailer\n%%EOF\n");
+}
+
+class BoletoTituloReceber : public testsupport::DataBaseTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        static QTemporaryDir pasta;
+        qputenv("TMPDIR", QFile::encodeName(pasta.path()));
+    }
+    void SetUp() override
+    {
+        DataBaseTest::SetUp();
+        anterior_ = DefineExecutorDesktop([this](const QString &programa, const QStringList &argumentos) {
+            desktop << programa + u' ' + argumentos.join(u' ');
+            return true;
+        });
+        RestauraDemo();
+        JanelaListaTitulosReceber = &lista;
+        JanelaDetalheTituloReceber = &detalhe;
+        hoje = RetornaDataHoraServidor().date();
+    }
+    void TearDown() override
+    {
+        if (F_Titulo_Receber_Novo_Detalhe_Boleto)
+            F_Titulo_Receber_Novo_Detalhe_Boleto->Free();
+        JanelaListaTitulosReceber = nullptr;
+        JanelaDetalheTituloReceber = nullptr;
+        DefineExecutorDesktop(anterior_);
+        RestauraDemo();
+        for (const QByteArray &nome : definidas_)
+            qunsetenv(nome.constData());
+        DataBaseTest::TearDown();
+    }
+    // The demo rows the tests change, as the demo files leave them.
+    static void RestauraDemo()
+    {
+        testsupport::execAdmin(R"SQL(
+            SET client_min_messages = warning;
+            DROP TRIGGER IF EXISTS recusa ON kavro_fin.titulo_receber;
+            DELETE FROM kavro_fin.titulo_receber_boleto;
+            DELETE FROM kavro.notificacao_anexo a USING kavro.notificacao n
+             WHERE a.id_notificacao = n.id_notificacao AND n.tabela = 'KAVRO_FIN.TITULO_RECEBER';
+            DELETE FROM kavro.notificacao WHERE tabela = 'KAVRO_FIN.TITULO_RECEBER';
+            DELETE FROM kavro_fin.item_conversao_receber;
+            DELETE FROM kavro_fin.conversao_receber;
+            DELETE FROM kavro_fin.titulo_receber WHERE sequencial_titulo_receber >= 700000;
+            DELETE FROM kavro_fin.homologacao_boleto WHERE sequencial_conta_corrente = 6941;
+            UPDATE kavro_fin.titulo_receber SET numero_titulo_banco = NULL, linha_digitavel_boleto = NULL,
+                   id_integracao_plugboleto = NULL
+             WHERE sequencial_titulo_receber BETWEEN 69301 AND 69305 OR sequencial_titulo_receber = 69703;
+            UPDATE kavro_fin.titulo_receber SET numero_titulo_banco = '.' WHERE sequencial_titulo_receber = 69302;
+            UPDATE kavro_fin.conta_corrente SET numero_boleto = 0 WHERE sequencial_conta_corrente IN (6935, 6941, 6973);
+            UPDATE kavro_fin.conta_corrente SET observacao_boleto = 'Não receber após 30 dias do vencimento.'
+             WHERE sequencial_conta_corrente = 6973;
+            UPDATE kavro_fin.parametros SET enviar_email_boleto = 1 WHERE codigo_empresa = 1;
+            DELETE FROM kavro_fin.divergencia_homologacao_boleto;
+        )SQL");
+    }
+    void Define(const char *nome, const QByteArray &valor)
+    {
+        qputenv(nome, valor);
+        definidas_.append(nome);
+    }
+    // The window as the receivables windows open it for a title.
+    TF_Titulo_Receber_Novo_Detalhe_Boleto &Janela(double titulo, bool lote = false, bool opcoesFechadas = false)
+    {
+        lista.Titulo(titulo, DateTime::fromDate(2027, 1, 15));
+        F_Titulo_Receber_Novo_Detalhe_Boleto = Form::CreateForm<TF_Titulo_Receber_Novo_Detalhe_Boleto>(nullptr);
+        auto &w = *F_Titulo_Receber_Novo_Detalhe_Boleto;
+        w.ImpressaoBoletoPelaTelaTituloReceber = lote;
+        w.setSequencialTitulo(titulo);
+        w.habilitaOpcaoValorDocumento(opcoesFechadas);
+        w.show();
+        w.DoShow();
+        return w;
+    }
+    int Armazenados(int titulo)
+    {
+        return valor(QStringLiteral("SELECT count(*) FROM kavro_fin.titulo_receber_boleto WHERE sequencial_titulo_receber = %1")
+                         .arg(titulo))
+            .toInt();
+    }
+
+    ListaFalsa lista;
+    DetalheFalso detalhe;
+    QStringList desktop;
+    DateTime hoje;
+
+private:
+    ExecutorDesktop anterior_;
+    QList<QByteArray> definidas_;
+};
+
+} // namespace
+
+// The checks of an action and of "Valor Atualizado", as rules.
+TEST(RegrasBoletoTituloReceber, DataBaseJustificativaEValorAtualizado)
+{
+    const DateTime hoje = DateTime::fromDate(2026, 12, 17);
+    const DateTime ontem = hoje - 1;
+    const QString semData = QStringLiteral("ATENÇÃO: É necessário informar a Data Base. Por favor verifique.");
+    const QString curta =
+        QStringLiteral("ATENÇÃO: A justificativa deverá conter ao menos dez (10) caracteres. Por favor verifique.");
+    struct Caso {
+        const char *nome;
+        DateTime data;
+        QString justificativa;
+        QString recusa;
+    } casos[] = {
+        {"sem data base", DateTime(), QStringLiteral("Justificativa ok"), semData},
+        {"9 caracteres", hoje, QStringLiteral("123456789"), curta},
+        {"10 caracteres", hoje, QStringLiteral("1234567890"), QString()},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(RecusaDataBaseJustificativa(c.data, c.justificativa), c.recusa) << c.nome;
+    EXPECT_EQ(RecusaDataBaseJustificativa(hoje, QStringLiteral("curta"), true),
+              u"ATENÇÃO: Ajustificativa deverá conter ao menos dez (10) caracteres. Por favor verifique.");
+
+    // Option 2: the base date proposed and the typed one refused.
+    EXPECT_EQ(DataBaseValorAtualizado(hoje + 0.6, hoje), hoje) << "vence hoje";
+    EXPECT_EQ(DataBaseValorAtualizado(hoje, hoje - 10), hoje) << "vencido";
+    EXPECT_EQ(DataBaseValorAtualizado(hoje, hoje + 5), hoje + 5) << "a vencer";
+    EXPECT_EQ(RecusaDataBaseValorAtualizado(ontem, hoje, hoje - 10), "A Data Base não pode ser menor que a data corrente!");
+    EXPECT_EQ(RecusaDataBaseValorAtualizado(ontem, hoje, hoje), "A Data Base não pode ser menor que a data de vencimento!");
+    EXPECT_EQ(RecusaDataBaseValorAtualizado(hoje + 4, hoje, hoje + 5),
+              "A Data Base não pode ser menor que a data de vencimento!");
+    EXPECT_EQ(RecusaDataBaseValorAtualizado(hoje, hoje, hoje - 10), "");
+    EXPECT_EQ(RecusaDataBaseValorAtualizado(hoje + 5, hoje, hoje + 5), "");
+}
+
+// A short justification stops the action: interactively with a silent
+// abort, in a batch the window stays open for the next try. Nothing is generated.
+TEST_F(BoletoTituloReceber, JustificativaCurtaParaAAcao)
+{
+    auto &w = Janela(69301);
+    w.mmJustificativa->SetText(QStringLiteral("123456789"));
+    w.B_Visualiza->Click();
+    EXPECT_EQ(mensagens.value(0),
+              u"ATENÇÃO: A justificativa deverá conter ao menos dez (10) caracteres. Por favor verifique.");
+    EXPECT_EQ(Armazenados(69301), 0);
+    EXPECT_TRUE(lista.ImprimeVisualiza.isEmpty());
+    w.Free();
+
+    mensagens.clear();
+    auto &l = Janela(69301, true);
+    l.mmJustificativa->SetText(QStringLiteral("123456789"));
+    l.B_Imprime->Click();
+    EXPECT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(l.isVisible());
+    EXPECT_TRUE(lista.inconsistencias.isEmpty());
+}
+
+// "Valor Atualizado": the base date follows the original due date (today)
+// or today (overdue); yesterday typed is refused.
+TEST_F(BoletoTituloReceber, ValorAtualizadoPropoeEConfereADataBase)
+{
+    auto &w = Janela(69301);
+    lista.Titulo(69301, hoje);
+    w.rdgValorDocumento->SetItemIndex(2);
+    w.rdgValorDocumentoClick(w.rdgValorDocumento);
+    EXPECT_EQ(w.DataBase(), hoje);
+    lista.Titulo(69301, hoje - 30);
+    w.rdgValorDocumentoClick(w.rdgValorDocumento);
+    EXPECT_EQ(w.DataBase(), hoje);
+
+    w.SetDataBase(hoje - 1);
+    w.mmJustificativa->SetText(QStringLiteral("Cliente pediu segunda via"));
+    w.B_Visualiza->Click();
+    EXPECT_EQ(mensagens.value(0), "A Data Base não pode ser menor que a data corrente!");
+    EXPECT_EQ(mensagens.value(1), "Operação cancelada") << "the silent abort is reported as an error";
+    EXPECT_EQ(Armazenados(69301), 0);
+    // The choices were already handed to the list window.
+    EXPECT_EQ(lista.ImprimeVisualiza, "V");
+    EXPECT_EQ(lista.ImpressaoBoletoValorDocumento, 2);
+    EXPECT_EQ(lista.ImpressaoBoletoJustificativa, "Cliente pediu segunda via");
+}
+
+// The send button shows only when the company e-mails its boletos; the
+// tool bar has no gap where it is missing.
+TEST_F(BoletoTituloReceber, BarraComESemEnvio)
+{
+    auto &w = Janela(69301);
+    EXPECT_TRUE(w.B_Envia->isVisible());
+    EXPECT_EQ(w.B_Imprime->x(), w.B_Visualiza->width());
+    EXPECT_EQ(w.B_Envia->x(), w.B_Imprime->x() + w.B_Imprime->width());
+    EXPECT_EQ(w.ToolButton1->x(), w.B_Envia->x() + w.B_Envia->width());
+    EXPECT_EQ(w.B_Sair->x(), w.ToolButton1->x() + w.ToolButton1->width());
+    w.mmJustificativa->SetText(QStringLiteral("Segunda via pedida por telefone"));
+    const QImage quadro = testsupport::windowPicture(&w, QStringLiteral(VALTRINO_TEST_OUT),
+                                                     QStringLiteral("titulo_receber_detalhe_boleto"));
+    EXPECT_FALSE(testsupport::inkInField(quadro, &w, w.edtDataBase).isEmpty());
+    w.Free();
+
+    testsupport::execAdmin("UPDATE kavro_fin.parametros SET enviar_email_boleto = NULL WHERE codigo_empresa = 1");
+    auto &sem = Janela(69301);
+    EXPECT_FALSE(sem.B_Envia->isVisible());
+    EXPECT_FALSE(sem.B_Envia->isEnabled());
+    EXPECT_EQ(sem.B_Imprime->x(), sem.B_Visualiza->width());
+    EXPECT_EQ(sem.ToolButton1->x(), sem.B_Imprime->x() + sem.B_Imprime->width());
+}
+
+// Engine road: the first view generates and stores the boleto (and queues
+// its e-mail); viewing again reprints the stored boleto without generating.
+TEST_F(BoletoTituloReceber, MotorGeraEDepoisReimprime)
+{
+    auto &w = Janela(69301, false, true);
+    EXPECT_TRUE(w.edtDataBase->ReadOnly());
+    EXPECT_FALSE(w.rdgValorDocumento->isEnabled());
+    w.B_Visualiza->Click();
+    ASSERT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    ASSERT_EQ(mensagens, QStringList());
+    EXPECT_TRUE(w.getNovoBoletoGerado());
+    EXPECT_EQ(Armazenados(69301), 1);
+    EXPECT_EQ(valor("SELECT count(*) FROM kavro.notificacao WHERE tabela = 'KAVRO_FIN.TITULO_RECEBER' "
+                    "AND chave = '69301'"),
+              "1");
+    ASSERT_EQ(desktop.size(), 1);
+    EXPECT_TRUE(desktop.value(0).startsWith("xdg-open")) << desktop.value(0).toStdString();
+
+    w.B_Visualiza->Click();
+    EXPECT_EQ(Armazenados(69301), 1);
+    ASSERT_EQ(desktop.size(), 2);
+    EXPECT_TRUE(desktop.value(1).startsWith("xdg-open"));
+    EXPECT_FALSE(w.rdgValorDocumento->isEnabled());
+
+    // Send once a boleto was generated only queues the e-mail.
+    w.B_Envia->Click();
+    EXPECT_EQ(mensagens.value(0), "Notificação de Envio de E-mail gerado com sucesso!");
+    EXPECT_EQ(Armazenados(69301), 1);
+}
+
+// Batch mode: a refused boleto (the approved homologation of the account was
+// changed) goes to the title's inconsistencies, the divergence is handed to
+// the detail window, and the window closes.
+TEST_F(BoletoTituloReceber, LoteRegistraAInconsistenciaEFecha)
+{
+    testsupport::execAdmin("UPDATE kavro_fin.conta_corrente SET observacao_boleto = 'Observação alterada' "
+                           "WHERE sequencial_conta_corrente = 6973");
+    auto &w = Janela(69703, true, true);
+    w.B_Imprime->Click();
+    EXPECT_EQ(mensagens, QStringList());
+    ASSERT_EQ(lista.inconsistencias.size(), 1);
+    EXPECT_EQ(lista.inconsistencias.value(0),
+              "69703 Chave inválida! Não é possível gerar o boleto porque a parametrização homologada foi alterada!");
+    EXPECT_TRUE(detalhe.vErroHomologacao);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(Armazenados(69703), 0);
+    EXPECT_EQ(lista.ImprimeVisualiza, "I");
+}
+
+namespace {
+
+class PlugBoletoTituloReceber : public BoletoTituloReceber
+{
+protected:
+    void SetUp() override
+    {
+        BoletoTituloReceber::SetUp();
+        api = std::make_unique<StandInServer>();
+        download = std::make_unique<StandInServer>();
+        Define(CONFIG_PLUGBOLETO_URL_API, api->url().toUtf8());
+        Define(CONFIG_PLUGBOLETO_URL_DOWNLOAD, download->url().toUtf8());
+        Define(CONFIG_PLUGBOLETO_CNPJ_SH, "11222333000181");
+        Define(CONFIG_PLUGBOLETO_TOKEN_SH, "0123456789abcdef0123456789abcdef");
+        Define(CONFIG_PLUGBOLETO_CNPJ_CEDENTE, "44555666000172");
+        Define(CONFIG_PLUGBOLETO_ESPERA_CONSULTA, "0");
+        Define(CONFIG_PLUGBOLETO_ESPERA_IMPRESSAO, "0");
+        api->on("POST", "/api/v1/boletos/lote",
+                StandInReply::json(200, R"({"_status":"sucesso","_mensagem":"","_dados":{"_sucesso":[)"
+                                        R"({"idintegracao":"Pb302","situacao":"SALVO","TituloNumeroDocumento":"7302-1"}],)"
+                                        R"("_falha":[]}})"));
+        api->on("GET", "/api/v1/boletos",
+                StandInReply::json(200, R"({"_status":"sucesso","_dados":[{"idintegracao":"Pb302","situacao":"SALVO","motivo":""}]})"));
+        api->on("POST", "/api/v1/boletos/impressao/lote",
+                StandInReply::json(200, R"({"_status":"sucesso","_dados":{"protocolo":"P302"}})"));
+        download->on("GET", "/api/v1/boletos/impressao/lote/P302", StandInReply::text(200, Pdf(), "application/pdf"));
+    }
+    int Pedidos(const QByteArray &metodo, const QByteArray &caminho) const
+    {
+        int n = 0;
+        for (const StandInRequest &p : api->requests())
+            n += p.method == metodo && p.path == caminho;
+        return n;
+    }
+    std::unique_ptr<StandInServer> api, download;
+};
+
+} // namespace
+
+// PlugBoleto road: the "." nosso número is replaced before registration, the
+// boleto is registered, fetched into the stored boletos and opened; the
+// detail window's stored-boleto list is refreshed.
+TEST_F(PlugBoletoTituloReceber, NumeraRegistraArmazenaEAbre)
+{
+    auto &w = Janela(69302, false, true);
+    w.B_Visualiza->Click();
+    ASSERT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    ASSERT_EQ(mensagens, QStringList()) << mensagens.join(u'\n').toStdString();
+    const QString numero = valor("SELECT numero_titulo_banco FROM kavro_fin.titulo_receber WHERE sequencial_titulo_receber = 69302");
+    EXPECT_EQ(numero, "00000001");
+    ASSERT_EQ(Pedidos("POST", "/api/v1/boletos/lote"), 1);
+    for (const StandInRequest &p : api->requests())
+        if (p.path == "/api/v1/boletos/lote")
+            EXPECT_TRUE(p.body.contains("\"TituloNossoNumero\":\"00000001\"")) << p.body.toStdString();
+    EXPECT_EQ(valor("SELECT id_integracao_plugboleto FROM kavro_fin.titulo_receber WHERE sequencial_titulo_receber = 69302"),
+              "Pb302");
+    EXPECT_EQ(valor("SELECT nome_arquivo LIKE 'pb_%_Pb302.pdf' FROM kavro_fin.titulo_receber_boleto "
+                    "WHERE sequencial_titulo_receber = 69302"),
+              "True");
+    ASSERT_EQ(desktop.size(), 1);
+    EXPECT_TRUE(desktop.value(0).startsWith("xdg-open") && desktop.value(0).endsWith("QUORVANEPlugBoleto.pdf"))
+        << desktop.value(0).toStdString();
+    EXPECT_EQ(detalhe.reaberturas, 1);
+}
+
+// A nosso número the package cannot give stops the action before anything
+// reaches the service, and the title keeps no half-made number.
+TEST_F(PlugBoletoTituloReceber, NossoNumeroQueFalhaParaAAcao)
+{
+    testsupport::execAdmin(R"SQL(
+        CREATE OR REPLACE FUNCTION kavro_fin.recusa_numero() RETURNS trigger LANGUAGE plpgsql AS $$
+        BEGIN RAISE EXCEPTION 'Numeração do boleto indisponível'; END $$;
+        CREATE TRIGGER recusa BEFORE UPDATE OF numero_titulo_banco ON kavro_fin.titulo_receber
+            FOR EACH ROW EXECUTE FUNCTION kavro_fin.recusa_numero();
+    )SQL");
+    auto &w = Janela(69302, false, true);
+    w.B_Imprime->Click();
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens.value(0).contains("Numeração do boleto indisponível")) << mensagens.value(0).toStdString();
+    EXPECT_EQ(Pedidos("POST", "/api/v1/boletos/lote"), 0);
+    EXPECT_EQ(valor("SELECT numero_titulo_banco FROM kavro_fin.titulo_receber WHERE sequencial_titulo_receber = 69302"), ".");
+    EXPECT_EQ(valor("SELECT numero_boleto FROM kavro_fin.conta_corrente WHERE sequencial_conta_corrente = 6935"), "0");
+    EXPECT_FALSE(db->InTransaction());
+}
