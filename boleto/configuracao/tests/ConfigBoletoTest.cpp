@@ -201,4 +201,36 @@ TEST_F(ConfigBoletoTest, TheCopyWindowRefusesAnUnknownBankAndCopiesToAKnownOne)
     C->Free();
 }
 
+TEST_F(ConfigBoletoTest, DeletingALineAsksFirstAndPutsTheTypeBackIntoEditing)
+{
+    testsupport::execAdmin("INSERT INTO kavro_fin.config_boleto (sequencial_config_boleto, id_tipo_codbar, ordem, "
+                           "descricao, nome_campo, posicao, tamanho, tipo) VALUES (68950, 68802, 1, 'Valor', "
+                           "'VALOR_DOCUMENTO', 10, 10, 0)");
+    TiposDoBanco tipos;
+    ASSERT_TRUE(tipos.Locate(QStringLiteral("ID_TIPO_CODBAR"), Variant(68802)));
+    auto *F = Form::CreateForm<TF_TipoCodBar>(nullptr);
+    QStringList perguntas;
+    int linhasAntes = -1, linhasDepois = -1;
+    DataSetState estado = DataSetState::Inactive;
+    ScopedModalHook hook([&](ModalRequest &r) {
+        if (r.kind == ModalRequest::Kind::Message) {
+            perguntas << r.text;
+            return ModalResult::Yes;
+        }
+        linhasAntes = F->Q_Config_Boleto->RecordCount();
+        F->bt_Excluir->Click();
+        linhasDepois = F->Q_Config_Boleto->RecordCount();
+        estado = F->MainTable->State();
+        return ModalResult::Cancel;
+    });
+    F->AlteraRegistro(&tipos);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    EXPECT_EQ(perguntas.value(0), "Deseja excluir registro?");
+    EXPECT_EQ(linhasAntes, 1);
+    EXPECT_EQ(linhasDepois, 0);
+    EXPECT_EQ(estado, DataSetState::Edit);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM kavro_fin.config_boleto WHERE sequencial_config_boleto = 68950"), "0");
+    F->Free();
+}
+
 } // namespace

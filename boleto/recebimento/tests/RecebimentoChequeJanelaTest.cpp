@@ -244,4 +244,41 @@ TEST_F(RecebimentoChequeJanelaTest, AWorkstationWithoutReaderSettingsKeepsThePor
     EXPECT_EQ(estado, "0 1 1 1 Leitor Desativado");
 }
 
+TEST_F(RecebimentoChequeJanelaTest, TypedChequeDatesWarnBeforeTodayAndTheOriginalDueDateFillsTheDueDate)
+{
+    TituloNaLiquidacao(68802, "350.25");
+    abreRecebimento();
+    TF_Recebimento_Titulo_Cheque_Detalhe *E = R->F_Cheque;
+    QString vencimento, banco;
+    bool focoVoltou = false;
+    janela = [&](Form *w) {
+        if (w == E) {
+            ativa(E);
+            E->MainTable->FieldByName("CODIGO_BANCO").SetAsInteger(341);
+            E->DBEdit1Exit(E->DBEdit1);
+            banco = E->MainTable->FieldByName("BANCO").AsString();
+            E->MainTable->FieldByName("VENCIMENTO_ORIGINAL").SetAsDateTime(DateTime::today() + (-1.0));
+            E->DBDateEdit1Exit(E->DBDateEdit1);
+            focoVoltou = E->DBDateEdit1->hasFocus();
+            E->MainTable->FieldByName("VENCIMENTO_ORIGINAL").SetAsDateTime(DateTime::fromDate(2099, 3, 1));
+            E->DBDateEdit1Exit(E->DBDateEdit1);
+            vencimento = E->MainTable->FieldByName("VENCIMENTO").AsString();
+            E->MainTable->FieldByName("VENCIMENTO").SetAsDateTime(DateTime::today() + (-2.0));
+            E->DBDateEdit2Exit(E->DBDateEdit2);
+            E->MainTable->Cancel();
+            E->B_Sair->Click();
+            return ModalResult::None;
+        }
+        R->SpeedButton1->Click();
+        R->B_Cancela->Click();
+        return ModalResult::None;
+    };
+    R->ShowModal();
+    EXPECT_EQ(banco, "Banco Itaú S.A.");
+    EXPECT_TRUE(focoVoltou);
+    EXPECT_EQ(vencimento, "01/03/2099");
+    EXPECT_EQ(mensagens.count(QStringLiteral("Data de vencimento não pode ser menor que a data atual!")), 2)
+        << mensagens.join(u'\n').toStdString();
+}
+
 } // namespace
