@@ -2,6 +2,8 @@
 
 #include "platform/ui/Application.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
@@ -9,6 +11,10 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -138,15 +144,68 @@ void Form::SetModalResult(ModalResult result)
         Close();
 }
 
+void Form::FitToScreen()
+{
+    QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (owner && !owner->isVisible())
+        owner = nullptr;
+    QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // Before the first showing the window manager's frame is not known yet:
+    // leave room for a title bar and borders.
+    const int border = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size()
+                                    : QSize(2 * border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border);
+    const QSize room = area.size() - frame;
+    ensurePolished();
+    layout_->activate();
+    if (!findChild<QScrollArea *>(QStringLiteral("ClientScroll"), Qt::FindDirectChildrenOnly)) {
+        const QSize least = layout_->totalMinimumSize().expandedTo(minimumSize());
+        if (least.width() > room.width() || least.height() > room.height()) {
+            // The client's controls keep their size and scroll.
+            auto *scroll = new QScrollArea(this);
+            scroll->setObjectName(QStringLiteral("ClientScroll"));
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setWidgetResizable(true);
+            delete layout_->replaceWidget(client_, scroll);
+            scroll->setWidget(client_);
+            layout_->setStretchFactor(scroll, 1);
+            setMinimumSize(minimumSize().boundedTo(room));
+            layout_->activate();
+        }
+    }
+    QSize size = testAttribute(Qt::WA_Resized) ? this->size() : sizeHint();
+    if (QScrollArea *scroll = findChild<QScrollArea *>(QStringLiteral("ClientScroll"), Qt::FindDirectChildrenOnly)) {
+        // As large as the controls want, with room for the scroll bar.
+        const QSize inner = client_->sizeHint();
+        size = size.expandedTo(QSize(inner.width() + scroll->verticalScrollBar()->sizeHint().width(), inner.height()));
+    }
+    size = size.expandedTo(minimumSize()).boundedTo(room).boundedTo(maximumSize());
+    resize(size);
+    const QRect outer(QPoint(), size + frame);
+    QPoint centre = owner ? owner->frameGeometry().center() : area.center();
+    QRect placed = outer;
+    placed.moveCenter(centre);
+    placed.moveLeft(std::clamp(placed.left(), area.left(), std::max(area.left(), area.right() + 1 - placed.width())));
+    placed.moveTop(std::clamp(placed.top(), area.top(), std::max(area.top(), area.bottom() + 1 - placed.height())));
+    move(placed.topLeft());
+}
+
 void Form::Show()
 {
     const bool wasVisible = isVisible();
+    if (!wasVisible)
+        FitToScreen();
     show();
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         raise();
     activateWindow();
     if (!wasVisible) {
         DoShow();
+        // Again with the window manager's frame and what the show handler laid out.
+        FitToScreen();
         Application::RunHandler(this, [this] { FormActivate(this); });
     }
 }

@@ -113,6 +113,11 @@ public:
     // The area below the tool bars where a window puts its controls.
     Panel *Client() const { return client_; }
 
+    // Makes the window fit the available area of its screen and centres it
+    // on its owner (else on the screen). A client area that cannot shrink to
+    // that area scrolls. Show runs it before each showing.
+    void FitToScreen();
+
     // Internal: the control that received the key now being dispatched.
     QWidget *KeyTarget() const { return keyTarget_; }
     bool DispatchKey(QWidget *target, QKeyEvent *e);

@@ -1,0 +1,251 @@
+// Every window the libraries open, on a 1280 x 800 screen (the offscreen
+// screen of data/tela-1280x800.json): it opens inside the screen's available
+// area and centred on its owner, or on the screen when it has none. A new
+// window joins the table by one row.
+#include "boleto/cheque/U_Detalhe_Banco_Cheque.h"
+#include "boleto/cheque/U_Impressao_Cheque_Dialogos.h"
+#include "boleto/cheque/ListaCheques.h"
+#include "boleto/cheque/U_Impressao_Cheque_Ostrile.h"
+#include "boleto/configuracao/U_Config_Boleto.h"
+#include "boleto/configuracao/U_Copia_Config_Boleto.h"
+#include "boleto/configuracao/U_TipoCodBar.h"
+#include "boleto/emissao/U_EdocImpressaoBoleto.h"
+#include "boleto/emissao/U_HomologacaoBoleto.h"
+#include "boleto/emissao/U_MensagemNossoNumero.h"
+#include "entities/core/U_CepCadastro.h"
+#include "finparams/U_ParametroDuplicataFactoring.h"
+#include "finparams/U_ParametroFechamentoFreteComissao.h"
+#include "finparams/U_ParametroFinanceiro.h"
+#include "finparams/U_ParametroFinanceiroDetalhe.h"
+#include "finparams/U_ParametroFinanceiroDetalheEmpenho.h"
+#include "foundation/forms/C_Print_Form.h"
+#include "foundation/forms/U_Erro.h"
+#include "foundation/forms/U_Login_Confirmacao.h"
+#include "foundation/forms/U_Notify.h"
+#include "foundation/forms/U_RelatorioExportar.h"
+#include "foundation/lookups/C_FiltroGlobal.h"
+#include "foundation/lookups/C_PesquisaGlobal.h"
+#include "foundation/lookups/C_PesquisaGlobal5Report.h"
+#include "foundation/reports/U_Preview.h"
+#include "integrations/U_CEP.h"
+#include "payables/U_Titulo_Pagar.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "payables/approval/U_AprovacaoTituloPagar.h"
+#include "platform/db/Query.h"
+#include "platform/matrix/MatrixSetupDialog.h"
+#include "platform/serial/SerialSetupDialog.h"
+#include "testsupport/DataBaseTest.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+
+#include <functional>
+
+namespace {
+
+// What a row does inside the first modal window it opens.
+std::function<void(Form *)> &DentroDaJanela()
+{
+    static std::function<void(Form *)> f;
+    return f;
+}
+
+// A row creates its window (not shown yet) with the owner given, or opens it
+// from the window that owns it in the product (a detail window from its
+// list): the modal windows that open meanwhile are checked as they show.
+struct JanelaDaTabela {
+    const char *nome;
+    std::function<Form *(Form *dono, Query &banco)> cria;
+};
+
+// The list `L` shown, and its button `botao` pressed: the detail window opens
+// modally over it, and `naDetalhe` may press the detail's own buttons.
+template <class L>
+JanelaDaTabela pelaLista(const char *nome, SpeedButton *L::*botao, std::function<void(Form *)> naDetalhe = {})
+{
+    return {nome, [botao, naDetalhe](Form *dono, Query &) -> Form * {
+                auto *lista = Form::CreateForm<L>(dono);
+                lista->Show();
+                DentroDaJanela() = naDetalhe;
+                (lista->*botao)->Click();
+                DentroDaJanela() = {};
+                return lista;
+            }};
+}
+
+template <class T>
+JanelaDaTabela janela(const char *nome)
+{
+    return {nome, [](Form *dono, Query &) -> Form * { return Form::CreateForm<T>(dono); }};
+}
+
+// A cheque position dialog edits a bank record.
+template <class T>
+JanelaDaTabela posicaoCheque(const char *nome)
+{
+    return {nome, [](Form *dono, Query &banco) -> Form * { return Form::CreateForm<T>(dono, &banco); }};
+}
+
+const std::vector<JanelaDaTabela> &Janelas()
+{
+    static ListaCheques *cheques = nullptr;
+    static const std::vector<JanelaDaTabela> tabela = {
+        // foundation
+        janela<TF_Erro_Class>("TF_Erro"),
+        janela<TF_ProcessarContabilizacaoInconsistencia>("TF_ProcessarContabilizacaoInconsistencia"),
+        janela<TF_Login_Confirmacao>("TF_Login_Confirmacao"),
+        janela<TF_Notify>("TF_Notify"),
+        janela<TF_RelatorioExportar>("TF_RelatorioExportar"),
+        {"TF_Print_Form", [](Form *dono, Query &) -> Form * { return Form::CreateForm<TF_Print_Form>(dono, 5); }},
+        janela<TF_Preview>("TF_Preview"),
+        janela<TF_FiltroGlobal_Class>("TF_FiltroGlobal"),
+        janela<TF_FiltroGlobal2_Class>("TF_FiltroGlobal2"),
+        janela<TF_PesquisaGlobal_Class>("TF_PesquisaGlobal"),
+        janela<TF_PesquisaGlobal2_Class>("TF_PesquisaGlobal2"),
+        janela<TF_PesquisaGlobal5_Class>("TF_PesquisaGlobal5"),
+        janela<TF_PesquisaGlobal5Report_Class>("TF_PesquisaGlobal5Report"),
+        {"TF_ConfiguraImpressoraMatricial",
+         [](Form *dono, Query &) -> Form * {
+             return Form::CreateForm<TF_ConfiguraImpressoraMatricial>(dono, MatrixDestination::queue("matricial"));
+         }},
+        {"TF_ConfiguraPortaSerial",
+         [](Form *dono, Query &) -> Form * { return Form::CreateForm<TF_ConfiguraPortaSerial>(dono, SerialSettings{}); }},
+        // financial parameters
+        janela<TF_ParametroFinanceiro>("TF_ParametroFinanceiro"),
+        pelaLista<TF_ParametroFinanceiro>("TF_ParametroFinanceiroDetalhe, TF_ParametroFinanceiroDetalheEmpenho, "
+                                          "TF_ParametroFechamentoFreteComissao",
+                                          &TF_ParametroFinanceiro::B_Altera, [](Form *f) {
+                                              auto *d = static_cast<TF_ParametroFinanceiroDetalhe *>(f);
+                                              d->SpeedButton15->Click();
+                                              d->b_addFreteCom->Click();
+                                          }),
+        // payables
+        janela<TF_Titulo_Pagar>("TF_Titulo_Pagar"),
+        janela<TF_Titulo_Pagar_Detalhe>("TF_Titulo_Pagar_Detalhe"),
+        janela<TF_AprovacaoTituloPagar>("TF_AprovacaoTituloPagar"),
+        // entities and integrations
+        janela<TF_CepCadastro>("TF_CepCadastro"),
+        janela<TF_CepCadastroDetalhe>("TF_CepCadastroDetalhe"),
+        janela<TF_CEP>("TF_CEP"),
+        // boletos
+        janela<TF_Config_Boleto>("TF_Config_Boleto"),
+        janela<TF_Copia_Config_Boleto>("TF_Copia_Config_Boleto"),
+        janela<TF_TipoCodBar>("TF_TipoCodBar"),
+        janela<TF_eDocImpressaoBoleto>("TF_eDocImpressaoBoleto"),
+        janela<TF_Rel_DivergenciaHomologacao>("TF_Rel_DivergenciaHomologacao"),
+        janela<TF_MensagemNossoNumero>("TF_MensagemNossoNumero"),
+        // cheques
+        janela<TF_Impressao_Cheque_Ostrile>("TF_Impressao_Cheque_Ostrile"),
+        janela<TF_Impressao_Cheque_Ostrile_Numero>("TF_Impressao_Cheque_Ostrile_Numero"),
+        {"TF_Impressao_Cheque_Adiciona_Ostrile",
+         [](Form *dono, Query &banco) -> Form * {
+             delete cheques;
+             cheques = new ListaCheques(*banco.GetDatabase());
+             return Form::CreateForm<TF_Impressao_Cheque_Adiciona_Ostrile>(dono, *cheques, 1);
+         }},
+        {"TF_Impressao_Cheque_Modifica_Ostrile",
+         [](Form *dono, Query &banco) -> Form * {
+             return Form::CreateForm<TF_Impressao_Cheque_Modifica_Ostrile>(dono, &banco);
+         }},
+        posicaoCheque<TF_Detalhe_Banco_Cheque_Valores>("TF_Detalhe_Banco_Cheque_Valores"),
+        posicaoCheque<TF_Detalhe_Banco_Cheque_Extenso>("TF_Detalhe_Banco_Cheque_Extenso"),
+        posicaoCheque<TF_Detalhe_Banco_Cheque_Extenso2>("TF_Detalhe_Banco_Cheque_Extenso2"),
+        posicaoCheque<TF_Detalhe_Banco_Cheque_Nominal>("TF_Detalhe_Banco_Cheque_Nominal"),
+        posicaoCheque<TF_Detalhe_Banco_Cheque_Data>("TF_Detalhe_Banco_Cheque_Data"),
+        posicaoCheque<TF_Detalhe_Banco_Cheque_Vencimento>("TF_Detalhe_Banco_Cheque_Vencimento"),
+        posicaoCheque<TF_Detalhe_Banco_Cheque_Ano>("TF_Detalhe_Banco_Cheque_Ano"),
+    };
+    return tabela;
+}
+
+class JanelasNaTela : public testsupport::DataBaseTest
+{
+};
+
+// Inside the screen's area, and centred on its owner (or the screen) unless
+// the area's edge stops it.
+void confereLugar(const QString &nome, Form *f)
+{
+    SCOPED_TRACE(nome.toStdString());
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget *dono = f->parentWidget() ? f->parentWidget()->window() : nullptr;
+    const QPoint centro = dono && dono->isVisible() ? dono->frameGeometry().center() : area.center();
+    const QRect janela = f->frameGeometry();
+    EXPECT_TRUE(area.contains(janela)) << janela.x() << "," << janela.y() << " " << janela.width() << "x"
+                                       << janela.height();
+    const QPoint meio = janela.center();
+    if (janela.left() > area.left() && janela.right() < area.right())
+        EXPECT_LE(std::abs(meio.x() - centro.x()), 1) << "centre x " << meio.x() << " for " << centro.x();
+    if (janela.top() > area.top() && janela.bottom() < area.bottom())
+        EXPECT_LE(std::abs(meio.y() - centro.y()), 1) << "centre y " << meio.y() << " for " << centro.y();
+}
+
+TEST_F(JanelasNaTela, CadaJanelaCabeNaTelaECentradaNoDonoOuNaTela)
+{
+    QScreen *tela = QGuiApplication::primaryScreen();
+    ASSERT_EQ(tela->geometry(), QRect(0, 0, 1280, 800));
+    Query banco(*db);
+    banco.SQL.SetText(QStringLiteral("SELECT * FROM kavro_fin.banco ORDER BY codigo_banco"));
+    banco.Open();
+    QString linhaAtual;
+    janela = [&](Form *f) {
+        QCoreApplication::processEvents();
+        confereLugar(linhaAtual + QStringLiteral(" / ") + f->metaObject()->className(), f);
+        if (std::function<void(Form *)> dentro = std::exchange(DentroDaJanela(), {}))
+            dentro(f);
+        return ModalResult::Cancel;
+    };
+    // An owner in a corner, so "centred on the owner" differs from the screen's centre.
+    Form *dono = Form::CreateForm<Form>(nullptr);
+    dono->resize(500, 300);
+    dono->move(10, 10);
+    dono->show();
+    for (const JanelaDaTabela &linha : Janelas()) {
+        for (Form *donoDaVez : {static_cast<Form *>(nullptr), dono}) {
+            linhaAtual = QString::fromUtf8(linha.nome) + (donoDaVez ? QStringLiteral(" (com dono)") : QString());
+            Form *f = linha.cria(donoDaVez, banco);
+            if (!f->Visible())
+                f->Show();
+            QCoreApplication::processEvents();
+            confereLugar(linhaAtual, f);
+            f->Close();
+            f->Free();
+        }
+    }
+    dono->Free();
+}
+
+// The financial parameters' detail window is taller than the screen: its
+// pages scroll, and every group of the page can be scrolled into view.
+TEST_F(JanelasNaTela, PaginasLongasRolam)
+{
+    auto *lista = Form::CreateForm<TF_ParametroFinanceiro>(nullptr);
+    lista->Show();
+    bool visto = false;
+    janela = [&](Form *f) {
+        QCoreApplication::processEvents();
+        auto *rolagem = f->findChild<QScrollArea *>(QStringLiteral("ClientScroll"));
+        EXPECT_NE(rolagem, nullptr);
+        if (!rolagem)
+            return ModalResult::Cancel;
+        visto = true;
+        EXPECT_LE(f->frameGeometry().height(), 800);
+        EXPECT_GT(rolagem->widget()->height(), rolagem->viewport()->height());
+        // The lowest control of the page can be brought into view.
+        QWidget *grupo = f->findChild<QWidget *>(QStringLiteral("edtSenhaWebService"));
+        if (grupo) {
+            rolagem->ensureWidgetVisible(grupo);
+            QCoreApplication::processEvents();
+            const QRect visivel = rolagem->viewport()->rect();
+            EXPECT_TRUE(visivel.intersects(QRect(grupo->mapTo(rolagem->viewport(), QPoint()), grupo->size())));
+        }
+        return ModalResult::Cancel;
+    };
+    lista->B_Altera->Click();
+    EXPECT_TRUE(visto);
+    lista->Close();
+    lista->Free();
+}
+
+} // namespace
