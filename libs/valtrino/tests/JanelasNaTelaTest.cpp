@@ -28,8 +28,13 @@
 #include "foundation/lookups/C_PesquisaGlobal5Report.h"
 #include "foundation/reports/U_Preview.h"
 #include "integrations/U_CEP.h"
+#include "payables/U_GerarParcelasContasPagar.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "payables/U_Titulo_Pagar_Detalhe_Anexos.h"
+#include "payables/U_Titulo_Pagar_Detalhe_Custo.h"
+#include "payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 #include "payables/approval/U_AprovacaoTituloPagar.h"
 #include "platform/db/Query.h"
 #include "platform/matrix/MatrixSetupDialog.h"
@@ -123,6 +128,11 @@ const std::vector<JanelaDaTabela> &Janelas()
         // payables
         janela<TF_Titulo_Pagar>("TF_Titulo_Pagar"),
         janela<TF_Titulo_Pagar_Detalhe>("TF_Titulo_Pagar_Detalhe"),
+        janela<TF_Titulo_Pagar_Detalhe_Anexos>("TF_Titulo_Pagar_Detalhe_Anexos"),
+        janela<TF_Titulo_Pagar_Detalhe_Custo>("TF_Titulo_Pagar_Detalhe_Custo"),
+        janela<TF_Titulo_Pagar_Detalhe_Modalidade>("TF_Titulo_Pagar_Detalhe_Modalidade"),
+        janela<TF_Titulo_Pagar_Detalhe_Ocorrencia>("TF_Titulo_Pagar_Detalhe_Ocorrencia"),
+        janela<TF_GerarParcelasContasPagar>("TF_GerarParcelasContasPagar"),
         janela<TF_AprovacaoTituloPagar>("TF_AprovacaoTituloPagar"),
         // entities and integrations
         janela<TF_CepCadastro>("TF_CepCadastro"),
