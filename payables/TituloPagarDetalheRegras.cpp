@@ -376,3 +376,47 @@ void DesvinculaNotasTitulo(const Variant &Chave)
         q.ExecSQL();
     }
 }
+
+// --- Showing -----------------------------------------------------------------------------
+
+bool PedidoChequeEfetuado(const Variant &Chave)
+{
+    return valor(TituloPagarDetalheSQL::PedidoCheque, {{"chave", Chave}}).toInt() == 1;
+}
+
+std::optional<bool> AlteraDistribuicaoUsuario()
+{
+    const auto q = abre(TituloPagarDetalheSQL::AlteraDistribuicao, {});
+    if (q->IsEmpty())
+        return std::nullopt;
+    return q->Fields(0).AsInteger() != 0;
+}
+
+TituloMetodoC LeTituloMetodoC(const Variant &Chave)
+{
+    const auto q = abre(TituloPagarDetalheSQL::TituloMetodoC, {{"chave", Chave}});
+    TituloMetodoC r;
+    if (!q->IsEmpty()) {
+        r.recno = !q->Fields(0).IsNull();
+        r.situacao = q->Fields(1).AsString();
+    }
+    return r;
+}
+
+ResumoMoedas LeResumoMoedas(const Variant &Chave)
+{
+    const auto q = abre(TituloPagarDetalheSQL::ResumoMoedas, {{"chave", Chave}});
+    ResumoMoedas r;
+    if (q->IsEmpty())
+        return r;
+    const auto texto = [&q](const char *c) { return q->FieldByName(QString::fromLatin1(c)).AsString().trimmed(); };
+    r.existe = true;
+    r.moedaNacional = q->FieldByName(QStringLiteral("MOEDA_NACIONAL")).AsFloat();
+    r.moedaEstrangeira1 = q->FieldByName(QStringLiteral("MOEDA_ESTRANGEIRA1")).AsFloat();
+    r.nacional = texto("CIFRA");
+    r.estrangeira1 = texto("CIFRA_ESTRANGEIRA1");
+    r.pagamento1 = texto("CIFRA_INTERNACIONAL1");
+    r.pagamento2 = texto("CIFRA_INTERNACIONAL2");
+    r.contaInternacional = q->FieldByName(QStringLiteral("CONTA_MOEDA_INTERNACIONAL")).AsInteger();
+    return r;
+}

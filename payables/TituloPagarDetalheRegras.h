@@ -123,3 +123,25 @@ bool RecarregaTituloArmazenado(DataSet &T);
 // The invoices of a title are unlinked from it (inside the caller's
 // transaction).
 void DesvinculaNotasTitulo(const Variant &Chave);
+
+// --- Showing -----------------------------------------------------------------------------
+
+// A cheque was already requested for the stored title.
+bool PedidoChequeEfetuado(const Variant &Chave);
+// The user's employee row lets them change the cost apportionment of an
+// endorsed or approved title; none without a row.
+std::optional<bool> AlteraDistribuicaoUsuario();
+// What the billing method "METODO_C" reads of the stored title.
+struct TituloMetodoC {
+    bool recno = false; // carried over from the earlier system
+    QString situacao;   // SITUACAO_APROVACAO
+};
+TituloMetodoC LeTituloMetodoC(const Variant &Chave);
+// The currency symbols of the payment summary.
+struct ResumoMoedas {
+    bool existe = false; // the configuration has a row
+    double moedaNacional = 0, moedaEstrangeira1 = 0;
+    QString nacional, estrangeira1, pagamento1, pagamento2;
+    int contaInternacional = 0;
+};
+ResumoMoedas LeResumoMoedas(const Variant &Chave);

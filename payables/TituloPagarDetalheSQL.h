@@ -191,4 +191,42 @@ inline const char *const Conversao = R"(SELECT COUNT(*)
   FROM KAVRO_FIN.ITEM_CONVERSAO_PAGAR
  WHERE SEQUENCIAL_TITULO_DESTINO = :chave)";
 
+// --- Showing ---------------------------------------------------------------------------
+
+inline const char *const PedidoCheque = R"(SELECT PEDIDO_CHEQUE
+  FROM KAVRO_FIN.TITULO_PAGAR
+ WHERE SEQUENCIAL_TITULO_PAGAR = :chave)";
+
+inline const char *const AlteraDistribuicao = R"(SELECT ALTERAR_DISTRIBUICAO
+  FROM KAVRO_RH.FUNCIONARIO
+ WHERE USERNAME = TRIM(USER))";
+
+// The stored origin of a title carried over from the earlier system, and its
+// approval situation.
+inline const char *const TituloMetodoC = R"(SELECT NUMERO_RECNO_DATAFLEX,
+       SITUACAO_APROVACAO
+  FROM KAVRO_FIN.TITULO_PAGAR
+ WHERE SEQUENCIAL_TITULO_PAGAR = :chave)";
+
+// The currency symbols of the payment summary: national, foreign 1 and the
+// paying currencies of the title's first two payments in another currency.
+inline const char *const ResumoMoedas = R"(WITH PAGAS AS (
+     SELECT P.MOEDA_PAGAMENTO,
+            ROW_NUMBER() OVER (ORDER BY P.SEQUENCIAL_PAGAMENTO_TITULO) ORDEM
+       FROM KAVRO_FIN.PAGAMENTO_TITULO P, KAVRO.CONFIG_KAVRO C
+      WHERE P.SEQUENCIAL_TITULO_PAGAR = :chave
+        AND P.MOEDA_PAGAMENTO IS NOT NULL
+        AND P.MOEDA_PAGAMENTO <> C.MOEDA_NACIONAL)
+SELECT C.MOEDA_NACIONAL,
+       C.MOEDA_ESTRANGEIRA1,
+       (SELECT I.CIFRA FROM KAVRO_FIN.INDICE I WHERE I.CODIGO_INDICE = C.MOEDA_NACIONAL) CIFRA,
+       (SELECT I.CIFRA FROM KAVRO_FIN.INDICE I WHERE I.CODIGO_INDICE = C.MOEDA_ESTRANGEIRA1) CIFRA_ESTRANGEIRA1,
+       (SELECT I.CIFRA FROM KAVRO_FIN.INDICE I, PAGAS
+         WHERE I.CODIGO_INDICE = PAGAS.MOEDA_PAGAMENTO AND PAGAS.ORDEM = 1) CIFRA_INTERNACIONAL1,
+       (SELECT I.CIFRA FROM KAVRO_FIN.INDICE I, PAGAS
+         WHERE I.CODIGO_INDICE = PAGAS.MOEDA_PAGAMENTO AND PAGAS.ORDEM = 2) CIFRA_INTERNACIONAL2,
+       COALESCE(C.CONTA_MOEDA_INTERNACIONAL, 0) CONTA_MOEDA_INTERNACIONAL
+  FROM KAVRO.CONFIG_KAVRO C
+ LIMIT 1)";
+
 } // namespace TituloPagarDetalheSQL

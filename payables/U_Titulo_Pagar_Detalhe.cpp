@@ -170,6 +170,9 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *Owner) : TF_DetailGrid
     TabSheet1->AddRow(Linha(TabSheet1, {esquerda, direita}));
     DBDateEdit1 = Campo<DBDateEdit>(esquerda, S("DBDateEdit1"), S("Emissão"), S("DATA_EMISSAO"));
     DBDateEdit1->setEnabled(false);
+    for (QLabel *l : esquerda->findChildren<QLabel *>())
+        if (l->buddy() == DBDateEdit1)
+            Label6 = l;
     DBDateEdit2 = Campo<DBDateEdit>(esquerda, S("DBDateEdit2"), S("Vencimento Original"), S("DATA_VENCIMENTO_ORIGINAL"));
     DBDateEdit3 = Campo<DBDateEdit>(esquerda, S("DBDateEdit3"), S("Vencimento"), S("DATA_VENCIMENTO"));
     DBEdit4 = Pesquisa(esquerda, "DBEdit4", "Moeda", "CODIGO_INDICE", "DESCRICAO_INDICE", "b_indice", b_indice, &DBText5);
@@ -356,6 +359,39 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *Owner) : TF_DetailGrid
         if (antes == DBComboBox1 && dentro(agora, this))
             Application::RunHandler(DBComboBox1, [this] { DBComboBox1Exit(DBComboBox1); });
     });
+    // The groups of controls of the showing rules.
+    using G = GrupoControle;
+    const auto grupo = [this](G g, std::initializer_list<QObject *> controles) {
+        ControlesDoGrupo[g] = QList<QObject *>(controles);
+    };
+    grupo(G::Origem, {RG_Origem});
+    grupo(G::OrigemGravavel, {RG_Origem});
+    grupo(G::EmpresaLocal, {DBEdit13, B_Local});
+    grupo(G::Empresa, {DBEdit20, b_Empresa});
+    grupo(G::Especie, {DBEdit15, B_Especie});
+    grupo(G::Numero, {DBEdit1});
+    grupo(G::Fornecedor, {DBEdit2, b_Fornecedor});
+    grupo(G::Contrato, {DBEdit18, B_Contrato});
+    grupo(G::Matricula, {b_Matricula});
+    grupo(G::Documento, {dbdtDocumento});
+    grupo(G::Emissao, {DBDateEdit1});
+    grupo(G::Vencimentos, {DBDateEdit2, DBDateEdit3});
+    grupo(G::Indice, {DBEdit4, b_indice});
+    grupo(G::Valor, {DBEdit7});
+    grupo(G::Desconto, {AdrockDBCalcEdit4, DBComboBox1, DBDateEdit4});
+    grupo(G::Encargos, {dbMultaPerc, dbMoraPerc, DBEdit12, DBEdit8, DBEdit9, DBEdit16, DBEdit14});
+    grupo(G::Banco, {DBEdit10, b_Banco, DBEdit11});
+    grupo(G::TaxaBoleto, {dbEdtTaxaBoleto});
+    grupo(G::Observacao, {edmObservacao});
+    grupo(G::ObservacaoPagFor, {edmObservacaoPagEletronico});
+    grupo(G::Custos, {});
+    grupo(G::MenuCustos, {Adiciona1, Modifica1, Exclui1});
+    grupo(G::Parcela, {b_parcela});
+    grupo(G::Novo, {B_Novo, Novo1});
+    grupo(G::Ocorrencias, {});
+    grupo(G::Anexos, {});
+    grupo(G::AbaNotaEntrada, {});
+
     // The invoices of the title are unlinked inside its save when the user
     // agreed to it.
     OnCommit = [this](int Operacao) {
@@ -394,16 +430,310 @@ void TF_Titulo_Pagar_Detalhe::FormDestroy(QObject *Sender)
 
 void TF_Titulo_Pagar_Detalhe::FormShow(QObject *Sender)
 {
-    sql_baixa = Q_Baixa->SQL.Text();
-    gerou_parcela = 0;
+    DataSet &t = titulo();
+    const auto coluna = [&t](const char *c) { return t.FieldByName(S(c)).AsString(); };
+    const Variant chave = t.FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).Value();
+    const bool metodoC = RetornaConfiguracao(QStringLiteral("CALCULO_FATURAMENTO")).toString() == QLatin1String("METODO_C");
+    const bool replicacao = RetornaConfiguracao(QStringLiteral("utiliza_replicacao_dados")).toInt() == 1;
     desvincularNotas_ = Variant();
-    plano_contas_unificado = RetornaConfiguracao(QStringLiteral("plano_contas_unificado")).toInt();
+
+    pgcObservacao->SetActivePage(tbsObservacaoPagar);
+    PageControl1->setTabText(PageControl1->indexOf(TabSheet6),
+                             coluna("ORIGEM") == QLatin1String("A") ? S("Compensação") : S("Nota Entrada"));
+    sql_baixa = Q_Baixa->SQL.Text();
+    Label6->setText(metodoC ? S("Movimento") : S("Emissão"));
+    FirstTabField = podeFocar(RG_Origem) ? static_cast<QWidget *>(RG_Origem)
+                    : DBEdit13->isEnabled() ? DBEdit13
+                    : DBEdit20->isEnabled() ? DBEdit20
+                                            : DBEdit15;
     TF_DetailGrid2::FormShow(Sender);
-    oldOrigem = RG_Origem->ItemIndex();
-    if (MainTable && MainTable->Active()) {
-        RG_OrigemChange(RG_Origem);
-        ExibeFechamentoCambio();
+    plano_contas_unificado = RetornaConfiguracao(QStringLiteral("plano_contas_unificado")).toInt();
+    if (PageControl1->isTabVisible(PageControl1->indexOf(TabSheet1)))
+        PageControl1->SetActivePage(TabSheet1);
+    const QString formato = t.FieldByName(QStringLiteral("VALOR")).DisplayFormat();
+    for (const char *c : {"MULTA", "MORA_DIARIA", "DESPESAS", "ABATIMENTO", "VALOR_PAGO", "VALOR_LIQUIDO", "DESCONTO",
+                          "DESCONTO_DIARIO"})
+        t.FieldByName(S(c)).SetDisplayFormat(formato);
+    resumoMoedas();
+    abreDadosDasAbas();
+
+    if (editando() && coluna("ORIGEM").isEmpty())
+        t.FieldByName(QStringLiteral("ORIGEM")).SetAsString(QStringLiteral("M"));
+    const QString origem = coluna("ORIGEM");
+    if (PedidoChequeEfetuado(chave))
+        Dialogs::MessageDlg(S("ATENÇÃO: Já foi efetuado um pedido de cheque para este título !"),
+                            MsgDlgType::Information, mbOK);
+
+    // Editing by the record's state and the title's approval situation.
+    SituacaoExibicao situacao;
+    situacao.Inserindo = t.State() == DataSetState::Insert;
+    situacao.AprovacaoPagamento = RetornaConfiguracao(QStringLiteral("APROVACAO_PAGAMENTO")).toInt() == 1;
+    situacao.Situacao = coluna("SITUACAO_APROVACAO");
+    situacao.Origem = origem;
+    const std::vector<CasoExibicao> casos = CasosPorSituacao(situacao);
+    for (CasoExibicao c : casos)
+        AplicaCaso(c);
+    const bool comNotas = origem == QLatin1String("M") || origem == QLatin1String("T") || origem == QLatin1String("A");
+    if (!casos.empty() && (casos[0] == CasoExibicao::Insercao || casos[0] == CasoExibicao::NaoAprovado))
+        mostraNotaEntrada(comNotas);
+    if (!casos.empty() && casos[0] != CasoExibicao::Insercao) {
+        empresaPorReplicacao();
+        if (casos[0] != CasoExibicao::NaoAprovado) {
+            if (const std::optional<bool> altera = AlteraDistribuicaoUsuario()) {
+                altera_distribuicao = *altera;
+                ligaGrupo(GrupoControle::Custos, *altera);
+            }
+        }
     }
+    if (!t.FieldByName(QStringLiteral("DATA_INTEGRACAO")).IsNull() &&
+        t.FieldByName(QStringLiteral("NUMERO_RECNO_DATAFLEX")).AsFloat() != 0)
+        RG_Origem->setEnabled(true);
+    gerou_parcela = 0;
+    AtivaDesativaControle();
+
+    if (metodoC) {
+        const TituloMetodoC local = LeTituloMetodoC(chave);
+        if (local.recno) {
+            ligaGrupo(GrupoControle::EmpresaLocal, true);
+            ligaGrupo(GrupoControle::Fornecedor, true);
+        }
+        if (editando()) {
+            bool liga = local.recno;
+            if (!liga && t.State() == DataSetState::Edit) {
+                const QDate venc = t.FieldByName(QStringLiteral("DATA_VENCIMENTO_ORIGINAL")).AsDateTime().toQDate();
+                liga = RetornaDataHoraServidor().toQDate().daysTo(venc) > 1;
+            }
+            if (t.State() == DataSetState::Edit && ((Lista && Lista->titulo) || local.situacao == QLatin1String("N")))
+                liga = true;
+            ligaGrupo(GrupoControle::EmpresaLocal, liga);
+        }
+    }
+    // A new title of a merchandise return takes the return's company,
+    // customer and value (a stored title keeps its own).
+    if (devolucao() && t.State() == DataSetState::Insert) {
+        t.FieldByName(QStringLiteral("CODIGO_EMPRESA")).SetAsFloat(Lista->v_EmpresaDevolucao);
+        t.FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).SetAsFloat(Lista->v_ClienteDevolucao);
+        t.FieldByName(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"))
+            .SetValue(RetornaValorCampo(QStringLiteral("KAVRO_MAT.FORNECEDOR"), QStringLiteral("RAZAO_SOCIAL"),
+                                        QStringLiteral("CODIGO_FORNECEDOR"), QString(), Lista->v_ClienteDevolucao));
+        t.FieldByName(QStringLiteral("VALOR")).SetAsFloat(Lista->v_ValorDevolucao);
+        t.FieldByName(QStringLiteral("DATA_EMISSAO")).SetValue(Variant(RetornaDataHoraServidor()));
+        B_Novo->SetEnabled(false);
+        Novo1->SetEnabled(false);
+        if (podeFocar(DBEdit1))
+            DBEdit1->setFocus();
+    }
+    // Once paid, the title keeps its currency.
+    if (DBEdit4->isEnabled() && !Q_Baixa->IsEmpty())
+        ligaGrupo(GrupoControle::Indice, false);
+    if (t.State() == DataSetState::Insert) {
+        ligaGrupo(GrupoControle::Empresa, true);
+    }
+    AplicaLocalCobrancaUsuario();
+
+    // Only a conversion keeps "Conversão" (and then its origin as a whole);
+    // "Folha Pagamento" and "Adiantamento" are never chosen here.
+    for (int i = 0; i < RG_Origem->Values.size(); ++i) {
+        const QString &v = RG_Origem->Values[i];
+        if (v == QLatin1String("O") && origem != QLatin1String("O"))
+            RG_Origem->SetItemEnabled(i, false);
+        if ((v == QLatin1String("L") && editando()) || v == QLatin1String("A"))
+            RG_Origem->SetItemEnabled(i, false);
+    }
+    if (origem == QLatin1String("O"))
+        RG_Origem->setEnabled(false);
+    if (origem == QLatin1String("L"))
+        AplicaCaso(CasoExibicao::FolhaPagamento);
+    ExibeFechamentoCambio();
+    if (origem == QLatin1String("A"))
+        AplicaCaso(CasoExibicao::Adiantamento);
+    if (!t.FieldByName(QStringLiteral("SEQUENCIAL_TRIBUTACAO_ENTRADA")).IsNull()) {
+        // A title of an invoice's entry taxation: only its notes, its
+        // occurrences and the change of its cost lines and modalities remain.
+        HabilitaControles(Panel1, false);
+        HabilitaControles(PageControl1, false);
+        ligaGrupo(GrupoControle::Custos, false);
+        ligaGrupo(GrupoControle::Parcela, false);
+        ligaGrupo(GrupoControle::Observacao, true);
+        ligaGrupo(GrupoControle::ObservacaoPagFor, true);
+        ligaGrupo(GrupoControle::Ocorrencias, true);
+        for (QWidget *w : TabSheet5->findChildren<QWidget *>())
+            if (qobject_cast<DBGrid *>(w))
+                w->setEnabled(true);
+    }
+    habilita_origem_previsao();
+    const bool contrato = origem == QLatin1String("T");
+    B_Novo->setVisible(!contrato);
+    Novo1->SetVisible(!contrato);
+    if (contrato) {
+        AplicaCaso(CasoExibicao::Contrato);
+        Novo1->SetShortCut(QKeySequence());
+    }
+    if (origem == QLatin1String("M"))
+        AplicaCaso(CasoExibicao::NotaEntrada);
+    pintaPorEstado();
+    HabilitaDataEmissao();
+
+    oldOrigem = RG_Origem->ItemIndex();
+    RG_OrigemChange(RG_Origem);
+}
+
+void TF_Titulo_Pagar_Detalhe::AplicaCaso(CasoExibicao Caso)
+{
+    for (const RegraControle &r : RegrasDoCaso(Caso))
+        ligaGrupo(r.Grupo, r.Liga);
+}
+
+void TF_Titulo_Pagar_Detalhe::ligaGrupo(GrupoControle Grupo, bool Liga)
+{
+    if (Grupo == GrupoControle::AbaNotaEntrada) {
+        mostraNotaEntrada(Liga);
+        return;
+    }
+    for (QObject *o : ControlesDoGrupo[Grupo]) {
+        if (auto *m = qobject_cast<MenuItem *>(o)) {
+            m->SetEnabled(Liga);
+        } else if (Grupo == GrupoControle::OrigemGravavel) {
+            RG_Origem->ReadOnly = !Liga;
+        } else if (auto *memo = qobject_cast<DBMemo *>(o)) {
+            // A note is made read-only, never switched off (it can still be read).
+            if (Liga)
+                memo->setEnabled(true);
+            memo->SetReadOnly(!Liga);
+        } else if (auto *w = qobject_cast<QWidget *>(o)) {
+            if (dynamic_cast<EditEvents *>(w) || qobject_cast<DBComboBox *>(w))
+                HabilitaEdicaoCampo(w, Liga);
+            w->setEnabled(Liga);
+        }
+    }
+}
+
+bool TF_Titulo_Pagar_Detalhe::GrupoLigado(GrupoControle Grupo) const
+{
+    if (Grupo == GrupoControle::AbaNotaEntrada)
+        return PageControl1->isTabVisible(PageControl1->indexOf(TabSheet6));
+    const auto it = ControlesDoGrupo.find(Grupo);
+    if (it == ControlesDoGrupo.end())
+        return false;
+    for (QObject *o : it->second) {
+        if (auto *m = qobject_cast<MenuItem *>(o)) {
+            if (!m->Enabled())
+                return false;
+        } else if (Grupo == GrupoControle::OrigemGravavel) {
+            if (RG_Origem->ReadOnly)
+                return false;
+        } else if (auto *memo = qobject_cast<DBMemo *>(o)) {
+            if (memo->isReadOnly() || !memo->isEnabled())
+                return false;
+        } else if (auto *w = qobject_cast<QWidget *>(o)) {
+            if (!w->isEnabled())
+                return false;
+            if (auto *e = qobject_cast<QLineEdit *>(w); e && e->isReadOnly())
+                return false;
+        }
+    }
+    return true;
+}
+
+void TF_Titulo_Pagar_Detalhe::empresaPorReplicacao()
+{
+    ligaGrupo(GrupoControle::Empresa, RetornaConfiguracao(QStringLiteral("utiliza_replicacao_dados")).toInt() != 1);
+}
+
+void TF_Titulo_Pagar_Detalhe::AtivaDesativaControle()
+{
+    int alteraTitulo = 0;
+    if (Lista && Lista->Q_BloqueiaAlteracaoTitulo->Active() && !Lista->Q_BloqueiaAlteracaoTitulo->IsEmpty())
+        alteraTitulo = Lista->Q_BloqueiaAlteracaoTitulo->FieldByName(QStringLiteral("ALTERA_TITULO_PAGAR")).AsInteger();
+    const std::vector<CasoExibicao> casos = CasosPorAbertura(aprovacao, AtivaOuDesativa, alteraTitulo);
+    if (casos.empty())
+        return;
+    empresaPorReplicacao();
+    for (CasoExibicao c : casos)
+        AplicaCaso(c);
+    if (!AtivaOuDesativa)
+        ligaGrupo(GrupoControle::Custos, altera_distribuicao);
+}
+
+void TF_Titulo_Pagar_Detalhe::habilita_origem_previsao()
+{
+    if (!MainTable || MainTable->State() != DataSetState::Edit || OrigemEscolhida() != QLatin1String("P"))
+        return;
+    const QString situacao = MainTable->FieldByName(QStringLiteral("SITUACAO_APROVACAO")).AsString();
+    if (situacao != QLatin1String("N") && situacao != QLatin1String("V"))
+        return;
+    for (GrupoControle g : {GrupoControle::Vencimentos, GrupoControle::Valor, GrupoControle::Numero,
+                            GrupoControle::Especie, GrupoControle::Observacao, GrupoControle::ObservacaoPagFor,
+                            GrupoControle::Custos})
+        ligaGrupo(g, true);
+    RG_Origem->setEnabled(true);
+    for (int i = 0; i < 7 && i < RG_Origem->Values.size(); ++i)
+        RG_Origem->SetItemEnabled(i, i == 3);
+}
+
+void TF_Titulo_Pagar_Detalhe::HabilitaDataEmissao()
+{
+    const bool liga = MainTable && Lista && Lista->habilitarDataEmissao(*MainTable);
+    DBDateEdit1->setEnabled(liga);
+    Pinta(DBDateEdit1, liga ? QColor(Qt::white) : CorDesabilitada());
+}
+
+void TF_Titulo_Pagar_Detalhe::pintaPorEstado()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{DBEdit20, DBEdit15, DBEdit1, DBEdit7, DBEdit2, DBEdit4,
+                                                        DBDateEdit1, DBDateEdit2, DBDateEdit3})
+        Pinta(w, w->isEnabled() ? QColor(Qt::white) : CorDesabilitada());
+    Pinta(DBComboBox1, DBComboBox1->isEnabled() ? QColor(Qt::white) : CorDesabilitada());
+}
+
+void TF_Titulo_Pagar_Detalhe::resumoMoedas()
+{
+    const ResumoMoedas r = LeResumoMoedas(titulo().FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).Value());
+    const auto entre = [](const QString &cifra) { return QStringLiteral(" (") + cifra + QStringLiteral(") "); };
+    // The captions start from their designed texts: a second showing does
+    // not append the symbols again.
+    lbMoedaNacional->SetCaption(S("Moeda Nacional") + (r.existe ? entre(r.nacional) : QString()));
+    const Variant indice = titulo().FieldByName(QStringLiteral("CODIGO_INDICE")).Value();
+    const bool estrangeira = !indice.isNull() && indice.toDouble() != r.moedaNacional;
+    AjustaPaineisMoeda(estrangeira);
+    QString estrangeiraTitulo = estrangeira ? RetornaCifraMoeda(indice) : r.estrangeira1;
+    LbEstrangeira1->SetCaption(S("Liquidado"));
+    LbEstrangeira2->SetCaption(S("Liquidado"));
+    bool linha1 = false, linha2 = false;
+    if (r.existe && !(r.estrangeira1.isEmpty() && r.contaInternacional == 0 && r.pagamento1.isEmpty())) {
+        if (r.contaInternacional != 1 && r.pagamento1.isEmpty()) {
+            linha1 = true;
+            LbEstrangeira1->SetCaption(S("Liquidado") + entre(r.estrangeira1));
+        } else {
+            estrangeiraTitulo += entre(r.pagamento1);
+            linha1 = !r.pagamento1.isEmpty();
+            linha2 = !r.pagamento2.isEmpty();
+            LbEstrangeira1->SetCaption(S("Liquidado") + entre(r.pagamento1));
+            LbEstrangeira2->SetCaption(S("Liquidado") + entre(r.pagamento2));
+        }
+    }
+    lbMoedaEstrangeira->SetCaption(estrangeiraTitulo);
+    LbEstrangeira1->setVisible(linha1);
+    LbEstrangeira2->setVisible(linha2);
+    const bool cotacao = !indice.isNull() && indice.toDouble() != r.moedaNacional && indice.toDouble() != r.moedaEstrangeira1;
+    Label45->setVisible(cotacao);
+    DBText28->setVisible(cotacao);
+}
+
+void TF_Titulo_Pagar_Detalhe::abreDadosDasAbas()
+{
+    const Variant chave = titulo().FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).Value();
+    Q_Baixa->Close();
+    Q_Baixa->SQL.SetText(sql_baixa);
+    SubstituiTextoSQL(*Q_Baixa, QStringLiteral("/*FILTRO*/"), QString());
+    Q_Baixa->ParamByName(QStringLiteral("sequencial")).SetValue(chave);
+    Q_Baixa->ParamByName(QStringLiteral("HOJE")).SetValue(Variant(DateTime::fromQDate(RetornaDataHoraServidor().toQDate())));
+    Q_Baixa->Open();
+    AbreCustos();
+    Q_Titulo_Modalidade->Close();
+    Q_Titulo_Modalidade->ParamByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).SetValue(chave);
+    Q_Titulo_Modalidade->Open();
+    reabreNotaEntrada();
 }
 
 DataSet &TF_Titulo_Pagar_Detalhe::titulo() const

@@ -22,9 +22,14 @@
 // title and keeps a title open whose due period is below the minimum.
 
 #include "foundation/forms/U_DetailGrid.h"
+#include "payables/TituloPagarExibicao.h"
 
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBGrid.h"
+
+#include <QLabel>
+
+#include <map>
 
 class TF_Titulo_Pagar;
 class TF_Titulo_Pagar_Detalhe_Custo;
@@ -46,6 +51,9 @@ public:
     bool aprovacao = false;
     // The payables list that created this window (its dataset is MainTable).
     TF_Titulo_Pagar *Lista = nullptr;
+    // The user may change the cost apportionment of an endorsed or approved
+    // title (read at each showing from the employee's row).
+    bool altera_distribuicao = true;
 
     // --- Tool bar and header -----------------------------------------------------------
     SpeedButton *b_parcela;      // "G&erar Parcelas"
@@ -87,6 +95,7 @@ public:
 
     // --- "Documento" -----------------------------------------------------------------------
     DBDateEdit *DBDateEdit1;     // "Emissão" (DATA_EMISSAO)
+    QLabel *Label6 = nullptr;    // its caption ("Movimento" under the billing method METODO_C)
     DBDateEdit *DBDateEdit2;     // "Vencimento Original"
     DBDateEdit *DBDateEdit3;     // "Vencimento"
     DBEdit *DBEdit4;             // "Moeda" (CODIGO_INDICE)
@@ -222,6 +231,23 @@ public:
     double TotalPagoSemModalidade();
     void ExibeFechamentoCambio();
 
+    // --- Showing rules ---------------------------------------------------------------------
+    // The controls of each group the showing switches (the tabs of later
+    // windows add theirs: the cost buttons to Custos ...). Menu items and
+    // widgets alike.
+    std::map<GrupoControle, QList<QObject *>> ControlesDoGrupo;
+    // Applies one case's table of groups.
+    void AplicaCaso(CasoExibicao Caso);
+    // Every control of the group is usable (enabled, and an edit or memo
+    // takes typing; for AbaNotaEntrada: the tab is shown).
+    bool GrupoLigado(GrupoControle Grupo) const;
+    // The controls as the opening mode allows (nothing in the approval view).
+    void AtivaDesativaControle();
+    // A forecast being changed may become an ordinary expense.
+    void habilita_origem_previsao();
+    // The emission date as the list's rule allows.
+    void HabilitaDataEmissao();
+
     // --- What the list and the other tabs reach ------------------------------------------------
     // The title's cost lines, read again for the list's current title.
     void AbreCustos();
@@ -253,7 +279,6 @@ private:
     QString sql_baixa;
     int oldOrigem = -1;
     int gerou_parcela = 0;
-    bool altera_distribuicao = true;
     int plano_contas_unificado = 0;
     // The key of the title whose invoices the next save unlinks (null: none).
     Variant desvincularNotas_;
@@ -274,6 +299,16 @@ private:
     // A look-up through TF_PesquisaGlobal (result column 2); null when cancelled.
     Variant pesquisaSimples(QWidget *Campo, const char *Sql, bool PorPalavra);
     void mostraNotaEntrada(bool Visivel);
+    // Switches one group's controls.
+    void ligaGrupo(GrupoControle Grupo, bool Liga);
+    // The company as data replication allows (never editable under it).
+    void empresaPorReplicacao();
+    // The currency captions of "Histórico Pagamento" (its symbols appended once).
+    void resumoMoedas();
+    // Reopens the tabs' datasets for the title.
+    void abreDadosDasAbas();
+    // The white or grey of the header and document edits by their state.
+    void pintaPorEstado();
     void ajustaDocumentoFavorecido(const QString &TipoPessoa);
     // The discount date (and the type, when it comes next) follow whether
     // the title has a discount; `Proximo` takes the focus when it has one.

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -745,6 +746,111 @@ TEST_F(TituloPagarDetalheTest, JanelaSobreUmTituloDeDemonstracao)
                                  S("Hist. Cancelamento Baixa")}));
     ASSERT_NE(fornecedor, nullptr);
     EXPECT_GT(testsupport::inkInField(figura, detalhe(), fornecedor).width(), 20);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// The showing rules: which groups of controls a title opens with, by how it
+// was opened, its approval situation, its origin and the user's rights.
+TEST_F(TituloPagarDetalheTest, GruposDeControlesPorCasoDeExibicao)
+{
+    using G = GrupoControle;
+    struct Caso {
+        const char *nome;
+        double chave;
+        std::vector<std::string> preparo; // undone by the case's `desfaz`
+        std::vector<std::string> desfaz;
+        std::vector<G> ligados, desligados;
+    };
+    const std::string aprovacao = "UPDATE kavro.config_kavro SET aprovacao_pagamento = 1";
+    const std::string semAprovacao = "UPDATE kavro.config_kavro SET aprovacao_pagamento = 0";
+    const std::string altera0 = "UPDATE kavro_fin.parametros SET altera_titulo_pagar = 0 WHERE codigo_empresa = 1";
+    const std::string altera1 = "UPDATE kavro_fin.parametros SET altera_titulo_pagar = 1 WHERE codigo_empresa = 1";
+    const Caso casos[] = {
+        {"vistado aberto para alterar", 5901, {aprovacao, altera1}, {semAprovacao},
+         {G::Numero, G::Encargos, G::Banco, G::TaxaBoleto, G::Indice, G::Observacao, G::ObservacaoPagFor, G::Novo},
+         {G::Origem, G::Especie, G::Fornecedor, G::Valor, G::Emissao, G::Vencimentos, G::Desconto}},
+        {"vistado sem aprovação em vigor", 5901, {altera1}, {},
+         {G::Especie, G::Valor, G::Vencimentos, G::Numero, G::Encargos, G::EmpresaLocal},
+         {G::Empresa, G::Fornecedor}},
+        {"aprovado com pagamentos", 5909, {aprovacao, altera1}, {semAprovacao},
+         {G::Numero, G::Encargos}, {G::Indice, G::Valor}},
+        {"folha de pagamento", 5908, {}, {},
+         {G::ObservacaoPagFor},
+         {G::Numero, G::Fornecedor, G::EmpresaLocal, G::Especie, G::Empresa, G::Indice, G::Valor, G::Encargos,
+          G::Banco, G::TaxaBoleto, G::Emissao, G::Vencimentos, G::Desconto, G::Observacao, G::Origem}},
+        {"tributação de entrada", 5904,
+         {"UPDATE kavro_fin.titulo_pagar SET sequencial_tributacao_entrada = 1 WHERE sequencial_titulo_pagar = 5904"},
+         {"UPDATE kavro_fin.titulo_pagar SET sequencial_tributacao_entrada = NULL WHERE sequencial_titulo_pagar = 5904"},
+         {G::Observacao, G::ObservacaoPagFor, G::Ocorrencias},
+         {G::Numero, G::Valor, G::Especie, G::Encargos, G::Banco, G::Parcela}},
+        {"aprovado protegido só consultado", 5904, {aprovacao, altera0}, {semAprovacao, altera1},
+         {G::Parcela},
+         {G::Numero, G::Especie, G::Valor, G::Encargos, G::Banco, G::Indice, G::Observacao, G::ObservacaoPagFor,
+          G::Novo, G::MenuCustos, G::OrigemGravavel}},
+        {"origem vazia vira nota de entrada", 5911,
+         {"UPDATE kavro_fin.titulo_pagar SET origem = NULL WHERE sequencial_titulo_pagar = 5911"},
+         {"UPDATE kavro_fin.titulo_pagar SET origem = 'D' WHERE sequencial_titulo_pagar = 5911"},
+         {G::AbaNotaEntrada, G::Numero}, {G::Empresa, G::Fornecedor}},
+        {"contrato sem novo", 5902, {}, {}, {G::Numero}, {G::Novo}},
+        {"adiantamento", 5903, {}, {}, {G::Numero}, {G::Origem, G::Fornecedor, G::Parcela}},
+    };
+    for (const Caso &c : casos) {
+        for (const std::string &sql : c.preparo)
+            testsupport::execAdmin(sql);
+        novaLista();
+        std::map<G, bool> estado;
+        bool novoVisivel = true;
+        QString origem;
+        edita(c.chave, [&] {
+            for (G g : c.ligados)
+                estado[g] = detalhe()->GrupoLigado(g);
+            for (G g : c.desligados)
+                estado[g] = detalhe()->GrupoLigado(g);
+            novoVisivel = detalhe()->B_Novo->isVisible();
+            origem = campo("ORIGEM").AsString();
+            detalhe()->Cancela();
+        });
+        for (const std::string &sql : c.desfaz)
+            testsupport::execAdmin(sql);
+        for (G g : c.ligados)
+            EXPECT_TRUE(estado[g]) << c.nome << ": group " << int(g) << " should be usable";
+        for (G g : c.desligados)
+            EXPECT_FALSE(estado[g]) << c.nome << ": group " << int(g) << " should be locked";
+        if (c.chave == 5902)
+            EXPECT_FALSE(novoVisivel) << c.nome;
+        if (c.chave == 5911)
+            EXPECT_EQ(origem, S("M")) << c.nome;
+    }
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// The approval view keeps the controls its opener disabled; opened twice on
+// a title in dollars, the summary's captions carry each symbol once.
+TEST_F(TituloPagarDetalheTest, VisaoDeAprovacaoELegendasDeMoeda)
+{
+    bool encargos = true;
+    edita(5905, [&] {
+        detalhe()->aprovacao = true;
+        for (QObject *o : detalhe()->ControlesDoGrupo[GrupoControle::Encargos])
+            qobject_cast<QWidget *>(o)->setEnabled(false);
+        detalhe()->AtivaDesativaControle();
+        encargos = detalhe()->GrupoLigado(GrupoControle::Encargos);
+        detalhe()->aprovacao = false;
+        detalhe()->Cancela();
+    });
+    EXPECT_FALSE(encargos);
+
+    QStringList legendas;
+    testsupport::execAdmin("UPDATE kavro_fin.titulo_pagar SET codigo_indice = 3 WHERE sequencial_titulo_pagar = 5911");
+    for (int vez = 0; vez < 2; ++vez) {
+        novaLista();
+        edita(5911, [&] {
+            legendas = {detalhe()->lbMoedaNacional->Caption(), detalhe()->lbMoedaEstrangeira->Caption()};
+            detalhe()->Cancela();
+        });
+    }
+    testsupport::execAdmin("UPDATE kavro_fin.titulo_pagar SET codigo_indice = 1 WHERE sequencial_titulo_pagar = 5911");
+    EXPECT_EQ(legendas, (QStringList{S("Moeda Nacional (R$) "), S("US$")}));
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
