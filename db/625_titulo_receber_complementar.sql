@@ -23,6 +23,12 @@ CREATE TABLE IF NOT EXISTS kavro_fin.item_conversao_receber (
 );
 CREATE INDEX IF NOT EXISTS item_conversao_receber_origem ON kavro_fin.item_conversao_receber (sequencial_titulo_origem);
 
+-- The title's free observation (the complementary title's view shows it).
+ALTER TABLE kavro_fin.titulo_receber ADD COLUMN IF NOT EXISTS observacao varchar(1024);
+
+-- 1: choosing a bank for a receivable title fills the bank's default account.
+ALTER TABLE kavro.config_kavro ADD COLUMN IF NOT EXISTS conta_corrente_titulo_receber numeric(1) DEFAULT 0;
+
 -- The collection species' own bank (a species of kind 'CO' issues on it).
 ALTER TABLE kavro_fin.especie_cobranca ADD COLUMN IF NOT EXISTS codigo_banco numeric(4);
 

@@ -72,28 +72,36 @@ bool RemessaPlugBoleto(const QString &TipoRemessa)
     return TipoRemessa == QLatin1String("PM") || TipoRemessa == QLatin1String("PA");
 }
 
-void GeraNossoNumeroTitulo(double SequencialTitulo)
+void ExecutaPacoteTituloReceber(const QString &Sql, const std::function<void(Query &)> &Liga)
 {
     Database *base = Database::FindDatabase(BaseDados);
     if (!base)
         throw Exception(QStringLiteral("A base de dados da biblioteca não está aberta."));
-    const bool propria = !base->InTransaction();
-    if (propria)
+    if (!base->InTransaction())
         base->StartTransaction();
     try {
         Query q(BaseDados);
-        q.SQL->SetText(QStringLiteral("SELECT kavro_fin.pkg_titulo_receber__geranossonumero(:p_sequencial_titulo_receber)"));
-        q.ParamByName(QStringLiteral("p_sequencial_titulo_receber")).SetAsInteger(int(SequencialTitulo));
+        q.SQL->SetText(Sql);
+        Liga(q);
         q.Open();
         if (base->InTransaction())
             base->Commit();
     } catch (...) {
-        // The number is the boleto's identity at the bank: without it the
-        // boleto must not go on.
         if (base->InTransaction())
             base->Rollback();
         throw;
     }
+}
+
+void GeraNossoNumeroTitulo(double SequencialTitulo)
+{
+    // The number is the boleto's identity at the bank: a failure stops the
+    // boleto instead of letting it go on without one.
+    ExecutaPacoteTituloReceber(
+        QStringLiteral("SELECT kavro_fin.pkg_titulo_receber__geranossonumero(:p_sequencial_titulo_receber)"),
+        [SequencialTitulo](Query &q) {
+            q.ParamByName(QStringLiteral("p_sequencial_titulo_receber")).SetAsInteger(int(SequencialTitulo));
+        });
 }
 
 TConsultasPlugBoleto::TConsultasPlugBoleto(QObject *Dono)

@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class Query;
 
 // --- Checks (no database) ----------------------------------------------------
@@ -29,6 +31,10 @@ QString RecusaDataBaseValorAtualizado(const DateTime &DataBase, const DateTime &
 // through the PlugBoleto service); empty when none.
 QString TipoRemessaTitulo(double SequencialTitulo);
 bool RemessaPlugBoleto(const QString &TipoRemessa);
+// One call of the receivables package (Sql, its parameters bound by Liga)
+// in a transaction of its own, committed, unless the caller has one; a
+// failure is rolled back and raised.
+void ExecutaPacoteTituloReceber(const QString &Sql, const std::function<void(Query &)> &Liga);
 // The receivables package numbers the title (a title without number or with
 // "." gets one). The call runs in a transaction of its own unless the caller
 // has one; a failure is rolled back and raised.

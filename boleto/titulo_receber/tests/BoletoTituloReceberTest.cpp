@@ -6,6 +6,7 @@
 #include "boleto/titulo_receber/BoletoTituloReceber.h"
 #include "boleto/titulo_receber/JanelasTituloReceber.h"
 #include "boleto/titulo_receber/U_Titulo_Receber_Novo_Detalhe_Boleto.h"
+#include "boleto/titulo_receber/U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
 
 #include "boleto/emissao/U_EdocImpressaoBoleto.h"
 #include "boleto/plugboleto/PlugBoleto.h"
@@ -34,8 +35,15 @@ public:
     ListaFalsa()
     {
         titulo = std::make_unique<Query>(QStringLiteral("Data_Base"));
-        titulo->SQL->SetText(QStringLiteral("SELECT CAST(:CHAVE AS numeric) AS chave, 1 AS CODIGO_EMPRESA, "
-                                            "CAST(:VENCIMENTO AS date) AS DATA_VENCIMENTO_ORIGINAL"));
+        titulo->SQL->SetText(QStringLiteral(R"(SELECT tr.sequencial_titulo_receber AS chave,
+       tr.codigo_empresa AS CODIGO_EMPRESA,
+       tr.codigo_empresa_local AS CODIGO_EMPRESA_LOCAL,
+       tr.codigo_cliente AS CODIGO_CLIENTE,
+       tr.sequencial_especie_titulo AS SEQUENCIAL_ESPECIE_TITULO,
+       CAST(:VENCIMENTO AS date) AS DATA_VENCIMENTO_ORIGINAL,
+       tr.banco_correspondente
+  FROM kavro_fin.titulo_receber tr
+ WHERE tr.sequencial_titulo_receber = :CHAVE)"));
     }
     void Titulo(double chave, const DateTime &vencimento)
     {
@@ -54,9 +62,48 @@ public:
     QStringList inconsistencias;
 };
 
+// The receivables detail window: its record is the title as the detail
+// window's MainTable gives it.
 class DetalheFalso : public TDetalheTituloReceberBoleto
 {
 public:
+    DetalheFalso()
+    {
+        detalhe = std::make_unique<Query>(QStringLiteral("Data_Base"));
+        detalhe->SQL->SetText(QStringLiteral(R"(SELECT tr.codigo_cliente AS CODIGO_CLIENTE,
+       c.razao_social AS RAZAO_SOCIAL_CLIENTE,
+       tr.codigo_empenho AS CODIGO_EMPENHO,
+       e.descricao AS DESCRICAO_EMPENHO,
+       tr.id_especie_cobranca AS ID_ESPECIE_COBRANCA,
+       ec.descricao AS DESCRICAO_ESPECIE_COBRANCA,
+       tr.codigo_banco AS CODIGO_BANCO,
+       COALESCE(bc.nome, b.nome) AS NOME_BANCO,
+       cc.numero_conta AS NUMERO_CONTA,
+       tr.sequencial_conta_corrente AS SEQUENCIAL_CONTA_CORRENTE,
+       COALESCE(ccc.nome, cc.nome) AS NOME_CONTA_CORRENTE,
+       tr.banco_correspondente AS BANCO_CORRESPONDENTE,
+       ccc.numero_conta AS NUMERO_CONTA_CORRES,
+       tr.seq_conta_correspondente AS SEQ_CONTA_CORRESPONDENTE,
+       kavro_fin.pkg_titulo_receber__valor_aberto(tr.sequencial_titulo_receber, CAST(kavro.sysdate() AS date)) AS VALOR_ABERTO,
+       kavro_fin.pkg_titulo_receber__valor_atualizado(tr.sequencial_titulo_receber, CAST(kavro.sysdate() AS date))
+           AS VALOR_ATUALIZADO,
+       tr.data_vencimento AS DATA_VENCIMENTO
+  FROM kavro_fin.titulo_receber tr
+  JOIN kavro_fin.cliente c ON c.codigo_cliente = tr.codigo_cliente
+  LEFT JOIN kavro_ger.empenho e ON e.codigo_empenho = tr.codigo_empenho
+  LEFT JOIN kavro_fin.especie_cobranca ec ON ec.id_especie_cobranca = tr.id_especie_cobranca
+  LEFT JOIN kavro_fin.banco b ON b.codigo_banco = tr.codigo_banco
+  LEFT JOIN kavro_fin.banco bc ON bc.codigo_banco = tr.banco_correspondente
+  LEFT JOIN kavro_fin.conta_corrente cc ON cc.sequencial_conta_corrente = tr.sequencial_conta_corrente
+  LEFT JOIN kavro_fin.conta_corrente ccc ON ccc.sequencial_conta_corrente = tr.seq_conta_correspondente
+ WHERE tr.sequencial_titulo_receber = :CHAVE)"));
+    }
+    void Titulo(double chave)
+    {
+        detalhe->Close();
+        detalhe->ParamByName(QStringLiteral("CHAVE")).SetAsFloat(chave);
+        detalhe->Open();
+    }
     DataSet &TituloDetalhe() override { return *detalhe; }
     Variant DescontoAbatimentoBoleto(double) override { return Variant(0); }
     void ReabreBoletosTitulo() override { ++reaberturas; }
@@ -95,6 +142,10 @@ protected:
     {
         if (F_Titulo_Receber_Novo_Detalhe_Boleto)
             F_Titulo_Receber_Novo_Detalhe_Boleto->Free();
+        if (F_Titulo_Receber_Novo_Detalhe_Boleto_Complementar) {
+            F_Titulo_Receber_Novo_Detalhe_Boleto_Complementar->Free();
+            F_Titulo_Receber_Novo_Detalhe_Boleto_Complementar = nullptr;
+        }
         JanelaListaTitulosReceber = nullptr;
         JanelaDetalheTituloReceber = nullptr;
         DefineExecutorDesktop(anterior_);
@@ -371,9 +422,11 @@ TEST_F(PlugBoletoTituloReceber, NumeraRegistraArmazenaEAbre)
     const QString numero = valor("SELECT numero_titulo_banco FROM kavro_fin.titulo_receber WHERE sequencial_titulo_receber = 69302");
     EXPECT_EQ(numero, "00000001");
     ASSERT_EQ(Pedidos("POST", "/api/v1/boletos/lote"), 1);
-    for (const StandInRequest &p : api->requests())
-        if (p.path == "/api/v1/boletos/lote")
+    for (const StandInRequest &p : api->requests()) {
+        if (p.path == "/api/v1/boletos/lote") {
             EXPECT_TRUE(p.body.contains("\"TituloNossoNumero\":\"00000001\"")) << p.body.toStdString();
+        }
+    }
     EXPECT_EQ(valor("SELECT id_integracao_plugboleto FROM kavro_fin.titulo_receber WHERE sequencial_titulo_receber = 69302"),
               "Pb302");
     EXPECT_EQ(valor("SELECT nome_arquivo LIKE 'pb_%_Pb302.pdf' FROM kavro_fin.titulo_receber_boleto "
@@ -403,4 +456,177 @@ TEST_F(PlugBoletoTituloReceber, NossoNumeroQueFalhaParaAAcao)
     EXPECT_EQ(valor("SELECT numero_titulo_banco FROM kavro_fin.titulo_receber WHERE sequencial_titulo_receber = 69302"), ".");
     EXPECT_EQ(valor("SELECT numero_boleto FROM kavro_fin.conta_corrente WHERE sequencial_conta_corrente = 6935"), "0");
     EXPECT_FALSE(db->InTransaction());
+}
+
+namespace {
+
+class Complementar : public BoletoTituloReceber
+{
+protected:
+    // The window as the detail window opens it on a title.
+    TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar &Janela(double titulo, const QString &origem = QStringLiteral("C"))
+    {
+        lista.Titulo(titulo, DateTime::fromDate(2026, 12, 1));
+        detalhe.Titulo(titulo);
+        F_Titulo_Receber_Novo_Detalhe_Boleto_Complementar =
+            Form::CreateForm<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar>(nullptr);
+        auto &w = *F_Titulo_Receber_Novo_Detalhe_Boleto_Complementar;
+        w.v_origem_processo = origem;
+        w.show();
+        w.DoShow();
+        EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+        return w;
+    }
+    // The Yes/No question answered with `resposta`; other boxes as the fixture does.
+    ScopedModalHook Responde(ModalResult resposta)
+    {
+        return ScopedModalHook([this, resposta](ModalRequest &r) {
+            if (r.kind != ModalRequest::Kind::Message)
+                return ModalResult::Cancel;
+            mensagens << r.text;
+            return (r.buttons & mbYes) ? resposta : ModalResult::OK;
+        });
+    }
+    QString Novo(const char *coluna)
+    {
+        return valor(QStringLiteral("SELECT %1 FROM kavro_fin.titulo_receber WHERE sequencial_titulo_receber >= 700000")
+                         .arg(QString::fromLatin1(coluna)));
+    }
+};
+
+} // namespace
+
+// The new title's number: the next instalment after the ones taken (7304-002
+// exists, so 7304-003); created through the package, undone while it has no
+// stored boleto.
+TEST_F(Complementar, CriaComONumeroSeguinteEDesfaz)
+{
+    auto &w = Janela(69304);
+    EXPECT_EQ(w.edtTitulo->Text(), "7304-003");
+    EXPECT_EQ(w.txtCliente->Caption(), "9101 - Mercado Central Ltda");
+    EXPECT_EQ(w.edtBanco->Text(), "341");
+    EXPECT_EQ(w.edtContaCorrente->Text(), "13579");
+    EXPECT_EQ(w.DataVencimento(), hoje) << "an overdue title's new due date is today";
+    EXPECT_EQ(w.cxRadioGroupValor->ItemIndex(), 1);
+    EXPECT_FALSE(w.b_imprime->isEnabled());
+    EXPECT_EQ(w.B_Gravar->x(), 0);
+    EXPECT_EQ(w.b_detalhe->x(), w.B_Gravar->width());
+    const QImage quadro = testsupport::windowPicture(&w, QStringLiteral(VALTRINO_TEST_OUT),
+                                                     QStringLiteral("titulo_receber_boleto_complementar"));
+    EXPECT_FALSE(testsupport::inkInField(quadro, &w, w.edtTitulo).isEmpty());
+
+    w.B_Gravar->Click();
+    ASSERT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    EXPECT_EQ(mensagens.value(0), "Conversão realizada com sucesso! Gerado a Chave " + Novo("sequencial_titulo_receber"));
+    EXPECT_EQ(w.B_Gravar->Caption(), "&Desfazer");
+    EXPECT_TRUE(w.b_imprime->isEnabled() && w.b_detalhe->isEnabled());
+    EXPECT_EQ(Novo("numero_titulo"), "7304-003");
+    EXPECT_EQ(Novo("data_vencimento = CAST(kavro.sysdate() AS date)"), "True");
+    EXPECT_EQ(Novo("valor_titulo = kavro_fin.pkg_titulo_receber__valor_atualizado(69304, CAST(kavro.sysdate() AS date))"),
+              "True");
+    EXPECT_EQ(valor("SELECT origem_processo || tipo_valor FROM kavro_fin.conversao_receber"), "CVT");
+
+    mensagens.clear();
+    {
+        auto nao = Responde(ModalResult::No);
+        w.B_Gravar->Click();
+    }
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Deseja realmente desfazer a Conversão do Título?")});
+    EXPECT_EQ(Novo("count(*)"), "1");
+    mensagens.clear();
+    {
+        auto sim = Responde(ModalResult::Yes);
+        w.B_Gravar->Click();
+    }
+    EXPECT_EQ(mensagens.value(1), "Conversão desfeita com sucesso!");
+    EXPECT_EQ(Novo("count(*)"), "0");
+    EXPECT_EQ(valor("SELECT count(*) FROM kavro_fin.item_conversao_receber"), "0");
+    EXPECT_EQ(w.B_Gravar->Caption(), "&Gravar");
+    EXPECT_FALSE(w.b_imprime->isEnabled());
+}
+
+// Once a boleto of the new title is stored, undo is refused and nothing goes.
+TEST_F(Complementar, DesfazerRecusadoComBoletoArmazenado)
+{
+    auto &w = Janela(69304, QStringLiteral("S"));
+    w.B_Gravar->Click();
+    const QString novo = Novo("sequencial_titulo_receber");
+    testsupport::execAdmin(QStringLiteral("INSERT INTO kavro_fin.titulo_receber_boleto (id_titulo_receber_boleto, "
+                                          "sequencial_titulo_receber, nome_arquivo, boleto_impresso) "
+                                          "VALUES (69399, %1, 'Tit.pdf', 'x')").arg(novo).toUtf8().constData());
+    mensagens.clear();
+    {
+        auto sim = Responde(ModalResult::Yes);
+        w.B_Gravar->Click();
+    }
+    EXPECT_EQ(mensagens.value(1), "Operação não permitida o boleto já foi impresso!");
+    EXPECT_EQ(Novo("count(*)"), "1");
+    EXPECT_EQ(w.B_Gravar->Caption(), "&Desfazer");
+}
+
+// A "CO" species fills the bank with its own and locks it, unless the title
+// has a correspondent bank; another species opens it again.
+TEST_F(Complementar, EspecieCOTravaOBanco)
+{
+    auto &w = Janela(69304);
+    w.edtBanco->SetText(QStringLiteral("237"));
+    w.edtEspecieCobranca->SetText(QStringLiteral("6931"));
+    w.edtEspecieCobrancaExit(w.edtEspecieCobranca);
+    EXPECT_EQ(w.edtBanco->Text(), "341");
+    EXPECT_EQ(w.txtDescricaoEspecieCobranca->Caption(), "COBRANÇA ITAÚ");
+    EXPECT_FALSE(w.edtBanco->isEnabled());
+    EXPECT_FALSE(w.btnBanco->isEnabled());
+    EXPECT_TRUE(w.edtContaCorrente->Text().isEmpty()) << "the account is emptied";
+    w.edtEspecieCobranca->SetText(QStringLiteral("6932"));
+    w.edtEspecieCobrancaExit(w.edtEspecieCobranca);
+    EXPECT_TRUE(w.edtBanco->isEnabled());
+    w.Free();
+    F_Titulo_Receber_Novo_Detalhe_Boleto_Complementar = nullptr;
+
+    auto &c = Janela(69303);
+    EXPECT_EQ(c.edtBanco->Text(), "341") << "the correspondent bank";
+    EXPECT_EQ(c.edtContaCorrente->Text(), "13579");
+    c.edtBanco->SetText(QStringLiteral("237"));
+    c.edtEspecieCobranca->SetText(QStringLiteral("6931"));
+    c.edtEspecieCobrancaExit(c.edtEspecieCobranca);
+    EXPECT_EQ(c.edtBanco->Text(), "237");
+    EXPECT_TRUE(c.edtBanco->isEnabled());
+}
+
+// Print of the new title without a stored boleto: refused with the warning
+// while its account and species are not homologated; otherwise the
+// receivable boleto window opens for the new title.
+TEST_F(Complementar, ImprimeAbreAJanelaDoBoletoQuandoHomologada)
+{
+    auto &w = Janela(69304);
+    w.B_Gravar->Click();
+    QStringList abertas;
+    janela = [&](Form *f) {
+        abertas << f->objectName() + u' ' + QString::number(F_Titulo_Receber_Novo_Detalhe_Boleto->SequencialTitulo, 'f', 0);
+        return ModalResult::Cancel;
+    };
+    mensagens.clear();
+    w.b_imprime->Click();
+    EXPECT_TRUE(abertas.isEmpty());
+    EXPECT_TRUE(mensagens.value(0).startsWith("ATENÇÃO: Não está homologada a impressão de boleto para a conta 13579"))
+        << mensagens.value(0).toStdString();
+
+    testsupport::execAdmin("INSERT INTO kavro_fin.homologacao_boleto (sequencial_conta_corrente, id_especie_cobranca) "
+                           "VALUES (6941, 69)");
+    w.b_imprime->Click();
+    EXPECT_EQ(abertas, QStringList{"F_Titulo_Receber_Novo_Detalhe_Boleto " + Novo("sequencial_titulo_receber")});
+    EXPECT_EQ(F_Titulo_Receber_Novo_Detalhe_Boleto, nullptr) << "released";
+
+    // The details window shows the new title.
+    QStringList detalhes;
+    janela = [&](Form *f) {
+        auto *v = static_cast<TF_Titulo_Receber_Novo_Detalhe_Boleto_Visualiza *>(f);
+        detalhes << v->Valores.value(4)->Caption() << v->Valores.value(17)->Caption();
+        testsupport::windowPicture(f, QStringLiteral(VALTRINO_TEST_OUT), QStringLiteral("titulo_receber_boleto_visualiza"));
+        return ModalResult::Cancel;
+    };
+    w.b_detalhe->Click();
+    ASSERT_EQ(detalhes.size(), 2);
+    EXPECT_EQ(detalhes.value(0), "7304-003");
+    EXPECT_FALSE(detalhes.value(1).isEmpty());
 }
