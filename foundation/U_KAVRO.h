@@ -99,6 +99,8 @@ std::unique_ptr<TParametrosCampos> RetornaValoresCampos(const QString &Tabela, c
                                                         const Variant &Valor);
 // The next value of a sequence; "Sequence <nome> não existe!" on any failure.
 double RetornaProximoSequencial(const QString &Sequence);
+// The same on a session of its own (webhooks, checkout ...).
+double RetornaProximoSequencial(Database &Sessao, const QString &Sequence);
 // Creates a query on Data_Base into Consulta with the text SQL and opens it;
 // the caller frees it.
 Query *CriaConsulta(Query *&Consulta, const QString &SQL);

@@ -233,10 +233,19 @@ std::unique_ptr<TParametrosCampos> RetornaValoresCampos(const QString &Tabela, c
 
 double RetornaProximoSequencial(const QString &Sequence)
 {
+    Database *sessao = Database::FindDatabase(DATA_BASE);
+    if (!sessao)
+        throw Exception(QStringLiteral("Sequence ") + Sequence.trimmed() + QStringLiteral(" não existe!"));
+    return RetornaProximoSequencial(*sessao, Sequence);
+}
+
+double RetornaProximoSequencial(Database &Sessao, const QString &Sequence)
+{
     const QString nome = Sequence.trimmed();
     try {
         // The sequence's name is a bound value: the server resolves it.
-        ConsultaRotina q(QStringLiteral("SELECT nextval(:sequencia) SEQUENCIAL"));
+        Query q(Sessao);
+        q.SQL->SetText(QStringLiteral("SELECT nextval(:sequencia) SEQUENCIAL"));
         q.ParamByName(QStringLiteral("sequencia")).SetAsString(nome);
         q.Open();
         return q.FieldByName(QStringLiteral("SEQUENCIAL")).AsFloat();

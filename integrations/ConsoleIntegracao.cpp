@@ -1,5 +1,6 @@
 #include "integrations/ConsoleIntegracao.h"
 
+#include "foundation/U_KAVRO.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/types/Format.h"
@@ -202,6 +203,42 @@ QString RetornaNomeRecurso(const QString &ANomeApi, const QString &AServico)
     return q.IsEmpty() ? AServico : q.FieldByName(QStringLiteral("nome_recurso")).AsString();
 }
 
+std::optional<QString> CaminhoRecursoDaApi(Database &sessao, double idApi, const QString &ANomeRecurso)
+{
+    Query q(sessao);
+    q.SQL->SetText(QStringLiteral(R"(SELECT r.stored_procedure
+  FROM kavro_mat.integracao_recurso r
+  JOIN kavro_mat.integracao_api a ON a.id_integracao_api = r.id_integracao_api
+ WHERE a.id_integracao_api = :id_integracao_api
+   AND a.url IS NOT NULL
+   AND upper(r.nome_recurso) = upper(:nome_recurso)
+ ORDER BY r.id_integracao_recurso
+ LIMIT 1)"));
+    q.ParamByName(QStringLiteral("id_integracao_api")).SetAsFloat(idApi);
+    q.ParamByName(QStringLiteral("nome_recurso")).SetAsString(ANomeRecurso);
+    q.Open();
+    if (q.IsEmpty())
+        return std::nullopt;
+    return q.FieldByName(QStringLiteral("stored_procedure")).AsString();
+}
+
+std::optional<double> IdRecursoDaApi(Database &sessao, double idApi, const QString &ANomeRecurso)
+{
+    Query q(sessao);
+    q.SQL->SetText(QStringLiteral(R"(SELECT r.id_integracao_recurso
+  FROM kavro_mat.integracao_recurso r
+ WHERE upper(r.nome_recurso) = upper(:nome_recurso)
+   AND r.id_integracao_api = :id_integracao_api
+ ORDER BY r.id_integracao_recurso
+ LIMIT 1)"));
+    q.ParamByName(QStringLiteral("id_integracao_api")).SetAsFloat(idApi);
+    q.ParamByName(QStringLiteral("nome_recurso")).SetAsString(ANomeRecurso);
+    q.Open();
+    if (q.IsEmpty())
+        return std::nullopt;
+    return q.FieldByName(QStringLiteral("id_integracao_recurso")).AsFloat();
+}
+
 bool TokenValido(const std::optional<DateTime> &validade, DateTime agora)
 {
     return validade && agora < *validade;
@@ -234,18 +271,8 @@ ResultadoLog GravaLinhaLog(Database &sessao, Database &sessaoSequencia, const Li
                            ResolucaoLog resolucao, PonteiroLog ponteiro, DateTime momento, TabelaStatus tabela)
 {
     const ClassificacaoStatus classificacao = ClassificaStatus(linha.status, tabela);
-    const QString sequencia = QStringLiteral("kavro_mat.sq_integracao_log");
-
     ResultadoLog resultado;
-    try {
-        Query seq(sessaoSequencia);
-        seq.SQL->SetText(QStringLiteral("SELECT nextval(:sequencia) AS sequencial"));
-        seq.ParamByName(QStringLiteral("sequencia")).SetAsString(sequencia);
-        seq.Open();
-        resultado.id = seq.FieldByName(QStringLiteral("sequencial")).AsFloat();
-    } catch (const std::exception &) {
-        throw Exception(QStringLiteral("Sequence ") + sequencia + QStringLiteral(" não existe!"));
-    }
+    resultado.id = RetornaProximoSequencial(sessaoSequencia, QStringLiteral("kavro_mat.sq_integracao_log"));
 
     const auto limpo = [&](const QString &texto) { return SemCredenciais(texto, linha.credenciais); };
     Query q(sessao);

@@ -98,6 +98,15 @@ QString RetornaNomeServico(const QString &ANomeApi, const QString &ANomeRecurso)
 // AServico itself when none.
 QString RetornaNomeRecurso(const QString &ANomeApi, const QString &AServico);
 
+// --- Resources, by the API's id, on a given session ------------------------------
+// The path of the resource ANomeRecurso (any case) of the API idApi when the
+// API has a url: an empty text for a resource registered without a path;
+// nothing when there is no such resource or the API has no url.
+std::optional<QString> CaminhoRecursoDaApi(Database &sessao, double idApi, const QString &ANomeRecurso);
+// The id of the resource ANomeRecurso (any case) of the API idApi, whatever
+// the API's url; nothing when there is none.
+std::optional<double> IdRecursoDaApi(Database &sessao, double idApi, const QString &ANomeRecurso);
+
 // --- Token cache ------------------------------------------------------------
 // A token stored with a validity is valid while `agora` is before it; no
 // validity counts as expired.
