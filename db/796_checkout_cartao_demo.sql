@@ -17,8 +17,11 @@ INSERT INTO kavro_mat.integracao_recurso (id_integracao_recurso, id_integracao_a
     (7958, 795, 'CapturarTransacao', 'v2/orders', 0, 0),
     (7959, 795, 'CancelarTransacao', 'v2/orders', 0, 0);
 
+-- The customer's notice of a new link, in a notification process of its own.
+INSERT INTO kavro.processo_notificacao (id_processo_notificacao, descricao, remetente_default) VALUES
+    (795, 'Vendas - Link de pagamento', 'vendas@quorvane.com.br');
 INSERT INTO kavro.auto_texto (id_auto_texto, assunto, mensagem, id_processo_notificacao) VALUES
-    (795, 'Pagamento do pedido <NUMERO_PEDIDO>', 'Prezado(a) cliente, pague o pedido <NUMERO_PEDIDO> em <URL_LINK>', 1);
+    (795, 'Pagamento do pedido <NUMERO_PEDIDO>', 'Prezado(a) cliente, pague o pedido <NUMERO_PEDIDO> em <URL_LINK>', 795);
 INSERT INTO kavro_fin.especie_cobranca (id_especie_cobranca, descricao, tipo, prec_acresc_pre_autorizado,
     tipo_integracao_api, id_integracao_api, id_auto_texto_integracao) VALUES
     (795, 'CARTÃO DE CRÉDITO - LINK DE PAGAMENTO', 'CC', 10, 1, 795, 795),

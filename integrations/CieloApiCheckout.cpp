@@ -678,102 +678,76 @@ QString SubCaminhoLink(const DadosPedido &p)
 
 QString TCieloCheckout::CriarLinkPagamento(const QString &AIdPedido, QString &AJsonRetorno)
 {
-    Operacao op;
-    op.nome = QStringLiteral("CriarLinkPagamento");
-    op.letra = QStringLiteral("I");
-    op.criacao = true;
-    op.corpo = [](const DadosPedido &p) { return CorpoLink(p, true); };
-    op.aplica = AplicaLink(false);
-    return Executa(op, AIdPedido, AJsonRetorno);
+    return Executa({.nome = QStringLiteral("CriarLinkPagamento"), .letra = QStringLiteral("I"), .criacao = true,
+                    .corpo = [](const DadosPedido &p) { return CorpoLink(p, true); }, .aplica = AplicaLink(false)},
+                   AIdPedido, AJsonRetorno);
 }
 
 QString TCieloCheckout::AtualizarLinkPagamento(const QString &AIdPedido, QString &AJsonRetorno)
 {
-    Operacao op;
-    op.nome = QStringLiteral("AtualizarLinkPagamento");
-    op.letra = QStringLiteral("U");
-    op.verifica = ExigeIdLink;
-    op.subCaminho = SubCaminhoLink;
-    op.corpo = [](const DadosPedido &p) { return CorpoLink(p, false); };
-    op.aplica = AplicaLink(false);
-    return Executa(op, AIdPedido, AJsonRetorno);
+    return Executa({.nome = QStringLiteral("AtualizarLinkPagamento"), .letra = QStringLiteral("U"),
+                    .verifica = ExigeIdLink, .subCaminho = SubCaminhoLink,
+                    .corpo = [](const DadosPedido &p) { return CorpoLink(p, false); }, .aplica = AplicaLink(false)},
+                   AIdPedido, AJsonRetorno);
 }
 
 QString TCieloCheckout::ExcluirLinkPagamento(const QString &AIdPedido, QString &AJsonRetorno)
 {
-    Operacao op;
-    op.nome = QStringLiteral("ExcluirLinkPagamento");
-    op.letra = QStringLiteral("D");
-    // The order may only say cancelled once the acquirer deleted the link:
-    // a link left at the acquirer stays payable.
-    op.exigeRecurso = true;
-    op.verifica = ExigeIdLink;
-    op.subCaminho = SubCaminhoLink;
-    op.aplica = AplicaLink(true);
-    return Executa(op, AIdPedido, AJsonRetorno);
+    // The order may only say cancelled once the acquirer deleted the link: a
+    // link left at the acquirer stays payable.
+    return Executa({.nome = QStringLiteral("ExcluirLinkPagamento"), .letra = QStringLiteral("D"), .exigeRecurso = true,
+                    .verifica = ExigeIdLink, .subCaminho = SubCaminhoLink, .aplica = AplicaLink(true)},
+                   AIdPedido, AJsonRetorno);
 }
 
 QString TCieloCheckout::ConsultarLinkPagamento(const QString &AIdPedido, QString &AJsonRetorno)
 {
-    Operacao op;
-    op.nome = QStringLiteral("ConsultarLinkPagamento");
-    op.letra = QStringLiteral("G");
-    op.verifica = ExigeIdLink;
-    op.subCaminho = SubCaminhoLink;
-    op.aplica = AplicaLink(false);
-    return Executa(op, AIdPedido, AJsonRetorno);
+    return Executa({.nome = QStringLiteral("ConsultarLinkPagamento"), .letra = QStringLiteral("G"),
+                    .verifica = ExigeIdLink, .subCaminho = SubCaminhoLink, .aplica = AplicaLink(false)},
+                   AIdPedido, AJsonRetorno);
 }
 
 QString TCieloCheckout::ConsultarPagamentoIDLink(const QString &AIdPedido, QString &AJsonRetorno)
 {
-    Operacao op;
-    op.nome = QStringLiteral("ConsultarPagamentoIDLink");
-    op.letra = QStringLiteral("G");
-    op.verificaVigencia = true;
-    op.verifica = ExigeIdLink;
-    op.subCaminho = [](const DadosPedido &p) { return SubCaminhoLink(p) + QStringLiteral("/payments"); };
-    op.aplica = GravaRetornoPagamentosLink;
-    return Executa(op, AIdPedido, AJsonRetorno);
+    return Executa({.nome = QStringLiteral("ConsultarPagamentoIDLink"), .letra = QStringLiteral("G"),
+                    .verificaVigencia = true, .verifica = ExigeIdLink,
+                    .subCaminho = [](const DadosPedido &p) { return SubCaminhoLink(p) + QStringLiteral("/payments"); },
+                    .aplica = GravaRetornoPagamentosLink},
+                   AIdPedido, AJsonRetorno);
 }
 
 QString TCieloCheckout::ConsultarPagamentoCheckoutOrderNumber(const QString &AIdPedido, QString &AJsonRetorno)
 {
-    Operacao op;
-    op.nome = QStringLiteral("ConsultarPagamentoCheckoutOrderNumber");
-    op.letra = QStringLiteral("G");
-    op.verifica = ExigeOrderNumber;
-    op.subCaminho = [](const DadosPedido &p) { return EncodeUrlComponent(p.orderNumberLink); };
-    op.aplica = GravaRetornoPagamentoPedido;
-    return Executa(op, AIdPedido, AJsonRetorno);
+    return Executa({.nome = QStringLiteral("ConsultarPagamentoCheckoutOrderNumber"), .letra = QStringLiteral("G"),
+                    .verifica = ExigeOrderNumber,
+                    .subCaminho = [](const DadosPedido &p) { return EncodeUrlComponent(p.orderNumberLink); },
+                    .aplica = GravaRetornoPagamentoPedido},
+                   AIdPedido, AJsonRetorno);
 }
 
 QString TCieloCheckout::CapturarTransacao(const QString &AIdPedido, QString &AJsonRetorno)
 {
-    Operacao op;
-    op.nome = QStringLiteral("CapturarTransacao");
-    op.letra = QStringLiteral("U");
-    op.verifica = [](const DadosPedido &p) {
-        ExigeOrderNumber(p);
-        ExigeValorEnviado(p);
-    };
-    op.subCaminho = [](const DadosPedido &p) { return SubCaminhoTransacao(p, QStringLiteral("capture")); };
-    op.aplica = AplicaTransacao(true);
-    return Executa(op, AIdPedido, AJsonRetorno);
+    return Executa({.nome = QStringLiteral("CapturarTransacao"), .letra = QStringLiteral("U"),
+                    .verifica = [](const DadosPedido &p) {
+                        ExigeOrderNumber(p);
+                        ExigeValorEnviado(p);
+                    },
+                    .subCaminho = [](const DadosPedido &p) { return SubCaminhoTransacao(p, QStringLiteral("capture")); },
+                    .aplica = AplicaTransacao(true)},
+                   AIdPedido, AJsonRetorno);
 }
 
 QString TCieloCheckout::CancelarTransacao(const QString &AIdPedido, QString &AJsonRetorno)
 {
-    Operacao op;
-    op.nome = QStringLiteral("CancelarTransacao");
-    op.letra = QStringLiteral("U");
-    op.verifica = [](const DadosPedido &p) {
-        ExigeOrderNumber(p);
-        ExigeTransacaoAtiva(p);
-        ExigeValorEnviado(p);
-    };
-    op.subCaminho = [](const DadosPedido &p) { return SubCaminhoTransacao(p, QStringLiteral("void")); };
-    op.aplica = AplicaTransacao(false);
-    return Executa(op, AIdPedido, AJsonRetorno);
+    return Executa({.nome = QStringLiteral("CancelarTransacao"), .letra = QStringLiteral("U"),
+                    .verifica = [](const DadosPedido &p) {
+                        ExigeOrderNumber(p);
+                        ExigeTransacaoAtiva(p);
+                        ExigeValorEnviado(p);
+                    },
+                    .subCaminho = [](const DadosPedido &p) { return SubCaminhoTransacao(p, QStringLiteral("void")); },
+                    .aplica = AplicaTransacao(false)},
+                   AIdPedido, AJsonRetorno);
 }
 
 int TCieloCheckout::RetornaStatusTransacao(const QString &AStatus)

@@ -203,40 +203,49 @@ QString RetornaNomeRecurso(const QString &ANomeApi, const QString &AServico)
     return q.IsEmpty() ? AServico : q.FieldByName(QStringLiteral("nome_recurso")).AsString();
 }
 
-std::optional<QString> CaminhoRecursoDaApi(Database &sessao, double idApi, const QString &ANomeRecurso)
+namespace {
+
+struct RecursoApi {
+    double id = 0;
+    QString caminho;
+};
+
+// The resource ANomeRecurso (any case) of the API idApi; with `exigeUrl` only
+// while the API has a url.
+std::optional<RecursoApi> RecursoDaApi(Database &sessao, double idApi, const QString &ANomeRecurso, bool exigeUrl)
 {
     Query q(sessao);
-    q.SQL->SetText(QStringLiteral(R"(SELECT r.stored_procedure
+    q.SQL->SetText(QStringLiteral(R"(SELECT r.id_integracao_recurso,
+       r.stored_procedure
   FROM kavro_mat.integracao_recurso r
   JOIN kavro_mat.integracao_api a ON a.id_integracao_api = r.id_integracao_api
  WHERE a.id_integracao_api = :id_integracao_api
-   AND a.url IS NOT NULL
+   AND (a.url IS NOT NULL OR NOT :exige_url)
    AND upper(r.nome_recurso) = upper(:nome_recurso)
  ORDER BY r.id_integracao_recurso
  LIMIT 1)"));
     q.ParamByName(QStringLiteral("id_integracao_api")).SetAsFloat(idApi);
+    q.ParamByName(QStringLiteral("exige_url")).SetAsBoolean(exigeUrl);
     q.ParamByName(QStringLiteral("nome_recurso")).SetAsString(ANomeRecurso);
     q.Open();
     if (q.IsEmpty())
         return std::nullopt;
-    return q.FieldByName(QStringLiteral("stored_procedure")).AsString();
+    return RecursoApi{q.FieldByName(QStringLiteral("id_integracao_recurso")).AsFloat(),
+                      q.FieldByName(QStringLiteral("stored_procedure")).AsString()};
+}
+
+} // namespace
+
+std::optional<QString> CaminhoRecursoDaApi(Database &sessao, double idApi, const QString &ANomeRecurso)
+{
+    const std::optional<RecursoApi> recurso = RecursoDaApi(sessao, idApi, ANomeRecurso, true);
+    return recurso ? std::optional<QString>(recurso->caminho) : std::nullopt;
 }
 
 std::optional<double> IdRecursoDaApi(Database &sessao, double idApi, const QString &ANomeRecurso)
 {
-    Query q(sessao);
-    q.SQL->SetText(QStringLiteral(R"(SELECT r.id_integracao_recurso
-  FROM kavro_mat.integracao_recurso r
- WHERE upper(r.nome_recurso) = upper(:nome_recurso)
-   AND r.id_integracao_api = :id_integracao_api
- ORDER BY r.id_integracao_recurso
- LIMIT 1)"));
-    q.ParamByName(QStringLiteral("id_integracao_api")).SetAsFloat(idApi);
-    q.ParamByName(QStringLiteral("nome_recurso")).SetAsString(ANomeRecurso);
-    q.Open();
-    if (q.IsEmpty())
-        return std::nullopt;
-    return q.FieldByName(QStringLiteral("id_integracao_recurso")).AsFloat();
+    const std::optional<RecursoApi> recurso = RecursoDaApi(sessao, idApi, ANomeRecurso, false);
+    return recurso ? std::optional<double>(recurso->id) : std::nullopt;
 }
 
 bool TokenValido(const std::optional<DateTime> &validade, DateTime agora)
