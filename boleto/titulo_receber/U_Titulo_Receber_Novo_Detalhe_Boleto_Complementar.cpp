@@ -262,6 +262,8 @@ DateTime TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::DataVencimento() co
 void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::FormShow(QObject *Sender)
 {
     TF_Consult_Form5::FormShow(Sender);
+    if (!JanelaDetalheTituloReceber || !JanelaListaTitulosReceber)
+        throw Exception(QStringLiteral("Abra o título pela janela de títulos a receber."));
     DataSet &d = JanelaDetalheTituloReceber->TituloDetalhe();
     // The save button goes first on the tool bar, the others follow it.
     B_Gravar->move(-1, B_Gravar->y());
