@@ -408,6 +408,21 @@ QString LinhaCriterio(const Criterio &criterio, bool primeiro, ClasseCampo class
     return conector + QStringLiteral("  ") + coluna + QLatin1Char(' ') + sqlOp + QLatin1Char(' ') + valor;
 }
 
+QStringList EnvolveLista(const QStringList &sql)
+{
+    const QString inicio = QStringLiteral("SELECT * FROM (");
+    const QString fim = QStringLiteral(") X");
+    const qsizetype k = sql.lastIndexOf(fim);
+    if (sql.value(0) == inicio && k > 0) {
+        // A filter without criteria left no WHERE marker after the table.
+        QStringList envolvido = sql;
+        if (envolvido.value(k + 1) != MarcadorWhere)
+            envolvido.insert(k + 1, MarcadorWhere);
+        return envolvido;
+    }
+    return QStringList{inicio} + sql + QStringList{fim, MarcadorWhere, MarcadorOrderBy};
+}
+
 PartesFiltro SeparaPartesFiltro(QStringList sql)
 {
     PartesFiltro p;

@@ -167,6 +167,12 @@ const QStringList &OperadoresCriterio();
 // a bad date throws EDataInvalida.
 QString LinhaCriterio(const Criterio &criterio, bool primeiro, ClasseCampo classe);
 
+// The list's statement as the derived table X of the criteria filter, with
+// the two markers after it: criteria then name the list's own result columns,
+// never ambiguous after the statement's joins, and an ORDER BY of a title
+// click sorts the result. A statement already wrapped so stays as it is.
+QStringList EnvolveLista(const QStringList &sql);
+
 // The list's SQL cut at its markers: the lines before the last WHERE marker
 // and the lines from the last ORDER BY marker on.
 struct PartesFiltro {

@@ -10,6 +10,7 @@
 #include "finparams/U_ParametroFechamentoFreteComissao.h"
 #include "finparams/U_ParametroFinanceiroDetalheEmpenho.h"
 #include "foundation/lookups/C_PesquisaGlobal.h"
+#include "foundation/lookups/C_FiltroGlobal.h"
 #include "testsupport/DataBaseTest.h"
 #include "testsupport/TestDatabase.h"
 
@@ -401,6 +402,45 @@ protected:
     }
     TF_ParametroFinanceiro *F = nullptr;
 };
+
+// The list's filter on each of its visible columns: the criterion names the
+// list's own result column, never ambiguous after the statement's joins.
+TEST_F(JanelasTest, FiltroDaListaEmCadaColunaVisivel)
+{
+    struct Caso {
+        const char *campo, *operador, *valor, *esperado;
+    };
+    const Caso casos[] = {
+        {"CODIGO_EMPRESA", "IGUAL", "1", "SELECT count(*) FROM kavro_fin.parametros WHERE codigo_empresa = 1"},
+        {"RAZAO_SOCIAL", "CONTENDO", "Ltda",
+         "SELECT count(*) FROM kavro_fin.parametros p JOIN kavro_fis.empresa e USING (codigo_empresa) "
+         "WHERE e.razao_social LIKE '%Ltda%'"},
+    };
+    F->Show();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.campo);
+        ScopedModalHook hook(comMensagens([&](ModalRequest &r) {
+            auto *d = qobject_cast<TF_FiltroGlobal2_Class *>(r.window);
+            EXPECT_TRUE(d);
+            if (!d)
+                return ModalResult::Cancel;
+            d->Q_Criterio->Close();
+            d->Q_Criterio->Open();
+            d->Q_Criterio->Append();
+            d->Q_Criterio->FieldByName("CAMPO").SetAsString(c.campo);
+            d->Q_Criterio->FieldByName("OPERADOR").SetAsString(c.operador);
+            d->Q_Criterio->FieldByName("VALOR1").SetAsString(c.valor);
+            d->Q_Criterio->Post();
+            return ModalResult::OK;
+        }));
+        F->B_Filtro->Click();
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+        mensagens.clear();
+        EXPECT_EQ(QString::number(F->MainTable->RecordCount()), valor(QString::fromUtf8(c.esperado)));
+        EXPECT_GT(F->MainTable->RecordCount(), 0);
+    }
+    F->Close();
+}
 
 TEST_F(JanelasTest, UsuariosDeUmaLinhaNovaSoSaoGravadosComElaEUmCancelamentoNaoDeixaOrfaos)
 {

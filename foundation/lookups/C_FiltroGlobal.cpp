@@ -427,7 +427,7 @@ void TF_FiltroGlobal2_Class::Filtro(::Query *MTable)
         atualizaEdicaoValores();
     };
     ParametersValues = SalvaParametros(*MTable);
-    const QStringList trabalho = MTable->SQL.Lines();
+    const QStringList trabalho = EnvolveLista(MTable->SQL.Lines());
     Q_Criterio->First();
     OK = false;
     atualizaEdicaoValores();

@@ -276,7 +276,7 @@ TEST_F(EntryGridTest, Generation5FilterKeepsTheLastGoodCriteria)
     EXPECT_EQ(f->Q_Criterio_Filtro2->RecordCount(), 1);
     const QStringList filtrado = f->MainTable->SQL.Lines();
     EXPECT_TRUE(filtrado.contains("  \"valor\" > 300"));
-    EXPECT_EQ(filtrado.last(), "ORDER BY CODIGO");
+    EXPECT_TRUE(filtrado.contains("ORDER BY CODIGO")) << "the list's own order, inside the filtered statement";
 
     criterios = {{"VALOR", "IGUAL", "trezentos"}};
     f->B_Filtro->Click();
@@ -285,6 +285,52 @@ TEST_F(EntryGridTest, Generation5FilterKeepsTheLastGoodCriteria)
     EXPECT_EQ(f->MainTable->SQL.Lines(), filtrado);
     EXPECT_EQ(f->MainTable->RecordCount(), 2);
     EXPECT_EQ(f->Q_Criterio_Filtro2->RecordCount(), 1);
+    f->Close();
+    f->Free();
+}
+
+// A criterion on each visible column of the sample list finds its rows.
+TEST_F(EntryGridTest, Generation5FilterOnEachVisibleColumn)
+{
+    struct Case {
+        const char *campo, *operador, *valor;
+        QList<int> codigos;
+    };
+    const Case cases[] = {
+        {"CODIGO", "IGUAL", "2", {2}},
+        {"NOME", "INICIADO", "Banco", {2}},
+        {"VALOR", "MAIOR", "300", {1, 2}},
+        {"DATA_CADASTRO", "IGUAL", "15/03/2026", {3}},
+    };
+    auto *f = Form::CreateForm<TF_Exemplo_Lista>(nullptr);
+    f->Show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.campo);
+        QStringList mensagens;
+        ScopedModalHook hook([&](ModalRequest &r) {
+            if (r.kind == ModalRequest::Kind::Message) {
+                mensagens << r.text;
+                return ModalResult::OK;
+            }
+            auto *d = qobject_cast<TF_FiltroGlobal2_Class *>(r.window);
+            if (!d)
+                return ModalResult::Cancel;
+            d->Q_Criterio->Close();
+            d->Q_Criterio->Open();
+            d->Q_Criterio->Append();
+            d->Q_Criterio->FieldByName("CAMPO").SetAsString(c.campo);
+            d->Q_Criterio->FieldByName("OPERADOR").SetAsString(c.operador);
+            d->Q_Criterio->FieldByName("VALOR1").SetAsString(c.valor);
+            d->Q_Criterio->Post();
+            return ModalResult::OK;
+        });
+        f->B_Filtro->Click();
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+        QList<int> codigos;
+        for (f->MainTable->First(); !f->MainTable->Eof(); f->MainTable->Next())
+            codigos << f->MainTable->FieldByName("CODIGO").AsInteger();
+        EXPECT_EQ(codigos, c.codigos);
+    }
     f->Close();
     f->Free();
 }

@@ -56,10 +56,11 @@ protected:
 TEST_F(FiltroTest, CriteriaGoBetweenTheMarkersAndKeepTheParameters)
 {
     ASSERT_TRUE(filtraCriterios({{"E", "DESCRICAO", "CONTENDO", "COBRAN"}, {"OU", "DIAS", "MENOR", "1"}}));
+    // The list's statement becomes the derived table X: the criteria name its result columns.
     EXPECT_EQ(lista->SQL.Lines(),
-              (QStringList{"SELECT * FROM (SELECT CODIGO, DESCRICAO, DIAS, INICIO FROM KAVRO.DEMO_INSTRUCAO",
-                           "WHERE ATIVO = :ativo) L", W, "WHERE ", "  \"descricao\" LIKE '%COBRAN%'",
-                           "OR  \"dias\" < 1", O, "ORDER BY CODIGO"}));
+              (QStringList{"SELECT * FROM (", "SELECT * FROM (SELECT CODIGO, DESCRICAO, DIAS, INICIO FROM KAVRO.DEMO_INSTRUCAO",
+                           "WHERE ATIVO = :ativo) L", W, O, "ORDER BY CODIGO", ") X", W, "WHERE ",
+                           "  \"descricao\" LIKE '%COBRAN%'", "OR  \"dias\" < 1", O}));
     EXPECT_EQ(lista->ParamByName("ativo").AsInteger(), 1);
     EXPECT_TRUE(lista->Active());
     EXPECT_EQ(codigos(*lista), (QList<int>{2, 3}));
@@ -71,8 +72,12 @@ TEST_F(FiltroTest, CriteriaGoBetweenTheMarkersAndKeepTheParameters)
 
     // No criteria: the old condition and its marker go, the order stays.
     ASSERT_TRUE(filtraCriterios({}));
-    EXPECT_EQ(lista->SQL.Lines().mid(2), (QStringList{O, "ORDER BY CODIGO"}));
+    EXPECT_EQ(lista->SQL.Lines().mid(6), (QStringList{") X", O}));
     EXPECT_EQ(codigos(*lista), (QList<int>{1, 2, 3, 5}));
+    // And a filter after that one wraps nothing twice.
+    ASSERT_TRUE(filtraCriterios({{"E", "DIAS", "MENOR", "1"}}));
+    EXPECT_EQ(lista->SQL.Lines().mid(6), (QStringList{") X", W, "WHERE ", "  \"dias\" < 1", O}));
+    EXPECT_EQ(codigos(*lista), (QList<int>{3}));
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
 }
 
