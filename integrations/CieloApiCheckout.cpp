@@ -486,13 +486,15 @@ void GravaRetornoTransacao(TQuorvaneCheckoutConn &conexao, const DadosPedido &pe
 // --- Token -----------------------------------------------------------------------
 
 // A new token through the API's resource "Token" (Basic credentials), on a
-// connection of its own; the exchange is not logged. Returns the request's
-// result; on "OK" the token and its validity.
+// connection of its own; the exchange is not logged. Returns "OK" with the
+// token and its validity, the request's error when the request failed, or
+// an empty text when no usable token came (no resource, no "access_token"
+// or "expires_in" in the reply).
 QString GeraToken(const QString &idApi, const QString &AIdPedido, QString &token, DateTime &validade)
 {
     TQuorvaneCheckoutConn conexao;
     if (!conexao.RecursoHabilitado(idApi, QStringLiteral("Token")))
-        return QStringLiteral("Falha ao gerar o Token de Autenticação.");
+        return QString();
     int status = 0;
     QString retorno;
     const QString resultado =
@@ -501,13 +503,11 @@ QString GeraToken(const QString &idApi, const QString &AIdPedido, QString &token
                             TAutenticacao::BASIC);
     if (resultado != QLatin1String("OK"))
         return resultado;
-    if (status < 200 || status > 299)
-        return QStringLiteral("Falha ao gerar o Token de Autenticação.");
     const Json objeto = JsonDoTextoOuNada(retorno);
     const Json *acesso = Membro(objeto, "access_token");
     const Json *expira = Membro(objeto, "expires_in");
-    if (!acesso || !expira || JsonValorTexto(*acesso).isEmpty())
-        return QStringLiteral("Falha ao gerar o Token de Autenticação.");
+    if (status < 200 || status > 299 || !acesso || !expira || JsonValorTexto(*acesso).isEmpty())
+        return QString();
     token = JsonValorTexto(*acesso);
     validade = DateTime::now() + double(InteiroDe(*expira, "expires_in")) / 86400.0;
     return QStringLiteral("OK");
@@ -515,7 +515,8 @@ QString GeraToken(const QString &idApi, const QString &AIdPedido, QString &token
 
 // The API's cached token, renewed once the workstation's clock reached its
 // validity. A failed renewal leaves the cache as it was and fails the
-// operation with the token request's result.
+// operation: with the token request's error when the request failed, else
+// with "Falha ao gerar novo token.".
 void ValidaToken(TQuorvaneCheckoutConn &conexao, const QString &idApi, const QString &AIdPedido)
 {
     const std::optional<DadosApi> api = LeApiPorId(conexao.FDConnection, idApi.toLongLong());
@@ -523,10 +524,21 @@ void ValidaToken(TQuorvaneCheckoutConn &conexao, const QString &idApi, const QSt
         return;
     QString token;
     DateTime validade;
-    const QString resultado = GeraToken(idApi, AIdPedido, token, validade);
+    QString resultado;
+    try {
+        resultado = GeraToken(idApi, AIdPedido, token, validade);
+    } catch (const std::exception &) {
+        resultado.clear();
+    }
+    if (resultado.isEmpty())
+        throw Exception(QStringLiteral("Falha ao gerar novo token."));
     if (resultado != QLatin1String("OK"))
         throw Exception(resultado);
-    GravaTokenApi(conexao.FDConnection, idApi.toDouble(), token, validade);
+    try {
+        GravaTokenApi(conexao.FDConnection, idApi.toDouble(), token, validade);
+    } catch (const std::exception &) {
+        throw Exception(QStringLiteral("Falha ao gerar novo token."));
+    }
 }
 
 // The order's last pre-authorisation still holds (its validity, or the

@@ -237,6 +237,13 @@ TEST_F(Checkout, TokenRecusadoNaoMexeNoCache)
               u"tok-antigo 2026-01-01 00:00:00"_qs);
     EXPECT_TRUE(linhas().isEmpty());
     EXPECT_TRUE(historico(79502).isEmpty());
+
+    // A reply without a token: the cache stays too.
+    servidor.on("POST", "/api/public/v2/token", StandInReply::json(200, R"({"token_type":"bearer"})"));
+    EXPECT_EQ(cielo.ConsultarLinkPagamento(u"79502"_qs, retorno), u"Falha ao gerar novo token."_qs);
+    EXPECT_EQ(valor(u"SELECT token || ' ' || validade_token FROM kavro_mat.integracao_api"
+                    " WHERE id_integracao_api = 795"_qs),
+              u"tok-antigo 2026-01-01 00:00:00"_qs);
 }
 
 TEST_F(Checkout, CriaEAtualizaLink)
