@@ -11,6 +11,7 @@
 #include "boleto/emissao/U_EdocImpressaoBoleto.h"
 #include "boleto/plugboleto/PlugBoleto.h"
 #include "foundation/U_KAVRO.h"
+#include "foundation/lookups/C_PesquisaGlobal.h"
 #include "foundation/reports/U_KAVRO_Arquivos.h"
 #include "platform/types/Format.h"
 #include "platform/ui/Controls.h"
@@ -168,6 +169,8 @@ protected:
             DELETE FROM kavro_fin.conversao_receber;
             DELETE FROM kavro_fin.titulo_receber WHERE sequencial_titulo_receber >= 700000;
             DELETE FROM kavro_fin.homologacao_boleto WHERE sequencial_conta_corrente = 6941;
+            DELETE FROM kavro_fin.conta_corrente WHERE sequencial_conta_corrente = 6936;
+            DELETE FROM kavro_fin.agencia WHERE codigo_banco = 341 AND codigo_agencia = '0913';
             UPDATE kavro_fin.titulo_receber SET numero_titulo_banco = NULL, linha_digitavel_boleto = NULL,
                    id_integracao_plugboleto = NULL
              WHERE sequencial_titulo_receber BETWEEN 69301 AND 69305 OR sequencial_titulo_receber = 69703;
@@ -629,4 +632,45 @@ TEST_F(Complementar, ImprimeAbreAJanelaDoBoletoQuandoHomologada)
     ASSERT_EQ(detalhes.size(), 2);
     EXPECT_EQ(detalhes.value(0), "7304-003");
     EXPECT_FALSE(detalhes.value(1).isEmpty());
+}
+
+// An account number shared by two agencies of the bank leads to the
+// look-up: cancelled, the account is emptied; a row chosen fills it.
+TEST_F(Complementar, ContaRepetidaPedeAPesquisa)
+{
+    testsupport::execAdmin(R"SQL(
+        INSERT INTO kavro_fin.agencia (codigo_banco, codigo_agencia, digito_agencia, nome) VALUES (341, '0913', '1', 'Paulista');
+        INSERT INTO kavro_fin.conta_corrente (sequencial_conta_corrente, codigo_empresa, codigo_banco, codigo_agencia,
+            numero_conta, digito_conta, nome) VALUES (6936, 1, 341, '0913', '13579', '9', 'Itaú segunda agência');
+    )SQL");
+    TF_PesquisaGlobal5 = Form::CreateForm<TF_PesquisaGlobal5_Class>(nullptr);
+    struct Libera {
+        ~Libera()
+        {
+            TF_PesquisaGlobal5->Free();
+            TF_PesquisaGlobal5 = nullptr;
+        }
+    } libera;
+    auto &w = Janela(69304);
+    janela = [](Form *) { return ModalResult::Cancel; };
+    w.edtContaCorrente->SetText(QStringLiteral("13579"));
+    w.edtContaCorrenteExit(w.edtContaCorrente);
+    EXPECT_EQ(mensagens.value(0), u"Existem várias contas correntes com o número informado..\r\n"
+                                  u" Informe a conta corrente desejada na pesquisa a seguir!");
+    EXPECT_TRUE(w.edtContaCorrente->Text().isEmpty());
+    EXPECT_EQ(w.v_sequencial_conta_corrente, 0);
+
+    janela = [](Form *) {
+        auto *f = TF_PesquisaGlobal5;
+        f->ComboBox1->SetItemIndex(f->ComboBox1->findText(QStringLiteral("Nome")));
+        f->ComboBox2->SetItemIndex(f->ComboBox2->findText(QStringLiteral("Contendo")));
+        f->Word_Search->SetText(QStringLiteral("segunda"));
+        f->B_Localiza->Click();
+        return ModalResult::None;
+    };
+    w.edtContaCorrente->SetText(QStringLiteral("13579"));
+    w.edtContaCorrenteExit(w.edtContaCorrente);
+    EXPECT_EQ(w.v_sequencial_conta_corrente, 6936);
+    EXPECT_EQ(w.txtDescricaoContaCorrente->Caption(), u"Itaú segunda agência");
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
