@@ -6,6 +6,7 @@
 #include "foundation/lookups/C_PesquisaGlobal.h"
 #include "payables/TituloPagarDetalheRegras.h"
 #include "payables/TituloPagarDetalheSQL.h"
+#include "payables/TituloPagarOcorrencia.h"
 #include "payables/U_GerarParcelasContasPagar.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Anexos.h"
@@ -304,6 +305,44 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *Owner) : TF_DetailGrid
  WHERE M.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR
  ORDER BY M.ID_TITULO_PAGAR_MODALIDADE)");
 
+    // --- "Ocorrências" ---
+    Q_HistoricoOcorrencia = consulta("Q_HistoricoOcorrencia", TituloPagarOcorrenciaSQL::Lista);
+    ComandosDaTabela(TituloPagarOcorrenciaSQL::Tabela()).Aplica(UpdateOcorrencia);
+    Q_HistoricoOcorrencia->SetUpdateObject(&UpdateOcorrencia);
+    Q_HistoricoOcorrencia->SetCachedUpdates(true);
+    Q_HistoricoOcorrencia->AfterInsert += [this](DataSet &d) { Q_HistoricoOcorrenciaAfterInsert(d); };
+    Q_HistoricoOcorrencia->BeforePost += [this](DataSet &d) { Q_HistoricoOcorrenciaBeforePost(d); };
+    Q_HistoricoOcorrencia->BeforeDelete += [this](DataSet &d) { Q_HistoricoOcorrenciaBeforeDelete(d); };
+    DBGrid4 = new DBGrid(TabSheet5, QStringLiteral("DBGrid4"), Q_HistoricoOcorrencia);
+    DBGrid4->SetReadOnly(true);
+    DBGrid4->AddColumn(QStringLiteral("ID_HISTORICO_OCORRENCIA"), S("Id"), 60);
+    DBGrid4->AddColumn(QStringLiteral("DATA"), S("Data"), 80);
+    DBGrid4->AddColumn(QStringLiteral("USUARIO"), S("Usuário"), 80);
+    DBGrid4->AddColumn(QStringLiteral("ID_OCORRENCIA_PAGAR"), S("Ocorrência"), 70);
+    DBGrid4->AddColumn(QStringLiteral("DESCRICAO_OCORRENCIA"), S("Descrição"), 180);
+    DBGrid4->AddColumn(QStringLiteral("COMPLEMENTO"), S("Complemento"), 100);
+    DBGrid4->AddColumn(QStringLiteral("OBSERVACAO_MOSTRAR"), S("Observação"), 250);
+    b_add_ocorrencia = new SpeedButton(TabSheet5, QStringLiteral("b_add_ocorrencia"), S("Adiciona"));
+    b_del_ocorrencia = new SpeedButton(TabSheet5, QStringLiteral("b_del_ocorrencia"), S("Exclui"));
+    TabSheet5->AddRow(DBGrid4);
+    TabSheet5->AddRow(Linha(TabSheet5, {b_add_ocorrencia, b_del_ocorrencia}));
+    PopupMenuOcorrencia = new PopupMenu(this, QStringLiteral("PopupMenuOcorrencia"));
+    Adiciona2 = PopupMenuOcorrencia->Add(QStringLiteral("Adiciona2"), S("Adiciona"), QKeySequence(Qt::Key_Insert),
+                                         [this](QObject *) {
+                                             if (b_add_ocorrencia->isEnabled())
+                                                 b_add_ocorrencia->Click();
+                                         });
+    Exclui2 = PopupMenuOcorrencia->Add(QStringLiteral("Exclui2"), S("Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                                       [this](QObject *) {
+                                           if (b_del_ocorrencia->isEnabled())
+                                               b_del_ocorrencia->Click();
+                                       });
+    MenuDaGrade(this, PopupMenuOcorrencia, DBGrid4);
+    b_add_ocorrencia->OnClick = [this](QObject *s) { b_add_ocorrenciaClick(s); };
+    b_del_ocorrencia->OnClick = [this](QObject *s) { b_del_ocorrenciaClick(s); };
+    connect(DBGrid4->View(), &QAbstractItemView::clicked, this,
+            [this](const QModelIndex &i) { Application::RunHandler(DBGrid4, [this, i] { DBGrid4CellClick(i.column()); }); });
+
     // --- Handlers ---
     const auto saida = [this](EditEvents *e, void (TF_Titulo_Pagar_Detalhe::*h)(QObject *)) {
         e->OnExit = [this, h](QObject *s) { (this->*h)(s); };
@@ -388,7 +427,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *Owner) : TF_DetailGrid
     grupo(G::MenuCustos, {Adiciona1, Modifica1, Exclui1});
     grupo(G::Parcela, {b_parcela});
     grupo(G::Novo, {B_Novo, Novo1});
-    grupo(G::Ocorrencias, {});
+    grupo(G::Ocorrencias, {b_add_ocorrencia, b_del_ocorrencia});
     grupo(G::Anexos, {});
     grupo(G::AbaNotaEntrada, {});
 
@@ -733,6 +772,7 @@ void TF_Titulo_Pagar_Detalhe::abreDadosDasAbas()
     Q_Titulo_Modalidade->Close();
     Q_Titulo_Modalidade->ParamByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).SetValue(chave);
     Q_Titulo_Modalidade->Open();
+    AbreOcorrencias();
     reabreNotaEntrada();
 }
 
@@ -1572,4 +1612,116 @@ void TF_Titulo_Pagar_Detalhe::MostraConsulta()
 {
     VinculaControles(nullptr);
     ShowModal();
+}
+
+// --- "Ocorrências" ------------------------------------------------------------------------------
+
+void TF_Titulo_Pagar_Detalhe::AbreOcorrencias()
+{
+    Q_HistoricoOcorrencia->Close();
+    Q_HistoricoOcorrencia->ParamByName(QStringLiteral("sequencial_titulo_pagar"))
+        .SetValue(titulo().FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).Value());
+    Q_HistoricoOcorrencia->Open();
+}
+
+void TF_Titulo_Pagar_Detalhe::gravaAntesDosFilhos(bool Inserido)
+{
+    DataSet &t = titulo();
+    const bool editado = t.State() == DataSetState::Edit && t.FieldByName(QStringLiteral("DATA_BAIXA")).IsNull();
+    if (!editado && !(Inserido && t.State() == DataSetState::Insert))
+        return;
+    if (devolucao()) {
+        Gravar(MainTable);
+        return;
+    }
+    Grava();
+    if (!editando())
+        t.Edit();
+}
+
+void TF_Titulo_Pagar_Detalhe::recarregaDepoisDosFilhos()
+{
+    RecarregaTitulo();
+    if (!editando())
+        titulo().Edit();
+}
+
+void TF_Titulo_Pagar_Detalhe::b_add_ocorrenciaClick(QObject *)
+{
+    gravaAntesDosFilhos(true);
+    F_Ocorrencia->Titulo = MainTable;
+    F_Ocorrencia->NovoRegistro(Q_HistoricoOcorrencia);
+    recarregaDepoisDosFilhos();
+    AbreOcorrencias();
+}
+
+void TF_Titulo_Pagar_Detalhe::b_del_ocorrenciaClick(QObject *)
+{
+    if (!Q_HistoricoOcorrencia->Active() || Q_HistoricoOcorrencia->IsEmpty())
+        return;
+    const auto recusa = [](const std::optional<RecusaOcorrencia> &r) {
+        if (!r)
+            return false;
+        Dialogs::MessageDlg(r->Mensagem, r->Tipo, mbOK);
+        return true;
+    };
+    if (recusa(RecusaPermissaoExcluir(Q_HistoricoOcorrencia->FieldByName(QStringLiteral("ID_OCORRENCIA_PAGAR")).Value())))
+        return;
+    gravaAntesDosFilhos(false);
+    if (recusa(RecusaLogistica(*Q_HistoricoOcorrencia)))
+        return;
+    if (devolucao())
+        Q_HistoricoOcorrencia->Delete();
+    else
+        F_Ocorrencia->ExcluiRegistro(Q_HistoricoOcorrencia);
+    recarregaDepoisDosFilhos();
+}
+
+void TF_Titulo_Pagar_Detalhe::DBGrid4CellClick(int Coluna)
+{
+    if (Coluna != 4 || !Q_HistoricoOcorrencia->Active() || Q_HistoricoOcorrencia->IsEmpty())
+        return;
+    const QString observacao = Q_HistoricoOcorrencia->FieldByName(QStringLiteral("OBSERVACAO_MOSTRAR")).AsString();
+    if (observacao.isEmpty())
+        return;
+    auto *visor = Form::CreateForm<TF_Titulo_Pagar_Ocorrencia>(nullptr);
+    visor->mObservacao->appendPlainText(observacao);
+    try {
+        visor->ShowModal();
+    } catch (...) {
+        visor->Free();
+        throw;
+    }
+    visor->Free();
+}
+
+void TF_Titulo_Pagar_Detalhe::Q_HistoricoOcorrenciaAfterInsert(DataSet &D)
+{
+    const DateTime agora = RetornaDataHoraServidor();
+    D.FieldByName(QStringLiteral("ID_HISTORICO_OCORRENCIA"))
+        .SetAsFloat(RetornaProximoSequencial(QStringLiteral("kavro_fin.sq_historico_ocorrencia")));
+    D.FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"))
+        .SetValue(titulo().FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).Value());
+    D.FieldByName(QStringLiteral("USUARIO")).SetAsString(RetornaUsuario());
+    D.FieldByName(QStringLiteral("DATA")).SetValue(Variant(DateTime::fromQDate(agora.toQDate())));
+    D.FieldByName(QStringLiteral("DATA_CRIACAO")).SetValue(Variant(agora));
+}
+
+void TF_Titulo_Pagar_Detalhe::Q_HistoricoOcorrenciaBeforePost(DataSet &D)
+{
+    const std::optional<RecusaOcorrencia> r = RecusaGravarOcorrencia(D);
+    if (!r)
+        return;
+    Dialogs::MessageDlg(r->Mensagem, r->Tipo, mbOK);
+    if (F_Ocorrencia && F_Ocorrencia->isVisible() && F_Ocorrencia->DBEdit1->isEnabled())
+        F_Ocorrencia->DBEdit1->setFocus();
+    throw Abort();
+}
+
+void TF_Titulo_Pagar_Detalhe::Q_HistoricoOcorrenciaBeforeDelete(DataSet &D)
+{
+    if (const std::optional<RecusaOcorrencia> r = RecusaAntesDeExcluir(D)) {
+        Dialogs::MessageDlg(r->Mensagem, r->Tipo, mbOK);
+        throw Abort();
+    }
 }

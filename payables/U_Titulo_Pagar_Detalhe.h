@@ -149,6 +149,17 @@ public:
     Label *LbEstrangeira1;
     Label *LbEstrangeira2;
 
+    // --- "Ocorrências" ----------------------------------------------------------------------
+    DBGrid *DBGrid4;                // the title's occurrences (read-only)
+    SpeedButton *b_add_ocorrencia;  // "Adiciona"
+    SpeedButton *b_del_ocorrencia;  // "Exclui"
+    PopupMenu *PopupMenuOcorrencia;
+    MenuItem *Adiciona2;            // Ins
+    MenuItem *Exclui2;              // Ctrl+Del
+    // The title's occurrences (parameter sequencial_titulo_pagar), cached.
+    Query *Q_HistoricoOcorrencia;
+    UpdateSQL UpdateOcorrencia;
+
     // --- Datasets of the tabs --------------------------------------------------------------
     // The cost-apportionment lines of the title (parameter SEQUENCIAL_TITULO_PAGAR).
     Query *Q_Custo_Titulo_Pagar;
@@ -230,6 +241,16 @@ public:
     // Total paid on the title outside any payment modality.
     double TotalPagoSemModalidade();
     void ExibeFechamentoCambio();
+
+    // --- Occurrences -------------------------------------------------------------------------
+    void b_add_ocorrenciaClick(QObject *Sender);
+    void b_del_ocorrenciaClick(QObject *Sender);
+    // A click on a cell of the occurrence grid (0-based column).
+    void DBGrid4CellClick(int Coluna);
+    void Q_HistoricoOcorrenciaAfterInsert(DataSet &DataSet);
+    void Q_HistoricoOcorrenciaBeforePost(DataSet &DataSet);
+    void Q_HistoricoOcorrenciaBeforeDelete(DataSet &DataSet);
+    void AbreOcorrencias();
 
     // --- Showing rules ---------------------------------------------------------------------
     // The controls of each group the showing switches (the tabs of later
@@ -318,6 +339,11 @@ private:
     void reabreNotaEntrada();
     // The list searched again for every open title (after instalments).
     void repesquisaLista();
+    // Saves the title before its occurrences change: an edited title not yet
+    // settled, and (`Inserido`) a title being inserted; back in edit after.
+    void gravaAntesDosFilhos(bool Inserido);
+    // After an occurrence changed: the title read again, in edit.
+    void recarregaDepoisDosFilhos();
 };
 
 extern TF_Titulo_Pagar_Detalhe *F_Titulo_Pagar_Detalhe;
