@@ -674,3 +674,35 @@ TEST_F(Complementar, ContaRepetidaPedeAPesquisa)
     EXPECT_EQ(w.txtDescricaoContaCorrente->Caption(), u"Itaú segunda agência");
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
+
+// Leaving the commitment: the commitment itself must be active and
+// financial; with the unified chart, its ledger account (and the detail
+// window fills the cost object first).
+TEST_F(Complementar, EmpenhoConferidoAoSair)
+{
+    auto &w = Janela(69304);
+    struct Caso {
+        int unificado;
+        const char *empenho;
+        const char *mensagem;
+    } casos[] = {
+        {0, "6931", nullptr},
+        {0, "6932", "Empenho Desativado!!"},
+        {0, "502", "Empenho não ativado para Financeiro!!"},
+        {1, "6931", "Conta Contábil Desativada!!"},
+    };
+    for (const Caso &c : casos) {
+        mensagens.clear();
+        detalhe.plano_contas_unificado = c.unificado;
+        w.edtContaContabil->SetText(QString::fromUtf8(c.empenho));
+        bool abortou = false;
+        try {
+            w.edtContaContabilExit(w.edtContaContabil);
+        } catch (const Abort &) {
+            abortou = true;
+        }
+        EXPECT_EQ(abortou, c.mensagem != nullptr) << c.empenho;
+        EXPECT_EQ(mensagens.value(0), c.mensagem ? QString::fromUtf8(c.mensagem) : QString()) << c.empenho;
+    }
+    EXPECT_EQ(detalhe.empenhos, QStringList{"6931"});
+}
