@@ -565,6 +565,18 @@ TEST_F(Complementar, DesfazerRecusadoComBoletoArmazenado)
     EXPECT_EQ(mensagens.value(1), "Operação não permitida o boleto já foi impresso!");
     EXPECT_EQ(Novo("count(*)"), "1");
     EXPECT_EQ(w.B_Gravar->Caption(), "&Desfazer");
+
+    // Print opens the stored boleto; no boleto window.
+    int janelas = 0;
+    janela = [&](Form *) {
+        ++janelas;
+        return ModalResult::Cancel;
+    };
+    w.b_imprime->Click();
+    EXPECT_EQ(janelas, 0);
+    ASSERT_EQ(desktop.size(), 1);
+    EXPECT_TRUE(desktop.value(0).startsWith("xdg-open") && desktop.value(0).endsWith("Tit.pdf"))
+        << desktop.value(0).toStdString();
 }
 
 // A "CO" species fills the bank with its own and locks it, unless the title
