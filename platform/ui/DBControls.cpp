@@ -24,6 +24,10 @@ void FieldDataLink::Bind(DataSet *dataSet, const QString &fieldName)
                 return;
             if (change == DataSetChange::Record && field && field != GetField())
                 return;
+            // A value written into the control's own field (a look-up's pick,
+            // a handler) replaces what was typed there, as reloaded data does.
+            if (change == DataSetChange::Record && field)
+                change = DataSetChange::Data;
             refresh_(change);
         });
     refresh_(DataSetChange::Layout);

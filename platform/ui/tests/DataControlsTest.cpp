@@ -122,6 +122,34 @@ TEST_F(DataControlsTest, EditsShowTheCurrentRecordAndWriteWhenTheFocusLeaves)
     f->Free();
 }
 
+// A value written into the field while the user had typed there (a look-up's
+// pick) is what the edit shows and keeps: the typed text never wins over it.
+TEST_F(DataControlsTest, AValueWrittenToTheFieldReplacesWhatWasTyped)
+{
+    Bancos ds;
+    auto *f = Form::CreateForm<Janela>(nullptr, &ds);
+    f->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    f->E_Saldo->setFocus();
+    f->E_Saldo->selectAll();
+    QTest::keyClicks(f->E_Saldo, "abc");
+    ds.FieldByName("SALDO").SetAsCurrency(Currency::fromString("77"));
+    EXPECT_EQ(f->E_Saldo->Text(), "77,00");
+    f->E_Nome->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(ds.FieldByName("SALDO").AsCurrency(), Currency::fromString("77"));
+    EXPECT_EQ(f->E_Saldo->Text(), "77,00");
+    // Another field written meanwhile leaves the typing alone.
+    f->E_Nome->selectAll();
+    QTest::keyClicks(f->E_Nome, "Banco X");
+    ds.FieldByName("SALDO").SetAsCurrency(Currency::fromString("78"));
+    EXPECT_EQ(f->E_Nome->Text(), "Banco X");
+    f->E_Saldo->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(ds.FieldByName("NOME").AsString(), "Banco X");
+    ds.Cancel();
+    f->Close();
+    f->Free();
+}
+
 TEST_F(DataControlsTest, ReadOnlyControlsNeverWrite)
 {
     Bancos ds;
