@@ -56,7 +56,8 @@ CREATE INDEX IF NOT EXISTS integracao_log_pendentes
 --  * the new row is written;
 --  * the resource's pointer (ponteiro_integracao = p_momento as
 --    dd/mm/yyyy hh24:mi:ss, ultima_mensagem) moves by p_ponteiro:
---    'S' always, 'R' only when no row was resolved, 'N' never.
+--    'S' always, 'R' only when no row was resolved, 'N' never; 'P' moves
+--    the pointer alone and leaves ultima_mensagem as it was.
 -- Returns how many rows the new one resolved.
 CREATE OR REPLACE FUNCTION kavro_mat.pkg_integracao_log__grava_linha(
     p_id_integracao_log     numeric,
@@ -93,7 +94,11 @@ BEGIN
     VALUES (p_id_integracao_log, p_id_integracao_recurso, p_momento, p_identificador,
         p_chave, p_situacao, p_json_envio, p_json_retorno, p_mensagem_retorno, p_resolve_integracao);
 
-    IF p_ponteiro = 'S' OR (p_ponteiro = 'R' AND v_resolvidas = 0) THEN
+    IF p_ponteiro = 'P' THEN
+        UPDATE kavro_mat.integracao_recurso
+           SET ponteiro_integracao = to_char(p_momento, 'DD/MM/YYYY HH24:MI:SS')
+         WHERE id_integracao_recurso = p_id_integracao_recurso;
+    ELSIF p_ponteiro = 'S' OR (p_ponteiro = 'R' AND v_resolvidas = 0) THEN
         UPDATE kavro_mat.integracao_recurso
            SET ponteiro_integracao = to_char(p_momento, 'DD/MM/YYYY HH24:MI:SS'),
                ultima_mensagem = p_ultima_mensagem

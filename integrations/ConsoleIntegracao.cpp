@@ -304,6 +304,7 @@ ResultadoLog GravaLinhaLog(Database &sessao, Database &sessaoSequencia, const Li
     q.ParamByName(QStringLiteral("ponteiro"))
         .SetAsString(ponteiro == PonteiroLog::Sempre            ? QStringLiteral("S")
                      : ponteiro == PonteiroLog::SeNadaResolvido ? QStringLiteral("R")
+                     : ponteiro == PonteiroLog::SomentePonteiro ? QStringLiteral("P")
                                                                 : QStringLiteral("N"));
     q.Open();
     resultado.resolvidas = q.FieldByName(QStringLiteral("resolvidas")).AsInteger();

@@ -132,8 +132,9 @@ struct LinhaLogIntegracao {
 // Whether the new row resolves the older open rows of its history (same
 // resource, identifier and key).
 enum class ResolucaoLog { ResolveAnteriores, MantemAnteriores };
-// When the resource's pointer and last message move.
-enum class PonteiroLog { Sempre, SeNadaResolvido, Nunca };
+// When the resource's pointer and last message move; SomentePonteiro moves
+// the pointer at every row and never the last message.
+enum class PonteiroLog { Sempre, SeNadaResolvido, Nunca, SomentePonteiro };
 
 struct ResultadoLog {
     double id = 0;

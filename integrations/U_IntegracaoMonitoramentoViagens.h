@@ -1,0 +1,187 @@
+#pragma once
+
+#include "platform/net/HttpClient.h"
+#include "platform/types/DateTime.h"
+#include "platform/ui/Form.h"
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class DBEdit;
+class Query;
+class RichEdit;
+class SpeedButton;
+
+// "Integração Monitoramento de Viagens": sends one shipment
+// (KAVRO_VEN.ROMANEIO) to the trip-monitoring service its company chose in
+// KAVRO_VEN.PARAMETROS.layout_integracao ("P" Pathfind, "T" Trafegus, "X"
+// Ravex over REST), and later resolves or cancels the trip. The state of the
+// trip is the shipment's status_monitoramento:
+//
+//   state  Pathfind                         Trafegus
+//   0      not sent, or release reverted    not sent
+//   1      loading confirmed                trip inserted (scheduled)
+//   2      release requested                trip made effective
+//   3      released                         trip cancelled
+//
+// How the fiscal document manager drives it, one shipment per window:
+//   1. create it with the manager as owner; it is never shown;
+//   2. set vCodigoEmpresa and vSequencialRomaneio;
+//   3. FormShow(nullptr), then btn_EnviaClick(nullptr);
+//   4. read memoRetorno's text and vViagemFaturada.
+// While the manager's window (F_eDoc, LogProgressoEDoc.h) is visible every
+// progress line goes to the manager's log instead of memoRetorno.
+//
+// Every exchange goes through the exchange core: the API and resource come
+// from the integration console (Q_ParametrosIntegracao: the API's url
+// followed directly by the resource's path), Autenticacao sets up the
+// client's credentials (Basic with the "X-App-Trafegus" header, or a bearer
+// token from the console's token cache), and each exchange leaves one log
+// row (GravaLogMonitoramento). The services' operations are in units of
+// their own: ..Trafegus.cpp, ..Pathfind.cpp.
+class TF_IntegracaoMonitoramentoViagens : public Form
+{
+    Q_OBJECT
+public:
+    explicit TF_IntegracaoMonitoramentoViagens(QWidget *Owner = nullptr);
+    ~TF_IntegracaoMonitoramentoViagens() override;
+
+    // --- Public fields (set by the caller, or read back after an operation) ---
+    int vCodigoEmpresa = 0;
+    double vSequencialRomaneio = 0;
+    QString vForm; // the calling process; "Faturamento" loads the shipment for layout "X" too
+    int vIdApi = 0; // the console API of the company's layout, set by FormShow
+    // What a failed exchange leaves for the failure's log row: status (an
+    // HTTP status, or 999 for a failure without usable reply), resource,
+    // identifier, request and reply.
+    int vStatusCode = 0;
+    QString vRecurso, vIdentificador, vJsonEnvio, vJsonRetorno;
+    QString accessToken;
+    QString actionButton; // "Envia", "Resolve", "Cancela" ...
+    QString vMsgRetorno;  // "Sucesso" or "Falha" of the last Trafegus exchange
+    bool vErro = false;
+    bool vViagemFaturada = false; // a Trafegus trip was inserted by the current "Envia"
+
+    // The workstation's clock of the token cache, the log rows and the trip's
+    // forecast dates (tests pin it).
+    std::function<DateTime()> Relogio = &DateTime::now;
+
+    // --- Components ---
+    RichEdit *memoRetorno;
+    DBEdit *dbRomaneio, *dbCodTransportador, *dbTransportador, *dbPlaca;
+    SpeedButton *btn_Envia, *btnCorrige, *btnCancela;
+    Query *Q_Parametros, *Q_Romaneio, *Q_ValidaStatusRomaneio, *Q_ValidaRotaIdRomaneio, *Q_ValidaRotaMonitoramentoPOI,
+        *Q_BuscaAjudanteRomaneio, *Q_ParametrosIntegracao, *Q_InserirViagemTrafegus;
+    HttpClient restClient;
+
+    // --- Window and dispatch ---
+    void FormShow(QObject *Sender) override;
+    void CarregaDadosRomaneio(double CodigoEmpresa, double SequencialRomaneio);
+    void btn_EnviaClick(QObject *Sender);
+    void btnCorrigeClick(QObject *Sender);
+    void btnCancelaClick(QObject *Sender);
+    QString OperacaoEnvia(double AIdAPI, const QString &AIntegracao);
+    QString OperacaoResolve(double AIdAPI, const QString &AIntegracao);
+    QString OperacaoCancela(double AIdAPI, const QString &AIntegracao);
+    bool ValidaParametrizacao(double AIdAPI, const QString &AIntegracao);
+    // One progress line: black progress, red failure, green success,
+    // highlight for what was already done or only informs.
+    void exibirLog(const QString &texto, const QColor &cor);
+    static QColor CorDestaque();
+
+    // --- Exchange core ---
+    bool Autenticacao(double AIdAPI, const QString &ARecurso);
+    double Sequence(const QString &ANome_Sequence);
+    // The company's layout ("P", "T", "X"; empty without a parameter row).
+    QString Layout() const;
+    // The shipment number as the log rows' key ("8001").
+    QString TextoRomaneio() const;
+
+    // --- Trafegus ---
+    bool BuscarVeiculoTrafegus(double AIdAPI, const QString &ARecurso);
+    bool EnviarVeiculoTrafegus(double AIdAPI, const QString &ARecurso);
+    bool BuscarMotorista(double AIdAPI, const QString &ARecurso);
+    bool EnviarMotorista(double AIdAPI, const QString &ARecurso);
+    bool BuscarAjudante(double AIdAPI, const QString &ARecurso);
+    bool EnviarAjudante(double AIdAPI, const QString &ARecurso);
+    bool BuscarTransportador(double AIdAPI, const QString &ARecurso);
+    bool EnviarTransportador(double AIdAPI, const QString &ARecurso);
+    bool InserirViagem(double AIdAPI, const QString &ARecurso);
+    bool AtualizarViagem(double AIdAPI, const QString &ARecurso);
+    bool CancelarViagem(double AIdAPI, const QString &ARecurso);
+    // The trip insertion's body, indented (built from the shipment's queries).
+    QString MontaJsonViagemTrafegus();
+
+    // --- Pathfind ---
+    bool ConfirmarCarregamento(double AIdAPI, const QString &ARecurso);
+    bool LiberarViagem(double AIdAPI, const QString &ARecurso);
+    bool ConsultarLiberacaoViagem(double AIdAPI, const QString &ARecurso);
+    bool ReverterLiberacaoViagem(double AIdAPI, const QString &ARecurso);
+
+protected:
+    // The request skeleton. Reopens the resource query for the API and
+    // resource; false (with the failure fields and the red line) when the
+    // API has no account or the resource is not registered.
+    bool PreparaRecurso(double AIdAPI, const QString &ARecurso);
+    // Reopens the resource query (the last resource looked up stays there).
+    void AbreRecurso(double AIdAPI, const QString &ARecurso);
+    // A column of the resource query's row; empty without a row.
+    QString CampoRecurso(const char *coluna) const;
+    // The address of the resource (url + path).
+    QString Recurso() const;
+    static QString TextoRecursoNaoParametrizado(double AIdAPI, const QString &ARecurso);
+    // The text of the last reply (empty when none came).
+    const QString &UltimaResposta() const { return ultimaResposta_; }
+    // Sends one request with a fresh client set up as the authentication
+    // left it (30 s, redirects followed, the Trafegus header for layout
+    // "T"); a status of 500 or more is raised as an error. A bearer request
+    // answered 401 gets a new token and is sent once more.
+    HttpReply EnviaRequisicao(HttpMethod metodo, const QString &endereco, const QByteArray &corpo,
+                              const QByteArray &tipoConteudo = "application/json");
+    // One log row of the exchange (nothing when the resource is not
+    // registered for the API). A failed token request leaves the login
+    // resource's pointer alone.
+    void GravaLogMonitoramento(const QString &ARecurso, int Operacao, double AIdAPI, int Status, const QString &Chave,
+                               const QString &JsonEnvio, const QString &JsonRetorno, const QString &Identificador,
+                               bool moveponteiro = true);
+    // Sets the failure fields of a failed step.
+    void Falha(int status, const QString &recurso, const QString &envio, const QString &identificador);
+    // Pathfind: the resource's address with the shipment's route, and the
+    // failure of a member (fields, red line; a silent abort when asked).
+    QString EnderecoRotaPathfind() const;
+    bool FalhaPathfind(const QString &ARecurso, const QString &envio, const QString &identificador,
+                       const QString &linha, bool aborta);
+    // The shipment's state update.
+    void GravaStatusMonitoramento(int status, const QString &idViagemTrafegus = {});
+
+private:
+    // The token request of layouts "P" and "X"; true when a token came.
+    bool SolicitaToken(double AIdAPI, const QString &ARecurso);
+    QStringList Credenciais() const;
+    // The button's work: the action, the dispatcher, and the failure that
+    // reaches it shown and logged.
+    void ExecutaBotao(const QString &acao, QString (TF_IntegracaoMonitoramentoViagens::*operacao)(double, const QString &),
+                      bool envio);
+    // The look-up and insertion of one Trafegus record (vehicle, driver,
+    // assistant, carrier).
+    struct CadastroTrafegus;
+    bool BuscaCadastroTrafegus(const CadastroTrafegus &c, double AIdAPI, const QString &ARecurso);
+    bool EnviaCadastroTrafegus(const CadastroTrafegus &c, double AIdAPI, const QString &ARecurso);
+    CadastroTrafegus Veiculo() const;
+    CadastroTrafegus Motorista() const;
+    CadastroTrafegus Ajudante() const;
+    CadastroTrafegus Transportador() const;
+    // Makes the Trafegus trip effective, or cancels it.
+    bool MudaStatusViagemTrafegus(double AIdAPI, const QString &ARecurso, bool efetiva);
+
+    int ultimoStatus_ = 0; // status of the last reply, 0 when none came
+    QString ultimaResposta_;
+    // The account of the API as Autenticacao found it, and how requests
+    // authenticate: Basic (Trafegus) or the bearer token.
+    QString usuarioApi_, senhaApi_;
+    bool bearer_ = false;
+    bool tokenDoCache_ = false; // the bearer token came from the console's cache
+};

@@ -1,0 +1,702 @@
+#include "integrations/LogProgressoEDoc.h"
+#include "integrations/MonitoramentoViagensTroca.h"
+#include "integrations/U_IntegracaoMonitoramentoViagens.h"
+
+#include "platform/db/Query.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/RichEdit.h"
+#include "testsupport/DataBaseTest.h"
+#include "testsupport/StandInServer.h"
+#include "testsupport/WindowPicture.h"
+
+#include <QFile>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <atomic>
+
+namespace {
+
+// The workstation's clock of every test: 17/12/2026 21:10:00 in São Paulo.
+DateTime Agora()
+{
+    return DateTime::fromDateTime(2026, 12, 17, 21, 10, 0);
+}
+
+// One line of the progress log: its text, colour and weight.
+struct Linha {
+    QString texto;
+    QColor cor;
+    bool negrito;
+};
+
+QList<Linha> LinhasDoLog(const RichEdit *log)
+{
+    QList<Linha> linhas;
+    for (QTextBlock b = log->document()->begin(); b.isValid(); b = b.next()) {
+        const QTextCharFormat f = b.begin().atEnd() ? b.charFormat() : b.begin().fragment().charFormat();
+        linhas.append({b.text(), f.foreground().color(), f.fontWeight() == QFont::Bold});
+    }
+    return linhas;
+}
+
+QStringList Textos(const QList<Linha> &linhas)
+{
+    QStringList t;
+    for (const Linha &l : linhas)
+        t << l.texto;
+    return t;
+}
+
+// The manager's window as the trip-monitoring window sees it.
+class EDocDeTeste : public TF_eDocLog
+{
+public:
+    bool visivel = true;
+    QStringList linhas;
+    QList<QColor> cores;
+    bool Visible() const override { return visivel; }
+    void exibirLog(const QString &texto, const QColor &cor) override
+    {
+        linhas << texto;
+        cores << cor;
+    }
+};
+
+class MonitoramentoViagensTest : public testsupport::DataBaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DataBaseTest::SetUp();
+        qputenv(CONFIG_TRAFEGUS_APP, "123");
+        trafegus.clearRequests();
+        pathfind.clearRequests();
+        executa(QStringLiteral("UPDATE kavro_mat.integracao_api SET url = '%1' WHERE id_integracao_api = 800")
+                    .arg(trafegus.url(QStringLiteral("/ws_rest/public/api"))));
+        executa(QStringLiteral("UPDATE kavro_mat.integracao_api SET url = '%1' WHERE id_integracao_api = 801")
+                    .arg(pathfind.url(QStringLiteral("/api"))));
+        // Trafegus knows every record of shipment 8001.
+        trafegus.on("GET", "/ws_rest/public/api/veiculo/QRT4E21", StandInReply::json(200, R"({"codigo":"V-55"})"));
+        trafegus.on("GET", "/ws_rest/public/api/motorista/39053344705", StandInReply::json(200, R"({"codigo":"M-71"})"));
+        trafegus.on("GET", "/ws_rest/public/api/motorista/52998224725", StandInReply::json(200, R"({"codigo":"A-12"})"));
+        trafegus.on("GET", "/ws_rest/public/api/transportador/22.333.444%2F0001-05",
+                    StandInReply::json(200, R"({"transportador":{"codigo":"T-3"}})"));
+        trafegus.on("POST", "/ws_rest/public/api/viagem", StandInReply::json(200, R"({"cod_viagem":"9911","mensagem":[]})"));
+        trafegus.on("PUT", "/ws_rest/public/api/viagem/9911", StandInReply::json(201, R"({"status":"ok"})"));
+        pathfind.on("POST", "/api/auth/login", StandInReply::json(200, R"({"token":"tok-novo-481"})"));
+        pathfind.on("POST", "/api/route/loading", StandInReply::json(200, R"({"ok":true})"));
+        pathfind.on("POST", "/api/route/ROTA-7781/release", StandInReply::json(202, R"({"status":"PENDING"})"));
+        pathfind.on("GET", "/api/route/ROTA-7781/release", StandInReply::json(200, R"({"status":"DONE"})"));
+        pathfind.on("POST", "/api/route/ROTA-7781/revert", StandInReply::json(200, R"({"status":"REVERTED"})"));
+    }
+
+    void TearDown() override
+    {
+        for (const char *sql : {
+                 "UPDATE kavro_ven.romaneio SET status_monitoramento = NULL, id_viagem_trafegus = NULL,"
+                 " codigo_entregador = 8002 WHERE sequencial_romaneio IN (8001, 8002)",
+                 "UPDATE kavro_fro.equipamento SET id_integracao_trafegus = NULL",
+                 "UPDATE kavro_rh.funcionario SET id_motorista_trafegus = NULL",
+                 "UPDATE kavro_mat.integracao_api SET token = NULL, validade_token = NULL"
+                 " WHERE id_integracao_api BETWEEN 800 AND 802",
+                 "UPDATE kavro_mat.integracao_recurso SET ponteiro_integracao = NULL WHERE id_integracao_api BETWEEN 800 AND 802",
+                 "DELETE FROM kavro_mat.integracao_log WHERE id_integracao_recurso BETWEEN 800 AND 849",
+                 "UPDATE kavro_ven.parametros SET layout_integracao = 'T', id_api_carga_trafegus = 800,"
+                 " codigo_pgr_padrao = '4410' WHERE codigo_empresa = 1",
+                 "UPDATE kavro_ven.parametros SET layout_integracao = 'P', id_api_carga_pathfind = 801 WHERE codigo_empresa = 2",
+                 "UPDATE kavro_ven.pedido SET rota_monitoramento_id = 'ROTA-7781' WHERE numero_pedido IN (8011, 8012)",
+                 "UPDATE kavro_ven.pedido SET rota_monitoramento_poi = 'POI-550' || (numero_pedido - 8010) WHERE numero_pedido IN (8011, 8012)",
+             })
+            executa(QString::fromUtf8(sql));
+        if (F)
+            F->Free();
+        F = nullptr;
+        F_eDoc = nullptr;
+        sim.reset();
+        qunsetenv(CONFIG_TRAFEGUS_APP);
+        DataBaseTest::TearDown();
+    }
+
+    void executa(const QString &sql)
+    {
+        Query q(*db);
+        q.SQL->SetText(sql);
+        q.ExecSQL();
+    }
+
+    // The window as the fiscal document manager creates and loads it.
+    TF_IntegracaoMonitoramentoViagens *janelaDo(int empresa, double romaneio)
+    {
+        if (F)
+            F->Free();
+        F = Form::CreateForm<TF_IntegracaoMonitoramentoViagens>(nullptr);
+        F->Relogio = [this] { return relogio; };
+        F->vCodigoEmpresa = empresa;
+        F->vSequencialRomaneio = romaneio;
+        F->FormShow(nullptr);
+        return F;
+    }
+
+    QString estado(int romaneio)
+    {
+        return valor(QStringLiteral("SELECT COALESCE(status_monitoramento, '-') FROM kavro_ven.romaneio"
+                                    " WHERE sequencial_romaneio = %1")
+                         .arg(romaneio));
+    }
+
+    // The log rows as "resource | identifier | key | situation", in order.
+    QStringList linhasLog()
+    {
+        Query q(*db);
+        q.SQL->SetText(QStringLiteral("SELECT upper(r.nome_recurso) || ' | ' || l.identificador || ' | ' || l.chave || ' | ' || l.situacao"
+                                      "  FROM kavro_mat.integracao_log l"
+                                      "  JOIN kavro_mat.integracao_recurso r ON r.id_integracao_recurso = l.id_integracao_recurso"
+                                      " WHERE r.id_integracao_api BETWEEN 800 AND 802 ORDER BY l.id_integracao_log"));
+        q.Open();
+        QStringList linhas;
+        for (; !q.Eof(); q.Next())
+            linhas << q.Fields(0).AsString();
+        return linhas;
+    }
+
+    QStringList caminhos(const StandInServer &s)
+    {
+        QStringList c;
+        for (const StandInRequest &r : s.requests())
+            c << QString::fromLatin1(r.method + ' ' + r.path);
+        return c;
+    }
+
+    void respondeSim()
+    {
+        sim = std::make_unique<ScopedModalHook>([this](ModalRequest &r) {
+            mensagens << r.text;
+            return r.buttons & mbYes ? ModalResult::Yes : ModalResult::OK;
+        });
+    }
+
+    StandInServer trafegus;
+    StandInServer pathfind;
+    DateTime relogio = Agora();
+    TF_IntegracaoMonitoramentoViagens *F = nullptr;
+    std::unique_ptr<ScopedModalHook> sim;
+};
+
+// --- Rules without a window ------------------------------------------------------------
+
+TEST(MonitoramentoViagensRegras, BuscaDeCampoEmProfundidade)
+{
+    struct Caso {
+        const char *nome, *json, *campo, *esperado;
+    } casos[] = {
+        {"aninhado antes do topo", R"({"a":{"id":"interno"},"id":"topo"})", "id", "interno"},
+        {"array vazio encerra", R"({"lista":[],"id":"topo"})", "id", ""},
+        {"primeiro elemento não objeto encerra", R"({"lista":[1,{"id":"x"}],"id":"topo"})", "id", ""},
+        {"só o primeiro elemento", R"({"lista":[{"a":1},{"id":"segundo"}],"id":"topo"})", "id", "topo"},
+        {"nome sem caixa e aparado", R"({" CODIGO ":"V-1"})", "codigo", "V-1"},
+        {"número", R"({"codigo":12})", "codigo", "12"},
+        {"verdadeiro", R"({"success":true})", "success", "true"},
+        {"nulo", R"({"codigo":null})", "codigo", "null"},
+        {"fora do ASCII", R"({"nome":"São"})", "nome", "S?o"},
+        {"não é objeto", R"([{"codigo":"1"}])", "codigo", ""},
+        {"não é JSON", "<html>erro</html>", "codigo", ""},
+        {"ausente", R"({"outro":"1"})", "codigo", ""},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(getCamposJsonString(QString::fromUtf8(c.json), QString::fromUtf8(c.campo)), QString::fromUtf8(c.esperado))
+            << c.nome;
+}
+
+TEST(MonitoramentoViagensRegras, TesteDeSucesso)
+{
+    EXPECT_TRUE(RespostaContem(u"{\"Success\":true}"_qs, u"success"_qs, u"true"_qs));
+    EXPECT_FALSE(RespostaContem(u"{\"success\":\"TRUE\"}"_qs, u"success"_qs, u"true"_qs));
+    EXPECT_FALSE(RespostaContem(u"{\"success\":false}"_qs, u"success"_qs, u"true"_qs));
+    EXPECT_TRUE(RespostaContem(u"{\"dados\":{\"success\":\"true\"}}"_qs, u"success"_qs, u"true"_qs));
+}
+
+TEST(MonitoramentoViagensRegras, TextosDosStatusDeCliente)
+{
+    const QString url = QStringLiteral("Falha de Comunicação, verifique a URL no Cadastro de API");
+    const std::pair<int, QString> casos[] = {
+        {400, url},
+        {404, url},
+        {403, QStringLiteral("Falha de Comunicação, verifique as regras de Acesso a Internet")},
+        {401, QStringLiteral("Acesso não Autorizado, verifique as Credenciais no Cadastro de API")},
+        {402, QStringLiteral("Falha de Comunicação")},
+        {499, QStringLiteral("Falha de Comunicação")},
+        {399, QString()},
+        {500, QString()},
+        {201, QString()},
+    };
+    for (const auto &[status, texto] : casos) {
+        QString levantado;
+        try {
+            ValidaStatusResposta(status);
+        } catch (const Exception &e) {
+            levantado = e.message();
+        }
+        EXPECT_EQ(levantado, texto) << status;
+    }
+    EXPECT_EQ(MensagemFalhaEnvio(401, u"x"_qs, false), casos[3].second);
+    EXPECT_EQ(MensagemFalhaEnvio(500, u"Erro do servidor"_qs, false), u"Erro do servidor"_qs);
+    EXPECT_EQ(MensagemFalhaEnvio(0, u"Operação cancelada"_qs, true), QString());
+    EXPECT_EQ(MensagemFalhaEnvio(404, u"x"_qs, false, false), u"x"_qs);
+}
+
+TEST(MonitoramentoViagensRegras, ValidadeDoToken)
+{
+    const DateTime obtido = Agora();
+    const DateTime expira = ExpiracaoTokenMonitoramento(Json::object(), obtido);
+    const double segundo = 1.0 / 86400;
+    EXPECT_TRUE(TokenMonitoramentoValido(u"t"_qs, expira, obtido + 120.0 / 1440)); // exactly 120 min: reused
+    EXPECT_FALSE(TokenMonitoramentoValido(u"t"_qs, expira, obtido + 120.0 / 1440 + segundo));
+    EXPECT_FALSE(TokenMonitoramentoValido(QString(), expira, obtido));
+    EXPECT_FALSE(TokenMonitoramentoValido(u"t"_qs, std::nullopt, obtido));
+    const DateTime curto = ExpiracaoTokenMonitoramento(Json{{"expires_in", 300}}, obtido);
+    EXPECT_TRUE(TokenMonitoramentoValido(u"t"_qs, curto, obtido + 300 * segundo));
+    EXPECT_FALSE(TokenMonitoramentoValido(u"t"_qs, curto, obtido + 301 * segundo));
+}
+
+TEST(MonitoramentoViagensRegras, ValoresEnviados)
+{
+    const std::pair<const char *, const char *> tipos[] = {{"00", "1"}, {"03", "2"}, {"01", "3"}, {"04", "5"},
+                                                            {"05", "6"}, {"02", "7"}, {"06", ""},  {"", ""}};
+    for (const auto &[rodado, tipo] : tipos)
+        EXPECT_EQ(TipoVeiculoTrafegus(QString::fromLatin1(rodado)), QString::fromLatin1(tipo)) << rodado;
+    EXPECT_EQ(ValorComPonto(u"1234,56"_qs), u"1234.56"_qs);
+    EXPECT_EQ(ValorComPonto(u"1234"_qs), u"1234"_qs);
+    EXPECT_EQ(DataHoraIso8601(Agora()), u"2026-12-17T21:10:00.000-03:00"_qs);
+    EXPECT_EQ(SubstituiNoEndereco(u"http://h/v/:id/x/:id"_qs, u":id"_qs, u"a b/c"_qs), u"http://h/v/a%20b%2Fc/x/a%20b%2Fc"_qs);
+    EXPECT_EQ(CorpoLoginPathfind(u"OP"_qs, u"u"_qs, u"s"_qs), u"{\"operationCode\":\"OP\",\"userCode\":\"u\",\"uuid\":\"s\"}"_qs);
+    EXPECT_EQ(CorpoLoginRavex(u"ana@x"_qs, u"p&s s"_qs), QByteArray("grant_type=password&username=ana%40x&password=p%26s+s"));
+}
+
+// --- Trafegus ------------------------------------------------------------
+
+TEST_F(MonitoramentoViagensTest, TrafegusEnviaBuscaCadastrosInsereEEfetivaAViagem)
+{
+    janelaDo(1, 8001)->btn_EnviaClick(nullptr);
+
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    EXPECT_EQ(estado(8001), u"2"_qs);
+    EXPECT_EQ(valor(u"SELECT id_viagem_trafegus FROM kavro_ven.romaneio WHERE sequencial_romaneio = 8001"_qs), u"9911"_qs);
+    EXPECT_EQ(valor(u"SELECT id_integracao_trafegus FROM kavro_fro.equipamento WHERE codigo_equipamento = 8001"_qs), u"V-55"_qs);
+    EXPECT_EQ(valor(u"SELECT id_motorista_trafegus FROM kavro_rh.funcionario WHERE codigo_funcionario = 8001"_qs), u"M-71"_qs);
+    // Only the first assistant is looked up.
+    EXPECT_EQ(valor(u"SELECT id_motorista_trafegus FROM kavro_rh.funcionario WHERE codigo_funcionario = 8002"_qs), u"A-12"_qs);
+    EXPECT_TRUE(F->vViagemFaturada);
+    EXPECT_EQ(F->vMsgRetorno, u"Sucesso"_qs);
+
+    // The plate goes without its blank, the carrier's CNPJ percent-encoded.
+    EXPECT_EQ(caminhos(trafegus), (QStringList{
+                                      u"GET /ws_rest/public/api/veiculo/QRT4E21"_qs,
+                                      u"GET /ws_rest/public/api/motorista/39053344705"_qs,
+                                      u"GET /ws_rest/public/api/motorista/52998224725"_qs,
+                                      u"GET /ws_rest/public/api/transportador/22.333.444%2F0001-05"_qs,
+                                      u"POST /ws_rest/public/api/viagem"_qs,
+                                      u"PUT /ws_rest/public/api/viagem/9911"_qs,
+                                  }));
+    for (const StandInRequest &r : trafegus.requests()) {
+        EXPECT_EQ(r.header("X-App-Trafegus"), QByteArray("123"));
+        EXPECT_EQ(r.header("Authorization"), "Basic " + QByteArray("valtrino.demo:demo-trafegus-2026").toBase64());
+    }
+    EXPECT_EQ(trafegus.requests().at(5).body, QByteArray(R"( {"status_viagem": {"id_novo_status": 1}})"));
+
+    // The trip as Trafegus takes it: the place abroad left out, the amount with a point.
+    QFile golden(QStringLiteral(VALTRINO_TEST_DATA "/viagem_trafegus_8001.json"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(trafegus.requests().at(4).body), QString::fromUtf8(golden.readAll()).trimmed());
+
+    const QString romaneio = u" | 8001 | Integração Concluida"_qs;
+    EXPECT_EQ(linhasLog(), (QStringList{
+                               u"BUSCARVEICULO | BuscarVeiculo Placa: QRT4E21 CONSULTA"_qs + romaneio,
+                               u"BUSCARMOTORISTA | BuscarMotorista Romaneio: 8001 CONSULTA | 8001 | Integração Concluida"_qs,
+                               u"BUSCARAJUDANTE | BuscarAjudante Romaneio:8001 CONSULTA | 8002 | Integração Concluida"_qs,
+                               u"BUSCARTRANSPORTADOR | BuscarTransportador Romaneio: 8001 CONSULTA | 22.333.444/0001-05 | Integração Concluida"_qs,
+                               u"INSERIRVIAGEM | InserirViagem Romaneio: 8001 INCLUSÃO"_qs + romaneio,
+                               u"ATUALIZARVIAGEM | Efetivando viagem INCLUSÃO"_qs + romaneio,
+                           }));
+    // A Trafegus row's message is the window's short result, never the reply.
+    EXPECT_EQ(valor(u"SELECT string_agg(DISTINCT mensagem_retorno, ',') FROM kavro_mat.integracao_log"_qs), u"Sucesso"_qs);
+    // The password, the Basic value: nowhere in the log.
+    EXPECT_EQ(valor(u"SELECT count(*) FROM kavro_mat.integracao_log WHERE concat(json_envio, json_retorno, mensagem_retorno, chave)"
+                    " ~ 'demo-trafegus-2026|dmFsdHJpbm8'"_qs),
+              u"0"_qs);
+    // Only the pointer of a resource moves.
+    EXPECT_EQ(valor(u"SELECT ponteiro_integracao || '/' || COALESCE(ultima_mensagem, '-') FROM kavro_mat.integracao_recurso WHERE id_integracao_recurso = 809"_qs),
+              u"17/12/2026 21:10:00/-"_qs);
+
+    const QList<Linha> linhas = LinhasDoLog(F->memoRetorno);
+    EXPECT_EQ(Textos(linhas), (QStringList{
+                                  u"Buscando veículo"_qs,
+                                  u"Veículo encontrado, iniciando atualização do veículo"_qs,
+                                  u"Buscando motorista"_qs,
+                                  u"Motorista encontrado, iniciando atualização do motorista"_qs,
+                                  u"Buscando Ajudante"_qs,
+                                  u"Ajudante encontrado, iniciando atualização do ajudante"_qs,
+                                  u"Buscando Transportador"_qs,
+                                  u"Transportador encontrado"_qs,
+                                  u"Enviando Viagem"_qs,
+                                  u"Viagem enviado com sucesso!"_qs,
+                                  u"Efetivando Viagem"_qs,
+                                  u"Viagem Efetivada com sucesso!"_qs,
+                              }));
+    EXPECT_EQ(linhas.at(0).cor, QColor(Qt::black));
+    EXPECT_FALSE(linhas.at(0).negrito);
+    EXPECT_EQ(linhas.at(1).cor, QColor(Qt::darkGreen));
+    EXPECT_TRUE(linhas.at(1).negrito);
+}
+
+TEST_F(MonitoramentoViagensTest, TrafegusInsereOsCadastrosQueNaoConheceSemAjudante)
+{
+    executa(u"UPDATE kavro_ven.romaneio SET codigo_entregador = NULL, codigo_entregador2 = NULL WHERE sequencial_romaneio = 8001"_qs);
+    trafegus.on("GET", "/ws_rest/public/api/veiculo/QRT4E21", StandInReply::json(200, R"({"dados":[]})"));
+    trafegus.on("POST", "/ws_rest/public/api/veiculo", StandInReply::json(200, R"({"codigo_veiculo":"V-90"})"));
+    trafegus.on("GET", "/ws_rest/public/api/motorista/39053344705", StandInReply::json(200, R"({})"));
+    trafegus.on("POST", "/ws_rest/public/api/motorista", StandInReply::json(200, R"({"codigo_motorista":"M-91"})"));
+
+    janelaDo(1, 8001)->btn_EnviaClick(nullptr);
+    executa(u"UPDATE kavro_ven.romaneio SET codigo_entregador2 = 8003 WHERE sequencial_romaneio = 8001"_qs);
+
+    EXPECT_EQ(estado(8001), u"2"_qs);
+    EXPECT_EQ(valor(u"SELECT id_integracao_trafegus FROM kavro_fro.equipamento WHERE codigo_equipamento = 8001"_qs), u"V-90"_qs);
+    EXPECT_EQ(valor(u"SELECT id_motorista_trafegus FROM kavro_rh.funcionario WHERE codigo_funcionario = 8001"_qs), u"M-91"_qs);
+    EXPECT_FALSE(caminhos(trafegus).contains(u"GET /ws_rest/public/api/motorista/52998224725"_qs));
+    EXPECT_EQ(trafegus.requests().at(1).body, QByteArray(R"({"veiculo":[{"placa":"QRT4E21","tipo_veiculo":"2"}]})"));
+    EXPECT_EQ(trafegus.requests().at(3).body,
+              QByteArray(R"({"motorista":[{"cpf_motorista":"39053344705","nome":"Joaquim Pereira da Silva"}]})"));
+    EXPECT_TRUE(Textos(LinhasDoLog(F->memoRetorno)).contains(u"Veículo não encontrado, iniciando inclusão do veículo"_qs));
+}
+
+TEST_F(MonitoramentoViagensTest, TrafegusResolveECancela)
+{
+    respondeSim();
+    executa(u"UPDATE kavro_ven.romaneio SET status_monitoramento = '1', id_viagem_trafegus = '9911' WHERE sequencial_romaneio = 8001"_qs);
+    janelaDo(1, 8001)->btn_EnviaClick(nullptr);
+    EXPECT_EQ(Textos(LinhasDoLog(F->memoRetorno)), QStringList{u"Atenção Viagem Agendada, utilize a opção resolve!"_qs});
+    EXPECT_TRUE(trafegus.requests().isEmpty());
+
+    F->btnCorrigeClick(nullptr);
+    EXPECT_EQ(estado(8001), u"2"_qs);
+
+    F->memoRetorno->clear();
+    F->btn_EnviaClick(nullptr);
+    EXPECT_EQ(Textos(LinhasDoLog(F->memoRetorno)), QStringList{u"Atenção Viagem Enviada!"_qs});
+
+    F->btnCancelaClick(nullptr);
+    EXPECT_EQ(estado(8001), u"3"_qs);
+    EXPECT_EQ(trafegus.lastRequest().body, QByteArray(R"( {"status_viagem": {"id_novo_status": 2}})"));
+    EXPECT_TRUE(mensagens.contains(u"Atenção! Confirma o cancelamento?!"_qs));
+    EXPECT_EQ(linhasLog().last(), u"CANCELARVIAGEM | Cancelamento viagem INCLUSÃO | 8001 | Integração Concluida"_qs);
+
+    F->memoRetorno->clear();
+    F->btnCancelaClick(nullptr);
+    EXPECT_EQ(Textos(LinhasDoLog(F->memoRetorno)), QStringList{u"Atenção, Viagem Cancelada"_qs});
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+TEST_F(MonitoramentoViagensTest, TrafegusStatusDeClienteNaBuscaDoVeiculo)
+{
+    const std::pair<int, QString> casos[] = {
+        {401, u"Acesso não Autorizado, verifique as Credenciais no Cadastro de API"_qs},
+        {403, u"Falha de Comunicação, verifique as regras de Acesso a Internet"_qs},
+        {404, u"Falha de Comunicação, verifique a URL no Cadastro de API"_qs},
+    };
+    for (const auto &[status, texto] : casos) {
+        trafegus.on("GET", "/ws_rest/public/api/veiculo/QRT4E21", StandInReply::json(status, R"({"erro":"x"})"));
+        janelaDo(1, 8001)->btn_EnviaClick(nullptr);
+        const QList<Linha> linhas = LinhasDoLog(F->memoRetorno);
+        EXPECT_EQ(linhas.last().texto, texto) << status;
+        EXPECT_EQ(linhas.last().cor, QColor(Qt::red));
+        EXPECT_EQ(valor(u"SELECT identificador || ' | ' || situacao || ' | ' || json_retorno FROM kavro_mat.integracao_log"
+                        " ORDER BY id_integracao_log DESC LIMIT 1"_qs),
+                  u"BuscarVeiculo Placa: QRT4E21 INCLUSÃO | Integração Pendente (Cliente) | "_qs + texto)
+            << status;
+        EXPECT_EQ(estado(8001), u"-"_qs);
+    }
+    EXPECT_EQ(trafegus.requests().size(), 3);
+}
+
+TEST_F(MonitoramentoViagensTest, TrafegusViagemRecusadaFicaPendenteComFalha999)
+{
+    trafegus.on("POST", "/ws_rest/public/api/viagem",
+                StandInReply::json(200, R"({"mensagem":["PGR inválido"],"cod_viagem":""})"));
+    janelaDo(1, 8001)->btn_EnviaClick(nullptr);
+
+    EXPECT_EQ(estado(8001), u"-"_qs);
+    EXPECT_FALSE(F->vViagemFaturada);
+    EXPECT_TRUE(F->vErro);
+    const QList<Linha> linhas = LinhasDoLog(F->memoRetorno);
+    EXPECT_EQ(linhas.last().texto, u"[\"PGR inválido\"]"_qs);
+    EXPECT_EQ(linhas.last().cor, QColor(Qt::red));
+    EXPECT_EQ(linhasLog().last(), u"INSERIRVIAGEM | InserirViagem Romaneio: 8001 INCLUSÃO | 8001 | Integração Pendente (Falha)"_qs);
+    EXPECT_EQ(valor(u"SELECT resolve_integracao || mensagem_retorno FROM kavro_mat.integracao_log ORDER BY id_integracao_log DESC LIMIT 1"_qs),
+              u"1Falha"_qs);
+    EXPECT_FALSE(caminhos(trafegus).contains(u"PUT /ws_rest/public/api/viagem/9911"_qs));
+}
+
+TEST_F(MonitoramentoViagensTest, TrafegusFalhaDeServidorLogaNoRecursoDaOperacao)
+{
+    // The trip insertion's failure is logged under its own resource, not
+    // under a name the console does not know.
+    trafegus.on("POST", "/ws_rest/public/api/viagem", StandInReply::json(503, R"({"mensagem":["fora do ar"]})"));
+    janelaDo(1, 8001)->btn_EnviaClick(nullptr);
+    EXPECT_EQ(linhasLog().last(), u"INSERIRVIAGEM | InserirViagem Romaneio: 8001 INCLUSÃO | 8001 | Integração Pendente (Servidor)"_qs);
+    EXPECT_EQ(F->vRecurso, u"InserirViagem"_qs);
+    EXPECT_EQ(estado(8001), u"-"_qs);
+}
+
+// --- Validation ------------------------------------------------------------
+
+TEST_F(MonitoramentoViagensTest, MensagensDaValidacao)
+{
+    struct Caso {
+        const char *nome;
+        int empresa, romaneio;
+        const char *preparo; // SQL before the window opens, or null
+        const char *acao;
+        QStringList mensagens;
+    };
+    const QString api = u"Atenção, API para comunicação com sistema de monitoramento não parametrizada. Verifique nos "
+                        u"Parâmetros Comerciais, aba Sistema Monitoramento"_qs;
+    const Caso casos[] = {
+        {"T sem PGR e agendada", 1, 8001,
+         "UPDATE kavro_ven.parametros SET codigo_pgr_padrao = NULL WHERE codigo_empresa = 1;"
+         "UPDATE kavro_ven.romaneio SET status_monitoramento = '1' WHERE sequencial_romaneio = 8001",
+         "Envia",
+         {u"Atenção, Código PGR Padrão para comunicação com sistema de monitoramento não parametrizada. Verifique nos "
+          u"Parâmetros Comerciais, aba Sistema Monitoramento"_qs,
+          u"Atenção Viagem Agendada, utilize a opção resolve!"_qs}},
+        {"T sem API", 1, 8001, "UPDATE kavro_ven.parametros SET id_api_carga_trafegus = NULL WHERE codigo_empresa = 1",
+         "Envia", {api}},
+        {"T resolve não enviada", 1, 8001, nullptr, "Resolve", {u"Atenção, viagem não enviada, utilize o botão Envia"_qs}},
+        {"T envia cancelada", 1, 8001, "UPDATE kavro_ven.romaneio SET status_monitoramento = '3' WHERE sequencial_romaneio = 8001",
+         "Envia", {u"Atenção Viagem Cancelada"_qs}},
+        {"P cancela não liberada", 2, 8002, nullptr, "Cancela", {u"Atenção viagem não liberada!"_qs}},
+        {"P envia liberada", 2, 8002, "UPDATE kavro_ven.romaneio SET status_monitoramento = '3' WHERE sequencial_romaneio = 8002",
+         "Envia", {u"Viagem Liberada"_qs}},
+        {"P envia em liberação", 2, 8002,
+         "UPDATE kavro_ven.romaneio SET status_monitoramento = '2' WHERE sequencial_romaneio = 8002", "Envia",
+         {u"Viagem em Liberação, utilize a opção Resolve"_qs}},
+        {"P pedido sem rota", 2, 8002, "UPDATE kavro_ven.pedido SET rota_monitoramento_id = NULL WHERE numero_pedido = 8012",
+         "Envia", {u"Atenção, pedido 8012 não possui id de monitoramento informado "_qs}},
+        {"P sem POI", 2, 8002, "UPDATE kavro_ven.pedido SET rota_monitoramento_poi = NULL WHERE numero_pedido IN (8011, 8012)",
+         "Envia", {u"Atenção, pedido  não possui poi de monitoramento informado "_qs}},
+        {"P sem API", 2, 8002, "UPDATE kavro_ven.parametros SET id_api_carga_pathfind = NULL WHERE codigo_empresa = 2",
+         "Envia", {api}},
+    };
+    respondeSim();
+    for (const Caso &c : casos) {
+        if (c.preparo)
+            for (const QString &sql : QString::fromUtf8(c.preparo).split(u';'))
+                executa(sql);
+        janelaDo(c.empresa, c.romaneio);
+        const QString acao = QString::fromLatin1(c.acao);
+        if (acao == u"Envia")
+            F->btn_EnviaClick(nullptr);
+        else if (acao == u"Resolve")
+            F->btnCorrigeClick(nullptr);
+        else
+            F->btnCancelaClick(nullptr);
+        const QList<Linha> linhas = LinhasDoLog(F->memoRetorno);
+        EXPECT_EQ(Textos(linhas), c.mensagens) << c.nome;
+        for (const Linha &l : linhas)
+            EXPECT_EQ(l.cor, QColor(Qt::red)) << c.nome;
+        EXPECT_EQ(F->vStatusCode, 999) << c.nome;
+        TearDown();
+        SetUp();
+        respondeSim();
+    }
+    EXPECT_TRUE(trafegus.requests().isEmpty());
+    EXPECT_TRUE(pathfind.requests().isEmpty());
+}
+
+// --- Pathfind ------------------------------------------------------------
+
+TEST_F(MonitoramentoViagensTest, PathfindEnviaResolveECancela)
+{
+    respondeSim();
+    janelaDo(2, 8002)->btn_EnviaClick(nullptr);
+    EXPECT_EQ(estado(8002), u"2"_qs);
+    EXPECT_EQ(caminhos(pathfind), (QStringList{u"POST /api/auth/login"_qs, u"POST /api/route/loading"_qs,
+                                               u"POST /api/route/ROTA-7781/release"_qs}));
+    EXPECT_EQ(pathfind.requests().at(0).body,
+              QByteArray(R"({"operationCode":"OP-VALTRINO","userCode":"valtrino.demo","uuid":"6f1d2c3b-demo-pathfind-2026"})"));
+    EXPECT_EQ(pathfind.requests().at(1).body, QByteArray(R"([{"idRoute":"ROTA-7781","pois":["POI-5501","POI-5502"]}])"));
+    EXPECT_EQ(pathfind.requests().at(1).header("Authorization"), QByteArray("Bearer tok-novo-481"));
+    EXPECT_EQ(valor(u"SELECT token || ' ' || to_char(validade_token, 'DD/MM/YYYY HH24:MI:SS') FROM kavro_mat.integracao_api"
+                    " WHERE id_integracao_api = 801"_qs),
+              u"tok-novo-481 17/12/2026 23:10:00"_qs);
+    // The login's row keeps neither the uuid nor the token.
+    EXPECT_EQ(valor(u"SELECT json_envio || ' ' || json_retorno FROM kavro_mat.integracao_log l"
+                    " WHERE l.id_integracao_recurso = 820"_qs),
+              u"{\"operationCode\":\"OP-VALTRINO\",\"userCode\":\"***\",\"uuid\":\"***\"} {\"token\":\"***\"}"_qs);
+
+    // Resolve in state 2 queries the release; the token of the login is reused.
+    F->btnCorrigeClick(nullptr);
+    EXPECT_EQ(estado(8002), u"3"_qs);
+    EXPECT_EQ(pathfind.requests().size(), 4);
+    EXPECT_EQ(pathfind.lastRequest().method, QByteArray("GET"));
+
+    F->btnCancelaClick(nullptr);
+    EXPECT_EQ(estado(8002), u"0"_qs);
+    EXPECT_EQ(Textos(LinhasDoLog(F->memoRetorno)).last(), u"Liberação de Viagem Cancelada"_qs);
+    EXPECT_EQ(linhasLog(), (QStringList{
+                               u"AUTHENTICATE | Atualização Token INCLUSÃO | 8002 | Integração Concluida"_qs,
+                               u"CONFIRMARCARREGAMENTO | Confirmação de Careregamento Concluído INCLUSÃO | 8002 | Integração Concluida"_qs,
+                               u"CONSULTARLIBERACAOVIAGEM | Liberação de Viagem Concluído INCLUSÃO | 8002 | Integração Concluida"_qs,
+                               u"CONSULTALIBERACAOVIAGEM | Processo de Liberação de Viagem Concluído INCLUSÃO | 8002 | Integração Concluida"_qs,
+                               u"REVERTERLIBERACAOVIAGEM | Processo de Cancelamento da Liberação de Viagem Concluído INCLUSÃO | 8002 | Integração Concluida"_qs,
+                           }));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+TEST_F(MonitoramentoViagensTest, PathfindRespostasDaLiberacao)
+{
+    // A release answered 200 instead of 202 is a failure; the shipment stays at 1.
+    pathfind.on("POST", "/api/route/ROTA-7781/release", StandInReply::json(200, R"({"status":"PENDING"})"));
+    janelaDo(2, 8002)->btn_EnviaClick(nullptr);
+    EXPECT_EQ(estado(8002), u"1"_qs);
+    EXPECT_EQ(Textos(LinhasDoLog(F->memoRetorno)).mid(4),
+              (QStringList{u"Atenção! Falha na Liberação da Viagem - {\"status\":\"PENDING\"}"_qs, QString()}));
+    EXPECT_EQ(valor(u"SELECT json_envio FROM kavro_mat.integracao_log ORDER BY id_integracao_log DESC LIMIT 1"_qs),
+              u"Apenas url: "_qs + pathfind.url(u"/api/route/ROTA-7781/release"_qs));
+
+    // Resolve in state 1 requests the release and does not query it yet.
+    pathfind.on("POST", "/api/route/ROTA-7781/release", StandInReply::json(202, R"({})"));
+    F->btnCorrigeClick(nullptr);
+    EXPECT_EQ(estado(8002), u"2"_qs);
+    EXPECT_EQ(pathfind.lastRequest().method, QByteArray("POST"));
+
+    // DONE on a 404 still releases.
+    pathfind.on("GET", "/api/route/ROTA-7781/release", StandInReply::json(404, R"({"status":"DONE"})"));
+    F->btnCorrigeClick(nullptr);
+    EXPECT_EQ(estado(8002), u"3"_qs);
+
+    // A query without "status" fails; the state stays.
+    executa(u"UPDATE kavro_ven.romaneio SET status_monitoramento = '2' WHERE sequencial_romaneio = 8002"_qs);
+    pathfind.on("GET", "/api/route/ROTA-7781/release", StandInReply::json(200, R"({"situacao":"DONE"})"));
+    F->memoRetorno->clear();
+    F->btnCorrigeClick(nullptr);
+    EXPECT_EQ(estado(8002), u"2"_qs);
+    EXPECT_TRUE(Textos(LinhasDoLog(F->memoRetorno)).contains(u"Atenção! Falha na Liberação da Viagem - {\"situacao\":\"DONE\"}"_qs));
+
+    // A query still pending informs and changes nothing.
+    pathfind.on("GET", "/api/route/ROTA-7781/release", StandInReply::json(200, R"({"status":"RUNNING"})"));
+    F->memoRetorno->clear();
+    F->btnCorrigeClick(nullptr);
+    EXPECT_EQ(estado(8002), u"2"_qs);
+    const QList<Linha> linhas = LinhasDoLog(F->memoRetorno);
+    EXPECT_EQ(linhas.last().texto, u"Processo de Liberação Viagem pendente no Pathfind"_qs);
+    EXPECT_EQ(linhas.last().cor, TF_IntegracaoMonitoramentoViagens::CorDestaque());
+}
+
+TEST_F(MonitoramentoViagensTest, PathfindTokenDoCacheAte120Minutos)
+{
+    const QString guarda = u"UPDATE kavro_mat.integracao_api SET token = 'tok-cache', validade_token = '%1'"
+                           u" WHERE id_integracao_api = 801"_qs;
+    executa(guarda.arg(u"2026-12-17 21:10:00"_qs)); // expires exactly now: still valid
+    janelaDo(2, 8002)->btn_EnviaClick(nullptr);
+    EXPECT_EQ(caminhos(pathfind).first(), u"POST /api/route/loading"_qs);
+    EXPECT_EQ(pathfind.requests().first().header("Authorization"), QByteArray("Bearer tok-cache"));
+
+    TearDown();
+    SetUp();
+    executa(guarda.arg(u"2026-12-17 21:09:59"_qs)); // one second ago: a new token
+    janelaDo(2, 8002)->btn_EnviaClick(nullptr);
+    EXPECT_EQ(caminhos(pathfind).first(), u"POST /api/auth/login"_qs);
+    EXPECT_EQ(pathfind.requests().at(1).header("Authorization"), QByteArray("Bearer tok-novo-481"));
+}
+
+TEST_F(MonitoramentoViagensTest, PathfindTokenRecusadoRenovaUmaVez)
+{
+    executa(u"UPDATE kavro_mat.integracao_api SET token = 'tok-revogado', validade_token = '2026-12-17 22:00:00'"
+            u" WHERE id_integracao_api = 801"_qs);
+    pathfind.on("POST", "/api/route/loading", [](const StandInRequest &r) {
+        return r.header("Authorization") == "Bearer tok-revogado" ? StandInReply::json(401, R"({"erro":"token"})")
+                                                                  : StandInReply::json(200, R"({})");
+    });
+    janelaDo(2, 8002)->btn_EnviaClick(nullptr);
+    EXPECT_EQ(caminhos(pathfind), (QStringList{u"POST /api/route/loading"_qs, u"POST /api/auth/login"_qs,
+                                               u"POST /api/route/loading"_qs, u"POST /api/route/ROTA-7781/release"_qs}));
+    EXPECT_EQ(estado(8002), u"2"_qs);
+}
+
+TEST_F(MonitoramentoViagensTest, PathfindLoginQueFalhaNaoRenovaOTokenVelho)
+{
+    executa(u"UPDATE kavro_mat.integracao_api SET token = 'tok-velho', validade_token = '2026-12-17 19:00:00'"
+            u" WHERE id_integracao_api = 801"_qs);
+    pathfind.on("POST", "/api/auth/login", StandInReply::json(200, R"({"erro":"uuid inválido"})"));
+    janelaDo(2, 8002)->btn_EnviaClick(nullptr);
+
+    EXPECT_EQ(caminhos(pathfind), QStringList{u"POST /api/auth/login"_qs});
+    const QList<Linha> linhas = LinhasDoLog(F->memoRetorno);
+    EXPECT_EQ(linhas.at(0).texto, u"Erro ao executar {\"erro\":\"uuid inválido\"}"_qs);
+    EXPECT_EQ(linhas.at(0).cor, QColor(Qt::red));
+    EXPECT_EQ(linhasLog(), QStringList{u"AUTHENTICATE | Atualização Token Falha INCLUSÃO | 8002 | Integração Pendente (Falha)"_qs});
+    // Neither the token nor the login's pointer moved: the next operation asks again.
+    EXPECT_EQ(valor(u"SELECT token || ' ' || COALESCE(r.ponteiro_integracao, '-') FROM kavro_mat.integracao_api a"
+                    " JOIN kavro_mat.integracao_recurso r ON r.id_integracao_api = a.id_integracao_api"
+                    " WHERE r.id_integracao_recurso = 820"_qs),
+              u"tok-velho -"_qs);
+    EXPECT_EQ(estado(8002), u"-"_qs);
+}
+
+// --- The progress log ------------------------------------------------------------
+
+TEST_F(MonitoramentoViagensTest, LogVaiAoGerenciadorVisivel)
+{
+    EDocDeTeste edoc;
+    F_eDoc = &edoc;
+    janelaDo(1, 8001)->btn_EnviaClick(nullptr);
+    EXPECT_TRUE(F->memoRetorno->toPlainText().isEmpty());
+    EXPECT_EQ(edoc.linhas.size(), 12);
+    EXPECT_EQ(edoc.linhas.last(), u"Viagem Efetivada com sucesso!"_qs);
+
+    // Hidden, the manager's log is left alone.
+    edoc.visivel = false;
+    edoc.linhas.clear();
+    executa(u"UPDATE kavro_ven.romaneio SET status_monitoramento = '2' WHERE sequencial_romaneio = 8001"_qs);
+    janelaDo(1, 8001)->btn_EnviaClick(nullptr);
+    EXPECT_TRUE(edoc.linhas.isEmpty());
+    EXPECT_EQ(F->memoRetorno->toPlainText(), u"Atenção Viagem Enviada!"_qs);
+}
+
+TEST_F(MonitoramentoViagensTest, AvisoDoGerenciadorSoParaFalhas)
+{
+    RichEdit progresso(nullptr, QStringLiteral("RichProgresso"));
+    ExibeLinhaProgressoEDoc(progresso, u"Enviando Viagem"_qs, Qt::black, CodigoPaisAvisoFalha);
+    ExibeLinhaProgressoEDoc(progresso, u"Viagem enviado com sucesso!"_qs, Qt::darkGreen, CodigoPaisAvisoFalha);
+    EXPECT_TRUE(mensagens.isEmpty());
+    ExibeLinhaProgressoEDoc(progresso, u"Atenção! Falha"_qs, Qt::red, 1058);
+    EXPECT_TRUE(mensagens.isEmpty());
+    ExibeLinhaProgressoEDoc(progresso, u"Atenção! Falha"_qs, Qt::red, CodigoPaisAvisoFalha);
+    EXPECT_EQ(mensagens, QStringList{u"Ocorreu um erro ao tentar executar o processo solicitado. Segue abaixo o erro "
+                                     u"retornado.\rAtenção! Falha"_qs});
+    EXPECT_EQ(progresso.Lines().size(), 4);
+}
+
+TEST_F(MonitoramentoViagensTest, FiguraDaJanelaComLogColorido)
+{
+    trafegus.on("POST", "/ws_rest/public/api/viagem", StandInReply::json(200, R"({"mensagem":["PGR inválido"]})"));
+    janelaDo(1, 8001);
+    F->show();
+    F->btn_EnviaClick(nullptr);
+    const QImage figura =
+        testsupport::windowPicture(F, QStringLiteral(VALTRINO_TEST_OUT), QStringLiteral("TF_IntegracaoMonitoramentoViagens"));
+    const QRect tinta = testsupport::inkInField(figura, F, F->dbPlaca);
+    EXPECT_GT(tinta.width(), 20); // the plate is shown
+    bool vermelho = false, verde = false;
+    for (int y = 0; y < figura.height(); ++y)
+        for (int x = 0; x < figura.width(); ++x) {
+            const QColor c = figura.pixelColor(x, y);
+            vermelho |= c.red() > 200 && c.green() < 60 && c.blue() < 60;
+            verde |= c.green() > 90 && c.red() < 40 && c.blue() < 40;
+        }
+    EXPECT_TRUE(vermelho);
+    EXPECT_TRUE(verde);
+}
+
+} // namespace
