@@ -79,13 +79,13 @@ INSERT INTO kavro_ven.romaneio (sequencial_romaneio, codigo_empresa, situacao, c
     codigo_entregador, codigo_entregador2, sequencial_transportadora, status_monitoramento, polyline_roteirizador) VALUES
     (8001, 1, 'A', 8001, 8001, 8002, 8003, 8001, NULL, 'n~lnCl|`zG_@aB'),
     (8002, 2, 'A', 8002, 8005, NULL, NULL, 8001, NULL, NULL);
-INSERT INTO kavro_ven.pedido (numero_pedido, codigo_empresa, sequencial_romaneio, codigo_cliente, ordem_carregamento,
+INSERT INTO kavro_ven.pedido (numero_pedido, sequencial_pedido, codigo_empresa, sequencial_romaneio, codigo_cliente, ordem_carregamento,
     rota_monitoramento_id, rota_monitoramento_poi) VALUES
-    (8001, 1, 8001, 8001, 1, NULL, NULL),
-    (8002, 1, 8001, 8002, 2, NULL, NULL),
-    (8003, 1, 8001, 8003, 3, NULL, NULL),
-    (8011, 2, 8002, 8001, 1, 'ROTA-7781', 'POI-5501'),
-    (8012, 2, 8002, 8002, 2, 'ROTA-7781', 'POI-5502');
+    (8001, 80001, 1, 8001, 8001, 1, NULL, NULL),
+    (8002, 80002, 1, 8001, 8002, 2, NULL, NULL),
+    (8003, 80003, 1, 8001, 8003, 3, NULL, NULL),
+    (8011, 80011, 2, 8002, 8001, 1, 'ROTA-7781', 'POI-5501'),
+    (8012, 80012, 2, 8002, 8002, 2, 'ROTA-7781', 'POI-5502');
 INSERT INTO kavro_ven.nota_saida (sequencial_nota_saida, nota_saida, codigo_empresa, codigo_cliente, data_emissao,
     sequencial_romaneio, numero_pedido, uf, uf_dest, valor_total) VALUES
     (8001, 70001, 1, 8001, DATE '2026-12-17', 8001, 8001, 'SP', 'SP', 1500.25),

@@ -28,7 +28,7 @@ const char *const SqlParametros = R"(select p.layout_integracao, p.id_api_carga_
 // first row.
 const char *const SqlRomaneio = R"(SELECT COALESCE(r.id_viagem_trafegus, '0') AS id_viagem_trafegus,
        COALESCE(p.rota_monitoramento_id, '0') AS rota_monitoramento_id,
-       lpad(p.numero_pedido::text, 15, '0') AS sequencial_pedido,
+       lpad(p.sequencial_pedido::text, 15, '0') AS sequencial_pedido,
        COALESCE(r.status_monitoramento, '0') AS status_monitoramento,
        r.sequencial_romaneio,
        CASE WHEN p.rota_monitoramento_id IS NULL THEN 1 ELSE 0 END AS rota_monitoramento_pendente,
@@ -56,7 +56,7 @@ const char *const SqlValidaStatusRomaneio = R"(select coalesce(r.status_monitora
    and r.sequencial_romaneio = :sequencial_romaneio)";
 
 const char *const SqlValidaRotaIdRomaneio = R"(SELECT p.rota_monitoramento_id,
-       p.numero_pedido AS sequencial_pedido
+       p.sequencial_pedido
   FROM kavro_ven.pedido p
   JOIN kavro_ven.romaneio r ON r.sequencial_romaneio = p.sequencial_romaneio
  WHERE r.codigo_empresa = :codigo_empresa

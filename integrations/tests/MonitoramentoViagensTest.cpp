@@ -481,7 +481,7 @@ TEST_F(MonitoramentoViagensTest, MensagensDaValidacao)
          "UPDATE kavro_ven.romaneio SET status_monitoramento = '2' WHERE sequencial_romaneio = 8002", "Envia",
          {u"Viagem em Liberação, utilize a opção Resolve"_qs}},
         {"P pedido sem rota", 2, 8002, "UPDATE kavro_ven.pedido SET rota_monitoramento_id = NULL WHERE numero_pedido = 8012",
-         "Envia", {u"Atenção, pedido 8012 não possui id de monitoramento informado "_qs}},
+         "Envia", {u"Atenção, pedido 80012 não possui id de monitoramento informado "_qs}},
         {"P sem POI", 2, 8002, "UPDATE kavro_ven.pedido SET rota_monitoramento_poi = NULL WHERE numero_pedido IN (8011, 8012)",
          "Envia", {u"Atenção, pedido  não possui poi de monitoramento informado "_qs}},
         {"P sem API", 2, 8002, "UPDATE kavro_ven.parametros SET id_api_carga_pathfind = NULL WHERE codigo_empresa = 2",
