@@ -81,7 +81,7 @@ ALTER TABLE kavro_fin.cliente
 ALTER TABLE kavro_fis.empresa ADD COLUMN IF NOT EXISTS nome_fantasia varchar(100);
 
 -- Outgoing invoices of a shipment: states of origin and destination, total.
-ALTER TABLE kavro_ven.nota_saida
+ALTER TABLE kavro_mat.nota_saida
     ADD COLUMN IF NOT EXISTS uf           varchar(2),
     ADD COLUMN IF NOT EXISTS uf_dest      varchar(2),
     ADD COLUMN IF NOT EXISTS valor_total  numeric(15,2);

@@ -86,7 +86,7 @@ INSERT INTO kavro_ven.pedido (numero_pedido, sequencial_pedido, codigo_empresa, 
     (8003, 80003, 1, 8001, 8003, 3, NULL, NULL),
     (8011, 80011, 2, 8002, 8001, 1, 'ROTA-7781', 'POI-5501'),
     (8012, 80012, 2, 8002, 8002, 2, 'ROTA-7781', 'POI-5502');
-INSERT INTO kavro_ven.nota_saida (sequencial_nota_saida, nota_saida, codigo_empresa, codigo_cliente, data_emissao,
+INSERT INTO kavro_mat.nota_saida (sequencial_nota_saida, nota_saida, codigo_empresa, codigo_cliente, data_emissao,
     sequencial_romaneio, numero_pedido, uf, uf_dest, valor_total) VALUES
     (8001, 70001, 1, 8001, DATE '2026-12-17', 8001, 8001, 'SP', 'SP', 1500.25),
     (8002, 70002, 1, 8002, DATE '2026-12-17', 8001, 8002, 'SP', 'MG', 2300.00),

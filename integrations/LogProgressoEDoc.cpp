@@ -1,16 +1,15 @@
 #include "integrations/LogProgressoEDoc.h"
 
+#include "foundation/U_eDoc.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RichEdit.h"
 
-TF_eDocLog *F_eDoc = nullptr;
-
-void ExibeLinhaProgressoEDoc(RichEdit &RichProgresso, const QString &texto, const QColor &cor, int codigoPaisEmpresa)
+void ExibeLinhaProgressoEDoc(RichEdit &RichProgresso, const QString &texto, int cor, int codigoPaisEmpresa)
 {
-    RichProgresso.AppendLines({texto}, cor);
+    RichProgresso.AppendLines({texto}, CorDoTColor(cor));
     // Only a failure warrants the box: a progress or success line is no error.
-    if (codigoPaisEmpresa == CodigoPaisAvisoFalha && !texto.isEmpty() && cor == QColor(Qt::red))
+    if (codigoPaisEmpresa == CodigoPaisAvisoFalha && !texto.isEmpty() && cor == clRed)
         Dialogs::MessageDlg(QStringLiteral("Ocorreu um erro ao tentar executar o processo solicitado. Segue abaixo o erro "
                                            "retornado.\r")
                                 + texto,

@@ -1,7 +1,7 @@
 #include "integrations/U_IntegracaoMonitoramentoViagens.h"
 
+#include "foundation/U_eDoc.h"
 #include "integrations/ConsoleIntegracao.h"
-#include "integrations/LogProgressoEDoc.h"
 #include "integrations/MonitoramentoViagensTroca.h"
 #include "platform/db/Query.h"
 #include "platform/types/Exception.h"
@@ -417,8 +417,8 @@ void TF_IntegracaoMonitoramentoViagens::btnCancelaClick(QObject *)
 
 void TF_IntegracaoMonitoramentoViagens::exibirLog(const QString &texto, const QColor &cor)
 {
-    if (F_eDoc && F_eDoc->Visible()) {
-        F_eDoc->exibirLog(texto, cor);
+    if (F_eDoc && F_eDoc->Showing()) {
+        F_eDoc->exibirLog(texto, TColorDe(cor));
         return;
     }
     memoRetorno->AppendLines({texto}, cor);

@@ -32,7 +32,7 @@ class SpeedButton;
 //   2. set vCodigoEmpresa and vSequencialRomaneio;
 //   3. FormShow(nullptr), then btn_EnviaClick(nullptr);
 //   4. read memoRetorno's text and vViagemFaturada.
-// While the manager's window (F_eDoc, LogProgressoEDoc.h) is visible every
+// While the manager's window (F_eDoc, foundation/U_eDoc.h) is showing every
 // progress line goes to the manager's log instead of memoRetorno.
 //
 // Every exchange goes through the exchange core: the API and resource come

@@ -20,7 +20,7 @@
 extern const char *const SqlInserirViagemTrafegus;
 const char *const SqlInserirViagemTrafegus = R"(SELECT r.sequencial_romaneio AS viag_codigo_externo,
        CASE WHEN EXISTS (SELECT 1
-                           FROM kavro_ven.nota_saida n
+                           FROM kavro_mat.nota_saida n
                           WHERE n.sequencial_romaneio = r.sequencial_romaneio
                             AND n.uf_dest <> n.uf)
             THEN '2' ELSE '1' END AS viag_ttra_codigo,
@@ -29,7 +29,7 @@ const char *const SqlInserirViagemTrafegus = R"(SELECT r.sequencial_romaneio AS 
        t.razao_social,
        t.id_entidade,
        round((SELECT COALESCE(sum(COALESCE(n.valor_total, 0)), 0)
-                FROM kavro_ven.nota_saida n
+                FROM kavro_mat.nota_saida n
                WHERE n.sequencial_romaneio = r.sequencial_romaneio), 2) AS viag_valor_carga
   FROM kavro_ven.romaneio r
   JOIN kavro_ven.transportadora t ON t.sequencial_transportadora = r.sequencial_transportadora
@@ -37,7 +37,7 @@ const char *const SqlInserirViagemTrafegus = R"(SELECT r.sequencial_romaneio AS 
  WHERE r.sequencial_romaneio = :sequencial_romaneio
    AND (CAST(:codigo_empresa AS numeric) = 0 OR r.codigo_empresa = :codigo_empresa)
    AND COALESCE(r.situacao, ' ') <> 'C'
-   AND EXISTS (SELECT 1 FROM kavro_ven.nota_saida n WHERE n.sequencial_romaneio = r.sequencial_romaneio))";
+   AND EXISTS (SELECT 1 FROM kavro_mat.nota_saida n WHERE n.sequencial_romaneio = r.sequencial_romaneio))";
 
 namespace {
 
@@ -56,7 +56,8 @@ const char *const SqlMotoristaTrafegus = R"(SELECT f.nome AS motorista_nome,
  WHERE r.codigo_empresa = :codigo_empresa
    AND r.sequencial_romaneio = :sequencial_romaneio)";
 
-// The company with the coordinates of the customer row that carries its CNPJ.
+// The company with the coordinates of the customer row that carries its CNPJ
+// (a row with coordinates first, when several carry it).
 const char *const SqlOrigemEmpresaTrafegus = R"(SELECT e.nome_fantasia,
        e.endereco,
        e.cep,
@@ -72,7 +73,7 @@ const char *const SqlOrigemEmpresaTrafegus = R"(SELECT e.nome_fantasia,
   LEFT JOIN kavro_fin.cliente c ON c.cgc = e.cnpj
  WHERE r.codigo_empresa = :codigo_empresa
    AND r.sequencial_romaneio = :sequencial_romaneio
- ORDER BY c.codigo_cliente
+ ORDER BY c.latitude IS NULL, c.codigo_cliente
  LIMIT 1)";
 
 // The delivery places of the shipment's orders (the customer the goods are
@@ -111,7 +112,7 @@ SELECT c.codigo_cliente,
 const char *const SqlConhecimentos = R"(SELECT DISTINCT cte.numero_documento,
        to_char(cte.valor_prestacao_servico_total, 'FM999999999990.00') AS valor_prestacao_servico_total,
        cte.id_cte
-  FROM kavro_ven.nota_saida n
+  FROM kavro_mat.nota_saida n
   JOIN kavro_fis.cte_viagem_pedido cvp ON cvp.sequencial_nota_saida = n.sequencial_nota_saida
   JOIN kavro_fis.cte_viagem cv ON cv.id_cte_viagem = cvp.id_cte_viagem
   JOIN kavro_fis.cte cte ON cte.id_cte = cv.id_cte
@@ -123,7 +124,7 @@ const char *const SqlConhecimentos = R"(SELECT DISTINCT cte.numero_documento,
 const char *const SqlNFeConhecimentos = R"(SELECT nf.numero AS vnfi_numero,
        n.numero_pedido AS vnfi_pedido,
        to_char(nf.valor_total, 'FM999999999990.00') AS vnfi_valor
-  FROM kavro_ven.nota_saida n
+  FROM kavro_mat.nota_saida n
   JOIN kavro_nfe.nota_fiscal nf ON nf.sequencial_nota_saida = n.sequencial_nota_saida
   JOIN kavro_fis.cte_viagem_pedido cvp ON cvp.sequencial_nota_saida = n.sequencial_nota_saida
   JOIN kavro_fis.cte_viagem cv ON cv.id_cte_viagem = cvp.id_cte_viagem

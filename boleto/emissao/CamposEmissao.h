@@ -3,7 +3,7 @@
 // Helpers the batch boleto window's units share: the library's database, the
 // fiscal document manager's state and the reading of a query's fields.
 
-#include "boleto/emissao/U_eDoc.h"
+#include "foundation/U_eDoc.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/types/Currency.h"

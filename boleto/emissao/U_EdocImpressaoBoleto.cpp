@@ -11,7 +11,6 @@
 #include "platform/ui/Dialogs.h"
 
 TF_eDocImpressaoBoleto *F_eDocImpressaoBoleto = nullptr;
-TF_eDoc *F_eDoc = nullptr;
 
 using namespace EmissaoBoleto;
 

@@ -1,3 +1,4 @@
+#include "foundation/U_eDoc.h"
 #include "integrations/LogProgressoEDoc.h"
 #include "integrations/MonitoramentoViagensTroca.h"
 #include "integrations/U_IntegracaoMonitoramentoViagens.h"
@@ -49,14 +50,16 @@ QStringList Textos(const QList<Linha> &linhas)
 }
 
 // The manager's window as the trip-monitoring window sees it.
-class EDocDeTeste : public TF_eDocLog
+class EDocDeTeste : public TF_eDoc
 {
 public:
     bool visivel = true;
     QStringList linhas;
-    QList<QColor> cores;
-    bool Visible() const override { return visivel; }
-    void exibirLog(const QString &texto, const QColor &cor) override
+    QList<int> cores;
+    bool Showing() const override { return visivel; }
+    bool TabSheetNFeVisivel() const override { return true; }
+    bool TabSheetNFSeVisivel() const override { return false; }
+    void exibirLog(const QString &texto, int cor) override
     {
         linhas << texto;
         cores << cor;
@@ -654,6 +657,8 @@ TEST_F(MonitoramentoViagensTest, LogVaiAoGerenciadorVisivel)
     EXPECT_TRUE(F->memoRetorno->toPlainText().isEmpty());
     EXPECT_EQ(edoc.linhas.size(), 12);
     EXPECT_EQ(edoc.linhas.last(), u"Viagem Efetivada com sucesso!"_qs);
+    EXPECT_EQ(edoc.cores.first(), 0);         // black
+    EXPECT_EQ(edoc.cores.last(), 0x008000);   // green
 
     // Hidden, the manager's log is left alone.
     edoc.visivel = false;
@@ -667,12 +672,12 @@ TEST_F(MonitoramentoViagensTest, LogVaiAoGerenciadorVisivel)
 TEST_F(MonitoramentoViagensTest, AvisoDoGerenciadorSoParaFalhas)
 {
     RichEdit progresso(nullptr, QStringLiteral("RichProgresso"));
-    ExibeLinhaProgressoEDoc(progresso, u"Enviando Viagem"_qs, Qt::black, CodigoPaisAvisoFalha);
-    ExibeLinhaProgressoEDoc(progresso, u"Viagem enviado com sucesso!"_qs, Qt::darkGreen, CodigoPaisAvisoFalha);
+    ExibeLinhaProgressoEDoc(progresso, u"Enviando Viagem"_qs, 0, CodigoPaisAvisoFalha);
+    ExibeLinhaProgressoEDoc(progresso, u"Viagem enviado com sucesso!"_qs, 0x008000, CodigoPaisAvisoFalha);
     EXPECT_TRUE(mensagens.isEmpty());
-    ExibeLinhaProgressoEDoc(progresso, u"Atenção! Falha"_qs, Qt::red, 1058);
+    ExibeLinhaProgressoEDoc(progresso, u"Atenção! Falha"_qs, clRed, 1058);
     EXPECT_TRUE(mensagens.isEmpty());
-    ExibeLinhaProgressoEDoc(progresso, u"Atenção! Falha"_qs, Qt::red, CodigoPaisAvisoFalha);
+    ExibeLinhaProgressoEDoc(progresso, u"Atenção! Falha"_qs, clRed, CodigoPaisAvisoFalha);
     EXPECT_EQ(mensagens, QStringList{u"Ocorreu um erro ao tentar executar o processo solicitado. Segue abaixo o erro "
                                      u"retornado.\rAtenção! Falha"_qs});
     EXPECT_EQ(progresso.Lines().size(), 4);

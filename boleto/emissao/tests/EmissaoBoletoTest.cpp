@@ -4,7 +4,7 @@
 // recorder in place of lp and xdg-open.
 #include "boleto/emissao/U_EdocImpressaoBoleto.h"
 #include "boleto/emissao/U_MensagemNossoNumero.h"
-#include "boleto/emissao/U_eDoc.h"
+#include "foundation/U_eDoc.h"
 #include "foundation/U_KAVRO.h"
 #include "foundation/reports/U_KAVRO_Arquivos.h"
 #include "platform/types/Format.h"

@@ -1,0 +1,3 @@
+#include "foundation/U_eDoc.h"
+
+TF_eDoc *F_eDoc = nullptr;
