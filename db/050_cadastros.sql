@@ -71,40 +71,112 @@ CREATE TABLE kavro_rh.funcionario (
     permite_cliente_dev_romaneio  numeric(1)
 );
 
--- Banks, with the remittance layout each one's payment files follow.
+-- Banks, with the remittance layout each one's payment files follow. The bank
+-- window writes them; cheque layout, boleto and account columns added by the
+-- boleto and cheque files (660, 684) complete the row.
 CREATE TABLE kavro_fin.banco (
     codigo_banco                   numeric(4) PRIMARY KEY,
     nome                           varchar(60),
-    leiaute_pagfor                 varchar(20),
+    home_page                      varchar(100),
+    endereco                       varchar(100),
+    cidade                         varchar(60),
+    cep                            varchar(10),
+    banco_correspondente           numeric(1) DEFAULT 0,
+    codigo_ispb                    varchar(8) CHECK (codigo_ispb ~ '^[0-9]{0,8}$'),
+    taxa                           numeric(15,4),
+    incide_fluxo                   numeric(1),
+    sequencial_conta_garantida     numeric(10),
+    sequencial_conta_cobranca      numeric(10),
+    digito_impressora_cheque       varchar(5),
+    coluna_valor_cheque2           numeric(3) DEFAULT 0,
+    coluna_extenso1_cheque2        numeric(3) DEFAULT 0,
+    coluna_extenso2_cheque2        numeric(3) DEFAULT 0,
+    coluna_nominal_cheque2         numeric(3) DEFAULT 0,
+    coluna_data_cheque2            numeric(3) DEFAULT 0,
+    coluna_ano_cheque2             numeric(3) DEFAULT 0,
+    coluna_valor_cheque3           numeric(3) DEFAULT 0,
+    coluna_extenso1_cheque3        numeric(3) DEFAULT 0,
+    coluna_extenso2_cheque3        numeric(3) DEFAULT 0,
+    coluna_nominal_cheque3         numeric(3) DEFAULT 0,
+    coluna_data_cheque3            numeric(3) DEFAULT 0,
+    coluna_ano_cheque3             numeric(3) DEFAULT 0,
+    -- Payment remittance: the folders of the files (a bank without the
+    -- remittance folder is not offered for payment modalities), the layout
+    -- and the header values of its files.
+    remessa_pagamento_eletronico   varchar(200),
+    retorno_pagamento_eletronico   varchar(200),
+    leiaute_pagfor                 varchar(20) DEFAULT 'CNAB 240',
     versao_leiaute_arquivo_pagfor  varchar(5),
     densidade_gravacao_pagfor      varchar(5),
-    codigo_ispb                    varchar(8)
+    numero_inicial_remessa_pagfor  numeric(5) DEFAULT 1 CHECK (numero_inicial_remessa_pagfor >= 1),
+    versao_leiaute_arquivo         varchar(5),
+    versao_leiaute_lote            varchar(5),
+    densidade_gravacao             varchar(5),
+    -- Boleto settings the boleto issuing reads.
+    html_boleto_cobrebemx          text,
+    procedure_imprime_boleto       varchar(100),
+    pos_id_titulo_codigo_barra     numeric(3),
+    tam_id_titulo_codigo_barra     numeric(3),
+    prefixo_boleto                 varchar(10),
+    -- Collection remittance and return files.
+    remessa_cobranca_eletronica    varchar(200),
+    retorno_cobranca_eletronica    varchar(200),
+    prefixo_remessa                varchar(10),
+    extensao_remessa               varchar(5),
+    prefixo_retorno                varchar(10),
+    extensao_retorno               varchar(5)
 );
 
+-- Agencies: the key is SEQUENCIAL_AGENCIA; bank and agency number stay unique.
+CREATE SEQUENCE kavro_fin.sq_agencia;
 CREATE TABLE kavro_fin.agencia (
-    codigo_banco    numeric(4) NOT NULL REFERENCES kavro_fin.banco,
-    codigo_agencia  varchar(10) NOT NULL,
-    digito_agencia  varchar(2),
-    nome            varchar(60),
-    PRIMARY KEY (codigo_banco, codigo_agencia)
+    sequencial_agencia  numeric(10) PRIMARY KEY DEFAULT nextval('kavro_fin.sq_agencia'),
+    codigo_banco        numeric(4) NOT NULL REFERENCES kavro_fin.banco,
+    codigo_agencia      varchar(10) NOT NULL,
+    digito              varchar(2),
+    nome                varchar(60),
+    UNIQUE (codigo_banco, codigo_agencia)
 );
 
--- The company's bank accounts.
+-- The company's bank accounts. The agency is SEQUENCIAL_AGENCIA; the bank
+-- code and agency number are kept beside it for the remittance views and the
+-- financial parameters, which read them, and agree with it (a new account
+-- given either one gets the other).
 CREATE TABLE kavro_fin.conta_corrente (
     sequencial_conta_corrente  numeric(10) PRIMARY KEY,
+    sequencial_agencia         numeric(10) REFERENCES kavro_fin.agencia,
     codigo_empresa             numeric(4) REFERENCES kavro_fis.empresa,
     codigo_banco               numeric(4) REFERENCES kavro_fin.banco,
     codigo_agencia             varchar(10),
     numero_conta               varchar(20),
-    digito_conta               varchar(3),
+    digito                     varchar(3),
     codigo_convenio_pagamento  varchar(30),
     codigo_convenio_santander  varchar(30),
     identificacao_empresa      varchar(30),
     conta_complementar         varchar(20),
     descricao                  varchar(60),
     nome                       varchar(60),
-    ativa                      varchar(1) DEFAULT 'S'
+    ativa                      varchar(1) DEFAULT 'S',
+    codigo_indice              numeric(6) DEFAULT 1,
+    seq_conta_correspondente   numeric(10),
+    cpf_cnpj_avalista          varchar(20),
+    codigo_instrucao_cobranca  numeric(6)
 );
+CREATE FUNCTION kavro_fin.conta_corrente_agencia() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF NEW.sequencial_agencia IS NULL THEN
+        SELECT a.sequencial_agencia INTO NEW.sequencial_agencia
+          FROM kavro_fin.agencia a
+         WHERE a.codigo_banco = NEW.codigo_banco AND a.codigo_agencia = NEW.codigo_agencia;
+    ELSE
+        SELECT a.codigo_banco, a.codigo_agencia INTO NEW.codigo_banco, NEW.codigo_agencia
+          FROM kavro_fin.agencia a
+         WHERE a.sequencial_agencia = NEW.sequencial_agencia;
+    END IF;
+    RETURN NEW;
+END $$;
+CREATE TRIGGER conta_corrente_agencia BEFORE INSERT OR UPDATE OF sequencial_agencia, codigo_banco, codigo_agencia
+    ON kavro_fin.conta_corrente FOR EACH ROW EXECUTE FUNCTION kavro_fin.conta_corrente_agencia();
 
 -- Payable titles.
 CREATE TABLE kavro_fin.titulo_pagar (

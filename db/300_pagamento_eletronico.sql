@@ -185,15 +185,15 @@ SELECT pp.sequencial_conta_corrente,
        c.codigo_banco,
        b.nome                                           AS banco,
        c.codigo_agencia,
-       a.digito_agencia,
+       a.digito                                         AS digito_agencia,
        c.numero_conta,
-       c.digito_conta,
+       c.digito                                         AS digito_conta,
        -- HSBC writes a multi-digit check digit as part of the account: all
        -- but its last character go after the number.
-       c.numero_conta || CASE WHEN length(COALESCE(c.digito_conta, '')) > 1
-                              THEN left(c.digito_conta, length(c.digito_conta) - 1) ELSE '' END
+       c.numero_conta || CASE WHEN length(COALESCE(c.digito, '')) > 1
+                              THEN left(c.digito, length(c.digito) - 1) ELSE '' END
                                                         AS numero_conta_hsbc,
-       right(COALESCE(c.digito_conta, ''), 1)           AS digito_conta_hsbc,
+       right(COALESCE(c.digito, ''), 1)                 AS digito_conta_hsbc,
        e.cnpj                                           AS cnpj_empresa,
        CASE WHEN e.tipo_pessoa = 'F' THEN '01' ELSE '02' END AS tipo_inscricao_empresa,
        c.codigo_convenio_pagamento,
@@ -412,12 +412,12 @@ SELECT 'T'::varchar(1),
        e.cnpj,
        lpad(cd.codigo_banco::text, 3, '0'),
        cd.codigo_agencia,
-       ad.digito_agencia,
+       ad.digito,
        cd.numero_conta,
-       cd.digito_conta,
-       cd.numero_conta || CASE WHEN length(COALESCE(cd.digito_conta, '')) > 1
-                               THEN left(cd.digito_conta, length(cd.digito_conta) - 1) ELSE '' END,
-       right(COALESCE(cd.digito_conta, ''), 1),
+       cd.digito,
+       cd.numero_conta || CASE WHEN length(COALESCE(cd.digito, '')) > 1
+                               THEN left(cd.digito, length(cd.digito) - 1) ELSE '' END,
+       right(COALESCE(cd.digito, ''), 1),
        bd.codigo_ispb,
        bd.nome,
        x.valor,

@@ -22,14 +22,14 @@ VALUES (1,   'Banco do Brasil S.A.',          'CNAB 240', '089', '01600', '00000
        (756, 'Banco Cooperativo Sicoob S.A.', 'CNAB 240', NULL,  NULL,    '02038232')
 ON CONFLICT (codigo_banco) DO NOTHING;
 
-INSERT INTO kavro_fin.agencia (codigo_banco, codigo_agencia, digito_agencia, nome)
+INSERT INTO kavro_fin.agencia (codigo_banco, codigo_agencia, digito, nome)
 VALUES (341, '0912', '3', 'Paulista'),
        (104, '1234', '0', 'Sé'),
        (756, '3001', '5', 'Centro')
 ON CONFLICT DO NOTHING;
 
 INSERT INTO kavro_fin.conta_corrente (sequencial_conta_corrente, codigo_empresa, codigo_banco, codigo_agencia,
-    numero_conta, digito_conta, codigo_convenio_pagamento, descricao)
+    numero_conta, digito, codigo_convenio_pagamento, descricao)
 VALUES (1, 1, 341, '0912', '45678', '9',  NULL,     'Itaú pagamentos'),
        (2, 1, 104, '1234', '12345', '6',  '123456', 'Caixa pagamentos'),
        (3, 1, 756, '3001', '77001', '2',  '998877', 'Sicoob'),

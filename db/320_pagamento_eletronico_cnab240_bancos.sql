@@ -19,7 +19,7 @@ VALUES (356, 'Banco Real S.A.',        'CNAB 240', '040', '01600', '33066408'),
        (399, 'HSBC Bank Brasil S.A.',  'CNAB 240', '020', '01600', '01701201')
 ON CONFLICT (codigo_banco) DO NOTHING;
 
-INSERT INTO kavro_fin.agencia (codigo_banco, codigo_agencia, digito_agencia, nome)
+INSERT INTO kavro_fin.agencia (codigo_banco, codigo_agencia, digito, nome)
 VALUES (1,   '3064', '3', 'Paulista'),
        (237, '3381', '2', 'Lapa'),
        (356, '0501', '1', 'Centro'),
@@ -28,7 +28,7 @@ VALUES (1,   '3064', '3', 'Paulista'),
 ON CONFLICT DO NOTHING;
 
 INSERT INTO kavro_fin.conta_corrente (sequencial_conta_corrente, codigo_empresa, codigo_banco, codigo_agencia,
-    numero_conta, digito_conta, codigo_convenio_pagamento, codigo_convenio_santander, identificacao_empresa, descricao)
+    numero_conta, digito, codigo_convenio_pagamento, codigo_convenio_santander, identificacao_empresa, descricao)
 VALUES (21, 1, 1,   '3064', '87654',    '0',  '123456', NULL, NULL, 'Banco do Brasil pagamentos');
 
 INSERT INTO kavro_fin.parametro_pagamento_eletronico (sequencial_conta_corrente, codigo_banco, quantidade_aprovacao,
@@ -151,7 +151,7 @@ SELECT setval('kavro_fin.seq_item_pagamento_transf', 4000);
 
 -- Bradesco CNAB 240 ---------------------------------------------------------------
 INSERT INTO kavro_fin.conta_corrente (sequencial_conta_corrente, codigo_empresa, codigo_banco, codigo_agencia,
-    numero_conta, digito_conta, codigo_convenio_pagamento, descricao)
+    numero_conta, digito, codigo_convenio_pagamento, descricao)
 VALUES (22, 1, 237, '3381', '0054321', '7', '123456789012', 'Bradesco Multipag');
 
 INSERT INTO kavro_fin.parametro_pagamento_eletronico (sequencial_conta_corrente, codigo_banco, quantidade_aprovacao,
@@ -288,7 +288,7 @@ WHERE t.sequencial_titulo_pagar BETWEEN 6101 AND 6140;
 
 -- Banco Real -------------------------------------------------------------------------
 INSERT INTO kavro_fin.conta_corrente (sequencial_conta_corrente, codigo_empresa, codigo_banco, codigo_agencia,
-    numero_conta, digito_conta, descricao)
+    numero_conta, digito, descricao)
 VALUES (23, 1, 356, '0501', '12345', '6', 'Real pagamentos a fornecedores');
 
 INSERT INTO kavro_fin.parametro_pagamento_eletronico (sequencial_conta_corrente, codigo_banco, quantidade_aprovacao,
@@ -401,7 +401,7 @@ VALUES (3301, 2301, 4, 'TRF-3301', 'Reserva de caixa', 1000.00, '01', '01', '20'
 
 -- Santander --------------------------------------------------------------------------
 INSERT INTO kavro_fin.conta_corrente (sequencial_conta_corrente, codigo_empresa, codigo_banco, codigo_agencia,
-    numero_conta, digito_conta, codigo_convenio_santander, identificacao_empresa, descricao)
+    numero_conta, digito, codigo_convenio_santander, identificacao_empresa, descricao)
 VALUES (24, 1, 33, '2271', '13000456', '7', '0332271000987654321', '987654321', 'Santander pagamentos');
 
 INSERT INTO kavro_fin.parametro_pagamento_eletronico (sequencial_conta_corrente, codigo_banco, quantidade_aprovacao,
@@ -505,7 +505,7 @@ WHERE t.sequencial_titulo_pagar BETWEEN 6301 AND 6340;
 
 -- HSBC -------------------------------------------------------------------------------
 INSERT INTO kavro_fin.conta_corrente (sequencial_conta_corrente, codigo_empresa, codigo_banco, codigo_agencia,
-    numero_conta, digito_conta, identificacao_empresa, descricao)
+    numero_conta, digito, identificacao_empresa, descricao)
 VALUES (25, 1, 399, '0123', '12345', '67', '445566', 'HSBC pagamentos');
 
 INSERT INTO kavro_fin.parametro_pagamento_eletronico (sequencial_conta_corrente, codigo_banco, quantidade_aprovacao,

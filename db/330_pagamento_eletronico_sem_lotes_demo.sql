@@ -18,8 +18,15 @@ VALUES (745, 'Banco Citibank S.A.', 'CNAB 600', NULL, NULL, '33479023'),
        (409, 'Unibanco S.A.',       'CNAB 320', NULL, NULL, '33700394')
 ON CONFLICT (codigo_banco) DO NOTHING;
 
+-- Their agencies; these layouts carry no agency check digit.
+INSERT INTO kavro_fin.agencia (codigo_banco, codigo_agencia, digito, nome)
+VALUES (745, '0001', NULL, 'Paulista'),
+       (422, '0045', NULL, 'Faria Lima'),
+       (409, '0123', NULL, 'Centro')
+ON CONFLICT DO NOTHING;
+
 INSERT INTO kavro_fin.conta_corrente (sequencial_conta_corrente, codigo_empresa, codigo_banco, codigo_agencia,
-    numero_conta, digito_conta, identificacao_empresa, conta_complementar, descricao)
+    numero_conta, digito, identificacao_empresa, conta_complementar, descricao)
 VALUES (31, 1, 745, '0001', '0012345678', '9', NULL,       NULL,    'Citibank pagamentos'),
        (32, 1, 422, '0045', '123456',     '7', '87654321', NULL,    'Safra pagamentos'),
        (33, 1, 237, '3381', '0054321',    '7', '123456',   '54321', 'Bradesco PagFor'),

@@ -15,14 +15,14 @@ VALUES (237, 'Banco Bradesco S.A.'), (356, 'Banco Real S.A.'), (399, 'HSBC Bank 
        (33, 'Banco Santander (Brasil) S.A.'), (1, 'Banco do Brasil S.A.')
 ON CONFLICT (codigo_banco) DO NOTHING;
 
-INSERT INTO kavro_fin.agencia (codigo_banco, codigo_agencia, digito_agencia, nome)
+INSERT INTO kavro_fin.agencia (codigo_banco, codigo_agencia, digito, nome)
 VALUES (237, '3381', '2', 'Centro'), (356, '1234', '5', 'Paulista'), (33, '0101', '1', 'Consolação'),
        (399, '0456', '7', 'Paulista'), (409, '0912', '3', 'Sé'), (422, '0045', '1', 'Paulista'),
        (1, '2877', '3', 'Consolação')
 ON CONFLICT DO NOTHING;
 
 INSERT INTO kavro_fin.conta_corrente (sequencial_conta_corrente, codigo_empresa, codigo_banco, codigo_agencia,
-    numero_conta, digito_conta, descricao)
+    numero_conta, digito, descricao)
 VALUES (11, 1, 237, '3381', '12345', '6', 'Bradesco pagamentos'),
        (12, 1, 356, '1234', '98765', '0', 'Real pagamentos'),
        (13, 1, 33,  '0101', '300123', '4', 'Santander pagamentos'),

@@ -12,7 +12,7 @@
 -- commitment of group 6931.
 
 INSERT INTO kavro_fin.conta_corrente (sequencial_conta_corrente, codigo_empresa, codigo_banco, codigo_agencia,
-    numero_conta, digito_conta, nome, descricao, codigo_cedente, digito_cedente, numero_boleto, nosso_numero_ini,
+    numero_conta, digito, nome, descricao, codigo_cedente, digito_cedente, numero_boleto, nosso_numero_ini,
     nosso_numero_fim, flag_mensagem, quantidade_resta_msg, aceite_cobranca, imprime_digito_verificador,
     tipo_remessa) VALUES
     (6935, 1, 341, '0912', '57913', '4', 'Itaú PlugBoleto', 'Cobrança Itaú registrada (PlugBoleto)',

@@ -17,7 +17,7 @@ UPDATE kavro_fin.parametros SET enviar_email_boleto = 1, id_auto_texto = 1, impr
  WHERE codigo_empresa = 1;
 UPDATE kavro_ven.parametros SET desconto_abatimento_boleto = 1 WHERE codigo_empresa = 1;
 
-INSERT INTO kavro_fin.agencia (codigo_banco, codigo_agencia, digito_agencia, nome, posto_agencia) VALUES
+INSERT INTO kavro_fin.agencia (codigo_banco, codigo_agencia, digito, nome, posto_agencia) VALUES
     (104, '4321', '0', 'Liberdade', NULL),
     (237, '1234', '5', 'Pinheiros', NULL),
     (399, '1510', '1', 'Paulista', NULL),
@@ -25,7 +25,7 @@ INSERT INTO kavro_fin.agencia (codigo_banco, codigo_agencia, digito_agencia, nom
 ON CONFLICT DO NOTHING;
 
 INSERT INTO kavro_fin.conta_corrente (sequencial_conta_corrente, codigo_empresa, codigo_banco, codigo_agencia,
-    numero_conta, digito_conta, nome, descricao, codigo_cedente, digito_cedente, codigo_empresa_banco, prefixo_boleto,
+    numero_conta, digito, nome, descricao, codigo_cedente, digito_cedente, codigo_empresa_banco, prefixo_boleto,
     numero_boleto, nosso_numero_ini, nosso_numero_fim, flag_mensagem, quantidade_resta_msg, aceite_cobranca,
     imprime_digito_verificador) VALUES
     (6901, 1, 1,   '3064', '87655',   '1', 'BB cobrança',        'Cobrança Banco do Brasil', NULL,      NULL, '1234567', '1234567', NULL, NULL, NULL,  0, 0,   'N', 1),

@@ -12,7 +12,7 @@
 -- it is checked against the row of 6973.
 
 INSERT INTO kavro_fin.conta_corrente (sequencial_conta_corrente, codigo_empresa, codigo_banco, codigo_agencia,
-    numero_conta, digito_conta, nome, descricao, codigo_cedente, digito_cedente, numero_boleto, nosso_numero_ini,
+    numero_conta, digito, nome, descricao, codigo_cedente, digito_cedente, numero_boleto, nosso_numero_ini,
     nosso_numero_fim, flag_mensagem, quantidade_resta_msg, aceite_cobranca, imprime_digito_verificador,
     utiliza_observacao_boleto, observacao_boleto, gerar_obs_padrao_variaveis) VALUES
     (6971, 1, 341, '0912', '24680', '1', 'Itaú cobrança sem homologação', 'Cobrança Itaú sem homologação',

@@ -134,7 +134,7 @@ const char *const Modelo = R"SQL(SELECT t.*,
        COALESCE({CT_cip}, '000') AS CIP,
        {CT_sequencial_conta_corrente} AS SEQ_CONTA_CORRENTE_DEFAULT,
        {CT_numero_conta} AS CONTA_CORRENTE_DEFAULT,
-       {CT_digito_conta} AS DIGITO_CONTA_CORRENTE_DEFAULT,
+       {CT_digito} AS DIGITO_CONTA_CORRENTE_DEFAULT,
        {CT_id_tipo_conta} AS TIPO_CONTA,
        CASE WHEN COALESCE(b.tipo_numeracao_boleto, 'B') = 'B' THEN b.codigo_empresa_banco
             ELSE {CT_codigo_cedente} END AS CODIGO_CEDENTE,
@@ -365,8 +365,8 @@ const QString AgenciaBoleto = QStringLiteral(
     "       max(digito_conta_correspondente) AS DIGITO_CONTA_CORRESPONDENTE,\n"
     "       max(prefixo_boleto_correspondente) AS PREFIXO_BOLETO_CORRESPONDENTE,\n"
     "       max(posto_agencia) AS POSTO_AGENCIA\n"
-    "  FROM (SELECT cc.codigo_agencia AS codigo_agencia_default, a.digito_agencia AS digito_agencia_default,\n"
-    "               cc.numero_conta AS numero_conta_default, cc.digito_conta AS digito_conta_default,\n"
+    "  FROM (SELECT cc.codigo_agencia AS codigo_agencia_default, a.digito AS digito_agencia_default,\n"
+    "               cc.numero_conta AS numero_conta_default, cc.digito AS digito_conta_default,\n"
     "               cc.prefixo_boleto AS prefixo_boleto_default,\n"
     "               NULL AS codigo_agencia_correspondente, NULL AS digito_agencia_correspondente,\n"
     "               NULL AS numero_conta_correspondente, NULL AS digito_conta_correspondente,\n"
@@ -375,8 +375,8 @@ const QString AgenciaBoleto = QStringLiteral(
     "          LEFT JOIN kavro_fin.agencia a ON a.codigo_banco = cc.codigo_banco AND a.codigo_agencia = cc.codigo_agencia\n"
     "         WHERE cc.sequencial_conta_corrente = :SEQUENCIAL_CONTA_CORRENTE\n"
     "        UNION ALL\n"
-    "        SELECT NULL, NULL, NULL, NULL, NULL, cc.codigo_agencia, a.digito_agencia, cc.numero_conta,\n"
-    "               cc.digito_conta, cc.prefixo_boleto, a.posto_agencia\n"
+    "        SELECT NULL, NULL, NULL, NULL, NULL, cc.codigo_agencia, a.digito, cc.numero_conta,\n"
+    "               cc.digito, cc.prefixo_boleto, a.posto_agencia\n"
     "          FROM kavro_fin.conta_corrente cc\n"
     "          LEFT JOIN kavro_fin.agencia a ON a.codigo_banco = cc.codigo_banco AND a.codigo_agencia = cc.codigo_agencia\n"
     "         WHERE cc.sequencial_conta_corrente = :SEQ_CONTA_CORRESPONDENTE) x");
@@ -395,7 +395,7 @@ const QString FaixaNossoNumero = QStringLiteral(
     "       COALESCE(CASE WHEN COALESCE(b.tipo_numeracao_boleto, 'B') = 'B' THEN b.numero_boleto\n"
     "                     ELSE cc.numero_boleto END, 0) AS NUMERO_BOLETO,\n"
     "       b.nome AS NOME_BANCO,\n"
-    "       cc.numero_conta || '-' || COALESCE(cc.digito_conta, '') || '(' || COALESCE(cc.nome, '') || ')' AS NOME_CONTA,\n"
+    "       cc.numero_conta || '-' || COALESCE(cc.digito, '') || '(' || COALESCE(cc.nome, '') || ')' AS NOME_CONTA,\n"
     "       cc.nosso_numero_ini AS NOSSO_NUMERO_INI, cc.nosso_numero_fim AS NOSSO_NUMERO_FIM,\n"
     "       cc.flag_mensagem AS FLAG_MENSAGEM, COALESCE(cc.quantidade_resta_msg, 0) AS QUANTIDADE_RESTA_MSG\n"
     "  FROM kavro_fin.banco b\n"

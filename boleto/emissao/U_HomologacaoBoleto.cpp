@@ -363,7 +363,7 @@ const QString ConsultaDivergencias = QStringLiteral(R"SQL(SELECT concat(d.id_esp
        concat('(', lpad(CAST(emp.codigo_empresa AS varchar), 2, '0'), ')', emp.razao_social) AS razao_social,
        concat(b.codigo_banco, ' - ', b.nome) AS banco_descricao,
        concat(a.codigo_agencia, ' - ', a.nome) AS agencia_descricao,
-       concat(cc.numero_conta, '-', cc.digito_conta, ' - ', cc.nome) AS conta_descricao,
+       concat(cc.numero_conta, '-', cc.digito, ' - ', cc.nome) AS conta_descricao,
        d.campo_alterado, d.valor_antigo, d.valor_novo,
        d.sequencial_conta_corrente, d.id_especie_cobranca, d.sequencial_titulo_receber
   FROM kavro_fin.divergencia_homologacao_boleto d

@@ -1,0 +1,223 @@
+#include "banking/MovimentoRegras.h"
+
+#include "foundation/U_KAVRO.h"
+#include "platform/db/Query.h"
+
+#include <initializer_list>
+#include <utility>
+
+const char *const MovimentoSQL::Permissao = R"(SELECT COALESCE(F.ALTERAR_MOVIMENTO_BANCARIO, 0) AS ALTERAR_MOVIMENTO_BANCARIO,
+       COALESCE(F.PERMITE_ALTERAR_CONTA_BANCARIO, 0) AS PERMITE_ALTERAR_CONTA_BANCARIO
+  FROM KAVRO_RH.FUNCIONARIO F
+ WHERE F.USERNAME LIKE :USUARIO)";
+
+const char *const MovimentoSQL::Movimentos = R"(SELECT M.*,
+       CASE WHEN M.DATA_CONCILIACAO IS NULL AND M.SITUACAO = 'C'
+            THEN (SELECT MAX(C.DATA) FROM KAVRO_FIN.CONCILIACAO C
+                   WHERE C.SEQUENCIAL_MOVIMENTO_BANCARIO = M.SEQUENCIAL_MOVIMENTO_BANCARIO)
+            ELSE M.DATA_CONCILIACAO END AS DATA_CONCILIADA,
+       CASE E.TIPO WHEN 'D' THEN 'Débito' WHEN 'C' THEN 'Crédito' END AS TIPO,
+       H.DESCRICAO AS DESCRICAO_HISTORICO,
+       EMP.DESCRICAO AS DESCRICAO_EMPENHO,
+       OC.DESCRICAO AS DESCRICAO_OBJETO_CUSTO,
+       CC.NOME AS NOME_CONTA, CC.NUMERO_CONTA, CC.CODIGO_INDICE,
+       A.CODIGO_AGENCIA, A.NOME AS NOME_AGENCIA,
+       B.CODIGO_BANCO, B.NOME AS NOME_BANCO
+  FROM KAVRO_FIN.MOVIMENTO_BANCARIO M
+  JOIN KAVRO_FIN.HISTORICO_BANCARIO H ON H.CODIGO_HISTORICO_BANCARIO = M.CODIGO_HISTORICO
+  JOIN KAVRO_FIN.ESPECIE_MOVIMENTO E ON E.CODIGO_ESPECIE_MOVIMENTO = M.CODIGO_ESPECIE_MOVIMENTO
+  LEFT JOIN KAVRO_GER.EMPENHO EMP ON EMP.CODIGO_EMPENHO = M.CODIGO_EMPENHO
+  LEFT JOIN KAVRO_GER.OBJETO_CUSTO OC ON OC.CODIGO_OBJETO_CUSTO = M.CODIGO_OBJETO_CUSTO
+  JOIN KAVRO_FIN.CONTA_CORRENTE CC ON CC.SEQUENCIAL_CONTA_CORRENTE = M.SEQUENCIAL_CONTA_CORRENTE
+  LEFT JOIN KAVRO_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA
+  LEFT JOIN KAVRO_FIN.BANCO B ON B.CODIGO_BANCO = A.CODIGO_BANCO
+ WHERE M.SEQUENCIAL_CONTA_CORRENTE = :seq_conta
+   AND M.DATA = CAST(:data AS date)
+   AND (CAST(:especie AS integer) = 1 OR M.CODIGO_ESPECIE_MOVIMENTO <> 'DEV')
+   AND (CAST(:CHAVE AS numeric) = 0 OR M.SEQUENCIAL_MOVIMENTO_BANCARIO = :CHAVE)
+ ORDER BY M.DATA_CRIACAO)";
+
+namespace {
+
+using Binds = std::initializer_list<std::pair<const char *, Variant>>;
+
+Variant valor(const char *sql, Binds binds)
+{
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(QString::fromUtf8(sql));
+    for (const auto &[nome, v] : binds)
+        q.ParamByName(QString::fromLatin1(nome)).SetValue(v);
+    q.Open();
+    return q.IsEmpty() ? Variant() : q.Fields(0).Value();
+}
+
+Field &campo(DataSet &D, const char *nome) { return D.FieldByName(QString::fromLatin1(nome)); }
+
+bool vazio(const Field &f) { return f.IsNull() || f.AsString().trimmed().isEmpty(); }
+
+bool um(const Field &f) { return !vazio(f) && f.AsInteger() == 1; }
+
+[[noreturn]] void recusa(const QString &mensagem, MsgDlgType tipo, const char *col = nullptr)
+{
+    throw RecusaBanco(mensagem, tipo, QString(), col ? QString::fromLatin1(col) : QString());
+}
+
+} // namespace
+
+PermissaoMovimento LePermissaoMovimento(DataSet &Q)
+{
+    if (!Q.Active() || Q.IsEmpty())
+        return {};
+    return {um(campo(Q, "ALTERAR_MOVIMENTO_BANCARIO")), um(campo(Q, "PERMITE_ALTERAR_CONTA_BANCARIO"))};
+}
+
+LinhaMovimento LinhaDoMovimento(DataSet &M)
+{
+    return {campo(M, "ORIGEM").AsString().trimmed(), um(campo(M, "TRANSFERENCIA")),
+            !vazio(campo(M, "ID_MOVIMENTO_CONTRAPARTIDA")), !campo(M, "DATA_VENCIMENTO").IsNull()};
+}
+
+BotoesLinha BotoesMovimento(const LinhaMovimento &L, const PermissaoMovimento &P)
+{
+    BotoesLinha b;
+    if (L.Origem == u"B" && !L.Transferencia)
+        b = {true, !L.Contrapartida};
+    else if (L.Origem == u"O")
+        b = {true, false};
+    else
+        b = {P.AlterarConta, false};
+    if (L.Origem == u"P" && L.DataVencimento && P.AlterarMovimento)
+        b.Altera = true;
+    return b;
+}
+
+bool NominalPermitido(const QString &especie) { return especie.trimmed().toUpper() == u"CHE"; }
+
+ControlesMovimento ControlesDetalhe(bool novo, const LinhaMovimento &L, const QString &especie,
+                                    const PermissaoMovimento &P)
+{
+    ControlesMovimento c;
+    if (novo) {
+        c.Historico = c.Especie = c.Documento = c.Empenho = c.ObjetoCusto = c.Complemento = c.Valor = true;
+        c.Nominal = NominalPermitido(especie);
+        return c;
+    }
+    c.Empenho = c.ObjetoCusto = P.AlterarConta;
+    if (L.Origem == u"P") {
+        c.DataVencimento = P.AlterarMovimento && L.DataVencimento;
+        return c;
+    }
+    if (!L.Transferencia) {
+        c.Documento = c.Complemento = c.Valor = true;
+        c.Nominal = NominalPermitido(especie);
+    }
+    return c;
+}
+
+HistoricoMovimento LeHistoricoMovimento(const Variant &codigo)
+{
+    HistoricoMovimento h;
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(QStringLiteral(R"(SELECT DESCRICAO, CODIGO_ESPECIE_MOVIMENTO, CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO,
+       PERMITE_ALTERAR_ESPECIE, PERMITE_ALTERAR_EMPENHO, PERMITE_ALTERAR_OBJETO_CUSTO, OBJETO_CUSTO_OBRIGATORIO
+  FROM KAVRO_FIN.HISTORICO_BANCARIO
+ WHERE CODIGO_HISTORICO_BANCARIO = :codigo AND COALESCE(TRANSFERENCIA, 0) = 0)"));
+    bool numero = false;
+    const qlonglong chave = codigo.toString().trimmed().toLongLong(&numero);
+    q.ParamByName(QStringLiteral("codigo")).SetValue(numero ? Variant(chave) : Variant());
+    q.Open();
+    if (!numero || q.IsEmpty())
+        return h;
+    auto f = [&q](const char *nome) -> Field & { return q.FieldByName(QString::fromLatin1(nome)); };
+    auto permite = [&](const char *nome) { return f(nome).IsNull() || f(nome).AsInteger() != 0; };
+    h.Existe = true;
+    h.Descricao = f("DESCRICAO").AsString();
+    h.Especie = f("CODIGO_ESPECIE_MOVIMENTO").Value();
+    h.Empenho = f("CODIGO_EMPENHO").Value();
+    h.ObjetoCusto = f("CODIGO_OBJETO_CUSTO").Value();
+    h.AlteraEspecie = permite("PERMITE_ALTERAR_ESPECIE");
+    h.AlteraEmpenho = permite("PERMITE_ALTERAR_EMPENHO");
+    h.AlteraObjetoCusto = permite("PERMITE_ALTERAR_OBJETO_CUSTO");
+    h.ObjetoCustoObrigatorio = um(f("OBJETO_CUSTO_OBRIGATORIO"));
+    return h;
+}
+
+HistoricoMovimento AplicaHistorico(DataSet &M, QString &codigoAplicado)
+{
+    const QString codigo = campo(M, "CODIGO_HISTORICO").AsString().trimmed();
+    const HistoricoMovimento h = LeHistoricoMovimento(codigo);
+    if (Field *d = M.FindField(QStringLiteral("DESCRICAO_HISTORICO")))
+        d->SetAsString(h.Descricao);
+    if (codigo != codigoAplicado) {
+        codigoAplicado = codigo;
+        campo(M, "CODIGO_ESPECIE_MOVIMENTO").SetValue(h.Especie);
+        campo(M, "CODIGO_EMPENHO").SetValue(h.Empenho);
+        campo(M, "CODIGO_OBJETO_CUSTO").SetValue(h.ObjetoCusto);
+        if (!NominalPermitido(h.Especie.toString()))
+            campo(M, "NOMINAL").Clear();
+    }
+    return h;
+}
+
+void PadroesNovoMovimento(DataSet &M, const ContextoNovoMovimento &C)
+{
+    campo(M, "SEQUENCIAL_MOVIMENTO_BANCARIO")
+        .SetAsFloat(RetornaProximoSequencial(QStringLiteral("KAVRO_FIN.SQ_MOVIMENTO_BANCARIO")));
+    campo(M, "SEQUENCIAL_CONTA_CORRENTE").SetValue(C.Conta);
+    campo(M, "CODIGO_EMPRESA").SetValue(C.Empresa);
+    campo(M, "DATA").SetAsDateTime(C.Data);
+    campo(M, "IMPRIME_RECIBO").SetAsInteger(0);
+    campo(M, "ORIGEM").SetAsString(QStringLiteral("B"));
+    campo(M, "SITUACAO").SetAsString(QStringLiteral("L"));
+    campo(M, "TRANSFERENCIA").SetAsInteger(0);
+    if (Field *i = M.FindField(QStringLiteral("CODIGO_INDICE")))
+        i->SetValue(C.Indice);
+    const Variant estrangeira = RetornaConfiguracao(QStringLiteral("moeda_estrangeira1"));
+    const Variant nacional = RetornaConfiguracao(QStringLiteral("moeda_nacional"));
+    const bool outraMoeda = !estrangeira.isNull() && !C.Indice.isNull() && nacional.toString() != C.Indice.toString();
+    campo(M, "TC_VALOR").SetValue(outraMoeda ? valor("SELECT KAVRO_FIN.VALOR_INDICE(:indice, CAST(:data AS date))",
+                                                     {{"indice", C.Indice}, {"data", Variant(C.Data)}})
+                                             : Variant(1));
+}
+
+void AntesGravarMovimento(DataSet &M, bool planoUnificado)
+{
+    const HistoricoMovimento h = LeHistoricoMovimento(campo(M, "CODIGO_HISTORICO").Value());
+    const Field &objeto = campo(M, "CODIGO_OBJETO_CUSTO");
+    const Field &empenho = campo(M, "CODIGO_EMPENHO");
+    if (h.ObjetoCustoObrigatorio && vazio(objeto))
+        recusa(QStringLiteral("É obrigatório informar um Objeto de Custo!"), MsgDlgType::Warning, "CODIGO_OBJETO_CUSTO");
+
+    const Variant permite = valor("SELECT COALESCE(PERMITE_MOVIMENTO_BANCARIO, 1) FROM KAVRO_GER.EMPENHO "
+                                  "WHERE CODIGO_EMPENHO = :empenho",
+                                  {{"empenho", empenho.Value()}});
+    if (!permite.isNull() && permite.toInt() == 0)
+        recusa(planoUnificado
+                   ? QStringLiteral("Esta conta contábil não está permitida para lançamentos no movimento bancário! "
+                                    "Verifique no cadastro de Plano de Contas, na aba \"Financeiro\".")
+                   : QStringLiteral("Este empenho não está permitido para lançamentos no movimento bancário! "
+                                    "Verifique no cadastro de Empenho."),
+               MsgDlgType::Error, "CODIGO_EMPENHO");
+    if (permite.isNull() && planoUnificado && campo(M, "ORIGEM").AsString() == u"B" && !um(campo(M, "TRANSFERENCIA")))
+        recusa(QStringLiteral("ATENÇÃO: É necessário informar a conta contábil !"), MsgDlgType::Error,
+               "CODIGO_EMPENHO");
+
+    if (!planoUnificado && !vazio(objeto) && !vazio(empenho)) {
+        const Variant ativo = valor(R"(SELECT COALESCE(O.ATIVO, 1)
+  FROM KAVRO_GER.OBJETO_CUSTO O
+  JOIN KAVRO_GER.EMPENHO_CONTA EC ON EC.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO
+ WHERE O.CODIGO_OBJETO_CUSTO = :objeto AND EC.CODIGO_EMPENHO = :empenho)",
+                                    {{"objeto", objeto.Value()}, {"empenho", empenho.Value()}});
+        if (ativo.isNull())
+            recusa(QStringLiteral("Objeto de Custo não cadastrado ou não pertence ao empenho informado !"),
+                   MsgDlgType::Warning, "CODIGO_OBJETO_CUSTO");
+        if (ativo.toInt() != 1)
+            recusa(QStringLiteral("Objeto de Custo não esta Ativo !"), MsgDlgType::Warning, "CODIGO_OBJETO_CUSTO");
+    }
+}
+
+void AntesExcluirMovimento(DataSet &M)
+{
+    if (!vazio(campo(M, "ID_MOVIMENTO_CONTRAPARTIDA")))
+        recusa(QStringLiteral("Movimentos de contra-partida não podem ser excluídos!"), MsgDlgType::Error);
+}
