@@ -651,9 +651,9 @@ TEST_F(Complementar, ImprimeAbreAJanelaDoBoletoQuandoHomologada)
 TEST_F(Complementar, ContaRepetidaPedeAPesquisa)
 {
     testsupport::execAdmin(R"SQL(
-        INSERT INTO kavro_fin.agencia (codigo_banco, codigo_agencia, digito_agencia, nome) VALUES (341, '0913', '1', 'Paulista');
+        INSERT INTO kavro_fin.agencia (codigo_banco, codigo_agencia, digito, nome) VALUES (341, '0913', '1', 'Paulista');
         INSERT INTO kavro_fin.conta_corrente (sequencial_conta_corrente, codigo_empresa, codigo_banco, codigo_agencia,
-            numero_conta, digito_conta, nome) VALUES (6936, 1, 341, '0913', '13579', '9', 'Itaú segunda agência');
+            numero_conta, digito, nome) VALUES (6936, 1, 341, '0913', '13579', '9', 'Itaú segunda agência');
     )SQL");
     TF_PesquisaGlobal5 = Form::CreateForm<TF_PesquisaGlobal5_Class>(nullptr);
     struct Libera {
