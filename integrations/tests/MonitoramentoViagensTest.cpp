@@ -108,6 +108,7 @@ protected:
                  "UPDATE kavro_ven.parametros SET layout_integracao = 'T', id_api_carga_trafegus = 800,"
                  " codigo_pgr_padrao = '4410' WHERE codigo_empresa = 1",
                  "UPDATE kavro_ven.parametros SET layout_integracao = 'P', id_api_carga_pathfind = 801 WHERE codigo_empresa = 2",
+                 "DELETE FROM kavro_ven.parametros WHERE codigo_empresa = 3",
                  "UPDATE kavro_ven.pedido SET rota_monitoramento_id = 'ROTA-7781' WHERE numero_pedido IN (8011, 8012)",
                  "UPDATE kavro_ven.pedido SET rota_monitoramento_poi = 'POI-550' || (numero_pedido - 8010) WHERE numero_pedido IN (8011, 8012)",
              })
@@ -645,6 +646,30 @@ TEST_F(MonitoramentoViagensTest, PathfindLoginQueFalhaNaoRenovaOTokenVelho)
                     " WHERE r.id_integracao_recurso = 820"_qs),
               u"tok-velho -"_qs);
     EXPECT_EQ(estado(8002), u"-"_qs);
+}
+
+// --- Ravex over REST: the password grant ------------------------------------------------------------
+
+TEST_F(MonitoramentoViagensTest, RavexObtemTokenPelaSenha)
+{
+    executa(u"UPDATE kavro_mat.integracao_api SET url = '%1' WHERE id_integracao_api = 802"_qs.arg(pathfind.url(u"/ravex"_qs)));
+    executa(u"INSERT INTO kavro_ven.parametros (codigo_empresa, layout_integracao, id_api_ravex) VALUES (3, 'X', 802)"_qs);
+    pathfind.on("POST", "/ravex/oauth/token",
+                StandInReply::json(200, R"({"access_token":"rvx-77","token_type":"bearer","expires_in":3600})"));
+    janelaDo(3, 8001)->btn_EnviaClick(nullptr);
+
+    EXPECT_FALSE(F->Q_Romaneio->Active()); // the Ravex layout loads no shipment unless invoicing
+    ASSERT_EQ(caminhos(pathfind), QStringList{u"POST /ravex/oauth/token"_qs});
+    const StandInRequest login = pathfind.lastRequest();
+    EXPECT_EQ(login.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
+    EXPECT_EQ(login.body, QByteArray("grant_type=password&username=valtrino.demo&password=demo-ravex-2026"));
+    EXPECT_FALSE(login.hasHeader("Authorization"));
+    EXPECT_EQ(F->accessToken, u"rvx-77"_qs);
+    EXPECT_EQ(valor(u"SELECT token || ' ' || to_char(validade_token, 'HH24:MI:SS') FROM kavro_mat.integracao_api"
+                    " WHERE id_integracao_api = 802"_qs),
+              u"rvx-77 22:10:00"_qs);
+    EXPECT_EQ(valor(u"SELECT json_envio || ' ' || json_retorno FROM kavro_mat.integracao_log WHERE id_integracao_recurso = 840"_qs),
+              u"{} {\"access_token\":\"***\",\"token_type\":\"bearer\",\"expires_in\":3600}"_qs);
 }
 
 // --- The progress log ------------------------------------------------------------
