@@ -6,6 +6,7 @@
 #include "foundation/lookups/C_PesquisaGlobal.h"
 #include "payables/TituloPagarDetalheRegras.h"
 #include "payables/TituloPagarDetalheSQL.h"
+#include "payables/TituloPagarAnexos.h"
 #include "payables/TituloPagarOcorrencia.h"
 #include "payables/U_GerarParcelasContasPagar.h"
 #include "payables/U_Titulo_Pagar.h"
@@ -343,6 +344,43 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *Owner) : TF_DetailGrid
     connect(DBGrid4->View(), &QAbstractItemView::clicked, this,
             [this](const QModelIndex &i) { Application::RunHandler(DBGrid4, [this, i] { DBGrid4CellClick(i.column()); }); });
 
+    // --- "Anexos" ---
+    Q_TituloPagarAnexos = consulta("Q_TituloPagarAnexos", TituloPagarAnexosSQL::Lista);
+    ComandosDaTabela(TituloPagarAnexosSQL::Tabela()).Aplica(UpdateAnexos);
+    Q_TituloPagarAnexos->SetUpdateObject(&UpdateAnexos);
+    Q_TituloPagarAnexos->SetCachedUpdates(true);
+    Q_TituloPagarAnexos->AfterOpen += [this](DataSet &d) { Q_TituloPagarAnexosAfterOpen(d); };
+    Q_TituloPagarAnexos->AfterInsert += [this](DataSet &d) { Q_TituloPagarAnexosAfterInsert(d); };
+    Q_TituloPagarAnexos->BeforePost += [this](DataSet &d) { Q_TituloPagarAnexosBeforePost(d); };
+    Q_TituloPagarAnexos->AfterPost += [this](DataSet &d) { Q_TituloPagarAnexosAfterPost(d); };
+    cxGridAnexos = new DBGrid(tabAnexos, QStringLiteral("cxGridAnexos"), Q_TituloPagarAnexos);
+    cxGridAnexos->SetReadOnly(true);
+    cxGridAnexos->AddColumn(QStringLiteral("DESCRICAO"), S("Descrição"), 400);
+    cxGridAnexos->AddColumn(QStringLiteral("NOME_ARQUIVO"), S("Arquivo"), 250);
+    B_AdicionaAnexos = new SpeedButton(tabAnexos, QStringLiteral("B_AdicionaAnexos"), S("&Adiciona"), S("Adiciona Anexo"));
+    B_ModificaAnexos = new SpeedButton(tabAnexos, QStringLiteral("B_ModificaAnexos"), S("&Modifica"), S("Modifica Anexo"));
+    B_ExcluiAnexos = new SpeedButton(tabAnexos, QStringLiteral("B_ExcluiAnexos"), S("E&xclui   "), S("Exclui Anexo"));
+    tabAnexos->AddRow(cxGridAnexos);
+    tabAnexos->AddRow(Linha(tabAnexos, {B_AdicionaAnexos, B_ModificaAnexos, B_ExcluiAnexos}));
+    PopupMenuAnexos = new PopupMenu(this, QStringLiteral("PopupMenuAnexos"));
+    for (SpeedButton *b : {B_AdicionaAnexos, B_ModificaAnexos, B_ExcluiAnexos})
+        PopupMenuAnexos->Add(b->objectName() + QStringLiteral("Menu"), b->Caption().trimmed(), {}, [b](QObject *) {
+            if (b->isEnabled())
+                b->Click();
+        });
+    MenuDaGrade(this, PopupMenuAnexos, cxGridAnexos);
+    B_AdicionaAnexos->OnClick = [this](QObject *s) { B_AdicionaAnexosClick(s); };
+    B_ModificaAnexos->OnClick = [this](QObject *s) { B_ModificaAnexosClick(s); };
+    B_ExcluiAnexos->OnClick = [this](QObject *s) { B_ExcluiAnexosClick(s); };
+    cxGridAnexos->OnDblClick = [this](QObject *s) { cxGridAnexosDBTVDblClick(s); };
+    connect(cxGridAnexos->View(), &QAbstractItemView::clicked, this, [this](const QModelIndex &i) {
+        if (i.column() == 1)
+            Application::RunHandler(cxGridAnexos, [this] { cxGridAnexosDBTVNOME_ARQUIVOPropertiesStartClick(); });
+    });
+    B_AnexosNotaEntrada = new SpeedButton(TabSheet6, QStringLiteral("B_AnexosNotaEntrada"), S(" &Anexos"));
+    TabSheet6->AddRow(B_AnexosNotaEntrada);
+    B_AnexosNotaEntrada->OnClick = [this](QObject *s) { B_AnexosNotaEntradaClick(s); };
+
     // --- Handlers ---
     const auto saida = [this](EditEvents *e, void (TF_Titulo_Pagar_Detalhe::*h)(QObject *)) {
         e->OnExit = [this, h](QObject *s) { (this->*h)(s); };
@@ -428,7 +466,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *Owner) : TF_DetailGrid
     grupo(G::Parcela, {b_parcela});
     grupo(G::Novo, {B_Novo, Novo1});
     grupo(G::Ocorrencias, {b_add_ocorrencia, b_del_ocorrencia});
-    grupo(G::Anexos, {});
+    grupo(G::Anexos, {cxGridAnexos});
     grupo(G::AbaNotaEntrada, {});
 
     // The invoices of the title are unlinked inside its save when the user
@@ -449,6 +487,10 @@ void TF_Titulo_Pagar_Detalhe::FormCreate(QObject *Sender)
     F_Parcelas = F_GerarParcelasContasPagar = Form::CreateForm<TF_GerarParcelasContasPagar>(nullptr);
     F_Ocorrencia = F_Titulo_Pagar_Detalhe_Ocorrencia = Form::CreateForm<TF_Titulo_Pagar_Detalhe_Ocorrencia>(nullptr);
     F_Anexos = F_Titulo_Pagar_Detalhe_Anexos = Form::CreateForm<TF_Titulo_Pagar_Detalhe_Anexos>(nullptr);
+    F_Anexos->OnCommit = [this](int Operacao) {
+        if (Operacao == 0)
+            gravaConteudoEscolhido();
+    };
 }
 
 void TF_Titulo_Pagar_Detalhe::FormDestroy(QObject *Sender)
@@ -473,7 +515,6 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject *Sender)
     const auto coluna = [&t](const char *c) { return t.FieldByName(S(c)).AsString(); };
     const Variant chave = t.FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).Value();
     const bool metodoC = RetornaConfiguracao(QStringLiteral("CALCULO_FATURAMENTO")).toString() == QLatin1String("METODO_C");
-    const bool replicacao = RetornaConfiguracao(QStringLiteral("utiliza_replicacao_dados")).toInt() == 1;
     desvincularNotas_ = Variant();
 
     pgcObservacao->SetActivePage(tbsObservacaoPagar);
@@ -773,6 +814,7 @@ void TF_Titulo_Pagar_Detalhe::abreDadosDasAbas()
     Q_Titulo_Modalidade->ParamByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).SetValue(chave);
     Q_Titulo_Modalidade->Open();
     AbreOcorrencias();
+    AbreAnexos();
     reabreNotaEntrada();
 }
 
@@ -981,6 +1023,8 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(QObject *)
         const Variant indice = titulo().FieldByName(QStringLiteral("CODIGO_INDICE")).Value();
         AjustaPaineisMoeda(indice.toDouble() != RetornaConfiguracao(QStringLiteral("MOEDA_NACIONAL")).toDouble());
         lbMoedaEstrangeira->SetCaption(RetornaCifraMoeda(indice));
+    } else if (aba == tabAnexos) {
+        tabAnexosShow();
     } else if (aba == tbFavorecido) {
         ajustaDocumentoFavorecido(titulo().FieldByName(QStringLiteral("TIPO_PESSOA_FAVORECIDO_CCE")).AsString());
     }
@@ -1167,6 +1211,7 @@ void TF_Titulo_Pagar_Detalhe::reabreNotaEntrada()
     Q_NotaEntrada->ParamByName(QStringLiteral("chave"))
         .SetValue(titulo().FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).Value());
     Q_NotaEntrada->Open();
+    B_AnexosNotaEntrada->setEnabled(!Q_NotaEntrada->IsEmpty());
 }
 
 void TF_Titulo_Pagar_Detalhe::RG_OrigemExit(QObject *)
@@ -1724,4 +1769,162 @@ void TF_Titulo_Pagar_Detalhe::Q_HistoricoOcorrenciaBeforeDelete(DataSet &D)
         Dialogs::MessageDlg(r->Mensagem, r->Tipo, mbOK);
         throw Abort();
     }
+}
+
+// --- "Anexos" -------------------------------------------------------------------------------------
+
+void TF_Titulo_Pagar_Detalhe::AbreAnexos()
+{
+    Q_TituloPagarAnexos->Close();
+    Q_TituloPagarAnexos->ParamByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"))
+        .SetValue(titulo().FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).Value());
+    Q_TituloPagarAnexos->Open();
+}
+
+void TF_Titulo_Pagar_Detalhe::tabAnexosShow()
+{
+    B_AdicionaAnexos->setEnabled(true);
+    const bool linhas = Q_TituloPagarAnexos->Active() && !Q_TituloPagarAnexos->IsEmpty();
+    B_ModificaAnexos->setEnabled(linhas);
+    B_ExcluiAnexos->setEnabled(linhas);
+}
+
+void TF_Titulo_Pagar_Detalhe::Q_TituloPagarAnexosAfterOpen(DataSet &D)
+{
+    B_ModificaAnexos->setEnabled(!D.IsEmpty());
+    B_ExcluiAnexos->setEnabled(!D.IsEmpty());
+}
+
+void TF_Titulo_Pagar_Detalhe::gravaTituloNovo()
+{
+    if (titulo().State() != DataSetState::Insert)
+        return;
+    if (devolucao()) {
+        Gravar(MainTable);
+        return;
+    }
+    Grava();
+    if (!editando())
+        titulo().Edit();
+}
+
+void TF_Titulo_Pagar_Detalhe::B_AdicionaAnexosClick(QObject *)
+{
+    if (B_AdicionaAnexos->isEnabled() && editando()) {
+        gravaTituloNovo();
+        if (devolucao()) {
+            Q_TituloPagarAnexos->Append();
+            F_Anexos->MostraDevolucao(Q_TituloPagarAnexos);
+        } else {
+            F_Anexos->NovoRegistro(Q_TituloPagarAnexos);
+        }
+    }
+    if (!editando())
+        titulo().Edit();
+    AbreAnexos();
+}
+
+void TF_Titulo_Pagar_Detalhe::B_ModificaAnexosClick(QObject *)
+{
+    if (!B_ModificaAnexos->isEnabled() || Q_TituloPagarAnexos->IsEmpty())
+        return;
+    gravaTituloNovo();
+    if (devolucao()) {
+        Q_TituloPagarAnexos->Edit();
+        F_Anexos->MostraDevolucao(Q_TituloPagarAnexos);
+    } else {
+        F_Anexos->AlteraRegistro(Q_TituloPagarAnexos);
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe::B_ExcluiAnexosClick(QObject *)
+{
+    if (!B_ExcluiAnexos->isEnabled() || Q_TituloPagarAnexos->IsEmpty())
+        return;
+    if (devolucao()) {
+        Q_TituloPagarAnexos->Delete();
+        Q_TituloPagarAnexos->ApplyUpdates();
+        Q_TituloPagarAnexos->CommitUpdates();
+    } else {
+        F_Anexos->ExcluiRegistro(Q_TituloPagarAnexos);
+    }
+    AbreAnexos();
+}
+
+void TF_Titulo_Pagar_Detalhe::cxGridAnexosDBTVDblClick(QObject *Sender)
+{
+    B_ModificaAnexosClick(Sender);
+}
+
+void TF_Titulo_Pagar_Detalhe::cxGridAnexosDBTVNOME_ARQUIVOPropertiesStartClick()
+{
+    if (!Q_TituloPagarAnexos->Active() || Q_TituloPagarAnexos->IsEmpty())
+        return;
+    AbreAnexoDaLinha(false, Q_TituloPagarAnexos->FieldByName(QStringLiteral("ID_TITULO_PAGAR_ANEXOS")).Value(),
+                     Q_TituloPagarAnexos->FieldByName(QStringLiteral("NOME_ARQUIVO")).AsString());
+}
+
+void TF_Titulo_Pagar_Detalhe::Q_TituloPagarAnexosAfterInsert(DataSet &D)
+{
+    D.FieldByName(QStringLiteral("ID_TITULO_PAGAR_ANEXOS"))
+        .SetAsFloat(RetornaProximoSequencial(QStringLiteral("KAVRO_FIN.SQ_TITULO_PAGAR_ANEXOS")));
+    D.FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"))
+        .SetValue(titulo().FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).Value());
+}
+
+void TF_Titulo_Pagar_Detalhe::Q_TituloPagarAnexosBeforePost(DataSet &D)
+{
+    const auto recusa = [](const char *mensagem) {
+        Dialogs::MessageDlg(S(mensagem), MsgDlgType::Error, mbOK);
+        throw Abort();
+    };
+    if (D.FieldByName(QStringLiteral("NOME_ARQUIVO")).AsString().trimmed().isEmpty())
+        recusa("OPERAÇÃO NÃO PERMITIDA! É Obrigatório anexar um arquivo. Por favor verifique.");
+    if (D.FieldByName(QStringLiteral("DESCRICAO")).AsString().trimmed().isEmpty())
+        recusa("OPERAÇÃO NÃO PERMITIDA! É Obrigatório informar a Descrição do Arquivo. Por favor verifique.");
+}
+
+// The row is written, then the chosen file's bytes: inside the attachment
+// window's save (its transaction, after the apply) or, for a return title
+// (no transaction), at once after the post.
+void TF_Titulo_Pagar_Detalhe::Q_TituloPagarAnexosAfterPost(DataSet &)
+{
+    if (!devolucao())
+        return;
+    Q_TituloPagarAnexos->ApplyUpdates();
+    Q_TituloPagarAnexos->CommitUpdates();
+    gravaConteudoEscolhido();
+}
+
+void TF_Titulo_Pagar_Detalhe::gravaConteudoEscolhido()
+{
+    if (F_Anexos->arquivoAnexado.isEmpty())
+        return;
+    GravaConteudoAnexo(Q_TituloPagarAnexos->FieldByName(QStringLiteral("ID_TITULO_PAGAR_ANEXOS")).Value(),
+                       F_Anexos->arquivoAnexado);
+    F_Anexos->arquivoAnexado.clear();
+}
+
+void TF_Titulo_Pagar_Detalhe::B_AnexosNotaEntradaClick(QObject *)
+{
+    if (!Q_NotaEntrada->Active() || Q_NotaEntrada->IsEmpty())
+        return;
+    auto *janela = F_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada =
+        Form::CreateForm<TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada>(nullptr);
+    try {
+        janela->Q_NotaEntradaAnexos->Close();
+        janela->Q_NotaEntradaAnexos->ParamByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"))
+            .SetValue(Q_NotaEntrada->FieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).Value());
+        janela->Q_NotaEntradaAnexos->Open();
+        if (!janela->Q_NotaEntradaAnexos->IsEmpty())
+            janela->ShowModal();
+        else
+            Dialogs::MessageDlg(S("ATENÇÃO! A Nota Fiscal selecionada não possue anexos."), MsgDlgType::Warning, mbOK);
+    } catch (...) {
+        F_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada = nullptr;
+        janela->Free();
+        throw;
+    }
+    F_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada = nullptr;
+    janela->Free();
 }

@@ -160,6 +160,19 @@ public:
     Query *Q_HistoricoOcorrencia;
     UpdateSQL UpdateOcorrencia;
 
+    // --- "Anexos" ---------------------------------------------------------------------------
+    DBGrid *cxGridAnexos;           // "Descrição", "Arquivo" (a click on the name opens the file)
+    SpeedButton *B_AdicionaAnexos;  // "&Adiciona"
+    SpeedButton *B_ModificaAnexos;  // "&Modifica"
+    SpeedButton *B_ExcluiAnexos;    // "E&xclui   "
+    PopupMenu *PopupMenuAnexos;
+    // The title's attachments without their content (parameter
+    // SEQUENCIAL_TITULO_PAGAR), cached; the content is written apart.
+    Query *Q_TituloPagarAnexos;
+    UpdateSQL UpdateAnexos;
+    // "Nota Entrada": the attachments of the current invoice.
+    SpeedButton *B_AnexosNotaEntrada; // " &Anexos"
+
     // --- Datasets of the tabs --------------------------------------------------------------
     // The cost-apportionment lines of the title (parameter SEQUENCIAL_TITULO_PAGAR).
     Query *Q_Custo_Titulo_Pagar;
@@ -251,6 +264,20 @@ public:
     void Q_HistoricoOcorrenciaBeforePost(DataSet &DataSet);
     void Q_HistoricoOcorrenciaBeforeDelete(DataSet &DataSet);
     void AbreOcorrencias();
+
+    // --- Attachments -------------------------------------------------------------------------
+    void tabAnexosShow();
+    void B_AdicionaAnexosClick(QObject *Sender);
+    void B_ModificaAnexosClick(QObject *Sender);
+    void B_ExcluiAnexosClick(QObject *Sender);
+    void cxGridAnexosDBTVDblClick(QObject *Sender);
+    void cxGridAnexosDBTVNOME_ARQUIVOPropertiesStartClick();
+    void Q_TituloPagarAnexosAfterOpen(DataSet &DataSet);
+    void Q_TituloPagarAnexosAfterInsert(DataSet &DataSet);
+    void Q_TituloPagarAnexosBeforePost(DataSet &DataSet);
+    void Q_TituloPagarAnexosAfterPost(DataSet &DataSet);
+    void B_AnexosNotaEntradaClick(QObject *Sender);
+    void AbreAnexos();
 
     // --- Showing rules ---------------------------------------------------------------------
     // The controls of each group the showing switches (the tabs of later
@@ -344,6 +371,10 @@ private:
     void gravaAntesDosFilhos(bool Inserido);
     // After an occurrence changed: the title read again, in edit.
     void recarregaDepoisDosFilhos();
+    // A title being inserted is saved before its first attachment.
+    void gravaTituloNovo();
+    // The bytes of the file chosen in the attachment window into its row.
+    void gravaConteudoEscolhido();
 };
 
 extern TF_Titulo_Pagar_Detalhe *F_Titulo_Pagar_Detalhe;

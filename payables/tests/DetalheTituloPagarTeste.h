@@ -29,6 +29,9 @@ protected:
                 if (!(r.buttons & mbYes))
                     return ModalResult::OK;
                 return perguntas.isEmpty() ? ModalResult::Cancel : perguntas.takeFirst();
+            case ModalRequest::Kind::OpenFile:
+                r.value = arquivoEscolhido;
+                return arquivoEscolhido.isEmpty() ? ModalResult::Cancel : ModalResult::OK;
             case ModalRequest::Kind::Window:
                 return janela ? janela(r.window) : ModalResult::Cancel;
             default:
@@ -88,6 +91,8 @@ protected:
     }
 
     QList<ModalResult> perguntas;
+    // The file the open-file dialog gives (empty: cancelled).
+    QString arquivoEscolhido;
 
 private:
     std::unique_ptr<ScopedModalHook> hook_;

@@ -740,10 +740,12 @@ TEST_F(TituloPagarDetalheTest, GruposDeControlesPorCasoDeExibicao)
             EXPECT_TRUE(estado[g]) << c.nome << ": group " << int(g) << " should be usable";
         for (G g : c.desligados)
             EXPECT_FALSE(estado[g]) << c.nome << ": group " << int(g) << " should be locked";
-        if (c.chave == 5902)
+        if (c.chave == 5902) {
             EXPECT_FALSE(novoVisivel) << c.nome;
-        if (c.chave == 5911)
+        }
+        if (c.chave == 5911) {
             EXPECT_EQ(origem, S("M")) << c.nome;
+        }
     }
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
