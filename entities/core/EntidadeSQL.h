@@ -1,5 +1,6 @@
 #pragma once
 
+#include "entities/core/PapeisEntidade.h"
 #include "foundation/RegistroSQL.h"
 
 // The statements of the entity window (marker /*PRG#4370*/).
@@ -203,5 +204,69 @@ inline const char *const LimiteCredito = R"(INSERT /*PRG#4370*/ INTO KAVRO_FIN.L
        (ID_LIMITE_SOLICITACAO, CODIGO_CLIENTE, VALOR_SOLICITADO, DATA, USUARIO, SITUACAO, MOTIVO)
 VALUES (NEXTVAL('KAVRO_FIN.SQ_LIMITE_SOLICITACAO'), :CODIGO_CLIENTE, :VALOR_SOLICITADO, LOCALTIMESTAMP(0), USER, 'P',
         'LIMITE DE CRÉDITO INICIAL'))";
+
+
+// --- Role links ----------------------------------------------------------------------------
+
+// Customers at the same address as the entity (another entity), newest first.
+inline const char *const LocalizaEnderecoClientes = R"(SELECT /*PRG#4370*/ CODIGO_CLIENTE,
+       RAZAO_SOCIAL,
+       CGC AS CNPJ,
+       CEP,
+       ENDERECO,
+       NUMERO,
+       BAIRRO,
+       DATA_CADASTRO
+  FROM KAVRO_FIN.CLIENTE
+ WHERE CEP = :CEP
+   AND ENDERECO = :ENDERECO
+   AND NUMERO = :NUMERO
+   AND ID_ENTIDADE <> :ID_ENTIDADE
+ ORDER BY DATA_CADASTRO DESC, CODIGO_CLIENTE DESC)";
+
+// An employee ('PR') or contractor ('TR') row of the entity that is not
+// dismissed ('D'): the two roles exclude each other.
+inline const char *const VinculoAtivo = R"(SELECT /*PRG#4370*/ COUNT(*)
+  FROM KAVRO_RH.FUNCIONARIO
+ WHERE ID_ENTIDADE = :ID_ENTIDADE
+   AND TIPO = :TIPO
+   AND COALESCE(SITUACAO, 'A') <> 'D')";
+
+inline const char *const DelRelacEntidade = R"(DELETE /*PRG#4370*/ FROM KAVRO_VEN.RELACIONAMENTO_ENTIDADE
+ WHERE ID_ENTIDADE = :OLD_ID_ENTIDADE
+   AND ID_TIPO_ENTIDADE = :ID_TIPO_ENTIDADE)";
+
+inline const char *const RegimeEspecialDesligado = R"(UPDATE /*PRG#4370*/ KAVRO_VEN.ENTIDADE
+   SET REGIME_ESPECIAL = 0
+ WHERE ID_ENTIDADE = :ID_ENTIDADE)";
+
+// "&Excluir": the question and the delete of each role's rows of the entity.
+struct ExclusaoPapel {
+    PapelEntidade Papel;
+    const char *Pergunta;
+    const char *Exclusao;
+};
+inline const ExclusaoPapel ExclusoesPapeis[] = {
+    {PapelEntidade::Assessor, "Deseja excluir os dados de assessor pecuário?",
+     "DELETE /*PRG#4370*/ FROM KAVRO_PEC.ASSESSOR_PECUARIO WHERE ID_ENTIDADE = :ID_ENTIDADE"},
+    {PapelEntidade::Cliente, "Deseja excluir os dados de cliente?",
+     "DELETE /*PRG#4370*/ FROM KAVRO_FIN.CLIENTE WHERE ID_ENTIDADE = :ID_ENTIDADE"},
+    {PapelEntidade::Fornecedor, "Deseja excluir os dados de fornecedor?",
+     "DELETE /*PRG#4370*/ FROM KAVRO_MAT.FORNECEDOR WHERE ID_ENTIDADE = :ID_ENTIDADE"},
+    {PapelEntidade::Funcionario, "Deseja excluir os dados de funcionario?",
+     "DELETE /*PRG#4370*/ FROM KAVRO_RH.FUNCIONARIO WHERE ID_ENTIDADE = :ID_ENTIDADE AND TIPO = 'PR' "
+     "AND DATA_DEMISSAO IS NULL"},
+    {PapelEntidade::Pecuarista, "Deseja excluir os dados de pecuarista?",
+     "DELETE /*PRG#4370*/ FROM KAVRO_PEC.PECUARISTA WHERE ID_ENTIDADE = :ID_ENTIDADE"},
+    {PapelEntidade::Representante, "Deseja excluir os dados de representante?",
+     "DELETE /*PRG#4370*/ FROM KAVRO_FIN.REPRESENTANTE WHERE ID_ENTIDADE = :ID_ENTIDADE"},
+    {PapelEntidade::Transportadora, "Deseja excluir os dados de transportadora?",
+     "DELETE /*PRG#4370*/ FROM KAVRO_VEN.TRANSPORTADORA WHERE ID_ENTIDADE = :ID_ENTIDADE"},
+    {PapelEntidade::Cooperado, "Deseja excluir os dados do Cooperado?",
+     "DELETE /*PRG#4370*/ FROM KAVRO_COOP.COOPERADO WHERE ID_ENTIDADE = :ID_ENTIDADE"},
+    {PapelEntidade::Terceiro, "Deseja excluir os dados de Terceiro?",
+     "DELETE /*PRG#4370*/ FROM KAVRO_RH.FUNCIONARIO WHERE ID_ENTIDADE = :ID_ENTIDADE AND TIPO = 'TR' "
+     "AND DATA_DEMISSAO IS NULL"},
+};
 
 } // namespace EntidadeSQL

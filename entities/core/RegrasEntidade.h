@@ -142,6 +142,11 @@ inline const char *const EmailFaturamento =
 inline const char *const CepNaoEncontrado = "CEP não encontrado!";
 inline const char *const FalhaComunicacao = "Falha na Comunicação!";
 inline const char *const ProblemaCommit = "Problemas ao confirmar as alterações no Banco.\rAs alterações foram descartadas.";
+// The failed commit after a detail window's own save had already committed
+// part of the work: what that save stored stays, what came after is lost.
+inline const char *const ProblemaCommitParcial =
+    "Problemas ao confirmar as alterações no Banco.\rO que já havia sido gravado por uma janela de detalhe "
+    "permanece gravado.\rForam descartadas as alterações feitas depois dessa gravação";
 inline const char *const TituloAdvertencia = ".:: Advertência ::.";
 inline const char *const CpfCnpjNulo = "O campo CPF/CNPJ não pode ser nulo.";
 } // namespace TextosEntidade

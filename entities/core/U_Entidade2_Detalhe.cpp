@@ -1,7 +1,9 @@
 #include "entities/core/U_Entidade2_Detalhe.h"
 
 #include "entities/core/EntidadeSQL.h"
+#include "entities/core/JanelasPapeis.h"
 #include "entities/core/U_CepCadastro.h"
+#include "entities/core/U_Entidade2_Cliente_EnderecoR.h"
 
 #include "foundation/U_KAVRO.h"
 #include "foundation/forms/Construtores.h"
@@ -18,7 +20,9 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QRadioButton>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -45,12 +49,6 @@ Database &banco()
     return *db;
 }
 
-void iniciaTransacao()
-{
-    Database &db = banco();
-    if (!db.InTransaction())
-        db.StartTransaction();
-}
 
 // One value of a statement on Data_Base with the given binds.
 Variant valorConsulta(const QString &sql, const std::vector<std::pair<const char *, Variant>> &binds)
@@ -100,6 +98,14 @@ void pinta(QWidget *w, const QColor &cor)
     w->setPalette(p);
 }
 
+QString TextoFalhaCommitParcial(std::optional<PapelEntidade> Papel)
+{
+    QString t = QString::fromUtf8(TextosEntidade::ProblemaCommitParcial);
+    if (Papel)
+        t += QStringLiteral(" em \"%1\"").arg(QString::fromUtf8(DadosPapel(*Papel).Legenda));
+    return t + u'.';
+}
+
 } // namespace
 
 void RegistraAtualizacaoDocumentoPecuarista(AtualizacaoDocumentoPecuarista Atualizacao)
@@ -128,6 +134,8 @@ TF_Entidade2_Detalhe::TF_Entidade2_Detalhe(QWidget *Owner) : TF_DetailGrid2(Owne
     qryEntidade->SetCachedUpdates(true);
     Q_ConfigKavro = NovaConsulta(QStringLiteral("Q_ConfigKavro"), QString::fromUtf8(SQL_CONFIG_ENTIDADE));
     Q_Parametro_Setup = NovaConsulta(QStringLiteral("Q_Parametro_Setup"), QString::fromUtf8(EntidadeSQL::ParametroSetup));
+    qryLocalizaEnderecoClientes = NovaConsulta(QStringLiteral("qryLocalizaEnderecoClientes"),
+                                               QString::fromUtf8(EntidadeSQL::LocalizaEnderecoClientes));
     Q_Proprietario = NovaConsulta(QStringLiteral("Q_Proprietario"), QString::fromUtf8(EntidadeSQL::Proprietario));
     qrySetupEntidade = NovaConsulta(QStringLiteral("qrySetupEntidade"), QString::fromUtf8(EntidadeSQL::SetupEntidade));
     Query **papeis[] = {&qryCliente, &qryRepresentante, &qryFornecedor, &qryTransportadora, &qryPecuarista,
@@ -304,14 +312,27 @@ void TF_Entidade2_Detalhe::MontaDados()
 
     gbTiposEntidade = new QGroupBox(QStringLiteral("Tipos da Entidade"), tsDados);
     gbTiposEntidade->setObjectName(QStringLiteral("gbTiposEntidade"));
-    auto *tipos = new QHBoxLayout(gbTiposEntidade);
+    // Per role: a disabled box (held or not) over the radio of the role to act on.
+    auto *tipos = new QGridLayout(gbTiposEntidade);
+    int coluna = 0;
     for (const TPapelEntidade &p : PapeisEntidade()) {
-        auto *c = new CheckBox(gbTiposEntidade, QStringLiteral("cb") + QLatin1String(p.ColunaSetup),
-                               QString::fromUtf8(p.Legenda));
+        auto *c = new CheckBox(gbTiposEntidade, QStringLiteral("cb") + QLatin1String(p.ColunaSetup), QString());
         c->setEnabled(false);
-        tipos->addWidget(c);
+        tipos->addWidget(c, 0, coluna, Qt::AlignHCenter);
         cbTipos.emplace_back(p.Papel, c);
+        auto *r = new QRadioButton(QString::fromUtf8(p.Legenda), gbTiposEntidade);
+        r->setObjectName(QStringLiteral("rb") + QLatin1String(p.ColunaSetup));
+        r->setEnabled(false);
+        connect(r, &QRadioButton::clicked, this, [this, r] { rbAssessorPecuarioClick(r); });
+        tipos->addWidget(r, 1, coluna++);
+        rbTipos.emplace_back(p.Papel, r);
     }
+    bbEditTipoEntidade = new SpeedButton(gbTiposEntidade, QStringLiteral("bbEditTipoEntidade"), QStringLiteral("&Detalhe"));
+    bbDelTipoEntidade = new SpeedButton(gbTiposEntidade, QStringLiteral("bbDelTipoEntidade"), QStringLiteral("&Excluir"));
+    bbEditTipoEntidade->OnClick = [this](QObject *s) { bbEditTipoEntidadeClick(s); };
+    bbDelTipoEntidade->OnClick = [this](QObject *s) { bbDelTipoEntidadeClick(s); };
+    tipos->addWidget(bbEditTipoEntidade, 0, coluna);
+    tipos->addWidget(bbDelTipoEntidade, 1, coluna);
     tsDados->AddRow(gbTiposEntidade);
 
     lbAguardeSefaz = new Label(this, QStringLiteral("lbAguardeSefaz"),
@@ -394,6 +415,9 @@ void TF_Entidade2_Detalhe::LigaEventos()
         q.FieldByName(QStringLiteral("CODIGO_ENTIDADE")).SetAsLargeInt(id);
     };
     qryEntidade->AfterOpen += [this](DataSet &) { AplicaMascaras(); };
+    for (DataSet::Event *ev : {&qryEntidade->AfterEdit, &qryEntidade->AfterInsert, &qryEntidade->AfterPost,
+                               &qryEntidade->AfterCancel})
+        ev->Add(this, [this](DataSet &) { HabilitaTiposEntidade(); });
     qryEntidade->BeforePost += [this](DataSet &) { AntesDeGravar(); };
     qryEntidade->AfterPost += [this](DataSet &) {
         dbeCodigo->setEnabled(false);
@@ -506,7 +530,7 @@ void TF_Entidade2_Detalhe::PreparaDetalhe(int IDEnt, bool Insere)
     CarregaPermissoesTipos();
     MarcaTiposEntidade();
     if (qryEntidade->Active())
-        iniciaTransacao();
+        IniciaTransacao();
 }
 
 void TF_Entidade2_Detalhe::CarregaPermissoesTipos()
@@ -531,6 +555,18 @@ void TF_Entidade2_Detalhe::MarcaTiposEntidade()
 {
     for (const auto &[papel, caixa] : cbTipos)
         caixa->SetChecked(PossuiPapel(papel));
+    HabilitaTiposEntidade();
+}
+
+// An active entity: the roles the user may register; an inactive one: only
+// those it also holds.
+void TF_Entidade2_Detalhe::HabilitaTiposEntidade()
+{
+    const bool ativa = !qryEntidade->Active() || qryEntidade->IsEmpty()
+                       || qryEntidade->FieldByName(QStringLiteral("ATIVA")).AsInteger() != 0;
+    for (const auto &[papel, radio] : rbTipos)
+        radio->setEnabled(permitidos_.contains(papel) && (ativa || PossuiPapel(papel)));
+    rbAssessorPecuarioClick(nullptr);
 }
 
 Query *TF_Entidade2_Detalhe::ConsultaPapel(PapelEntidade Papel) const
@@ -643,7 +679,7 @@ void TF_Entidade2_Detalhe::FormShow(QObject *Sender)
     Q_Telefones->Close();
     Q_Telefones->Open();
     if (qryEntidade->Active())
-        iniciaTransacao();
+        IniciaTransacao();
 
     if (situacao == QLatin1String("A")) {
         QStringList codigos;
@@ -700,6 +736,7 @@ void TF_Entidade2_Detalhe::HabilitaTelaAtiva(bool Ativa)
     dbeCodigo->SetReadOnly(!Ativa || situacao != QLatin1String("N"));
     if (Ativa)
         AplicaLayoutTipoPessoa();
+    HabilitaTiposEntidade();
 }
 
 void TF_Entidade2_Detalhe::AplicaLayoutTipoPessoa()
@@ -1017,7 +1054,7 @@ void TF_Entidade2_Detalhe::PostaEmailPendente()
 
 void TF_Entidade2_Detalhe::AplicaLista(Query *Lista)
 {
-    iniciaTransacao();
+    IniciaTransacao();
     // Behind a savepoint: a refused row leaves the window's transaction usable.
     ScopedSavepoint ponto(banco(), QStringLiteral("lista_entidade"));
     Lista->ApplyUpdates();
@@ -1085,7 +1122,7 @@ void TF_Entidade2_Detalhe::GravaEntidade()
         qryEntidade->Post();
     if (!qryEntidade->UpdatesPending())
         return;
-    iniciaTransacao();
+    IniciaTransacao();
     // The entity row and its copies in the role rows are written together:
     // a role row that cannot take the new data undoes the entity's write too.
     ScopedSavepoint ponto(banco(), QStringLiteral("grava_entidade"));
@@ -1119,21 +1156,43 @@ void TF_Entidade2_Detalhe::CopiaParaPapeis()
     }
 }
 
-void TF_Entidade2_Detalhe::ConfirmaTransacao()
+qint64 IdTransacaoAtual()
+{
+    Database &db = banco();
+    if (!db.InTransaction())
+        return 0;
+    return valorConsulta(QStringLiteral("SELECT txid_current() AS ID"), {}).toInt64();
+}
+
+void TF_Entidade2_Detalhe::IniciaTransacao()
+{
+    Database &db = banco();
+    if (db.InTransaction())
+        return;
+    db.StartTransaction();
+    transacao_ = IdTransacaoAtual();
+}
+
+void TF_Entidade2_Detalhe::ConfirmaTransacao(std::optional<PapelEntidade> Papel)
 {
     Database &db = banco();
     if (!db.InTransaction())
         return;
+    // Another transaction than the one the window began: a detail window's
+    // own save committed what came before it.
+    const bool parcial = IdTransacaoAtual() != transacao_;
     try {
         db.Commit();
+        transacao_ = 0;
     } catch (const std::exception &) {
         try {
             if (db.InTransaction())
                 db.Rollback();
         } catch (const std::exception &) {
         }
-        Dialogs::MessageBox(QString::fromUtf8(TextosEntidade::ProblemaCommit), QString::fromUtf8(TextosEntidade::TituloAdvertencia),
-                            MsgDlgType::Error, mbOK);
+        transacao_ = 0;
+        Dialogs::MessageBox(parcial ? TextoFalhaCommitParcial(Papel) : QString::fromUtf8(TextosEntidade::ProblemaCommit),
+                            QString::fromUtf8(TextosEntidade::TituloAdvertencia), MsgDlgType::Error, mbOK);
         throw Abort();
     }
 }
@@ -1271,7 +1330,7 @@ void TF_Entidade2_Detalhe::B_BloquearClick(QObject *)
                             MsgDlgType::Error, mbOK);
         throw Abort();
     }
-    iniciaTransacao();
+    IniciaTransacao();
     Query comando(QStringLiteral("Data_Base"));
     comando.SQL.SetText(QString::fromUtf8(EntidadeSQL::BloqueioDesbloqueio));
     comando.ParamByName(QStringLiteral("ATIVA")).SetAsInteger(ativar ? 1 : 0);
@@ -1623,4 +1682,201 @@ void TF_Entidade2_Detalhe::FormKeyPress(QObject *Sender, QChar &Key)
         return;
     if (Key == u',' || Key == u'-' || Key == u'.' || Key == DefaultFormatSettings().DecimalSeparator)
         Key = QChar();
+}
+
+// --- Role links --------------------------------------------------------------------------------
+
+std::optional<PapelEntidade> TF_Entidade2_Detalhe::PapelMarcado() const
+{
+    for (const auto &[papel, radio] : rbTipos)
+        if (radio->isChecked())
+            return papel;
+    return std::nullopt;
+}
+
+void TF_Entidade2_Detalhe::MarcaPapel(PapelEntidade Papel)
+{
+    for (const auto &[papel, radio] : rbTipos)
+        if (papel == Papel) {
+            radio->setChecked(true);
+            rbAssessorPecuarioClick(radio);
+        }
+}
+
+void TF_Entidade2_Detalhe::rbAssessorPecuarioClick(QObject *)
+{
+    const std::optional<PapelEntidade> papel = PapelMarcado();
+    bbEditTipoEntidade->SetEnabled(papel.has_value());
+    const bool ativa = qryEntidade->Active() && !qryEntidade->IsEmpty()
+                       && qryEntidade->FieldByName(QStringLiteral("ATIVA")).AsInteger() != 0;
+    bool exclui = papel && PossuiPapel(*papel) && !ativandoDaTelaVeiculos && ativa;
+    // A customer that another register created, and a dismissed employee, stay.
+    if (exclui && papel == PapelEntidade::Cliente
+        && qryCliente->FieldByName(QStringLiteral("ORIGEM")).AsString() != QLatin1String("C"))
+        exclui = false;
+    if (exclui && papel == PapelEntidade::Funcionario && !qryFuncionario->FieldByName(QStringLiteral("DATA_DEMISSAO")).IsNull())
+        exclui = false;
+    bbDelTipoEntidade->SetEnabled(exclui);
+}
+
+bool TF_Entidade2_Detalhe::RecusaDetalhe(PapelEntidade Papel)
+{
+    // The state registration of a Brazilian company's customers, suppliers and carriers.
+    const auto exigeIE = [this](PapelEntidade p) {
+        return p == PapelEntidade::Cliente || p == PapelEntidade::Fornecedor || p == PapelEntidade::Transportadora;
+    };
+    bool exige = exigeIE(Papel);
+    for (const TPapelEntidade &p : PapeisEntidade())
+        exige = exige || (exigeIE(p.Papel) && PossuiPapel(p.Papel));
+    if (exige && Texto("RG_INSCRICAO").trimmed().isEmpty() && config_.CodigoPaisEmpresa == CODIGO_PAIS_BRASIL) {
+        Dialogs::MessageBox(lbRG_IE->Caption() + QStringLiteral(" não informado!"), QStringLiteral("Atenção"),
+                            MsgDlgType::Warning, mbOK);
+        focaSePuder(dbeRG_IE);
+        return true;
+    }
+    // An employee may not be a contractor at the same time, nor the reverse.
+    const auto vinculoAtivo = [this](const char *tipo) {
+        return valorConsulta(QString::fromUtf8(EntidadeSQL::VinculoAtivo),
+                             {{"ID_ENTIDADE", qryEntidade->FieldByName(QStringLiteral("ID_ENTIDADE")).Value()},
+                              {"TIPO", QString::fromLatin1(tipo)}})
+                   .toInt()
+               > 0;
+    };
+    const char *outro = Papel == PapelEntidade::Funcionario ? "TR" : Papel == PapelEntidade::Terceiro ? "PR" : nullptr;
+    if (outro && vinculoAtivo(outro)) {
+        Dialogs::MessageDlg(QStringLiteral("A Entidade %1 já está cadastrada como \"%2\"!")
+                                .arg(Texto("CODIGO_ENTIDADE"), Papel == PapelEntidade::Funcionario
+                                                                   ? QStringLiteral("Terceiro")
+                                                                   : QStringLiteral("Funcionário")),
+                            MsgDlgType::Information, mbOK);
+        return true;
+    }
+    return false;
+}
+
+void TF_Entidade2_Detalhe::AbreJanelaPapel(PapelEntidade Papel)
+{
+    const FabricaJanelaPapel fabrica = JanelaDoPapel(Papel);
+    if (!fabrica) {
+        Dialogs::MessageDlg(TextoPapelSemJanela(Papel), MsgDlgType::Information, mbOK);
+        return;
+    }
+    Form *janela = fabrica(nullptr);
+    struct Libera {
+        Form *f;
+        ~Libera() { f->Free(); }
+    } libera{janela};
+    janela->ShowModal();
+}
+
+void TF_Entidade2_Detalhe::AbreFuncionario()
+{
+    // With the payroll in use, the entity's employee records per company come first.
+    if (config_.UtilizaFolhaPagamento == 1)
+        if (const FabricaListaFuncionarios lista = ListaFuncionariosEmpresa()) {
+            if (Form *janela = lista(nullptr, qryEntidade->FieldByName(QStringLiteral("ID_ENTIDADE")).AsInteger())) {
+                struct Libera {
+                    Form *f;
+                    ~Libera() { f->Free(); }
+                } libera{janela};
+                janela->ShowModal();
+                return;
+            }
+        }
+    AbreJanelaPapel(PapelEntidade::Funcionario);
+}
+
+bool TF_Entidade2_Detalhe::ConfirmaEnderecoCliente()
+{
+    cadastraEnderecoCliente = true;
+    if (config_.ValidarEnderecoCliente != 1 || PossuiPapel(PapelEntidade::Cliente))
+        return true;
+    qryLocalizaEnderecoClientes->Close();
+    for (const char *c : {"CEP", "ENDERECO", "NUMERO"})
+        qryLocalizaEnderecoClientes->ParamByName(QLatin1String(c)).SetValue(qryEntidade->FieldByName(QLatin1String(c)).Value());
+    qryLocalizaEnderecoClientes->ParamByName(QStringLiteral("ID_ENTIDADE"))
+        .SetValue(qryEntidade->FieldByName(QStringLiteral("ID_ENTIDADE")).Value());
+    qryLocalizaEnderecoClientes->Open();
+    if (!qryLocalizaEnderecoClientes->IsEmpty()) {
+        auto *janela = Form::CreateForm<TF_Entidade2_Cliente_EnderecoR>(nullptr);
+        struct Libera {
+            Form *f;
+            ~Libera() { f->Free(); }
+        } libera{janela};
+        janela->ShowModal();
+    }
+    return cadastraEnderecoCliente;
+}
+
+void TF_Entidade2_Detalhe::bbEditTipoEntidadeClick(QObject *)
+{
+    const std::optional<PapelEntidade> papel = PapelMarcado();
+    if (!papel)
+        return;
+    if (AplicaEntidade() && !RecusaDetalhe(*papel)) {
+        const int id = qryEntidade->FieldByName(QStringLiteral("ID_ENTIDADE")).AsInteger();
+        try {
+            if (*papel == PapelEntidade::Cliente) {
+                if (ConfirmaEnderecoCliente())
+                    AbreJanelaPapel(*papel);
+                else
+                    for (const auto &[p, radio] : rbTipos)
+                        if (p == PapelEntidade::Cliente) {
+                            radio->setAutoExclusive(false);
+                            radio->setChecked(false);
+                            radio->setAutoExclusive(true);
+                        }
+            } else if (*papel == PapelEntidade::Funcionario) {
+                AbreFuncionario();
+            } else {
+                AbreJanelaPapel(*papel);
+            }
+        } catch (...) {
+            PreparaDetalhe(id, false);
+            throw;
+        }
+        PreparaDetalhe(id, false);
+    }
+    if (!PapeisDaEntidade().isEmpty())
+        ConfirmaTransacao(papel);
+}
+
+void TF_Entidade2_Detalhe::bbDelTipoEntidadeClick(QObject *)
+{
+    const std::optional<PapelEntidade> papel = PapelMarcado();
+    if (!papel || !bbDelTipoEntidade->Enabled())
+        return;
+    IniciaTransacao();
+    const EntidadeSQL::ExclusaoPapel *exclusao = nullptr;
+    for (const EntidadeSQL::ExclusaoPapel &e : EntidadeSQL::ExclusoesPapeis)
+        if (e.Papel == *papel)
+            exclusao = &e;
+    if (Dialogs::MessageBox(QString::fromUtf8(exclusao->Pergunta), QStringLiteral("Mensagem"), MsgDlgType::Confirmation,
+                            mbYesNo)
+        != ModalResult::Yes)
+        return;
+    const Variant id = qryEntidade->FieldByName(QStringLiteral("ID_ENTIDADE")).Value();
+    {
+        // A refused delete leaves the window's transaction usable.
+        ScopedSavepoint ponto(banco(), QStringLiteral("exclui_papel"));
+        Query comando(QStringLiteral("Data_Base"));
+        comando.SQL.SetText(QString::fromUtf8(exclusao->Exclusao));
+        comando.ParamByName(QStringLiteral("ID_ENTIDADE")).SetValue(id);
+        comando.ExecSQL();
+        Query relacao(QStringLiteral("Data_Base"));
+        relacao.SQL.SetText(QString::fromUtf8(EntidadeSQL::DelRelacEntidade));
+        relacao.ParamByName(QStringLiteral("OLD_ID_ENTIDADE")).SetValue(id);
+        relacao.ParamByName(QStringLiteral("ID_TIPO_ENTIDADE"))
+            .SetValue(Q_Parametro_Setup->FieldByName(QLatin1String(DadosPapel(*papel).ColunaSetup)).Value());
+        relacao.ExecSQL();
+        if (*papel == PapelEntidade::Pecuarista) {
+            pnlRegimeEspecial->setVisible(false);
+            Query regime(QStringLiteral("Data_Base"));
+            regime.SQL.SetText(QString::fromUtf8(EntidadeSQL::RegimeEspecialDesligado));
+            regime.ParamByName(QStringLiteral("ID_ENTIDADE")).SetValue(id);
+            regime.ExecSQL();
+        }
+        ponto.Release();
+    }
+    PreparaDetalhe(id.toInt(), false);
 }

@@ -33,10 +33,12 @@
 #include <QSet>
 
 #include <functional>
+#include <optional>
 #include <memory>
 
 class QGroupBox;
 class QLabel;
+class QRadioButton;
 class UsoJanelaCEP;
 
 // The kinds of a taxpayer-registry query.
@@ -71,9 +73,14 @@ public:
     // message shown, when the postal code is not found. Any other failure puts
     // the entity back into editing and goes on as an exception.
     bool AplicaEntidade();
-    // Commits the window's transaction; a failure rolls it back, says so and
-    // ends the action (Abort).
-    void ConfirmaTransacao();
+    // Starts the window's transaction when none is open.
+    void IniciaTransacao();
+    // Commits the open transaction; a failure rolls it back, says so and ends
+    // the action (Abort). The message tells what was lost: everything, or,
+    // when a detail window's own save committed part of the work since the
+    // window began its transaction, only what came after that save (the
+    // role named by Papel, when a role window was used).
+    void ConfirmaTransacao(std::optional<PapelEntidade> Papel = std::nullopt);
     // The roles the entity holds (a row in the role's table).
     QSet<PapelEntidade> PapeisDaEntidade() const;
     bool PossuiPapel(PapelEntidade Papel) const;
@@ -175,6 +182,11 @@ public:
     Label *lbAguardeSefaz;
     QGroupBox *gbTiposEntidade;
     std::vector<std::pair<PapelEntidade, CheckBox *>> cbTipos;
+    // The role to act on (rbCliente, rbFornecedor ...) and its two commands.
+    std::vector<std::pair<PapelEntidade, QRadioButton *>> rbTipos;
+    SpeedButton *bbEditTipoEntidade; // "&Detalhe"
+    SpeedButton *bbDelTipoEntidade;  // "&Excluir"
+    Query *qryLocalizaEnderecoClientes;
     SpeedButton *B_Historico;
     SpeedButton *B_Bloquear;
     DBGrid *grdEmail;
@@ -211,6 +223,13 @@ public:
     void SpeedButton24Click(QObject *Sender);
     void SpeedButton25Click(QObject *Sender);
     void B_AdicionaClick(QObject *Sender);
+    // Role links: the radios (one handler for the nine), "&Detalhe", "&Excluir".
+    void rbAssessorPecuarioClick(QObject *Sender);
+    void bbEditTipoEntidadeClick(QObject *Sender);
+    void bbDelTipoEntidadeClick(QObject *Sender);
+    // The role whose radio is checked (none).
+    std::optional<PapelEntidade> PapelMarcado() const;
+    void MarcaPapel(PapelEntidade Papel);
     void B_ExcluiClick(QObject *Sender);
     // Typing in the registration edits ignores "," "-" "." and the decimal separator.
     void FormKeyPress(QObject *Sender, QChar &Key) override;
@@ -230,6 +249,11 @@ private:
     void AbreConsultasPapeis(bool Abre);
     void CarregaPermissoesTipos();
     void MarcaTiposEntidade();
+    void HabilitaTiposEntidade();
+    bool RecusaDetalhe(PapelEntidade Papel);
+    void AbreJanelaPapel(PapelEntidade Papel);
+    void AbreFuncionario();
+    bool ConfirmaEnderecoCliente();
     void AplicaLayoutTipoPessoa();
     void HabilitaTelaAtiva(bool Ativa);
     void AtualizaGrava();
@@ -259,7 +283,12 @@ private:
     std::unique_ptr<UsoJanelaCEP> cep_;
     std::unique_ptr<TF_SEFAZ> sefaz_;
     QString documentoAntesDaEdicao_;
+    qint64 transacao_ = 0; // the server's id of the transaction the window began
 };
+
+// The server's id of the open transaction (0 outside one): two equal ids are
+// one transaction, so a commit in between shows as a change.
+qint64 IdTransacaoAtual();
 
 // The entity window in use (null when none).
 extern TF_Entidade2_Detalhe *F_Entidade2_Detalhe;

@@ -1,0 +1,29 @@
+#include "entities/roles/JanelasPapeis.h"
+
+#include "entities/core/JanelasPapeis.h"
+#include "entities/roles/U_Entidade2_AssessorPecuario.h"
+#include "entities/roles/U_Entidade2_Cooperado.h"
+
+#include <utility>
+
+namespace {
+
+template <class Janela>
+Form *cria(QWidget *Owner)
+{
+    return Form::CreateForm<Janela>(Owner);
+}
+
+// Role -> window. A role window added later is one more line here.
+const std::pair<PapelEntidade, FabricaJanelaPapel> Janelas[] = {
+    {PapelEntidade::Cooperado, cria<TF_Entidade2_Cooperado>},
+    {PapelEntidade::Assessor, cria<TF_Entidade2_AssessorPecuario>},
+};
+
+} // namespace
+
+void InstalaJanelasPapeis()
+{
+    for (const auto &[papel, fabrica] : Janelas)
+        RegistraJanelaPapel(papel, fabrica);
+}
