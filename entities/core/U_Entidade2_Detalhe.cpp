@@ -98,6 +98,16 @@ void pinta(QWidget *w, const QColor &cor)
     w->setPalette(p);
 }
 
+// Shows a window modally and releases it, also when an exception passes.
+void mostraLiberando(Form *janela)
+{
+    struct Libera {
+        Form *f;
+        ~Libera() { f->Free(); }
+    } libera{janela};
+    janela->ShowModal();
+}
+
 QString TextoFalhaCommitParcial(std::optional<PapelEntidade> Papel)
 {
     QString t = QString::fromUtf8(TextosEntidade::ProblemaCommitParcial);
@@ -1762,11 +1772,7 @@ void TF_Entidade2_Detalhe::AbreJanelaPapel(PapelEntidade Papel)
         return;
     }
     Form *janela = fabrica(nullptr);
-    struct Libera {
-        Form *f;
-        ~Libera() { f->Free(); }
-    } libera{janela};
-    janela->ShowModal();
+    mostraLiberando(janela);
 }
 
 void TF_Entidade2_Detalhe::AbreFuncionario()
@@ -1775,11 +1781,7 @@ void TF_Entidade2_Detalhe::AbreFuncionario()
     if (config_.UtilizaFolhaPagamento == 1)
         if (const FabricaListaFuncionarios lista = ListaFuncionariosEmpresa()) {
             if (Form *janela = lista(nullptr, qryEntidade->FieldByName(QStringLiteral("ID_ENTIDADE")).AsInteger())) {
-                struct Libera {
-                    Form *f;
-                    ~Libera() { f->Free(); }
-                } libera{janela};
-                janela->ShowModal();
+                mostraLiberando(janela);
                 return;
             }
         }
@@ -1799,11 +1801,7 @@ bool TF_Entidade2_Detalhe::ConfirmaEnderecoCliente()
     qryLocalizaEnderecoClientes->Open();
     if (!qryLocalizaEnderecoClientes->IsEmpty()) {
         auto *janela = Form::CreateForm<TF_Entidade2_Cliente_EnderecoR>(nullptr);
-        struct Libera {
-            Form *f;
-            ~Libera() { f->Free(); }
-        } libera{janela};
-        janela->ShowModal();
+        mostraLiberando(janela);
     }
     return cadastraEnderecoCliente;
 }

@@ -49,17 +49,14 @@ TF_Entidade2_Cooperado::TF_Entidade2_Cooperado(QWidget *Owner) : TF_Entidade2_Pa
     DBEdit_CodigoAntigo->SetCharCase(EditCharCase::UpperCase);
     DBCheckBox_FornecedorNaoCooperado = Marca(dados, QStringLiteral("DBCheckBox_FornecedorNaoCooperado"),
                                               QStringLiteral("Fornecedor não Cooperado"), QStringLiteral("FORNECEDOR_NAO_COOPERADO"));
-    DBEdit_Matricula = Campo(dados, QStringLiteral("DBEdit_Matricula"), QStringLiteral("Matrícula"), QStringLiteral("NUMERO_MATRICULA"));
-    DBEdit_Livro = Campo(dados, QStringLiteral("DBEdit_Livro"), QStringLiteral("Livro"), QStringLiteral("NUMERO_LIVRO"));
-    DBEdit_Folha = Campo(dados, QStringLiteral("DBEdit_Folha"), QStringLiteral("Número Folha"), QStringLiteral("NUMERO_FOLHA"));
+    DBEdit_Matricula = new DBEdit(dados, QStringLiteral("DBEdit_Matricula"), nullptr, QStringLiteral("NUMERO_MATRICULA"));
+    DBEdit_Livro = new DBEdit(dados, QStringLiteral("DBEdit_Livro"), nullptr, QStringLiteral("NUMERO_LIVRO"));
+    DBEdit_Folha = new DBEdit(dados, QStringLiteral("DBEdit_Folha"), nullptr, QStringLiteral("NUMERO_FOLHA"));
+    dados->AddRow(QStringLiteral("Matrícula"),
+                  Linha(dados, {DBEdit_Matricula, new Label(dados, QStringLiteral("lbLivro"), QStringLiteral("Livro")), DBEdit_Livro,
+                                new Label(dados, QStringLiteral("lbFolha"), QStringLiteral("Número Folha")), DBEdit_Folha}));
     DBEdit_CotaCapital = Campo<DBCurrencyEdit>(dados, QStringLiteral("DBEdit_CotaCapital"), QStringLiteral("Cota Capital Social"),
                                                QStringLiteral("VALOR_COTA_CAPITAL_SOCIAL"));
-    DBRadioGroup_TipoPessoa = new DBRadioGroup(
-        dados, QStringLiteral("DBRadioGroup_TipoPessoa"), QStringLiteral("Tipo Pessoa"),
-        {QStringLiteral("Pessoa Jurídica Agropecuária"), QStringLiteral("Pessoa Jurídica Cooperativa"),
-         QStringLiteral("Pessoa Física"), QStringLiteral("Pessoa Jurídica em Geral")},
-        nullptr, QStringLiteral("TIPO_PESSOA"), {QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("F"), QStringLiteral("J")});
-    dados->AddRow(DBRadioGroup_TipoPessoa);
 
     Panel *pagamento = Grupo(Client(), QStringLiteral("Pagamento"));
     AdrockDBRadioGroup1 = new DBRadioGroup(
@@ -67,7 +64,12 @@ TF_Entidade2_Cooperado::TF_Entidade2_Cooperado(QWidget *Owner) : TF_Entidade2_Pa
         {QStringLiteral("Depósito Bancário"), QStringLiteral("Cheque"), QStringLiteral("Dinheiro"), QStringLiteral("NPR")},
         nullptr, QStringLiteral("FORMA_PAGAMENTO"), {QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("N")});
     AdrockDBRadioGroup1->OnClick = [this](QObject *s) { AdrockDBRadioGroup1Click(s); };
-    pagamento->AddRow(AdrockDBRadioGroup1);
+    DBRadioGroup_TipoPessoa = new DBRadioGroup(
+        pagamento, QStringLiteral("DBRadioGroup_TipoPessoa"), QStringLiteral("Tipo Pessoa"),
+        {QStringLiteral("Pessoa Jurídica Agropecuária"), QStringLiteral("Pessoa Jurídica Cooperativa"),
+         QStringLiteral("Pessoa Física"), QStringLiteral("Pessoa Jurídica em Geral")},
+        nullptr, QStringLiteral("TIPO_PESSOA"), {QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("F"), QStringLiteral("J")});
+    pagamento->AddRow(Linha(pagamento, {AdrockDBRadioGroup1, DBRadioGroup_TipoPessoa}));
     pnlBanco = new Panel(pagamento, QStringLiteral("pnlBanco"));
     DBEdit2 = Codigo(pnlBanco, QStringLiteral("DBEdit2"), QStringLiteral("Banco"), QStringLiteral("CODIGO_BANCO"), QStringLiteral("NOME_BANCO"));
     b_banco = BotaoDePesquisa(DBEdit2);

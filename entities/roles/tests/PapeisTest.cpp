@@ -13,6 +13,7 @@
 #include "testsupport/TestDatabase.h"
 #include "testsupport/WindowPicture.h"
 
+#include <QApplication>
 #include <QRadioButton>
 #include <QTest>
 
@@ -364,8 +365,10 @@ TEST_F(PapeisTest, CooperativeMemberPaymentFormAndLedgerAccount)
     EXPECT_EQ(c->Caption(), "Detalhes Cooperado");
     EXPECT_TRUE(c->pnlBanco->isVisible());
     EXPECT_EQ(c->DBEdit2->Text(), "1");
+    QApplication::processEvents();
     const QImage figura = testsupport::windowPicture(c, QStringLiteral(VALTRINO_TEST_OUT), QStringLiteral("cooperado"));
-    EXPECT_GT(testsupport::inkInField(figura, c, c->DBEdit_ContaCorrente).width(), 30);
+    EXPECT_GT(testsupport::inkInField(figura, c, c->DBEdit_Matricula).width(), 20);
+    EXPECT_GT(testsupport::inkInField(figura, c, c->DBEdit_Agencia).width(), 60);
 
     auto escolhe = [&](const char *forma) {
         for (QRadioButton *b : c->AdrockDBRadioGroup1->findChildren<QRadioButton *>())
@@ -435,6 +438,7 @@ TEST_F(PapeisTest, AssessorRowInsertedAtShowLookUpAndNo)
         QTest::keyClick(a->DBEdit1, Qt::Key_F3);
         chave = a->Q_AssessorPecuario->FieldByName(QStringLiteral("ID_TIPO_COMISSAO")).AsInteger();
         descricao = a->Client()->findChild<DBEdit *>(QStringLiteral("DBEdit1_Descricao"))->Text();
+        QApplication::processEvents();
         testsupport::windowPicture(a, QStringLiteral(VALTRINO_TEST_OUT), QStringLiteral("assessor-pecuario"));
         // A key of no closing type empties the description.
         a->Q_AssessorPecuario->FieldByName(QStringLiteral("ID_TIPO_FECHAMENTO_COMISSAO")).SetAsInteger(99);
