@@ -52,7 +52,7 @@ Database &Base()
                    'Pagamento', '500', 13, 'postgres', 'N'
               FROM generate_series(1, 5000) g;
             INSERT INTO kavro_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, codigo_cliente, numero_titulo,
-                data_emissao, data_vencimento, valor_titulo, sequencial_especie_titulo)
+                data_emissao, data_vencimento, valor, sequencial_especie_titulo)
             VALUES (300001, 1, 6401, 'DM-300001', date '2026-12-01', date '2027-01-01', 1000, 1);
             INSERT INTO kavro_fin.instrucao_titulo (id_instrucao_titulo, sequencial_titulo_receber, codigo_instrucao_cobranca,
                 data, complemento, observacao, usuario_criacao, situacao_aprovacao)

@@ -210,5 +210,5 @@ CREATE TABLE kavro_fin.titulo_receber (
     numero_titulo              varchar(30),
     data_emissao               date,
     data_vencimento            date,
-    valor_titulo               numeric(15,2)
+    valor                      numeric(15,2)
 );

@@ -76,7 +76,7 @@ CREATE SEQUENCE IF NOT EXISTS kavro_fin.sq_titulo_receb_inconsistencia;
 CREATE TABLE IF NOT EXISTS kavro_fin.titulo_receb_inconsistencia (
     id_titulo_receb_inconsistencia  numeric(12) PRIMARY KEY,
     sequencial_titulo_receber       numeric(10),
-    msg                             varchar(4000)
+    mensagem                        varchar(4000)
 );
 
 -- KAVRO_FIN.PKG_TITULO_RECEBER.GERANOSSONUMERO: gives the title its nosso
@@ -147,7 +147,7 @@ $$;
 -- at a date (its value less its abatement).
 CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_receber__valor_aberto(p_sequencial_titulo_receber numeric, p_data date)
 RETURNS numeric LANGUAGE sql STABLE AS $$
-    SELECT round(t.valor_titulo - COALESCE(t.abatimento, 0), 2)
+    SELECT round(t.valor - COALESCE(t.abatimento, 0), 2)
       FROM kavro_fin.titulo_receber t
      WHERE t.sequencial_titulo_receber = p_sequencial_titulo_receber
 $$;
@@ -161,7 +161,7 @@ RETURNS numeric LANGUAGE sql STABLE AS $$
     SELECT round(kavro_fin.pkg_titulo_receber__valor_aberto(t.sequencial_titulo_receber, p_data)
                  + CASE WHEN p_data > t.data_vencimento
                         THEN COALESCE(t.mora_diaria, 0) * (p_data - t.data_vencimento)
-                             + t.valor_titulo * COALESCE(t.multa, 0) / 100
+                             + t.valor * COALESCE(t.multa, 0) / 100
                         ELSE 0 END, 2)
       FROM kavro_fin.titulo_receber t
      WHERE t.sequencial_titulo_receber = p_sequencial_titulo_receber

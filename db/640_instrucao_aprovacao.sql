@@ -18,7 +18,7 @@ UPDATE kavro_fin.instrucao_cobranca SET necessita_aprovacao = 1 WHERE codigo_ins
 INSERT INTO kavro_fin.cliente (codigo_cliente, razao_social) VALUES (6401, 'Laticínios Serra Azul Ltda')
 ON CONFLICT DO NOTHING;
 INSERT INTO kavro_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, codigo_cliente, numero_titulo,
-    data_emissao, data_vencimento, valor_titulo, sequencial_especie_titulo) VALUES
+    data_emissao, data_vencimento, valor, sequencial_especie_titulo) VALUES
     (6401, 1, 6401, 'DM-6401', '2026-12-01', '2027-01-02', 4200.00, 1)
 ON CONFLICT DO NOTHING;
 INSERT INTO kavro_fin.instrucao_titulo (id_instrucao_titulo, sequencial_titulo_receber, codigo_instrucao_cobranca,

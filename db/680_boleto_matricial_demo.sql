@@ -21,7 +21,7 @@ INSERT INTO kavro_mat.nota_saida (sequencial_nota_saida, nota_saida, codigo_empr
     (6801, 4711, 1, 9001, DATE '2026-12-01', DATE '2026-12-02', 880);
 
 INSERT INTO kavro_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, codigo_cliente, numero_titulo,
-    data_emissao, data_vencimento, data_vencimento_original, valor_titulo, desconto, data_desconto, abatimento,
+    data_emissao, data_vencimento, data_vencimento_original, valor, desconto, data_desconto, abatimento,
     mora_diaria, id_especie_cobranca, codigo_representante, codigo_banco, situacao, situacao_duplicata) VALUES
     (68001, 1, 9001, '4711-1', DATE '2026-12-01', DATE '2026-12-01', DATE '2026-12-01', 1234.56, 0, NULL, 0,
      0.41, 3, 77, 237, 'A', 'G'),

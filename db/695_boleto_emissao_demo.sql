@@ -92,7 +92,7 @@ INSERT INTO kavro_mat.nota_saida (sequencial_nota_saida, nota_saida, codigo_empr
     (6953, 5103, 1, 9102, DATE '2026-12-10', DATE '2026-12-10', 'I');
 
 INSERT INTO kavro_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, codigo_empresa_local,
-    codigo_cliente, numero_titulo, data_emissao, data_vencimento, data_vencimento_original, valor_titulo, desconto,
+    codigo_cliente, numero_titulo, data_emissao, data_vencimento, data_vencimento_original, valor, desconto,
     data_desconto, mora_diaria, multa, id_especie_cobranca, codigo_representante, codigo_banco,
     situacao_aprovacao, supplier_codigo_autorizacao) VALUES
     (69001, 1, 1, 9101, '7001-1', DATE '2026-12-10', DATE '2027-01-15', DATE '2027-01-15', 1500.00, 0, NULL, 0.50, 2, 69, 77, 1,   'A', NULL),

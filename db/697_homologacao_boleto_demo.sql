@@ -30,7 +30,7 @@ INSERT INTO kavro_fin.homologacao_boleto (sequencial_conta_corrente, id_especie_
      TIMESTAMP '2026-12-01 09:30:00', 'ANA', 1);
 
 INSERT INTO kavro_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, codigo_empresa_local,
-    codigo_cliente, numero_titulo, data_emissao, data_vencimento, data_vencimento_original, valor_titulo, desconto,
+    codigo_cliente, numero_titulo, data_emissao, data_vencimento, data_vencimento_original, valor, desconto,
     data_desconto, mora_diaria, multa, id_especie_cobranca, codigo_representante, codigo_banco,
     sequencial_conta_corrente, seq_conta_correspondente, banco_correspondente, situacao_aprovacao) VALUES
     (69701, 1, 1, 9101, '7701-1', DATE '2026-12-10', DATE '2027-01-15', DATE '2027-01-15', 800.00, 0, NULL, 0.27, 2, 69, 77, 341, 6971, NULL, NULL, 'A'),

@@ -28,11 +28,17 @@ bool escrita(const TabelaGravada &t, const char *coluna)
     return false;
 }
 
+// The field that holds the value of key column k.
+QString campoChave(const TabelaGravada &t, const char *k)
+{
+    return QLatin1String(t.CampoChave && t.Chave.size() == 1 ? t.CampoChave : k);
+}
+
 QString ondeChave(const TabelaGravada &t)
 {
     QStringList condicoes;
     for (const char *k : t.Chave)
-        condicoes << QLatin1String(k) + QStringLiteral(" = :OLD_") + QLatin1String(k);
+        condicoes << QLatin1String(k) + QStringLiteral(" = :OLD_") + campoChave(t, k);
     return QStringLiteral("\n WHERE ") + condicoes.join(QStringLiteral("\n   AND "));
 }
 
@@ -45,7 +51,7 @@ ComandosRegistro ComandosDaTabela(const TabelaGravada &t)
     for (const char *k : t.Chave)
         if (!escrita(t, k)) {
             colunas << QLatin1String(k);
-            valores << QLatin1Char(':') + QLatin1String(k);
+            valores << QLatin1Char(':') + campoChave(t, k);
         }
     for (const ColunaGravada &c : t.Colunas) {
         colunas << QLatin1String(c.Coluna);

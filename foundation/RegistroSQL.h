@@ -58,6 +58,10 @@ struct TabelaGravada {
     std::vector<ColunaGravada> Colunas;
     // A tag written after the statement's verb ("/*PRG #4086*/"), or none.
     const char *Marca = nullptr;
+    // The dataset's field that holds a single key's value, where it differs
+    // from the key column (a list that shows the key again as "CHAVE"): the
+    // insert binds ":CHAVE", the modify and the delete ":OLD_CHAVE".
+    const char *CampoChave = nullptr;
 };
 
 struct ComandosRegistro {

@@ -117,6 +117,9 @@ QString RetornaRamoAtividade(double Empresa);
 
 // ativo of the export layout; 0 when there is none.
 Variant RetornaLayoutExportacaoAtivo(double IdLayout);
+// The days back that a title typed by hand may be dated
+// (KAVRO_FIS.PARAMETRO_CONTABIL 'p$dias_emissao_titulo_avulso'; 0 without row).
+int RetornaDiasEmissaoAvulso();
 // ativa of the entity as an integer; 0 when there is none.
 int RetornaEntidadeAtiva(double IdEntidade);
 // True for 0 or an active order category; an inactive or missing one is

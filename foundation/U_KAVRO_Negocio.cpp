@@ -6,6 +6,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
+#include <limits>
 #include <QPalette>
 
 namespace {
@@ -153,4 +154,17 @@ bool VerificaHomologacaoBoleto(const QString &Conta, bool Exibe, double Sequenci
         Dialogs::MessageBox(texto, QStringLiteral(".:: Advertência ::."), MsgDlgType::Warning, mbOK);
     }
     return false;
+}
+
+int RetornaDiasEmissaoAvulso()
+{
+    const Variant n = RetornaValorCampo(QStringLiteral("KAVRO_FIS.PARAMETRO_CONTABIL"), QStringLiteral("VALOR_N"),
+                                        QStringLiteral("NOME"), {}, Variant(QStringLiteral("p$dias_emissao_titulo_avulso")));
+    if (n.isNull())
+        return 0;
+    // Held as a 16-bit whole number of days, as the parameter always was.
+    const std::int64_t dias = n.toInt64();
+    if (dias < std::numeric_limits<qint16>::min() || dias > std::numeric_limits<qint16>::max())
+        throw EConvertError(QStringLiteral("Dias de emissão de título avulso fora do intervalo: %1").arg(dias));
+    return int(dias);
 }

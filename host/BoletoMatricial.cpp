@@ -24,8 +24,8 @@ SELECT (SELECT COALESCE(MAX(CASE WHEN t2.numero_titulo_banco ~ '^[0-9]{1,15}$'
                                  THEN t2.numero_titulo_banco::numeric END), 0) + 1
           FROM kavro_fin.titulo_receber t2)                         AS numero_primeiro_boleto,
        tr.sequencial_titulo_receber, tr.numero_titulo, tr.data_emissao, tr.data_vencimento,
-       tr.valor_titulo                                              AS valor,
-       ROUND(tr.mora_diaria / NULLIF(tr.valor_titulo, 0), 8)        AS mora,
+       tr.valor                                              AS valor,
+       ROUND(tr.mora_diaria / NULLIF(tr.valor, 0), 8)        AS mora,
        tr.mora_diaria, tr.desconto                                  AS valor_desconto, tr.data_desconto,
        20.00                                                        AS valor_minimo_boleto,
        2.50                                                         AS taxa_adicional,
@@ -48,7 +48,7 @@ SELECT (SELECT COALESCE(MAX(CASE WHEN t2.numero_titulo_banco ~ '^[0-9]{1,15}$'
 // The host's duplicata statement, open for the library's invoice filter.
 constexpr const char *SqlDuplicatas = R"(
 SELECT nf.nota_saida, nf.data_emissao, tr.sequencial_titulo_receber, tr.numero_titulo, tr.data_vencimento,
-       tr.valor_titulo AS valor, c.razao_social, c.endereco || COALESCE(', ' || c.numero, '') AS endereco,
+       tr.valor AS valor, c.razao_social, c.endereco || COALESCE(', ' || c.numero, '') AS endereco,
        c.cidade AS descricao, c.uf, c.cep, c.cgc, c.inscricao_estadual
   FROM kavro_mat.nota_saida nf
   JOIN kavro_fin.relacionamento_titulo_receber rel ON rel.sequencial_nota_saida = nf.sequencial_nota_saida

@@ -5,6 +5,8 @@
 // the search switch on, how the search text is prepared and how the search
 // block's comparison takes the chosen operator.
 
+#include "foundation/PesquisaLista.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -30,29 +32,5 @@ struct FiltroTituloPagar {
 // The blocks switched on, in the order the opening switches them.
 QStringList BlocosAtivos(const FiltroTituloPagar &F);
 
-// "CRITERIO-" and the item written with two digits.
-QString BlocoPesquisa(int Item);
-
 // The search fields of ComboBox1, in item order.
-enum class TipoPesquisa { Texto, Numero, Data };
-struct CampoPesquisa {
-    const char *Item;      // text of the item
-    const char *Parametro; // the block's parameter
-    TipoPesquisa Tipo;
-};
 const std::vector<CampoPesquisa> &CamposPesquisa();
-
-// The operators of ComboBox2.
-const QStringList &OperadoresPesquisa();
-
-// The case options of the search text.
-enum class CaixaPesquisa { Maiusculas, Minusculas, Identico };
-
-// The search text as its parameter takes it: case applied and trimmed, then
-// wrapped in "%" for "Contendo", "Iniciado" and "Finalizado".
-QString PreparaTextoPesquisa(const QString &Texto, CaixaPesquisa Caixa, const QString &Operador);
-
-// In every line of Sql that holds the block's name, each "=" becomes "LIKE"
-// for the wrapping operators and the operator's own text otherwise. Any text
-// but the operators above is refused (it would be written into the statement).
-QString AplicaOperadorPesquisa(const QString &Sql, const QString &Bloco, const QString &Operador);

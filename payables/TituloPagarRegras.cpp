@@ -134,18 +134,6 @@ void PadroesNovoTitulo(DataSet &T, const ContextoNovoTitulo &C)
 
 // --- Checks ------------------------------------------------------------------------------------
 
-int RetornaDiasEmissaoAvulso()
-{
-    const Variant n = valor(TituloPagarSQL::DiasEmissaoAvulso, {});
-    if (n.isNull())
-        return 0;
-    // Held as a 16-bit whole number of days, as the parameter always was.
-    const std::int64_t dias = n.toInt64();
-    if (dias < std::numeric_limits<qint16>::min() || dias > std::numeric_limits<qint16>::max())
-        throw EConvertError(QStringLiteral("Dias de emissão de título avulso fora do intervalo: %1").arg(dias));
-    return int(dias);
-}
-
 bool habilitarDataEmissao(const DataSet &T)
 {
     return T.State() == DataSetState::Insert && campo(T, "ORIGEM").AsString() == QLatin1String("D") &&

@@ -63,9 +63,6 @@ struct ContextoGravacaoTitulo {
     std::function<void()> DataEmissaoAceita;
 };
 
-// The days back that an other-expenses title may be dated
-// (KAVRO_FIS.PARAMETRO_CONTABIL 'p$dias_emissao_titulo_avulso'; 0 without row).
-int RetornaDiasEmissaoAvulso();
 // True when the row is being inserted, its origin is 'D' and the window of
 // emission dates is above 0: the user may type the emission date.
 bool habilitarDataEmissao(const DataSet &T);

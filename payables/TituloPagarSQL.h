@@ -51,16 +51,6 @@ const ComandosRegistro &Comandos();
 // USUARIO, EMPRESA, RETORNO_PAGFOR, and one per search field.
 QString Lista();
 
-// The company list of the list window: every permitted company as
-// "( 01) name", and "<Todas>" with code 0.
-inline const char *const Empresas = R"(SELECT E.CODIGO_EMPRESA,
-       '(' || TO_CHAR(E.CODIGO_EMPRESA, '09') || ') ' || E.RAZAO_SOCIAL RAZAO_SOCIAL
-  FROM KAVRO_FIS.EMPRESA E
- WHERE KAVRO.PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) = 1
-UNION
-SELECT 0, '<Todas>'
- ORDER BY 2)";
-
 // Whether approved or endorsed titles of a company may still be changed.
 inline const char *const BloqueiaAlteracaoTitulo = R"(SELECT ALTERA_TITULO_PAGAR
   FROM KAVRO_FIN.PARAMETROS
@@ -143,10 +133,6 @@ inline const char *const AbatimentoOcorrencias = R"(SELECT COALESCE(SUM(CAST(REP
 inline const char *const EmpresaPermitida = R"(SELECT COUNT(*)
   FROM KAVRO.EMPRESAS_PERMITIDAS
  WHERE CODIGO_EMPRESA = :empresa)";
-
-inline const char *const DiasEmissaoAvulso = R"(SELECT VALOR_N
-  FROM KAVRO_FIS.PARAMETRO_CONTABIL
- WHERE NOME = 'p$dias_emissao_titulo_avulso')";
 
 // The account of the favoured supplier's entity registered for the supplier's entity.
 inline const char *const ContaFavorecido = R"(SELECT CCE.ID_CONTA_CORRENTE_ENTIDADE

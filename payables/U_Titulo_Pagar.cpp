@@ -29,7 +29,7 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(QWidget *Owner) : TF_EntryGrid2(Owner)
 
     Q_Empresa = new Query(QStringLiteral("Data_Base"), this);
     Q_Empresa->setObjectName(QStringLiteral("Q_Empresa"));
-    Q_Empresa->SQL.SetText(QString::fromUtf8(TituloPagarSQL::Empresas));
+    Q_Empresa->SQL.SetText(QString::fromUtf8(EmpresasPermitidasLista));
     Q_BloqueiaAlteracaoTitulo = new Query(QStringLiteral("Data_Base"), this);
     Q_BloqueiaAlteracaoTitulo->setObjectName(QStringLiteral("Q_BloqueiaAlteracaoTitulo"));
     Q_BloqueiaAlteracaoTitulo->SQL.SetText(QString::fromUtf8(TituloPagarSQL::BloqueiaAlteracaoTitulo));
@@ -169,18 +169,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforeOpen(DataSet &)
                                                                   : CaixaPesquisa::Identico;
         const QString texto = PreparaTextoPesquisa(Word_Search->Text(), caixa, operador);
         const CampoPesquisa &campo = CamposPesquisa()[size_t(f.ItemPesquisa)];
-        Param &p = q.ParamByName(QString::fromLatin1(campo.Parametro));
-        switch (campo.Tipo) {
-        case TipoPesquisa::Texto:
-            p.SetAsString(texto);
-            break;
-        case TipoPesquisa::Numero:
-            p.SetAsFloat(StrToFloat(texto));
-            break;
-        case TipoPesquisa::Data:
-            p.SetAsDate(StrToDate(texto));
-            break;
-        }
+        AtribuiParametroPesquisa(q.ParamByName(QString::fromLatin1(campo.Parametro)), campo.Tipo, texto);
     }
     // A parameter no caller set is null.
     for (int i = 0; i < q.ParamCount(); ++i)

@@ -66,7 +66,7 @@ const char *const Modelo = R"SQL(SELECT t.*,
        to_char(CASE WHEN e.impressao_vencimento_fat = 'O' THEN tr.data_vencimento_original
                     ELSE tr.data_vencimento END, 'DDMMYY') AS DATA_VENCIMENTO_HSBC,
        COALESCE(CASE :OPCAO_VALOR
-                     WHEN 0 THEN tr.valor_titulo
+                     WHEN 0 THEN tr.valor
                      WHEN 1 THEN kavro_fin.pkg_titulo_receber__valor_aberto(tr.sequencial_titulo_receber,
                                      CASE WHEN COALESCE(tr.codigo_indice, 1) = 1 THEN CAST(kavro.sysdate() AS date)
                                           ELSE :DATA_BASE END)
@@ -168,7 +168,7 @@ const char *const Modelo = R"SQL(SELECT t.*,
                     AND icb.campo_modificacao = 'A'
                     AND icb.tipo_complemento = 'N'{NAO_ENVIAR}), 0) AS DESCONTO_ABATIMENTO,
        {PARCELA} AS PARCELA,
-       round(tr.valor_titulo * COALESCE(tr.multa, 0) / 100, 2) AS VALOR_MULTA,
+       round(tr.valor * COALESCE(tr.multa, 0) / 100, 2) AS VALOR_MULTA,
        COALESCE(tr.situacao_aprovacao, 'A') AS SITUACAO_APROVACAO{PLUGBOLETO}
   FROM kavro_fin.titulo_receber tr
   JOIN kavro_fin.especie_cobranca e ON e.id_especie_cobranca = tr.id_especie_cobranca

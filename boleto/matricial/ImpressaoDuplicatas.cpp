@@ -27,7 +27,7 @@ constexpr const char *SqlTitulosDorlevita = R"(
 SELECT tr.sequencial_titulo_receber, tr.numero_titulo, tr.data_emissao,
        CASE WHEN (SELECT cfg.impressao_vencimento_fat FROM KAVRO.CONFIG_KAVRO cfg LIMIT 1) = 'O'
             THEN tr.data_vencimento_original ELSE tr.data_vencimento END               AS data_vencimento,
-       tr.valor_titulo                                                                AS valor,
+       tr.valor                                                                AS valor,
        tr.desconto, tr.data_desconto, ec.descricao                                    AS descricao_especie_cobranca,
        c.razao_social,
        c.endereco || CASE WHEN c.numero IS NOT NULL THEN ', ' || c.numero ELSE '' END AS endereco,

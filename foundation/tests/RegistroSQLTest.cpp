@@ -71,6 +71,18 @@ TEST(RegistroSQL, StatementsOfARecordFromItsWrittenColumns)
          "DELETE FROM KAVRO.ITEM\n"
          " WHERE ID_NOTA = :OLD_ID_NOTA\n"
          "   AND SEQ = :OLD_SEQ"},
+        {"the key's value in a field of another name",
+         {"KAVRO.TITULO", {"ID_TITULO"}, {{"VALOR"}}, "/*PRG #2*/", "CHAVE"},
+         "INSERT /*PRG #2*/ INTO KAVRO.TITULO\n"
+         "       (ID_TITULO,\n"
+         "        VALOR)\n"
+         "VALUES (:CHAVE,\n"
+         "        :VALOR)",
+         "UPDATE /*PRG #2*/ KAVRO.TITULO\n"
+         "   SET VALOR = :VALOR\n"
+         " WHERE ID_TITULO = :OLD_CHAVE",
+         "DELETE /*PRG #2*/ FROM KAVRO.TITULO\n"
+         " WHERE ID_TITULO = :OLD_CHAVE"},
     };
     for (const CasoRegistro &c : casos) {
         SCOPED_TRACE(c.nome);

@@ -25,7 +25,7 @@ public:
 
     // The host's duplicata statement up to its open WHERE clause.
     QString base = QStringLiteral(
-        "SELECT nf.nota_saida, nf.data_emissao, tr.valor_titulo AS valor, tr.numero_titulo, tr.data_vencimento,\n"
+        "SELECT nf.nota_saida, nf.data_emissao, tr.valor AS valor, tr.numero_titulo, tr.data_vencimento,\n"
         "       c.razao_social, c.endereco || ', ' || c.numero AS endereco, c.cidade AS descricao, c.uf, c.cep,\n"
         "       c.cgc, c.inscricao_estadual, tr.sequencial_titulo_receber\n"
         "  FROM kavro_mat.nota_saida nf\n"

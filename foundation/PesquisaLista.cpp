@@ -1,0 +1,102 @@
+#include "foundation/PesquisaLista.h"
+
+#include "foundation/U_KAVRO.h"
+#include "platform/db/Query.h"
+#include "platform/types/Exception.h"
+#include "platform/types/Format.h"
+
+QStringList BlocosSituacao(const QString &Aberto, const QString &Liquidado, const QString &Vencido)
+{
+    const QString chave = Aberto + Liquidado + Vencido;
+    if (chave == QLatin1String("SNN"))
+        return {QStringLiteral("CRITERIO-A"), QStringLiteral("CRITERIO-B")};
+    if (chave == QLatin1String("SSN"))
+        return {QStringLiteral("CRITERIO-F")};
+    if (chave == QLatin1String("SNS"))
+        return {QStringLiteral("CRITERIO-A")};
+    if (chave == QLatin1String("NSN"))
+        return {QStringLiteral("CRITERIO-D")};
+    if (chave == QLatin1String("NSS"))
+        return {QStringLiteral("CRITERIO-C")};
+    if (chave == QLatin1String("NNS"))
+        return {QStringLiteral("CRITERIO-A"), QStringLiteral("CRITERIO-C")};
+    return {};
+}
+
+QString BlocoPesquisa(int Item) { return QStringLiteral("CRITERIO-%1").arg(Item, 2, 10, QLatin1Char('0')); }
+
+const QStringList &OperadoresPesquisa()
+{
+    static const QStringList operadores{QStringLiteral("Contendo"), QStringLiteral("Iniciado"),
+                                        QStringLiteral("Finalizado"), QStringLiteral("="),
+                                        QStringLiteral("<"), QStringLiteral("<="),
+                                        QStringLiteral(">"), QStringLiteral(">="),
+                                        QStringLiteral("<>")};
+    return operadores;
+}
+
+const QStringList &OperadoresComparacao()
+{
+    static const QStringList operadores = OperadoresPesquisa().mid(3);
+    return operadores;
+}
+
+namespace {
+
+// The operators that compare with LIKE and a wrapped text.
+bool envolve(const QString &operador)
+{
+    return operador == QLatin1String("Contendo") || operador == QLatin1String("Iniciado") ||
+           operador == QLatin1String("Finalizado");
+}
+
+} // namespace
+
+QString PreparaTextoPesquisa(const QString &Texto, CaixaPesquisa Caixa, const QString &Operador)
+{
+    QString t = Caixa == CaixaPesquisa::Maiusculas   ? Texto.toUpper()
+                : Caixa == CaixaPesquisa::Minusculas ? Texto.toLower()
+                                                     : Texto;
+    t = t.trimmed();
+    if (Operador == QLatin1String("Contendo"))
+        return QLatin1Char('%') + t + QLatin1Char('%');
+    if (Operador == QLatin1String("Iniciado"))
+        return t + QLatin1Char('%');
+    if (Operador == QLatin1String("Finalizado"))
+        return QLatin1Char('%') + t;
+    return t;
+}
+
+QString AplicaOperadorPesquisa(const QString &Sql, const QString &Bloco, const QString &Operador,
+                               const QString &Marcador)
+{
+    // The operator is written into the statement: only the list's own.
+    if (!OperadoresPesquisa().contains(Operador))
+        throw Exception(QStringLiteral("Operador de pesquisa inválido: %1").arg(Operador));
+    const QString novo = envolve(Operador) ? QStringLiteral("LIKE") : Operador;
+    QStringList linhas = Sql.split(QLatin1Char('\n'));
+    for (QString &linha : linhas)
+        if (linha.contains(Bloco))
+            linha = SubstituiTexto(linha, Marcador, novo);
+    return linhas.join(QLatin1Char('\n'));
+}
+
+void AtribuiParametroPesquisa(Param &P, TipoPesquisa Tipo, const QString &Texto)
+{
+    switch (Tipo) {
+    case TipoPesquisa::Texto:
+        P.SetAsString(Texto);
+        break;
+    case TipoPesquisa::Numero:
+        P.SetAsFloat(StrToFloat(Texto));
+        break;
+    case TipoPesquisa::Data:
+        P.SetAsDate(StrToDate(Texto));
+        break;
+    case TipoPesquisa::NumeroOuZero: {
+        double v = 0;
+        P.SetAsFloat(TryStrToFloat(Texto, v) ? v : 0);
+        break;
+    }
+    }
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+// The search panel of the list windows, without windows: the status boxes'
+// blocks, the operators of the operator box, the search text as its
+// parameter takes it, the chosen operator written into the search block, and
+// the typed text bound to the block's parameter. Values are always binds;
+// only the list's own operators and block names enter the statement.
+
+#include <QString>
+#include <QStringList>
+
+class Param;
+
+// The company list of the list windows: every permitted company as
+// "( 01) name", and "<Todas>" with code 0.
+inline const char *const EmpresasPermitidasLista = R"(SELECT E.CODIGO_EMPRESA,
+       '(' || TO_CHAR(E.CODIGO_EMPRESA, '09') || ') ' || E.RAZAO_SOCIAL RAZAO_SOCIAL
+  FROM KAVRO_FIS.EMPRESA E
+ WHERE KAVRO.PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) = 1
+UNION
+SELECT 0, '<Todas>'
+ ORDER BY 2)";
+
+// The status blocks of the boxes "Abertos", "Liquidados", "Vencidos" ('S' or
+// 'N' each): A open, B not yet due, C overdue, D written off, F not yet due
+// or written off; none for all three (and for a combination not listed).
+QStringList BlocosSituacao(const QString &Aberto, const QString &Liquidado, const QString &Vencido);
+
+// "CRITERIO-" and the search field's item written with two digits.
+QString BlocoPesquisa(int Item);
+
+// How a search field's text becomes its parameter.
+enum class TipoPesquisa {
+    Texto,
+    Numero,       // the platform's conversion (a text that is no number: conversion error)
+    Data,         // dd/mm/yyyy (anything else: conversion error)
+    NumeroOuZero, // a number, 0 when the text is none
+};
+struct CampoPesquisa {
+    const char *Item;      // text of the item
+    const char *Parametro; // the block's parameter
+    TipoPesquisa Tipo;
+};
+
+// The operators of the operator box, and those a number or date field offers.
+const QStringList &OperadoresPesquisa();
+const QStringList &OperadoresComparacao();
+
+// The case options of the search text.
+enum class CaixaPesquisa { Maiusculas, Minusculas, Identico };
+
+// The search text as its parameter takes it: case applied and trimmed, then
+// wrapped in "%" for "Contendo", "Iniciado" and "Finalizado".
+QString PreparaTextoPesquisa(const QString &Texto, CaixaPesquisa Caixa, const QString &Operador);
+
+// In every line of Sql that holds the block's name, each Marcador becomes
+// "LIKE" for the wrapping operators and the operator's own text otherwise.
+// Any text but the operators above is refused (it would be written into the
+// statement).
+QString AplicaOperadorPesquisa(const QString &Sql, const QString &Bloco, const QString &Operador,
+                               const QString &Marcador = QStringLiteral("="));
+
+// Binds the prepared text to the field's parameter, converted by its kind.
+void AtribuiParametroPesquisa(Param &P, TipoPesquisa Tipo, const QString &Texto);
