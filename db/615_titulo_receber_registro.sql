@@ -187,20 +187,25 @@ RETURNS numeric LANGUAGE sql STABLE AS $$
      WHERE t.sequencial_titulo_receber = p_titulo
 $$;
 
--- The open and updated values of a title today (see 610 for a given day); a
--- written-off title has nothing open.
+-- The open and updated values of a title today (see 610 for a given day,
+-- whose rules these follow in one reading of the row); a written-off title
+-- has nothing open.
 CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_receber__valor_aberto(p_titulo numeric)
 RETURNS numeric LANGUAGE sql STABLE AS $$
-    SELECT CASE WHEN t.data_baixa IS NOT NULL THEN 0
-                ELSE kavro_fin.pkg_titulo_receber__valor_aberto(p_titulo, kavro.sysdate()::date) END
+    SELECT CASE WHEN t.data_baixa IS NOT NULL THEN 0 ELSE round(t.valor - COALESCE(t.abatimento, 0), 2) END
       FROM kavro_fin.titulo_receber t
      WHERE t.sequencial_titulo_receber = p_titulo
 $$;
 CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_receber__valor_atualizado(p_titulo numeric)
 RETURNS numeric LANGUAGE sql STABLE AS $$
     SELECT CASE WHEN t.data_baixa IS NOT NULL THEN 0
-                ELSE kavro_fin.pkg_titulo_receber__valor_atualizado(p_titulo, kavro.sysdate()::date) END
+                ELSE round(t.valor - COALESCE(t.abatimento, 0)
+                           + CASE WHEN d.hoje > t.data_vencimento
+                                  THEN COALESCE(t.mora_diaria, 0) * (d.hoje - t.data_vencimento)
+                                       + t.valor * COALESCE(t.multa, 0) / 100
+                                  ELSE 0 END, 2) END
       FROM kavro_fin.titulo_receber t
+     CROSS JOIN (SELECT kavro.sysdate()::date hoje) d
      WHERE t.sequencial_titulo_receber = p_titulo
 $$;
 

@@ -913,8 +913,9 @@ TEST_F(JanelasTest, ComPlanoUnificadoAsDuasPesquisasDeEmpenhoOferecemAsContasDaE
     TF_PesquisaGlobal5->Free();
     TF_PesquisaGlobal5 = nullptr;
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
-    // "500" is a commitment but no account; "4.1.09" is an account of the branch.
-    EXPECT_EQ(ofertas.join(u';'), QStringLiteral("4.1.01,4.1.09;4.1.01,4.1.09"));
+    // "500" is a commitment but no account; "4.1.09" is an account of the branch;
+    // 3.5.01 and 3.5.02 are the receivables' revenue accounts.
+    EXPECT_EQ(ofertas.join(u';'), QStringLiteral("3.5.01,3.5.02,4.1.01,4.1.09;3.5.01,3.5.02,4.1.01,4.1.09"));
 }
 
 } // namespace
