@@ -15,8 +15,6 @@ ALTER TABLE kavro_fin.titulo_receber
     ADD COLUMN IF NOT EXISTS codigo_empenho                varchar(30),
     ADD COLUMN IF NOT EXISTS codigo_objeto_custo           numeric(8),
     ADD COLUMN IF NOT EXISTS despesas                      numeric(15,2) DEFAULT 0,
-    ADD COLUMN IF NOT EXISTS id_integracao_plugboleto      numeric(12),
-    ADD COLUMN IF NOT EXISTS tipo_remessa                  varchar(10),
     ADD COLUMN IF NOT EXISTS codigo_tipo_baixa             numeric(6),
     ADD COLUMN IF NOT EXISTS valor_recebido                numeric(15,2) DEFAULT 0,
     ADD COLUMN IF NOT EXISTS usuario_baixa                 varchar(30),
@@ -110,12 +108,9 @@ CREATE TABLE IF NOT EXISTS kavro_fin.bordero (
 );
 
 -- Outgoing invoices as the list's invoice relation reads them.
-CREATE TABLE IF NOT EXISTS kavro_mat.nota_saida (
-    sequencial_nota_saida  numeric(10) PRIMARY KEY,
-    nota_saida             numeric(9),
-    especie                varchar(5),
-    serie                  varchar(5)
-);
+ALTER TABLE kavro_mat.nota_saida
+    ADD COLUMN IF NOT EXISTS especie  varchar(5),
+    ADD COLUMN IF NOT EXISTS serie    varchar(5);
 CREATE TABLE IF NOT EXISTS kavro_ven.container (
     id_container           numeric(10) PRIMARY KEY,
     sequencial_nota_saida  numeric(10),

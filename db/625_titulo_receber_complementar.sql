@@ -86,7 +86,7 @@ BEGIN
                'data_emissao', CAST(kavro.sysdate() AS date),
                'data_vencimento', p_data_vencimento,
                'data_vencimento_original', p_data_vencimento,
-               'valor_titulo', v_valor,
+               'valor', v_valor,
                'abatimento', 0,
                'desconto', 0,
                'data_desconto', NULL,

@@ -33,7 +33,7 @@ SELECT setval('kavro_fin.sq_tipo_codbar', 68900);
 SELECT setval('kavro_fin.sq_config_boleto', 68900);
 
 INSERT INTO kavro_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, codigo_cliente, numero_titulo,
-    data_emissao, data_vencimento, data_vencimento_original, valor_titulo, codigo_empenho)
+    data_emissao, data_vencimento, data_vencimento_original, valor, codigo_empenho)
 VALUES (68801, 1, 9001, '8801-1', DATE '2024-02-15', DATE '2024-03-15', DATE '2024-03-15', 1000000.00, '500'),
        (68802, 1, 9001, '8802-1', DATE '2026-12-01', DATE '2027-01-01', DATE '2027-01-01', 350.25, '500'),
        (68803, 1, 9001, '8803-1', DATE '2026-12-01', DATE '2027-02-01', DATE '2027-02-01', 149.75, '500')

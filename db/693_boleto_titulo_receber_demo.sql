@@ -31,7 +31,7 @@ INSERT INTO kavro_ger.empenho (codigo_empenho, descricao, ativo, tipo_empenho_fi
 ON CONFLICT DO NOTHING;
 
 INSERT INTO kavro_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, codigo_empresa_local,
-    codigo_cliente, numero_titulo, data_emissao, data_vencimento, data_vencimento_original, valor_titulo, desconto,
+    codigo_cliente, numero_titulo, data_emissao, data_vencimento, data_vencimento_original, valor, desconto,
     data_desconto, mora_diaria, multa, id_especie_cobranca, codigo_representante, codigo_banco,
     sequencial_conta_corrente, seq_conta_correspondente, banco_correspondente, situacao_aprovacao,
     numero_titulo_banco, sequencial_especie_titulo, codigo_empenho) VALUES

@@ -15,7 +15,7 @@ INSERT INTO kavro_mat.nota_saida (sequencial_nota_saida, nota_saida, codigo_empr
     (6993, 5203, 2, 9101, DATE '2026-12-12', DATE '2026-12-12', 'I', 5503, 300.00);
 
 INSERT INTO kavro_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, codigo_empresa_local,
-    codigo_cliente, numero_titulo, data_emissao, data_vencimento, data_vencimento_original, valor_titulo, desconto,
+    codigo_cliente, numero_titulo, data_emissao, data_vencimento, data_vencimento_original, valor, desconto,
     data_desconto, mora_diaria, multa, id_especie_cobranca, codigo_representante, situacao_aprovacao) VALUES
     (69901, 1, 1, 9101, '5201-1', DATE '2026-12-11', DATE '2027-01-11', DATE '2027-01-11', 734.56, 12.50, DATE '2027-01-05', 0.24, 2, 3, 77, 'A'),
     (69902, 1, 1, 9101, '5201-2', DATE '2026-12-11', DATE '2027-02-11', DATE '2027-02-11', 500.00, 0, NULL, 0.17, 2, 3, 77, 'A'),

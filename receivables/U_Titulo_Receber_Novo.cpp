@@ -174,6 +174,7 @@ void TF_Titulo_Receber_Novo::FormCreate(QObject *Sender)
     Q_Empresa->Open();
     SelecionaEmpresa(0);
     ExcluiClausulaIn(33);
+    JanelaListaTitulosReceber = this;
 }
 
 void TF_Titulo_Receber_Novo::FormShow(QObject *Sender)
@@ -193,6 +194,8 @@ void TF_Titulo_Receber_Novo::FormShow(QObject *Sender)
 
 void TF_Titulo_Receber_Novo::FormDestroy(QObject *Sender)
 {
+    if (JanelaListaTitulosReceber == this)
+        JanelaListaTitulosReceber = nullptr;
     TF_EntryGrid2::FormDestroy(Sender);
     if (vSeqNotaSaida > 0)
         RelacionaTitulosGerados();
@@ -483,6 +486,11 @@ void TF_Titulo_Receber_Novo::InsereInconsistencia(double sequencial_titulo_receb
     q.ParamByName(QStringLiteral("sequencial_titulo_receber")).SetAsFloat(sequencial_titulo_receber);
     q.ParamByName(QStringLiteral("msg")).SetAsString(msg);
     q.ExecSQL();
+}
+
+Variant TF_Titulo_Receber_Novo::EmpresaPrincipal()
+{
+    return Q_Titulo_Receber->Active() ? Q_Titulo_Receber->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value() : Variant();
 }
 
 void TF_Titulo_Receber_Novo::b_GeradoClick()

@@ -18,6 +18,7 @@
 //   F_Titulo_Receber_Novo->B_Altera->Click();         // the detail window, modal
 //   std::exchange(F_Titulo_Receber_Novo, nullptr)->Free();
 
+#include "boleto/titulo_receber/JanelasTituloReceber.h"
 #include "foundation/forms/U_EntryGrid.h"
 #include "foundation/reports/U_Relatorio_Default.h"
 
@@ -51,7 +52,10 @@ private:
     Currency original_, recebido_, atualizado_;
 };
 
-class TF_Titulo_Receber_Novo : public TF_EntryGrid2
+// The boleto windows reach it through TListaTituloReceberBoleto
+// (JanelaListaTitulosReceber while it lives), which also holds the choices of
+// the last boleto print (ImprimeVisualiza, ImpressaoBoletoDataBase ...).
+class TF_Titulo_Receber_Novo : public TF_EntryGrid2, public TListaTituloReceberBoleto
 {
     Q_OBJECT
 public:
@@ -68,10 +72,6 @@ public:
     double vSeqPedido = 0;
     double vSeqNotaSaida = 0;
     int BoletosNovos = 0;
-    QString ImprimeVisualiza;
-    DateTime ImpressaoBoletoDataBase;
-    QString ImpressaoBoletoJustificativa;
-    int ImpressaoBoletoValorDocumento = 0;
 
     Query *Q_Titulo_Receber;
     UpdateSQL Upd_Titulo_Receber;
@@ -122,7 +122,10 @@ public:
 
     bool habilitarDataEmissao(DataSet &DataSet) const;
     // Records why a boleto could not be made for the title.
-    void InsereInconsistencia(double sequencial_titulo_receber, const QString &msg);
+    void InsereInconsistencia(double sequencial_titulo_receber, const QString &msg) override;
+    // The current row of Q_Titulo_Receber, and its company.
+    DataSet &TituloAtual() override { return *Q_Titulo_Receber; }
+    Variant EmpresaPrincipal() override;
     // Chooses a company of Q_Empresa (0: "<Todas>").
     void SelecionaEmpresa(double Codigo);
     // The listing as the print button previews it (the caller frees it).

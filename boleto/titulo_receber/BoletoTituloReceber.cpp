@@ -16,7 +16,7 @@ const QString SqlTipoRemessa = QStringLiteral(R"(SELECT cc.tipo_remessa AS TIPO_
  WHERE tr.sequencial_titulo_receber = :SEQUENCIAL_TITULO_RECEBER)");
 
 const QString SqlSolicitaPlugBoleto = QStringLiteral(R"(SELECT tr.sequencial_titulo_receber AS SEQUENCIAL_TITULO_RECEBER,
-       tr.valor_titulo AS VALOR,
+       tr.valor AS VALOR,
        tr.id_integracao_plugboleto AS ID_INTEGRACAO_PLUGBOLETO
   FROM kavro_fin.titulo_receber tr
  WHERE tr.sequencial_titulo_receber = :TITULO_RECEBER)");

@@ -79,7 +79,7 @@ const QString SqlTituloReceberGerado = QStringLiteral(R"(SELECT t.sequencial_tit
        t.data_vencimento_original AS DATA_VENCIMENTO_ORIGINAL,
        t.data_vencimento AS DATA_VENCIMENTO,
        CAST(t.codigo_indice AS varchar) AS DESCRICAO_INDICE,
-       t.valor_titulo AS VALOR,
+       t.valor AS VALOR,
        t.multa AS MULTA,
        t.mora_diaria AS MORA_DIARIA,
        t.desconto AS DESCONTO,

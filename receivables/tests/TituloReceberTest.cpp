@@ -565,7 +565,9 @@ TEST_F(TituloReceberTest, GeradoReadsNaoWithAnInconsistencyAndSimAfterASuccessfu
                            " sequencial_titulo_receber, nome_arquivo) VALUES (645101, 6451, 'boleto_6451.pdf')");
     const QString longa = QStringLiteral("Conta corrente sem convênio de cobrança registrada para a espécie de "
                                          "cobrança do título; cadastre o convênio na conta antes de gerar o boleto.");
-    lista->InsereInconsistencia(6451, QStringLiteral("Cliente sem endereço de cobrança"));
+    // The boleto windows write through the list they are given.
+    ASSERT_EQ(JanelaListaTitulosReceber, lista);
+    JanelaListaTitulosReceber->InsereInconsistencia(6451, QStringLiteral("Cliente sem endereço de cobrança"));
     lista->InsereInconsistencia(6451, longa);
     abre(6451);
     EXPECT_EQ(campo("GERADO").AsString(), QStringLiteral("Não"));

@@ -525,7 +525,7 @@ TEST_F(Complementar, CriaComONumeroSeguinteEDesfaz)
     EXPECT_TRUE(w.b_imprime->isEnabled() && w.b_detalhe->isEnabled());
     EXPECT_EQ(Novo("numero_titulo"), "7304-003");
     EXPECT_EQ(Novo("data_vencimento = CAST(kavro.sysdate() AS date)"), "True");
-    EXPECT_EQ(Novo("valor_titulo = kavro_fin.pkg_titulo_receber__valor_atualizado(69304, CAST(kavro.sysdate() AS date))"),
+    EXPECT_EQ(Novo("valor = kavro_fin.pkg_titulo_receber__valor_atualizado(69304, CAST(kavro.sysdate() AS date))"),
               "True");
     EXPECT_EQ(valor("SELECT origem_processo || tipo_valor FROM kavro_fin.conversao_receber"), "CVT");
 
