@@ -75,7 +75,7 @@ SELECT setval('kavro_ven.sq_historico_transacao_cartao', 79600);
 
 -- The invoiced amounts: the receivable titles of orders 7953 to 7955.
 INSERT INTO kavro_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, codigo_cliente, numero_titulo,
-    data_emissao, data_vencimento, valor_titulo) VALUES
+    data_emissao, data_vencimento, valor) VALUES
     (79531, 1, 9001, 'CC-7953', '2026-12-11', '2027-01-11', 1200.00),
     (79541, 1, 9001, 'CC-7954', '2026-12-11', '2027-01-11', 1200.00),
     (79551, 1, 9001, 'CC-7955/1', '2026-12-11', '2027-01-11', 650.00),

@@ -58,7 +58,7 @@ const char *const SqlPedido = R"(SELECT pe.numero_pedido,
                       WHERE h.sequencial_pedido = pe.sequencial_pedido
                       ORDER BY h.id_historico_transacao_cartao DESC
                       LIMIT 1) env ON true
-  LEFT JOIN LATERAL (SELECT sum(t.valor_titulo) AS valor
+  LEFT JOIN LATERAL (SELECT sum(t.valor) AS valor
                        FROM kavro_fin.relacionamento_titulo_receber r
                        JOIN kavro_fin.titulo_receber t ON t.sequencial_titulo_receber = r.sequencial_titulo_receber
                       WHERE r.numero_pedido = pe.numero_pedido) nota ON true
