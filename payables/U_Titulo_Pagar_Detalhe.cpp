@@ -64,20 +64,6 @@ Controle *Cria(QWidget *p, const char *nome, const char *coluna)
     return new Controle(p, S(nome), nullptr, S(coluna));
 }
 
-// A memo that takes at most `maximo` characters.
-void LimitaTexto(DBMemo *m, int maximo)
-{
-    QObject::connect(m, &QPlainTextEdit::textChanged, m, [m, maximo] {
-        const QString t = m->toPlainText();
-        if (t.size() > maximo) {
-            QTextCursor c = m->textCursor();
-            m->setPlainText(t.left(maximo));
-            c.setPosition(maximo);
-            m->setTextCursor(c);
-        }
-    });
-}
-
 void Pinta(QWidget *w, const QColor &cor)
 {
     QPalette p = w->palette();

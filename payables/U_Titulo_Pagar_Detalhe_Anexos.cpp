@@ -37,11 +37,7 @@ TF_Titulo_Pagar_Detalhe_Anexos::TF_Titulo_Pagar_Detalhe_Anexos(QWidget *Owner) :
     B_Anexo = BotaoDePesquisa(edtArquivo);
     B_Anexo->setObjectName(QStringLiteral("B_Anexo"));
     edmDescricao = Campo<DBMemo>(Client(), S("edmDescricao"), S("Descrição"), S("DESCRICAO"));
-    connect(edmDescricao, &QPlainTextEdit::textChanged, edmDescricao, [this] {
-        const QString t = edmDescricao->toPlainText();
-        if (t.size() > 250)
-            edmDescricao->setPlainText(t.left(250));
-    });
+    LimitaTexto(edmDescricao, 250);
     B_Anexo->OnClick = [this](QObject *s) { B_AnexoClick(s); };
 }
 

@@ -44,11 +44,7 @@ TF_Titulo_Pagar_Detalhe_Ocorrencia::TF_Titulo_Pagar_Detalhe_Ocorrencia(QWidget *
     edtComplemento = new Edit(p, S("edtComplemento"));
     p->AddRow(S("Complemento"), edtComplemento);
     DBMemo1 = Campo<DBMemo>(p, S("DBMemo1"), S("Observação"), S("OBSERVACAO"));
-    connect(DBMemo1, &QPlainTextEdit::textChanged, DBMemo1, [this] {
-        const QString t = DBMemo1->toPlainText();
-        if (t.size() > 1024)
-            DBMemo1->setPlainText(t.left(1024));
-    });
+    LimitaTexto(DBMemo1, 1024);
 
     b_ocorrencia->OnClick = [this](QObject *s) { b_ocorrenciaClick(s); };
     DBEdit1->OnExit = [this](QObject *s) { DBEdit1Exit(s); };

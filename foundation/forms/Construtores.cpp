@@ -7,6 +7,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -135,6 +137,19 @@ void MenuDaGrade(Form *Janela, PopupMenu *Menu, DBGrid *Grade)
     vista->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(vista, &QWidget::customContextMenuRequested, Menu,
                      [Menu, vista](const QPoint &p) { Menu->Popup(vista->viewport()->mapToGlobal(p)); });
+}
+
+void LimitaTexto(QPlainTextEdit *Memo, int Maximo)
+{
+    QObject::connect(Memo, &QPlainTextEdit::textChanged, Memo, [Memo, Maximo] {
+        const QString t = Memo->toPlainText();
+        if (t.size() > Maximo) {
+            QTextCursor c = Memo->textCursor();
+            Memo->setPlainText(t.left(Maximo));
+            c.setPosition(Maximo);
+            Memo->setTextCursor(c);
+        }
+    });
 }
 
 } // namespace Construtores

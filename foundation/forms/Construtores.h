@@ -77,6 +77,10 @@ void LigaTeclaF3(QWidget *Campo, SpeedButton *Botao);
 // the field. nullptr when the field is not in a row.
 SpeedButton *BotaoDePesquisa(QWidget *Campo);
 
+// A memo that takes at most `Maximo` characters (what is typed or pasted
+// beyond is cut, the cursor at the end).
+void LimitaTexto(QPlainTextEdit *Memo, int Maximo);
+
 // A child grid's menu: its shortcuts act while the grid has the focus, a
 // right click on the grid shows it.
 void MenuDaGrade(Form *Janela, PopupMenu *Menu, DBGrid *Grade);

@@ -750,8 +750,9 @@ TEST_F(TituloPagarDetalheTest, GruposDeControlesPorCasoDeExibicao)
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
-// The approval view keeps the controls its opener disabled; opened twice on
-// a title in dollars, the summary's captions carry each symbol once.
+// The approval view keeps the controls its opener disabled and, opened from
+// an occurrence, its tab; opened twice on a title in dollars, the summary's
+// captions carry each symbol once.
 TEST_F(TituloPagarDetalheTest, VisaoDeAprovacaoELegendasDeMoeda)
 {
     bool encargos = true;
@@ -765,6 +766,18 @@ TEST_F(TituloPagarDetalheTest, VisaoDeAprovacaoELegendasDeMoeda)
         detalhe()->Cancela();
     });
     EXPECT_FALSE(encargos);
+
+    // Opened from an occurrence row with "Documento" hidden, it stays on "Ocorrências".
+    novaLista();
+    PageControl &abas = *detalhe()->PageControl1;
+    abas.setTabVisible(abas.indexOf(detalhe()->TabSheet1), false);
+    abas.SetActivePage(detalhe()->TabSheet5);
+    TabSheet *aberta = nullptr;
+    edita(5905, [&] {
+        aberta = abas.ActivePage();
+        detalhe()->Cancela();
+    });
+    EXPECT_EQ(aberta, detalhe()->TabSheet5);
 
     QStringList legendas;
     testsupport::execAdmin("UPDATE kavro_fin.titulo_pagar SET codigo_indice = 3 WHERE sequencial_titulo_pagar = 5911");
