@@ -21,13 +21,16 @@ CREATE TABLE IF NOT EXISTS kavro_ger.objeto_custo_funcionario (
     codigo_objeto_custo  numeric(8) NOT NULL,
     PRIMARY KEY (codigo_funcionario, codigo_objeto_custo)
 );
--- The commitments a company may book to a cost object (0: to none).
+-- The commitments that may be booked to a cost object (0: to none), in one
+-- company or, without one, in every company.
 CREATE TABLE IF NOT EXISTS kavro_ger.empenho_conta (
     codigo_empenho       varchar(30) NOT NULL,
-    codigo_empresa       numeric(4) NOT NULL,
-    codigo_objeto_custo  numeric(8) NOT NULL DEFAULT 0,
-    PRIMARY KEY (codigo_empenho, codigo_empresa, codigo_objeto_custo)
+    codigo_objeto_custo  numeric(8) NOT NULL,
+    codigo_empresa       numeric(4)
 );
+ALTER TABLE kavro_ger.empenho_conta ADD COLUMN IF NOT EXISTS codigo_empresa numeric(4);
+CREATE UNIQUE INDEX IF NOT EXISTS empenho_conta_empresa
+    ON kavro_ger.empenho_conta (codigo_empenho, codigo_objeto_custo, COALESCE(codigo_empresa, 0));
 -- Groups of commitments ('D' expenses, 'I' non-operating, 'R' revenue).
 CREATE TABLE IF NOT EXISTS kavro_ger.grupo_empenho (
     codigo_grupo_empenho  numeric(6) PRIMARY KEY,

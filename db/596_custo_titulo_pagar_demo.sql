@@ -12,8 +12,7 @@ UPDATE kavro_ger.empenho SET codigo_grupo_empenho = 5961
  WHERE codigo_empenho IN ('500', '4.1.01', '4.1.09', '501', '502') AND codigo_grupo_empenho IS NULL;
 INSERT INTO kavro_ger.empenho (codigo_empenho, descricao, ativo, tipo_empenho_financeiro, codigo_grupo_empenho) VALUES
     ('503', 'Multas de trânsito', 1, 1, 5962),
-    ('509', 'Receita de sucata', 1, 1, 5963),
-    ('4.1.02', 'Descontos concedidos', 1, 1, 5961)
+    ('509', 'Receita de sucata', 1, 1, 5963)
 ON CONFLICT DO NOTHING;
 
 INSERT INTO kavro_ger.objeto_custo (codigo_objeto_custo, descricao, ativo) VALUES
@@ -27,17 +26,17 @@ INSERT INTO kavro_ger.objeto_custo_funcionario (codigo_funcionario, codigo_objet
 ON CONFLICT DO NOTHING;
 
 INSERT INTO kavro_ger.empenho_conta (codigo_empenho, codigo_empresa, codigo_objeto_custo) VALUES
-    ('500', 1, 0), ('500', 1, 100), ('500', 1, 101), ('500', 1, 102),
-    ('503', 1, 100), ('509', 1, 100), ('4.1.01', 1, 100), ('4.1.02', 1, 100), ('4.1.02', 1, 101)
+    ('503', 1, 0), ('503', 1, 100), ('503', 1, 101), ('503', 1, 102),
+    ('509', 1, 100), ('4.1.01', 1, 100), ('4.1.01', 1, 101)
 ON CONFLICT DO NOTHING;
 
 UPDATE kavro_rh.funcionario SET permite_excluir_distrib_fin = 1 WHERE username IN ('ANA', 'BRUNO');
 
--- Unified chart: 4.1.01 takes cost object 100 only, 4.1.02 objects 100 and
--- 101, the branch's 4.1.09 no cost object at all.
+-- Unified chart: 4.1.01 takes cost objects 100 and 101, the branch's 4.1.09
+-- no cost object at all.
 UPDATE kavro_fis.conta_contabil SET possui_centro_custo = 0 WHERE codigo_conta_contabil = 1006;
 INSERT INTO kavro_fis.conta_contabil_objeto_custo (codigo_conta_contabil, codigo_objeto_custo) VALUES
-    (1004, 100), (1005, 100), (1005, 101)
+    (1004, 100), (1004, 101)
 ON CONFLICT DO NOTHING;
 
 INSERT INTO kavro_fis.historico (id_historico, codigo_historico, descricao) VALUES

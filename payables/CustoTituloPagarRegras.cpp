@@ -74,7 +74,7 @@ const char *const EmpenhoDoUsuario = R"(SELECT COUNT(*)
   JOIN KAVRO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = OCF.CODIGO_FUNCIONARIO
   JOIN KAVRO_GER.EMPENHO_CONTA EC ON EC.CODIGO_OBJETO_CUSTO = OCF.CODIGO_OBJETO_CUSTO
  WHERE F.USERNAME = TRIM(USER)
-   AND EC.CODIGO_EMPRESA = :empresa
+   AND COALESCE(EC.CODIGO_EMPRESA, :empresa) = :empresa
    AND EC.CODIGO_EMPENHO = :empenho
    AND (CAST(:objeto AS numeric) IS NULL OR OCF.CODIGO_OBJETO_CUSTO = :objeto))";
 
@@ -95,7 +95,7 @@ const char *const ParEmpenhoObjeto = R"(SELECT COUNT(*)
   FROM KAVRO_GER.EMPENHO_CONTA EC
   JOIN KAVRO_GER.EMPENHO E ON E.CODIGO_EMPENHO = EC.CODIGO_EMPENHO
  WHERE EC.CODIGO_EMPENHO = :empenho
-   AND EC.CODIGO_EMPRESA = :empresa
+   AND COALESCE(EC.CODIGO_EMPRESA, :empresa) = :empresa
    AND EC.CODIGO_OBJETO_CUSTO = COALESCE(CAST(:objeto AS numeric), 0)
    AND E.ATIVO = 1
    AND E.TIPO_EMPENHO_FINANCEIRO = 1)";
@@ -344,6 +344,8 @@ std::optional<Recusa> ChecaLinhaCusto(LinhaCusto &Linha, const TituloCusto &Titu
                             : valor(Historico, {{"codigo", Linha.CodigoHistorico}});
     return std::nullopt;
 }
+
+double ValorArmazenadoDoTitulo(const Variant &Chave) { return valor(ValorTitulo, {{"chave", Chave}}).toDouble(); }
 
 // --- Totals and the rule ------------------------------------------------------------------------------
 

@@ -87,6 +87,8 @@ extern const char *const MensagemCustoDaNota;
 
 // --- Totals and the apportionment rule -------------------------------------------------------
 
+// The stored value of a title (0 for a title not stored).
+double ValorArmazenadoDoTitulo(const Variant &Chave);
 // The sum of the stored lines of a title (0 without lines).
 double SomaCustosArmazenados(const Variant &Chave);
 // The amount still to distribute: the title's value less the stored lines;

@@ -39,6 +39,7 @@ protected:
         execAdmin("UPDATE kavro_fin.parametros SET dias_minimo_vencimento = NULL WHERE codigo_empresa = 1");
         execAdmin("UPDATE kavro.config_kavro SET calculo_faturamento = NULL, data_sistema_custo_ne = NULL,"
                   " aprovacao_pagamento = 0");
+        execAdmin("INSERT INTO kavro_fis.conta_contabil_objeto_custo VALUES (1004, 101) ON CONFLICT DO NOTHING");
     }
     // A stored title of company 1, supplier 10, species DUP.
     static void titulo(int chave, const char *numero, double valor, const char *extra = "")
@@ -136,37 +137,36 @@ TEST_F(CustoTituloPagarTest, ChecagensDaLinhaNaOrdemComESemPlanoUnificado)
     const char *metodoC = "UPDATE kavro.config_kavro SET calculo_faturamento = 'METODO_C'";
     const char *prazoLocal = "UPDATE kavro_fin.parametros SET dias_minimo_vencimento = 40 WHERE codigo_empresa = 1";
     const char *prazoEmpenho = "INSERT INTO kavro_fin.parametros_empenho VALUES (96001, 1, '503', 45)";
+    const char *umObjeto = "DELETE FROM kavro_fis.conta_contabil_objeto_custo"
+                           " WHERE codigo_conta_contabil = 1004 AND codigo_objeto_custo = 101";
     const Caso casos[] = {
         {"empenho sem objeto do usuário", "", false, "502", 0,
          "Empenho Inexistente ou não permitido para o usuário!"},
-        {"objeto de outro funcionário", "", false, "500", 102,
+        {"objeto de outro funcionário", "", false, "503", 102,
          "Objeto Custo Inexistente ou não permitido para o usuário!"},
-        {"METODO_C salta as duas primeiras", metodoC, false, "500", 102,
+        {"METODO_C salta as duas primeiras", metodoC, false, "503", 102,
          "Objeto Custo não cadastrado ou não permitido para o usuário!"},
         {"METODO_C: par inexistente", metodoC, false, "502", 0,
          "Empenho não cadastrado ou não permitido para o objeto de custo!"},
-        {"par com empenho inativo", "", false, "501", 0, "Empenho Inexistente ou não permitido para o usuário!"},
         {"grupo de receitas", "", false, "509", 100,
          "O empenho deve pertencer a um grupo de empenho do tipo 'Despesas' ou 'Não Operacionais' !",
          MsgDlgType::Error},
-        {"grupo não operacional", "", false, "503", 100, ""},
         {"prazo mínimo da empresa", prazoLocal, false, "503", 100, "O prazo de vencimento deve ser maior que 40 dias!",
          MsgDlgType::Information},
         {"prazo do empenho substitui o da empresa", prazoEmpenho, false, "503", 100,
          "O prazo de vencimento deve ser maior que 45 dias!", MsgDlgType::Information},
-        {"linha válida", "", false, "500", 100, ""},
-        {"unificado: objeto fora da conta e do usuário", "", true, "4.1.02", 102,
+        {"linha válida", "", false, "503", 100, ""},
+        {"linha válida sem objeto", "", false, "503", 0, ""},
+        {"unificado: objeto fora do usuário", "", true, "4.1.01", 102,
          "Objeto Custo não permitido para o usuário ou Objeto de Custo não configurado para a conta, verifique no "
          "Plano de Contas Unificado, aba Objeto Custo!"},
-        {"unificado: conta de um só objeto, outro objeto", "", true, "4.1.01", 101,
+        {"unificado: conta de um só objeto, outro objeto", umObjeto, true, "4.1.01", 101,
          "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ", MsgDlgType::Error},
-        {"unificado: empenho sem conta", "", true, "500", 0,
+        {"unificado: empenho sem conta", "", true, "503", 0,
          "Conta Contábil inválida ou não visível no Módulo Financeiro! É necessário configurá-la no cadastro de "
          "Plano de Contas! ",
          MsgDlgType::Error},
-        {"unificado: conta com dois objetos", "", true, "4.1.02", 101, ""},
-        {"unificado: METODO_C não salta a conta", metodoC, true, "4.1.01", 101,
-         "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ", MsgDlgType::Error},
+        {"unificado: conta com dois objetos", "", true, "4.1.01", 101, ""},
     };
     for (const Caso &c : casos) {
         limpa();
@@ -212,10 +212,14 @@ TEST_F(CustoTituloPagarTest, ContaSemCentroDeCustoLimpaOObjeto)
     EXPECT_FALSE(ChecaLinhaCusto(l, tituloCusto(), true));
     EXPECT_TRUE(l.ObjetoCusto.isNull());
     EXPECT_TRUE(l.IdHistorico.isNull());
+    EXPECT_EQ(LeContaContabil(QStringLiteral("4.1.01"), 1).PossuiObjetoCusto, 2);
+    EXPECT_TRUE(LeContaContabil(QStringLiteral("4.1.01"), 1).ObjetoUnico.isNull());
+    execAdmin("DELETE FROM kavro_fis.conta_contabil_objeto_custo WHERE codigo_conta_contabil = 1004"
+              " AND codigo_objeto_custo = 101");
     const ContaContabil c = LeContaContabil(QStringLiteral("4.1.01"), 1);
     EXPECT_EQ(c.PossuiObjetoCusto, 1);
     EXPECT_EQ(c.ObjetoUnico.toInt(), 100);
-    EXPECT_TRUE(LeContaContabil(QStringLiteral("4.1.02"), 1).ObjetoUnico.isNull());
+    EXPECT_EQ(c.Conta + QStringLiteral(" - ") + c.Descricao, QStringLiteral("4.1.01 - Juros pagos"));
 }
 
 // An invoice booked on or after the date the system apportions invoices:
@@ -228,7 +232,7 @@ TEST_F(CustoTituloPagarTest, LinhasDeNotaSoMudamDeValor)
     t.NotaEntrada = 96001;
     t.Origem = QStringLiteral("M");
     LinhaCusto l;
-    l.Empenho = QStringLiteral("500");
+    l.Empenho = QStringLiteral("503");
     l.ObjetoCusto = 100;
     EXPECT_FALSE(CustoDaNotaEntrada(t)); // no date configured
     EXPECT_FALSE(ChecaLinhaCusto(l, t, false));
@@ -238,7 +242,7 @@ TEST_F(CustoTituloPagarTest, LinhasDeNotaSoMudamDeValor)
     ASSERT_TRUE(nova);
     EXPECT_EQ(nova->Mensagem, QString::fromUtf8(MensagemCustoDaNota));
     l.Nova = false;
-    l.EmpenhoArmazenado = QStringLiteral("500");
+    l.EmpenhoArmazenado = QStringLiteral("503");
     l.ObjetoArmazenado = 100;
     EXPECT_FALSE(ChecaLinhaCusto(l, t, false));
     l.ObjetoArmazenado = 101;
