@@ -1605,7 +1605,10 @@ void TF_Titulo_Pagar_Detalhe::HabilitaOpcoesOrigem(const QString &Origem)
 {
     const QStringList &valores = RG_Origem->Values;
     const bool conversao = Origem == QLatin1String("O");
-    RG_Origem->setEnabled(!conversao);
+    // Only a conversion locks the whole choice; whether the group is usable
+    // otherwise is the showing's rule (an approved title keeps it locked).
+    if (conversao)
+        RG_Origem->setEnabled(false);
     for (int i = 0; i < valores.size(); ++i) {
         const QString &v = valores[i];
         if (v == QLatin1String("L") || v == QLatin1String("A"))

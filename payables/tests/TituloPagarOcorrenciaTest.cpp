@@ -241,4 +241,35 @@ TEST_F(TituloPagarOcorrenciaTest, NovoTituloGravadoAntesDaOcorrencia)
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
+// An occurrence added to an endorsed title leaves its locked fields locked
+// (the title re-read and put back into editing does not unlock its origin);
+// a click on the observation shows it in the viewer.
+TEST_F(TituloPagarOcorrenciaTest, TituloVistadoContinuaTravadoEObservacaoNoVisor)
+{
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET aprovacao_pagamento = 1");
+    bool origem = true, valor = true;
+    QString observacao;
+    const auto digita = digitaOcorrencia(S("11"), std::nullopt);
+    edita(5901, [&] {
+        detalhe()->b_add_ocorrencia->Click();
+        origem = detalhe()->GrupoLigado(GrupoControle::Origem);
+        valor = detalhe()->GrupoLigado(GrupoControle::Valor);
+        ASSERT_TRUE(detalhe()->Q_HistoricoOcorrencia->Locate(S("ID_HISTORICO_OCORRENCIA"), Variant(5951)));
+        detalhe()->DBGrid4CellClick(4);
+    }, [&](Form *w) {
+        if (auto *visor = dynamic_cast<TF_Titulo_Pagar_Ocorrencia *>(w)) {
+            observacao = visor->mObservacao->Text();
+            return ModalResult::OK;
+        }
+        return digita(w);
+    });
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET aprovacao_pagamento = 0");
+    testsupport::execAdmin("DELETE FROM kavro_fin.historico_ocorrencia WHERE sequencial_titulo_pagar = 5901"
+                           " AND id_historico_ocorrencia <> 5951");
+    EXPECT_FALSE(origem);
+    EXPECT_FALSE(valor);
+    EXPECT_EQ(observacao, S("Fornecedor confirmou a entrega das embalagens."));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
 } // namespace

@@ -388,7 +388,10 @@ TEST_F(TituloPagarTest, EdicaoReleOTituloArmazenadoEAjustaAsOrigens)
 
     abre(5905); // a forecast
     q().Edit();
-    EXPECT_TRUE(origem->isEnabled());
+    // Entering editing never unlocks the choice (the detail window's showing
+    // and closing decide it): only the options are set.
+    EXPECT_FALSE(origem->isEnabled());
+    origem->setEnabled(true);
     const QStringList valores = origem->Values;
     for (int i = 0; i < valores.size(); ++i) {
         const bool fechada = valores[i] == QLatin1String("O") || valores[i] == QLatin1String("L") ||
