@@ -115,3 +115,10 @@ ALTER TABLE kavro_pcp.lote_entrada
     ADD COLUMN IF NOT EXISTS data_validade  timestamp(0),
     ADD COLUMN IF NOT EXISTS tara_total     numeric(15,3);
 ALTER TABLE kavro_ven.item_pedido_lote ADD COLUMN IF NOT EXISTS id_lote_entrada numeric(12);
+
+-- The order's sales representative as the invoice's seller.
+CREATE TABLE IF NOT EXISTS kavro_fin.representante (codigo_representante numeric(10) PRIMARY KEY);
+ALTER TABLE kavro_fin.representante
+    ADD COLUMN IF NOT EXISTS razao_social  varchar(100),
+    ADD COLUMN IF NOT EXISTS fone          varchar(20),
+    ADD COLUMN IF NOT EXISTS e_mail        varchar(200);
