@@ -4,6 +4,9 @@
 #include "platform/db/Query.h"
 #include "platform/types/Exception.h"
 #include "platform/types/Format.h"
+#include "platform/ui/Controls.h"
+
+#include <QSignalBlocker>
 
 QStringList BlocosSituacao(const QString &Aberto, const QString &Liquidado, const QString &Vencido)
 {
@@ -98,5 +101,28 @@ void AtribuiParametroPesquisa(Param &P, TipoPesquisa Tipo, const QString &Texto)
         P.SetAsFloat(TryStrToFloat(Texto, v) ? v : 0);
         break;
     }
+    }
+}
+
+void PreencheEmpresas(Query &Empresas, ComboBox &Caixa)
+{
+    const Bookmark atual = Empresas.GetBookmark();
+    QStringList nomes;
+    Empresas.DisableControls();
+    for (Empresas.First(); !Empresas.Eof(); Empresas.Next())
+        nomes << Empresas.FieldByName(QStringLiteral("RAZAO_SOCIAL")).AsString();
+    Empresas.GotoBookmark(atual);
+    Empresas.EnableControls();
+    const QSignalBlocker bloqueio(&Caixa);
+    Caixa.clear();
+    Caixa.addItems(nomes);
+    Caixa.SetItemIndex(Empresas.RecNo() - 1);
+}
+
+void SelecionaEmpresa(Query &Empresas, ComboBox &Caixa, double Codigo)
+{
+    if (Empresas.Locate(QStringLiteral("CODIGO_EMPRESA"), Variant(Codigo))) {
+        const QSignalBlocker bloqueio(&Caixa);
+        Caixa.SetItemIndex(Empresas.RecNo() - 1);
     }
 }

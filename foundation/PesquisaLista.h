@@ -9,7 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+class ComboBox;
 class Param;
+class Query;
 
 // The company list of the list windows: every permitted company as
 // "( 01) name", and "<Todas>" with code 0.
@@ -20,6 +22,11 @@ inline const char *const EmpresasPermitidasLista = R"(SELECT E.CODIGO_EMPRESA,
 UNION
 SELECT 0, '<Todas>'
  ORDER BY 2)";
+
+// The company box of a list window filled from its open company list (the
+// list's current row chosen), and a company chosen by its code (0: "<Todas>").
+void PreencheEmpresas(Query &Empresas, ComboBox &Caixa);
+void SelecionaEmpresa(Query &Empresas, ComboBox &Caixa, double Codigo);
 
 // The status blocks of the boxes "Abertos", "Liquidados", "Vencidos" ('S' or
 // 'N' each): A open, B not yet due, C overdue, D written off, F not yet due

@@ -120,6 +120,10 @@ Variant RetornaLayoutExportacaoAtivo(double IdLayout);
 // The days back that a title typed by hand may be dated
 // (KAVRO_FIS.PARAMETRO_CONTABIL 'p$dias_emissao_titulo_avulso'; 0 without row).
 int RetornaDiasEmissaoAvulso();
+// The refusal of a hand-typed issue date outside today minus those days to
+// today ("Data de Emissão não permitida!" with the allowed range, shown in a
+// warning box titled "Atenção"); empty when the date is inside.
+QString RecusaDataEmissaoAvulso(const Variant &Emissao, DateTime Hoje);
 // ativa of the entity as an integer; 0 when there is none.
 int RetornaEntidadeAtiva(double IdEntidade);
 // True for 0 or an active order category; an inactive or missing one is

@@ -6,8 +6,9 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
-#include <limits>
 #include <QPalette>
+
+#include <limits>
 
 namespace {
 
@@ -167,4 +168,17 @@ int RetornaDiasEmissaoAvulso()
     if (dias < std::numeric_limits<qint16>::min() || dias > std::numeric_limits<qint16>::max())
         throw EConvertError(QStringLiteral("Dias de emissão de título avulso fora do intervalo: %1").arg(dias));
     return int(dias);
+}
+
+QString RecusaDataEmissaoAvulso(const Variant &Emissao, DateTime Hoje)
+{
+    const DateTime hoje = Hoje.date();
+    const DateTime inicio = hoje - RetornaDiasEmissaoAvulso();
+    if (!Emissao.isNull()) {
+        const DateTime data = Emissao.toDateTime().date();
+        if (data >= inicio && data <= hoje)
+            return {};
+    }
+    return QStringLiteral("Data de Emissão não permitida!\r Informe uma data entre %1 e %2")
+        .arg(DateToStr(inicio), DateToStr(hoje));
 }

@@ -238,18 +238,13 @@ std::optional<RecusaTitulo> dataEmissao(const DataSet &T, const ContextoGravacao
 {
     if (!habilitarDataEmissao(T))
         return {};
-    const DateTime hoje = C.Hoje.date();
-    const DateTime inicio = hoje - RetornaDiasEmissaoAvulso();
-    const Field &emissao = campo(T, "DATA_EMISSAO");
-    const DateTime data = emissao.AsDateTime().date();
-    if (!emissao.IsNull() && data >= inicio && data <= hoje) {
+    const QString mensagem = RecusaDataEmissaoAvulso(campo(T, "DATA_EMISSAO").Value(), C.Hoje);
+    if (mensagem.isEmpty()) {
         if (C.DataEmissaoAceita)
             C.DataEmissaoAceita();
         return {};
     }
-    RecusaTitulo r = recusa(QStringLiteral("Data de Emissão não permitida!\r Informe uma data entre %1 e %2")
-                                .arg(DateToStr(inicio), DateToStr(hoje)),
-                            MsgDlgType::Warning);
+    RecusaTitulo r = recusa(mensagem, MsgDlgType::Warning);
     r.Titulo = QStringLiteral("Atenção");
     return r;
 }

@@ -109,28 +109,9 @@ void TF_Titulo_Pagar::FormDestroy(QObject *Sender)
         std::exchange(F_Titulo_Pagar_Detalhe, nullptr)->Free();
 }
 
-void TF_Titulo_Pagar::preencheEmpresas()
-{
-    const Bookmark atual = Q_Empresa->GetBookmark();
-    QStringList nomes;
-    Q_Empresa->DisableControls();
-    for (Q_Empresa->First(); !Q_Empresa->Eof(); Q_Empresa->Next())
-        nomes << Q_Empresa->FieldByName(QStringLiteral("RAZAO_SOCIAL")).AsString();
-    Q_Empresa->GotoBookmark(atual);
-    Q_Empresa->EnableControls();
-    const QSignalBlocker bloqueio(Combo_Empresa);
-    Combo_Empresa->clear();
-    Combo_Empresa->addItems(nomes);
-    Combo_Empresa->SetItemIndex(Q_Empresa->RecNo() - 1);
-}
+void TF_Titulo_Pagar::preencheEmpresas() { PreencheEmpresas(*Q_Empresa, *Combo_Empresa); }
 
-void TF_Titulo_Pagar::SelecionaEmpresa(double Codigo)
-{
-    if (Q_Empresa->Locate(QStringLiteral("CODIGO_EMPRESA"), Variant(Codigo))) {
-        const QSignalBlocker bloqueio(Combo_Empresa);
-        Combo_Empresa->SetItemIndex(Q_Empresa->RecNo() - 1);
-    }
-}
+void TF_Titulo_Pagar::SelecionaEmpresa(double Codigo) { ::SelecionaEmpresa(*Q_Empresa, *Combo_Empresa, Codigo); }
 
 // --- Query composition and search -------------------------------------------------------------
 

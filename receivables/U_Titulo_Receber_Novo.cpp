@@ -203,6 +203,15 @@ void TF_Titulo_Receber_Novo::FormDestroy(QObject *Sender)
         std::exchange(F_Titulo_Receber_Novo_Detalhe, nullptr)->Free();
 }
 
+void TF_Titulo_Receber_Novo::FormKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift)
+{
+    TF_EntryGrid2::FormKeyDown(Sender, Key, Shift);
+    if (Key == Qt::Key_F9) {
+        Key = 0;
+        B_PesquisaClick(Sender);
+    }
+}
+
 void TF_Titulo_Receber_Novo::RelacionaTitulosGerados()
 {
     Query q(QStringLiteral("Data_Base"));
@@ -212,28 +221,9 @@ void TF_Titulo_Receber_Novo::RelacionaTitulosGerados()
     q.ExecSQL();
 }
 
-void TF_Titulo_Receber_Novo::preencheEmpresas()
-{
-    const Bookmark atual = Q_Empresa->GetBookmark();
-    QStringList nomes;
-    Q_Empresa->DisableControls();
-    for (Q_Empresa->First(); !Q_Empresa->Eof(); Q_Empresa->Next())
-        nomes << Q_Empresa->FieldByName(QStringLiteral("RAZAO_SOCIAL")).AsString();
-    Q_Empresa->GotoBookmark(atual);
-    Q_Empresa->EnableControls();
-    const QSignalBlocker bloqueio(DBLookupComboBox1);
-    DBLookupComboBox1->clear();
-    DBLookupComboBox1->addItems(nomes);
-    DBLookupComboBox1->SetItemIndex(Q_Empresa->RecNo() - 1);
-}
+void TF_Titulo_Receber_Novo::preencheEmpresas() { PreencheEmpresas(*Q_Empresa, *DBLookupComboBox1); }
 
-void TF_Titulo_Receber_Novo::SelecionaEmpresa(double Codigo)
-{
-    if (Q_Empresa->Locate(QStringLiteral("CODIGO_EMPRESA"), Variant(Codigo))) {
-        const QSignalBlocker bloqueio(DBLookupComboBox1);
-        DBLookupComboBox1->SetItemIndex(Q_Empresa->RecNo() - 1);
-    }
-}
+void TF_Titulo_Receber_Novo::SelecionaEmpresa(double Codigo) { ::SelecionaEmpresa(*Q_Empresa, *DBLookupComboBox1, Codigo); }
 
 // --- Search -----------------------------------------------------------------------------------------
 

@@ -96,6 +96,8 @@ public:
     void FormCreate(QObject *Sender) override;
     void FormShow(QObject *Sender) override;
     void FormDestroy(QObject *Sender) override;
+    // F9 runs the search.
+    void FormKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift) override;
     void B_NovoClick(QObject *Sender) override;
     void B_AlteraClick(QObject *Sender) override;
     void B_ExcluiClick(QObject *Sender) override;

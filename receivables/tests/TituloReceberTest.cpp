@@ -346,6 +346,11 @@ TEST_F(TituloReceberTest, SearchWrapsTheTextAndWritesTheOperatorByItsKind)
         std::sort(obtidas.begin(), obtidas.end());
         EXPECT_EQ(obtidas, c.chaves);
     }
+    // F9 searches again.
+    q().Close();
+    int f9 = Qt::Key_F9;
+    lista->FormKeyDown(lista, f9, Qt::NoModifier);
+    EXPECT_TRUE(q().Active());
     // A number field offers the comparisons only.
     lista->ComboBox1->SetItemIndex(1);
     EXPECT_EQ(lista->ComboBox2->count(), 6);
