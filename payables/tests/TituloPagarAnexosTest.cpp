@@ -183,4 +183,36 @@ TEST_F(TituloPagarAnexosTest, AnexosDaNotaDeEntradaDoTitulo)
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
+// A title only consulted (browse): the first "&Adiciona" puts it into
+// editing and adds nothing, the second adds the attachment.
+TEST_F(TituloPagarAnexosTest, TituloEmConsultaEntraEmEdicaoAntesDeAnexar)
+{
+    testsupport::execAdmin("UPDATE kavro_fin.parametros SET altera_titulo_pagar = 0 WHERE codigo_empresa = 1");
+    testsupport::execAdmin("UPDATE kavro_fin.titulo_pagar SET situacao_aprovacao = 'A' WHERE sequencial_titulo_pagar = 5905");
+    testsupport::execAdmin("INSERT INTO kavro_fin.titulo_pagar_aprovacao (id_titulo_pagar_aprovacao, sequencial_titulo_pagar,"
+                           " tipo, usuario, data) VALUES (88501, 5905, 'A', 'CARLA', '2026-12-16 10:00:00')");
+    const QString arquivo = arquivoCom("contrato.txt", "contrato");
+    int janelas = 0;
+    DataSetState antes = DataSetState::Inactive, depois = DataSetState::Inactive;
+    const auto filha = preenche(arquivo, S("Contrato assinado"));
+    edita(5905, [&] {
+        antes = q().State();
+        detalhe()->B_AdicionaAnexos->Click();
+        depois = q().State();
+        detalhe()->B_AdicionaAnexos->Click();
+        detalhe()->Cancela();
+    }, [&](Form *w) {
+        ++janelas;
+        return filha(w);
+    });
+    testsupport::execAdmin("DELETE FROM kavro_fin.titulo_pagar_aprovacao WHERE id_titulo_pagar_aprovacao = 88501");
+    testsupport::execAdmin("UPDATE kavro_fin.titulo_pagar SET situacao_aprovacao = 'N' WHERE sequencial_titulo_pagar = 5905");
+    testsupport::execAdmin("UPDATE kavro_fin.parametros SET altera_titulo_pagar = 1 WHERE codigo_empresa = 1");
+    EXPECT_EQ(antes, DataSetState::Browse);
+    EXPECT_EQ(depois, DataSetState::Edit);
+    EXPECT_EQ(janelas, 1);
+    EXPECT_EQ(anexos(), S("Contrato assinado|contrato.txt|") + QString::fromLatin1(QByteArray("contrato").toHex()));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
 } // namespace
