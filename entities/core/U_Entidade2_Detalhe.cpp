@@ -326,12 +326,15 @@ void TF_Entidade2_Detalhe::MontaDados()
     auto *tipos = new QGridLayout(gbTiposEntidade);
     int coluna = 0;
     for (const TPapelEntidade &p : PapeisEntidade()) {
-        auto *c = new CheckBox(gbTiposEntidade, QStringLiteral("cb") + QLatin1String(p.ColunaSetup), QString());
+        // The assessor's components carry the role's full name.
+        const QString nome = p.Papel == PapelEntidade::Assessor ? QStringLiteral("AssessorPecuario")
+                                                                : QString::fromLatin1(p.ColunaSetup);
+        auto *c = new CheckBox(gbTiposEntidade, QStringLiteral("cb") + nome, QString());
         c->setEnabled(false);
         tipos->addWidget(c, 0, coluna, Qt::AlignHCenter);
         cbTipos.emplace_back(p.Papel, c);
         auto *r = new QRadioButton(QString::fromUtf8(p.Legenda), gbTiposEntidade);
-        r->setObjectName(QStringLiteral("rb") + QLatin1String(p.ColunaSetup));
+        r->setObjectName(QStringLiteral("rb") + nome);
         r->setEnabled(false);
         connect(r, &QRadioButton::clicked, this, [this, r] { rbAssessorPecuarioClick(r); });
         tipos->addWidget(r, 1, coluna++);

@@ -83,6 +83,17 @@ Query *TF_Entidade2_Papel::DefineConsultaPapel(const QString &Nome, const char *
     for (DataSet::Event *ev : {&QryPapel->AfterOpen, &QryPapel->AfterEdit, &QryPapel->AfterInsert, &QryPapel->AfterPost,
                                &QryPapel->AfterCancel, &QryPapel->AfterClose, &QryPapel->AfterDelete})
         ev->Add(this, [this](DataSet &) { AtualizaGrava(); });
+    // Every change of a value counts, also while the row is already being inserted.
+    QryPapel->AfterOpen.Add(this, [this](DataSet &q) {
+        for (int i = 0; i < q.FieldCount(); ++i) {
+            Field &f = q.Fields(i);
+            f.OnChange = [this, anterior = f.OnChange](Field &campo) {
+                if (anterior)
+                    anterior(campo);
+                AtualizaGrava();
+            };
+        }
+    });
     return QryPapel;
 }
 
@@ -142,7 +153,9 @@ void TF_Entidade2_Papel::HabilitaJanela()
     HabilitaControles(Client(), habilita);
     B_Sair->SetEnabled(true);
     Sair1->SetEnabled(true);
-    AtualizaGrava();
+    // Nothing has changed yet.
+    B_Grava->SetEnabled(false);
+    Grava1->SetEnabled(false);
 }
 
 void TF_Entidade2_Papel::AtualizaGrava()

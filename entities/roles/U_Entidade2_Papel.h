@@ -21,8 +21,8 @@
 // - opens the role query with the entity's id at create (its one row, or
 //   none: the first change typed inserts it, AfterInsert sets the defaults);
 // - enables the controls by the entity's ATIVA (read-only for an inactive
-//   entity and in the viewing mode, only "&Sair" left), "&Grava" only while
-//   the role row is being edited or inserted;
+//   entity and in the viewing mode, only "&Sair" left), "&Grava" off at show
+//   and on with the first change, while the role row is edited or inserted;
 // - saves with GravaDados: the role row, then the one role link of the
 //   entity and role in KAVRO_VEN.RELACIONAMENTO_ENTIDADE, together: a failure
 //   of either writes neither and leaves the row in edit state;

@@ -170,7 +170,8 @@ TEST_F(PapeisTest, RoleRadiosFollowTheSetupAndTheEntitysState)
     testsupport::execAdmin("UPDATE kavro_ven.item_setup_entidade SET permissao_cadastro = 0, permissao_full = 0 "
                            "WHERE id_setup_entidade = 1 AND id_tipo_entidade = 103");
     abre(Empresa);
-    EXPECT_FALSE(radio(PapelEntidade::Fornecedor)->isEnabled());
+    EXPECT_FALSE(F_Entidade2_Detalhe->findChild<QRadioButton *>(QStringLiteral("rbFornecedor"))->isEnabled());
+    EXPECT_NE(F_Entidade2_Detalhe->findChild<QRadioButton *>(QStringLiteral("rbAssessorPecuario")), nullptr);
     EXPECT_TRUE(radio(PapelEntidade::Cliente)->isEnabled());
     fecha();
     testsupport::execAdmin("UPDATE kavro_ven.item_setup_entidade SET permissao_cadastro = 1 "
@@ -434,9 +435,11 @@ TEST_F(PapeisTest, AssessorRowInsertedAtShowLookUpAndNo)
         EXPECT_NE(a, nullptr);
         EXPECT_EQ(a->Caption(), "Entidade Assessor Pecuário");
         EXPECT_EQ(a->Q_AssessorPecuario->State(), DataSetState::Insert);
+        EXPECT_FALSE(a->B_Grava->Enabled()); // nothing typed yet
         a->DBEdit1->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(a->DBEdit1, Qt::Key_F3);
         chave = a->Q_AssessorPecuario->FieldByName(QStringLiteral("ID_TIPO_COMISSAO")).AsInteger();
+        EXPECT_TRUE(a->B_Grava->Enabled());
         descricao = a->Client()->findChild<DBEdit *>(QStringLiteral("DBEdit1_Descricao"))->Text();
         QApplication::processEvents();
         testsupport::windowPicture(a, QStringLiteral(VALTRINO_TEST_OUT), QStringLiteral("assessor-pecuario"));
