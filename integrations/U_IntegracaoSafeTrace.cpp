@@ -1,0 +1,344 @@
+#include "integrations/U_IntegracaoSafeTrace.h"
+
+#include "foundation/U_KAVRO.h"
+#include "integrations/U_IntegracaoMonitoramento.h"
+#include "platform/db/Query.h"
+#include "platform/types/Currency.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+namespace {
+
+struct ParametrosSafeTrace {
+    QString Url, Usuario, Senha, Destinatario;
+    double IdAutoTexto = 0;
+};
+
+// False when the company does not report; a missing parameter raises.
+bool LeParametros(double Empresa, ParametrosSafeTrace &p)
+{
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(QStringLiteral(
+        "SELECT INTEGRA_SAFE_TRACE, URL_SAFE_TRACE, USUARIO_SAFE_TRACE, SENHA_SAFE_TRACE, DESTINATARIO_SAFE_TRACE, "
+        "ID_AUTO_TEXTO_SAFE_TRACE FROM KAVRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA"));
+    q.ParamByName(QStringLiteral("EMPRESA")).SetAsFloat(Empresa);
+    q.Open();
+    if (q.IsEmpty() || q.FieldByName(QStringLiteral("INTEGRA_SAFE_TRACE")).AsInteger() != 1)
+        return false;
+    p.Url = q.FieldByName(QStringLiteral("URL_SAFE_TRACE")).AsString();
+    p.Usuario = q.FieldByName(QStringLiteral("USUARIO_SAFE_TRACE")).AsString();
+    p.Senha = q.FieldByName(QStringLiteral("SENHA_SAFE_TRACE")).AsString();
+    p.Destinatario = q.FieldByName(QStringLiteral("DESTINATARIO_SAFE_TRACE")).AsString();
+    p.IdAutoTexto = q.FieldByName(QStringLiteral("ID_AUTO_TEXTO_SAFE_TRACE")).AsFloat();
+    if (p.Url.isEmpty())
+        throw Exception(QStringLiteral("URL do webservice não está parametrizado!"));
+    if (p.Usuario.isEmpty())
+        throw Exception(QStringLiteral("O Usuário do webservice não está parametrizado!"));
+    if (p.Senha.isEmpty())
+        throw Exception(QStringLiteral("A Senha do webservice não está parametrizado!"));
+    if (p.Destinatario.isEmpty())
+        throw Exception(QStringLiteral(
+            "O email do destinatário de Notificação em caso de falha de envio/estrutura não está parametrizado!"));
+    p.Usuario = p.Usuario.trimmed();
+    p.Senha = p.Senha.trimmed();
+    return true;
+}
+
+// The shipment's orders whose customer's group takes part (all with Pedido 0).
+const char *SqlPedidos =
+    "SELECT pd.SEQUENCIAL_PEDIDO, pr.DESTINATARIO_SAFE_TRACE, e.SIF "
+    "  FROM KAVRO_VEN.PEDIDO pd "
+    "  JOIN KAVRO_FIN.CLIENTE cl ON cl.CODIGO_CLIENTE = pd.CODIGO_CLIENTE "
+    "  JOIN KAVRO_VEN.PARAMETROS pr ON pr.CODIGO_EMPRESA = pd.CODIGO_EMPRESA "
+    "  JOIN KAVRO_FIS.EMPRESA e ON e.CODIGO_EMPRESA = pd.CODIGO_EMPRESA "
+    " WHERE pd.SEQUENCIAL_ROMANEIO = :ROMANEIO AND COALESCE(pr.INTEGRA_SAFE_TRACE, 0) = 1 "
+    "   AND (:PEDIDO = 0 OR pd.SEQUENCIAL_PEDIDO = :PEDIDO) "
+    "   AND EXISTS (SELECT 1 FROM KAVRO_FIN.CLIENTE g "
+    "                WHERE COALESCE(g.CGC_MATRIZ, g.CGC) = COALESCE(cl.CGC_MATRIZ, cl.CGC) AND g.ATIVO_SAFE_TRACE = 1) "
+    " ORDER BY pd.SEQUENCIAL_PEDIDO";
+
+void abrePedidos(Query &q, double Romaneio, double Pedido)
+{
+    q.SQL.SetText(QLatin1String(SqlPedidos));
+    q.ParamByName(QStringLiteral("ROMANEIO")).SetAsFloat(Romaneio);
+    q.ParamByName(QStringLiteral("PEDIDO")).SetAsFloat(Pedido);
+    q.Open();
+}
+
+// A code the service reads as a 64-bit number; an empty one or one that is
+// not a number fails the order.
+qint64 codigo(const QString &texto, const char *campo)
+{
+    bool ok = false;
+    const qint64 v = texto.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw Exception(QStringLiteral("%1 inválido: \"%2\".").arg(QLatin1String(campo), texto));
+    return v;
+}
+
+// A weight as "1,234.500": point as the decimal mark, comma between thousands.
+QString peso(Currency valor)
+{
+    const Currency c = valor.round(3, Currency::RoundMode::HalfAwayFromZero);
+    const qint64 milesimos = c.raw() / 10;
+    const qint64 absoluto = milesimos < 0 ? -milesimos : milesimos;
+    QString inteiro = QString::number(absoluto / 1000);
+    for (int i = inteiro.size() - 3; i > 0; i -= 3)
+        inteiro.insert(i, QLatin1Char(','));
+    return (milesimos < 0 ? QStringLiteral("-") : QString()) + inteiro + QLatin1Char('.') +
+           QStringLiteral("%1").arg(absoluto % 1000, 3, 10, QLatin1Char('0'));
+}
+
+// A local date-time as the service reads it: UTC, "YYYY-MM-DD HH:MM:SS UTC".
+QString dataHoraUtc(const Field &f)
+{
+    if (f.IsNull())
+        return {};
+    return f.AsDateTime().toQDateTime().toUTC().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
+           QStringLiteral(" UTC");
+}
+QString dataUtc(const Field &f)
+{
+    return f.IsNull() ? QString() : f.AsDateTime().toQDateTime().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" UTC");
+}
+
+QList<caixa> LeCaixas(const QString &Pedido)
+{
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(QStringLiteral(
+        "SELECT SUBSTR(pd.SEQUENCIAL_PEDIDO::text, 1, 10) AS NUMERO_PEDIDO, "
+        "       SUBSTR(COALESCE(ean.EAN, p.CODIGO_BARRAS), 1, 13) AS CODIGO_PRODUTO, "
+        "       SUBSTR(p.DESCRICAO, 1, 25) AS NOME_PRODUTO, ipl.PESO, SUBSTR(le.NUMERO_CAIXA, 1, 15) AS ID_CAIXA, "
+        "       le.DATA_PRODUCAO, le.DATA_ABATE, le.CODIGO_SIF, ns.NOTA_SAIDA AS NUMERO_NOTA, "
+        "       le.ID_PALLET_EXPEDICAO AS PALETE, REGEXP_REPLACE(COALESCE(cl.CGC, ''), '[^0-9]', '', 'g') AS CNPJ_DESTINO "
+        "  FROM KAVRO_VEN.PEDIDO pd "
+        "  JOIN KAVRO_VEN.ITEM_PEDIDO_LOTE ipl ON ipl.NUMERO_PEDIDO = pd.NUMERO_PEDIDO "
+        "  JOIN KAVRO_PCP.LOTE_ENTRADA le ON le.ID_LOTE_ENTRADA = ipl.ID_LOTE_ENTRADA "
+        "  LEFT JOIN KAVRO_VEN.PRODUTO p ON p.CODIGO_PRODUTO = ipl.CODIGO_PRODUTO "
+        "  LEFT JOIN KAVRO_VEN.PRODUTO_EAN ean ON ean.CODIGO_PRODUTO = ipl.CODIGO_PRODUTO "
+        "        AND ean.CODIGO_EMPRESA = pd.CODIGO_EMPRESA AND ean.PADRAO = '13' "
+        "  JOIN KAVRO_FIN.CLIENTE cl ON cl.CODIGO_CLIENTE = pd.CODIGO_CLIENTE "
+        "  LEFT JOIN KAVRO_MAT.NOTA_SAIDA ns ON ns.SEQUENCIAL_PEDIDO = pd.SEQUENCIAL_PEDIDO "
+        " WHERE pd.SEQUENCIAL_PEDIDO = :PEDIDO "
+        " ORDER BY le.NUMERO_CAIXA, ns.NOTA_SAIDA"));
+    q.ParamByName(QStringLiteral("PEDIDO")).SetAsString(Pedido);
+    q.Open();
+    QList<caixa> caixas;
+    for (; !q.Eof(); q.Next()) {
+        caixa c;
+        c.numeroPedido = q.FieldByName(QStringLiteral("NUMERO_PEDIDO")).AsString();
+        c.codigoProduto = codigo(q.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsString(), "Código do produto");
+        c.nomeProduto = q.FieldByName(QStringLiteral("NOME_PRODUTO")).AsString();
+        c.pesoLiquidoProduto = peso(q.FieldByName(QStringLiteral("PESO")).AsCurrency());
+        c.idCaixa = q.FieldByName(QStringLiteral("ID_CAIXA")).AsString();
+        c.dataDesossa = dataHoraUtc(q.FieldByName(QStringLiteral("DATA_PRODUCAO")));
+        c.loteDesossa.inter = dataUtc(q.FieldByName(QStringLiteral("DATA_ABATE")));
+        c.sifFrigorifico = q.FieldByName(QStringLiteral("CODIGO_SIF")).AsString();
+        c.numeroNota = q.FieldByName(QStringLiteral("NUMERO_NOTA")).AsString();
+        c.palete = q.FieldByName(QStringLiteral("PALETE")).AsString();
+        c.cnpjDestino = codigo(q.FieldByName(QStringLiteral("CNPJ_DESTINO")).AsString(), "CNPJ do destino");
+        caixas.append(c);
+    }
+    return caixas;
+}
+
+// Stores Xml in the table's row of Chave (update, else insert).
+void GravaXml(const QString &Tabela, const QString &ColunaChave, const QString &Sequencia, const QString &Id,
+              const QString &Chave, const QString &Xml)
+{
+    try {
+        Query u(QStringLiteral("Data_Base"));
+        u.SQL.SetText(QStringLiteral("UPDATE %1 SET XML_REMESSA = :XML, DATA_GERACAO = LOCALTIMESTAMP(0), "
+                                     "USUARIO_GERACAO = CURRENT_USER WHERE %2 = CAST(:CHAVE AS numeric)")
+                          .arg(Tabela, ColunaChave));
+        u.ParamByName(QStringLiteral("XML")).SetAsString(Xml);
+        u.ParamByName(QStringLiteral("CHAVE")).SetAsString(Chave);
+        u.ExecSQL();
+        if (u.RowsAffected() > 0)
+            return;
+        Query i(QStringLiteral("Data_Base"));
+        i.SQL.SetText(QStringLiteral("INSERT INTO %1 (%2, %3, XML_REMESSA, DATA_GERACAO, USUARIO_GERACAO, SITUACAO, "
+                                     "ENVIADO_MANUAL) VALUES (NEXTVAL('%4'), CAST(:CHAVE AS numeric), :XML, LOCALTIMESTAMP(0), "
+                                     "CURRENT_USER, 'E', 0)")
+                          .arg(Tabela, Id, ColunaChave, Sequencia));
+        i.ParamByName(QStringLiteral("XML")).SetAsString(Xml);
+        i.ParamByName(QStringLiteral("CHAVE")).SetAsString(Chave);
+        i.ExecSQL();
+    } catch (const std::exception &e) {
+        throw Exception(QStringLiteral("Erro na gravação do XML de Integração Safe Trace ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void GravaXMLSafeTrace(const romaneio &r, double Romaneio)
+{
+    QString xml;
+    try {
+        xml = GeraXMLSafeTrace(r);
+    } catch (const std::exception &e) {
+        throw Exception(QStringLiteral("Erro na gravação do XML de Integração Safe Trace - Serialização dos dados - ") +
+                        QString::fromUtf8(e.what()));
+    }
+    const QString romaneioTexto = QString::number(qint64(Romaneio));
+    GravaXml(QStringLiteral("KAVRO_VEN.SAFETRACE"), QStringLiteral("SEQUENCIAL_ROMANEIO"),
+             QStringLiteral("KAVRO_VEN.SQ_SAFETRACE"), QStringLiteral("ID_SAFETRACE"), romaneioTexto, xml);
+    for (const pedido &p : r.pedidos)
+        GravaXml(QStringLiteral("KAVRO_VEN.SAFETRACE_PEDIDO"), QStringLiteral("SEQUENCIAL_PEDIDO"),
+                 QStringLiteral("KAVRO_VEN.SQ_SAFETRACE_PEDIDO"), QStringLiteral("ID_SAFETRACE_PEDIDO"), p.numeroPedido,
+                 GeraXMLSafeTrace(p));
+}
+
+// Sends the order's stored XML; the replies joined by ", ". Nothing stored
+// to send is a failure.
+QString EnviaXMLGravadoSafeTrace(const ParametrosSafeTrace &p, const QString &Pedido, QString &Respostas)
+{
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(QStringLiteral(
+        "SELECT sp.XML_REMESSA FROM KAVRO_VEN.SAFETRACE_PEDIDO sp "
+        "  JOIN KAVRO_VEN.PEDIDO pd ON pd.SEQUENCIAL_PEDIDO = sp.SEQUENCIAL_PEDIDO "
+        "  JOIN KAVRO_FIN.CLIENTE cl ON cl.CODIGO_CLIENTE = pd.CODIGO_CLIENTE "
+        " WHERE sp.SEQUENCIAL_PEDIDO = CAST(:PEDIDO AS numeric) AND cl.ATIVO_SAFE_TRACE = 1 AND sp.XML_REMESSA IS NOT NULL"));
+    q.ParamByName(QStringLiteral("PEDIDO")).SetAsString(Pedido);
+    q.Open();
+    if (q.IsEmpty())
+        throw Exception(QStringLiteral("Nenhum XML gravado para envio. Pedido: ") + Pedido);
+    Respostas.clear();
+    for (; !q.Eof(); q.Next()) {
+        const QString resposta =
+            envioXML(p.Url, q.FieldByName(QStringLiteral("XML_REMESSA")).AsString() + QStringLiteral("\r\n"),
+                     p.Usuario, p.Senha);
+        Respostas += (Respostas.isEmpty() ? QString() : QStringLiteral(", ")) + resposta;
+    }
+    return Respostas;
+}
+
+void NotificaFalhaSafeTrace(const ParametrosSafeTrace &p, const QString &Respostas, double Empresa, double Romaneio)
+{
+    try {
+        QString remetente, assunto, mensagem;
+        double processo = 0;
+        Query t(QStringLiteral("Data_Base"));
+        t.SQL.SetText(QStringLiteral(
+            "SELECT pn.REMETENTE_DEFAULT, pn.ID_PROCESSO_NOTIFICACAO, at.ASSUNTO, at.MENSAGEM "
+            "  FROM KAVRO.AUTO_TEXTO at JOIN KAVRO.PROCESSO_NOTIFICACAO pn "
+            "    ON pn.ID_PROCESSO_NOTIFICACAO = at.ID_PROCESSO_NOTIFICACAO WHERE at.ID_AUTO_TEXTO = :ID"));
+        t.ParamByName(QStringLiteral("ID")).SetAsFloat(p.IdAutoTexto);
+        t.Open();
+        if (!t.IsEmpty()) {
+            remetente = t.FieldByName(QStringLiteral("REMETENTE_DEFAULT")).AsString();
+            processo = t.FieldByName(QStringLiteral("ID_PROCESSO_NOTIFICACAO")).AsFloat();
+            assunto = t.FieldByName(QStringLiteral("ASSUNTO")).AsString();
+            mensagem = t.FieldByName(QStringLiteral("MENSAGEM")).AsString();
+        }
+        if (mensagem.isEmpty())
+            mensagem = QStringLiteral("Falha ao enviar o XML de Integração Safe Trace para o romanenio <SEQUENCIAL_ROMANEIO>.");
+        mensagem += Respostas;
+        mensagem.replace(QStringLiteral("<SEQUENCIAL_ROMANEIO>"), QString::number(qint64(Romaneio)), Qt::CaseInsensitive);
+        if (assunto.isEmpty())
+            assunto = QStringLiteral("Falha envio/estrutura Integração Safe Trace");
+
+        Query i(QStringLiteral("Data_Base"));
+        i.SQL.SetText(QStringLiteral(
+            "INSERT INTO KAVRO.NOTIFICACAO (ID_NOTIFICACAO, ID_PROCESSO_NOTIFICACAO, DATA_CRIACAO, USUARIO_CRIACAO, TIPO, "
+            "REMETENTE, DESTINATARIO, ASSUNTO, MENSAGEM, ENVIADO, TABELA, CHAVE, CODIGO_EMPRESA) "
+            "VALUES (:ID, :PROCESSO, CURRENT_DATE, :USUARIO, 'E', :REMETENTE, :DESTINATARIO, :ASSUNTO, :MENSAGEM, 0, "
+            "'KAVRO_VEN.SAFETRACE', COALESCE((SELECT ID_SAFETRACE FROM KAVRO_VEN.SAFETRACE "
+            "WHERE SEQUENCIAL_ROMANEIO = :ROMANEIO), 0)::text, :EMPRESA)"));
+        i.ParamByName(QStringLiteral("ID")).SetAsFloat(RetornaProximoSequencial(QStringLiteral("KAVRO.SQ_NOTIFICACAO")));
+        i.ParamByName(QStringLiteral("PROCESSO")).SetAsFloat(processo);
+        i.ParamByName(QStringLiteral("USUARIO")).SetAsString(RetornaUsuario().trimmed());
+        i.ParamByName(QStringLiteral("REMETENTE")).SetAsString(remetente);
+        i.ParamByName(QStringLiteral("DESTINATARIO")).SetAsString(p.Destinatario);
+        i.ParamByName(QStringLiteral("ASSUNTO")).SetAsString(assunto);
+        i.ParamByName(QStringLiteral("MENSAGEM")).SetAsString(mensagem);
+        i.ParamByName(QStringLiteral("ROMANEIO")).SetAsFloat(Romaneio);
+        i.ParamByName(QStringLiteral("EMPRESA")).SetAsFloat(Empresa);
+        i.ExecSQL();
+    } catch (const std::exception &e) {
+        Dialogs::MessageDlg(QStringLiteral("Erro ao gerar Notificação. Erro: ") + QString::fromUtf8(e.what()),
+                            MsgDlgType::Error, mbOK);
+    }
+}
+
+void MarcaRomaneio(double Romaneio, bool Enviado)
+{
+    Query u(QStringLiteral("Data_Base"));
+    u.SQL.SetText(Enviado ? QStringLiteral("UPDATE KAVRO_VEN.SAFETRACE SET DATA_ENVIO = LOCALTIMESTAMP(0), "
+                                           "USUARIO_ENVIO = CURRENT_USER, SITUACAO = 'E' "
+                                           "WHERE SEQUENCIAL_ROMANEIO = :ROMANEIO")
+                          : QStringLiteral("UPDATE KAVRO_VEN.SAFETRACE SET SITUACAO = 'P' "
+                                           "WHERE SEQUENCIAL_ROMANEIO = :ROMANEIO"));
+    u.ParamByName(QStringLiteral("ROMANEIO")).SetAsFloat(Romaneio);
+    u.ExecSQL();
+}
+
+} // namespace
+
+romaneio MontaRomaneioSafeTrace(double Romaneio, double Pedido)
+{
+    romaneio r;
+    Query q(QStringLiteral("Data_Base"));
+    abrePedidos(q, Romaneio, Pedido);
+    for (; !q.Eof(); q.Next()) {
+        pedido p;
+        p.numeroPedido = q.FieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).AsString();
+        p.emailRetorno = q.FieldByName(QStringLiteral("DESTINATARIO_SAFE_TRACE")).AsString();
+        p.sifFrigorifico = q.FieldByName(QStringLiteral("SIF")).AsString();
+        p.caixas = LeCaixas(p.numeroPedido);
+        r.pedidos.append(p);
+    }
+    return r;
+}
+
+void EnviaRomaneioSafeTrace(QString &XML, bool Grava, double Empresa, double Romaneio)
+{
+    ParametrosSafeTrace p;
+    if (!LeParametros(Empresa, p))
+        return;
+    QString respostas;
+    try {
+        Query pedidos(QStringLiteral("Data_Base"));
+        abrePedidos(pedidos, Romaneio, 0);
+        for (; !pedidos.Eof(); pedidos.Next()) {
+            const QString numero = pedidos.FieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).AsString();
+            // An order without stored XML makes the caller's text void.
+            Query semXml(QStringLiteral("Data_Base"));
+            semXml.SQL.SetText(QStringLiteral(
+                "SELECT 1 FROM KAVRO_VEN.PEDIDO pd JOIN KAVRO_FIN.CLIENTE cl ON cl.CODIGO_CLIENTE = pd.CODIGO_CLIENTE "
+                "  LEFT JOIN KAVRO_VEN.SAFETRACE_PEDIDO sp ON sp.SEQUENCIAL_PEDIDO = pd.SEQUENCIAL_PEDIDO "
+                " WHERE pd.SEQUENCIAL_PEDIDO = CAST(:PEDIDO AS numeric) AND cl.ATIVO_SAFE_TRACE = 1 AND sp.XML_REMESSA IS NULL"));
+            semXml.ParamByName(QStringLiteral("PEDIDO")).SetAsString(numero);
+            semXml.Open();
+            if (!semXml.IsEmpty())
+                XML.clear();
+            romaneio r;
+            if (XML.isEmpty()) {
+                try {
+                    r = MontaRomaneioSafeTrace(Romaneio, pedidos.FieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).AsFloat());
+                } catch (const std::exception &e) {
+                    throw Exception(QStringLiteral("Erro na geração dos dados de Integração Safe Trace: ") +
+                                    QString::fromUtf8(e.what()));
+                }
+            }
+            if (Grava && !r.pedidos.isEmpty())
+                GravaXMLSafeTrace(r, Romaneio);
+            EnviaXMLGravadoSafeTrace(p, numero, respostas);
+            if (respostas.trimmed().isEmpty())
+                throw Exception(QStringLiteral("Resposta vazia do WebService Safe Trace. Pedido: ") + numero);
+            if (respostas.toUpper().contains(QLatin1String("FALHA")))
+                throw Exception(respostas + QStringLiteral(" Pedido: ") + numero);
+            MarcaRomaneio(Romaneio, true);
+        }
+    } catch (const std::exception &e) {
+        const QString texto = QString::fromUtf8(e.what());
+        MarcaRomaneio(Romaneio, false);
+        NotificaFalhaSafeTrace(p, respostas, Empresa, Romaneio);
+        throw Exception(QStringLiteral("Falha no envio do XML. Erro: ") + texto);
+    }
+}
+
+void ExibirLogSafeTrace(RichEdit &Log, const QString &Texto, int Cor)
+{
+    ExibirLogMonitoramento(Log, Texto, Cor);
+}

@@ -1,0 +1,235 @@
+#include "integrations/U_IntegracaoSafeTrace.h"
+
+#include "platform/net/Xml.h"
+#include "testsupport/DataBaseTest.h"
+#include "testsupport/StandInServer.h"
+#include "testsupport/TestDatabase.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+// The traceability report against a stand-in of the SafeTrace port
+// LeitorCarnesWS (operation xml(xml, codigoEmpresa, senha) answering a text),
+// replies written by hand in the document style of the service.
+//
+// Fixture: company 86 reports; shipment 8601 has order 86010 (two boxes),
+// order 86020 (no box) of a customer in traceability and order 86030 of a
+// customer outside it; shipment 8602 has only order 86030.
+
+namespace {
+
+const QByteArray Senha = "senha-st-93ac";
+const char *Caminho = "/LeitorCarnesWS";
+
+QByteArray resposta(const QByteArray &texto)
+{
+    return "<?xml version=\"1.0\" ?><S:Envelope xmlns:S=\"http://schemas.xmlsoap.org/soap/envelope/\"><S:Body>"
+           "<ns2:xmlResponse xmlns:ns2=\"http://ws.safetrace.com.br/\"><return>" + texto + "</return>"
+           "</ns2:xmlResponse></S:Body></S:Envelope>";
+}
+
+QString golden(const char *nome)
+{
+    QFile f(QStringLiteral(VALTRINO_TEST_DATA "/") + QLatin1String(nome));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nome;
+    return QString::fromUtf8(f.readAll()).trimmed();
+}
+
+// A parameter of the posted operation <xml> (a parameter is named xml too).
+QString parametro(const StandInRequest &r, const char *nome)
+{
+    pugi::xml_document d;
+    XmlParse(d, r.body);
+    const pugi::xml_node corpo = XmlChild(d.document_element(), u"Body"_qs);
+    return XmlChildText(XmlChild(corpo, u"xml"_qs), QLatin1String(nome));
+}
+
+class SafeTrace : public testsupport::DataBaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DataBaseTest::SetUp();
+        limpa();
+        testsupport::execAdmin(
+            "INSERT INTO kavro_fis.empresa (codigo_empresa, razao_social) VALUES (86, 'Frigorífico Rastreado'),"
+            "  (87, 'Sem rastreio');"
+            "UPDATE kavro_fis.empresa SET sif = '9999' WHERE codigo_empresa = 86;"
+            "INSERT INTO kavro.processo_notificacao (id_processo_notificacao, descricao, remetente_default) VALUES"
+            "  (8601, 'SafeTrace', 'erp@frigo.test');"
+            "INSERT INTO kavro.auto_texto (id_auto_texto, assunto, mensagem, id_processo_notificacao) VALUES"
+            "  (8601, 'Rastreio recusado', 'Romaneio <sequencial_romaneio> recusado: ', 8601);"
+            "INSERT INTO kavro_ven.parametros (codigo_empresa) VALUES (86), (87);"
+            "UPDATE kavro_ven.parametros SET integra_safe_trace = 1, usuario_safe_trace = ' frigo86 ',"
+            "  senha_safe_trace = '" + Senha.toStdString() + "', destinatario_safe_trace = 'qualidade@frigo.test',"
+            "  id_auto_texto_safe_trace = 8601 WHERE codigo_empresa = 86;"
+            "UPDATE kavro_ven.parametros SET integra_safe_trace = 0 WHERE codigo_empresa = 87;"
+            "INSERT INTO kavro_fin.cliente (codigo_cliente, razao_social) VALUES (8601, 'ATACADO RASTREADO'),"
+            "  (8602, 'MERCADO SEM RASTREIO');"
+            "UPDATE kavro_fin.cliente SET cgc = '44.555.666/0001-99', ativo_safe_trace = 1 WHERE codigo_cliente = 8601;"
+            "UPDATE kavro_fin.cliente SET cgc = '77.888.999/0001-00', ativo_safe_trace = 0 WHERE codigo_cliente = 8602;"
+            "INSERT INTO kavro_ven.romaneio (sequencial_romaneio, codigo_empresa) VALUES (8601, 86), (8602, 86);"
+            "INSERT INTO kavro_ven.pedido (numero_pedido) VALUES (8601), (8602), (8603), (8604);"
+            "UPDATE kavro_ven.pedido SET sequencial_pedido = numero_pedido * 10, codigo_empresa = 86,"
+            "  codigo_cliente = CASE WHEN numero_pedido IN (8603, 8604) THEN 8602 ELSE 8601 END,"
+            "  sequencial_romaneio = CASE WHEN numero_pedido = 8604 THEN 8602 ELSE 8601 END"
+            "  WHERE numero_pedido IN (8601, 8602, 8603, 8604);"
+            "INSERT INTO kavro_mat.nota_saida (sequencial_nota_saida, nota_saida, codigo_empresa) VALUES (8601, 90001, 86);"
+            "UPDATE kavro_mat.nota_saida SET sequencial_pedido = 86010 WHERE sequencial_nota_saida = 8601;"
+            "INSERT INTO kavro_ven.produto (codigo_produto, descricao, codigo_barras) VALUES"
+            "  (8601, 'PICANHA BOVINA RESFRIADA A VACUO', '7891234567890');"
+            "INSERT INTO kavro_pcp.lote_entrada (id_lote_entrada) VALUES (8601), (8602);"
+            "UPDATE kavro_pcp.lote_entrada SET numero_caixa = 'CX000' || (id_lote_entrada - 8600),"
+            "  data_producao = TIMESTAMP '2026-12-10 14:30:00', data_abate = TIMESTAMP '2026-12-08 00:00:00',"
+            "  codigo_sif = '1234', id_pallet_expedicao = 555 WHERE id_lote_entrada IN (8601, 8602);"
+            "INSERT INTO kavro_ven.item_pedido_lote (id_item_pedido_lote, numero_pedido, codigo_produto, peso,"
+            "  id_lote_entrada) VALUES (8601, 8601, 8601, 1234.5, 8601), (8602, 8601, 8601, 12.25, 8602);");
+        testsupport::execAdmin("UPDATE kavro_ven.parametros SET url_safe_trace = '" +
+                               servidor.url(QString::fromLatin1(Caminho)).toStdString() + "' WHERE codigo_empresa = 86");
+        servidor.on("POST", Caminho, [this](const StandInRequest &) { return StandInReply::xml(200, resposta(texto)); });
+    }
+    void TearDown() override
+    {
+        limpa();
+        DataBaseTest::TearDown();
+    }
+    static void limpa()
+    {
+        testsupport::execAdmin(
+            "DELETE FROM kavro.notificacao WHERE codigo_empresa = 86;"
+            "DELETE FROM kavro_ven.safetrace_pedido WHERE sequencial_pedido IN (86010, 86020, 86030, 86040);"
+            "DELETE FROM kavro_ven.safetrace WHERE sequencial_romaneio IN (8601, 8602);"
+            "DELETE FROM kavro_ven.item_pedido_lote WHERE id_item_pedido_lote IN (8601, 8602);"
+            "DELETE FROM kavro_pcp.lote_entrada WHERE id_lote_entrada IN (8601, 8602);"
+            "DELETE FROM kavro_ven.produto WHERE codigo_produto = 8601;"
+            "DELETE FROM kavro_mat.nota_saida WHERE sequencial_nota_saida = 8601;"
+            "DELETE FROM kavro_ven.pedido WHERE numero_pedido IN (8601, 8602, 8603, 8604);"
+            "DELETE FROM kavro_ven.romaneio WHERE sequencial_romaneio IN (8601, 8602);"
+            "DELETE FROM kavro_fin.cliente WHERE codigo_cliente IN (8601, 8602);"
+            "DELETE FROM kavro_ven.parametros WHERE codigo_empresa IN (86, 87);"
+            "DELETE FROM kavro.auto_texto WHERE id_auto_texto = 8601;"
+            "DELETE FROM kavro.processo_notificacao WHERE id_processo_notificacao = 8601;"
+            "DELETE FROM kavro_fis.empresa WHERE codigo_empresa IN (86, 87);");
+    }
+
+    // The error raised, empty when none.
+    QString envia(double empresa, double romaneio)
+    {
+        QString xml;
+        try {
+            EnviaRomaneioSafeTrace(xml, true, empresa, romaneio);
+        } catch (const std::exception &e) {
+            return QString::fromUtf8(e.what());
+        }
+        return {};
+    }
+    QString conta(const char *tabela, const char *filtro)
+    {
+        return valor(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(QLatin1String(tabela), QLatin1String(filtro)));
+    }
+
+    StandInServer servidor;
+    QByteArray texto = "OK";
+};
+
+TEST_F(SafeTrace, ACompanyThatDoesNotReportAndAShipmentWithoutQualifyingOrdersDoNothing)
+{
+    EXPECT_EQ(envia(87, 8601), "");
+    EXPECT_EQ(envia(88, 8601), "");
+    EXPECT_EQ(envia(86, 8602), "");
+    EXPECT_TRUE(servidor.requests().isEmpty());
+    EXPECT_EQ(conta("kavro_ven.safetrace", "sequencial_romaneio IN (8601, 8602)"), "0");
+    EXPECT_EQ(conta("kavro_ven.safetrace_pedido", "sequencial_pedido IN (86010, 86020, 86030, 86040)"), "0");
+}
+
+TEST_F(SafeTrace, MissingParametersAreToldInOrderAndWriteNothing)
+{
+    const struct {
+        const char *coluna, *mensagem;
+    } casos[] = {
+        {"destinatario_safe_trace", "O email do destinatário de Notificação em caso de falha de envio/estrutura não está parametrizado!"},
+        {"senha_safe_trace", "A Senha do webservice não está parametrizado!"},
+        {"usuario_safe_trace", "O Usuário do webservice não está parametrizado!"},
+        {"url_safe_trace", "URL do webservice não está parametrizado!"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.coluna);
+        testsupport::execAdmin(std::string("UPDATE kavro_ven.parametros SET ") + c.coluna +
+                               " = NULL WHERE codigo_empresa = 86");
+        EXPECT_EQ(envia(86, 8601), QString::fromUtf8(c.mensagem));
+    }
+    EXPECT_TRUE(servidor.requests().isEmpty());
+    EXPECT_EQ(conta("kavro.notificacao", "codigo_empresa = 86"), "0");
+}
+
+TEST_F(SafeTrace, EachQualifyingOrderIsStoredAndSentWithItsOwnBoxes)
+{
+    ASSERT_EQ(envia(86, 8601), "");
+    const QList<StandInRequest> pedidos = servidor.requests();
+    ASSERT_EQ(pedidos.size(), 2);
+    EXPECT_EQ(valor("SELECT xml_remessa FROM kavro_ven.safetrace_pedido WHERE sequencial_pedido = 86010"),
+              golden("safetrace_pedido_86010.xml"));
+    // Handed over as a line (the XML parser reads its CR LF as a line feed).
+    EXPECT_EQ(parametro(pedidos[0], "xml"), golden("safetrace_pedido_86010.xml") + u"\n"_qs);
+    EXPECT_EQ(parametro(pedidos[0], "codigoEmpresa"), "frigo86");
+    EXPECT_EQ(parametro(pedidos[0], "senha"), QString::fromLatin1(Senha));
+    EXPECT_TRUE(pedidos[0].body.startsWith("<?xml version=\"1.0\" encoding=\"windows-1252\"?>") ||
+                pedidos[0].body.startsWith("<?xml version=\"1.0\" encoding=\"Windows-1252\"?>"))
+        << pedidos[0].body.left(60).toStdString();
+
+    // The order without boxes does not inherit the first order's boxes.
+    const QString segundo = parametro(pedidos[1], "xml");
+    EXPECT_TRUE(segundo.contains(u"<numeroPedido>86020</numeroPedido>"_qs)) << segundo.toStdString();
+    EXPECT_TRUE(segundo.contains(u"<caixas/>"_qs));
+    EXPECT_FALSE(segundo.contains(u"CX0001"_qs));
+    // The shipment's row holds the last order's romaneio, sent.
+    EXPECT_EQ(valor("SELECT situacao || '|' || (data_envio IS NOT NULL) || '|' || "
+                    "(xml_remessa LIKE '%<pedidos><pedido>%86020%') FROM kavro_ven.safetrace WHERE sequencial_romaneio = 8601"),
+              "E|true|true");
+    EXPECT_EQ(conta("kavro_ven.safetrace_pedido", "sequencial_pedido = 86030"), "0");
+    EXPECT_EQ(conta("kavro.notificacao", "codigo_empresa = 86"), "0");
+}
+
+TEST_F(SafeTrace, RefusalsEmptyRepliesAndAClosedPortMarkTheShipmentPendingAndNotify)
+{
+    const struct {
+        QByteArray resposta;
+        bool recusa;
+    } casos[] = {{"OK", false}, {"FALHA: estrutura invalida", true}, {"Falha de login", true}, {"", true}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.resposta.toStdString());
+        testsupport::execAdmin("DELETE FROM kavro.notificacao WHERE codigo_empresa = 86");
+        texto = c.resposta;
+        const QString erro = envia(86, 8601);
+        EXPECT_EQ(valor("SELECT situacao FROM kavro_ven.safetrace WHERE sequencial_romaneio = 8601"),
+                  c.recusa ? "P" : "E");
+        EXPECT_EQ(conta("kavro.notificacao", "codigo_empresa = 86"), c.recusa ? "1" : "0");
+        if (!c.recusa) {
+            EXPECT_EQ(erro, "");
+            continue;
+        }
+        EXPECT_TRUE(erro.startsWith(u"Falha no envio do XML. Erro: "_qs)) << erro.toStdString();
+        EXPECT_TRUE(erro.contains(u"Pedido: 86010"_qs)) << erro.toStdString();
+        // The template's placeholder in lower case still takes the number;
+        // the replies follow without a separator.
+        EXPECT_EQ(valor("SELECT concat_ws('|', mensagem, assunto, remetente, destinatario, tipo, enviado, tabela,"
+                        " chave = (SELECT id_safetrace::text FROM kavro_ven.safetrace WHERE sequencial_romaneio = 8601))"
+                        " FROM kavro.notificacao WHERE codigo_empresa = 86"),
+                  u"Romaneio 8601 recusado: "_qs + QString::fromLatin1(c.resposta) +
+                      u"|Rastreio recusado|erp@frigo.test|qualidade@frigo.test|E|0|KAVRO_VEN.SAFETRACE|t"_qs);
+    }
+
+    // A port where nothing listens.
+    testsupport::execAdmin("DELETE FROM kavro.notificacao WHERE codigo_empresa = 86;"
+                           "UPDATE kavro_ven.parametros SET url_safe_trace = 'http://127.0.0.1:9/LeitorCarnesWS'"
+                           " WHERE codigo_empresa = 86");
+    const QString erro = envia(86, 8601);
+    EXPECT_TRUE(erro.startsWith(u"Falha no envio do XML. Erro: Falha na comunicação com o WebService Safe Trace "_qs))
+        << erro.toStdString();
+    EXPECT_FALSE(erro.contains(QString::fromLatin1(Senha)));
+    EXPECT_EQ(valor("SELECT situacao FROM kavro_ven.safetrace WHERE sequencial_romaneio = 8601"), "P");
+    EXPECT_EQ(conta("kavro.notificacao", "codigo_empresa = 86"), "1");
+}
+
+} // namespace
