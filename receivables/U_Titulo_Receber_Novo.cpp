@@ -134,6 +134,14 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(QWidget *Owner) : TF_EntryGrid2(O
         return c;
     };
     view_TituloReceber->OnDblClick = [this](QObject *s) { B_AlteraClick(s); };
+    // The "Gerado" cell of a title without a valid boleto that has
+    // inconsistencies is their button ("Visualizar as inconsistências").
+    view_TituloReceber->OnCellClick = [this](int, DBGridColumn *Column) {
+        if (Column && Column->FieldName == QLatin1String("GERADO") &&
+            Q_Titulo_Receber->FieldByName(QStringLiteral("GERADO")).AsString() == QStringLiteral("Não") &&
+            Q_Titulo_Receber->FieldByName(QStringLiteral("QTDE_INCONSISTENCIAS")).AsInteger() > 0)
+            b_GeradoClick();
+    };
     view_TituloReceber->OnTitleClick = [this](DBGridColumn *Column) {
         // One sorted column; a second click on it turns the direction.
         const bool descendente = view_TituloReceber->ShowsSort(Column, Qt::AscendingOrder);

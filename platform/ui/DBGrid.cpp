@@ -322,6 +322,10 @@ DBGrid::DBGrid(QWidget *parent, const QString &name, DataSet *dataSet) : QFrame(
         if (model_)
             ClickTitle(model_->ColumnAt(section));
     });
+    connect(view_, &QTableView::clicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            ClickCell(index.row(), model_->ColumnAt(index.column()));
+    });
     connect(view_, &QTableView::doubleClicked, this, [this] {
         if (OnDblClick)
             Application::RunHandler(this, [this] { OnDblClick(this); });
@@ -639,4 +643,12 @@ void DBGrid::updateStrips()
             l->show();
         }
     }
+}
+
+void DBGrid::ClickCell(int Row, DBGridColumn *Column)
+{
+    if (dataSet_ && dataSet_->Active() && Row >= 0 && Row < dataSet_->RecordCount())
+        dataSet_->SetRecNo(Row + 1);
+    if (OnCellClick)
+        Application::RunHandler(this, [this, Row, Column] { OnCellClick(Row, Column); });
 }

@@ -121,6 +121,10 @@ public:
     // selected row can have colours of its own.
     std::function<CellColors(int Row, DBGridColumn *Column, bool Selected)> OnCellColors;
     NotifyEvent OnDblClick;
+    // A click on a cell (the row's record is current by then); ClickCell
+    // clicks one as the user would.
+    std::function<void(int Row, DBGridColumn *Column)> OnCellClick;
+    void ClickCell(int Row, DBGridColumn *Column);
     // Clicks a title, as the user would.
     void ClickTitle(DBGridColumn *column);
 

@@ -593,7 +593,11 @@ TEST_F(TituloReceberTest, GeradoReadsNaoWithAnInconsistencyAndSimAfterASuccessfu
         }
         return ModalResult::Cancel;
     };
-    lista->b_GeradoClick();
+    // The "Gerado" cell of the row is the button; other cells are not.
+    DBGrid &grade = *lista->view_TituloReceber;
+    grade.ClickCell(0, grade.ColumnByField(QStringLiteral("VALOR")));
+    EXPECT_TRUE(vistas.isEmpty());
+    grade.ClickCell(0, grade.ColumnByField(QStringLiteral("GERADO")));
     EXPECT_EQ(vistas, (QStringList{QStringLiteral("Cliente sem endereço de cobrança"), longa}));
 
     // The batch clears the title's rows before it runs again, and succeeds.
