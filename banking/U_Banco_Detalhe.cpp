@@ -24,22 +24,6 @@ void MostraRecusaBanco(const RecusaBanco &r)
     throw Abort();
 }
 
-namespace {
-
-bool editando(DataSet *d) { return d && (d->State() == DataSetState::Insert || d->State() == DataSetState::Edit); }
-
-// Runs a rule of the bank; its refusal is told and ends the handler.
-template <class F> void regra(F &&f)
-{
-    try {
-        f();
-    } catch (const RecusaBanco &r) {
-        MostraRecusaBanco(r);
-    }
-}
-
-} // namespace
-
 TF_Banco_Detalhe::TF_Banco_Detalhe(QWidget *Owner) : TF_DetailGrid2(Owner)
 {
     using namespace Construtores;
@@ -114,7 +98,7 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(QWidget *Owner) : TF_DetailGrid2(Owner)
         PadroesNovoTipoCodBar(d, MainTable->FieldByName(QStringLiteral("CODIGO_BANCO")).Value());
     };
     Q_TipoCodBar->BeforePost += [this](DataSet &d) {
-        regra([&] { AntesGravarTipoCodBar(d, F_TipoCodBar && F_TipoCodBar->Chk_Padrao->isChecked()); });
+        AplicaRegraBanco([&] { AntesGravarTipoCodBar(d, F_TipoCodBar && F_TipoCodBar->Chk_Padrao->isChecked()); });
     };
     DBGrid_TipoCodBar = new DBGrid(tipos, QStringLiteral("DBGrid_TipoCodBar"), Q_TipoCodBar);
     DBGrid_TipoCodBar->AddColumn(QStringLiteral("ID_TIPO_CODBAR"), QStringLiteral("Código"), 70);
@@ -138,7 +122,7 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(QWidget *Owner) : TF_DetailGrid2(Owner)
     Q_HistConcBanco->AfterInsert += [this](DataSet &d) {
         PadroesNovoHistoricoExtrato(d, MainTable->FieldByName(QStringLiteral("CODIGO_BANCO")).Value());
     };
-    Q_HistConcBanco->BeforePost += [](DataSet &d) { regra([&] { AntesGravarHistoricoExtrato(d); }); };
+    Q_HistConcBanco->BeforePost += [](DataSet &d) { AplicaRegraBanco([&] { AntesGravarHistoricoExtrato(d); }); };
     DBGrid_Extrato = new DBGrid(extrato, QStringLiteral("DBGrid_Extrato"), Q_HistConcBanco);
     DBGrid_Extrato->AddColumn(QStringLiteral("HISTORICO_CORRESPONDENTE"), QStringLiteral("Descrição Extrato"), 200);
     DBGrid_Extrato->AddColumn(QStringLiteral("CODIGO_HISTORICO_BANCARIO"), QStringLiteral("Histórico Crédito"), 90);
@@ -216,7 +200,7 @@ void TF_Banco_Detalhe::FormShow(QObject *Sender)
 
 void TF_Banco_Detalhe::DBEdit1Exit(QObject *)
 {
-    if (!editando(MainTable))
+    if (!EmEdicao(MainTable))
         return;
     Query q(QStringLiteral("Data_Base"));
     q.SQL.SetText(QStringLiteral("SELECT NOME, HOME_PAGE FROM KAVRO_FIN.BANCO WHERE CODIGO_BANCO = :codigo"));
@@ -235,7 +219,7 @@ void TF_Banco_Detalhe::DBEdit1Exit(QObject *)
 
 void TF_Banco_Detalhe::gravaBanco()
 {
-    if (editando(MainTable)) {
+    if (EmEdicao(MainTable)) {
         Grava();
         if (MainTable->State() == DataSetState::Browse)
             MainTable->Edit();
@@ -412,7 +396,7 @@ TF_Banco_Detalhe_Extrato_Bancario::TF_Banco_Detalhe_Extrato_Bancario(QWidget *Ow
 
 void TF_Banco_Detalhe_Extrato_Bancario::HistoricoExit(char tipo)
 {
-    if (!editando(MainTable))
+    if (!EmEdicao(MainTable))
         return;
     DBEdit *edit = tipo == 'C' ? DBEdit_Credito : DBEdit_Debito;
     const QString descricao = QString::fromLatin1(tipo == 'C' ? "DESC_HIST_CRE" : "DESC_HIST_DEB");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "banking/BancoRegras.h"
 #include "foundation/forms/U_DetailGrid.h"
 
 #include "platform/db/Query.h"
@@ -11,7 +12,23 @@ class TF_Banco_Detalhe_Extrato_Bancario;
 
 // Shows a refusal of the bank rules as its message box and ends the handler
 // silently (Abort), the field named by the refusal focused by the caller.
-[[noreturn]] void MostraRecusaBanco(const class RecusaBanco &r);
+[[noreturn]] void MostraRecusaBanco(const RecusaBanco &r);
+
+// Runs a rule of the banking windows; its refusal is told and ends the handler.
+template <class F> void AplicaRegraBanco(F &&f)
+{
+    try {
+        f();
+    } catch (const RecusaBanco &r) {
+        MostraRecusaBanco(r);
+    }
+}
+
+// The record is being inserted or changed.
+inline bool EmEdicao(DataSet *d)
+{
+    return d && (d->State() == DataSetState::Insert || d->State() == DataSetState::Edit);
+}
 
 // "Detalhes do Banco": the bank row of the list's Q_Banco (MainTable) with
 // its child lists: bar-code types, statement mapping and financial products.
