@@ -242,10 +242,6 @@ CREATE TABLE IF NOT EXISTS kavro_fin.historico_conciliacao_extrato (
     atualiza_extrato               numeric(1) DEFAULT 1
 );
 
--- Commitments a bank movement may carry, and the cost objects of a commitment.
+-- Commitments a bank movement may carry (their cost objects are the rows of
+-- KAVRO_GER.EMPENHO_CONTA, db/540).
 ALTER TABLE kavro_ger.empenho ADD COLUMN IF NOT EXISTS permite_movimento_bancario numeric(1) DEFAULT 1;
-CREATE TABLE IF NOT EXISTS kavro_ger.empenho_conta (
-    codigo_empenho       varchar(30) NOT NULL REFERENCES kavro_ger.empenho,
-    codigo_objeto_custo  numeric(8) NOT NULL REFERENCES kavro_ger.objeto_custo,
-    PRIMARY KEY (codigo_empenho, codigo_objeto_custo)
-);
