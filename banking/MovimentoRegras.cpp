@@ -1,5 +1,6 @@
 #include "banking/MovimentoRegras.h"
 
+#include "foundation/TextoSQL.h"
 #include "foundation/U_KAVRO.h"
 #include "platform/db/Query.h"
 
@@ -202,18 +203,78 @@ void AntesGravarMovimento(DataSet &M, bool planoUnificado)
         recusa(QStringLiteral("ATENÇÃO: É necessário informar a conta contábil !"), MsgDlgType::Error,
                "CODIGO_EMPENHO");
 
-    if (!planoUnificado && !vazio(objeto) && !vazio(empenho)) {
-        const Variant ativo = valor(R"(SELECT COALESCE(O.ATIVO, 1)
+    ObjetoCustoMovimento(objeto.Value(), empenho.Value(), planoUnificado);
+}
+
+QString EmpenhoMovimento(const Variant &empenho)
+{
+    if (empenho.isNull() || empenho.toString().trimmed().isEmpty())
+        return QString();
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(QStringLiteral("SELECT DESCRICAO, COALESCE(ATIVO, 1), COALESCE(TIPO_EMPENHO_FINANCEIRO, 1) "
+                                 "FROM KAVRO_GER.EMPENHO WHERE CODIGO_EMPENHO = :empenho"));
+    q.ParamByName(QStringLiteral("empenho")).SetAsString(empenho.toString().trimmed());
+    q.Open();
+    if (q.IsEmpty())
+        return QString();
+    if (q.Fields(1).AsInteger() == 0)
+        recusa(QStringLiteral("Empenho Desativado!!"), MsgDlgType::Warning, "CODIGO_EMPENHO");
+    if (q.Fields(2).AsInteger() == 0)
+        recusa(QStringLiteral("Empenho não ativado para Financeiro!!"), MsgDlgType::Warning, "CODIGO_EMPENHO");
+    return q.Fields(0).AsString();
+}
+
+QString ObjetoCustoMovimento(const Variant &objeto, const Variant &empenho, bool planoUnificado)
+{
+    const auto vazia = [](const Variant &v) { return v.isNull() || v.toString().trimmed().isEmpty(); };
+    if (vazia(objeto))
+        return QString();
+    const Variant descricao = valor("SELECT DESCRICAO FROM KAVRO_GER.OBJETO_CUSTO WHERE CODIGO_OBJETO_CUSTO = :objeto",
+                                    {{"objeto", objeto}});
+    if (planoUnificado || vazia(empenho))
+        return descricao.toString();
+    const Variant ativo = valor(R"(SELECT COALESCE(O.ATIVO, 1)
   FROM KAVRO_GER.OBJETO_CUSTO O
   JOIN KAVRO_GER.EMPENHO_CONTA EC ON EC.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO
  WHERE O.CODIGO_OBJETO_CUSTO = :objeto AND EC.CODIGO_EMPENHO = :empenho)",
-                                    {{"objeto", objeto.Value()}, {"empenho", empenho.Value()}});
-        if (ativo.isNull())
-            recusa(QStringLiteral("Objeto de Custo não cadastrado ou não pertence ao empenho informado !"),
-                   MsgDlgType::Warning, "CODIGO_OBJETO_CUSTO");
-        if (ativo.toInt() != 1)
-            recusa(QStringLiteral("Objeto de Custo não esta Ativo !"), MsgDlgType::Warning, "CODIGO_OBJETO_CUSTO");
-    }
+                                {{"objeto", objeto}, {"empenho", empenho}});
+    if (ativo.isNull())
+        recusa(QStringLiteral("Objeto de Custo não cadastrado ou não pertence ao empenho informado !"),
+               MsgDlgType::Warning, "CODIGO_OBJETO_CUSTO");
+    if (ativo.toInt() != 1)
+        recusa(QStringLiteral("Objeto de Custo não esta Ativo !"), MsgDlgType::Warning, "CODIGO_OBJETO_CUSTO");
+    return descricao.toString();
+}
+
+const char *const MovimentoSQL::PesquisaHistorico = R"(SELECT H.DESCRICAO AS "Descrição",
+       H.CODIGO_HISTORICO_BANCARIO AS "Código",
+       H.CODIGO_ESPECIE_MOVIMENTO AS "Movimento"
+  FROM KAVRO_FIN.HISTORICO_BANCARIO H
+ WHERE COALESCE(H.TRANSFERENCIA, 0) = 0
+   AND H.DESCRICAO LIKE :WordSearch)";
+
+const char *const MovimentoSQL::PesquisaEspecie = R"(SELECT CODIGO_ESPECIE_MOVIMENTO AS "ESPÉCIE",
+       TIPO AS "TIPO"
+  FROM KAVRO_FIN.ESPECIE_MOVIMENTO)";
+
+const char *const MovimentoSQL::PesquisaEmpenho = R"(SELECT CODIGO_EMPENHO AS "Código",
+       DESCRICAO AS "Descrição"
+  FROM KAVRO_GER.EMPENHO
+ WHERE COALESCE(ATIVO, 1) = 1 AND COALESCE(TIPO_EMPENHO_FINANCEIRO, 1) = 1
+   AND DESCRICAO LIKE :WordSearch)";
+
+QString MovimentoSQL::PesquisaObjetoCusto(const Variant &empenho, bool planoUnificado)
+{
+    QString sql = QStringLiteral(R"(SELECT O.CODIGO_OBJETO_CUSTO AS "Código",
+       O.DESCRICAO AS "Descrição"
+  FROM KAVRO_GER.OBJETO_CUSTO O
+ WHERE COALESCE(O.ATIVO, 1) = 1
+   AND O.DESCRICAO LIKE :WordSearch)");
+    if (!planoUnificado && !empenho.isNull() && !empenho.toString().trimmed().isEmpty())
+        sql += QStringLiteral("\n   AND EXISTS (SELECT 1 FROM KAVRO_GER.EMPENHO_CONTA EC WHERE EC.CODIGO_OBJETO_CUSTO = "
+                              "O.CODIGO_OBJETO_CUSTO AND EC.CODIGO_EMPENHO = %1)")
+                   .arg(LiteralTexto(empenho.toString().trimmed()));
+    return sql;
 }
 
 void AntesExcluirMovimento(DataSet &M)

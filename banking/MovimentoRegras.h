@@ -82,6 +82,23 @@ struct ContextoNovoMovimento {
 };
 void PadroesNovoMovimento(DataSet &M, const ContextoNovoMovimento &C);
 
+// Leaving the commitment: its description; an inactive commitment or one
+// not enabled for the financial module is refused. Empty: empty text.
+QString EmpenhoMovimento(const Variant &empenho);
+
+// Leaving the cost object: its description; with a commitment (outside the
+// unified chart) the object must belong to it and be active.
+QString ObjetoCustoMovimento(const Variant &objeto, const Variant &empenho, bool planoUnificado);
+
+namespace MovimentoSQL {
+// The look-ups of the movement editor (word search on the description).
+extern const char *const PesquisaHistorico;
+extern const char *const PesquisaEspecie;
+extern const char *const PesquisaEmpenho;
+// Active cost objects; "%1" is replaced by the commitment's restriction.
+QString PesquisaObjetoCusto(const Variant &empenho, bool planoUnificado);
+} // namespace MovimentoSQL
+
 // The checks before a movement is posted (cost object a historic asks for,
 // commitment allowed for bank movements, cost object of the commitment).
 void AntesGravarMovimento(DataSet &M, bool planoUnificado);

@@ -403,6 +403,10 @@ TF_Movimento_Bancario_Detalhe_Novo::TF_Movimento_Bancario_Detalhe_Novo(QWidget *
                      QStringLiteral("DESCRICAO_EMPENHO"));
     DBEdit6 = Codigo(Client(), QStringLiteral("DBEdit6"), QStringLiteral("Objeto Custo"),
                      QStringLiteral("CODIGO_OBJETO_CUSTO"), QStringLiteral("DESCRICAO_OBJETO_CUSTO"));
+    DBEdit3->OnExit = [this](QObject *s) { DBEdit3Exit(s); };
+    DBEdit6->OnExit = [this](QObject *s) { DBEdit6Exit(s); };
+    for (DBEdit *e : {DBEdit4, DBEdit1, DBEdit3, DBEdit6})
+        BotaoDePesquisa(e)->OnClick = [this, e](QObject *) { Pesquisa(e); };
     DBEdit_Complemento = Campo(Client(), QStringLiteral("DBEdit_Complemento"), QStringLiteral("Complemento"),
                                QStringLiteral("COMPLEMENTO"));
     DBEdit_Nominal = Campo(Client(), QStringLiteral("DBEdit_Nominal"), QStringLiteral("Nominal"), QStringLiteral("NOMINAL"));
@@ -420,6 +424,78 @@ void TF_Movimento_Bancario_Detalhe_Novo::habilita(QWidget *w, bool on)
 {
     HabilitaEdicaoControle(w, on ? 1 : 0);
     w->setEnabled(on);
+    if (auto *b = Client()->findChild<SpeedButton *>(w->objectName() + QStringLiteral("_Pesquisa")))
+        b->setEnabled(on);
+}
+
+void TF_Movimento_Bancario_Detalhe_Novo::Pesquisa(DBEdit *campo)
+{
+    if (!MainTable)
+        return;
+    const bool unificado = plano_contas_unificado != 0;
+    QString sql;
+    int resultado = 1;
+    bool palavra = true;
+    if (campo == DBEdit4) {
+        sql = QString::fromUtf8(MovimentoSQL::PesquisaHistorico);
+        resultado = 2;
+    } else if (campo == DBEdit1) {
+        sql = QString::fromUtf8(MovimentoSQL::PesquisaEspecie);
+        palavra = false;
+    } else if (campo == DBEdit3) {
+        sql = QString::fromUtf8(MovimentoSQL::PesquisaEmpenho);
+    } else {
+        sql = MovimentoSQL::PesquisaObjetoCusto(MainTable->FieldByName(QStringLiteral("CODIGO_EMPENHO")).Value(), unificado);
+    }
+    TF_PesquisaGlobal->Query->Close();
+    TF_PesquisaGlobal->Query->SQL.SetText(sql);
+    TF_PesquisaGlobal->ResultField = resultado;
+    TF_PesquisaGlobal->WordSearch = palavra;
+    const Variant codigo = TF_PesquisaGlobal->Open();
+    if (!codigo.isNull()) {
+        if (MainTable->State() == DataSetState::Browse)
+            MainTable->Edit();
+        campo->GetField()->SetValue(codigo);
+        campo->Reload();
+        if (campo == DBEdit4)
+            DBEdit4Exit(campo);
+        else if (campo == DBEdit1)
+            DBEdit1Exit(campo);
+        else if (campo == DBEdit3)
+            DBEdit3Exit(campo);
+        else
+            DBEdit6Exit(campo);
+    }
+    if (campo == DBEdit4 && DBEdit1->isEnabled())
+        DBEdit1->setFocus();
+}
+
+void TF_Movimento_Bancario_Detalhe_Novo::DBEdit3Exit(QObject *)
+{
+    if (!EmEdicao(MainTable))
+        return;
+    try {
+        MainTable->FieldByName(QStringLiteral("DESCRICAO_EMPENHO"))
+            .SetAsString(EmpenhoMovimento(MainTable->FieldByName(QStringLiteral("CODIGO_EMPENHO")).Value()));
+    } catch (const RecusaBanco &r) {
+        DBEdit3->setFocus();
+        MostraRecusaBanco(r);
+    }
+}
+
+void TF_Movimento_Bancario_Detalhe_Novo::DBEdit6Exit(QObject *)
+{
+    if (!EmEdicao(MainTable))
+        return;
+    try {
+        MainTable->FieldByName(QStringLiteral("DESCRICAO_OBJETO_CUSTO"))
+            .SetAsString(ObjetoCustoMovimento(MainTable->FieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).Value(),
+                                              MainTable->FieldByName(QStringLiteral("CODIGO_EMPENHO")).Value(),
+                                              plano_contas_unificado != 0));
+    } catch (const RecusaBanco &r) {
+        DBEdit6->setFocus();
+        MostraRecusaBanco(r);
+    }
 }
 
 void TF_Movimento_Bancario_Detalhe_Novo::FormShow(QObject *Sender)

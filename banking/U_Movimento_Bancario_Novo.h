@@ -100,6 +100,11 @@ public:
     void B_GravaClick(QObject *Sender) override;
     void DBEdit4Exit(QObject *Sender);
     void DBEdit1Exit(QObject *Sender);
+    void DBEdit3Exit(QObject *Sender);
+    void DBEdit6Exit(QObject *Sender);
+    // The look-up of a code edit (its button, or F3 while the button is
+    // enabled): the chosen code goes into the movement and the exit runs.
+    void Pesquisa(DBEdit *Campo);
 
 private:
     void habilita(QWidget *w, bool on);

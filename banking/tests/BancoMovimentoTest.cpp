@@ -351,6 +351,28 @@ TEST_F(BancoTest, ConsultaDeUmMovimentoEDemonstrativos)
     executa(QStringLiteral("DELETE FROM KAVRO_FIN.MOVIMENTO_BANCARIO WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = 99100"));
 }
 
+TEST_F(BancoTest, EmpenhoDoMovimentoAtivoEFinanceiro)
+{
+    EXPECT_EQ(EmpenhoMovimento(QStringLiteral("500")), u"Manutenção de frota");
+    EXPECT_EQ(EmpenhoMovimento(Variant()), QString());
+    struct Caso {
+        const char *empenho, *mensagem;
+    };
+    for (const Caso &c : {Caso{"501", "Empenho Desativado!!"}, Caso{"502", "Empenho não ativado para Financeiro!!"}}) {
+        try {
+            EmpenhoMovimento(QString::fromLatin1(c.empenho));
+            ADD_FAILURE() << c.empenho;
+        } catch (const RecusaBanco &r) {
+            EXPECT_EQ(r.message(), QString::fromUtf8(c.mensagem));
+            EXPECT_EQ(r.Campo, u"CODIGO_EMPENHO");
+        }
+    }
+    // Outside the unified chart a cost object must belong to the commitment.
+    EXPECT_THROW(ObjetoCustoMovimento(100, QStringLiteral("500"), false), RecusaBanco);
+    EXPECT_EQ(ObjetoCustoMovimento(100, QStringLiteral("4.1.01"), false), u"Orçamento administrativo");
+    EXPECT_EQ(ObjetoCustoMovimento(100, Variant(), false), u"Orçamento administrativo");
+}
+
 // --- Manual transfer --------------------------------------------------------------------------
 
 class TransferenciaTest : public BancoTest
