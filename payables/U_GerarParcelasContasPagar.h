@@ -11,6 +11,8 @@ class TF_GerarParcelasContasPagar : public Form
     Q_OBJECT
 public:
     explicit TF_GerarParcelasContasPagar(QWidget *Owner = nullptr);
+    // The key of the last title made (0: none).
+    qint64 v_new_sequencial = 0;
 };
 
 extern TF_GerarParcelasContasPagar *F_GerarParcelasContasPagar;

@@ -260,15 +260,8 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *Owner) : TF_DetailGrid
         q->SQL.SetText(S(sql));
         return q;
     };
-    Q_Custo_Titulo_Pagar = consulta("Q_Custo_Titulo_Pagar", R"(SELECT C.SEQUENCIAL_CUSTO_TITULO_PAGAR,
-       C.SEQUENCIAL_TITULO_PAGAR,
-       C.CODIGO_EMPENHO,
-       C.CODIGO_OBJETO_CUSTO,
-       C.VALOR,
-       C.OBSERVACAO
-  FROM KAVRO_FIN.CUSTO_TITULO_PAGAR C
- WHERE C.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR
- ORDER BY C.CODIGO_OBJETO_CUSTO)");
+    // Its statement, update object, events and the tab: MontaDistribuicao.
+    Q_Custo_Titulo_Pagar = consulta("Q_Custo_Titulo_Pagar", "");
     Q_Total = consulta("Q_Total", R"(SELECT T.VALOR VALOR_ADIANTAMENTO,
        0 T_COMPENSADO,
        0 T_RESARCIDO,
@@ -294,6 +287,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *Owner) : TF_DetailGrid
 
     // --- "Ocorrências" ---
     Q_HistoricoOcorrencia = consulta("Q_HistoricoOcorrencia", TituloPagarOcorrenciaSQL::Lista);
+    MontaDistribuicao();
     ComandosDaTabela(TituloPagarOcorrenciaSQL::Tabela()).Aplica(UpdateOcorrencia);
     Q_HistoricoOcorrencia->SetUpdateObject(&UpdateOcorrencia);
     Q_HistoricoOcorrencia->SetCachedUpdates(true);
@@ -458,8 +452,10 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *Owner) : TF_DetailGrid
     // The invoices of the title are unlinked inside its save when the user
     // agreed to it.
     OnCommit = [this](int Operacao) {
-        if (Operacao == 0)
+        if (Operacao == 0) {
             desvinculaNotasPendentes();
+            regeneraCustosPendentes();
+        }
     };
 }
 
@@ -867,6 +863,7 @@ void TF_Titulo_Pagar_Detalhe::Gravar(Query *Tabela)
         Tabela->Post();
         Tabela->ApplyUpdates();
         desvinculaNotasPendentes();
+        regeneraCustosPendentes();
         Tabela->CommitUpdates();
         desvincularNotas_ = Variant();
         if (AposGravar)
@@ -1589,6 +1586,7 @@ void TF_Titulo_Pagar_Detalhe::AbreCustos()
     Q_Custo_Titulo_Pagar->ParamByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"))
         .SetValue(MainTable ? MainTable->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).Value() : Variant());
     Q_Custo_Titulo_Pagar->Open();
+    AbreTotalCusto();
 }
 
 bool TF_Titulo_Pagar_Detalhe::PossuiCustos()
@@ -1598,8 +1596,6 @@ bool TF_Titulo_Pagar_Detalhe::PossuiCustos()
 }
 
 // The cost lines and their check belong to the apportionment tab.
-void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar() {}
-void TF_Titulo_Pagar_Detalhe::Verifica_Rateio() {}
 
 void TF_Titulo_Pagar_Detalhe::HabilitaOpcoesOrigem(const QString &Origem)
 {

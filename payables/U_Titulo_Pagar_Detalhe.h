@@ -22,6 +22,7 @@
 // title and keeps a title open whose due period is below the minimum.
 
 #include "foundation/forms/U_DetailGrid.h"
+#include "payables/CustoTituloPagarRegras.h"
 #include "payables/TituloPagarExibicao.h"
 
 #include "platform/ui/DBControls.h"
@@ -185,6 +186,35 @@ public:
     Query *Q_NotaEntrada;
     // The payment modalities of the title (parameter SEQUENCIAL_TITULO_PAGAR).
     Query *Q_Titulo_Modalidade;
+
+    // --- "Distribuição Financeira" -------------------------------------------------------------
+    DBGrid *DBGrid1;             // the lines: "Valor", "Objeto Custo", "Empenho" (or "Conta Contábil")
+    SpeedButton *b_adiciona;     // "A&diciona"
+    SpeedButton *b_modifica;     // "M&odifica" (also a double click on the grid)
+    SpeedButton *b_exclui;       // "E&xclui"
+    Label *lblValorTitulo;       // "Valor Título"
+    Label *lblDistribuido;       // "Distribuído"
+    Label *lblADistribuir;       // "A Distribuir"
+    // The totals of the stored lines (parameter SEQUENCIAL_TITULO_PAGAR); no
+    // row while the title has no stored line.
+    Query *Q_Total_Custo;
+    UpdateSQL Upd_Custo_Titulo_Pagar;
+    // Lays out the tab and wires the lines' dataset.
+    void MontaDistribuicao();
+    // The user may take the action (0 add, 1 change, 2 delete) on the lines;
+    // aborts with the message otherwise.
+    bool VerificaPermissaoDistribuicao(int Acao);
+    void b_adicionaClick(QObject *Sender);
+    void b_modificaClick(QObject *Sender);
+    void b_excluiClick(QObject *Sender);
+    void Q_Custo_Titulo_PagarAfterInsert(DataSet &Linha);
+    void Q_Custo_Titulo_PagarBeforePost(DataSet &Linha);
+    void Q_Custo_Titulo_PagarBeforeDelete();
+    // Reads the totals again and shows them ("A Distribuir": the title's
+    // value while it has no stored line).
+    void AbreTotalCusto();
+    // The apportionment rule's refusal, none when it holds or does not apply.
+    std::optional<Recusa> RecusaRateio();
 
     // --- Sub-windows, created once ----------------------------------------------------------
     TF_Titulo_Pagar_Detalhe_Custo *F_Custo = nullptr;
@@ -364,6 +394,12 @@ private:
     bool confereDataDesconto();
     void desvinculaNotasPendentes();
     void reabreNotaEntrada();
+    // The invoice's lines wait for the title's save to be regenerated in it.
+    bool regeneraCustos_ = false;
+    DBGridColumn *colunaEmpenho_ = nullptr;
+    void regeneraCustosPendentes();
+    // Saves a title being changed before its lines change.
+    void salvaTituloParaCustos();
     // The list searched again for every open title (after instalments).
     void repesquisaLista();
     // Saves the title before its occurrences change: an edited title not yet
