@@ -398,8 +398,6 @@ private:
     bool regeneraCustos_ = false;
     DBGridColumn *colunaEmpenho_ = nullptr;
     void regeneraCustosPendentes();
-    // Saves a title being changed before its lines change.
-    void salvaTituloParaCustos();
     // The list searched again for every open title (after instalments).
     void repesquisaLista();
     // Saves the title before its occurrences change: an edited title not yet

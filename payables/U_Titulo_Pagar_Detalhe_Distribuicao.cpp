@@ -134,7 +134,7 @@ void TF_Titulo_Pagar_Detalhe::b_adicionaClick(QObject *)
         t.Edit();
         return;
     }
-    salvaTituloParaCustos();
+    gravaAntesDosFilhos(true);
     F_Custo->Detalhe = this;
     if (devolucao()) {
         Q_Custo_Titulo_Pagar->Append();
@@ -158,7 +158,7 @@ void TF_Titulo_Pagar_Detalhe::b_modificaClick(QObject *)
                             t.FieldByName(QStringLiteral("VALOR")).AsFloat() !=
                                 ValorArmazenadoDoTitulo(t.FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).Value());
     if (valorMudou)
-        salvaTituloParaCustos();
+        gravaAntesDosFilhos(true);
     F_Custo->Detalhe = this;
     if (devolucao()) {
         Q_Custo_Titulo_Pagar->Edit();
@@ -185,20 +185,6 @@ void TF_Titulo_Pagar_Detalhe::b_excluiClick(QObject *)
     const Variant chave = titulo().FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).Value();
     if (auto aviso = AvisoFaltaDistribuir(ADistribuir(chave), titulo().FieldByName(QStringLiteral("VALOR")).AsFloat()))
         Dialogs::MessageDlg(*aviso, MsgDlgType::Warning, mbOK);
-}
-
-void TF_Titulo_Pagar_Detalhe::salvaTituloParaCustos()
-{
-    DataSet &t = titulo();
-    if (t.State() != DataSetState::Insert && t.State() != DataSetState::Edit)
-        return;
-    if (devolucao())
-        Gravar(MainTable);
-    else {
-        Grava();
-        if (!editando())
-            t.Edit();
-    }
 }
 
 // --- The lines' events ------------------------------------------------------------------------------
@@ -309,7 +295,7 @@ void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar()
     }
     if (editando()) {
         // The save regenerates the lines with the title's new value.
-        salvaTituloParaCustos();
+        gravaAntesDosFilhos(true);
     } else {
         ScopedTransaction tr(*db);
         GeraCustoDaNota(titulo.NotaEntrada, chave, titulo.Vencimento);
