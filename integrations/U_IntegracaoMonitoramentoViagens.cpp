@@ -116,6 +116,8 @@ void AbreRomaneio(Query *q, int empresa, double romaneio)
 
 // The Trafegus trip query lives in the Trafegus unit.
 extern const char *const SqlInserirViagemTrafegus;
+// The Ravex invoiced trip's queries live in the Ravex unit.
+extern const char *const SqlViagemFaturada, *const SqlEntregas, *const SqlNotasFiscais, *const SqlItensNotasFiscais;
 
 TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(QWidget *Owner) : Form(Owner)
 {
@@ -131,6 +133,10 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(QWidget *Ow
     Q_BuscaAjudanteRomaneio = NovaConsulta(this, SqlBuscaAjudanteRomaneio);
     Q_ParametrosIntegracao = new Query(QStringLiteral("Data_Base"), this);
     Q_InserirViagemTrafegus = NovaConsulta(this, SqlInserirViagemTrafegus);
+    Q_ViagemFaturada = NovaConsulta(this, SqlViagemFaturada);
+    Q_Entregas = NovaConsulta(this, SqlEntregas);
+    Q_NotasFiscais = NovaConsulta(this, SqlNotasFiscais);
+    Q_ItensNotasFiscais = NovaConsulta(this, SqlItensNotasFiscais);
 
     auto *cabecalho = new QHBoxLayout;
     const auto campo = [&](const QString &nome, const QString &rotulo, const QString &coluna, int largura) {
@@ -330,6 +336,8 @@ QString TF_IntegracaoMonitoramentoViagens::OperacaoEnvia(double AIdAPI, const QS
                                      {&TF_IntegracaoMonitoramentoViagens::InserirViagem, "InserirViagem"},
                                      {&TF_IntegracaoMonitoramentoViagens::AtualizarViagem, "AtualizarViagem"}});
     }
+    if (layout == u"X")
+        EnviaViagemFaturadaRavex(AIdAPI);
     for (const auto &[passo, recurso] : passos)
         if (!(this->*passo)(AIdAPI, QString::fromLatin1(recurso)) || vErro)
             break;
@@ -364,6 +372,8 @@ QString TF_IntegracaoMonitoramentoViagens::OperacaoCancela(double AIdAPI, const 
         ReverterLiberacaoViagem(AIdAPI, QStringLiteral("reverterliberacaoViagem"));
     else if (layout == u"T" && (S == u"1" || S == u"2"))
         CancelarViagem(AIdAPI, QStringLiteral("cancelarViagem"));
+    else if (layout == u"X")
+        cancelarViagemFaturada(AIdAPI, QStringLiteral("cancelarViagemFaturada"));
     return {};
 }
 

@@ -64,6 +64,9 @@ public:
     QString vMsgRetorno;  // "Sucesso" or "Falha" of the last Trafegus exchange
     bool vErro = false;
     bool vViagemFaturada = false; // a Trafegus trip was inserted by the current "Envia"
+    // The order, electronic invoice (id_nota_fiscal) and invoice item
+    // (id_item_nota) the current Ravex step works on.
+    double vSequencialPedido = 0, vSequencialNota = 0, vSequencialItemNota = 0;
 
     // The workstation's clock of the token cache, the log rows and the trip's
     // forecast dates (tests pin it).
@@ -75,6 +78,9 @@ public:
     SpeedButton *btn_Envia, *btnCorrige, *btnCancela;
     Query *Q_Parametros, *Q_Romaneio, *Q_ValidaStatusRomaneio, *Q_ValidaRotaIdRomaneio, *Q_ValidaRotaMonitoramentoPOI,
         *Q_BuscaAjudanteRomaneio, *Q_ParametrosIntegracao, *Q_InserirViagemTrafegus;
+    // Ravex invoiced trip: the shipment, its deliveries (one per order), its
+    // electronic invoices and the items of one invoice.
+    Query *Q_ViagemFaturada, *Q_Entregas, *Q_NotasFiscais, *Q_ItensNotasFiscais;
     HttpClient restClient;
 
     // --- Window and dispatch ---
@@ -120,6 +126,21 @@ public:
     bool LiberarViagem(double AIdAPI, const QString &ARecurso);
     bool ConsultarLiberacaoViagem(double AIdAPI, const QString &ARecurso);
     bool ReverterLiberacaoViagem(double AIdAPI, const QString &ARecurso);
+
+    // --- Ravex invoiced trip ---
+    bool localizarViagemFaturadaIdentificador(double AIdAPI, const QString &ARecurso);
+    bool enviarViagemFaturada(double AIdAPI, const QString &ARecurso);
+    bool localizarEntrega(double AIdAPI, const QString &ARecurso);
+    bool enviarEntrega(double AIdAPI, const QString &ARecurso);
+    bool enviarNotasFiscais(double AIdAPI, const QString &ARecurso);
+    bool enviarItensNotasFiscais(double AIdAPI, const QString &ARecurso);
+    bool cancelarViagemFaturada(double AIdAPI, const QString &ARecurso);
+    // Reopens the working queries of a Ravex process ("MonitoramentoRavex");
+    // any other process does nothing.
+    void openQuerys(const QString &vProcesso);
+    // "Envia" of layout "X": the trip, its deliveries, invoices and items,
+    // each registered once.
+    void EnviaViagemFaturadaRavex(double AIdAPI);
 
 protected:
     // The request skeleton. Reopens the resource query for the API and
@@ -176,6 +197,14 @@ private:
     CadastroTrafegus Transportador() const;
     // Makes the Trafegus trip effective, or cancels it.
     bool MudaStatusViagemTrafegus(double AIdAPI, const QString &ARecurso, bool efetiva);
+
+    // Ravex: one exchange whose success is status 200 with "success" "true"
+    // (its "data" in `dados`), and the failure of a member.
+    struct FalhaRavex;
+    bool TrocaRavex(HttpMethod metodo, const QString &endereco, const QString &corpo, QString &dados);
+    bool FalhouRavex(const FalhaRavex &f, const QString &envio);
+    bool EnviaItensPendentesRavex(double AIdAPI);
+    void ReabreItensNota(double idNotaFiscal);
 
     int ultimoStatus_ = 0; // status of the last reply, 0 when none came
     QString ultimaResposta_;

@@ -109,6 +109,11 @@ protected:
                  " codigo_pgr_padrao = '4410' WHERE codigo_empresa = 1",
                  "UPDATE kavro_ven.parametros SET layout_integracao = 'P', id_api_carga_pathfind = 801 WHERE codigo_empresa = 2",
                  "DELETE FROM kavro_ven.parametros WHERE codigo_empresa = 3",
+                 "UPDATE kavro_ven.romaneio SET id_viagem_monitoramento = NULL, situacao = 'A' WHERE sequencial_romaneio = 8003",
+                 "UPDATE kavro_ven.pedido SET id_entrega_monitoramento = NULL WHERE sequencial_romaneio = 8003",
+                 "UPDATE kavro_nfe.nota_fiscal SET id_integracao_monitoramento = NULL WHERE id_nota_fiscal IN (8021, 8022)",
+                 "UPDATE kavro_nfe.item_nota SET id_integracao_monitoramento = NULL WHERE id_nota_fiscal IN (8021, 8022)",
+                 "UPDATE kavro_mat.integracao_api SET url = 'http://127.0.0.1:8802/api' WHERE id_integracao_api = 802",
                  "UPDATE kavro_ven.pedido SET rota_monitoramento_id = 'ROTA-7781' WHERE numero_pedido IN (8011, 8012)",
                  "UPDATE kavro_ven.pedido SET rota_monitoramento_poi = 'POI-550' || (numero_pedido - 8010) WHERE numero_pedido IN (8011, 8012)",
              })
@@ -659,8 +664,10 @@ TEST_F(MonitoramentoViagensTest, RavexObtemTokenPelaSenha)
     janelaDo(3, 8001)->btn_EnviaClick(nullptr);
 
     EXPECT_FALSE(F->Q_Romaneio->Active()); // the Ravex layout loads no shipment unless invoicing
-    ASSERT_EQ(caminhos(pathfind), QStringList{u"POST /ravex/oauth/token"_qs});
-    const StandInRequest login = pathfind.lastRequest();
+    // Shipment 8001 is not company 3's: the trip look-up goes without an identifier.
+    ASSERT_EQ(caminhos(pathfind),
+              (QStringList{u"POST /ravex/oauth/token"_qs, u"GET /ravex/viagens-faturadas/identificador/"_qs}));
+    const StandInRequest login = pathfind.requests().first();
     EXPECT_EQ(login.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
     EXPECT_EQ(login.body, QByteArray("grant_type=password&username=valtrino.demo&password=demo-ravex-2026"));
     EXPECT_FALSE(login.hasHeader("Authorization"));
@@ -670,6 +677,193 @@ TEST_F(MonitoramentoViagensTest, RavexObtemTokenPelaSenha)
               u"rvx-77 22:10:00"_qs);
     EXPECT_EQ(valor(u"SELECT json_envio || ' ' || json_retorno FROM kavro_mat.integracao_log WHERE id_integracao_recurso = 840"_qs),
               u"{} {\"access_token\":\"***\",\"token_type\":\"bearer\",\"expires_in\":3600}"_qs);
+}
+
+// --- Ravex over REST: the invoiced trip ------------------------------------------------------------
+
+// Ravex as its invoiced-trip registrations answer: nothing is found by the
+// look-ups, every registration succeeds and answers an id made of what was
+// registered (delivery "E-" + reference point, invoice "N-" + number, item
+// "I-" + product reference).
+class RavexViagemFaturadaTest : public MonitoramentoViagensTest
+{
+protected:
+    void SetUp() override
+    {
+        MonitoramentoViagensTest::SetUp();
+        ravex.clearRequests();
+        executa(u"UPDATE kavro_mat.integracao_api SET url = '%1' WHERE id_integracao_api = 802"_qs.arg(ravex.url(u"/api"_qs)));
+        executa(u"UPDATE kavro_ven.parametros SET layout_integracao = 'X' WHERE codigo_empresa = 1"_qs);
+        ravex.on("POST", "/api/oauth/token", StandInReply::json(200, R"({"access_token":"rvx-1","expires_in":3600})"));
+        const QByteArray naoEncontrado = R"({"success":false,"data":null})";
+        ravex.on("GET", "/api/viagens-faturadas/identificador/8003", StandInReply::json(200, naoEncontrado));
+        ravex.on("POST", "/api/viagens-faturadas", StandInReply::json(200, R"({"success":true,"data":"V-900"})"));
+        for (const char *pr : {"PR-8001", "PR-8002"})
+            ravex.on("GET", QByteArray("/api/viagens-faturadas/V-900/entregas/") + pr, StandInReply::json(200, naoEncontrado));
+        ravex.on("POST", "/api/viagens-faturadas/V-900/entregas", [](const StandInRequest &r) {
+            return dados("E-", r, "pontoReferenciaId");
+        });
+        for (const char *e : {"E-PR-8001", "E-PR-8002"}) {
+            const QByteArray entrega = QByteArray("/api/viagens-faturadas/V-900/entregas/") + e + "/notas-fiscais";
+            ravex.on("POST", entrega, [](const StandInRequest &r) { return dados("N-", r, "numero"); });
+            for (const char *n : {"/N-70021/itens", "/N-70022/itens"})
+                ravex.on("POST", entrega + n, [](const StandInRequest &r) { return dados("I-", r, "referenciaItem"); });
+        }
+        ravex.on("PUT", "/api/viagens-faturadas/V-900/cancelar", StandInReply::json(200, R"({"success":true,"data":null})"));
+    }
+
+    static StandInReply dados(const char *prefixo, const StandInRequest &r, const char *campo)
+    {
+        const Json corpo = JsonDoTexto(QString::fromUtf8(r.body));
+        const QString id = QString::fromLatin1(prefixo) + JsonValorTexto(corpo[campo]);
+        return StandInReply::json(200, R"({"success":true,"data":")" + id.toUtf8() + "\"}");
+    }
+
+    TF_IntegracaoMonitoramentoViagens *envia()
+    {
+        ravex.clearRequests();
+        janelaDo(1, 8003)->btn_EnviaClick(nullptr);
+        return F;
+    }
+
+    QString ids()
+    {
+        return valor(u"SELECT (SELECT id_viagem_monitoramento FROM kavro_ven.romaneio WHERE sequencial_romaneio = 8003)"
+                     " || ' ' || (SELECT string_agg(COALESCE(id_entrega_monitoramento, '-'), ',' ORDER BY numero_pedido)"
+                     "              FROM kavro_ven.pedido WHERE sequencial_romaneio = 8003)"
+                     " || ' ' || (SELECT string_agg(id_integracao_monitoramento, ',' ORDER BY id_nota_fiscal)"
+                     "              FROM kavro_nfe.nota_fiscal WHERE id_nota_fiscal IN (8021, 8022))"
+                     " || ' ' || (SELECT string_agg(id_integracao_monitoramento, ',' ORDER BY id_item_nota)"
+                     "              FROM kavro_nfe.item_nota WHERE id_nota_fiscal IN (8021, 8022))"_qs);
+    }
+
+    QString corpo(const QByteArray &metodo, const QByteArray &caminho)
+    {
+        for (const StandInRequest &r : ravex.requests())
+            if (r.method == metodo && r.path == caminho)
+                return QString::fromUtf8(r.body);
+        return u"(não enviado)"_qs;
+    }
+
+    StandInServer ravex;
+};
+
+TEST_F(RavexViagemFaturadaTest, EnviaTudoUmaVezEDepoisNadaMais)
+{
+    envia();
+    // The cancelled order 8023 has no delivery; each invoice goes to its own
+    // order's delivery (70021 is order 8021's although the first delivery is
+    // order 8022's) and each item to its own invoice.
+    EXPECT_EQ(caminhos(ravex), (QStringList{
+                                   u"POST /api/oauth/token"_qs,
+                                   u"GET /api/viagens-faturadas/identificador/8003"_qs,
+                                   u"POST /api/viagens-faturadas"_qs,
+                                   u"GET /api/viagens-faturadas/V-900/entregas/PR-8002"_qs,
+                                   u"POST /api/viagens-faturadas/V-900/entregas"_qs,
+                                   u"GET /api/viagens-faturadas/V-900/entregas/PR-8001"_qs,
+                                   u"POST /api/viagens-faturadas/V-900/entregas"_qs,
+                                   u"POST /api/viagens-faturadas/V-900/entregas/E-PR-8001/notas-fiscais"_qs,
+                                   u"POST /api/viagens-faturadas/V-900/entregas/E-PR-8001/notas-fiscais/N-70021/itens"_qs,
+                                   u"POST /api/viagens-faturadas/V-900/entregas/E-PR-8001/notas-fiscais/N-70021/itens"_qs,
+                                   u"POST /api/viagens-faturadas/V-900/entregas/E-PR-8002/notas-fiscais"_qs,
+                                   u"POST /api/viagens-faturadas/V-900/entregas/E-PR-8002/notas-fiscais/N-70022/itens"_qs,
+                               }));
+    EXPECT_EQ(ids(), u"V-900 E-PR-8001,E-PR-8002,- N-70021,N-70022 I-8001,I-8002,I-8002"_qs);
+    EXPECT_EQ(ravex.requests().at(2).header("Authorization"), QByteArray("Bearer rvx-1"));
+
+    // The trip's forecast is the workstation's 21:10 in São Paulo, sent as UTC.
+    EXPECT_EQ(corpo("POST", "/api/viagens-faturadas"),
+              uR"({"identificador":"8003","estimativaInicio":"2026-12-18T00:10:00.000Z","estimativaFim":"2026-12-19T00:10:00.000Z",)"
+              uR"("temperaturaMinima":0,"temperaturaMaxima":0,"produto":"","observacoes":"","tipo":"DIS","pesoBrutoTotal":"940.5",)"
+              uR"("pesoLiquidoTotal":"910","valor":"1550.5","numeroOrdemCarregamento":"","kmEstimado":"480","quantidadeCaixas":"46",)"
+              uR"("possuiOrdemEspecial":false,"divisaoEmpresarial":0,"computarIndicador":true,"origemId":0,"destinoId":0,)"
+              uR"("tabelaFreteId":0,"motoristaId":0,"embarcadorId":"77","unidadeId":"31","cooperativaId":"512",)"
+              uR"("transportadoraId":"512","veiculoId":"9040","viagemPlanejadaId":0,"projetoId":0})"_qs);
+    const StandInRequest primeiraEntrega = ravex.requests().at(4);
+    EXPECT_EQ(QString::fromUtf8(primeiraEntrega.body),
+              uR"({"sequencia":"1","quantidadeEstimadaNotasFiscais":"1","latitude":"-19.9320","longitude":"-43.9500",)"
+              uR"("dataEstimadaInicioEntrega":null,"dataEstimadaFimEntrega":null,"pesoBruto":"120","pesoLiquido":"110",)"
+              uR"("cubagem":0,"tipoCliente":"SUPERMERCADO","cidade":"Belo Horizonte/MG","bairro":"Santo Agostinho",)"
+              uR"("pontoReferenciaId":"PR-8002","agendamentoDataHora":null})"_qs);
+    // The first invoice carries its transport document (issued 18:45 local),
+    // the second none.
+    EXPECT_EQ(corpo("POST", "/api/viagens-faturadas/V-900/entregas/E-PR-8001/notas-fiscais"),
+              uR"({"sequencia":"1","numero":"70021","serie":"1","tipoOperacao":"E","estimativaInicio":null,"estimativaFim":null,)"
+              uR"("pesoBruto":"820.5","pesoLiquido":"800","cubagem":0,"valor":"1250.5","quantidadeCaixas":"40",)"
+              uR"("observacoes":null,"numeroOrdem":null,"ordemEspecial":false,"numeroCte":"521",)"
+              uR"("dataEmissaoCte":"2026-12-17T21:45:00.000Z","valorCte":"1250.5","remetenteId":"77",)"
+              uR"("quantidadeEstimadaItens":"40","gerenteId":0,"supervisorId":0,"vendedorId":0,"numeroPedido":"E-PR-8001"})"_qs);
+    EXPECT_FALSE(corpo("POST", "/api/viagens-faturadas/V-900/entregas/E-PR-8002/notas-fiscais").contains(u"Cte"_qs));
+    // Weight: the quantity itself in KG, else the quantity times the product's weight.
+    const QStringList itens = {QString::fromUtf8(ravex.requests().at(8).body), QString::fromUtf8(ravex.requests().at(9).body)};
+    EXPECT_EQ(itens.at(0), uR"({"sequencia":"1","referenciaItem":"8001","descricaoItem":"Arroz tipo 1 5 kg","unidade":"FD",)"
+                           uR"("valorUnitario":"7.5","quantidade":"30","pesoBruto":"780","pesoLiquido":"780","prioridade":"1",)"
+                           uR"("validoAte":null,"dataFabricacao":null,"produtoId":"P-1"})"_qs);
+    EXPECT_TRUE(itens.at(1).contains(uR"("unidade":"KG","valorUnitario":"4.9","quantidade":"10","pesoBruto":"25.5")"_qs));
+    const QStringList log = Textos(LinhasDoLog(F->memoRetorno));
+    EXPECT_TRUE(log.contains(u"Viagem Faturada não encontrada"_qs));
+    EXPECT_EQ(log.last(), u"Notas Fiscal Concluída"_qs);
+    EXPECT_EQ(linhasLog().size(), 1 + 1 + 2 + 2 + 3); // token, trip, deliveries, invoices, items
+    EXPECT_TRUE(linhasLog().contains(u"ENVIARENTREGAS | Confirmação de Envio de Entrega Concluído INCLUSÃO | 80022 | Integração Concluida"_qs))
+        << linhasLog().join(u'\n').toStdString();
+
+    // A second "Envia" looks the trip and deliveries up and sends nothing more.
+    envia();
+    EXPECT_EQ(caminhos(ravex), (QStringList{
+                                   u"GET /api/viagens-faturadas/identificador/8003"_qs,
+                                   u"GET /api/viagens-faturadas/V-900/entregas/PR-8002"_qs,
+                                   u"GET /api/viagens-faturadas/V-900/entregas/PR-8001"_qs,
+                               }));
+    const QStringList segundo = Textos(LinhasDoLog(F->memoRetorno));
+    for (const QString &linha : {u"Viagem já está integrado com Ravex"_qs,
+                                 u"Entrega do pedido: 80021 já está integrado com Ravex"_qs,
+                                 u"Entrega do pedido: 80022 já está integrado com Ravex"_qs,
+                                 u"Nota Fiscal Documento: 70021 Série: 1 já está integrado com Ravex"_qs,
+                                 u"Item Nota Fiscal: 80212 já está integrado com Ravex"_qs,
+                                 u"Nota Fiscal Documento: 70022 Série: 1 já está integrado com Ravex"_qs})
+        EXPECT_TRUE(segundo.contains(linha)) << linha.toStdString();
+}
+
+TEST_F(RavexViagemFaturadaTest, RomaneioCanceladoNaoEEnviado)
+{
+    executa(u"UPDATE kavro_ven.romaneio SET situacao = 'C' WHERE sequencial_romaneio = 8003"_qs);
+    ravex.on("GET", "/api/viagens-faturadas/identificador/", StandInReply::json(200, R"({"success":false})"));
+    envia();
+    EXPECT_EQ(caminhos(ravex), (QStringList{u"POST /api/oauth/token"_qs, u"GET /api/viagens-faturadas/identificador/"_qs}));
+    EXPECT_EQ(valor(u"SELECT COALESCE(id_viagem_monitoramento, '-') FROM kavro_ven.romaneio WHERE sequencial_romaneio = 8003"_qs),
+              u"-"_qs);
+}
+
+TEST_F(RavexViagemFaturadaTest, CancelaLimpaOsIdsOuOsMantemQuandoRavexFalha)
+{
+    respondeSim();
+    envia();
+    ASSERT_EQ(ids(), u"V-900 E-PR-8001,E-PR-8002,- N-70021,N-70022 I-8001,I-8002,I-8002"_qs);
+
+    // A server failure leaves every id and says so in red.
+    ravex.on("PUT", "/api/viagens-faturadas/V-900/cancelar", StandInReply::json(500, R"({"message":"indisponível"})"));
+    F->btnCancelaClick(nullptr);
+    EXPECT_EQ(ids(), u"V-900 E-PR-8001,E-PR-8002,- N-70021,N-70022 I-8001,I-8002,I-8002"_qs);
+    const QList<Linha> falha = LinhasDoLog(F->memoRetorno);
+    EXPECT_EQ(falha.last().texto, u"Atenção! Falha no Cancelamento da Viagem Faturada - {\"message\":\"indisponível\"}, "
+                                  "verique no console de integração"_qs);
+    EXPECT_EQ(falha.last().cor, QColor(Qt::red));
+
+    ravex.on("PUT", "/api/viagens-faturadas/V-900/cancelar", StandInReply::json(200, R"({"success":true,"data":null})"));
+    ravex.clearRequests();
+    F->btnCancelaClick(nullptr);
+    ASSERT_EQ(caminhos(ravex), QStringList{u"PUT /api/viagens-faturadas/V-900/cancelar"_qs});
+    EXPECT_EQ(ravex.lastRequest().body, QByteArray(R"({"motivoId":20020})"));
+    EXPECT_EQ(valor(u"SELECT COALESCE(id_viagem_monitoramento, '-') FROM kavro_ven.romaneio WHERE sequencial_romaneio = 8003"_qs)
+                  + valor(u"SELECT count(*) FROM kavro_ven.pedido WHERE id_entrega_monitoramento IS NOT NULL"_qs)
+                  + valor(u"SELECT count(*) FROM kavro_nfe.nota_fiscal WHERE id_integracao_monitoramento IS NOT NULL"_qs)
+                  + valor(u"SELECT count(*) FROM kavro_nfe.item_nota WHERE id_integracao_monitoramento IS NOT NULL"_qs),
+              u"-000"_qs);
+    EXPECT_EQ(Textos(LinhasDoLog(F->memoRetorno)).last(), u"Viagem Faturada cancelada com sucesso"_qs);
+
+    // Cancelled, the trip is registered again from the start.
+    envia();
+    EXPECT_EQ(ids(), u"V-900 E-PR-8001,E-PR-8002,- N-70021,N-70022 I-8001,I-8002,I-8002"_qs);
 }
 
 // --- The progress log ------------------------------------------------------------

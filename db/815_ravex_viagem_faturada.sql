@@ -1,0 +1,68 @@
+-- Ravex over REST: the ids Ravex gives the trip of an invoiced shipment, its
+-- deliveries (one per order), its electronic invoices and their items, and
+-- what the trip's registration reads (weights, volumes, owners, products,
+-- customer types, return notes).
+
+ALTER TABLE kavro_ven.romaneio
+    ADD COLUMN IF NOT EXISTS id_viagem_monitoramento  varchar(40),
+    ADD COLUMN IF NOT EXISTS transbordo_carga         numeric(1),
+    ADD COLUMN IF NOT EXISTS data_saida               timestamp(0),
+    ADD COLUMN IF NOT EXISTS km_final                 numeric(10);
+
+ALTER TABLE kavro_ven.pedido
+    ADD COLUMN IF NOT EXISTS situacao                  varchar(1),
+    ADD COLUMN IF NOT EXISTS id_entrega_monitoramento  varchar(40);
+
+CREATE TABLE IF NOT EXISTS kavro_ven.tipo_cliente (
+    sequencial_tipo_cliente  numeric(10) PRIMARY KEY,
+    descricao                varchar(60)
+);
+ALTER TABLE kavro_fin.cliente
+    ADD COLUMN IF NOT EXISTS sequencial_tipo_cliente  numeric(10),
+    ADD COLUMN IF NOT EXISTS id_integracao_ravex      varchar(40);
+
+-- Vehicle owners and vehicles as Ravex knows them.
+ALTER TABLE kavro_fro.proprietario ADD COLUMN IF NOT EXISTS id_integracao_ravex varchar(40);
+ALTER TABLE kavro_fro.equipamento
+    ADD COLUMN IF NOT EXISTS id_proprietario      numeric(10),
+    ADD COLUMN IF NOT EXISTS id_integracao_ravex  varchar(40);
+
+ALTER TABLE kavro_mat.nota_saida
+    ADD COLUMN IF NOT EXISTS peso_bruto          numeric(15,3),
+    ADD COLUMN IF NOT EXISTS peso_liquido        numeric(15,3),
+    ADD COLUMN IF NOT EXISTS quantidade_volumes  numeric(10);
+
+-- Return notes of outgoing invoices: a shipment with one is not monitored.
+CREATE TABLE IF NOT EXISTS kavro_mat.nota_devolucao (
+    sequencial_nota_devolucao  numeric(10) PRIMARY KEY,
+    sequencial_nota_saida      numeric(10) NOT NULL
+);
+
+-- Electronic invoices ('A' active) and their items.
+ALTER TABLE kavro_nfe.nota_fiscal
+    ADD COLUMN IF NOT EXISTS situacao                     varchar(1),
+    ADD COLUMN IF NOT EXISTS serie                        varchar(3),
+    ADD COLUMN IF NOT EXISTS peso_bruto                   numeric(15,3),
+    ADD COLUMN IF NOT EXISTS peso_liquido                 numeric(15,3),
+    ADD COLUMN IF NOT EXISTS quantidade_volumes           numeric(10),
+    ADD COLUMN IF NOT EXISTS id_integracao_monitoramento  varchar(40);
+
+CREATE TABLE IF NOT EXISTS kavro_ven.produto (codigo_produto numeric(10) PRIMARY KEY);
+ALTER TABLE kavro_ven.produto
+    ADD COLUMN IF NOT EXISTS descricao            varchar(100),
+    ADD COLUMN IF NOT EXISTS peso_bruto           numeric(15,4),
+    ADD COLUMN IF NOT EXISTS id_integracao_ravex  varchar(40);
+
+CREATE TABLE IF NOT EXISTS kavro_nfe.item_nota (id_item_nota numeric(12) PRIMARY KEY);
+ALTER TABLE kavro_nfe.item_nota
+    ADD COLUMN IF NOT EXISTS id_nota_fiscal               numeric(12),
+    ADD COLUMN IF NOT EXISTS codigo_produto               numeric(10),
+    ADD COLUMN IF NOT EXISTS unidade_medida               varchar(6),
+    ADD COLUMN IF NOT EXISTS quantidade                   numeric(15,4),
+    ADD COLUMN IF NOT EXISTS valor_unitario               numeric(15,4),
+    ADD COLUMN IF NOT EXISTS quantidade_volumes           numeric(10),
+    ADD COLUMN IF NOT EXISTS id_integracao_monitoramento  varchar(40);
+
+ALTER TABLE kavro_fis.cte
+    ADD COLUMN IF NOT EXISTS data_emissao       timestamp(0),
+    ADD COLUMN IF NOT EXISTS valor_total_carga  numeric(15,2);

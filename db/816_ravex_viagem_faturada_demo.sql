@@ -1,0 +1,55 @@
+-- Demo rows of the Ravex invoiced trip: shipment 8003 of company 1 (whose
+-- tests switch it to layout 'X') with two orders, two electronic invoices
+-- (the first covered by a transport document), three items, and the
+-- resources of API 802.
+INSERT INTO kavro_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, stored_procedure,
+    frequencia, resolve_automatico) VALUES
+    (841, 802, 'localizarViagemFaturadaIdentificador', '/viagens-faturadas/identificador/', 0, 0),
+    (842, 802, 'enviarViagemFaturada', '/viagens-faturadas', 0, 0),
+    (843, 802, 'localizarEntrega', '/viagens-faturadas/:id_viagem_monitoramento/entregas/:id_integracao_ravex_pedido', 0, 0),
+    (844, 802, 'enviarEntregas', '/viagens-faturadas/:id_viagem_monitoramento/entregas', 0, 0),
+    (845, 802, 'enviarNotasFiscais',
+     '/viagens-faturadas/:id_viagem_monitoramento/entregas/:id_entrega_monitoramento/notas-fiscais', 0, 0),
+    (846, 802, 'enviarItensNotasFiscais',
+     '/viagens-faturadas/:id_viagem_monitoramento/entregas/:id_entrega_monitoramento/notas-fiscais/:id_integracao_monitoramento_nota/itens', 0, 0),
+    (847, 802, 'cancelarViagemFaturada', '/viagens-faturadas/:id_viagem_monitoramento/cancelar', 0, 0);
+
+UPDATE kavro_ven.parametros SET id_api_ravex = 802, id_empresa_ravex = 31, id_embarcador_ravex = 77 WHERE codigo_empresa = 1;
+
+INSERT INTO kavro_ven.tipo_cliente (sequencial_tipo_cliente, descricao) VALUES (8001, 'SUPERMERCADO');
+UPDATE kavro_fin.cliente SET sequencial_tipo_cliente = 8001, id_integracao_ravex = 'PR-' || codigo_cliente
+ WHERE codigo_cliente IN (8001, 8002);
+INSERT INTO kavro_fro.proprietario (id_proprietario, cnpj_cpf, id_integracao_ravex) VALUES (8001, '22333444000105', '512')
+    ON CONFLICT DO NOTHING;
+UPDATE kavro_fro.equipamento SET id_proprietario = 8001, id_integracao_ravex = '9040' WHERE codigo_equipamento = 8002;
+
+INSERT INTO kavro_ven.romaneio (sequencial_romaneio, codigo_empresa, situacao, codigo_veiculo, codigo_motorista,
+    sequencial_transportadora, data_saida, km_final) VALUES
+    (8003, 1, 'A', 8002, 8005, 8001, TIMESTAMP '2026-12-18 06:30:00', 480);
+-- Order 8023 is cancelled ('C') and goes nowhere.
+INSERT INTO kavro_ven.pedido (numero_pedido, sequencial_pedido, codigo_empresa, sequencial_romaneio, codigo_cliente,
+    ordem_carregamento, situacao) VALUES
+    (8021, 80021, 1, 8003, 8001, 1, 'A'),
+    (8022, 80022, 1, 8003, 8002, 2, 'A'),
+    (8023, 80023, 1, 8003, 8002, 3, 'C');
+INSERT INTO kavro_mat.nota_saida (sequencial_nota_saida, nota_saida, codigo_empresa, codigo_cliente, data_emissao,
+    sequencial_romaneio, numero_pedido, uf, uf_dest, valor_total, peso_bruto, peso_liquido, quantidade_volumes) VALUES
+    (8021, 70021, 1, 8001, DATE '2026-12-17', 8003, 8021, 'SP', 'SP', 1250.50, 820.5, 800, 40),
+    (8022, 70022, 1, 8002, DATE '2026-12-17', 8003, 8022, 'SP', 'MG', 300.00, 120, 110, 6);
+INSERT INTO kavro_nfe.nota_fiscal (id_nota_fiscal, sequencial_nota_saida, numero, valor_total, situacao, serie,
+    peso_bruto, peso_liquido, quantidade_volumes) VALUES
+    (8021, 8021, 70021, 1250.50, 'A', '1', 820.5, 800, 40),
+    (8022, 8022, 70022, 300.00, 'A', '1', 120, 110, 6);
+INSERT INTO kavro_ven.produto (codigo_produto, descricao, peso_bruto, id_integracao_ravex) VALUES
+    (8001, 'Arroz tipo 1 5 kg', 5.2, 'P-1'),
+    (8002, 'Feijão carioca 1 kg', 1.05, 'P-2');
+INSERT INTO kavro_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, unidade_medida, quantidade,
+    valor_unitario, quantidade_volumes) VALUES
+    (80211, 8021, 8001, 'FD', 150, 7.5, 30),
+    (80212, 8021, 8002, 'KG', 25.5, 4.9, 10),
+    (80221, 8022, 8002, 'FD', 100, 3, 6);
+INSERT INTO kavro_fis.cte (id_cte, numero_documento, valor_prestacao_servico_total, situacao, data_emissao,
+    valor_total_carga) VALUES
+    (8021, 521, 180.00, 'A', TIMESTAMP '2026-12-17 18:45:00', 1250.50);
+INSERT INTO kavro_fis.cte_viagem (id_cte_viagem, id_cte) VALUES (8021, 8021);
+INSERT INTO kavro_fis.cte_viagem_pedido (id_cte_viagem, sequencial_nota_saida) VALUES (8021, 8021);
