@@ -134,6 +134,10 @@ CREATE INDEX item_pagamento_transferencia_lote ON kavro_fin.item_pagamento_trans
 -- batches at the same time never see each other's findings.
 CREATE SEQUENCE kavro_fin.seq_execucao_remessa START 1;
 CREATE TABLE kavro_fin.log_remessa_pagfor (
+    -- The order the findings were written in: the report lists them so. A
+    -- row's physical place is no order (freed space is reused once the table
+    -- has been vacuumed).
+    id_log                   bigint GENERATED ALWAYS AS IDENTITY,
     id_execucao              numeric(12) NOT NULL,
     sequencial_titulo_pagar  numeric(10),
     codigo_fornecedor        numeric(10),

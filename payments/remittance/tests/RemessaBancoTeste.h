@@ -92,7 +92,7 @@ protected:
     QStringList achados()
     {
         Query q(db);
-        q.SQL.SetText(u"SELECT sequencial_titulo_pagar || ': ' || observacao FROM kavro_fin.log_remessa_pagfor ORDER BY ctid"_qs);
+        q.SQL.SetText(u"SELECT sequencial_titulo_pagar || ': ' || observacao FROM kavro_fin.log_remessa_pagfor ORDER BY id_log"_qs);
         q.Open();
         QStringList r;
         for (q.First(); !q.Eof(); q.Next())
