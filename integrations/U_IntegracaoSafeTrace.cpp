@@ -104,7 +104,8 @@ QString dataUtc(const Field &f)
     return f.IsNull() ? QString() : f.AsDateTime().toQDateTime().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" UTC");
 }
 
-QList<caixa> LeCaixas(const QString &Pedido)
+// The order's boxes; Desossas gets their boning batches.
+QList<caixa> LeCaixas(const QString &Pedido, QStringList &Desossas)
 {
     Query q(QStringLiteral("Data_Base"));
     q.SQL.SetText(QStringLiteral(
@@ -112,7 +113,7 @@ QList<caixa> LeCaixas(const QString &Pedido)
         "       SUBSTR(COALESCE(ean.EAN, p.CODIGO_BARRAS), 1, 13) AS CODIGO_PRODUTO, "
         "       SUBSTR(p.DESCRICAO, 1, 25) AS NOME_PRODUTO, ipl.PESO, SUBSTR(le.NUMERO_CAIXA, 1, 15) AS ID_CAIXA, "
         "       le.DATA_PRODUCAO, le.DATA_ABATE, le.CODIGO_SIF, ns.NOTA_SAIDA AS NUMERO_NOTA, "
-        "       le.ID_PALLET_EXPEDICAO AS PALETE, REGEXP_REPLACE(COALESCE(cl.CGC, ''), '[^0-9]', '', 'g') AS CNPJ_DESTINO "
+        "       le.ID_PALLET_EXPEDICAO AS PALETE, le.ID_TABELA_PCP, REGEXP_REPLACE(COALESCE(cl.CGC, ''), '[^0-9]', '', 'g') AS CNPJ_DESTINO "
         "  FROM KAVRO_VEN.PEDIDO pd "
         "  JOIN KAVRO_VEN.ITEM_PEDIDO_LOTE ipl ON ipl.NUMERO_PEDIDO = pd.NUMERO_PEDIDO "
         "  JOIN KAVRO_PCP.LOTE_ENTRADA le ON le.ID_LOTE_ENTRADA = ipl.ID_LOTE_ENTRADA "
@@ -139,9 +140,93 @@ QList<caixa> LeCaixas(const QString &Pedido)
         c.numeroNota = q.FieldByName(QStringLiteral("NUMERO_NOTA")).AsString();
         c.palete = q.FieldByName(QStringLiteral("PALETE")).AsString();
         c.cnpjDestino = codigo(q.FieldByName(QStringLiteral("CNPJ_DESTINO")).AsString(), "CNPJ do destino");
+        const QString desossa = q.FieldByName(QStringLiteral("ID_TABELA_PCP")).AsString();
+        if (!desossa.isEmpty() && !Desossas.contains(desossa))
+            Desossas.append(desossa);
         caixas.append(c);
     }
     return caixas;
+}
+
+// The slaughter entries behind the boning batches: per boning weighing, the
+// quarter it consumed and that quarter's slaughter, purchase and property.
+QList<entrada> LeEntradas(const QStringList &Desossas)
+{
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(QStringLiteral(
+        "SELECT DISTINCT TP.ID_TABELA_PCP AS NUMERO_PEDIDO, LA.DATA AS DATA_ABATE, LA.SEQUENCIA AS LOTE_ABATE, "
+        "       RA.SEQUENCIA_ABATE AS SEQUENCIAL_ABATE_LOTE, RA.SEXO, Q.BANDA, RA.NUMERO_DENTES AS QTDE_DENTES, "
+        "       QC.DESCRICAO AS ACABAMENTO, CASE WHEN Q.BANDA = '1' THEN CP.PESO1 ELSE CP.PESO2 END AS PESO_CARCACA_QUENTE, "
+        "       PD.DATA_PESAGEM AS DATA_DESOSSA, PD.ID_PESAGEM_DESOSSA AS LOTE_DESOSSA, F.DESCRICAO AS NOME_QUARTO, "
+        "       E.SIF AS SIF_FRIGORIFICO, E.RAZAO_SOCIAL AS RAZAO_SOCIAL_FRIGORIFICO, "
+        "       REGEXP_REPLACE(COALESCE(E.CGC, ''), '[^0-9]', '', 'g') AS CNPJ_FRIGORIFICO, E.UF AS UF_FRIGORIFICO, "
+        "       E.CIDADE AS MUNICIPIO_FRIGORIFICO, PRR.DESCRICAO AS NOME_PROPRIEDADE, "
+        "       CASE WHEN PRR.CNPJ_PROPRIEDADE IS NULL THEN EN.NOME ELSE PRR.DESCRICAO END AS RAZAO_SOCIAL_PROPRIEDADE, "
+        "       REGEXP_REPLACE(COALESCE(PRR.CNPJ_PROPRIEDADE, EN.CPF_CNPJ, ''), '[^0-9]', '', 'g') AS CNPJ_PROPRIEDADE, "
+        "       CI.UF AS UF_PROPRIEDADE, CI.DESCRICAO AS MUNICIPIO_PROPRIEDADE, CI.LATITUDE AS LATITUDE_PROPRIEDADE, "
+        "       CI.LONGITUDE AS LONGITUDE_PROPRIEDADE, PRR.NIRF AS NIRF_PROPRIEDADE, PRR.NUMERO_CAR AS CAR, "
+        "       PRR.ID_PROPRIEDADE_RURAL AS COD_PROPRIEDADE, "
+        "       (SELECT MAX(NFP.NUMERO) FROM KAVRO_PEC.NOTA_FISCAL_PRODUTOR NFP "
+        "         WHERE NFP.ID_ORDEM_COMPRA_GADO = OC.ID_ORDEM_COMPRA_GADO) AS NF_PROPRIEDADE, "
+        "       (SELECT MAX(G.NUMERO) FROM KAVRO_PEC.GTA G WHERE G.ID_ORDEM_COMPRA_GADO = OC.ID_ORDEM_COMPRA_GADO) AS GTA, "
+        "       LE.CODIGO_SIF AS SIF_DESOSSA "
+        "  FROM KAVRO_PCP.TABELA_PCP TP "
+        "  LEFT JOIN KAVRO_PCP.FAMILIA F ON F.ID_FAMILIA = TP.ID_FAMILIA "
+        "  JOIN KAVRO_PCP.ORDEM_PRODUCAO OP ON OP.ID_TABELA_PCP = TP.ID_TABELA_PCP "
+        "  JOIN KAVRO_PEC.PESAGEM_DESOSSA PD ON PD.ID_ORDEM_PRODUCAO = OP.ID_ORDEM_PRODUCAO "
+        "  JOIN KAVRO_PCP.LOTE_ENTRADA LE ON LE.ID_LOTE_ENTRADA = PD.ID_LOTE_ENTRADA "
+        "  JOIN KAVRO_PEC.QUARTEIO Q ON Q.ID_QUARTEIO = LE.ID_QUARTEIO "
+        "  JOIN KAVRO_PEC.REGISTRO_ABATE RA ON RA.ID_REGISTRO_ABATE = Q.ID_REGISTRO_ABATE "
+        "  LEFT JOIN KAVRO_PEC.CARCACA_PESAGEM CP ON CP.ID_REGISTRO_ABATE = RA.ID_REGISTRO_ABATE "
+        "  LEFT JOIN KAVRO_PEC.QUALIDADE_CARCACA QC ON QC.ID_QUALIDADE_CARCACA = RA.ID_QUALIDADE_CARCACA "
+        "  JOIN KAVRO_PEC.LOTE_ABATE LA ON LA.ID_LOTE_ABATE = RA.ID_LOTE_ABATE "
+        "  JOIN KAVRO_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = LA.ID_ORDEM_COMPRA_GADO "
+        "  JOIN KAVRO_PEC.PROPRIEDADE_RURAL PRR ON PRR.ID_PROPRIEDADE_RURAL = OC.ID_PROPRIEDADE_RURAL "
+        "  LEFT JOIN KAVRO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = PRR.ID_ENTIDADE "
+        "  LEFT JOIN KAVRO_FIN.CEP CE ON CE.CEP = PRR.CEP "
+        "  LEFT JOIN KAVRO_FIN.CIDADE CI ON CI.CODIGO = CE.CODIGO_CIDADE "
+        "  JOIN KAVRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = RA.CODIGO_EMPRESA "
+        " WHERE TP.ID_TABELA_PCP = ANY (STRING_TO_ARRAY(:DESOSSAS, ',')::numeric[]) "
+        " ORDER BY NUMERO_PEDIDO, LOTE_DESOSSA"));
+    q.ParamByName(QStringLiteral("DESOSSAS")).SetAsString(Desossas.join(QLatin1Char(',')));
+    q.Open();
+    QList<entrada> entradas;
+    const auto t = [&q](const char *c) { return q.FieldByName(QLatin1String(c)).AsString(); };
+    for (; !q.Eof(); q.Next()) {
+        entrada x;
+        x.numeroPedido = t("NUMERO_PEDIDO");
+        x.dataAbate = dataHoraUtc(q.FieldByName(QStringLiteral("DATA_ABATE")));
+        x.loteAbate = t("LOTE_ABATE");
+        x.sequencialAbateLote = t("SEQUENCIAL_ABATE_LOTE");
+        x.sexo = t("SEXO");
+        x.idBanda = t("BANDA");
+        x.qtdeDentes = q.FieldByName(QStringLiteral("QTDE_DENTES")).AsInteger();
+        x.acabamento = t("ACABAMENTO");
+        x.pesoCarcacaQuente = peso(q.FieldByName(QStringLiteral("PESO_CARCACA_QUENTE")).AsCurrency());
+        x.dataDesossa = dataHoraUtc(q.FieldByName(QStringLiteral("DATA_DESOSSA")));
+        x.loteDesossa = t("LOTE_DESOSSA");
+        x.nomeQuarto = t("NOME_QUARTO");
+        x.sifFrigorifico = t("SIF_FRIGORIFICO");
+        x.razaosocialFrigorifico = t("RAZAO_SOCIAL_FRIGORIFICO");
+        x.cnpjFrigorifico = codigo(t("CNPJ_FRIGORIFICO"), "CNPJ do frigorífico");
+        x.ufFrigorifico = t("UF_FRIGORIFICO");
+        x.municipioFrigorifico = t("MUNICIPIO_FRIGORIFICO");
+        x.nomePropriedade = t("NOME_PROPRIEDADE");
+        x.razaoSocialPropriedade = t("RAZAO_SOCIAL_PROPRIEDADE");
+        x.cnpjPropriedade = codigo(t("CNPJ_PROPRIEDADE"), "CNPJ/CPF da propriedade");
+        x.ufPropriedade = t("UF_PROPRIEDADE");
+        x.municipioPropriedade = t("MUNICIPIO_PROPRIEDADE");
+        x.latitudePropriedade = t("LATITUDE_PROPRIEDADE");
+        x.longitudePropriedade = t("LONGITUDE_PROPRIEDADE");
+        x.nirfPropriedade = t("NIRF_PROPRIEDADE");
+        x.CAR = t("CAR");
+        x.codPropriedade = t("COD_PROPRIEDADE");
+        x.nfPropriedade = t("NF_PROPRIEDADE");
+        x.GTA = t("GTA");
+        x.sifDesossa = t("SIF_DESOSSA");
+        entradas.append(x);
+    }
+    return entradas;
 }
 
 // Stores Xml in the table's row of Chave (update, else insert).
@@ -285,7 +370,10 @@ romaneio MontaRomaneioSafeTrace(double Romaneio, double Pedido)
         p.numeroPedido = q.FieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).AsString();
         p.emailRetorno = q.FieldByName(QStringLiteral("DESTINATARIO_SAFE_TRACE")).AsString();
         p.sifFrigorifico = q.FieldByName(QStringLiteral("SIF")).AsString();
-        p.caixas = LeCaixas(p.numeroPedido);
+        QStringList desossas;
+        p.caixas = LeCaixas(p.numeroPedido, desossas);
+        if (!p.caixas.isEmpty())
+            p.entradas = LeEntradas(desossas);
         r.pedidos.append(p);
     }
     return r;

@@ -13,7 +13,8 @@
 // LeitorCarnesWS (operation xml(xml, codigoEmpresa, senha) answering a text),
 // replies written by hand in the document style of the service.
 //
-// Fixture: company 86 reports; shipment 8601 has order 86010 (two boxes),
+// Fixture: company 86 reports; shipment 8601 has order 86010 (two boxes of
+// one boning batch, with its slaughter chain),
 // order 86020 (no box) of a customer in traceability and order 86030 of a
 // customer outside it; shipment 8602 has only order 86030.
 
@@ -84,7 +85,32 @@ protected:
             "  data_producao = TIMESTAMP '2026-12-10 14:30:00', data_abate = TIMESTAMP '2026-12-08 00:00:00',"
             "  codigo_sif = '1234', id_pallet_expedicao = 555 WHERE id_lote_entrada IN (8601, 8602);"
             "INSERT INTO kavro_ven.item_pedido_lote (id_item_pedido_lote, numero_pedido, codigo_produto, peso,"
-            "  id_lote_entrada) VALUES (8601, 8601, 8601, 1234.5, 8601), (8602, 8601, 8601, 12.25, 8602);");
+            "  id_lote_entrada) VALUES (8601, 8601, 8601, 1234.5, 8601), (8602, 8601, 8601, 12.25, 8602);"
+            // The boxes come from boning batch 8601, whose weighing consumed
+            // quarter 8601 of slaughter 8601 (purchase 8601, property 8601).
+            "UPDATE kavro_fis.empresa SET cgc = '11.222.333/0001-81', uf = 'SP', cidade = 'Santos' WHERE codigo_empresa = 86;"
+            "UPDATE kavro_pcp.lote_entrada SET id_tabela_pcp = 8601 WHERE id_lote_entrada IN (8601, 8602);"
+            "INSERT INTO kavro_pcp.familia (id_familia, descricao) VALUES (8601, 'DIANTEIRO');"
+            "INSERT INTO kavro_pcp.tabela_pcp (id_tabela_pcp, id_familia) VALUES (8601, 8601);"
+            "INSERT INTO kavro_pcp.ordem_producao (id_ordem_producao, id_tabela_pcp) VALUES (8601, 8601);"
+            "INSERT INTO kavro_pcp.lote_entrada (id_lote_entrada, id_quarteio, codigo_sif) VALUES (8603, 8601, '1234');"
+            "INSERT INTO kavro_pec.pesagem_desossa (id_pesagem_desossa, id_ordem_producao, id_lote_entrada, data_pesagem)"
+            "  VALUES (8601, 8601, 8603, TIMESTAMP '2026-12-09 10:00:00');"
+            "INSERT INTO kavro_pec.quarteio (id_quarteio, id_registro_abate, banda) VALUES (8601, 8601, '1');"
+            "INSERT INTO kavro_pec.registro_abate (id_registro_abate, codigo_empresa, id_lote_abate, sequencia_abate, sexo,"
+            "  numero_dentes, id_qualidade_carcaca) VALUES (8601, 86, 8601, 17, 'M', 4, 8601);"
+            "INSERT INTO kavro_pec.carcaca_pesagem (id_carcaca_pesagem, id_registro_abate, peso1, peso2) VALUES (8601, 8601, 145.5, 143.2);"
+            "INSERT INTO kavro_pec.qualidade_carcaca (id_qualidade_carcaca, descricao) VALUES (8601, 'MEDIANA');"
+            "INSERT INTO kavro_pec.lote_abate (id_lote_abate, data, sequencia, id_ordem_compra_gado)"
+            "  VALUES (8601, TIMESTAMP '2026-12-08 06:00:00', 3, 8601);"
+            "INSERT INTO kavro_pec.ordem_compra_gado (id_ordem_compra_gado, id_propriedade_rural) VALUES (8601, 8601);"
+            "INSERT INTO kavro_ven.entidade (id_entidade, nome) VALUES (8601, 'JOAO PECUARISTA');"
+            "UPDATE kavro_ven.entidade SET cpf_cnpj = '123.456.789-09' WHERE id_entidade = 8601;"
+            "INSERT INTO kavro_pec.propriedade_rural (id_propriedade_rural, id_entidade, descricao, cep, nirf, numero_car)"
+            "  VALUES (8601, 8601, 'FAZENDA BOA ESPERANCA', '01310-100', '1234567', 'SP-123');"
+            "INSERT INTO kavro_pec.nota_fiscal_produtor (id_nota_fiscal_produtor, id_ordem_compra_gado, numero)"
+            "  VALUES (8601, 8601, 555), (8602, 8601, 777);"
+            "INSERT INTO kavro_pec.gta (id_gta, id_ordem_compra_gado, numero) VALUES (8601, 8601, '000123');");
         testsupport::execAdmin("UPDATE kavro_ven.parametros SET url_safe_trace = '" +
                                servidor.url(QString::fromLatin1(Caminho)).toStdString() + "' WHERE codigo_empresa = 86");
         servidor.on("POST", Caminho, [this](const StandInRequest &) { return StandInReply::xml(200, resposta(texto)); });
@@ -101,7 +127,21 @@ protected:
             "DELETE FROM kavro_ven.safetrace_pedido WHERE sequencial_pedido IN (86010, 86020, 86030, 86040);"
             "DELETE FROM kavro_ven.safetrace WHERE sequencial_romaneio IN (8601, 8602);"
             "DELETE FROM kavro_ven.item_pedido_lote WHERE id_item_pedido_lote IN (8601, 8602);"
-            "DELETE FROM kavro_pcp.lote_entrada WHERE id_lote_entrada IN (8601, 8602);"
+            "DELETE FROM kavro_pcp.lote_entrada WHERE id_lote_entrada IN (8601, 8602, 8603);"
+            "DELETE FROM kavro_pcp.familia WHERE id_familia = 8601;"
+            "DELETE FROM kavro_pcp.tabela_pcp WHERE id_tabela_pcp = 8601;"
+            "DELETE FROM kavro_pcp.ordem_producao WHERE id_ordem_producao = 8601;"
+            "DELETE FROM kavro_pec.pesagem_desossa WHERE id_pesagem_desossa = 8601;"
+            "DELETE FROM kavro_pec.quarteio WHERE id_quarteio = 8601;"
+            "DELETE FROM kavro_pec.registro_abate WHERE id_registro_abate = 8601;"
+            "DELETE FROM kavro_pec.carcaca_pesagem WHERE id_carcaca_pesagem = 8601;"
+            "DELETE FROM kavro_pec.qualidade_carcaca WHERE id_qualidade_carcaca = 8601;"
+            "DELETE FROM kavro_pec.lote_abate WHERE id_lote_abate = 8601;"
+            "DELETE FROM kavro_pec.ordem_compra_gado WHERE id_ordem_compra_gado = 8601;"
+            "DELETE FROM kavro_pec.propriedade_rural WHERE id_propriedade_rural = 8601;"
+            "DELETE FROM kavro_ven.entidade WHERE id_entidade = 8601;"
+            "DELETE FROM kavro_pec.nota_fiscal_produtor WHERE id_nota_fiscal_produtor IN (8601, 8602);"
+            "DELETE FROM kavro_pec.gta WHERE id_gta = 8601;"
             "DELETE FROM kavro_ven.produto WHERE codigo_produto = 8601;"
             "DELETE FROM kavro_mat.nota_saida WHERE sequencial_nota_saida = 8601;"
             "DELETE FROM kavro_ven.pedido WHERE numero_pedido IN (8601, 8602, 8603, 8604);"
