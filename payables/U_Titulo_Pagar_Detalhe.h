@@ -215,6 +215,11 @@ public:
     void AbreTotalCusto();
     // The apportionment rule's refusal, none when it holds or does not apply.
     std::optional<Recusa> RecusaRateio();
+    // "G&erar Parcelas": the instalments dialog over the title, then the
+    // window goes on with the last title made.
+    void b_parcelaClick(QObject *Sender);
+    // A title being changed (and not settled) is saved before instalments.
+    void SalvaTituloAntesDasParcelas();
 
     // --- Sub-windows, created once ----------------------------------------------------------
     TF_Titulo_Pagar_Detalhe_Custo *F_Custo = nullptr;

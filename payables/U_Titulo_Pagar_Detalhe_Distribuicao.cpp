@@ -113,6 +113,7 @@ void TF_Titulo_Pagar_Detalhe::MontaDistribuicao()
     Exclui1->OnClick = b_exclui->OnClick;
     DBGrid1->OnDblClick = b_modifica->OnClick;
     ControlesDoGrupo[GrupoControle::Custos] << b_adiciona << b_modifica << b_exclui;
+    b_parcela->OnClick = [this](QObject *s) { b_parcelaClick(s); };
 }
 
 // --- Permission and actions -----------------------------------------------------------------------
@@ -315,4 +316,51 @@ void TF_Titulo_Pagar_Detalhe::regeneraCustosPendentes()
                     t.FieldByName(QStringLiteral("DATA_VENCIMENTO")).IsNull()
                         ? QDate()
                         : t.FieldByName(QStringLiteral("DATA_VENCIMENTO")).AsDateTime().toQDate());
+}
+
+// --- Instalments ---------------------------------------------------------------------------------------
+
+void TF_Titulo_Pagar_Detalhe::SalvaTituloAntesDasParcelas()
+{
+    if (AtivaOuDesativa && titulo().FieldByName(QStringLiteral("DATA_BAIXA")).IsNull())
+        gravaAntesDosFilhos(true);
+}
+
+void TF_Titulo_Pagar_Detalhe::b_parcelaClick(QObject *)
+{
+    DataSet &t = titulo();
+    if (t.FieldByName(QStringLiteral("VALOR")).IsNull()) {
+        Dialogs::MessageDlg(S("Valor deve ser digitado !"), MsgDlgType::Error, mbOK);
+        if (DBEdit4->isEnabled() && DBEdit4->isVisible())
+            DBEdit4->setFocus();
+        return;
+    }
+    GeraCustoTituloPagar();
+    SalvaTituloAntesDasParcelas();
+    F_Parcelas->Detalhe = this;
+    F_Parcelas->Edit1->SetText(QStringLiteral("1"));
+    F_Parcelas->Label7->SetCaption(FormatFloat(QStringLiteral("##,###,##0.00"), t.FieldByName(QStringLiteral("VALOR")).AsFloat()));
+    F_Parcelas->AdrockRadioGroup1->SetItemIndex(0);
+    F_Parcelas->AdrockRadioGroup1Click(F_Parcelas->AdrockRadioGroup1); // the base date: the original due date
+    F_Parcelas->AdrockRadioGroup1->SetItemIndex(2);
+    F_Parcelas->ShowModal();
+    const Variant chave = F_Parcelas->v_new_sequencial != 0
+                              ? Variant(F_Parcelas->v_new_sequencial)
+                              : t.FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).Value();
+    Query &q = *MainTable;
+    if (q.State() != DataSetState::Browse)
+        q.Cancel();
+    q.Close();
+    q.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(0);
+    q.ParamByName(QStringLiteral("USUARIO")).SetAsString(RetornaUsuario());
+    q.ParamByName(QStringLiteral("CHAVE")).SetValue(chave);
+    for (const char *f : {"ABERTO", "LIQUIDADO", "VENCIDO"})
+        q.ParamByName(QString::fromLatin1(f)).SetAsString(QStringLiteral("S"));
+    q.Open();
+    q.Edit();
+    AbreCustos();
+    PageControl1->SetActivePage(TabSheet1);
+    if (DBDateEdit2->isEnabled() && DBDateEdit2->isVisible())
+        DBDateEdit2->setFocus();
+    gerou_parcela = 1;
 }

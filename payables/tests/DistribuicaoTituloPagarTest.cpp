@@ -2,6 +2,7 @@
 // line window: a title without stored lines, a line added, refused and
 // deleted through the windows, and the invoice's lines regenerated inside the
 // title's save (a save that fails leaves the lines as they were).
+#include "payables/U_GerarParcelasContasPagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Custo.h"
 #include "payables/tests/DetalheTituloPagarTeste.h"
 
@@ -147,6 +148,67 @@ TEST_F(DistribuicaoTituloPagarTest, RegeneracaoDentroDoGravarDoTitulo)
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
     EXPECT_EQ(titulo(96100, "valor"), S("450.00"));
     EXPECT_EQ(linhas(96100), S("503:100=300.00A 503:101=150.00A"));
+}
+
+} // namespace
+
+namespace {
+
+// "G&erar Parcelas": two instalments 30 days apart, each with the title's
+// lines; the window goes on with the last one. A number already used stops
+// the run with the warning and the window stays on the title.
+TEST_F(DistribuicaoTituloPagarTest, ParcelasPelaJanela)
+{
+    execAdmin("DELETE FROM kavro_fin.titulo_pagar WHERE numero_titulo LIKE 'PC-%'");
+    execAdmin("INSERT INTO kavro_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_empresa_local,"
+              " codigo_fornecedor, numero_titulo, origem, sequencial_especie_titulo, codigo_indice, data_emissao,"
+              " data_vencimento_original, data_vencimento, valor, situacao_aprovacao, usuario_criacao)"
+              " VALUES (96100, 1, 1, 10, 'PC-1/2', 'D', 6, 1, DATE '2026-12-05', DATE '2027-01-31',"
+              " DATE '2027-01-31', 250, 'N', 'ANA')");
+    execAdmin("INSERT INTO kavro_fin.custo_titulo_pagar (sequencial_custo_titulo_pagar, sequencial_titulo_pagar,"
+              " codigo_empenho, codigo_objeto_custo, valor) VALUES (96100, 96100, '503', 100, 250)");
+    const auto gera = [&](const char *quantidade) {
+        return [this, quantidade](Form *w) {
+            auto *d = F_GerarParcelasContasPagar;
+            if (w != d)
+                return ModalResult::Cancel;
+            EXPECT_EQ(d->AdrockRadioGroup1->ItemIndex(), 2);
+            EXPECT_EQ(d->cxDateEdit1->Text(), S("31/01/2027"));
+            d->Edit1->SetText(S(quantidade));
+            perguntas = {ModalResult::Yes};
+            d->B_OK->Click();
+            return ModalResult::OK;
+        };
+    };
+    double chaveMostrada = 0;
+    edita(96100, [&] {
+        detalhe()->b_parcela->Click();
+        chaveMostrada = campo("SEQUENCIAL_TITULO_PAGAR").AsFloat();
+    }, gera("2"));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    EXPECT_TRUE(mensagens.contains(S("Parcelas geradas com sucesso !")));
+    EXPECT_EQ(valor(S("SELECT string_agg(numero_titulo || ' ' || data_vencimento || ' ' || valor, '; '"
+                      " ORDER BY sequencial_titulo_pagar) FROM kavro_fin.titulo_pagar"
+                      " WHERE numero_titulo LIKE 'PC-%' AND sequencial_titulo_pagar <> 96100")),
+              S("PC-2/2 2027-03-02 250.00; PC-3/2 2027-04-01 250.00"));
+    EXPECT_EQ(valor(S("SELECT sequencial_titulo_pagar FROM kavro_fin.titulo_pagar WHERE numero_titulo = 'PC-3/2'")),
+              QString::number(qint64(chaveMostrada)));
+    EXPECT_EQ(valor(S("SELECT COUNT(*) FROM kavro_fin.custo_titulo_pagar c JOIN kavro_fin.titulo_pagar t"
+                      " ON t.sequencial_titulo_pagar = c.sequencial_titulo_pagar WHERE t.numero_titulo LIKE 'PC-_/2' AND t.sequencial_titulo_pagar <> 96100"
+                      " AND c.valor = 250")),
+              S("2"));
+
+    novaLista();
+    mensagens.clear();
+    edita(96100, [&] {
+        detalhe()->b_parcela->Click();
+        chaveMostrada = campo("SEQUENCIAL_TITULO_PAGAR").AsFloat();
+    }, gera("1"));
+    EXPECT_EQ(chaveMostrada, 96100);
+    EXPECT_TRUE(mensagens.contains(S("Operação não permitida! Já existe um título a pagar com este mesmo número, "
+                                     "fornecedor, espécie e empresa!")))
+        << mensagens.join(u'\n').toStdString();
+    execAdmin("DELETE FROM kavro_fin.titulo_pagar WHERE numero_titulo LIKE 'PC-%'");
 }
 
 } // namespace
