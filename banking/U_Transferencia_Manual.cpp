@@ -27,8 +27,9 @@ TF_Transferencia_Manual::TF_Transferencia_Manual(QWidget *Owner) : TFilter(Owner
     RG_Operacao->OnClick = [this](QObject *) { AtualizaCambio(); };
     p->AddRow(RG_Operacao);
     E_Empresa = new Edit(p, QStringLiteral("E_Empresa"));
+    B_PesquisaEmpresa = new SpeedButton(p, QStringLiteral("B_PesquisaEmpresa"), QStringLiteral("..."));
     L_Empresa = new Label(p, QStringLiteral("L_Empresa"), QString());
-    p->AddRow(QStringLiteral("Empresa"), Linha(p, {E_Empresa, L_Empresa}));
+    p->AddRow(QStringLiteral("Empresa"), Linha(p, {E_Empresa, B_PesquisaEmpresa, L_Empresa}));
     E_Conta = new Edit(p, QStringLiteral("E_Conta"));
     B_PesquisaConta = new SpeedButton(p, QStringLiteral("B_PesquisaConta"), QStringLiteral("..."));
     L_Conta = new Label(p, QStringLiteral("L_Conta"), QStringLiteral("-"));
@@ -42,8 +43,9 @@ TF_Transferencia_Manual::TF_Transferencia_Manual(QWidget *Owner) : TFilter(Owner
     L_Agencia = new Label(p, QStringLiteral("L_Agencia"), QStringLiteral("-"));
     p->AddRow(QStringLiteral("Agência"), L_Agencia);
     E_Historico = new Edit(p, QStringLiteral("E_Historico"));
+    B_PesquisaHistorico = new SpeedButton(p, QStringLiteral("B_PesquisaHistorico"), QStringLiteral("..."));
     L_Historico = new Label(p, QStringLiteral("L_Historico"), QString());
-    p->AddRow(QStringLiteral("Histórico"), Linha(p, {E_Historico, L_Historico}));
+    p->AddRow(QStringLiteral("Histórico"), Linha(p, {E_Historico, B_PesquisaHistorico, L_Historico}));
     E_Documento = new Edit(p, QStringLiteral("E_Documento"));
     p->AddRow(QStringLiteral("Documento"), E_Documento);
     E_Complemento = new Edit(p, QStringLiteral("E_Complemento"));
@@ -62,6 +64,10 @@ TF_Transferencia_Manual::TF_Transferencia_Manual(QWidget *Owner) : TFilter(Owner
     E_Historico->OnExit = [this](QObject *s) { E_HistoricoExit(s); };
     B_PesquisaConta->OnClick = [this](QObject *s) { B_PesquisaContaClick(s); };
     LigaTeclaF3(E_Conta, B_PesquisaConta);
+    B_PesquisaEmpresa->OnClick = [this](QObject *s) { B_PesquisaEmpresaClick(s); };
+    LigaTeclaF3(E_Empresa, B_PesquisaEmpresa);
+    B_PesquisaHistorico->OnClick = [this](QObject *s) { B_PesquisaHistoricoClick(s); };
+    LigaTeclaF3(E_Historico, B_PesquisaHistorico);
     resize(520, 420);
 }
 
@@ -196,6 +202,47 @@ void TF_Transferencia_Manual::E_HistoricoExit(QObject *)
     L_Historico->SetCaption(q.IsEmpty() ? QString() : q.Fields(0).AsString());
 }
 
+namespace {
+
+// The shared look-up with word search on its first column; null when cancelled.
+Variant pesquisa(const char *sql, int resultado)
+{
+    TF_PesquisaGlobal->Query->Close();
+    TF_PesquisaGlobal->Query->SQL.SetText(QString::fromUtf8(sql));
+    TF_PesquisaGlobal->ResultField = resultado;
+    TF_PesquisaGlobal->WordSearch = true;
+    return TF_PesquisaGlobal->Open();
+}
+
+} // namespace
+
+void TF_Transferencia_Manual::B_PesquisaEmpresaClick(QObject *)
+{
+    const Variant codigo = pesquisa(R"(SELECT CODIGO_EMPRESA AS "Código", RAZAO_SOCIAL AS "Razão Social"
+  FROM KAVRO_FIS.EMPRESA
+ WHERE RAZAO_SOCIAL LIKE :WordSearch)",
+                                    1);
+    if (codigo.isNull())
+        return;
+    E_Empresa->SetText(codigo.toString());
+    PesquisarConta = true;
+    v_conta_duplicada = false;
+    E_EmpresaExit(E_Empresa);
+}
+
+void TF_Transferencia_Manual::B_PesquisaHistoricoClick(QObject *)
+{
+    const Variant codigo = pesquisa(R"(SELECT DESCRICAO AS "Histórico", CODIGO_HISTORICO_BANCARIO AS "Código"
+  FROM KAVRO_FIN.HISTORICO_BANCARIO
+ WHERE TRANSFERENCIA = 1
+   AND DESCRICAO LIKE :WordSearch)",
+                                    2);
+    if (codigo.isNull())
+        return;
+    E_Historico->SetText(codigo.toString());
+    E_HistoricoExit(E_Historico);
+}
+
 void TF_Transferencia_Manual::B_OKClick(QObject *)
 {
     if (Dialogs::MessageDlg(QStringLiteral("Deseja executar essa Transferência Bancária?"), MsgDlgType::Confirmation,
@@ -211,7 +258,7 @@ void TF_Transferencia_Manual::B_OKClick(QObject *)
     t.Historico = E_Historico->Text().trimmed();
     double valor = 0, cotacao = 0;
     TryStrToFloat(E_Valor->Text().remove(u'.'), valor);
-    if (E_Cotacao->isVisible())
+    if (!E_Cotacao->isHidden())
         TryStrToFloat(E_Cotacao->Text().remove(u'.'), cotacao);
     t.Valor = Currency::fromDouble(valor);
     t.Cotacao = cotacao;

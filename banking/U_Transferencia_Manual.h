@@ -17,6 +17,7 @@ public:
 
     RadioGroup *RG_Operacao;
     Edit *E_Empresa;
+    SpeedButton *B_PesquisaEmpresa;
     Label *L_Empresa;
     Edit *E_Conta;
     SpeedButton *B_PesquisaConta;
@@ -25,6 +26,7 @@ public:
     Edit *E_Cotacao;
     Label *L_Banco, *L_Agencia;
     Edit *E_Historico;
+    SpeedButton *B_PesquisaHistorico;
     Label *L_Historico;
     Edit *E_Documento;
     Edit *E_Complemento;
@@ -47,6 +49,9 @@ public:
     void B_PesquisaContaClick(QObject *Sender);
     void E_EmpresaExit(QObject *Sender);
     void E_HistoricoExit(QObject *Sender);
+    // The company and transfer-historic look-ups (buttons, or F3).
+    void B_PesquisaEmpresaClick(QObject *Sender);
+    void B_PesquisaHistoricoClick(QObject *Sender);
     // Asks, then runs the transfer: the amount, the accounts and the historic
     // are checked first, and the rate and the movements are stored together.
     void B_OKClick(QObject *Sender) override;

@@ -2,6 +2,7 @@
 // restricted to it, the day's movements and balances show, the row buttons
 // follow the row, and the editor opened read-only by another window.
 #include "banking/U_Movimento_Bancario_Novo.h"
+#include "banking/U_Transferencia_Manual.h"
 #include "foundation/forms/U_Controles.h"
 #include "foundation/lookups/C_PesquisaGlobal.h"
 #include "testsupport/DataBaseTest.h"
@@ -122,6 +123,53 @@ TEST_F(MovimentoJanelaTest, NovoMovimentoTomaOsPadroesDoHistoricoEGrava)
     // The day's totals follow the new movement.
     EXPECT_EQ(F->DB_Debito->text(), u"33,00");
     testsupport::execAdmin("DELETE FROM kavro_fin.movimento_bancario WHERE sequencial_conta_corrente = 6722");
+}
+
+TEST_F(MovimentoJanelaTest, TransferenciaMostraCambioEConfirmadaGrava)
+{
+    auto *d = Form::CreateForm<TF_Transferencia_Manual>(nullptr);
+    d->SetDados(QStringLiteral("67200"), 6720, DateTime::fromDate(2026, 12, 4), 1);
+    EXPECT_FALSE(d->E_Cotacao->isVisibleTo(d)); // no other account yet
+    d->E_Conta->SetText(QStringLiteral("67220"));
+    d->PesquisarConta = true;
+    d->E_ContaExit(d->E_Conta);
+    EXPECT_EQ(d->sequencial_conta_corrente.toInt(), 6722);
+    EXPECT_EQ(d->L_Conta->text(), u"Itaú dólar");
+    EXPECT_EQ(d->L_Banco->text(), valor(QStringLiteral("SELECT '341' || nome FROM kavro_fin.banco WHERE codigo_banco = 341")));
+    EXPECT_TRUE(d->E_Cotacao->isVisibleTo(d)); // reais to dollars
+    EXPECT_EQ(d->L_Indice->text(), u"Dólar americano");
+    // Receiving: the list's account in reais becomes the destination.
+    d->RG_Operacao->SetItemIndex(1);
+    d->AtualizaCambio();
+    EXPECT_EQ(d->L_Indice->text(), valor(QStringLiteral("SELECT descricao FROM kavro_fin.indice WHERE codigo_indice = 1")));
+    d->RG_Operacao->SetItemIndex(0);
+    d->AtualizaCambio();
+    d->E_Historico->SetText(QStringLiteral("15"));
+    d->E_HistoricoExit(d->E_Historico);
+    EXPECT_EQ(d->L_Historico->text(), u"Transferência entre contas");
+    d->E_Valor->SetText(QStringLiteral("1.250,00"));
+    d->E_Cotacao->SetText(QStringLiteral("5,40"));
+    QStringList perguntas;
+    {
+        ScopedModalHook sim([&](ModalRequest &r) {
+            perguntas << r.text;
+            return r.buttons & mbYes ? ModalResult::Yes : ModalResult::OK;
+        });
+        d->B_OKClick(d->B_OK);
+    }
+    EXPECT_EQ(perguntas, QStringList({QStringLiteral("Deseja executar essa Transferência Bancária?"),
+                                      QStringLiteral("Transferência Bancária Concluída!")}));
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(CAST(sequencial_conta_corrente AS text) || ':' || "
+                                   "CAST(valor AS text), ',' ORDER BY sequencial_conta_corrente) "
+                                   "FROM kavro_fin.movimento_bancario WHERE data = '2026-12-04' AND transferencia = 1")),
+              u"6720:1250.00,6722:1250.00");
+    EXPECT_EQ(valor(QStringLiteral("SELECT CAST(valor AS text) FROM kavro_fin.movimento_indice WHERE codigo_indice = 3 "
+                                   "AND data = '2026-12-04'")),
+              u"5.400000");
+    d->Free();
+    testsupport::execAdmin("DELETE FROM kavro_fin.transferencia_bancaria; "
+                           "DELETE FROM kavro_fin.movimento_bancario WHERE data = '2026-12-04'; "
+                           "UPDATE kavro_fin.movimento_indice SET valor = 5.05 WHERE codigo_indice = 3 AND data = '2026-12-04'");
 }
 
 } // namespace
