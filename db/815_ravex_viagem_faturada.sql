@@ -66,3 +66,52 @@ ALTER TABLE kavro_nfe.item_nota
 ALTER TABLE kavro_fis.cte
     ADD COLUMN IF NOT EXISTS data_emissao       timestamp(0),
     ADD COLUMN IF NOT EXISTS valor_total_carga  numeric(15,2);
+
+-- Route import: each route Ravex's routing service planned becomes a
+-- released shipment (its route id in id_integracao_ravex), recorded in
+-- retorno_roteirizador with the orders linked to it; an unknown plate is an
+-- inconsistency.
+CREATE SEQUENCE IF NOT EXISTS kavro_ven.sq_romaneio START 900000;
+CREATE SEQUENCE IF NOT EXISTS kavro_ven.sq_retorno_roteirizador;
+CREATE SEQUENCE IF NOT EXISTS kavro_ven.sq_retorno_roteirizador_pedido;
+CREATE SEQUENCE IF NOT EXISTS kavro_ven.sq_retorno_roteirizador_incon;
+CREATE TABLE IF NOT EXISTS kavro_ven.retorno_roteirizador (
+    id_retorno_roteirizador  numeric(12) PRIMARY KEY,
+    codigo_empresa           numeric(4),
+    data_importacao          timestamp(0),
+    nome_arquivo             varchar(100),
+    situacao                 varchar(1)
+);
+CREATE TABLE IF NOT EXISTS kavro_ven.retorno_roteirizador_pedido (
+    id_retorno_roteirizador_pedido  numeric(12) PRIMARY KEY,
+    id_retorno_roteirizador         numeric(12) NOT NULL,
+    codigo_empresa                  numeric(4),
+    placa                           varchar(10),
+    ordem_carregamento              numeric(5),
+    sequencial_pedido               numeric(10)
+);
+CREATE TABLE IF NOT EXISTS kavro_ven.retorno_roteirizador_inconsis (
+    id_inconsistencia         numeric(12) PRIMARY KEY,
+    sequencial_romaneio       numeric(10),
+    descricao_inconsistencia  varchar(200),
+    codigo_empresa            numeric(4),
+    data_importacao           timestamp(0),
+    sequencial_pedido         numeric(10),
+    placa                     varchar(10)
+);
+ALTER TABLE kavro_ven.romaneio
+    ADD COLUMN IF NOT EXISTS id_integracao_ravex      varchar(40),
+    ADD COLUMN IF NOT EXISTS id_retorno_roteirizador  numeric(12),
+    ADD COLUMN IF NOT EXISTS liberado                 numeric(1),
+    ADD COLUMN IF NOT EXISTS expedido                 numeric(1),
+    ADD COLUMN IF NOT EXISTS tipo_transporte          varchar(2),
+    ADD COLUMN IF NOT EXISTS codigo_modalidade_frete  varchar(5),
+    ADD COLUMN IF NOT EXISTS frete                    varchar(1),
+    ADD COLUMN IF NOT EXISTS data                     timestamp(0),
+    ADD COLUMN IF NOT EXISTS km_inicial               numeric(10),
+    ADD COLUMN IF NOT EXISTS usuario_visto            varchar(30);
+CREATE UNIQUE INDEX IF NOT EXISTS romaneio_id_integracao_ravex ON kavro_ven.romaneio (id_integracao_ravex);
+ALTER TABLE kavro_ven.pedido
+    ADD COLUMN IF NOT EXISTS usuario_inclusao_romaneio  varchar(30),
+    ADD COLUMN IF NOT EXISTS data_inclusao_romaneio     timestamp(0);
+ALTER TABLE kavro_fro.equipamento ADD COLUMN IF NOT EXISTS ativo_inativo varchar(1) DEFAULT 'A';

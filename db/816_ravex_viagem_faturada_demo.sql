@@ -53,3 +53,14 @@ INSERT INTO kavro_fis.cte (id_cte, numero_documento, valor_prestacao_servico_tot
     (8021, 521, 180.00, 'A', TIMESTAMP '2026-12-17 18:45:00', 1250.50);
 INSERT INTO kavro_fis.cte_viagem (id_cte_viagem, id_cte) VALUES (8021, 8021);
 INSERT INTO kavro_fis.cte_viagem_pedido (id_cte_viagem, sequencial_nota_saida) VALUES (8021, 8021);
+
+-- Route import: the routes of one day from the pointer; orders 8031 and 8032
+-- of company 1 are free for a route, 8033 is cancelled.
+INSERT INTO kavro_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, stored_procedure,
+    frequencia, resolve_automatico, ponteiro_integracao) VALUES
+    (848, 802, 'obterRotas', '/roteirizacoes/rotas?', 0, 0, '17/12/2026 00:00:00'),
+    (849, 802, 'obterItensRota', '/roteirizacoes/rotas/:id_rota/itens', 0, 0, NULL);
+INSERT INTO kavro_ven.pedido (numero_pedido, sequencial_pedido, codigo_empresa, codigo_cliente, situacao) VALUES
+    (8031, 80031, 1, 8001, 'A'),
+    (8032, 80032, 1, 8002, 'A'),
+    (8033, 80033, 1, 8002, 'C');

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 #include <functional>
@@ -67,6 +68,10 @@ public:
     // The order, electronic invoice (id_nota_fiscal) and invoice item
     // (id_item_nota) the current Ravex step works on.
     double vSequencialPedido = 0, vSequencialNota = 0, vSequencialItemNota = 0;
+    QString vIdRota; // the Ravex route being imported
+    // The default freight modality of imported shipments; set by the window
+    // that opens this one for the route import ("0" when empty).
+    QString vModalidadeFretePadrao;
 
     // The workstation's clock of the token cache, the log rows and the trip's
     // forecast dates (tests pin it).
@@ -142,6 +147,14 @@ public:
     // each registered once.
     void EnviaViagemFaturadaRavex(double AIdAPI);
 
+    // --- Ravex route import ---
+    // "Processa Retorno": the routes of the day from the route resource's
+    // pointer, each imported in its own transaction as a released shipment.
+    QString OperacaoRoteirizadorRetorno(double AIdAPI, const QString &AIntegracao);
+    void btnProcessaRetornoClick(QObject *Sender);
+    bool obterRotas(double AIdAPI, const QString &ARecurso);
+    bool obterItensRota(double AIdAPI, const QString &ARecurso, const QString &APlaca, double idRetornoRoterizador);
+
 protected:
     // The request skeleton. Reopens the resource query for the API and
     // resource; false (with the failure fields and the red line) when the
@@ -204,7 +217,18 @@ private:
     bool TrocaRavex(HttpMethod metodo, const QString &endereco, const QString &corpo, QString &dados);
     bool FalhouRavex(const FalhaRavex &f, const QString &envio);
     bool EnviaItensPendentesRavex(double AIdAPI);
+    // The route import: the equipment of a plate (an unknown plate is
+    // recorded and ends the import), and the order checks, each true (after
+    // its red line) when the order fails it.
+    int RetornaVeiculoPlaca(const QString &Placa, double CodigoEmpresa, double SequencialRomaneio);
+    bool ValidaPedidoEmpresa(double CodigoEmpresa, double SequencialPedido);
+    bool ValidaPedidoRomaneio(double CodigoEmpresa, double SequencialPedido);
+    bool ValidaPedidoCancelado(double CodigoEmpresa, double SequencialPedido);
     void ReabreItensNota(double idNotaFiscal);
+
+    // Key and reply of each order of the route being imported that failed
+    // its checks.
+    QList<std::pair<QString, QString>> itensPendentes_;
 
     int ultimoStatus_ = 0; // status of the last reply, 0 when none came
     QString ultimaResposta_;

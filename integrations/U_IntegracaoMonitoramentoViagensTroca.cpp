@@ -245,7 +245,7 @@ void TF_IntegracaoMonitoramentoViagens::GravaLogMonitoramento(const QString &ARe
     linha.credenciais.removeDuplicates();
     // The route import moves its pointer itself.
     const PonteiroLog ponteiro =
-        !moveponteiro || ARecurso == u"obterRotas" ? PonteiroLog::Nunca : PonteiroLog::SomentePonteiro;
+        !moveponteiro || ARecurso.compare(u"obterRotas", Qt::CaseInsensitive) == 0 ? PonteiroLog::Nunca : PonteiroLog::SomentePonteiro;
     Database &db = BaseDados();
     GravaLinhaLog(db, db, linha, ResolucaoLog::MantemAnteriores, ponteiro, Relogio(), TabelaStatus::Monitoramento);
 }

@@ -3,6 +3,7 @@
 #include "integrations/MonitoramentoViagensTroca.h"
 #include "integrations/U_IntegracaoMonitoramentoViagens.h"
 
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/RichEdit.h"
@@ -11,6 +12,7 @@
 #include "testsupport/WindowPicture.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -114,6 +116,11 @@ protected:
                  "UPDATE kavro_nfe.nota_fiscal SET id_integracao_monitoramento = NULL WHERE id_nota_fiscal IN (8021, 8022)",
                  "UPDATE kavro_nfe.item_nota SET id_integracao_monitoramento = NULL WHERE id_nota_fiscal IN (8021, 8022)",
                  "UPDATE kavro_mat.integracao_api SET url = 'http://127.0.0.1:8802/api' WHERE id_integracao_api = 802",
+                 "UPDATE kavro_ven.pedido SET sequencial_romaneio = NULL, codigo_empresa = 1 WHERE numero_pedido IN (8031, 8032, 8033)",
+                 "DELETE FROM kavro_ven.retorno_roteirizador_pedido",
+                 "DELETE FROM kavro_ven.retorno_roteirizador_inconsis",
+                 "DELETE FROM kavro_ven.romaneio WHERE id_integracao_ravex IS NOT NULL",
+                 "DELETE FROM kavro_ven.retorno_roteirizador",
                  "UPDATE kavro_ven.pedido SET rota_monitoramento_id = 'ROTA-7781' WHERE numero_pedido IN (8011, 8012)",
                  "UPDATE kavro_ven.pedido SET rota_monitoramento_poi = 'POI-550' || (numero_pedido - 8010) WHERE numero_pedido IN (8011, 8012)",
              })
@@ -864,6 +871,128 @@ TEST_F(RavexViagemFaturadaTest, CancelaLimpaOsIdsOuOsMantemQuandoRavexFalha)
     // Cancelled, the trip is registered again from the start.
     envia();
     EXPECT_EQ(ids(), u"V-900 E-PR-8001,E-PR-8002,- N-70021,N-70022 I-8001,I-8002,I-8002"_qs);
+}
+
+// --- Ravex over REST: the route import ------------------------------------------------------------
+
+class RavexRotasTest : public RavexViagemFaturadaTest
+{
+protected:
+    void SetUp() override
+    {
+        RavexViagemFaturadaTest::SetUp();
+        executa(u"UPDATE kavro_mat.integracao_recurso SET ponteiro_integracao = '17/12/2026 00:00:00'"
+                " WHERE id_integracao_recurso = 848"_qs);
+        rotas(R"([{"id":"R-1","distanciaAjustadaemMetros":"12345.6","veiculo":{"Placa":"PXA-7B90"}},
+                  {"id":"R-2","distanciaAjustadaemMetros":8000,"veiculo":{"Placa":"pxa7b90"}}])");
+        itens("R-1", R"([{"pedido":{"numero":80031,"ordemCarregamento":2}},{"pedido":{"numero":"80032","ordemCarregamento":null}}])");
+        itens("R-2", "[]");
+    }
+
+    void rotas(const QByteArray &data)
+    {
+        ravex.on("GET", "/api/roteirizacoes/rotas", StandInReply::json(200, R"({"success":true,"id":"L-1","data":)" + data + "}"));
+    }
+    void itens(const QByteArray &rota, const QByteArray &data)
+    {
+        ravex.on("GET", "/api/roteirizacoes/rotas/" + rota + "/itens",
+                 StandInReply::json(200, R"({"success":true,"id":"I-)" + rota + R"(","data":)" + data + "}"));
+    }
+
+    void processa()
+    {
+        ravex.clearRequests();
+        if (!F)
+            janelaDo(1, 0);
+        F->btnProcessaRetornoClick(nullptr);
+    }
+
+    QString ponteiro()
+    {
+        return valor(u"SELECT COALESCE(ponteiro_integracao, '-') FROM kavro_mat.integracao_recurso WHERE id_integracao_recurso = 848"_qs);
+    }
+
+    // The imported shipments as "route vehicle km: orders (loading order)".
+    QString importados()
+    {
+        return valor(u"SELECT COALESCE(string_agg(r.id_integracao_ravex || ' ' || r.codigo_veiculo || ' ' || r.km_final || ' '"
+                     " || r.liberado || r.expedido || ':' || COALESCE((SELECT string_agg(p.sequencial_pedido || '(' || rp.ordem_carregamento || ')', ','"
+                     "   ORDER BY p.sequencial_pedido) FROM kavro_ven.pedido p JOIN kavro_ven.retorno_roteirizador_pedido rp"
+                     "   ON rp.sequencial_pedido = p.sequencial_pedido AND rp.id_retorno_roteirizador = r.id_retorno_roteirizador"
+                     "   WHERE p.sequencial_romaneio = r.sequencial_romaneio), ''), '; ' ORDER BY r.id_integracao_ravex), '-')"
+                     " FROM kavro_ven.romaneio r WHERE r.id_integracao_ravex IS NOT NULL"_qs);
+    }
+};
+
+TEST_F(RavexRotasTest, ImportaCadaRotaUmaVezEMoveOPonteiro)
+{
+    // A comma locale must not change how "12345.6" reads.
+    relogio = DateTime::fromDateTime(2026, 12, 19, 8, 0, 0);
+    const QLocale antes;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    processa();
+    QLocale::setDefault(antes);
+
+    const StandInRequest lista = ravex.requests().at(1);
+    EXPECT_EQ(lista.path, QByteArray("/api/roteirizacoes/rotas"));
+    // The day from the pointer (local midnight) sent as UTC.
+    EXPECT_EQ(lista.query, QByteArray("pDataInicial=2026-12-17T03:00:00.000Z&pDataFinal=2026-12-18T03:00:00.000Z"));
+    // Dash plates and lower case match "PXA 7B90"; a route without items is
+    // still imported; a null loading order keeps the previous one.
+    EXPECT_EQ(importados(), u"R-1 8002 12 10:80031(2),80032(2); R-2 8002 8 10:"_qs);
+    EXPECT_EQ(valor(u"SELECT km_final::text FROM kavro_ven.romaneio WHERE id_integracao_ravex = 'R-1'"_qs), u"12"_qs);
+    // The day is done: the pointer moves to its end.
+    EXPECT_EQ(ponteiro(), u"18/12/2026 00:00:00"_qs);
+    EXPECT_TRUE(Textos(LinhasDoLog(F->memoRetorno)).contains(u"Roteirização id: R-2 concluída..."_qs));
+
+    // The same day again: both routes are skipped, the pointer moves on
+    // only up to the present.
+    executa(u"UPDATE kavro_mat.integracao_recurso SET ponteiro_integracao = '17/12/2026 00:00:00' WHERE id_integracao_recurso = 848"_qs);
+    relogio = DateTime::fromDateTime(2026, 12, 17, 21, 10, 0);
+    processa();
+    EXPECT_EQ(caminhos(ravex), QStringList{u"GET /api/roteirizacoes/rotas"_qs});
+    EXPECT_EQ(importados(), u"R-1 8002 12 10:80031(2),80032(2); R-2 8002 8 10:"_qs);
+    EXPECT_TRUE(Textos(LinhasDoLog(F->memoRetorno)).contains(u"Roteirização id: R-1 já importada"_qs));
+    executa(u"UPDATE kavro_mat.integracao_recurso SET ponteiro_integracao = '17/12/2026 12:00:00' WHERE id_integracao_recurso = 848"_qs);
+    rotas("[]");
+    processa();
+    EXPECT_TRUE(Textos(LinhasDoLog(F->memoRetorno)).contains(u"Nenhuma Roteirização Disponível..."_qs));
+    EXPECT_EQ(ponteiro(), u"17/12/2026 21:10:00"_qs);
+}
+
+TEST_F(RavexRotasTest, RotaComPedidoRecusadoOuPlacaDesconhecidaEDesfeitaInteira)
+{
+    struct Caso {
+        const char *sql;
+        QString mensagem;
+    };
+    for (const Caso &c : {Caso{"UPDATE kavro_ven.pedido SET codigo_empresa = 2 WHERE numero_pedido = 8032",
+                               u"Pedido não é da empresa corrente"_qs},
+                          Caso{"UPDATE kavro_ven.pedido SET situacao = 'C' WHERE numero_pedido = 8032", u"Pedido cancelado"_qs},
+                          Caso{"UPDATE kavro_ven.pedido SET sequencial_romaneio = 8001 WHERE numero_pedido = 8032",
+                               u"Pedido já está vinculado a um romaneio"_qs}}) {
+        executa(QString::fromUtf8(c.sql));
+        processa();
+        // Nothing of the route stays, no transaction stays open, the pointer stays.
+        EXPECT_EQ(importados(), u"-"_qs) << c.mensagem.toStdString();
+        EXPECT_EQ(valor(u"SELECT count(*) FROM kavro_ven.retorno_roteirizador"_qs), u"0"_qs);
+        EXPECT_EQ(valor(u"SELECT COALESCE(sequencial_romaneio::text, '-') FROM kavro_ven.pedido WHERE numero_pedido = 8031"_qs), u"-"_qs);
+        EXPECT_FALSE(Database::FindDatabase(u"Data_Base"_qs)->InTransaction());
+        EXPECT_EQ(ponteiro(), u"17/12/2026 00:00:00"_qs);
+        EXPECT_TRUE(Textos(LinhasDoLog(F->memoRetorno)).contains(c.mensagem));
+        EXPECT_TRUE(linhasLog().contains(u"OBTERITENSROTA | Atualização de Ítens Rotas Pendente INCLUSÃO | I-R-1 | Integração Concluida"_qs))
+            << linhasLog().join(u'\n').toStdString();
+        executa(u"UPDATE kavro_ven.pedido SET sequencial_romaneio = NULL, codigo_empresa = 1, situacao = 'A' WHERE numero_pedido = 8032"_qs);
+    }
+
+    rotas(R"([{"id":"R-9","distanciaAjustadaemMetros":1000,"veiculo":{"Placa":"ZZZ-0000"}}])");
+    processa();
+    EXPECT_EQ(importados(), u"-"_qs);
+    EXPECT_EQ(valor(u"SELECT placa || ' ' || descricao_inconsistencia FROM kavro_ven.retorno_roteirizador_inconsis"_qs),
+              u"ZZZ-0000 Veículo não cadastrado."_qs);
+    EXPECT_FALSE(Database::FindDatabase(u"Data_Base"_qs)->InTransaction());
+    EXPECT_EQ(ponteiro(), u"17/12/2026 00:00:00"_qs);
+    EXPECT_TRUE(Textos(LinhasDoLog(F->memoRetorno)).contains(u"Atenção! Falha na Atualização de Rotas"_qs));
 }
 
 // --- The progress log ------------------------------------------------------------
