@@ -32,6 +32,8 @@ Variant valor(const char *sql, Binds binds)
 
 int contagem(const char *sql, Binds binds) { return valor(sql, binds).toInt(); }
 
+Database &banco() { return *Database::FindDatabase(QStringLiteral("Data_Base")); }
+
 void executa(const char *sql, Binds binds)
 {
     Query q(QStringLiteral("Data_Base"));
@@ -397,6 +399,22 @@ void GeraCustoDaNota(const Variant &NotaEntrada, const Variant &Chave, const QDa
     abre(GeraCustoNota, {{"nota", NotaEntrada}, {"chave", Chave}, {"vencimento", data(Vencimento)}});
 }
 
+// --- Apportionment tables ------------------------------------------------------------------------------
+
+QString DescricaoTabelaRateio(qint64 Tabela)
+{
+    return valor("SELECT DESCRICAO FROM KAVRO_GER.TABELA_RATEIO WHERE ID_TABELA_RATEIO = :t", {{"t", Variant(Tabela)}})
+        .toString();
+}
+
+void AplicaTabelaRateio(qint64 Tabela, const Variant &Chave)
+{
+    ScopedTransaction t(banco());
+    abre("SELECT KAVRO_GER.PKG_TABELA_RATEIO_ITEM__INCLUIR_CUSTO_TITULO_PAGAR(:p_id_tabela_rateio, :p_sequencial_titulo_pagar)",
+         {{"p_id_tabela_rateio", Variant(Tabela)}, {"p_sequencial_titulo_pagar", Chave}});
+    t.Commit();
+}
+
 // --- Instalments --------------------------------------------------------------------------------------
 
 namespace {
@@ -470,8 +488,6 @@ SELECT NEXTVAL('kavro_fin.sq_custo_titulo_pagar'), :novo, L.CODIGO_OBJETO_CUSTO,
          WHERE C.SEQUENCIAL_TITULO_PAGAR = :origem) L
  WHERE NOT EXISTS (SELECT 1 FROM KAVRO_FIN.CUSTO_TITULO_PAGAR E WHERE E.SEQUENCIAL_TITULO_PAGAR = :novo)
  ORDER BY L.N)";
-
-Database &banco() { return *Database::FindDatabase(QStringLiteral("Data_Base")); }
 
 } // namespace
 

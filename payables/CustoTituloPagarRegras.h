@@ -115,6 +115,13 @@ bool RegeneraCustoDaNota(const TituloCusto &Titulo, bool PossuiCustos, bool Valo
 // caller's transaction (nothing committed here).
 void GeraCustoDaNota(const Variant &NotaEntrada, const Variant &Chave, const QDate &Vencimento);
 
+// --- Apportionment tables -----------------------------------------------------------------------
+
+// The description of an apportionment table; empty when there is none.
+QString DescricaoTabelaRateio(qint64 Tabela);
+// The title's lines replaced by the table's (the server's routine), committed.
+void AplicaTabelaRateio(qint64 Tabela, const Variant &Chave);
+
 // --- Instalments -------------------------------------------------------------------------------
 
 // The number of the i-th instalment (1 ...) made from a title's number:

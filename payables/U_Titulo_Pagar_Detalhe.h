@@ -195,6 +195,15 @@ public:
     Label *lblValorTitulo;       // "Valor Título"
     Label *lblDistribuido;       // "Distribuído"
     Label *lblADistribuir;       // "A Distribuir"
+    // "Tabela" (unified chart only): an apportionment table applied to the title.
+    Panel *PanelTabela;
+    Edit *Edit2;                 // the table's key
+    SpeedButton *SpeedButton4;   // look-up
+    SpeedButton *SpeedButton5;   // apply
+    Label *lblTabela;            // the table's description
+    void SpeedButton4Click(QObject *Sender);
+    void Edit2Exit(QObject *Sender);
+    void SpeedButton5Click(QObject *Sender);
     // The totals of the stored lines (parameter SEQUENCIAL_TITULO_PAGAR); no
     // row while the title has no stored line.
     Query *Q_Total_Custo;

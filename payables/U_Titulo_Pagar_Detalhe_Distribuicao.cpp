@@ -10,6 +10,7 @@
 #include "foundation/RegistroSQL.h"
 #include "foundation/U_KAVRO.h"
 #include "foundation/forms/Construtores.h"
+#include "foundation/lookups/C_PesquisaGlobal.h"
 #include "platform/db/Database.h"
 #include "platform/types/Exception.h"
 #include "platform/types/Format.h"
@@ -105,6 +106,16 @@ void TF_Titulo_Pagar_Detalhe::MontaDistribuicao()
                                         lblDistribuido,
                                         new Label(TabSheet2, QStringLiteral("Label52"), S("A Distribuir")),
                                         lblADistribuir}));
+    PanelTabela = new Panel(TabSheet2, QStringLiteral("PanelTabela"));
+    Edit2 = new Edit(PanelTabela, QStringLiteral("Edit2"));
+    SpeedButton4 = new SpeedButton(PanelTabela, QStringLiteral("SpeedButton4"), QStringLiteral("..."));
+    SpeedButton5 = new SpeedButton(PanelTabela, QStringLiteral("SpeedButton5"), S("Aplicar"));
+    lblTabela = new Label(PanelTabela, QStringLiteral("lblTabela"), QString());
+    PanelTabela->AddRow(S("Tabela"), Linha(PanelTabela, {Edit2, SpeedButton4, SpeedButton5, lblTabela}));
+    TabSheet2->AddRow(PanelTabela);
+    SpeedButton4->OnClick = [this](QObject *s) { SpeedButton4Click(s); };
+    SpeedButton5->OnClick = [this](QObject *s) { SpeedButton5Click(s); };
+    Edit2->OnExit = [this](QObject *s) { Edit2Exit(s); };
     b_adiciona->OnClick = [this](QObject *s) { b_adicionaClick(s); };
     b_modifica->OnClick = [this](QObject *s) { b_modificaClick(s); };
     b_exclui->OnClick = [this](QObject *s) { b_excluiClick(s); };
@@ -245,6 +256,7 @@ void TF_Titulo_Pagar_Detalhe::AbreTotalCusto()
     const bool comLinhas = !Q_Total_Custo->IsEmpty();
     lblDistribuido->SetCaption(FormatFloat(formato, comLinhas ? Q_Total_Custo->Fields(0).AsFloat() : 0.0));
     lblADistribuir->SetCaption(FormatFloat(formato, comLinhas ? Q_Total_Custo->Fields(1).AsFloat() : valor));
+    PanelTabela->setVisible(RetornaConfiguracao(QStringLiteral("plano_contas_unificado")).toInt() == 1);
     if (colunaEmpenho_)
         colunaEmpenho_->Caption = RetornaConfiguracao(QStringLiteral("plano_contas_unificado")).toInt() == 1
                                       ? S("Conta Contábil")
@@ -363,4 +375,48 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick(QObject *)
     if (DBDateEdit2->isEnabled() && DBDateEdit2->isVisible())
         DBDateEdit2->setFocus();
     gerou_parcela = 1;
+}
+
+// --- Apportionment tables (unified chart) ----------------------------------------------------------------
+
+void TF_Titulo_Pagar_Detalhe::SpeedButton4Click(QObject *)
+{
+    if (!TF_PesquisaGlobal)
+        return;
+    TF_PesquisaGlobal->Query->Close();
+    TF_PesquisaGlobal->Query->SQL.SetText(S(R"(SELECT ID_TABELA_RATEIO "Tabela", DESCRICAO "Descrição"
+  FROM KAVRO_GER.TABELA_RATEIO
+ ORDER BY DESCRICAO)"));
+    TF_PesquisaGlobal->ResultField = 1;
+    TF_PesquisaGlobal->WordSearch = true;
+    const Variant escolhido = TF_PesquisaGlobal->Open();
+    if (escolhido.isNull())
+        return;
+    Edit2->SetText(escolhido.toString());
+    Edit2Exit(Edit2);
+}
+
+void TF_Titulo_Pagar_Detalhe::Edit2Exit(QObject *)
+{
+    bool ok = false;
+    const qint64 tabela = Edit2->Text().trimmed().toLongLong(&ok);
+    lblTabela->SetCaption(ok ? DescricaoTabelaRateio(tabela) : QString());
+}
+
+void TF_Titulo_Pagar_Detalhe::SpeedButton5Click(QObject *)
+{
+    gravaAntesDosFilhos(true);
+    const QString codigo = Edit2->Text().trimmed();
+    if (codigo.isEmpty())
+        return;
+    bool ok = false;
+    const qint64 tabela = codigo.toLongLong(&ok);
+    if (!ok)
+        throw Exception(QStringLiteral("'%1' is not a valid integer value").arg(codigo));
+    if (Dialogs::MessageDlg(S("Deseja incluir a Distribuição Financeira com base na Tabela %1?")
+                                .arg(DescricaoTabelaRateio(tabela)),
+                            MsgDlgType::Confirmation, mbYes | mbNo) != ModalResult::Yes)
+        return;
+    AplicaTabelaRateio(tabela, titulo().FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).Value());
+    AbreCustos();
 }

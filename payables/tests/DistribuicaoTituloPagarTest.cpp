@@ -212,3 +212,30 @@ TEST_F(DistribuicaoTituloPagarTest, ParcelasPelaJanela)
 }
 
 } // namespace
+
+namespace {
+
+// Unified chart: an apportionment table fills the lines after the question.
+TEST_F(DistribuicaoTituloPagarTest, TabelaDeRateioComPlanoUnificado)
+{
+    execAdmin("UPDATE kavro.config_kavro SET plano_contas_unificado = 1");
+    bool visivel = false;
+    QString descricao;
+    perguntas = {ModalResult::Yes};
+    edita(5905, [&] {
+        visivel = detalhe()->PanelTabela->isVisibleTo(detalhe()->TabSheet2);
+        detalhe()->Edit2->SetText(S("1"));
+        detalhe()->Edit2Exit(detalhe()->Edit2);
+        descricao = detalhe()->lblTabela->Caption();
+        detalhe()->SpeedButton5->Click();
+    });
+    execAdmin("UPDATE kavro.config_kavro SET plano_contas_unificado = 0");
+    EXPECT_TRUE(visivel);
+    EXPECT_EQ(descricao, S("Administração e manutenção"));
+    EXPECT_TRUE(mensagens.contains(S("Deseja incluir a Distribuição Financeira com base na Tabela Administração e manutenção?")))
+        << mensagens.join(u'\n').toStdString();
+    EXPECT_EQ(linhas(5905), S("500:100=1500.00T 500:101=1000.00T"));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+} // namespace
