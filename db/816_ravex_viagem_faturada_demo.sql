@@ -59,7 +59,9 @@ INSERT INTO kavro_fis.cte_viagem_pedido (id_cte_viagem, sequencial_nota_saida) V
 INSERT INTO kavro_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, stored_procedure,
     frequencia, resolve_automatico, ponteiro_integracao) VALUES
     (848, 802, 'obterRotas', '/roteirizacoes/rotas?', 0, 0, '17/12/2026 00:00:00'),
-    (849, 802, 'obterItensRota', '/roteirizacoes/rotas/:id_rota/itens', 0, 0, NULL);
+    (849, 802, 'obterItensRota', '/roteirizacoes/rotas/:id_rota/itens', 0, 0, NULL),
+    (850, 802, 'cancelarRota', '/roteirizacoes/:roteiro_integracao_ravex/cancelar', 0, 0, NULL),
+    (851, 802, 'cancelarPedido', '/roteirizacoes/:roteiro_integracao_ravex/pedidos/cancelar', 0, 0, NULL);
 INSERT INTO kavro_ven.pedido (numero_pedido, sequencial_pedido, codigo_empresa, codigo_cliente, situacao) VALUES
     (8031, 80031, 1, 8001, 'A'),
     (8032, 80032, 1, 8002, 'A'),

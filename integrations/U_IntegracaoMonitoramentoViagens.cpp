@@ -161,8 +161,14 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(QWidget *Ow
     btn_Envia = new SpeedButton(operacoes, QStringLiteral("btn_Envia"), QStringLiteral("Envia"));
     btnCorrige = new SpeedButton(operacoes, QStringLiteral("btnCorrige"), QStringLiteral("Resolve"));
     btnCancela = new SpeedButton(operacoes, QStringLiteral("btnCancela"), QStringLiteral("Cancela"));
-    for (SpeedButton *b : {btn_Envia, btnCorrige, btnCancela})
+    btnProcessaRetorno = new SpeedButton(operacoes, QStringLiteral("btnProcessaRetorno"), QStringLiteral("Processa Retorno"));
+    btnCancelaRota = new SpeedButton(operacoes, QStringLiteral("btnCancelaRota"), QStringLiteral("Cancelar Rotas"));
+    for (SpeedButton *b : {btn_Envia, btnCorrige, btnCancela, btnProcessaRetorno, btnCancelaRota})
         botoes->addWidget(b);
+    btnProcessaRetorno->setVisible(false);
+    btnCancelaRota->setVisible(false);
+    btnProcessaRetorno->OnClick = [this](QObject *s) { btnProcessaRetornoClick(s); };
+    btnCancelaRota->OnClick = [this](QObject *s) { btnCancelaRotaClick(s); };
     botoes->addStretch();
     btn_Envia->OnClick = [this](QObject *s) { btn_EnviaClick(s); };
     btnCorrige->OnClick = [this](QObject *s) { btnCorrigeClick(s); };

@@ -72,6 +72,7 @@ public:
     // The default freight modality of imported shipments; set by the window
     // that opens this one for the route import ("0" when empty).
     QString vModalidadeFretePadrao;
+    double vidRetornoRoteirizador = 0; // the routing "Cancelar Rotas" cancels; set by the opener
 
     // The workstation's clock of the token cache, the log rows and the trip's
     // forecast dates (tests pin it).
@@ -81,6 +82,8 @@ public:
     RichEdit *memoRetorno;
     DBEdit *dbRomaneio, *dbCodTransportador, *dbTransportador, *dbPlaca;
     SpeedButton *btn_Envia, *btnCorrige, *btnCancela;
+    // Hidden; a window that opens this one for the route import shows them.
+    SpeedButton *btnProcessaRetorno, *btnCancelaRota;
     Query *Q_Parametros, *Q_Romaneio, *Q_ValidaStatusRomaneio, *Q_ValidaRotaIdRomaneio, *Q_ValidaRotaMonitoramentoPOI,
         *Q_BuscaAjudanteRomaneio, *Q_ParametrosIntegracao, *Q_InserirViagemTrafegus;
     // Ravex invoiced trip: the shipment, its deliveries (one per order), its
@@ -154,6 +157,12 @@ public:
     void btnProcessaRetornoClick(QObject *Sender);
     bool obterRotas(double AIdAPI, const QString &ARecurso);
     bool obterItensRota(double AIdAPI, const QString &ARecurso, const QString &APlaca, double idRetornoRoterizador);
+    // "Cancelar Rotas": the routing, then its orders, cancelled at Ravex
+    // (nothing changes in the database but the log rows).
+    QString OperacaoRoteirizadorCancelaRotas(double AIdAPI, const QString &AIntegracao);
+    void btnCancelaRotaClick(QObject *Sender);
+    bool cancelarRota(double AIdAPI, const QString &ARecurso);
+    bool cancelarPedido(double AIdAPI, const QString &ARecurso);
 
 protected:
     // The request skeleton. Reopens the resource query for the API and

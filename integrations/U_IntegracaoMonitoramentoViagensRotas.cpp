@@ -330,3 +330,68 @@ bool TF_IntegracaoMonitoramentoViagens::obterItensRota(double AIdAPI, const QStr
         throw Abort();
     }
 }
+
+void TF_IntegracaoMonitoramentoViagens::btnCancelaRotaClick(QObject *)
+{
+    ExecutaBotao(QStringLiteral("Cancelar Rotas"), &TF_IntegracaoMonitoramentoViagens::OperacaoRoteirizadorCancelaRotas,
+                 false);
+}
+
+QString TF_IntegracaoMonitoramentoViagens::OperacaoRoteirizadorCancelaRotas(double AIdAPI, const QString &)
+{
+    if (!ValidaParametrizacao(AIdAPI, Layout()) || !Autenticacao(vIdApi, QStringLiteral("Authenticate")))
+        return {};
+    cancelarRota(AIdAPI, QStringLiteral("cancelarRota"));
+    return {};
+}
+
+bool TF_IntegracaoMonitoramentoViagens::cancelarRota(double AIdAPI, const QString &ARecurso)
+{
+    exibirLog(QStringLiteral("Cancelando Rota..."), Qt::black);
+    if (!PreparaRecurso(AIdAPI, ARecurso))
+        throw Abort();
+    const QString endereco = SubstituiNoEndereco(Recurso(), QStringLiteral(":roteiro_integracao_ravex"),
+                                                 QString::number(vidRetornoRoteirizador, 'g', 15));
+    try {
+        const HttpReply reply = EnviaRequisicao(HttpMethod::Put, endereco, JsonBody(QStringLiteral("{}")));
+        const QString resposta = reply.text();
+        if (reply.status != 200 || !RespostaContem(resposta, QStringLiteral("success"), QStringLiteral("true")))
+            throw Exception(resposta);
+        vStatusCode = 200;
+        cancelarPedido(AIdAPI, QStringLiteral("cancelarPedido"));
+        GravaLogMonitoramento(ARecurso, 0, AIdAPI, 200, QString(), QStringLiteral("{}"), resposta,
+                              getCamposJsonString(resposta, QStringLiteral("data")));
+        return true;
+    } catch (const Exception &) {
+        Falha(ultimoStatus_, QStringLiteral("cancelarRota"), QStringLiteral("{}"),
+              QStringLiteral("Cancelamento da Roteirização Pendente"));
+        exibirLog(QStringLiteral("Atenção! Falha no Cancelamento da Roteirização - ") + UltimaResposta()
+                      + QStringLiteral(", verifique no console de integração"),
+                  Qt::red);
+        throw Abort();
+    }
+}
+
+bool TF_IntegracaoMonitoramentoViagens::cancelarPedido(double AIdAPI, const QString &ARecurso)
+{
+    exibirLog(QStringLiteral("Cancelando Pedidos..."), Qt::black);
+    if (!PreparaRecurso(AIdAPI, ARecurso))
+        throw Abort();
+    const QString endereco = SubstituiNoEndereco(Recurso(), QStringLiteral(":roteiro_integracao_ravex"),
+                                                 QString::number(vidRetornoRoteirizador, 'g', 15));
+    const HttpReply reply = EnviaRequisicao(HttpMethod::Put, endereco, JsonBody(QStringLiteral("{}")));
+    const QString resposta = reply.text();
+    if (reply.status != 200 || !RespostaContem(resposta, QStringLiteral("success"), QStringLiteral("true"))) {
+        Falha(reply.status, QStringLiteral("cancelarPedido"), QStringLiteral("{}"),
+              QStringLiteral("Cancelamento da Roteirização Pendente"));
+        exibirLog(QStringLiteral("Atenção! Falha na Atualização do Veículo - ") + resposta
+                      + QStringLiteral(", verifique no console de integração"),
+                  Qt::red);
+        throw Abort();
+    }
+    vStatusCode = 200;
+    exibirLog(QStringLiteral("Roteirização Cancelada com sucesso..."), Qt::darkGreen);
+    GravaLogMonitoramento(ARecurso, 0, AIdAPI, 200, QString(), QStringLiteral("{}"), resposta,
+                          getCamposJsonString(resposta, QStringLiteral("data")));
+    return true;
+}

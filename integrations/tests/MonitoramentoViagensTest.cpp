@@ -995,6 +995,26 @@ TEST_F(RavexRotasTest, RotaComPedidoRecusadoOuPlacaDesconhecidaEDesfeitaInteira)
     EXPECT_TRUE(Textos(LinhasDoLog(F->memoRetorno)).contains(u"Atenção! Falha na Atualização de Rotas"_qs));
 }
 
+TEST_F(RavexRotasTest, CancelarRotasEnviaOsDoisPuts)
+{
+    ravex.on("PUT", "/api/roteirizacoes/4410/cancelar", StandInReply::json(200, R"({"success":true,"data":"cancelada"})"));
+    ravex.on("PUT", "/api/roteirizacoes/4410/pedidos/cancelar", StandInReply::json(200, R"({"success":true,"data":"pedidos"})"));
+    janelaDo(1, 0)->vidRetornoRoteirizador = 4410;
+    F->btnCancelaRotaClick(nullptr);
+    EXPECT_EQ(caminhos(ravex), (QStringList{u"POST /api/oauth/token"_qs, u"PUT /api/roteirizacoes/4410/cancelar"_qs,
+                                            u"PUT /api/roteirizacoes/4410/pedidos/cancelar"_qs}));
+    const QStringList log = Textos(LinhasDoLog(F->memoRetorno));
+    EXPECT_TRUE(log.contains(u"Cancelando Rota..."_qs) && log.contains(u"Cancelando Pedidos..."_qs));
+    EXPECT_EQ(log.last(), u"Roteirização Cancelada com sucesso..."_qs);
+
+    // Refused orders: the routing's failure line and the button's row.
+    ravex.on("PUT", "/api/roteirizacoes/4410/pedidos/cancelar", StandInReply::json(200, R"({"success":false})"));
+    F->btnCancelaRotaClick(nullptr);
+    EXPECT_TRUE(Textos(LinhasDoLog(F->memoRetorno))
+                    .contains(u"Atenção! Falha no Cancelamento da Roteirização - {\"success\":false}, verifique no console de integração"_qs));
+    EXPECT_EQ(F->vRecurso, u"cancelarRota"_qs);
+}
+
 // --- The progress log ------------------------------------------------------------
 
 TEST_F(MonitoramentoViagensTest, LogVaiAoGerenciadorVisivel)
