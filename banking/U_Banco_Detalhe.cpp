@@ -115,6 +115,16 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(QWidget *Owner) : TF_DetailGrid2(Owner)
         b->OnClick = [this](QObject *s) { TipoCodBarClick(s); };
     B_CopiaTipo->OnClick = [this](QObject *s) { CopiaTipoCodBarClick(s); };
     tipos->AddRow(new Label(tipos, QStringLiteral("L_Padrao"), QStringLiteral("Código de Barra Padrão")));
+    auto *menuTipos = new PopupMenu(this, QStringLiteral("PopupMenuTipos"));
+    menuTipos->Add(QStringLiteral("AdicionaTipo1"), QStringLiteral("Adiciona"), QKeySequence(Qt::Key_Insert),
+                   [this](QObject *) { TipoCodBarClick(B_AdicionaTipo); });
+    menuTipos->Add(QStringLiteral("ModificaTipo1"), QStringLiteral("Modifica"), QKeySequence(Qt::ALT | Qt::Key_Return),
+                   [this](QObject *) { TipoCodBarClick(B_ModificaTipo); });
+    menuTipos->Add(QStringLiteral("ExcluiTipo1"), QStringLiteral("Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                   [this](QObject *) { TipoCodBarClick(B_ExcluiTipo); });
+    menuTipos->Add(QStringLiteral("CopiaTipo1"), QStringLiteral("Cópia"), QKeySequence(),
+                   [this](QObject *s) { CopiaTipoCodBarClick(s); });
+    MenuDaGrade(this, menuTipos, DBGrid_TipoCodBar);
 
     TabSheet *extrato = PageControl1->AddSheet(QStringLiteral("TabExtrato"), QStringLiteral("Extrato Bancário"));
     Q_HistConcBanco = Consulta(this, QStringLiteral("Q_HistConcBanco"), QString::fromUtf8(BancoSQL::HistoricosExtrato),
@@ -140,6 +150,14 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(QWidget *Owner) : TF_DetailGrid2(Owner)
     B_ExcluiExtrato = Botao(barraExtrato, QStringLiteral("B_ExcluiExtrato"), QStringLiteral("&Exclui"));
     for (SpeedButton *b : {B_AdicionaExtrato, B_ModificaExtrato, B_ExcluiExtrato})
         b->OnClick = [this](QObject *s) { ExtratoClick(s); };
+    auto *menuExtrato = new PopupMenu(this, QStringLiteral("PopupMenuExtrato"));
+    menuExtrato->Add(QStringLiteral("AdicionaExtrato1"), QStringLiteral("&Adiciona"), QKeySequence(Qt::Key_Insert),
+                     [this](QObject *) { ExtratoClick(B_AdicionaExtrato); });
+    menuExtrato->Add(QStringLiteral("ModificaExtrato1"), QStringLiteral("&Modifica"), QKeySequence(Qt::ALT | Qt::Key_Return),
+                     [this](QObject *) { ExtratoClick(B_ModificaExtrato); });
+    menuExtrato->Add(QStringLiteral("ExcluiExtrato1"), QStringLiteral("&Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                     [this](QObject *) { ExtratoClick(B_ExcluiExtrato); });
+    MenuDaGrade(this, menuExtrato, DBGrid_Extrato);
 
     TabSheet *produtos = PageControl1->AddSheet(QStringLiteral("TabProdutos"), QStringLiteral("Produtos Financeiros"));
     Q_ProdutoFinanceiro = Consulta(this, QStringLiteral("Q_ProdutoFinanceiro"),
