@@ -139,6 +139,21 @@ const char *const ContaValida = R"(SELECT COUNT(*)
         OR CC.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM KAVRO_FIS.FILIAL F
                                   WHERE F.CODIGO_EMPRESA_FILIAL = :empresa)))";
 
+const char *const TipoGrupoValido = R"(SELECT COUNT(*)
+  FROM KAVRO_GER.EMPENHO E
+  JOIN KAVRO_GER.GRUPO_EMPENHO G ON G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO
+ WHERE E.CODIGO_EMPENHO = :empenho
+   AND E.ATIVO = 1
+   AND E.TIPO_EMPENHO_FINANCEIRO = 1
+   AND G.TIPO IN ('D', 'I'))";
+
+const char *const ObjetoAtivoDoUsuario = R"(SELECT COUNT(*)
+  FROM KAVRO_GER.OBJETO_CUSTO OC
+  JOIN KAVRO_GER.OBJETO_CUSTO_FUNCIONARIO OCF ON OCF.CODIGO_OBJETO_CUSTO = OC.CODIGO_OBJETO_CUSTO
+  JOIN KAVRO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = OCF.CODIGO_FUNCIONARIO AND F.USERNAME = TRIM(USER)
+ WHERE OC.ATIVO = 1
+   AND OC.CODIGO_OBJETO_CUSTO = :objeto)";
+
 const char *const NotaDoCusto = R"(SELECT COUNT(*)
   FROM KAVRO_MAT.NOTA_ENTRADA N, KAVRO.CONFIG_KAVRO C
  WHERE N.SEQUENCIAL_NOTA_ENTRADA = :nota
@@ -229,6 +244,47 @@ ContaContabil LeContaContabil(const QString &Empenho, const Variant &Empresa)
     c.Conta = q->Fields(4).AsString();
     c.Descricao = q->Fields(5).AsString();
     return c;
+}
+
+std::optional<Recusa> RecusaEmpenhoDigitado(const QString &Empenho, const Variant &Empresa, bool PlanoUnificado)
+{
+    const Variant empenho = texto(Empenho);
+    const bool permitido =
+        PlanoUnificado ? contagem(ContaValida, {{"empenho", empenho}, {"empresa", Empresa}}) > 0
+                       : contagem(EmpenhoDoUsuario, {{"empresa", Empresa}, {"empenho", empenho}, {"objeto", Variant()}}) > 0 &&
+                             contagem(TipoGrupoValido, {{"empenho", empenho}}) > 0;
+    if (permitido)
+        return std::nullopt;
+    return Recusa{PlanoUnificado ? QStringLiteral("Esta conta contábil pode não estar cadastrada, pode não estar ativa ou "
+                                                  "não estar marcada como visível para o módulo financeiro! Verifique o "
+                                                  "cadastro de Conta Contábil!")
+                                 : QStringLiteral("Este empenho pode não estar cadastrado ou então não permitido para o "
+                                                  "usuário, pode não estar ativo ou não ser um empenho financeiro! "
+                                                  "Verifique no cadastro de empenho!"),
+                  MsgDlgType::Warning};
+}
+
+std::optional<Recusa> RecusaObjetoDigitado(const QString &Empenho, const Variant &Objeto, const Variant &Empresa,
+                                           bool PlanoUnificado)
+{
+    const Variant empenho = texto(Empenho);
+    bool permitido = contagem(ObjetoAtivoDoUsuario, {{"objeto", Objeto}}) > 0;
+    if (permitido && !PlanoUnificado)
+        permitido = contagem(EmpenhoDoUsuario, {{"empresa", Empresa}, {"empenho", empenho}, {"objeto", Objeto}}) > 0;
+    if (permitido && PlanoUnificado) {
+        const ContaContabil conta = LeContaContabil(Empenho, Empresa);
+        if (conta.PossuiObjetoCusto > 1)
+            permitido = contagem(ObjetoDaConta, {{"conta", conta.Codigo}, {"objeto", Objeto}}) > 0;
+    }
+    if (permitido)
+        return std::nullopt;
+    return Recusa{PlanoUnificado ? QStringLiteral("Este objeto de custo pode não estar cadastrado ou então não permitido "
+                                                  "para o usuário, pode não estar ativo ou não pertencer a esta conta "
+                                                  "contábil! Verifique no cadastro de Conta Contábil!")
+                                 : QStringLiteral("Este objeto de custo pode não estar cadastrado ou então não permitido "
+                                                  "para o usuário, pode não estar ativo ou não pertencer a este empenho! "
+                                                  "Verifique no cadastro de empenho!"),
+                  MsgDlgType::Warning};
 }
 
 const char *const MensagemCustoDaNota =

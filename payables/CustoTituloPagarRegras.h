@@ -79,6 +79,15 @@ ContaContabil LeContaContabil(const QString &Empenho, const Variant &Empresa);
 // object loses it; ID_HISTORICO always follows CODIGO_HISTORICO.
 std::optional<Recusa> ChecaLinhaCusto(LinhaCusto &Linha, const TituloCusto &Titulo, bool PlanoUnificado);
 
+// The commitment typed in the cost line window is one the user may book in
+// the company (without the unified chart: linked to one of the user's cost
+// objects; with it: a visible leaf account of the company or its head), and
+// the cost object one of the user's active objects that the commitment (or
+// the account, when it takes several) allows. The warning otherwise.
+std::optional<Recusa> RecusaEmpenhoDigitado(const QString &Empenho, const Variant &Empresa, bool PlanoUnificado);
+std::optional<Recusa> RecusaObjetoDigitado(const QString &Empenho, const Variant &Objeto, const Variant &Empresa,
+                                           bool PlanoUnificado);
+
 // The lines of a title that comes from a purchase invoice booked on or
 // after the date the system apportions invoices itself are the invoice's:
 // no line may be added, deleted or moved to another commitment or object.

@@ -124,7 +124,8 @@ void TF_GerarParcelasContasPagar::B_LocalClick(QObject *)
     TF_PesquisaGlobal->Query->Close();
     TF_PesquisaGlobal->Query->SQL.SetText(S(R"(SELECT E.CODIGO_EMPRESA "Código Empresa", E.RAZAO_SOCIAL "Razão Social"
   FROM KAVRO_FIS.EMPRESA E
- WHERE E.CODIGO_EMPRESA IN (SELECT P.CODIGO_EMPRESA FROM KAVRO.EMPRESAS_PERMITIDAS P)
+ WHERE E.RAZAO_SOCIAL LIKE :wordsearch
+   AND E.CODIGO_EMPRESA IN (SELECT P.CODIGO_EMPRESA FROM KAVRO.EMPRESAS_PERMITIDAS P)
  ORDER BY E.CODIGO_EMPRESA)"));
     TF_PesquisaGlobal->ResultField = 1;
     TF_PesquisaGlobal->WordSearch = true;

@@ -130,9 +130,26 @@ void TF_Titulo_Pagar_Detalhe_Custo::DBEdit3Exit(QObject *)
         return;
     if (plano_contas_unificado == 1)
         verifica_conta_contabil(empenho);
+    recusa(RecusaEmpenhoDigitado(empenho, empresa(), plano_contas_unificado == 1), DBEdit3);
     const Variant descricao = consulta("SELECT DESCRICAO FROM KAVRO_GER.EMPENHO WHERE CODIGO_EMPENHO = :e", "e", empenho);
     MainTable->FieldByName(QStringLiteral("DESCRICAO_EMPENHO"))
         .SetValue(descricao.isNull() ? Variant() : Variant(QStringLiteral("(%1) %2").arg(empenho, descricao.toString().trimmed())));
+}
+
+Variant TF_Titulo_Pagar_Detalhe_Custo::empresa() const
+{
+    return Detalhe && Detalhe->MainTable ? Detalhe->MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value()
+                                         : Variant();
+}
+
+void TF_Titulo_Pagar_Detalhe_Custo::recusa(const std::optional<Recusa> &Motivo, QWidget *Campo)
+{
+    if (!Motivo)
+        return;
+    Dialogs::MessageDlg(Motivo->Mensagem, Motivo->Tipo, mbOK);
+    if (Campo->isEnabled() && Campo->isVisible())
+        Campo->setFocus();
+    throw Abort();
 }
 
 void TF_Titulo_Pagar_Detalhe_Custo::mostraConta()
@@ -156,8 +173,12 @@ void TF_Titulo_Pagar_Detalhe_Custo::DBEdit2Exit(QObject *)
         return;
     if (DBEdit2->isEnabled() && !MainTable->FieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).IsNull() &&
         MainTable->State() != DataSetState::Browse) {
+        const QString empenho = MainTable->FieldByName(QStringLiteral("CODIGO_EMPENHO")).AsString();
         if (plano_contas_unificado == 1)
-            verifica_conta_contabil(MainTable->FieldByName(QStringLiteral("CODIGO_EMPENHO")).AsString());
+            verifica_conta_contabil(empenho);
+        recusa(RecusaObjetoDigitado(empenho, MainTable->FieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).Value(),
+                                    empresa(), plano_contas_unificado == 1),
+               DBEdit2);
         MainTable->FieldByName(QStringLiteral("DESCRICAO_OBJETO_CUSTO"))
             .SetValue(consulta("SELECT DESCRICAO FROM KAVRO_GER.OBJETO_CUSTO WHERE CODIGO_OBJETO_CUSTO = :o", "o",
                                MainTable->FieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).Value()));

@@ -56,6 +56,9 @@ public:
 
 private:
     void travaObjeto(bool Trava);
+    Variant empresa() const;
+    // Shows the refusal, puts the focus back in the field and aborts.
+    void recusa(const std::optional<Recusa> &Motivo, QWidget *Campo);
     void mostraConta();
 };
 

@@ -386,6 +386,7 @@ void TF_Titulo_Pagar_Detalhe::SpeedButton4Click(QObject *)
     TF_PesquisaGlobal->Query->Close();
     TF_PesquisaGlobal->Query->SQL.SetText(S(R"(SELECT ID_TABELA_RATEIO "Tabela", DESCRICAO "Descrição"
   FROM KAVRO_GER.TABELA_RATEIO
+ WHERE DESCRICAO LIKE :wordsearch
  ORDER BY DESCRICAO)"));
     TF_PesquisaGlobal->ResultField = 1;
     TF_PesquisaGlobal->WordSearch = true;

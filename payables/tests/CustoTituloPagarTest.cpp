@@ -185,6 +185,35 @@ TEST_F(CustoTituloPagarTest, ChecagensDaLinhaNaOrdemComESemPlanoUnificado)
     }
 }
 
+// What the cost line window accepts as typed, with and without the unified chart.
+TEST_F(CustoTituloPagarTest, EmpenhoEObjetoDigitados)
+{
+    const QString empenhoRecusado = QString::fromUtf8(
+        "Este empenho pode não estar cadastrado ou então não permitido para o usuário, pode não estar ativo ou não ser "
+        "um empenho financeiro! Verifique no cadastro de empenho!");
+    const QString contaRecusada = QString::fromUtf8(
+        "Esta conta contábil pode não estar cadastrada, pode não estar ativa ou não estar marcada como visível para o "
+        "módulo financeiro! Verifique o cadastro de Conta Contábil!");
+    auto m = [](const std::optional<Recusa> &r) { return r ? r->Mensagem : QString(); };
+    EXPECT_EQ(m(RecusaEmpenhoDigitado(QStringLiteral("503"), 1, false)), QString());
+    EXPECT_EQ(m(RecusaEmpenhoDigitado(QStringLiteral("509"), 1, false)), empenhoRecusado); // revenue group
+    EXPECT_EQ(m(RecusaEmpenhoDigitado(QStringLiteral("502"), 1, false)), empenhoRecusado); // no object of the user
+    EXPECT_EQ(m(RecusaEmpenhoDigitado(QStringLiteral("4.1.01"), 1, true)), QString());
+    EXPECT_EQ(m(RecusaEmpenhoDigitado(QStringLiteral("503"), 1, true)), contaRecusada);
+
+    const QString objetoEmpenho = QString::fromUtf8(
+        "Este objeto de custo pode não estar cadastrado ou então não permitido para o usuário, pode não estar ativo ou "
+        "não pertencer a este empenho! Verifique no cadastro de empenho!");
+    const QString objetoConta = QString::fromUtf8(
+        "Este objeto de custo pode não estar cadastrado ou então não permitido para o usuário, pode não estar ativo ou "
+        "não pertencer a esta conta contábil! Verifique no cadastro de Conta Contábil!");
+    EXPECT_EQ(m(RecusaObjetoDigitado(QStringLiteral("503"), 101, 1, false)), QString());
+    EXPECT_EQ(m(RecusaObjetoDigitado(QStringLiteral("503"), 102, 1, false)), objetoEmpenho); // not the user's
+    EXPECT_EQ(m(RecusaObjetoDigitado(QStringLiteral("503"), 103, 1, false)), objetoEmpenho); // inactive
+    EXPECT_EQ(m(RecusaObjetoDigitado(QStringLiteral("4.1.01"), 101, 1, true)), QString());
+    EXPECT_EQ(m(RecusaObjetoDigitado(QStringLiteral("4.1.01"), 103, 1, true)), objetoConta);
+}
+
 // A settled title is exempt from the company's minimum term but not from the
 // commitment's own.
 TEST_F(CustoTituloPagarTest, PrazoMinimoDeTituloLiquidado)
