@@ -115,3 +115,17 @@ ALTER TABLE kavro_ven.pedido
     ADD COLUMN IF NOT EXISTS usuario_inclusao_romaneio  varchar(30),
     ADD COLUMN IF NOT EXISTS data_inclusao_romaneio     timestamp(0);
 ALTER TABLE kavro_fro.equipamento ADD COLUMN IF NOT EXISTS ativo_inativo varchar(1) DEFAULT 'A';
+
+-- Cargo registration: the fleet types (capacity in m³ and kg) as Ravex
+-- vehicle types, the equipment's tare and fleet number, the owner's name.
+CREATE TABLE IF NOT EXISTS kavro_fro.tipo_frota (codigo_tipo numeric(10) PRIMARY KEY);
+ALTER TABLE kavro_fro.tipo_frota
+    ADD COLUMN IF NOT EXISTS descricao            varchar(60),
+    ADD COLUMN IF NOT EXISTS capacidade_m3        numeric(12,3),
+    ADD COLUMN IF NOT EXISTS capacidade_kg        numeric(12,3),
+    ADD COLUMN IF NOT EXISTS id_integracao_ravex  varchar(40);
+ALTER TABLE kavro_fro.equipamento
+    ADD COLUMN IF NOT EXISTS codigo_tipo        numeric(10),
+    ADD COLUMN IF NOT EXISTS tara_kg            numeric(12,3),
+    ADD COLUMN IF NOT EXISTS numero_patrimonio  varchar(20);
+ALTER TABLE kavro_fro.proprietario ADD COLUMN IF NOT EXISTS descricao varchar(100);

@@ -66,3 +66,16 @@ INSERT INTO kavro_ven.pedido (numero_pedido, sequencial_pedido, codigo_empresa, 
     (8031, 80031, 1, 8001, 'A'),
     (8032, 80032, 1, 8002, 'A'),
     (8033, 80033, 1, 8002, 'C');
+
+-- Cargo: equipment 8001 of fleet type 8001 (28 m³, 14,500 kg), owner 8002
+-- with a CNPJ Ravex may or may not know.
+INSERT INTO kavro_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, stored_procedure,
+    frequencia, resolve_automatico) VALUES
+    (852, 802, 'enviarTipoVeiculo', '/tipos-veiculo', 0, 0),
+    (853, 802, 'localizarTransportadora', '/transportadoras/cnpj/', 0, 0),
+    (854, 802, 'enviarVeiculo', '/veiculos', 0, 0);
+INSERT INTO kavro_fro.tipo_frota (codigo_tipo, descricao, capacidade_m3, capacidade_kg) VALUES (8001, 'Cavalo + baú', 28, 14500);
+INSERT INTO kavro_fro.proprietario (id_proprietario, cnpj_cpf, descricao) VALUES
+    (8002, '22.333.444/0001-05', 'Trino Transportes e Logística S.A.') ON CONFLICT DO NOTHING;
+UPDATE kavro_fro.equipamento SET codigo_tipo = 8001, tara_kg = 8200.5, numero_patrimonio = 'F-12', id_proprietario = 8002
+ WHERE codigo_equipamento = 8001;

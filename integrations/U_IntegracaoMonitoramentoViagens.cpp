@@ -117,7 +117,8 @@ void AbreRomaneio(Query *q, int empresa, double romaneio)
 // The Trafegus trip query lives in the Trafegus unit.
 extern const char *const SqlInserirViagemTrafegus;
 // The Ravex invoiced trip's queries live in the Ravex unit.
-extern const char *const SqlViagemFaturada, *const SqlEntregas, *const SqlNotasFiscais, *const SqlItensNotasFiscais;
+extern const char *const SqlViagemFaturada, *const SqlEntregas, *const SqlNotasFiscais, *const SqlItensNotasFiscais,
+    *const SqlVeiculoRavex;
 
 TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(QWidget *Owner) : Form(Owner)
 {
@@ -137,6 +138,7 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(QWidget *Ow
     Q_Entregas = NovaConsulta(this, SqlEntregas);
     Q_NotasFiscais = NovaConsulta(this, SqlNotasFiscais);
     Q_ItensNotasFiscais = NovaConsulta(this, SqlItensNotasFiscais);
+    Q_Veiculo = NovaConsulta(this, SqlVeiculoRavex);
 
     auto *cabecalho = new QHBoxLayout;
     const auto campo = [&](const QString &nome, const QString &rotulo, const QString &coluna, int largura) {
@@ -163,10 +165,12 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(QWidget *Ow
     btnCancela = new SpeedButton(operacoes, QStringLiteral("btnCancela"), QStringLiteral("Cancela"));
     btnProcessaRetorno = new SpeedButton(operacoes, QStringLiteral("btnProcessaRetorno"), QStringLiteral("Processa Retorno"));
     btnCancelaRota = new SpeedButton(operacoes, QStringLiteral("btnCancelaRota"), QStringLiteral("Cancelar Rotas"));
-    for (SpeedButton *b : {btn_Envia, btnCorrige, btnCancela, btnProcessaRetorno, btnCancelaRota})
+    btnEnviaCarga = new SpeedButton(operacoes, QStringLiteral("btnEnviaCarga"), QStringLiteral("Envia Carga"));
+    for (SpeedButton *b : {btn_Envia, btnCorrige, btnCancela, btnEnviaCarga, btnProcessaRetorno, btnCancelaRota})
         botoes->addWidget(b);
-    btnProcessaRetorno->setVisible(false);
-    btnCancelaRota->setVisible(false);
+    for (SpeedButton *b : {btnEnviaCarga, btnProcessaRetorno, btnCancelaRota})
+        b->setVisible(false);
+    btnEnviaCarga->OnClick = [this](QObject *s) { btnEnviaCargaClick(s); };
     btnProcessaRetorno->OnClick = [this](QObject *s) { btnProcessaRetornoClick(s); };
     btnCancelaRota->OnClick = [this](QObject *s) { btnCancelaRotaClick(s); };
     botoes->addStretch();

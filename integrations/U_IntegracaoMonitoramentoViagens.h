@@ -73,6 +73,9 @@ public:
     // that opens this one for the route import ("0" when empty).
     QString vModalidadeFretePadrao;
     double vidRetornoRoteirizador = 0; // the routing "Cancelar Rotas" cancels; set by the opener
+    // The equipment "Envia Carga" registers; set by the opener.
+    double vCodigoEquipamento = 0;
+    bool vExisteTransportadora = false; // the carrier look-up found the vehicle's owner at Ravex
 
     // The workstation's clock of the token cache, the log rows and the trip's
     // forecast dates (tests pin it).
@@ -83,12 +86,13 @@ public:
     DBEdit *dbRomaneio, *dbCodTransportador, *dbTransportador, *dbPlaca;
     SpeedButton *btn_Envia, *btnCorrige, *btnCancela;
     // Hidden; a window that opens this one for the route import shows them.
-    SpeedButton *btnProcessaRetorno, *btnCancelaRota;
+    SpeedButton *btnProcessaRetorno, *btnCancelaRota, *btnEnviaCarga;
     Query *Q_Parametros, *Q_Romaneio, *Q_ValidaStatusRomaneio, *Q_ValidaRotaIdRomaneio, *Q_ValidaRotaMonitoramentoPOI,
         *Q_BuscaAjudanteRomaneio, *Q_ParametrosIntegracao, *Q_InserirViagemTrafegus;
     // Ravex invoiced trip: the shipment, its deliveries (one per order), its
     // electronic invoices and the items of one invoice.
     Query *Q_ViagemFaturada, *Q_Entregas, *Q_NotasFiscais, *Q_ItensNotasFiscais;
+    Query *Q_Veiculo; // the equipment of "Envia Carga", its fleet type and owner
     HttpClient restClient;
 
     // --- Window and dispatch ---
@@ -163,6 +167,15 @@ public:
     void btnCancelaRotaClick(QObject *Sender);
     bool cancelarRota(double AIdAPI, const QString &ARecurso);
     bool cancelarPedido(double AIdAPI, const QString &ARecurso);
+
+    // --- Ravex cargo ---
+    // "Envia Carga": the equipment's fleet type, its owner looked up, and
+    // the vehicle, sent only when Ravex does not know its owner.
+    QString OperacaoEnviaCarga(double AIdAPI, const QString &AIntegracao);
+    void btnEnviaCargaClick(QObject *Sender);
+    bool enviarTipoVeiculo(double AIdAPI, const QString &ARecurso);
+    bool localizarTransportadora(double AIdAPI, const QString &ARecurso);
+    bool enviarVeiculoRavex(double AIdAPI, const QString &ARecurso);
 
 protected:
     // The request skeleton. Reopens the resource query for the API and

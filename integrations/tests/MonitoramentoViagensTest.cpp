@@ -121,6 +121,9 @@ protected:
                  "DELETE FROM kavro_ven.retorno_roteirizador_inconsis",
                  "DELETE FROM kavro_ven.romaneio WHERE id_integracao_ravex IS NOT NULL",
                  "DELETE FROM kavro_ven.retorno_roteirizador",
+                 "UPDATE kavro_fro.tipo_frota SET id_integracao_ravex = NULL WHERE codigo_tipo = 8001",
+                 "UPDATE kavro_fro.proprietario SET id_integracao_ravex = NULL WHERE id_proprietario = 8002",
+                 "UPDATE kavro_fro.equipamento SET id_integracao_ravex = NULL WHERE codigo_equipamento = 8001",
                  "UPDATE kavro_ven.pedido SET rota_monitoramento_id = 'ROTA-7781' WHERE numero_pedido IN (8011, 8012)",
                  "UPDATE kavro_ven.pedido SET rota_monitoramento_poi = 'POI-550' || (numero_pedido - 8010) WHERE numero_pedido IN (8011, 8012)",
              })
@@ -1013,6 +1016,35 @@ TEST_F(RavexRotasTest, CancelarRotasEnviaOsDoisPuts)
     EXPECT_TRUE(Textos(LinhasDoLog(F->memoRetorno))
                     .contains(u"Atenção! Falha no Cancelamento da Roteirização - {\"success\":false}, verifique no console de integração"_qs));
     EXPECT_EQ(F->vRecurso, u"cancelarRota"_qs);
+}
+
+// --- Ravex over REST: the cargo ------------------------------------------------------------
+
+TEST_F(RavexViagemFaturadaTest, EnviaCargaSoEnviaOVeiculoDeProprietarioDesconhecido)
+{
+    ravex.on("POST", "/api/tipos-veiculo", StandInReply::json(200, R"({"success":true,"data":"TV-3"})"));
+    ravex.on("GET", "/api/transportadoras/cnpj/22.333.444%2F0001-05", StandInReply::json(404, R"({"success":false})"));
+    ravex.on("POST", "/api/veiculos", StandInReply::json(200, R"({"success":true,"data":"VE-8"})"));
+    janelaDo(1, 0)->vCodigoEquipamento = 8001;
+    F->btnEnviaCargaClick(nullptr);
+    // Unknown owner: the vehicle goes, weight from the kg capacity, volume from the m³ one.
+    EXPECT_EQ(caminhos(ravex), (QStringList{u"POST /api/oauth/token"_qs, u"POST /api/tipos-veiculo"_qs,
+                                            u"GET /api/transportadoras/cnpj/22.333.444%2F0001-05"_qs, u"POST /api/veiculos"_qs}));
+    EXPECT_EQ(QString::fromUtf8(ravex.requests().at(1).body),
+              uR"({"nome":"Cavalo + baú","peso":"14500","cubagem":"28","tara":"8200.5","descricao":"","ehCavalo":false})"_qs);
+    EXPECT_EQ(QString::fromUtf8(ravex.lastRequest().body),
+              uR"({"transportadoraId":null,"tipoVeiculoId":"TV-3","frota":"F-12","placa":"QRT 4E21","peso":"14500",)"
+              uR"("cubagem":"28","tara":"8200.5","eixos":"3","spot":false,"estrangeiro":false})"_qs);
+    EXPECT_TRUE(Textos(LinhasDoLog(F->memoRetorno)).contains(u"Transportadora não localizada"_qs));
+    EXPECT_EQ(valor(u"SELECT id_integracao_ravex FROM kavro_fro.equipamento WHERE codigo_equipamento = 8001"_qs), u"VE-8"_qs);
+
+    // Known owner: its id is kept and the vehicle is not sent.
+    executa(u"UPDATE kavro_fro.equipamento SET id_integracao_ravex = NULL WHERE codigo_equipamento = 8001"_qs);
+    ravex.on("GET", "/api/transportadoras/cnpj/22.333.444%2F0001-05", StandInReply::json(200, R"({"success":true,"id":"T-44"})"));
+    ravex.clearRequests();
+    F->btnEnviaCargaClick(nullptr);
+    EXPECT_EQ(caminhos(ravex), QStringList{u"GET /api/transportadoras/cnpj/22.333.444%2F0001-05"_qs});
+    EXPECT_EQ(valor(u"SELECT id_integracao_ravex FROM kavro_fro.proprietario WHERE id_proprietario = 8002"_qs), u"T-44"_qs);
 }
 
 // --- The progress log ------------------------------------------------------------
