@@ -136,6 +136,8 @@ void DataSet::setFields(const std::vector<FieldSpec> &specs)
             f->type_ = spec.type;
             f->size_ = spec.size;
             f->oid_ = spec.oid;
+            f->precision_ = spec.precision;
+            f->scale_ = spec.scale;
             f->index_ = int(fields_.size());
             fields_.push_back(std::move(f));
         } else {
@@ -151,6 +153,8 @@ void DataSet::addField(const FieldSpec &spec)
         raise(QStringLiteral("Nome de campo duplicado: '%1'").arg(spec.name));
     auto f = std::make_unique<Field>(*this, spec.name, spec.type, spec.size);
     f->oid_ = spec.oid;
+    f->precision_ = spec.precision;
+    f->scale_ = spec.scale;
     f->index_ = int(fields_.size());
     fields_.push_back(std::move(f));
     indexFields();

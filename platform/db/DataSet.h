@@ -236,6 +236,8 @@ protected:
         FieldType type;
         int size;
         unsigned oid;
+        int precision = 0; // digits of a numeric column, 0 when not declared
+        int scale = 0;     // of them after the decimal point
     };
 
     // --- for subclasses ---

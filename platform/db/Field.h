@@ -54,6 +54,10 @@ public:
     const QString &FieldName() const { return name_; }
     FieldType DataType() const { return type_; }
     int Size() const { return size_; }   // declared length of a text column, 0 when unlimited
+    // Declared digits of a numeric column and how many of them follow the
+    // decimal point (0 and 0 when the column declares none).
+    int Precision() const { return precision_; }
+    int Scale() const { return scale_; }
     int Index() const { return index_; } // position among the dataset's fields
     DataSet &Owner() const { return *owner_; }
 
@@ -119,6 +123,7 @@ private:
     int size_;
     int index_ = -1;
     unsigned oid_ = 0;
+    int precision_ = 0, scale_ = 0;
     QString label_, displayFormat_, editMask_;
     bool visible_ = true, required_ = false, readOnly_ = false;
     int displayWidth_ = 0;

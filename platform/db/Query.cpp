@@ -524,7 +524,12 @@ void Query::openData()
         const unsigned oid = PQftype(res, i);
         const int mod = PQfmod(res, i);
         const int size = (oid == pgtext::VarChar || oid == pgtext::BpChar) && mod >= 4 ? mod - 4 : 0;
-        specs.push_back(FieldSpec{name, typeOf(oid), size, oid});
+        FieldSpec spec{name, typeOf(oid), size, oid};
+        if (oid == pgtext::Numeric && mod >= 4) {
+            spec.precision = ((mod - 4) >> 16) & 0xffff;
+            spec.scale = (mod - 4) & 0xffff;
+        }
+        specs.push_back(spec);
     }
     setFields(specs);
     setResult(res);

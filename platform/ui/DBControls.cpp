@@ -6,6 +6,7 @@
 
 #include <QButtonGroup>
 #include <QAbstractButton>
+#include <QValidator>
 
 FieldDataLink::FieldDataLink(QObject *owner, std::function<void(DataSetChange)> refresh)
     : QObject(owner), refresh_(std::move(refresh))
@@ -138,10 +139,85 @@ DBEdit::DBEdit(QWidget *parent, const QString &name, DataSet *dataSet, const QSt
     link_.Bind(dataSet, field);
 }
 
+namespace {
+
+// What a number column can hold, as typed: an optional minus, digits (with
+// the thousand separators the shown amount carries) and, when the column has
+// decimals, the decimal comma and at most that many digits after it.
+class NumeroDaColuna : public QValidator
+{
+    Q_OBJECT
+public:
+    NumeroDaColuna(QObject *parent, int inteiros, int decimais)
+        : QValidator(parent), inteiros_(inteiros), decimais_(decimais)
+    {
+    }
+
+    State validate(QString &input, int &) const override
+    {
+        const QChar virgula = DefaultFormatSettings().DecimalSeparator;
+        const QChar milhar = DefaultFormatSettings().ThousandSeparator;
+        int antes = 0, depois = 0;
+        bool achouVirgula = false;
+        for (int i = 0; i < input.size(); ++i) {
+            const QChar c = input.at(i);
+            if (c == u'-' && i == 0)
+                continue;
+            if (c == milhar && !achouVirgula)
+                continue;
+            if (c == virgula && !achouVirgula && decimais_ > 0) {
+                achouVirgula = true;
+                continue;
+            }
+            if (!c.isDigit())
+                return Invalid;
+            ++(achouVirgula ? depois : antes);
+        }
+        return antes > inteiros_ || depois > decimais_ ? Invalid : Acceptable;
+    }
+
+    bool Limita(int inteiros, int decimais) const { return inteiros == inteiros_ && decimais == decimais_; }
+
+private:
+    int inteiros_, decimais_;
+};
+
+// The digits before and after the comma a field's column holds, or {-1, -1}
+// for a field that is not a number.
+std::pair<int, int> DigitosDoCampo(const Field &f)
+{
+    if (f.Precision() > 0)
+        return {f.Precision() - f.Scale(), f.Scale()};
+    switch (f.DataType()) {
+    case FieldType::Integer:
+        return {10, 0};
+    case FieldType::LargeInt:
+        return {18, 0};
+    case FieldType::Currency:
+    case FieldType::Numeric:
+        // A currency amount: what the 64-bit ten-thousandths hold.
+        return {14, 4};
+    default:
+        return {-1, -1};
+    }
+}
+
+} // namespace
+
 void DBEdit::Reload()
 {
     Field *f = link_.GetField();
     SetEditMask(f ? f->EditMask() : QString());
+    // A number column takes only what it can hold; a text through a mask has the mask.
+    const auto [inteiros, decimais] = f && EditMask().isEmpty() ? DigitosDoCampo(*f) : std::pair{-1, -1};
+    auto *atual = findChild<NumeroDaColuna *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!atual || !atual->Limita(inteiros, decimais)) {
+        if (validator() == atual)
+            setValidator(nullptr);
+        delete atual;
+        if (inteiros >= 0)
+            setValidator(new NumeroDaColuna(this, inteiros, decimais));
+    }
     setText(f ? FieldText(*f) : QString());
     if (f && f->Size() > 0 && (f->DataType() == FieldType::String) && EditMask().isEmpty())
         setMaxLength(f->Size());
@@ -413,3 +489,5 @@ void DBLookupComboBox::Reload()
     setCurrentIndex(index);
     loading_ = false;
 }
+
+#include "DBControls.moc"

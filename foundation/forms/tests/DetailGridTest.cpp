@@ -1,3 +1,4 @@
+#include "testsupport/TestDatabase.h"
 #include "DbFixture.h"
 #include "Exemplo.h"
 #include "testsupport/WindowPicture.h"
@@ -65,6 +66,25 @@ TEST_F(DetailGridTest, NewRecordIsSavedInOneTransactionAndTheExitHandlerRunsOnce
     EXPECT_FALSE(db->InTransaction());
     EXPECT_EQ(valor("SELECT nome || '/' || valor || '/' || ativo FROM kavro.demo_cadastro WHERE codigo = 10"),
               "Depósito Sul/1.00/S");
+}
+
+// The amount field of a numeric(15,2) column takes 13 digits before the
+// comma: the 14th to 20th typed never reach the server's overflow.
+TEST_F(DetailGridTest, AmountFieldTakesOnlyWhatItsColumnHolds)
+{
+    ScopedModalHook hook([&](ModalRequest &r) {
+        EXPECT_EQ(r.kind, ModalRequest::Kind::Window);
+        digita(F->E_Codigo, "11");
+        digita(F->E_Nome, "Silo Leste");
+        digita(F->E_Valor, "12345678901234567890,129");
+        EXPECT_EQ(F->E_Valor->Text(), "1234567890123,12");
+        F->B_Grava->Click();
+        return ModalResult::None;
+    });
+    F->NovoRegistro(Q.get());
+    EXPECT_TRUE(erros.isEmpty()) << erros.join("\n").toStdString();
+    EXPECT_EQ(valor("SELECT valor FROM kavro.demo_cadastro WHERE codigo = 11"), "1234567890123,12");
+    testsupport::execAdmin("DELETE FROM kavro.demo_cadastro WHERE codigo = 11");
 }
 
 TEST_F(DetailGridTest, OpeningBindsItsOwnControlsButNotThoseOfTheSmallWindowsItOwns)

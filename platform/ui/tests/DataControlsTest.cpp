@@ -130,21 +130,50 @@ TEST_F(DataControlsTest, AValueWrittenToTheFieldReplacesWhatWasTyped)
     auto *f = Form::CreateForm<Janela>(nullptr, &ds);
     f->Show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f));
-    f->E_Saldo->setFocus();
-    f->E_Saldo->selectAll();
-    QTest::keyClicks(f->E_Saldo, "abc");
-    ds.FieldByName("SALDO").SetAsCurrency(Currency::fromString("77"));
-    EXPECT_EQ(f->E_Saldo->Text(), "77,00");
-    f->E_Nome->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(ds.FieldByName("SALDO").AsCurrency(), Currency::fromString("77"));
-    EXPECT_EQ(f->E_Saldo->Text(), "77,00");
-    // Another field written meanwhile leaves the typing alone.
+    f->E_Nome->setFocus();
     f->E_Nome->selectAll();
-    QTest::keyClicks(f->E_Nome, "Banco X");
-    ds.FieldByName("SALDO").SetAsCurrency(Currency::fromString("78"));
-    EXPECT_EQ(f->E_Nome->Text(), "Banco X");
+    QTest::keyClicks(f->E_Nome, "abc");
+    ds.FieldByName("NOME").SetAsString("Escolhido");
+    EXPECT_EQ(f->E_Nome->Text(), "Escolhido");
     f->E_Saldo->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(ds.FieldByName("NOME").AsString(), "Banco X");
+    EXPECT_EQ(ds.FieldByName("NOME").AsString(), "Escolhido");
+    // Another field written meanwhile leaves the typing alone.
+    f->E_Saldo->selectAll();
+    QTest::keyClicks(f->E_Saldo, "12");
+    ds.FieldByName("NOME").SetAsString("Outro");
+    EXPECT_EQ(f->E_Saldo->Text(), "12");
+    f->E_Nome->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(ds.FieldByName("SALDO").AsCurrency(), Currency::fromString("12"));
+    ds.Cancel();
+    f->Close();
+    f->Free();
+}
+
+// An amount edit takes only what its column holds: digits, the thousand
+// dots, one decimal comma and the decimals the column has.
+TEST_F(DataControlsTest, AmountEditTakesOnlyWhatItsColumnHolds)
+{
+    Bancos ds;
+    auto *f = Form::CreateForm<Janela>(nullptr, &ds);
+    f->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    struct Case {
+        const char *typed, *shown;
+    };
+    const Case cases[] = {
+        {"12a3,4x5", "123,45"},
+        {"12345678901234567890", "12345678901234"}, // a currency holds 14 digits before the comma
+        {"1.234,56789", "1.234,5678"},
+        {"-7,5", "-7,5"},
+        {"1,2,3", "1,23"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        f->E_Saldo->setFocus();
+        f->E_Saldo->selectAll();
+        QTest::keyClicks(f->E_Saldo, c.typed);
+        EXPECT_EQ(f->E_Saldo->Text(), c.shown);
+    }
     ds.Cancel();
     f->Close();
     f->Free();
