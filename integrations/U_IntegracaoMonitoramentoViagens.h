@@ -239,6 +239,10 @@ private:
     bool TrocaRavex(HttpMethod metodo, const QString &endereco, const QString &corpo, QString &dados);
     bool FalhouRavex(const FalhaRavex &f, const QString &envio);
     bool EnviaItensPendentesRavex(double AIdAPI);
+    // A Ravex registration (POST to the resource): the reply of a success,
+    // else the failure's fields, red line and a silent abort.
+    QString EnviaCadastroRavex(const QString &ARecurso, const QString &corpo, const QString &identificador,
+                               const QString &linha);
     // The route import: the equipment of a plate (an unknown plate is
     // recorded and ends the import), and the order checks, each true (after
     // its red line) when the order fails it.

@@ -54,6 +54,22 @@ Json Valor(const Field &f)
 
 } // namespace
 
+QString TF_IntegracaoMonitoramentoViagens::EnviaCadastroRavex(const QString &ARecurso, const QString &corpo,
+                                                             const QString &identificador, const QString &linha)
+{
+    try {
+        const HttpReply reply = EnviaRequisicao(HttpMethod::Post, Recurso(), JsonBody(corpo));
+        if (reply.status != 200 || !RespostaContem(reply.text(), QStringLiteral("success"), QStringLiteral("true")))
+            throw Exception(reply.text());
+        vStatusCode = 200;
+        return reply.text();
+    } catch (const Exception &) {
+        Falha(ultimoStatus_, ARecurso, corpo, identificador);
+        exibirLog(linha + UltimaResposta() + QStringLiteral(", verifique no console de integração"), Qt::red);
+        throw Abort();
+    }
+}
+
 void TF_IntegracaoMonitoramentoViagens::btnEnviaCargaClick(QObject *)
 {
     ExecutaBotao(QStringLiteral("Envia Carga"), &TF_IntegracaoMonitoramentoViagens::OperacaoEnviaCarga, true);
@@ -102,20 +118,8 @@ bool TF_IntegracaoMonitoramentoViagens::enviarTipoVeiculo(double AIdAPI, const Q
     o["descricao"] = "";
     o["ehCavalo"] = false;
     const QString corpo = JsonTexto(o);
-    QString resposta;
-    try {
-        const HttpReply reply = EnviaRequisicao(HttpMethod::Post, Recurso(), JsonBody(corpo));
-        resposta = reply.text();
-        if (reply.status != 200 || !RespostaContem(resposta, QStringLiteral("success"), QStringLiteral("true")))
-            throw Exception(resposta);
-    } catch (const Exception &) {
-        Falha(ultimoStatus_, ARecurso, corpo, QStringLiteral("Envio de Tipo Veículo Pendente"));
-        exibirLog(QStringLiteral("Atenção! Falha no Envio do Tipo Veículo - ") + UltimaResposta()
-                      + QStringLiteral(", verifique no console de integração"),
-                  Qt::red);
-        throw Abort();
-    }
-    vStatusCode = 200;
+    const QString resposta = EnviaCadastroRavex(ARecurso, corpo, QStringLiteral("Envio de Tipo Veículo Pendente"),
+                                                QStringLiteral("Atenção! Falha no Envio do Tipo Veículo - "));
     const double tipo = v->FieldByName(QStringLiteral("codigo_tipo")).AsFloat();
     GravaId("UPDATE kavro_fro.tipo_frota SET id_integracao_ravex = :id WHERE codigo_tipo = :chave",
             getCamposJsonString(resposta, QStringLiteral("data")), tipo);
@@ -180,20 +184,8 @@ bool TF_IntegracaoMonitoramentoViagens::enviarVeiculoRavex(double AIdAPI, const 
     o["spot"] = false;
     o["estrangeiro"] = false;
     const QString corpo = JsonTexto(o);
-    QString resposta;
-    try {
-        const HttpReply reply = EnviaRequisicao(HttpMethod::Post, Recurso(), JsonBody(corpo));
-        resposta = reply.text();
-        if (reply.status != 200 || !RespostaContem(resposta, QStringLiteral("success"), QStringLiteral("true")))
-            throw Exception(resposta);
-    } catch (const Exception &) {
-        Falha(ultimoStatus_, ARecurso, corpo, QStringLiteral("Envio de Veículo Pendente"));
-        exibirLog(QStringLiteral("Atenção! Falha no Envio do Veículo - ") + UltimaResposta()
-                      + QStringLiteral(", verifique no console de integração"),
-                  Qt::red);
-        throw Abort();
-    }
-    vStatusCode = 200;
+    const QString resposta = EnviaCadastroRavex(ARecurso, corpo, QStringLiteral("Envio de Veículo Pendente"),
+                                                QStringLiteral("Atenção! Falha no Envio do Veículo - "));
     const QString id = getCamposJsonString(resposta, QStringLiteral("data"));
     const double equipamento = c("codigo_equipamento").AsFloat();
     GravaId("UPDATE kavro_fro.equipamento SET id_integracao_ravex = :id WHERE codigo_equipamento = :chave", id,
