@@ -88,6 +88,19 @@ std::optional<Recusa> RecusaEmpenhoDigitado(const QString &Empenho, const Varian
 std::optional<Recusa> RecusaObjetoDigitado(const QString &Empenho, const Variant &Objeto, const Variant &Empresa,
                                            bool PlanoUnificado);
 
+// The look-ups of the cost line window (binds :wordsearch and :empresa; the
+// cost objects also :empenho): the commitments the user may book (column 2
+// the code), the ledger accounts of the unified chart, the user's cost
+// objects the commitment or the account allows, the accounting histories
+// (column 1 the code).
+namespace CustoTituloPagarSQL {
+extern const char *const PesquisaEmpenho;
+extern const char *const PesquisaConta;
+extern const char *const PesquisaObjeto;
+extern const char *const PesquisaObjetoConta;
+extern const char *const PesquisaHistorico;
+} // namespace CustoTituloPagarSQL
+
 // The lines of a title that comes from a purchase invoice booked on or
 // after the date the system apportions invoices itself are the invoice's:
 // no line may be added, deleted or moved to another commitment or object.

@@ -2,6 +2,7 @@
 
 #include "foundation/U_KAVRO.h"
 #include "foundation/forms/Construtores.h"
+#include "foundation/lookups/C_PesquisaGlobal.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/db/Query.h"
@@ -56,6 +57,17 @@ TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(QWidget *Owner) : T
     btn_historico = BotaoDePesquisa(DBEdit4);
     btn_historico->setObjectName(S("btn_historico"));
 
+    b_empenho->OnClick = [this](QObject *) {
+        pesquisa(plano_contas_unificado == 1 ? CustoTituloPagarSQL::PesquisaConta : CustoTituloPagarSQL::PesquisaEmpenho,
+                 2, "CODIGO_EMPENHO", DBEdit3);
+    };
+    b_objeto->OnClick = [this](QObject *) {
+        pesquisa(plano_contas_unificado == 1 ? CustoTituloPagarSQL::PesquisaObjetoConta : CustoTituloPagarSQL::PesquisaObjeto,
+                 2, "CODIGO_OBJETO_CUSTO", DBEdit2);
+    };
+    btn_historico->OnClick = [this](QObject *) {
+        pesquisa(CustoTituloPagarSQL::PesquisaHistorico, 1, "CODIGO_HISTORICO", DBEdit4);
+    };
     DBEdit3->OnExit = [this](QObject *s) { DBEdit3Exit(s); };
     DBEdit2->OnExit = [this](QObject *s) { DBEdit2Exit(s); };
     DBEdit4->OnExit = [this](QObject *s) { DBEdit4Exit(s); };
@@ -136,6 +148,32 @@ void TF_Titulo_Pagar_Detalhe_Custo::DBEdit3Exit(QObject *)
         .SetValue(descricao.isNull() ? Variant() : Variant(QStringLiteral("(%1) %2").arg(empenho, descricao.toString().trimmed())));
 }
 
+void TF_Titulo_Pagar_Detalhe_Custo::pesquisa(const char *Sql, int Resultado, const char *Coluna, DBEdit *Campo)
+{
+    if (!TF_PesquisaGlobal || !MainTable)
+        return;
+    if (Campo->isEnabled() && Campo->isVisible())
+        Campo->setFocus();
+    TF_PesquisaGlobal->Query->Close();
+    TF_PesquisaGlobal->Query->SQL.SetText(S(Sql));
+    if (TF_PesquisaGlobal->Query->FindParam(QStringLiteral("empresa")))
+        TF_PesquisaGlobal->Query->ParamByName(QStringLiteral("empresa")).SetValue(empresa());
+    if (TF_PesquisaGlobal->Query->FindParam(QStringLiteral("empenho")))
+        TF_PesquisaGlobal->Query->ParamByName(QStringLiteral("empenho"))
+            .SetValue(MainTable->FieldByName(QStringLiteral("CODIGO_EMPENHO")).Value());
+    TF_PesquisaGlobal->ResultField = Resultado;
+    TF_PesquisaGlobal->WordSearch = true;
+    const Variant escolhido = TF_PesquisaGlobal->Open();
+    if (escolhido.isNull())
+        return;
+    if (MainTable->State() == DataSetState::Browse)
+        MainTable->Edit();
+    MainTable->FieldByName(QString::fromLatin1(Coluna)).SetValue(escolhido);
+    Campo->Reload();
+    if (Campo->OnExit)
+        Campo->OnExit(Campo);
+}
+
 Variant TF_Titulo_Pagar_Detalhe_Custo::empresa() const
 {
     return Detalhe && Detalhe->MainTable ? Detalhe->MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value()
@@ -191,6 +229,10 @@ void TF_Titulo_Pagar_Detalhe_Custo::DBEdit4Exit(QObject *)
     if (!MainTable || MainTable->State() == DataSetState::Browse)
         return;
     const Variant codigo = MainTable->FieldByName(QStringLiteral("CODIGO_HISTORICO")).Value();
+    MainTable->FieldByName(QStringLiteral("ID_HISTORICO"))
+        .SetValue(codigo.isNull() ? Variant()
+                                  : consulta("SELECT ID_HISTORICO FROM KAVRO_FIS.HISTORICO WHERE CODIGO_HISTORICO = :c",
+                                             "c", codigo));
     MainTable->FieldByName(QStringLiteral("DESCRICAO_HISTORICO"))
         .SetValue(codigo.isNull() ? Variant()
                                   : consulta("SELECT DESCRICAO FROM KAVRO_FIS.HISTORICO WHERE CODIGO_HISTORICO = :c",

@@ -57,6 +57,8 @@ public:
 private:
     void travaObjeto(bool Trava);
     Variant empresa() const;
+    // A look-up into a column of the line, then the field's exit handler.
+    void pesquisa(const char *Sql, int Resultado, const char *Coluna, DBEdit *Campo);
     // Shows the refusal, puts the focus back in the field and aborts.
     void recusa(const std::optional<Recusa> &Motivo, QWidget *Campo);
     void mostraConta();

@@ -214,6 +214,31 @@ TEST_F(CustoTituloPagarTest, EmpenhoEObjetoDigitados)
     EXPECT_EQ(m(RecusaObjetoDigitado(QStringLiteral("4.1.01"), 103, 1, true)), objetoConta);
 }
 
+// The look-ups of the cost line window offer what the checks accept.
+TEST_F(CustoTituloPagarTest, PesquisasDaLinhaDeCusto)
+{
+    const auto codigos = [this](const char *sql, int coluna, const char *empenho) {
+        Query q(*db);
+        q.SQL.SetText(QString::fromUtf8(sql));
+        q.ParamByName(QStringLiteral("wordsearch")).SetAsString(QStringLiteral("%"));
+        if (q.FindParam(QStringLiteral("empresa")))
+            q.ParamByName(QStringLiteral("empresa")).SetAsInteger(1);
+        if (q.FindParam(QStringLiteral("empenho")))
+            q.ParamByName(QStringLiteral("empenho")).SetAsString(QString::fromLatin1(empenho));
+        q.Open();
+        QStringList r;
+        for (; !q.Eof(); q.Next())
+            r << q.Fields(coluna).AsString();
+        r.sort();
+        return r.join(u',');
+    };
+    EXPECT_EQ(codigos(CustoTituloPagarSQL::PesquisaEmpenho, 1, ""), QStringLiteral("4.1.01,503"));
+    EXPECT_EQ(codigos(CustoTituloPagarSQL::PesquisaConta, 1, ""), QStringLiteral("3.5.02,4.1.01,4.1.09"));
+    EXPECT_EQ(codigos(CustoTituloPagarSQL::PesquisaObjeto, 1, "503"), QStringLiteral("100,101"));
+    EXPECT_EQ(codigos(CustoTituloPagarSQL::PesquisaObjetoConta, 1, "4.1.01"), QStringLiteral("100,101"));
+    EXPECT_EQ(codigos(CustoTituloPagarSQL::PesquisaHistorico, 0, ""), QStringLiteral("10,20"));
+}
+
 // A settled title is exempt from the company's minimum term but not from the
 // commitment's own.
 TEST_F(CustoTituloPagarTest, PrazoMinimoDeTituloLiquidado)
