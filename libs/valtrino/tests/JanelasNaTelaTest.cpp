@@ -4,6 +4,8 @@
 // window joins the table by one row.
 #include "boleto/cheque/U_Detalhe_Banco_Cheque.h"
 #include "boleto/cheque/U_Impressao_Cheque_Dialogos.h"
+#include "banking/U_Banco_Detalhe.h"
+#include "banking/U_Movimento_Bancario_Novo.h"
 #include "boleto/cheque/ListaCheques.h"
 #include "boleto/cheque/U_Impressao_Cheque_Ostrile.h"
 #include "boleto/configuracao/U_Config_Boleto.h"
@@ -37,6 +39,8 @@
 #include "payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 #include "payables/approval/U_AprovacaoTituloPagar.h"
 #include "platform/db/Query.h"
+#include "receivables/U_Titulo_Receber_Inconsistencias.h"
+#include "receivables/U_Titulo_Receber_Novo.h"
 #include "platform/matrix/MatrixSetupDialog.h"
 #include "platform/serial/SerialSetupDialog.h"
 #include "testsupport/DataBaseTest.h"
@@ -134,6 +138,12 @@ const std::vector<JanelaDaTabela> &Janelas()
         janela<TF_Titulo_Pagar_Detalhe_Ocorrencia>("TF_Titulo_Pagar_Detalhe_Ocorrencia"),
         janela<TF_GerarParcelasContasPagar>("TF_GerarParcelasContasPagar"),
         janela<TF_AprovacaoTituloPagar>("TF_AprovacaoTituloPagar"),
+        // receivables
+        janela<TF_Titulo_Receber_Novo>("TF_Titulo_Receber_Novo"),
+        janela<TF_Titulo_Receber_Inconsistencias>("TF_Titulo_Receber_Inconsistencias"),
+        // banks and bank movements
+        janela<TF_Banco_Detalhe>("TF_Banco_Detalhe"),
+        janela<TF_Movimento_Bancario_Novo>("TF_Movimento_Bancario_Novo"),
         // entities and integrations
         janela<TF_CepCadastro>("TF_CepCadastro"),
         janela<TF_CepCadastroDetalhe>("TF_CepCadastroDetalhe"),
