@@ -28,6 +28,24 @@ QStringList BlocosSituacao(const QString &Aberto, const QString &Liquidado, cons
 
 QString BlocoPesquisa(int Item) { return QStringLiteral("CRITERIO-%1").arg(Item, 2, 10, QLatin1Char('0')); }
 
+QStringList BlocosComPesquisa(QStringList Proprios, int NumeroCampos)
+{
+    for (int i = 0; i < NumeroCampos; ++i)
+        Proprios << BlocoPesquisa(i);
+    return Proprios;
+}
+
+void AcrescentaBlocosFiltro(QStringList &Blocos, double Chave, const QString &Aberto, const QString &Liquidado,
+                            const QString &Vencido, int ItemPesquisa)
+{
+    if (Chave != 0)
+        Blocos << QStringLiteral("CRITERIO-01");
+    else
+        Blocos << BlocosSituacao(Aberto, Liquidado, Vencido);
+    if (ItemPesquisa >= 0 && !Blocos.contains(BlocoPesquisa(ItemPesquisa)))
+        Blocos << BlocoPesquisa(ItemPesquisa);
+}
+
 const QStringList &OperadoresPesquisa()
 {
     static const QStringList operadores{QStringLiteral("Contendo"), QStringLiteral("Iniciado"),

@@ -6,12 +6,13 @@
 // the typed text bound to the block's parameter. Values are always binds;
 // only the list's own operators and block names enter the statement.
 
+#include "platform/db/Query.h"
+
 #include <QString>
 #include <QStringList>
 
 class ComboBox;
 class Param;
-class Query;
 
 // The company list of the list windows: every permitted company as
 // "( 01) name", and "<Todas>" with code 0.
@@ -35,6 +36,33 @@ QStringList BlocosSituacao(const QString &Aberto, const QString &Liquidado, cons
 
 // "CRITERIO-" and the search field's item written with two digits.
 QString BlocoPesquisa(int Item);
+
+// Every optional block of a list query: its own blocks followed by the search
+// blocks of its NumeroCampos search fields ("CRITERIO-00" onwards).
+QStringList BlocosComPesquisa(QStringList Proprios, int NumeroCampos);
+
+// A list's filter (any struct with Aberto, Liquidado, Vencido, Chave, Empresa
+// and ItemPesquisa) read from its query's parameters ABERTO, LIQUIDADO,
+// VENCIDO, CHAVE and EMPRESA; the search item is the chosen one when there is
+// search text and a chosen item, -1 otherwise.
+template <class Filtro>
+void LeFiltroLista(Filtro &F, Query &Lista, const QString &TextoPesquisa, int ItemPesquisa)
+{
+    const auto parametro = [&Lista](const char *nome) { return Lista.ParamByName(QString::fromLatin1(nome)).Value(); };
+    F.Aberto = parametro("ABERTO").toString();
+    F.Liquidado = parametro("LIQUIDADO").toString();
+    F.Vencido = parametro("VENCIDO").toString();
+    F.Chave = parametro("CHAVE").toDouble();
+    F.Empresa = parametro("EMPRESA").toDouble();
+    if (!TextoPesquisa.isEmpty() && ItemPesquisa >= 0)
+        F.ItemPesquisa = ItemPesquisa;
+}
+
+// The blocks that follow a list's own ones: the key's block "CRITERIO-01"
+// when a key is given, else the status blocks; then the search block (item
+// 0 or more) unless it is on already.
+void AcrescentaBlocosFiltro(QStringList &Blocos, double Chave, const QString &Aberto, const QString &Liquidado,
+                            const QString &Vencido, int ItemPesquisa);
 
 // How a search field's text becomes its parameter.
 enum class TipoPesquisa {

@@ -3,14 +3,11 @@
 
 const QStringList &BlocosTituloPagar()
 {
-    static const QStringList blocos = [] {
-        QStringList b{QStringLiteral("CRITERIO-A"), QStringLiteral("CRITERIO-B"), QStringLiteral("CRITERIO-C"),
-                      QStringLiteral("CRITERIO-D"), QStringLiteral("CRITERIO-F"), QStringLiteral("CRITERIO-U"),
-                      QStringLiteral("CRITERIO-U2"), QStringLiteral("CRITERIO-E"), QStringLiteral("CRITERIO-R")};
-        for (int i = 0; i < int(CamposPesquisa().size()); ++i)
-            b << BlocoPesquisa(i);
-        return b;
-    }();
+    static const QStringList blocos = BlocosComPesquisa(
+        {QStringLiteral("CRITERIO-A"), QStringLiteral("CRITERIO-B"), QStringLiteral("CRITERIO-C"),
+         QStringLiteral("CRITERIO-D"), QStringLiteral("CRITERIO-F"), QStringLiteral("CRITERIO-U"),
+         QStringLiteral("CRITERIO-U2"), QStringLiteral("CRITERIO-E"), QStringLiteral("CRITERIO-R")},
+        int(CamposPesquisa().size()));
     return blocos;
 }
 
@@ -24,12 +21,7 @@ QStringList BlocosAtivos(const FiltroTituloPagar &F)
         blocos << QStringLiteral("CRITERIO-E");
     if (F.RetornoPagfor == 1)
         blocos << QStringLiteral("CRITERIO-R");
-    if (F.Chave != 0)
-        blocos << QStringLiteral("CRITERIO-01");
-    else
-        blocos << BlocosSituacao(F.Aberto, F.Liquidado, F.Vencido);
-    if (F.ItemPesquisa >= 0 && !blocos.contains(BlocoPesquisa(F.ItemPesquisa)))
-        blocos << BlocoPesquisa(F.ItemPesquisa);
+    AcrescentaBlocosFiltro(blocos, F.Chave, F.Aberto, F.Liquidado, F.Vencido, F.ItemPesquisa);
     return blocos;
 }
 

@@ -117,19 +117,10 @@ void TF_Titulo_Pagar::SelecionaEmpresa(double Codigo) { ::SelecionaEmpresa(*Q_Em
 
 FiltroTituloPagar TF_Titulo_Pagar::filtro()
 {
-    const auto parametro = [this](const char *nome) {
-        return Q_TituloPagar->ParamByName(QString::fromLatin1(nome)).Value();
-    };
     FiltroTituloPagar f;
-    f.Aberto = parametro("ABERTO").toString();
-    f.Liquidado = parametro("LIQUIDADO").toString();
-    f.Vencido = parametro("VENCIDO").toString();
-    f.Chave = parametro("CHAVE").toDouble();
-    f.Empresa = parametro("EMPRESA").toDouble();
-    f.RetornoPagfor = parametro("RETORNO_PAGFOR").toInt();
+    LeFiltroLista(f, *Q_TituloPagar, Word_Search->Text(), ComboBox1->ItemIndex());
+    f.RetornoPagfor = Q_TituloPagar->ParamByName(QStringLiteral("RETORNO_PAGFOR")).Value().toInt();
     f.SomenteTitulosProprios = SomenteTitulosProprios(RetornaUsuario().trimmed());
-    if (!Word_Search->Text().isEmpty() && ComboBox1->ItemIndex() >= 0)
-        f.ItemPesquisa = ComboBox1->ItemIndex();
     return f;
 }
 

@@ -38,14 +38,11 @@ const std::vector<CampoPesquisa> &CamposPesquisaReceber()
 
 const QStringList &BlocosTituloReceber()
 {
-    static const QStringList blocos = [] {
-        QStringList b{QStringLiteral("CRITERIO-A"), QStringLiteral("CRITERIO-B"), QStringLiteral("CRITERIO-C"),
-                      QStringLiteral("CRITERIO-D"), QStringLiteral("CRITERIO-F"), QStringLiteral("CRITERIO-U"),
-                      QStringLiteral("CRITERIO-E")};
-        for (int i = 0; i < int(CamposPesquisaReceber().size()); ++i)
-            b << BlocoPesquisa(i);
-        return b;
-    }();
+    static const QStringList blocos = BlocosComPesquisa(
+        {QStringLiteral("CRITERIO-A"), QStringLiteral("CRITERIO-B"), QStringLiteral("CRITERIO-C"),
+         QStringLiteral("CRITERIO-D"), QStringLiteral("CRITERIO-F"), QStringLiteral("CRITERIO-U"),
+         QStringLiteral("CRITERIO-E")},
+        int(CamposPesquisaReceber().size()));
     return blocos;
 }
 
@@ -56,12 +53,7 @@ QStringList BlocosAtivos(const FiltroTituloReceber &F)
         blocos << QStringLiteral("CRITERIO-U");
     if (F.Empresa != 0)
         blocos << QStringLiteral("CRITERIO-E");
-    if (F.Chave != 0)
-        blocos << QStringLiteral("CRITERIO-01");
-    else
-        blocos << BlocosSituacao(F.Aberto, F.Liquidado, F.Vencido);
-    if (F.ItemPesquisa >= 0 && !blocos.contains(BlocoPesquisa(F.ItemPesquisa)))
-        blocos << BlocoPesquisa(F.ItemPesquisa);
+    AcrescentaBlocosFiltro(blocos, F.Chave, F.Aberto, F.Liquidado, F.Vencido, F.ItemPesquisa);
     return blocos;
 }
 

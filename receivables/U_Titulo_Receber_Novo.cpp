@@ -237,18 +237,9 @@ void TF_Titulo_Receber_Novo::SelecionaEmpresa(double Codigo) { ::SelecionaEmpres
 
 FiltroTituloReceber TF_Titulo_Receber_Novo::filtro()
 {
-    const auto parametro = [this](const char *nome) {
-        return Q_Titulo_Receber->ParamByName(QString::fromLatin1(nome)).Value();
-    };
     FiltroTituloReceber f;
-    f.Aberto = parametro("ABERTO").toString();
-    f.Liquidado = parametro("LIQUIDADO").toString();
-    f.Vencido = parametro("VENCIDO").toString();
-    f.Chave = parametro("CHAVE").toDouble();
-    f.Empresa = parametro("EMPRESA").toDouble();
+    LeFiltroLista(f, *Q_Titulo_Receber, Word_Search->Text(), ComboBox1->ItemIndex());
     f.SomenteTitulosDoUsuario = TituloReceberRegras::SomenteTitulosDoUsuario(RetornaUsuario());
-    if (!Word_Search->Text().isEmpty() && ComboBox1->ItemIndex() >= 0)
-        f.ItemPesquisa = ComboBox1->ItemIndex();
     return f;
 }
 
