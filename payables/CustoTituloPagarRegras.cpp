@@ -1,6 +1,7 @@
 #include "payables/CustoTituloPagarRegras.h"
 
 #include "foundation/U_KAVRO.h"
+#include "payables/RegrasPagar_p.h"
 #include "payables/TituloPagarDetalheSQL.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -12,23 +13,9 @@
 
 namespace {
 
-using Binds = std::initializer_list<std::pair<const char *, Variant>>;
-
-std::unique_ptr<Query> abre(const char *sql, Binds binds)
-{
-    auto q = std::make_unique<Query>(QStringLiteral("Data_Base"));
-    q->SQL.SetText(QString::fromUtf8(sql));
-    for (const auto &[nome, v] : binds)
-        q->ParamByName(QString::fromLatin1(nome)).SetValue(v);
-    q->Open();
-    return q;
-}
-
-Variant valor(const char *sql, Binds binds)
-{
-    const auto q = abre(sql, binds);
-    return q->IsEmpty() ? Variant() : q->Fields(0).Value();
-}
+using RegrasPagar::abre;
+using RegrasPagar::Binds;
+using RegrasPagar::valor;
 
 int contagem(const char *sql, Binds binds) { return valor(sql, binds).toInt(); }
 

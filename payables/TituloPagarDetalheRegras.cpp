@@ -1,6 +1,7 @@
 #include "payables/TituloPagarDetalheRegras.h"
 
 #include "foundation/U_KAVRO.h"
+#include "payables/RegrasPagar_p.h"
 #include "payables/TituloPagarDetalheSQL.h"
 #include "payables/TituloPagarSQL.h"
 #include "platform/db/Query.h"
@@ -11,26 +12,10 @@
 
 namespace {
 
-using Binds = std::initializer_list<std::pair<const char *, Variant>>;
-
-std::unique_ptr<Query> abre(const char *sql, Binds binds)
-{
-    auto q = std::make_unique<Query>(QStringLiteral("Data_Base"));
-    q->SQL.SetText(QString::fromUtf8(sql));
-    for (const auto &[nome, v] : binds)
-        q->ParamByName(QString::fromLatin1(nome)).SetValue(v);
-    q->Open();
-    return q;
-}
-
-// The first column of the first row; null without rows.
-Variant valor(const char *sql, Binds binds)
-{
-    const auto q = abre(sql, binds);
-    return q->IsEmpty() ? Variant() : q->Fields(0).Value();
-}
-
-Field &campo(const DataSet &T, const char *nome) { return T.FieldByName(QString::fromLatin1(nome)); }
+using RegrasPagar::abre;
+using RegrasPagar::Binds;
+using RegrasPagar::campo;
+using RegrasPagar::valor;
 
 double numero(const DataSet &T, const char *nome)
 {

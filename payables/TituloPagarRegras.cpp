@@ -1,6 +1,7 @@
 #include "payables/TituloPagarRegras.h"
 
 #include "foundation/U_KAVRO.h"
+#include "payables/RegrasPagar_p.h"
 #include "payables/TituloPagarSQL.h"
 #include "platform/db/Query.h"
 #include "platform/types/Exception.h"
@@ -12,20 +13,8 @@
 
 namespace {
 
-using Binds = std::initializer_list<std::pair<const char *, Variant>>;
-
-// The first column of the first row of a statement on Data_Base; null without rows.
-Variant valor(const char *sql, Binds binds)
-{
-    Query q(QStringLiteral("Data_Base"));
-    q.SQL.SetText(QString::fromUtf8(sql));
-    for (const auto &[nome, v] : binds)
-        q.ParamByName(QString::fromLatin1(nome)).SetValue(v);
-    q.Open();
-    return q.IsEmpty() ? Variant() : q.Fields(0).Value();
-}
-
-Field &campo(const DataSet &T, const char *nome) { return T.FieldByName(QString::fromLatin1(nome)); }
+using RegrasPagar::campo;
+using RegrasPagar::valor;
 
 bool vazio(const Field &f) { return f.IsNull() || f.AsString().trimmed().isEmpty(); }
 
