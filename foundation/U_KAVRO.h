@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -122,8 +123,9 @@ Variant RetornaLayoutExportacaoAtivo(double IdLayout);
 int RetornaDiasEmissaoAvulso();
 // The refusal of a hand-typed issue date outside today minus those days to
 // today ("Data de Emissão não permitida!" with the allowed range, shown in a
-// warning box titled "Atenção"); empty when the date is inside.
-QString RecusaDataEmissaoAvulso(const Variant &Emissao, DateTime Hoje);
+// warning box titled "Atenção"); empty when the date is inside, and then
+// Aceita (when given) is called.
+QString RecusaDataEmissaoAvulso(const Variant &Emissao, DateTime Hoje, const std::function<void()> &Aceita = {});
 // ativa of the entity as an integer; 0 when there is none.
 int RetornaEntidadeAtiva(double IdEntidade);
 // True for 0 or an active order category; an inactive or missing one is

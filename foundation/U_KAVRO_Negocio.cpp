@@ -170,14 +170,17 @@ int RetornaDiasEmissaoAvulso()
     return int(dias);
 }
 
-QString RecusaDataEmissaoAvulso(const Variant &Emissao, DateTime Hoje)
+QString RecusaDataEmissaoAvulso(const Variant &Emissao, DateTime Hoje, const std::function<void()> &Aceita)
 {
     const DateTime hoje = Hoje.date();
     const DateTime inicio = hoje - RetornaDiasEmissaoAvulso();
     if (!Emissao.isNull()) {
         const DateTime data = Emissao.toDateTime().date();
-        if (data >= inicio && data <= hoje)
+        if (data >= inicio && data <= hoje) {
+            if (Aceita)
+                Aceita();
             return {};
+        }
     }
     return QStringLiteral("Data de Emissão não permitida!\r Informe uma data entre %1 e %2")
         .arg(DateToStr(inicio), DateToStr(hoje));

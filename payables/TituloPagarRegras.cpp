@@ -227,12 +227,9 @@ std::optional<RecusaTitulo> dataEmissao(const DataSet &T, const ContextoGravacao
 {
     if (!habilitarDataEmissao(T))
         return {};
-    const QString mensagem = RecusaDataEmissaoAvulso(campo(T, "DATA_EMISSAO").Value(), C.Hoje);
-    if (mensagem.isEmpty()) {
-        if (C.DataEmissaoAceita)
-            C.DataEmissaoAceita();
+    const QString mensagem = RecusaDataEmissaoAvulso(campo(T, "DATA_EMISSAO").Value(), C.Hoje, C.DataEmissaoAceita);
+    if (mensagem.isEmpty())
         return {};
-    }
     RecusaTitulo r = recusa(mensagem, MsgDlgType::Warning);
     r.Titulo = QStringLiteral("Atenção");
     return r;

@@ -234,12 +234,9 @@ std::optional<Recusa> dataEmissao(const DataSet &T, const ContextoGravacao &C)
 {
     if (!habilitarDataEmissao(T))
         return {};
-    const QString mensagem = RecusaDataEmissaoAvulso(campo(T, "DATA_EMISSAO").Value(), C.Hoje);
-    if (mensagem.isEmpty()) {
-        if (C.DataEmissaoAceita)
-            C.DataEmissaoAceita();
+    const QString mensagem = RecusaDataEmissaoAvulso(campo(T, "DATA_EMISSAO").Value(), C.Hoje, C.DataEmissaoAceita);
+    if (mensagem.isEmpty())
         return {};
-    }
     Recusa r = recusa(mensagem, MsgDlgType::Warning);
     r.Titulo = QStringLiteral("Atenção");
     return r;
