@@ -101,7 +101,7 @@ bool TF_eDocImpressaoBoleto::GerarNotificacaoEnvioBoleto(double SequencialTitulo
     notificacao->nome = texto("RAZAO_SOCIAL");
     notificacao->codigoEmpresa = d.FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsFloat();
     notificacao->idProcesso = d.FieldByName(QStringLiteral("ID_PROCESSO_NOTIFICACAO")).AsFloat();
-    TEntidade &entidade = *notificacao->Entidade;
+    U_Notificacoes::TEntidade &entidade = *notificacao->Entidade;
     entidade.idEntidade = d.FieldByName(QStringLiteral("ID_ENTIDADE")).AsFloat();
     for (const char *coluna : {"EMPRESA_CNPJ", "EMPRESA_RAZAO_SOCIAL", "EMPRESA_ENDERECO", "EMPRESA_CEP", "EMPRESA_UF",
                                "EMPRESA_CIDADE", "CLIENTE_CNPJ"})

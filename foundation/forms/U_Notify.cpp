@@ -209,7 +209,7 @@ void TF_Notify::FormDestroy(QObject *Sender)
 }
 
 void TF_Notify::gerenciarNotificacoes(double idTipoProcesso, const QString &tabela,
-                                      const QList<std::shared_ptr<TEntidade>> &ListaEntidade, double vCodigoEmpresa,
+                                      const QList<std::shared_ptr<U_Notificacoes::TEntidade>> &ListaEntidade, double vCodigoEmpresa,
                                       bool vExibiListaAnexos)
 {
     idProcesso = idTipoProcesso;
@@ -235,7 +235,7 @@ void TF_Notify::gerenciarNotificacoes(double idTipoProcesso, const QString &tabe
     ListaEntidades = ListaEntidade;
 }
 
-void TF_Notify::alimentarGridDestinatario(const QList<std::shared_ptr<TEntidade>> &ListaEntidade)
+void TF_Notify::alimentarGridDestinatario(const QList<std::shared_ptr<U_Notificacoes::TEntidade>> &ListaEntidade)
 {
     const QString tipo = TipoEmailProcesso(idProcesso);
     Query entidade(QStringLiteral("Data_Base"));
@@ -421,7 +421,7 @@ void TF_Notify::alimentarListaNotificacoes()
             if (entidade->idEntidade == idEntidade)
                 registro->Entidade = entidade;
         if (!registro->Entidade)
-            registro->Entidade = std::make_shared<TEntidade>();
+            registro->Entidade = std::make_shared<U_Notificacoes::TEntidade>();
         notificacoes = registro;
         listaNotificacoes << registro;
     }

@@ -24,7 +24,7 @@ public:
     double codigoEmpresa = 0;
     QString vTabela;
     QList<std::shared_ptr<TAnexo>> listaAnexos;      // the window's own attachments
-    QList<std::shared_ptr<TEntidade>> ListaEntidades; // the caller's entities
+    QList<std::shared_ptr<U_Notificacoes::TEntidade>> ListaEntidades; // the caller's entities
     TListaNotificacoes listaNotificacoes;             // the records of one send
     std::shared_ptr<TNotificacoes> notificacoes;      // the last record built
 
@@ -51,7 +51,7 @@ public:
     // company, the attachment panel, the sender list and one recipient row
     // per entity of ListaEntidade (which stays the caller's).
     void gerenciarNotificacoes(double idTipoProcesso, const QString &tabela,
-                               const QList<std::shared_ptr<TEntidade>> &ListaEntidade, double vCodigoEmpresa,
+                               const QList<std::shared_ptr<U_Notificacoes::TEntidade>> &ListaEntidade, double vCodigoEmpresa,
                                bool vExibiListaAnexos);
     // Adds a copy of the attachment for idEntidade; false (with a warning)
     // when one of the same file name is already there.
@@ -59,7 +59,7 @@ public:
     void removerAnexo(const QString &arquivo);
     // Queues the records (see notificar in U_Notificacoes.h).
     bool notificar(const TListaNotificacoes &pListaNotificacoes) { return ::notificar(pListaNotificacoes); }
-    void alimentarGridDestinatario(const QList<std::shared_ptr<TEntidade>> &ListaEntidade);
+    void alimentarGridDestinatario(const QList<std::shared_ptr<U_Notificacoes::TEntidade>> &ListaEntidade);
     void alimentarListaNotificacoes();
 
     void FormCreate(QObject *Sender) override;

@@ -124,7 +124,7 @@ QString textoErro(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
-bool anexoDaEntidade(const TAnexo &anexo, const TEntidade &entidade)
+bool anexoDaEntidade(const TAnexo &anexo, const U_Notificacoes::TEntidade &entidade)
 {
     return anexo.idEntidade == 0 || anexo.idEntidade == entidade.idEntidade;
 }
@@ -139,13 +139,13 @@ QByteArray conteudoArquivo(const QString &caminho)
 
 } // namespace
 
-bool TEntidade::adicionarTag(const TTag &Tag)
+bool U_Notificacoes::TEntidade::adicionarTag(const TTag &Tag)
 {
     ListaTags.append(Tag);
     return false;
 }
 
-bool TEntidade::adicionarTag(const QString &variavel, const QString &valor)
+bool U_Notificacoes::TEntidade::adicionarTag(const QString &variavel, const QString &valor)
 {
     return adicionarTag(TTag{variavel, valor});
 }
@@ -260,7 +260,7 @@ bool notificar(const TListaNotificacoes &pListaNotificacoes)
         TransacaoNotificacao transacao(*base);
         for (const auto &registro : pListaNotificacoes) {
             etapa = QStringLiteral("Erro ao gerar Notificação. Erro: ");
-            const TEntidade &entidade = *registro->Entidade;
+            const U_Notificacoes::TEntidade &entidade = *registro->Entidade;
             sequencia.Close();
             sequencia.Open();
             const std::int64_t id = sequencia.FieldByName(QStringLiteral("ID")).AsLargeInt();

@@ -21,6 +21,10 @@ struct TTag
     QString valor;
 };
 
+// The recipient of a notification. The entity registry has a class of the
+// same product name (entities/core/PapeisEntidade.h); the two live in one
+// library, so this one is scoped by its unit, as the product's units scope it.
+namespace U_Notificacoes {
 class TEntidade
 {
 public:
@@ -31,6 +35,7 @@ public:
     bool adicionarTag(const TTag &Tag);
     bool adicionarTag(const QString &variavel, const QString &valor);
 };
+} // namespace U_Notificacoes
 
 struct TAnexo
 {
@@ -53,7 +58,7 @@ public:
     double codigoEmpresa = 0;
     double idProcesso = 0;
     QList<std::shared_ptr<TAnexo>> ListaAnexos;
-    std::shared_ptr<TEntidade> Entidade = std::make_shared<TEntidade>();
+    std::shared_ptr<U_Notificacoes::TEntidade> Entidade = std::make_shared<U_Notificacoes::TEntidade>();
 };
 
 using TListaNotificacoes = QList<std::shared_ptr<TNotificacoes>>;

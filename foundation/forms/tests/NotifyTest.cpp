@@ -38,7 +38,7 @@ protected:
     {
         FilaNotificacaoTeste::SetUp();
         for (double id : {9201.0, 9202.0, 9999.0}) {
-            auto entidade = std::make_shared<TEntidade>();
+            auto entidade = std::make_shared<U_Notificacoes::TEntidade>();
             entidade->idEntidade = id;
             entidades << entidade;
         }
@@ -64,7 +64,7 @@ protected:
         return linhas.join(QLatin1Char(','));
     }
 
-    QList<std::shared_ptr<TEntidade>> entidades;
+    QList<std::shared_ptr<U_Notificacoes::TEntidade>> entidades;
     TF_Notify *janela = nullptr;
     QTemporaryDir dir;
 };
