@@ -470,6 +470,10 @@ void ValidaFechamento(DataSet &Q, bool Excecao)
         if (tipo != QLatin1String("FC") && tipo != QLatin1String("FV"))
             recusa(QStringLiteral("É Necessário Informar somente frete de compras ou de vendas!"), MsgDlgType::Warning,
                    "TIPO");
+        // Without its days the exception would be listed as "0 a 0".
+        for (const char *dia : {"DIA_INICIAL_PERIODO", "DIA_FINAL_PERIODO"})
+            if (vazio(campo(Q, dia)))
+                recusa(QStringLiteral("É Necessário Informar o Período!"), MsgDlgType::Warning, dia);
     }
     const int inicial = inteiro(campo(Q, "DIA_INICIAL_PERIODO"));
     const int final_ = inteiro(campo(Q, "DIA_FINAL_PERIODO"));
@@ -513,8 +517,17 @@ void ValidaExcecaoFactoring(DataSet &Q)
 void ValidaEmpenho(DataSet &Q, const Variant &Empresa, bool PlanoContasUnificado)
 {
     Field &codigo = campo(Q, "CODIGO_EMPENHO");
-    if (!PlanoContasUnificado || vazio(codigo))
+    if (vazio(codigo))
         return;
+    // A code that names no commitment would be stored and never listed.
+    if (!PlanoContasUnificado) {
+        if (RetornaValorCampo(QStringLiteral("KAVRO_GER.EMPENHO"), QStringLiteral("DESCRICAO"), QStringLiteral("CODIGO_EMPENHO"),
+                              QString(), codigo.AsString().trimmed())
+                .isNull())
+            recusa(QStringLiteral("ATENÇÃO! Empenho não localizado. Por favor verifique."), MsgDlgType::Warning,
+                   "CODIGO_EMPENHO");
+        return;
+    }
     if (valor(ParametroFinanceiroSQL::EmpenhoContaValida,
               {{"codigo_empenho", codigo.AsString().trimmed()}, {"codigo_empresa", Empresa}})
             .toInt() == 0)

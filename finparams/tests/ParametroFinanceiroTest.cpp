@@ -278,8 +278,10 @@ TEST_P(Fechamentos, SobreposicaoDePeriodos)
     q.FieldByName(QStringLiteral("ID_FECHAMENTO_COMISSAO_FRETE")).SetAsInteger(600);
     q.FieldByName(QStringLiteral("CODIGO_EMPRESA")).SetAsInteger(1);
     q.FieldByName(QStringLiteral("TIPO")).SetAsString(QString::fromLatin1(c.tipo));
-    q.FieldByName(QStringLiteral("DIA_INICIAL_PERIODO")).SetAsInteger(c.inicial);
-    q.FieldByName(QStringLiteral("DIA_FINAL_PERIODO")).SetAsInteger(c.final_);
+    if (c.inicial) // 0: the period left empty
+        q.FieldByName(QStringLiteral("DIA_INICIAL_PERIODO")).SetAsInteger(c.inicial);
+    if (c.final_)
+        q.FieldByName(QStringLiteral("DIA_FINAL_PERIODO")).SetAsInteger(c.final_);
     q.FieldByName(QStringLiteral("DIA_EXIBIR_FLUXO")).SetAsInteger(31);
     q.FieldByName(QStringLiteral("MES_EXIBIR_FLUXO")).SetAsString(QStringLiteral("P"));
     if (c.entidade)
@@ -307,10 +309,36 @@ const CasoFechamento casosFechamento[] = {
     {"MesmaEntidade", true, "FC", 5, 8, 7001, jaCadastrado},
     {"ExcecaoSemEntidade", true, "FC", 20, 25, 0, "É Necessário Informar a Entidade!"},
     {"ExcecaoDeComissao", true, "CC", 20, 25, 7001, "É Necessário Informar somente frete de compras ou de vendas!"},
+    {"ExcecaoSemPeriodo", true, "FV", 0, 0, 7001, "É Necessário Informar o Período!"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Casos, Fechamentos, ::testing::ValuesIn(casosFechamento),
                          [](const auto &info) { return std::string(info.param.nome); });
+
+TEST_F(ParametroTest, LinhaDeEmpenhoComCodigoDesconhecidoERecusada)
+{
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(QString::fromUtf8(ParametroFinanceiroSQL::ParametrosEmpenho));
+    q.ParamByName(QStringLiteral("ID_PARAMETRO")).SetAsInteger(1);
+    q.SetCachedUpdates(true);
+    q.Open();
+    const std::pair<const char *, const char *> casos[] = {
+        {"500", nullptr},
+        {"999999", "ATENÇÃO! Empenho não localizado. Por favor verifique."},
+    };
+    for (const auto &[codigo, mensagem] : casos) {
+        q.Append();
+        q.FieldByName(QStringLiteral("CODIGO_EMPENHO")).SetAsString(QString::fromLatin1(codigo));
+        try {
+            ValidaEmpenho(q, Variant(1), false);
+            EXPECT_EQ(mensagem, nullptr) << codigo;
+        } catch (const RecusaParametro &r) {
+            EXPECT_EQ(r.message(), QString::fromUtf8(mensagem ? mensagem : "aceito"));
+            EXPECT_EQ(r.Campo, QStringLiteral("CODIGO_EMPENHO"));
+        }
+        q.Cancel();
+    }
+}
 
 TEST_F(ParametroTest, ExcecaoDeFactoringDuplicadaERecusadaSoQuandoAFirmaMuda)
 {
