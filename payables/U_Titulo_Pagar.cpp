@@ -1,5 +1,6 @@
 #include "payables/U_Titulo_Pagar.h"
 
+#include "foundation/forms/Construtores.h"
 #include "foundation/U_KAVRO.h"
 #include "payables/TituloPagarRegras.h"
 #include "payables/TituloPagarSQL.h"
@@ -47,22 +48,15 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(QWidget *Owner) : TF_EntryGrid2(Owner)
     QStringList itens;
     for (const CampoPesquisa &c : CamposPesquisa())
         itens << QString::fromUtf8(c.Item);
-    ComboBox1 = new ComboBox(Client(), QStringLiteral("ComboBox1"), itens);
+    const Construtores::ControlesPesquisa pesquisa = Construtores::PainelPesquisa(
+        Client(), itens, OperadoresPesquisa(), QStringLiteral("Mi&núsculas"), QStringLiteral("&Idêntico"));
+    ComboBox1 = pesquisa.Campo;
     ComboBox1->SetItemIndex(-1);
-    ComboBox2 = new ComboBox(Client(), QStringLiteral("ComboBox2"), OperadoresPesquisa());
-    Word_Search = new Edit(Client(), QStringLiteral("Word_Search"));
-    Client()->AddRow(QStringLiteral("Campo"), ComboBox1);
-    Client()->AddRow(QStringLiteral("Operador"), ComboBox2);
-    Client()->AddRow(QStringLiteral("Pesquisa"), Word_Search);
-    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Client());
-    RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
-    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Client());
-    RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
-    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Client());
-    RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
-    for (QRadioButton *r : {RadioMaiuscula, RadioMinuscula, RadioIdentico})
-        Client()->AddRow(r);
-    RadioMaiuscula->setChecked(true);
+    ComboBox2 = pesquisa.Operador;
+    Word_Search = pesquisa.Texto;
+    RadioMaiuscula = pesquisa.Maiusculas;
+    RadioMinuscula = pesquisa.Minusculas;
+    RadioIdentico = pesquisa.Identico;
     B_Pesquisa = new SpeedButton(Client(), QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisa"));
     B_Pesquisa->OnClick = [this](QObject *s) { B_PesquisaClick(s); };
     Client()->AddRow(B_Pesquisa);

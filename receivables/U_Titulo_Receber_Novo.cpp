@@ -1,5 +1,6 @@
 #include "receivables/U_Titulo_Receber_Novo.h"
 
+#include "foundation/forms/Construtores.h"
 #include "foundation/U_KAVRO.h"
 #include "foundation/reports/U_Preview.h"
 #include "platform/types/Format.h"
@@ -48,21 +49,14 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(QWidget *Owner) : TF_EntryGrid2(O
     QStringList itens;
     for (const CampoPesquisa &c : CamposPesquisaReceber())
         itens << QString::fromUtf8(c.Item);
-    ComboBox1 = new ComboBox(Client(), QStringLiteral("ComboBox1"), itens);
-    ComboBox2 = new ComboBox(Client(), QStringLiteral("ComboBox2"), OperadoresPesquisa());
-    Word_Search = new Edit(Client(), QStringLiteral("Word_Search"));
-    Client()->AddRow(QStringLiteral("Campo"), ComboBox1);
-    Client()->AddRow(QStringLiteral("Operador"), ComboBox2);
-    Client()->AddRow(QStringLiteral("Pesquisa"), Word_Search);
-    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Client());
-    RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
-    RadioMinuscula = new QRadioButton(QStringLiteral("Minúsc&ulas"), Client());
-    RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
-    RadioIdentico = new QRadioButton(QStringLiteral("I&dêntico"), Client());
-    RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
-    for (QRadioButton *r : {RadioMaiuscula, RadioMinuscula, RadioIdentico})
-        Client()->AddRow(r);
-    RadioMaiuscula->setChecked(true);
+    const Construtores::ControlesPesquisa pesquisa = Construtores::PainelPesquisa(
+        Client(), itens, OperadoresPesquisa(), QStringLiteral("Minúsc&ulas"), QStringLiteral("I&dêntico"));
+    ComboBox1 = pesquisa.Campo;
+    ComboBox2 = pesquisa.Operador;
+    Word_Search = pesquisa.Texto;
+    RadioMaiuscula = pesquisa.Maiusculas;
+    RadioMinuscula = pesquisa.Minusculas;
+    RadioIdentico = pesquisa.Identico;
     CheckBox1 = new CheckBox(Client(), QStringLiteral("CheckBox1"), QStringLiteral("Abertos"));
     CheckBox2 = new CheckBox(Client(), QStringLiteral("CheckBox2"), QStringLiteral("Liquidados"));
     CheckBox3 = new CheckBox(Client(), QStringLiteral("CheckBox3"), QStringLiteral("Vencidos"));

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTextCursor>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -150,6 +151,29 @@ void LimitaTexto(QPlainTextEdit *Memo, int Maximo)
             Memo->setTextCursor(c);
         }
     });
+}
+
+ControlesPesquisa PainelPesquisa(Panel *Pai, const QStringList &Campos, const QStringList &Operadores,
+                                 const QString &RotuloMinusculas, const QString &RotuloIdentico)
+{
+    ControlesPesquisa c;
+    c.Campo = new ComboBox(Pai, QStringLiteral("ComboBox1"), Campos);
+    c.Operador = new ComboBox(Pai, QStringLiteral("ComboBox2"), Operadores);
+    c.Texto = new Edit(Pai, QStringLiteral("Word_Search"));
+    Pai->AddRow(QStringLiteral("Campo"), c.Campo);
+    Pai->AddRow(QStringLiteral("Operador"), c.Operador);
+    Pai->AddRow(QStringLiteral("Pesquisa"), c.Texto);
+    const auto opcao = [Pai](const char *nome, const QString &rotulo) {
+        auto *r = new QRadioButton(rotulo, Pai);
+        r->setObjectName(QString::fromLatin1(nome));
+        Pai->AddRow(r);
+        return r;
+    };
+    c.Maiusculas = opcao("RadioMaiuscula", QStringLiteral("&Maiúsculas"));
+    c.Minusculas = opcao("RadioMinuscula", RotuloMinusculas);
+    c.Identico = opcao("RadioIdentico", RotuloIdentico);
+    c.Maiusculas->setChecked(true);
+    return c;
 }
 
 } // namespace Construtores

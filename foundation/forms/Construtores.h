@@ -24,6 +24,7 @@
 #include <QList>
 
 class DBGrid;
+class QRadioButton;
 class Form;
 class PopupMenu;
 class Query;
@@ -84,5 +85,22 @@ void LimitaTexto(QPlainTextEdit *Memo, int Maximo);
 // A child grid's menu: its shortcuts act while the grid has the focus, a
 // right click on the grid shows it.
 void MenuDaGrade(Form *Janela, PopupMenu *Menu, DBGrid *Grade);
+
+// The search rows of a list window, each a row of the panel under the product's
+// component names: the field box "ComboBox1" with the search fields, the
+// operator box "ComboBox2", the text "Word_Search" and the case options
+// "RadioMaiuscula" (chosen), "RadioMinuscula" and "RadioIdentico", whose
+// captions (their accelerators) each list gives.
+struct ControlesPesquisa
+{
+    ComboBox *Campo;
+    ComboBox *Operador;
+    Edit *Texto;
+    QRadioButton *Maiusculas;
+    QRadioButton *Minusculas;
+    QRadioButton *Identico;
+};
+ControlesPesquisa PainelPesquisa(Panel *Pai, const QStringList &Campos, const QStringList &Operadores,
+                                 const QString &RotuloMinusculas, const QString &RotuloIdentico);
 
 } // namespace Construtores
