@@ -44,9 +44,9 @@ Database &Base()
             INSERT INTO kavro_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_fornecedor, numero_titulo,
                 data_vencimento_original, valor)
             SELECT 100000 + g, 1, 10, 'NF-' || g, date '2026-12-21', 10 + g * 0.01 FROM generate_series(1, 10000) g;
-            INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco,
+            INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco_modalidade,
                 modalidade_pagamento, finalidade_doc, codigo_banco_fornecedor, codigo_agencia_fornecedor,
-                digito_agencia_fornecedor, conta_corrente, digito_conta_corrente)
+                digito_agencia_fornecedor, conta_corrente_fornecedor, digito_conta_fornecedor)
             SELECT 100000 + g, 100000 + g, 341, '01', '20', '341', '1500', '1', lpad((g % 99999)::text, 5, '0'), '7'
             FROM generate_series(1, 10000) g;
             INSERT INTO kavro_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento,

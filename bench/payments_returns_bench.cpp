@@ -45,7 +45,7 @@ Database &Base()
             INSERT INTO kavro_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_fornecedor, numero_titulo,
                 data_vencimento_original, valor)
             SELECT 200000 + g, 1, 10, 'NF-' || g, date '2026-12-21', 10 + g * 0.01 FROM generate_series(1, 15000) g;
-            INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco,
+            INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco_modalidade,
                 modalidade_pagamento, finalidade_doc)
             SELECT 200000 + g, 200000 + g, 104, '01', '20' FROM generate_series(1, 15000) g;
             INSERT INTO kavro_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento,

@@ -178,6 +178,23 @@ END $$;
 CREATE TRIGGER conta_corrente_agencia BEFORE INSERT OR UPDATE OF sequencial_agencia, codigo_banco, codigo_agencia
     ON kavro_fin.conta_corrente FOR EACH ROW EXECUTE FUNCTION kavro_fin.conta_corrente_agencia();
 
+-- The bank accounts an entity (id_entidade) registers for itself and for
+-- the parties it pays on behalf of (id_entidade_favorecido); ativa 1 while
+-- the account is in use.
+CREATE TABLE kavro_fin.conta_corrente_entidade (
+    id_conta_corrente_entidade  numeric(10) PRIMARY KEY,
+    id_entidade                 numeric(10) NOT NULL,
+    id_entidade_favorecido      numeric(10) NOT NULL,
+    tipo_pessoa                 char(1),
+    cnpj_cpf                    varchar(20),
+    codigo_banco                varchar(4),
+    codigo_agencia              varchar(10),
+    digito_agencia              varchar(2),
+    conta_corrente              varchar(20),
+    digito_conta                varchar(3),
+    ativa                       numeric(1) DEFAULT 1
+);
+
 -- Payable titles.
 CREATE TABLE kavro_fin.titulo_pagar (
     sequencial_titulo_pagar   numeric(10) PRIMARY KEY,

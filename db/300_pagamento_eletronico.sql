@@ -23,33 +23,60 @@ CREATE TABLE kavro_fin.parametro_pagamento_eletronico (
     sequencial_paga_eletronico  numeric(10)
 );
 
--- The payment modality of a payable title: how the paying bank (codigo_banco)
--- is to pay it, with the payee's bank, the slip's bar code, tribute and PIX data.
+-- The social-security (GPS) payment codes a tax-slip modality names by key.
+CREATE TABLE kavro_rh.parametro_pagamento_inss (
+    id_parametro_pagamento_inss numeric(10) PRIMARY KEY,
+    codigo                      numeric(6) NOT NULL,
+    descricao                   varchar(400)
+);
+INSERT INTO kavro_rh.parametro_pagamento_inss (id_parametro_pagamento_inss, codigo, descricao) VALUES
+    (1, 2100, 'Empresas em Geral - CNPJ'),
+    (2, 2003, 'Empresas optantes pelo SIMPLES - CNPJ'),
+    (3, 2208, 'Empresas em Geral - CNPJ - Reclamatória Trabalhista'),
+    (4, 1007, 'Contribuinte Individual - Recolhimento Mensal - NIT/PIS/PASEP'),
+    (5, 2631, 'Contribuição retida sobre a NF/Fatura da Empresa Prestadora de Serviço - CNPJ');
+
+-- The payment modality of a payable title: one share of the title's value
+-- (valor) that the paying bank (codigo_banco_modalidade) is to pay, with the
+-- payee, the payee's bank account, the slip's bar code and its parts
+-- (codigo_banco is the bank of the bar code), tribute and PIX data.
+-- Agency and account are text: a number would drop their leading zeros.
+CREATE SEQUENCE kavro_fin.sq_titulo_pagar_modalidade START 1000000;
 CREATE TABLE kavro_fin.titulo_pagar_modalidade (
     id_titulo_pagar_modalidade  numeric(10) PRIMARY KEY,
     sequencial_titulo_pagar     numeric(10) NOT NULL REFERENCES kavro_fin.titulo_pagar,
-    codigo_banco                numeric(4),
+    valor                       numeric(15,2),
+    codigo_banco_modalidade     numeric(4),
     modalidade_pagamento        varchar(3),
     descricao_modalidade        varchar(60),
     finalidade_doc              varchar(5),
     comp_tipo_servico           varchar(2),
     indicativo_forma_pagamento  varchar(2),
-    tipo_documento              varchar(2),
+    tipo_documento              varchar(3),
     tipo_conta                  varchar(2),
     codigo_compensacao          varchar(3),
     codigo_filial               varchar(10),
     codigo_banco_fornecedor     varchar(4),
     codigo_agencia_fornecedor   varchar(10),
     digito_agencia_fornecedor   varchar(2),
-    conta_corrente              varchar(20),
-    digito_conta_corrente       varchar(3),
+    conta_corrente_fornecedor   varchar(20),
+    digito_conta_fornecedor     varchar(3),
     razao_social_favorecido     varchar(100),
     tipo_pessoa_favorecido      char(1),
-    cnpj_favorecido             varchar(20),
+    cnpj_cpf_favorecido         varchar(20),
     codigo_barra_boleto         varchar(60),
     linha_digitavel_boleto      varchar(60),
+    id_tipo_codbar              numeric(10),
+    codigo_banco                numeric(4),
+    moeda                       varchar(1),
+    digito_codigo_barra         varchar(1),
+    fator_vencimento            varchar(4),
+    campo_livre                 varchar(25),
     valor_documento             numeric(15,2),
     data_vencimento_boleto      date,
+    data_pagamento_boleto       date,
+    codigo_indice               numeric(4),
+    codigo_empresa_local        numeric(4),
     carteira                    varchar(5),
     nosso_numero                varchar(25),
     tipo_pessoa_pagador         char(1),
@@ -70,8 +97,8 @@ CREATE TABLE kavro_fin.titulo_pagar_modalidade (
     pagamento_fgts              numeric(1) DEFAULT 0,
     numero_lacre_conect_social  varchar(9),
     digito_lacre_conect_social  varchar(2),
-    codigo_parametro_pag_inss   varchar(4),
-    inscricao_estadual_tributo  varchar(20),
+    id_parametro_pagamento_inss numeric(10) REFERENCES kavro_rh.parametro_pagamento_inss,
+    inscricao_estadual          varchar(20),
     codigo_divida_ativa         varchar(20),
     numero_parcela_notificacao  varchar(20),
     renavam                     varchar(15),
@@ -81,6 +108,7 @@ CREATE TABLE kavro_fin.titulo_pagar_modalidade (
     tipo_chave                  varchar(3),
     chave_pix                   varchar(100),
     pix_qrcode                  varchar(500),
+    finalidade_ted              varchar(5),
     informacao_pix              varchar(100),
     codigo_ispb                 varchar(8),
     id_fgts                     varchar(16),
@@ -295,21 +323,21 @@ SELECT 'D'::varchar(1)                        AS tipo,
        f.uf                                   AS uf_fornecedor,
        f.email                                AS email_fornecedor,
        f.fone                                 AS fone_fornecedor,
-       CASE WHEN m.codigo_banco IN (399, 341, 1) AND COALESCE(trim(m.razao_social_favorecido), '') = ''
+       CASE WHEN m.codigo_banco_modalidade IN (399, 341, 1) AND COALESCE(trim(m.razao_social_favorecido), '') = ''
             THEN f.razao_social ELSE m.razao_social_favorecido END AS razao_social_favorecido,
-       CASE WHEN m.codigo_banco IN (399, 341, 1) AND COALESCE(trim(m.tipo_pessoa_favorecido), '') = ''
+       CASE WHEN m.codigo_banco_modalidade IN (399, 341, 1) AND COALESCE(trim(m.tipo_pessoa_favorecido), '') = ''
             THEN f.tipo_pessoa ELSE m.tipo_pessoa_favorecido END AS tipo_pessoa_favorecido,
-       CASE WHEN m.codigo_banco IN (399, 341, 1) AND COALESCE(trim(m.cnpj_favorecido), '') = ''
-            THEN f.cgc ELSE m.cnpj_favorecido END AS cnpj_favorecido,
+       CASE WHEN m.codigo_banco_modalidade IN (399, 341, 1) AND COALESCE(trim(m.cnpj_cpf_favorecido), '') = ''
+            THEN f.cgc ELSE m.cnpj_cpf_favorecido END AS cnpj_favorecido,
        m.codigo_banco_fornecedor,
        m.codigo_agencia_fornecedor,
        m.digito_agencia_fornecedor,
-       m.conta_corrente,
-       m.digito_conta_corrente,
-       m.conta_corrente || CASE WHEN length(COALESCE(m.digito_conta_corrente, '')) > 1
-                                THEN left(m.digito_conta_corrente, length(m.digito_conta_corrente) - 1) ELSE '' END
+       m.conta_corrente_fornecedor            AS conta_corrente,
+       m.digito_conta_fornecedor              AS digito_conta_corrente,
+       m.conta_corrente_fornecedor || CASE WHEN length(COALESCE(m.digito_conta_fornecedor, '')) > 1
+                                THEN left(m.digito_conta_fornecedor, length(m.digito_conta_fornecedor) - 1) ELSE '' END
                                               AS conta_corrente_hsbc,
-       right(COALESCE(m.digito_conta_corrente, ''), 1) AS digito_conta_corrente_hsbc,
+       right(COALESCE(m.digito_conta_fornecedor, ''), 1) AS digito_conta_corrente_hsbc,
        COALESCE(m.codigo_ispb, bf.codigo_ispb) AS codigo_ispb,
        bf.nome                                AS nome_banco_fornecedor,
        t.valor                                AS valor_bruto,
@@ -356,8 +384,8 @@ SELECT 'D'::varchar(1)                        AS tipo,
        COALESCE(m.pagamento_fgts, 0)          AS pagamento_fgts,
        m.numero_lacre_conect_social,
        m.digito_lacre_conect_social,
-       m.codigo_parametro_pag_inss,
-       m.inscricao_estadual_tributo,
+       pi.codigo::varchar                     AS codigo_parametro_pag_inss,
+       m.inscricao_estadual                   AS inscricao_estadual_tributo,
        m.codigo_divida_ativa,
        m.numero_parcela_notificacao,
        m.renavam,
@@ -378,6 +406,7 @@ JOIN kavro_fin.titulo_pagar t ON t.sequencial_titulo_pagar = i.sequencial_titulo
 LEFT JOIN kavro_fin.titulo_pagar_modalidade m ON m.id_titulo_pagar_modalidade = i.id_titulo_pagar_modalidade
 LEFT JOIN kavro_mat.fornecedor f ON f.codigo_fornecedor = t.codigo_fornecedor
 LEFT JOIN kavro_fin.banco bf ON bf.codigo_banco::text = ltrim(m.codigo_banco_fornecedor, '0')
+LEFT JOIN kavro_rh.parametro_pagamento_inss pi ON pi.id_parametro_pagamento_inss = m.id_parametro_pagamento_inss
 ),
 transferencias AS (
 SELECT 'T'::varchar(1),

@@ -105,11 +105,11 @@ VALUES
  (5130, 1, 10, '959-1',     'CP', '2026-11-01', '2026-12-21', '2026-12-21',  109.00, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
  (5141, 1, 10, '990-1',     'CP', '2026-11-01', '2026-12-21', '2026-12-21',  200.00, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL);
 
--- Modalities. codigo_banco is the paying bank the modality is defined for.
-INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco,
+-- Modalities. codigo_banco_modalidade is the paying bank the modality is defined for.
+INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco_modalidade,
     modalidade_pagamento, finalidade_doc, comp_tipo_servico, tipo_documento, tipo_conta, codigo_compensacao,
-    codigo_banco_fornecedor, codigo_agencia_fornecedor, digito_agencia_fornecedor, conta_corrente, digito_conta_corrente,
-    razao_social_favorecido, tipo_pessoa_favorecido, cnpj_favorecido)
+    codigo_banco_fornecedor, codigo_agencia_fornecedor, digito_agencia_fornecedor, conta_corrente_fornecedor, digito_conta_fornecedor,
+    razao_social_favorecido, tipo_pessoa_favorecido, cnpj_cpf_favorecido)
 VALUES
  (5001, 5001, 341, '01', '20', NULL, '01', '01', '000', '341', '1500', '1', '23456', '7',  NULL, NULL, NULL),
  (5002, 5002, 341, '41', '20', NULL, '01', '01', '018', '237', '3381', '2', '0012345', '6', NULL, NULL, NULL),
@@ -152,9 +152,9 @@ UPDATE kavro_fin.titulo_pagar_modalidade
  WHERE id_titulo_pagar_modalidade = 5004;
 
 -- Bar-coded slips, utility bills and tributes.
-INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco,
+INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco_modalidade,
     modalidade_pagamento, finalidade_doc, tipo_documento, codigo_banco_fornecedor, razao_social_favorecido,
-    tipo_pessoa_favorecido, cnpj_favorecido, codigo_barra_boleto, linha_digitavel_boleto, valor_documento,
+    tipo_pessoa_favorecido, cnpj_cpf_favorecido, codigo_barra_boleto, linha_digitavel_boleto, valor_documento,
     data_vencimento_boleto, carteira, nosso_numero, tipo_pessoa_pagador, cnpj_cpf_pagador, razao_social_pagador,
     tipo_pessoa_sacador, cnpj_cpf_sacador, razao_social_sacador)
 VALUES
@@ -177,17 +177,17 @@ VALUES
   '0339', NULL, 1000.00, '2026-12-21', '101', '123',
   'J', '11.222.333/0001-81', 'Valtrino Alimentos São Paulo Ltda', NULL, NULL, NULL);
 
-INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco,
+INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco_modalidade,
     modalidade_pagamento, finalidade_doc, tipo_documento, razao_social_favorecido, codigo_barra_boleto,
     linha_digitavel_boleto, data_vencimento_boleto, nosso_numero, nome_contribuinte, tipo_contribuinte, id_contribuinte,
     codigo_receita_tributo, numero_referencia_tributo, exercicio, valor_receita_bruta_acumulada, valor_outras_entidades,
-    pagamento_fgts, numero_lacre_conect_social, digito_lacre_conect_social, codigo_parametro_pag_inss)
+    pagamento_fgts, numero_lacre_conect_social, digito_lacre_conect_social, id_parametro_pagamento_inss)
 VALUES
  (5007, 5007, 341, '13', '22', '01', 'Companhia de Energia Paulista', '83660000002456700481000012345678926122026172',
   '836600000027456700481009001234567897261220261729', '2026-12-21', NULL, 'Companhia de Energia Paulista',
   NULL, NULL, NULL, NULL, NULL, 0, 0, 0, NULL, NULL, NULL),
  (5008, 5008, 341, '17', '22', '01', 'Receita Federal do Brasil', NULL, NULL, NULL, NULL,
-  'Valtrino Alimentos São Paulo Ltda', '01', '11.222.333/0001-81', '2100', NULL, '112026', 0, 150.00, 0, NULL, NULL, '2100'),
+  'Valtrino Alimentos São Paulo Ltda', '01', '11.222.333/0001-81', '2100', NULL, '112026', 0, 150.00, 0, NULL, NULL, 1),
  (5009, 5009, 341, '16', '22', '01', 'Receita Federal do Brasil', NULL, NULL, NULL, NULL,
   'Valtrino Alimentos São Paulo Ltda', '2', '11.222.333/0001-81', '0561', '12345678901234567', '30112026', 0, 0, 0,
   NULL, NULL, NULL),
@@ -206,7 +206,7 @@ VALUES
   'Valtrino Alimentos São Paulo Ltda', '2', '11.222.333/0001-81', '0561', '12345678901234567', '30112026', 0, 7.25, 0,
   NULL, NULL, NULL),
  (5109, 5109, 104, '17', '22', '01', 'Receita Federal do Brasil', NULL, NULL, NULL, NULL,
-  'Valtrino Alimentos São Paulo Ltda', '01', '11.222.333/0001-81', '2100', NULL, '112026', 0, 150.00, 0, NULL, NULL, '2100'),
+  'Valtrino Alimentos São Paulo Ltda', '01', '11.222.333/0001-81', '2100', NULL, '112026', 0, 150.00, 0, NULL, NULL, 1),
  (5110, 5110, 104, '18', '22', '01', 'Receita Federal do Brasil', NULL, NULL, NULL, NULL,
   'Valtrino Alimentos São Paulo Ltda', '2', '11.222.333/0001-81', '6106', NULL, '30112026', 150000.00, 0, 0,
   NULL, NULL, NULL);

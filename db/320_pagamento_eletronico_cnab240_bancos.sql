@@ -63,10 +63,10 @@ VALUES
  (6028, 1, 12, 'RC-204',     'CP', '2026-12-01', '2026-12-21', '2026-12-21',  107.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL);
 
 -- Credits and their findings.
-INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco,
+INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco_modalidade,
     modalidade_pagamento, finalidade_doc, tipo_documento, tipo_conta, codigo_compensacao, codigo_banco_fornecedor,
-    codigo_agencia_fornecedor, digito_agencia_fornecedor, conta_corrente, digito_conta_corrente,
-    razao_social_favorecido, tipo_pessoa_favorecido, cnpj_favorecido)
+    codigo_agencia_fornecedor, digito_agencia_fornecedor, conta_corrente_fornecedor, digito_conta_fornecedor,
+    razao_social_favorecido, tipo_pessoa_favorecido, cnpj_cpf_favorecido)
 VALUES
  (6001, 6001, 1, '01', '20', '01', '01', '018', '001', '2877', '3', '12345', 'X',  NULL, NULL, NULL),
  (6002, 6002, 1, '03', '20', '01', '01', '018', '237', '3381', '2', '0012345', '6', 'Transportes Boa Viagem Ltda', 'J', '77.888.999/0001-81'),
@@ -80,9 +80,9 @@ VALUES
  (6028, 6028, 1, '01', NULL, '01', '01', '000', '001', '2877', '3', '12345', 'X',  NULL, NULL, NULL);
 
 -- Bar-coded slips.
-INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco,
+INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco_modalidade,
     modalidade_pagamento, finalidade_doc, tipo_documento, codigo_banco_fornecedor, razao_social_favorecido,
-    tipo_pessoa_favorecido, cnpj_favorecido, codigo_barra_boleto, valor_documento, data_vencimento_boleto, carteira,
+    tipo_pessoa_favorecido, cnpj_cpf_favorecido, codigo_barra_boleto, valor_documento, data_vencimento_boleto, carteira,
     nosso_numero, tipo_pessoa_pagador, cnpj_cpf_pagador, razao_social_pagador, tipo_pessoa_sacador, cnpj_cpf_sacador,
     razao_social_sacador)
 VALUES
@@ -99,11 +99,11 @@ VALUES
   NULL, 103.00, '2026-12-21', '09', NULL, 'J', '11.222.333/0001-81', 'Valtrino Alimentos São Paulo Ltda', NULL, NULL, NULL);
 
 -- Bills and tributes.
-INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco,
+INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco_modalidade,
     modalidade_pagamento, finalidade_doc, tipo_documento, razao_social_favorecido, codigo_barra_boleto,
     data_vencimento_boleto, nosso_numero, nome_contribuinte, tipo_contribuinte, id_contribuinte, codigo_receita_tributo,
     numero_referencia_tributo, exercicio, valor_receita_bruta_acumulada, valor_outras_entidades, pagamento_fgts,
-    numero_lacre_conect_social, digito_lacre_conect_social, id_fgts, inscricao_estadual_tributo, codigo_divida_ativa,
+    numero_lacre_conect_social, digito_lacre_conect_social, id_fgts, inscricao_estadual, codigo_divida_ativa,
     numero_parcela_notificacao)
 VALUES
  (6007, 6007, 1, '11', '98', '01', 'Companhia de Energia Paulista', '83660000002456700481000012345678926122026172',
@@ -191,10 +191,10 @@ VALUES
  (6131, 1, 10, 'NF-3307',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  110.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
  (6132, 1, 10, '3308',       'CP', '2026-12-01', '2026-12-21', '2026-12-21',  111.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL);
 
-INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco,
+INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco_modalidade,
     modalidade_pagamento, finalidade_doc, tipo_documento, tipo_conta, codigo_compensacao, codigo_banco_fornecedor,
-    codigo_agencia_fornecedor, digito_agencia_fornecedor, conta_corrente, digito_conta_corrente,
-    razao_social_favorecido, tipo_pessoa_favorecido, cnpj_favorecido)
+    codigo_agencia_fornecedor, digito_agencia_fornecedor, conta_corrente_fornecedor, digito_conta_fornecedor,
+    razao_social_favorecido, tipo_pessoa_favorecido, cnpj_cpf_favorecido)
 VALUES
  (6101, 6101, 237, '01', '20', '01', '01', NULL, '237', '3381', '2', '0012345', '6', 'Transportes Boa Viagem Ltda', 'J', '77.888.999/0001-81'),
  (6102, 6102, 237, '03', '20', '01', '02', NULL, '341', '1500', '1', '23456', '7', 'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81'),
@@ -211,9 +211,9 @@ VALUES
  (6132, 6132, 237, '01', NULL, '01', '01', NULL, '341', '1500', '1', '23456', '7', 'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81');
 
 -- PIX by key and by QR code.
-INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco,
+INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco_modalidade,
     modalidade_pagamento, finalidade_doc, tipo_documento, razao_social_favorecido, tipo_pessoa_favorecido,
-    cnpj_favorecido, tipo_pessoa_pagador, cnpj_cpf_pagador, razao_social_pagador, tipo_chave, chave_pix, pix_qrcode,
+    cnpj_cpf_favorecido, tipo_pessoa_pagador, cnpj_cpf_pagador, razao_social_pagador, tipo_chave, chave_pix, pix_qrcode,
     informacao_pix)
 VALUES
  (6104, 6104, 237, '45', '20', '01', 'João da Silva Açougue', 'F', '123.456.789-09', 'J', '11.222.333/0001-81',
@@ -222,10 +222,10 @@ VALUES
   'Valtrino Alimentos São Paulo Ltda', '04', '+5511987654321', 'QR0123456789ABCDEFGHIJ', 'Aluguel dez/2026');
 
 -- Slips.
-INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco,
+INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco_modalidade,
     modalidade_pagamento, finalidade_doc, tipo_documento, codigo_banco_fornecedor, codigo_agencia_fornecedor,
-    digito_agencia_fornecedor, conta_corrente, digito_conta_corrente, razao_social_favorecido, tipo_pessoa_favorecido,
-    cnpj_favorecido, codigo_barra_boleto, valor_documento, data_vencimento_boleto, carteira, nosso_numero,
+    digito_agencia_fornecedor, conta_corrente_fornecedor, digito_conta_fornecedor, razao_social_favorecido, tipo_pessoa_favorecido,
+    cnpj_cpf_favorecido, codigo_barra_boleto, valor_documento, data_vencimento_boleto, carteira, nosso_numero,
     tipo_pessoa_pagador, cnpj_cpf_pagador, razao_social_pagador, tipo_pessoa_sacador, cnpj_cpf_sacador,
     razao_social_sacador)
 VALUES
@@ -246,11 +246,11 @@ VALUES
   'J', '11.222.333/0001-81', 'Valtrino Alimentos São Paulo Ltda', NULL, NULL, NULL);
 
 -- Bills and tributes.
-INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco,
+INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco_modalidade,
     modalidade_pagamento, finalidade_doc, tipo_documento, razao_social_favorecido, codigo_barra_boleto,
     data_vencimento_boleto, nosso_numero, nome_contribuinte, tipo_contribuinte, id_contribuinte, codigo_receita_tributo,
     numero_referencia_tributo, exercicio, valor_receita_bruta_acumulada, valor_outras_entidades, pagamento_fgts,
-    numero_lacre_conect_social, digito_lacre_conect_social, id_fgts, inscricao_estadual_tributo, codigo_divida_ativa,
+    numero_lacre_conect_social, digito_lacre_conect_social, id_fgts, inscricao_estadual, codigo_divida_ativa,
     numero_parcela_notificacao)
 VALUES
  (6108, 6108, 237, '11', '98', '01', 'Companhia de Energia Paulista', '83660000002456700481000012345678926122026172',
@@ -320,10 +320,10 @@ VALUES
  (6225, 1, 14, 'TRIB-3505',  'CP', '2026-12-01', '2026-12-21', '2026-12-21',  104.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
  (6226, 1, 10, 'NF-3506',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  105.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL);
 
-INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco,
+INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco_modalidade,
     modalidade_pagamento, finalidade_doc, tipo_documento, tipo_conta, codigo_compensacao, codigo_banco_fornecedor,
-    codigo_agencia_fornecedor, digito_agencia_fornecedor, conta_corrente, digito_conta_corrente,
-    razao_social_favorecido, tipo_pessoa_favorecido, cnpj_favorecido)
+    codigo_agencia_fornecedor, digito_agencia_fornecedor, conta_corrente_fornecedor, digito_conta_fornecedor,
+    razao_social_favorecido, tipo_pessoa_favorecido, cnpj_cpf_favorecido)
 VALUES
  (6201, 6201, 356, '01', '20', '01', '01', '000', '341', '1500', '1', '23456', '7', 'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81'),
  (6202, 6202, 356, '21', '20', '01', '01', '000', NULL, NULL, NULL, NULL, NULL, 'Secretaria da Fazenda RJ', 'J', '42.498.600/0001-71'),
@@ -334,9 +334,9 @@ VALUES
  (6225, 6225, 356, '19', '98', '01', '01', '000', NULL, NULL, NULL, NULL, NULL, 'Receita Federal do Brasil', 'J', '98.765.432/0001-98'),
  (6226, 6226, 356, '01', NULL, '01', '01', '000', '341', '1500', '1', '23456', '7', 'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81');
 
-INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco,
+INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco_modalidade,
     modalidade_pagamento, finalidade_doc, tipo_documento, codigo_banco_fornecedor, razao_social_favorecido,
-    tipo_pessoa_favorecido, cnpj_favorecido, codigo_barra_boleto, valor_documento, data_vencimento_boleto, carteira,
+    tipo_pessoa_favorecido, cnpj_cpf_favorecido, codigo_barra_boleto, valor_documento, data_vencimento_boleto, carteira,
     nosso_numero)
 VALUES
  (6203, 6203, 356, '30', '98', '01', '356', 'Transportes Boa Viagem Ltda', 'J', '77.888.999/0001-81',
@@ -345,11 +345,11 @@ VALUES
   '23791000000000000000945678901234567890000120', 0, '2026-12-28', '09', '45678901234');
 
 -- Bills and tributes, vehicle taxes among them.
-INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco,
+INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco_modalidade,
     modalidade_pagamento, finalidade_doc, tipo_documento, razao_social_favorecido, codigo_barra_boleto,
     data_vencimento_boleto, nosso_numero, nome_contribuinte, tipo_contribuinte, id_contribuinte, codigo_receita_tributo,
     numero_referencia_tributo, exercicio, valor_receita_bruta_acumulada, valor_outras_entidades, pagamento_fgts,
-    numero_lacre_conect_social, digito_lacre_conect_social, id_fgts, inscricao_estadual_tributo, codigo_divida_ativa,
+    numero_lacre_conect_social, digito_lacre_conect_social, id_fgts, inscricao_estadual, codigo_divida_ativa,
     numero_parcela_notificacao, renavam, unidade_federativa, codigo_municipio, placa)
 VALUES
  (6205, 6205, 356, '11', '98', '01', 'Companhia de Energia Paulista', '83660000002456700481000012345678926122026172',
@@ -433,10 +433,10 @@ VALUES
  (6326, 1, 13, 'EN-3706',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  105.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
  (6327, 1, 10, 'NF-3707',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  106.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL);
 
-INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco,
+INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco_modalidade,
     modalidade_pagamento, finalidade_doc, tipo_documento, tipo_conta, codigo_compensacao, codigo_banco_fornecedor,
-    codigo_agencia_fornecedor, digito_agencia_fornecedor, conta_corrente, digito_conta_corrente,
-    razao_social_favorecido, tipo_pessoa_favorecido, cnpj_favorecido, observacao_pagfor, linha_digitavel_boleto)
+    codigo_agencia_fornecedor, digito_agencia_fornecedor, conta_corrente_fornecedor, digito_conta_fornecedor,
+    razao_social_favorecido, tipo_pessoa_favorecido, cnpj_cpf_favorecido, observacao_pagfor, linha_digitavel_boleto)
 VALUES
  (6301, 6301, 33, '01', '20', '01', '01', '000', '033', '0101', '1', '300123', '4', 'Maria Oliveira', 'F', '987.654.321-00', 'Reembolso de despesas', NULL),
  (6302, 6302, 33, '01', '20', '01', '01', '018', '341', '1500', '1', '23456', '7', 'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81', NULL, NULL),
@@ -449,20 +449,20 @@ VALUES
  (6326, 6326, 33, '13', '22', '01', '01', NULL,  NULL,  NULL,   NULL, NULL,    NULL, 'Companhia de Energia Paulista', 'J', '12.345.678/0001-95', NULL, NULL),
  (6327, 6327, 33, '41', '20', '01', '01', '018', '341', '1500', '1', '23456', '7', 'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81', NULL, NULL);
 
-INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco,
+INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco_modalidade,
     modalidade_pagamento, finalidade_doc, tipo_documento, codigo_banco_fornecedor, razao_social_favorecido,
-    tipo_pessoa_favorecido, cnpj_favorecido, codigo_barra_boleto, valor_documento, data_vencimento_boleto, carteira,
+    tipo_pessoa_favorecido, cnpj_cpf_favorecido, codigo_barra_boleto, valor_documento, data_vencimento_boleto, carteira,
     nosso_numero, tipo_pessoa_pagador, cnpj_cpf_pagador, razao_social_pagador)
 VALUES
  (6304, 6304, 33, '30', '98', '01', '033', 'Transportes Boa Viagem Ltda', 'J', '77.888.999/0001-81',
   '03395166700000700009123456700000001234560101', 700.00, '2026-12-21', '101', '0000001234560',
   'J', '11.222.333/0001-81', 'Valtrino Alimentos São Paulo Ltda');
 
-INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco,
+INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco_modalidade,
     modalidade_pagamento, finalidade_doc, tipo_documento, razao_social_favorecido, codigo_barra_boleto,
     data_vencimento_boleto, nosso_numero, nome_contribuinte, tipo_contribuinte, id_contribuinte, codigo_receita_tributo,
     numero_referencia_tributo, exercicio, valor_receita_bruta_acumulada, valor_outras_entidades, pagamento_fgts,
-    inscricao_estadual_tributo, codigo_divida_ativa, numero_parcela_notificacao, renavam, unidade_federativa,
+    inscricao_estadual, codigo_divida_ativa, numero_parcela_notificacao, renavam, unidade_federativa,
     codigo_municipio, placa, novo_renavam)
 VALUES
  (6305, 6305, 33, '11', '98', '01', 'Companhia de Energia Paulista', '83660000002456700481000012345678926122026172',
@@ -537,17 +537,17 @@ VALUES
  (6430, 1, 10, 'NF-3908',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  109.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL),
  (6431, 1, 10, 'NF-3909',    'CP', '2026-12-01', '2026-12-21', '2026-12-21',  110.00, 0, 0, 0, 0, 0, 0, NULL, NULL, 0, NULL);
 
-INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco,
+INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco_modalidade,
     modalidade_pagamento, finalidade_doc, tipo_documento, tipo_conta, codigo_compensacao, codigo_banco_fornecedor,
-    codigo_agencia_fornecedor, digito_agencia_fornecedor, conta_corrente, digito_conta_corrente,
-    razao_social_favorecido, tipo_pessoa_favorecido, cnpj_favorecido, codigo_parametro_pag_inss)
+    codigo_agencia_fornecedor, digito_agencia_fornecedor, conta_corrente_fornecedor, digito_conta_fornecedor,
+    razao_social_favorecido, tipo_pessoa_favorecido, cnpj_cpf_favorecido, id_parametro_pagamento_inss)
 VALUES
  (6401, 6401, 399, '01', '20', '01', '01', '000', '341', '1500', '1', '23456', '7', 'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81', NULL),
  (6402, 6402, 399, '01', '20', '01', '01', '000', '399', '0456', '7', '778899', '12', 'Transportes Boa Viagem Ltda', 'J', '77.888.999/0001-81', NULL),
  (6403, 6403, 399, '02', '20', '01', '01', '700', '341', '1500', '1', '23456', '7', 'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81', NULL),
  (6404, 6404, 399, '05', '20', '01', '02', '000', '341', '1500', '1', '23456', '7', 'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81', NULL),
  (6405, 6405, 399, '07', '30', '01', '01', '000', '399', '0456', '7', NULL, NULL, 'João da Silva Açougue', 'F', '123.456.789-09', NULL),
- (6406, 6406, 399, '34', '22', '01', '01', '000', '001', NULL, NULL, NULL, NULL, 'Receita Federal do Brasil', 'J', '98.765.432/0001-98', '2100'),
+ (6406, 6406, 399, '34', '22', '01', '01', '000', '001', NULL, NULL, NULL, NULL, 'Receita Federal do Brasil', 'J', '98.765.432/0001-98', 1),
  (6421, 6421, 399, '01', '20', '01', '01', '000', '341', '1500', '1', '23456', '7', 'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81', NULL),
  (6422, 6422, 399, '01', '20', '01', '01', '000', '341', '1500', '1', '11111', '2', 'Pedro Alves Transportes', 'F', '123.456.789-00', NULL),
  (6423, 6423, 399, '01', '20', '01', '01', '000', '341', '1500', '1', '22222', '3', 'Comercial Repetida Ltda', 'J', '11.111.111/1111-11', NULL),
@@ -558,10 +558,10 @@ VALUES
  (6428, 6428, 399, '03', '20', '01', '01', '700', '341', '1500', '1', NULL, '7',    'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81', NULL),
  (6431, 6431, 399, '01', NULL, '01', '01', '000', '341', '1500', '1', '23456', '7', 'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81', NULL);
 
-INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco,
+INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco_modalidade,
     modalidade_pagamento, finalidade_doc, tipo_documento, codigo_banco_fornecedor, codigo_agencia_fornecedor,
-    digito_agencia_fornecedor, conta_corrente, digito_conta_corrente, razao_social_favorecido, tipo_pessoa_favorecido,
-    cnpj_favorecido, codigo_barra_boleto, valor_documento, data_vencimento_boleto, carteira, nosso_numero)
+    digito_agencia_fornecedor, conta_corrente_fornecedor, digito_conta_fornecedor, razao_social_favorecido, tipo_pessoa_favorecido,
+    cnpj_cpf_favorecido, codigo_barra_boleto, valor_documento, data_vencimento_boleto, carteira, nosso_numero)
 VALUES
  (6407, 6407, 399, '30', '20', '01', '399', '0456', '7', '778899', '12', 'Transportes Boa Viagem Ltda', 'J',
   '77.888.999/0001-81', '39992166700000350001234567890012345000000002', 350.00, '2026-12-21', 'CNR', '1234567890'),

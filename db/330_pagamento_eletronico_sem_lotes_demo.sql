@@ -111,10 +111,10 @@ VALUES
  (33334, 1, 10, 'NF-7334',   'CP', '2026-11-01', '2026-12-18', '2026-12-18',   10.00, 0, 0, 20.00, 0, 0, NULL, NULL, 0, NULL);
 
 -- Modalities: payee, payee's bank and payment form.
-INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco,
+INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco_modalidade,
     modalidade_pagamento, descricao_modalidade, finalidade_doc, tipo_documento, tipo_conta, codigo_compensacao,
-    codigo_filial, codigo_banco_fornecedor, codigo_agencia_fornecedor, digito_agencia_fornecedor, conta_corrente,
-    digito_conta_corrente, razao_social_favorecido, tipo_pessoa_favorecido, cnpj_favorecido)
+    codigo_filial, codigo_banco_fornecedor, codigo_agencia_fornecedor, digito_agencia_fornecedor, conta_corrente_fornecedor,
+    digito_conta_fornecedor, razao_social_favorecido, tipo_pessoa_favorecido, cnpj_cpf_favorecido)
 VALUES
  -- Citibank.
  (33011, 33011, 745, '071', 'TED',  NULL, '01', NULL, '018', NULL, '237', '3381', '2', '0012345', '6',
@@ -200,10 +200,10 @@ VALUES
   'Distribuidora Aurora Ltda', 'J', '44.555.666/0001-81');
 
 -- Citibank's slip and PagFor's and Unibanco's bar-coded slips.
-INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco,
+INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco_modalidade,
     modalidade_pagamento, descricao_modalidade, finalidade_doc, tipo_documento, tipo_conta, codigo_compensacao,
-    codigo_banco_fornecedor, codigo_agencia_fornecedor, digito_agencia_fornecedor, conta_corrente,
-    digito_conta_corrente, razao_social_favorecido, tipo_pessoa_favorecido, cnpj_favorecido, codigo_barra_boleto,
+    codigo_banco_fornecedor, codigo_agencia_fornecedor, digito_agencia_fornecedor, conta_corrente_fornecedor,
+    digito_conta_fornecedor, razao_social_favorecido, tipo_pessoa_favorecido, cnpj_cpf_favorecido, codigo_barra_boleto,
     linha_digitavel_boleto, valor_documento, carteira, nosso_numero, codigo_rastreamento, hora_consulta_saldo)
 VALUES
  (33013, 33013, 745, '030', 'Boleto', NULL, '01', NULL, '000', '341', NULL, NULL, NULL, NULL,
@@ -248,7 +248,7 @@ UPDATE kavro_fin.titulo_pagar_modalidade SET instrucao = 'Pagar somente com docu
  WHERE id_titulo_pagar_modalidade = 33216;
 
 -- Unibanco's tributes.
-INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco,
+INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco_modalidade,
     modalidade_pagamento, descricao_modalidade, finalidade_doc, tipo_documento, codigo_compensacao,
     razao_social_favorecido, nome_contribuinte, tipo_contribuinte, id_contribuinte, codigo_receita_tributo,
     numero_referencia_tributo, exercicio, valor_receita_bruta_acumulada)

@@ -56,7 +56,7 @@ FROM (VALUES
     (5635, 10, 'NF-3035',   DATE '2026-12-21',  640.00), (5636, 12, 'RC-3036',   DATE '2026-12-21',  350.00)
 ) AS t(titulo, fornecedor, numero, vencimento, valor);
 
-INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco,
+INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco_modalidade,
     modalidade_pagamento, finalidade_doc, tipo_documento)
 SELECT n, n, NULL, '01', '20', '01' FROM generate_series(5601, 5636) AS n;
 UPDATE kavro_fin.titulo_pagar_modalidade

@@ -1,26 +1,10 @@
--- The supplier role of an entity: its situation and entity, and the bank
--- accounts an entity registers for the parties it pays on behalf of
--- (favoured parties).
+-- The supplier role of an entity: its situation and entity, and demo bank
+-- accounts of favoured parties (the table is in 050_cadastros.sql).
 
 ALTER TABLE kavro_mat.fornecedor
     ADD COLUMN IF NOT EXISTS situacao       char(1) DEFAULT 'A',
     ADD COLUMN IF NOT EXISTS id_entidade    numeric(10),
     ADD COLUMN IF NOT EXISTS nome_fantasia  varchar(100);
-
--- The account of a favoured entity (id_entidade_favorecido) registered by
--- the paying entity (id_entidade).
-CREATE TABLE IF NOT EXISTS kavro_fin.conta_corrente_entidade (
-    id_conta_corrente_entidade  numeric(10) PRIMARY KEY,
-    id_entidade                 numeric(10) NOT NULL,
-    id_entidade_favorecido      numeric(10) NOT NULL,
-    tipo_pessoa                 char(1),
-    cnpj_cpf                    varchar(20),
-    codigo_banco                varchar(4),
-    codigo_agencia              varchar(10),
-    digito_agencia              varchar(2),
-    conta_corrente              varchar(20),
-    digito_conta                varchar(3)
-);
 
 -- Demo: entities of the payables demo suppliers; Maria Oliveira's entity is
 -- inactive, and supplier 20 is itself inactive.

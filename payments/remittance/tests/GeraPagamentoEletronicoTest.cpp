@@ -58,6 +58,18 @@ INSTANTIATE_TEST_SUITE_P(Demo, LotesDemo,
                                                     leitor::Banco::Febraban}),
                          [](const auto &info) { return std::string(info.param.nome); });
 
+// Every layout reads the items by the names and types of the item view; the
+// modality table under it may change, the view's columns may not.
+TEST_F(GeraPagamentoEletronicoTest, ItemViewKeepsItsColumnsNamesAndTypes)
+{
+    const QString colunas = valor(uR"(SELECT string_agg(column_name || ':' || data_type || ':' ||
+                                                   COALESCE(character_maximum_length::text, ''), E'\n'
+                                                   ORDER BY ordinal_position) || E'\n'
+                                        FROM information_schema.columns
+                                       WHERE table_schema = 'kavro_fin' AND table_name = 'v_item_remessa_pagamento')"_qs);
+    EXPECT_EQ(colunas, QString::fromUtf8(LeArquivo(QStringLiteral(VALTRINO_TEST_DATA "/colunas_v_item_remessa_pagamento.txt"))));
+}
+
 TEST_F(GeraPagamentoEletronicoTest, FileCounterGrowsOnlyInTheBatchAccountsRow)
 {
     const auto antes = contadores();

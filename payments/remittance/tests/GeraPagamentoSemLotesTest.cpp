@@ -239,10 +239,10 @@ TEST_F(SemLotesTest, CitiBankTrailerAndCheckUseTheAmountsWrittenInTheRecords)
 // position 314.
 TEST_F(SemLotesTest, UnibancoAccountWithTwoCharacterCheckDigit)
 {
-    testsupport::execAdmin("UPDATE kavro_fin.titulo_pagar_modalidade SET digito_conta_corrente = '12'"
+    testsupport::execAdmin("UPDATE kavro_fin.titulo_pagar_modalidade SET digito_conta_fornecedor = '12'"
                            " WHERE id_titulo_pagar_modalidade = 33311;");
     const ResultadoRemessa r = envia(LeiauteUnibanco(), u"3331"_qs);
-    testsupport::execAdmin("UPDATE kavro_fin.titulo_pagar_modalidade SET digito_conta_corrente = '1'"
+    testsupport::execAdmin("UPDATE kavro_fin.titulo_pagar_modalidade SET digito_conta_fornecedor = '1'"
                            " WHERE id_titulo_pagar_modalidade = 33311;");
     ASSERT_TRUE(r.enviado) << r.falhas.join(u'\n').toStdString();
     const QString linha = QString::fromLatin1(LeArquivo(r.arquivo).split('\n').value(1));
