@@ -181,11 +181,12 @@ void PadroesNovoMovimento(DataSet &M, const ContextoNovoMovimento &C)
                                              : Variant(1));
 }
 
-void AntesGravarMovimento(DataSet &M, bool planoUnificado)
+void AntesGravarMovimento(DataSet &M, const ContextoMovimento &C)
 {
     const HistoricoMovimento h = LeHistoricoMovimento(campo(M, "CODIGO_HISTORICO").Value());
-    const Field &objeto = campo(M, "CODIGO_OBJETO_CUSTO");
+    Field &objeto = campo(M, "CODIGO_OBJETO_CUSTO");
     const Field &empenho = campo(M, "CODIGO_EMPENHO");
+    const QString codigoEmpenho = empenho.AsString().trimmed();
     if (h.ObjetoCustoObrigatorio && vazio(objeto))
         recusa(QStringLiteral("É obrigatório informar um Objeto de Custo!"), MsgDlgType::Warning, "CODIGO_OBJETO_CUSTO");
 
@@ -193,17 +194,34 @@ void AntesGravarMovimento(DataSet &M, bool planoUnificado)
                                   "WHERE CODIGO_EMPENHO = :empenho",
                                   {{"empenho", empenho.Value()}});
     if (!permite.isNull() && permite.toInt() == 0)
-        recusa(planoUnificado
+        recusa(C.PlanoUnificado
                    ? QStringLiteral("Esta conta contábil não está permitida para lançamentos no movimento bancário! "
                                     "Verifique no cadastro de Plano de Contas, na aba \"Financeiro\".")
                    : QStringLiteral("Este empenho não está permitido para lançamentos no movimento bancário! "
                                     "Verifique no cadastro de Empenho."),
                MsgDlgType::Error, "CODIGO_EMPENHO");
-    if (permite.isNull() && planoUnificado && campo(M, "ORIGEM").AsString() == u"B" && !um(campo(M, "TRANSFERENCIA")))
+    if (permite.isNull() && C.PlanoUnificado && campo(M, "ORIGEM").AsString() == u"B" && !um(campo(M, "TRANSFERENCIA")))
         recusa(QStringLiteral("ATENÇÃO: É necessário informar a conta contábil !"), MsgDlgType::Error,
                "CODIGO_EMPENHO");
 
-    ObjetoCustoMovimento(objeto.Value(), empenho.Value(), planoUnificado);
+    if (!C.PlanoUnificado) {
+        ObjetoCustoMovimento(objeto.Value(), empenho.Value(), nullptr, true);
+        return;
+    }
+    const ContaContabil antes = LeContaContabil(codigoEmpenho, C.Empresa);
+    ObjetoCustoMovimento(objeto.Value(), empenho.Value(), &antes, true);
+
+    const ContaContabil conta = C.VerificaContaContabil ? C.VerificaContaContabil(codigoEmpenho)
+                                                        : VerificaContaMovimento(M, codigoEmpenho, C.Empresa);
+    if (conta.PossuiObjetoCusto >= 1 && !ObjetoCustoDaConta(conta.Codigo, objeto.Value()))
+        recusa(QStringLiteral("Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! "),
+               MsgDlgType::Error, "CODIGO_OBJETO_CUSTO");
+    if (conta.PossuiCentroCusto == 0 && !vazio(objeto))
+        objeto.Clear();
+    if (!codigoEmpenho.isEmpty() && !ContaContabilVisivel(codigoEmpenho, C.Empresa))
+        recusa(QStringLiteral("Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo Financeiro! "
+                              "É necessário configurá-la no cadastro de Plano de Contas! "),
+               MsgDlgType::Error, "CODIGO_EMPENHO");
 }
 
 QString EmpenhoMovimento(const Variant &empenho)
@@ -224,15 +242,23 @@ QString EmpenhoMovimento(const Variant &empenho)
     return q.Fields(0).AsString();
 }
 
-QString ObjetoCustoMovimento(const Variant &objeto, const Variant &empenho, bool planoUnificado)
+QString ObjetoCustoMovimento(const Variant &objeto, const Variant &empenho, const ContaContabil *Conta, bool Gravando)
 {
     const auto vazia = [](const Variant &v) { return v.isNull() || v.toString().trimmed().isEmpty(); };
     if (vazia(objeto))
         return QString();
     const Variant descricao = valor("SELECT DESCRICAO FROM KAVRO_GER.OBJETO_CUSTO WHERE CODIGO_OBJETO_CUSTO = :objeto",
                                     {{"objeto", objeto}});
-    if (planoUnificado || vazia(empenho))
+    if (vazia(empenho))
         return descricao.toString();
+    if (Conta) {
+        // Only an account with several cost objects holds the user to its table.
+        if (Conta->PossuiObjetoCusto > 1 && !ObjetoCustoDaConta(Conta->Codigo, objeto))
+            recusa(Gravando ? QStringLiteral("Objeto de Custo não cadastrado ou não pertence à Conta Contábil informada !")
+                            : QStringLiteral("Objeto de Custo não cadastrado ou não pertence ao empenho informado !"),
+                   MsgDlgType::Warning, "CODIGO_OBJETO_CUSTO");
+        return descricao.toString();
+    }
     const Variant ativo = valor(R"(SELECT COALESCE(O.ATIVO, 1)
   FROM KAVRO_GER.OBJETO_CUSTO O
   JOIN KAVRO_GER.EMPENHO_CONTA EC ON EC.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO
@@ -246,6 +272,50 @@ QString ObjetoCustoMovimento(const Variant &objeto, const Variant &empenho, bool
     return descricao.toString();
 }
 
+ContaContabil VerificaContaMovimento(DataSet &M, const QString &Empenho, const Variant &Empresa, bool *ObjetoAberto)
+{
+    const ContaContabil conta = LeContaContabil(Empenho, Empresa);
+    if (M.State() == DataSetState::Browse)
+        M.Edit();
+    const bool aberto = AplicaContaContabil(M, conta);
+    if (ObjetoAberto)
+        *ObjetoAberto = aberto;
+    return conta;
+}
+
+ContaContabil ContaDoEmpenhoObjeto(const Variant &Empenho, const Variant &Objeto, const Variant &Empresa)
+{
+    ContaContabil c;
+    if (Empenho.isNull() || Empenho.toString().trimmed().isEmpty())
+        return c;
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(QStringLiteral(R"(SELECT C.CODIGO_CONTA_CONTABIL, C.CONTA,
+       COALESCE(C.DESCRICAO, 'Conta Contábil não cadastrada') AS DESCRICAO
+  FROM KAVRO_GER.EMPENHO_CONTA EC
+  LEFT JOIN KAVRO_FIS.CONTA_CONTABIL C
+         ON C.CODIGO_CONTA_CONTABIL = EC.CODIGO_CONTA_CONTABIL
+        AND (C.CODIGO_EMPRESA = :empresa
+             OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM KAVRO_FIS.FILIAL F
+                                      WHERE F.CODIGO_EMPRESA_FILIAL = :empresa))
+ WHERE EC.CODIGO_EMPENHO = :empenho
+   AND EC.CODIGO_OBJETO_CUSTO = COALESCE(CAST(:objeto AS numeric), 0)
+   AND COALESCE(EC.CODIGO_EMPRESA, :empresa) = :empresa
+ ORDER BY C.CODIGO_CONTA_CONTABIL NULLS LAST
+ LIMIT 1)"));
+    q.ParamByName(QStringLiteral("empenho")).SetAsString(Empenho.toString().trimmed());
+    const bool semObjeto = Objeto.isNull() || Objeto.toString().trimmed().isEmpty();
+    q.ParamByName(QStringLiteral("objeto")).SetValue(semObjeto ? Variant() : Objeto);
+    q.ParamByName(QStringLiteral("empresa")).SetValue(Empresa);
+    q.Open();
+    if (q.IsEmpty())
+        return c;
+    c.Existe = true;
+    c.Codigo = q.Fields(0).Value();
+    c.Conta = q.Fields(1).AsString();
+    c.Descricao = q.Fields(2).AsString();
+    return c;
+}
+
 const char *const MovimentoSQL::PesquisaHistorico = R"(SELECT H.DESCRICAO AS "Descrição",
        H.CODIGO_HISTORICO_BANCARIO AS "Código",
        H.CODIGO_ESPECIE_MOVIMENTO AS "Movimento"
@@ -257,23 +327,37 @@ const char *const MovimentoSQL::PesquisaEspecie = R"(SELECT CODIGO_ESPECIE_MOVIM
        TIPO AS "TIPO"
   FROM KAVRO_FIN.ESPECIE_MOVIMENTO)";
 
-const char *const MovimentoSQL::PesquisaEmpenho = R"(SELECT CODIGO_EMPENHO AS "Código",
-       DESCRICAO AS "Descrição"
-  FROM KAVRO_GER.EMPENHO
- WHERE COALESCE(ATIVO, 1) = 1 AND COALESCE(TIPO_EMPENHO_FINANCEIRO, 1) = 1
-   AND DESCRICAO LIKE :WordSearch)";
+QString MovimentoSQL::PesquisaEmpenho(bool planoUnificado, const Variant &empresa)
+{
+    QString sql = QStringLiteral(R"(SELECT E.CODIGO_EMPENHO AS "Código",
+       E.DESCRICAO AS "Descrição"
+  FROM KAVRO_GER.EMPENHO E
+ WHERE COALESCE(E.ATIVO, 1) = 1 AND COALESCE(E.TIPO_EMPENHO_FINANCEIRO, 1) = 1
+   AND E.DESCRICAO LIKE :WordSearch)");
+    if (planoUnificado)
+        sql += QStringLiteral("\n   AND ") + CondicaoContaContabilVisivel(QStringLiteral("E.CODIGO_EMPENHO"), empresa);
+    return sql;
+}
 
-QString MovimentoSQL::PesquisaObjetoCusto(const Variant &empenho, bool planoUnificado)
+QString MovimentoSQL::PesquisaObjetoCusto(const Variant &empenho, const ContaContabil *Conta)
 {
     QString sql = QStringLiteral(R"(SELECT O.CODIGO_OBJETO_CUSTO AS "Código",
        O.DESCRICAO AS "Descrição"
   FROM KAVRO_GER.OBJETO_CUSTO O
  WHERE COALESCE(O.ATIVO, 1) = 1
    AND O.DESCRICAO LIKE :WordSearch)");
-    if (!planoUnificado && !empenho.isNull() && !empenho.toString().trimmed().isEmpty())
+    bool numero = false;
+    if (Conta) {
+        const qlonglong codigo = Conta->Codigo.toString().toLongLong(&numero);
+        if (Conta->PossuiObjetoCusto > 1 && numero)
+            sql += QStringLiteral("\n   AND EXISTS (SELECT 1 FROM KAVRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO X WHERE "
+                                  "X.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO AND X.CODIGO_CONTA_CONTABIL = %1)")
+                       .arg(codigo);
+    } else if (!empenho.isNull() && !empenho.toString().trimmed().isEmpty()) {
         sql += QStringLiteral("\n   AND EXISTS (SELECT 1 FROM KAVRO_GER.EMPENHO_CONTA EC WHERE EC.CODIGO_OBJETO_CUSTO = "
                               "O.CODIGO_OBJETO_CUSTO AND EC.CODIGO_EMPENHO = %1)")
                    .arg(LiteralTexto(empenho.toString().trimmed()));
+    }
     return sql;
 }
 

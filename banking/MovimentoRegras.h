@@ -7,10 +7,13 @@
 // or a delete. A refusal is a RecusaBanco.
 
 #include "banking/BancoRegras.h"
+#include "foundation/ContaContabil.h"
 #include "platform/db/DataSet.h"
 #include "platform/types/DateTime.h"
 
 #include <QString>
+
+#include <functional>
 
 // ALTERAR_MOVIMENTO_BANCARIO and PERMITE_ALTERAR_CONTA_BANCARIO of the user's
 // employee row; a user without one has neither.
@@ -86,22 +89,55 @@ void PadroesNovoMovimento(DataSet &M, const ContextoNovoMovimento &C);
 // not enabled for the financial module is refused. Empty: empty text.
 QString EmpenhoMovimento(const Variant &empenho);
 
-// Leaving the cost object: its description; with a commitment (outside the
-// unified chart) the object must belong to it and be active.
-QString ObjetoCustoMovimento(const Variant &objeto, const Variant &empenho, bool planoUnificado);
+// Leaving the cost object (`Gravando` false) or the check before a post
+// (true), with both cost object and commitment filled: outside the unified
+// chart (no `Conta`) the object must be linked to the commitment and active;
+// under it (`Conta` the commitment's account) an active object of the
+// account's apportionment table, required only when the table holds more
+// than one. Gives the object's description (empty without an object).
+QString ObjetoCustoMovimento(const Variant &objeto, const Variant &empenho, const ContaContabil *Conta = nullptr,
+                             bool Gravando = false);
+
+// verifica_conta_contabil on a movement: the commitment's account for the
+// list's company, applied to the movement's cost object (the movement put
+// into edit). `ObjetoAberto`, when given, tells whether the user may still
+// choose the cost object.
+ContaContabil VerificaContaMovimento(DataSet &M, const QString &Empenho, const Variant &Empresa,
+                                     bool *ObjetoAberto = nullptr);
+
+// The "Conta Contábil" panel outside the unified chart: the ledger account
+// that the commitment's link to the cost object (an empty one as 0) names,
+// of the company or of a branch of it; "Conta Contábil não cadastrada" for
+// a link without one. Existe false without a link.
+ContaContabil ContaDoEmpenhoObjeto(const Variant &Empenho, const Variant &Objeto, const Variant &Empresa);
 
 namespace MovimentoSQL {
 // The look-ups of the movement editor (word search on the description).
 extern const char *const PesquisaHistorico;
 extern const char *const PesquisaEspecie;
-extern const char *const PesquisaEmpenho;
-// Active cost objects; "%1" is replaced by the commitment's restriction.
-QString PesquisaObjetoCusto(const Variant &empenho, bool planoUnificado);
+// Active financial commitments; under the unified chart (a company given)
+// only the visible last-level accounts of the company.
+QString PesquisaEmpenho(bool planoUnificado, const Variant &empresa);
+// Active cost objects: outside the unified chart those linked to the
+// commitment; under it (`Conta` given), when the account takes several,
+// those of its apportionment table.
+QString PesquisaObjetoCusto(const Variant &empenho, const ContaContabil *Conta);
 } // namespace MovimentoSQL
 
-// The checks before a movement is posted (cost object a historic asks for,
-// commitment allowed for bank movements, cost object of the commitment).
-void AntesGravarMovimento(DataSet &M, bool planoUnificado);
+// What the checks before a post read of the editor: the unified chart, the
+// list's company and the editor's verifica_conta_contabil (without one, the
+// account is applied to the movement's data only).
+struct ContextoMovimento {
+    bool PlanoUnificado = false;
+    Variant Empresa;
+    std::function<ContaContabil(const QString &Empenho)> VerificaContaContabil;
+};
+
+// The checks before a movement is posted, in order: the cost object a
+// historic asks for, the commitment allowed for bank movements, the cost
+// object of the commitment and, under the unified chart, the account's cost
+// object and the account visible to the company.
+void AntesGravarMovimento(DataSet &M, const ContextoMovimento &C);
 
 // A contra-entry is never deleted.
 void AntesExcluirMovimento(DataSet &M);

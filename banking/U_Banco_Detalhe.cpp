@@ -8,6 +8,7 @@
 #include "foundation/U_KAVRO.h"
 #include "foundation/forms/Construtores.h"
 #include "foundation/forms/U_Controles.h"
+#include "foundation/forms/U_EntryGrid.h"
 #include "foundation/lookups/C_PesquisaGlobal.h"
 #include "platform/types/Exception.h"
 
@@ -105,6 +106,19 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(QWidget *Owner) : TF_DetailGrid2(Owner)
     DBGrid_TipoCodBar->AddColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 300);
     DBGrid_TipoCodBar->SetReadOnly(true);
     DBGrid_TipoCodBar->OnDblClick = [this](QObject *) { TipoCodBarClick(B_ModificaTipo); };
+    DBGrid_TipoCodBar->OnTitleClick = [this](DBGridColumn *c) { OrdenaGridPorColuna(DBGrid_TipoCodBar, c); };
+    // The bank's default type in blue, a selected row in white.
+    DBGrid_TipoCodBar->OnCellColors = [this](int Row, DBGridColumn *, bool Selected) {
+        CellColors c;
+        Field *padrao = Q_TipoCodBar->FindField(QStringLiteral("CODIGO_BARRA_PADRAO"));
+        if (Selected)
+            c.Text = Qt::white;
+        else if (padrao && DBGrid_TipoCodBar->Model()->ValueAt(Row, *padrao).toInt() == 1)
+            c.Text = Qt::blue;
+        else
+            c.Text = Qt::black;
+        return c;
+    };
     tipos->AddRow(DBGrid_TipoCodBar);
     QWidget *barraTipos = Barra(tipos);
     B_AdicionaTipo = Botao(barraTipos, QStringLiteral("B_AdicionaTipo"), QStringLiteral("Adiciona"));
@@ -143,6 +157,7 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(QWidget *Owner) : TF_DetailGrid2(Owner)
     DBGrid_Extrato->AddColumn(QStringLiteral("ATUALIZA_EXTRATO"), QStringLiteral("Atualiza Extrato"), 90);
     DBGrid_Extrato->SetReadOnly(true);
     DBGrid_Extrato->OnDblClick = [this](QObject *) { ExtratoClick(B_ModificaExtrato); };
+    DBGrid_Extrato->OnTitleClick = [this](DBGridColumn *c) { OrdenaGridPorColuna(DBGrid_Extrato, c); };
     extrato->AddRow(DBGrid_Extrato);
     QWidget *barraExtrato = Barra(extrato);
     B_AdicionaExtrato = Botao(barraExtrato, QStringLiteral("B_AdicionaExtrato"), QStringLiteral("&Adiciona"));

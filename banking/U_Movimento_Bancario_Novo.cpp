@@ -71,7 +71,12 @@ TF_Movimento_Bancario_Novo::TF_Movimento_Bancario_Novo(QWidget *Owner) : TF_Entr
         d.FieldByName(QStringLiteral("NOME_AGENCIA")).SetAsString(L_NomeAgencia->text());
     };
     Q_Movimento_Bancario->BeforePost += [this](DataSet &d) {
-        AplicaRegraBanco([&] { AntesGravarMovimento(d, F_Detalhe && F_Detalhe->plano_contas_unificado != 0); });
+        ContextoMovimento c;
+        c.PlanoUnificado = F_Detalhe && F_Detalhe->plano_contas_unificado != 0;
+        c.Empresa = Empresa();
+        if (c.PlanoUnificado)
+            c.VerificaContaContabil = [this](const QString &e) { return F_Detalhe->verifica_conta_contabil(e); };
+        AplicaRegraBanco([&] { AntesGravarMovimento(d, c); });
     };
     Q_Movimento_Bancario->BeforeDelete += [](DataSet &d) { AplicaRegraBanco([&] { AntesExcluirMovimento(d); }); };
     Q_Movimento_Bancario->AfterScroll += [this](DataSet &) { AplicaBotoes(); };
@@ -416,6 +421,12 @@ TF_Movimento_Bancario_Detalhe_Novo::TF_Movimento_Bancario_Detalhe_Novo(QWidget *
                                           QStringLiteral("DATA_VENCIMENTO"));
     DBEdit_Cambio = Campo(Client(), QStringLiteral("DBEdit_Cambio"), QStringLiteral("Valor Câmbio"),
                           QStringLiteral("TC_VALOR"));
+    Panel_ContaContabil = new Panel(Client(), QStringLiteral("Panel_ContaContabil"));
+    Client()->AddRow(Panel_ContaContabil);
+    L_Conta = new Label(Panel_ContaContabil, QStringLiteral("L_Conta"), QString());
+    L_DescricaoConta = new Label(Panel_ContaContabil, QStringLiteral("L_DescricaoConta"), QString());
+    Panel_ContaContabil->AddRow(QStringLiteral("Conta Contábil"),
+                                Linha(Panel_ContaContabil, {L_Conta, L_DescricaoConta}));
     FirstTabField = DBEdit4;
     resize(620, 520);
 }
@@ -443,9 +454,12 @@ void TF_Movimento_Bancario_Detalhe_Novo::Pesquisa(DBEdit *campo)
         sql = QString::fromUtf8(MovimentoSQL::PesquisaEspecie);
         palavra = false;
     } else if (campo == DBEdit3) {
-        sql = QString::fromUtf8(MovimentoSQL::PesquisaEmpenho);
+        sql = MovimentoSQL::PesquisaEmpenho(unificado, Empresa());
     } else {
-        sql = MovimentoSQL::PesquisaObjetoCusto(MainTable->FieldByName(QStringLiteral("CODIGO_EMPENHO")).Value(), unificado);
+        const Field &empenho = MainTable->FieldByName(QStringLiteral("CODIGO_EMPENHO"));
+        if (unificado)
+            verifica_conta_contabil(empenho.AsString());
+        sql = MovimentoSQL::PesquisaObjetoCusto(empenho.Value(), unificado ? &Q_ContaContabil : nullptr);
     }
     TF_PesquisaGlobal->Query->Close();
     TF_PesquisaGlobal->Query->SQL.SetText(sql);
@@ -474,28 +488,61 @@ void TF_Movimento_Bancario_Detalhe_Novo::DBEdit3Exit(QObject *)
 {
     if (!EmEdicao(MainTable))
         return;
+    const Field &empenho = MainTable->FieldByName(QStringLiteral("CODIGO_EMPENHO"));
     try {
-        MainTable->FieldByName(QStringLiteral("DESCRICAO_EMPENHO"))
-            .SetAsString(EmpenhoMovimento(MainTable->FieldByName(QStringLiteral("CODIGO_EMPENHO")).Value()));
+        MainTable->FieldByName(QStringLiteral("DESCRICAO_EMPENHO")).SetAsString(EmpenhoMovimento(empenho.Value()));
     } catch (const RecusaBanco &r) {
         DBEdit3->setFocus();
         MostraRecusaBanco(r);
     }
+    if (unificado() && !empenho.AsString().trimmed().isEmpty())
+        verifica_conta_contabil(empenho.AsString());
 }
 
 void TF_Movimento_Bancario_Detalhe_Novo::DBEdit6Exit(QObject *)
 {
     if (!EmEdicao(MainTable))
         return;
+    const Field &empenho = MainTable->FieldByName(QStringLiteral("CODIGO_EMPENHO"));
+    if (unificado())
+        verifica_conta_contabil(empenho.AsString());
     try {
         MainTable->FieldByName(QStringLiteral("DESCRICAO_OBJETO_CUSTO"))
             .SetAsString(ObjetoCustoMovimento(MainTable->FieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).Value(),
-                                              MainTable->FieldByName(QStringLiteral("CODIGO_EMPENHO")).Value(),
-                                              plano_contas_unificado != 0));
+                                              empenho.Value(), unificado() ? &Q_ContaContabil : nullptr));
     } catch (const RecusaBanco &r) {
+        reabreContaContabil();
         DBEdit6->setFocus();
         MostraRecusaBanco(r);
     }
+    reabreContaContabil();
+}
+
+Variant TF_Movimento_Bancario_Detalhe_Novo::Empresa() const
+{
+    if (::F_Movimento_Bancario_Novo)
+        return ::F_Movimento_Bancario_Novo->Empresa();
+    return MainTable ? MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value() : Variant();
+}
+
+ContaContabil TF_Movimento_Bancario_Detalhe_Novo::verifica_conta_contabil(const QString &codigo_empenho)
+{
+    if (!MainTable)
+        return {};
+    bool aberto = false;
+    Q_ContaContabil = VerificaContaMovimento(*MainTable, codigo_empenho, Empresa(), &aberto);
+    habilita(DBEdit6, aberto && objetoLiberado_);
+    return Q_ContaContabil;
+}
+
+void TF_Movimento_Bancario_Detalhe_Novo::reabreContaContabil()
+{
+    ContaContabil c;
+    if (MainTable && !unificado())
+        c = ContaDoEmpenhoObjeto(MainTable->FieldByName(QStringLiteral("CODIGO_EMPENHO")).Value(),
+                                 MainTable->FieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).Value(), Empresa());
+    L_Conta->SetCaption(c.Conta);
+    L_DescricaoConta->SetCaption(c.Descricao);
 }
 
 void TF_Movimento_Bancario_Detalhe_Novo::FormShow(QObject *Sender)
@@ -505,6 +552,8 @@ void TF_Movimento_Bancario_Detalhe_Novo::FormShow(QObject *Sender)
         return;
     CodigoHistorico = MainTable->FieldByName(QStringLiteral("CODIGO_HISTORICO")).AsString().trimmed();
     plano_contas_unificado = RetornaConfiguracao(QStringLiteral("plano_contas_unificado")).toInt();
+    Q_ContaContabil = ContaContabil();
+    reabreContaContabil();
     auto *lista = ::F_Movimento_Bancario_Novo;
     const PermissaoMovimento p = lista ? lista->Permissao() : PermissaoMovimento{};
     if (consulta != 1) {
@@ -516,6 +565,7 @@ void TF_Movimento_Bancario_Detalhe_Novo::FormShow(QObject *Sender)
         habilita(DBEdit1, c.Especie);
         habilita(DBEdit_Documento, c.Documento);
         habilita(DBEdit3, c.Empenho);
+        objetoLiberado_ = c.ObjetoCusto;
         habilita(DBEdit6, c.ObjetoCusto);
         habilita(DBEdit_Complemento, c.Complemento);
         habilita(DBEdit_Nominal, c.Nominal);
@@ -524,6 +574,10 @@ void TF_Movimento_Bancario_Detalhe_Novo::FormShow(QObject *Sender)
         habilita(DBEdit_Vencimento, c.DataVencimento);
         if (!c.Nominal && EmEdicao(MainTable) && !MainTable->FieldByName(QStringLiteral("NOMINAL")).IsNull())
             MainTable->FieldByName(QStringLiteral("NOMINAL")).Clear();
+        // A movement being changed whose account the user may change: the
+        // account decides its cost object.
+        if (!novo && unificado() && c.Empenho)
+            verifica_conta_contabil(MainTable->FieldByName(QStringLiteral("CODIGO_EMPENHO")).AsString());
     }
     const Variant estrangeira = RetornaConfiguracao(QStringLiteral("moeda_estrangeira1"));
     const Variant nacional = RetornaConfiguracao(QStringLiteral("moeda_nacional"));
@@ -531,7 +585,8 @@ void TF_Movimento_Bancario_Detalhe_Novo::FormShow(QObject *Sender)
                               nacional.toString() != MainTable->FieldByName(QStringLiteral("CODIGO_INDICE")).AsString());
     for (QLabel *rotulo : Client()->findChildren<QLabel *>())
         if (rotulo->buddy() == DBEdit3->parentWidget())
-            rotulo->setText(plano_contas_unificado ? QStringLiteral("Conta Contábil") : QStringLiteral("Empenho"));
+            rotulo->setText(unificado() ? QStringLiteral("Conta Contábil") : QStringLiteral("Empenho"));
+    Panel_ContaContabil->setVisible(!unificado());
     for (QWidget *w : {static_cast<QWidget *>(DBEdit4), static_cast<QWidget *>(DBEdit_Documento),
                        static_cast<QWidget *>(DBEdit3), static_cast<QWidget *>(DBEdit_Vencimento)})
         if (w->isEnabled() && w->isVisible()) {
@@ -554,8 +609,11 @@ void TF_Movimento_Bancario_Detalhe_Novo::DBEdit4Exit(QObject *)
     const HistoricoMovimento h = AplicaHistorico(*MainTable, CodigoHistorico);
     habilita(DBEdit1, h.AlteraEspecie);
     habilita(DBEdit3, h.AlteraEmpenho);
+    objetoLiberado_ = h.AlteraObjetoCusto;
     habilita(DBEdit6, h.AlteraObjetoCusto);
     DBEdit1Exit(DBEdit1);
+    DBEdit3Exit(DBEdit3);
+    DBEdit6Exit(DBEdit6);
 }
 
 void TF_Movimento_Bancario_Detalhe_Novo::DBEdit1Exit(QObject *)

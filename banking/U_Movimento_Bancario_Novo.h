@@ -95,6 +95,12 @@ public:
     DBCurrencyEdit *DBEdit_Valor;
     DBDateEdit *DBEdit_Vencimento;
     DBEdit *DBEdit_Cambio;
+    // "Conta Contábil" (outside the unified chart): the ledger account of the
+    // commitment and cost object.
+    Panel *Panel_ContaContabil;
+    Label *L_Conta, *L_DescricaoConta;
+    // The commitment's account read by the last verifica_conta_contabil.
+    ContaContabil Q_ContaContabil;
 
     void FormShow(QObject *Sender) override;
     void B_GravaClick(QObject *Sender) override;
@@ -105,9 +111,21 @@ public:
     // The look-up of a code edit (its button, or F3 while the button is
     // enabled): the chosen code goes into the movement and the exit runs.
     void Pesquisa(DBEdit *Campo);
+    // Under the unified chart: the commitment's account for the list's
+    // company, applied to the movement's cost object (filled and locked for
+    // an account with exactly one, cleared and locked for one without cost
+    // centre, open otherwise).
+    ContaContabil verifica_conta_contabil(const QString &codigo_empenho);
+    // The list's company (the movement's own without a list).
+    Variant Empresa() const;
 
 private:
     void habilita(QWidget *w, bool on);
+    void reabreContaContabil();
+    bool unificado() const { return plano_contas_unificado != 0; }
+    // Whether the cost object may be changed by the opening's and the
+    // historic's rules; the account can only lock it further.
+    bool objetoLiberado_ = false;
 };
 
 extern TF_Movimento_Bancario_Detalhe_Novo *F_Movimento_Bancario_Detalhe_Novo;

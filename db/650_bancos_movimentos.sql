@@ -245,3 +245,6 @@ CREATE TABLE IF NOT EXISTS kavro_fin.historico_conciliacao_extrato (
 -- Commitments a bank movement may carry (their cost objects are the rows of
 -- KAVRO_GER.EMPENHO_CONTA, db/540).
 ALTER TABLE kavro_ger.empenho ADD COLUMN IF NOT EXISTS permite_movimento_bancario numeric(1) DEFAULT 1;
+-- The ledger account a commitment's link to a cost object is booked to (the
+-- movement editor's "Conta Contábil" panel).
+ALTER TABLE kavro_ger.empenho_conta ADD COLUMN IF NOT EXISTS codigo_conta_contabil numeric(10);

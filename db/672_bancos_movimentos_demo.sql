@@ -50,3 +50,8 @@ INSERT INTO kavro_fin.banco_produto_financeiro (id_banco_produto_financeiro, id_
     (1, 1, 341)
 ON CONFLICT DO NOTHING;
 SELECT setval('kavro_fin.sq_banco_produto_financeiro', 100);
+
+-- Commitment 4.1.01 with cost object 100 is booked to the ledger account
+-- 4.1.01 (Juros pagos).
+UPDATE kavro_ger.empenho_conta SET codigo_conta_contabil = 1004
+ WHERE codigo_empenho = '4.1.01' AND codigo_objeto_custo = 100 AND codigo_conta_contabil IS NULL;

@@ -39,23 +39,6 @@ const char *const Funcionario = R"(SELECT COALESCE(PERMITE_EXCLUIR_DISTRIB_FIN, 
   FROM KAVRO_RH.FUNCIONARIO
  WHERE USERNAME = TRIM(USER))";
 
-const char *const ContaContabilSql = R"(SELECT CC.CODIGO_CONTA_CONTABIL,
-       COALESCE(CC.POSSUI_CENTRO_CUSTO, 0) POSSUI_CENTRO_CUSTO,
-       (SELECT COUNT(*) FROM KAVRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO O
-         WHERE O.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL) POSSUI_OBJETO_CUSTO,
-       (SELECT MIN(O.CODIGO_OBJETO_CUSTO) FROM KAVRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO O
-         WHERE O.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL
-        HAVING COUNT(*) = 1) CODIGO_OBJETO_CUSTO,
-       CC.CONTA,
-       CC.DESCRICAO
-  FROM KAVRO_FIS.CONTA_CONTABIL CC
- WHERE CC.CONTA = :codigo_empenho
-   AND (CC.CODIGO_EMPRESA = :codigo_empresa
-        OR CC.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM KAVRO_FIS.FILIAL F
-                                  WHERE F.CODIGO_EMPRESA_FILIAL = :codigo_empresa))
- ORDER BY CC.CODIGO_CONTA_CONTABIL
- LIMIT 1)";
-
 // The user's cost objects linked to the commitment in the company (one
 // object, or any with :objeto null).
 const char *const EmpenhoDoUsuario = R"(SELECT COUNT(*)
@@ -105,13 +88,6 @@ const char *const PrazoDoEmpenho = R"(SELECT MIN(PE.DIAS_MINIMO_VENCIMENTO)
   JOIN KAVRO_FIN.PARAMETROS_EMPENHO PE ON PE.ID_PARAMETRO = P.ID_PARAMETRO
  WHERE P.CODIGO_EMPRESA = :empresa
    AND PE.CODIGO_EMPENHO = :empenho)";
-
-const char *const ObjetoDaConta = R"(SELECT COUNT(*)
-  FROM KAVRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CCO
-  JOIN KAVRO_GER.OBJETO_CUSTO OC ON OC.CODIGO_OBJETO_CUSTO = CCO.CODIGO_OBJETO_CUSTO
- WHERE CCO.CODIGO_CONTA_CONTABIL = :conta
-   AND OC.ATIVO = 1
-   AND OC.CODIGO_OBJETO_CUSTO = :objeto)";
 
 const char *const ContaValida = R"(SELECT COUNT(*)
   FROM KAVRO_GER.EMPENHO E
@@ -278,22 +254,6 @@ TituloCusto TituloCustoDe(const DataSet &T)
     return t;
 }
 
-ContaContabil LeContaContabil(const QString &Empenho, const Variant &Empresa)
-{
-    ContaContabil c;
-    const auto q = abre(ContaContabilSql, {{"codigo_empenho", texto(Empenho)}, {"codigo_empresa", Empresa}});
-    if (q->IsEmpty())
-        return c;
-    c.Existe = true;
-    c.Codigo = q->Fields(0).Value();
-    c.PossuiCentroCusto = q->Fields(1).AsInteger();
-    c.PossuiObjetoCusto = q->Fields(2).AsInteger();
-    c.ObjetoUnico = q->Fields(3).Value();
-    c.Conta = q->Fields(4).AsString();
-    c.Descricao = q->Fields(5).AsString();
-    return c;
-}
-
 std::optional<Recusa> RecusaEmpenhoDigitado(const QString &Empenho, const Variant &Empresa, bool PlanoUnificado)
 {
     const Variant empenho = texto(Empenho);
@@ -322,7 +282,7 @@ std::optional<Recusa> RecusaObjetoDigitado(const QString &Empenho, const Variant
     if (permitido && PlanoUnificado) {
         const ContaContabil conta = LeContaContabil(Empenho, Empresa);
         if (conta.PossuiObjetoCusto > 1)
-            permitido = contagem(ObjetoDaConta, {{"conta", conta.Codigo}, {"objeto", Objeto}}) > 0;
+            permitido = ObjetoCustoDaConta(conta.Codigo, Objeto);
     }
     if (permitido)
         return std::nullopt;
@@ -425,8 +385,7 @@ std::optional<Recusa> ChecaLinhaCusto(LinhaCusto &Linha, const TituloCusto &Titu
 
     // Unified chart: the account's cost objects and the account itself.
     if (PlanoUnificado) {
-        if (conta.PossuiObjetoCusto >= 1 &&
-            contagem(ObjetoDaConta, {{"conta", conta.Codigo}, {"objeto", Linha.ObjetoCusto}}) == 0)
+        if (conta.PossuiObjetoCusto >= 1 && !ObjetoCustoDaConta(conta.Codigo, Linha.ObjetoCusto))
             return recusa("Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ",
                           MsgDlgType::Error);
         if (conta.Existe && conta.PossuiCentroCusto == 0)

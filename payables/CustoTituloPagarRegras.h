@@ -10,6 +10,7 @@
 // show it and abort. Nothing here commits, except the instalments, each of
 // which is stored with its lines in a transaction of its own.
 
+#include "foundation/ContaContabil.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/Dialogs.h"
 
@@ -60,19 +61,6 @@ struct LinhaCusto {
     QString EmpenhoArmazenado;
     Variant ObjetoArmazenado;
 };
-
-// The ledger account behind a commitment for a company (its own account, or
-// its head company's): whether it takes a cost object, how many are
-// configured for it and the one when there is exactly one.
-struct ContaContabil {
-    bool Existe = false;
-    int PossuiCentroCusto = 0;
-    int PossuiObjetoCusto = 0;
-    Variant ObjetoUnico;
-    Variant Codigo;
-    QString Conta, Descricao;
-};
-ContaContabil LeContaContabil(const QString &Empenho, const Variant &Empresa);
 
 // The checks before a line is stored, in order; the first refusal is
 // returned. Under the unified chart a line whose account takes no cost

@@ -117,20 +117,8 @@ void TF_Titulo_Pagar_Detalhe_Custo::verifica_conta_contabil(const QString &codig
     Q_ContaContabil = LeContaContabil(codigo_empenho, Detalhe->MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value());
     if (MainTable->State() == DataSetState::Browse)
         MainTable->Edit();
-    Field &objeto = MainTable->FieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO"));
-    Field &descricao = MainTable->FieldByName(QStringLiteral("DESCRICAO_OBJETO_CUSTO"));
-    if (Q_ContaContabil.PossuiCentroCusto == 1 && Q_ContaContabil.PossuiObjetoCusto == 1) {
-        objeto.SetValue(Q_ContaContabil.ObjetoUnico);
-        descricao.SetValue(consulta("SELECT DESCRICAO FROM KAVRO_GER.OBJETO_CUSTO WHERE CODIGO_OBJETO_CUSTO = :o", "o",
-                                    Q_ContaContabil.ObjetoUnico));
-        travaObjeto(true);
-    } else if (Q_ContaContabil.PossuiCentroCusto != 0) {
-        travaObjeto(MainTable->FieldByName(QStringLiteral("ORIGEM")).AsString() == QLatin1String("A"));
-    } else {
-        objeto.Clear();
-        descricao.Clear();
-        travaObjeto(true);
-    }
+    const bool escolhe = AplicaContaContabil(*MainTable, Q_ContaContabil);
+    travaObjeto(!escolhe || MainTable->FieldByName(QStringLiteral("ORIGEM")).AsString() == QLatin1String("A"));
 }
 
 void TF_Titulo_Pagar_Detalhe_Custo::DBEdit3Exit(QObject *)

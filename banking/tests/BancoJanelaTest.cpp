@@ -1,6 +1,7 @@
 // The bank register's windows: a new bank typed and saved with its defaults,
-// the ISPB edit taking digits only, and a homologated bank's code and name
-// locked when changed.
+// the ISPB edit taking digits only, a homologated bank's code and name
+// locked when changed, and the bar-code type grid (default type in blue,
+// sorted by a title click).
 #include "banking/U_Banco.h"
 #include "banking/U_Banco_Detalhe.h"
 #include "testsupport/DataBaseTest.h"
@@ -88,6 +89,42 @@ TEST_F(BancoJanelaTest, BancoHomologadoTravaCodigoENome)
     F_Banco->B_Altera->Click();
     EXPECT_FALSE(codigo);
     EXPECT_TRUE(correspondente);
+}
+
+TEST_F(BancoJanelaTest, TipoPadraoEmAzulETituloOrdenaOsTipos)
+{
+    testsupport::execAdmin("INSERT INTO kavro_fin.tipo_codbar (id_tipo_codbar, codigo_banco, descricao, codigo_barra_padrao)"
+                           " VALUES (99801, 341, 'Arrecadação', 0)");
+    TF_Banco_Detalhe *D = F_Banco->F_Banco_Detalhe;
+    QStringList cores, ordem;
+    janela = [&](Form *) {
+        DBGrid *g = D->DBGrid_TipoCodBar;
+        DBGridColumn *descricao = g->ColumnByField(QStringLiteral("DESCRICAO"));
+        auto linhas = [&] {
+            QStringList l;
+            for (int i = 0; i < D->Q_TipoCodBar->RecordCount(); ++i)
+                l << g->Model()->ValueAt(i, D->Q_TipoCodBar->FieldByName(QStringLiteral("DESCRICAO"))).toString();
+            return l.join(u',');
+        };
+        ordem << linhas();
+        for (int i = 0; i < D->Q_TipoCodBar->RecordCount(); ++i)
+            cores << g->OnCellColors(i, descricao, false).Text.name();
+        cores << g->OnCellColors(0, descricao, true).Text.name();
+        g->ClickTitle(descricao);
+        ordem << linhas();
+        D->B_Sair->Click();
+        return ModalResult::None;
+    };
+    ASSERT_TRUE(F_Banco->Q_Banco->Locate(QStringLiteral("CODIGO_BANCO"), Variant(341)));
+    F_Banco->B_Altera->Click();
+    testsupport::execAdmin("DELETE FROM kavro_fin.tipo_codbar WHERE id_tipo_codbar = 99801");
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    // By code, then by description.
+    EXPECT_EQ(ordem, QStringList({QStringLiteral("Boleto bancário,Concessionária,Arrecadação"),
+                                  QStringLiteral("Arrecadação,Boleto bancário,Concessionária")}));
+    // The default type in blue, the others in black, a selected row in white.
+    EXPECT_EQ(cores, QStringList({QStringLiteral("#0000ff"), QStringLiteral("#000000"), QStringLiteral("#000000"),
+                                  QStringLiteral("#ffffff")}));
 }
 
 } // namespace

@@ -294,25 +294,28 @@ TEST_F(BancoTest, HistoricoPreencheSeusPadroesEChecagensAntesDeGravar)
 
     // Checks before the post.
     m.FieldByName(QStringLiteral("CODIGO_EMPENHO")).SetAsString(QStringLiteral("500"));
-    EXPECT_NO_THROW(AntesGravarMovimento(m, false));
+    EXPECT_NO_THROW(AntesGravarMovimento(m, {}));
     executa(QStringLiteral("UPDATE KAVRO_FIN.HISTORICO_BANCARIO SET OBJETO_CUSTO_OBRIGATORIO = 1 WHERE CODIGO_HISTORICO_BANCARIO = 14"));
-    EXPECT_THROW(AntesGravarMovimento(m, false), RecusaBanco);
+    EXPECT_THROW(AntesGravarMovimento(m, {}), RecusaBanco);
     executa(QStringLiteral("UPDATE KAVRO_FIN.HISTORICO_BANCARIO SET OBJETO_CUSTO_OBRIGATORIO = 0 WHERE CODIGO_HISTORICO_BANCARIO = 14"));
     m.FieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).SetAsInteger(100);
     try {
-        AntesGravarMovimento(m, false);
+        AntesGravarMovimento(m, {});
         ADD_FAILURE() << "cost object outside the commitment accepted";
     } catch (const RecusaBanco &r) {
         EXPECT_EQ(r.message(), u"Objeto de Custo não cadastrado ou não pertence ao empenho informado !");
         EXPECT_EQ(r.Campo, u"CODIGO_OBJETO_CUSTO");
     }
     executa(QStringLiteral("INSERT INTO KAVRO_GER.EMPENHO_CONTA VALUES ('500', 100)"));
-    EXPECT_NO_THROW(AntesGravarMovimento(m, false));
+    EXPECT_NO_THROW(AntesGravarMovimento(m, {}));
     executa(QStringLiteral("DELETE FROM KAVRO_GER.EMPENHO_CONTA WHERE CODIGO_EMPENHO = '500' AND CODIGO_OBJETO_CUSTO = 100"));
     m.FieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).Clear();
     m.FieldByName(QStringLiteral("CODIGO_EMPENHO")).Clear();
     try {
-        AntesGravarMovimento(m, true);
+        ContextoMovimento unificado;
+        unificado.PlanoUnificado = true;
+        unificado.Empresa = 1;
+        AntesGravarMovimento(m, unificado);
         ADD_FAILURE() << "no accounting account accepted under the unified chart";
     } catch (const RecusaBanco &r) {
         EXPECT_EQ(r.message(), u"ATENÇÃO: É necessário informar a conta contábil !");
@@ -368,9 +371,96 @@ TEST_F(BancoTest, EmpenhoDoMovimentoAtivoEFinanceiro)
         }
     }
     // Outside the unified chart a cost object must belong to the commitment.
-    EXPECT_THROW(ObjetoCustoMovimento(100, QStringLiteral("500"), false), RecusaBanco);
-    EXPECT_EQ(ObjetoCustoMovimento(100, QStringLiteral("4.1.01"), false), u"Orçamento administrativo");
-    EXPECT_EQ(ObjetoCustoMovimento(100, Variant(), false), u"Orçamento administrativo");
+    EXPECT_THROW(ObjetoCustoMovimento(100, QStringLiteral("500")), RecusaBanco);
+    EXPECT_EQ(ObjetoCustoMovimento(100, QStringLiteral("4.1.01")), u"Orçamento administrativo");
+    EXPECT_EQ(ObjetoCustoMovimento(100, Variant()), u"Orçamento administrativo");
+
+    // The "Conta Contábil" panel: the account the commitment's link to the
+    // cost object names; a link without one; no link.
+    const ContaContabil c = ContaDoEmpenhoObjeto(QStringLiteral("4.1.01"), 100, 1);
+    EXPECT_EQ(c.Conta + u'|' + c.Descricao, u"4.1.01|Juros pagos");
+    EXPECT_EQ(ContaDoEmpenhoObjeto(QStringLiteral("4.1.01"), 101, 1).Descricao, u"Conta Contábil não cadastrada");
+    EXPECT_FALSE(ContaDoEmpenhoObjeto(QStringLiteral("500"), 100, 1).Existe);
+}
+
+// Under the unified chart the commitment is a ledger account: the account
+// decides the cost object (cleared without cost centre) and the post checks
+// the account's apportionment table and that the account is visible to the
+// company (its own or a branch's last-level account).
+TEST_F(BancoTest, PlanoUnificadoAContaDecideOObjetoEAsChecagens)
+{
+    struct Caso {
+        const char *empenho;
+        int objeto; // 0: none
+        const char *mensagem; // nullptr: accepted
+        int objetoGravado;    // 0: none
+    };
+    const Caso casos[] = {
+        // 4.1.01 takes the cost objects 100 and 101.
+        {"4.1.01", 101, nullptr, 101},
+        {"4.1.01", 102, "Objeto de Custo não cadastrado ou não pertence à Conta Contábil informada !", 102},
+        {"4.1.01", 0, "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ", 0},
+        // 4.1.09, an account of the branch 3, has no cost centre.
+        {"4.1.09", 100, nullptr, 0},
+        // 500 is no ledger account.
+        {"500", 100,
+         "Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo Financeiro! É necessário "
+         "configurá-la no cadastro de Plano de Contas! ",
+         0},
+    };
+    ContextoMovimento c;
+    c.PlanoUnificado = true;
+    c.Empresa = 1;
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(std::string(k.empenho) + " " + std::to_string(k.objeto));
+        auto m = novaLinha(QStringLiteral("KAVRO_FIN.MOVIMENTO_BANCARIO"));
+        m->FieldByName(QStringLiteral("ORIGEM")).SetAsString(QStringLiteral("B"));
+        m->FieldByName(QStringLiteral("TRANSFERENCIA")).SetAsInteger(0);
+        m->FieldByName(QStringLiteral("CODIGO_HISTORICO")).SetAsInteger(14);
+        m->FieldByName(QStringLiteral("CODIGO_EMPENHO")).SetAsString(QString::fromLatin1(k.empenho));
+        if (k.objeto)
+            m->FieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).SetAsInteger(k.objeto);
+        QString mensagem;
+        try {
+            AntesGravarMovimento(*m, c);
+        } catch (const RecusaBanco &r) {
+            mensagem = r.message();
+        }
+        EXPECT_EQ(mensagem, QString::fromUtf8(k.mensagem ? k.mensagem : ""));
+        EXPECT_EQ(m->FieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).AsInteger(), k.objetoGravado);
+    }
+
+    // An account with exactly one cost object gives it and locks it.
+    executa(QStringLiteral("DELETE FROM KAVRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO WHERE CODIGO_CONTA_CONTABIL = 1004 "
+                           "AND CODIGO_OBJETO_CUSTO = 101"));
+    auto m = novaLinha(QStringLiteral("KAVRO_FIN.MOVIMENTO_BANCARIO"));
+    bool aberto = true;
+    VerificaContaMovimento(*m, QStringLiteral("4.1.01"), 1, &aberto);
+    executa(QStringLiteral("INSERT INTO KAVRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO VALUES (1004, 101)"));
+    EXPECT_EQ(m->FieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).AsInteger(), 100);
+    EXPECT_FALSE(aberto);
+    VerificaContaMovimento(*m, QStringLiteral("4.1.01"), 1, &aberto);
+    EXPECT_TRUE(aberto);
+
+    // The look-ups: only visible accounts; only the account's cost objects.
+    auto codigos = [](const QString &sql) {
+        Query q(QStringLiteral("Data_Base"));
+        q.SQL.SetText(sql);
+        q.ParamByName(QStringLiteral("WordSearch")).SetAsString(QStringLiteral("%"));
+        q.Open();
+        QStringList l;
+        for (q.First(); !q.Eof(); q.Next())
+            l << q.Fields(0).AsString();
+        l.sort();
+        return l;
+    };
+    const QStringList contas = codigos(MovimentoSQL::PesquisaEmpenho(true, 1));
+    EXPECT_TRUE(contas.contains(u"4.1.01") && contas.contains(u"4.1.09")) << contas.join(u',').toStdString();
+    EXPECT_FALSE(contas.contains(u"500") || contas.contains(u"3.5.90")) << contas.join(u',').toStdString();
+    EXPECT_TRUE(codigos(MovimentoSQL::PesquisaEmpenho(false, 1)).contains(u"500"));
+    const ContaContabil conta = LeContaContabil(QStringLiteral("4.1.01"), 1);
+    EXPECT_EQ(codigos(MovimentoSQL::PesquisaObjetoCusto(QStringLiteral("4.1.01"), &conta)),
+              QStringList({QStringLiteral("100"), QStringLiteral("101")}));
 }
 
 // --- Manual transfer --------------------------------------------------------------------------

@@ -125,6 +125,55 @@ TEST_F(MovimentoJanelaTest, NovoMovimentoTomaOsPadroesDoHistoricoEGrava)
     testsupport::execAdmin("DELETE FROM kavro_fin.movimento_bancario WHERE sequencial_conta_corrente = 6722");
 }
 
+// Under the unified chart the commitment is a ledger account: the account
+// panel hides, an account without cost centre clears and locks the cost
+// object, an account that takes several opens it again, and the movement is
+// stored with the account's object.
+TEST_F(MovimentoJanelaTest, PlanoUnificadoAContaDecideOObjetoDeCusto)
+{
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET plano_contas_unificado = 1");
+    F->Show();
+    F->E_Data->SetText(QStringLiteral("02/12/2026"));
+    F->Edit2->SetText(QStringLiteral("67220"));
+    F->PesquisarConta = true;
+    F->Edit2Exit(F->Edit2);
+    TF_Movimento_Bancario_Detalhe_Novo *D = F->F_Detalhe;
+    bool painel = true, semCentro = true, varios = false;
+    QString objetoSemCentro = QStringLiteral("-");
+    janela = [&](Form *) {
+        painel = D->Panel_ContaContabil->isVisibleTo(D);
+        DataSet *m = D->MainTable;
+        m->FieldByName(QStringLiteral("CODIGO_HISTORICO")).SetAsInteger(14);
+        D->DBEdit4Exit(D->DBEdit4);
+        m->FieldByName(QStringLiteral("CODIGO_EMPENHO")).SetAsString(QStringLiteral("4.1.09"));
+        m->FieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).SetAsInteger(100);
+        D->DBEdit3Exit(D->DBEdit3);
+        objetoSemCentro = m->FieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).AsString();
+        semCentro = D->DBEdit6->isEnabled();
+        m->FieldByName(QStringLiteral("CODIGO_EMPENHO")).SetAsString(QStringLiteral("4.1.01"));
+        D->DBEdit3Exit(D->DBEdit3);
+        varios = D->DBEdit6->isEnabled();
+        m->FieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).SetAsInteger(101);
+        D->DBEdit6Exit(D->DBEdit6);
+        m->FieldByName(QStringLiteral("VALOR")).SetAsFloat(12);
+        D->B_Grava->Click();
+        return ModalResult::None;
+    };
+    F->B_Novo->Click();
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET plano_contas_unificado = 0");
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+    EXPECT_FALSE(painel);
+    EXPECT_EQ(objetoSemCentro, QString());
+    EXPECT_FALSE(semCentro);
+    EXPECT_TRUE(varios);
+    EXPECT_EQ(valor(QStringLiteral("SELECT codigo_empenho || '|' || CAST(codigo_objeto_custo AS text) "
+                                   "FROM kavro_fin.movimento_bancario WHERE sequencial_conta_corrente = 6722 "
+                                   "AND data = '2026-12-02'")),
+              u"4.1.01|101");
+    testsupport::execAdmin("DELETE FROM kavro_fin.movimento_bancario WHERE sequencial_conta_corrente = 6722");
+}
+
 TEST_F(MovimentoJanelaTest, TransferenciaMostraCambioEConfirmadaGrava)
 {
     auto *d = Form::CreateForm<TF_Transferencia_Manual>(nullptr);
