@@ -9,6 +9,7 @@
 #include "platform/types/Exception.h"
 #include "platform/types/Format.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Translation.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -48,6 +49,77 @@ QString mensagemDe(const std::exception &E)
     if (auto *e = dynamic_cast<const Exception *>(&E))
         return e->message();
     return QString::fromUtf8(E.what());
+}
+
+// What the user reads of a server error that the wording table does not know:
+// one sentence by the error's SQLSTATE, in the session's language. The
+// server's own text (English, technical) stays in the technical text.
+struct TextoGenerico {
+    const char *estado; // a full SQLSTATE, or its two-character class
+    const char *texto[3]; // Portuguese, Spanish, English
+};
+
+const TextoGenerico kTextosGenericos[] = {
+    {"22001", {"O texto informado é maior do que o campo permite.",
+               "El texto informado es mayor de lo que el campo permite.",
+               "The text entered is longer than the field allows."}},
+    {"22003", {"O valor informado é maior do que o campo permite.",
+               "El valor informado es mayor de lo que el campo permite.",
+               "The value entered is larger than the field allows."}},
+    {"22", {"Um valor informado não é válido para o campo.",
+            "Un valor informado no es válido para el campo.",
+            "A value entered is not valid for its field."}},
+    {"23502", {"Um campo obrigatório não foi informado.",
+               "Un campo obligatorio no fue informado.",
+               "A required field was left empty."}},
+    {"23503", {"O registro está ligado a outro que não existe ou que ainda o utiliza.",
+               "El registro está vinculado a otro que no existe o que todavía lo utiliza.",
+               "The record is linked to another one that does not exist or still uses it."}},
+    {"23505", {"Já existe um registro com estes dados.",
+               "Ya existe un registro con estos datos.",
+               "A record with these data already exists."}},
+    {"23", {"Os dados informados não são aceitos pelas regras do cadastro.",
+            "Los datos informados no son aceptados por las reglas del registro.",
+            "The data entered break a rule of the record."}},
+    {"40", {"Outro usuário alterou os mesmos dados ao mesmo tempo. Repita a operação.",
+            "Otro usuario modificó los mismos datos al mismo tiempo. Repita la operación.",
+            "Another user changed the same data at the same time. Please try again."}},
+    {"55P03", {"O registro está em uso por outro usuário. Tente novamente em instantes.",
+               "El registro está en uso por otro usuario. Intente nuevamente en unos instantes.",
+               "The record is in use by another user. Please try again in a moment."}},
+    {"57014", {"A operação foi cancelada pelo banco de dados.",
+               "La operación fue cancelada por la base de datos.",
+               "The operation was cancelled by the database."}},
+    {"08", {"A conexão com o banco de dados foi perdida.",
+            "Se perdió la conexión con la base de datos.",
+            "The connection to the database was lost."}},
+    {"57P", {"A conexão com o banco de dados foi perdida.",
+             "Se perdió la conexión con la base de datos.",
+             "The connection to the database was lost."}},
+    {"42501", {"O usuário não tem permissão para esta operação no banco de dados.",
+               "El usuario no tiene permiso para esta operación en la base de datos.",
+               "The user may not do this operation in the database."}},
+    {"", {"Ocorreu um erro no banco de dados. Use \"Copiar informações técnicas\" para enviar os detalhes ao suporte.",
+          "Ocurrió un error en la base de datos. Use \"Copiar informações técnicas\" para enviar los detalles al soporte.",
+          "A database error occurred. Use \"Copiar informações técnicas\" to send the details to support."}},
+};
+
+QString textoGenerico(const QString &estado)
+{
+    const int idioma = LanguageDispatcher::Main().ActiveLanguage() - 1;
+    // The first row whose state is the error's state or a prefix of it; the
+    // table lists full states before their class and ends with the catch-all.
+    for (const TextoGenerico &t : kTextosGenericos)
+        if (estado.startsWith(QLatin1String(t.estado)))
+            return QString::fromUtf8(t.texto[idioma]);
+    return {};
+}
+
+// A server error of the product's own packages (RAISE with the message the
+// user should read) is shown as the server wrote it.
+bool mensagemDoProduto(const EDBEngineError &erro)
+{
+    return erro.sqlState() == QLatin1String("P0001");
 }
 
 } // namespace
@@ -114,8 +186,9 @@ void TF_Erro_Class::Translate(QObject *, const std::exception &E)
         return;
     }
     sMensagemTecnica = mensagem;
-    if (auto *db = dynamic_cast<const EDBEngineError *>(&E))
-        sMensagemTecnica += QStringLiteral("\r\n") + db->technicalText();
+    auto *erroServidor = dynamic_cast<const EDBEngineError *>(&E);
+    if (erroServidor)
+        sMensagemTecnica += QStringLiteral("\r\n") + erroServidor->technicalText();
     QString traduzida;
     try {
         Query q(QStringLiteral("Data_Base"));
@@ -129,6 +202,10 @@ void TF_Erro_Class::Translate(QObject *, const std::exception &E)
         traduzida = mensagem;
         sMensagemTecnica += QStringLiteral("\r\n") + mensagemDe(falha);
     }
+    // A server error without an entry in the wording table comes back as the
+    // server's own text: the user reads the generic sentence instead.
+    if (erroServidor && traduzida == mensagem && !mensagemDoProduto(*erroServidor))
+        traduzida = textoGenerico(erroServidor->sqlState());
     Memo1->SetText(traduzida);
     if (QScreen *tela = QGuiApplication::primaryScreen())
         move(tela->availableGeometry().center() - rect().center());

@@ -244,8 +244,18 @@ void DBEdit::StoreText(Field &field, const QString &text)
 DBDateEdit::DBDateEdit(QWidget *parent, const QString &name, DataSet *dataSet, const QString &field)
     : DBEdit(parent, name, dataSet, field)
 {
-    setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
     Reload();
+}
+
+void DBDateEdit::Reload()
+{
+    DBEdit::Reload();
+    // The date is typed through dd/mm/aaaa unless the field brings a mask of its own.
+    if (EditMask().isEmpty()) {
+        SetEditMask(QString::fromLatin1(MascaraData));
+        Field *f = link_.GetField();
+        setText(f ? FieldText(*f) : QString());
+    }
 }
 
 QString DBDateEdit::FieldText(Field &field) const
@@ -255,10 +265,12 @@ QString DBDateEdit::FieldText(Field &field) const
 
 void DBDateEdit::StoreText(Field &field, const QString &text)
 {
-    if (text.trimmed().isEmpty())
+    // Through the mask an untouched date reads "__/__/____": no date.
+    const QString data = (EditMask().isEmpty() ? text : ::EditMask(EditMask()).Value(text)).trimmed();
+    if (data.isEmpty())
         field.Clear();
     else
-        field.SetAsDateTime(StrToDate(text.trimmed()));
+        field.SetAsDateTime(StrToDate(data));
 }
 
 DBCurrencyEdit::DBCurrencyEdit(QWidget *parent, const QString &name, DataSet *dataSet, const QString &field)

@@ -115,12 +115,16 @@ protected:
     void StoreText(Field &field, const QString &text) override;
 };
 
-// Date edit: "dd/mm/yyyy", blank for null.
+// Date edit: typed through the mask dd/mm/aaaa (MascaraData), "dd/mm/yyyy"
+// from the field, blank for null; a date left half typed is refused.
 class DBDateEdit : public DBEdit
 {
     Q_OBJECT
 public:
+    static constexpr const char *MascaraData = "!99/99/9999;1;_";
+
     DBDateEdit(QWidget *parent, const QString &name, DataSet *dataSet = nullptr, const QString &field = {});
+    void Reload() override;
 
 protected:
     QString FieldText(Field &field) const override;

@@ -1,6 +1,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include "platform/ui/Form.h"
+#include "platform/ui/Translation.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -135,28 +136,37 @@ bool HasHook()
 
 QString CaptionFor(MsgDlgType type)
 {
-    switch (type) {
-    case MsgDlgType::Warning: return QStringLiteral("Aviso");
-    case MsgDlgType::Error: return QStringLiteral("Erro");
-    case MsgDlgType::Information: return QStringLiteral("Informação");
-    case MsgDlgType::Confirmation: return QStringLiteral("Confirmação");
-    case MsgDlgType::Custom: break;
-    }
-    return QCoreApplication::applicationName();
+    // Portuguese, Spanish, English: the session's language.
+    static const char *const legendas[][3] = {
+        {"Aviso", "Advertencia", "Warning"},
+        {"Erro", "Error", "Error"},
+        {"Informação", "Información", "Information"},
+        {"Confirmação", "Confirmación", "Confirmation"},
+    };
+    if (type == MsgDlgType::Custom)
+        return QCoreApplication::applicationName();
+    return QString::fromUtf8(legendas[int(type)][LanguageDispatcher::Main().ActiveLanguage() - 1]);
 }
 
 QString ButtonCaption(MsgDlgButton button)
 {
-    switch (button) {
-    case mbYes: return QStringLiteral("&Sim");
-    case mbNo: return QStringLiteral("&Não");
-    case mbOK: return QStringLiteral("OK");
-    case mbCancel: return QStringLiteral("Cancelar");
-    case mbAbort: return QStringLiteral("&Abortar");
-    case mbRetry: return QStringLiteral("&Repetir");
-    case mbIgnore: return QStringLiteral("&Ignorar");
-    case mbAll: return QStringLiteral("&Todos");
-    }
+    struct Legenda {
+        MsgDlgButton botao;
+        const char *texto[3]; // Portuguese, Spanish, English
+    };
+    static const Legenda legendas[] = {
+        {mbYes, {"&Sim", "&Sí", "&Yes"}},
+        {mbNo, {"&Não", "&No", "&No"}},
+        {mbOK, {"OK", "OK", "OK"}},
+        {mbCancel, {"Cancelar", "Cancelar", "Cancel"}},
+        {mbAbort, {"&Abortar", "&Anular", "&Abort"}},
+        {mbRetry, {"&Repetir", "&Reintentar", "&Retry"}},
+        {mbIgnore, {"&Ignorar", "&Omitir", "&Ignore"}},
+        {mbAll, {"&Todos", "&Todos", "&All"}},
+    };
+    for (const Legenda &l : legendas)
+        if (l.botao == button)
+            return QString::fromUtf8(l.texto[LanguageDispatcher::Main().ActiveLanguage() - 1]);
     return {};
 }
 

@@ -263,6 +263,42 @@ TEST_F(DetailGridTest, CloseQuestionAnswers)
     }
 }
 
+// In a Spanish or English session the detail window's translated captions and
+// its save question follow the language; "Grava" has no translation.
+TEST_F(DetailGridTest, CaptionsAndSaveQuestionInTheSessionLanguage)
+{
+    struct Caso {
+        int idioma;
+        const char *novo, *sair, *pergunta, *legenda;
+    };
+    const Caso casos[] = {
+        {LanguageSpanish, "&Nuevo", "&Salir", "Desea gravar el registro?", "Confirmación"},
+        {LanguageEnglish, "&New", "E&xit", "Do you save record?", "Confirmation"},
+        {LanguagePortuguese, "&Novo", "&Sair", "Dados alterados. Deseja gravar o registro?", "Confirmação"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.idioma);
+        LanguageDispatcher::Main().SetActiveLanguage(c.idioma);
+        QStringList perguntas;
+        ScopedModalHook hook([&](ModalRequest &r) {
+            if (r.kind != ModalRequest::Kind::Window) {
+                perguntas << r.caption << r.text;
+                return ModalResult::No;
+            }
+            EXPECT_EQ(F->B_Novo->text(), c.novo);
+            EXPECT_EQ(F->B_Sair->text(), c.sair);
+            EXPECT_EQ(F->B_Grava->text(), "&Grava");
+            digita(F->E_Nome, "Mudado");
+            QTest::keyClick(F->E_Nome, Qt::Key_Escape);
+            return ModalResult::None;
+        });
+        F->AlteraRegistro(Q.get());
+        LanguageDispatcher::Main().SetActiveLanguage(LanguagePortuguese);
+        EXPECT_EQ(perguntas, (QStringList{c.legenda, c.pergunta}));
+    }
+    EXPECT_EQ(valor("SELECT nome FROM kavro.demo_cadastro WHERE codigo = 1"), "Armazém Central");
+}
+
 TEST_F(DetailGridTest, ViewingGivesEachSaveButtonItsOwnStateBack)
 {
     F->B_Novo->SetEnabled(false);

@@ -5,6 +5,7 @@
 
 #include "platform/db/DatabaseError.h"
 #include "platform/types/Format.h"
+#include "platform/ui/Translation.h"
 #include "foundation/U_KAVRO.h"
 
 #include <QApplication>
@@ -85,6 +86,41 @@ TEST_F(ErroTest, ServerTranslationIsShownAndTheRawTextKeptForSupport)
     // Unknown messages come back as they are; a silent abort shows nothing.
     EXPECT_EQ(falhaEmHandler([] { throw Exception("Falha qualquer"); }), QStringList{"Falha qualquer"});
     EXPECT_TRUE(falhaEmHandler([] { throw Abort(); }).isEmpty());
+}
+
+TEST_F(ErroTest, ServerErrorWithoutWordingShowsAGenericTextInTheSessionLanguage)
+{
+    struct Caso {
+        const char *sql;
+        int idioma;
+        const char *mostrado;
+        const char *tecnico; // what the technical text keeps of the server's own message
+    };
+    const Caso casos[] = {
+        {"UPDATE kavro.demo_cadastro SET valor = 12345678901234567 WHERE codigo = 1", LanguagePortuguese,
+         "O valor informado é maior do que o campo permite.", "numeric field overflow"},
+        {"UPDATE kavro.demo_cadastro SET valor = 12345678901234567 WHERE codigo = 1", LanguageSpanish,
+         "El valor informado es mayor de lo que el campo permite.", "numeric field overflow"},
+        {"UPDATE kavro.demo_cadastro SET valor = 12345678901234567 WHERE codigo = 1", LanguageEnglish,
+         "The value entered is larger than the field allows.", "SQLSTATE: 22003"},
+        {"INSERT INTO kavro.demo_cadastro (codigo, nome) VALUES (1, 'Repetido')", LanguagePortuguese,
+         "Já existe um registro com estes dados.", "duplicate key"},
+        {"INSERT INTO kavro.demo_cadastro (codigo) VALUES (99)", LanguagePortuguese,
+         "Um campo obrigatório não foi informado.", "null value"},
+        {"UPDATE kavro.demo_cadastro SET nome = repeat('x', 61) WHERE codigo = 1", LanguageEnglish,
+         "The text entered is longer than the field allows.", "SQLSTATE: 22001"},
+        // The product's own packages raise the text the user should read.
+        {"DO $$ BEGIN RAISE EXCEPTION 'Título já liquidado!'; END $$", LanguageSpanish, "Título já liquidado!",
+         "SQLSTATE: P0001"},
+    };
+    for (const Caso &c : casos) {
+        LanguageDispatcher::Main().SetActiveLanguage(c.idioma);
+        const QStringList mostrado = falhaEmHandler([&] { executa(QString::fromUtf8(c.sql)); });
+        LanguageDispatcher::Main().SetActiveLanguage(LanguagePortuguese);
+        EXPECT_EQ(mostrado, QStringList{QString::fromUtf8(c.mostrado)}) << c.sql << " " << c.idioma;
+        EXPECT_TRUE(TF_Erro->sMensagemTecnica.contains(QString::fromUtf8(c.tecnico))) << c.sql;
+    }
+    EXPECT_EQ(valor("SELECT valor FROM kavro.demo_cadastro WHERE codigo = 1"), "1500,25");
 }
 
 TEST_F(ErroTest, WithoutTheServerWordingTheMessageItselfIsShown)

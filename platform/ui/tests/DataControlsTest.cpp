@@ -179,6 +179,47 @@ TEST_F(DataControlsTest, AmountEditTakesOnlyWhatItsColumnHolds)
     f->Free();
 }
 
+// A date is typed through dd/mm/aaaa: digits only, the slashes in place; a
+// date left half typed is refused and the field keeps its date.
+TEST_F(DataControlsTest, DateEditTypesThroughTheDateMask)
+{
+    Bancos ds;
+    auto *f = Form::CreateForm<Janela>(nullptr, &ds);
+    QStringList erros;
+    auto antigo = Application::SetOnException([&](QObject *, const std::exception &e) { erros << e.what(); });
+    f->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    EXPECT_EQ(f->E_Abertura->EditText(), "02/01/2020");
+    struct Case {
+        const char *typed, *shown, *stored, *error;
+    };
+    const Case cases[] = {
+        {"15032026", "15/03/2026", "15/03/2026", ""},
+        {"1a5/b03x2026", "15/03/2026", "15/03/2026", ""},
+        {"3112", "31/12/____", "15/03/2026", "'31/12/' não é uma data válida"},
+        {"31022026", "31/02/2026", "15/03/2026", "'31/02/2026' não é uma data válida"},
+        {"", "__/__/____", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        erros.clear();
+        f->E_Abertura->setFocus(Qt::TabFocusReason);
+        f->E_Abertura->selectAll();
+        QTest::keyClick(f->E_Abertura, Qt::Key_Delete);
+        f->E_Abertura->setCursorPosition(0);
+        QTest::keyClicks(f->E_Abertura, c.typed);
+        EXPECT_EQ(f->E_Abertura->EditText(), c.shown);
+        f->E_Outro->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(ds.FieldByName("ABERTURA").IsNull() ? QString() : ds.FieldByName("ABERTURA").AsString().left(10),
+                  c.stored);
+        EXPECT_EQ(erros.join(u'|'), c.error);
+    }
+    ds.Cancel();
+    Application::SetOnException(antigo);
+    f->Close();
+    f->Free();
+}
+
 TEST_F(DataControlsTest, ReadOnlyControlsNeverWrite)
 {
     Bancos ds;

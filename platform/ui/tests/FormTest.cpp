@@ -6,7 +6,11 @@
 
 #include "UiTestApp.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -68,6 +72,46 @@ TEST_F(FormTest, MessageBoxesPassThroughTheHookWithTheProductCaptions)
     EXPECT_EQ(seen[1].caption, "Erro");
     EXPECT_EQ(Dialogs::ButtonCaption(mbYes), "&Sim");
     EXPECT_EQ(Dialogs::ButtonCaption(mbNo), "&Não");
+}
+
+// A message box shown on screen speaks the session's language: its caption
+// and its buttons.
+TEST_F(FormTest, MessageBoxCaptionAndButtonsFollowTheSessionLanguage)
+{
+    ASSERT_FALSE(Dialogs::HasHook());
+    struct Caso {
+        int idioma;
+        const char *legenda;
+        QStringList botoes;
+    };
+    const Caso casos[] = {
+        {LanguagePortuguese, "Confirmação", {"&Sim", "&Não", "Cancelar"}},
+        {LanguageSpanish, "Confirmación", {"&Sí", "&No", "Cancelar"}},
+        {LanguageEnglish, "Confirmation", {"&Yes", "&No", "Cancel"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.idioma);
+        LanguageDispatcher::Main().SetActiveLanguage(c.idioma);
+        QString legenda;
+        QStringList botoes;
+        QTimer::singleShot(0, [&] {
+            auto *caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(caixa, nullptr);
+            legenda = caixa->windowTitle();
+            for (QAbstractButton *b : caixa->buttons())
+                botoes << b->text();
+            caixa->reject(); // closed without a button, as with Esc
+        });
+        const ModalResult r = Dialogs::MessageDlg("Dados alterados. Deseja gravar o registro?",
+                                                  MsgDlgType::Confirmation, mbYesNoCancel);
+        LanguageDispatcher::Main().SetActiveLanguage(LanguagePortuguese);
+        EXPECT_EQ(r, ModalResult::Cancel);
+        EXPECT_EQ(legenda, c.legenda);
+        botoes.sort();
+        QStringList esperados = c.botoes;
+        esperados.sort();
+        EXPECT_EQ(botoes, esperados);
+    }
 }
 
 TEST_F(FormTest, InputAndFilePickersTakeTheHooksAnswer)
