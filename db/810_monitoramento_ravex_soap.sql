@@ -89,13 +89,12 @@ ALTER TABLE kavro_mat.nota_saida
     ADD COLUMN IF NOT EXISTS observacoes_corpo       varchar(2000),
     ADD COLUMN IF NOT EXISTS observacoes_adicionais  varchar(2000);
 
--- Items of an issued invoice, the sales products and units of measure.
+-- Items of an issued invoice and the sales products (their unit is a
+-- KAVRO_MAT.UNIDADE_MEDIDA abbreviation, db/715).
 CREATE TABLE IF NOT EXISTS kavro_ven.produto (codigo_produto numeric(10) PRIMARY KEY);
 ALTER TABLE kavro_ven.produto
     ADD COLUMN IF NOT EXISTS descricao              varchar(100),
-    ADD COLUMN IF NOT EXISTS codigo_unidade_medida  numeric(5);
-CREATE TABLE IF NOT EXISTS kavro_mat.unidade_medida (codigo_unidade_medida numeric(5) PRIMARY KEY);
-ALTER TABLE kavro_mat.unidade_medida ADD COLUMN IF NOT EXISTS descricao varchar(60);
+    ADD COLUMN IF NOT EXISTS codigo_unidade_medida  varchar(6);
 CREATE TABLE IF NOT EXISTS kavro_ven.item_saida_produto (
     sequencial_nota_saida  numeric(10) NOT NULL,
     sequencial_item        numeric(5) NOT NULL,
@@ -103,7 +102,7 @@ CREATE TABLE IF NOT EXISTS kavro_ven.item_saida_produto (
 );
 ALTER TABLE kavro_ven.item_saida_produto
     ADD COLUMN IF NOT EXISTS codigo_produto         numeric(10),
-    ADD COLUMN IF NOT EXISTS codigo_unidade_medida  numeric(5),
+    ADD COLUMN IF NOT EXISTS codigo_unidade_medida  varchar(6),
     ADD COLUMN IF NOT EXISTS quantidade             numeric(15,3),
     ADD COLUMN IF NOT EXISTS valor_unitario         numeric(15,4),
     ADD COLUMN IF NOT EXISTS peso                   numeric(15,3),
