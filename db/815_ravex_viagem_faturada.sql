@@ -129,3 +129,60 @@ ALTER TABLE kavro_fro.equipamento
     ADD COLUMN IF NOT EXISTS tara_kg            numeric(12,3),
     ADD COLUMN IF NOT EXISTS numero_patrimonio  varchar(20);
 ALTER TABLE kavro_fro.proprietario ADD COLUMN IF NOT EXISTS descricao varchar(100);
+
+-- Order registration ("Envia Pedidos"): customer types as reference groups,
+-- the states and cities Ravex knows (kept in the customer or in the delivery
+-- place the order goes to), customers as reference points, products, orders
+-- and their items, each with the id Ravex gave it.
+ALTER TABLE kavro_ven.tipo_cliente ADD COLUMN IF NOT EXISTS id_integracao_ravex varchar(40);
+ALTER TABLE kavro_fin.cliente
+    ADD COLUMN IF NOT EXISTS inscricao_estadual  varchar(20),
+    ADD COLUMN IF NOT EXISTS contato             varchar(60),
+    ADD COLUMN IF NOT EXISTS id_entidade         numeric(10),
+    ADD COLUMN IF NOT EXISTS id_uf_ravex         varchar(40),
+    ADD COLUMN IF NOT EXISTS id_cidade_ravex     varchar(40);
+ALTER TABLE kavro_fin.local_entrega
+    ADD COLUMN IF NOT EXISTS uf               varchar(2),
+    ADD COLUMN IF NOT EXISTS cep              varchar(10),
+    ADD COLUMN IF NOT EXISTS id_uf_ravex      varchar(40),
+    ADD COLUMN IF NOT EXISTS id_cidade_ravex  varchar(40);
+ALTER TABLE kavro_ven.pedido
+    ADD COLUMN IF NOT EXISTS valor                numeric(15,2),
+    ADD COLUMN IF NOT EXISTS observacao           varchar(2000),
+    ADD COLUMN IF NOT EXISTS id_integracao_ravex  varchar(40);
+CREATE SEQUENCE IF NOT EXISTS kavro_ven.sq_item_pedido;
+ALTER TABLE kavro_ven.item_pedido
+    ADD COLUMN IF NOT EXISTS sequencial_item_pedido  numeric(12) DEFAULT nextval('kavro_ven.sq_item_pedido'),
+    ADD COLUMN IF NOT EXISTS modo_embarque           varchar(1),
+    ADD COLUMN IF NOT EXISTS id_integracao_ravex     varchar(40);
+CREATE UNIQUE INDEX IF NOT EXISTS item_pedido_sequencial_item_pedido ON kavro_ven.item_pedido (sequencial_item_pedido);
+CREATE SEQUENCE IF NOT EXISTS kavro_ven.sq_produto;
+ALTER TABLE kavro_ven.produto
+    ADD COLUMN IF NOT EXISTS sequencial_produto    numeric(10) DEFAULT nextval('kavro_ven.sq_produto'),
+    ADD COLUMN IF NOT EXISTS unidade_medida_indea  varchar(6),
+    ADD COLUMN IF NOT EXISTS peso_liquido          numeric(15,4),
+    ADD COLUMN IF NOT EXISTS peso_medio_estoque    numeric(15,4),
+    ADD COLUMN IF NOT EXISTS preco_venda           numeric(15,4);
+CREATE UNIQUE INDEX IF NOT EXISTS produto_sequencial_produto ON kavro_ven.produto (sequencial_produto);
+
+-- The sent state of an order: situacao_integracao 'E' once the order and all
+-- its items are registered.
+CREATE SEQUENCE IF NOT EXISTS kavro_ven.sq_pedido_integracao;
+CREATE TABLE IF NOT EXISTS kavro_ven.pedido_integracao (
+    id_pedido_integracao  numeric(12) PRIMARY KEY,
+    sequencial_pedido     numeric(10) NOT NULL,
+    situacao_pedido       varchar(1),
+    situacao_integracao   varchar(1),
+    nome_arquivo          varchar(100)
+);
+CREATE INDEX IF NOT EXISTS pedido_integracao_pedido ON kavro_ven.pedido_integracao (sequencial_pedido);
+
+-- The digits of an entity's first telephone (DDD and number).
+CREATE OR REPLACE FUNCTION kavro_ven.pkg_entidade__telefone_entidade(p_entidade numeric) RETURNS varchar
+    LANGUAGE sql STABLE AS $$
+    SELECT kavro.so_numero(COALESCE(t.ddd::text, '') || COALESCE(t.numero_telefone::text, ''))
+      FROM kavro_ven.telefone_entidade t
+     WHERE t.id_entidade = p_entidade
+     ORDER BY t.id_telefone_entidade
+     LIMIT 1
+$$;

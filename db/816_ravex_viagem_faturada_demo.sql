@@ -79,3 +79,56 @@ INSERT INTO kavro_fro.proprietario (id_proprietario, cnpj_cpf, descricao) VALUES
     (8002, '22.333.444/0001-05', 'Trino Transportes e Logística S.A.') ON CONFLICT DO NOTHING;
 UPDATE kavro_fro.equipamento SET codigo_tipo = 8001, tara_kg = 8200.5, numero_patrimonio = 'F-12', id_proprietario = 8002
  WHERE codigo_equipamento = 8001;
+
+-- Order registration ("Envia Pedidos"): order 80041 of a new customer (a
+-- person, CPF) going to a delivery place in Minas Gerais whose state and city
+-- Ravex has not given yet, with one new product ordered twice and one known
+-- product; order 80042 of customer 8001, whose type, state, city and products
+-- Ravex already knows.
+INSERT INTO kavro_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, stored_procedure,
+    frequencia, resolve_automatico) VALUES
+    (855, 802, 'enviarGrupoReferencia', '/grupos-referencia', 0, 0),
+    (856, 802, 'obterEstado', '/estados/:pais/:sigla', 0, 0),
+    (857, 802, 'obterCidade', '/estados/:estadoId/cidades/:nome', 0, 0),
+    (858, 802, 'enviarPontoReferencia', '/pontos-referencia', 0, 0),
+    (859, 802, 'enviarProdutos', '/produtos', 0, 0),
+    (860, 802, 'enviarPedido', '/pedidos', 0, 0),
+    (861, 802, 'enviarItensPedido', '/pedidos/:id_pedido/itens', 0, 0),
+    (862, 802, 'alterarPontoReferencia', '/pontos-referencia/', 0, 0),
+    (863, 802, 'alterarVeiculo', '/veiculos/', 0, 0);
+
+UPDATE kavro_ven.tipo_cliente SET id_integracao_ravex = 'GR-1' WHERE sequencial_tipo_cliente = 8001;
+INSERT INTO kavro_ven.tipo_cliente (sequencial_tipo_cliente, descricao) VALUES (8041, 'ATACADO');
+UPDATE kavro_fin.cliente SET id_uf_ravex = 'UF-35', id_cidade_ravex = 'CID-3550308', inscricao_estadual = '110042490114',
+    e_mail = 'compras@paulistao.com.br', contato = 'Rogério'
+ WHERE codigo_cliente = 8001;
+INSERT INTO kavro_ven.entidade (id_entidade, nome, tipo_entidade, cpf_cnpj) VALUES
+    (8041, 'Márcia Quintão Alves', 'F', '274.839.160-87');
+INSERT INTO kavro_ven.telefone_entidade (id_telefone_entidade, id_entidade, tipo_telefone, ddi, ddd, numero_telefone)
+    VALUES (8041, 8041, 'CE', 55, 31, 987654321);
+INSERT INTO kavro_fin.cliente (codigo_cliente, razao_social, cgc, inscricao_estadual, endereco, numero, bairro, cidade,
+    cep, uf, latitude, longitude, sequencial_tipo_cliente, id_entidade, e_mail, contato) VALUES
+    (8041, 'Márcia Quintão Alves', '274.839.160-87', 'ISENTO', 'Rua Sergipe', '120', 'Funcionários', 'Belo Horizonte',
+     '30130-170', 'MG', NULL, NULL, 8041, 8041, 'marcia@quintao.com.br', 'Márcia');
+INSERT INTO kavro_fin.local_entrega (sequencial_local_entrega, codigo_cliente, codigo_local, endereco, numero, bairro,
+    cidade, uf, cep, latitude, longitude) VALUES
+    (8041, 8041, 'SÍTIO', 'Estrada do Sítio Boa Vista', NULL, NULL, 'São João del-Rei', 'MG', '36300-000',
+     '-21.1356', '-44.2614');
+INSERT INTO kavro_ven.produto (codigo_produto, sequencial_produto, descricao, peso_bruto, peso_liquido,
+    unidade_medida_indea, preco_venda, peso_medio_estoque) VALUES
+    (8041, 8041, 'Queijo minas frescal', 0.55, 0.5, 'KG', 32.9, 0.52);
+UPDATE kavro_ven.produto SET sequencial_produto = codigo_produto, peso_liquido = 5, unidade_medida_indea = 'FD'
+ WHERE codigo_produto IN (8001, 8002);
+INSERT INTO kavro_ven.pedido (numero_pedido, sequencial_pedido, codigo_empresa, codigo_cliente, sequencial_local_entrega,
+    situacao, data_emissao, data_entrega, valor, observacao) VALUES
+    (8041, 80041, 1, 8041, 8041, 'A', TIMESTAMP '2026-12-17 09:30:00', TIMESTAMP '2026-12-21 08:00:00', 1024.70,
+     'Entregar pela manhã'),
+    (8042, 80042, 1, 8001, NULL, 'A', TIMESTAMP '2026-12-17 10:00:00', TIMESTAMP '2026-12-22 00:00:00', 75.00, NULL);
+-- Items of 80041: the cheese weighed when shipped (10.4 kg) and counted (20
+-- units of 0.52 kg), then 50 bales of rice; 80042: 10 bales of rice.
+INSERT INTO kavro_ven.item_pedido (numero_pedido, sequencial_item, sequencial_item_pedido, codigo_produto, quantidade,
+    tipo_unidade, preco_unitario, expedido, quantidade_peso, modo_embarque) VALUES
+    (8041, 1, 80411, 8041, 20, 'K', 32.9, 1, 10.4, 'a'),
+    (8041, 2, 80412, 8041, 20, 'U', 10.5, 0, NULL, NULL),
+    (8041, 3, 80413, 8001, 50, 'K', 7.5, 0, NULL, NULL),
+    (8042, 1, 80421, 8001, 10, 'K', 7.5, 0, NULL, NULL);

@@ -150,6 +150,11 @@ QString DataHoraIso8601(DateTime momento)
     return texto + (offset < 0 ? u'-' : u'+') + QStringLiteral("%1:%2").arg(minutos / 60, 2, 10, QChar(u'0')).arg(minutos % 60, 2, 10, QChar(u'0'));
 }
 
+QString DataHoraUtcRavex(DateTime momento)
+{
+    return momento.toQDateTime().toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z');
+}
+
 QString SubstituiNoEndereco(QString endereco, const QString &marcador, const QString &valor)
 {
     return endereco.replace(marcador, EncodeUrlComponent(valor));

@@ -72,6 +72,9 @@ QString ValorComPonto(const QString &valor);
 // ISO 8601 with milliseconds and the workstation's UTC offset at that
 // moment, "Z" for a zero offset: "2026-12-17T21:10:00.000-03:00".
 QString DataHoraIso8601(DateTime momento);
+// A moment of the workstation as Ravex takes it: converted to UTC, with
+// milliseconds and "Z" ("2026-12-18T00:10:00.000Z" for 21:10 in São Paulo).
+QString DataHoraUtcRavex(DateTime momento);
 // `endereco` with every occurrence of `marcador` replaced by the value,
 // percent-encoded as a path segment.
 QString SubstituiNoEndereco(QString endereco, const QString &marcador, const QString &valor);

@@ -1,5 +1,6 @@
 #include "integrations/U_IntegracaoMonitoramentoViagens.h"
 
+#include "foundation/U_KAVRO.h"
 #include "foundation/U_eDoc.h"
 #include "integrations/ConsoleIntegracao.h"
 #include "integrations/MonitoramentoViagensTroca.h"
@@ -119,6 +120,9 @@ extern const char *const SqlInserirViagemTrafegus;
 // The Ravex invoiced trip's queries live in the Ravex unit.
 extern const char *const SqlViagemFaturada, *const SqlEntregas, *const SqlNotasFiscais, *const SqlItensNotasFiscais,
     *const SqlVeiculoRavex;
+// The Ravex order registration's queries live in the orders unit.
+extern const char *const SqlPedidoRavex, *const SqlValidaClienteRavex, *const SqlItemPedidoRavex, *const SqlPesoPedidoRavex,
+    *const SqlPedidoIntegracao;
 
 TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(QWidget *Owner) : Form(Owner)
 {
@@ -139,6 +143,12 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(QWidget *Ow
     Q_NotasFiscais = NovaConsulta(this, SqlNotasFiscais);
     Q_ItensNotasFiscais = NovaConsulta(this, SqlItensNotasFiscais);
     Q_Veiculo = NovaConsulta(this, SqlVeiculoRavex);
+    Q_Pedido = NovaConsulta(this, SqlPedidoRavex);
+    Q_ValidaClienteRavex = NovaConsulta(this, SqlValidaClienteRavex);
+    Q_ItemPedido = NovaConsulta(this, SqlItemPedidoRavex);
+    Q_Peso = NovaConsulta(this, SqlPesoPedidoRavex);
+    Q_PedidoIntegracao = NovaConsulta(this, SqlPedidoIntegracao);
+    RelogioServidor = &RetornaDataHoraServidor;
 
     auto *cabecalho = new QHBoxLayout;
     const auto campo = [&](const QString &nome, const QString &rotulo, const QString &coluna, int largura) {
@@ -166,11 +176,14 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(QWidget *Ow
     btnProcessaRetorno = new SpeedButton(operacoes, QStringLiteral("btnProcessaRetorno"), QStringLiteral("Processa Retorno"));
     btnCancelaRota = new SpeedButton(operacoes, QStringLiteral("btnCancelaRota"), QStringLiteral("Cancelar Rotas"));
     btnEnviaCarga = new SpeedButton(operacoes, QStringLiteral("btnEnviaCarga"), QStringLiteral("Envia Carga"));
-    for (SpeedButton *b : {btn_Envia, btnCorrige, btnCancela, btnEnviaCarga, btnProcessaRetorno, btnCancelaRota})
+    btnEnviaPedidos = new SpeedButton(operacoes, QStringLiteral("btnEnviaPedidos"), QStringLiteral("Envia Pedidos"));
+    for (SpeedButton *b :
+         {btn_Envia, btnCorrige, btnCancela, btnEnviaCarga, btnEnviaPedidos, btnProcessaRetorno, btnCancelaRota})
         botoes->addWidget(b);
-    for (SpeedButton *b : {btnEnviaCarga, btnProcessaRetorno, btnCancelaRota})
+    for (SpeedButton *b : {btnEnviaCarga, btnEnviaPedidos, btnProcessaRetorno, btnCancelaRota})
         b->setVisible(false);
     btnEnviaCarga->OnClick = [this](QObject *s) { btnEnviaCargaClick(s); };
+    btnEnviaPedidos->OnClick = [this](QObject *s) { btnEnviaPedidosClick(s); };
     btnProcessaRetorno->OnClick = [this](QObject *s) { btnProcessaRetornoClick(s); };
     btnCancelaRota->OnClick = [this](QObject *s) { btnCancelaRotaClick(s); };
     botoes->addStretch();

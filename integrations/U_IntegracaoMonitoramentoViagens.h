@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/net/HttpClient.h"
+#include "platform/net/Json.h"
 #include "platform/types/DateTime.h"
 #include "platform/ui/Form.h"
 
@@ -75,24 +76,35 @@ public:
     double vidRetornoRoteirizador = 0; // the routing "Cancelar Rotas" cancels; set by the opener
     // The equipment "Envia Carga" registers; set by the opener.
     double vCodigoEquipamento = 0;
+    // The name "Envia Pedidos" gives a customer type Ravex does not know yet;
+    // set by the opener (the type's own description when it sets none).
+    QString vDescricaoTipoCliente;
+    // The order item, product, customer and customer type the current
+    // "Envia Pedidos" step works on.
+    double vSequencialItemPedido = 0, vSequencialProduto = 0, vCodigoCliente = 0, vSequencialTipoCliente = 0;
     bool vExisteTransportadora = false; // the carrier look-up found the vehicle's owner at Ravex
 
-    // The workstation's clock of the token cache, the log rows and the trip's
-    // forecast dates (tests pin it).
+    // The workstation's clock of the token cache and the log rows, and the
+    // database server's clock of the trip's forecast dates (tests pin both).
     std::function<DateTime()> Relogio = &DateTime::now;
+    std::function<DateTime()> RelogioServidor;
 
     // --- Components ---
     RichEdit *memoRetorno;
     DBEdit *dbRomaneio, *dbCodTransportador, *dbTransportador, *dbPlaca;
     SpeedButton *btn_Envia, *btnCorrige, *btnCancela;
     // Hidden; a window that opens this one for the route import shows them.
-    SpeedButton *btnProcessaRetorno, *btnCancelaRota, *btnEnviaCarga;
+    SpeedButton *btnProcessaRetorno, *btnCancelaRota, *btnEnviaCarga, *btnEnviaPedidos;
     Query *Q_Parametros, *Q_Romaneio, *Q_ValidaStatusRomaneio, *Q_ValidaRotaIdRomaneio, *Q_ValidaRotaMonitoramentoPOI,
         *Q_BuscaAjudanteRomaneio, *Q_ParametrosIntegracao, *Q_InserirViagemTrafegus;
     // Ravex invoiced trip: the shipment, its deliveries (one per order), its
     // electronic invoices and the items of one invoice.
     Query *Q_ViagemFaturada, *Q_Entregas, *Q_NotasFiscais, *Q_ItensNotasFiscais;
     Query *Q_Veiculo; // the equipment of "Envia Carga", its fleet type and owner
+    // "Envia Pedidos": the order with its customer and delivery address, the
+    // customer's and its type's Ravex ids, the order's items with their
+    // products, the order's weight per product, and its sent state.
+    Query *Q_Pedido, *Q_ValidaClienteRavex, *Q_ItemPedido, *Q_Peso, *Q_PedidoIntegracao;
     HttpClient restClient;
 
     // --- Window and dispatch ---
@@ -147,8 +159,8 @@ public:
     bool enviarNotasFiscais(double AIdAPI, const QString &ARecurso);
     bool enviarItensNotasFiscais(double AIdAPI, const QString &ARecurso);
     bool cancelarViagemFaturada(double AIdAPI, const QString &ARecurso);
-    // Reopens the working queries of a Ravex process ("MonitoramentoRavex");
-    // any other process does nothing.
+    // Reopens the working queries of a Ravex process ("MonitoramentoRavex",
+    // "EnviaPedidoRavex"); any other process does nothing.
     void openQuerys(const QString &vProcesso);
     // "Envia" of layout "X": the trip, its deliveries, invoices and items,
     // each registered once.
@@ -176,6 +188,27 @@ public:
     bool enviarTipoVeiculo(double AIdAPI, const QString &ARecurso);
     bool localizarTransportadora(double AIdAPI, const QString &ARecurso);
     bool enviarVeiculoRavex(double AIdAPI, const QString &ARecurso);
+    // Sends the registered vehicle of vCodigoEquipamento again (type, fleet
+    // number, weight, volume, tare); no button calls it.
+    bool alterarVeiculoRavex(double AIdAPI, const QString &ARecurso);
+
+    // --- Ravex orders ---
+    // "Envia Pedidos": for each order the opener listed under key 1 of the
+    // IN-list (kavro.clausula_in), the customer type, state, city, customer,
+    // products, order and items Ravex does not know yet, then the order
+    // marked sent ('E') in KAVRO_VEN.PEDIDO_INTEGRACAO.
+    QString OperacaoEnviaPedido(double AIdAPI, const QString &AIntegracao);
+    void btnEnviaPedidosClick(QObject *Sender);
+    bool enviarGrupoReferencia(double AIdAPI, const QString &ARecurso);
+    bool ObterEstado(double AIdAPI, const QString &ARecurso);
+    bool ObterCidade(double AIdAPI, const QString &ARecurso);
+    bool enviarPontoReferencia(double AIdAPI, const QString &ARecurso);
+    bool enviarProdutos(double AIdAPI, const QString &ARecurso);
+    bool enviarPedido(double AIdAPI, const QString &ARecurso);
+    bool enviarItensPedido(double AIdAPI, const QString &ARecurso);
+    // Sends the order's customer again as a reference point; no button
+    // calls it.
+    bool alterarPontoReferencia(double AIdAPI, const QString &ARecurso);
 
 protected:
     // The request skeleton. Reopens the resource query for the API and
@@ -212,6 +245,9 @@ protected:
                        const QString &linha, bool aborta);
     // The shipment's state update.
     void GravaStatusMonitoramento(int status, const QString &idViagemTrafegus = {});
+    // Keeps the id a service gave a row: `sql` updates the row of :chave
+    // with :id (a null id clears it).
+    static void GravaIdIntegracao(const QString &sql, const QString &id, double chave);
 
 private:
     // The token request of layouts "P" and "X"; true when a token came.
@@ -234,15 +270,43 @@ private:
     bool MudaStatusViagemTrafegus(double AIdAPI, const QString &ARecurso, bool efetiva);
 
     // Ravex: one exchange whose success is status 200 with "success" "true"
-    // (its "data" in `dados`), and the failure of a member.
-    struct FalhaRavex;
+    // (its "data" in `dados`), and the failure of a member: the resource and
+    // identifier of the log row, the red line (the reply in place of %1),
+    // and whether the flow stops through vErro.
+    struct FalhaRavex {
+        const char *recurso;
+        const char *identificador;
+        const char *linha;
+        bool erro;
+    };
     bool TrocaRavex(HttpMethod metodo, const QString &endereco, const QString &corpo, QString &dados);
     bool FalhouRavex(const FalhaRavex &f, const QString &envio);
+    // A Ravex registration (POST) whose failure returns false after its red
+    // line; a refusal does the same unless `recusaFalha` is false, when it
+    // only returns false.
+    bool RegistraRavex(const QString &endereco, const QString &corpo, const FalhaRavex &falha, QString &id,
+                       bool recusaFalha = true);
+    // Keeps the vehicle's Ravex id from a registration's reply, shows and
+    // logs it.
+    bool VeiculoRegistradoRavex(double AIdAPI, const QString &ARecurso, const QString &corpo, const QString &resposta);
     bool EnviaItensPendentesRavex(double AIdAPI);
     // A Ravex registration (POST to the resource): the reply of a success,
     // else the failure's fields, red line and a silent abort.
     QString EnviaCadastroRavex(const QString &ARecurso, const QString &corpo, const QString &identificador,
-                               const QString &linha);
+                               const QString &linha, HttpMethod metodo = HttpMethod::Post, const QString &endereco = {});
+    // "Envia Pedidos" of one order; false when a step ended the operation.
+    bool EnviaPedidoRavex(double AIdAPI);
+    // The state or city look-up of the order's delivery address.
+    bool ObtemLocalidade(double AIdAPI, const QString &ARecurso, bool estado);
+    // The reference-point object of the order's customer.
+    Json PontoReferencia() const;
+    // Reopens the order's items; the order and its customer's ids (the
+    // reload of "EnviaPedidoRavex").
+    void ReabreItensPedido();
+    void ReabrePedido();
+    // Reopens the vehicle query for vCodigoEquipamento (an unknown
+    // equipment is refused).
+    void ReabreVeiculo();
     // The route import: the equipment of a plate (an unknown plate is
     // recorded and ends the import), and the order checks, each true (after
     // its red line) when the order fails it.

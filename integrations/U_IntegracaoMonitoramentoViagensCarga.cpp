@@ -38,15 +38,6 @@ const char *const SqlVeiculoRavex = R"(SELECT e.codigo_equipamento,
 
 namespace {
 
-void GravaId(const char *sql, const QString &id, double chave)
-{
-    Query q(QStringLiteral("Data_Base"));
-    q.SQL->SetText(QString::fromUtf8(sql));
-    q.ParamByName(QStringLiteral("id")).SetAsString(id);
-    q.ParamByName(QStringLiteral("chave")).SetAsFloat(chave);
-    q.ExecSQL();
-}
-
 Json Valor(const Field &f)
 {
     return f.IsNull() ? Json(nullptr) : JsonString(ValorComPonto(f.AsString()));
@@ -55,10 +46,11 @@ Json Valor(const Field &f)
 } // namespace
 
 QString TF_IntegracaoMonitoramentoViagens::EnviaCadastroRavex(const QString &ARecurso, const QString &corpo,
-                                                             const QString &identificador, const QString &linha)
+                                                             const QString &identificador, const QString &linha,
+                                                             HttpMethod metodo, const QString &endereco)
 {
     try {
-        const HttpReply reply = EnviaRequisicao(HttpMethod::Post, Recurso(), JsonBody(corpo));
+        const HttpReply reply = EnviaRequisicao(metodo, endereco.isEmpty() ? Recurso() : endereco, JsonBody(corpo));
         if (reply.status != 200 || !RespostaContem(reply.text(), QStringLiteral("success"), QStringLiteral("true")))
             throw Exception(reply.text());
         vStatusCode = 200;
@@ -75,30 +67,32 @@ void TF_IntegracaoMonitoramentoViagens::btnEnviaCargaClick(QObject *)
     ExecutaBotao(QStringLiteral("Envia Carga"), &TF_IntegracaoMonitoramentoViagens::OperacaoEnviaCarga, true);
 }
 
+void TF_IntegracaoMonitoramentoViagens::ReabreVeiculo()
+{
+    Q_Veiculo->Close();
+    Q_Veiculo->ParamByName(QStringLiteral("codigo_equipamento")).SetAsFloat(vCodigoEquipamento);
+    Q_Veiculo->Open();
+    if (Q_Veiculo->IsEmpty())
+        throw Exception(QStringLiteral("Equipamento ") + QString::number(vCodigoEquipamento, 'g', 15)
+                        + QStringLiteral(" não encontrado"));
+}
+
 QString TF_IntegracaoMonitoramentoViagens::OperacaoEnviaCarga(double AIdAPI, const QString &)
 {
     vErro = false;
     if (!ValidaParametrizacao(AIdAPI, Layout()) || !Autenticacao(vIdApi, QStringLiteral("Authenticate")))
         return {};
-    const auto abre = [this] {
-        Q_Veiculo->Close();
-        Q_Veiculo->ParamByName(QStringLiteral("codigo_equipamento")).SetAsFloat(vCodigoEquipamento);
-        Q_Veiculo->Open();
-    };
-    abre();
-    if (Q_Veiculo->IsEmpty())
-        throw Exception(QStringLiteral("Equipamento ") + QString::number(vCodigoEquipamento, 'g', 15)
-                        + QStringLiteral(" não encontrado"));
+    ReabreVeiculo();
     if (Q_Veiculo->FieldByName(QStringLiteral("tipoveiculoid")).IsNull())
         enviarTipoVeiculo(AIdAPI, QStringLiteral("enviarTipoVeiculo"));
-    abre();
+    ReabreVeiculo();
     vExisteTransportadora = false;
     if (!Q_Veiculo->FieldByName(QStringLiteral("cnpj_cpf")).IsNull()) {
         localizarTransportadora(AIdAPI, QStringLiteral("localizarTransportadora"));
         if (!vExisteTransportadora)
             exibirLog(QStringLiteral("Transportadora não localizada"), CorDestaque());
     }
-    abre();
+    ReabreVeiculo();
     if (!vExisteTransportadora && Q_Veiculo->FieldByName(QStringLiteral("equipamentoid")).IsNull())
         enviarVeiculoRavex(AIdAPI, QStringLiteral("enviarVeiculo"));
     return {};
@@ -121,7 +115,7 @@ bool TF_IntegracaoMonitoramentoViagens::enviarTipoVeiculo(double AIdAPI, const Q
     const QString resposta = EnviaCadastroRavex(ARecurso, corpo, QStringLiteral("Envio de Tipo Veículo Pendente"),
                                                 QStringLiteral("Atenção! Falha no Envio do Tipo Veículo - "));
     const double tipo = v->FieldByName(QStringLiteral("codigo_tipo")).AsFloat();
-    GravaId("UPDATE kavro_fro.tipo_frota SET id_integracao_ravex = :id WHERE codigo_tipo = :chave",
+    GravaIdIntegracao(QStringLiteral("UPDATE kavro_fro.tipo_frota SET id_integracao_ravex = :id WHERE codigo_tipo = :chave"),
             getCamposJsonString(resposta, QStringLiteral("data")), tipo);
     exibirLog(QStringLiteral("Tipo Veículo enviado com sucesso..."), Qt::darkGreen);
     GravaLogMonitoramento(ARecurso, 0, AIdAPI, 200, QString::number(tipo, 'g', 15), corpo, resposta,
@@ -157,7 +151,7 @@ bool TF_IntegracaoMonitoramentoViagens::localizarTransportadora(double AIdAPI, c
     vExisteTransportadora = true;
     const QString id = getCamposJsonString(resposta, QStringLiteral("id"));
     const double proprietario = Q_Veiculo->FieldByName(QStringLiteral("codigo_proprietario")).AsFloat();
-    GravaId("UPDATE kavro_fro.proprietario SET id_integracao_ravex = :id WHERE id_proprietario = :chave", id,
+    GravaIdIntegracao(QStringLiteral("UPDATE kavro_fro.proprietario SET id_integracao_ravex = :id WHERE id_proprietario = :chave"), id,
             proprietario);
     exibirLog(QStringLiteral("Atualização Transportadora enviado com sucesso..."), Qt::darkGreen);
     GravaLogMonitoramento(ARecurso, 0, AIdAPI, 200, QString::number(proprietario, 'g', 15), QStringLiteral("{}"),
@@ -186,11 +180,42 @@ bool TF_IntegracaoMonitoramentoViagens::enviarVeiculoRavex(double AIdAPI, const 
     const QString corpo = JsonTexto(o);
     const QString resposta = EnviaCadastroRavex(ARecurso, corpo, QStringLiteral("Envio de Veículo Pendente"),
                                                 QStringLiteral("Atenção! Falha no Envio do Veículo - "));
+    return VeiculoRegistradoRavex(AIdAPI, ARecurso, corpo, resposta);
+}
+
+bool TF_IntegracaoMonitoramentoViagens::VeiculoRegistradoRavex(double AIdAPI, const QString &ARecurso,
+                                                               const QString &corpo, const QString &resposta)
+{
     const QString id = getCamposJsonString(resposta, QStringLiteral("data"));
-    const double equipamento = c("codigo_equipamento").AsFloat();
-    GravaId("UPDATE kavro_fro.equipamento SET id_integracao_ravex = :id WHERE codigo_equipamento = :chave", id,
-            equipamento);
+    const double equipamento = Q_Veiculo->FieldByName(QStringLiteral("codigo_equipamento")).AsFloat();
+    GravaIdIntegracao(QStringLiteral("UPDATE kavro_fro.equipamento SET id_integracao_ravex = :id"
+                                     " WHERE codigo_equipamento = :chave"),
+                      id, equipamento);
     exibirLog(QStringLiteral("Veículo enviado com sucesso..."), Qt::darkGreen);
     GravaLogMonitoramento(ARecurso, 0, AIdAPI, 200, QString::number(equipamento, 'g', 15), corpo, resposta, id);
     return true;
+}
+
+bool TF_IntegracaoMonitoramentoViagens::alterarVeiculoRavex(double AIdAPI, const QString &ARecurso)
+{
+    exibirLog(QStringLiteral("Enviando Atualização Veículo..."), Qt::black);
+    if (!PreparaRecurso(AIdAPI, ARecurso))
+        throw Abort();
+    ReabreVeiculo();
+    Query *v = Q_Veiculo;
+    const auto c = [v](const char *coluna) { return v->FieldByName(QString::fromLatin1(coluna)); };
+    // The vehicle is addressed by its own Ravex id and keeps its own type.
+    const QString endereco = Recurso() + QString::fromLatin1(QUrl::toPercentEncoding(c("equipamentoid").AsString()));
+    Json o = Json::object();
+    o["tipoVeiculoId"] = c("tipoveiculoid").IsNull() ? Json(nullptr) : JsonString(c("tipoveiculoid").AsString());
+    o["frota"] = JsonString(c("frota").AsString());
+    o["peso"] = Valor(c("peso"));
+    o["cubagem"] = Valor(c("cubagem"));
+    o["tara"] = Valor(c("tara"));
+    o["spot"] = true;
+    const QString corpo = JsonTexto(o);
+    const QString resposta =
+        EnviaCadastroRavex(ARecurso, corpo, QStringLiteral("Atualização de Veículo Pendente"),
+                           QStringLiteral("Atenção! Falha na Atualização do Veículo - "), HttpMethod::Put, endereco);
+    return VeiculoRegistradoRavex(AIdAPI, ARecurso, corpo, resposta);
 }

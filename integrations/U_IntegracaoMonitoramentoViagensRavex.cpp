@@ -154,25 +154,6 @@ Json Valor(const Field &f)
     return f.IsNull() ? Json(nullptr) : JsonString(ValorComPonto(f.AsString()));
 }
 
-// A moment of the workstation sent as UTC: converted first, then written
-// with milliseconds and "Z".
-QString DataHoraUtc(DateTime momento)
-{
-    return momento.toQDateTime().toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z');
-}
-
-void Executa(const char *sql, const QString &id, double chave)
-{
-    Query q(QStringLiteral("Data_Base"));
-    q.SQL->SetText(QString::fromUtf8(sql));
-    if (id.isNull())
-        q.ParamByName(QStringLiteral("id")).Clear();
-    else
-        q.ParamByName(QStringLiteral("id")).SetAsString(id);
-    q.ParamByName(QStringLiteral("chave")).SetAsFloat(chave);
-    q.ExecSQL();
-}
-
 const char *const GravaIdViagem = "UPDATE kavro_ven.romaneio SET id_viagem_monitoramento = :id WHERE sequencial_romaneio = :chave";
 const char *const GravaIdEntrega = "UPDATE kavro_ven.pedido SET id_entrega_monitoramento = :id WHERE sequencial_pedido = :chave";
 const char *const GravaIdNota = "UPDATE kavro_nfe.nota_fiscal SET id_integracao_monitoramento = :id WHERE id_nota_fiscal = :chave";
@@ -185,18 +166,13 @@ QString TextoId(double id)
 
 } // namespace
 
-// What a member leaves when its exchange fails: the resource and identifier
-// of the log row, the red line's start, and whether the flow stops through
-// vErro.
-struct TF_IntegracaoMonitoramentoViagens::FalhaRavex {
-    const char *recurso;
-    const char *identificador;
-    const char *linha;
-    bool erro;
-};
-
 void TF_IntegracaoMonitoramentoViagens::openQuerys(const QString &vProcesso)
 {
+    if (vProcesso == u"EnviaPedidoRavex") {
+        if (Layout() == u"X")
+            ReabrePedido();
+        return;
+    }
     if (vProcesso != u"MonitoramentoRavex")
         return;
     for (Query *q : {Q_ViagemFaturada, Q_Entregas, Q_NotasFiscais}) {
@@ -271,11 +247,11 @@ bool TF_IntegracaoMonitoramentoViagens::enviarViagemFaturada(double AIdAPI, cons
     }
     Query *v = Q_ViagemFaturada;
     const auto c = [v](const char *coluna) { return v->FieldByName(QString::fromLatin1(coluna)); };
-    const DateTime inicio = Relogio();
+    const DateTime inicio = RelogioServidor();
     Json o = Json::object();
     o["identificador"] = Texto(c("identificador"));
-    o["estimativaInicio"] = JsonString(DataHoraUtc(inicio));
-    o["estimativaFim"] = JsonString(DataHoraUtc(inicio + 1));
+    o["estimativaInicio"] = JsonString(DataHoraUtcRavex(inicio));
+    o["estimativaFim"] = JsonString(DataHoraUtcRavex(inicio + 1));
     o["temperaturaMinima"] = 0;
     o["temperaturaMaxima"] = 0;
     o["produto"] = "";
@@ -309,7 +285,7 @@ bool TF_IntegracaoMonitoramentoViagens::enviarViagemFaturada(double AIdAPI, cons
             vErro = true;
             return true;
         }
-        Executa(GravaIdViagem, id, vSequencialRomaneio);
+        GravaIdIntegracao(QString::fromUtf8(GravaIdViagem), id, vSequencialRomaneio);
         exibirLog(QStringLiteral("Viagem Faturada enviada com sucesso"), Qt::darkGreen);
         GravaLogMonitoramento(ARecurso, 0, AIdAPI, 200, QString(), corpo, UltimaResposta(),
                               QStringLiteral("Confirmação de Envio de Viagem Faturada Concluído"));
@@ -382,7 +358,7 @@ bool TF_IntegracaoMonitoramentoViagens::enviarEntrega(double AIdAPI, const QStri
             vErro = true;
             return true;
         }
-        Executa(GravaIdEntrega, id, vSequencialPedido);
+        GravaIdIntegracao(QString::fromUtf8(GravaIdEntrega), id, vSequencialPedido);
         exibirLog(QStringLiteral("Entrega enviada com sucesso"), Qt::darkGreen);
         GravaLogMonitoramento(ARecurso, 0, AIdAPI, 200, TextoId(vSequencialPedido), corpo, UltimaResposta(),
                               QStringLiteral("Confirmação de Envio de Entrega Concluído"));
@@ -421,7 +397,7 @@ bool TF_IntegracaoMonitoramentoViagens::enviarNotasFiscais(double AIdAPI, const 
     o["ordemEspecial"] = false;
     if (!c("numerocte").IsNull()) {
         o["numeroCte"] = Texto(c("numerocte"));
-        o["dataEmissaoCte"] = JsonString(DataHoraUtc(c("dataemissaocte").AsDateTime()));
+        o["dataEmissaoCte"] = JsonString(DataHoraUtcRavex(c("dataemissaocte").AsDateTime()));
         o["valorCte"] = Valor(c("valorcte"));
     }
     o["remetenteId"] = Texto(c("remetendeid"));
@@ -437,7 +413,7 @@ bool TF_IntegracaoMonitoramentoViagens::enviarNotasFiscais(double AIdAPI, const 
         QString id;
         if (!TrocaRavex(HttpMethod::Post, endereco, corpo, id))
             return FalhouRavex(falha, corpo);
-        Executa(GravaIdNota, id, vSequencialNota);
+        GravaIdIntegracao(QString::fromUtf8(GravaIdNota), id, vSequencialNota);
         exibirLog(QStringLiteral("Nota Fiscal enviada com sucesso"), Qt::darkGreen);
         GravaLogMonitoramento(ARecurso, 0, AIdAPI, 200, TextoId(vSequencialNota), corpo, UltimaResposta(),
                               QStringLiteral("Confirmação de Envio de Nota Fiscal Concluído"));
@@ -502,7 +478,7 @@ bool TF_IntegracaoMonitoramentoViagens::enviarItensNotasFiscais(double AIdAPI, c
             exibirLog(UltimaResposta(), Qt::red);
             return true;
         }
-        Executa(GravaIdItem, id, vSequencialItemNota);
+        GravaIdIntegracao(QString::fromUtf8(GravaIdItem), id, vSequencialItemNota);
         exibirLog(QStringLiteral("Itens da Nota Fiscal enviado com sucesso..."), Qt::darkGreen);
         GravaLogMonitoramento(ARecurso, 0, AIdAPI, 200, TextoId(vSequencialItemNota), corpo, UltimaResposta(),
                               QStringLiteral("Envio Itens da Nota Fiscal Concluído"));
@@ -537,16 +513,16 @@ bool TF_IntegracaoMonitoramentoViagens::cancelarViagemFaturada(double AIdAPI, co
                            corpo);
     }
     // Every id of the trip is cleared.
-    Executa(GravaIdViagem, QString(), vSequencialRomaneio);
+    GravaIdIntegracao(QString::fromUtf8(GravaIdViagem), QString(), vSequencialRomaneio);
     openQuerys(QStringLiteral("MonitoramentoRavex"));
     for (Query *e = Q_Entregas; !e->Eof(); e->Next())
-        Executa(GravaIdEntrega, QString(), e->FieldByName(QStringLiteral("sequencial_pedido")).AsFloat());
+        GravaIdIntegracao(QString::fromUtf8(GravaIdEntrega), QString(), e->FieldByName(QStringLiteral("sequencial_pedido")).AsFloat());
     for (Query *n = Q_NotasFiscais; !n->Eof(); n->Next()) {
         const double nota = n->FieldByName(QStringLiteral("id_nota_fiscal")).AsFloat();
-        Executa(GravaIdNota, QString(), nota);
+        GravaIdIntegracao(QString::fromUtf8(GravaIdNota), QString(), nota);
         ReabreItensNota(nota);
         for (Query *i = Q_ItensNotasFiscais; !i->Eof(); i->Next())
-            Executa(GravaIdItem, QString(), i->FieldByName(QStringLiteral("id_item_nota")).AsFloat());
+            GravaIdIntegracao(QString::fromUtf8(GravaIdItem), QString(), i->FieldByName(QStringLiteral("id_item_nota")).AsFloat());
     }
     exibirLog(QStringLiteral("Viagem Faturada cancelada com sucesso"), Qt::darkGreen);
     GravaLogMonitoramento(ARecurso, 0, AIdAPI, 200, QString(), corpo, UltimaResposta(),

@@ -29,12 +29,6 @@ Database &Conexao()
     return *db;
 }
 
-// A moment sent as UTC: converted from local time, then "Z".
-QString Utc(const QDateTime &local)
-{
-    return local.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z');
-}
-
 // A number of a reply: a JSON number, or a text read with a decimal point
 // whatever the workstation's locale.
 double Numero(const Json &valor)
@@ -90,8 +84,8 @@ bool TF_IntegracaoMonitoramentoViagens::obterRotas(double AIdAPI, const QString 
     if (!inicio.isValid())
         throw Exception(QStringLiteral("'") + CampoRecurso("datainicial") + QStringLiteral("' não é uma data e hora válida"));
     const QDateTime fim = inicio.addDays(1);
-    const QString endereco = Recurso() + QStringLiteral("pDataInicial=") + Utc(inicio) + QStringLiteral("&pDataFinal=")
-                             + Utc(fim);
+    const QString endereco = Recurso() + QStringLiteral("pDataInicial=") + DataHoraUtcRavex(DateTime::fromQDateTime(inicio))
+                             + QStringLiteral("&pDataFinal=") + DataHoraUtcRavex(DateTime::fromQDateTime(fim));
     Database &db = Conexao();
     const auto desfaz = [&db] {
         if (db.InTransaction())

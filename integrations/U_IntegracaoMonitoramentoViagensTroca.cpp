@@ -272,3 +272,15 @@ void TF_IntegracaoMonitoramentoViagens::GravaStatusMonitoramento(int status, con
     q.ParamByName(QStringLiteral("sequencial_romaneio")).SetAsFloat(vSequencialRomaneio);
     q.ExecSQL();
 }
+
+void TF_IntegracaoMonitoramentoViagens::GravaIdIntegracao(const QString &sql, const QString &id, double chave)
+{
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL->SetText(sql);
+    if (id.isNull())
+        q.ParamByName(QStringLiteral("id")).Clear();
+    else
+        q.ParamByName(QStringLiteral("id")).SetAsString(id);
+    q.ParamByName(QStringLiteral("chave")).SetAsFloat(chave);
+    q.ExecSQL();
+}

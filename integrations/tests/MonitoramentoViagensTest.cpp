@@ -1,3 +1,4 @@
+#include "foundation/U_KAVRO.h"
 #include "foundation/U_eDoc.h"
 #include "integrations/LogProgressoEDoc.h"
 #include "integrations/MonitoramentoViagensTroca.h"
@@ -151,6 +152,7 @@ protected:
             F->Free();
         F = Form::CreateForm<TF_IntegracaoMonitoramentoViagens>(nullptr);
         F->Relogio = [this] { return relogio; };
+        F->RelogioServidor = [this] { return relogio; };
         F->vCodigoEmpresa = empresa;
         F->vSequencialRomaneio = romaneio;
         F->FormShow(nullptr);
@@ -1045,6 +1047,201 @@ TEST_F(RavexViagemFaturadaTest, EnviaCargaSoEnviaOVeiculoDeProprietarioDesconhec
     F->btnEnviaCargaClick(nullptr);
     EXPECT_EQ(caminhos(ravex), QStringList{u"GET /api/transportadoras/cnpj/22.333.444%2F0001-05"_qs});
     EXPECT_EQ(valor(u"SELECT id_integracao_ravex FROM kavro_fro.proprietario WHERE id_proprietario = 8002"_qs), u"T-44"_qs);
+}
+
+TEST_F(RavexViagemFaturadaTest, AlterarVeiculoEnviaOVeiculoPeloSeuProprioId)
+{
+    ravex.on("POST", "/api/tipos-veiculo", StandInReply::json(200, R"({"success":true,"data":"TV-3"})"));
+    ravex.on("GET", "/api/transportadoras/cnpj/22.333.444%2F0001-05", StandInReply::json(404, R"({"success":false})"));
+    ravex.on("POST", "/api/veiculos", StandInReply::json(200, R"({"success":true,"data":"VE-8"})"));
+    ravex.on("PUT", "/api/veiculos/VE-8", StandInReply::json(200, R"({"success":true,"data":"VE-8"})"));
+    janelaDo(1, 0)->vCodigoEquipamento = 8001;
+    F->btnEnviaCargaClick(nullptr);
+    ravex.clearRequests();
+    EXPECT_TRUE(F->alterarVeiculoRavex(802, u"alterarVeiculo"_qs));
+    // Addressed by the vehicle's own id, with its own type (not its owner's).
+    ASSERT_EQ(caminhos(ravex), QStringList{u"PUT /api/veiculos/VE-8"_qs});
+    EXPECT_EQ(QString::fromUtf8(ravex.lastRequest().body),
+              uR"({"tipoVeiculoId":"TV-3","frota":"F-12","peso":"14500","cubagem":"28","tara":"8200.5","spot":true})"_qs);
+    EXPECT_EQ(Textos(LinhasDoLog(F->memoRetorno)).last(), u"Veículo enviado com sucesso..."_qs);
+
+    // Refused: the red line and a silent abort for the caller.
+    ravex.on("PUT", "/api/veiculos/VE-8", StandInReply::json(200, R"({"success":false,"message":"placa duplicada"})"));
+    EXPECT_THROW(F->alterarVeiculoRavex(802, u"alterarVeiculo"_qs), Abort);
+    EXPECT_EQ(Textos(LinhasDoLog(F->memoRetorno)).last(),
+              uR"(Atenção! Falha na Atualização do Veículo - {"success":false,"message":"placa duplicada"}, verifique no console de integração)"_qs);
+    EXPECT_EQ(F->vIdentificador, u"Atualização de Veículo Pendente"_qs);
+}
+
+// --- Ravex over REST: the orders ------------------------------------------------------------
+
+class RavexPedidosTest : public RavexViagemFaturadaTest
+{
+protected:
+    void SetUp() override
+    {
+        RavexViagemFaturadaTest::SetUp();
+        ravex.on("POST", "/api/grupos-referencia", StandInReply::json(200, R"({"success":true,"data":"GR-41"})"));
+        ravex.on("GET", "/api/estados/Brasil/MG", StandInReply::json(200, R"({"success":true,"data":{"id":"UF-31","sigla":"MG"}})"));
+        ravex.on("GET", "/api/estados/UF-31/cidades/S%C3%A3o%20Jo%C3%A3o%20del-Rei",
+                 StandInReply::json(200, R"({"success":true,"data":[{"id":"CID-3162500"}]})"));
+        ravex.on("POST", "/api/pontos-referencia", StandInReply::json(200, R"({"success":true,"data":"PR-8041"})"));
+        ravex.on("POST", "/api/produtos", [](const StandInRequest &r) { return dados("P-", r, "codigo"); });
+        ravex.on("POST", "/api/pedidos", [](const StandInRequest &r) { return dados("PED-", r, "numero"); });
+        for (const char *pedido : {"PED-80041", "PED-80042"})
+            ravex.on("POST", QByteArray("/api/pedidos/") + pedido + "/itens",
+                     [](const StandInRequest &r) { return dados("IT-", r, "valorUnitario"); });
+        ExcluiClausulaIn(1);
+        InsereClausulaIn(1, 80041);
+        InsereClausulaIn(1, 80042);
+    }
+
+    void TearDown() override
+    {
+        ExcluiClausulaIn(1);
+        for (const char *sql : {
+                 "UPDATE kavro_ven.tipo_cliente SET id_integracao_ravex = NULL WHERE sequencial_tipo_cliente = 8041",
+                 "UPDATE kavro_fin.local_entrega SET id_uf_ravex = NULL, id_cidade_ravex = NULL WHERE sequencial_local_entrega = 8041",
+                 "UPDATE kavro_fin.cliente SET id_integracao_ravex = NULL, cgc = '274.839.160-87' WHERE codigo_cliente = 8041",
+                 "UPDATE kavro_ven.produto SET id_integracao_ravex = NULL WHERE codigo_produto = 8041",
+                 "UPDATE kavro_ven.pedido SET id_integracao_ravex = NULL WHERE numero_pedido IN (8041, 8042)",
+                 "UPDATE kavro_ven.item_pedido SET id_integracao_ravex = NULL WHERE numero_pedido IN (8041, 8042)",
+                 "DELETE FROM kavro_ven.pedido_integracao",
+             })
+            executa(QString::fromUtf8(sql));
+        RavexViagemFaturadaTest::TearDown();
+    }
+
+    void enviaPedidos()
+    {
+        ravex.clearRequests();
+        if (!F)
+            janelaDo(1, 0);
+        F->btnEnviaPedidosClick(nullptr);
+    }
+
+    // The ids of order 80041's chain, then the sent state of both orders.
+    QString ids()
+    {
+        return valor(u"SELECT concat_ws(' ', (SELECT id_integracao_ravex FROM kavro_ven.tipo_cliente WHERE sequencial_tipo_cliente = 8041),"
+                     " (SELECT id_uf_ravex || '/' || id_cidade_ravex FROM kavro_fin.local_entrega WHERE sequencial_local_entrega = 8041),"
+                     " (SELECT COALESCE(id_uf_ravex, '-') FROM kavro_fin.cliente WHERE codigo_cliente = 8041),"
+                     " (SELECT id_integracao_ravex FROM kavro_fin.cliente WHERE codigo_cliente = 8041),"
+                     " (SELECT id_integracao_ravex FROM kavro_ven.produto WHERE codigo_produto = 8041),"
+                     " (SELECT string_agg(id_integracao_ravex, ',' ORDER BY numero_pedido) FROM kavro_ven.pedido WHERE numero_pedido IN (8041, 8042)),"
+                     " (SELECT string_agg(COALESCE(id_integracao_ravex, '-'), ',' ORDER BY sequencial_item_pedido) FROM kavro_ven.item_pedido"
+                     "   WHERE numero_pedido IN (8041, 8042)),"
+                     " (SELECT COALESCE(string_agg(sequencial_pedido || situacao_pedido || situacao_integracao || nome_arquivo, ','"
+                     "   ORDER BY sequencial_pedido), '-') FROM kavro_ven.pedido_integracao))"_qs);
+    }
+};
+
+TEST_F(RavexPedidosTest, EnviaSoOQueRavexNaoConheceEMarcaOPedido)
+{
+    enviaPedidos();
+    // 80041: type, state then city (with the state's id), customer, the
+    // cheese once although two items order it, the order, its three items;
+    // 80042, whose customer, type, city and product Ravex knows: the order
+    // and its item only.
+    EXPECT_EQ(caminhos(ravex), (QStringList{
+                                   u"POST /api/oauth/token"_qs,
+                                   u"POST /api/grupos-referencia"_qs,
+                                   u"GET /api/estados/Brasil/MG"_qs,
+                                   u"GET /api/estados/UF-31/cidades/S%C3%A3o%20Jo%C3%A3o%20del-Rei"_qs,
+                                   u"POST /api/pontos-referencia"_qs,
+                                   u"POST /api/produtos"_qs,
+                                   u"POST /api/pedidos"_qs,
+                                   u"POST /api/pedidos/PED-80041/itens"_qs,
+                                   u"POST /api/pedidos/PED-80041/itens"_qs,
+                                   u"POST /api/pedidos/PED-80041/itens"_qs,
+                                   u"POST /api/pedidos"_qs,
+                                   u"POST /api/pedidos/PED-80042/itens"_qs,
+                               }));
+    // The state and city go to the delivery place, not to the customer.
+    EXPECT_EQ(ids(), u"GR-41 UF-31/CID-3162500 - PR-8041 P-8041 PED-80041,PED-80042 IT-32.9,IT-10.5,IT-7.5,IT-7.5 "
+                     "80041FEAPI,80042FEAPI"_qs);
+    EXPECT_EQ(QString::fromUtf8(ravex.requests().at(1).body), uR"({"nome":"ATACADO"})"_qs);
+    // A CPF makes a person ("F"); the delivery place's address; the contact
+    // is the customer's contact.
+    EXPECT_EQ(QString::fromUtf8(ravex.requests().at(4).body),
+              uR"({"codigo":"8041","tipoPessoa":"F","cnPjCpf":"274.839.160-87","numeroIdentificacao":"ISENTO",)"
+              uR"("nome":"Márcia Quintão Alves","telefone":"31987654321","email":"marcia@quintao.com.br","contato":"Márcia",)"
+              uR"("endereco":"Estrada do Sítio Boa Vista","complemento":"","bairro":" ","cep":"36300000",)"
+              uR"("latitude":"-21.1356","longitude":"-44.2614","grupoReferenciaId":"GR-41","cidadeId":"CID-3162500"})"_qs);
+    // The product's weights go as the workstation writes them (not marked
+    // for a decimal point, unlike the order's amounts).
+    EXPECT_EQ(QString::fromUtf8(ravex.requests().at(5).body),
+              uR"({"codigo":"8041","descricao":"Queijo minas frescal","unidade":"KG","pesoLiquido":"0,5","pesoBruto":"0,55"})"_qs);
+    // The weight of every product (10.4 kg weighed, 20 units of 0.52 kg, 50
+    // kg of rice); dates of São Paulo sent as UTC.
+    EXPECT_EQ(QString::fromUtf8(ravex.requests().at(6).body),
+              uR"({"numero":"80041","estimativaEntrega":"2026-12-21T11:00:00.000Z","dataPedido":"2026-12-17T12:30:00.000Z",)"
+              uR"("pesoBruto":"70.80","pesoLiquido":"70.80","valorPedido":"1024.7","observacoes":"Entregar pela manhã",)"
+              uR"("unidadeId":"31","pontoReferenciaId":"PR-8041"})"_qs);
+    EXPECT_EQ(QString::fromUtf8(ravex.requests().at(7).body), uR"({"quantidade":"20","valorUnitario":"32.9","produtoId":"P-8041"})"_qs);
+    const QStringList log = Textos(LinhasDoLog(F->memoRetorno));
+    for (const QString &linha : {u"Integrando Pedido 80041..."_qs, u"Pedido 80041 integrado com sucesso..."_qs,
+                                 u"Cidade e Estado já parametrizados..."_qs, u"Pedido 80042 integrado com sucesso..."_qs})
+        EXPECT_TRUE(log.contains(linha)) << linha.toStdString();
+    EXPECT_EQ(log.last(), QString(36, u'.'));
+
+    // Everything is registered: a second run sends nothing and still reports
+    // both orders.
+    enviaPedidos();
+    EXPECT_TRUE(caminhos(ravex).isEmpty()) << caminhos(ravex).join(u'\n').toStdString();
+    EXPECT_EQ(Textos(LinhasDoLog(F->memoRetorno)).count(u"Pedido 80041 integrado com sucesso..."_qs), 2);
+    EXPECT_EQ(valor(u"SELECT count(*) FROM kavro_ven.pedido_integracao"_qs), u"2"_qs);
+}
+
+TEST_F(RavexPedidosTest, TipoDePessoaPeloDocumento)
+{
+    const std::pair<const char *, const char *> casos[] = {
+        {"'274.839.160-87'", "F"}, {"'33.444.555/0001-10'", "J"}, {"'33444555000110'", "J"}, {"NULL", "F"}};
+    for (const auto &[documento, tipo] : casos) {
+        executa(u"UPDATE kavro_fin.cliente SET id_integracao_ravex = NULL, cgc = %1 WHERE codigo_cliente = 8041"_qs
+                    .arg(QString::fromLatin1(documento)));
+        enviaPedidos();
+        const Json ponto = JsonDoTexto(corpo("POST", "/api/pontos-referencia"));
+        EXPECT_EQ(JsonValorTexto(ponto["tipoPessoa"]), QString::fromLatin1(tipo)) << documento;
+    }
+}
+
+TEST_F(RavexPedidosTest, EstadoDesconhecidoSegueSemCidade)
+{
+    ravex.on("GET", "/api/estados/Brasil/MG", StandInReply::json(200, R"({"success":false,"data":null})"));
+    ravex.on("GET", "/api/estados//cidades/S%C3%A3o%20Jo%C3%A3o%20del-Rei", StandInReply::json(200, R"({"success":false})"));
+    enviaPedidos();
+    const QList<Linha> log = LinhasDoLog(F->memoRetorno);
+    QStringList destaques;
+    for (const Linha &l : log)
+        if (l.cor == TF_IntegracaoMonitoramentoViagens::CorDestaque())
+            destaques << l.texto;
+    EXPECT_EQ(destaques, (QStringList{u"Estado não encontrada"_qs, u"Cidade não encontrada"_qs}));
+    EXPECT_EQ(JsonValorTexto(JsonDoTexto(corpo("POST", "/api/pontos-referencia"))["cidadeId"]), u"null"_qs);
+    EXPECT_TRUE(Textos(log).contains(u"Pedido 80041 integrado com sucesso..."_qs));
+}
+
+TEST_F(RavexPedidosTest, ItemRecusadoEncerraTudoEOProximoEnvioRetoma)
+{
+    ravex.on("POST", "/api/pedidos/PED-80041/itens", StandInReply::json(200, R"({"success":false,"message":"produto inativo"})"));
+    enviaPedidos();
+    // Only the refused item's opening line; the second order is not touched.
+    const QStringList log = Textos(LinhasDoLog(F->memoRetorno));
+    EXPECT_EQ(log.last(), u"Enviando Item: 80411"_qs);
+    EXPECT_FALSE(log.contains(u"Integrando Pedido 80042..."_qs));
+    EXPECT_EQ(ids(), u"GR-41 UF-31/CID-3162500 - PR-8041 P-8041 PED-80041 -,-,-,- -"_qs);
+
+    ravex.on("POST", "/api/pedidos/PED-80041/itens", [](const StandInRequest &r) { return dados("IT-", r, "valorUnitario"); });
+    enviaPedidos();
+    EXPECT_EQ(caminhos(ravex), (QStringList{
+                                   u"POST /api/pedidos/PED-80041/itens"_qs,
+                                   u"POST /api/pedidos/PED-80041/itens"_qs,
+                                   u"POST /api/pedidos/PED-80041/itens"_qs,
+                                   u"POST /api/pedidos"_qs,
+                                   u"POST /api/pedidos/PED-80042/itens"_qs,
+                               }));
+    EXPECT_EQ(ids(), u"GR-41 UF-31/CID-3162500 - PR-8041 P-8041 PED-80041,PED-80042 IT-32.9,IT-10.5,IT-7.5,IT-7.5 "
+                     "80041FEAPI,80042FEAPI"_qs);
 }
 
 // --- The progress log ------------------------------------------------------------
