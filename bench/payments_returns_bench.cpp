@@ -81,7 +81,10 @@ const QString &Arquivo()
             a = Campo(a, 231, i % 10 ? QStringLiteral("00") : QStringLiteral("AG"));
             escreve(a);
         }
-        escreve(Campo(Campo(Campo(branco, 1, "1040001"), 8, "5"), 18, QStringLiteral("%1").arg(Detalhes + 2, 6, 10, QLatin1Char('0'))));
+        // The lote trailer counts its records and sums the payments' values.
+        const qint64 soma = qint64(Detalhes) * 1000 + qint64(Detalhes) * (Detalhes + 1) / 2;
+        escreve(Campo(Campo(Campo(branco, 1, "1040001"), 8, "5"), 18,
+                      QStringLiteral("%1%2").arg(Detalhes + 2, 6, 10, QLatin1Char('0')).arg(soma, 18, 10, QLatin1Char('0'))));
         escreve(Campo(Campo(Campo(branco, 1, "1049999"), 8, "9"), 18, QStringLiteral("000001%1").arg(Detalhes + 4, 6, 10, QLatin1Char('0'))));
         return nome;
     }();

@@ -1,6 +1,7 @@
 #include "payments/returns/Cnab240Return.h"
 
 #include "foundation/Rotinas.h"
+#include "platform/types/Format.h"
 
 namespace Cnab240Retorno {
 namespace {
@@ -29,6 +30,15 @@ bool isJ52(const Profile &profile, const ReturnRecord &record)
     case J52::Always: return true;
     }
     return false;
+}
+
+// A J-52 complement (a segment J with "52" at 18-19) that the profile reads
+// as a payment all the same: it names no payment of its own, and its fields
+// are the complement's (names, documents), not a payment's amounts and dates.
+bool j52ReadAsPayment(const Profile &profile, const ReturnRecord &record)
+{
+    return profile.j52 == J52::NotRecognised && record.raw("SEGMENTO") == QLatin1String("J") &&
+           record.raw("COMPLEMENTO_J") == QLatin1String("52");
 }
 
 // The number looked up and the payment's number in the file.
@@ -150,6 +160,82 @@ void checkStructure(ReturnContext &context, const QStringList &lines)
                                             "o arquivo está incompleto."));
 }
 
+const LoteSum *findSum(const Profile &profile, const QString &code)
+{
+    for (const LoteSum &sum : profile.loteSums)
+        if (code == QLatin1Char(sum.segment))
+            return &sum;
+    return nullptr;
+}
+
+// Each lote trailer's sum against the amounts of the lote's details, by the
+// profile's rules (see LoteSum).
+void checkLoteSums(ReturnContext &context, const Profile &profile, const QStringList &lines)
+{
+    if (profile.loteSums.empty())
+        return;
+    const QString fileName = context.janela.arquivoRetorno();
+    struct Lote {
+        const LoteSum *rule = nullptr; // of its first summed detail
+        bool summed = true;            // every detail is one the rules sum, or a complement
+        Currency soma, alternativa;
+    } lote;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const LinePlace place{fileName, int(i + 1)};
+        const QString type = typeOf(lines[i]);
+        if (type == QLatin1String("1")) {
+            lote = Lote{};
+        } else if (type == QLatin1String("3")) {
+            const ReturnRecord record(Registro, lines[i], place);
+            const QString code = record.raw("SEGMENTO");
+            if (!findSegment(profile, code) || isJ52(profile, record) || j52ReadAsPayment(profile, record)) {
+                // A complement carries no amount; a payment the profile does
+                // not read leaves the lote's sum unknown.
+                if (!QStringLiteral("BCDWZJ").contains(code) || code.size() != 1)
+                    lote.summed = false;
+                continue;
+            }
+            const LoteSum *rule = findSum(profile, code);
+            if (!rule || (lote.rule && lote.rule->trailer.fields != rule->trailer.fields)) {
+                lote.summed = false;
+                continue;
+            }
+            lote.rule = rule;
+            const ReturnRecord amounts(rule->amounts, lines[i], place);
+            ReturnFrame::checkValues(context, amounts);
+            // A blank amount states none (a complement read as a payment).
+            const auto valor = [&amounts](std::string_view field) {
+                return amounts.text(field).isEmpty() ? Currency() : amounts.amount(field);
+            };
+            lote.soma += valor("VALOR");
+            lote.alternativa += valor(amounts.has("VALOR_ALTERNATIVO") ? "VALOR_ALTERNATIVO" : "VALOR");
+        } else if (type == QLatin1String("5")) {
+            if (lote.summed && lote.rule) {
+                const ReturnRecord trailer(lote.rule->trailer, lines[i], place);
+                if (!trailer.text("SOMATORIA").isEmpty()) {
+                    ReturnFrame::checkValues(context, trailer);
+                    const Currency written = trailer.amount("SOMATORIA");
+                    if (written != lote.soma && written != lote.alternativa) {
+                        const RecordField *f = trailer.field("SOMATORIA");
+                        const auto valor = [](Currency c) { return FormatCurr(QStringLiteral("#,##0.00"), c); };
+                        const QString found = lote.soma == lote.alternativa
+                                                  ? valor(lote.soma)
+                                                  : QStringLiteral("%1 (ou %2)").arg(valor(lote.soma),
+                                                                                    valor(lote.alternativa));
+                        ReturnFrame::damaged(context, int(i + 1),
+                                             QStringLiteral("posições %1 a %2 (SOMATORIA) informa %3 como soma dos "
+                                                            "valores do lote, mas os registros do lote somam %4.")
+                                                 .arg(f->first)
+                                                 .arg(f->last())
+                                                 .arg(valor(written), found));
+                    }
+                }
+            }
+            lote = Lote{};
+        }
+    }
+}
+
 // An accepted detail, read and checked before any look-up.
 struct Detail {
     ReturnRecord record;
@@ -196,7 +282,8 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
             continue;
         Detail detail{record, layout, ReturnRecord(layout->table, line, place), batch, std::nullopt, QString()};
         ReturnFrame::checkValues(context, detail.record);
-        ReturnFrame::checkValues(context, detail.segment);
+        if (!j52ReadAsPayment(profile, record))
+            ReturnFrame::checkValues(context, detail.segment);
         const ItemKey key = itemKey(profile.itemNumber, detail.segment.raw("NUMERO_PAGAMENTO"));
         detail.numeroPagamento = key.numeroPagamento;
         if (batch.kind == QLatin1String("T")) {
@@ -207,6 +294,7 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
         }
         details.push_back(std::move(detail));
     }
+    checkLoteSums(context, profile, lines);
 
     ReturnFrame::matchAndPost(context, details, [&](qint64 id, const Detail &detail,
                                                     const std::optional<ReturnMatch> &match) -> std::optional<ReturnRow> {

@@ -81,19 +81,35 @@ public:
     virtual void finish(ReturnContext &context) = 0;
 };
 
+// How a bank sums a lote of a segment: the lote trailer's table, whose field
+// SOMATORIA states the sum, and the segment's amounts the sum adds. Banks
+// differ in which amount they add (the value the company sent, the value
+// paid, the title's value), so the trailer must state the sum of every
+// detail's VALOR or of every detail's VALOR_ALTERNATIVO (VALOR where the
+// segment has no other). A blank SOMATORIA states none.
+struct LoteSum {
+    char segment = 0;
+    RecordLayout amounts;
+    RecordLayout trailer;
+};
+
 struct Profile {
     J52 j52 = J52::NotRecognised;
     ItemNumber itemNumber = ItemNumber::Digits;
     int occurrenceCount = 5;      // IR1..IRn
     bool transferBatches = false; // HSBC: a batch of service type "50" holds transfers
     std::span<const Segment> segments;
+    // The lote sums checked: a lote holding a detail of another segment
+    // (other than the complements B, C, D, W, Z and J-52, which carry no
+    // amount) is not summed.
+    std::span<const LoteSum> loteSums;
 };
 
 // Reads the file named in the window under the profile: a remittance file
 // (header position 143 "1") is refused, the file is checked whole (record
-// widths, lote and file trailers and their counts, every value the segments
-// read), the numbers of all details are looked up at once, then the rows are
-// made and posted.
+// widths, lote and file trailers, their counts and the lotes' sums, every
+// value the segments read), the numbers of all details are looked up at
+// once, then the rows are made and posted.
 void Read(ReturnContext &context, const Profile &profile, Confirmation &confirmation);
 
 // Whether any of the five occurrence fields of a record is the code.
@@ -161,6 +177,33 @@ inline constexpr auto FebrabanN = MakeReadRecord("Segmento N (retorno)", 240,
                                                      RecordField::amount("VALOR_DOCUMENTO", 96, 15),
                                                      RecordField::amount("VALOR_PAGAMENTO", 96, 15),
                                                  });
+
+// The FEBRABAN lote sums: the trailer states it at 24-41; segment A adds the
+// payment's value (120-134) or the value paid (163-177), segment J the
+// payment's value (153-167) or the title's (100-114), O and N their value.
+// Our remittance files sum the first of each.
+inline constexpr auto FebrabanTrailerSoma = MakeReadRecord("Trailer de lote (retorno)", 240,
+                                                           {RecordField::amount("SOMATORIA", 24, 18)});
+inline constexpr auto FebrabanSomaA = MakeReadRecord("Segmento A (soma do lote)", 240,
+                                                     {
+                                                         RecordField::amount("VALOR", 120, 15),
+                                                         RecordField::amount("VALOR_ALTERNATIVO", 163, 15),
+                                                     });
+inline constexpr auto FebrabanSomaJ = MakeReadRecord("Segmento J (soma do lote)", 240,
+                                                     {
+                                                         RecordField::amount("VALOR", 153, 15),
+                                                         RecordField::amount("VALOR_ALTERNATIVO", 100, 15),
+                                                     });
+inline constexpr auto FebrabanSomaO = MakeReadRecord("Segmento O (soma do lote)", 240,
+                                                     {RecordField::amount("VALOR", 108, 15)});
+inline constexpr auto FebrabanSomaN = MakeReadRecord("Segmento N (soma do lote)", 240,
+                                                     {RecordField::amount("VALOR", 96, 15)});
+inline constexpr LoteSum FebrabanSums[] = {
+    {'A', FebrabanSomaA, FebrabanTrailerSoma},
+    {'J', FebrabanSomaJ, FebrabanTrailerSoma},
+    {'O', FebrabanSomaO, FebrabanTrailerSoma},
+    {'N', FebrabanSomaN, FebrabanTrailerSoma},
+};
 
 inline constexpr Segment FebrabanSegments[] = {
     {'A', FebrabanA, Display::Account, 0},

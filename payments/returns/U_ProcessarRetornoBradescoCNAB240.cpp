@@ -10,6 +10,7 @@ constexpr Cnab240Retorno::Profile Bradesco{
     .j52 = Cnab240Retorno::J52::Always,
     .itemNumber = Cnab240Retorno::ItemNumber::DigitsAsNumber,
     .segments = Cnab240Retorno::FebrabanSegments,
+    .loteSums = Cnab240Retorno::FebrabanSums,
 };
 
 } // namespace

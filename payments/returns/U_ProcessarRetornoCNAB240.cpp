@@ -8,6 +8,7 @@ constexpr Cnab240Retorno::Profile Febraban{
     .j52 = Cnab240Retorno::J52::BlankMovement,
     .itemNumber = Cnab240Retorno::ItemNumber::Digits,
     .segments = Cnab240Retorno::FebrabanSegments,
+    .loteSums = Cnab240Retorno::FebrabanSums,
 };
 
 } // namespace

@@ -44,12 +44,26 @@ constexpr Cnab240Retorno::Segment HsbcSegments[] = {
     {'J', HsbcJ, Cnab240Retorno::Display::Name, 0},
 };
 
+// HSBC states a lote's sum at 27-41; A adds 122-134, J 155-167.
+inline constexpr auto HsbcTrailerSoma = MakeReadRecord("Trailer de lote (retorno HSBC)", 240,
+                                                       {RecordField::amount("SOMATORIA", 27, 15)});
+inline constexpr auto HsbcSomaA = MakeReadRecord("Segmento A (soma do lote HSBC)", 240,
+                                                 {RecordField::amount("VALOR", 122, 13)});
+inline constexpr auto HsbcSomaJ = MakeReadRecord("Segmento J (soma do lote HSBC)", 240,
+                                                 {RecordField::amount("VALOR", 155, 13)});
+
+constexpr Cnab240Retorno::LoteSum HsbcSums[] = {
+    {'A', HsbcSomaA, HsbcTrailerSoma},
+    {'J', HsbcSomaJ, HsbcTrailerSoma},
+};
+
 constexpr Cnab240Retorno::Profile Hsbc{
     .j52 = Cnab240Retorno::J52::NotRecognised,
     .itemNumber = Cnab240Retorno::ItemNumber::Plain,
     .occurrenceCount = 1,
     .transferBatches = true,
     .segments = HsbcSegments,
+    .loteSums = HsbcSums,
 };
 
 class HsbcConfirmation : public Cnab240Retorno::Confirmation

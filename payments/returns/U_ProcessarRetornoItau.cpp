@@ -46,10 +46,23 @@ constexpr Cnab240Retorno::Segment ItauSegments[] = {
     {'N', ItauN, Cnab240Retorno::Display::Account, 0},
 };
 
+// SISPAG lote sums: A and J as FEBRABAN; O its value at 122-136. A tribute
+// lote (segment N) is not summed: where its value lies depends on the
+// tribute's form.
+inline constexpr auto ItauSomaO = MakeReadRecord("Segmento O (soma do lote SISPAG)", 240,
+                                                 {RecordField::amount("VALOR", 122, 15)});
+
+constexpr Cnab240Retorno::LoteSum ItauSums[] = {
+    Cnab240Retorno::FebrabanSums[0],
+    Cnab240Retorno::FebrabanSums[1],
+    {'O', ItauSomaO, Cnab240Retorno::FebrabanTrailerSoma},
+};
+
 constexpr Cnab240Retorno::Profile Itau{
     .j52 = Cnab240Retorno::J52::NotRecognised,
     .itemNumber = Cnab240Retorno::ItemNumber::Plain,
     .segments = ItauSegments,
+    .loteSums = ItauSums,
 };
 
 class ItauConfirmation : public Cnab240Retorno::Confirmation

@@ -21,6 +21,7 @@ constexpr Cnab240Retorno::Profile Real{
     .j52 = Cnab240Retorno::J52::NotRecognised,
     .itemNumber = Cnab240Retorno::ItemNumber::Plain,
     .segments = RealSegments,
+    .loteSums = Cnab240Retorno::FebrabanSums,
 };
 
 } // namespace

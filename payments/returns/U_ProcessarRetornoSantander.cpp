@@ -34,10 +34,23 @@ constexpr Cnab240Retorno::Segment SantanderSegments[] = {
     Cnab240Retorno::FebrabanSegments[3],
 };
 
+// Segment I (taxes) adds its value to the lote's sum.
+inline constexpr auto SantanderSomaI = MakeReadRecord("Segmento I (soma do lote Santander)", 240,
+                                                      {RecordField::amount("VALOR", 113, 15)});
+
+constexpr Cnab240Retorno::LoteSum SantanderSums[] = {
+    Cnab240Retorno::FebrabanSums[0],
+    {'I', SantanderSomaI, Cnab240Retorno::FebrabanTrailerSoma},
+    Cnab240Retorno::FebrabanSums[1],
+    Cnab240Retorno::FebrabanSums[2],
+    Cnab240Retorno::FebrabanSums[3],
+};
+
 constexpr Cnab240Retorno::Profile Santander{
     .j52 = Cnab240Retorno::J52::BlankMovement,
     .itemNumber = Cnab240Retorno::ItemNumber::Digits,
     .segments = SantanderSegments,
+    .loteSums = SantanderSums,
 };
 
 class SantanderConfirmation : public Cnab240Retorno::Confirmation

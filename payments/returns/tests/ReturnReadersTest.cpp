@@ -285,6 +285,111 @@ TEST(ReturnReaders, Cnab240LotesMustCloseWithTheirOwnCount)
     }
 }
 
+// A lote trailer's sum: each CNAB 240 reader refuses a fixture whose first
+// summed amount was changed by one cent, at the line of its lote trailer.
+TEST(ReturnReaders, Cnab240LoteSumMustAgreeWithItsDetails)
+{
+    const struct {
+        const char *name;
+        void (*reader)(ReturnContext &);
+        const char *fixture;
+        int amountLine, amountPosition, amountWidth; // the amount changed
+        int trailerLine;
+        const char *says;
+    } cases[] = {
+        {"Febraban", ProcessarRetornoCNAB240, "cnab240_febraban.ret", 12, 108, 15, 14, "posições 24 a 41"},
+        {"BradescoCnab240", ProcessarRetornoBradescoCNAB240, "cnab240_bradesco.ret", 8, 153, 15, 10, "posições 24 a 41"},
+        {"Real", ProcessarRetornoREAL, "cnab240_real.ret", 3, 120, 15, 7, "posições 24 a 41"},
+        {"ItauSegmentO", ProcessarRetornoItau, "itau_pagamentos.ret", 6, 122, 15, 7, "posições 24 a 41"},
+        {"SantanderSegmentI", ProcessarRetornoSantander, "santander.ret", 7, 113, 15, 8, "posições 24 a 41"},
+        {"Hsbc", ProcessarRetornoHSBC, "hsbc_pagamentos.ret", 3, 122, 13, 4, "posições 27 a 41"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        QStringList lines = fixtureLines(c.fixture);
+        QString &line = lines[c.amountLine - 1];
+        const qint64 amount = line.mid(c.amountPosition - 1, c.amountWidth).toLongLong();
+        line = put(line, c.amountPosition, QString::number(amount + 1).rightJustified(c.amountWidth, u'0'));
+        Reading reading;
+        try {
+            reading.run(c.reader, writeLines(dir, QStringLiteral("soma.ret"), lines));
+            ADD_FAILURE() << "read as if whole";
+        } catch (const Exception &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("Linha %1: %2 (SOMATORIA)")
+                                                 .arg(c.trailerLine)
+                                                 .arg(QString::fromUtf8(c.says))))
+                << e.what();
+        }
+        EXPECT_TRUE(reading.window.rows.empty());
+        EXPECT_EQ(reading.window.processa, std::optional<bool>(false));
+    }
+}
+
+// A bank may sum what the company sent or what it paid; a blank sum states
+// none; any other sum is refused.
+TEST(ReturnReaders, Cnab240LoteSumOfTheValuesSentOrPaid)
+{
+    QStringList lines = fixtureLines("cnab240_febraban.ret");
+    // The first lote: 750.00 and 1.00 sent, 740.00 and 1.00 paid.
+    lines[2] = put(lines[2], 163, QStringLiteral("000000000074000"));
+    const struct {
+        const char *sum;
+        bool accepted;
+    } cases[] = {{"000000000000075100", true}, {"000000000000074100", true}, {"                  ", true},
+                 {"000000000000074500", false}, {"000000000000000000", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sum);
+        QTemporaryDir dir;
+        QStringList file = lines;
+        file[5] = put(file[5], 24, QString::fromLatin1(c.sum));
+        Reading reading;
+        try {
+            reading.run(ProcessarRetornoCNAB240, writeLines(dir, QStringLiteral("soma.ret"), file));
+            EXPECT_TRUE(c.accepted);
+            EXPECT_FALSE(reading.window.rows.empty());
+        } catch (const Exception &e) {
+            EXPECT_FALSE(c.accepted) << e.what();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("registros do lote somam 751,00 (ou 741,00)"))) << e.what();
+        }
+    }
+}
+
+// The remittance files our generators write, given back as returns (header
+// position 143 "2"), pass every reader's counts and lote sums as written.
+TEST(ReturnReaders, Cnab240TrailersOfOurRemittanceFilesAgreeWithTheReaders)
+{
+    const struct {
+        void (*reader)(ReturnContext &);
+        const char *file;
+    } cases[] = {
+        {ProcessarRetornoCNAB240, "febraban_lote_1101.REM"},
+        {ProcessarRetornoBrasil, "brasil_lote_2101.REM"},
+        {ProcessarRetornoBradescoCNAB240, "bradesco_lote_2201.REM"},
+        {ProcessarRetornoREAL, "real_lote_2301.REM"},
+        {ProcessarRetornoSantander, "santander_lote_2401.TXT"},
+        {ProcessarRetornoItau, "itau_lote_1001.REM"},
+        {ProcessarRetornoHSBC, "hsbc_lote_2501.REM"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        QTemporaryDir dir;
+        QStringList lines = readLatin1(QStringLiteral(VALTRINO_TEST_DATA "/../../../remittance/tests/data/") +
+                                       QString::fromLatin1(c.file))
+                                .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_FALSE(lines.isEmpty());
+        lines[0] = put(lines[0], 143, QStringLiteral("2"));
+        if (c.reader == ProcessarRetornoHSBC)
+            lines[0] = put(lines[0], 181, QStringLiteral("2")); // a return confirming payments
+        Reading reading;
+        try {
+            reading.run(c.reader, writeLines(dir, QStringLiteral("retorno.ret"), lines));
+        } catch (const Exception &e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+}
+
 TEST(ReturnReaders, SafraDisablesTheButtonWhenTheWindowHoldsSchedulingConfirmation)
 {
     Reading reading;

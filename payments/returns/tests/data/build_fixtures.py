@@ -40,9 +40,42 @@ def counted240(lines):
     return out
 
 
+# Where each bank states a lote's sum (first position, width) and the amount
+# each segment adds to it (first position, width); a tribute lote of Itaú
+# (segment N) states none here.
+LOTE_SUMS = {
+    "399": ((27, 15), {"A": (122, 13), "J": (155, 13)}),
+    "341": ((24, 18), {"A": (120, 15), "J": (153, 15), "O": (122, 15)}),
+}
+FEBRABAN_SUMS = ((24, 18), {"A": (120, 15), "J": (153, 15), "O": (108, 15), "N": (96, 15), "I": (113, 15)})
+
+
+def summed240(lines):
+    """The CNAB 240 lote trailers with their lotes' sums (the J-52 complements
+    and segment B add nothing); a lote with a segment the bank does not sum
+    keeps a blank sum."""
+    out, total, known = [], 0, True
+    for line in lines:
+        kind, segment = line[7], line[13]
+        (first, width), amounts = LOTE_SUMS.get(line[0:3], FEBRABAN_SUMS)
+        if kind == "1":
+            total, known = 0, True
+        elif kind == "3" and not (segment == "J" and line[17:19] == "52") and segment != "B":
+            if segment in amounts:
+                at, size = amounts[segment]
+                field = line[at - 1:at - 1 + size].strip()
+                total += int(field) if field else 0
+            else:
+                known = False
+        elif kind == "5" and known:
+            line = line[:first - 1] + z(total, width) + line[first - 1 + width:]
+        out.append(line)
+    return out
+
+
 def write(name, lines, line_end="\r\n"):
     if all(len(line) == 240 for line in lines):
-        lines = counted240(lines)
+        lines = counted240(summed240(lines))
     _write(name, lines, line_end)
 
 
