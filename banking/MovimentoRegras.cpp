@@ -187,6 +187,20 @@ void AntesGravarMovimento(DataSet &M, const ContextoMovimento &C)
     Field &objeto = campo(M, "CODIGO_OBJETO_CUSTO");
     const Field &empenho = campo(M, "CODIGO_EMPENHO");
     const QString codigoEmpenho = empenho.AsString().trimmed();
+    // The list shows a movement by its historic and species: one saved
+    // without them would vanish from it (and without a species it moves no
+    // balance).
+    const Field &historico = campo(M, "CODIGO_HISTORICO");
+    if (vazio(historico) || valor("SELECT 1 FROM KAVRO_FIN.HISTORICO_BANCARIO WHERE CODIGO_HISTORICO_BANCARIO = :h",
+                                  {{"h", historico.Value()}})
+                                .isNull())
+        recusa(QStringLiteral("Informe um histórico bancário cadastrado!"), MsgDlgType::Warning, "CODIGO_HISTORICO");
+    const Field &especie = campo(M, "CODIGO_ESPECIE_MOVIMENTO");
+    if (vazio(especie) || valor("SELECT 1 FROM KAVRO_FIN.ESPECIE_MOVIMENTO WHERE CODIGO_ESPECIE_MOVIMENTO = :e",
+                                {{"e", especie.AsString().trimmed()}})
+                              .isNull())
+        recusa(QStringLiteral("Informe uma espécie de movimento cadastrada!"), MsgDlgType::Warning,
+               "CODIGO_ESPECIE_MOVIMENTO");
     if (h.ObjetoCustoObrigatorio && vazio(objeto))
         recusa(QStringLiteral("É obrigatório informar um Objeto de Custo!"), MsgDlgType::Warning, "CODIGO_OBJETO_CUSTO");
 

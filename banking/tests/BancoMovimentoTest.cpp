@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -292,8 +293,29 @@ TEST_F(BancoTest, HistoricoPreencheSeusPadroesEChecagensAntesDeGravar)
     EXPECT_EQ(m.FieldByName(QStringLiteral("CODIGO_ESPECIE_MOVIMENTO")).AsString(), u"DB");
     EXPECT_TRUE(m.FieldByName(QStringLiteral("NOMINAL")).IsNull());
 
-    // Checks before the post.
+    // Checks before the post. A movement without a registered historic or
+    // species would vanish from the list, which shows it by both.
     m.FieldByName(QStringLiteral("CODIGO_EMPENHO")).SetAsString(QStringLiteral("500"));
+    for (const auto &[coluna, invalido, mensagem] :
+         {std::tuple{"CODIGO_HISTORICO", "", "Informe um histórico bancário cadastrado!"},
+          std::tuple{"CODIGO_HISTORICO", "999", "Informe um histórico bancário cadastrado!"},
+          std::tuple{"CODIGO_ESPECIE_MOVIMENTO", "", "Informe uma espécie de movimento cadastrada!"},
+          std::tuple{"CODIGO_ESPECIE_MOVIMENTO", "XYZ", "Informe uma espécie de movimento cadastrada!"}}) {
+        Field &f = m.FieldByName(QString::fromLatin1(coluna));
+        const Variant antes = f.Value();
+        if (*invalido)
+            f.SetAsString(QString::fromLatin1(invalido));
+        else
+            f.Clear();
+        try {
+            AntesGravarMovimento(m, {});
+            ADD_FAILURE() << coluna << " '" << invalido << "' accepted";
+        } catch (const RecusaBanco &r) {
+            EXPECT_EQ(r.message(), QString::fromUtf8(mensagem));
+            EXPECT_EQ(r.Campo, QString::fromLatin1(coluna));
+        }
+        f.SetValue(antes);
+    }
     EXPECT_NO_THROW(AntesGravarMovimento(m, {}));
     executa(QStringLiteral("UPDATE KAVRO_FIN.HISTORICO_BANCARIO SET OBJETO_CUSTO_OBRIGATORIO = 1 WHERE CODIGO_HISTORICO_BANCARIO = 14"));
     EXPECT_THROW(AntesGravarMovimento(m, {}), RecusaBanco);
@@ -417,6 +439,7 @@ TEST_F(BancoTest, PlanoUnificadoAContaDecideOObjetoEAsChecagens)
         m->FieldByName(QStringLiteral("ORIGEM")).SetAsString(QStringLiteral("B"));
         m->FieldByName(QStringLiteral("TRANSFERENCIA")).SetAsInteger(0);
         m->FieldByName(QStringLiteral("CODIGO_HISTORICO")).SetAsInteger(14);
+        m->FieldByName(QStringLiteral("CODIGO_ESPECIE_MOVIMENTO")).SetAsString(QStringLiteral("DB"));
         m->FieldByName(QStringLiteral("CODIGO_EMPENHO")).SetAsString(QString::fromLatin1(k.empenho));
         if (k.objeto)
             m->FieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).SetAsInteger(k.objeto);
