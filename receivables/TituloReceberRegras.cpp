@@ -1,5 +1,6 @@
 #include "receivables/TituloReceberRegras.h"
 
+#include "foundation/ConsultaSQL.h"
 #include "foundation/U_KAVRO.h"
 #include "platform/db/Query.h"
 #include "platform/types/Format.h"
@@ -15,26 +16,6 @@ namespace TituloReceberRegras {
 namespace {
 
 Field &campo(const DataSet &T, const char *nome) { return T.FieldByName(QString::fromLatin1(nome)); }
-
-using Parametros = std::initializer_list<std::pair<const char *, Variant>>;
-
-// The open query of a statement with its parameters.
-std::unique_ptr<Query> consulta(const char *sql, Parametros parametros)
-{
-    auto q = std::make_unique<Query>(QStringLiteral("Data_Base"));
-    q->SQL.SetText(QString::fromUtf8(sql));
-    for (const auto &[nome, v] : parametros)
-        q->ParamByName(QString::fromLatin1(nome)).SetValue(v);
-    q->Open();
-    return q;
-}
-
-// The first column of the first row; null without rows.
-Variant valor(const char *sql, Parametros parametros)
-{
-    const auto q = consulta(sql, parametros);
-    return q->IsEmpty() ? Variant() : q->Fields(0).Value();
-}
 
 Recusa recusa(const QString &mensagem, MsgDlgType tipo = MsgDlgType::Error)
 {
@@ -85,14 +66,14 @@ void PadroesNovoTitulo(DataSet &T, const ContextoNovo &C)
     // 6.
     campo(T, "DATA_EMISSAO").SetAsDateTime(C.Hoje.date());
     // 7.
-    const auto especie = consulta(TituloReceberSQL::EspecieMaisAlta, {});
+    const auto especie = AbreSQL(TituloReceberSQL::EspecieMaisAlta, {});
     if (!especie->IsEmpty()) {
         campo(T, "CODIGO_ESPECIE").SetValue(especie->Fields(0).Value());
         campo(T, "DESCRICAO_ESPECIE_TITULO").SetValue(especie->Fields(1).Value());
     }
     // 8.
     campo(T, "VALOR_FECHAMENTO_CAMBIO").SetAsInteger(0);
-    const Variant cifra = valor(TituloReceberSQL::CifraMoedaNacional, {});
+    const Variant cifra = ValorSQL(TituloReceberSQL::CifraMoedaNacional, {});
     if (!cifra.isNull())
         campo(T, "CIFRA_MOEDA_NACIONAL").SetValue(cifra);
     campo(T, "NUMERO_TITULO_BANCO").SetAsString(QStringLiteral("."));
@@ -127,7 +108,7 @@ namespace {
 // 6. The commitment's group is one of revenues or non-operating items.
 std::optional<Recusa> grupoEmpenho(const DataSet &T, const ContextoGravacao &C)
 {
-    if (valor(TituloReceberSQL::EmpenhoDeReceita, {{"empenho", campo(T, "CODIGO_EMPENHO").Value()}}).toInt() > 0)
+    if (ValorSQL(TituloReceberSQL::EmpenhoDeReceita, {{"empenho", campo(T, "CODIGO_EMPENHO").Value()}}).toInt() > 0)
         return {};
     return recusa(C.PlanoContasUnificado
                       ? QStringLiteral("A Conta Contábil deve pertencer a um grupo do tipo 'Receitas' ou 'Não Operacionais' !")
@@ -136,7 +117,7 @@ std::optional<Recusa> grupoEmpenho(const DataSet &T, const ContextoGravacao &C)
 
 bool objetoCustoObrigatorio(const DataSet &T)
 {
-    return valor(TituloReceberSQL::ObrigatorioObjetoCusto, {{"empresa", campo(T, "CODIGO_EMPRESA").Value()}})
+    return ValorSQL(TituloReceberSQL::ObrigatorioObjetoCusto, {{"empresa", campo(T, "CODIGO_EMPRESA").Value()}})
                .toInt() == 1;
 }
 
@@ -154,7 +135,7 @@ std::optional<Recusa> contaContabil(DataSet &T, const ContextoGravacao &C)
     }
     const Variant empresa = campo(T, "CODIGO_EMPRESA").Value();
     const Variant empenho = campo(T, "CODIGO_EMPENHO").Value();
-    const auto conta = consulta(TituloReceberSQL::ContaContabil, {{"conta", empenho}, {"empresa", empresa}});
+    const auto conta = AbreSQL(TituloReceberSQL::ContaContabil, {{"conta", empenho}, {"empresa", empresa}});
     const int possuiObjeto = conta->IsEmpty() ? 0 : conta->FieldByName(QStringLiteral("POSSUI_OBJETO_CUSTO")).AsInteger();
     const int possuiCentro = conta->IsEmpty() ? 0 : conta->FieldByName(QStringLiteral("POSSUI_CENTRO_CUSTO")).AsInteger();
     if (possuiObjeto >= 1) {
@@ -162,13 +143,13 @@ std::optional<Recusa> contaContabil(DataSet &T, const ContextoGravacao &C)
             return simples(ObjetoCustoObrigatorio);
         const Variant codigoConta = conta->FieldByName(QStringLiteral("CODIGO_CONTA_CONTABIL")).Value();
         if (!preenchido(objeto) ||
-            valor(TituloReceberSQL::ObjetoCustoDaConta, {{"conta", codigoConta}, {"objeto", objeto.Value()}}).toInt() == 0)
+            ValorSQL(TituloReceberSQL::ObjetoCustoDaConta, {{"conta", codigoConta}, {"objeto", objeto.Value()}}).toInt() == 0)
             return recusa(QStringLiteral("Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! "));
     }
     if (possuiCentro == 0 && preenchido(objeto))
         objeto.Clear();
     if (preenchido(campo(T, "CODIGO_EMPENHO")) &&
-        valor(TituloReceberSQL::EmpenhoContaValida, {{"empenho", empenho}, {"empresa", empresa}}).toInt() == 0)
+        ValorSQL(TituloReceberSQL::EmpenhoContaValida, {{"empenho", empenho}, {"empresa", empresa}}).toInt() == 0)
         return recusa(QStringLiteral("Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo "
                                      "Financeiro! É necessário configurá-la no cadastro de Plano de Contas! "));
     return {};
@@ -178,12 +159,12 @@ std::optional<Recusa> contaContabil(DataSet &T, const ContextoGravacao &C)
 std::optional<Recusa> adiantamento(DataSet &T, ContextoGravacao &C)
 {
     const Variant chave = campo(T, "CHAVE").Value();
-    const Variant proprio = valor(TituloReceberSQL::AdiantamentoDoTitulo, {{"chave", chave}});
+    const Variant proprio = ValorSQL(TituloReceberSQL::AdiantamentoDoTitulo, {{"chave", chave}});
     if (!proprio.isNull())
         C.IdAdiantamentoFornecedor = proprio.toDouble();
     if (C.IdAdiantamentoFornecedor <= 0)
         return {};
-    const auto a = consulta(TituloReceberSQL::SaldoAdiantamento,
+    const auto a = AbreSQL(TituloReceberSQL::SaldoAdiantamento,
                             {{"chave", chave}, {"adiantamento", C.IdAdiantamentoFornecedor}});
     if (a->IsEmpty())
         return {};
@@ -355,7 +336,7 @@ void VinculaCTe(double IdCTe, double Chave)
 
 DateTime VencimentoProrrogado(const Variant &EmpresaLocal, DateTime Vencimento)
 {
-    const Variant v = valor(TituloReceberSQL::VencimentoProrrogado,
+    const Variant v = ValorSQL(TituloReceberSQL::VencimentoProrrogado,
                             {{"empresa", EmpresaLocal},
                              {"data", FormatDateTime(QStringLiteral("dd/mm/yyyy"), Vencimento)}});
     return v.isNull() ? Vencimento : v.toDateTime();
@@ -365,7 +346,7 @@ DateTime VencimentoProrrogado(const Variant &EmpresaLocal, DateTime Vencimento)
 
 bool SomenteTitulosDoUsuario(const QString &Usuario)
 {
-    return valor(TituloReceberSQL::VisualizaTodosTitulos, {{"usuario", Usuario.trimmed()}}).toInt() == 0;
+    return ValorSQL(TituloReceberSQL::VisualizaTodosTitulos, {{"usuario", Usuario.trimmed()}}).toInt() == 0;
 }
 
 } // namespace TituloReceberRegras

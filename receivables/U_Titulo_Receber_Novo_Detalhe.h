@@ -1,16 +1,50 @@
 #pragma once
 
-// The receivable detail window: the one-record editor of a title over the
-// receivables list's dataset (Q_Titulo_Receber of TF_Titulo_Receber_Novo,
-// its MainTable). The list creates it once and releases it with itself. This
-// holds what the list, its posting rules and the windows that open a title
-// through the list reach: the instalment button, the origin group, the
-// company, local-company and issue-date editors, the instruction-delete
-// button and the financial parameters of the title's company.
+// "Detalhes do Título a Receber": the one-record editor of a receivable over
+// the receivables list's dataset (Q_Titulo_Receber of TF_Titulo_Receber_Novo,
+// its MainTable). The list creates it once and releases it with itself; the
+// window creates its instruction line dialog and the instalment generator
+// once and releases them with itself.
+//
+// Above the tabs the header: key, company, local company, species, number,
+// customer with its CNPJ, assignor, issuer, agent, commitment (or ledger
+// account), cost object, collection species, bank, account, the origin
+// options and the correspondent strip. The tabs, in order: "Documento",
+// "Instruções", "Boleto", "Negociação", "Histórico Recebimento",
+// "Conversão", "Serasa/PEFIN", "Lucros e Perdas", "Observações",
+// "Comentários", "Comissão", "Hist. Cancelamento Baixa"; each keeps its
+// component name (TabSheet1 ...) so the windows that fill a page find it.
+//
+// Which fields a showing locks is the table of TituloReceberDetalheRegras
+// (origin, state, the user's ALTERAR_TITULO, a manual title sent for
+// approval). "&Grava" saves through the framework (one transaction), or in
+// return mode with a plain post and apply; "G&erar Parcelas" saves, runs the
+// instalment generator and shows the last instalment made.
 
 #include "foundation/forms/U_DetailGrid.h"
+#include "receivables/TituloReceberDetalheRegras.h"
 
 #include "platform/ui/DBControls.h"
+
+#include <QLabel>
+
+#include <map>
+#include <vector>
+
+// What the merchandise-returns wizard shows this window while it runs: it
+// sets titulo_devolucao before pressing the list's "Novo", and the window
+// then saves and closes without the framework's commit and questions. The
+// wizard points AssistenteDevolucaoTituloReceber at itself while it lives.
+class TDevolucaoTituloReceber
+{
+public:
+    virtual ~TDevolucaoTituloReceber() = default;
+    bool titulo_devolucao = false;
+};
+extern TDevolucaoTituloReceber *AssistenteDevolucaoTituloReceber;
+
+class TF_GerarParcelasContasReceber;
+class TF_Titulo_Receber_Novo_Detalhe_Instrucao;
 
 class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2
 {
@@ -18,37 +52,210 @@ class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2
 public:
     explicit TF_Titulo_Receber_Novo_Detalhe(QWidget *Owner = nullptr);
 
-    SpeedButton *b_parcela;              // "G&erar Parcelas"
-    SpeedButton *b_del_instrucao;        // deletes the current instruction
-    DBRadioGroup *AdrockDBRadioGroup1;   // origin (ORIGEM)
-    DBEdit *DBEdit_Empresa;              // "Empresa" (CODIGO_EMPRESA)
-    SpeedButton *b_Empresa;
-    DBEdit *DBEdit_EmpresaLocal;         // "Local" (CODIGO_EMPRESA_LOCAL)
-    Label *L_EmpresaLocal;               // the local company's name
-    DBEdit *DBEdit_DataEmissao;          // "Emissão" (DATA_EMISSAO)
-    DBEdit *DBEdit_ObjetoCusto;          // "Objeto de Custo" (CODIGO_OBJETO_CUSTO)
-    // The financial parameters of the company shown (parameter CODIGO_EMPRESA).
+    // Batch boleto run in progress, its parameter window already shown, and
+    // the last title's homologation failure (the boleto actions set them).
+    bool ImpressaoBoletoPelaTelaTituloReceber = false;
+    bool vMostrouTelaImpressaoBoleto = false;
+    bool vErroHomologacao = false;
+
+    // --- Tool bar ----------------------------------------------------------------------------
+    SpeedButton *b_parcela;          // "G&erar Parcelas"
+    SpeedButton *B_EnviarAprovacao;  // "Enviar Aprovação"
+    SpeedButton *b_del_instrucao;    // deletes the current instruction ("Instruções")
+    Panel *pnlSituacaoAprovacao;
+    DBEdit *DBText_DESCRICAO_SITUACAO;
+
+    // --- Header --------------------------------------------------------------------------------
+    Panel *Panel1;
+    DBEdit *DBText_Chave;            // "Chave" (CHAVE)
+    DBEdit *DBEdit_Empresa;          // "Empresa" (CODIGO_EMPRESA)
+    SpeedButton *b_empresa;
+    DBEdit *DBEdit_EmpresaLocal;     // "Local" (CODIGO_EMPRESA_LOCAL)
+    SpeedButton *b_Local;
+    DBEdit *DBEdit_Especie;          // "Espécie" (CODIGO_ESPECIE)
+    SpeedButton *B_Especie;
+    DBEdit *DBEdit_Numero;           // "Número" (NUMERO_TITULO)
+    DBEdit *DBEdit_Cliente;          // "Cliente" (CODIGO_CLIENTE)
+    SpeedButton *b_cliente;
+    Label *lbl_CNPJ;                 // the customer's CGC
+    DBEdit *DBEdit_Cedente;          // "Cedente" (CODIGO_CEDENTE)
+    SpeedButton *btnCedente;
+    DBEdit *DBEdit_Emitente;         // "Emitente" (CODIGO_CLIENTE_EMITENTE)
+    SpeedButton *b_emitente;
+    DBEdit *DBEdit_Representante;    // "Agente" (CODIGO_REPRESENTANTE)
+    SpeedButton *b_representante;
+    QLabel *lbl_Empenho = nullptr;   // "Empenho" or "Conta Contábil"
+    DBEdit *DBEdit_Empenho;          // CODIGO_EMPENHO
+    SpeedButton *b_empenho;
+    QLabel *lbl_ObjetoCusto = nullptr;
+    DBEdit *DBEdit_ObjetoCusto;      // "Objeto Custo" (CODIGO_OBJETO_CUSTO)
+    SpeedButton *b_objeto_custo;
+    DBEdit *DBEdit_ObjetoCusto_Descricao;
+    DBEdit *DBEdit_EspecieCobranca;  // "Espécie Cobrança" (ID_ESPECIE_COBRANCA)
+    SpeedButton *b_Especie_Cobranca;
+    DBEdit *DBEdit_Banco;            // "Banco" (CODIGO_BANCO)
+    SpeedButton *b_banco;
+    QLabel *lbl_Conta = nullptr;     // "Conta Corrente"
+    DBEdit *DBEdit_Conta;            // NUMERO_CONTA
+    SpeedButton *b_conta_corrente;
+    DBEdit *DBEdit_Conta_Descricao;  // NOME_CONTA_CORRENTE
+    DBRadioGroup *AdrockDBRadioGroup1; // "Origem" (ORIGEM)
+    Label *lbl_DocumentoOrigem;      // "Documento Origem"
+    Panel *Panel8;                   // the correspondent bank and account (read-only)
+    Panel *GroupBoxUsuarios;         // "Usuários"
+
+    // --- Tabs ----------------------------------------------------------------------------------
+    PageControl *PageControl1;
+    TabSheet *TabSheet1;     // "Documento"
+    TabSheet *TabSheet5;     // "Instruções"
+    TabSheet *TabBoleto;     // "Boleto"
+    TabSheet *TabSheet4;     // "Negociação"
+    TabSheet *TabSheet2;     // "Histórico Recebimento"
+    TabSheet *TabConversao;  // "Conversão"
+    TabSheet *TabSerasa;     // "Serasa/PEFIN"
+    TabSheet *TabSheet7;     // "Lucros e Perdas"
+    TabSheet *TabSheet3;     // "Observações"
+    TabSheet *TabSheet6;     // "Comentários"
+    TabSheet *TabSheet8;     // "Comissão"
+    TabSheet *TabSheet9;     // "Hist. Cancelamento Baixa"
+
+    // --- "Documento" ---------------------------------------------------------------------------
+    QLabel *lbl_Emissao = nullptr;       // "Emissão" or "Movimento"
+    DBDateEdit *DBEdit_DataEmissao;      // DATA_EMISSAO
+    DBDateEdit *DBEdit_VencimentoOriginal; // "Vencimento Original"
+    DBDateEdit *DBEdit_Vencimento;       // "Vencimento"
+    DBCurrencyEdit *DBEdit_Valor;        // "Valor"
+    DBCurrencyEdit *DBEdit_Multa;        // "Multa"
+    DBCurrencyEdit *DBEdit_Mora;         // "Mora Diária"
+    DBCurrencyEdit *DBEdit_Desconto;     // "Desconto"
+    DBDateEdit *DBEdit_DataDesconto;     // "%  até"
+    DBCurrencyEdit *DBEdit_Abatimento;   // "Abatimento" (shown only)
+    DBCurrencyEdit *DBEdit_Despesas;     // "Despesas"
+    DBEdit *DBEdit_NumeroBanco;          // "Nº Título Banco" (always disabled)
+    DBEdit *DBEdit_NumeroCorrespondente; // "Nº Título Banco Correspondente"
+    DBEdit *DBEdit_Moeda;                // "Moeda" (CODIGO_INDICE)
+    SpeedButton *b_indice;
+    DBEdit *DBEdit_ValorAtualizado;      // "Valor Atualizado"
+    Label *lbl_CotacaoDia;               // "Cotação Dia"
+    DBEdit *DBText_CotacaoDia;           // COTACAO_DIA
+    DBEdit *DBText_CotacaoEmissao;       // "Cotação Dia Emissão"
+    Panel *pnlFechamentoCambio;          // "Fechamento Câmbio"
+    DBDateEdit *DBEdit_DataFechamento;
+    DBCurrencyEdit *DBEdit_ValorFechamento;
+    DBEdit *DBEdit_NotaSaida;            // "Nota Saída", "Espécie", "Série" (read-only)
+    DBEdit *DBEdit_EspecieNota;
+    DBEdit *DBEdit_SerieNota;
+    DBDateEdit *DBEdit_DataBaixaPerda;   // "Data Baixa Perda"
+    DBMemo *DBMemo_Observacao;           // "Observação" (1024 characters)
+    std::vector<DBEdit *> CifrasMoedaNacional; // CIFRA_MOEDA_NACIONAL beside the values
+
+    // --- Datasets ------------------------------------------------------------------------------
+    // The financial parameters of the company shown (parameter codigo_empresa).
     Query *Q_Parametro;
+    // The ledger account of a commitment (parameters codigo_empenho, codigo_empresa).
+    Query *Q_ContaContabil;
+    // The title's instruction lines (parameter chave); the line dialog edits them.
+    Query *Q_Instrucao;
+    DataSet *DSQ_Instrucao_Titulo;
+    // The title's receipts (parameter chave).
+    Query *Q_Historico;
 
-    // KAVRO.CONFIG_KAVRO.PLANO_CONTAS_UNIFICADO, read at creation.
+    // --- Owned windows ---------------------------------------------------------------------------
+    TF_Titulo_Receber_Novo_Detalhe_Instrucao *F_Instrucao = nullptr;
+    TF_GerarParcelasContasReceber *F_Parcelas = nullptr;
+
+    // KAVRO.CONFIG_KAVRO.PLANO_CONTAS_UNIFICADO and UTILIZA_EMPRESA_LOCAL.
     int plano_contas_unificado = 0;
-    // Bank and account of the title as last saved.
-    Variant old_banco, old_conta;
+    int nUtilizaEmpresaLocal = 0;
+    // Bank code and account key last validated, and now present.
+    Variant old_banco, old_conta, new_banco, new_conta;
+    // 1 after instalments were generated / after an instruction left a title
+    // without updated value (the closing step reloads the list).
+    int gerou_parcela = 0;
+    int gerou_abatimento_integral = 0;
+    // Late-interest and fine rates of the collection species.
+    double mora = 0;
+    double multa = 0;
+    // The account number was typed and is resolved on leaving it.
+    bool PesquisarConta = false;
+    double NewCodBanco = 0, OldCodBanco = 0;
+    // The search text handed to the list after instalments were generated.
+    QString numero;
 
-    // The origin items a title allows: Faturamento, Contrato, Adiantamento and
-    // Conversão are never chosen here; an invoice-born title shown in this
-    // window keeps its origin (Diversos, Previsões and Mensalidades off too).
-    void HabilitaOpcoesOrigem(const QString &Origem, bool Mostrando);
-    // Exit of the local-company editor: fills the local company's name.
+    // --- Opening, saving, closing -----------------------------------------------------------------
+    void FormCreate(QObject *Sender) override;
+    void FormShow(QObject *Sender) override;
+    void FormClose(QObject *Sender, CloseAction &Action) override;
+    void FormDestroy(QObject *Sender) override;
+    void B_GravaClick(QObject *Sender) override;
+    void B_NovoClick(QObject *Sender) override;
+    void B_SairClick(QObject *Sender) override;
+    void b_parcelaClick(QObject *Sender);
+    // Re-reads the title from the database into the list's row without
+    // writing it (the instruction dialog's commit hook).
+    void AtualizaTituloReceber();
+    void RecarregaTituloReceber();
+
+    // --- Field rules ---------------------------------------------------------------------------------
+    // The collecting-account check of the title being posted (the list's posting calls it).
+    void ValidaContaCorrente();
+    // The cost-object rule of the ledger account of a commitment.
+    void verifica_conta_contabil(double codigo_empenho);
+    // The account look-up of the title's bank; the chosen column or null.
+    Variant pesquisaContaCorrente(int colunaRetorno);
+    // The account's name into the row; false when there is no such account.
+    bool BuscarDadosConta(double sequencial_conta_corrente);
+    void ClienteExit();
+    void CedenteExit();
+    void EmitenteExit();
+    void RepresentanteExit();
+    void EmpresaExit();
     void EmpresaLocalExit();
+    void EspecieExit();
+    void EmpenhoExit();
+    void ObjetoCustoExit();
+    void EspecieCobrancaExit();
+    void BancoEnter();
+    void BancoExit();
+    void ContaChange();
+    void ContaExit();
+    void b_conta_correnteClick();
+    void MoedaExit();
+    void ValorExit();
+    void DescontoEnter();
+    void DescontoExit();
+    void VencimentoOriginalExit();
+    void OrigemChange();
+
+    // --- Used by the list and the windows that open a title ---------------------------------------------
+    // Origin options a title allows (the list's AfterEdit).
+    void HabilitaOpcoesOrigem(const QString &Origem, bool Mostrando);
     // Reopens Q_Parametro for the company of the record.
     void AbreParametros(const Variant &Empresa);
-    // The collecting-account checks of the title being posted.
-    void ValidaContaCorrente();
     // The company of a saved title stays when the data is replicated.
     void BloqueiaEmpresa();
     // The issue date of a title accepted within the allowed window is kept.
     void BloqueiaDataEmissao();
+    // Return mode: the merchandise-returns wizard opened the title.
+    bool ModoDevolucao() const;
+    // Whether a group of fields takes input (tests and the approval hand-off).
+    bool GrupoLigado(TituloReceberDetalhe::Grupo Grupo) const;
+    void LigaGrupo(TituloReceberDetalhe::Grupo Grupo, bool Liga);
+
+private:
+    DataSet &titulo() const;
+    bool editando() const;
+    Field &campo(const char *Coluna) const;
+    // Code field look-ups: the statement, result column, word search and the exit to run.
+    void pesquisa(DBEdit *Campo, const QString &Sql, int Resultado, bool PorPalavra, void (TF_Titulo_Receber_Novo_Detalhe::*Saida)());
+    // Leaves a refused field: message, focus, silent abort.
+    [[noreturn]] void recusa(const TituloReceberDetalhe::Recusa &R, QWidget *Campo);
+    bool instrucaoModifica(const char *Campo) const;
+    void aplicaBloqueios();
+    void focaPrimeiro();
+    void reabreDadosDasAbas();
+
+    std::map<TituloReceberDetalhe::Grupo, std::vector<QWidget *>> grupos_;
 };
 
 extern TF_Titulo_Receber_Novo_Detalhe *F_Titulo_Receber_Novo_Detalhe;
