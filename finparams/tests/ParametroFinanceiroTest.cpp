@@ -14,6 +14,7 @@
 #include "testsupport/DataBaseTest.h"
 #include "testsupport/TestDatabase.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -661,6 +662,55 @@ TEST_F(JanelasTest, PeriodoDeFechamentoPelaJanelaEDiaFixoGravadoNaHora)
               QStringLiteral("10,25,31"));
     testsupport::execAdmin("DELETE FROM kavro_fin.parametros_dias_fixos_vecto WHERE dia_vecto = 31; "
                            "DELETE FROM kavro_fin.fechamento_comissao_frete WHERE dia_inicial_periodo = 16");
+}
+
+// A day typed into the fixed due days grid is stored when the clerk leaves
+// it with Enter, Tab or Down, through the day's checks: day 32 is refused
+// with the product's warning and stays in the grid, unstored.
+TEST_F(JanelasTest, DiaFixoDigitadoNaGradeEGravadoAoSairComEnterTabOuSeta)
+{
+    ASSERT_TRUE(F->MainTable->Locate(QStringLiteral("CODIGO_EMPRESA"), Variant(1)));
+    struct Caso {
+        const char *dia;
+        Qt::Key tecla;
+        bool gravado;
+    };
+    const Caso casos[] = {
+        {"32", Qt::Key_Return, false}, {"28", Qt::Key_Return, true}, {"29", Qt::Key_Tab, true},
+        {"33", Qt::Key_Down, false},   {"30", Qt::Key_Down, true},
+    };
+    QStringList resultado;
+    ScopedModalHook hook(comMensagens([&](ModalRequest &r) {
+        TF_ParametroFinanceiroDetalhe *d = F_ParametroFinanceiroDetalhe;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        d->PageControl1->SetActivePage(d->TabVencimentos);
+        d->ckbUtilizaControleVencimentoDiasFixos->click();
+        for (const Caso &c : casos) {
+            mensagens.clear();
+            if (d->Q_DiaVectoFixo->State() == DataSetState::Insert)
+                d->Q_DiaVectoFixo->Cancel();
+            d->btnInserirDiaVencimentoClick(d);
+            d->gridDiasVectoFixo->View()->setFocus();
+            // Key by key to whatever has the focus: the first digit opens the cell's editor.
+            for (const char *p = c.dia; *p; ++p)
+                QTest::keyClick(QApplication::focusWidget(), *p);
+            QTest::keyClick(QApplication::focusWidget(), c.tecla);
+            resultado << QString::fromLatin1(c.dia) + QLatin1Char(':') +
+                             (d->Q_DiaVectoFixo->State() == DataSetState::Browse ? QStringLiteral("gravado")
+                                                                                 : QStringLiteral("editando")) +
+                             QLatin1Char(':') + QString::number(mensagens.size());
+        }
+        d->Q_DiaVectoFixo->Cancel();
+        d->B_Sair->Click();
+        return ModalResult::None;
+    }));
+    F->B_Altera->Click();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    EXPECT_EQ(resultado.join(u' '), QStringLiteral("32:editando:1 28:gravado:0 29:gravado:0 33:editando:1 30:gravado:0"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(dia_vecto::text, ',' ORDER BY dia_vecto) FROM "
+                                   "kavro_fin.parametros_dias_fixos_vecto WHERE codigo_empresa = 1")),
+              QStringLiteral("10,25,28,29,30"));
+    testsupport::execAdmin("DELETE FROM kavro_fin.parametros_dias_fixos_vecto WHERE dia_vecto IN (28, 29, 30)");
 }
 
 TEST_F(JanelasTest, CamposDePesquisaPorF3PeloDialogoEPorCodigoDigitado)

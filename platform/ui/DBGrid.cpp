@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
@@ -119,13 +120,62 @@ private:
     DBGrid *grid_;
 };
 
-// The grid's table: draws the grid's empty text over a viewport without rows.
+} // namespace
+
+// The grid's table view: draws the grid's empty text over a viewport without
+// rows. Leaving the row's last cell with Enter or Tab, or
+// the row with Down, stores the row as leaving a record does (a post through
+// the dataset's checks); a refused row keeps the cell.
 class GridView : public QTableView
 {
 public:
     GridView(DBGrid *grid) : QTableView(grid), grid_(grid) {}
 
+    // Writes what the open cell editor holds to the field and closes it.
+    void commitEditor()
+    {
+        if (state() != EditingState)
+            return;
+        QWidget *editor = QApplication::focusWidget();
+        while (editor && editor->parentWidget() != viewport())
+            editor = editor->parentWidget();
+        if (!editor)
+            return;
+        commitData(editor);
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+
 protected:
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        // The delegate has written the cell by now (Enter or Tab in the editor).
+        const bool leavesRow = hint == QAbstractItemDelegate::SubmitModelCache
+                               || hint == QAbstractItemDelegate::EditNextItem;
+        if (leavesRow && lastColumn()) {
+            QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+            grid_->leaveRow();
+            return;
+        }
+        QTableView::closeEditor(editor, hint);
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const int key = event->key();
+        const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
+        const bool enterOrTab = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab;
+        if (plain && (key == Qt::Key_Down || (enterOrTab && lastColumn()))) {
+            const DBGrid::RowLeft left = grid_->leaveRow();
+            // Down goes on to the next row once the row is stored; Enter and
+            // Tab that stored it keep the cell.
+            if (left == DBGrid::RowLeft::Refused || (enterOrTab && left == DBGrid::RowLeft::Posted)) {
+                event->accept();
+                return;
+            }
+        }
+        QTableView::keyPressEvent(event);
+    }
+
     void paintEvent(QPaintEvent *event) override
     {
         QTableView::paintEvent(event);
@@ -139,10 +189,13 @@ protected:
     }
 
 private:
+    bool lastColumn() const
+    {
+        return model() && currentIndex().isValid() && currentIndex().column() == model()->columnCount() - 1;
+    }
+
     DBGrid *grid_;
 };
-
-} // namespace
 
 DBGridColumn::DBGridColumn(DBGrid *grid, const QString &fieldName, const QString &caption, int width,
                            const QString &displayFormat)
@@ -553,6 +606,20 @@ int DBGrid::ColumnCount() const
     return model_->columnCount();
 }
 
+DBGrid::RowLeft DBGrid::leaveRow()
+{
+    static_cast<GridView *>(view_)->commitEditor();
+    if (readOnly_ || !dataSet_ || !dataSet_->Active()
+        || (dataSet_->State() != DataSetState::Edit && dataSet_->State() != DataSetState::Insert))
+        return RowLeft::NothingToPost;
+    return Application::RunHandler(this, [this] { dataSet_->Post(); }) ? RowLeft::Posted : RowLeft::Refused;
+}
+
+bool DBGrid::LeaveRow()
+{
+    return leaveRow() != RowLeft::Refused;
+}
+
 void DBGrid::RefreshLayout()
 {
     const int column = SelectedIndex();
@@ -598,8 +665,10 @@ void DBGrid::onCurrentChanged(const QModelIndex &current)
         selectedColumn_ = current.column();
     if (syncing_ || !current.isValid() || !dataSet_ || !dataSet_->Active())
         return;
-    if (dataSet_->RecNo() != current.row() + 1)
-        Application::RunHandler(this, [&] { dataSet_->SetRecNo(current.row() + 1); });
+    // A row that refuses to be left (its post failed) keeps the grid on it.
+    if (dataSet_->RecNo() != current.row() + 1
+        && !Application::RunHandler(this, [&] { dataSet_->SetRecNo(current.row() + 1); }))
+        QMetaObject::invokeMethod(this, [this] { followDataSet(); }, Qt::QueuedConnection);
 }
 
 void DBGrid::updateStrips()

@@ -145,6 +145,10 @@ public:
     int SelectedIndex() const override;
     void SetSelectedIndex(int index) override;
     int ColumnCount() const override;
+    // Writes the open cell editor to its field and, when the grid is
+    // editable and its dataset being edited, posts the row (the dataset's
+    // checks run; a refusal is shown and the row stays in editing).
+    bool LeaveRow() override;
 
     QTableView *View() const { return view_; }
     DataSetModel *Model() const { return model_; }
@@ -152,10 +156,13 @@ public:
     void RefreshLayout();
 
 private:
+    enum class RowLeft { NothingToPost, Posted, Refused };
+    RowLeft leaveRow();
     void followDataSet();
     void updateStrips();
     void onCurrentChanged(const QModelIndex &current);
     friend class DataSetModel;
+    friend class GridView;
 
     QPointer<DataSet> dataSet_;
     QTableView *view_;

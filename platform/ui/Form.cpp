@@ -346,9 +346,16 @@ void Form::ApplyEnterRule(QChar &Key)
         return;
     if (EnterKeyRule != EnterRule::NextControlNoGridStep) {
         if (ColumnStepGrid *grid = focused ? gridOf(focused) : nullptr) {
-            // The grid still receives the key after the step.
+            // The grid still receives the key after the step. Stepping back
+            // from the last column leaves the row, which stores it first; a
+            // refused row keeps its cell and the key.
             const int last = grid->ColumnCount() - 1;
-            grid->SetSelectedIndex(grid->SelectedIndex() < last ? grid->SelectedIndex() + 1 : 0);
+            if (grid->SelectedIndex() < last)
+                grid->SetSelectedIndex(grid->SelectedIndex() + 1);
+            else if (grid->LeaveRow())
+                grid->SetSelectedIndex(0);
+            else
+                Key = QChar();
             return;
         }
     }

@@ -19,6 +19,9 @@ public:
     virtual int SelectedIndex() const = 0;
     virtual void SetSelectedIndex(int index) = 0;
     virtual int ColumnCount() const = 0;
+    // The step leaves the row's last cell: the grid stores what was typed
+    // (posting the row through its checks); false keeps the cell, refused.
+    virtual bool LeaveRow() { return true; }
 };
 
 enum class CloseAction { None, Hide, Free, Minimize };

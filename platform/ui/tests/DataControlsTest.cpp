@@ -10,6 +10,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QImage>
@@ -402,6 +403,76 @@ TEST_F(DataControlsTest, EditableGridWritesThroughItsColumnsAndOffersPickLists)
     EXPECT_EQ(ds.RecNo(), 2);
     EXPECT_EQ(ds.State(), DataSetState::Edit);
     EXPECT_EQ(ds.FieldByName("ATIVO").AsString(), "S");
+}
+
+// Typing into an editable grid and leaving with Enter, Tab or Down: leaving
+// the row's last cell posts the row through the dataset's own checks (a
+// refused row stays in editing with the error shown); Tab out of an inner
+// cell writes the cell and stays on the row.
+TEST_F(DataControlsTest, GridEntryKeysPostTheRowWithItsChecks)
+{
+    Bancos ds;
+    QStringList postados;
+    ds.BeforePost += [](DataSet &d) {
+        if (d.FieldByName("CODIGO").AsInteger() > 31)
+            throw Exception("Dia inválido!");
+    };
+    ds.AfterPost += [&](DataSet &d) { postados << d.FieldByName("CODIGO").AsString(); };
+    QStringList erros;
+    auto antigo = Application::SetOnException([&](QObject *, const std::exception &e) { erros << e.what(); });
+    Form *f = Form::CreateForm<Form>(nullptr);
+    auto *grid = new DBGrid(f->Client(), "Grid", &ds);
+    f->Client()->AddRow(grid);
+    grid->AddColumn("NOME", "Nome");
+    grid->AddColumn("CODIGO", "Dia");
+    grid->SetReadOnly(false);
+    f->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    struct Caso {
+        const char *nome;
+        Qt::Key tecla;
+        const char *dia;
+        bool postado;
+        const char *erro;
+    };
+    const Caso casos[] = {
+        {"Enter", Qt::Key_Return, "31", true, ""},
+        {"Tab", Qt::Key_Tab, "30", true, ""},
+        {"Down", Qt::Key_Down, "29", true, ""},
+        {"Enter refused", Qt::Key_Return, "32", false, "Dia inválido!"},
+        {"Down refused", Qt::Key_Down, "33", false, "Dia inválido!"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        postados.clear();
+        erros.clear();
+        if (ds.State() != DataSetState::Browse)
+            ds.Cancel();
+        ds.Append();
+        QTableView *v = grid->View();
+        v->setFocus();
+        // The name first: Tab out of the inner cell writes it and keeps the row.
+        v->setCurrentIndex(grid->Model()->index(ds.RecNo() - 1, 0));
+        // Key by key to whatever has the focus: the first key opens the cell's editor.
+        const auto digita = [](const char *texto) {
+            for (const char *p = texto; *p; ++p)
+                QTest::keyClick(QApplication::focusWidget(), *p);
+        };
+        digita("Novo");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(ds.FieldByName("NOME").AsString(), "Novo");
+        EXPECT_EQ(ds.State(), DataSetState::Insert);
+        EXPECT_EQ(grid->FocusedColumn()->FieldName, "CODIGO");
+        digita(c.dia);
+        QTest::keyClick(QApplication::focusWidget(), c.tecla);
+        EXPECT_EQ(postados, c.postado ? QStringList{c.dia} : QStringList{});
+        EXPECT_EQ(ds.State(), c.postado ? DataSetState::Browse : DataSetState::Insert);
+        EXPECT_EQ(erros.join(u'|'), c.erro);
+    }
+    ds.Cancel();
+    Application::SetOnException(antigo);
+    f->Close();
+    f->Free();
 }
 
 TEST_F(DataControlsTest, FlagColumnShowsACheckBoxThatWritesItsValues)
