@@ -1,5 +1,7 @@
 #include "foundation/reports/U_Listagem.h"
 
+#include "foundation/reports/U_Preview.h"
+
 #include "platform/db/DataSet.h"
 #include "platform/report/DataSetRowSource.h"
 #include "platform/ui/DBGrid.h"
@@ -126,7 +128,14 @@ void ImprimeListagem(int Geracao, const QString &Titulo, const QList<TListagemCo
     TF_Listagem listagem(Geracao);
     listagem.CriaRelatorio(Colunas, DataSet, Origem);
     listagem.QRLabel1->caption = Titulo;
-    listagem.preview();
+    // A printed listing opens in the product's preview window, released
+    // afterwards (also when the preview fails).
+    TF_Preview *janela = Form::CreateForm<TF_Preview>(nullptr);
+    struct Libera {
+        TF_Preview *janela;
+        ~Libera() { janela->Free(); }
+    } libera{janela};
+    janela->Execute(&listagem);
 }
 
 QList<TListagemColuna> ColunasDaGrade(const DBGrid &Grid)

@@ -1,12 +1,14 @@
 #include "foundation/reports/U_Listagem.h"
 #include "platform/report/tests/ReportTestSupport.h"
 #include "platform/db/MemTable.h"
+#include "foundation/reports/U_Preview.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -218,13 +220,24 @@ TEST_F(ListagemTest, PrintedListingOfAListWindowIsPreviewedModally)
 {
     TableRows linhas = fornecedores(3);
     QString titulo;
+    QStringList botoes;
+    bool fechouComEsc = false;
     ScopedModalHook hook([&](ModalRequest &pedido) {
-        if (pedido.window)
-            titulo = pedido.caption;
-        return ModalResult::OK;
+        auto *janela = qobject_cast<TF_Preview *>(pedido.window);
+        if (!janela)
+            return ModalResult::OK;
+        // The product's preview: its buttons, and Esc closes it.
+        titulo = pedido.caption;
+        botoes << janela->B_Sair->text() << janela->B_Imprime->text();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+        QTest::keyClick(janela->NumEdit1, Qt::Key_Escape);
+        fechouComEsc = !janela->isVisible();
+        return ModalResult::Cancel;
     });
     ImprimeListagem(5, QStringLiteral("Listagem Bancos"), colunasFornecedores(), &linhas, OrigemListagem::TabelaCx);
     EXPECT_EQ(titulo, QStringLiteral("Visualização"));
+    EXPECT_EQ(botoes, (QStringList{QStringLiteral("&Sair"), QStringLiteral("&Imprime")}));
+    EXPECT_TRUE(fechouComEsc);
 }
 
 TEST_F(ListagemTest, ListingOfADataGridTakesItsColumnsAndKeepsTheCurrentRecord)
@@ -258,8 +271,8 @@ TEST_F(ListagemTest, ListingOfADataGridTakesItsColumnsAndKeepsTheCurrentRecord)
 
     QStringList textos;
     ScopedModalHook hook([&](ModalRequest &pedido) {
-        if (auto *preview = dynamic_cast<ReportPreview *>(pedido.window))
-            textos = preview->viewer()->report()->page(0).texts();
+        if (auto *preview = qobject_cast<TF_Preview *>(pedido.window))
+            textos = preview->ppViewer1->report()->page(0).texts();
         return ModalResult::OK;
     });
     ImprimeListagemGrade(1, QStringLiteral("Listagem Bancos"), grade);
