@@ -4,7 +4,7 @@
 #include "foundation/U_KAVRO.h"
 #include "foundation/lookups/C_FiltroGlobal.h"
 #include "platform/report/Report.h"
-#include "platform/report/ReportPreview.h"
+#include "foundation/reports/U_Preview.h"
 
 #include <QTest>
 
@@ -186,8 +186,8 @@ TEST_F(EntryGridTest, PrintPreviewsTheGridListingOnlyWhenThereIsAGrid)
     f->Show();
     QStringList janelas;
     ScopedModalHook hook([&](ModalRequest &r) {
-        if (auto *preview = dynamic_cast<ReportPreview *>(r.window))
-            janelas << preview->viewer()->report()->page(0).texts().value(0);
+        if (auto *preview = qobject_cast<TF_Preview *>(r.window))
+            janelas << preview->ppViewer1->report()->page(0).texts().value(0);
         else
             janelas << r.text;
         return ModalResult::Cancel;

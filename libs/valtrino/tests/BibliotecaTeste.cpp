@@ -6,7 +6,7 @@
 #include "foundation/forms/U_EntryGrid.h"
 #include "foundation/shell/U_Biblioteca.h"
 #include "platform/db/MemTable.h"
-#include "platform/report/ReportPreview.h"
+#include "foundation/reports/U_Preview.h"
 #include "platform/types/Exception.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -67,7 +67,7 @@ VALTRINO_EXPORT bool teste_listagem_ligada()
     bool previa = false;
     {
         ScopedModalHook hook([&](ModalRequest &r) {
-            previa = previa || dynamic_cast<ReportPreview *>(r.window);
+            previa = previa || qobject_cast<TF_Preview *>(r.window);
             return ModalResult::Cancel;
         });
         lista->B_PrintClick(lista);
