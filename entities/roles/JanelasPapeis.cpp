@@ -3,6 +3,7 @@
 #include "entities/core/JanelasPapeis.h"
 #include "entities/roles/U_Entidade2_AssessorPecuario.h"
 #include "entities/roles/U_Entidade2_Cooperado.h"
+#include "entities/roles/U_Entidade2_Funcionario.h"
 
 #include <utility>
 
@@ -18,6 +19,7 @@ Form *cria(QWidget *Owner)
 const std::pair<PapelEntidade, FabricaJanelaPapel> Janelas[] = {
     {PapelEntidade::Cooperado, cria<TF_Entidade2_Cooperado>},
     {PapelEntidade::Assessor, cria<TF_Entidade2_AssessorPecuario>},
+    {PapelEntidade::Funcionario, cria<TF_Entidade2_Funcionario>},
 };
 
 } // namespace

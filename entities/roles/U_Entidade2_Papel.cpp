@@ -160,7 +160,7 @@ void TF_Entidade2_Papel::HabilitaJanela()
 
 void TF_Entidade2_Papel::AtualizaGrava()
 {
-    const bool grava = Editando() && EntidadeAtiva() && !SomenteConsulta;
+    const bool grava = Editando() && EntidadeAtiva() && !SomenteConsulta && AceitaAlteracoes();
     B_Grava->SetEnabled(grava);
     Grava1->SetEnabled(grava);
 }
@@ -243,7 +243,7 @@ void TF_Entidade2_Papel::B_SairClick(QObject *)
 void TF_Entidade2_Papel::FormClose(QObject *Sender, CloseAction &Action)
 {
     TF_Global_Form::FormClose(Sender, Action);
-    if (!Editando() || SomenteConsulta)
+    if (!Editando() || SomenteConsulta || !AceitaAlteracoes())
         return;
     try {
         switch (Dialogs::MessageBox(QStringLiteral("Deseja gravar os dados?"), QStringLiteral("Mensagem"),

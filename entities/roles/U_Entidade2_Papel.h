@@ -94,11 +94,16 @@ protected:
     virtual void CopiaEntidade();
     // Runs at show before the enabling (the assessor inserts its row here).
     virtual void AntesDeHabilitar() {}
+    // Whether the role row takes changes at all: when not (a dismissed
+    // employee), a change never enables "&Grava" and closing asks nothing.
+    virtual bool AceitaAlteracoes() const { return true; }
     // Enables the controls by the entity's state and the viewing mode.
     void HabilitaJanela();
 
-private:
+    // "&Grava" (and its menu item) on exactly while the row has changes to save.
     void AtualizaGrava();
+
+private:
     void GaranteRelacionamento();
     void DesfazPapelNovo();
 

@@ -1,0 +1,1384 @@
+#include "entities/roles/U_Entidade2_Funcionario.h"
+
+#include "entities/roles/DireitosFuncionario.h"
+#include "entities/roles/FuncionarioSQL.h"
+
+#include "entities/core/U_Entidade2_Detalhe.h"
+
+#include "foundation/U_KAVRO.h"
+#include "foundation/forms/Construtores.h"
+#include "foundation/forms/U_Controles.h"
+#include "foundation/lookups/C_PesquisaGlobal.h"
+#include "foundation/reports/U_KAVRO_Arquivos.h"
+
+#include "platform/db/Database.h"
+#include "platform/types/Exception.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBImage.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Sim = QStringLiteral("1");
+const QString Nao = QStringLiteral("0");
+
+bool editando(const DataSet *q)
+{
+    return q->State() == DataSetState::Edit || q->State() == DataSetState::Insert;
+}
+
+Database &banco()
+{
+    Database *db = Database::FindDatabase(QStringLiteral("Data_Base"));
+    if (!db)
+        throw Exception(QStringLiteral("Banco de dados não encontrado"));
+    return *db;
+}
+
+// One statement of the window on the library's database.
+class Consulta : public Query
+{
+public:
+    explicit Consulta(const char *Sql) : Query(QStringLiteral("Data_Base")) { SQL.SetText(QString::fromUtf8(Sql)); }
+};
+
+const Query &entidade()
+{
+    if (!F_Entidade2_Detalhe)
+        throw Exception(QStringLiteral("A janela da entidade não está aberta."));
+    return *F_Entidade2_Detalhe->qryEntidade;
+}
+
+Variant daEntidade(const char *coluna)
+{
+    return entidade().FieldByName(QLatin1String(coluna)).Value();
+}
+
+// The employee row's statements: its own columns and every right.
+const TabelaGravada &tabelaFuncionario()
+{
+    static const TabelaGravada tabela = [] {
+        TabelaGravada t{"KAVRO_RH.FUNCIONARIO", {"CODIGO_FUNCIONARIO"}, FuncionarioSQL::ColunasFuncionario,
+                        "/*PRG #4375*/"};
+        for (const DireitoFuncionario &d : DireitosFuncionario())
+            t.Colunas.push_back({d.Coluna});
+        return t;
+    }();
+    return tabela;
+}
+
+// A list with its grid on a sheet and a button bar above it.
+DBGrid *grade(TabSheet *aba, const QString &nome, Query *q)
+{
+    auto *g = new DBGrid(aba, nome, q);
+    g->SetReadOnly(true);
+    aba->AddRow(g);
+    return g;
+}
+
+} // namespace
+
+TF_Entidade2_Funcionario::TF_Entidade2_Funcionario(QWidget *Owner) : TF_Entidade2_Papel(Owner, PapelEntidade::Funcionario)
+{
+    setObjectName(QStringLiteral("TF_Entidade2_Funcionario"));
+    SetCaption(QStringLiteral("Funcionário"));
+    Q_Funcionario = DefineConsultaPapel(QStringLiteral("Q_Funcionario"), FuncionarioSQL::Funcionario, tabelaFuncionario());
+    Q_Funcionario->ParamByName(QStringLiteral("CODIGO_RE")).SetAsInteger(0);
+    Q_Funcionario->ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetAsInteger(0);
+    Q_Funcionario->AfterInsert += [this](DataSet &) { Q_FuncionarioAfterInsert(); };
+    Q_Funcionario->BeforePost += [this](DataSet &) { Q_FuncionarioBeforePost(); };
+    Q_Funcionario->AfterOpen += [this](DataSet &) { Q_FuncionarioAfterOpen(); };
+
+    auto lista = [this](const char *nome, const char *sql) {
+        auto *q = new Query(QStringLiteral("Data_Base"), this);
+        q->setObjectName(QLatin1String(nome));
+        q->SQL.SetText(QString::fromUtf8(sql));
+        return q;
+    };
+    Q_Empresas = lista("Q_Empresas", FuncionarioSQL::EmpresasPermitidas);
+    Q_Subordinados = lista("Q_Subordinados", FuncionarioSQL::Subordinados);
+    Q_ObjetoCusto = lista("Q_ObjetoCusto", FuncionarioSQL::ObjetosCusto);
+    Q_Arquivos = lista("Q_Arquivos", FuncionarioSQL::Arquivos);
+
+    PageControl1 = new PageControl(Client(), QStringLiteral("PageControl1"));
+    Client()->AddRow(PageControl1);
+    TabGeral = PageControl1->AddSheet(QStringLiteral("TabGeral"), QStringLiteral("Geral"));
+    TabDocumentos = PageControl1->AddSheet(QStringLiteral("TabDocumentos"), QStringLiteral("Documentos"));
+    TabEmpresas = PageControl1->AddSheet(QStringLiteral("TabEmpresas"), QStringLiteral("Empresas Permitidas"));
+    TabSubordinados = PageControl1->AddSheet(QStringLiteral("TabSubordinados"), QStringLiteral("Subordinados"));
+    TabObjetosCusto = PageControl1->AddSheet(QStringLiteral("TabObjetosCusto"), QStringLiteral("Objetos de Custo"));
+    TabPermissoes = PageControl1->AddSheet(QStringLiteral("TabPermissoes"), QStringLiteral("Permissões"));
+    TabFolhaPagamento = PageControl1->AddSheet(QStringLiteral("TabFolhaPagamento"), QStringLiteral("Folha Pagamento"));
+    TabManutencao = PageControl1->AddSheet(QStringLiteral("TabManutencao"), QStringLiteral("Manutenção Industrial"));
+    PageControl1->OnChange = [this](QObject *s) { PageControl1Change(s); };
+
+    MontaGeral();
+    MontaDocumentos();
+    MontaListas();
+    MontaPermissoes();
+    MontaFolha();
+    using namespace Construtores;
+    DBEdit_CustoHoraNormal = Campo<DBCurrencyEdit>(TabManutencao, QStringLiteral("DBEdit_CustoHoraNormal"),
+                                                   QStringLiteral("Custo Hora Normal"), QStringLiteral("CUSTO_HORA_NORMAL"));
+    DBEdit_CustoHoraExtra = Campo<DBCurrencyEdit>(TabManutencao, QStringLiteral("DBEdit_CustoHoraExtra"),
+                                                  QStringLiteral("Custo Hora Extra"), QStringLiteral("CUSTO_HORA_EXTRA"));
+    DBEdit_CustoHoraTerceiro = Campo<DBCurrencyEdit>(TabManutencao, QStringLiteral("DBEdit_CustoHoraTerceiro"),
+                                                     QStringLiteral("Custo Hora Terceiro"), QStringLiteral("CUSTO_HORA_TERCEIRO"));
+    for (DBCurrencyEdit *e : {DBEdit_CustoHoraNormal, DBEdit_CustoHoraExtra, DBEdit_CustoHoraTerceiro})
+        e->DisplayFormat = QStringLiteral(",#0.00");
+    LigaRegras();
+    FirstTabField = DBEdit_Empresa;
+    resize(860, 640);
+}
+
+// --- Layout ---------------------------------------------------------------------------------
+
+void TF_Entidade2_Funcionario::MontaGeral()
+{
+    using namespace Construtores;
+    Panel *g = TabGeral;
+    auto pesquisa = [](DBEdit *campo, const char *nome) {
+        SpeedButton *b = BotaoDePesquisa(campo);
+        b->setObjectName(QLatin1String(nome));
+        return b;
+    };
+    DBEdit_Empresa = Codigo(g, QStringLiteral("DBEdit_Empresa"), QStringLiteral("Empresa"), QStringLiteral("CODIGO_EMPRESA"),
+                            QStringLiteral("RAZAO_SOCIAL_EMPRESA"));
+    B_Empresa = pesquisa(DBEdit_Empresa, "B_Empresa");
+    B_Empresa->OnClick = [this](QObject *) {
+        const QString codigo = Pesquisa(QString::fromUtf8(FuncionarioSQL::PesquisaEmpresa), 2, 1);
+        if (codigo.isNull())
+            return;
+        Q_Funcionario->FieldByName(QStringLiteral("CODIGO_EMPRESA")).SetAsString(codigo);
+        DBEdit_EmpresaExit(DBEdit_Empresa);
+    };
+    DBEdit_Empresa->OnExit = [this](QObject *s) { DBEdit_EmpresaExit(s); };
+
+    DBEdit_Codigo = new DBEdit(g, QStringLiteral("DBEdit_Codigo"), nullptr, QStringLiteral("CODIGO_FUNCIONARIO"));
+    DBEdit_RE = new DBEdit(g, QStringLiteral("DBEdit_RE"), nullptr, QStringLiteral("CODIGO_RE"));
+    DBRadioGroup_Situacao = new DBRadioGroup(g, QStringLiteral("DBRadioGroup_Situacao"), QStringLiteral("Situação"),
+                                             {QStringLiteral("Ativo"), QStringLiteral("Desligado")}, nullptr,
+                                             QStringLiteral("SITUACAO"), {QStringLiteral("A"), QStringLiteral("D")});
+    g->AddRow(QStringLiteral("Código"),
+              Linha(g, {DBEdit_Codigo, new Label(g, QStringLiteral("lbRE"), QStringLiteral("Número Registro")), DBEdit_RE,
+                        DBRadioGroup_Situacao}));
+
+    DBEdit_UserName = new DBEdit(g, QStringLiteral("DBEdit_UserName"), nullptr, QStringLiteral("USERNAME"));
+    DBEdit_UserName->SetCharCase(EditCharCase::UpperCase);
+    g->AddRow(QStringLiteral("\"User name\""), Linha(g, {DBEdit_UserName}));
+    B_UserName = pesquisa(DBEdit_UserName, "B_UserName");
+    B_UserName->OnClick = [this](QObject *) {
+        const QString usuario = Pesquisa(QString::fromUtf8(FuncionarioSQL::PesquisaUsuario), 1, 1);
+        if (usuario.isNull())
+            return;
+        Q_Funcionario->FieldByName(QStringLiteral("USERNAME")).SetAsString(usuario);
+        DBEdit_UserNameExit(DBEdit_UserName);
+    };
+    DBEdit_UserName->OnExit = [this](QObject *s) { DBEdit_UserNameExit(s); };
+
+    DBEdit_ObjetoCusto = Codigo(g, QStringLiteral("DBEdit_ObjetoCusto"), QStringLiteral("Objeto de Custo"),
+                                QStringLiteral("CODIGO_OBJETO_CUSTO"), QStringLiteral("DESCRICAO_OBJETO_CUSTO"));
+    B_ObjetoCusto = pesquisa(DBEdit_ObjetoCusto, "B_ObjetoCusto");
+    B_ObjetoCusto->OnClick = [this](QObject *) {
+        const QString codigo =
+            Pesquisa(QString::fromUtf8(FuncionarioSQL::PesquisaObjetoCusto).arg(CodigoFuncionario()), 2, 1);
+        if (codigo.isNull())
+            return;
+        Q_Funcionario->FieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).SetAsString(codigo);
+        DBEdit_ObjetoCustoExit(DBEdit_ObjetoCusto);
+    };
+    DBEdit_ObjetoCusto->OnExit = [this](QObject *s) { DBEdit_ObjetoCustoExit(s); };
+
+    DBEdit_Conta = Codigo(g, QStringLiteral("DBEdit_Conta"), QStringLiteral("Conta Contábil"), QStringLiteral("NUMERO_CONTA"),
+                          QStringLiteral("DESCRICAO_CONTA"));
+    B_Conta = pesquisa(DBEdit_Conta, "B_Conta");
+    B_Conta->OnClick = [this](QObject *) {
+        const int empresa = Q_Funcionario->FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsInteger();
+        const QString conta = Pesquisa(QString::fromUtf8(FuncionarioSQL::PesquisaConta).arg(empresa), 2, 1);
+        if (conta.isNull())
+            return;
+        Q_Funcionario->FieldByName(QStringLiteral("NUMERO_CONTA")).SetAsString(conta);
+        DBEdit_ContaExit(DBEdit_Conta);
+    };
+    DBEdit_Conta->OnExit = [this](QObject *s) { DBEdit_ContaExit(s); };
+
+    DBEdit_Funcao = Codigo(g, QStringLiteral("DBEdit_Funcao"), QStringLiteral("Função"), QStringLiteral("CODIGO_FUNCAO"),
+                           QStringLiteral("DESCRICAO_FUNCAO"));
+    B_Funcao = pesquisa(DBEdit_Funcao, "B_Funcao");
+    B_Funcao->OnClick = [this](QObject *) {
+        const QString codigo = Pesquisa(QString::fromUtf8(FuncionarioSQL::PesquisaFuncao), 2, 1);
+        if (codigo.isNull())
+            return;
+        Q_Funcionario->FieldByName(QStringLiteral("CODIGO_FUNCAO")).SetAsString(codigo);
+        DBEdit_FuncaoExit(DBEdit_Funcao);
+    };
+    DBEdit_Funcao->OnExit = [this](QObject *s) { DBEdit_FuncaoExit(s); };
+
+    DBEdit_Referencia = new DBEdit(g, QStringLiteral("DBEdit_Referencia"), nullptr, QStringLiteral("REFERENCIA_NUMERICA"));
+    DBEdit_Referencia->setMaxLength(6);
+    B_ProximaReferencia = new SpeedButton(g, QStringLiteral("B_ProximaReferencia"),
+                                          QStringLiteral("Gerar próximo código  Referência Numérica"));
+    B_ProximaReferencia->OnClick = [this](QObject *s) { B_ProximaReferenciaClick(s); };
+    g->AddRow(QStringLiteral("Referência Numérica"), Linha(g, {DBEdit_Referencia, B_ProximaReferencia}));
+
+    Panel *assinatura = Grupo(g, QStringLiteral("Assinatura"));
+    DBImage_Assinatura = new DBImage(assinatura, QStringLiteral("DBImage_Assinatura"), nullptr, QStringLiteral("ASSINATURA"));
+    DBImage_Assinatura->setToolTip(QStringLiteral("Duplo click para selecionar a assinatura"));
+    DBImage_Assinatura->setFixedSize(240, 90);
+    DBImage_Assinatura->OnDblClick = [this](QObject *s) { DBImage_AssinaturaDblClick(s); };
+    assinatura->AddRow(DBImage_Assinatura);
+}
+
+void TF_Entidade2_Funcionario::MontaDocumentos()
+{
+    using namespace Construtores;
+    Panel *d = TabDocumentos;
+    auto *rg = new DBEdit(d, QStringLiteral("DBEdit_RG"), nullptr, QStringLiteral("RG_INSCRICAO"));
+    rg->SetReadOnly(true);
+    DBEdit_OrgaoEmissor = new DBEdit(d, QStringLiteral("DBEdit_OrgaoEmissor"), nullptr, QStringLiteral("ORGAO_EMISSOR_RG"));
+    DBEdit_DataEmissaoRG = new DBDateEdit(d, QStringLiteral("DBEdit_DataEmissaoRG"), nullptr, QStringLiteral("DATA_EMISSAO_RG"));
+    DBEdit_UFEmissao = new DBEdit(d, QStringLiteral("DBEdit_UFEmissao"), nullptr, QStringLiteral("UF_EMISSAO_RG"));
+    DBEdit_UFEmissao->SetCharCase(EditCharCase::UpperCase);
+    d->AddRow(QStringLiteral("RG"),
+              Linha(d, {rg, new Label(d, QStringLiteral("lbOrgao"), QStringLiteral("Órgão Emissor")), DBEdit_OrgaoEmissor,
+                        new Label(d, QStringLiteral("lbEmissaoRG"), QStringLiteral("Emissão")), DBEdit_DataEmissaoRG,
+                        new Label(d, QStringLiteral("lbUF"), QStringLiteral("UF")), DBEdit_UFEmissao}));
+    B_UFEmissao = BotaoDePesquisa(DBEdit_UFEmissao);
+    B_UFEmissao->setObjectName(QStringLiteral("B_UFEmissao"));
+    B_UFEmissao->OnClick = [this](QObject *) {
+        const QString uf = Pesquisa(QString::fromUtf8(FuncionarioSQL::PesquisaEstado), 2, 1);
+        if (!uf.isNull())
+            Q_Funcionario->FieldByName(QStringLiteral("UF_EMISSAO_RG")).SetAsString(uf);
+    };
+    DBEdit_CNH = new DBEdit(d, QStringLiteral("DBEdit_CNH"), nullptr, QStringLiteral("CNH"));
+    DBEdit_ValidadeCNH = new DBDateEdit(d, QStringLiteral("DBEdit_ValidadeCNH"), nullptr, QStringLiteral("DATA_VALIDADE_CNH"));
+    d->AddRow(QStringLiteral("CNH"),
+              Linha(d, {DBEdit_CNH, new Label(d, QStringLiteral("lbValidadeCNH"), QStringLiteral("Validade")),
+                        DBEdit_ValidadeCNH}));
+    DBEdit_Pis = Campo(d, QStringLiteral("DBEdit_Pis"), QStringLiteral("Pis/Pasep"), QStringLiteral("NUMERO_PIS"));
+    DBEdit_Pis->OnExit = [this](QObject *s) { DBEdit_PisExit(s); };
+    DBEdit_Seguradora = Codigo(d, QStringLiteral("DBEdit_Seguradora"), QStringLiteral("Seguradora"),
+                               QStringLiteral("ID_SEGURADORA"), QStringLiteral("NOME_SEGURADORA"));
+    B_Seguradora = BotaoDePesquisa(DBEdit_Seguradora);
+    B_Seguradora->setObjectName(QStringLiteral("B_Seguradora"));
+    B_Seguradora->OnClick = [this](QObject *) {
+        const QString id = Pesquisa(QString::fromUtf8(FuncionarioSQL::PesquisaSeguradora), 1, 2);
+        if (id.isNull())
+            return;
+        Q_Funcionario->FieldByName(QStringLiteral("ID_SEGURADORA")).SetAsString(id);
+        DBEdit_SeguradoraExit(DBEdit_Seguradora);
+    };
+    DBEdit_Seguradora->OnExit = [this](QObject *s) { DBEdit_SeguradoraExit(s); };
+    DBEdit_CodigoSeguro = new DBEdit(d, QStringLiteral("DBEdit_CodigoSeguro"), nullptr, QStringLiteral("CODIGO_SEGURO"));
+    DBEdit_VigenciaSeguro =
+        new DBDateEdit(d, QStringLiteral("DBEdit_VigenciaSeguro"), nullptr, QStringLiteral("DATA_VIGENCIA_SEGURO"));
+    d->AddRow(QStringLiteral("Código Seguro"),
+              Linha(d, {DBEdit_CodigoSeguro, new Label(d, QStringLiteral("lbVigencia"), QStringLiteral("Vigência")),
+                        DBEdit_VigenciaSeguro}));
+
+    Panel *foto = Grupo(d, QStringLiteral(" Foto "));
+    Image_Foto = new DBImage(foto, QStringLiteral("Image_Foto"));
+    Image_Foto->setToolTip(QStringLiteral("Duplo click para selecionar a foto"));
+    Image_Foto->setFixedSize(150, 180);
+    Image_Foto->OnDblClick = [this](QObject *s) { Image_FotoDblClick(s); };
+    foto->AddRow(Image_Foto);
+}
+
+void TF_Entidade2_Funcionario::MontaListas()
+{
+    using namespace Construtores;
+    B_ExcluiEmpresa = Botao(Barra(TabEmpresas), QStringLiteral("B_ExcluiEmpresa"), QStringLiteral("&Exclui"));
+    B_ExcluiEmpresa->OnClick = [this](QObject *s) { B_ExcluiEmpresaClick(s); };
+    DBGrid_Empresas = grade(TabEmpresas, QStringLiteral("DBGrid_Empresas"), Q_Empresas);
+    DBGrid_Empresas->AddColumn(QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("Empresa"), 70);
+    DBGrid_Empresas->AddColumn(QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("Razão Social"), 360);
+    DBGrid_Empresas->AddColumn(QStringLiteral("CGC"), QStringLiteral("CNPJ"), 150);
+
+    B_ExcluiSubordinado = Botao(Barra(TabSubordinados), QStringLiteral("B_ExcluiSubordinado"), QStringLiteral("&Exclui"));
+    B_ExcluiSubordinado->OnClick = [this](QObject *s) { B_ExcluiSubordinadoClick(s); };
+    DBGrid_Subordinados = grade(TabSubordinados, QStringLiteral("DBGrid_Subordinados"), Q_Subordinados);
+    DBGrid_Subordinados->AddColumn(QStringLiteral("CODIGO_SUBORDINADO"), QStringLiteral("Código"), 80);
+    DBGrid_Subordinados->AddColumn(QStringLiteral("NOME"), QStringLiteral("Nome"), 360);
+    DBGrid_Subordinados->AddColumn(QStringLiteral("USERNAME"), QStringLiteral("\"User name\""), 150);
+
+    QWidget *barra = Barra(TabObjetosCusto);
+    B_SelecionarTodos = Botao(barra, QStringLiteral("B_SelecionarTodos"), QStringLiteral("Selecionar Todos"),
+                              QStringLiteral("Selecionar Todos"));
+    B_DesmarcarTodos = Botao(barra, QStringLiteral("B_DesmarcarTodos"), QStringLiteral("Desmarcar Todos"),
+                             QStringLiteral("Desmarcar Todos"));
+    B_InverterSelecao = Botao(barra, QStringLiteral("B_InverterSelecao"), QStringLiteral("Inverter Seleção"),
+                              QStringLiteral("Inverter Seleção"));
+    B_SelecionarTodos->OnClick = [this](QObject *s) { B_SelecionarTodosClick(s); };
+    B_DesmarcarTodos->OnClick = [this](QObject *s) { B_DesmarcarTodosClick(s); };
+    B_InverterSelecao->OnClick = [this](QObject *s) { B_InverterSelecaoClick(s); };
+    DBGrid_ObjetoCusto = grade(TabObjetosCusto, QStringLiteral("DBGrid_ObjetoCusto"), Q_ObjetoCusto);
+    DBGridColumn *marca = DBGrid_ObjetoCusto->AddColumn(QStringLiteral("PERMITIDO"), QString(), 30);
+    marca->CheckBox = true;
+    DBGrid_ObjetoCusto->AddColumn(QStringLiteral("CODIGO_OBJETO_CUSTO"), QStringLiteral("Código"), 70);
+    DBGrid_ObjetoCusto->AddColumn(QStringLiteral("CLASSIFICACAO"), QStringLiteral("Classificação"), 110);
+    DBGrid_ObjetoCusto->AddColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 420);
+    DBGrid_ObjetoCusto->OnCellClick = [this, marca](int Linha, DBGridColumn *Coluna) {
+        if (Coluna == marca)
+            MarcaObjetoCusto(Linha);
+    };
+}
+
+void TF_Entidade2_Funcionario::MontaPermissoes()
+{
+    using namespace Construtores;
+    PageControlPermissoes = new PageControl(TabPermissoes, QStringLiteral("PageControlPermissoes"));
+    TabPermissoes->AddRow(PageControlPermissoes);
+    QMap<QString, Panel *> abas;
+    for (const QString &aba : AbasDireitos()) {
+        TabSheet *folha = PageControlPermissoes->AddSheet(QStringLiteral("Tab") + aba, aba);
+        abas[aba] = folha;
+    }
+    // The sub-tab "Folha Pagamento" is hidden: that right is not changed here.
+    PageControlPermissoes->setTabVisible(PageControlPermissoes->indexOf(abas[QStringLiteral("Folha Pagamento")]), false);
+
+    // The controls of their own, placed where their rights sit in the table.
+    auto radio = [](Panel *pai, const char *nome, const QString &titulo, const QStringList &itens, const char *coluna,
+                    const QStringList &valores) {
+        return new DBRadioGroup(pai, QLatin1String(nome), titulo, itens, nullptr, QLatin1String(coluna), valores);
+    };
+    const QStringList zeroATres{Nao, Sim, QStringLiteral("2"), QStringLiteral("3")};
+    const QStringList vistoAprovacao{QStringLiteral("V"), QStringLiteral("A")};
+    QMap<QString, Panel *> caixas;
+    for (const DireitoFuncionario &d : DireitosFuncionario()) {
+        if (!d.Aba)
+            continue;
+        Panel *aba = abas[QString::fromUtf8(d.Aba)];
+        const QString coluna = QLatin1String(d.Coluna);
+        if (d.Controle == ControleDireito::Marca) {
+            Panel *pai = aba;
+            if (d.Caixa) {
+                const QString caixa = QString::fromUtf8(d.Caixa);
+                if (!caixas.contains(caixa))
+                    caixas[caixa] = Grupo(aba, caixa);
+                pai = caixas[caixa];
+            }
+            DBCheckBox *c = Marca(pai, QStringLiteral("DBCheckBox_") + coluna, QString::fromUtf8(d.Legenda), coluna,
+                                  QString::fromUtf8(d.Marcado), QString::fromUtf8(d.Desmarcado));
+            if (d.Dica)
+                c->setToolTip(QString::fromUtf8(d.Dica));
+            Marcas[coluna] = c;
+            if (coluna == QLatin1String("VERIFICA_ESTOQUE"))
+                Marca(aba, QStringLiteral("DBCheckBox_VERIFICA_ESTOQUE2"), QString::fromUtf8(d.Legenda), coluna);
+            continue;
+        }
+        if (coluna == QLatin1String("APROVACAO_PEDIDO")) {
+            rgAprovacaoPedido = radio(aba, "rgAprovacaoPedido", QStringLiteral("Permitir Aprovar Pedidos"),
+                                      ItensAprovacaoPedido(QString()), d.Coluna, zeroATres);
+            rgAprovacaoPedidoAgri = radio(aba, "rgAprovacaoPedidoAgri", QStringLiteral("Permitir Aprovar Pedidos"),
+                                          ItensAprovacaoPedido(QStringLiteral("AGRI")), d.Coluna, zeroATres);
+            aba->AddRow(Linha(aba, {rgAprovacaoPedido, rgAprovacaoPedidoAgri}));
+        } else if (coluna == QLatin1String("MODO_ALTERACAO_COMISSAO")) {
+            lbAlterarComissao = new Label(aba, QStringLiteral("lbAlterarComissao"), QStringLiteral("Alterar Comissão"));
+            rgModoAlteracaoComissao =
+                radio(aba, "rgModoAlteracaoComissao", QString(),
+                      {QStringLiteral("Para Cima"), QStringLiteral("Para Baixo"), QStringLiteral("Ambos")}, d.Coluna,
+                      {Nao, Sim, QStringLiteral("2")});
+            aba->AddRow(Linha(aba, {lbAlterarComissao, rgModoAlteracaoComissao}));
+        } else if (coluna == QLatin1String("APROVACAO_MODO")) {
+            lbModoAprovacao = new Label(aba, QStringLiteral("lbModoAprovacao"), QStringLiteral("Modo"));
+            rgAprovacaoModo = radio(aba, "rgAprovacaoModo", QString(), {QStringLiteral("Visto"), QStringLiteral("Aprovação")},
+                                    d.Coluna, vistoAprovacao);
+            aba->AddRow(Linha(aba, {lbModoAprovacao, rgAprovacaoModo}));
+        } else if (coluna == QLatin1String("LIBERACAO_MODO")) {
+            lbModoLiberacao = new Label(aba, QStringLiteral("lbModoLiberacao"), QStringLiteral("Modo"));
+            rgLiberacaoModo = radio(aba, "rgLiberacaoModo", QString(),
+                                    {QStringLiteral("Contábil"), QStringLiteral("Estoque"), QStringLiteral("Financeiro"),
+                                     QStringLiteral("Fiscal")},
+                                    d.Coluna, {QStringLiteral("C"), QStringLiteral("E"), QStringLiteral("F"), QStringLiteral("I")});
+            aba->AddRow(Linha(aba, {lbModoLiberacao, rgLiberacaoModo}));
+        } else if (coluna == QLatin1String("APROVACAO_ORCAMENTO")) {
+            cbPagamentoOrcamento = new CheckBox(aba, QStringLiteral("cbPagamentoOrcamento"), QStringLiteral("Pagamento Orçamento"));
+            cbPagamentoOrcamento->OnClick = [this](QObject *s) { cbPagamentoOrcamentoClick(s); };
+            lbModoOrcamento = new Label(aba, QStringLiteral("lbModoOrcamento"), QStringLiteral("Modo"));
+            rgAprovacaoOrcamento = radio(aba, "rgAprovacaoOrcamento", QString(),
+                                         {QStringLiteral("Visto"), QStringLiteral("Aprovação")}, d.Coluna, vistoAprovacao);
+            aba->AddRow(Linha(aba, {cbPagamentoOrcamento, lbModoOrcamento, rgAprovacaoOrcamento}));
+        }
+    }
+    gbFormaEntrada = qobject_cast<QGroupBox *>(caixas[QStringLiteral("Forma de Entrada")]->parentWidget());
+}
+
+void TF_Entidade2_Funcionario::MontaFolha()
+{
+    using namespace Construtores;
+    PageControlFolha = new PageControl(TabFolhaPagamento, QStringLiteral("PageControlFolha"));
+    TabFolhaPagamento->AddRow(PageControlFolha);
+    TabArquivos = PageControlFolha->AddSheet(QStringLiteral("TabArquivos"), QStringLiteral("Arquivos Digitais"));
+    QWidget *barra = Barra(TabArquivos);
+    B_AdicionaArquivo = Botao(barra, QStringLiteral("B_AdicionaArquivo"), QStringLiteral("&Adiciona"),
+                              QStringLiteral("Adiciona Arquivo"));
+    B_ExcluiArquivo = Botao(barra, QStringLiteral("B_ExcluiArquivo"), QStringLiteral("&Exclui"), QStringLiteral("Exclui Arquivo"));
+    B_AdicionaArquivo->OnClick = [this](QObject *s) { B_AdicionaArquivoClick(s); };
+    B_ExcluiArquivo->OnClick = [this](QObject *s) { B_ExcluiArquivoClick(s); };
+    DBGrid_Arquivos = grade(TabArquivos, QStringLiteral("DBGrid_Arquivos"), Q_Arquivos);
+    DBGrid_Arquivos->AddColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 420);
+    DBGrid_Arquivos->AddColumn(QStringLiteral("TAMANHO"), QStringLiteral("Tamanho"), 110);
+    DBGrid_Arquivos->OnCellClick = [this](int, DBGridColumn *) { AbreArquivoDigital(); };
+    PageControlFolha->OnChange = [this](QObject *) {
+        if (PageControlFolha->ActivePage() == TabArquivos)
+            AbreArquivos();
+    };
+}
+
+// --- Rules between the right boxes --------------------------------------------------------
+
+void TF_Entidade2_Funcionario::LigaRegras()
+{
+    auto clique = [this](const char *coluna, std::function<void()> regra) {
+        Marcas[QLatin1String(coluna)]->OnClick = [regra = std::move(regra)](QObject *) { regra(); };
+    };
+    clique("APROVACAO_PAGAMENTO", [this] { RegraModoAprovacao(true); });
+    clique("LIBERAR_BLOQUEIOS", [this] { RegraModoLiberacao(true); });
+    clique("PERMITE_VISUALIZAR_COMISSAO", [this] { RegraComissao(); });
+    clique("PERMITE_EXCLUIR_DISTRIB_FIN", [this] { RegraDependente("PERMITE_EXCLUIR_DISTRIB_FIN", "ALTERAR_DISTRIBUICAO", true); });
+    clique("PESO_MANUAL", [this] { RegraDependente("PESO_MANUAL", "OBRIGA_NUMERO_CAIXA_RECEPCAO", true); });
+    // Checking the batch right only enables the password box.
+    clique("PERMITE_ALTERAR_LOTE_IMP_EQTA", [this] {
+        RegraDependente("PERMITE_ALTERAR_LOTE_IMP_EQTA", "SOLICITA_SENHA_ALTERA_LOTE",
+                        !Marcado("PERMITE_ALTERAR_LOTE_IMP_EQTA"));
+    });
+    clique("PERMITE_PESAGEM_DESOSSA_MANUAL", [this] { RegraFormaEntrada(); });
+    clique("PERMITE_LIBERAR_PRECO_VENDA", [this] { RegraPrecoVenda(true); });
+    clique("AJUSTAR_LIMITE_CLIENTE", [this] { RegraCredito(); });
+    // The box writes the column itself; the click only makes sure the row
+    // takes it while the window is showing its row.
+    clique("VISUALIZAR_PEDIDOS", [this] {
+        if (!mostrando_)
+            return;
+        Define("VISUALIZAR_PEDIDOS", Marcas[QStringLiteral("VISUALIZAR_PEDIDOS")]->Checked() ? Sim : Nao);
+    });
+}
+
+bool TF_Entidade2_Funcionario::Marcado(const char *Coluna) const
+{
+    if (!Q_Funcionario->Active() || (Q_Funcionario->IsEmpty() && Q_Funcionario->State() != DataSetState::Insert))
+        return false;
+    return Q_Funcionario->FieldByName(QLatin1String(Coluna)).AsString() == QString::fromUtf8(DireitoDaColuna(QLatin1String(Coluna)).Marcado);
+}
+
+bool TF_Entidade2_Funcionario::PodeAlterar() const
+{
+    return Q_Funcionario->Active() && EntidadeAtiva() && !SomenteConsulta && !Demitido() &&
+           (!Q_Funcionario->IsEmpty() || Q_Funcionario->State() == DataSetState::Insert);
+}
+
+// A rule's value written into the row (put into edit), when the row takes changes.
+void TF_Entidade2_Funcionario::Define(const char *Coluna, const QString &Valor)
+{
+    Field &f = Q_Funcionario->FieldByName(QLatin1String(Coluna));
+    if (f.AsString() == Valor || !PodeAlterar())
+        return;
+    if (!editando(Q_Funcionario))
+        Q_Funcionario->Edit();
+    f.SetAsString(Valor);
+}
+
+void TF_Entidade2_Funcionario::RegraModoAprovacao(bool Clique)
+{
+    const bool marcado = Marcado("APROVACAO_PAGAMENTO");
+    lbModoAprovacao->setVisible(marcado);
+    rgAprovacaoModo->setVisible(marcado);
+    if (Clique && marcado && Q_Funcionario->FieldByName(QStringLiteral("APROVACAO_MODO")).AsString() == QLatin1String("N"))
+        Define("APROVACAO_MODO", QStringLiteral("V")); // "Visto"
+}
+
+void TF_Entidade2_Funcionario::RegraModoLiberacao(bool Clique)
+{
+    const bool marcado = Marcado("LIBERAR_BLOQUEIOS");
+    lbModoLiberacao->setVisible(marcado);
+    rgLiberacaoModo->setVisible(marcado);
+    if (Clique && marcado && Q_Funcionario->FieldByName(QStringLiteral("LIBERACAO_MODO")).AsString() == QLatin1String("N"))
+        Define("LIBERACAO_MODO", QStringLiteral("C")); // "Contábil"
+}
+
+void TF_Entidade2_Funcionario::RegraModoOrcamento()
+{
+    lbModoOrcamento->setVisible(cbPagamentoOrcamento->Checked());
+    rgAprovacaoOrcamento->setVisible(cbPagamentoOrcamento->Checked());
+}
+
+void TF_Entidade2_Funcionario::cbPagamentoOrcamentoClick(QObject *)
+{
+    if (PodeAlterar() && !editando(Q_Funcionario))
+        Q_Funcionario->Edit();
+    AtualizaGrava();
+    RegraModoOrcamento();
+}
+
+void TF_Entidade2_Funcionario::RegraComissao()
+{
+    const bool marcado = Marcado("PERMITE_VISUALIZAR_COMISSAO");
+    lbAlterarComissao->setVisible(marcado);
+    rgModoAlteracaoComissao->setVisible(marcado);
+    if (!marcado)
+        Define("MODO_ALTERACAO_COMISSAO", QStringLiteral("2")); // "Ambos"
+}
+
+// A box that only counts with another: enabled with it; Desmarca (a click on
+// the other) also clears it.
+void TF_Entidade2_Funcionario::RegraDependente(const char *Mestre, const char *Dependente, bool Desmarca)
+{
+    const bool marcado = Marcado(Mestre);
+    if (Desmarca)
+        Define(Dependente, Nao);
+    Marcas[QLatin1String(Dependente)]->setEnabled(marcado);
+}
+
+void TF_Entidade2_Funcionario::RegraFormaEntrada()
+{
+    gbFormaEntrada->setVisible(Marcado("PERMITE_PESAGEM_DESOSSA_MANUAL"));
+}
+
+void TF_Entidade2_Funcionario::RegraPrecoVenda(bool Clique)
+{
+    const bool marcado = Marcado("PERMITE_LIBERAR_PRECO_VENDA");
+    Marcas[QStringLiteral("PERMITE_PREC_FORA_FX_LIBERACAO")]->setEnabled(marcado);
+    if (Clique && !marcado && editando(Q_Funcionario))
+        Define("PERMITE_PREC_FORA_FX_LIBERACAO", Nao);
+}
+
+void TF_Entidade2_Funcionario::RegraCredito()
+{
+    const bool marcado = Marcado("AJUSTAR_LIMITE_CLIENTE");
+    if (!marcado)
+        Define("PERM_AJUSTAR_LIMITE_CONGELADO", Nao);
+    Marcas[QStringLiteral("PERM_AJUSTAR_LIMITE_CONGELADO")]->setEnabled(marcado);
+}
+
+// --- Opening --------------------------------------------------------------------------------
+
+void TF_Entidade2_Funcionario::FormCreate(QObject *Sender)
+{
+    TF_Entidade2_Papel::FormCreate(Sender);
+    PageControl1->SetActivePage(TabGeral);
+    AbreQuery(IdEntidade(), 0, 0);
+}
+
+void TF_Entidade2_Funcionario::AbreQuery(double id_entidade, double codigo_re, double codigo_empresa)
+{
+    Q_Funcionario->Close();
+    Q_Funcionario->ParamByName(QStringLiteral("ID_ENTIDADE")).SetAsFloat(id_entidade);
+    Q_Funcionario->ParamByName(QStringLiteral("CODIGO_RE")).SetAsFloat(codigo_re);
+    Q_Funcionario->ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetAsFloat(codigo_empresa);
+    Q_Funcionario->Open();
+    AtualizaGridEmpresa(0);
+    AtualizaGridSubordinados(0);
+    AtualizaGridObjCusto(0);
+}
+
+int TF_Entidade2_Funcionario::CodigoFuncionario() const
+{
+    const Field &f = Q_Funcionario->FieldByName(QStringLiteral("CODIGO_FUNCIONARIO"));
+    return Q_Funcionario->Active() && !f.IsNull() ? f.AsInteger() : 0;
+}
+
+namespace {
+
+void reabre(Query *q, int codigo, const char *chave, int CSeq)
+{
+    q->Close();
+    q->ParamByName(QStringLiteral("CODIGO_FUNCIONARIO")).SetAsInteger(codigo);
+    q->Open();
+    if (!q->Locate(QLatin1String(chave), Variant(CSeq)))
+        q->Last();
+}
+
+} // namespace
+
+void TF_Entidade2_Funcionario::AtualizaGridEmpresa(int CSeq)
+{
+    reabre(Q_Empresas, CodigoFuncionario(), "SEQUENCIAL_FUNCIONARIO_EMPRESA", CSeq);
+}
+
+void TF_Entidade2_Funcionario::AtualizaGridSubordinados(int CSeq)
+{
+    reabre(Q_Subordinados, CodigoFuncionario(), "SEQUENCIAL_SUBORDINADO", CSeq);
+}
+
+void TF_Entidade2_Funcionario::AtualizaGridObjCusto(int CSeq)
+{
+    reabre(Q_ObjetoCusto, CodigoFuncionario(), "CODIGO_OBJETO_CUSTO", CSeq);
+}
+
+void TF_Entidade2_Funcionario::AbreArquivos()
+{
+    Q_Arquivos->Close();
+    Q_Arquivos->ParamByName(QStringLiteral("ID_FUNCIONARIO")).SetValue(daEntidade("CODIGO_ENTIDADE"));
+    Q_Arquivos->Open();
+}
+
+void TF_Entidade2_Funcionario::Q_FuncionarioAfterOpen()
+{
+    cbPagamentoOrcamento->SetChecked(
+        !Q_Funcionario->IsEmpty() && PagamentoOrcamentoMarcado(Q_Funcionario->FieldByName(QStringLiteral("APROVACAO_ORCAMENTO")).Value()));
+    RegraDependente("PERMITE_ALTERAR_LOTE_IMP_EQTA", "SOLICITA_SENHA_ALTERA_LOTE", false);
+}
+
+bool TF_Entidade2_Funcionario::Demitido() const
+{
+    return Q_Funcionario->Active() && !Q_Funcionario->IsEmpty() &&
+           !Q_Funcionario->FieldByName(QStringLiteral("DATA_DEMISSAO")).IsNull();
+}
+
+bool TF_Entidade2_Funcionario::AceitaAlteracoes() const
+{
+    return !Demitido();
+}
+
+void TF_Entidade2_Funcionario::FormShow(QObject *Sender)
+{
+    TF_DetailGrid2::FormShow(Sender);
+    mostrando_ = false;
+    administrador_ = VerificaPapelUsuario(QStringLiteral("KAVRO_ADMIN")) ||
+                     RetornaUsuario().toUpper() == QLatin1String("KAVRO");
+    PageControl1->setTabVisible(PageControl1->indexOf(TabPermissoes), administrador_);
+    PageControl1->setTabVisible(PageControl1->indexOf(TabFolhaPagamento),
+                                RetornaConfiguracao(QStringLiteral("utiliza_folha_pagamento")).toInt() == 1);
+    PageControl1->SetActivePage(TabGeral);
+    AtualizaParametros();
+    RegraDependente("PERMITE_EXCLUIR_DISTRIB_FIN", "ALTERAR_DISTRIBUICAO", false);
+    RegraDependente("PESO_MANUAL", "OBRIGA_NUMERO_CAIXA_RECEPCAO", false);
+
+    const bool novo = Q_Funcionario->IsEmpty() || Q_Funcionario->State() == DataSetState::Insert;
+    if (novo) {
+        DBEdit_Empresa->setFocus(Qt::OtherFocusReason);
+    } else {
+        if (Q_Funcionario->State() == DataSetState::Browse && !Demitido() && EntidadeAtiva() && !SomenteConsulta)
+            Q_Funcionario->Edit();
+        DBEdit_ObjetoCusto->setFocus(Qt::OtherFocusReason);
+    }
+    RegraFormaEntrada();
+    RegraDependente("PERMITE_ALTERAR_LOTE_IMP_EQTA", "SOLICITA_SENHA_ALTERA_LOTE", false);
+    RegraPrecoVenda(false);
+    HabilitaPorEntidade();
+    if (Demitido())
+        AtualizaComponente(false);
+    // The company of a stored row is fixed.
+    for (QWidget *w : {static_cast<QWidget *>(DBEdit_Empresa), static_cast<QWidget *>(B_Empresa)})
+        w->setEnabled(novo && EntidadeAtiva() && !SomenteConsulta);
+    const Variant layout = [] {
+        Consulta q(FuncionarioSQL::LayoutExportacao);
+        q.ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(RetornaEmpresa());
+        q.Open();
+        return q.IsEmpty() ? Variant() : q.FieldByName(QStringLiteral("LAYOUT")).Value();
+    }();
+    if (!layout.isNull())
+        Marcas[QStringLiteral("PERMITE_ALTERAR_ROM_INTEGRADO")]->setText(LegendaRomaneioIntegrado(layout));
+    RegraCredito();
+    mostrando_ = true;
+}
+
+void TF_Entidade2_Funcionario::AtualizaParametros()
+{
+    PageControl1->SetActivePage(TabGeral);
+    const bool inserindo = Q_Funcionario->State() == DataSetState::Insert;
+    const QString codigo = inserindo ? daEntidade("CODIGO_ENTIDADE").toString()
+                                     : Q_Funcionario->FieldByName(QStringLiteral("CODIGO_FUNCIONARIO")).AsString();
+    const QString nome = inserindo ? daEntidade("NOME").toString() : Q_Funcionario->FieldByName(QStringLiteral("NOME")).AsString();
+    if (inserindo || !Q_Funcionario->IsEmpty())
+        SetCaption(QStringLiteral("Funcionário: %1 - %2").arg(codigo, nome));
+    const bool agri = ItensAprovacaoPedido(RetornaRamoAtividade(RetornaEmpresa().toDouble())) ==
+                      ItensAprovacaoPedido(QStringLiteral("AGRI"));
+    rgAprovacaoPedidoAgri->setVisible(agri);
+    rgAprovacaoPedido->setVisible(!agri);
+    if (!Demitido()) {
+        AtualizaComponente(true);
+        AtualizaGrava();
+    } else {
+        AtualizaComponente(false);
+        B_Sair->SetEnabled(true);
+    }
+}
+
+void TF_Entidade2_Funcionario::AtualizaComponente(bool ativa)
+{
+    static const QStringList classes = {QStringLiteral("DBEdit"),         QStringLiteral("DBRadioGroup"),
+                                        QStringLiteral("SpeedButton"),    QStringLiteral("DBCheckBox"),
+                                        QStringLiteral("DBDateEdit"),     QStringLiteral("DBComboBox"),
+                                        QStringLiteral("DBLookupComboBox"), QStringLiteral("DBCurrencyEdit")};
+    for (QWidget *w : Client()->findChildren<QWidget *>()) {
+        if (!classes.contains(QLatin1String(w->metaObject()->className())))
+            continue;
+        w->setEnabled(ativa);
+    }
+    DBGrid_ObjetoCusto->setEnabled(ativa);
+    if (ativa)
+        AplicaDireitoUsuario();
+}
+
+void TF_Entidade2_Funcionario::HabilitaPorEntidade()
+{
+    HabilitaJanela();
+    DBGrid_ObjetoCusto->setEnabled(EntidadeAtiva() && !SomenteConsulta);
+    DBEdit_Codigo->SetReadOnly(true);
+    AplicaDireitoUsuario();
+}
+
+void TF_Entidade2_Funcionario::AplicaDireitoUsuario()
+{
+    // Linking a login to a row lends it the row's rights: only those who
+    // grant rights may do it.
+    if (!administrador_) {
+        DBEdit_UserName->SetReadOnly(true);
+        B_UserName->setEnabled(false);
+    }
+}
+
+void TF_Entidade2_Funcionario::PageControl1Change(QObject *)
+{
+    TabSheet *aba = PageControl1->ActivePage();
+    if (aba == TabPermissoes) {
+        PageControlPermissoes->setCurrentIndex(0);
+        RegraModoAprovacao(false);
+        RegraModoLiberacao(false);
+        RegraModoOrcamento();
+        RegraComissao();
+    } else if (aba == TabFolhaPagamento) {
+        if (PageControlFolha->ActivePage() == TabArquivos)
+            AbreArquivos();
+    } else if (aba == TabDocumentos) {
+        CarregaFoto();
+    }
+    const bool ativa = EntidadeAtiva() && !SomenteConsulta;
+    HabilitaControles(Client(), ativa);
+    DBGrid_ObjetoCusto->setEnabled(ativa);
+    if (!ativa)
+        B_Sair->SetEnabled(true);
+    DBEdit_Codigo->SetReadOnly(true);
+    AplicaDireitoUsuario();
+}
+
+// --- A new row ------------------------------------------------------------------------------
+
+void TF_Entidade2_Funcionario::Q_FuncionarioAfterInsert()
+{
+    DataSet &q = *Q_Funcionario;
+    const Variant idEntidade = daEntidade("ID_ENTIDADE");
+    SetCaption(QStringLiteral("Funcionário: %1 - %2").arg(daEntidade("CODIGO_ENTIDADE").toString(), daEntidade("NOME").toString()));
+    q.FieldByName(QStringLiteral("ID_ENTIDADE")).SetValue(idEntidade);
+    q.FieldByName(QStringLiteral("SITUACAO")).SetAsString(QStringLiteral("A"));
+    q.FieldByName(QStringLiteral("TIPO")).SetAsString(QStringLiteral("PR"));
+    AplicaDireitosNovaLinha(q);
+    q.FieldByName(QStringLiteral("SEXO")).SetAsString(QStringLiteral("F"));
+    q.FieldByName(QStringLiteral("CASADO_BRASILEIRO")).SetAsString(Nao);
+    q.FieldByName(QStringLiteral("DEFICIENTE_FISICO")).SetAsString(Nao);
+    q.FieldByName(QStringLiteral("TIPO_DEFICIENCIA")).Clear();
+    const std::pair<const char *, const char *> copias[] = {
+        {"CEP", "CEP"},     {"ENDERECO", "ENDERECO"}, {"NUMERO", "NUMERO"},         {"BAIRRO", "BAIRRO"},
+        {"CIDADE", "CIDADE"}, {"UF", "UF"},           {"E_MAIL", "E_MAIL"},         {"FONE_ENTIDADE", "FONE"},
+        {"NASCIMENTO_ENTIDADE", "DATA_NASCIMENTO"},   {"RG_INSCRICAO", "NUMERO_RG"}};
+    for (const auto &[campo, coluna] : copias)
+        q.FieldByName(QLatin1String(campo)).SetValue(daEntidade(coluna));
+
+    // The person's first employee row takes the entity's id as its code.
+    Consulta linhas(FuncionarioSQL::LinhasDaEntidade);
+    linhas.ParamByName(QStringLiteral("ID_ENTIDADE")).SetValue(idEntidade);
+    linhas.Open();
+    const bool temLinhas = linhas.FieldByName(QStringLiteral("QTDE")).AsInteger() > 0;
+    const Variant codigo = temLinhas ? Variant(std::int64_t(RetornaProximoSequencial(QStringLiteral("KAVRO_VEN.SQ_ENTIDADE"))))
+                                     : idEntidade;
+    q.FieldByName(QStringLiteral("CODIGO_FUNCIONARIO")).SetValue(codigo);
+    const QString numeracao = RetornaConfiguracao(QStringLiteral("CODIGO_RE_FUNCIONARIO")).toString().trimmed();
+    Field &re = q.FieldByName(QStringLiteral("CODIGO_RE"));
+    if (numeracao == QLatin1String("E")) {
+        re.SetValue(codigo);
+    } else if (numeracao == QLatin1String("R")) {
+        Consulta proximo(FuncionarioSQL::ProximoRE);
+        proximo.Open();
+        re.SetValue(proximo.FieldByName(QStringLiteral("PROXIMO")).Value());
+    } else {
+        re.SetAsLargeInt(std::int64_t(RetornaProximoSequencial(QStringLiteral("KAVRO_RH.SQ_CODIGO_RE"))));
+    }
+}
+
+void TF_Entidade2_Funcionario::CopiaEntidade()
+{
+    Q_Funcionario->FieldByName(QStringLiteral("ID_ENTIDADE")).SetAsInteger(Entidade.ID);
+    Q_Funcionario->FieldByName(QStringLiteral("NOME")).SetAsString(Entidade.Nome);
+}
+
+// --- Field exits ----------------------------------------------------------------------------
+
+void TF_Entidade2_Funcionario::DBEdit_EmpresaExit(QObject *)
+{
+    if (!editando(Q_Funcionario))
+        return;
+    const Field &empresa = Q_Funcionario->FieldByName(QStringLiteral("CODIGO_EMPRESA"));
+    if (empresa.IsNull())
+        return;
+    Q_Funcionario->FieldByName(QStringLiteral("RAZAO_SOCIAL_EMPRESA"))
+        .SetValue(RetornaValorCampo(QStringLiteral("KAVRO_FIS.Empresa"), QStringLiteral("RAZAO_SOCIAL"),
+                                    QStringLiteral("CODIGO_EMPRESA"), QString(), empresa.Value()));
+    const bool outraEmpresa = Q_Funcionario->State() == DataSetState::Insert || empresa.Value() != empresa.OldValue();
+    if (outraEmpresa && RetornaConfiguracao(QStringLiteral("CODIGO_RE_FUNCIONARIO")).toString().trimmed() == QLatin1String("R"))
+        CalculaREDaEmpresa();
+}
+
+void TF_Entidade2_Funcionario::CalculaREDaEmpresa()
+{
+    Consulta proximo(FuncionarioSQL::ProximoREEmpresa);
+    proximo.ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(Q_Funcionario->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value());
+    proximo.Open();
+    Q_Funcionario->FieldByName(QStringLiteral("CODIGO_RE")).SetValue(proximo.FieldByName(QStringLiteral("PROXIMO")).Value());
+}
+
+void TF_Entidade2_Funcionario::DBEdit_UserNameExit(QObject *)
+{
+    const QString usuario = DBEdit_UserName->text().trimmed();
+    if (usuario.isEmpty())
+        return;
+    Consulta q(FuncionarioSQL::UsuarioExiste);
+    q.ParamByName(QStringLiteral("USERNAME")).SetAsString(usuario.toUpper());
+    q.Open();
+    if (q.FieldByName(QStringLiteral("QTDE")).AsInteger() == 0)
+        Recusa(QStringLiteral("Este usuário não está criado no banco de dados, verifique!"), DBEdit_UserName, MsgDlgType::Warning);
+}
+
+void TF_Entidade2_Funcionario::DBEdit_PisExit(QObject *)
+{
+    const QString pis = DBEdit_Pis->text().trimmed();
+    if (pis.isEmpty())
+        return;
+    Consulta q(FuncionarioSQL::ValidaPis);
+    q.ParamByName(QStringLiteral("PIS")).SetAsString(pis);
+    q.Open();
+    if (q.FieldByName(QStringLiteral("VALIDO")).AsInteger() == 0) {
+        // Reported, not blocking: the number may still be saved.
+        Dialogs::MessageDlg(QStringLiteral("Número do PIS/PASEP Inválido!"), MsgDlgType::Error, mbOK);
+        FocaControle(DBEdit_Pis);
+    }
+}
+
+void TF_Entidade2_Funcionario::DBEdit_ObjetoCustoExit(QObject *)
+{
+    if (!editando(Q_Funcionario))
+        return;
+    const Field &codigo = Q_Funcionario->FieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO"));
+    Field &descricao = Q_Funcionario->FieldByName(QStringLiteral("DESCRICAO_OBJETO_CUSTO"));
+    if (codigo.IsNull()) {
+        descricao.Clear();
+        return;
+    }
+    descricao.SetValue(RetornaValorCampo(QStringLiteral("KAVRO_GER.OBJETO_CUSTO"), QStringLiteral("DESCRICAO"),
+                                         QStringLiteral("CODIGO_OBJETO_CUSTO"), QString(), codigo.Value()));
+    const Variant ativo = RetornaValorCampo(QStringLiteral("KAVRO_GER.OBJETO_CUSTO"), QStringLiteral("ATIVO"),
+                                            QStringLiteral("CODIGO_OBJETO_CUSTO"), QString(), codigo.Value());
+    if (!ativo.isNull() && ativo.toInt() == 0) {
+        Dialogs::MessageDlg(QStringLiteral("Objeto de Custo não esta Ativo!!"), MsgDlgType::Warning, mbOK);
+        throw Abort();
+    }
+}
+
+void TF_Entidade2_Funcionario::DBEdit_ContaExit(QObject *)
+{
+    if (!editando(Q_Funcionario))
+        return;
+    Q_Funcionario->FieldByName(QStringLiteral("DESCRICAO_CONTA"))
+        .SetValue(RetornaValorCampo(QStringLiteral("KAVRO_FIS.CONTA_CONTABIL"), QStringLiteral("DESCRICAO"), QStringLiteral("CONTA"),
+                                    QString(), Q_Funcionario->FieldByName(QStringLiteral("NUMERO_CONTA")).Value()));
+}
+
+void TF_Entidade2_Funcionario::DBEdit_FuncaoExit(QObject *)
+{
+    if (!editando(Q_Funcionario) || Q_Funcionario->FieldByName(QStringLiteral("CODIGO_FUNCAO")).IsNull())
+        return;
+    Q_Funcionario->FieldByName(QStringLiteral("DESCRICAO_FUNCAO"))
+        .SetValue(RetornaValorCampo(QStringLiteral("KAVRO_RH.FUNCAO"), QStringLiteral("DESCRICAO"), QStringLiteral("CODIGO_FUNCAO"),
+                                    QString(), Q_Funcionario->FieldByName(QStringLiteral("CODIGO_FUNCAO")).Value()));
+}
+
+void TF_Entidade2_Funcionario::DBEdit_SeguradoraExit(QObject *)
+{
+    if (!editando(Q_Funcionario))
+        return;
+    Q_Funcionario->FieldByName(QStringLiteral("NOME_SEGURADORA"))
+        .SetValue(RetornaValorCampo(QStringLiteral("KAVRO_FIS.SEGURADORA"), QStringLiteral("NOME"), QStringLiteral("ID_SEGURADORA"),
+                                    QString(), Q_Funcionario->FieldByName(QStringLiteral("ID_SEGURADORA")).Value()));
+}
+
+void TF_Entidade2_Funcionario::B_ProximaReferenciaClick(QObject *)
+{
+    if (!editando(Q_Funcionario))
+        return;
+    Consulta proximo(FuncionarioSQL::ProximaReferencia);
+    proximo.Open();
+    Q_Funcionario->FieldByName(QStringLiteral("REFERENCIA_NUMERICA")).SetValue(proximo.FieldByName(QStringLiteral("PROXIMO")).Value());
+    DBEdit_Referencia->setFocus(Qt::OtherFocusReason);
+}
+
+QString TF_Entidade2_Funcionario::Pesquisa(const QString &Sql, int Resultado, int Padrao)
+{
+    const Variant v = TF_PesquisaGlobal2->Open(Sql, Resultado, Padrao, 1, pgWordSearch);
+    if (v.isNull())
+        return QString();
+    if (!editando(Q_Funcionario))
+        Q_Funcionario->Edit();
+    return v.toString();
+}
+
+// --- Saving ---------------------------------------------------------------------------------
+
+void TF_Entidade2_Funcionario::Recusa(const QString &Mensagem, QWidget *Foco, MsgDlgType Tipo)
+{
+    Dialogs::MessageDlg(Mensagem, Tipo, mbOK);
+    FocaControle(Foco);
+    throw Abort();
+}
+
+void TF_Entidade2_Funcionario::Q_FuncionarioBeforePost()
+{
+    DataSet &q = *Q_Funcionario;
+    auto texto = [&q](const char *coluna) { return q.FieldByName(QLatin1String(coluna)).AsString(); };
+    auto valor = [&q](const char *coluna) { return q.FieldByName(QLatin1String(coluna)).Value(); };
+
+    // 1. One row per person, company and type, dismissed rows included.
+    if (q.State() == DataSetState::Insert) {
+        Consulta mesma(FuncionarioSQL::MesmaEmpresaETipo);
+        for (const char *c : {"ID_ENTIDADE", "CODIGO_EMPRESA", "TIPO", "CODIGO_FUNCIONARIO"})
+            mesma.ParamByName(QLatin1String(c)).SetValue(valor(c));
+        mesma.Open();
+        if (mesma.FieldByName(QStringLiteral("QTDE")).AsInteger() > 0)
+            Recusa(QStringLiteral("O Funcionário: %1 - %2 já cadastrado para empresa %3 - %4!")
+                       .arg(texto("CODIGO_FUNCIONARIO"), texto("NOME"), texto("CODIGO_EMPRESA"), texto("RAZAO_SOCIAL_EMPRESA")),
+                   DBEdit_Empresa);
+    }
+    // 2. The numeric reference belongs to one person (empty counts as 0).
+    {
+        Consulta ref(FuncionarioSQL::MesmaReferencia);
+        ref.ParamByName(QStringLiteral("REFERENCIA_NUMERICA")).SetValue(valor("REFERENCIA_NUMERICA"));
+        ref.ParamByName(QStringLiteral("ID_ENTIDADE")).SetValue(valor("ID_ENTIDADE"));
+        ref.Open();
+        if (!ref.IsEmpty())
+            Recusa(QStringLiteral("A Referência Numérica %1 ,  já está cadastrada para o funcionário: %2 - %3!")
+                       .arg(texto("REFERENCIA_NUMERICA"), ref.FieldByName(QStringLiteral("CODIGO_FUNCIONARIO")).AsString(),
+                            ref.FieldByName(QStringLiteral("NOME")).AsString()),
+                   DBEdit_Empresa);
+    }
+    // 3. A driver's data, when the company's commercial parameters ask for them.
+    const Variant motorista = RetornaConfiguracao(QStringLiteral("CODIGO_FUNCAO_MOTORISTA"));
+    if (!motorista.isNull() && !valor("CODIGO_FUNCAO").isNull() && motorista.toInt() == valor("CODIGO_FUNCAO").toInt() &&
+        PageControl1->isTabVisible(PageControl1->indexOf(TabFolhaPagamento))) {
+        Consulta p(FuncionarioSQL::DriverObrigatorio);
+        p.ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(RetornaEmpresa());
+        p.Open();
+        if (!p.IsEmpty() && p.FieldByName(QStringLiteral("OBRIGATORIO")).AsInteger() == 1) {
+            const std::pair<const char *, const char *> exigidos[] = {
+                {"ENDERECO", "É obrigatório informar Endereço quando parâmetro Comercial obriga validar os dados do motorista!"},
+                {"CNH", "É obrigatório informar CNH quando parâmetro Comercial obriga validar os dados do motorista!"},
+                {"NUMERO_PIS",
+                 "É obrigatório informar O número do PIS quando parâmetro Comercial obriga validar os dados do motorista!"}};
+            for (const auto &[coluna, mensagem] : exigidos)
+                if (texto(coluna).trimmed().isEmpty())
+                    Recusa(QString::fromUtf8(mensagem), QLatin1String(coluna) == QLatin1String("CNH") ? DBEdit_CNH : DBEdit_Pis);
+        }
+    }
+    // 4. A registration number of another employee of the company.
+    if (RetornaConfiguracao(QStringLiteral("CODIGO_RE_FUNCIONARIO")).toString().trimmed() == QLatin1String("R")) {
+        Consulta re(FuncionarioSQL::MesmoRE);
+        for (const char *c : {"CODIGO_EMPRESA", "CODIGO_RE", "CODIGO_FUNCIONARIO"})
+            re.ParamByName(QLatin1String(c)).SetValue(valor(c));
+        re.Open();
+        if (!re.IsEmpty()) {
+            Consulta proximo(FuncionarioSQL::ProximoREEmpresa);
+            proximo.ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(valor("CODIGO_EMPRESA"));
+            proximo.Open();
+            const Variant novo = proximo.FieldByName(QStringLiteral("PROXIMO")).Value();
+            const QString pergunta =
+                QStringLiteral("Número de Registro %1 já cadastrado para o funcionário \"%2\", na empresa %3 - %4, será gravado o "
+                               "número %5, confirma o novo número?")
+                    .arg(texto("CODIGO_RE"), re.FieldByName(QStringLiteral("NOME")).AsString().toUpper(), texto("CODIGO_EMPRESA"),
+                         texto("RAZAO_SOCIAL_EMPRESA"), novo.toString());
+            if (Dialogs::MessageDlg(pergunta, MsgDlgType::Confirmation, mbYesNo) != ModalResult::Yes) {
+                FocaControle(DBEdit_RE);
+                throw Abort();
+            }
+            q.FieldByName(QStringLiteral("CODIGO_RE")).SetValue(novo);
+        }
+    }
+    // 6 and 9. Rights that only count with another one.
+    LimpaDireitosDependentes(q, cbPagamentoOrcamento->Checked());
+    // 7. The ledger account typed becomes its key.
+    {
+        Consulta conta(FuncionarioSQL::ContaDoNumero);
+        conta.ParamByName(QStringLiteral("NUMERO_CONTA")).SetAsString(texto("NUMERO_CONTA"));
+        conta.ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(valor("CODIGO_EMPRESA"));
+        conta.Open();
+        Field &chave = q.FieldByName(QStringLiteral("CONTA_CONTABIL"));
+        if (conta.IsEmpty()) {
+            chave.Clear();
+        } else if (conta.FieldByName(QStringLiteral("ATIVA")).AsInteger() == 0) {
+            Recusa(QStringLiteral("A conta contábil não está ativa !"), DBEdit_Conta, MsgDlgType::Error);
+        } else if (conta.FieldByName(QStringLiteral("POSSUI_FILHOS")).AsInteger() > 0) {
+            Recusa(QStringLiteral("A conta contábil não é do último nível !"), DBEdit_Conta, MsgDlgType::Error);
+        } else {
+            chave.SetValue(conta.FieldByName(QStringLiteral("CODIGO_CONTA_CONTABIL")).Value());
+        }
+    }
+    // 10. The login as stored, without blanks around it.
+    Field &usuario = q.FieldByName(QStringLiteral("USERNAME"));
+    if (!usuario.IsNull())
+        usuario.SetAsString(usuario.AsString().trimmed());
+    // 11. The insurer must exist.
+    if (!valor("ID_SEGURADORA").isNull() &&
+        RetornaValorCampo(QStringLiteral("KAVRO_FIS.SEGURADORA"), QStringLiteral("ID_SEGURADORA"), QStringLiteral("ID_SEGURADORA"),
+                          QString(), valor("ID_SEGURADORA"))
+            .isNull())
+        Recusa(QStringLiteral("ATENÇÃO! Seguradora não localizada. Por favor verifique."), DBEdit_Seguradora, MsgDlgType::Error);
+    // 12. A dismissed employee lends its rights to nobody.
+    if (texto("SITUACAO") == QLatin1String("D"))
+        usuario.Clear();
+
+    // The login a row names gets the row's rights: only an administrator of
+    // rights may change it, and one login belongs to one person.
+    const QString nome = usuario.AsString();
+    const QString antes = q.State() == DataSetState::Insert ? QString() : usuario.OldValue().toString().trimmed();
+    if (!administrador_ && !nome.isEmpty() && nome != antes)
+        Recusa(QStringLiteral("Somente um administrador de permissões pode vincular um usuário ao funcionário."), DBEdit_UserName,
+               MsgDlgType::Warning);
+    if (!nome.isEmpty() && texto("SITUACAO") != QLatin1String("D")) {
+        Consulta outro(FuncionarioSQL::MesmoUsuario);
+        outro.ParamByName(QStringLiteral("USERNAME")).SetAsString(nome);
+        outro.ParamByName(QStringLiteral("ID_ENTIDADE")).SetValue(valor("ID_ENTIDADE"));
+        outro.ParamByName(QStringLiteral("CODIGO_FUNCIONARIO")).SetValue(valor("CODIGO_FUNCIONARIO"));
+        outro.Open();
+        if (!outro.IsEmpty())
+            Recusa(QStringLiteral("O usuário \"%1\" já está vinculado ao funcionário %2 - %3!")
+                       .arg(nome, outro.FieldByName(QStringLiteral("CODIGO_FUNCIONARIO")).AsString(),
+                            outro.FieldByName(QStringLiteral("NOME")).AsString()),
+                   DBEdit_UserName, MsgDlgType::Warning);
+    }
+}
+
+bool TF_Entidade2_Funcionario::GravaDados()
+{
+    try {
+        TF_Entidade2_Papel::GravaDados();
+    } catch (const Abort &) {
+        throw;
+    } catch (const std::exception &e) {
+        Dialogs::MessageDlg(QStringLiteral("Erro durante a gravação dos dados.\r") + QString::fromUtf8(e.what()),
+                            MsgDlgType::Error, mbOK);
+        throw Abort();
+    }
+    ConfirmaGravacao();
+    DBEdit_Empresa->setEnabled(false);
+    B_Empresa->setEnabled(false);
+    return true;
+}
+
+// The row's save is permanent at once; what follows goes into a new
+// transaction, committed by the entity window (or the next save).
+void TF_Entidade2_Funcionario::ConfirmaGravacao()
+{
+    Database &db = banco();
+    try {
+        if (db.InTransaction())
+            db.Commit();
+    } catch (const std::exception &e) {
+        if (db.InTransaction())
+            db.Rollback();
+        db.StartTransaction();
+        if (Q_Funcionario->State() == DataSetState::Browse && !Q_Funcionario->IsEmpty())
+            Q_Funcionario->Edit();
+        Dialogs::MessageDlg(QStringLiteral("Erro durante a gravação dos dados.\r") + QString::fromUtf8(e.what()),
+                            MsgDlgType::Error, mbOK);
+        throw Abort();
+    }
+    db.StartTransaction();
+}
+
+void TF_Entidade2_Funcionario::InsereSeVazio()
+{
+    if (Q_Funcionario->IsEmpty() && Q_Funcionario->State() != DataSetState::Insert)
+        Q_Funcionario->Insert();
+}
+
+void TF_Entidade2_Funcionario::GravaSeEditando()
+{
+    if (editando(Q_Funcionario))
+        GravaDados();
+}
+
+// --- Closing --------------------------------------------------------------------------------
+
+void TF_Entidade2_Funcionario::FormClose(QObject *Sender, CloseAction &Action)
+{
+    TF_Entidade2_Papel::FormClose(Sender, Action);
+    if (Action == CloseAction::None)
+        return;
+    PageControl1->SetActivePage(TabGeral);
+    for (Query *q : {Q_ObjetoCusto, Q_Subordinados, Q_Empresas, Q_Arquivos})
+        q->Close();
+}
+
+// --- Photo and signature ------------------------------------------------------------------
+
+void TF_Entidade2_Funcionario::Image_FotoDblClick(QObject *)
+{
+    InsereSeVazio();
+    GravaSeEditando();
+    const QString arquivo = Dialogs::OpenFileName(QStringLiteral("Foto"),
+                                                  QStringLiteral("Bitmaps (*.bmp)|*.bmp|Jpg (*.jpg)|*.jpg|(*.*)|*.*"));
+    if (arquivo.isEmpty())
+        return;
+    const QString nome = QFileInfo(arquivo).fileName();
+    if (nome.size() > 30) {
+        Dialogs::MessageDlg(QStringLiteral("O nome do arquivo não pode ter mais que trinta caracteres!"), MsgDlgType::Information,
+                            mbOK);
+        throw Abort();
+    }
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Não foi possível ler o arquivo %1").arg(arquivo));
+    Consulta grava(FuncionarioSQL::GravaFoto);
+    grava.ParamByName(QStringLiteral("FOTO")).SetAsBlob(f.readAll());
+    grava.ParamByName(QStringLiteral("NOME_ARQUIVO_FOTO")).SetAsString(nome);
+    grava.ParamByName(QStringLiteral("CODIGO_FUNCIONARIO")).SetAsInteger(CodigoFuncionario());
+    grava.ExecSQL();
+    CarregaFoto();
+}
+
+void TF_Entidade2_Funcionario::CarregaFoto()
+{
+    if (CodigoFuncionario() == 0)
+        return;
+    Consulta q(FuncionarioSQL::LeFoto);
+    q.ParamByName(QStringLiteral("CODIGO_FUNCIONARIO")).SetAsInteger(CodigoFuncionario());
+    q.Open();
+    if (q.IsEmpty() || q.FieldByName(QStringLiteral("FOTO")).IsNull())
+        return;
+    const bool bitmap = q.FieldByName(QStringLiteral("NOME_ARQUIVO_FOTO")).AsString().toUpper().contains(QLatin1String("BMP"));
+    Image_Foto->LoadFromBytes(q.FieldByName(QStringLiteral("FOTO")).AsBytes(), bitmap ? "BMP" : "JPEG");
+}
+
+void TF_Entidade2_Funcionario::DBImage_AssinaturaDblClick(QObject *)
+{
+    InsereSeVazio();
+    GravaSeEditando();
+    const QString arquivo = Dialogs::OpenFileName(QStringLiteral("Assinatura"), QStringLiteral("Bitmaps (*.bmp)|*.bmp"));
+    if (arquivo.isEmpty())
+        return;
+    const QString extensao = QFileInfo(arquivo).suffix();
+    if (extensao != QLatin1String("bmp") && extensao != QLatin1String("BMP")) {
+        Dialogs::MessageDlg(QStringLiteral(" Arquivo Bitmap(bmp) inválido! "), MsgDlgType::Error, mbOK);
+        return;
+    }
+    if (!editando(Q_Funcionario))
+        Q_Funcionario->Edit();
+    CarregaImagemCampo(Q_Funcionario, QStringLiteral("ASSINATURA"), arquivo);
+    Consulta grava(FuncionarioSQL::GravaAssinatura);
+    grava.ParamByName(QStringLiteral("ASSINATURA")).SetAsBlob(Q_Funcionario->FieldByName(QStringLiteral("ASSINATURA")).AsBytes());
+    grava.ParamByName(QStringLiteral("CODIGO_FUNCIONARIO")).SetAsInteger(CodigoFuncionario());
+    grava.ExecSQL();
+}
+
+// --- Child lists ----------------------------------------------------------------------------
+
+void TF_Entidade2_Funcionario::B_ExcluiEmpresaClick(QObject *)
+{
+    if (!B_ExcluiEmpresa->isEnabled() || Q_Empresas->IsEmpty())
+        return;
+    if (Dialogs::MessageBox(QStringLiteral("Deseja excluir esta linha (%1)?")
+                                .arg(Q_Empresas->FieldByName(QStringLiteral("RAZAO_SOCIAL")).AsString().trimmed()),
+                            QStringLiteral("Mensagem"), MsgDlgType::Confirmation, mbYesNo) != ModalResult::Yes)
+        return;
+    try {
+        Consulta exclui(FuncionarioSQL::ExcluiEmpresa);
+        exclui.ParamByName(QStringLiteral("CODIGO_FUNCIONARIO")).SetAsInteger(CodigoFuncionario());
+        exclui.ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(Q_Empresas->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value());
+        ScopedSavepoint ponto(banco(), QStringLiteral("exclui_empresa"));
+        exclui.ExecSQL();
+        ponto.Release();
+    } catch (...) {
+        AtualizaGridEmpresa(0);
+        throw;
+    }
+    AtualizaGridEmpresa(0);
+}
+
+void TF_Entidade2_Funcionario::B_ExcluiSubordinadoClick(QObject *)
+{
+    if (!B_ExcluiSubordinado->isEnabled() || Q_Subordinados->IsEmpty())
+        return;
+    if (Dialogs::MessageBox(QStringLiteral("Deseja excluir esta linha (%1)?")
+                                .arg(Q_Subordinados->FieldByName(QStringLiteral("NOME")).AsString().trimmed()),
+                            QStringLiteral("Mensagem"), MsgDlgType::Confirmation, mbYesNo) != ModalResult::Yes)
+        return;
+    try {
+        Consulta exclui(FuncionarioSQL::ExcluiSubordinado);
+        exclui.ParamByName(QStringLiteral("CODIGO_FUNCIONARIO")).SetAsInteger(CodigoFuncionario());
+        exclui.ParamByName(QStringLiteral("CODIGO_SUBORDINADO"))
+            .SetValue(Q_Subordinados->FieldByName(QStringLiteral("CODIGO_SUBORDINADO")).Value());
+        ScopedSavepoint ponto(banco(), QStringLiteral("exclui_subordinado"));
+        exclui.ExecSQL();
+        ponto.Release();
+    } catch (...) {
+        AtualizaGridSubordinados(0);
+        throw;
+    }
+    AtualizaGridSubordinados(0);
+}
+
+void TF_Entidade2_Funcionario::IncluiObjetoCustoFuncionario(const Variant &Objeto)
+{
+    try {
+        Consulta inclui(FuncionarioSQL::IncluiObjetoCusto);
+        inclui.ParamByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).SetValue(Objeto);
+        inclui.ParamByName(QStringLiteral("CODIGO_FUNCIONARIO")).SetAsInteger(CodigoFuncionario());
+        ScopedSavepoint ponto(banco(), QStringLiteral("objeto_custo"));
+        inclui.ExecSQL();
+        ponto.Release();
+    } catch (const Abort &) {
+        throw;
+    } catch (const std::exception &e) {
+        throw Exception(QStringLiteral("Erro ao incluir Objeto de Custo !\r") + QString::fromUtf8(e.what()));
+    }
+    ConfirmaGravacao();
+}
+
+void TF_Entidade2_Funcionario::ExcluiObjetoCustoFuncionario(const Variant &Objeto)
+{
+    Consulta exclui(FuncionarioSQL::ExcluiObjetoCusto);
+    exclui.ParamByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).SetValue(Objeto);
+    exclui.ParamByName(QStringLiteral("CODIGO_FUNCIONARIO")).SetAsInteger(CodigoFuncionario());
+    exclui.ExecSQL();
+    ConfirmaGravacao();
+}
+
+void TF_Entidade2_Funcionario::MarcaObjetoCusto(int Linha)
+{
+    if (!DBGrid_ObjetoCusto->isEnabled() || Q_ObjetoCusto->IsEmpty())
+        return;
+    InsereSeVazio();
+    GravaSeEditando();
+    Q_ObjetoCusto->First();
+    for (int i = 0; i < Linha && !Q_ObjetoCusto->Eof(); ++i)
+        Q_ObjetoCusto->Next();
+    const Variant objeto = Q_ObjetoCusto->FieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).Value();
+    if (Q_ObjetoCusto->FieldByName(QStringLiteral("PERMITIDO")).AsInteger() == 0)
+        IncluiObjetoCustoFuncionario(objeto);
+    else
+        ExcluiObjetoCustoFuncionario(objeto);
+    AtualizaGridObjCusto(objeto.toInt());
+}
+
+namespace {
+
+// The objects of the list, in its order, with their state at the start.
+QList<std::pair<Variant, bool>> objetosDaLista(Query *q)
+{
+    QList<std::pair<Variant, bool>> objetos;
+    for (q->First(); !q->Eof(); q->Next())
+        objetos.append({q->FieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).Value(),
+                        q->FieldByName(QStringLiteral("PERMITIDO")).AsInteger() == 1});
+    return objetos;
+}
+
+} // namespace
+
+void TF_Entidade2_Funcionario::B_SelecionarTodosClick(QObject *)
+{
+    if (CodigoFuncionario() == 0)
+        return;
+    for (const auto &[objeto, permitido] : objetosDaLista(Q_ObjetoCusto))
+        if (!permitido)
+            IncluiObjetoCustoFuncionario(objeto);
+    AtualizaGridObjCusto(0);
+}
+
+void TF_Entidade2_Funcionario::B_DesmarcarTodosClick(QObject *)
+{
+    if (CodigoFuncionario() == 0)
+        return;
+    for (const auto &[objeto, permitido] : objetosDaLista(Q_ObjetoCusto))
+        if (permitido)
+            ExcluiObjetoCustoFuncionario(objeto);
+    AtualizaGridObjCusto(0);
+}
+
+void TF_Entidade2_Funcionario::B_InverterSelecaoClick(QObject *)
+{
+    if (CodigoFuncionario() == 0)
+        return;
+    for (const auto &[objeto, permitido] : objetosDaLista(Q_ObjetoCusto)) {
+        if (permitido)
+            ExcluiObjetoCustoFuncionario(objeto);
+        else
+            IncluiObjetoCustoFuncionario(objeto);
+    }
+    AtualizaGridObjCusto(0);
+}
+
+// --- Digital files --------------------------------------------------------------------------
+
+void TF_Entidade2_Funcionario::B_AdicionaArquivoClick(QObject *)
+{
+    if (!B_AdicionaArquivo->isEnabled())
+        return;
+    if (Q_Funcionario->IsEmpty() && Q_Funcionario->State() != DataSetState::Insert) {
+        Dialogs::MessageDlg(QStringLiteral("A Empresa deve ser selecionada"), MsgDlgType::Warning, mbOK);
+        throw Abort();
+    }
+    if (Q_Funcionario->FieldByName(QStringLiteral("CODIGO_EMPRESA")).IsNull()) {
+        Dialogs::MessageDlg(QStringLiteral("A Empresa deve ser selecionada"), MsgDlgType::Warning, mbOK);
+        throw Abort();
+    }
+    GravaSeEditando();
+    const QString arquivo = Dialogs::OpenFileName(QStringLiteral("Arquivo Digital"), QStringLiteral("(*.*)|*.*"));
+    const QFileInfo info(arquivo);
+    if (!arquivo.isEmpty() && info.isFile() && !info.fileName().trimmed().isEmpty()) {
+        QFile f(arquivo);
+        if (!f.open(QIODevice::ReadOnly))
+            throw Exception(QStringLiteral("Não foi possível ler o arquivo %1").arg(arquivo));
+        Consulta inclui(FuncionarioSQL::IncluiArquivo);
+        inclui.ParamByName(QStringLiteral("ID_FUNCIONARIO")).SetValue(daEntidade("CODIGO_ENTIDADE"));
+        inclui.ParamByName(QStringLiteral("DESCRICAO")).SetAsString(info.fileName());
+        inclui.ParamByName(QStringLiteral("ARQUIVO")).SetAsBlob(f.readAll());
+        inclui.ParamByName(QStringLiteral("DATA_CRIACAO")).SetAsDateTime(RetornaDataHoraServidor());
+        inclui.ExecSQL();
+    }
+    AbreArquivos();
+}
+
+void TF_Entidade2_Funcionario::B_ExcluiArquivoClick(QObject *)
+{
+    if (!B_ExcluiArquivo->isEnabled() || !Q_Arquivos->Active() || Q_Arquivos->IsEmpty())
+        return;
+    if (Dialogs::MessageDlg(QStringLiteral("Deseja excluir o arquivo?"), MsgDlgType::Confirmation, mbYesNo) != ModalResult::Yes)
+        return;
+    Consulta exclui(FuncionarioSQL::ExcluiArquivo);
+    exclui.ParamByName(QStringLiteral("ID_FUNCIONARIO_ARQUIVO"))
+        .SetValue(Q_Arquivos->FieldByName(QStringLiteral("ID_FUNCIONARIO_ARQUIVO")).Value());
+    exclui.ExecSQL();
+    AbreArquivos();
+}
+
+void TF_Entidade2_Funcionario::AbreArquivoDigital()
+{
+    if (!Q_Arquivos->Active() || Q_Arquivos->IsEmpty())
+        return;
+    Consulta q(FuncionarioSQL::ConteudoArquivo);
+    q.ParamByName(QStringLiteral("ID_FUNCIONARIO_ARQUIVO"))
+        .SetValue(Q_Arquivos->FieldByName(QStringLiteral("ID_FUNCIONARIO_ARQUIVO")).Value());
+    q.Open();
+    if (q.IsEmpty())
+        return;
+    // The stored name comes from whoever added the file: only its base name
+    // is used, in the private folder, and a program is never started.
+    const QString caminho =
+        GravaArquivoPrivado(q.FieldByName(QStringLiteral("DESCRICAO")).AsString(), q.FieldByName(QStringLiteral("ARQUIVO")).AsBytes());
+    if (!AbreArquivo(caminho, this))
+        Dialogs::MessageDlg(QStringLiteral("O arquivo \"%1\" não é um documento e não será aberto.").arg(QFileInfo(caminho).fileName()),
+                            MsgDlgType::Warning, mbOK);
+}

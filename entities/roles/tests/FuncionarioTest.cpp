@@ -1,0 +1,750 @@
+#include "entities/roles/DireitosFuncionario.h"
+#include "entities/roles/JanelasPapeis.h"
+#include "entities/roles/U_Entidade2_Funcionario.h"
+
+#include "entities/core/JanelasPapeis.h"
+#include "entities/core/U_Entidade2_Detalhe.h"
+
+#include "foundation/lookups/C_PesquisaGlobal.h"
+#include "foundation/reports/U_KAVRO_Arquivos.h"
+
+#include "platform/types/Exception.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DBImage.h"
+#include "testsupport/DataBaseTest.h"
+#include "testsupport/DatabaseParams.h"
+#include "testsupport/TestDatabase.h"
+#include "testsupport/WindowPicture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QImage>
+#include <QTemporaryDir>
+
+namespace {
+
+// Demo person with an active row in company 1 (code 7651, reference 101) and
+// a dismissed row in company 2 (765101); digital file "contrato de trabalho.pdf".
+constexpr int Joana = 7651;
+
+class FuncionarioTest : public testsupport::DataBaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DataBaseTest::SetUp();
+        TF_PesquisaGlobal2 = Form::CreateForm<TF_PesquisaGlobal2_Class>(nullptr);
+        InstalaJanelasPapeis();
+        hook_ = std::make_unique<ScopedModalHook>([this](ModalRequest &r) {
+            switch (r.kind) {
+            case ModalRequest::Kind::Window:
+                return janela ? janela(r.window) : ModalResult::Cancel;
+            case ModalRequest::Kind::OpenFile:
+                if (arquivos.isEmpty())
+                    return ModalResult::Cancel;
+                r.value = arquivos.takeFirst();
+                return ModalResult::OK;
+            default:
+                mensagens << r.text;
+                if (r.type == MsgDlgType::Confirmation) {
+                    perguntas << r.text;
+                    return resposta;
+                }
+                return ModalResult::OK;
+            }
+        });
+        abertos_ = DefineExecutorDesktop([this](const QString &programa, const QStringList &argumentos) {
+            abertos << programa + u' ' + argumentos.join(u' ');
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        hook_.reset();
+        fecha();
+        DefineExecutorDesktop(abertos_);
+        RegistraJanelaPapel(PapelEntidade::Funcionario, {});
+        TF_PesquisaGlobal2->Free();
+        TF_PesquisaGlobal2 = nullptr;
+        testsupport::execAdmin("UPDATE kavro.config_kavro SET codigo_re_funcionario = 'S', utiliza_folha_pagamento = 0");
+        testsupport::execAdmin("UPDATE kavro_fis.empresa SET ramo_atividade = 'Agronegócio' WHERE codigo_empresa = 1");
+        DataBaseTest::TearDown();
+    }
+
+    // The entity window on the entity and the employee window over it.
+    TF_Entidade2_Funcionario *abre(int entidade)
+    {
+        fecha();
+        F_Entidade2_Detalhe = Form::CreateForm<TF_Entidade2_Detalhe>(nullptr);
+        F_Entidade2_Detalhe->PreparaDetalhe(entidade, false);
+        F_Entidade2_Detalhe->situacao = QStringLiteral("A");
+        janela_ = Form::CreateForm<TF_Entidade2_Funcionario>(nullptr);
+        janela_->Show();
+        return janela_;
+    }
+    void fecha()
+    {
+        if (janela_) {
+            janela_->Free();
+            janela_ = nullptr;
+        }
+        if (F_Entidade2_Detalhe) {
+            if (db->InTransaction())
+                db->Rollback();
+            F_Entidade2_Detalhe->Free();
+        }
+    }
+    // A person of its own for a test: an active entity without any role.
+    static void pessoa(int id, const char *nome, int ativa = 1)
+    {
+        testsupport::execAdmin(QStringLiteral("INSERT INTO kavro_ven.entidade (id_entidade, codigo_entidade, tipo_entidade, "
+                                              "cpf_cnpj, nome, endereco, numero, cidade, uf, cep, id_pais, ativa, data_nascimento, "
+                                              "numero_rg) VALUES (%1, %1, 'F', '%1', '%2', 'RUA UM', '1', 'CAMPINAS', 'SP', "
+                                              "'13010-111', 1, %3, DATE '1990-01-02', 'RG-%1')")
+                                   .arg(id)
+                                   .arg(QString::fromUtf8(nome))
+                                   .arg(ativa)
+                                   .toStdString());
+    }
+    // Types a value into the row as the user would (the first change inserts it).
+    void digita(const char *coluna, const QString &valor)
+    {
+        Query *q = janela_->Q_Funcionario;
+        if (q->State() == DataSetState::Browse)
+            q->Edit();
+        Field &f = q->FieldByName(QLatin1String(coluna));
+        if (valor.isEmpty())
+            f.Clear();
+        else
+            f.SetAsString(valor);
+    }
+    QString campo(const char *coluna) { return janela_->Q_Funcionario->FieldByName(QLatin1String(coluna)).AsString(); }
+    // Saves; false when a check refused it (its message is in `mensagens`).
+    bool grava()
+    {
+        try {
+            return janela_->GravaDados();
+        } catch (const Abort &) {
+            return false;
+        }
+    }
+    QString coluna(int codigo, const char *nome)
+    {
+        return valor(QStringLiteral("SELECT COALESCE(%1::text, '<nulo>') FROM kavro_rh.funcionario WHERE codigo_funcionario = %2")
+                         .arg(QLatin1String(nome))
+                         .arg(codigo));
+    }
+    // A picture file written into the test's folder.
+    QString figura(const QString &nome, const char *formato)
+    {
+        QImage img(40, 20, QImage::Format_RGB32);
+        img.fill(Qt::darkBlue);
+        const QString caminho = pasta_.path() + u'/' + nome;
+        EXPECT_TRUE(img.save(caminho, formato));
+        return caminho;
+    }
+    QString arquivo(const QString &nome, const QByteArray &conteudo)
+    {
+        const QString caminho = pasta_.path() + u'/' + nome;
+        QFile f(caminho);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+        return caminho;
+    }
+
+    TF_Entidade2_Funcionario *janela_ = nullptr;
+    ModalResult resposta = ModalResult::Yes;
+    QStringList perguntas;
+    QStringList arquivos;
+    QStringList abertos;
+
+private:
+    std::unique_ptr<ScopedModalHook> hook_;
+    ExecutorDesktop abertos_;
+    QTemporaryDir pasta_;
+};
+
+TEST_F(FuncionarioTest, ANewRowTakesTheDefaultsOfEveryRight)
+{
+    pessoa(9701, "ANA NOVA");
+    auto *w = abre(9701);
+    ASSERT_TRUE(w->Q_Funcionario->IsEmpty());
+    EXPECT_TRUE(w->DBEdit_Empresa->isEnabled());
+    digita("CODIGO_EMPRESA", QStringLiteral("1"));
+    ASSERT_EQ(w->Q_Funcionario->State(), DataSetState::Insert);
+    for (const DireitoFuncionario &d : DireitosFuncionario())
+        EXPECT_EQ(campo(d.Coluna), QString::fromUtf8(d.NovaLinha)) << d.Coluna;
+    EXPECT_EQ(w->Caption(), "Funcionário: 9701 - ANA NOVA");
+    EXPECT_EQ(campo("SITUACAO"), "A");
+    EXPECT_EQ(campo("TIPO"), "PR");
+    EXPECT_EQ(campo("ENDERECO"), "RUA UM");
+    EXPECT_EQ(campo("RG_INSCRICAO"), "RG-9701");
+    digita("REFERENCIA_NUMERICA", QStringLiteral("9701"));
+    ASSERT_TRUE(grava()) << mensagens.join(u'|').toStdString();
+
+    // Stored: the rights' new-row values, the allowed ones as the Part lists them.
+    QStringList permitidos;
+    for (const DireitoFuncionario &d : DireitosFuncionario())
+        if (coluna(9701, d.Coluna) == QLatin1String("1"))
+            permitidos << QLatin1String(d.Coluna);
+    EXPECT_EQ(permitidos.join(u' '),
+              "VISUALIZA_PEDIDOS_USUARIO PERMITE_INCLUIR_AGENTE PERMITE_REABRIR_PEDIDO PERMITE_GERAR_ROM_TELA_PEDIDO "
+              "PERMITE_REABRIR_REQ_PRODUTO PERMITE_ALTERAR_DATA_IMPRESSA CTE_PERMITIR_FATURAR CANCELAR_ORDEM_COMPRA_GADO "
+              "PERMITE_ALTERAR_KM_NEGOCIADO PERMITE_INF_QTDE_GANCHOS_ROMAN PERMITE_INF_QTDE_PALLET_ROMAN");
+    EXPECT_EQ(coluna(9701, "MODO_EMISSAO_DOCUMENTO_EDOC"), "I");
+    EXPECT_EQ(coluna(9701, "MODO_ALTERACAO_COMISSAO"), "2");
+    EXPECT_EQ(coluna(9701, "APROVACAO_MODO") + coluna(9701, "LIBERACAO_MODO") + coluna(9701, "APROVACAO_ORCAMENTO"), "NNN");
+    EXPECT_EQ(coluna(9701, "ALTERAR_FINANCEIRO_MATRICULA"), "0");
+    EXPECT_EQ(coluna(9701, "DATA_NASCIMENTO"), "1990-01-02");
+    // The save is committed at once, with the role link.
+    EXPECT_EQ(valor("SELECT count(*) FROM kavro_ven.relacionamento_entidade WHERE id_entidade = 9701 AND id_tipo_entidade = 107"),
+              "1");
+    Database outra(QStringLiteral("Outra"));
+    outra.SetParams(testsupport::databaseParams("BRUNO"));
+    outra.Open();
+    Query q(outra);
+    q.SQL.SetText(QStringLiteral("SELECT nome FROM kavro_rh.funcionario WHERE codigo_funcionario = 9701"));
+    q.Open();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("NOME")).AsString(), "ANA NOVA");
+}
+
+TEST_F(FuncionarioTest, EmployeeCodesAndRegistrationNumbers)
+{
+    // The first row of a person takes the entity's id; a later one the entity
+    // sequence; the registration number follows the configuration.
+    struct Caso {
+        const char *config;
+        int entidade;
+        bool jaTemLinha;
+    } casos[] = {{"E", 9711, false}, {"E", 9712, true}, {"R", 9713, false}, {"S", 9714, false}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.config);
+        pessoa(c.entidade, "NUMERACAO");
+        if (c.jaTemLinha)
+            testsupport::execAdmin(QStringLiteral("INSERT INTO kavro_rh.funcionario (codigo_funcionario, id_entidade, "
+                                                  "codigo_empresa, tipo, situacao, nome, referencia_numerica) VALUES "
+                                                  "(%1, %1, 2, 'TR', 'A', 'NUMERACAO', %1)")
+                                       .arg(c.entidade)
+                                       .toStdString());
+        testsupport::execAdmin(std::string("UPDATE kavro.config_kavro SET codigo_re_funcionario = '") + c.config + "'");
+        const QString maxRE = valor(QStringLiteral("SELECT COALESCE(max(codigo_re) + 1, 1) FROM kavro_rh.funcionario"));
+        const QString seqRE = valor(QStringLiteral("SELECT last_value + 1 FROM kavro_rh.sq_codigo_re"));
+        abre(c.entidade);
+        digita("CODIGO_EMPRESA", QStringLiteral("1"));
+        const QString codigo = campo("CODIGO_FUNCIONARIO");
+        if (c.jaTemLinha) {
+            EXPECT_GT(codigo.toInt(), 10000);
+            EXPECT_NE(codigo.toInt(), c.entidade);
+        } else {
+            EXPECT_EQ(codigo.toInt(), c.entidade);
+        }
+        const QString esperado = QLatin1String(c.config) == QLatin1String("E")   ? codigo
+                                 : QLatin1String(c.config) == QLatin1String("R") ? maxRE
+                                                                                 : seqRE;
+        EXPECT_EQ(campo("CODIGO_RE"), esperado);
+    }
+
+    // 'R': the company's next number once the company is chosen.
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET codigo_re_funcionario = 'R'");
+    pessoa(9715, "POR EMPRESA");
+    auto *w = abre(9715);
+    digita("CODIGO_EMPRESA", QStringLiteral("2"));
+    w->DBEdit_EmpresaExit(w->DBEdit_Empresa);
+    EXPECT_EQ(campo("CODIGO_RE"), valor("SELECT COALESCE(max(codigo_re) + 1, 1) FROM kavro_rh.funcionario WHERE codigo_empresa = 2"));
+    EXPECT_EQ(campo("RAZAO_SOCIAL_EMPRESA"), "Trino Transportes e Logística S.A.");
+}
+
+TEST_F(FuncionarioTest, ARegistrationNumberTakenInTheCompanyAsksForTheNextOne)
+{
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET codigo_re_funcionario = 'R'");
+    pessoa(9721, "CONFLITO RE");
+    auto *w = abre(9721);
+    digita("CODIGO_EMPRESA", QStringLiteral("1"));
+    w->DBEdit_EmpresaExit(w->DBEdit_Empresa);
+    digita("REFERENCIA_NUMERICA", QStringLiteral("9721"));
+    digita("CODIGO_RE", QStringLiteral("1")); // Joana's number in company 1
+    const QString proximo = valor("SELECT COALESCE(max(codigo_re) + 1, 1) FROM kavro_rh.funcionario WHERE codigo_empresa = 1");
+    resposta = ModalResult::No;
+    EXPECT_FALSE(grava());
+    EXPECT_EQ(perguntas, QStringList{QStringLiteral("Número de Registro 1 já cadastrado para o funcionário \"JOANA RIBEIRO DA "
+                                                    "SILVA\", na empresa 1 - Valtrino Alimentos São Paulo Ltda, será gravado o "
+                                                    "número %1, confirma o novo número?")
+                                         .arg(proximo)});
+    EXPECT_EQ(w->Q_Funcionario->State(), DataSetState::Insert);
+    EXPECT_EQ(coluna(9721, "CODIGO_RE"), "<nenhuma linha>");
+    resposta = ModalResult::Yes;
+    EXPECT_TRUE(grava());
+    EXPECT_EQ(coluna(9721, "CODIGO_RE"), proximo);
+}
+
+TEST_F(FuncionarioTest, OneRowPerCompanyAndTypeAndOneReferencePerPerson)
+{
+    // A second row of Joana in company 2, where she was dismissed.
+    auto *w = abre(Joana);
+    EXPECT_EQ(campo("CODIGO_FUNCIONARIO"), "7651"); // the current row first
+    EXPECT_EQ(w->Q_Funcionario->State(), DataSetState::Edit);
+    EXPECT_FALSE(w->DBEdit_Empresa->isEnabled());
+    w->Q_Funcionario->Cancel();
+    w->Q_Funcionario->Insert();
+    digita("CODIGO_EMPRESA", QStringLiteral("2"));
+    w->DBEdit_EmpresaExit(w->DBEdit_Empresa);
+    digita("REFERENCIA_NUMERICA", QStringLiteral("103"));
+    const QString codigo = campo("CODIGO_FUNCIONARIO");
+    EXPECT_FALSE(grava());
+    EXPECT_EQ(mensagens.join(u'|'), QStringLiteral("O Funcionário: %1 - JOANA RIBEIRO DA SILVA já cadastrado para empresa 2 - "
+                                                   "Trino Transportes e Logística S.A.!")
+                                        .arg(codigo));
+    EXPECT_EQ(w->PageControl1->ActivePage(), w->TabGeral);
+
+    // References: another person's number, and an empty one against another person's 0.
+    struct Caso {
+        const char *referencia;
+        const char *outra; // the other person's reference
+        const char *mensagem;
+    } casos[] = {{"101", "NULL", "A Referência Numérica 101 ,  já está cadastrada para o funcionário: 7651 - JOANA RIBEIRO DA SILVA!"},
+                 {"", "0", "A Referência Numérica  ,  já está cadastrada para o funcionário: 9732 - OUTRA PESSOA!"},
+                 {"", "NULL", "A Referência Numérica  ,  já está cadastrada para o funcionário: 9732 - OUTRA PESSOA!"},
+                 {"555", "0", ""}};
+    pessoa(9731, "REFERENCIA");
+    pessoa(9732, "OUTRA PESSOA");
+    testsupport::execAdmin("INSERT INTO kavro_rh.funcionario (codigo_funcionario, id_entidade, codigo_empresa, tipo, situacao, "
+                           "nome) VALUES (9732, 9732, 3, 'PR', 'A', 'OUTRA PESSOA')");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.referencia);
+        testsupport::execAdmin(std::string("UPDATE kavro_rh.funcionario SET referencia_numerica = ") + c.outra +
+                               " WHERE codigo_funcionario = 9732");
+        // Every other person's empty reference would clash too: give them one.
+        testsupport::execAdmin("UPDATE kavro_rh.funcionario SET referencia_numerica = 100000 + codigo_funcionario "
+                               "WHERE referencia_numerica IS NULL AND id_entidade IS NOT NULL AND codigo_funcionario <> 9732");
+        mensagens.clear();
+        abre(9731);
+        digita("CODIGO_EMPRESA", QStringLiteral("3"));
+        digita("REFERENCIA_NUMERICA", QLatin1String(c.referencia));
+        EXPECT_EQ(grava(), !*c.mensagem);
+        EXPECT_EQ(mensagens.join(u'|'), QString::fromUtf8(c.mensagem));
+    }
+}
+
+TEST_F(FuncionarioTest, TheLoginIsTrimmedOwnedByOnePersonAndClearedOnDismissal)
+{
+    // ANA administers rights: she sees "Permissões" and may link a login.
+    pessoa(9741, "LOGIN");
+    auto *w = abre(9741);
+    EXPECT_TRUE(w->Administrador());
+    EXPECT_TRUE(w->PageControl1->isTabVisible(w->PageControl1->indexOf(w->TabPermissoes)));
+    EXPECT_FALSE(w->DBEdit_UserName->isReadOnly());
+    digita("CODIGO_EMPRESA", QStringLiteral("1"));
+    digita("REFERENCIA_NUMERICA", QStringLiteral("9741"));
+    digita("USERNAME", QStringLiteral("  ELIAS  "));
+    ASSERT_TRUE(grava()) << mensagens.join(u'|').toStdString();
+    EXPECT_EQ(coluna(9741, "USERNAME"), "ELIAS");
+
+    // Another person's active row may not take the same login; a dismissed one may.
+    pessoa(9742, "OUTRO LOGIN");
+    w = abre(9742);
+    digita("CODIGO_EMPRESA", QStringLiteral("1"));
+    digita("REFERENCIA_NUMERICA", QStringLiteral("9742"));
+    digita("USERNAME", QStringLiteral("ELIAS"));
+    mensagens.clear();
+    EXPECT_FALSE(grava());
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("O usuário \"ELIAS\" já está vinculado ao funcionário 9741 - LOGIN!")});
+    EXPECT_EQ(coluna(9742, "USERNAME"), "<nenhuma linha>");
+    digita("SITUACAO", QStringLiteral("D"));
+    EXPECT_TRUE(grava());
+    EXPECT_EQ(coluna(9742, "USERNAME"), "<nulo>"); // dismissed: lends its rights to nobody
+
+    // The same person's row in a second company may share it.
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET codigo_re_funcionario = 'S'");
+    w = abre(9741);
+    w->Q_Funcionario->Cancel();
+    w->Q_Funcionario->Insert();
+    digita("CODIGO_EMPRESA", QStringLiteral("2"));
+    digita("REFERENCIA_NUMERICA", QStringLiteral("9743"));
+    digita("USERNAME", QStringLiteral("ELIAS"));
+    mensagens.clear();
+    EXPECT_TRUE(grava()) << mensagens.join(u'|').toStdString();
+    EXPECT_EQ(valor("SELECT count(*) FROM kavro_rh.funcionario WHERE username = 'ELIAS'"), "2");
+
+    // Dismissing a row clears its login; a dismissed row never asks to save.
+    w = abre(9741);
+    ASSERT_EQ(campo("CODIGO_FUNCIONARIO"), "9741");
+    digita("SITUACAO", QStringLiteral("D"));
+    digita("DATA_DEMISSAO", QStringLiteral("17/12/2026"));
+    EXPECT_TRUE(grava());
+    EXPECT_EQ(coluna(9741, "USERNAME"), "<nulo>");
+    w = abre(9741);
+    ASSERT_TRUE(w->Q_Funcionario->Locate(QStringLiteral("CODIGO_FUNCIONARIO"), Variant(9741)));
+    perguntas.clear();
+    digita("CNH", QStringLiteral("123"));
+    EXPECT_FALSE(w->B_Grava->Enabled());
+    EXPECT_TRUE(w->Close());
+    EXPECT_TRUE(perguntas.isEmpty());
+}
+
+TEST_F(FuncionarioTest, OnlyAnAdministratorSeesTheRightsAndLinksALogin)
+{
+    // BRUNO holds no KAVRO_ADMIN: no tab "Permissões", the login read-only.
+    db->Close();
+    db->SetParams(testsupport::databaseParams("BRUNO"));
+    db->Open();
+    pessoa(9751, "SEM ADMIN");
+    auto *w = abre(9751);
+    EXPECT_FALSE(w->Administrador());
+    EXPECT_FALSE(w->PageControl1->isTabVisible(w->PageControl1->indexOf(w->TabPermissoes)));
+    EXPECT_TRUE(w->DBEdit_UserName->isReadOnly());
+    EXPECT_FALSE(w->B_UserName->isEnabled());
+    // Not even by code: the save refuses a login set by someone who may not grant it.
+    digita("CODIGO_EMPRESA", QStringLiteral("1"));
+    digita("REFERENCIA_NUMERICA", QStringLiteral("9751"));
+    digita("USERNAME", QStringLiteral("BRUNO"));
+    EXPECT_FALSE(grava());
+    EXPECT_EQ(mensagens.last(), "Somente um administrador de permissões pode vincular um usuário ao funcionário.");
+    digita("USERNAME", QString());
+    EXPECT_TRUE(grava()) << mensagens.join(u'|').toStdString();
+    // Other tabs change nothing of it.
+    w = abre(9751);
+    w->PageControl1->SetActivePage(w->TabDocumentos);
+    EXPECT_TRUE(w->DBEdit_UserName->isReadOnly());
+}
+
+TEST_F(FuncionarioTest, UnknownLoginAndInvalidPis)
+{
+    auto *w = abre(Joana);
+    w->DBEdit_UserName->setText(QStringLiteral("NINGUEM"));
+    EXPECT_THROW(w->DBEdit_UserNameExit(w->DBEdit_UserName), Abort);
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Este usuário não está criado no banco de dados, verifique!")});
+    w->DBEdit_UserName->setText(QStringLiteral("CARLA"));
+    EXPECT_NO_THROW(w->DBEdit_UserNameExit(w->DBEdit_UserName));
+
+    // An invalid PIS is told on leaving the field; the save still goes through.
+    mensagens.clear();
+    digita("NUMERO_PIS", QStringLiteral("120.45678.90-6"));
+    w->DBEdit_Pis->Reload();
+    w->DBEdit_PisExit(w->DBEdit_Pis);
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Número do PIS/PASEP Inválido!")});
+    mensagens.clear();
+    digita("NUMERO_PIS", QStringLiteral("120.45678.90-5"));
+    w->DBEdit_Pis->Reload();
+    w->DBEdit_PisExit(w->DBEdit_Pis);
+    EXPECT_TRUE(mensagens.isEmpty());
+    digita("NUMERO_PIS", QStringLiteral("12045678906"));
+    EXPECT_TRUE(grava());
+    EXPECT_EQ(coluna(Joana, "NUMERO_PIS"), "12045678906");
+    for (const auto &[pis, valido] : std::initializer_list<std::pair<const char *, const char *>>{
+             {"120.45678.90-5", "1"}, {"17000000005", "1"}, {"12045678906", "0"}, {"11111111111", "0"}, {"1204567890", "0"}, {"", "0"}})
+        EXPECT_EQ(valor(QStringLiteral("SELECT kavro.valida_pis('%1')").arg(QLatin1String(pis))), valido) << pis;
+}
+
+TEST_F(FuncionarioTest, PhotoAndSignatureFiles)
+{
+    auto *w = abre(Joana);
+    // 30 characters are accepted, 31 refused.
+    const QString trinta = figura(QStringLiteral("foto_da_funcionaria_joana.BMP"), "BMP");
+    ASSERT_EQ(QFileInfo(trinta).fileName().size(), 29);
+    const QString ok = figura(QStringLiteral("foto_da_funcionaria_joana_.bmp"), "BMP");
+    const QString longo = figura(QStringLiteral("foto_da_funcionaria_joana_1.bmp"), "BMP");
+    ASSERT_EQ(QFileInfo(ok).fileName().size(), 30);
+    arquivos << longo;
+    EXPECT_THROW(w->Image_FotoDblClick(nullptr), Abort);
+    EXPECT_EQ(mensagens.last(), "O nome do arquivo não pode ter mais que trinta caracteres!");
+    EXPECT_EQ(coluna(Joana, "NOME_ARQUIVO_FOTO"), "<nulo>");
+    arquivos << ok;
+    w->Image_FotoDblClick(nullptr);
+    EXPECT_EQ(coluna(Joana, "NOME_ARQUIVO_FOTO"), "foto_da_funcionaria_joana_.bmp");
+    EXPECT_FALSE(w->Image_Foto->Picture().isNull());
+    EXPECT_EQ(w->Image_Foto->Picture().width(), 40);
+
+    // The signature: a bitmap whose extension is .bmp or .BMP, stored as JPEG.
+    const QString misto = figura(QStringLiteral("assinatura.Bmp"), "BMP");
+    arquivos << misto;
+    mensagens.clear();
+    w->DBImage_AssinaturaDblClick(nullptr);
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral(" Arquivo Bitmap(bmp) inválido! ")});
+    EXPECT_EQ(coluna(Joana, "ASSINATURA IS NOT NULL"), "false");
+    arquivos << figura(QStringLiteral("assinatura.bmp"), "BMP");
+    w->DBImage_AssinaturaDblClick(nullptr);
+    EXPECT_EQ(valor("SELECT substr(encode(assinatura, 'hex'), 1, 4) FROM kavro_rh.funcionario WHERE codigo_funcionario = 7651"),
+              "ffd8"); // JPEG
+    EXPECT_FALSE(w->DBImage_Assinatura->Picture().isNull());
+}
+
+TEST_F(FuncionarioTest, DigitalFilesBelongToThePersonAndOpenSafely)
+{
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET utiliza_folha_pagamento = 1");
+    auto *w = abre(Joana);
+    ASSERT_TRUE(w->PageControl1->isTabVisible(w->PageControl1->indexOf(w->TabFolhaPagamento)));
+    w->PageControl1->SetActivePage(w->TabFolhaPagamento);
+    w->PageControlFolha->SetActivePage(w->TabArquivos);
+    ASSERT_EQ(w->Q_Arquivos->RecordCount(), 1);
+    // The size pattern has no leading zero: 17 bytes read ".02 KB".
+    EXPECT_EQ(w->Q_Arquivos->FieldByName(QStringLiteral("TAMANHO")).AsString(), ".02 KB");
+
+    // Added from the row of company 1 ...
+    arquivos << arquivo(QStringLiteral("holerite.pdf"), QByteArray(2 * 1048576 + 1024 * 1024 / 2, 'x'));
+    w->B_AdicionaArquivoClick(nullptr);
+    ASSERT_EQ(w->Q_Arquivos->RecordCount(), 2);
+    w->Q_Arquivos->Last();
+    EXPECT_EQ(w->Q_Arquivos->FieldByName(QStringLiteral("DESCRICAO")).AsString(), "holerite.pdf");
+    EXPECT_EQ(w->Q_Arquivos->FieldByName(QStringLiteral("TAMANHO")).AsString(), "2.50 MB");
+    // ... seen from the dismissed row of company 2: the files are the person's.
+    w->AbreQuery(Joana, 0, 2);
+    w->PageControl1->SetActivePage(w->TabGeral);
+    w->PageControl1->SetActivePage(w->TabFolhaPagamento);
+    EXPECT_EQ(campo("CODIGO_FUNCIONARIO"), "765101");
+    EXPECT_EQ(w->Q_Arquivos->RecordCount(), 2);
+
+    // Opening writes the base name of the stored name in the private folder;
+    // a launcher or a program is never handed to the desktop.
+    struct Caso {
+        const char *nome;
+        const char *aberto; // file handed to the desktop, empty: none
+    } casos[] = {{"../../../tmp/recibo.pdf", "recibo.pdf"},
+                 {"C:\\Users\\rh\\ferias.pdf", "ferias.pdf"},
+                 {"atalho.desktop", ""},
+                 {"instala.sh", ""}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        testsupport::execAdmin(QStringLiteral("UPDATE kavro_rh.funcionario_arquivo SET descricao = '%1' WHERE id_funcionario_arquivo = 765101")
+                                   .arg(QLatin1String(c.nome))
+                                   .toStdString());
+        abertos.clear();
+        mensagens.clear();
+        w->PageControl1->SetActivePage(w->TabGeral);
+        w->PageControl1->SetActivePage(w->TabFolhaPagamento);
+        w->Q_Arquivos->First();
+        w->AbreArquivoDigital();
+        if (*c.aberto) {
+            ASSERT_EQ(abertos.size(), 1);
+            EXPECT_EQ(abertos[0], QStringLiteral("xdg-open ") + RetornaDiretorioPrivado() + QLatin1String(c.aberto));
+            EXPECT_TRUE(mensagens.isEmpty());
+        } else {
+            EXPECT_TRUE(abertos.isEmpty());
+            EXPECT_EQ(mensagens.size(), 1);
+        }
+    }
+    testsupport::execAdmin("UPDATE kavro_rh.funcionario_arquivo SET descricao = 'contrato de trabalho.pdf' "
+                           "WHERE id_funcionario_arquivo = 765101");
+
+    // Delete asks first.
+    w->Q_Arquivos->Last();
+    resposta = ModalResult::No;
+    w->B_ExcluiArquivoClick(nullptr);
+    EXPECT_EQ(w->Q_Arquivos->RecordCount(), 2);
+    resposta = ModalResult::Yes;
+    w->B_ExcluiArquivoClick(nullptr);
+    EXPECT_EQ(perguntas.last(), "Deseja excluir o arquivo?");
+    EXPECT_EQ(w->Q_Arquivos->RecordCount(), 1);
+}
+
+TEST_F(FuncionarioTest, CostObjectsAllowedOneByOneOrAllAtOnce)
+{
+    auto *w = abre(Joana);
+    // Only active objects, the allowed ones ticked, indented by level.
+    QStringList linhas;
+    for (w->Q_ObjetoCusto->First(); !w->Q_ObjetoCusto->Eof(); w->Q_ObjetoCusto->Next())
+        linhas << w->Q_ObjetoCusto->FieldByName(QStringLiteral("PERMITIDO")).AsString() + u'|' +
+                      w->Q_ObjetoCusto->FieldByName(QStringLiteral("DESCRICAO")).AsString();
+    EXPECT_EQ(linhas.join(u';'), "0|    Orçamento administrativo;1|        Manutenção;0|            Manutenção da frota;"
+                                 "0|        Comercial");
+    auto permitidos = [&] {
+        return valor("SELECT string_agg(codigo_objeto_custo::text, ',' ORDER BY codigo_objeto_custo) FROM "
+                     "kavro_ger.objeto_custo_funcionario WHERE codigo_funcionario = 7651");
+    };
+    w->MarcaObjetoCusto(0);
+    EXPECT_EQ(permitidos(), "100,101");
+    w->MarcaObjetoCusto(1);
+    EXPECT_EQ(permitidos(), "100");
+    w->B_InverterSelecaoClick(nullptr);
+    EXPECT_EQ(permitidos(), "101,102,7651");
+    w->B_SelecionarTodosClick(nullptr);
+    EXPECT_EQ(permitidos(), "100,101,102,7651");
+    w->B_DesmarcarTodosClick(nullptr);
+    EXPECT_EQ(permitidos(), "");
+    w->MarcaObjetoCusto(1);
+    EXPECT_EQ(permitidos(), "101");
+}
+
+TEST_F(FuncionarioTest, TheRulesBetweenRightsAndWhatTheSaveClears)
+{
+    // Each rule: a click on the box, what it shows or enables, and the stored values.
+    pessoa(9761, "REGRAS");
+    auto *w = abre(9761);
+    digita("CODIGO_EMPRESA", QStringLiteral("1"));
+    digita("REFERENCIA_NUMERICA", QStringLiteral("9761"));
+    ASSERT_TRUE(grava());
+    w = abre(9761);
+    w->PageControl1->SetActivePage(w->TabPermissoes);
+    auto marca = [&](const char *c) { return w->Marcas[QLatin1String(c)]; };
+    auto clica = [&](const char *c) { marca(c)->click(); };
+
+    // 1. Approving payables shows "Modo" with "Visto".
+    EXPECT_TRUE(w->rgAprovacaoModo->isHidden());
+    clica("APROVACAO_PAGAMENTO");
+    EXPECT_FALSE(w->rgAprovacaoModo->isHidden());
+    EXPECT_EQ(campo("APROVACAO_MODO"), "V");
+    w->rgAprovacaoModo->SetItemIndex(1);
+    EXPECT_EQ(campo("APROVACAO_MODO"), "A");
+    // 2. Releasing blocks shows its "Modo" with "Contábil".
+    clica("LIBERAR_BLOQUEIOS");
+    EXPECT_FALSE(w->rgLiberacaoModo->isHidden());
+    EXPECT_EQ(campo("LIBERACAO_MODO"), "C");
+    // 3. "Pagamento Orçamento" (no column of its own) shows the budget mode.
+    w->cbPagamentoOrcamento->click();
+    EXPECT_FALSE(w->rgAprovacaoOrcamento->isHidden());
+    w->rgAprovacaoOrcamento->SetItemIndex(1);
+    // 4. Seeing commissions shows "Alterar Comissão".
+    clica("PERMITE_VISUALIZAR_COMISSAO");
+    EXPECT_FALSE(w->rgModoAlteracaoComissao->isHidden());
+    w->rgModoAlteracaoComissao->SetItemIndex(0);
+    // 5, 6, 7, 10: the dependent box is enabled (and cleared) with its master.
+    const std::pair<const char *, const char *> dependentes[] = {
+        {"PERMITE_EXCLUIR_DISTRIB_FIN", "ALTERAR_DISTRIBUICAO"},
+        {"PESO_MANUAL", "OBRIGA_NUMERO_CAIXA_RECEPCAO"},
+        {"PERMITE_ALTERAR_LOTE_IMP_EQTA", "SOLICITA_SENHA_ALTERA_LOTE"},
+        {"AJUSTAR_LIMITE_CLIENTE", "PERM_AJUSTAR_LIMITE_CONGELADO"},
+        {"PERMITE_LIBERAR_PRECO_VENDA", "PERMITE_PREC_FORA_FX_LIBERACAO"}};
+    for (const auto &[mestre, dependente] : dependentes) {
+        SCOPED_TRACE(mestre);
+        clica(mestre);
+        EXPECT_TRUE(marca(dependente)->isEnabled());
+        clica(dependente);
+        EXPECT_EQ(campo(dependente), "1");
+    }
+    // 8. Manual deboning weighing shows the input box.
+    EXPECT_TRUE(w->gbFormaEntrada->isHidden());
+    clica("PERMITE_PESAGEM_DESOSSA_MANUAL");
+    EXPECT_FALSE(w->gbFormaEntrada->isHidden());
+    // 11. Seeing every region's orders is written at once.
+    clica("VISUALIZAR_PEDIDOS");
+    EXPECT_EQ(campo("VISUALIZAR_PEDIDOS"), "1");
+    ASSERT_TRUE(grava());
+    EXPECT_EQ(coluna(9761, "APROVACAO_MODO") + coluna(9761, "LIBERACAO_MODO") + coluna(9761, "APROVACAO_ORCAMENTO") +
+                  coluna(9761, "MODO_ALTERACAO_COMISSAO"),
+              "ACA0");
+    for (const auto &[mestre, dependente] : dependentes)
+        EXPECT_EQ(coluna(9761, mestre) + coluna(9761, dependente), "11") << mestre;
+
+    // Unticking: hidden modes, cleared dependants, and the save's clearing.
+    w = abre(9761);
+    w->PageControl1->SetActivePage(w->TabPermissoes);
+    EXPECT_TRUE(w->cbPagamentoOrcamento->Checked()); // 'A' read back
+    clica("APROVACAO_PAGAMENTO");
+    EXPECT_TRUE(w->rgAprovacaoModo->isHidden());
+    clica("LIBERAR_BLOQUEIOS");
+    EXPECT_TRUE(w->rgLiberacaoModo->isHidden());
+    w->cbPagamentoOrcamento->click();
+    EXPECT_TRUE(w->rgAprovacaoOrcamento->isHidden());
+    clica("PERMITE_VISUALIZAR_COMISSAO");
+    EXPECT_TRUE(w->rgModoAlteracaoComissao->isHidden());
+    EXPECT_EQ(campo("MODO_ALTERACAO_COMISSAO"), "2"); // "Ambos"
+    for (const auto &[mestre, dependente] : dependentes) {
+        SCOPED_TRACE(mestre);
+        clica(mestre);
+        EXPECT_FALSE(marca(dependente)->isEnabled());
+        EXPECT_EQ(campo(dependente), "0");
+    }
+    clica("PERMITE_PESAGEM_DESOSSA_MANUAL");
+    EXPECT_TRUE(w->gbFormaEntrada->isHidden());
+    // Rights hidden on the window are cleared by the save too.
+    digita("ESTORNAR_PRODUCAO_LEITOR", QStringLiteral("1"));
+    digita("CANCELAR_ORDEM_COMPRA_GADO", QString());
+    digita("LIBERACAO_MODO", QString());
+    ASSERT_TRUE(grava());
+    EXPECT_EQ(coluna(9761, "APROVACAO_MODO") + coluna(9761, "LIBERACAO_MODO") + coluna(9761, "APROVACAO_ORCAMENTO") +
+                  coluna(9761, "MODO_ALTERACAO_COMISSAO"),
+              "NNN2");
+    for (const auto &[mestre, dependente] : dependentes)
+        EXPECT_EQ(coluna(9761, mestre) + coluna(9761, dependente), "00") << mestre;
+    EXPECT_EQ(coluna(9761, "ESTORNAR_PRODUCAO_LEITOR"), "0");
+    EXPECT_EQ(coluna(9761, "CANCELAR_ORDEM_COMPRA_GADO"), "1"); // its stored value
+}
+
+TEST_F(FuncionarioTest, ClearingOrderWithoutAWindow)
+{
+    // The save's clearing as a table: right, its value, the dependant and what it keeps.
+    struct Caso {
+        const char *mestre;
+        const char *valor;
+        const char *dependente;
+        const char *antes;
+        const char *depois;
+    } casos[] = {{"PERMITE_ESTORNAR_PRODUCAO", "0", "ESTORNAR_PRODUCAO_MANUAL", "1", "0"},
+                 {"PERMITE_ESTORNAR_PRODUCAO", "1", "ESTORNAR_PRODUCAO_MANUAL", "1", "1"},
+                 {"PERMITE_EXCLUIR_DISTRIB_FIN", "0", "ALTERAR_DISTRIBUICAO", "1", "0"},
+                 {"PESO_MANUAL", "0", "OBRIGA_NUMERO_CAIXA_RECEPCAO", "1", "0"},
+                 {"APROVACAO_PAGAMENTO", "0", "APROVACAO_MODO", "A", "N"},
+                 {"APROVACAO_PAGAMENTO", "1", "APROVACAO_MODO", "A", "A"},
+                 {"PERMITE_ALTERAR_LOTE_IMP_EQTA", "0", "SOLICITA_SENHA_ALTERA_LOTE", "1", "0"},
+                 {"LIBERAR_BLOQUEIOS", "0", "LIBERACAO_MODO", "F", "F"}};
+    auto *w = abre(Joana);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.mestre) + "=" + c.valor);
+        digita(c.mestre, QLatin1String(c.valor));
+        digita(c.dependente, QLatin1String(c.antes));
+        LimpaDireitosDependentes(*w->Q_Funcionario, true);
+        EXPECT_EQ(campo(c.dependente), QLatin1String(c.depois));
+    }
+    digita("APROVACAO_ORCAMENTO", QStringLiteral("V"));
+    LimpaDireitosDependentes(*w->Q_Funcionario, false);
+    EXPECT_EQ(campo("APROVACAO_ORCAMENTO"), "N");
+    EXPECT_TRUE(PagamentoOrcamentoMarcado(Variant("A")));
+    EXPECT_FALSE(PagamentoOrcamentoMarcado(Variant("N")));
+    EXPECT_FALSE(PagamentoOrcamentoMarcado(Variant()));
+}
+
+TEST_F(FuncionarioTest, CaptionsFollowTheCompanysBusinessAndLayout)
+{
+    EXPECT_EQ(ItensAprovacaoPedido(QStringLiteral("AGRI")).join(u','), "Não,1º Aprovação,2º Aprovação,3º Aprovação");
+    EXPECT_EQ(ItensAprovacaoPedido(QStringLiteral("Agronegócio")).join(u','), "Não,Financeiro,Comercial,Ambas");
+    const std::pair<Variant, const char *> layouts[] = {
+        {Variant(), "Permite alterar Romaneio já Integrado"},
+        {Variant(1), "Permite alterar Romaneio já Integrado no Roteirizador"},
+        {Variant(2), "Permite alterar Romaneio já Integrado no Roteirizador Visilog"},
+        {Variant(3), "Permite alterar Romaneio já Integrado no Pathfind"},
+        {Variant(4), "Permite alterar Romaneio já Integrado"}};
+    for (const auto &[layout, legenda] : layouts)
+        EXPECT_EQ(LegendaRomaneioIntegrado(layout), QString::fromUtf8(legenda));
+
+    testsupport::execAdmin("UPDATE kavro_fis.empresa SET ramo_atividade = 'AGRI' WHERE codigo_empresa = 1");
+    testsupport::execAdmin("INSERT INTO kavro_ven.parametros (codigo_empresa, layout_exportacao_dados) VALUES (1, 3) "
+                           "ON CONFLICT (codigo_empresa) DO UPDATE SET layout_exportacao_dados = 3");
+    auto *w = abre(Joana);
+    EXPECT_FALSE(w->rgAprovacaoPedidoAgri->isHidden());
+    EXPECT_TRUE(w->rgAprovacaoPedido->isHidden());
+    EXPECT_EQ(w->Marcas[QStringLiteral("PERMITE_ALTERAR_ROM_INTEGRADO")]->text(),
+              "Permite alterar Romaneio já Integrado no Pathfind");
+    // Both groups write the same values.
+    w->rgAprovacaoPedidoAgri->SetItemIndex(2);
+    EXPECT_EQ(campo("APROVACAO_PEDIDO"), "2");
+    EXPECT_EQ(w->rgAprovacaoPedido->ItemIndex(), 2);
+    testsupport::execAdmin("UPDATE kavro_ven.parametros SET layout_exportacao_dados = NULL WHERE codigo_empresa = 1");
+
+    // The picture of the rights tab, for a person to look at.
+    w->PageControl1->SetActivePage(w->TabPermissoes);
+    const QImage figura =
+        testsupport::windowPicture(w, QStringLiteral(VALTRINO_TEST_OUT), QStringLiteral("funcionario-permissoes"));
+    EXPECT_FALSE(testsupport::inkInField(figura, w, w->Marcas[QStringLiteral("VISUALIZAR_REGIOES")]).isEmpty());
+}
+
+TEST_F(FuncionarioTest, AnInactiveEntityIsReadOnlyOnEveryTab)
+{
+    pessoa(9771, "INATIVA", 0);
+    testsupport::execAdmin("INSERT INTO kavro_rh.funcionario (codigo_funcionario, id_entidade, codigo_empresa, tipo, situacao, "
+                           "nome) VALUES (9771, 9771, 1, 'PR', 'A', 'INATIVA')");
+    auto *w = abre(9771);
+    for (TabSheet *aba : {w->TabGeral, w->TabDocumentos, w->TabPermissoes, w->TabObjetosCusto, w->TabManutencao}) {
+        w->PageControl1->SetActivePage(aba);
+        SCOPED_TRACE(aba->objectName().toStdString());
+        EXPECT_TRUE(w->DBEdit_RE->isReadOnly());
+        EXPECT_FALSE(w->Marcas[QStringLiteral("LIBERAR_VENDA")]->isEnabled());
+        EXPECT_FALSE(w->DBGrid_ObjetoCusto->isEnabled());
+        EXPECT_FALSE(w->DBEdit_CustoHoraNormal->isEnabled());
+        EXPECT_FALSE(w->B_Grava->Enabled());
+        EXPECT_TRUE(w->B_Sair->Enabled());
+    }
+    EXPECT_TRUE(w->Close());
+    EXPECT_TRUE(perguntas.isEmpty());
+}
+
+} // namespace
