@@ -52,3 +52,11 @@ INSERT INTO kavro_fin.instrucao_cobranca (codigo_instrucao_cobranca, descricao, 
     (634, 'Sustar protesto', 0, 1, '1', 'V'),
     (635, 'Baixa por devolução de mercadoria', 0, 0, '0', NULL)
 ON CONFLICT DO NOTHING;
+
+-- The document a title was born from, shown for an invoice-born title: the
+-- outgoing invoice's number, else the order or the point-of-sale sale.
+CREATE OR REPLACE VIEW kavro_fin.v_relacionamento_titulo_receb AS
+SELECT r.sequencial_titulo_receber,
+       COALESCE(ns.nota_saida::text, r.numero_pedido::text, r.id_venda_pdv::text) numero_documento
+  FROM kavro_fin.relacionamento_titulo_receber r
+  LEFT JOIN kavro_mat.nota_saida ns ON ns.sequencial_nota_saida = r.sequencial_nota_saida;

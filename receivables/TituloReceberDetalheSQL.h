@@ -30,28 +30,6 @@ inline const char *const EmpenhoUnificado = R"(SELECT KAVRO_FIS.PKG_CONTA_CONTAB
  ORDER BY CASE WHEN CC.CODIGO_EMPRESA = :empresa THEN 0 ELSE 1 END
  LIMIT 1)";
 
-// The ledger account of a commitment in the company (or a company it is a
-// branch of) with its cost-object rule: the number of its cost objects and
-// the only one when there is one.
-inline const char *const ContaContabilDoEmpenho = R"(SELECT CC.CONTA CODIGO_EMPENHO,
-       COALESCE(CC.POSSUI_CENTRO_CUSTO, 0) POSSUI_CENTRO_CUSTO,
-       X.QUANTIDADE POSSUI_OBJETO_CUSTO,
-       CASE WHEN X.QUANTIDADE = 1 THEN X.OBJETO END CODIGO_OBJETO_CUSTO,
-       CC.CODIGO_CONTA_CONTABIL,
-       CC.CONTA,
-       CASE WHEN X.QUANTIDADE = 1 THEN OC.DESCRICAO END DESCRICAO
-  FROM KAVRO_FIS.CONTA_CONTABIL CC
-  CROSS JOIN LATERAL (SELECT COUNT(*) QUANTIDADE, MIN(O.CODIGO_OBJETO_CUSTO) OBJETO
-                        FROM KAVRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO O
-                       WHERE O.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL) X
-  LEFT JOIN KAVRO_GER.OBJETO_CUSTO OC ON OC.CODIGO_OBJETO_CUSTO = X.OBJETO
- WHERE CC.CONTA = :codigo_empenho
-   AND (CC.CODIGO_EMPRESA = :codigo_empresa
-        OR CC.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM KAVRO_FIS.FILIAL F
-                                  WHERE F.CODIGO_EMPRESA_FILIAL = :codigo_empresa))
- ORDER BY CASE WHEN CC.CODIGO_EMPRESA = :codigo_empresa THEN 0 ELSE 1 END
- LIMIT 1)";
-
 // An account of the bank with its agency's bank, that bank's correspondent
 // flag and the account's correspondent account.
 inline const char *const ContaDoBanco = R"(SELECT CC.SEQUENCIAL_CONTA_CORRENTE,
@@ -196,6 +174,11 @@ inline const char *const PesquisaInstrucao = R"(SELECT DESCRICAO "Descrição", 
    AND VISIVEL_TITULO_RECEBER = 1
    AND KAVRO_FIN.PKG_INSTRUCAO_COBRANCA__PERMISSAO_USUARIO(CODIGO_INSTRUCAO_COBRANCA) = 1
  ORDER BY DESCRICAO)";
+
+// The document the title was born from (parameter chave).
+inline const char *const DocumentoOrigem = R"(SELECT MIN(NUMERO_DOCUMENTO) NUMERO_DOCUMENTO
+  FROM KAVRO_FIN.V_RELACIONAMENTO_TITULO_RECEB
+ WHERE SEQUENCIAL_TITULO_RECEBER = :chave)";
 
 // The title's instruction lines as the detail window lists them.
 inline const char *const Instrucoes = R"(SELECT I.ID_INSTRUCAO_TITULO,

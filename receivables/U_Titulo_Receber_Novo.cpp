@@ -388,8 +388,7 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterInsert(DataSet &DataSet)
 void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterEdit(DataSet &DataSet)
 {
     if (F_Titulo_Receber_Novo_Detalhe)
-        F_Titulo_Receber_Novo_Detalhe->HabilitaOpcoesOrigem(DataSet.FieldByName(QStringLiteral("ORIGEM")).AsString(),
-                                                            F_Titulo_Receber_Novo_Detalhe->isVisible());
+        F_Titulo_Receber_Novo_Detalhe->HabilitaOpcoesOrigem(DataSet.FieldByName(QStringLiteral("ORIGEM")).AsString());
 }
 
 void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforePost(DataSet &DataSet)

@@ -1,6 +1,7 @@
 #include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
 
 #include "foundation/ConsultaSQL.h"
+#include "foundation/ContaContabil.h"
 #include "foundation/U_KAVRO.h"
 #include "foundation/forms/Construtores.h"
 #include "foundation/forms/U_Controles.h"
@@ -149,8 +150,10 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(QWidget *Owner) :
     DBEdit_Conta_Descricao = campos->findChild<DBEdit *>(QStringLiteral("DBEdit_Conta_Descricao"));
     lbl_Conta = RotuloDe(campos, DBEdit_Conta->parentWidget());
     lbl_DocumentoOrigem = new Label(campos, QStringLiteral("lbl_DocumentoOrigem"), S("Documento Origem"));
-    campos->AddRow(lbl_DocumentoOrigem);
+    DBText_DocumentoOrigem = new Label(campos, QStringLiteral("DBText_DocumentoOrigem"), QString());
+    campos->AddRow(Linha(campos, {lbl_DocumentoOrigem, DBText_DocumentoOrigem}));
     lbl_DocumentoOrigem->setVisible(false);
+    DBText_DocumentoOrigem->setVisible(false);
     for (QWidget *w : std::initializer_list<QWidget *>{DBEdit_ObjetoCusto->parentWidget(), lbl_ObjetoCusto})
         if (w)
             w->setVisible(false);
@@ -255,7 +258,7 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(QWidget *Owner) :
     };
     Q_Parametro = consulta("Q_Parametro", "select * from (select p.* from kavro_fin.parametros p where p.codigo_empresa = "
                                           ":codigo_empresa) x");
-    Q_ContaContabil = consulta("Q_ContaContabil", TituloReceberDetalheSQL::ContaContabilDoEmpenho);
+    Q_DocumentoOrigem = consulta("Q_DocumentoOrigem", TituloReceberDetalheSQL::DocumentoOrigem);
     Q_Instrucao = consulta("Q_Instrucao", TituloReceberDetalheSQL::Instrucoes);
     DSQ_Instrucao_Titulo = Q_Instrucao;
     Q_Historico = consulta("Q_Historico", R"(SELECT R.*
@@ -329,13 +332,7 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(QWidget *Owner) :
    AND G.TIPO IN ('R', 'I')
    AND E.DESCRICAO LIKE :WordSearch)");
         if (plano_contas_unificado == 1)
-            sql += S(R"(
-   AND EXISTS (SELECT 1 FROM KAVRO_FIS.CONTA_CONTABIL CC
-                WHERE CC.CONTA = E.CODIGO_EMPENHO
-                  AND KAVRO_FIS.PKG_CONTA_CONTABIL__POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0
-                  AND (CC.CODIGO_EMPRESA = :codigo_empresa
-                       OR CC.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM KAVRO_FIS.FILIAL F
-                                                 WHERE F.CODIGO_EMPRESA_FILIAL = :codigo_empresa))))");
+            sql += S("\n   AND ") + CondicaoContaContabilVisivel(S("E.CODIGO_EMPENHO"), campo("CODIGO_EMPRESA").Value());
         pesquisa(DBEdit_Empenho, sql + S("\n ORDER BY 2"), 2, true, &TF_Titulo_Receber_Novo_Detalhe::EmpenhoExit);
     };
     DBEdit_Valor->OnExit = [this](QObject *) { ValorExit(); };
@@ -362,14 +359,13 @@ void TF_Titulo_Receber_Novo_Detalhe::FormCreate(QObject *Sender)
 
 void TF_Titulo_Receber_Novo_Detalhe::FormDestroy(QObject *Sender)
 {
-    const auto libera = [](auto *&janela, auto *&global) {
-        if (global == janela)
-            global = nullptr;
-        if (janela)
-            std::exchange(janela, nullptr)->Free();
-    };
-    libera(F_Instrucao, F_Titulo_Receber_Novo_Detalhe_Instrucao);
-    libera(F_Parcelas, F_GerarParcelasContasReceber);
+    // The owned windows go with this one (Qt frees them); their globals are cleared.
+    if (F_Titulo_Receber_Novo_Detalhe_Instrucao == F_Instrucao)
+        F_Titulo_Receber_Novo_Detalhe_Instrucao = nullptr;
+    if (F_GerarParcelasContasReceber == F_Parcelas)
+        F_GerarParcelasContasReceber = nullptr;
+    F_Instrucao = nullptr;
+    F_Parcelas = nullptr;
     TF_DetailGrid2::FormDestroy(Sender);
 }
 
@@ -461,6 +457,10 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(QObject *Sender)
     if (lbl_Empenho)
         lbl_Empenho->setText(plano_contas_unificado == 1 ? S("Conta Contábil") : S("Empenho"));
     DataSet &t = titulo();
+    Q_DocumentoOrigem->Close();
+    Q_DocumentoOrigem->ParamByName(S("chave")).SetValue(campo("CHAVE").Value());
+    Q_DocumentoOrigem->Open();
+    DBText_DocumentoOrigem->SetCaption(Q_DocumentoOrigem->Fields(0).AsString());
     AbreParametros(campo("CODIGO_EMPRESA").Value());
     if (lbl_Emissao)
         lbl_Emissao->setText(!Q_Parametro->IsEmpty() && Q_Parametro->FieldByName(S("CODIGO_ESPECIE_COBRANCA")).AsFloat() == 0
@@ -529,7 +529,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(QObject *Sender)
     }
     old_banco = campo("CODIGO_BANCO").Value();
     old_conta = campo("SEQUENCIAL_CONTA_CORRENTE").Value();
-    HabilitaOpcoesOrigem(origem, true);
+    HabilitaOpcoesOrigem(origem);
     const bool localLivre = !instrucaoModifica("L");
     DBEdit_EmpresaLocal->setEnabled(localLivre);
     b_Local->setEnabled(localLivre);
@@ -562,11 +562,10 @@ void TF_Titulo_Receber_Novo_Detalhe::focaPrimeiro()
     }
 }
 
-void TF_Titulo_Receber_Novo_Detalhe::HabilitaOpcoesOrigem(const QString &Origem, bool Mostrando)
+void TF_Titulo_Receber_Novo_Detalhe::HabilitaOpcoesOrigem(const QString &Origem)
 {
     const bool inserindo = MainTable && MainTable->State() == DataSetState::Insert;
-    const std::vector<bool> livres =
-        TituloReceberDetalhe::OrigensHabilitadas(AdrockDBRadioGroup1->Values, inserindo || !Mostrando, Origem);
+    const std::vector<bool> livres = TituloReceberDetalhe::OrigensHabilitadas(AdrockDBRadioGroup1->Values, inserindo, Origem);
     for (int i = 0; i < int(livres.size()); ++i)
         AdrockDBRadioGroup1->SetItemEnabled(i, livres[size_t(i)]);
 }
@@ -714,9 +713,9 @@ void TF_Titulo_Receber_Novo_Detalhe::pesquisa(DBEdit *Campo, const QString &Sql,
     Query &q = *TF_PesquisaGlobal->Query;
     q.Close();
     q.SQL.SetText(Sql);
-    for (const char *p : {"codigo_cliente", "codigo_empresa"})
-        if (Param *par = q.FindParam(S(p)))
-            par->SetValue(campo(p == std::string_view("codigo_cliente") ? "CODIGO_CLIENTE" : "CODIGO_EMPRESA").Value());
+    // The look-ups filtered by the title's customer.
+    if (Param *cliente = q.FindParam(S("codigo_cliente")))
+        cliente->SetValue(campo("CODIGO_CLIENTE").Value());
     TF_PesquisaGlobal->ResultField = Resultado;
     TF_PesquisaGlobal->WordSearch = PorPalavra;
     const Variant r = TF_PesquisaGlobal->Open();
@@ -864,29 +863,13 @@ void TF_Titulo_Receber_Novo_Detalhe::EmpenhoExit()
 void TF_Titulo_Receber_Novo_Detalhe::verifica_conta_contabil(double)
 {
     // The commitment is a ledger account number ("3.5.01"): it is read as typed.
-    Q_ContaContabil->Close();
-    Q_ContaContabil->ParamByName(S("codigo_empenho")).SetValue(campo("CODIGO_EMPENHO").Value());
-    Q_ContaContabil->ParamByName(S("codigo_empresa")).SetValue(campo("CODIGO_EMPRESA").Value());
-    Q_ContaContabil->Open();
+    const ContaContabil conta = LeContaContabil(campo("CODIGO_EMPENHO").AsString(), campo("CODIGO_EMPRESA").Value());
     if (!editando())
         titulo().Edit();
-    const auto col = [this](const char *c) -> Field & { return Q_ContaContabil->FieldByName(S(c)); };
-    const bool achou = !Q_ContaContabil->IsEmpty();
-    if (achou && col("POSSUI_CENTRO_CUSTO").AsInteger() == 1 && col("POSSUI_OBJETO_CUSTO").AsInteger() == 1) {
-        campo("CODIGO_OBJETO_CUSTO").SetValue(col("CODIGO_OBJETO_CUSTO").Value());
-        campo("DESCRICAO_OBJETO_CUSTO").SetValue(col("DESCRICAO").Value());
-        HabilitaEdicaoCampo(DBEdit_ObjetoCusto, false);
-        b_objeto_custo->setEnabled(false);
-    } else if (achou && col("POSSUI_CENTRO_CUSTO").AsInteger() != 0) {
-        HabilitaEdicaoCampo(DBEdit_ObjetoCusto, true);
-        DBEdit_ObjetoCusto->setEnabled(true);
-        b_objeto_custo->setEnabled(true);
-    } else {
-        campo("CODIGO_OBJETO_CUSTO").Clear();
-        campo("DESCRICAO_OBJETO_CUSTO").Clear();
-        HabilitaEdicaoCampo(DBEdit_ObjetoCusto, false);
-        b_objeto_custo->setEnabled(false);
-    }
+    const bool escolhe = AplicaContaContabil(titulo(), conta);
+    HabilitaEdicaoCampo(DBEdit_ObjetoCusto, escolhe);
+    DBEdit_ObjetoCusto->setEnabled(true);
+    b_objeto_custo->setEnabled(escolhe);
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::ObjetoCustoExit()
@@ -1148,6 +1131,7 @@ void TF_Titulo_Receber_Novo_Detalhe::OrigemChange()
     DBEdit_Banco->setEnabled(true);
     b_banco->setVisible(true);
     lbl_DocumentoOrigem->setVisible(i == 2);
+    DBText_DocumentoOrigem->setVisible(i == 2);
     if (i == 1 && editando()) {
         campo("CODIGO_CLIENTE").Clear();
         campo("RAZAO_SOCIAL_CLIENTE").Clear();

@@ -100,7 +100,8 @@ public:
     SpeedButton *b_conta_corrente;
     DBEdit *DBEdit_Conta_Descricao;  // NOME_CONTA_CORRENTE
     DBRadioGroup *AdrockDBRadioGroup1; // "Origem" (ORIGEM)
-    Label *lbl_DocumentoOrigem;      // "Documento Origem"
+    Label *lbl_DocumentoOrigem;      // "Documento Origem", with the invoice the title was born from
+    Label *DBText_DocumentoOrigem;
     Panel *Panel8;                   // the correspondent bank and account (read-only)
     Panel *GroupBoxUsuarios;         // "Usuários"
 
@@ -152,8 +153,8 @@ public:
     // --- Datasets ------------------------------------------------------------------------------
     // The financial parameters of the company shown (parameter codigo_empresa).
     Query *Q_Parametro;
-    // The ledger account of a commitment (parameters codigo_empenho, codigo_empresa).
-    Query *Q_ContaContabil;
+    // The document the title was born from (parameter chave).
+    Query *Q_DocumentoOrigem;
     // The title's instruction lines (parameter chave); the line dialog edits them.
     Query *Q_Instrucao;
     DataSet *DSQ_Instrucao_Titulo;
@@ -228,8 +229,9 @@ public:
     void OrigemChange();
 
     // --- Used by the list and the windows that open a title ---------------------------------------------
-    // Origin options a title allows (the list's AfterEdit).
-    void HabilitaOpcoesOrigem(const QString &Origem, bool Mostrando);
+    // Origin options a title allows: a new title other than an invoice's
+    // takes "Diversos" or "Previsões"; a stored one keeps its origin.
+    void HabilitaOpcoesOrigem(const QString &Origem);
     // Reopens Q_Parametro for the company of the record.
     void AbreParametros(const Variant &Empresa);
     // The company of a saved title stays when the data is replicated.

@@ -12,8 +12,7 @@
 #include "receivables/U_Titulo_Receber_Novo_Detalhe_Instrucao.h"
 #include "foundation/forms/U_Controles.h"
 #include "platform/types/Exception.h"
-#include "testsupport/DataBaseTest.h"
-#include "testsupport/TestDatabase.h"
+#include "receivables/tests/ListaTituloReceberTest.h"
 
 #include <gtest/gtest.h>
 
@@ -122,39 +121,20 @@ TEST(TituloReceberDetalheRegras, TitleNumberSplitIntoPrefixAndCounter)
 
 // --- With the database --------------------------------------------------------------------
 
-class TituloReceberDetalheTest : public testsupport::DataBaseTest
+class TituloReceberDetalheTest : public ListaTituloReceberTest
 {
 protected:
     void SetUp() override
     {
-        DataBaseTest::SetUp();
-        testsupport::execAdmin("UPDATE kavro.relogio_servidor SET deslocamento = TIMESTAMP '2026-12-17 10:00:00'"
-                               " - date_trunc('second', clock_timestamp() AT TIME ZONE 'America/Sao_Paulo')");
-        F_Titulo_Receber_Novo = lista = Form::CreateForm<TF_Titulo_Receber_Novo>(nullptr);
+        ListaTituloReceberTest::SetUp();
         detalhe = F_Titulo_Receber_Novo_Detalhe;
         TF_PesquisaGlobal = Form::CreateForm<TF_PesquisaGlobal_Class>(nullptr);
     }
     void TearDown() override
     {
         std::exchange(TF_PesquisaGlobal, nullptr)->Free();
-        if (lista)
-            std::exchange(lista, nullptr)->Free();
-        F_Titulo_Receber_Novo = nullptr;
         AssistenteDevolucaoTituloReceber = nullptr;
-        DataBaseTest::TearDown();
-    }
-
-    Query &q() { return *lista->Q_Titulo_Receber; }
-    Field &campo(const char *nome) { return q().FieldByName(S(nome)); }
-
-    void abre(double chave)
-    {
-        q().Close();
-        q().ParamByName(S("CHAVE")).SetAsFloat(chave);
-        q().ParamByName(S("EMPRESA")).SetAsInteger(0);
-        for (const char *p : {"ABERTO", "LIQUIDADO", "VENCIDO"})
-            q().ParamByName(S(p)).SetAsString(S("S"));
-        q().Open();
+        ListaTituloReceberTest::TearDown();
     }
 
     // Opens the title through the list's "Altera"; `olha` runs while the
@@ -174,15 +154,6 @@ protected:
         q().CancelUpdates();
     }
 
-    QString armazenado(const char *coluna, double chave)
-    {
-        return valor(QStringLiteral("SELECT COALESCE(%1::text, '<nulo>') FROM kavro_fin.titulo_receber"
-                                    " WHERE sequencial_titulo_receber = %2")
-                         .arg(S(coluna))
-                         .arg(chave, 0, 'f', 0));
-    }
-
-    TF_Titulo_Receber_Novo *lista = nullptr;
     TF_Titulo_Receber_Novo_Detalhe *detalhe = nullptr;
 };
 
@@ -252,6 +223,107 @@ TEST_F(TituloReceberDetalheTest, OpeningLocksTheFieldsByOriginStateAndTheUsersRi
     EXPECT_TRUE(clienteNovo);
     EXPECT_EQ(detalhe->PageControl1->count(), 12);
     EXPECT_EQ(detalhe->Caption(), S("Detalhes do Título a Receber"));
+}
+
+TEST_F(TituloReceberDetalheTest, ABoletoSpeciesGivesBankFineAndLateInterestAndTheCustomerIsItsOwnAssignor)
+{
+    testsupport::execAdmin("INSERT INTO kavro_fin.especie_cobranca (id_especie_cobranca, descricao, tipo, codigo_banco,"
+                           " percentual_mora_diaria, multa) VALUES (630, 'Boleto Bradesco', 'CO', 237, 2, 10)"
+                           " ON CONFLICT DO NOTHING;"
+                           "UPDATE kavro.config_kavro SET calculo_mora = 'METODO_C', calculo_multa = 'METODO_C'");
+    abre(-1);
+    janela = [&](Form *f) {
+        if (f != detalhe)
+            return ModalResult::Cancel;
+        EXPECT_EQ(detalhe->AdrockDBRadioGroup1->ItemIndex(), 0);
+        campo("ID_ESPECIE_COBRANCA").SetAsInteger(630);
+        detalhe->EspecieCobrancaExit();
+        EXPECT_EQ(campo("CODIGO_BANCO").AsInteger(), 237);
+        EXPECT_EQ(campo("NOME_BANCO").AsString(), S("Banco Bradesco S.A."));
+        EXPECT_FALSE(detalhe->GrupoLigado(Grupo::Banco));
+        campo("VALOR").SetAsCurrency(Currency::fromDouble(1000));
+        detalhe->ValorExit();
+        EXPECT_EQ(campo("MORA_DIARIA").AsCurrency(), Currency::fromDouble(2));
+        EXPECT_EQ(campo("MULTA").AsCurrency(), Currency::fromDouble(100));
+        EXPECT_FALSE(detalhe->GrupoLigado(Grupo::Mora));
+        EXPECT_FALSE(detalhe->GrupoLigado(Grupo::Multa));
+
+        campo("CODIGO_CLIENTE").SetAsInteger(6451);
+        campo("CODIGO_CEDENTE").Clear();
+        detalhe->ClienteExit();
+        EXPECT_EQ(campo("CODIGO_CEDENTE").AsInteger(), 6451);
+        EXPECT_EQ(campo("RAZAO_SOCIAL_CEDENTE").AsString(), S("Comercial Horizonte Ltda"));
+        campo("CODIGO_CLIENTE").SetAsInteger(6452);
+        mensagens.clear();
+        EXPECT_THROW(detalhe->ClienteExit(), Abort);
+        EXPECT_EQ(mensagens, QStringList{S("Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o "
+                                           "Cadastro de Entidades! ")});
+        return ModalResult::Cancel;
+    };
+    lista->B_Novo->Click();
+    janela = nullptr;
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET calculo_mora = NULL, calculo_multa = NULL");
+}
+
+TEST_F(TituloReceberDetalheTest, GravaSavesInOneTransactionAndCloses)
+{
+    abre(6452);
+    bool aberta = true;
+    janela = [&](Form *f) {
+        if (f == detalhe) {
+            campo("OBSERVACAO").SetAsString(S("Cobrar na visita"));
+            detalhe->B_Grava->Click();
+            aberta = detalhe->isVisible();
+        }
+        return ModalResult::Cancel;
+    };
+    mensagens.clear();
+    lista->B_Altera->Click();
+    janela = nullptr;
+    EXPECT_FALSE(aberta);
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(S("|")).toStdString();
+    EXPECT_EQ(armazenado("observacao", 6452), S("Cobrar na visita"));
+    EXPECT_FALSE(db->InTransaction());
+    EXPECT_FALSE(q().UpdatesPending());
+    testsupport::execAdmin("UPDATE kavro_fin.titulo_receber SET observacao = NULL WHERE sequencial_titulo_receber = 6452");
+}
+
+TEST_F(TituloReceberDetalheTest, GerarParcelasNeedsAValueAndWithoutInstalmentsStaysOnTheTitleThenReloadsTheList)
+{
+    abre(6457);
+    double chaveDepois = 0;
+    DataSetState estadoDepois = DataSetState::Browse;
+    int gerou = 0;
+    QStringList vistas;
+    janela = [&](Form *f) {
+        if (f == detalhe) {
+            campo("VALOR").Clear();
+            detalhe->DBEdit_Valor->Reload();
+            mensagens.clear();
+            detalhe->b_parcela->Click();
+            vistas = mensagens;
+            campo("VALOR").SetAsCurrency(Currency::fromDouble(990));
+            detalhe->DBEdit_Valor->Reload();
+            detalhe->b_parcela->Click(); // the generator is left without making anything
+            chaveDepois = campo("CHAVE").AsFloat();
+            estadoDepois = q().State();
+            gerou = detalhe->gerou_parcela;
+            detalhe->B_Sair->Click();
+        }
+        return ModalResult::Cancel;
+    };
+    lista->CheckBox2->SetChecked(true);
+    lista->B_Altera->Click();
+    janela = nullptr;
+    EXPECT_EQ(vistas, QStringList{S("Valor deve ser digitado !")});
+    EXPECT_EQ(chaveDepois, 6457);
+    EXPECT_EQ(estadoDepois, DataSetState::Edit);
+    EXPECT_EQ(gerou, 1);
+    // Closing after "Gerar Parcelas" searches the list again: open titles of every company.
+    EXPECT_TRUE(lista->CheckBox1->Checked());
+    EXPECT_FALSE(lista->CheckBox2->Checked());
+    EXPECT_EQ(q().ParamByName(S("CHAVE")).AsInteger(), 0);
+    EXPECT_GT(q().RecordCount(), 1);
 }
 
 TEST_F(TituloReceberDetalheTest, CommitmentChecksRefuseWithTheirMessages)

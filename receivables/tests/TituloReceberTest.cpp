@@ -11,7 +11,7 @@
 #include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
 #include "foundation/reports/U_Preview.h"
 #include "platform/types/Format.h"
-#include "testsupport/DataBaseTest.h"
+#include "receivables/tests/ListaTituloReceberTest.h"
 #include "testsupport/TestDatabase.h"
 
 #include <QRadioButton>
@@ -22,40 +22,9 @@
 
 namespace {
 
-class TituloReceberTest : public testsupport::DataBaseTest
+class TituloReceberTest : public ListaTituloReceberTest
 {
 protected:
-    void SetUp() override
-    {
-        DataBaseTest::SetUp();
-        // The server's day is 17/12/2026 for the status blocks.
-        testsupport::execAdmin("UPDATE kavro.relogio_servidor SET deslocamento = TIMESTAMP '2026-12-17 10:00:00'"
-                               " - date_trunc('second', clock_timestamp() AT TIME ZONE 'America/Sao_Paulo')");
-        F_Titulo_Receber_Novo = lista = Form::CreateForm<TF_Titulo_Receber_Novo>(nullptr);
-    }
-    void TearDown() override
-    {
-        if (lista)
-            std::exchange(lista, nullptr)->Free();
-        F_Titulo_Receber_Novo = nullptr;
-        DataBaseTest::TearDown();
-    }
-
-    Query &q() { return *lista->Q_Titulo_Receber; }
-    Field &campo(const char *nome) { return q().FieldByName(QString::fromLatin1(nome)); }
-
-    // The list opened as another window opens it (0: no title).
-    void abre(double chave, const char *aberto = "S", const char *liquidado = "S", const char *vencido = "S")
-    {
-        q().Close();
-        q().ParamByName(QStringLiteral("CHAVE")).SetAsFloat(chave);
-        q().ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(0);
-        q().ParamByName(QStringLiteral("ABERTO")).SetAsString(QString::fromLatin1(aberto));
-        q().ParamByName(QStringLiteral("LIQUIDADO")).SetAsString(QString::fromLatin1(liquidado));
-        q().ParamByName(QStringLiteral("VENCIDO")).SetAsString(QString::fromLatin1(vencido));
-        q().Open();
-    }
-
     // The demo keys the list holds (the 645x titles).
     QList<int> chaves()
     {
@@ -92,15 +61,6 @@ protected:
         return mensagens.join(QLatin1Char('|'));
     }
 
-    QString armazenado(const char *coluna, int chave)
-    {
-        return valor(QStringLiteral("SELECT COALESCE(%1::text, '<nulo>') FROM kavro_fin.titulo_receber"
-                                    " WHERE sequencial_titulo_receber = %2")
-                         .arg(QString::fromLatin1(coluna))
-                         .arg(chave));
-    }
-
-    TF_Titulo_Receber_Novo *lista = nullptr;
 };
 
 // --- Write statements -------------------------------------------------------------------------
