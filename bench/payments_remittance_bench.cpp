@@ -12,7 +12,7 @@
 #include "host/PaymentWindowSql.h"
 #include "payments/remittance/ExportacaoRemessa.h"
 #include "payments/remittance/RemessaBanco.h"
-#include "payments/remittance/ValidaDocumento.h"
+#include "foundation/ValidaDocumento.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 

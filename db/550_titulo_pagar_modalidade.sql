@@ -127,3 +127,15 @@ UPDATE kavro_fin.titulo_pagar_modalidade m
   FROM kavro_fin.titulo_pagar t
  WHERE t.sequencial_titulo_pagar = m.sequencial_titulo_pagar
    AND m.valor IS NULL;
+
+-- Demo: the banks the company pays through have a remittance folder, which
+-- offers them to payment modalities; Caixa (104) has none. Banrisul and
+-- Sofisa join them.
+INSERT INTO kavro_fin.banco (codigo_banco, nome, leiaute_pagfor) VALUES
+    (41, 'Banco do Estado do Rio Grande do Sul S.A.', 'CNAB 240'),
+    (637, 'Banco Sofisa S.A.', 'CNAB 240')
+ON CONFLICT (codigo_banco) DO NOTHING;
+UPDATE kavro_fin.banco
+   SET remessa_pagamento_eletronico = 'remessa/' || codigo_banco
+ WHERE codigo_banco IN (1, 33, 41, 237, 341, 356, 399, 409, 422, 637, 745, 756)
+   AND remessa_pagamento_eletronico IS NULL;

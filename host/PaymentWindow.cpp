@@ -2,7 +2,7 @@
 
 #include "host/HostLibrary.h"
 #include "host/PaymentWindowSql.h"
-#include "payments/remittance/ValidaDocumento.h"
+#include "foundation/ValidaDocumento.h"
 #include "platform/types/Currency.h"
 #include "platform/types/Exception.h"
 #include "platform/types/Format.h"

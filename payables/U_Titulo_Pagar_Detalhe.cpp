@@ -280,14 +280,13 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *Owner) : TF_DetailGrid
 /*FILTRO*/
  ORDER BY PAGAMENTO_TITULO.DATA_PAGAMENTO)");
     Q_NotaEntrada = consulta("Q_NotaEntrada", TituloPagarDetalheSQL::NotaEntrada);
-    Q_Titulo_Modalidade = consulta("Q_Titulo_Modalidade", R"(SELECT M.*
-  FROM KAVRO_FIN.TITULO_PAGAR_MODALIDADE M
- WHERE M.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR
- ORDER BY M.ID_TITULO_PAGAR_MODALIDADE)");
+    // Its statement, update object, events and the tab: MontaModalidades.
+    Q_Titulo_Modalidade = consulta("Q_Titulo_Modalidade", "");
 
     // --- "Ocorrências" ---
     Q_HistoricoOcorrencia = consulta("Q_HistoricoOcorrencia", TituloPagarOcorrenciaSQL::Lista);
     MontaDistribuicao();
+    MontaModalidades();
     ComandosDaTabela(TituloPagarOcorrenciaSQL::Tabela()).Aplica(UpdateOcorrencia);
     Q_HistoricoOcorrencia->SetUpdateObject(&UpdateOcorrencia);
     Q_HistoricoOcorrencia->SetCachedUpdates(true);
@@ -502,7 +501,10 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject *Sender)
     pgcObservacao->SetActivePage(tbsObservacaoPagar);
     PageControl1->setTabText(PageControl1->indexOf(TabSheet6),
                              coluna("ORIGEM") == QLatin1String("A") ? S("Compensação") : S("Nota Entrada"));
-    sql_baixa = Q_Baixa->SQL.Text();
+    // The designed statement, kept at the first showing: the openings
+    // replace its filter marker in the query's own text.
+    if (sql_baixa.isEmpty())
+        sql_baixa = Q_Baixa->SQL.Text();
     Label6->setText(metodoC ? S("Movimento") : S("Emissão"));
     FirstTabField = podeFocar(RG_Origem) ? static_cast<QWidget *>(RG_Origem)
                     : DBEdit13->isEnabled() ? DBEdit13
@@ -784,17 +786,10 @@ void TF_Titulo_Pagar_Detalhe::resumoMoedas()
 
 void TF_Titulo_Pagar_Detalhe::abreDadosDasAbas()
 {
-    const Variant chave = titulo().FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).Value();
-    Q_Baixa->Close();
-    Q_Baixa->SQL.SetText(sql_baixa);
-    SubstituiTextoSQL(*Q_Baixa, QStringLiteral("/*FILTRO*/"), QString());
-    Q_Baixa->ParamByName(QStringLiteral("sequencial")).SetValue(chave);
-    Q_Baixa->ParamByName(QStringLiteral("HOJE")).SetValue(Variant(DateTime::fromQDate(RetornaDataHoraServidor().toQDate())));
-    Q_Baixa->Open();
+    abreBaixa();
     AbreCustos();
-    Q_Titulo_Modalidade->Close();
-    Q_Titulo_Modalidade->ParamByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).SetValue(chave);
-    Q_Titulo_Modalidade->Open();
+    v_nota_entrada_fechado = NotaEntradaFechada(titulo().FieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).Value());
+    AbreModalidades();
     AbreOcorrencias();
     AbreAnexos();
     reabreNotaEntrada();
@@ -851,6 +846,7 @@ void TF_Titulo_Pagar_Detalhe::B_GravaClick(QObject *Sender)
 
 void TF_Titulo_Pagar_Detalhe::Grava()
 {
+    aplicaValorCarteira();
     TF_DetailGrid2::Grava();
     desvincularNotas_ = Variant();
     if (AposGravar)
@@ -860,6 +856,8 @@ void TF_Titulo_Pagar_Detalhe::Grava()
 void TF_Titulo_Pagar_Detalhe::Gravar(Query *Tabela)
 {
     try {
+        if (Tabela == MainTable)
+            aplicaValorCarteira();
         Tabela->Post();
         Tabela->ApplyUpdates();
         desvinculaNotasPendentes();
@@ -911,6 +909,7 @@ void TF_Titulo_Pagar_Detalhe::FormClose(QObject *Sender, CloseAction &Action)
             Dialogs::MessageDlg(TextoGravar(), MsgDlgType::Confirmation, mbYesNo) == ModalResult::Yes) {
             // Applied and kept as saved: a second close neither asks nor
             // writes the title again.
+            aplicaValorCarteira();
             t->Post();
             MainTable->ApplyUpdates();
             desvinculaNotasPendentes();
@@ -996,10 +995,7 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(QObject *)
 {
     TabSheet *aba = PageControl1->ActivePage();
     if (aba == TabSheet4) {
-        Q_Titulo_Modalidade->Close();
-        Q_Titulo_Modalidade->ParamByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"))
-            .SetValue(titulo().FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).Value());
-        Q_Titulo_Modalidade->Open();
+        AbreModalidades();
     } else if (aba == TabSheet2) {
         GeraCustoTituloPagar();
     } else if (aba == TabSheet3) {
@@ -1542,6 +1538,17 @@ void TF_Titulo_Pagar_Detalhe::Calcula_Valor_Liquido()
 double TF_Titulo_Pagar_Detalhe::RetornaValorLiquido()
 {
     return ValorLiquido(DadosValorLiquidoDe(titulo()), QDate::currentDate());
+}
+
+void TF_Titulo_Pagar_Detalhe::abreBaixa()
+{
+    Q_Baixa->Close();
+    Q_Baixa->SQL.SetText(sql_baixa.isEmpty() ? Q_Baixa->SQL.Text() : sql_baixa);
+    SubstituiTextoSQL(*Q_Baixa, QStringLiteral("/*FILTRO*/"), QString());
+    Q_Baixa->ParamByName(QStringLiteral("sequencial"))
+        .SetValue(titulo().FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).Value());
+    Q_Baixa->ParamByName(QStringLiteral("HOJE")).SetValue(Variant(DateTime::fromQDate(RetornaDataHoraServidor().toQDate())));
+    Q_Baixa->Open();
 }
 
 double TF_Titulo_Pagar_Detalhe::TotalPagoSemModalidade()

@@ -24,6 +24,7 @@
 #include "foundation/forms/U_DetailGrid.h"
 #include "payables/CustoTituloPagarRegras.h"
 #include "payables/TituloPagarExibicao.h"
+#include "payables/TituloPagarModalidade.h"
 
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBGrid.h"
@@ -31,6 +32,7 @@
 #include <QLabel>
 
 #include <map>
+#include <optional>
 
 class TF_Titulo_Pagar;
 class TF_Titulo_Pagar_Detalhe_Custo;
@@ -184,8 +186,37 @@ public:
     Query *Q_Baixa;
     // The invoices linked to the title (parameter chave).
     Query *Q_NotaEntrada;
-    // The payment modalities of the title (parameter SEQUENCIAL_TITULO_PAGAR).
+    // The payment modalities of the title (parameter SEQUENCIAL_TITULO_PAGAR),
+    // cached; the modality window edits its current row.
     Query *Q_Titulo_Modalidade;
+
+    // --- "Modalidade Pagamento" -------------------------------------------------------------
+    DBGrid *DBGrid2;              // the rows: bank, form of posting, value, payee and account
+    SpeedButton *SpeedButton1;    // "Ad&iciona"
+    SpeedButton *SpeedButton2;    // "&Modifica" (also a double click on the grid)
+    SpeedButton *SpeedButton3;    // "Excl&ui"
+    PopupMenu *PopupMenuModalidade;
+    UpdateSQL Upd_Titulo_Modalidade;
+    // The title's total for modalities and what write-offs settled of it
+    // (parameter SEQUENCIAL_TITULO_PAGAR); no row without stored rows.
+    Query *Q_Total_Modalidade;
+    // The title's purchase invoice is closed: its modalities are only shown.
+    bool v_nota_entrada_fechado = false;
+    // Lays out the tab and wires the rows' dataset.
+    void MontaModalidades();
+    void SpeedButton1Click(QObject *Sender);
+    void SpeedButton2Click(QObject *Sender);
+    void SpeedButton3Click(QObject *Sender);
+    void Q_Titulo_ModalidadeAfterOpen(DataSet &Linha);
+    void Q_Titulo_ModalidadeAfterInsert(DataSet &Linha);
+    void Q_Titulo_ModalidadeBeforePost(DataSet &Linha);
+    // Reads the title's rows again (and with them the wallet value).
+    void AbreModalidades();
+    // Q_Total_Modalidade read again for the title.
+    ::TotalModalidade AbreTotalModalidade();
+    // The wallet value the rows call for, kept until a save the user starts
+    // writes it into the title (none: the title keeps its own).
+    std::optional<double> ValorCarteiraPendente() const { return valorCarteira_; }
 
     // --- "Distribuição Financeira" -------------------------------------------------------------
     DBGrid *DBGrid1;             // the lines: "Valor", "Objeto Custo", "Empenho" (or "Conta Contábil")
@@ -368,6 +399,13 @@ public:
     bool DesvinculaNotasAoGravar() const { return !desvincularNotas_.isNull(); }
 
 private:
+    std::optional<double> valorCarteira_;
+    // The wallet value into the title being saved, with its net value.
+    void aplicaValorCarteira();
+    // The payment history as the showing reads it (no filter).
+    void abreBaixa();
+    // Saves the title before a modality row is added or changed.
+    void gravaAntesDaModalidade();
     QString sql_baixa;
     int oldOrigem = -1;
     int gerou_parcela = 0;

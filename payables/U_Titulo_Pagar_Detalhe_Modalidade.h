@@ -1,16 +1,113 @@
 #pragma once
 
-// The payment modality window: how one share of the payable shown in the
-// detail window is paid.
-// The detail window creates it once and releases it with itself.
+// The payment modality window ("Modalidade de Pagamento"): how one share of
+// the payable shown in the detail window is paid. It keeps no row of its own:
+// its controls are bound to the detail window's Q_Titulo_Modalidade (its
+// MainTable), whose handlers hold the record's defaults and checks. The
+// detail window creates it once and releases it with itself.
+//
+// The paying bank (DBEdit2) chooses the one visible page: one per bank and
+// remittance layout (ModalidadeBancos.h), each with its form-of-posting
+// control, the payee and the payee's account. Saving refuses a Banrisul PIX
+// clearing for any form but "45" and a PIX key left out; "&Atualizar
+// Fornecedor" writes the row's bank data (or PIX key) to the supplier.
 
 #include "foundation/forms/U_DetailGrid.h"
+#include "payables/ModalidadeBancos.h"
+
+#include "platform/ui/DBControls.h"
+
+#include <map>
+
+class TF_Titulo_Pagar_Detalhe;
 
 class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2
 {
     Q_OBJECT
 public:
     explicit TF_Titulo_Pagar_Detalhe_Modalidade(QWidget *Owner = nullptr);
+
+    // The detail window whose title the rows belong to.
+    TF_Titulo_Pagar_Detalhe *Detalhe = nullptr;
+    // LEIAUTE_PAGFOR of the paying bank: set by the bank's exit, and from the
+    // row when a stored row is shown.
+    QString leiaute_pagfor;
+    // The last form of posting the look-up-list layouts handled (cleared
+    // whenever the bank page is chosen).
+    QString V_ModalidadePagamento;
+    // CODIGO_BANCO_FORNECEDOR as it was when the window was shown.
+    Variant NovoCodBanco;
+
+    SpeedButton *B_AtualizaCadForn; // "&Atualizar Fornecedor"
+    SpeedButton *B_Leitor;          // "&Leitor" (the serial bar-code reader)
+    Panel *PanelBanco;
+    DBEdit *DBEdit2;                // "Banco" (CODIGO_BANCO_MODALIDADE)
+    SpeedButton *SpeedButton6;      // "Pesquisa Banco"
+    SpeedButton *SpeedButton7;      // "Cadastrar Bancos"
+    DBEdit *DBText1;                // BANCO_MODALIDADE
+    PageControl *PageControl1;      // one page per paying bank and layout
+
+    // Banrisul's clearing house ("DOC" 700, "TED" 018, "PIX" 009) and PIX panel.
+    DBRadioGroup *rgpBanrisulCamaraCompensacao;
+    Panel *pnlBanrisulPix;
+    DBRadioGroup *ckb_Banrisul_tipo_chave_pix; // TIPO_CHAVE "01" to "05"
+    DBEdit *edt_Banrisul_chave_pix;            // CHAVE_PIX
+
+    // The lists of the banks whose forms of posting are data (parameter codigo_banco).
+    Query *Q_ModalidadePagFor;
+    Query *Q_FinalidadeDocPagto;
+    Query *Q_CompTipoServicoPagto;
+    Query *Q_FinalidadeTedPagto;
+
+    // The page of a bank page's component name (none: no such page).
+    TabSheet *Pagina(const QString &Nome) const;
+
+    void FormShow(QObject *Sender) override;
+    void Grava() override;
+    void B_GravaClick(QObject *Sender) override;
+    // Shows only the page of the row's paying bank and layout.
+    void MostraTabBanco();
+    void AbreListasModalidadeBanco();
+    void DBEdit2Exit(QObject *Sender);
+    void SpeedButton6Click(QObject *Sender);
+    // "Cadastrar Bancos": the bank registry, modally.
+    void CadastraBancos(QObject *Sender);
+    void B_AtualizaCadFornClick(QObject *Sender);
+    void AtualizaBancoFornecedor();
+    // A payee's name typed makes the payee a natural person.
+    void NomeFavorecidoExit(QObject *Sender);
+    // The payee's bank: look-up by name and its name shown on leaving.
+    void PesquisaBancoFornecedor(QObject *Sender);
+    void BancoFornecedorExit(QObject *Sender);
+    // Brings forward the editor of a column on the visible page, when one
+    // can take the focus.
+    void FocaColuna(const QString &Coluna);
+
+private:
+    std::map<QString, TabSheet *> paginas_;
+    // The payee and account controls the favoured party of the title locks.
+    QList<QWidget *> camposFavorecido_;
+    QList<QWidget *> pesquisasBancoFornecedor_;
+    QList<DBRadioGroup *> tiposPessoa_;
+    // The title has a favoured party: the payee's data are the title's.
+    bool favorecidoTravado_ = false;
+
+    void montaPagina(const PaginaBanco &P);
+    // The page is the one of the row being edited (its bank and layout):
+    // only its form-of-posting control writes the row.
+    bool paginaDaLinha(const PaginaBanco &P) const;
+    DataSet &linha() const;
+    bool editando() const;
+    bool devolucao() const;
+    // Show steps: a new row takes the supplier's account where it has none.
+    void contaDoFornecedor();
+    // A PIX row keeps no bank account (and 45 no QR code, 47 no key).
+    void limpaContaPix();
+    // The locks of a closed invoice and of a title with a favoured party,
+    // lifted first so that a later title shows its own.
+    void aplicaTravas();
+    void escreve(const char *Coluna, const Variant &Valor);
+    Variant pesquisaBanco(QWidget *Campo);
 };
 
 extern TF_Titulo_Pagar_Detalhe_Modalidade *F_Titulo_Pagar_Detalhe_Modalidade;

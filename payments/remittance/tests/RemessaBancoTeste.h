@@ -9,7 +9,7 @@
 
 #include "host/PaymentWindowSql.h"
 #include "payments/remittance/RemessaBanco.h"
-#include "payments/remittance/ValidaDocumento.h"
+#include "foundation/ValidaDocumento.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/types/Exception.h"

@@ -16,7 +16,7 @@
 #include "payments/remittance/U_GeraPagamentoEletronicoSafra.h"
 #include "payments/remittance/U_GeraPagamentoEletronicoSantander.h"
 #include "payments/remittance/U_VerificaArquivoRemessa.h"
-#include "payments/remittance/ValidaDocumento.h"
+#include "foundation/ValidaDocumento.h"
 #include "platform/types/Exception.h"
 
 #include <QDir>

@@ -1,0 +1,555 @@
+// The payment modality record (checks before a post, wallet value, rounding,
+// the page of each paying bank) and, through the payable detail window, the
+// tab "Modalidade Pagamento" and the modality window.
+#include "payables/ModalidadeBancos.h"
+#include "payables/TituloPagarModalidade.h"
+#include "payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "payables/tests/DetalheTituloPagarTeste.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/MemTable.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QString S(const char *t) { return QString::fromUtf8(t); }
+
+// A modality row in memory with the columns the checks read and write; the
+// row is stored first (VALOR_ANTIGO) and then edited, or inserted.
+class LinhaModalidade
+{
+public:
+    LinhaModalidade()
+    {
+        for (const char *c : {"CODIGO_BANCO_MODALIDADE", "MODALIDADE_PAGAMENTO", "TIPO_CHAVE", "CHAVE_PIX", "TIPO_CONTA",
+                              "FINALIDADE_DOC", "PIX_QRCODE", "RAZAO_SOCIAL_FAVORECIDO", "CNPJ_CPF_FAVORECIDO",
+                              "TIPO_PESSOA_FAVORECIDO", "CODIGO_BANCO_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR",
+                              "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR",
+                              "CODIGO_BARRA_BOLETO", "NUMERO_REFERENCIA_TRIBUTO", "DESCRICAO_PARAMETRO_PAG_INSS"})
+            t.AddField(QString::fromLatin1(c), FieldType::String, 100);
+        for (const char *c : {"VALOR", "VALOR_DOCUMENTO", "CODIGO_BANCO", "CODIGO_PARAMETRO_PAG_INSS",
+                              "ID_PARAMETRO_PAGAMENTO_INSS"})
+            t.AddField(QString::fromLatin1(c), FieldType::Float);
+        for (const char *c : {"DATA_VENCIMENTO_BOLETO", "DATA_PAGAMENTO_BOLETO"})
+            t.AddField(QString::fromLatin1(c), FieldType::Date);
+        t.CreateDataSet();
+    }
+    MemTable t;
+};
+
+struct CasoCheca {
+    const char *nome;
+    // Columns of the row (text) and its value; VALOR_ANTIGO makes it a stored row being modified.
+    std::vector<std::pair<const char *, const char *>> colunas;
+    std::function<void(ContextoModalidade &)> contexto;
+    const char *mensagem; // "" accepted
+    // Columns as the checks leave them ("<nulo>": null).
+    std::vector<std::pair<const char *, const char *>> depois;
+};
+
+QString checa(LinhaModalidade &l, const CasoCheca &c)
+{
+    const char *antigo = nullptr;
+    for (const auto &[col, v] : c.colunas)
+        if (qstrcmp(col, "VALOR_ANTIGO") == 0)
+            antigo = v;
+    l.t.Append();
+    if (antigo) {
+        l.t.FieldByName(QStringLiteral("VALOR")).SetAsFloat(QString::fromLatin1(antigo).toDouble());
+        l.t.Post();
+        l.t.Edit();
+    }
+    for (const auto &[col, v] : c.colunas) {
+        if (qstrcmp(col, "VALOR_ANTIGO") == 0)
+            continue;
+        Field &f = l.t.FieldByName(QString::fromLatin1(col));
+        if (f.DataType() == FieldType::Float)
+            f.SetAsFloat(QString::fromLatin1(v).toDouble());
+        else
+            f.SetAsString(S(v));
+    }
+    ContextoModalidade ctx;
+    ctx.ValorLiquido = 1000;
+    ctx.Valor = 1000;
+    ctx.ValorAberto = 1000;
+    ctx.ValorAtualizado = 1000;
+    ctx.ValidaDocumento = true;
+    if (c.contexto)
+        c.contexto(ctx);
+    const auto r = ChecaModalidade(l.t, ctx);
+    return r ? r->Mensagem : QString();
+}
+
+const char *const CnpjValido_ = "11.222.333/0001-81";
+const char *const MsgValor = "O valor a pagar não pode ser maior que o valor do título!";
+
+// The checks in their order, each case with the message it ends on and what
+// the checks rewrote on the way.
+TEST(ModalidadeRegras, ChecasAntesDeGravarEmOrdem)
+{
+    const auto totais = [](double total, double liquido) {
+        return [=](ContextoModalidade &c) {
+            c.Total.ValorTotal = total;
+            c.ValorLiquido = liquido;
+        };
+    };
+    const auto semValidar = [](ContextoModalidade &c) { c.ValidaDocumento = false; };
+    const auto cnab240 = [](ContextoModalidade &c) { c.LeiautePagFor = QStringLiteral("CNAB 240"); };
+    const std::vector<CasoCheca> casos = {
+        // 3. Totals: the other open rows sum 500 and the title's net value is 900.
+        {"300 para 500 recusado", {{"CODIGO_BANCO_MODALIDADE", "104"}, {"VALOR_ANTIGO", "300"}, {"VALOR", "500"}},
+         totais(800, 900), MsgValor, {}},
+        {"300 para 400 aceito", {{"CODIGO_BANCO_MODALIDADE", "104"}, {"VALOR_ANTIGO", "300"}, {"VALOR", "400"}},
+         totais(800, 900), "", {}},
+        {"nova linha soma ao aberto", {{"CODIGO_BANCO_MODALIDADE", "104"}, {"VALOR", "400.01"}}, totais(500, 900), MsgValor,
+         {}},
+        {"escritos com rejeitados descontados", {{"CODIGO_BANCO_MODALIDADE", "104"}, {"VALOR", "300"}},
+         [](ContextoModalidade &c) {
+             c.Total.ValorTotal = 700; // 900 launched, 200 of them rejected
+             c.Total.ValorBaixado = 100;
+             c.ValorLiquido = 900;
+         },
+         "", {}},
+        {"menos de meio centavo a mais passa", {{"CODIGO_BANCO_MODALIDADE", "104"}, {"VALOR", "100.004"}}, totais(0, 100),
+         "", {}},
+        {"mais de meio centavo recusado", {{"CODIGO_BANCO_MODALIDADE", "104"}, {"VALOR", "100.006"}}, totais(0, 100),
+         MsgValor, {}},
+        // 1. Bradesco PIX: the e-mail's form before the required columns; the account type after.
+        {"Bradesco e-mail sem arroba",
+         {{"CODIGO_BANCO_MODALIDADE", "237"}, {"MODALIDADE_PAGAMENTO", "45"}, {"TIPO_CHAVE", "02"}, {"CHAVE_PIX", "abc"},
+          {"TIPO_CONTA", "1"}},
+         {}, "O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar.", {{"TIPO_CONTA", "1"}}},
+        {"Bradesco CPF/CNPJ de 12",
+         {{"CODIGO_BANCO_MODALIDADE", "237"}, {"MODALIDADE_PAGAMENTO", "45"}, {"TIPO_CHAVE", "03"},
+          {"CHAVE_PIX", "123456789012"}},
+         {}, "Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\r\nFavor verificar.", {}},
+        {"Bradesco tipo sem chave", {{"CODIGO_BANCO_MODALIDADE", "237"}, {"MODALIDADE_PAGAMENTO", "45"}, {"TIPO_CHAVE", "01"}},
+         {}, "O tipo de chave está marcado, necessário informar a chave pix.", {}},
+        {"Bradesco obrigatórios da 45",
+         {{"CODIGO_BANCO_MODALIDADE", "237"}, {"MODALIDADE_PAGAMENTO", "45"}, {"TIPO_CHAVE", "04"}, {"CHAVE_PIX", "k"},
+          {"TIPO_CONTA", "1"}},
+         {},
+         "Os Campos: Tipo de Chave, Chave Pix, Tipo de Conta e Tipo de serviço são obrigatórios para a modalidade 45."
+         "\r\nFavor Verificar!",
+         {{"TIPO_CONTA", "01"}}},
+        {"Bradesco PIX completo guarda 01",
+         {{"CODIGO_BANCO_MODALIDADE", "237"}, {"MODALIDADE_PAGAMENTO", "45"}, {"TIPO_CHAVE", "02"},
+          {"CHAVE_PIX", "a@b.com"}, {"TIPO_CONTA", "1"}, {"FINALIDADE_DOC", "20"}},
+         semValidar, "", {{"TIPO_CONTA", "01"}}},
+        {"Bradesco QR sem tipo de serviço", {{"CODIGO_BANCO_MODALIDADE", "237"}, {"MODALIDADE_PAGAMENTO", "47"},
+                                             {"PIX_QRCODE", "000201"}, {"TIPO_CONTA", "2"}},
+         {}, "Os Campos: Pix QR-CODE, Tipo de Conta e Tipo de serviço são obrigatórios para a modalidade 47.\r\nFavor Verificar!",
+         {{"TIPO_CONTA", "02"}}},
+        // Itaú: the document first, the account type before the key's form.
+        {"Itaú documento antes do PIX",
+         {{"CODIGO_BANCO_MODALIDADE", "341"}, {"MODALIDADE_PAGAMENTO", "45"}, {"RAZAO_SOCIAL_FAVORECIDO", "Aurora"},
+          {"TIPO_PESSOA_FAVORECIDO", "J"}, {"CNPJ_CPF_FAVORECIDO", "11.222.333/0001-80"}, {"TIPO_CHAVE", "02"},
+          {"CHAVE_PIX", "abc"}},
+         {}, "CNPJ do Favorecido inválido !", {}},
+        {"Itaú e-mail sem arroba com conta já 02",
+         {{"CODIGO_BANCO_MODALIDADE", "341"}, {"MODALIDADE_PAGAMENTO", "45"}, {"TIPO_CHAVE", "02"}, {"CHAVE_PIX", "abc"},
+          {"TIPO_CONTA", "2"}},
+         {}, "O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar.", {{"TIPO_CONTA", "02"}}},
+        {"Itaú obrigatórios da 45", {{"CODIGO_BANCO_MODALIDADE", "341"}, {"MODALIDADE_PAGAMENTO", "45"},
+                                     {"TIPO_CHAVE", "04"}, {"CHAVE_PIX", "k"}},
+         {}, "Os Campos: Tipo de Chave, Chave Pix e Tipo de serviço são obrigatórios para a modalidade 45.\r\nFavor Verificar!",
+         {}},
+        {"Itaú tributo sem documento", {{"CODIGO_BANCO_MODALIDADE", "341"}, {"MODALIDADE_PAGAMENTO", "17"},
+                                        {"RAZAO_SOCIAL_FAVORECIDO", "Receita"}},
+         {}, "", {}},
+        // Documents.
+        {"CNPJ inválido sem validar passa", {{"CODIGO_BANCO_MODALIDADE", "1"}, {"MODALIDADE_PAGAMENTO", "01"},
+                                             {"RAZAO_SOCIAL_FAVORECIDO", "Aurora"}, {"TIPO_PESSOA_FAVORECIDO", "J"},
+                                             {"CNPJ_CPF_FAVORECIDO", "11.222.333/0001-80"}},
+         semValidar, "", {}},
+        {"CPF inválido validando", {{"CODIGO_BANCO_MODALIDADE", "1"}, {"MODALIDADE_PAGAMENTO", "01"},
+                                    {"RAZAO_SOCIAL_FAVORECIDO", "João"}, {"CNPJ_CPF_FAVORECIDO", "111.111.111-11"}},
+         {}, "CPF do Favorecido inválido !", {}},
+        {"CNPJ válido", {{"CODIGO_BANCO_MODALIDADE", "1"}, {"MODALIDADE_PAGAMENTO", "01"},
+                         {"RAZAO_SOCIAL_FAVORECIDO", "Valtrino"}, {"TIPO_PESSOA_FAVORECIDO", "J"},
+                         {"CNPJ_CPF_FAVORECIDO", CnpjValido_}},
+         {}, "", {}},
+        {"HSBC tributo não confere documento", {{"CODIGO_BANCO_MODALIDADE", "399"}, {"MODALIDADE_PAGAMENTO", "34"},
+                                                {"FINALIDADE_DOC", "22"}, {"RAZAO_SOCIAL_FAVORECIDO", "Receita"},
+                                                {"CODIGO_BANCO_FORNECEDOR", "399"}},
+         {}, "", {}},
+        // 4. The slip's value.
+        {"valor do boleto diferente", {{"CODIGO_BANCO_MODALIDADE", "104"}, {"CODIGO_BANCO_FORNECEDOR", "341"},
+                                       {"VALOR_DOCUMENTO", "123.45"}},
+         {}, "Atenção! O valor aberto do título é diferente do valor contido na linha digitável do Boleto. Verifique!", {}},
+        {"favorecido 33 não confere o boleto", {{"CODIGO_BANCO_MODALIDADE", "104"}, {"CODIGO_BANCO_FORNECEDOR", "033"},
+                                                {"VALOR_DOCUMENTO", "123.45"}},
+         {}, "", {}},
+        {"boleto igual ao valor aberto", {{"CODIGO_BANCO_MODALIDADE", "104"}, {"CODIGO_BANCO_FORNECEDOR", "341"},
+                                          {"VALOR_DOCUMENTO", "980.5"}},
+         [](ContextoModalidade &c) { c.ValorAberto = 980.50; }, "", {}},
+        // 5. Bradesco slips of other issuers.
+        {"Bradesco conta com ponto", {{"CODIGO_BANCO_MODALIDADE", "104"}, {"CODIGO_BANCO_FORNECEDOR", "237"},
+                                      {"MODALIDADE_PAGAMENTO", "31"}, {"CONTA_CORRENTE_FORNECEDOR", "12.345"}},
+         {}, "Atenção! A Conta Corrente informada(12.345) possui caracteres especiais. Verifique o cadastro de Entidades!",
+         {}},
+        {"Bradesco dígitos calculados", {{"CODIGO_BANCO_MODALIDADE", "104"}, {"CODIGO_BANCO_FORNECEDOR", "237"},
+                                         {"MODALIDADE_PAGAMENTO", "31"}, {"CODIGO_AGENCIA_FORNECEDOR", "3381"},
+                                         {"CONTA_CORRENTE_FORNECEDOR", "12345"}, {"DIGITO_AGENCIA_FORNECEDOR", "9"},
+                                         {"DIGITO_CONTA_FORNECEDOR", "9"}},
+         {}, "", {{"DIGITO_AGENCIA_FORNECEDOR", "2"}, {"DIGITO_CONTA_FORNECEDOR", "5"}}},
+        // 6. The paying bank.
+        {"sem banco", {{"MODALIDADE_PAGAMENTO", "01"}}, {}, "É necessário informar o Banco! ", {}},
+        // 7. Same-bank rules.
+        {"HSBC DOC para o HSBC", {{"CODIGO_BANCO_MODALIDADE", "399"}, {"MODALIDADE_PAGAMENTO", "03"},
+                                  {"CODIGO_BANCO_FORNECEDOR", "399"}},
+         semValidar, "Atenção! Esta modalidade de pagamento só é permitida entre contas de bancos diferentes", {}},
+        {"HSBC crédito para outro banco", {{"CODIGO_BANCO_MODALIDADE", "399"}, {"MODALIDADE_PAGAMENTO", "01"},
+                                           {"CODIGO_BANCO_FORNECEDOR", "341"}},
+         semValidar, "Atenção! Esta modalidade de pagamento só é permitida entre contas do mesmo banco", {}},
+        {"HSBC crédito para o HSBC", {{"CODIGO_BANCO_MODALIDADE", "399"}, {"MODALIDADE_PAGAMENTO", "01"},
+                                      {"CODIGO_BANCO_FORNECEDOR", "399"}},
+         semValidar, "", {}},
+        {"Unibanco OCT para outro banco", {{"CODIGO_BANCO_MODALIDADE", "409"}, {"MODALIDADE_PAGAMENTO", "03"},
+                                           {"CODIGO_BANCO_FORNECEDOR", "341"}},
+         semValidar, "Atenção! Esta modalidade de pagamento só é permitida entre contas do banco 409-Unibanco!.", {}},
+        // 8. Santander.
+        {"Santander crédito perde o código de barras", {{"CODIGO_BANCO_MODALIDADE", "33"}, {"MODALIDADE_PAGAMENTO", "01"},
+                                                        {"CODIGO_BARRA_BOLETO", "03399166700001000009"}},
+         {}, "", {{"CODIGO_BARRA_BOLETO", "<nulo>"}}},
+        {"Santander título guarda o código", {{"CODIGO_BANCO_MODALIDADE", "33"}, {"MODALIDADE_PAGAMENTO", "31"},
+                                              {"CODIGO_BARRA_BOLETO", "03399166700001000009"}},
+         {}, "", {{"CODIGO_BARRA_BOLETO", "03399166700001000009"}}},
+        // 9. Bradesco CNAB 240 and 10. Sicoob.
+        {"Bradesco CNAB 240 contas sem código", {{"CODIGO_BANCO_MODALIDADE", "237"}, {"MODALIDADE_PAGAMENTO", "11"}},
+         cnab240, "Atenção! É obrigatório o preenchimento do código de barras. Por favor verique.",
+         {{"CODIGO_BANCO", "237"}}},
+        {"Bradesco outro leiaute não exige", {{"CODIGO_BANCO_MODALIDADE", "237"}, {"MODALIDADE_PAGAMENTO", "11"}}, {}, "",
+         {{"CODIGO_BANCO", "<nulo>"}}},
+        {"Sicoob sem data de pagamento",
+         {{"CODIGO_BANCO_MODALIDADE", "756"}, {"MODALIDADE_PAGAMENTO", "11"}, {"CODIGO_BARRA_BOLETO", "8366"},
+          {"DATA_VENCIMENTO_BOLETO", "21/12/2026"}},
+         {}, "Atenção! É obrigatório o preenchimento da data pagamento Por favor verique.", {{"CODIGO_BANCO", "756"}}},
+        {"Sicoob sem vencimento", {{"CODIGO_BANCO_MODALIDADE", "756"}, {"MODALIDADE_PAGAMENTO", "11"},
+                                   {"CODIGO_BARRA_BOLETO", "8366"}},
+         {}, "Atenção! É obrigatório o preenchimento da data vencimento Por favor verique.", {}},
+        {"Sicoob crédito limpa o INSS", {{"CODIGO_BANCO_MODALIDADE", "756"}, {"MODALIDADE_PAGAMENTO", "01"},
+                                         {"NUMERO_REFERENCIA_TRIBUTO", "123"}, {"ID_PARAMETRO_PAGAMENTO_INSS", "1"},
+                                         {"CODIGO_PARAMETRO_PAG_INSS", "2100"}},
+         {}, "", {{"NUMERO_REFERENCIA_TRIBUTO", "<nulo>"}, {"ID_PARAMETRO_PAGAMENTO_INSS", "<nulo>"},
+                  {"CODIGO_PARAMETRO_PAG_INSS", "<nulo>"}}},
+        {"Sicoob DARF guarda o INSS", {{"CODIGO_BANCO_MODALIDADE", "756"}, {"MODALIDADE_PAGAMENTO", "16"},
+                                       {"NUMERO_REFERENCIA_TRIBUTO", "123"}},
+         {}, "", {{"NUMERO_REFERENCIA_TRIBUTO", "123"}}},
+    };
+    for (const CasoCheca &c : casos) {
+        LinhaModalidade l;
+        EXPECT_EQ(checa(l, c), S(c.mensagem)) << c.nome;
+        for (const auto &[col, v] : c.depois) {
+            const Field &f = l.t.FieldByName(QString::fromLatin1(col));
+            EXPECT_EQ(f.IsNull() ? QStringLiteral("<nulo>") : f.AsString(), S(v)) << c.nome << " " << col;
+        }
+    }
+}
+
+TEST(ModalidadeRegras, ValorEmCarteiraEArredondamento)
+{
+    struct Caso {
+        const char *nome;
+        DadosCarteira d;
+        bool adiciona;
+        std::optional<double> carteira;
+    } casos[] = {
+        {"sem linhas", {1000, 100, 0, 0, false, false}, true, 900},
+        {"linhas com rejeitado", {1000, 0, 800, 200, true, false}, true, 400},
+        {"linhas cobrindo tudo", {1000, 0, 1000, 0, true, false}, false, 0},
+        {"pago fora das linhas zera V", {500, 500, 200, 0, true, false}, false, std::nullopt},
+        {"baixado", {0, 0, 0, 0, false, true}, false, std::nullopt},
+        {"linhas além do título", {300, 0, 500, 0, true, false}, false, 0},
+    };
+    for (const Caso &c : casos) {
+        const CarteiraTitulo r = CalculaCarteira(c.d);
+        EXPECT_EQ(r.PodeAdicionar, c.adiciona) << c.nome;
+        EXPECT_EQ(r.ValorCarteira, c.carteira) << c.nome;
+    }
+    EXPECT_EQ(ArredondaValor(0.125), 0.12);
+    EXPECT_EQ(ArredondaValor(0.375), 0.38);
+    EXPECT_EQ(ArredondaValor(1000.004), 1000.00);
+    EXPECT_EQ(ArredondaValor(-2.5), -2.5);
+}
+
+TEST(ModalidadeRegras, PaginaPorBancoELeiaute)
+{
+    const struct {
+        int banco;
+        const char *leiaute;
+        const char *pagina; // "" none
+    } casos[] = {
+        {237, "CNAB 240", "TabBradescoCNAB240"}, {237, "CNAB 500", "TabBradesco"}, {237, "", "TabBradesco"},
+        {275, "CNAB 240", ""},  {1, "CNAB 240", "TabBrasil"},     {33, "", "TabSantander"},   {41, "", "tabBanrisul"},
+        {341, "", "TabItau"},   {356, "", "TabReal"},             {399, "", "TabHSBC"},       {409, "", "TabUnibanco"},
+        {422, "", "tabSafra"},  {637, "", "tabSofisa"},           {745, "", "TabCitibank"},   {756, "", "TbSSicoob"},
+    };
+    for (const auto &c : casos) {
+        const PaginaBanco *p = PaginaDoBanco(c.banco, QString::fromLatin1(c.leiaute));
+        EXPECT_EQ(p ? QString::fromLatin1(p->Pagina) : QString(), QString::fromLatin1(c.pagina)) << c.banco << c.leiaute;
+    }
+    EXPECT_EQ(PaginasBanco().size(), 13u);
+    const PaginaBanco &itau = *PaginaDoBanco(341, QString());
+    EXPECT_EQ(CodigoDaForma(itau, S("DOC \"D\"")), QStringLiteral("07"));
+    EXPECT_EQ(CodigoDaForma(*PaginaDoBanco(237, QStringLiteral("CNAB 240")), S("TED - Outra Titularidade \t")),
+              QStringLiteral("41"));
+    EXPECT_EQ(CodigoDaForma(*PaginaDoBanco(399, QString()), QStringLiteral(" ")), QString());
+}
+
+// --- Through the detail window --------------------------------------------------------------------
+
+class ModalidadeTituloPagarTest : public TituloPagarDetalheTest
+{
+protected:
+    // A title of its own: 1000.00 of supplier 10 (Aurora), origin 'D'.
+    static constexpr double Titulo = 55001;
+    void SetUp() override
+    {
+        TituloPagarDetalheTest::SetUp();
+        testsupport::execAdmin(
+            "DELETE FROM kavro_fin.item_pagamento_eletronico WHERE sequencial_titulo_pagar = 55001;"
+            "DELETE FROM kavro_fin.titulo_pagar_modalidade WHERE sequencial_titulo_pagar = 55001;"
+            "DELETE FROM kavro_fin.titulo_pagar WHERE sequencial_titulo_pagar = 55001;"
+            "INSERT INTO kavro_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_empresa_local,"
+            " codigo_fornecedor, numero_titulo,"
+            " origem, sequencial_especie_titulo, codigo_indice, data_emissao, data_vencimento_original, data_vencimento,"
+            " valor, despesas, abatimento, multa, mora_diaria, juros_multa, juros_mora, desconto, desconto_diario,"
+            " valor_juros, situacao_aprovacao, usuario_criacao)"
+            " SELECT 55001, codigo_empresa, codigo_empresa_local, 10, 'MOD-1', 'D', sequencial_especie_titulo, 1, DATE '2026-12-01',"
+            " DATE '2026-12-28', DATE '2026-12-28', 1000.00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'N', 'ANA'"
+            " FROM kavro_fin.titulo_pagar WHERE sequencial_titulo_pagar = 5904;");
+    }
+
+    // A stored row of the title.
+    static void linha(int id, const char *banco, const char *forma, double valor, const char *extra = "")
+    {
+        testsupport::execAdmin(QStringLiteral("INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade,"
+                                              " sequencial_titulo_pagar, codigo_banco_modalidade, modalidade_pagamento,"
+                                              " valor) VALUES (%1, 55001, %2, '%3', %4); %5")
+                                   .arg(id)
+                                   .arg(QString::fromLatin1(banco), QString::fromLatin1(forma))
+                                   .arg(valor, 0, 'f', 2)
+                                   .arg(QString::fromUtf8(extra))
+                                   .toStdString());
+    }
+
+    TF_Titulo_Pagar_Detalhe_Modalidade *modalidade() const { return detalhe()->F_Modalidade; }
+
+    // The visible pages of the modality window.
+    QStringList paginasVisiveis() const
+    {
+        QStringList r;
+        PageControl &p = *modalidade()->PageControl1;
+        for (int i = 0; i < p.count(); ++i)
+            if (p.isTabVisible(i))
+                r << p.widget(i)->objectName();
+        return r;
+    }
+
+    // The modality window over the title's current row, opened by
+    // "&Modifica"; `acao` runs while it is shown.
+    void modificaLinha(const std::function<void()> &acao)
+    {
+        edita(Titulo, [&] {
+            detalhe()->PageControl1->SetActivePage(detalhe()->TabSheet4);
+            detalhe()->SpeedButton2->Click();
+            detalhe()->Cancela();
+        },
+              [&](Form *w) {
+                  if (w == modalidade())
+                      acao();
+                  return ModalResult::Cancel;
+              });
+    }
+};
+
+TEST_F(ModalidadeTituloPagarTest, NovaLinhaTomaOQueFaltaComRejeitadosDevolvidos)
+{
+    // Rows of 400.00 and 200.00; the bank rejected the second.
+    linha(55011, "341", "01", 400);
+    linha(55012, "341", "01", 200,
+          "INSERT INTO kavro_fin.pagamento_eletronico (sequencial_pagamento, codigo_empresa, sequencial_conta_corrente,"
+          " data_pagamento, situacao) VALUES (55001, 1, 1, DATE '2026-12-21', 'E');"
+          "INSERT INTO kavro_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento,"
+          " sequencial_titulo_pagar, id_titulo_pagar_modalidade, retorno) VALUES (55001, 55001, 55001, 55012, 'R');");
+    double valorNovo = -1, lancado = -1, rejeitado = -1;
+    QString tipoConta;
+    bool adiciona = false;
+    edita(Titulo, [&] {
+        adiciona = detalhe()->SpeedButton1->isEnabled();
+        lancado = detalhe()->Q_Titulo_Modalidade->FieldByName(QStringLiteral("VALOR_TOTAL_LANCADO")).AsFloat();
+        rejeitado = detalhe()->Q_Titulo_Modalidade->FieldByName(QStringLiteral("VALOR_TOTAL_REJEITADO")).AsFloat();
+        detalhe()->Q_Titulo_Modalidade->Append();
+        valorNovo = detalhe()->Q_Titulo_Modalidade->FieldByName(QStringLiteral("VALOR")).AsFloat();
+        tipoConta = detalhe()->Q_Titulo_Modalidade->FieldByName(QStringLiteral("TIPO_CONTA")).AsString();
+        detalhe()->Q_Titulo_Modalidade->Cancel();
+        detalhe()->Cancela();
+    });
+    EXPECT_TRUE(adiciona);
+    EXPECT_EQ(lancado, 600.0);
+    EXPECT_EQ(rejeitado, 200.0);
+    EXPECT_EQ(valorNovo, 600.0);
+    EXPECT_EQ(tipoConta, QStringLiteral("1"));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// Showing a consulted title (approved, its company forbids changes) puts
+// nothing into editing and writes nothing, though its rows leave a wallet
+// value to keep; a save the user starts writes it.
+TEST_F(ModalidadeTituloPagarTest, TituloConsultadoNaoEGravadoAoMostrar)
+{
+    testsupport::execAdmin("UPDATE kavro_fin.titulo_pagar SET situacao_aprovacao = 'A' WHERE sequencial_titulo_pagar = 55001;"
+                           "INSERT INTO kavro_fin.titulo_pagar_aprovacao (id_titulo_pagar_aprovacao, sequencial_titulo_pagar,"
+                           " tipo, usuario, data) VALUES (55001, 55001, 'A', 'BRUNO', TIMESTAMP '2026-12-10 10:00');"
+                           "UPDATE kavro.config_kavro SET aprovacao_pagamento = 1;"
+                           "UPDATE kavro_fin.parametros SET altera_titulo_pagar = 0 WHERE codigo_empresa = 1;");
+    linha(55021, "341", "01", 300);
+    const QString antes = valor(QStringLiteral("SELECT t::text FROM kavro_fin.titulo_pagar t WHERE sequencial_titulo_pagar = 55001"));
+    std::optional<double> pendente;
+    DataSetState estado = DataSetState::Inactive;
+    bool transacao = true;
+    edita(Titulo, [&] {
+        estado = detalhe()->MainTable->State();
+        pendente = detalhe()->ValorCarteiraPendente();
+        transacao = Database::FindDatabase(QStringLiteral("Data_Base"))->InTransaction();
+    });
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET aprovacao_pagamento = 0;"
+                           "UPDATE kavro_fin.parametros SET altera_titulo_pagar = 1 WHERE codigo_empresa = 1;");
+    EXPECT_EQ(estado, DataSetState::Browse);
+    EXPECT_FALSE(transacao);
+    EXPECT_EQ(pendente, 700.0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT t::text FROM kavro_fin.titulo_pagar t WHERE sequencial_titulo_pagar = 55001")),
+              antes);
+
+    // Opened for changing and saved by the user, the title takes it.
+    testsupport::execAdmin("UPDATE kavro_fin.titulo_pagar SET situacao_aprovacao = 'N' WHERE sequencial_titulo_pagar = 55001;"
+                           "DELETE FROM kavro_fin.titulo_pagar_aprovacao WHERE sequencial_titulo_pagar = 55001;");
+    novaLista();
+    edita(Titulo, [&] { detalhe()->B_Grava->Click(); });
+    EXPECT_EQ(titulo(Titulo, "valor_carteira"), QStringLiteral("700.00"));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+TEST_F(ModalidadeTituloPagarTest, PaginaDoBancoDaLinhaELimpezaDoPix)
+{
+    testsupport::execAdmin("INSERT INTO kavro_fin.banco (codigo_banco, nome, leiaute_pagfor, remessa_pagamento_eletronico)"
+                           " VALUES (275, 'Banco ABN', 'CNAB 240', 'remessa/275') ON CONFLICT DO NOTHING;"
+                           "UPDATE kavro_fin.banco SET leiaute_pagfor = 'CNAB 240' WHERE codigo_banco = 237;");
+    const struct {
+        const char *banco, *forma;
+        QStringList paginas;
+    } casos[] = {{"237", "01", {S("TabBradescoCNAB240")}}, {"275", "01", {}}, {"41", "01", {S("tabBanrisul")}},
+                 {"341", "45", {S("TabItau")}}};
+    int id = 55030;
+    for (const auto &c : casos) {
+        ++id;
+        testsupport::execAdmin("DELETE FROM kavro_fin.titulo_pagar_modalidade WHERE sequencial_titulo_pagar = 55001");
+        linha(id, c.banco, c.forma, 100,
+              "UPDATE kavro_fin.titulo_pagar_modalidade SET codigo_banco_fornecedor = '001', codigo_agencia_fornecedor"
+              " = '0123', conta_corrente_fornecedor = '4567', pix_qrcode = '0002', tipo_chave = '02',"
+              " chave_pix = 'a@b.com' WHERE sequencial_titulo_pagar = 55001;");
+        QStringList paginas;
+        QString conta, qrcode, chave;
+        novaLista();
+        modificaLinha([&] {
+            paginas = paginasVisiveis();
+            DataSet &m = *detalhe()->Q_Titulo_Modalidade;
+            conta = m.FieldByName(QStringLiteral("CONTA_CORRENTE_FORNECEDOR")).AsString();
+            qrcode = m.FieldByName(QStringLiteral("PIX_QRCODE")).AsString();
+            chave = m.FieldByName(QStringLiteral("CHAVE_PIX")).AsString();
+        });
+        EXPECT_EQ(paginas, c.paginas) << c.banco;
+        const bool pix = qstrcmp(c.forma, "45") == 0;
+        EXPECT_EQ(conta, pix ? QString() : QStringLiteral("4567")) << c.banco;
+        EXPECT_EQ(qrcode, pix ? QString() : QStringLiteral("0002")) << c.banco;
+        EXPECT_EQ(chave, QStringLiteral("a@b.com")) << c.banco;
+    }
+    // A QR-code row loses its account and key when modified.
+    testsupport::execAdmin("UPDATE kavro_fin.titulo_pagar_modalidade SET modalidade_pagamento = '47'"
+                           " WHERE sequencial_titulo_pagar = 55001");
+    QString chave = S("?"), qrcode;
+    novaLista();
+    modificaLinha([&] {
+        chave = detalhe()->Q_Titulo_Modalidade->FieldByName(QStringLiteral("CHAVE_PIX")).AsString();
+        qrcode = detalhe()->Q_Titulo_Modalidade->FieldByName(QStringLiteral("PIX_QRCODE")).AsString();
+    });
+    EXPECT_EQ(chave, QString());
+    EXPECT_EQ(qrcode, QStringLiteral("0002"));
+    testsupport::execAdmin("UPDATE kavro_fin.banco SET leiaute_pagfor = 'CNAB 500' WHERE codigo_banco = 237;");
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+TEST_F(ModalidadeTituloPagarTest, TravasDeNotaFechadaEDeFavorecido)
+{
+    linha(55041, "341", "01", 100);
+    testsupport::execAdmin("INSERT INTO kavro_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, situacao)"
+                           " VALUES (55001, 1, 'F') ON CONFLICT DO NOTHING;"
+                           "UPDATE kavro_fin.titulo_pagar SET sequencial_nota_entrada = 55001 WHERE sequencial_titulo_pagar = 55001;");
+    struct Estado {
+        bool banco = true, novo = true, grava = true, atualiza = true, sair = false, adiciona = true, nome = false;
+    };
+    const auto le = [this](Estado &e) {
+        TF_Titulo_Pagar_Detalhe_Modalidade &m = *modalidade();
+        e.banco = m.DBEdit2->isEnabled();
+        e.novo = m.B_Novo->isEnabled();
+        e.grava = m.B_Grava->isEnabled();
+        e.atualiza = m.B_AtualizaCadForn->isEnabled();
+        e.sair = m.B_Sair->isEnabled();
+        e.adiciona = detalhe()->SpeedButton1->isEnabled();
+        e.nome = m.findChild<QLineEdit *>(QStringLiteral("dbRazaoFavorecidoItau"))->isReadOnly();
+    };
+    Estado fechada;
+    modificaLinha([&] { le(fechada); });
+    EXPECT_FALSE(fechada.banco);
+    EXPECT_FALSE(fechada.novo);
+    EXPECT_FALSE(fechada.grava);
+    EXPECT_FALSE(fechada.atualiza);
+    EXPECT_TRUE(fechada.sair);
+    EXPECT_FALSE(fechada.adiciona);
+
+    // The same window shows a title of an open invoice with a favoured party.
+    testsupport::execAdmin("UPDATE kavro_mat.nota_entrada SET situacao = 'A' WHERE sequencial_nota_entrada = 55001;"
+                           "UPDATE kavro_fin.titulo_pagar SET codigo_favorecido = 22 WHERE sequencial_titulo_pagar = 55001;");
+    Estado favorecido;
+    modificaLinha([&] { le(favorecido); });
+    EXPECT_TRUE(favorecido.banco);
+    EXPECT_TRUE(favorecido.grava);
+    EXPECT_FALSE(favorecido.atualiza);
+    EXPECT_TRUE(favorecido.nome);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+TEST_F(ModalidadeTituloPagarTest, BanrisulPixSoNaFormaPixEBancoSemRemessa)
+{
+    linha(55051, "41", "01", 100, "UPDATE kavro_fin.titulo_pagar_modalidade SET codigo_compensacao = '009'"
+                                  " WHERE id_titulo_pagar_modalidade = 55051;");
+    QStringList vistas;
+    QString compensacao;
+    modificaLinha([&] {
+        mensagens.clear();
+        EXPECT_THROW(modalidade()->Grava(), Abort);
+        vistas = mensagens;
+        // "45" without a key type.
+        detalhe()->Q_Titulo_Modalidade->FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).SetAsString(QStringLiteral("45"));
+        EXPECT_THROW(modalidade()->Grava(), Abort);
+        // A bank without electronic payment.
+        detalhe()->Q_Titulo_Modalidade->FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).SetAsInteger(104);
+        EXPECT_THROW(modalidade()->DBEdit2Exit(modalidade()->DBEdit2), Abort);
+        vistas << mensagens.mid(1);
+        vistas << paginasVisiveis();
+    });
+    EXPECT_EQ(vistas, (QStringList{S("Atenção: Somente é permitido PIX para Forma de Lançamento = \"Transferências via PIX\""),
+                                   S("Atenção: para Forma de Lançamento = \"Transferências via PIX\" é obrigatório o campo "
+                                     "\"Tipo PIX\" prenchido! Por favor verifique"),
+                                   S("Banco não Localizado! Por favor, verifique!")}));
+    EXPECT_EQ(valor(QStringLiteral("SELECT modalidade_pagamento || codigo_banco_modalidade FROM kavro_fin.titulo_pagar_modalidade"
+                                   " WHERE id_titulo_pagar_modalidade = 55051")),
+              QStringLiteral("0141"));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+} // namespace
