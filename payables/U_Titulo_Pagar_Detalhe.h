@@ -406,6 +406,9 @@ private:
     void abreBaixa();
     // Saves the title before a modality row is added or changed.
     void gravaAntesDaModalidade();
+    // The modality window over a new row or the current one; afterwards the
+    // title back in edit (unless its invoice is closed) and the rows read again.
+    void abreJanelaModalidade(bool Nova);
     QString sql_baixa;
     int oldOrigem = -1;
     int gerou_parcela = 0;

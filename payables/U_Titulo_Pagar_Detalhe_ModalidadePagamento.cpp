@@ -170,18 +170,7 @@ void TF_Titulo_Pagar_Detalhe::SpeedButton1Click(QObject *)
     if (!SpeedButton1->isEnabled() || !editando())
         return;
     gravaAntesDaModalidade();
-    F_Modalidade->Detalhe = this;
-    if (devolucao()) {
-        Q_Titulo_Modalidade->Insert();
-        F_Modalidade->MainTable = Q_Titulo_Modalidade;
-        F_Modalidade->ShowModal();
-    } else {
-        F_Modalidade->NovoRegistro(Q_Titulo_Modalidade);
-    }
-    if (!v_nota_entrada_fechado && !editando())
-        titulo().Edit();
-    AbreModalidades();
-    AbreTotalModalidade();
+    abreJanelaModalidade(true);
 }
 
 void TF_Titulo_Pagar_Detalhe::SpeedButton2Click(QObject *)
@@ -190,11 +179,22 @@ void TF_Titulo_Pagar_Detalhe::SpeedButton2Click(QObject *)
         return;
     if (titulo().State() == DataSetState::Insert)
         gravaAntesDaModalidade();
+    abreJanelaModalidade(false);
+}
+
+void TF_Titulo_Pagar_Detalhe::abreJanelaModalidade(bool Nova)
+{
     F_Modalidade->Detalhe = this;
     if (devolucao()) {
-        Q_Titulo_Modalidade->Edit();
+        // The returns wizard saves the rows with the title: no framework opening.
+        if (Nova)
+            Q_Titulo_Modalidade->Insert();
+        else
+            Q_Titulo_Modalidade->Edit();
         F_Modalidade->MainTable = Q_Titulo_Modalidade;
         F_Modalidade->ShowModal();
+    } else if (Nova) {
+        F_Modalidade->NovoRegistro(Q_Titulo_Modalidade);
     } else {
         F_Modalidade->AlteraRegistro(Q_Titulo_Modalidade);
     }
