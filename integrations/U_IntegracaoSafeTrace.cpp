@@ -104,16 +104,51 @@ QString dataUtc(const Field &f)
     return f.IsNull() ? QString() : f.AsDateTime().toQDateTime().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" UTC");
 }
 
+// The database records slaughters (plant mode "S") when it holds any
+// slaughter record; otherwise (mode "N") a box's slaughter date and
+// inspection number come from where its batch was made or received.
+bool RegistraAbates()
+{
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(QStringLiteral("SELECT EXISTS (SELECT 1 FROM KAVRO_PEC.REGISTRO_ABATE) AS abates"));
+    q.Open();
+    return q.FieldByName(QStringLiteral("abates")).AsBoolean();
+}
+
+// Plant mode "N": the slaughter date and inspection number of a box batch
+// made here (from its production order) or received (from the receipt's
+// item); the batch's own slaughter date first.
+void MateriaPrima(double Lote, QString &Inter, QString &Sif)
+{
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(QStringLiteral(
+        "SELECT COALESCE(le.DATA_ABATE, op.DATA_ABATE) AS DATA_ABATE, op.SIF, 1 AS ORIGEM "
+        "  FROM KAVRO_PCP.LOTE_ENTRADA le JOIN KAVRO_PCP.ORDEM_PRODUCAO op ON op.ID_ORDEM_PRODUCAO = le.ID_ORDEM_PRODUCAO "
+        " WHERE le.ID_LOTE_ENTRADA = :LOTE "
+        "UNION ALL "
+        "SELECT COALESCE(le.DATA_ABATE, ir.DATA_ABATE), ir.SIF, 2 "
+        "  FROM KAVRO_PCP.LOTE_ENTRADA le "
+        "  JOIN KAVRO_VEN.ITEM_RECEPCAO_PRODUTO ir ON ir.ID_ITEM_RECEPCAO_PRODUTO = le.ID_ITEM_RECEPCAO_PRODUTO "
+        " WHERE le.ID_LOTE_ENTRADA = :LOTE "
+        " ORDER BY 3"));
+    q.ParamByName(QStringLiteral("LOTE")).SetAsFloat(Lote);
+    q.Open();
+    Inter = q.IsEmpty() ? QString() : dataUtc(q.FieldByName(QStringLiteral("DATA_ABATE")));
+    Sif = q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("SIF")).AsString();
+}
+
 // The order's boxes; Desossas gets their boning batches.
 QList<caixa> LeCaixas(const QString &Pedido, QStringList &Desossas)
 {
+    const bool abatesAqui = RegistraAbates();
     Query q(QStringLiteral("Data_Base"));
     q.SQL.SetText(QStringLiteral(
         "SELECT SUBSTR(pd.SEQUENCIAL_PEDIDO::text, 1, 10) AS NUMERO_PEDIDO, "
         "       SUBSTR(COALESCE(ean.EAN, p.CODIGO_BARRAS), 1, 13) AS CODIGO_PRODUTO, "
         "       SUBSTR(p.DESCRICAO, 1, 25) AS NOME_PRODUTO, ipl.PESO, SUBSTR(le.NUMERO_CAIXA, 1, 15) AS ID_CAIXA, "
         "       le.DATA_PRODUCAO, le.DATA_ABATE, le.CODIGO_SIF, ns.NOTA_SAIDA AS NUMERO_NOTA, "
-        "       le.ID_PALLET_EXPEDICAO AS PALETE, le.ID_TABELA_PCP, REGEXP_REPLACE(COALESCE(cl.CGC, ''), '[^0-9]', '', 'g') AS CNPJ_DESTINO "
+        "       le.ID_PALLET_EXPEDICAO AS PALETE, le.ID_TABELA_PCP, le.ID_LOTE_ENTRADA, "
+        "       REGEXP_REPLACE(COALESCE(cl.CGC, ''), '[^0-9]', '', 'g') AS CNPJ_DESTINO "
         "  FROM KAVRO_VEN.PEDIDO pd "
         "  JOIN KAVRO_VEN.ITEM_PEDIDO_LOTE ipl ON ipl.NUMERO_PEDIDO = pd.NUMERO_PEDIDO "
         "  JOIN KAVRO_PCP.LOTE_ENTRADA le ON le.ID_LOTE_ENTRADA = ipl.ID_LOTE_ENTRADA "
@@ -135,8 +170,12 @@ QList<caixa> LeCaixas(const QString &Pedido, QStringList &Desossas)
         c.pesoLiquidoProduto = peso(q.FieldByName(QStringLiteral("PESO")).AsCurrency());
         c.idCaixa = q.FieldByName(QStringLiteral("ID_CAIXA")).AsString();
         c.dataDesossa = dataHoraUtc(q.FieldByName(QStringLiteral("DATA_PRODUCAO")));
-        c.loteDesossa.inter = dataUtc(q.FieldByName(QStringLiteral("DATA_ABATE")));
-        c.sifFrigorifico = q.FieldByName(QStringLiteral("CODIGO_SIF")).AsString();
+        if (abatesAqui) {
+            c.loteDesossa.inter = dataUtc(q.FieldByName(QStringLiteral("DATA_ABATE")));
+            c.sifFrigorifico = q.FieldByName(QStringLiteral("CODIGO_SIF")).AsString();
+        } else {
+            MateriaPrima(q.FieldByName(QStringLiteral("ID_LOTE_ENTRADA")).AsFloat(), c.loteDesossa.inter, c.sifFrigorifico);
+        }
         c.numeroNota = q.FieldByName(QStringLiteral("NUMERO_NOTA")).AsString();
         c.palete = q.FieldByName(QStringLiteral("PALETE")).AsString();
         c.cnpjDestino = codigo(q.FieldByName(QStringLiteral("CNPJ_DESTINO")).AsString(), "CNPJ do destino");
@@ -148,47 +187,153 @@ QList<caixa> LeCaixas(const QString &Pedido, QStringList &Desossas)
     return caixas;
 }
 
-// The slaughter entries behind the boning batches: per boning weighing, the
-// quarter it consumed and that quarter's slaughter, purchase and property.
-QList<entrada> LeEntradas(const QStringList &Desossas)
+// The boning batches of the order's boxes as a condition on a part's
+// boning batch alias.
+QString FiltroDesossas(const char *alias)
+{
+    return QStringLiteral(" WHERE %1.ID_TABELA_PCP = ANY (STRING_TO_ARRAY(:DESOSSAS, ',')::numeric[]) ")
+        .arg(QLatin1String(alias));
+}
+
+// The batches behind the boxes, from a boning with a slaughter record or
+// from the earlier boning of a re-boned batch.
+const char *SqlLotesConsumidos =
+    "SELECT LE.ID_ITEM_RECEPCAO_PRODUTO "
+    "  FROM KAVRO_PCP.TABELA_PCP TP "
+    "  JOIN KAVRO_PCP.ORDEM_PRODUCAO OP ON OP.ID_TABELA_PCP = TP.ID_TABELA_PCP "
+    "  JOIN KAVRO_PEC.PESAGEM_DESOSSA PD ON PD.ID_ORDEM_PRODUCAO = OP.ID_ORDEM_PRODUCAO "
+    "  JOIN KAVRO_PCP.LOTE_ENTRADA LE ON LE.ID_LOTE_ENTRADA = PD.ID_LOTE_ENTRADA "
+    " WHERE TP.ID_TABELA_PCP = ANY (STRING_TO_ARRAY(:DESOSSAS, ',')::numeric[]) AND PD.ID_REGISTRO_ABATE IS NOT NULL "
+    "UNION "
+    "SELECT LEE.ID_ITEM_RECEPCAO_PRODUTO "
+    "  FROM KAVRO_PCP.TABELA_PCP TP "
+    "  JOIN KAVRO_PCP.ORDEM_PRODUCAO OP ON OP.ID_TABELA_PCP = TP.ID_TABELA_PCP "
+    "  JOIN KAVRO_PEC.PESAGEM_DESOSSA PD ON PD.ID_ORDEM_PRODUCAO = OP.ID_ORDEM_PRODUCAO AND PD.ID_REGISTRO_ABATE IS NULL "
+    "  JOIN KAVRO_PCP.LOTE_ENTRADA LR ON LR.ID_LOTE_ENTRADA = PD.ID_LOTE_ENTRADA "
+    "  JOIN KAVRO_PCP.ORDEM_PRODUCAO OPE ON OPE.ID_TABELA_PCP = LR.ID_TABELA_PCP "
+    "  JOIN KAVRO_PEC.PESAGEM_DESOSSA PDE ON PDE.ID_ORDEM_PRODUCAO = OPE.ID_ORDEM_PRODUCAO "
+    "  JOIN KAVRO_PCP.LOTE_ENTRADA LEE ON LEE.ID_LOTE_ENTRADA = PDE.ID_LOTE_ENTRADA "
+    " WHERE TP.ID_TABELA_PCP = ANY (STRING_TO_ARRAY(:DESOSSAS, ',')::numeric[])";
+
+// The schema of the foreign tables of the plant that sent the raw material
+// behind the boxes, through its link (the first plant of the consistency
+// rows' origin companies that has one); empty when none.
+QString EsquemaOrigem(const QString &Desossas)
 {
     Query q(QStringLiteral("Data_Base"));
-    q.SQL.SetText(QStringLiteral(
-        "SELECT DISTINCT TP.ID_TABELA_PCP AS NUMERO_PEDIDO, LA.DATA AS DATA_ABATE, LA.SEQUENCIA AS LOTE_ABATE, "
-        "       RA.SEQUENCIA_ABATE AS SEQUENCIAL_ABATE_LOTE, RA.SEXO, Q.BANDA, RA.NUMERO_DENTES AS QTDE_DENTES, "
-        "       QC.DESCRICAO AS ACABAMENTO, CASE WHEN Q.BANDA = '1' THEN CP.PESO1 ELSE CP.PESO2 END AS PESO_CARCACA_QUENTE, "
-        "       PD.DATA_PESAGEM AS DATA_DESOSSA, PD.ID_PESAGEM_DESOSSA AS LOTE_DESOSSA, F.DESCRICAO AS NOME_QUARTO, "
-        "       E.SIF AS SIF_FRIGORIFICO, E.RAZAO_SOCIAL AS RAZAO_SOCIAL_FRIGORIFICO, "
-        "       REGEXP_REPLACE(COALESCE(E.CGC, ''), '[^0-9]', '', 'g') AS CNPJ_FRIGORIFICO, E.UF AS UF_FRIGORIFICO, "
-        "       E.CIDADE AS MUNICIPIO_FRIGORIFICO, PRR.DESCRICAO AS NOME_PROPRIEDADE, "
-        "       CASE WHEN PRR.CNPJ_PROPRIEDADE IS NULL THEN EN.NOME ELSE PRR.DESCRICAO END AS RAZAO_SOCIAL_PROPRIEDADE, "
-        "       REGEXP_REPLACE(COALESCE(PRR.CNPJ_PROPRIEDADE, EN.CPF_CNPJ, ''), '[^0-9]', '', 'g') AS CNPJ_PROPRIEDADE, "
-        "       CI.UF AS UF_PROPRIEDADE, CI.DESCRICAO AS MUNICIPIO_PROPRIEDADE, CI.LATITUDE AS LATITUDE_PROPRIEDADE, "
-        "       CI.LONGITUDE AS LONGITUDE_PROPRIEDADE, PRR.NIRF AS NIRF_PROPRIEDADE, PRR.NUMERO_CAR AS CAR, "
-        "       PRR.ID_PROPRIEDADE_RURAL AS COD_PROPRIEDADE, "
-        "       (SELECT MAX(NFP.NUMERO) FROM KAVRO_PEC.NOTA_FISCAL_PRODUTOR NFP "
-        "         WHERE NFP.ID_ORDEM_COMPRA_GADO = OC.ID_ORDEM_COMPRA_GADO) AS NF_PROPRIEDADE, "
-        "       (SELECT MAX(G.NUMERO) FROM KAVRO_PEC.GTA G WHERE G.ID_ORDEM_COMPRA_GADO = OC.ID_ORDEM_COMPRA_GADO) AS GTA, "
-        "       LE.CODIGO_SIF AS SIF_DESOSSA "
+    q.SQL.SetText(QStringLiteral("SELECT u.DBLINK FROM KAVRO.UNIDADE u "
+                                 " WHERE u.DBLINK IS NOT NULL "
+                                 "   AND u.CODIGO_EMPRESA IN (SELECT c.CODIGO_EMPRESA_ORIGEM "
+                                 "                              FROM KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO c "
+                                 "                             WHERE c.ID_ITEM_RECEPCAO_PRODUTO IN (%1)) "
+                                 " ORDER BY u.CODIGO_UNIDADE LIMIT 1")
+                      .arg(QLatin1String(SqlLotesConsumidos)));
+    q.ParamByName(QStringLiteral("DESOSSAS")).SetAsString(Desossas);
+    q.Open();
+    if (q.IsEmpty())
+        return {};
+    // The link is a name of the database, never text spliced into the query.
+    const QString link = q.FieldByName(QStringLiteral("DBLINK")).AsString().trimmed().toLower();
+    static const QRegularExpression nome(QStringLiteral("^[a-z_][a-z0-9_]*$"));
+    if (!nome.match(link).hasMatch())
+        throw Exception(QStringLiteral("Link de banco de dados inválido na unidade de origem: \"%1\".").arg(link));
+    const QString esquema = QStringLiteral("dblink_") + link;
+    Query e(QStringLiteral("Data_Base"));
+    e.SQL.SetText(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = :ESQUEMA"));
+    e.ParamByName(QStringLiteral("ESQUEMA")).SetAsString(esquema);
+    e.Open();
+    if (e.IsEmpty())
+        throw Exception(QStringLiteral("As tabelas do link %1 da unidade de origem não foram importadas.").arg(link));
+    return esquema;
+}
+
+// One part of the entry query: the columns of an entry read from the
+// boning batch TPE, its weighing PDE and the batch LEE that weighing boned,
+// whose quarter leads to the slaughter chain. `Origem` is the FROM clause
+// up to LEE (with its condition); `Esquema` the schema of the slaughter-side
+// tables (the local ones when empty); `Reprocesso` the re-boning part's
+// owner entity and inner joins of postal code and city.
+QString ParteEntradas(const QString &Origem, const QString &Esquema, bool Reprocesso)
+{
+    const auto t = [&Esquema](const char *local) {
+        const QString nome = QLatin1String(local);
+        return Esquema.isEmpty() ? nome : Esquema + nome.mid(nome.indexOf(QLatin1Char('.')));
+    };
+    const QString juncaoLocal = Reprocesso ? QStringLiteral("JOIN") : QStringLiteral("LEFT JOIN");
+    return QStringLiteral(
+               "SELECT TPE.ID_TABELA_PCP AS NUMERO_PEDIDO, LA.DATA AS DATA_ABATE, LA.SEQUENCIA AS LOTE_ABATE, "
+               "       RA.SEQUENCIA_ABATE AS SEQUENCIAL_ABATE_LOTE, RA.SEXO, Q.BANDA, RA.NUMERO_DENTES AS QTDE_DENTES, "
+               "       QC.DESCRICAO AS ACABAMENTO, CASE WHEN Q.BANDA = '1' THEN CP.PESO1 ELSE CP.PESO2 END AS PESO_CARCACA_QUENTE, "
+               "       PDE.DATA_PESAGEM AS DATA_DESOSSA, PDE.ID_PESAGEM_DESOSSA AS LOTE_DESOSSA, F.DESCRICAO AS NOME_QUARTO, "
+               "       E.SIF AS SIF_FRIGORIFICO, E.RAZAO_SOCIAL AS RAZAO_SOCIAL_FRIGORIFICO, "
+               "       REGEXP_REPLACE(COALESCE(E.CGC, ''), '[^0-9]', '', 'g') AS CNPJ_FRIGORIFICO, E.UF AS UF_FRIGORIFICO, "
+               "       E.CIDADE AS MUNICIPIO_FRIGORIFICO, PRR.DESCRICAO AS NOME_PROPRIEDADE, "
+               "       CASE WHEN PRR.CNPJ_PROPRIEDADE IS NULL THEN EN.NOME ELSE PRR.DESCRICAO END AS RAZAO_SOCIAL_PROPRIEDADE, "
+               "       REGEXP_REPLACE(COALESCE(PRR.CNPJ_PROPRIEDADE, EN.CPF_CNPJ, ''), '[^0-9]', '', 'g') AS CNPJ_PROPRIEDADE, "
+               "       CI.UF AS UF_PROPRIEDADE, CI.DESCRICAO AS MUNICIPIO_PROPRIEDADE, CI.LATITUDE AS LATITUDE_PROPRIEDADE, "
+               "       CI.LONGITUDE AS LONGITUDE_PROPRIEDADE, PRR.NIRF AS NIRF_PROPRIEDADE, PRR.NUMERO_CAR AS CAR, "
+               "       PRR.ID_PROPRIEDADE_RURAL AS COD_PROPRIEDADE, "
+               "       (SELECT MAX(NFP.NUMERO) FROM %1 NFP WHERE NFP.ID_ORDEM_COMPRA_GADO = OC.ID_ORDEM_COMPRA_GADO) AS NF_PROPRIEDADE, "
+               "       (SELECT MAX(G.NUMERO) FROM %2 G WHERE G.ID_ORDEM_COMPRA_GADO = OC.ID_ORDEM_COMPRA_GADO) AS GTA, "
+               "       LEE.CODIGO_SIF AS SIF_DESOSSA, "
+               "       (SELECT MAX(GE.DESCRICAO) FROM %3 RG JOIN %4 ES ON ES.ID_ESPECIE = RG.ID_ESPECIE "
+               "          JOIN %5 GE ON GE.ID_GRUPO_ESPECIE = ES.ID_GRUPO_ESPECIE "
+               "         WHERE RG.ID_ORDEM_COMPRA_GADO = OC.ID_ORDEM_COMPRA_GADO) AS TIPO_PROTEINA, "
+               "       LEE.ID_ITEM_RECEPCAO_PRODUTO ")
+               .arg(t("KAVRO_PEC.NOTA_FISCAL_PRODUTOR"), t("KAVRO_PEC.GTA"), t("KAVRO_PEC.RECEPCAO_GADO"),
+                    t("KAVRO_PEC.ESPECIE"), t("KAVRO_PEC.GRUPO_ESPECIE"))
+           + Origem
+           + QStringLiteral(
+                 "  LEFT JOIN KAVRO_PCP.FAMILIA F ON F.ID_FAMILIA = TPE.ID_FAMILIA "
+                 "  JOIN KAVRO_PEC.QUARTEIO Q ON Q.ID_QUARTEIO = LEE.ID_QUARTEIO "
+                 "  JOIN KAVRO_PEC.REGISTRO_ABATE RA ON RA.ID_REGISTRO_ABATE = Q.ID_REGISTRO_ABATE "
+                 "  LEFT JOIN %1 CP ON CP.ID_REGISTRO_ABATE = RA.ID_REGISTRO_ABATE "
+                 "  LEFT JOIN %2 QC ON QC.ID_QUALIDADE_CARCACA = RA.ID_QUALIDADE_CARCACA "
+                 "  JOIN %3 LA ON LA.ID_LOTE_ABATE = RA.ID_LOTE_ABATE "
+                 "  JOIN %4 OC ON OC.ID_ORDEM_COMPRA_GADO = LA.ID_ORDEM_COMPRA_GADO "
+                 "  JOIN %5 PRR ON PRR.ID_PROPRIEDADE_RURAL = OC.ID_PROPRIEDADE_RURAL "
+                 "  LEFT JOIN %6 EN ON EN.ID_ENTIDADE = %7 "
+                 "  %8 %9 CE ON CE.CEP = PRR.CEP ")
+                 .arg(t("KAVRO_PEC.CARCACA_PESAGEM"), t("KAVRO_PEC.QUALIDADE_CARCACA"), t("KAVRO_PEC.LOTE_ABATE"),
+                      t("KAVRO_PEC.ORDEM_COMPRA_GADO"), t("KAVRO_PEC.PROPRIEDADE_RURAL"), t("KAVRO_VEN.ENTIDADE"),
+                      Reprocesso ? QStringLiteral("OC.ID_ENTIDADE_PROPRIETARIO") : QStringLiteral("PRR.ID_ENTIDADE"),
+                      juncaoLocal, t("KAVRO_FIN.CEP"))
+           + QStringLiteral("  %1 %2 CI ON CI.CODIGO = CE.CODIGO_CIDADE "
+                            "  JOIN %3 E ON E.CODIGO_EMPRESA = RA.CODIGO_EMPRESA ")
+                 .arg(juncaoLocal, t("KAVRO_FIN.CIDADE"), t("KAVRO_FIS.EMPRESA"));
+}
+
+// The slaughter entries behind the boning batches: per boning weighing, the
+// quarter it consumed and that quarter's slaughter, purchase and property;
+// read here, at the plant the raw material came from when it has a link,
+// and, for a batch re-boned from an earlier boning, from that boning.
+QList<entrada> LeEntradas(const QStringList &Desossas, QString &TipoProteina)
+{
+    const QString desossas = Desossas.join(QLatin1Char(','));
+    const QString direta = QStringLiteral(
+                               "  FROM KAVRO_PCP.TABELA_PCP TPE "
+                               "  JOIN KAVRO_PCP.ORDEM_PRODUCAO OPE ON OPE.ID_TABELA_PCP = TPE.ID_TABELA_PCP "
+                               "  JOIN KAVRO_PEC.PESAGEM_DESOSSA PDE ON PDE.ID_ORDEM_PRODUCAO = OPE.ID_ORDEM_PRODUCAO "
+                               "  JOIN KAVRO_PCP.LOTE_ENTRADA LEE ON LEE.ID_LOTE_ENTRADA = PDE.ID_LOTE_ENTRADA ");
+    const QString reprocesso = QStringLiteral(
         "  FROM KAVRO_PCP.TABELA_PCP TP "
-        "  LEFT JOIN KAVRO_PCP.FAMILIA F ON F.ID_FAMILIA = TP.ID_FAMILIA "
         "  JOIN KAVRO_PCP.ORDEM_PRODUCAO OP ON OP.ID_TABELA_PCP = TP.ID_TABELA_PCP "
-        "  JOIN KAVRO_PEC.PESAGEM_DESOSSA PD ON PD.ID_ORDEM_PRODUCAO = OP.ID_ORDEM_PRODUCAO "
-        "  JOIN KAVRO_PCP.LOTE_ENTRADA LE ON LE.ID_LOTE_ENTRADA = PD.ID_LOTE_ENTRADA "
-        "  JOIN KAVRO_PEC.QUARTEIO Q ON Q.ID_QUARTEIO = LE.ID_QUARTEIO "
-        "  JOIN KAVRO_PEC.REGISTRO_ABATE RA ON RA.ID_REGISTRO_ABATE = Q.ID_REGISTRO_ABATE "
-        "  LEFT JOIN KAVRO_PEC.CARCACA_PESAGEM CP ON CP.ID_REGISTRO_ABATE = RA.ID_REGISTRO_ABATE "
-        "  LEFT JOIN KAVRO_PEC.QUALIDADE_CARCACA QC ON QC.ID_QUALIDADE_CARCACA = RA.ID_QUALIDADE_CARCACA "
-        "  JOIN KAVRO_PEC.LOTE_ABATE LA ON LA.ID_LOTE_ABATE = RA.ID_LOTE_ABATE "
-        "  JOIN KAVRO_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = LA.ID_ORDEM_COMPRA_GADO "
-        "  JOIN KAVRO_PEC.PROPRIEDADE_RURAL PRR ON PRR.ID_PROPRIEDADE_RURAL = OC.ID_PROPRIEDADE_RURAL "
-        "  LEFT JOIN KAVRO_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = PRR.ID_ENTIDADE "
-        "  LEFT JOIN KAVRO_FIN.CEP CE ON CE.CEP = PRR.CEP "
-        "  LEFT JOIN KAVRO_FIN.CIDADE CI ON CI.CODIGO = CE.CODIGO_CIDADE "
-        "  JOIN KAVRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = RA.CODIGO_EMPRESA "
-        " WHERE TP.ID_TABELA_PCP = ANY (STRING_TO_ARRAY(:DESOSSAS, ',')::numeric[]) "
-        " ORDER BY NUMERO_PEDIDO, LOTE_DESOSSA"));
-    q.ParamByName(QStringLiteral("DESOSSAS")).SetAsString(Desossas.join(QLatin1Char(',')));
+        "  JOIN KAVRO_PEC.PESAGEM_DESOSSA PD ON PD.ID_ORDEM_PRODUCAO = OP.ID_ORDEM_PRODUCAO AND PD.ID_REGISTRO_ABATE IS NULL "
+        "  JOIN KAVRO_PCP.LOTE_ENTRADA LR ON LR.ID_LOTE_ENTRADA = PD.ID_LOTE_ENTRADA "
+        "  JOIN KAVRO_PCP.TABELA_PCP TPE ON TPE.ID_TABELA_PCP = LR.ID_TABELA_PCP "
+        "  JOIN KAVRO_PCP.ORDEM_PRODUCAO OPE ON OPE.ID_TABELA_PCP = TPE.ID_TABELA_PCP "
+        "  JOIN KAVRO_PEC.PESAGEM_DESOSSA PDE ON PDE.ID_ORDEM_PRODUCAO = OPE.ID_ORDEM_PRODUCAO "
+        "  JOIN KAVRO_PCP.LOTE_ENTRADA LEE ON LEE.ID_LOTE_ENTRADA = PDE.ID_LOTE_ENTRADA ");
+    QStringList partes{ParteEntradas(direta, {}, false) + FiltroDesossas("TPE")};
+    const QString esquema = EsquemaOrigem(desossas);
+    if (!esquema.isEmpty())
+        partes << ParteEntradas(direta, esquema, false) + FiltroDesossas("TPE");
+    partes << ParteEntradas(reprocesso, {}, true) + FiltroDesossas("TP");
+
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(QStringLiteral("SELECT DISTINCT * FROM (") + partes.join(QStringLiteral(" UNION ALL "))
+                  + QStringLiteral(") ENTRADAS ORDER BY NUMERO_PEDIDO, LOTE_DESOSSA, DATA_ABATE, SEQUENCIAL_ABATE_LOTE, BANDA"));
+    q.ParamByName(QStringLiteral("DESOSSAS")).SetAsString(desossas);
     q.Open();
     QList<entrada> entradas;
     const auto t = [&q](const char *c) { return q.FieldByName(QLatin1String(c)).AsString(); };
@@ -224,6 +369,7 @@ QList<entrada> LeEntradas(const QStringList &Desossas)
         x.nfPropriedade = t("NF_PROPRIEDADE");
         x.GTA = t("GTA");
         x.sifDesossa = t("SIF_DESOSSA");
+        TipoProteina = t("TIPO_PROTEINA");
         entradas.append(x);
     }
     return entradas;
@@ -373,7 +519,7 @@ romaneio MontaRomaneioSafeTrace(double Romaneio, double Pedido)
         QStringList desossas;
         p.caixas = LeCaixas(p.numeroPedido, desossas);
         if (!p.caixas.isEmpty())
-            p.entradas = LeEntradas(desossas);
+            p.entradas = LeEntradas(desossas, p.tipoProteina);
         r.pedidos.append(p);
     }
     return r;

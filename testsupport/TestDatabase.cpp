@@ -82,9 +82,7 @@ public:
         std::ostringstream name;
         name << "t_" << getpid() << "_" << (rd() % 100000);
         g_database = name.str();
-        const char *tmpl = std::getenv("VALTRINO_TEMPLATE_DB");
-        execOn(adminConn("postgres"), "CREATE DATABASE " + g_database + " TEMPLATE " +
-                                          std::string(tmpl && *tmpl ? tmpl : "valtrino_template"));
+        execOn(adminConn("postgres"), "CREATE DATABASE " + g_database + " TEMPLATE " + templateName());
     }
     void TearDown() override
     {
@@ -110,6 +108,10 @@ const std::string &serverPort() { return g_port; }
 std::string demoPassword() { return envOr("VALTRINO_DEMO_PASSWORD", ""); }
 
 void execAdmin(const std::string &sql) { execOn(adminConn(g_database), sql); }
+
+void execAdminOn(const std::string &database, const std::string &sql) { execOn(adminConn(database), sql); }
+
+std::string templateName() { return envOr("VALTRINO_TEMPLATE_DB", "valtrino_template"); }
 
 ::testing::Environment *makeDatabaseEnvironment() { return new DatabaseEnvironment; }
 

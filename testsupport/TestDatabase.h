@@ -22,5 +22,10 @@ std::string demoPassword();
 
 // Runs one statement as administrator in the binary's database; throws on error.
 void execAdmin(const std::string &sql);
+// The same in another database of the cluster ("postgres" to create or drop one).
+void execAdminOn(const std::string &database, const std::string &sql);
+
+// Name of the template database every test database is copied from.
+std::string templateName();
 
 } // namespace testsupport

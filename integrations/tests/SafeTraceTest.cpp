@@ -94,8 +94,8 @@ protected:
             "INSERT INTO kavro_pcp.tabela_pcp (id_tabela_pcp, id_familia) VALUES (8601, 8601);"
             "INSERT INTO kavro_pcp.ordem_producao (id_ordem_producao, id_tabela_pcp) VALUES (8601, 8601);"
             "INSERT INTO kavro_pcp.lote_entrada (id_lote_entrada, id_quarteio, codigo_sif) VALUES (8603, 8601, '1234');"
-            "INSERT INTO kavro_pec.pesagem_desossa (id_pesagem_desossa, id_ordem_producao, id_lote_entrada, data_pesagem)"
-            "  VALUES (8601, 8601, 8603, TIMESTAMP '2026-12-09 10:00:00');"
+            "INSERT INTO kavro_pec.pesagem_desossa (id_pesagem_desossa, id_ordem_producao, id_lote_entrada, data_pesagem,"
+            "  id_registro_abate) VALUES (8601, 8601, 8603, TIMESTAMP '2026-12-09 10:00:00', 8601);"
             "INSERT INTO kavro_pec.quarteio (id_quarteio, id_registro_abate, banda) VALUES (8601, 8601, '1');"
             "INSERT INTO kavro_pec.registro_abate (id_registro_abate, codigo_empresa, id_lote_abate, sequencia_abate, sexo,"
             "  numero_dentes, id_qualidade_carcaca) VALUES (8601, 86, 8601, 17, 'M', 4, 8601);"
@@ -110,7 +110,12 @@ protected:
             "  VALUES (8601, 8601, 'FAZENDA BOA ESPERANCA', '01310-100', '1234567', 'SP-123');"
             "INSERT INTO kavro_pec.nota_fiscal_produtor (id_nota_fiscal_produtor, id_ordem_compra_gado, numero)"
             "  VALUES (8601, 8601, 555), (8602, 8601, 777);"
-            "INSERT INTO kavro_pec.gta (id_gta, id_ordem_compra_gado, numero) VALUES (8601, 8601, '000123');");
+            "INSERT INTO kavro_pec.gta (id_gta, id_ordem_compra_gado, numero) VALUES (8601, 8601, '000123');"
+            // The purchase received cattle of one species group.
+            "INSERT INTO kavro_pec.grupo_especie (id_grupo_especie, descricao) VALUES (8601, 'BOVINOS');"
+            "INSERT INTO kavro_pec.especie (id_especie, descricao, id_grupo_especie) VALUES (8601, 'NELORE', 8601);"
+            "INSERT INTO kavro_pec.recepcao_gado (id_recepcao_gado, id_ordem_compra_gado, id_especie, quantidade)"
+            "  VALUES (8601, 8601, 8601, 40);");
         testsupport::execAdmin("UPDATE kavro_ven.parametros SET url_safe_trace = '" +
                                servidor.url(QString::fromLatin1(Caminho)).toStdString() + "' WHERE codigo_empresa = 86");
         servidor.on("POST", Caminho, [this](const StandInRequest &) { return StandInReply::xml(200, resposta(texto)); });
@@ -120,14 +125,17 @@ protected:
         limpa();
         DataBaseTest::TearDown();
     }
+    static std::string bancoOrigem() { return testsupport::databaseName() + "_origem"; }
+
     static void limpa()
     {
+        testsupport::execAdminOn("postgres", "DROP DATABASE IF EXISTS " + bancoOrigem() + " WITH (FORCE)");
         testsupport::execAdmin(
             "DELETE FROM kavro.notificacao WHERE codigo_empresa = 86;"
             "DELETE FROM kavro_ven.safetrace_pedido WHERE sequencial_pedido IN (86010, 86020, 86030, 86040);"
             "DELETE FROM kavro_ven.safetrace WHERE sequencial_romaneio IN (8601, 8602);"
-            "DELETE FROM kavro_ven.item_pedido_lote WHERE id_item_pedido_lote IN (8601, 8602);"
-            "DELETE FROM kavro_pcp.lote_entrada WHERE id_lote_entrada IN (8601, 8602, 8603);"
+            "DELETE FROM kavro_ven.item_pedido_lote WHERE id_item_pedido_lote IN (8601, 8602, 8603);"
+            "DELETE FROM kavro_pcp.lote_entrada WHERE id_lote_entrada IN (8601, 8602, 8603, 8604, 8605);"
             "DELETE FROM kavro_pcp.familia WHERE id_familia = 8601;"
             "DELETE FROM kavro_pcp.tabela_pcp WHERE id_tabela_pcp = 8601;"
             "DELETE FROM kavro_pcp.ordem_producao WHERE id_ordem_producao = 8601;"
@@ -142,6 +150,16 @@ protected:
             "DELETE FROM kavro_ven.entidade WHERE id_entidade = 8601;"
             "DELETE FROM kavro_pec.nota_fiscal_produtor WHERE id_nota_fiscal_produtor IN (8601, 8602);"
             "DELETE FROM kavro_pec.gta WHERE id_gta = 8601;"
+            "DELETE FROM kavro_pec.recepcao_gado WHERE id_recepcao_gado = 8601;"
+            "DELETE FROM kavro_pec.especie WHERE id_especie = 8601;"
+            "DELETE FROM kavro_pec.grupo_especie WHERE id_grupo_especie = 8601;"
+            "DELETE FROM kavro_ven.item_recepcao_produto WHERE id_item_recepcao_produto IN (8601, 8602);"
+            "DELETE FROM kavro_ven.consistencia_item_recepcao WHERE id_consistencia_item_recepcao = 8601;"
+            "DELETE FROM kavro.unidade WHERE codigo_unidade IN (8601, 8602);"
+            "DELETE FROM kavro_pcp.ordem_producao WHERE id_ordem_producao = 8602;"
+            "DELETE FROM kavro_pcp.tabela_pcp WHERE id_tabela_pcp = 8602;"
+            "DELETE FROM kavro_pec.pesagem_desossa WHERE id_pesagem_desossa = 8602;"
+            "DELETE FROM kavro_ven.entidade WHERE id_entidade = 8602;"
             "DELETE FROM kavro_ven.produto WHERE codigo_produto = 8601;"
             "DELETE FROM kavro_mat.nota_saida WHERE sequencial_nota_saida = 8601;"
             "DELETE FROM kavro_ven.pedido WHERE numero_pedido IN (8601, 8602, 8603, 8604);"
@@ -167,6 +185,27 @@ protected:
     QString conta(const char *tabela, const char *filtro)
     {
         return valor(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(QLatin1String(tabela), QLatin1String(filtro)));
+    }
+
+    // Order 86020 takes box CX0004 of boning batch 8602, whose weighing boned
+    // batch 8605 (which the test makes).
+    static void caixaDoPedido86020()
+    {
+        testsupport::execAdmin(
+            "INSERT INTO kavro_pcp.tabela_pcp (id_tabela_pcp, id_familia) VALUES (8602, 8601);"
+            "INSERT INTO kavro_pcp.ordem_producao (id_ordem_producao, id_tabela_pcp) VALUES (8602, 8602);"
+            "INSERT INTO kavro_pec.pesagem_desossa (id_pesagem_desossa, id_ordem_producao, id_lote_entrada, data_pesagem)"
+            "  VALUES (8602, 8602, 8605, TIMESTAMP '2026-12-11 09:00:00');"
+            "INSERT INTO kavro_pcp.lote_entrada (id_lote_entrada, numero_caixa, id_tabela_pcp, data_producao, data_abate,"
+            "  codigo_sif) VALUES (8604, 'CX0004', 8602, TIMESTAMP '2026-12-11 15:00:00', TIMESTAMP '2026-12-08 00:00:00', '1234');"
+            "INSERT INTO kavro_ven.item_pedido_lote (id_item_pedido_lote, numero_pedido, codigo_produto, peso, id_lote_entrada)"
+            "  VALUES (8603, 8602, 8601, 20, 8604);");
+    }
+    static pedido monta(double pedido)
+    {
+        const romaneio r = MontaRomaneioSafeTrace(8601, pedido);
+        EXPECT_EQ(r.pedidos.size(), 1);
+        return r.pedidos.value(0);
     }
 
     StandInServer servidor;
@@ -270,6 +309,107 @@ TEST_F(SafeTrace, RefusalsEmptyRepliesAndAClosedPortMarkTheShipmentPendingAndNot
     EXPECT_FALSE(erro.contains(QString::fromLatin1(Senha)));
     EXPECT_EQ(valor("SELECT situacao FROM kavro_ven.safetrace WHERE sequencial_romaneio = 8601"), "P");
     EXPECT_EQ(conta("kavro.notificacao", "codigo_empresa = 86"), "1");
+}
+
+TEST_F(SafeTrace, ABatchReBonedFromAnEarlierBoningReportsThatBoningAndThePurchaseOwner)
+{
+    caixaDoPedido86020();
+    testsupport::execAdmin(
+        "INSERT INTO kavro_pcp.lote_entrada (id_lote_entrada, id_tabela_pcp, codigo_sif) VALUES (8605, 8601, '1234');"
+        "INSERT INTO kavro_ven.entidade (id_entidade, nome, cpf_cnpj) VALUES (8602, 'MARIA CRIADORA', '274.839.160-87');"
+        "UPDATE kavro_pec.ordem_compra_gado SET id_entidade_proprietario = 8602 WHERE id_ordem_compra_gado = 8601;");
+    const pedido p = monta(86020);
+    ASSERT_EQ(p.entradas.size(), 1);
+    const entrada &e = p.entradas[0];
+    // Batch 8605 was made by boning batch 8601: its weighing and its
+    // quarter's slaughter; the property's name from the purchase's owner.
+    EXPECT_EQ(e.numeroPedido, u"8601"_qs);
+    EXPECT_EQ(e.loteDesossa, u"8601"_qs);
+    EXPECT_EQ(e.dataDesossa, u"2026-12-09 13:00:00 UTC"_qs);
+    EXPECT_EQ(e.loteAbate, u"3"_qs);
+    EXPECT_EQ(e.razaoSocialPropriedade, u"MARIA CRIADORA"_qs);
+    EXPECT_EQ(e.cnpjPropriedade, 27483916087);
+    EXPECT_EQ(e.municipioPropriedade, u"SÃO PAULO"_qs);
+    EXPECT_EQ(p.tipoProteina, u"BOVINOS"_qs);
+    ASSERT_EQ(p.caixas.size(), 1);
+    EXPECT_EQ(p.caixas[0].idCaixa, u"CX0004"_qs);
+}
+
+TEST_F(SafeTrace, WithoutSlaughtersHereABoxTakesItsSlaughterFromItsProductionOrderOrItsReceipt)
+{
+    // No slaughter record: plant mode "N". Box CX0001 was made by
+    // production order 8602; CX0002 was received and keeps its own date.
+    testsupport::execAdmin(
+        "DELETE FROM kavro_pec.registro_abate;"
+        "INSERT INTO kavro_pcp.ordem_producao (id_ordem_producao, id_tabela_pcp, data_abate, sif)"
+        "  VALUES (8602, 8601, TIMESTAMP '2026-12-05 00:00:00', '7777');"
+        "INSERT INTO kavro_ven.item_recepcao_produto (id_item_recepcao_produto, data_abate, sif)"
+        "  VALUES (8601, TIMESTAMP '2026-12-04 00:00:00', '6666');"
+        "UPDATE kavro_pcp.lote_entrada SET data_abate = NULL, id_ordem_producao = 8602 WHERE id_lote_entrada = 8601;"
+        "UPDATE kavro_pcp.lote_entrada SET id_item_recepcao_produto = 8601 WHERE id_lote_entrada = 8602;"
+        "INSERT INTO kavro_pcp.lote_entrada (id_lote_entrada, numero_caixa, id_tabela_pcp, data_producao, codigo_sif)"
+        "  VALUES (8604, 'CX0004', 8601, TIMESTAMP '2026-12-11 15:00:00', '1234');"
+        "INSERT INTO kavro_ven.item_pedido_lote (id_item_pedido_lote, numero_pedido, codigo_produto, peso, id_lote_entrada)"
+        "  VALUES (8603, 8601, 8601, 20, 8604);");
+    const pedido p = monta(86010);
+    ASSERT_EQ(p.caixas.size(), 3);
+    const std::pair<QString, QString> esperado[] = {
+        {u"2026-12-05 UTC"_qs, u"7777"_qs}, {u"2026-12-08 UTC"_qs, u"6666"_qs}, {QString(), QString()}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(p.caixas[i].loteDesossa.inter, esperado[i].first) << p.caixas[i].idCaixa.toStdString();
+        EXPECT_EQ(p.caixas[i].sifFrigorifico, esperado[i].second) << p.caixas[i].idCaixa.toStdString();
+    }
+    EXPECT_TRUE(p.entradas.isEmpty());
+    EXPECT_EQ(p.tipoProteina, QString());
+}
+
+TEST_F(SafeTrace, OnlyTheOrderWhoseMeatCameFromAnotherPlantReadsThatPlantThroughItsLink)
+{
+    // The plant of company 88 keeps the slaughter side of slaughter 8601 in
+    // its own database, reached through the loopback link UNIDADE_ORIGEM.
+    testsupport::execAdminOn("postgres", "CREATE DATABASE " + bancoOrigem() + " TEMPLATE " + testsupport::templateName());
+    testsupport::execAdminOn(bancoOrigem(),
+        "INSERT INTO kavro_fis.empresa (codigo_empresa, razao_social) VALUES (86, 'Frigorífico de Origem');"
+        "UPDATE kavro_fis.empresa SET cgc = '22.333.444/0001-05', sif = '5555', uf = 'MS', cidade = 'Campo Grande'"
+        "  WHERE codigo_empresa = 86;"
+        "INSERT INTO kavro_pec.lote_abate (id_lote_abate, data, sequencia, id_ordem_compra_gado)"
+        "  VALUES (8601, TIMESTAMP '2026-12-07 06:00:00', 9, 8801);"
+        "INSERT INTO kavro_pec.ordem_compra_gado (id_ordem_compra_gado, id_propriedade_rural) VALUES (8801, 8801);"
+        "INSERT INTO kavro_pec.propriedade_rural (id_propriedade_rural, descricao, cep, cnpj_propriedade)"
+        "  VALUES (8801, 'FAZENDA REMOTA', '01310-100', '12.345.678/0001-95');"
+        "INSERT INTO kavro_pec.carcaca_pesagem (id_carcaca_pesagem, id_registro_abate, peso1, peso2) VALUES (8801, 8601, 150, 149);");
+    testsupport::execAdmin(
+        "ALTER SERVER unidade_origem OPTIONS (SET host '" + testsupport::serverHost() + "', SET port '" +
+        testsupport::serverPort() + "', SET dbname '" + bancoOrigem() + "');"
+        "SELECT kavro.pkg_unidade__importa_tabelas('UNIDADE_ORIGEM');"
+        // Batch 8603, boned for order 86010's boxes, was received from company
+        // 88; its first plant has no link, the second has.
+        "INSERT INTO kavro_ven.item_recepcao_produto (id_item_recepcao_produto) VALUES (8602);"
+        "UPDATE kavro_pcp.lote_entrada SET id_item_recepcao_produto = 8602 WHERE id_lote_entrada = 8603;"
+        "INSERT INTO kavro_ven.consistencia_item_recepcao (id_consistencia_item_recepcao, id_item_recepcao_produto,"
+        "  codigo_empresa_origem) VALUES (8601, 8602, 88);"
+        "INSERT INTO kavro.unidade (codigo_unidade, codigo_empresa, dblink) VALUES (8601, 88, NULL), (8602, 88, 'UNIDADE_ORIGEM');"
+        // Order 86020's box was boned from a batch of the same quarter made here.
+        "INSERT INTO kavro_pcp.lote_entrada (id_lote_entrada, id_quarteio, codigo_sif) VALUES (8605, 8601, '1234');");
+    caixaDoPedido86020();
+
+    ASSERT_EQ(envia(86, 8601), "");
+    const QString primeiro = valor("SELECT xml_remessa FROM kavro_ven.safetrace_pedido WHERE sequencial_pedido = 86010");
+    const QString segundo = valor("SELECT xml_remessa FROM kavro_ven.safetrace_pedido WHERE sequencial_pedido = 86020");
+    // The first order: the entry read here and the one read at the plant.
+    EXPECT_TRUE(primeiro.contains(u"<nomePropriedade>FAZENDA REMOTA</nomePropriedade>"_qs)) << primeiro.toStdString();
+    EXPECT_TRUE(primeiro.contains(u"<razaosocialFrigorifico>Frigorífico de Origem</razaosocialFrigorifico>"_qs));
+    EXPECT_TRUE(primeiro.contains(u"<pesoCarcacaQuente>150.000</pesoCarcacaQuente>"_qs));
+    EXPECT_TRUE(primeiro.contains(u"<nomePropriedade>FAZENDA BOA ESPERANCA</nomePropriedade>"_qs));
+    // The second order reads this database only.
+    EXPECT_TRUE(segundo.contains(u"<nomePropriedade>FAZENDA BOA ESPERANCA</nomePropriedade>"_qs)) << segundo.toStdString();
+    EXPECT_FALSE(segundo.contains(u"FAZENDA REMOTA"_qs));
+
+    // A link that is no name of the database is refused, not run.
+    testsupport::execAdmin("UPDATE kavro.unidade SET dblink = 'x; DROP TABLE kavro_ven.pedido' WHERE codigo_unidade = 8602");
+    const QString erro = envia(86, 8601);
+    EXPECT_TRUE(erro.contains(u"Link de banco de dados inválido na unidade de origem"_qs)) << erro.toStdString();
+    EXPECT_EQ(valor("SELECT situacao FROM kavro_ven.safetrace WHERE sequencial_romaneio = 8601"), "P");
 }
 
 } // namespace
