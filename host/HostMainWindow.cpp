@@ -55,7 +55,8 @@ HostMainWindow::HostMainWindow(std::vector<HostLibrary *> libraries, pg_conn *co
     resize(qBound(520, exports_->sizeHintForColumn(0) + 64, 1100), 480);
 
     connect(open, &QPushButton::clicked, this, &HostMainWindow::callSelected);
-    connect(exports_, &QListWidget::itemDoubleClicked, this, &HostMainWindow::callSelected);
+    // A double click or Enter on an export calls it.
+    connect(exports_, &QListWidget::itemActivated, this, &HostMainWindow::callSelected);
 }
 
 void HostMainWindow::callSelected()

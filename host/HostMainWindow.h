@@ -10,8 +10,8 @@ class QCheckBox;
 class QListWidget;
 
 // The host's small main window: the exports the loaded libraries offer (the
-// library given and, beside it, the product's other library); a double click
-// (or "Abrir") calls the selected one in the library that has it.
+// library given and, beside it, the product's other library); a double click,
+// Enter or "Abrir" calls the selected one in the library that has it.
 class HostMainWindow : public QMainWindow
 {
     Q_OBJECT

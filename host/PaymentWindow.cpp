@@ -103,6 +103,9 @@ namespace {
 constexpr int ColunaValorTotal = 5;
 constexpr int ColunaArquivo = 6;
 
+// The batches of one situation that the chosen export's layout writes: those
+// of its bank ($2), or, for the generic FEBRABAN layout ($2 = 0), those of
+// every bank set to CNAB 240; $2 = -1 lists every batch.
 const char *const SqlLotes = R"(SELECT P.SEQUENCIAL_PAGAMENTO,
        P.NUMERO_PAGAMENTO,
        TO_CHAR(P.DATA_PAGAMENTO, 'DD/MM/YYYY') AS DATA_PAGAMENTO,
@@ -111,14 +114,41 @@ const char *const SqlLotes = R"(SELECT P.SEQUENCIAL_PAGAMENTO,
        P.VALOR_TOTAL,
        COALESCE(P.NOME_ARQUIVO, '') AS NOME_ARQUIVO
   FROM KAVRO_FIN.V_PAGAMENTO_ELETRONICO P
+  LEFT JOIN KAVRO_FIN.BANCO B ON B.CODIGO_BANCO = P.CODIGO_BANCO
  WHERE P.TIPO = 'E'
    AND P.SITUACAO = $1
+   AND ($2::numeric = -1
+        OR P.CODIGO_BANCO = $2::numeric
+        OR ($2::numeric = 0 AND B.LEIAUTE_PAGFOR = 'CNAB 240'))
  ORDER BY P.DATA_PAGAMENTO, P.SEQUENCIAL_PAGAMENTO)";
+
+// The bank whose batches each payment-file export writes (0: the generic
+// FEBRABAN CNAB 240, any bank set to it).
+struct BancoDaExportacao {
+    const char *exportacao;
+    int banco;
+};
+const BancoDaExportacao BancosDasExportacoes[] = {
+    {"ex_gera_pagamento_eletronico_cnab240", 0},          {"ex_gera_pagamento_eletronico_itau", 341},
+    {"ex_gera_pagamento_eletronico_brasil", 1},           {"ex_gera_pagamento_eletronico_real", 356},
+    {"ex_gera_pagamento_eletronico_hsbc", 399},           {"ex_gera_pagamento_eletronico_santander", 33},
+    {"ex_gera_pagamento_eletronico_bradescocnab240", 237}, {"ex_gera_pagamento_eletronico_bradesco", 237},
+    {"ex_gera_pagamento_eletronico_safra", 422},          {"ex_gera_pagamento_eletronico_citibank", 745},
+    {"ex_gera_pagamento_eletronico_unibanco", 409},
+};
+
+int BancoDe(const QString &exportacao)
+{
+    for (const BancoDaExportacao &b : BancosDasExportacoes)
+        if (exportacao == QLatin1String(b.exportacao))
+            return b.banco;
+    return -1;
+}
 
 } // namespace
 
 HostPaymentDialog::HostPaymentDialog(pg_conn *connection, const QString &exportName, QWidget *parent)
-    : QDialog(parent), connection_(connection)
+    : QDialog(parent), connection_(connection), banco_(BancoDe(exportName))
 {
     setWindowTitle(u"Enviar Pagamento ao Banco — "_qs + exportName);
     auto *layout = new QVBoxLayout(this);
@@ -158,8 +188,9 @@ HostPaymentDialog::HostPaymentDialog(pg_conn *connection, const QString &exportN
 void HostPaymentDialog::Atualiza()
 {
     const QByteArray situacao = situacao_->currentData().toString().toUtf8();
-    const char *valores[] = {situacao.constData()};
-    PGresult *r = PQexecParams(connection_, SqlLotes, 1, nullptr, valores, nullptr, nullptr, 0);
+    const QByteArray banco = QByteArray::number(banco_);
+    const char *valores[] = {situacao.constData(), banco.constData()};
+    PGresult *r = PQexecParams(connection_, SqlLotes, 2, nullptr, valores, nullptr, nullptr, 0);
     grade_->setRowCount(0);
     if (PQresultStatus(r) == PGRES_TUPLES_OK) {
         grade_->setRowCount(PQntuples(r));

@@ -50,8 +50,9 @@ class QComboBox;
 class QTableWidget;
 
 // The host's payment window on screen: the electronic-payment batches of the
-// chosen situation; "Enviar" sends the selected one (its number is then
-// SequencialPagamento()).
+// chosen situation that the export's layout writes (the batches of its bank;
+// for the generic FEBRABAN CNAB 240, of every bank set to CNAB 240);
+// "Enviar" sends the selected one (its number is then SequencialPagamento()).
 class HostPaymentDialog : public QDialog
 {
     Q_OBJECT
@@ -64,6 +65,7 @@ public:
 
 private:
     pg_conn *connection_;
+    int banco_; // the export's bank, 0 the generic CNAB 240, -1 any
     QComboBox *situacao_;
     QTableWidget *grade_;
 };

@@ -23,42 +23,44 @@
 
 namespace {
 
-// The host's declaration of the result dataset: name, type, width.
+// The host's declaration of the result dataset: name, type, width, and the
+// caption of its column in the window's grid.
 struct Column {
     const char *name;
     FieldType type;
     int size;
+    const char *caption;
 };
 
 const Column Columns[] = {
-    {"ID", FieldType::LargeInt, 0},
-    {"SITUACAO", FieldType::String, 26},
-    {"CGC", FieldType::String, 26},
-    {"FORNECEDOR", FieldType::String, 26},
-    {"BANCO", FieldType::LargeInt, 0},
-    {"AGENCIA", FieldType::String, 26},
-    {"DIGITO_AGENCIA", FieldType::String, 26},
-    {"CONTA_CORRENTE", FieldType::LargeInt, 0},
-    {"DIGITO_CONTA_CORRENTE", FieldType::String, 26},
-    {"CAMPO_TOTAL", FieldType::String, 51},
-    {"NUMERO_PAGAMENTO", FieldType::String, 26},
-    {"VALOR_DOCUMENTO", FieldType::Currency, 0},
-    {"VALOR_PAGAMENTO", FieldType::Currency, 0},
-    {"TIPO_DOCUMENTO", FieldType::LargeInt, 0},
-    {"FORMA_PAGAMENTO", FieldType::LargeInt, 0},
-    {"DATA_VENCIMENTO", FieldType::Date, 0},
-    {"DATA_PAGAMENTO", FieldType::Date, 0},
-    {"IR1", FieldType::String, 26},
-    {"IR2", FieldType::String, 26},
-    {"IR3", FieldType::String, 26},
-    {"IR4", FieldType::String, 26},
-    {"IR5", FieldType::String, 26},
-    {"NUMERO_TITULO", FieldType::String, 26},
-    {"TIPO", FieldType::String, 1},
-    {"CODIGO_BANCO", FieldType::LargeInt, 0},
-    {"ID_TITULO_PAGAR_MODALIDADE", FieldType::LargeInt, 0},
-    {"PROCESSAR", FieldType::LargeInt, 0},
-    {"AGENDAMENTO", FieldType::LargeInt, 0},
+    {"ID", FieldType::LargeInt, 0, "Id"},
+    {"SITUACAO", FieldType::String, 26, "Situação"},
+    {"CGC", FieldType::String, 26, "CPF/CNPJ"},
+    {"FORNECEDOR", FieldType::String, 26, "Favorecido"},
+    {"BANCO", FieldType::LargeInt, 0, "Banco"},
+    {"AGENCIA", FieldType::String, 26, "Agência"},
+    {"DIGITO_AGENCIA", FieldType::String, 26, "Díg. Agência"},
+    {"CONTA_CORRENTE", FieldType::LargeInt, 0, "Conta Corrente"},
+    {"DIGITO_CONTA_CORRENTE", FieldType::String, 26, "Díg. Conta"},
+    {"CAMPO_TOTAL", FieldType::String, 51, "Banco / Agência / Conta"},
+    {"NUMERO_PAGAMENTO", FieldType::String, 26, "Nº Pagamento"},
+    {"VALOR_DOCUMENTO", FieldType::Currency, 0, "Valor Documento"},
+    {"VALOR_PAGAMENTO", FieldType::Currency, 0, "Valor Pago"},
+    {"TIPO_DOCUMENTO", FieldType::LargeInt, 0, "Tipo Documento"},
+    {"FORMA_PAGAMENTO", FieldType::LargeInt, 0, "Forma Pagamento"},
+    {"DATA_VENCIMENTO", FieldType::Date, 0, "Vencimento"},
+    {"DATA_PAGAMENTO", FieldType::Date, 0, "Data Pagamento"},
+    {"IR1", FieldType::String, 26, "Ocorrência 1"},
+    {"IR2", FieldType::String, 26, "Ocorrência 2"},
+    {"IR3", FieldType::String, 26, "Ocorrência 3"},
+    {"IR4", FieldType::String, 26, "Ocorrência 4"},
+    {"IR5", FieldType::String, 26, "Ocorrência 5"},
+    {"NUMERO_TITULO", FieldType::String, 26, "Nº Título"},
+    {"TIPO", FieldType::String, 1, "Tipo"},
+    {"CODIGO_BANCO", FieldType::LargeInt, 0, "Banco do Arquivo"},
+    {"ID_TITULO_PAGAR_MODALIDADE", FieldType::LargeInt, 0, "Modalidade"},
+    {"PROCESSAR", FieldType::LargeInt, 0, "Processar"},
+    {"AGENDAMENTO", FieldType::LargeInt, 0, "Agendamento"},
 };
 
 void setNumber(Field &f, const std::optional<qint64> &v)
@@ -155,7 +157,7 @@ ReturnWindow::ReturnWindow(pg_conn *connection, ReturnExportProc exportProc, QWi
     grid_->setColumnCount(int(std::size(Columns)));
     QStringList headers;
     for (const Column &c : Columns)
-        headers << QString::fromLatin1(c.name);
+        headers << QString::fromUtf8(c.caption);
     grid_->setHorizontalHeaderLabels(headers);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(grid_);
@@ -167,11 +169,15 @@ ReturnWindow::ReturnWindow(pg_conn *connection, ReturnExportProc exportProc, QWi
     layout->addWidget(ocorrencias_);
     b_processa = new QPushButton(QStringLiteral("&Processa Retorno"), this);
     b_processa->setEnabled(false);
+    b_processa->setToolTip(QStringLiteral("Conta os pagamentos do retorno lido. A baixa dos títulos é feita pelo "
+                                          "sistema hospedeiro da empresa, não por este hospedeiro de demonstração."));
     layout->addWidget(b_processa, 0, Qt::AlignRight);
     resize(1000, 500);
 
     connect(escolhe, &QPushButton::clicked, this, &ReturnWindow::escolheArquivo);
     connect(ler, &QPushButton::clicked, this, &ReturnWindow::lerRetorno);
+    connect(b_processa, &QPushButton::clicked, this,
+            [this] { QMessageBox::information(this, windowTitle(), ResumoProcessamento()); });
     connect(grid_, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int, int) { mostraOcorrencias(row); });
 }
@@ -285,6 +291,25 @@ QString ReturnWindow::text() const
     if (current > 0)
         table.SetRecNo(current);
     return lines.join(u'\n') + u'\n';
+}
+
+QString ReturnWindow::ResumoProcessamento() const
+{
+    int confirmados = 0, rejeitados = 0, abertos = 0;
+    auto &table = const_cast<MemTable &>(Q_Retorno);
+    const int current = table.RecNo();
+    for (table.First(); !table.Eof(); table.Next()) {
+        const QString situacao = table.FieldByName(QStringLiteral("SITUACAO")).AsString();
+        ++(situacao == QLatin1String("OK") ? confirmados : situacao == QLatin1String("REJEITADO") ? rejeitados : abertos);
+    }
+    if (current > 0)
+        table.SetRecNo(current);
+    return QStringLiteral("Retorno lido: %1 pagamento(s) confirmado(s), %2 rejeitado(s) e %3 sem situação.\n"
+                          "Este hospedeiro de demonstração não dá baixa nos títulos: o processamento do retorno "
+                          "é feito pelo sistema hospedeiro da empresa.")
+        .arg(confirmados)
+        .arg(rejeitados)
+        .arg(abertos);
 }
 
 void ReturnWindow::escolheArquivo()

@@ -66,6 +66,10 @@ public:
     // table one row a line with "|" between the columns (amounts with "." and
     // two decimals, dates dd/mm/yyyy).
     QString text() const;
+    // What "Processa Retorno" tells the user: how many rows of the reading
+    // are confirmed, rejected and left open, and that taking the return (the
+    // titles' settlement) is the company's host system's follow-up.
+    QString ResumoProcessamento() const;
 
 private:
     void lerRetorno();

@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QStatusBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +155,16 @@ TEST(Host, JanelaPrincipalAgrupaAsExportacoesPorBiblioteca)
     EXPECT_EQ(lista->item(1)->data(Qt::UserRole).toString(), QStringLiteral("ex_gera_pagamento_eletronico_cnab240"));
     // Wide enough for its longest line.
     EXPECT_GT(janela.width(), lista->sizeHintForColumn(0));
+    // Enter on an export calls it, as a double click does (a heading calls nothing).
+    auto *listaAtiva = janela.findChild<QListWidget *>();
+    int ativadas = 0;
+    QObject::connect(listaAtiva, &QListWidget::itemActivated, [&] { ++ativadas; });
+    janela.show();
+    listaAtiva->setFocus();
+    listaAtiva->setCurrentRow(0);
+    QTest::keyClick(listaAtiva, Qt::Key_Return);
+    EXPECT_EQ(ativadas, 1);
+    EXPECT_TRUE(janela.statusBar()->currentMessage().isEmpty());
 }
 
 // A host that unloads the library without a DBSync (it failed before, or the

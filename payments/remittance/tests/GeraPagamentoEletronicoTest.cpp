@@ -335,24 +335,43 @@ TEST_F(HospedeiroTest, TwoRunsAtOnceNeverShareANumberOrAFile)
 }
 
 // The host's payment window lists the batches of the chosen situation.
-TEST_F(HospedeiroTest, PaymentWindowListsTheBatchesOfTheSituation)
+TEST_F(HospedeiroTest, PaymentWindowListsTheBatchesOfTheSituationAndTheLayout)
 {
     PGconn *conexao = PQconnectdb(testsupport::connectionString("ANA", testsupport::demoPassword()).c_str());
     ASSERT_EQ(PQstatus(conexao), CONNECTION_OK);
     {
-        HostPaymentDialog janela(conexao, u"ex_gera_pagamento_eletronico_itau"_qs);
-        QStringList lotes;
-        for (int l = 0; l < janela.Grade()->rowCount(); ++l)
-            lotes << janela.Grade()->item(l, 0)->text();
-        for (const QString &lote : {u"1001"_qs, u"1002"_qs, u"1101"_qs, u"1102"_qs, u"1103"_qs})
-            EXPECT_TRUE(lotes.contains(lote)) << lote.toStdString();
-        EXPECT_EQ(janela.SequencialPagamento(), lotes.value(0));
+        const auto lotesDe = [](HostPaymentDialog &janela) {
+            QStringList lotes;
+            for (int l = 0; l < janela.Grade()->rowCount(); ++l)
+                lotes << janela.Grade()->item(l, 0)->text();
+            return lotes.join(u',');
+        };
+        const auto bancosDe = [](HostPaymentDialog &janela) {
+            QStringList bancos;
+            for (int l = 0; l < janela.Grade()->rowCount(); ++l)
+                bancos << janela.Grade()->item(l, 3)->text();
+            bancos.removeDuplicates();
+            return bancos.join(u',');
+        };
+        // Only the batches the chosen layout writes: Itaú's, Bradesco PagFor's;
+        // the generic CNAB 240 takes every bank set to it.
+        HostPaymentDialog itau(conexao, u"ex_gera_pagamento_eletronico_itau"_qs);
+        EXPECT_TRUE(lotesDe(itau).startsWith(u"1001,1002"_qs)) << lotesDe(itau).toStdString();
+        EXPECT_EQ(bancosDe(itau), u"341"_qs);
+        EXPECT_EQ(itau.SequencialPagamento(), u"1001"_qs);
         // The total with the Brazilian separators.
-        EXPECT_EQ(janela.Grade()->item(int(lotes.indexOf(u"1001"_qs)), 5)->text(), u"16.035,14"_qs);
+        EXPECT_EQ(itau.Grade()->item(0, 5)->text(), u"16.035,14"_qs);
+        HostPaymentDialog pagfor(conexao, u"ex_gera_pagamento_eletronico_bradesco"_qs);
+        EXPECT_TRUE(lotesDe(pagfor).contains(u"2201,2202"_qs)) << lotesDe(pagfor).toStdString();
+        EXPECT_EQ(bancosDe(pagfor), u"237"_qs);
+        HostPaymentDialog generico(conexao, u"ex_gera_pagamento_eletronico_cnab240"_qs);
+        for (const char16_t *lote : {u"1001", u"1101", u"1103", u"2101", u"2501"})
+            EXPECT_TRUE(lotesDe(generico).split(u',').contains(QString::fromUtf16(lote))) << lotesDe(generico).toStdString();
+        EXPECT_FALSE(lotesDe(generico).split(u',').contains(u"2201"_qs));
         testsupport::execAdmin("UPDATE kavro_fin.pagamento_eletronico SET situacao = 'E' WHERE sequencial_pagamento = 1101;");
-        janela.Situacao()->setCurrentIndex(1);
-        EXPECT_TRUE(janela.Grade()->findItems(u"1101"_qs, Qt::MatchExactly).size() == 1);
-        EXPECT_TRUE(janela.Grade()->findItems(u"1001"_qs, Qt::MatchExactly).isEmpty());
+        generico.Situacao()->setCurrentIndex(1);
+        EXPECT_TRUE(generico.Grade()->findItems(u"1101"_qs, Qt::MatchExactly).size() == 1);
+        EXPECT_TRUE(generico.Grade()->findItems(u"1001"_qs, Qt::MatchExactly).isEmpty());
     }
     PQfinish(conexao);
 }

@@ -121,6 +121,12 @@ TEST(ReturnWindowOfTheHost, ReadsTheFileTheUserGivesAndListsTheOccurrences)
     EXPECT_EQ(ocorrencias->item(0)->text(), QStringLiteral("00 - Crédito ou débito efetivado"));
     EXPECT_EQ(window.text(), readText(testData("cnab240_febraban.expected")).replace(
                                  QStringLiteral("(inalterado)"), QStringLiteral("Confirmação de Pagamentos")));
+    // The grid's titles are the clerk's words; "Processa Retorno" says what the reading holds.
+    EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), QStringLiteral("Situação"));
+    EXPECT_EQ(grid->horizontalHeaderItem(3)->text(), QStringLiteral("Favorecido"));
+    EXPECT_FALSE(window.b_processa->toolTip().isEmpty());
+    EXPECT_EQ(window.ResumoProcessamento().section(u'\n', 0, 0),
+              QStringLiteral("Retorno lido: 2 pagamento(s) confirmado(s), 1 rejeitado(s) e 1 sem situação."));
 }
 
 } // namespace
