@@ -105,15 +105,33 @@ ALTER TABLE kavro_ven.item_saida_produto
     ADD COLUMN IF NOT EXISTS codigo_unidade_medida  varchar(6),
     ADD COLUMN IF NOT EXISTS quantidade             numeric(15,3),
     ADD COLUMN IF NOT EXISTS valor_unitario         numeric(15,4),
-    ADD COLUMN IF NOT EXISTS peso                   numeric(15,3),
-    ADD COLUMN IF NOT EXISTS peso_bruto             numeric(15,3);
+    ADD COLUMN IF NOT EXISTS peso                   numeric(15,3);
 
 -- Batch dates and tares of what was picked for an order's items.
 ALTER TABLE kavro_pcp.lote_entrada
     ADD COLUMN IF NOT EXISTS data_producao  timestamp(0),
     ADD COLUMN IF NOT EXISTS data_validade  timestamp(0),
     ADD COLUMN IF NOT EXISTS tara_total     numeric(15,3);
-ALTER TABLE kavro_ven.item_pedido_lote ADD COLUMN IF NOT EXISTS id_lote_entrada numeric(12);
+ALTER TABLE kavro_ven.item_pedido_lote
+    ADD COLUMN IF NOT EXISTS id_lote_entrada  numeric(12),
+    ADD COLUMN IF NOT EXISTS quantidade       numeric(15,3);
+
+-- What an item's shipped gross weight is made of: the gross quantity of an
+-- item shipped by gross weight (mode 'B'), else its net quantity plus the
+-- packages of the quantity invoiced (individual package weight times the
+-- package quantity, the packing and the production tare; none for a product
+-- classified 'CCO'); the batches' tare, else their packages.
+ALTER TABLE kavro_ven.item_pedido
+    ADD COLUMN IF NOT EXISTS quantidade_bruta      numeric(15,3),
+    ADD COLUMN IF NOT EXISTS quantidade_liquida    numeric(15,3),
+    ADD COLUMN IF NOT EXISTS quantidade_embalagem  numeric(15,3),
+    ADD COLUMN IF NOT EXISTS quantidade_faturada   numeric(15,3);
+ALTER TABLE kavro_ven.produto
+    ADD COLUMN IF NOT EXISTS peso_embalagem_individual  numeric(15,4),
+    ADD COLUMN IF NOT EXISTS peso_embalagem_packing     numeric(15,4),
+    ADD COLUMN IF NOT EXISTS peso_embalagem_coletiva    numeric(15,4),
+    ADD COLUMN IF NOT EXISTS tara_producao              numeric(15,4),
+    ADD COLUMN IF NOT EXISTS classificacao              varchar(5);
 
 -- The order's sales representative as the invoice's seller.
 CREATE TABLE IF NOT EXISTS kavro_fin.representante (codigo_representante numeric(10) PRIMARY KEY);

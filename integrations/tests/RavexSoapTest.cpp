@@ -124,6 +124,9 @@ protected:
     {
         testsupport::execAdmin(
             "DELETE FROM kavro_ven.item_saida_produto WHERE sequencial_nota_saida IN (8101, 8102, 8103);"
+            "DELETE FROM kavro_ven.item_pedido_lote WHERE id_item_pedido_lote = 8103;"
+            "DELETE FROM kavro_ven.item_pedido WHERE numero_pedido = 8103;"
+            "DELETE FROM kavro_pcp.lote_entrada WHERE id_lote_entrada = 8103;"
             "DELETE FROM kavro_mat.nota_saida WHERE sequencial_nota_saida IN (8101, 8102, 8103);"
             "DELETE FROM kavro_ven.pedido WHERE numero_pedido IN (8101, 8102, 8103);"
             "DELETE FROM kavro_fin.local_entrega WHERE sequencial_local_entrega = 8101;"
@@ -286,6 +289,46 @@ TEST_F(RavexSoap, ASingleInvoiceOfTenIsSentAsTen)
     ASSERT_EQ(envia(81, 8102, false).codigo, 4711);
     pugi::xml_document d;
     EXPECT_EQ(XmlChildText(viagemEnviada(d), u"Valor"_qs), "10");
+}
+
+TEST_F(RavexSoap, AnItemsGrossWeightIsItsBatchesWithTheirTareOrWhatWasShipped)
+{
+    // Order 81030's item of product 5001: 3 invoiced in 2 packages of 0.2 kg,
+    // packing 0.5 kg and production tare 0.1 kg a unit; one batch of 4 units.
+    testsupport::execAdmin(
+        "INSERT INTO kavro_ven.produto (codigo_produto, descricao) VALUES (5001, 'ALCATRA') ON CONFLICT DO NOTHING;"
+        "UPDATE kavro_ven.produto SET peso_embalagem_individual = 0.2, peso_embalagem_packing = 0.5,"
+        "  peso_embalagem_coletiva = 0.3, tara_producao = 0.1, classificacao = NULL WHERE codigo_produto = 5001;"
+        "INSERT INTO kavro_ven.item_saida_produto (sequencial_nota_saida, sequencial_item, codigo_produto, quantidade,"
+        "  valor_unitario, peso) VALUES (8103, 1, 5001, 3, 3.33, 10);"
+        "INSERT INTO kavro_ven.item_pedido (numero_pedido, sequencial_item, codigo_produto, quantidade_bruta,"
+        "  quantidade_liquida, quantidade_embalagem, quantidade_faturada) VALUES (8103, 1, 5001, 12.5, 10, 2, 3);"
+        "INSERT INTO kavro_ven.item_pedido_lote (id_item_pedido_lote, numero_pedido, sequencial_item, codigo_produto,"
+        "  peso, quantidade) VALUES (8103, 8103, 1, 5001, 0, 4);");
+    const struct {
+        const char *sql, *peso;
+    } casos[] = {
+        // No batch weight: net 10 + (0.2 x 2 + 0.5 + 0.1) x 3.
+        {"", "13"},
+        // Shipped by gross weight: the gross quantity.
+        {"UPDATE kavro_ven.item_pedido SET modo_embarque = 'B' WHERE numero_pedido = 8103", "12.5"},
+        // Classified CCO: the net quantity alone.
+        {"UPDATE kavro_ven.item_pedido SET modo_embarque = NULL WHERE numero_pedido = 8103;"
+         "UPDATE kavro_ven.produto SET classificacao = 'CCO' WHERE codigo_produto = 5001", "10"},
+        // A weighed batch without tare: its packages, 4 x 0.2 + 0.5 + 0.3.
+        {"UPDATE kavro_ven.item_pedido_lote SET peso = 20 WHERE id_item_pedido_lote = 8103", "21.6"},
+        // With the batch's own tare.
+        {"INSERT INTO kavro_pcp.lote_entrada (id_lote_entrada, tara_total) VALUES (8103, 1.25);"
+         "UPDATE kavro_ven.item_pedido_lote SET id_lote_entrada = 8103 WHERE id_item_pedido_lote = 8103", "21.25"},
+    };
+    for (const auto &c : casos) {
+        if (*c.sql)
+            testsupport::execAdmin(c.sql);
+        ASSERT_EQ(envia(81, 8102, false).codigo, 4711);
+        pugi::xml_document d;
+        const pugi::xml_node item = acha(viagemEnviada(d), "Item");
+        EXPECT_EQ(XmlChildText(item, u"PesoTotalBruto"_qs), QString::fromLatin1(c.peso)) << c.sql;
+    }
 }
 
 TEST_F(RavexSoap, AMissingShipmentIsRefusedWithoutSending)
