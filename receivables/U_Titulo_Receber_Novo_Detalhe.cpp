@@ -80,11 +80,15 @@ const char *const PesquisaBanco = R"(SELECT NOME "Nome", CODIGO_BANCO "Código"
 const char *const PesquisaIndice = R"(SELECT DESCRICAO "Descricao", CODIGO_INDICE "Código"
   FROM KAVRO_FIN.INDICE
  ORDER BY DESCRICAO)";
-const char *const PesquisaObjetoCusto = R"(SELECT DESCRICAO "Descrição", CODIGO_OBJETO_CUSTO "Código"
-  FROM KAVRO_GER.OBJETO_CUSTO
- WHERE ATIVO = 1
-   AND DESCRICAO LIKE :WordSearch
- ORDER BY DESCRICAO)";
+const char *const PesquisaObjetoCusto = R"(SELECT O.DESCRICAO "Descrição", O.CODIGO_OBJETO_CUSTO "Código"
+  FROM KAVRO_GER.OBJETO_CUSTO O
+ WHERE O.ATIVO = 1)";
+
+// The borderô that negotiated the title (parameter chave).
+const char *const BorderoDoTitulo = R"(SELECT B.SEQUENCIAL_BORDERO
+  FROM KAVRO_FIN.TITULO_RECEBER T
+  JOIN KAVRO_FIN.BORDERO B ON B.SEQUENCIAL_BORDERO = T.SEQUENCIAL_BORDERO
+ WHERE T.SEQUENCIAL_TITULO_RECEBER = :chave)";
 
 } // namespace
 
@@ -264,6 +268,10 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(QWidget *Owner) :
     Q_Historico = consulta("Q_Historico", R"(SELECT R.*
   FROM KAVRO_FIN.RECEBIMENTO_TITULO R
  WHERE R.SEQUENCIAL_TITULO_RECEBER = :chave)");
+    qryTituloReceberBoleto = consulta("qryTituloReceberBoleto", R"(SELECT B.*
+  FROM KAVRO_FIN.TITULO_RECEBER_BOLETO B
+ WHERE B.SEQUENCIAL_TITULO_RECEBER = :chave
+ ORDER BY B.DATA_CRIACAO)");
 
     // --- Groups of the lock table ---
     grupos_ = {
@@ -302,7 +310,8 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(QWidget *Owner) :
     liga(DBEdit_EmpresaLocal, b_Local, &TF_Titulo_Receber_Novo_Detalhe::EmpresaLocalExit, PesquisaEmpresa, 2, true);
     liga(DBEdit_Especie, B_Especie, &TF_Titulo_Receber_Novo_Detalhe::EspecieExit, PesquisaEspecie, 2, false);
     liga(DBEdit_Empenho, b_empenho, &TF_Titulo_Receber_Novo_Detalhe::EmpenhoExit, nullptr, 2, true);
-    liga(DBEdit_ObjetoCusto, b_objeto_custo, &TF_Titulo_Receber_Novo_Detalhe::ObjetoCustoExit, PesquisaObjetoCusto, 2, true);
+    liga(DBEdit_ObjetoCusto, nullptr, &TF_Titulo_Receber_Novo_Detalhe::ObjetoCustoExit, nullptr, 0, false);
+    b_objeto_custo->OnClick = [this](QObject *) { b_objeto_custoClick(); };
     liga(DBEdit_EspecieCobranca, b_Especie_Cobranca, &TF_Titulo_Receber_Novo_Detalhe::EspecieCobrancaExit,
          PesquisaEspecieCobranca, 1, true);
     liga(DBEdit_Banco, b_banco, &TF_Titulo_Receber_Novo_Detalhe::BancoExit, PesquisaBanco, 2, true);
@@ -355,10 +364,13 @@ void TF_Titulo_Receber_Novo_Detalhe::FormCreate(QObject *Sender)
     ImpressaoBoletoPelaTelaTituloReceber = false;
     vErroHomologacao = false;
     plano_contas_unificado = configuracao("plano_contas_unificado");
+    JanelaDetalheTituloReceber = this;
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::FormDestroy(QObject *Sender)
 {
+    if (JanelaDetalheTituloReceber == this)
+        JanelaDetalheTituloReceber = nullptr;
     // The owned windows go with this one (Qt frees them); their globals are cleared.
     if (F_Titulo_Receber_Novo_Detalhe_Instrucao == F_Instrucao)
         F_Titulo_Receber_Novo_Detalhe_Instrucao = nullptr;
@@ -437,10 +449,23 @@ void TF_Titulo_Receber_Novo_Detalhe::aplicaBloqueios()
         LigaGrupo(g, liga);
 }
 
+Variant TF_Titulo_Receber_Novo_Detalhe::DescontoAbatimentoBoleto(double CodigoEmpresa)
+{
+    return ValorSQL("SELECT DESCONTO_ABATIMENTO_BOLETO FROM KAVRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :empresa",
+                    {{"empresa", Variant(CodigoEmpresa)}});
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::ReabreBoletosTitulo()
+{
+    qryTituloReceberBoleto->Close();
+    qryTituloReceberBoleto->ParamByName(S("chave")).SetValue(campo("CHAVE").Value());
+    qryTituloReceberBoleto->Open();
+}
+
 void TF_Titulo_Receber_Novo_Detalhe::reabreDadosDasAbas()
 {
     const Variant chave = campo("CHAVE").Value();
-    for (Query *q : {Q_Historico, Q_Instrucao}) {
+    for (Query *q : {Q_Historico, Q_Instrucao, qryTituloReceberBoleto}) {
         q->Close();
         q->ParamByName(S("chave")).SetValue(chave);
         q->Open();
@@ -470,9 +495,11 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(QObject *Sender)
     if (!ImpressaoBoletoPelaTelaTituloReceber)
         TF_DetailGrid2::FormShow(Sender);
     if (t.State() != DataSetState::Insert && plano_contas_unificado == 1 && !vazio(campo("CODIGO_EMPENHO")))
-        verifica_conta_contabil(campo("CODIGO_EMPENHO").AsFloat());
+        verifica_conta_contabil(campo("CODIGO_EMPENHO").AsString());
     Panel8->setVisible(!campo("SEQ_CONTA_CORRESPONDENTE").IsNull());
     reabreDadosDasAbas();
+    PageControl1->setTabVisible(PageControl1->indexOf(TabSheet4),
+                                !ValorSQL(BorderoDoTitulo, {{"chave", campo("CHAVE").Value()}}).isNull());
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheet3), configuracao("codigo_cooperativa") > 0);
     const Variant cgc = RetornaValorCampo(S("KAVRO_FIN.CLIENTE"), S("CGC"), S("CODIGO_CLIENTE"), QString(),
                                           campo("CODIGO_CLIENTE").Value());
@@ -855,21 +882,45 @@ void TF_Titulo_Receber_Novo_Detalhe::EmpenhoExit()
     campo("DESCRICAO_EMPENHO").SetValue(
         RetornaValorCampo(S("KAVRO_GER.EMPENHO"), S("DESCRICAO"), S("CODIGO_EMPENHO"), QString(), codigo));
     if (plano_contas_unificado == 1)
-        verifica_conta_contabil(campo("CODIGO_EMPENHO").AsFloat());
+        verifica_conta_contabil(campo("CODIGO_EMPENHO").AsString());
     if (const auto m = TituloReceberDetalhe::ChecaEmpenho(codigo, campo("CODIGO_EMPRESA").Value(), plano_contas_unificado != 0))
         recusa({*m, MsgDlgType::Warning, false, {}}, DBEdit_Empenho);
 }
 
-void TF_Titulo_Receber_Novo_Detalhe::verifica_conta_contabil(double)
+void TF_Titulo_Receber_Novo_Detalhe::verifica_conta_contabil(const QString &codigo_empenho)
 {
-    // The commitment is a ledger account number ("3.5.01"): it is read as typed.
-    const ContaContabil conta = LeContaContabil(campo("CODIGO_EMPENHO").AsString(), campo("CODIGO_EMPRESA").Value());
+    const ContaContabil conta = LeContaContabil(codigo_empenho, campo("CODIGO_EMPRESA").Value());
     if (!editando())
         titulo().Edit();
     const bool escolhe = AplicaContaContabil(titulo(), conta);
     HabilitaEdicaoCampo(DBEdit_ObjetoCusto, escolhe);
     DBEdit_ObjetoCusto->setEnabled(true);
     b_objeto_custo->setEnabled(escolhe);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::b_objeto_custoClick()
+{
+    QString sql = S(PesquisaObjetoCusto);
+    if (plano_contas_unificado == 1) {
+        // The ledger account decides first; one with several cost objects offers only those.
+        verifica_conta_contabil(campo("CODIGO_EMPENHO").AsString());
+        const ContaContabil conta = LeContaContabil(campo("CODIGO_EMPENHO").AsString(), campo("CODIGO_EMPRESA").Value());
+        if (conta.PossuiObjetoCusto > 1)
+            sql += S("\n   AND O.CODIGO_OBJETO_CUSTO IN (SELECT X.CODIGO_OBJETO_CUSTO FROM KAVRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO X"
+                     " WHERE X.CODIGO_CONTA_CONTABIL = %1)")
+                       .arg(conta.Codigo.toString().toLongLong());
+    }
+    if (podeFocar(DBEdit_ObjetoCusto))
+        DBEdit_ObjetoCusto->setFocus();
+    if (!TF_PesquisaGlobal5)
+        return;
+    const Variant objeto = TF_PesquisaGlobal5->Open(sql, 2, 1, 3, pgWordSearch);
+    if (objeto.isNull())
+        return;
+    if (!editando())
+        titulo().Edit();
+    campo("CODIGO_OBJETO_CUSTO").SetValue(objeto);
+    ObjetoCustoExit();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::ObjetoCustoExit()

@@ -21,6 +21,7 @@
 // return mode with a plain post and apply; "G&erar Parcelas" saves, runs the
 // instalment generator and shows the last instalment made.
 
+#include "boleto/titulo_receber/JanelasTituloReceber.h"
 #include "foundation/forms/U_DetailGrid.h"
 #include "receivables/TituloReceberDetalheRegras.h"
 
@@ -46,17 +47,17 @@ extern TDevolucaoTituloReceber *AssistenteDevolucaoTituloReceber;
 class TF_GerarParcelasContasReceber;
 class TF_Titulo_Receber_Novo_Detalhe_Instrucao;
 
-class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2
+// The boleto windows reach it through TDetalheTituloReceberBoleto
+// (JanelaDetalheTituloReceber while it lives).
+class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2, public TDetalheTituloReceberBoleto
 {
     Q_OBJECT
 public:
     explicit TF_Titulo_Receber_Novo_Detalhe(QWidget *Owner = nullptr);
 
-    // Batch boleto run in progress, its parameter window already shown, and
-    // the last title's homologation failure (the boleto actions set them).
+    // Batch boleto run in progress (the boleto actions set it; the
+    // interface holds vMostrouTelaImpressaoBoleto and vErroHomologacao).
     bool ImpressaoBoletoPelaTelaTituloReceber = false;
-    bool vMostrouTelaImpressaoBoleto = false;
-    bool vErroHomologacao = false;
 
     // --- Tool bar ----------------------------------------------------------------------------
     SpeedButton *b_parcela;          // "G&erar Parcelas"
@@ -160,14 +161,15 @@ public:
     DataSet *DSQ_Instrucao_Titulo;
     // The title's receipts (parameter chave).
     Query *Q_Historico;
+    // The title's stored boletos (parameter chave).
+    Query *qryTituloReceberBoleto;
 
     // --- Owned windows ---------------------------------------------------------------------------
     TF_Titulo_Receber_Novo_Detalhe_Instrucao *F_Instrucao = nullptr;
     TF_GerarParcelasContasReceber *F_Parcelas = nullptr;
 
-    // KAVRO.CONFIG_KAVRO.PLANO_CONTAS_UNIFICADO and UTILIZA_EMPRESA_LOCAL.
-    int plano_contas_unificado = 0;
-    int nUtilizaEmpresaLocal = 0;
+    // KAVRO.CONFIG_KAVRO.PLANO_CONTAS_UNIFICADO and UTILIZA_EMPRESA_LOCAL are
+    // the interface's plano_contas_unificado and nUtilizaEmpresaLocal.
     // Bank code and account key last validated, and now present.
     Variant old_banco, old_conta, new_banco, new_conta;
     // 1 after instalments were generated / after an instruction left a title
@@ -182,6 +184,11 @@ public:
     double NewCodBanco = 0, OldCodBanco = 0;
     // The search text handed to the list after instalments were generated.
     QString numero;
+
+    // --- For the boleto windows ---------------------------------------------------------------
+    DataSet &TituloDetalhe() override { return titulo(); }
+    Variant DescontoAbatimentoBoleto(double CodigoEmpresa) override;
+    void ReabreBoletosTitulo() override;
 
     // --- Opening, saving, closing -----------------------------------------------------------------
     void FormCreate(QObject *Sender) override;
@@ -200,8 +207,9 @@ public:
     // --- Field rules ---------------------------------------------------------------------------------
     // The collecting-account check of the title being posted (the list's posting calls it).
     void ValidaContaCorrente();
-    // The cost-object rule of the ledger account of a commitment.
-    void verifica_conta_contabil(double codigo_empenho);
+    // The cost-object rule of the ledger account of a commitment (a ledger
+    // account number under the unified chart).
+    void verifica_conta_contabil(const QString &codigo_empenho) override;
     // The account look-up of the title's bank; the chosen column or null.
     Variant pesquisaContaCorrente(int colunaRetorno);
     // The account's name into the row; false when there is no such account.
@@ -215,6 +223,7 @@ public:
     void EspecieExit();
     void EmpenhoExit();
     void ObjetoCustoExit();
+    void b_objeto_custoClick();
     void EspecieCobrancaExit();
     void BancoEnter();
     void BancoExit();

@@ -326,6 +326,35 @@ TEST_F(TituloReceberDetalheTest, GerarParcelasNeedsAValueAndWithoutInstalmentsSt
     EXPECT_GT(q().RecordCount(), 1);
 }
 
+TEST_F(TituloReceberDetalheTest, UnderTheUnifiedChartTheLedgerAccountDecidesTheCostObject)
+{
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET plano_contas_unificado = 1");
+    QString objeto, depois = S("?");
+    bool escolhe = true, negociacao = false, caption = false;
+    mostra(6451, [&] {
+        // 3.5.01 has one cost object: it is filled and locked.
+        objeto = campo("CODIGO_OBJETO_CUSTO").AsString();
+        escolhe = detalhe->b_objeto_custo->isEnabled();
+        caption = detalhe->lbl_Empenho && detalhe->lbl_Empenho->text() == S("Conta Contábil");
+        negociacao = detalhe->PageControl1->isTabVisible(detalhe->PageControl1->indexOf(detalhe->TabSheet4));
+        // 3.5.02 takes no cost object: it is cleared.
+        campo("CODIGO_EMPENHO").SetAsString(S("3.5.02"));
+        detalhe->verifica_conta_contabil(S("3.5.02"));
+        depois = campo("CODIGO_OBJETO_CUSTO").IsNull() ? S("<nulo>") : campo("CODIGO_OBJETO_CUSTO").AsString();
+    });
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET plano_contas_unificado = 0");
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(S("|")).toStdString();
+    EXPECT_EQ(objeto, S("100"));
+    EXPECT_FALSE(escolhe);
+    EXPECT_TRUE(caption);
+    EXPECT_EQ(depois, S("<nulo>"));
+    EXPECT_TRUE(negociacao); // 6451 was negotiated in borderô 6451
+    mostra(6452, [&] {
+        negociacao = detalhe->PageControl1->isTabVisible(detalhe->PageControl1->indexOf(detalhe->TabSheet4));
+    });
+    EXPECT_FALSE(negociacao);
+}
+
 TEST_F(TituloReceberDetalheTest, CommitmentChecksRefuseWithTheirMessages)
 {
     EXPECT_EQ(ChecaEmpenho(S("999.999"), Variant(1), false), S("Empenho Desativado!!"));
