@@ -115,3 +115,21 @@ void LigaEntidade(Query &Comando, const TEntidade &e)
             p->Clear();
     }
 }
+
+void GaranteRelacionamentoEntidade(int IdEntidade, int IdTipoEntidade)
+{
+    Query existe(QStringLiteral("Data_Base"));
+    existe.SQL.SetText(QString::fromUtf8(RelacionamentoDoTipo));
+    existe.ParamByName(QStringLiteral("ID_ENTIDADE")).SetAsInteger(IdEntidade);
+    existe.ParamByName(QStringLiteral("ID_TIPO_ENTIDADE")).SetAsInteger(IdTipoEntidade);
+    existe.Open();
+    if (!existe.IsEmpty())
+        return;
+    Query insere(QStringLiteral("Data_Base"));
+    insere.SQL.SetText(QStringLiteral(
+        "INSERT INTO KAVRO_VEN.RELACIONAMENTO_ENTIDADE (ID_RELACIONAMENTO_ENTIDADE, ID_ENTIDADE, ID_TIPO_ENTIDADE)\n"
+        "VALUES (nextval('kavro_ven.sq_relacionamento_entidade'), :ID_ENTIDADE, :ID_TIPO_ENTIDADE)"));
+    insere.ParamByName(QStringLiteral("ID_ENTIDADE")).SetAsInteger(IdEntidade);
+    insere.ParamByName(QStringLiteral("ID_TIPO_ENTIDADE")).SetAsInteger(IdTipoEntidade);
+    insere.ExecSQL();
+}

@@ -69,3 +69,7 @@ const TPapelEntidade &DadosPapel(PapelEntidade Papel);
 QString ComandoCopiaPapel(const TPapelEntidade &Papel);
 // Sets the statement's binds (":ID_ENTIDADE", ":NOME" ...) from the record.
 void LigaEntidade(Query &Comando, const TEntidade &Entidade);
+
+// The entity's role link of a role type (KAVRO_VEN.RELACIONAMENTO_ENTIDADE):
+// inserted, with the next key of its sequence, when the entity has none.
+void GaranteRelacionamentoEntidade(int IdEntidade, int IdTipoEntidade);

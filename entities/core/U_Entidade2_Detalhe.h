@@ -75,6 +75,8 @@ public:
     bool AplicaEntidade();
     // Starts the window's transaction when none is open.
     void IniciaTransacao();
+    // The postal code through the outside service (TF_CEP.Consulta: 0 found).
+    int ConsultaCep(const QString &CEP);
     // Commits the open transaction; a failure rolls it back, says so and ends
     // the action (Abort). The message tells what was lost: everything, or,
     // when a detail window's own save committed part of the work since the
@@ -265,7 +267,6 @@ private:
     void AplicaLista(Query *Lista);
     void VerificaDocumentoDuplicado();
     bool VerificaCEPCadastrado(const QString &CEP);
-    int ConsultaCep(const QString &CEP);
     void PreencheEnderecoDoServico();
     void Recusa(const TRecusa &r);
     QWidget *ControleDoCampo(const QString &Campo) const;

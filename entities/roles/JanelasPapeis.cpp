@@ -1,6 +1,7 @@
 #include "entities/roles/JanelasPapeis.h"
 
 #include "entities/core/JanelasPapeis.h"
+#include "entities/core/U_Entidade2_Cliente.h"
 #include "entities/roles/U_Entidade2_AssessorPecuario.h"
 #include "entities/roles/U_Entidade2_Cooperado.h"
 #include "entities/roles/U_Entidade2_Funcionario.h"
@@ -17,6 +18,7 @@ Form *cria(QWidget *Owner)
 
 // Role -> window. A role window added later is one more line here.
 const std::pair<PapelEntidade, FabricaJanelaPapel> Janelas[] = {
+    {PapelEntidade::Cliente, cria<TF_Entidade2_Cliente>},
     {PapelEntidade::Cooperado, cria<TF_Entidade2_Cooperado>},
     {PapelEntidade::Assessor, cria<TF_Entidade2_AssessorPecuario>},
     {PapelEntidade::Funcionario, cria<TF_Entidade2_Funcionario>},

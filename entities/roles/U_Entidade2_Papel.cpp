@@ -11,23 +11,6 @@
 
 namespace {
 
-const char *const RelacEntidade = R"(SELECT ID_RELACIONAMENTO_ENTIDADE,
-       ID_ENTIDADE,
-       ID_TIPO_ENTIDADE
-  FROM KAVRO_VEN.RELACIONAMENTO_ENTIDADE
- WHERE ID_ENTIDADE = :ID_ENTIDADE
-   AND ID_TIPO_ENTIDADE = :ID_TIPO_ENTIDADE)";
-
-const char *const ProxIdRelacEntidade = R"(SELECT nextval('kavro_ven.sq_relacionamento_entidade') AS RESULT)";
-
-const char *const InsRelacEntidade = R"(INSERT INTO KAVRO_VEN.RELACIONAMENTO_ENTIDADE
-       (ID_RELACIONAMENTO_ENTIDADE,
-        ID_ENTIDADE,
-        ID_TIPO_ENTIDADE)
-VALUES (:ID_RELACIONAMENTO_ENTIDADE,
-        :ID_ENTIDADE,
-        :ID_TIPO_ENTIDADE))";
-
 // The savepoint a role window takes when it opens: "No" on a role being
 // created goes back to it.
 const char *const PontoJanela = "janela_papel";
@@ -59,18 +42,7 @@ TF_Entidade2_Detalhe &entidade()
 
 } // namespace
 
-TF_Entidade2_Papel::TF_Entidade2_Papel(QWidget *Owner, PapelEntidade Papel) : TF_DetailGrid2(Owner), papel_(Papel)
-{
-    auto consulta = [this](const char *nome, const char *sql) {
-        auto *q = new Query(QStringLiteral("Data_Base"), this);
-        q->setObjectName(QLatin1String(nome));
-        q->SQL.SetText(QString::fromUtf8(sql));
-        return q;
-    };
-    qryRelacEntidade = consulta("qryRelacEntidade", RelacEntidade);
-    qryProxIdRelacEntidade = consulta("qryProxIdRelacEntidade", ProxIdRelacEntidade);
-    qryInsRelacEntidade = consulta("qryInsRelacEntidade", InsRelacEntidade);
-}
+TF_Entidade2_Papel::TF_Entidade2_Papel(QWidget *Owner, PapelEntidade Papel) : TF_DetailGrid2(Owner), papel_(Papel) {}
 
 Query *TF_Entidade2_Papel::DefineConsultaPapel(const QString &Nome, const char *Sql, const TabelaGravada &Tabela)
 {
@@ -183,7 +155,7 @@ bool TF_Entidade2_Papel::GravaDados()
         if (Editando())
             QryPapel->Post();
         QryPapel->ApplyUpdates();
-        GaranteRelacionamento();
+        GaranteRelacionamentoEntidade(Entidade.ID, IdTipoEntidade());
     } catch (...) {
         if (QryPapel->State() == DataSetState::Browse && !QryPapel->IsEmpty())
             QryPapel->Edit();
@@ -192,26 +164,6 @@ bool TF_Entidade2_Papel::GravaDados()
     ponto.Release();
     QryPapel->CommitUpdates();
     return true;
-}
-
-void TF_Entidade2_Papel::GaranteRelacionamento()
-{
-    const int tipo = IdTipoEntidade();
-    qryRelacEntidade->Close();
-    qryRelacEntidade->ParamByName(QStringLiteral("ID_ENTIDADE")).SetAsInteger(Entidade.ID);
-    qryRelacEntidade->ParamByName(QStringLiteral("ID_TIPO_ENTIDADE")).SetAsInteger(tipo);
-    qryRelacEntidade->Open();
-    if (qryRelacEntidade->IsEmpty()) {
-        qryProxIdRelacEntidade->Close();
-        qryProxIdRelacEntidade->Open();
-        const Variant id = qryProxIdRelacEntidade->FieldByName(QStringLiteral("RESULT")).Value();
-        qryProxIdRelacEntidade->Close();
-        qryInsRelacEntidade->ParamByName(QStringLiteral("ID_RELACIONAMENTO_ENTIDADE")).SetValue(id);
-        qryInsRelacEntidade->ParamByName(QStringLiteral("ID_ENTIDADE")).SetAsInteger(Entidade.ID);
-        qryInsRelacEntidade->ParamByName(QStringLiteral("ID_TIPO_ENTIDADE")).SetAsInteger(tipo);
-        qryInsRelacEntidade->ExecSQL();
-    }
-    qryRelacEntidade->Close();
 }
 
 void TF_Entidade2_Papel::GravaAntesDoFilho()

@@ -54,12 +54,9 @@ public:
     // entity): read-only even for an active entity. Set before showing.
     bool SomenteConsulta = false;
 
-    // The role row of the entity (cached updates) and the role-link queries.
+    // The role row of the entity (cached updates).
     Query *QryPapel = nullptr;
     UpdateSQL UpdPapel;
-    Query *qryRelacEntidade;
-    Query *qryProxIdRelacEntidade;
-    Query *qryInsRelacEntidade;
     // The entity as the entity window holds it (PegaDadosEntidade).
     TEntidade Entidade;
 
@@ -104,7 +101,6 @@ protected:
     void AtualizaGrava();
 
 private:
-    void GaranteRelacionamento();
     void DesfazPapelNovo();
 
     PapelEntidade papel_;
