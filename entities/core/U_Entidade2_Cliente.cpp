@@ -505,27 +505,17 @@ void TF_Entidade2_Cliente::AplicaDocumento()
 
 void TF_Entidade2_Cliente::qryClienteAfterInsert()
 {
-    TEntidade e;
-    entidade().PegaDadosEntidade(e);
-    auto texto = [this](const char *coluna, const QString &v) {
+    const TEntidade e = CopiaEntidade();
+    // Taken from the entity only when the customer is created.
+    const std::pair<const char *, QString> criacao[] = {
+        {"CGC", e.CGC}, {"BAIRRO", e.Bairro}, {"CAIXA_POSTAL", e.CaixaPostal}, {"FAX", e.FAX}, {"E_MAIL", e.EMail},
+        {"CONTATO", campoEntidade("CONTATO").AsString()}, {"CEP_COBRANCA", e.CEP}, {"ENDERECO_COBRANCA", e.Endereco},
+        {"NUMERO_COBRANCA", e.Numero}, {"BAIRRO_COBRANCA", e.Bairro}, {"CIDADE_COBRANCA", e.Cidade},
+        {"UF_COBRANCA", e.UF}, {"CAIXA_POSTAL_COBRANCA", e.CaixaPostal}, {"FONE_COBRANCA", e.Fone},
+        {"FAX_COBRANCA", e.FAX}, {"E_MAIL_COBRANCA", e.EMail}, {"CNPJ_COBRANCA", e.CGC}};
+    for (const auto &[coluna, v] : criacao)
         if (!v.isEmpty())
             qryCliente->FieldByName(QLatin1String(coluna)).SetAsString(v);
-    };
-    qryCliente->FieldByName(QStringLiteral("ID_ENTIDADE")).SetAsInteger(e.ID);
-    texto("TIPO_PESSOA", e.TipoPessoa);
-    texto("RAZAO_SOCIAL", e.Nome);
-    texto("NOME_FANTAZIA", e.Fantasia);
-    texto("CGC", e.CGC);
-    texto("INSCRICAO_ESTADUAL", e.IE);
-    const std::pair<const char *, const QString *> endereco[] = {
-        {"ENDERECO", &e.Endereco}, {"NUMERO", &e.Numero}, {"BAIRRO", &e.Bairro}, {"CIDADE", &e.Cidade}, {"UF", &e.UF},
-        {"CEP", &e.CEP}, {"CAIXA_POSTAL", &e.CaixaPostal}, {"FONE", &e.Fone}, {"FAX", &e.FAX}, {"E_MAIL", &e.EMail}};
-    for (const auto &[coluna, v] : endereco) {
-        texto(coluna, *v);
-        texto((QByteArray(coluna) + "_COBRANCA").constData(), *v);
-    }
-    texto("CNPJ_COBRANCA", e.CGC);
-    texto("CONTATO", campoEntidade("CONTATO").AsString());
     PadroesNovoCliente(*qryCliente, {configuracao("calculo_faturamento"),
                                      valor(ClienteSQL::MoraDiaria, {{"CODIGO_EMPRESA", Empresa()}}), DateTime::today()});
 }
@@ -783,28 +773,24 @@ void TF_Entidade2_Cliente::qryClienteBeforePost()
     }
 }
 
-void TF_Entidade2_Cliente::CopiaEntidade()
+// The entity's columns the customer row takes again at every save.
+TEntidade TF_Entidade2_Cliente::CopiaEntidade()
 {
     TEntidade e;
     entidade().PegaDadosEntidade(e);
-    auto texto = [this](const char *coluna, const QString &v) {
+    qryCliente->FieldByName(QStringLiteral("ID_ENTIDADE")).SetAsInteger(e.ID);
+    const std::pair<const char *, const QString *> copia[] = {
+        {"TIPO_PESSOA", &e.TipoPessoa}, {"UF", &e.UF},   {"CEP", &e.CEP},     {"CIDADE", &e.Cidade},
+        {"FONE", &e.Fone},              {"INSCRICAO_ESTADUAL", &e.IE},          {"NOME_FANTAZIA", &e.Fantasia},
+        {"RAZAO_SOCIAL", &e.Nome},      {"ENDERECO", &e.Endereco},              {"NUMERO", &e.Numero}};
+    for (const auto &[coluna, v] : copia) {
         Field &f = qryCliente->FieldByName(QLatin1String(coluna));
-        if (v.isEmpty())
+        if (v->isEmpty())
             f.Clear();
         else
-            f.SetAsString(v);
-    };
-    qryCliente->FieldByName(QStringLiteral("ID_ENTIDADE")).SetAsInteger(e.ID);
-    texto("TIPO_PESSOA", e.TipoPessoa);
-    texto("UF", e.UF);
-    texto("CEP", e.CEP);
-    texto("CIDADE", e.Cidade);
-    texto("FONE", e.Fone);
-    texto("INSCRICAO_ESTADUAL", e.IE);
-    texto("NOME_FANTAZIA", e.Fantasia);
-    texto("RAZAO_SOCIAL", e.Nome);
-    texto("ENDERECO", e.Endereco);
-    texto("NUMERO", e.Numero);
+            f.SetAsString(*v);
+    }
+    return e;
 }
 
 bool TF_Entidade2_Cliente::GravaCliente()

@@ -23,6 +23,7 @@
 // The window writes into the transaction the entity window keeps open and
 // never commits: the entity window commits after the customer window closes.
 
+#include "entities/core/PapeisEntidade.h"
 #include "entities/core/PesquisasCliente.h"
 #include "entities/core/RegrasCliente.h"
 
@@ -179,7 +180,7 @@ private:
     void AbreRede();
     bool VerificaProprietarioAgente();
     void MostraRecusa(const RecusaCliente &Recusa);
-    void CopiaEntidade();
+    TEntidade CopiaEntidade();
     bool AceitaCepCobranca();
     Variant IdEntidade() const;
     double Empresa() const;
