@@ -1,6 +1,7 @@
 -- The customer role of an entity: the customer row (KAVRO_FIN.CLIENTE) with
 -- every column the customer window writes, the view of its look-up
--- descriptions, the look-up tables of its coded fields, the rights and
+-- descriptions, the look-up tables of its coded fields (sales regions,
+-- price-table types and price tables come from 715), the rights and
 -- settings the window reads, and demo customers.
 
 CREATE SCHEMA IF NOT EXISTS kavro_pdv;
@@ -11,18 +12,10 @@ CREATE TABLE IF NOT EXISTS kavro_fin.situacao_cliente (
     codigo_situacao              numeric(4) NOT NULL UNIQUE,
     descricao                    varchar(60) NOT NULL
 );
-CREATE TABLE IF NOT EXISTS kavro_fin.regiao_venda (
-    sequencial_regiao_venda  numeric(10) PRIMARY KEY,
-    nome                     varchar(60)
-);
 CREATE TABLE IF NOT EXISTS kavro_ven.setor_entrega (
     id_setor_entrega      numeric(10) PRIMARY KEY,
     codigo_setor_entrega  numeric(6) NOT NULL UNIQUE,
     descricao             varchar(60) NOT NULL
-);
-CREATE TABLE IF NOT EXISTS kavro_ven.tipo_tabela (
-    id_tipo_tabela  numeric(10) PRIMARY KEY,
-    descricao       varchar(60) NOT NULL
 );
 -- Registration types: which of them require an owner or a sales agent, and
 -- the logins that may give each one.
@@ -69,13 +62,9 @@ CREATE TABLE IF NOT EXISTS kavro_fin.tipo_cliente (
     descricao                varchar(60) NOT NULL,
     detalhe                  varchar(200)
 );
-CREATE TABLE IF NOT EXISTS kavro_ven.tabela_preco (
-    sequencial_tabela_preco  numeric(10) PRIMARY KEY,
-    codigo_empresa           numeric(4) NOT NULL,
-    numero_tabela            numeric(6) NOT NULL,
-    descricao                varchar(60),
-    UNIQUE (codigo_empresa, numero_tabela)
-);
+-- The price tables (715) are the company's: the save finds one by company and number.
+ALTER TABLE kavro_ven.tabela_preco ADD COLUMN IF NOT EXISTS codigo_empresa numeric(4);
+CREATE UNIQUE INDEX IF NOT EXISTS tabela_preco_empresa_numero ON kavro_ven.tabela_preco (codigo_empresa, numero_tabela);
 -- What a service type asks of the commercial information (size, staff,
 -- level, tray sales).
 CREATE TABLE IF NOT EXISTS kavro_ven.tipo_atendimento_item (

@@ -2,6 +2,7 @@
 
 #include "entities/core/ClienteSQL.h"
 #include "entities/core/U_Entidade2_Detalhe.h"
+#include "entities/core/U_Tipo_Tabela.h"
 
 #include "foundation/U_KAVRO.h"
 #include "foundation/forms/Construtores.h"
@@ -21,12 +22,6 @@ TF_Entidade2_Cliente *F_Entidade2_Cliente = nullptr;
 namespace {
 
 const QColor CorBotao(0xF0, 0xF0, 0xF0);
-
-FabricaCadastroTiposTabela &cadastroTiposTabela()
-{
-    static FabricaCadastroTiposTabela f;
-    return f;
-}
 
 Database &banco()
 {
@@ -86,11 +81,6 @@ QString configuracao(const char *coluna)
 }
 
 } // namespace
-
-void RegistraCadastroTiposTabela(FabricaCadastroTiposTabela Fabrica)
-{
-    cadastroTiposTabela() = std::move(Fabrica);
-}
 
 // --- Creation ----------------------------------------------------------------------------------
 
@@ -718,18 +708,18 @@ void TF_Entidade2_Cliente::PageControl1Change(QObject *)
 
 void TF_Entidade2_Cliente::b_cad_tipo_tabelaClick(QObject *)
 {
-    const FabricaCadastroTiposTabela fabrica = cadastroTiposTabela();
-    if (!fabrica) {
-        Dialogs::MessageDlg(QStringLiteral("O cadastro de \"Tipos Tabela\" não está disponível nesta instalação."),
-                            MsgDlgType::Information, mbOK);
-        return;
-    }
-    Form *janela = fabrica(nullptr);
+    auto *tipos = Form::CreateForm<TF_Tipo_Tabela>(nullptr);
+    F_Tipo_Tabela = tipos;
     struct Libera {
-        Form *f;
-        ~Libera() { f->Free(); }
-    } libera{janela};
-    janela->ShowModal();
+        TF_Tipo_Tabela *f;
+        ~Libera()
+        {
+            f->Free();
+            if (F_Tipo_Tabela == f)
+                F_Tipo_Tabela = nullptr;
+        }
+    } libera{tipos};
+    tipos->ShowModal();
 }
 
 // --- Saving ----------------------------------------------------------------------------------

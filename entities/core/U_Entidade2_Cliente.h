@@ -198,9 +198,3 @@ private:
 
 // The customer window in use (null when none).
 extern TF_Entidade2_Cliente *F_Entidade2_Cliente;
-
-// The price-table type register ("Tipos Tabela") that "Cadastrar Tipo de
-// Tabela" opens: set by the unit of that window; while none is set the
-// button says the register is not available.
-using FabricaCadastroTiposTabela = std::function<Form *(QWidget *Owner)>;
-void RegistraCadastroTiposTabela(FabricaCadastroTiposTabela Fabrica);

@@ -354,6 +354,9 @@ TEST_F(ClienteTest, TheShippingFileLayoutFollowsItsEmailBox)
         EXPECT_TRUE(c->btn_LayoutExpedicao->isEnabled());
         c->DBCHK_enviaemail->click();
         EXPECT_FALSE(c->btn_LayoutExpedicao->isEnabled());
+        // "Cadastrar Tipo de Tabela" opens the price-table types.
+        c->b_cad_tipo_tabela->Click();
+        EXPECT_EQ(dialogos.size(), 1);
         c->qryCliente->Cancel();
         return ModalResult::Cancel;
     });
