@@ -2,6 +2,19 @@
 // screen of data/tela-1280x800.json): it opens inside the screen's available
 // area and centred on its owner, or on the screen when it has none. A new
 // window joins the table by one row.
+#include "banking/U_Banco.h"
+#include "banking/U_Transferencia_Manual.h"
+#include "boleto/recebimento/U_Recebimento_Titulo_Cheque.h"
+#include "boleto/recebimento/tests/RecebimentoFalso.h"
+#include "entities/core/U_Entidade2_Cliente_EnderecoR.h"
+#include "entities/core/U_Entidade2_Detalhe.h"
+#include "entities/core/U_Tipo_Tabela.h"
+#include "entities/core/U_Unidade_Medida.h"
+#include "entities/roles/JanelasPapeis.h"
+#include "receivables/U_GerarParcelasContasReceber.h"
+#include "receivables/U_Instrucao_Titulo_Detalhe.h"
+#include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
+#include "receivables/U_Titulo_Receber_Novo_Detalhe_Instrucao.h"
 #include "boleto/cheque/U_Detalhe_Banco_Cheque.h"
 #include "boleto/cheque/U_Impressao_Cheque_Dialogos.h"
 #include "banking/U_Banco_Detalhe.h"
@@ -96,6 +109,18 @@ JanelaDaTabela posicaoCheque(const char *nome)
     return {nome, [](Form *dono, Query &banco) -> Form * { return Form::CreateForm<T>(dono, &banco); }};
 }
 
+// The settlement window the cheque receiving works for (the test's stand-in
+// over the real tables).
+RecebimentoFalso *liquidacao()
+{
+    static RecebimentoFalso *l = nullptr;
+    if (!l) {
+        l = new RecebimentoFalso(0);
+        l->abre();
+    }
+    return l;
+}
+
 const std::vector<JanelaDaTabela> &Janelas()
 {
     static ListaCheques *cheques = nullptr;
@@ -137,17 +162,45 @@ const std::vector<JanelaDaTabela> &Janelas()
         janela<TF_Titulo_Pagar_Detalhe_Modalidade>("TF_Titulo_Pagar_Detalhe_Modalidade"),
         janela<TF_Titulo_Pagar_Detalhe_Ocorrencia>("TF_Titulo_Pagar_Detalhe_Ocorrencia"),
         janela<TF_GerarParcelasContasPagar>("TF_GerarParcelasContasPagar"),
+        janela<TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada>("TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada"),
+        janela<TF_Titulo_Pagar_Ocorrencia>("TF_Titulo_Pagar_Ocorrencia"),
         janela<TF_AprovacaoTituloPagar>("TF_AprovacaoTituloPagar"),
         // receivables
         janela<TF_Titulo_Receber_Novo>("TF_Titulo_Receber_Novo"),
         janela<TF_Titulo_Receber_Inconsistencias>("TF_Titulo_Receber_Inconsistencias"),
+        janela<TF_Titulo_Receber_Novo_Detalhe>("TF_Titulo_Receber_Novo_Detalhe"),
+        janela<TF_GerarParcelasContasReceber>("TF_GerarParcelasContasReceber"),
+        janela<TF_Titulo_Receber_Novo_Detalhe_Instrucao>("TF_Titulo_Receber_Novo_Detalhe_Instrucao"),
+        janela<TF_Titulo_Receber_Novo_Observacao_Instrucao>("TF_Titulo_Receber_Novo_Observacao_Instrucao"),
+        janela<TF_Instrucao_Titulo_Detalhe>("TF_Instrucao_Titulo_Detalhe"),
+        // receiving cheques for a settlement
+        {"TF_Recebimento_Titulo_Cheque",
+         [](Form *dono, Query &) -> Form * { return Form::CreateForm<TF_Recebimento_Titulo_Cheque>(dono, liquidacao()); }},
+        {"TF_Recebimento_Titulo_Cheque_Detalhe (a new cheque of the receiving window)",
+         [](Form *dono, Query &) -> Form * {
+             auto *r = Form::CreateForm<TF_Recebimento_Titulo_Cheque>(dono, liquidacao());
+             r->operacao_cheque = QStringLiteral("N");
+             r->Show();
+             r->SpeedButton1->Click();
+             return r;
+         }},
         // banks and bank movements
         janela<TF_Banco_Detalhe>("TF_Banco_Detalhe"),
         janela<TF_Movimento_Bancario_Novo>("TF_Movimento_Bancario_Novo"),
+        janela<TF_Movimento_Bancario_Detalhe_Novo>("TF_Movimento_Bancario_Detalhe_Novo"),
+        janela<TF_Banco>("TF_Banco"),
+        janela<TF_Banco_Detalhe_Extrato_Bancario>("TF_Banco_Detalhe_Extrato_Bancario"),
+        janela<TF_Transferencia_Manual>("TF_Transferencia_Manual"),
         // entities and integrations
         janela<TF_CepCadastro>("TF_CepCadastro"),
         janela<TF_CepCadastroDetalhe>("TF_CepCadastroDetalhe"),
         janela<TF_CEP>("TF_CEP"),
+        janela<TF_Entidade2_Detalhe>("TF_Entidade2_Detalhe"),
+        janela<TF_Entidade2_Cliente_EnderecoR>("TF_Entidade2_Cliente_EnderecoR"),
+        janela<TF_Tipo_Tabela>("TF_Tipo_Tabela"),
+        janela<TF_Tipo_Tabela_Detalhe>("TF_Tipo_Tabela_Detalhe"),
+        janela<TF_Unidade_Medida>("TF_Unidade_Medida"),
+        janela<TF_Unidade_Medida_Detalhe>("TF_Unidade_Medida_Detalhe"),
         // boletos
         janela<TF_Config_Boleto>("TF_Config_Boleto"),
         janela<TF_Copia_Config_Boleto>("TF_Copia_Config_Boleto"),
@@ -195,16 +248,19 @@ void confereLugar(const QString &nome, Form *f)
     EXPECT_TRUE(area.contains(janela)) << janela.x() << "," << janela.y() << " " << janela.width() << "x"
                                        << janela.height();
     const QPoint meio = janela.center();
-    if (janela.left() > area.left() && janela.right() < area.right())
+    if (janela.left() > area.left() && janela.right() < area.right()) {
         EXPECT_LE(std::abs(meio.x() - centro.x()), 1) << "centre x " << meio.x() << " for " << centro.x();
-    if (janela.top() > area.top() && janela.bottom() < area.bottom())
+    }
+    if (janela.top() > area.top() && janela.bottom() < area.bottom()) {
         EXPECT_LE(std::abs(meio.y() - centro.y()), 1) << "centre y " << meio.y() << " for " << centro.y();
+    }
 }
 
 TEST_F(JanelasNaTela, CadaJanelaCabeNaTelaECentradaNoDonoOuNaTela)
 {
     QScreen *tela = QGuiApplication::primaryScreen();
     ASSERT_EQ(tela->geometry(), QRect(0, 0, 1280, 800));
+    InstalaJanelasPapeis(); // as the library that opens the entity window does
     Query banco(*db);
     banco.SQL.SetText(QStringLiteral("SELECT * FROM kavro_fin.banco ORDER BY codigo_banco"));
     banco.Open();
@@ -231,6 +287,10 @@ TEST_F(JanelasNaTela, CadaJanelaCabeNaTelaECentradaNoDonoOuNaTela)
             confereLugar(linhaAtual, f);
             f->Close();
             f->Free();
+            // A window that works inside its caller's transaction (the cheque
+            // receiving inside the settlement's) leaves it to the caller.
+            if (db->InTransaction())
+                db->Rollback();
         }
     }
     dono->Free();
