@@ -904,8 +904,13 @@ void TF_Entidade2_Cliente::B_GravaClick(QObject *)
     }
     if (!ValidaCNPJMatriz())
         return;
+    const ResultadoGravacao r = GravaRegistro();
+    if (r == ResultadoGravacao::NaoGravado)
+        return;
+    if (FSolicitouAlteracaoCredito)
+        entidade().InsereLimiteCredito(*qryCliente);
     // A warning after the row was stored keeps the window open, so it can be seen to.
-    if (GravaRegistro() == ResultadoGravacao::Gravado)
+    if (r == ResultadoGravacao::Gravado)
         SetModalResult(ModalResult::OK);
 }
 

@@ -49,6 +49,9 @@ public:
     // in edit (false). A later step that fails (the taxpayer-registry query,
     // the billing postal code) is shown as a warning and the result stays true.
     bool GravaCliente();
+    // The save-first rule of a tab about to write a child row: a customer row
+    // being edited or inserted is stored first; true when the tab may go on.
+    bool GravaAntesDoFilho() { return !Editando() || GravaCliente(); }
     // The billing postal-code check of the save.
     bool ValidaCEP(const QString &CEP);
     // The head-office CNPJ check of the save.

@@ -252,8 +252,16 @@ TEST_F(ClienteTest, AnotherOriginAndAnInactiveEntityAreReadOnlyWithOnlySair)
 
 TEST_F(ClienteTest, TheSalesRegionRightAndF3WithTheButtonDisabled)
 {
+    detalhe(Matriz, [&](TF_Entidade2_Cliente *c) {
+        EXPECT_FALSE(c->dbeCNPJMatriz->isReadOnly());
+        c->qryCliente->Cancel();
+        return ModalResult::Cancel;
+    });
+    // Without the right of the entity set-up the head-office CNPJ is read-only.
+    testsupport::execAdmin("UPDATE kavro_ven.item_setup_entidade SET altera_cnpj_matriz = 0 WHERE id_setup_entidade = 1");
     testsupport::execAdmin("UPDATE kavro_rh.funcionario SET alterar_regiao_venda = 0 WHERE username = 'ANA'");
     detalhe(Matriz, [&](TF_Entidade2_Cliente *c) {
+        EXPECT_TRUE(c->dbeCNPJMatriz->isReadOnly());
         EXPECT_FALSE(c->VerificaAlteracaoRegiaoVenda());
         EXPECT_FALSE(c->sbPesquisaRegiao->isEnabled());
         QTest::keyClick(c->dbeRegiaoVenda, Qt::Key_F3);
@@ -272,6 +280,7 @@ TEST_F(ClienteTest, TheSalesRegionRightAndF3WithTheButtonDisabled)
         return ModalResult::Cancel;
     });
     testsupport::execAdmin("UPDATE kavro_rh.funcionario SET alterar_regiao_venda = 1 WHERE username = 'ANA'");
+    testsupport::execAdmin("UPDATE kavro_ven.item_setup_entidade SET altera_cnpj_matriz = 1 WHERE id_setup_entidade = 1");
 }
 
 TEST_F(ClienteTest, TheLookUpExitCheckOfEachMember)
@@ -573,7 +582,7 @@ TEST_F(ClienteTest, AStoredCustomerIsSavedEvenWhenALaterStepOnlyWarns)
         const qint64 transacao = IdTransacaoAtual();
         campo(c, "CEP_COBRANCA").SetAsString(QStringLiteral("99999-999"));
         mensagens.clear();
-        EXPECT_TRUE(c->GravaCliente());
+        EXPECT_TRUE(c->GravaAntesDoFilho());
         EXPECT_EQ(mensagens, QStringList{QStringLiteral("CEP não encontrado!")});
         EXPECT_EQ(valor(QStringLiteral("SELECT cep_cobranca FROM kavro_fin.cliente WHERE id_entidade = 7201")), "99999-999");
         EXPECT_EQ(c->qryCliente->State(), DataSetState::Browse);
@@ -663,6 +672,20 @@ TEST_F(ClienteTest, TheCloseQuestion)
         return ModalResult::OK;
     });
     EXPECT_EQ(valor(QStringLiteral("SELECT contato FROM kavro_fin.cliente WHERE id_entidade = 7201")), "RENATA SOUZA");
+    // Ctrl+S saves and closes; Esc closes.
+    detalhe(Matriz, [&](TF_Entidade2_Cliente *c) {
+        campo(c, "CONTATO").SetAsString(QStringLiteral("RENATA S."));
+        QTest::keyClick(c->dbeContato, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_FALSE(c->isVisible());
+        return ModalResult::OK;
+    });
+    EXPECT_EQ(valor(QStringLiteral("SELECT contato FROM kavro_fin.cliente WHERE id_entidade = 7201")), "RENATA S.");
+    detalhe(Matriz, [&](TF_Entidade2_Cliente *c) {
+        c->qryCliente->Cancel();
+        QTest::keyClick(c->dbeContato, Qt::Key_Escape);
+        EXPECT_FALSE(c->isVisible());
+        return ModalResult::Cancel;
+    });
     testsupport::execAdmin("UPDATE kavro_fin.cliente SET contato = NULL WHERE id_entidade = 7201");
 }
 
@@ -676,7 +699,18 @@ TEST_F(ClienteTest, NetworkBlocksAndPicture)
         c->qryCliente->Cancel();
         return ModalResult::Cancel;
     });
+    // A foreign customer: no document mask, no municipal registration.
+    detalhe(7053, [&](TF_Entidade2_Cliente *c) {
+        EXPECT_EQ(c->Label5->Caption(), "CNPJ/CPF");
+        EXPECT_EQ(c->dbgRede->ColumnByField(QStringLiteral("CPF_CNPJ"))->Caption, "NºDocumento");
+        EXPECT_FALSE(c->DBEdit21->isVisible());
+        EXPECT_TRUE(campo(c, "CGC").EditMask().isEmpty());
+        c->qryCliente->Cancel();
+        return ModalResult::Cancel;
+    });
     detalhe(Matriz, [&](TF_Entidade2_Cliente *c) {
+        EXPECT_TRUE(c->DBEdit21->isVisible());
+        EXPECT_FALSE(campo(c, "CGC").EditMask().isEmpty());
         // The head office of its own CNPJ lists its branch.
         EXPECT_EQ(c->lbMatriz->Caption(), "SUPERMERCADOS BOA COMPRA LTDA");
         EXPECT_EQ(c->qryFilial->RecordCount(), 1);
