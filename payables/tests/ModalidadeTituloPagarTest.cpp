@@ -553,3 +553,92 @@ TEST_F(ModalidadeTituloPagarTest, BanrisulPixSoNaFormaPixEBancoSemRemessa)
 }
 
 } // namespace
+
+namespace {
+
+// "Ad&iciona" saves the title, opens the window on a new row that takes the
+// supplier's account and the whole open value, and the window's save stores it.
+TEST_F(ModalidadeTituloPagarTest, LinhaNovaPelaJanelaGuardaContaDoFornecedor)
+{
+    QStringList paginas;
+    edita(Titulo, [&] {
+        detalhe()->PageControl1->SetActivePage(detalhe()->TabSheet4);
+        detalhe()->SpeedButton1->Click();
+        detalhe()->Cancela();
+    },
+          [&](Form *w) {
+              if (w != modalidade())
+                  return ModalResult::Cancel;
+              DataSet &m = *detalhe()->Q_Titulo_Modalidade;
+              m.FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).SetAsInteger(341);
+              modalidade()->DBEdit2Exit(modalidade()->DBEdit2);
+              paginas = paginasVisiveis();
+              modalidade()->B_Grava->Click();
+              return ModalResult::OK;
+          });
+    EXPECT_EQ(paginas, QStringList{S("TabItau")});
+    EXPECT_EQ(valor(QStringLiteral("SELECT valor || '|' || modalidade_pagamento || '|' || descricao_modalidade || '|' ||"
+                                   " codigo_banco_fornecedor || '|' || codigo_agencia_fornecedor || '|' ||"
+                                   " conta_corrente_fornecedor || '|' || digito_conta_fornecedor || '|' || tipo_conta ||"
+                                   " '|' || (id_titulo_pagar_modalidade >= 1000000)"
+                                   " FROM kavro_fin.titulo_pagar_modalidade WHERE sequencial_titulo_pagar = 55001")),
+              S("1000.00|01|Crédito Conta Corrente|341|1500|23456|7|1|true"));
+    // The save that "Ad&iciona" started wrote the wallet value of a title without rows.
+    EXPECT_EQ(titulo(Titulo, "valor_carteira"), QStringLiteral("1000.00"));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// "&Atualizar Fornecedor" writes the row's account to the supplier, the
+// agency's leading zero kept.
+TEST_F(ModalidadeTituloPagarTest, AtualizaContaDoFornecedor)
+{
+    linha(55061, "341", "01", 100,
+          "UPDATE kavro_fin.titulo_pagar_modalidade SET codigo_banco_fornecedor = '033', codigo_agencia_fornecedor ="
+          " '0042', digito_agencia_fornecedor = '1', conta_corrente_fornecedor = '009911', digito_conta_fornecedor = '8'"
+          " WHERE id_titulo_pagar_modalidade = 55061;");
+    const QString antes = valor(QStringLiteral("SELECT f::text FROM kavro_mat.fornecedor f WHERE codigo_fornecedor = 10"));
+    perguntas = {ModalResult::Yes};
+    modificaLinha([&] {
+        mensagens.clear();
+        modalidade()->B_AtualizaCadForn->Click();
+    });
+    EXPECT_EQ(valor(QStringLiteral("SELECT codigo_banco || '|' || codigo_agencia || '|' || digito_agencia || '|' ||"
+                                   " conta_corrente || '|' || digito_conta_corrente FROM kavro_mat.fornecedor"
+                                   " WHERE codigo_fornecedor = 10")),
+              QStringLiteral("033|0042|1|009911|8"));
+    EXPECT_TRUE(mensagens.contains(S("Dados atualizados!"))) << mensagens.join(u'\n').toStdString();
+    testsupport::execAdmin("UPDATE kavro_mat.fornecedor SET codigo_banco = '341', codigo_agencia = '1500',"
+                           " digito_agencia = '1', conta_corrente = '23456', digito_conta_corrente = '7'"
+                           " WHERE codigo_fornecedor = 10");
+    EXPECT_EQ(valor(QStringLiteral("SELECT f::text FROM kavro_mat.fornecedor f WHERE codigo_fornecedor = 10")), antes);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// Shown again by the same window, the title's payment history still lists
+// every payment and the wallet value still leaves out of the payments outside
+// modalities the one a modality settled.
+TEST_F(ModalidadeTituloPagarTest, HistoricoECarteiraNaSegundaExibicao)
+{
+    linha(55071, "341", "01", 70,
+          "INSERT INTO kavro_fin.pagamento_titulo (sequencial_pagamento_titulo, sequencial_titulo_pagar, data_pagamento,"
+          " valor_pago, estorno, id_titulo_pagar_modalidade) VALUES"
+          " (55071, 55001, DATE '2026-12-10', 100, 0, NULL), (55072, 55001, DATE '2026-12-11', 70, 0, 55071);");
+    QList<int> pagamentos;
+    QList<double> semModalidade;
+    QList<std::optional<double>> carteira;
+    for (int vez = 0; vez < 2; ++vez)
+        edita(Titulo, [&] {
+            pagamentos << detalhe()->Q_Baixa->RecordCount();
+            carteira << detalhe()->ValorCarteiraPendente();
+            semModalidade << detalhe()->TotalPagoSemModalidade();
+            detalhe()->Cancela();
+        });
+    testsupport::execAdmin("DELETE FROM kavro_fin.pagamento_titulo WHERE sequencial_pagamento_titulo IN (55071, 55072)");
+    EXPECT_EQ(pagamentos, (QList<int>{2, 2}));
+    EXPECT_EQ(semModalidade, (QList<double>{100, 100}));
+    ASSERT_EQ(carteira.size(), 2);
+    EXPECT_EQ(carteira[0], carteira[1]);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+} // namespace
