@@ -711,6 +711,9 @@ TEST_F(ClienteTest, NetworkBlocksAndPicture)
     detalhe(Matriz, [&](TF_Entidade2_Cliente *c) {
         EXPECT_TRUE(c->DBEdit21->isVisible());
         EXPECT_FALSE(campo(c, "CGC").EditMask().isEmpty());
+        EXPECT_EQ(c->Caption(), "Entidade Cliente");
+        EXPECT_EQ(F_Entidade2_Cliente, c);
+        EXPECT_FALSE(c->B_Novo->isVisible());
         // The head office of its own CNPJ lists its branch.
         EXPECT_EQ(c->lbMatriz->Caption(), "SUPERMERCADOS BOA COMPRA LTDA");
         EXPECT_EQ(c->qryFilial->RecordCount(), 1);
