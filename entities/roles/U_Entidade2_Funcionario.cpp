@@ -19,11 +19,23 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <map>
+#include <memory>
+
 namespace {
+
+// A mode's group and its label, with the line that holds them.
+void mostraLinha(QWidget *grupo, bool visivel)
+{
+    for (QWidget *w : grupo->parentWidget()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        w->setVisible(visivel);
+    grupo->parentWidget()->setVisible(visivel);
+}
 
 const QString Sim = QStringLiteral("1");
 const QString Nao = QStringLiteral("0");
@@ -134,7 +146,7 @@ TF_Entidade2_Funcionario::TF_Entidade2_Funcionario(QWidget *Owner) : TF_Entidade
         e->DisplayFormat = QStringLiteral(",#0.00");
     LigaRegras();
     FirstTabField = DBEdit_Empresa;
-    resize(860, 640);
+    resize(1120, 700);
 }
 
 // --- Layout ---------------------------------------------------------------------------------
@@ -165,12 +177,15 @@ void TF_Entidade2_Funcionario::MontaGeral()
     DBRadioGroup_Situacao = new DBRadioGroup(g, QStringLiteral("DBRadioGroup_Situacao"), QStringLiteral("Situação"),
                                              {QStringLiteral("Ativo"), QStringLiteral("Desligado")}, nullptr,
                                              QStringLiteral("SITUACAO"), {QStringLiteral("A"), QStringLiteral("D")});
+    DBEdit_Codigo->setMaximumWidth(110);
+    DBEdit_RE->setMaximumWidth(110);
     g->AddRow(QStringLiteral("Código"),
-              Linha(g, {DBEdit_Codigo, new Label(g, QStringLiteral("lbRE"), QStringLiteral("Número Registro")), DBEdit_RE,
-                        DBRadioGroup_Situacao}));
+              Linha(g, {DBEdit_Codigo, new Label(g, QStringLiteral("lbRE"), QStringLiteral("Número Registro")), DBEdit_RE}));
+    g->AddRow(DBRadioGroup_Situacao);
 
     DBEdit_UserName = new DBEdit(g, QStringLiteral("DBEdit_UserName"), nullptr, QStringLiteral("USERNAME"));
     DBEdit_UserName->SetCharCase(EditCharCase::UpperCase);
+    DBEdit_UserName->setMaximumWidth(240);
     g->AddRow(QStringLiteral("\"User name\""), Linha(g, {DBEdit_UserName}));
     B_UserName = pesquisa(DBEdit_UserName, "B_UserName");
     B_UserName->OnClick = [this](QObject *) {
@@ -222,6 +237,7 @@ void TF_Entidade2_Funcionario::MontaGeral()
 
     DBEdit_Referencia = new DBEdit(g, QStringLiteral("DBEdit_Referencia"), nullptr, QStringLiteral("REFERENCIA_NUMERICA"));
     DBEdit_Referencia->setMaxLength(6);
+    DBEdit_Referencia->setMaximumWidth(110);
     B_ProximaReferencia = new SpeedButton(g, QStringLiteral("B_ProximaReferencia"),
                                           QStringLiteral("Gerar próximo código  Referência Numérica"));
     B_ProximaReferencia->OnClick = [this](QObject *s) { B_ProximaReferenciaClick(s); };
@@ -329,83 +345,141 @@ void TF_Entidade2_Funcionario::MontaListas()
     };
 }
 
+namespace {
+
+// A sub-tab of "Permissões": its check boxes two to a line, in the table's
+// order; a control of its own or a titled box takes a whole line.
+class FolhaDireitos
+{
+public:
+    explicit FolhaDireitos(Panel *aba) : corpo_(new QWidget(aba)), grade_(new QGridLayout(corpo_))
+    {
+        grade_->setContentsMargins(0, 0, 0, 0);
+        grade_->setColumnStretch(2, 1);
+        aba->AddRow(corpo_);
+    }
+    QWidget *Corpo() const { return corpo_; }
+    void Marca(QWidget *caixa)
+    {
+        grade_->addWidget(caixa, linha_, coluna_);
+        if (++coluna_ == 2)
+            proximaLinha();
+    }
+    // What is left of the sheet's height stays below the last line.
+    void Fecha() { grade_->setRowStretch(linha_ + 1, 1); }
+    void LinhaInteira(QWidget *w)
+    {
+        if (coluna_ != 0)
+            proximaLinha();
+        grade_->addWidget(w, linha_, 0, 1, 3);
+        proximaLinha();
+    }
+
+private:
+    void proximaLinha()
+    {
+        ++linha_;
+        coluna_ = 0;
+    }
+    QWidget *corpo_;
+    QGridLayout *grade_;
+    int linha_ = 0;
+    int coluna_ = 0;
+};
+
+} // namespace
+
 void TF_Entidade2_Funcionario::MontaPermissoes()
 {
     using namespace Construtores;
     PageControlPermissoes = new PageControl(TabPermissoes, QStringLiteral("PageControlPermissoes"));
     TabPermissoes->AddRow(PageControlPermissoes);
-    QMap<QString, Panel *> abas;
+    std::map<QString, std::unique_ptr<FolhaDireitos>> folhas;
+    TabSheet *folhaPagamento = nullptr;
     for (const QString &aba : AbasDireitos()) {
-        TabSheet *folha = PageControlPermissoes->AddSheet(QStringLiteral("Tab") + aba, aba);
-        abas[aba] = folha;
+        TabSheet *sheet = PageControlPermissoes->AddSheet(QStringLiteral("Tab") + QString(aba).remove(u' '), aba);
+        folhas[aba] = std::make_unique<FolhaDireitos>(sheet);
+        if (aba == QLatin1String("Folha Pagamento"))
+            folhaPagamento = sheet;
     }
     // The sub-tab "Folha Pagamento" is hidden: that right is not changed here.
-    PageControlPermissoes->setTabVisible(PageControlPermissoes->indexOf(abas[QStringLiteral("Folha Pagamento")]), false);
+    PageControlPermissoes->setTabVisible(PageControlPermissoes->indexOf(folhaPagamento), false);
 
-    // The controls of their own, placed where their rights sit in the table.
-    auto radio = [](Panel *pai, const char *nome, const QString &titulo, const QStringList &itens, const char *coluna,
+    auto radio = [](QWidget *pai, const char *nome, const QString &titulo, const QStringList &itens, const char *coluna,
                     const QStringList &valores) {
         return new DBRadioGroup(pai, QLatin1String(nome), titulo, itens, nullptr, QLatin1String(coluna), valores);
     };
     const QStringList zeroATres{Nao, Sim, QStringLiteral("2"), QStringLiteral("3")};
     const QStringList vistoAprovacao{QStringLiteral("V"), QStringLiteral("A")};
-    QMap<QString, Panel *> caixas;
+    std::map<QString, Panel *> caixas;
     for (const DireitoFuncionario &d : DireitosFuncionario()) {
         if (!d.Aba)
             continue;
-        Panel *aba = abas[QString::fromUtf8(d.Aba)];
+        FolhaDireitos &folha = *folhas[QString::fromUtf8(d.Aba)];
+        QWidget *corpo = folha.Corpo();
         const QString coluna = QLatin1String(d.Coluna);
         if (d.Controle == ControleDireito::Marca) {
-            Panel *pai = aba;
+            QWidget *pai = corpo;
             if (d.Caixa) {
-                const QString caixa = QString::fromUtf8(d.Caixa);
-                if (!caixas.contains(caixa))
-                    caixas[caixa] = Grupo(aba, caixa);
-                pai = caixas[caixa];
+                const QString titulo = QString::fromUtf8(d.Caixa);
+                if (!caixas.count(titulo)) {
+                    auto *caixa = new QGroupBox(titulo, corpo);
+                    auto *l = new QVBoxLayout(caixa);
+                    caixas[titulo] = new Panel(caixa);
+                    l->addWidget(caixas[titulo]);
+                    folha.LinhaInteira(caixa);
+                }
+                pai = caixas[titulo];
             }
-            DBCheckBox *c = Marca(pai, QStringLiteral("DBCheckBox_") + coluna, QString::fromUtf8(d.Legenda), coluna,
+            DBCheckBox *c = Caixa(pai, QStringLiteral("DBCheckBox_") + coluna, QString::fromUtf8(d.Legenda), coluna,
                                   QString::fromUtf8(d.Marcado), QString::fromUtf8(d.Desmarcado));
             if (d.Dica)
                 c->setToolTip(QString::fromUtf8(d.Dica));
             Marcas[coluna] = c;
+            if (d.Caixa)
+                static_cast<Panel *>(pai)->AddRow(c);
+            else
+                folha.Marca(c);
             if (coluna == QLatin1String("VERIFICA_ESTOQUE"))
-                Marca(aba, QStringLiteral("DBCheckBox_VERIFICA_ESTOQUE2"), QString::fromUtf8(d.Legenda), coluna);
+                folha.Marca(Caixa(corpo, QStringLiteral("DBCheckBox_VERIFICA_ESTOQUE2"), QString::fromUtf8(d.Legenda), coluna));
             continue;
         }
         if (coluna == QLatin1String("APROVACAO_PEDIDO")) {
-            rgAprovacaoPedido = radio(aba, "rgAprovacaoPedido", QStringLiteral("Permitir Aprovar Pedidos"),
+            rgAprovacaoPedido = radio(corpo, "rgAprovacaoPedido", QStringLiteral("Permitir Aprovar Pedidos"),
                                       ItensAprovacaoPedido(QString()), d.Coluna, zeroATres);
-            rgAprovacaoPedidoAgri = radio(aba, "rgAprovacaoPedidoAgri", QStringLiteral("Permitir Aprovar Pedidos"),
+            rgAprovacaoPedidoAgri = radio(corpo, "rgAprovacaoPedidoAgri", QStringLiteral("Permitir Aprovar Pedidos"),
                                           ItensAprovacaoPedido(QStringLiteral("AGRI")), d.Coluna, zeroATres);
-            aba->AddRow(Linha(aba, {rgAprovacaoPedido, rgAprovacaoPedidoAgri}));
+            folha.LinhaInteira(Linha(corpo, {rgAprovacaoPedido, rgAprovacaoPedidoAgri}));
         } else if (coluna == QLatin1String("MODO_ALTERACAO_COMISSAO")) {
-            lbAlterarComissao = new Label(aba, QStringLiteral("lbAlterarComissao"), QStringLiteral("Alterar Comissão"));
+            lbAlterarComissao = new Label(corpo, QStringLiteral("lbAlterarComissao"), QStringLiteral("Alterar Comissão"));
             rgModoAlteracaoComissao =
-                radio(aba, "rgModoAlteracaoComissao", QString(),
+                radio(corpo, "rgModoAlteracaoComissao", QString(),
                       {QStringLiteral("Para Cima"), QStringLiteral("Para Baixo"), QStringLiteral("Ambos")}, d.Coluna,
                       {Nao, Sim, QStringLiteral("2")});
-            aba->AddRow(Linha(aba, {lbAlterarComissao, rgModoAlteracaoComissao}));
+            folha.LinhaInteira(Linha(corpo, {lbAlterarComissao, rgModoAlteracaoComissao}));
         } else if (coluna == QLatin1String("APROVACAO_MODO")) {
-            lbModoAprovacao = new Label(aba, QStringLiteral("lbModoAprovacao"), QStringLiteral("Modo"));
-            rgAprovacaoModo = radio(aba, "rgAprovacaoModo", QString(), {QStringLiteral("Visto"), QStringLiteral("Aprovação")},
+            lbModoAprovacao = new Label(corpo, QStringLiteral("lbModoAprovacao"), QStringLiteral("Modo"));
+            rgAprovacaoModo = radio(corpo, "rgAprovacaoModo", QString(), {QStringLiteral("Visto"), QStringLiteral("Aprovação")},
                                     d.Coluna, vistoAprovacao);
-            aba->AddRow(Linha(aba, {lbModoAprovacao, rgAprovacaoModo}));
+            folha.LinhaInteira(Linha(corpo, {lbModoAprovacao, rgAprovacaoModo}));
         } else if (coluna == QLatin1String("LIBERACAO_MODO")) {
-            lbModoLiberacao = new Label(aba, QStringLiteral("lbModoLiberacao"), QStringLiteral("Modo"));
-            rgLiberacaoModo = radio(aba, "rgLiberacaoModo", QString(),
+            lbModoLiberacao = new Label(corpo, QStringLiteral("lbModoLiberacao"), QStringLiteral("Modo"));
+            rgLiberacaoModo = radio(corpo, "rgLiberacaoModo", QString(),
                                     {QStringLiteral("Contábil"), QStringLiteral("Estoque"), QStringLiteral("Financeiro"),
                                      QStringLiteral("Fiscal")},
                                     d.Coluna, {QStringLiteral("C"), QStringLiteral("E"), QStringLiteral("F"), QStringLiteral("I")});
-            aba->AddRow(Linha(aba, {lbModoLiberacao, rgLiberacaoModo}));
+            folha.LinhaInteira(Linha(corpo, {lbModoLiberacao, rgLiberacaoModo}));
         } else if (coluna == QLatin1String("APROVACAO_ORCAMENTO")) {
-            cbPagamentoOrcamento = new CheckBox(aba, QStringLiteral("cbPagamentoOrcamento"), QStringLiteral("Pagamento Orçamento"));
+            cbPagamentoOrcamento = new CheckBox(corpo, QStringLiteral("cbPagamentoOrcamento"), QStringLiteral("Pagamento Orçamento"));
             cbPagamentoOrcamento->OnClick = [this](QObject *s) { cbPagamentoOrcamentoClick(s); };
-            lbModoOrcamento = new Label(aba, QStringLiteral("lbModoOrcamento"), QStringLiteral("Modo"));
-            rgAprovacaoOrcamento = radio(aba, "rgAprovacaoOrcamento", QString(),
+            lbModoOrcamento = new Label(corpo, QStringLiteral("lbModoOrcamento"), QStringLiteral("Modo"));
+            rgAprovacaoOrcamento = radio(corpo, "rgAprovacaoOrcamento", QString(),
                                          {QStringLiteral("Visto"), QStringLiteral("Aprovação")}, d.Coluna, vistoAprovacao);
-            aba->AddRow(Linha(aba, {cbPagamentoOrcamento, lbModoOrcamento, rgAprovacaoOrcamento}));
+            folha.LinhaInteira(Linha(corpo, {cbPagamentoOrcamento, lbModoOrcamento, rgAprovacaoOrcamento}));
         }
     }
+    for (auto &[aba, folha] : folhas)
+        folha->Fecha();
     gbFormaEntrada = qobject_cast<QGroupBox *>(caixas[QStringLiteral("Forma de Entrada")]->parentWidget());
 }
 
@@ -487,8 +561,7 @@ void TF_Entidade2_Funcionario::Define(const char *Coluna, const QString &Valor)
 void TF_Entidade2_Funcionario::RegraModoAprovacao(bool Clique)
 {
     const bool marcado = Marcado("APROVACAO_PAGAMENTO");
-    lbModoAprovacao->setVisible(marcado);
-    rgAprovacaoModo->setVisible(marcado);
+    mostraLinha(rgAprovacaoModo, marcado);
     if (Clique && marcado && Q_Funcionario->FieldByName(QStringLiteral("APROVACAO_MODO")).AsString() == QLatin1String("N"))
         Define("APROVACAO_MODO", QStringLiteral("V")); // "Visto"
 }
@@ -496,8 +569,7 @@ void TF_Entidade2_Funcionario::RegraModoAprovacao(bool Clique)
 void TF_Entidade2_Funcionario::RegraModoLiberacao(bool Clique)
 {
     const bool marcado = Marcado("LIBERAR_BLOQUEIOS");
-    lbModoLiberacao->setVisible(marcado);
-    rgLiberacaoModo->setVisible(marcado);
+    mostraLinha(rgLiberacaoModo, marcado);
     if (Clique && marcado && Q_Funcionario->FieldByName(QStringLiteral("LIBERACAO_MODO")).AsString() == QLatin1String("N"))
         Define("LIBERACAO_MODO", QStringLiteral("C")); // "Contábil"
 }
@@ -519,8 +591,7 @@ void TF_Entidade2_Funcionario::cbPagamentoOrcamentoClick(QObject *)
 void TF_Entidade2_Funcionario::RegraComissao()
 {
     const bool marcado = Marcado("PERMITE_VISUALIZAR_COMISSAO");
-    lbAlterarComissao->setVisible(marcado);
-    rgModoAlteracaoComissao->setVisible(marcado);
+    mostraLinha(rgModoAlteracaoComissao, marcado);
     if (!marcado)
         Define("MODO_ALTERACAO_COMISSAO", QStringLiteral("2")); // "Ambos"
 }
@@ -599,11 +670,24 @@ void reabre(Query *q, int codigo, const char *chave, int CSeq)
 void TF_Entidade2_Funcionario::AtualizaGridEmpresa(int CSeq)
 {
     reabre(Q_Empresas, CodigoFuncionario(), "SEQUENCIAL_FUNCIONARIO_EMPRESA", CSeq);
+    HabilitaExclusoes();
 }
 
 void TF_Entidade2_Funcionario::AtualizaGridSubordinados(int CSeq)
 {
     reabre(Q_Subordinados, CodigoFuncionario(), "SEQUENCIAL_SUBORDINADO", CSeq);
+    HabilitaExclusoes();
+}
+
+// "&Exclui" of a list acts on a row of it, while the employee is not dismissed;
+// a subordinate only of an active entity.
+void TF_Entidade2_Funcionario::HabilitaExclusoes()
+{
+    if (Demitido())
+        return;
+    const bool alteravel = EntidadeAtiva() && !SomenteConsulta;
+    B_ExcluiEmpresa->setEnabled(alteravel && Q_Empresas->Active() && !Q_Empresas->IsEmpty());
+    B_ExcluiSubordinado->setEnabled(alteravel && Q_Subordinados->Active() && !Q_Subordinados->IsEmpty());
 }
 
 void TF_Entidade2_Funcionario::AtualizaGridObjCusto(int CSeq)
@@ -723,6 +807,7 @@ void TF_Entidade2_Funcionario::HabilitaPorEntidade()
     DBGrid_ObjetoCusto->setEnabled(EntidadeAtiva() && !SomenteConsulta);
     DBEdit_Codigo->SetReadOnly(true);
     AplicaDireitoUsuario();
+    HabilitaExclusoes();
 }
 
 void TF_Entidade2_Funcionario::AplicaDireitoUsuario()
@@ -757,6 +842,7 @@ void TF_Entidade2_Funcionario::PageControl1Change(QObject *)
         B_Sair->SetEnabled(true);
     DBEdit_Codigo->SetReadOnly(true);
     AplicaDireitoUsuario();
+    HabilitaExclusoes();
 }
 
 // --- A new row ------------------------------------------------------------------------------
@@ -942,6 +1028,15 @@ void TF_Entidade2_Funcionario::Q_FuncionarioBeforePost()
     auto texto = [&q](const char *coluna) { return q.FieldByName(QLatin1String(coluna)).AsString(); };
     auto valor = [&q](const char *coluna) { return q.FieldByName(QLatin1String(coluna)).Value(); };
 
+    // A row without a company would not be shown again (the rows are read
+    // with their company): it is not stored.
+    if (valor("CODIGO_EMPRESA").isNull()) {
+        Dialogs::MessageBox(QStringLiteral("Preencha o campo código da empresa."), QStringLiteral("Campo não preenchido!"),
+                            MsgDlgType::Warning, mbOK);
+        PageControl1->SetActivePage(TabGeral);
+        FocaControle(DBEdit_Empresa);
+        throw Abort();
+    }
     // 1. One row per person, company and type, dismissed rows included.
     if (q.State() == DataSetState::Insert) {
         Consulta mesma(FuncionarioSQL::MesmaEmpresaETipo);
@@ -1126,8 +1221,9 @@ void TF_Entidade2_Funcionario::FormClose(QObject *Sender, CloseAction &Action)
 
 void TF_Entidade2_Funcionario::Image_FotoDblClick(QObject *)
 {
-    InsereSeVazio();
     GravaSeEditando();
+    if (CodigoFuncionario() == 0)
+        return; // no stored row to hold the photo yet
     const QString arquivo = Dialogs::OpenFileName(QStringLiteral("Foto"),
                                                   QStringLiteral("Bitmaps (*.bmp)|*.bmp|Jpg (*.jpg)|*.jpg|(*.*)|*.*"));
     if (arquivo.isEmpty())

@@ -188,6 +188,7 @@ private:
     void RegraCredito();
     // Enabling by the entity's state (show and every tab change).
     void HabilitaPorEntidade();
+    void HabilitaExclusoes();
     // USERNAME is read-only unless the session user administers rights.
     void AplicaDireitoUsuario();
     void Recusa(const QString &Mensagem, QWidget *Foco, MsgDlgType Tipo = MsgDlgType::Information);

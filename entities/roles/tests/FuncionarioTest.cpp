@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QApplication>
 #include <QGroupBox>
 #include <QImage>
 #include <QTemporaryDir>
@@ -722,9 +723,109 @@ TEST_F(FuncionarioTest, CaptionsFollowTheCompanysBusinessAndLayout)
 
     // The picture of the rights tab, for a person to look at.
     w->PageControl1->SetActivePage(w->TabPermissoes);
+    QApplication::processEvents(); // the lines the rules hid leave the layout
     const QImage figura =
         testsupport::windowPicture(w, QStringLiteral(VALTRINO_TEST_OUT), QStringLiteral("funcionario-permissoes"));
     EXPECT_FALSE(testsupport::inkInField(figura, w, w->Marcas[QStringLiteral("VISUALIZAR_REGIOES")]).isEmpty());
+    w->PageControl1->SetActivePage(w->TabGeral);
+    QApplication::processEvents();
+    const QImage geral = testsupport::windowPicture(w, QStringLiteral(VALTRINO_TEST_OUT), QStringLiteral("funcionario-geral"));
+    EXPECT_FALSE(testsupport::inkInField(geral, w, w->DBEdit_Empresa).isEmpty());
+}
+
+TEST_F(FuncionarioTest, LookUpsOfferTheProductsLoginsAndTheCostObjectsNotYetAllowed)
+{
+    auto *w = abre(Joana);
+    QStringList linhas;
+    Variant escolha;
+    janela = [&](Form *f) {
+        EXPECT_EQ(f, TF_PesquisaGlobal2);
+        linhas.clear();
+        Query *q = TF_PesquisaGlobal2->Query;
+        for (q->First(); !q->Eof(); q->Next())
+            linhas << q->Fields(0).AsString();
+        linhas.sort();
+        EXPECT_TRUE(q->Locate(q->Fields(0).FieldName(), escolha));
+        TF_PesquisaGlobal2->B_OK->Click();
+        return ModalResult::OK;
+    };
+    // Logins holding the product's role, the schema owner left out.
+    escolha = Variant("DIEGO");
+    w->B_UserName->click();
+    EXPECT_TRUE(linhas.contains(QStringLiteral("ANA")));
+    EXPECT_TRUE(linhas.contains(QStringLiteral("ELIAS")));
+    EXPECT_FALSE(linhas.contains(QStringLiteral("KAVRO")));
+    EXPECT_FALSE(linhas.contains(QStringLiteral("KAVRO_USER")));
+    EXPECT_FALSE(linhas.contains(QStringLiteral("postgres")));
+    EXPECT_EQ(campo("USERNAME"), "DIEGO");
+    // Active cost objects the employee is not allowed yet (101 is, 103 is inactive).
+    escolha = Variant("Comercial");
+    w->B_ObjetoCusto->click();
+    EXPECT_EQ(linhas.join(u','), "Comercial,Manutenção da frota,Orçamento administrativo");
+    EXPECT_EQ(campo("CODIGO_OBJETO_CUSTO"), "102");
+    EXPECT_EQ(campo("DESCRICAO_OBJETO_CUSTO"), "Comercial");
+    // An inactive object typed by hand is refused on leaving the field.
+    digita("CODIGO_OBJETO_CUSTO", QStringLiteral("103"));
+    EXPECT_THROW(w->DBEdit_ObjetoCustoExit(w->DBEdit_ObjetoCusto), Abort);
+    EXPECT_EQ(mensagens.last(), "Objeto de Custo não esta Ativo!!");
+}
+
+TEST_F(FuncionarioTest, AllowedCompaniesAndSubordinatesAreDeletedAfterAQuestion)
+{
+    auto *w = abre(Joana);
+    ASSERT_EQ(w->Q_Empresas->RecordCount(), 2);
+    EXPECT_TRUE(w->B_ExcluiEmpresa->isEnabled());
+    EXPECT_TRUE(w->B_ExcluiSubordinado->isEnabled());
+    w->Q_Empresas->Last();
+    resposta = ModalResult::No;
+    w->B_ExcluiEmpresaClick(nullptr);
+    EXPECT_EQ(w->Q_Empresas->RecordCount(), 2);
+    resposta = ModalResult::Yes;
+    w->B_ExcluiEmpresaClick(nullptr);
+    EXPECT_EQ(perguntas.last(), "Deseja excluir esta linha (Trino Armazéns Gerais Ltda)?");
+    EXPECT_EQ(w->Q_Empresas->RecordCount(), 1);
+    w->B_ExcluiSubordinadoClick(nullptr);
+    EXPECT_EQ(perguntas.last(), "Deseja excluir esta linha (Ana)?");
+    EXPECT_TRUE(w->Q_Subordinados->IsEmpty());
+    EXPECT_FALSE(w->B_ExcluiSubordinado->isEnabled());
+    // Written into the open transaction, permanent with the next commit.
+    EXPECT_EQ(valor("SELECT count(*) FROM kavro_rh.funcionario_empresa WHERE codigo_funcionario = 7651"), "1");
+    fecha();
+    EXPECT_EQ(valor("SELECT count(*) FROM kavro_rh.funcionario_empresa WHERE codigo_funcionario = 7651"), "2");
+}
+
+TEST_F(FuncionarioTest, TheEntityWindowOpensItAndARowNeedsItsCompany)
+{
+    // "&Detalhe" on the employee role opens this window from the registry.
+    pessoa(9781, "PELA ENTIDADE");
+    F_Entidade2_Detalhe = Form::CreateForm<TF_Entidade2_Detalhe>(nullptr);
+    F_Entidade2_Detalhe->PreparaDetalhe(9781, false);
+    F_Entidade2_Detalhe->situacao = QStringLiteral("A");
+    F_Entidade2_Detalhe->Show();
+    bool aberta = false;
+    janela = [&](Form *f) {
+        auto *w = dynamic_cast<TF_Entidade2_Funcionario *>(f);
+        EXPECT_NE(w, nullptr);
+        if (!w)
+            return ModalResult::Cancel;
+        aberta = true;
+        EXPECT_EQ(w->Caption(), "Funcionário");
+        w->Q_Funcionario->Edit();
+        w->Q_Funcionario->FieldByName(QStringLiteral("CNH")).SetAsString(QStringLiteral("0099"));
+        // No company: refused, nothing stored.
+        EXPECT_THROW(w->GravaDados(), Abort);
+        EXPECT_EQ(mensagens.last(), "Preencha o campo código da empresa.");
+        w->Q_Funcionario->FieldByName(QStringLiteral("CODIGO_EMPRESA")).SetAsInteger(1);
+        w->Q_Funcionario->FieldByName(QStringLiteral("REFERENCIA_NUMERICA")).SetAsInteger(9781);
+        w->B_Grava->Click();
+        EXPECT_FALSE(w->isVisible());
+        return ModalResult::OK;
+    };
+    F_Entidade2_Detalhe->MarcaPapel(PapelEntidade::Funcionario);
+    F_Entidade2_Detalhe->bbEditTipoEntidadeClick(nullptr);
+    EXPECT_TRUE(aberta);
+    EXPECT_EQ(coluna(9781, "CNH"), "0099");
+    EXPECT_TRUE(F_Entidade2_Detalhe->PossuiPapel(PapelEntidade::Funcionario));
 }
 
 TEST_F(FuncionarioTest, AnInactiveEntityIsReadOnlyOnEveryTab)

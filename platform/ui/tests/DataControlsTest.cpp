@@ -4,12 +4,14 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DBImage.h"
 #include "platform/ui/Form.h"
 
 #include "UiTestApp.h"
 
 #include <QAbstractItemModelTester>
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -630,4 +632,58 @@ TEST_F(DataControlsTest, MaskedEditTypesThroughItsFieldsMask)
     Application::SetOnException(antigo);
     f->Close();
     f->Free();
+}
+
+namespace {
+
+QByteArray figura(const char *formato, QColor cor)
+{
+    QImage img(30, 10, QImage::Format_RGB32);
+    img.fill(cor);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, formato);
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(DataControlsTest, APictureFieldShowsItsRecordsPicture)
+{
+    // Two records: a JPEG and a bitmap; a third without picture, a fourth with bytes of no picture.
+    MemTable fotos;
+    fotos.AddField("FOTO", FieldType::Blob);
+    fotos.CreateDataSet();
+    for (const QByteArray &b : {figura("JPEG", Qt::red), figura("BMP", Qt::blue), QByteArray(), QByteArray("texto")}) {
+        fotos.Append();
+        if (!b.isEmpty())
+            fotos.FieldByName("FOTO").SetAsBytes(b);
+        fotos.Post();
+    }
+    fotos.First();
+    DBImage imagem(nullptr, "DBImage1", &fotos, "FOTO");
+    imagem.resize(120, 40);
+    EXPECT_EQ(imagem.Picture().size(), QSize(30, 10));
+    EXPECT_GT(qRed(imagem.Picture().pixel(5, 5)), 200);
+    fotos.Next();
+    EXPECT_GT(qBlue(imagem.Picture().pixel(5, 5)), 200);
+    EXPECT_FALSE(imagem.pixmap().isNull());
+    fotos.Next();
+    EXPECT_TRUE(imagem.Picture().isNull());
+    EXPECT_TRUE(imagem.pixmap().isNull());
+    fotos.Next();
+    EXPECT_TRUE(imagem.Picture().isNull());
+    // A new value written into the field is shown at once.
+    fotos.Edit();
+    fotos.FieldByName("FOTO").SetAsBytes(figura("PNG", Qt::green));
+    EXPECT_GT(qGreen(imagem.Picture().pixel(5, 5)), 200);
+    // Bytes read apart, their format named.
+    imagem.LoadFromBytes(figura("BMP", Qt::blue), "BMP");
+    EXPECT_GT(qBlue(imagem.Picture().pixel(5, 5)), 200);
+    // A double click runs the handler.
+    int cliques = 0;
+    imagem.OnDblClick = [&](QObject *) { ++cliques; };
+    QTest::mouseDClick(&imagem, Qt::LeftButton);
+    EXPECT_EQ(cliques, 1);
 }
