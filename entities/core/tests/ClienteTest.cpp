@@ -43,7 +43,7 @@ protected:
                 if (auto *c = dynamic_cast<TF_Entidade2_Cliente *>(r.window))
                     return acao ? acao(c) : ModalResult::Cancel;
                 dialogos << r.window->objectName();
-                return ModalResult::Cancel;
+                return respostaDialogo;
             }
             mensagens << r.text;
             titulos << r.caption;
@@ -105,6 +105,7 @@ protected:
 
     Acao acao;
     ModalResult resposta = ModalResult::Yes;
+    ModalResult respostaDialogo = ModalResult::Cancel; // a look-up dialog's answer (OK: its first row)
     QStringList titulos;
     QStringList dialogos;
 
@@ -341,6 +342,17 @@ TEST_F(ClienteTest, TheLookUpExitCheckOfEachMember)
             EXPECT_EQ(campo(c, k.coluna).AsString(), QLatin1String(k.codigoDepois ? k.codigoDepois : k.codigo))
                 << k.coluna << " " << k.codigo;
         }
+        // A search's choice is written into the code and described.
+        reinicia(c);
+        respostaDialogo = ModalResult::OK;
+        for (const char *coluna : {"SEQUENCIAL_REGIAO_VENDA", "CODIGO_SETOR_ENTREGA"}) {
+            campo(c, coluna).Clear();
+            c->BotaoPesquisa(QLatin1String(coluna))->Click();
+            EXPECT_FALSE(campo(c, coluna).IsNull()) << coluna;
+            EXPECT_FALSE(campo(c, PesquisaClienteDaColuna(QLatin1String(coluna))->ColunaDescricao).AsString().isEmpty())
+                << coluna;
+        }
+        respostaDialogo = ModalResult::Cancel;
         // An unknown region typed by hand is saved as typed.
         reinicia(c);
         campo(c, "SEQUENCIAL_REGIAO_VENDA").SetAsInteger(999);
