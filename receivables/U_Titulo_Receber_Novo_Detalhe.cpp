@@ -230,7 +230,8 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(QWidget *Owner) :
     DBEdit_Moeda = Codigo(direita, S("DBEdit_Moeda"), S("Moeda"), S("CODIGO_INDICE"), S("DESCRICAO_INDICE"));
     b_indice = BotaoDePesquisa(DBEdit_Moeda);
     b_indice->setObjectName(QStringLiteral("b_indice"));
-    DBEdit_ValorAtualizado = SoLeitura(Campo(direita, S("DBEdit_ValorAtualizado"), S("Valor Atualizado"), S("VALOR_ATUALIZADO")));
+    DBEdit_ValorAtualizado = SoLeitura(Campo<DBCurrencyEdit>(direita, S("DBEdit_ValorAtualizado"), S("Valor Atualizado"),
+                                                                S("VALOR_ATUALIZADO")));
     lbl_CotacaoDia = new Label(direita, QStringLiteral("lbl_CotacaoDia"), S("Cotação Dia"));
     DBText_CotacaoDia = SoLeitura(new DBEdit(direita, QStringLiteral("DBText_CotacaoDia"), nullptr, S("COTACAO_DIA")));
     direita->AddRow(Linha(direita, {lbl_CotacaoDia, DBText_CotacaoDia}));

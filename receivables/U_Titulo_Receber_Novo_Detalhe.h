@@ -137,7 +137,7 @@ public:
     DBEdit *DBEdit_NumeroCorrespondente; // "Nº Título Banco Correspondente"
     DBEdit *DBEdit_Moeda;                // "Moeda" (CODIGO_INDICE)
     SpeedButton *b_indice;
-    DBEdit *DBEdit_ValorAtualizado;      // "Valor Atualizado"
+    DBCurrencyEdit *DBEdit_ValorAtualizado; // "Valor Atualizado"
     Label *lbl_CotacaoDia;               // "Cotação Dia"
     DBEdit *DBText_CotacaoDia;           // COTACAO_DIA
     DBEdit *DBText_CotacaoEmissao;       // "Cotação Dia Emissão"

@@ -13,6 +13,7 @@
 #include "foundation/forms/U_Controles.h"
 #include "platform/types/Exception.h"
 #include "receivables/tests/ListaTituloReceberTest.h"
+#include "testsupport/WindowPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -353,6 +354,23 @@ TEST_F(TituloReceberDetalheTest, UnderTheUnifiedChartTheLedgerAccountDecidesTheC
         negociacao = detalhe->PageControl1->isTabVisible(detalhe->PageControl1->indexOf(detalhe->TabSheet4));
     });
     EXPECT_FALSE(negociacao);
+}
+
+TEST_F(TituloReceberDetalheTest, TheWindowShowsTheTitleWithItsNamesBesideTheCodes)
+{
+    QImage figura;
+    QRect cliente, valor, vazio;
+    mostra(6451, [&] {
+        figura = testsupport::windowPicture(detalhe, QStringLiteral(VALTRINO_TEST_OUT),
+                                            QStringLiteral("TF_Titulo_Receber_Novo_Detalhe"));
+        cliente = testsupport::inkInField(figura, detalhe,
+                                          detalhe->findChild<QWidget *>(QStringLiteral("DBEdit_Cliente_Descricao")));
+        valor = testsupport::inkInField(figura, detalhe, detalhe->DBEdit_Valor);
+        vazio = testsupport::inkInField(figura, detalhe, detalhe->DBEdit_Emitente);
+    });
+    EXPECT_GT(cliente.width(), 100); // "Comercial Horizonte Ltda"
+    EXPECT_GT(valor.width(), 20);    // "1.500,00"
+    EXPECT_LT(vazio.width(), 3);     // no issuer
 }
 
 TEST_F(TituloReceberDetalheTest, CommitmentChecksRefuseWithTheirMessages)
