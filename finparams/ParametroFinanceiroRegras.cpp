@@ -478,9 +478,17 @@ void ValidaFechamento(DataSet &Q, bool Excecao)
     const int inicial = inteiro(campo(Q, "DIA_INICIAL_PERIODO"));
     const int final_ = inteiro(campo(Q, "DIA_FINAL_PERIODO"));
     campo(Q, "DESCRICAO_TIPO").SetAsString(DescricaoTipoFechamento(tipo));
-    campo(Q, "PERIODO_FECHAMENTO").SetAsString(DescricaoPeriodoFechamento(inicial, final_));
+    // As the list's statement shows the line: no period without both days, no
+    // display date without its day and month (never "0 a 0" or "0/Mês Atual").
+    campo(Q, "PERIODO_FECHAMENTO")
+        .SetAsString(vazio(campo(Q, "DIA_INICIAL_PERIODO")) || vazio(campo(Q, "DIA_FINAL_PERIODO"))
+                         ? QString()
+                         : DescricaoPeriodoFechamento(inicial, final_));
+    Field &diaFluxo = campo(Q, "DIA_EXIBIR_FLUXO");
+    Field &mesFluxo = campo(Q, "MES_EXIBIR_FLUXO");
     campo(Q, "DATA_EXIBIR_FLUXO")
-        .SetAsString(DescricaoExibirFluxo(inteiro(campo(Q, "DIA_EXIBIR_FLUXO")), campo(Q, "MES_EXIBIR_FLUXO").AsString()));
+        .SetAsString(vazio(diaFluxo) || vazio(mesFluxo) ? QString()
+                                                        : DescricaoExibirFluxo(inteiro(diaFluxo), mesFluxo.AsString()));
     if (valor(ParametroFinanceiroSQL::ValidaFechamento,
               {{"codigo_empresa", campo(Q, "CODIGO_EMPRESA").Value()},
                {"tipo", tipo},

@@ -254,6 +254,8 @@ struct CasoFechamento {
     int entidade; // 0: none
     const char *mensagem;
     const char *periodo = nullptr;
+    int diaFluxo = 31; // 0: the cash-flow day left empty
+    const char *exibicao = "Último Dia Mês/Próximo Mês";
 };
 
 class Fechamentos : public ParametroTest, public ::testing::WithParamInterface<CasoFechamento>
@@ -283,7 +285,8 @@ TEST_P(Fechamentos, SobreposicaoDePeriodos)
         q.FieldByName(QStringLiteral("DIA_INICIAL_PERIODO")).SetAsInteger(c.inicial);
     if (c.final_)
         q.FieldByName(QStringLiteral("DIA_FINAL_PERIODO")).SetAsInteger(c.final_);
-    q.FieldByName(QStringLiteral("DIA_EXIBIR_FLUXO")).SetAsInteger(31);
+    if (c.diaFluxo)
+        q.FieldByName(QStringLiteral("DIA_EXIBIR_FLUXO")).SetAsInteger(c.diaFluxo);
     q.FieldByName(QStringLiteral("MES_EXIBIR_FLUXO")).SetAsString(QStringLiteral("P"));
     if (c.entidade)
         q.FieldByName(QStringLiteral("ID_ENTIDADE")).SetAsInteger(c.entidade);
@@ -293,7 +296,7 @@ TEST_P(Fechamentos, SobreposicaoDePeriodos)
         if (c.periodo) {
             EXPECT_EQ(q.FieldByName(QStringLiteral("PERIODO_FECHAMENTO")).AsString(), QString::fromUtf8(c.periodo));
         }
-        EXPECT_EQ(q.FieldByName(QStringLiteral("DATA_EXIBIR_FLUXO")).AsString(), QStringLiteral("Último Dia Mês/Próximo Mês"));
+        EXPECT_EQ(q.FieldByName(QStringLiteral("DATA_EXIBIR_FLUXO")).AsString(), QString::fromUtf8(c.exibicao));
     } catch (const RecusaParametro &r) {
         ASSERT_NE(c.mensagem, nullptr) << r.message().toStdString();
         EXPECT_EQ(r.message(), QString::fromUtf8(c.mensagem));
@@ -311,6 +314,8 @@ const CasoFechamento casosFechamento[] = {
     {"ExcecaoSemEntidade", true, "FC", 20, 25, 0, "É Necessário Informar a Entidade!"},
     {"ExcecaoDeComissao", true, "CC", 20, 25, 7001, "É Necessário Informar somente frete de compras ou de vendas!"},
     {"ExcecaoSemPeriodo", true, "FV", 0, 0, 7001, "É Necessário Informar o Período!"},
+    // Without its cash-flow day the line shows no display date, as the list does, never "0/...".
+    {"ExcecaoSemDiaDoFluxo", true, "FV", 20, 25, 7002, nullptr, "20 a 25", 0, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Casos, Fechamentos, ::testing::ValuesIn(casosFechamento),
