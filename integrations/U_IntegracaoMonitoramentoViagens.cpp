@@ -401,7 +401,8 @@ QString TF_IntegracaoMonitoramentoViagens::OperacaoCancela(double AIdAPI, const 
 }
 
 void TF_IntegracaoMonitoramentoViagens::ExecutaBotao(
-    const QString &acao, QString (TF_IntegracaoMonitoramentoViagens::*operacao)(double, const QString &), bool envio)
+    const QString &acao, QString (TF_IntegracaoMonitoramentoViagens::*operacao)(double, const QString &), bool envio,
+    bool testa404)
 {
     actionButton = acao;
     // A step refused by an earlier operation does not block this one.
@@ -417,7 +418,7 @@ void TF_IntegracaoMonitoramentoViagens::ExecutaBotao(
         vJsonRetorno = e.message();
         QString recurso = vRecurso;
         if (envio) {
-            vJsonRetorno = MensagemFalhaEnvio(ultimoStatus_, e.message(), abortado);
+            vJsonRetorno = MensagemFalhaEnvio(ultimoStatus_, e.message(), abortado, testa404);
             exibirLog(vJsonRetorno, Qt::red);
         } else {
             exibirLog(e.message(), Qt::black);

@@ -254,9 +254,10 @@ private:
     bool SolicitaToken(double AIdAPI, const QString &ARecurso);
     QStringList Credenciais() const;
     // The button's work: the action, the dispatcher, and the failure that
-    // reaches it shown and logged.
+    // reaches it shown and logged ("Envia" and "Envia Carga" in red with the
+    // client-error texts, "Envia Carga" without the one of 404).
     void ExecutaBotao(const QString &acao, QString (TF_IntegracaoMonitoramentoViagens::*operacao)(double, const QString &),
-                      bool envio);
+                      bool envio, bool testa404 = true);
     // The look-up and insertion of one Trafegus record (vehicle, driver,
     // assistant, carrier).
     struct CadastroTrafegus;

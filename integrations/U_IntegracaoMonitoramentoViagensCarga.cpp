@@ -64,7 +64,7 @@ QString TF_IntegracaoMonitoramentoViagens::EnviaCadastroRavex(const QString &ARe
 
 void TF_IntegracaoMonitoramentoViagens::btnEnviaCargaClick(QObject *)
 {
-    ExecutaBotao(QStringLiteral("Envia Carga"), &TF_IntegracaoMonitoramentoViagens::OperacaoEnviaCarga, true);
+    ExecutaBotao(QStringLiteral("Envia Carga"), &TF_IntegracaoMonitoramentoViagens::OperacaoEnviaCarga, true, false);
 }
 
 void TF_IntegracaoMonitoramentoViagens::ReabreVeiculo()

@@ -1047,6 +1047,20 @@ TEST_F(RavexViagemFaturadaTest, EnviaCargaSoEnviaOVeiculoDeProprietarioDesconhec
     F->btnEnviaCargaClick(nullptr);
     EXPECT_EQ(caminhos(ravex), QStringList{u"GET /api/transportadoras/cnpj/22.333.444%2F0001-05"_qs});
     EXPECT_EQ(valor(u"SELECT id_integracao_ravex FROM kavro_fro.proprietario WHERE id_proprietario = 8002"_qs), u"T-44"_qs);
+
+    // A vehicle type refused with 404: the member's red line, then the
+    // button's empty one (no "verifique a URL" text for this button); 400 has it.
+    for (const auto &[status, linha] : {std::pair{404, QString()},
+                                        std::pair{400, u"Falha de Comunicação, verifique a URL no Cadastro de API"_qs}}) {
+        executa(u"UPDATE kavro_fro.tipo_frota SET id_integracao_ravex = NULL WHERE codigo_tipo = 8001"_qs);
+        ravex.on("POST", "/api/tipos-veiculo", StandInReply::json(status, R"({"success":false})"));
+        F->btnEnviaCargaClick(nullptr);
+        const QList<Linha> log = LinhasDoLog(F->memoRetorno);
+        EXPECT_EQ(log.at(log.size() - 2).texto,
+                  uR"(Atenção! Falha no Envio do Tipo Veículo - {"success":false}, verifique no console de integração)"_qs);
+        EXPECT_EQ(log.last().texto, linha) << status;
+        EXPECT_EQ(log.last().cor, QColor(Qt::red));
+    }
 }
 
 TEST_F(RavexViagemFaturadaTest, AlterarVeiculoEnviaOVeiculoPeloSeuProprioId)
