@@ -828,6 +828,75 @@ TEST_F(FuncionarioTest, TheEntityWindowOpensItAndARowNeedsItsCompany)
     EXPECT_TRUE(F_Entidade2_Detalhe->PossuiPapel(PapelEntidade::Funcionario));
 }
 
+TEST_F(FuncionarioTest, TheSavesRefusalsForAccountInsurerAndDriverData)
+{
+    testsupport::execAdmin("INSERT INTO kavro_fis.conta_contabil (codigo_conta_contabil, codigo_empresa, conta, descricao, ativa) "
+                           "VALUES (76591, 1, '9.9.99', 'Conta encerrada', 0) ON CONFLICT DO NOTHING");
+    auto *w = abre(Joana);
+    // The account typed becomes its key; the insurer must exist.
+    struct Caso {
+        const char *coluna;
+        const char *valor;
+        const char *mensagem; // empty: saved
+    } casos[] = {{"NUMERO_CONTA", "3.1", "A conta contábil não é do último nível !"},
+                 {"NUMERO_CONTA", "9.9.99", "A conta contábil não está ativa !"},
+                 {"NUMERO_CONTA", "3.1.01", ""},
+                 {"ID_SEGURADORA", "99", "ATENÇÃO! Seguradora não localizada. Por favor verifique."},
+                 {"ID_SEGURADORA", "2", ""}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.coluna) + "=" + c.valor);
+        mensagens.clear();
+        digita(c.coluna, QLatin1String(c.valor));
+        EXPECT_EQ(grava(), !*c.mensagem);
+        EXPECT_EQ(mensagens.join(u'|'), QString::fromUtf8(c.mensagem));
+    }
+    EXPECT_EQ(coluna(Joana, "CONTA_CONTABIL"), "1001");
+    EXPECT_EQ(coluna(Joana, "ID_SEGURADORA"), "2");
+
+    // A driver's address, CNH and PIS, when the company's parameters ask for them
+    // and the payroll is in use.
+    testsupport::execAdmin("INSERT INTO kavro_ven.parametros (codigo_empresa, obrigatorio_motorista_cte) VALUES (1, 1) "
+                           "ON CONFLICT (codigo_empresa) DO UPDATE SET obrigatorio_motorista_cte = 1");
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET utiliza_folha_pagamento = 1");
+    w = abre(Joana);
+    digita("CODIGO_FUNCAO", QStringLiteral("2"));
+    const std::pair<const char *, const char *> motorista[] = {
+        {"ENDERECO", "É obrigatório informar Endereço quando parâmetro Comercial obriga validar os dados do motorista!"},
+        {"CNH", "É obrigatório informar CNH quando parâmetro Comercial obriga validar os dados do motorista!"},
+        {"NUMERO_PIS", "É obrigatório informar O número do PIS quando parâmetro Comercial obriga validar os dados do motorista!"}};
+    digita("ENDERECO", QString());
+    digita("CNH", QString());
+    digita("NUMERO_PIS", QString());
+    for (const auto &[coluna, mensagem] : motorista) {
+        mensagens.clear();
+        EXPECT_FALSE(grava());
+        EXPECT_EQ(mensagens.join(u'|'), QString::fromUtf8(mensagem));
+        digita(coluna, QStringLiteral("X1"));
+    }
+    EXPECT_TRUE(grava());
+    // Without the payroll the window does not ask for them.
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET utiliza_folha_pagamento = 0");
+    w = abre(Joana);
+    digita("CNH", QString());
+    EXPECT_TRUE(grava()) << mensagens.join(u'|').toStdString();
+    testsupport::execAdmin("UPDATE kavro_ven.parametros SET obrigatorio_motorista_cte = 0 WHERE codigo_empresa = 1");
+}
+
+TEST_F(FuncionarioTest, TheSchemaOwnerSeesTheRightsToo)
+{
+    testsupport::execAdmin("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'KAVRO') THEN "
+                           "CREATE ROLE \"KAVRO\" LOGIN; END IF; END $$;"
+                           "GRANT \"KAVRO_USER\" TO \"KAVRO\";"
+                           "ALTER ROLE \"KAVRO\" PASSWORD '" + testsupport::demoPassword() + "'");
+    db->Close();
+    db->SetParams(testsupport::databaseParams("KAVRO"));
+    db->Open();
+    auto *w = abre(Joana);
+    EXPECT_TRUE(w->Administrador());
+    EXPECT_TRUE(w->PageControl1->isTabVisible(w->PageControl1->indexOf(w->TabPermissoes)));
+    EXPECT_FALSE(w->DBEdit_UserName->isReadOnly());
+}
+
 TEST_F(FuncionarioTest, AnInactiveEntityIsReadOnlyOnEveryTab)
 {
     pessoa(9771, "INATIVA", 0);
