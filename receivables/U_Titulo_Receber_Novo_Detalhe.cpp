@@ -193,6 +193,12 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(QWidget *Owner) :
     TabSheet9 = PageControl1->AddSheet(QStringLiteral("TabSheet9"), S("Hist. Cancelamento Baixa"));
     b_del_instrucao = new SpeedButton(TabSheet5, QStringLiteral("b_del_instrucao"), S("Exclui"));
     TabSheet5->AddRow(b_del_instrucao);
+    // "Lucros e Perdas": the index the open value is converted by.
+    DBEdit_IndiceLucroPerda = Campo(static_cast<Panel *>(TabSheet7), S("DBEdit_IndiceLucroPerda"), S("Índice"),
+                                    S("CODIGO_INDICE_LUCRO_PERDA"));
+    DBEdit_ValorLucroPerda = SoLeitura(Campo<DBCurrencyEdit>(static_cast<Panel *>(TabSheet7), S("DBEdit_ValorLucroPerda"),
+                                                             S("Valor"), S("VALOR_LUCRO_PERDA")));
+    DBEdit_IndiceLucroPerda->OnExit = [this](QObject *) { IndiceLucroPerdaExit(); };
 
     // --- "Documento": dates and values on the left, currency and invoice on the right ---
     auto *esquerda = new Panel(TabSheet1, QStringLiteral("PanelDocumento1"));
@@ -1146,6 +1152,19 @@ void TF_Titulo_Receber_Novo_Detalhe::ValorExit()
     if (r.Multa)
         campo("MULTA").SetAsCurrency(*r.Multa);
     LigaGrupo(G::Multa, !r.Multa);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::IndiceLucroPerdaExit()
+{
+    if (!editando())
+        return;
+    const auto q = AbreSQL(R"(SELECT KAVRO_FIN.PKG_TITULO_RECEBER__VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER) *
+       KAVRO_FIN.VALOR_INDICE(CAST(:indice AS numeric), T.DATA_VENCIMENTO)
+  FROM KAVRO_FIN.TITULO_RECEBER T
+ WHERE T.SEQUENCIAL_TITULO_RECEBER = :chave)",
+                           {{"indice", campo("CODIGO_INDICE_LUCRO_PERDA").Value()}, {"chave", campo("CHAVE").Value()}});
+    if (!q->IsEmpty())
+        campo("VALOR_LUCRO_PERDA").SetValue(q->Fields(0).Value());
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::DescontoEnter()

@@ -151,6 +151,10 @@ public:
     DBMemo *DBMemo_Observacao;           // "Observação" (1024 characters)
     std::vector<DBEdit *> CifrasMoedaNacional; // CIFRA_MOEDA_NACIONAL beside the values
 
+    // --- "Lucros e Perdas" -------------------------------------------------------------------
+    DBEdit *DBEdit_IndiceLucroPerda;         // "Índice" (CODIGO_INDICE_LUCRO_PERDA)
+    DBCurrencyEdit *DBEdit_ValorLucroPerda;  // VALOR_LUCRO_PERDA
+
     // --- Datasets ------------------------------------------------------------------------------
     // The financial parameters of the company shown (parameter codigo_empresa).
     Query *Q_Parametro;
@@ -232,6 +236,8 @@ public:
     void b_conta_correnteClick();
     void MoedaExit();
     void ValorExit();
+    // The open value of the stored title by the profit-and-loss index at its due date.
+    void IndiceLucroPerdaExit();
     void DescontoEnter();
     void DescontoExit();
     void VencimentoOriginalExit();

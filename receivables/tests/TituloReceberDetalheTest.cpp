@@ -373,6 +373,25 @@ TEST_F(TituloReceberDetalheTest, TheWindowShowsTheTitleWithItsNamesBesideTheCode
     EXPECT_LT(vazio.width(), 3);     // no issuer
 }
 
+TEST_F(TituloReceberDetalheTest, TheProfitAndLossIndexConvertsTheStoredOpenValue)
+{
+    // IPCA at 1.25 from the day before the due date; a later quote does not count.
+    testsupport::execAdmin("INSERT INTO kavro_fin.cotacao_indice VALUES (2, DATE '2027-01-14', 1.25),"
+                           " (2, DATE '2027-01-16', 9) ON CONFLICT DO NOTHING");
+    const QString esperado = QString::number(valor(S("SELECT kavro_fin.pkg_titulo_receber__valor_aberto(6451)")).toDouble() * 1.25,
+                                             'f', 2);
+    QString calculado;
+    mostra(6451, [&] {
+        campo("CODIGO_INDICE_LUCRO_PERDA").SetAsInteger(2);
+        detalhe->IndiceLucroPerdaExit();
+        calculado = QString::number(campo("VALOR_LUCRO_PERDA").AsCurrency().toDouble(), 'f', 2);
+    });
+    testsupport::execAdmin("DELETE FROM kavro_fin.cotacao_indice WHERE codigo_indice = 2 AND data IN"
+                           " (DATE '2027-01-14', DATE '2027-01-16')");
+    EXPECT_EQ(calculado, esperado);
+    EXPECT_EQ(esperado, S("1875.00"));
+}
+
 TEST_F(TituloReceberDetalheTest, CommitmentChecksRefuseWithTheirMessages)
 {
     EXPECT_EQ(ChecaEmpenho(S("999.999"), Variant(1), false), S("Empenho Desativado!!"));
