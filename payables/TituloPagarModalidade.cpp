@@ -4,6 +4,7 @@
 #include "foundation/U_KAVRO.h"
 #include "foundation/ValidaDocumento.h"
 #include "payables/RegrasPagar_p.h"
+#include "platform/db/Database.h"
 
 #include <cfenv>
 #include <cmath>
@@ -354,6 +355,18 @@ TotalModalidade LeTotalModalidade(const DataSet &Q)
         t.ValorBaixado = campo(Q, "VALOR_MODALIDADE_BAIXADA").AsFloat();
     }
     return t;
+}
+
+void TravaTituloParaModalidades(const Variant &Titulo)
+{
+    Database *db = Database::FindDatabase(QStringLiteral("Data_Base"));
+    if (!db || !db->InTransaction())
+        return;
+    RegrasPagar::abre(R"(SELECT SEQUENCIAL_TITULO_PAGAR
+  FROM KAVRO_FIN.TITULO_PAGAR
+ WHERE SEQUENCIAL_TITULO_PAGAR = :titulo
+   FOR UPDATE)",
+                      {{"titulo", Titulo}});
 }
 
 bool NotaEntradaFechada(const Variant &NotaEntrada)

@@ -47,6 +47,11 @@ struct TotalModalidade {
     // What is still open for modalities.
     double Aberto() const { return ValorTotal - ValorBaixado; }
 };
+// Inside a save's transaction, holds the title's row until the save ends, so
+// that two clerks saving rows of one title check its total one after the
+// other, each against the other's stored rows. Nothing outside a transaction.
+void TravaTituloParaModalidades(const Variant &Titulo);
+
 // The first row of an open TotalModalidade statement.
 TotalModalidade LeTotalModalidade(const DataSet &Q);
 

@@ -140,6 +140,7 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(DataSet &Linha)
     c.Valor = t.FieldByName(QStringLiteral("VALOR")).AsFloat();
     c.ValorAberto = t.FieldByName(QStringLiteral("VALOR_ABERTO")).AsFloat();
     c.ValorAtualizado = t.FieldByName(QStringLiteral("VALOR_ATUALIZADO")).AsFloat();
+    TravaTituloParaModalidades(t.FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).Value());
     c.Total = AbreTotalModalidade();
     c.ValidaDocumento = RetornaConfiguracao(QStringLiteral("validar_cnpj_cpf")).toInt() == 1;
     c.LeiautePagFor = F_Modalidade ? F_Modalidade->leiaute_pagfor : QString();

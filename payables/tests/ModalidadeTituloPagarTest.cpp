@@ -11,7 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <libpq-fe.h>
+
+#include <chrono>
 #include <functional>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -638,6 +643,39 @@ TEST_F(ModalidadeTituloPagarTest, HistoricoECarteiraNaSegundaExibicao)
     EXPECT_EQ(semModalidade, (QList<double>{100, 100}));
     ASSERT_EQ(carteira.size(), 2);
     EXPECT_EQ(carteira[0], carteira[1]);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// Two clerks: while one stores a second row of the title, the other's change
+// of the first row waits for it and is checked against both.
+TEST_F(ModalidadeTituloPagarTest, DoisEscriturariosNaoPassamDoValorDoTitulo)
+{
+    linha(55091, "341", "01", 300);
+    std::promise<void> travou;
+    std::thread outro([&] {
+        PGconn *c = PQconnectdb(testsupport::connectionString().c_str());
+        const auto exec = [c](const char *sql) { PQclear(PQexec(c, sql)); };
+        exec("BEGIN");
+        exec("SELECT 1 FROM kavro_fin.titulo_pagar WHERE sequencial_titulo_pagar = 55001 FOR UPDATE");
+        exec("INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar,"
+             " codigo_banco_modalidade, modalidade_pagamento, valor) VALUES (55092, 55001, 341, '01', 500)");
+        travou.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        exec("COMMIT");
+        PQfinish(c);
+    });
+    auto sinal = travou.get_future();
+    modificaLinha([&] {
+        sinal.wait();
+        mensagens.clear();
+        detalhe()->Q_Titulo_Modalidade->FieldByName(QStringLiteral("VALOR")).SetAsFloat(600);
+        modalidade()->B_Grava->Click();
+    });
+    outro.join();
+    EXPECT_EQ(mensagens, QStringList{S(MsgValor)});
+    EXPECT_EQ(valor(QStringLiteral("SELECT sum(valor) FROM kavro_fin.titulo_pagar_modalidade"
+                                   " WHERE sequencial_titulo_pagar = 55001")),
+              QStringLiteral("800"));
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
