@@ -392,6 +392,25 @@ TEST_F(TituloReceberDetalheTest, TheProfitAndLossIndexConvertsTheStoredOpenValue
     EXPECT_EQ(esperado, S("1875.00"));
 }
 
+TEST_F(TituloReceberDetalheTest, APlainShowKeepsTheRowInBrowseAndLocksAsForAChange)
+{
+    abre(6454);
+    DataSetState estado = DataSetState::Insert;
+    bool cliente = true;
+    janela = [&](Form *f) {
+        if (f == detalhe) {
+            estado = q().State();
+            cliente = detalhe->GrupoLigado(Grupo::Cliente);
+        }
+        return ModalResult::Cancel;
+    };
+    detalhe->ConsultaRegistro(&q());
+    janela = nullptr;
+    EXPECT_EQ(estado, DataSetState::Browse);
+    EXPECT_FALSE(cliente); // a contract title, ANA without the change right
+    EXPECT_FALSE(q().UpdatesPending());
+}
+
 TEST_F(TituloReceberDetalheTest, CommitmentChecksRefuseWithTheirMessages)
 {
     EXPECT_EQ(ChecaEmpenho(S("999.999"), Variant(1), false), S("Empenho Desativado!!"));
@@ -666,6 +685,11 @@ TEST_F(ParcelasTest, TheGeneratorWindowAsksThenReportsAndZeroMakesNothing)
     }
     EXPECT_EQ(vistas.size(), 1);
     EXPECT_TRUE(parcelas().isEmpty());
+    // "Parcelas" left empty is asked for.
+    g->Edit1->SetText(QString());
+    mensagens.clear();
+    g->Edit1Exit(g->Edit1);
+    EXPECT_EQ(mensagens, QStringList{S("Digite a quantidade de parcelas !")});
 }
 
 // --- Instruction dialogs ---------------------------------------------------------------------
