@@ -679,4 +679,49 @@ TEST_F(ModalidadeTituloPagarTest, DoisEscriturariosNaoPassamDoValorDoTitulo)
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
+// "Excl&ui" asks and deletes at once; for the returns wizard a row added
+// through the window is stored without a transaction of its own and a
+// deletion asks nothing and waits in the cache for the title's save.
+TEST_F(ModalidadeTituloPagarTest, ExclusaoEModoDevolucao)
+{
+    linha(55101, "341", "01", 100);
+    perguntas = {ModalResult::Yes};
+    edita(Titulo, [&] {
+        detalhe()->PageControl1->SetActivePage(detalhe()->TabSheet4);
+        detalhe()->SpeedButton3->Click();
+        detalhe()->Cancela();
+    });
+    EXPECT_TRUE(mensagens.contains(S("Deseja excluir registro?"))) << mensagens.join(u'\n').toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM kavro_fin.titulo_pagar_modalidade WHERE sequencial_titulo_pagar = 55001")),
+              QStringLiteral("0"));
+
+    novaLista();
+    lista->utiliza_devolucao = 1;
+    mensagens.clear();
+    bool transacao = true;
+    int linhasNoCache = -1;
+    edita(Titulo, [&] {
+        detalhe()->PageControl1->SetActivePage(detalhe()->TabSheet4);
+        detalhe()->SpeedButton1->Click();
+        detalhe()->SpeedButton3->Click();
+        linhasNoCache = detalhe()->Q_Titulo_Modalidade->RecordCount();
+        detalhe()->Cancela();
+    },
+          [&](Form *w) {
+              if (w != modalidade())
+                  return ModalResult::Cancel;
+              detalhe()->Q_Titulo_Modalidade->FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).SetAsInteger(341);
+              detalhe()->Q_Titulo_Modalidade->BeforePost +=
+                  [&](DataSet &) { transacao = Database::FindDatabase(QStringLiteral("Data_Base"))->InTransaction(); };
+              modalidade()->B_Grava->Click();
+              return ModalResult::OK;
+          });
+    EXPECT_FALSE(transacao);
+    EXPECT_EQ(linhasNoCache, 0);
+    EXPECT_FALSE(mensagens.contains(S("Deseja excluir registro?")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM kavro_fin.titulo_pagar_modalidade WHERE sequencial_titulo_pagar = 55001")),
+              QStringLiteral("1"));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
 } // namespace
