@@ -39,7 +39,7 @@ inline const char *const Funcionario = R"(SELECT /*PRG #4375*/ F.*,
    AND (:CODIGO_RE = 0 OR F.CODIGO_RE = :CODIGO_RE)
    AND (:CODIGO_EMPRESA = 0 OR F.CODIGO_EMPRESA = :CODIGO_EMPRESA)
    AND F.TIPO = 'PR'
- ORDER BY F.DATA_DEMISSAO DESC NULLS FIRST)";
+ ORDER BY F.DATA_DEMISSAO DESC NULLS FIRST, F.CODIGO_FUNCIONARIO)";
 
 // The employee row as the window writes it: the rights of DireitosFuncionario
 // are added to these columns (TabelaFuncionario()).
