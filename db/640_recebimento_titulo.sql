@@ -34,29 +34,35 @@ LANGUAGE sql STABLE AS $$
            END
 $$;
 
--- The titles of the settlement being prepared: each session sees and changes
--- only its own rows.
+-- The titles of the settlement being prepared (the work rows): each session
+-- sees and changes only its own rows, so two sessions of one user never mix
+-- their settlements, and nothing is created or dropped while a settlement
+-- runs. Account columns hold ledger account keys (null without an amount).
+-- A prepared row carries 1 in the bank movement and cheque columns.
 CREATE TABLE IF NOT EXISTS kavro_fin.work_recebimento_linhas (
-    sessao                     integer NOT NULL DEFAULT pg_backend_pid(),
-    sequencial_titulo_receber  numeric(10) NOT NULL,
-    codigo_tipo_baixa          numeric(6),
-    data                       timestamp(0),
-    valor_bruto                numeric(15,2) DEFAULT 0,
-    acrescimo1                 numeric(15,2) DEFAULT 0,
-    acrescimo2                 numeric(15,2) DEFAULT 0,
-    desconto1                  numeric(15,2) DEFAULT 0,
-    desconto2                  numeric(15,2) DEFAULT 0,
-    valor_liquido              numeric(15,2) DEFAULT 0,
-    conta_acrescimo1           varchar(30),
-    conta_acrescimo2           varchar(30),
-    conta_desconto1            varchar(30),
-    conta_desconto2            varchar(30),
+    sessao                         integer NOT NULL DEFAULT pg_backend_pid(),
+    sequencial_movimento_bancario  numeric(10) NOT NULL DEFAULT 1,
+    sequencial_cheque_pre          numeric(10) NOT NULL DEFAULT 1,
+    sequencial_titulo_receber      numeric(10) NOT NULL,
+    conta_acrescimo1               numeric(10),
+    codigo_tipo_baixa              numeric(6),
+    valor_bruto                    numeric(15,2) DEFAULT 0,
+    valor_liquido                  numeric(15,2) DEFAULT 0,
+    acrescimo1                     numeric(15,2) DEFAULT 0,
+    acrescimo2                     numeric(15,2) DEFAULT 0,
+    desconto1                      numeric(15,2) DEFAULT 0,
+    desconto2                      numeric(15,2) DEFAULT 0,
+    data                           timestamp(0),
+    conta_acrescimo2               numeric(10),
+    conta_desconto1                numeric(10),
+    conta_desconto2                numeric(10),
+    observacao                     varchar(512),
     PRIMARY KEY (sessao, sequencial_titulo_receber)
 );
 CREATE OR REPLACE VIEW kavro_fin.work_recebimento AS
-    SELECT sequencial_titulo_receber, codigo_tipo_baixa, data, valor_bruto, acrescimo1, acrescimo2,
-           desconto1, desconto2, valor_liquido, conta_acrescimo1, conta_acrescimo2, conta_desconto1,
-           conta_desconto2
+    SELECT sequencial_movimento_bancario, sequencial_cheque_pre, sequencial_titulo_receber, conta_acrescimo1,
+           codigo_tipo_baixa, valor_bruto, valor_liquido, acrescimo1, acrescimo2, desconto1, desconto2, data,
+           conta_acrescimo2, conta_desconto1, conta_desconto2, observacao
       FROM kavro_fin.work_recebimento_linhas
      WHERE sessao = pg_backend_pid();
 ALTER TABLE kavro_fin.work_recebimento_linhas ENABLE ROW LEVEL SECURITY;

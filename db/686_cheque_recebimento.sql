@@ -1,7 +1,7 @@
 -- Cheques received in payment of receivable titles: the pre-dated cheques
 -- and their view, the receipt of each title paid with cheques and its link
--- to every cheque, and the cheque reader's settings per company and
--- workstation.
+-- to every cheque (a receipt settles its title as the settlement's payment
+-- rows do), and the cheque reader's settings per company and workstation.
 
 ALTER TABLE kavro.config_kavro
     ADD COLUMN IF NOT EXISTS utiliza_leitor_cheque  numeric(1) DEFAULT 0,
@@ -26,7 +26,16 @@ CREATE TABLE IF NOT EXISTS kavro_fin.cheque_pre (
     valor                      numeric(15,2),
     numero_cobranca            numeric(10) DEFAULT 0,
     codigo_representante       numeric(10),
-    sequencial_conta_corrente  numeric(10)
+    sequencial_conta_corrente  numeric(10),
+    sequencial_cobranca        numeric(10),
+    tipo_pessoa                char(1),
+    cpf                        varchar(20),
+    data_devolucao             date,
+    acrescimo                  numeric(15,2),
+    desconto                   numeric(15,2),
+    codigo_empresa_local       numeric(4),
+    sequencial_agencia         numeric(10),
+    sequencial_especie_titulo  numeric(6)
 );
 
 CREATE OR REPLACE VIEW kavro_fin.v_cheque_pre AS
@@ -51,7 +60,16 @@ SELECT c.sequencial_cheque_pre,
        c.valor,
        c.numero_cobranca,
        c.codigo_representante,
-       c.sequencial_conta_corrente
+       c.sequencial_conta_corrente,
+       c.sequencial_cobranca,
+       c.tipo_pessoa,
+       c.cpf,
+       c.data_devolucao,
+       c.acrescimo,
+       c.desconto,
+       c.codigo_empresa_local,
+       c.sequencial_agencia,
+       c.sequencial_especie_titulo
   FROM kavro_fin.cheque_pre c
   LEFT JOIN kavro_fin.banco b ON b.codigo_banco = c.codigo_banco
   LEFT JOIN kavro_fin.especie_titulo e ON e.codigo_especie = c.codigo_especie
@@ -75,6 +93,10 @@ CREATE TABLE IF NOT EXISTS kavro_fin.recebimento_titulo_cheque (
     conta_desconto1               varchar(30),
     conta_desconto2               varchar(30)
 );
+
+DROP TRIGGER IF EXISTS recebimento_titulo_cheque_baixa ON kavro_fin.recebimento_titulo_cheque;
+CREATE TRIGGER recebimento_titulo_cheque_baixa AFTER INSERT OR DELETE ON kavro_fin.recebimento_titulo_cheque
+    FOR EACH ROW EXECUTE FUNCTION kavro_fin.pkg_titulo_receber__baixa_recebimento();
 
 CREATE SEQUENCE IF NOT EXISTS kavro_fin.sq_link_recebimento_cheque;
 CREATE TABLE IF NOT EXISTS kavro_fin.link_recebimento_cheque (

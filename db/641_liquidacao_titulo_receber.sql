@@ -1,0 +1,161 @@
+-- Settlement of receivable titles ("Liquidação de Títulos"): the write-off
+-- types a user may use and the collection species that refuse a type, the
+-- payment row of a title settled at sight, by payroll discount or by
+-- cancellation, the open titles as the settlement lists them with their
+-- charges at a base date, and the title's settlement state kept in step with
+-- its receipts.
+
+ALTER TABLE kavro_rh.funcionario
+    ADD COLUMN IF NOT EXISTS cancelar_liquidacao  numeric(1) DEFAULT 0;
+
+-- Users a write-off type is limited to; a type without rows is open to all.
+CREATE TABLE IF NOT EXISTS kavro_fin.tipo_baixa_usuario (
+    codigo_tipo_baixa  numeric(6) NOT NULL REFERENCES kavro_fin.tipo_baixa,
+    usuario            varchar(30) NOT NULL,
+    PRIMARY KEY (codigo_tipo_baixa, usuario)
+);
+-- KAVRO_FIN.PKG_TIPO_BAIXA.PERMISSAO_USUARIO: 1 when the session's user may
+-- use the type.
+CREATE OR REPLACE FUNCTION kavro_fin.pkg_tipo_baixa__permissao_usuario(p_tipo_baixa numeric) RETURNS numeric
+LANGUAGE sql STABLE AS $$
+    SELECT CASE
+             WHEN NOT EXISTS (SELECT 1 FROM kavro_fin.tipo_baixa_usuario WHERE codigo_tipo_baixa = p_tipo_baixa) THEN 1
+             WHEN EXISTS (SELECT 1 FROM kavro_fin.tipo_baixa_usuario
+                           WHERE codigo_tipo_baixa = p_tipo_baixa AND upper(usuario) = upper(current_user)) THEN 1
+             ELSE 0
+           END::numeric
+$$;
+
+-- A row forbids the write-off type for titles of that collection species.
+CREATE TABLE IF NOT EXISTS kavro_fin.tipo_baixa_especie_cobranca (
+    id_especie_cobranca  numeric(10) NOT NULL,
+    codigo_tipo_baixa    numeric(6) NOT NULL REFERENCES kavro_fin.tipo_baixa,
+    PRIMARY KEY (id_especie_cobranca, codigo_tipo_baixa)
+);
+
+-- The gross amount the receipts of a title settled so far; the title counts
+-- as settled (DATA_BAIXA) once they cover what was open of it.
+ALTER TABLE kavro_fin.titulo_receber
+    ADD COLUMN IF NOT EXISTS valor_baixado  numeric(15,2) DEFAULT 0;
+
+-- Payment rows of titles settled one at a time (types D, F and N).
+CREATE SEQUENCE IF NOT EXISTS kavro_fin.sq_recebimento_fatura;
+CREATE TABLE IF NOT EXISTS kavro_fin.recebimento_fatura (
+    sequencial_recebimento_fatura  numeric(10) PRIMARY KEY DEFAULT nextval('kavro_fin.sq_recebimento_fatura'),
+    sequencial_titulo_receber      numeric(10) NOT NULL REFERENCES kavro_fin.titulo_receber,
+    conta_acrescimo1               numeric(10),
+    codigo_tipo_baixa              numeric(6) NOT NULL REFERENCES kavro_fin.tipo_baixa,
+    valor_bruto                    numeric(15,2) NOT NULL DEFAULT 0,
+    valor_liquido                  numeric(15,2) NOT NULL DEFAULT 0,
+    acrescimo1                     numeric(15,2) DEFAULT 0,
+    acrescimo2                     numeric(15,2) DEFAULT 0,
+    desconto1                      numeric(15,2) DEFAULT 0,
+    desconto2                      numeric(15,2) DEFAULT 0,
+    data                           timestamp(0) NOT NULL,
+    conta_acrescimo2               numeric(10),
+    conta_desconto1                numeric(10),
+    conta_desconto2                numeric(10),
+    observacao                     varchar(512)
+);
+CREATE INDEX IF NOT EXISTS recebimento_fatura_titulo ON kavro_fin.recebimento_fatura (sequencial_titulo_receber);
+
+-- A receipt written or removed moves the title's settled amount, received
+-- value and settlement state (the row lock keeps two receipts of one title
+-- from losing each other's amounts).
+CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_receber__baixa_recebimento() RETURNS trigger
+LANGUAGE plpgsql AS $$
+DECLARE
+    v_titulo  kavro_fin.titulo_receber%ROWTYPE;
+    v_sinal   integer := CASE WHEN TG_OP = 'DELETE' THEN -1 ELSE 1 END;
+    v_receb   record;
+BEGIN
+    IF TG_OP = 'DELETE' THEN v_receb := OLD; ELSE v_receb := NEW; END IF;
+    SELECT * INTO v_titulo FROM kavro_fin.titulo_receber
+     WHERE sequencial_titulo_receber = v_receb.sequencial_titulo_receber FOR UPDATE;
+    v_titulo.valor_baixado := COALESCE(v_titulo.valor_baixado, 0) + v_sinal * COALESCE(v_receb.valor_bruto, 0);
+    v_titulo.valor_recebido := COALESCE(v_titulo.valor_recebido, 0) + v_sinal * COALESCE(v_receb.valor_liquido, 0);
+    UPDATE kavro_fin.titulo_receber
+       SET valor_baixado = v_titulo.valor_baixado,
+           valor_recebido = v_titulo.valor_recebido,
+           data_baixa = CASE WHEN v_sinal > 0 AND v_titulo.valor_baixado >= v_titulo.valor - COALESCE(v_titulo.abatimento, 0)
+                             THEN date_trunc('day', v_receb.data)
+                             WHEN v_sinal < 0 THEN NULL
+                             ELSE data_baixa END,
+           codigo_tipo_baixa = CASE WHEN v_sinal > 0 THEN v_receb.codigo_tipo_baixa ELSE NULL END,
+           usuario_baixa = CASE WHEN v_sinal > 0 THEN upper(current_user) ELSE NULL END
+     WHERE sequencial_titulo_receber = v_titulo.sequencial_titulo_receber;
+    RETURN NULL;
+END
+$$;
+DROP TRIGGER IF EXISTS recebimento_fatura_baixa ON kavro_fin.recebimento_fatura;
+CREATE TRIGGER recebimento_fatura_baixa AFTER INSERT OR DELETE ON kavro_fin.recebimento_fatura
+    FOR EACH ROW EXECUTE FUNCTION kavro_fin.pkg_titulo_receber__baixa_recebimento();
+
+-- KAVRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO of a title today: a settled
+-- title has nothing open; an open one its value less its abatement and what
+-- its receipts settled so far.
+CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_receber__valor_aberto(p_titulo numeric)
+RETURNS numeric LANGUAGE sql STABLE AS $$
+    SELECT CASE WHEN t.data_baixa IS NOT NULL THEN 0
+                ELSE round(t.valor - COALESCE(t.abatimento, 0) - COALESCE(t.valor_baixado, 0), 2) END
+      FROM kavro_fin.titulo_receber t
+     WHERE t.sequencial_titulo_receber = p_titulo
+$$;
+
+-- The fine (once late) and the daily interest (per day late) of a title at a
+-- base date, and its updated value there: what is open plus both.
+CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_receber__valor_multa(p_titulo numeric, p_data date)
+RETURNS numeric LANGUAGE sql STABLE AS $$
+    SELECT CASE WHEN p_data > t.data_vencimento THEN round(t.valor * COALESCE(t.multa, 0) / 100, 2) ELSE 0 END
+      FROM kavro_fin.titulo_receber t
+     WHERE t.sequencial_titulo_receber = p_titulo
+$$;
+CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_receber__valor_mora(p_titulo numeric, p_data date)
+RETURNS numeric LANGUAGE sql STABLE AS $$
+    SELECT CASE WHEN p_data > t.data_vencimento
+                THEN round(COALESCE(t.mora_diaria, 0) * (p_data - t.data_vencimento), 2) ELSE 0 END
+      FROM kavro_fin.titulo_receber t
+     WHERE t.sequencial_titulo_receber = p_titulo
+$$;
+CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_receber__valor_atualizado_liquidacao(p_titulo numeric, p_data date)
+RETURNS numeric LANGUAGE sql STABLE AS $$
+    SELECT kavro_fin.pkg_titulo_receber__valor_aberto(p_titulo)
+           + kavro_fin.pkg_titulo_receber__valor_multa(p_titulo, p_data)
+           + kavro_fin.pkg_titulo_receber__valor_mora(p_titulo, p_data)
+$$;
+
+-- The open titles as the settlement lists them. DIAS_ATRASO counts the days
+-- past the due date today; ACRESCIMO1 and DESCONTO1 are the surcharges and
+-- discounts of the receipts so far.
+CREATE OR REPLACE VIEW kavro_fin.v_titulo_receber_aberto AS
+SELECT t.codigo_empresa,
+       t.codigo_empresa_local,
+       t.sequencial_titulo_receber,
+       e.codigo_especie,
+       t.numero_titulo,
+       c.razao_social AS descricao,
+       t.data_vencimento,
+       t.valor,
+       kavro_fin.pkg_titulo_receber__valor_aberto(t.sequencial_titulo_receber) AS valor_aberto,
+       COALESCE(t.valor_recebido, 0) AS valor_recebido,
+       COALESCE((SELECT sum(COALESCE(r.acrescimo1, 0) + COALESCE(r.acrescimo2, 0)) FROM kavro_fin.recebimento_fatura r
+                  WHERE r.sequencial_titulo_receber = t.sequencial_titulo_receber), 0) AS acrescimo1,
+       COALESCE((SELECT sum(COALESCE(r.desconto1, 0) + COALESCE(r.desconto2, 0)) FROM kavro_fin.recebimento_fatura r
+                  WHERE r.sequencial_titulo_receber = t.sequencial_titulo_receber), 0) AS desconto1,
+       GREATEST(kavro.sysdate()::date - t.data_vencimento, 0) AS dias_atraso,
+       t.data_desconto,
+       COALESCE(t.desconto, 0) AS desconto,
+       COALESCE(t.abatimento, 0) AS abatimento,
+       t.codigo_cliente,
+       t.codigo_representante,
+       t.id_especie_cobranca
+  FROM kavro_fin.titulo_receber t
+  LEFT JOIN kavro_fin.especie_titulo e ON e.sequencial_especie_titulo = t.sequencial_especie_titulo
+  LEFT JOIN kavro_fin.cliente c ON c.codigo_cliente = t.codigo_cliente
+ WHERE t.data_baixa IS NULL;
+
+-- Demo write-off types of the settlement at sight and by payroll discount.
+INSERT INTO kavro_fin.tipo_baixa (codigo_tipo_baixa, descricao, tipo, receber, pagar) VALUES
+    (41, 'Recebimento à vista', 'D', 1, 0),
+    (42, 'Desconto em folha', 'F', 1, 0)
+ON CONFLICT (codigo_tipo_baixa) DO NOTHING;

@@ -1,0 +1,238 @@
+#pragma once
+
+#include "foundation/RegistroSQL.h"
+
+// The statements of the settlement of receivable titles. Values are binds;
+// the only text added at run time is the list of title keys the window read
+// from the database (numbers it formats itself).
+namespace LiquidacaoSQL {
+
+// The settlement parameters of a company: the account numbers of the two
+// surcharges and two discounts and the flags of what each takes.
+inline const char *const Parametros = R"(SELECT CA1.CONTA CONTA_ACRESCIMO1,
+       CA2.CONTA CONTA_ACRESCIMO2,
+       CD1.CONTA CONTA_DESCONTO1,
+       CD2.CONTA CONTA_DESCONTO2,
+       P.REC_ACRESCIMO1_MULTA, P.REC_ACRESCIMO1_MORA, P.REC_ACRESCIMO2_MULTA, P.REC_ACRESCIMO2_MORA,
+       P.REC_DESCONTO1_DESCONTO_ATE, P.REC_DESCONTO1_ABATIMENTO,
+       P.REC_DESCONTO2_DESCONTO_ATE, P.REC_DESCONTO2_ABATIMENTO
+  FROM KAVRO_FIN.PARAMETROS P
+  LEFT JOIN KAVRO_FIS.CONTA_CONTABIL CA1 ON CA1.CODIGO_CONTA_CONTABIL = P.REC_ACRESCIMO1
+  LEFT JOIN KAVRO_FIS.CONTA_CONTABIL CA2 ON CA2.CODIGO_CONTA_CONTABIL = P.REC_ACRESCIMO2
+  LEFT JOIN KAVRO_FIS.CONTA_CONTABIL CD1 ON CD1.CODIGO_CONTA_CONTABIL = P.REC_DESCONTO1
+  LEFT JOIN KAVRO_FIS.CONTA_CONTABIL CD2 ON CD2.CODIGO_CONTA_CONTABIL = P.REC_DESCONTO2
+ WHERE P.CODIGO_EMPRESA = :empresa)";
+
+// What the line window lets the user change, per company.
+inline const char *const PermissoesLinha = R"(SELECT REC_ACRESCIMO1_PERMITE_CONTA, REC_ACRESCIMO2_PERMITE_CONTA,
+       REC_ACRESCIMO1_PERMITE_VALOR, REC_ACRESCIMO2_PERMITE_VALOR,
+       REC_DESCONTO1_PERMITE_CONTA, REC_DESCONTO2_PERMITE_CONTA,
+       REC_DESCONTO1_PERMITE_VALOR, REC_DESCONTO2_PERMITE_VALOR
+  FROM KAVRO_FIN.PARAMETROS
+ WHERE CODIGO_EMPRESA = :empresa)";
+
+// The work rows with their titles (Q_Recebimento_Titulo); the settlement
+// adds lines naming the rows it shows.
+inline const char *const Trabalho = R"(SELECT WORK_RECEBIMENTO.*,
+       E.CODIGO_ESPECIE, T.CODIGO_CLIENTE, T.CODIGO_EMPENHO, T.CODIGO_EMPRESA, T.CODIGO_INDICE, T.NUMERO_TITULO,
+       T.DATA_VENCIMENTO, T.DATA_DESCONTO, T.DESCONTO, T.VALOR, T.CODIGO_REPRESENTANTE, T.ID_ESPECIE_COBRANCA,
+       CA1.CONTA CONTA_CA1, CA2.CONTA CONTA_CA2, CD1.CONTA CONTA_CD1, CD2.CONTA CONTA_CD2,
+       KAVRO_FIN.PKG_TITULO_RECEBER__VALOR_ABERTO(WORK_RECEBIMENTO.SEQUENCIAL_TITULO_RECEBER) VALOR_ABERTO,
+       COALESCE(WORK_RECEBIMENTO.ACRESCIMO1 + WORK_RECEBIMENTO.ACRESCIMO2, 0) ACRESCIMOS,
+       COALESCE(WORK_RECEBIMENTO.DESCONTO1 + WORK_RECEBIMENTO.DESCONTO2, 0) DESCONTOS
+  FROM KAVRO_FIN.WORK_RECEBIMENTO WORK_RECEBIMENTO
+  JOIN KAVRO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = WORK_RECEBIMENTO.SEQUENCIAL_TITULO_RECEBER
+  LEFT JOIN KAVRO_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO
+  LEFT JOIN KAVRO_FIS.CONTA_CONTABIL CA1 ON CA1.CODIGO_CONTA_CONTABIL = WORK_RECEBIMENTO.CONTA_ACRESCIMO1
+  LEFT JOIN KAVRO_FIS.CONTA_CONTABIL CA2 ON CA2.CODIGO_CONTA_CONTABIL = WORK_RECEBIMENTO.CONTA_ACRESCIMO2
+  LEFT JOIN KAVRO_FIS.CONTA_CONTABIL CD1 ON CD1.CODIGO_CONTA_CONTABIL = WORK_RECEBIMENTO.CONTA_DESCONTO1
+  LEFT JOIN KAVRO_FIS.CONTA_CONTABIL CD2 ON CD2.CODIGO_CONTA_CONTABIL = WORK_RECEBIMENTO.CONTA_DESCONTO2
+ WHERE WORK_RECEBIMENTO.SEQUENCIAL_MOVIMENTO_BANCARIO > 0
+   AND WORK_RECEBIMENTO.SEQUENCIAL_CHEQUE_PRE > 0
+   AND WORK_RECEBIMENTO.SEQUENCIAL_TITULO_RECEBER > 0)";
+
+// The session's work rows, found by their three keys; an account is stored
+// only with its amount, the date without its time.
+inline const TabelaGravada TabelaTrabalho{
+    "KAVRO_FIN.WORK_RECEBIMENTO",
+    {"SEQUENCIAL_MOVIMENTO_BANCARIO", "SEQUENCIAL_CHEQUE_PRE", "SEQUENCIAL_TITULO_RECEBER"},
+    {{"CONTA_ACRESCIMO1", "CASE WHEN COALESCE(:ACRESCIMO1, 0) = 0 THEN NULL ELSE :CONTA_ACRESCIMO1 END"},
+     {"CODIGO_TIPO_BAIXA"},
+     {"VALOR_BRUTO"},
+     {"VALOR_LIQUIDO"},
+     {"ACRESCIMO1"},
+     {"ACRESCIMO2"},
+     {"DESCONTO1"},
+     {"DESCONTO2"},
+     {"DATA", "DATE_TRUNC('day', :DATA)"},
+     {"CONTA_ACRESCIMO2", "CASE WHEN COALESCE(:ACRESCIMO2, 0) = 0 THEN NULL ELSE :CONTA_ACRESCIMO2 END"},
+     {"CONTA_DESCONTO1", "CASE WHEN COALESCE(:DESCONTO1, 0) = 0 THEN NULL ELSE :CONTA_DESCONTO1 END"},
+     {"CONTA_DESCONTO2", "CASE WHEN COALESCE(:DESCONTO2, 0) = 0 THEN NULL ELSE :CONTA_DESCONTO2 END"},
+     {"OBSERVACAO"}}};
+
+inline const char *const LimpaTrabalho = "DELETE FROM KAVRO_FIN.WORK_RECEBIMENTO";
+
+// The open titles at the base date (Q_Titulo_Aberto); the search adds its
+// conditions.
+inline const char *const TitulosAbertos = R"(SELECT V.*,
+       KAVRO_FIN.PKG_TITULO_RECEBER__VALOR_MULTA(V.SEQUENCIAL_TITULO_RECEBER, :DATA_BASE) VALOR_MULTA,
+       KAVRO_FIN.PKG_TITULO_RECEBER__VALOR_MORA(V.SEQUENCIAL_TITULO_RECEBER, :DATA_BASE) VALOR_MORA,
+       KAVRO_FIN.PKG_TITULO_RECEBER__VALOR_ATUALIZADO_LIQUIDACAO(V.SEQUENCIAL_TITULO_RECEBER, :DATA_BASE) VALOR_ATUALIZADO
+  FROM KAVRO_FIN.V_TITULO_RECEBER_ABERTO V
+ WHERE V.CODIGO_EMPRESA = CASE WHEN :EMPRESA = 0 THEN V.CODIGO_EMPRESA ELSE :EMPRESA END
+   AND V.CODIGO_EMPRESA_LOCAL = :LOCAL
+   AND KAVRO.PERMISSAO_EMPRESA(V.CODIGO_EMPRESA) = 1)";
+
+inline const char *const CondicaoCliente = "AND CODIGO_CLIENTE = :codigo ";
+inline const char *const CondicaoRepresentante = "AND CODIGO_REPRESENTANTE = :codigo ";
+inline const char *const CondicaoMes = "AND (:MES = '00' OR TO_CHAR(Data_Vencimento, 'MM') = :MES) ";
+inline const char *const CondicaoPeriodo = " AND (DATA_VENCIMENTO BETWEEN :INICIAL AND :FINAL) ";
+
+// A title typed in the search, within the chosen companies (the first
+// found), by one of the three conditions below.
+inline QString TituloDigitado(const char *Condicao)
+{
+    return QStringLiteral("SELECT SEQUENCIAL_TITULO_RECEBER\n"
+                          "  FROM KAVRO_FIN.TITULO_RECEBER\n"
+                          " WHERE CODIGO_EMPRESA = CASE WHEN :empresa = 0 THEN CODIGO_EMPRESA ELSE :empresa END\n"
+                          "   AND CODIGO_EMPRESA_LOCAL = :local\n"
+                          "   AND ") +
+           QString::fromUtf8(Condicao) + QStringLiteral("\n ORDER BY SEQUENCIAL_TITULO_RECEBER");
+}
+inline const char *const PorChave = "SEQUENCIAL_TITULO_RECEBER = :valor AND DATA_BAIXA IS NULL";
+inline const char *const PorNumero = "NUMERO_TITULO = :valor AND DATA_BAIXA IS NULL";
+inline const char *const PorNumeroBanco = "NUMERO_TITULO_BANCO = :valor";
+
+// The company selectors: "Local" and "Empresa" (with the row of all).
+#define LIQUIDACAO_EMPRESAS                                                   \
+    "SELECT CODIGO_EMPRESA,\n"                                                \
+    "       '(' || TO_CHAR(CODIGO_EMPRESA, '09') || ') ' || RAZAO_SOCIAL RAZAO_SOCIAL\n" \
+    "  FROM KAVRO_FIS.EMPRESA\n"                                              \
+    " WHERE KAVRO.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1\n"
+inline const char *const Local = LIQUIDACAO_EMPRESAS " ORDER BY 2";
+inline const char *const Empresa = LIQUIDACAO_EMPRESAS "UNION\nSELECT 0, '(0) ' || '<Todas> '\n ORDER BY 2";
+#undef LIQUIDACAO_EMPRESAS
+
+// The write-off types of the receivables the user may use.
+inline const char *const FiltroTipoBaixa =
+    "RECEBER = 1 AND KAVRO_FIN.PKG_TIPO_BAIXA__PERMISSAO_USUARIO(CODIGO_TIPO_BAIXA) = 1";
+inline const char *const PesquisaTipoBaixa = R"(SELECT DESCRICAO "Descrição",
+       CODIGO_TIPO_BAIXA "Código",
+       CASE TIPO WHEN 'C' THEN 'Cheque Pré-Datado' WHEN 'B' THEN 'Banco' WHEN 'N' THEN 'Cancelamento'
+                 WHEN 'F' THEN 'Desconto Folha' WHEN 'D' THEN 'A Vista' WHEN 'V' THEN 'Conversão' ELSE '' END "Tipo"
+  FROM KAVRO_FIN.TIPO_BAIXA
+ WHERE DESCRICAO LIKE :wordsearch
+   AND TIPO IN ('C', 'B', 'N', 'F', 'D', 'V')
+   AND RECEBER = 1
+   AND KAVRO_FIN.PKG_TIPO_BAIXA__PERMISSAO_USUARIO(CODIGO_TIPO_BAIXA) = 1
+ ORDER BY DESCRICAO)";
+
+// The selected titles (key 1 of the key list) whose collection species
+// refuses the write-off type.
+inline const char *const EspeciesRecusadas = R"(SELECT DISTINCT T.NUMERO_TITULO
+  FROM KAVRO_FIN.TITULO_RECEBER T
+  JOIN KAVRO_FIN.TIPO_BAIXA_ESPECIE_COBRANCA X ON X.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA
+ WHERE X.CODIGO_TIPO_BAIXA = :tipo
+   AND T.SEQUENCIAL_TITULO_RECEBER IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 1)
+ ORDER BY 1)";
+
+// The customers of the work rows (a conversion takes titles of one only).
+inline const char *const ClientesTrabalho = R"(SELECT DISTINCT T.CODIGO_CLIENTE
+  FROM KAVRO_FIN.WORK_RECEBIMENTO W, KAVRO_FIN.TITULO_RECEBER T
+ WHERE T.SEQUENCIAL_TITULO_RECEBER = W.SEQUENCIAL_TITULO_RECEBER)";
+
+// The title, still open, locked while its payment row is written.
+inline const char *const TravaTituloAberto = R"(SELECT SEQUENCIAL_TITULO_RECEBER
+  FROM KAVRO_FIN.TITULO_RECEBER
+ WHERE SEQUENCIAL_TITULO_RECEBER = :titulo
+   AND DATA_BAIXA IS NULL
+   FOR UPDATE)";
+
+// The payment row of a title settled alone, from its work row.
+inline const char *const InsereRecebimentoFatura = R"(INSERT INTO KAVRO_FIN.RECEBIMENTO_FATURA
+       (SEQUENCIAL_TITULO_RECEBER, CONTA_ACRESCIMO1, CODIGO_TIPO_BAIXA, VALOR_BRUTO, VALOR_LIQUIDO, ACRESCIMO1,
+        ACRESCIMO2, DESCONTO1, DESCONTO2, DATA, CONTA_ACRESCIMO2, CONTA_DESCONTO1, CONTA_DESCONTO2, OBSERVACAO)
+SELECT SEQUENCIAL_TITULO_RECEBER, CONTA_ACRESCIMO1, CODIGO_TIPO_BAIXA, COALESCE(VALOR_BRUTO, 0),
+       COALESCE(VALOR_LIQUIDO, 0), ACRESCIMO1, ACRESCIMO2, DESCONTO1, DESCONTO2, DATA, CONTA_ACRESCIMO2,
+       CONTA_DESCONTO1, CONTA_DESCONTO2, OBSERVACAO
+  FROM KAVRO_FIN.WORK_RECEBIMENTO
+ WHERE SEQUENCIAL_TITULO_RECEBER = :titulo)";
+
+// The pre-dated cheques registered in this settlement (Q_Cheque_Pre).
+inline const char *const ChequesLiquidacao = R"(SELECT *
+  FROM KAVRO_FIN.V_CHEQUE_PRE
+ WHERE DATE_TRUNC('day', DATA) = :DATA
+   AND SEQUENCIAL_CHEQUE_PRE > :ultima_sequence)";
+
+inline const TabelaGravada ChequePre{"KAVRO_FIN.CHEQUE_PRE",
+                                     {"SEQUENCIAL_CHEQUE_PRE"},
+                                     {{"SEQUENCIAL_COBRANCA"},
+                                      {"CODIGO_CLIENTE"},
+                                      {"CODIGO_EMPENHO"},
+                                      {"CODIGO_BANCO"},
+                                      {"CODIGO_AGENCIA"},
+                                      {"NUMERO_CONTA"},
+                                      {"NUMERO_CHEQUE"},
+                                      {"TIPO_PESSOA"},
+                                      {"CPF"},
+                                      {"VALOR"},
+                                      {"DATA", "DATE_TRUNC('day', :DATA)"},
+                                      {"VENCIMENTO_ORIGINAL", "DATE_TRUNC('day', :VENCIMENTO_ORIGINAL)"},
+                                      {"VENCIMENTO", "DATE_TRUNC('day', :VENCIMENTO)"},
+                                      {"DATA_DEVOLUCAO", "DATE_TRUNC('day', :DATA_DEVOLUCAO)"},
+                                      {"NUMERO_COBRANCA", "COALESCE(:NUMERO_COBRANCA, 0)", ":NUMERO_COBRANCA"},
+                                      {"ACRESCIMO"},
+                                      {"DESCONTO"},
+                                      {"CODIGO_EMPRESA", nullptr, nullptr, true},
+                                      {"SEQUENCIAL_AGENCIA"},
+                                      {"PORTADOR"},
+                                      {"CODIGO_REPRESENTANTE"},
+                                      {"CODIGO_EMPRESA_LOCAL", nullptr, nullptr, true},
+                                      {"SEQUENCIAL_CONTA_CORRENTE", nullptr, nullptr, true},
+                                      {"SEQUENCIAL_ESPECIE_TITULO"},
+                                      {"CODIGO_BARRA"},
+                                      {"CODIGO_ESPECIE"}}};
+
+// The receiving account of a staged cheque by its number. Accounts of
+// different banks may share a number: the one the write-off type receives
+// into comes first, then the others the type accepts.
+inline const char *const ContaCorrenteDoNumero = R"(select C.sequencial_conta_corrente
+  from KAVRO_FIN.conta_corrente C
+  left join KAVRO_FIN.tipo_baixa TB on TB.codigo_tipo_baixa = :tipo
+ where C.numero_conta = :conta
+   and KAVRO_FIN.PKG_TIPO_BAIXA__PERMISSAO_CONTA_CORRENTE(:tipo, C.sequencial_conta_corrente) = 1
+ order by case when C.sequencial_conta_corrente = TB.sequencial_conta_corrente then 0 else 1 end,
+          C.sequencial_conta_corrente)";
+inline const char *const EspecieCheque = R"(SELECT e.codigo_especie, e.descricao
+  FROM KAVRO_FIN.parametros p, KAVRO_FIN.especie_titulo e
+ WHERE p.sequencial_especie_cheque = e.sequencial_especie_titulo
+   AND p.codigo_empresa = :empresa)";
+
+// The line window's account look-up and description, within the company
+// and the companies it is a branch of.
+#define LIQUIDACAO_CONTA_DA_EMPRESA                                                      \
+    "   AND (codigo_empresa = :empresa\n"                                                \
+    "        OR codigo_empresa IN (SELECT codigo_empresa FROM KAVRO_FIS.filial\n"        \
+    "                               WHERE codigo_empresa_filial = :empresa))\n"
+inline const char *const PesquisaConta = "SELECT Descricao \"Descrição\",\n"
+                                         "       Conta \"Conta Contábil\"\n"
+                                         "  FROM KAVRO_FIS.Conta_Contabil\n"
+                                         " WHERE descricao LIKE :wordsearch\n" LIQUIDACAO_CONTA_DA_EMPRESA
+                                         " ORDER BY Descricao";
+inline const char *const DescricaoConta = "SELECT Descricao\n"
+                                          "  FROM KAVRO_FIS.Conta_Contabil\n"
+                                          " WHERE Conta = :conta\n" LIQUIDACAO_CONTA_DA_EMPRESA
+                                          " ORDER BY CASE WHEN codigo_empresa = :empresa THEN 0 ELSE 1 END\n"
+                                          " LIMIT 1";
+#undef LIQUIDACAO_CONTA_DA_EMPRESA
+
+inline const char *const CancelarLiquidacao =
+    "SELECT cancelar_liquidacao FROM KAVRO_RH.FUNCIONARIO WHERE upper(username) = upper(current_user)";
+
+inline const char *const RazaoSocialCliente = "SELECT razao_social FROM KAVRO_FIN.Cliente WHERE codigo_cliente = :codigo";
+inline const char *const RazaoSocialRepresentante =
+    "SELECT razao_social FROM KAVRO_FIN.Representante WHERE codigo_representante = :codigo";
+inline const char *const PesquisaCliente = R"(SELECT razao_social "Razão Social", codigo_cliente "Código", nome_fantazia "Fantasia" FROM KAVRO_FIN.Cliente)";
+inline const char *const PesquisaRepresentante = R"(SELECT razao_social "Razão Social", codigo_representante "Código", nome_fantasia "Fantasia" FROM KAVRO_FIN.Representante)";
+
+} // namespace LiquidacaoSQL
