@@ -547,6 +547,13 @@ bool TF_Entidade2_Funcionario::PodeAlterar() const
            (!Q_Funcionario->IsEmpty() || Q_Funcionario->State() == DataSetState::Insert);
 }
 
+// The boxes may be enabled at all: an active entity, a row not dismissed, not
+// a viewing-only window. A rule never enables a box of a read-only window.
+bool TF_Entidade2_Funcionario::Habilitavel() const
+{
+    return EntidadeAtiva() && !SomenteConsulta && !Demitido();
+}
+
 // A rule's value written into the row (put into edit), when the row takes changes.
 void TF_Entidade2_Funcionario::Define(const char *Coluna, const QString &Valor)
 {
@@ -603,7 +610,7 @@ void TF_Entidade2_Funcionario::RegraDependente(const char *Mestre, const char *D
     const bool marcado = Marcado(Mestre);
     if (Desmarca)
         Define(Dependente, Nao);
-    Marcas[QLatin1String(Dependente)]->setEnabled(marcado);
+    Marcas[QLatin1String(Dependente)]->setEnabled(marcado && Habilitavel());
 }
 
 void TF_Entidade2_Funcionario::RegraFormaEntrada()
@@ -614,7 +621,7 @@ void TF_Entidade2_Funcionario::RegraFormaEntrada()
 void TF_Entidade2_Funcionario::RegraPrecoVenda(bool Clique)
 {
     const bool marcado = Marcado("PERMITE_LIBERAR_PRECO_VENDA");
-    Marcas[QStringLiteral("PERMITE_PREC_FORA_FX_LIBERACAO")]->setEnabled(marcado);
+    Marcas[QStringLiteral("PERMITE_PREC_FORA_FX_LIBERACAO")]->setEnabled(marcado && Habilitavel());
     if (Clique && !marcado && editando(Q_Funcionario))
         Define("PERMITE_PREC_FORA_FX_LIBERACAO", Nao);
 }
@@ -624,7 +631,7 @@ void TF_Entidade2_Funcionario::RegraCredito()
     const bool marcado = Marcado("AJUSTAR_LIMITE_CLIENTE");
     if (!marcado)
         Define("PERM_AJUSTAR_LIMITE_CONGELADO", Nao);
-    Marcas[QStringLiteral("PERM_AJUSTAR_LIMITE_CONGELADO")]->setEnabled(marcado);
+    Marcas[QStringLiteral("PERM_AJUSTAR_LIMITE_CONGELADO")]->setEnabled(marcado && Habilitavel());
 }
 
 // --- Opening --------------------------------------------------------------------------------

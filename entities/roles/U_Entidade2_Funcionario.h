@@ -177,6 +177,7 @@ private:
     // The rules between the right boxes (1 to 11); Clique: run by the user's click.
     bool Marcado(const char *Coluna) const;
     bool PodeAlterar() const;
+    bool Habilitavel() const;
     void Define(const char *Coluna, const QString &Valor);
     void RegraModoAprovacao(bool Clique);
     void RegraModoLiberacao(bool Clique);

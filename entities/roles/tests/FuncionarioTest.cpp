@@ -901,13 +901,17 @@ TEST_F(FuncionarioTest, AnInactiveEntityIsReadOnlyOnEveryTab)
 {
     pessoa(9771, "INATIVA", 0);
     testsupport::execAdmin("INSERT INTO kavro_rh.funcionario (codigo_funcionario, id_entidade, codigo_empresa, tipo, situacao, "
-                           "nome) VALUES (9771, 9771, 1, 'PR', 'A', 'INATIVA')");
+                           "nome, ajustar_limite_cliente, permite_liberar_preco_venda, peso_manual) "
+                           "VALUES (9771, 9771, 1, 'PR', 'A', 'INATIVA', 1, 1, 1)");
     auto *w = abre(9771);
     for (TabSheet *aba : {w->TabGeral, w->TabDocumentos, w->TabPermissoes, w->TabObjetosCusto, w->TabManutencao}) {
         w->PageControl1->SetActivePage(aba);
         SCOPED_TRACE(aba->objectName().toStdString());
         EXPECT_TRUE(w->DBEdit_RE->isReadOnly());
-        EXPECT_FALSE(w->Marcas[QStringLiteral("LIBERAR_VENDA")]->isEnabled());
+        // Also the boxes that only count with a ticked one.
+        for (const char *c : {"LIBERAR_VENDA", "PERM_AJUSTAR_LIMITE_CONGELADO", "PERMITE_PREC_FORA_FX_LIBERACAO",
+                              "OBRIGA_NUMERO_CAIXA_RECEPCAO"})
+            EXPECT_FALSE(w->Marcas[QLatin1String(c)]->isEnabled()) << c;
         EXPECT_FALSE(w->DBGrid_ObjetoCusto->isEnabled());
         EXPECT_FALSE(w->DBEdit_CustoHoraNormal->isEnabled());
         EXPECT_FALSE(w->B_Grava->Enabled());
