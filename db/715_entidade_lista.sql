@@ -8,7 +8,11 @@ ALTER TABLE kavro_rh.funcionario
 
 -- Customer pre-registrations ---------------------------------------------------------------
 
--- Sales regions and price tables as the pre-registration shows them.
+-- The agent's trade name, sales regions and price tables as the
+-- pre-registration shows them.
+ALTER TABLE kavro_fin.representante
+    ADD COLUMN IF NOT EXISTS razao_social   varchar(100),
+    ADD COLUMN IF NOT EXISTS nome_fantasia  varchar(100);
 CREATE TABLE IF NOT EXISTS kavro_fin.regiao_venda (sequencial_regiao_venda numeric(10) PRIMARY KEY);
 ALTER TABLE kavro_fin.regiao_venda ADD COLUMN IF NOT EXISTS nome varchar(60);
 
@@ -212,7 +216,7 @@ INSERT INTO kavro_ven.entidade (id_entidade, codigo_entidade, tipo_entidade, cpf
     endereco, numero, bairro, cidade, uf, cep, id_pais, data_cadastro, usuario, aprovacao, ativa) VALUES
     (7151, 7151, 'J', '44.555.666/0001-81', 'ISENTO', 'ARMAZÉNS DO VALE LTDA', 'ARMAZÉNS DO VALE',
      'RUA DO COMÉRCIO', '77', 'CENTRO', 'CAMPINAS', 'SP', '13010-111', 1, DATE '2025-10-01', 'ANA', 'S', 1),
-    (7152, 7152, 'F', '529.982.247-25', 'ISENTO', 'JOSÉ CARLOS DA SILVA', NULL,
+    (7152, 7152, 'F', '456.123.789-55', 'ISENTO', 'JOSÉ CARLOS DA SILVA', NULL,
      'RUA DAS FLORES', '12', 'VILA NOVA', 'CAMPINAS', 'SP', '13010-111', 1, DATE '2025-10-02', 'ANA', 'S', 1)
 ON CONFLICT DO NOTHING;
 INSERT INTO kavro_rh.funcionario (codigo_funcionario, nome, id_entidade, tipo, situacao) VALUES

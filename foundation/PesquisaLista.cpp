@@ -6,6 +6,7 @@
 #include "platform/types/Format.h"
 #include "platform/ui/Controls.h"
 
+#include <QRegularExpression>
 #include <QSignalBlocker>
 
 QStringList BlocosSituacao(const QString &Aberto, const QString &Liquidado, const QString &Vencido)
@@ -120,6 +121,28 @@ void AtribuiParametroPesquisa(Param &P, TipoPesquisa Tipo, const QString &Texto)
         break;
     }
     }
+}
+
+TipoPesquisa TipoParametroPesquisa(TipoPesquisa Tipo, const QString &Operador, bool Maiusculas)
+{
+    return envolve(Operador) || Maiusculas ? TipoPesquisa::Texto : Tipo;
+}
+
+QString CondicaoParametroPesquisa(const QString &Coluna, TipoPesquisa Tipo, const QString &Operador,
+                                  const QString &Parametro, bool Maiusculas)
+{
+    static const QRegularExpression nome(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*(\\.[A-Za-z_][A-Za-z0-9_$]*)?$"));
+    if (!nome.match(Coluna).hasMatch() || !nome.match(Parametro).hasMatch())
+        throw Exception(QStringLiteral("Coluna de pesquisa inválida: %1").arg(Coluna));
+    if (!OperadoresPesquisa().contains(Operador))
+        throw Exception(QStringLiteral("Operador de pesquisa inválido: %1").arg(Operador));
+    QString coluna = Coluna;
+    if (Tipo != TipoPesquisa::Texto && TipoParametroPesquisa(Tipo, Operador, Maiusculas) == TipoPesquisa::Texto)
+        coluna = Tipo == TipoPesquisa::Data ? QStringLiteral("TO_CHAR(%1, 'DD/MM/YYYY')").arg(Coluna)
+                                            : QStringLiteral("CAST(%1 AS VARCHAR)").arg(Coluna);
+    if (Maiusculas)
+        coluna = QStringLiteral("UPPER(%1)").arg(coluna);
+    return QStringLiteral("%1 %2 :%3").arg(coluna, envolve(Operador) ? QStringLiteral("LIKE") : Operador, Parametro);
 }
 
 void PreencheEmpresas(Query &Empresas, ComboBox &Caixa)

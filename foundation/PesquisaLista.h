@@ -97,3 +97,16 @@ QString AplicaOperadorPesquisa(const QString &Sql, const QString &Bloco, const Q
 
 // Binds the prepared text to the field's parameter, converted by its kind.
 void AtribuiParametroPesquisa(Param &P, TipoPesquisa Tipo, const QString &Texto);
+
+// A search condition written between a list's markers, its value a bind:
+// "<Coluna> LIKE :<Parametro>" for the wrapping operators, "<Coluna> <op>
+// :<Parametro>" for the others. Under LIKE, and with Maiusculas (the
+// column compared upper-cased), a column that is not text is compared as its
+// text (a date as dd/mm/yyyy). The column is a name the list gives
+// ([table.]column); any other text, and any operator but the list's, is
+// refused (both are written into the statement).
+QString CondicaoParametroPesquisa(const QString &Coluna, TipoPesquisa Tipo, const QString &Operador,
+                                  const QString &Parametro, bool Maiusculas = false);
+// The kind of the bind of that condition: text when the column is compared
+// as text, else the column's own.
+TipoPesquisa TipoParametroPesquisa(TipoPesquisa Tipo, const QString &Operador, bool Maiusculas = false);

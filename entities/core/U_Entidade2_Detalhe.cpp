@@ -4,6 +4,7 @@
 #include "entities/core/JanelasPapeis.h"
 #include "entities/core/U_CepCadastro.h"
 #include "entities/core/U_Entidade2_Cliente_EnderecoR.h"
+#include "entities/core/U_Historico_Entidade.h"
 
 #include "foundation/U_KAVRO.h"
 #include "foundation/forms/Construtores.h"
@@ -27,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 TF_Entidade2_Detalhe *F_Entidade2_Detalhe = nullptr;
 
@@ -166,7 +168,7 @@ TF_Entidade2_Detalhe::TF_Entidade2_Detalhe(QWidget *Owner) : TF_DetailGrid2(Owne
 
     B_Historico = AddButton(QStringLiteral("B_Historico"), QStringLiteral("&Histórico"),
                             QStringLiteral("Histórico de alterações da entidade"));
-    B_Historico->setVisible(false); // the change history comes with its own window
+    B_Historico->OnClick = [this](QObject *s) { B_HistoricoClick(s); };
     B_Bloquear = AddButton(QStringLiteral("B_Bloquear"), QStringLiteral("&Inativar"),
                            QStringLiteral("Ativa ou inativa a entidade"));
     B_Bloquear->OnClick = [this](QObject *s) { B_BloquearClick(s); };
@@ -502,18 +504,25 @@ void TF_Entidade2_Detalhe::FormCreate(QObject *Sender)
     Q_ConfigKavro->Close();
     Q_ConfigKavro->Open();
     config_ = LeConfigEntidade(*Q_ConfigKavro);
+    AbreParametroSetup(false);
+    F_Historico_Entidade = Form::CreateForm<TF_Historico_Entidade>(nullptr);
+    sefaz_ = CriaJanelaSEFAZ(nullptr);
+    cep_ = std::make_unique<UsoJanelaCEP>(nullptr);
+    alterandoCliente = false;
+    ativandoDaTelaVeiculos = false;
+}
+
+void TF_Entidade2_Detalhe::AbreParametroSetup(bool SomenteTerceiro)
+{
     Q_Parametro_Setup->Close();
     const std::pair<const char *, int> codigos[] = {
         {"CODIGO_TIPO_CLIENTE", 1},     {"CODIGO_TIPO_REPRESENTANTE", 2}, {"CODIGO_TIPO_FORNECEDOR", 3},
         {"CODIGO_TIPO_ASSESSOR", 6},    {"CODIGO_TIPO_TRANSPORTADORA", 4}, {"CODIGO_TIPO_PECUARISTA", 5},
         {"CODIGO_TIPO_FUNCIONARIO", 7}, {"CODIGO_TIPO_COOPERADO", 9},     {"CODIGO_TIPO_TERCEIRO", 10}};
     for (const auto &[nome, codigo] : codigos)
-        Q_Parametro_Setup->ParamByName(QLatin1String(nome)).SetAsInteger(codigo);
+        Q_Parametro_Setup->ParamByName(QLatin1String(nome))
+            .SetAsInteger(SomenteTerceiro && codigo != 10 ? 0 : codigo);
     Q_Parametro_Setup->Open();
-    sefaz_ = CriaJanelaSEFAZ(nullptr);
-    cep_ = std::make_unique<UsoJanelaCEP>(nullptr);
-    alterandoCliente = false;
-    ativandoDaTelaVeiculos = false;
 }
 
 void TF_Entidade2_Detalhe::AbreConsultasPapeis(bool Abre)
@@ -578,7 +587,8 @@ void TF_Entidade2_Detalhe::HabilitaTiposEntidade()
     const bool ativa = !qryEntidade->Active() || qryEntidade->IsEmpty()
                        || qryEntidade->FieldByName(QStringLiteral("ATIVA")).AsInteger() != 0;
     for (const auto &[papel, radio] : rbTipos)
-        radio->setEnabled(permitidos_.contains(papel) && (ativa || PossuiPapel(papel)));
+        radio->setEnabled(ativandoDaTelaVeiculos ? papel == PapelEntidade::Terceiro
+                                                 : permitidos_.contains(papel) && (ativa || PossuiPapel(papel)));
     rbAssessorPecuarioClick(nullptr);
 }
 
@@ -734,10 +744,11 @@ void TF_Entidade2_Detalhe::HabilitaTelaAtiva(bool Ativa)
     B_Bloquear->SetCaption(Ativa ? QStringLiteral("&Inativar") : QStringLiteral("&Ativar"));
     lbInativa->setVisible(!Ativa);
     HabilitaControles(Client(), Ativa);
-    for (SpeedButton *b : {B_Novo, B_Grava})
-        b->SetEnabled(Ativa);
-    for (MenuItem *m : {Novo1, Grava1})
-        m->SetEnabled(Ativa);
+    B_Grava->SetEnabled(Ativa);
+    Grava1->SetEnabled(Ativa);
+    // The vehicle register's entry edits one contractor: no "Novo".
+    B_Novo->SetEnabled(Ativa && !ativandoDaTelaVeiculos);
+    Novo1->SetEnabled(Ativa && !ativandoDaTelaVeiculos);
     for (SpeedButton *b : {B_Sair, B_Historico, B_Bloquear})
         b->SetEnabled(true);
     AtualizaGrava();
@@ -1314,8 +1325,16 @@ void TF_Entidade2_Detalhe::FormDestroy(QObject *Sender)
     TF_DetailGrid2::FormDestroy(Sender);
     if (F_Entidade2_Detalhe == this)
         F_Entidade2_Detalhe = nullptr;
+    if (F_Historico_Entidade)
+        std::exchange(F_Historico_Entidade, nullptr)->Free();
     sefaz_.reset();
     cep_.reset();
+}
+
+void TF_Entidade2_Detalhe::B_HistoricoClick(QObject *)
+{
+    if (F_Historico_Entidade)
+        F_Historico_Entidade->ShowModal();
 }
 
 // --- Activation ------------------------------------------------------------------------------------

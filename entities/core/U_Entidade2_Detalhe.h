@@ -73,6 +73,9 @@ public:
     // message shown, when the postal code is not found. Any other failure puts
     // the entity back into editing and goes on as an exception.
     bool AplicaEntidade();
+    // Opens the type-id row with the nine role codes, or (the vehicle
+    // register's contractor entry) with the contractor's code alone.
+    void AbreParametroSetup(bool SomenteTerceiro);
     // Starts the window's transaction when none is open.
     void IniciaTransacao();
     // The postal code through the outside service (TF_CEP.Consulta: 0 found).
@@ -206,6 +209,8 @@ public:
     void B_NovoClick(QObject *Sender) override;
     void B_GravaClick(QObject *Sender) override;
     void B_SairClick(QObject *Sender) override;
+    // The change history, shown modally (created with this window, freed with it).
+    void B_HistoricoClick(QObject *Sender);
     void B_BloquearClick(QObject *Sender);
     void dbrgFormaJuridicaClick(QObject *Sender);
     void dbrgFormaJuridicaExit(QObject *Sender);

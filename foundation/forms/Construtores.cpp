@@ -154,15 +154,20 @@ void LimitaTexto(QPlainTextEdit *Memo, int Maximo)
 }
 
 ControlesPesquisa PainelPesquisa(Panel *Pai, const QStringList &Campos, const QStringList &Operadores,
-                                 const QString &RotuloMinusculas, const QString &RotuloIdentico)
+                                 const QString &RotuloMinusculas, const QString &RotuloIdentico,
+                                 const QStringList &RotulosLinhas)
 {
+    const QStringList rotulos = RotulosLinhas.size() == 3
+                                    ? RotulosLinhas
+                                    : QStringList{QStringLiteral("Campo"), QStringLiteral("Operador"),
+                                                  QStringLiteral("Pesquisa")};
     ControlesPesquisa c;
     c.Campo = new ComboBox(Pai, QStringLiteral("ComboBox1"), Campos);
     c.Operador = new ComboBox(Pai, QStringLiteral("ComboBox2"), Operadores);
     c.Texto = new Edit(Pai, QStringLiteral("Word_Search"));
-    Pai->AddRow(QStringLiteral("Campo"), c.Campo);
-    Pai->AddRow(QStringLiteral("Operador"), c.Operador);
-    Pai->AddRow(QStringLiteral("Pesquisa"), c.Texto);
+    Pai->AddRow(rotulos[0], c.Campo);
+    Pai->AddRow(rotulos[1], c.Operador);
+    Pai->AddRow(rotulos[2], c.Texto);
     const auto opcao = [Pai](const char *nome, const QString &rotulo) {
         auto *r = new QRadioButton(rotulo, Pai);
         r->setObjectName(QString::fromLatin1(nome));

@@ -90,7 +90,8 @@ void MenuDaGrade(Form *Janela, PopupMenu *Menu, DBGrid *Grade);
 // component names: the field box "ComboBox1" with the search fields, the
 // operator box "ComboBox2", the text "Word_Search" and the case options
 // "RadioMaiuscula" (chosen), "RadioMinuscula" and "RadioIdentico", whose
-// captions (their accelerators) each list gives.
+// captions (their accelerators) each list gives, as it may give the
+// captions of the three rows (default "Campo", "Operador", "Pesquisa").
 struct ControlesPesquisa
 {
     ComboBox *Campo;
@@ -101,6 +102,7 @@ struct ControlesPesquisa
     QRadioButton *Identico;
 };
 ControlesPesquisa PainelPesquisa(Panel *Pai, const QStringList &Campos, const QStringList &Operadores,
-                                 const QString &RotuloMinusculas, const QString &RotuloIdentico);
+                                 const QString &RotuloMinusculas, const QString &RotuloIdentico,
+                                 const QStringList &RotulosLinhas = {});
 
 } // namespace Construtores

@@ -1,5 +1,6 @@
 #include "entities/core/U_Tipo_Tabela.h"
 #include "entities/core/U_Unidade_Medida.h"
+#include "entities/core/tests/RespostasTeste.h"
 
 #include "foundation/lookups/C_PesquisaGlobal.h"
 #include "testsupport/DataBaseTest.h"
@@ -97,12 +98,7 @@ protected:
     {
         DataBaseTest::SetUp();
         // Questions are answered No.
-        hook_ = std::make_unique<ScopedModalHook>([this](ModalRequest &r) {
-            if (r.kind == ModalRequest::Kind::Window)
-                return janela ? janela(r.window) : ModalResult::Cancel;
-            mensagens << r.text;
-            return r.type == MsgDlgType::Confirmation ? ModalResult::No : ModalResult::OK;
-        });
+        hook_ = RespondeComo(janela, mensagens, titulos_, resposta_);
         TF_PesquisaGlobal5 = Form::CreateForm<TF_PesquisaGlobal5_Class>(nullptr);
         F_Unidade_Medida = Form::CreateForm<TF_Unidade_Medida>(nullptr);
         F_Unidade_Medida->Show();
@@ -142,6 +138,8 @@ protected:
 
     TF_Unidade_Medida_Detalhe *D = nullptr;
     QString descricaoCte;
+    QStringList titulos_;
+    const ModalResult resposta_ = ModalResult::No;
     std::unique_ptr<ScopedModalHook> hook_;
 };
 
