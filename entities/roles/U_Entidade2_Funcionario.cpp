@@ -155,22 +155,10 @@ void TF_Entidade2_Funcionario::MontaGeral()
 {
     using namespace Construtores;
     Panel *g = TabGeral;
-    auto pesquisa = [](DBEdit *campo, const char *nome) {
-        SpeedButton *b = BotaoDePesquisa(campo);
-        b->setObjectName(QLatin1String(nome));
-        return b;
-    };
     DBEdit_Empresa = Codigo(g, QStringLiteral("DBEdit_Empresa"), QStringLiteral("Empresa"), QStringLiteral("CODIGO_EMPRESA"),
                             QStringLiteral("RAZAO_SOCIAL_EMPRESA"));
-    B_Empresa = pesquisa(DBEdit_Empresa, "B_Empresa");
-    B_Empresa->OnClick = [this](QObject *) {
-        const QString codigo = Pesquisa(QString::fromUtf8(FuncionarioSQL::PesquisaEmpresa), 2, 1);
-        if (codigo.isNull())
-            return;
-        Q_Funcionario->FieldByName(QStringLiteral("CODIGO_EMPRESA")).SetAsString(codigo);
-        DBEdit_EmpresaExit(DBEdit_Empresa);
-    };
-    DBEdit_Empresa->OnExit = [this](QObject *s) { DBEdit_EmpresaExit(s); };
+    B_Empresa = LigaPesquisa(DBEdit_Empresa, "B_Empresa", [] { return QString::fromUtf8(FuncionarioSQL::PesquisaEmpresa); }, 2, 1,
+                             &TF_Entidade2_Funcionario::DBEdit_EmpresaExit);
 
     DBEdit_Codigo = new DBEdit(g, QStringLiteral("DBEdit_Codigo"), nullptr, QStringLiteral("CODIGO_FUNCIONARIO"));
     DBEdit_RE = new DBEdit(g, QStringLiteral("DBEdit_RE"), nullptr, QStringLiteral("CODIGO_RE"));
@@ -187,53 +175,30 @@ void TF_Entidade2_Funcionario::MontaGeral()
     DBEdit_UserName->SetCharCase(EditCharCase::UpperCase);
     DBEdit_UserName->setMaximumWidth(240);
     g->AddRow(QStringLiteral("\"User name\""), Linha(g, {DBEdit_UserName}));
-    B_UserName = pesquisa(DBEdit_UserName, "B_UserName");
-    B_UserName->OnClick = [this](QObject *) {
-        const QString usuario = Pesquisa(QString::fromUtf8(FuncionarioSQL::PesquisaUsuario), 1, 1);
-        if (usuario.isNull())
-            return;
-        Q_Funcionario->FieldByName(QStringLiteral("USERNAME")).SetAsString(usuario);
-        DBEdit_UserNameExit(DBEdit_UserName);
-    };
-    DBEdit_UserName->OnExit = [this](QObject *s) { DBEdit_UserNameExit(s); };
+    B_UserName = LigaPesquisa(DBEdit_UserName, "B_UserName", [] { return QString::fromUtf8(FuncionarioSQL::PesquisaUsuario); }, 1,
+                              1, &TF_Entidade2_Funcionario::DBEdit_UserNameExit);
 
     DBEdit_ObjetoCusto = Codigo(g, QStringLiteral("DBEdit_ObjetoCusto"), QStringLiteral("Objeto de Custo"),
                                 QStringLiteral("CODIGO_OBJETO_CUSTO"), QStringLiteral("DESCRICAO_OBJETO_CUSTO"));
-    B_ObjetoCusto = pesquisa(DBEdit_ObjetoCusto, "B_ObjetoCusto");
-    B_ObjetoCusto->OnClick = [this](QObject *) {
-        const QString codigo =
-            Pesquisa(QString::fromUtf8(FuncionarioSQL::PesquisaObjetoCusto).arg(CodigoFuncionario()), 2, 1);
-        if (codigo.isNull())
-            return;
-        Q_Funcionario->FieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).SetAsString(codigo);
-        DBEdit_ObjetoCustoExit(DBEdit_ObjetoCusto);
-    };
-    DBEdit_ObjetoCusto->OnExit = [this](QObject *s) { DBEdit_ObjetoCustoExit(s); };
+    B_ObjetoCusto = LigaPesquisa(
+        DBEdit_ObjetoCusto, "B_ObjetoCusto",
+        [this] { return QString::fromUtf8(FuncionarioSQL::PesquisaObjetoCusto).arg(CodigoFuncionario()); }, 2, 1,
+        &TF_Entidade2_Funcionario::DBEdit_ObjetoCustoExit);
 
     DBEdit_Conta = Codigo(g, QStringLiteral("DBEdit_Conta"), QStringLiteral("Conta Contábil"), QStringLiteral("NUMERO_CONTA"),
                           QStringLiteral("DESCRICAO_CONTA"));
-    B_Conta = pesquisa(DBEdit_Conta, "B_Conta");
-    B_Conta->OnClick = [this](QObject *) {
-        const int empresa = Q_Funcionario->FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsInteger();
-        const QString conta = Pesquisa(QString::fromUtf8(FuncionarioSQL::PesquisaConta).arg(empresa), 2, 1);
-        if (conta.isNull())
-            return;
-        Q_Funcionario->FieldByName(QStringLiteral("NUMERO_CONTA")).SetAsString(conta);
-        DBEdit_ContaExit(DBEdit_Conta);
-    };
-    DBEdit_Conta->OnExit = [this](QObject *s) { DBEdit_ContaExit(s); };
+    B_Conta = LigaPesquisa(
+        DBEdit_Conta, "B_Conta",
+        [this] {
+            const int empresa = Q_Funcionario->FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsInteger();
+            return QString::fromUtf8(FuncionarioSQL::PesquisaConta).arg(empresa);
+        },
+        2, 1, &TF_Entidade2_Funcionario::DBEdit_ContaExit);
 
     DBEdit_Funcao = Codigo(g, QStringLiteral("DBEdit_Funcao"), QStringLiteral("Função"), QStringLiteral("CODIGO_FUNCAO"),
                            QStringLiteral("DESCRICAO_FUNCAO"));
-    B_Funcao = pesquisa(DBEdit_Funcao, "B_Funcao");
-    B_Funcao->OnClick = [this](QObject *) {
-        const QString codigo = Pesquisa(QString::fromUtf8(FuncionarioSQL::PesquisaFuncao), 2, 1);
-        if (codigo.isNull())
-            return;
-        Q_Funcionario->FieldByName(QStringLiteral("CODIGO_FUNCAO")).SetAsString(codigo);
-        DBEdit_FuncaoExit(DBEdit_Funcao);
-    };
-    DBEdit_Funcao->OnExit = [this](QObject *s) { DBEdit_FuncaoExit(s); };
+    B_Funcao = LigaPesquisa(DBEdit_Funcao, "B_Funcao", [] { return QString::fromUtf8(FuncionarioSQL::PesquisaFuncao); }, 2, 1,
+                            &TF_Entidade2_Funcionario::DBEdit_FuncaoExit);
 
     DBEdit_Referencia = new DBEdit(g, QStringLiteral("DBEdit_Referencia"), nullptr, QStringLiteral("REFERENCIA_NUMERICA"));
     DBEdit_Referencia->setMaxLength(6);
@@ -265,13 +230,8 @@ void TF_Entidade2_Funcionario::MontaDocumentos()
               Linha(d, {rg, new Label(d, QStringLiteral("lbOrgao"), QStringLiteral("Órgão Emissor")), DBEdit_OrgaoEmissor,
                         new Label(d, QStringLiteral("lbEmissaoRG"), QStringLiteral("Emissão")), DBEdit_DataEmissaoRG,
                         new Label(d, QStringLiteral("lbUF"), QStringLiteral("UF")), DBEdit_UFEmissao}));
-    B_UFEmissao = BotaoDePesquisa(DBEdit_UFEmissao);
-    B_UFEmissao->setObjectName(QStringLiteral("B_UFEmissao"));
-    B_UFEmissao->OnClick = [this](QObject *) {
-        const QString uf = Pesquisa(QString::fromUtf8(FuncionarioSQL::PesquisaEstado), 2, 1);
-        if (!uf.isNull())
-            Q_Funcionario->FieldByName(QStringLiteral("UF_EMISSAO_RG")).SetAsString(uf);
-    };
+    B_UFEmissao = LigaPesquisa(DBEdit_UFEmissao, "B_UFEmissao", [] { return QString::fromUtf8(FuncionarioSQL::PesquisaEstado); }, 2,
+                               1, nullptr);
     DBEdit_CNH = new DBEdit(d, QStringLiteral("DBEdit_CNH"), nullptr, QStringLiteral("CNH"));
     DBEdit_ValidadeCNH = new DBDateEdit(d, QStringLiteral("DBEdit_ValidadeCNH"), nullptr, QStringLiteral("DATA_VALIDADE_CNH"));
     d->AddRow(QStringLiteral("CNH"),
@@ -281,16 +241,9 @@ void TF_Entidade2_Funcionario::MontaDocumentos()
     DBEdit_Pis->OnExit = [this](QObject *s) { DBEdit_PisExit(s); };
     DBEdit_Seguradora = Codigo(d, QStringLiteral("DBEdit_Seguradora"), QStringLiteral("Seguradora"),
                                QStringLiteral("ID_SEGURADORA"), QStringLiteral("NOME_SEGURADORA"));
-    B_Seguradora = BotaoDePesquisa(DBEdit_Seguradora);
-    B_Seguradora->setObjectName(QStringLiteral("B_Seguradora"));
-    B_Seguradora->OnClick = [this](QObject *) {
-        const QString id = Pesquisa(QString::fromUtf8(FuncionarioSQL::PesquisaSeguradora), 1, 2);
-        if (id.isNull())
-            return;
-        Q_Funcionario->FieldByName(QStringLiteral("ID_SEGURADORA")).SetAsString(id);
-        DBEdit_SeguradoraExit(DBEdit_Seguradora);
-    };
-    DBEdit_Seguradora->OnExit = [this](QObject *s) { DBEdit_SeguradoraExit(s); };
+    B_Seguradora = LigaPesquisa(DBEdit_Seguradora, "B_Seguradora",
+                                [] { return QString::fromUtf8(FuncionarioSQL::PesquisaSeguradora); }, 1, 2,
+                                &TF_Entidade2_Funcionario::DBEdit_SeguradoraExit);
     DBEdit_CodigoSeguro = new DBEdit(d, QStringLiteral("DBEdit_CodigoSeguro"), nullptr, QStringLiteral("CODIGO_SEGURO"));
     DBEdit_VigenciaSeguro =
         new DBDateEdit(d, QStringLiteral("DBEdit_VigenciaSeguro"), nullptr, QStringLiteral("DATA_VIGENCIA_SEGURO"));
@@ -1010,6 +963,27 @@ void TF_Entidade2_Funcionario::B_ProximaReferenciaClick(QObject *)
     DBEdit_Referencia->setFocus(Qt::OtherFocusReason);
 }
 
+// A look-up field: its "..." button (and F3) opens the look-up; a chosen value
+// is written into the field's column and the field's exit handler runs; the
+// exit handler also runs when the user leaves the field.
+SpeedButton *TF_Entidade2_Funcionario::LigaPesquisa(DBEdit *Campo, const char *Nome, std::function<QString()> Sql, int Resultado,
+                                                    int Padrao, void (TF_Entidade2_Funcionario::*Saida)(QObject *))
+{
+    SpeedButton *botao = Construtores::BotaoDePesquisa(Campo);
+    botao->setObjectName(QLatin1String(Nome));
+    botao->OnClick = [=, this](QObject *) {
+        const QString valor = Pesquisa(Sql(), Resultado, Padrao);
+        if (valor.isNull())
+            return;
+        Q_Funcionario->FieldByName(Campo->DataField()).SetAsString(valor);
+        if (Saida)
+            (this->*Saida)(Campo);
+    };
+    if (Saida)
+        Campo->OnExit = [=, this](QObject *s) { (this->*Saida)(s); };
+    return botao;
+}
+
 QString TF_Entidade2_Funcionario::Pesquisa(const QString &Sql, int Resultado, int Padrao)
 {
     const Variant v = TF_PesquisaGlobal2->Open(Sql, Resultado, Padrao, 1, pgWordSearch);
@@ -1288,49 +1262,41 @@ void TF_Entidade2_Funcionario::DBImage_AssinaturaDblClick(QObject *)
 
 // --- Child lists ----------------------------------------------------------------------------
 
-void TF_Entidade2_Funcionario::B_ExcluiEmpresaClick(QObject *)
+// "&Exclui" of a list: asks with the row's name, deletes the row of the
+// employee by the list's key column and reopens the list (also when the delete fails).
+void TF_Entidade2_Funcionario::ExcluiDaLista(SpeedButton *Botao, Query *Lista, const char *Sql, const char *Nome,
+                                             const char *Chave, void (TF_Entidade2_Funcionario::*Reabre)(int))
 {
-    if (!B_ExcluiEmpresa->isEnabled() || Q_Empresas->IsEmpty())
+    if (!Botao->isEnabled() || Lista->IsEmpty())
         return;
     if (Dialogs::MessageBox(QStringLiteral("Deseja excluir esta linha (%1)?")
-                                .arg(Q_Empresas->FieldByName(QStringLiteral("RAZAO_SOCIAL")).AsString().trimmed()),
+                                .arg(Lista->FieldByName(QLatin1String(Nome)).AsString().trimmed()),
                             QStringLiteral("Mensagem"), MsgDlgType::Confirmation, mbYesNo) != ModalResult::Yes)
         return;
     try {
-        Consulta exclui(FuncionarioSQL::ExcluiEmpresa);
+        Consulta exclui(Sql);
         exclui.ParamByName(QStringLiteral("CODIGO_FUNCIONARIO")).SetAsInteger(CodigoFuncionario());
-        exclui.ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(Q_Empresas->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value());
-        ScopedSavepoint ponto(banco(), QStringLiteral("exclui_empresa"));
+        exclui.ParamByName(QLatin1String(Chave)).SetValue(Lista->FieldByName(QLatin1String(Chave)).Value());
+        ScopedSavepoint ponto(banco(), QStringLiteral("exclui_linha"));
         exclui.ExecSQL();
         ponto.Release();
     } catch (...) {
-        AtualizaGridEmpresa(0);
+        (this->*Reabre)(0);
         throw;
     }
-    AtualizaGridEmpresa(0);
+    (this->*Reabre)(0);
+}
+
+void TF_Entidade2_Funcionario::B_ExcluiEmpresaClick(QObject *)
+{
+    ExcluiDaLista(B_ExcluiEmpresa, Q_Empresas, FuncionarioSQL::ExcluiEmpresa, "RAZAO_SOCIAL", "CODIGO_EMPRESA",
+                  &TF_Entidade2_Funcionario::AtualizaGridEmpresa);
 }
 
 void TF_Entidade2_Funcionario::B_ExcluiSubordinadoClick(QObject *)
 {
-    if (!B_ExcluiSubordinado->isEnabled() || Q_Subordinados->IsEmpty())
-        return;
-    if (Dialogs::MessageBox(QStringLiteral("Deseja excluir esta linha (%1)?")
-                                .arg(Q_Subordinados->FieldByName(QStringLiteral("NOME")).AsString().trimmed()),
-                            QStringLiteral("Mensagem"), MsgDlgType::Confirmation, mbYesNo) != ModalResult::Yes)
-        return;
-    try {
-        Consulta exclui(FuncionarioSQL::ExcluiSubordinado);
-        exclui.ParamByName(QStringLiteral("CODIGO_FUNCIONARIO")).SetAsInteger(CodigoFuncionario());
-        exclui.ParamByName(QStringLiteral("CODIGO_SUBORDINADO"))
-            .SetValue(Q_Subordinados->FieldByName(QStringLiteral("CODIGO_SUBORDINADO")).Value());
-        ScopedSavepoint ponto(banco(), QStringLiteral("exclui_subordinado"));
-        exclui.ExecSQL();
-        ponto.Release();
-    } catch (...) {
-        AtualizaGridSubordinados(0);
-        throw;
-    }
-    AtualizaGridSubordinados(0);
+    ExcluiDaLista(B_ExcluiSubordinado, Q_Subordinados, FuncionarioSQL::ExcluiSubordinado, "NOME", "CODIGO_SUBORDINADO",
+                  &TF_Entidade2_Funcionario::AtualizaGridSubordinados);
 }
 
 void TF_Entidade2_Funcionario::IncluiObjetoCustoFuncionario(const Variant &Objeto)

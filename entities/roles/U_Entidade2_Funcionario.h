@@ -18,6 +18,8 @@
 
 #include <QMap>
 
+#include <functional>
+
 class DBGrid;
 class DBImage;
 class PageControl;
@@ -199,10 +201,14 @@ private:
     void ConfirmaGravacao();
     bool Demitido() const;
     QString Pesquisa(const QString &Sql, int Resultado, int Padrao);
+    SpeedButton *LigaPesquisa(DBEdit *Campo, const char *Nome, std::function<QString()> Sql, int Resultado, int Padrao,
+                              void (TF_Entidade2_Funcionario::*Saida)(QObject *));
     int CodigoFuncionario() const;
     void IncluiObjetoCustoFuncionario(const Variant &Objeto);
     void ExcluiObjetoCustoFuncionario(const Variant &Objeto);
     void AbreArquivos();
+    void ExcluiDaLista(SpeedButton *Botao, Query *Lista, const char *Sql, const char *Nome, const char *Chave,
+                       void (TF_Entidade2_Funcionario::*Reabre)(int));
 
     bool administrador_ = false;
     bool mostrando_ = false;
