@@ -200,8 +200,8 @@ TF_Entidade2::TF_Entidade2(QWidget *Owner) : TF_EntryGrid2(Owner)
     Imprime1->SetEnabled(true);
 
     ToolBar1->ButtonWidth = 96; // room for "&Pré Cadastros"
-    B_PreCadastro = AddButton(QStringLiteral("B_PreCadastro"), QStringLiteral("&Pré Cadastros"),
-                              QStringLiteral("Consulta os Pré Cadastros Pendentes"));
+    B_PreCadastro = ToolBar1->AddButton(QStringLiteral("B_PreCadastro"), QStringLiteral("&Pré Cadastros"),
+                                        QStringLiteral("Consulta os Pré Cadastros Pendentes"), B_Print);
     B_PreCadastro->OnClick = [this](QObject *s) { B_PreCadastroClick(s); };
     PreCadastro1 = PopupMenu1->Add(QStringLiteral("PreCadastro1"), QStringLiteral("&Pré Cadastros"), {},
                                    [this](QObject *) { B_PreCadastro->Click(); });
@@ -215,6 +215,8 @@ TF_Entidade2::TF_Entidade2(QWidget *Owner) : TF_EntryGrid2(Owner)
 void TF_Entidade2::FormCreate(QObject *Sender)
 {
     TF_EntryGrid2::FormCreate(Sender);
+    if (!F_Entidade2)
+        F_Entidade2 = this;
     F_Pesquisa_Entidade2 = Form::CreateForm<TF_Pesquisa_Entidade2>(nullptr);
     F_Pesquisa_Entidade2->Lista = qryEntidades;
     ComboBox1->SetItemIndex(1);

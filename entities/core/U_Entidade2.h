@@ -141,4 +141,6 @@ private:
     std::array<TipoPapelFiltro, 9> tipos_{};  // per box
 };
 
+// The entity list in use: the first one created, until it is freed (the
+// entity window reads the current row's city from it).
 extern TF_Entidade2 *F_Entidade2;

@@ -3,6 +3,7 @@
 #include "entities/core/EntidadeSQL.h"
 #include "entities/core/JanelasPapeis.h"
 #include "entities/core/U_CepCadastro.h"
+#include "entities/core/U_Entidade2.h"
 #include "entities/core/U_Entidade2_Cliente_EnderecoR.h"
 #include "entities/core/U_Historico_Entidade.h"
 
@@ -1432,6 +1433,11 @@ void TF_Entidade2_Detalhe::dbeCEPExit(QObject *)
         if (comCidade) {
             campo("CIDADE").SetAsString(q.FieldByName(QStringLiteral("DESCRICAO")).AsString());
             campo("UF").SetAsString(q.FieldByName(QStringLiteral("UF")).AsString());
+        } else if (situacao == QLatin1String("A") && F_Entidade2 && F_Entidade2->qryEntidades->Active()
+                   && !F_Entidade2->qryEntidades->IsEmpty()) {
+            // No city for the code: an entity being changed keeps the one the entity list shows.
+            for (const char *c : {"CIDADE", "UF"})
+                campo(c).SetValue(F_Entidade2->qryEntidades->FieldByName(QLatin1String(c)).Value());
         }
     } else {
         cidade = q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("CODIGO_CIDADE")).AsString();

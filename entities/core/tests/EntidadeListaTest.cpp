@@ -3,6 +3,7 @@
 #include "entities/core/U_Entidade2_Detalhe.h"
 #include "entities/core/U_Historico_Entidade.h"
 #include "entities/core/U_PreCadastroEntidadeMotivoCancelamento.h"
+#include "entities/core/U_Pesquisa_Entidade2.h"
 #include "entities/core/tests/RespostasTeste.h"
 
 #include "platform/db/MemTable.h"
@@ -372,6 +373,45 @@ TEST_F(ListaTest, TheVehicleEntryFindsTheDriverOrKeepsTheCallersAndInsertsANewCo
     EXPECT_TRUE(nova);
     EXPECT_TRUE(veiculo.FieldByName(QStringLiteral("CODIGO_FUNCIONARIO")).IsNull());
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+TEST_F(ListaTest, APostalCodeWithoutCityKeepsTheCityTheListShows)
+{
+    abreLista();
+    EXPECT_EQ(F_Entidade2, F);
+    ASSERT_TRUE(F->qryEntidades->Locate(QStringLiteral("ID_ENTIDADE"), Variant(SemPapel)));
+    QString cidade;
+    janela = [&](Form *w) {
+        auto *d = qobject_cast<TF_Entidade2_Detalhe *>(w);
+        Query *e = d->qryEntidade;
+        e->Edit();
+        e->FieldByName(QStringLiteral("CIDADE")).SetAsString(QStringLiteral("OUTRA"));
+        e->FieldByName(QStringLiteral("UF")).SetAsString(QStringLiteral("PR"));
+        e->FieldByName(QStringLiteral("CEP")).SetAsString(QStringLiteral("12345-678"));
+        d->dbeCEPExit(d->dbeCEP);
+        cidade = e->FieldByName(QStringLiteral("CIDADE")).AsString() + "/" + e->FieldByName(QStringLiteral("UF")).AsString();
+        return ModalResult::Cancel;
+    };
+    F->B_Altera->Click();
+    EXPECT_EQ(cidade, "CAMPINAS/SP");
+    EXPECT_EQ(mensagens, QStringList({"O CEP 12345-678 não está cadastrado.", "CEP Inválido!!"}));
+}
+
+TEST_F(ListaTest, TheTypeSearchDialogReopensTheListWithItsRoles)
+{
+    abreLista();
+    EXPECT_FALSE(F->SpeedButton1->isVisible());
+    F->SpeedButton1Click(F->SpeedButton1);
+    TF_Pesquisa_Entidade2 *p = F->F_Pesquisa_Entidade2;
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_EQ(p->Caption(), "Pesquisa Entidade");
+    EXPECT_EQ(p->CaixasPapel[5]->text(), "Representante");
+    for (CheckBox *c : p->CaixasPapel)
+        c->SetChecked(c->objectName() == "cbxTerceiro");
+    p->B_OK->Click();
+    EXPECT_FALSE(p->isVisible());
+    EXPECT_TRUE(entidades().contains({Motorista, SemPapel}));
+    EXPECT_FALSE(entidades().contains(Empresa));
 }
 
 TEST_F(ListaTest, TheListPicture)
