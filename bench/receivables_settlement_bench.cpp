@@ -1,0 +1,198 @@
+// The settlement of receivable titles over 50,000 open titles of one
+// customer: the open-title search (criterion "Cliente": the statement with
+// the fine, interest and updated value of every title at the base date, every
+// row held by the dataset and the grid's model filled), and the preparation
+// of the work rows of 1,000 selected titles for a bank settlement (type
+// check, key list, species check, parameters, 1,000 rows written and read
+// back, the list refreshed), each against the same search statement run
+// through bare libpq with every value of every row read, on one connection
+// in the same run. The goal: both within 2x of the bare fetch.
+//
+//     scripts/pg.sh start && eval "$(scripts/pg.sh env)"
+//     build/bench/bench_receivables_settlement --benchmark_min_time=2
+//
+// The titles live in a database of their own made from the template (dropped
+// and made again at each run).
+
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DBGrid.h"
+#include "receivables/settlement/U_Recebimento_Titulo.h"
+
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QRegularExpression>
+
+#include "bench/BenchDatabase.h"
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+
+#include <cstring>
+#include <map>
+#include <vector>
+
+namespace {
+
+constexpr int Titulos = 50000;
+constexpr int Selecionados = 1000;
+const char *const Banco = "bench_liquidacao_titulo_receber";
+int Entregues = 0; // work rows the last settlement handed on
+
+Database &Base()
+{
+    static Database *db = bench::CriaBase(Banco, R"(
+            INSERT INTO kavro_fin.cliente (codigo_cliente, razao_social) VALUES (64190, 'Cliente do Banco de Provas');
+            INSERT INTO kavro_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, codigo_empresa_local,
+                codigo_cliente, numero_titulo, sequencial_especie_titulo, codigo_empenho, codigo_indice, data_emissao,
+                data_vencimento, valor, multa, mora_diaria, desconto, data_desconto, abatimento, codigo_representante)
+            SELECT 900000 + g, 1, 1, 64190, 'LB-' || g, 1, '3.5.01', 1, date '2026-10-01',
+                   date '2026-11-01' + g % 120, 100 + g * 0.13, 2, 0.05, 1, date '2026-11-01' + g % 90, g % 3, 6451
+              FROM generate_series(1, 50000) g)");
+    return *db;
+}
+
+TF_Recebimento_Titulo *Janela()
+{
+    static TF_Recebimento_Titulo *janela = [] {
+        Base();
+        auto *f = Form::CreateForm<TF_Recebimento_Titulo>(nullptr);
+        F_Recebimento_Titulo = f;
+        f->Show();
+        f->DataBase->SetText(QStringLiteral("17/12/2026"));
+        f->v_data_base = f->DataBaseInformada();
+        f->SelecionaLocal(1);
+        f->SelecionaEmpresa(0);
+        f->ComboBox1->SetItemIndex(2);
+        f->ComboBox1Change(nullptr);
+        f->Edit2->SetText(QStringLiteral("64190"));
+        // The bank settlement's own window is another subsystem's: here it
+        // takes the prepared rows and returns.
+        RegistraJanelaLiquidacao(QLatin1Char('B'), [](TF_Recebimento_Titulo &L, const EntregaLiquidacao &) {
+            Entregues = L.Q_Recebimento_Titulo().RecordCount();
+        });
+        f->Edit3->SetText(QStringLiteral("1"));
+        f->Edit3Exit(f->Edit3);
+        return f;
+    }();
+    return janela;
+}
+
+void pesquisa(TF_Recebimento_Titulo *f)
+{
+    f->b_executaClick(f->b_executa);
+}
+
+void BM_PesquisaTitulosAbertos(benchmark::State &state)
+{
+    TF_Recebimento_Titulo *f = Janela();
+    for (auto _ : state) {
+        pesquisa(f);
+        if (f->DBGrid3->Model()->rowCount() != Titulos)
+            state.SkipWithError("the list does not hold every title");
+    }
+    state.counters["titulos/s"] = benchmark::Counter(double(state.iterations()) * Titulos, benchmark::Counter::kIsRate);
+}
+
+void BM_PreparaMilTitulos(benchmark::State &state)
+{
+    TF_Recebimento_Titulo *f = Janela();
+    pesquisa(f);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QItemSelectionModel *s = f->DBGrid3->View()->selectionModel();
+        s->clearSelection();
+        const QAbstractItemModel *m = f->DBGrid3->Model();
+        s->select(QItemSelection(m->index(0, 0), m->index(Selecionados - 1, 0)),
+                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        state.ResumeTiming();
+        Entregues = 0;
+        f->b_baixarClick(f->b_baixar);
+        if (Entregues != Selecionados)
+            state.SkipWithError("not every selected title was prepared");
+    }
+    state.counters["titulos/s"] =
+        benchmark::Counter(double(state.iterations()) * Selecionados, benchmark::Counter::kIsRate);
+}
+
+// The statement the search ran, with its parameters as $n and their values.
+struct Comando {
+    std::string sql;
+    std::vector<std::string> valores;
+};
+
+Comando comandoDaPesquisa()
+{
+    TF_Recebimento_Titulo *f = Janela();
+    pesquisa(f);
+    const std::map<QString, std::string> ligados{{QStringLiteral("DATA_BASE"), "2026-12-17"},
+                                                 {QStringLiteral("EMPRESA"), "0"},
+                                                 {QStringLiteral("LOCAL"), "1"},
+                                                 {QStringLiteral("CODIGO"), "64190"},
+                                                 {QStringLiteral("MES"), "00"}};
+    const QString texto = f->Q_Titulo_Aberto->SQL.Text();
+    std::map<QString, int> numeros;
+    Comando c;
+    static const QRegularExpression parametro(QStringLiteral("(?<![:\\w]):([A-Za-z_][A-Za-z0-9_]*)"));
+    QString saida;
+    qsizetype desde = 0;
+    for (auto it = parametro.globalMatch(texto); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString nome = m.captured(1).toUpper();
+        auto [pos, novo] = numeros.try_emplace(nome, int(numeros.size()) + 1);
+        if (novo) {
+            const auto v = ligados.find(nome);
+            c.valores.push_back(v == ligados.end() ? std::string() : v->second);
+        }
+        saida += texto.mid(desde, m.capturedStart() - desde) + QStringLiteral("$%1").arg(pos->second);
+        desde = m.capturedEnd();
+    }
+    saida += texto.mid(desde);
+    c.sql = saida.toStdString();
+    return c;
+}
+
+void BM_MesmaConsultaPelaLibpq(benchmark::State &state)
+{
+    const Comando comando = comandoDaPesquisa();
+    std::vector<const char *> valores;
+    for (const std::string &v : comando.valores)
+        valores.push_back(v.empty() ? nullptr : v.c_str());
+    PGconn *c = PQconnectdb(bench::Conexao(Banco).c_str());
+    for (auto _ : state) {
+        PGresult *r = PQexecParams(c, comando.sql.c_str(), int(valores.size()), nullptr, valores.data(), nullptr,
+                                   nullptr, 0);
+        if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+            state.SkipWithError(PQresultErrorMessage(r));
+            PQclear(r);
+            break;
+        }
+        std::size_t bytes = 0;
+        const int linhas = PQntuples(r), colunas = PQnfields(r);
+        for (int i = 0; i < linhas; ++i)
+            for (int j = 0; j < colunas; ++j)
+                bytes += std::strlen(PQgetvalue(r, i, j));
+        benchmark::DoNotOptimize(bytes);
+        if (linhas != Titulos)
+            state.SkipWithError("the statement does not list every title");
+        PQclear(r);
+    }
+    PQfinish(c);
+    state.counters["titulos/s"] = benchmark::Counter(double(state.iterations()) * Titulos, benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_PesquisaTitulosAbertos)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PreparaMilTitulos)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MesmaConsultaPelaLibpq)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
