@@ -20,6 +20,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QItemSelectionModel>
+#include <QRegularExpressionValidator>
 
 #include <map>
 #include <utility>
@@ -120,19 +121,28 @@ TF_Recebimento_Titulo::TF_Recebimento_Titulo(QWidget *Owner) : TF_Single_Form(Ow
                               QStringLiteral("Período"), QStringLiteral("Código Barras"), QStringLiteral("Representante")});
     p->AddRow(QStringLiteral("&Critério"), ComboBox1);
 
+    // The code edits take digits only: the key, the customer or
+    // representative, the month and the write-off type.
+    const auto digitos = [](Edit *e, int maximo) {
+        e->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("\\d{0,%1}").arg(maximo)), e));
+    };
     Edit1 = new Edit(p, QStringLiteral("Edit1"));
-    Edit1->setValidator(nullptr);
+    digitos(Edit1, 10);
     Edit4 = new Edit(p, QStringLiteral("Edit4"));
     Edit2 = new Edit(p, QStringLiteral("Edit2"));
+    digitos(Edit2, 10);
     b_cliente = new SpeedButton(p, QStringLiteral("b_cliente"), QStringLiteral("..."));
     Label2 = new Label(p, QStringLiteral("Label2"), QString());
     Edit_Mes = new Edit(p, QStringLiteral("Edit_Mes"));
-    Edit_Mes->setMaxLength(2);
+    digitos(Edit_Mes, 2);
     DateEdit1 = new Edit(p, QStringLiteral("DateEdit1"));
     DateEdit2 = new Edit(p, QStringLiteral("DateEdit2"));
     for (Edit *d : {DateEdit1, DateEdit2})
         d->SetEditMask(QStringLiteral("!99/99/9999;1;_"));
-    for (Edit *e : {Edit1, Edit2, Edit3 = new Edit(p, QStringLiteral("Edit3"))})
+    Edit3 = new Edit(p, QStringLiteral("Edit3"));
+    digitos(Edit3, 6);
+    for (Edit *e : {Edit1, Edit2, Edit3})
         e->setToolTip(QStringLiteral("Tecle insert para inserir um título"));
     b_executa = new SpeedButton(p, QStringLiteral("b_executa"), QStringLiteral("Executa Consulta"));
     p->AddRow(QString(), Linha(p, {Edit1, Edit4, Edit2, b_cliente, Label2}));
@@ -405,20 +415,9 @@ void TF_Recebimento_Titulo::titulosUmAUm(Edit *Editor, const char *Condicao, con
 
 void TF_Recebimento_Titulo::Edit1Exit(QObject *)
 {
-    const QString texto = Edit1->Text().trimmed();
-    if (texto.isEmpty())
+    const qlonglong valor = Edit1->Text().trimmed().toLongLong();
+    if (valor == 0)
         return;
-    bool ok = false;
-    const qlonglong valor = texto.toLongLong(&ok);
-    if (!ok || valor == 0) {
-        if (!ok) {
-            Dialogs::MessageDlg(QStringLiteral("Título receber inexistente nesta empresa ou já liquidado !"),
-                                MsgDlgType::Error, mbOK);
-            Edit1->setFocus();
-            throw Abort();
-        }
-        return;
-    }
     titulosUmAUm(Edit1, LiquidacaoSQL::PorChave, Variant(valor),
                  "Título receber inexistente nesta empresa ou já liquidado !");
 }
