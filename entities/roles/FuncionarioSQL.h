@@ -120,6 +120,12 @@ inline const char *const MesmoUsuario = R"(SELECT /*PRG #4375*/ CODIGO_FUNCIONAR
  ORDER BY CODIGO_FUNCIONARIO
  LIMIT 1)";
 
+// Saves linking one login are taken one at a time (two clerks linking the
+// same login to two persons): the check and the commit run under this lock.
+inline const char *const TravaUsuario = R"(SELECT /*PRG #4375*/ PG_ADVISORY_LOCK(4375, HASHTEXT(UPPER(:USERNAME))) AS TRAVA)";
+inline const char *const LiberaUsuario =
+    R"(SELECT /*PRG #4375*/ PG_ADVISORY_UNLOCK(4375, HASHTEXT(UPPER(:USERNAME))) AS LIBERADA)";
+
 // The ledger account of a number, in the company or a branch of it.
 inline const char *const ContaDoNumero = R"(SELECT /*PRG #4375*/ C.CODIGO_CONTA_CONTABIL,
        COALESCE(C.ATIVA, 1) AS ATIVA,

@@ -1123,6 +1123,7 @@ void TF_Entidade2_Funcionario::Q_FuncionarioBeforePost()
         Recusa(QStringLiteral("Somente um administrador de permissões pode vincular um usuário ao funcionário."), DBEdit_UserName,
                MsgDlgType::Warning);
     if (!nome.isEmpty() && texto("SITUACAO") != QLatin1String("D")) {
+        TravaLogin(nome);
         Consulta outro(FuncionarioSQL::MesmoUsuario);
         outro.ParamByName(QStringLiteral("USERNAME")).SetAsString(nome);
         outro.ParamByName(QStringLiteral("ID_ENTIDADE")).SetValue(valor("ID_ENTIDADE"));
@@ -1136,8 +1137,38 @@ void TF_Entidade2_Funcionario::Q_FuncionarioBeforePost()
     }
 }
 
+void TF_Entidade2_Funcionario::TravaLogin(const QString &Login)
+{
+    if (loginTravado_ == Login)
+        return;
+    LiberaLogin();
+    Consulta trava(FuncionarioSQL::TravaUsuario);
+    trava.ParamByName(QStringLiteral("USERNAME")).SetAsString(Login);
+    trava.Open();
+    loginTravado_ = Login;
+}
+
+void TF_Entidade2_Funcionario::LiberaLogin() noexcept
+{
+    if (loginTravado_.isEmpty())
+        return;
+    try {
+        Consulta libera(FuncionarioSQL::LiberaUsuario);
+        libera.ParamByName(QStringLiteral("USERNAME")).SetAsString(loginTravado_);
+        libera.Open();
+    } catch (const std::exception &) {
+        // The lock belongs to the session: it ends with it at the latest.
+    }
+    loginTravado_.clear();
+}
+
 bool TF_Entidade2_Funcionario::GravaDados()
 {
+    // The login checked before the post stays locked until the save is committed or refused.
+    struct Libera {
+        TF_Entidade2_Funcionario *janela;
+        ~Libera() { janela->LiberaLogin(); }
+    } libera{this};
     try {
         TF_Entidade2_Papel::GravaDados();
     } catch (const Abort &) {

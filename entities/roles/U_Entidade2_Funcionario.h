@@ -210,6 +210,10 @@ private:
     void ExcluiDaLista(SpeedButton *Botao, Query *Lista, const char *Sql, const char *Nome, const char *Chave,
                        void (TF_Entidade2_Funcionario::*Reabre)(int));
 
+    void TravaLogin(const QString &Login);
+    void LiberaLogin() noexcept;
+
     bool administrador_ = false;
+    QString loginTravado_;
     bool mostrando_ = false;
 };

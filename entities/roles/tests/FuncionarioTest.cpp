@@ -22,6 +22,9 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <thread>
 
 namespace {
 
@@ -381,6 +384,34 @@ TEST_F(FuncionarioTest, TheLoginIsTrimmedOwnedByOnePersonAndClearedOnDismissal)
     EXPECT_FALSE(w->B_Grava->Enabled());
     EXPECT_TRUE(w->Close());
     EXPECT_TRUE(perguntas.isEmpty());
+}
+
+TEST_F(FuncionarioTest, TwoClerksLinkingOneLoginToTwoPersonsAtOnce)
+{
+    // Another workstation links ZELIA to its person and commits a moment later,
+    // inside its own save of that login (the same lock the window takes).
+    pessoa(9791, "PRIMEIRA");
+    pessoa(9792, "SEGUNDA");
+    std::thread outra([] {
+        testsupport::execAdmin("SELECT pg_advisory_lock(4375, hashtext('ZELIA'));"
+                               "INSERT INTO kavro_rh.funcionario (codigo_funcionario, id_entidade, codigo_empresa, tipo, "
+                               "situacao, nome, username, referencia_numerica) VALUES (9791, 9791, 1, 'PR', 'A', 'PRIMEIRA', "
+                               "'ZELIA', 9791);"
+                               "SELECT pg_sleep(0.6)");
+    });
+    QThread::msleep(200);
+    abre(9792);
+    digita("CODIGO_EMPRESA", QStringLiteral("1"));
+    digita("REFERENCIA_NUMERICA", QStringLiteral("9792"));
+    digita("USERNAME", QStringLiteral("ZELIA"));
+    // The save waits for the other one and then sees its login.
+    EXPECT_FALSE(grava());
+    outra.join();
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("O usuário \"ZELIA\" já está vinculado ao funcionário 9791 - PRIMEIRA!")});
+    // Refused or saved, the window keeps no lock.
+    digita("USERNAME", QStringLiteral("YARA"));
+    EXPECT_TRUE(grava());
+    EXPECT_EQ(valor("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND classid = 4375"), "0");
 }
 
 TEST_F(FuncionarioTest, OnlyAnAdministratorSeesTheRightsAndLinksALogin)
