@@ -172,12 +172,19 @@ RETURNS varchar LANGUAGE plpgsql STABLE AS $$
 DECLARE
     v_s varchar := s;
     v_f varchar := f;
+    v_p varchar;
 BEGIN
     IF COALESCE(v_s, '') = '' AND COALESCE(v_f, '') = '' THEN
         SELECT separador_sufixo_parcela, formato_sufixo_parcela INTO v_s, v_f
           FROM kavro_fin.parametros WHERE codigo_empresa = e;
     END IF;
-    RETURN CASE WHEN v_f ~ '^9{1,3}$' THEN n || COALESCE(v_s, '') || lpad(p::bigint::text, length(v_f), '0') END;
+    IF v_f !~ '^9{1,3}$' THEN
+        RETURN NULL;
+    END IF;
+    -- The counter is never cut to the format's width (5001 under "999" stays 5001),
+    -- and a number without prefix is the counter alone, without a separator.
+    v_p := lpad(p::bigint::text, greatest(length(v_f), length(p::bigint::text)), '0');
+    RETURN CASE WHEN COALESCE(n, '') = '' THEN v_p ELSE n || COALESCE(v_s, '') || v_p END;
 END
 $$;
 

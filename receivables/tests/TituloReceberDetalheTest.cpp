@@ -641,9 +641,8 @@ TEST_F(ParcelasTest, ProjectedAndFixedInstalmentsStartOpenAndStopAtAUsedNumber)
     p.Quantidade = 1;
     p.Origem = 630102;
     r = GeraParcelas(p);
-    // 5000 has no prefix: the package numbers the counter 5001 alone.
-    EXPECT_EQ(r.UltimoNumero,
-              valor(S("SELECT kavro_fin.pkg_titulo_receber__formatanumerotituloreceber(1, '', 5001, '', '')")));
+    // 5000 has no prefix: the new title is numbered by the counter 5001 alone, not cut to the format.
+    EXPECT_EQ(r.UltimoNumero, S("5001"));
     p.Quantidade = 0;
     r = GeraParcelas(p);
     EXPECT_EQ(r.UltimoSequencial, 0);
