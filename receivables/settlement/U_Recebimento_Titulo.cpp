@@ -656,9 +656,17 @@ void TF_Recebimento_Titulo::b_baixarClick(QObject *Sender)
         return;
     executa(QString::fromUtf8(LiquidacaoSQL::LimpaTrabalho));
 
+    const int c = ComboBox1->ItemIndex();
+    const FormaLiquidacao forma = FormaDoTipoBaixa(v_tipo_baixa);
+    if ((c == Chave || c == NumeroTitulo || c == CodigoBarras) && forma == FormaLiquidacao::Selecionados)
+        selecionaAtual();
+
+    // The species check covers every title this settlement takes: the
+    // selection, or the current title when it is settled alone.
     ExcluiClausulaIn(1);
+    const QList<Bookmark> escolhidos = forma == FormaLiquidacao::TituloAtual ? QList<Bookmark>() : selecionados();
     const Bookmark atual = Q_Titulo_Aberto->GetBookmark();
-    for (const Bookmark &b : selecionados()) {
+    for (const Bookmark &b : escolhidos.isEmpty() ? QList<Bookmark>{atual} : escolhidos) {
         Q_Titulo_Aberto->GotoBookmark(b);
         InsereClausulaIn(1, Q_Titulo_Aberto->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).Value());
     }
@@ -683,10 +691,6 @@ void TF_Recebimento_Titulo::b_baixarClick(QObject *Sender)
                             MsgDlgType::Warning, mbOK);
         throw Abort();
     }
-    const int c = ComboBox1->ItemIndex();
-    const FormaLiquidacao forma = FormaDoTipoBaixa(v_tipo_baixa);
-    if ((c == Chave || c == NumeroTitulo || c == CodigoBarras) && forma == FormaLiquidacao::Selecionados)
-        selecionaAtual();
     if (forma == FormaLiquidacao::TituloAtual)
         liquidaTituloAtual(*parametros);
     else

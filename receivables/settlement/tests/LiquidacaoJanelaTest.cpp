@@ -38,7 +38,7 @@ const char *const Limpa = R"(
 DELETE FROM kavro_fin.recebimento_fatura WHERE sequencial_titulo_receber BETWEEN 64101 AND 64104;
 DELETE FROM kavro_fin.work_recebimento_linhas WHERE sequencial_titulo_receber BETWEEN 64101 AND 64104;
 DELETE FROM kavro_fin.titulo_receber WHERE sequencial_titulo_receber BETWEEN 64101 AND 64104;
-DELETE FROM kavro_fin.tipo_baixa_especie_cobranca WHERE codigo_tipo_baixa = 1)";
+DELETE FROM kavro_fin.tipo_baixa_especie_cobranca WHERE id_especie_cobranca = 6401)";
 
 // The settlement window shown as the clerk finds it.
 class LiquidacaoTest : public testsupport::DataBaseTest
@@ -225,15 +225,23 @@ TEST_F(LiquidacaoTest, RefusalsOfTheSettlement)
     seleciona(64101);
     seleciona(64102);
     baixa();
+    // A title settled alone is checked too.
+    testsupport::execAdmin("INSERT INTO kavro_fin.tipo_baixa_especie_cobranca VALUES (6401, 41)");
+    tipo(41);
+    vaiPara(64101);
+    baixa();
     // A type of a letter the settlement does not take.
     tipo(7);
     RegistraJanelaLiquidacao(QLatin1Char('V'), {});
     EXPECT_TRUE(entregas.isEmpty());
-    ASSERT_EQ(mensagens.size(), 3) << mensagens.join(u'\n').toStdString();
+    ASSERT_EQ(mensagens.size(), 4) << mensagens.join(u'\n').toStdString();
     EXPECT_EQ(mensagens[0], QStringLiteral("ATENÇÃO: Os titulos devem ser do mesmo cliente !"));
     EXPECT_EQ(mensagens[1],
               QStringLiteral("O tipo de baixa selecionado não é permitido para a espécie de cobrança do(s) título(s): LQ-1, LQ-2!"));
-    EXPECT_TRUE(mensagens[2].startsWith(QStringLiteral("Tipo de baixa inválida !\nSó serão permitidas os tipos de baixa")));
+    EXPECT_EQ(mensagens[2],
+              QStringLiteral("O tipo de baixa selecionado não é permitido para a espécie de cobrança do(s) título(s): LQ-1!"));
+    EXPECT_TRUE(mensagens[3].startsWith(QStringLiteral("Tipo de baixa inválida !\nSó serão permitidas os tipos de baixa")));
+    EXPECT_EQ(recebimento(64101), "<nenhuma linha>");
     EXPECT_FALSE(F->b_baixar->Enabled());
 }
 
@@ -289,6 +297,40 @@ TEST_F(LiquidacaoTest, PreDatedChequesPayTheSelectedTitles)
     testsupport::execAdmin("DELETE FROM kavro_fin.link_recebimento_cheque WHERE sequencial_cheque_pre > " +
                            std::to_string(ultima));
     testsupport::execAdmin("DELETE FROM kavro_fin.recebimento_titulo_cheque WHERE sequencial_titulo_receber IN (64102, 64103)");
+}
+
+// A cheque staged while the receiving account typed in the cheque window is
+// unknown is refused, and nothing is staged.
+TEST_F(LiquidacaoTest, AChequeWithAnUnknownReceivingAccountIsNotStaged)
+{
+    listaCliente();
+    tipo(21);
+    seleciona(64102);
+    int cheques = -1;
+    bool editorAberto = false;
+    ScopedModalHook hook([&](ModalRequest &r) {
+        if (r.kind == ModalRequest::Kind::Message) {
+            mensagens << r.text;
+            return ModalResult::OK;
+        }
+        auto *R = F_Recebimento_Titulo_Cheque;
+        if (r.window == R->F_Cheque) {
+            editorAberto = true;
+            return ModalResult::Cancel;
+        }
+        R->Edit3->SetText(QStringLiteral("000000"));
+        R->SpeedButton1->Click();
+        cheques = F->Q_Cheque_Pre().RecordCount();
+        R->B_Cancela->Click();
+        return ModalResult::None;
+    });
+    baixa();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    EXPECT_EQ(mensagens, QStringList({QStringLiteral("Número de Conta Corrente Inválido !")}));
+    EXPECT_FALSE(editorAberto);
+    EXPECT_EQ(cheques, 0);
+    EXPECT_EQ(valor("SELECT data_baixa IS NULL FROM kavro_fin.titulo_receber WHERE sequencial_titulo_receber = 64102"),
+              "True");
 }
 
 // "&Detalhes" shows the current title in the receivable window, read only.
