@@ -132,6 +132,7 @@ TF_Entidade2::TF_Entidade2(QWidget *Owner) : TF_EntryGrid2(Owner)
     qryEntidades = new Query(QStringLiteral("Data_Base"), this);
     qryEntidades->setObjectName(QStringLiteral("qryEntidades"));
     qryEntidades->SQL.SetText(QString::fromUtf8(EntidadeListaSQL::Entidades));
+    dsEntidades = qryEntidades;
     qryExcluiEntidade = new Query(QStringLiteral("Data_Base"), this);
     qryExcluiEntidade->setObjectName(QStringLiteral("qryExcluiEntidade"));
     qryExcluiEntidade->SQL.SetText(QString::fromUtf8(EntidadeListaSQL::ExcluiEntidade));

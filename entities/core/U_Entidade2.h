@@ -69,6 +69,8 @@ public:
     explicit TF_Entidade2(QWidget *Owner = nullptr);
 
     Query *qryEntidades;
+    // The list's current entity as other windows read it (CPF_CNPJ, RG_INSCRICAO ...).
+    DataSet *dsEntidades;
     Query *qryExcluiEntidade;
     Query *Q_Tipo_Entidade;
     DBGrid *ListaEntidades;
