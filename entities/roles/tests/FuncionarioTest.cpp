@@ -863,7 +863,7 @@ TEST_F(FuncionarioTest, TheSavesRefusalsForAccountInsurerAndDriverData)
 {
     testsupport::execAdmin("INSERT INTO kavro_fis.conta_contabil (codigo_conta_contabil, codigo_empresa, conta, descricao, ativa) "
                            "VALUES (76591, 1, '9.9.99', 'Conta encerrada', 0) ON CONFLICT DO NOTHING");
-    auto *w = abre(Joana);
+    abre(Joana);
     // The account typed becomes its key; the insurer must exist.
     struct Caso {
         const char *coluna;
@@ -889,7 +889,7 @@ TEST_F(FuncionarioTest, TheSavesRefusalsForAccountInsurerAndDriverData)
     testsupport::execAdmin("INSERT INTO kavro_ven.parametros (codigo_empresa, obrigatorio_motorista_cte) VALUES (1, 1) "
                            "ON CONFLICT (codigo_empresa) DO UPDATE SET obrigatorio_motorista_cte = 1");
     testsupport::execAdmin("UPDATE kavro.config_kavro SET utiliza_folha_pagamento = 1");
-    w = abre(Joana);
+    abre(Joana);
     digita("CODIGO_FUNCAO", QStringLiteral("2"));
     const std::pair<const char *, const char *> motorista[] = {
         {"ENDERECO", "É obrigatório informar Endereço quando parâmetro Comercial obriga validar os dados do motorista!"},
@@ -907,7 +907,7 @@ TEST_F(FuncionarioTest, TheSavesRefusalsForAccountInsurerAndDriverData)
     EXPECT_TRUE(grava());
     // Without the payroll the window does not ask for them.
     testsupport::execAdmin("UPDATE kavro.config_kavro SET utiliza_folha_pagamento = 0");
-    w = abre(Joana);
+    abre(Joana);
     digita("CNH", QString());
     EXPECT_TRUE(grava()) << mensagens.join(u'|').toStdString();
     testsupport::execAdmin("UPDATE kavro_ven.parametros SET obrigatorio_motorista_cte = 0 WHERE codigo_empresa = 1");
