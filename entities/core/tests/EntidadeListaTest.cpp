@@ -553,8 +553,18 @@ TEST_F(PreCadastroTest, CancellingWritesTheReasonTheDateAndTheState)
                     "FROM kavro_ven.entidade_pre_cadastro WHERE id_entidade_pre_cadastro = 7152"),
               "C/CLIENTE SEM INTERESSE/true");
     EXPECT_EQ(pendentes(), QList<int>({7151}));
+
+    // Another clerk confirmed 7151 after it was listed: the cancellation does not overwrite it.
+    testsupport::execAdmin("UPDATE kavro_ven.entidade_pre_cadastro SET situacao = 'E' WHERE id_entidade_pre_cadastro = 7151");
+    ASSERT_TRUE(localiza(7151));
+    C->B_Cancelar->Click();
+    EXPECT_EQ(erros.size(), 1);
+    EXPECT_EQ(valor("SELECT situacao || coalesce(motivo_cancelamento, '-') FROM kavro_ven.entidade_pre_cadastro "
+                    "WHERE id_entidade_pre_cadastro = 7151"),
+              "E-");
+    EXPECT_FALSE(db->InTransaction());
     testsupport::execAdmin("UPDATE kavro_ven.entidade_pre_cadastro SET situacao = 'P', motivo_cancelamento = NULL, "
-                           "data_cancelamento = NULL WHERE id_entidade_pre_cadastro = 7152");
+                           "data_cancelamento = NULL WHERE id_entidade_pre_cadastro IN (7151, 7152)");
 }
 
 TEST_F(PreCadastroTest, ConfirmingMakesTheCustomerEntityAndOpensIt)
