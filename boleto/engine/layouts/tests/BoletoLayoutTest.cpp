@@ -59,10 +59,13 @@ protected:
         garantirAplicacao();
         ASSERT_TRUE(pasta_.isValid());
         // The user's temporary folder of these tests.
+        tmpdirAnterior_ = qgetenv("TMPDIR");
         qputenv("TMPDIR", pasta_.path().toLocal8Bit());
         qunsetenv("VALTRINO_BOLETO_LOGOS");
     }
-    void TearDown() override { qunsetenv("TMPDIR"); }
+    void TearDown() override { qputenv("TMPDIR", tmpdirAnterior_); }
+
+    QByteArray tmpdirAnterior_;
 
     QStringList arquivos() const { return QDir(pasta_.path()).entryList(QDir::Files); }
 
