@@ -26,6 +26,7 @@ struct PaginaBanco {
     const char *Lancamento;    // the form-of-posting control
     const char *Sufixo;        // suffix of the page's payee and account controls
     const char *PesquisaBanco; // the payee bank's look-up button
+    const char *EditorBanco;   // the payee bank's editor
     // The fixed list (empty: the view's rows for the bank).
     std::vector<FormaLancamento> Formas;
 };

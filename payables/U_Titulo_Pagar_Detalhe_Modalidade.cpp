@@ -8,6 +8,7 @@
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Application.h"
 #include "platform/types/Exception.h"
 
 #include <QLineEdit>
@@ -117,6 +118,10 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(QWidget *
   FROM KAVRO_FIN.V_FINALIDADE_TED_PAGTO
  WHERE CODIGO_BANCO = :codigo_banco)");
 
+    Q_EmpresaLocal = lista(this, "Q_EmpresaLocal", R"(SELECT E.CGC, E.RAZAO_SOCIAL, E.TIPO_PESSOA
+  FROM KAVRO_FIS.EMPRESA E
+ WHERE E.CODIGO_EMPRESA = :codigo_empresa)");
+
     // --- The paying bank ---
     PanelBanco = new Panel(Client(), QStringLiteral("PanelBanco"));
     Client()->AddRow(PanelBanco);
@@ -165,6 +170,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaPagina(const PaginaBanco &P)
             if (!codigo.isEmpty() && f.AsString() != codigo)
                 f.SetAsString(codigo);
         };
+        // The lists with layout rules answer the user's choice only.
+        const auto escolha = [this, c](void (TF_Titulo_Pagar_Detalhe_Modalidade::*h)(QObject *)) {
+            connect(c, &QComboBox::activated, this, [this, c, h](int) { Application::RunHandler(c, [&] { (this->*h)(c); }); });
+        };
+        if (P.Banco == 1)
+            escolha(&TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoChange);
+        else if (P.Banco == 33)
+            escolha(&TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoSantanderChange);
         lancamento = c;
     } else {
         auto *c = new DBLookupComboBox(t, QString::fromLatin1(P.Lancamento), nullptr, QStringLiteral("MODALIDADE_PAGAMENTO"),
@@ -198,10 +211,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaPagina(const PaginaBanco &P)
     if (nomeDefinePessoa)
         razao->OnExit = [this](QObject *s) { NomeFavorecidoExit(s); };
 
-    // The payee's account.
-    auto *conta = new Panel(t, nome("pnlContaFavorecido"));
-    t->AddRow(conta);
-    DBEdit *banco = Codigo(conta, nome("dbeCodBancoForn"), S("Banco"), S("CODIGO_BANCO_FORNECEDOR"), S("BANCO_CREDITO"));
+    // The payee's account: on the credit page where the bank has inner pages.
+    Panel *destino = t;
+    if (const LeiauteBanco *l = LeiauteDoBanco(P.Banco))
+        destino = montaLeiaute(t, P, *l);
+    auto *conta = new Panel(destino, nome("pnlContaFavorecido"));
+    destino->AddRow(conta);
+    DBEdit *banco = Codigo(conta, QString::fromLatin1(P.EditorBanco), S("Banco"), S("CODIGO_BANCO_FORNECEDOR"), S("BANCO_CREDITO"));
     SpeedButton *pesquisa = BotaoDePesquisa(banco);
     pesquisa->setObjectName(QString::fromLatin1(P.PesquisaBanco));
     pesquisa->OnClick = [this, banco](QObject *) { PesquisaBancoFornecedor(banco); };
@@ -293,6 +309,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject *Sender)
         return;
     contaDoFornecedor();
     limpaContaPix();
+    if (auto *obs = PageControl1->findChild<QLineEdit *>(QStringLiteral("edtObservacaoPagFor"))) {
+        const Field *f = Detalhe && Detalhe->MainTable ? Detalhe->MainTable->FindField(QStringLiteral("OBSERVACAO_PAGFOR")) : nullptr;
+        obs->setText(f ? f->AsString() : QString());
+    }
+    DefineModalidadeBancoBrasil();
+    AjustaLeiauteModalidade();
     DataSet *titulo = Detalhe ? Detalhe->MainTable : nullptr;
     const double favorecido = titulo ? titulo->FieldByName(QStringLiteral("CODIGO_FAVORECIDO")).AsFloat() : 0;
     B_AtualizaCadForn->SetEnabled(favorecido == 0);
@@ -319,6 +341,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco()
     V_ModalidadePagamento.clear();
     if (escolhida && escolhida->Formas.empty())
         AbreListasModalidadeBanco();
+    AjustaLeiauteModalidade();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::AbreListasModalidadeBanco()
@@ -424,13 +447,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(QObject *)
         return;
     }
     if (editando()) {
-        Query q(QStringLiteral("Data_Base"));
-        q.SQL.SetText(S(BancoFornecedorProposto));
-        q.ParamByName(QStringLiteral("titulo")).SetAsString(linha().FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).AsString());
-        q.ParamByName(QStringLiteral("titulo_modalidade"))
-            .SetAsString(linha().FieldByName(QStringLiteral("ID_TITULO_PAGAR_MODALIDADE")).AsString());
-        q.Open();
-        const Variant proposto = q.Fields(0).Value();
+        const Variant proposto = bancoFornecedorProposto();
         if (!proposto.isNull()) {
             Field &banco = linha().FieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR"));
             const bool vazio = banco.IsNull() || banco.AsString().isEmpty();
@@ -455,6 +472,17 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(QObject *)
         throw Abort();
     }
     MostraTabBanco();
+}
+
+Variant TF_Titulo_Pagar_Detalhe_Modalidade::bancoFornecedorProposto()
+{
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(S(BancoFornecedorProposto));
+    q.ParamByName(QStringLiteral("titulo")).SetAsString(linha().FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).AsString());
+    q.ParamByName(QStringLiteral("titulo_modalidade"))
+        .SetAsString(linha().FieldByName(QStringLiteral("ID_TITULO_PAGAR_MODALIDADE")).AsString());
+    q.Open();
+    return q.Fields(0).Value();
 }
 
 Variant TF_Titulo_Pagar_Detalhe_Modalidade::pesquisaBanco(QWidget *Campo)
@@ -641,4 +669,302 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AtualizaBancoFornecedor()
     q.ParamByName(QStringLiteral("fornecedor")).SetValue(Detalhe->MainTable->FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).Value());
     q.ExecSQL();
     Dialogs::MessageDlg(S("Dados atualizados!"), MsgDlgType::Warning, mbOK);
+}
+
+// --- Layouts with inner pages ---------------------------------------------------------------------
+
+namespace {
+
+// The tax panels by prefix: their fields and captions.
+struct CampoTributo {
+    const char *Coluna, *Rotulo;
+};
+const std::map<QString, std::vector<CampoTributo>> &CamposTributo()
+{
+    static const std::map<QString, std::vector<CampoTributo>> c{
+        {QStringLiteral("pnlDataExercicio"), {{"EXERCICIO", "Exercício"}}},
+        {QStringLiteral("pnlParcelaTributo"), {{"NUMERO_PARCELA_NOTIFICACAO", "Número da Parcela / Notificação"}}},
+        {QStringLiteral("pnlReceitaTributo"), {{"VALOR_RECEITA_BRUTA_ACUMULADA", "Valor Receita Bruta Acumulada"}}},
+        {QStringLiteral("pnlValorOutrasEntidades"), {{"VALOR_OUTRAS_ENTIDADES", "Valor Outras Entidades"}}},
+        {QStringLiteral("pnlIeTributo"), {{"INSCRICAO_ESTADUAL", "Inscrição Estadual / Cód. Município / N° Declaração"}}},
+        {QStringLiteral("pnlDividaAtivaTributo"), {{"CODIGO_DIVIDA_ATIVA", "Código Dívida Ativa / N° Etiqueta"}}},
+        {QStringLiteral("pnlTipoServicoTributo"), {{"FINALIDADE_DOC", "Tipo do Serviço / Tipo do Pagamento"}}},
+        {QStringLiteral("pnlFGTS"),
+         {{"ID_FGTS", "Identificação do FGTS"},
+          {"NUMERO_LACRE_CONECT_SOCIAL", "Lacre Conectividade Social"},
+          {"DIGITO_LACRE_CONECT_SOCIAL", "Dígito"}}},
+    };
+    return c;
+}
+
+// Banco do Brasil's service types (FINALIDADE_DOC).
+const QStringList TiposServicoBB{QStringLiteral("Pagamento Fornecedor"), QStringLiteral("Pagamento Salários"),
+                                 QStringLiteral("Pagamentos Diversos")};
+const QStringList CodigosServicoBB{QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("98")};
+
+// The page of a page control the widget sits on, and that control.
+PageControl *controleDaPagina(const QWidget *w)
+{
+    return w && w->parentWidget() ? qobject_cast<PageControl *>(w->parentWidget()->parentWidget()) : nullptr;
+}
+
+// The window as the layout rules see it.
+class AlvoJanela : public AlvoLeiaute
+{
+public:
+    explicit AlvoJanela(TF_Titulo_Pagar_Detalhe_Modalidade &J) : j_(J) {}
+
+    QString Valor(const QString &Coluna) const override
+    {
+        const Field *f = j_.MainTable->FindField(Coluna);
+        return f && !f->IsNull() ? f->AsString() : QString();
+    }
+    void Escreve(const QString &Coluna, const QString &Valor) override
+    {
+        Field &f = j_.MainTable->FieldByName(Coluna);
+        if (Valor.isEmpty())
+            f.Clear();
+        else
+            f.SetAsString(Valor);
+    }
+    bool Editando() const override
+    {
+        const DataSetState e = j_.MainTable->State();
+        return e == DataSetState::Edit || e == DataSetState::Insert;
+    }
+    bool Inserindo() const override { return j_.MainTable->State() == DataSetState::Insert; }
+    bool Cnab240() const override { return j_.leiaute_pagfor.trimmed() == QLatin1String("CNAB 240"); }
+    QString DoTitulo(const QString &Coluna) const override
+    {
+        DataSet *t = j_.Detalhe ? j_.Detalhe->MainTable : nullptr;
+        const Field *f = t && t->Active() ? t->FindField(Coluna) : nullptr;
+        return f && !f->IsNull() ? f->AsString() : QString();
+    }
+    bool Visivel(const QString &Controle) const override
+    {
+        // Shown on the page of the row's bank: the control and every
+        // container up to that page, pages counting by their tabs.
+        for (const QWidget *w = controle(Controle); w; w = w->parentWidget()) {
+            if (PageControl *pc = controleDaPagina(w)) {
+                if (!pc->isTabVisible(pc->indexOf(const_cast<QWidget *>(w))))
+                    return false;
+                if (pc == j_.PageControl1)
+                    return true;
+                w = pc;
+            }
+            if (w->isHidden())
+                return false;
+        }
+        return false;
+    }
+    void Mostra(const QString &Controle, bool Visivel) override
+    {
+        QWidget *w = controle(Controle);
+        if (!w)
+            return;
+        if (PageControl *pc = controleDaPagina(w))
+            pc->setTabVisible(pc->indexOf(w), Visivel);
+        else
+            w->setVisible(Visivel);
+    }
+    void Habilita(const QString &Controle, bool Habilitado) override
+    {
+        // "group/i": option i of a radio group.
+        const qsizetype barra = Controle.indexOf(u'/');
+        if (barra > 0) {
+            if (auto *r = qobject_cast<RadioGroup *>(controle(Controle.left(barra))))
+                r->SetItemEnabled(Controle.mid(barra + 1).toInt(), Habilitado);
+            return;
+        }
+        if (QWidget *w = controle(Controle))
+            w->setEnabled(Habilitado);
+    }
+    void Legenda(const QString &Controle, const QString &Texto) override
+    {
+        QWidget *w = controle(Controle);
+        if (PageControl *pc = controleDaPagina(w))
+            pc->setTabText(pc->indexOf(w), Texto);
+        else if (auto *l = qobject_cast<QLabel *>(w))
+            l->setText(Texto);
+    }
+    void Ativa(const QString &Pagina) override
+    {
+        auto *t = qobject_cast<TabSheet *>(controle(Pagina));
+        if (PageControl *pc = controleDaPagina(t))
+            if (pc->isTabVisible(pc->indexOf(t)))
+                pc->SetActivePage(t);
+    }
+    QString TextoExibido(const QString &Controle) const override
+    {
+        const auto *c = qobject_cast<QComboBox *>(controle(Controle));
+        return c ? c->currentText() : QString();
+    }
+    void Executa(AcaoLeiaute) override
+    {
+        // The bar-code grid and the bar-code bills layout have no controls in
+        // this window yet: nothing to rebuild.
+    }
+    std::optional<EmpresaPagadora> EmpresaDoTitulo() override
+    {
+        Query &q = *j_.Q_EmpresaLocal;
+        q.Close();
+        q.ParamByName(QStringLiteral("codigo_empresa")).SetAsString(DoTitulo(QStringLiteral("CODIGO_EMPRESA_LOCAL")));
+        q.Open();
+        if (q.IsEmpty())
+            return std::nullopt;
+        return EmpresaPagadora{q.FieldByName(QStringLiteral("RAZAO_SOCIAL")).AsString(),
+                               q.FieldByName(QStringLiteral("TIPO_PESSOA")).AsString(),
+                               q.FieldByName(QStringLiteral("CGC")).AsString()};
+    }
+
+private:
+    TF_Titulo_Pagar_Detalhe_Modalidade &j_;
+    QWidget *controle(const QString &Nome) const { return j_.PageControl1->findChild<QWidget *>(Nome); }
+};
+
+} // namespace
+
+Panel *TF_Titulo_Pagar_Detalhe_Modalidade::montaLeiaute(TabSheet *Aba, const PaginaBanco &P, const LeiauteBanco &L)
+{
+    const QString suf = S(L.Sufixo);
+    if (L.Banco == 33) {
+        // The payable's electronic-payment note, for the forms that send it.
+        auto *obs = new Panel(Aba, QStringLiteral("pnlObservacao"));
+        Aba->AddRow(obs);
+        auto *e = new Edit(obs, QStringLiteral("edtObservacaoPagFor"));
+        e->setReadOnly(true);
+        obs->AddRow(S("Observação Pagamento Eletrônico"), e);
+    }
+    auto *pc = new PageControl(Aba, S(L.Paginas));
+    Aba->AddRow(pc);
+    std::vector<TabSheet *> pg;
+    for (const PaginaInterna &p : L.PaginasInternas)
+        pg.push_back(pc->AddSheet(S(p.Nome), S(p.Legenda)));
+    TabSheet *credito = pg[0], *cobranca = pg[1], *tributo = pg[2];
+
+    for (const char *prefixo : L.PaineisTributo) {
+        auto *painel = new Panel(tributo, S(prefixo) + suf);
+        tributo->AddRow(painel);
+        for (const CampoTributo &c : CamposTributo().at(S(prefixo))) {
+            auto *edit = new DBEdit(painel, S(prefixo) + suf + QLatin1Char('_') + S(c.Coluna), nullptr, S(c.Coluna));
+            if (qstrcmp(c.Coluna, "EXERCICIO") == 0) {
+                painel->AddRow(new Label(painel, QStringLiteral("lblExercicio") + suf, S(c.Rotulo)));
+                painel->AddRow(edit);
+            } else {
+                painel->AddRow(S(c.Rotulo), edit);
+            }
+        }
+    }
+    if (L.Banco == 1) {
+        auto *servico = new Panel(credito, QStringLiteral("pnlTipoServPagBB"));
+        credito->AddRow(servico);
+        servico->AddRow(new DBRadioGroup(servico, QStringLiteral("rgTipoServicoBB"), S("Tipo de Serviço"), TiposServicoBB,
+                                         nullptr, QStringLiteral("FINALIDADE_DOC"), CodigosServicoBB));
+        cobranca->AddRow(new DBRadioGroup(cobranca, QStringLiteral("rgTipoServicoDupBB"), S("Tipo de Serviço"),
+                                          TiposServicoBB, nullptr, QStringLiteral("FINALIDADE_DOC"), CodigosServicoBB));
+        DBCheckBox *fgts = Caixa(cobranca, QStringLiteral("ckPagFGTSBB"), S("Pagamento de FGTS"),
+                                 QStringLiteral("PAGAMENTO_FGTS"), QStringLiteral("1"), QStringLiteral("0"));
+        cobranca->AddRow(fgts);
+        fgts->OnClick = [this](QObject *s) { ckPagFGTSBBChange(s); };
+    } else if (L.Banco == 33) {
+        auto *conta = new Panel(credito, QStringLiteral("pnlTipoContaSantander"));
+        credito->AddRow(conta);
+        conta->AddRow(new DBRadioGroup(conta, QStringLiteral("rgTipoContaSantander"), S("Tipo de Conta"),
+                                       {S("1 - Conta Corrente"), S("2 - Poupança")}, nullptr, QStringLiteral("TIPO_CONTA"),
+                                       {QStringLiteral("CC"), QStringLiteral("PP")}));
+        auto *camara = new Panel(credito, QStringLiteral("pnlCamaraCompensacaoSantander"));
+        credito->AddRow(camara);
+        camara->AddRow(new DBRadioGroup(camara, QStringLiteral("rgCamaraCompensacaoSantander"), S("Câmara de Compensação"),
+                                        {S("TED CIP"), S("TED STR"), S("DOC"), S("TED CIP ou STR")}, nullptr,
+                                        QStringLiteral("CODIGO_COMPENSACAO"),
+                                        {QStringLiteral("018"), QStringLiteral("810"), QStringLiteral("700"),
+                                         QStringLiteral("888")}));
+        auto *servico = new Panel(credito, QStringLiteral("pnlTipoServicoSantander"));
+        credito->AddRow(servico);
+        Campo(servico, S("dbeTipoServicoSantander"), S("Tipo do Serviço / Tipo do Pagamento"), S("FINALIDADE_DOC"));
+        tributo->AddRow(new Label(tributo, QStringLiteral("lblReferenciaTributoSantander"), S("Nº Referência (Tributo)")));
+        tributo->AddRow(new DBEdit(tributo, QStringLiteral("dbeReferenciaTributoSantander"), nullptr,
+                                   QStringLiteral("NUMERO_REFERENCIA_TRIBUTO")));
+    }
+    Q_UNUSED(P);
+    return credito;
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaLeiauteModalidade()
+{
+    if (!MainTable || !MainTable->Active())
+        return;
+    AlvoJanela a(*this);
+    AjustaLeiaute(a);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::DefineModalidadeBancoBrasil()
+{
+    if (!MainTable || !MainTable->Active())
+        return;
+    const PaginaBanco &bb = *PaginaDoBanco(1, QString());
+    auto *lista = PageControl1->findChild<QComboBox *>(QString::fromLatin1(bb.Lancamento));
+    AlvoJanela a(*this);
+    ::DefineModalidadeBancoBrasil(a, lista->currentIndex() < 0 ? QString() : CodigoDaForma(bb, lista->currentText()));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoChange(QObject *)
+{
+    DefineModalidadeBancoBrasil();
+    AjustaLeiauteModalidade();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoSantanderChange(QObject *)
+{
+    if (!MainTable)
+        return;
+    const PaginaBanco &santander = *PaginaDoBanco(33, QString());
+    auto *lista = PageControl1->findChild<QComboBox *>(QString::fromLatin1(santander.Lancamento));
+    AlvoJanela a(*this);
+    const auto semInss = [&] {
+        if (editando())
+            for (const char *c : {"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS"})
+                linha().FieldByName(QString::fromLatin1(c)).Clear();
+    };
+    semInss();
+    const int posicao = lista->currentIndex();
+    const bool santanderNaLinha = a.Valor(QStringLiteral("CODIGO_BANCO_MODALIDADE")).trimmed().toInt() == 33;
+    if (editando() && santanderNaLinha && posicao != 0) {
+        const Variant proposto = bancoFornecedorProposto();
+        if (!proposto.isNull()) {
+            escreve("CODIGO_BANCO_FORNECEDOR", proposto);
+            escreve("BANCO_CREDITO", RetornaValorCampo(QStringLiteral("KAVRO_FIN.BANCO"), QStringLiteral("NOME"),
+                                                       QStringLiteral("CODIGO_BANCO"), QString(), proposto));
+        }
+    }
+    if (!editando() || posicao < 0)
+        return;
+    if (MainTable->State() == DataSetState::Insert)
+        escreve("FINALIDADE_DOC", Variant(QStringLiteral("20")));
+    const QString codigo = CodigoDaForma(santander, lista->currentText());
+    escreve("MODALIDADE_PAGAMENTO", Variant(codigo));
+    ValoresFormaSantander(a, codigo);
+    if (codigo == QLatin1String("01") && a.Valor(QStringLiteral("CODIGO_BANCO_FORNECEDOR")) != QLatin1String("033")) {
+        Dialogs::MessageBox(S("Atenção !\n\nÉ necessário que o fornecedor, possua uma conta no Banco Santander para efetuar "
+                              "o pagamento!!"),
+                            S(".:: Somente Transferência Bancária ::."), MsgDlgType::Information, mbOK);
+        escreve("CODIGO_BANCO_FORNECEDOR", Variant(33));
+    }
+    if (codigo != QLatin1String("16"))
+        semInss();
+    if (!SantanderEnviaObservacao(codigo) && !a.DoTitulo(QStringLiteral("OBSERVACAO_PAGFOR")).trimmed().isEmpty())
+        Dialogs::MessageDlg(S("Atenção! O Título possui observação Pagamento Eletrônico e a Modalidade selecionada não "
+                              "permite o envio.\nPor Favor verificar."),
+                            MsgDlgType::Warning, mbOK);
+    AjustaLeiauteModalidade();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ckPagFGTSBBChange(QObject *)
+{
+    if (!editando())
+        return;
+    if (MainTable->State() == DataSetState::Insert &&
+        linha().FieldByName(QStringLiteral("PAGAMENTO_FGTS")).AsString() == QLatin1String("1"))
+        escreve("TIPO_CONTRIBUINTE", Variant(2));
+    AjustaLeiauteModalidade();
 }

@@ -13,6 +13,7 @@
 // Fornecedor" writes the row's bank data (or PIX key) to the supplier.
 
 #include "foundation/forms/U_DetailGrid.h"
+#include "payables/LeiauteModalidade.h"
 #include "payables/ModalidadeBancos.h"
 
 #include "platform/ui/DBControls.h"
@@ -58,6 +59,8 @@ public:
     Query *Q_FinalidadeDocPagto;
     Query *Q_CompTipoServicoPagto;
     Query *Q_FinalidadeTedPagto;
+    // The payable's local company, the payer of an Itaú row.
+    Query *Q_EmpresaLocal;
 
     // The page of a bank page's component name (none: no such page).
     TabSheet *Pagina(const QString &Nome) const;
@@ -68,6 +71,17 @@ public:
     // Shows only the page of the row's paying bank and layout.
     void MostraTabBanco();
     void AbreListasModalidadeBanco();
+    // The layout rules of the row's bank and form of posting
+    // (LeiauteModalidade.h): run at every showing and after every change of
+    // the form of posting.
+    void AjustaLeiauteModalidade();
+    // Banco do Brasil's defaults of the entry its list shows.
+    void DefineModalidadeBancoBrasil();
+    // The posting lists of Banco do Brasil and Santander, chosen by the user.
+    void dbFormaLancamentoChange(QObject *Sender);
+    void dbFormaLancamentoSantanderChange(QObject *Sender);
+    // "Pagamento de FGTS".
+    void ckPagFGTSBBChange(QObject *Sender);
     void DBEdit2Exit(QObject *Sender);
     void SpeedButton6Click(QObject *Sender);
     // "Cadastrar Bancos": the bank registry, modally.
@@ -93,6 +107,11 @@ private:
     bool favorecidoTravado_ = false;
 
     void montaPagina(const PaginaBanco &P);
+    // The inner pages, tax panels and other controls of a bank with layout
+    // rules; returns the page that takes the payee's account.
+    Panel *montaLeiaute(TabSheet *Aba, const PaginaBanco &P, const LeiauteBanco &L);
+    // The payee's bank the row, the supplier or the supplier's entity gives.
+    Variant bancoFornecedorProposto();
     // The page is the one of the row being edited (its bank and layout):
     // only its form-of-posting control writes the row.
     bool paginaDaLinha(const PaginaBanco &P) const;

@@ -13,6 +13,10 @@
 
 #include <libpq-fe.h>
 
+#include <QComboBox>
+#include <QLabel>
+#include <QTabWidget>
+
 #include <chrono>
 #include <functional>
 #include <future>
@@ -355,6 +359,23 @@ protected:
         return r;
     }
 
+    // "Ad&iciona" on the title: the modality window on a new row; `acao`
+    // runs while it is shown.
+    void novaLinhaPelaJanela(const std::function<void()> &acao)
+    {
+        edita(Titulo, [&] {
+            detalhe()->PageControl1->SetActivePage(detalhe()->TabSheet4);
+            detalhe()->SpeedButton1->Click();
+            detalhe()->Cancela();
+        },
+              [&](Form *w) {
+                  if (w != modalidade())
+                      return ModalResult::Cancel;
+                  acao();
+                  return ModalResult::OK;
+              });
+    }
+
     // The modality window over the title's current row, opened by
     // "&Modifica"; `acao` runs while it is shown.
     void modificaLinha(const std::function<void()> &acao)
@@ -566,20 +587,12 @@ namespace {
 TEST_F(ModalidadeTituloPagarTest, LinhaNovaPelaJanelaGuardaContaDoFornecedor)
 {
     QStringList paginas;
-    edita(Titulo, [&] {
-        detalhe()->PageControl1->SetActivePage(detalhe()->TabSheet4);
-        detalhe()->SpeedButton1->Click();
-        detalhe()->Cancela();
-    },
-          [&](Form *w) {
-              if (w != modalidade())
-                  return ModalResult::Cancel;
+    novaLinhaPelaJanela([&] {
               DataSet &m = *detalhe()->Q_Titulo_Modalidade;
               m.FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).SetAsInteger(341);
               modalidade()->DBEdit2Exit(modalidade()->DBEdit2);
               paginas = paginasVisiveis();
               modalidade()->B_Grava->Click();
-              return ModalResult::OK;
           });
     EXPECT_EQ(paginas, QStringList{S("TabItau")});
     EXPECT_EQ(valor(QStringLiteral("SELECT valor || '|' || modalidade_pagamento || '|' || descricao_modalidade || '|' ||"
@@ -590,6 +603,75 @@ TEST_F(ModalidadeTituloPagarTest, LinhaNovaPelaJanelaGuardaContaDoFornecedor)
               S("1000.00|01|Crédito Conta Corrente|341|1500|23456|7|1|true"));
     // The save that "Ad&iciona" started wrote the wallet value of a title without rows.
     EXPECT_EQ(titulo(Titulo, "valor_carteira"), QStringLiteral("1000.00"));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// A new row through the window: Banco do Brasil's tax form shows only the tax
+// page with its panels and drops the supplier's name; Santander's first form
+// warns that the supplier needs a Santander account and takes bank 33. The
+// rules run again change nothing.
+TEST_F(ModalidadeTituloPagarTest, LeiauteDoBancoDoBrasilEDoSantanderPelaJanela)
+{
+    const auto escolhe = [this](const char *lista, int posicao) {
+        auto *c = modalidade()->PageControl1->findChild<QComboBox *>(QString::fromLatin1(lista));
+        c->setCurrentIndex(posicao);
+        emit c->activated(posicao);
+    };
+    const auto visivel = [this](const char *nome) {
+        QWidget *w = modalidade()->PageControl1->findChild<QWidget *>(QString::fromLatin1(nome));
+        auto *pc = qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget());
+        return pc ? pc->isTabVisible(pc->indexOf(w)) : !w->isHidden();
+    };
+    QStringList bb, santander, vistas;
+    QString exercicio, linhaAntes, linhaDepois;
+    novaLinhaPelaJanela([&] {
+              DataSet &m = *detalhe()->Q_Titulo_Modalidade;
+              m.FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).SetAsInteger(1);
+              modalidade()->DBEdit2Exit(modalidade()->DBEdit2);
+              escolhe("dbFormaLancamento", 9); // "Tributo - DARF Normal"
+              for (const char *c : {"TabCreditoCCBB", "TabDupBancariaBB", "TabTributoBB", "pnlFavorecidoBB",
+                                    "pnlDataExercicioBB", "pnlValorOutrasEntidadesBB", "pnlFGTSBB", "ckPagFGTSBB"})
+                  if (visivel(c))
+                      bb << S(c);
+              for (const char *c : {"MODALIDADE_PAGAMENTO", "FINALIDADE_DOC", "RAZAO_SOCIAL_FAVORECIDO"})
+                  bb << m.FieldByName(QString::fromLatin1(c)).AsString();
+              exercicio = modalidade()->PageControl1->findChild<QLabel *>(QStringLiteral("lblExercicioBB"))->text();
+
+              m.FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).SetAsInteger(33);
+              modalidade()->DBEdit2Exit(modalidade()->DBEdit2);
+              mensagens.clear();
+              escolhe("dbFormaLancamentoSantander", 0); // "Crédito em Conta Corrente"
+              vistas = mensagens;
+              for (const char *c : {"MODALIDADE_PAGAMENTO", "CODIGO_COMPENSACAO", "CODIGO_BANCO_FORNECEDOR"})
+                  santander << m.FieldByName(QString::fromLatin1(c)).AsString();
+              for (const char *c : {"TabCreditoCCSantander", "TabTributoSantander", "pnlObservacao", "pnlFavorecidoSantander"})
+                  if (visivel(c))
+                      santander << S(c);
+              const auto retrato = [&] {
+                  QString r;
+                  for (int i = 0; i < m.FieldCount(); ++i)
+                      r += m.Fields(i).AsString() + u'|';
+                  for (QWidget *x : modalidade()->PageControl1->findChildren<QWidget *>())
+                      r += x->isHidden() ? u'0' : u'1';
+                  return r;
+              };
+              linhaAntes = retrato();
+              modalidade()->AjustaLeiauteModalidade();
+              linhaDepois = retrato();
+              modalidade()->B_Grava->Click();
+          });
+    EXPECT_EQ(bb, (QStringList{S("TabTributoBB"), S("pnlDataExercicioBB"), S("pnlValorOutrasEntidadesBB"), S("16"), S("98"),
+                               QString()}));
+    EXPECT_EQ(exercicio, S("Exercício (DDMMAAAA)"));
+    EXPECT_EQ(vistas, QStringList{S("Atenção !\n\nÉ necessário que o fornecedor, possua uma conta no Banco Santander para "
+                                    "efetuar o pagamento!!")});
+    EXPECT_EQ(santander, (QStringList{S("01"), S("000"), S("33"), S("TabCreditoCCSantander"), S("pnlObservacao"),
+                                      S("pnlFavorecidoSantander")}));
+    EXPECT_EQ(linhaDepois, linhaAntes);
+    EXPECT_EQ(valor(QStringLiteral("SELECT codigo_banco_modalidade || '|' || modalidade_pagamento || '|' || codigo_compensacao"
+                                   " || '|' || codigo_banco_fornecedor FROM kavro_fin.titulo_pagar_modalidade"
+                                   " WHERE sequencial_titulo_pagar = 55001")),
+              S("33|01|000|33"));
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 

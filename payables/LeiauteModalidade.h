@@ -1,0 +1,166 @@
+#pragma once
+
+// The layout rules of the payment modality window: for the row's paying bank
+// and its form of posting (MODALIDADE_PAGAMENTO), which inner page, panels
+// and captions the bank's page offers and which columns take a default.
+//
+// Each bank's rules are one table (LeiauteBanco: code -> page, panels,
+// captions, writes), read by one engine, AjustaLeiaute. The engine works on an
+// AlvoLeiaute: the row being edited, the payable it belongs to and the
+// window's controls by component name, so the rules run the same on the
+// window and in memory. Every write sets a fixed value or fills an empty
+// column: running the rules twice leaves what running them once left.
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+// Steps of neighbouring parts of the window the rules call for.
+enum class AcaoLeiaute {
+    MontaGridCampoBoleto,      // the bar-code fields of the row's bank and type
+    LayoutContaComCodigoBarras // bills with a bar code: the code typed, the line read-only
+};
+
+// The company that pays (the payable's local company).
+struct EmpresaPagadora {
+    QString RazaoSocial, TipoPessoa, Cgc;
+};
+
+class AlvoLeiaute
+{
+public:
+    virtual ~AlvoLeiaute() = default;
+    // A column of the row as text (empty when null).
+    virtual QString Valor(const QString &Coluna) const = 0;
+    // Writes a column; an empty text stores null.
+    virtual void Escreve(const QString &Coluna, const QString &Valor) = 0;
+    virtual bool Editando() const = 0; // the row is in edit or insert state
+    virtual bool Inserindo() const = 0;
+    // The paying bank's remittance layout is "CNAB 240".
+    virtual bool Cnab240() const = 0;
+    // A column of the payable (empty when null or not there).
+    virtual QString DoTitulo(const QString &Coluna) const = 0;
+    // Controls by component name. A panel counts as visible when it and its
+    // containers are shown on the page of the row's bank; a page of a page
+    // control, when its tab is visible.
+    virtual bool Visivel(const QString &Controle) const = 0;
+    virtual void Mostra(const QString &Controle, bool Visivel) = 0;
+    virtual void Habilita(const QString &Controle, bool Habilitado) = 0;
+    virtual void Legenda(const QString &Controle, const QString &Texto) = 0;
+    // Makes a page the active page of its page control.
+    virtual void Ativa(const QString &Pagina) = 0;
+    // The text a control shows (a posting list's chosen caption).
+    virtual QString TextoExibido(const QString &Controle) const = 0;
+    virtual void Executa(AcaoLeiaute Acao) = 0;
+    virtual std::optional<EmpresaPagadora> EmpresaDoTitulo() = 0;
+};
+
+// A test on the row: COLUNA holds VALOR (no column: always holds).
+struct Condicao {
+    const char *Coluna = nullptr;
+    const char *Valor = nullptr;
+    bool Nao = false; // holds when the column does not hold VALOR
+    bool Vale(const AlvoLeiaute &A) const;
+};
+
+// A control made visible while the condition holds and hidden otherwise.
+struct Exibe {
+    const char *Controle;
+    Condicao Quando = {};
+};
+
+// A column written while the condition holds; a new row only, when SoNovo.
+struct Escrita {
+    const char *Coluna;
+    const char *Valor;
+    Condicao Quando = {};
+    bool SoNovo = false;
+};
+
+enum class Exibicao { Mantem, Mostra, Esconde };
+enum class LegendaDaPagina {
+    Nenhuma,
+    Texto,           // the posting text
+    PrefixoMaisTexto // the layout's tax prefix and the posting text
+};
+
+// The rule of one or more codes of a layout.
+struct RegraCodigo {
+    std::vector<const char *> Codigos;
+    // The inner page made active and the only tab-visible one (null: none).
+    const char *Pagina = nullptr;
+    LegendaDaPagina Legenda = LegendaDaPagina::Nenhuma;
+    Exibicao Nome = Exibicao::Mantem, Documento = Exibicao::Mantem;
+    // The tax panels shown (the layout's other tax panels are hidden) when
+    // AjustaTributos; named by their prefix (pnlDataExercicio ...).
+    bool AjustaTributos = false;
+    std::vector<const char *> Tributos;
+    std::vector<Exibe> Mostra;       // also pages (tab-visible)
+    std::vector<const char *> Esconde;
+    std::vector<const char *> Habilita, Desabilita;
+    const char *Exercicio = nullptr; // caption of the exercise label
+    std::vector<Escrita> Escritas;
+    std::vector<AcaoLeiaute> Acoes;
+    bool Observacao = false;         // the payable's electronic-payment note shown
+};
+
+// A control whose state follows the code for every code of the layout: it
+// is enabled (or visible) unless the code is one of Codigos, or, with
+// SoNosCodigos, only when it is; with SemFavorecido also only when the
+// payable names no favoured party of its own.
+struct RegraGeral {
+    const char *Controle;
+    bool Visibilidade; // false: enabled state
+    std::vector<const char *> Codigos;
+    bool SoNosCodigos = false;
+    bool SemFavorecido = false;
+};
+
+struct PaginaInterna {
+    const char *Nome, *Legenda;
+};
+
+struct LeiauteBanco {
+    int Banco;
+    const char *Aba;            // the bank's page of the window
+    bool AtivaAba;              // made the active page before the code rules
+    const char *Lancamento;     // the posting list
+    const char *Paginas;        // the inner page control
+    std::vector<PaginaInterna> PaginasInternas;
+    const char *Sufixo;         // of the tax panels and the exercise label
+    std::vector<const char *> PaineisTributo;
+    const char *PainelNome, *PainelDocumento;
+    const char *PrefixoTributo; // of the tax pages' captions
+    std::vector<RegraCodigo> Regras;
+    std::vector<RegraGeral> ParaTodos;
+};
+
+// The layouts with rules: Banco do Brasil and Santander.
+const std::vector<LeiauteBanco> &LeiautesBancos();
+const LeiauteBanco *LeiauteDoBanco(int Banco);
+
+// The dispatcher: the PIX page and the observation panel hidden, the rules of
+// the row's bank, then the favoured-party, payer and drawer defaults.
+void AjustaLeiaute(AlvoLeiaute &A);
+
+// The favoured-party, payer and drawer defaults alone (the third step).
+void PadroesFavorecido(AlvoLeiaute &A);
+
+// The name and document panels of each bank's page (bank 237 by layout).
+struct PaineisFavorecido {
+    const char *Nome, *Documento;
+};
+std::optional<PaineisFavorecido> PaineisDoBanco(int Banco, bool Cnab240);
+
+// Banco do Brasil's defaults of a form of posting (its code; empty when the
+// list shows no entry): the social-security parameter cleared, a new row's
+// person type and purpose, then the code's own defaults. Only on bank 1.
+void DefineModalidadeBancoBrasil(AlvoLeiaute &A, const QString &Codigo);
+
+// Santander's values of a chosen form of posting (its code), before the
+// notices: the clearing chamber of 01 and 03, the account of 10 cleared.
+void ValoresFormaSantander(AlvoLeiaute &A, const QString &Codigo);
+// The forms of posting that carry the payable's electronic-payment note.
+bool SantanderEnviaObservacao(const QString &Codigo);

@@ -1,0 +1,266 @@
+// The layout rules of the payment modality window run on a row and controls
+// held in memory: pages, panels, captions and defaults per bank and form of
+// posting, the favoured-party defaults, and the same result when run twice.
+#include "payables/LeiauteModalidade.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace {
+
+QString S(const char *t) { return QString::fromUtf8(t); }
+
+// A row, the payable and the window's controls in memory. A control not yet
+// touched is visible and enabled.
+class Tela : public AlvoLeiaute
+{
+public:
+    std::map<QString, QString> linha, titulo;
+    std::set<QString> escondidos, desabilitados;
+    std::map<QString, QString> legendas, textos;
+    std::set<QString> ativas;
+    std::vector<AcaoLeiaute> acoes;
+    bool inserindo = false, editando = true, cnab240 = false;
+    std::optional<EmpresaPagadora> empresa;
+
+    QString Valor(const QString &c) const override { return linha.count(c) ? linha.at(c) : QString(); }
+    void Escreve(const QString &c, const QString &v) override { linha[c] = v; }
+    bool Editando() const override { return editando; }
+    bool Inserindo() const override { return inserindo; }
+    bool Cnab240() const override { return cnab240; }
+    QString DoTitulo(const QString &c) const override { return titulo.count(c) ? titulo.at(c) : QString(); }
+    bool Visivel(const QString &c) const override { return !escondidos.count(c); }
+    void Mostra(const QString &c, bool v) override { v ? (void)escondidos.erase(c) : (void)escondidos.insert(c); }
+    void Habilita(const QString &c, bool v) override { v ? (void)desabilitados.erase(c) : (void)desabilitados.insert(c); }
+    void Legenda(const QString &c, const QString &t) override { legendas[c] = t; }
+    void Ativa(const QString &p) override { ativas.insert(p); }
+    QString TextoExibido(const QString &c) const override { return textos.count(c) ? textos.at(c) : QString(); }
+    void Executa(AcaoLeiaute a) override { acoes.push_back(a); }
+    std::optional<EmpresaPagadora> EmpresaDoTitulo() override { return empresa; }
+
+    // What a run leaves, to compare two runs.
+    auto estado() const { return std::tuple(linha, escondidos, desabilitados, legendas, ativas); }
+    bool visivel(const char *c) const { return Visivel(S(c)); }
+    bool habilitado(const char *c) const { return !desabilitados.count(S(c)); }
+};
+
+struct Caso {
+    const char *nome;
+    const char *banco, *codigo;
+    std::vector<std::pair<const char *, const char *>> colunas; // the row before
+    std::vector<const char *> visiveis, escondidos, habilitados, desabilitados;
+    std::vector<std::pair<const char *, const char *>> depois; // columns and captions after
+    bool grade = false;                                          // the bar-code grid rebuilt
+};
+
+} // namespace
+
+TEST(LeiauteModalidade, RegrasPorBancoEFormaDeLancamento)
+{
+    const std::vector<Caso> casos = {
+        {"BB crédito em conta", "1", "01", {}, {"TabCreditoCCBB", "pnlFavorecidoBB", "pnlDadosFavorecidoBB", "pnlTipoServPagBB"},
+         {"TabDupBancariaBB", "TabTributoBB", "ckPagFGTSBB", "TabPix", "pnlObservacao"},
+         {"dbeCodBancoForn", "dbAgFornBB", "rgTipoServicoBB/0", "rgTipoServicoDupBB"}, {}, {}},
+        {"BB administrativo", "1", "02", {}, {"TabCreditoCCBB"}, {}, {"dbeCodBancoForn"}, {"dbAgFornBB", "dbDigCcFornBB"}, {}},
+        {"BB cartão salário", "1", "04", {}, {}, {"pnlTipoServPagBB"}, {}, {}, {}},
+        {"BB poupança", "1", "05", {}, {}, {}, {}, {"rgTipoServicoBB/0"}, {}},
+        {"BB OP", "1", "10", {}, {}, {}, {}, {"dbeCodBancoForn", "dbCcFornBB"}, {}},
+        {"BB próprio banco", "1", "30", {}, {"TabDupBancariaBB"}, {"TabCreditoCCBB"}, {}, {"rgTipoServicoDupBB"}, {}, true},
+        {"BB contas com FGTS", "1", "11", {{"PAGAMENTO_FGTS", "1"}, {"FINALIDADE_DOC", "20"}},
+         {"TabDupBancariaBB", "TabTributoBB", "pnlFGTSBB", "pnlFavorecidoBB", "ckPagFGTSBB"},
+         {"TabCreditoCCBB", "pnlDadosFavorecidoBB", "pnlDataExercicioBB", "pnlParcelaTributoBB"}, {}, {},
+         {{"FINALIDADE_DOC", "20"}}, true},
+        {"BB contas sem FGTS", "1", "11", {{"PAGAMENTO_FGTS", "0"}, {"FINALIDADE_DOC", "20"}}, {"TabDupBancariaBB"},
+         {"TabTributoBB", "pnlFGTSBB"}, {}, {}, {{"FINALIDADE_DOC", "98"}}, true},
+        {"BB DARF", "1", "16", {}, {"TabTributoBB", "pnlDataExercicioBB", "pnlValorOutrasEntidadesBB"},
+         {"TabCreditoCCBB", "pnlFavorecidoBB", "pnlDadosFavorecidoBB", "pnlFGTSBB", "pnlTipoServicoTributoBB",
+          "pnlReceitaTributoBB"},
+         {}, {}, {{"lblExercicioBB", "Exercício (DDMMAAAA)"}}},
+        {"BB DARJ", "1", "21", {}, {"pnlIeTributoBB"}, {"pnlValorOutrasEntidadesBB"}, {}, {},
+         {{"lblExercicioBB", "Exercício (MMAAAA) / N° Parcela"}}},
+        {"BB GARE", "1", "23", {}, {"pnlParcelaTributoBB", "pnlValorOutrasEntidadesBB", "pnlIeTributoBB", "pnlDividaAtivaTributoBB"},
+         {"pnlReceitaTributoBB"}, {}, {}, {{"lblExercicioBB", "Exercício (MMAAAA)"}}},
+        // A code the table does not list leaves the pages; the rules of every code still run.
+        {"BB código fora da tabela", "1", "06", {}, {"TabCreditoCCBB", "TabTributoBB"}, {"ckPagFGTSBB"}, {},
+         {}, {}},
+        {"Santander crédito", "33", "01", {{"DESCRICAO_MODALIDADE", "Crédito em Conta Corrente"}},
+         {"TabCreditoCCSantander", "pnlObservacao", "pnlTipoServicoSantander"},
+         {"TabDupBancariaSantander", "pnlTipoContaSantander", "pnlCamaraCompensacaoSantander", "pnlFGTSSantander"}, {},
+         {"dbeCodBancoFornSantander", "psqBancoSantander1"}, {{"TabCreditoCCSantander", "Crédito em Conta Corrente"}}},
+        {"Santander DOC/TED", "33", "03", {}, {"pnlTipoContaSantander", "pnlCamaraCompensacaoSantander", "pnlObservacao"}, {},
+         {"dbeCodBancoFornSantander", "psqBancoSantander1"}, {}, {}},
+        {"Santander OCT", "33", "35", {}, {"TabCreditoCCSantander"}, {"pnlObservacao", "pnlTipoContaSantander"}, {}, {}, {}},
+        {"Santander contas", "33", "11", {{"DESCRICAO_MODALIDADE", "Contas"}},
+         {"TabContasTributosComCodigoBarrasSantander"}, {"TabCreditoCCSantander", "pnlObservacao"}, {}, {},
+         {{"FINALIDADE_DOC", "98"}, {"TabContasTributosComCodigoBarrasSantander", "Contas"}}, true},
+        {"Santander DARF", "33", "16", {{"DESCRICAO_MODALIDADE", "Tributo - DARF Normal"}},
+         {"TabTributoSantander", "pnlDataExercicioSantander", "pnlTipoServicoTributoSantander",
+          "pnlValorOutrasEntidadesSantander"},
+         {"pnlFavorecidoSantander", "pnlFGTSSantander", "pnlReceitaTributoSantander"},
+         {"lblReferenciaTributoSantander", "dbeReferenciaTributoSantander"}, {},
+         {{"lblExercicioSantander", "Exercício (\"DDMMAAAA\")"},
+          {"TabTributoSantander", "Tributos e Impostos SEM código de barras - Tributo - DARF Normal"}}},
+        {"Santander GPS", "33", "17", {}, {}, {}, {}, {"dbeReferenciaTributoSantander"},
+         {{"lblExercicioSantander", "Exercício (\"MMAAAA\")"}}},
+        {"Santander IPVA", "33", "26", {}, {"TabIpvaSantander"}, {"TabTributoSantander", "pnlDadosFavorecidoSantander"}, {},
+         {}, {}},
+        {"Santander fora da tabela", "33", "99", {}, {"TabCreditoCCSantander"}, {"pnlObservacao"}, {}, {}, {}},
+        // HSBC and banks outside every list: only the PIX page and the note are hidden.
+        {"HSBC", "399", "01", {}, {"TabCreditoCCBB"}, {"TabPix", "pnlObservacao"}, {"dbeCodBancoForn"}, {}, {}},
+        {"banco sem regras", "275", "01", {}, {"TabCreditoCCBB"}, {"TabPix"}, {}, {}, {}},
+    };
+    for (const Caso &c : casos) {
+        Tela t;
+        t.linha[QStringLiteral("CODIGO_BANCO_MODALIDADE")] = S(c.banco);
+        t.linha[QStringLiteral("MODALIDADE_PAGAMENTO")] = S(c.codigo);
+        for (const auto &[k, v] : c.colunas)
+            t.linha[S(k)] = S(v);
+        t.Mostra(QStringLiteral("pnlObservacao"), true);
+        AjustaLeiaute(t);
+        const auto uma = t.estado();
+        const size_t acoes = t.acoes.size();
+        AjustaLeiaute(t);
+        EXPECT_EQ(t.estado(), uma) << c.nome;
+        for (const char *v : c.visiveis)
+            EXPECT_TRUE(t.visivel(v)) << c.nome << ": " << v;
+        for (const char *v : c.escondidos)
+            EXPECT_FALSE(t.visivel(v)) << c.nome << ": " << v;
+        for (const char *v : c.habilitados)
+            EXPECT_TRUE(t.habilitado(v)) << c.nome << ": " << v;
+        for (const char *v : c.desabilitados)
+            EXPECT_FALSE(t.habilitado(v)) << c.nome << ": " << v;
+        for (const auto &[k, v] : c.depois) {
+            const QString obtido = t.linha.count(S(k)) ? t.linha[S(k)] : t.legendas[S(k)];
+            EXPECT_EQ(obtido, S(v)) << c.nome << ": " << k;
+        }
+        EXPECT_EQ(acoes > 0, c.grade) << c.nome;
+    }
+}
+
+TEST(LeiauteModalidade, SantanderTextoDaListaSobreADescricaoEBancoComFavorecido)
+{
+    Tela t;
+    t.linha = {{S("CODIGO_BANCO_MODALIDADE"), S("33")}, {S("MODALIDADE_PAGAMENTO"), S("30")},
+               {S("DESCRICAO_MODALIDADE"), S("antiga")}};
+    t.textos[S("dbFormaLancamentoSantander")] = S("Liquidação de Títulos do Próprio Banco");
+    t.titulo[S("CODIGO_FAVORECIDO")] = S("7");
+    AjustaLeiaute(t);
+    EXPECT_EQ(t.legendas[S("TabDupBancariaSantander")], S("Liquidação de Títulos do Próprio Banco"));
+    EXPECT_TRUE(t.ativas.count(S("TabSantander")));
+    EXPECT_FALSE(t.habilitado("dbeCodBancoFornSantander"));
+}
+
+TEST(LeiauteModalidade, PadroesDoFavorecidoPagadorESacador)
+{
+    const auto tela = [](const char *banco, bool novo) {
+        Tela t;
+        t.inserindo = novo;
+        t.linha = {{S("CODIGO_BANCO_MODALIDADE"), S(banco)}, {S("MODALIDADE_PAGAMENTO"), S("01")}};
+        t.titulo = {{S("RAZAO_SOCIAL_FORNECEDOR"), S("Aurora Ltda")}, {S("TIPO_PESSOA_FORNECEDOR"), S("J")},
+                    {S("CGC_FORNECEDOR"), S("11222333000181")}, {S("CODIGO_FAVORECIDO"), S("0")}};
+        return t;
+    };
+    // A new row takes the supplier; a stored one keeps what it has.
+    {
+        Tela t = tela("1", true);
+        AjustaLeiaute(t);
+        EXPECT_EQ(t.linha[S("RAZAO_SOCIAL_FAVORECIDO")], S("Aurora Ltda"));
+        EXPECT_EQ(t.linha[S("CNPJ_CPF_FAVORECIDO")], S("11222333000181"));
+        Tela u = tela("1", false);
+        AjustaLeiaute(u);
+        EXPECT_EQ(u.Valor(S("RAZAO_SOCIAL_FAVORECIDO")), QString());
+    }
+    // The payable's favoured party goes over the supplier.
+    {
+        Tela t = tela("1", true);
+        t.titulo[S("CODIGO_FAVORECIDO")] = S("9");
+        t.titulo[S("RAZAO_FAVORECIDO")] = S("Beta SA");
+        t.titulo[S("CGC_FAVORECIDO")] = S("12345678909");
+        t.titulo[S("TIPO_PESSOA_FAVORECIDO_CCE")] = S("F");
+        t.titulo[S("CODIGO_BANCO_FAVORECIDO_CCE")] = S("341");
+        t.titulo[S("AGENCIA_FAVORECIDO_CCE")] = S("0042");
+        t.titulo[S("CONTA_FAVORECIDO_CCE")] = S("009911");
+        AjustaLeiaute(t);
+        EXPECT_EQ(t.linha[S("RAZAO_SOCIAL_FAVORECIDO")], S("Beta SA"));
+        EXPECT_EQ(t.linha[S("TIPO_PESSOA_FAVORECIDO")], S("F"));
+        EXPECT_EQ(t.linha[S("CNPJ_CPF_FAVORECIDO")], S("12345678909"));
+        EXPECT_EQ(t.linha[S("CODIGO_BANCO_FORNECEDOR")], S("341"));
+        EXPECT_EQ(t.linha[S("CODIGO_AGENCIA_FORNECEDOR")], S("0042"));
+        EXPECT_EQ(t.linha[S("CONTA_CORRENTE_FORNECEDOR")], S("009911"));
+    }
+    // Itaú: the drawer copies the favoured party and the payer is the local
+    // company, only where they are empty.
+    {
+        Tela t = tela("341", true);
+        t.empresa = EmpresaPagadora{S("Kavro Matriz"), S("J"), S("99888777000166")};
+        t.linha[S("RAZAO_SOCIAL_FAVORECIDO")] = S("Gama");
+        t.linha[S("CNPJ_CPF_FAVORECIDO")] = S("98765432100");
+        t.linha[S("TIPO_PESSOA_FAVORECIDO")] = S("F");
+        t.linha[S("RAZAO_SOCIAL_PAGADOR")] = S("Outra");
+        AjustaLeiaute(t);
+        EXPECT_EQ(t.linha[S("RAZAO_SOCIAL_SACADOR")], S("Gama"));
+        EXPECT_EQ(t.linha[S("CNPJ_CPF_SACADOR")], S("98765432100"));
+        EXPECT_EQ(t.linha[S("TIPO_PESSOA_SACADOR")], S("F"));
+        EXPECT_EQ(t.linha[S("RAZAO_SOCIAL_PAGADOR")], S("Outra"));
+        EXPECT_EQ(t.Valor(S("CNPJ_CPF_PAGADOR")), QString());
+        t.linha[S("RAZAO_SOCIAL_PAGADOR")].clear();
+        t.linha[S("RAZAO_SOCIAL_SACADOR")] = S("Delta");
+        AjustaLeiaute(t);
+        EXPECT_EQ(t.linha[S("RAZAO_SOCIAL_PAGADOR")], S("Kavro Matriz"));
+        EXPECT_EQ(t.linha[S("CNPJ_CPF_PAGADOR")], S("99888777000166"));
+        EXPECT_EQ(t.linha[S("RAZAO_SOCIAL_SACADOR")], S("Delta"));
+    }
+    // Bradesco CNAB 240 tax page: the name panel is shown, the document one
+    // hidden; the name stays, the document and person type go.
+    {
+        Tela t = tela("237", true);
+        t.cnab240 = true;
+        t.Mostra(S("pnlDadosFavorecidoBradesco"), false);
+        AjustaLeiaute(t);
+        EXPECT_EQ(t.linha[S("RAZAO_SOCIAL_FAVORECIDO")], S("Aurora Ltda"));
+        EXPECT_EQ(t.linha[S("CNPJ_CPF_FAVORECIDO")], QString());
+        EXPECT_EQ(t.linha[S("TIPO_PESSOA_FAVORECIDO")], QString());
+    }
+    // A row shown for consulting is not written.
+    {
+        Tela t = tela("1", true);
+        t.editando = false;
+        AjustaLeiaute(t);
+        EXPECT_EQ(t.Valor(S("RAZAO_SOCIAL_FAVORECIDO")), QString());
+    }
+}
+
+TEST(LeiauteModalidade, PadroesDoBancoDoBrasilPorForma)
+{
+    const struct {
+        const char *codigo;
+        bool novo;
+        std::vector<std::pair<const char *, const char *>> depois;
+    } casos[] = {
+        {"01", false, {{"CODIGO_BANCO_FORNECEDOR", "1"}, {"TIPO_CONTRIBUINTE", ""}, {"CODIGO_PARAMETRO_PAG_INSS", ""}}},
+        {"02", false, {{"CONTA_CORRENTE_FORNECEDOR", ""}, {"CODIGO_BANCO_FORNECEDOR", "237"}}},
+        {"04", false, {{"FINALIDADE_DOC", "30"}}},
+        {"10", false, {{"CODIGO_BANCO_FORNECEDOR", ""}, {"CODIGO_AGENCIA_FORNECEDOR", ""}, {"TIPO_CONTRIBUINTE", "2"}}},
+        {"18", true, {{"FINALIDADE_DOC", "98"}, {"CODIGO_RECEITA_TRIBUTO", "6106"}, {"TIPO_PESSOA_FAVORECIDO", "F"}}},
+        {"31", false, {{"FINALIDADE_DOC", "11"}}},
+        {"", true, {{"FINALIDADE_DOC", "20"}, {"MODALIDADE_PAGAMENTO", "01"}}},
+    };
+    for (const auto &c : casos) {
+        Tela t;
+        t.inserindo = c.novo;
+        t.linha = {{S("CODIGO_BANCO_MODALIDADE"), S("1")}, {S("MODALIDADE_PAGAMENTO"), S("01")},
+                   {S("CODIGO_BANCO_FORNECEDOR"), S("237")}, {S("CODIGO_AGENCIA_FORNECEDOR"), S("0042")},
+                   {S("CONTA_CORRENTE_FORNECEDOR"), S("9911")}, {S("TIPO_CONTRIBUINTE"), S("2")},
+                   {S("FINALIDADE_DOC"), S("11")}, {S("CODIGO_PARAMETRO_PAG_INSS"), S("2100")}};
+        DefineModalidadeBancoBrasil(t, S(c.codigo));
+        for (const auto &[k, v] : c.depois)
+            EXPECT_EQ(t.Valor(S(k)), S(v)) << c.codigo << ": " << k;
+    }
+    // Another bank's row is left alone.
+    Tela t;
+    t.linha = {{S("CODIGO_BANCO_MODALIDADE"), S("33")}, {S("CODIGO_PARAMETRO_PAG_INSS"), S("2100")}};
+    DefineModalidadeBancoBrasil(t, S("01"));
+    EXPECT_EQ(t.Valor(S("CODIGO_PARAMETRO_PAG_INSS")), S("2100"));
+}
