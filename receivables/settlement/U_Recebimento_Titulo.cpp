@@ -145,9 +145,16 @@ TF_Recebimento_Titulo::TF_Recebimento_Titulo(QWidget *Owner) : TF_Single_Form(Ow
     for (Edit *e : {Edit1, Edit2, Edit3})
         e->setToolTip(QStringLiteral("Tecle insert para inserir um título"));
     b_executa = new SpeedButton(p, QStringLiteral("b_executa"), QStringLiteral("Executa Consulta"));
-    p->AddRow(QString(), Linha(p, {Edit1, Edit4, Edit2, b_cliente, Label2}));
-    p->AddRow(QStringLiteral("Mês &Vencimento"), Edit_Mes);
-    p->AddRow(QStringLiteral("Período"), Linha(p, {DateEdit1, DateEdit2, b_executa}));
+    // The criterion's editors share one row; the criterion shows its own.
+    LabelMes = new Label(p, QStringLiteral("LabelMes"), QStringLiteral("Mês &Vencimento"));
+    LabelMes->setBuddy(Edit_Mes);
+    LabelPeriodo = new Label(p, QStringLiteral("LabelPeriodo"), QStringLiteral("a"));
+    for (Edit *e : {Edit1, Edit2, DateEdit1, DateEdit2})
+        e->setFixedWidth(110);
+    Edit4->setFixedWidth(220);
+    Edit_Mes->setFixedWidth(40);
+    p->AddRow(QString(), Linha(p, {Edit1, Edit4, Edit2, b_cliente, Label2, LabelMes, Edit_Mes, DateEdit1, LabelPeriodo,
+                                   DateEdit2, b_executa}));
     LigaTeclaF3(Edit2, b_cliente);
 
     DBGrid3 = new DBGrid(p, QStringLiteral("DBGrid3"), Q_Titulo_Aberto);
@@ -178,6 +185,7 @@ TF_Recebimento_Titulo::TF_Recebimento_Titulo(QWidget *Owner) : TF_Single_Form(Ow
     b_tipobaixa = new SpeedButton(p, QStringLiteral("b_tipobaixa"), QStringLiteral("..."));
     Label4 = new Label(p, QStringLiteral("Label4"), QString());
     b_baixar = new SpeedButton(p, QStringLiteral("b_baixar"), QStringLiteral("&Baixar"));
+    Edit3->setFixedWidth(80);
     p->AddRow(QStringLiteral("Tipo Baixa"), Linha(p, {Edit3, b_tipobaixa, Label4, b_baixar}));
     LigaTeclaF3(Edit3, b_tipobaixa);
 
@@ -365,10 +373,10 @@ void TF_Recebimento_Titulo::ComboBox1Change(QObject *)
     const bool codigo = c == Cliente || c == Representante;
     Edit1->setVisible(c == Chave);
     Edit4->setVisible(c == NumeroTitulo || c == CodigoBarras);
-    for (QWidget *w : std::initializer_list<QWidget *>{Edit2, b_cliente, Label2, Edit_Mes})
+    for (QWidget *w : std::initializer_list<QWidget *>{Edit2, b_cliente, Label2, LabelMes, Edit_Mes})
         w->setVisible(codigo);
-    DateEdit1->setVisible(c == Periodo);
-    DateEdit2->setVisible(c == Periodo);
+    for (QWidget *w : std::initializer_list<QWidget *>{DateEdit1, LabelPeriodo, DateEdit2})
+        w->setVisible(c == Periodo);
     b_executa->setVisible(codigo || c == Periodo);
     for (Edit *e : {Edit1, Edit4, Edit2, Edit_Mes, DateEdit1, DateEdit2})
         e->SetText(QString());

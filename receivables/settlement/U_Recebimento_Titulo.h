@@ -103,7 +103,9 @@ public:
     Edit *Edit2;         // customer or representative
     SpeedButton *b_cliente;
     Label *Label2;
+    Label *LabelMes;
     Edit *Edit_Mes;
+    Label *LabelPeriodo;
     Edit *DateEdit1;
     Edit *DateEdit2;
     SpeedButton *b_executa;

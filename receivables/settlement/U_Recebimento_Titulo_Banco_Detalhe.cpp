@@ -85,6 +85,7 @@ TF_Recebimento_Titulo_Banco_Detalhe::TF_Recebimento_Titulo_Banco_Detalhe(QWidget
     int i = 0;
     for (const auto &c : contas) {
         *c.campo = new DBEdit(p, QString::fromLatin1(c.nomeCampo), nullptr, QString::fromLatin1(c.coluna));
+        (*c.campo)->setFixedWidth(140);
         *c.botao = new SpeedButton(p, QString::fromLatin1(c.nomeBotao), QStringLiteral("..."));
         *c.descricao = new Label(p, QString::fromLatin1(c.nomeDescricao), QString());
         p->AddRow(QString::fromUtf8(c.rotulo), Linha(p, {*c.campo, *c.botao, *c.descricao}));

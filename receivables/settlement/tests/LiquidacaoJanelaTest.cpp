@@ -13,6 +13,7 @@
 #include "testsupport/DataBaseTest.h"
 #include "testsupport/DatabaseParams.h"
 #include "testsupport/TestDatabase.h"
+#include "testsupport/WindowPicture.h"
 
 #include <QItemSelectionModel>
 #include <QRadioButton>
@@ -655,6 +656,40 @@ TEST_F(LiquidacaoTest, PeriodSearchAndItsRefusal)
     }
     EXPECT_EQ(mensagens, QStringList({QStringLiteral("Data Inicial não pode ser maior que Data Final !")}));
     EXPECT_TRUE(F->DateEdit1->Text().remove(u' ').remove(u'/').isEmpty());
+}
+
+
+// What the clerk sees: the list of open titles, and the line of the overdue
+// title with its surcharges and the account of surcharge 1 described.
+TEST_F(LinhaTest, PicturesOfTheListAndOfTheLine)
+{
+    listaCliente();
+    F->resize(1000, 700);
+    const QImage lista = testsupport::windowPicture(F, QStringLiteral(VALTRINO_TEST_OUT), QStringLiteral("TF_Recebimento_Titulo"));
+    const QRect grade = testsupport::inkInField(lista, F, F->DBGrid3->View()->viewport());
+    tipo(41);
+    vaiPara(64101);
+    QRect conta, acrescimo, liquido, desconto;
+    QString descricao;
+    janela = [&](Form *w) {
+        auto *L = static_cast<TF_Recebimento_Titulo_Banco_Detalhe *>(w);
+        const QImage linha = testsupport::windowPicture(L, QStringLiteral(VALTRINO_TEST_OUT),
+                                                        QStringLiteral("TF_Recebimento_Titulo_Banco_Detalhe"));
+        conta = testsupport::inkInField(linha, L, L->DBEdit11);
+        acrescimo = testsupport::inkInField(linha, L, L->DBEdit7);
+        liquido = testsupport::inkInField(linha, L, L->DBEdit6);
+        desconto = testsupport::inkInField(linha, L, L->DBEdit13);
+        descricao = L->Label22->Caption();
+        L->B_Sair->Click();
+        return ModalResult::None;
+    };
+    baixa();
+    EXPECT_GT(grade.height(), 40); // three rows
+    EXPECT_GT(conta.width(), 20);  // "3.1.01"
+    EXPECT_GT(acrescimo.width(), 15); // "2,00"
+    EXPECT_GT(liquido.width(), 20);   // "104,00"
+    EXPECT_TRUE(desconto.isEmpty());  // no account for discount 1
+    EXPECT_EQ(descricao, "Juros recebidos");
 }
 
 } // namespace
