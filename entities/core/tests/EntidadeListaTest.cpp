@@ -169,6 +169,21 @@ TEST_F(ListaTest, TheSearchBindsItsValueAndAnEmptySearchStartsAgain)
     // An empty search drops the earlier condition.
     pesquisa(1, 0, QString());
     EXPECT_TRUE(entidades().contains({Empresa, Exterior, SemPapel, Motorista}));
+    // A title click sorts the list by its column, the filter kept.
+    F->ListaEntidadesTitleClick(F->ListaEntidades->Columns().at(0));
+    Query *q = F->qryEntidades;
+    double anterior = -1;
+    bool crescente = true;
+    for (q->First(); !q->Eof(); q->Next()) {
+        const Field &codigo = q->FieldByName(QStringLiteral("CODIGO_ENTIDADE"));
+        if (codigo.IsNull())
+            continue; // entities other areas keep without a code come last
+        crescente = crescente && codigo.AsFloat() >= anterior;
+        anterior = codigo.AsFloat();
+    }
+    EXPECT_TRUE(crescente);
+    EXPECT_TRUE(entidades().contains({Empresa, SemPapel}));
+    EXPECT_FALSE(entidades().contains(Inativa));
     // The purchase-order approval's use: id_entidade "=" the id, without showing the window.
     F->Close();
     F->Free();
