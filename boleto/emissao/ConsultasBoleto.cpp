@@ -173,7 +173,9 @@ const char *const Modelo = R"SQL(SELECT t.*,
   FROM kavro_fin.titulo_receber tr
   JOIN kavro_fin.especie_cobranca e ON e.id_especie_cobranca = tr.id_especie_cobranca
   JOIN kavro_fin.cliente c ON c.codigo_cliente = tr.codigo_cliente
-  LEFT JOIN kavro_fin.instrucao_cliente ic ON ic.codigo_cliente = c.codigo_cliente
+  LEFT JOIN LATERAL (SELECT x.complemento FROM kavro_fin.instrucao_cliente x
+                      WHERE x.codigo_cliente = c.codigo_cliente
+                      ORDER BY x.id_instrucao_cliente LIMIT 1) ic ON true
   LEFT JOIN kavro_fin.cep cp ON kavro.so_numero(cp.cep) = kavro.so_numero({CEP})
   LEFT JOIN kavro_fin.cidade cid ON cid.codigo = cp.codigo_cidade
   JOIN kavro_fis.empresa emp ON emp.codigo_empresa = tr.codigo_empresa

@@ -1,6 +1,7 @@
 #include "entities/core/U_Entidade2_Cliente.h"
 
 #include "entities/core/ClienteSQL.h"
+#include "entities/core/PartesCliente.h"
 #include "entities/core/U_Entidade2_Detalhe.h"
 #include "entities/core/U_Tipo_Tabela.h"
 
@@ -118,8 +119,60 @@ TF_Entidade2_Cliente::TF_Entidade2_Cliente(QWidget *Owner) : TF_DetailGrid2(Owne
     MontaPreferencias();
     MontaRede();
     MontaBloqueios();
+    CriaPartesCliente(*this);
     FirstTabField = dbeRegiaoVenda;
     resize(900, 680);
+}
+
+// --- The tabs' parts ----------------------------------------------------------------------------
+
+ParteCliente::ParteCliente(TF_Entidade2_Cliente &Janela) : QObject(&Janela), janela(Janela)
+{
+    Janela.partes_.push_back(this);
+}
+
+Variant ParteCliente::CodigoCliente() const
+{
+    const Query *c = janela.qryCliente;
+    return c->Active() && !c->IsEmpty() ? c->FieldByName(QStringLiteral("CODIGO_CLIENTE")).Value() : Variant();
+}
+
+void ParteCliente::AbreLista(Query *Lista) const
+{
+    Lista->Close();
+    Lista->ParamByName(QStringLiteral("CODIGO_CLIENTE")).SetValue(CodigoCliente());
+    Lista->Open();
+}
+
+bool ParteCliente::GravaAntesDoFilho(Query *Lista) const
+{
+    if (!janela.GravaAntesDoFilho())
+        return false;
+    // The child's own save commits, and a failed one rolls back: what the
+    // entity and customer windows stored until now is committed first, so a
+    // refused child row never takes their work with it.
+    try {
+        entidade().ConfirmaTransacao(PapelEntidade::Cliente);
+    } catch (const Abort &) {
+        return false;
+    }
+    if (!Lista->Active() || Lista->ParamByName(QStringLiteral("CODIGO_CLIENTE")).Value() != CodigoCliente())
+        AbreLista(Lista);
+    return true;
+}
+
+void ParteCliente::OperaFilho(Query *Lista, const std::function<void()> &Operacao) const
+{
+    try {
+        Operacao();
+    } catch (const Abort &) {
+    } catch (const std::exception &e) {
+        Application::HandleException(&janela, e);
+    }
+    if (Lista->Active() && (Lista->State() == DataSetState::Edit || Lista->State() == DataSetState::Insert))
+        Lista->Cancel();
+    if (Lista->UpdatesPending())
+        Lista->CancelUpdates();
 }
 
 TabSheet *TF_Entidade2_Cliente::Aba(AbaCliente Aba) const
@@ -560,6 +613,8 @@ void TF_Entidade2_Cliente::FormShow(QObject *Sender)
     P_HorarioRecebimento();
     V_SequencialTipoCliente_OLD = qryCliente->FieldByName(QStringLiteral("SEQUENCIAL_TIPO_CLIENTE")).Value();
     V_UtilizaTabelaPrecoPadrao = qryCliente->FieldByName(QStringLiteral("UTILIZA_TABELA_PRECO_PADRAO")).AsInteger() == 1;
+    for (ParteCliente *p : partes_)
+        p->Abre();
     HabilitaJanela();
     AbreRede();
     dsClienteDataChange();
@@ -600,6 +655,8 @@ void TF_Entidade2_Cliente::HabilitaJanela()
     const bool juridica = campoEntidade("TIPO_ENTIDADE").AsString() == QLatin1String("J");
     lbInscMunicipal->setVisible(juridica);
     DBEdit21->setVisible(juridica);
+    for (ParteCliente *p : partes_)
+        p->Habilita(editavel_);
     if (!editavel_) {
         dsClienteDataChange();
         return;
@@ -704,6 +761,8 @@ void TF_Entidade2_Cliente::PageControl1Change(QObject *)
 {
     if (PageControl1->ActivePage() == Aba(AbaCliente::Preferencias))
         PgCtrl_Preferencias->SetActivePage(PaginaPreferencias(QStringLiteral("tsEspecieCobranca")));
+    for (ParteCliente *p : partes_)
+        p->Entra(PageControl1->ActivePage());
 }
 
 void TF_Entidade2_Cliente::b_cad_tipo_tabelaClick(QObject *)

@@ -33,9 +33,44 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBGrid.h"
 
+#include <functional>
 #include <map>
 
 class Label;
+class TF_Entidade2_Cliente;
+
+// A tab's own part of the customer window: its controls, lists and handlers,
+// made once with the window (each in its own source file, listed in
+// PartesCliente.h). The window tells it when the customer row was shown,
+// when it decided whether the user may change it, and when a tab is entered.
+class ParteCliente : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ParteCliente(TF_Entidade2_Cliente &Janela);
+    // The customer row is shown: open the tab's lists.
+    virtual void Abre() {}
+    // Whether the window may be changed was decided (after its controls were set).
+    virtual void Habilita(bool Editavel) { (void)Editavel; }
+    // A tab or an inner page of "Preferências" was entered.
+    virtual void Entra(TabSheet *Aba) { (void)Aba; }
+    TF_Entidade2_Cliente &Janela() const { return janela; }
+
+protected:
+    TF_Entidade2_Cliente &janela;
+    // The customer row's code (null while the customer is not stored yet).
+    Variant CodigoCliente() const;
+    // Opens a list of the customer's rows (its parameter CODIGO_CLIENTE).
+    void AbreLista(Query *Lista) const;
+    // The save-first rule before a child row is written: the customer is
+    // stored first; the list is opened again when it just got its code.
+    // False when the customer could not be stored (the tab stops).
+    bool GravaAntesDoFilho(Query *Lista) const;
+    // Runs a record window's operation on a list of the tab: its errors are
+    // shown (never lost) and what it left unsaved is dropped, so the list
+    // shows the stored rows.
+    void OperaFilho(Query *Lista, const std::function<void()> &Operacao) const;
+};
 
 class TF_Entidade2_Cliente : public TF_DetailGrid2
 {
@@ -189,6 +224,8 @@ private:
     double Empresa() const;
 
     std::map<AbaCliente, TabSheet *> abas_;
+    friend class ParteCliente;
+    std::vector<ParteCliente *> partes_;
     bool editavel_ = true;
     bool clienteGravado_ = false; // the row exists in the database (read at create or stored since)
     bool FSolicitouAlteracaoCredito = false;

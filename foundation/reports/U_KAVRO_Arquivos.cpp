@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -74,6 +75,15 @@ bool AbreArquivo(const QString &Arquivo, QWidget *)
         return false;
     executor()(QStringLiteral("xdg-open"), {info.absoluteFilePath()});
     return true;
+}
+
+bool AbreEndereco(const QUrl &Endereco)
+{
+    const QString esquema = Endereco.scheme().toLower();
+    if (!Endereco.isValid() || Endereco.host().isEmpty()
+        || (esquema != QLatin1String("https") && esquema != QLatin1String("http")))
+        return false;
+    return executor()(QStringLiteral("xdg-open"), {Endereco.toString(QUrl::FullyEncoded)});
 }
 
 bool ImprimeArquivo(const QString &Arquivo, QWidget *)

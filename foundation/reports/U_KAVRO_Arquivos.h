@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QUrl;
 class QWidget;
 
 // Files, desktop, folders and PDF merge of the general routines.
@@ -18,6 +19,9 @@ class QWidget;
 // True when the file exists and was handed to the desktop to be opened.
 // The desktop's own outcome is not examined.
 bool AbreArquivo(const QString &Arquivo, QWidget *Janela = nullptr);
+// The twin of AbreArquivo for a web address: only http and https addresses
+// are handed to the desktop (never a file, a program or another scheme).
+bool AbreEndereco(const QUrl &Endereco);
 // True when the file exists and was sent to the default print queue.
 bool ImprimeArquivo(const QString &Arquivo, QWidget *Janela = nullptr);
 

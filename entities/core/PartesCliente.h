@@ -1,0 +1,23 @@
+#pragma once
+
+// The tabs of the customer window built in their own source files. Each maker
+// adds its part (ParteCliente) to the window; the window calls them all once,
+// when it is created.
+
+class TF_Entidade2_Cliente;
+
+// "Endereços": billing and main address, delivery places, maps.
+void CriaEnderecosCliente(TF_Entidade2_Cliente &Janela);
+// "Preferências": the collection species and collection instructions pages.
+void CriaCobrancaCliente(TF_Entidade2_Cliente &Janela);
+// "Ocorrências": the occurrence history with its attached files.
+void CriaOcorrenciasCliente(TF_Entidade2_Cliente &Janela);
+// "CND": the debt-clearance certificates.
+void CriaCNDCliente(TF_Entidade2_Cliente &Janela);
+// "&Anexar Arquivo" of "Dados pessoais": the attachments list.
+void CriaAnexosCliente(TF_Entidade2_Cliente &Janela);
+
+inline void CriaPartesCliente(TF_Entidade2_Cliente &Janela)
+{
+    CriaEnderecosCliente(Janela);
+}
