@@ -20,4 +20,8 @@ void CriaAnexosCliente(TF_Entidade2_Cliente &Janela);
 inline void CriaPartesCliente(TF_Entidade2_Cliente &Janela)
 {
     CriaEnderecosCliente(Janela);
+    CriaCobrancaCliente(Janela);
+    CriaOcorrenciasCliente(Janela);
+    CriaCNDCliente(Janela);
+    CriaAnexosCliente(Janela);
 }

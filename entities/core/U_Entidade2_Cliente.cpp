@@ -144,18 +144,24 @@ void ParteCliente::AbreLista(Query *Lista) const
     Lista->Open();
 }
 
-bool ParteCliente::GravaAntesDoFilho(Query *Lista) const
+bool ParteCliente::GravaAntesDoFilho() const
 {
     if (!janela.GravaAntesDoFilho())
         return false;
     // The child's own save commits, and a failed one rolls back: what the
-    // entity and customer windows stored until now is committed first, so a
-    // refused child row never takes their work with it.
+    // entity and customer windows stored until now is committed first.
     try {
         entidade().ConfirmaTransacao(PapelEntidade::Cliente);
     } catch (const Abort &) {
         return false;
     }
+    return true;
+}
+
+bool ParteCliente::GravaAntesDoFilho(Query *Lista) const
+{
+    if (!GravaAntesDoFilho())
+        return false;
     if (!Lista->Active() || Lista->ParamByName(QStringLiteral("CODIGO_CLIENTE")).Value() != CodigoCliente())
         AbreLista(Lista);
     return true;

@@ -63,8 +63,11 @@ protected:
     // Opens a list of the customer's rows (its parameter CODIGO_CLIENTE).
     void AbreLista(Query *Lista) const;
     // The save-first rule before a child row is written: the customer is
-    // stored first; the list is opened again when it just got its code.
+    // stored first, and what the entity and customer windows stored is
+    // committed, so a refused child row never takes their work with it.
     // False when the customer could not be stored (the tab stops).
+    bool GravaAntesDoFilho() const;
+    // The same for a list of the tab, opened again when the customer just got its code.
     bool GravaAntesDoFilho(Query *Lista) const;
     // Runs a record window's operation on a list of the tab: its errors are
     // shown (never lost) and what it left unsaved is dropped, so the list

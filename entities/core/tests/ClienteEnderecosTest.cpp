@@ -100,10 +100,6 @@ protected:
     void SetUp() override
     {
         ClienteTest::SetUp();
-        anterior_ = DefineExecutorDesktop([this](const QString &programa, const QStringList &argumentos) {
-            desktop << programa + u' ' + argumentos.join(u' ');
-            return true;
-        });
         qputenv(CONFIG_MAPAS_SERVIDOR, "https://mapas.exemplo.test");
         qputenv(CONFIG_CEP_SERVIDOR, servidor.url().toUtf8());
         qputenv(CONFIG_CEP_HASH_AUT, "hash-de-teste");
@@ -112,7 +108,6 @@ protected:
     void TearDown() override
     {
         ClienteTest::TearDown();
-        DefineExecutorDesktop(anterior_);
         for (const char *v : {CONFIG_MAPAS_SERVIDOR, CONFIG_CEP_SERVIDOR, CONFIG_CEP_HASH_AUT, CONFIG_CEP_INFO})
             qunsetenv(v);
         testsupport::execAdmin("UPDATE kavro.config_kavro SET utiliza_webservice_cep = 0, aprovacao_limite_credito = 0;"
@@ -123,10 +118,8 @@ protected:
     static EnderecosCliente *enderecos(TF_Entidade2_Cliente *c) { return c->findChild<EnderecosCliente *>(); }
 
     StandInServer servidor;
-    QStringList desktop;
-
-private:
-    ExecutorDesktop anterior_;
+    DesktopGravado gravado;
+    QStringList &desktop = gravado.Chamadas;
 };
 
 TEST_F(ClienteEnderecosTest, TheMapButtonsOpenTheirPointOnTheMapService)

@@ -9,6 +9,7 @@
 #include "entities/core/U_Entidade2_Detalhe.h"
 
 #include "foundation/lookups/C_PesquisaGlobal.h"
+#include "foundation/reports/U_KAVRO_Arquivos.h"
 
 #include "platform/types/Exception.h"
 #include "testsupport/DataBaseTest.h"
@@ -28,6 +29,17 @@ constexpr int Novo = 7206;
 
 using Acao = std::function<ModalResult(TF_Entidade2_Cliente *)>;
 
+// While it lives, what would be handed to the desktop ("xdg-open <path or
+// address>") is recorded in Chamadas instead of being run.
+struct DesktopGravado {
+    QStringList Chamadas;
+    ExecutorDesktop anterior = DefineExecutorDesktop([this](const QString &programa, const QStringList &argumentos) {
+        Chamadas << programa + u' ' + argumentos.join(u' ');
+        return true;
+    });
+    ~DesktopGravado() { DefineExecutorDesktop(anterior); }
+};
+
 class ClienteTest : public testsupport::DataBaseTest
 {
 protected:
@@ -43,6 +55,12 @@ protected:
                     return acao ? acao(c) : ModalResult::Cancel;
                 dialogos << r.window->objectName();
                 return janelaFilha ? janelaFilha(r.window) : respostaDialogo;
+            }
+            if (r.kind == ModalRequest::Kind::OpenFile) {
+                if (arquivos.isEmpty())
+                    return ModalResult::Cancel;
+                r.value = arquivos.takeFirst();
+                return ModalResult::OK;
             }
             mensagens << r.text;
             titulos << r.caption;
@@ -107,6 +125,8 @@ protected:
     ModalResult respostaDialogo = ModalResult::Cancel; // a look-up dialog's answer (OK: its first row)
     // Drives the other windows the customer window shows (its sub-windows), when set.
     std::function<ModalResult(Form *)> janelaFilha;
+    // The files the file dialogs choose, in turn (none left: cancelled).
+    QStringList arquivos;
     QStringList titulos;
     QStringList dialogos;
 
