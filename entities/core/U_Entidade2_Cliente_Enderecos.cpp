@@ -15,7 +15,6 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Dialogs.h"
 
-#include <QLayout>
 
 TF_Entidade2_Cliente_Local_Entrega *F_Entidade2_Cliente_Local_Entrega = nullptr;
 
@@ -192,14 +191,11 @@ EnderecosCliente::EnderecosCliente(TF_Entidade2_Cliente &Janela) : ParteCliente(
     Panel *cobranca = Grupo(ts, QStringLiteral("Cobrança"));
     dbeCEP = new DBEdit(cobranca, QStringLiteral("dbeCEP"), nullptr, QStringLiteral("CEP_COBRANCA"));
     dbeCEP->SetCharCase(EditCharCase::UpperCase);
-    cobranca->AddRow(QStringLiteral("CEP"), Linha(cobranca, {dbeCEP}));
-    sbPesquisaCEP = BotaoDePesquisa(dbeCEP);
-    sbPesquisaCEP->setObjectName(QStringLiteral("sbPesquisaCEP"));
+    sbPesquisaCEP = new SpeedButton(cobranca, QStringLiteral("sbPesquisaCEP"), QStringLiteral("..."));
     btnPesquisaCEPCobranca = new SpeedButton(cobranca, QStringLiteral("btnPesquisaCEPCobranca"), QStringLiteral("CEP..."));
     btnPesquisaCEPCobranca->SetHint(QStringLiteral("Pesquisar CEP"));
-    if (QWidget *linha = sbPesquisaCEP->parentWidget(); linha && linha->layout())
-        linha->layout()->addWidget(btnPesquisaCEPCobranca);
-    // F3 in the billing CEP presses the service's (or the local) search.
+    cobranca->AddRow(QStringLiteral("CEP"), Linha(cobranca, {dbeCEP, sbPesquisaCEP, btnPesquisaCEPCobranca}));
+    // F3 in the billing CEP presses the service's (or the local) search only.
     LigaTeclaF3(dbeCEP, btnPesquisaCEPCobranca);
     dbeEndereco = edita(cobranca, "dbeEndereco", "Endereço", "ENDERECO_COBRANCA");
     DBENUMERO = edita(cobranca, "DBENUMERO", "Número", "NUMERO_COBRANCA");

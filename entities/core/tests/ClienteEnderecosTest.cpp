@@ -212,7 +212,16 @@ TEST_F(ClienteEnderecosTest, TheBillingPostalCodeExit)
             return ModalResult::Cancel;
         });
     }
-    testsupport::execAdmin("UPDATE kavro_ven.entidade SET tipo_entidade = 'J' WHERE id_entidade = 7201");
+    testsupport::execAdmin("UPDATE kavro_ven.entidade SET tipo_entidade = 'J' WHERE id_entidade = 7201;"
+                           "UPDATE kavro.config_kavro SET utiliza_webservice_cep = 0");
+    // F3 in the billing CEP opens one search (the local list here).
+    dialogos.clear();
+    detalhe(Matriz, [&](TF_Entidade2_Cliente *c) {
+        QTest::keyClick(enderecos(c)->dbeCEP, Qt::Key_F3);
+        reinicia(c);
+        return ModalResult::Cancel;
+    });
+    EXPECT_EQ(dialogos.size(), 1) << dialogos.join(u'|').toStdString();
 }
 
 TEST_F(ClienteEnderecosTest, DeliveryPlacesAreAddedChangedAndDeletedAtOnce)
