@@ -3,7 +3,7 @@
 -- payment row of a title settled at sight, by payroll discount or by
 -- cancellation, the open titles as the settlement lists them with their
 -- charges at a base date, and the title's settlement state kept in step with
--- its receipts.
+-- its receipts (also those paid with cheques, db/686).
 
 ALTER TABLE kavro_rh.funcionario
     ADD COLUMN IF NOT EXISTS cancelar_liquidacao  numeric(1) DEFAULT 0;
@@ -33,11 +33,6 @@ CREATE TABLE IF NOT EXISTS kavro_fin.tipo_baixa_especie_cobranca (
     PRIMARY KEY (id_especie_cobranca, codigo_tipo_baixa)
 );
 
--- The gross amount the receipts of a title settled so far; the title counts
--- as settled (DATA_BAIXA) once they cover what was open of it.
-ALTER TABLE kavro_fin.titulo_receber
-    ADD COLUMN IF NOT EXISTS valor_baixado  numeric(15,2) DEFAULT 0;
-
 -- Payment rows of titles settled one at a time (types D, F and N).
 CREATE SEQUENCE IF NOT EXISTS kavro_fin.sq_recebimento_fatura;
 CREATE TABLE IF NOT EXISTS kavro_fin.recebimento_fatura (
@@ -59,48 +54,35 @@ CREATE TABLE IF NOT EXISTS kavro_fin.recebimento_fatura (
 );
 CREATE INDEX IF NOT EXISTS recebimento_fatura_titulo ON kavro_fin.recebimento_fatura (sequencial_titulo_receber);
 
--- A receipt written or removed moves the title's settled amount, received
--- value and settlement state (the row lock keeps two receipts of one title
--- from losing each other's amounts).
+-- A receipt settles its title: the settlement date is the receipt's day,
+-- the received value grows by what was received, and the write-off type and
+-- user are recorded. Removing the receipt (undoing the settlement) reopens
+-- the title and takes its value back. The row lock keeps two receipts of one
+-- title from losing each other's amounts.
 CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_receber__baixa_recebimento() RETURNS trigger
 LANGUAGE plpgsql AS $$
-DECLARE
-    v_titulo  kavro_fin.titulo_receber%ROWTYPE;
-    v_sinal   integer := CASE WHEN TG_OP = 'DELETE' THEN -1 ELSE 1 END;
-    v_receb   record;
 BEGIN
-    IF TG_OP = 'DELETE' THEN v_receb := OLD; ELSE v_receb := NEW; END IF;
-    SELECT * INTO v_titulo FROM kavro_fin.titulo_receber
-     WHERE sequencial_titulo_receber = v_receb.sequencial_titulo_receber FOR UPDATE;
-    v_titulo.valor_baixado := COALESCE(v_titulo.valor_baixado, 0) + v_sinal * COALESCE(v_receb.valor_bruto, 0);
-    v_titulo.valor_recebido := COALESCE(v_titulo.valor_recebido, 0) + v_sinal * COALESCE(v_receb.valor_liquido, 0);
-    UPDATE kavro_fin.titulo_receber
-       SET valor_baixado = v_titulo.valor_baixado,
-           valor_recebido = v_titulo.valor_recebido,
-           data_baixa = CASE WHEN v_sinal > 0 AND v_titulo.valor_baixado >= v_titulo.valor - COALESCE(v_titulo.abatimento, 0)
-                             THEN date_trunc('day', v_receb.data)
-                             WHEN v_sinal < 0 THEN NULL
-                             ELSE data_baixa END,
-           codigo_tipo_baixa = CASE WHEN v_sinal > 0 THEN v_receb.codigo_tipo_baixa ELSE NULL END,
-           usuario_baixa = CASE WHEN v_sinal > 0 THEN upper(current_user) ELSE NULL END
-     WHERE sequencial_titulo_receber = v_titulo.sequencial_titulo_receber;
+    IF TG_OP = 'INSERT' THEN
+        UPDATE kavro_fin.titulo_receber
+           SET valor_recebido = COALESCE(valor_recebido, 0) + COALESCE(NEW.valor_liquido, 0),
+               data_baixa = date_trunc('day', NEW.data),
+               codigo_tipo_baixa = NEW.codigo_tipo_baixa,
+               usuario_baixa = upper(current_user)
+         WHERE sequencial_titulo_receber = NEW.sequencial_titulo_receber;
+    ELSE
+        UPDATE kavro_fin.titulo_receber
+           SET valor_recebido = COALESCE(valor_recebido, 0) - COALESCE(OLD.valor_liquido, 0),
+               data_baixa = NULL,
+               codigo_tipo_baixa = NULL,
+               usuario_baixa = NULL
+         WHERE sequencial_titulo_receber = OLD.sequencial_titulo_receber;
+    END IF;
     RETURN NULL;
 END
 $$;
 DROP TRIGGER IF EXISTS recebimento_fatura_baixa ON kavro_fin.recebimento_fatura;
 CREATE TRIGGER recebimento_fatura_baixa AFTER INSERT OR DELETE ON kavro_fin.recebimento_fatura
     FOR EACH ROW EXECUTE FUNCTION kavro_fin.pkg_titulo_receber__baixa_recebimento();
-
--- KAVRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO of a title today: a settled
--- title has nothing open; an open one its value less its abatement and what
--- its receipts settled so far.
-CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_receber__valor_aberto(p_titulo numeric)
-RETURNS numeric LANGUAGE sql STABLE AS $$
-    SELECT CASE WHEN t.data_baixa IS NOT NULL THEN 0
-                ELSE round(t.valor - COALESCE(t.abatimento, 0) - COALESCE(t.valor_baixado, 0), 2) END
-      FROM kavro_fin.titulo_receber t
-     WHERE t.sequencial_titulo_receber = p_titulo
-$$;
 
 -- The fine (once late) and the daily interest (per day late) of a title at a
 -- base date, and its updated value there: what is open plus both.

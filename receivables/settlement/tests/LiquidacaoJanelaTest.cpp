@@ -451,6 +451,9 @@ TEST_F(LiquidacaoTest, ReturnModeWorksInsideTheCallersTransaction)
     EXPECT_TRUE(somenteLeitura);
     EXPECT_TRUE(db->InTransaction());
     EXPECT_EQ(recebimento(64102), "41 0.00 0.00 0.00 0.00 0.00 0.00 - - - " + DateToStr(DateTime::today()));
+    // The returned title counts as settled (inside the caller's transaction).
+    EXPECT_EQ(valor("SELECT data_baixa IS NOT NULL FROM kavro_fin.titulo_receber WHERE sequencial_titulo_receber = 64102"),
+              "True");
     db->Rollback();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM kavro_fin.recebimento_fatura WHERE sequencial_titulo_receber = 64102"), "0");
 }
@@ -549,6 +552,29 @@ TEST_F(LinhaTest, LeavingWithSairAndAnsweringYesWritesThePaymentRow)
     EXPECT_EQ(recebimento(64102), "41 200.00 200.00 0.00 0.00 0.00 0.00 - - - 21/11/2026");
     EXPECT_EQ(valor("SELECT observacao FROM kavro_fin.recebimento_fatura WHERE sequencial_titulo_receber = 64102"),
               QStringLiteral("pago no balcão"));
+}
+
+// Another clerk settles the title while this line is open: confirming the
+// line writes no second payment row and says why.
+TEST_F(LinhaTest, ATitleSettledMeanwhileByAnotherClerkIsNotSettledTwice)
+{
+    Database outra(QStringLiteral("Outro_Caixa"));
+    outra.SetParams(testsupport::databaseParams("ANA"));
+    outra.Open();
+    abreLinha([&](TF_Recebimento_Titulo_Banco_Detalhe *L) {
+        Query q(outra);
+        q.SQL.SetText(QStringLiteral("INSERT INTO kavro_fin.recebimento_fatura (sequencial_titulo_receber, "
+                                     "codigo_tipo_baixa, valor_bruto, valor_liquido, data) "
+                                     "VALUES (64102, 42, 200, 200, TIMESTAMP '2026-11-20 00:00:00')"));
+        q.ExecSQL();
+        L->B_Grava->Click();
+    });
+    EXPECT_EQ(mensagens, QStringList({QStringLiteral("Este título foi liquidado por outro usuário enquanto estava aberto; "
+                                                     "nenhum recebimento foi gravado.")}));
+    EXPECT_EQ(recebimento(64102), "42 200.00 200.00 0.00 0.00 0.00 0.00 - - - 20/11/2026");
+    EXPECT_EQ(valor("SELECT valor_recebido || ' ' || codigo_tipo_baixa FROM kavro_fin.titulo_receber "
+                    "WHERE sequencial_titulo_receber = 64102"),
+              "200.00 42");
 }
 
 TEST_F(LinhaTest, LeavingUnsavedWritesNoPaymentRow)
