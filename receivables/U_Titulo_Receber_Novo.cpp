@@ -6,6 +6,7 @@
 #include "platform/types/Format.h"
 #include "platform/ui/Application.h"
 #include "receivables/TituloReceberRegras.h"
+#include "receivables/TituloReceberRelatorio.h"
 #include "receivables/TituloReceberSQL.h"
 #include "receivables/U_Titulo_Receber_Inconsistencias.h"
 #include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
@@ -524,6 +525,11 @@ void TF_Titulo_Receber_Novo::B_PrintClick(QObject *Sender)
         throw;
     }
     Q_Titulo_Receber->EnableControls();
+}
+
+void TF_Titulo_Receber_Novo::GeraRelatorio(double Chave, const DateTime &Data, int GeraArquivo)
+{
+    TituloReceberRelatorio::GeraRelatorio(Chave, Data, GeraArquivo);
 }
 
 TR_Titulo_Receber_Listagem::TR_Titulo_Receber_Listagem(DataSet &Titulos) : titulos_(Titulos)

@@ -132,6 +132,10 @@ public:
     void SelecionaEmpresa(double Codigo);
     // The listing as the print button previews it (the caller frees it).
     std::unique_ptr<TR_Titulo_Receber_Listagem> CriaListagem();
+    // The one-page report of a title ("Título a Receber Manual") with its
+    // updated value at Data: previewed, or with GeraArquivo 1 stored as the
+    // title's approval attachment.
+    void GeraRelatorio(double Chave, const DateTime &Data, int GeraArquivo);
 
 private:
     void preencheEmpresas();

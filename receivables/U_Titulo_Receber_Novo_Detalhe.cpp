@@ -9,6 +9,7 @@
 #include "platform/types/Exception.h"
 #include "platform/types/Format.h"
 #include "receivables/TituloReceberDetalheSQL.h"
+#include "receivables/U_Acompanhamento_Titulo_Receber.h"
 #include "receivables/U_GerarParcelasContasReceber.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
 #include "receivables/U_Titulo_Receber_Novo_Detalhe_Instrucao.h"
@@ -108,7 +109,9 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(QWidget *Owner) :
     pnlSituacaoAprovacao = new Panel(Client(), QStringLiteral("pnlSituacaoAprovacao"));
     DBText_DESCRICAO_SITUACAO = SoLeitura(
         new DBEdit(pnlSituacaoAprovacao, QStringLiteral("DBText_DESCRICAO_SITUACAO"), nullptr, S("DESCRICAO_SITUACAO_APROVACAO")));
-    pnlSituacaoAprovacao->AddRow(DBText_DESCRICAO_SITUACAO);
+    Label36 = new Label(pnlSituacaoAprovacao, QStringLiteral("Label36"), S("Aprovação"));
+    pnlSituacaoAprovacao->setAutoFillBackground(true);
+    pnlSituacaoAprovacao->AddRow(Linha(pnlSituacaoAprovacao, {Label36, DBText_DESCRICAO_SITUACAO}));
     pnlSituacaoAprovacao->setVisible(false);
     Client()->AddRow(pnlSituacaoAprovacao);
 
@@ -191,8 +194,6 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(QWidget *Owner) :
     TabSheet6 = PageControl1->AddSheet(QStringLiteral("TabSheet6"), S("Comentários"));
     TabSheet8 = PageControl1->AddSheet(QStringLiteral("TabSheet8"), S("Comissão"));
     TabSheet9 = PageControl1->AddSheet(QStringLiteral("TabSheet9"), S("Hist. Cancelamento Baixa"));
-    b_del_instrucao = new SpeedButton(TabSheet5, QStringLiteral("b_del_instrucao"), S("Exclui"));
-    TabSheet5->AddRow(b_del_instrucao);
     // "Lucros e Perdas": the index the open value is converted by.
     DBEdit_IndiceLucroPerda = Campo(static_cast<Panel *>(TabSheet7), S("DBEdit_IndiceLucroPerda"), S("Índice"),
                                     S("CODIGO_INDICE_LUCRO_PERDA"));
@@ -270,8 +271,6 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(QWidget *Owner) :
     Q_Parametro = consulta("Q_Parametro", "select * from (select p.* from kavro_fin.parametros p where p.codigo_empresa = "
                                           ":codigo_empresa) x");
     Q_DocumentoOrigem = consulta("Q_DocumentoOrigem", TituloReceberDetalheSQL::DocumentoOrigem);
-    Q_Instrucao = consulta("Q_Instrucao", TituloReceberDetalheSQL::Instrucoes);
-    DSQ_Instrucao_Titulo = Q_Instrucao;
     Q_Historico = consulta("Q_Historico", R"(SELECT R.*
   FROM KAVRO_FIN.RECEBIMENTO_TITULO R
  WHERE R.SEQUENCIAL_TITULO_RECEBER = :chave)");
@@ -279,6 +278,10 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(QWidget *Owner) :
   FROM KAVRO_FIN.TITULO_RECEBER_BOLETO B
  WHERE B.SEQUENCIAL_TITULO_RECEBER = :chave
  ORDER BY B.DATA_CRIACAO)");
+
+    montaInstrucoes();
+    montaAbas();
+    montaAprovacao();
 
     // --- Groups of the lock table ---
     grupos_ = {
@@ -358,6 +361,11 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(QWidget *Owner) :
     DBEdit_VencimentoOriginal->OnExit = [this](QObject *) { VencimentoOriginalExit(); };
     AdrockDBRadioGroup1->OnClick = [this](QObject *) { OrigemChange(); };
     b_parcela->OnClick = [this](QObject *s) { b_parcelaClick(s); };
+    // Observation lines typed in the grid are written with the title.
+    OnCommit = [this](int Operacao) {
+        if (Operacao == 0 && Q_Observacao->Active() && Q_Observacao->UpdatesPending())
+            Q_Observacao->ApplyUpdates();
+    };
 }
 
 // --- Life of the window --------------------------------------------------------------------------
@@ -368,6 +376,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormCreate(QObject *Sender)
     F_Titulo_Receber_Novo_Detalhe_Instrucao = F_Instrucao =
         Form::CreateForm<TF_Titulo_Receber_Novo_Detalhe_Instrucao>(this);
     F_GerarParcelasContasReceber = F_Parcelas = Form::CreateForm<TF_GerarParcelasContasReceber>(this);
+    F_Acompanhamento_Titulo_Receber = F_Acompanhamento = Form::CreateForm<TF_Acompanhamento_Titulo_Receber>(this);
     ImpressaoBoletoPelaTelaTituloReceber = false;
     vErroHomologacao = false;
     plano_contas_unificado = configuracao("plano_contas_unificado");
@@ -383,6 +392,9 @@ void TF_Titulo_Receber_Novo_Detalhe::FormDestroy(QObject *Sender)
         F_Titulo_Receber_Novo_Detalhe_Instrucao = nullptr;
     if (F_GerarParcelasContasReceber == F_Parcelas)
         F_GerarParcelasContasReceber = nullptr;
+    if (F_Acompanhamento_Titulo_Receber == F_Acompanhamento)
+        F_Acompanhamento_Titulo_Receber = nullptr;
+    F_Acompanhamento = nullptr;
     F_Instrucao = nullptr;
     F_Parcelas = nullptr;
     TF_DetailGrid2::FormDestroy(Sender);
@@ -405,12 +417,6 @@ bool TF_Titulo_Receber_Novo_Detalhe::editando() const
 bool TF_Titulo_Receber_Novo_Detalhe::ModoDevolucao() const
 {
     return AssistenteDevolucaoTituloReceber && AssistenteDevolucaoTituloReceber->titulo_devolucao;
-}
-
-bool TF_Titulo_Receber_Novo_Detalhe::instrucaoModifica(const char *Campo) const
-{
-    return ValorSQL(TituloReceberDetalheSQL::InstrucaoModifica, {{"chave", campo("CHAVE").Value()}, {"campo", S(Campo)}})
-               .toInt() > 0;
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::LigaGrupo(G Grupo, bool Liga)
@@ -472,11 +478,22 @@ void TF_Titulo_Receber_Novo_Detalhe::ReabreBoletosTitulo()
 void TF_Titulo_Receber_Novo_Detalhe::reabreDadosDasAbas()
 {
     const Variant chave = campo("CHAVE").Value();
-    for (Query *q : {Q_Historico, Q_Instrucao, qryTituloReceberBoleto}) {
+    for (Query *q : {Q_Historico, Q_Instrucao, qryTituloReceberBoleto, Q_Comentario}) {
         q->Close();
         q->ParamByName(S("chave")).SetValue(chave);
         q->Open();
     }
+    Q_Observacao->Close();
+    Q_Observacao->ParamByName(S("SEQUENCIAL")).SetValue(chave);
+    Q_Observacao->Open();
+}
+
+// The title's save also writes the observation lines left in the grid.
+void TF_Titulo_Receber_Novo_Detalhe::Grava()
+{
+    TF_DetailGrid2::Grava();
+    if (Q_Observacao->Active())
+        Q_Observacao->CommitUpdates();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::FormShow(QObject *Sender)
@@ -521,9 +538,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(QObject *Sender)
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheet7), configuracao("controla_lucro_perda") == 1);
 
     // The discount of a title an instruction changed stays.
-    const bool descontoLivre = !instrucaoModifica("T");
-    DBEdit_Desconto->setEnabled(descontoLivre);
-    DBEdit_DataDesconto->setEnabled(descontoLivre);
+    HabilitaDesconto(!PossuiInstrucaoAlteracao(S("T")));
     DescontoExit();
 
     aplicaBloqueios();
@@ -564,9 +579,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(QObject *Sender)
     old_banco = campo("CODIGO_BANCO").Value();
     old_conta = campo("SEQUENCIAL_CONTA_CORRENTE").Value();
     HabilitaOpcoesOrigem(origem);
-    const bool localLivre = !instrucaoModifica("L");
-    DBEdit_EmpresaLocal->setEnabled(localLivre);
-    b_Local->setEnabled(localLivre);
+    HabilitaEmpresaLocal(!PossuiInstrucaoAlteracao(S("L")));
     if (!ImpressaoBoletoPelaTelaTituloReceber)
         focaPrimeiro();
     // A title born from a shipment keeps its origin, customer and companies.
@@ -579,7 +592,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(QObject *Sender)
     const bool emissao = F_Titulo_Receber_Novo && F_Titulo_Receber_Novo->habilitarDataEmissao(t);
     HabilitaEdicaoCampo(DBEdit_DataEmissao, emissao);
     DBEdit_DataEmissao->setEnabled(emissao);
-    pnlSituacaoAprovacao->setVisible(campo("SITUACAO_APROVACAO").AsString() == QLatin1String("N"));
+    ConfiguraBotaoAprovacao();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::focaPrimeiro()
@@ -676,12 +689,7 @@ void TF_Titulo_Receber_Novo_Detalhe::B_GravaClick(QObject *Sender)
     } else {
         TF_DetailGrid2::B_GravaClick(Sender);
     }
-    const bool descontoLivre = !instrucaoModifica("T");
-    DBEdit_Desconto->setEnabled(descontoLivre);
-    DBEdit_DataDesconto->setEnabled(descontoLivre);
-    const bool localLivre = !instrucaoModifica("L");
-    DBEdit_EmpresaLocal->setEnabled(localLivre);
-    b_Local->setEnabled(localLivre);
+    AplicaTravasDeInstrucao();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::AtualizaTituloReceber() { RecarregaTituloReceber(); }
@@ -1108,8 +1116,7 @@ void TF_Titulo_Receber_Novo_Detalhe::MoedaExit()
     const Variant nacional = RetornaConfiguracao(S("moeda_nacional"));
     const Variant indice = campo("CODIGO_INDICE").Value();
     const bool estrangeira = !indice.isNull() && indice.toDouble() != nacional.toDouble();
-    for (DBEdit *c : CifrasMoedaNacional)
-        c->setVisible(estrangeira);
+    MostraCifrasMoedaNacional();
     if (editando()) {
         campo("DESCRICAO_INDICE").SetValue(
             RetornaValorCampo(S("KAVRO_FIN.INDICE"), S("DESCRICAO"), S("CODIGO_INDICE"), QString(), indice));
@@ -1213,6 +1220,7 @@ void TF_Titulo_Receber_Novo_Detalhe::OrigemChange()
     DBEdit_Conta->setEnabled(DBEdit_Banco->isEnabled());
     DBEdit_Conta->setPalette(DBEdit_Banco->palette());
     b_conta_corrente->setEnabled(DBEdit_Conta->isEnabled());
+    ConfiguraBotaoAprovacao();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::BloqueiaEmpresa() { LigaGrupo(G::Empresa, false); }

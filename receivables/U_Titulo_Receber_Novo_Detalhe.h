@@ -46,6 +46,9 @@ extern TDevolucaoTituloReceber *AssistenteDevolucaoTituloReceber;
 
 class TF_GerarParcelasContasReceber;
 class TF_Titulo_Receber_Novo_Detalhe_Instrucao;
+class TF_Acompanhamento_Titulo_Receber;
+class DBGrid;
+class CheckBox;
 
 // The boleto windows reach it through TDetalheTituloReceberBoleto
 // (JanelaDetalheTituloReceber while it lives).
@@ -62,8 +65,8 @@ public:
     // --- Tool bar ----------------------------------------------------------------------------
     SpeedButton *b_parcela;          // "G&erar Parcelas"
     SpeedButton *B_EnviarAprovacao;  // "Enviar Aprovação"
-    SpeedButton *b_del_instrucao;    // deletes the current instruction ("Instruções")
-    Panel *pnlSituacaoAprovacao;
+    Panel *pnlSituacaoAprovacao;     // the approval strip
+    Label *Label36;                  // "Aprovação" or "Reprovação"
     DBEdit *DBText_DESCRICAO_SITUACAO;
 
     // --- Header --------------------------------------------------------------------------------
@@ -151,6 +154,26 @@ public:
     DBMemo *DBMemo_Observacao;           // "Observação" (1024 characters)
     std::vector<DBEdit *> CifrasMoedaNacional; // CIFRA_MOEDA_NACIONAL beside the values
 
+    // --- "Instruções" (U_Titulo_Receber_Novo_Detalhe_Instrucoes.cpp) -----------------------------
+    DBGrid *DBGrid2;
+    SpeedButton *b_del_instrucao;    // "Exclui"
+    SpeedButton *b_add_instrucao;    // "Adiciona"
+    SpeedButton *b_mod_Instrucao;    // "Modifica"
+    PopupMenu *PopupMenuInstrucao;
+    MenuItem *AdicionaInstrucao1;
+    MenuItem *ExcluiInstrucao1;
+
+    // --- "Observações" and "Comentários" (U_Titulo_Receber_Novo_Detalhe_Abas.cpp) --------------
+    DBGrid *DBGrid_Observacao;
+    SpeedButton *b_add_observacao, *b_mod_observacao, *b_del_observacao;
+    DBGrid *DBGrid_Comentario;
+    SpeedButton *b_add_comentario, *b_mod_comentario, *b_del_comentario;
+    // The "Boleto" tab's buttons ("Visualiza", "Envia", "Atualizar", "Substituir", "Complementar").
+    Panel *PanelBoleto;
+    std::vector<SpeedButton *> BotoesBoleto;
+    // "Negociação": "Título retornado para a Carteira de Cobrança".
+    CheckBox *cbRetornadoCarteira;
+
     // --- "Lucros e Perdas" -------------------------------------------------------------------
     DBEdit *DBEdit_IndiceLucroPerda;         // "Índice" (CODIGO_INDICE_LUCRO_PERDA)
     DBCurrencyEdit *DBEdit_ValorLucroPerda;  // VALOR_LUCRO_PERDA
@@ -160,9 +183,15 @@ public:
     Query *Q_Parametro;
     // The document the title was born from (parameter chave).
     Query *Q_DocumentoOrigem;
-    // The title's instruction lines (parameter chave); the line dialog edits them.
+    // The title's instruction lines (parameter sequencial); the line dialog edits them.
     Query *Q_Instrucao;
     DataSet *DSQ_Instrucao_Titulo;
+    UpdateSQL UpdateInstrucao;
+    // Observation lines (parameter SEQUENCIAL) and comments (parameter chave).
+    Query *Q_Observacao;
+    UpdateSQL UpdateObservacao;
+    Query *Q_Comentario;
+    UpdateSQL UpdateComentario;
     // The title's receipts (parameter chave).
     Query *Q_Historico;
     // The title's stored boletos (parameter chave).
@@ -171,6 +200,7 @@ public:
     // --- Owned windows ---------------------------------------------------------------------------
     TF_Titulo_Receber_Novo_Detalhe_Instrucao *F_Instrucao = nullptr;
     TF_GerarParcelasContasReceber *F_Parcelas = nullptr;
+    TF_Acompanhamento_Titulo_Receber *F_Acompanhamento = nullptr;
 
     // KAVRO.CONFIG_KAVRO.PLANO_CONTAS_UNIFICADO and UTILIZA_EMPRESA_LOCAL are
     // the interface's plano_contas_unificado and nUtilizaEmpresaLocal.
@@ -200,6 +230,7 @@ public:
     void FormClose(QObject *Sender, CloseAction &Action) override;
     void FormDestroy(QObject *Sender) override;
     void B_GravaClick(QObject *Sender) override;
+    void Grava() override;
     void B_NovoClick(QObject *Sender) override;
     void B_SairClick(QObject *Sender) override;
     void b_parcelaClick(QObject *Sender);
@@ -243,6 +274,45 @@ public:
     void VencimentoOriginalExit();
     void OrigemChange();
 
+    // --- "Instruções" ---------------------------------------------------------------------------
+    // Whether the title has an instruction whose kind modifies the field of
+    // the code (T the discount, L the local company, V the value ...).
+    bool PossuiInstrucaoAlteracao(const QString &Campo) const;
+    void HabilitaEmpresaLocal(bool Habilita);
+    void HabilitaDesconto(bool Habilita);
+    // Local company and discount free unless an instruction changed them.
+    void AplicaTravasDeInstrucao();
+    void AbreInstrucoes();
+    void b_add_instrucaoClick(QObject *Sender);
+    void b_mod_InstrucaoClick(QObject *Sender);
+    void b_del_instrucaoClick(QObject *Sender);
+    void DBGrid2DblClick(QObject *Sender);
+    // The buttons of the current line.
+    void Q_InstrucaoAfterScroll(DataSet &D);
+    void Q_InstrucaoAfterInsert(DataSet &D);
+    void Q_InstrucaoBeforePost(DataSet &D);
+    void Q_InstrucaoAfterPost(DataSet &D);
+    void Q_InstrucaoBeforeDelete(DataSet &D);
+    // The national-currency symbols beside the values of a foreign-currency title.
+    void MostraCifrasMoedaNacional();
+
+    // --- Other tabs ------------------------------------------------------------------------------
+    void PageControl1Change(QObject *Sender);
+    void b_add_observacaoClick(QObject *Sender);
+    void b_mod_observacaoClick(QObject *Sender);
+    void b_del_observacaoClick(QObject *Sender);
+    void b_add_comentarioClick(QObject *Sender);
+    void b_mod_comentarioClick(QObject *Sender);
+    void b_del_comentarioClick(QObject *Sender);
+    void AbreComentarios();
+
+    // --- Approval hand-off (U_Titulo_Receber_Novo_Detalhe_Aprovacao.cpp) --------------------------
+    void ConfiguraBotaoAprovacao();
+    void AtualizaCorSituacao();
+    // True: every field as for a new title; false: the locks of a title sent or decided.
+    void HabilitaCamposTitulo(bool Habilita);
+    void B_EnviarAprovacaoClick(QObject *Sender);
+
     // --- Used by the list and the windows that open a title ---------------------------------------------
     // Origin options a title allows: a new title other than an invoice's
     // takes "Diversos" or "Previsões"; a stored one keeps its origin.
@@ -267,10 +337,18 @@ private:
     void pesquisa(DBEdit *Campo, const QString &Sql, int Resultado, bool PorPalavra, void (TF_Titulo_Receber_Novo_Detalhe::*Saida)());
     // Leaves a refused field: message, focus, silent abort.
     [[noreturn]] void recusa(const TituloReceberDetalhe::Recusa &R, QWidget *Campo);
-    bool instrucaoModifica(const char *Campo) const;
     void aplicaBloqueios();
     void focaPrimeiro();
     void reabreDadosDasAbas();
+    // The title saved without closing when it has unsaved changes (always
+    // with Sempre, also in return mode), then left in edit state.
+    void salvaAntesDeUmaLinha(bool Sempre);
+    // Builds the tabs (one source file each).
+    void montaInstrucoes();
+    void montaAbas();
+    void montaAprovacao();
+    // A grid menu item's handler: clicks the button when it is enabled.
+    static NotifyEvent clicaSeLigado(SpeedButton *Botao);
 
     std::map<TituloReceberDetalhe::Grupo, std::vector<QWidget *>> grupos_;
 };

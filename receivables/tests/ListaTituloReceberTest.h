@@ -4,10 +4,13 @@
 // the status blocks and the due dates of the demo titles) and the
 // receivables list is created as the windows that open a title create it.
 
+#include "foundation/lookups/C_PesquisaGlobal.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
+#include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
 #include "testsupport/DataBaseTest.h"
 #include "testsupport/TestDatabase.h"
 
+#include <functional>
 #include <utility>
 
 class ListaTituloReceberTest : public testsupport::DataBaseTest
@@ -53,4 +56,41 @@ protected:
     }
 
     TF_Titulo_Receber_Novo *lista = nullptr;
+};
+
+// The detail window over the list, with the look-up window the field rules use.
+class TituloReceberDetalheTest : public ListaTituloReceberTest
+{
+protected:
+    void SetUp() override
+    {
+        ListaTituloReceberTest::SetUp();
+        detalhe = F_Titulo_Receber_Novo_Detalhe;
+        TF_PesquisaGlobal = Form::CreateForm<TF_PesquisaGlobal_Class>(nullptr);
+    }
+    void TearDown() override
+    {
+        std::exchange(TF_PesquisaGlobal, nullptr)->Free();
+        AssistenteDevolucaoTituloReceber = nullptr;
+        ListaTituloReceberTest::TearDown();
+    }
+
+    // Opens the title through the list's "Altera"; `olha` runs while the
+    // detail window shows it, then the window is left without saving.
+    void mostra(double chave, const std::function<void()> &olha)
+    {
+        abre(chave);
+        janela = [&](Form *f) {
+            if (f == detalhe)
+                olha();
+            return ModalResult::Cancel;
+        };
+        lista->B_Altera->Click();
+        janela = nullptr;
+        if (q().State() != DataSetState::Browse)
+            q().Cancel();
+        q().CancelUpdates();
+    }
+
+    TF_Titulo_Receber_Novo_Detalhe *detalhe = nullptr;
 };

@@ -122,42 +122,6 @@ TEST(TituloReceberDetalheRegras, TitleNumberSplitIntoPrefixAndCounter)
 
 // --- With the database --------------------------------------------------------------------
 
-class TituloReceberDetalheTest : public ListaTituloReceberTest
-{
-protected:
-    void SetUp() override
-    {
-        ListaTituloReceberTest::SetUp();
-        detalhe = F_Titulo_Receber_Novo_Detalhe;
-        TF_PesquisaGlobal = Form::CreateForm<TF_PesquisaGlobal_Class>(nullptr);
-    }
-    void TearDown() override
-    {
-        std::exchange(TF_PesquisaGlobal, nullptr)->Free();
-        AssistenteDevolucaoTituloReceber = nullptr;
-        ListaTituloReceberTest::TearDown();
-    }
-
-    // Opens the title through the list's "Altera"; `olha` runs while the
-    // detail window shows it, then the window is left without saving.
-    void mostra(double chave, const std::function<void()> &olha)
-    {
-        abre(chave);
-        janela = [&](Form *f) {
-            if (f == detalhe)
-                olha();
-            return ModalResult::Cancel;
-        };
-        lista->B_Altera->Click();
-        janela = nullptr;
-        if (q().State() != DataSetState::Browse)
-            q().Cancel();
-        q().CancelUpdates();
-    }
-
-    TF_Titulo_Receber_Novo_Detalhe *detalhe = nullptr;
-};
-
 TEST_F(TituloReceberDetalheTest, OpeningLocksTheFieldsByOriginStateAndTheUsersRight)
 {
     using G = Grupo;

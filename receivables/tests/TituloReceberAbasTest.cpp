@@ -1,0 +1,634 @@
+// The receivable detail window's tabs and approval hand-off: which
+// instruction lines may be changed or deleted and by whom, the order
+// title-changing instructions are undone in, the re-read of a title an
+// instruction changed, observation lines and comments, the boleto buttons,
+// the approval states and the single-title report stored as the approval
+// attachment.
+#include "receivables/TituloReceberAbasRegras.h"
+#include "receivables/TituloReceberRelatorio.h"
+#include "receivables/U_Acompanhamento_Titulo_Receber.h"
+#include "receivables/U_Titulo_Receber_Novo_Detalhe_Instrucao.h"
+#include "receivables/tests/ListaTituloReceberTest.h"
+
+#include "foundation/U_KAVRO.h"
+#include "foundation/forms/U_Controles.h"
+#include "platform/types/Exception.h"
+#include "platform/ui/DBGrid.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace TituloReceberAbas;
+using testsupport::execAdmin;
+
+QString S(const char *t) { return QString::fromUtf8(t); }
+
+// --- Rules without the window --------------------------------------------------------------
+
+TEST(TituloReceberAbasRegras, WhichInstructionLinesMayBeDeletedOrChanged)
+{
+    const struct {
+        LinhaInstrucao linha;
+        bool exclui, modificaSemAprovacao, modificaComAprovacao;
+    } casos[] = {
+        {{false, false, false, false, {}}, false, false, false},
+        {{true, false, false, false, S("N")}, true, true, true},
+        {{true, true, false, false, S("N")}, false, true, true},   // went out in a remittance
+        {{true, false, true, false, S("N")}, false, true, true},   // confirmed by a bank return
+        {{true, false, false, true, S("A")}, true, true, false},   // approved line of a kind that needs approval
+        {{true, false, false, true, S("N")}, true, true, true},
+        {{true, false, false, false, S("A")}, true, true, true},
+    };
+    for (const auto &c : casos) {
+        EXPECT_EQ(PodeExcluirInstrucao(c.linha), c.exclui);
+        EXPECT_EQ(PodeModificarInstrucao(c.linha, 0), c.modificaSemAprovacao);
+        EXPECT_EQ(PodeModificarInstrucao(c.linha, 1), c.modificaComAprovacao);
+    }
+}
+
+TEST(TituloReceberAbasRegras, ApprovalHandOffStates)
+{
+    // Shown only for a manual title of a company that requires it, under "Diversos".
+    EXPECT_TRUE(MostraAprovacao(1, 1, 0));
+    EXPECT_FALSE(MostraAprovacao(0, 1, 0));
+    EXPECT_FALSE(MostraAprovacao(1, 0, 0));
+    EXPECT_FALSE(MostraAprovacao(1, 1, 1));
+
+    const struct {
+        const char *situacao;
+        bool baixado;
+        AcaoAprovacao acao;
+        const char *recusa;   // nullptr: allowed
+        const char *pergunta;
+        const char *rotulo;
+        QColor fundo;
+    } estados[] = {
+        {"", false, AcaoAprovacao::Enviar, nullptr, "Deseja Enviar para Aprovação o Título à Receber?", "Aprovação",
+         QColor(43, 120, 228)},
+        {"P", false, AcaoAprovacao::Enviar, nullptr, "Deseja Enviar para Aprovação o Título à Receber?", "Aprovação",
+         QColor(43, 120, 228)},
+        {"N", false, AcaoAprovacao::Retornar,
+         "Existem Solicitações Pendentes de Aprovação para este Título! Aguarde passar pelo processo de Aprovação para "
+         "Reabrir e realizar novas alterações!.",
+         nullptr, "Aprovação", QColor(Qt::yellow)},
+        {"A", false, AcaoAprovacao::Retornar, nullptr, "Título a Receber já Aprovado! Deseja Deseja remover a aprovação?",
+         "Aprovação", QColor(0, 158, 15)},
+        {"R", false, AcaoAprovacao::Retornar, nullptr, "Deseja Retornar para Edição o Título à Receber?", "Reprovação",
+         QColor(Qt::red)},
+        {"P", true, AcaoAprovacao::Enviar, "Operação não permitida! O Título já foi baixado.", nullptr, "Aprovação",
+         QColor(43, 120, 228)},
+    };
+    for (const auto &e : estados) {
+        SCOPED_TRACE(e.situacao);
+        EXPECT_EQ(AcaoDoEstado(S(e.situacao)), e.acao);
+        const auto r = ChecaEnvioAprovacao(e.baixado, S(e.situacao));
+        EXPECT_EQ(r ? r->Mensagem : QString(), e.recusa ? S(e.recusa) : QString());
+        if (e.pergunta)
+            EXPECT_EQ(PerguntaAprovacao(e.acao, S(e.situacao)), S(e.pergunta));
+        EXPECT_EQ(CoresDaSituacao(S(e.situacao)).Rotulo, S(e.rotulo));
+        EXPECT_EQ(CoresDaSituacao(S(e.situacao)).Fundo, e.fundo);
+    }
+    EXPECT_EQ(SituacaoDepois(AcaoAprovacao::Enviar), S("N"));
+    EXPECT_EQ(SituacaoDepois(AcaoAprovacao::Retornar), S("P"));
+    EXPECT_EQ(LegendaBotaoAprovacao(AcaoAprovacao::Retornar), S("Retornar Edição"));
+    EXPECT_EQ(DicaBotaoAprovacao(AcaoAprovacao::Retornar), S("Retornar Enviar Título Edição"));
+}
+
+TEST(TituloReceberAbasRegras, BoletoButtonsBySpeciesTypeAndOrigin)
+{
+    const struct {
+        TituloBoleto titulo;
+        bool liga;
+    } casos[] = {
+        {{true, false, S("METODO_A"), S("CA"), S("D")}, true},  // no invoice, invoicing method A
+        {{true, true, S("METODO_A"), S("CA"), S("D")}, false},  // with an invoice
+        {{true, false, S("METODO_B"), S("CA"), S("D")}, false},
+        {{true, false, S("METODO_B"), S("CO"), S("D")}, true},  // a collection species
+        {{true, true, S("METODO_B"), S("CA"), S("F")}, true},   // an invoice's title
+        {{false, false, S("METODO_A"), QString(), S("D")}, false},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(BotoesBoletoHabilitados(c.titulo), c.liga) << c.titulo.TipoEspecie.toStdString() << " "
+                                                            << c.titulo.Origem.toStdString();
+}
+
+// --- With the database --------------------------------------------------------------------
+
+class TituloReceberAbasTest : public TituloReceberDetalheTest
+{
+protected:
+    void TearDown() override
+    {
+        execAdmin("DELETE FROM kavro_fin.instrucao_titulo WHERE id_instrucao_titulo BETWEEN 635000 AND 635999");
+        execAdmin("DELETE FROM kavro_fin.comentario_titulo_receber WHERE sequencial_titulo_receber = 6451");
+        execAdmin("DELETE FROM kavro_fin.titulo_receber_observacao WHERE sequencial_titulo_receber = 6451");
+        execAdmin("DELETE FROM kavro_fin.titulo_receber_anexo WHERE sequencial_titulo_receber = 6451");
+        execAdmin("UPDATE kavro_rh.funcionario SET permite_excluir_instrucoes = 1 WHERE username = 'ANA'");
+        execAdmin("UPDATE kavro.config_kavro SET aprovacao_pagamento = 0");
+        execAdmin("UPDATE kavro_fin.parametros SET obrig_aprov_receber_manuais = 0 WHERE codigo_empresa = 1");
+        execAdmin("UPDATE kavro_fin.titulo_receber SET situacao_aprovacao = 'P', observacao = NULL,"
+                  " data_vencimento = DATE '2027-01-15' WHERE sequencial_titulo_receber = 6451");
+        TituloReceberDetalheTest::TearDown();
+    }
+
+    // An instruction line of title 6451.
+    void linha(int id, int tipo, const char *criacao, const char *extra = "")
+    {
+        execAdmin(QStringLiteral("INSERT INTO kavro_fin.instrucao_titulo (id_instrucao_titulo, sequencial_titulo_receber,"
+                                 " codigo_instrucao_cobranca, data, data_criacao, usuario_criacao, situacao_aprovacao,"
+                                 " sequencial_remessa, sequencial_retorno) VALUES (%1, 6451, %2, TIMESTAMP '%3',"
+                                 " TIMESTAMP '%3', 'ANA', 'N', NULL, NULL)")
+                      .arg(id)
+                      .arg(tipo)
+                      .arg(S(criacao))
+                      .toStdString());
+        if (*extra)
+            execAdmin(QStringLiteral("UPDATE kavro_fin.instrucao_titulo SET %1 WHERE id_instrucao_titulo = %2")
+                          .arg(S(extra))
+                          .arg(id)
+                          .toStdString());
+    }
+
+    // Moves the instruction tab to a line.
+    void vaiPara(int id)
+    {
+        Query &l = *detalhe->Q_Instrucao;
+        for (int i = 1; i <= l.RecordCount(); ++i) {
+            l.SetRecNo(i);
+            if (l.FieldByName(S("SEQUENCIAL_INSTRUCAO_RECEBER")).AsInteger() == id)
+                return;
+        }
+        ADD_FAILURE() << "line " << id << " not listed";
+    }
+
+    int linhas(int id) { return valor(QStringLiteral("SELECT COUNT(*) FROM kavro_fin.instrucao_titulo WHERE id_instrucao_titulo = %1").arg(id)).toInt(); }
+};
+
+TEST_F(TituloReceberAbasTest, InstructionButtonsFollowTheRemittanceReturnAndApproval)
+{
+    linha(635001, 1, "2026-12-10 08:00:00");
+    linha(635002, 1, "2026-12-10 09:00:00", "sequencial_remessa = 6311");
+    linha(635003, 1, "2026-12-10 10:00:00", "sequencial_retorno = 6312");
+    linha(635004, 6, "2026-12-10 11:00:00", "situacao_aprovacao = 'A'");
+    execAdmin("INSERT INTO kavro_fin.titulo_pagar_aprovacao (id_titulo_pagar_aprovacao, sequencial_titulo_pagar, tipo,"
+              " usuario, data, sequencial_instrucao_receber) SELECT 635004, MIN(sequencial_titulo_pagar), 'A', 'DIEGO',"
+              " TIMESTAMP '2026-12-11 09:30:00', 635004 FROM kavro_fin.titulo_pagar");
+    execAdmin("UPDATE kavro.config_kavro SET aprovacao_pagamento = 1");
+    struct Estado {
+        bool exclui, menuExclui, modifica;
+    };
+    std::map<int, Estado> vistos;
+    QString remessa, aprovador;
+    mostra(6451, [&] {
+        for (int id : {635001, 635002, 635003, 635004}) {
+            vaiPara(id);
+            vistos[id] = {detalhe->b_del_instrucao->isEnabled(), detalhe->ExcluiInstrucao1->Enabled(),
+                          detalhe->b_mod_Instrucao->isEnabled()};
+        }
+        vaiPara(635002);
+        remessa = detalhe->Q_Instrucao->FieldByName(S("NUMERO_REMESSA")).AsString();
+        vaiPara(635004);
+        aprovador = detalhe->Q_Instrucao->FieldByName(S("USUARIO_APROVACAO")).AsString() + S(" ") +
+                    detalhe->Q_Instrucao->FieldByName(S("DATA_APROVACAO")).AsString();
+    });
+    EXPECT_TRUE(vistos[635001].exclui && vistos[635001].menuExclui && vistos[635001].modifica);
+    EXPECT_FALSE(vistos[635002].exclui || vistos[635002].menuExclui) << "sent in a remittance";
+    EXPECT_FALSE(vistos[635003].exclui) << "confirmed by a bank return";
+    EXPECT_TRUE(vistos[635004].exclui);
+    EXPECT_FALSE(vistos[635004].modifica) << "approved, of a kind that needs approval";
+    EXPECT_EQ(remessa, S("87"));
+    EXPECT_EQ(aprovador, S("DIEGO 11/12/2026 09:30:00"));
+
+    // Without the payment approval every line can be changed.
+    execAdmin("UPDATE kavro.config_kavro SET aprovacao_pagamento = 0");
+    bool modifica = false;
+    mostra(6451, [&] {
+        vaiPara(635004);
+        modifica = detalhe->b_mod_Instrucao->isEnabled();
+    });
+    EXPECT_TRUE(modifica);
+    execAdmin("DELETE FROM kavro_fin.titulo_pagar_aprovacao WHERE id_titulo_pagar_aprovacao = 635004");
+}
+
+TEST_F(TituloReceberAbasTest, DeletingNeedsTheRightBeforeAnyQuestionAndUndoesTitleChangesLastFirst)
+{
+    linha(635011, 3, "2026-12-10 08:00:00");
+    linha(635012, 3, "2026-12-11 08:00:00");
+    linha(635013, 1, "2026-12-12 08:00:00", "id_boletim_ocorrencia_dev = 77");
+    QStringList vistas;
+    const auto exclui = [&](int id) {
+        vistas.clear();
+        mostra(6451, [&] {
+            ScopedModalHook sim([&](ModalRequest &r) {
+                vistas << r.text;
+                return r.kind == ModalRequest::Kind::Message && r.text == S("Deseja excluir registro?") ? ModalResult::Yes
+                                                                                                      : ModalResult::OK;
+            });
+            vaiPara(id);
+            try {
+                detalhe->b_del_instrucaoClick(detalhe->b_del_instrucao);
+            } catch (const Abort &) {
+            }
+        });
+    };
+    // No right: the message comes before the question, nothing is deleted.
+    execAdmin("UPDATE kavro_rh.funcionario SET permite_excluir_instrucoes = 0 WHERE username = 'ANA'");
+    exclui(635012);
+    EXPECT_EQ(vistas, QStringList{S("Usuário não possui permissão para excluir a Instrução !")});
+    EXPECT_EQ(linhas(635012), 1);
+    // A database user without an employee row counts as without the right.
+    execAdmin("UPDATE kavro_rh.funcionario SET permite_excluir_instrucoes = 1, username = 'ANA-FORA' WHERE username = 'ANA'");
+    exclui(635012);
+    execAdmin("UPDATE kavro_rh.funcionario SET username = 'ANA' WHERE username = 'ANA-FORA'");
+    EXPECT_EQ(vistas, QStringList{S("Usuário não possui permissão para excluir a Instrução !")});
+
+    // Title-changing lines go last in, first out.
+    exclui(635011);
+    ASSERT_EQ(vistas.size(), 2);
+    EXPECT_EQ(vistas[0], S("Deseja excluir registro?"));
+    EXPECT_TRUE(vistas[1].startsWith(S("Exclusão Não Permitida! As instruções que estão configuradas para atualizar")));
+    EXPECT_EQ(linhas(635011), 1);
+    exclui(635012);
+    EXPECT_EQ(vistas, QStringList{S("Deseja excluir registro?")});
+    EXPECT_EQ(linhas(635012), 0);
+    exclui(635011);
+    EXPECT_EQ(linhas(635011), 0);
+    // A line made by a financial return is kept for its own window.
+    exclui(635013);
+    ASSERT_EQ(vistas.size(), 2);
+    EXPECT_TRUE(vistas[1].startsWith(S("Esta instrução foi gerada através da uma devolução financeira")));
+    EXPECT_EQ(linhas(635013), 1);
+}
+
+TEST_F(TituloReceberAbasTest, ANewInstructionIsCheckedSavedAndTheTitleItChangedIsReadBack)
+{
+    // On the server, a due-date change moves the title's due date ten days on.
+    execAdmin(R"(CREATE OR REPLACE FUNCTION kavro_fin.teste_prorroga_titulo() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF NEW.codigo_instrucao_cobranca = 3 THEN
+        UPDATE kavro_fin.titulo_receber SET data_vencimento = data_vencimento + 10
+         WHERE sequencial_titulo_receber = NEW.sequencial_titulo_receber;
+    END IF;
+    RETURN NEW;
+END $$)");
+    execAdmin("CREATE TRIGGER teste_prorroga_titulo AFTER INSERT ON kavro_fin.instrucao_titulo"
+              " FOR EACH ROW EXECUTE FUNCTION kavro_fin.teste_prorroga_titulo()");
+    execAdmin("INSERT INTO kavro_fin.instrucao_cobranca (codigo_instrucao_cobranca, descricao, campo_modificacao,"
+              " visivel_titulo_receber) VALUES (636, 'Troca de espécie de cobrança', 'I', 1) ON CONFLICT DO NOTHING");
+    TF_Titulo_Receber_Novo_Detalhe_Instrucao *editor = nullptr;
+    QStringList vistas;
+    QString vencimento, usuario;
+    bool pendente = true;
+    mostra(6451, [&] {
+        editor = detalhe->F_Instrucao;
+        Query &l = *detalhe->Q_Instrucao;
+        janela = [&](Form *f) {
+            if (f != editor)
+                return ModalResult::Cancel;
+            const auto grava = [&](const Variant &codigo) {
+                mensagens.clear();
+                l.FieldByName(S("CODIGO_INSTRUCAO_COBRANCA")).SetValue(codigo);
+                if (!codigo.isNull())
+                    editor->DBEdit1Exit(editor->DBEdit1);
+                try {
+                    editor->Grava();
+                } catch (const Abort &) {
+                }
+                vistas << mensagens;
+            };
+            grava(Variant());
+            grava(Variant(636));
+            grava(Variant(3));
+            return ModalResult::OK;
+        };
+        detalhe->b_add_instrucaoClick(detalhe->b_add_instrucao);
+        vencimento = q().FieldByName(S("DATA_VENCIMENTO")).AsString();
+        pendente = VerificaRegistroAlterado(&q());
+        l.Last();
+        usuario = l.FieldByName(S("USERNAME")).AsString();
+    });
+    execAdmin("DROP TRIGGER teste_prorroga_titulo ON kavro_fin.instrucao_titulo");
+    ASSERT_EQ(vistas.size(), 2);
+    EXPECT_EQ(vistas[0], S("É necessário informar uma instrução de cobrança! Por Favor verifique! ."));
+    EXPECT_TRUE(vistas[1].startsWith(S("ATENÇÃO: Instrução que altera a espécie de cobrança do titulo deverá ser")));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM kavro_fin.instrucao_titulo WHERE sequencial_titulo_receber = 6451"
+                    " AND codigo_instrucao_cobranca = 3 AND usuario_criacao = 'ANA' AND data_criacao IS NOT NULL"),
+              S("1"));
+    EXPECT_EQ(usuario, S("ANA"));
+    // The window shows the server's due date, as stored, with nothing pending.
+    EXPECT_EQ(vencimento, S("25/01/2027"));
+    EXPECT_FALSE(pendente);
+    execAdmin("DELETE FROM kavro_fin.instrucao_titulo WHERE sequencial_titulo_receber = 6451 AND codigo_instrucao_cobranca = 3");
+}
+
+TEST_F(TituloReceberAbasTest, ObservationLinesWithoutDayOrValueAreDroppedAndTheRestSavedWithTheTitle)
+{
+    execAdmin("UPDATE kavro.config_kavro SET codigo_cooperativa = 1");
+    mostra(6451, [&] {
+        Query &o = *detalhe->Q_Observacao;
+        EXPECT_TRUE(detalhe->PageControl1->isTabVisible(detalhe->PageControl1->indexOf(detalhe->TabSheet3)));
+        detalhe->b_add_observacaoClick(detalhe->b_add_observacao);
+        o.FieldByName(S("DIA")).SetAsString(S("15"));
+        o.Post();
+        EXPECT_TRUE(o.IsEmpty()) << "a line without value";
+        detalhe->b_add_observacaoClick(detalhe->b_add_observacao);
+        o.FieldByName(S("DIA")).SetAsString(S("15"));
+        o.FieldByName(S("N_NOTA")).SetAsString(S("4410"));
+        o.FieldByName(S("VALOR")).SetAsFloat(120.5);
+        o.Post();
+        EXPECT_EQ(o.RecordCount(), 1);
+        detalhe->Grava();
+    });
+    execAdmin("UPDATE kavro.config_kavro SET codigo_cooperativa = 0");
+    EXPECT_EQ(valor("SELECT observacao1 || '/' || observacao2 || '/' || observacao4 FROM kavro_fin.titulo_receber_observacao"
+                    " WHERE sequencial_titulo_receber = 6451"),
+              S("15/4410/120.50"));
+}
+
+TEST_F(TituloReceberAbasTest, OnlyTheAuthorChangesACommentAndALongCommentStaysWhole)
+{
+    const QString longo = QString(S("Cliente promete pagar na sexta. ")).repeated(10); // 320 characters
+    execAdmin(QStringLiteral("INSERT INTO kavro_fin.comentario_titulo_receber (id_comentario_titulo_receber,"
+                             " sequencial_titulo_receber, data_ocorrencia, comentario, usuario) VALUES"
+                             " (635101, 6451, TIMESTAMP '2026-12-15 10:00:00', 'Ligar de novo', 'BRUNO'),"
+                             " (635102, 6451, TIMESTAMP '2026-12-16 10:00:00', '%1', 'ANA')")
+                  .arg(longo)
+                  .toStdString());
+    bool acompanhamentoAberto = false;
+    QString textoNaJanela, grade;
+    bool dataLigada = true;
+    mostra(6451, [&] {
+        detalhe->PageControl1->SetActivePage(detalhe->TabSheet6);
+        Query &c = *detalhe->Q_Comentario;
+        ASSERT_EQ(c.RecordCount(), 2);
+        janela = [&](Form *f) {
+            if (f != detalhe->F_Acompanhamento)
+                return ModalResult::Cancel;
+            acompanhamentoAberto = true;
+            textoNaJanela = detalhe->F_Acompanhamento->DBRichEdit1->toPlainText();
+            dataLigada = detalhe->F_Acompanhamento->DBEDATA_PROX_OCORRENCIA->isEnabled();
+            detalhe->F_Acompanhamento->cbProximoAcompanhamento->SetChecked(true);
+            detalhe->F_Acompanhamento->cbProximoAcompanhamentoClick(nullptr);
+            c.FieldByName(S("DATA_PROX_OCORRENCIA")).SetAsDateTime(DateTime::fromDate(2026, 12, 22));
+            detalhe->F_Acompanhamento->Grava();
+            return ModalResult::OK;
+        };
+        // BRUNO's comment (the older one, second in the grid).
+        c.Last();
+        mensagens.clear();
+        detalhe->b_mod_comentarioClick(detalhe->b_mod_comentario);
+        EXPECT_EQ(mensagens, QStringList{S("Não foi possível alterar o comentário. Apenas o usuário de criação poderá altera-lo!")});
+        EXPECT_FALSE(acompanhamentoAberto);
+        // ANA's own.
+        c.First();
+        grade = c.FieldByName(S("COMENTARIO_GRADE")).AsString();
+        detalhe->b_mod_comentarioClick(detalhe->b_mod_comentario);
+        janela = nullptr;
+    });
+    EXPECT_TRUE(acompanhamentoAberto);
+    EXPECT_FALSE(dataLigada) << "no next follow-up yet";
+    EXPECT_EQ(textoNaJanela, longo);
+    EXPECT_EQ(grade.size(), 200);
+    EXPECT_EQ(valor("SELECT comentario FROM kavro_fin.comentario_titulo_receber WHERE id_comentario_titulo_receber = 635102"),
+              longo);
+    EXPECT_EQ(valor("SELECT data_prox_ocorrencia FROM kavro_fin.comentario_titulo_receber"
+                    " WHERE id_comentario_titulo_receber = 635102"),
+              S("22/12/2026"));
+}
+
+TEST_F(TituloReceberAbasTest, CommentsAreDeletedAsTheSalesParametersAllow)
+{
+    execAdmin("INSERT INTO kavro_fin.comentario_titulo_receber (id_comentario_titulo_receber, sequencial_titulo_receber,"
+              " data_ocorrencia, comentario, usuario) VALUES (635111, 6451, TIMESTAMP '2026-12-15 10:00:00', 'Outro', 'BRUNO')");
+    const auto tenta = [&] {
+        mensagens.clear();
+        mostra(6451, [&] {
+            ScopedModalHook sim([&](ModalRequest &r) {
+                mensagens << r.text;
+                return ModalResult::Yes;
+            });
+            detalhe->AbreComentarios();
+            detalhe->b_del_comentarioClick(detalhe->b_del_comentario);
+        });
+        return valor("SELECT COUNT(*) FROM kavro_fin.comentario_titulo_receber WHERE id_comentario_titulo_receber = 635111");
+    };
+    execAdmin("UPDATE kavro_ven.parametros SET bo_permite_usuario_excluir = 1, bo_permite_outros_excluir = 0 WHERE codigo_empresa = 1");
+    EXPECT_EQ(tenta(), S("1")) << "another user's comment";
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].startsWith(S("Não foi possível excluir o comentário. Por favor, verifique os parametros de \"Crédito e Cobrança\"")));
+    execAdmin("UPDATE kavro_ven.parametros SET bo_permite_outros_excluir = 1 WHERE codigo_empresa = 1");
+    EXPECT_EQ(tenta(), S("1")) << "ANA is no collection user of the company";
+    execAdmin("INSERT INTO kavro_ven.parametros_usuario_cobranca VALUES (1, 'ANA')");
+    EXPECT_EQ(tenta(), S("0"));
+    execAdmin("DELETE FROM kavro_ven.parametros_usuario_cobranca WHERE usuario = 'ANA'");
+    execAdmin("UPDATE kavro_ven.parametros SET bo_permite_usuario_excluir = 0, bo_permite_outros_excluir = 0 WHERE codigo_empresa = 1");
+}
+
+TEST_F(TituloReceberAbasTest, ATitleReceivedInFullLosesTodaysQuotationOnlyWhenOpenedForChange)
+{
+    // 6455 is settled; its receipt makes the summary show something received.
+    execAdmin("INSERT INTO kavro_fin.recebimento_titulo VALUES (635201, 6455, '2026-10-20', 750)");
+    QString cotacao, cotacaoVendo;
+    bool alterado = true;
+    mostra(6455, [&] {
+        ASSERT_EQ(q().FieldByName(S("VALOR_ABERTO")).AsCurrency(), Currency());
+        // Viewing only: nothing changes.
+        q().Cancel();
+        detalhe->PageControl1->SetActivePage(detalhe->TabSheet2);
+        detalhe->PageControl1Change(detalhe->PageControl1);
+        cotacaoVendo = q().FieldByName(S("COTACAO_HOJE")).AsString();
+        alterado = q().State() != DataSetState::Browse;
+        q().Edit();
+        detalhe->PageControl1->SetActivePage(detalhe->TabSheet4);
+        detalhe->PageControl1Change(detalhe->PageControl1);
+        cotacao = q().FieldByName(S("COTACAO_HOJE")).AsString();
+    });
+    execAdmin("DELETE FROM kavro_fin.recebimento_titulo WHERE sequencial_recebimento_titulo = 635201");
+    EXPECT_FALSE(alterado);
+    EXPECT_NE(cotacaoVendo, S("0"));
+    EXPECT_EQ(cotacao, S("0"));
+}
+
+TEST_F(TituloReceberAbasTest, TheBoletoTabEnablesItsButtonsByTheSpeciesTypeAndOrigin)
+{
+    execAdmin("UPDATE kavro_fin.titulo_receber SET id_especie_cobranca = (SELECT MIN(id_especie_cobranca)"
+              " FROM kavro_fin.especie_cobranca WHERE tipo <> 'CO') WHERE sequencial_titulo_receber = 6451");
+    execAdmin("UPDATE kavro.config_kavro SET calculo_faturamento = 'METODO_B'");
+    const auto botoes = [&](double chave) {
+        bool liga = false;
+        mostra(chave, [&] {
+            detalhe->PageControl1->SetActivePage(detalhe->TabBoleto);
+            detalhe->PageControl1Change(detalhe->PageControl1);
+            liga = detalhe->BotoesBoleto[2]->isEnabled();
+        });
+        return liga;
+    };
+    EXPECT_FALSE(botoes(6451));
+    execAdmin("UPDATE kavro.config_kavro SET calculo_faturamento = 'METODO_A'");
+    EXPECT_TRUE(botoes(6451)) << "no invoice and invoicing method A";
+    execAdmin("UPDATE kavro.config_kavro SET calculo_faturamento = NULL");
+    execAdmin("UPDATE kavro_fin.titulo_receber SET id_especie_cobranca = NULL WHERE sequencial_titulo_receber = 6451");
+}
+
+// --- Approval hand-off and the report -------------------------------------------------------
+
+QString TextoDoPdf(const QByteArray &pdf)
+{
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("r.pdf"));
+    QFile f(caminho);
+    f.open(QIODevice::WriteOnly);
+    f.write(pdf);
+    f.close();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), caminho, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class AprovacaoTituloReceberTest : public TituloReceberAbasTest
+{
+protected:
+    QByteArray anexo()
+    {
+        Query a(*db);
+        a.SQL.SetText(S("SELECT relatorio_aprovacao FROM kavro_fin.titulo_receber_anexo WHERE sequencial_titulo_receber = 6451"));
+        a.Open();
+        return a.IsEmpty() ? QByteArray() : a.Fields(0).AsBytes();
+    }
+};
+
+TEST_F(AprovacaoTituloReceberTest, TwoReportsLeaveOneAttachmentWithTheSecondAndAnUnknownKeyIsReported)
+{
+    TF_Titulo_Receber_Novo *l = lista;
+    execAdmin("UPDATE kavro_fin.titulo_receber SET observacao = 'Primeira versão' WHERE sequencial_titulo_receber = 6451");
+    l->GeraRelatorio(6451, DateTime::fromDate(2026, 12, 17), 1);
+    execAdmin("UPDATE kavro_fin.titulo_receber SET observacao = 'Segunda versão' WHERE sequencial_titulo_receber = 6451");
+    l->GeraRelatorio(6451, DateTime::fromDate(2026, 12, 17), 1);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM kavro_fin.titulo_receber_anexo WHERE sequencial_titulo_receber = 6451"), S("1"));
+    EXPECT_TRUE(valor("SELECT nome_relatorio FROM kavro_fin.titulo_receber_anexo WHERE sequencial_titulo_receber = 6451")
+                    .contains(QRegularExpression(QStringLiteral("^TR6451_\\d{8}_\\d{6}\\.PDF$"))));
+    const QString texto = TextoDoPdf(anexo());
+    EXPECT_TRUE(texto.contains(S("Título a Receber Manual")));
+    EXPECT_TRUE(texto.contains(S("RC-6451")));
+    EXPECT_TRUE(texto.contains(S("Comercial Horizonte Ltda")));
+    EXPECT_TRUE(texto.contains(S("1.500,00")));
+    EXPECT_TRUE(texto.contains(S("Segunda versão")));
+    EXPECT_FALSE(texto.contains(S("Primeira versão")));
+    EXPECT_TRUE(texto.contains(S("Usuário: ANA")));
+
+    mensagens.clear();
+    l->GeraRelatorio(999999, DateTime::fromDate(2026, 12, 17), 0);
+    EXPECT_EQ(mensagens, QStringList{S("Não Existe dados para ser impresso.")});
+    mensagens.clear();
+    l->GeraRelatorio(999999, DateTime::fromDate(2026, 12, 17), 1);
+    EXPECT_TRUE(mensagens.isEmpty());
+}
+
+TEST_F(AprovacaoTituloReceberTest, SendingReturningAndRemovingAnApproval)
+{
+    execAdmin("UPDATE kavro_fin.parametros SET obrig_aprov_receber_manuais = 1 WHERE codigo_empresa = 1");
+    // ANA may change the commercial fields of a title while it is pending.
+    execAdmin("UPDATE kavro_rh.funcionario SET alterar_titulo = '1' WHERE username = 'ANA'");
+    QStringList vistas;
+    const auto responde = [&](ModalResult r) {
+        return ScopedModalHook([&vistas, r](ModalRequest &m) {
+            vistas << m.text;
+            return m.type == MsgDlgType::Confirmation ? r : ModalResult::OK;
+        });
+    };
+    struct Visto {
+        bool botao = false, faixa = false, cliente = false;
+        QString legenda, rotulo;
+    };
+    const auto visto = [&] {
+        return Visto{detalhe->B_EnviarAprovacao->isVisible() || !detalhe->B_EnviarAprovacao->isHidden(),
+                     !detalhe->pnlSituacaoAprovacao->isHidden(), detalhe->GrupoLigado(TituloReceberDetalhe::Grupo::Cliente),
+                     detalhe->B_EnviarAprovacao->Caption(), detalhe->Label36->Caption()};
+    };
+    Visto antes, depois, recusado;
+    QString situacaoNaLinha;
+    bool pendente = true;
+    mostra(6451, [&] {
+        antes = visto();
+        {
+            auto nao = responde(ModalResult::No);
+            detalhe->B_EnviarAprovacaoClick(detalhe->B_EnviarAprovacao);
+        }
+        EXPECT_EQ(vistas, QStringList{S("Deseja Enviar para Aprovação o Título à Receber?")});
+        vistas.clear();
+        {
+            auto sim = responde(ModalResult::Yes);
+            detalhe->B_EnviarAprovacaoClick(detalhe->B_EnviarAprovacao);
+        }
+        depois = visto();
+        situacaoNaLinha = q().FieldByName(S("DESCRICAO_SITUACAO_APROVACAO")).AsString();
+        pendente = VerificaRegistroAlterado(&q());
+        vistas.clear();
+        mensagens.clear();
+        EXPECT_THROW(detalhe->B_EnviarAprovacaoClick(detalhe->B_EnviarAprovacao), Abort);
+        EXPECT_TRUE(mensagens.value(0).startsWith(S("Existem Solicitações Pendentes de Aprovação")));
+    });
+    EXPECT_TRUE(antes.botao && antes.faixa);
+    EXPECT_EQ(antes.legenda, S("Enviar Aprovação"));
+    EXPECT_TRUE(antes.cliente);
+    EXPECT_EQ(depois.legenda, S("Retornar Edição"));
+    EXPECT_FALSE(depois.cliente) << "a title sent keeps its commercial fields";
+    EXPECT_EQ(situacaoNaLinha, S("Aguardando Aprovação"));
+    EXPECT_FALSE(pendente);
+    EXPECT_EQ(valor("SELECT situacao_aprovacao FROM kavro_fin.titulo_receber WHERE sequencial_titulo_receber = 6451"), S("N"));
+    EXPECT_TRUE(TextoDoPdf(anexo()).contains(S("RC-6451"))) << "the report is stored as the approval attachment";
+
+    // Approved: the question repeats "Deseja"; confirming brings it back to pending and free fields.
+    execAdmin("UPDATE kavro_fin.titulo_receber SET situacao_aprovacao = 'A', usuario_aprovacao = 'DIEGO',"
+              " data_aprovacao = TIMESTAMP '2026-12-16 10:00:00' WHERE sequencial_titulo_receber = 6451");
+    vistas.clear();
+    mostra(6451, [&] {
+        antes = visto();
+        {
+            auto sim = responde(ModalResult::Yes);
+            detalhe->B_EnviarAprovacaoClick(detalhe->B_EnviarAprovacao);
+        }
+        depois = visto();
+    });
+    EXPECT_EQ(antes.legenda, S("Retornar Edição"));
+    EXPECT_FALSE(antes.cliente);
+    EXPECT_EQ(vistas, QStringList{S("Título a Receber já Aprovado! Deseja Deseja remover a aprovação?")});
+    EXPECT_EQ(depois.legenda, S("Enviar Aprovação"));
+    EXPECT_TRUE(depois.cliente);
+    EXPECT_EQ(valor("SELECT situacao_aprovacao || COALESCE(usuario_aprovacao, '-') FROM kavro_fin.titulo_receber"
+                    " WHERE sequencial_titulo_receber = 6451"),
+              S("P-"));
+
+    // A refused title is labelled "Reprovação".
+    execAdmin("UPDATE kavro_fin.titulo_receber SET situacao_aprovacao = 'R' WHERE sequencial_titulo_receber = 6451");
+    mostra(6451, [&] { antes = visto(); });
+    EXPECT_EQ(antes.rotulo, S("Reprovação"));
+
+    // A new title leaving "Diversos" hides button and strip.
+    abre(-1);
+    janela = [&](Form *f) {
+        if (f == detalhe) {
+            q().FieldByName(S("MANUAL")).SetAsInteger(1);
+            detalhe->AdrockDBRadioGroup1->SetItemIndex(0);
+            detalhe->OrigemChange();
+            antes = visto();
+            detalhe->AdrockDBRadioGroup1->SetItemIndex(1);
+            detalhe->OrigemChange();
+            depois = visto();
+        }
+        return ModalResult::Cancel;
+    };
+    lista->B_Novo->Click();
+    janela = nullptr;
+    EXPECT_TRUE(antes.faixa);
+    EXPECT_FALSE(depois.botao || depois.faixa);
+    execAdmin("UPDATE kavro_rh.funcionario SET alterar_titulo = '0' WHERE username = 'ANA'");
+}
+
+} // namespace
