@@ -146,6 +146,7 @@ void ParteCliente::AbreLista(Query *Lista) const
 
 bool ParteCliente::GravaAntesDoFilho() const
 {
+    const bool editava = janela.Editando();
     if (!janela.GravaAntesDoFilho())
         return false;
     // The child's own save commits, and a failed one rolls back: what the
@@ -155,6 +156,9 @@ bool ParteCliente::GravaAntesDoFilho() const
     } catch (const Abort &) {
         return false;
     }
+    // The customer goes on being edited.
+    if (editava && !janela.Editando() && !janela.qryCliente->IsEmpty())
+        janela.qryCliente->Edit();
     return true;
 }
 

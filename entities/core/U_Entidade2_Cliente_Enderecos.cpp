@@ -2,6 +2,7 @@
 
 #include "entities/core/Coordenadas.h"
 #include "entities/core/EntidadeSQL.h"
+#include "entities/core/U_Entidade2.h"
 #include "entities/core/U_Entidade2_Detalhe.h"
 
 #include "foundation/U_KAVRO.h"
@@ -550,7 +551,13 @@ void TF_Entidade2_Cliente_Local_Entrega::dbeCEPExit()
         if (!rua.isNull())
             campo(c, c.Endereco).SetAsString(rua.toString());
     }
-    CidadeDoCEPLocal(c, cfg.AprovacaoLimiteCredito);
+    // A place being changed whose code has no city keeps the entity's, as the entity list shows it.
+    if (!CidadeDoCEPLocal(c, cfg.AprovacaoLimiteCredito) && cfg.AprovacaoLimiteCredito != 1
+        && MainTable->State() == DataSetState::Edit && F_Entidade2 && F_Entidade2->dsEntidades
+        && F_Entidade2->dsEntidades->Active() && !F_Entidade2->dsEntidades->IsEmpty()) {
+        campo(c, c.Cidade).SetAsString(F_Entidade2->dsEntidades->FieldByName(QStringLiteral("CIDADE")).AsString());
+        campo(c, c.UF).SetAsString(F_Entidade2->dsEntidades->FieldByName(QStringLiteral("UF")).AsString());
+    }
 }
 
 void TF_Entidade2_Cliente_Local_Entrega::sbPesquisaCEPClick()

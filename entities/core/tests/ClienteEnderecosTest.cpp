@@ -113,7 +113,8 @@ protected:
         testsupport::execAdmin("UPDATE kavro.config_kavro SET utiliza_webservice_cep = 0, aprovacao_limite_credito = 0;"
                                "DELETE FROM kavro_fin.local_entrega WHERE sequencial_local_entrega > 100000;"
                                "DELETE FROM kavro_fin.cep WHERE codigo_cidade > 8; DELETE FROM kavro_fin.cidade WHERE id_cidade > 8;"
-                               "DELETE FROM kavro_fin.cep WHERE cep = '99999-000'");
+                               "DELETE FROM kavro_fin.cep WHERE cep = '99999-000';"
+                               "UPDATE kavro_fin.cliente SET contato = NULL, tipo_pessoa = 'J' WHERE codigo_cliente = 7201");
     }
     static EnderecosCliente *enderecos(TF_Entidade2_Cliente *c) { return c->findChild<EnderecosCliente *>(); }
 
@@ -214,6 +215,21 @@ TEST_F(ClienteEnderecosTest, TheBillingPostalCodeExit)
     }
     testsupport::execAdmin("UPDATE kavro_ven.entidade SET tipo_entidade = 'J' WHERE id_entidade = 7201;"
                            "UPDATE kavro.config_kavro SET utiliza_webservice_cep = 0");
+    // A foreign customer's delivery place shows its state registration, without mask.
+    testsupport::execAdmin("UPDATE kavro_ven.entidade SET tipo_entidade = 'E' WHERE id_entidade = 7201");
+    QString rotulo;
+    detalhe(Matriz, [&](TF_Entidade2_Cliente *c) {
+        janelaFilha = [&](Form *f) {
+            f->Show();
+            rotulo = dynamic_cast<TF_Entidade2_Cliente_Local_Entrega *>(f)->Label1->Caption();
+            return ModalResult::Cancel;
+        };
+        enderecos(c)->SpeedButton4->Click();
+        janelaFilha = {};
+        return ModalResult::Cancel;
+    });
+    testsupport::execAdmin("UPDATE kavro_ven.entidade SET tipo_entidade = 'J' WHERE id_entidade = 7201");
+    EXPECT_EQ(rotulo, "Insc. Estadual");
     // F3 in the billing CEP opens one search (the local list here).
     dialogos.clear();
     detalhe(Matriz, [&](TF_Entidade2_Cliente *c) {
@@ -244,6 +260,7 @@ TEST_F(ClienteEnderecosTest, DeliveryPlacesAreAddedChangedAndDeletedAtOnce)
             return ModalResult::OK;
         };
         e->SpeedButton2->Click();
+        EXPECT_TRUE(c->Editando()); // the customer goes on being edited
         sequencial = e->qryLocalEntrega->FieldByName(QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA")).AsInteger();
         EXPECT_EQ(e->qryLocalEntrega->RecordCount(), 2);
         // A place the database refuses (a key in use): the error is shown, nothing is stored.
@@ -253,10 +270,16 @@ TEST_F(ClienteEnderecosTest, DeliveryPlacesAreAddedChangedAndDeletedAtOnce)
             local->B_GravaClick(local->B_Grava);
             return ModalResult::OK;
         };
+        // The customer's change made before the place was stored and
+        // committed with it: the place's failure did not take it back.
+        campo(c, "CONTATO").SetAsString(QStringLiteral("CONTATO ANTES DO LOCAL"));
         e->SpeedButton2->Click();
         EXPECT_EQ(erros.size(), 1) << erros.join(u'|').toStdString();
         erros.clear();
         EXPECT_EQ(e->qryLocalEntrega->RecordCount(), 2);
+        EXPECT_FALSE(db->InTransaction());
+        EXPECT_EQ(valor(QStringLiteral("SELECT contato FROM kavro_fin.cliente WHERE codigo_cliente = 7201")),
+                  "CONTATO ANTES DO LOCAL");
         janelaFilha = {};
         return ModalResult::Cancel;
     });
