@@ -54,6 +54,8 @@
 #include "platform/db/Query.h"
 #include "receivables/U_Titulo_Receber_Inconsistencias.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
+#include "receivables/settlement/U_Recebimento_Titulo.h"
+#include "receivables/settlement/U_Recebimento_Titulo_Banco_Detalhe.h"
 #include "platform/matrix/MatrixSetupDialog.h"
 #include "platform/serial/SerialSetupDialog.h"
 #include "testsupport/DataBaseTest.h"
@@ -173,6 +175,13 @@ const std::vector<JanelaDaTabela> &Janelas()
         janela<TF_Titulo_Receber_Novo_Detalhe_Instrucao>("TF_Titulo_Receber_Novo_Detalhe_Instrucao"),
         janela<TF_Titulo_Receber_Novo_Observacao_Instrucao>("TF_Titulo_Receber_Novo_Observacao_Instrucao"),
         janela<TF_Instrucao_Titulo_Detalhe>("TF_Instrucao_Titulo_Detalhe"),
+        // the settlement of receivable titles and its line window
+        janela<TF_Recebimento_Titulo>("TF_Recebimento_Titulo"),
+        {"TF_Recebimento_Titulo_Banco_Detalhe",
+         [](Form *dono, Query &) -> Form * {
+             static TF_Recebimento_Titulo *liquidacao = Form::CreateForm<TF_Recebimento_Titulo>(nullptr);
+             return Form::CreateForm<TF_Recebimento_Titulo_Banco_Detalhe>(dono, liquidacao);
+         }},
         // receiving cheques for a settlement
         {"TF_Recebimento_Titulo_Cheque",
          [](Form *dono, Query &) -> Form * { return Form::CreateForm<TF_Recebimento_Titulo_Cheque>(dono, liquidacao()); }},
