@@ -296,11 +296,6 @@ void TF_Entidade2_Cliente_Item_Cobranca::FormShow(QObject *Sender)
         DBEdit3Exit(DBEdit3);
 }
 
-void TF_Entidade2_Cliente_Item_Cobranca::B_NovoClick(QObject *Sender)
-{
-    TF_DetailGrid2::B_NovoClick(Sender);
-}
-
 void TF_Entidade2_Cliente_Item_Cobranca::b_buscaClick(QObject *)
 {
     if (!MainTable || !b_busca->isEnabled())

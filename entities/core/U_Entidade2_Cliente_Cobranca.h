@@ -76,7 +76,6 @@ public:
 
     void FormShow(QObject *Sender) override;
     void FormClose(QObject *Sender, CloseAction &Action) override;
-    void B_NovoClick(QObject *Sender) override;
     void b_buscaClick(QObject *Sender);
     // The code's exit: the description (and the instruction's complement switch).
     void DBEdit3Exit(QObject *Sender);

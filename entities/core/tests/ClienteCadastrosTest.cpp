@@ -22,10 +22,6 @@ namespace {
 class ClienteCadastrosTest : public ClienteTest
 {
 protected:
-    void SetUp() override
-    {
-        ClienteTest::SetUp();
-    }
     void TearDown() override
     {
         ClienteTest::TearDown();
