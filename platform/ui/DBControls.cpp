@@ -204,6 +204,12 @@ std::pair<int, int> DigitosDoCampo(const Field &f)
 
 } // namespace
 
+QValidator *ValidadorNumerico(QObject *parent, const Field &field)
+{
+    const auto [inteiros, decimais] = DigitosDoCampo(field);
+    return inteiros >= 0 ? new NumeroDaColuna(parent, inteiros, decimais) : nullptr;
+}
+
 void DBEdit::Reload()
 {
     Field *f = link_.GetField();

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QStringList>
 
+class QValidator;
+
 // Data-aware controls: each one shows one field of a dataset's current record
 // and writes what the user typed back to the field when the focus leaves it
 // (then the control's exit handler runs, as the windows expect). Typing puts
@@ -97,6 +99,12 @@ protected:
     FieldDataLink link_;
     bool loading_ = false;
 };
+
+// What an edit of a number field takes, as typed: an optional minus, digits
+// (with thousand dots), one decimal comma and at most the column's decimals,
+// no more digits than the column holds; nullptr for a field that is not a
+// number. The data-aware edits and the grid's cell editors use it.
+QValidator *ValidadorNumerico(QObject *parent, const Field &field);
 
 // Text edit over a field (text, number or date as the field writes it).
 // When the field has an edit mask the user types through it and the field

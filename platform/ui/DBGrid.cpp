@@ -5,6 +5,7 @@
 #include "platform/types/EditMask.h"
 #include "platform/types/Format.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DBControls.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -95,8 +97,15 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         DBGridColumn *c = grid_->Model()->ColumnAt(index.column());
-        if (!c || c->PickList.isEmpty())
-            return QStyledItemDelegate::createEditor(parent, option, index);
+        if (!c || c->PickList.isEmpty()) {
+            QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+            // A number cell takes only what its column holds, as the edits do.
+            auto *linha = qobject_cast<QLineEdit *>(editor);
+            if (const Field *f = c ? c->GetField() : nullptr; linha && f)
+                if (QValidator *v = ValidadorNumerico(linha, *f))
+                    linha->setValidator(v);
+            return editor;
+        }
         auto *combo = new QComboBox(parent);
         combo->addItems(c->PickList);
         return combo;

@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QStyleOptionViewItem>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -471,6 +472,16 @@ TEST_F(DataControlsTest, GridEntryKeysPostTheRowWithItsChecks)
         EXPECT_EQ(ds.State(), c.postado ? DataSetState::Browse : DataSetState::Insert);
         EXPECT_EQ(erros.join(u'|'), c.erro);
     }
+    // A number cell takes only what its column holds, as the edits do.
+    ds.Cancel();
+    ds.Append();
+    grid->View()->setCurrentIndex(grid->Model()->index(ds.RecNo() - 1, 1));
+    grid->View()->setFocus();
+    for (const char ch : std::string("12a,5-3456789012"))
+        QTest::keyClick(QApplication::focusWidget(), ch);
+    auto *celula = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(celula, nullptr);
+    EXPECT_EQ(celula->text(), "1253456789"); // an integer: no letters, comma or inner minus; 10 digits
     ds.Cancel();
     Application::SetOnException(antigo);
     f->Close();
