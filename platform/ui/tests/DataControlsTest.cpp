@@ -472,6 +472,15 @@ TEST_F(DataControlsTest, GridEntryKeysPostTheRowWithItsChecks)
         EXPECT_EQ(ds.State(), c.postado ? DataSetState::Browse : DataSetState::Insert);
         EXPECT_EQ(erros.join(u'|'), c.erro);
     }
+    // The refused row (33) stays current when the clerk clicks another row:
+    // the grid goes back to it.
+    const int recusada = ds.RecNo();
+    erros.clear();
+    grid->View()->setCurrentIndex(grid->Model()->index(0, 0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(erros, QStringList{"Dia inválido!"});
+    EXPECT_EQ(ds.RecNo(), recusada);
+    EXPECT_EQ(grid->View()->currentIndex().row(), recusada - 1);
     // A number cell takes only what its column holds, as the edits do.
     ds.Cancel();
     ds.Append();
