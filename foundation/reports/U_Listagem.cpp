@@ -135,6 +135,12 @@ void ImprimeListagem(int Geracao, const QString &Titulo, const QList<TListagemCo
         TF_Preview *janela;
         ~Libera() { janela->Free(); }
     } libera{janela};
+    // A listing's preview also saves it as PDF.
+    if (auto *barra = janela->findChild<ToolBar *>()) {
+        SpeedButton *pdf = barra->AddButton(QStringLiteral("B_SalvaPDF"), QStringLiteral("Salvar P&DF"),
+                                            QStringLiteral("Salvar o relatório em PDF"));
+        pdf->OnClick = [&listagem](QObject *) { SaveReportAsPdf(&listagem); };
+    }
     janela->Execute(&listagem);
 }
 

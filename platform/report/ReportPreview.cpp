@@ -158,7 +158,7 @@ ReportPreview::ReportPreview(QWidget *Owner, Report *report)
     tools->addWidget(zoomBox_);
     tools->addSeparator();
     tools->addAction(QStringLiteral("Imprimir"), viewer_, &ReportViewer::print);
-    tools->addAction(QStringLiteral("Salvar PDF"), this, &ReportPreview::savePdf);
+    tools->addAction(QStringLiteral("Salvar PDF"), this, [this] { SaveReportAsPdf(viewer_->report()); });
     tools->addAction(QStringLiteral("Fechar"), this, [this] { Close(); });
     auto *status = new QLabel;
 
@@ -190,9 +190,8 @@ void ReportPreview::showPage(int number)
     pageBox_->setText(QString::number(number));
 }
 
-void ReportPreview::savePdf()
+void SaveReportAsPdf(Report *report)
 {
-    Report *report = viewer_->report();
     if (!report)
         return;
     const QString path = Dialogs::SaveFileName(QStringLiteral("Salvar como PDF"), QStringLiteral("PDF (*.pdf)|*.pdf"),

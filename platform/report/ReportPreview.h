@@ -60,6 +60,10 @@ private:
     int percent_ = 100;
 };
 
+// Asks for a file name (the "Salvar como PDF" picker) and writes the report
+// there as PDF; nothing when the picker is cancelled or there is no report.
+void SaveReportAsPdf(Report *report);
+
 // The engine's own preview window: page navigation, zoom, print, save as PDF.
 class ReportPreview : public Form
 {
@@ -70,7 +74,6 @@ public:
     ReportViewer *viewer() const { return viewer_; }
 
 private:
-    void savePdf();
     void showPage(int number);
 
     ReportViewer *viewer_;

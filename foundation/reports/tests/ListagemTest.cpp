@@ -7,6 +7,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTemporaryDir>
@@ -222,13 +223,21 @@ TEST_F(ListagemTest, PrintedListingOfAListWindowIsPreviewedModally)
     QString titulo;
     QStringList botoes;
     bool fechouComEsc = false;
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("listagem.pdf"));
     ScopedModalHook hook([&](ModalRequest &pedido) {
+        if (pedido.kind == ModalRequest::Kind::SaveFile) {
+            pedido.value = pdf;
+            return ModalResult::OK;
+        }
         auto *janela = qobject_cast<TF_Preview *>(pedido.window);
         if (!janela)
             return ModalResult::OK;
-        // The product's preview: its buttons, and Esc closes it.
+        // The product's preview: its buttons, and Esc closes it; a listing also saves as PDF.
         titulo = pedido.caption;
         botoes << janela->B_Sair->text() << janela->B_Imprime->text();
+        if (auto *salva = janela->findChild<SpeedButton *>(QStringLiteral("B_SalvaPDF")))
+            salva->Click();
         EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
         QTest::keyClick(janela->NumEdit1, Qt::Key_Escape);
         fechouComEsc = !janela->isVisible();
@@ -238,6 +247,9 @@ TEST_F(ListagemTest, PrintedListingOfAListWindowIsPreviewedModally)
     EXPECT_EQ(titulo, QStringLiteral("Visualização"));
     EXPECT_EQ(botoes, (QStringList{QStringLiteral("&Sair"), QStringLiteral("&Imprime")}));
     EXPECT_TRUE(fechouComEsc);
+    QFile arquivo(pdf);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(arquivo.read(5) == "%PDF-");
 }
 
 TEST_F(ListagemTest, ListingOfADataGridTakesItsColumnsAndKeepsTheCurrentRecord)
