@@ -153,6 +153,144 @@ LeiauteBanco santander()
     };
 }
 
+PaginaDeCombo bradescoArquivo()
+{
+    const char *valor = "DBEdit1";
+    const std::vector<const char *> tipoDocumento{"AdrockRadioGroup5", "Label45"}, horaCc{"AdrockDBDateTimeEdit1", "Label3"},
+        horaDoc{"AdrockDBDateTimeEdit4", "Label2"}, tiposDoc{"AdrockRadioGroup2", "AdrockRadioGroup3", "AdrockRadioGroup4"};
+    const auto doc = [&](const char *codigo, const char *legenda, bool valorEditavel, bool hora) {
+        RegraCodigo r{.Codigos = {codigo}, .Pagina = "TabSheet_doc", .Habilita = tiposDoc,
+                      .Acoes = {AcaoLeiaute::CliqueTipoDoc}, .LegendaFixa = legenda};
+        (valorEditavel ? r.Editaveis : r.Travados).push_back(valor);
+        for (const char *c : horaDoc)
+            hora ? r.Mostra.push_back({c}) : r.Esconde.push_back(c);
+        return r;
+    };
+    RegraCodigo tedCip = doc("07", "TED CIP", false, true);
+    tedCip.Escritas = {{"CAMPO_LIVRE", "C", {}, true}};
+    return {
+        .Banco = 237,
+        .Aba = "TabBradesco",
+        .Lancamento = "DBComboBox1",
+        .Paginas = "PageControl2",
+        .PaginasInternas = {{"TabSheet_cc", "Crédito em Conta Corrente"},
+                            {"TabSheet_doc", "DOC - Documento de Ordem de Crédito"},
+                            {"TabSheet_terceiro", "Título de Terceiro"},
+                            {"TabSheet_ChequeOp", "Cheque OP"},
+                            {"TabDDA", "Rastreamento de Títulos (DDA)"}},
+        .PaginasNaExibicao = 4,
+        .Regras =
+            {
+                {.Codigos = {"01"},
+                 .Pagina = "TabSheet_cc",
+                 .Mostra = {{tipoDocumento[0]}, {tipoDocumento[1]}},
+                 .Esconde = horaCc,
+                 .Escritas = {{"INSTRUCAO", ""}, {"TIPO_DOCUMENTO", "05", {}, true, false, true}},
+                 .LegendaFixa = "Crédito em Conta Corrente",
+                 .Editaveis = {valor}},
+                {.Codigos = {"02"}, .Pagina = "TabSheet_ChequeOp", .Travados = {valor}},
+                doc("03", "DOC - Documento de Ordem de Crédito", true, false),
+                {.Codigos = {"05"},
+                 .Pagina = "TabSheet_cc",
+                 .Mostra = {{horaCc[0]}, {horaCc[1]}},
+                 .Esconde = tipoDocumento,
+                 .LegendaFixa = "Crédito em Conta Corrente Real Time",
+                 .Editaveis = {valor}},
+                tedCip,
+                doc("08", "TED STR", true, true),
+                {.Codigos = {"31"},
+                 .Pagina = "TabSheet_terceiro",
+                 .Acoes = {AcaoLeiaute::SaidaBancoCobranca},
+                 .LegendaFixa = "Título de Terceiro",
+                 .Travados = {valor},
+                 .QuandoAcoes = {"CODIGO_BANCO_FORNECEDOR"},
+                 .AcoesEm = Momento::Escolha},
+                {.Codigos = {"30"},
+                 .Pagina = "TabDDA",
+                 .Mostra = {{"Panel14", {"CODIGO_BANCO_FORNECEDOR"}, {"CODIGO_BANCO_FORNECEDOR", "237", true}}},
+                 .LegendaFixa = "Rastreamento de Titulos (DDA)",
+                 .NaExibicao = false},
+            },
+    };
+}
+
+PaginaDeCombo hsbc()
+{
+    const char *servico = "AdrockDBRadioGroup12", *valor = "DBEdit3";
+    const std::vector<const char *> agencia{"DBEdit7", "DBEdit9"}, conta{"DBEdit8", "DBEdit10"},
+        inss{"Label17", "DBEdit11", "DBText4", "SpeedButton9"};
+    const Escrita banco399{"CODIGO_BANCO_FORNECEDOR", "399", {}, false, true};
+    const auto une = [](std::initializer_list<std::vector<const char *>> listas) {
+        std::vector<const char *> r;
+        for (const auto &l : listas)
+            r.insert(r.end(), l.begin(), l.end());
+        return r;
+    };
+    // The credit forms: the social-security parameter cleared and its fields
+    // hidden, the payee bank 399 when empty and its exit.
+    const auto credito = [&](const char *codigo, const char *legenda, std::vector<const char *> editaveis,
+                             std::vector<const char *> travados, bool banco) {
+        RegraCodigo r{.Codigos = {codigo}, .Pagina = "TabSheet1", .Esconde = inss,
+                      .Escritas = {{"CODIGO_PARAMETRO_PAG_INSS", ""}, {"ID_PARAMETRO_PAGAMENTO_INSS", ""}},
+                      .LegendaFixa = legenda, .Editaveis = std::move(editaveis), .Travados = std::move(travados),
+                      .AcoesEm = Momento::Escolha};
+        if (banco) {
+            r.Escritas.push_back(banco399);
+            r.Acoes = {AcaoLeiaute::SaidaBancoCredito};
+        }
+        return r;
+    };
+    RegraCodigo corrente = credito("01", "Crédito em Conta Corrente", une({{servico, valor}, agencia, conta}), {}, true);
+    corrente.Escritas.insert(corrente.Escritas.begin(), {"TIPO_CONTA", "1", {}, true});
+    RegraCodigo poupanca = credito("05", "Crédito em Conta Poupança", une({{servico, valor}, conta}), agencia, true);
+    poupanca.Escritas.insert(poupanca.Escritas.begin(), {"TIPO_CONTA", "2"});
+    RegraCodigo tributos{.Codigos = {"34"},
+                         .Pagina = "TabSheet1",
+                         .Mostra = {{inss[0]}, {inss[1]}, {inss[2]}, {inss[3]}},
+                         .Escritas = {{"FINALIDADE_DOC", "95"}, banco399},
+                         .Acoes = {AcaoLeiaute::SaidaBancoCredito},
+                         .LegendaFixa = "Arrecadação de Tributos Federeais",
+                         .Travados = une({{servico}, agencia, conta}),
+                         .AcoesEm = Momento::Escolha};
+    const std::vector<Escrita> cobranca{{"TIPO_CONTA", "1"}, {"FINALIDADE_DOC", "1"}};
+    RegraCodigo proprio{.Codigos = {"30"},
+                        .Pagina = "TabSheet2",
+                        .Escritas = cobranca,
+                        .Acoes = {AcaoLeiaute::SaidaBancoCobranca},
+                        .LegendaFixa = "Liquidação de Títulos em Carteira de Cobrança no HSBC",
+                        .QuandoAcoes = {"CODIGO_BANCO_FORNECEDOR"}};
+    proprio.Escritas.push_back(banco399);
+    RegraCodigo outros{.Codigos = {"31"},
+                       .Pagina = "TabSheet2",
+                       .Escritas = cobranca,
+                       .Acoes = {AcaoLeiaute::SaidaBancoCobranca},
+                       .LegendaFixa = "Liquidação de Títulos em Carteira de Cobrança em outros Bancos",
+                       .LegendaNaExibicao = "Liquidação de Títulos em Carteira em outros Bancos",
+                       .QuandoAcoes = {"CODIGO_BANCO_FORNECEDOR"},
+                       .AcoesEm = Momento::Exibicao};
+    outros.Escritas.insert(outros.Escritas.begin(), {"CODIGO_BANCO_FORNECEDOR", "", {"CODIGO_BANCO_FORNECEDOR", "399"}});
+    return {
+        .Banco = 399,
+        .Aba = "TabHSBC",
+        .Lancamento = "DBComboBox2",
+        .Paginas = "PageControl3",
+        .PaginasInternas = {{"TabSheet1", "Crédito em Conta Corrente"},
+                            {"TabSheet2", "Liquidação de Títulos em Carteira de Cobrança no HSBC"}},
+        .PaginasNaExibicao = 2,
+        .Regras =
+            {
+                corrente,
+                credito("02", "Crédito Administrativo", une({{servico}, agencia}), conta, true),
+                credito("03", "DOC - Documento de Ordem de Crédito", une({{servico, valor}, agencia, conta}), {}, false),
+                poupanca,
+                credito("07", "Emissão de Cheque Salário", {servico}, une({agencia, conta}), true),
+                tributos,
+                proprio,
+                outros,
+            },
+    };
+}
+
 bool contem(const std::vector<const char *> &lista, const QString &valor)
 {
     return std::any_of(lista.begin(), lista.end(), [&](const char *c) { return valor == QLatin1String(c); });
@@ -176,7 +314,7 @@ void escreve(AlvoLeiaute &A, const char *coluna, const QString &valor)
 
 bool vazio(const AlvoLeiaute &A, const char *coluna) { return A.Valor(S(coluna)).trimmed().isEmpty(); }
 
-void aplicaRegra(AlvoLeiaute &A, const LeiauteBanco &B, const RegraCodigo &R)
+void aplicaRegra(AlvoLeiaute &A, const LeiauteBanco &B, const RegraCodigo &R, bool Exibicao = false)
 {
     if (R.Pagina) {
         for (const PaginaInterna &p : B.PaginasInternas)
@@ -188,6 +326,8 @@ void aplicaRegra(AlvoLeiaute &A, const LeiauteBanco &B, const RegraCodigo &R)
                 texto = A.Valor(QStringLiteral("DESCRICAO_MODALIDADE"));
             A.Legenda(S(R.Pagina), R.Legenda == LegendaDaPagina::PrefixoMaisTexto ? S(B.PrefixoTributo) + texto : texto);
         }
+        if (R.LegendaFixa)
+            A.Legenda(S(R.Pagina), S(Exibicao && R.LegendaNaExibicao ? R.LegendaNaExibicao : R.LegendaFixa));
     }
     exibe(A, R.Nome, B.PainelNome);
     exibe(A, R.Documento, B.PainelDocumento);
@@ -195,7 +335,7 @@ void aplicaRegra(AlvoLeiaute &A, const LeiauteBanco &B, const RegraCodigo &R)
         for (const char *p : B.PaineisTributo)
             A.Mostra(nome(p, B.Sufixo), contem(R.Tributos, S(p)));
     for (const Exibe &m : R.Mostra)
-        A.Mostra(S(m.Controle), m.Quando.Vale(A));
+        A.Mostra(S(m.Controle), m.Quando.Vale(A) && m.E.Vale(A));
     for (const char *c : R.Esconde)
         A.Mostra(S(c), false);
     for (const char *c : R.Habilita)
@@ -204,11 +344,18 @@ void aplicaRegra(AlvoLeiaute &A, const LeiauteBanco &B, const RegraCodigo &R)
         A.Habilita(S(c), false);
     if (R.Exercicio)
         A.Legenda(nome("lblExercicio", B.Sufixo), S(R.Exercicio));
+    for (const char *c : R.Editaveis)
+        A.Edita(S(c), true);
+    for (const char *c : R.Travados)
+        A.Edita(S(c), false);
     for (const Escrita &e : R.Escritas)
-        if (e.Quando.Vale(A) && (!e.SoNovo || A.Inserindo()))
+        if ((!Exibicao || e.NaExibicao) && e.Quando.Vale(A) && (!e.SoNovo || A.Inserindo()) &&
+            (!e.SoVazio || vazio(A, e.Coluna)))
             escreve(A, e.Coluna, S(e.Valor));
-    for (AcaoLeiaute a : R.Acoes)
-        A.Executa(a);
+    const bool momento = R.AcoesEm == Momento::Sempre || (R.AcoesEm == Momento::Exibicao) == Exibicao;
+    if (momento && R.QuandoAcoes.Vale(A))
+        for (AcaoLeiaute a : R.Acoes)
+            A.Executa(a);
     if (R.Observacao)
         A.Mostra(QStringLiteral("pnlObservacao"), true);
 }
@@ -252,7 +399,8 @@ bool Condicao::Vale(const AlvoLeiaute &A) const
 {
     if (!Coluna)
         return true;
-    return (A.Valor(S(Coluna)) == QLatin1String(Valor)) != Nao;
+    const QString v = A.Valor(S(Coluna));
+    return (Valor ? v == QLatin1String(Valor) : v.trimmed().toDouble() > 0) != Nao;
 }
 
 const std::vector<LeiauteBanco> &LeiautesBancos()
@@ -351,6 +499,36 @@ void PadroesFavorecido(AlvoLeiaute &A)
     }
 }
 
+const PaginaDeCombo &PaginaBradescoArquivo()
+{
+    static const PaginaDeCombo p = bradescoArquivo();
+    return p;
+}
+
+const PaginaDeCombo &PaginaHsbc()
+{
+    static const PaginaDeCombo p = hsbc();
+    return p;
+}
+
+void AplicaEntrada(AlvoLeiaute &A, const PaginaDeCombo &P, bool Escolha)
+{
+    const QString codigo = A.Valor(QStringLiteral("MODALIDADE_PAGAMENTO"));
+    for (const RegraCodigo &r : P.Regras) {
+        if (!contem(r.Codigos, codigo))
+            continue;
+        if (!Escolha && !r.NaExibicao)
+            return;
+        LeiauteBanco b{.Banco = P.Banco, .Aba = P.Aba, .AtivaAba = false, .Lancamento = P.Lancamento,
+                       .Paginas = P.Paginas, .PaginasInternas = P.PaginasInternas, .Sufixo = "",
+                       .PaineisTributo = {}, .PainelNome = nullptr, .PainelDocumento = nullptr, .PrefixoTributo = ""};
+        if (!Escolha)
+            b.PaginasInternas.resize(std::min(P.PaginasNaExibicao, b.PaginasInternas.size()));
+        aplicaRegra(A, b, r, !Escolha);
+        return;
+    }
+}
+
 void AjustaLeiaute(AlvoLeiaute &A)
 {
     A.Mostra(QStringLiteral("TabPix"), false);
@@ -421,4 +599,116 @@ void ValoresFormaSantander(AlvoLeiaute &A, const QString &Codigo)
 bool SantanderEnviaObservacao(const QString &Codigo)
 {
     return contem({"01", "03", "05", "10", "20"}, Codigo);
+}
+
+// --- The payee's bank -----------------------------------------------------------------------------
+
+namespace {
+
+const char *const MsgBancoFornecedor = "Banco do Fornecedor não Localizado! Por favor, verifique!";
+const char *const MsgBancoNaoEncontrado = "Banco não encontrado. Verifique!";
+
+QString numero(const QString &t)
+{
+    bool ok = false;
+    const double v = t.trimmed().toDouble(&ok);
+    return ok ? QString::number(v, 'f', 0) : t.trimmed();
+}
+
+} // namespace
+
+ResultadoSaida SaidaBancoCredito(AlvoLeiaute &A, SaidaCredito Variante, const QString &TextoEditor, const NomeDoBanco &Nome)
+{
+    const QString codigo = A.Valor(QStringLiteral("CODIGO_BANCO_FORNECEDOR")).trimmed();
+    const auto nome = [&] { return Nome(codigo).value_or(QString()); };
+    ResultadoSaida r;
+    switch (Variante) {
+    case SaidaCredito::Estrita:
+        if (TextoEditor.trimmed().isEmpty())
+            return r;
+        if (const std::optional<QString> n = Nome(codigo); n && !n->isEmpty()) {
+            escreve(A, "BANCO_CREDITO", *n);
+            return r;
+        }
+        escreve(A, "BANCO_CREDITO", QString());
+        return {S(MsgBancoFornecedor), true, true};
+    case SaidaCredito::ComLimpeza:
+    case SaidaCredito::Avisada:
+        escreve(A, "BANCO_CREDITO", codigo.isEmpty() ? QString() : nome());
+        if (Variante == SaidaCredito::Avisada && vazio(A, "BANCO_CREDITO"))
+            return {S(MsgBancoNaoEncontrado), false, true};
+        return r;
+    case SaidaCredito::BancoDoBrasil:
+        if (codigo.isEmpty())
+            return r;
+        escreve(A, "BANCO_CREDITO", nome());
+        if (numero(codigo) == QLatin1String("1"))
+            escreve(A, "CODIGO_COMPENSACAO", QString());
+        return r;
+    case SaidaCredito::Silenciosa:
+        if (codigo.toDouble() != 0)
+            escreve(A, "BANCO_CREDITO", nome());
+        return r;
+    }
+    return r;
+}
+
+ResultadoCobranca SaidaBancoCobranca(AlvoLeiaute &A, bool Avisada, const QString &TextoEditor, QString &NovoCodBanco,
+                                     const NomeDoBanco &Nome, const TipoCodBarPadrao &Padrao)
+{
+    const QString codigo = A.Valor(QStringLiteral("CODIGO_BANCO_FORNECEDOR")).trimmed();
+    ResultadoCobranca r;
+    r.Rotulo = codigo.isEmpty() ? QString() : Nome(codigo).value_or(QString());
+    if (Avisada && r.Rotulo.isEmpty() && !codigo.isEmpty())
+        r.Saida = {S(MsgBancoNaoEncontrado), false, true};
+    const bool outroBanco = !TextoEditor.trimmed().isEmpty() && numero(codigo) != numero(NovoCodBanco);
+    if (!outroBanco && !vazio(A, "ID_TIPO_CODBAR"))
+        return r;
+    const int padrao = codigo.isEmpty() ? 0 : Padrao(codigo);
+    NovoCodBanco = codigo;
+    if (padrao > 0)
+        escreve(A, "ID_TIPO_CODBAR", QString::number(padrao));
+    return r;
+}
+
+SaidaCredito SaidaCreditoDoBanco(int Banco, bool Cnab240)
+{
+    switch (Banco) {
+    case 756:
+    case 637:
+    case 41:
+    case 422: return SaidaCredito::Estrita;
+    case 1: return SaidaCredito::BancoDoBrasil;
+    case 237: return Cnab240 ? SaidaCredito::Avisada : SaidaCredito::Silenciosa;
+    case 399: return SaidaCredito::Silenciosa;
+    default: return SaidaCredito::ComLimpeza;
+    }
+}
+
+const std::vector<MembroCobranca> &MembrosCobranca()
+{
+    static const std::vector<MembroCobranca> m{
+        {237, false, "edBanco", "B_Banco_Pagfor", "lbbanco", "dbtTipoCodBar", false},
+        {399, false, "DBEdit13", "SpeedButton10", "Label21", "dbtTipoCodBarHSBC", false},
+        {1, false, "dbtCodBancoFornBB", "psqBancoBB", "lblBancoForn", "dbtTipoCodBarBB", false},
+        {356, false, "dbtCodBancoFornReal", "psqBancoReal", "lblBancoFornReal", "dbtTipoCodBarReal", false},
+        {409, false, "dbtCodBancoFornUnb", "psqBancoUnb", "lblBancoFornUnb", "dbtTipoCodBarUnb", false},
+        {745, false, "dbtCodBancoFornCtb", "psqBancoCtb", "lblBancoFornCtb", "dbtTipoCodBarCtb", false},
+        {341, false, "dbtCodBancoFornItau", "psqBancoItau", "lblBancoFornItau", "dbtTipoCodBarItau", false},
+        {33, false, "dbtCodBancoFornSantander", "psqBancoSantander", "lblBancoFornSantander", "dbtTipoCodBarSantander", false},
+        {237, true, "dbtCodBancoFornBradesco", "psqBancoBradesco1", "lblBancoFornBradesco", "dbtTipoCodBarBradesco", true},
+        {756, false, "DBEdtCodBancoFornSicoob", "SpBBancoFornSicoob", "LblBancoFornSicoob", "DBEdTipoCodBarSicoob", false},
+        {637, false, "edtSofisaBancoFornecedorTT", "btnSofisaBancoTT", "LblBancoFornSofisa", "edtSofisaTipoCodBarraTT", false},
+        {41, false, "edtBanrisulBancoFornecedorTT", "btnBanrisulBancoTT", "LblBancoFornBanrisul", "edtBanrisulTipoCodBarraTT", false},
+        {422, false, "edtSafraBancoFornecedorTT", "btnSafraBancoTT", "LblBancoFornSafra", "edtSafraTipoCodBarraTT", false},
+    };
+    return m;
+}
+
+const MembroCobranca *MembroCobrancaDoBanco(int Banco, bool Cnab240)
+{
+    for (const MembroCobranca &m : MembrosCobranca())
+        if (m.Banco == Banco && (Banco != 237 || m.Cnab240 == Cnab240))
+            return &m;
+    return nullptr;
 }

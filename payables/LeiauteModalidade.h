@@ -19,8 +19,11 @@
 
 // Steps of neighbouring parts of the window the rules call for.
 enum class AcaoLeiaute {
-    MontaGridCampoBoleto,      // the bar-code fields of the row's bank and type
-    LayoutContaComCodigoBarras // bills with a bar code: the code typed, the line read-only
+    MontaGridCampoBoleto,       // the bar-code fields of the row's bank and type
+    LayoutContaComCodigoBarras, // bills with a bar code: the code typed, the line read-only
+    SaidaBancoCredito,          // the payee bank's exit on the credit page
+    SaidaBancoCobranca,         // the slip bank's exit on the collection page
+    CliqueTipoDoc               // the DOC/TED type shows its purpose choice
 };
 
 // The company that pays (the payable's local company).
@@ -48,6 +51,8 @@ public:
     virtual bool Visivel(const QString &Controle) const = 0;
     virtual void Mostra(const QString &Controle, bool Visivel) = 0;
     virtual void Habilita(const QString &Controle, bool Habilitado) = 0;
+    // A data control editable, or locked (read-only, in the locked colour).
+    virtual void Edita(const QString &Controle, bool Editavel) = 0;
     virtual void Legenda(const QString &Controle, const QString &Texto) = 0;
     // Makes a page the active page of its page control.
     virtual void Ativa(const QString &Pagina) = 0;
@@ -57,27 +62,36 @@ public:
     virtual std::optional<EmpresaPagadora> EmpresaDoTitulo() = 0;
 };
 
-// A test on the row: COLUNA holds VALOR (no column: always holds).
+// A test on the row: COLUNA holds VALOR, or (VALOR null) holds a number
+// above 0 (no column: always holds).
 struct Condicao {
     const char *Coluna = nullptr;
     const char *Valor = nullptr;
-    bool Nao = false; // holds when the column does not hold VALOR
+    bool Nao = false; // holds when the test fails
     bool Vale(const AlvoLeiaute &A) const;
 };
 
-// A control made visible while the condition holds and hidden otherwise.
+// A control made visible while both conditions hold and hidden otherwise.
 struct Exibe {
     const char *Controle;
-    Condicao Quando = {};
+    Condicao Quando = {}, E = {};
 };
 
-// A column written while the condition holds; a new row only, when SoNovo.
+// A column written while the condition holds; a new row only, when SoNovo;
+// an empty column only, when SoVazio. The rules applied when a row is shown
+// write only what NaExibicao marks.
 struct Escrita {
     const char *Coluna;
     const char *Valor;
     Condicao Quando = {};
     bool SoNovo = false;
+    bool SoVazio = false;
+    bool NaExibicao = false;
 };
+
+// When a rule's steps (Acoes) run: at a choice in the list, at the showing
+// of a stored row, or both.
+enum class Momento { Sempre, Escolha, Exibicao };
 
 enum class Exibicao { Mantem, Mostra, Esconde };
 enum class LegendaDaPagina {
@@ -104,6 +118,16 @@ struct RegraCodigo {
     std::vector<Escrita> Escritas;
     std::vector<AcaoLeiaute> Acoes;
     bool Observacao = false;         // the payable's electronic-payment note shown
+    // Pages chosen by a combo of the window frame: the page's fixed caption
+    // (and another one when a stored row is shown), the data controls made
+    // editable or locked, the steps' condition and moment, and whether the
+    // showing of a stored row applies the rule at all.
+    const char *LegendaFixa = nullptr;
+    const char *LegendaNaExibicao = nullptr;
+    std::vector<const char *> Editaveis, Travados;
+    Condicao QuandoAcoes = {};
+    Momento AcoesEm = Momento::Sempre;
+    bool NaExibicao = true;
 };
 
 // A control whose state follows the code for every code of the layout: it
@@ -141,6 +165,23 @@ struct LeiauteBanco {
 const std::vector<LeiauteBanco> &LeiautesBancos();
 const LeiauteBanco *LeiauteDoBanco(int Banco);
 
+// The pages whose combo handlers set their inner pages themselves, without
+// the dispatcher: Bradesco's file-transfer layout (bank 237, a layout other
+// than "CNAB 240") and HSBC (399). The showing of a stored row chooses among
+// the first PaginasNaExibicao inner pages only.
+struct PaginaDeCombo {
+    int Banco;
+    const char *Aba, *Lancamento, *Paginas;
+    std::vector<PaginaInterna> PaginasInternas;
+    size_t PaginasNaExibicao;
+    std::vector<RegraCodigo> Regras;
+};
+const PaginaDeCombo &PaginaBradescoArquivo();
+const PaginaDeCombo &PaginaHsbc();
+// A choice in the combo (Escolha) or the showing of a stored row: the
+// rule of the row's code.
+void AplicaEntrada(AlvoLeiaute &A, const PaginaDeCombo &P, bool Escolha);
+
 // The dispatcher: the PIX page and the observation panel hidden, the rules of
 // the row's bank, then the favoured-party, payer and drawer defaults.
 void AjustaLeiaute(AlvoLeiaute &A);
@@ -164,3 +205,50 @@ void DefineModalidadeBancoBrasil(AlvoLeiaute &A, const QString &Codigo);
 void ValoresFormaSantander(AlvoLeiaute &A, const QString &Codigo);
 // The forms of posting that carry the payable's electronic-payment note.
 bool SantanderEnviaObservacao(const QString &Codigo);
+
+// --- The payee's bank -----------------------------------------------------------------------------
+
+// How the credit pages' bank editors show the bank's name (BANCO_CREDITO)
+// on leaving: strict ones refuse an unknown bank, Banco do Brasil's clears
+// the clearing chamber for its own bank, the warned one tells of an unknown
+// bank and lets it stay, the silent ones show what they find.
+enum class SaidaCredito { Estrita, ComLimpeza, BancoDoBrasil, Avisada, Silenciosa };
+
+struct ResultadoSaida {
+    QString Mensagem; // to show (error icon), empty when none
+    bool Aborta = false;
+    bool Foca = false; // the focus goes back to the editor
+};
+
+// The bank's name of a code (nothing when the bank is not registered).
+using NomeDoBanco = std::function<std::optional<QString>(const QString &Codigo)>;
+// The default bar-code type of a bank (0: none).
+using TipoCodBarPadrao = std::function<int(const QString &Codigo)>;
+
+ResultadoSaida SaidaBancoCredito(AlvoLeiaute &A, SaidaCredito Variante, const QString &TextoEditor, const NomeDoBanco &Nome);
+
+// The collection pages' exit: the label's text, the notice of the warned
+// variant, and the bar-code type: a bank other than the one the type was last
+// chosen for (NovoCodBanco), or a row without type, takes the bank's default
+// type where it has one.
+struct ResultadoCobranca {
+    QString Rotulo;
+    ResultadoSaida Saida;
+};
+ResultadoCobranca SaidaBancoCobranca(AlvoLeiaute &A, bool Avisada, const QString &TextoEditor, QString &NovoCodBanco,
+                                     const NomeDoBanco &Nome, const TipoCodBarPadrao &Padrao);
+
+// The exit variant of the credit page's bank editor of a bank's page.
+SaidaCredito SaidaCreditoDoBanco(int Banco, bool Cnab240);
+
+// The collection pages' bank editors: the editor, its look-up button, the
+// label with the bank's name and the bar-code type editor; Avisada tells an
+// unknown bank.
+struct MembroCobranca {
+    int Banco;
+    bool Cnab240;
+    const char *Editor, *Botao, *Rotulo, *Tipo;
+    bool Avisada;
+};
+const std::vector<MembroCobranca> &MembrosCobranca();
+const MembroCobranca *MembroCobrancaDoBanco(int Banco, bool Cnab240);

@@ -11,6 +11,8 @@
 #include "platform/ui/Application.h"
 #include "platform/types/Exception.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QLineEdit>
 
 TF_Titulo_Pagar_Detalhe_Modalidade *F_Titulo_Pagar_Detalhe_Modalidade = nullptr;
@@ -78,7 +80,51 @@ const QString TituloPix = S(".:: Opção Não Disponível ::.");
 
 bool podeFocar(QWidget *w) { return w && w->isEnabled() && w->isVisible(); }
 
+// Runs a handler when the focus leaves a radio group for a control outside it.
+class SaidaDoGrupo : public QObject
+{
+public:
+    SaidaDoGrupo(QWidget *Grupo, NotifyEvent Handler) : QObject(Grupo), grupo_(Grupo), handler_(std::move(Handler)) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::FocusOut) {
+            QWidget *destino = QApplication::focusWidget();
+            if (!destino || !grupo_->isAncestorOf(destino))
+                Application::RunHandler(grupo_, [this] { handler_(grupo_); });
+        }
+        return false;
+    }
+
+private:
+    QWidget *grupo_;
+    NotifyEvent handler_;
+};
+
+void AoSairDoGrupo(QWidget *Grupo, NotifyEvent Handler)
+{
+    auto *filtro = new SaidaDoGrupo(Grupo, std::move(Handler));
+    for (QWidget *b : Grupo->findChildren<QWidget *>())
+        b->installEventFilter(filtro);
+}
+
+// Swallows every key a control receives.
+class IgnoraTeclas : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        return e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease || e->type() == QEvent::ShortcutOverride;
+    }
+};
+
 QString bancoDoTexto(const QString &t) { return t.trimmed(); }
+
+std::optional<QString> NomeBancoCadastrado(const QString &Codigo);
 
 // The list query of one of the views, filtered by the paying bank.
 Query *lista(QObject *dono, const char *nome, const char *sql)
@@ -88,6 +134,180 @@ Query *lista(QObject *dono, const char *nome, const char *sql)
     q->SQL.SetText(S(sql));
     return q;
 }
+
+} // namespace
+
+namespace {
+
+// The tax panels by prefix: their fields and captions.
+struct CampoTributo {
+    const char *Coluna, *Rotulo;
+};
+const std::map<QString, std::vector<CampoTributo>> &CamposTributo()
+{
+    static const std::map<QString, std::vector<CampoTributo>> c{
+        {QStringLiteral("pnlDataExercicio"), {{"EXERCICIO", "Exercício"}}},
+        {QStringLiteral("pnlParcelaTributo"), {{"NUMERO_PARCELA_NOTIFICACAO", "Número da Parcela / Notificação"}}},
+        {QStringLiteral("pnlReceitaTributo"), {{"VALOR_RECEITA_BRUTA_ACUMULADA", "Valor Receita Bruta Acumulada"}}},
+        {QStringLiteral("pnlValorOutrasEntidades"), {{"VALOR_OUTRAS_ENTIDADES", "Valor Outras Entidades"}}},
+        {QStringLiteral("pnlIeTributo"), {{"INSCRICAO_ESTADUAL", "Inscrição Estadual / Cód. Município / N° Declaração"}}},
+        {QStringLiteral("pnlDividaAtivaTributo"), {{"CODIGO_DIVIDA_ATIVA", "Código Dívida Ativa / N° Etiqueta"}}},
+        {QStringLiteral("pnlTipoServicoTributo"), {{"FINALIDADE_DOC", "Tipo do Serviço / Tipo do Pagamento"}}},
+        {QStringLiteral("pnlFGTS"),
+         {{"ID_FGTS", "Identificação do FGTS"},
+          {"NUMERO_LACRE_CONECT_SOCIAL", "Lacre Conectividade Social"},
+          {"DIGITO_LACRE_CONECT_SOCIAL", "Dígito"}}},
+    };
+    return c;
+}
+
+// Banco do Brasil's service types (FINALIDADE_DOC).
+const QStringList TiposServicoBB{QStringLiteral("Pagamento Fornecedor"), QStringLiteral("Pagamento Salários"),
+                                 QStringLiteral("Pagamentos Diversos")};
+const QStringList CodigosServicoBB{QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("98")};
+
+// The page of a page control the widget sits on, and that control.
+PageControl *controleDaPagina(const QWidget *w)
+{
+    return w && w->parentWidget() ? qobject_cast<PageControl *>(w->parentWidget()->parentWidget()) : nullptr;
+}
+
+// The window as the layout rules see it.
+class AlvoJanela : public AlvoLeiaute
+{
+public:
+    explicit AlvoJanela(TF_Titulo_Pagar_Detalhe_Modalidade &J) : j_(J) {}
+
+    QString Valor(const QString &Coluna) const override
+    {
+        const Field *f = j_.MainTable->FindField(Coluna);
+        return f && !f->IsNull() ? f->AsString() : QString();
+    }
+    void Escreve(const QString &Coluna, const QString &Valor) override
+    {
+        Field &f = j_.MainTable->FieldByName(Coluna);
+        if (Valor.isEmpty())
+            f.Clear();
+        else
+            f.SetAsString(Valor);
+    }
+    bool Editando() const override
+    {
+        const DataSetState e = j_.MainTable->State();
+        return e == DataSetState::Edit || e == DataSetState::Insert;
+    }
+    bool Inserindo() const override { return j_.MainTable->State() == DataSetState::Insert; }
+    bool Cnab240() const override { return j_.leiaute_pagfor.trimmed() == QLatin1String("CNAB 240"); }
+    QString DoTitulo(const QString &Coluna) const override
+    {
+        DataSet *t = j_.Detalhe ? j_.Detalhe->MainTable : nullptr;
+        const Field *f = t && t->Active() ? t->FindField(Coluna) : nullptr;
+        return f && !f->IsNull() ? f->AsString() : QString();
+    }
+    bool Visivel(const QString &Controle) const override
+    {
+        // Shown on the page of the row's bank: the control and every
+        // container up to that page, pages counting by their tabs.
+        for (const QWidget *w = controle(Controle); w; w = w->parentWidget()) {
+            if (PageControl *pc = controleDaPagina(w)) {
+                if (!pc->isTabVisible(pc->indexOf(const_cast<QWidget *>(w))))
+                    return false;
+                if (pc == j_.PageControl1)
+                    return true;
+                w = pc;
+            }
+            if (w->isHidden())
+                return false;
+        }
+        return false;
+    }
+    void Mostra(const QString &Controle, bool Visivel) override
+    {
+        QWidget *w = controle(Controle);
+        if (!w)
+            return;
+        if (PageControl *pc = controleDaPagina(w))
+            pc->setTabVisible(pc->indexOf(w), Visivel);
+        else
+            w->setVisible(Visivel);
+    }
+    void Habilita(const QString &Controle, bool Habilitado) override
+    {
+        // "group/i": option i of a radio group.
+        const qsizetype barra = Controle.indexOf(u'/');
+        if (barra > 0) {
+            if (auto *r = qobject_cast<RadioGroup *>(controle(Controle.left(barra))))
+                r->SetItemEnabled(Controle.mid(barra + 1).toInt(), Habilitado);
+            return;
+        }
+        if (QWidget *w = controle(Controle))
+            w->setEnabled(Habilitado);
+    }
+    void Legenda(const QString &Controle, const QString &Texto) override
+    {
+        QWidget *w = controle(Controle);
+        if (PageControl *pc = controleDaPagina(w))
+            pc->setTabText(pc->indexOf(w), Texto);
+        else if (auto *l = qobject_cast<QLabel *>(w))
+            l->setText(Texto);
+    }
+    void Ativa(const QString &Pagina) override
+    {
+        auto *t = qobject_cast<TabSheet *>(controle(Pagina));
+        if (PageControl *pc = controleDaPagina(t))
+            if (pc->isTabVisible(pc->indexOf(t)))
+                pc->SetActivePage(t);
+    }
+    QString TextoExibido(const QString &Controle) const override
+    {
+        const auto *c = qobject_cast<QComboBox *>(controle(Controle));
+        return c ? c->currentText() : QString();
+    }
+    void Edita(const QString &Controle, bool Editavel) override
+    {
+        QWidget *w = controle(Controle);
+        if (auto *r = qobject_cast<DBRadioGroup *>(w))
+            r->ReadOnly = !Editavel;
+        else if (w)
+            HabilitaEdicaoCampo(w, Editavel);
+    }
+    void Executa(AcaoLeiaute Acao) override
+    {
+        const int banco = Valor(QStringLiteral("CODIGO_BANCO_MODALIDADE")).trimmed().toInt();
+        switch (Acao) {
+        case AcaoLeiaute::SaidaBancoCredito:
+            if (const PaginaBanco *p = PaginaDoBanco(banco, j_.leiaute_pagfor))
+                j_.BancoFornecedorExit(controle(QString::fromLatin1(p->EditorBanco)));
+            break;
+        case AcaoLeiaute::SaidaBancoCobranca:
+            if (const MembroCobranca *m = MembroCobrancaDoBanco(banco, Cnab240()))
+                j_.BancoCobrancaExit(controle(QString::fromLatin1(m->Editor)));
+            break;
+        case AcaoLeiaute::CliqueTipoDoc: j_.AdrockRadioGroup2Click(nullptr); break;
+        case AcaoLeiaute::MontaGridCampoBoleto:
+        case AcaoLeiaute::LayoutContaComCodigoBarras:
+            // The bar-code grid and the bar-code bills layout have no
+            // controls in this window yet: nothing to rebuild.
+            break;
+        }
+    }
+    std::optional<EmpresaPagadora> EmpresaDoTitulo() override
+    {
+        Query &q = *j_.Q_EmpresaLocal;
+        q.Close();
+        q.ParamByName(QStringLiteral("codigo_empresa")).SetAsString(DoTitulo(QStringLiteral("CODIGO_EMPRESA_LOCAL")));
+        q.Open();
+        if (q.IsEmpty())
+            return std::nullopt;
+        return EmpresaPagadora{q.FieldByName(QStringLiteral("RAZAO_SOCIAL")).AsString(),
+                               q.FieldByName(QStringLiteral("TIPO_PESSOA")).AsString(),
+                               q.FieldByName(QStringLiteral("CGC")).AsString()};
+    }
+
+private:
+    TF_Titulo_Pagar_Detalhe_Modalidade &j_;
+    QWidget *controle(const QString &Nome) const { return j_.PageControl1->findChild<QWidget *>(Nome); }
+};
 
 } // namespace
 
@@ -178,6 +398,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaPagina(const PaginaBanco &P)
             escolha(&TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoChange);
         else if (P.Banco == 33)
             escolha(&TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoSantanderChange);
+        if (P.Banco == 399 || (P.Banco == 237 && P.Exige == PaginaBanco::Leiaute::OutroLeiaute)) {
+            const PaginaDeCombo &pc = P.Banco == 399 ? PaginaHsbc() : PaginaBradescoArquivo();
+            connect(c, &QComboBox::activated, this, [this, c, &pc](int) { Application::RunHandler(c, [&] { ComboEscolhido(pc); }); });
+            // These combos change by the mouse only.
+            c->installEventFilter(new IgnoraTeclas(c));
+        }
         lancamento = c;
     } else {
         auto *c = new DBLookupComboBox(t, QString::fromLatin1(P.Lancamento), nullptr, QStringLiteral("MODALIDADE_PAGAMENTO"),
@@ -215,6 +441,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaPagina(const PaginaBanco &P)
     Panel *destino = t;
     if (const LeiauteBanco *l = LeiauteDoBanco(P.Banco))
         destino = montaLeiaute(t, P, *l);
+    else if (P.Banco == 399)
+        destino = montaPaginaCombo(t, PaginaHsbc());
+    else if (P.Banco == 237 && P.Exige == PaginaBanco::Leiaute::OutroLeiaute)
+        destino = montaPaginaCombo(t, PaginaBradescoArquivo());
     auto *conta = new Panel(destino, nome("pnlContaFavorecido"));
     destino->AddRow(conta);
     DBEdit *banco = Codigo(conta, QString::fromLatin1(P.EditorBanco), S("Banco"), S("CODIGO_BANCO_FORNECEDOR"), S("BANCO_CREDITO"));
@@ -229,6 +459,28 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaPagina(const PaginaBanco &P)
     conta->AddRow(S("Agência"), Linha(conta, {agencia, digitoAgencia}));
     conta->AddRow(S("Conta Corrente"), Linha(conta, {numero, digitoConta}));
     camposFavorecido_ << razao << documento << banco << agencia << digitoAgencia << numero << digitoConta;
+    // The names these pages' handlers know their controls by.
+    const std::vector<std::pair<QWidget *, const char *>> nomes =
+        P.Banco == 399 ? std::vector<std::pair<QWidget *, const char *>>{{t->findChild<QWidget *>(nome("dbValor")), "DBEdit3"},
+                                                                         {razao, "DBEdit4"},
+                                                                         {documento, "DBEdit5"},
+                                                                         {tipo, "AdrockDBRadioGroup4"},
+                                                                         {agencia, "DBEdit7"},
+                                                                         {digitoAgencia, "DBEdit9"},
+                                                                         {numero, "DBEdit8"},
+                                                                         {digitoConta, "DBEdit10"}}
+        : P.Banco == 237 && P.Exige == PaginaBanco::Leiaute::OutroLeiaute
+            ? std::vector<std::pair<QWidget *, const char *>>{{t->findChild<QWidget *>(nome("dbValor")), "DBEdit1"},
+                                                              {razao, "DBEdit32"},
+                                                              {documento, "DBEdit33"},
+                                                              {tipo, "AdrockDBRadioGroup2"}}
+            : std::vector<std::pair<QWidget *, const char *>>{};
+    for (const auto &[w, n] : nomes)
+        w->setObjectName(QString::fromLatin1(n));
+    if (P.Banco == 399) {
+        documento->OnExit = [this](QObject *s) { FinalidadeHsbcExit(s); };
+        AoSairDoGrupo(tipo, [this](QObject *s) { FinalidadeHsbcExit(s); });
+    }
     pesquisasBancoFornecedor_ << pesquisa;
     tiposPessoa_ << tipo;
 
@@ -312,6 +564,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject *Sender)
     if (auto *obs = PageControl1->findChild<QLineEdit *>(QStringLiteral("edtObservacaoPagFor"))) {
         const Field *f = Detalhe && Detalhe->MainTable ? Detalhe->MainTable->FindField(QStringLiteral("OBSERVACAO_PAGFOR")) : nullptr;
         obs->setText(f ? f->AsString() : QString());
+    }
+    if (const PaginaDeCombo *pc = paginaDeComboDaLinha()) {
+        AlvoJanela a(*this);
+        AplicaEntrada(a, *pc, false);
     }
     DefineModalidadeBancoBrasil();
     AjustaLeiauteModalidade();
@@ -530,27 +786,68 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::NomeFavorecidoExit(QObject *)
     escreve("TIPO_PESSOA_FAVORECIDO", Variant(QStringLiteral("F")));
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaBancoFornecedor(QObject *Sender)
+bool TF_Titulo_Pagar_Detalhe_Modalidade::escolheBancoFornecedor(QWidget *Editor)
 {
-    const Variant banco = pesquisaBanco(qobject_cast<QWidget *>(Sender));
+    const Variant banco = pesquisaBanco(Editor);
     if (banco.isNull() || !MainTable)
-        return;
+        return false;
     if (!editando())
         MainTable->Edit();
     escreve("CODIGO_BANCO_FORNECEDOR", Variant(banco.toString()));
-    BancoFornecedorExit(Sender);
+    return true;
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::BancoFornecedorExit(QObject *)
+void TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaBancoFornecedor(QObject *Sender)
+{
+    if (escolheBancoFornecedor(qobject_cast<QWidget *>(Sender)))
+        BancoFornecedorExit(Sender);
+}
+
+namespace {
+std::optional<QString> NomeBancoCadastrado(const QString &Codigo)
+{
+    bool ok = false;
+    const int codigo = bancoDoTexto(Codigo).toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    const Variant nome = RetornaValorCampo(QStringLiteral("KAVRO_FIN.BANCO"), QStringLiteral("NOME"),
+                                           QStringLiteral("CODIGO_BANCO"), QString(), Variant(codigo));
+    return nome.isNull() ? std::nullopt : std::optional<QString>(nome.toString());
+}
+} // namespace
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::BancoFornecedorExit(QObject *Sender)
 {
     if (!editando())
         return;
-    const QString banco = bancoDoTexto(linha().FieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR")).AsString());
-    bool ok = false;
-    const int codigo = banco.toInt(&ok);
-    escreve("BANCO_CREDITO", ok ? RetornaValorCampo(QStringLiteral("KAVRO_FIN.BANCO"), QStringLiteral("NOME"),
-                                                    QStringLiteral("CODIGO_BANCO"), QString(), Variant(codigo))
-                                : Variant());
+    AlvoJanela a(*this);
+    const int banco = linha().FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).AsString().trimmed().toInt();
+    // Called by code (the paying bank's exit, a look-up) the name is only shown.
+    auto *editor = qobject_cast<QLineEdit *>(Sender);
+    const SaidaCredito variante = editor ? SaidaCreditoDoBanco(banco, a.Cnab240()) : SaidaCredito::ComLimpeza;
+    const QString texto = editor ? editor->text() : linha().FieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR")).AsString();
+    NomeDoBanco nome = NomeBancoCadastrado;
+    if (variante == SaidaCredito::Silenciosa)
+        nome = [](const QString &c) -> std::optional<QString> {
+            try {
+                return NomeBancoCadastrado(c);
+            } catch (const Exception &) {
+                return std::nullopt;
+            }
+        };
+    const ResultadoSaida r = SaidaBancoCredito(a, variante, texto, nome);
+    if (editor && editor->objectName() == QLatin1String("DBEdit115"))
+        if (QWidget *p = PageControl1->findChild<QWidget *>(QStringLiteral("Panel14"))) {
+            const QString codigo = a.Valor(QStringLiteral("CODIGO_BANCO_FORNECEDOR")).trimmed();
+            p->setVisible(!codigo.isEmpty() && codigo.toDouble() != 237);
+        }
+    if (r.Mensagem.isEmpty())
+        return;
+    Dialogs::MessageDlg(r.Mensagem, MsgDlgType::Error, mbOK);
+    if (r.Foca && podeFocar(editor))
+        editor->setFocus();
+    if (r.Aborta)
+        throw Abort();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::FocaColuna(const QString &Coluna)
@@ -673,156 +970,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AtualizaBancoFornecedor()
 
 // --- Layouts with inner pages ---------------------------------------------------------------------
 
-namespace {
-
-// The tax panels by prefix: their fields and captions.
-struct CampoTributo {
-    const char *Coluna, *Rotulo;
-};
-const std::map<QString, std::vector<CampoTributo>> &CamposTributo()
-{
-    static const std::map<QString, std::vector<CampoTributo>> c{
-        {QStringLiteral("pnlDataExercicio"), {{"EXERCICIO", "Exercício"}}},
-        {QStringLiteral("pnlParcelaTributo"), {{"NUMERO_PARCELA_NOTIFICACAO", "Número da Parcela / Notificação"}}},
-        {QStringLiteral("pnlReceitaTributo"), {{"VALOR_RECEITA_BRUTA_ACUMULADA", "Valor Receita Bruta Acumulada"}}},
-        {QStringLiteral("pnlValorOutrasEntidades"), {{"VALOR_OUTRAS_ENTIDADES", "Valor Outras Entidades"}}},
-        {QStringLiteral("pnlIeTributo"), {{"INSCRICAO_ESTADUAL", "Inscrição Estadual / Cód. Município / N° Declaração"}}},
-        {QStringLiteral("pnlDividaAtivaTributo"), {{"CODIGO_DIVIDA_ATIVA", "Código Dívida Ativa / N° Etiqueta"}}},
-        {QStringLiteral("pnlTipoServicoTributo"), {{"FINALIDADE_DOC", "Tipo do Serviço / Tipo do Pagamento"}}},
-        {QStringLiteral("pnlFGTS"),
-         {{"ID_FGTS", "Identificação do FGTS"},
-          {"NUMERO_LACRE_CONECT_SOCIAL", "Lacre Conectividade Social"},
-          {"DIGITO_LACRE_CONECT_SOCIAL", "Dígito"}}},
-    };
-    return c;
-}
-
-// Banco do Brasil's service types (FINALIDADE_DOC).
-const QStringList TiposServicoBB{QStringLiteral("Pagamento Fornecedor"), QStringLiteral("Pagamento Salários"),
-                                 QStringLiteral("Pagamentos Diversos")};
-const QStringList CodigosServicoBB{QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("98")};
-
-// The page of a page control the widget sits on, and that control.
-PageControl *controleDaPagina(const QWidget *w)
-{
-    return w && w->parentWidget() ? qobject_cast<PageControl *>(w->parentWidget()->parentWidget()) : nullptr;
-}
-
-// The window as the layout rules see it.
-class AlvoJanela : public AlvoLeiaute
-{
-public:
-    explicit AlvoJanela(TF_Titulo_Pagar_Detalhe_Modalidade &J) : j_(J) {}
-
-    QString Valor(const QString &Coluna) const override
-    {
-        const Field *f = j_.MainTable->FindField(Coluna);
-        return f && !f->IsNull() ? f->AsString() : QString();
-    }
-    void Escreve(const QString &Coluna, const QString &Valor) override
-    {
-        Field &f = j_.MainTable->FieldByName(Coluna);
-        if (Valor.isEmpty())
-            f.Clear();
-        else
-            f.SetAsString(Valor);
-    }
-    bool Editando() const override
-    {
-        const DataSetState e = j_.MainTable->State();
-        return e == DataSetState::Edit || e == DataSetState::Insert;
-    }
-    bool Inserindo() const override { return j_.MainTable->State() == DataSetState::Insert; }
-    bool Cnab240() const override { return j_.leiaute_pagfor.trimmed() == QLatin1String("CNAB 240"); }
-    QString DoTitulo(const QString &Coluna) const override
-    {
-        DataSet *t = j_.Detalhe ? j_.Detalhe->MainTable : nullptr;
-        const Field *f = t && t->Active() ? t->FindField(Coluna) : nullptr;
-        return f && !f->IsNull() ? f->AsString() : QString();
-    }
-    bool Visivel(const QString &Controle) const override
-    {
-        // Shown on the page of the row's bank: the control and every
-        // container up to that page, pages counting by their tabs.
-        for (const QWidget *w = controle(Controle); w; w = w->parentWidget()) {
-            if (PageControl *pc = controleDaPagina(w)) {
-                if (!pc->isTabVisible(pc->indexOf(const_cast<QWidget *>(w))))
-                    return false;
-                if (pc == j_.PageControl1)
-                    return true;
-                w = pc;
-            }
-            if (w->isHidden())
-                return false;
-        }
-        return false;
-    }
-    void Mostra(const QString &Controle, bool Visivel) override
-    {
-        QWidget *w = controle(Controle);
-        if (!w)
-            return;
-        if (PageControl *pc = controleDaPagina(w))
-            pc->setTabVisible(pc->indexOf(w), Visivel);
-        else
-            w->setVisible(Visivel);
-    }
-    void Habilita(const QString &Controle, bool Habilitado) override
-    {
-        // "group/i": option i of a radio group.
-        const qsizetype barra = Controle.indexOf(u'/');
-        if (barra > 0) {
-            if (auto *r = qobject_cast<RadioGroup *>(controle(Controle.left(barra))))
-                r->SetItemEnabled(Controle.mid(barra + 1).toInt(), Habilitado);
-            return;
-        }
-        if (QWidget *w = controle(Controle))
-            w->setEnabled(Habilitado);
-    }
-    void Legenda(const QString &Controle, const QString &Texto) override
-    {
-        QWidget *w = controle(Controle);
-        if (PageControl *pc = controleDaPagina(w))
-            pc->setTabText(pc->indexOf(w), Texto);
-        else if (auto *l = qobject_cast<QLabel *>(w))
-            l->setText(Texto);
-    }
-    void Ativa(const QString &Pagina) override
-    {
-        auto *t = qobject_cast<TabSheet *>(controle(Pagina));
-        if (PageControl *pc = controleDaPagina(t))
-            if (pc->isTabVisible(pc->indexOf(t)))
-                pc->SetActivePage(t);
-    }
-    QString TextoExibido(const QString &Controle) const override
-    {
-        const auto *c = qobject_cast<QComboBox *>(controle(Controle));
-        return c ? c->currentText() : QString();
-    }
-    void Executa(AcaoLeiaute) override
-    {
-        // The bar-code grid and the bar-code bills layout have no controls in
-        // this window yet: nothing to rebuild.
-    }
-    std::optional<EmpresaPagadora> EmpresaDoTitulo() override
-    {
-        Query &q = *j_.Q_EmpresaLocal;
-        q.Close();
-        q.ParamByName(QStringLiteral("codigo_empresa")).SetAsString(DoTitulo(QStringLiteral("CODIGO_EMPRESA_LOCAL")));
-        q.Open();
-        if (q.IsEmpty())
-            return std::nullopt;
-        return EmpresaPagadora{q.FieldByName(QStringLiteral("RAZAO_SOCIAL")).AsString(),
-                               q.FieldByName(QStringLiteral("TIPO_PESSOA")).AsString(),
-                               q.FieldByName(QStringLiteral("CGC")).AsString()};
-    }
-
-private:
-    TF_Titulo_Pagar_Detalhe_Modalidade &j_;
-    QWidget *controle(const QString &Nome) const { return j_.PageControl1->findChild<QWidget *>(Nome); }
-};
-
-} // namespace
 
 Panel *TF_Titulo_Pagar_Detalhe_Modalidade::montaLeiaute(TabSheet *Aba, const PaginaBanco &P, const LeiauteBanco &L)
 {
@@ -855,6 +1002,8 @@ Panel *TF_Titulo_Pagar_Detalhe_Modalidade::montaLeiaute(TabSheet *Aba, const Pag
             }
         }
     }
+    if (const MembroCobranca *m = MembroCobrancaDoBanco(L.Banco, false))
+        montaCobranca(cobranca, *m);
     if (L.Banco == 1) {
         auto *servico = new Panel(credito, QStringLiteral("pnlTipoServPagBB"));
         credito->AddRow(servico);
@@ -967,4 +1116,311 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ckPagFGTSBBChange(QObject *)
         linha().FieldByName(QStringLiteral("PAGAMENTO_FGTS")).AsString() == QLatin1String("1"))
         escreve("TIPO_CONTRIBUINTE", Variant(2));
     AjustaLeiauteModalidade();
+}
+
+// --- The Bradesco file-transfer and HSBC pages ------------------------------------------------------
+
+namespace {
+
+// The code stored by each purpose and account type of the DOC page.
+const QStringList FinalidadesDoc{QStringLiteral("1"),  QStringLiteral("2"),  QStringLiteral("3"),  QStringLiteral("4"),
+                                 QStringLiteral("5"),  QStringLiteral("6"),  QStringLiteral("7"),  QStringLiteral("8"),
+                                 QStringLiteral("9"),  QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12"),
+                                 QStringLiteral("13"), QStringLiteral("14"), QStringLiteral("99")};
+const char *const RotulosFinalidadeDoc[] = {"Crédito em Conta Corrente",
+                                            "Pagamento de Aluguel/Condomínios",
+                                            "Pagamento de Duplicatas/Títulos",
+                                            "Pagamento de Dividendos",
+                                            "Pagamento de Mensalidades Escolares",
+                                            "Pagamento de Salários",
+                                            "Pagamento de Fornec/Honor.",
+                                            "Operações de Câmbio/Fundos/Bolsa Valores",
+                                            "Repasse Arrec./Pagto Tributos",
+                                            "Transferência Internac. em Reais",
+                                            "DOC/TED para Poupança",
+                                            "DOC/TED para Depósito Judicial",
+                                            "Pensão Alimentícia",
+                                            "Restituição de Imposto de Renda",
+                                            "Outros"};
+const QStringList TiposDocumento{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("04"),
+                                 QStringLiteral("05")};
+
+// The default bar-code type of a bank (0: none).
+int TipoCodBarPadraoDoBanco(const QString &Banco)
+{
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(S(R"(SELECT ID_TIPO_CODBAR
+  FROM KAVRO_FIN.TIPO_CODBAR
+ WHERE CODIGO_BANCO = CAST(:banco AS numeric)
+   AND CODIGO_BARRA_PADRAO = 1
+ ORDER BY ID_TIPO_CODBAR
+ LIMIT 1)"));
+    q.ParamByName(QStringLiteral("banco")).SetAsString(Banco.trimmed());
+    q.Open();
+    return q.IsEmpty() ? 0 : q.Fields(0).AsInteger();
+}
+
+// Account fields of a page beside the shared payee account.
+void contaNaPagina(Panel *Pagina, const QString &Sufixo)
+{
+    auto *agencia = new DBEdit(Pagina, QStringLiteral("dbAgForn") + Sufixo, nullptr, QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"));
+    auto *digito = new DBEdit(Pagina, QStringLiteral("dbDigAgForn") + Sufixo, nullptr, QStringLiteral("DIGITO_AGENCIA_FORNECEDOR"));
+    Pagina->AddRow(S("Agência"), Linha(Pagina, {agencia, digito}));
+    auto *conta = new DBEdit(Pagina, QStringLiteral("dbCcForn") + Sufixo, nullptr, QStringLiteral("CONTA_CORRENTE_FORNECEDOR"));
+    auto *digitoConta = new DBEdit(Pagina, QStringLiteral("dbDigCcForn") + Sufixo, nullptr, QStringLiteral("DIGITO_CONTA_FORNECEDOR"));
+    Pagina->AddRow(S("Conta Corrente"), Linha(Pagina, {conta, digitoConta}));
+}
+
+} // namespace
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::montaCobranca(Panel *Pagina, const MembroCobranca &M)
+{
+    auto *linhaBanco = new Panel(Pagina, QString::fromLatin1(M.Editor) + QStringLiteral("_Linha"));
+    Pagina->AddRow(linhaBanco);
+    auto *editor = new DBEdit(linhaBanco, QString::fromLatin1(M.Editor), nullptr, QStringLiteral("CODIGO_BANCO_FORNECEDOR"));
+    auto *botao = new SpeedButton(linhaBanco, QString::fromLatin1(M.Botao), QStringLiteral("..."), S("Pesquisa Banco"));
+    auto *rotulo = new Label(linhaBanco, QString::fromLatin1(M.Rotulo), QString());
+    linhaBanco->AddRow(S("Banco"), Linha(linhaBanco, {editor, botao, rotulo}));
+    LigaTeclaF3(editor, botao);
+    Pagina->AddRow(S("Tipo Cód. Barras"), new DBEdit(Pagina, QString::fromLatin1(M.Tipo), nullptr, QStringLiteral("ID_TIPO_CODBAR")));
+    editor->OnExit = [this](QObject *s) { BancoCobrancaExit(s); };
+    botao->OnClick = [this, editor](QObject *) {
+        if (escolheBancoFornecedor(editor))
+            BancoCobrancaExit(editor);
+    };
+}
+
+Panel *TF_Titulo_Pagar_Detalhe_Modalidade::montaPaginaCombo(TabSheet *Aba, const PaginaDeCombo &C)
+{
+    auto *pc = new PageControl(Aba, S(C.Paginas));
+    Aba->AddRow(pc);
+    std::vector<TabSheet *> pg;
+    for (const PaginaInterna &p : C.PaginasInternas)
+        pg.push_back(pc->AddSheet(S(p.Nome), S(p.Legenda)));
+    const auto grupo = [](Panel *pai, const char *nome, const char *rotulo, const QStringList &itens, const char *coluna,
+                          const QStringList &valores) {
+        auto *g = new DBRadioGroup(pai, QString::fromLatin1(nome), S(rotulo), itens, nullptr, QString::fromLatin1(coluna), valores);
+        pai->AddRow(g);
+        return g;
+    };
+    const auto hora = [](Panel *pai, const char *rotulo, const char *edit) {
+        pai->AddRow(new Label(pai, QString::fromLatin1(rotulo), S("Horário Consulta Saldo")));
+        auto *e = new DBEdit(pai, QString::fromLatin1(edit), nullptr, QStringLiteral("HORA_CONSULTA_SALDO"));
+        pai->AddRow(e);
+        return e;
+    };
+    if (C.Banco == 399) {
+        TabSheet *credito = pg[0];
+        AoSairDoGrupo(grupo(credito, "AdrockDBRadioGroup6", "Tipo da Conta", {S("1 - Conta Corrente"), S("2 - Poupança")},
+                            "TIPO_CONTA", {QStringLiteral("1"), QStringLiteral("2")}),
+                      [this](QObject *s) { FinalidadeHsbcExit(s); });
+        grupo(credito, "AdrockDBRadioGroup16", "Câmara de Compensação", {S("DOC"), S("TED")}, "CODIGO_COMPENSACAO",
+              {QStringLiteral("700"), QStringLiteral("018")});
+        QStringList servicos;
+        for (const char *c : {"10", "20", "22", "34", "36", "40", "60", "61", "62", "70", "90", "91", "92", "95", "30", "31",
+                              "32", "33", "39"})
+            servicos << QString::fromLatin1(c);
+        grupo(credito, "AdrockDBRadioGroup12", "Tipo do Serviço / Tipo do Pagamento", servicos, "FINALIDADE_DOC", servicos);
+        credito->AddRow(new Label(credito, QStringLiteral("Label17"), S("Código Pagamento INSS")));
+        auto *inss = new DBEdit(credito, QStringLiteral("DBEdit11"), nullptr, QStringLiteral("CODIGO_PARAMETRO_PAG_INSS"));
+        auto *pesquisa = new SpeedButton(credito, QStringLiteral("SpeedButton9"), QStringLiteral("..."), S("Pesquisa"));
+        auto *descricao = new DBEdit(credito, QStringLiteral("DBText4"), nullptr, QStringLiteral("DESCRICAO_PARAMETRO_PAG_INSS"));
+        HabilitaEdicaoCampo(descricao, false);
+        credito->AddRow(Linha(credito, {inss, pesquisa, descricao}));
+        montaCobranca(pg[1], *MembroCobrancaDoBanco(399, false));
+        return credito;
+    }
+    // Bradesco file transfer.
+    TabSheet *credito = pg[0], *doc = pg[1], *terceiro = pg[2], *cheque = pg[3], *dda = pg[4];
+    grupo(credito, "AdrockDBRadioGroup3", "Tipo Conta", {S("1 - Conta Corrente"), S("2 - Poupança")}, "TIPO_CONTA",
+          {QStringLiteral("1"), QStringLiteral("2")});
+    credito->AddRow(new Label(credito, QStringLiteral("Label45"), S("Tipo Documento")));
+    grupo(credito, "AdrockRadioGroup5", "", TiposDocumento, "TIPO_DOCUMENTO", TiposDocumento);
+    hora(credito, "Label3", "AdrockDBDateTimeEdit1");
+
+    auto *bancoDoc = new DBEdit(doc, QStringLiteral("DBEdit26"), nullptr, QStringLiteral("CODIGO_BANCO_FORNECEDOR"));
+    auto *pesquisaDoc = new SpeedButton(doc, QStringLiteral("SpeedButton3"), QStringLiteral("..."), S("Pesquisa Banco"));
+    doc->AddRow(S("Banco"), Linha(doc, {bancoDoc, pesquisaDoc}));
+    LigaTeclaF3(bancoDoc, pesquisaDoc);
+    // The DOC page's editor has no exit of its own: the credit page's runs.
+    pesquisaDoc->OnClick = [this, bancoDoc](QObject *) {
+        if (!escolheBancoFornecedor(bancoDoc))
+            return;
+        auto *credito = PageControl1->findChild<QLineEdit *>(QStringLiteral("DBEdit19"));
+        if (credito && !credito->text().isEmpty())
+            BancoFornecedorExit(credito);
+    };
+    contaNaPagina(doc, QStringLiteral("Doc"));
+    hora(doc, "Label2", "AdrockDBDateTimeEdit4")->OnExit = [this](QObject *s) { AdrockDBDateTimeEdit4Exit(s); };
+    auto *tipoDoc = grupo(doc, "AdrockRadioGroup2", "Tipo DOC/TED", {S("C (Outra Titularidade)"), S("D (Mesma Titularidade)")},
+                          "CAMPO_LIVRE", {QStringLiteral("C"), QStringLiteral("D")});
+    tipoDoc->OnClick = [this](QObject *s) { AdrockRadioGroup2Click(s); };
+    AoSairDoGrupo(tipoDoc, [this](QObject *s) { AdrockRadioGroup2Exit(s); });
+    QStringList finalidades;
+    for (const char *r : RotulosFinalidadeDoc)
+        finalidades << S(r);
+    AoSairDoGrupo(grupo(doc, "AdrockRadioGroup3", "Finalidade", finalidades, "FINALIDADE_DOC", FinalidadesDoc),
+                  [this](QObject *s) { AdrockRadioGroup3Exit(s); });
+    // The same-holder purpose is the row's, the one the remittance reads.
+    grupo(doc, "AdrockRadioGroup4", "Finalidade", {S("Crédito em Conta Corrente"), S("DOC para Depósito Judicial")},
+          "FINALIDADE_DOC", {QStringLiteral("1"), QStringLiteral("12")});
+    grupo(doc, "AdrockDBRadioGroup1", "Tipo Conta",
+          {S("Conta Corrente Individual"), S("Conta Poupança Individual"), S("Cota Depósito judicial/Dep. consignação Individual"),
+           S("Conta Corrente Conjunta"), S("Conta Poupança Conjunta"), S("Conta depósito judicial/Dep. consignação conjunta")},
+          "TIPO_CONTA",
+          {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("11"), QStringLiteral("12"),
+           QStringLiteral("13")});
+
+    montaCobranca(terceiro, *MembroCobrancaDoBanco(237, false));
+
+    auto *instrucao = new DBEdit(cheque, QStringLiteral("Edit1"), nullptr, QStringLiteral("INSTRUCAO"));
+    cheque->AddRow(S("Instrução"), instrucao);
+    auto *agencia = new DBEdit(cheque, QStringLiteral("dbAgFornCheque"), nullptr, QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"));
+    auto *digito = new DBEdit(cheque, QStringLiteral("dbDigAgFornCheque"), nullptr, QStringLiteral("DIGITO_AGENCIA_FORNECEDOR"));
+    cheque->AddRow(S("Agência"), Linha(cheque, {agencia, digito}));
+    hora(cheque, "Label4", "AdrockDBDateTimeEdit2");
+
+    auto *bancoDda = new DBEdit(dda, QStringLiteral("DBEdit115"), nullptr, QStringLiteral("CODIGO_BANCO_FORNECEDOR"));
+    auto *pesquisaDda = new SpeedButton(dda, QStringLiteral("SpeedButton4"), QStringLiteral("..."), S("Pesquisa Banco"));
+    dda->AddRow(S("Banco"), Linha(dda, {bancoDda, pesquisaDda}));
+    LigaTeclaF3(bancoDda, pesquisaDda);
+    bancoDda->OnExit = [this](QObject *s) { BancoFornecedorExit(s); };
+    pesquisaDda->OnClick = [this, bancoDda](QObject *) { PesquisaBancoFornecedor(bancoDda); };
+    contaNaPagina(dda, QStringLiteral("Dda"));
+    AoSairDoGrupo(grupo(dda, "cxDBRadioGroup10", "Tipo Conta", {S("1 - Conta Corrente"), S("2 - Poupança")}, "TIPO_CONTA",
+                        {QStringLiteral("1"), QStringLiteral("2")}),
+                  [this](QObject *s) { cxDBRadioGroup10Exit(s); });
+    grupo(dda, "cxDBRadioGroup18", "Tipo Documento", TiposDocumento, "TIPO_DOCUMENTO", TiposDocumento);
+    Campo(dda, S("DBEditRastreamento"), S("Código Rastreamento"), S("CODIGO_RASTREAMENTO"));
+    auto *detalhes = new Panel(dda, QStringLiteral("Panel14"));
+    dda->AddRow(detalhes);
+    Campo(detalhes, S("DBEditMoeda"), S("Moeda"), S("MOEDA"));
+    Campo(detalhes, S("DBEditCampoLivre"), S("Campo Livre"), S("CAMPO_LIVRE"));
+    Campo(detalhes, S("DBEditDigitoCodigoBarra"), S("Dígito Código Barra"), S("DIGITO_CODIGO_BARRA"));
+    return credito;
+}
+
+const PaginaDeCombo *TF_Titulo_Pagar_Detalhe_Modalidade::paginaDeComboDaLinha() const
+{
+    if (!MainTable || !MainTable->Active())
+        return nullptr;
+    const int banco = MainTable->FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).AsString().trimmed().toInt();
+    const PaginaBanco *p = PaginaDoBanco(banco, leiaute_pagfor);
+    if (!p)
+        return nullptr;
+    if (p->Banco == 399)
+        return &PaginaHsbc();
+    if (p->Banco == 237 && p->Exige == PaginaBanco::Leiaute::OutroLeiaute)
+        return &PaginaBradescoArquivo();
+    return nullptr;
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ComboEscolhido(const PaginaDeCombo &P)
+{
+    if (!editando() || paginaDeComboDaLinha() != &P)
+        return;
+    const PaginaBanco &pagina = *PaginaDoBanco(P.Banco, P.Banco == 237 ? QStringLiteral("CNAB 500") : QString());
+    auto *lista = PageControl1->findChild<QComboBox *>(S(P.Lancamento));
+    const QString codigo = CodigoDaForma(pagina, lista->currentText());
+    if (codigo.isEmpty())
+        return;
+    escreve("MODALIDADE_PAGAMENTO", Variant(codigo));
+    AlvoJanela a(*this);
+    AplicaEntrada(a, P, true);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::BancoCobrancaExit(QObject *Sender)
+{
+    if (!editando())
+        return;
+    auto *editor = qobject_cast<QLineEdit *>(Sender);
+    const MembroCobranca *m = nullptr;
+    for (const MembroCobranca &x : MembrosCobranca())
+        if (editor && editor->objectName() == QLatin1String(x.Editor))
+            m = &x;
+    if (!m)
+        return;
+    AlvoJanela a(*this);
+    QString novo = NovoCodBanco.isNull() ? QString() : NovoCodBanco.toString();
+    const NomeDoBanco nome = [avisada = m->Avisada](const QString &c) -> std::optional<QString> {
+        try {
+            return NomeBancoCadastrado(c);
+        } catch (const Exception &) {
+            if (avisada)
+                throw;
+            return std::nullopt;
+        }
+    };
+    const ResultadoCobranca r = SaidaBancoCobranca(a, m->Avisada, editor->text(), novo, nome, TipoCodBarPadraoDoBanco);
+    NovoCodBanco = novo.isEmpty() ? Variant() : Variant(novo);
+    if (auto *rotulo = PageControl1->findChild<QLabel *>(QString::fromLatin1(m->Rotulo)))
+        rotulo->setText(r.Rotulo);
+    if (!r.Saida.Mensagem.isEmpty()) {
+        Dialogs::MessageDlg(r.Saida.Mensagem, MsgDlgType::Error, mbOK);
+        if (podeFocar(editor))
+            editor->setFocus();
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AdrockRadioGroup2Click(QObject *)
+{
+    auto *tipo = PageControl1->findChild<RadioGroup *>(QStringLiteral("AdrockRadioGroup2"));
+    const bool mesmaTitularidade = tipo && tipo->ItemIndex() == 1;
+    for (const auto &[nome, visivel] : {std::pair{"AdrockRadioGroup3", !mesmaTitularidade}, std::pair{"AdrockRadioGroup4", mesmaTitularidade}})
+        if (QWidget *w = PageControl1->findChild<QWidget *>(QString::fromLatin1(nome)))
+            w->setVisible(visivel);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AdrockRadioGroup2Exit(QObject *)
+{
+    if (!editando() || !linha().FieldByName(QStringLiteral("FINALIDADE_DOC")).AsString().trimmed().isEmpty())
+        return;
+    escreve("FINALIDADE_DOC", Variant(QStringLiteral("1")));
+    QWidget *tres = PageControl1->findChild<QWidget *>(QStringLiteral("AdrockRadioGroup3"));
+    QWidget *quatro = PageControl1->findChild<QWidget *>(QStringLiteral("AdrockRadioGroup4"));
+    QWidget *alvo = tres && !tres->isHidden() ? tres : quatro;
+    if (podeFocar(alvo))
+        alvo->setFocus();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AdrockRadioGroup3Exit(QObject *)
+{
+    if (!editando())
+        return;
+    const QString conta = linha().FieldByName(QStringLiteral("TIPO_CONTA")).AsString().trimmed();
+    if (!conta.isEmpty() && conta != QLatin1String("1") && conta != QLatin1String("2"))
+        return;
+    escreve("TIPO_CONTA", Variant(QStringLiteral("01")));
+    QWidget *tipo = PageControl1->findChild<QWidget *>(QStringLiteral("AdrockDBRadioGroup1"));
+    if (podeFocar(tipo))
+        tipo->setFocus();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AdrockDBDateTimeEdit4Exit(QObject *)
+{
+    if (!editando())
+        return;
+    const QString tipo = linha().FieldByName(QStringLiteral("CAMPO_LIVRE")).AsString();
+    if (tipo != QLatin1String("C") && tipo != QLatin1String("D"))
+        escreve("CAMPO_LIVRE", Variant(QStringLiteral("C")));
+    QWidget *grupo = PageControl1->findChild<QWidget *>(QStringLiteral("AdrockRadioGroup2"));
+    if (podeFocar(grupo))
+        grupo->setFocus();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::cxDBRadioGroup10Exit(QObject *)
+{
+    QWidget *documento = PageControl1->findChild<QWidget *>(QStringLiteral("cxDBRadioGroup18"));
+    if (!editando() || !documento || documento->isHidden())
+        return;
+    if (linha().FieldByName(QStringLiteral("TIPO_DOCUMENTO")).AsString().trimmed().isEmpty())
+        escreve("TIPO_DOCUMENTO", Variant(QStringLiteral("01")));
+    if (podeFocar(documento))
+        documento->setFocus();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::FinalidadeHsbcExit(QObject *)
+{
+    if (editando() && linha().FieldByName(QStringLiteral("FINALIDADE_DOC")).AsString().trimmed().isEmpty())
+        escreve("FINALIDADE_DOC", Variant(QStringLiteral("20")));
 }

@@ -82,6 +82,21 @@ public:
     void dbFormaLancamentoSantanderChange(QObject *Sender);
     // "Pagamento de FGTS".
     void ckPagFGTSBBChange(QObject *Sender);
+    // The combos of the Bradesco file-transfer and HSBC pages, chosen by the
+    // user: the code, the inner page and its fields' states.
+    void ComboEscolhido(const PaginaDeCombo &P);
+    // The collection pages' bank editors: the bank's name and its default
+    // bar-code type.
+    void BancoCobrancaExit(QObject *Sender);
+    // The DOC page of the Bradesco file-transfer layout.
+    void AdrockRadioGroup2Click(QObject *Sender);
+    void AdrockRadioGroup2Exit(QObject *Sender);
+    void AdrockRadioGroup3Exit(QObject *Sender);
+    void AdrockDBDateTimeEdit4Exit(QObject *Sender);
+    // The tracking page's account type: the document type "01" when empty.
+    void cxDBRadioGroup10Exit(QObject *Sender);
+    // HSBC's document and account type: the service type 20 when empty.
+    void FinalidadeHsbcExit(QObject *Sender);
     void DBEdit2Exit(QObject *Sender);
     void SpeedButton6Click(QObject *Sender);
     // "Cadastrar Bancos": the bank registry, modally.
@@ -110,6 +125,11 @@ private:
     // The inner pages, tax panels and other controls of a bank with layout
     // rules; returns the page that takes the payee's account.
     Panel *montaLeiaute(TabSheet *Aba, const PaginaBanco &P, const LeiauteBanco &L);
+    Panel *montaPaginaCombo(TabSheet *Aba, const PaginaDeCombo &C);
+    // A collection page's bank editor, look-up, label and bar-code type.
+    void montaCobranca(Panel *Pagina, const MembroCobranca &M);
+    // The row's page is one of the pages its combo sets.
+    const PaginaDeCombo *paginaDeComboDaLinha() const;
     // The payee's bank the row, the supplier or the supplier's entity gives.
     Variant bancoFornecedorProposto();
     // The page is the one of the row being edited (its bank and layout):
@@ -127,6 +147,8 @@ private:
     void aplicaTravas();
     void escreve(const char *Coluna, const Variant &Valor);
     Variant pesquisaBanco(QWidget *Campo);
+    // The bank look-up of a payee bank editor, the code stored; false when cancelled.
+    bool escolheBancoFornecedor(QWidget *Editor);
 };
 
 extern TF_Titulo_Pagar_Detalhe_Modalidade *F_Titulo_Pagar_Detalhe_Modalidade;

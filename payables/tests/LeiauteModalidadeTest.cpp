@@ -18,7 +18,7 @@ class Tela : public AlvoLeiaute
 {
 public:
     std::map<QString, QString> linha, titulo;
-    std::set<QString> escondidos, desabilitados;
+    std::set<QString> escondidos, desabilitados, travados;
     std::map<QString, QString> legendas, textos;
     std::set<QString> ativas;
     std::vector<AcaoLeiaute> acoes;
@@ -34,6 +34,7 @@ public:
     bool Visivel(const QString &c) const override { return !escondidos.count(c); }
     void Mostra(const QString &c, bool v) override { v ? (void)escondidos.erase(c) : (void)escondidos.insert(c); }
     void Habilita(const QString &c, bool v) override { v ? (void)desabilitados.erase(c) : (void)desabilitados.insert(c); }
+    void Edita(const QString &c, bool v) override { v ? (void)travados.erase(c) : (void)travados.insert(c); }
     void Legenda(const QString &c, const QString &t) override { legendas[c] = t; }
     void Ativa(const QString &p) override { ativas.insert(p); }
     QString TextoExibido(const QString &c) const override { return textos.count(c) ? textos.at(c) : QString(); }
@@ -41,7 +42,7 @@ public:
     std::optional<EmpresaPagadora> EmpresaDoTitulo() override { return empresa; }
 
     // What a run leaves, to compare two runs.
-    auto estado() const { return std::tuple(linha, escondidos, desabilitados, legendas, ativas); }
+    auto estado() const { return std::tuple(linha, escondidos, desabilitados, travados, legendas, ativas); }
     bool visivel(const char *c) const { return Visivel(S(c)); }
     bool habilitado(const char *c) const { return !desabilitados.count(S(c)); }
 };
@@ -263,4 +264,175 @@ TEST(LeiauteModalidade, PadroesDoBancoDoBrasilPorForma)
     t.linha = {{S("CODIGO_BANCO_MODALIDADE"), S("33")}, {S("CODIGO_PARAMETRO_PAG_INSS"), S("2100")}};
     DefineModalidadeBancoBrasil(t, S("01"));
     EXPECT_EQ(t.Valor(S("CODIGO_PARAMETRO_PAG_INSS")), S("2100"));
+}
+
+// The Bradesco file-transfer and HSBC combos: a choice sets the code's page,
+// caption, field states and defaults; the showing of a stored row the same
+// page and states without defaults.
+TEST(LeiauteModalidade, PaginasDoArquivoBradescoEDoHsbc)
+{
+    struct CasoCombo {
+        const char *nome;
+        const PaginaDeCombo &pagina;
+        const char *codigo;
+        bool escolha, novo;
+        std::vector<std::pair<const char *, const char *>> antes;
+        std::vector<const char *> visiveis, escondidos, editaveis, travados;
+        std::vector<std::pair<const char *, const char *>> depois; // columns and captions
+        std::vector<AcaoLeiaute> acoes;
+    };
+    const PaginaDeCombo &b = PaginaBradescoArquivo(), &h = PaginaHsbc();
+    const std::vector<CasoCombo> casos = {
+        {"crédito novo", b, "01", true, true, {{"INSTRUCAO", "x"}},
+         {"TabSheet_cc", "AdrockRadioGroup5", "Label45"},
+         {"TabSheet_doc", "TabSheet_terceiro", "TabSheet_ChequeOp", "TabDDA", "AdrockDBDateTimeEdit1"}, {"DBEdit1"}, {},
+         {{"INSTRUCAO", ""}, {"TIPO_DOCUMENTO", "05"}, {"TabSheet_cc", "Crédito em Conta Corrente"}}, {}},
+        {"crédito mostrado", b, "01", false, false, {{"INSTRUCAO", "x"}, {"TIPO_DOCUMENTO", "01"}}, {"TabSheet_cc", "TabDDA"},
+         {"TabSheet_doc"}, {"DBEdit1"}, {}, {{"INSTRUCAO", "x"}, {"TIPO_DOCUMENTO", "01"}}, {}},
+        {"cheque", b, "02", true, false, {}, {"TabSheet_ChequeOp"}, {"TabSheet_cc"}, {}, {"DBEdit1"}, {}, {}},
+        {"tempo real", b, "05", true, false, {}, {"AdrockDBDateTimeEdit1", "Label3"}, {"AdrockRadioGroup5"}, {"DBEdit1"}, {},
+         {{"TabSheet_cc", "Crédito em Conta Corrente Real Time"}}, {}},
+        {"TED CIP novo", b, "07", true, true, {}, {"TabSheet_doc", "AdrockDBDateTimeEdit4"}, {}, {}, {"DBEdit1"},
+         {{"CAMPO_LIVRE", "C"}, {"TabSheet_doc", "TED CIP"}}, {AcaoLeiaute::CliqueTipoDoc}},
+        {"DOC", b, "03", true, false, {}, {"TabSheet_doc"}, {"AdrockDBDateTimeEdit4"}, {"DBEdit1"}, {},
+         {{"CAMPO_LIVRE", ""}}, {AcaoLeiaute::CliqueTipoDoc}},
+        {"terceiro com banco", b, "31", true, false, {{"CODIGO_BANCO_FORNECEDOR", "341"}}, {"TabSheet_terceiro"},
+         {"TabSheet_cc", "TabDDA"}, {}, {"DBEdit1"}, {}, {AcaoLeiaute::SaidaBancoCobranca}},
+        {"terceiro sem banco", b, "31", true, false, {}, {}, {}, {}, {}, {}, {}},
+        {"terceiro mostrado", b, "31", false, false, {{"CODIGO_BANCO_FORNECEDOR", "341"}}, {"TabSheet_terceiro", "TabDDA"},
+         {"TabSheet_cc"}, {}, {}, {}, {}},
+        {"DDA outro banco", b, "30", true, false, {{"CODIGO_BANCO_FORNECEDOR", "341"}}, {"TabDDA", "Panel14"}, {"TabSheet_cc"}, {},
+         {}, {}, {}},
+        {"DDA Bradesco", b, "30", true, false, {{"CODIGO_BANCO_FORNECEDOR", "237"}}, {}, {"Panel14"}, {}, {}, {}, {}},
+        {"DDA mostrado", b, "30", false, false, {}, {"TabSheet_cc", "Panel14"}, {}, {}, {}, {}, {}},
+        {"HSBC crédito", h, "01", true, true, {{"CODIGO_PARAMETRO_PAG_INSS", "2100"}}, {"TabSheet1"},
+         {"TabSheet2", "Label17", "DBEdit11", "SpeedButton9"}, {"AdrockDBRadioGroup12", "DBEdit7", "DBEdit8", "DBEdit3"}, {},
+         {{"TIPO_CONTA", "1"}, {"CODIGO_BANCO_FORNECEDOR", "399"}, {"CODIGO_PARAMETRO_PAG_INSS", ""}},
+         {AcaoLeiaute::SaidaBancoCredito}},
+        {"HSBC crédito banco 237", h, "01", true, false, {{"CODIGO_BANCO_FORNECEDOR", "237"}}, {}, {}, {}, {},
+         {{"CODIGO_BANCO_FORNECEDOR", "237"}, {"TIPO_CONTA", ""}}, {AcaoLeiaute::SaidaBancoCredito}},
+        {"HSBC administrativo", h, "02", true, false, {}, {}, {}, {"DBEdit7", "DBEdit9"}, {"DBEdit8", "DBEdit10"}, {},
+         {AcaoLeiaute::SaidaBancoCredito}},
+        {"HSBC poupança", h, "05", true, false, {}, {}, {}, {"DBEdit8"}, {"DBEdit7"}, {{"TIPO_CONTA", "2"}},
+         {AcaoLeiaute::SaidaBancoCredito}},
+        {"HSBC tributos", h, "34", true, false, {}, {"Label17", "DBEdit11", "DBText4", "SpeedButton9"}, {}, {},
+         {"AdrockDBRadioGroup12", "DBEdit7", "DBEdit10"}, {{"FINALIDADE_DOC", "95"}, {"TabSheet1", "Arrecadação de Tributos Federeais"}},
+         {AcaoLeiaute::SaidaBancoCredito}},
+        {"HSBC cobrança própria", h, "30", true, false, {}, {"TabSheet2"}, {"TabSheet1"}, {}, {},
+         {{"TIPO_CONTA", "1"}, {"FINALIDADE_DOC", "1"}, {"CODIGO_BANCO_FORNECEDOR", "399"}}, {AcaoLeiaute::SaidaBancoCobranca}},
+        {"HSBC outros bancos 399", h, "31", true, false, {{"CODIGO_BANCO_FORNECEDOR", "399"}}, {"TabSheet2"}, {}, {}, {},
+         {{"CODIGO_BANCO_FORNECEDOR", ""}, {"TabSheet2", "Liquidação de Títulos em Carteira de Cobrança em outros Bancos"}}, {}},
+        {"HSBC outros bancos 341", h, "31", true, false, {{"CODIGO_BANCO_FORNECEDOR", "341"}}, {}, {}, {}, {},
+         {{"CODIGO_BANCO_FORNECEDOR", "341"}}, {}},
+        {"HSBC outros bancos mostrado", h, "31", false, false, {{"CODIGO_BANCO_FORNECEDOR", "341"}, {"TIPO_CONTA", "2"}}, {}, {},
+         {}, {}, {{"TIPO_CONTA", "2"}, {"TabSheet2", "Liquidação de Títulos em Carteira em outros Bancos"}},
+         {AcaoLeiaute::SaidaBancoCobranca}},
+        {"HSBC em branco", h, "", true, false, {{"TIPO_CONTA", "2"}}, {"TabSheet1", "TabSheet2"}, {}, {}, {}, {{"TIPO_CONTA", "2"}},
+         {}},
+    };
+    for (const CasoCombo &c : casos) {
+        Tela t;
+        t.inserindo = c.novo;
+        t.linha[S("CODIGO_BANCO_MODALIDADE")] = QString::number(c.pagina.Banco);
+        t.linha[S("MODALIDADE_PAGAMENTO")] = S(c.codigo);
+        for (const auto &[k, v] : c.antes)
+            t.linha[S(k)] = S(v);
+        AplicaEntrada(t, c.pagina, c.escolha);
+        for (const char *v : c.visiveis)
+            EXPECT_TRUE(t.visivel(v)) << c.nome << ": " << v;
+        for (const char *v : c.escondidos)
+            EXPECT_FALSE(t.visivel(v)) << c.nome << ": " << v;
+        for (const char *v : c.editaveis)
+            EXPECT_FALSE(t.travados.count(S(v))) << c.nome << ": " << v;
+        for (const char *v : c.travados)
+            EXPECT_TRUE(t.travados.count(S(v))) << c.nome << ": " << v;
+        for (const auto &[k, v] : c.depois) {
+            const QString obtido = t.legendas.count(S(k)) ? t.legendas[S(k)] : t.Valor(S(k));
+            EXPECT_EQ(obtido, S(v)) << c.nome << ": " << k;
+        }
+        EXPECT_EQ(t.acoes, c.acoes) << c.nome;
+    }
+    // Code 31 after 30: the tracking page is hidden by the choice.
+    Tela t;
+    t.linha = {{S("CODIGO_BANCO_MODALIDADE"), S("237")}, {S("MODALIDADE_PAGAMENTO"), S("30")}};
+    AplicaEntrada(t, b, true);
+    t.linha[S("MODALIDADE_PAGAMENTO")] = S("31");
+    AplicaEntrada(t, b, true);
+    EXPECT_FALSE(t.visivel("TabDDA"));
+    EXPECT_TRUE(t.visivel("TabSheet_terceiro"));
+    EXPECT_EQ(t.ativas.count(S("TabSheet_terceiro")), 1u);
+}
+
+// The credit exits of the payee's bank, one table of cases per variant.
+TEST(LeiauteModalidade, SaidasDoBancoDeCredito)
+{
+    const NomeDoBanco nomes = [](const QString &c) -> std::optional<QString> {
+        if (c.toInt() == 1)
+            return S("Banco do Brasil");
+        if (c.toInt() == 341)
+            return S("Itaú");
+        return std::nullopt;
+    };
+    struct CasoSaida {
+        SaidaCredito variante;
+        const char *banco, *texto, *credito, *compensacao;
+        const char *mensagem;
+        bool aborta;
+    };
+    const CasoSaida casos[] = {
+        {SaidaCredito::Estrita, "341", "341", "Itaú", "700", "", false},
+        {SaidaCredito::Estrita, "999", "999", "", "700", "Banco do Fornecedor não Localizado! Por favor, verifique!", true},
+        {SaidaCredito::Estrita, "", " ", "antigo", "700", "", false}, // emptied: the name stays
+        {SaidaCredito::ComLimpeza, "", "", "", "700", "", false},
+        {SaidaCredito::ComLimpeza, "999", "999", "", "700", "", false},
+        {SaidaCredito::BancoDoBrasil, "1", "1", "Banco do Brasil", "", "", false},
+        {SaidaCredito::BancoDoBrasil, "341", "341", "Itaú", "700", "", false},
+        {SaidaCredito::BancoDoBrasil, "", "", "antigo", "700", "", false},
+        {SaidaCredito::Avisada, "999", "999", "", "700", "Banco não encontrado. Verifique!", false},
+        {SaidaCredito::Avisada, "341", "341", "Itaú", "700", "", false},
+        {SaidaCredito::Silenciosa, "0", "0", "antigo", "700", "", false},
+        {SaidaCredito::Silenciosa, "999", "999", "", "700", "", false},
+    };
+    for (const CasoSaida &c : casos) {
+        Tela t;
+        t.linha = {{S("CODIGO_BANCO_FORNECEDOR"), S(c.banco)}, {S("BANCO_CREDITO"), S("antigo")},
+                   {S("CODIGO_COMPENSACAO"), S("700")}};
+        const ResultadoSaida r = SaidaBancoCredito(t, c.variante, S(c.texto), nomes);
+        const QString caso = QStringLiteral("%1/%2").arg(int(c.variante)).arg(S(c.banco));
+        EXPECT_EQ(t.Valor(S("BANCO_CREDITO")), S(c.credito)) << caso.toStdString();
+        EXPECT_EQ(t.Valor(S("CODIGO_COMPENSACAO")), S(c.compensacao)) << caso.toStdString();
+        EXPECT_EQ(r.Mensagem, S(c.mensagem)) << caso.toStdString();
+        EXPECT_EQ(r.Aborta, c.aborta) << caso.toStdString();
+    }
+}
+
+// The collection exit: the same bank keeps the bar-code type, another bank
+// takes its default, a bank without default keeps the old type.
+TEST(LeiauteModalidade, SaidaDoBancoDeCobrancaETipoDeCodigoDeBarras)
+{
+    const NomeDoBanco nomes = [](const QString &c) -> std::optional<QString> {
+        return c.toInt() == 341 ? std::optional<QString>(S("Itaú")) : std::nullopt;
+    };
+    const TipoCodBarPadrao padrao = [](const QString &c) { return c.toInt() == 341 ? 7 : c.toInt() == 237 ? 9 : 0; };
+    const struct {
+        const char *banco, *novoCodBanco, *tipo;
+        bool avisada;
+        const char *tipoDepois, *novoDepois, *rotulo, *mensagem;
+    } casos[] = {
+        {"341", "341", "3", false, "3", "341", "Itaú", ""},
+        {"237", "341", "3", false, "9", "237", "", ""},
+        {"104", "341", "3", false, "3", "104", "", ""},
+        {"341", "341", "", false, "7", "341", "Itaú", ""},
+        {"104", "341", "3", true, "3", "104", "", "Banco não encontrado. Verifique!"},
+    };
+    for (const auto &c : casos) {
+        Tela t;
+        t.linha = {{S("CODIGO_BANCO_FORNECEDOR"), S(c.banco)}, {S("ID_TIPO_CODBAR"), S(c.tipo)}};
+        QString novo = S(c.novoCodBanco);
+        const ResultadoCobranca r = SaidaBancoCobranca(t, c.avisada, S(c.banco), novo, nomes, padrao);
+        EXPECT_EQ(t.Valor(S("ID_TIPO_CODBAR")), S(c.tipoDepois)) << c.banco;
+        EXPECT_EQ(novo, S(c.novoDepois)) << c.banco;
+        EXPECT_EQ(r.Rotulo, S(c.rotulo)) << c.banco;
+        EXPECT_EQ(r.Saida.Mensagem, S(c.mensagem)) << c.banco;
+    }
 }

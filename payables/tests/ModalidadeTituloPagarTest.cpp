@@ -14,6 +14,9 @@
 #include <libpq-fe.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QRadioButton>
 #include <QLabel>
 #include <QTabWidget>
 
@@ -672,6 +675,67 @@ TEST_F(ModalidadeTituloPagarTest, LeiauteDoBancoDoBrasilEDoSantanderPelaJanela)
                                    " || '|' || codigo_banco_fornecedor FROM kavro_fin.titulo_pagar_modalidade"
                                    " WHERE sequencial_titulo_pagar = 55001")),
               S("33|01|000|33"));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// Bradesco's file-transfer layout: a stored DOC row shows the DOC page; the
+// same-holder type shows the second purpose choice, whose "DOC para Depósito
+// Judicial" is stored in the row (the column the remittance reads), not in
+// the title; leaving "Finalidade" turns account type "2" into "01".
+TEST_F(ModalidadeTituloPagarTest, DocMesmaTitularidadeGuardaAFinalidadeNaLinha)
+{
+    linha(55111, "237", "03", 100, "UPDATE kavro_fin.titulo_pagar_modalidade SET tipo_conta = '2', finalidade_doc = NULL"
+                                   " WHERE id_titulo_pagar_modalidade = 55111;");
+    const QString tituloAntes =
+        valor(QStringLiteral("SELECT coalesce(finalidade_doc, '-') FROM kavro_fin.titulo_pagar WHERE sequencial_titulo_pagar = 55001"));
+    QStringList paginas, grupos;
+    QString teclado;
+    modificaLinha([&] {
+        auto &m = *modalidade();
+        const auto abaVisivel = [&](const char *nome) {
+            QWidget *w = m.PageControl1->findChild<QWidget *>(QString::fromLatin1(nome));
+            auto *pc = qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget());
+            return pc->isTabVisible(pc->indexOf(w));
+        };
+        for (const char *p : {"TabSheet_cc", "TabSheet_doc", "TabSheet_terceiro", "TabSheet_ChequeOp"})
+            if (abaVisivel(p))
+                paginas << S(p);
+        const auto clica = [&](const char *grupo, int i) {
+            m.PageControl1->findChild<QWidget *>(QString::fromLatin1(grupo))->findChildren<QRadioButton *>()[i]->click();
+        };
+        clica("AdrockRadioGroup2", 1); // "D (Mesma Titularidade)"
+        for (const char *g : {"AdrockRadioGroup3", "AdrockRadioGroup4"})
+            if (!m.PageControl1->findChild<QWidget *>(QString::fromLatin1(g))->isHidden())
+                grupos << S(g);
+        clica("AdrockRadioGroup4", 1); // "DOC para Depósito Judicial"
+        m.AdrockRadioGroup3Exit(nullptr);
+        // The combo takes no typed key.
+        auto *combo = m.PageControl1->findChild<QComboBox *>(QStringLiteral("DBComboBox1"));
+        const int antes = combo->currentIndex();
+        QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(combo, &tecla);
+        teclado = combo->currentIndex() == antes ? S("mantido") : combo->currentText();
+        m.B_Grava->Click();
+    });
+    EXPECT_EQ(paginas, QStringList{S("TabSheet_doc")});
+    EXPECT_EQ(grupos, QStringList{S("AdrockRadioGroup4")});
+    EXPECT_EQ(teclado, S("mantido"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT campo_livre || '|' || finalidade_doc || '|' || tipo_conta FROM"
+                                   " kavro_fin.titulo_pagar_modalidade WHERE id_titulo_pagar_modalidade = 55111")),
+              S("D|12|01"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT coalesce(finalidade_doc, '-') FROM kavro_fin.titulo_pagar"
+                                   " WHERE sequencial_titulo_pagar = 55001")),
+              tituloAntes);
+    // The remittance's item (the PagFor file's purpose and account type) takes it.
+    testsupport::execAdmin("INSERT INTO kavro_fin.pagamento_eletronico (sequencial_pagamento, codigo_empresa, sequencial_conta_corrente,"
+                           " data_pagamento, situacao) VALUES (55111, 1, 1, DATE '2026-12-21', 'A');"
+                           "INSERT INTO kavro_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento,"
+                           " sequencial_titulo_pagar, id_titulo_pagar_modalidade) VALUES (55111, 55111, 55001, 55111);");
+    EXPECT_EQ(valor(QStringLiteral("SELECT finalidade_doc || '|' || tipo_conta_titulo_pagar FROM kavro_fin.v_item_remessa_pagamento"
+                                   " WHERE sequencial_pagamento = 55111")),
+              S("12|01"));
+    testsupport::execAdmin("DELETE FROM kavro_fin.item_pagamento_eletronico WHERE sequencial_pagamento = 55111;"
+                           "DELETE FROM kavro_fin.pagamento_eletronico WHERE sequencial_pagamento = 55111;");
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
