@@ -628,7 +628,8 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject *Sender)
     habilita_origem_previsao();
     const bool contrato = origem == QLatin1String("T");
     B_Novo->setVisible(!contrato);
-    Novo1->SetVisible(!contrato);
+    // The approval view hid the item before showing: it stays hidden.
+    Novo1->SetVisible(!contrato && !aprovacao);
     if (contrato) {
         AplicaCaso(CasoExibicao::Contrato);
         Novo1->SetShortCut(QKeySequence());

@@ -32,6 +32,8 @@ EstadoAcoes EstadoDasAcoes(bool temLinhas, const LinhaAprovacao &l, const Direit
     e.ocorrencias = temLinhas && l.tipo == QLatin1String("O");
     e.movimento = temLinhas && l.tipo == QLatin1String("M");
     e.mostraRedirecionado = temLinhas && !l.redirecionamento.isEmpty();
+    e.datas = temLinhas && l.tituloDistribuicao() > 0;
+    e.tituloConvertido = temLinhas && l.tituloConvertido == 1;
     if (temLinhas) {
         if (l.tipo == QLatin1String("T")) {
             e.legendaDetalhes = QStringLiteral("Detalhes Título Pagar");

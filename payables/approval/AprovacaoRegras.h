@@ -45,6 +45,11 @@ struct EstadoAcoes {
     bool ocorrencias = false;    // menu "Ocorrências"
     bool movimento = false;      // menu "Movimento Bancário"
     bool mostraRedirecionado = false;
+    // "&Detalhes" (dates of the approval steps): titles and occurrences only,
+    // the kinds that have a payable behind them.
+    bool datas = false;
+    // "&Nota Fiscal" of a converted payable opens its origin titles.
+    bool tituloConvertido = false;
     // The details button's caption and hint by kind; empty leaves them as they are.
     QString legendaDetalhes;
     QString dicaDetalhes;

@@ -1,6 +1,15 @@
 #include "payables/approval/U_AprovacaoTituloPagar.h"
 
+#include "payables/approval/AprovacaoDetalhesSQL.h"
+#include "payables/approval/U_AprovacaoTituloPagarDetalhes.h"
+#include "payables/U_Titulo_Pagar.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "receivables/U_Titulo_Receber_Novo.h"
+#include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
+#include "banking/U_Movimento_Bancario_Novo.h"
+
 #include "foundation/U_KAVRO.h"
+#include "foundation/forms/U_Controles.h"
 #include "foundation/forms/U_Login_Confirmacao.h"
 #include "foundation/lookups/C_PesquisaGlobal.h"
 
@@ -77,6 +86,12 @@ TF_AprovacaoTituloPagar::TF_AprovacaoTituloPagar(QWidget *Owner) : TF_Single_For
     SpeedButton3->OnClick = [this](QObject *s) { SpeedButton3Click(s); };
     b_redirecionar->OnClick = [this](QObject *s) { b_redirecionarClick(s); };
     b_seleciona->OnClick = [this](QObject *s) { b_selecionaClick(s); };
+    b_detalhes_titulo->OnClick = [this](QObject *s) { btnDetalhesClick(s); };
+    b_nota_fiscal->OnClick = [this](QObject *s) { b_NotaClick(s); };
+    b_detalhes->OnClick = [this](QObject *s) { SpeedButton2Click(s); };
+    b_historico->OnClick = [this](QObject *s) { SpeedButton4Click(s); };
+    Q_Pedido = consulta(this, "Q_Pedido", QString::fromUtf8(AprovacaoDetalhesSQL::Pedido));
+    Q_ContaCorrenteAgente = consulta(this, "Q_ContaCorrenteAgente", QString::fromUtf8(AprovacaoDetalhesSQL::ContaCorrenteAgente));
 
     // Filters.
     auto *filtros = new QWidget(Client());
@@ -461,9 +476,13 @@ void TF_AprovacaoTituloPagar::aplicaEstado(const EstadoAcoes &e)
         {e.aprovar, {b_Aprovar, Aprovar1}},
         {e.naoAprovar, {SpeedButton3, NoAprovar1}},
         {e.redirecionar, {b_redirecionar, Redirecionar1}},
-        {e.notaFiscal, {b_nota_fiscal, NotaFiscal1}},
-        {e.ordemCompra, {b_ordem_compra, OrdemCompra1}},
-        {e.comLinhas, {b_seleciona, SelecionaTodos1, b_detalhes, Detalhes1, TituloPagar1}},
+        // The purchase invoice and purchase order windows are not in these
+        // libraries yet: "&Nota Fiscal" serves only a converted payable (its
+        // origin titles) and "&Ordem Compra" stays disabled.
+        {e.notaFiscal && e.tituloConvertido, {b_nota_fiscal, NotaFiscal1}},
+        {false, {b_ordem_compra, OrdemCompra1}},
+        {e.comLinhas, {b_seleciona, SelecionaTodos1, TituloPagar1}},
+        {e.datas, {b_detalhes, Detalhes1}},
         {e.tituloReceber, {TituloReceber1}},
         {e.ocorrencias, {Ocorrencias1}},
         {e.movimento, {MovimentoBancario1}},
@@ -704,4 +723,243 @@ void TF_AprovacaoTituloPagar::b_redirecionarClick(QObject *)
                                     .arg(puladas),
                                 MsgDlgType::Information, mbOK);
     });
+}
+
+// --- Read-only views of the focused item --------------------------------------------------------
+
+namespace {
+
+// The refresh timer is off while a detail view is open and on again however
+// the handler ends (an error included).
+class TimerParado
+{
+public:
+    explicit TimerParado(QTimer *t) : timer_(t) { timer_->stop(); }
+    ~TimerParado() { timer_->start(); }
+    TimerParado(const TimerParado &) = delete;
+    TimerParado &operator=(const TimerParado &) = delete;
+
+private:
+    QTimer *timer_;
+};
+
+// Releases a window created for one view, however the view ends.
+template <class Janela> struct Liberada {
+    Janela *&global;
+    ~Liberada()
+    {
+        if (global)
+            std::exchange(global, nullptr)->Free();
+    }
+};
+
+// Opens the window's list and shows it modally; the window is released after.
+template <class Janela> void mostraELibera(Janela *janela, const std::function<void()> &abre)
+{
+    Liberada<Janela> libera{janela};
+    abre();
+    janela->ShowModal();
+}
+
+} // namespace
+
+LinhaAprovacao TF_AprovacaoTituloPagar::linhaFocada() const
+{
+    if (!Q_Titulo->Active() || Q_Titulo->IsEmpty())
+        return {};
+    return LinhaDaLista(Q_Titulo->RecNo() - 1);
+}
+
+void TF_AprovacaoTituloPagar::btnDetalhesClick(QObject *)
+{
+    const TimerParado timer(Timer1);
+    const LinhaAprovacao linha = linhaFocada();
+    if (linha.tipo.isEmpty())
+        return;
+    const QString legenda = b_detalhes_titulo->Caption().remove(QLatin1Char('&'));
+    if (legenda == QStringLiteral("Detalhes Título Pagar")) {
+        if (abreTituloPagar(linha.chave))
+            mostraTituloPagar(false);
+    } else if (legenda == QStringLiteral("Detalhes Instrução")) {
+        Q_Pedido->Close();
+        Q_Pedido->ParamByName(QStringLiteral("sequencial_titulo_receber")).SetAsLargeInt(qint64(linha.tituloRelacionado));
+        Q_Pedido->Open();
+        const double pedido = Q_Pedido->IsEmpty() ? 0 : Q_Pedido->FieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).AsFloat();
+        bool comContaCorrente = false;
+        if (pedido > 0) {
+            Q_ContaCorrenteAgente->Close();
+            Q_ContaCorrenteAgente->ParamByName(QStringLiteral("sequencial_pedido")).SetAsLargeInt(qint64(pedido));
+            Q_ContaCorrenteAgente->Open();
+            comContaCorrente = !Q_ContaCorrenteAgente->IsEmpty();
+        }
+        if (comContaCorrente)
+            MostraDetalheDevolucao();
+        else
+            ChamaTelaTituloReceber();
+    } else if (legenda == QStringLiteral("Detalhes Movimento")) {
+        mostraMovimento(linha);
+    } else if (legenda == QStringLiteral("Detalhes Ocorrência")) {
+        if (abreTituloPagar(linha.tituloRelacionado))
+            mostraTituloPagar(true);
+    }
+}
+
+bool TF_AprovacaoTituloPagar::abreTituloPagar(double chave)
+{
+    F_Titulo_Pagar = Form::CreateForm<TF_Titulo_Pagar>(this);
+    Query &q = *F_Titulo_Pagar->Q_TituloPagar;
+    q.Close();
+    q.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaEscolhida());
+    q.ParamByName(QStringLiteral("CHAVE")).SetAsLargeInt(qint64(chave));
+    for (const char *p : {"ABERTO", "LIQUIDADO", "VENCIDO"})
+        q.ParamByName(QString::fromLatin1(p)).SetAsString(QStringLiteral("S"));
+    try {
+        q.Open();
+    } catch (...) {
+        std::exchange(F_Titulo_Pagar, nullptr)->Free();
+        throw;
+    }
+    if (!q.IsEmpty())
+        return true;
+    // The hidden list keeps its own rules on what a user may see (own titles,
+    // species): a title outside them is not opened on an empty window.
+    std::exchange(F_Titulo_Pagar, nullptr)->Free();
+    Dialogs::MessageDlg(QStringLiteral("O título a pagar %1 não está entre os títulos que você pode consultar.")
+                            .arg(qint64(chave)),
+                        MsgDlgType::Information, mbOK);
+    return false;
+}
+
+void TF_AprovacaoTituloPagar::mostraTituloPagar(bool ocorrencia)
+{
+    Liberada<TF_Titulo_Pagar> libera{F_Titulo_Pagar};
+    TF_Titulo_Pagar_Detalhe *d = F_Titulo_Pagar_Detalhe;
+    HabilitaControles(d, false);
+    d->B_Sair->SetEnabled(true);
+    d->Novo1->SetVisible(false);
+    d->Grava1->SetVisible(false);
+    d->aprovacao = true;
+    PageControl &abas = *d->PageControl1;
+    if (ocorrencia) {
+        for (TabSheet *aba : {d->TabSheet1, d->TabSheet2, d->TabSheet3, d->TabSheet4})
+            abas.setTabVisible(abas.indexOf(aba), false);
+        abas.SetActivePage(d->TabSheet5);
+    } else {
+        d->AdrockDBCalcEdit4->SetReadOnly(true);
+        abas.setTabEnabled(abas.indexOf(d->TabSheet4), false);
+        for (DBMemo *m : {d->edmObservacao, d->edmObservacaoPagEletronico}) {
+            m->setEnabled(true);
+            m->SetReadOnly(true);
+            m->setStyleSheet(QStringLiteral("background-color: palette(button);"));
+        }
+    }
+    for (MenuItem *m : {d->Adiciona1, d->Modifica1, d->Exclui1})
+        m->SetEnabled(false);
+    d->MostraConsulta();
+}
+
+void TF_AprovacaoTituloPagar::mostraMovimento(const LinhaAprovacao &linha)
+{
+    F_Movimento_Bancario_Novo = Form::CreateForm<TF_Movimento_Bancario_Novo>(this);
+    Liberada<TF_Movimento_Bancario_Novo> libera{F_Movimento_Bancario_Novo};
+    TF_Movimento_Bancario_Novo &lista = *F_Movimento_Bancario_Novo;
+    const DateTime data = Q_Titulo->FieldByName(QStringLiteral("DATA_VENCIMENTO")).AsDateTime();
+    const qint64 conta = Q_Titulo->FieldByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE")).AsLargeInt();
+    lista.Q_VerificaPermissao->Close();
+    lista.Q_VerificaPermissao->ParamByName(QStringLiteral("USUARIO")).SetAsString(RetornaUsuario());
+    lista.Q_VerificaPermissao->Open();
+    lista.Q_Movimento_Bancario->Close();
+    lista.Q_Movimento_Bancario->ParamByName(QStringLiteral("seq_conta")).SetAsLargeInt(conta);
+    lista.Q_Movimento_Bancario->ParamByName(QStringLiteral("data")).SetAsDateTime(data);
+    lista.Q_Movimento_Bancario->ParamByName(QStringLiteral("CHAVE")).SetAsLargeInt(qint64(linha.chave));
+    lista.Q_Movimento_Bancario->ParamByName(QStringLiteral("especie")).SetAsInteger(1);
+    lista.Q_Movimento_Bancario->Open();
+    lista.Q_Saldo->Close();
+    lista.Q_Saldo->ParamByName(QStringLiteral("conta")).SetAsLargeInt(conta);
+    lista.Q_Saldo->ParamByName(QStringLiteral("data")).SetAsDateTime(data);
+    lista.Q_Saldo->Open();
+    TF_Movimento_Bancario_Detalhe_Novo *d = lista.F_Detalhe;
+    HabilitaControles(d, false);
+    d->MainTable = lista.Q_Movimento_Bancario;
+    d->B_Sair->SetEnabled(true);
+    d->Novo1->SetVisible(false);
+    d->Grava1->SetVisible(false);
+    d->Grava1->SetEnabled(false);
+    d->consulta = 1;
+    d->ShowModal();
+}
+
+void TF_AprovacaoTituloPagar::ChamaTelaTituloReceber()
+{
+    F_Titulo_Receber_Novo = Form::CreateForm<TF_Titulo_Receber_Novo>(this);
+    {
+        Liberada<TF_Titulo_Receber_Novo> libera{F_Titulo_Receber_Novo};
+        Query &q = *F_Titulo_Receber_Novo->MainTable;
+        q.Close();
+        q.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaEscolhida());
+        q.ParamByName(QStringLiteral("CHAVE")).SetAsLargeInt(qint64(linhaFocada().tituloRelacionado));
+        for (const char *p : {"ABERTO", "LIQUIDADO", "VENCIDO"})
+            q.ParamByName(QString::fromLatin1(p)).SetAsString(QStringLiteral("S"));
+        q.Open();
+        if (q.IsEmpty()) {
+            // Not among the receivables the user may see: the detail window
+            // would otherwise open on a new, empty title.
+            Dialogs::MessageDlg(QStringLiteral("O título a receber %1 não está entre os títulos que você pode consultar.")
+                                    .arg(qint64(linhaFocada().tituloRelacionado)),
+                                MsgDlgType::Information, mbOK);
+            Timer1->start();
+            return;
+        }
+        TF_Titulo_Receber_Novo_Detalhe *d = F_Titulo_Receber_Novo_Detalhe;
+        HabilitaControles(d, false);
+        d->B_Sair->SetEnabled(true);
+        d->Novo1->SetVisible(false);
+        d->b_parcela->SetVisible(false);
+        d->AdrockDBRadioGroup1->ReadOnly = true;
+        d->Grava1->SetVisible(false);
+        F_Titulo_Receber_Novo->B_Altera->Click();
+        d->b_del_instrucao->SetEnabled(false);
+    }
+    Timer1->start();
+}
+
+void TF_AprovacaoTituloPagar::b_NotaClick(QObject *)
+{
+    const TimerParado timer(Timer1);
+    const LinhaAprovacao linha = linhaFocada();
+    // Only a converted payable's origin titles: the purchase invoice window
+    // is not part of these libraries (the button is disabled otherwise).
+    if (linha.tipo.isEmpty() || linha.tituloConvertido != 1)
+        return;
+    auto *janela = Form::CreateForm<TF_AprovacaoTituloPagarTitulosConvertido>(this);
+    janela->Q_TItulos->ParamByName(QStringLiteral("sequencial_titulo_pagar")).SetAsLargeInt(qint64(linha.chave));
+    mostraELibera(janela, [janela] { janela->Q_TItulos->Open(); });
+}
+
+void TF_AprovacaoTituloPagar::SpeedButton2Click(QObject *)
+{
+    const LinhaAprovacao linha = linhaFocada();
+    if (linha.tituloDistribuicao() <= 0)
+        return;
+    F_Detalhe_Aprovacao_Titulo_Pagar = Form::CreateForm<TF_Detalhe_Aprovacao_Titulo_Pagar>(this);
+    Liberada<TF_Detalhe_Aprovacao_Titulo_Pagar> libera{F_Detalhe_Aprovacao_Titulo_Pagar};
+    Query &q = *F_Detalhe_Aprovacao_Titulo_Pagar->Q_Detalhe;
+    q.ParamByName(QStringLiteral("SEQUENCIAL")).SetAsLargeInt(qint64(linha.tituloDistribuicao()));
+    q.Open();
+    F_Detalhe_Aprovacao_Titulo_Pagar->ShowModal();
+}
+
+void TF_AprovacaoTituloPagar::SpeedButton4Click(QObject *)
+{
+    const LinhaAprovacao linha = linhaFocada();
+    if (linha.tipo.isEmpty())
+        return;
+    auto *janela = Form::CreateForm<TF_AprovacaoTituloPagarOcorrencia>(this);
+    janela->VinculaItem(linha.tipo, linha.chave);
+    mostraELibera(janela, [janela] { janela->Q_Ocorrencia->Open(); });
+}
+
+void TF_AprovacaoTituloPagar::MostraDetalheDevolucao()
+{
+    ChamaTelaTituloReceber();
 }

@@ -91,6 +91,23 @@ public:
     void AprovarInstrucao(double Chave);
     void AprovarOcorrencia(double Chave);
 
+    // The read-only views of the focused item.
+    Query *Q_Pedido;               // the sales order of a receivable
+    Query *Q_ContaCorrenteAgente;  // that order's agent current-account rows
+    // By the details button's caption: the payable, the instruction's return or
+    // receivable, the bank movement, or the occurrence's payable on "Ocorrências".
+    void btnDetalhesClick(QObject *Sender);
+    // The receivables window, read-only, on the focused row's receivable.
+    void ChamaTelaTituloReceber();
+    // The return behind an instruction whose order has agent current-account rows.
+    void MostraDetalheDevolucao();
+    // "&Nota Fiscal": the origin titles of a converted payable.
+    void b_NotaClick(QObject *Sender);
+    // "&Detalhes": the dates of creation, endorsement and approval of the payable.
+    void SpeedButton2Click(QObject *Sender);
+    // "&Histórico Cancelamento": the cancelled endorsements and approvals of the item.
+    void SpeedButton4Click(QObject *Sender);
+
     // The filter chosen (AprovacaoSQL::Filtro order) and the company chosen (0 = all).
     AprovacaoSQL::Filtro FiltroAtual() const;
     int EmpresaEscolhida() const;
@@ -108,6 +125,12 @@ private:
     // the password dialog, the per-row step, the list refreshed however it ends.
     void executaAcao(const QString &semSelecao, const std::function<void(const QList<LinhaAprovacao> &, const LinhaAprovacao &)> &passo);
     void executaPacote(AprovacaoSQL::Acao acao, const LinhaAprovacao &linha);
+    LinhaAprovacao linhaFocada() const;
+    // The payables list opened hidden on one title; false (and the list
+    // released) when the title is not among those the user may see.
+    bool abreTituloPagar(double chave);
+    void mostraTituloPagar(bool ocorrencia);
+    void mostraMovimento(const LinhaAprovacao &linha);
     QList<int> empresas_;
     QList<LinhaAprovacao> selecionadas() const;
 };

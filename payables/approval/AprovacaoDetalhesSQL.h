@@ -1,0 +1,66 @@
+#pragma once
+
+// Statements of the approval window's detail views: what stands behind an
+// item (dates of the approval steps, cancelled endorsements and approvals,
+// the origin titles of a conversion, the order behind an instruction).
+
+namespace AprovacaoDetalhesSQL {
+
+// Creation, endorsement and approval dates of a payable (:SEQUENCIAL). A kind
+// may have several approval rows: the latest date of each kind is shown and
+// every distinct date (oldest first) goes into DATAS_VISTO / DATAS_APROVACAO.
+inline const char *const Datas = R"(SELECT TO_CHAR(T.DATA_CRIACAO, 'DD/MM/YYYY HH24:MI') DATA_CRIACAO,
+       (SELECT TO_CHAR(MAX(A.DATA), 'DD/MM/YYYY HH24:MI')
+          FROM KAVRO_FIN.TITULO_PAGAR_APROVACAO A
+         WHERE A.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR AND A.TIPO = 'V') USUARIO_VISTO,
+       (SELECT TO_CHAR(MAX(A.DATA), 'DD/MM/YYYY HH24:MI')
+          FROM KAVRO_FIN.TITULO_PAGAR_APROVACAO A
+         WHERE A.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR AND A.TIPO = 'A') USUARIO_APROVACAO,
+       (SELECT STRING_AGG(D.TEXTO, ', ' ORDER BY D.MINUTO)
+          FROM (SELECT DISTINCT DATE_TRUNC('minute', A.DATA) MINUTO, TO_CHAR(A.DATA, 'DD/MM/YYYY HH24:MI') TEXTO
+                  FROM KAVRO_FIN.TITULO_PAGAR_APROVACAO A
+                 WHERE A.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR AND A.TIPO = 'V') D) DATAS_VISTO,
+       (SELECT STRING_AGG(D.TEXTO, ', ' ORDER BY D.MINUTO)
+          FROM (SELECT DISTINCT DATE_TRUNC('minute', A.DATA) MINUTO, TO_CHAR(A.DATA, 'DD/MM/YYYY HH24:MI') TEXTO
+                  FROM KAVRO_FIN.TITULO_PAGAR_APROVACAO A
+                 WHERE A.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR AND A.TIPO = 'A') D) DATAS_APROVACAO
+  FROM KAVRO_FIN.TITULO_PAGAR T
+ WHERE T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL)";
+
+// Cancelled endorsements and approvals of one item: the key of its kind is
+// bound, the other three are 0. Title, instruction, movement, occurrence.
+inline const char *const Ocorrencia = R"(SELECT TO_CHAR(O.DATA, 'DD/MM/YYYY HH24:MI') DATA, O.USUARIO_LIBERACAO,
+       O.USUARIO_SOLICITANTE, SUBSTR(O.MOTIVO, 1, 200) MOTIVO
+  FROM KAVRO_FIN.OCORRENCIA_APROVACAO_PAGAMENTO O
+ WHERE O.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR
+UNION ALL
+SELECT TO_CHAR(O.DATA, 'DD/MM/YYYY HH24:MI'), O.USUARIO_LIBERACAO, O.USUARIO_SOLICITANTE, SUBSTR(O.MOTIVO, 1, 200)
+  FROM KAVRO_FIN.OCORRENCIA_APROVACAO_PAGAMENTO O
+ WHERE O.SEQUENCIAL_INSTRUCAO_RECEBER = :SEQUENCIAL_INSTRUCAO_RECEBER
+UNION ALL
+SELECT TO_CHAR(O.DATA, 'DD/MM/YYYY HH24:MI'), O.USUARIO_LIBERACAO, O.USUARIO_SOLICITANTE, SUBSTR(O.MOTIVO, 1, 200)
+  FROM KAVRO_FIN.OCORRENCIA_APROVACAO_PAGAMENTO O
+ WHERE O.SEQUENCIAL_MOVIMENTO_BANCARIO = :SEQUENCIAL_MOVIMENTO_BANCARIO
+UNION ALL
+SELECT TO_CHAR(O.DATA, 'DD/MM/YYYY HH24:MI'), O.USUARIO_LIBERACAO, O.USUARIO_SOLICITANTE, SUBSTR(O.MOTIVO, 1, 200)
+  FROM KAVRO_FIN.OCORRENCIA_APROVACAO_PAGAMENTO O
+ WHERE O.ID_HISTORICO_OCORRENCIA = :ID_HISTORICO_OCORRENCIA)";
+
+// The origin titles of the conversions whose destination is the payable.
+inline const char *const TitulosOrigem = R"(SELECT T.CODIGO_EMPRESA, T.CODIGO_ESPECIE, T.NUMERO_TITULO,
+       T.SEQUENCIAL_TITULO_PAGAR, T.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL, KAVRO.FORMATA_CNPJ(F.CGC) CNPJ,
+       T.DATA_VENCIMENTO, T.VALOR, T.SEQUENCIAL_NOTA_ENTRADA,
+       N.CODIGO_EMPRESA CODIGO_EMPRESA_NOTA, N.DATA_LIVRO DATA_LIVRO_NOTA
+  FROM KAVRO_FIN.TITULO_PAGAR T
+  JOIN KAVRO_FIN.ITEM_CONVERSAO_PAGAR O ON O.SEQUENCIAL_TITULO_ORIGEM = T.SEQUENCIAL_TITULO_PAGAR
+  JOIN KAVRO_FIN.ITEM_CONVERSAO_PAGAR D ON D.ID_CONVERSAO_PAGAR = O.ID_CONVERSAO_PAGAR
+  LEFT JOIN KAVRO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR
+  LEFT JOIN KAVRO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = T.SEQUENCIAL_NOTA_ENTRADA
+ WHERE D.SEQUENCIAL_TITULO_DESTINO = :sequencial_titulo_pagar
+ ORDER BY T.SEQUENCIAL_TITULO_PAGAR)";
+
+// The sales order of a receivable, and that order's agent current-account rows.
+inline const char *const Pedido = R"(select r.sequencial_pedido from kavro_fin.relacionamento_titulo_receber r where r.sequencial_titulo_receber = :sequencial_titulo_receber)";
+inline const char *const ContaCorrenteAgente = R"(select c.* from kavro_fin.conta_corrente_agente c where c.sequencial_pedido = :sequencial_pedido)";
+
+} // namespace AprovacaoDetalhesSQL

@@ -1,0 +1,232 @@
+// The approval window's read-only views of the focused item: which window
+// each caption and button opens, in which state, and the refresh timer
+// around them.
+
+#include "payables/approval/U_AprovacaoTituloPagar.h"
+#include "payables/approval/U_AprovacaoTituloPagarDetalhes.h"
+
+#include "banking/U_Movimento_Bancario_Novo.h"
+#include "payables/U_Titulo_Pagar.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "receivables/U_Titulo_Receber_Novo.h"
+#include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
+
+#include "foundation/lookups/C_PesquisaGlobal.h"
+#include "testsupport/DataBaseTest.h"
+#include "testsupport/DatabaseParams.h"
+#include "testsupport/TestDatabase.h"
+
+#include <stdexcept>
+
+namespace {
+
+class AprovacaoDetalhesTest : public testsupport::DataBaseTest
+{
+protected:
+    void SetUp() override
+    {
+        testsupport::DataBaseTest::SetUp();
+        TF_PesquisaGlobal5 = Form::CreateForm<TF_PesquisaGlobal5_Class>(nullptr);
+    }
+    void TearDown() override
+    {
+        if (F)
+            F->Free();
+        TF_PesquisaGlobal5->Free();
+        TF_PesquisaGlobal5 = nullptr;
+        testsupport::execAdmin("DELETE FROM kavro_fin.titulo_pagar_aprovacao WHERE id_titulo_pagar_aprovacao >= 100000");
+        testsupport::DataBaseTest::TearDown();
+    }
+
+    void abre(const char *login)
+    {
+        db->Close();
+        db->SetParams(testsupport::databaseParams(login));
+        db->Open();
+        F = Form::CreateForm<TF_AprovacaoTituloPagar>(nullptr);
+        F->Show();
+    }
+
+    // Focuses the list row of an item ("T5920", "M6701" ...).
+    void foca(const QString &item)
+    {
+        for (int i = 0; i < F->cxGridDBTableView1->Model()->rowCount(); ++i) {
+            const LinhaAprovacao l = F->LinhaDaLista(i);
+            if (l.tipo + QString::number(qint64(l.chave)) == item) {
+                F->Q_Titulo->SetRecNo(i + 1);
+                return;
+            }
+        }
+        FAIL() << "not listed: " << item.toStdString();
+    }
+
+    TF_AprovacaoTituloPagar *F = nullptr;
+};
+
+// What a modal window looked like when it was shown.
+struct Vista {
+    QString janela;
+    bool timerAtivo = true;
+    QStringList estado; // facts the test checks, per window
+};
+
+TEST_F(AprovacaoDetalhesTest, EachCaptionOpensItsWindowReadOnlyWithTheTimerOff)
+{
+    abre("ANA");
+    QList<Vista> vistas;
+    janela = [&](Form *f) {
+        Vista v{f->objectName(), F->Timer1->isActive(), {}};
+        if (auto *d = qobject_cast<TF_Titulo_Pagar_Detalhe *>(f)) {
+            PageControl &abas = *d->PageControl1;
+            v.estado << QString::number(d->MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsInteger())
+                     << (d->aprovacao ? "aprovacao" : "-") << (d->Grava1->Visible() ? "grava" : "sem grava")
+                     << (d->Novo1->Visible() ? "novo" : "sem novo") << (d->B_Sair->isEnabled() ? "sair" : "-")
+                     << (d->AdrockDBCalcEdit4->ReadOnly() ? "desconto lido" : "desconto editavel")
+                     << (abas.isTabEnabled(abas.indexOf(d->TabSheet4)) ? "modalidade" : "sem modalidade")
+                     << (abas.isTabVisible(abas.indexOf(d->TabSheet1)) ? "documento" : "sem documento")
+                     << abas.ActivePage()->objectName() << (d->Adiciona1->Enabled() ? "adiciona" : "sem adiciona");
+        } else if (auto *m = qobject_cast<TF_Movimento_Bancario_Detalhe_Novo *>(f)) {
+            v.estado << QString::number(m->MainTable->FieldByName("SEQUENCIAL_MOVIMENTO_BANCARIO").AsInteger())
+                     << (m->consulta == 1 ? "consulta" : "-") << (m->Grava1->Visible() ? "grava" : "sem grava")
+                     << (m->DBEdit_Documento->isReadOnly() ? "lido" : "editavel");
+        } else if (auto *r = qobject_cast<TF_Titulo_Receber_Novo_Detalhe *>(f)) {
+            v.estado << QString::number(r->MainTable->FieldByName("SEQUENCIAL_TITULO_RECEBER").AsInteger())
+                     << (r->Grava1->Visible() ? "grava" : "sem grava") << (r->b_parcela->isVisible() ? "parcela" : "sem parcela")
+                     << (r->AdrockDBRadioGroup1->ReadOnly ? "origem lida" : "origem editavel");
+        }
+        vistas << v;
+        return ModalResult::Cancel;
+    };
+    const struct {
+        const char *item, *legenda, *janela;
+        QStringList estado;
+    } casos[] = {
+        {"T5920", "Detalhes Título Pagar", "TF_Titulo_Pagar_Detalhe",
+         {"5920", "aprovacao", "sem grava", "sem novo", "sair", "desconto lido", "sem modalidade", "documento", "TabSheet1",
+          "sem adiciona"}},
+        {"O5941", "Detalhes Ocorrência", "TF_Titulo_Pagar_Detalhe",
+         {"5920", "aprovacao", "sem grava", "sem novo", "sair", "desconto editavel", "modalidade", "sem documento",
+          "TabSheet5", "sem adiciona"}},
+        {"M6701", "Detalhes Movimento", "TF_Movimento_Bancario_Detalhe_Novo", {"6701", "consulta", "sem grava", "lido"}},
+        {"I6411", "Detalhes Instrução", "F_Titulo_Receber_Novo_Detalhe",
+         {"6401", "sem grava", "sem parcela", "origem lida"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.item);
+        vistas.clear();
+        foca(QString::fromLatin1(c.item));
+        EXPECT_EQ(F->b_detalhes_titulo->Caption(), QString::fromUtf8(c.legenda));
+        F->b_detalhes_titulo->Click();
+        ASSERT_EQ(vistas.size(), 1) << mensagens.join('\n').toStdString() << erros.join('\n').toStdString();
+        EXPECT_EQ(vistas[0].janela, QString::fromLatin1(c.janela));
+        EXPECT_FALSE(vistas[0].timerAtivo);
+        EXPECT_EQ(vistas[0].estado, c.estado);
+        EXPECT_TRUE(F->Timer1->isActive());
+        EXPECT_EQ(F_Titulo_Pagar, nullptr);
+        EXPECT_EQ(F_Movimento_Bancario_Novo, nullptr);
+        EXPECT_EQ(F_Titulo_Receber_Novo, nullptr);
+    }
+
+    // A failure inside a view: the error reaches the handler, the list is
+    // released and the timer runs again.
+    janela = [&](Form *) -> ModalResult { throw std::runtime_error("falha na vista"); };
+    foca(QStringLiteral("T5920"));
+    F->b_detalhes_titulo->Click();
+    EXPECT_EQ(erros.size(), 1);
+    EXPECT_TRUE(F->Timer1->isActive());
+    EXPECT_EQ(F_Titulo_Pagar, nullptr);
+    erros.clear();
+}
+
+// A subordinate's title outside the hidden list's own-titles rule: a message,
+// no window on an empty dataset.
+TEST_F(AprovacaoDetalhesTest, ATitleTheUserCannotSeeGivesAMessage)
+{
+    // CARLA lists her subordinate ANA's title but sees only her own payables.
+    abre("CARLA");
+    F->SelecionaFiltro(AprovacaoSQL::Filtro::Pendentes);
+    int janelas = 0;
+    janela = [&](Form *) {
+        ++janelas;
+        return ModalResult::Cancel;
+    };
+    foca(QStringLiteral("T5920"));
+    F->b_detalhes_titulo->Click();
+    EXPECT_EQ(janelas, 0);
+    EXPECT_EQ(mensagens, QStringList{"O título a pagar 5920 não está entre os títulos que você pode consultar."});
+    EXPECT_TRUE(F->Timer1->isActive());
+    EXPECT_EQ(F_Titulo_Pagar, nullptr);
+}
+
+// Approval dates: the latest date of each kind, every date in the hint;
+// "&Detalhes" serves titles and occurrences (the occurrence's payable) only.
+TEST_F(AprovacaoDetalhesTest, ApprovalDatesOfTitlesAndOccurrences)
+{
+    testsupport::execAdmin(R"(
+        UPDATE kavro_fin.titulo_pagar SET data_criacao = '2026-12-01 08:30:00' WHERE sequencial_titulo_pagar = 5920;
+        INSERT INTO kavro_fin.titulo_pagar_aprovacao (id_titulo_pagar_aprovacao, sequencial_titulo_pagar, tipo, usuario, data) VALUES
+            (100001, 5920, 'V', 'BRUNO', '2026-12-02 10:15:05'),
+            (100002, 5920, 'V', 'BRUNO', '2026-12-02 10:15:40'),
+            (100003, 5920, 'A', 'CARLA', '2026-12-03 09:00:00'),
+            (100004, 5920, 'A', 'DIEGO', '2026-12-04 17:45:00'))");
+    abre("ANA");
+    QStringList vistas;
+    janela = [&](Form *f) {
+        auto *d = qobject_cast<TF_Detalhe_Aprovacao_Titulo_Pagar *>(f);
+        if (!d)
+            return ModalResult::Cancel;
+        EXPECT_TRUE(F->Timer1->isActive());
+        vistas << QStringList{d->DBText1->Caption(), d->DBText2->Caption(), d->DBText2->toolTip(), d->DBText3->Caption(),
+                              d->DBText3->toolTip()}
+                      .join('|');
+        return ModalResult::Cancel;
+    };
+    const QString esperado = "01/12/2026 08:30|02/12/2026 10:15|02/12/2026 10:15|04/12/2026 17:45|"
+                             "03/12/2026 09:00, 04/12/2026 17:45";
+    foca("T5920");
+    EXPECT_TRUE(F->b_detalhes->isEnabled());
+    F->b_detalhes->Click();
+    foca("O5941"); // an occurrence of 5920
+    F->b_detalhes->Click();
+    EXPECT_EQ(vistas, (QStringList{esperado, esperado}));
+    for (const char *item : {"M6701", "I6411"}) {
+        foca(item);
+        EXPECT_FALSE(F->b_detalhes->isEnabled()) << item;
+        EXPECT_FALSE(F->Detalhes1->Enabled()) << item;
+    }
+    EXPECT_EQ(F_Detalhe_Aprovacao_Titulo_Pagar, nullptr);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+}
+
+// Cancellation history of each kind: the item's own rows only (the other
+// three keys are 0).
+TEST_F(AprovacaoDetalhesTest, CancellationHistoryPerKind)
+{
+    abre("ANA");
+    QStringList motivos;
+    janela = [&](Form *f) {
+        auto *h = qobject_cast<TF_AprovacaoTituloPagarOcorrencia *>(f);
+        if (!h)
+            return ModalResult::Cancel;
+        EXPECT_EQ(h->Caption(), "Histórico Cancelamento de Visto e Aprovação");
+        QStringList linhas;
+        for (h->Q_Ocorrencia->First(); !h->Q_Ocorrencia->Eof(); h->Q_Ocorrencia->Next())
+            linhas << h->Q_Ocorrencia->FieldByName("DATA").AsString() + " " +
+                          h->Q_Ocorrencia->FieldByName("USUARIO_LIBERACAO").AsString() + "/" +
+                          h->Q_Ocorrencia->FieldByName("USUARIO_SOLICITANTE").AsString() + " " +
+                          h->Q_Ocorrencia->FieldByName("MOTIVO").AsString();
+        motivos << linhas.join(';');
+        return ModalResult::Cancel;
+    };
+    for (const char *item : {"T5920", "I6411", "M6701", "O5941"}) {
+        foca(item);
+        F->b_historico->Click();
+    }
+    EXPECT_EQ(motivos, (QStringList{"10/12/2026 09:15 CARLA/ANA Valor corrigido pelo fornecedor",
+                                    "12/12/2026 10:00 DIEGO/ANA Desconto refeito",
+                                    "14/12/2026 16:20 DIEGO/ANA Conta de débito trocada",
+                                    "15/12/2026 08:40 CARLA/ANA Ocorrência lançada em duplicidade"}));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+}
+
+} // namespace
