@@ -251,7 +251,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *Owner) : TF_DetailGrid
     LbEstrangeira2 = new Label(pMoedaEstrangeira, QStringLiteral("LbEstrangeira2"), S("Liquidado"));
     for (Label *l : {lbMoedaEstrangeira, LbEstrangeira1, LbEstrangeira2})
         pMoedaEstrangeira->AddRow(l);
-    TabSheet3->AddRow(Linha(TabSheet3, {pLegenda, pMoedaNacional, pCotacao, pMoedaEstrangeira}));
+    MontaHistorico();
 
     // --- Datasets of the tabs ---
     const auto consulta = [this](const char *nome, const char *sql) {
@@ -269,16 +269,6 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *Owner) : TF_DetailGrid
   FROM KAVRO_FIN.TITULO_PAGAR T
  WHERE T.SEQUENCIAL_TITULO_PAGAR = :CHAVE
    AND T.ORIGEM = 'A')");
-    // The marker /*FILTRO*/ takes the condition of the payments outside any modality.
-    Q_Baixa = consulta("Q_Baixa", R"(SELECT PAGAMENTO_TITULO.SEQUENCIAL_PAGAMENTO_TITULO,
-       PAGAMENTO_TITULO.DATA_PAGAMENTO,
-       PAGAMENTO_TITULO.VALOR_PAGO VALOR_BRUTO,
-       COALESCE(PAGAMENTO_TITULO.ESTORNO, 0) ESTORNO
-  FROM KAVRO_FIN.PAGAMENTO_TITULO
- WHERE PAGAMENTO_TITULO.SEQUENCIAL_TITULO_PAGAR = :sequencial
-   AND PAGAMENTO_TITULO.DATA_PAGAMENTO <= CAST(:HOJE AS date)
-/*FILTRO*/
- ORDER BY PAGAMENTO_TITULO.DATA_PAGAMENTO)");
     Q_NotaEntrada = consulta("Q_NotaEntrada", TituloPagarDetalheSQL::NotaEntrada);
     // Its statement, update object, events and the tab: MontaModalidades.
     Q_Titulo_Modalidade = consulta("Q_Titulo_Modalidade", "");
@@ -1550,6 +1540,10 @@ void TF_Titulo_Pagar_Detalhe::abreBaixa()
         .SetValue(titulo().FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).Value());
     Q_Baixa->ParamByName(QStringLiteral("HOJE")).SetValue(Variant(DateTime::fromQDate(RetornaDataHoraServidor().toQDate())));
     Q_Baixa->Open();
+    Q_Resumo->Close();
+    Q_Resumo->ParamByName(QStringLiteral("sequencial"))
+        .SetValue(titulo().FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).Value());
+    Q_Resumo->Open();
 }
 
 double TF_Titulo_Pagar_Detalhe::TotalPagoSemModalidade()

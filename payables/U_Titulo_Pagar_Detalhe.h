@@ -1,5 +1,7 @@
 #pragma once
 
+#include "payables/HistoricoPagamentoRelatorio.h"
+
 // The payable detail window: the one-record editor of a title over the
 // payables list's dataset (Q_TituloPagar of TF_Titulo_Pagar, its MainTable;
 // every control is bound to the list's DS_TituloPagar). The list creates it
@@ -151,6 +153,13 @@ public:
     Label *LbNacional;           // "Liquidado"
     Label *LbEstrangeira1;
     Label *LbEstrangeira2;
+    DBGrid *DBGridBaixa;         // the history rows, a reversing row in red
+    SpeedButton *b_imprimir;     // "Im&prime": the printed history (only with rows)
+    PopupMenu *PopupMenuBaixa;
+    MenuItem *MenuItem6;         // "Imprime"
+    // Liquidated sums of the title (VALOR_LIQUIDADO_N, VALOR_LIQUIDADO1_E,
+    // VALOR_LIQUIDADO2_E; parameter sequencial), reopened with the history.
+    Query *Q_Resumo;
 
     // --- "Ocorrências" ----------------------------------------------------------------------
     DBGrid *DBGrid4;                // the title's occurrences (read-only)
@@ -241,6 +250,12 @@ public:
     UpdateSQL Upd_Custo_Titulo_Pagar;
     // Lays out the tab and wires the lines' dataset.
     void MontaDistribuicao();
+    // The tab "Histórico Pagamento": history grid, legend, print, summary panels.
+    void MontaHistorico();
+    void Q_BaixaAfterOpen(DataSet &DataSet);
+    void b_imprimirClick(QObject *Sender);
+    // The printed history of the title as "Im&prime" shows it.
+    std::unique_ptr<TR_Historico_Pagamento> CriaRelatorioHistorico();
     // The user may take the action (0 add, 1 change, 2 delete) on the lines;
     // aborts with the message otherwise.
     bool VerificaPermissaoDistribuicao(int Acao);
