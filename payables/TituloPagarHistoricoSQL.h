@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // Statements of the payment history of a payable (tab "Histórico Pagamento"
 // of the detail window and its printed report).
 
@@ -13,7 +15,27 @@ namespace TituloPagarHistoricoSQL {
 // VALOR_ABERTO is what is still open on :HOJE (a title in a foreign currency:
 // its unliquidated part at the day's quotation). The first source ends with
 // the marker /*FILTRO*/, where a caller may put a condition on PAGAMENTO_TITULO.
-inline const char *const Baixa = R"(SELECT Q.*,
+inline QString Baixa()
+{
+    // An invoice settlement, approved or waiting for approval: %1 the situation,
+    // %2 the table, %3 its key, %4 a further condition.
+    const QString fatura = QStringLiteral(R"(        SELECT 0, '%1', F.DATA, F.CODIGO_TIPO_BAIXA, F.USUARIO, F.DATA_CRIACAO, 0, '', '0',
+               CASE WHEN ND.SEQUENCIAL_NOTA_DEVOLUCAO IS NOT NULL
+                    THEN '(DEV-NF: ' || COALESCE(ND.NUMERO_NOTA::text, '') || ')'
+                    ELSE '(' || COALESCE(F.CODIGO_ESPECIE, '') || ') ' || COALESCE(F.NUMERO_TITULO, '') END,
+               COALESCE(F.ACRESCIMO1, 0) + COALESCE(F.ACRESCIMO2, 0), COALESCE(F.DESCONTO1, 0) + COALESCE(F.DESCONTO2, 0),
+               COALESCE(F.VALOR_LIQUIDO, 0), COALESCE(F.VALOR_BRUTO, 0), NULL,
+               (SELECT I.CIFRA FROM KAVRO_FIN.INDICE I
+                 WHERE I.CODIGO_INDICE = CASE WHEN TF.CODIGO_INDICE = CF.MOEDA_ESTRANGEIRA1 THEN TF.CODIGO_INDICE
+                                              ELSE CF.MOEDA_NACIONAL END),
+               0, F.OBSERVACAO
+          FROM %2 F
+          JOIN KAVRO_FIN.TITULO_PAGAR TF ON TF.SEQUENCIAL_TITULO_PAGAR = F.SEQUENCIAL_TITULO_PAGAR
+          CROSS JOIN (SELECT MOEDA_NACIONAL, MOEDA_ESTRANGEIRA1 FROM KAVRO.CONFIG_KAVRO LIMIT 1) CF
+          LEFT JOIN KAVRO_MAT.NOTA_DEVOLUCAO_ABATIMENTO NA ON NA.%3 = F.%3
+          LEFT JOIN KAVRO_MAT.NOTA_DEVOLUCAO ND ON ND.SEQUENCIAL_NOTA_DEVOLUCAO = NA.SEQUENCIAL_NOTA_DEVOLUCAO
+         WHERE F.SEQUENCIAL_TITULO_PAGAR = :sequencial%4)");
+    return QStringLiteral(R"(SELECT Q.*,
        CASE WHEN T.CODIGO_INDICE <> CFG.MOEDA_NACIONAL
             THEN ROUND(T.VALOR - KAVRO_FIN.PKG_TITULO_PAGAR__VALOR_LIQUIDADO(T.SEQUENCIAL_TITULO_PAGAR, CAST(:HOJE AS date), T.CODIGO_INDICE), 2)
                  * KAVRO_FIN.VALOR_INDICE(T.CODIGO_INDICE, CAST(:HOJE AS date))
@@ -38,40 +60,12 @@ inline const char *const Baixa = R"(SELECT Q.*,
          WHERE PAGAMENTO_TITULO.SEQUENCIAL_TITULO_PAGAR = :sequencial
 /*FILTRO*/
         UNION ALL
-        SELECT 0, 'Aprovado', F.DATA, F.CODIGO_TIPO_BAIXA, F.USUARIO, F.DATA_CRIACAO, 0, '', '0',
-               CASE WHEN ND.SEQUENCIAL_NOTA_DEVOLUCAO IS NOT NULL
-                    THEN '(DEV-NF: ' || COALESCE(ND.NUMERO_NOTA::text, '') || ')'
-                    ELSE '(' || COALESCE(F.CODIGO_ESPECIE, '') || ') ' || COALESCE(F.NUMERO_TITULO, '') END,
-               COALESCE(F.ACRESCIMO1, 0) + COALESCE(F.ACRESCIMO2, 0), COALESCE(F.DESCONTO1, 0) + COALESCE(F.DESCONTO2, 0),
-               COALESCE(F.VALOR_LIQUIDO, 0), COALESCE(F.VALOR_BRUTO, 0), NULL,
-               (SELECT I.CIFRA FROM KAVRO_FIN.INDICE I
-                 WHERE I.CODIGO_INDICE = CASE WHEN TF.CODIGO_INDICE = CF.MOEDA_ESTRANGEIRA1 THEN TF.CODIGO_INDICE
-                                              ELSE CF.MOEDA_NACIONAL END),
-               0, F.OBSERVACAO
-          FROM KAVRO_FIN.PAGAMENTO_FATURA F
-          JOIN KAVRO_FIN.TITULO_PAGAR TF ON TF.SEQUENCIAL_TITULO_PAGAR = F.SEQUENCIAL_TITULO_PAGAR
-          CROSS JOIN (SELECT MOEDA_NACIONAL, MOEDA_ESTRANGEIRA1 FROM KAVRO.CONFIG_KAVRO LIMIT 1) CF
-          LEFT JOIN KAVRO_MAT.NOTA_DEVOLUCAO_ABATIMENTO NA ON NA.ID_PAGAMENTO_FATURA = F.ID_PAGAMENTO_FATURA
-          LEFT JOIN KAVRO_MAT.NOTA_DEVOLUCAO ND ON ND.SEQUENCIAL_NOTA_DEVOLUCAO = NA.SEQUENCIAL_NOTA_DEVOLUCAO
-         WHERE F.SEQUENCIAL_TITULO_PAGAR = :sequencial
-        UNION ALL
-        SELECT 0, 'Aguardando Aprovação', F.DATA, F.CODIGO_TIPO_BAIXA, F.USUARIO, F.DATA_CRIACAO, 0, '', '0',
-               CASE WHEN ND.SEQUENCIAL_NOTA_DEVOLUCAO IS NOT NULL
-                    THEN '(DEV-NF: ' || COALESCE(ND.NUMERO_NOTA::text, '') || ')'
-                    ELSE '(' || COALESCE(F.CODIGO_ESPECIE, '') || ') ' || COALESCE(F.NUMERO_TITULO, '') END,
-               COALESCE(F.ACRESCIMO1, 0) + COALESCE(F.ACRESCIMO2, 0), COALESCE(F.DESCONTO1, 0) + COALESCE(F.DESCONTO2, 0),
-               COALESCE(F.VALOR_LIQUIDO, 0), COALESCE(F.VALOR_BRUTO, 0), NULL,
-               (SELECT I.CIFRA FROM KAVRO_FIN.INDICE I
-                 WHERE I.CODIGO_INDICE = CASE WHEN TF.CODIGO_INDICE = CF.MOEDA_ESTRANGEIRA1 THEN TF.CODIGO_INDICE
-                                              ELSE CF.MOEDA_NACIONAL END),
-               0, F.OBSERVACAO
-          FROM KAVRO_GER.PAGAMENTO_FATURA_WF F
-          JOIN KAVRO_FIN.TITULO_PAGAR TF ON TF.SEQUENCIAL_TITULO_PAGAR = F.SEQUENCIAL_TITULO_PAGAR
-          CROSS JOIN (SELECT MOEDA_NACIONAL, MOEDA_ESTRANGEIRA1 FROM KAVRO.CONFIG_KAVRO LIMIT 1) CF
-          LEFT JOIN KAVRO_MAT.NOTA_DEVOLUCAO_ABATIMENTO NA ON NA.ID_PAGAMENTO_FATURA_WF = F.ID_PAGAMENTO_FATURA_WF
-          LEFT JOIN KAVRO_MAT.NOTA_DEVOLUCAO ND ON ND.SEQUENCIAL_NOTA_DEVOLUCAO = NA.SEQUENCIAL_NOTA_DEVOLUCAO
-         WHERE F.SEQUENCIAL_TITULO_PAGAR = :sequencial
-           AND F.SITUACAO = 'P'
+)")
+           + fatura.arg(QStringLiteral("Aprovado"), QStringLiteral("KAVRO_FIN.PAGAMENTO_FATURA"), QStringLiteral("ID_PAGAMENTO_FATURA"), QString())
+           + QStringLiteral("\n        UNION ALL\n")
+           + fatura.arg(QStringLiteral("Aguardando Aprovação"), QStringLiteral("KAVRO_GER.PAGAMENTO_FATURA_WF"),
+                        QStringLiteral("ID_PAGAMENTO_FATURA_WF"), QStringLiteral("\n           AND F.SITUACAO = 'P'"))
+           + QStringLiteral(R"(
         UNION ALL
         SELECT R.ESTORNO, 'Aprovado', R.DATA, ET.CODIGO_TIPO_BAIXA, R.USUARIO, R.DATA_CRIACAO,
                COALESCE(C.CODIGO_BANCO, 0), COALESCE(C.CODIGO_AGENCIA, '0'), COALESCE(C.NUMERO_CONTA, '0'),
@@ -94,6 +88,8 @@ inline const char *const Baixa = R"(SELECT Q.*,
          WHERE ET.SEQUENCIAL_TITULO_PAGAR = :sequencial) Q
   JOIN KAVRO_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = CAST(:sequencial AS numeric)
  CROSS JOIN (SELECT MOEDA_NACIONAL FROM KAVRO.CONFIG_KAVRO LIMIT 1) CFG
- ORDER BY Q.DATA, Q.DATA_CRIACAO)";
+ ORDER BY Q.DATA, Q.DATA_CRIACAO)");
+}
+
 
 } // namespace TituloPagarHistoricoSQL

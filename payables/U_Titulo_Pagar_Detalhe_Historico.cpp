@@ -59,7 +59,7 @@ void TF_Titulo_Pagar_Detalhe::MontaHistorico()
 {
     Q_Baixa = new Query(QStringLiteral("Data_Base"), this);
     Q_Baixa->setObjectName(QStringLiteral("Q_Baixa"));
-    Q_Baixa->SQL.SetText(S(TituloPagarHistoricoSQL::Baixa));
+    Q_Baixa->SQL.SetText(TituloPagarHistoricoSQL::Baixa());
     Q_Baixa->AfterOpen += [this](DataSet &d) { Q_BaixaAfterOpen(d); };
     Q_Resumo = new Query(QStringLiteral("Data_Base"), this);
     Q_Resumo->setObjectName(QStringLiteral("Q_Resumo"));
@@ -132,12 +132,5 @@ void TF_Titulo_Pagar_Detalhe::b_imprimirClick(QObject *)
         Abort();
     }
     const std::unique_ptr<TR_Historico_Pagamento> relatorio = CriaRelatorioHistorico();
-    TF_Preview *preview = Form::CreateForm<TF_Preview>(this);
-    try {
-        preview->Execute(relatorio.get());
-    } catch (...) {
-        preview->Free();
-        throw;
-    }
-    preview->Free();
+    TF_Preview::Mostra(this, relatorio.get());
 }

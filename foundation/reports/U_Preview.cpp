@@ -98,6 +98,18 @@ TF_Preview::TF_Preview(QWidget *Owner)
     setWindowState(Qt::WindowMaximized);
 }
 
+void TF_Preview::Mostra(QWidget *Dono, Report *Relatorio)
+{
+    TF_Preview *preview = Form::CreateForm<TF_Preview>(Dono);
+    try {
+        preview->Execute(Relatorio);
+    } catch (...) {
+        preview->Free();
+        throw;
+    }
+    preview->Free();
+}
+
 void TF_Preview::Execute(Report *Relatorio)
 {
     ppViewer1->setReport(Relatorio);

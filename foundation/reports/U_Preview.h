@@ -16,6 +16,9 @@ public:
     // Shows the report (prepared here when it is not yet) modally; returns
     // when the window closes. The report stays the caller's.
     void Execute(Report *Relatorio);
+    // Creates the preview owned by Dono, shows the report and releases the
+    // window however the showing ends.
+    static void Mostra(QWidget *Dono, Report *Relatorio);
 
     bool Executed = false;
 

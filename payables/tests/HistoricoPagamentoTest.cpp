@@ -69,7 +69,7 @@ protected:
 
 TEST_F(HistoricoPagamentoTest, EverySourceOneRowAndTheReversalAsTwo)
 {
-    QStringList linhas, cores;
+    QStringList linhas, cores, previas;
     double liquidado = 0, aberto = -1, semModalidade = 0;
     bool imprime = false;
     QString pdf;
@@ -92,8 +92,13 @@ TEST_F(HistoricoPagamentoTest, EverySourceOneRowAndTheReversalAsTwo)
         relatorio->exportPdf(pasta.filePath("historico.pdf"));
         pdf = textoPdf(pasta.filePath("historico.pdf"));
         semModalidade = detalhe()->TotalPagoSemModalidade();
+        detalhe()->MenuItem6->Click(); // "Imprime": the preview
         detalhe()->Cancela();
+    }, [&](Form *w) {
+        previas << w->metaObject()->className();
+        return ModalResult::Cancel;
     });
+    EXPECT_EQ(previas, QStringList{"TF_Preview"});
     EXPECT_EQ(linhas, (QStringList{
                           "0 Aprovado 05/12 BRUNO (DB) TED-88105 80",
                           "0 Aprovado 09/12  (DB) 000184 640",
