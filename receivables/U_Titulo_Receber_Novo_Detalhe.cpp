@@ -281,6 +281,7 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(QWidget *Owner) :
 
     montaInstrucoes();
     montaAbas();
+    montaNegociacao();
     montaAprovacao();
 
     // --- Groups of the lock table ---
@@ -486,6 +487,7 @@ void TF_Titulo_Receber_Novo_Detalhe::reabreDadosDasAbas()
     Q_Observacao->Close();
     Q_Observacao->ParamByName(S("SEQUENCIAL")).SetValue(chave);
     Q_Observacao->Open();
+    AbreBordero();
 }
 
 // The title's save also writes the observation lines left in the grid.

@@ -49,6 +49,7 @@ class TF_Titulo_Receber_Novo_Detalhe_Instrucao;
 class TF_Acompanhamento_Titulo_Receber;
 class DBGrid;
 class CheckBox;
+class QRadioButton;
 
 // The boleto windows reach it through TDetalheTituloReceberBoleto
 // (JanelaDetalheTituloReceber while it lives).
@@ -171,8 +172,14 @@ public:
     // The "Boleto" tab's buttons ("Visualiza", "Envia", "Atualizar", "Substituir", "Complementar").
     Panel *PanelBoleto;
     std::vector<SpeedButton *> BotoesBoleto;
-    // "Negociação": "Título retornado para a Carteira de Cobrança".
+    // "Negociação" (U_Titulo_Receber_Novo_Detalhe_Negociacao.cpp): the borderô
+    // and "Título retornado para a Carteira de Cobrança".
+    Panel *PanelBordero;
+    QRadioButton *rbBanco, *rbFactoring;
     CheckBox *cbRetornadoCarteira;
+    // "Conversão": the conversions the title took part in, their origin
+    // titles and the destination titles of the current conversion.
+    DBGrid *DBGrid_Origem, *DBGrid_Destino;
 
     // --- "Lucros e Perdas" -------------------------------------------------------------------
     DBEdit *DBEdit_IndiceLucroPerda;         // "Índice" (CODIGO_INDICE_LUCRO_PERDA)
@@ -187,6 +194,13 @@ public:
     Query *Q_Instrucao;
     DataSet *DSQ_Instrucao_Titulo;
     UpdateSQL UpdateInstrucao;
+    // The borderô of the title (parameters sequencial_bordero, chave) and
+    // the conversions (parameter chave; origins by IN-list 50; destinations
+    // of one conversion, parameter conversao).
+    Query *Q_Bordero;
+    Query *Q_Conversao;
+    Query *Q_Origem;
+    Query *Q_Destino;
     // Observation lines (parameter SEQUENCIAL) and comments (parameter chave).
     Query *Q_Observacao;
     UpdateSQL UpdateObservacao;
@@ -305,6 +319,11 @@ public:
     void b_mod_comentarioClick(QObject *Sender);
     void b_del_comentarioClick(QObject *Sender);
     void AbreComentarios();
+    // The borderô's data and whether it went to a bank or a factoring company.
+    void AbreBordero();
+    // Reopens the conversions, lists them under IN-list 50 and reopens the
+    // origin and destination titles.
+    void AbreConversoes();
 
     // --- Approval hand-off (U_Titulo_Receber_Novo_Detalhe_Aprovacao.cpp) --------------------------
     void ConfiguraBotaoAprovacao();
@@ -346,6 +365,7 @@ private:
     // Builds the tabs (one source file each).
     void montaInstrucoes();
     void montaAbas();
+    void montaNegociacao();
     void montaAprovacao();
     // A grid menu item's handler: clicks the button when it is enabled.
     static NotifyEvent clicaSeLigado(SpeedButton *Botao);

@@ -216,6 +216,8 @@ void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(QObject *)
         for (SpeedButton *botao : BotoesBoleto)
             botao->SetEnabled(liga);
     }
+    if (aba == TabConversao)
+        AbreConversoes();
     if (aba == TabSheet4) {
         const Field *retornado = titulo().FindField(S("RETORNADO_CARTEIRA_COBRANC"));
         cbRetornadoCarteira->SetChecked(retornado && retornado->AsInteger() == 1);

@@ -16,6 +16,7 @@
 #include "platform/ui/DBGrid.h"
 
 #include <QProcess>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -473,6 +474,52 @@ TEST_F(TituloReceberAbasTest, TheBoletoTabEnablesItsButtonsByTheSpeciesTypeAndOr
     EXPECT_TRUE(botoes(6451)) << "no invoice and invoicing method A";
     execAdmin("UPDATE kavro.config_kavro SET calculo_faturamento = NULL");
     execAdmin("UPDATE kavro_fin.titulo_receber SET id_especie_cobranca = NULL WHERE sequencial_titulo_receber = 6451");
+}
+
+TEST_F(TituloReceberAbasTest, NegotiationShowsTheBorderoAndConversionsListTheirOriginsAndDestinations)
+{
+    // 6452 and 6453 were converted into 6451; later 6451 was converted into 6457.
+    execAdmin("INSERT INTO kavro_fin.conversao_receber (sequencial_conversao, data, usuario) VALUES"
+              " (635301, TIMESTAMP '2026-12-01 10:00:00', 'ANA'), (635302, TIMESTAMP '2026-12-02 10:00:00', 'ANA')");
+    execAdmin("INSERT INTO kavro_fin.item_conversao_receber VALUES (635311, 635301, 6452, 6451), (635312, 635301, 6453, 6451),"
+              " (635313, 635302, 6451, 6457)");
+    execAdmin("UPDATE kavro_fin.titulo_receber SET retornado_carteira_cobranca = 1 WHERE sequencial_titulo_receber = 6451");
+    QStringList origens, destinos;
+    QString somaOrigens, banco, conta, bordero;
+    bool porBanco = false, porFactoring = true, retornado = false, negociacao = false;
+    mostra(6451, [&] {
+        negociacao = detalhe->PageControl1->isTabVisible(detalhe->PageControl1->indexOf(detalhe->TabSheet4));
+        detalhe->PageControl1->SetActivePage(detalhe->TabSheet4);
+        detalhe->PageControl1Change(detalhe->PageControl1);
+        porBanco = detalhe->rbBanco->isChecked();
+        porFactoring = detalhe->rbFactoring->isChecked();
+        retornado = detalhe->cbRetornadoCarteira->Checked();
+        Query &b = *detalhe->Q_Bordero;
+        banco = b.FieldByName(S("NOME_BANCO")).AsString();
+        conta = b.FieldByName(S("CONTA")).AsString();
+        bordero = b.FieldByName(S("QTD_TITULOS")).AsString() + S(" ") + b.FieldByName(S("VALOR_LIQUIDO")).AsString();
+        detalhe->PageControl1->SetActivePage(detalhe->TabConversao);
+        detalhe->PageControl1Change(detalhe->PageControl1);
+        for (Query *q : {detalhe->Q_Origem, detalhe->Q_Destino}) {
+            QStringList &l = q == detalhe->Q_Origem ? origens : destinos;
+            for (q->First(); !q->Eof(); q->Next())
+                l << q->FieldByName(S("CHAVE")).AsString();
+        }
+        somaOrigens = detalhe->DBGrid_Origem->FooterText(detalhe->DBGrid_Origem->ColumnByField(S("VALOR")));
+    });
+    execAdmin("DELETE FROM kavro_fin.item_conversao_receber WHERE sequencial_conversao IN (635301, 635302)");
+    execAdmin("DELETE FROM kavro_fin.conversao_receber WHERE sequencial_conversao IN (635301, 635302)");
+    execAdmin("UPDATE kavro_fin.titulo_receber SET retornado_carteira_cobranca = NULL WHERE sequencial_titulo_receber = 6451");
+    EXPECT_TRUE(negociacao);
+    EXPECT_TRUE(porBanco);
+    EXPECT_FALSE(porFactoring);
+    EXPECT_TRUE(retornado);
+    EXPECT_EQ(banco, S("237 - Banco Bradesco S.A."));
+    EXPECT_EQ(conta, S("Agência: 3381 BRADESCO CENTRO"));
+    EXPECT_EQ(bordero, S("1 1467,75"));
+    EXPECT_EQ(origens, (QStringList{S("6451"), S("6452"), S("6453")}));
+    EXPECT_EQ(destinos, QStringList{S("6457")}) << "the destinations of the last conversion";
+    EXPECT_EQ(somaOrigens, S("4.620,40"));
 }
 
 // --- Approval hand-off and the report -------------------------------------------------------
