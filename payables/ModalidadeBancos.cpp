@@ -1,5 +1,7 @@
 #include "payables/ModalidadeBancos.h"
 
+#include <QStringList>
+
 namespace {
 
 using L = PaginaBanco::Leiaute;
@@ -185,4 +187,23 @@ QString CodigoDaForma(const PaginaBanco &Pagina, const QString &Descricao)
         if (QString::fromUtf8(f.Descricao) == Descricao)
             return QString::fromLatin1(f.Codigo);
     return QString();
+}
+
+const std::vector<FilialCitiBank> &FiliaisCitiBank()
+{
+    static const std::vector<FilialCitiBank> f{
+        {"001", "SÃO PAULO"},      {"003", "RIO DE JANEIRO"}, {"004", "CAMPINAS"},     {"006", "RECIFE"},
+        {"007", "SALVADOR"},       {"008", "BRASILIA"},       {"009", "BELO HORIZONTE"}, {"010", "CURITUBA"},
+        {"011", "PORTO ALEGRE"},   {"016", "RIBEIRÃO PRETO"}, {"021", "CAMPO GRANDE"},
+    };
+    return f;
+}
+
+QString SqlFiliaisCitiBank()
+{
+    QStringList linhas;
+    for (const FilialCitiBank &f : FiliaisCitiBank())
+        linhas << QStringLiteral("SELECT CAST('%1' AS varchar(3)) AS \"Código\", CAST('%2' AS varchar(40)) AS \"Filial\"")
+                      .arg(QString::fromUtf8(f.Codigo), QString::fromUtf8(f.Nome));
+    return linhas.join(QStringLiteral("\nUNION ALL\n"));
 }

@@ -41,3 +41,11 @@ const PaginaBanco *PaginaDoBanco(int Banco, const QString &LeiautePagFor);
 // The code of a fixed list's caption (empty: not in the list, or an entry
 // without code).
 QString CodigoDaForma(const PaginaBanco &Pagina, const QString &Descricao);
+
+// Citibank's destination branches: code (three characters) and name.
+struct FilialCitiBank {
+    const char *Codigo, *Nome;
+};
+const std::vector<FilialCitiBank> &FiliaisCitiBank();
+// The branch list as a statement with the columns "Código" and "Filial".
+QString SqlFiliaisCitiBank();

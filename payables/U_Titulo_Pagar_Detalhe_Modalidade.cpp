@@ -354,6 +354,8 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(QWidget *
     SpeedButton7 = new SpeedButton(PanelBanco, QStringLiteral("SpeedButton7"), S("+"), S("Cadastrar Bancos"));
     PanelBanco->AddRow(SpeedButton7);
 
+    SQL_FilialCitiBank = SqlFiliaisCitiBank();
+
     // --- One page per paying bank and layout ---
     PageControl1 = new PageControl(Client(), QStringLiteral("PageControl1"));
     Client()->AddRow(PageControl1);
@@ -484,6 +486,17 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaPagina(const PaginaBanco &P)
     pesquisasBancoFornecedor_ << pesquisa;
     tiposPessoa_ << tipo;
 
+    if (P.Banco == 745) {
+        auto *filial = new Panel(destino, QStringLiteral("pnlFilialCCCtb"));
+        destino->AddRow(filial);
+        auto *codigo = new DBEdit(filial, QStringLiteral("dbeFilialCitiBank"), nullptr, QStringLiteral("CODIGO_FILIAL"));
+        auto *botao = new SpeedButton(filial, QStringLiteral("psqFilialCitiBank"), QStringLiteral("..."), S("Pesquisa Filial"));
+        auto *nomeFilial = new Label(filial, QStringLiteral("lblFilialCitiBank"), QString());
+        filial->AddRow(S("Código Filial"), Linha(filial, {codigo, botao, nomeFilial}));
+        LigaTeclaF3(codigo, botao);
+        codigo->OnExit = [this](QObject *s) { dbeFilialCitiBankExit(s); };
+        botao->OnClick = [this](QObject *s) { psqFilialCitiBankClick(s); };
+    }
     if (P.Banco == 41) {
         rgpBanrisulCamaraCompensacao =
             new DBRadioGroup(t, QStringLiteral("rgpBanrisulCamaraCompensacao"), S("Câmara de Compensação"),
@@ -1423,4 +1436,42 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FinalidadeHsbcExit(QObject *)
 {
     if (editando() && linha().FieldByName(QStringLiteral("FINALIDADE_DOC")).AsString().trimmed().isEmpty())
         escreve("FINALIDADE_DOC", Variant(QStringLiteral("20")));
+}
+
+// --- Citibank's branch ----------------------------------------------------------------------------
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::psqFilialCitiBankClick(QObject *)
+{
+    auto *editor = PageControl1->findChild<QWidget *>(QStringLiteral("dbeFilialCitiBank"));
+    if (podeFocar(editor))
+        editor->setFocus();
+    if (!TF_PesquisaGlobal || !MainTable)
+        return;
+    TF_PesquisaGlobal->Query->Close();
+    TF_PesquisaGlobal->Query->SQL.SetText(SQL_FilialCitiBank);
+    TF_PesquisaGlobal->ResultField = 1;
+    TF_PesquisaGlobal->WordSearch = false;
+    const Variant filial = TF_PesquisaGlobal->Open();
+    if (filial.isNull())
+        return;
+    if (!editando())
+        MainTable->Edit();
+    escreve("CODIGO_FILIAL", Variant(filial.toString()));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbeFilialCitiBankExit(QObject *)
+{
+    auto *rotulo = PageControl1->findChild<QLabel *>(QStringLiteral("lblFilialCitiBank"));
+    if (!rotulo || !MainTable)
+        return;
+    const QString codigo = linha().FieldByName(QStringLiteral("CODIGO_FILIAL")).AsString();
+    if (codigo.isEmpty()) {
+        rotulo->clear();
+        return;
+    }
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(QStringLiteral("SELECT *\n  FROM (%1) F\n WHERE F.\"Código\" = :codigo_filial").arg(SQL_FilialCitiBank));
+    q.ParamByName(QStringLiteral("codigo_filial")).SetAsString(codigo);
+    q.Open();
+    rotulo->setText(q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("Filial")).AsString());
 }

@@ -97,6 +97,9 @@ public:
     void cxDBRadioGroup10Exit(QObject *Sender);
     // HSBC's document and account type: the service type 20 when empty.
     void FinalidadeHsbcExit(QObject *Sender);
+    // Citibank's destination branch ("Código Filial"): look-up and name.
+    void psqFilialCitiBankClick(QObject *Sender);
+    void dbeFilialCitiBankExit(QObject *Sender);
     void DBEdit2Exit(QObject *Sender);
     void SpeedButton6Click(QObject *Sender);
     // "Cadastrar Bancos": the bank registry, modally.
@@ -113,6 +116,8 @@ public:
     void FocaColuna(const QString &Coluna);
 
 private:
+    // The Citibank branch list, built once.
+    QString SQL_FilialCitiBank;
     std::map<QString, TabSheet *> paginas_;
     // The payee and account controls the favoured party of the title locks.
     QList<QWidget *> camposFavorecido_;

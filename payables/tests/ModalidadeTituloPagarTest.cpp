@@ -739,6 +739,23 @@ TEST_F(ModalidadeTituloPagarTest, DocMesmaTitularidadeGuardaAFinalidadeNaLinha)
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
+// Citibank's branch: only the three-character codes of the list are found.
+TEST_F(ModalidadeTituloPagarTest, FilialDoCitiBank)
+{
+    linha(55121, "745", "071", 100);
+    QStringList nomes;
+    modificaLinha([&] {
+        auto &m = *modalidade();
+        for (const char *codigo : {"003", "1", "", "021"}) {
+            detalhe()->Q_Titulo_Modalidade->FieldByName(QStringLiteral("CODIGO_FILIAL")).SetAsString(QString::fromLatin1(codigo));
+            m.dbeFilialCitiBankExit(nullptr);
+            nomes << m.PageControl1->findChild<QLabel *>(QStringLiteral("lblFilialCitiBank"))->text();
+        }
+    });
+    EXPECT_EQ(nomes, (QStringList{S("RIO DE JANEIRO"), QString(), QString(), S("CAMPO GRANDE")}));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
 // "&Atualizar Fornecedor" writes the row's account to the supplier, the
 // agency's leading zero kept.
 TEST_F(ModalidadeTituloPagarTest, AtualizaContaDoFornecedor)
