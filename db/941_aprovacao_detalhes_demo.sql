@@ -13,3 +13,23 @@ ON CONFLICT DO NOTHING;
 -- receivables list (and the instruction's details) shows it.
 UPDATE kavro_fin.titulo_receber SET codigo_empenho = '3.5.01'
  WHERE sequencial_titulo_receber = 6401 AND codigo_empenho IS NULL;
+
+-- The return behind the demo instructions: receivable 6401 comes from sales
+-- order 9410; two items came back with a discount, and the agent's
+-- commission was credited and partly taken back.
+INSERT INTO kavro_fin.relacionamento_titulo_receber (id_relacionamento_titulo_receber, sequencial_titulo_receber,
+    sequencial_pedido) VALUES (9410, 6401, 9410) ON CONFLICT DO NOTHING;
+INSERT INTO kavro_ven.motivo_devolucao (id_motivo_devolucao, descricao) VALUES
+    (941, 'Avaria no transporte'), (942, 'Diferença de peso')
+ON CONFLICT DO NOTHING;
+INSERT INTO kavro_ven.item_pedido (numero_pedido, sequencial_item, codigo_produto, quantidade_devolvida, desconto,
+    id_motivo_devolucao, tipo_devolucao) VALUES
+    (9410, 1, NULL, 12, 180.00, 941, 'D'),
+    (9410, 2, NULL, 3.5, 42.00, 942, 'Q'),
+    (9410, 3, NULL, 0, 0, NULL, NULL)
+ON CONFLICT DO NOTHING;
+INSERT INTO kavro_fin.conta_corrente_agente (id_conta_corrente_agente, sequencial_pedido, sequencial_item, tipo_liberacao,
+    data_criacao, usuario, data, documento, valor, valor_base, aliquota_comissao) VALUES
+    (9411, 9410, NULL, 'L', '2026-11-30 10:00:00', 'ANA', '2026-11-30', 'NF-94101', 210.00, 4200.00, 5),
+    (9412, 9410, 1, 'D', '2026-12-12 09:10:00', 'ANA', '2026-12-12', 'DEV-1', 9.00, 180.00, 5)
+ON CONFLICT DO NOTHING;

@@ -63,4 +63,51 @@ inline const char *const TitulosOrigem = R"(SELECT T.CODIGO_EMPRESA, T.CODIGO_ES
 inline const char *const Pedido = R"(select r.sequencial_pedido from kavro_fin.relacionamento_titulo_receber r where r.sequencial_titulo_receber = :sequencial_titulo_receber)";
 inline const char *const ContaCorrenteAgente = R"(select c.* from kavro_fin.conta_corrente_agente c where c.sequencial_pedido = :sequencial_pedido)";
 
+// The return behind an instruction: the receivable (:sequencial_titulo_receber)
+// with its sales order, agent and invoices.
+inline const char *const Devolucao = R"(SELECT T.SEQUENCIAL_TITULO_RECEBER, T.NUMERO_TITULO, P.SEQUENCIAL_PEDIDO,
+       SUBSTR(KAVRO_VEN.NOTAS_PEDIDO(P.SEQUENCIAL_PEDIDO), 1, 100) NOTA_SAIDA,
+       CASE WHEN R.CODIGO_REPRESENTANTE IS NOT NULL
+            THEN LPAD(R.CODIGO_REPRESENTANTE::text, 8, '0') || ' - ' || R.RAZAO_SOCIAL END REPRESENTANTE
+  FROM KAVRO_FIN.TITULO_RECEBER T
+  LEFT JOIN (SELECT DISTINCT SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_PEDIDO
+               FROM KAVRO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_PEDIDO IS NOT NULL) P
+         ON P.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER
+  LEFT JOIN KAVRO_FIN.REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = T.CODIGO_REPRESENTANTE
+ WHERE T.SEQUENCIAL_TITULO_RECEBER = :sequencial_titulo_receber)";
+
+// The receivable's collection instructions.
+inline const char *const Instrucoes = R"(SELECT I.DATA, I.USUARIO_CRIACAO, C.DESCRICAO, I.COMPLEMENTO,
+       SUBSTR(I.OBSERVACAO, 1, 250) OBSERVACAO
+  FROM KAVRO_FIN.INSTRUCAO_TITULO I
+  JOIN KAVRO_FIN.INSTRUCAO_COBRANCA C ON C.CODIGO_INSTRUCAO_COBRANCA = I.CODIGO_INSTRUCAO_COBRANCA
+ WHERE I.SEQUENCIAL_TITULO_RECEBER = :sequencial_titulo_receber
+ ORDER BY I.DATA)";
+
+// The order's items returned with a discount, with the commission taken back.
+inline const char *const ItensDevolvidos = R"(SELECT I.CODIGO_PRODUTO || ' - ' || COALESCE(PR.DESCRICAO, '') PRODUTO,
+       I.QUANTIDADE_DEVOLVIDA, I.DESCONTO, M.DESCRICAO MOTIVO,
+       CASE I.TIPO_DEVOLUCAO WHEN 'D' THEN 'Devolução' WHEN 'B' THEN 'Bonificação' WHEN 'Q' THEN 'Quebra de Peso'
+                             WHEN 'R' THEN 'Refaturamento' END TIPO_DEVOLUCAO,
+       COALESCE(CC.VALOR, 0) DESC_COMISSAO
+  FROM KAVRO_VEN.ITEM_PEDIDO I
+  LEFT JOIN KAVRO_MAT.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO
+  LEFT JOIN KAVRO_VEN.MOTIVO_DEVOLUCAO M ON M.ID_MOTIVO_DEVOLUCAO = I.ID_MOTIVO_DEVOLUCAO
+  LEFT JOIN KAVRO_FIN.CONTA_CORRENTE_AGENTE CC
+         ON CC.SEQUENCIAL_PEDIDO = I.NUMERO_PEDIDO AND CC.SEQUENCIAL_ITEM = I.SEQUENCIAL_ITEM
+ WHERE I.NUMERO_PEDIDO = :sequencial_pedido
+   AND COALESCE(I.DESCONTO, 0) <> 0
+ ORDER BY I.SEQUENCIAL_ITEM)";
+
+// The order's agent current-account rows with the footers: the base and the
+// commission of the credits, the commission taken back by the debits.
+inline const char *const ContaCorrente = R"(SELECT CASE WHEN C.TIPO_LIBERACAO = 'D' THEN 'D' ELSE 'C' END TIPO,
+       C.DATA_CRIACAO, C.USUARIO, C.DATA, C.DOCUMENTO, C.VALOR, C.VALOR_BASE, C.ALIQUOTA_COMISSAO,
+       SUM(CASE WHEN COALESCE(C.TIPO_LIBERACAO, ' ') <> 'D' THEN C.VALOR_BASE ELSE 0 END) OVER () VALOR_PEDIDO,
+       SUM(CASE WHEN COALESCE(C.TIPO_LIBERACAO, ' ') <> 'D' THEN C.VALOR ELSE 0 END) OVER () VALOR_COMISSAO,
+       SUM(CASE WHEN C.TIPO_LIBERACAO = 'D' THEN C.VALOR ELSE 0 END) OVER () EXTORNO_COMISSAO
+  FROM KAVRO_FIN.CONTA_CORRENTE_AGENTE C
+ WHERE C.SEQUENCIAL_PEDIDO = :sequencial_pedido
+ ORDER BY C.DATA_CRIACAO)";
+
 } // namespace AprovacaoDetalhesSQL

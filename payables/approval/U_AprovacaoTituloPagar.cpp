@@ -4,8 +4,6 @@
 #include "payables/approval/U_AprovacaoTituloPagarDetalhes.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
-#include "receivables/U_Titulo_Receber_Novo.h"
-#include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
 #include "banking/U_Movimento_Bancario_Novo.h"
 
 #include "foundation/U_KAVRO.h"
@@ -891,35 +889,7 @@ void TF_AprovacaoTituloPagar::mostraMovimento(const LinhaAprovacao &linha)
 
 void TF_AprovacaoTituloPagar::ChamaTelaTituloReceber()
 {
-    F_Titulo_Receber_Novo = Form::CreateForm<TF_Titulo_Receber_Novo>(this);
-    {
-        Liberada<TF_Titulo_Receber_Novo> libera{F_Titulo_Receber_Novo};
-        Query &q = *F_Titulo_Receber_Novo->MainTable;
-        q.Close();
-        q.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaEscolhida());
-        q.ParamByName(QStringLiteral("CHAVE")).SetAsLargeInt(qint64(linhaFocada().tituloRelacionado));
-        for (const char *p : {"ABERTO", "LIQUIDADO", "VENCIDO"})
-            q.ParamByName(QString::fromLatin1(p)).SetAsString(QStringLiteral("S"));
-        q.Open();
-        if (q.IsEmpty()) {
-            // Not among the receivables the user may see: the detail window
-            // would otherwise open on a new, empty title.
-            Dialogs::MessageDlg(QStringLiteral("O título a receber %1 não está entre os títulos que você pode consultar.")
-                                    .arg(qint64(linhaFocada().tituloRelacionado)),
-                                MsgDlgType::Information, mbOK);
-            Timer1->start();
-            return;
-        }
-        TF_Titulo_Receber_Novo_Detalhe *d = F_Titulo_Receber_Novo_Detalhe;
-        HabilitaControles(d, false);
-        d->B_Sair->SetEnabled(true);
-        d->Novo1->SetVisible(false);
-        d->b_parcela->SetVisible(false);
-        d->AdrockDBRadioGroup1->ReadOnly = true;
-        d->Grava1->SetVisible(false);
-        F_Titulo_Receber_Novo->B_Altera->Click();
-        d->b_del_instrucao->SetEnabled(false);
-    }
+    MostraTituloReceberSoLeitura(this, EmpresaEscolhida(), linhaFocada().tituloRelacionado);
     Timer1->start();
 }
 
@@ -961,5 +931,8 @@ void TF_AprovacaoTituloPagar::SpeedButton4Click(QObject *)
 
 void TF_AprovacaoTituloPagar::MostraDetalheDevolucao()
 {
-    ChamaTelaTituloReceber();
+    auto *janela = Form::CreateForm<TF_AprovacaoTituloPagarDetalhe>(this);
+    janela->Aprovacao = this;
+    janela->TituloReceber = linhaFocada().tituloRelacionado;
+    mostraELibera(janela, [] {});
 }

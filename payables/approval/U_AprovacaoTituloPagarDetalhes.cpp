@@ -2,6 +2,13 @@
 
 #include "payables/approval/AprovacaoDetalhesSQL.h"
 
+#include "payables/approval/U_AprovacaoTituloPagar.h"
+#include "receivables/U_Titulo_Receber_Novo.h"
+#include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
+
+#include "foundation/U_KAVRO.h"
+#include "foundation/forms/U_Controles.h"
+#include "platform/types/Format.h"
 #include "platform/ui/Application.h"
 
 #include <QColor>
@@ -108,4 +115,150 @@ TF_AprovacaoTituloPagarTitulosConvertido::TF_AprovacaoTituloPagarTitulosConverti
         cxGrid1DBTableView1->AddColumn(QString::fromLatin1(c.campo), S(c.titulo), c.largura, QString::fromLatin1(c.formato));
     cxGrid1DBTableView1->OnCellColors = [](int, DBGridColumn *, bool selecionada) { return coresDaLinha(selecionada); };
     Client()->AddRow(cxGrid1DBTableView1);
+}
+
+TF_AprovacaoTituloPagarDetalhe::TF_AprovacaoTituloPagarDetalhe(QWidget *Owner) : TF_Consult_Form(Owner)
+{
+    setObjectName(QStringLiteral("TF_AprovacaoTituloPagarDetalhe"));
+    SetCaption(S("Detalhes da Devolução"));
+    Q_Detalhes = consulta(this, "Q_Detalhes", AprovacaoDetalhesSQL::Devolucao);
+    Q_Instrucao = consulta(this, "Q_Instrucao", AprovacaoDetalhesSQL::Instrucoes);
+    Q_Comissao = consulta(this, "Q_Comissao", AprovacaoDetalhesSQL::ItensDevolvidos);
+    Q_ContaCorrente = consulta(this, "Q_ContaCorrente", AprovacaoDetalhesSQL::ContaCorrente);
+    b_detalhe->SetCaption(S("&Título Receber"));
+    b_imprime->SetCaption(S("&Pedido"));
+    // The order entry and returns wizard windows are not in these libraries:
+    // "&Pedido" stays disabled.
+    b_imprime->SetEnabled(false);
+    b_detalhe->OnClick = [this](QObject *s) { b_detalheClick(s); };
+    PopupMenu3->Add(QStringLiteral("TituloReceber1"), S("Título Receber"), QKeySequence(Qt::CTRL | Qt::Key_T),
+                    [this](QObject *s) { b_detalheClick(s); });
+
+    const auto valor = [this](const char *nome, const char *rotulo) {
+        auto *l = new Label(Client(), QString::fromLatin1(nome), QString());
+        Client()->AddRow(S(rotulo), l);
+        return l;
+    };
+    DBText1 = valor("DBText1", "Pedido");
+    DBText2 = valor("DBText2", "Nota Fiscal");
+    DBText3 = valor("DBText3", "Título");
+    DBText4 = valor("DBText4", "Agente");
+
+    PageControl1 = new PageControl(Client(), QStringLiteral("PageControl1"));
+    Client()->AddRow(PageControl1);
+    TabSheet1 = PageControl1->AddSheet(QStringLiteral("TabSheet1"), S("Instruções"));
+    TabSheet2 = PageControl1->AddSheet(QStringLiteral("TabSheet2"), S("Itens Devolvidos"));
+    TabSheet3 = PageControl1->AddSheet(QStringLiteral("TabSheet3"), S("Conta Corrente"));
+    struct Coluna {
+        const char *campo, *titulo;
+        int largura;
+        const char *formato;
+    };
+    const auto grade = [](TabSheet *aba, const char *nome, Query *q, std::initializer_list<Coluna> colunas) {
+        auto *g = new DBGrid(aba, QString::fromLatin1(nome), q);
+        g->SetReadOnly(true);
+        for (const Coluna &c : colunas)
+            g->AddColumn(QString::fromLatin1(c.campo), S(c.titulo), c.largura, QString::fromLatin1(c.formato));
+        aba->AddRow(g);
+        return g;
+    };
+    const char *const formato = "##,###,##0.00";
+    DBGrid1 = grade(TabSheet1, "DBGrid1", Q_Instrucao,
+                    {{"DATA", "Data", 110, ""}, {"USUARIO_CRIACAO", "Usuário", 80, ""}, {"DESCRICAO", "Descrição", 180, ""},
+                     {"COMPLEMENTO", "Complemento", 90, ""}, {"OBSERVACAO", "Observação", 250, ""}});
+    DBGrid2 = grade(TabSheet2, "DBGrid2", Q_Comissao,
+                    {{"PRODUTO", "Produto", 220, ""}, {"QUANTIDADE_DEVOLVIDA", "Qtde Devolvida", 90, formato},
+                     {"DESCONTO", "Desconto", 90, formato}, {"MOTIVO", "Motivo", 160, ""},
+                     {"TIPO_DEVOLUCAO", "Tipo", 100, ""}, {"DESC_COMISSAO", "Desc. Comissão", 100, formato}});
+    DBGrid3 = grade(TabSheet3, "DBGrid3", Q_ContaCorrente,
+                    {{"TIPO", "Tipo", 40, ""}, {"DATA_CRIACAO", "Data Criação", 110, ""}, {"USUARIO", "Usuário", 80, ""},
+                     {"DATA", "Liberação", 80, ""}, {"DOCUMENTO", "Documento", 100, ""}, {"VALOR", "Comissão", 90, formato},
+                     {"VALOR_BASE", "Valor Base", 90, formato}, {"ALIQUOTA_COMISSAO", "Alíquota", 70, formato}});
+    L_ValorBase = new Label(TabSheet3, QStringLiteral("L_ValorBase"), QString());
+    L_Comissao = new Label(TabSheet3, QStringLiteral("L_Comissao"), QString());
+    L_Extorno = new Label(TabSheet3, QStringLiteral("L_Extorno"), QString());
+    TabSheet3->AddRow(S("Total Valor Base"), L_ValorBase);
+    TabSheet3->AddRow(S("Comissão"), L_Comissao);
+    TabSheet3->AddRow(S("Extorno Comissão"), L_Extorno);
+    Q_ContaCorrente->AfterOpen += [this, formato](DataSet &d) {
+        const auto soma = [&d, formato](const char *campo) {
+            return d.IsEmpty() ? FormatFloat(QString::fromLatin1(formato), 0)
+                               : FormatFloat(QString::fromLatin1(formato), d.FieldByName(QString::fromLatin1(campo)).AsFloat());
+        };
+        L_ValorBase->SetCaption(soma("VALOR_PEDIDO"));
+        L_Comissao->SetCaption(soma("VALOR_COMISSAO"));
+        L_Extorno->SetCaption(soma("EXTORNO_COMISSAO"));
+    };
+}
+
+void TF_AprovacaoTituloPagarDetalhe::abre()
+{
+    Q_Detalhes->Close();
+    Q_Detalhes->ParamByName(QStringLiteral("sequencial_titulo_receber")).SetAsLargeInt(qint64(TituloReceber));
+    Q_Detalhes->Open();
+    const auto texto = [this](const char *campo) { return Q_Detalhes->FieldByName(QString::fromLatin1(campo)).AsString(); };
+    DBText1->SetCaption(texto("SEQUENCIAL_PEDIDO"));
+    DBText2->SetCaption(texto("NOTA_SAIDA"));
+    DBText3->SetCaption(texto("NUMERO_TITULO"));
+    DBText4->SetCaption(texto("REPRESENTANTE"));
+    const qint64 pedido = Q_Detalhes->FieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).AsLargeInt();
+    Q_Instrucao->Close();
+    Q_Instrucao->ParamByName(QStringLiteral("sequencial_titulo_receber")).SetAsLargeInt(qint64(TituloReceber));
+    Q_Instrucao->Open();
+    for (Query *q : {Q_Comissao, Q_ContaCorrente}) {
+        q->Close();
+        q->ParamByName(QStringLiteral("sequencial_pedido")).SetAsLargeInt(pedido);
+        q->Open();
+    }
+}
+
+void TF_AprovacaoTituloPagarDetalhe::FormShow(QObject *Sender)
+{
+    TF_Consult_Form::FormShow(Sender);
+    abre();
+    PageControl1->SetActivePage(TabSheet1);
+}
+
+void TF_AprovacaoTituloPagarDetalhe::b_detalheClick(QObject *)
+{
+    if (!titulo_historico && Aprovacao)
+        Aprovacao->ChamaTelaTituloReceber();
+    else if (TituloReceber > 0)
+        MostraTituloReceberSoLeitura(this, RetornaEmpresa().toInt(), TituloReceber);
+}
+
+void MostraTituloReceberSoLeitura(QWidget *Dono, int Empresa, double Chave)
+{
+    F_Titulo_Receber_Novo = Form::CreateForm<TF_Titulo_Receber_Novo>(Dono);
+    struct Libera {
+        ~Libera()
+        {
+            if (F_Titulo_Receber_Novo)
+                std::exchange(F_Titulo_Receber_Novo, nullptr)->Free();
+        }
+    } libera;
+    Query &q = *F_Titulo_Receber_Novo->MainTable;
+    q.Close();
+    q.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(Empresa);
+    q.ParamByName(QStringLiteral("CHAVE")).SetAsLargeInt(qint64(Chave));
+    for (const char *p : {"ABERTO", "LIQUIDADO", "VENCIDO"})
+        q.ParamByName(QString::fromLatin1(p)).SetAsString(QStringLiteral("S"));
+    q.Open();
+    if (Chave <= 0 || q.IsEmpty()) {
+        // Not among the receivables the user may see: the detail window
+        // would otherwise open on a new, empty title.
+        Dialogs::MessageDlg(QStringLiteral("O título a receber %1 não está entre os títulos que você pode consultar.")
+                                .arg(qint64(Chave)),
+                            MsgDlgType::Information, mbOK);
+        return;
+    }
+    TF_Titulo_Receber_Novo_Detalhe *d = F_Titulo_Receber_Novo_Detalhe;
+    HabilitaControles(d, false);
+    d->B_Sair->SetEnabled(true);
+    d->Novo1->SetVisible(false);
+    d->b_parcela->SetVisible(false);
+    d->AdrockDBRadioGroup1->ReadOnly = true;
+    d->Grava1->SetVisible(false);
+    F_Titulo_Receber_Novo->B_Altera->Click();
+    d->b_del_instrucao->SetEnabled(false);
 }

@@ -9,6 +9,10 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
 
+#include <QWidget>
+
+class TF_AprovacaoTituloPagar;
+
 // "Detalhe": creation, endorsement and approval dates of a payable. The
 // caller opens Q_Detalhe with SEQUENCIAL = the payable and shows it.
 class TF_Detalhe_Aprovacao_Titulo_Pagar : public TF_Single_Form
@@ -57,3 +61,44 @@ public:
     // invoice windows are not part of these libraries yet, so it stays disabled.
     SpeedButton *B_NotaFiscal;
 };
+
+// "Detalhes da Devolução": the return behind a collection instruction (the
+// receivable, its sales order, agent and invoices; the receivable's
+// instructions, the order's returned items and the agent's current account).
+// Shown by the approval window on its focused instruction; in history mode
+// (titulo_historico) the caller binds the receivable and order itself.
+class TF_AprovacaoTituloPagarDetalhe : public TF_Consult_Form
+{
+    Q_OBJECT
+public:
+    explicit TF_AprovacaoTituloPagarDetalhe(QWidget *Owner = nullptr);
+
+    bool titulo_historico = false;
+    // The receivable shown; the caller sets it (normal mode: the approval
+    // window's focused instruction's receivable).
+    double TituloReceber = 0;
+    // The approval window that opened it (normal mode).
+    TF_AprovacaoTituloPagar *Aprovacao = nullptr;
+
+    Query *Q_Detalhes;
+    Query *Q_Instrucao;
+    Query *Q_Comissao;
+    Query *Q_ContaCorrente;
+    Label *DBText1, *DBText2, *DBText3, *DBText4; // "Pedido", "Nota Fiscal", "Título", "Agente"
+    PageControl *PageControl1;
+    TabSheet *TabSheet1, *TabSheet2, *TabSheet3; // "Instruções", "Itens Devolvidos", "Conta Corrente"
+    DBGrid *DBGrid1, *DBGrid2, *DBGrid3;
+    Label *L_ValorBase, *L_Comissao, *L_Extorno;  // the current account's footers
+
+    void FormShow(QObject *Sender) override;
+    // "&Título Receber": the receivable, read-only.
+    void b_detalheClick(QObject *Sender);
+
+private:
+    void abre();
+};
+
+// The receivables window, hidden, on one receivable (of `Empresa`, 0 all) and
+// its detail shown read-only; a receivable the list does not show gives a
+// message. The list is released afterwards.
+void MostraTituloReceberSoLeitura(QWidget *Dono, int Empresa, double Chave);

@@ -108,8 +108,6 @@ TEST_F(AprovacaoDetalhesTest, EachCaptionOpensItsWindowReadOnlyWithTheTimerOff)
          {"5920", "aprovacao", "sem grava", "sem novo", "sair", "desconto editavel", "modalidade", "sem documento",
           "TabSheet5", "sem adiciona"}},
         {"M6701", "Detalhes Movimento", "TF_Movimento_Bancario_Detalhe_Novo", {"6701", "consulta", "sem grava", "lido"}},
-        {"I6411", "Detalhes Instrução", "F_Titulo_Receber_Novo_Detalhe",
-         {"6401", "sem grava", "sem parcela", "origem lida"}},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.item);
@@ -136,6 +134,48 @@ TEST_F(AprovacaoDetalhesTest, EachCaptionOpensItsWindowReadOnlyWithTheTimerOff)
     EXPECT_TRUE(F->Timer1->isActive());
     EXPECT_EQ(F_Titulo_Pagar, nullptr);
     erros.clear();
+}
+
+// An instruction whose order has agent current-account rows shows the
+// return; "&Título Receber" there, or an order without such rows, shows the
+// receivable read-only.
+TEST_F(AprovacaoDetalhesTest, InstructionShowsTheReturnOrTheReceivable)
+{
+    abre("ANA");
+    QStringList vistas;
+    janela = [&](Form *f) {
+        if (auto *r = qobject_cast<TF_Titulo_Receber_Novo_Detalhe *>(f)) {
+            vistas << QStringList{"receber", QString::number(r->MainTable->FieldByName("SEQUENCIAL_TITULO_RECEBER").AsInteger()),
+                                  r->Grava1->Visible() ? "grava" : "sem grava", r->b_parcela->isVisible() ? "parcela" : "sem parcela",
+                                  r->AdrockDBRadioGroup1->ReadOnly ? "origem lida" : "origem editavel"}
+                          .join(' ');
+        } else if (auto *d = qobject_cast<TF_AprovacaoTituloPagarDetalhe *>(f)) {
+            EXPECT_FALSE(F->Timer1->isActive());
+            vistas << QStringList{"devolucao", d->Caption(), d->DBText1->Caption(), d->DBText3->Caption(),
+                                  QString::number(d->Q_Instrucao->RecordCount()), QString::number(d->Q_Comissao->RecordCount()),
+                                  QString::number(d->Q_ContaCorrente->RecordCount()), d->L_ValorBase->Caption(),
+                                  d->L_Comissao->Caption(), d->L_Extorno->Caption(), d->PageControl1->ActivePage()->objectName(),
+                                  d->b_imprime->isEnabled() ? "pedido" : "sem pedido"}
+                          .join('|');
+            d->b_detalhe->Click();
+        }
+        return ModalResult::Cancel;
+    };
+    foca("I6411");
+    F->b_detalhes_titulo->Click();
+    testsupport::execAdmin("DELETE FROM kavro_fin.conta_corrente_agente WHERE sequencial_pedido = 9410");
+    F->b_detalhes_titulo->Click();
+    testsupport::execAdmin(R"(
+        INSERT INTO kavro_fin.conta_corrente_agente (id_conta_corrente_agente, sequencial_pedido, sequencial_item, tipo_liberacao,
+            data_criacao, usuario, data, documento, valor, valor_base, aliquota_comissao) VALUES
+            (9411, 9410, NULL, 'L', '2026-11-30 10:00:00', 'ANA', '2026-11-30', 'NF-94101', 210.00, 4200.00, 5),
+            (9412, 9410, 1, 'D', '2026-12-12 09:10:00', 'ANA', '2026-12-12', 'DEV-1', 9.00, 180.00, 5))");
+    EXPECT_EQ(vistas, (QStringList{"devolucao|Detalhes da Devolução|9410|DM-6401|3|2|2|4.200,00|210,00|9,00|TabSheet1|sem pedido",
+                                   "receber 6401 sem grava sem parcela origem lida",
+                                   "receber 6401 sem grava sem parcela origem lida"}));
+    EXPECT_TRUE(F->Timer1->isActive());
+    EXPECT_EQ(F_Titulo_Receber_Novo, nullptr);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
 }
 
 // A subordinate's title outside the hidden list's own-titles rule: a message,
