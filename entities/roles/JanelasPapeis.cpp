@@ -4,6 +4,7 @@
 #include "entities/core/U_Entidade2_Cliente.h"
 #include "entities/roles/U_Entidade2_AssessorPecuario.h"
 #include "entities/roles/U_Entidade2_Cooperado.h"
+#include "entities/roles/U_Entidade2_Fornecedor.h"
 #include "entities/roles/U_Entidade2_Funcionario.h"
 
 #include <utility>
@@ -22,6 +23,7 @@ const std::pair<PapelEntidade, FabricaJanelaPapel> Janelas[] = {
     {PapelEntidade::Cooperado, cria<TF_Entidade2_Cooperado>},
     {PapelEntidade::Assessor, cria<TF_Entidade2_AssessorPecuario>},
     {PapelEntidade::Funcionario, cria<TF_Entidade2_Funcionario>},
+    {PapelEntidade::Fornecedor, cria<TF_Entidade2_Fornecedor>},
 };
 
 } // namespace

@@ -1,0 +1,367 @@
+#include "entities/roles/JanelasPapeis.h"
+#include "entities/roles/RegrasFornecedor.h"
+#include "entities/roles/U_Entidade2_Fornecedor.h"
+
+#include "entities/core/JanelasPapeis.h"
+#include "entities/core/U_Entidade2_Detalhe.h"
+
+#include "foundation/lookups/C_PesquisaGlobal.h"
+
+#include "platform/types/Exception.h"
+#include "platform/ui/Controls.h"
+#include "testsupport/DataBaseTest.h"
+#include "testsupport/TestDatabase.h"
+#include "testsupport/WindowPicture.h"
+
+#include <QApplication>
+
+namespace {
+
+// Demo: Paulista Grãos (supplier 7051, paid by deposit); Armazéns do Vale
+// (7151) has no supplier row; the carrier 7054 is an inactive entity.
+constexpr int Paulista = 7051;
+constexpr int SemFornecedor = 7151;
+constexpr int Inativa = 7054;
+constexpr int TipoFornecedor = 103;
+
+class FornecedorTest : public testsupport::DataBaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DataBaseTest::SetUp();
+        TF_PesquisaGlobal2 = Form::CreateForm<TF_PesquisaGlobal2_Class>(nullptr);
+        InstalaJanelasPapeis();
+        hook_ = std::make_unique<ScopedModalHook>([this](ModalRequest &r) {
+            switch (r.kind) {
+            case ModalRequest::Kind::Window:
+                return janela ? janela(r.window) : ModalResult::Cancel;
+            case ModalRequest::Kind::Input:
+                if (motivos.isEmpty())
+                    return ModalResult::Cancel;
+                r.value = motivos.takeFirst();
+                return ModalResult::OK;
+            default:
+                mensagens << r.text;
+                return r.type == MsgDlgType::Confirmation ? resposta : ModalResult::OK;
+            }
+        });
+    }
+    void TearDown() override
+    {
+        hook_.reset();
+        if (F_Entidade2_Fornecedor)
+            F_Entidade2_Fornecedor->Free();
+        fecha();
+        RegistraJanelaPapel(PapelEntidade::Fornecedor, {});
+        TF_PesquisaGlobal2->Free();
+        TF_PesquisaGlobal2 = nullptr;
+        testsupport::execAdmin("UPDATE kavro.config_kavro SET codigo_pais_empresa = 55");
+        DataBaseTest::TearDown();
+    }
+
+    // The entity window on the entity (its transaction open) and the
+    // supplier window over it; nothing is committed, TearDown rolls back.
+    TF_Entidade2_Fornecedor *abre(int entidade)
+    {
+        fecha();
+        F_Entidade2_Detalhe = Form::CreateForm<TF_Entidade2_Detalhe>(nullptr);
+        F_Entidade2_Detalhe->PreparaDetalhe(entidade, false);
+        F_Entidade2_Detalhe->situacao = QStringLiteral("A");
+        F_Entidade2_Detalhe->Show();
+        auto *f = Form::CreateForm<TF_Entidade2_Fornecedor>(nullptr);
+        f->Show();
+        mensagens.clear();
+        return f;
+    }
+    void fecha()
+    {
+        if (F_Entidade2_Fornecedor)
+            F_Entidade2_Fornecedor->Free();
+        if (F_Entidade2_Detalhe) {
+            if (db->InTransaction())
+                db->Rollback();
+            F_Entidade2_Detalhe->Free();
+        }
+    }
+    static void escreve(TF_Entidade2_Fornecedor *f, const char *coluna, const QString &v)
+    {
+        if (!f->Editando())
+            f->qryFornecedor->Edit();
+        f->qryFornecedor->FieldByName(QLatin1String(coluna)).SetAsString(v);
+    }
+    static QString campo(TF_Entidade2_Fornecedor *f, const char *coluna)
+    {
+        return f->qryFornecedor->FieldByName(QLatin1String(coluna)).AsString();
+    }
+    // Saves; the last message shown when refused (empty when saved).
+    QString grava(TF_Entidade2_Fornecedor *f)
+    {
+        mensagens.clear();
+        try {
+            f->GravaDados();
+            return {};
+        } catch (const Abort &) {
+            return mensagens.value(mensagens.size() - 1, QStringLiteral("(sem mensagem)"));
+        }
+    }
+    QString gravado(const QString &coluna, int entidade = Paulista)
+    {
+        return valor(QStringLiteral("SELECT %1 FROM kavro_mat.fornecedor WHERE id_entidade = %2").arg(coluna).arg(entidade));
+    }
+
+    std::function<ModalResult(Form *)> janela;
+    ModalResult resposta = ModalResult::Yes;
+    QStringList mensagens;
+    QStringList motivos;
+
+private:
+    std::unique_ptr<ScopedModalHook> hook_;
+};
+
+TEST(RegrasFornecedor, PixKeyForms)
+{
+    const struct {
+        const char *tipo, *chave;
+        const char *recusa; // start of the message, or none
+    } casos[] = {
+        {"03", "12345678909", nullptr},       {"03", "12345678000190", nullptr},
+        {"03", "123456789012", "Padrão tipo chave CPF/CNPJ"}, {"03", " 1234567890 ", "Padrão tipo chave CPF/CNPJ"},
+        {"01", "+5511987654321", nullptr},    {"01", "+551198765432", "Padrão tipo chave Telefone"},
+        {"02", "compras@aurora.com.br", nullptr}, {"02", "@", nullptr},
+        {"02", "compras.aurora.com.br", "Padrão tipo chave E-mail"},
+        {"04", "x", nullptr},                 {"04", "3f1c-99aa-chave-aleatoria", nullptr},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.tipo) + " " + c.chave);
+        const auto recusa = RecusaChavePix(QLatin1String(c.tipo), QString::fromUtf8(c.chave));
+        EXPECT_EQ(recusa.has_value(), c.recusa != nullptr);
+        if (recusa && c.recusa)
+            EXPECT_TRUE(recusa->startsWith(QString::fromUtf8(c.recusa))) << recusa->toStdString();
+    }
+}
+
+TEST(RegrasFornecedor, ReceivingFormsClearTheModelsTheyDoNotUse)
+{
+    const struct {
+        const char *forma;
+        bool arquivo, etiqueta;
+    } casos[] = {{"", true, true}, {"0", false, true}, {"1", true, false}, {"2", true, true}, {"3", true, true}, {"4", true, false}};
+    for (const auto &c : casos) {
+        const ModelosRecepcao m = ModelosNaoUsados(QLatin1String(c.forma));
+        EXPECT_EQ(m.LimpaArquivo, c.arquivo) << c.forma;
+        EXPECT_EQ(m.LimpaEtiqueta, c.etiqueta) << c.forma;
+    }
+    EXPECT_EQ(DescricaoFormaRecepcao(QString()), "Sem Regra Definida");
+    EXPECT_EQ(DescricaoFormaRecepcao(QStringLiteral("4")), "Gerar Etiquetas Automaticamente usando dados do arquivo");
+}
+
+TEST_F(FornecedorTest, ANewSupplierTakesTheDefaultsTheEntitysCodeAndOneRoleLink)
+{
+    for (const int pais : {55, 5860}) {
+        SCOPED_TRACE(pais);
+        testsupport::execAdmin("UPDATE kavro.config_kavro SET codigo_pais_empresa = " + std::to_string(pais));
+        TF_Entidade2_Fornecedor *f = abre(SemFornecedor);
+        EXPECT_EQ(f->Caption(), "Fornecedor");
+        EXPECT_TRUE(f->qryFornecedor->IsEmpty());
+        EXPECT_FALSE(f->B_Grava->Enabled());
+        escreve(f, "NOME_VENDEDOR", QStringLiteral("CARLOS"));
+        EXPECT_EQ(f->qryFornecedor->State(), DataSetState::Insert);
+        EXPECT_TRUE(f->B_Grava->Enabled());
+        EXPECT_EQ(campo(f, "CONTA"), "2.1.76.01");
+        EXPECT_EQ(campo(f, "DESCRICAO_CONTA"), "FORNECEDORES NACIONAIS");
+        EXPECT_EQ(campo(f, "SUJEITO_RETENCAO_IVA"), pais == 5860 ? "1" : "0");
+        EXPECT_EQ(grava(f), QString());
+        EXPECT_EQ(gravado("codigo_fornecedor", SemFornecedor), "7151");
+        EXPECT_EQ(gravado("razao_social || '|' || cgc || '|' || forma_lancamento || tipo_fornecedor || situacao || "
+                          "forma_envio_cotacao || forma_calculo_difal || balanco_atual || codigo_conta_contabil",
+                          SemFornecedor),
+                  "ARMAZÉNS DO VALE LTDA|44.555.666/0001-81|BMAWUB762");
+        EXPECT_EQ(gravado("sujeito_retencao_iva", SemFornecedor), pais == 5860 ? "1" : "0");
+        // A second save adds no second link.
+        escreve(f, "NOME_VENDEDOR", QStringLiteral("CARLOS ALBERTO"));
+        EXPECT_EQ(grava(f), QString());
+        EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM kavro_ven.relacionamento_entidade WHERE id_entidade = %1 "
+                                       "AND id_tipo_entidade = %2")
+                            .arg(SemFornecedor)
+                            .arg(TipoFornecedor)),
+                  "1");
+        EXPECT_EQ(gravado("nome_vendedor", SemFornecedor), "CARLOS ALBERTO");
+        fecha();
+    }
+}
+
+TEST_F(FornecedorTest, PaymentFormsAndPixKeysAtTheSave)
+{
+    TF_Entidade2_Fornecedor *f = abre(Paulista);
+    EXPECT_EQ(campo(f, "CONTA_CORRENTE_FORNECEDOR"), "998877");
+    EXPECT_EQ(campo(f, "DESCRICAO_BANCO"), valor(QStringLiteral("SELECT nome FROM kavro_fin.banco WHERE codigo_banco = 237")));
+    const struct {
+        const char *forma, *agencia, *tipo, *chave;
+        const char *recusa;
+    } casos[] = {
+        {"D", "", "", "", "Atenção! É obrigatório informar a Agência! Por favor, verifique!!"},
+        {"D", "1234", "", "", nullptr},
+        {"B", "", "", "", nullptr},
+        {"P", "", "", "", "Atenção! É obrigatório informar o Tipo Chave Pix! Por favor, verifique!!"},
+        {"P", "", "03", "", "Atenção! É obrigatório informar a Chave Pix! Por favor, verifique!!"},
+        {"P", "", "03", "123456789012", "Padrão tipo chave CPF/CNPJ está incorreto! Por favor, verifique!"},
+        {"P", "", "01", "+551199887766", "Padrão tipo chave Telefone está incorreto! Por favor, verifique!"},
+        {"P", "", "01", "+5511998877665", nullptr},
+        {"P", "", "04", "a", nullptr},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.forma) + " " + c.tipo + " " + c.chave);
+        escreve(f, "FORMA_LANCAMENTO", QLatin1String(c.forma));
+        escreve(f, "CODIGO_AGENCIA", QLatin1String(c.agencia));
+        escreve(f, "TIPO_CHAVE", QLatin1String(c.tipo));
+        escreve(f, "CHAVE_PIX", QLatin1String(c.chave));
+        EXPECT_EQ(grava(f), c.recusa ? QString::fromUtf8(c.recusa) : QString());
+        if (c.recusa) {
+            EXPECT_EQ(f->qryFornecedor->State(), DataSetState::Edit);
+        } else {
+            EXPECT_EQ(gravado("forma_lancamento"), QLatin1String(c.forma));
+            EXPECT_EQ(gravado("coalesce(chave_pix, '')"), QLatin1String(c.chave));
+        }
+    }
+    // A refused check moved to its page.
+    escreve(f, "FORMA_LANCAMENTO", QStringLiteral("D"));
+    escreve(f, "CODIGO_AGENCIA", QString());
+    f->PageControl1->SetActivePage(f->TabFiscal);
+    grava(f);
+    EXPECT_EQ(f->PageControl1->ActivePage(), f->TabInformacoes);
+}
+
+TEST_F(FornecedorTest, TheAccountMustBeAnActiveLastLevelAccount)
+{
+    TF_Entidade2_Fornecedor *f = abre(Paulista);
+    const struct {
+        const char *conta;
+        const char *recusa;
+        const char *codigo;
+    } casos[] = {
+        {"2.1.76", "Conta Contábil não cadastrada!", nullptr}, // a parent account only
+        {"9.9.99", "Conta Contábil não cadastrada!", nullptr},
+        {"2.1.76.02", "Conta Contábil informada está desativada!", nullptr},
+        {"2.1.76.01", nullptr, "762"},
+        {"", nullptr, ""},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.conta);
+        escreve(f, "CONTA", QLatin1String(c.conta));
+        EXPECT_EQ(grava(f), c.recusa ? QString::fromUtf8(c.recusa) : QString());
+        if (c.codigo)
+            EXPECT_EQ(gravado("coalesce(codigo_conta_contabil::text, '')"), QLatin1String(c.codigo));
+    }
+}
+
+TEST_F(FornecedorTest, SanitaryBodyAndReceivingModels)
+{
+    // A raw-material supplier with an inspection number stored without a
+    // body shows and writes back 'SIF'.
+    abre(Paulista)->Free();
+    ASSERT_TRUE(db->InTransaction()); // rolled back by TearDown
+    db->ExecuteDirect(QStringLiteral("UPDATE kavro_mat.fornecedor SET tipo_fornecedor = 'P', sif = '1234', "
+                                     "orgao_sanitario = NULL WHERE codigo_fornecedor = 7051"));
+    auto *f = Form::CreateForm<TF_Entidade2_Fornecedor>(nullptr);
+    f->Show();
+    EXPECT_EQ(campo(f, "ORGAO_SANITARIO"), "SIF");
+    EXPECT_TRUE(f->DBEdit_SIF->isEnabled());
+    escreve(f, "NOME_VENDEDOR", QStringLiteral("X"));
+    EXPECT_EQ(grava(f), QString());
+    EXPECT_EQ(gravado("orgao_sanitario"), "SIF");
+    // No body for a raw-material supplier with a number: refused on its page.
+    escreve(f, "ORGAO_SANITARIO", QString());
+    EXPECT_EQ(grava(f), "Atenção! Órgão Sanitário deve ser informado! Por favor, verifique!!");
+    EXPECT_EQ(f->PageControl1->ActivePage(), f->TabRecebimento);
+    // The number cleared: the body goes with it.
+    escreve(f, "ORGAO_SANITARIO", QStringLiteral("SIE"));
+    escreve(f, "SIF", QString());
+    EXPECT_EQ(grava(f), QString());
+    EXPECT_EQ(gravado("coalesce(orgao_sanitario, 'nulo')"), "nulo");
+    // A material supplier: the sanitary fields are off.
+    escreve(f, "TIPO_FORNECEDOR", QStringLiteral("M"));
+    f->rgTipoFornecedorClick(nullptr);
+    EXPECT_FALSE(f->DBEdit_SIF->isEnabled());
+
+    // Receiving forms: '0' needs the file model, '1' the label model.
+    escreve(f, "FORMA_RECEPCAO_PROD_MAT", QStringLiteral("0"));
+    EXPECT_EQ(grava(f), "Campo Modelo Arquivo é obrigatório preenchimento!\r\nFoi selecionada a Forma Recepção "
+                        "Produtos/Materiais \"Recepcionar pela Etiqueta do Fornecedor usando dados do arquivo\"!");
+    escreve(f, "ID_LAYOUT_ARQUIVO_EXP_REC", QStringLiteral("7612"));
+    EXPECT_THROW(f->DBEdit_ModeloArquivoExit(nullptr), Abort); // inactive
+    EXPECT_TRUE(f->qryFornecedor->FieldByName(QStringLiteral("ID_LAYOUT_ARQUIVO_EXP_REC")).IsNull());
+    escreve(f, "ID_LAYOUT_ARQUIVO_EXP_REC", QStringLiteral("7613"));
+    EXPECT_THROW(f->DBEdit_ModeloArquivoExit(nullptr), Abort); // not a receiving layout
+    EXPECT_TRUE(mensagens.last().contains(QStringLiteral("não é do Tipo \"Recepção\"")));
+    escreve(f, "ID_LAYOUT_ARQUIVO_EXP_REC", QStringLiteral("7611"));
+    f->DBEdit_ModeloArquivoExit(nullptr);
+    EXPECT_EQ(campo(f, "DESCRICAO_MODELO_ARQUIVO"), "RECEPÇÃO ARQUIVO GRÃOS");
+    escreve(f, "ID_LAYOUT_ETIQUETA_TERCEIROS", QStringLiteral("7611"));
+    f->cbFormaRecepcaoChange(nullptr); // '0' keeps the file model, clears the label
+    EXPECT_EQ(campo(f, "ID_LAYOUT_ARQUIVO_EXP_REC"), "7611");
+    EXPECT_TRUE(f->qryFornecedor->FieldByName(QStringLiteral("ID_LAYOUT_ETIQUETA_TERCEIROS")).IsNull());
+    EXPECT_EQ(grava(f), QString());
+    escreve(f, "FORMA_RECEPCAO_PROD_MAT", QStringLiteral("4"));
+    f->cbFormaRecepcaoChange(nullptr); // '4' clears the file model chosen before
+    EXPECT_TRUE(f->qryFornecedor->FieldByName(QStringLiteral("ID_LAYOUT_ARQUIVO_EXP_REC")).IsNull());
+    EXPECT_TRUE(campo(f, "DESCRICAO_MODELO_ARQUIVO").isEmpty());
+}
+
+TEST_F(FornecedorTest, BlockingAndUnblockingAddHistoryRows)
+{
+    TF_Entidade2_Fornecedor *f = abre(Paulista);
+    EXPECT_EQ(f->b_bloquear->Caption(), "&Bloquear Compra");
+    f->b_bloquearClick(nullptr); // cancelled: nothing
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM kavro_mat.historico_bloqueio_fornecedor WHERE codigo_fornecedor = 7051")), "0");
+    motivos << QStringLiteral("Atraso nas entregas") << QString();
+    f->b_bloquearClick(nullptr);
+    EXPECT_EQ(f->b_bloquear->Caption(), "Des&bloquear Compra");
+    EXPECT_EQ(gravado("bloqueado"), "1");
+    f->b_bloquearClick(nullptr);
+    EXPECT_EQ(f->b_bloquear->Caption(), "&Bloquear Compra");
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(tipo || ':' || coalesce(motivo, '') || ':' || "
+                                   "(usuario <> '')::text || ':' || (data IS NOT NULL)::text, ',' "
+                                   "ORDER BY sequencial_historico_bloqueio) "
+                                   "FROM kavro_mat.historico_bloqueio_fornecedor WHERE codigo_fornecedor = 7051")),
+              "B:Atraso nas entregas:true:true,D::true:true");
+    EXPECT_EQ(f->Q_HistoricoBloqueio->RecordCount(), 2);
+    EXPECT_EQ(gravado("bloqueado"), "0");
+}
+
+TEST_F(FornecedorTest, ReadOnlyForAnInactiveEntityAndInTheViewingMode)
+{
+    TF_Entidade2_Fornecedor *f = abre(Inativa);
+    EXPECT_FALSE(f->DBEdit_Vendedor->isEnabled() && !f->DBEdit_Vendedor->ReadOnly());
+    EXPECT_FALSE(f->b_bloquear->Enabled());
+    EXPECT_TRUE(f->B_Sair->Enabled());
+    f->Free();
+    abre(Paulista)->Free();
+    auto *v = Form::CreateForm<TF_Entidade2_Fornecedor>(nullptr);
+    v->SomenteConsulta = true;
+    v->Show();
+    EXPECT_FALSE(v->DBEdit_Vendedor->isEnabled() && !v->DBEdit_Vendedor->ReadOnly());
+    EXPECT_FALSE(v->b_bloquear->Enabled());
+    EXPECT_FALSE(v->DBEdit_SIF->isEnabled());
+}
+
+TEST_F(FornecedorTest, EntityWindowOpensTheSupplierWindowAndPicture)
+{
+    abre(Paulista)->Free();
+    bool aberta = false;
+    janela = [&](Form *w) {
+        auto *f = qobject_cast<TF_Entidade2_Fornecedor *>(w);
+        aberta = f != nullptr;
+        if (f) {
+            EXPECT_EQ(f->pnlPessoaFisica->isVisibleTo(f), false);
+            const QImage figura = testsupport::windowPicture(f, QStringLiteral(VALTRINO_TEST_OUT), QStringLiteral("fornecedor"));
+            EXPECT_FALSE(figura.isNull());
+        }
+        return ModalResult::Cancel;
+    };
+    F_Entidade2_Detalhe->MarcaPapel(PapelEntidade::Fornecedor);
+    F_Entidade2_Detalhe->bbEditTipoEntidadeClick(nullptr);
+    EXPECT_TRUE(aberta);
+}
+
+} // namespace
