@@ -219,6 +219,84 @@ inline const char *const Instrucoes = R"(SELECT /*PRG #4050*/ I.SEQUENCIAL_INSTR
  WHERE I.SEQUENCIAL_TITULO_RECEBER = :chave
  ORDER BY I.DATA_CRIACAO, I.SEQUENCIAL_INSTRUCAO_RECEBER)";
 
+// The title's receipts, one row each, from the bank receipts, the cheques,
+// the invoice receipts (stored, and awaiting approval) and, for a title
+// written off without any of them, the title itself (parameter chave).
+#define TRD_RECEBIMENTO(data, liquidacao, tipo, especie, documento, banco, agencia, conta, situacao, transacao, moeda, \
+                        bruto, acrescimos, descontos, liquido, cotacao, usuario, criacao, comprovante, pagamento,     \
+                        fatura, observacao)                                                                           \
+    "SELECT " data " DATA, " liquidacao " DATA_LIQUIDACAO, " tipo " CODIGO_TIPO_BAIXA, TB.DESCRICAO DESCRICAO_TIPO_BAIXA,\n" \
+    "       CAST(" especie " AS varchar) ESPECIE, CAST(" documento " AS varchar) DOCUMENTO, " banco " BANCO,\n"           \
+    "       CAST(" agencia " AS varchar) AGENCIA, CAST(" conta " AS varchar) CONTA, CAST(" situacao " AS varchar) SITUACAO,\n" \
+    "       " transacao " CODIGO_TRANSACAO, " moeda " MOEDA, " bruto " VALOR, " acrescimos " ACRESCIMOS,\n"               \
+    "       " descontos " DESCONTOS, " liquido " VALOR_LIQUIDO, " cotacao " COTACAO, CAST(" usuario " AS varchar) USUARIO,\n" \
+    "       " criacao " DATA_CRIACAO, CAST(" comprovante " AS varchar) NUMERO_COMPROVANTE_RETENCAO,\n"                   \
+    "       " pagamento " DATA_PAGAMENTO, CAST(" fatura " AS varchar) NUMERO_FATURA, CAST(" observacao " AS varchar) OBSERVACAO\n"
+
+// The currency of an invoice receipt: the title's when it is one of the
+// configuration's two foreign currencies, else the national one.
+#define TRD_MOEDA_FATURA                                                                                              \
+    "(SELECT CIFRA FROM KAVRO_FIN.INDICE WHERE CODIGO_INDICE = CASE WHEN T.CODIGO_INDICE IN (CFG.MOEDA_ESTRANGEIRA1, " \
+    "CFG.MOEDA_ESTRANGEIRA2) THEN T.CODIGO_INDICE ELSE CFG.MOEDA_NACIONAL END)"
+#define TRD_MOEDA_NACIONAL "(SELECT CIFRA FROM KAVRO_FIN.INDICE WHERE CODIGO_INDICE = CFG.MOEDA_NACIONAL)"
+#define TRD_FATURA(tabela, situacao)                                                                                   \
+    TRD_RECEBIMENTO("F.DATA", "F.DATA", "F.CODIGO_TIPO_BAIXA", "'FAT'", "T.NUMERO_TITULO", "0", "NULL", "'0'",           \
+                    situacao, "KAVRO_FIN.PKG_TITULO_RECEBER__CODIGO_TRANSACAO(T.SEQUENCIAL_TITULO_RECEBER, F.CODIGO_TIPO_BAIXA)", \
+                    TRD_MOEDA_FATURA, "F.VALOR_BRUTO", "COALESCE(F.ACRESCIMO1, 0) + COALESCE(F.ACRESCIMO2, 0)",           \
+                    "COALESCE(F.DESCONTO1, 0) + COALESCE(F.DESCONTO2, 0)", "F.VALOR_LIQUIDO", "NULL", "NULL", "NULL",      \
+                    "NULL", "NULL", "NULL", "SUBSTR(F.OBSERVACAO, 1, 240)")                                              \
+    "  FROM " tabela " F\n"                                                                                            \
+    "  JOIN KAVRO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = F.SEQUENCIAL_TITULO_RECEBER\n"                  \
+    "  CROSS JOIN KAVRO.CONFIG_KAVRO CFG\n"                                                                             \
+    "  LEFT JOIN KAVRO_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = F.CODIGO_TIPO_BAIXA\n"                                \
+    " WHERE F.SEQUENCIAL_TITULO_RECEBER = :chave\n"
+
+inline const char *const Recebimentos = "SELECT *\n  FROM (\n"
+    TRD_RECEBIMENTO("R.DATA", "R.DATA", "NULL::numeric", "NULL", "NULL", "0", "NULL", "'0'", "'Aprovação'",
+                    "KAVRO_FIN.PKG_TITULO_RECEBER__CODIGO_TRANSACAO(R.SEQUENCIAL_TITULO_RECEBER, NULL)", TRD_MOEDA_NACIONAL,
+                    "R.VALOR_LIQUIDO", "0", "0", "R.VALOR_LIQUIDO", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL")
+    "  FROM KAVRO_FIN.RECEBIMENTO_TITULO R\n"
+    "  CROSS JOIN KAVRO.CONFIG_KAVRO CFG\n"
+    "  LEFT JOIN KAVRO_FIN.TIPO_BAIXA TB ON FALSE\n"
+    " WHERE R.SEQUENCIAL_TITULO_RECEBER = :chave\n"
+    "UNION ALL\n"
+    TRD_RECEBIMENTO("C.DATA", "C.DATA", "C.CODIGO_TIPO_BAIXA", "'PRE'", "CP.NUMERO_CHEQUE", "CP.CODIGO_BANCO",
+                    "CP.CODIGO_AGENCIA", "CP.NUMERO_CONTA", "'Aprovação'", "NULL", TRD_MOEDA_NACIONAL, "C.VALOR_BRUTO",
+                    "COALESCE(C.ACRESCIMO1, 0) + COALESCE(C.ACRESCIMO2, 0)",
+                    "COALESCE(C.DESCONTO1, 0) + COALESCE(C.DESCONTO2, 0)", "C.VALOR_LIQUIDO", "NULL", "NULL", "NULL",
+                    "NULL", "NULL", "NULL", "NULL")
+    "  FROM KAVRO_FIN.RECEBIMENTO_TITULO_CHEQUE C\n"
+    "  CROSS JOIN KAVRO.CONFIG_KAVRO CFG\n"
+    "  LEFT JOIN KAVRO_FIN.LINK_RECEBIMENTO_CHEQUE L ON L.ID_RECEBIMENTO_TITULO_CHEQUE = C.ID_RECEBIMENTO_TITULO_CHEQUE\n"
+    "  LEFT JOIN KAVRO_FIN.CHEQUE_PRE CP ON CP.SEQUENCIAL_CHEQUE_PRE = L.SEQUENCIAL_CHEQUE_PRE\n"
+    "  LEFT JOIN KAVRO_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = C.CODIGO_TIPO_BAIXA\n"
+    " WHERE C.SEQUENCIAL_TITULO_RECEBER = :chave\n"
+    "UNION ALL\n"
+    TRD_FATURA("KAVRO_FIN.RECEBIMENTO_FATURA", "'Aprovação'")
+    "UNION ALL\n"
+    TRD_FATURA("KAVRO_GER.RECEBIMENTO_FATURA_WF", "'Aguardando Aprovação'")
+    "   AND F.SITUACAO = 'P'\n"
+    "UNION ALL\n"
+    TRD_RECEBIMENTO("T.DATA_BAIXA", "T.DATA_BAIXA", "T.CODIGO_TIPO_BAIXA", "'BAI'", "NULL", "0", "NULL", "'0'", "'Aprovação'",
+                    "KAVRO_FIN.PKG_TITULO_RECEBER__CODIGO_TRANSACAO(T.SEQUENCIAL_TITULO_RECEBER, T.CODIGO_TIPO_BAIXA)",
+                    TRD_MOEDA_NACIONAL, "T.VALOR", "0", "0", "T.VALOR_RECEBIDO", "NULL", "NULL", "NULL", "NULL", "NULL",
+                    "NULL", "NULL")
+    "  FROM KAVRO_FIN.TITULO_RECEBER T\n"
+    "  CROSS JOIN KAVRO.CONFIG_KAVRO CFG\n"
+    "  LEFT JOIN KAVRO_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = T.CODIGO_TIPO_BAIXA\n"
+    " WHERE T.SEQUENCIAL_TITULO_RECEBER = :chave\n"
+    "   AND T.DATA_BAIXA IS NOT NULL\n"
+    "   AND NOT EXISTS (SELECT 1 FROM KAVRO_FIN.RECEBIMENTO_TITULO X WHERE X.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER)\n"
+    "   AND NOT EXISTS (SELECT 1 FROM KAVRO_FIN.RECEBIMENTO_TITULO_CHEQUE X WHERE X.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER)\n"
+    "   AND NOT EXISTS (SELECT 1 FROM KAVRO_FIN.RECEBIMENTO_FATURA X WHERE X.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER)\n"
+    "       ) RECEBIMENTOS\n"
+    " ORDER BY DATA, BANCO";
+
+#undef TRD_FATURA
+#undef TRD_MOEDA_NACIONAL
+#undef TRD_MOEDA_FATURA
+#undef TRD_RECEBIMENTO
+
 // Whether the title has an instruction that changes a field (T the
 // discount, L the local company).
 inline const char *const InstrucaoModifica = R"(SELECT COUNT(*)

@@ -271,9 +271,7 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(QWidget *Owner) :
     Q_Parametro = consulta("Q_Parametro", "select * from (select p.* from kavro_fin.parametros p where p.codigo_empresa = "
                                           ":codigo_empresa) x");
     Q_DocumentoOrigem = consulta("Q_DocumentoOrigem", TituloReceberDetalheSQL::DocumentoOrigem);
-    Q_Historico = consulta("Q_Historico", R"(SELECT R.*
-  FROM KAVRO_FIN.RECEBIMENTO_TITULO R
- WHERE R.SEQUENCIAL_TITULO_RECEBER = :chave)");
+    Q_Historico = consulta("Q_Historico", TituloReceberDetalheSQL::Recebimentos);
     qryTituloReceberBoleto = consulta("qryTituloReceberBoleto", R"(SELECT B.*
   FROM KAVRO_FIN.TITULO_RECEBER_BOLETO B
  WHERE B.SEQUENCIAL_TITULO_RECEBER = :chave

@@ -206,8 +206,9 @@ public:
     UpdateSQL UpdateObservacao;
     Query *Q_Comentario;
     UpdateSQL UpdateComentario;
-    // The title's receipts (parameter chave).
+    // The title's receipts (parameter chave), in "Histórico Recebimento".
     Query *Q_Historico;
+    DBGrid *DBGrid_Historico;
     // The title's stored boletos (parameter chave).
     Query *qryTituloReceberBoleto;
 

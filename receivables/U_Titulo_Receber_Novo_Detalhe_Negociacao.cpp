@@ -1,12 +1,14 @@
 // The read-only tabs of the receivable detail window about what the title
 // went through: "Negociação" (the borderô that negotiated it with a bank or
-// a factoring company) and "Conversão" (the conversions it was an origin or
-// a destination of, with their origin and destination titles).
+// a factoring company), "Histórico Recebimento" (its receipts) and
+// "Conversão" (the conversions it was an origin or a destination of, with
+// their origin and destination titles).
 
 #include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
 
 #include "foundation/U_KAVRO.h"
 #include "foundation/forms/Construtores.h"
+#include "foundation/forms/U_EntryGrid.h"
 #include "platform/ui/DBGrid.h"
 
 #include <QRadioButton>
@@ -134,6 +136,35 @@ void TF_Titulo_Receber_Novo_Detalhe::montaNegociacao()
         PanelBordero->AddRow(S(c.rotulo), e);
     }
     TabSheet4->AddRow(PanelBordero);
+
+    // --- "Histórico Recebimento" ---
+    DBGrid_Historico = new DBGrid(TabSheet2, QStringLiteral("DBGrid_Historico"), Q_Historico);
+    DBGrid_Historico->SetReadOnly(true);
+    const struct {
+        const char *campo, *titulo;
+        int largura;
+    } recebimentos[] = {
+        {"DATA", "Recebimento", 80},        {"DATA_LIQUIDACAO", "Crédito Conta", 80},
+        {"CODIGO_TIPO_BAIXA", "Tipo Baixa", 50}, {"DESCRICAO_TIPO_BAIXA", "Descrição", 120},
+        {"ESPECIE", "Espécie", 50},         {"DOCUMENTO", "Documento", 80},
+        {"BANCO", "Banco", 50},             {"AGENCIA", "Agência", 60},
+        {"CONTA", "Conta", 80},             {"SITUACAO", "Situação", 120},
+        {"CODIGO_TRANSACAO", "Código Transação", 90}, {"MOEDA", "Moeda", 50},
+        {"VALOR", "Valor", 90},              {"ACRESCIMOS", "Acréscimos", 80},
+        {"DESCONTOS", "Descontos", 80},      {"VALOR_LIQUIDO", "Valor Líquido", 90},
+        {"COTACAO", "Cotação", 70},         {"USUARIO", "Usuário", 80},
+        {"DATA_CRIACAO", "Data Criação", 110}, {"NUMERO_COMPROVANTE_RETENCAO", "Comprov. Retenção", 90},
+        {"DATA_PAGAMENTO", "Data Pagto", 80}, {"NUMERO_FATURA", "Fatura", 80},
+        {"OBSERVACAO", "Observação", 200},
+    };
+    for (const auto &c : recebimentos)
+        DBGrid_Historico->AddColumn(S(c.campo), S(c.titulo), c.largura);
+    Q_Historico->AfterOpen += [](DataSet &d) {
+        for (const char *c : {"VALOR", "ACRESCIMOS", "DESCONTOS", "VALOR_LIQUIDO"})
+            d.FieldByName(S(c)).SetDisplayFormat(S("##,###,##0.00"));
+    };
+    DBGrid_Historico->OnTitleClick = [this](DBGridColumn *c) { OrdenaGridPorColuna(DBGrid_Historico, c); };
+    TabSheet2->AddRow(DBGrid_Historico);
 
     // --- "Conversão" ---
     Q_Conversao = consulta("Q_Conversao", Conversoes);

@@ -89,8 +89,9 @@ TEST(TituloReceberAbasRegras, ApprovalHandOffStates)
         EXPECT_EQ(AcaoDoEstado(S(e.situacao)), e.acao);
         const auto r = ChecaEnvioAprovacao(e.baixado, S(e.situacao));
         EXPECT_EQ(r ? r->Mensagem : QString(), e.recusa ? S(e.recusa) : QString());
-        if (e.pergunta)
+        if (e.pergunta) {
             EXPECT_EQ(PerguntaAprovacao(e.acao, S(e.situacao)), S(e.pergunta));
+        }
         EXPECT_EQ(CoresDaSituacao(S(e.situacao)).Rotulo, S(e.rotulo));
         EXPECT_EQ(CoresDaSituacao(S(e.situacao)).Fundo, e.fundo);
     }
@@ -520,6 +521,37 @@ TEST_F(TituloReceberAbasTest, NegotiationShowsTheBorderoAndConversionsListTheirO
     EXPECT_EQ(origens, (QStringList{S("6451"), S("6452"), S("6453")}));
     EXPECT_EQ(destinos, QStringList{S("6457")}) << "the destinations of the last conversion";
     EXPECT_EQ(somaOrigens, S("4.620,40"));
+}
+
+TEST_F(TituloReceberAbasTest, TheReceiptsHistoryListsEverySourceAndATitleWrittenOffWithoutReceipts)
+{
+    execAdmin("INSERT INTO kavro_fin.recebimento_titulo VALUES (635401, 6451, '2026-12-11', 100)");
+    execAdmin("INSERT INTO kavro_fin.recebimento_titulo_cheque (id_recebimento_titulo_cheque, sequencial_titulo_receber,"
+              " valor_bruto, valor_liquido, acrescimo1, desconto1, data) VALUES (635402, 6451, 200, 195, 5, 10, '2026-12-12')");
+    execAdmin("INSERT INTO kavro_ger.recebimento_fatura_wf (id_recebimento_fatura_wf, sequencial_titulo_receber, situacao,"
+              " data, valor_bruto, valor_liquido, observacao) VALUES (635403, 6451, 'P', '2026-12-13', 300, 300, 'Fatura 88'),"
+              " (635404, 6451, 'A', '2026-12-14', 50, 50, 'Já decidida')");
+    const auto historico = [&](double chave) {
+        QStringList linhas;
+        mostra(chave, [&] {
+            Query &h = *detalhe->Q_Historico;
+            for (h.First(); !h.Eof(); h.Next())
+                linhas << QStringList{h.FieldByName(S("ESPECIE")).AsString(), h.FieldByName(S("SITUACAO")).AsString(),
+                                      h.FieldByName(S("VALOR")).AsString(), h.FieldByName(S("ACRESCIMOS")).AsString(),
+                                      h.FieldByName(S("DESCONTOS")).AsString(), h.FieldByName(S("VALOR_LIQUIDO")).AsString(),
+                                      h.FieldByName(S("DOCUMENTO")).AsString()}
+                              .join(S("|"));
+        });
+        return linhas;
+    };
+    const QStringList de6451 = historico(6451);
+    execAdmin("DELETE FROM kavro_fin.recebimento_titulo WHERE sequencial_recebimento_titulo = 635401");
+    execAdmin("DELETE FROM kavro_fin.recebimento_titulo_cheque WHERE id_recebimento_titulo_cheque = 635402");
+    execAdmin("DELETE FROM kavro_ger.recebimento_fatura_wf WHERE sequencial_titulo_receber = 6451");
+    EXPECT_EQ(de6451, (QStringList{S("|Aprovação|100|0|0|100|"), S("PRE|Aprovação|200|5|10|195|"),
+                                   S("FAT|Aguardando Aprovação|300|0|0|300|RC-6451")}));
+    // 6453 was written off without a receipt row: the title itself.
+    EXPECT_EQ(historico(6453), QStringList{S("BAI|Aprovação|2300|0|0|2300|")});
 }
 
 // --- Approval hand-off and the report -------------------------------------------------------
