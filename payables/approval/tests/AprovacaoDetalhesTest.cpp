@@ -269,4 +269,46 @@ TEST_F(AprovacaoDetalhesTest, CancellationHistoryPerKind)
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
 }
 
+// A converted payable's "&Nota Fiscal" lists its origin titles; the invoice
+// button there stays disabled (no purchase invoice window).
+TEST_F(AprovacaoDetalhesTest, ConvertedPayableShowsItsOriginTitles)
+{
+    abre("ANA");
+    QStringList vistas;
+    janela = [&](Form *f) {
+        auto *c = qobject_cast<TF_AprovacaoTituloPagarTitulosConvertido *>(f);
+        if (!c)
+            return ModalResult::Cancel;
+        EXPECT_FALSE(F->Timer1->isActive());
+        QStringList linhas;
+        for (c->Q_TItulos->First(); !c->Q_TItulos->Eof(); c->Q_TItulos->Next())
+            linhas << c->Q_TItulos->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsString() + " " +
+                          c->Q_TItulos->FieldByName("CODIGO_ESPECIE").AsString();
+        vistas << c->Caption() + ": " + linhas.join(',') + (c->B_NotaFiscal->isEnabled() ? " nota" : " sem nota");
+        return ModalResult::Cancel;
+    };
+    // ANA's 5934 replaced the conversion title 5907.
+    const bool listado = [&] {
+        for (int i = 0; i < F->cxGridDBTableView1->Model()->rowCount(); ++i)
+            if (F->LinhaDaLista(i).tipo == "T" && F->LinhaDaLista(i).chave == 5934) {
+                F->Q_Titulo->SetRecNo(i + 1);
+                return true;
+            }
+        return false;
+    }();
+    if (listado) {
+        EXPECT_TRUE(F->b_nota_fiscal->isEnabled());
+        F->b_nota_fiscal->Click();
+    } else {
+        // Not pending for ANA in this demo: the window itself over 5934.
+        auto *c = Form::CreateForm<TF_AprovacaoTituloPagarTitulosConvertido>(F);
+        c->Q_TItulos->ParamByName("sequencial_titulo_pagar").SetAsInteger(5934);
+        c->Q_TItulos->Open();
+        janela(c);
+        c->Free();
+    }
+    EXPECT_EQ(vistas, QStringList{"Aprovação Financeiro - Títulos Origem: 5907 DUP sem nota"});
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+}
+
 } // namespace
