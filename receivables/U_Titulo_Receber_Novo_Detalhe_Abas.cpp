@@ -75,11 +75,13 @@ const char *const Comentarios = R"(SELECT C.DATA_OCORRENCIA,
  WHERE C.SEQUENCIAL_TITULO_RECEBER = :chave
  ORDER BY C.DATA_OCORRENCIA DESC, C.ID_COMENTARIO_TITULO_RECEBER DESC)";
 
-// What was received of the title (bank receipts and cheques).
+// What was received of the title (bank, cheque and invoice receipts).
 const char *const Recebido = R"(SELECT COALESCE((SELECT SUM(R.VALOR_LIQUIDO) FROM KAVRO_FIN.RECEBIMENTO_TITULO R
                            WHERE R.SEQUENCIAL_TITULO_RECEBER = :chave), 0)
      + COALESCE((SELECT SUM(C.VALOR_LIQUIDO) FROM KAVRO_FIN.RECEBIMENTO_TITULO_CHEQUE C
-                  WHERE C.SEQUENCIAL_TITULO_RECEBER = :chave), 0))";
+                  WHERE C.SEQUENCIAL_TITULO_RECEBER = :chave), 0)
+     + COALESCE((SELECT SUM(F.VALOR_LIQUIDO) FROM KAVRO_FIN.RECEBIMENTO_FATURA F
+                  WHERE F.SEQUENCIAL_TITULO_RECEBER = :chave), 0))";
 
 SpeedButton *Botao(Panel *Pai, const char *Nome, const char *Legenda, const char *Dica = nullptr)
 {

@@ -237,7 +237,7 @@ void TF_Titulo_Receber_Novo_Detalhe::DBGrid2DblClick(QObject *)
 void TF_Titulo_Receber_Novo_Detalhe::Q_InstrucaoAfterScroll(DataSet &D)
 {
     Abas::LinhaInstrucao l;
-    l.Existe = D.Active() && !D.IsEmpty() && D.FindField(S("NUMERO_REMESSA"));
+    l.Existe = D.Active() && !D.IsEmpty();
     if (l.Existe) {
         l.Remetida = !vazio(D.FieldByName(S("NUMERO_REMESSA")));
         l.Retornada = !vazio(D.FieldByName(S("SEQUENCIAL_RETORNO")));

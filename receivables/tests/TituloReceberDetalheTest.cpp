@@ -748,7 +748,10 @@ TEST_F(TituloReceberDetalheTest, ObservationViewerScrollsBeyondFiveHundredCharac
 {
     Query &linhas = *detalhe->Q_Instrucao;
     linhas.Close();
-    linhas.SQL.SetText(S("SELECT repeat('x', 500) OBSERVACAO UNION ALL SELECT repeat('y', 501)"));
+    // Two lines with only what the tab's buttons read besides the observation.
+    linhas.SQL.SetText(S("SELECT repeat('x', 500) OBSERVACAO, NULL NUMERO_REMESSA, NULL SEQUENCIAL_RETORNO,"
+                         " NULL NECESSITA_APROVACAO, NULL SITUACAO_APROVACAO"
+                         " UNION ALL SELECT repeat('y', 501), NULL, NULL, NULL, NULL"));
     linhas.Open();
     for (int linha : {1, 2}) {
         linhas.SetRecNo(linha);
