@@ -33,3 +33,8 @@ INSERT INTO kavro_fin.conta_corrente_agente (id_conta_corrente_agente, sequencia
     (9411, 9410, NULL, 'L', '2026-11-30 10:00:00', 'ANA', '2026-11-30', 'NF-94101', 210.00, 4200.00, 5),
     (9412, 9410, 1, 'D', '2026-12-12 09:10:00', 'ANA', '2026-12-12', 'DEV-1', 9.00, 180.00, 5)
 ON CONFLICT DO NOTHING;
+
+-- The conversion of 5907 into 5934 (company 1).
+INSERT INTO kavro_fin.conversao_titulo_pagar (id_conversao_pagar, codigo_empresa, data, usuario)
+VALUES (1, 1, '2026-12-11', 'ANA') ON CONFLICT DO NOTHING;
+UPDATE kavro_fin.item_conversao_pagar SET valor = 3600.00 WHERE id_item_conversao_pagar = 1 AND valor IS NULL;

@@ -252,6 +252,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *Owner) : TF_DetailGrid
     for (Label *l : {lbMoedaEstrangeira, LbEstrangeira1, LbEstrangeira2})
         pMoedaEstrangeira->AddRow(l);
     MontaHistorico();
+    MontaVinculos();
 
     // --- Datasets of the tabs ---
     const auto consulta = [this](const char *nome, const char *sql) {
@@ -784,6 +785,7 @@ void TF_Titulo_Pagar_Detalhe::abreDadosDasAbas()
     AbreOcorrencias();
     AbreAnexos();
     reabreNotaEntrada();
+    AbreVinculos();
 }
 
 DataSet &TF_Titulo_Pagar_Detalhe::titulo() const

@@ -157,6 +157,16 @@ public:
     SpeedButton *b_imprimir;     // "Im&prime": the printed history (only with rows)
     PopupMenu *PopupMenuBaixa;
     MenuItem *MenuItem6;         // "Imprime"
+    // "Conversão": the conversion the title took part in (both sides) and the
+    // current destination row's header; "Títulos de Adiantamento": the
+    // advances that paid the title with their total.
+    Query *Q_ConversaoOrigem;
+    Query *Q_ConversaoDestino;
+    DBGrid *dbg_Origem, *dbg_Destino;
+    Label *lbConversao, *lbDataConversao, *lbValorConversao;
+    Query *Q_TitulosAdiantamento;
+    DBGrid *dbgTitulosAdiantamento;
+    Label *lbTotalPago;
     // Liquidated sums of the title (VALOR_LIQUIDADO_N, VALOR_LIQUIDADO1_E,
     // VALOR_LIQUIDADO2_E; parameter sequencial), reopened with the history.
     Query *Q_Resumo;
@@ -254,6 +264,10 @@ public:
     void MontaHistorico();
     void Q_BaixaAfterOpen(DataSet &DataSet);
     void b_imprimirClick(QObject *Sender);
+    // The tabs "Conversão" and "Títulos de Adiantamento"; reopened (and shown
+    // only with rows) each time the window is shown.
+    void MontaVinculos();
+    void AbreVinculos();
     // The printed history of the title as "Im&prime" shows it.
     std::unique_ptr<TR_Historico_Pagamento> CriaRelatorioHistorico();
     // The user may take the action (0 add, 1 change, 2 delete) on the lines;

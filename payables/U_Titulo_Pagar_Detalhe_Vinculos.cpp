@@ -1,0 +1,122 @@
+// The tabs "Conversão" and "Títulos de Adiantamento" of the payable detail
+// window: the conversion the title took part in and the advances used to
+// pay it. Both read only; each tab shows only when it has rows.
+#include "payables/TituloPagarVinculosSQL.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
+
+#include "foundation/forms/Construtores.h"
+#include "platform/types/Format.h"
+
+using namespace Construtores;
+
+namespace {
+
+QString S(const char *t) { return QString::fromUtf8(t); }
+
+const char *const FormatoValor = ",0.00;-,0.00";
+
+Query *consulta(QObject *dono, const char *nome, const QString &sql)
+{
+    auto *q = new Query(QStringLiteral("Data_Base"), dono);
+    q->setObjectName(QString::fromLatin1(nome));
+    q->SQL.SetText(sql);
+    return q;
+}
+
+} // namespace
+
+void TF_Titulo_Pagar_Detalhe::MontaVinculos()
+{
+    const QString lado = S(TituloPagarVinculosSQL::LadoConversao);
+    Q_ConversaoOrigem = consulta(this, "Q_ConversaoOrigem", lado.arg(QStringLiteral("ORIGEM"), QStringLiteral("I.VALOR")));
+    Q_ConversaoDestino = consulta(this, "Q_ConversaoDestino", lado.arg(QStringLiteral("DESTINO"), QStringLiteral("T.VALOR")));
+    Q_TitulosAdiantamento = consulta(this, "Q_TitulosAdiantamento", S(TituloPagarVinculosSQL::TitulosAdiantamento));
+
+    // "Conversão": the header of the current destination row, then both lists.
+    lbConversao = new Label(tbs_Conversao, QStringLiteral("lbConversao"), QString());
+    lbDataConversao = new Label(tbs_Conversao, QStringLiteral("lbDataConversao"), QString());
+    lbValorConversao = new Label(tbs_Conversao, QStringLiteral("lbValorConversao"), QString());
+    tbs_Conversao->AddRow(S("Conversão"), lbConversao);
+    tbs_Conversao->AddRow(S("Data"), lbDataConversao);
+    tbs_Conversao->AddRow(S("Valor"), lbValorConversao);
+    const auto lista = [this](const char *nome, Query *q) {
+        auto *g = new DBGrid(tbs_Conversao, QString::fromLatin1(nome), q);
+        g->SetReadOnly(true);
+        const struct {
+            const char *campo, *titulo;
+            int largura;
+            const char *formato;
+        } colunas[] = {{"LOCAL", "Local", 45, ""},           {"EMPRESA", "Empresa", 55, ""},
+                       {"CHAVE", "Chave", 70, ""},           {"ESP", "Esp", 45, ""},
+                       {"NUMERO_TITULO", "Número Título", 110, ""}, {"EMISSAO", "Emissão", 80, "dd/mm/yyyy"},
+                       {"VENCIMENTO", "Vencimento", 80, "dd/mm/yyyy"}, {"VALOR", "Valor", 100, FormatoValor}};
+        for (const auto &c : colunas)
+            g->AddColumn(QString::fromLatin1(c.campo), S(c.titulo), c.largura, QString::fromLatin1(c.formato));
+        // The title shown in navy, the others in black; the selected row in white.
+        g->OnCellColors = [this, g, q](int linha, DBGridColumn *, bool selecionada) {
+            if (selecionada)
+                return CellColors{QColor(), Qt::white};
+            const Variant chave = g->Model()->ValueAt(linha, q->FieldByName(QStringLiteral("CHAVE")));
+            const bool proprio = MainTable && chave.toDouble() ==
+                                 MainTable->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).AsFloat();
+            return CellColors{QColor(), proprio ? QColor(Qt::darkBlue) : QColor(Qt::black)};
+        };
+        tbs_Conversao->AddRow(g);
+        return g;
+    };
+    tbs_Conversao->AddRow(new Label(tbs_Conversao, QStringLiteral("lbOrigem"), S("Títulos Origem")));
+    dbg_Origem = lista("dbg_Origem", Q_ConversaoOrigem);
+    tbs_Conversao->AddRow(new Label(tbs_Conversao, QStringLiteral("lbDestino"), S("Títulos Destino")));
+    dbg_Destino = lista("dbg_Destino", Q_ConversaoDestino);
+    const auto cabecalho = [this] {
+        const bool linhas = Q_ConversaoDestino->Active() && !Q_ConversaoDestino->IsEmpty();
+        const auto campo = [this](const char *c) { return Q_ConversaoDestino->FieldByName(QString::fromLatin1(c)); };
+        lbConversao->SetCaption(linhas ? campo("CONVERSAO").AsString() : QString());
+        lbDataConversao->SetCaption(linhas ? campo("DATA").AsDateTime().toQDate().toString(QStringLiteral("dd/MM/yyyy"))
+                                           : QString());
+        lbValorConversao->SetCaption(linhas ? FormatFloat(QString::fromLatin1(FormatoValor), campo("VALOR").AsFloat())
+                                            : QString());
+    };
+    Q_ConversaoDestino->AfterOpen += [cabecalho](DataSet &) { cabecalho(); };
+    Q_ConversaoDestino->AfterScroll += [cabecalho](DataSet &) { cabecalho(); };
+
+    // "Títulos de Adiantamento".
+    dbgTitulosAdiantamento = new DBGrid(tabTitulosAdiantamento, QStringLiteral("dbgTitulosAdiantamento"), Q_TitulosAdiantamento);
+    dbgTitulosAdiantamento->SetReadOnly(true);
+    const struct {
+        const char *campo, *titulo;
+        int largura;
+        const char *formato;
+    } colunas[] = {{"SEQUENCIAL_TITULO_PAGAR", "Chave", 70, ""}, {"NUMERO_TITULO", "Número Título", 110, ""},
+                   {"VALOR", "Valor Título", 100, FormatoValor},    {"DATA_BAIXA", "Data Baixa", 80, "dd/mm/yyyy"},
+                   {"RAZAO_SOCIAL", "Fornecedor", 220, ""},         {"VALOR_PAGO", "Valor Pago", 100, FormatoValor}};
+    for (const auto &c : colunas)
+        dbgTitulosAdiantamento->AddColumn(QString::fromLatin1(c.campo), S(c.titulo), c.largura, QString::fromLatin1(c.formato));
+    tabTitulosAdiantamento->AddRow(dbgTitulosAdiantamento);
+    lbTotalPago = new Label(tabTitulosAdiantamento, QStringLiteral("lbTotalPago"), QString());
+    tabTitulosAdiantamento->AddRow(S("Total Pago"), lbTotalPago);
+    Q_TitulosAdiantamento->AfterOpen += [this](DataSet &d) {
+        lbTotalPago->SetCaption(FormatFloat(QString::fromLatin1(FormatoValor),
+                                            d.IsEmpty() ? 0 : d.FieldByName(QStringLiteral("TOTAL_PAGO")).AsFloat()));
+    };
+}
+
+void TF_Titulo_Pagar_Detalhe::AbreVinculos()
+{
+    const Variant chave = titulo().FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).Value();
+    Query conversao(QStringLiteral("Data_Base"));
+    conversao.SQL.SetText(S(TituloPagarVinculosSQL::ChaveConversao));
+    conversao.ParamByName(QStringLiteral("titulo")).SetValue(chave);
+    conversao.Open();
+    const qint64 chaveConversao = conversao.FieldByName(QStringLiteral("CONVERSAO")).AsLargeInt();
+    for (Query *q : {Q_ConversaoOrigem, Q_ConversaoDestino}) {
+        q->Close();
+        q->ParamByName(QStringLiteral("conversao")).SetAsLargeInt(chaveConversao);
+        q->Open();
+    }
+    PageControl1->setTabVisible(PageControl1->indexOf(tbs_Conversao), !Q_ConversaoDestino->IsEmpty());
+    Q_TitulosAdiantamento->Close();
+    Q_TitulosAdiantamento->ParamByName(QStringLiteral("sequencial_titulo_pagar")).SetValue(chave);
+    Q_TitulosAdiantamento->Open();
+    PageControl1->setTabVisible(PageControl1->indexOf(tabTitulosAdiantamento), !Q_TitulosAdiantamento->IsEmpty());
+}

@@ -1,0 +1,84 @@
+// The read-only tabs "Conversão" and "Títulos de Adiantamento" of the payable
+// detail window.
+
+#include "payables/tests/DetalheTituloPagarTeste.h"
+
+#include "testsupport/TestDatabase.h"
+
+namespace {
+
+using VinculosTituloPagarTest = TituloPagarDetalheTest;
+
+QStringList chaves(Query &q)
+{
+    QStringList out;
+    for (q.First(); !q.Eof(); q.Next())
+        out << q.FieldByName("CHAVE").AsString() + " " + QString::number(q.FieldByName("VALOR").AsFloat());
+    return out;
+}
+
+// A title that is destination of one conversion and origin of another shows
+// the conversion of its first item row; the title itself in navy.
+TEST_F(VinculosTituloPagarTest, ConversionOfTheFirstItemRow)
+{
+    testsupport::execAdmin(R"(
+        INSERT INTO kavro_fin.conversao_titulo_pagar (id_conversao_pagar, codigo_empresa, data) VALUES (9402, 1, DATE '2026-12-15');
+        INSERT INTO kavro_fin.item_conversao_pagar (id_item_conversao_pagar, id_conversao_pagar, sequencial_titulo_origem,
+            sequencial_titulo_destino, valor) VALUES (9403, 9402, 5934, NULL, 3600), (9404, 9402, NULL, 5920, NULL))");
+    QStringList origem, destino, cabecalho;
+    bool visivel = false, navy = false;
+    edita(5934, [&] {
+        origem = chaves(*detalhe()->Q_ConversaoOrigem);
+        destino = chaves(*detalhe()->Q_ConversaoDestino);
+        detalhe()->Q_ConversaoDestino->First();
+        cabecalho = {detalhe()->lbConversao->Caption(), detalhe()->lbDataConversao->Caption(), detalhe()->lbValorConversao->Caption()};
+        visivel = detalhe()->PageControl1->isTabVisible(detalhe()->PageControl1->indexOf(detalhe()->tbs_Conversao));
+        navy = detalhe()->dbg_Destino->OnCellColors(0, nullptr, false).Text == QColor(Qt::darkBlue);
+        detalhe()->Cancela();
+    });
+    testsupport::execAdmin("DELETE FROM kavro_fin.item_conversao_pagar WHERE id_item_conversao_pagar IN (9403, 9404);"
+                           "DELETE FROM kavro_fin.conversao_titulo_pagar WHERE id_conversao_pagar = 9402");
+    EXPECT_TRUE(visivel);
+    EXPECT_EQ(origem, QStringList{"5907 3600"});
+    EXPECT_EQ(destino, QStringList{"5934 3600"});
+    EXPECT_EQ(cabecalho, (QStringList{"1", "11/12/2026", "3.600,00"}));
+    EXPECT_TRUE(navy);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// The advances that paid a title, with their total; a title paid by none
+// hides both tabs.
+TEST_F(VinculosTituloPagarTest, AdvancesUsedToPayTheTitle)
+{
+    testsupport::execAdmin(R"(
+        INSERT INTO kavro_fin.pagamento_tit_com_adiantamento (id_pagamento_tit_com_adiantamento, sequencial_titulo_pagar,
+            sequencial_titulo_adiantamento, valor_pago) VALUES (9405, 5909, 5905, 100), (9406, 5909, 5906, 50.5))");
+    QStringList adiantamentos;
+    QString total;
+    bool visivel = false;
+    edita(5909, [&] {
+        Query &q = *detalhe()->Q_TitulosAdiantamento;
+        for (q.First(); !q.Eof(); q.Next())
+            adiantamentos << q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsString() + " " + QString::number(q.FieldByName("VALOR_PAGO").AsFloat());
+        total = detalhe()->lbTotalPago->Caption();
+        visivel = detalhe()->PageControl1->isTabVisible(detalhe()->PageControl1->indexOf(detalhe()->tabTitulosAdiantamento));
+        detalhe()->Cancela();
+    });
+    testsupport::execAdmin("DELETE FROM kavro_fin.pagamento_tit_com_adiantamento WHERE id_pagamento_tit_com_adiantamento IN (9405, 9406)");
+    EXPECT_TRUE(visivel);
+    EXPECT_EQ(adiantamentos, (QStringList{"5905 100", "5906 50.5"}));
+    EXPECT_EQ(total, "150,50");
+
+    bool conversao = true, adiantamento = true;
+    novaLista();
+    edita(5909, [&] {
+        conversao = detalhe()->PageControl1->isTabVisible(detalhe()->PageControl1->indexOf(detalhe()->tbs_Conversao));
+        adiantamento = detalhe()->PageControl1->isTabVisible(detalhe()->PageControl1->indexOf(detalhe()->tabTitulosAdiantamento));
+        detalhe()->Cancela();
+    });
+    EXPECT_FALSE(conversao);
+    EXPECT_FALSE(adiantamento);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+} // namespace
