@@ -180,6 +180,9 @@ public:
     // "Conversão": the conversions the title took part in, their origin
     // titles and the destination titles of the current conversion.
     DBGrid *DBGrid_Origem, *DBGrid_Destino;
+    // "Serasa/PEFIN": the titles of the title's notice and the notice's boleto.
+    DBGrid *DBGrid_OrigemSerasa, *DBGrid_BoletoSerasa;
+    SpeedButton *btnVisualizaBoletoSerasa; // "Visualiza"
 
     // --- "Lucros e Perdas" -------------------------------------------------------------------
     DBEdit *DBEdit_IndiceLucroPerda;         // "Índice" (CODIGO_INDICE_LUCRO_PERDA)
@@ -201,6 +204,9 @@ public:
     Query *Q_Conversao;
     Query *Q_Origem;
     Query *Q_Destino;
+    // The PEFIN notice of the title (parameter chave, both).
+    Query *Q_OrigemSerasa;
+    Query *Q_BoletoSerasa;
     // Observation lines (parameter SEQUENCIAL) and comments (parameter chave).
     Query *Q_Observacao;
     UpdateSQL UpdateObservacao;
@@ -325,6 +331,8 @@ public:
     // Reopens the conversions, lists them under IN-list 50 and reopens the
     // origin and destination titles.
     void AbreConversoes();
+    // Reopens the PEFIN notice's titles and boleto; "Visualiza" only with a boleto.
+    void AbreSerasa();
 
     // --- Approval hand-off (U_Titulo_Receber_Novo_Detalhe_Aprovacao.cpp) --------------------------
     void ConfiguraBotaoAprovacao();

@@ -220,6 +220,8 @@ void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(QObject *)
     }
     if (aba == TabConversao)
         AbreConversoes();
+    if (aba == TabSerasa)
+        AbreSerasa();
     if (aba == TabSheet4) {
         const Field *retornado = titulo().FindField(S("RETORNADO_CARTEIRA_COBRANC"));
         cbRetornadoCarteira->SetChecked(retornado && retornado->AsInteger() == 1);

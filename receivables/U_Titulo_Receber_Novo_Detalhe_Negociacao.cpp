@@ -1,8 +1,9 @@
 // The read-only tabs of the receivable detail window about what the title
 // went through: "Negociação" (the borderô that negotiated it with a bank or
-// a factoring company), "Histórico Recebimento" (its receipts) and
+// a factoring company), "Histórico Recebimento" (its receipts),
 // "Conversão" (the conversions it was an origin or a destination of, with
-// their origin and destination titles).
+// their origin and destination titles) and "Serasa/PEFIN" (the credit-bureau
+// notice that replaced it, with the notice's boleto).
 
 #include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
 
@@ -67,6 +68,31 @@ const char *const Destinos = TRN_TITULOS_DA_CONVERSAO("SEQUENCIAL_TITULO_DESTINO
  ORDER BY 3)";
 
 #undef TRN_TITULOS_DA_CONVERSAO
+
+// The notice items of kind B (with a boleto) that cover the title.
+#define TRN_AVISO_DO_TITULO                                                                                           \
+    "SELECT X.ID_SERASA_PEFIN_ITEM FROM KAVRO_FIN.SERASA_PEFIN_ITEM_DOCUMENTO X\n"                                      \
+    " WHERE X.SEQUENCIAL_TITULO_RECEBER = :chave AND X.TIPO_AVISO = 'B'"
+
+const char *const OrigensSerasa = R"(SELECT DISTINCT T.CODIGO_EMPRESA, T.SEQUENCIAL_TITULO_RECEBER CHAVE, I.DESCRICAO INDICE,
+       ES.CODIGO_ESPECIE ESPECIE, T.NUMERO_TITULO, T.DATA_VENCIMENTO, T.VALOR
+  FROM KAVRO_FIN.SERASA_PEFIN_ITEM_DOCUMENTO D
+  JOIN KAVRO_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = D.SEQUENCIAL_TITULO_RECEBER
+  LEFT JOIN KAVRO_FIN.INDICE I ON I.CODIGO_INDICE = T.CODIGO_INDICE
+  LEFT JOIN KAVRO_FIN.ESPECIE_TITULO ES ON ES.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO
+ WHERE D.TIPO_AVISO = 'B'
+   AND D.ID_SERASA_PEFIN_ITEM IN ()" TRN_AVISO_DO_TITULO R"()
+ ORDER BY 2)";
+
+const char *const BoletoSerasa = R"(SELECT P.CODIGO_EMPRESA, P.DATA_EMISSAO, P.DATA_VENCIMENTO, P.VALOR_BOLETO,
+       P.ID_ESPECIE_COBRANCA, P.ID_SERASA_PEFIN_ITEM, P.SEQUENCIAL_TITULO_GERADO, P.NUMERO_TITULO,
+       P.NUMERO_TITULO_BANCO, P.DATA_BASE, S.DATA_FECHAMENTO, S.USUARIO_FECHAMENTO, S.NUMERO_REMESSA
+  FROM KAVRO_FIN.SERASA_PEFIN_ITEM P
+  LEFT JOIN KAVRO_FIN.SERASA_PEFIN S ON S.ID_SERASA_PEFIN = P.ID_SERASA_PEFIN
+ WHERE P.ID_SERASA_PEFIN_ITEM IN ()" TRN_AVISO_DO_TITULO R"()
+ ORDER BY P.ID_SERASA_PEFIN_ITEM)";
+
+#undef TRN_AVISO_DO_TITULO
 
 // The conversion's titles in a grid with the sum of their values.
 DBGrid *GradeDeTitulos(Panel *Pai, const char *Nome, Query *Titulos, bool Local)
@@ -176,6 +202,36 @@ void TF_Titulo_Receber_Novo_Detalhe::montaNegociacao()
     Panel *destino = Construtores::Grupo(static_cast<Panel *>(TabConversao), S("Destino"));
     DBGrid_Destino = GradeDeTitulos(destino, "DBGrid_Destino", Q_Destino, true);
     destino->AddRow(DBGrid_Destino);
+
+    // --- "Serasa/PEFIN" ---
+    Q_OrigemSerasa = consulta("Q_OrigemSerasa", OrigensSerasa);
+    Q_BoletoSerasa = consulta("Q_BoletoSerasa", BoletoSerasa);
+    Panel *origemSerasa = Construtores::Grupo(static_cast<Panel *>(TabSerasa), S("Origem"));
+    DBGrid_OrigemSerasa = GradeDeTitulos(origemSerasa, "DBGrid_OrigemSerasa", Q_OrigemSerasa, false);
+    origemSerasa->AddRow(DBGrid_OrigemSerasa);
+    Panel *boleto = Construtores::Grupo(static_cast<Panel *>(TabSerasa), S("Boleto Destino"));
+    DBGrid_BoletoSerasa = new DBGrid(boleto, QStringLiteral("DBGrid_BoletoSerasa"), Q_BoletoSerasa);
+    DBGrid_BoletoSerasa->SetReadOnly(true);
+    DBGrid_BoletoSerasa->AddColumn(S("CODIGO_EMPRESA"), S("Empresa"), 60);
+    DBGrid_BoletoSerasa->AddColumn(S("NUMERO_TITULO"), S("Número Título"), 100);
+    DBGrid_BoletoSerasa->AddColumn(S("NUMERO_TITULO_BANCO"), S("Número Título Banco"), 120);
+    DBGrid_BoletoSerasa->AddColumn(S("DATA_EMISSAO"), S("Emissão"), 80);
+    DBGrid_BoletoSerasa->AddColumn(S("DATA_VENCIMENTO"), S("Vencimento"), 80);
+    DBGrid_BoletoSerasa->AddColumn(S("VALOR_BOLETO"), S("Valor"), 100);
+    Q_BoletoSerasa->AfterOpen += [](DataSet &d) { d.FieldByName(S("VALOR_BOLETO")).SetDisplayFormat(S(",0.00")); };
+    btnVisualizaBoletoSerasa = new SpeedButton(boleto, QStringLiteral("btnVisualizaBoletoSerasa"), S("Visualiza"));
+    btnVisualizaBoletoSerasa->SetEnabled(false);
+    boleto->AddRow(Linha(boleto, {DBGrid_BoletoSerasa, btnVisualizaBoletoSerasa}));
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::AbreSerasa()
+{
+    for (Query *q : {Q_OrigemSerasa, Q_BoletoSerasa}) {
+        q->Close();
+        q->ParamByName(S("chave")).SetValue(campo("CHAVE").Value());
+        q->Open();
+    }
+    btnVisualizaBoletoSerasa->SetEnabled(!Q_BoletoSerasa->IsEmpty());
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::AbreBordero()

@@ -554,6 +554,38 @@ TEST_F(TituloReceberAbasTest, TheReceiptsHistoryListsEverySourceAndATitleWritten
     EXPECT_EQ(historico(6453), QStringList{S("BAI|Aprovação|2300|0|0|2300|")});
 }
 
+TEST_F(TituloReceberAbasTest, SerasaListsTheTitlesOfTheNoticeAndItsBoleto)
+{
+    execAdmin("INSERT INTO kavro_fin.serasa_pefin VALUES (635501, 12, NULL, NULL)");
+    execAdmin("INSERT INTO kavro_fin.serasa_pefin_item (id_serasa_pefin_item, id_serasa_pefin, codigo_empresa,"
+              " data_emissao, data_vencimento, valor_boleto, numero_titulo) VALUES"
+              " (635511, 635501, 1, '2026-12-15', '2026-12-30', 2320.40, 'PEFIN-1')");
+    execAdmin("INSERT INTO kavro_fin.serasa_pefin_item_documento VALUES (635511, 6451, 'B'), (635511, 6452, 'B')");
+    const auto olha = [&](double chave, QStringList &origens, QString &boleto) {
+        bool visualiza = false;
+        mostra(chave, [&] {
+            detalhe->PageControl1->SetActivePage(detalhe->TabSerasa);
+            detalhe->PageControl1Change(detalhe->PageControl1);
+            Query &o = *detalhe->Q_OrigemSerasa;
+            for (o.First(); !o.Eof(); o.Next())
+                origens << o.FieldByName(S("CHAVE")).AsString();
+            boleto = detalhe->Q_BoletoSerasa->FieldByName(S("NUMERO_TITULO")).AsString();
+            visualiza = detalhe->btnVisualizaBoletoSerasa->isEnabled();
+        });
+        return visualiza;
+    };
+    QStringList origens, semAviso;
+    QString boleto, nenhum;
+    EXPECT_TRUE(olha(6452, origens, boleto));
+    EXPECT_FALSE(olha(6457, semAviso, nenhum));
+    execAdmin("DELETE FROM kavro_fin.serasa_pefin_item WHERE id_serasa_pefin_item = 635511");
+    execAdmin("DELETE FROM kavro_fin.serasa_pefin WHERE id_serasa_pefin = 635501");
+    EXPECT_EQ(origens, (QStringList{S("6451"), S("6452")}));
+    EXPECT_EQ(boleto, S("PEFIN-1"));
+    EXPECT_TRUE(semAviso.isEmpty());
+    EXPECT_TRUE(nenhum.isEmpty());
+}
+
 // --- Approval hand-off and the report -------------------------------------------------------
 
 QString TextoDoPdf(const QByteArray &pdf)
