@@ -22,3 +22,9 @@ CREATE INDEX IF NOT EXISTS pagamento_tit_com_adiantamento_titulo
     ON kavro_fin.pagamento_tit_com_adiantamento (sequencial_titulo_pagar);
 CREATE INDEX IF NOT EXISTS pagamento_tit_com_adiantamento_adiantamento
     ON kavro_fin.pagamento_tit_com_adiantamento (sequencial_titulo_adiantamento);
+
+-- What was paid of a title so far (settlements up to today).
+CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_pagar__valor_pago(p_titulo numeric) RETURNS numeric
+LANGUAGE sql STABLE AS $$
+    SELECT kavro_fin.pkg_titulo_pagar__valor_liquidado(p_titulo, CAST(kavro.sysdate() AS date), NULL)
+$$;

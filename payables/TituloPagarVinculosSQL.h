@@ -35,4 +35,22 @@ inline const char *const TitulosAdiantamento = R"(SELECT A.SEQUENCIAL_TITULO_PAG
  WHERE P.SEQUENCIAL_TITULO_PAGAR = :sequencial_titulo_pagar
  ORDER BY A.SEQUENCIAL_TITULO_PAGAR)";
 
+// The payables of the invoice :pb_Sequencial_Nota_Entrada: those naming it
+// without a due-date row, and those linked by its due-date rows.
+inline const char *const VencimentosNota = R"(SELECT CASE T.ORIGEM WHEN 'M' THEN 'Notas de Entradas' WHEN 'T' THEN 'Contatos'
+                       WHEN 'A' THEN 'Adiantamentos' WHEN 'D' THEN 'Outras Despesas' WHEN 'P' THEN 'Previsões'
+                       WHEN 'C' THEN 'Acadêmico' WHEN 'O' THEN 'Conversão' WHEN 'L' THEN 'Folha de Pagamento'
+                       ELSE '' END ORIGEM,
+       T.SEQUENCIAL_TITULO_PAGAR, E.CODIGO_ESPECIE, E.DESCRICAO, T.NUMERO_TITULO, T.DATA_EMISSAO, T.DATA_VENCIMENTO,
+       T.VALOR, KAVRO_FIN.PKG_TITULO_PAGAR__VALOR_ABERTO(T.SEQUENCIAL_TITULO_PAGAR, CAST(KAVRO.SYSDATE() AS date)) VALOR_ABERTO,
+       KAVRO_FIN.PKG_TITULO_PAGAR__VALOR_PAGO(T.SEQUENCIAL_TITULO_PAGAR) VALOR_LIQUIDADO
+  FROM KAVRO_FIN.TITULO_PAGAR T
+  LEFT JOIN KAVRO_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO
+ WHERE (T.SEQUENCIAL_NOTA_ENTRADA = :pb_Sequencial_Nota_Entrada
+        AND NOT EXISTS (SELECT 1 FROM KAVRO_MAT.VENCIMENTOS_NOTA V
+                         WHERE V.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR))
+    OR T.SEQUENCIAL_TITULO_PAGAR IN (SELECT V.SEQUENCIAL_TITULO_PAGAR FROM KAVRO_MAT.VENCIMENTOS_NOTA V
+                                      WHERE V.SEQUENCIAL_NOTA_ENTRADA = :pb_Sequencial_Nota_Entrada)
+ ORDER BY T.DATA_EMISSAO, T.DATA_VENCIMENTO)";
+
 } // namespace TituloPagarVinculosSQL

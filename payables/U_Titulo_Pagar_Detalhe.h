@@ -381,6 +381,9 @@ public:
     void Q_TituloPagarAnexosBeforePost(DataSet &DataSet);
     void Q_TituloPagarAnexosAfterPost(DataSet &DataSet);
     void B_AnexosNotaEntradaClick(QObject *Sender);
+    // "&Vencimentos": the payables of the current invoice of the tab.
+    SpeedButton *SpeedButton6;
+    void SpeedButton6Click(QObject *Sender);
     void AbreAnexos();
 
     // --- Showing rules ---------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // pay it. Both read only; each tab shows only when it has rows.
 #include "payables/TituloPagarVinculosSQL.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "payables/U_Titulo_Pagar_Vencimentos_Notas_Entrada.h"
 
 #include "foundation/forms/Construtores.h"
 #include "platform/types/Format.h"
@@ -80,6 +81,11 @@ void TF_Titulo_Pagar_Detalhe::MontaVinculos()
     Q_ConversaoDestino->AfterOpen += [cabecalho](DataSet &) { cabecalho(); };
     Q_ConversaoDestino->AfterScroll += [cabecalho](DataSet &) { cabecalho(); };
 
+    // "&Vencimentos" of the invoice tab.
+    SpeedButton6 = new SpeedButton(TabSheet6, QStringLiteral("SpeedButton6"), S("&Vencimentos"));
+    SpeedButton6->OnClick = [this](QObject *s) { SpeedButton6Click(s); };
+    TabSheet6->AddRow(SpeedButton6);
+
     // "Títulos de Adiantamento".
     dbgTitulosAdiantamento = new DBGrid(tabTitulosAdiantamento, QStringLiteral("dbgTitulosAdiantamento"), Q_TitulosAdiantamento);
     dbgTitulosAdiantamento->SetReadOnly(true);
@@ -119,4 +125,19 @@ void TF_Titulo_Pagar_Detalhe::AbreVinculos()
     Q_TitulosAdiantamento->ParamByName(QStringLiteral("sequencial_titulo_pagar")).SetValue(chave);
     Q_TitulosAdiantamento->Open();
     PageControl1->setTabVisible(PageControl1->indexOf(tabTitulosAdiantamento), !Q_TitulosAdiantamento->IsEmpty());
+}
+
+void TF_Titulo_Pagar_Detalhe::SpeedButton6Click(QObject *)
+{
+    if (!Q_NotaEntrada->Active() || Q_NotaEntrada->IsEmpty())
+        return;
+    const int nota = Q_NotaEntrada->FieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).AsInteger();
+    if (nota < 1)
+        return;
+    F_Titulo_Pagar_Vencimentos_Notas_Entrada = Form::CreateForm<TF_Titulo_Pagar_Vencimentos_Notas_Entrada>(nullptr);
+    struct Libera {
+        ~Libera() { std::exchange(F_Titulo_Pagar_Vencimentos_Notas_Entrada, nullptr)->Free(); }
+    } libera;
+    F_Titulo_Pagar_Vencimentos_Notas_Entrada->pb_Sequencial_Nota_Entrada = nota;
+    F_Titulo_Pagar_Vencimentos_Notas_Entrada->ShowModal();
 }

@@ -1,6 +1,7 @@
 // The read-only tabs "Conversão" and "Títulos de Adiantamento" of the payable
 // detail window.
 
+#include "payables/U_Titulo_Pagar_Vencimentos_Notas_Entrada.h"
 #include "payables/tests/DetalheTituloPagarTeste.h"
 
 #include "testsupport/TestDatabase.h"
@@ -78,6 +79,33 @@ TEST_F(VinculosTituloPagarTest, AdvancesUsedToPayTheTitle)
     });
     EXPECT_FALSE(conversao);
     EXPECT_FALSE(adiantamento);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// "&Vencimentos": the payables of the title's invoice, the one naming it and
+// the one linked by a due-date row.
+TEST_F(VinculosTituloPagarTest, DueDatesOfTheInvoice)
+{
+    testsupport::execAdmin("INSERT INTO kavro_mat.vencimentos_nota (sequencial_nota_entrada, sequencial_titulo_pagar, valor_pago)"
+                           " VALUES (9402, 5909, 100)");
+    QStringList linhas;
+    QString legenda;
+    edita(5928, [&] { detalhe()->SpeedButton6->Click(); detalhe()->Cancela(); },
+          [&](Form *w) {
+              auto *v = qobject_cast<TF_Titulo_Pagar_Vencimentos_Notas_Entrada *>(w);
+              if (!v)
+                  return ModalResult::Cancel;
+              legenda = v->Caption();
+              Query &q = *v->Q_VencimentosNotaEntrada;
+              for (q.First(); !q.Eof(); q.Next())
+                  linhas << q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsString() + " " + q.FieldByName("ORIGEM").AsString();
+              return ModalResult::Cancel;
+          });
+    testsupport::execAdmin("DELETE FROM kavro_mat.vencimentos_nota WHERE sequencial_nota_entrada = 9402 AND sequencial_titulo_pagar = 5909");
+    EXPECT_EQ(legenda, "Vencimentos da Nota de Entrada");
+    EXPECT_EQ(linhas.size(), 2) << linhas.join(',').toStdString();
+    EXPECT_TRUE(linhas.contains("5928 Notas de Entradas")) << linhas.join(',').toStdString();
+    EXPECT_EQ(F_Titulo_Pagar_Vencimentos_Notas_Entrada, nullptr);
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
