@@ -2,6 +2,7 @@
 
 #include "entities/roles/FornecedorSQL.h"
 #include "entities/roles/RegrasFornecedor.h"
+#include "entities/roles/U_Entidade2_Fornecedor_ContasBancarias.h"
 
 #include "entities/core/U_Entidade2_Detalhe.h"
 
@@ -16,6 +17,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QKeyEvent>
+#include <QFont>
 #include <QTextCursor>
 
 TF_Entidade2_Fornecedor *F_Entidade2_Fornecedor = nullptr;
@@ -99,6 +101,10 @@ TF_Entidade2_Fornecedor::TF_Entidade2_Fornecedor(QWidget *Owner) : TF_Entidade2_
     qryFornecedor->AfterOpen += [this](DataSet &) { qryFornecedorAfterOpen(); };
     Q_HistoricoBloqueio = lista(this, "Q_HistoricoBloqueio", FornecedorSQL::HistoricoBloqueio);
     Q_OrgaoSanitario = lista(this, "Q_OrgaoSanitario", FornecedorSQL::OrgaosSanitarios);
+    Q_ContaCorrenteEntidade = Consulta(this, QStringLiteral("Q_ContaCorrenteEntidade"),
+                                       QString::fromUtf8(FornecedorSQL::ContasBancarias), FornecedorSQL::TabelaContasBancarias);
+    Q_ContaCorrenteEntidade->AfterInsert += [this](DataSet &) { Q_ContaCorrenteEntidadeAfterInsert(); };
+    Q_ContaCorrenteEntidade->BeforePost += [this](DataSet &) { Q_ContaCorrenteEntidadeBeforePost(); };
 
     b_bloquear = ToolBar1->AddButton(QStringLiteral("b_bloquear"), QStringLiteral("&Bloquear Compra"));
     b_bloquear->setMinimumWidth(120);
@@ -111,6 +117,7 @@ TF_Entidade2_Fornecedor::TF_Entidade2_Fornecedor(QWidget *Owner) : TF_Entidade2_
     TabFiscal = PageControl1->AddSheet(QStringLiteral("TabFiscal"), QStringLiteral("Fiscal"));
     TabIndices = PageControl1->AddSheet(QStringLiteral("TabIndices"), QStringLiteral("Índices de desempenho"));
     TabContabilidade = PageControl1->AddSheet(QStringLiteral("TabContabilidade"), QStringLiteral("Contabilidade"));
+    TabContasBancarias = PageControl1->AddSheet(QStringLiteral("TabContasBancarias"), QStringLiteral("Contas Bancárias"));
     TabHistoricoBloqueio = PageControl1->AddSheet(QStringLiteral("TabHistoricoBloqueio"), QStringLiteral("Histórico de bloqueio"));
     PageControl1->OnChange = [this](QObject *s) { PageControl1Change(s); };
 
@@ -299,6 +306,37 @@ TF_Entidade2_Fornecedor::TF_Entidade2_Fornecedor(QWidget *Owner) : TF_Entidade2_
     DBGrid_HistoricoBloqueio->AddColumn(QStringLiteral("USUARIO"), QStringLiteral("Usuário"), 100);
     TabHistoricoBloqueio->AddRow(DBGrid_HistoricoBloqueio);
 
+    // --- Contas Bancárias
+    QWidget *barra = Barra(TabContasBancarias);
+    SpeedButton4 = Botao(barra, QStringLiteral("SpeedButton4"), QStringLiteral("&Adiciona"));
+    SpeedButton6 = Botao(barra, QStringLiteral("SpeedButton6"), QStringLiteral("&Modifica"));
+    SpeedButton7 = Botao(barra, QStringLiteral("SpeedButton7"), QStringLiteral("&Exclui"));
+    SpeedButton4->OnClick = [this](QObject *s) { SpeedButton4Click(s); };
+    SpeedButton6->OnClick = [this](QObject *s) { SpeedButton6Click(s); };
+    SpeedButton7->OnClick = [this](QObject *s) { SpeedButton7Click(s); };
+    DBGrid4 = new DBGrid(TabContasBancarias, QStringLiteral("DBGrid4"), Q_ContaCorrenteEntidade);
+    DBGrid4->SetReadOnly(true);
+    for (const auto &[coluna, titulo, largura] :
+         {std::tuple{"CODIGO_BANCO", "Banco", 50}, {"NOME_BANCO", "Descrição", 160}, {"AGENCIA", "Agência", 60},
+          {"DIGITO_AGENCIA", "DV", 30}, {"CONTA", "Conta", 80}, {"DIGITO_CONTA", "DV", 30},
+          {"DESCRICAO_TIPO_CONTA", "Tipo", 70}, {"DESCRICAO_ATIVA", "Ativa", 45}, {"NOME", "Favorecido", 200}})
+        DBGrid4->AddColumn(QLatin1String(coluna), QString::fromUtf8(titulo), largura);
+    // Inactive accounts in italics, greyed.
+    auto inativa = [this](int linha) {
+        const Field *ativa = Q_ContaCorrenteEntidade->FindField(QStringLiteral("ATIVA"));
+        return ativa && DBGrid4->Model()->ValueAt(linha, *ativa).toInt() != 1;
+    };
+    DBGrid4->OnRowFont = [this, inativa](int linha) -> std::optional<QFont> {
+        if (!inativa(linha))
+            return std::nullopt;
+        QFont f = DBGrid4->font();
+        f.setItalic(true);
+        return f;
+    };
+    DBGrid4->OnRowTextColor = [inativa](int linha) { return inativa(linha) ? QColor(Qt::darkGray) : QColor(); };
+    DBGrid4->OnDblClick = [this](QObject *s) { SpeedButton6Click(s); };
+    TabContasBancarias->AddRow(DBGrid4);
+
     FirstTabField = DBEdit_CgcMatriz;
     resize(760, 680);
 }
@@ -314,6 +352,7 @@ void TF_Entidade2_Fornecedor::FormCreate(QObject *Sender)
     PageControl1->SetActivePage(TabInformacoes);
     Q_OrgaoSanitario->Open();
     cbOrgaoSanitario->Reload();
+    AbreContasBancarias();
 }
 
 void TF_Entidade2_Fornecedor::qryFornecedorAfterOpen()
@@ -638,7 +677,94 @@ void TF_Entidade2_Fornecedor::LimpaModelosRecepcao()
 
 void TF_Entidade2_Fornecedor::PageControl1Change(QObject *)
 {
+    if (PageControl1->ActivePage() == TabContasBancarias)
+        AbreContasBancarias();
     LimpaModelosRecepcao();
+}
+
+// --- Bank accounts ----------------------------------------------------------------------------
+
+void TF_Entidade2_Fornecedor::AbreContasBancarias()
+{
+    Q_ContaCorrenteEntidade->Close();
+    Q_ContaCorrenteEntidade->ParamByName(QStringLiteral("ID_ENTIDADE")).SetAsInteger(IdEntidade());
+    Q_ContaCorrenteEntidade->Open();
+}
+
+void TF_Entidade2_Fornecedor::Q_ContaCorrenteEntidadeAfterInsert()
+{
+    DataSet *q = Q_ContaCorrenteEntidade;
+    const Query *e = F_Entidade2_Detalhe->qryEntidade;
+    q->FieldByName(QStringLiteral("ID_CONTA_CORRENTE_ENTIDADE"))
+        .SetAsLargeInt(std::int64_t(RetornaProximoSequencial(QStringLiteral("KAVRO_FIN.SQ_CONTA_CORRENTE_ENTIDADE"))));
+    q->FieldByName(QStringLiteral("ID_ENTIDADE")).SetValue(qryFornecedor->FieldByName(QStringLiteral("ID_ENTIDADE")).Value());
+    q->FieldByName(QStringLiteral("NOME")).SetAsString(texto(qryFornecedor, "RAZAO_SOCIAL"));
+    q->FieldByName(QStringLiteral("ATIVA")).SetAsInteger(1);
+    q->FieldByName(QStringLiteral("TIPO_CONTA")).SetAsInteger(1);
+    q->FieldByName(QStringLiteral("CNPJ_CPF_FAVORECIDO")).SetAsString(texto(e, "CPF_CNPJ"));
+    q->FieldByName(QStringLiteral("TIPO_PESSOA_FAVORECIDO")).SetAsString(texto(e, "TIPO_ENTIDADE"));
+    q->FieldByName(QStringLiteral("BENEFICIARIO_TERCEIRO")).SetAsInteger(0);
+}
+
+void TF_Entidade2_Fornecedor::Q_ContaCorrenteEntidadeBeforePost()
+{
+    DataSet *q = Q_ContaCorrenteEntidade;
+    q->FieldByName(QStringLiteral("DESCRICAO_ATIVA"))
+        .SetAsString(q->FieldByName(QStringLiteral("ATIVA")).AsInteger() == 1 ? QStringLiteral("Sim") : QStringLiteral("Não"));
+    q->FieldByName(QStringLiteral("DESCRICAO_TIPO_CONTA"))
+        .SetAsString(q->FieldByName(QStringLiteral("TIPO_CONTA")).AsInteger() == 1 ? QStringLiteral("Corrente")
+                                                                                      : QStringLiteral("Poupança"));
+    Field &favorecido = q->FieldByName(QStringLiteral("ID_ENTIDADE_FAVORECIDO"));
+    if (q->State() == DataSetState::Insert || favorecido.Value() != favorecido.OldValue()) {
+        Query repetido(QStringLiteral("Data_Base"));
+        repetido.SQL.SetText(QString::fromUtf8(FornecedorSQL::FavorecidoRepetido));
+        repetido.ParamByName(QStringLiteral("ID_ENTIDADE_FAVORECIDO")).SetAsInteger(favorecido.AsInteger());
+        repetido.ParamByName(QStringLiteral("ID_ENTIDADE")).SetAsInteger(q->FieldByName(QStringLiteral("ID_ENTIDADE")).AsInteger());
+        repetido.Open();
+        if (!repetido.IsEmpty()) {
+            Dialogs::MessageDlg(QStringLiteral("Atenção! Favorecido já cadastrado para essa Entidade."), MsgDlgType::Warning, mbOK);
+            throw Abort();
+        }
+    }
+    if (q->FieldByName(QStringLiteral("BENEFICIARIO_TERCEIRO")).AsInteger() == 1 &&
+        q->FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).AsInteger() == 0) {
+        Dialogs::MessageDlg(QStringLiteral("Atenção! É Necessário informar o Favorecido!"), MsgDlgType::Warning, mbOK);
+        throw Abort();
+    }
+}
+
+void TF_Entidade2_Fornecedor::ComandoContaBancaria(const std::function<void(TF_Entidade2_Fornecedor_ContasBancarias *)> &Comando)
+{
+    if (!GravaPrimeiro())
+        return;
+    if (!Q_ContaCorrenteEntidade->Active())
+        AbreContasBancarias();
+    auto *janela = Form::CreateForm<TF_Entidade2_Fornecedor_ContasBancarias>(this);
+    try {
+        Comando(janela);
+    } catch (...) {
+        janela->Free();
+        throw;
+    }
+    janela->Free();
+}
+
+void TF_Entidade2_Fornecedor::SpeedButton4Click(QObject *)
+{
+    if (SpeedButton4->Enabled())
+        ComandoContaBancaria([this](TF_Entidade2_Fornecedor_ContasBancarias *j) { j->NovoRegistro(Q_ContaCorrenteEntidade); });
+}
+
+void TF_Entidade2_Fornecedor::SpeedButton6Click(QObject *)
+{
+    if (SpeedButton6->Enabled() && Q_ContaCorrenteEntidade->Active() && !Q_ContaCorrenteEntidade->IsEmpty())
+        ComandoContaBancaria([this](TF_Entidade2_Fornecedor_ContasBancarias *j) { j->AlteraRegistro(Q_ContaCorrenteEntidade); });
+}
+
+void TF_Entidade2_Fornecedor::SpeedButton7Click(QObject *)
+{
+    if (SpeedButton7->Enabled() && Q_ContaCorrenteEntidade->Active() && !Q_ContaCorrenteEntidade->IsEmpty())
+        ComandoContaBancaria([this](TF_Entidade2_Fornecedor_ContasBancarias *j) { j->ExcluiRegistro(Q_ContaCorrenteEntidade); });
 }
 
 void TF_Entidade2_Fornecedor::Pesquisa(DBEdit *Campo, const char *Sql, int Resultado, int Padrao, const QString &Coluna,

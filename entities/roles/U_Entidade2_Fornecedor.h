@@ -11,6 +11,8 @@
 
 #include "platform/ui/DBControls.h"
 
+#include <functional>
+
 class DBGrid;
 class PageControl;
 class TabSheet;
@@ -24,6 +26,8 @@ public:
     Query *qryFornecedor;
     Query *Q_HistoricoBloqueio;
     Query *Q_OrgaoSanitario;
+    // The entity's bank accounts (cached; a posted row is stored at once).
+    Query *Q_ContaCorrenteEntidade;
     // The CNPJ edit mask of the configuration (read at creation).
     QString MascaraCNPJ;
 
@@ -35,6 +39,11 @@ public:
     TabSheet *TabIndices;
     TabSheet *TabContabilidade;
     TabSheet *TabHistoricoBloqueio;
+    TabSheet *TabContasBancarias;
+    DBGrid *DBGrid4;
+    SpeedButton *SpeedButton4; // "&Adiciona"
+    SpeedButton *SpeedButton6; // "&Modifica"
+    SpeedButton *SpeedButton7; // "&Exclui"
 
     // "Informações"
     DBEdit *DBEdit_CgcMatriz;
@@ -104,6 +113,10 @@ public:
     void DBEdit_ModeloArquivoExit(QObject *Sender);
     void DBEdit_ModeloEtiquetaExit(QObject *Sender);
     void PageControl1Change(QObject *Sender);
+    void SpeedButton4Click(QObject *Sender);
+    void SpeedButton6Click(QObject *Sender);
+    void SpeedButton7Click(QObject *Sender);
+    void AbreContasBancarias();
 
 protected:
     void CopiaEntidade() override;
@@ -113,6 +126,11 @@ private:
     bool Editavel() const;
     int maxChave_ = 77;
     void qryFornecedorAfterInsert();
+    void Q_ContaCorrenteEntidadeAfterInsert();
+    void Q_ContaCorrenteEntidadeBeforePost();
+    // Runs a command of the bank-account list in its window (store-first
+    // rule first; the window released also on errors).
+    void ComandoContaBancaria(const std::function<void(class TF_Entidade2_Fornecedor_ContasBancarias *)> &Comando);
     void qryFornecedorBeforePost();
     void qryFornecedorAfterOpen();
     void AtualizaBloqueio();

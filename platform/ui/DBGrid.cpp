@@ -296,6 +296,11 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
         if (column->Alignment)
             return int(column->Alignment | Qt::AlignVCenter);
         return int((isNumeric(field->DataType()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    case Qt::FontRole:
+        if (grid_->OnRowFont)
+            if (const std::optional<QFont> f = grid_->OnRowFont(index.row()))
+                return *f;
+        return {};
     case Qt::ForegroundRole:
         if (grid_->OnRowTextColor)
             if (const QColor c = grid_->OnRowTextColor(index.row()); c.isValid())

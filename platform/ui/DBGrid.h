@@ -5,8 +5,11 @@
 #include "platform/ui/Form.h"
 
 #include <QAbstractTableModel>
+#include <QFont>
 #include <QPointer>
 #include <QTableView>
+
+#include <optional>
 
 class DBGrid;
 
@@ -116,6 +119,8 @@ public:
     // The text colour of a row (0-based record number); an invalid colour
     // keeps the default.
     std::function<QColor(int Row)> OnRowTextColor;
+    // The font of a row (0-based record number); none keeps the grid's.
+    std::function<std::optional<QFont>(int Row)> OnRowFont;
     // The colours of a cell (0-based record number, its column, whether the
     // row is selected); a background given replaces the selection's, so a
     // selected row can have colours of its own.

@@ -1,6 +1,7 @@
 #include "entities/roles/JanelasPapeis.h"
 #include "entities/roles/RegrasFornecedor.h"
 #include "entities/roles/U_Entidade2_Fornecedor.h"
+#include "entities/roles/U_Entidade2_Fornecedor_ContasBancarias.h"
 
 #include "entities/core/JanelasPapeis.h"
 #include "entities/core/U_Entidade2_Detalhe.h"
@@ -9,6 +10,7 @@
 
 #include "platform/types/Exception.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DBGrid.h"
 #include "testsupport/DataBaseTest.h"
 #include "testsupport/TestDatabase.h"
 #include "testsupport/WindowPicture.h"
@@ -31,6 +33,7 @@ protected:
     {
         DataBaseTest::SetUp();
         TF_PesquisaGlobal2 = Form::CreateForm<TF_PesquisaGlobal2_Class>(nullptr);
+        TF_PesquisaGlobal5 = Form::CreateForm<TF_PesquisaGlobal5_Class>(nullptr);
         InstalaJanelasPapeis();
         hook_ = std::make_unique<ScopedModalHook>([this](ModalRequest &r) {
             switch (r.kind) {
@@ -56,6 +59,10 @@ protected:
         RegistraJanelaPapel(PapelEntidade::Fornecedor, {});
         TF_PesquisaGlobal2->Free();
         TF_PesquisaGlobal2 = nullptr;
+        TF_PesquisaGlobal5->Free();
+        TF_PesquisaGlobal5 = nullptr;
+        // What the bank-account window's own saves committed.
+        testsupport::execAdmin("DELETE FROM kavro_fin.conta_corrente_entidade WHERE id_conta_corrente_entidade NOT IN (1, 2, 7621, 7622)");
         testsupport::execAdmin("UPDATE kavro.config_kavro SET codigo_pais_empresa = 55");
         DataBaseTest::TearDown();
     }
@@ -362,6 +369,113 @@ TEST_F(FornecedorTest, EntityWindowOpensTheSupplierWindowAndPicture)
     F_Entidade2_Detalhe->MarcaPapel(PapelEntidade::Fornecedor);
     F_Entidade2_Detalhe->bbEditTipoEntidadeClick(nullptr);
     EXPECT_TRUE(aberta);
+}
+
+TEST_F(FornecedorTest, BankAccountsOfTheEntityAndOfAFavouredSupplier)
+{
+    TF_Entidade2_Fornecedor *f = abre(Paulista);
+    // Active accounts first, the inactive one in italics.
+    DataSet *contas = f->Q_ContaCorrenteEntidade;
+    ASSERT_EQ(contas->RecordCount(), 2);
+    EXPECT_EQ(f->DBGrid4->Model()->data(f->DBGrid4->Model()->index(0, 0)).toString(), "237");
+    EXPECT_FALSE(f->DBGrid4->OnRowFont(0).has_value());
+    ASSERT_TRUE(f->DBGrid4->OnRowFont(1).has_value());
+    EXPECT_TRUE(f->DBGrid4->OnRowFont(1)->italic());
+
+    QStringList vistos;
+    janela = [&](Form *w) {
+        auto *j = qobject_cast<TF_Entidade2_Fornecedor_ContasBancarias *>(w);
+        if (!j)
+            return ModalResult::Cancel;
+        DataSet *q = j->MainTable;
+        auto v = [q](const char *c) { return q->FieldByName(QLatin1String(c)).AsString(); };
+        vistos << v("CNPJ_CPF_FAVORECIDO") + u'|' + v("TIPO_PESSOA_FAVORECIDO") + u'|' + v("NOME") + u'|' + v("ATIVA") +
+                      u'|' + v("TIPO_CONTA") + u'|' + v("BENEFICIARIO_TERCEIRO") + u'|' + j->lbDocumento->Caption();
+        q->FieldByName(QStringLiteral("BENEFICIARIO_TERCEIRO")).SetAsInteger(1);
+        j->chkTerceiroClick(nullptr);
+        EXPECT_TRUE(j->edtFavorecido->isEnabled());
+        EXPECT_TRUE(j->DBEdit_Nome->isReadOnly());
+        mensagens.clear();
+        EXPECT_THROW(j->Grava(), Abort);
+        vistos << mensagens;
+        // An inactive supplier cannot be favoured: its data and the bank data are cleared.
+        q->FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).SetAsInteger(20);
+        mensagens.clear();
+        EXPECT_THROW(j->edtFavorecidoExit(nullptr), Abort);
+        vistos << mensagens;
+        EXPECT_TRUE(q->FieldByName(QStringLiteral("CODIGO_BANCO")).IsNull());
+        // An active one gives its name, document and main account.
+        q->FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).SetAsInteger(7051);
+        j->edtFavorecidoExit(nullptr);
+        vistos << v("NOME") + u'|' + v("CNPJ_CPF_FAVORECIDO") + u'|' + v("CODIGO_BANCO") + u'|' + v("NOME_BANCO") + u'|' +
+                      v("AGENCIA") + u'-' + v("DIGITO_AGENCIA") + u'|' + v("CONTA") + u'-' + v("DIGITO_CONTA");
+        mensagens.clear();
+        try {
+            j->Grava();
+        } catch (const Abort &) {
+        }
+        vistos << mensagens;
+        return ModalResult::OK;
+    };
+    f->SpeedButton4Click(nullptr);
+    // No favoured party counts as party 0, which the entity's own accounts already have.
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral("11.222.333/0001-81|J|COMERCIAL PAULISTA DE GRÃOS LTDA|1|1|0|CNPJ"),
+                                   QStringLiteral("Atenção! Favorecido já cadastrado para essa Entidade."),
+                                   QStringLiteral("Favorecido inválido, ou não ativo no Sistema!"),
+                                   QStringLiteral("COMERCIAL PAULISTA DE GRÃOS LTDA|11.222.333/0001-81|237|") +
+                                       valor(QStringLiteral("SELECT nome FROM kavro_fin.banco WHERE codigo_banco = 237")) +
+                                       QStringLiteral("|1234-5|998877-1")}));
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM kavro_fin.conta_corrente_entidade WHERE id_entidade = 7051 "
+                                   "AND id_entidade_favorecido = 7051 AND beneficiario_terceiro = 1 AND conta_corrente = '998877'")),
+              "1");
+    EXPECT_EQ(contas->RecordCount(), 3);
+
+    // The same favoured party twice for one entity is refused.
+    vistos.clear();
+    janela = [&](Form *w) {
+        auto *j = qobject_cast<TF_Entidade2_Fornecedor_ContasBancarias *>(w);
+        j->MainTable->FieldByName(QStringLiteral("BENEFICIARIO_TERCEIRO")).SetAsInteger(1);
+        j->MainTable->FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).SetAsInteger(7051);
+        j->edtFavorecidoExit(nullptr);
+        mensagens.clear();
+        EXPECT_THROW(j->Grava(), Abort);
+        vistos << mensagens;
+        // The person type switches the document's label.
+        j->MainTable->FieldByName(QStringLiteral("TIPO_PESSOA_FAVORECIDO")).SetAsString(QStringLiteral("F"));
+        j->setarMascara();
+        vistos << j->lbDocumento->Caption();
+        return ModalResult::Cancel;
+    };
+    f->SpeedButton4Click(nullptr);
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral("Atenção! Favorecido já cadastrado para essa Entidade."), QStringLiteral("CPF")}));
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM kavro_fin.conta_corrente_entidade WHERE id_entidade = 7051")), "3");
+}
+
+TEST_F(FornecedorTest, AListCommandStoresANewSupplierFirst)
+{
+    TF_Entidade2_Fornecedor *f = abre(SemFornecedor);
+    int vezes = 0;
+    janela = [&](Form *) {
+        ++vezes;
+        return ModalResult::Cancel;
+    };
+    f->SpeedButton4Click(nullptr);
+    EXPECT_EQ(vezes, 1);
+    EXPECT_EQ(gravado("codigo_fornecedor", SemFornecedor), "7151");
+    EXPECT_EQ(f->qryFornecedor->State(), DataSetState::Browse);
+    // The entity has no account yet: another beneficiary's account needs its favoured party.
+    janela = [&](Form *w) {
+        auto *j = qobject_cast<TF_Entidade2_Fornecedor_ContasBancarias *>(w);
+        j->MainTable->FieldByName(QStringLiteral("CODIGO_BANCO")).SetAsString(QStringLiteral("237"));
+        j->MainTable->FieldByName(QStringLiteral("BENEFICIARIO_TERCEIRO")).SetAsInteger(1);
+        mensagens.clear();
+        EXPECT_THROW(j->Grava(), Abort);
+        EXPECT_EQ(mensagens, QStringList{QStringLiteral("Atenção! É Necessário informar o Favorecido!")});
+        return ModalResult::Cancel;
+    };
+    f->SpeedButton4Click(nullptr);
+    testsupport::execAdmin("DELETE FROM kavro_ven.relacionamento_entidade WHERE id_entidade = 7151");
+    testsupport::execAdmin("DELETE FROM kavro_mat.fornecedor WHERE id_entidade = 7151");
 }
 
 } // namespace
