@@ -6,6 +6,7 @@
 #include "entities/roles/U_Entidade2_Cooperado.h"
 #include "entities/roles/U_Entidade2_Fornecedor.h"
 #include "entities/roles/U_Entidade2_Funcionario.h"
+#include "entities/roles/U_Entidade2_Transportadora.h"
 
 #include <utility>
 
@@ -24,6 +25,7 @@ const std::pair<PapelEntidade, FabricaJanelaPapel> Janelas[] = {
     {PapelEntidade::Assessor, cria<TF_Entidade2_AssessorPecuario>},
     {PapelEntidade::Funcionario, cria<TF_Entidade2_Funcionario>},
     {PapelEntidade::Fornecedor, cria<TF_Entidade2_Fornecedor>},
+    {PapelEntidade::Transportadora, cria<TF_Entidade2_Transportadora>},
 };
 
 } // namespace

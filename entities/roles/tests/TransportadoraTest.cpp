@@ -1,0 +1,542 @@
+#include "entities/roles/JanelasPapeis.h"
+#include "entities/roles/ListasTransportadora.h"
+#include "entities/roles/U_Entidade2_Transportadora.h"
+
+#include "entities/core/JanelasPapeis.h"
+#include "entities/core/U_Entidade2_Cliente_CND.h"
+#include "entities/core/U_Entidade2_Detalhe.h"
+
+#include "foundation/lookups/C_PesquisaGlobal.h"
+
+#include "platform/types/Exception.h"
+#include "platform/ui/DBGrid.h"
+#include "testsupport/DataBaseTest.h"
+#include "testsupport/TestDatabase.h"
+#include "testsupport/WindowPicture.h"
+
+#include <QImage>
+
+namespace {
+
+// Demo carriers: a legal entity with CT-e and MDF-e on (insurance 740101 of
+// insurer 7401 valid until 31/12/2026, series of company 1: CT-e "1" and
+// MDF-e "2"), a natural person, and a foreign firm without a carrier row.
+constexpr int Juridica = 7401;
+constexpr int Fisica = 7402;
+constexpr int Estrangeira = 7403;
+
+class TransportadoraTest : public testsupport::DataBaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DataBaseTest::SetUp();
+        TF_PesquisaGlobal5 = Form::CreateForm<TF_PesquisaGlobal5_Class>(nullptr);
+        hook_ = std::make_unique<ScopedModalHook>([this](ModalRequest &r) {
+            if (r.kind == ModalRequest::Kind::Window)
+                return janela ? janela(r.window) : ModalResult::Cancel;
+            mensagens << r.text;
+            return r.type == MsgDlgType::Confirmation ? ModalResult::Yes : ModalResult::OK;
+        });
+    }
+    void TearDown() override
+    {
+        hook_.reset();
+        fecha();
+        TF_PesquisaGlobal5->Free();
+        TF_PesquisaGlobal5 = nullptr;
+        // What the tests committed, and the demo rows back as they were.
+        for (const char *t : {"kavro_ven.transportadora_seguro WHERE id_transportadora_seguro <> 740101",
+                              "kavro_ven.transportadora_cte WHERE sequencial_transportadora_cte <> 740101",
+                              "kavro_ven.transportadora_cnd WHERE id_transportadora_cnd <> 740101",
+                              "kavro_ven.rateio_valor_frete_compra", "kavro_ven.transportadora_frete_venda",
+                              "kavro_ven.transportadora WHERE sequencial_transportadora NOT IN (7401, 7402)",
+                              "kavro_ven.relacionamento_entidade WHERE id_entidade = 7403"})
+            testsupport::execAdmin(std::string("DELETE FROM ") + t);
+        testsupport::execAdmin("UPDATE kavro_ven.transportadora_seguro SET data_validade = DATE '2026-12-31' "
+                               "WHERE id_transportadora_seguro = 740101");
+        testsupport::execAdmin("UPDATE kavro_ven.transportadora_cte SET serie_transporte = '1', serie_mdfe = '2' "
+                               "WHERE sequencial_transportadora_cte = 740101");
+        testsupport::execAdmin("UPDATE kavro.config_kavro SET cte_valida_cad_subcontratado = 0, cte_empresa_titulo_cf = NULL, "
+                               "cte_especie_titulo_cf = NULL, cte_codigo_empenho_cf = NULL, cte_codigo_empenho_ciot = NULL");
+        testsupport::execAdmin("UPDATE kavro_rh.funcionario SET permite_alterar_dados_seguro = 1 WHERE username = 'ANA'");
+        DataBaseTest::TearDown();
+    }
+
+    TF_Entidade2_Transportadora *abre(int entidade)
+    {
+        fecha();
+        F_Entidade2_Detalhe = Form::CreateForm<TF_Entidade2_Detalhe>(nullptr);
+        F_Entidade2_Detalhe->PreparaDetalhe(entidade, false);
+        F_Entidade2_Detalhe->situacao = QStringLiteral("A");
+        t_ = Form::CreateForm<TF_Entidade2_Transportadora>(nullptr);
+        t_->Show();
+        mensagens.clear();
+        return t_;
+    }
+    void fecha()
+    {
+        if (t_) {
+            t_->Free();
+            t_ = nullptr;
+        }
+        if (F_Entidade2_Detalhe) {
+            if (db->InTransaction())
+                db->Rollback();
+            F_Entidade2_Detalhe->Free();
+        }
+    }
+    Field &campo(const char *coluna) { return t_->QryTransportadora->FieldByName(QLatin1String(coluna)); }
+    void digita(const char *coluna, const QVariant &valor)
+    {
+        if (!t_->Editando())
+            t_->QryTransportadora->Edit();
+        if (valor.isNull())
+            campo(coluna).Clear();
+        else
+            campo(coluna).SetAsString(valor.toString());
+    }
+    // Posts the carrier row; the message of the check that refused it, or "" when posted.
+    QString posta()
+    {
+        mensagens.clear();
+        try {
+            t_->QryTransportadora->Post();
+            return QString();
+        } catch (const Abort &) {
+            return mensagens.value(0, QStringLiteral("<sem mensagem>"));
+        }
+    }
+    int linhas(const QString &sql) { return valor(sql).toInt(); }
+
+    TF_Entidade2_Transportadora *t_ = nullptr;
+
+private:
+    std::unique_ptr<ScopedModalHook> hook_;
+};
+
+TEST_F(TransportadoraTest, NewCarrierTakesTheEntityAndTheDefaultsAndThePlateMaskFollowsTheCountry)
+{
+    abre(Estrangeira);
+    EXPECT_EQ(t_->DBEdit_Placa->EditMask(), QStringLiteral("LLL 000"));
+    EXPECT_TRUE(t_->QryTransportadora->IsEmpty());
+    t_->QryTransportadora->Insert();
+    EXPECT_EQ(campo("SEQUENCIAL_TRANSPORTADORA").AsInteger(), 7403);
+    EXPECT_EQ(campo("ID_ENTIDADE").AsInteger(), 7403);
+    EXPECT_EQ(campo("RAZAO_SOCIAL").AsString(), QStringLiteral("TRANSPORTES DEL CHACO S.R.L."));
+    EXPECT_EQ(campo("CGC").AsString(), QStringLiteral("80098765-1"));
+    EXPECT_EQ(campo("CIDADE").AsString(), QStringLiteral("ASUNCIÓN"));
+    EXPECT_EQ(campo("TELEFONE").AsString(), QStringLiteral("+595 21 555 200"));
+    EXPECT_EQ(campo("TIPO_TRANSPORTADOR").AsString(), QStringLiteral("NS"));
+    EXPECT_EQ(campo("FORMA_DESCONTO").AsString(), QStringLiteral("R"));
+    EXPECT_EQ(campo("ACEITA_OBS_SUBCONTRATO").AsInteger(), 1);
+    for (const char *zero : {"CAPACIDADE_CARGA", "GERA_CTRC", "GERAR_CONHECIMENTO_TRANSPORTE", "SUBCONTRATADO", "MDFE_GERAR",
+                             "UTILIZA_SISTEMA_MONITORAMENTO", "UTILIZA_SERIE_TRAN_FORA_ESTADO"}) {
+        EXPECT_FALSE(campo(zero).IsNull()) << zero;
+        EXPECT_EQ(campo(zero).AsInteger(), 0) << zero;
+    }
+    // Saved: the row and one role link; the monitoring flag is stored.
+    campo("UTILIZA_SISTEMA_MONITORAMENTO").SetAsInteger(1);
+    EXPECT_TRUE(t_->GravaDados());
+    EXPECT_EQ(valor(QStringLiteral("SELECT utiliza_sistema_monitoramento || '|' || tipo_transportador FROM kavro_ven.transportadora "
+                                   "WHERE sequencial_transportadora = 7403")),
+              QStringLiteral("1|NS"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT count(*) FROM kavro_ven.relacionamento_entidade WHERE id_entidade = 7403 AND "
+                                    "id_tipo_entidade = 104")),
+              1);
+
+    abre(Fisica);
+    EXPECT_EQ(t_->DBEdit_Placa->EditMask(), QStringLiteral("LLL 0A00"));
+}
+
+TEST_F(TransportadoraTest, FreightBillAtClosingNeedsADebitMethodThatGeneratesTitles)
+{
+    abre(Fisica);
+    const auto marca = [&](const QVariant &metodo) {
+        digita("ID_CALCULO_FRETE_COMPRA", metodo);
+        mensagens.clear();
+        t_->DBCheckBox_GeraCTRC->setChecked(true);
+        t_->DBCheckBox_GeraCTRCClick();
+        return campo("GERA_CTRC").AsInteger();
+    };
+    const QString credito = QStringLiteral("O método de cálculo tem que estar configurado para espécie de comissão de operação "
+                                           "\"Débito\" e \"Gerar Título\"!");
+    struct Caso {
+        QVariant metodo;
+        int gera;
+        QString mensagem;
+    } casos[] = {{QVariant(), 0, QStringLiteral("Defina um método de cálculo!")},
+                 {7402, 0, credito},   // a credit
+                 {7403, 0, credito},   // a debit without titles
+                 {7401, 1, QString()}};
+    for (const Caso &c : casos) {
+        EXPECT_EQ(marca(c.metodo), c.gera) << c.metodo.toString().toStdString();
+        EXPECT_EQ(mensagens.value(0), c.mensagem);
+        EXPECT_EQ(t_->DBCheckBox_GeraCTRC->isChecked(), c.gera == 1);
+        for (QWidget *w : t_->CamposCTRC)
+            EXPECT_EQ(w->isEnabled(), c.gera == 1) << w->objectName().toStdString();
+    }
+}
+
+TEST_F(TransportadoraTest, SubcontractingTypeIsCoercedByPersonTypeWhenConfigured)
+{
+    const QString fisica = QStringLiteral("Para Transportadora do tipo Fisica só é permitido selecionar os Tipos Subcontratação - "
+                                          "Conta Corrente e CIOT Manual.");
+    const QString juridica =
+        QStringLiteral("Para Transportadora do tipo Juridica só é permitido selecionar o Tipo Subcontratação - Carta Frete.");
+    struct Caso {
+        int entidade;
+        bool valida;
+        const char *guardado; // the stored type
+        const char *escolha;
+        const char *resultado;
+        QString mensagem;
+    } casos[] = {
+        {Juridica, true, nullptr, "CC", "CF", juridica},   {Juridica, true, nullptr, "CA", "CF", juridica},
+        {Juridica, true, nullptr, "CF", "CF", QString()},  {Fisica, true, nullptr, "CA", "CC", fisica},
+        {Fisica, true, "CI", "CA", "CI", fisica},          {Fisica, true, nullptr, "CF", "CC", fisica},
+        {Fisica, true, nullptr, "CI", "CI", QString()},    {Fisica, true, nullptr, "CC", "CC", QString()},
+        {Juridica, false, nullptr, "CC", "CC", QString()}, {Fisica, false, nullptr, "CA", "CA", QString()},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4").arg(c.entidade).arg(c.valida).arg(QLatin1String(c.guardado)).arg(QLatin1String(c.escolha)).toStdString());
+        testsupport::execAdmin(QStringLiteral("UPDATE kavro.config_kavro SET cte_valida_cad_subcontratado = %1").arg(c.valida ? 1 : 0).toStdString());
+        testsupport::execAdmin(QStringLiteral("UPDATE kavro_ven.transportadora SET subcontratado = 1, tipo_subcontratacao = %1 "
+                                              "WHERE sequencial_transportadora = %2")
+                                   .arg(c.guardado ? QStringLiteral("'%1'").arg(QLatin1String(c.guardado)) : QStringLiteral("NULL"))
+                                   .arg(c.entidade)
+                                   .toStdString());
+        abre(c.entidade);
+        digita("TIPO_SUBCONTRATACAO", QString::fromLatin1(c.escolha));
+        t_->TipoSubcontratacaoChange();
+        EXPECT_EQ(campo("TIPO_SUBCONTRATACAO").AsString(), QLatin1String(c.resultado));
+        EXPECT_EQ(mensagens.value(0), c.mensagem);
+    }
+    testsupport::execAdmin("UPDATE kavro_ven.transportadora SET subcontratado = 0, tipo_subcontratacao = NULL");
+}
+
+TEST_F(TransportadoraTest, CartaFreteTakesTheConfiguredPaymentDataAndContaCorrenteClearsIt)
+{
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET cte_valida_cad_subcontratado = 1, cte_empresa_titulo_cf = 1, "
+                           "cte_especie_titulo_cf = 7401, cte_codigo_empenho_cf = '4.2.01'");
+    abre(Juridica);
+    digita("SUBCONTRATADO", 1);
+    t_->DBCheckBox_SubcontratadoClick(); // an empty type of a legal entity: "Carta Frete"
+    EXPECT_EQ(campo("TIPO_SUBCONTRATACAO").AsString(), QStringLiteral("CF"));
+    EXPECT_EQ(campo("EMPRESA_LOCAL_PAGAR").AsInteger(), 1);
+    EXPECT_EQ(campo("CODIGO_ESPECIE").AsString(), QStringLiteral("CF"));
+    EXPECT_EQ(campo("DESCRICAO_ESPECIE_TITULO").AsString(), QStringLiteral("Carta frete"));
+    EXPECT_EQ(campo("CODIGO_EMPENHO_PAGAR").AsString(), QStringLiteral("4.2.01"));
+    EXPECT_EQ(campo("DESCRICAO_EMPENHO").AsString(), QStringLiteral("Fretes carta frete"));
+    EXPECT_FALSE(t_->DBEdit_EmpresaLocal->isReadOnly());
+    EXPECT_EQ(posta(), QString());
+    EXPECT_EQ(campo("ESPECIE_TITULO_PAGAR").AsInteger(), 7401);
+
+    // Without the restriction, "Conta Corrente" clears the payment fields.
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET cte_valida_cad_subcontratado = 0");
+    abre(Juridica);
+    digita("SUBCONTRATADO", 1);
+    digita("TIPO_SUBCONTRATACAO", QStringLiteral("CF"));
+    digita("EMPRESA_LOCAL_PAGAR", 1);
+    digita("CODIGO_ESPECIE", QStringLiteral("CF"));
+    digita("TIPO_SUBCONTRATACAO", QStringLiteral("CC"));
+    t_->TipoSubcontratacaoChange();
+    EXPECT_TRUE(campo("EMPRESA_LOCAL_PAGAR").IsNull());
+    EXPECT_TRUE(campo("CODIGO_ESPECIE").AsString().isEmpty());
+    EXPECT_TRUE(t_->DBEdit_EmpresaLocal->isReadOnly());
+    EXPECT_TRUE(t_->GrupoCartao->parentWidget()->isHidden());
+    digita("TIPO_SUBCONTRATACAO", QStringLiteral("CA"));
+    t_->TipoSubcontratacaoChange();
+    EXPECT_FALSE(t_->GrupoCartao->parentWidget()->isHidden());
+}
+
+TEST_F(TransportadoraTest, TheDocumentSwitchesKeepTheRNTRCTheOtherOneNeeds)
+{
+    abre(Juridica); // CT-e and MDF-e on, RNTRC 01234567
+    EXPECT_TRUE(t_->chkGerarCTe->isChecked());
+    EXPECT_TRUE(t_->chkGerarMDFe->isChecked());
+    t_->chkGerarCTe->setChecked(false);
+    t_->chkGerarCTeClick();
+    EXPECT_EQ(campo("GERAR_CONHECIMENTO_TRANSPORTE").AsInteger(), 0);
+    EXPECT_TRUE(campo("SERIE_TRANSPORTE").IsNull());
+    EXPECT_EQ(campo("RNTRC").AsString(), QStringLiteral("01234567"));
+    EXPECT_FALSE(t_->DBEdit_Serie->isEnabled());
+    EXPECT_FALSE(t_->Listas->btnIncluiSeguro->isEnabled());
+    t_->chkGerarMDFe->setChecked(false);
+    t_->chkGerarMDFeClick();
+    EXPECT_TRUE(campo("RNTRC").IsNull()); // neither document now
+
+    abre(Juridica);
+    t_->chkGerarMDFe->setChecked(false);
+    t_->chkGerarMDFeClick();
+    EXPECT_EQ(campo("RNTRC").AsString(), QStringLiteral("01234567")); // CT-e still on
+    EXPECT_EQ(campo("GERA_MDFE_AUTOMATICO").AsInteger(), 0);
+    EXPECT_FALSE(t_->Listas->btnIncluiEmpresa->isEnabled());
+
+    // Right after a post the switches do nothing until the row is edited again.
+    EXPECT_EQ(posta(), QString());
+    t_->chkGerarCTe->setChecked(false);
+    t_->chkGerarCTeClick();
+    EXPECT_EQ(campo("GERAR_CONHECIMENTO_TRANSPORTE").AsInteger(), 1);
+}
+
+TEST_F(TransportadoraTest, SplitRowsAreLimitedToAHundredPercentAndEmptySalesFreightRowsDisappear)
+{
+    abre(Fisica);
+    Query *r = t_->Q_Rateio_Frete_Compra;
+    const auto rateio = [&](double p1, double p2) {
+        r->Append();
+        r->FieldByName(QStringLiteral("CODIGO_EMPRESA")).SetAsInteger(1);
+        r->FieldByName(QStringLiteral("PERCENTUAL1")).SetAsFloat(p1);
+        r->FieldByName(QStringLiteral("PERCENTUAL2")).SetAsFloat(p2);
+        r->FieldByName(QStringLiteral("CODIGO_ESPECIE1")).SetAsString(QStringLiteral("DM"));
+        mensagens.clear();
+        try {
+            r->Post();
+        } catch (const Abort &) {
+            r->Cancel();
+        }
+        return mensagens.value(0);
+    };
+    EXPECT_EQ(rateio(60, 50), QStringLiteral("Atenção! O percentual não pode ultrapassar 100%"));
+    EXPECT_EQ(rateio(100, 0), QString());
+    EXPECT_EQ(valor(QStringLiteral("SELECT percentual1::int || '|' || percentual2::int || '|' || especie1 FROM "
+                                   "kavro_ven.rateio_valor_frete_compra WHERE sequencial_transportadora = 7402")),
+              QStringLiteral("100|0|1"));
+
+    Query *v = t_->Q_Transportadora_Frete_Venda;
+    v->Append();
+    v->FieldByName(QStringLiteral("CODIGO_EMPRESA")).SetAsInteger(1);
+    mensagens.clear();
+    t_->PostaFreteVenda(); // no method
+    EXPECT_EQ(v->State(), DataSetState::Browse);
+    EXPECT_TRUE(v->IsEmpty());
+    EXPECT_TRUE(mensagens.isEmpty());
+    v->Append();
+    v->FieldByName(QStringLiteral("CODIGO_EMPRESA")).SetAsInteger(1);
+    v->FieldByName(QStringLiteral("ID_CALCULO_FRETE")).SetAsInteger(7401);
+    t_->PostaFreteVenda();
+    EXPECT_EQ(v->FieldByName(QStringLiteral("DESCRICAO_CALCULO")).AsString(), QStringLiteral("POR TONELADA"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT count(*) FROM kavro_ven.transportadora_frete_venda WHERE sequencial_transportadora = 7402")), 1);
+}
+
+TEST_F(TransportadoraTest, BeforePostTheFirstFailingRuleSpeaks)
+{
+    // Each step breaks one more rule, from the last to the first: the first one's message wins.
+    abre(Juridica);
+    digita("SUBCONTRATADO", 1);
+    digita("TIPO_SUBCONTRATACAO", QVariant());
+    EXPECT_EQ(posta(), QStringLiteral("ATENÇÃO: É necessário informar o Tipo de Subcontratação."));
+    digita("SEQUENCIAL_CATEGORIA_PEDIDO", QVariant());
+    EXPECT_EQ(posta(), QStringLiteral("ATENÇÃO: É necessário informar o campo \"Categoria\" na aba Manifesto de Documentos Fiscais!"));
+    digita("CODIGO_GERENTE", 7401); // a legal entity
+    EXPECT_EQ(posta(), QStringLiteral("ATENÇÃO! Gerente não localizado, por favor verifique!"));
+    digita("TIPO_SUBCONTRATACAO", QStringLiteral("CF"));
+    EXPECT_EQ(posta(), QStringLiteral("ATENÇÃO! É necessário informar a \"Empresa Local\" na aba Frete Venda, por favor verifique."));
+    digita("SITUACAO_TRIBUTARIA_PIS_COFINS", QStringLiteral("50"));
+    EXPECT_EQ(posta(), QStringLiteral("ATENÇÃO: Situação Tributária inválida! Selecione uma Situação Tributária de Saída!"));
+    digita("SERIE_TRANSPORTE", QStringLiteral("0"));
+    EXPECT_EQ(posta(), QStringLiteral("ATENÇÃO: É necessário informar o campo \"Série\" na aba Conhecimento de Transporte!"));
+    testsupport::execAdmin("INSERT INTO kavro_fis.conta_contabil (codigo_conta_contabil, conta, descricao) VALUES "
+                           "(740001, '7.4', 'Grupo de fretes'), (740002, '7.4.1', 'Fretes') ON CONFLICT DO NOTHING");
+    testsupport::execAdmin("UPDATE kavro_fis.conta_contabil SET conta_pai = 740001 WHERE codigo_conta_contabil = 740002");
+    digita("NUMERO_CONTA", QStringLiteral("7.4"));
+    EXPECT_EQ(posta(), QStringLiteral("A conta contábil não é do último nível !"));
+    testsupport::execAdmin("DELETE FROM kavro_fis.conta_contabil WHERE codigo_conta_contabil IN (740001, 740002)");
+}
+
+TEST_F(TransportadoraTest, MDFeNeedsAStoredSeriesAndTheSaveAppliesTheTypedOnesFirst)
+{
+    testsupport::execAdmin("UPDATE kavro_ven.transportadora_cte SET serie_mdfe = NULL WHERE sequencial_transportadora_cte = 740101");
+    abre(Juridica);
+    digita("CAPACIDADE_M3", 95);
+    EXPECT_EQ(posta(), QStringLiteral("ATENÇÃO! É necessário informar o Número de Série na aba Manifesto de Documentos Fiscais!"));
+
+    // A company added and its series typed in the grid, not yet written: the save writes them first.
+    abre(Juridica);
+    digita("CAPACIDADE_M3", 95);
+    QStringList oferecidas;
+    janela = [&](Form *w) {
+        EXPECT_EQ(w, TF_PesquisaGlobal5);
+        Query *q = TF_PesquisaGlobal5->Query;
+        for (q->First(); !q->Eof(); q->Next())
+            oferecidas << q->Fields(0).AsString();
+        EXPECT_TRUE(q->Locate(QStringLiteral("Código Empresa"), Variant(3)));
+        TF_PesquisaGlobal5->B_OK->Click();
+        return ModalResult::None;
+    };
+    t_->Listas->btnIncluiEmpresaClick();
+    EXPECT_FALSE(oferecidas.contains(QStringLiteral("1"))); // company 1 has its row already
+    EXPECT_TRUE(oferecidas.contains(QStringLiteral("3")));
+    Query *m = t_->Listas->Q_SerieEmpresa;
+    m->Edit();
+    m->FieldByName(QStringLiteral("SERIE_MDFE")).SetAsString(QStringLiteral("5"));
+    t_->B_GravaClick(t_->B_Grava);
+    EXPECT_EQ(t_->GetModalResult(), ModalResult::OK);
+    EXPECT_EQ(valor(QStringLiteral("SELECT serie_mdfe || '|' || coalesce(serie_transporte, '-') FROM kavro_ven.transportadora_cte "
+                                   "WHERE sequencial_transportadora = 7401 AND codigo_empresa = 3")),
+              QStringLiteral("5|-"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT capacidade_m3::int FROM kavro_ven.transportadora WHERE sequencial_transportadora = 7401")),
+              QStringLiteral("95"));
+}
+
+TEST_F(TransportadoraTest, AClearedManagerCodeKeepsTheStoredManager)
+{
+    abre(Juridica); // manager 7402
+    EXPECT_EQ(campo("NOME_GERENTE").AsString(), QStringLiteral("JOSÉ CARLOS DE OLIVEIRA"));
+    digita("CODIGO_GERENTE", QVariant());
+    EXPECT_EQ(posta(), QString());
+    EXPECT_EQ(campo("ID_ENTIDADE_GERENTE").AsInteger(), 7402);
+    digita("CODIGO_GERENTE", 7052); // a natural person of the demo
+    EXPECT_EQ(posta(), QString());
+    EXPECT_EQ(campo("ID_ENTIDADE_GERENTE").AsInteger(), 7052);
+}
+
+TEST_F(TransportadoraTest, InsurancesNeedTheUsersRight)
+{
+    testsupport::execAdmin("UPDATE kavro_rh.funcionario SET permite_alterar_dados_seguro = 0 WHERE username = 'ANA'");
+    abre(Juridica);
+    ListasTransportadora *l = t_->Listas;
+    const QString semPermissao = QStringLiteral("Atenção! Usuário sem permissão para editar dados do seguro!");
+    int abertas = 0;
+    janela = [&](Form *) {
+        ++abertas;
+        return ModalResult::OK;
+    };
+    for (SpeedButton *b : {l->btnIncluiSeguro, l->btnAlteraSeguro, l->btnExcluiSeguro}) {
+        mensagens.clear();
+        b->Click();
+        EXPECT_EQ(mensagens, QStringList{semPermissao}) << b->objectName().toStdString();
+    }
+    EXPECT_EQ(abertas, 0);
+    EXPECT_EQ(linhas(QStringLiteral("SELECT count(*) FROM kavro_ven.transportadora_seguro WHERE sequencial_transportadora = 7401")), 1);
+    // The sub-window's own save asks again.
+    l->qryTransportadora_Seguro->Edit();
+    l->qryTransportadora_Seguro->FieldByName(QStringLiteral("NUMERO_APOLICE")).SetAsString(QStringLiteral("OUTRA"));
+    mensagens.clear();
+    EXPECT_THROW(l->qryTransportadora_Seguro->Post(), Abort);
+    EXPECT_EQ(mensagens, QStringList{semPermissao});
+}
+
+TEST_F(TransportadoraTest, InsuranceValidityMayNotOverlapAStoredOneOfTheSameInsurer)
+{
+    abre(Juridica);
+    ListasTransportadora *l = t_->Listas;
+    QString proposta;
+    // Adds a policy of the insurer valid until the date; the message that refused it, or "".
+    const auto inclui = [&](int seguradora, const QString &validade) {
+        QString recusa;
+        janela = [&](Form *f) {
+            auto *d = dynamic_cast<TF_Entidade2_Transportadora_Seguro *>(f);
+            EXPECT_TRUE(d);
+            Query *q = d->MainTable;
+            proposta = q->FieldByName(QStringLiteral("DATA_CONTRATO")).AsDateTime().toQDate().toString(Qt::ISODate) + u'|'
+                       + q->FieldByName(QStringLiteral("DATA_VALIDADE")).AsDateTime().toQDate().toString(Qt::ISODate);
+            q->FieldByName(QStringLiteral("ID_SEGURADORA")).SetAsInteger(seguradora);
+            d->edtSeguradoraExit();
+            q->FieldByName(QStringLiteral("NUMERO_APOLICE")).SetAsString(QStringLiteral("AP-") + validade);
+            q->FieldByName(QStringLiteral("DATA_CONTRATO")).SetAsDateTime(DateTime::fromDate(2026, 1, 1));
+            q->FieldByName(QStringLiteral("DATA_VALIDADE")).SetAsDateTime(DateTime::fromQDate(QDate::fromString(validade, Qt::ISODate)));
+            mensagens.clear();
+            try {
+                d->Grava();
+            } catch (const Abort &) {
+                recusa = mensagens.value(0, QStringLiteral("<sem mensagem>"));
+                return ModalResult::Cancel;
+            }
+            return ModalResult::OK;
+        };
+        l->btnIncluiSeguro->Click();
+        return recusa;
+    };
+    const QString posterior = QStringLiteral("Atenção! Já possui um seguro cadastrado com a data de validade posterior a esta! ");
+    EXPECT_EQ(inclui(7401, QStringLiteral("2026-06-30")), posterior);
+    EXPECT_EQ(proposta, valor(QStringLiteral("SELECT to_char(current_date, 'YYYY-MM-DD') || '|' || to_char(current_date, 'YYYY-MM-DD')")));
+    EXPECT_EQ(inclui(7401, QStringLiteral("2026-12-31")), posterior); // the same day counts
+    EXPECT_EQ(inclui(7402, QStringLiteral("2026-06-30")), QString()); // another insurer
+    EXPECT_EQ(inclui(7401, QStringLiteral("2027-12-31")), QString());
+    EXPECT_EQ(inclui(7401, QStringLiteral("2025-12-31")),
+              QStringLiteral("ATENÇÃO! A Data do Contrato não pode ser maior que a Data de Validade, por favor verifique."));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT count(*) FROM kavro_ven.transportadora_seguro WHERE sequencial_transportadora = 7401")), 3);
+
+    // Shortening a stored policy is not refused by the policy itself: only the
+    // insurer's policy valid until 2027 makes the change of that one overlap.
+    testsupport::execAdmin("DELETE FROM kavro_ven.transportadora_seguro WHERE id_transportadora_seguro <> 740101");
+    abre(Juridica);
+    l = t_->Listas;
+    ASSERT_TRUE(l->qryTransportadora_Seguro->Locate(QStringLiteral("ID_TRANSPORTADORA_SEGURO"), Variant(740101)));
+    janela = [&](Form *f) {
+        auto *d = dynamic_cast<TF_Entidade2_Transportadora_Seguro *>(f);
+        d->MainTable->FieldByName(QStringLiteral("DATA_VALIDADE")).SetAsDateTime(DateTime::fromDate(2026, 6, 30));
+        mensagens.clear();
+        d->Grava();
+        return ModalResult::OK;
+    };
+    l->btnAlteraSeguro->Click();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT data_validade::text FROM kavro_ven.transportadora_seguro WHERE id_transportadora_seguro = 740101")),
+              QStringLiteral("2026-06-30"));
+}
+
+TEST_F(TransportadoraTest, SeriesDeletedOnOneSideStayForTheOtherAsBlanks)
+{
+    abre(Juridica); // company 1: CT-e "1", MDF-e "2"
+    ListasTransportadora *l = t_->Listas;
+    l->btnExcluiSerieClick();
+    EXPECT_EQ(mensagens.value(1), QStringLiteral("Atenção as Séries da empresa 1 serão apenas modificadas para vazia, e não poderão ser "
+                                                 "excluídas,pois existe série MDFe configurada para esta mesma empresa na aba "
+                                                 "\"Manifesto de Documentos Fiscais\""));
+    EXPECT_EQ(valor(QStringLiteral("SELECT coalesce(serie_transporte, '-') || '|' || serie_mdfe FROM kavro_ven.transportadora_cte "
+                                   "WHERE sequencial_transportadora_cte = 740101")),
+              QStringLiteral("-|2"));
+    // Now without CT-e series, "Excluir Empresa" deletes the row.
+    ASSERT_EQ(l->Q_SerieEmpresa->RecordCount(), 1);
+    l->btnExcluiEmpresaClick();
+    EXPECT_EQ(linhas(QStringLiteral("SELECT count(*) FROM kavro_ven.transportadora_cte WHERE sequencial_transportadora = 7401")), 0);
+
+    // The other way round: "Excluir Empresa" on a row with a CT-e series only empties the MDF-e series.
+    fecha(); // what the window wrote is not committed: dropped
+    testsupport::execAdmin("UPDATE kavro_ven.transportadora_cte SET serie_mdfe = '2' WHERE sequencial_transportadora_cte = 740101");
+    abre(Juridica);
+    l = t_->Listas;
+    l->btnExcluiEmpresaClick();
+    EXPECT_EQ(mensagens.value(1), QStringLiteral("Atenção a Série MDFe da empresa 1 será apenas modificada para vazia, e não poderá ser "
+                                                 "excluída pois existe série configurada para esta mesma empresa na aba "
+                                                 "\"Conhecimento de Transporte\""));
+    EXPECT_EQ(valor(QStringLiteral("SELECT serie_transporte || '|' || coalesce(serie_mdfe, '-') FROM kavro_ven.transportadora_cte "
+                                   "WHERE sequencial_transportadora_cte = 740101")),
+              QStringLiteral("1|-"));
+}
+
+TEST_F(TransportadoraTest, CertificatesAreTheSharedListOverTheCarriersTable)
+{
+    abre(Juridica);
+    ListaCND *cnd = t_->Listas->CND;
+    EXPECT_EQ(cnd->qryCND->RecordCount(), 1);
+    QString proposta;
+    janela = [&](Form *f) {
+        auto *d = dynamic_cast<TF_DetailGrid5 *>(f);
+        proposta = d->MainTable->FieldByName(QStringLiteral("DATA_VALIDADE")).AsDateTime().toQDate().toString(Qt::ISODate);
+        d->MainTable->FieldByName(QStringLiteral("NUMERO")).SetAsString(QStringLiteral("CND-7401-2027"));
+        d->MainTable->FieldByName(QStringLiteral("PROTOCOLO")).SetAsString(QStringLiteral("PR-2"));
+        d->Grava();
+        return ModalResult::OK;
+    };
+    cnd->btnIncluirCND->Click();
+    EXPECT_EQ(proposta, valor(QStringLiteral("SELECT to_char(current_date + 30, 'YYYY-MM-DD')")));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT count(*) FROM kavro_ven.transportadora_cnd WHERE sequencial_transportadora = 7401 AND "
+                                    "numero = 'CND-7401-2027'")),
+              1);
+}
+
+TEST_F(TransportadoraTest, WindowPicture)
+{
+    abre(Juridica);
+    t_->PageControl1->SetActivePage(t_->TabConhecimento);
+    const QImage figura = testsupport::windowPicture(t_, QStringLiteral(VALTRINO_TEST_OUT), QStringLiteral("transportadora"));
+    EXPECT_FALSE(figura.isNull());
+    EXPECT_EQ(t_->Caption(), QStringLiteral("Detalhes Transportadora"));
+    EXPECT_GT(t_->Listas->qryTransportadora_Seguro->RecordCount(), 0);
+}
+
+} // namespace
