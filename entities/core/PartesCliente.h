@@ -16,6 +16,8 @@ void CriaOcorrenciasCliente(TF_Entidade2_Cliente &Janela);
 void CriaCNDCliente(TF_Entidade2_Cliente &Janela);
 // "&Anexar Arquivo" of "Dados pessoais": the attachments list.
 void CriaAnexosCliente(TF_Entidade2_Cliente &Janela);
+// "Agentes de Vendas": the agent links and their editor.
+void CriaAgentesVendasCliente(TF_Entidade2_Cliente &Janela);
 
 inline void CriaPartesCliente(TF_Entidade2_Cliente &Janela)
 {
@@ -24,4 +26,5 @@ inline void CriaPartesCliente(TF_Entidade2_Cliente &Janela)
     CriaOcorrenciasCliente(Janela);
     CriaCNDCliente(Janela);
     CriaAnexosCliente(Janela);
+    CriaAgentesVendasCliente(Janela);
 }

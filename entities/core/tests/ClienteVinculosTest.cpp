@@ -1,0 +1,266 @@
+// The customer's links: sales agents, owners, dependants and supplier
+// information, opened as a clerk does, through the entity window's "&Detalhe".
+
+#include "entities/core/AgentesCliente.h"
+#include "entities/core/JanelasPapeis.h"
+#include "entities/core/U_Entidade2_Cliente.h"
+#include "entities/core/U_Entidade2_Cliente_Agente.h"
+#include "entities/core/U_Entidade2_Cliente_Agentes.h"
+#include "entities/core/U_Entidade2_Detalhe.h"
+
+#include "foundation/lookups/C_PesquisaGlobal.h"
+
+#include "platform/types/Exception.h"
+#include "testsupport/DataBaseTest.h"
+#include "testsupport/TestDatabase.h"
+
+#include <functional>
+
+namespace {
+
+constexpr int Cliente = 7201;  // region 7201, agent 7251 active, 7253 removed
+constexpr int Inativo = 7204;  // inactive entity with a monthly link to 7253
+
+using Acao = std::function<ModalResult(Form *)>;
+
+class ClienteVinculosTest : public testsupport::DataBaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DataBaseTest::SetUp();
+        TF_PesquisaGlobal = Form::CreateForm<TF_PesquisaGlobal_Class>(nullptr);
+        TF_PesquisaGlobal2 = Form::CreateForm<TF_PesquisaGlobal2_Class>(nullptr);
+        TF_PesquisaGlobal5 = Form::CreateForm<TF_PesquisaGlobal5_Class>(nullptr);
+        RegistraJanelaPapel(PapelEntidade::Cliente, [](QWidget *Owner) { return Form::CreateForm<TF_Entidade2_Cliente>(Owner); });
+        hook_ = std::make_unique<ScopedModalHook>([this](ModalRequest &r) {
+            if (r.kind == ModalRequest::Kind::Window) {
+                if (auto *c = dynamic_cast<TF_Entidade2_Cliente *>(r.window))
+                    return cliente ? cliente(c) : ModalResult::Cancel;
+                janelas << r.window->objectName();
+                return editor ? editor(r.window) : ModalResult::Cancel;
+            }
+            mensagens << r.text;
+            return r.type == MsgDlgType::Confirmation ? resposta : ModalResult::OK;
+        });
+    }
+    void TearDown() override
+    {
+        hook_.reset();
+        fecha();
+        RegistraJanelaPapel(PapelEntidade::Cliente, {});
+        for (Form *f : std::initializer_list<Form *>{TF_PesquisaGlobal, TF_PesquisaGlobal2, TF_PesquisaGlobal5})
+            f->Free();
+        TF_PesquisaGlobal = nullptr;
+        TF_PesquisaGlobal2 = nullptr;
+        TF_PesquisaGlobal5 = nullptr;
+        DataBaseTest::TearDown();
+    }
+
+    // The customer window of the entity, driven by `a`; what it wrote is
+    // rolled back with the entity window's transaction afterwards.
+    void detalhe(int entidade, std::function<void(TF_Entidade2_Cliente *)> a)
+    {
+        fecha();
+        F_Entidade2_Detalhe = Form::CreateForm<TF_Entidade2_Detalhe>(nullptr);
+        F_Entidade2_Detalhe->PreparaDetalhe(entidade, false);
+        F_Entidade2_Detalhe->situacao = QStringLiteral("A");
+        F_Entidade2_Detalhe->Show();
+        cliente = [a = std::move(a)](TF_Entidade2_Cliente *c) {
+            a(c);
+            if (c->Editando())
+                c->qryCliente->Cancel();
+            return ModalResult::Cancel;
+        };
+        F_Entidade2_Detalhe->MarcaPapel(PapelEntidade::Cliente);
+        try {
+            F_Entidade2_Detalhe->bbEditTipoEntidadeClick(nullptr);
+        } catch (const Abort &) {
+        }
+        cliente = {};
+        EXPECT_TRUE(erros.isEmpty()) << erros.join(u'|').toStdString();
+        erros.clear();
+        fecha();
+    }
+    void fecha()
+    {
+        if (F_Entidade2_Detalhe) {
+            if (db->InTransaction())
+                db->Rollback();
+            F_Entidade2_Detalhe->Free();
+        }
+    }
+    static AgentesVendasCliente *agentes(TF_Entidade2_Cliente *c) { return c->findChild<AgentesVendasCliente *>(); }
+    // Leaves an editor's field as the clerk does: its exit check runs; a
+    // refusal (silent stop) is reported as false.
+    static bool sai(DBEdit *e)
+    {
+        try {
+            e->OnExit(e);
+            return true;
+        } catch (const Abort &) {
+            return false;
+        }
+    }
+
+    std::function<ModalResult(TF_Entidade2_Cliente *)> cliente;
+    Acao editor;
+    ModalResult resposta = ModalResult::Yes;
+    QStringList janelas;
+
+private:
+    std::unique_ptr<ScopedModalHook> hook_;
+};
+
+TEST(AgentesClienteTest, WeekdaysPeriodicitiesAndTheDaysEachKeeps)
+{
+    using namespace AgentesCliente;
+    EXPECT_EQ(DiaDaSemana(QStringLiteral("Domingo")), 1);
+    EXPECT_EQ(DiaDaSemana(QStringLiteral("Terça")), 3);
+    EXPECT_EQ(DiaDaSemana(QStringLiteral("Sábado")), 7);
+    EXPECT_FALSE(DiaDaSemana(QStringLiteral("Feriado")));
+    EXPECT_FALSE(DiaDaSemana(QString()));
+    struct Caso {
+        const char *letra, *texto;
+        bool dia, dia2, mes;
+    } casos[] = {{"S", "Semanal", true, false, false},   {"B", "Bi-Semanal", true, true, false},
+                 {"Q", "Quinzenal", true, false, false}, {"M", "Mensal", false, false, true},
+                 {"D", "Diário", false, false, false},   {"X", "", false, false, false}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.letra);
+        EXPECT_EQ(DescricaoPeriodicidade(QLatin1String(c.letra)), QString::fromUtf8(c.texto));
+        const DiasMantidos m = DiasDaPeriodicidade(QLatin1String(c.letra));
+        EXPECT_EQ(m.DiaVisita, c.dia);
+        EXPECT_EQ(m.DiaVisita2, c.dia2);
+        EXPECT_EQ(m.DiaMes, c.mes);
+    }
+}
+
+TEST_F(ClienteVinculosTest, RemovingAnAgentAndAddingItAgainRevivesTheOldLinkInTheEntityWindowsTransaction)
+{
+    detalhe(Cliente, [&](TF_Entidade2_Cliente *c) {
+        AgentesVendasCliente *a = agentes(c);
+        Query *lista = a->Q_ClienteRepresentante;
+        // Only the active link shows.
+        ASSERT_EQ(lista->RecordCount(), 1);
+        EXPECT_EQ(lista->FieldByName(QStringLiteral("CODIGO_REPRESENTANTE")).AsInteger(), 7251);
+        EXPECT_EQ(lista->FieldByName(QStringLiteral("DESC_DIA_VISITA")).AsString(), "Terça");
+        const qint64 transacao = IdTransacaoAtual();
+
+        resposta = ModalResult::No;
+        a->SpeedButton3->Click();
+        EXPECT_EQ(lista->RecordCount(), 1);
+        resposta = ModalResult::Yes;
+        a->SpeedButton3->Click();
+        EXPECT_TRUE(lista->IsEmpty());
+        EXPECT_EQ(IdTransacaoAtual(), transacao);
+        EXPECT_EQ(valor("SELECT usuario_exclusao || (data_exclusao IS NOT NULL) FROM kavro_fin.cliente_representante "
+                        "WHERE id_cliente_representante = 7251"),
+                  "ANAtrue");
+
+        // The same agent again: the old link comes back, no second row.
+        // (Adding stores what the windows hold first; the revival then
+        // writes into the entity window's transaction, committing nothing.)
+        qint64 aberta = 0;
+        editor = [&](Form *f) {
+            auto *e = static_cast<TF_Entidade2_Cliente_Agente *>(f);
+            e->MainTable->FieldByName(QStringLiteral("CODIGO_REPRESENTANTE")).SetAsInteger(7251);
+            EXPECT_TRUE(sai(e->DBEdit1));
+            e->B_Grava->Click();
+            aberta = IdTransacaoAtual();
+            return ModalResult::OK;
+        };
+        a->SpeedButton1->Click();
+        ASSERT_EQ(lista->RecordCount(), 1);
+        EXPECT_EQ(lista->FieldByName(QStringLiteral("ID_CLIENTE_REPRESENTANTE")).AsInteger(), 7251);
+        EXPECT_EQ(lista->FieldByName(QStringLiteral("ROTA_VISITA")).AsString(), "R-01");
+        EXPECT_EQ(valor("SELECT count(*) FROM kavro_fin.cliente_representante WHERE codigo_cliente = 7201 "
+                        "AND codigo_representante = 7251"),
+                  "1");
+        EXPECT_NE(aberta, 0);
+        EXPECT_EQ(IdTransacaoAtual(), aberta);
+        // Rolled back with the entity window, the revival is undone.
+        db->Rollback();
+        EXPECT_EQ(valor("SELECT count(*) FROM kavro_fin.cliente_representante WHERE id_cliente_representante = 7251 "
+                        "AND data_exclusao IS NOT NULL"),
+                  "1");
+    });
+    testsupport::execAdmin("UPDATE kavro_fin.cliente_representante SET data_exclusao = NULL, usuario_exclusao = NULL "
+                           "WHERE id_cliente_representante = 7251");
+}
+
+TEST_F(ClienteVinculosTest, TheAgentMustServeTheRegionAndABlockedAgentIsToldOnEveryExit)
+{
+    detalhe(Cliente, [&](TF_Entidade2_Cliente *c) {
+        AgentesVendasCliente *a = agentes(c);
+        editor = [&](Form *f) {
+            auto *e = static_cast<TF_Entidade2_Cliente_Agente *>(f);
+            Field &agente = e->MainTable->FieldByName(QStringLiteral("CODIGO_REPRESENTANTE"));
+            // Edson serves another region.
+            agente.SetAsInteger(7253);
+            mensagens.clear();
+            EXPECT_FALSE(sai(e->DBEdit1));
+            EXPECT_EQ(mensagens, QStringList{"O agente não pertence a região desse cliente!"});
+            EXPECT_TRUE(e->MainTable->FieldByName(QStringLiteral("FANTASIA")).IsNull());
+            // Débora is blocked: she may be chosen, each exit says so.
+            agente.SetAsInteger(7252);
+            mensagens.clear();
+            EXPECT_TRUE(sai(e->DBEdit1));
+            EXPECT_TRUE(sai(e->DBEdit3));
+            EXPECT_EQ(mensagens, QStringList(2, "Não é possível realizar esta operação com um agente bloqueado !"));
+            EXPECT_EQ(e->MainTable->FieldByName(QStringLiteral("FANTASIA")).AsString(), "DÉBORA LIMA");
+            // A weekly link keeps its first weekday only.
+            e->MainTable->FieldByName(QStringLiteral("PERIODICIDADE_VISITA")).SetAsString(QStringLiteral("S"));
+            e->MainTable->FieldByName(QStringLiteral("DESC_DIA_VISITA")).SetAsString(QStringLiteral("Segunda"));
+            e->MainTable->FieldByName(QStringLiteral("DESC_DIA_VISITA2")).SetAsString(QStringLiteral("Quarta"));
+            e->MainTable->FieldByName(QStringLiteral("DIA_VISITA2")).SetAsInteger(4);
+            e->MainTable->FieldByName(QStringLiteral("DIA_MES_VISITA")).SetAsInteger(15);
+            e->B_Grava->Click();
+            return ModalResult::OK;
+        };
+        a->SpeedButton1->Click();
+        EXPECT_EQ(janelas.count(QStringLiteral("F_Entidade2_Cliente_Agente")), 1);
+        EXPECT_EQ(valor("SELECT coalesce(dia_visita::text, '-') || coalesce(dia_visita2::text, '-') || "
+                        "coalesce(dia_mes_visita::text, '-') || periodicidade_visita FROM kavro_fin.cliente_representante "
+                        "WHERE codigo_cliente = 7201 AND codigo_representante = 7252"),
+                  "2--S");
+        EXPECT_EQ(a->Q_ClienteRepresentante->RecordCount(), 2);
+    });
+    testsupport::execAdmin("DELETE FROM kavro_fin.cliente_representante WHERE codigo_representante = 7252");
+}
+
+TEST_F(ClienteVinculosTest, WithoutThePermissionNothingOpensAndAnInactiveEntitysLinkIsReadOnly)
+{
+    testsupport::execAdmin("UPDATE kavro_rh.funcionario SET permite_incluir_agente = 0 WHERE username = 'ANA'");
+    detalhe(Cliente, [&](TF_Entidade2_Cliente *c) {
+        AgentesVendasCliente *a = agentes(c);
+        mensagens.clear();
+        for (SpeedButton *b : {a->SpeedButton1, a->SpeedButton8, a->SpeedButton3})
+            b->Click();
+        EXPECT_TRUE(janelas.isEmpty());
+        EXPECT_EQ(mensagens.size(), 3);
+        EXPECT_EQ(a->Q_ClienteRepresentante->RecordCount(), 1);
+    });
+    testsupport::execAdmin("UPDATE kavro_rh.funcionario SET permite_incluir_agente = 1 WHERE username = 'ANA'");
+
+    detalhe(Inativo, [&](TF_Entidade2_Cliente *c) {
+        AgentesVendasCliente *a = agentes(c);
+        ASSERT_EQ(a->Q_ClienteRepresentante->RecordCount(), 1);
+        bool visto = false;
+        editor = [&](Form *f) {
+            auto *e = static_cast<TF_Entidade2_Cliente_Agente *>(f);
+            visto = true;
+            EXPECT_TRUE(e->DBEdit3->ReadOnly());
+            EXPECT_FALSE(e->B_Grava->isEnabled());
+            EXPECT_TRUE(e->B_Sair->isEnabled());
+            // "Mensal": only the day of the month shows.
+            EXPECT_FALSE(e->cbDiaSemana->isVisibleTo(e));
+            EXPECT_TRUE(e->cbDiaMes->isVisibleTo(e));
+            return ModalResult::Cancel;
+        };
+        a->Editor->AlteraRegistro(a->Q_ClienteRepresentante);
+        EXPECT_TRUE(visto);
+    });
+}
+
+} // namespace
