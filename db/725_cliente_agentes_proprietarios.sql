@@ -26,7 +26,7 @@ CREATE TABLE IF NOT EXISTS kavro_fin.hist_bloqueio_representante (
 
 -- The customer's agent links: one key per link; a removed link keeps its row
 -- with the removal's date and user.
-CREATE SEQUENCE IF NOT EXISTS kavro_fin.sq_cliente_representante START 1001;
+CREATE SEQUENCE IF NOT EXISTS kavro_fin.sq_cliente_representante START 100001;
 ALTER TABLE kavro_fin.cliente_representante
     ADD COLUMN IF NOT EXISTS id_cliente_representante  numeric(10),
     ADD COLUMN IF NOT EXISTS periodicidade_visita      char(1) DEFAULT 'S',
@@ -54,14 +54,14 @@ BEGIN
 END $$;
 
 -- Owners (partners) of a customer with their share.
-CREATE SEQUENCE IF NOT EXISTS kavro_fin.sq_cliente_proprietario START 1001;
+CREATE SEQUENCE IF NOT EXISTS kavro_fin.sq_cliente_proprietario START 100001;
 ALTER TABLE kavro_fin.cliente_proprietario
     ADD COLUMN IF NOT EXISTS nome          varchar(100),
     ADD COLUMN IF NOT EXISTS cpf           varchar(14),
     ADD COLUMN IF NOT EXISTS data_entrada  date;
 
 -- Dependants of a customer.
-CREATE SEQUENCE IF NOT EXISTS kavro_fin.sq_dependentes START 1001;
+CREATE SEQUENCE IF NOT EXISTS kavro_fin.sq_dependentes START 100001;
 CREATE TABLE IF NOT EXISTS kavro_fin.dependentes (
     sequencial_dependentes  numeric(10) PRIMARY KEY,
     codigo_cliente          numeric(10) NOT NULL,
@@ -87,7 +87,7 @@ CREATE TABLE IF NOT EXISTS kavro_fin.tipo_informacao_valor (
     descricao           varchar(100),
     PRIMARY KEY (id_tipo_informacao, valor)
 );
-CREATE SEQUENCE IF NOT EXISTS kavro_fin.sq_cliente_fornecedor START 1001;
+CREATE SEQUENCE IF NOT EXISTS kavro_fin.sq_cliente_fornecedor START 100001;
 CREATE TABLE IF NOT EXISTS kavro_fin.cliente_fornecedor (
     id_cliente_fornecedor  numeric(10) PRIMARY KEY,
     codigo_cliente         numeric(10) NOT NULL,
@@ -96,7 +96,6 @@ CREATE TABLE IF NOT EXISTS kavro_fin.cliente_fornecedor (
     valor                  varchar(60)
 );
 
-ALTER TABLE kavro.config_kavro ADD COLUMN IF NOT EXISTS validar_cnpj_cpf numeric(1) DEFAULT 0;
 
 -- Demo rows ------------------------------------------------------------------------------------
 -- Agents: 7251 and 7252 serve region 7201 (7252 is blocked), 7253 serves 7202.
@@ -146,4 +145,9 @@ INSERT INTO kavro_fin.tipo_informacao (id_tipo_informacao, descricao, restricao_
 ON CONFLICT DO NOTHING;
 INSERT INTO kavro_fin.tipo_informacao_valor (id_tipo_informacao, valor, descricao) VALUES
     (7251, 'A', 'RISCO BAIXO'), (7251, 'B', 'RISCO MÉDIO'), (7251, 'C', 'RISCO ALTO')
+ON CONFLICT DO NOTHING;
+-- Supplier 10 rates customer 7201 "B".
+INSERT INTO kavro_fin.cliente_fornecedor (id_cliente_fornecedor, codigo_cliente, codigo_fornecedor, id_tipo_informacao,
+    valor) VALUES
+    (7251, 7201, 10, 7251, 'B')
 ON CONFLICT DO NOTHING;

@@ -1,12 +1,12 @@
 #include "entities/core/AgentesCliente.h"
 
+#include "foundation/ConsultaSQL.h"
+
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/types/Exception.h"
 
-#include <utility>
-#include <vector>
 
 namespace AgentesCliente {
 
@@ -57,17 +57,7 @@ Database &banco()
     return *db;
 }
 
-Variant valor(const char *sql, const std::vector<std::pair<const char *, Variant>> &binds)
-{
-    Query q(QStringLiteral("Data_Base"));
-    q.SQL.SetText(QString::fromUtf8(sql));
-    for (const auto &[nome, v] : binds)
-        q.ParamByName(QLatin1String(nome)).SetValue(v);
-    q.Open();
-    return q.IsEmpty() ? Variant() : q.Fields(0).Value();
-}
-
-void executa(const char *sql, const std::vector<std::pair<const char *, Variant>> &binds)
+void executa(const char *sql, BindsSQL binds)
 {
     Query q(QStringLiteral("Data_Base"));
     q.SQL.SetText(QString::fromUtf8(sql));
@@ -168,7 +158,7 @@ void LimpaDiasNaoUsados(DataSet &Vinculo)
 
 Variant FantasiaDoAgenteNaRegiao(const Variant &Regiao, const Variant &Agente)
 {
-    return valor(R"(SELECT /*PRG#4358*/ COALESCE(R.NOME_FANTASIA, '')
+    return ValorSQL(R"(SELECT /*PRG#4358*/ COALESCE(R.NOME_FANTASIA, '')
   FROM KAVRO_FIN.REGIAO_REPRESENTANTE RR
   JOIN KAVRO_FIN.REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = RR.CODIGO_REPRESENTANTE
  WHERE RR.SEQUENCIAL_REGIAO_REPRESENTANT > 0
@@ -179,7 +169,7 @@ Variant FantasiaDoAgenteNaRegiao(const Variant &Regiao, const Variant &Agente)
 
 bool AgenteBloqueado(const Variant &Agente)
 {
-    return valor(R"(SELECT /*PRG#4358*/ TIPO
+    return ValorSQL(R"(SELECT /*PRG#4358*/ TIPO
   FROM KAVRO_FIN.HIST_BLOQUEIO_REPRESENTANTE
  WHERE CODIGO_REPRESENTANTE = :AGENTE
  ORDER BY ID_HISTORICO_BLOQUEIO DESC
@@ -203,7 +193,7 @@ void RemoveVinculo(const Variant &IdVinculo, const QString &Usuario)
 
 Variant VinculoRemovido(const Variant &Cliente, const Variant &Agente)
 {
-    return valor(R"(SELECT /*PRG#4358*/ ID_CLIENTE_REPRESENTANTE
+    return ValorSQL(R"(SELECT /*PRG#4358*/ ID_CLIENTE_REPRESENTANTE
   FROM KAVRO_FIN.CLIENTE_REPRESENTANTE
  WHERE CODIGO_CLIENTE = :CLIENTE
    AND CODIGO_REPRESENTANTE = :AGENTE

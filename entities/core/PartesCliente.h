@@ -18,6 +18,8 @@ void CriaCNDCliente(TF_Entidade2_Cliente &Janela);
 void CriaAnexosCliente(TF_Entidade2_Cliente &Janela);
 // "Agentes de Vendas": the agent links and their editor.
 void CriaAgentesVendasCliente(TF_Entidade2_Cliente &Janela);
+// The owners of "Dados pessoais", "Dependentes" and "Informações".
+void CriaPessoasCliente(TF_Entidade2_Cliente &Janela);
 
 inline void CriaPartesCliente(TF_Entidade2_Cliente &Janela)
 {
@@ -27,4 +29,5 @@ inline void CriaPartesCliente(TF_Entidade2_Cliente &Janela)
     CriaCNDCliente(Janela);
     CriaAnexosCliente(Janela);
     CriaAgentesVendasCliente(Janela);
+    CriaPessoasCliente(Janela);
 }

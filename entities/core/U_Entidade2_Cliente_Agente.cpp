@@ -1,6 +1,7 @@
 #include "entities/core/U_Entidade2_Cliente_Agente.h"
 
 #include "entities/core/AgentesCliente.h"
+#include "entities/core/EditoresCliente.h"
 #include "entities/core/U_Entidade2_Cliente_Agentes.h"
 
 #include "foundation/U_KAVRO.h"
@@ -11,23 +12,7 @@
 #include "platform/types/Exception.h"
 #include "platform/ui/Dialogs.h"
 
-namespace {
-
-const QColor CorBotao(0xF0, 0xF0, 0xF0);
-
-void pinta(QWidget *w, const QColor &cor)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, cor);
-    w->setPalette(p);
-}
-
-bool editando(const DataSet *q)
-{
-    return q && (q->State() == DataSetState::Edit || q->State() == DataSetState::Insert);
-}
-
-} // namespace
+using EditoresCliente::Editando;
 
 TF_Entidade2_Cliente_Agente::TF_Entidade2_Cliente_Agente(QWidget *Owner) : TF_DetailGrid2(Owner)
 {
@@ -74,7 +59,7 @@ void TF_Entidade2_Cliente_Agente::FormShow(QObject *Sender)
     const bool novo = !MainTable || MainTable->State() != DataSetState::Edit;
     DBEdit1->setEnabled(novo);
     SpeedButton1->setEnabled(novo);
-    pinta(DBEdit1, novo ? Qt::white : CorBotao);
+    EditoresCliente::PintaHabilitado(DBEdit1, novo);
     if (Agentes && !Agentes->EntidadeAtiva()) {
         HabilitaControles(this, false);
         B_Sair->setEnabled(true);
@@ -92,7 +77,7 @@ void TF_Entidade2_Cliente_Agente::AplicaPeriodicidade()
     if (!MainTable || !MainTable->Active())
         return;
     const QString letra = MainTable->FieldByName(QStringLiteral("PERIODICIDADE_VISITA")).AsString();
-    if (editando(MainTable))
+    if (Editando(MainTable))
         MainTable->FieldByName(QStringLiteral("DESCRICAO_PERIODICIDADE")).SetAsString(AgentesCliente::DescricaoPeriodicidade(letra));
     const bool semanal = letra == QLatin1String("S") || letra == QLatin1String("Q");
     const bool bissemanal = letra == QLatin1String("B");
@@ -114,8 +99,7 @@ void TF_Entidade2_Cliente_Agente::SpeedButton1Click(QObject *)
     const Variant escolhido = TF_PesquisaGlobal2->Open(sql, 1, 2, 1, pgWordSearch);
     if (escolhido.isNull())
         return;
-    if (!editando(MainTable))
-        MainTable->Edit();
+    EditoresCliente::EmEdicao(MainTable);
     MainTable->FieldByName(QStringLiteral("CODIGO_REPRESENTANTE")).SetValue(escolhido);
     VerificaAgente(DBEdit1);
     FocaControle(DBEdit3);
@@ -123,7 +107,7 @@ void TF_Entidade2_Cliente_Agente::SpeedButton1Click(QObject *)
 
 void TF_Entidade2_Cliente_Agente::VerificaAgente(QObject *)
 {
-    if (!Agentes || !editando(MainTable))
+    if (!Agentes || !Editando(MainTable))
         return;
     const Variant agente = MainTable->FieldByName(QStringLiteral("CODIGO_REPRESENTANTE")).Value();
     if (agente.isNull() || agente.toString().trimmed().isEmpty()) {

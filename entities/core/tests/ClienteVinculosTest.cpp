@@ -2,10 +2,15 @@
 // information, opened as a clerk does, through the entity window's "&Detalhe".
 
 #include "entities/core/AgentesCliente.h"
+#include "entities/core/ProprietariosCliente.h"
 #include "entities/core/JanelasPapeis.h"
 #include "entities/core/U_Entidade2_Cliente.h"
 #include "entities/core/U_Entidade2_Cliente_Agente.h"
 #include "entities/core/U_Entidade2_Cliente_Agentes.h"
+#include "entities/core/U_Entidade2_Cliente_Dependente.h"
+#include "entities/core/U_Entidade2_Cliente_Informacao.h"
+#include "entities/core/U_Entidade2_Cliente_Proprietario.h"
+#include "entities/core/U_Entidade2_Cliente_Proprietarios.h"
 #include "entities/core/U_Entidade2_Detalhe.h"
 
 #include "foundation/lookups/C_PesquisaGlobal.h"
@@ -41,7 +46,8 @@ protected:
                 return editor ? editor(r.window) : ModalResult::Cancel;
             }
             mensagens << r.text;
-            return r.type == MsgDlgType::Confirmation ? resposta : ModalResult::OK;
+            // A question (any box with Yes) takes the test's answer.
+            return r.type == MsgDlgType::Confirmation || r.buttons == mbYesNo ? resposta : ModalResult::OK;
         });
     }
     void TearDown() override
@@ -261,6 +267,206 @@ TEST_F(ClienteVinculosTest, WithoutThePermissionNothingOpensAndAnInactiveEntitys
         a->Editor->AlteraRegistro(a->Q_ClienteRepresentante);
         EXPECT_TRUE(visto);
     });
+}
+
+TEST(ProprietariosClienteTest, TheOwnersDocumentByItsLengthAndTheSharesTotal)
+{
+    using namespace ProprietariosCliente;
+    struct Caso {
+        const char *texto, *recusa;
+    } casos[] = {{"1234567890", "CPF inválido !"},     {"", "CPF inválido !"},
+                 {"529982247250", "CNPJ inválido !"},  {"5299822472501", "CNPJ inválido !"},
+                 {"52998224724", "CPF inválido !"},    {"52998224725", ""},
+                 {"11222333000180", "CNPJ inválido !"}, {"11222333000181", ""}};
+    for (const Caso &c : casos)
+        EXPECT_EQ(RecusaDocumento(QString::fromUtf8(c.texto)), QString::fromUtf8(c.recusa)) << c.texto;
+
+    struct Soma {
+        double gravada, anterior, digitada;
+        Participacao esperada;
+    } somas[] = {{60, 0, 40, Participacao::Completa}, {60, 0, 30, Participacao::Abaixo},
+                 {60, 0, 50, Participacao::Excede},   {100, 40, 50, Participacao::Excede},
+                 {100, 40, 30, Participacao::Abaixo}, {100, 40, 40, Participacao::Completa},
+                 {0, 0, 0, Participacao::Abaixo},     {33.33, 0, 66.67, Participacao::Completa}};
+    for (const Soma &c : somas)
+        EXPECT_EQ(TotalParticipacao(c.gravada, c.anterior, c.digitada), c.esperada)
+            << c.gravada << " " << c.anterior << " " << c.digitada;
+    EXPECT_TRUE(MesmoDocumento(QStringLiteral("45678901000175"), QStringLiteral("45.678.901/0001-75")));
+    EXPECT_FALSE(MesmoDocumento(QString(), QStringLiteral("--")));
+}
+
+// With credit approval on, the stored owners' shares (Renata, 60) and the
+// typed one must not pass 100.
+TEST_F(ClienteVinculosTest, TheOwnersSharesWhenAddingAndWhenChangingAStoredOwner)
+{
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET aprovacao_limite_credito = 1");
+    const auto dados = [this](const char *nome, const char *cpf, int percentual) {
+        return [=, this](Form *f) {
+            auto *e = static_cast<TF_Entidade2_Cliente_Proprietario *>(f);
+            e->MainTable->FieldByName(QStringLiteral("NOME")).SetAsString(QString::fromUtf8(nome));
+            e->MainTable->FieldByName(QStringLiteral("CPF")).SetAsString(QString::fromLatin1(cpf));
+            e->MainTable->FieldByName(QStringLiteral("PERCENTUAL")).SetAsInteger(percentual);
+            e->DBEdit2->Reload();
+            mensagens.clear();
+            e->B_Grava->Click();
+            return ModalResult::OK;
+        };
+    };
+    const auto gravados = [this] {
+        return valor("SELECT string_agg(nome || ':' || percentual::int, ',' ORDER BY id_cliente_proprietario) "
+                     "FROM kavro_fin.cliente_proprietario WHERE codigo_cliente = 7201");
+    };
+    struct Caso {
+        const char *nome;
+        int percentual;
+        const char *mensagem;
+        const char *gravados;
+    } novos[] = {{"JOÃO", 50, "Percentual sobre participação Excede 100%", "RENATA SOUZA:60"},
+                 {"JOÃO", 30, "Percentual sobre participação não Excedeu 100%", "RENATA SOUZA:60,JOÃO:30"}};
+    for (const Caso &c : novos)
+        detalhe(Cliente, [&](TF_Entidade2_Cliente *cl) {
+            SCOPED_TRACE(c.percentual);
+            editor = dados(c.nome, "11144477735", c.percentual);
+            cl->findChild<SociosCliente *>()->B_ADICIONA2->Click();
+            EXPECT_EQ(mensagens, QStringList{QString::fromUtf8(c.mensagem)});
+            EXPECT_EQ(gravados(), c.gravados);
+        });
+    // João's 30 changed: 50 is refused (60 + 50), 40 completes 100. The
+    // question names the customer itself, which already has him.
+    struct Alteracao {
+        int percentual;
+        QStringList mensagens;
+        const char *gravados;
+    } alteracoes[] = {
+        {50, {"Percentual sobre participação Excede 100%"}, "RENATA SOUZA:60,JOÃO:30"},
+        {40, {"O sócio JOÃO é também sócio do(s) seguinte(s) cliente(s): 7201. Deseja continuar o Cadastramento do mesmo?"},
+         "RENATA SOUZA:60,JOÃO:40"}};
+    for (const Alteracao &c : alteracoes)
+        detalhe(Cliente, [&](TF_Entidade2_Cliente *cl) {
+            SCOPED_TRACE(c.percentual);
+            auto *socios = cl->findChild<SociosCliente *>();
+            ASSERT_TRUE(socios->Q_Entidade2_Proprietario->Locate(QStringLiteral("NOME"), QStringLiteral("JOÃO")));
+            editor = dados("JOÃO", "11144477735", c.percentual);
+            socios->B_MODIFICA2->Click();
+            EXPECT_EQ(cl->old_percentual, 30);
+            EXPECT_EQ(mensagens, c.mensagens);
+            EXPECT_EQ(gravados(), c.gravados);
+        });
+    // A new 60 + 40 is silent; the customer's own document is refused.
+    testsupport::execAdmin("DELETE FROM kavro_fin.cliente_proprietario WHERE nome = 'JOÃO'");
+    detalhe(Cliente, [&](TF_Entidade2_Cliente *cl) {
+        editor = dados("MARIA", "11222333000181", 40);
+        cl->findChild<SociosCliente *>()->B_ADICIONA2->Click();
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'|').toStdString();
+        testsupport::execAdmin("UPDATE kavro.config_kavro SET validar_cnpj_cpf = 0");
+        editor = dados("PRÓPRIA", "45678901000175", 0);
+        cl->findChild<SociosCliente *>()->B_ADICIONA2->Click();
+        EXPECT_EQ(mensagens, QStringList{"CPF/CNPJ Inválido !"});
+    });
+    EXPECT_EQ(gravados(), "RENATA SOUZA:60,MARIA:40");
+    testsupport::execAdmin("DELETE FROM kavro_fin.cliente_proprietario WHERE nome = 'MARIA'");
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET aprovacao_limite_credito = 0, validar_cnpj_cpf = 1");
+}
+
+// The owner check only reads: a refused owner leaves the entity window's
+// transaction (and the customer change in it) as it was, uncommitted.
+TEST_F(ClienteVinculosTest, TheOwnerCheckCommitsNothing)
+{
+    detalhe(Cliente, [&](TF_Entidade2_Cliente *cl) {
+        cl->qryCliente->FieldByName(QStringLiteral("CONTATO")).SetAsString(QStringLiteral("NÃO GRAVAR"));
+        ASSERT_TRUE(cl->GravaCliente());
+        const qint64 transacao = IdTransacaoAtual();
+        ASSERT_NE(transacao, 0);
+        auto *socios = cl->findChild<SociosCliente *>();
+        editor = [&](Form *f) {
+            auto *e = static_cast<TF_Entidade2_Cliente_Proprietario *>(f);
+            e->MainTable->FieldByName(QStringLiteral("CPF")).SetAsString(QStringLiteral("123"));
+            e->DBEdit2->Reload();
+            mensagens.clear();
+            EXPECT_THROW(e->MainTable->Post(), Abort);
+            EXPECT_EQ(mensagens, QStringList{"CPF inválido !"});
+            EXPECT_EQ(IdTransacaoAtual(), transacao);
+            return ModalResult::Cancel;
+        };
+        socios->B_MODIFICA2->Click();
+        EXPECT_EQ(IdTransacaoAtual(), transacao);
+        // So the entity window can still drop the change.
+        db->Rollback();
+        EXPECT_EQ(valor("SELECT coalesce(contato, '-') FROM kavro_fin.cliente WHERE codigo_cliente = 7201"), "-");
+    });
+}
+
+TEST_F(ClienteVinculosTest, DependantsAndSupplierInformation)
+{
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET controla_dependente = '1', cliente_fornecedor = '1'");
+    detalhe(Cliente, [&](TF_Entidade2_Cliente *cl) {
+        // An inactive dependant is drawn red, and white while selected.
+        auto *dep = cl->findChild<DependentesCliente *>();
+        ASSERT_EQ(dep->Q_Dependentes->RecordCount(), 2);
+        EXPECT_EQ(dep->Q_Dependentes->FieldByName(QStringLiteral("PARENTESCO")).AsString(), "Filho(a)");
+        EXPECT_EQ(dep->DBGrid9->OnCellColors(1, nullptr, false).Text, QColor(Qt::red));
+        EXPECT_FALSE(dep->DBGrid9->OnCellColors(0, nullptr, false).Text.isValid());
+        EXPECT_EQ(dep->DBGrid9->OnCellColors(1, nullptr, true).Text, QColor(Qt::white));
+        // A new dependant: the defaults, the CPF check told without stopping.
+        editor = [&](Form *f) {
+            auto *e = static_cast<TF_Entidade2_Cliente_Dependente *>(f);
+            EXPECT_EQ(e->MainTable->FieldByName(QStringLiteral("SEXO")).AsString(), "M");
+            EXPECT_EQ(e->MainTable->FieldByName(QStringLiteral("GRAU_PARENTESCO")).AsInteger(), 1);
+            EXPECT_EQ(e->MainTable->FieldByName(QStringLiteral("INATIVO")).AsInteger(), 0);
+            e->MainTable->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("BIA SOUZA"));
+            e->MainTable->FieldByName(QStringLiteral("CPF")).SetAsString(QStringLiteral("12345678900"));
+            e->DBEdit4->Reload();
+            mensagens.clear();
+            e->DBEdit4Exit(e->DBEdit4);
+            EXPECT_EQ(mensagens, QStringList{"CPF inválido !"});
+            e->B_Grava->Click();
+            return ModalResult::OK;
+        };
+        dep->b_adiciona_dependente->Click();
+        EXPECT_EQ(dep->Q_Dependentes->RecordCount(), 3);
+
+        // Supplier 10's information: the restricted type takes only its values.
+        auto *info = cl->findChild<InformacoesCliente *>();
+        ASSERT_EQ(info->Q_Entidade2_Fornecedor->RecordCount(), 1);
+        ASSERT_EQ(info->Q_Entidade2_Informacao->RecordCount(), 1);
+        EXPECT_EQ(info->Q_Entidade2_Informacao->FieldByName(QStringLiteral("DESCRICAO_VALOR")).AsString(), "RISCO MÉDIO");
+        editor = [&](Form *f) {
+            auto *e = static_cast<TF_Entidade2_Cliente_Informacao *>(f);
+            // A stored row keeps its supplier and type.
+            EXPECT_FALSE(e->DBEdit1->isEnabled());
+            EXPECT_FALSE(e->sbTipoInformacao->isEnabled());
+            e->MainTable->FieldByName(QStringLiteral("VALOR")).SetAsString(QStringLiteral("Z"));
+            mensagens.clear();
+            EXPECT_THROW(e->DBEdit3Exit(e->DBEdit3), Abort);
+            EXPECT_EQ(mensagens, QStringList{"Valor inválido para este tipo de informação !"});
+            e->MainTable->FieldByName(QStringLiteral("VALOR")).SetAsString(QStringLiteral("C"));
+            e->DBEdit3Exit(e->DBEdit3);
+            e->B_Grava->Click();
+            return ModalResult::OK;
+        };
+        info->B_modifica_Info_Especificas->Click();
+        EXPECT_EQ(info->Q_Entidade2_Informacao->FieldByName(QStringLiteral("DESCRICAO_VALOR")).AsString(), "RISCO ALTO");
+        // An unrestricted type takes any value.
+        editor = [&](Form *f) {
+            auto *e = static_cast<TF_Entidade2_Cliente_Informacao *>(f);
+            EXPECT_TRUE(e->DBEdit1->isEnabled());
+            e->MainTable->FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).SetAsInteger(10);
+            e->MainTable->FieldByName(QStringLiteral("ID_TIPO_INFORMACAO")).SetAsInteger(7252);
+            e->MainTable->FieldByName(QStringLiteral("VALOR")).SetAsString(QStringLiteral("PAGA EM DIA"));
+            e->DBEdit3Exit(e->DBEdit3);
+            e->B_Grava->Click();
+            return ModalResult::OK;
+        };
+        info->B_Adiciona_Info_Especificas->Click();
+        EXPECT_EQ(info->Q_Entidade2_Informacao->RecordCount(), 2);
+    });
+    EXPECT_EQ(valor("SELECT string_agg(valor, ',' ORDER BY id_cliente_fornecedor) FROM kavro_fin.cliente_fornecedor "
+                    "WHERE codigo_cliente = 7201"),
+              "C,PAGA EM DIA");
+    testsupport::execAdmin("DELETE FROM kavro_fin.dependentes WHERE nome = 'BIA SOUZA'");
+    testsupport::execAdmin("DELETE FROM kavro_fin.cliente_fornecedor WHERE id_cliente_fornecedor <> 7251");
+    testsupport::execAdmin("UPDATE kavro_fin.cliente_fornecedor SET valor = 'B'");
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET controla_dependente = '0', cliente_fornecedor = '0'");
 }
 
 } // namespace
