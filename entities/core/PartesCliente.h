@@ -20,6 +20,9 @@ void CriaAnexosCliente(TF_Entidade2_Cliente &Janela);
 void CriaAgentesVendasCliente(TF_Entidade2_Cliente &Janela);
 // The owners of "Dados pessoais", "Dependentes" and "Informações".
 void CriaPessoasCliente(TF_Entidade2_Cliente &Janela);
+// "Contabilidade": the customer's account, the automatic analytic account and
+// the accounts by company and by order category.
+void CriaContabilidadeCliente(TF_Entidade2_Cliente &Janela);
 
 inline void CriaPartesCliente(TF_Entidade2_Cliente &Janela)
 {
@@ -30,4 +33,5 @@ inline void CriaPartesCliente(TF_Entidade2_Cliente &Janela)
     CriaAnexosCliente(Janela);
     CriaAgentesVendasCliente(Janela);
     CriaPessoasCliente(Janela);
+    CriaContabilidadeCliente(Janela);
 }

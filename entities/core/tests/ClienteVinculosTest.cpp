@@ -2,11 +2,15 @@
 // information, opened as a clerk does, through the entity window's "&Detalhe".
 
 #include "entities/core/AgentesCliente.h"
+#include "entities/core/EditoresCliente.h"
+#include "entities/core/ContasCliente.h"
 #include "entities/core/ProprietariosCliente.h"
 #include "entities/core/JanelasPapeis.h"
+#include "entities/core/U_Entidade2ClienteContaCategoria.h"
 #include "entities/core/U_Entidade2_Cliente.h"
 #include "entities/core/U_Entidade2_Cliente_Agente.h"
 #include "entities/core/U_Entidade2_Cliente_Agentes.h"
+#include "entities/core/U_Entidade2_Cliente_Contabilidade.h"
 #include "entities/core/U_Entidade2_Cliente_Dependente.h"
 #include "entities/core/U_Entidade2_Cliente_Informacao.h"
 #include "entities/core/U_Entidade2_Cliente_Proprietario.h"
@@ -467,6 +471,232 @@ TEST_F(ClienteVinculosTest, DependantsAndSupplierInformation)
     testsupport::execAdmin("DELETE FROM kavro_fin.cliente_fornecedor WHERE id_cliente_fornecedor <> 7251");
     testsupport::execAdmin("UPDATE kavro_fin.cliente_fornecedor SET valor = 'B'");
     testsupport::execAdmin("UPDATE kavro.config_kavro SET controla_dependente = '0', cliente_fornecedor = '0'");
+}
+
+// Demo chart of company 1: summary 11300 (asset) over the customer accounts
+// 113000001 (active) and 113000002 (inactive); summary 21400 (liability)
+// over the supplier account 214000001.
+TEST_F(ClienteVinculosTest, WhichAccountsACustomerMayTake)
+{
+    using namespace ContasCliente;
+    struct Caso {
+        const char *conta, *recusa;
+    } empresa[] = {{"999", "Conta inexistente ou não cadastrada para esta empresa!"},
+                   {"113000002", "Conta Contábil informada está desativada!"},
+                   {"11300", "Conta inexistente ou não cadastrada para esta empresa!"},
+                   {"214000001", "Conta inexistente ou não cadastrada para esta empresa!"},
+                   {"113000001", ""}};
+    for (const Caso &c : empresa) {
+        Variant codigo;
+        QString descricao;
+        EXPECT_EQ(VerificaContaEmpresa(1, QLatin1String(c.conta), true, codigo, descricao), QString::fromUtf8(c.recusa))
+            << c.conta;
+    }
+    // Before the post a supplier account of the company is no longer refused.
+    Variant codigo;
+    QString descricao;
+    EXPECT_EQ(VerificaContaEmpresa(1, QStringLiteral("214000001"), false, codigo, descricao), "");
+    EXPECT_EQ(VerificaContaEmpresa(1, QStringLiteral("11300"), false, codigo, descricao), "A conta não é do último nível !");
+    EXPECT_EQ(VerificaContaEmpresa(1, QStringLiteral("214000001"), false, codigo, descricao), "");
+    EXPECT_EQ(codigo.toInt(), 7265);
+    EXPECT_EQ(VerificaContaEmpresa(2, QStringLiteral("113000002"), true, codigo, descricao),
+              "Conta inexistente ou não cadastrada para esta empresa!");
+
+    Caso sinteticas[] = {{"999", "Atenção! Conta não cadastrada."},
+                         {"onze", "Atenção! Conta não cadastrada."},
+                         {"113000001", "Atenção! A conta não é Sintética."},
+                         {"21400", "Atenção! O Tipo da Conta Sintética Informada \"Passivo\" não é o mesmo tipo de conta "
+                                   "parametrizado em Parâmetros Contábil, Aba Contas Contábeis/Conta Analítica "
+                                   "Automática/Cliente \"Ativo\"."},
+                         {"11300", ""}};
+    for (const Caso &c : sinteticas) {
+        QString d;
+        EXPECT_EQ(VerificaContaSintetica(QString::fromUtf8(c.conta), 1, d), QString::fromUtf8(c.recusa)) << c.conta;
+    }
+    // A company whose group creates no accounts takes any summary account.
+    QString d;
+    EXPECT_EQ(VerificaContaSintetica(QStringLiteral("21400"), 4, d), "");
+    EXPECT_EQ(d, "FORNECEDORES NACIONAIS");
+    EXPECT_TRUE(UtilizaContaAnaliticaAutomatica(1));
+    EXPECT_FALSE(UtilizaContaAnaliticaAutomatica(4));
+    EXPECT_EQ(NomeTipoClassificacao(QStringLiteral("X")), "");
+
+    // The customer's own account field.
+    detalhe(Cliente, [&](TF_Entidade2_Cliente *cl) {
+        auto *contas = cl->findChild<ContabilidadeCliente *>();
+        Field &conta = cl->qryCliente->FieldByName(QStringLiteral("CONTA"));
+        for (const char *recusada : {"999", "113000002", "11300", "214000001"}) {
+            conta.SetAsString(QLatin1String(recusada));
+            mensagens.clear();
+            EXPECT_FALSE(sai(contas->DBEdit2)) << recusada;
+            mensagens.removeDuplicates(); // (told again when the focus it took moves on)
+            EXPECT_EQ(mensagens, QStringList{"Conta não parametrizada, ou não existe no Quorvane"}) << recusada;
+        }
+        conta.SetAsString(QStringLiteral("113000001"));
+        EXPECT_TRUE(sai(contas->DBEdit2));
+        EXPECT_EQ(cl->qryCliente->FieldByName(QStringLiteral("DESCRICAO_CONTA")).AsString(), "SUPERMERCADOS BOA COMPRA");
+    });
+}
+
+// The analytic account is created in the entity window's transaction; a
+// failing creation undoes only itself.
+TEST_F(ClienteVinculosTest, TheAutomaticAnalyticAccount)
+{
+    detalhe(Cliente, [&](TF_Entidade2_Cliente *cl) {
+        auto *contas = cl->findChild<ContabilidadeCliente *>();
+        cl->PageControl1->SetActivePage(cl->Aba(AbaCliente::Contabilidade));
+        contas->Entra(cl->Aba(AbaCliente::Contabilidade));
+        ASSERT_TRUE(contas->PnlContaAnalitica->parentWidget()->isVisibleTo(cl));
+        ASSERT_TRUE(contas->SpB_ConfirmaContaAnalitica->isEnabled());
+        cl->qryCliente->FieldByName(QStringLiteral("CONTATO")).SetAsString(QStringLiteral("CONTA AUTOMÁTICA"));
+
+        // An unknown summary account: the database refuses, the rest stays.
+        contas->Edt_ContaSintetica->setText(QStringLiteral("99999"));
+        mensagens.clear();
+        contas->SpB_ConfirmaContaAnalitica->Click();
+        ASSERT_EQ(mensagens.size(), 2);
+        EXPECT_EQ(mensagens[0], "Deseja incluir Conta Contábil Automaticamente?");
+        EXPECT_TRUE(mensagens[1].startsWith("Ocorreu erro ao incluir Conta Contábil Automaticamente \r")) << mensagens[1].toStdString();
+        const qint64 transacao = IdTransacaoAtual();
+        ASSERT_NE(transacao, 0);
+        EXPECT_EQ(valor("SELECT contato FROM kavro_fin.cliente WHERE codigo_cliente = 7201"), "CONTA AUTOMÁTICA");
+
+        contas->Edt_ContaSintetica->setText(QStringLiteral("11300"));
+        contas->Edt_ContaSinteticaExit(contas->Edt_ContaSintetica);
+        EXPECT_EQ(contas->Lbl_ContaAnalitica->Caption(), "CLIENTES NACIONAIS");
+        mensagens.clear();
+        contas->SpB_ConfirmaContaAnalitica->Click();
+        EXPECT_EQ(mensagens, (QStringList{"Deseja incluir Conta Contábil Automaticamente?", "Processo realizado com sucesso."}));
+        EXPECT_EQ(cl->qryCliente->FieldByName(QStringLiteral("CONTA")).AsString(), "113000003");
+        EXPECT_EQ(cl->qryCliente->FieldByName(QStringLiteral("DESCRICAO_CONTA")).AsString(), "SUPERMERCADOS BOA COMPRA LTDA");
+        EXPECT_EQ(valor("SELECT cc.conta FROM kavro_fin.cliente c JOIN kavro_fis.conta_contabil cc "
+                        "ON cc.codigo_conta_contabil = c.codigo_conta_contabil WHERE c.codigo_cliente = 7201"),
+                  "113000003");
+        // The customer has its account in the company: the panel is locked.
+        EXPECT_FALSE(contas->Edt_ContaSintetica->isEnabled());
+        EXPECT_FALSE(contas->SpB_ConfirmaContaAnalitica->isEnabled());
+        EXPECT_EQ(IdTransacaoAtual(), transacao);
+        db->Rollback();
+    });
+    EXPECT_EQ(valor("SELECT count(*) FROM kavro_fis.conta_contabil WHERE conta = '113000003'"), "0");
+}
+
+TEST_F(ClienteVinculosTest, TheAccountsByCompanyGrid)
+{
+    detalhe(Cliente, [&](TF_Entidade2_Cliente *cl) {
+        auto *contas = cl->findChild<ContabilidadeCliente *>();
+        Query *q = contas->Q_ParametroConta;
+        // Blocked while the customer has its single account.
+        cl->qryCliente->FieldByName(QStringLiteral("CONTA")).SetAsString(QStringLiteral("113000001"));
+        mensagens.clear();
+        try {
+            contas->SpeedButton21->Click();
+        } catch (const Abort &) {
+        }
+        EXPECT_EQ(mensagens, QStringList{"Para adicionar as contas por Empresa o campo \"Conta Contábil\" não pode conter "
+                                         "informação."});
+        EXPECT_TRUE(q->IsEmpty());
+        cl->qryCliente->FieldByName(QStringLiteral("CONTA")).Clear();
+        cl->qryCliente->FieldByName(QStringLiteral("DESCRICAO_CONTA")).Clear();
+        // Insert (or an arrow below the last row) adds nothing.
+        EXPECT_THROW(q->Insert(), Abort);
+        EXPECT_THROW(q->Append(), Abort);
+        EXPECT_TRUE(q->IsEmpty());
+        // A new row left with its company empty is removed.
+        contas->SpeedButton21->Click();
+        ASSERT_EQ(q->State(), DataSetState::Insert);
+        contas->DBGrid15ColExit(contas->DBGrid15->ColumnByField(QStringLiteral("CODIGO_EMPRESA")));
+        EXPECT_TRUE(q->IsEmpty());
+        // A company without chart, then company 1 with a customer account.
+        contas->SpeedButton21->Click();
+        q->FieldByName(QStringLiteral("CODIGO_EMPRESA")).SetAsInteger(9);
+        mensagens.clear();
+        EXPECT_THROW(contas->DBGrid15ColExit(contas->DBGrid15->ColumnByField(QStringLiteral("CODIGO_EMPRESA"))), Abort);
+        EXPECT_EQ(mensagens, QStringList{"Empresa inexistente ou não possui Plano de Contas cadastrado!"});
+        q->FieldByName(QStringLiteral("CODIGO_EMPRESA")).SetAsInteger(1);
+        contas->DBGrid15ColExit(contas->DBGrid15->ColumnByField(QStringLiteral("CODIGO_EMPRESA")));
+        q->FieldByName(QStringLiteral("CONTA")).SetAsString(QStringLiteral("214000001"));
+        mensagens.clear();
+        EXPECT_THROW(contas->DBGrid15ColExit(contas->DBGrid15->ColumnByField(QStringLiteral("CONTA"))), Abort);
+        EXPECT_EQ(mensagens, QStringList{"Conta inexistente ou não cadastrada para esta empresa!"});
+        q->FieldByName(QStringLiteral("CONTA")).SetAsString(QStringLiteral("113000001"));
+        contas->DBGrid15ColExit(contas->DBGrid15->ColumnByField(QStringLiteral("CONTA")));
+        EXPECT_EQ(q->State(), DataSetState::Browse);
+        EXPECT_EQ(q->FieldByName(QStringLiteral("DESCRICAO_CONTA")).AsString(), "SUPERMERCADOS BOA COMPRA");
+        EXPECT_EQ(valor("SELECT codigo_empresa || ':' || codigo_conta_contabil FROM kavro_fis.parametro_cliente "
+                        "WHERE codigo_cliente = 7201"),
+                  "1:7262");
+        EXPECT_TRUE(contas->SpeedButton22->isEnabled());
+        contas->SpeedButton22->Click();
+        EXPECT_TRUE(q->IsEmpty());
+        EXPECT_FALSE(contas->SpeedButton22->isEnabled());
+        EXPECT_EQ(valor("SELECT count(*) FROM kavro_fis.parametro_cliente"), "0");
+        db->Rollback();
+    });
+}
+
+TEST_F(ClienteVinculosTest, TheAccountsByOrderCategory)
+{
+    detalhe(Cliente, [&](TF_Entidade2_Cliente *cl) {
+        auto *contas = cl->findChild<ContabilidadeCliente *>();
+        struct Caso {
+            const char *categoria, *conta, *historico, *empresa, *mensagem;
+        } casos[] = {
+            {"", "113000001", "", "", "É necessário informar a categoria do pedido!"},
+            {"9999", "113000001", "", "", "Categoria do pedido não cadastrada!"},
+            {"7261", "", "", "", "A conta contábil deve ser informada!"},
+            {"7261", "214000001", "", "", "Conta Contábil não cadastrada para empresa informada, ou esta incorreta!!"},
+            {"7261", "113000002", "", "", "Conta Contábil informada está desativada!!"},
+            {"7261", "113000001", "9", "", "Histórico não cadastrado!!"},
+            {"7261", "113000001", "", "4", "Conta Contábil não cadastrada para empresa informada, ou esta incorreta!!"},
+        };
+        bool aberto = false;
+        editor = [&](Form *f) {
+            auto *e = static_cast<TF_Entidade2ClienteContaCategoria *>(f);
+            aberto = true;
+            for (const Caso &c : casos) {
+                const std::pair<const char *, const char *> campos[] = {{"SEQUENCIAL_CATEGORIA_PEDIDO", c.categoria},
+                                                                       {"NUMERO_CONTA", c.conta},
+                                                                       {"CODIGO_HISTORICO", c.historico},
+                                                                       {"CODIGO_EMPRESA", c.empresa}};
+                for (const auto &[coluna, v] : campos)
+                    if (*v)
+                        e->MainTable->FieldByName(QLatin1String(coluna)).SetAsString(QLatin1String(v));
+                    else
+                        e->MainTable->FieldByName(QLatin1String(coluna)).Clear();
+                mensagens.clear();
+                EXPECT_THROW(e->MainTable->Post(), Abort) << c.mensagem;
+                EXPECT_EQ(mensagens, QStringList{QString::fromUtf8(c.mensagem)});
+            }
+            e->MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Clear();
+            e->MainTable->FieldByName(QStringLiteral("CODIGO_HISTORICO")).SetAsInteger(7261);
+            e->dbHistoricoExit(e->dbHistorico);
+            e->MainTable->FieldByName(QStringLiteral("NUMERO_CONTA")).SetAsString(QStringLiteral("113000001"));
+            e->dbContaExit(e->dbConta);
+            EXPECT_EQ(e->MainTable->FieldByName(QStringLiteral("DESC_CONTA_CONTABIL")).AsString(), "SUPERMERCADOS BOA COMPRA");
+            e->B_Grava->Click();
+            return ModalResult::OK;
+        };
+        contas->SpeedButton23->Click();
+        EXPECT_TRUE(aberto);
+        EXPECT_EQ(contas->Q_CategoriaSaida->RecordCount(), 1);
+        EXPECT_EQ(contas->Q_CategoriaSaida->FieldByName(QStringLiteral("DESC_HISTORICO")).AsString(), "VENDA A PRAZO");
+        // The same category again is told by its constraint; the editor stays open.
+        editor = [&](Form *f) {
+            auto *e = static_cast<TF_Entidade2ClienteContaCategoria *>(f);
+            e->MainTable->FieldByName(QStringLiteral("SEQUENCIAL_CATEGORIA_PEDIDO")).SetAsInteger(7261);
+            e->MainTable->FieldByName(QStringLiteral("NUMERO_CONTA")).SetAsString(QStringLiteral("113000001"));
+            mensagens.clear();
+            e->B_Grava->Click();
+            EXPECT_EQ(mensagens, QStringList{"Esta Categoria de Entrada já está cadastrada."});
+            EXPECT_TRUE(EditoresCliente::Editando(e->MainTable));
+            return ModalResult::Cancel;
+        };
+        contas->SpeedButton23->Click();
+        EXPECT_EQ(contas->Q_CategoriaSaida->RecordCount(), 1);
+    });
+    EXPECT_EQ(valor("SELECT count(*) FROM kavro_ven.conta_categoria WHERE codigo_cliente = 7201"), "1");
+    testsupport::execAdmin("DELETE FROM kavro_ven.conta_categoria WHERE codigo_cliente = 7201");
 }
 
 } // namespace

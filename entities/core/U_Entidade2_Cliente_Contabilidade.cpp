@@ -1,0 +1,571 @@
+#include "entities/core/U_Entidade2_Cliente_Contabilidade.h"
+
+#include "entities/core/ContasCliente.h"
+#include "entities/core/EditoresCliente.h"
+#include "entities/core/PartesCliente.h"
+#include "entities/core/U_Entidade2ClienteContaCategoria.h"
+#include "entities/core/U_Entidade2_Detalhe.h"
+
+#include "foundation/ConsultaSQL.h"
+#include "foundation/U_KAVRO.h"
+#include "foundation/forms/Construtores.h"
+#include "foundation/forms/U_Controles.h"
+#include "foundation/lookups/C_PesquisaGlobal.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/types/Exception.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QItemSelectionModel>
+#include <QShortcut>
+#include <QTableView>
+
+using EditoresCliente::Editando;
+
+namespace {
+
+const char *const ParametroConta = R"(SELECT /*PRG#4358*/ P.*,
+       E.RAZAO_SOCIAL AS RAZAO_SOCIAL_EMPRESA,
+       CC.CONTA,
+       CC.DESCRICAO AS DESCRICAO_CONTA
+  FROM KAVRO_FIS.PARAMETRO_CLIENTE P
+  LEFT JOIN KAVRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = P.CODIGO_EMPRESA
+  LEFT JOIN KAVRO_FIS.CONTA_CONTABIL CC ON CC.CODIGO_CONTA_CONTABIL = P.CODIGO_CONTA_CONTABIL
+ WHERE P.CODIGO_CLIENTE = :CODIGO_CLIENTE
+ ORDER BY P.ID_PARAMETRO_CLIENTE)";
+const TabelaGravada TabelaParametroConta{"KAVRO_FIS.PARAMETRO_CLIENTE",
+                                         {"ID_PARAMETRO_CLIENTE"},
+                                         {{"CODIGO_CLIENTE", nullptr, nullptr, true}, {"CODIGO_EMPRESA"}, {"CODIGO_CONTA_CONTABIL"}},
+                                         "/*PRG#4358*/"};
+
+const char *const CategoriaSaida = R"(SELECT /*PRG#4358*/ CC.*,
+       C.DESCRICAO AS DESC_CONTA_CONTABIL,
+       C.CONTA AS NUMERO_CONTA,
+       CP.DESCRICAO AS DESC_CATEGORIA,
+       H.CODIGO_HISTORICO,
+       H.DESCRICAO AS DESC_HISTORICO,
+       E.RAZAO_SOCIAL AS RAZAO_SOCIAL_EMPRESA
+  FROM KAVRO_VEN.CONTA_CATEGORIA CC
+  JOIN KAVRO_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = CC.SEQUENCIAL_CATEGORIA_PEDIDO
+  LEFT JOIN KAVRO_FIS.CONTA_CONTABIL C ON C.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL
+  LEFT JOIN KAVRO_FIS.HISTORICO H ON H.ID_HISTORICO = CC.ID_HISTORICO
+  LEFT JOIN KAVRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = CC.CODIGO_EMPRESA
+ WHERE CC.CODIGO_CLIENTE = :CODIGO_CLIENTE
+ ORDER BY CC.SEQUENCIAL_CONTA_CATEGORIA)";
+const TabelaGravada TabelaCategoriaSaida{"KAVRO_VEN.CONTA_CATEGORIA",
+                                         {"SEQUENCIAL_CONTA_CATEGORIA"},
+                                         {{"SEQUENCIAL_CATEGORIA_PEDIDO"}, {"CODIGO_CLIENTE"}, {"CODIGO_CONTA_CONTABIL"},
+                                          {"ID_HISTORICO"}, {"CODIGO_EMPRESA"}},
+                                         "/*PRG#4358*/"};
+
+Database &banco()
+{
+    Database *db = Database::FindDatabase(QStringLiteral("Data_Base"));
+    if (!db)
+        throw Exception(QStringLiteral("Banco de dados não encontrado"));
+    return *db;
+}
+
+// The entity window's transaction, so what is written here is committed or
+// dropped with the rest of the entity.
+void transacaoDaEntidade()
+{
+    if (F_Entidade2_Detalhe)
+        F_Entidade2_Detalhe->IniciaTransacao();
+}
+
+[[noreturn]] void recusa(const QString &Mensagem)
+{
+    Dialogs::MessageDlg(Mensagem, MsgDlgType::Error, mbOK);
+    throw Abort();
+}
+
+// A handler called from the grid's own events: its refusals end there.
+template <class F>
+void semExcecao(QObject *Janela, F &&Passo)
+{
+    try {
+        Passo();
+    } catch (const Abort &) {
+    } catch (const std::exception &e) {
+        Application::HandleException(Janela, e);
+    }
+}
+
+} // namespace
+
+void CriaContabilidadeCliente(TF_Entidade2_Cliente &Janela)
+{
+    new ContabilidadeCliente(Janela);
+}
+
+ContabilidadeCliente::ContabilidadeCliente(TF_Entidade2_Cliente &Janela) : ParteCliente(Janela)
+{
+    using namespace Construtores;
+    setObjectName(QStringLiteral("ContabilidadeCliente"));
+    TabSheet *ts = Janela.Aba(AbaCliente::Contabilidade);
+
+    Panel *conta = Grupo(ts, QStringLiteral("Conta Contábil"));
+    DBEdit2 = Codigo(conta, QStringLiteral("DBEdit2"), QStringLiteral("Conta Contábil"), QStringLiteral("CONTA"),
+                     QStringLiteral("DESCRICAO_CONTA"));
+    DBEdit2->SetCharCase(EditCharCase::UpperCase);
+    b_conta_contabil = BotaoDePesquisa(DBEdit2);
+    b_conta_contabil->setObjectName(QStringLiteral("b_conta_contabil"));
+    b_conta_contabil->OnClick = [this](QObject *s) { b_conta_contabilClick(s); };
+    DBEdit2->OnExit = [this](QObject *s) { DBEdit2Exit(s); };
+
+    PnlContaAnalitica = Grupo(ts, QStringLiteral("Criar Conta Analítica Automaticamente"));
+    Edt_ContaSintetica = new Edit(PnlContaAnalitica, QStringLiteral("Edt_ContaSintetica"));
+    SpB_ContaSintetica = new SpeedButton(PnlContaAnalitica, QStringLiteral("SpB_ContaSintetica"), QStringLiteral("..."));
+    Lbl_ContaAnalitica = new Label(PnlContaAnalitica, QStringLiteral("Lbl_ContaAnalitica"), QString());
+    SpB_ConfirmaContaAnalitica = new SpeedButton(PnlContaAnalitica, QStringLiteral("SpB_ConfirmaContaAnalitica"),
+                                                 QStringLiteral("Confirma"),
+                                                 QStringLiteral("Criar Conta Analítica de Cliente automaticamente."));
+    PnlContaAnalitica->AddRow(QStringLiteral("Conta Sintética"),
+                              Linha(PnlContaAnalitica, {Edt_ContaSintetica, SpB_ContaSintetica, Lbl_ContaAnalitica,
+                                                        SpB_ConfirmaContaAnalitica}));
+    SpB_ContaSintetica->OnClick = [this](QObject *s) { SpB_ContaSinteticaClick(s); };
+    Edt_ContaSintetica->OnExit = [this](QObject *s) { Edt_ContaSinteticaExit(s); };
+    SpB_ConfirmaContaAnalitica->OnClick = [this](QObject *s) { SpB_ConfirmaContaAnaliticaClick(s); };
+    LigaTeclaF3(DBEdit2, b_conta_contabil);
+    LigaTeclaF3(Edt_ContaSintetica, SpB_ContaSintetica);
+    QObject::connect(Edt_ContaSintetica, &QLineEdit::textEdited, Edt_ContaSintetica, [this](const QString &t) {
+        if (t != t.toUpper())
+            Edt_ContaSintetica->setText(t.toUpper());
+    });
+
+    Panel *empresas = Grupo(ts, QStringLiteral("Por Empresa"));
+    Q_ParametroConta = Consulta(&Janela, QStringLiteral("Q_ParametroConta"), QString::fromUtf8(ParametroConta),
+                                TabelaParametroConta);
+    // Rows come only from "Adiciona" (never from Insert or an arrow below the last row).
+    Q_ParametroConta->BeforeInsert += [this](DataSet &) {
+        if (!permiteInserir_)
+            throw Abort();
+    };
+    Q_ParametroConta->AfterInsert += [this](DataSet &q) {
+        q.FieldByName(QStringLiteral("ID_PARAMETRO_CLIENTE"))
+            .SetValue(RetornaProximoSequencial(QStringLiteral("KAVRO_FIS.SQ_PARAMETRO_CLIENTE")));
+        q.FieldByName(QStringLiteral("CODIGO_CLIENTE")).SetValue(CodigoCliente());
+        permiteInserir_ = false;
+    };
+    Q_ParametroConta->BeforePost += [this](DataSet &) { ParametroContaBeforePost(); };
+    Q_ParametroConta->AfterPost += [this](DataSet &) { ParametroContaAfterPost(); };
+    DBGrid15 = new DBGrid(empresas, QStringLiteral("DBGrid15"), Q_ParametroConta);
+    DBGrid15->AddColumn(QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("Empresa"), 70);
+    DBGrid15->AddColumn(QStringLiteral("RAZAO_SOCIAL_EMPRESA"), QStringLiteral("Razão Social"), 260)->ReadOnly = true;
+    DBGrid15->AddColumn(QStringLiteral("CONTA"), QStringLiteral("Conta"), 120);
+    DBGrid15->AddColumn(QStringLiteral("DESCRICAO_CONTA"), QStringLiteral("Descrição"), 260)->ReadOnly = true;
+    empresas->AddRow(DBGrid15);
+    QObject::connect(DBGrid15->View()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                     [this](const QModelIndex &atual, const QModelIndex &anterior) {
+                         if (anterior.isValid() && atual.column() != anterior.column())
+                             semExcecao(&janela, [&] { DBGrid15ColExit(DBGrid15->Model()->ColumnAt(anterior.column())); });
+                     });
+    auto *f3 = new QShortcut(QKeySequence(Qt::Key_F3), DBGrid15);
+    f3->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(f3, &QShortcut::activated, this, [this] { semExcecao(&janela, [&] { DBGrid15F3(); }); });
+    QWidget *barraEmpresas = Barra(empresas);
+    SpeedButton21 = Botao(barraEmpresas, QStringLiteral("SpeedButton21"), QStringLiteral("Adiciona"));
+    SpeedButton22 = Botao(barraEmpresas, QStringLiteral("SpeedButton22"), QStringLiteral("Excluir"));
+    SpeedButton21->OnClick = [this](QObject *s) { SpeedButton21Click(s); };
+    SpeedButton22->OnClick = [this](QObject *s) { SpeedButton22Click(s); };
+
+    Panel *categorias = Grupo(ts, QStringLiteral("Por Categoria de Saída"));
+    Q_CategoriaSaida = Consulta(&Janela, QStringLiteral("Q_CategoriaSaida"), QString::fromUtf8(CategoriaSaida),
+                                TabelaCategoriaSaida);
+    Q_CategoriaSaida->AfterInsert += [this](DataSet &q) {
+        q.FieldByName(QStringLiteral("CODIGO_CLIENTE")).SetValue(CodigoCliente());
+        q.FieldByName(QStringLiteral("SEQUENCIAL_CONTA_CATEGORIA"))
+            .SetValue(RetornaProximoSequencial(QStringLiteral("KAVRO_VEN.SQ_CONTA_CATEGORIA")));
+    };
+    Q_CategoriaSaida->BeforePost += [this](DataSet &) { CategoriaSaidaBeforePost(); };
+    DBGrid18 = new DBGrid(categorias, QStringLiteral("DBGrid18"), Q_CategoriaSaida);
+    DBGrid18->AddColumn(QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("Empresa"), 70);
+    DBGrid18->AddColumn(QStringLiteral("SEQUENCIAL_CATEGORIA_PEDIDO"), QStringLiteral("Categoria Pedido"), 100);
+    DBGrid18->AddColumn(QStringLiteral("DESC_CATEGORIA"), QStringLiteral("Descrição"), 180);
+    DBGrid18->AddColumn(QStringLiteral("NUMERO_CONTA"), QStringLiteral("Conta Contábil"), 110);
+    DBGrid18->AddColumn(QStringLiteral("DESC_CONTA_CONTABIL"), QStringLiteral("Descrição"), 180);
+    DBGrid18->AddColumn(QStringLiteral("DESC_HISTORICO"), QStringLiteral("Histórico"), 150);
+    DBGrid18->SetReadOnly(true);
+    categorias->AddRow(DBGrid18);
+    QWidget *barraCategorias = Barra(categorias);
+    SpeedButton23 = Botao(barraCategorias, QStringLiteral("SpeedButton23"), QStringLiteral("Adiciona"));
+    SpeedButton19 = Botao(barraCategorias, QStringLiteral("SpeedButton19"), QStringLiteral("Modifica"));
+    Sb_ExcluiContaCategoria = Botao(barraCategorias, QStringLiteral("Sb_ExcluiContaCategoria"), QStringLiteral("Excluir"));
+    SpeedButton23->OnClick = [this](QObject *s) { SpeedButton23Click(s); };
+    SpeedButton19->OnClick = [this](QObject *s) { SpeedButton19Click(s); };
+    Sb_ExcluiContaCategoria->OnClick = [this](QObject *s) { Sb_ExcluiContaCategoriaClick(s); };
+    Janela.AtalhosGrade(DBGrid18, SpeedButton23, SpeedButton19, Sb_ExcluiContaCategoria);
+
+    for (Query *q : {Q_ParametroConta, Q_CategoriaSaida})
+        for (DataSet::Event *ev : {&q->AfterOpen, &q->AfterPost, &q->AfterDelete, &q->AfterCancel, &q->AfterScroll})
+            ev->Add(this, [this](DataSet &) { AtualizaBotoes(); });
+    Editor = Form::CreateForm<TF_Entidade2ClienteContaCategoria>(&Janela);
+}
+
+double ContabilidadeCliente::Empresa() const
+{
+    return RetornaEmpresa().toDouble();
+}
+
+void ContabilidadeCliente::Abre()
+{
+    AbreLista(Q_ParametroConta);
+    AbreLista(Q_CategoriaSaida);
+}
+
+void ContabilidadeCliente::Entra(TabSheet *Aba)
+{
+    if (Aba != janela.Aba(AbaCliente::Contabilidade))
+        return;
+    const bool automatica = ContasCliente::UtilizaContaAnaliticaAutomatica(Empresa());
+    PnlContaAnalitica->parentWidget()->setVisible(automatica);
+    if (automatica)
+        AtualizaPainelContaAnalitica();
+}
+
+void ContabilidadeCliente::AtualizaBotoes()
+{
+    SpeedButton22->setEnabled(Q_ParametroConta->Active() && !Q_ParametroConta->IsEmpty() && janela.Editavel());
+    Sb_ExcluiContaCategoria->setEnabled(Q_CategoriaSaida->Active() && !Q_CategoriaSaida->IsEmpty() && janela.Editavel());
+}
+
+// --- The customer's account -----------------------------------------------------------------------
+
+void ContabilidadeCliente::VerificaContasAnaliticasUsuario(double Empresa)
+{
+    if (ContasCliente::ContasAnaliticasCliente(Empresa) == 0)
+        Dialogs::MessageDlg(QStringLiteral("Atenção: Usuário sem permissão, Por Favor verifique nos parâmetros contábeis Aba "
+                                           "\"Contas de Entidades\"."),
+                            MsgDlgType::Information, mbOK);
+}
+
+void ContabilidadeCliente::b_conta_contabilClick(QObject *)
+{
+    if (!b_conta_contabil->isEnabled())
+        return;
+    VerificaContasAnaliticasUsuario(0);
+    FocaControle(DBEdit2);
+    const Variant v = EditoresCliente::PesquisaGlobal(
+        QStringLiteral("SELECT /*PRG#4358*/ DISTINCT CC.DESCRICAO \"Descrição\", CC.CONTA \"Conta\", "
+                       "CC.CLASSIFICACAO \"Classificação\" FROM KAVRO_FIS.CONTA_CONTABIL CC WHERE CC.ATIVO = 1 "
+                       "AND KAVRO_FIS.PKG_CONTA_CONTABIL__POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0 "
+                       "AND EXISTS (SELECT 1 FROM KAVRO_FIS.CONTA_CONTABIL_CLIENTE X "
+                       "WHERE X.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL) ORDER BY 3"),
+        2);
+    if (v.isNull())
+        return;
+    EditoresCliente::EmEdicao(janela.qryCliente);
+    janela.qryCliente->FieldByName(QStringLiteral("CONTA")).SetAsString(v.toString().trimmed());
+    DBEdit2Exit(DBEdit2);
+}
+
+void ContabilidadeCliente::DBEdit2Exit(QObject *)
+{
+    if (!janela.Editando())
+        return;
+    Field &descricao = janela.qryCliente->FieldByName(QStringLiteral("DESCRICAO_CONTA"));
+    const QString conta = janela.qryCliente->FieldByName(QStringLiteral("CONTA")).AsString().trimmed();
+    if (conta.isEmpty()) {
+        descricao.Clear();
+        return;
+    }
+    const Variant d = ContasCliente::DescricaoContaCliente(conta);
+    if (d.isNull()) {
+        FocaControle(DBEdit2);
+        Dialogs::MessageDlg(QStringLiteral("Conta não parametrizada, ou não existe no Quorvane"), MsgDlgType::Warning, mbOK);
+        throw Abort();
+    }
+    descricao.SetValue(d);
+}
+
+// --- The automatic analytic account ---------------------------------------------------------------
+
+void ContabilidadeCliente::AtualizaPainelContaAnalitica()
+{
+    Edt_ContaSintetica->clear();
+    Lbl_ContaAnalitica->SetCaption(QString());
+    const bool livre = !ContasCliente::ExisteContaContabilCliente(Empresa(), CodigoCliente()) && janela.Editavel();
+    Edt_ContaSintetica->setEnabled(livre);
+    EditoresCliente::PintaHabilitado(Edt_ContaSintetica, livre);
+    SpB_ContaSintetica->setEnabled(livre);
+    SpB_ConfirmaContaAnalitica->setEnabled(livre);
+}
+
+void ContabilidadeCliente::SpB_ContaSinteticaClick(QObject *)
+{
+    if (!SpB_ContaSintetica->isEnabled())
+        return;
+    FocaControle(Edt_ContaSintetica);
+    const Variant v = EditoresCliente::PesquisaGlobal(
+        QStringLiteral("SELECT /*PRG#4358*/ DISTINCT CC.DESCRICAO \"Descrição\", CC.CONTA \"Conta\", "
+                       "CC.CLASSIFICACAO \"Classificação\" FROM KAVRO_FIS.CONTA_CONTABIL CC WHERE CC.ATIVO = 1 "
+                       "AND KAVRO_FIS.PKG_CONTA_CONTABIL__POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) > 0 "
+                       "AND CC.TIPO_CLASSIFICACAO IN (SELECT P.TIPO_CLASSIFICACAO_CLIENTE FROM KAVRO_FIS.PARAMETROS P "
+                       "WHERE P.CRIAR_CONTA_ANALIT_CLIENTE = 1 AND P.CODIGO_EMPRESA IN (%1)) ORDER BY 3")
+            .arg(ContasCliente::EmpresasDoGrupo(Empresa())),
+        2);
+    if (v.isNull())
+        return;
+    Edt_ContaSintetica->setText(v.toString().trimmed());
+    Edt_ContaSinteticaExit(Edt_ContaSintetica);
+}
+
+void ContabilidadeCliente::Edt_ContaSinteticaExit(QObject *)
+{
+    if (Edt_ContaSintetica->text().trimmed().isEmpty()) {
+        Lbl_ContaAnalitica->SetCaption(QString());
+        return;
+    }
+    QString descricao;
+    const QString recusa = ContasCliente::VerificaContaSintetica(Edt_ContaSintetica->text(), Empresa(), descricao);
+    if (!recusa.isEmpty()) {
+        FocaControle(Edt_ContaSintetica);
+        Lbl_ContaAnalitica->SetCaption(QString());
+        Dialogs::MessageDlg(recusa, MsgDlgType::Warning, mbOK);
+        throw Abort();
+    }
+    Lbl_ContaAnalitica->SetCaption(descricao);
+}
+
+void ContabilidadeCliente::SpB_ConfirmaContaAnaliticaClick(QObject *)
+{
+    if (!SpB_ConfirmaContaAnalitica->isEnabled())
+        return;
+    // The customer is stored first (its record rules may stop here).
+    EditoresCliente::EmEdicao(janela.qryCliente);
+    if (!janela.GravaCliente())
+        return;
+    EditoresCliente::EmEdicao(janela.qryCliente);
+    const QString texto = Edt_ContaSintetica->text().trimmed();
+    if (texto.isEmpty())
+        recusa(QStringLiteral("Conta Sintética não foi informada. Por Favor Verifique."));
+    if (Dialogs::MessageDlg(QStringLiteral("Deseja incluir Conta Contábil Automaticamente?"), MsgDlgType::Confirmation, mbYesNo)
+        != ModalResult::Yes)
+        return;
+    if (ContasCliente::ExisteContaVinculada(Empresa(), CodigoCliente())
+        && Dialogs::MessageDlg(QStringLiteral("Já existe Conta Contábil vinculada a este Cliente! Deseja substituir?"),
+                               MsgDlgType::Confirmation, mbYesNo)
+               != ModalResult::Yes)
+        throw Abort();
+    bool ok = false;
+    const qint64 sintetica = texto.toLongLong(&ok);
+    try {
+        transacaoDaEntidade();
+        ContasCliente::InsereContaAnaliticaCliente(ok ? sintetica : 0, Empresa(), CodigoCliente());
+    } catch (const std::exception &e) {
+        recusa(QStringLiteral("Ocorreu erro ao incluir Conta Contábil Automaticamente \r") + QString::fromUtf8(e.what()));
+    }
+    Dialogs::MessageDlg(QStringLiteral("Processo realizado com sucesso."), MsgDlgType::Information, mbOK);
+    AtualizaContaContabilCliente();
+    AbreLista(Q_ParametroConta);
+    AtualizaPainelContaAnalitica();
+}
+
+// The account the database linked to the stored customer, into the record,
+// which is saved again.
+void ContabilidadeCliente::AtualizaContaContabilCliente()
+{
+    const auto q = AbreSQL("SELECT /*PRG#4358*/ CC.CONTA, CC.DESCRICAO FROM KAVRO_FIN.CLIENTE C "
+                           "JOIN KAVRO_FIS.CONTA_CONTABIL CC ON CC.CODIGO_CONTA_CONTABIL = C.CODIGO_CONTA_CONTABIL "
+                           "WHERE C.CODIGO_CLIENTE = :CODIGO_CLIENTE",
+                           {{"CODIGO_CLIENTE", CodigoCliente()}});
+    if (q->IsEmpty())
+        return;
+    EditoresCliente::EmEdicao(janela.qryCliente);
+    janela.qryCliente->FieldByName(QStringLiteral("CONTA")).SetValue(q->Fields(0).Value());
+    janela.qryCliente->FieldByName(QStringLiteral("DESCRICAO_CONTA")).SetValue(q->Fields(1).Value());
+    if (janela.GravaCliente())
+        EditoresCliente::EmEdicao(janela.qryCliente);
+}
+
+// --- Accounts by company ------------------------------------------------------------------------------
+
+void ContabilidadeCliente::SpeedButton21Click(QObject *)
+{
+    if (!janela.qryCliente->FieldByName(QStringLiteral("CONTA")).AsString().trimmed().isEmpty()) {
+        Dialogs::MessageDlg(QStringLiteral("Para adicionar as contas por Empresa o campo \"Conta Contábil\" não pode conter "
+                                           "informação."),
+                            MsgDlgType::Warning, mbOK);
+        throw Abort();
+    }
+    if (!SpeedButton21->isEnabled() || !GravaAntesDoFilho(Q_ParametroConta))
+        return;
+    transacaoDaEntidade();
+    permiteInserir_ = true;
+    try {
+        Q_ParametroConta->Append();
+    } catch (...) {
+        permiteInserir_ = false;
+        throw;
+    }
+    if (DBGrid15->isVisible())
+        FocaControle(DBGrid15);
+    DBGrid15->SetSelectedIndex(0);
+}
+
+void ContabilidadeCliente::DBGrid15ColExit(DBGridColumn *Coluna)
+{
+    if (!Coluna || !Editando(Q_ParametroConta))
+        return;
+    DataSet &q = *Q_ParametroConta;
+    if (Coluna->FieldName == QLatin1String("CODIGO_EMPRESA")) {
+        const Field &empresa = q.FieldByName(QStringLiteral("CODIGO_EMPRESA"));
+        if (empresa.AsString().trimmed().isEmpty()) {
+            q.Cancel();
+            return;
+        }
+        if (!ContasCliente::EmpresaComPlano(empresa.Value()))
+            recusa(QStringLiteral("Empresa inexistente ou não possui Plano de Contas cadastrado!"));
+        q.FieldByName(QStringLiteral("RAZAO_SOCIAL_EMPRESA"))
+            .SetValue(RetornaValorCampo(QStringLiteral("KAVRO_FIS.EMPRESA"), QStringLiteral("RAZAO_SOCIAL"),
+                                        QStringLiteral("CODIGO_EMPRESA"), QString(), empresa.Value()));
+    } else if (Coluna->FieldName == QLatin1String("CONTA")) {
+        const QString conta = q.FieldByName(QStringLiteral("CONTA")).AsString().trimmed();
+        if (conta.isEmpty())
+            return;
+        Variant codigo;
+        QString descricao;
+        const QString r = ContasCliente::VerificaContaEmpresa(q.FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value(), conta,
+                                                              true, codigo, descricao);
+        if (!r.isEmpty())
+            recusa(r);
+        q.Post();
+    }
+}
+
+void ContabilidadeCliente::DBGrid15F3()
+{
+    if (!Editando(Q_ParametroConta))
+        return;
+    DBGridColumn *coluna = DBGrid15->FocusedColumn();
+    if (!coluna)
+        return;
+    DataSet &q = *Q_ParametroConta;
+    if (coluna->FieldName == QLatin1String("CODIGO_EMPRESA")) {
+        const Variant v = TF_PesquisaGlobal5->Open(
+            QStringLiteral("SELECT /*PRG#4358*/ E.Codigo_Empresa \"Código\", E.Razao_Social \"Razão Social\"   FROM "
+                           "KAVRO_FIS.EMPRESA E WHERE Exists (Select 1 from kavro_fis.conta_contabil c where "
+                           "c.codigo_empresa = e.codigo_empresa ) ORDER BY E.Razao_Social"),
+            1, 2, 1, pgWordSearch);
+        if (v.isNull())
+            return;
+        q.FieldByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(v);
+        DBGrid15ColExit(coluna);
+    } else if (coluna->FieldName == QLatin1String("CONTA")) {
+        const Variant empresa = q.FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value();
+        VerificaContasAnaliticasUsuario(empresa.isNull() ? 0 : empresa.toDouble());
+        const Variant v = EditoresCliente::PesquisaGlobal(
+            QStringLiteral("SELECT /*PRG#4358*/ CC.CONTA \"Código\", CC.CLASSIFICACAO \"Classificação\", CC.DESCRICAO "
+                           "\"Descrição\" FROM KAVRO_FIS.CONTA_CONTABIL CC WHERE CC.CODIGO_EMPRESA = %1 AND CC.ATIVO = 1 "
+                           "AND KAVRO_FIS.PKG_CONTA_CONTABIL__POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0 "
+                           "AND EXISTS (SELECT 1 FROM KAVRO_FIS.CONTA_CONTABIL_CLIENTE X "
+                           "WHERE X.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL) ORDER BY 2")
+                .arg(qint64(empresa.toDouble())),
+            1);
+        if (v.isNull())
+            return;
+        q.FieldByName(QStringLiteral("CONTA")).SetAsString(v.toString());
+        DBGrid15ColExit(coluna);
+        DBGrid15->SetSelectedIndex(0);
+    }
+}
+
+void ContabilidadeCliente::ParametroContaBeforePost()
+{
+    DataSet &q = *Q_ParametroConta;
+    const Field &empresa = q.FieldByName(QStringLiteral("CODIGO_EMPRESA"));
+    // A row without company or account is dropped, not written.
+    if (empresa.AsString().trimmed().isEmpty()) {
+        q.Cancel();
+        throw Abort();
+    }
+    if (!ContasCliente::EmpresaComPlano(empresa.Value()))
+        recusa(QStringLiteral("Empresa inexistente ou não possui Plano de Contas cadastrado!"));
+    const QString conta = q.FieldByName(QStringLiteral("CONTA")).AsString().trimmed();
+    if (conta.isEmpty()) {
+        q.Cancel();
+        throw Abort();
+    }
+    Variant codigo;
+    QString descricao;
+    const QString r = ContasCliente::VerificaContaEmpresa(empresa.Value(), conta, false, codigo, descricao);
+    if (!r.isEmpty())
+        recusa(r);
+    q.FieldByName(QStringLiteral("DESCRICAO_CONTA")).SetAsString(descricao);
+    q.FieldByName(QStringLiteral("CODIGO_CONTA_CONTABIL")).SetValue(codigo);
+}
+
+// Written at once, in the entity window's transaction.
+void ContabilidadeCliente::ParametroContaAfterPost()
+{
+    transacaoDaEntidade();
+    ScopedSavepoint ponto(banco(), QStringLiteral("parametro_cliente"));
+    try {
+        Q_ParametroConta->ApplyUpdates();
+    } catch (const EDBEngineError &e) {
+        Q_ParametroConta->CancelUpdates();
+        recusa(QStringLiteral("Erro durante a gravação dos dados.\r") + e.message());
+    }
+    ponto.Release();
+    Q_ParametroConta->CommitUpdates();
+}
+
+void ContabilidadeCliente::SpeedButton22Click(QObject *)
+{
+    if (!SpeedButton22->isEnabled() || Q_ParametroConta->IsEmpty())
+        return;
+    if (Dialogs::MessageBox(QStringLiteral("Deseja excluir o registro?"), QStringLiteral("Mensagem"), MsgDlgType::Confirmation,
+                            mbYesNo)
+        != ModalResult::Yes)
+        return;
+    transacaoDaEntidade();
+    ScopedSavepoint ponto(banco(), QStringLiteral("exclui_parametro_cliente"));
+    Q_ParametroConta->Delete();
+    Q_ParametroConta->ApplyUpdates();
+    ponto.Release();
+    Q_ParametroConta->CommitUpdates();
+}
+
+// --- Accounts by order category ---------------------------------------------------------------------
+
+void ContabilidadeCliente::CategoriaSaidaBeforePost()
+{
+    const ContasCliente::RecusaConta r = ContasCliente::VerificaContaCategoria(*Q_CategoriaSaida, RetornaEmpresa());
+    if (r.Mensagem.isEmpty())
+        return;
+    Dialogs::MessageDlg(r.Mensagem, MsgDlgType::Error, mbOK);
+    if (!r.Campo.isEmpty() && Editor->isVisible())
+        for (DBEdit *e : {Editor->dbCategoria, Editor->dbConta, Editor->dbHistorico})
+            if (e->DataField() == r.Campo)
+                FocaControle(e);
+    throw Abort();
+}
+
+void ContabilidadeCliente::SpeedButton23Click(QObject *)
+{
+    if (!SpeedButton23->isEnabled() || !GravaAntesDoFilho(Q_CategoriaSaida))
+        return;
+    Editor->NovoRegistro(Q_CategoriaSaida);
+    // A row the database refused is not left in the list.
+    AbreLista(Q_CategoriaSaida);
+}
+
+void ContabilidadeCliente::SpeedButton19Click(QObject *)
+{
+    if (!SpeedButton19->isEnabled() || Q_CategoriaSaida->IsEmpty() || !GravaAntesDoFilho(Q_CategoriaSaida))
+        return;
+    const Variant atual = Q_CategoriaSaida->FieldByName(QStringLiteral("SEQUENCIAL_CONTA_CATEGORIA")).Value();
+    Editor->AlteraRegistro(Q_CategoriaSaida);
+    AbreLista(Q_CategoriaSaida);
+    Q_CategoriaSaida->Locate(QStringLiteral("SEQUENCIAL_CONTA_CATEGORIA"), atual);
+}
+
+void ContabilidadeCliente::Sb_ExcluiContaCategoriaClick(QObject *)
+{
+    if (!Sb_ExcluiContaCategoria->isEnabled() || Q_CategoriaSaida->IsEmpty())
+        return;
+    Editor->ExcluiRegistro(Q_CategoriaSaida);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+// "Contabilidade" of the customer window: the customer's own ledger account,
+// the automatic analytic account created under a summary account, the
+// accounts by company (edited in their grid) and by outgoing order category
+// (edited in TF_Entidade2ClienteContaCategoria). ContasCliente.h holds the
+// checks.
+
+#include "entities/core/U_Entidade2_Cliente.h"
+
+class TF_Entidade2ClienteContaCategoria;
+
+class ContabilidadeCliente : public ParteCliente
+{
+    Q_OBJECT
+public:
+    explicit ContabilidadeCliente(TF_Entidade2_Cliente &Janela);
+
+    // The customer's account.
+    DBEdit *DBEdit2; // CONTA
+    SpeedButton *b_conta_contabil;
+    // "Criar Conta Analítica Automaticamente".
+    Panel *PnlContaAnalitica;
+    Edit *Edt_ContaSintetica;
+    SpeedButton *SpB_ContaSintetica;
+    Label *Lbl_ContaAnalitica;
+    SpeedButton *SpB_ConfirmaContaAnalitica;
+    // "Por Empresa".
+    Query *Q_ParametroConta;
+    DBGrid *DBGrid15;
+    SpeedButton *SpeedButton21; // Adiciona
+    SpeedButton *SpeedButton22; // Excluir
+    // "Por Categoria de Saída".
+    Query *Q_CategoriaSaida;
+    DBGrid *DBGrid18;
+    SpeedButton *SpeedButton23; // Adiciona
+    SpeedButton *SpeedButton19; // Modifica
+    SpeedButton *Sb_ExcluiContaCategoria;
+    TF_Entidade2ClienteContaCategoria *Editor;
+
+    void b_conta_contabilClick(QObject *Sender);
+    void DBEdit2Exit(QObject *Sender);
+    void SpB_ContaSinteticaClick(QObject *Sender);
+    void Edt_ContaSinteticaExit(QObject *Sender);
+    void SpB_ConfirmaContaAnaliticaClick(QObject *Sender);
+    void AtualizaPainelContaAnalitica();
+    void AtualizaContaContabilCliente();
+
+    void SpeedButton21Click(QObject *Sender);
+    void SpeedButton22Click(QObject *Sender);
+    // Leaving a cell of the company grid (its column) while the row is edited.
+    void DBGrid15ColExit(DBGridColumn *Coluna);
+    // F3 in the company grid: the company's or the account's look-up.
+    void DBGrid15F3();
+
+    void SpeedButton23Click(QObject *Sender);
+    void SpeedButton19Click(QObject *Sender);
+    void Sb_ExcluiContaCategoriaClick(QObject *Sender);
+
+    void Abre() override;
+    void Entra(TabSheet *Aba) override;
+
+private:
+    double Empresa() const;
+    void VerificaContasAnaliticasUsuario(double Empresa);
+    void ParametroContaBeforePost();
+    void ParametroContaAfterPost();
+    void CategoriaSaidaBeforePost();
+    void AtualizaBotoes();
+    bool permiteInserir_ = false;
+};
