@@ -125,20 +125,18 @@ void AgentesVendasCliente::SpeedButton1Click(QObject *)
 {
     if (!SpeedButton1->isEnabled() || !Permitido())
         return;
-    struct Reabre {
-        AgentesVendasCliente *a;
-        ~Reabre() { a->AbreLista(a->Q_ClienteRepresentante); }
-    } reabre{this};
-    if (!GravaAntesDoFilho(Q_ClienteRepresentante))
-        return;
-    Editor->NovoRegistro(Q_ClienteRepresentante);
+    // The list is read again afterwards, also when the customer could not be stored.
+    if (GravaAntesDoFilho(Q_ClienteRepresentante))
+        OperaFilho(Q_ClienteRepresentante, [this] { Editor->NovoRegistro(Q_ClienteRepresentante); });
+    AbreLista(Q_ClienteRepresentante);
 }
 
 void AgentesVendasCliente::SpeedButton8Click(QObject *)
 {
-    if (!SpeedButton8->isEnabled() || Q_ClienteRepresentante->IsEmpty() || !Permitido())
+    if (!SpeedButton8->isEnabled() || Q_ClienteRepresentante->IsEmpty() || !Permitido()
+        || !GravaAntesDoFilho(Q_ClienteRepresentante))
         return;
-    Editor->AlteraRegistro(Q_ClienteRepresentante);
+    OperaFilho(Q_ClienteRepresentante, [this] { Editor->AlteraRegistro(Q_ClienteRepresentante); });
 }
 
 void AgentesVendasCliente::SpeedButton3Click(QObject *)

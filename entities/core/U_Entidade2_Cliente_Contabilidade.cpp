@@ -548,24 +548,19 @@ void ContabilidadeCliente::SpeedButton23Click(QObject *)
 {
     if (!SpeedButton23->isEnabled() || !GravaAntesDoFilho(Q_CategoriaSaida))
         return;
-    Editor->NovoRegistro(Q_CategoriaSaida);
-    // A row the database refused is not left in the list.
-    AbreLista(Q_CategoriaSaida);
+    OperaFilho(Q_CategoriaSaida, [this] { Editor->NovoRegistro(Q_CategoriaSaida); });
 }
 
 void ContabilidadeCliente::SpeedButton19Click(QObject *)
 {
     if (!SpeedButton19->isEnabled() || Q_CategoriaSaida->IsEmpty() || !GravaAntesDoFilho(Q_CategoriaSaida))
         return;
-    const Variant atual = Q_CategoriaSaida->FieldByName(QStringLiteral("SEQUENCIAL_CONTA_CATEGORIA")).Value();
-    Editor->AlteraRegistro(Q_CategoriaSaida);
-    AbreLista(Q_CategoriaSaida);
-    Q_CategoriaSaida->Locate(QStringLiteral("SEQUENCIAL_CONTA_CATEGORIA"), atual);
+    OperaFilho(Q_CategoriaSaida, [this] { Editor->AlteraRegistro(Q_CategoriaSaida); });
 }
 
 void ContabilidadeCliente::Sb_ExcluiContaCategoriaClick(QObject *)
 {
-    if (!Sb_ExcluiContaCategoria->isEnabled() || Q_CategoriaSaida->IsEmpty())
+    if (!Sb_ExcluiContaCategoria->isEnabled() || Q_CategoriaSaida->IsEmpty() || !GravaAntesDoFilho(Q_CategoriaSaida))
         return;
-    Editor->ExcluiRegistro(Q_CategoriaSaida);
+    OperaFilho(Q_CategoriaSaida, [this] { Editor->ExcluiRegistro(Q_CategoriaSaida); });
 }

@@ -205,22 +205,22 @@ void SociosCliente::B_ADICIONA2Click(QObject *)
 {
     if (!habilitado(B_ADICIONA2) || !GravaAntesDoFilho(Q_Entidade2_Proprietario))
         return;
-    Editor->NovoRegistro(Q_Entidade2_Proprietario);
+    OperaFilho(Q_Entidade2_Proprietario, [this] { Editor->NovoRegistro(Q_Entidade2_Proprietario); });
 }
 
 void SociosCliente::B_MODIFICA2Click(QObject *)
 {
-    if (!habilitado(B_MODIFICA2) || Q_Entidade2_Proprietario->IsEmpty())
+    if (!habilitado(B_MODIFICA2) || Q_Entidade2_Proprietario->IsEmpty() || !GravaAntesDoFilho(Q_Entidade2_Proprietario))
         return;
     janela.old_percentual = Q_Entidade2_Proprietario->FieldByName(QStringLiteral("PERCENTUAL")).AsFloat();
-    Editor->AlteraRegistro(Q_Entidade2_Proprietario);
+    OperaFilho(Q_Entidade2_Proprietario, [this] { Editor->AlteraRegistro(Q_Entidade2_Proprietario); });
 }
 
 void SociosCliente::B_EXCLUI2Click(QObject *)
 {
-    if (!habilitado(B_EXCLUI2) || Q_Entidade2_Proprietario->IsEmpty())
+    if (!habilitado(B_EXCLUI2) || Q_Entidade2_Proprietario->IsEmpty() || !GravaAntesDoFilho(Q_Entidade2_Proprietario))
         return;
-    Editor->ExcluiRegistro(Q_Entidade2_Proprietario);
+    OperaFilho(Q_Entidade2_Proprietario, [this] { Editor->ExcluiRegistro(Q_Entidade2_Proprietario); });
 }
 
 // --- Dependants --------------------------------------------------------------------------------
@@ -279,21 +279,21 @@ void DependentesCliente::b_adiciona_dependenteClick(QObject *)
 {
     if (!habilitado(b_adiciona_dependente) || !GravaAntesDoFilho(Q_Dependentes))
         return;
-    Editor->NovoRegistro(Q_Dependentes);
+    OperaFilho(Q_Dependentes, [this] { Editor->NovoRegistro(Q_Dependentes); });
 }
 
 void DependentesCliente::b_modifica_dependenteClick(QObject *)
 {
-    if (!habilitado(b_modifica_dependente) || Q_Dependentes->IsEmpty())
+    if (!habilitado(b_modifica_dependente) || Q_Dependentes->IsEmpty() || !GravaAntesDoFilho(Q_Dependentes))
         return;
-    Editor->AlteraRegistro(Q_Dependentes);
+    OperaFilho(Q_Dependentes, [this] { Editor->AlteraRegistro(Q_Dependentes); });
 }
 
 void DependentesCliente::b_exclui_dependenteClick(QObject *)
 {
-    if (!habilitado(b_exclui_dependente) || Q_Dependentes->IsEmpty())
+    if (!habilitado(b_exclui_dependente) || Q_Dependentes->IsEmpty() || !GravaAntesDoFilho(Q_Dependentes))
         return;
-    Editor->ExcluiRegistro(Q_Dependentes);
+    OperaFilho(Q_Dependentes, [this] { Editor->ExcluiRegistro(Q_Dependentes); });
 }
 
 // --- Supplier information ----------------------------------------------------------------------
@@ -369,25 +369,25 @@ void InformacoesCliente::B_Adiciona_Info_EspecificasClick(QObject *)
 {
     if (!habilitado(B_Adiciona_Info_Especificas) || !GravaAntesDoFilho(Q_Entidade2_Informacao))
         return;
-    Editor->NovoRegistro(Q_Entidade2_Informacao);
+    OperaFilho(Q_Entidade2_Informacao, [this] { Editor->NovoRegistro(Q_Entidade2_Informacao); });
     // Written (or not): the suppliers and their information are read again.
     AbreLista(Q_Entidade2_Fornecedor);
 }
 
 void InformacoesCliente::B_modifica_Info_EspecificasClick(QObject *)
 {
-    if (!habilitado(B_modifica_Info_Especificas) || Q_Entidade2_Informacao->IsEmpty())
+    if (!habilitado(B_modifica_Info_Especificas) || Q_Entidade2_Informacao->IsEmpty() || !GravaAntesDoFilho(Q_Entidade2_Informacao))
         return;
     const Variant fornecedor = Q_Entidade2_Fornecedor->FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).Value();
-    Editor->AlteraRegistro(Q_Entidade2_Informacao);
+    OperaFilho(Q_Entidade2_Informacao, [this] { Editor->AlteraRegistro(Q_Entidade2_Informacao); });
     AbreLista(Q_Entidade2_Fornecedor);
     Q_Entidade2_Fornecedor->Locate(QStringLiteral("CODIGO_FORNECEDOR"), fornecedor);
 }
 
 void InformacoesCliente::B_Exclui_Info_EspecificasClick(QObject *)
 {
-    if (!habilitado(B_Exclui_Info_Especificas) || Q_Entidade2_Informacao->IsEmpty())
+    if (!habilitado(B_Exclui_Info_Especificas) || Q_Entidade2_Informacao->IsEmpty() || !GravaAntesDoFilho(Q_Entidade2_Informacao))
         return;
-    Editor->ExcluiRegistro(Q_Entidade2_Informacao);
+    OperaFilho(Q_Entidade2_Informacao, [this] { Editor->ExcluiRegistro(Q_Entidade2_Informacao); });
     AbreLista(Q_Entidade2_Fornecedor);
 }

@@ -377,13 +377,16 @@ TEST_F(ClienteVinculosTest, TheOwnersSharesWhenAddingAndWhenChangingAStoredOwner
 TEST_F(ClienteVinculosTest, TheOwnerCheckCommitsNothing)
 {
     detalhe(Cliente, [&](TF_Entidade2_Cliente *cl) {
-        cl->qryCliente->FieldByName(QStringLiteral("CONTATO")).SetAsString(QStringLiteral("NÃO GRAVAR"));
-        ASSERT_TRUE(cl->GravaCliente());
-        const qint64 transacao = IdTransacaoAtual();
-        ASSERT_NE(transacao, 0);
         auto *socios = cl->findChild<SociosCliente *>();
+        qint64 transacao = 0;
         editor = [&](Form *f) {
             auto *e = static_cast<TF_Entidade2_Cliente_Proprietario *>(f);
+            // The clerk's work in the entity window's transaction.
+            F_Entidade2_Detalhe->IniciaTransacao();
+            Query q(QStringLiteral("Data_Base"));
+            q.SQL.SetText(QStringLiteral("UPDATE kavro_fin.cliente SET contato = 'NÃO GRAVAR' WHERE codigo_cliente = 7201"));
+            q.ExecSQL();
+            transacao = IdTransacaoAtual();
             e->MainTable->FieldByName(QStringLiteral("CPF")).SetAsString(QStringLiteral("123"));
             e->DBEdit2->Reload();
             mensagens.clear();
@@ -393,6 +396,7 @@ TEST_F(ClienteVinculosTest, TheOwnerCheckCommitsNothing)
             return ModalResult::Cancel;
         };
         socios->B_MODIFICA2->Click();
+        ASSERT_NE(transacao, 0);
         EXPECT_EQ(IdTransacaoAtual(), transacao);
         // So the entity window can still drop the change.
         db->Rollback();
