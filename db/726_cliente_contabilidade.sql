@@ -109,5 +109,3 @@ ON CONFLICT DO NOTHING;
 INSERT INTO kavro_ven.categoria_pedido (sequencial_categoria_pedido, descricao, ativa) VALUES
     (7261, 'VENDA NORMAL', 1), (7262, 'BONIFICAÇÃO', 1), (7263, 'CATEGORIA ENCERRADA', 0)
 ON CONFLICT (sequencial_categoria_pedido) DO UPDATE SET descricao = EXCLUDED.descricao;
-INSERT INTO kavro_fis.historico (id_historico, codigo_historico, descricao) VALUES (7261, 7261, 'VENDA A PRAZO')
-ON CONFLICT DO NOTHING;

@@ -23,6 +23,8 @@ void CriaPessoasCliente(TF_Entidade2_Cliente &Janela);
 // "Contabilidade": the customer's account, the automatic analytic account and
 // the accounts by company and by order category.
 void CriaContabilidadeCliente(TF_Entidade2_Cliente &Janela);
+// "Família/Grupo" (a tab the window never shows): the family and group pairs.
+void CriaFamiliaGrupoCliente(TF_Entidade2_Cliente &Janela);
 
 inline void CriaPartesCliente(TF_Entidade2_Cliente &Janela)
 {
@@ -34,4 +36,5 @@ inline void CriaPartesCliente(TF_Entidade2_Cliente &Janela)
     CriaAgentesVendasCliente(Janela);
     CriaPessoasCliente(Janela);
     CriaContabilidadeCliente(Janela);
+    CriaFamiliaGrupoCliente(Janela);
 }

@@ -226,6 +226,11 @@ void ContabilidadeCliente::Entra(TabSheet *Aba)
         AtualizaPainelContaAnalitica();
 }
 
+void ContabilidadeCliente::Habilita(bool)
+{
+    AtualizaBotoes();
+}
+
 void ContabilidadeCliente::AtualizaBotoes()
 {
     SpeedButton22->setEnabled(Q_ParametroConta->Active() && !Q_ParametroConta->IsEmpty() && janela.Editavel());

@@ -59,6 +59,7 @@ public:
 
     void Abre() override;
     void Entra(TabSheet *Aba) override;
+    void Habilita(bool Editavel) override;
 
 private:
     double Empresa() const;

@@ -12,6 +12,7 @@
 #include "entities/core/U_Entidade2_Cliente_Agentes.h"
 #include "entities/core/U_Entidade2_Cliente_Contabilidade.h"
 #include "entities/core/U_Entidade2_Cliente_Dependente.h"
+#include "entities/core/U_Entidade2_Cliente_Grupo.h"
 #include "entities/core/U_Entidade2_Cliente_Informacao.h"
 #include "entities/core/U_Entidade2_Cliente_Proprietario.h"
 #include "entities/core/U_Entidade2_Cliente_Proprietarios.h"
@@ -673,7 +674,7 @@ TEST_F(ClienteVinculosTest, TheAccountsByOrderCategory)
                 EXPECT_EQ(mensagens, QStringList{QString::fromUtf8(c.mensagem)});
             }
             e->MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Clear();
-            e->MainTable->FieldByName(QStringLiteral("CODIGO_HISTORICO")).SetAsInteger(7261);
+            e->MainTable->FieldByName(QStringLiteral("CODIGO_HISTORICO")).SetAsInteger(10);
             e->dbHistoricoExit(e->dbHistorico);
             e->MainTable->FieldByName(QStringLiteral("NUMERO_CONTA")).SetAsString(QStringLiteral("113000001"));
             e->dbContaExit(e->dbConta);
@@ -684,7 +685,7 @@ TEST_F(ClienteVinculosTest, TheAccountsByOrderCategory)
         contas->SpeedButton23->Click();
         EXPECT_TRUE(aberto);
         EXPECT_EQ(contas->Q_CategoriaSaida->RecordCount(), 1);
-        EXPECT_EQ(contas->Q_CategoriaSaida->FieldByName(QStringLiteral("DESC_HISTORICO")).AsString(), "VENDA A PRAZO");
+        EXPECT_EQ(contas->Q_CategoriaSaida->FieldByName(QStringLiteral("DESC_HISTORICO")).AsString(), "Pagamento a fornecedor");
         // The same category again is told by its constraint; the editor stays open.
         editor = [&](Form *f) {
             auto *e = static_cast<TF_Entidade2ClienteContaCategoria *>(f);
@@ -701,6 +702,81 @@ TEST_F(ClienteVinculosTest, TheAccountsByOrderCategory)
     });
     EXPECT_EQ(valor("SELECT count(*) FROM kavro_ven.conta_categoria WHERE codigo_cliente = 7201"), "1");
     testsupport::execAdmin("DELETE FROM kavro_ven.conta_categoria WHERE codigo_cliente = 7201");
+}
+
+// Customer 7201 is linked to BEBIDAS/REFRIGERANTES.
+TEST_F(ClienteVinculosTest, FamilyAndGroupPairs)
+{
+    detalhe(Cliente, [&](TF_Entidade2_Cliente *cl) {
+        auto *fg = cl->findChild<FamiliaGrupoCliente *>();
+        EXPECT_FALSE(cl->PageControl1->isTabVisible(cl->PageControl1->indexOf(cl->Aba(AbaCliente::FamiliaGrupo))));
+        Query *lista = fg->qryGrupoCliente;
+        ASSERT_EQ(lista->RecordCount(), 1);
+        EXPECT_TRUE(fg->sbEditFamiliaGrupo->isEnabled());
+
+        resposta = ModalResult::No;
+        mensagens.clear();
+        fg->sbDelFamiliaGrupo->Click();
+        EXPECT_EQ(mensagens, QStringList{"Deseja excluir esta linha (família BEBIDAS e grupo REFRIGERANTES)?"});
+        EXPECT_EQ(lista->RecordCount(), 1);
+        resposta = ModalResult::Yes;
+
+        editor = [&](Form *f) {
+            auto *g = static_cast<TF_Entidade2_Cliente_Grupo *>(f);
+            Query *q = g->qryGrupoCliente;
+            EXPECT_EQ(q->State(), DataSetState::Insert);
+            EXPECT_EQ(q->FieldByName(QStringLiteral("CODIGO_CLIENTE")).AsInteger(), Cliente);
+            // A group search needs a family.
+            mensagens.clear();
+            g->sbPesquisaGrupo->Click();
+            EXPECT_EQ(mensagens, QStringList{"O código da família não é válido."});
+            // The same pair again is refused by its constraint; the row stays in edit.
+            q->FieldByName(QStringLiteral("CODIGO_FAMILIA")).SetAsInteger(7271);
+            g->dbeFamiliaExit(g->dbeFamilia);
+            EXPECT_EQ(q->FieldByName(QStringLiteral("DESCRICAO_FAMILIA")).AsString(), "BEBIDAS");
+            q->FieldByName(QStringLiteral("CODIGO_GRUPO")).SetAsInteger(72711);
+            mensagens.clear();
+            EXPECT_FALSE(g->GravaGrupoCliente());
+            EXPECT_EQ(mensagens, QStringList{"Esta família e este grupo já estão cadastrados."});
+            EXPECT_TRUE(EditoresCliente::Editando(q));
+            // Changing the family clears the group.
+            emit g->dbeFamilia->textEdited(QStringLiteral("727"));
+            EXPECT_TRUE(q->FieldByName(QStringLiteral("CODIGO_GRUPO")).IsNull());
+            // "&Novo" stores a valid pending pair and starts an empty one.
+            q->FieldByName(QStringLiteral("CODIGO_FAMILIA")).SetAsInteger(7271);
+            q->FieldByName(QStringLiteral("CODIGO_GRUPO")).SetAsInteger(72712);
+            g->B_Novo->Click();
+            EXPECT_EQ(lista->RecordCount(), 2);
+            EXPECT_EQ(q->State(), DataSetState::Insert);
+            EXPECT_TRUE(q->FieldByName(QStringLiteral("CODIGO_FAMILIA")).IsNull());
+            // Closing with a pending row: Cancel stays, No drops it.
+            q->FieldByName(QStringLiteral("CODIGO_FAMILIA")).SetAsInteger(7272);
+            CloseAction acao = CloseAction::Free;
+            resposta = ModalResult::Cancel;
+            g->FormClose(g, acao);
+            EXPECT_EQ(acao, CloseAction::None);
+            acao = CloseAction::Free;
+            resposta = ModalResult::No;
+            g->FormClose(g, acao);
+            EXPECT_NE(acao, CloseAction::None);
+            resposta = ModalResult::Yes;
+            return ModalResult::Cancel;
+        };
+        fg->sbInsFamiliaGrupo->Click();
+        EXPECT_EQ(lista->RecordCount(), 2);
+        EXPECT_EQ(valor("SELECT count(*) FROM kavro_fin.grupo_cliente WHERE codigo_cliente = 7201"), "2");
+
+        fg->sbDelFamiliaGrupo->Click();
+        EXPECT_EQ(lista->RecordCount(), 1);
+        db->Rollback();
+    });
+    // An empty list leaves "&Modifica" and "&Exclui" off.
+    detalhe(7202, [&](TF_Entidade2_Cliente *cl) {
+        auto *fg = cl->findChild<FamiliaGrupoCliente *>();
+        EXPECT_TRUE(fg->qryGrupoCliente->IsEmpty());
+        EXPECT_FALSE(fg->sbEditFamiliaGrupo->isEnabled());
+        EXPECT_FALSE(fg->sbDelFamiliaGrupo->isEnabled());
+    });
 }
 
 } // namespace
