@@ -7,6 +7,7 @@
 #include "entities/core/ProprietariosCliente.h"
 #include "entities/core/JanelasPapeis.h"
 #include "entities/core/U_Entidade2ClienteContaCategoria.h"
+#include "entities/core/U_Entidade2_ClienteCateg.h"
 #include "entities/core/U_Entidade2_Cliente.h"
 #include "entities/core/U_Entidade2_Cliente_Agente.h"
 #include "entities/core/U_Entidade2_Cliente_Agentes.h"
@@ -18,6 +19,7 @@
 #include "entities/core/U_Entidade2_Cliente_Proprietarios.h"
 #include "entities/core/U_Entidade2_Detalhe.h"
 
+#include "foundation/forms/Construtores.h"
 #include "foundation/lookups/C_PesquisaGlobal.h"
 
 #include "platform/types/Exception.h"
@@ -777,6 +779,126 @@ TEST_F(ClienteVinculosTest, FamilyAndGroupPairs)
         EXPECT_FALSE(fg->sbEditFamiliaGrupo->isEnabled());
         EXPECT_FALSE(fg->sbDelFamiliaGrupo->isEnabled());
     });
+}
+
+// The category and product-line editors on lists as the customer window
+// keeps them (customer 7201 holds category 7262 and line L01 without SIF 1234).
+TEST_F(ClienteVinculosTest, TheOrderCategoryAndProductLineEditors)
+{
+    const TabelaGravada categorias{"KAVRO_VEN.CATEGORIA_PEDIDO_CLIENTE",
+                                   {"ID_CATEGORIA_PEDIDO_CLIENTE"},
+                                   {{"CODIGO_CLIENTE"}, {"SEQUENCIAL_CATEGORIA_PEDIDO"}, {"\"DEFAULT\""}}};
+    Query *qCategorias = Construtores::Consulta(
+        nullptr, QStringLiteral("Q_Categoria_Pedido_Cliente"),
+        QStringLiteral("SELECT C.*, CP.DESCRICAO FROM KAVRO_VEN.CATEGORIA_PEDIDO_CLIENTE C LEFT JOIN KAVRO_VEN.CATEGORIA_PEDIDO CP "
+                       "ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = C.SEQUENCIAL_CATEGORIA_PEDIDO WHERE C.CODIGO_CLIENTE = 7201"),
+        categorias);
+    std::unique_ptr<Query> dono(qCategorias);
+    qCategorias->Open();
+    auto *categ = Form::CreateForm<TF_Entidade2_ClienteCateg>(nullptr);
+    QStringList oferecidas;
+    editor = [&](Form *f) {
+        if (f == TF_PesquisaGlobal5) {
+            for (TF_PesquisaGlobal5->Query->First(); !TF_PesquisaGlobal5->Query->Eof(); TF_PesquisaGlobal5->Query->Next())
+                oferecidas << TF_PesquisaGlobal5->Query->Fields(0).AsString();
+            return ModalResult::Cancel;
+        }
+        auto *e = static_cast<TF_Entidade2_ClienteCateg *>(f);
+        e->MainTable->FieldByName(QStringLiteral("CODIGO_CLIENTE")).SetAsInteger(Cliente);
+        e->sbCategoria->Click();
+        // An inactive category has no description; an active one its own.
+        e->MainTable->FieldByName(QStringLiteral("SEQUENCIAL_CATEGORIA_PEDIDO")).SetAsInteger(7263);
+        e->dbSequencialCategExit(e->dbSequencialCateg);
+        EXPECT_TRUE(e->MainTable->FieldByName(QStringLiteral("DESCRICAO")).AsString().isEmpty());
+        e->MainTable->FieldByName(QStringLiteral("SEQUENCIAL_CATEGORIA_PEDIDO")).SetAsInteger(7261);
+        e->dbSequencialCategExit(e->dbSequencialCateg);
+        EXPECT_EQ(e->MainTable->FieldByName(QStringLiteral("DESCRICAO")).AsString(), "VENDA NORMAL");
+        return ModalResult::Cancel;
+    };
+    categ->NovoRegistro(qCategorias);
+    // Neither the category the customer has (7262) nor the inactive one (7263).
+    EXPECT_TRUE(oferecidas.contains(QStringLiteral("7261")));
+    EXPECT_FALSE(oferecidas.contains(QStringLiteral("7262")));
+    EXPECT_FALSE(oferecidas.contains(QStringLiteral("7263")));
+    categ->Free();
+
+    const TabelaGravada linhas{"KAVRO_VEN.LINHA_CLIENTE",
+                               {"ID_LINHA_CLIENTE"},
+                               {{"CODIGO_CLIENTE"}, {"SEQUENCIAL_LINHA"}, {"LIMITE_DATA_PRODUCAO"}}};
+    const TabelaGravada restricoes{"KAVRO_VEN.RESTRICAO_SIF_CLIENTE",
+                                   {"ID_RESTRICAO_SIF_CLIENTE"},
+                                   {{"CODIGO_CLIENTE"}, {"CODIGO_SIF"}, {"ID_LINHA_CLIENTE"}}};
+    std::unique_ptr<Query> qLinhas(Construtores::Consulta(
+        nullptr, QStringLiteral("Q_Cliente_Linha"),
+        QStringLiteral("SELECT LC.*, L.CODIGO_LINHA, L.DESCRICAO FROM KAVRO_VEN.LINHA_CLIENTE LC LEFT JOIN KAVRO_VEN.LINHA L "
+                       "ON L.SEQUENCIAL_LINHA = LC.SEQUENCIAL_LINHA WHERE LC.CODIGO_CLIENTE = 7201"),
+        linhas));
+    std::unique_ptr<Query> qRestricoes(Construtores::Consulta(
+        nullptr, QStringLiteral("Q_RestricaoSIFCliente"),
+        QStringLiteral("SELECT * FROM KAVRO_VEN.RESTRICAO_SIF_CLIENTE WHERE ID_LINHA_CLIENTE = :ID_LINHA_CLIENTE "
+                       "ORDER BY ID_RESTRICAO_SIF_CLIENTE"),
+        restricoes));
+    qLinhas->Open();
+    auto *linha = Form::CreateForm<TF_Entidade2_ClienteLinha>(nullptr);
+    linha->Q_RestricaoSIFCliente = qRestricoes.get();
+    editor = [&](Form *f) {
+        auto *e = static_cast<TF_Entidade2_ClienteLinha *>(f);
+        EXPECT_EQ(qRestricoes->RecordCount(), 1);
+        Field &codigo = e->MainTable->FieldByName(QStringLiteral("CODIGO_LINHA"));
+        codigo.SetAsString(QStringLiteral("L99"));
+        mensagens.clear();
+        EXPECT_THROW(e->dbLinhaExit(e->dbLinha), Abort);
+        EXPECT_EQ(mensagens, QStringList{"Linha não cadastrada!"});
+        codigo.Clear();
+        mensagens.clear();
+        e->dbLinhaExit(e->dbLimite);
+        EXPECT_TRUE(mensagens.isEmpty());
+        EXPECT_TRUE(e->MainTable->FieldByName(QStringLiteral("SEQUENCIAL_LINHA")).IsNull());
+        codigo.SetAsString(QStringLiteral("L02"));
+        e->dbLinhaExit(e->dbLinha);
+        EXPECT_EQ(e->MainTable->FieldByName(QStringLiteral("DESCRICAO")).AsString(), "EMBUTIDOS");
+        EXPECT_EQ(e->MainTable->FieldByName(QStringLiteral("SEQUENCIAL_LINHA")).AsInteger(), 7282);
+        // A refused code goes at once and without a question; none left: told so.
+        e->B_ExcluiSIF->Click();
+        EXPECT_TRUE(mensagens.isEmpty());
+        EXPECT_EQ(valor("SELECT count(*) FROM kavro_ven.restricao_sif_cliente WHERE id_linha_cliente = 7281"), "0");
+        EXPECT_EQ(valor("SELECT sequencial_linha FROM kavro_ven.linha_cliente WHERE id_linha_cliente = 7281"), "7282");
+        e->B_ExcluiSIF->Click();
+        EXPECT_EQ(mensagens, QStringList{"Não existe nenhum registro para ser excluído!"});
+        return ModalResult::Cancel;
+    };
+    linha->AlteraRegistro(qLinhas.get());
+    linha->Free();
+    testsupport::execAdmin("INSERT INTO kavro_ven.restricao_sif_cliente VALUES (7281, 7201, 1234, 7281)");
+    testsupport::execAdmin("UPDATE kavro_ven.linha_cliente SET sequencial_linha = 7281 WHERE id_linha_cliente = 7281");
+}
+
+// "Detalhes" shows the agent's entity read-only in the sales agent's role
+// window, then the entity window is on the customer's entity again.
+TEST_F(ClienteVinculosTest, AgentDetailsShowTheAgentsEntityReadOnly)
+{
+    RegistraJanelaPapel(PapelEntidade::Representante, [](QWidget *Owner) {
+        auto *f = Form::CreateForm<TF_DetailGrid2>(Owner);
+        f->setObjectName(QStringLiteral("F_Entidade2_Representante"));
+        new DBEdit(f->Client(), QStringLiteral("DBEdit1"));
+        return f;
+    });
+    detalhe(Cliente, [&](TF_Entidade2_Cliente *cl) {
+        auto *a = agentes(cl);
+        int entidadeMostrada = 0;
+        editor = [&](Form *f) {
+            auto *papel = static_cast<TF_DetailGrid2 *>(f);
+            entidadeMostrada = F_Entidade2_Detalhe->qryEntidade->FieldByName(QStringLiteral("ID_ENTIDADE")).AsInteger();
+            EXPECT_TRUE(papel->findChild<DBEdit *>(QStringLiteral("DBEdit1"))->ReadOnly());
+            EXPECT_FALSE(papel->B_Grava->isEnabled());
+            EXPECT_TRUE(papel->B_Sair->isEnabled());
+            return ModalResult::Cancel;
+        };
+        a->SpeedButton17->Click();
+        EXPECT_EQ(entidadeMostrada, 7251);
+        EXPECT_EQ(F_Entidade2_Detalhe->qryEntidade->FieldByName(QStringLiteral("ID_ENTIDADE")).AsInteger(), Cliente);
+    });
+    RegistraJanelaPapel(PapelEntidade::Representante, {});
 }
 
 } // namespace
