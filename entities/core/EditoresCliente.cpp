@@ -1,5 +1,8 @@
 #include "entities/core/EditoresCliente.h"
 
+#include "entities/core/U_Entidade2_Cliente.h"
+
+#include "foundation/forms/Construtores.h"
 #include "foundation/lookups/C_PesquisaGlobal.h"
 
 #include <QPalette>
@@ -21,6 +24,22 @@ void PintaHabilitado(QWidget *Controle, bool Habilitado)
     QPalette p = Controle->palette();
     p.setColor(QPalette::Base, Habilitado ? QColor(Qt::white) : QColor(0xF0, 0xF0, 0xF0));
     Controle->setPalette(p);
+}
+
+BotoesLista BotoesDaLista(TF_Entidade2_Cliente &Janela, Panel *Pai, DBGrid *Grade, BotaoLista Adiciona,
+                          BotaoLista Modifica, BotaoLista Exclui)
+{
+    using namespace Construtores;
+    BotoesLista b;
+    b.Barra = Barra(Pai);
+    const auto botao = [&](BotaoLista d) {
+        return Botao(b.Barra, QLatin1String(d.Nome), QString::fromUtf8(d.Legenda));
+    };
+    b.Adiciona = botao(Adiciona);
+    b.Modifica = botao(Modifica);
+    b.Exclui = botao(Exclui);
+    Janela.AtalhosGrade(Grade, b.Adiciona, b.Modifica, b.Exclui);
+    return b;
 }
 
 } // namespace EditoresCliente

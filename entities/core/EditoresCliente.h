@@ -7,7 +7,11 @@
 
 #include <QString>
 
+class DBGrid;
+class Panel;
 class QWidget;
+class SpeedButton;
+class TF_Entidade2_Cliente;
 
 namespace EditoresCliente {
 
@@ -26,5 +30,20 @@ inline void EmEdicao(DataSet *q)
 Variant PesquisaGlobal(const QString &Sql, int Resultado);
 // A control's background: window colour when enabled, button face when not.
 void PintaHabilitado(QWidget *Controle, bool Habilitado);
+
+// The buttons of a list under its grid ("Adiciona", "Modifica", "Exclui",
+// or the captions given), with the grid's shortcuts of the customer window.
+struct BotoesLista {
+    SpeedButton *Adiciona;
+    SpeedButton *Modifica;
+    SpeedButton *Exclui;
+    QWidget *Barra;
+};
+struct BotaoLista {
+    const char *Nome;
+    const char *Legenda;
+};
+BotoesLista BotoesDaLista(TF_Entidade2_Cliente &Janela, Panel *Pai, DBGrid *Grade, BotaoLista Adiciona,
+                          BotaoLista Modifica, BotaoLista Exclui);
 
 } // namespace EditoresCliente

@@ -1,6 +1,7 @@
 #include "entities/core/U_Entidade2_Cliente_Agentes.h"
 
 #include "entities/core/AgentesCliente.h"
+#include "entities/core/EditoresCliente.h"
 #include "entities/core/JanelasPapeis.h"
 #include "entities/core/PartesCliente.h"
 #include "entities/core/U_Entidade2_Cliente_Agente.h"
@@ -43,16 +44,16 @@ AgentesVendasCliente::AgentesVendasCliente(TF_Entidade2_Cliente &Janela) : Parte
     DBGrid1->AddColumn(QStringLiteral("DIA_MES_VISITA"), QStringLiteral("Dia do Mês"), 70);
     DBGrid1->SetReadOnly(true);
     ts->AddRow(DBGrid1);
-    QWidget *barra = Barra(ts);
-    SpeedButton1 = Botao(barra, QStringLiteral("SpeedButton1"), QStringLiteral("Adiciona"));
-    SpeedButton8 = Botao(barra, QStringLiteral("SpeedButton8"), QStringLiteral("Modifica"));
-    SpeedButton3 = Botao(barra, QStringLiteral("SpeedButton3"), QStringLiteral("Exclui"));
-    SpeedButton17 = Botao(barra, QStringLiteral("SpeedButton17"), QStringLiteral("Detalhes"));
+    const auto b = EditoresCliente::BotoesDaLista(Janela, ts, DBGrid1, {"SpeedButton1", "Adiciona"}, {"SpeedButton8", "Modifica"},
+                                                  {"SpeedButton3", "Exclui"});
+    SpeedButton1 = b.Adiciona;
+    SpeedButton8 = b.Modifica;
+    SpeedButton3 = b.Exclui;
+    SpeedButton17 = Botao(b.Barra, QStringLiteral("SpeedButton17"), QStringLiteral("Detalhes"));
     SpeedButton1->OnClick = [this](QObject *s) { SpeedButton1Click(s); };
     SpeedButton8->OnClick = [this](QObject *s) { SpeedButton8Click(s); };
     SpeedButton3->OnClick = [this](QObject *s) { SpeedButton3Click(s); };
     SpeedButton17->OnClick = [this](QObject *s) { SpeedButton17Click(s); };
-    Janela.AtalhosGrade(DBGrid1, SpeedButton1, SpeedButton8, SpeedButton3);
 
     Editor = Form::CreateForm<TF_Entidade2_Cliente_Agente>(&Janela);
     Editor->Agentes = this;

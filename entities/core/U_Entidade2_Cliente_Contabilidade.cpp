@@ -190,14 +190,14 @@ ContabilidadeCliente::ContabilidadeCliente(TF_Entidade2_Cliente &Janela) : Parte
     DBGrid18->AddColumn(QStringLiteral("DESC_HISTORICO"), QStringLiteral("Histórico"), 150);
     DBGrid18->SetReadOnly(true);
     categorias->AddRow(DBGrid18);
-    QWidget *barraCategorias = Barra(categorias);
-    SpeedButton23 = Botao(barraCategorias, QStringLiteral("SpeedButton23"), QStringLiteral("Adiciona"));
-    SpeedButton19 = Botao(barraCategorias, QStringLiteral("SpeedButton19"), QStringLiteral("Modifica"));
-    Sb_ExcluiContaCategoria = Botao(barraCategorias, QStringLiteral("Sb_ExcluiContaCategoria"), QStringLiteral("Excluir"));
+    const auto b = EditoresCliente::BotoesDaLista(Janela, categorias, DBGrid18, {"SpeedButton23", "Adiciona"},
+                                                  {"SpeedButton19", "Modifica"}, {"Sb_ExcluiContaCategoria", "Excluir"});
+    SpeedButton23 = b.Adiciona;
+    SpeedButton19 = b.Modifica;
+    Sb_ExcluiContaCategoria = b.Exclui;
     SpeedButton23->OnClick = [this](QObject *s) { SpeedButton23Click(s); };
     SpeedButton19->OnClick = [this](QObject *s) { SpeedButton19Click(s); };
     Sb_ExcluiContaCategoria->OnClick = [this](QObject *s) { Sb_ExcluiContaCategoriaClick(s); };
-    Janela.AtalhosGrade(DBGrid18, SpeedButton23, SpeedButton19, Sb_ExcluiContaCategoria);
 
     for (Query *q : {Q_ParametroConta, Q_CategoriaSaida})
         for (DataSet::Event *ev : {&q->AfterOpen, &q->AfterPost, &q->AfterDelete, &q->AfterCancel, &q->AfterScroll})

@@ -84,14 +84,14 @@ FamiliaGrupoCliente::FamiliaGrupoCliente(TF_Entidade2_Cliente &Janela) : ParteCl
     dbgGrupoCliente->AddColumn(QStringLiteral("DESCRICAO_GRUPO"), QStringLiteral("Descrição"), 220);
     dbgGrupoCliente->SetReadOnly(true);
     ts->AddRow(dbgGrupoCliente);
-    QWidget *barra = Barra(ts);
-    sbInsFamiliaGrupo = Botao(barra, QStringLiteral("sbInsFamiliaGrupo"), QStringLiteral("&Adiciona"));
-    sbEditFamiliaGrupo = Botao(barra, QStringLiteral("sbEditFamiliaGrupo"), QStringLiteral("&Modifica"));
-    sbDelFamiliaGrupo = Botao(barra, QStringLiteral("sbDelFamiliaGrupo"), QStringLiteral("&Exclui"));
+    const auto b = EditoresCliente::BotoesDaLista(Janela, ts, dbgGrupoCliente, {"sbInsFamiliaGrupo", "&Adiciona"},
+                                                  {"sbEditFamiliaGrupo", "&Modifica"}, {"sbDelFamiliaGrupo", "&Exclui"});
+    sbInsFamiliaGrupo = b.Adiciona;
+    sbEditFamiliaGrupo = b.Modifica;
+    sbDelFamiliaGrupo = b.Exclui;
     sbInsFamiliaGrupo->OnClick = [this](QObject *s) { sbInsFamiliaGrupoClick(s); };
     sbEditFamiliaGrupo->OnClick = [this](QObject *s) { sbEditFamiliaGrupoClick(s); };
     sbDelFamiliaGrupo->OnClick = [this](QObject *s) { sbDelFamiliaGrupoClick(s); };
-    Janela.AtalhosGrade(dbgGrupoCliente, sbInsFamiliaGrupo, sbEditFamiliaGrupo, sbDelFamiliaGrupo);
 }
 
 void FamiliaGrupoCliente::Abre()

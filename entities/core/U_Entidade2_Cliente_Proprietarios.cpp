@@ -1,5 +1,6 @@
 #include "entities/core/U_Entidade2_Cliente_Proprietarios.h"
 
+#include "entities/core/EditoresCliente.h"
 #include "entities/core/PartesCliente.h"
 #include "entities/core/ProprietariosCliente.h"
 #include "entities/core/U_Entidade2_Cliente_Dependente.h"
@@ -79,19 +80,6 @@ TF_Entidade2_Detalhe &entidade()
     throw Abort();
 }
 
-// The list's buttons: Adiciona, Modifica, Exclui under the grid.
-struct Botoes {
-    SpeedButton *Adiciona, *Modifica, *Exclui;
-};
-Botoes botoes(Panel *Pai, const char *Adiciona, const char *Modifica, const char *Exclui)
-{
-    using namespace Construtores;
-    QWidget *barra = Barra(Pai);
-    return {Botao(barra, QLatin1String(Adiciona), QStringLiteral("Adiciona")),
-            Botao(barra, QLatin1String(Modifica), QStringLiteral("Modifica")),
-            Botao(barra, QLatin1String(Exclui), QStringLiteral("Exclui"))};
-}
-
 bool habilitado(const SpeedButton *b)
 {
     return b->isEnabled();
@@ -127,14 +115,14 @@ SociosCliente::SociosCliente(TF_Entidade2_Cliente &Janela) : ParteCliente(Janela
     DBGrid10->AddColumn(QStringLiteral("PERCENTUAL"), QStringLiteral("Percentual"), 80);
     DBGrid10->SetReadOnly(true);
     grupo->AddRow(DBGrid10);
-    const Botoes b = botoes(grupo, "B_ADICIONA2", "B_MODIFICA2", "B_EXCLUI2");
+    const auto b = EditoresCliente::BotoesDaLista(Janela, grupo, DBGrid10, {"B_ADICIONA2", "Adiciona"},
+                                                  {"B_MODIFICA2", "Modifica"}, {"B_EXCLUI2", "Exclui"});
     B_ADICIONA2 = b.Adiciona;
     B_MODIFICA2 = b.Modifica;
     B_EXCLUI2 = b.Exclui;
     B_ADICIONA2->OnClick = [this](QObject *s) { B_ADICIONA2Click(s); };
     B_MODIFICA2->OnClick = [this](QObject *s) { B_MODIFICA2Click(s); };
     B_EXCLUI2->OnClick = [this](QObject *s) { B_EXCLUI2Click(s); };
-    Janela.AtalhosGrade(DBGrid10, B_ADICIONA2, B_MODIFICA2, B_EXCLUI2);
     Editor = Form::CreateForm<TF_Entidade2_Cliente_Proprietario>(&Janela);
 }
 
@@ -258,14 +246,14 @@ DependentesCliente::DependentesCliente(TF_Entidade2_Cliente &Janela) : ParteClie
         return {};
     };
     ts->AddRow(DBGrid9);
-    const Botoes b = botoes(ts, "b_adiciona_dependente", "b_modifica_dependente", "b_exclui_dependente");
+    const auto b = EditoresCliente::BotoesDaLista(Janela, ts, DBGrid9, {"b_adiciona_dependente", "Adiciona"},
+                                                  {"b_modifica_dependente", "Modifica"}, {"b_exclui_dependente", "Exclui"});
     b_adiciona_dependente = b.Adiciona;
     b_modifica_dependente = b.Modifica;
     b_exclui_dependente = b.Exclui;
     b_adiciona_dependente->OnClick = [this](QObject *s) { b_adiciona_dependenteClick(s); };
     b_modifica_dependente->OnClick = [this](QObject *s) { b_modifica_dependenteClick(s); };
     b_exclui_dependente->OnClick = [this](QObject *s) { b_exclui_dependenteClick(s); };
-    Janela.AtalhosGrade(DBGrid9, b_adiciona_dependente, b_modifica_dependente, b_exclui_dependente);
     Editor = Form::CreateForm<TF_Entidade2_Cliente_Dependente>(&Janela);
     Editor->Dependentes = this;
 }
@@ -330,15 +318,15 @@ InformacoesCliente::InformacoesCliente(TF_Entidade2_Cliente &Janela) : ParteClie
     DBGrid12->AddColumn(QStringLiteral("DESCRICAO_VALOR"), QStringLiteral("Descrição"), 200);
     DBGrid12->SetReadOnly(true);
     especificas->AddRow(DBGrid12);
-    const Botoes b = botoes(especificas, "B_Adiciona_Info_Especificas", "B_modifica_Info_Especificas",
-                            "B_Exclui_Info_Especificas");
+    const auto b = EditoresCliente::BotoesDaLista(Janela, especificas, DBGrid12, {"B_Adiciona_Info_Especificas", "Adiciona"},
+                                                  {"B_modifica_Info_Especificas", "Modifica"},
+                                                  {"B_Exclui_Info_Especificas", "Exclui"});
     B_Adiciona_Info_Especificas = b.Adiciona;
     B_modifica_Info_Especificas = b.Modifica;
     B_Exclui_Info_Especificas = b.Exclui;
     B_Adiciona_Info_Especificas->OnClick = [this](QObject *s) { B_Adiciona_Info_EspecificasClick(s); };
     B_modifica_Info_Especificas->OnClick = [this](QObject *s) { B_modifica_Info_EspecificasClick(s); };
     B_Exclui_Info_Especificas->OnClick = [this](QObject *s) { B_Exclui_Info_EspecificasClick(s); };
-    Janela.AtalhosGrade(DBGrid12, B_Adiciona_Info_Especificas, B_modifica_Info_Especificas, B_Exclui_Info_Especificas);
     Editor = Form::CreateForm<TF_Entidade2_Cliente_Informacao>(&Janela);
 }
 
