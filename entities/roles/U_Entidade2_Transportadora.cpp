@@ -325,6 +325,9 @@ TF_Entidade2_Transportadora::TF_Entidade2_Transportadora(QWidget *Owner)
                                         QStringLiteral("sequencial_categoria_pedido"), QString(), F("SEQUENCIAL_CATEGORIA_PEDIDO").Value()));
     });
 
+    DBEdit_SituacaoPisCofins->OnExit = [this](QObject *) { DBEdit_SituacaoPisCofinsExit(); };
+    DBEdit_CategoriaPedido->OnExit = [this](QObject *) { DBEdit_CategoriaPedidoExit(); };
+
     Listas = new ListasTransportadora(*this);
     FirstTabField = DBEdit_Placa;
     resize(980, 760);
@@ -669,6 +672,57 @@ void TF_Entidade2_Transportadora::DBEdit_EmpenhoExit()
 {
     SaidaCodigo("CODIGO_EMPENHO_PAGAR", "DESCRICAO_EMPENHO", descricaoEmpenho,
                 "ATENÇÃO! Conta Contábil não localizada, por favor verifique!", DBEdit_Empenho);
+}
+
+// Only an outgoing situation: an incoming or unknown one is cleared and refused.
+void TF_Entidade2_Transportadora::DBEdit_SituacaoPisCofinsExit()
+{
+    if (!Editando())
+        return;
+    const QString codigo = F("SITUACAO_TRIBUTARIA_PIS_COFINS").AsString().trimmed();
+    const QString operacao = codigo.isEmpty() ? QString()
+                                              : RetornaValorCampo(QStringLiteral("kavro_fis.situacao_tributaria_pis_cofins"),
+                                                                  QStringLiteral("operacao"), QStringLiteral("codigo"), QString(), codigo)
+                                                    .toString();
+    if (operacao == QLatin1String("S")) {
+        F("DESCRICAO_SITUACAO_PIS_COFINS")
+            .SetValue(RetornaValorCampo(QStringLiteral("kavro_fis.situacao_tributaria_pis_cofins"), QStringLiteral("descricao"),
+                                        QStringLiteral("codigo"), QString(), codigo));
+        return;
+    }
+    F("SITUACAO_TRIBUTARIA_PIS_COFINS").Clear();
+    F("DESCRICAO_SITUACAO_PIS_COFINS").Clear();
+    if (codigo.isEmpty())
+        return;
+    Recusa(operacao == QLatin1String("E") ? QStringLiteral("ATENÇÃO: Situação Tributária inválida! Selecione uma Situação Tributária de Saída!")
+                                          : QStringLiteral("ATENÇÃO: Situação Tributária não cadastrada!"),
+           DBEdit_SituacaoPisCofins);
+}
+
+// An order category with the electronic manifest, or "<Nenhuma>".
+void TF_Entidade2_Transportadora::DBEdit_CategoriaPedidoExit()
+{
+    if (!Editando())
+        return;
+    const QString nenhuma = QStringLiteral("<Nenhuma>");
+    if (F("SEQUENCIAL_CATEGORIA_PEDIDO").IsNull()) {
+        F("DESCRICAO_CATEGORIA_PEDIDO").SetAsString(nenhuma);
+        return;
+    }
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(QStringLiteral("SELECT DESCRICAO FROM KAVRO_VEN.CATEGORIA_PEDIDO WHERE MANIFESTO_ELETRONICO = 1 "
+                                 "AND SEQUENCIAL_CATEGORIA_PEDIDO = :C"));
+    q.ParamByName(QStringLiteral("C")).SetValue(F("SEQUENCIAL_CATEGORIA_PEDIDO").Value());
+    q.Open();
+    if (!q.IsEmpty()) {
+        F("DESCRICAO_CATEGORIA_PEDIDO").SetValue(q.Fields(0).Value());
+        return;
+    }
+    F("DESCRICAO_CATEGORIA_PEDIDO").SetAsString(nenhuma);
+    Dialogs::MessageDlg(QStringLiteral("Categoria inválida ou não cadastrada."), MsgDlgType::Warning, mbOK);
+    if (DBEdit_CategoriaPedido->isVisible())
+        FocaControle(DBEdit_CategoriaPedido);
+    throw Abort();
 }
 
 // --- CT-e and MDF-e ---------------------------------------------------------------------------

@@ -98,6 +98,8 @@ public:
     void DBEdit_EmpenhoExit();
     void DBEdit_EmpresaLocalExit();
     void DBEdit_EspecieTituloExit();
+    void DBEdit_SituacaoPisCofinsExit();
+    void DBEdit_CategoriaPedidoExit();
     // Posts a sales-freight row; one without company or method is dropped.
     void PostaFreteVenda();
 

@@ -380,6 +380,36 @@ TEST_F(TransportadoraTest, MDFeNeedsAStoredSeriesAndTheSaveAppliesTheTypedOnesFi
               QStringLiteral("95"));
 }
 
+TEST_F(TransportadoraTest, SituationAndCategoryExitsAcceptOnlyWhatTheDocumentsUse)
+{
+    abre(Juridica);
+    struct Caso {
+        const char *coluna;
+        QVariant valor;
+        QString mensagem;
+        QString descricao;
+    } casos[] = {
+        {"SITUACAO_TRIBUTARIA_PIS_COFINS", QStringLiteral("01"), QString(), QStringLiteral("Operação Tributável com Alíquota Básica")},
+        {"SITUACAO_TRIBUTARIA_PIS_COFINS", QStringLiteral("50"),
+         QStringLiteral("ATENÇÃO: Situação Tributária inválida! Selecione uma Situação Tributária de Saída!"), QString()},
+        {"SITUACAO_TRIBUTARIA_PIS_COFINS", QStringLiteral("99"), QStringLiteral("ATENÇÃO: Situação Tributária não cadastrada!"), QString()},
+        {"SEQUENCIAL_CATEGORIA_PEDIDO", 7401, QString(), QStringLiteral("VENDA COM MDF-E")},
+        {"SEQUENCIAL_CATEGORIA_PEDIDO", 7402, QStringLiteral("Categoria inválida ou não cadastrada."), QStringLiteral("<Nenhuma>")},
+        {"SEQUENCIAL_CATEGORIA_PEDIDO", QVariant(), QString(), QStringLiteral("<Nenhuma>")},
+    };
+    for (const Caso &c : casos) {
+        digita(c.coluna, c.valor);
+        mensagens.clear();
+        const bool situacao = QLatin1String(c.coluna) == QLatin1String("SITUACAO_TRIBUTARIA_PIS_COFINS");
+        try {
+            situacao ? t_->DBEdit_SituacaoPisCofinsExit() : t_->DBEdit_CategoriaPedidoExit();
+        } catch (const Abort &) {
+        }
+        EXPECT_EQ(mensagens.value(0), c.mensagem) << c.valor.toString().toStdString();
+        EXPECT_EQ(campo(situacao ? "DESCRICAO_SITUACAO_PIS_COFINS" : "DESCRICAO_CATEGORIA_PEDIDO").AsString(), c.descricao);
+    }
+}
+
 TEST_F(TransportadoraTest, AClearedManagerCodeKeepsTheStoredManager)
 {
     abre(Juridica); // manager 7402
