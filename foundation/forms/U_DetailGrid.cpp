@@ -34,12 +34,19 @@ Database &bancoDe(Query *q)
 
 // Runs `trabalho` in the database's transaction (started here unless one is
 // active) and commits whatever transaction is active at its end. On failure
-// the transaction is rolled back, `desfaz` restores the records and the
-// error goes on.
+// `desfaz` restores the records and the error goes on. A transaction started
+// here is rolled back; one the caller already had open (a parent window's
+// work, stored by the save-first rule but not yet committed) only loses what
+// `trabalho` did: the work goes back to a savepoint taken before it, so a
+// refused record never silently discards the parent's rows.
 void emTransacao(Query *q, const std::function<void()> &trabalho, const std::function<void()> &desfaz)
 {
+    static const QString ponto = QStringLiteral("grava_detalhe");
     Database &db = bancoDe(q);
-    if (!db.InTransaction())
+    const bool doChamador = db.InTransaction();
+    if (doChamador)
+        db.ExecuteDirect(QStringLiteral("SAVEPOINT ") + ponto);
+    else
         db.StartTransaction();
     try {
         trabalho();
@@ -47,10 +54,21 @@ void emTransacao(Query *q, const std::function<void()> &trabalho, const std::fun
             db.Commit();
     } catch (...) {
         if (db.InTransaction()) {
-            try {
-                db.Rollback();
-            } catch (const std::exception &) {
-                // The connection is gone: the first error is the one to show.
+            bool voltouAoPonto = false;
+            if (doChamador) {
+                try {
+                    db.ExecuteDirect(QStringLiteral("ROLLBACK TO SAVEPOINT ") + ponto);
+                    voltouAoPonto = true;
+                } catch (const std::exception &) {
+                    // The savepoint went with a commit inside the work: nothing of the caller's is left to keep.
+                }
+            }
+            if (!voltouAoPonto) {
+                try {
+                    db.Rollback();
+                } catch (const std::exception &) {
+                    // The connection is gone: the first error is the one to show.
+                }
             }
         }
         try {

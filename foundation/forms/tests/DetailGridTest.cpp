@@ -131,6 +131,36 @@ TEST_F(DetailGridTest, FailedSaveRollsBackAndReturnsToEditingWithTheCacheIntact)
     EXPECT_FALSE(Q->UpdatesPending());
 }
 
+// A parent window stored its row under the save-first rule and has not yet
+// committed it when a record window of its tab is refused: only the refused
+// record goes back; the parent's row and transaction stay, and the corrected
+// save commits both.
+TEST_F(DetailGridTest, FailedSaveInsideTheCallersTransactionKeepsTheCallersWork)
+{
+    db->StartTransaction();
+    db->ExecuteDirect("INSERT INTO kavro.demo_cadastro (codigo, nome, valor, ativo) VALUES (20, 'Pai', 1, 'S')");
+    bool paiAposFalha = false;
+    ScopedModalHook hook([&](ModalRequest &) {
+        digita(F->E_Codigo, "1"); // the key of an existing record
+        digita(F->E_Nome, "Duplicado");
+        F->B_Grava->Click();
+        EXPECT_TRUE(db->InTransaction());
+        Query q(QStringLiteral("Data_Base"));
+        q.SQL.SetText("SELECT count(*) AS n FROM kavro.demo_cadastro WHERE codigo = 20");
+        q.Open();
+        paiAposFalha = q.FieldByName("N").AsInteger() == 1;
+        digita(F->E_Codigo, "21");
+        F->B_Grava->Click();
+        return ModalResult::None;
+    });
+    F->NovoRegistro(Q.get());
+    ASSERT_EQ(erros.size(), 1) << erros.join("\n").toStdString();
+    EXPECT_TRUE(paiAposFalha);
+    EXPECT_FALSE(db->InTransaction());
+    EXPECT_EQ(valor("SELECT string_agg(nome, ',' ORDER BY codigo) FROM kavro.demo_cadastro WHERE codigo IN (20, 21)"),
+              "Pai,Duplicado");
+}
+
 TEST_F(DetailGridTest, NovoSavesAndStartsTheNextRowButNotWhenSavingFails)
 {
     ScopedModalHook hook([&](ModalRequest &r) {
