@@ -646,6 +646,24 @@ TEST_F(LiquidacaoTest, TheSameKeyTwiceIsListedOnce)
     EXPECT_EQ(chaves(*F->Q_Titulo_Aberto), "64102");
 }
 
+// Choosing a Local company copies it into "Empresa"; "Empresa" 0 then
+// searches every permitted company whose titles belong to that local company.
+TEST_F(LiquidacaoTest, TheLocalCompanyIsCopiedIntoTheCompanySelector)
+{
+    testsupport::execAdmin("UPDATE kavro_fin.titulo_receber SET codigo_empresa = 2 WHERE sequencial_titulo_receber = 64103");
+    const auto local = [&](const char *empresa) {
+        F->DBLookupComboBox1->SetItemIndex(F->DBLookupComboBox1->findText(QString::fromLatin1(empresa), Qt::MatchStartsWith));
+        return F->EmpresaSelecionada(F->DBLookupComboBox3);
+    };
+    EXPECT_EQ(local("( 02)"), 2);
+    EXPECT_EQ(local("( 01)"), 1);
+    listaCliente();
+    EXPECT_EQ(chaves(*F->Q_Titulo_Aberto), "64101,64102");
+    F->SelecionaEmpresa(0);
+    listaCliente();
+    EXPECT_EQ(chaves(*F->Q_Titulo_Aberto), "64101,64102,64103");
+}
+
 TEST_F(LiquidacaoTest, ChangingTheBaseDateRefreshesTheChargesOnce)
 {
     listaCliente();
