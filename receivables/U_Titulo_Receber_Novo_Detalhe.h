@@ -163,6 +163,9 @@ public:
     PopupMenu *PopupMenuInstrucao;
     MenuItem *AdicionaInstrucao1;
     MenuItem *ExcluiInstrucao1;
+    // Set by a caller that opens the window to look only (the payables
+    // approval): instruction lines are never deleted, whatever line is focused.
+    bool SemExclusaoInstrucao = false;
 
     // --- "Observações" and "Comentários" (U_Titulo_Receber_Novo_Detalhe_Abas.cpp) --------------
     DBGrid *DBGrid_Observacao;

@@ -244,7 +244,7 @@ void TF_Titulo_Receber_Novo_Detalhe::Q_InstrucaoAfterScroll(DataSet &D)
         l.NecessitaAprovacao = D.FieldByName(S("NECESSITA_APROVACAO")).AsInteger() == 1;
         l.SituacaoAprovacao = D.FieldByName(S("SITUACAO_APROVACAO")).AsString();
     }
-    const bool exclui = Abas::PodeExcluirInstrucao(l);
+    const bool exclui = !SemExclusaoInstrucao && Abas::PodeExcluirInstrucao(l);
     b_del_instrucao->SetEnabled(exclui);
     ExcluiInstrucao1->SetEnabled(exclui);
     b_mod_Instrucao->SetEnabled(

@@ -259,6 +259,6 @@ void MostraTituloReceberSoLeitura(QWidget *Dono, int Empresa, double Chave)
     d->b_parcela->SetVisible(false);
     d->AdrockDBRadioGroup1->ReadOnly = true;
     d->Grava1->SetVisible(false);
+    d->SemExclusaoInstrucao = true; // the window's own line rules would enable "Exclui" again
     F_Titulo_Receber_Novo->B_Altera->Click();
-    d->b_del_instrucao->SetEnabled(false);
 }

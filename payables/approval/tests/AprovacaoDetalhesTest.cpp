@@ -147,7 +147,8 @@ TEST_F(AprovacaoDetalhesTest, InstructionShowsTheReturnOrTheReceivable)
         if (auto *r = qobject_cast<TF_Titulo_Receber_Novo_Detalhe *>(f)) {
             vistas << QStringList{"receber", QString::number(r->MainTable->FieldByName("SEQUENCIAL_TITULO_RECEBER").AsInteger()),
                                   r->Grava1->Visible() ? "grava" : "sem grava", r->b_parcela->isVisible() ? "parcela" : "sem parcela",
-                                  r->AdrockDBRadioGroup1->ReadOnly ? "origem lida" : "origem editavel"}
+                                  r->AdrockDBRadioGroup1->ReadOnly ? "origem lida" : "origem editavel",
+                                  r->b_del_instrucao->isEnabled() || r->ExcluiInstrucao1->Enabled() ? "exclui" : "sem exclui"}
                           .join(' ');
         } else if (auto *d = qobject_cast<TF_AprovacaoTituloPagarDetalhe *>(f)) {
             EXPECT_FALSE(F->Timer1->isActive());
@@ -171,8 +172,8 @@ TEST_F(AprovacaoDetalhesTest, InstructionShowsTheReturnOrTheReceivable)
             (9411, 9410, NULL, 'L', '2026-11-30 10:00:00', 'ANA', '2026-11-30', 'NF-94101', 210.00, 4200.00, 5),
             (9412, 9410, 1, 'D', '2026-12-12 09:10:00', 'ANA', '2026-12-12', 'DEV-1', 9.00, 180.00, 5))");
     EXPECT_EQ(vistas, (QStringList{"devolucao|Detalhes da Devolução|9410|DM-6401|3|2|2|4.200,00|210,00|9,00|TabSheet1|sem pedido",
-                                   "receber 6401 sem grava sem parcela origem lida",
-                                   "receber 6401 sem grava sem parcela origem lida"}));
+                                   "receber 6401 sem grava sem parcela origem lida sem exclui",
+                                   "receber 6401 sem grava sem parcela origem lida sem exclui"}));
     EXPECT_TRUE(F->Timer1->isActive());
     EXPECT_EQ(F_Titulo_Receber_Novo, nullptr);
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
