@@ -1,6 +1,7 @@
 #include "entities/roles/U_Entidade2_Funcionario.h"
 
 #include "entities/roles/DireitosFuncionario.h"
+#include "entities/roles/FolhaFuncionario.h"
 #include "entities/roles/FuncionarioSQL.h"
 
 #include "entities/core/U_Entidade2_Detalhe.h"
@@ -441,6 +442,8 @@ void TF_Entidade2_Funcionario::MontaFolha()
     using namespace Construtores;
     PageControlFolha = new PageControl(TabFolhaPagamento, QStringLiteral("PageControlFolha"));
     TabFolhaPagamento->AddRow(PageControlFolha);
+    MontaAdmissao();
+    MontaCalculo();
     TabArquivos = PageControlFolha->AddSheet(QStringLiteral("TabArquivos"), QStringLiteral("Arquivos Digitais"));
     QWidget *barra = Barra(TabArquivos);
     B_AdicionaArquivo = Botao(barra, QStringLiteral("B_AdicionaArquivo"), QStringLiteral("&Adiciona"),
@@ -453,9 +456,137 @@ void TF_Entidade2_Funcionario::MontaFolha()
     DBGrid_Arquivos->AddColumn(QStringLiteral("TAMANHO"), QStringLiteral("Tamanho"), 110);
     DBGrid_Arquivos->OnCellClick = [this](int, DBGridColumn *) { AbreArquivoDigital(); };
     PageControlFolha->OnChange = [this](QObject *) {
-        if (PageControlFolha->ActivePage() == TabArquivos)
+        TabSheet *aba = PageControlFolha->ActivePage();
+        if (aba == TabArquivos) {
             AbreArquivos();
+        } else if (aba == TabAdmissao) {
+            MostraAdmissao();
+        } else if (aba == TabCalculo) {
+            if (PodeAlterar() && Q_Funcionario->State() == DataSetState::Browse && !Q_Funcionario->IsEmpty())
+                Q_Funcionario->Edit();
+            DBCheckBox_InsalubridadeClick(nullptr);
+        }
     };
+}
+
+void TF_Entidade2_Funcionario::MontaAdmissao()
+{
+    using namespace Construtores;
+    TabAdmissao = PageControlFolha->AddSheet(QStringLiteral("TabAdmissao"), QStringLiteral("Admissão"));
+    DBEdit_DataAdmissao = Campo<DBDateEdit>(TabAdmissao, QStringLiteral("DBEdit_DataAdmissao"), QStringLiteral("Data Admissão"),
+                                            QStringLiteral("DATA_ADMISSAO"));
+    DBEdit_DataAdmissao->OnEnter = [this](QObject *) { admissaoAnterior_ = Q_Funcionario->FieldByName(QStringLiteral("DATA_ADMISSAO")).Value(); };
+    DBEdit_DataAdmissao->OnExit = [this](QObject *s) { DBEdit_DataAdmissaoExit(s); };
+
+    Panel *experiencia = Grupo(TabAdmissao, QStringLiteral("Contrato Experiência"));
+    auto somenteLeitura = [experiencia](const char *nome, const char *coluna) {
+        auto *d = new DBDateEdit(experiencia, QLatin1String(nome), nullptr, QLatin1String(coluna));
+        d->SetReadOnly(true);
+        return d;
+    };
+    experiencia->AddRow(QStringLiteral("Início"),
+                        Linha(experiencia, {somenteLeitura("DBEdit_InicioExperiencia", "DATA_INICIO_EXPERIENCIA"),
+                                            new Label(experiencia, QStringLiteral("lbFinalExperiencia"), QStringLiteral("Final")),
+                                            somenteLeitura("DBEdit_FinalExperiencia", "DATA_FINAL_EXPERIENCIA")}));
+    const QStringList dias = {QStringLiteral("30"), QStringLiteral("45"), QStringLiteral("60"), QStringLiteral("90")};
+    DBComboBox_PrimeiroPeriodo = new DBComboBox(experiencia, QStringLiteral("DBComboBox_PrimeiroPeriodo"), dias, nullptr,
+                                                QStringLiteral("DIAS_PRIMEIRO_PERIODO"), dias);
+    // Connected after the combo's own write, so the row already holds the choice.
+    connect(DBComboBox_PrimeiroPeriodo, &QComboBox::activated, this, [this] { DBComboBox_PrimeiroPeriodoExit(nullptr); });
+    experiencia->AddRow(QStringLiteral("Primeiro Período Dias"), DBComboBox_PrimeiroPeriodo);
+    DBEdit_DiasProrrogacao = new DBEdit(experiencia, QStringLiteral("DBEdit_DiasProrrogacao"), nullptr, QStringLiteral("DIAS_PRORROGACAO"));
+    DBEdit_DiasProrrogacao->OnExit = [this](QObject *s) { DBEdit_DiasProrrogacaoExit(s); };
+    experiencia->AddRow(QStringLiteral("Prorrogação Dias"),
+                        Linha(experiencia, {DBEdit_DiasProrrogacao,
+                                            new Label(experiencia, QStringLiteral("lbInicioProrrogacao"), QStringLiteral("Início")),
+                                            somenteLeitura("DBEdit_InicioProrrogacao", "DATA_INICIO_PRORROGACAO"),
+                                            new Label(experiencia, QStringLiteral("lbFinalProrrogacao"), QStringLiteral("Final")),
+                                            somenteLeitura("DBEdit_FinalProrrogacao", "DATA_FINAL_PRORROGACAO")}));
+
+    DBEdit_SalarioContratual = Campo<DBCurrencyEdit>(TabAdmissao, QStringLiteral("DBEdit_SalarioContratual"),
+                                                     QStringLiteral("Salário Contratual"), QStringLiteral("SALARIO_CONTRATUAL"));
+    Marca(TabAdmissao, QStringLiteral("DBCheckBox_Aprendiz"), QStringLiteral("Aprendiz"), QStringLiteral("APRENDIZ"));
+    Marca(TabAdmissao, QStringLiteral("DBCheckBox_SindicalAdmissao"), QStringLiteral("Contribuiu Sindical Ano Admissão"),
+          QStringLiteral("CONTRIBUICAO_SINDICAL_ADMISSAO"));
+    Panel *exame = Grupo(TabAdmissao, QStringLiteral("Exame Médico"));
+    exame->AddRow(QStringLiteral("Periodicidade"),
+                  new DBComboBox(exame, QStringLiteral("DBComboBox_Periodicidade"), {QStringLiteral("6 meses"), QStringLiteral("12 meses")},
+                                 nullptr, QStringLiteral("PERIODICIDADE_EXAME"), {QStringLiteral("6"), QStringLiteral("12")}));
+    DBEdit_DataUltimoExame = Campo<DBDateEdit>(exame, QStringLiteral("DBEdit_DataUltimoExame"), QStringLiteral("Realizado em"),
+                                               QStringLiteral("DATA_ULTIMO_EXAME"));
+}
+
+void TF_Entidade2_Funcionario::MontaCalculo()
+{
+    using namespace Construtores;
+    TabCalculo = PageControlFolha->AddSheet(QStringLiteral("TabCalculo"), QStringLiteral("Cálculo"));
+    Marca(TabCalculo, QStringLiteral("DBCheckBox_Periculosidade"), QStringLiteral("Possui Adicional Periculosidade"),
+          QStringLiteral("POSSUI_ADICIONAL_PERICULOSIDAD"));
+    DBCheckBox_Insalubridade = Caixa(TabCalculo, QStringLiteral("DBCheckBox_Insalubridade"), QStringLiteral("Possui Adicional Insalubridade"),
+                                     QStringLiteral("POSSUI_ADICIONAL_INSALUBRIDADE"));
+    lbPercentualInsalubridade = new Label(TabCalculo, QStringLiteral("lbPercentualInsalubridade"), QStringLiteral("%"));
+    DBEdit_PercentualInsalubridade = new DBCurrencyEdit(TabCalculo, QStringLiteral("DBEdit_PercentualInsalubridade"), nullptr,
+                                                        QStringLiteral("PERCENTUAL_INSALUBRIDADE"));
+    TabCalculo->AddRow(Linha(TabCalculo, {DBCheckBox_Insalubridade, lbPercentualInsalubridade, DBEdit_PercentualInsalubridade}));
+    DBCheckBox_Insalubridade->OnClick = [this](QObject *s) { DBCheckBox_InsalubridadeClick(s); };
+    const std::pair<const char *, const char *> marcas[] = {
+        {"Contribui Previdência", "CONTRIBUI_PREVIDENCIA"},
+        {"Contribui Mensalidade Social", "CONTRIBUI_MENSALIDADE"},
+        {"Utiliza Vale Transporte", "UTILIZA_VALE_TRANSPORTE"},
+        {"Recebe Cesta Básica", "RECEBE_CESTA_BASICA"},
+        {"Recebe Adiantamento Salarial", "RECEBE_ADIANTAMENTO_SALARIAL"},
+        {"Recebe Hora Extra", "RECEBE_HORA_EXTRA"},
+        {"Cartão Ponto Automático", "CARTAO_PONTO_AUTOMATICO"},
+        {"Contribui Confederativa", "CONTRIBUI_CONFEDERATIVA"},
+        {"Utiliza Vale Refeição", "UTILIZA_VALE_REFEICAO"},
+        {"Recebe Gratificação Função", "RECEBE_GRATIFICACAO_FUNCAO"},
+        {"Contribui Sindical", "CONTRIBUI_SINDICAL"}};
+    for (const auto &[rotulo, coluna] : marcas)
+        Marca(TabCalculo, QStringLiteral("DBCheckBox_") + QLatin1String(coluna), QString::fromUtf8(rotulo), QLatin1String(coluna));
+}
+
+// Showing "Admissão": the row goes into edit and the trial contract is
+// recomputed; the contractual salary can be typed only while it is zero.
+void TF_Entidade2_Funcionario::MostraAdmissao()
+{
+    DataSet &q = *Q_Funcionario;
+    if (PodeAlterar() && !q.IsEmpty()) {
+        if (q.State() == DataSetState::Browse)
+            q.Edit();
+        FolhaFuncionario::CalculaContratoExperiencia(q);
+    }
+    const bool zero = q.FieldByName(QStringLiteral("SALARIO_CONTRATUAL")).AsFloat() == 0;
+    DBEdit_SalarioContratual->setEnabled(zero);
+}
+
+void TF_Entidade2_Funcionario::DBEdit_DataAdmissaoExit(QObject *)
+{
+    DataSet &q = *Q_Funcionario;
+    if (q.State() != DataSetState::Edit && q.State() != DataSetState::Insert)
+        return;
+    FolhaFuncionario::CalculaContratoExperiencia(q);
+    FolhaFuncionario::PreencheExame(q, admissaoAnterior_);
+}
+
+void TF_Entidade2_Funcionario::DBComboBox_PrimeiroPeriodoExit(QObject *)
+{
+    DataSet &q = *Q_Funcionario;
+    if (q.State() == DataSetState::Edit || q.State() == DataSetState::Insert)
+        FolhaFuncionario::CalculaContratoExperiencia(q);
+}
+
+void TF_Entidade2_Funcionario::DBEdit_DiasProrrogacaoExit(QObject *)
+{
+    DataSet &q = *Q_Funcionario;
+    if (q.State() == DataSetState::Edit || q.State() == DataSetState::Insert)
+        FolhaFuncionario::CalculaProrrogacao(q);
+}
+
+void TF_Entidade2_Funcionario::DBCheckBox_InsalubridadeClick(QObject *)
+{
+    const bool possui = DBCheckBox_Insalubridade->Checked();
+    lbPercentualInsalubridade->setVisible(possui);
+    DBEdit_PercentualInsalubridade->setVisible(possui);
 }
 
 // --- Rules between the right boxes --------------------------------------------------------
@@ -664,6 +795,7 @@ void TF_Entidade2_Funcionario::AbreArquivos()
 
 void TF_Entidade2_Funcionario::Q_FuncionarioAfterOpen()
 {
+    admissaoAnterior_ = Q_Funcionario->IsEmpty() ? Variant() : Q_Funcionario->FieldByName(QStringLiteral("DATA_ADMISSAO")).Value();
     cbPagamentoOrcamento->SetChecked(
         !Q_Funcionario->IsEmpty() && PagamentoOrcamentoMarcado(Q_Funcionario->FieldByName(QStringLiteral("APROVACAO_ORCAMENTO")).Value()));
     RegraDependente("PERMITE_ALTERAR_LOTE_IMP_EQTA", "SOLICITA_SENHA_ALTERA_LOTE", false);
@@ -816,6 +948,8 @@ void TF_Entidade2_Funcionario::Q_FuncionarioAfterInsert()
     q.FieldByName(QStringLiteral("SITUACAO")).SetAsString(QStringLiteral("A"));
     q.FieldByName(QStringLiteral("TIPO")).SetAsString(QStringLiteral("PR"));
     AplicaDireitosNovaLinha(q);
+    FolhaFuncionario::AplicaPadroes(q);
+    admissaoAnterior_ = Variant();
     q.FieldByName(QStringLiteral("SEXO")).SetAsString(QStringLiteral("F"));
     q.FieldByName(QStringLiteral("CASADO_BRASILEIRO")).SetAsString(Nao);
     q.FieldByName(QStringLiteral("DEFICIENTE_FISICO")).SetAsString(Nao);
@@ -1018,6 +1152,8 @@ void TF_Entidade2_Funcionario::Q_FuncionarioBeforePost()
         FocaControle(DBEdit_Empresa);
         throw Abort();
     }
+    // An empty exam date takes a new admission date.
+    FolhaFuncionario::PreencheExame(q, admissaoAnterior_);
     // 1. One row per person, company and type, dismissed rows included.
     if (q.State() == DataSetState::Insert) {
         Consulta mesma(FuncionarioSQL::MesmaEmpresaETipo);

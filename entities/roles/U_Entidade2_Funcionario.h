@@ -107,8 +107,22 @@ public:
     DBRadioGroup *rgAprovacaoOrcamento;
     QGroupBox *gbFormaEntrada;
 
-    // "Folha Pagamento" > "Arquivos Digitais"
+    // "Folha Pagamento" > "Admissão"
     PageControl *PageControlFolha;
+    TabSheet *TabAdmissao;
+    DBDateEdit *DBEdit_DataAdmissao;
+    DBComboBox *DBComboBox_PrimeiroPeriodo;
+    DBEdit *DBEdit_DiasProrrogacao;
+    DBCurrencyEdit *DBEdit_SalarioContratual;
+    DBDateEdit *DBEdit_DataUltimoExame;
+
+    // "Folha Pagamento" > "Cálculo"
+    TabSheet *TabCalculo;
+    DBCheckBox *DBCheckBox_Insalubridade;
+    Label *lbPercentualInsalubridade;
+    DBCurrencyEdit *DBEdit_PercentualInsalubridade;
+
+    // "Folha Pagamento" > "Arquivos Digitais"
     TabSheet *TabArquivos;
     DBGrid *DBGrid_Arquivos;
     SpeedButton *B_AdicionaArquivo;
@@ -157,6 +171,14 @@ public:
     void B_ExcluiArquivoClick(QObject *Sender);
     // A click on a digital file opens it with the desktop.
     void AbreArquivoDigital();
+    // Leaving the admission date or the first period recomputes the trial
+    // contract (and fills an empty exam date); leaving the extension days
+    // recomputes the extension alone.
+    void DBEdit_DataAdmissaoExit(QObject *Sender);
+    void DBComboBox_PrimeiroPeriodoExit(QObject *Sender);
+    void DBEdit_DiasProrrogacaoExit(QObject *Sender);
+    // The percentage shows only for a row with the unhealthiness allowance.
+    void DBCheckBox_InsalubridadeClick(QObject *Sender);
     void cbPagamentoOrcamentoClick(QObject *Sender);
 
     // The session user may grant rights and link logins (KAVRO_ADMIN or KAVRO).
@@ -216,4 +238,10 @@ private:
     bool administrador_ = false;
     QString loginTravado_;
     bool mostrando_ = false;
+    // The admission date when its editor was entered (or the row was read):
+    // only a new date fills an empty exam date.
+    Variant admissaoAnterior_;
+    void MontaAdmissao();
+    void MontaCalculo();
+    void MostraAdmissao();
 };

@@ -953,3 +953,118 @@ TEST_F(FuncionarioTest, AnInactiveEntityIsReadOnlyOnEveryTab)
 }
 
 } // namespace
+
+TEST_F(FuncionarioTest, ANewRowTakesThePayrollDefaultsAndStoresThem)
+{
+    pessoa(9763, "LIA FOLHA");
+    abre(9763);
+    digita("CODIGO_EMPRESA", QStringLiteral("1"));
+    digita("REFERENCIA_NUMERICA", QStringLiteral("9763"));
+    ASSERT_TRUE(grava()) << mensagens.join(u'|').toStdString();
+    const std::pair<const char *, const char *> padroes[] = {
+        {"ESTAGIARIO", "0"}, {"APRENDIZ", "0"}, {"CONTRIBUICAO_SINDICAL_ADMISSAO", "0"}, {"DIAS_PRIMEIRO_PERIODO", "30"},
+        {"PERIODICIDADE_EXAME", "6"}, {"TIPO_CONTA", "S"}, {"POSSUI_ADICIONAL_PERICULOSIDAD", "0"},
+        {"POSSUI_ADICIONAL_INSALUBRIDADE", "0"}, {"CONTRIBUI_PREVIDENCIA", "0"}, {"CONTRIBUI_MENSALIDADE", "0"},
+        {"UTILIZA_VALE_TRANSPORTE", "0"}, {"RECEBE_CESTA_BASICA", "0"}, {"RECEBE_ADIANTAMENTO_SALARIAL", "1"},
+        {"RECEBE_HORA_EXTRA", "1"}, {"CARTAO_PONTO_AUTOMATICO", "0"}, {"CONTRIBUI_CONFEDERATIVA", "1"},
+        {"UTILIZA_VALE_REFEICAO", "0"}, {"RECEBE_GRATIFICACAO_FUNCAO", "0"}, {"CONTRIBUI_SINDICAL", "1"}};
+    for (const auto &[col, esperado] : padroes)
+        EXPECT_EQ(coluna(9763, col), esperado) << col;
+    // No admission date yet: no trial contract, no exam date.
+    EXPECT_EQ(coluna(9763, "DATA_FINAL_EXPERIENCIA") + coluna(9763, "DATA_ULTIMO_EXAME"), "<nulo><nulo>");
+}
+
+TEST_F(FuncionarioTest, TheTrialContractAndItsExtensionStayWithinNinetyDays)
+{
+    struct Caso {
+        const char *primeiro, *prorrogacao;  // typed ("" = none)
+        const char *fimExperiencia, *dias, *inicio, *fim;
+    };
+    // Admission on 2026-03-02.
+    const Caso casos[] = {
+        {"30", "", "31/03/2026", "60", "01/04/2026", "30/05/2026"},
+        {"45", "60", "15/04/2026", "45", "16/04/2026", "30/05/2026"},
+        {"60", "10", "30/04/2026", "10", "01/05/2026", "10/05/2026"},
+        {"90", "", "30/05/2026", "0", "", ""},
+        {"30", "-5", "31/03/2026", "0", "", ""},
+    };
+    auto *w = abre(Joana);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.primeiro) + "/" + c.prorrogacao);
+        digita("DIAS_PRIMEIRO_PERIODO", QLatin1String(c.primeiro));
+        digita("DIAS_PRORROGACAO", QLatin1String(c.prorrogacao));
+        digita("DATA_ADMISSAO", QStringLiteral("02/03/2026"));
+        w->DBEdit_DataAdmissaoExit(nullptr);
+        EXPECT_EQ(campo("DATA_INICIO_EXPERIENCIA"), "02/03/2026");
+        EXPECT_EQ(campo("DATA_FINAL_EXPERIENCIA"), c.fimExperiencia);
+        EXPECT_EQ(campo("DIAS_PRORROGACAO"), c.dias);
+        EXPECT_EQ(campo("DATA_INICIO_PRORROGACAO"), c.inicio);
+        EXPECT_EQ(campo("DATA_FINAL_PRORROGACAO"), c.fim);
+    }
+    // Leaving the extension days recomputes the extension alone.
+    digita("DIAS_PRIMEIRO_PERIODO", QStringLiteral("45"));
+    digita("DIAS_PRORROGACAO", QStringLiteral("20"));
+    w->DBEdit_DiasProrrogacaoExit(nullptr);
+    EXPECT_EQ(campo("DATA_FINAL_EXPERIENCIA"), "31/03/2026");  // not recomputed
+    EXPECT_EQ(campo("DATA_INICIO_PRORROGACAO"), "01/04/2026");
+    EXPECT_EQ(campo("DATA_FINAL_PRORROGACAO"), "20/04/2026");
+    w->DBComboBox_PrimeiroPeriodoExit(nullptr);
+    EXPECT_EQ(campo("DATA_FINAL_EXPERIENCIA"), "15/04/2026");
+    EXPECT_EQ(campo("DATA_INICIO_PRORROGACAO"), "16/04/2026");
+    EXPECT_EQ(campo("DATA_FINAL_PRORROGACAO"), "05/05/2026");
+    ASSERT_TRUE(grava()) << mensagens.join(u'|').toStdString();
+    EXPECT_EQ(coluna(Joana, "DATA_FINAL_PRORROGACAO"), "2026-05-05");
+
+    // An empty admission date leaves the trial dates and the exam date alone.
+    digita("DATA_ULTIMO_EXAME", QString());
+    digita("DATA_ADMISSAO", QString());
+    w->DBEdit_DataAdmissaoExit(nullptr);
+    EXPECT_EQ(campo("DATA_FINAL_EXPERIENCIA"), "15/04/2026");
+    EXPECT_EQ(campo("DATA_ULTIMO_EXAME"), "");
+}
+
+TEST_F(FuncionarioTest, ANewAdmissionDateFillsAnEmptyExamDate)
+{
+    auto *w = abre(Joana);
+    // A new date with an empty exam date: filled on leaving the field.
+    w->DBEdit_DataAdmissao->OnEnter(nullptr);
+    digita("DATA_ADMISSAO", QStringLiteral("02/03/2026"));
+    w->DBEdit_DataAdmissaoExit(nullptr);
+    EXPECT_EQ(campo("DATA_ULTIMO_EXAME"), "02/03/2026");
+    ASSERT_TRUE(grava()) << mensagens.join(u'|').toStdString();
+    EXPECT_EQ(coluna(Joana, "DATA_ULTIMO_EXAME"), "2026-03-02");
+
+    // A filled exam date stays.
+    w->DBEdit_DataAdmissao->OnEnter(nullptr);
+    digita("DATA_ADMISSAO", QStringLiteral("05/03/2026"));
+    w->DBEdit_DataAdmissaoExit(nullptr);
+    EXPECT_EQ(campo("DATA_ULTIMO_EXAME"), "02/03/2026");
+
+    // The same date as before does not fill it, neither on leaving nor on saving.
+    ASSERT_TRUE(grava()) << mensagens.join(u'|').toStdString();
+    abre(Joana);
+    digita("DATA_ULTIMO_EXAME", QString());
+    janela_->DBEdit_DataAdmissao->OnEnter(nullptr);
+    janela_->DBEdit_DataAdmissaoExit(nullptr);
+    ASSERT_TRUE(grava()) << mensagens.join(u'|').toStdString();
+    EXPECT_EQ(coluna(Joana, "DATA_ULTIMO_EXAME"), "<nulo>");
+
+    // A date typed without leaving the field is caught by the save.
+    digita("DATA_ADMISSAO", QStringLiteral("09/03/2026"));
+    ASSERT_TRUE(grava()) << mensagens.join(u'|').toStdString();
+    EXPECT_EQ(coluna(Joana, "DATA_ULTIMO_EXAME"), "2026-03-09");
+}
+
+TEST_F(FuncionarioTest, ThePercentageShowsOnlyWithTheUnhealthinessAllowance)
+{
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET utiliza_folha_pagamento = 1");
+    auto *w = abre(Joana);
+    w->PageControl1->SetActivePage(w->TabFolhaPagamento);
+    w->PageControlFolha->SetActivePage(w->TabCalculo);
+    EXPECT_EQ(w->Q_Funcionario->State(), DataSetState::Edit);
+    EXPECT_FALSE(w->DBEdit_PercentualInsalubridade->isVisibleTo(w->TabCalculo));
+    digita("POSSUI_ADICIONAL_INSALUBRIDADE", QStringLiteral("1"));
+    w->DBCheckBox_InsalubridadeClick(nullptr);
+    EXPECT_TRUE(w->DBEdit_PercentualInsalubridade->isVisibleTo(w->TabCalculo));
+    EXPECT_TRUE(w->lbPercentualInsalubridade->isVisibleTo(w->TabCalculo));
+}
