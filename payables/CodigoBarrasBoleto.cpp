@@ -1,6 +1,7 @@
 #include "payables/CodigoBarrasBoleto.h"
 
 #include "foundation/Rotinas.h"
+#include "platform/db/Query.h"
 #include "platform/types/Format.h"
 
 #include <algorithm>
@@ -43,6 +44,23 @@ QString ChecaCodigoBoleto(const QString &Texto, bool LinhaDigitavel)
     if (!ValidaCodigoBarras(Texto))
         return S("Atenção! Código de Barra Incorreto!\rDígito verificador do Código de Barras não confere!");
     return {};
+}
+
+std::vector<PecaLeiaute> PecasDoTipoCodBar(double IdTipoCodBar, int Tipo)
+{
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(S(R"(SELECT NOME_CAMPO, DESCRICAO, POSICAO, TAMANHO
+  FROM KAVRO_FIN.V_CONFIG_BOLETO
+ WHERE ID_TIPO_CODBAR = :Id_Tipo_CodBar
+   AND TIPO = :Tipo
+ ORDER BY ORDEM, SEQUENCIAL_CONFIG_BOLETO)"));
+    q.ParamByName(QStringLiteral("Id_Tipo_CodBar")).SetAsFloat(IdTipoCodBar);
+    q.ParamByName(QStringLiteral("Tipo")).SetAsInteger(Tipo);
+    q.Open();
+    std::vector<PecaLeiaute> pecas;
+    for (q.First(); !q.Eof(); q.Next())
+        pecas.push_back({q.Fields(0).AsString(), q.Fields(1).AsString(), q.Fields(2).AsInteger(), q.Fields(3).AsInteger()});
+    return pecas;
 }
 
 int PosicaoMaxima(const std::vector<PecaLeiaute> &Pecas)

@@ -47,6 +47,10 @@ public:
     virtual void Grava(const QString &Campo, const QVariant &Valor) = 0;
 };
 
+// The pieces configured for a bar-code type (null reads as 0) and kind (0: bar
+// code, 1: digitable line), in their order.
+std::vector<PecaLeiaute> PecasDoTipoCodBar(double IdTipoCodBar, int Tipo);
+
 // The greatest last position the pieces reach.
 int PosicaoMaxima(const std::vector<PecaLeiaute> &Pecas);
 

@@ -6,6 +6,7 @@
 #include "boleto/engine/bolCobranca.h"
 #include "platform/types/Exception.h"
 #include "platform/types/Format.h"
+#include "testsupport/DataBaseTest.h"
 
 #include <QFile>
 #include <QStringList>
@@ -164,6 +165,34 @@ TEST(CodigoBarrasBoleto, DivisaoPelasPecasConfiguradas)
     EXPECT_EQ(TextoCampoGrade(g, S("FATOR_VENCIMENTO")), S("0"));
     EXPECT_EQ(TextoCampoGrade(g, S("VALOR_DOCUMENTO")), S("123,45"));
     EXPECT_EQ(TextoCampoGrade(g, S("CAMPO_LIVRE")), S("O'Brien"));
+}
+
+// The demo's Itaú slip type: bank, the whole code, wallet and our number from
+// the bar code; the whole line from the line; the bills' type has no pieces.
+class PecasConfiguradas : public testsupport::DataBaseTest {};
+
+TEST_F(PecasConfiguradas, DivideOBoletoItauPelasLinhasDoTipo)
+{
+    const QString codigo = casos("slip")[1][1], linha = casos("slip")[1][2];
+    const std::vector<PecaLeiaute> pecas = PecasDoTipoCodBar(68801, 0);
+    ASSERT_EQ(pecas.size(), 4u);
+    EXPECT_EQ(PosicaoMaxima(pecas), 44);
+    Registro r;
+    EXPECT_EQ(DivideCodigoBoleto(codigo, pecas, r), QString());
+    EXPECT_EQ(r.Valor("CODIGO_COMPENSACAO").toString(), S("341"));
+    EXPECT_EQ(r.Valor("CODIGO_BARRA_BOLETO").toString(), codigo);
+    EXPECT_EQ(r.Valor("CARTEIRA").toString(), S("157"));
+    EXPECT_EQ(r.Valor("NOSSO_NUMERO").toString(), S("00123456"));
+
+    const std::vector<PecaLeiaute> daLinha = PecasDoTipoCodBar(68801, 1);
+    ASSERT_EQ(daLinha.size(), 1u);
+    EXPECT_EQ(DivideCodigoBoleto(linha.left(46), daLinha, r),
+              MensagemCodigoInsuficiente(47, 46));
+    EXPECT_EQ(DivideCodigoBoleto(linha, daLinha, r), QString());
+    EXPECT_EQ(r.Valor("LINHA_DIGITAVEL_BOLETO").toString(), linha);
+
+    EXPECT_TRUE(PecasDoTipoCodBar(68802, 0).empty());
+    EXPECT_TRUE(PecasDoTipoCodBar(68801, 2).empty());
 }
 
 TEST(CodigoBarrasArrecadacao, ContasReaisDecompostas)
