@@ -347,6 +347,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *Owner) : TF_DetailGrid
         if (i.column() == 1)
             Application::RunHandler(cxGridAnexos, [this] { cxGridAnexosDBTVNOME_ARQUIVOPropertiesStartClick(); });
     });
+    MontaNotasEntrada();
     B_AnexosNotaEntrada = new SpeedButton(TabSheet6, QStringLiteral("B_AnexosNotaEntrada"), S(" &Anexos"));
     TabSheet6->AddRow(B_AnexosNotaEntrada);
     B_AnexosNotaEntrada->OnClick = [this](QObject *s) { B_AnexosNotaEntradaClick(s); };
@@ -1180,7 +1181,7 @@ void TF_Titulo_Pagar_Detalhe::RG_OrigemClick(QObject *)
 void TF_Titulo_Pagar_Detalhe::reabreNotaEntrada()
 {
     Q_NotaEntrada->Close();
-    Q_NotaEntrada->ParamByName(QStringLiteral("chave"))
+    Q_NotaEntrada->ParamByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"))
         .SetValue(titulo().FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).Value());
     Q_NotaEntrada->Open();
     B_AnexosNotaEntrada->setEnabled(!Q_NotaEntrada->IsEmpty());

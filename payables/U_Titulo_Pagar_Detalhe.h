@@ -381,7 +381,9 @@ public:
     void Q_TituloPagarAnexosBeforePost(DataSet &DataSet);
     void Q_TituloPagarAnexosAfterPost(DataSet &DataSet);
     void B_AnexosNotaEntradaClick(QObject *Sender);
-    // "&Vencimentos": the payables of the current invoice of the tab.
+    // The invoices of the title; "&Vencimentos": the payables of the chosen one.
+    DBGrid *dbg_NotaEntrada;
+    void MontaNotasEntrada();
     SpeedButton *SpeedButton6;
     void SpeedButton6Click(QObject *Sender);
     void AbreAnexos();

@@ -24,6 +24,19 @@ Query *consulta(QObject *dono, const char *nome, const QString &sql)
     return q;
 }
 
+struct Coluna {
+    const char *campo, *titulo;
+    int largura;
+    const char *formato;
+};
+
+void colunas(DBGrid *g, std::initializer_list<Coluna> lista)
+{
+    g->SetReadOnly(true);
+    for (const auto &c : lista)
+        g->AddColumn(QString::fromLatin1(c.campo), S(c.titulo), c.largura, QString::fromLatin1(c.formato));
+}
+
 } // namespace
 
 void TF_Titulo_Pagar_Detalhe::MontaVinculos()
@@ -42,17 +55,10 @@ void TF_Titulo_Pagar_Detalhe::MontaVinculos()
     tbs_Conversao->AddRow(S("Valor"), lbValorConversao);
     const auto lista = [this](const char *nome, Query *q) {
         auto *g = new DBGrid(tbs_Conversao, QString::fromLatin1(nome), q);
-        g->SetReadOnly(true);
-        const struct {
-            const char *campo, *titulo;
-            int largura;
-            const char *formato;
-        } colunas[] = {{"LOCAL", "Local", 45, ""},           {"EMPRESA", "Empresa", 55, ""},
+        colunas(g, {{"LOCAL", "Local", 45, ""},           {"EMPRESA", "Empresa", 55, ""},
                        {"CHAVE", "Chave", 70, ""},           {"ESP", "Esp", 45, ""},
                        {"NUMERO_TITULO", "Número Título", 110, ""}, {"EMISSAO", "Emissão", 80, "dd/mm/yyyy"},
-                       {"VENCIMENTO", "Vencimento", 80, "dd/mm/yyyy"}, {"VALOR", "Valor", 100, FormatoValor}};
-        for (const auto &c : colunas)
-            g->AddColumn(QString::fromLatin1(c.campo), S(c.titulo), c.largura, QString::fromLatin1(c.formato));
+                       {"VENCIMENTO", "Vencimento", 80, "dd/mm/yyyy"}, {"VALOR", "Valor", 100, FormatoValor}});
         // The title shown in navy, the others in black; the selected row in white.
         g->OnCellColors = [this, g, q](int linha, DBGridColumn *, bool selecionada) {
             if (selecionada)
@@ -81,23 +87,11 @@ void TF_Titulo_Pagar_Detalhe::MontaVinculos()
     Q_ConversaoDestino->AfterOpen += [cabecalho](DataSet &) { cabecalho(); };
     Q_ConversaoDestino->AfterScroll += [cabecalho](DataSet &) { cabecalho(); };
 
-    // "&Vencimentos" of the invoice tab.
-    SpeedButton6 = new SpeedButton(TabSheet6, QStringLiteral("SpeedButton6"), S("&Vencimentos"));
-    SpeedButton6->OnClick = [this](QObject *s) { SpeedButton6Click(s); };
-    TabSheet6->AddRow(SpeedButton6);
-
     // "Títulos de Adiantamento".
     dbgTitulosAdiantamento = new DBGrid(tabTitulosAdiantamento, QStringLiteral("dbgTitulosAdiantamento"), Q_TitulosAdiantamento);
-    dbgTitulosAdiantamento->SetReadOnly(true);
-    const struct {
-        const char *campo, *titulo;
-        int largura;
-        const char *formato;
-    } colunas[] = {{"SEQUENCIAL_TITULO_PAGAR", "Chave", 70, ""}, {"NUMERO_TITULO", "Número Título", 110, ""},
+    colunas(dbgTitulosAdiantamento, {{"SEQUENCIAL_TITULO_PAGAR", "Chave", 70, ""}, {"NUMERO_TITULO", "Número Título", 110, ""},
                    {"VALOR", "Valor Título", 100, FormatoValor},    {"DATA_BAIXA", "Data Baixa", 80, "dd/mm/yyyy"},
-                   {"RAZAO_SOCIAL", "Fornecedor", 220, ""},         {"VALOR_PAGO", "Valor Pago", 100, FormatoValor}};
-    for (const auto &c : colunas)
-        dbgTitulosAdiantamento->AddColumn(QString::fromLatin1(c.campo), S(c.titulo), c.largura, QString::fromLatin1(c.formato));
+                   {"RAZAO_SOCIAL", "Fornecedor", 220, ""},         {"VALOR_PAGO", "Valor Pago", 100, FormatoValor}});
     tabTitulosAdiantamento->AddRow(dbgTitulosAdiantamento);
     lbTotalPago = new Label(tabTitulosAdiantamento, QStringLiteral("lbTotalPago"), QString());
     tabTitulosAdiantamento->AddRow(S("Total Pago"), lbTotalPago);
@@ -105,6 +99,21 @@ void TF_Titulo_Pagar_Detalhe::MontaVinculos()
         lbTotalPago->SetCaption(FormatFloat(QString::fromLatin1(FormatoValor),
                                             d.IsEmpty() ? 0 : d.FieldByName(QStringLiteral("TOTAL_PAGO")).AsFloat()));
     };
+}
+
+void TF_Titulo_Pagar_Detalhe::MontaNotasEntrada()
+{
+    // The invoice tab: the title's invoices and "&Vencimentos" of the chosen one.
+    dbg_NotaEntrada = new DBGrid(TabSheet6, QStringLiteral("dbg_NotaEntrada"), Q_NotaEntrada);
+    colunas(dbg_NotaEntrada, {{"NOTA_ENTRADA", "Nota Entrada", 80, ""},        {"ESPECIE", "Espécie", 50, ""},
+                       {"SERIE", "Série", 40, ""},                      {"DATA_ENTRADA", "Data Entrada", 80, "dd/mm/yyyy"},
+                       {"DATA_EMISSAO", "Data Emissão", 80, "dd/mm/yyyy"}, {"DESC_CATEGORIA", "Categoria", 180, ""},
+                       {"VALOR_TOTAL", "Valor Total", 100, ",0.00"},    {"VALOR_PAGO", "Valor Pago", 100, ",0.00"},
+                       {"ADIANTAMENTO", "Valor Adiantamento", 110, ",0.00"}, {"ORDEM_COMPRA", "Ordem Compra", 180, ""}});
+    TabSheet6->AddRow(dbg_NotaEntrada);
+    SpeedButton6 = new SpeedButton(TabSheet6, QStringLiteral("SpeedButton6"), S("&Vencimentos"));
+    SpeedButton6->OnClick = [this](QObject *s) { SpeedButton6Click(s); };
+    TabSheet6->AddRow(SpeedButton6);
 }
 
 void TF_Titulo_Pagar_Detalhe::AbreVinculos()

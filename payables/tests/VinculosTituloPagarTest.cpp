@@ -82,15 +82,15 @@ TEST_F(VinculosTituloPagarTest, AdvancesUsedToPayTheTitle)
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
-// "&Vencimentos": the payables of the title's invoice, the one naming it and
-// the one linked by a due-date row.
+// "&Vencimentos" of a title linked to an invoice by a due-date row: the
+// invoice's payables, the one naming it and the one linked by that row.
 TEST_F(VinculosTituloPagarTest, DueDatesOfTheInvoice)
 {
     testsupport::execAdmin("INSERT INTO kavro_mat.vencimentos_nota (sequencial_nota_entrada, sequencial_titulo_pagar, valor_pago)"
                            " VALUES (9402, 5909, 100)");
     QStringList linhas;
     QString legenda;
-    edita(5928, [&] { detalhe()->SpeedButton6->Click(); detalhe()->Cancela(); },
+    edita(5909, [&] { detalhe()->SpeedButton6->Click(); detalhe()->Cancela(); },
           [&](Form *w) {
               auto *v = qobject_cast<TF_Titulo_Pagar_Vencimentos_Notas_Entrada *>(w);
               if (!v)
@@ -106,6 +106,50 @@ TEST_F(VinculosTituloPagarTest, DueDatesOfTheInvoice)
     EXPECT_EQ(linhas.size(), 2) << linhas.join(',').toStdString();
     EXPECT_TRUE(linhas.contains("5928 Notas de Entradas")) << linhas.join(',').toStdString();
     EXPECT_EQ(F_Titulo_Pagar_Vencimentos_Notas_Entrada, nullptr);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// The invoice tab lists the invoice a title names, the invoices whose due-date
+// rows point to it (with what advances paid of them), and every invoice of
+// the livestock settlement it pays, which then hides the other two.
+TEST_F(VinculosTituloPagarTest, InvoicesOfTheTitleFromEachSource)
+{
+    testsupport::execAdmin(R"(
+        INSERT INTO kavro_mat.vencimentos_nota (sequencial_nota_entrada, sequencial_titulo_pagar, valor_pago)
+            VALUES (9401, 5905, 200), (9401, 5903, 150);
+        INSERT INTO kavro_pec.acerto (id_acerto, id_ordem_compra_gado, data, valor_adiantamento) VALUES (9421, 77, DATE '2026-12-10', 500);
+        INSERT INTO kavro_pec.acerto_nota_fiscal (id_acerto, sequencial_nota_entrada) VALUES (9421, 9401), (9421, 9402);
+        INSERT INTO kavro_pec.acerto_forma_pagamento (id_acerto, sequencial_titulo_pagar) VALUES (9421, 5909))");
+    const auto notas = [this](double titulo) {
+        QStringList linhas;
+        bool anexos = false;
+        edita(titulo, [&] {
+            Query &q = *detalhe()->Q_NotaEntrada;
+            for (q.First(); !q.Eof(); q.Next())
+                linhas << QStringList{q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsString(), q.FieldByName("DESC_CATEGORIA").AsString(),
+                                      QString::number(q.FieldByName("VALOR_PAGO").AsFloat()),
+                                      QString::number(q.FieldByName("ADIANTAMENTO").AsFloat()),
+                                      q.FieldByName("ORDEM_COMPRA").AsString()}
+                              .join('|');
+            q.First();
+            anexos = detalhe()->B_AnexosNotaEntrada->isEnabled();
+            detalhe()->Cancela();
+        });
+        novaLista();
+        return std::make_pair(linhas, anexos);
+    };
+    const auto nomeada = notas(5928);
+    const auto vencimentos = notas(5905);
+    const auto acerto = notas(5909);
+    const auto nenhuma = notas(5906);
+    testsupport::execAdmin("DELETE FROM kavro_mat.vencimentos_nota WHERE sequencial_nota_entrada = 9401;"
+                           "DELETE FROM kavro_pec.acerto WHERE id_acerto = 9421");
+    EXPECT_EQ(nomeada.first, QStringList{"9402|10 - Compra para Comercialização|3140|0|3301, 3302"});
+    EXPECT_TRUE(nomeada.second);
+    EXPECT_EQ(vencimentos.first, QStringList{"9401||200|150|"});
+    EXPECT_EQ(acerto.first, (QStringList{"9401||0|500|77 - 10/12/2026", "9402|10 - Compra para Comercialização|3140|500|77 - 10/12/2026"}));
+    EXPECT_TRUE(nenhuma.first.isEmpty());
+    EXPECT_FALSE(nenhuma.second);
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
