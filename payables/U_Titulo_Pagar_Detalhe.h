@@ -384,6 +384,8 @@ public:
     // The invoices of the title; "&Vencimentos": the payables of the chosen one.
     DBGrid *dbg_NotaEntrada;
     void MontaNotasEntrada();
+    Query *Q_TipoBaixa;     // titles settled with the title (an advance)
+    DBGrid *dbg_TipoBaixa;  // shown for an advance only
     SpeedButton *SpeedButton6;
     void SpeedButton6Click(QObject *Sender);
     void AbreAnexos();

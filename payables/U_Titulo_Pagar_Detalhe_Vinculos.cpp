@@ -114,6 +114,13 @@ void TF_Titulo_Pagar_Detalhe::MontaNotasEntrada()
     SpeedButton6 = new SpeedButton(TabSheet6, QStringLiteral("SpeedButton6"), S("&Vencimentos"));
     SpeedButton6->OnClick = [this](QObject *s) { SpeedButton6Click(s); };
     TabSheet6->AddRow(SpeedButton6);
+    // An advance's tab ("Compensação") also lists the titles settled with it.
+    Q_TipoBaixa = consulta(this, "Q_TipoBaixa", S(TituloPagarVinculosSQL::TipoBaixa));
+    dbg_TipoBaixa = new DBGrid(TabSheet6, QStringLiteral("dbg_TipoBaixa"), Q_TipoBaixa);
+    colunas(dbg_TipoBaixa, {{"SEQUENCIAL_TITULO_PAGAR", "Chave", 70, ""}, {"NUMERO_TITULO", "Número", 110, ""},
+                            {"RAZAO_SOCIAL", "Fornecedor", 220, ""},      {"DATA_BAIXA", "Data Baixa", 80, "dd/mm/yyyy"},
+                            {"VALOR_PAGO", "Valor Pago", 100, ",0.00"}});
+    TabSheet6->AddRow(S("Tipo Baixa"), dbg_TipoBaixa);
 }
 
 void TF_Titulo_Pagar_Detalhe::AbreVinculos()
@@ -130,6 +137,10 @@ void TF_Titulo_Pagar_Detalhe::AbreVinculos()
         q->Open();
     }
     PageControl1->setTabVisible(PageControl1->indexOf(tbs_Conversao), !Q_ConversaoDestino->IsEmpty());
+    Q_TipoBaixa->Close();
+    Q_TipoBaixa->ParamByName(QStringLiteral("CHAVE")).SetValue(chave);
+    Q_TipoBaixa->Open();
+    dbg_TipoBaixa->setVisible(titulo().FieldByName(QStringLiteral("ORIGEM")).AsString() == QLatin1String("A"));
     Q_TitulosAdiantamento->Close();
     Q_TitulosAdiantamento->ParamByName(QStringLiteral("sequencial_titulo_pagar")).SetValue(chave);
     Q_TitulosAdiantamento->Open();

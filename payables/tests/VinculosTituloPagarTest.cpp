@@ -65,10 +65,22 @@ TEST_F(VinculosTituloPagarTest, AdvancesUsedToPayTheTitle)
         visivel = detalhe()->PageControl1->isTabVisible(detalhe()->PageControl1->indexOf(detalhe()->tabTitulosAdiantamento));
         detalhe()->Cancela();
     });
-    testsupport::execAdmin("DELETE FROM kavro_fin.pagamento_tit_com_adiantamento WHERE id_pagamento_tit_com_adiantamento IN (9405, 9406)");
     EXPECT_TRUE(visivel);
     EXPECT_EQ(adiantamentos, (QStringList{"5905 100", "5906 50.5"}));
     EXPECT_EQ(total, "150,50");
+
+    // The advance 5905 lists the title it settled.
+    QStringList baixas;
+    novaLista();
+    edita(5905, [&] {
+        Query &q = *detalhe()->Q_TipoBaixa;
+        for (q.First(); !q.Eof(); q.Next())
+            baixas << q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsString() + " " + q.FieldByName("NUMERO_TITULO").AsString() + " " +
+                          QString::number(q.FieldByName("VALOR_PAGO").AsFloat());
+        detalhe()->Cancela();
+    });
+    testsupport::execAdmin("DELETE FROM kavro_fin.pagamento_tit_com_adiantamento WHERE id_pagamento_tit_com_adiantamento IN (9405, 9406)");
+    EXPECT_EQ(baixas, QStringList{"5909 NF-1990/1 100"});
 
     bool conversao = true, adiantamento = true;
     novaLista();
