@@ -21,6 +21,7 @@
 #include <QApplication>
 
 #include "bench/BenchDatabase.h"
+#include "bench/BenchLibpq.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -36,7 +37,7 @@ Database &Base()
 {
     static Database *db = bench::CriaBase(Banco, R"(
             INSERT INTO kavro_rh.funcionario (codigo_funcionario, username, nome, aprovacao_pagamento, aprovacao_modo)
-            VALUES (8001, 'postgres', 'Aprovador', 1, 'A');
+            VALUES (98001, 'postgres', 'Aprovador', 1, 'A');
             INSERT INTO kavro_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_fornecedor, numero_titulo,
                 origem, sequencial_especie_titulo, codigo_indice, data_emissao, data_vencimento, valor, observacao,
                 usuario_criacao, situacao_aprovacao)
@@ -96,28 +97,10 @@ void BM_MesmaConsultaPelaLibpq(benchmark::State &state)
     Query q(QStringLiteral("Data_Base"));
     q.SQL.SetText(AprovacaoSQL::Lista(AprovacaoSQL::Filtro::Pendentes));
     AtivaBlocosSQL(q, {QStringLiteral("CRITERIO-E")}, false);
-    const std::string sql = q.SQL.Text().replace(QLatin1String(":EMPRESA"), QLatin1String("$1::int4")).toStdString();
-    PGconn *c = PQconnectdb(bench::Conexao(Banco).c_str());
-    const char *valores[] = {"0"};
-    for (auto _ : state) {
-        PGresult *r = PQexecParams(c, sql.c_str(), 1, nullptr, valores, nullptr, nullptr, 0);
-        if (PQresultStatus(r) != PGRES_TUPLES_OK) {
-            state.SkipWithError(PQresultErrorMessage(r));
-            PQclear(r);
-            break;
-        }
-        std::size_t bytes = 0;
-        const int linhas = PQntuples(r), colunas = PQnfields(r);
-        for (int i = 0; i < linhas; ++i)
-            for (int j = 0; j < colunas; ++j)
-                bytes += std::strlen(PQgetvalue(r, i, j));
-        benchmark::DoNotOptimize(bytes);
-        if (linhas != 4 * PorTipo)
-            state.SkipWithError("the statement does not list every item");
-        PQclear(r);
-    }
-    PQfinish(c);
-    state.counters["itens/s"] = benchmark::Counter(double(state.iterations()) * 4 * PorTipo, benchmark::Counter::kIsRate);
+    bench::ComandoLibpq comando;
+    comando.sql = q.SQL.Text().replace(QLatin1String(":EMPRESA"), QLatin1String("$1::int4")).toStdString();
+    comando.valores = {"0"};
+    bench::LeTudoPelaLibpq(state, Banco, comando, 4 * PorTipo, "itens/s", "the statement does not list every item");
 }
 
 BENCHMARK(BM_AtualizacaoDaJanela)->Unit(benchmark::kMillisecond)->UseRealTime();

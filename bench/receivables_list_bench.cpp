@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 
 #include "bench/BenchDatabase.h"
+#include "bench/BenchLibpq.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -95,12 +96,7 @@ void BM_AberturaDaLista(benchmark::State &state)
 }
 
 // The statement the list ran, with its parameters as $n and their values.
-struct Comando {
-    std::string sql;
-    std::vector<std::string> valores;
-};
-
-Comando comandoDaLista()
+bench::ComandoLibpq comandoDaLista()
 {
     TF_Titulo_Receber_Novo *f = Janela();
     abre(f);
@@ -108,55 +104,13 @@ Comando comandoDaLista()
         {QStringLiteral("HOJE"), "2026-12-17"}, {QStringLiteral("ABERTO"), "S"},   {QStringLiteral("LIQUIDADO"), "S"},
         {QStringLiteral("VENCIDO"), "S"},       {QStringLiteral("CHAVE"), "0"},    {QStringLiteral("EMPRESA"), "0"},
         {QStringLiteral("USUARIO"), "postgres"}};
-    QString texto = f->Q_Titulo_Receber->SQL.Text();
-    std::map<QString, int> numeros;
-    Comando c;
-    static const QRegularExpression parametro(QStringLiteral("(?<![:\\w]):([A-Za-z_][A-Za-z0-9_]*)"));
-    QString saida;
-    qsizetype desde = 0;
-    for (auto it = parametro.globalMatch(texto); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        const QString nome = m.captured(1).toUpper();
-        auto [pos, novo] = numeros.try_emplace(nome, int(numeros.size()) + 1);
-        if (novo) {
-            const auto v = ligados.find(nome);
-            c.valores.push_back(v == ligados.end() ? std::string() : v->second);
-        }
-        saida += texto.mid(desde, m.capturedStart() - desde) + QStringLiteral("$%1").arg(pos->second);
-        desde = m.capturedEnd();
-    }
-    saida += texto.mid(desde);
-    c.sql = saida.toStdString();
-    return c;
+    return bench::ParaLibpq(f->Q_Titulo_Receber->SQL.Text(), ligados);
 }
 
 void BM_MesmaConsultaPelaLibpq(benchmark::State &state)
 {
-    const Comando comando = comandoDaLista();
-    std::vector<const char *> valores;
-    for (const std::string &v : comando.valores)
-        valores.push_back(v.empty() ? nullptr : v.c_str());
-    PGconn *c = PQconnectdb(bench::Conexao(Banco).c_str());
-    for (auto _ : state) {
-        PGresult *r = PQexecParams(c, comando.sql.c_str(), int(valores.size()), nullptr, valores.data(), nullptr,
-                                   nullptr, 0);
-        if (PQresultStatus(r) != PGRES_TUPLES_OK) {
-            state.SkipWithError(PQresultErrorMessage(r));
-            PQclear(r);
-            break;
-        }
-        std::size_t bytes = 0;
-        const int linhas = PQntuples(r), colunas = PQnfields(r);
-        for (int i = 0; i < linhas; ++i)
-            for (int j = 0; j < colunas; ++j)
-                bytes += std::strlen(PQgetvalue(r, i, j));
-        benchmark::DoNotOptimize(bytes);
-        if (linhas != Titulos)
-            state.SkipWithError("the statement does not list every title");
-        PQclear(r);
-    }
-    PQfinish(c);
-    state.counters["titulos/s"] = benchmark::Counter(double(state.iterations()) * Titulos, benchmark::Counter::kIsRate);
+    bench::LeTudoPelaLibpq(state, Banco, comandoDaLista(), Titulos, "titulos/s",
+                           "the statement does not list every title");
 }
 
 BENCHMARK(BM_AberturaDaLista)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 
 #include "bench/BenchDatabase.h"
+#include "bench/BenchLibpq.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -116,12 +117,7 @@ void BM_PreparaMilTitulos(benchmark::State &state)
 }
 
 // The statement the search ran, with its parameters as $n and their values.
-struct Comando {
-    std::string sql;
-    std::vector<std::string> valores;
-};
-
-Comando comandoDaPesquisa()
+bench::ComandoLibpq comandoDaPesquisa()
 {
     TF_Recebimento_Titulo *f = Janela();
     pesquisa(f);
@@ -130,55 +126,13 @@ Comando comandoDaPesquisa()
                                                  {QStringLiteral("LOCAL"), "1"},
                                                  {QStringLiteral("CODIGO"), "64190"},
                                                  {QStringLiteral("MES"), "00"}};
-    const QString texto = f->Q_Titulo_Aberto->SQL.Text();
-    std::map<QString, int> numeros;
-    Comando c;
-    static const QRegularExpression parametro(QStringLiteral("(?<![:\\w]):([A-Za-z_][A-Za-z0-9_]*)"));
-    QString saida;
-    qsizetype desde = 0;
-    for (auto it = parametro.globalMatch(texto); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        const QString nome = m.captured(1).toUpper();
-        auto [pos, novo] = numeros.try_emplace(nome, int(numeros.size()) + 1);
-        if (novo) {
-            const auto v = ligados.find(nome);
-            c.valores.push_back(v == ligados.end() ? std::string() : v->second);
-        }
-        saida += texto.mid(desde, m.capturedStart() - desde) + QStringLiteral("$%1").arg(pos->second);
-        desde = m.capturedEnd();
-    }
-    saida += texto.mid(desde);
-    c.sql = saida.toStdString();
-    return c;
+    return bench::ParaLibpq(f->Q_Titulo_Aberto->SQL.Text(), ligados);
 }
 
 void BM_MesmaConsultaPelaLibpq(benchmark::State &state)
 {
-    const Comando comando = comandoDaPesquisa();
-    std::vector<const char *> valores;
-    for (const std::string &v : comando.valores)
-        valores.push_back(v.empty() ? nullptr : v.c_str());
-    PGconn *c = PQconnectdb(bench::Conexao(Banco).c_str());
-    for (auto _ : state) {
-        PGresult *r = PQexecParams(c, comando.sql.c_str(), int(valores.size()), nullptr, valores.data(), nullptr,
-                                   nullptr, 0);
-        if (PQresultStatus(r) != PGRES_TUPLES_OK) {
-            state.SkipWithError(PQresultErrorMessage(r));
-            PQclear(r);
-            break;
-        }
-        std::size_t bytes = 0;
-        const int linhas = PQntuples(r), colunas = PQnfields(r);
-        for (int i = 0; i < linhas; ++i)
-            for (int j = 0; j < colunas; ++j)
-                bytes += std::strlen(PQgetvalue(r, i, j));
-        benchmark::DoNotOptimize(bytes);
-        if (linhas != Titulos)
-            state.SkipWithError("the statement does not list every title");
-        PQclear(r);
-    }
-    PQfinish(c);
-    state.counters["titulos/s"] = benchmark::Counter(double(state.iterations()) * Titulos, benchmark::Counter::kIsRate);
+    bench::LeTudoPelaLibpq(state, Banco, comandoDaPesquisa(), Titulos, "titulos/s",
+                           "the statement does not list every title");
 }
 
 BENCHMARK(BM_PesquisaTitulosAbertos)->Unit(benchmark::kMillisecond)->UseRealTime();
