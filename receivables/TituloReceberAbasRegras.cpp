@@ -192,4 +192,38 @@ bool BotoesBoletoHabilitados(const TituloBoleto &T)
     return T.TipoEspecie.trimmed() == QLatin1String("CO") || T.Origem.trimmed() == QLatin1String("F");
 }
 
+QString LegendaComCifra(const QString &Legenda, const QString &Cifra)
+{
+    return Legenda + QStringLiteral(" (") + Cifra + QStringLiteral(") ");
+}
+
+PaineisMoeda PaineisDoHistorico(const MoedasRecebimento &M)
+{
+    const QString liquidado = QString::fromUtf8("Liquidado");
+    PaineisMoeda p;
+    p.LegendaNacional = QString::fromUtf8("Moeda Nacional");
+    p.LegendaLiquidado1 = p.LegendaLiquidado2 = liquidado;
+    if (!M.Existe)
+        return p;
+    p.LegendaNacional = LegendaComCifra(p.LegendaNacional, M.CifraNacional);
+    p.LegendaEstrangeiro = M.CifraTitulo;
+    p.MostraEstrangeiro = M.MoedaTituloEstrangeira;
+    const bool semRecebimentoEstrangeiro = M.CifraRecebida1.isEmpty() && M.CifraRecebida2.isEmpty();
+    if (!M.TemMoedaEstrangeira1 && M.ContaMoedaInternacional == 0 && semRecebimentoEstrangeiro)
+        return p;
+    if (M.ContaMoedaInternacional != 1 && semRecebimentoEstrangeiro) {
+        p.MostraLiquidado1 = p.MostraLiquidado2 = true;
+        p.LegendaLiquidado1 = LegendaComCifra(liquidado, M.CifraEstrangeira1);
+        p.LegendaLiquidado2 = LegendaComCifra(liquidado, M.CifraEstrangeira2);
+        return p;
+    }
+    p.MostraLiquidado1 = !M.CifraRecebida1.isEmpty();
+    p.MostraLiquidado2 = !M.CifraRecebida2.isEmpty();
+    if (p.MostraLiquidado1)
+        p.LegendaLiquidado1 = LegendaComCifra(liquidado, M.CifraRecebida1);
+    if (p.MostraLiquidado2)
+        p.LegendaLiquidado2 = LegendaComCifra(liquidado, M.CifraRecebida2);
+    return p;
+}
+
 } // namespace TituloReceberAbas

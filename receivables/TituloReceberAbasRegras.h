@@ -99,4 +99,30 @@ struct TituloBoleto {
 };
 bool BotoesBoletoHabilitados(const TituloBoleto &T);
 
+// --- "Histórico Recebimento": the panels of what was received per currency ------------------------
+
+// What the panels are set from: the configuration's row (none: Existe
+// false), the symbols of the national currency, of the configuration's two
+// foreign currencies and of the title's first and second foreign receipt
+// currencies (empty when there is none), and the title's own currency.
+struct MoedasRecebimento {
+    bool Existe = false;
+    int ContaMoedaInternacional = 0;
+    bool TemMoedaEstrangeira1 = false; // the configuration has a first foreign currency
+    QString CifraNacional, CifraEstrangeira1, CifraEstrangeira2;
+    QString CifraRecebida1, CifraRecebida2; // empty: no such receipt currency
+    bool MoedaTituloEstrangeira = false;  // the title's currency is not the national one
+    QString CifraTitulo;
+};
+struct PaineisMoeda {
+    QString LegendaNacional;   // "Moeda Nacional (R$) "
+    bool MostraEstrangeiro = false; // quotation and foreign panels beside the national one
+    QString LegendaEstrangeiro; // the title's currency symbol
+    bool MostraLiquidado1 = false, MostraLiquidado2 = false;
+    QString LegendaLiquidado1, LegendaLiquidado2;
+};
+// A caption "with" a symbol: the caption, " (", the symbol and ") ".
+QString LegendaComCifra(const QString &Legenda, const QString &Cifra);
+PaineisMoeda PaineisDoHistorico(const MoedasRecebimento &M);
+
 } // namespace TituloReceberAbas

@@ -281,6 +281,7 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(QWidget *Owner) :
     montaAbas();
     montaNegociacao();
     montaAprovacao();
+    montaResumo();
 
     // --- Groups of the lock table ---
     grupos_ = {
@@ -477,7 +478,7 @@ void TF_Titulo_Receber_Novo_Detalhe::ReabreBoletosTitulo()
 void TF_Titulo_Receber_Novo_Detalhe::reabreDadosDasAbas()
 {
     const Variant chave = campo("CHAVE").Value();
-    for (Query *q : {Q_Historico, Q_Instrucao, qryTituloReceberBoleto, Q_Comentario}) {
+    for (Query *q : {Q_Historico, Q_Instrucao, qryTituloReceberBoleto, Q_Comentario, Q_Comissao, Q_HistCancelamentoBaixa}) {
         q->Close();
         q->ParamByName(S("chave")).SetValue(chave);
         q->Open();
@@ -486,6 +487,7 @@ void TF_Titulo_Receber_Novo_Detalhe::reabreDadosDasAbas()
     Q_Observacao->ParamByName(S("SEQUENCIAL")).SetValue(chave);
     Q_Observacao->Open();
     AbreBordero();
+    AbreResumo();
 }
 
 // The title's save also writes the observation lines left in the grid.
@@ -522,6 +524,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(QObject *Sender)
         verifica_conta_contabil(campo("CODIGO_EMPENHO").AsString());
     Panel8->setVisible(!campo("SEQ_CONTA_CORRESPONDENTE").IsNull());
     reabreDadosDasAbas();
+    MostraPaineisMoeda();
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheet4),
                                 !ValorSQL(BorderoDoTitulo, {{"chave", campo("CHAVE").Value()}}).isNull());
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheet3), configuracao("codigo_cooperativa") > 0);
@@ -643,6 +646,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormClose(QObject *Sender, CloseAction &Act
     }
     if (lista)
         lista->id_adiantamento_fornecedor = 0;
+    RestauraLegendasMoeda();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::B_SairClick(QObject *Sender)

@@ -218,6 +218,27 @@ public:
     // The title's receipts (parameter chave), in "Histórico Recebimento".
     Query *Q_Historico;
     DBGrid *DBGrid_Historico;
+    // (U_Titulo_Receber_Novo_Detalhe_Resumo.cpp) The currencies of the
+    // configuration and of the title's receipts (parameter chave), and the
+    // net received per currency (parameters chave, moeda1, moeda2), under
+    // the history: national panel, quotation panel and foreign panel with
+    // its two "Liquidado" rows.
+    Query *Q_ConfigKavro;
+    Query *Q_Resumo;
+    Panel *pnlMoedaNacional, *pnlCotacao, *pnlMoedaEstrangeira;
+    Label *lblMoedaNacional, *lblMoedaEstrangeira, *lblLiquidado1, *lblLiquidado2;
+    DBEdit *DBText_Liquidado1, *DBText_Liquidado2;
+    // "Comissão": the agents' commission lines of the title (parameter
+    // chave) and the titles its commission went to through a conversion,
+    // listed in a panel that takes the tab when there are any.
+    Query *Q_Comissao;
+    Query *Q_Comissao_Transferida;
+    DBGrid *DBGrid_Comissao;
+    Panel *pnlComissaoTransferida;
+    Label *lblComissaoTransferida;
+    // "Hist. Cancelamento Baixa": the title's cancelled write-offs (parameter chave).
+    Query *Q_HistCancelamentoBaixa;
+    DBGrid *DBGrid_HistCancelamento;
     // The title's stored boletos (parameter chave).
     Query *qryTituloReceberBoleto;
 
@@ -336,6 +357,16 @@ public:
     void AbreConversoes();
     // Reopens the PEFIN notice's titles and boleto; "Visualiza" only with a boleto.
     void AbreSerasa();
+    // The currencies and the net received per currency reopened.
+    void AbreResumo();
+    // The history's panels and captions by the currencies (opening step),
+    // and the captions put back (closing step).
+    void MostraPaineisMoeda();
+    void RestauraLegendasMoeda();
+    // The summary shows something received (national or either foreign row).
+    bool ResumoMostraRecebido() const;
+    void AbreComissaoTransferida();
+    void RecolheComissaoTransferida();
 
     // --- Approval hand-off (U_Titulo_Receber_Novo_Detalhe_Aprovacao.cpp) --------------------------
     void ConfiguraBotaoAprovacao();
@@ -379,6 +410,7 @@ private:
     void montaAbas();
     void montaNegociacao();
     void montaAprovacao();
+    void montaResumo();
     // A grid menu item's handler: clicks the button when it is enabled.
     static NotifyEvent clicaSeLigado(SpeedButton *Botao);
 

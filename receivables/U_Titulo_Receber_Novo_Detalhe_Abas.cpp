@@ -75,14 +75,6 @@ const char *const Comentarios = R"(SELECT C.DATA_OCORRENCIA,
  WHERE C.SEQUENCIAL_TITULO_RECEBER = :chave
  ORDER BY C.DATA_OCORRENCIA DESC, C.ID_COMENTARIO_TITULO_RECEBER DESC)";
 
-// What was received of the title (bank, cheque and invoice receipts).
-const char *const Recebido = R"(SELECT COALESCE((SELECT SUM(R.VALOR_LIQUIDO) FROM KAVRO_FIN.RECEBIMENTO_TITULO R
-                           WHERE R.SEQUENCIAL_TITULO_RECEBER = :chave), 0)
-     + COALESCE((SELECT SUM(C.VALOR_LIQUIDO) FROM KAVRO_FIN.RECEBIMENTO_TITULO_CHEQUE C
-                  WHERE C.SEQUENCIAL_TITULO_RECEBER = :chave), 0)
-     + COALESCE((SELECT SUM(F.VALOR_LIQUIDO) FROM KAVRO_FIN.RECEBIMENTO_FATURA F
-                  WHERE F.SEQUENCIAL_TITULO_RECEBER = :chave), 0))";
-
 SpeedButton *Botao(Panel *Pai, const char *Nome, const char *Legenda, const char *Dica = nullptr)
 {
     return new SpeedButton(Pai, S(Nome), S(Legenda), Dica ? S(Dica) : QString());
@@ -202,6 +194,7 @@ void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(QObject *)
     if (!MainTable)
         return;
     TabSheet *aba = PageControl1->ActivePage();
+    RecolheComissaoTransferida();
     if (aba == TabSheet6)
         AbreComentarios();
     if (aba == TabBoleto) {
@@ -222,6 +215,8 @@ void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(QObject *)
         AbreConversoes();
     if (aba == TabSerasa)
         AbreSerasa();
+    if (aba == TabSheet8)
+        AbreComissaoTransferida();
     if (aba == TabSheet4) {
         const Field *retornado = titulo().FindField(S("RETORNADO_CARTEIRA_COBRANC"));
         cbRetornadoCarteira->SetChecked(retornado && retornado->AsInteger() == 1);
@@ -235,7 +230,7 @@ void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(QObject *)
     }
     // A title received in full keeps no quotation of the day.
     if (editando() && !campo("VALOR_ABERTO").IsNull() && campo("VALOR_ABERTO").AsCurrency() == Currency() &&
-        ValorSQL(Recebido, {{"chave", campo("CHAVE").Value()}}).toDouble() > 0)
+        ResumoMostraRecebido())
         campo("COTACAO_HOJE").SetAsInteger(0);
 }
 

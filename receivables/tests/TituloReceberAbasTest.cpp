@@ -119,6 +119,47 @@ TEST(TituloReceberAbasRegras, BoletoButtonsBySpeciesTypeAndOrigin)
                                                             << c.titulo.Origem.toStdString();
 }
 
+TEST(TituloReceberAbasRegras, CurrencyPanelsOfTheReceiptsHistory)
+{
+    const auto moedas = [](int conta, bool e1, const char *r1, const char *r2, bool estrangeiro) {
+        MoedasRecebimento m;
+        m.Existe = true;
+        m.ContaMoedaInternacional = conta;
+        m.TemMoedaEstrangeira1 = e1;
+        m.CifraNacional = S("R$");
+        m.CifraEstrangeira1 = e1 ? S("US$") : QString();
+        m.CifraEstrangeira2 = e1 ? S("€") : QString();
+        m.CifraRecebida1 = S(r1);
+        m.CifraRecebida2 = S(r2);
+        m.MoedaTituloEstrangeira = estrangeiro;
+        m.CifraTitulo = estrangeiro ? S("US$") : S("R$");
+        return m;
+    };
+    const struct {
+        const char *caso;
+        MoedasRecebimento moedas;
+        bool estrangeiro;
+        const char *liquidado1, *liquidado2; // "" hidden
+    } casos[] = {
+        {"no foreign currency anywhere", moedas(0, false, "", "", false), false, "", ""},
+        {"configured, nothing received abroad", moedas(0, true, "", "", true), true, "Liquidado (US$) ", "Liquidado (€) "},
+        {"counted by receipt, none", moedas(1, true, "", "", false), false, "", ""},
+        {"counted by receipt, one", moedas(1, false, "US$", "", false), false, "Liquidado (US$) ", ""},
+        {"configured, received in two", moedas(0, true, "£", "US$", true), true, "Liquidado (£) ", "Liquidado (US$) "},
+    };
+    for (const auto &c : casos) {
+        const PaineisMoeda p = PaineisDoHistorico(c.moedas);
+        EXPECT_EQ(p.LegendaNacional, S("Moeda Nacional (R$) ")) << c.caso;
+        EXPECT_EQ(p.MostraEstrangeiro, c.estrangeiro) << c.caso;
+        EXPECT_EQ(p.MostraLiquidado1 ? p.LegendaLiquidado1 : QString(), S(c.liquidado1)) << c.caso;
+        EXPECT_EQ(p.MostraLiquidado2 ? p.LegendaLiquidado2 : QString(), S(c.liquidado2)) << c.caso;
+    }
+    // Without the configuration's row: the design captions, no foreign rows.
+    const PaineisMoeda nada = PaineisDoHistorico(MoedasRecebimento{});
+    EXPECT_EQ(nada.LegendaNacional, S("Moeda Nacional"));
+    EXPECT_FALSE(nada.MostraLiquidado1 || nada.MostraLiquidado2 || nada.MostraEstrangeiro);
+}
+
 // --- With the database --------------------------------------------------------------------
 
 class TituloReceberAbasTest : public TituloReceberDetalheTest
@@ -548,7 +589,7 @@ TEST_F(TituloReceberAbasTest, TheReceiptsHistoryListsEverySourceAndATitleWritten
     execAdmin("DELETE FROM kavro_fin.recebimento_titulo WHERE sequencial_recebimento_titulo = 635401");
     execAdmin("DELETE FROM kavro_fin.recebimento_titulo_cheque WHERE id_recebimento_titulo_cheque = 635402");
     execAdmin("DELETE FROM kavro_ger.recebimento_fatura_wf WHERE sequencial_titulo_receber = 6451");
-    EXPECT_EQ(de6451, (QStringList{S("|Aprovação|100|0|0|100|"), S("PRE|Aprovação|200|5|10|195|"),
+    EXPECT_EQ(de6451, (QStringList{S("|Aprovação|100|0|0|100|0"), S("PRE|Aprovação|200|5|10|195|"),
                                    S("FAT|Aguardando Aprovação|300|0|0|300|RC-6451")}));
     // 6453 was written off without a receipt row: the title itself.
     EXPECT_EQ(historico(6453), QStringList{S("BAI|Aprovação|2300|0|0|2300|")});
@@ -740,6 +781,142 @@ TEST_F(AprovacaoTituloReceberTest, SendingReturningAndRemovingAnApproval)
     EXPECT_TRUE(antes.faixa);
     EXPECT_FALSE(depois.botao || depois.faixa);
     execAdmin("UPDATE kavro_rh.funcionario SET alterar_titulo = '0' WHERE username = 'ANA'");
+}
+
+// Bank receipts with their movements: one in the national account 6720, one
+// in the dollar account 6722.
+TEST_F(TituloReceberAbasTest, BankReceiptsShowTheirMovementAndTheSummaryCountsEachCurrency)
+{
+    execAdmin("UPDATE kavro.config_kavro SET conta_moeda_internacional = 1");
+    execAdmin("INSERT INTO kavro_fin.movimento_bancario (sequencial_movimento_bancario, codigo_empresa,"
+              " sequencial_conta_corrente, data, codigo_especie_movimento, documento, valor) VALUES"
+              " (635601, 1, 6720, '2026-12-12', 'CR', 'DEP-635', 100), (635602, 1, 6722, '2026-12-13', 'CR', 'USD-1', 20)");
+    execAdmin("INSERT INTO kavro_fin.recebimento_titulo (sequencial_recebimento_titulo, sequencial_titulo_receber, data,"
+              " valor_liquido, sequencial_movimento_bancario, codigo_tipo_baixa, valor_bruto, desconto1) VALUES"
+              " (635601, 6451, '2026-12-11', 100, 635601, 1, 110, 10), (635602, 6451, '2026-12-13', 20, 635602, 1, 20, 0)");
+    QStringList linhas;
+    QString nacional, liquidado1, resumo, nacionalDepois, liquidado1Depois;
+    bool mostra1 = false, mostra2 = true, estrangeiro = true;
+    mostra(6451, [&] {
+        Query &h = *detalhe->Q_Historico;
+        for (h.First(); !h.Eof(); h.Next()) {
+            QStringList l;
+            for (const char *c : {"DATA", "DATA_LIQUIDACAO", "ESPECIE", "DOCUMENTO", "BANCO", "AGENCIA", "CONTA", "MOEDA",
+                                  "VALOR", "DESCONTOS", "VALOR_LIQUIDO", "DESCRICAO_TIPO_BAIXA"})
+                l << h.FieldByName(S(c)).AsString();
+            linhas << l.join(S("|"));
+        }
+        Query &r = *detalhe->Q_Resumo;
+        resumo = QStringList{r.FieldByName(S("VALOR_LIQUIDO_N")).AsString(), r.FieldByName(S("VALOR_LIQUIDO_E1")).AsString(),
+                             r.FieldByName(S("VALOR_LIQUIDO_E2")).AsString()}
+                     .join(S("|"));
+        nacional = detalhe->lblMoedaNacional->Caption();
+        liquidado1 = detalhe->lblLiquidado1->Caption();
+        mostra1 = !detalhe->lblLiquidado1->isHidden();
+        mostra2 = !detalhe->lblLiquidado2->isHidden();
+        estrangeiro = !detalhe->pnlMoedaEstrangeira->isHidden();
+        // The closing step.
+        if (q().State() != DataSetState::Browse)
+            q().Cancel();
+        CloseAction fecha = CloseAction::Hide;
+        detalhe->FormClose(detalhe, fecha);
+        nacionalDepois = detalhe->lblMoedaNacional->Caption();
+        liquidado1Depois = detalhe->lblLiquidado1->Caption();
+    });
+    execAdmin("DELETE FROM kavro_fin.recebimento_titulo WHERE sequencial_recebimento_titulo IN (635601, 635602)");
+    execAdmin("DELETE FROM kavro_fin.movimento_bancario WHERE sequencial_movimento_bancario IN (635601, 635602)");
+    execAdmin("UPDATE kavro.config_kavro SET conta_moeda_internacional = 0");
+    EXPECT_EQ(linhas, (QStringList{S("11/12/2026|12/12/2026|CR|DEP-635|341|0912|67200|R$|110|10|100|Baixa bancária a receber"),
+                                   S("13/12/2026|13/12/2026|CR|USD-1|341|0912|67220|US$|20|0|20|Baixa bancária a receber")}));
+    EXPECT_EQ(resumo, S("100|20|0"));
+    EXPECT_EQ(nacional, S("Moeda Nacional (R$) "));
+    EXPECT_EQ(liquidado1, S("Liquidado (US$) "));
+    EXPECT_TRUE(mostra1);
+    EXPECT_FALSE(mostra2) << "one foreign receipt currency";
+    EXPECT_FALSE(estrangeiro) << "a title in the national currency";
+    EXPECT_EQ(nacionalDepois, S("Moeda Nacional")) << "captions put back on closing";
+    EXPECT_EQ(liquidado1Depois, S("Liquidado"));
+}
+
+// A dollar title received once through an exchange contract (100 at
+// 5.4123 brings 541.23) and once plainly (50 at 5.00).
+TEST_F(TituloReceberAbasTest, AnExchangeContractReceiptCountsWhatItsMovementBroughtInTheNationalCurrency)
+{
+    execAdmin("UPDATE kavro.config_kavro SET moeda_estrangeira1 = 3");
+    execAdmin("UPDATE kavro_fin.titulo_receber SET codigo_indice = 3 WHERE sequencial_titulo_receber = 6452");
+    execAdmin("INSERT INTO kavro_fin.movimento_bancario (sequencial_movimento_bancario, codigo_empresa,"
+              " sequencial_conta_corrente, data, codigo_especie_movimento, documento, valor, tc_valor) VALUES"
+              " (635603, 1, 6720, '2026-12-12', 'CR', 'ACC-1', 100, 5.4123)");
+    execAdmin("INSERT INTO kavro_fin.recebimento_fatura (sequencial_recebimento_fatura, sequencial_titulo_receber,"
+              " codigo_tipo_baixa, valor_bruto, valor_liquido, data, sequencial_movimento_bancario, cotacao) VALUES"
+              " (635604, 6452, 1, 100, 100, '2026-12-12', 635603, NULL), (635605, 6452, 1, 50, 50, '2026-12-13', NULL, 5)");
+    QString resumo, estrangeiro;
+    bool painel = false;
+    mostra(6452, [&] {
+        Query &r = *detalhe->Q_Resumo;
+        resumo = QStringList{r.FieldByName(S("VALOR_LIQUIDO_N")).AsString(), r.FieldByName(S("VALOR_LIQUIDO_E1")).AsString(),
+                             r.FieldByName(S("VALOR_LIQUIDO_DOLAR")).AsString()}
+                     .join(S("|"));
+        painel = !detalhe->pnlMoedaEstrangeira->isHidden();
+        estrangeiro = detalhe->lblMoedaEstrangeira->Caption();
+    });
+    execAdmin("DELETE FROM kavro_fin.recebimento_fatura WHERE sequencial_recebimento_fatura IN (635604, 635605)");
+    execAdmin("DELETE FROM kavro_fin.movimento_bancario WHERE sequencial_movimento_bancario = 635603");
+    execAdmin("UPDATE kavro_fin.titulo_receber SET codigo_indice = 1 WHERE sequencial_titulo_receber = 6452");
+    execAdmin("UPDATE kavro.config_kavro SET moeda_estrangeira1 = NULL");
+    EXPECT_EQ(resumo, S("541,23|50|10"));
+    EXPECT_TRUE(painel);
+    EXPECT_EQ(estrangeiro, S("US$"));
+}
+
+TEST_F(TituloReceberAbasTest, CommissionLinesTheirTransferThroughAConversionAndCancelledWriteOffs)
+{
+    execAdmin("INSERT INTO kavro_fin.conta_corrente_agente (id_conta_corrente_agente, sequencial_pedido, tipo_liberacao,"
+              " data_criacao, usuario, data, documento, valor, valor_base, aliquota_comissao, sequencial_titulo_receber,"
+              " codigo_empresa, codigo_representante, status) VALUES"
+              " (635610, 635610, 'C', '2026-12-10 10:00', 'ANA', '2026-12-10', 'NF-1', 75, 1500, 5, 6451, 1, 6452, 'Liberado')");
+    execAdmin("INSERT INTO kavro_fin.tipo_baixa (codigo_tipo_baixa, descricao, tipo, receber, pagar, gerar_estorno_comissao)"
+              " VALUES (635, 'Conversão com comissão', 'V', 1, 0, 2), (636, 'Conversão simples', 'V', 1, 0, 0)");
+    execAdmin("INSERT INTO kavro_fin.conversao_receber (sequencial_conversao, data, usuario, codigo_tipo_baixa) VALUES"
+              " (635620, '2026-12-14', 'ANA', 635), (635621, '2026-12-15', 'ANA', 636)");
+    execAdmin("INSERT INTO kavro_fin.item_conversao_receber VALUES (635620, 635620, 6451, 6457), (635621, 635620, 6451, 6452),"
+              " (635622, 635621, 6451, 6456)");
+    execAdmin("INSERT INTO kavro_fin.historico_cancelamento_liquida VALUES"
+              " (635630, 'R', 6451, '2026-12-14 10:00', 'ANA', '2026-12-11', 100),"
+              " (635631, 'P', 6451, '2026-12-14 11:00', 'ANA', '2026-12-11', 999)");
+    QStringList comissao, cancelamentos;
+    QString transferida;
+    bool painel = false, recolhido = false;
+    mostra(6451, [&] {
+        Query &c = *detalhe->Q_Comissao;
+        for (c.First(); !c.Eof(); c.Next())
+            comissao << QStringList{c.FieldByName(S("DOCUMENTO")).AsString(), c.FieldByName(S("VALOR_COMISSAO")).AsString(),
+                                    c.FieldByName(S("DESCRICAO_TIPO_COMISSAO")).AsString(),
+                                    c.FieldByName(S("RAZAO_SOCIAL")).AsString()}
+                            .join(S("|"));
+        Query &h = *detalhe->Q_HistCancelamentoBaixa;
+        for (h.First(); !h.Eof(); h.Next())
+            cancelamentos << QStringList{h.FieldByName(S("NUMERO_TITULO")).AsString(), h.FieldByName(S("USUARIO")).AsString(),
+                                         h.FieldByName(S("VALOR")).AsString()}
+                                 .join(S("|"));
+        detalhe->PageControl1->SetActivePage(detalhe->TabSheet8);
+        detalhe->PageControl1Change(detalhe->PageControl1);
+        painel = !detalhe->pnlComissaoTransferida->isHidden();
+        transferida = detalhe->lblComissaoTransferida->Caption();
+        detalhe->PageControl1->SetActivePage(detalhe->TabSheet1);
+        detalhe->PageControl1Change(detalhe->PageControl1);
+        recolhido = detalhe->pnlComissaoTransferida->isHidden();
+    });
+    execAdmin("DELETE FROM kavro_fin.historico_cancelamento_liquida WHERE id_historico_cancelamento IN (635630, 635631)");
+    execAdmin("DELETE FROM kavro_fin.item_conversao_receber WHERE sequencial_conversao IN (635620, 635621)");
+    execAdmin("DELETE FROM kavro_fin.conversao_receber WHERE sequencial_conversao IN (635620, 635621)");
+    execAdmin("DELETE FROM kavro_fin.tipo_baixa WHERE codigo_tipo_baixa IN (635, 636)");
+    execAdmin("DELETE FROM kavro_fin.conta_corrente_agente WHERE id_conta_corrente_agente = 635610");
+    EXPECT_EQ(comissao, QStringList{S("NF-1|75|Crédito|RITA REPRESENTAÇÕES")});
+    EXPECT_EQ(cancelamentos, QStringList{S("RC-6451|ANA|100")}) << "only receivable write-offs";
+    EXPECT_TRUE(painel);
+    EXPECT_EQ(transferida, S("RC-6452, chave 6452\nRC-6457, chave 6457\n")) << "only the conversion that moves commission";
+    EXPECT_TRUE(recolhido) << "another tab collapses the panel";
 }
 
 } // namespace
