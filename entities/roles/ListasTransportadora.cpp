@@ -301,6 +301,8 @@ ListasTransportadora::ListasTransportadora(TF_Entidade2_Transportadora &Janela) 
     btnExcluiEmpresa = Botao(barra, QStringLiteral("btnExcluiEmpresa"), QStringLiteral("Excluir Empresa"));
     btnIncluiEmpresa->OnClick = [this](QObject *) { btnIncluiEmpresaClick(); };
     btnExcluiEmpresa->OnClick = [this](QObject *) { btnExcluiEmpresaClick(); };
+    AoSair(grdSerieEmpresa, [this] { AplicaSeriesMDFe(); });
+    AoSair(grdSerie, [this] { ReabreSeriesMDFe(); });
 
     // Certificates.
     CND = new ListaCND(janela_.TabCND, janela_, tabelaCND(), [this] { return janela_.CodigoTransportadora(); }, [this] { return AntesDoFilho(); });
@@ -359,6 +361,16 @@ void ListasTransportadora::AplicaSeriesMDFe()
     Aplica(Q_SerieEmpresa);
     qryTransportadora_Serie->Close();
     qryTransportadora_Serie->Open();
+}
+
+void ListasTransportadora::ReabreSeriesMDFe()
+{
+    if (!Q_SerieEmpresa->Active())
+        return;
+    Aplica(Q_SerieEmpresa);
+    Q_SerieEmpresa->Close();
+    Q_SerieEmpresa->Open();
+    btnExcluiEmpresa->setEnabled(btnIncluiEmpresa->isEnabled() && !Q_SerieEmpresa->IsEmpty());
 }
 
 // The carrier row is stored (a new one) or posted (its checks run) and put
@@ -504,8 +516,7 @@ void ListasTransportadora::btnExcluiSerieClick()
             q->FieldByName(QStringLiteral("SERIE_TRANSPORTE_FORA_ESTADO")).Clear();
         }
         Aplica(q);
-        Q_SerieEmpresa->Close();
-        Q_SerieEmpresa->Open();
+        ReabreSeriesMDFe();
     });
 }
 

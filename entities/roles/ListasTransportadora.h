@@ -74,8 +74,13 @@ public:
     void HabilitaCTe(bool Habilita);
     void HabilitaMDFe(bool Habilita);
     QWidget *FocoSeriesMDFe() const;
-    // Writes the MDF-e view's pending rows (added companies, typed series).
+    // Writes the MDF-e view's pending rows (added companies, typed series)
+    // and reads the configuration view again (also when the focus leaves the
+    // MDF-e grid).
     void AplicaSeriesMDFe();
+    // Reads the MDF-e view again, its pending rows written first (also when
+    // the focus leaves the configuration grid).
+    void ReabreSeriesMDFe();
 
     void btnIncluiSeguroClick();
     void btnAlteraSeguroClick();

@@ -18,7 +18,7 @@ inline const char *const Transportadora = R"(SELECT /*PRG # 4371*/ T.*,
        G.NOME AS NOME_GERENTE,
        ST.DESCRICAO AS DESCRICAO_SITUACAO_PIS_COFINS,
        CP.DESCRICAO AS DESCRICAO_CATEGORIA_PEDIDO,
-       AT.ASSUNTO AS NOME_AUTO_TEXTO,
+       AT.NOME AS NOME_AUTO_TEXTO,
        B.NOME AS NOME_BANCO
   FROM KAVRO_VEN.TRANSPORTADORA T
   LEFT JOIN KAVRO_VEN.CALCULO_FRETE CFC ON CFC.ID_CALCULO_FRETE = T.ID_CALCULO_FRETE_COMPRA
@@ -123,7 +123,7 @@ inline const char *const PesquisaEmpenho = R"(SELECT /*PRG # 4371*/ E.CODIGO_EMP
                      FROM KAVRO_FIS.CONTA_CONTABIL C
                     WHERE C.CONTA = E.CODIGO_EMPENHO
                       AND KAVRO_FIS.PKG_CONTA_CONTABIL__POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL) > 0) )";
-inline const char *const PesquisaAutoTexto = R"(SELECT /*PRG # 4371*/ ID_AUTO_TEXTO "Código", ASSUNTO "Assunto"
+inline const char *const PesquisaAutoTexto = R"(SELECT /*PRG # 4371*/ ID_AUTO_TEXTO "Código", NOME "Nome", ASSUNTO "Assunto"
   FROM KAVRO.AUTO_TEXTO WHERE ID_PROCESSO_NOTIFICACAO = 3 )";
 inline const char *const PesquisaSituacao = R"(SELECT /*PRG # 4371*/ CODIGO "Código", DESCRICAO "Descrição"
   FROM KAVRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE OPERACAO = 'S' )";
@@ -135,6 +135,15 @@ inline const char *const PesquisaEmpresa =
     R"(SELECT /*PRG # 4371*/ CODIGO_EMPRESA "Código Empresa", RAZAO_SOCIAL "Razão Social" FROM KAVRO_FIS.EMPRESA )";
 inline const char *const PesquisaEspecie =
     R"(SELECT /*PRG # 4371*/ CODIGO_ESPECIE "Código", DESCRICAO "Descrição" FROM KAVRO_FIN.ESPECIE_TITULO )";
+inline const char *const PesquisaBanco = R"(SELECT /*PRG # 4371*/ CODIGO_BANCO "Código", NOME "Nome" FROM KAVRO_FIN.BANCO )";
+inline const char *const NomeAutoTexto = R"(SELECT /*PRG # 4371*/ NOME FROM KAVRO.AUTO_TEXTO
+ WHERE ID_PROCESSO_NOTIFICACAO = 3 AND ID_AUTO_TEXTO = :ID)";
+// The searches of the grids' columns.
+inline const char *const PesquisaEspecieChave = R"(SELECT /*PRG # 4371*/ SEQUENCIAL_ESPECIE_TITULO "Código", CODIGO_ESPECIE "Sigla",
+       DESCRICAO "Descrição"
+  FROM KAVRO_FIN.ESPECIE_TITULO )";
+inline const char *const PesquisaMetodoCalculo =
+    R"(SELECT /*PRG # 4371*/ ID_CALCULO_FRETE "Código", DESCRICAO "Descrição" FROM KAVRO_VEN.CALCULO_FRETE )";
 inline const char *const PesquisaGerente = R"(SELECT /*PRG # 4371*/ CODIGO_ENTIDADE "Código", NOME "Nome", CPF_CNPJ "CPF"
   FROM KAVRO_VEN.ENTIDADE WHERE TIPO_ENTIDADE = 'F' )";
 

@@ -14,6 +14,8 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QLayout>
+
 using namespace Construtores;
 
 namespace {
@@ -52,6 +54,22 @@ Variant descricaoEspecie(const Variant &Codigo)
 {
     return RetornaValorCampo(QStringLiteral("kavro_fin.especie_titulo"), QStringLiteral("descricao"), QStringLiteral("codigo_especie"),
                              QString(), Codigo.toString().trimmed());
+}
+
+Variant nomeGerente(const Variant &Codigo)
+{
+    return valorDe(TransportadoraSQL::NomeGerente, QStringLiteral("CODIGO"), Codigo);
+}
+
+Variant nomeAutoTexto(const Variant &Codigo)
+{
+    return valorDe(TransportadoraSQL::NomeAutoTexto, QStringLiteral("ID"), Codigo);
+}
+
+Variant descricaoCalculo(const Variant &Id)
+{
+    return RetornaValorCampo(QStringLiteral("kavro_ven.calculo_frete"), QStringLiteral("descricao"), QStringLiteral("id_calculo_frete"),
+                             QString(), Id);
 }
 
 // A budget item the carrier may be paid through (the search's conditions).
@@ -110,6 +128,10 @@ TF_Entidade2_Transportadora::TF_Entidade2_Transportadora(QWidget *Owner)
             chkGerarCTeClick();
         else if (PageControl1->ActivePage() == TabManifesto)
             chkGerarMDFeClick();
+        else if (PageControl1->ActivePage() == TabFreteVenda) {
+            PageControlFreteVenda->SetActivePage(TabFrete);
+            FocaControle(DBGrid_FreteVenda->View());
+        }
     };
 
     // "Frete Compra".
@@ -140,12 +162,28 @@ TF_Entidade2_Transportadora::TF_Entidade2_Transportadora(QWidget *Owner)
     Q_Rateio_Frete_Compra->BeforePost += [this](DataSet &q) { RateioBeforePost(q); };
     DBGrid_Rateio = new DBGrid(TabFreteCompra, QStringLiteral("DBGrid_Rateio"), Q_Rateio_Frete_Compra);
     DBGrid_Rateio->AddColumn(QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("Empresa"), 70);
-    DBGrid_Rateio->AddColumn(QStringLiteral("PERCENTUAL1"), QStringLiteral("Percentual 1"), 90);
+    DBGrid_Rateio->AddColumn(QStringLiteral("PERCENTUAL1"), QStringLiteral("Percentual 1"), 90, QStringLiteral("0.###"));
     DBGrid_Rateio->AddColumn(QStringLiteral("CODIGO_ESPECIE1"), QStringLiteral("Espécie 1"), 80);
-    DBGrid_Rateio->AddColumn(QStringLiteral("PERCENTUAL2"), QStringLiteral("Percentual 2"), 90);
+    DBGrid_Rateio->AddColumn(QStringLiteral("PERCENTUAL2"), QStringLiteral("Percentual 2"), 90, QStringLiteral("0.###"));
     DBGrid_Rateio->AddColumn(QStringLiteral("CODIGO_ESPECIE2"), QStringLiteral("Espécie 2"), 80);
     DBGrid_Rateio->SetReadOnly(false);
     TabFreteCompra->AddRow(QStringLiteral("Rateio do Frete"), DBGrid_Rateio);
+    {
+        QWidget *barra = Barra(TabFreteCompra);
+        SB_AdicionaRateio = Botao(barra, QStringLiteral("SB_AdicionaRateio"), QStringLiteral("&Adiciona"));
+        SB_ExcluiRateio = Botao(barra, QStringLiteral("SB_ExcluiRateio"), QStringLiteral("&Exclui"));
+        SB_AdicionaRateio->OnClick = [this](QObject *) { SB_AdicionaRateioClick(); };
+        SB_ExcluiRateio->OnClick = [this](QObject *) { SB_ExcluiRateioClick(); };
+        auto *menu = new PopupMenu(this, QStringLiteral("PopupMenu_Rateio"));
+        menu->Add(QStringLiteral("Adiciona_Rateio"), QStringLiteral("&Adiciona"), QKeySequence(Qt::Key_Insert),
+                  [this](QObject *) { SB_AdicionaRateioClick(); });
+        menu->Add(QStringLiteral("Exclui_Rateio"), QStringLiteral("&Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                  [this](QObject *) { SB_ExcluiRateioClick(); });
+        MenuDaGrade(this, menu, DBGrid_Rateio);
+    }
+    AoDigitarNaGrade(DBGrid_Rateio, [this] { EditaLinha(Q_Rateio_Frete_Compra); });
+    TeclaDaGrade(DBGrid_Rateio, QKeySequence(Qt::Key_F3), [this] { DBGrid_RateioF3(); });
+    AoMudarColuna(DBGrid_Rateio, [this](DBGridColumn *saiu, DBGridColumn *) { DBGrid_RateioColExit(saiu); });
 
     // "Frete Venda": "Frete" and "Subcontratação".
     PageControlFreteVenda = new PageControl(TabFreteVenda, QStringLiteral("PageControlFreteVenda"));
@@ -176,8 +214,26 @@ TF_Entidade2_Transportadora::TF_Entidade2_Transportadora(QWidget *Owner)
     DBGrid_FreteVenda->AddColumn(QStringLiteral("ID_CALCULO_FRETE"), QStringLiteral("Método Cálculo"), 90);
     DBGrid_FreteVenda->AddColumn(QStringLiteral("DESCRICAO_CALCULO"), QStringLiteral("Descrição"), 180)->ReadOnly = true;
     DBGrid_FreteVenda->AddColumn(QStringLiteral("ID_CALCULO_TRANSBORDO"), QStringLiteral("Método Transbordo"), 90);
+    DBGrid_FreteVenda->AddColumn(QStringLiteral("DESCRICAO_TRANSBORDO"), QStringLiteral("Descrição"), 180)->ReadOnly = true;
     DBGrid_FreteVenda->SetReadOnly(false);
     TabFrete->AddRow(DBGrid_FreteVenda);
+    {
+        QWidget *barra = Barra(TabFrete);
+        SB_AdicionaFreteVenda = Botao(barra, QStringLiteral("SB_AdicionaFreteVenda"), QStringLiteral("A&diciona"));
+        SB_ModificaFreteVenda = Botao(barra, QStringLiteral("SB_ModificaFreteVenda"), QStringLiteral("M&odifica"));
+        SB_ExcluiFreteVenda = Botao(barra, QStringLiteral("SB_ExcluiFreteVenda"), QStringLiteral("E&xclui"));
+        lbStatusGrade = new Label(barra, QStringLiteral("lbStatusGrade"), QString());
+        barra->layout()->addWidget(lbStatusGrade);
+        SB_AdicionaFreteVenda->OnClick = [this](QObject *) { SB_AdicionaFreteVendaClick(); };
+        SB_ModificaFreteVenda->OnClick = [this](QObject *) { SB_ModificaFreteVendaClick(); };
+        SB_ExcluiFreteVenda->OnClick = [this](QObject *) { SB_ExcluiFreteVendaClick(); };
+    }
+    TeclaDaGrade(DBGrid_FreteVenda, QKeySequence(Qt::Key_F3), [this] { DBGrid_FreteVendaF3(); });
+    AoMudarColuna(DBGrid_FreteVenda, [this](DBGridColumn *saiu, DBGridColumn *entrou) {
+        if (saiu)
+            DBGrid_FreteVendaColExit(saiu);
+        DBGrid_FreteVendaColEnter(entrou);
+    });
     Marca(TabFrete, QStringLiteral("DBCheckBox_AceitaObs"), QStringLiteral("Aceita Observação de Subcontrato"),
           QStringLiteral("ACEITA_OBS_SUBCONTRATO"));
     DBCheckBox_Email = Marca(TabFrete, QStringLiteral("DBCheckBox_Email"), QStringLiteral("Enviar email para Transportadora"),
@@ -216,7 +272,7 @@ TF_Entidade2_Transportadora::TF_Entidade2_Transportadora(QWidget *Owner)
                             QStringLiteral("CODIGO_EMPENHO_PAGAR"), QStringLiteral("DESCRICAO_EMPENHO"));
     DBEdit_Empenho->OnExit = [this](QObject *) { DBEdit_EmpenhoExit(); };
     GrupoCartao = Grupo(TabSubcontratacao, QStringLiteral("Cartão"));
-    Codigo(GrupoCartao, QStringLiteral("DBEdit_Banco"), QStringLiteral("Banco"), QStringLiteral("CODIGO_BANCO"), QStringLiteral("NOME_BANCO"));
+    DBEdit_Banco = Codigo(GrupoCartao, QStringLiteral("DBEdit_Banco"), QStringLiteral("Banco"), QStringLiteral("CODIGO_BANCO"), QStringLiteral("NOME_BANCO"));
     Campo(GrupoCartao, QStringLiteral("DBEdit_NumeroCartao"), QStringLiteral("Número Cartão"), QStringLiteral("NUMERO_CARTAO"));
     Campo(GrupoCartao, QStringLiteral("DBEdit_NumeroControle"), QStringLiteral("Número Controle"), QStringLiteral("NUMERO_CONTROLE"));
     Campo(GrupoCartao, QStringLiteral("DBEdit_Status"), QStringLiteral("Status"), QStringLiteral("STATUS"))->setEnabled(false);
@@ -300,20 +356,13 @@ TF_Entidade2_Transportadora::TF_Entidade2_Transportadora(QWidget *Owner)
                 saida();
         };
     };
-    pesquisa(DBEdit_CalculoCompra, TransportadoraSQL::PesquisaCalculoCompra, "ID_CALCULO_FRETE_COMPRA", [this] {
-        F("DESCRICAO_CALCULO_COMPRA").SetValue(RetornaValorCampo(QStringLiteral("kavro_ven.calculo_frete"), QStringLiteral("descricao"),
-                                                                 QStringLiteral("id_calculo_frete"), QString(), F("ID_CALCULO_FRETE_COMPRA").Value()));
-    });
+    pesquisa(DBEdit_CalculoCompra, TransportadoraSQL::PesquisaCalculoCompra, "ID_CALCULO_FRETE_COMPRA", [this] { DBEdit_CalculoCompraExit(); });
     pesquisa(DBEdit_EmpresaLocal, TransportadoraSQL::PesquisaEmpresa, "EMPRESA_LOCAL_PAGAR", [this] { DBEdit_EmpresaLocalExit(); });
     pesquisa(DBEdit_EspecieTitulo, TransportadoraSQL::PesquisaEspecie, "CODIGO_ESPECIE", [this] { DBEdit_EspecieTituloExit(); });
     pesquisa(DBEdit_Empenho, TransportadoraSQL::PesquisaEmpenho, "CODIGO_EMPENHO_PAGAR", [this] { DBEdit_EmpenhoExit(); });
-    pesquisa(DBEdit_Gerente, TransportadoraSQL::PesquisaGerente, "CODIGO_GERENTE", [this] {
-        F("NOME_GERENTE").SetValue(valorDe(TransportadoraSQL::NomeGerente, QStringLiteral("CODIGO"), F("CODIGO_GERENTE").Value()));
-    });
-    pesquisa(DBEdit_AutoTexto, TransportadoraSQL::PesquisaAutoTexto, "ID_AUTO_TEXTO", [this] {
-        F("NOME_AUTO_TEXTO").SetValue(RetornaValorCampo(QStringLiteral("kavro.auto_texto"), QStringLiteral("assunto"),
-                                                        QStringLiteral("id_auto_texto"), QString(), F("ID_AUTO_TEXTO").Value()));
-    });
+    pesquisa(DBEdit_Gerente, TransportadoraSQL::PesquisaGerente, "CODIGO_GERENTE", [this] { DBEdit_GerenteExit(); });
+    pesquisa(DBEdit_AutoTexto, TransportadoraSQL::PesquisaAutoTexto, "ID_AUTO_TEXTO", [this] { DBEdit_AutoTextoExit(); });
+    pesquisa(DBEdit_Banco, TransportadoraSQL::PesquisaBanco, "CODIGO_BANCO", [this] { DBEdit_BancoExit(); });
     pesquisa(DBEdit_SituacaoPisCofins, TransportadoraSQL::PesquisaSituacao, "SITUACAO_TRIBUTARIA_PIS_COFINS", [this] {
         F("DESCRICAO_SITUACAO_PIS_COFINS")
             .SetValue(RetornaValorCampo(QStringLiteral("kavro_fis.situacao_tributaria_pis_cofins"), QStringLiteral("descricao"),
@@ -327,6 +376,10 @@ TF_Entidade2_Transportadora::TF_Entidade2_Transportadora(QWidget *Owner)
 
     DBEdit_SituacaoPisCofins->OnExit = [this](QObject *) { DBEdit_SituacaoPisCofinsExit(); };
     DBEdit_CategoriaPedido->OnExit = [this](QObject *) { DBEdit_CategoriaPedidoExit(); };
+    DBEdit_CalculoCompra->OnExit = [this](QObject *) { DBEdit_CalculoCompraExit(); };
+    DBEdit_AutoTexto->OnExit = [this](QObject *) { DBEdit_AutoTextoExit(); };
+    DBEdit_Gerente->OnExit = [this](QObject *) { DBEdit_GerenteExit(); };
+    DBEdit_Banco->OnExit = [this](QObject *) { DBEdit_BancoExit(); };
 
     Listas = new ListasTransportadora(*this);
     FirstTabField = DBEdit_Placa;
@@ -387,6 +440,7 @@ void TF_Entidade2_Transportadora::FormShow(QObject *Sender)
         q->Open();
     }
     Listas->Abre();
+    lbStatusGrade->SetCaption(QString());
     PageControl1->SetActivePage(TabFreteCompra);
     PageControlConhecimento->SetActivePage(TabCTeGeral);
     TF_Entidade2_Papel::FormShow(Sender);
@@ -484,7 +538,140 @@ void TF_Entidade2_Transportadora::RateioBeforePost(DataSet &q)
     }
 }
 
+void TF_Entidade2_Transportadora::EditaLinha(Query *Q)
+{
+    if (Q->State() == DataSetState::Edit || Q->State() == DataSetState::Insert)
+        return;
+    if (Q->IsEmpty())
+        Q->Append();
+    else
+        Q->Edit();
+}
+
+void TF_Entidade2_Transportadora::SB_AdicionaRateioClick()
+{
+    Q_Rateio_Frete_Compra->Append();
+    DBGrid_Rateio->SetSelectedIndex(0);
+    FocaControle(DBGrid_Rateio->View());
+}
+
+void TF_Entidade2_Transportadora::SB_ExcluiRateioClick()
+{
+    if (!Q_Rateio_Frete_Compra->IsEmpty())
+        Q_Rateio_Frete_Compra->Delete();
+}
+
+// F3 in a species column picks the species by its key; the column shows its code.
+void TF_Entidade2_Transportadora::DBGrid_RateioF3()
+{
+    DBGridColumn *coluna = DBGrid_Rateio->FocusedColumn();
+    Query *q = Q_Rateio_Frete_Compra;
+    if (!coluna || !coluna->FieldName.startsWith(QLatin1String("CODIGO_ESPECIE"))
+        || (q->State() != DataSetState::Edit && q->State() != DataSetState::Insert))
+        return;
+    const Variant chave = TF_PesquisaGlobal5->Open(QString::fromUtf8(TransportadoraSQL::PesquisaEspecieChave), 1, 3, 1, pgWordSearch);
+    if (chave.isNull())
+        return;
+    const QString numero = coluna->FieldName.right(1);
+    q->FieldByName(QStringLiteral("ESPECIE") + numero).SetValue(chave);
+    q->FieldByName(coluna->FieldName)
+        .SetValue(RetornaValorCampo(QStringLiteral("kavro_fin.especie_titulo"), QStringLiteral("codigo_especie"),
+                                    QStringLiteral("sequencial_especie_titulo"), QString(), chave));
+}
+
+// Leaving the second species column stores the row.
+void TF_Entidade2_Transportadora::DBGrid_RateioColExit(DBGridColumn *Coluna)
+{
+    Query *q = Q_Rateio_Frete_Compra;
+    if (Coluna && Coluna->FieldName == QLatin1String("CODIGO_ESPECIE2")
+        && (q->State() == DataSetState::Edit || q->State() == DataSetState::Insert))
+        q->Post();
+}
+
 // --- Sales freight ----------------------------------------------------------------------------
+
+namespace {
+// A sales-freight column's search: its statement, and the code and name columns it fills.
+struct PesquisaFreteVenda {
+    const char *Sql;
+    const char *Codigo;
+    const char *Nome;
+    Variant (*Busca)(const Variant &);
+    const char *Ordem; // the search's code column
+};
+
+const PesquisaFreteVenda *pesquisaDaColuna(const DBGridColumn *Coluna)
+{
+    static const PesquisaFreteVenda pesquisas[] = {
+        {TransportadoraSQL::PesquisaEmpresa, "CODIGO_EMPRESA", "RAZAO_SOCIAL", nomeEmpresa, "Código Empresa"},
+        {TransportadoraSQL::PesquisaMetodoCalculo, "ID_CALCULO_FRETE", "DESCRICAO_CALCULO", descricaoCalculo, "Código"},
+        {TransportadoraSQL::PesquisaMetodoCalculo, "ID_CALCULO_TRANSBORDO", "DESCRICAO_TRANSBORDO", descricaoCalculo, "Código"},
+    };
+    for (const PesquisaFreteVenda &p : pesquisas)
+        if (Coluna && Coluna->FieldName == QLatin1String(p.Codigo))
+            return &p;
+    return nullptr;
+}
+} // namespace
+
+void TF_Entidade2_Transportadora::SB_AdicionaFreteVendaClick()
+{
+    Q_Transportadora_Frete_Venda->Append();
+    DBGrid_FreteVenda->SetSelectedIndex(0);
+    FocaControle(DBGrid_FreteVenda->View());
+}
+
+void TF_Entidade2_Transportadora::SB_ModificaFreteVendaClick()
+{
+    GravaAntesDoFilho();
+    EditaLinha(Q_Transportadora_Frete_Venda);
+    DBGrid_FreteVenda->SetSelectedIndex(0);
+    FocaControle(DBGrid_FreteVenda->View());
+}
+
+void TF_Entidade2_Transportadora::SB_ExcluiFreteVendaClick()
+{
+    if (Q_Transportadora_Frete_Venda->IsEmpty())
+        return;
+    if (Dialogs::MessageBox(QStringLiteral("Deseja excluir o registro?"), QStringLiteral("Atenção"), MsgDlgType::Confirmation, mbYesNo)
+        == ModalResult::Yes)
+        Q_Transportadora_Frete_Venda->Delete();
+}
+
+void TF_Entidade2_Transportadora::DBGrid_FreteVendaColEnter(DBGridColumn *Coluna)
+{
+    const PesquisaFreteVenda *p = pesquisaDaColuna(Coluna);
+    if (!p)
+        lbStatusGrade->SetCaption(QString());
+    else if (QLatin1String(p->Codigo) == QLatin1String("CODIGO_EMPRESA"))
+        lbStatusGrade->SetCaption(QStringLiteral("F3 - Pesquisa Empresa "));
+    else
+        lbStatusGrade->SetCaption(QStringLiteral("F3 - Pesquisa Método Cálculo "));
+}
+
+void TF_Entidade2_Transportadora::DBGrid_FreteVendaF3()
+{
+    const PesquisaFreteVenda *p = pesquisaDaColuna(DBGrid_FreteVenda->FocusedColumn());
+    if (!p)
+        return;
+    const Variant codigo = TF_PesquisaGlobal5->Open(QString::fromUtf8(p->Sql), 1, 2, 1, pgWordSearch, QString::fromUtf8(p->Ordem));
+    if (codigo.isNull())
+        return;
+    Query *q = Q_Transportadora_Frete_Venda;
+    EditaLinha(q);
+    q->FieldByName(QLatin1String(p->Codigo)).SetValue(codigo);
+    q->FieldByName(QLatin1String(p->Nome)).SetValue(p->Busca(codigo));
+}
+
+void TF_Entidade2_Transportadora::DBGrid_FreteVendaColExit(DBGridColumn *Coluna)
+{
+    Query *q = Q_Transportadora_Frete_Venda;
+    const PesquisaFreteVenda *p = pesquisaDaColuna(Coluna);
+    if (!p || (q->State() != DataSetState::Edit && q->State() != DataSetState::Insert))
+        return;
+    const Field &codigo = q->FieldByName(QLatin1String(p->Codigo));
+    q->FieldByName(QLatin1String(p->Nome)).SetValue(codigo.IsNull() ? Variant() : p->Busca(codigo.Value()));
+}
 
 void TF_Entidade2_Transportadora::FreteVendaBeforePost(DataSet &q)
 {
@@ -672,6 +859,31 @@ void TF_Entidade2_Transportadora::DBEdit_EmpenhoExit()
 {
     SaidaCodigo("CODIGO_EMPENHO_PAGAR", "DESCRICAO_EMPENHO", descricaoEmpenho,
                 "ATENÇÃO! Conta Contábil não localizada, por favor verifique!", DBEdit_Empenho);
+}
+
+void TF_Entidade2_Transportadora::DBEdit_CalculoCompraExit()
+{
+    if (Editando())
+        F("DESCRICAO_CALCULO_COMPRA").SetValue(descricaoCalculo(F("ID_CALCULO_FRETE_COMPRA").Value()));
+}
+
+void TF_Entidade2_Transportadora::DBEdit_AutoTextoExit()
+{
+    SaidaCodigo("ID_AUTO_TEXTO", "NOME_AUTO_TEXTO", nomeAutoTexto, "ATENÇÃO! Auto Texto não localizado. Por favor verifique.",
+                DBEdit_AutoTexto);
+}
+
+// The manager's name; its key is stored before the post (an emptied code keeps the stored manager).
+void TF_Entidade2_Transportadora::DBEdit_GerenteExit()
+{
+    SaidaCodigo("CODIGO_GERENTE", "NOME_GERENTE", nomeGerente, "ATENÇÃO! Gerente não localizado, por favor verifique!", DBEdit_Gerente);
+}
+
+void TF_Entidade2_Transportadora::DBEdit_BancoExit()
+{
+    if (Editando() && !F("CODIGO_BANCO").AsString().trimmed().isEmpty())
+        F("NOME_BANCO").SetValue(RetornaValorCampo(QStringLiteral("kavro_fin.banco"), QStringLiteral("nome"), QStringLiteral("codigo_banco"),
+                                                   QString(), F("CODIGO_BANCO").Value()));
 }
 
 // Only an outgoing situation: an incoming or unknown one is cleared and refused.

@@ -12,6 +12,7 @@
 #include "platform/ui/DBControls.h"
 
 class DBGrid;
+class DBGridColumn;
 class ListasTransportadora;
 
 class TF_Entidade2_Transportadora : public TF_Entidade2_Papel
@@ -43,8 +44,11 @@ public:
     DBCheckBox *DBCheckBox_GeraCTRC; // "Gerar CTRC no Fechamento do Frete"
     QList<QWidget *> CamposCTRC;      // species, series, category, both natures
     DBGrid *DBGrid_Rateio;
+    SpeedButton *SB_AdicionaRateio, *SB_ExcluiRateio;
     // Sales freight.
     DBGrid *DBGrid_FreteVenda;
+    SpeedButton *SB_AdicionaFreteVenda, *SB_ModificaFreteVenda, *SB_ExcluiFreteVenda;
+    Label *lbStatusGrade; // what F3 searches in the sales-freight grid's column
     DBCheckBox *DBCheckBox_Email;
     DBEdit *DBEdit_AutoTexto;
     DBCheckBox *DBCheckBox_DescontarTaxa;
@@ -54,6 +58,7 @@ public:
     DBEdit *DBEdit_EmpresaLocal;
     DBEdit *DBEdit_EspecieTitulo;
     DBEdit *DBEdit_Empenho;
+    DBEdit *DBEdit_Banco;
     Panel *GrupoCartao; // "Cartão": shown for "CIOT Automático" only
     // CT-e.
     CheckBox *chkGerarCTe;        // "Gerar Conhecimento de Transporte"
@@ -100,6 +105,24 @@ public:
     void DBEdit_EspecieTituloExit();
     void DBEdit_SituacaoPisCofinsExit();
     void DBEdit_CategoriaPedidoExit();
+    void DBEdit_CalculoCompraExit();
+    void DBEdit_AutoTextoExit();
+    void DBEdit_GerenteExit();
+    void DBEdit_BancoExit();
+    // The split grid: a row added (the carrier stored first when new) or
+    // deleted; F3 in a species column; leaving a column.
+    void SB_AdicionaRateioClick();
+    void SB_ExcluiRateioClick();
+    void DBGrid_RateioF3();
+    void DBGrid_RateioColExit(DBGridColumn *Coluna);
+    // The sales-freight grid: add, change, delete; F3 and the status label by
+    // column; a typed code's name filled when its column is left.
+    void SB_AdicionaFreteVendaClick();
+    void SB_ModificaFreteVendaClick();
+    void SB_ExcluiFreteVendaClick();
+    void DBGrid_FreteVendaF3();
+    void DBGrid_FreteVendaColEnter(DBGridColumn *Coluna);
+    void DBGrid_FreteVendaColExit(DBGridColumn *Coluna);
     // Posts a sales-freight row; one without company or method is dropped.
     void PostaFreteVenda();
 
@@ -112,6 +135,8 @@ private:
     void HabilitaCTe(bool Habilita);
     void HabilitaMDFe(bool Habilita);
     void HabilitaPagamento(bool Habilita);
+    // The grid's row put into edit (an empty grid gets a new row).
+    static void EditaLinha(Query *Q);
     void PreencheDoConfig(const char *Empresa, const char *Especie);
     void Recusa(const QString &Mensagem, QWidget *Campo);
     void SaidaCodigo(const char *Codigo, const char *Descricao, Variant (*Busca)(const Variant &), const char *Mensagem, DBEdit *Campo);

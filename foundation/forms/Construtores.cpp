@@ -1,14 +1,17 @@
 #include "foundation/forms/Construtores.h"
 
 #include "platform/db/Query.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Form.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTextCursor>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -31,6 +34,26 @@ protected:
 
 private:
     SpeedButton *botao_;
+};
+
+class Digitacao : public QObject
+{
+public:
+    Digitacao(QObject *dono, std::function<void()> tratador) : QObject(dono), tratador_(std::move(tratador)) {}
+
+protected:
+    bool eventFilter(QObject *alvo, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const auto *k = static_cast<QKeyEvent *>(e);
+            if (!k->text().isEmpty() && k->text().at(0).isPrint() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+                Application::RunHandler(alvo, tratador_);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> tratador_;
 };
 } // namespace
 
@@ -138,6 +161,39 @@ void MenuDaGrade(Form *Janela, PopupMenu *Menu, DBGrid *Grade)
     vista->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(vista, &QWidget::customContextMenuRequested, Menu,
                      [Menu, vista](const QPoint &p) { Menu->Popup(vista->viewport()->mapToGlobal(p)); });
+}
+
+void AoMudarColuna(DBGrid *Grade, std::function<void(DBGridColumn *Saiu, DBGridColumn *Entrou)> Tratador)
+{
+    QObject::connect(Grade->View()->selectionModel(), &QItemSelectionModel::currentChanged, Grade,
+                     [Grade, Tratador](const QModelIndex &atual, const QModelIndex &anterior) {
+                         if (anterior.isValid() && atual.isValid() && atual.column() == anterior.column())
+                             return;
+                         DBGridColumn *saiu = anterior.isValid() ? Grade->Model()->ColumnAt(anterior.column()) : nullptr;
+                         DBGridColumn *entrou = atual.isValid() ? Grade->Model()->ColumnAt(atual.column()) : nullptr;
+                         Application::RunHandler(Grade, [&] { Tratador(saiu, entrou); });
+                     });
+}
+
+void TeclaDaGrade(DBGrid *Grade, const QKeySequence &Tecla, std::function<void()> Tratador)
+{
+    auto *atalho = new QShortcut(Tecla, Grade);
+    atalho->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(atalho, &QShortcut::activated, Grade, [Grade, Tratador] { Application::RunHandler(Grade, Tratador); });
+}
+
+void AoDigitarNaGrade(DBGrid *Grade, std::function<void()> Tratador)
+{
+    Grade->View()->installEventFilter(new Digitacao(Grade, std::move(Tratador)));
+}
+
+void AoSair(QWidget *Controle, std::function<void()> Tratador)
+{
+    QObject::connect(qApp, &QApplication::focusChanged, Controle, [Controle, Tratador](QWidget *antes, QWidget *agora) {
+        const auto dentro = [Controle](QWidget *w) { return w && (w == Controle || Controle->isAncestorOf(w)); };
+        if (dentro(antes) && !dentro(agora) && agora && agora->window() == Controle->window())
+            Application::RunHandler(Controle, Tratador);
+    });
 }
 
 void LimitaTexto(QPlainTextEdit *Memo, int Maximo)

@@ -21,9 +21,13 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBControls.h"
 
+#include <QKeySequence>
 #include <QList>
 
+#include <functional>
+
 class DBGrid;
+class DBGridColumn;
 class QRadioButton;
 class Form;
 class PopupMenu;
@@ -77,6 +81,21 @@ void LigaTeclaF3(QWidget *Campo, SpeedButton *Botao);
 // right after the field, named after it with "_Pesquisa", pressed by F3 in
 // the field. nullptr when the field is not in a row.
 SpeedButton *BotaoDePesquisa(QWidget *Campo);
+
+// Grid events the windows' grids answer beyond what DBGrid offers:
+// - AoMudarColuna: the current cell moved to another column (the column left
+//   and the one entered; either may be null);
+// - TeclaDaGrade: a key pressed while the grid (or its cell editor) has the
+//   focus;
+// - AoDigitarNaGrade: a character typed in the grid's cells (not in an open
+//   cell editor), before the grid takes it;
+// - AoSair (any control): the focus left the control and its children for
+//   another control of the same window.
+// Each handler runs as an event handler (exceptions to the application's handler).
+void AoMudarColuna(DBGrid *Grade, std::function<void(DBGridColumn *Saiu, DBGridColumn *Entrou)> Tratador);
+void TeclaDaGrade(DBGrid *Grade, const QKeySequence &Tecla, std::function<void()> Tratador);
+void AoDigitarNaGrade(DBGrid *Grade, std::function<void()> Tratador);
+void AoSair(QWidget *Controle, std::function<void()> Tratador);
 
 // A memo that takes at most `Maximo` characters (what is typed or pasted
 // beyond is cut, the cursor at the end).

@@ -14,7 +14,9 @@
 #include "testsupport/TestDatabase.h"
 #include "testsupport/WindowPicture.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QTest>
 
 namespace {
 
@@ -557,6 +559,163 @@ TEST_F(TransportadoraTest, CertificatesAreTheSharedListOverTheCarriersTable)
     EXPECT_EQ(linhas(QStringLiteral("SELECT count(*) FROM kavro_ven.transportadora_cnd WHERE sequencial_transportadora = 7401 AND "
                                     "numero = 'CND-7401-2027'")),
               1);
+}
+
+TEST_F(TransportadoraTest, CodeFieldsFillTheirNamesWhenLeftOrRefuseAnUnknownCode)
+{
+    abre(Juridica);
+    using Saida = void (TF_Entidade2_Transportadora::*)();
+    struct Caso {
+        Saida saida;
+        const char *coluna;
+        QVariant valor;
+        const char *nome;
+        QString mensagem;
+        QString mostrado;
+    } casos[] = {
+        {&TF_Entidade2_Transportadora::DBEdit_AutoTextoExit, "ID_AUTO_TEXTO", 741, "NOME_AUTO_TEXTO", QString(), QStringLiteral("Aviso de coleta")},
+        // A text of another notification process is not the carrier's.
+        {&TF_Entidade2_Transportadora::DBEdit_AutoTextoExit, "ID_AUTO_TEXTO", 1, "NOME_AUTO_TEXTO",
+         QStringLiteral("ATENÇÃO! Auto Texto não localizado. Por favor verifique."), QString()},
+        {&TF_Entidade2_Transportadora::DBEdit_AutoTextoExit, "ID_AUTO_TEXTO", QVariant(), "NOME_AUTO_TEXTO", QString(), QString()},
+        {&TF_Entidade2_Transportadora::DBEdit_GerenteExit, "CODIGO_GERENTE", 7052, "NOME_GERENTE", QString(),
+         QStringLiteral("MARCOS ANTÔNIO PEREIRA")},
+        {&TF_Entidade2_Transportadora::DBEdit_GerenteExit, "CODIGO_GERENTE", 7401, "NOME_GERENTE", // a legal entity
+         QStringLiteral("ATENÇÃO! Gerente não localizado, por favor verifique!"), QString()},
+        {&TF_Entidade2_Transportadora::DBEdit_GerenteExit, "CODIGO_GERENTE", QVariant(), "NOME_GERENTE", QString(), QString()},
+        {&TF_Entidade2_Transportadora::DBEdit_BancoExit, "CODIGO_BANCO", 237, "NOME_BANCO", QString(), QStringLiteral("Banco Bradesco S.A.")},
+        {&TF_Entidade2_Transportadora::DBEdit_CalculoCompraExit, "ID_CALCULO_FRETE_COMPRA", 7401, "DESCRICAO_CALCULO_COMPRA", QString(),
+         QStringLiteral("POR TONELADA")},
+        {&TF_Entidade2_Transportadora::DBEdit_CalculoCompraExit, "ID_CALCULO_FRETE_COMPRA", 7499, "DESCRICAO_CALCULO_COMPRA", QString(),
+         QString()},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.coluna) + " " + c.valor.toString().toStdString());
+        digita(c.coluna, c.valor);
+        campo(c.nome).SetAsString(QStringLiteral("antigo"));
+        mensagens.clear();
+        bool recusado = false;
+        try {
+            (t_->*c.saida)();
+        } catch (const Abort &) {
+            recusado = true;
+        }
+        EXPECT_EQ(mensagens.value(0), c.mensagem);
+        EXPECT_EQ(recusado, !c.mensagem.isEmpty());
+        EXPECT_EQ(campo(c.nome).AsString(), c.mostrado);
+    }
+}
+
+TEST_F(TransportadoraTest, SplitGridTakesTypingSpeciesSearchesAndStoresTheRowWhenItsLastSpeciesIsLeft)
+{
+    abre(Fisica);
+    QApplication::setActiveWindow(t_);
+    Query *r = t_->Q_Rateio_Frete_Compra;
+    ASSERT_TRUE(r->IsEmpty());
+    // A character typed in the empty grid starts a row with the defaults.
+    t_->DBGrid_Rateio->View()->setFocus();
+    QTest::keyClick(t_->DBGrid_Rateio->View(), Qt::Key_1);
+    ASSERT_EQ(r->State(), DataSetState::Insert);
+    EXPECT_EQ(r->FieldByName(QStringLiteral("PERCENTUAL1")).AsFloat(), 100);
+    r->FieldByName(QStringLiteral("CODIGO_EMPRESA")).SetAsInteger(1);
+    // F3 in a species column picks the species; the column shows its code.
+    janela = [&](Form *w) {
+        EXPECT_EQ(w, TF_PesquisaGlobal5);
+        EXPECT_TRUE(TF_PesquisaGlobal5->Query->Locate(QStringLiteral("Sigla"), Variant(QStringLiteral("CF"))));
+        TF_PesquisaGlobal5->B_OK->Click();
+        return ModalResult::None;
+    };
+    t_->DBGrid_Rateio->SetSelectedIndex(2);
+    t_->DBGrid_RateioF3();
+    EXPECT_EQ(r->FieldByName(QStringLiteral("ESPECIE1")).AsInteger(), 7401);
+    EXPECT_EQ(r->FieldByName(QStringLiteral("CODIGO_ESPECIE1")).AsString(), QStringLiteral("CF"));
+    t_->DBGrid_Rateio->SetSelectedIndex(1);
+    t_->DBGrid_RateioF3(); // not a species column
+    EXPECT_EQ(r->FieldByName(QStringLiteral("ESPECIE2")).IsNull(), true);
+    // Leaving the second species column stores the row.
+    t_->DBGrid_Rateio->SetSelectedIndex(4);
+    EXPECT_EQ(r->State(), DataSetState::Insert);
+    t_->DBGrid_Rateio->SetSelectedIndex(0);
+    EXPECT_EQ(r->State(), DataSetState::Browse);
+    EXPECT_EQ(valor(QStringLiteral("SELECT codigo_empresa || '|' || especie1 FROM kavro_ven.rateio_valor_frete_compra "
+                                   "WHERE sequencial_transportadora = 7402")),
+              QStringLiteral("1|7401"));
+    t_->SB_ExcluiRateio->Click();
+    EXPECT_EQ(linhas(QStringLiteral("SELECT count(*) FROM kavro_ven.rateio_valor_frete_compra WHERE sequencial_transportadora = 7402")), 0);
+}
+
+TEST_F(TransportadoraTest, SalesFreightColumnsTellTheirSearchFillTheirNamesAndDeletingAsks)
+{
+    abre(Fisica);
+    DBGrid *g = t_->DBGrid_FreteVenda;
+    Query *v = t_->Q_Transportadora_Frete_Venda;
+    t_->SB_AdicionaFreteVenda->Click();
+    ASSERT_EQ(v->State(), DataSetState::Insert);
+    const std::pair<int, QString> status[] = {{2, QStringLiteral("F3 - Pesquisa Método Cálculo ")},
+                                              {1, QString()},
+                                              {4, QStringLiteral("F3 - Pesquisa Método Cálculo ")},
+                                              {0, QStringLiteral("F3 - Pesquisa Empresa ")}};
+    for (const auto &[coluna, texto] : status) {
+        g->SetSelectedIndex(coluna);
+        EXPECT_EQ(t_->lbStatusGrade->Caption(), texto) << coluna;
+    }
+    janela = [&](Form *) {
+        EXPECT_TRUE(TF_PesquisaGlobal5->Query->Locate(QStringLiteral("Código Empresa"), Variant(1)));
+        TF_PesquisaGlobal5->B_OK->Click();
+        return ModalResult::None;
+    };
+    t_->DBGrid_FreteVendaF3();
+    EXPECT_EQ(v->FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsInteger(), 1);
+    EXPECT_FALSE(v->FieldByName(QStringLiteral("RAZAO_SOCIAL")).AsString().isEmpty());
+    // A typed method's description is filled when its column is left.
+    g->SetSelectedIndex(2);
+    v->FieldByName(QStringLiteral("ID_CALCULO_FRETE")).SetAsInteger(7401);
+    g->SetSelectedIndex(3);
+    EXPECT_EQ(v->FieldByName(QStringLiteral("DESCRICAO_CALCULO")).AsString(), QStringLiteral("POR TONELADA"));
+    t_->PostaFreteVenda();
+    ASSERT_EQ(linhas(QStringLiteral("SELECT count(*) FROM kavro_ven.transportadora_frete_venda WHERE sequencial_transportadora = 7402")), 1);
+    mensagens.clear();
+    t_->SB_ExcluiFreteVenda->Click();
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Deseja excluir o registro?")});
+    EXPECT_EQ(linhas(QStringLiteral("SELECT count(*) FROM kavro_ven.transportadora_frete_venda WHERE sequencial_transportadora = 7402")), 0);
+}
+
+TEST_F(TransportadoraTest, LeavingTheSeriesGridsWritesTheMDFeSeriesAndNeverDropsAnAddedCompany)
+{
+    abre(Juridica);
+    QApplication::setActiveWindow(t_);
+    ListasTransportadora *l = t_->Listas;
+    janela = [&](Form *) {
+        EXPECT_TRUE(TF_PesquisaGlobal5->Query->Locate(QStringLiteral("Código Empresa"), Variant(3)));
+        TF_PesquisaGlobal5->B_OK->Click();
+        return ModalResult::None;
+    };
+    const auto serie = [&](int empresa) {
+        return valor(QStringLiteral("SELECT coalesce(serie_mdfe, '-') FROM kavro_ven.transportadora_cte "
+                                    "WHERE sequencial_transportadora = 7401 AND codigo_empresa = %1")
+                         .arg(empresa));
+    };
+    // A company added on the MDF-e page, not yet written, survives the
+    // configuration grid being left (which reads the MDF-e view again).
+    t_->PageControl1->SetActivePage(t_->TabManifesto);
+    l->btnIncluiEmpresaClick();
+    ASSERT_EQ(l->Q_SerieEmpresa->RecordCount(), 2);
+    t_->PageControl1->SetActivePage(t_->TabConhecimento);
+    QApplication::setActiveWindow(t_); // the search dialog took it
+    l->grdSerie->View()->setFocus();
+    t_->DBEdit_Serie->setFocus();
+    EXPECT_EQ(l->Q_SerieEmpresa->RecordCount(), 2);
+    EXPECT_EQ(serie(3), QStringLiteral("-"));
+    // A series typed in the MDF-e grid is written when the focus leaves it.
+    t_->PageControl1->SetActivePage(t_->TabManifesto);
+    l->grdSerieEmpresa->View()->setFocus();
+    ASSERT_TRUE(l->Q_SerieEmpresa->Locate(QStringLiteral("CODIGO_EMPRESA"), Variant(3)));
+    l->Q_SerieEmpresa->Edit();
+    l->Q_SerieEmpresa->FieldByName(QStringLiteral("SERIE_MDFE")).SetAsString(QStringLiteral("7"));
+    t_->DBEdit_RNTRC_MDFe->setFocus();
+    EXPECT_EQ(l->Q_SerieEmpresa->State(), DataSetState::Browse);
+    EXPECT_EQ(serie(3), QStringLiteral("7"));
+    EXPECT_TRUE(l->qryTransportadora_Serie->Locate(QStringLiteral("CODIGO_EMPRESA"), Variant(3))); // the configuration view read again
 }
 
 TEST_F(TransportadoraTest, WindowPicture)

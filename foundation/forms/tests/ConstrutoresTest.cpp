@@ -3,6 +3,7 @@
 
 #include "foundation/forms/Construtores.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLayout>
 #include <QTest>
@@ -106,6 +107,49 @@ TEST_F(ConstrutoresTest, ADetailWindowLaidOutWithTheBuildersEditsTheRecordAndIts
     EXPECT_EQ(valor("SELECT ativo FROM kavro.demo_cadastro WHERE codigo = 2"), "N");
     EXPECT_EQ(valor("SELECT nome FROM kavro.demo_cadastro WHERE codigo = 20"), "Filial Oeste");
     f->Free();
+}
+
+TEST_F(ConstrutoresTest, GridEventsFollowTheColumnsTheKeysAndTheFocus)
+{
+    Form f;
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(QStringLiteral("SELECT CODIGO, NOME, VALOR FROM KAVRO.DEMO_CADASTRO WHERE CODIGO > :C ORDER BY CODIGO"));
+    q.ParamByName(QStringLiteral("C")).SetAsInteger(0);
+    q.Open();
+    auto *grade = new DBGrid(f.Client(), QStringLiteral("Grade"), &q);
+    for (const char *c : {"CODIGO", "NOME", "VALOR"})
+        grade->AddColumn(QLatin1String(c), QLatin1String(c), 80);
+    grade->SetReadOnly(false);
+    f.Client()->AddRow(grade);
+    auto *outro = new Edit(f.Client(), QStringLiteral("Outro"));
+    f.Client()->AddRow(outro);
+    QStringList eventos;
+    AoMudarColuna(grade, [&](DBGridColumn *saiu, DBGridColumn *entrou) {
+        eventos << (saiu ? saiu->FieldName : QStringLiteral("-")) + QStringLiteral(">") + (entrou ? entrou->FieldName : QStringLiteral("-"));
+    });
+    TeclaDaGrade(grade, QKeySequence(Qt::Key_F3), [&] { eventos << QStringLiteral("F3 ") + grade->FocusedColumn()->FieldName; });
+    AoDigitarNaGrade(grade, [&] { eventos << QStringLiteral("digitou"); });
+    AoSair(grade, [&] { eventos << QStringLiteral("saiu"); });
+    f.Show();
+    QApplication::setActiveWindow(&f);
+    grade->View()->setFocus();
+    grade->SetSelectedIndex(0);
+    eventos.clear();
+    grade->SetSelectedIndex(1);
+    grade->SetSelectedIndex(1); // the same column: nothing
+    grade->SetSelectedIndex(2);
+    QTest::keyClick(grade->View(), Qt::Key_F3);
+    QTest::keyClick(grade->View(), Qt::Key_Right); // no character
+    QTest::keyClick(grade->View(), Qt::Key_5);
+    QApplication::processEvents();
+    if (QApplication::focusWidget() != grade->View())
+        grade->View()->setFocus(); // the cell editor the digit opened
+    outro->setFocus();
+    grade->View()->setFocus();
+    outro->setFocus();
+    EXPECT_EQ(eventos, (QStringList{QStringLiteral("CODIGO>NOME"), QStringLiteral("NOME>VALOR"), QStringLiteral("F3 VALOR"),
+                                    QStringLiteral("digitou"), QStringLiteral("saiu"), QStringLiteral("saiu")}));
+    q.Cancel();
 }
 
 } // namespace
