@@ -166,7 +166,6 @@ ALTER TABLE kavro_fin.cliente
     ADD COLUMN IF NOT EXISTS id_canal_vendas                 numeric(10),
     ADD COLUMN IF NOT EXISTS id_cliente_niveis               numeric(10),
     ADD COLUMN IF NOT EXISTS id_tipo_faturamento             numeric(10),
-    ADD COLUMN IF NOT EXISTS utiliza_tabela_preco_padrao     numeric(1) DEFAULT 0,
     ADD COLUMN IF NOT EXISTS observacao                      varchar(2000);
 
 -- The insert of the customer window leaves the registration date to the database.
@@ -196,56 +195,8 @@ $$;
 CREATE UNIQUE INDEX IF NOT EXISTS cliente_id_entidade ON kavro_fin.cliente (id_entidade);
 CREATE INDEX IF NOT EXISTS cliente_cgc_matriz ON kavro_fin.cliente (cgc_matriz);
 
--- The look-up descriptions of a customer row, by its entity. The window
--- reads KAVRO_FIN.CLIENTE itself (C.*) joined with this view, so a column
--- added to the table later reaches the window without touching the view;
--- a new description is added at the end of the view.
-CREATE OR REPLACE VIEW kavro_fin.v_cliente AS
-SELECT c.id_entidade,
-       rv.nome AS descricao_regiao,
-       sc.codigo_situacao,
-       sc.descricao AS descricao_situacao,
-       se.codigo_setor_entrega,
-       se.descricao AS descricao_setor_entrega,
-       cd.descricao || ' - ' || cd.uf || ' - ' || 'Km Rota ' || cr.km_rota AS descricao_cidade_regiao,
-       tc.codigo_tipo_cliente,
-       tc.descricao AS descricao_tipo_cliente,
-       tc.detalhe AS detalhe_tipo_cliente,
-       tt.descricao AS descricao_tipo_tabela,
-       cc.conta,
-       cc.descricao AS descricao_conta,
-       tca.codigo AS codigo_tipo_cadastro,
-       tca.descricao AS descricao_tipo_cadastro,
-       tf.descricao AS descricao_tipo_faturamento,
-       tp.descricao AS descricao_tabela_preco,
-       tp.numero_tabela,
-       af.descricao AS descricao_arquivo_faturamento,
-       le.descricao AS layout_etq_cliente_descricao,
-       la.descricao AS descricao_layout,
-       tac.descricao AS desc_forma_analise_credito,
-       ls.valor_solicitado,
-       ls.situacao,
-       CASE ls.situacao WHEN 'A' THEN 'Aprovado' WHEN 'P' THEN 'Pendente' WHEN 'E' THEN 'Em Avaliação'
-                        WHEN 'C' THEN 'Recusada' END::varchar(20) AS info_situacao,
-       CASE WHEN c.limite_credito > 0 THEN c.limite_credito ELSE ls.valor_solicitado END AS limite_credito_ajustado,
-       NULL::numeric(2) AS nivel
-  FROM kavro_fin.cliente c
-  LEFT JOIN kavro_fin.regiao_venda rv ON rv.sequencial_regiao_venda = c.sequencial_regiao_venda
-  LEFT JOIN kavro_fin.situacao_cliente sc ON sc.sequencial_situacao_cliente = c.sequencial_situacao_cliente
-  LEFT JOIN kavro_ven.setor_entrega se ON se.id_setor_entrega = c.id_setor_entrega
-  LEFT JOIN kavro_fin.cidade_regiao cr ON cr.id_cidade_regiao = c.id_cidade_regiao
-  LEFT JOIN kavro_fin.cidade cd ON cd.id_cidade = cr.id_cidade
-  LEFT JOIN kavro_fin.tipo_cliente tc ON tc.sequencial_tipo_cliente = c.sequencial_tipo_cliente
-  LEFT JOIN kavro_ven.tipo_tabela tt ON tt.id_tipo_tabela = c.id_tipo_tabela
-  LEFT JOIN kavro_fis.conta_contabil cc ON cc.codigo_conta_contabil = c.codigo_conta_contabil
-  LEFT JOIN kavro_fin.tipo_cadastro tca ON tca.id_tipo_cadastro = c.id_tipo_cadastro
-  LEFT JOIN kavro_ven.tipo_faturamento tf ON tf.id_tipo_faturamento = c.id_tipo_faturamento
-  LEFT JOIN kavro_ven.tabela_preco tp ON tp.sequencial_tabela_preco = c.sequencial_tabela_preco
-  LEFT JOIN kavro_ven.arquivo_faturamento af ON af.id_arquivo_faturamento = c.id_arquivo_faturamento
-  LEFT JOIN kavro_ven.layout_exp le ON le.id_layout_exp = c.layout_etq_cliente_expedicao
-  LEFT JOIN kavro_ven.layout_arquivo_exp_rec la ON la.id_layout_arquivo_exp_rec = c.id_layout_arquivo_exp_rec
-  LEFT JOIN kavro_fin.tipo_analise_credito tac ON tac.id_tipo_analise_credito = c.forma_analise_credito
-  LEFT JOIN kavro_fin.limite_solicitacao ls ON ls.id_limite_solicitacao = c.id_limite_solicitacao;
+-- The view of the customer row's look-up descriptions (KAVRO_FIN.V_CLIENTE)
+-- is made in 735, after the look-up tables of every tab it describes.
 
 -- Owners and sales agents of a customer (their tabs keep more columns).
 CREATE TABLE IF NOT EXISTS kavro_fin.cliente_proprietario (

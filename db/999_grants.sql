@@ -3,7 +3,7 @@ DO $$
 DECLARE s text;
 BEGIN
     FOREACH s IN ARRAY ARRAY['kavro','kavro_fin','kavro_fis','kavro_mat','kavro_ven',
-                             'kavro_rh','kavro_ger','kavro_nfe','kavro_pec','kavro_pcp','kavro_coop','kavro_acad','kavro_fro','kavro_pdv',
+                             'kavro_rh','kavro_ger','kavro_nfe','kavro_pec','kavro_pcp','kavro_coop','kavro_acad','kavro_fro','kavro_pdv','kavro_agr',
                              'public']
     LOOP
         EXECUTE format('GRANT USAGE ON SCHEMA %I TO "KAVRO_USER"', s);

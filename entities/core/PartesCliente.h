@@ -25,6 +25,8 @@ void CriaPessoasCliente(TF_Entidade2_Cliente &Janela);
 void CriaContabilidadeCliente(TF_Entidade2_Cliente &Janela);
 // "Família/Grupo" (a tab the window never shows): the family and group pairs.
 void CriaFamiliaGrupoCliente(TF_Entidade2_Cliente &Janela);
+// "Crédito" with the credit-limit panel of "Dados pessoais": requests and documents.
+void CriaCreditoCliente(TF_Entidade2_Cliente &Janela);
 
 inline void CriaPartesCliente(TF_Entidade2_Cliente &Janela)
 {
@@ -37,4 +39,5 @@ inline void CriaPartesCliente(TF_Entidade2_Cliente &Janela)
     CriaPessoasCliente(Janela);
     CriaContabilidadeCliente(Janela);
     CriaFamiliaGrupoCliente(Janela);
+    CriaCreditoCliente(Janela);
 }

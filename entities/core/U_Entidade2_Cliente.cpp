@@ -185,6 +185,30 @@ void ParteCliente::OperaFilho(Query *Lista, const std::function<void()> &Operaca
         Lista->CancelUpdates();
 }
 
+bool ParteCliente::GravaLista(Query *Lista) const
+{
+    entidade().IniciaTransacao();
+    ScopedSavepoint ponto(banco(), QStringLiteral("grava_lista_cliente"));
+    try {
+        Lista->ApplyUpdates();
+    } catch (const EDBEngineError &e) {
+        Lista->CancelUpdates();
+        Dialogs::MessageDlg(QStringLiteral("Erro durante a gravação dos dados.\r") + e.message(), MsgDlgType::Error, mbOK);
+        return false;
+    }
+    ponto.Release();
+    Lista->CommitUpdates();
+    return true;
+}
+
+bool ParteCliente::ExcluiDaLista(Query *Lista) const
+{
+    if (!Lista->Active() || Lista->IsEmpty())
+        return false;
+    Lista->Delete();
+    return GravaLista(Lista);
+}
+
 TabSheet *TF_Entidade2_Cliente::Aba(AbaCliente Aba) const
 {
     return abas_.at(Aba);
@@ -867,6 +891,7 @@ TF_Entidade2_Cliente::ResultadoGravacao TF_Entidade2_Cliente::GravaRegistro()
     if (!Editando())
         qryCliente->Edit();
     CopiaEntidade();
+    const QString limiteCredito = qryCliente->FieldByName(QStringLiteral("LIMITE_CREDITO_AJUSTADO")).AsString();
     entidade().IniciaTransacao();
     // The row and its role link are written together: either refused, neither stays.
     ScopedSavepoint ponto(banco(), QStringLiteral("grava_cliente"));
@@ -880,6 +905,11 @@ TF_Entidade2_Cliente::ResultadoGravacao TF_Entidade2_Cliente::GravaRegistro()
         }
         GaranteRelacionamentoEntidade(IdEntidade().toInt(),
                                       entidade().Q_Parametro_Setup->FieldByName(QStringLiteral("Cliente")).AsInteger());
+        // A changed adjusted limit files the initial credit request with the row,
+        // once: the limit filed becomes the one the next save compares with.
+        FSolicitouAlteracaoCredito = limiteCredito != FGuardaValorCredito;
+        if (FSolicitouAlteracaoCredito)
+            entidade().InsereLimiteCredito(*qryCliente);
     } catch (const Abort &) {
         if (qryCliente->State() == DataSetState::Browse && !qryCliente->IsEmpty())
             qryCliente->Edit();
@@ -892,6 +922,7 @@ TF_Entidade2_Cliente::ResultadoGravacao TF_Entidade2_Cliente::GravaRegistro()
     ponto.Release();
     qryCliente->CommitUpdates();
     clienteGravado_ = true;
+    FGuardaValorCredito = limiteCredito;
     Q_Bloqueio->Close();
     Q_Bloqueio->ParamByName(QStringLiteral("CODIGO_CLIENTE")).SetValue(qryCliente->FieldByName(QStringLiteral("CODIGO_CLIENTE")).Value());
     Q_Bloqueio->Open();
@@ -965,7 +996,6 @@ void TF_Entidade2_Cliente::B_GravaClick(QObject *)
     if (!B_Grava->Enabled())
         return;
     ExecutaOnExit();
-    FSolicitouAlteracaoCredito = qryCliente->FieldByName(QStringLiteral("LIMITE_CREDITO_AJUSTADO")).AsString() != FGuardaValorCredito;
     if (entidade().Config().UtilizaWebserviceCep == 1
         && !ValidaCEP(qryCliente->FieldByName(QStringLiteral("CEP_COBRANCA")).AsString())) {
         PageControl1->SetActivePage(Aba(AbaCliente::Enderecos));
@@ -976,8 +1006,6 @@ void TF_Entidade2_Cliente::B_GravaClick(QObject *)
     const ResultadoGravacao r = GravaRegistro();
     if (r == ResultadoGravacao::NaoGravado)
         return;
-    if (FSolicitouAlteracaoCredito)
-        entidade().InsereLimiteCredito(*qryCliente);
     // A warning after the row was stored keeps the window open, so it can be seen to.
     if (r == ResultadoGravacao::Gravado)
         SetModalResult(ModalResult::OK);

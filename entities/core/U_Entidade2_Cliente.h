@@ -73,6 +73,12 @@ protected:
     // shown (never lost) and what it left unsaved is dropped, so the list
     // shows the stored rows.
     void OperaFilho(Query *Lista, const std::function<void()> &Operacao) const;
+    // Writes what the list has pending at once, in the entity window's
+    // transaction behind a savepoint: a refused write is shown and the list's
+    // change dropped (false).
+    bool GravaLista(Query *Lista) const;
+    // Deletes the list's current row and writes the deletion at once (GravaLista).
+    bool ExcluiDaLista(Query *Lista) const;
 };
 
 class TF_Entidade2_Cliente : public TF_DetailGrid2
