@@ -4,6 +4,8 @@
 #include "boleto/recebimento/LeituraCheque.h"
 #include "boleto/recebimento/RecebimentoChequeSQL.h"
 
+#include "foundation/U_KAVRO.h"
+#include "foundation/lookups/C_PesquisaGlobal.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/types/Exception.h"
@@ -110,4 +112,47 @@ void ConfirmaRecebimentoCheques(JanelaRecebimentoTitulo &Recebimento, Database &
     }
     Base.Commit();
     Recebimento.b_executaClick();
+}
+
+namespace {
+
+void parametrosConta(Query &q, const Variant &Empresa, const QString &TipoBaixa)
+{
+    const Variant usaLocal = RetornaConfiguracao(QStringLiteral("utiliza_empresa_local"));
+    q.ParamByName(QStringLiteral("UTILIZA_EMPRESA_LOCAL")).SetAsInteger(usaLocal.isNull() ? 0 : usaLocal.toInt());
+    q.ParamByName(QStringLiteral("EMPRESA_LOCAL")).SetValue(Empresa);
+    q.ParamByName(QStringLiteral("TIPO_BAIXA")).SetAsString(TipoBaixa);
+}
+
+} // namespace
+
+std::optional<ContaRecebimento> LeContaRecebimento(const QString &Numero, const Variant &Empresa,
+                                                   const QString &TipoBaixa)
+{
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(QString::fromUtf8(RecebimentoChequeSQL::ContaValida));
+    q.ParamByName(QStringLiteral("NUMERO_CONTA")).SetAsString(Numero.trimmed());
+    parametrosConta(q, Empresa, TipoBaixa);
+    q.Open();
+    if (q.IsEmpty())
+        return std::nullopt;
+    const auto texto = [&](const char *coluna) { return q.FieldByName(QString::fromLatin1(coluna)).AsString(); };
+    return ContaRecebimento{q.FieldByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE")).Value(),
+                            texto("NOME_CONTA"),
+                            texto("CODIGO_BANCO"),
+                            texto("NOME_BANCO"),
+                            texto("CODIGO_AGENCIA"),
+                            texto("NOME_AGENCIA")};
+}
+
+Variant PesquisaContaRecebimento(const Variant &Empresa, const QString &TipoBaixa)
+{
+    if (!TF_PesquisaGlobal)
+        return {};
+    TF_PesquisaGlobal->Query->Close();
+    TF_PesquisaGlobal->Query->SQL.SetText(QString::fromUtf8(RecebimentoChequeSQL::PesquisaConta));
+    parametrosConta(*TF_PesquisaGlobal->Query, Empresa, TipoBaixa);
+    TF_PesquisaGlobal->ResultField = 1;
+    TF_PesquisaGlobal->WordSearch = true;
+    return TF_PesquisaGlobal->Open();
 }

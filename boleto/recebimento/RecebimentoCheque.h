@@ -4,9 +4,12 @@ class DataSet;
 class Database;
 class JanelaRecebimentoTitulo;
 
+#include "platform/db/Variant.h"
 #include "platform/types/Currency.h"
 
 #include <QString>
+
+#include <optional>
 
 // The sum of one column over every row of a dataset (the row stays current).
 Currency SomaColuna(DataSet &Dados, const QString &Coluna);
@@ -27,3 +30,19 @@ void GravaRecebimentoCheques(DataSet &Titulos, DataSet &Cheques);
 // insert rolls the transaction back and the error goes to the caller, with
 // no write-off. A review run writes nothing, commits and runs the write-off.
 void ConfirmaRecebimentoCheques(JanelaRecebimentoTitulo &Recebimento, Database &Base, const QString &OperacaoCheque);
+
+// An account a write-off type may receive into (cheques, bank movements):
+// active, of the settlement company or a company it is a branch of when the
+// configuration `utiliza_empresa_local` says so, accepted by the type
+// (KAVRO_FIN.PKG_TIPO_BAIXA.PERMISSAO_CONTA_CORRENTE). Accounts of different
+// banks may share a number: the type's own account comes first.
+struct ContaRecebimento
+{
+    Variant Chave;
+    QString Nome, CodigoBanco, NomeBanco, CodigoAgencia, NomeAgencia;
+};
+// None when no such account has the number.
+std::optional<ContaRecebimento> LeContaRecebimento(const QString &Numero, const Variant &Empresa,
+                                                   const QString &TipoBaixa);
+// The look-up of such accounts by name; the chosen number, null when cancelled.
+Variant PesquisaContaRecebimento(const Variant &Empresa, const QString &TipoBaixa);

@@ -116,7 +116,13 @@ inline const char *const ContaValida = "SELECT CC.SEQUENCIAL_CONTA_CORRENTE,\n"
                                        "       B.NOME AS NOME_BANCO,\n"
                                        "       CC.CODIGO_AGENCIA,\n"
                                        "       A.NOME AS NOME_AGENCIA\n" RECEBIMENTO_CHEQUE_CONTAS_VALIDAS
-                                       "   AND CC.NUMERO_CONTA = :NUMERO_CONTA";
+                                       "   AND CC.NUMERO_CONTA = :NUMERO_CONTA\n"
+                                       // Accounts of different banks may share a number: the
+                                       // write-off type's own account comes first.
+                                       " ORDER BY CASE WHEN CC.SEQUENCIAL_CONTA_CORRENTE =\n"
+                                       "                    (SELECT TB.SEQUENCIAL_CONTA_CORRENTE FROM KAVRO_FIN.TIPO_BAIXA TB\n"
+                                       "                      WHERE TB.CODIGO_TIPO_BAIXA = :TIPO_BAIXA) THEN 0 ELSE 1 END,\n"
+                                       "          CC.SEQUENCIAL_CONTA_CORRENTE";
 
 inline const char *const PesquisaConta = "SELECT CC.NUMERO_CONTA AS \"Conta\",\n"
                                          "       CC.NOME AS \"Nome\",\n"

@@ -193,27 +193,19 @@ void TF_Recebimento_Titulo_Cheque::FormKeyDown(QObject *Sender, int &Key, Qt::Ke
 
 void TF_Recebimento_Titulo_Cheque::verificaConta(bool avisa)
 {
-    const Variant usaLocal = RetornaConfiguracao(QStringLiteral("utiliza_empresa_local"));
-    Query q(QStringLiteral("Data_Base"));
-    q.SQL.SetText(QString::fromUtf8(RecebimentoChequeSQL::ContaValida));
-    q.ParamByName(QStringLiteral("NUMERO_CONTA")).SetAsString(Edit3->Text().trimmed());
-    q.ParamByName(QStringLiteral("UTILIZA_EMPRESA_LOCAL")).SetAsInteger(usaLocal.isNull() ? 0 : usaLocal.toInt());
-    q.ParamByName(QStringLiteral("EMPRESA_LOCAL")).SetAsInteger(liquidacao_->EmpresaLocal());
-    q.ParamByName(QStringLiteral("TIPO_BAIXA")).SetAsString(liquidacao_->TipoBaixa());
-    q.Open();
-    if (q.IsEmpty()) {
-        for (Label *l : {L_NomeConta, L_CodigoBanco, L_NomeBanco, L_CodigoAgencia, L_NomeAgencia})
-            l->SetCaption(QString());
+    const std::optional<ContaRecebimento> conta =
+        LeContaRecebimento(Edit3->Text(), Variant(liquidacao_->EmpresaLocal()), liquidacao_->TipoBaixa());
+    L_NomeConta->SetCaption(conta ? conta->Nome : QString());
+    L_CodigoBanco->SetCaption(conta ? conta->CodigoBanco : QString());
+    L_NomeBanco->SetCaption(conta ? conta->NomeBanco : QString());
+    L_CodigoAgencia->SetCaption(conta ? conta->CodigoAgencia : QString());
+    L_NomeAgencia->SetCaption(conta ? conta->NomeAgencia : QString());
+    if (!conta) {
         if (avisa)
             Dialogs::MessageDlg(QStringLiteral("Número de Conta Corrente Inválido !"), MsgDlgType::Error, mbOK);
         Edit3->setFocus();
         throw Abort();
     }
-    L_NomeConta->SetCaption(q.FieldByName(QStringLiteral("NOME_CONTA")).AsString());
-    L_CodigoBanco->SetCaption(q.FieldByName(QStringLiteral("CODIGO_BANCO")).AsString());
-    L_NomeBanco->SetCaption(q.FieldByName(QStringLiteral("NOME_BANCO")).AsString());
-    L_CodigoAgencia->SetCaption(q.FieldByName(QStringLiteral("CODIGO_AGENCIA")).AsString());
-    L_NomeAgencia->SetCaption(q.FieldByName(QStringLiteral("NOME_AGENCIA")).AsString());
 }
 
 void TF_Recebimento_Titulo_Cheque::Edit3Exit(QObject *)
@@ -223,18 +215,9 @@ void TF_Recebimento_Titulo_Cheque::Edit3Exit(QObject *)
 
 void TF_Recebimento_Titulo_Cheque::b_contaClick(QObject *)
 {
-    if (!b_conta->Enabled() || !TF_PesquisaGlobal)
+    if (!b_conta->Enabled())
         return;
-    const Variant usaLocal = RetornaConfiguracao(QStringLiteral("utiliza_empresa_local"));
-    TF_PesquisaGlobal->Query->Close();
-    TF_PesquisaGlobal->Query->SQL.SetText(QString::fromUtf8(RecebimentoChequeSQL::PesquisaConta));
-    TF_PesquisaGlobal->Query->ParamByName(QStringLiteral("UTILIZA_EMPRESA_LOCAL"))
-        .SetAsInteger(usaLocal.isNull() ? 0 : usaLocal.toInt());
-    TF_PesquisaGlobal->Query->ParamByName(QStringLiteral("EMPRESA_LOCAL")).SetAsInteger(liquidacao_->EmpresaLocal());
-    TF_PesquisaGlobal->Query->ParamByName(QStringLiteral("TIPO_BAIXA")).SetAsString(liquidacao_->TipoBaixa());
-    TF_PesquisaGlobal->ResultField = 1;
-    TF_PesquisaGlobal->WordSearch = true;
-    const Variant conta = TF_PesquisaGlobal->Open();
+    const Variant conta = PesquisaContaRecebimento(Variant(liquidacao_->EmpresaLocal()), liquidacao_->TipoBaixa());
     if (conta.isNull())
         return;
     Edit3->SetText(conta.toString());

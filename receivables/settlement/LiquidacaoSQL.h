@@ -235,4 +235,81 @@ inline const char *const RazaoSocialRepresentante =
 inline const char *const PesquisaCliente = R"(SELECT razao_social "Razão Social", codigo_cliente "Código", nome_fantazia "Fantasia" FROM KAVRO_FIN.Cliente)";
 inline const char *const PesquisaRepresentante = R"(SELECT razao_social "Razão Social", codigo_representante "Código", nome_fantasia "Fantasia" FROM KAVRO_FIN.Representante)";
 
+// --- Settlement by bank movement -------------------------------------------------------------------
+
+// The company's history of receipts and its currency index.
+inline const char *const HistoricoEmpresa = R"(select empresa.codigo_historico_recebimento CODIGO_HISTORICO,
+       indice.codigo_indice,
+       indice.descricao
+  from KAVRO_FIN.indice, KAVRO_FIS.empresa
+ where (indice.codigo_indice = empresa.codigo_indice)
+   and empresa.codigo_empresa = :codigo_empresa)";
+
+// The write-off type's account and history, and whether the clerk may change them.
+inline const char *const PadroesTipoBaixa = R"(SELECT cc.numero_conta, t.permite_alterar_conta, t.codigo_historico_bancario,
+       t.permite_alterar_historico
+  FROM KAVRO_FIN.tipo_baixa t
+  LEFT JOIN KAVRO_FIN.conta_corrente cc ON cc.sequencial_conta_corrente = t.sequencial_conta_corrente
+ WHERE t.codigo_tipo_baixa = :tipo_baixa)";
+
+inline const char *const Historico = R"(SELECT descricao, codigo_especie_movimento, permite_alterar_especie
+  FROM KAVRO_FIN.historico_bancario
+ WHERE codigo_historico_bancario = :codigo)";
+inline const char *const PesquisaHistorico = R"(SELECT Descricao "Descrição",
+       Codigo_Historico_Bancario "Código"
+  FROM KAVRO_FIN.Historico_Bancario
+ WHERE descricao LIKE :wordsearch
+ ORDER BY Descricao)";
+
+// Credit species only: a receipt raises the account's balance.
+inline const char *const PesquisaEspecie = R"(SELECT Codigo_Especie_Movimento "Espécie",
+       tipo "Tipo"
+  FROM KAVRO_FIN.Especie_Movimento
+ WHERE tipo = 'C'
+ ORDER BY 1)";
+inline const char *const EspecieCredito = R"(SELECT 1
+  FROM KAVRO_FIN.Especie_Movimento
+ WHERE codigo_especie_movimento = :especie
+   AND tipo = 'C')";
+
+// A movement of the account with that document and species.
+inline const char *const DocumentoExistente = R"(SELECT 1
+  FROM KAVRO_FIN.movimento_bancario
+ WHERE sequencial_conta_corrente = :conta
+   AND documento = :documento
+   AND codigo_especie_movimento = :especie
+ LIMIT 1)";
+
+// The titles of the work rows, locked for the settlement; a title settled
+// meanwhile by someone else comes back with its settlement date.
+inline const char *const TravaTitulosTrabalho = R"(SELECT T.NUMERO_TITULO, T.DATA_BAIXA
+  FROM KAVRO_FIN.TITULO_RECEBER T
+ WHERE T.SEQUENCIAL_TITULO_RECEBER IN (SELECT SEQUENCIAL_TITULO_RECEBER FROM KAVRO_FIN.WORK_RECEBIMENTO)
+ ORDER BY T.NUMERO_TITULO
+   FOR UPDATE)";
+
+// The credit movement of the settlement: the net total of the work rows.
+inline const char *const InsereMovimento = R"(INSERT INTO KAVRO_FIN.MOVIMENTO_BANCARIO
+       (SEQUENCIAL_MOVIMENTO_BANCARIO, SEQUENCIAL_CONTA_CORRENTE, DATA, CODIGO_HISTORICO, CODIGO_ESPECIE_MOVIMENTO,
+        DOCUMENTO, ORIGEM, VALOR, CODIGO_EMPRESA, SEQUENCIAL_COBRANCA, CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO,
+        COMPLEMENTO, NOMINAL, DATA_CONCILIACAO, USUARIO_ESTORNO, JUSTIFICATIVA_ESTORNO, DATA_ESTORNO)
+SELECT :movimento, :conta, :data, :historico, :especie, :documento, 'R',
+       COALESCE(SUM(VALOR_LIQUIDO), 0), :empresa, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL
+  FROM KAVRO_FIN.WORK_RECEBIMENTO)";
+
+inline const char *const TrabalhoNoMovimento = R"(UPDATE KAVRO_FIN.WORK_RECEBIMENTO
+   SET SEQUENCIAL_MOVIMENTO_BANCARIO = :movimento,
+       DATA = :data)";
+
+// One receipt per work row (the line's remark stays in the work row).
+inline const char *const InsereRecebimentosMovimento = R"(INSERT INTO KAVRO_FIN.RECEBIMENTO_TITULO
+       (SEQUENCIAL_MOVIMENTO_BANCARIO, SEQUENCIAL_TITULO_RECEBER, CONTA_ACRESCIMO1, CODIGO_TIPO_BAIXA, VALOR_BRUTO,
+        VALOR_LIQUIDO, ACRESCIMO1, ACRESCIMO2, DESCONTO1, DESCONTO2, DATA, CONTA_ACRESCIMO2, CONTA_DESCONTO1,
+        CONTA_DESCONTO2)
+SELECT SEQUENCIAL_MOVIMENTO_BANCARIO, SEQUENCIAL_TITULO_RECEBER, CONTA_ACRESCIMO1, CODIGO_TIPO_BAIXA,
+       COALESCE(VALOR_BRUTO, 0), COALESCE(VALOR_LIQUIDO, 0), ACRESCIMO1, ACRESCIMO2, DESCONTO1, DESCONTO2, DATA,
+       CONTA_ACRESCIMO2, CONTA_DESCONTO1, CONTA_DESCONTO2
+  FROM KAVRO_FIN.WORK_RECEBIMENTO
+ ORDER BY SEQUENCIAL_TITULO_RECEBER)";
+
 } // namespace LiquidacaoSQL

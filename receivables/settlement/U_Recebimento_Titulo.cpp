@@ -1,6 +1,7 @@
 #include "receivables/settlement/U_Recebimento_Titulo.h"
 
 #include "receivables/settlement/LiquidacaoSQL.h"
+#include "receivables/settlement/U_Recebimento_Titulo_Banco.h"
 #include "receivables/settlement/U_Recebimento_Titulo_Banco_Detalhe.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
 #include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
@@ -34,7 +35,9 @@ enum Criterio { Chave = 0, NumeroTitulo = 1, Cliente = 2, Periodo = 3, CodigoBar
 
 std::map<QChar, JanelaDeLiquidacao> &janelas()
 {
-    static std::map<QChar, JanelaDeLiquidacao> registro;
+    // The bank settlement is built in; a caller (a test) may put another
+    // window in its place.
+    static std::map<QChar, JanelaDeLiquidacao> registro{{QLatin1Char('B'), LiquidaPorBanco}};
     return registro;
 }
 
