@@ -390,7 +390,7 @@ TituloMetodoC LeTituloMetodoC(const Variant &Chave)
 
 ResumoMoedas LeResumoMoedas(const Variant &Chave)
 {
-    const auto q = abre(TituloPagarDetalheSQL::ResumoMoedas, {{"chave", Chave}});
+    const auto q = abre(TituloPagarDetalheSQL::ResumoMoedas, {{"sequencial_titulo_pagar", Chave}});
     ResumoMoedas r;
     if (q->IsEmpty())
         return r;

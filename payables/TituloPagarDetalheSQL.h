@@ -231,19 +231,23 @@ inline const char *const TituloMetodoC = R"(SELECT NUMERO_RECNO_DATAFLEX,
   FROM KAVRO_FIN.TITULO_PAGAR
  WHERE SEQUENCIAL_TITULO_PAGAR = :chave)";
 
-// The currency symbols of the payment summary: national, foreign 1 and the
-// paying currencies of the title's first two payments in another currency.
+// The currency context of the payment summary (Q_ConfigKavro of the detail
+// window, and the symbols its showing appends): national, foreign 1 and the
+// paying currencies of the title's first two payments in another currency
+// (MOEDA_INTERNACIONAL1/2, both may be the same), with their symbols.
 inline const char *const ResumoMoedas = R"(WITH PAGAS AS (
      SELECT P.MOEDA_PAGAMENTO,
             ROW_NUMBER() OVER (ORDER BY P.SEQUENCIAL_PAGAMENTO_TITULO) ORDEM
        FROM KAVRO_FIN.PAGAMENTO_TITULO P, KAVRO.CONFIG_KAVRO C
-      WHERE P.SEQUENCIAL_TITULO_PAGAR = :chave
+      WHERE P.SEQUENCIAL_TITULO_PAGAR = :sequencial_titulo_pagar
         AND P.MOEDA_PAGAMENTO IS NOT NULL
         AND P.MOEDA_PAGAMENTO <> C.MOEDA_NACIONAL)
 SELECT C.MOEDA_NACIONAL,
        C.MOEDA_ESTRANGEIRA1,
        (SELECT I.CIFRA FROM KAVRO_FIN.INDICE I WHERE I.CODIGO_INDICE = C.MOEDA_NACIONAL) CIFRA,
        (SELECT I.CIFRA FROM KAVRO_FIN.INDICE I WHERE I.CODIGO_INDICE = C.MOEDA_ESTRANGEIRA1) CIFRA_ESTRANGEIRA1,
+       (SELECT PAGAS.MOEDA_PAGAMENTO FROM PAGAS WHERE PAGAS.ORDEM = 1) MOEDA_INTERNACIONAL1,
+       (SELECT PAGAS.MOEDA_PAGAMENTO FROM PAGAS WHERE PAGAS.ORDEM = 2) MOEDA_INTERNACIONAL2,
        (SELECT I.CIFRA FROM KAVRO_FIN.INDICE I, PAGAS
          WHERE I.CODIGO_INDICE = PAGAS.MOEDA_PAGAMENTO AND PAGAS.ORDEM = 1) CIFRA_INTERNACIONAL1,
        (SELECT I.CIFRA FROM KAVRO_FIN.INDICE I, PAGAS

@@ -63,6 +63,9 @@ const std::vector<RegraControle> &RegrasDoCaso(CasoExibicao Caso)
     static const std::vector<RegraControle> adiantamento = liga({G::Origem, G::Fornecedor, G::Parcela}, false);
     static const std::vector<RegraControle> contrato = liga({G::Novo}, false);
     static const std::vector<RegraControle> notaEntrada = liga({G::Empresa, G::Fornecedor}, false);
+    static const std::vector<RegraControle> tributacaoEntrada =
+        junta(liga({G::Custos, G::Parcela}, false),
+              liga({G::AlteraLinhas, G::Observacao, G::ObservacaoPagFor, G::Ocorrencias}, true));
 
     switch (Caso) {
     case CasoExibicao::Insercao: return insercao;
@@ -77,6 +80,7 @@ const std::vector<RegraControle> &RegrasDoCaso(CasoExibicao Caso)
     case CasoExibicao::Adiantamento: return adiantamento;
     case CasoExibicao::Contrato: return contrato;
     case CasoExibicao::NotaEntrada: return notaEntrada;
+    case CasoExibicao::TributacaoEntrada: return tributacaoEntrada;
     }
     static const std::vector<RegraControle> nenhuma;
     return nenhuma;

@@ -37,6 +37,7 @@ enum class GrupoControle {
     Observacao,       // the title's note takes typing
     ObservacaoPagFor, // the electronic-payment note takes typing
     Custos,           // the cost-apportionment buttons
+    AlteraLinhas,     // the change buttons of the cost lines and modalities, and the modality's delete
     MenuCustos,       // the grid menu's "Adiciona", "Modifica" and "Exclui"
     Parcela,          // "G&erar Parcelas"
     Novo,             // "&Novo" and its menu item
@@ -64,6 +65,7 @@ enum class CasoExibicao {
     Adiantamento,       // a supplier advance
     Contrato,           // a contract title
     NotaEntrada,        // an invoice title
+    TributacaoEntrada,  // a title of an invoice's entry taxation (after its header and tabs are locked)
 };
 
 const std::vector<RegraControle> &RegrasDoCaso(CasoExibicao Caso);

@@ -236,46 +236,26 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *Owner) : TF_DetailGrid
     Texto(tbFavorecido, "DBTextAgencia", "Agência", "CODIGO_AGENCIA_FAV");
     Texto(tbFavorecido, "DBTextConta", "Conta", "CONTA_CORRENTE_FAV");
 
-    // --- "Histórico Pagamento": the currency columns of its summary ---
-    pLegenda = new Panel(TabSheet3, QStringLiteral("pLegenda"));
-    pMoedaNacional = new Panel(TabSheet3, QStringLiteral("pMoedaNacional"));
-    pCotacao = new Panel(TabSheet3, QStringLiteral("pCotacao"));
-    pMoedaEstrangeira = new Panel(TabSheet3, QStringLiteral("pMoedaEstrangeira"));
-    lbMoedaNacional = new Label(pMoedaNacional, QStringLiteral("lbMoedaNacional"), S("Moeda Nacional"));
-    LbNacional = new Label(pMoedaNacional, QStringLiteral("LbNacional"), S("Liquidado"));
-    pMoedaNacional->AddRow(lbMoedaNacional);
-    pMoedaNacional->AddRow(LbNacional);
-    pCotacao->AddRow(new Label(pCotacao, QStringLiteral("lbCotacao"), S("Cotação")));
-    lbMoedaEstrangeira = new Label(pMoedaEstrangeira, QStringLiteral("lbMoedaEstrangeira"), QString());
-    LbEstrangeira1 = new Label(pMoedaEstrangeira, QStringLiteral("LbEstrangeira1"), S("Liquidado"));
-    LbEstrangeira2 = new Label(pMoedaEstrangeira, QStringLiteral("LbEstrangeira2"), S("Liquidado"));
-    for (Label *l : {lbMoedaEstrangeira, LbEstrangeira1, LbEstrangeira2})
-        pMoedaEstrangeira->AddRow(l);
+    // --- "Histórico Pagamento", "Conversão", "Títulos de Adiantamento" ---
     MontaHistorico();
     MontaVinculos();
 
     // --- Datasets of the tabs ---
-    const auto consulta = [this](const char *nome, const char *sql) {
-        auto *q = new Query(QStringLiteral("Data_Base"), this);
-        q->setObjectName(S(nome));
-        q->SQL.SetText(S(sql));
-        return q;
-    };
     // Its statement, update object, events and the tab: MontaDistribuicao.
-    Q_Custo_Titulo_Pagar = consulta("Q_Custo_Titulo_Pagar", "");
-    Q_Total = consulta("Q_Total", R"(SELECT T.VALOR VALOR_ADIANTAMENTO,
+    Q_Custo_Titulo_Pagar = consulta("Q_Custo_Titulo_Pagar", QString());
+    Q_Total = consulta("Q_Total", S(R"(SELECT T.VALOR VALOR_ADIANTAMENTO,
        0 T_COMPENSADO,
        0 T_RESARCIDO,
        T.VALOR SALDO
   FROM KAVRO_FIN.TITULO_PAGAR T
  WHERE T.SEQUENCIAL_TITULO_PAGAR = :CHAVE
-   AND T.ORIGEM = 'A')");
-    Q_NotaEntrada = consulta("Q_NotaEntrada", TituloPagarDetalheSQL::NotaEntrada);
+   AND T.ORIGEM = 'A')"));
+    Q_NotaEntrada = consulta("Q_NotaEntrada", S(TituloPagarDetalheSQL::NotaEntrada));
     // Its statement, update object, events and the tab: MontaModalidades.
-    Q_Titulo_Modalidade = consulta("Q_Titulo_Modalidade", "");
+    Q_Titulo_Modalidade = consulta("Q_Titulo_Modalidade", QString());
 
     // --- "Ocorrências" ---
-    Q_HistoricoOcorrencia = consulta("Q_HistoricoOcorrencia", TituloPagarOcorrenciaSQL::Lista);
+    Q_HistoricoOcorrencia = consulta("Q_HistoricoOcorrencia", S(TituloPagarOcorrenciaSQL::Lista));
     MontaDistribuicao();
     MontaModalidades();
     ComandosDaTabela(TituloPagarOcorrenciaSQL::Tabela()).Aplica(UpdateOcorrencia);
@@ -315,7 +295,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *Owner) : TF_DetailGrid
             [this](const QModelIndex &i) { Application::RunHandler(DBGrid4, [this, i] { DBGrid4CellClick(i.column()); }); });
 
     // --- "Anexos" ---
-    Q_TituloPagarAnexos = consulta("Q_TituloPagarAnexos", TituloPagarAnexosSQL::Lista);
+    Q_TituloPagarAnexos = consulta("Q_TituloPagarAnexos", S(TituloPagarAnexosSQL::Lista));
     ComandosDaTabela(TituloPagarAnexosSQL::Tabela()).Aplica(UpdateAnexos);
     Q_TituloPagarAnexos->SetUpdateObject(&UpdateAnexos);
     Q_TituloPagarAnexos->SetCachedUpdates(true);
@@ -348,8 +328,6 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *Owner) : TF_DetailGrid
             Application::RunHandler(cxGridAnexos, [this] { cxGridAnexosDBTVNOME_ARQUIVOPropertiesStartClick(); });
     });
     MontaNotasEntrada();
-    B_AnexosNotaEntrada = new SpeedButton(TabSheet6, QStringLiteral("B_AnexosNotaEntrada"), S(" &Anexos"));
-    TabSheet6->AddRow(B_AnexosNotaEntrada);
     B_AnexosNotaEntrada->OnClick = [this](QObject *s) { B_AnexosNotaEntradaClick(s); };
 
     // --- Handlers ---
@@ -432,7 +410,8 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *Owner) : TF_DetailGrid
     grupo(G::TaxaBoleto, {dbEdtTaxaBoleto});
     grupo(G::Observacao, {edmObservacao});
     grupo(G::ObservacaoPagFor, {edmObservacaoPagEletronico});
-    grupo(G::Custos, {});
+    grupo(G::Custos, {b_adiciona, b_modifica, b_exclui});
+    grupo(G::AlteraLinhas, {b_modifica, SpeedButton2, SpeedButton3});
     grupo(G::MenuCustos, {Adiciona1, Modifica1, Exclui1});
     grupo(G::Parcela, {b_parcela});
     grupo(G::Novo, {B_Novo, Novo1});
@@ -448,6 +427,14 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *Owner) : TF_DetailGrid
             regeneraCustosPendentes();
         }
     };
+}
+
+Query *TF_Titulo_Pagar_Detalhe::consulta(const char *Nome, const QString &Sql)
+{
+    auto *q = new Query(QStringLiteral("Data_Base"), this);
+    q->setObjectName(QString::fromLatin1(Nome));
+    q->SQL.SetText(Sql);
+    return q;
 }
 
 // --- The frame ----------------------------------------------------------------------------------
@@ -491,8 +478,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject *Sender)
     desvincularNotas_ = Variant();
 
     pgcObservacao->SetActivePage(tbsObservacaoPagar);
-    PageControl1->setTabText(PageControl1->indexOf(TabSheet6),
-                             coluna("ORIGEM") == QLatin1String("A") ? S("Compensação") : S("Nota Entrada"));
+    LeiauteCompensacao(coluna("ORIGEM") == QLatin1String("A"));
     // The designed statement, kept at the first showing: the openings
     // replace its filter marker in the query's own text.
     if (sql_baixa.isEmpty())
@@ -511,6 +497,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject *Sender)
                           "DESCONTO_DIARIO"})
         t.FieldByName(S(c)).SetDisplayFormat(formato);
     resumoMoedas();
+    abreBaixa();
     abreDadosDasAbas();
 
     if (editando() && coluna("ORIGEM").isEmpty())
@@ -586,6 +573,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject *Sender)
         ligaGrupo(GrupoControle::Empresa, true);
     }
     AplicaLocalCobrancaUsuario();
+    AjustaPlanoContas();
 
     // Only a conversion keeps "Conversão" (and then its origin as a whole);
     // "Folha Pagamento" and "Adiantamento" are never chosen here.
@@ -608,16 +596,13 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject *Sender)
         // occurrences and the change of its cost lines and modalities remain.
         HabilitaControles(Panel1, false);
         HabilitaControles(PageControl1, false);
-        ligaGrupo(GrupoControle::Custos, false);
-        ligaGrupo(GrupoControle::Parcela, false);
-        ligaGrupo(GrupoControle::Observacao, true);
-        ligaGrupo(GrupoControle::ObservacaoPagFor, true);
-        ligaGrupo(GrupoControle::Ocorrencias, true);
-        for (QWidget *w : TabSheet5->findChildren<QWidget *>())
-            if (qobject_cast<DBGrid *>(w))
-                w->setEnabled(true);
+        AplicaCaso(CasoExibicao::TributacaoEntrada);
+        // The grids stay usable to pick the occurrence, cost line or modality acted on.
+        for (QWidget *w : std::initializer_list<QWidget *>{DBGrid4, DBGrid1, DBGrid2})
+            w->setEnabled(true);
     }
     habilita_origem_previsao();
+    AbreVinculos();
     const bool contrato = origem == QLatin1String("T");
     B_Novo->setVisible(!contrato);
     // The approval view hid the item before showing: it stays hidden.
@@ -630,6 +615,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject *Sender)
         AplicaCaso(CasoExibicao::NotaEntrada);
     pintaPorEstado();
     HabilitaDataEmissao();
+    abreHistoricoCancelamento();
 
     oldOrigem = RG_Origem->ItemIndex();
     RG_OrigemChange(RG_Origem);
@@ -770,8 +756,12 @@ void TF_Titulo_Pagar_Detalhe::resumoMoedas()
         }
     }
     lbMoedaEstrangeira->SetCaption(estrangeiraTitulo);
-    LbEstrangeira1->setVisible(linha1);
-    LbEstrangeira2->setVisible(linha2);
+    // Each foreign line shows or hides with its value; "Em Aberto" follows
+    // right below the last line shown and the summary keeps no empty room.
+    for (QWidget *w : std::initializer_list<QWidget *>{LbEstrangeira1, DBText27})
+        w->setVisible(linha1);
+    for (QWidget *w : std::initializer_list<QWidget *>{LbEstrangeira2, DBText15})
+        w->setVisible(linha2);
     const bool cotacao = !indice.isNull() && indice.toDouble() != r.moedaNacional && indice.toDouble() != r.moedaEstrangeira1;
     Label45->setVisible(cotacao);
     DBText28->setVisible(cotacao);
@@ -779,14 +769,18 @@ void TF_Titulo_Pagar_Detalhe::resumoMoedas()
 
 void TF_Titulo_Pagar_Detalhe::abreDadosDasAbas()
 {
-    abreBaixa();
+    abreResumo();
+    abreCotacao();
     AbreCustos();
     v_nota_entrada_fechado = NotaEntradaFechada(titulo().FieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).Value());
     AbreModalidades();
+    AbreTotalModalidade();
     AbreOcorrencias();
     AbreAnexos();
+    abreCancelamentosPagFor();
     reabreNotaEntrada();
-    AbreVinculos();
+    abrePorTitulo(Q_TipoBaixa, QStringLiteral("CHAVE"));
+    MostraResumo();
 }
 
 DataSet &TF_Titulo_Pagar_Detalhe::titulo() const
@@ -996,6 +990,7 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(QObject *)
         const Variant indice = titulo().FieldByName(QStringLiteral("CODIGO_INDICE")).Value();
         AjustaPaineisMoeda(indice.toDouble() != RetornaConfiguracao(QStringLiteral("MOEDA_NACIONAL")).toDouble());
         lbMoedaEstrangeira->SetCaption(RetornaCifraMoeda(indice));
+        MostraResumo();
     } else if (aba == tabAnexos) {
         tabAnexosShow();
     } else if (aba == tbFavorecido) {
@@ -1007,9 +1002,9 @@ void TF_Titulo_Pagar_Detalhe::AjustaPaineisMoeda(bool Estrangeira)
 {
     pLegenda->setVisible(true);
     pMoedaNacional->setVisible(true);
-    pCotacao->setVisible(Estrangeira);
-    pMoedaEstrangeira->setVisible(Estrangeira);
-    pMoedaNacional->setFixedWidth(Estrangeira ? 409 : 608);
+    for (QWidget *w : std::initializer_list<QWidget *>{pCotacao, lbValorCambio, lbCotacaoHoje, pMoedaEstrangeira,
+                                                        lbValorTotal, lbAtualizadoDolar, lbLiquidoDolar})
+        w->setVisible(Estrangeira);
 }
 
 // --- Header and origins ---------------------------------------------------------------------------
@@ -1543,10 +1538,6 @@ void TF_Titulo_Pagar_Detalhe::abreBaixa()
         .SetValue(titulo().FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).Value());
     Q_Baixa->ParamByName(QStringLiteral("HOJE")).SetValue(Variant(DateTime::fromQDate(RetornaDataHoraServidor().toQDate())));
     Q_Baixa->Open();
-    Q_Resumo->Close();
-    Q_Resumo->ParamByName(QStringLiteral("sequencial"))
-        .SetValue(titulo().FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).Value());
-    Q_Resumo->Open();
 }
 
 double TF_Titulo_Pagar_Detalhe::TotalPagoSemModalidade()

@@ -124,7 +124,6 @@ public:
     DBCurrencyEdit *DBEdit14;    // "Despesas"
     DBEdit *DBText26;            // "Abatimento"
     DBEdit *DBText7;             // "Valor Atualizado"
-    DBEdit *DBText27;            // "Valor Líquido"
     Label *Label45;              // "Cotação Dia"
     DBEdit *DBText28;            // COTACAO_DIA
     Panel *pnlFechamentoCambio;  // "Fechamento Câmbio"
@@ -150,9 +149,24 @@ public:
     Panel *pMoedaEstrangeira;
     Label *lbMoedaNacional;      // "Moeda Nacional"
     Label *lbMoedaEstrangeira;   // the foreign currency's symbol
-    Label *LbNacional;           // "Liquidado"
-    Label *LbEstrangeira1;
-    Label *LbEstrangeira2;
+    // The summary (Panel3): one line per amount, with its value in the
+    // national column and, where it has one, in the quotation and foreign
+    // columns. Each foreign liquidated line (caption and value) shows or
+    // hides as a whole; "Em Aberto" follows right below the last line shown.
+    Panel *Panel3;
+    Label *LbNacional;           // "Liquidado": VALOR_LIQUIDADO_N
+    Label *LbEstrangeira1;       // "Liquidado": VALOR_LIQUIDADO1_E (DBText27)
+    Label *LbEstrangeira2;       // "Liquidado": VALOR_LIQUIDADO2_E (DBText15)
+    Label *Label42;              // "Em Aberto": DBText11
+    Label *DBText27, *DBText15, *DBText11;
+    // The other values: title VALOR_TITULO, VALOR_ATUALIZADO (national),
+    // VALOR_CAMBIO, COTACAO_HOJE (quotation), VALOR_TOTAL,
+    // VALOR_ATUALIZADO_DOLAR, VALOR_LIQUIDO_DOLAR (foreign).
+    Label *lbValorTitulo, *lbValorAtualizado, *lbLiquidadoNacional;
+    Label *lbValorCambio, *lbCotacaoHoje;
+    Label *lbValorTotal, *lbAtualizadoDolar, *lbLiquidoDolar;
+    // Fills the summary's values from the title, the history and Q_Resumo.
+    void MostraResumo();
     DBGrid *DBGridBaixa;         // the history rows, a reversing row in red
     SpeedButton *b_imprimir;     // "Im&prime": the printed history (only with rows)
     PopupMenu *PopupMenuBaixa;
@@ -167,9 +181,24 @@ public:
     Query *Q_TitulosAdiantamento;
     DBGrid *dbgTitulosAdiantamento;
     Label *lbTotalPago;
+    // The currency context of the summary (parameter
+    // sequencial_titulo_pagar): CONTA_MOEDA_INTERNACIONAL and the paying
+    // currencies of the title's first two foreign payments.
+    Query *Q_ConfigKavro;
     // Liquidated sums of the title (VALOR_LIQUIDADO_N, VALOR_LIQUIDADO1_E,
-    // VALOR_LIQUIDADO2_E; parameter sequencial), reopened with the history.
+    // VALOR_LIQUIDADO2_E; parameters sequencial, moeda_internacional1 and 2
+    // from Q_ConfigKavro).
     Query *Q_Resumo;
+    // The title's exchange quotation (VALOR_CAMBIO, COTACAO_HOJE; parameters
+    // ORIGEM, VALOR_CAMBIO, CODIGO_INDICE, HOJE bound from the title when it opens).
+    Query *Q_Cotacao;
+    // "Histórico Cancelamento PagFor": the cancelled electronic-payment
+    // sendings (parameter sequencial_titulo_pagar); the tab shows only with rows.
+    Query *Q_HistoricoCancelamentoPagFor;
+    DBGrid *dbgHistoricoCancelamentoPagFor;
+    // "Hist. Cancelamento Baixa": the cancelled settlements (parameter sequencial_titulo).
+    Query *Q_HistoricoCancelamento;
+    DBGrid *dbgHistoricoCancelamento;
 
     // --- "Ocorrências" ----------------------------------------------------------------------
     DBGrid *DBGrid4;                // the title's occurrences (read-only)
@@ -198,8 +227,12 @@ public:
     // --- Datasets of the tabs --------------------------------------------------------------
     // The cost-apportionment lines of the title (parameter SEQUENCIAL_TITULO_PAGAR).
     Query *Q_Custo_Titulo_Pagar;
-    // The advance compensation totals of the title (parameter CHAVE).
+    // The advance compensation totals of the title (parameter CHAVE), shown
+    // in p_Total ("Valor Título", "Compensado", "Ressarcido", "Saldo").
     Query *Q_Total;
+    Panel *p_Total;
+    Label *lbTotalAdiantamento, *lbTotalCompensado, *lbTotalRessarcido, *lbSaldo;
+    void Q_TotalAfterOpen(DataSet &DataSet);
     // The payment history of the title (parameters sequencial, HOJE); its
     // text is kept in sql_baixa at each showing.
     Query *Q_Baixa;
@@ -282,6 +315,8 @@ public:
     // Reads the totals again and shows them ("A Distribuir": the title's
     // value while it has no stored line).
     void AbreTotalCusto();
+    // The "Tabela" panel (Panel12) and the third column's title by the chart of accounts.
+    void AjustaPlanoContas();
     // The apportionment rule's refusal, none when it holds or does not apply.
     std::optional<Recusa> RecusaRateio();
     // "G&erar Parcelas": the instalments dialog over the title, then the
@@ -382,17 +417,23 @@ public:
     void Q_TituloPagarAnexosAfterPost(DataSet &DataSet);
     void B_AnexosNotaEntradaClick(QObject *Sender);
     // The invoices of the title; "&Vencimentos": the payables of the chosen one.
+    // The tab holds the invoice group, and for an advance ("Compensação")
+    // also the write-off group and the totals below it.
+    QWidget *gbNotaEntrada;
+    QWidget *gbTipoBaixa;
     DBGrid *dbg_NotaEntrada;
     void MontaNotasEntrada();
     Query *Q_TipoBaixa;     // titles settled with the title (an advance)
-    DBGrid *dbg_TipoBaixa;  // shown for an advance only
+    DBGrid *dbg_TipoBaixa;
     SpeedButton *SpeedButton6;
     void SpeedButton6Click(QObject *Sender);
+    // The invoice tab laid out for an advance or for any other title.
+    void LeiauteCompensacao(bool Adiantamento);
     void AbreAnexos();
 
     // --- Showing rules ---------------------------------------------------------------------
     // The controls of each group the showing switches (the tabs of later
-    // windows add theirs: the cost buttons to Custos ...). Menu items and
+    // windows add theirs). Menu items and
     // widgets alike.
     std::map<GrupoControle, QList<QObject *>> ControlesDoGrupo;
     // Applies one case's table of groups.
@@ -440,6 +481,15 @@ private:
     void aplicaValorCarteira();
     // The payment history as the showing reads it (no filter).
     void abreBaixa();
+    // Q_ConfigKavro, then Q_Resumo with its currencies.
+    void abreResumo();
+    void abreCotacao();
+    void abreCancelamentosPagFor();
+    void abreHistoricoCancelamento();
+    // Reopens a query with one parameter bound to the title's key.
+    void abrePorTitulo(Query *Q, const QString &Parametro);
+    // A query of the window on the library's database.
+    Query *consulta(const char *Nome, const QString &Sql);
     // Saves the title before a modality row is added or changed.
     void gravaAntesDaModalidade();
     // The modality window over a new row or the current one; afterwards the

@@ -106,7 +106,7 @@ void TF_Titulo_Pagar_Detalhe::MontaDistribuicao()
                                         lblDistribuido,
                                         new Label(TabSheet2, QStringLiteral("Label52"), S("A Distribuir")),
                                         lblADistribuir}));
-    PanelTabela = new Panel(TabSheet2, QStringLiteral("PanelTabela"));
+    PanelTabela = new Panel(TabSheet2, QStringLiteral("Panel12"));
     Edit2 = new Edit(PanelTabela, QStringLiteral("Edit2"));
     SpeedButton4 = new SpeedButton(PanelTabela, QStringLiteral("SpeedButton4"), QStringLiteral("..."));
     SpeedButton5 = new SpeedButton(PanelTabela, QStringLiteral("SpeedButton5"), S("Aplicar"));
@@ -123,7 +123,6 @@ void TF_Titulo_Pagar_Detalhe::MontaDistribuicao()
     Modifica1->OnClick = b_modifica->OnClick;
     Exclui1->OnClick = b_exclui->OnClick;
     DBGrid1->OnDblClick = b_modifica->OnClick;
-    ControlesDoGrupo[GrupoControle::Custos] << b_adiciona << b_modifica << b_exclui;
     b_parcela->OnClick = [this](QObject *s) { b_parcelaClick(s); };
 }
 
@@ -256,11 +255,16 @@ void TF_Titulo_Pagar_Detalhe::AbreTotalCusto()
     const bool comLinhas = !Q_Total_Custo->IsEmpty();
     lblDistribuido->SetCaption(FormatFloat(formato, comLinhas ? Q_Total_Custo->Fields(0).AsFloat() : 0.0));
     lblADistribuir->SetCaption(FormatFloat(formato, comLinhas ? Q_Total_Custo->Fields(1).AsFloat() : valor));
-    PanelTabela->setVisible(RetornaConfiguracao(QStringLiteral("plano_contas_unificado")).toInt() == 1);
+    plano_contas_unificado = RetornaConfiguracao(QStringLiteral("plano_contas_unificado")).toInt();
+    AjustaPlanoContas();
+}
+
+void TF_Titulo_Pagar_Detalhe::AjustaPlanoContas()
+{
+    const bool unificado = plano_contas_unificado == 1;
+    PanelTabela->setVisible(unificado);
     if (colunaEmpenho_)
-        colunaEmpenho_->Caption = RetornaConfiguracao(QStringLiteral("plano_contas_unificado")).toInt() == 1
-                                      ? S("Conta Contábil")
-                                      : S("Empenho");
+        colunaEmpenho_->Caption = unificado ? S("Conta Contábil") : S("Empenho");
 }
 
 // --- The apportionment rule and the invoice's lines -----------------------------------------------------

@@ -16,14 +16,6 @@ QString S(const char *t) { return QString::fromUtf8(t); }
 
 const char *const FormatoValor = ",0.00;-,0.00";
 
-Query *consulta(QObject *dono, const char *nome, const QString &sql)
-{
-    auto *q = new Query(QStringLiteral("Data_Base"), dono);
-    q->setObjectName(QString::fromLatin1(nome));
-    q->SQL.SetText(sql);
-    return q;
-}
-
 struct Coluna {
     const char *campo, *titulo;
     int largura;
@@ -42,9 +34,9 @@ void colunas(DBGrid *g, std::initializer_list<Coluna> lista)
 void TF_Titulo_Pagar_Detalhe::MontaVinculos()
 {
     const QString lado = S(TituloPagarVinculosSQL::LadoConversao);
-    Q_ConversaoOrigem = consulta(this, "Q_ConversaoOrigem", lado.arg(QStringLiteral("ORIGEM"), QStringLiteral("I.VALOR")));
-    Q_ConversaoDestino = consulta(this, "Q_ConversaoDestino", lado.arg(QStringLiteral("DESTINO"), QStringLiteral("T.VALOR")));
-    Q_TitulosAdiantamento = consulta(this, "Q_TitulosAdiantamento", S(TituloPagarVinculosSQL::TitulosAdiantamento));
+    Q_ConversaoOrigem = consulta("Q_ConversaoOrigem", lado.arg(QStringLiteral("ORIGEM"), QStringLiteral("I.VALOR")));
+    Q_ConversaoDestino = consulta("Q_ConversaoDestino", lado.arg(QStringLiteral("DESTINO"), QStringLiteral("T.VALOR")));
+    Q_TitulosAdiantamento = consulta("Q_TitulosAdiantamento", S(TituloPagarVinculosSQL::TitulosAdiantamento));
 
     // "Conversão": the header of the current destination row, then both lists.
     lbConversao = new Label(tbs_Conversao, QStringLiteral("lbConversao"), QString());
@@ -103,24 +95,79 @@ void TF_Titulo_Pagar_Detalhe::MontaVinculos()
 
 void TF_Titulo_Pagar_Detalhe::MontaNotasEntrada()
 {
-    // The invoice tab: the title's invoices and "&Vencimentos" of the chosen one.
-    dbg_NotaEntrada = new DBGrid(TabSheet6, QStringLiteral("dbg_NotaEntrada"), Q_NotaEntrada);
+    // The invoice group: the title's invoices, "&Vencimentos" and " &Anexos" of the chosen one.
+    Panel *notas = Grupo(TabSheet6, S("Nota Entrada"));
+    gbNotaEntrada = notas->parentWidget();
+    gbNotaEntrada->setObjectName(QStringLiteral("gbNotaEntrada"));
+    dbg_NotaEntrada = new DBGrid(notas, QStringLiteral("dbg_NotaEntrada"), Q_NotaEntrada);
     colunas(dbg_NotaEntrada, {{"NOTA_ENTRADA", "Nota Entrada", 80, ""},        {"ESPECIE", "Espécie", 50, ""},
                        {"SERIE", "Série", 40, ""},                      {"DATA_ENTRADA", "Data Entrada", 80, "dd/mm/yyyy"},
                        {"DATA_EMISSAO", "Data Emissão", 80, "dd/mm/yyyy"}, {"DESC_CATEGORIA", "Categoria", 180, ""},
                        {"VALOR_TOTAL", "Valor Total", 100, ",0.00"},    {"VALOR_PAGO", "Valor Pago", 100, ",0.00"},
                        {"ADIANTAMENTO", "Valor Adiantamento", 110, ",0.00"}, {"ORDEM_COMPRA", "Ordem Compra", 180, ""}});
-    TabSheet6->AddRow(dbg_NotaEntrada);
-    SpeedButton6 = new SpeedButton(TabSheet6, QStringLiteral("SpeedButton6"), S("&Vencimentos"));
+    notas->AddRow(dbg_NotaEntrada);
+    SpeedButton6 = new SpeedButton(notas, QStringLiteral("SpeedButton6"), S("&Vencimentos"));
     SpeedButton6->OnClick = [this](QObject *s) { SpeedButton6Click(s); };
-    TabSheet6->AddRow(SpeedButton6);
-    // An advance's tab ("Compensação") also lists the titles settled with it.
-    Q_TipoBaixa = consulta(this, "Q_TipoBaixa", S(TituloPagarVinculosSQL::TipoBaixa));
-    dbg_TipoBaixa = new DBGrid(TabSheet6, QStringLiteral("dbg_TipoBaixa"), Q_TipoBaixa);
+    B_AnexosNotaEntrada = new SpeedButton(notas, QStringLiteral("B_AnexosNotaEntrada"), S(" &Anexos"));
+    notas->AddRow(Linha(notas, {SpeedButton6, B_AnexosNotaEntrada}));
+
+    // An advance's tab ("Compensação") also lists the titles settled with it
+    // and, below, what of the advance was compensated, reimbursed and is left.
+    Q_TipoBaixa = consulta("Q_TipoBaixa", S(TituloPagarVinculosSQL::TipoBaixa));
+    Panel *baixas = Grupo(TabSheet6, S("Tipo Baixa"));
+    gbTipoBaixa = baixas->parentWidget();
+    gbTipoBaixa->setObjectName(QStringLiteral("gbTipoBaixa"));
+    dbg_TipoBaixa = new DBGrid(baixas, QStringLiteral("dbg_TipoBaixa"), Q_TipoBaixa);
     colunas(dbg_TipoBaixa, {{"SEQUENCIAL_TITULO_PAGAR", "Chave", 70, ""}, {"NUMERO_TITULO", "Número", 110, ""},
                             {"RAZAO_SOCIAL", "Fornecedor", 220, ""},      {"DATA_BAIXA", "Data Baixa", 80, "dd/mm/yyyy"},
                             {"VALOR_PAGO", "Valor Pago", 100, ",0.00"}});
-    TabSheet6->AddRow(S("Tipo Baixa"), dbg_TipoBaixa);
+    baixas->AddRow(dbg_TipoBaixa);
+    p_Total = new Panel(TabSheet6, QStringLiteral("p_Total"));
+    const auto total = [this](const char *nome) {
+        auto *l = new Label(p_Total, QString::fromLatin1(nome), QString());
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setMinimumWidth(100);
+        return l;
+    };
+    lbTotalAdiantamento = total("lbTotalAdiantamento");
+    lbTotalCompensado = total("lbTotalCompensado");
+    lbTotalRessarcido = total("lbTotalRessarcido");
+    lbSaldo = total("lbSaldo");
+    p_Total->AddRow(Linha(p_Total, {new QLabel(S("Valor Título")), lbTotalAdiantamento, new QLabel(S("Compensado")),
+                                    lbTotalCompensado, new QLabel(S("Ressarcido")), lbTotalRessarcido,
+                                    new QLabel(S("Saldo")), lbSaldo}));
+    TabSheet6->AddRow(p_Total);
+    Q_Total->AfterOpen += [this](DataSet &d) { Q_TotalAfterOpen(d); };
+}
+
+void TF_Titulo_Pagar_Detalhe::LeiauteCompensacao(bool Adiantamento)
+{
+    PageControl1->setTabText(PageControl1->indexOf(TabSheet6), Adiantamento ? S("Compensação") : S("Nota Entrada"));
+    if (Adiantamento) {
+        Q_Total->Close();
+        Q_Total->ParamByName(QStringLiteral("CHAVE")).SetValue(titulo().FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).Value());
+        Q_Total->Open();
+        gbNotaEntrada->setFixedHeight(132);
+    } else {
+        // The invoice group alone fills the tab.
+        gbNotaEntrada->setMinimumHeight(0);
+        gbNotaEntrada->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+    p_Total->setVisible(Adiantamento);
+    gbTipoBaixa->setVisible(Adiantamento);
+}
+
+void TF_Titulo_Pagar_Detalhe::Q_TotalAfterOpen(DataSet &d)
+{
+    const auto mostra = [&d](Label *l, const char *campo) {
+        d.FieldByName(QString::fromLatin1(campo)).SetDisplayFormat(QStringLiteral("##,###,##0.00"));
+        l->SetCaption(d.IsEmpty() ? QString()
+                                  : FormatFloat(QStringLiteral("##,###,##0.00"), d.FieldByName(QString::fromLatin1(campo)).AsFloat()));
+    };
+    mostra(lbTotalAdiantamento, "VALOR_ADIANTAMENTO");
+    mostra(lbTotalCompensado, "T_COMPENSADO");
+    mostra(lbTotalRessarcido, "T_RESARCIDO");
+    mostra(lbSaldo, "SALDO");
 }
 
 void TF_Titulo_Pagar_Detalhe::AbreVinculos()
@@ -137,13 +184,7 @@ void TF_Titulo_Pagar_Detalhe::AbreVinculos()
         q->Open();
     }
     PageControl1->setTabVisible(PageControl1->indexOf(tbs_Conversao), !Q_ConversaoDestino->IsEmpty());
-    Q_TipoBaixa->Close();
-    Q_TipoBaixa->ParamByName(QStringLiteral("CHAVE")).SetValue(chave);
-    Q_TipoBaixa->Open();
-    dbg_TipoBaixa->setVisible(titulo().FieldByName(QStringLiteral("ORIGEM")).AsString() == QLatin1String("A"));
-    Q_TitulosAdiantamento->Close();
-    Q_TitulosAdiantamento->ParamByName(QStringLiteral("sequencial_titulo_pagar")).SetValue(chave);
-    Q_TitulosAdiantamento->Open();
+    abrePorTitulo(Q_TitulosAdiantamento, QStringLiteral("sequencial_titulo_pagar"));
     PageControl1->setTabVisible(PageControl1->indexOf(tabTitulosAdiantamento), !Q_TitulosAdiantamento->IsEmpty());
 }
 

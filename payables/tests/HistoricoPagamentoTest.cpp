@@ -6,10 +6,13 @@
 
 #include "testsupport/TestDatabase.h"
 
+#include <QLayout>
 #include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
+
+QString S(const char *t) { return QString::fromUtf8(t); }
 
 class HistoricoPagamentoTest : public TituloPagarDetalheTest
 {
@@ -133,6 +136,89 @@ TEST_F(HistoricoPagamentoTest, NoHistoryNothingToPrint)
     });
     EXPECT_FALSE(imprime);
     EXPECT_EQ(mensagens, QStringList{QString::fromUtf8("Não há Dados para Imprimir! ")});
+}
+
+// The summary under the history: the title's amounts and the liquidated sums
+// in their columns; a foreign liquidated line shows (with its value) only
+// when the configuration or the payments call for one, and the summary keeps
+// room only for the lines shown. The cancelled settlements are listed on
+// their tab, always shown; the cancelled electronic payments' tab shows only
+// with rows.
+TEST_F(HistoricoPagamentoTest, SummaryLinesAndCancellationTabs)
+{
+    struct Resumo {
+        QStringList valores;
+        bool linha1 = true, valor1 = true, emAberto = false, pagFor = true, baixas = false;
+        int altura = 0;
+        QString legenda1, aberto, cancelamentos;
+    };
+    const auto le = [this](double chave) {
+        Resumo r;
+        novaLista();
+        edita(chave, [&] {
+            TF_Titulo_Pagar_Detalhe &d = *detalhe();
+            r.valores = {d.lbValorTitulo->Caption(), d.lbLiquidadoNacional->Caption(), d.lbCotacaoHoje->Caption()};
+            r.linha1 = d.LbEstrangeira1->isVisibleTo(d.Panel3);
+            r.valor1 = d.DBText27->isVisibleTo(d.Panel3);
+            r.legenda1 = d.LbEstrangeira1->Caption();
+            r.emAberto = d.Label42->isVisibleTo(d.Panel3) && d.DBText11->isVisibleTo(d.Panel3);
+            r.aberto = d.DBText11->Caption();
+            d.Panel3->layout()->activate();
+            r.altura = d.Panel3->sizeHint().height();
+            r.pagFor = d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.TabSheet7));
+            r.baixas = d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.tbHistoricoCancelamentoBaixa));
+            Query &c = *d.Q_HistoricoCancelamento;
+            for (c.First(); !c.Eof(); c.Next())
+                r.cancelamentos += c.FieldByName("USUARIO").AsString() + " " + QString::number(c.FieldByName("VALOR").AsFloat());
+            d.Cancela();
+        });
+        return r;
+    };
+    const Resumo nacional = le(5909);
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET moeda_estrangeira1 = 3");
+    const Resumo estrangeira = le(5909);
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET moeda_estrangeira1 = NULL");
+
+    // 640 + 303 by bank, 100 + 60 by invoice; nothing open, so no quotation of the day.
+    EXPECT_EQ(nacional.valores, (QStringList{"640,00", "1.103,00", "0,00"}));
+    EXPECT_FALSE(nacional.linha1);
+    EXPECT_FALSE(nacional.valor1);
+    EXPECT_TRUE(nacional.emAberto);
+    EXPECT_FALSE(nacional.aberto.isEmpty());
+    EXPECT_TRUE(estrangeira.linha1);
+    EXPECT_TRUE(estrangeira.valor1);
+    EXPECT_EQ(estrangeira.legenda1, S("Liquidado (US$) "));
+    EXPECT_GT(estrangeira.altura, nacional.altura);
+    EXPECT_FALSE(nacional.pagFor);
+    EXPECT_TRUE(nacional.baixas);
+    EXPECT_EQ(nacional.cancelamentos, "CARLA 50");
+
+    // A cancelled sending of title 5904's modality, its return as text.
+    testsupport::execAdmin(R"(
+        INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar,
+            codigo_banco_modalidade, modalidade_pagamento) VALUES (88110, 5904, 341, '03');
+        INSERT INTO kavro_fin.historico_cancelamento_pagfor (id_historico_cancelamento_pagfor, sequencial_pagamento,
+            id_titulo_pagar_modalidade, retorno, usuario_cancelamento, data_cancelamento) VALUES
+            (88111, 1001, 88110, 'E', 'ANA', TIMESTAMP '2026-12-16 10:00:00'),
+            (88112, 1002, 88110, 'R', 'BRUNO', TIMESTAMP '2026-12-17 10:00:00'))");
+    QStringList pagFor;
+    bool abaPagFor = false;
+    novaLista();
+    edita(5904, [&] {
+        abaPagFor = detalhe()->PageControl1->isTabVisible(detalhe()->PageControl1->indexOf(detalhe()->TabSheet7));
+        Query &p = *detalhe()->Q_HistoricoCancelamentoPagFor;
+        for (p.First(); !p.Eof(); p.Next())
+            pagFor << QStringList{p.FieldByName("SEQUENCIAL_PAGAMENTO").AsString(), p.FieldByName("NUMERO_PAGAMENTO").AsString(),
+                                  p.FieldByName("MODALIDADE_PAGAMENTO").AsString(), p.FieldByName("RETORNO").AsString(),
+                                  p.FieldByName("USUARIO_CANCELAMENTO").AsString()}
+                          .join(' ');
+        detalhe()->Cancela();
+    });
+    testsupport::execAdmin("DELETE FROM kavro_fin.historico_cancelamento_pagfor WHERE id_titulo_pagar_modalidade = 88110;"
+                           "DELETE FROM kavro_fin.titulo_pagar_modalidade WHERE id_titulo_pagar_modalidade = 88110");
+    EXPECT_TRUE(abaPagFor);
+    EXPECT_EQ(pagFor, (QStringList{"1002 18 03 Rejeitado BRUNO", "1001 17 03 Enviado ANA"}));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -165,4 +165,40 @@ TEST_F(VinculosTituloPagarTest, InvoicesOfTheTitleFromEachSource)
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
+// The invoice tab of an advance is "Compensação": the invoice group on top,
+// the titles settled with it below and its totals at the bottom; any other
+// title's tab is "Nota Entrada" with the invoice group alone.
+TEST_F(VinculosTituloPagarTest, AdvanceTabLayout)
+{
+    struct Leiaute {
+        QString legenda;
+        bool totais = false, baixas = false;
+        int alturaNotas = 0;
+    };
+    const auto le = [this](double chave) {
+        Leiaute l;
+        novaLista();
+        edita(chave, [&] {
+            TF_Titulo_Pagar_Detalhe &d = *detalhe();
+            l.legenda = d.PageControl1->tabText(d.PageControl1->indexOf(d.TabSheet6));
+            l.totais = d.p_Total->isVisibleTo(d.TabSheet6);
+            l.baixas = d.gbTipoBaixa->isVisibleTo(d.TabSheet6);
+            l.alturaNotas = d.gbNotaEntrada->maximumHeight();
+            d.Cancela();
+        });
+        return l;
+    };
+    const Leiaute adiantamento = le(5903);
+    const Leiaute nota = le(5909);
+    EXPECT_EQ(adiantamento.legenda, QString::fromUtf8("Compensação"));
+    EXPECT_TRUE(adiantamento.totais);
+    EXPECT_TRUE(adiantamento.baixas);
+    EXPECT_EQ(adiantamento.alturaNotas, 132);
+    EXPECT_EQ(nota.legenda, "Nota Entrada");
+    EXPECT_FALSE(nota.totais);
+    EXPECT_FALSE(nota.baixas);
+    EXPECT_GT(nota.alturaNotas, 132);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
 } // namespace
