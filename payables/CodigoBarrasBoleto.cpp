@@ -63,6 +63,24 @@ std::vector<PecaLeiaute> PecasDoTipoCodBar(double IdTipoCodBar, int Tipo)
     return pecas;
 }
 
+std::vector<PecaLeiaute> CamposDoTipoCodBar(double IdTipoCodBar, int Tipo)
+{
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(S(R"(SELECT DESCRICAO, NOME_CAMPO
+  FROM KAVRO_FIN.V_CONFIG_BOLETO
+ WHERE COALESCE(ID_TIPO_CODBAR, 0) = :Id_Tipo_CodBar
+   AND TIPO = :Tipo
+ GROUP BY DESCRICAO, NOME_CAMPO
+ ORDER BY MIN(ORDEM), MIN(SEQUENCIAL_CONFIG_BOLETO))"));
+    q.ParamByName(QStringLiteral("Id_Tipo_CodBar")).SetAsFloat(IdTipoCodBar);
+    q.ParamByName(QStringLiteral("Tipo")).SetAsInteger(Tipo);
+    q.Open();
+    std::vector<PecaLeiaute> campos;
+    for (q.First(); !q.Eof(); q.Next())
+        campos.push_back({q.Fields(1).AsString(), q.Fields(0).AsString()});
+    return campos;
+}
+
 int PosicaoMaxima(const std::vector<PecaLeiaute> &Pecas)
 {
     int maxima = 0;

@@ -51,6 +51,10 @@ public:
 // code, 1: digitable line), in their order.
 std::vector<PecaLeiaute> PecasDoTipoCodBar(double IdTipoCodBar, int Tipo);
 
+// The fields the grid shows for a bar-code type (null reads as 0) and kind:
+// each pair of description and column once, in the order of its first row.
+std::vector<PecaLeiaute> CamposDoTipoCodBar(double IdTipoCodBar, int Tipo);
+
 // The greatest last position the pieces reach.
 int PosicaoMaxima(const std::vector<PecaLeiaute> &Pecas);
 

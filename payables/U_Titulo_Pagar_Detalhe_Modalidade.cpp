@@ -7,7 +7,9 @@
 #include "foundation/lookups/C_PesquisaGlobal.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
+#include "platform/serial/SerialPort.h"
 #include "platform/ui/Application.h"
 #include "platform/types/Exception.h"
 
@@ -74,6 +76,11 @@ const char *const AtualizaContaFornecedor = R"(UPDATE KAVRO_MAT.FORNECEDOR
        CONTA_CORRENTE = :conta_corrente,
        DIGITO_CONTA_CORRENTE = :digito_conta_corrente
  WHERE CODIGO_FORNECEDOR = :fornecedor)";
+
+const char *const ParametroPerifericos = R"(SELECT *
+  FROM KAVRO_PCP.PARAMETRO_BALANCA
+ WHERE CODIGO_EMPRESA = :codigo_empresa
+   AND ESTACAO = :ESTACAO)";
 
 const QString MsgBancoNaoLocalizado = S("Banco não Localizado! Por favor, verifique!");
 const QString TituloPix = S(".:: Opção Não Disponível ::.");
@@ -284,11 +291,8 @@ public:
                 j_.BancoCobrancaExit(controle(QString::fromLatin1(m->Editor)));
             break;
         case AcaoLeiaute::CliqueTipoDoc: j_.AdrockRadioGroup2Click(nullptr); break;
-        case AcaoLeiaute::MontaGridCampoBoleto:
-        case AcaoLeiaute::LayoutContaComCodigoBarras:
-            // The bar-code grid and the bar-code bills layout have no
-            // controls in this window yet: nothing to rebuild.
-            break;
+        case AcaoLeiaute::MontaGridCampoBoleto: j_.MontaGridCampoBoleto(); break;
+        case AcaoLeiaute::LayoutContaComCodigoBarras: j_.SetaLayoutCtaTriComCodigoBarra(QStringLiteral("B")); break;
         }
     }
     std::optional<EmpresaPagadora> EmpresaDoTitulo() override
@@ -320,8 +324,34 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(QWidget *
     B_AtualizaCadForn->resize(130, B_AtualizaCadForn->height());
     B_Leitor = AddButton(QStringLiteral("B_Leitor"), S("&Leitor"),
                          S("Possibilita configurar o Dispositivo Óptico (Leitor CodBar)"));
-    // The serial bar-code reader comes with the bar-code pages.
-    B_Leitor->setVisible(false);
+    B_Leitor->OnClick = [this](QObject *s) { B_LeitorClick(s); };
+
+    // The slips' field grid and the serial bar-code reader (9600 baud, 8 data
+    // bits, one stop bit, no parity, hardware handshake until a stored row
+    // says otherwise; one line a packet).
+    Q_Grid = new MemTable(this);
+    Q_Grid->setObjectName(QStringLiteral("Q_Grid"));
+    for (const char *c : {"DESCRICAO_CAMPO", "VALOR_CAMPO", "NOME_CAMPO"})
+        Q_Grid->AddField(QString::fromLatin1(c), FieldType::String, 100);
+    Q_Grid->BeforeInsert += [this](DataSet &) {
+        if (!montandoGrade_)
+            throw Abort();
+    };
+    Q_Grid->BeforeScroll += [this](DataSet &) { SetaValorCampoBoleto(false); };
+    Q_Grid->AfterScroll += [this](DataSet &) { SetaValorCampoBoleto(false); };
+    Q_Grid->AfterPost += [this](DataSet &) { SetaValorCampoBoleto(false); };
+    Q_ParametroPerifericos = lista(this, "Q_ParametroPerifericos", ParametroPerifericos);
+    ComPortLeitor = new SerialPort(this);
+    ComPortLeitor->setObjectName(QStringLiteral("ComPortLeitor"));
+    ComPortLeitor->Settings.baudRate = 9600;
+    ComPortLeitor->Settings.dataBits = 8;
+    ComPortLeitor->Settings.flowControl = SerialSettings::FlowControl::Hardware;
+    ComPortLeitor->SetFraming(QByteArray(), QByteArray("\r\n"));
+    ComPortLeitor->OnPacket = [this](const QString &p) {
+        Application::RunHandler(this, [&] { ComDataPacketLeitorPacket(p); });
+    };
+    ComPortLeitor->AfterOpen = [this] { mostraLeitor(true); };
+    ComPortLeitor->AfterClose = [this] { mostraLeitor(false); };
 
     Q_ModalidadePagFor = lista(this, "Q_ModalidadePagFor", R"(SELECT MODALIDADE_PAGAMENTO, DESCRICAO_MODALIDADE, TIPO,
        EVIAR_OBSERVACAO
@@ -570,8 +600,21 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject *Sender)
     } catch (...) {
         // A first field that cannot take the focus is no reason not to show.
     }
+    Q_Grid->Close();
     if (!MainTable)
         return;
+    // The typed codes and their layout choices start afresh (the Banrisul,
+    // Safra and Sofisa pages and Sicoob's code keep theirs).
+    for (const PaginaBoleto &p : PaginasBoleto()) {
+        const bool mantem = p.Banco == 41 || p.Banco == 422 || p.Banco == 637;
+        if (auto *e = componente<QLineEdit>(p.CodigoBarra); e && !mantem && p.Banco != 756)
+            e->clear();
+        if (auto *r = componente<RadioGroup>(p.TipoLeiaute); r && !mantem)
+            r->SetItemIndex(0);
+    }
+    for (const PaginaContasTributos &c : PaginasContasTributos())
+        if (auto *r = componente<RadioGroup>(c.TipoLeiaute); r && (c.Banco == 33 || c.Banco == 237 || c.Banco == 756))
+            r->SetItemIndex(0);
     contaDoFornecedor();
     limpaContaPix();
     if (auto *obs = PageControl1->findChild<QLineEdit *>(QStringLiteral("edtObservacaoPagFor"))) {
@@ -587,6 +630,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject *Sender)
     DataSet *titulo = Detalhe ? Detalhe->MainTable : nullptr;
     const double favorecido = titulo ? titulo->FieldByName(QStringLiteral("CODIGO_FAVORECIDO")).AsFloat() : 0;
     B_AtualizaCadForn->SetEnabled(favorecido == 0);
+    ConectaLeitorCodBar();
     aplicaTravas();
     NovoCodBanco = MainTable->FieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR")).Value();
 }
@@ -1001,6 +1045,10 @@ Panel *TF_Titulo_Pagar_Detalhe_Modalidade::montaLeiaute(TabSheet *Aba, const Pag
     for (const PaginaInterna &p : L.PaginasInternas)
         pg.push_back(pc->AddSheet(S(p.Nome), S(p.Legenda)));
     TabSheet *credito = pg[0], *cobranca = pg[1], *tributo = pg[2];
+    for (TabSheet *t : pg)
+        for (const PaginaContasTributos &c : PaginasContasTributos())
+            if (t->objectName() == QLatin1String(c.Pagina))
+                montaContasTributos(t, c);
 
     for (const char *prefixo : L.PaineisTributo) {
         auto *painel = new Panel(tributo, S(prefixo) + suf);
@@ -1158,21 +1206,6 @@ const char *const RotulosFinalidadeDoc[] = {"Crédito em Conta Corrente",
 const QStringList TiposDocumento{QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("04"),
                                  QStringLiteral("05")};
 
-// The default bar-code type of a bank (0: none).
-int TipoCodBarPadraoDoBanco(const QString &Banco)
-{
-    Query q(QStringLiteral("Data_Base"));
-    q.SQL.SetText(S(R"(SELECT ID_TIPO_CODBAR
-  FROM KAVRO_FIN.TIPO_CODBAR
- WHERE CODIGO_BANCO = CAST(:banco AS numeric)
-   AND CODIGO_BARRA_PADRAO = 1
- ORDER BY ID_TIPO_CODBAR
- LIMIT 1)"));
-    q.ParamByName(QStringLiteral("banco")).SetAsString(Banco.trimmed());
-    q.Open();
-    return q.IsEmpty() ? 0 : q.Fields(0).AsInteger();
-}
-
 // Account fields of a page beside the shared payee account.
 void contaNaPagina(Panel *Pagina, const QString &Sufixo)
 {
@@ -1195,7 +1228,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaCobranca(Panel *Pagina, const Memb
     auto *rotulo = new Label(linhaBanco, QString::fromLatin1(M.Rotulo), QString());
     linhaBanco->AddRow(S("Banco"), Linha(linhaBanco, {editor, botao, rotulo}));
     LigaTeclaF3(editor, botao);
-    Pagina->AddRow(S("Tipo Cód. Barras"), new DBEdit(Pagina, QString::fromLatin1(M.Tipo), nullptr, QStringLiteral("ID_TIPO_CODBAR")));
+    auto *tipo = new DBEdit(Pagina, QString::fromLatin1(M.Tipo), nullptr, QStringLiteral("ID_TIPO_CODBAR"));
+    if (const PaginaBoleto *b = PaginaBoletoDoBanco(M.Banco, M.Cnab240))
+        montaBoleto(Pagina, *b, tipo);
+    else
+        Pagina->AddRow(S("Tipo Cód. Barras"), tipo);
     editor->OnExit = [this](QObject *s) { BancoCobrancaExit(s); };
     botao->OnClick = [this, editor](QObject *) {
         if (escolheBancoFornecedor(editor))
@@ -1364,7 +1401,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoCobrancaExit(QObject *Sender)
             return std::nullopt;
         }
     };
-    const ResultadoCobranca r = SaidaBancoCobranca(a, m->Avisada, editor->text(), novo, nome, TipoCodBarPadraoDoBanco);
+    const TipoCodBarPadrao padrao = [this](const QString &c) { return int(RetornaTipoCodBarPadrao(c.trimmed().toDouble())); };
+    const ResultadoCobranca r = SaidaBancoCobranca(a, m->Avisada, editor->text(), novo, nome, padrao);
     NovoCodBanco = novo.isEmpty() ? Variant() : Variant(novo);
     if (auto *rotulo = PageControl1->findChild<QLabel *>(QString::fromLatin1(m->Rotulo)))
         rotulo->setText(r.Rotulo);
@@ -1373,6 +1411,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoCobrancaExit(QObject *Sender)
         if (podeFocar(editor))
             editor->setFocus();
     }
+    // The collection page's exit ends in its bar-code type's.
+    if (const PaginaBoleto *b = PaginaBoletoDoBanco(m->Banco, m->Cnab240); b && paginaBoleto() == b)
+        tipoCodBarExit(*b);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::AdrockRadioGroup2Click(QObject *)

@@ -11,15 +11,26 @@
 // control, the payee and the payee's account. Saving refuses a Banrisul PIX
 // clearing for any form but "45" and a PIX key left out; "&Atualizar
 // Fornecedor" writes the row's bank data (or PIX key) to the supplier.
+//
+// Slips (PaginasCodigoBarras.h): each collection page takes a typed or read
+// bar code or digitable line, checks it and splits it into the row's columns
+// by the layout rows of the row's bar-code type, and shows those columns in
+// an editable field grid (Q_Grid) that writes back into the row. The bills
+// and taxes pages decompose a collection bar code or its four blocks. A
+// serial bar-code reader, set per company and workstation, types what it
+// reads into the code edit of the row's page.
 
 #include "foundation/forms/U_DetailGrid.h"
 #include "payables/LeiauteModalidade.h"
 #include "payables/ModalidadeBancos.h"
+#include "payables/PaginasCodigoBarras.h"
 
 #include "platform/ui/DBControls.h"
 
 #include <map>
 
+class MemTable;
+class SerialPort;
 class TF_Titulo_Pagar_Detalhe;
 
 class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2
@@ -66,6 +77,7 @@ public:
     TabSheet *Pagina(const QString &Nome) const;
 
     void FormShow(QObject *Sender) override;
+    void FormKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift) override;
     void Grava() override;
     void B_GravaClick(QObject *Sender) override;
     // Shows only the page of the row's paying bank and layout.
@@ -115,6 +127,31 @@ public:
     // can take the focus.
     void FocaColuna(const QString &Coluna);
 
+    // --- Slips ---
+    // The field grid: one row per configured field of the row's bar-code
+    // type and layout choice (DESCRICAO_CAMPO, VALOR_CAMPO, NOME_CAMPO), in
+    // memory; it takes no new rows and writes only into the modality row.
+    MemTable *Q_Grid;
+    // Splits the code typed on the row's slip page into the row's columns.
+    void SetarCodBarraBoleto();
+    // Rebuilds the field grid from the row's columns.
+    void MontaGridCampoBoleto();
+    // Writes the grid's values into the row: every row, or the current one.
+    void SetaValorCampoBoleto(bool todosCampos);
+    // A bank's default bar-code type (0: none).
+    double RetornaTipoCodBarPadrao(double Banco);
+    // Bills and taxes: "B" the bar code is typed, anything else the blocks.
+    void SetaLayoutCtaTriComCodigoBarra(const QString &Tipo);
+
+    // --- The serial bar-code reader ---
+    SerialPort *ComPortLeitor;
+    Query *Q_ParametroPerifericos;
+    // The settings of the company and workstation applied and the port opened.
+    void ConectaLeitorCodBar();
+    void B_LeitorClick(QObject *Sender);
+    // A line read: typed into the code edit of the row's page.
+    void ComDataPacketLeitorPacket(const QString &Pacote);
+
 private:
     // The Citibank branch list, built once.
     QString SQL_FilialCitiBank;
@@ -154,6 +191,34 @@ private:
     Variant pesquisaBanco(QWidget *Campo);
     // The bank look-up of a payee bank editor, the code stored; false when cancelled.
     bool escolheBancoFornecedor(QWidget *Editor);
+
+    // A control of the bank pages by name.
+    template <class T = QWidget>
+    T *componente(const char *Nome) const
+    {
+        return Nome ? PageControl1->findChild<T *>(QString::fromLatin1(Nome)) : nullptr;
+    }
+    int bancoDaLinha() const;
+    bool cnab240() const;
+    // The slip and bills pages of the row's bank (none when it has none).
+    const PaginaBoleto *paginaBoleto() const;
+    const PaginaContasTributos *paginaContas() const;
+    void montaBoleto(Panel *Pagina, const PaginaBoleto &B, DBEdit *Tipo);
+    void montaContasTributos(Panel *Pagina, const PaginaContasTributos &C);
+    // The slip page's handlers.
+    void codigoBoletoExit(const PaginaBoleto &B);
+    void codigoBoletoEnter(const PaginaBoleto &B);
+    void tipoLeiauteClick(const PaginaBoleto &B);
+    void tipoCodBarExit(const PaginaBoleto &B);
+    void pesquisaTipoCodBarClick(const PaginaBoleto &B);
+    // The supplier's bank is missing: the warning, the focus, the silent abort.
+    void exigeBancoFornecedor(const MembroCobranca &M);
+    // The bills page's handlers.
+    void codigoContasExit(const PaginaContasTributos &C);
+    void blocoContasExit(const PaginaContasTributos &C, QWidget *Bloco);
+    // The reader's lights and their labels.
+    void mostraLeitor(bool Ligado);
+    bool montandoGrade_ = false;
 };
 
 extern TF_Titulo_Pagar_Detalhe_Modalidade *F_Titulo_Pagar_Detalhe_Modalidade;

@@ -6,6 +6,7 @@
 #include "boleto/recebimento/RecebimentoChequeSQL.h"
 #include "boleto/recebimento/U_Recebimento_Titulo_Cheque.h"
 
+#include "foundation/LeitorSerial.h"
 #include "foundation/U_KAVRO.h"
 #include "foundation/forms/Construtores.h"
 #include "foundation/lookups/C_PesquisaGlobal.h"
@@ -189,13 +190,7 @@ void TF_Recebimento_Titulo_Cheque_Detalhe::ConfiguraLeitor()
         return;
     try {
         ComPort->Close();
-        SerialSettings &s = ComPort->Settings;
-        s.port = q.FieldByName(QStringLiteral("PORTA_LEITOR")).AsString();
-        s.ApplySpeed(q.FieldByName(QStringLiteral("BITS_SEGUNDOS_LEITOR")).AsInteger());
-        s.ApplyDataBits(q.FieldByName(QStringLiteral("BITS_DADOS_LEITOR")).AsInteger());
-        s.ApplyStopBits(q.FieldByName(QStringLiteral("BITS_PARADA_LEITOR")).AsFloat());
-        s.ApplyParity(q.FieldByName(QStringLiteral("PARIDADE_LEITOR")).AsString());
-        s.ApplyFlowControl(q.FieldByName(QStringLiteral("CONTROLE_FLUXO_LEITOR")).AsString());
+        AplicaParametroLeitor(ComPort->Settings, q);
         ComPort->SetFraming(QByteArray("\x02<"), QByteArray(":\x03"));
         ComPort->Open();
     } catch (const std::exception &) {

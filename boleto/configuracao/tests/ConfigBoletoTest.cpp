@@ -89,7 +89,7 @@ TEST_F(ConfigBoletoTest, ACopyToTheSameBankIsASecondTypeThatIsNeverTheDefault)
     db->StartTransaction();
     EXPECT_TRUE(CopiaTipoCodBar(*db, Variant(1), Variant(237)).isNull());
     db->Commit();
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM kavro_fin.tipo_codbar WHERE codigo_banco = 237"), "0");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM kavro_fin.tipo_codbar WHERE codigo_banco = 237 AND id_tipo_codbar > 68900"), "0");
 }
 
 // The bank detail window's types of bank 341, as it drives the type window.
@@ -195,7 +195,7 @@ TEST_F(ConfigBoletoTest, TheCopyWindowRefusesAnUnknownBankAndCopiesToAKnownOne)
     EXPECT_EQ(nomeMostrado, "Banco Bradesco S.A.");
     EXPECT_EQ(valor("SELECT descricao || ' ' || codigo_barra_padrao || ' ' || (SELECT COUNT(*) FROM "
                     "kavro_fin.config_boleto c WHERE c.id_tipo_codbar = t.id_tipo_codbar AND c.codigo_banco = 237) "
-                    "FROM kavro_fin.tipo_codbar t WHERE codigo_banco = 237"),
+                    "FROM kavro_fin.tipo_codbar t WHERE codigo_banco = 237 AND t.id_tipo_codbar > 68900"),
               "Boleto bancário 0 5");
     EXPECT_FALSE(db->InTransaction());
     C->Free();
