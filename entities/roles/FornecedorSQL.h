@@ -80,6 +80,7 @@ inline const char *const ContaDoNumero =
 inline const char *const TipoFornecedor =
     "SELECT /*PRG # 4371*/ ID_TIPO_FORNECEDOR FROM KAVRO_MAT.TIPO_FORNECEDOR WHERE CODIGO_TIPO_FORNECEDOR = :CODIGO ";
 
+// The current company's activity branch: warehouses are kept only in agribusiness ("AGRI").
 inline const char *const RamoAtividade =
     "SELECT /*PRG # 4371*/ UPPER(E.RAMO_ATIVIDADE) RAMO_ATIVIDADE FROM KAVRO_FIS.EMPRESA E "
     "WHERE E.CODIGO_EMPRESA = :CODIGO_EMPRESA";
@@ -156,5 +157,42 @@ inline const char *const PesquisaFavorecido =
  WHERE SITUACAO = 'A' ORDER BY CODIGO_FORNECEDOR)";
 inline const char *const PesquisaBancoConta =
     R"(SELECT /*PRG # 4371*/ CODIGO_BANCO "Código", NOME "Descrição" FROM KAVRO_FIN.BANCO ORDER BY CODIGO_BANCO)";
+
+// Occurrences: dated notes about the supplier, newest first.
+inline const char *const Ocorrencias = R"(SELECT /*PRG # 4371*/ O.*
+  FROM KAVRO_MAT.OCORRENCIA_FORNECEDOR O
+ WHERE O.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR
+ ORDER BY O.DATA_CRIACAO DESC, O.ID_OCORRENCIA_FORNECEDOR DESC)";
+
+inline const TabelaGravada TabelaOcorrencias{
+    "KAVRO_MAT.OCORRENCIA_FORNECEDOR",
+    {"ID_OCORRENCIA_FORNECEDOR"},
+    {{"CODIGO_FORNECEDOR", nullptr, nullptr, true}, {"USUARIO"}, {"DATA_CRIACAO"}, {"USUARIO_LEITURA"}, {"DATA_LEITURA"},
+     {"HISTORICO"}},
+    "/*PRG # 4371*/"};
+
+// Warehouses, with the supplier's name.
+inline const char *const Armazens = R"(SELECT /*PRG # 4371*/ A.ID_ARMAZEM, A.CODIGO_FORNECEDOR, A.NOME, A.CEP, A.ENDERECO,
+       A.BAIRRO, A.CIDADE, A.ESTADO, A.FONE, A.UNIDADE_MEDIDA, A.CAPACIDADE_ARMAZENAMENTO, A.OBSERVACAO, F.RAZAO_SOCIAL
+  FROM KAVRO_MAT.ARMAZEM A
+  JOIN KAVRO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = A.CODIGO_FORNECEDOR
+ WHERE A.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR
+ ORDER BY A.ID_ARMAZEM)";
+
+inline const TabelaGravada TabelaArmazens{
+    "KAVRO_MAT.ARMAZEM",
+    {"ID_ARMAZEM"},
+    {{"CODIGO_FORNECEDOR"}, {"NOME"}, {"CEP"}, {"ENDERECO"}, {"BAIRRO"}, {"CIDADE"}, {"ESTADO"}, {"FONE"}, {"UNIDADE_MEDIDA"},
+     {"CAPACIDADE_ARMAZENAMENTO"}, {"OBSERVACAO"}},
+    "/*PRG # 4371*/"};
+
+// The local postal codes with their cities.
+inline const char *const PesquisaCEP = R"(SELECT /*PRG # 4371*/ CEP.CEP "CEP", CEP.LOGRADOURO "Logradouro", C.DESCRICAO "Cidade",
+       C.UF "Estado"
+  FROM KAVRO_FIN.CEP CEP
+  JOIN KAVRO_FIN.CIDADE C ON C.ID_CIDADE = CEP.CODIGO_CIDADE)";
+
+inline const char *const PesquisaUnidadeMedida =
+    R"(SELECT /*PRG # 4371*/ DESCRICAO "Descrição", CODIGO_UNIDADE_MEDIDA "Código" FROM KAVRO_MAT.UNIDADE_MEDIDA)";
 
 } // namespace FornecedorSQL

@@ -2,7 +2,9 @@
 
 #include "entities/roles/FornecedorSQL.h"
 #include "entities/roles/RegrasFornecedor.h"
+#include "entities/roles/U_Entidade2_FornecedorArmazemDetalhe.h"
 #include "entities/roles/U_Entidade2_Fornecedor_ContasBancarias.h"
+#include "entities/roles/U_Entidade2_Fornecedor_Ocorrencia.h"
 
 #include "entities/core/U_Entidade2_Detalhe.h"
 
@@ -15,6 +17,8 @@
 #include "platform/types/Exception.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Dialogs.h"
+
+#include <array>
 
 #include <QKeyEvent>
 #include <QFont>
@@ -105,6 +109,11 @@ TF_Entidade2_Fornecedor::TF_Entidade2_Fornecedor(QWidget *Owner) : TF_Entidade2_
                                        QString::fromUtf8(FornecedorSQL::ContasBancarias), FornecedorSQL::TabelaContasBancarias);
     Q_ContaCorrenteEntidade->AfterInsert += [this](DataSet &) { Q_ContaCorrenteEntidadeAfterInsert(); };
     Q_ContaCorrenteEntidade->BeforePost += [this](DataSet &) { Q_ContaCorrenteEntidadeBeforePost(); };
+    Q_Ocorrencia = Consulta(this, QStringLiteral("Q_Ocorrencia"), QString::fromUtf8(FornecedorSQL::Ocorrencias),
+                            FornecedorSQL::TabelaOcorrencias);
+    Q_Ocorrencia->AfterInsert += [this](DataSet &) { Q_OcorrenciaAfterInsert(); };
+    qryArmazem = Consulta(this, QStringLiteral("qryArmazem"), QString::fromUtf8(FornecedorSQL::Armazens), FornecedorSQL::TabelaArmazens);
+    qryArmazem->AfterInsert += [this](DataSet &) { qryArmazemAfterInsert(); };
 
     b_bloquear = ToolBar1->AddButton(QStringLiteral("b_bloquear"), QStringLiteral("&Bloquear Compra"));
     b_bloquear->setMinimumWidth(120);
@@ -119,6 +128,8 @@ TF_Entidade2_Fornecedor::TF_Entidade2_Fornecedor(QWidget *Owner) : TF_Entidade2_
     TabContabilidade = PageControl1->AddSheet(QStringLiteral("TabContabilidade"), QStringLiteral("Contabilidade"));
     TabContasBancarias = PageControl1->AddSheet(QStringLiteral("TabContasBancarias"), QStringLiteral("Contas Bancárias"));
     TabHistoricoBloqueio = PageControl1->AddSheet(QStringLiteral("TabHistoricoBloqueio"), QStringLiteral("Histórico de bloqueio"));
+    TabOcorrencia = PageControl1->AddSheet(QStringLiteral("TabOcorrencia"), QStringLiteral("Ocorrência"));
+    TabArmazem = PageControl1->AddSheet(QStringLiteral("TabArmazem"), QStringLiteral("Armazém"));
     PageControl1->OnChange = [this](QObject *s) { PageControl1Change(s); };
 
     // --- Informações
@@ -337,6 +348,46 @@ TF_Entidade2_Fornecedor::TF_Entidade2_Fornecedor(QWidget *Owner) : TF_Entidade2_
     DBGrid4->OnDblClick = [this](QObject *s) { SpeedButton6Click(s); };
     TabContasBancarias->AddRow(DBGrid4);
 
+    // --- Ocorrência and Armazém: a grid, its buttons and their menu.
+    const auto listaFilha = [this](TabSheet *pagina, DBGrid *grade, std::array<std::pair<const char *, const char *>, 3> botoes,
+                                   std::array<SpeedButton **, 3> destino, std::array<void (TF_Entidade2_Fornecedor::*)(QObject *), 3> acoes) {
+        grade->SetReadOnly(true);
+        QWidget *barra = Barra(pagina);
+        pagina->AddRow(grade);
+        auto *menu = new PopupMenu(this, QStringLiteral("PopupMenu_") + grade->objectName());
+        const QKeySequence atalhos[] = {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Delete)};
+        const char *itens[] = {"&Adiciona", "&Modifica", "&Exclui"};
+        for (int i = 0; i < 3; ++i) {
+            SpeedButton *b = Botao(barra, QLatin1String(botoes[i].first), QString::fromUtf8(botoes[i].second));
+            *destino[i] = b;
+            const auto acao = acoes[i];
+            b->OnClick = [this, acao](QObject *s) { (this->*acao)(s); };
+            menu->Add(QLatin1String(botoes[i].first) + QStringLiteral("_Menu"), QString::fromUtf8(itens[i]), atalhos[i],
+                      [b](QObject *) { b->Click(); });
+        }
+        MenuDaGrade(this, menu, grade);
+    };
+    DBGrid_Ocorrencia = new DBGrid(TabOcorrencia, QStringLiteral("DBGrid_Ocorrencia"), Q_Ocorrencia);
+    for (const auto &[coluna, titulo, largura] :
+         {std::tuple{"ID_OCORRENCIA_FORNECEDOR", "Número", 70}, {"USUARIO", "Criação", 100}, {"DATA_CRIACAO", "Data", 90},
+          {"USUARIO_LEITURA", "Baixado", 100}, {"DATA_LEITURA", "Data", 90}})
+        DBGrid_Ocorrencia->AddColumn(QLatin1String(coluna), QString::fromUtf8(titulo), largura);
+    listaFilha(TabOcorrencia, DBGrid_Ocorrencia, {{{"SpeedButton1", "Adiciona"}, {"b_modifica_ocorrencia", "Modifica"}, {"SpeedButton5", "Exclui"}}},
+               {&SpeedButton1, &b_modifica_ocorrencia, &SpeedButton5},
+               {&TF_Entidade2_Fornecedor::SpeedButton1Click, &TF_Entidade2_Fornecedor::b_modifica_ocorrenciaClick,
+                &TF_Entidade2_Fornecedor::SpeedButton5Click});
+    DBGrid_Armazem = new DBGrid(TabArmazem, QStringLiteral("DBGrid_Armazem"), qryArmazem);
+    for (const auto &[coluna, titulo, largura] :
+         {std::tuple{"NOME", "Nome", 160}, {"ENDERECO", "Endereço", 160}, {"BAIRRO", "Bairro", 100}, {"CIDADE", "Cidade", 100},
+          {"ESTADO", "UF", 30}, {"CEP", "CEP", 70}, {"UNIDADE_MEDIDA", "Unidade Medida", 90}, {"CAPACIDADE_ARMAZENAMENTO", "Capacidade", 100},
+          {"OBSERVACAO", "Observação", 160}})
+        DBGrid_Armazem->AddColumn(QLatin1String(coluna), QString::fromUtf8(titulo), largura);
+    DBGrid_Armazem->ColumnByField(QStringLiteral("CAPACIDADE_ARMAZENAMENTO"))->DisplayFormat = QStringLiteral("#,##0.000");
+    listaFilha(TabArmazem, DBGrid_Armazem, {{{"btnAddArmazem", "&Adiciona"}, {"btnModificaArmazem", "&Modifica"}, {"btnExcluiArmazem", "&Exclui"}}},
+               {&btnAddArmazem, &btnModificaArmazem, &btnExcluiArmazem},
+               {&TF_Entidade2_Fornecedor::btnAddArmazemClick, &TF_Entidade2_Fornecedor::btnModificaArmazemClick,
+                &TF_Entidade2_Fornecedor::btnExcluiArmazemClick});
+
     FirstTabField = DBEdit_CgcMatriz;
     resize(760, 680);
 }
@@ -353,6 +404,13 @@ void TF_Entidade2_Fornecedor::FormCreate(QObject *Sender)
     Q_OrgaoSanitario->Open();
     cbOrgaoSanitario->Reload();
     AbreContasBancarias();
+    // Occurrences and warehouses of the supplier as it is now (none for a new one).
+    for (Query *q : {Q_Ocorrencia, qryArmazem}) {
+        q->Close();
+        q->ParamByName(QStringLiteral("CODIGO_FORNECEDOR"))
+            .SetValue(qryFornecedor->IsEmpty() ? Variant() : qryFornecedor->FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).Value());
+        q->Open();
+    }
 }
 
 void TF_Entidade2_Fornecedor::qryFornecedorAfterOpen()
@@ -374,6 +432,14 @@ void TF_Entidade2_Fornecedor::FormShow(QObject *Sender)
     pnlPessoaFisica->setVisible(texto(e, "TIPO_ENTIDADE") == QLatin1String("F"));
     gbSEFIP->parentWidget()->setVisible(RetornaConfiguracao(QStringLiteral("utiliza_folha_pagamento")).toInt() == 1 &&
                                         texto(qryFornecedor, "TIPO_PESSOA") == QLatin1String("F"));
+    {
+        Query ramo(QStringLiteral("Data_Base"));
+        ramo.SQL.SetText(QString::fromUtf8(FornecedorSQL::RamoAtividade));
+        ramo.ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(RetornaEmpresa());
+        ramo.Open();
+        PageControl1->setTabVisible(PageControl1->indexOf(TabArmazem),
+                                    !ramo.IsEmpty() && texto(&ramo, "RAMO_ATIVIDADE") == QLatin1String("AGRI"));
+    }
     TF_Entidade2_Papel::FormShow(Sender);
     b_bloquear->SetEnabled(Editavel());
     maxChave_ = tamanhoChave(texto(qryFornecedor, "TIPO_CHAVE"));
@@ -733,13 +799,12 @@ void TF_Entidade2_Fornecedor::Q_ContaCorrenteEntidadeBeforePost()
     }
 }
 
-void TF_Entidade2_Fornecedor::ComandoContaBancaria(const std::function<void(TF_Entidade2_Fornecedor_ContasBancarias *)> &Comando)
+template <class Janela>
+void TF_Entidade2_Fornecedor::ComandoLista(const std::function<void(Janela *)> &Comando)
 {
     if (!GravaPrimeiro())
         return;
-    if (!Q_ContaCorrenteEntidade->Active())
-        AbreContasBancarias();
-    auto *janela = Form::CreateForm<TF_Entidade2_Fornecedor_ContasBancarias>(this);
+    auto *janela = Form::CreateForm<Janela>(this);
     try {
         Comando(janela);
     } catch (...) {
@@ -752,19 +817,80 @@ void TF_Entidade2_Fornecedor::ComandoContaBancaria(const std::function<void(TF_E
 void TF_Entidade2_Fornecedor::SpeedButton4Click(QObject *)
 {
     if (SpeedButton4->Enabled())
-        ComandoContaBancaria([this](TF_Entidade2_Fornecedor_ContasBancarias *j) { j->NovoRegistro(Q_ContaCorrenteEntidade); });
+        ComandoLista<TF_Entidade2_Fornecedor_ContasBancarias>([this](TF_Entidade2_Fornecedor_ContasBancarias *j) {
+            if (!Q_ContaCorrenteEntidade->Active())
+                AbreContasBancarias();
+            j->NovoRegistro(Q_ContaCorrenteEntidade);
+        });
 }
 
 void TF_Entidade2_Fornecedor::SpeedButton6Click(QObject *)
 {
     if (SpeedButton6->Enabled() && Q_ContaCorrenteEntidade->Active() && !Q_ContaCorrenteEntidade->IsEmpty())
-        ComandoContaBancaria([this](TF_Entidade2_Fornecedor_ContasBancarias *j) { j->AlteraRegistro(Q_ContaCorrenteEntidade); });
+        ComandoLista<TF_Entidade2_Fornecedor_ContasBancarias>(
+            [this](TF_Entidade2_Fornecedor_ContasBancarias *j) { j->AlteraRegistro(Q_ContaCorrenteEntidade); });
 }
 
 void TF_Entidade2_Fornecedor::SpeedButton7Click(QObject *)
 {
     if (SpeedButton7->Enabled() && Q_ContaCorrenteEntidade->Active() && !Q_ContaCorrenteEntidade->IsEmpty())
-        ComandoContaBancaria([this](TF_Entidade2_Fornecedor_ContasBancarias *j) { j->ExcluiRegistro(Q_ContaCorrenteEntidade); });
+        ComandoLista<TF_Entidade2_Fornecedor_ContasBancarias>(
+            [this](TF_Entidade2_Fornecedor_ContasBancarias *j) { j->ExcluiRegistro(Q_ContaCorrenteEntidade); });
+}
+
+// --- Occurrences and warehouses ---------------------------------------------------------------
+
+void TF_Entidade2_Fornecedor::Q_OcorrenciaAfterInsert()
+{
+    Q_Ocorrencia->FieldByName(QStringLiteral("ID_OCORRENCIA_FORNECEDOR"))
+        .SetValue(RetornaProximoSequencial(QStringLiteral("KAVRO_MAT.SQ_OCORRENCIA_FORNECEDOR")));
+    Q_Ocorrencia->FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).SetValue(qryFornecedor->FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).Value());
+    Q_Ocorrencia->FieldByName(QStringLiteral("USUARIO")).SetAsString(RetornaUsuario());
+    Q_Ocorrencia->FieldByName(QStringLiteral("DATA_CRIACAO")).SetAsDateTime(DateTime::today());
+}
+
+void TF_Entidade2_Fornecedor::qryArmazemAfterInsert()
+{
+    qryArmazem->FieldByName(QStringLiteral("ID_ARMAZEM")).SetValue(RetornaProximoSequencial(QStringLiteral("KAVRO_MAT.SQ_ID_ARMAZEM")));
+    qryArmazem->FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).SetValue(qryFornecedor->FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).Value());
+}
+
+void TF_Entidade2_Fornecedor::SpeedButton1Click(QObject *)
+{
+    if (SpeedButton1->Enabled())
+        ComandoLista<TF_Entidade2_Fornecedor_Ocorrencia>([this](TF_Entidade2_Fornecedor_Ocorrencia *j) { j->NovoRegistro(Q_Ocorrencia); });
+}
+
+void TF_Entidade2_Fornecedor::b_modifica_ocorrenciaClick(QObject *)
+{
+    if (b_modifica_ocorrencia->Enabled() && !Q_Ocorrencia->IsEmpty())
+        ComandoLista<TF_Entidade2_Fornecedor_Ocorrencia>([this](TF_Entidade2_Fornecedor_Ocorrencia *j) { j->AlteraRegistro(Q_Ocorrencia); });
+}
+
+void TF_Entidade2_Fornecedor::SpeedButton5Click(QObject *)
+{
+    if (SpeedButton5->Enabled() && !Q_Ocorrencia->IsEmpty())
+        ComandoLista<TF_Entidade2_Fornecedor_Ocorrencia>([this](TF_Entidade2_Fornecedor_Ocorrencia *j) { j->ExcluiRegistro(Q_Ocorrencia); });
+}
+
+void TF_Entidade2_Fornecedor::btnAddArmazemClick(QObject *)
+{
+    if (btnAddArmazem->Enabled())
+        ComandoLista<TF_Entidade2_FornecedorArmazemDetalhe>([this](TF_Entidade2_FornecedorArmazemDetalhe *j) { j->NovoRegistro(qryArmazem); });
+}
+
+void TF_Entidade2_Fornecedor::btnModificaArmazemClick(QObject *)
+{
+    if (btnModificaArmazem->Enabled() && !qryArmazem->IsEmpty())
+        ComandoLista<TF_Entidade2_FornecedorArmazemDetalhe>(
+            [this](TF_Entidade2_FornecedorArmazemDetalhe *j) { j->AlteraRegistro(qryArmazem); });
+}
+
+void TF_Entidade2_Fornecedor::btnExcluiArmazemClick(QObject *)
+{
+    if (btnExcluiArmazem->Enabled() && !qryArmazem->IsEmpty())
+        ComandoLista<TF_Entidade2_FornecedorArmazemDetalhe>(
+            [this](TF_Entidade2_FornecedorArmazemDetalhe *j) { j->ExcluiRegistro(qryArmazem); });
 }
 
 void TF_Entidade2_Fornecedor::Pesquisa(DBEdit *Campo, const char *Sql, int Resultado, int Padrao, const QString &Coluna,

@@ -28,6 +28,10 @@ public:
     Query *Q_OrgaoSanitario;
     // The entity's bank accounts (cached; a posted row is stored at once).
     Query *Q_ContaCorrenteEntidade;
+    // Occurrences and warehouses of the supplier (cached; each record
+    // window's save stores its row), read once at creation.
+    Query *Q_Ocorrencia;
+    Query *qryArmazem;
     // The CNPJ edit mask of the configuration (read at creation).
     QString MascaraCNPJ;
 
@@ -40,6 +44,14 @@ public:
     TabSheet *TabContabilidade;
     TabSheet *TabHistoricoBloqueio;
     TabSheet *TabContasBancarias;
+    TabSheet *TabOcorrencia;
+    TabSheet *TabArmazem; // only for an agribusiness company ("AGRI")
+    DBGrid *DBGrid_Ocorrencia;
+    SpeedButton *SpeedButton1;           // "Adiciona"
+    SpeedButton *b_modifica_ocorrencia; // "Modifica"
+    SpeedButton *SpeedButton5;           // "Exclui"
+    DBGrid *DBGrid_Armazem;
+    SpeedButton *btnAddArmazem, *btnModificaArmazem, *btnExcluiArmazem;
     DBGrid *DBGrid4;
     SpeedButton *SpeedButton4; // "&Adiciona"
     SpeedButton *SpeedButton6; // "&Modifica"
@@ -117,6 +129,12 @@ public:
     void SpeedButton6Click(QObject *Sender);
     void SpeedButton7Click(QObject *Sender);
     void AbreContasBancarias();
+    void SpeedButton1Click(QObject *Sender);
+    void b_modifica_ocorrenciaClick(QObject *Sender);
+    void SpeedButton5Click(QObject *Sender);
+    void btnAddArmazemClick(QObject *Sender);
+    void btnModificaArmazemClick(QObject *Sender);
+    void btnExcluiArmazemClick(QObject *Sender);
 
 protected:
     void CopiaEntidade() override;
@@ -128,9 +146,13 @@ private:
     void qryFornecedorAfterInsert();
     void Q_ContaCorrenteEntidadeAfterInsert();
     void Q_ContaCorrenteEntidadeBeforePost();
-    // Runs a command of the bank-account list in its window (store-first
-    // rule first; the window released also on errors).
-    void ComandoContaBancaria(const std::function<void(class TF_Entidade2_Fornecedor_ContasBancarias *)> &Comando);
+    // Runs a command of a child list in a record window made for it: the
+    // store-first rule first (a failure stops the command before the window
+    // exists), the window released also on errors.
+    template <class Janela>
+    void ComandoLista(const std::function<void(Janela *)> &Comando);
+    void Q_OcorrenciaAfterInsert();
+    void qryArmazemAfterInsert();
     void qryFornecedorBeforePost();
     void qryFornecedorAfterOpen();
     void AtualizaBloqueio();

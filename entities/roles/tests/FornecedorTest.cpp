@@ -1,11 +1,14 @@
 #include "entities/roles/JanelasPapeis.h"
 #include "entities/roles/RegrasFornecedor.h"
 #include "entities/roles/U_Entidade2_Fornecedor.h"
+#include "entities/roles/U_Entidade2_FornecedorArmazemDetalhe.h"
 #include "entities/roles/U_Entidade2_Fornecedor_ContasBancarias.h"
+#include "entities/roles/U_Entidade2_Fornecedor_Ocorrencia.h"
 
 #include "entities/core/JanelasPapeis.h"
 #include "entities/core/U_Entidade2_Detalhe.h"
 
+#include "foundation/U_KAVRO.h"
 #include "foundation/lookups/C_PesquisaGlobal.h"
 
 #include "platform/types/Exception.h"
@@ -64,6 +67,9 @@ protected:
         // What the bank-account window's own saves committed.
         testsupport::execAdmin("DELETE FROM kavro_fin.conta_corrente_entidade WHERE id_conta_corrente_entidade NOT IN (1, 2, 7621, 7622)");
         testsupport::execAdmin("UPDATE kavro.config_kavro SET codigo_pais_empresa = 55");
+        testsupport::execAdmin("DELETE FROM kavro_mat.ocorrencia_fornecedor WHERE id_ocorrencia_fornecedor <> 7621");
+        testsupport::execAdmin("DELETE FROM kavro_mat.armazem WHERE id_armazem <> 7621");
+        testsupport::execAdmin("UPDATE kavro_fis.empresa SET ramo_atividade = 'Agronegócio' WHERE codigo_empresa = 1");
         DataBaseTest::TearDown();
     }
 
@@ -451,8 +457,139 @@ TEST_F(FornecedorTest, BankAccountsOfTheEntityAndOfAFavouredSupplier)
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM kavro_fin.conta_corrente_entidade WHERE id_entidade = 7051")), "3");
 }
 
+TEST_F(FornecedorTest, BankAccountDeleteAsksAndStoresTheDeletionAtOnce)
+{
+    TF_Entidade2_Fornecedor *f = abre(Paulista);
+    ASSERT_TRUE(f->Q_ContaCorrenteEntidade->Locate(QStringLiteral("ID_CONTA_CORRENTE_ENTIDADE"), Variant(7622)));
+    const QString contas = QStringLiteral("SELECT count(*) FROM kavro_fin.conta_corrente_entidade WHERE id_entidade = 7051");
+    resposta = ModalResult::No;
+    f->SpeedButton7Click(nullptr);
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Deseja excluir registro?")});
+    EXPECT_EQ(valor(contas), "2");
+    resposta = ModalResult::Yes;
+    f->SpeedButton7Click(nullptr);
+    EXPECT_EQ(valor(contas), "1");
+    EXPECT_EQ(f->Q_ContaCorrenteEntidade->RecordCount(), 1);
+    testsupport::execAdmin("INSERT INTO kavro_fin.conta_corrente_entidade (id_conta_corrente_entidade, id_entidade, tipo_pessoa, cnpj_cpf, "
+                           "codigo_banco, codigo_agencia, digito_agencia, conta_corrente, digito_conta, ativa, tipo_conta, nome, "
+                           "beneficiario_terceiro) VALUES (7622, 7051, 'J', '11.222.333/0001-81', '341', '0777', '1', '445566', '2', 0, 2, "
+                           "'COMERCIAL PAULISTA DE GRÃOS LTDA', 0)");
+}
+
+TEST_F(FornecedorTest, OccurrencesAreDatedAndSignedAndATakenDownOneKeepsItsText)
+{
+    TF_Entidade2_Fornecedor *f = abre(Paulista);
+    EXPECT_TRUE(f->PageControl1->isTabVisible(f->PageControl1->indexOf(f->TabOcorrencia)));
+    Query *o = f->Q_Ocorrencia;
+    ASSERT_EQ(o->RecordCount(), 1);
+    QStringList vistos;
+    janela = [&](Form *w) {
+        auto *j = qobject_cast<TF_Entidade2_Fornecedor_Ocorrencia *>(w);
+        EXPECT_NE(j, nullptr);
+        DataSet *q = j->MainTable;
+        vistos << q->FieldByName(QStringLiteral("USUARIO")).AsString() + u'|'
+                      + q->FieldByName(QStringLiteral("DATA_CRIACAO")).AsDateTime().toQDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"))
+                      + u'|' + q->FieldByName(QStringLiteral("USUARIO_LEITURA")).AsString() + u'|'
+                      + (j->dbmHistorico->isEnabled() ? QStringLiteral("editável") : QStringLiteral("fixo"));
+        if (q->State() == DataSetState::Insert) {
+            EXPECT_GT(q->FieldByName(QStringLiteral("ID_OCORRENCIA_FORNECEDOR")).AsInteger(), 7621);
+            q->FieldByName(QStringLiteral("HISTORICO")).SetAsString(QStringLiteral("Nota fiscal sem pedido."));
+            j->Grava();
+        }
+        return ModalResult::OK;
+    };
+    f->SpeedButton1Click(nullptr);
+    const QString hoje = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT usuario || '|' || data_criacao || '|' || coalesce(usuario_leitura, '-') || '|' || historico "
+                                   "FROM kavro_mat.ocorrencia_fornecedor WHERE codigo_fornecedor = 7051 AND id_ocorrencia_fornecedor <> 7621")),
+              RetornaUsuario() + u'|' + hoje + QStringLiteral("|-|Nota fiscal sem pedido."));
+    // Newest first: the taken-down one is now second; opened, its text is fixed.
+    ASSERT_EQ(o->RecordCount(), 2);
+    o->Last();
+    f->b_modifica_ocorrenciaClick(nullptr);
+    EXPECT_EQ(vistos, (QStringList{RetornaUsuario() + u'|' + hoje + QStringLiteral(" 00:00||editável"),
+                                   QStringLiteral("ANA|2026-10-05 00:00|BRUNO|fixo")}));
+    // Deleting asks; No keeps it, Yes deletes it at once.
+    const QString ocorrencias = QStringLiteral("SELECT count(*) FROM kavro_mat.ocorrencia_fornecedor WHERE codigo_fornecedor = 7051");
+    resposta = ModalResult::No;
+    mensagens.clear();
+    f->SpeedButton5Click(nullptr);
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Deseja excluir registro?")});
+    EXPECT_EQ(valor(ocorrencias), "2");
+    o->First();
+    resposta = ModalResult::Yes;
+    f->SpeedButton5Click(nullptr);
+    EXPECT_EQ(valor(ocorrencias), "1");
+}
+
+TEST_F(FornecedorTest, WarehousesOnlyInAgribusinessWithTheirAddressFromThePostalCodeAndARegisteredUnit)
+{
+    TF_Entidade2_Fornecedor *f = abre(Paulista);
+    EXPECT_FALSE(f->PageControl1->isTabVisible(f->PageControl1->indexOf(f->TabArmazem)));
+    testsupport::execAdmin("UPDATE kavro_fis.empresa SET ramo_atividade = 'Agri' WHERE codigo_empresa = 1");
+    f = abre(Paulista);
+    EXPECT_TRUE(f->PageControl1->isTabVisible(f->PageControl1->indexOf(f->TabArmazem)));
+    ASSERT_EQ(f->qryArmazem->RecordCount(), 1);
+
+    QStringList vistos;
+    janela = [&](Form *w) {
+        auto *j = qobject_cast<TF_Entidade2_FornecedorArmazemDetalhe *>(w);
+        EXPECT_NE(j, nullptr);
+        DataSet *q = j->MainTable;
+        const auto v = [q](const char *c) { return q->FieldByName(QLatin1String(c)).AsString(); };
+        EXPECT_FALSE(j->dbdtCODIGO_FORNECEDOR->isEnabled());
+        EXPECT_FALSE(j->bFornecedor->isEnabled());
+        vistos << v("CODIGO_FORNECEDOR") + u'|' + v("RAZAO_SOCIAL");
+        q->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("SILO NORTE"));
+        q->FieldByName(QStringLiteral("BAIRRO")).SetAsString(QStringLiteral("DISTRITO INDUSTRIAL"));
+        const struct {
+            const char *cep;
+            const char *endereco;
+        } ceps[] = {{"01310-100", "AVENIDA PAULISTA|SÃO PAULO|SP|DISTRITO INDUSTRIAL"}, {"99999-999", "|||DISTRITO INDUSTRIAL"},
+                    {"", "|||DISTRITO INDUSTRIAL"}, {"13010-111", "RUA BARÃO DE JAGUARA|CAMPINAS|SP|DISTRITO INDUSTRIAL"}};
+        for (const auto &c : ceps) {
+            q->FieldByName(QStringLiteral("CEP")).SetAsString(QLatin1String(c.cep));
+            j->dbdtCEPExit();
+            EXPECT_EQ(v("ENDERECO") + u'|' + v("CIDADE") + u'|' + v("ESTADO") + u'|' + v("BAIRRO"), QString::fromUtf8(c.endereco)) << c.cep;
+        }
+        for (const char *unidade : {"XYZ", "TN"}) {
+            q->FieldByName(QStringLiteral("UNIDADE_MEDIDA")).SetAsString(QLatin1String(unidade));
+            j->dbdtUnidadeExit();
+            vistos << v("UNIDADE_MEDIDA");
+        }
+        q->FieldByName(QStringLiteral("CAPACIDADE_ARMAZENAMENTO")).SetAsFloat(2500.5);
+        j->Grava();
+        return ModalResult::OK;
+    };
+    f->btnAddArmazemClick(nullptr);
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral("7051|COMERCIAL PAULISTA DE GRÃOS LTDA"), QString(), QStringLiteral("TN")}));
+    EXPECT_EQ(valor(QStringLiteral("SELECT nome || '|' || cidade || '|' || unidade_medida || '|' || capacidade_armazenamento FROM kavro_mat.armazem "
+                                   "WHERE codigo_fornecedor = 7051 AND id_armazem <> 7621")),
+              QStringLiteral("SILO NORTE|CAMPINAS|TN|2500.500"));
+    EXPECT_EQ(f->qryArmazem->RecordCount(), 2);
+}
+
 TEST_F(FornecedorTest, AListCommandStoresANewSupplierFirst)
 {
+    // Each list's "Adiciona" stores a supplier being created before its window opens.
+    testsupport::execAdmin("UPDATE kavro_fis.empresa SET ramo_atividade = 'AGRI' WHERE codigo_empresa = 1");
+    const struct {
+        void (TF_Entidade2_Fornecedor::*adiciona)(QObject *);
+        const char *lista;
+    } listas[] = {{&TF_Entidade2_Fornecedor::SpeedButton1Click, "ocorrência"}, {&TF_Entidade2_Fornecedor::btnAddArmazemClick, "armazém"}};
+    for (const auto &l : listas) {
+        TF_Entidade2_Fornecedor *f = abre(SemFornecedor);
+        QString codigo;
+        janela = [&](Form *w) {
+            codigo = qobject_cast<TF_DetailGridBase *>(w)->MainTable->FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).AsString();
+            return ModalResult::Cancel;
+        };
+        (f->*l.adiciona)(nullptr);
+        EXPECT_EQ(codigo, QStringLiteral("7151")) << l.lista;
+        EXPECT_EQ(gravado("codigo_fornecedor", SemFornecedor), "7151") << l.lista;
+        EXPECT_EQ(f->qryFornecedor->State(), DataSetState::Browse);
+    }
+
     TF_Entidade2_Fornecedor *f = abre(SemFornecedor);
     int vezes = 0;
     janela = [&](Form *) {
