@@ -1,4 +1,2 @@
--- Supplier warehouses: the unit of measure the demo warehouse is kept in.
-INSERT INTO kavro_mat.unidade_medida (codigo_unidade_medida, descricao, fator, unidade_medida_cte) VALUES
-    ('KG', 'QUILOGRAMA', 'D', '01')
-ON CONFLICT DO NOTHING;
+-- Supplier warehouses: the demo warehouse kept in a registered unit of measure.
+UPDATE kavro_mat.armazem SET unidade_medida = 'TN', capacidade_armazenamento = 1500 WHERE id_armazem = 7621 AND unidade_medida = 'KG';
