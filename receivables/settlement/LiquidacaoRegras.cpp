@@ -141,3 +141,30 @@ QString ContaQueFalta(const ValoresLinha &Valores, const QString &ContaAcrescimo
             return QString::fromUtf8(l.mensagem);
     return {};
 }
+
+AtoLiquidacao AtoDaBaixa(qint64 RecebimentoFatura, qint64 Titulo, qint64 Movimento, qint64 Cheque)
+{
+    if (Titulo != 0)
+        return AtoLiquidacao::Fatura;
+    if (Movimento != 0)
+        return AtoLiquidacao::Movimento;
+    if (Cheque != 0)
+        return AtoLiquidacao::Cheque;
+    return RecebimentoFatura != 0 ? AtoLiquidacao::Conversao : AtoLiquidacao::Nenhum;
+}
+
+BotoesAto BotoesDoAto(AtoLiquidacao Ato, bool PermiteCancelar)
+{
+    switch (Ato) {
+    case AtoLiquidacao::Fatura:
+    case AtoLiquidacao::Cheque:
+        return {true, false, false};
+    case AtoLiquidacao::Movimento:
+        return {true, PermiteCancelar, false};
+    case AtoLiquidacao::Conversao:
+        return {false, false, true};
+    case AtoLiquidacao::Nenhum:
+        break;
+    }
+    return {};
+}

@@ -83,3 +83,20 @@ Currency BrutoDoLiquido(const ValoresLinha &Valores);
 // Acréscimo 1 !" ...); empty when every such amount has its account.
 QString ContaQueFalta(const ValoresLinha &Valores, const QString &ContaAcrescimo1, const QString &ContaAcrescimo2,
                       const QString &ContaDesconto1, const QString &ContaDesconto2);
+
+// A settlement act of the settled list, told by its key columns: a title
+// key (TITULO) is a payment of one title, a movement key a bank movement, a
+// cheque key a pre-dated cheque; a payment key (SEQUENCIAL_RECEBIMENTO_FATURA)
+// with the other three 0 is a conversion (the key is the conversion's).
+enum class AtoLiquidacao { Nenhum, Fatura, Movimento, Cheque, Conversao };
+AtoLiquidacao AtoDaBaixa(qint64 RecebimentoFatura, qint64 Titulo, qint64 Movimento, qint64 Cheque);
+
+// What the settled list lets the user do with the current act: correct the
+// accounts of a line ("&Modifica"), take one title out ("Ca&ncelar", bank
+// movements of a user who may undo), print the promissory notes
+// ("Im&prime", conversions).
+struct BotoesAto
+{
+    bool Modifica = false, RetiraTitulo = false, Imprime = false;
+};
+BotoesAto BotoesDoAto(AtoLiquidacao Ato, bool PermiteCancelar);

@@ -192,6 +192,8 @@ TF_Recebimento_Titulo::TF_Recebimento_Titulo(QWidget *Owner) : TF_Single_Form(Ow
     p->AddRow(QStringLiteral("Tipo Baixa"), Linha(p, {Edit3, b_tipobaixa, Label4, b_baixar}));
     LigaTeclaF3(Edit3, b_tipobaixa);
 
+    montaLiquidados();
+
     auto *menu = new PopupMenu(this, QStringLiteral("PopupMenu1"));
     RegisterMenu(menu);
     menu->Add(QStringLiteral("ExecutaConsulta1"), QStringLiteral("Executa Consulta"), QKeySequence(Qt::Key_F9),
@@ -295,6 +297,7 @@ void TF_Recebimento_Titulo::FormShow(QObject *Sender)
     q.SQL.SetText(QString::fromUtf8(LiquidacaoSQL::CancelarLiquidacao));
     q.Open();
     permite_cancelar = q.IsEmpty() ? 0 : q.Fields(0).AsInteger();
+    B_Imprime->setVisible(false);
     if (!devolucao)
         DataBase->setFocus();
 }
@@ -758,6 +761,12 @@ void TF_Recebimento_Titulo::liquidaTituloAtual(const ParametrosLiquidacao &Param
     reabreTrabalho(QStringLiteral("AND WORK_RECEBIMENTO.SEQUENCIAL_TITULO_RECEBER IN (") + chave(titulo) +
                    QStringLiteral(")"));
 
+    if (editaLinha(true, false) == 1)
+        gravaRecebimentoFatura(titulo);
+}
+
+int TF_Recebimento_Titulo::editaLinha(bool DataLiberada, bool SomenteContas)
+{
     auto *linha = Form::CreateForm<TF_Recebimento_Titulo_Banco_Detalhe>(this, this);
     F_Recebimento_Titulo_Banco_Detalhe = linha;
     struct Libera {
@@ -769,10 +778,10 @@ void TF_Recebimento_Titulo::liquidaTituloAtual(const ParametrosLiquidacao &Param
             janela->Free();
         }
     } libera{linha};
-    linha->AdrockDBDateTimeEdit1->setEnabled(true);
+    linha->AdrockDBDateTimeEdit1->setEnabled(DataLiberada);
+    linha->somente_contas = SomenteContas;
     linha->AlteraRegistro(DS_Recebimento_Titulo);
-    if (linha->Tag == 1)
-        gravaRecebimentoFatura(titulo);
+    return linha->Tag;
 }
 
 bool TF_Recebimento_Titulo::gravaRecebimentoFatura(const Variant &Titulo)

@@ -116,8 +116,36 @@ public:
     Label *Label4;
     SpeedButton *b_baixar;
 
+    // "Títulos Liquidados" (U_Recebimento_Titulo_Liquidados.cpp): the acts
+    // of a period (Q_Baixa), the lines of the current one (Q_Linhas), undo,
+    // taking one title out of a bank movement, the accounts of a line, the
+    // promissory notes of a conversion.
+    TabSheet *TabSheet2;
+    Edit *AdrockDateTimeEdit1, *AdrockDateTimeEdit2; // period
+    ComboBox *DBLookupComboBox2;                     // write-off type, "<Todos>" 0
+    SpeedButton *SpeedButton1;                       // search
+    DBGrid *DBGrid1;                                 // "Movimento"
+    SpeedButton *b_cancelar;                         // "C&ancelar": undo the act
+    SpeedButton *B_Imprime;                          // "Im&prime"
+    Label *LabelQuantidade, *LabelValorTotal;
+    DBGrid *DBGrid2;                                 // "Detalhes do Movimento"
+    SpeedButton *SpeedButton2;                       // "Ca&ncelar": one title out of a movement
+    SpeedButton *b_modifica;                         // "&Modifica": the line's accounts
+    Query *Q_Tipo_Baixa;
+    Query *Q_Baixa;
+    Query *Q_Linhas;
+
     void FormCreate(QObject *Sender) override;
     void FormShow(QObject *Sender) override;
+
+    void PageControl1Change(QObject *Sender);
+    void SpeedButton1Click(QObject *Sender);
+    void b_cancelarClick(QObject *Sender);
+    void SpeedButton2Click(QObject *Sender);
+    void b_modificaClick(QObject *Sender);
+    void B_ImprimeClick(QObject *Sender);
+    // The kind of the current act (none without acts).
+    AtoLiquidacao AtoAtual() const;
 
     // The write-off type.
     void b_tipobaixaClick(QObject *Sender);
@@ -161,6 +189,10 @@ public:
     void ExcluiTitulo(Form *Detalhe) override;
 
 private:
+    void montaLiquidados();
+    void baixaAberta();
+    void baixaMudou();
+    void executaNaTransacao(const std::function<void()> &Trabalho);
     void titulosUmAUm(Edit *Editor, const char *Condicao, const Variant &Valor, const char *Mensagem);
     void abreTitulos(const QStringList &Condicoes, const std::function<void(Query &)> &Parametros);
     void liquidaTituloAtual(const ParametrosLiquidacao &Parametros);
@@ -168,6 +200,9 @@ private:
     void preparaLinha(const ParametrosLiquidacao &Parametros);
     void reabreTrabalho(const QString &Linha);
     bool gravaRecebimentoFatura(const Variant &Titulo);
+    // The line window on the current work row (the date editable or not,
+    // only the accounts editable or every allowed field); its Tag.
+    int editaLinha(bool DataLiberada, bool SomenteContas);
     void trabalhoAntesDeGravar(DataSet &Linha);
     void chequeAposIncluir(DataSet &Cheque);
     void chequeAntesDeGravar(DataSet &Cheque);

@@ -156,6 +156,11 @@ void TF_Recebimento_Titulo_Banco_Detalhe::FormShow(QObject *Sender)
         DBEdit1->setEnabled(false);
         DBEdit6->setEnabled(false);
     }
+    RadioBruto->setEnabled(!somente_contas);
+    RadioLiquido->setEnabled(!somente_contas);
+    if (somente_contas)
+        for (DBEdit *e : {DBEdit1, DBEdit6, DBEdit7, DBEdit8, DBEdit9, DBEdit10})
+            e->setEnabled(false);
     for (const Conta &c : contas_)
         MostraDescricaoConta(c.Campo);
     mostraTextos();

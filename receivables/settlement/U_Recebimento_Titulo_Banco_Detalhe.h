@@ -28,6 +28,8 @@ public:
     TF_Recebimento_Titulo_Banco_Detalhe(QWidget *Owner, TF_Recebimento_Titulo *Liquidacao);
 
     int Tag = 0;
+    // The correction of a settled line's accounts: every amount read only.
+    bool somente_contas = false;
 
     Label *DBText1, *DBText2, *DBText3, *DBText4, *DBText5;
     QRadioButton *RadioBruto;   // "&Bruto"

@@ -147,4 +147,28 @@ TEST(LiquidacaoRegras, ValorSemContaNaOrdemDasContas)
     EXPECT_EQ(ContaQueFalta(casos[1].valores, conta, {}, {}, {}), QString());
 }
 
+TEST(LiquidacaoRegras, AtoDaBaixaPelasChavesEBotoesDeCadaAto)
+{
+    const struct {
+        qint64 fatura, titulo, movimento, cheque;
+        AtoLiquidacao ato;
+        bool modifica, retira, retiraSemDireito, imprime;
+    } casos[] = {
+        {81, 6451, 0, 0, AtoLiquidacao::Fatura, true, false, false, false},
+        {0, 0, 900123, 0, AtoLiquidacao::Movimento, true, true, false, false},
+        {0, 0, 0, 5501, AtoLiquidacao::Cheque, true, false, false, false},
+        {700004, 0, 0, 0, AtoLiquidacao::Conversao, false, false, false, true},
+        {0, 0, 0, 0, AtoLiquidacao::Nenhum, false, false, false, false},
+    };
+    for (const auto &c : casos) {
+        const AtoLiquidacao ato = AtoDaBaixa(c.fatura, c.titulo, c.movimento, c.cheque);
+        EXPECT_EQ(ato, c.ato) << c.fatura << ' ' << c.titulo << ' ' << c.movimento << ' ' << c.cheque;
+        const BotoesAto com = BotoesDoAto(ato, true), sem = BotoesDoAto(ato, false);
+        EXPECT_EQ(com.Modifica, c.modifica);
+        EXPECT_EQ(com.RetiraTitulo, c.retira);
+        EXPECT_EQ(sem.RetiraTitulo, c.retiraSemDireito);
+        EXPECT_EQ(com.Imprime, c.imprime);
+    }
+}
+
 } // namespace
