@@ -215,6 +215,23 @@ TEST_F(CodigoBarrasJanelaTest, FormaSemChecagemTipoSemLinhasEAspas)
                            "DELETE FROM kavro_fin.tipo_codbar WHERE id_tipo_codbar = 68990");
 }
 
+// Santander's slip page keeps the bar code of what was typed, a line
+// converted, once the digits pass.
+TEST_F(CodigoBarrasJanelaTest, SantanderGuardaOCodigoDeBarras)
+{
+    QString pelaLinha;
+    novaLinhaPelaJanela([&] {
+        banco(33);
+        forma("dbFormaLancamentoSantander", 16); // "31"
+        escolheLeiaute("rgTipoLayoutSantander", 1);
+        controle("edtCodBarSantander")->setText(S(LinhaBB));
+        sai("edtCodBarSantander");
+        pelaLinha = coluna("CODIGO_BARRA_BOLETO");
+    });
+    EXPECT_EQ(pelaLinha, S(CodigoBB));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
 // Santander's bills page: the bar code fills the blocks, the line, the value
 // (and VALOR_DOCUMENTO) and the due date, which then cannot be typed; the
 // blocks typed by hand with the line layout give the same row; a block with a

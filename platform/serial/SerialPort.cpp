@@ -13,7 +13,14 @@ QSerialPort::StopBits toQt(SerialSettings::StopBits s)
 {
     switch (s) {
     case SerialSettings::StopBits::One: return QSerialPort::OneStop;
-    case SerialSettings::StopBits::OneAndHalf: return QSerialPort::OneAndHalfStop;
+    case SerialSettings::StopBits::OneAndHalf:
+#ifdef Q_OS_WIN
+        return QSerialPort::OneAndHalfStop;
+#else
+        // Only Windows drivers know one and a half stop bits; elsewhere the
+        // port opens with two, which a receiver reads the same way.
+        return QSerialPort::TwoStop;
+#endif
     case SerialSettings::StopBits::Two: return QSerialPort::TwoStop;
     }
     return QSerialPort::OneStop;
@@ -72,8 +79,8 @@ void SerialPort::SetReceiver(QWidget *window)
 
 void SerialPort::apply()
 {
-    // Each setting is checked: a device that refuses one (one and a half stop
-    // bits outside Windows, a speed the driver lacks) is named in the error.
+    // Each setting is checked: a device that refuses one (a speed the driver
+    // lacks) is named in the error.
     const auto fail = [this](const QString &what) {
         const QString reason = port_->errorString();
         port_->close();

@@ -161,6 +161,16 @@ TEST_F(SerialPortTest, PacketsReachTheActiveReaderWindowOnly)
     EXPECT_EQ(notices.size(), 2);
 }
 
+// One and a half stop bits, a Windows-only setting, open here with two.
+TEST_F(SerialPortTest, OneAndAHalfStopBitsOpenWithTwo)
+{
+    port->Settings.ApplyStopBits(1.5);
+    port->Open();
+    EXPECT_TRUE(port->Connected());
+    EXPECT_EQ(port->Settings.stopBits, SerialSettings::StopBits::OneAndHalf);
+    port->Close();
+}
+
 TEST_F(SerialPortTest, AMissingPortIsAnErrorNamingIt)
 {
     port->Settings.port = pty->PortPath() + QStringLiteral("-inexistente");
