@@ -153,6 +153,7 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(QWidget *Owner) : TF_EntryGrid2(O
     b_InverterSelecao->OnClick = [this](QObject *s) { b_InverterSelecaoClick(s); };
     for (SpeedButton *b : {b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao})
         Client()->AddRow(b);
+    montaBoletoExportacao();
 
     Q_Titulo_Receber->BeforeOpen += [this](DataSet &d) { Q_Titulo_ReceberBeforeOpen(d); };
     Q_Titulo_Receber->AfterOpen += [this](DataSet &d) { Q_Titulo_ReceberAfterOpen(d); };

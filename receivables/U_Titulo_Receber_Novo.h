@@ -92,6 +92,9 @@ public:
     SpeedButton *b_SelecionarTodos;
     SpeedButton *b_DesmarcarTodos;
     SpeedButton *b_InverterSelecao;
+    SpeedButton *b_Boleto;   // "&Boleto"
+    SpeedButton *b_exportar; // "E&xportar"
+    PopupMenu *PopupMenuLista; // "Exportar"
 
     void FormCreate(QObject *Sender) override;
     void FormShow(QObject *Sender) override;
@@ -114,6 +117,17 @@ public:
     void b_InverterSelecaoClick(QObject *Sender);
     // The button of the "Gerado" cell: the current title's inconsistencies.
     void b_GeradoClick();
+    // The boletos of the ticked titles: new ones through the detail window's
+    // "Atualizar", stored ones printed or viewed again; what fails is recorded
+    // per title as an inconsistency; the list is read again at the end.
+    void b_BoletoClick(QObject *Sender);
+    // The rows "Gerar" ticks, and those of them without a stored boleto.
+    int QuantidadeSelecionados();
+    int QuantidadeBoletosNovos();
+    // The homologation divergence report.
+    void MostraDivergenciaHomologacao();
+    // The list's rows as a comma-separated file (the chosen name + ".csv").
+    void b_exportarClick(QObject *Sender);
 
     void Q_Titulo_ReceberBeforeOpen(DataSet &DataSet);
     void Q_Titulo_ReceberAfterOpen(DataSet &DataSet);
@@ -138,6 +152,8 @@ public:
     void GeraRelatorio(double Chave, const DateTime &Data, int GeraArquivo);
 
 private:
+    // The "&Boleto" and "E&xportar" buttons and the grid's pop-up (U_Titulo_Receber_Novo_Boletos.cpp).
+    void montaBoletoExportacao();
     void preencheEmpresas();
     FiltroTituloReceber filtro();
     // Sets "check" of every row from its current value.

@@ -272,16 +272,14 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(QWidget *Owner) :
                                           ":codigo_empresa) x");
     Q_DocumentoOrigem = consulta("Q_DocumentoOrigem", TituloReceberDetalheSQL::DocumentoOrigem);
     Q_Historico = consulta("Q_Historico", TituloReceberDetalheSQL::Recebimentos);
-    qryTituloReceberBoleto = consulta("qryTituloReceberBoleto", R"(SELECT B.*
-  FROM KAVRO_FIN.TITULO_RECEBER_BOLETO B
- WHERE B.SEQUENCIAL_TITULO_RECEBER = :chave
- ORDER BY B.DATA_CRIACAO)");
+    qryTituloReceberBoleto = consulta("qryTituloReceberBoleto", ""); // its text: montaBoletos
 
     montaInstrucoes();
     montaAbas();
     montaNegociacao();
     montaAprovacao();
     montaResumo();
+    montaBoletos();
 
     // --- Groups of the lock table ---
     grupos_ = {

@@ -23,6 +23,7 @@
 
 #include "boleto/titulo_receber/JanelasTituloReceber.h"
 #include "foundation/forms/U_DetailGrid.h"
+#include "receivables/TituloReceberBoletoRegras.h"
 #include "receivables/TituloReceberDetalheRegras.h"
 
 #include "platform/ui/DBControls.h"
@@ -172,9 +173,12 @@ public:
     SpeedButton *b_add_observacao, *b_mod_observacao, *b_del_observacao;
     DBGrid *DBGrid_Comentario;
     SpeedButton *b_add_comentario, *b_mod_comentario, *b_del_comentario;
-    // The "Boleto" tab's buttons ("Visualiza", "Envia", "Atualizar", "Substituir", "Complementar").
+    // The "Boleto" tab's buttons ("Visualiza", "Envia", "Atualizar", "Substituir", "Complementar")
+    // and the title's stored boletos, newest first (U_Titulo_Receber_Novo_Detalhe_Boletos.cpp).
     Panel *PanelBoleto;
     std::vector<SpeedButton *> BotoesBoleto;
+    SpeedButton *btnVisualizaBoleto, *btnEnvia, *btnNovoBoleto, *btnSubstituirBoleto, *btnComplementar;
+    DBGrid *DBGrid_Boleto;
     // "Negociação" (U_Titulo_Receber_Novo_Detalhe_Negociacao.cpp): the borderô
     // and "Título retornado para a Carteira de Cobrança".
     Panel *PanelBordero;
@@ -368,6 +372,25 @@ public:
     void AbreComissaoTransferida();
     void RecolheComissaoTransferida();
 
+    // --- Boleto actions (U_Titulo_Receber_Novo_Detalhe_Boletos.cpp) ----------------------------------
+    // "Visualiza": the newest stored boleto opened (none: the offer to generate one).
+    void btnVisualizaBoletoClick(QObject *Sender);
+    // "Envia": the newest stored boleto attached to a notification of the customer's entity.
+    void btnEnviaClick(QObject *Sender);
+    // "Atualizar": the print-options window for the title, or (while the list
+    // runs its batch, ImpressaoBoletoPelaTelaTituloReceber) the new boletos of
+    // the list's ticked titles without one.
+    void btnNovoBoletoClick(QObject *Sender);
+    void btnComplementarClick(QObject *Sender);
+    void btnSubstituirBoletoClick(QObject *Sender);
+    // The boleto of the title's PEFIN notice item.
+    void btnVisualizaBoletoSerasaClick(QObject *Sender);
+    // A title linked to an invoice that is not authorised: in a batch an
+    // Exception with the message, else an error box and the silent abort.
+    void VerificaSituacaoNota(const Variant &Chave);
+    // The account a title's boleto is homologated for: the correspondent's when filled.
+    static double ContaDoBoleto(DataSet &Titulo);
+
     // --- Approval hand-off (U_Titulo_Receber_Novo_Detalhe_Aprovacao.cpp) --------------------------
     void ConfiguraBotaoAprovacao();
     void AtualizaCorSituacao();
@@ -411,6 +434,18 @@ private:
     void montaNegociacao();
     void montaAprovacao();
     void montaResumo();
+    void montaBoletos();
+    // What the boleto actions check of a title.
+    bool PossuiRecebimento(const Variant &Chave) const;
+    bool ValorBoletoModificado(const Variant &Chave) const;
+    QString NotaNaoAutorizadaDoTitulo(const Variant &Chave) const;
+    TituloReceberBoleto::SituacaoBoleto SituacaoBoletoDoTitulo();
+    // Without a stored boleto: asks to generate one (and does on Yes); true when one exists.
+    bool OfereceGerarBoleto();
+    void GeraBoletosDoLote();
+    void AbreBoletoComplementar(const QString &Origem);
+    // After the complementary window: the open value read back and the opening step again.
+    void RefazAposComplemento();
     // A grid menu item's handler: clicks the button when it is enabled.
     static NotifyEvent clicaSeLigado(SpeedButton *Botao);
 
