@@ -47,7 +47,47 @@ const char *const AgentesDaRegiao = R"(SELECT /*PRG#4358*/ R.CODIGO_REPRESENTANT
  WHERE RR.SEQUENCIAL_REGIAO_REPRESENTANT > 0
    AND RR.SEQUENCIAL_REGIAO_VENDA = %1)";
 
+const char *const ClientesDoAgente = R"(SELECT /* PRG #4379 */ CR.ID_CLIENTE_REPRESENTANTE, CR.CODIGO_CLIENTE,
+       CR.CODIGO_REPRESENTANTE, CR.DATA_EXCLUSAO, CR.USUARIO_EXCLUSAO, CR.ATUALIZADO, C.CGC, C.RAZAO_SOCIAL,
+       C.NOME_FANTAZIA, C.FONE, C.E_MAIL, C.ENDERECO, C.BAIRRO, C.CEP, C.CODIGO_CIDADE,
+       CI.DESCRICAO AS DESCRICAO_CIDADE, 0 AS SELECAO
+  FROM KAVRO_FIN.CLIENTE_REPRESENTANTE CR
+  JOIN KAVRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = CR.CODIGO_CLIENTE
+  LEFT JOIN KAVRO_FIN.CIDADE CI ON CI.ID_CIDADE = C.CODIGO_CIDADE
+ WHERE COALESCE(CR.CODIGO_REPRESENTANTE, 0) = :CODIGO_REPRESENTANTE
+   AND CR.DATA_EXCLUSAO IS NULL
+ ORDER BY CI.DESCRICAO, C.RAZAO_SOCIAL)";
+
+const char *const ClientesExcluidosDoAgente = R"(SELECT /* PRG #4379 */ CR.ID_CLIENTE_REPRESENTANTE, CR.CODIGO_CLIENTE,
+       CR.CODIGO_REPRESENTANTE, CR.DATA_EXCLUSAO, CR.USUARIO_EXCLUSAO, CR.ATUALIZADO, C.CGC, C.RAZAO_SOCIAL,
+       C.NOME_FANTAZIA, C.FONE, C.E_MAIL, C.ENDERECO, C.NUMERO, C.BAIRRO, C.CEP, C.CODIGO_CIDADE,
+       CI.DESCRICAO AS DESCRICAO_CIDADE, 0 AS SELECAO
+  FROM KAVRO_FIN.CLIENTE_REPRESENTANTE CR
+  JOIN KAVRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = CR.CODIGO_CLIENTE
+  LEFT JOIN KAVRO_FIN.CIDADE CI ON CI.ID_CIDADE = C.CODIGO_CIDADE
+ WHERE COALESCE(CR.CODIGO_REPRESENTANTE, 0) = :CODIGO_REPRESENTANTE
+   AND CR.DATA_EXCLUSAO IS NOT NULL
+ ORDER BY CI.DESCRICAO, C.RAZAO_SOCIAL)";
+
 namespace {
+
+// The conditions of a customer C that may be linked to the agent :AGENTE:
+// not blocked, no link to the agent yet (a removed one counts), in one of
+// the agent's regions.
+const char *const ClienteElegivel = R"(
+       COALESCE((SELECT H.TIPO FROM KAVRO_FIN.HISTORICO_BLOQUEIO_CLIENTE H
+                  WHERE H.CODIGO_CLIENTE = C.CODIGO_CLIENTE
+                  ORDER BY H.ID_HISTORICO_BLOQUEIO DESC LIMIT 1), ' ') <> 'B'
+   AND NOT EXISTS (SELECT 1 FROM KAVRO_FIN.CLIENTE_REPRESENTANTE L
+                    WHERE L.CODIGO_CLIENTE = C.CODIGO_CLIENTE
+                      AND L.CODIGO_REPRESENTANTE = :AGENTE)
+   AND C.SEQUENCIAL_REGIAO_VENDA IN (SELECT RR.SEQUENCIAL_REGIAO_VENDA
+                                       FROM KAVRO_FIN.REGIAO_REPRESENTANTE RR
+                                       JOIN KAVRO_FIN.REGIAO_VENDA RV ON RV.SEQUENCIAL_REGIAO_VENDA = RR.SEQUENCIAL_REGIAO_VENDA
+                                      WHERE RR.CODIGO_REPRESENTANTE = :AGENTE
+                                        AND RR.SEQUENCIAL_REGIAO_REPRESENTANT > 0
+                                        AND (CAST(:REGIAO AS NUMERIC) = 0 OR RV.SEQUENCIAL_REGIAO_VENDA = :REGIAO)
+                                        AND (CAST(:SETOR AS NUMERIC) = 0 OR RV.SEQUENCIAL_SETOR_VENDA = :SETOR)))";
 
 Database &banco()
 {
@@ -205,17 +245,90 @@ Variant VinculoRemovido(const Variant &Cliente, const Variant &Agente)
 bool ReativaVinculo(const Variant &Cliente, const Variant &Agente)
 {
     const Variant id = VinculoRemovido(Cliente, Agente);
-    if (id.isNull())
-        return false;
+    return !id.isNull() && ReativaVinculoPorId(id);
+}
+
+bool ReativaVinculoPorId(const Variant &IdVinculo)
+{
     ScopedSavepoint ponto(banco(), QStringLiteral("reativa_agente"));
-    executa(R"(UPDATE /*PRG#4358*/ KAVRO_FIN.CLIENTE_REPRESENTANTE
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(QStringLiteral(R"(UPDATE /*PRG#4358*/ KAVRO_FIN.CLIENTE_REPRESENTANTE
    SET DATA_EXCLUSAO = NULL,
        USUARIO_EXCLUSAO = NULL
  WHERE ID_CLIENTE_REPRESENTANTE = :ID
-   AND DATA_EXCLUSAO IS NOT NULL)",
-            {{"ID", id}});
+   AND DATA_EXCLUSAO IS NOT NULL)"));
+    q.ParamByName(QStringLiteral("ID")).SetValue(IdVinculo);
+    q.ExecSQL();
     ponto.Release();
-    return true;
+    return q.RowsAffected() > 0;
+}
+
+bool ClienteBloqueado(const Variant &Cliente)
+{
+    return ValorSQL(R"(SELECT /* PRG #4379 */ TIPO
+  FROM KAVRO_FIN.HISTORICO_BLOQUEIO_CLIENTE
+ WHERE CODIGO_CLIENTE = :CLIENTE
+ ORDER BY ID_HISTORICO_BLOQUEIO DESC
+ LIMIT 1)",
+                    {{"CLIENTE", Cliente}})
+               .toString()
+           == QLatin1String("B");
+}
+
+bool PossuiVinculo(const Variant &Cliente, const Variant &Agente)
+{
+    return !ValorSQL(R"(SELECT /* PRG #4379 */ 1 FROM KAVRO_FIN.CLIENTE_REPRESENTANTE
+ WHERE CODIGO_CLIENTE = :CLIENTE AND CODIGO_REPRESENTANTE = :AGENTE)",
+                     {{"CLIENTE", Cliente}, {"AGENTE", Agente}})
+                .isNull();
+}
+
+bool ClienteNasRegioesDoAgente(const Variant &Cliente, const Variant &Agente)
+{
+    return !ValorSQL(R"(SELECT /* PRG #4379 */ 1
+  FROM KAVRO_FIN.CLIENTE C
+  JOIN KAVRO_FIN.REGIAO_REPRESENTANTE RR ON RR.SEQUENCIAL_REGIAO_VENDA = C.SEQUENCIAL_REGIAO_VENDA
+ WHERE C.CODIGO_CLIENTE = :CLIENTE
+   AND RR.CODIGO_REPRESENTANTE = :AGENTE
+   AND RR.SEQUENCIAL_REGIAO_REPRESENTANT > 0)",
+                     {{"CLIENTE", Cliente}, {"AGENTE", Agente}})
+                .isNull();
+}
+
+int VinculaClientes(const Variant &Agente, const Variant &Regiao, const Variant &Setor, const Variant &OutroAgente)
+{
+    QString sql = QStringLiteral(R"(INSERT /* PRG #4379 */ INTO KAVRO_FIN.CLIENTE_REPRESENTANTE
+       (ID_CLIENTE_REPRESENTANTE, CODIGO_CLIENTE, CODIGO_REPRESENTANTE)
+SELECT NEXTVAL('KAVRO_FIN.SQ_CLIENTE_REPRESENTANTE'), C.CODIGO_CLIENTE, :AGENTE
+  FROM KAVRO_FIN.CLIENTE C
+ WHERE )") + QString::fromUtf8(ClienteElegivel);
+    if (!OutroAgente.isNull())
+        sql += QStringLiteral(R"(
+   AND EXISTS (SELECT 1 FROM KAVRO_FIN.CLIENTE_REPRESENTANTE O
+                WHERE O.CODIGO_CLIENTE = C.CODIGO_CLIENTE
+                  AND O.CODIGO_REPRESENTANTE = :OUTRO))");
+    sql += QStringLiteral("\n ORDER BY C.CODIGO_CLIENTE");
+    ScopedSavepoint ponto(banco(), QStringLiteral("vincula_clientes"));
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(sql);
+    q.ParamByName(QStringLiteral("AGENTE")).SetValue(Agente);
+    q.ParamByName(QStringLiteral("REGIAO")).SetValue(Regiao.isNull() ? Variant(0) : Regiao);
+    q.ParamByName(QStringLiteral("SETOR")).SetValue(Setor.isNull() ? Variant(0) : Setor);
+    if (!OutroAgente.isNull())
+        q.ParamByName(QStringLiteral("OUTRO")).SetValue(OutroAgente);
+    q.ExecSQL();
+    ponto.Release();
+    return q.RowsAffected();
+}
+
+void VinculaCliente(const Variant &Cliente, const Variant &Agente)
+{
+    ScopedSavepoint ponto(banco(), QStringLiteral("vincula_cliente"));
+    executa(R"(INSERT /* PRG #4379 */ INTO KAVRO_FIN.CLIENTE_REPRESENTANTE
+       (ID_CLIENTE_REPRESENTANTE, CODIGO_CLIENTE, CODIGO_REPRESENTANTE)
+VALUES (NEXTVAL('KAVRO_FIN.SQ_CLIENTE_REPRESENTANTE'), :CLIENTE, :AGENTE))",
+            {{"CLIENTE", Cliente}, {"AGENTE", Agente}});
+    ponto.Release();
 }
 
 } // namespace AgentesCliente

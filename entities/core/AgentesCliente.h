@@ -34,6 +34,12 @@ extern const TabelaGravada TabelaVinculo;
 // agent look-up: "Código", "Fantasia", "CPF/CNPJ".
 extern const char *const AgentesDaRegiao;
 
+// The agent's side: its customers (parameter CODIGO_REPRESENTANTE) with the
+// customer's data, its city and the mark column SELECAO (0), by city and
+// name; the active links, or the removed ones (with the customer's NUMERO).
+extern const char *const ClientesDoAgente;
+extern const char *const ClientesExcluidosDoAgente;
+
 // Periodicity letters: 'S' "Semanal", 'B' "Bi-Semanal", 'Q' "Quinzenal",
 // 'M' "Mensal", 'D' "Diário"; any other letter has an empty text.
 const QStringList &Periodicidades();       // the letters, in the editor's order
@@ -76,5 +82,26 @@ Variant VinculoRemovido(const Variant &Cliente, const Variant &Agente);
 // Clears the stamp of the removed link of the customer and agent; true when
 // there was one (it is active again with its old visit plan).
 bool ReativaVinculo(const Variant &Cliente, const Variant &Agente);
+
+// Clears the stamp of one removed link (by its key); true when it was removed.
+bool ReativaVinculoPorId(const Variant &IdVinculo);
+
+// A customer is blocked when its latest block-history row is 'B' (a
+// customer without history is not).
+bool ClienteBloqueado(const Variant &Cliente);
+// The customer has a link to the agent, active or removed.
+bool PossuiVinculo(const Variant &Cliente, const Variant &Agente);
+// The customer lies in one of the agent's sales regions.
+bool ClienteNasRegioesDoAgente(const Variant &Cliente, const Variant &Agente);
+
+// Links to the agent every customer that lies in one of its sales regions
+// (within Regiao and Setor; 0 = any), is not blocked and has no link to it
+// yet, active or removed; with OutroAgente (not null) only the customers
+// linked to that agent, active or removed. Written into the caller's
+// transaction; the number of links made.
+int VinculaClientes(const Variant &Agente, const Variant &Regiao, const Variant &Setor, const Variant &OutroAgente);
+// Links one customer to the agent (a new link with the agent's code and an
+// empty visit plan).
+void VinculaCliente(const Variant &Cliente, const Variant &Agente);
 
 } // namespace AgentesCliente

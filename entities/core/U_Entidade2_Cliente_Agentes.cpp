@@ -178,6 +178,8 @@ void AgentesVendasCliente::SpeedButton17Click(QObject *)
         Form *f;
         ~Libera() { f->Free(); }
     } libera{agente};
+    // The viewing mode of a role window: read-only whatever the entity's state.
+    agente->setProperty("SomenteConsulta", true);
     HabilitaControles(agente, false);
     if (auto *sair = agente->findChild<SpeedButton *>(QStringLiteral("B_Sair")))
         sair->setEnabled(true);

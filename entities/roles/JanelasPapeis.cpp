@@ -6,6 +6,7 @@
 #include "entities/roles/U_Entidade2_Cooperado.h"
 #include "entities/roles/U_Entidade2_Fornecedor.h"
 #include "entities/roles/U_Entidade2_Funcionario.h"
+#include "entities/roles/U_Entidade2_Representante.h"
 #include "entities/roles/U_Entidade2_Transportadora.h"
 
 #include <utility>
@@ -26,6 +27,7 @@ const std::pair<PapelEntidade, FabricaJanelaPapel> Janelas[] = {
     {PapelEntidade::Funcionario, cria<TF_Entidade2_Funcionario>},
     {PapelEntidade::Fornecedor, cria<TF_Entidade2_Fornecedor>},
     {PapelEntidade::Transportadora, cria<TF_Entidade2_Transportadora>},
+    {PapelEntidade::Representante, cria<TF_Entidade2_Representante>},
 };
 
 } // namespace

@@ -581,23 +581,14 @@ void TF_Entidade2_Fornecedor::CopiaEntidade()
     DataSet *q = qryFornecedor;
     if (q->State() == DataSetState::Insert)
         q->FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).SetAsInteger(Entidade.CodigoEntidade);
-    auto copia = [q](const char *coluna, const QString &v) { q->FieldByName(QLatin1String(coluna)).SetAsString(v); };
     q->FieldByName(QStringLiteral("ID_ENTIDADE")).SetAsInteger(Entidade.ID);
-    copia("TIPO_PESSOA", Entidade.TipoPessoa);
-    copia("CGC", Entidade.CGC);
-    copia("INSCRICAO_ESTADUAL", Entidade.IE);
-    copia("RAZAO_SOCIAL", Entidade.Nome);
-    copia("NOME_FANTASIA", Entidade.Fantasia);
-    copia("CEP", Entidade.CEP);
-    copia("ENDERECO", Entidade.Endereco);
-    copia("NUMERO", Entidade.Numero);
-    copia("BAIRRO", Entidade.Bairro);
-    copia("CIDADE", Entidade.Cidade);
-    copia("UF", Entidade.UF);
-    copia("CAIXA_POSTAL", Entidade.CaixaPostal);
-    copia("E_MAIL", Entidade.EMail);
-    copia("FONE", Entidade.Fone);
-    copia("FAX", Entidade.FAX);
+    CopiaTextosEntidade({{"TIPO_PESSOA", &TEntidade::TipoPessoa}, {"CGC", &TEntidade::CGC},
+                         {"INSCRICAO_ESTADUAL", &TEntidade::IE}, {"RAZAO_SOCIAL", &TEntidade::Nome},
+                         {"NOME_FANTASIA", &TEntidade::Fantasia}, {"CEP", &TEntidade::CEP},
+                         {"ENDERECO", &TEntidade::Endereco}, {"NUMERO", &TEntidade::Numero},
+                         {"BAIRRO", &TEntidade::Bairro}, {"CIDADE", &TEntidade::Cidade}, {"UF", &TEntidade::UF},
+                         {"CAIXA_POSTAL", &TEntidade::CaixaPostal}, {"E_MAIL", &TEntidade::EMail},
+                         {"FONE", &TEntidade::Fone}, {"FAX", &TEntidade::FAX}});
 }
 
 bool TF_Entidade2_Fornecedor::GravaDados()

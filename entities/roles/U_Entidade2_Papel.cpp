@@ -144,6 +144,12 @@ void TF_Entidade2_Papel::CopiaEntidade()
     QryPapel->FieldByName(QStringLiteral("ID_ENTIDADE")).SetAsInteger(Entidade.ID);
 }
 
+void TF_Entidade2_Papel::CopiaTextosEntidade(std::initializer_list<ColunaEntidade> Colunas)
+{
+    for (const auto &[coluna, membro] : Colunas)
+        QryPapel->FieldByName(QLatin1String(coluna)).SetAsString(Entidade.*membro);
+}
+
 bool TF_Entidade2_Papel::GravaDados()
 {
     entidade().PegaDadosEntidade(Entidade);

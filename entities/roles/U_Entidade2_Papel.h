@@ -42,9 +42,14 @@
 
 #include "platform/db/Query.h"
 
+#include <initializer_list>
+#include <utility>
+
 class TF_Entidade2_Papel : public TF_DetailGrid2
 {
     Q_OBJECT
+    // Windows that know only the registry (entities/core) set it by name.
+    Q_PROPERTY(bool SomenteConsulta MEMBER SomenteConsulta)
 public:
     TF_Entidade2_Papel(QWidget *Owner, PapelEntidade Papel);
 
@@ -89,6 +94,10 @@ protected:
     // The entity's columns set on the role row at every save (step of
     // GravaDados; the row is in edit or insert state). Default: ID_ENTIDADE.
     virtual void CopiaEntidade();
+    // The entity's registration texts into the role row, each column from
+    // its member of Entidade (the role tables name them differently).
+    using ColunaEntidade = std::pair<const char *, QString TEntidade::*>;
+    void CopiaTextosEntidade(std::initializer_list<ColunaEntidade> Colunas);
     // Runs at show before the enabling (the assessor inserts its row here).
     virtual void AntesDeHabilitar() {}
     // Whether the role row takes changes at all: when not (a dismissed

@@ -245,8 +245,8 @@ TEST_F(PapeisTest, DetalheRefusalsOpenNothing)
     // A role whose window this installation does not have.
     mensagens.clear();
     abre(Empresa);
-    detalhe(PapelEntidade::Representante);
-    EXPECT_EQ(mensagens, QStringList{QStringLiteral("O cadastro de \"Agente\" não está disponível nesta instalação.")});
+    detalhe(PapelEntidade::Pecuarista);
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("O cadastro de \"Pecuarista\" não está disponível nesta instalação.")});
 }
 
 TEST_F(PapeisTest, OneRelationshipRowOverTwoSavesAndTwoWindows)
