@@ -355,7 +355,24 @@ TEST_F(TituloReceberBoletoTest, ThePefinBoletoIsStoredWithTheItemAndItsTemporary
                                     "Por favor, verifique!")});
     execAdmin("UPDATE kavro_fin.serasa_pefin SET data_fechamento = TIMESTAMP '2026-12-16 18:00:00',"
               " usuario_fechamento = 'ANA' WHERE id_serasa_pefin = 636001");
+    // The boleto cannot be stored: the temporary title goes with the rollback.
+    execAdmin("CREATE OR REPLACE FUNCTION public.recusa_boleto_pefin() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+              " RAISE EXCEPTION 'boleto recusado'; END $$;"
+              " CREATE TRIGGER recusa BEFORE UPDATE OF boleto_impresso ON kavro_fin.serasa_pefin_item"
+              " FOR EACH ROW EXECUTE FUNCTION public.recusa_boleto_pefin()");
+    mostra(69005, [&] {
+        detalhe->AbreSerasa();
+        detalhe->btnVisualizaBoletoSerasa->Click();
+    });
+    execAdmin("DROP TRIGGER recusa ON kavro_fin.serasa_pefin_item; DROP FUNCTION public.recusa_boleto_pefin()");
+    EXPECT_TRUE((caixas + erros).join(S("|")).contains(S("boleto recusado"))) << (caixas + erros).join(S("|")).toStdString();
+    EXPECT_EQ(valor(S("SELECT count(*) FROM kavro_fin.titulo_receber")), titulosAntes) << "no temporary title left";
+    EXPECT_EQ(valor(S("SELECT COALESCE(sequencial_titulo_gerado::text, '-') FROM kavro_fin.serasa_pefin_item"
+                      " WHERE id_serasa_pefin_item = 6901")),
+              S("-"));
     caixas.clear();
+    erros.clear();
+    abertos.clear();
     mostra(69005, [&] {
         detalhe->AbreSerasa();
         detalhe->btnVisualizaBoletoSerasa->Click();
