@@ -8,6 +8,7 @@
 #include "payables/TituloPagarDetalheSQL.h"
 #include "payables/TituloPagarAnexos.h"
 #include "payables/TituloPagarOcorrencia.h"
+#include "payables/TituloPagarVinculosSQL.h"
 #include "payables/U_GerarParcelasContasPagar.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Anexos.h"
@@ -243,13 +244,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *Owner) : TF_DetailGrid
     // --- Datasets of the tabs ---
     // Its statement, update object, events and the tab: MontaDistribuicao.
     Q_Custo_Titulo_Pagar = consulta("Q_Custo_Titulo_Pagar", QString());
-    Q_Total = consulta("Q_Total", S(R"(SELECT T.VALOR VALOR_ADIANTAMENTO,
-       0 T_COMPENSADO,
-       0 T_RESARCIDO,
-       T.VALOR SALDO
-  FROM KAVRO_FIN.TITULO_PAGAR T
- WHERE T.SEQUENCIAL_TITULO_PAGAR = :CHAVE
-   AND T.ORIGEM = 'A')"));
+    Q_Total = consulta("Q_Total", S(TituloPagarVinculosSQL::TotalAdiantamento));
     Q_NotaEntrada = consulta("Q_NotaEntrada", S(TituloPagarDetalheSQL::NotaEntrada));
     // Its statement, update object, events and the tab: MontaModalidades.
     Q_Titulo_Modalidade = consulta("Q_Titulo_Modalidade", QString());

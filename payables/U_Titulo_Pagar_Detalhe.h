@@ -427,6 +427,8 @@ public:
     DBGrid *dbg_TipoBaixa;
     SpeedButton *SpeedButton6;
     void SpeedButton6Click(QObject *Sender);
+    PopupMenu *PopupMenuNotaEntrada;
+    MenuItem *Vencimentos1; // "&Vencimentos" of the invoice grid: presses the button
     // The invoice tab laid out for an advance or for any other title.
     void LeiauteCompensacao(bool Adiantamento);
     void AbreAnexos();

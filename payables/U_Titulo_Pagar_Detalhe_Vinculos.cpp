@@ -110,6 +110,13 @@ void TF_Titulo_Pagar_Detalhe::MontaNotasEntrada()
     SpeedButton6->OnClick = [this](QObject *s) { SpeedButton6Click(s); };
     B_AnexosNotaEntrada = new SpeedButton(notas, QStringLiteral("B_AnexosNotaEntrada"), S(" &Anexos"));
     notas->AddRow(Linha(notas, {SpeedButton6, B_AnexosNotaEntrada}));
+    PopupMenuNotaEntrada = new PopupMenu(this, QStringLiteral("PopupMenuNotaEntrada"));
+    Vencimentos1 = PopupMenuNotaEntrada->Add(QStringLiteral("Vencimentos1"), S("&Vencimentos"), QKeySequence(),
+                                             [this](QObject *) {
+                                                 if (SpeedButton6->isEnabled())
+                                                     SpeedButton6->Click();
+                                             });
+    MenuDaGrade(this, PopupMenuNotaEntrada, dbg_NotaEntrada);
 
     // An advance's tab ("Compensação") also lists the titles settled with it
     // and, below, what of the advance was compensated, reimbursed and is left.

@@ -85,7 +85,8 @@ inline const char *const Instrucoes = R"(SELECT I.DATA, I.USUARIO_CRIACAO, C.DES
  WHERE I.SEQUENCIAL_TITULO_RECEBER = :sequencial_titulo_receber
  ORDER BY I.DATA)";
 
-// The order's items returned with a discount, with the commission taken back.
+// The order's items returned with a discount, with the commission taken back
+// (the agent's current-account rows of a debit species, or of none).
 inline const char *const ItensDevolvidos = R"(SELECT I.CODIGO_PRODUTO || ' - ' || COALESCE(PR.DESCRICAO, '') PRODUTO,
        I.QUANTIDADE_DEVOLVIDA, I.DESCONTO, M.DESCRICAO MOTIVO,
        CASE I.TIPO_DEVOLUCAO WHEN 'D' THEN 'Devolução' WHEN 'B' THEN 'Bonificação' WHEN 'Q' THEN 'Quebra de Peso'
@@ -94,8 +95,10 @@ inline const char *const ItensDevolvidos = R"(SELECT I.CODIGO_PRODUTO || ' - ' |
   FROM KAVRO_VEN.ITEM_PEDIDO I
   LEFT JOIN KAVRO_MAT.PRODUTO PR ON PR.CODIGO_PRODUTO = I.CODIGO_PRODUTO
   LEFT JOIN KAVRO_VEN.MOTIVO_DEVOLUCAO M ON M.ID_MOTIVO_DEVOLUCAO = I.ID_MOTIVO_DEVOLUCAO
-  LEFT JOIN KAVRO_FIN.CONTA_CORRENTE_AGENTE CC
+  LEFT JOIN (KAVRO_FIN.CONTA_CORRENTE_AGENTE CC
+             LEFT JOIN KAVRO_FIN.ESPECIE_COMISSAO EC ON EC.ID_ESPECIE_COMISSAO = CC.ID_ESPECIE_COMISSAO)
          ON CC.SEQUENCIAL_PEDIDO = I.NUMERO_PEDIDO AND CC.SEQUENCIAL_ITEM = I.SEQUENCIAL_ITEM
+        AND COALESCE(EC.OPERACAO, 'D') = 'D'
  WHERE I.NUMERO_PEDIDO = :sequencial_pedido
    AND COALESCE(I.DESCONTO, 0) <> 0
  ORDER BY I.SEQUENCIAL_ITEM)";

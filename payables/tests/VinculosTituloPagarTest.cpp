@@ -94,15 +94,16 @@ TEST_F(VinculosTituloPagarTest, AdvancesUsedToPayTheTitle)
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
-// "&Vencimentos" of a title linked to an invoice by a due-date row: the
-// invoice's payables, the one naming it and the one linked by that row.
+// "&Vencimentos" (through the invoice grid's pop-up) of a title linked to an
+// invoice by a due-date row: the invoice's payables, the one naming it and the
+// one linked by that row.
 TEST_F(VinculosTituloPagarTest, DueDatesOfTheInvoice)
 {
     testsupport::execAdmin("INSERT INTO kavro_mat.vencimentos_nota (sequencial_nota_entrada, sequencial_titulo_pagar, valor_pago)"
                            " VALUES (9402, 5909, 100)");
     QStringList linhas;
     QString legenda;
-    edita(5909, [&] { detalhe()->SpeedButton6->Click(); detalhe()->Cancela(); },
+    edita(5909, [&] { detalhe()->Vencimentos1->Click(); detalhe()->Cancela(); },
           [&](Form *w) {
               auto *v = qobject_cast<TF_Titulo_Pagar_Vencimentos_Notas_Entrada *>(w);
               if (!v)
@@ -198,6 +199,72 @@ TEST_F(VinculosTituloPagarTest, AdvanceTabLayout)
     EXPECT_FALSE(nota.totais);
     EXPECT_FALSE(nota.baixas);
     EXPECT_GT(nota.alturaNotas, 132);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// The totals of the advance 5903 (700,00, apportioned to a commitment, 100,00
+// of it used to settle title 5911) by what compensated or reimbursed it.
+TEST_F(VinculosTituloPagarTest, AdvanceCompensationTotals)
+{
+    const char *vencimento = "INSERT INTO kavro_mat.vencimentos_nota (sequencial_nota_entrada, sequencial_titulo_pagar, valor_pago)"
+                             " VALUES (9401, 5903, 150);";
+    const char *semVencimento = "DELETE FROM kavro_mat.vencimentos_nota WHERE sequencial_titulo_pagar = 5903;";
+    const char *adiantamento = "INSERT INTO kavro_fin.adiantamento_fornecedor VALUES (9432, 700, DATE '2026-12-05', 5903);";
+    const char *semAdiantamento = "DELETE FROM kavro_ven.adiantamento_viagem WHERE id_adiantamento_viagem = 9437;"
+                                  "DELETE FROM kavro_fin.adiantamento_resarcimento WHERE id_adiantamento_resarcimento = 9433;"
+                                  "DELETE FROM kavro_fin.titulo_receber WHERE sequencial_titulo_receber = 9434;"
+                                  "DELETE FROM kavro_fin.adiantamento_fornecedor WHERE id_adiantamento_fornecedor = 9432;";
+    const struct {
+        const char *nome;
+        std::string preparo, desfaz;
+        QStringList totais; // "Valor Título", "Compensado", "Ressarcido", "Saldo"
+    } casos[] = {
+        {"used to settle another title", "", "", {"700,00", "100,00", "0,00", "600,00"}},
+        {"bare advance", "DELETE FROM kavro_fin.pagamento_tit_com_adiantamento WHERE id_pagamento_tit_com_adiantamento = 9431;",
+         "INSERT INTO kavro_fin.pagamento_tit_com_adiantamento (id_pagamento_tit_com_adiantamento, sequencial_titulo_pagar,"
+         " sequencial_titulo_adiantamento, valor_pago) VALUES (9431, 5911, 5903, 100);",
+         {"700,00", "0,00", "0,00", "700,00"}},
+        {"partly compensated by an invoice and partly reimbursed",
+         std::string(vencimento) + adiantamento +
+             "INSERT INTO kavro_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, codigo_cliente, numero_titulo,"
+             " data_emissao, data_vencimento, valor, data_baixa) VALUES (9434, 1, 1, 'RES-5903', DATE '2026-12-06',"
+             " DATE '2026-12-12', 200, DATE '2026-12-12');"
+             "INSERT INTO kavro_fin.adiantamento_resarcimento VALUES (9433, 9432, 9434);",
+         std::string(semVencimento) + semAdiantamento, {"700,00", "250,00", "200,00", "250,00"}},
+        {"trip advance: only the settled titles", std::string(vencimento) + adiantamento +
+             "INSERT INTO kavro_ven.adiantamento_viagem (id_adiantamento_viagem, id_adiantamento_fornecedor) VALUES (9437, 9432);",
+         std::string(semVencimento) + semAdiantamento, {"700,00", "100,00", "0,00", "600,00"}},
+        {"advance occurrence (recorded twice) compensates the rest once",
+         std::string(vencimento) + "UPDATE kavro_fin.parametros SET ocorrencia_adiantamento = 6 WHERE codigo_empresa = 1;"
+             "INSERT INTO kavro_fin.historico_ocorrencia (id_historico_ocorrencia, sequencial_titulo_pagar, id_ocorrencia_pagar,"
+             " complemento) VALUES (9435, 5903, 6, '.'), (9436, 5903, 6, '.');",
+         std::string(semVencimento) + "UPDATE kavro_fin.parametros SET ocorrencia_adiantamento = NULL WHERE codigo_empresa = 1;"
+             "DELETE FROM kavro_fin.historico_ocorrencia WHERE id_historico_ocorrencia IN (9435, 9436);",
+         {"700,00", "800,00", "0,00", "-100,00"}},
+        {"one named invoice", "UPDATE kavro_fin.titulo_pagar SET sequencial_nota_entrada = 9402 WHERE sequencial_titulo_pagar = 5903;",
+         "UPDATE kavro_fin.titulo_pagar SET sequencial_nota_entrada = NULL WHERE sequencial_titulo_pagar = 5903;",
+         {"700,00", "800,00", "0,00", "-100,00"}},
+        {"without a commitment in its apportionment", std::string(vencimento) +
+             "UPDATE kavro_fin.custo_titulo_pagar SET codigo_empenho = 'sem-empenho' WHERE sequencial_custo_titulo_pagar = 59030;",
+         std::string(semVencimento) +
+             "UPDATE kavro_fin.custo_titulo_pagar SET codigo_empenho = '500' WHERE sequencial_custo_titulo_pagar = 59030;",
+         {"700,00", "100,00", "0,00", "600,00"}},
+    };
+    for (const auto &c : casos) {
+        if (!c.preparo.empty())
+            testsupport::execAdmin(c.preparo);
+        QStringList totais;
+        novaLista();
+        edita(5903, [&] {
+            TF_Titulo_Pagar_Detalhe &d = *detalhe();
+            totais = {d.lbTotalAdiantamento->Caption(), d.lbTotalCompensado->Caption(), d.lbTotalRessarcido->Caption(),
+                      d.lbSaldo->Caption()};
+            d.Cancela();
+        });
+        if (!c.desfaz.empty())
+            testsupport::execAdmin(c.desfaz);
+        EXPECT_EQ(totais, c.totais) << c.nome;
+    }
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 

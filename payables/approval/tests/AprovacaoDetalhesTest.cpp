@@ -136,6 +136,36 @@ TEST_F(AprovacaoDetalhesTest, EachCaptionOpensItsWindowReadOnlyWithTheTimerOff)
     erros.clear();
 }
 
+// "Itens Devolvidos" takes back the commission of the agent's debit rows (or
+// rows without species) only; a credit row of a returned item is left out.
+TEST_F(AprovacaoDetalhesTest, ReturnedItemsTakeBackOnlyTheDebitCommission)
+{
+    testsupport::execAdmin(R"(
+        INSERT INTO kavro_fin.especie_comissao (id_especie_comissao, descricao, operacao) VALUES
+            (9413, 'Comissão', 'C'), (9414, 'Estorno de comissão', 'D');
+        INSERT INTO kavro_fin.conta_corrente_agente (id_conta_corrente_agente, sequencial_pedido, sequencial_item, tipo_liberacao,
+            data_criacao, usuario, data, documento, valor, valor_base, aliquota_comissao, id_especie_comissao) VALUES
+            (9415, 9410, 2, 'L', '2026-11-30 10:00:00', 'ANA', '2026-11-30', 'NF-94101', 7.00, 140.00, 5, 9413),
+            (9416, 9410, 2, 'D', '2026-12-12 09:20:00', 'ANA', '2026-12-12', 'DEV-2', 2.10, 42.00, 5, 9414))");
+    abre("ANA");
+    QStringList itens;
+    janela = [&](Form *f) {
+        if (auto *d = qobject_cast<TF_AprovacaoTituloPagarDetalhe *>(f)) {
+            Query &q = *d->Q_Comissao;
+            for (q.First(); !q.Eof(); q.Next())
+                itens << QString::number(q.FieldByName("DESCONTO").AsFloat()) + "|" +
+                             QString::number(q.FieldByName("DESC_COMISSAO").AsFloat());
+        }
+        return ModalResult::Cancel;
+    };
+    foca("I6411");
+    F->b_detalhes_titulo->Click();
+    testsupport::execAdmin("DELETE FROM kavro_fin.conta_corrente_agente WHERE id_conta_corrente_agente IN (9415, 9416);"
+                           "DELETE FROM kavro_fin.especie_comissao WHERE id_especie_comissao IN (9413, 9414)");
+    EXPECT_EQ(itens, (QStringList{"180|9", "42|2.1"}));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+}
+
 // An instruction whose order has agent current-account rows shows the
 // return; "&Título Receber" there, or an order without such rows, shows the
 // receivable read-only.
