@@ -2,12 +2,17 @@
 
 #include "foundation/RegistroSQL.h"
 
+#include <string>
+
 // The statements of the employee window (marker /*PRG #4375*/).
 namespace FuncionarioSQL {
 
 // The person's employee rows (0 = any registration number, any company),
-// the current row (no dismissal date) first.
-inline const char *const Funcionario = R"(SELECT /*PRG #4375*/ F.*,
+// the current row (no dismissal date) first, with the descriptions of every
+// code the row holds. The contractor window reads the same row without the
+// ledger account and cost object (Funcionario, Terceiro below).
+namespace detail {
+inline const char *const Colunas = R"(SELECT /*PRG #4375*/ F.*,
        E.CEP,
        E.ENDERECO,
        E.NUMERO,
@@ -19,27 +24,106 @@ inline const char *const Funcionario = R"(SELECT /*PRG #4375*/ F.*,
        E.RG_INSCRICAO,
        E.CPF_CNPJ,
        E.DATA_NASCIMENTO AS NASCIMENTO_ENTIDADE,
-       CC.CONTA AS NUMERO_CONTA,
-       CC.DESCRICAO AS DESCRICAO_CONTA,
        EM.RAZAO_SOCIAL AS RAZAO_SOCIAL_EMPRESA,
        FU.DESCRICAO AS DESCRICAO_FUNCAO,
-       OC.DESCRICAO AS DESCRICAO_OBJETO_CUSTO,
        BF.NOME AS NOME_BANCO_FGTS,
        COALESCE(F.CANCELAR_ORDEM_COMPRA_GADO, 0) AS CANCELAR_OC_GADO,
-       S.NOME AS NOME_SEGURADORA
+       S.NOME AS NOME_SEGURADORA,
+       NA.CODIGO_NACIONALIDADE,
+       NA.DESCRICAO AS DESCRICAO_NACIONALIDADE,
+       NP.CODIGO_NACIONALIDADE AS CODIGO_NACIONALIDADE_PAI,
+       NP.DESCRICAO AS DESCRICAO_NACIONALIDADE_PAI,
+       NM.CODIGO_NACIONALIDADE AS CODIGO_NACIONALIDADE_MAE,
+       NM.DESCRICAO AS DESCRICAO_NACIONALIDADE_MAE,
+       CR.CODIGO_COR_RACA,
+       CR.DESCRICAO AS DESCRICAO_COR_RACA,
+       EC.CODIGO_ESTADO_CIVIL,
+       EC.DESCRICAO AS DESCRICAO_ESTADO_CIVIL,
+       TF.DESCRICAO AS DESCRICAO_TIPO_FOLHA,
+       SI.NOME AS NOME_SINDICATO,
+       TFU.DESCRICAO AS DESCRICAO_TIPO_FUNCIONARIO,
+       CA.DESCRICAO AS DESCRICAO_CARGO,
+       CA.NUMERO_CBO,
+       HT.DESCRICAO AS DESCRICAO_HORARIO_TRABALHO,
+       GI.CODIGO_GRAU_INSTRUCAO,
+       GI.DESCRICAO AS DESCRICAO_GRAU_INSTRUCAO,
+       TP.DESCRICAO AS DESCRICAO_TIPO_PAGAMENTO,
+       VE.CODIGO_VINCULO_EMPREGATICIO,
+       VE.DESCRICAO AS DESCRICAO_VINCULO_EMPREGATICIO,
+       JT.DESCRICAO AS DESCRICAO_JORNADA_TRABALHO,
+       FP.CODIGO_FPAS,
+       FP.DESCRICAO AS DESCRICAO_FPAS,
+       FP.PERCENTUAL AS PERCENTUAL_FPAS,
+       OS.CODIGO_OCORRENCIA_SEFIP,
+       OS.DESCRICAO AS DESCRICAO_OCORRENCIA_SEFIP,
+       CT.DESCRICAO AS DESCRICAO_CATEGORIA,
+       PS.DESCRICAO AS DESCRICAO_PLANO_SAUDE,
+       CGA.DESCRICAO AS DESCRICAO_CAGEDA,
+       CGD.CODIGO_CAGED || ' - ' || CGD.DESCRICAO AS DESCRICAO_CAGEDD,
+       CD.CODIGO_CAUSA_DEMISSAO || ' - ' || CD.DESCRICAO AS CAUSA_DEMISSAO,
+       F.ID_TIPO_AVISO || ' - ' || TA.DESCRICAO AS DESCRICAO_TIPO_AVISO,
+       BA.NOME AS NOME_BANCO)";
+inline const char *const ColunasContaObjeto = R"(,
+       CC.CONTA AS NUMERO_CONTA,
+       CC.DESCRICAO AS DESCRICAO_CONTA,
+       OC.DESCRICAO AS DESCRICAO_OBJETO_CUSTO)";
+inline const char *const ColunaBloqueio = R"(,
+       CASE WHEN F.SITUACAO_BLOQUEIO = 'D' THEN 'Desbloqueado' ELSE 'Bloqueado' END AS DESCRICAO_BLOQUEIO)";
+inline const char *const Tabelas = R"(
   FROM KAVRO_RH.FUNCIONARIO F
   JOIN KAVRO_FIS.EMPRESA EM ON EM.CODIGO_EMPRESA = F.CODIGO_EMPRESA
   LEFT JOIN KAVRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = F.ID_ENTIDADE
-  LEFT JOIN KAVRO_FIS.CONTA_CONTABIL CC ON CC.CODIGO_CONTA_CONTABIL = F.CONTA_CONTABIL
   LEFT JOIN KAVRO_RH.FUNCAO FU ON FU.CODIGO_FUNCAO = F.CODIGO_FUNCAO
-  LEFT JOIN KAVRO_GER.OBJETO_CUSTO OC ON OC.CODIGO_OBJETO_CUSTO = F.CODIGO_OBJETO_CUSTO
   LEFT JOIN KAVRO_FIN.BANCO BF ON BF.CODIGO_BANCO = F.CODIGO_BANCO_FGTS
+  LEFT JOIN KAVRO_FIN.BANCO BA ON BA.CODIGO_BANCO = F.CODIGO_BANCO
   LEFT JOIN KAVRO_FIS.SEGURADORA S ON S.ID_SEGURADORA = F.ID_SEGURADORA
+  LEFT JOIN KAVRO_RH.NACIONALIDADE NA ON NA.ID_NACIONALIDADE = F.ID_NACIONALIDADE
+  LEFT JOIN KAVRO_RH.NACIONALIDADE NP ON NP.ID_NACIONALIDADE = F.ID_NACIONALIDADE_PAI
+  LEFT JOIN KAVRO_RH.NACIONALIDADE NM ON NM.ID_NACIONALIDADE = F.ID_NACIONALIDADE_MAE
+  LEFT JOIN KAVRO_RH.COR_RACA CR ON CR.ID_COR_RACA = F.ID_COR_RACA
+  LEFT JOIN KAVRO_RH.ESTADO_CIVIL EC ON EC.ID_ESTADO_CIVIL = F.ID_ESTADO_CIVIL
+  LEFT JOIN KAVRO_RH.TIPO_FOLHA TF ON TF.ID_TIPO_FOLHA = F.ID_TIPO_FOLHA
+  LEFT JOIN KAVRO_RH.SINDICATO SI ON SI.ID_SINDICATO = F.ID_SINDICATO
+  LEFT JOIN KAVRO_RH.TIPO_FUNCIONARIO TFU ON TFU.ID_TIPO_FUNCIONARIO = F.ID_TIPO_FUNCIONARIO
+  LEFT JOIN KAVRO_RH.CARGO CA ON CA.ID_CARGO = F.ID_CARGO
+  LEFT JOIN KAVRO_RH.HORARIO_TRABALHO HT ON HT.ID_HORARIO_TRABALHO = F.ID_HORARIO_TRABALHO
+  LEFT JOIN KAVRO_RH.GRAU_INSTRUCAO GI ON GI.ID_GRAU_INSTRUCAO = F.ID_GRAU_INSTRUCAO
+  LEFT JOIN KAVRO_RH.TIPO_PAGAMENTO TP ON TP.ID_TIPO_PAGAMENTO = F.ID_TIPO_PAGAMENTO
+  LEFT JOIN KAVRO_RH.VINCULO_EMPREGATICIO VE ON VE.ID_VINCULO_EMPREGATICIO = F.ID_VINCULO_EMPREGATICIO
+  LEFT JOIN KAVRO_RH.JORNADA_TRABALHO JT ON JT.ID_JORNADA_TRABALHO = F.ID_JORNADA_TRABALHO
+  LEFT JOIN KAVRO_RH.FPAS FP ON FP.ID_FPAS = F.ID_FPAS
+  LEFT JOIN KAVRO_RH.OCORRENCIA_SEFIP OS ON OS.ID_OCORRENCIA_SEFIP = F.ID_OCORRENCIA_SEFIP
+  LEFT JOIN KAVRO_RH.CATEGORIA_TRABALHADOR CT ON CT.ID_CATEGORIA_TRABALHADOR = F.ID_CATEGORIA_TRABALHADOR
+  LEFT JOIN KAVRO_RH.PLANO_SAUDE PS ON PS.ID_PLANO_SAUDE = F.ID_PLANO_SAUDE
+  LEFT JOIN KAVRO_RH.CAGED CGA ON CGA.ID_CAGED = F.ID_CAGED_ADMISSAO
+  LEFT JOIN KAVRO_RH.CAGED CGD ON CGD.ID_CAGED = F.ID_CAGED_DEMISSAO
+  LEFT JOIN KAVRO_RH.CAUSA_DEMISSAO CD ON CD.ID_CAUSA_DEMISSAO = F.ID_CAUSA_DEMISSAO
+  LEFT JOIN KAVRO_RH.TIPO_AVISO TA ON TA.ID_TIPO_AVISO = F.ID_TIPO_AVISO)";
+inline const char *const TabelasContaObjeto = R"(
+  LEFT JOIN KAVRO_FIS.CONTA_CONTABIL CC ON CC.CODIGO_CONTA_CONTABIL = F.CONTA_CONTABIL
+  LEFT JOIN KAVRO_GER.OBJETO_CUSTO OC ON OC.CODIGO_OBJETO_CUSTO = F.CODIGO_OBJETO_CUSTO)";
+inline const char *const Filtro = R"(
  WHERE F.ID_ENTIDADE = :ID_ENTIDADE
    AND (:CODIGO_RE = 0 OR F.CODIGO_RE = :CODIGO_RE)
-   AND (:CODIGO_EMPRESA = 0 OR F.CODIGO_EMPRESA = :CODIGO_EMPRESA)
-   AND F.TIPO = 'PR'
+   AND (:CODIGO_EMPRESA = 0 OR F.CODIGO_EMPRESA = :CODIGO_EMPRESA))";
+inline const char *const Ordem = R"(
  ORDER BY F.DATA_DEMISSAO DESC NULLS FIRST, F.CODIGO_FUNCIONARIO)";
+} // namespace detail
+
+inline const std::string Funcionario = std::string(detail::Colunas) + detail::ColunasContaObjeto + detail::Tabelas +
+                                       detail::TabelasContaObjeto + detail::Filtro + "\n   AND F.TIPO = 'PR'" +
+                                       detail::Ordem;
+
+// A contractor's rows (TIPO 'TR') of an entity holding the contractor role
+// (role type code 10), with the transport-block state of the person.
+inline const std::string Terceiro = std::string(detail::Colunas) + detail::ColunaBloqueio + detail::Tabelas +
+                                    detail::Filtro + R"(
+   AND F.TIPO = 'TR'
+   AND EXISTS (SELECT 1
+                 FROM KAVRO_VEN.RELACIONAMENTO_ENTIDADE RE
+                 JOIN KAVRO_VEN.TIPO_ENTIDADE TE ON TE.ID_TIPO_ENTIDADE = RE.ID_TIPO_ENTIDADE
+                WHERE RE.ID_ENTIDADE = F.ID_ENTIDADE
+                  AND TE.CODIGO_TIPO_ENTIDADE = 10))" + detail::Ordem;
 
 // The employee row as the window writes it: the rights of DireitosFuncionario
 // are added to these columns (TabelaFuncionario()).
@@ -60,6 +144,8 @@ inline const std::vector<ColunaGravada> ColunasFuncionario = {
     {"NUMERO_FOLHA"}, {"CONTA_FGTS"}, {"CODIGO_BANCO_FGTS"}, {"CODIGO_AGENCIA_FGTS"}, {"DIGITO_AGENCIA_FGTS"},
     {"DIGITO_CONTA_FGTS"}, {"ID_TIPO_AVISO"}, {"ID_CAUSA_DEMISSAO"}, {"ID_CAGED_DEMISSAO"}, {"DATA_DEMISSAO"},
     {"DATA_AVISO_PREVIO"},
+    // Keys of the personal codes, derived at every save
+    {"ID_NACIONALIDADE"}, {"ID_NACIONALIDADE_PAI"}, {"ID_NACIONALIDADE_MAE"}, {"ID_COR_RACA"}, {"ID_ESTADO_CIVIL"},
     // Payroll: identification
     {"ID_TIPO_FOLHA"}, {"ID_SINDICATO"}, {"ID_TIPO_FUNCIONARIO"}, {"ID_CARGO"}, {"ID_HORARIO_TRABALHO"},
     {"ID_GRAU_INSTRUCAO"}, {"ID_TIPO_PAGAMENTO"}, {"CODIGO_BANCO"}, {"CODIGO_AGENCIA"}, {"DIGITO_AGENCIA"},
@@ -294,6 +380,47 @@ VALUES (NEXTVAL('KAVRO_RH.SQ_FUNCIONARIO_ARQUIVO'),
         :DATA_CRIACAO))";
 inline const char *const ExcluiArquivo = R"(DELETE /*PRG #4375*/ FROM KAVRO_RH.FUNCIONARIO_ARQUIVO
  WHERE ID_FUNCIONARIO_ARQUIVO = :ID_FUNCIONARIO_ARQUIVO)";
+
+// --- Dismissals and readmission --------------------------------------------------------------
+
+// The person's dismissals of any type whose date differs from the current
+// row's (an empty date is passed as the zero date: every dismissal).
+inline const char *const Demissoes = R"(SELECT /*PRG #4375*/ CODIGO_RE,
+       ID_ENTIDADE,
+       DATA_ADMISSAO,
+       DATA_DEMISSAO,
+       CODIGO_EMPRESA
+  FROM KAVRO_RH.FUNCIONARIO
+ WHERE ID_ENTIDADE = :ID_ENTIDADE
+   AND DATA_DEMISSAO IS NOT NULL
+   AND DATA_DEMISSAO <> :DATA_DEMISSAO
+ ORDER BY DATA_DEMISSAO DESC, CODIGO_FUNCIONARIO)";
+
+// The readmitted row: the person, company, sex and name of the dismissed row
+// with a new code and registration number. TIPO is written here, so the new
+// row is listed by the window whatever the table's default.
+inline const char *const Readmite = R"(INSERT /*PRG #4375*/ INTO KAVRO_RH.FUNCIONARIO
+       (ID_ENTIDADE,
+        CODIGO_EMPRESA,
+        SEXO,
+        NOME,
+        CODIGO_FUNCIONARIO,
+        CODIGO_RE,
+        TIPO)
+VALUES (:ID_ENTIDADE,
+        :CODIGO_EMPRESA,
+        :SEXO,
+        :NOME,
+        :CODIGO_FUNCIONARIO,
+        :CODIGO_RE,
+        'PR'))";
+
+// The copy of another employee's payroll data, decided by the database.
+inline const char *const CopiaDados =
+    R"(SELECT /*PRG #4375*/ KAVRO_RH.PKG_FUNCIONARIO__COPIAR_DADOS_FUNCIONARIO(:P_FUNCIONARIO_ORIGEM, :P_FUNCIONARIO_DESTINO))";
+
+inline const char *const PesquisaFuncionario =
+    R"(SELECT /*PRG #4375*/ NOME "Nome", CODIGO_FUNCIONARIO "Código" FROM KAVRO_RH.FUNCIONARIO)";
 
 // --- Photo and signature, written at once --------------------------------------------------
 

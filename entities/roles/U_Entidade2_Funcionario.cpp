@@ -3,6 +3,7 @@
 #include "entities/roles/DireitosFuncionario.h"
 #include "entities/roles/FolhaFuncionario.h"
 #include "entities/roles/FuncionarioSQL.h"
+#include "entities/roles/IdentificacaoFolha.h"
 
 #include "entities/core/U_Entidade2_Detalhe.h"
 
@@ -23,6 +24,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QVBoxLayout>
 
 #include <map>
@@ -101,7 +103,7 @@ TF_Entidade2_Funcionario::TF_Entidade2_Funcionario(QWidget *Owner) : TF_Entidade
 {
     setObjectName(QStringLiteral("TF_Entidade2_Funcionario"));
     SetCaption(QStringLiteral("Funcionário"));
-    Q_Funcionario = DefineConsultaPapel(QStringLiteral("Q_Funcionario"), FuncionarioSQL::Funcionario, tabelaFuncionario());
+    Q_Funcionario = DefineConsultaPapel(QStringLiteral("Q_Funcionario"), FuncionarioSQL::Funcionario.c_str(), tabelaFuncionario());
     Q_Funcionario->ParamByName(QStringLiteral("CODIGO_RE")).SetAsInteger(0);
     Q_Funcionario->ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetAsInteger(0);
     Q_Funcionario->AfterInsert += [this](DataSet &) { Q_FuncionarioAfterInsert(); };
@@ -118,6 +120,7 @@ TF_Entidade2_Funcionario::TF_Entidade2_Funcionario(QWidget *Owner) : TF_Entidade
     Q_Subordinados = lista("Q_Subordinados", FuncionarioSQL::Subordinados);
     Q_ObjetoCusto = lista("Q_ObjetoCusto", FuncionarioSQL::ObjetosCusto);
     Q_Arquivos = lista("Q_Arquivos", FuncionarioSQL::Arquivos);
+    Q_Demissoes = lista("Q_Demissoes", FuncionarioSQL::Demissoes);
 
     PageControl1 = new PageControl(Client(), QStringLiteral("PageControl1"));
     Client()->AddRow(PageControl1);
@@ -442,8 +445,10 @@ void TF_Entidade2_Funcionario::MontaFolha()
     using namespace Construtores;
     PageControlFolha = new PageControl(TabFolhaPagamento, QStringLiteral("PageControlFolha"));
     TabFolhaPagamento->AddRow(PageControlFolha);
+    MontaIdentificacao();
     MontaAdmissao();
     MontaCalculo();
+    MontaDemissao();
     TabArquivos = PageControlFolha->AddSheet(QStringLiteral("TabArquivos"), QStringLiteral("Arquivos Digitais"));
     QWidget *barra = Barra(TabArquivos);
     B_AdicionaArquivo = Botao(barra, QStringLiteral("B_AdicionaArquivo"), QStringLiteral("&Adiciona"),
@@ -459,6 +464,8 @@ void TF_Entidade2_Funcionario::MontaFolha()
         TabSheet *aba = PageControlFolha->ActivePage();
         if (aba == TabArquivos) {
             AbreArquivos();
+        } else if (aba == TabIdentificacao) {
+            TabIdentificacaoShow();
         } else if (aba == TabAdmissao) {
             MostraAdmissao();
         } else if (aba == TabCalculo) {
@@ -467,12 +474,142 @@ void TF_Entidade2_Funcionario::MontaFolha()
             DBCheckBox_InsalubridadeClick(nullptr);
         }
     };
+    MontaCopia();
+}
+
+void TF_Entidade2_Funcionario::MontaIdentificacao()
+{
+    using namespace Construtores;
+    using IdentificacaoFolha::Pesquisa;
+    TabIdentificacao = PageControlFolha->AddSheet(QStringLiteral("TabIdentificacao"), QStringLiteral("Identificação"));
+    Panel *p = TabIdentificacao;
+    auto linha = [this] { return static_cast<DataSet *>(Q_Funcionario); };
+    auto pesquisa = [&](const char *coluna) { return IdentificacaoFolha::CampoPesquisa(p, Pesquisa(coluna), linha); };
+    for (const char *c : {"ID_TIPO_FOLHA", "ID_SINDICATO", "ID_TIPO_FUNCIONARIO", "ID_CARGO"})
+        pesquisa(c);
+    auto *cbo = new DBEdit(p, QStringLiteral("DBEdit_NumeroCBO"), nullptr, QStringLiteral("NUMERO_CBO"));
+    cbo->SetReadOnly(true);
+    cbo->setMaximumWidth(110);
+    p->AddRow(QStringLiteral("Número CBO"), cbo);
+    for (const char *c : {"ID_HORARIO_TRABALHO", "CODIGO_GRAU_INSTRUCAO", "ID_TIPO_PAGAMENTO", "CODIGO_BANCO"})
+        pesquisa(c);
+    auto texto = [p](const char *nome, const char *coluna, int largura) {
+        auto *e = new DBEdit(p, QLatin1String(nome), nullptr, QLatin1String(coluna));
+        e->setMaximumWidth(largura);
+        return e;
+    };
+    p->AddRow(QStringLiteral("Agência"),
+              Linha(p, {texto("DBEdit_Agencia", "CODIGO_AGENCIA", 110), new Label(p, QStringLiteral("lbDigitoAgencia"), QStringLiteral("Dígito")),
+                        texto("DBEdit_DigitoAgencia", "DIGITO_AGENCIA", 40)}));
+    p->AddRow(QStringLiteral("Conta Corrente"),
+              Linha(p, {texto("DBEdit_ContaBancaria", "CONTA_BANCARIA", 160),
+                        new Label(p, QStringLiteral("lbDigitoConta"), QStringLiteral("Dígito")),
+                        texto("DBEdit_DigitoConta", "DIGITO_CONTA_BANCARIA", 40)}));
+    p->AddRow(new DBRadioGroup(p, QStringLiteral("DBRadioGroup_TipoConta"), QStringLiteral("Tipo Conta"),
+                               {QStringLiteral("Conta Corrente"), QStringLiteral("Conta Poupança"), QStringLiteral("Conta Salário")},
+                               nullptr, QStringLiteral("TIPO_CONTA"), {QStringLiteral("C"), QStringLiteral("P"), QStringLiteral("S")}));
+    for (const char *c : {"CODIGO_VINCULO_EMPREGATICIO", "ID_JORNADA_TRABALHO"})
+        pesquisa(c);
+    DBEdit_Fpas = pesquisa("CODIGO_FPAS");
+    B_Fpas = findChild<SpeedButton *>(QStringLiteral("DBEdit_CODIGO_FPAS_Pesquisa"));
+    auto *salario = Campo<DBCurrencyEdit>(p, QStringLiteral("DBEdit_Salario"), QStringLiteral("Salário"), QStringLiteral("SALARIO"));
+    salario->DisplayFormat = QStringLiteral(",#0.00");
+    salario->SetReadOnly(true);
+    for (const char *c : {"ID_PLANO_SAUDE", "CODIGO_OCORRENCIA_SEFIP", "ID_CATEGORIA_TRABALHADOR"})
+        pesquisa(c);
+    auto *re = texto("DBEdit_RE_Folha", "CODIGO_RE", 110);
+    re->SetReadOnly(true);
+    p->AddRow(QStringLiteral("Número Registro"), re);
+    Marca(p, QStringLiteral("DBCheckBox_Estagiario"), QStringLiteral("Estagiário"), QStringLiteral("ESTAGIARIO"));
+    Codigo(p, QStringLiteral("DBEdit_FuncaoFolha"), QStringLiteral("Função"), QStringLiteral("CODIGO_FUNCAO"),
+           QStringLiteral("DESCRICAO_FUNCAO"))
+        ->SetReadOnly(true);
+}
+
+void TF_Entidade2_Funcionario::MontaDemissao()
+{
+    using namespace Construtores;
+    TabDemissao = PageControlFolha->AddSheet(QStringLiteral("TabDemissao"), QStringLiteral("Demissão"));
+    Panel *p = TabDemissao;
+    auto mostra = [p](const char *nome, const char *rotulo, const char *coluna) {
+        auto *e = new DBEdit(p, QLatin1String(nome), nullptr, QLatin1String(coluna));
+        e->SetReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        p->AddRow(QString::fromUtf8(rotulo), e);
+    };
+    mostra("DBEdit_DataDemissao", "Data", "DATA_DEMISSAO");
+    mostra("DBEdit_CausaDemissao", "Causa", "CAUSA_DEMISSAO");
+    mostra("DBEdit_DataAvisoPrevio", "Data Aviso Prévio", "DATA_AVISO_PREVIO");
+    mostra("DBEdit_TipoAviso", "Tipo Aviso", "DESCRICAO_TIPO_AVISO");
+    mostra("DBEdit_CagedDemissao", "Caged", "DESCRICAO_CAGEDD");
+    B_Readmitir = Botao(Barra(p), QStringLiteral("B_Readmitir"), QStringLiteral("Readmitir Funcionário"));
+    B_Readmitir->OnClick = [this](QObject *s) { B_ReadmitirClick(s); };
+
+    Panel *registro = Grupo(p, QStringLiteral("Registro Demissões"));
+    QWidget *barra = Barra(registro);
+    B_ExibirDetalhes = Botao(barra, QStringLiteral("B_ExibirDetalhes"), QStringLiteral("Exibir Detalhes"));
+    B_RetornarPrincipal = Botao(barra, QStringLiteral("B_RetornarPrincipal"), QStringLiteral("&Retornar ao funcionário principal"));
+    B_RetornarPrincipal->setVisible(false);
+    B_ExibirDetalhes->OnClick = [this](QObject *s) { B_ExibirDetalhesClick(s); };
+    B_RetornarPrincipal->OnClick = [this](QObject *s) { B_RetornarPrincipalClick(s); };
+    DBGrid_Demissoes = new DBGrid(registro, QStringLiteral("DBGrid_Demissoes"), Q_Demissoes);
+    DBGrid_Demissoes->SetReadOnly(true);
+    registro->AddRow(DBGrid_Demissoes);
+    DBGrid_Demissoes->AddColumn(QStringLiteral("CODIGO_RE"), QStringLiteral("Número Registro"), 110);
+    DBGrid_Demissoes->AddColumn(QStringLiteral("DATA_ADMISSAO"), QStringLiteral("Data Admissão"), 110);
+    DBGrid_Demissoes->AddColumn(QStringLiteral("DATA_DEMISSAO"), QStringLiteral("Data Demissão"), 110);
+}
+
+void TF_Entidade2_Funcionario::MontaCopia()
+{
+    using namespace Construtores;
+    Panel *copia = Grupo(TabFolhaPagamento, QStringLiteral("Copiar os dados do Funcionário"));
+    Edit_FuncionarioOrigem = new Edit(copia, QStringLiteral("Edit_FuncionarioOrigem"));
+    Edit_FuncionarioOrigem->setValidator(new QIntValidator(0, 2147483647, Edit_FuncionarioOrigem));
+    Edit_FuncionarioOrigem->setMaximumWidth(110);
+    lbNomeFuncionarioOrigem = new Label(copia, QStringLiteral("lbNomeFuncionarioOrigem"), QString());
+    B_CopiarDados = new SpeedButton(copia, QStringLiteral("B_CopiarDados"), QStringLiteral("Copiar"));
+    copia->AddRow(QStringLiteral("Funcionário"), Linha(copia, {Edit_FuncionarioOrigem, lbNomeFuncionarioOrigem, B_CopiarDados}));
+    B_FuncionarioOrigem = BotaoDePesquisa(Edit_FuncionarioOrigem);
+    B_FuncionarioOrigem->setObjectName(QStringLiteral("B_FuncionarioOrigem"));
+    B_FuncionarioOrigem->OnClick = [this](QObject *s) { B_FuncionarioOrigemClick(s); };
+    Edit_FuncionarioOrigem->OnExit = [this](QObject *s) { Edit_FuncionarioOrigemExit(s); };
+    B_CopiarDados->OnClick = [this](QObject *s) { B_CopiarDadosClick(s); };
+}
+
+// Entering the payroll tab shows "Identificação"; a row without an FPAS takes
+// its company's.
+void TF_Entidade2_Funcionario::TabFolhaPagamentoShow()
+{
+    PageControlFolha->SetActivePage(TabIdentificacao);
+    DataSet &q = *Q_Funcionario;
+    if (q.Active() && (!q.IsEmpty() || q.State() == DataSetState::Insert) && q.FieldByName(QStringLiteral("CODIGO_FPAS")).IsNull()) {
+        const IdentificacaoFolha::FpasEmpresa fpas =
+            IdentificacaoFolha::LeFpasEmpresa(q.FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value());
+        if (fpas.Parametro && !fpas.Codigo.isNull() && PodeAlterar()) {
+            if (!editando(Q_Funcionario))
+                q.Edit();
+            IdentificacaoFolha::CopiaFpas(q, fpas);
+        }
+    }
+    TabIdentificacaoShow();
+}
+
+void TF_Entidade2_Funcionario::TabIdentificacaoShow()
+{
+    const Field &empresa = Q_Funcionario->FieldByName(QStringLiteral("CODIGO_EMPRESA"));
+    const Variant codigo = Q_Funcionario->Active() && !empresa.IsNull() ? empresa.Value() : RetornaEmpresa();
+    const bool personaliza = IdentificacaoFolha::LeFpasEmpresa(codigo).Personaliza && PodeAlterar();
+    DBEdit_Fpas->setEnabled(personaliza);
+    B_Fpas->setEnabled(personaliza);
 }
 
 void TF_Entidade2_Funcionario::MontaAdmissao()
 {
     using namespace Construtores;
     TabAdmissao = PageControlFolha->AddSheet(QStringLiteral("TabAdmissao"), QStringLiteral("Admissão"));
+    IdentificacaoFolha::CampoPesquisa(TabAdmissao, IdentificacaoFolha::Pesquisa("ID_CAGED_ADMISSAO"),
+                                      [this] { return static_cast<DataSet *>(Q_Funcionario); });
     DBEdit_DataAdmissao = Campo<DBDateEdit>(TabAdmissao, QStringLiteral("DBEdit_DataAdmissao"), QStringLiteral("Data Admissão"),
                                             QStringLiteral("DATA_ADMISSAO"));
     DBEdit_DataAdmissao->OnEnter = [this](QObject *) { admissaoAnterior_ = Q_Funcionario->FieldByName(QStringLiteral("DATA_ADMISSAO")).Value(); };
@@ -737,6 +874,7 @@ void TF_Entidade2_Funcionario::AbreQuery(double id_entidade, double codigo_re, d
     AtualizaGridEmpresa(0);
     AtualizaGridSubordinados(0);
     AtualizaGridObjCusto(0);
+    AtualizaGridDemissoes();
 }
 
 int TF_Entidade2_Funcionario::CodigoFuncionario() const
@@ -786,6 +924,30 @@ void TF_Entidade2_Funcionario::AtualizaGridObjCusto(int CSeq)
     reabre(Q_ObjetoCusto, CodigoFuncionario(), "CODIGO_OBJETO_CUSTO", CSeq);
 }
 
+void TF_Entidade2_Funcionario::AtualizaGridDemissoes()
+{
+    Q_Demissoes->Close();
+    const bool linha = Q_Funcionario->Active() && !Q_Funcionario->IsEmpty();
+    const Variant entidade = linha ? Q_Funcionario->FieldByName(QStringLiteral("ID_ENTIDADE")).Value() : Variant(IdEntidade());
+    const Variant demissao = linha ? Q_Funcionario->FieldByName(QStringLiteral("DATA_DEMISSAO")).Value() : Variant();
+    Q_Demissoes->ParamByName(QStringLiteral("ID_ENTIDADE")).SetValue(entidade);
+    Q_Demissoes->ParamByName(QStringLiteral("DATA_DEMISSAO")).SetAsDateTime(demissao.isNull() ? ::DateTime(0) : demissao.toDateTime());
+    Q_Demissoes->Open();
+    HabilitaDemissao();
+}
+
+void TF_Entidade2_Funcionario::HabilitaDemissao()
+{
+    B_ExibirDetalhes->setEnabled(Q_Demissoes->Active() && !Q_Demissoes->IsEmpty());
+    B_Readmitir->setEnabled(Demitido() && EntidadeAtiva() && !SomenteConsulta);
+    B_RetornarPrincipal->setEnabled(exibindoDemissao_);
+}
+
+bool TF_Entidade2_Funcionario::ExibindoDemissao() const
+{
+    return exibindoDemissao_;
+}
+
 void TF_Entidade2_Funcionario::AbreArquivos()
 {
     Q_Arquivos->Close();
@@ -809,7 +971,7 @@ bool TF_Entidade2_Funcionario::Demitido() const
 
 bool TF_Entidade2_Funcionario::AceitaAlteracoes() const
 {
-    return !Demitido();
+    return !Demitido() && !ExibindoDemissao();
 }
 
 void TF_Entidade2_Funcionario::FormShow(QObject *Sender)
@@ -891,6 +1053,7 @@ void TF_Entidade2_Funcionario::AtualizaComponente(bool ativa)
     DBGrid_ObjetoCusto->setEnabled(ativa);
     if (ativa)
         AplicaDireitoUsuario();
+    HabilitaDemissao();
 }
 
 void TF_Entidade2_Funcionario::HabilitaPorEntidade()
@@ -922,8 +1085,7 @@ void TF_Entidade2_Funcionario::PageControl1Change(QObject *)
         RegraModoOrcamento();
         RegraComissao();
     } else if (aba == TabFolhaPagamento) {
-        if (PageControlFolha->ActivePage() == TabArquivos)
-            AbreArquivos();
+        TabFolhaPagamentoShow();
     } else if (aba == TabDocumentos) {
         CarregaFoto();
     }
@@ -935,6 +1097,9 @@ void TF_Entidade2_Funcionario::PageControl1Change(QObject *)
     DBEdit_Codigo->SetReadOnly(true);
     AplicaDireitoUsuario();
     HabilitaExclusoes();
+    if (aba == TabFolhaPagamento)
+        TabIdentificacaoShow();
+    HabilitaDemissao();
 }
 
 // --- A new row ------------------------------------------------------------------------------
@@ -969,17 +1134,27 @@ void TF_Entidade2_Funcionario::Q_FuncionarioAfterInsert()
     const Variant codigo = temLinhas ? Variant(std::int64_t(RetornaProximoSequencial(QStringLiteral("KAVRO_VEN.SQ_ENTIDADE"))))
                                      : idEntidade;
     q.FieldByName(QStringLiteral("CODIGO_FUNCIONARIO")).SetValue(codigo);
+    q.FieldByName(QStringLiteral("CODIGO_RE")).SetValue(NumeroRegistro(codigo.toInt64(), Variant()));
+}
+
+Variant TF_Entidade2_Funcionario::NumeroRegistro(std::int64_t Codigo, const Variant &Empresa)
+{
     const QString numeracao = RetornaConfiguracao(QStringLiteral("CODIGO_RE_FUNCIONARIO")).toString().trimmed();
-    Field &re = q.FieldByName(QStringLiteral("CODIGO_RE"));
-    if (numeracao == QLatin1String("E")) {
-        re.SetValue(codigo);
-    } else if (numeracao == QLatin1String("R")) {
-        Consulta proximo(FuncionarioSQL::ProximoRE);
+    if (numeracao == QLatin1String("E"))
+        return Variant(Codigo);
+    if (numeracao == QLatin1String("R")) {
+        Consulta proximo(Empresa.isNull() ? FuncionarioSQL::ProximoRE : FuncionarioSQL::ProximoREEmpresa);
+        if (!Empresa.isNull())
+            proximo.ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(Empresa);
         proximo.Open();
-        re.SetValue(proximo.FieldByName(QStringLiteral("PROXIMO")).Value());
-    } else {
-        re.SetAsLargeInt(std::int64_t(RetornaProximoSequencial(QStringLiteral("KAVRO_RH.SQ_CODIGO_RE"))));
+        return proximo.FieldByName(QStringLiteral("PROXIMO")).Value();
     }
+    return Variant(std::int64_t(RetornaProximoSequencial(QStringLiteral("KAVRO_RH.SQ_CODIGO_RE"))));
+}
+
+double TF_Entidade2_Funcionario::EmpresaDaListaDeEmpresas() const
+{
+    return 0;
 }
 
 void TF_Entidade2_Funcionario::CopiaEntidade()
@@ -1003,6 +1178,8 @@ void TF_Entidade2_Funcionario::DBEdit_EmpresaExit(QObject *)
     const bool outraEmpresa = Q_Funcionario->State() == DataSetState::Insert || empresa.Value() != empresa.OldValue();
     if (outraEmpresa && RetornaConfiguracao(QStringLiteral("CODIGO_RE_FUNCIONARIO")).toString().trimmed() == QLatin1String("R"))
         CalculaREDaEmpresa();
+    // The company's FPAS (none without its payroll parameters).
+    IdentificacaoFolha::CopiaFpas(*Q_Funcionario, IdentificacaoFolha::LeFpasEmpresa(empresa.Value()));
 }
 
 void TF_Entidade2_Funcionario::CalculaREDaEmpresa()
@@ -1152,8 +1329,6 @@ void TF_Entidade2_Funcionario::Q_FuncionarioBeforePost()
         FocaControle(DBEdit_Empresa);
         throw Abort();
     }
-    // An empty exam date takes a new admission date.
-    FolhaFuncionario::PreencheExame(q, admissaoAnterior_);
     // 1. One row per person, company and type, dismissed rows included.
     if (q.State() == DataSetState::Insert) {
         Consulta mesma(FuncionarioSQL::MesmaEmpresaETipo);
@@ -1218,6 +1393,13 @@ void TF_Entidade2_Funcionario::Q_FuncionarioBeforePost()
             q.FieldByName(QStringLiteral("CODIGO_RE")).SetValue(novo);
         }
     }
+    // 5. The keys of the codes typed, the exam date a new admission fills,
+    // and the disability type that goes with a disability.
+    IdentificacaoFolha::DerivaChaves(q);
+    FolhaFuncionario::PreencheExame(q, admissaoAnterior_);
+    const QString deficiencia = IdentificacaoFolha::ConfereDeficiencia(q);
+    if (!deficiencia.isEmpty())
+        Recusa(deficiencia, nullptr);
     // 6 and 9. Rights that only count with another one.
     LimpaDireitosDependentes(q, cbPagamentoOrcamento->Checked());
     // 7. The ledger account typed becomes its key.
@@ -1617,4 +1799,113 @@ void TF_Entidade2_Funcionario::AbreArquivoDigital()
     if (!AbreArquivo(caminho, this))
         Dialogs::MessageDlg(QStringLiteral("O arquivo \"%1\" não é um documento e não será aberto.").arg(QFileInfo(caminho).fileName()),
                             MsgDlgType::Warning, mbOK);
+}
+
+// --- Dismissals, readmission, copy --------------------------------------------------------
+
+void TF_Entidade2_Funcionario::B_ExibirDetalhesClick(QObject *)
+{
+    if (!B_ExibirDetalhes->isEnabled() || !Q_Demissoes->Active() || Q_Demissoes->IsEmpty())
+        return;
+    GravaSeEditando();
+    auto numero = [this](const char *coluna) { return Q_Demissoes->FieldByName(QLatin1String(coluna)).AsFloat(); };
+    const double entidade = numero("ID_ENTIDADE");
+    const double re = numero("CODIGO_RE");
+    const double empresa = numero("CODIGO_EMPRESA");
+    AbreQuery(entidade, re, empresa);
+    AtualizaParametros();
+    exibindoDemissao_ = true;
+    B_RetornarPrincipal->setVisible(true);
+    AtualizaComponente(false);
+    B_RetornarPrincipal->setEnabled(true);
+    B_Sair->SetEnabled(true);
+}
+
+void TF_Entidade2_Funcionario::B_RetornarPrincipalClick(QObject *)
+{
+    if (Q_Funcionario->State() != DataSetState::Browse)
+        Q_Funcionario->Cancel();
+    AbreQuery(IdEntidade(), 0, EmpresaDaListaDeEmpresas());
+    exibindoDemissao_ = false;
+    B_RetornarPrincipal->setVisible(false);
+    AtualizaParametros();
+    HabilitaDemissao();
+}
+
+void TF_Entidade2_Funcionario::B_ReadmitirClick(QObject *)
+{
+    if (!B_Readmitir->isEnabled() || !Demitido())
+        return;
+    const Variant entidade = Q_Funcionario->FieldByName(QStringLiteral("ID_ENTIDADE")).Value();
+    const Variant empresa = Q_Funcionario->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value();
+    bool readmitido = false;
+    try {
+        readmitidoCodigo_ = std::int64_t(RetornaProximoSequencial(QStringLiteral("KAVRO_VEN.SQ_ENTIDADE")));
+        Consulta insere(FuncionarioSQL::Readmite);
+        insere.ParamByName(QStringLiteral("ID_ENTIDADE")).SetValue(entidade);
+        insere.ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(empresa);
+        insere.ParamByName(QStringLiteral("SEXO")).SetValue(Q_Funcionario->FieldByName(QStringLiteral("SEXO")).Value());
+        insere.ParamByName(QStringLiteral("NOME")).SetValue(Q_Funcionario->FieldByName(QStringLiteral("NOME")).Value());
+        insere.ParamByName(QStringLiteral("CODIGO_FUNCIONARIO")).SetAsLargeInt(readmitidoCodigo_);
+        insere.ParamByName(QStringLiteral("CODIGO_RE")).SetValue(NumeroRegistro(readmitidoCodigo_, empresa));
+        ScopedSavepoint ponto(banco(), QStringLiteral("readmissao"));
+        insere.ExecSQL();
+        ponto.Release();
+        readmitido = true;
+    } catch (const Abort &) {
+        throw;
+    } catch (const std::exception &) {
+        readmitido = false;
+    }
+    if (!readmitido)
+        Dialogs::MessageDlg(QStringLiteral("Não foi possível readimitir o funcionário!"), MsgDlgType::Error, mbOK);
+    AbreQuery(entidade.toDouble(), 0, empresa.toDouble());
+    AtualizaParametros();
+    AtualizaComponente(true);
+    for (QWidget *w : {static_cast<QWidget *>(DBEdit_Empresa), static_cast<QWidget *>(B_Empresa)})
+        w->setEnabled(readmitido);
+    B_Readmitir->setEnabled(false);
+    B_Grava->SetEnabled(false);
+}
+
+void TF_Entidade2_Funcionario::Edit_FuncionarioOrigemExit(QObject *)
+{
+    const QString codigo = Edit_FuncionarioOrigem->text().trimmed();
+    if (codigo.isEmpty())
+        return;
+    lbNomeFuncionarioOrigem->setText(RetornaValorCampo(QStringLiteral("KAVRO_RH.FUNCIONARIO"), QStringLiteral("NOME"),
+                                                       QStringLiteral("CODIGO_FUNCIONARIO"), QString(), codigo.toLongLong())
+                                         .toString());
+}
+
+void TF_Entidade2_Funcionario::B_FuncionarioOrigemClick(QObject *)
+{
+    const Variant v = TF_PesquisaGlobal2->Open(QString::fromUtf8(FuncionarioSQL::PesquisaFuncionario), 2, 1, 1, pgWordSearch);
+    if (v.isNull())
+        return;
+    Edit_FuncionarioOrigem->setText(v.toString());
+    Edit_FuncionarioOrigemExit(Edit_FuncionarioOrigem);
+}
+
+void TF_Entidade2_Funcionario::B_CopiarDadosClick(QObject *)
+{
+    const QString origem = Edit_FuncionarioOrigem->text().trimmed();
+    if (origem.isEmpty() || !PodeAlterar())
+        return;
+    // The copy lands on the stored row: what was typed into it is stored first.
+    GravaSeEditando();
+    if (CodigoFuncionario() == 0)
+        return;
+    Consulta copia(FuncionarioSQL::CopiaDados);
+    copia.ParamByName(QStringLiteral("P_FUNCIONARIO_ORIGEM")).SetAsLargeInt(origem.toLongLong());
+    copia.ParamByName(QStringLiteral("P_FUNCIONARIO_DESTINO")).SetAsInteger(CodigoFuncionario());
+    {
+        ScopedSavepoint ponto(banco(), QStringLiteral("copia_funcionario"));
+        copia.ExecSQL();
+        ponto.Release();
+    }
+    ConfirmaGravacao();
+    Q_Funcionario->Close();
+    Q_Funcionario->ParamByName(QStringLiteral("ID_ENTIDADE")).SetAsInteger(IdEntidade());
+    Q_Funcionario->Open();
 }

@@ -107,8 +107,13 @@ public:
     DBRadioGroup *rgAprovacaoOrcamento;
     QGroupBox *gbFormaEntrada;
 
-    // "Folha Pagamento" > "Admissão"
+    // "Folha Pagamento" > "Identificação"
     PageControl *PageControlFolha;
+    TabSheet *TabIdentificacao;
+    DBEdit *DBEdit_Fpas;
+    SpeedButton *B_Fpas;
+
+    // "Folha Pagamento" > "Admissão"
     TabSheet *TabAdmissao;
     DBDateEdit *DBEdit_DataAdmissao;
     DBComboBox *DBComboBox_PrimeiroPeriodo;
@@ -121,6 +126,21 @@ public:
     DBCheckBox *DBCheckBox_Insalubridade;
     Label *lbPercentualInsalubridade;
     DBCurrencyEdit *DBEdit_PercentualInsalubridade;
+
+    // "Folha Pagamento" > "Demissão": the row's dismissal, every other
+    // dismissal of the person, readmission
+    TabSheet *TabDemissao;
+    Query *Q_Demissoes;
+    DBGrid *DBGrid_Demissoes;
+    SpeedButton *B_ExibirDetalhes;
+    SpeedButton *B_RetornarPrincipal;
+    SpeedButton *B_Readmitir;
+
+    // Panel "Copiar os dados do Funcionário" below the payroll sub-tabs
+    Edit *Edit_FuncionarioOrigem;
+    SpeedButton *B_FuncionarioOrigem;
+    Label *lbNomeFuncionarioOrigem;
+    SpeedButton *B_CopiarDados;
 
     // "Folha Pagamento" > "Arquivos Digitais"
     TabSheet *TabArquivos;
@@ -138,6 +158,8 @@ public:
     void AtualizaGridEmpresa(int CSeq);
     void AtualizaGridSubordinados(int CSeq);
     void AtualizaGridObjCusto(int CSeq);
+    // The other dismissals of the person (the current row's own date excluded).
+    void AtualizaGridDemissoes();
     void AtualizaParametros();
     void AtualizaComponente(bool ativa);
     void CarregaFoto();
@@ -177,6 +199,22 @@ public:
     void DBEdit_DataAdmissaoExit(QObject *Sender);
     void DBComboBox_PrimeiroPeriodoExit(QObject *Sender);
     void DBEdit_DiasProrrogacaoExit(QObject *Sender);
+    // The company's FPAS: taken by a row without one when the payroll tab is
+    // entered; the edit is open only when the company lets rows personalise it.
+    void TabFolhaPagamentoShow();
+    void TabIdentificacaoShow();
+    // "Exibir Detalhes": the listed dismissal record, read-only, until
+    // "&Retornar ao funcionário principal" (or closing).
+    void B_ExibirDetalhesClick(QObject *Sender);
+    void B_RetornarPrincipalClick(QObject *Sender);
+    // "Readmitir Funcionário": a new row of the person in the dismissed row's company.
+    void B_ReadmitirClick(QObject *Sender);
+    // The copy of another employee's payroll data onto this row (committed).
+    void Edit_FuncionarioOrigemExit(QObject *Sender);
+    void B_FuncionarioOrigemClick(QObject *Sender);
+    void B_CopiarDadosClick(QObject *Sender);
+    // A dismissal record of the person is being viewed (read-only).
+    bool ExibindoDemissao() const;
     // The percentage shows only for a row with the unhealthiness allowance.
     void DBCheckBox_InsalubridadeClick(QObject *Sender);
     void cbPagamentoOrcamentoClick(QObject *Sender);
@@ -241,7 +279,21 @@ private:
     // The admission date when its editor was entered (or the row was read):
     // only a new date fills an empty exam date.
     Variant admissaoAnterior_;
+    void MontaIdentificacao();
     void MontaAdmissao();
     void MontaCalculo();
+    void MontaDemissao();
+    void MontaCopia();
+    void HabilitaDemissao();
+    // A new row's registration number by CODIGO_RE_FUNCIONARIO: 'E' the
+    // employee's code, 'R' the next of the company (of every row without
+    // one), else the next of KAVRO_RH.SQ_CODIGO_RE.
+    Variant NumeroRegistro(std::int64_t Codigo, const Variant &Empresa);
+    // The company of the company list's current line while that list is
+    // showing, else 0 (any company).
+    double EmpresaDaListaDeEmpresas() const;
+    bool exibindoDemissao_ = false;
+    // The readmitted row's code, from the button to the write.
+    std::int64_t readmitidoCodigo_ = 0;
     void MostraAdmissao();
 };

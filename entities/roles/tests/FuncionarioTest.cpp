@@ -1068,3 +1068,210 @@ TEST_F(FuncionarioTest, ThePercentageShowsOnlyWithTheUnhealthinessAllowance)
     EXPECT_TRUE(w->DBEdit_PercentualInsalubridade->isVisibleTo(w->TabCalculo));
     EXPECT_TRUE(w->lbPercentualInsalubridade->isVisibleTo(w->TabCalculo));
 }
+
+TEST_F(FuncionarioTest, TheIdentificationLookUpsFillTheirDescriptions)
+{
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET utiliza_folha_pagamento = 1");
+    pessoa(9511, "RUI CODIGOS");
+    testsupport::execAdmin("INSERT INTO kavro_rh.funcionario (codigo_funcionario, id_entidade, codigo_empresa, tipo, situacao, "
+                           "nome, referencia_numerica) VALUES (9511, 9511, 1, 'PR', 'A', 'RUI CODIGOS', 9511)");
+    auto *w = abre(9511);
+    struct Caso {
+        const char *coluna, *codigo, *descricao, *esperado;
+    };
+    const Caso casos[] = {
+        {"ID_TIPO_FOLHA", "2", "DESCRICAO_TIPO_FOLHA", "Horista"},
+        {"ID_SINDICATO", "2", "NOME_SINDICATO", "Sindicato dos Empregados no Comércio de São Paulo"},
+        {"ID_CARGO", "2", "DESCRICAO_CARGO", "Motorista de Caminhão"},
+        {"CODIGO_GRAU_INSTRUCAO", "7", "DESCRICAO_GRAU_INSTRUCAO", "Ensino médio completo"},
+        {"CODIGO_VINCULO_EMPREGATICIO", "50", "DESCRICAO_VINCULO_EMPREGATICIO", "Trabalhador temporário"},
+        {"CODIGO_FPAS", "787", "DESCRICAO_FPAS", "Agroindústria"},
+        {"CODIGO_OCORRENCIA_SEFIP", "05", "DESCRICAO_OCORRENCIA_SEFIP", "Exposição a agente nocivo (aposentadoria aos 15 anos)"},
+        {"ID_CATEGORIA_TRABALHADOR", "52", "DESCRICAO_CATEGORIA", "Empregado - Aprendiz"},
+        {"ID_CAGED_ADMISSAO", "62", "DESCRICAO_CAGEDA", "Reemprego"},
+        // FPAS: an empty code empties its description; the others keep theirs.
+        {"CODIGO_FPAS", "", "DESCRICAO_FPAS", ""},
+        {"ID_CARGO", "", "DESCRICAO_CARGO", "Motorista de Caminhão"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.coluna);
+        digita(c.coluna, QLatin1String(c.codigo));
+        auto *edit = w->findChild<DBEdit *>(QStringLiteral("DBEdit_") + QLatin1String(c.coluna));
+        ASSERT_TRUE(edit);
+        edit->OnExit(edit);
+        EXPECT_EQ(campo(c.descricao), QString::fromUtf8(c.esperado));
+    }
+    EXPECT_EQ(campo("NUMERO_CBO"), "7825-10");
+}
+
+TEST_F(FuncionarioTest, ARowTakesItsCompanysFpasWhichOnlySomeCompaniesLetChange)
+{
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET utiliza_folha_pagamento = 1");
+    pessoa(9521, "ELI FPAS");
+    testsupport::execAdmin("INSERT INTO kavro_rh.funcionario (codigo_funcionario, id_entidade, codigo_empresa, tipo, situacao, "
+                           "nome, referencia_numerica) VALUES (9521, 9521, 1, 'PR', 'A', 'ELI FPAS', 9521)");
+    auto *w = abre(9521);
+    ASSERT_EQ(campo("CODIGO_FPAS"), "");
+    // Company 1: FPAS 507, not to be personalised.
+    w->PageControl1->SetActivePage(w->TabFolhaPagamento);
+    EXPECT_EQ(w->PageControlFolha->ActivePage(), w->TabIdentificacao);
+    EXPECT_EQ(campo("CODIGO_FPAS"), "507");
+    EXPECT_EQ(campo("DESCRICAO_FPAS"), "Indústria em geral");
+    EXPECT_FALSE(w->DBEdit_Fpas->isEnabled());
+    EXPECT_FALSE(w->B_Fpas->isEnabled());
+    ASSERT_TRUE(grava()) << mensagens.join(u'|').toStdString();
+    EXPECT_EQ(coluna(9521, "ID_FPAS"), "31");
+
+    // A new row: leaving the company copies its FPAS (company 2 lets it be
+    // personalised); a company without payroll parameters leaves none.
+    pessoa(9531, "EVA FPAS");
+    w = abre(9531);
+    digita("CODIGO_EMPRESA", QStringLiteral("2"));
+    w->DBEdit_EmpresaExit(nullptr);
+    EXPECT_EQ(campo("CODIGO_FPAS"), "515");
+    w->PageControl1->SetActivePage(w->TabFolhaPagamento);
+    EXPECT_TRUE(w->DBEdit_Fpas->isEnabled());
+    digita("CODIGO_EMPRESA", QStringLiteral("3"));
+    w->DBEdit_EmpresaExit(nullptr);
+    EXPECT_EQ(campo("CODIGO_FPAS") + campo("DESCRICAO_FPAS"), "");
+}
+
+TEST_F(FuncionarioTest, TheSaveStoresTheKeysOfTheCodesAndChecksTheDisability)
+{
+    pessoa(9541, "IVO CHAVES");
+    testsupport::execAdmin("INSERT INTO kavro_rh.funcionario (codigo_funcionario, id_entidade, codigo_empresa, tipo, situacao, "
+                           "nome, id_nacionalidade, id_cor_raca, tipo_deficiencia, deficiente_fisico, referencia_numerica) "
+                           "VALUES (9541, 9541, 1, 'PR', 'A', 'IVO CHAVES', 71, 91, 3, 0, 9541)");
+    abre(9541);
+    EXPECT_EQ(campo("CODIGO_NACIONALIDADE"), "10");
+    const std::pair<const char *, const char *> codigos[] = {
+        {"CODIGO_FPAS", "515"}, {"CODIGO_ESTADO_CIVIL", "3"}, {"CODIGO_NACIONALIDADE_MAE", "45"},
+        {"CODIGO_NACIONALIDADE_PAI", "99"}, {"CODIGO_COR_RACA", ""}, {"CODIGO_VINCULO_EMPREGATICIO", "10"},
+        {"CODIGO_GRAU_INSTRUCAO", "9"}, {"CODIGO_OCORRENCIA_SEFIP", "05"}};
+    for (const auto &[c, v] : codigos)
+        digita(c, QLatin1String(v));
+    ASSERT_TRUE(grava()) << mensagens.join(u'|').toStdString();
+    const std::pair<const char *, const char *> chaves[] = {
+        {"ID_FPAS", "32"},          {"ID_ESTADO_CIVIL", "83"},         {"ID_NACIONALIDADE", "71"},
+        {"ID_NACIONALIDADE_MAE", "73"}, {"ID_NACIONALIDADE_PAI", "<nulo>"}, {"ID_COR_RACA", "<nulo>"},
+        {"ID_VINCULO_EMPREGATICIO", "21"}, {"ID_GRAU_INSTRUCAO", "12"},    {"ID_OCORRENCIA_SEFIP", "42"},
+        {"TIPO_DEFICIENCIA", "<nulo>"}};  // not disabled: no disability type
+    for (const auto &[c, v] : chaves)
+        EXPECT_EQ(coluna(9541, c), v) << c;
+
+    // A SEFIP code without a register row stops the save; so does a
+    // disability without its type.
+    digita("CODIGO_OCORRENCIA_SEFIP", QStringLiteral("77"));
+    mensagens.clear();
+    EXPECT_FALSE(grava());
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].startsWith(QStringLiteral("Erro durante a gravação dos dados.\r"))) << mensagens[0].toStdString();
+    EXPECT_EQ(coluna(9541, "ID_OCORRENCIA_SEFIP"), "42");
+    digita("CODIGO_OCORRENCIA_SEFIP", QString());
+    digita("DEFICIENTE_FISICO", QStringLiteral("1"));
+    mensagens.clear();
+    EXPECT_FALSE(grava());
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Informar o Tipo da Deficiência !")});
+    digita("TIPO_DEFICIENCIA", QStringLiteral("2"));
+    ASSERT_TRUE(grava()) << mensagens.join(u'|').toStdString();
+    EXPECT_EQ(coluna(9541, "ID_OCORRENCIA_SEFIP") + coluna(9541, "TIPO_DEFICIENCIA"), "<nulo>2");
+}
+
+TEST_F(FuncionarioTest, EveryDismissalOfThePersonIsListedAndViewedReadOnly)
+{
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET utiliza_folha_pagamento = 1");
+    pessoa(9551, "ANA DEMISSOES");
+    testsupport::execAdmin(
+        "INSERT INTO kavro_rh.funcionario (codigo_funcionario, id_entidade, codigo_empresa, codigo_re, tipo, situacao, nome, "
+        "data_admissao, data_demissao, referencia_numerica) VALUES "
+        "(9551, 9551, 1, 95511, 'PR', 'A', 'ANA DEMISSOES', DATE '2025-01-02', NULL, 9551),"
+        "(955101, 9551, 2, 95512, 'PR', 'D', 'ANA DEMISSOES', DATE '2020-01-02', DATE '2021-06-30', 9551),"
+        "(955102, 9551, 1, NULL, 'TR', 'D', 'ANA DEMISSOES', DATE '2018-01-02', DATE '2019-03-31', 9551)");
+    auto *w = abre(9551);
+    ASSERT_EQ(campo("CODIGO_FUNCIONARIO"), "9551");
+    // The current row lists every dismissal, of any type.
+    QStringList datas;
+    for (w->Q_Demissoes->First(); !w->Q_Demissoes->Eof(); w->Q_Demissoes->Next())
+        datas << w->Q_Demissoes->FieldByName(QStringLiteral("DATA_DEMISSAO")).AsString();
+    EXPECT_EQ(datas, (QStringList{"30/06/2021", "31/03/2019"}));
+    EXPECT_TRUE(w->B_ExibirDetalhes->isEnabled());
+
+    // A change typed before viewing another record is saved first.
+    digita("CNH", QStringLiteral("CNH-9551"));
+    w->Q_Demissoes->First();
+    w->B_ExibirDetalhesClick(nullptr);
+    EXPECT_EQ(coluna(9551, "CNH"), "CNH-9551");
+    EXPECT_EQ(campo("CODIGO_FUNCIONARIO"), "955101");
+    EXPECT_TRUE(w->ExibindoDemissao());
+    EXPECT_TRUE(w->B_RetornarPrincipal->isEnabled());
+    EXPECT_FALSE(w->DBEdit_CNH->isEnabled());
+    // That row's own dismissal is not listed, the current row has none.
+    EXPECT_EQ(w->Q_Demissoes->RecordCount(), 1);
+    w->B_RetornarPrincipalClick(nullptr);
+    EXPECT_FALSE(w->ExibindoDemissao());
+    EXPECT_EQ(campo("CODIGO_FUNCIONARIO"), "9551");
+    EXPECT_TRUE(w->DBEdit_CNH->isEnabled());
+    EXPECT_TRUE(w->Close());
+    EXPECT_TRUE(perguntas.isEmpty());
+}
+
+TEST_F(FuncionarioTest, AReadmissionAddsTheNewCurrentRowOfThePerson)
+{
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET utiliza_folha_pagamento = 1, codigo_re_funcionario = 'E'");
+    pessoa(9561, "BIA READMITIDA");
+    testsupport::execAdmin(
+        "INSERT INTO kavro_rh.funcionario (codigo_funcionario, id_entidade, codigo_empresa, codigo_re, tipo, situacao, nome, "
+        "sexo, data_admissao, data_demissao) VALUES "
+        "(9561, 9561, 2, 5, 'PR', 'D', 'BIA READMITIDA', 'F', DATE '2020-01-02', DATE '2021-06-30')");
+    auto *w = abre(9561);
+    ASSERT_EQ(campo("CODIGO_FUNCIONARIO"), "9561");
+    EXPECT_TRUE(w->B_Readmitir->isEnabled());
+    w->B_ReadmitirClick(nullptr);
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'|').toStdString();
+    // The new row comes first: its code is its registration number, the
+    // dismissed row is now a dismissal record.
+    const QString novo = campo("CODIGO_FUNCIONARIO");
+    EXPECT_NE(novo, "9561");
+    EXPECT_EQ(campo("CODIGO_RE"), novo);
+    EXPECT_EQ(campo("CODIGO_EMPRESA") + campo("TIPO") + campo("SEXO") + campo("NOME"), "2PRFBIA READMITIDA");
+    EXPECT_EQ(campo("DATA_DEMISSAO"), "");
+    EXPECT_EQ(w->Q_Demissoes->RecordCount(), 1);
+    EXPECT_FALSE(w->B_Readmitir->isEnabled());
+    EXPECT_FALSE(w->B_Grava->Enabled());
+    EXPECT_TRUE(w->DBEdit_Empresa->isEnabled());
+
+    // A readmission the database refuses says so and still shows the person's rows.
+    abre(9561);
+    w = janela_;
+    w->AbreQuery(9561, 5, 2);
+    w->AtualizaParametros();
+    // The next code is one the table already has.
+    const QString sequencia = valor(QStringLiteral("SELECT last_value FROM kavro_ven.sq_entidade"));
+    testsupport::execAdmin("SELECT setval('kavro_ven.sq_entidade', 9560)");
+    mensagens.clear();
+    w->B_ReadmitirClick(nullptr);
+    testsupport::execAdmin(QStringLiteral("SELECT setval('kavro_ven.sq_entidade', %1)").arg(sequencia).toStdString());
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Não foi possível readimitir o funcionário!")});
+    EXPECT_EQ(campo("CODIGO_FUNCIONARIO"), "9561");
+    EXPECT_FALSE(w->DBEdit_Empresa->isEnabled());
+}
+
+TEST_F(FuncionarioTest, AnotherEmployeesPayrollDataIsCopiedOntoTheRow)
+{
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET utiliza_folha_pagamento = 1");
+    pessoa(9571, "CAIO COPIA");
+    testsupport::execAdmin("INSERT INTO kavro_rh.funcionario (codigo_funcionario, id_entidade, codigo_empresa, tipo, situacao, "
+                           "nome, referencia_numerica) VALUES (9571, 9571, 1, 'PR', 'A', 'CAIO COPIA', 9571)");
+    auto *w = abre(9571);
+    w->Edit_FuncionarioOrigem->setText(QStringLiteral("7651"));
+    w->Edit_FuncionarioOrigemExit(nullptr);
+    EXPECT_EQ(w->lbNomeFuncionarioOrigem->text(), "JOANA RIBEIRO DA SILVA");
+    // What was typed is stored first, then the copy lands and is committed.
+    digita("CNH", QStringLiteral("CNH-9571"));
+    w->B_CopiarDadosClick(nullptr);
+    EXPECT_EQ(coluna(9571, "CNH"), "CNH-9571");
+    EXPECT_EQ(campo("DESCRICAO_CARGO") + u'|' + campo("CODIGO_FPAS"), "Analista Financeiro|507");
+    EXPECT_EQ(coluna(9571, "SALARIO_CONTRATUAL"), "6500.00");
+    db->Rollback();
+    EXPECT_EQ(coluna(9571, "ID_CARGO"), "1");
+}
