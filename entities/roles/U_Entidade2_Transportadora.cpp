@@ -1,5 +1,6 @@
 #include "entities/roles/U_Entidade2_Transportadora.h"
 
+#include "entities/roles/CartaoTransportadora.h"
 #include "entities/roles/ListasTransportadora.h"
 #include "entities/roles/TransportadoraSQL.h"
 
@@ -272,17 +273,9 @@ TF_Entidade2_Transportadora::TF_Entidade2_Transportadora(QWidget *Owner)
                             QStringLiteral("CODIGO_EMPENHO_PAGAR"), QStringLiteral("DESCRICAO_EMPENHO"));
     DBEdit_Empenho->OnExit = [this](QObject *) { DBEdit_EmpenhoExit(); };
     GrupoCartao = Grupo(TabSubcontratacao, QStringLiteral("Cartão"));
-    DBEdit_Banco = Codigo(GrupoCartao, QStringLiteral("DBEdit_Banco"), QStringLiteral("Banco"), QStringLiteral("CODIGO_BANCO"), QStringLiteral("NOME_BANCO"));
-    Campo(GrupoCartao, QStringLiteral("DBEdit_NumeroCartao"), QStringLiteral("Número Cartão"), QStringLiteral("NUMERO_CARTAO"));
-    Campo(GrupoCartao, QStringLiteral("DBEdit_NumeroControle"), QStringLiteral("Número Controle"), QStringLiteral("NUMERO_CONTROLE"));
-    Campo(GrupoCartao, QStringLiteral("DBEdit_Status"), QStringLiteral("Status"), QStringLiteral("STATUS"))->setEnabled(false);
-    Campo(GrupoCartao, QStringLiteral("DBEdit_PortadorNome"), QStringLiteral("Portador"), QStringLiteral("PORTADOR_NOME"));
-    Campo(GrupoCartao, QStringLiteral("DBEdit_PortadorCPF"), QStringLiteral("CPF"), QStringLiteral("PORTADOR_CPF"))
-        ->SetEditMask(Q_Config->FieldByName(QStringLiteral("MASCARA_CPF")).AsString());
-    Campo(GrupoCartao, QStringLiteral("DBEdit_PortadorRG"), QStringLiteral("RG"), QStringLiteral("PORTADOR_RG"));
-    Campo<DBDateEdit>(GrupoCartao, QStringLiteral("DBEdit_PortadorNascimento"), QStringLiteral("Data Nascimento"),
-                      QStringLiteral("PORTADOR_DATA_NASCIMENTO"));
-    Campo<DBDateEdit>(GrupoCartao, QStringLiteral("DBEdit_ResideDesde"), QStringLiteral("Reside Desde"), QStringLiteral("RESIDE_DESDE"));
+    Cartao = new CartaoTransportadora(*this, GrupoCartao);
+    DBEdit_Banco = Cartao->DBEdit_Banco;
+    Cartao->DBEdit_PortadorCPF->SetEditMask(Q_Config->FieldByName(QStringLiteral("MASCARA_CPF")).AsString());
     PageControlFreteVenda->OnChange = [this](QObject *) {
         GrupoCartao->parentWidget()->setVisible(F("TIPO_SUBCONTRATACAO").AsString() == QLatin1String("CA"));
     };
@@ -388,6 +381,13 @@ TF_Entidade2_Transportadora::TF_Entidade2_Transportadora(QWidget *Owner)
 
 TF_Entidade2_Transportadora::~TF_Entidade2_Transportadora() = default;
 
+// The company the freight card's exchanges name: no company row, no window.
+void TF_Entidade2_Transportadora::FormCreate(QObject *Sender)
+{
+    TF_Entidade2_Papel::FormCreate(Sender);
+    Cartao->LeEmpresa();
+}
+
 Field &TF_Entidade2_Transportadora::F(const char *Coluna) const
 {
     return QryTransportadora->FieldByName(QLatin1String(Coluna));
@@ -444,6 +444,7 @@ void TF_Entidade2_Transportadora::FormShow(QObject *Sender)
     PageControl1->SetActivePage(TabFreteCompra);
     PageControlConhecimento->SetActivePage(TabCTeGeral);
     TF_Entidade2_Papel::FormShow(Sender);
+    Cartao->Abre();
     HabilitaCampos(CamposCTRC, F("GERA_CTRC").AsInteger() == 1);
     HabilitaCampos(CamposTaxa, F("DESCONTAR_TAXA_MONITORAMENTO").AsInteger() == 1);
     DBCheckBox_SubcontratadoClick();

@@ -13,6 +13,7 @@
 
 class DBGrid;
 class DBGridColumn;
+class CartaoTransportadora;
 class ListasTransportadora;
 
 class TF_Entidade2_Transportadora : public TF_Entidade2_Papel
@@ -78,9 +79,12 @@ public:
     DBEdit *DBEdit_RNTRC_MDFe;
     DBCheckBox *DBCheckBox_Monitoramento;
 
+    // The freight card and its PamCard exchanges ("Cartão").
+    CartaoTransportadora *Cartao = nullptr;
     // The insurance, series and certificate lists of the CT-e and MDF-e pages.
     ListasTransportadora *Listas = nullptr;
 
+    void FormCreate(QObject *Sender) override;
     void FormShow(QObject *Sender) override;
     void B_GravaClick(QObject *Sender) override;
     void FormClose(QObject *Sender, CloseAction &Action) override;

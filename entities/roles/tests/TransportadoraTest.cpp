@@ -1,3 +1,4 @@
+#include "entities/roles/CartaoTransportadora.h"
 #include "entities/roles/JanelasPapeis.h"
 #include "entities/roles/ListasTransportadora.h"
 #include "entities/roles/U_Entidade2_Transportadora.h"
@@ -10,13 +11,18 @@
 
 #include "platform/types/Exception.h"
 #include "platform/ui/DBGrid.h"
+#include "integrations/WS_PamCard.h"
+
 #include "testsupport/DataBaseTest.h"
+#include "testsupport/StandInServer.h"
 #include "testsupport/TestDatabase.h"
 #include "testsupport/WindowPicture.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QTest>
+
+#include <map>
 
 namespace {
 
@@ -52,7 +58,7 @@ protected:
                               "kavro_ven.transportadora_cte WHERE sequencial_transportadora_cte <> 740101",
                               "kavro_ven.transportadora_cnd WHERE id_transportadora_cnd <> 740101",
                               "kavro_ven.rateio_valor_frete_compra", "kavro_ven.transportadora_frete_venda",
-                              "kavro_ven.transportadora WHERE sequencial_transportadora NOT IN (7401, 7402)",
+                              "kavro_ven.transportadora WHERE sequencial_transportadora NOT IN (7401, 7402, 7404)",
                               "kavro_ven.relacionamento_entidade WHERE id_entidade = 7403"})
             testsupport::execAdmin(std::string("DELETE FROM ") + t);
         testsupport::execAdmin("UPDATE kavro_ven.transportadora_seguro SET data_validade = DATE '2026-12-31' "
@@ -214,7 +220,8 @@ TEST_F(TransportadoraTest, SubcontractingTypeIsCoercedByPersonTypeWhenConfigured
         EXPECT_EQ(campo("TIPO_SUBCONTRATACAO").AsString(), QLatin1String(c.resultado));
         EXPECT_EQ(mensagens.value(0), c.mensagem);
     }
-    testsupport::execAdmin("UPDATE kavro_ven.transportadora SET subcontratado = 0, tipo_subcontratacao = NULL");
+    testsupport::execAdmin("UPDATE kavro_ven.transportadora SET subcontratado = 0, tipo_subcontratacao = NULL "
+                           "WHERE sequencial_transportadora IN (7401, 7402)");
 }
 
 TEST_F(TransportadoraTest, CartaFreteTakesTheConfiguredPaymentDataAndContaCorrenteClearsIt)
@@ -726,6 +733,282 @@ TEST_F(TransportadoraTest, WindowPicture)
     EXPECT_FALSE(figura.isNull());
     EXPECT_EQ(t_->Caption(), QStringLiteral("Detalhes Transportadora"));
     EXPECT_GT(t_->Listas->qryTransportadora_Seguro->RecordCount(), 0);
+}
+
+// --- The freight card and its PamCard exchanges ------------------------------------------------
+
+TEST(PamCardValores, PhoneRntrcAndResidenceAsTheRegistrationSendsThem)
+{
+    const struct {
+        const char *fone, *ddd, *numero;
+    } fones[] = {{"(19) 3233-9090", "019", "32339090"},
+                 {"(19) 99123-4567", "019", "991234567"},
+                 {"(11)98765-4321", "011", "987654321"},
+                 {"", "0", ""}};
+    for (const auto &f : fones) {
+        EXPECT_EQ(PamCard::Ddd(QString::fromUtf8(f.fone)), QLatin1String(f.ddd)) << f.fone;
+        EXPECT_EQ(PamCard::Numero(QString::fromUtf8(f.fone)), QLatin1String(f.numero)) << f.fone;
+    }
+    EXPECT_EQ(PamCard::Rntrc(QStringLiteral("1234567")), QStringLiteral("001234567"));
+    EXPECT_EQ(PamCard::Rntrc(QStringLiteral("01234567")), QStringLiteral("001234567"));
+    EXPECT_EQ(PamCard::Rntrc(QStringLiteral("123456789")), QStringLiteral("123456789"));
+    EXPECT_EQ(PamCard::ResideDesde(QDate(2019, 3, 15)), QStringLiteral("03/2019"));
+    EXPECT_EQ(PamCard::ResideDesde(QDate()), QString());
+}
+
+// A carrier paid by "CIOT Automático" with its card (demo 7404, a natural person).
+constexpr int ComCartao = 7404;
+
+class CartaoTest : public TransportadoraTest
+{
+protected:
+    void SetUp() override
+    {
+        TransportadoraTest::SetUp();
+        servidor_ = std::make_unique<StandInServer>();
+        apontaPara(servidor_->url());
+        qputenv(CONFIG_PAMCARD_NAMESPACE, "http://webservice.pamcard.teste/");
+        testsupport::execAdmin("UPDATE kavro_fis.empresa SET cgc = '01.222.333/0001-81' WHERE codigo_empresa = 1");
+    }
+    void TearDown() override
+    {
+        TransportadoraTest::TearDown();
+        qunsetenv(CONFIG_PAMCARD_SERVIDOR);
+        qunsetenv(CONFIG_PAMCARD_NAMESPACE);
+        testsupport::execAdmin("UPDATE kavro_fis.empresa SET cgc = NULL WHERE codigo_empresa = 1");
+        testsupport::execAdmin("DELETE FROM kavro_mat.integracao_log WHERE id_integracao_recurso = 819");
+        testsupport::execAdmin("INSERT INTO kavro_mat.integracao_api (id_integracao_api, nome) VALUES (819, 'PamCard') ON CONFLICT DO NOTHING");
+        testsupport::execAdmin("INSERT INTO kavro_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, "
+                               "frequencia, resolve_automatico) VALUES (819, 819, 'FindCard', 0, 0) ON CONFLICT DO NOTHING");
+    }
+    static void apontaPara(const QString &url) { qputenv(CONFIG_PAMCARD_SERVIDOR, url.toUtf8()); }
+    void responde(const QList<std::pair<QByteArray, QByteArray>> &pares)
+    {
+        QByteArray campos;
+        for (const auto &[chave, valor] : pares)
+            campos += "<fields><key>" + chave + "</key><value>" + valor + "</value></fields>";
+        servidor_->on("POST", PamCardCaminho,
+                      StandInReply::xml(200, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap:Envelope "
+                                             "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><ns2:executeResponse "
+                                             "xmlns:ns2=\"http://webservice.pamcard.teste/\"><return>" + campos +
+                                             "</return></ns2:executeResponse></soap:Body></soap:Envelope>"));
+    }
+    // Runs a card button; the messages it showed.
+    QStringList clica(SpeedButton *b)
+    {
+        mensagens.clear();
+        b->Click();
+        return mensagens;
+    }
+    // The newest log row of the card exchanges, as "column|column|...".
+    QString ultimoLog(const char *colunas = "identificador || '|' || chave || '|' || situacao || '|' || "
+                                            "coalesce(mensagem_retorno, '') || '|' || resolve_integracao")
+    {
+        return valor(QStringLiteral("SELECT %1 FROM kavro_mat.integracao_log WHERE id_integracao_recurso = 819 "
+                                    "ORDER BY id_integracao_log DESC LIMIT 1").arg(QLatin1String(colunas)));
+    }
+    int logs() { return linhas(QStringLiteral("SELECT count(*) FROM kavro_mat.integracao_log WHERE id_integracao_recurso = 819")); }
+    QString statusGravado(int carrier = ComCartao)
+    {
+        return valor(QStringLiteral("SELECT coalesce(status, '-') FROM kavro_ven.transportadora WHERE sequencial_transportadora = %1")
+                         .arg(carrier));
+    }
+
+    std::unique_ptr<StandInServer> servidor_;
+};
+
+const QList<std::pair<QByteArray, QByteArray>> ConsultaAtiva{
+    {"mensagem.codigo", "0"},          {"mensagem.descricao", "Cartão localizado"},
+    {"viagem.cartao.numero", "4111"},  {"viagem.cartao.portador.nome", "ANTONIO"},
+    {"viagem.cartao.tipo", "1"},       {"viagem.cartao.status.id", "1"},
+    {"viagem.cartao.status.descricao", "ATIVO"}};
+
+TEST_F(CartaoTest, TheCardGroupShowsOnlyForCiotAutomaticoAndItsHolderFollowsThePersonType)
+{
+    abre(ComCartao);
+    CartaoTransportadora *c = t_->Cartao;
+    EXPECT_FALSE(t_->GrupoCartao->parentWidget()->isHidden());
+    EXPECT_EQ(c->cbTipoCartao->currentText(), QStringLiteral("CARTÃO FRETE"));
+    EXPECT_EQ(c->cbOperadoraCelular->currentText(), QStringLiteral("CLARO"));
+    // A natural person's holder is the entity itself, filled while editing.
+    digita("PORTADOR_NOME", QStringLiteral("OUTRO"));
+    c->PageControlCartao->SetActivePage(c->TabPortador);
+    EXPECT_FALSE(c->DBEdit_PortadorNome->isEnabled());
+    EXPECT_EQ(campo("PORTADOR_NOME").AsString(), QStringLiteral("ANTÔNIO PEREIRA LIMA"));
+    EXPECT_EQ(campo("PORTADOR_RG").AsString(), QStringLiteral("21.987.654-3"));
+    // A legal entity types its holder.
+    abre(Juridica);
+    t_->Cartao->PageControlCartao->SetActivePage(t_->Cartao->TabPortador);
+    EXPECT_TRUE(t_->Cartao->DBEdit_PortadorNome->isEnabled());
+    EXPECT_TRUE(t_->GrupoCartao->parentWidget()->isHidden());
+}
+
+TEST_F(CartaoTest, TheLookUpNeedsACardAndTheRegisteredApiAndResourceBeforeAnyCall)
+{
+    abre(Fisica); // no card
+    EXPECT_EQ(clica(t_->Cartao->SpeedButton2), QStringList{QStringLiteral("Não existe cartão cadastrado. Verifique.")});
+    testsupport::execAdmin("DELETE FROM kavro_mat.integracao_recurso WHERE id_integracao_recurso = 819");
+    abre(ComCartao);
+    EXPECT_EQ(clica(t_->Cartao->SpeedButton2),
+              QStringList{QStringLiteral("ATENÇÃO! Não foi encontrado nenhum cadastro do recurso referente a consulta de cartão da PamCard.")});
+    EXPECT_EQ(clica(t_->Cartao->SpeedButton3),
+              QStringList{QStringLiteral("ATENÇÃO! Não foi encontrado nenhum cadastro do recurso referente a consulta de cartão da PamCard.")});
+    testsupport::execAdmin("DELETE FROM kavro_mat.integracao_api WHERE id_integracao_api = 819");
+    EXPECT_EQ(clica(t_->Cartao->SpeedButton2),
+              QStringList{QStringLiteral("ATENÇÃO! Não foi encontrado nenhum cadastro de API referente a PamCard para executar a consulta.")});
+    EXPECT_TRUE(servidor_->requests().isEmpty());
+    EXPECT_EQ(logs(), 0);
+}
+
+TEST_F(CartaoTest, ALookUpLogsTheExchangeAndStoresTheCardsStatus)
+{
+    abre(ComCartao);
+    responde(ConsultaAtiva);
+    EXPECT_EQ(clica(t_->Cartao->SpeedButton2), QStringList{QStringLiteral("Cartão localizado")});
+    // The request names the company (as stored) and the card; the log key is the CNPJ's digits.
+    EXPECT_TRUE(servidor_->lastRequest().body.contains("<context>FindCard</context><fields><key>viagem.contratante.documento.numero</key>"
+                                                       "<value>01.222.333/0001-81</value></fields>"));
+    EXPECT_EQ(ultimoLog(), QStringLiteral("FindCard|01222333000181|ATIVO|Cartão localizado|0"));
+    EXPECT_EQ(ultimoLog("to_char(timestamp_log, 'HH24:MI') || '|' || json_envio"),
+              QStringLiteral("00:00|viagem.contratante.documento.numero = 01.222.333/0001-81\r"
+                             "viagem.cartao.numero = 4111 2222 3333 4444\r"));
+    EXPECT_TRUE(ultimoLog("json_retorno").startsWith(QStringLiteral("\rmensagem.codigo - 0\rmensagem.descricao - Cartão localizado")));
+    EXPECT_TRUE(statusGravado().startsWith(QStringLiteral("ATIVO - ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))))
+        << statusGravado().toStdString();
+    EXPECT_EQ(t_->QryTransportadora->State(), DataSetState::Browse);
+
+    // A refusal code: stored as the service says it, the log row left open.
+    auto recusada = ConsultaAtiva;
+    recusada[0].second = "12";
+    recusada[1].second = "Cartão bloqueado";
+    recusada[6].second = "BLOQUEADO";
+    responde(recusada);
+    clica(t_->Cartao->SpeedButton2);
+    EXPECT_EQ(ultimoLog(), QStringLiteral("FindCard|01222333000181|BLOQUEADO|Cartão bloqueado|1"));
+    EXPECT_TRUE(statusGravado().startsWith(QStringLiteral("BLOQUEADO - ")));
+}
+
+TEST_F(CartaoTest, FailedOrShortExchangesAreLoggedOpenAndLeaveTheCarrierRowAlone)
+{
+    abre(ComCartao);
+    const QString antes = statusGravado();
+    // A SOAP fault: logged with its text, then the error goes on to the error window.
+    servidor_->on("POST", PamCardCaminho,
+                  StandInReply::xml(500, "<?xml version=\"1.0\"?><soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+                                         "<soap:Body><soap:Fault><faultcode>soap:Server</faultcode><faultstring>Serviço indisponível"
+                                         "</faultstring></soap:Fault></soap:Body></soap:Envelope>"));
+    EXPECT_THROW(t_->Cartao->SpeedButton2Click(), SoapFault);
+    EXPECT_EQ(ultimoLog(), QStringLiteral("FindCard|01222333000181|Falha na comunicação|Serviço indisponível|1"));
+    // A short reply: logged, told, nothing stored.
+    responde({{"mensagem.codigo", "0"}, {"mensagem.descricao", "Consulta parcial"}, {"viagem.cartao.numero", "4111"}});
+    EXPECT_EQ(clica(t_->Cartao->SpeedButton2),
+              QStringList{QStringLiteral("A resposta da PamCard veio incompleta: 3 campo(s) recebido(s), 7 esperado(s).")});
+    EXPECT_EQ(ultimoLog(), QStringLiteral("FindCard|01222333000181|Resposta incompleta|Consulta parcial|1"));
+    responde({{"mensagem.codigo", "0"}});
+    EXPECT_EQ(clica(t_->Cartao->SpeedButton3),
+              QStringList{QStringLiteral("A resposta da PamCard veio incompleta: 1 campo(s) recebido(s), 2 esperado(s).")});
+    EXPECT_EQ(ultimoLog(), QStringLiteral("InsertCardFreight|01222333000181|Resposta incompleta||1"));
+    // Nothing listening at the address.
+    QString fechado;
+    {
+        StandInServer outro;
+        fechado = outro.url();
+    }
+    apontaPara(fechado);
+    EXPECT_ANY_THROW(t_->Cartao->SpeedButton2Click());
+    EXPECT_TRUE(ultimoLog().startsWith(QStringLiteral("FindCard|01222333000181|Falha na comunicação|"))) << ultimoLog().toStdString();
+    EXPECT_TRUE(ultimoLog().endsWith(QStringLiteral("|1")));
+    EXPECT_EQ(logs(), 4);
+    EXPECT_EQ(statusGravado(), antes);
+    EXPECT_EQ(campo("STATUS").AsString(), antes == QStringLiteral("-") ? QString() : antes);
+}
+
+// The registration's keys, as the service's table lists them.
+const QStringList ChavesInclusao{
+    "viagem.contratante.documento.numero", "viagem.cartao.numero", "viagem.cartao.portador.documento.tipo",
+    "viagem.cartao.portador.documento.numero", "viagem.cartao.portador.rg", "viagem.cartao.portador.uf.rg",
+    "viagem.cartao.portador.rg.emissor.id", "viagem.cartao.portador.rg.emissao.data", "viagem.cartao.portador.rntrc",
+    "viagem.cartao.portador.nome", "viagem.cartao.portador.data.nascimento", "viagem.cartao.portador.nacionalidade.id",
+    "viagem.cartao.portador.sexo", "viagem.cartao.portador.endereco.logradouro", "viagem.cartao.portador.endereco.numero",
+    "viagem.cartao.portador.endereco.complemento", "viagem.cartao.portador.endereco.bairro",
+    "viagem.cartao.portador.endereco.cidade", "viagem.cartao.portador.endereco.uf", "viagem.cartao.portador.endereco.pais",
+    "viagem.cartao.portador.endereco.cep", "viagem.cartao.portador.endereco.propriedade.tipo.id",
+    "viagem.cartao.portador.endereco.reside.desde", "viagem.cartao.portador.telefone.ddd",
+    "viagem.cartao.portador.telefone.numero", "viagem.cartao.portador.celular.operadora.id",
+    "viagem.cartao.portador.celular.ddd", "viagem.cartao.portador.celular.numero", "viagem.cartao.empresa.nome",
+    "viagem.cartao.empresa.cnpj", "viagem.cartao.empresa.rntrc"};
+
+// "key = value" lines of the log's request text, as a map and in order.
+QList<std::pair<QString, QString>> paresDoEnvio(const QString &envio)
+{
+    QList<std::pair<QString, QString>> pares;
+    for (const QString &linha : envio.split(QLatin1Char('\r'), Qt::SkipEmptyParts)) {
+        const qsizetype i = linha.indexOf(QStringLiteral(" = "));
+        pares.append({linha.left(i), linha.mid(i + 3)});
+    }
+    return pares;
+}
+
+TEST_F(CartaoTest, TheRegistrationSendsTheStoredHolder28PairsForAPersonAnd31ForAFirm)
+{
+    responde({{"mensagem.codigo", "0"}, {"mensagem.descricao", "Cartão incluído"}});
+    abre(ComCartao);
+    clica(t_->Cartao->SpeedButton3);
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("\rmensagem.codigo - 0\rmensagem.descricao - Cartão incluído")});
+    EXPECT_EQ(ultimoLog(), QStringLiteral("InsertCardFreight|01222333000181|Inclusão OK|Cartão incluído|0"));
+    auto pares = paresDoEnvio(ultimoLog("json_envio"));
+    QStringList chaves;
+    for (const auto &p : pares)
+        chaves << p.first;
+    EXPECT_EQ(chaves, ChavesInclusao.mid(0, 28));
+    const std::map<QString, QString> valores(pares.begin(), pares.end());
+    const std::pair<const char *, const char *> esperados[] = {
+        {"viagem.cartao.numero", "4111222233334444"},
+        {"viagem.cartao.portador.documento.numero", "390.533.447-05"},
+        {"viagem.cartao.portador.rntrc", "001234567"},
+        {"viagem.cartao.portador.nome", "ANTÔNIO PEREIRA LIMA"},
+        {"viagem.cartao.portador.data.nascimento", "14/02/1980"},
+        {"viagem.cartao.portador.endereco.numero", "120"},
+        {"viagem.cartao.portador.endereco.complemento", "CASA 2, número 120-A"},
+        {"viagem.cartao.portador.endereco.cep", "13035500"},
+        {"viagem.cartao.portador.endereco.reside.desde", "03/2019"},
+        {"viagem.cartao.portador.telefone.ddd", "019"},
+        {"viagem.cartao.portador.telefone.numero", "32339090"},
+        // No mobile: the phone stands for it.
+        {"viagem.cartao.portador.celular.ddd", "019"},
+        {"viagem.cartao.portador.celular.numero", "32339090"},
+        {"viagem.cartao.portador.celular.operadora.id", "2"}};
+    for (const auto &[chave, v] : esperados)
+        EXPECT_EQ(valores.at(QString::fromUtf8(chave)), QString::fromUtf8(v)) << chave;
+    // Empty values are listed in the log but not sent.
+    EXPECT_FALSE(servidor_->lastRequest().body.contains("viagem.cartao.portador.sexo"));
+
+    // A legal entity: the holder typed on "Portador" and the company's pairs; a refusal code.
+    testsupport::execAdmin("UPDATE kavro_ven.transportadora SET portador_nome = 'MARIA DA SILVA', portador_cpf = '111.444.777-35' "
+                           "WHERE sequencial_transportadora = 7401");
+    responde({{"mensagem.codigo", "3"}, {"mensagem.descricao", "Portador já cadastrado"}});
+    abre(Juridica);
+    clica(t_->Cartao->SpeedButton3);
+    EXPECT_EQ(ultimoLog(), QStringLiteral("InsertCardFreight|01222333000181|Erro de Inclusão|Portador já cadastrado|1"));
+    pares = paresDoEnvio(ultimoLog("json_envio"));
+    chaves.clear();
+    for (const auto &p : pares)
+        chaves << p.first;
+    EXPECT_EQ(chaves, ChavesInclusao);
+    const std::map<QString, QString> firma(pares.begin(), pares.end());
+    EXPECT_EQ(firma.at(QStringLiteral("viagem.cartao.portador.nome")), QStringLiteral("MARIA DA SILVA"));
+    EXPECT_EQ(firma.at(QStringLiteral("viagem.cartao.portador.documento.numero")), QStringLiteral("111.444.777-35"));
+    EXPECT_EQ(firma.at(QStringLiteral("viagem.cartao.empresa.nome")), QStringLiteral("EXPRESSO CAMPINEIRO TRANSPORTES LTDA"));
+    EXPECT_EQ(firma.at(QStringLiteral("viagem.cartao.empresa.cnpj")), QStringLiteral("44.555.666/0001-81"));
+    EXPECT_EQ(firma.at(QStringLiteral("viagem.cartao.empresa.rntrc")), QStringLiteral("001234567"));
+    testsupport::execAdmin("UPDATE kavro_ven.transportadora SET portador_nome = NULL, portador_cpf = NULL WHERE sequencial_transportadora = 7401");
+
+    // Without a stored RNTRC nothing is sent.
+    abre(Fisica);
+    servidor_->clearRequests();
+    EXPECT_EQ(clica(t_->Cartao->SpeedButton3),
+              QStringList{QStringLiteral("Verifique o RNTRC está preenchido na aba Conhecimento de Transporte.")});
+    EXPECT_TRUE(servidor_->requests().isEmpty());
 }
 
 } // namespace
