@@ -82,3 +82,18 @@ LANGUAGE sql STABLE AS $$
       JOIN kavro_fin.cliente c ON c.codigo_cliente = t.codigo_cliente
      WHERE t.sequencial_titulo_receber = p_titulo
 $$;
+
+-- What a conversion's new title carries of its origin: the company it came
+-- from and its interest settings.
+ALTER TABLE kavro_fin.titulo_receber
+    ADD COLUMN IF NOT EXISTS codigo_empresa_origem  numeric(4),
+    ADD COLUMN IF NOT EXISTS juros                  numeric(15,4),
+    ADD COLUMN IF NOT EXISTS juros_banco            numeric(15,4),
+    ADD COLUMN IF NOT EXISTS juros_cheque           numeric(15,4),
+    ADD COLUMN IF NOT EXISTS juros_dinheiro         numeric(15,4);
+
+-- KAVRO_FIN.DESCRICAO_REPRESENTANTE: a representative's name by code.
+CREATE OR REPLACE FUNCTION kavro_fin.descricao_representante(p_representante numeric) RETURNS varchar
+LANGUAGE sql STABLE AS $$
+    SELECT razao_social FROM kavro_fin.representante WHERE codigo_representante = p_representante
+$$;

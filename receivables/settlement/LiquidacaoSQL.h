@@ -165,15 +165,19 @@ inline const char *const TravaTituloAberto = R"(SELECT SEQUENCIAL_TITULO_RECEBER
    AND DATA_BAIXA IS NULL
    FOR UPDATE)";
 
-// The payment row of a title settled alone, from its work row.
-inline const char *const InsereRecebimentoFatura = R"(INSERT INTO KAVRO_FIN.RECEBIMENTO_FATURA
-       (SEQUENCIAL_TITULO_RECEBER, CONTA_ACRESCIMO1, CODIGO_TIPO_BAIXA, VALOR_BRUTO, VALOR_LIQUIDO, ACRESCIMO1,
-        ACRESCIMO2, DESCONTO1, DESCONTO2, DATA, CONTA_ACRESCIMO2, CONTA_DESCONTO1, CONTA_DESCONTO2, OBSERVACAO)
-SELECT SEQUENCIAL_TITULO_RECEBER, CONTA_ACRESCIMO1, CODIGO_TIPO_BAIXA, COALESCE(VALOR_BRUTO, 0),
-       COALESCE(VALOR_LIQUIDO, 0), ACRESCIMO1, ACRESCIMO2, DESCONTO1, DESCONTO2, DATA, CONTA_ACRESCIMO2,
-       CONTA_DESCONTO1, CONTA_DESCONTO2, OBSERVACAO
-  FROM KAVRO_FIN.WORK_RECEBIMENTO
- WHERE SEQUENCIAL_TITULO_RECEBER = :titulo)";
+// The payment rows of work rows: of a title settled alone (by its key),
+// and the conversion payments of every origin title.
+#define LIQUIDACAO_RECEBIMENTO_FATURA                                                                             \
+    "INSERT INTO KAVRO_FIN.RECEBIMENTO_FATURA\n"                                                                  \
+    "       (SEQUENCIAL_TITULO_RECEBER, CONTA_ACRESCIMO1, CODIGO_TIPO_BAIXA, VALOR_BRUTO, VALOR_LIQUIDO, ACRESCIMO1,\n" \
+    "        ACRESCIMO2, DESCONTO1, DESCONTO2, DATA, CONTA_ACRESCIMO2, CONTA_DESCONTO1, CONTA_DESCONTO2, OBSERVACAO)\n" \
+    "SELECT SEQUENCIAL_TITULO_RECEBER, CONTA_ACRESCIMO1, CODIGO_TIPO_BAIXA, COALESCE(VALOR_BRUTO, 0),\n"           \
+    "       COALESCE(VALOR_LIQUIDO, 0), ACRESCIMO1, ACRESCIMO2, DESCONTO1, DESCONTO2, DATA, CONTA_ACRESCIMO2,\n"  \
+    "       CONTA_DESCONTO1, CONTA_DESCONTO2, OBSERVACAO\n"                                                         \
+    "  FROM KAVRO_FIN.WORK_RECEBIMENTO\n"
+inline const char *const InsereRecebimentoFatura = LIQUIDACAO_RECEBIMENTO_FATURA " WHERE SEQUENCIAL_TITULO_RECEBER = :titulo";
+inline const char *const InsereRecebimentosConversao = LIQUIDACAO_RECEBIMENTO_FATURA " ORDER BY SEQUENCIAL_TITULO_RECEBER";
+#undef LIQUIDACAO_RECEBIMENTO_FATURA
 
 // The pre-dated cheques registered in this settlement (Q_Cheque_Pre).
 inline const char *const ChequesLiquidacao = R"(SELECT *
@@ -457,5 +461,129 @@ inline const char *const DestinosConversao = R"(select i.sequencial_titulo_desti
  where i.sequencial_conversao = :chave
    and i.sequencial_titulo_destino is not null
  order by i.sequencial_titulo_destino)";
+
+// --- Conversion into new titles ----------------------------------------------------------------------
+
+// The origin total (every work row).
+inline const char *const TotalConversao = "SELECT /*PRG# 8003*/ SUM(VALOR_BRUTO) VALOR FROM KAVRO_FIN.WORK_RECEBIMENTO";
+
+// The new titles (Q_Titulo_Destino): open empty, they are the rows the clerk adds.
+inline const char *const TitulosDestino = R"(SELECT /*PRG# 8003*/ T.*,
+       E.CODIGO_ESPECIE,
+       E.DESCRICAO DESCRICAO_ESPECIE_TITULO,
+       SUBSTR(KAVRO_FIN.DESCRICAO_REPRESENTANTE(COALESCE(T.CODIGO_REPRESENTANTE, 0)), 1, 40) RAZAO_SOCIAL_REPRESENTANTE,
+       EM.DESCRICAO DESCRICAO_EMPENHO,
+       EMP.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA_ORIGEM,
+       I.DESCRICAO DESCRICAO_INDICE,
+       C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,
+       EC.DESCRICAO DESCRICAO_ESPECIE_COBRANCA
+  FROM KAVRO_FIN.TITULO_RECEBER T
+  LEFT JOIN KAVRO_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO
+  LEFT JOIN KAVRO_GER.EMPENHO EM ON EM.CODIGO_EMPENHO = T.CODIGO_EMPENHO
+  LEFT JOIN KAVRO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = T.CODIGO_EMPRESA
+  LEFT JOIN KAVRO_FIN.INDICE I ON I.CODIGO_INDICE = T.CODIGO_INDICE
+  LEFT JOIN KAVRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = T.CODIGO_CLIENTE
+  LEFT JOIN KAVRO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA
+ WHERE T.SEQUENCIAL_TITULO_RECEBER = -1)";
+
+inline const TabelaGravada TituloDestino{"KAVRO_FIN.TITULO_RECEBER",
+                                         {"SEQUENCIAL_TITULO_RECEBER"},
+                                         {{"CODIGO_EMPENHO"},
+                                          {"CODIGO_CLIENTE"},
+                                          {"DATA_EMISSAO"},
+                                          {"DATA_VENCIMENTO_ORIGINAL"},
+                                          {"DATA_VENCIMENTO"},
+                                          {"VALOR"},
+                                          {"NUMERO_TITULO"},
+                                          {"MULTA"},
+                                          {"MORA_DIARIA"},
+                                          {"DESCONTO"},
+                                          {"DATA_DESCONTO"},
+                                          {"SEQUENCIAL_ESPECIE_TITULO"},
+                                          {"ORIGEM"},
+                                          {"CODIGO_REPRESENTANTE"},
+                                          {"CODIGO_EMPRESA"},
+                                          {"NUMERO_TITULO_BANCO"},
+                                          {"ABATIMENTO"},
+                                          {"DESPESAS"},
+                                          {"CODIGO_EMPRESA_ORIGEM"},
+                                          {"CODIGO_INDICE"},
+                                          {"CODIGO_BANCO"},
+                                          {"JUROS"},
+                                          {"JUROS_BANCO"},
+                                          {"JUROS_CHEQUE"},
+                                          {"JUROS_DINHEIRO"},
+                                          {"OBSERVACAO"},
+                                          {"SITUACAO"},
+                                          {"CODIGO_EMPRESA_LOCAL"},
+                                          {"ID_ESPECIE_COBRANCA"}}};
+
+// The cost item of a new title: of a revenue ('R') or non-operating ('I') group.
+inline const char *const GrupoEmpenho = R"(select /*PRG# 8003*/ g.tipo
+  from KAVRO_GER.empenho e, KAVRO_GER.grupo_empenho g
+ where g.codigo_grupo_empenho = e.codigo_grupo_empenho
+   and e.codigo_empenho = :codigo_empenho
+   and g.tipo in ('R','I'))";
+// With the unified chart: an active financial item that is a leaf ledger
+// account of the title's company or of a company it is a branch of.
+inline const char *const EmpenhoContaContabil = R"(select /*PRG# 8003*/ 1
+  from KAVRO_GER.empenho e
+  join KAVRO_FIS.conta_contabil cc on cc.conta = e.codigo_empenho
+ where e.codigo_empenho = :codigo_empenho
+   and e.ativo = 1
+   and e.tipo_empenho_financeiro = 1
+   and (cc.codigo_empresa = :empresa
+        or cc.codigo_empresa in (select f.codigo_empresa from KAVRO_FIS.filial f where f.codigo_empresa_filial = :empresa))
+   and KAVRO_FIS.PKG_CONTA_CONTABIL__POSSUI_FILHOS(cc.codigo_conta_contabil) = 0)";
+
+// The origin titles, locked while the conversion is written; one settled
+// meanwhile comes back with its settlement date.
+inline const char *const TravaOrigens = TravaTitulosTrabalho;
+
+inline const char *const InsereConversao = R"(INSERT INTO /*PRG# 8003*/ KAVRO_FIN.conversao_titulo_receber(sequencial_conversao, data, codigo_cliente)
+VALUES (:conversao, :data, :cliente))";
+inline const char *const InsereItensOrigem = R"(INSERT INTO /*PRG# 8003*/ KAVRO_FIN.item_conversao_receber
+       (id_item_conversao_receber, sequencial_conversao, sequencial_titulo_origem)
+SELECT nextval('KAVRO_FIN.sq_item_conversao_receber'), :conversao, sequencial_titulo_receber
+  FROM (SELECT sequencial_titulo_receber FROM KAVRO_FIN.WORK_RECEBIMENTO ORDER BY sequencial_titulo_receber) w)";
+inline const char *const InsereItemDestino = R"(INSERT INTO /*PRG# 8003*/ KAVRO_FIN.item_conversao_receber
+       (id_item_conversao_receber, sequencial_conversao, sequencial_titulo_destino)
+VALUES (nextval('KAVRO_FIN.sq_item_conversao_receber'), :conversao, :titulo))";
+
+// The line editor's look-ups.
+inline const char *const PesquisaEmpresaConversao = R"(SELECT /*PRG# 8004*/ razao_social "Empresa", codigo_empresa "Código"
+  FROM KAVRO_FIS.Empresa
+ WHERE razao_social LIKE :wordsearch
+   AND KAVRO.PERMISSAO_EMPRESA(Empresa.Codigo_Empresa) = 1
+ ORDER BY razao_social)";
+inline const char *const PesquisaEspecieTitulo = R"(SELECT /*PRG# 8004*/ descricao "Descrição", Codigo_especie "Código"
+  FROM KAVRO_FIN.ESPECIE_TITULO
+ ORDER BY descricao)";
+inline const char *const PesquisaRepresentanteConversao = R"(SELECT /*PRG# 8004*/ razao_social "Razão Social", codigo_representante "Código"
+  FROM KAVRO_FIN.Representante
+ WHERE razao_social LIKE :wordsearch
+ ORDER BY razao_social)";
+inline const char *const PesquisaEmpenho = R"(SELECT /*PRG# 8004*/ empenho.descricao "Descrição", empenho.codigo_empenho "Código"
+  FROM KAVRO_GER.Empenho empenho
+  JOIN KAVRO_GER.grupo_empenho g ON g.codigo_grupo_empenho = empenho.codigo_grupo_empenho AND g.tipo IN ('R', 'I')
+ WHERE empenho.descricao LIKE :wordsearch
+   AND (COALESCE(:unificado, 0) <> 1
+        OR empenho.codigo_empenho IN (SELECT cc.conta FROM KAVRO_FIS.conta_contabil cc
+                                       WHERE (cc.codigo_empresa = :empresa
+                                              OR cc.codigo_empresa IN (SELECT f.codigo_empresa FROM KAVRO_FIS.filial f
+                                                                        WHERE f.codigo_empresa_filial = :empresa))
+                                         AND KAVRO_FIS.PKG_CONTA_CONTABIL__POSSUI_FILHOS(cc.codigo_conta_contabil) = 0))
+ ORDER BY 2)";
+inline const char *const PesquisaEspecieCobranca = R"(SELECT /*PRG# 8004*/ ID_ESPECIE_COBRANCA "Código", DESCRICAO "Descrição"
+  FROM KAVRO_FIN.ESPECIE_COBRANCA
+ WHERE DESCRICAO LIKE :wordsearch
+ ORDER BY DESCRICAO)";
+inline const char *const PesquisaBancoConversao = R"(SELECT /*PRG# 8004*/ Nome "Nome", codigo_banco "Código"
+  FROM KAVRO_FIN.Banco
+ WHERE nome LIKE :wordsearch
+ ORDER BY Nome)";
+inline const char *const PesquisaIndice = R"(SELECT /*PRG# 8004*/ descricao "Descricao", codigo_indice "Código"
+  FROM KAVRO_FIN.Indice
+ ORDER BY descricao)";
 
 } // namespace LiquidacaoSQL

@@ -3,6 +3,7 @@
 #include "receivables/settlement/LiquidacaoSQL.h"
 #include "receivables/settlement/U_Recebimento_Titulo_Banco.h"
 #include "receivables/settlement/U_Recebimento_Titulo_Banco_Detalhe.h"
+#include "receivables/settlement/U_Recebimento_Titulo_Conversao.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
 #include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
 
@@ -35,9 +36,10 @@ enum Criterio { Chave = 0, NumeroTitulo = 1, Cliente = 2, Periodo = 3, CodigoBar
 
 std::map<QChar, JanelaDeLiquidacao> &janelas()
 {
-    // The bank settlement is built in; a caller (a test) may put another
+    // The bank settlement and the conversion are built in; a caller (a test) may put another
     // window in its place.
-    static std::map<QChar, JanelaDeLiquidacao> registro{{QLatin1Char('B'), LiquidaPorBanco}};
+    static std::map<QChar, JanelaDeLiquidacao> registro{{QLatin1Char('B'), LiquidaPorBanco},
+                                                        {QLatin1Char('V'), LiquidaPorConversao}};
     return registro;
 }
 
@@ -767,17 +769,7 @@ void TF_Recebimento_Titulo::liquidaTituloAtual(const ParametrosLiquidacao &Param
 
 int TF_Recebimento_Titulo::editaLinha(bool DataLiberada, bool SomenteContas)
 {
-    auto *linha = Form::CreateForm<TF_Recebimento_Titulo_Banco_Detalhe>(this, this);
-    F_Recebimento_Titulo_Banco_Detalhe = linha;
-    struct Libera {
-        TF_Recebimento_Titulo_Banco_Detalhe *janela;
-        ~Libera()
-        {
-            if (F_Recebimento_Titulo_Banco_Detalhe == janela)
-                F_Recebimento_Titulo_Banco_Detalhe = nullptr;
-            janela->Free();
-        }
-    } libera{linha};
+    JanelaNoGlobal<TF_Recebimento_Titulo_Banco_Detalhe> linha(F_Recebimento_Titulo_Banco_Detalhe, this, this);
     linha->AdrockDBDateTimeEdit1->setEnabled(DataLiberada);
     linha->somente_contas = SomenteContas;
     linha->AlteraRegistro(DS_Recebimento_Titulo);

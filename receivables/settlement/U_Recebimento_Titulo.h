@@ -38,6 +38,7 @@
 #include "platform/types/DateTime.h"
 
 #include <functional>
+#include <utility>
 
 class DBGrid;
 class DBGridColumn;
@@ -68,6 +69,39 @@ using JanelaDeLiquidacao = std::function<void(TF_Recebimento_Titulo &Liquidacao,
 // The bank settlement ('B') and the conversion ('V') register their windows
 // here; a letter without a window says so and settles nothing.
 void RegistraJanelaLiquidacao(QChar Letra, JanelaDeLiquidacao Janela);
+
+// A window of the settlement made into its global instance (the windows it
+// opens reach it there); the global is cleared and the window released by
+// LiberaDoGlobal, or when a JanelaNoGlobal goes out of scope.
+template <class Janela>
+void LiberaDoGlobal(Janela *&Propria, Janela *&Global)
+{
+    if (!Propria)
+        return;
+    if (Global == Propria)
+        Global = nullptr;
+    std::exchange(Propria, nullptr)->Free();
+}
+
+template <class Janela>
+class JanelaNoGlobal
+{
+public:
+    template <class... Argumentos>
+    JanelaNoGlobal(Janela *&Global, QWidget *Dono, Argumentos &&...Args)
+        : global_(Global), janela_(Form::CreateForm<Janela>(Dono, std::forward<Argumentos>(Args)...))
+    {
+        global_ = janela_;
+    }
+    ~JanelaNoGlobal() { LiberaDoGlobal(janela_, global_); }
+    JanelaNoGlobal(const JanelaNoGlobal &) = delete;
+    JanelaNoGlobal &operator=(const JanelaNoGlobal &) = delete;
+    Janela *operator->() const { return janela_; }
+
+private:
+    Janela *&global_;
+    Janela *janela_;
+};
 
 class TF_Recebimento_Titulo : public TF_Single_Form, public JanelaRecebimentoTitulo
 {

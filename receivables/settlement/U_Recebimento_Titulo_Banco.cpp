@@ -139,12 +139,7 @@ void TF_Recebimento_Titulo_Banco::FormCreate(QObject *Sender)
 
 void TF_Recebimento_Titulo_Banco::FormDestroy(QObject *Sender)
 {
-    if (linha_) {
-        if (F_Recebimento_Titulo_Banco_Detalhe == linha_)
-            F_Recebimento_Titulo_Banco_Detalhe = nullptr;
-        linha_->Free();
-        linha_ = nullptr;
-    }
+    LiberaDoGlobal(linha_, F_Recebimento_Titulo_Banco_Detalhe);
     TFilter::FormDestroy(Sender);
 }
 
@@ -432,17 +427,7 @@ void TF_Recebimento_Titulo_Banco::B_CancelaClick(QObject *Sender)
 
 void LiquidaPorBanco(TF_Recebimento_Titulo &Liquidacao, const EntregaLiquidacao &Entrega)
 {
-    auto *janela = Form::CreateForm<TF_Recebimento_Titulo_Banco>(&Liquidacao, &Liquidacao);
-    F_Recebimento_Titulo_Banco = janela;
-    struct Libera {
-        TF_Recebimento_Titulo_Banco *janela;
-        ~Libera()
-        {
-            if (F_Recebimento_Titulo_Banco == janela)
-                F_Recebimento_Titulo_Banco = nullptr;
-            janela->Free();
-        }
-    } libera{janela};
+    JanelaNoGlobal<TF_Recebimento_Titulo_Banco> janela(F_Recebimento_Titulo_Banco, &Liquidacao, &Liquidacao);
     janela->DateEdit1->SetText(DateToStr(Liquidacao.DataBaseInformada()));
     janela->Label9->SetCaption(FormatCurr(QString::fromLatin1(FormatoTotal), Entrega.Total));
     janela->Edit7->SetText(Entrega.Documento);

@@ -6,6 +6,7 @@
 #include "platform/ui/DBGrid.h"
 #include "testsupport/DataBaseTest.h"
 #include "testsupport/TestDatabase.h"
+#include "receivables/settlement/tests/LiquidacaoTeste.h"
 
 #include <QItemSelectionModel>
 #include <QRadioButton>
@@ -45,17 +46,7 @@ protected:
         DataBaseTest::SetUp();
         testsupport::execAdmin(Limpa);
         testsupport::execAdmin(Titulos);
-        F = Form::CreateForm<TF_Recebimento_Titulo>();
-        F_Recebimento_Titulo = F;
-        F->Show();
-        F->DataBase->SetText(QStringLiteral("21/11/2026"));
-        F->v_data_base = F->DataBaseInformada();
-        F->ComboBox1->SetItemIndex(2);
-        F->ComboBox1Change(nullptr);
-        F->Edit2->SetText(QStringLiteral("64200"));
-        F->b_executaClick(F->b_executa);
-        F->Edit3->SetText(QStringLiteral("1"));
-        F->Edit3Exit(F->Edit3);
+        F = AbreLiquidacaoDoCliente(QStringLiteral("64200"), 1);
     }
     void TearDown() override
     {
@@ -64,14 +55,7 @@ protected:
         testsupport::execAdmin(Limpa);
         DataBaseTest::TearDown();
     }
-    void seleciona(std::initializer_list<int> titulos)
-    {
-        for (int t : titulos) {
-            ASSERT_TRUE(F->Q_Titulo_Aberto->Locate(QStringLiteral("SEQUENCIAL_TITULO_RECEBER"), Variant(t)));
-            const QModelIndex i = F->DBGrid3->Model()->index(F->Q_Titulo_Aberto->RecNo() - 1, 0);
-            F->DBGrid3->View()->selectionModel()->select(i, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        }
-    }
+    void seleciona(std::initializer_list<int> titulos) { SelecionaTitulos(*F, titulos); }
     // Settles the selection through the bank window, which `age` drives.
     void baixa(const std::function<void(TF_Recebimento_Titulo_Banco &)> &age)
     {
