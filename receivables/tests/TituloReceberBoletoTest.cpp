@@ -11,6 +11,7 @@
 #include "foundation/U_KAVRO.h"
 #include "foundation/forms/U_Notify.h"
 #include "foundation/reports/U_KAVRO_Arquivos.h"
+#include "platform/types/Exception.h"
 #include "platform/ui/Controls.h"
 
 #include <QDir>
@@ -535,6 +536,11 @@ TEST_F(TituloReceberBoletoTest, TheExportWritesTheListedRowsAsTheGoldenFileAndQu
     caixas.clear();
     lista->b_exportarClick(nullptr);
     EXPECT_TRUE(caixas.isEmpty());
+    arquivoEscolhido = pasta.filePath(S("vazio"));
+    abre(-1);
+    EXPECT_THROW(lista->b_exportarClick(nullptr), Abort);
+    EXPECT_EQ(caixas, QStringList{S("Não há dados para serem gerados !")});
+    EXPECT_FALSE(QFile::exists(arquivoEscolhido + S(".csv")));
 }
 
 } // namespace
