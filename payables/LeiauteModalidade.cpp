@@ -21,6 +21,39 @@ constexpr const char *InscricaoEstadual = "pnlIeTributo";
 constexpr const char *DividaAtiva = "pnlDividaAtivaTributo";
 constexpr const char *TipoServico = "pnlTipoServicoTributo";
 constexpr const char *Fgts = "pnlFGTS";
+constexpr const char *Honorario = "pnlHonorario";
+constexpr const char *CodigoPagamento = "pnlCodigoPagamento";
+constexpr const char *NumReferencia = "pnlNumReferencia";
+constexpr const char *TipoDocumentoTrib = "pnlTipoDocumentoTrib";
+
+using Codigos = std::vector<const char *>;
+
+// The rules of a tax code: the tributes' page, name and document panels,
+// the tax panels shown (exercise first when Exercicio is set) and the
+// exercise label's caption.
+RegraCodigo tributo(Codigos codigos, const char *pagina, Exibicao nome, std::vector<const char *> paineis,
+                    const char *exercicio)
+{
+    if (exercicio)
+        paineis.insert(paineis.begin(), Exercicio);
+    return RegraCodigo{.Codigos = std::move(codigos), .Pagina = pagina, .Nome = nome, .Documento = Exibicao::Esconde,
+                       .AjustaTributos = true, .Tributos = std::move(paineis), .Exercicio = exercicio};
+}
+
+// Controls enabled (or visible) only for the codes listed: one general rule each.
+void soNosCodigos(std::vector<RegraGeral> &r, std::initializer_list<const char *> controles, const Codigos &codigos,
+                  bool visibilidade = false)
+{
+    for (const char *c : controles)
+        r.push_back({c, visibilidade, codigos, true});
+}
+// Controls enabled (or visible) unless the code is one listed.
+void excetoNosCodigos(std::vector<RegraGeral> &r, std::initializer_list<const char *> controles, const Codigos &codigos,
+                      bool visibilidade = false)
+{
+    for (const char *c : controles)
+        r.push_back({c, visibilidade, codigos});
+}
 
 LeiauteBanco bancoDoBrasil()
 {
@@ -150,6 +183,327 @@ LeiauteBanco santander()
                 {"dbeCodBancoFornSantander", false, {"01"}, false, true},
                 {"psqBancoSantander1", false, {"01"}, false, true},
             },
+    };
+}
+
+// Bradesco's file-transfer layout as the dispatcher sees it: the inner page
+// of each code (the posting list's own choice is bradescoArquivo below).
+LeiauteBanco bradescoArquivoDespacho()
+{
+    const char *cc = "TabSheet_cc", *doc = "TabSheet_doc", *terceiro = "TabSheet_terceiro", *cheque = "TabSheet_ChequeOp",
+               *dda = "TabDDA", *paginas = "PageControl2";
+    const auto pagina = [&](const char *codigo, const char *p, const char *legenda) {
+        return RegraCodigo{.Codigos = {codigo}, .Pagina = p, .Mostra = {{paginas}}, .LegendaFixa = legenda};
+    };
+    RegraCodigo corrente = pagina("01", cc, "Crédito em Conta Corrente");
+    corrente.Mostra.clear();
+    corrente.Escritas = {{"TIPO_DOCUMENTO", "05", {}, true}};
+    RegraCodigo tedCip = pagina("07", doc, "TED CIP");
+    tedCip.Escritas = {{"CAMPO_LIVRE", "C", {}, true}};
+    RegraCodigo rastreamento = pagina("30", dda, "Rastreamento de Titulos (DDA)");
+    rastreamento.Mostra.push_back({"Panel14", {"CODIGO_BANCO_FORNECEDOR"}, {"CODIGO_BANCO_FORNECEDOR", "237", true}});
+    return {
+        .Banco = 237,
+        .Exige = LeiauteBanco::Leiaute::OutroLeiaute,
+        .Aba = "TabBradesco",
+        .AtivaAba = false,
+        .Lancamento = "DBComboBox1",
+        .Paginas = paginas,
+        .PaginasInternas = {{cc, ""}, {doc, ""}, {terceiro, ""}, {cheque, ""}, {dda, ""}},
+        .Sufixo = "",
+        .PaineisTributo = {},
+        .PainelNome = nullptr,
+        .PainelDocumento = nullptr,
+        .PrefixoTributo = "",
+        .Regras =
+            {
+                corrente,
+                {.Codigos = {"02"}, .Pagina = cheque, .Mostra = {{paginas}}},
+                pagina("03", doc, "DOC - Documento de Ordem de Crédito"),
+                pagina("05", cc, "Crédito em Conta Corrente Real Time"),
+                tedCip,
+                pagina("08", doc, "TED STR"),
+                // The tracking page and the active page stay as they are.
+                {.Codigos = {"31"}, .Mostra = {{paginas}, {terceiro}}, .Esconde = {cc, doc, cheque}},
+                rastreamento,
+            },
+    };
+}
+
+// The tax panels, tax codes and PIX codes Bradesco CNAB 240 and Itaú share.
+const std::vector<const char *> PaineisCnab240{Exercicio,   Parcela,         ReceitaBruta, OutrasEntidades, InscricaoEstadual,
+                                               DividaAtiva, Honorario, CodigoPagamento, TipoServico,     NumReferencia};
+
+std::vector<RegraCodigo> tributosCnab240(const char *Tributo, const char *Ipva, const Codigos &Mantidas)
+{
+    std::vector<RegraCodigo> r{
+        tributo({"16"}, Tributo, E::Mostra, {OutrasEntidades, CodigoPagamento, TipoServico, NumReferencia},
+                "Exercício (DDMMAAAA)"),
+        tributo({"17"}, Tributo, E::Mostra, {OutrasEntidades, TipoServico}, "Exercício (MMAAAA)"),
+        tributo({"18"}, Tributo, E::Mostra, {ReceitaBruta, OutrasEntidades, TipoServico}, "Exercício (DDMMAAAA)"),
+        tributo({"22"}, Tributo, E::Mostra, {Parcela, InscricaoEstadual, DividaAtiva, Honorario, TipoServico},
+                "Exercício (MMAAAA)"),
+    };
+    for (RegraCodigo &x : r)
+        x.PaginasMantidas = Mantidas;
+    r.push_back({.Codigos = {"25", "27"}, .Pagina = Ipva, .Nome = E::Mostra, .Documento = E::Esconde});
+    return r;
+}
+
+// 45 (a key: its type and editor enabled, the QR code's disabled) and 47
+// (the other way round): the PIX page shown, the others hidden, and the
+// service type set.
+struct EditoresPix {
+    const char *Pagina, *TipoChave, *Chave, *QrCode, *Servico;
+    Codigos Escondidas;
+};
+std::vector<RegraCodigo> pixCnab240(const EditoresPix &P)
+{
+    std::vector<RegraCodigo> r;
+    for (const bool chave : {true, false}) {
+        const std::vector<const char *> daChave{P.TipoChave, P.Chave}, qr{P.QrCode};
+        r.push_back({.Codigos = {chave ? "45" : "47"}, .Mostra = {{P.Pagina}}, .Esconde = P.Escondidas,
+                     .Habilita = chave ? daChave : qr, .Desabilita = chave ? qr : daChave,
+                     .Escritas = {{"FINALIDADE_DOC", P.Servico}}});
+    }
+    return r;
+}
+
+std::vector<RegraCodigo> junta(std::initializer_list<std::vector<RegraCodigo>> partes)
+{
+    std::vector<RegraCodigo> r;
+    for (const auto &p : partes)
+        r.insert(r.end(), p.begin(), p.end());
+    return r;
+}
+
+LeiauteBanco bradescoCnab240()
+{
+    const char *cc = "TabCreditoCCBradesco", *cobranca = "TabDupBancariaBradesco", *trib = "TabTributoBradesco",
+               *ipva = "TabIpvaBradeco", *contas = "TabContasTributosComCodigoBarras", *pix = "TabPix";
+    std::vector<RegraGeral> todos;
+    excetoNosCodigos(todos, {"dbAgFornBradesco", "dbDigAgFornBradesco", "dbCcFornBradesco", "dbDigCcFornBradesco"},
+                     {"02", "10"});
+    const Codigos credito{"01", "02", "03", "10", "41"};
+    soNosCodigos(todos, {"rgTipoServicoBradesco/0", "rgTipoServicoBradesco/5"}, {"01", "02", "03", "05", "10", "41"});
+    soNosCodigos(todos, {"rgTipoServicoBradesco/1", "rgTipoServicoBradesco/6", "rgTipoServicoBradesco/7"}, credito);
+    soNosCodigos(todos, {"rgTipoServicoBradesco/2"}, {"01", "02", "03", "05", "10", "30", "31", "41", "43"});
+    soNosCodigos(todos, {"rgTipoServicoBradesco/3"}, {"16", "17", "18", "19", "21", "22", "25", "27"});
+    soNosCodigos(todos, {"rgTipoServicoBradesco/4"}, {"01", "02", "03", "04", "10", "41"});
+    soNosCodigos(todos, {"rgTipoServicoBradesco/8"}, {"01", "02", "03", "05", "06", "10", "30", "31", "41", "43"});
+    soNosCodigos(todos, {"rgTipoServicoDupBradesco/0"}, {"30", "31"});
+    soNosCodigos(todos, {"rgTipoServicoDupBradesco/1"}, {"13", "30", "31"});
+    soNosCodigos(todos, {"rgTipoServicoDupBradesco/2"}, {"19", "28"});
+    return {
+        .Banco = 237,
+        .Exige = LeiauteBanco::Leiaute::Cnab240,
+        .Aba = "TabBradescoCNAB240",
+        .AtivaAba = false,
+        .Lancamento = "DBCBFormaLancamentoBradesco",
+        .Paginas = "pgFormaLancBradesco",
+        .PaginasInternas = {{cc, "Crédito em Conta Corrente"},
+                            {cobranca, "Liquidação de Títulos em Carteira de Cobrança"},
+                            {trib, "Tributo"},
+                            {ipva, "IPVA"},
+                            {contas, "Contas e Tributos com Código de Barras"},
+                            {pix, "Pix"}},
+        .Sufixo = "Bradesco",
+        .PaineisTributo = PaineisCnab240,
+        .PainelNome = "pnlFavorecidoBradesco",
+        .PainelDocumento = "pnlDadosFavorecidoBradesco",
+        .PrefixoTributo = "",
+        .Regras = junta({{{.Codigos = {"01", "02", "03", "04", "05", "10", "41", "43"}, .Pagina = cc, .Nome = E::Mostra,
+                           .Documento = E::Mostra},
+                          {.Codigos = {"11"}, .Pagina = contas, .Nome = E::Mostra, .Documento = E::Mostra,
+                           .Acoes = {AcaoLeiaute::LayoutContaComCodigoBarras}},
+                          {.Codigos = {"19", "30", "31"}, .Pagina = cobranca, .Nome = E::Mostra, .Documento = E::Mostra,
+                           .Acoes = {Grade}}},
+                         tributosCnab240(trib, ipva, {}),
+                         pixCnab240({pix, "cxDBRG_tipo_chave_pix", "DBM_chave_pix", "DBM_pix_qrcode", "01",
+                                     {cobranca, trib, ipva, contas, cc}})}),
+        .ParaTodos = todos,
+    };
+}
+
+LeiauteBanco itau()
+{
+    const char *cc = "TabCreditoCCItau", *cobranca = "TabDupBancariaItau", *trib = "TabTributoItau", *ipva = "TabIpvaItau",
+               *pix = "tbPIX";
+    std::vector<RegraGeral> todos;
+    excetoNosCodigos(todos, {"dbAgFornItau", "dbDigAgFornItau", "dbCcFornItau", "dbDigCcFornItau"}, {"02", "10"});
+    soNosCodigos(todos, {"rgTipoServicoItau/0", "rgTipoServicoItau/5"}, {"01", "02", "03", "05", "10", "41"});
+    soNosCodigos(todos, {"rgTipoServicoItau/1", "rgTipoServicoItau/6", "rgTipoServicoItau/7"},
+                 {"01", "02", "03", "10", "41"});
+    soNosCodigos(todos, {"rgTipoServicoItau/2", "rgTipoServicoItau/8"},
+                 {"01", "02", "03", "05", "06", "07", "10", "13", "30", "31", "41", "43"});
+    soNosCodigos(todos, {"rgTipoServicoItau/3"}, {"16", "17", "18", "19", "21", "22", "25", "27", "28", "29"});
+    soNosCodigos(todos, {"rgTipoServicoItau/4"}, {"01", "02", "03", "10", "41", "60"});
+    soNosCodigos(todos, {"rgTipoServicoDupItau/0", "rgTipoServicoDupItau/1"}, {"13", "30", "31"});
+    soNosCodigos(todos, {"rgTipoServicoDupItau/2"}, {"19", "28"});
+    return {
+        .Banco = 341,
+        .Aba = "TabItau",
+        .AtivaAba = false,
+        .Lancamento = "dbFormaLancamentoItau",
+        .Paginas = "pgFormaLancItau",
+        .PaginasInternas = {{cc, "Crédito em Conta Corrente"},
+                            {cobranca, "Liquidação de Títulos em Carteira de Cobrança"},
+                            {trib, "Tributo"},
+                            {ipva, "IPVA"},
+                            {pix, "Pix"}},
+        .Sufixo = "Itau",
+        .PaineisTributo = PaineisCnab240,
+        .PainelNome = "pnlFavorecidoItau",
+        .PainelDocumento = "pnlDadosFavorecidoItau",
+        .PrefixoTributo = "",
+        // The tax codes leave the credit page as it is: the posting list hides
+        // it before every dispatch.
+        .Regras = junta({{{.Codigos = {"01", "02", "03", "05", "06", "07", "10", "41", "43", "60"}, .Pagina = cc,
+                           .Nome = E::Mostra, .Documento = E::Mostra},
+                          {.Codigos = {"13", "19", "28"}, .Pagina = cobranca, .Nome = E::Mostra, .Documento = E::Mostra,
+                           .Esconde = {"pnlPagadorItau"}, .Acoes = {Grade}},
+                          {.Codigos = {"30", "31"}, .Pagina = cobranca, .Nome = E::Mostra, .Documento = E::Mostra,
+                           .Mostra = {{"pnlPagadorItau"}}, .Acoes = {Grade}}},
+                         tributosCnab240(trib, ipva, {cc}),
+                         pixCnab240({pix, "cxTipoChave", "memoChave", "memoQRCode", "20", {cobranca, trib, ipva}})}),
+        .ParaTodos = todos,
+        .Nomes = {{CodigoPagamento, "pnlCodigoPagamento"}},
+    };
+}
+
+LeiauteBanco bancoReal()
+{
+    const char *cc = "TabCreditoCCReal", *cobranca = "TabDupBancariaReal", *trib = "TabTributoReal", *ipva = "TabIpvaReal";
+    const char *referencia[] = {"lblReferenciaTributo", "dbeReferenciaTributo"};
+    const auto tributoReal = [&](Codigos codigos, std::vector<const char *> paineis, const char *exercicio) {
+        return tributo(std::move(codigos), trib, E::Esconde, std::move(paineis), exercicio);
+    };
+    RegraCodigo darf = tributoReal({"16"}, {OutrasEntidades, TipoServico}, "Exercício (\"DDMMAAAA\")");
+    darf.Habilita = {referencia[0], referencia[1]};
+    RegraCodigo gps = tributoReal({"17"}, {OutrasEntidades, TipoServico}, "Exercício (\"MMAAAA\")");
+    gps.Desabilita = {referencia[0], referencia[1]};
+    std::vector<RegraGeral> todos;
+    excetoNosCodigos(todos, {"pnlParcelaIpvaReal"}, {"27"}, true);
+    excetoNosCodigos(todos, {"dbeCodBancoFornReal", "psqBancoReal1"}, {"01"});
+    excetoNosCodigos(todos, {"dbCcFornReal", "dbDigCcFornReal"}, {"02", "10"});
+    excetoNosCodigos(todos, {"rgTipoServicoDupReal"}, {"30", "31"});
+    soNosCodigos(todos, {"ckPagFGTSReal"}, {"11"}, true);
+    return {
+        .Banco = 356,
+        .Aba = "TabReal",
+        .AtivaAba = false,
+        .Lancamento = "dbFormaLancamentoReal",
+        .Paginas = "pgFormaLancReal",
+        .PaginasInternas = {{cc, "Crédito em Conta Corrente"},
+                            {cobranca, "Liquidação de Títulos em Carteira de Cobrança"},
+                            {trib, "Tributo "},
+                            {ipva, "Ipva"}},
+        .Sufixo = "Real",
+        .PaineisTributo = {Fgts, Exercicio, Parcela, ReceitaBruta, OutrasEntidades, InscricaoEstadual, DividaAtiva,
+                           TipoServico},
+        .PainelNome = "pnlFavorecidoReal",
+        .PainelDocumento = "pnlDadosFavorecidoReal",
+        .PrefixoTributo = "",
+        .Regras =
+            {
+                {.Codigos = {"01", "02", "03", "10"}, .Pagina = cc, .Nome = E::Mostra, .Documento = E::Mostra,
+                 .Esconde = {"pnlDataExercicio", "pnlFGTSReal"}},
+                {.Codigos = {"20", "41", "43"}, .Pagina = cc, .Nome = E::Mostra, .Documento = E::Mostra},
+                {.Codigos = {"30", "31"}, .Pagina = cobranca, .Nome = E::Mostra, .Documento = E::Mostra, .Acoes = {Grade}},
+                {.Codigos = {"11"},
+                 .Pagina = cobranca,
+                 .Nome = E::Mostra,
+                 .Documento = E::Esconde,
+                 .AjustaTributos = true,
+                 .Mostra = {{trib, ComFgts}, {"pnlFGTSReal", ComFgts}},
+                 .Escritas = {{"FINALIDADE_DOC", "98", SemFgts}},
+                 .Acoes = {Grade}},
+                darf,
+                gps,
+                tributoReal({"18"}, {ReceitaBruta, OutrasEntidades, TipoServico}, "Exercício (\"DDMMAAAA\")"),
+                tributoReal({"19"}, {TipoServico}, nullptr),
+                tributoReal({"22", "23", "24"}, {Parcela, InscricaoEstadual, DividaAtiva, TipoServico},
+                            "Exercício (\"MMAAAA\")"),
+                {.Codigos = {"25", "26", "27"}, .Pagina = ipva, .Nome = E::Esconde, .Documento = E::Esconde},
+            },
+        .ParaTodos = todos,
+        .Nomes = {{Exercicio, "pnlDataExercicio"}, {"lblExercicio", "lblExercicio"}},
+    };
+}
+
+LeiauteBanco unibanco()
+{
+    const char *cc = "TabCreditoCCUnb", *cobranca = "TabDupBancariaUnb", *trib = "TabTributoUnb";
+    const auto tributoUnb = [&](const char *codigo, const char *exercicio, bool tipoDocumento, bool referencia) {
+        // The revenue panel shows for DARF Simples only (also a rule of every code, below).
+        std::vector<const char *> paineis{OutrasEntidades, TipoServico};
+        if (tipoDocumento)
+            paineis.push_back(TipoDocumentoTrib);
+        if (qstrcmp(codigo, "05") == 0)
+            paineis.push_back(ReceitaBruta);
+        RegraCodigo r = tributo({codigo}, trib, E::Mostra, std::move(paineis), exercicio);
+        (referencia ? r.Habilita : r.Desabilita) = {"lblReferenciaTributoUnb", "dbeReferenciaTributoUnb"};
+        return r;
+    };
+    std::vector<RegraGeral> todos;
+    soNosCodigos(todos, {"pnlReceitaTributoUnb"}, {"05"}, true);
+    soNosCodigos(todos, {"psqCodPagGPSUnb"}, {"07"}, true);
+    soNosCodigos(todos, {"rgCamaraCompensacaoUnb/2"}, {"01"});
+    soNosCodigos(todos, {"rgTipoServicoUnb/0", "rgTipoServicoUnb/1", "rgTipoServicoUnb/2", "rgTipoServicoUnb/3"},
+                 {"01", "02"});
+    soNosCodigos(todos, {"rgTipoServicoUnb/4", "rgTipoServicoUnb/5"}, {"04", ""});
+    return {
+        .Banco = 409,
+        .Aba = "TabUnibanco",
+        .AtivaAba = false,
+        .Lancamento = "dbFormaLancamentoUnb",
+        .Paginas = "pgFormaLancUnb",
+        .PaginasInternas = {{cc, "Crédito em Conta Corrente"},
+                            {cobranca, "Liquidação de Títulos em Carteira de Cobrança"},
+                            {trib, "Tributo"}},
+        .Sufixo = "Unb",
+        .PaineisTributo = {Fgts, Exercicio, Parcela, ReceitaBruta, OutrasEntidades, InscricaoEstadual, DividaAtiva,
+                           TipoServico, TipoDocumentoTrib},
+        .PainelNome = "pnlFavorecidoUnb",
+        .PainelDocumento = "pnlDadosFavorecidoUnb",
+        .PrefixoTributo = "",
+        .Regras =
+            {
+                {.Codigos = {"01", "02", "03", "04"}, .Pagina = cc, .Nome = E::Mostra, .Documento = E::Mostra},
+                {.Codigos = {"30", "31"}, .Pagina = cobranca, .Nome = E::Mostra, .Documento = E::Mostra, .Acoes = {Grade}},
+                tributoUnb("05", "Exercício (AAAAMMDD)", false, false),
+                tributoUnb("06", "Exercício (AAAAMMDD)", false, true),
+                tributoUnb("07", "Exercício (AAAAMM)", true, true),
+            },
+        .ParaTodos = todos,
+    };
+}
+
+LeiauteBanco citibank()
+{
+    const char *cc = "TabCreditoCCCtb", *cobranca = "TabDupBancariaCtb";
+    std::vector<RegraGeral> todos;
+    soNosCodigos(todos, {"pnlFilialCCCtb"}, {"073"}, true);
+    return {
+        .Banco = 745,
+        .Aba = "TabCitibank",
+        .AtivaAba = false,
+        .Lancamento = "dbFormaLancamentoCtb",
+        .Paginas = "pgFormaLancCtb",
+        .PaginasInternas = {{cc, "Crédito em Conta Corrente"}, {cobranca, "Liquidação de Títulos em Carteira de Cobrança"}},
+        .Sufixo = "Ctb",
+        .PaineisTributo = {},
+        .PainelNome = "pnlFavorecidoCtb",
+        .PainelDocumento = "pnlDadosFavorecidoCtb",
+        .PrefixoTributo = "",
+        .Regras =
+            {
+                // The branch is described again while the credit page shows.
+                {.Codigos = {"071", "072", "073", "083"}, .Pagina = cc, .Nome = E::Mostra, .Documento = E::Mostra,
+                 .Acoes = {AcaoLeiaute::SaidaFilialCitiBank}},
+                {.Codigos = {"081"}, .Pagina = cobranca, .Nome = E::Mostra, .Documento = E::Mostra, .Acoes = {Grade}},
+            },
+        .ParaTodos = todos,
     };
 }
 
@@ -296,7 +650,6 @@ bool contem(const std::vector<const char *> &lista, const QString &valor)
     return std::any_of(lista.begin(), lista.end(), [&](const char *c) { return valor == QLatin1String(c); });
 }
 
-QString nome(const char *prefixo, const char *sufixo) { return S(prefixo) + S(sufixo); }
 
 void exibe(AlvoLeiaute &A, Exibicao e, const char *controle)
 {
@@ -318,7 +671,8 @@ void aplicaRegra(AlvoLeiaute &A, const LeiauteBanco &B, const RegraCodigo &R, bo
 {
     if (R.Pagina) {
         for (const PaginaInterna &p : B.PaginasInternas)
-            A.Mostra(S(p.Nome), qstrcmp(p.Nome, R.Pagina) == 0);
+            if (std::none_of(R.PaginasMantidas.begin(), R.PaginasMantidas.end(), [&](const char *m) { return qstrcmp(m, p.Nome) == 0; }))
+                A.Mostra(S(p.Nome), qstrcmp(p.Nome, R.Pagina) == 0);
         A.Ativa(S(R.Pagina));
         if (R.Legenda != LegendaDaPagina::Nenhuma) {
             QString texto = A.TextoExibido(S(B.Lancamento));
@@ -333,7 +687,7 @@ void aplicaRegra(AlvoLeiaute &A, const LeiauteBanco &B, const RegraCodigo &R, bo
     exibe(A, R.Documento, B.PainelDocumento);
     if (R.AjustaTributos)
         for (const char *p : B.PaineisTributo)
-            A.Mostra(nome(p, B.Sufixo), contem(R.Tributos, S(p)));
+            A.Mostra(NomeNoLeiaute(B, p), contem(R.Tributos, S(p)));
     for (const Exibe &m : R.Mostra)
         A.Mostra(S(m.Controle), m.Quando.Vale(A) && m.E.Vale(A));
     for (const char *c : R.Esconde)
@@ -343,7 +697,7 @@ void aplicaRegra(AlvoLeiaute &A, const LeiauteBanco &B, const RegraCodigo &R, bo
     for (const char *c : R.Desabilita)
         A.Habilita(S(c), false);
     if (R.Exercicio)
-        A.Legenda(nome("lblExercicio", B.Sufixo), S(R.Exercicio));
+        A.Legenda(NomeNoLeiaute(B, "lblExercicio"), S(R.Exercicio));
     for (const char *c : R.Editaveis)
         A.Edita(S(c), true);
     for (const char *c : R.Travados)
@@ -403,16 +757,26 @@ bool Condicao::Vale(const AlvoLeiaute &A) const
     return (Valor ? v == QLatin1String(Valor) : v.trimmed().toDouble() > 0) != Nao;
 }
 
+QString NomeNoLeiaute(const LeiauteBanco &B, const char *Prefixo)
+{
+    for (const auto &[prefixo, nome] : B.Nomes)
+        if (qstrcmp(prefixo, Prefixo) == 0)
+            return S(nome);
+    return S(Prefixo) + S(B.Sufixo);
+}
+
 const std::vector<LeiauteBanco> &LeiautesBancos()
 {
-    static const std::vector<LeiauteBanco> l{bancoDoBrasil(), santander()};
+    static const std::vector<LeiauteBanco> l{bancoDoBrasil(), santander(), bradescoArquivoDespacho(), bradescoCnab240(),
+                                             itau(), bancoReal(), unibanco(), citibank()};
     return l;
 }
 
-const LeiauteBanco *LeiauteDoBanco(int Banco)
+const LeiauteBanco *LeiauteDoBanco(int Banco, bool Cnab240)
 {
+    using K = LeiauteBanco::Leiaute;
     for (const LeiauteBanco &b : LeiautesBancos())
-        if (b.Banco == Banco)
+        if (b.Banco == Banco && (b.Exige == K::Qualquer || (b.Exige == K::Cnab240) == Cnab240))
             return &b;
     return nullptr;
 }
@@ -533,7 +897,7 @@ void AjustaLeiaute(AlvoLeiaute &A)
 {
     A.Mostra(QStringLiteral("TabPix"), false);
     A.Mostra(QStringLiteral("pnlObservacao"), false);
-    if (const LeiauteBanco *b = LeiauteDoBanco(bancoDaLinha(A)))
+    if (const LeiauteBanco *b = LeiauteDoBanco(bancoDaLinha(A), A.Cnab240()))
         aplicaLeiaute(A, *b);
     PadroesFavorecido(A);
 }
@@ -599,6 +963,173 @@ void ValoresFormaSantander(AlvoLeiaute &A, const QString &Codigo)
 bool SantanderEnviaObservacao(const QString &Codigo)
 {
     return contem({"01", "03", "05", "10", "20"}, Codigo);
+}
+
+namespace {
+
+const std::vector<const char *> ContaFornecedor{"CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR",
+                                                "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"};
+const std::vector<const char *> BancoFornecedor{"CODIGO_BANCO_FORNECEDOR", "BANCO_CREDITO", "CODIGO_AGENCIA_FORNECEDOR",
+                                                "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR",
+                                                "DIGITO_CONTA_FORNECEDOR"};
+const std::vector<const char *> Contribuinte{"TIPO_CONTRIBUINTE", "ID_CONTRIBUINTE"};
+const std::vector<const char *> ParametroInss{"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS"};
+
+void limpa(AlvoLeiaute &A, const std::vector<const char *> &colunas)
+{
+    for (const char *c : colunas)
+        escreve(A, c, QString());
+}
+
+// A PIX transfer: the supplier's key where the row has none, no bank
+// account, no QR code; a QR-code payment: no bank account and no key.
+void formaPix(AlvoLeiaute &A, bool Chave)
+{
+    if (Chave)
+        for (const char *c : {"CHAVE_PIX", "TIPO_CHAVE"})
+            if (vazio(A, c))
+                escreve(A, c, A.DoFornecedor(S(c)));
+    limpa(A, BancoFornecedor);
+    limpa(A, Chave ? std::vector<const char *>{"PIX_QRCODE"} : std::vector<const char *>{"TIPO_CHAVE", "CHAVE_PIX"});
+}
+
+// The extras of a code in a posting list: the writes, each for a new row
+// only when SoNovo (a column written empty is cleared).
+struct ExtrasForma {
+    std::vector<const char *> Codigos;
+    std::vector<Escrita> Escritas;
+};
+
+void aplicaExtras(AlvoLeiaute &A, const std::vector<ExtrasForma> &Tabela, const QString &Codigo)
+{
+    for (const ExtrasForma &x : Tabela)
+        if (contem(x.Codigos, Codigo))
+            for (const Escrita &e : x.Escritas)
+                if ((!e.SoNovo || A.Inserindo()) && e.Quando.Vale(A))
+                    escreve(A, e.Coluna, S(e.Valor));
+}
+
+const Escrita SemContribuinte[] = {{"TIPO_CONTRIBUINTE", ""}, {"ID_CONTRIBUINTE", ""}};
+
+std::vector<Escrita> com(std::initializer_list<Escrita> escritas, bool semContribuinte = false)
+{
+    std::vector<Escrita> r(escritas);
+    if (semContribuinte)
+        r.insert(r.begin(), std::begin(SemContribuinte), std::end(SemContribuinte));
+    return r;
+}
+
+const std::vector<ExtrasForma> &extrasReal()
+{
+    static const std::vector<ExtrasForma> t{
+        {{"01"}, com({{"CODIGO_BANCO_FORNECEDOR", "356"}}, true)},
+        {{"02"}, com({{"CONTA_CORRENTE_FORNECEDOR", ""}, {"DIGITO_CONTA_FORNECEDOR", ""}}, true)},
+        {{"03", "31", "41", "43"}, com({}, true)},
+        {{"10"}, com({{"CODIGO_BANCO_FORNECEDOR", "356"}, {"CONTA_CORRENTE_FORNECEDOR", ""}, {"DIGITO_CONTA_FORNECEDOR", ""}},
+                     true)},
+        {{"11"}, com({{"FINALIDADE_DOC", "22", {}, true}, {"FINALIDADE_DOC", "98", {"PAGAMENTO_FGTS", "0"}, true}})},
+        {{"16", "17", "22", "23", "24", "25"}, com({{"FINALIDADE_DOC", "22", {}, true}})},
+        {{"18"}, com({{"FINALIDADE_DOC", "22", {}, true}, {"CODIGO_RECEITA_TRIBUTO", "6106", {}, true},
+                      {"VALOR_RECEITA_BRUTA_ACUMULADA", "0", {}, true}})},
+        {{"26"}, com({{"FINALIDADE_DOC", "22"}})},
+        {{"27"}, com({{"FINALIDADE_DOC", "22"}, {"NUMERO_PARCELA_NOTIFICACAO", "5"}})},
+        {{"30", "31"}, com({{"FINALIDADE_DOC", "98"}})},
+    };
+    return t;
+}
+
+const std::vector<ExtrasForma> &extrasUnibanco()
+{
+    static const std::vector<ExtrasForma> t{
+        {{"01"}, com({{"FINALIDADE_DOC", "2", {}, true}}, true)},
+        {{"02"}, com({{"FINALIDADE_DOC", "2", {}, true}, {"CODIGO_BANCO_FORNECEDOR", "409"}}, true)},
+        {{"03"}, com({{"FINALIDADE_DOC", ""}, {"CODIGO_BANCO_FORNECEDOR", "409"}}, true)},
+        {{"04"}, com({{"CODIGO_BANCO_FORNECEDOR", "409"}, {"FINALIDADE_DOC", "7", {}, true}}, true)},
+        {{"30"}, com({}, true)},
+        {{"31"}, com({{"FINALIDADE_DOC", "9"}}, true)},
+        {{"05"}, com({{"TIPO_CONTRIBUINTE", "1"}, {"FINALIDADE_DOC", "6"}, {"CODIGO_RECEITA_TRIBUTO", "6106", {}, true}})},
+        {{"06", "07"}, com({{"TIPO_CONTRIBUINTE", "1"}, {"FINALIDADE_DOC", "6"}})},
+    };
+    return t;
+}
+
+} // namespace
+
+EscolhaForma FormaEscolhida(AlvoLeiaute &A, int Banco, bool Cnab240, int Posicao, const QString &Codigo)
+{
+    EscolhaForma r;
+    if (!A.Editando())
+        return r;
+    const bool novo = A.Inserindo();
+    const bool escolhida = Posicao >= 0 && !Codigo.isEmpty();
+    if (escolhida)
+        r.Codigo = Codigo;
+    const auto guarda = [&] {
+        if (escolhida)
+            escreve(A, "MODALIDADE_PAGAMENTO", Codigo);
+    };
+    switch (Banco) {
+    case 237:
+    case 341: {
+        if (Banco == 237 && !Cnab240)
+            return r;
+        if (novo) {
+            escreve(A, "TIPO_PESSOA_FAVORECIDO", QStringLiteral("F"));
+            escreve(A, "TIPO_CONTRIBUINTE", QStringLiteral("2"));
+            escreve(A, "FINALIDADE_DOC", Banco == 237 ? QStringLiteral("01") : QStringLiteral("20"));
+        }
+        guarda();
+        if (Codigo == u"02" || (Banco == 341 && Codigo == u"10"))
+            limpa(A, ContaFornecedor);
+        if (escolhida && (Codigo == u"45" || Codigo == u"47")) {
+            formaPix(A, Codigo == u"45");
+            if (Banco == 341)
+                escreve(A, "FINALIDADE_DOC", QStringLiteral("20"));
+            r.Pix = true;
+        }
+        if (A.Valor(QStringLiteral("MODALIDADE_PAGAMENTO")) != u"16")
+            limpa(A, ParametroInss);
+        // Itaú: the dispatcher shows the credit page again for its codes.
+        if (Banco == 341)
+            A.Mostra(QStringLiteral("TabCreditoCCItau"), false);
+        return r;
+    }
+    case 356:
+        limpa(A, ParametroInss);
+        if (novo) {
+            escreve(A, "TIPO_PESSOA_FAVORECIDO", QStringLiteral("F"));
+            escreve(A, "TIPO_CONTRIBUINTE", QStringLiteral("2"));
+            escreve(A, "FINALIDADE_DOC", QStringLiteral("20"));
+        }
+        guarda();
+        if (escolhida)
+            aplicaExtras(A, extrasReal(), Codigo);
+        // Only the credit, bills and slip forms keep the payee's name.
+        if (!((Posicao >= 0 && Posicao <= 4) || (Posicao >= 15 && Posicao <= 18)))
+            limpa(A, {"RAZAO_SOCIAL_FAVORECIDO", "TIPO_PESSOA_FAVORECIDO"});
+        return r;
+    case 409:
+        limpa(A, ParametroInss);
+        if (novo) {
+            escreve(A, "TIPO_PESSOA_FAVORECIDO", QStringLiteral("F"));
+            escreve(A, "CODIGO_COMPENSACAO", QStringLiteral("5"));
+        }
+        guarda();
+        if (escolhida)
+            aplicaExtras(A, extrasUnibanco(), Codigo);
+        return r;
+    case 745:
+        limpa(A, ParametroInss);
+        limpa(A, {"FINALIDADE_DOC", "CODIGO_COMPENSACAO"});
+        if (novo)
+            escreve(A, "TIPO_PESSOA_FAVORECIDO", QStringLiteral("F"));
+        guarda();
+        if (escolhida && Codigo != u"073")
+            limpa(A, {"CODIGO_FILIAL"});
+        return r;
+    default:
+        return r;
+    }
 }
 
 // --- The payee's bank -----------------------------------------------------------------------------

@@ -23,7 +23,8 @@ enum class AcaoLeiaute {
     LayoutContaComCodigoBarras, // bills with a bar code: the code typed, the line read-only
     SaidaBancoCredito,          // the payee bank's exit on the credit page
     SaidaBancoCobranca,         // the slip bank's exit on the collection page
-    CliqueTipoDoc               // the DOC/TED type shows its purpose choice
+    CliqueTipoDoc,              // the DOC/TED type shows its purpose choice
+    SaidaFilialCitiBank         // Citibank's branch described again
 };
 
 // The company that pays (the payable's local company).
@@ -45,6 +46,8 @@ public:
     virtual bool Cnab240() const = 0;
     // A column of the payable (empty when null or not there).
     virtual QString DoTitulo(const QString &Coluna) const = 0;
+    // A column of the payable's supplier (empty when null or not there).
+    virtual QString DoFornecedor(const QString &Coluna) = 0;
     // Controls by component name. A panel counts as visible when it and its
     // containers are shown on the page of the row's bank; a page of a page
     // control, when its tab is visible.
@@ -103,8 +106,10 @@ enum class LegendaDaPagina {
 // The rule of one or more codes of a layout.
 struct RegraCodigo {
     std::vector<const char *> Codigos;
-    // The inner page made active and the only tab-visible one (null: none).
+    // The inner page made active and the only tab-visible one (null: none),
+    // but for the pages kept as they are.
     const char *Pagina = nullptr;
+    std::vector<const char *> PaginasMantidas;
     LegendaDaPagina Legenda = LegendaDaPagina::Nenhuma;
     Exibicao Nome = Exibicao::Mantem, Documento = Exibicao::Mantem;
     // The tax panels shown (the layout's other tax panels are hidden) when
@@ -148,6 +153,8 @@ struct PaginaInterna {
 
 struct LeiauteBanco {
     int Banco;
+    // Bank 237 has two layouts: the CNAB 240 one and the file-transfer one.
+    enum class Leiaute { Qualquer, Cnab240, OutroLeiaute } Exige = Leiaute::Qualquer;
     const char *Aba;            // the bank's page of the window
     bool AtivaAba;              // made the active page before the code rules
     const char *Lancamento;     // the posting list
@@ -159,11 +166,18 @@ struct LeiauteBanco {
     const char *PrefixoTributo; // of the tax pages' captions
     std::vector<RegraCodigo> Regras;
     std::vector<RegraGeral> ParaTodos;
+    // Tax panels and the exercise label whose names do not follow prefix +
+    // suffix: prefix -> name.
+    std::vector<std::pair<const char *, const char *>> Nomes = {};
 };
 
-// The layouts with rules: Banco do Brasil and Santander.
+// A tax panel's (or the exercise label's) name in a layout.
+QString NomeNoLeiaute(const LeiauteBanco &B, const char *Prefixo);
+
+// The layouts with rules: Banco do Brasil, Santander, Bradesco (both
+// layouts), Itaú, Banco Real, Unibanco and Citibank.
 const std::vector<LeiauteBanco> &LeiautesBancos();
-const LeiauteBanco *LeiauteDoBanco(int Banco);
+const LeiauteBanco *LeiauteDoBanco(int Banco, bool Cnab240);
 
 // The pages whose combo handlers set their inner pages themselves, without
 // the dispatcher: Bradesco's file-transfer layout (bank 237, a layout other
@@ -205,6 +219,16 @@ void DefineModalidadeBancoBrasil(AlvoLeiaute &A, const QString &Codigo);
 void ValoresFormaSantander(AlvoLeiaute &A, const QString &Codigo);
 // The forms of posting that carry the payable's electronic-payment note.
 bool SantanderEnviaObservacao(const QString &Codigo);
+
+// The posting lists of Bradesco CNAB 240, Itaú, Banco Real, Unibanco and
+// Citibank, chosen by the user: the position's code (none for -1) and its
+// defaults, before the dispatcher runs. Returns whether the position is a
+// PIX one (its page is then made the active one).
+struct EscolhaForma {
+    QString Codigo;
+    bool Pix = false;
+};
+EscolhaForma FormaEscolhida(AlvoLeiaute &A, int Banco, bool Cnab240, int Posicao, const QString &Codigo);
 
 // --- The payee's bank -----------------------------------------------------------------------------
 

@@ -160,6 +160,10 @@ const std::map<QString, std::vector<CampoTributo>> &CamposTributo()
         {QStringLiteral("pnlIeTributo"), {{"INSCRICAO_ESTADUAL", "Inscrição Estadual / Cód. Município / N° Declaração"}}},
         {QStringLiteral("pnlDividaAtivaTributo"), {{"CODIGO_DIVIDA_ATIVA", "Código Dívida Ativa / N° Etiqueta"}}},
         {QStringLiteral("pnlTipoServicoTributo"), {{"FINALIDADE_DOC", "Tipo do Serviço / Tipo do Pagamento"}}},
+        {QStringLiteral("pnlHonorario"), {{"VALOR_HONORARIO", "Valor Honorário"}}},
+        {QStringLiteral("pnlCodigoPagamento"), {{"CODIGO_RECEITA_TRIBUTO", "Código de Pagamento"}}},
+        {QStringLiteral("pnlNumReferencia"), {{"NUMERO_REFERENCIA_TRIBUTO", "Nº Referência"}}},
+        {QStringLiteral("pnlTipoDocumentoTrib"), {{"TIPO_DOCUMENTO", "Tipo de Documento"}}},
         {QStringLiteral("pnlFGTS"),
          {{"ID_FGTS", "Identificação do FGTS"},
           {"NUMERO_LACRE_CONECT_SOCIAL", "Lacre Conectividade Social"},
@@ -210,6 +214,12 @@ public:
         DataSet *t = j_.Detalhe ? j_.Detalhe->MainTable : nullptr;
         const Field *f = t && t->Active() ? t->FindField(Coluna) : nullptr;
         return f && !f->IsNull() ? f->AsString() : QString();
+    }
+    QString DoFornecedor(const QString &Coluna) override
+    {
+        const Variant v = RetornaValorCampo(QStringLiteral("KAVRO_MAT.FORNECEDOR"), Coluna, QStringLiteral("CODIGO_FORNECEDOR"),
+                                            QString(), Variant(DoTitulo(QStringLiteral("CODIGO_FORNECEDOR"))));
+        return v.isNull() ? QString() : v.toString();
     }
     bool Visivel(const QString &Controle) const override
     {
@@ -291,6 +301,7 @@ public:
                 j_.BancoCobrancaExit(controle(QString::fromLatin1(m->Editor)));
             break;
         case AcaoLeiaute::CliqueTipoDoc: j_.AdrockRadioGroup2Click(nullptr); break;
+        case AcaoLeiaute::SaidaFilialCitiBank: j_.dbeFilialCitiBankExit(nullptr); break;
         case AcaoLeiaute::MontaGridCampoBoleto: j_.MontaGridCampoBoleto(); break;
         case AcaoLeiaute::LayoutContaComCodigoBarras: j_.SetaLayoutCtaTriComCodigoBarra(QStringLiteral("B")); break;
         }
@@ -430,6 +441,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaPagina(const PaginaBanco &P)
             escolha(&TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoChange);
         else if (P.Banco == 33)
             escolha(&TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoSantanderChange);
+        else if (LeiauteDoBanco(P.Banco, P.Exige == PaginaBanco::Leiaute::Cnab240) && P.Exige != PaginaBanco::Leiaute::OutroLeiaute)
+            connect(c, &QComboBox::activated, this, [this, &P, c](int i) {
+                Application::RunHandler(c, [&] { formaEscolhida(P, i, CodigoDaForma(P, c->Text())); });
+            });
         if (P.Banco == 399 || (P.Banco == 237 && P.Exige == PaginaBanco::Leiaute::OutroLeiaute)) {
             const PaginaDeCombo &pc = P.Banco == 399 ? PaginaHsbc() : PaginaBradescoArquivo();
             connect(c, &QComboBox::activated, this, [this, c, &pc](int) { Application::RunHandler(c, [&] { ComboEscolhido(pc); }); });
@@ -471,12 +486,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaPagina(const PaginaBanco &P)
 
     // The payee's account: on the credit page where the bank has inner pages.
     Panel *destino = t;
-    if (const LeiauteBanco *l = LeiauteDoBanco(P.Banco))
-        destino = montaLeiaute(t, P, *l);
-    else if (P.Banco == 399)
+    if (P.Banco == 399)
         destino = montaPaginaCombo(t, PaginaHsbc());
     else if (P.Banco == 237 && P.Exige == PaginaBanco::Leiaute::OutroLeiaute)
         destino = montaPaginaCombo(t, PaginaBradescoArquivo());
+    else if (const LeiauteBanco *l = LeiauteDoBanco(P.Banco, P.Exige == PaginaBanco::Leiaute::Cnab240))
+        destino = montaLeiaute(t, P, *l);
     auto *conta = new Panel(destino, nome("pnlContaFavorecido"));
     destino->AddRow(conta);
     DBEdit *banco = Codigo(conta, QString::fromLatin1(P.EditorBanco), S("Banco"), S("CODIGO_BANCO_FORNECEDOR"), S("BANCO_CREDITO"));
@@ -541,6 +556,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaPagina(const PaginaBanco &P)
                              nullptr, QStringLiteral("TIPO_CHAVE"), {S("01"), S("02"), S("03"), S("04"), S("05")});
         pnlBanrisulPix->AddRow(ckb_Banrisul_tipo_chave_pix);
         edt_Banrisul_chave_pix = Campo(pnlBanrisulPix, S("edt_Banrisul_chave_pix"), S("Chave PIX"), S("CHAVE_PIX"));
+        montaPix(pnlBanrisulPix, 41);
+        rgpBanrisulCamaraCompensacao->OnClick = [this](QObject *s) { rgpBanrisulCamaraCompensacaoClick(s); };
+        ckb_Banrisul_tipo_chave_pix->OnClick = [this](QObject *s) { ckb_Banrisul_tipo_chave_pixClick(s); };
     }
 }
 
@@ -594,6 +612,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject *Sender)
     Novo1->SetEnabled(!devolucao());
     if (MainTable && MainTable->State() == DataSetState::Edit)
         leiaute_pagfor = MainTable->FieldByName(QStringLiteral("LEIAUTE_PAGFOR")).AsString();
+    if (QWidget *pagador = componente("pnlPagadorItau"))
+        pagador->hide();
     MostraTabBanco();
     try {
         TF_DetailGrid2::FormShow(Sender);
@@ -952,6 +972,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::Grava()
             }
         }
     }
+    // A PIX transfer's key is checked and stored in its form first.
+    if (MainTable && linha().FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).AsString() == QLatin1String("45"))
+        DBM_chave_pixExit();
     TF_DetailGrid2::Grava();
 }
 
@@ -989,6 +1012,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaCadFornClick(QObject *)
                      (forma == QLatin1String("45") || forma == QLatin1String("47"));
     try {
         if (pix) {
+            DBM_chave_pixExit();
             Query q(QStringLiteral("Data_Base"));
             q.SQL.SetText(S(AtualizaPixFornecedor));
             q.ParamByName(QStringLiteral("tipo_chave")).SetAsString(linha().FieldByName(QStringLiteral("TIPO_CHAVE")).AsString());
@@ -1030,7 +1054,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AtualizaBancoFornecedor()
 
 Panel *TF_Titulo_Pagar_Detalhe_Modalidade::montaLeiaute(TabSheet *Aba, const PaginaBanco &P, const LeiauteBanco &L)
 {
-    const QString suf = S(L.Sufixo);
     if (L.Banco == 33) {
         // The payable's electronic-payment note, for the forms that send it.
         auto *obs = new Panel(Aba, QStringLiteral("pnlObservacao"));
@@ -1044,27 +1067,30 @@ Panel *TF_Titulo_Pagar_Detalhe_Modalidade::montaLeiaute(TabSheet *Aba, const Pag
     std::vector<TabSheet *> pg;
     for (const PaginaInterna &p : L.PaginasInternas)
         pg.push_back(pc->AddSheet(S(p.Nome), S(p.Legenda)));
-    TabSheet *credito = pg[0], *cobranca = pg[1], *tributo = pg[2];
+    // Citibank has no tax page.
+    TabSheet *credito = pg[0], *cobranca = pg[1], *tributo = pg.size() > 2 ? pg[2] : nullptr;
     for (TabSheet *t : pg)
         for (const PaginaContasTributos &c : PaginasContasTributos())
             if (t->objectName() == QLatin1String(c.Pagina))
                 montaContasTributos(t, c);
 
-    for (const char *prefixo : L.PaineisTributo) {
-        auto *painel = new Panel(tributo, S(prefixo) + suf);
+    for (const char *prefixo : tributo ? L.PaineisTributo : std::vector<const char *>{}) {
+        const QString nomePainel = NomeNoLeiaute(L, prefixo);
+        auto *painel = new Panel(tributo, nomePainel);
         tributo->AddRow(painel);
         for (const CampoTributo &c : CamposTributo().at(S(prefixo))) {
-            auto *edit = new DBEdit(painel, S(prefixo) + suf + QLatin1Char('_') + S(c.Coluna), nullptr, S(c.Coluna));
+            auto *edit = new DBEdit(painel, nomePainel + QLatin1Char('_') + S(c.Coluna), nullptr, S(c.Coluna));
             if (qstrcmp(c.Coluna, "EXERCICIO") == 0) {
-                painel->AddRow(new Label(painel, QStringLiteral("lblExercicio") + suf, S(c.Rotulo)));
+                painel->AddRow(new Label(painel, NomeNoLeiaute(L, "lblExercicio"), S(c.Rotulo)));
                 painel->AddRow(edit);
             } else {
                 painel->AddRow(S(c.Rotulo), edit);
             }
         }
     }
-    if (const MembroCobranca *m = MembroCobrancaDoBanco(L.Banco, false))
+    if (const MembroCobranca *m = MembroCobrancaDoBanco(L.Banco, L.Exige == LeiauteBanco::Leiaute::Cnab240))
         montaCobranca(cobranca, *m);
+    montaEscolhas(L, pg);
     if (L.Banco == 1) {
         auto *servico = new Panel(credito, QStringLiteral("pnlTipoServPagBB"));
         credito->AddRow(servico);
@@ -1177,6 +1203,18 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ckPagFGTSBBChange(QObject *)
         linha().FieldByName(QStringLiteral("PAGAMENTO_FGTS")).AsString() == QLatin1String("1"))
         escreve("TIPO_CONTRIBUINTE", Variant(2));
     AjustaLeiauteModalidade();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::formaEscolhida(const PaginaBanco &P, int Posicao, const QString &Codigo)
+{
+    if (!paginaDaLinha(P))
+        return;
+    AlvoJanela a(*this);
+    const EscolhaForma e = FormaEscolhida(a, P.Banco, P.Exige == PaginaBanco::Leiaute::Cnab240, Posicao, Codigo);
+    AjustaLeiauteModalidade();
+    // A PIX form opens its page.
+    if (e.Pix)
+        a.Ativa(P.Banco == 341 ? QStringLiteral("tbPIX") : QStringLiteral("TabPix"));
 }
 
 // --- The Bradesco file-transfer and HSBC pages ------------------------------------------------------

@@ -109,6 +109,18 @@ public:
     void cxDBRadioGroup10Exit(QObject *Sender);
     // HSBC's document and account type: the service type 20 when empty.
     void FinalidadeHsbcExit(QObject *Sender);
+    // The posting lists of Bradesco CNAB 240, Itaú, Banco Real, Unibanco and
+    // Citibank, chosen by the user (position and its code).
+    void formaEscolhida(const PaginaBanco &P, int Posicao, const QString &Codigo);
+    // PIX keys: the check and the stored form of the key on leaving its
+    // editor; Bradesco CNAB 240's, which saving a "45" row and the copy to
+    // the supplier also run.
+    void ChavePixExit(QWidget *Editor, RadioGroup *Tipo);
+    void DBM_chave_pixExit();
+    // Banrisul: the clearing chamber's PIX choice and the key type's
+    // choice of the bank-account editors.
+    void rgpBanrisulCamaraCompensacaoClick(QObject *Sender);
+    void ckb_Banrisul_tipo_chave_pixClick(QObject *Sender);
     // Citibank's destination branch ("Código Filial"): look-up and name.
     void psqFilialCitiBankClick(QObject *Sender);
     void dbeFilialCitiBankExit(QObject *Sender);
@@ -205,6 +217,9 @@ private:
     const PaginaContasTributos *paginaContas() const;
     void montaBoleto(Panel *Pagina, const PaginaBoleto &B, DBEdit *Tipo);
     void montaContasTributos(Panel *Pagina, const PaginaContasTributos &C);
+    // A layout's choices, panels and PIX editors on its inner pages.
+    void montaEscolhas(const LeiauteBanco &L, const std::vector<TabSheet *> &Paginas);
+    void montaPix(Panel *Pagina, int Banco);
     // The slip page's handlers.
     void codigoBoletoExit(const PaginaBoleto &B);
     void codigoBoletoEnter(const PaginaBoleto &B);

@@ -17,7 +17,7 @@ QString S(const char *t) { return QString::fromUtf8(t); }
 class Tela : public AlvoLeiaute
 {
 public:
-    std::map<QString, QString> linha, titulo;
+    std::map<QString, QString> linha, titulo, fornecedor;
     std::set<QString> escondidos, desabilitados, travados;
     std::map<QString, QString> legendas, textos;
     std::set<QString> ativas;
@@ -31,6 +31,7 @@ public:
     bool Inserindo() const override { return inserindo; }
     bool Cnab240() const override { return cnab240; }
     QString DoTitulo(const QString &c) const override { return titulo.count(c) ? titulo.at(c) : QString(); }
+    QString DoFornecedor(const QString &c) override { return fornecedor.count(c) ? fornecedor.at(c) : QString(); }
     bool Visivel(const QString &c) const override { return !escondidos.count(c); }
     void Mostra(const QString &c, bool v) override { v ? (void)escondidos.erase(c) : (void)escondidos.insert(c); }
     void Habilita(const QString &c, bool v) override { v ? (void)desabilitados.erase(c) : (void)desabilitados.insert(c); }
@@ -53,8 +54,41 @@ struct Caso {
     std::vector<std::pair<const char *, const char *>> colunas; // the row before
     std::vector<const char *> visiveis, escondidos, habilitados, desabilitados;
     std::vector<std::pair<const char *, const char *>> depois; // columns and captions after
-    bool grade = false;                                          // the bar-code grid rebuilt
+    bool grade = false;                                          // the bar-code grid rebuilt (or another step run)
+    bool cnab240 = false;
 };
+
+// Each case run twice (the second run changes nothing) and checked.
+void verifica(const std::vector<Caso> &casos)
+{
+    for (const Caso &c : casos) {
+        Tela t;
+        t.cnab240 = c.cnab240;
+        t.linha[QStringLiteral("CODIGO_BANCO_MODALIDADE")] = S(c.banco);
+        t.linha[QStringLiteral("MODALIDADE_PAGAMENTO")] = S(c.codigo);
+        for (const auto &[k, v] : c.colunas)
+            t.linha[S(k)] = S(v);
+        t.Mostra(QStringLiteral("pnlObservacao"), true);
+        AjustaLeiaute(t);
+        const auto uma = t.estado();
+        const size_t acoes = t.acoes.size();
+        AjustaLeiaute(t);
+        EXPECT_EQ(t.estado(), uma) << c.nome;
+        for (const char *v : c.visiveis)
+            EXPECT_TRUE(t.visivel(v)) << c.nome << ": " << v;
+        for (const char *v : c.escondidos)
+            EXPECT_FALSE(t.visivel(v)) << c.nome << ": " << v;
+        for (const char *v : c.habilitados)
+            EXPECT_TRUE(t.habilitado(v)) << c.nome << ": " << v;
+        for (const char *v : c.desabilitados)
+            EXPECT_FALSE(t.habilitado(v)) << c.nome << ": " << v;
+        for (const auto &[k, v] : c.depois) {
+            const QString obtido = t.linha.count(S(k)) ? t.linha[S(k)] : t.legendas[S(k)];
+            EXPECT_EQ(obtido, S(v)) << c.nome << ": " << k;
+        }
+        EXPECT_EQ(acoes > 0, c.grade) << c.nome;
+    }
+}
 
 } // namespace
 
@@ -112,31 +146,216 @@ TEST(LeiauteModalidade, RegrasPorBancoEFormaDeLancamento)
         {"HSBC", "399", "01", {}, {"TabCreditoCCBB"}, {"TabPix", "pnlObservacao"}, {"dbeCodBancoForn"}, {}, {}},
         {"banco sem regras", "275", "01", {}, {"TabCreditoCCBB"}, {"TabPix"}, {}, {}, {}},
     };
-    for (const Caso &c : casos) {
+    verifica(casos);
+}
+
+// Bradesco (both layouts), Itaú, Banco Real, Unibanco and Citibank.
+TEST(LeiauteModalidade, RegrasDosOutrosBancos)
+{
+    const std::vector<Caso> casos = {
+        {"Bradesco 240 DARF", "237", "16", {},
+         {"TabTributoBradesco", "pnlDataExercicioBradesco", "pnlValorOutrasEntidadesBradesco", "pnlCodigoPagamentoBradesco",
+          "pnlTipoServicoTributoBradesco", "pnlNumReferenciaBradesco", "pnlFavorecidoBradesco"},
+         {"TabCreditoCCBradesco", "pnlDadosFavorecidoBradesco", "pnlReceitaTributoBradesco", "pnlHonorarioBradesco", "TabPix"},
+         {"rgTipoServicoBradesco/3"}, {"rgTipoServicoBradesco/0", "rgTipoServicoDupBradesco/0"},
+         {{"lblExercicioBradesco", "Exercício (DDMMAAAA)"}}, false, true},
+        // Only 16 shows the payment code and the reference.
+        {"Bradesco 240 GPS", "237", "17", {}, {"pnlDataExercicioBradesco"},
+         {"pnlCodigoPagamentoBradesco", "pnlNumReferenciaBradesco"}, {}, {},
+         {{"lblExercicioBradesco", "Exercício (MMAAAA)"}}, false, true},
+        {"Bradesco 240 GARE", "237", "22", {}, {"pnlHonorarioBradesco", "pnlIeTributoBradesco"}, {"pnlCodigoPagamentoBradesco"},
+         {}, {}, {}, false, true},
+        {"Bradesco 240 IPVA", "237", "25", {}, {"TabIpvaBradeco", "pnlFavorecidoBradesco"},
+         {"TabTributoBradesco", "pnlDadosFavorecidoBradesco"}, {}, {}, {}, false, true},
+        {"Bradesco 240 DPVAT", "237", "27", {}, {"TabIpvaBradeco"}, {"TabTributoBradesco"}, {}, {}, {}, false, true},
+        {"Bradesco 240 contas", "237", "11", {}, {"TabContasTributosComCodigoBarras"}, {"TabDupBancariaBradesco"}, {}, {},
+         {}, true, true},
+        {"Bradesco 240 títulos", "237", "31", {}, {"TabDupBancariaBradesco"}, {"TabCreditoCCBradesco"},
+         {"rgTipoServicoDupBradesco/0", "rgTipoServicoDupBradesco/1", "rgTipoServicoBradesco/2", "rgTipoServicoBradesco/8"},
+         {"rgTipoServicoDupBradesco/2", "rgTipoServicoBradesco/0"}, {}, true, true},
+        {"Bradesco 240 cheque", "237", "02", {}, {"TabCreditoCCBradesco", "pnlDadosFavorecidoBradesco"}, {},
+         {"rgTipoServicoBradesco/0"}, {"dbAgFornBradesco", "dbDigAgFornBradesco", "dbCcFornBradesco", "dbDigCcFornBradesco"},
+         {}, false, true},
+        {"Bradesco 240 PIX", "237", "45", {{"FINALIDADE_DOC", "07"}}, {"TabPix"},
+         {"TabCreditoCCBradesco", "TabDupBancariaBradesco", "TabTributoBradesco", "TabContasTributosComCodigoBarras"},
+         {"cxDBRG_tipo_chave_pix", "DBM_chave_pix"}, {"DBM_pix_qrcode"}, {{"FINALIDADE_DOC", "01"}}, false, true},
+        {"Bradesco 240 QR", "237", "47", {}, {"TabPix"}, {"TabCreditoCCBradesco"}, {"DBM_pix_qrcode"},
+         {"cxDBRG_tipo_chave_pix", "DBM_chave_pix"}, {}, false, true},
+        {"Bradesco arquivo DDA sem banco", "237", "30", {}, {"TabDDA", "PageControl2"}, {"Panel14", "TabSheet_terceiro"}, {},
+         {}, {{"TabDDA", "Rastreamento de Titulos (DDA)"}}},
+        {"Bradesco arquivo DDA do 237", "237", "30", {{"CODIGO_BANCO_FORNECEDOR", "237"}}, {}, {"Panel14"}, {}, {}, {}},
+        {"Bradesco arquivo DDA de outro", "237", "30", {{"CODIGO_BANCO_FORNECEDOR", "341"}}, {"Panel14"}, {}, {}, {}, {}},
+        {"Bradesco arquivo TED CIP", "237", "07", {}, {"TabSheet_doc"}, {"TabSheet_cc"}, {}, {}, {{"TabSheet_doc", "TED CIP"}}},
+        // The credit page stays as it was on a tax code.
+        {"Itaú DARF", "341", "16", {},
+         {"TabCreditoCCItau", "TabTributoItau", "pnlCodigoPagamento", "pnlNumReferenciaItau", "pnlFavorecidoItau"},
+         {"TabDupBancariaItau", "TabIpvaItau", "tbPIX", "pnlDadosFavorecidoItau", "pnlHonorarioItau"},
+         {"rgTipoServicoItau/3"}, {"rgTipoServicoItau/0"}, {{"lblExercicioItau", "Exercício (DDMMAAAA)"}}},
+        {"Itaú concessionárias", "341", "13", {}, {"TabDupBancariaItau"}, {"pnlPagadorItau", "TabCreditoCCItau"},
+         {"rgTipoServicoDupItau/0", "rgTipoServicoItau/2"}, {"rgTipoServicoDupItau/2"}, {}, true},
+        {"Itaú títulos", "341", "30", {}, {"pnlPagadorItau"}, {}, {}, {}, {}, true},
+        {"Itaú cartão salário", "341", "60", {}, {"TabCreditoCCItau"}, {"TabTributoItau"}, {"rgTipoServicoItau/4"},
+         {"rgTipoServicoItau/0", "rgTipoServicoItau/3"}, {}},
+        {"Itaú PIX", "341", "45", {}, {"tbPIX", "TabCreditoCCItau"}, {"TabDupBancariaItau", "TabTributoItau"},
+         {"cxTipoChave", "memoChave"}, {"memoQRCode"}, {{"FINALIDADE_DOC", "20"}}},
+        {"Itaú QR", "341", "47", {}, {"tbPIX"}, {}, {"memoQRCode"}, {"cxTipoChave", "memoChave"}, {}},
+        {"Real crédito", "356", "01", {}, {"TabCreditoCCReal", "pnlFavorecidoReal"},
+         {"pnlDataExercicio", "pnlFGTSReal", "ckPagFGTSReal", "TabTributoReal"}, {"rgTipoServicoDupReal"},
+         {"dbeCodBancoFornReal", "psqBancoReal1"}, {}},
+        {"Real OP", "356", "10", {}, {}, {}, {"dbeCodBancoFornReal"}, {"dbCcFornReal", "dbDigCcFornReal"}, {}},
+        {"Real contas com FGTS", "356", "11", {{"PAGAMENTO_FGTS", "1"}, {"FINALIDADE_DOC", "22"}},
+         {"TabDupBancariaReal", "TabTributoReal", "pnlFGTSReal", "ckPagFGTSReal"},
+         {"pnlDataExercicio", "pnlValorOutrasEntidadesReal", "pnlDadosFavorecidoReal"}, {}, {}, {{"FINALIDADE_DOC", "22"}},
+         true},
+        {"Real contas sem FGTS", "356", "11", {{"PAGAMENTO_FGTS", "0"}}, {"TabDupBancariaReal"}, {"TabTributoReal", "pnlFGTSReal"},
+         {}, {}, {{"FINALIDADE_DOC", "98"}}, true},
+        {"Real DARF", "356", "16", {}, {"TabTributoReal", "pnlDataExercicio", "pnlValorOutrasEntidadesReal"},
+         {"pnlFavorecidoReal", "pnlFGTSReal", "pnlReceitaTributoReal"}, {"lblReferenciaTributo", "dbeReferenciaTributo"}, {},
+         {{"lblExercicio", "Exercício (\"DDMMAAAA\")"}}},
+        {"Real GPS", "356", "17", {}, {}, {}, {}, {"lblReferenciaTributo", "dbeReferenciaTributo"},
+         {{"lblExercicio", "Exercício (\"MMAAAA\")"}}},
+        {"Real IPTU sem posição na lista", "356", "19", {}, {"TabTributoReal", "pnlTipoServicoTributoReal"},
+         {"pnlDataExercicio", "pnlValorOutrasEntidadesReal", "pnlParcelaTributoReal"}, {}, {}, {}},
+        {"Real IPVA", "356", "25", {}, {"TabIpvaReal", "pnlParcelaIpvaReal"}, {"TabTributoReal"}, {}, {}, {}},
+        {"Real DPVAT", "356", "27", {}, {"TabIpvaReal"}, {"pnlParcelaIpvaReal"}, {}, {}, {}},
+        {"Real títulos", "356", "31", {}, {"TabDupBancariaReal"}, {}, {}, {"rgTipoServicoDupReal"}, {}, true},
+        {"Unibanco sem código", "409", "", {}, {}, {"pnlReceitaTributoUnb", "psqCodPagGPSUnb"},
+         {"rgTipoServicoUnb/4", "rgTipoServicoUnb/5"},
+         {"rgTipoServicoUnb/0", "rgTipoServicoUnb/3", "rgCamaraCompensacaoUnb/2"}, {}},
+        {"Unibanco crédito", "409", "01", {}, {"TabCreditoCCUnb"}, {"TabTributoUnb"},
+         {"rgTipoServicoUnb/0", "rgCamaraCompensacaoUnb/2"}, {"rgTipoServicoUnb/4"}, {}},
+        {"Unibanco GPS", "409", "07", {},
+         {"TabTributoUnb", "pnlTipoDocumentoTribUnb", "psqCodPagGPSUnb", "pnlDataExercicioUnb", "pnlFavorecidoUnb"},
+         {"pnlReceitaTributoUnb", "pnlDadosFavorecidoUnb", "pnlFGTSUnb", "pnlIeTributoUnb"}, {"dbeReferenciaTributoUnb"}, {},
+         {{"lblExercicioUnb", "Exercício (AAAAMM)"}}},
+        {"Unibanco DARF Simples", "409", "05", {}, {"pnlReceitaTributoUnb"}, {"pnlTipoDocumentoTribUnb"}, {},
+         {"lblReferenciaTributoUnb", "dbeReferenciaTributoUnb"}, {{"lblExercicioUnb", "Exercício (AAAAMMDD)"}}},
+        {"Citibank cheque", "745", "073", {}, {"TabCreditoCCCtb", "pnlFilialCCCtb", "pnlDadosFavorecidoCtb"},
+         {"TabDupBancariaCtb"}, {}, {}, {}, true},
+        {"Citibank DOC", "745", "071", {}, {"TabCreditoCCCtb"}, {"pnlFilialCCCtb"}, {}, {}, {}, true},
+        {"Citibank ficha", "745", "081", {}, {"TabDupBancariaCtb"}, {"TabCreditoCCCtb", "pnlFilialCCCtb"}, {}, {}, {}, true},
+    };
+    verifica(casos);
+}
+
+// What a rule leaves alone: Itaú's CC tab on a tax code, the file-transfer
+// tracking page beside the third party's after 31, and the finality items
+// no code names.
+TEST(LeiauteModalidade, OQueAsRegrasNaoTocam)
+{
+    Tela itau;
+    itau.linha[QStringLiteral("CODIGO_BANCO_MODALIDADE")] = S("341");
+    itau.linha[QStringLiteral("MODALIDADE_PAGAMENTO")] = S("22");
+    for (const char *c : {"TabCreditoCCItau", "rgTipoServicoItau/9"})
+        itau.escondidos.insert(S(c));
+    itau.desabilitados = {S("rgTipoServicoItau/9"), S("rgTipoServicoItau/10"), S("rgTipoServicoBradesco/12")};
+    AjustaLeiaute(itau);
+    EXPECT_FALSE(itau.visivel("TabCreditoCCItau"));
+    EXPECT_TRUE(itau.visivel("TabTributoItau"));
+    EXPECT_EQ(itau.desabilitados.count(S("rgTipoServicoItau/9")) + itau.desabilitados.count(S("rgTipoServicoItau/10")), 2u);
+
+    Tela bradesco;
+    bradesco.linha[QStringLiteral("CODIGO_BANCO_MODALIDADE")] = S("237");
+    bradesco.linha[QStringLiteral("MODALIDADE_PAGAMENTO")] = S("30");
+    AjustaLeiaute(bradesco);
+    bradesco.linha[QStringLiteral("MODALIDADE_PAGAMENTO")] = S("31");
+    AjustaLeiaute(bradesco);
+    EXPECT_TRUE(bradesco.visivel("TabDDA"));
+    EXPECT_TRUE(bradesco.visivel("TabSheet_terceiro"));
+    EXPECT_FALSE(bradesco.visivel("TabSheet_cc"));
+
+    Tela cnab;
+    cnab.cnab240 = true;
+    cnab.linha[QStringLiteral("CODIGO_BANCO_MODALIDADE")] = S("237");
+    for (const char *codigo : {"01", "16", "45"}) {
+        cnab.desabilitados = {S("rgTipoServicoBradesco/9"), S("rgTipoServicoBradesco/16")};
+        cnab.linha[QStringLiteral("MODALIDADE_PAGAMENTO")] = S(codigo);
+        AjustaLeiaute(cnab);
+        EXPECT_EQ(cnab.desabilitados.count(S("rgTipoServicoBradesco/9")) + cnab.desabilitados.count(S("rgTipoServicoBradesco/16")),
+                  2u)
+            << codigo;
+    }
+}
+
+// The posting lists' choices: each position's code and defaults, for a new
+// row and for a stored one.
+TEST(LeiauteModalidade, EscolhaNasListasDeLancamento)
+{
+    struct CasoForma {
+        const char *nome;
+        int banco;
+        bool cnab240, novo;
+        int posicao;
+        const char *codigo;
+        std::vector<std::pair<const char *, const char *>> antes, depois;
+        bool pix = false;
+    };
+    const std::vector<std::pair<const char *, const char *>> conta{
+        {"CODIGO_BANCO_FORNECEDOR", "237"}, {"BANCO_CREDITO", "Bradesco"}, {"CODIGO_AGENCIA_FORNECEDOR", "3381"},
+        {"DIGITO_AGENCIA_FORNECEDOR", "2"}, {"CONTA_CORRENTE_FORNECEDOR", "12345"}, {"DIGITO_CONTA_FORNECEDOR", "6"}};
+    const auto mais = [&](std::vector<std::pair<const char *, const char *>> v) {
+        v.insert(v.end(), conta.begin(), conta.end());
+        return v;
+    };
+    const std::vector<CasoForma> casos = {
+        {"Bradesco DARF guarda o INSS", 237, true, true, 22, "16", {{"CODIGO_PARAMETRO_PAG_INSS", "5"}},
+         {{"MODALIDADE_PAGAMENTO", "16"}, {"CODIGO_PARAMETRO_PAG_INSS", "5"}, {"TIPO_PESSOA_FAVORECIDO", "F"},
+          {"TIPO_CONTRIBUINTE", "2"}, {"FINALIDADE_DOC", "01"}}},
+        {"Bradesco outra forma limpa o INSS", 237, true, false, 16, "31",
+         {{"CODIGO_PARAMETRO_PAG_INSS", "5"}, {"ID_PARAMETRO_PAGAMENTO_INSS", "9"}, {"FINALIDADE_DOC", "03"}},
+         {{"MODALIDADE_PAGAMENTO", "31"}, {"CODIGO_PARAMETRO_PAG_INSS", ""}, {"ID_PARAMETRO_PAGAMENTO_INSS", ""},
+          {"FINALIDADE_DOC", "03"}}},
+        {"Bradesco IPVA", 237, true, false, 31, "25", {}, {{"MODALIDADE_PAGAMENTO", "25"}}},
+        {"Bradesco cheque sem conta", 237, true, false, 2, "02", mais({}),
+         {{"CODIGO_BANCO_FORNECEDOR", "237"}, {"CODIGO_AGENCIA_FORNECEDOR", ""}, {"CONTA_CORRENTE_FORNECEDOR", ""}}},
+        {"Bradesco PIX com a chave do fornecedor", 237, true, false, 18, "45", mais({{"PIX_QRCODE", "000201"}}),
+         {{"CHAVE_PIX", "pagamentos@aurora.com.br"}, {"TIPO_CHAVE", "02"}, {"CODIGO_BANCO_FORNECEDOR", ""},
+          {"BANCO_CREDITO", ""}, {"CONTA_CORRENTE_FORNECEDOR", ""}, {"PIX_QRCODE", ""}},
+         true},
+        {"Bradesco PIX guarda a chave da linha", 237, true, false, 18, "45", {{"CHAVE_PIX", "+5511987654321"}, {"TIPO_CHAVE", "01"}},
+         {{"CHAVE_PIX", "+5511987654321"}, {"TIPO_CHAVE", "01"}}, true},
+        {"Bradesco QR sem chave", 237, true, false, 17, "47", mais({{"CHAVE_PIX", "x"}, {"TIPO_CHAVE", "04"}}),
+         {{"CHAVE_PIX", ""}, {"TIPO_CHAVE", ""}, {"CODIGO_AGENCIA_FORNECEDOR", ""}}, true},
+        {"Itaú OP sem conta", 341, false, true, 6, "10", mais({}),
+         {{"MODALIDADE_PAGAMENTO", "10"}, {"CODIGO_BANCO_FORNECEDOR", "237"}, {"CONTA_CORRENTE_FORNECEDOR", ""},
+          {"FINALIDADE_DOC", "20"}}},
+        {"Itaú PIX", 341, false, false, 21, "45", {{"FINALIDADE_DOC", "98"}},
+         {{"FINALIDADE_DOC", "20"}, {"TIPO_CHAVE", "02"}}, true},
+        {"Real contas nova com FGTS", 356, false, true, 4, "11", {{"PAGAMENTO_FGTS", "1"}},
+         {{"FINALIDADE_DOC", "22"}, {"TIPO_CONTRIBUINTE", "2"}}},
+        {"Real contas nova sem FGTS", 356, false, true, 4, "11", {{"PAGAMENTO_FGTS", "0"}}, {{"FINALIDADE_DOC", "98"}}},
+        {"Real contas guardada", 356, false, false, 4, "11", {{"PAGAMENTO_FGTS", "0"}, {"FINALIDADE_DOC", "30"}},
+         {{"FINALIDADE_DOC", "30"}}},
+        {"Real crédito no próprio banco", 356, false, false, 0, "01",
+         {{"TIPO_CONTRIBUINTE", "2"}, {"ID_CONTRIBUINTE", "7"}, {"RAZAO_SOCIAL_FAVORECIDO", "Aurora"}},
+         {{"CODIGO_BANCO_FORNECEDOR", "356"}, {"TIPO_CONTRIBUINTE", ""}, {"ID_CONTRIBUINTE", ""},
+          {"RAZAO_SOCIAL_FAVORECIDO", "Aurora"}}},
+        {"Real DPVAT", 356, false, false, 14, "27", {{"RAZAO_SOCIAL_FAVORECIDO", "Aurora"}, {"TIPO_PESSOA_FAVORECIDO", "J"}},
+         {{"FINALIDADE_DOC", "22"}, {"NUMERO_PARCELA_NOTIFICACAO", "5"}, {"RAZAO_SOCIAL_FAVORECIDO", ""},
+          {"TIPO_PESSOA_FAVORECIDO", ""}}},
+        {"Real sem posição", 356, false, false, -1, "", {{"MODALIDADE_PAGAMENTO", "20"}, {"RAZAO_SOCIAL_FAVORECIDO", "Aurora"}},
+         {{"MODALIDADE_PAGAMENTO", "20"}, {"RAZAO_SOCIAL_FAVORECIDO", ""}}},
+        {"Unibanco crédito no próprio banco", 409, false, true, 1, "02", {},
+         {{"CODIGO_BANCO_FORNECEDOR", "409"}, {"FINALIDADE_DOC", "2"}, {"CODIGO_COMPENSACAO", "5"}}},
+        {"Unibanco DARF Simples", 409, false, true, 6, "05", {},
+         {{"TIPO_CONTRIBUINTE", "1"}, {"FINALIDADE_DOC", "6"}, {"CODIGO_RECEITA_TRIBUTO", "6106"}}},
+        {"Citibank cheque guarda a filial", 745, false, false, 2, "073",
+         {{"CODIGO_FILIAL", "003"}, {"FINALIDADE_DOC", "20"}, {"CODIGO_COMPENSACAO", "018"}},
+         {{"CODIGO_FILIAL", "003"}, {"FINALIDADE_DOC", ""}, {"CODIGO_COMPENSACAO", ""}}},
+        {"Citibank DOC limpa a filial", 745, false, false, 0, "071", {{"CODIGO_FILIAL", "003"}}, {{"CODIGO_FILIAL", ""}}},
+    };
+    for (const CasoForma &c : casos) {
         Tela t;
-        t.linha[QStringLiteral("CODIGO_BANCO_MODALIDADE")] = S(c.banco);
-        t.linha[QStringLiteral("MODALIDADE_PAGAMENTO")] = S(c.codigo);
-        for (const auto &[k, v] : c.colunas)
+        t.cnab240 = c.cnab240;
+        t.inserindo = c.novo;
+        t.fornecedor = {{S("CHAVE_PIX"), S("pagamentos@aurora.com.br")}, {S("TIPO_CHAVE"), S("02")}};
+        t.linha[QStringLiteral("CODIGO_BANCO_MODALIDADE")] = QString::number(c.banco);
+        for (const auto &[k, v] : c.antes)
             t.linha[S(k)] = S(v);
-        t.Mostra(QStringLiteral("pnlObservacao"), true);
-        AjustaLeiaute(t);
-        const auto uma = t.estado();
-        const size_t acoes = t.acoes.size();
-        AjustaLeiaute(t);
-        EXPECT_EQ(t.estado(), uma) << c.nome;
-        for (const char *v : c.visiveis)
-            EXPECT_TRUE(t.visivel(v)) << c.nome << ": " << v;
-        for (const char *v : c.escondidos)
-            EXPECT_FALSE(t.visivel(v)) << c.nome << ": " << v;
-        for (const char *v : c.habilitados)
-            EXPECT_TRUE(t.habilitado(v)) << c.nome << ": " << v;
-        for (const char *v : c.desabilitados)
-            EXPECT_FALSE(t.habilitado(v)) << c.nome << ": " << v;
-        for (const auto &[k, v] : c.depois) {
-            const QString obtido = t.linha.count(S(k)) ? t.linha[S(k)] : t.legendas[S(k)];
-            EXPECT_EQ(obtido, S(v)) << c.nome << ": " << k;
-        }
-        EXPECT_EQ(acoes > 0, c.grade) << c.nome;
+        const EscolhaForma e = FormaEscolhida(t, c.banco, c.cnab240, c.posicao, S(c.codigo));
+        EXPECT_EQ(e.Pix, c.pix) << c.nome;
+        for (const auto &[k, v] : c.depois)
+            EXPECT_EQ(t.Valor(S(k)), S(v)) << c.nome << ": " << k;
     }
 }
 
@@ -218,7 +437,7 @@ TEST(LeiauteModalidade, PadroesDoFavorecidoPagadorESacador)
     {
         Tela t = tela("237", true);
         t.cnab240 = true;
-        t.Mostra(S("pnlDadosFavorecidoBradesco"), false);
+        t.linha[S("MODALIDADE_PAGAMENTO")] = S("16");
         AjustaLeiaute(t);
         EXPECT_EQ(t.linha[S("RAZAO_SOCIAL_FAVORECIDO")], S("Aurora Ltda"));
         EXPECT_EQ(t.linha[S("CNPJ_CPF_FAVORECIDO")], QString());

@@ -1,0 +1,311 @@
+// The modality window's controls of the banks with layout rules beyond Banco
+// do Brasil and Santander (Bradesco CNAB 240, Itaú, Banco Real, Unibanco,
+// Citibank): their choices on the inner pages, the posting lists' handlers,
+// and the PIX key editors.
+#include "payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
+
+#include "foundation/U_KAVRO.h"
+#include "foundation/forms/Construtores.h"
+#include "foundation/forms/U_Controles.h"
+#include "payables/ChavePix.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "platform/types/Exception.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+using namespace Construtores;
+
+namespace {
+
+QString S(const char *t) { return QString::fromUtf8(t); }
+
+using Itens = std::vector<std::pair<const char *, const char *>>; // caption, stored value
+
+const Itens ServicosBradesco{{" Crédito em Conta", "01"},
+                             {"Pagamento de Aluguel/Condomínio", "02"},
+                             {"Pagamento de Duplicata/Títulos", "03"},
+                             {"Pagamento de Dividendos", "04"},
+                             {"Pagamento de Mensalidade Escolar", "05"},
+                             {"Pagamento de Salários", "06"},
+                             {"Pagamento a Fornecedores", "07"},
+                             {"Operações de Câmbios/Fundos/Bolsa de Valores", "08"},
+                             {"Repasse de Arrecadação/Pagamento de Tributos", "09"},
+                             {"Transferência Internacional em Real", "10"},
+                             {"DOC para Poupança", "11"},
+                             {"DOC para Depósito Judicial", "12"},
+                             {"Outros", "13"},
+                             {"Pagamento de bolsa auxílio", "16"},
+                             {"Remuneração à cooperado", "17"},
+                             {"Pagamento de honorários", "18"},
+                             {"Pagamento de prebenda (Remuneração a padres e sacerdotes)", "19"}};
+const Itens ServicosItau{{"Dividendos", "10"},
+                         {"Debêntures ", "15"},
+                         {"Fornecedores", "20"},
+                         {"Tributos", "22"},
+                         {"Salários", "30"},
+                         {"Fundos De Investimentos", "40"},
+                         {"Sinistros De Seguros", "50"},
+                         {"Despesas Viajante Em Trânsito", "60"},
+                         {"Representantes Autorizados", "80"},
+                         {"Benefícios", "90"},
+                         {"Diversos", "98"}};
+const Itens ServicosCobranca{{"Pagamento Fornecedores", "20"}, {"Pagamentos Diversos", "98"}, {"Tributos", "22"}};
+const Itens TiposChave{{"Telefone", "01"}, {"E-mail", "02"}, {"CPF/CNPJ", "03"}, {"Chave Aleatória", "04"}};
+const Itens TiposContaPix{{"Conta Corrente", "01"}, {"Conta Pagamento", "02"}, {"Conta Poupança", "03"}};
+
+// A choice bound to a column on an inner page (its index in the layout's pages).
+struct Escolha {
+    int Banco;
+    int Pagina;
+    const char *Nome, *Rotulo, *Coluna;
+    const Itens *Opcoes;
+};
+
+const std::vector<Escolha> &Escolhas()
+{
+    static const Itens servicosReal{{"Consulta de Tributos a pagar", "14"},
+                                    {"Pagamento de Contas, Tributos e Impostos", "22"},
+                                    {"Pagamento Benefícios", "90"},
+                                    {"Pagamentos Diversos", "98"}};
+    static const Itens camaraUnb{{"DOC", "5"}, {"TED", "7"}, {"TED Especial", "8"}};
+    static const Itens servicosUnb{{"Pagamento Salários", "1"},  {"Pagamento de Fornecedores", "2"},
+                                   {"Pagamento de Terceiros", "3"}, {"Seviços", "4"},
+                                   {"Ordem de Pagamento", "7"},  {"Cheque Administrativo", "8"}};
+    static const Itens parcelasIpva{{"Parcela Única com Desconto", "1"}, {"Parcela Única sem Desconto", "2"},
+                                    {"Parcela Nº 1", "3"}, {"Parcela Nº 2", "4"}, {"Parcela Nº 3", "5"},
+                                    {"Parcela Nº 4", "6"}, {"Parcela Nº 5", "7"}, {"Parcela Nº 6", "8"}};
+    static const std::vector<Escolha> e{
+        {237, 0, "rgTipoServicoBradesco", "Tipo do Serviço", "FINALIDADE_DOC", &ServicosBradesco},
+        {237, 1, "rgTipoServicoDupBradesco", "Tipo do Serviço", "FINALIDADE_DOC", &ServicosCobranca},
+        {341, 0, "rgTipoServicoItau", "Tipo do Serviço", "FINALIDADE_DOC", &ServicosItau},
+        {341, 1, "rgTipoServicoDupItau", "Tipo do Serviço", "FINALIDADE_DOC", &ServicosCobranca},
+        {356, 1, "rgTipoServicoDupReal", "Tipo do Serviço", "FINALIDADE_DOC", &servicosReal},
+        {356, 3, "pnlParcelaIpvaReal", "Parcela", "NUMERO_PARCELA_NOTIFICACAO", &parcelasIpva},
+        {409, 0, "rgCamaraCompensacaoUnb", "Câmara de Compensação", "CODIGO_COMPENSACAO", &camaraUnb},
+        {409, 0, "rgTipoServicoUnb", "Tipo do Serviço", "FINALIDADE_DOC", &servicosUnb},
+    };
+    return e;
+}
+
+DBRadioGroup *grupo(Panel *Pai, const char *Nome, const char *Rotulo, const char *Coluna, const Itens &Opcoes)
+{
+    QStringList itens, valores;
+    for (const auto &[item, valor] : Opcoes) {
+        itens << S(item);
+        valores << S(valor);
+    }
+    auto *g = new DBRadioGroup(Pai, QString::fromLatin1(Nome), S(Rotulo), itens, nullptr, QString::fromLatin1(Coluna), valores);
+    Pai->AddRow(g);
+    return g;
+}
+
+// The PIX editors of a page: key type, key, QR code, account type, service.
+struct PaginaPix {
+    int Banco;
+    const char *TipoChave, *Chave, *QrCode, *TipoConta, *Servico;
+    const Itens *Servicos;
+    bool EsvaziaNaTroca; // Itaú empties the key when its type is chosen
+};
+
+const std::vector<PaginaPix> &PaginasPix()
+{
+    static const std::vector<PaginaPix> p{
+        {237, "cxDBRG_tipo_chave_pix", "DBM_chave_pix", "DBM_pix_qrcode", "cxDBRG_tipo_conta", "cxDBRG_tipo_do_pagamento",
+         &ServicosBradesco, false},
+        {341, "cxTipoChave", "memoChave", "memoQRCode", "rgTipoConta", "cxDBRG_itau_pix", &ServicosItau, true},
+        {41, "ckb_Banrisul_tipo_chave_pix", "edt_Banrisul_chave_pix", nullptr, "ckb_Banrisul_tipo_conta_pix", nullptr,
+         nullptr, false},
+    };
+    return p;
+}
+
+QString textoDe(QWidget *Editor)
+{
+    if (auto *m = qobject_cast<QPlainTextEdit *>(Editor))
+        return m->toPlainText();
+    auto *e = qobject_cast<QLineEdit *>(Editor);
+    return e ? e->text() : QString();
+}
+
+bool temSelecao(QWidget *Editor)
+{
+    if (auto *m = qobject_cast<QPlainTextEdit *>(Editor))
+        return m->textCursor().hasSelection();
+    auto *e = qobject_cast<QLineEdit *>(Editor);
+    return e && e->hasSelectedText();
+}
+
+// The key editor's keys and length, by the key type chosen beside it. The
+// length limit stops typing only: a longer text pasted stays whole, so that
+// the check on leaving refuses it rather than a cut key being stored.
+class EditorChavePix : public QObject
+{
+public:
+    EditorChavePix(QWidget *Editor, RadioGroup *Tipo) : QObject(Editor), editor_(Editor), tipo_(Tipo)
+    {
+        Editor->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        auto *k = static_cast<QKeyEvent *>(e);
+        const QChar tecla = k->key() == Qt::Key_Backspace ? QChar(8) : k->text().isEmpty() ? QChar() : k->text().at(0);
+        if (tecla.isNull())
+            return false;
+        const int tipo = tipo_->ItemIndex();
+        bool aceita = TeclaAceitaChavePix(tipo, tecla);
+        if (tecla != QChar(8) && !temSelecao(editor_) && textoDe(editor_).size() >= LimiteChavePix(tipo))
+            aceita = false;
+        if (PrefixaTelefone(tipo, textoDe(editor_))) {
+            const QString t = QStringLiteral("+55") + textoDe(editor_);
+            if (auto *m = qobject_cast<QPlainTextEdit *>(editor_)) {
+                m->setPlainText(t);
+                m->moveCursor(QTextCursor::End);
+            } else if (auto *l = qobject_cast<QLineEdit *>(editor_)) {
+                l->setText(t);
+                l->end(false);
+            }
+        }
+        return !aceita;
+    }
+
+private:
+    QWidget *editor_;
+    RadioGroup *tipo_;
+};
+
+} // namespace
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::montaEscolhas(const LeiauteBanco &L, const std::vector<TabSheet *> &Paginas)
+{
+    for (const Escolha &e : Escolhas())
+        if (e.Banco == L.Banco)
+            grupo(Paginas[e.Pagina], e.Nome, e.Rotulo, e.Coluna, *e.Opcoes);
+    if (L.Banco == 341) {
+        auto *pagador = new Panel(Paginas[1], QStringLiteral("pnlPagadorItau"));
+        Paginas[1]->AddRow(pagador);
+        const std::pair<const char *, const char *> pessoas[] = {{"PAGADOR", "Pagador"}, {"SACADOR", "Sacador"}};
+        for (const auto &[quem, rotulo] : pessoas) {
+            const QString q = S(quem);
+            pagador->AddRow(new DBRadioGroup(pagador, QStringLiteral("rgTipoPessoa") + q + QStringLiteral("Itau"),
+                                             S("Tipo Pessoa ") + S(rotulo), {S("Física"), S("Jurídica")}, nullptr,
+                                             QStringLiteral("TIPO_PESSOA_") + q, {S("F"), S("J")}));
+            Campo(pagador, QStringLiteral("dbRazaoSocial") + q + QStringLiteral("Itau"), S(rotulo),
+                  QStringLiteral("RAZAO_SOCIAL_") + q);
+            Campo(pagador, QStringLiteral("dbCnpjCpf") + q + QStringLiteral("Itau"), S("CPF/CNPJ ") + S(rotulo),
+                  QStringLiteral("CNPJ_CPF_") + q);
+        }
+    } else if (L.Banco == 356) {
+        DBCheckBox *fgts = Caixa(Paginas[1], QStringLiteral("ckPagFGTSReal"), S("Pagamento de FGTS"),
+                                 QStringLiteral("PAGAMENTO_FGTS"), QStringLiteral("1"), QStringLiteral("0"));
+        Paginas[1]->AddRow(fgts);
+        fgts->OnClick = [this](QObject *s) { ckPagFGTSBBChange(s); };
+    }
+    // The tax reference beside the tax panels.
+    const char *referencia = L.Banco == 356 ? "Tributo" : L.Banco == 409 ? "TributoUnb" : nullptr;
+    if (referencia) {
+        TabSheet *t = Paginas[2];
+        t->AddRow(new Label(t, QStringLiteral("lblReferencia") + S(referencia), S("Nº Referência (Tributo)")));
+        t->AddRow(new DBEdit(t, QStringLiteral("dbeReferencia") + S(referencia), nullptr,
+                             QStringLiteral("NUMERO_REFERENCIA_TRIBUTO")));
+    }
+    if (L.Banco == 409)
+        Paginas[2]->AddRow(new SpeedButton(Paginas[2], QStringLiteral("psqCodPagGPSUnb"), QStringLiteral("..."),
+                                           S("Pesquisa Código de Pagamento GPS")));
+    for (const PaginaPix &p : PaginasPix())
+        if (p.Banco == L.Banco)
+            for (TabSheet *t : Paginas)
+                if (t->objectName() == QLatin1String(L.Banco == 341 ? "tbPIX" : "TabPix"))
+                    montaPix(t, p.Banco);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::montaPix(Panel *Pagina, int Banco)
+{
+    const PaginaPix *p = nullptr;
+    for (const PaginaPix &x : PaginasPix())
+        if (x.Banco == Banco)
+            p = &x;
+    if (!p)
+        return;
+    RadioGroup *tipo = componente<RadioGroup>(p->TipoChave);
+    QWidget *chave = componente(p->Chave);
+    if (!tipo) {
+        tipo = grupo(Pagina, p->TipoChave, "Tipo Chave", "TIPO_CHAVE", TiposChave);
+        chave = Campo<DBMemo>(Pagina, QString::fromLatin1(p->Chave), S("Chave PIX"), S("CHAVE_PIX"));
+        Campo<DBMemo>(Pagina, QString::fromLatin1(p->QrCode), S("Pix QR-CODE"), S("PIX_QRCODE"));
+        grupo(Pagina, p->TipoConta, "Tipo Conta", "TIPO_CONTA", TiposContaPix);
+        grupo(Pagina, p->Servico, "Tipo do Pagamento", "FINALIDADE_DOC", *p->Servicos);
+    } else {
+        grupo(Pagina, p->TipoConta, "Tipo Conta", "TIPO_CONTA", TiposContaPix);
+    }
+    new EditorChavePix(chave, tipo);
+    if (p->EsvaziaNaTroca)
+        tipo->OnClick = [this](QObject *) {
+            if (editando())
+                linha().FieldByName(QStringLiteral("CHAVE_PIX")).Clear();
+        };
+    if (auto *e = dynamic_cast<EditEvents *>(chave))
+        e->OnExit = [this, chave, tipo](QObject *) { ChavePixExit(chave, tipo); };
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ChavePixExit(QWidget *Editor, RadioGroup *Tipo)
+{
+    const QString texto = textoDe(Editor);
+    const QString erro = ChecaChavePix(Tipo->ItemIndex(), texto);
+    if (!erro.isEmpty()) {
+        Dialogs::MessageDlg(erro, MsgDlgType::Error, mbOK);
+        if (Editor->isVisible() && Editor->isEnabled())
+            Editor->setFocus();
+        throw Abort();
+    }
+    const QString chave = NormalizaChavePix(Tipo->ItemIndex(), texto);
+    if (editando() && chave != linha().FieldByName(QStringLiteral("CHAVE_PIX")).AsString())
+        linha().FieldByName(QStringLiteral("CHAVE_PIX")).SetAsString(chave);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBM_chave_pixExit()
+{
+    ChavePixExit(componente("DBM_chave_pix"), componente<RadioGroup>("cxDBRG_tipo_chave_pix"));
+}
+
+// --- Banrisul's PIX switch -------------------------------------------------------------------------
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::rgpBanrisulCamaraCompensacaoClick(QObject *)
+{
+    const QString forma = MainTable ? linha().FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).AsString() : QString();
+    const bool pixNaForma = !forma.isEmpty() && QStringLiteral("45").contains(forma);
+    const bool pix = rgpBanrisulCamaraCompensacao->ItemIndex() == 2;
+    if (rgpBanrisulCamaraCompensacao->isEnabled()) {
+        for (QWidget *w : std::initializer_list<QWidget *>{pnlBanrisulPix, ckb_Banrisul_tipo_chave_pix,
+                                                            componente("ckb_Banrisul_tipo_conta_pix")})
+            if (w)
+                w->setEnabled(pix);
+        HabilitaEdicaoCampo(edt_Banrisul_chave_pix, pix);
+    }
+    if (!pixNaForma && editando())
+        for (const char *c : {"CHAVE_PIX", "TIPO_CHAVE"})
+            linha().FieldByName(QString::fromLatin1(c)).Clear();
+    if (pix && !pixNaForma) {
+        Dialogs::MessageBox(S("Atenção: Somente é permitido PIX para Forma de Lançamento = \"Transferências via PIX\""),
+                            S(".:: Opção Não Disponível ::."), MsgDlgType::Information, mbOK);
+        throw Abort();
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ckb_Banrisul_tipo_chave_pixClick(QObject *)
+{
+    const int tipo = ckb_Banrisul_tipo_chave_pix->ItemIndex();
+    const bool conta = !ckb_Banrisul_tipo_chave_pix->isEnabled() || tipo == 4 || tipo < 0;
+    for (const char *c : {"edtBanrisulBancoFornecedor", "dbAgFornBanrisul", "dbDigAgFornBanrisul", "dbCcFornBanrisul",
+                          "dbDigCcFornBanrisul"})
+        HabilitaEdicaoCampo(componente(c), conta);
+    if (QWidget *b = componente("btnBanrisulBancoFornecedor"))
+        b->setEnabled(conta);
+}

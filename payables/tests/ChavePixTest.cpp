@@ -1,0 +1,176 @@
+// PIX keys: the key editor's rules, and through Itaú's page of the modality
+// window the typing filter, the type switch, the checks on leaving and the
+// key stored as typed.
+#include "payables/ChavePix.h"
+#include "payables/tests/ModalidadeTituloPagarTeste.h"
+
+#include "platform/ui/Application.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace {
+
+QString S(const char *t) { return QString::fromUtf8(t); }
+
+TEST(ChavePix, LimitesTeclasChecagemEFormaGuardada)
+{
+    EXPECT_EQ((std::vector<int>{LimiteChavePix(0), LimiteChavePix(1), LimiteChavePix(2), LimiteChavePix(3),
+                                LimiteChavePix(4), LimiteChavePix(-1)}),
+              (std::vector<int>{14, 77, 14, 40, 40, 40}));
+    const struct {
+        int tipo;
+        QChar tecla;
+        bool aceita;
+    } teclas[] = {{0, u'5', true}, {0, u'a', false}, {0, QChar(8), true}, {0, u'+', false}, {2, u'.', false},
+                  {2, u'9', true}, {1, u'@', true}, {3, u'-', true}, {-1, u'x', true}};
+    for (const auto &t : teclas)
+        EXPECT_EQ(TeclaAceitaChavePix(t.tipo, t.tecla), t.aceita) << t.tipo << " " << int(t.tecla.unicode());
+    EXPECT_TRUE(PrefixaTelefone(0, S("5")));
+    EXPECT_FALSE(PrefixaTelefone(0, S("+55")));
+    EXPECT_FALSE(PrefixaTelefone(2, S("5")));
+
+    const QString email = S("O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar.");
+    const QString cpf = S("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\r\nFavor verificar.");
+    const struct {
+        int tipo;
+        const char *chave, *mensagem, *guardada;
+    } chaves[] = {
+        {1, "a@b", "", "a@b"},
+        {1, "Pagamentos@Aurora.com.br", "", "Pagamentos@Aurora.com.br"},
+        {1, "pagamentos.aurora.com.br", "email", nullptr},
+        {2, "123.456.789-09", "", "123.456.789-09"}, // punctuated CPF: 14 characters
+        {2, "12345678909", "", "12345678909"},
+        {2, "123456789", "cpf", nullptr},
+        {0, "11987654321", "", "11987654321"}, // pasted without "+55": no check
+        {3, "a1b2c3d4-e5f6-4711-8899-aabbccddeeff", "", "a1b2c3d4-e5f6-4711-8899-aabbccddeeff"},
+        {4, "ag 0912 cc 45678-9", "", "AG 0912 CC 45678-9"},
+        {1, "", "", ""},
+    };
+    for (const auto &c : chaves) {
+        const QString m = ChecaChavePix(c.tipo, S(c.chave));
+        EXPECT_EQ(m, qstrcmp(c.mensagem, "email") == 0 ? email : qstrcmp(c.mensagem, "cpf") == 0 ? cpf : QString()) << c.chave;
+        if (c.guardada) {
+            EXPECT_EQ(NormalizaChavePix(c.tipo, S(c.chave)), S(c.guardada)) << c.chave;
+        }
+    }
+}
+
+class PixJanelaTest : public ModalidadeTituloPagarTest
+{
+protected:
+    DataSet &m() const { return *detalhe()->Q_Titulo_Modalidade; }
+    template <class T = QWidget>
+    T *controle(const char *nome) const
+    {
+        return modalidade()->PageControl1->findChild<T *>(QString::fromLatin1(nome));
+    }
+    // Itaú's "PIX TRANSFERÊNCIA" chosen on a new row.
+    void itauPix()
+    {
+        m().FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).SetAsInteger(341);
+        modalidade()->DBEdit2Exit(modalidade()->DBEdit2);
+        auto *c = controle<QComboBox>("dbFormaLancamentoItau");
+        c->setCurrentIndex(21);
+        emit c->activated(21);
+    }
+    void tipo(int i)
+    {
+        auto *r = controle<RadioGroup>("cxTipoChave");
+        r->SetItemIndex(i);
+        Application::RunHandler(r, [r] { r->OnClick(r); });
+    }
+    // The key typed as a paste and the editor left.
+    void chave(const QString &texto)
+    {
+        auto *memo = controle<DBMemo>("memoChave");
+        memo->setPlainText(texto);
+        memo->CommitText();
+        Application::RunHandler(memo, [memo] { memo->OnExit(memo); });
+    }
+};
+
+// Itaú: the PIX form opens its page with the service "Fornecedores"; a
+// telephone typed gets "+55" (letters refused, Backspace after one digit
+// leaves the prefix); choosing a type empties the key; leaving checks an
+// e-mail and a CPF/CNPJ.
+TEST_F(PixJanelaTest, ChaveDigitadaNaPaginaDoItau)
+{
+    QString pagina, telefone, retrocesso, trocaDeTipo, forma, servico, cpf;
+    QStringList vistas;
+    novaLinhaPelaJanela([&] {
+        itauPix();
+        pagina = controle<PageControl>("pgFormaLancItau")->currentWidget()->objectName();
+        forma = m().FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).AsString();
+        servico = m().FieldByName(QStringLiteral("FINALIDADE_DOC")).AsString();
+        m().FieldByName(QStringLiteral("CHAVE_PIX")).SetAsString(QStringLiteral("alguma@chave"));
+        tipo(0);
+        trocaDeTipo = m().FieldByName(QStringLiteral("CHAVE_PIX")).AsString();
+        auto *memo = controle<QPlainTextEdit>("memoChave");
+        memo->clear();
+        QTest::keyClicks(memo, QStringLiteral("11a98765432199"));
+        telefone = memo->toPlainText();
+        memo->clear();
+        QTest::keyClick(memo, Qt::Key_5);
+        QTest::keyClick(memo, Qt::Key_Backspace);
+        retrocesso = memo->toPlainText();
+
+        mensagens.clear();
+        tipo(1);
+        chave(S("pagamentos.aurora.com.br"));
+        tipo(2);
+        chave(S("123.456.78"));
+        // A punctuated CNPJ pasted is kept whole and refused, not cut to 14.
+        chave(S("11.222.333/0001-81"));
+        vistas = mensagens;
+        chave(S("123.456.789-09"));
+        cpf = m().FieldByName(QStringLiteral("CHAVE_PIX")).AsString();
+    });
+    EXPECT_EQ(pagina, S("tbPIX"));
+    EXPECT_EQ(forma, S("45"));
+    EXPECT_EQ(servico, S("20"));
+    EXPECT_EQ(trocaDeTipo, QString());
+    EXPECT_EQ(telefone, S("+5511987654321"));
+    EXPECT_EQ(retrocesso, S("+55"));
+    const QString cpfCnpj = S("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\r\nFavor verificar.");
+    EXPECT_EQ(vistas, (QStringList{S("O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar."), cpfCnpj, cpfCnpj}));
+    EXPECT_EQ(cpf, S("123.456.789-09"));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// A row saved for each key type keeps its key as typed: e-mail and random
+// keys in their own case, the others as they stand.
+TEST_F(PixJanelaTest, ChaveGravadaComoDigitada)
+{
+    const struct {
+        int tipo;
+        const char *chave;
+    } casos[] = {{0, "+5511987654321"},
+                 {1, "Pagamentos@aurora.com.br"},
+                 {2, "11222333000181"},
+                 {3, "a1b2c3d4-e5f6-4711-8899-aabbccddeeff"}};
+    for (const auto &c : casos) {
+        testsupport::execAdmin("DELETE FROM kavro_fin.titulo_pagar_modalidade WHERE sequencial_titulo_pagar = 55001");
+        QStringList vistas;
+        novaLinhaPelaJanela([&] {
+            itauPix();
+            tipo(c.tipo);
+            chave(S(c.chave));
+            m().FieldByName(QStringLiteral("TIPO_PESSOA_FAVORECIDO")).SetAsString(QStringLiteral("J"));
+            m().FieldByName(QStringLiteral("CNPJ_CPF_FAVORECIDO")).SetAsString(QStringLiteral("11.222.333/0001-81"));
+            mensagens.clear();
+            modalidade()->B_Grava->Click();
+            vistas = mensagens;
+        });
+        EXPECT_TRUE(vistas.isEmpty()) << vistas.join(u'|').toStdString();
+        EXPECT_EQ(valor(QStringLiteral("SELECT tipo_chave || '|' || chave_pix FROM kavro_fin.titulo_pagar_modalidade"
+                                       " WHERE sequencial_titulo_pagar = 55001")),
+                  QStringLiteral("0%1|").arg(c.tipo + 1) + S(c.chave));
+    }
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+} // namespace
