@@ -5,7 +5,14 @@
 #include "foundation/forms/Construtores.h"
 #include "foundation/lookups/C_PesquisaGlobal.h"
 
+#include "platform/types/Exception.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DBGrid.h"
+
+#include <QItemSelectionModel>
 #include <QPalette>
+#include <QShortcut>
+#include <QTableView>
 #include <QWidget>
 
 namespace EditoresCliente {
@@ -40,6 +47,27 @@ BotoesLista BotoesDaLista(TF_Entidade2_Cliente &Janela, Panel *Pai, DBGrid *Grad
     b.Exclui = botao(Exclui);
     Janela.AtalhosGrade(Grade, b.Adiciona, b.Modifica, b.Exclui);
     return b;
+}
+
+void EdicaoNaGrade(QWidget *Janela, DBGrid *Grade, std::function<void(DBGridColumn *)> SaiDaColuna,
+                   std::function<void()> TeclaF3)
+{
+    const auto semExcecao = [Janela](const std::function<void()> &Passo) {
+        try {
+            Passo();
+        } catch (const Abort &) {
+        } catch (const std::exception &e) {
+            Application::HandleException(Janela, e);
+        }
+    };
+    QObject::connect(Grade->View()->selectionModel(), &QItemSelectionModel::currentChanged, Grade,
+                     [=](const QModelIndex &atual, const QModelIndex &anterior) {
+                         if (anterior.isValid() && atual.column() != anterior.column())
+                             semExcecao([&] { SaiDaColuna(Grade->Model()->ColumnAt(anterior.column())); });
+                     });
+    auto *f3 = new QShortcut(QKeySequence(Qt::Key_F3), Grade);
+    f3->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(f3, &QShortcut::activated, Grade, [=] { semExcecao(TeclaF3); });
 }
 
 } // namespace EditoresCliente

@@ -7,7 +7,10 @@
 
 #include <QString>
 
+#include <functional>
+
 class DBGrid;
+class DBGridColumn;
 class Panel;
 class QWidget;
 class SpeedButton;
@@ -45,5 +48,11 @@ struct BotaoLista {
 };
 BotoesLista BotoesDaLista(TF_Entidade2_Cliente &Janela, Panel *Pai, DBGrid *Grade, BotaoLista Adiciona,
                           BotaoLista Modifica, BotaoLista Exclui);
+
+// A grid edited in place: leaving a cell for another column runs
+// SaiDaColuna with the column left, and F3 in the grid runs TeclaF3; their
+// refusals end there (a silent stop, or the error shown).
+void EdicaoNaGrade(QWidget *Janela, DBGrid *Grade, std::function<void(DBGridColumn *)> SaiDaColuna,
+                   std::function<void()> TeclaF3);
 
 } // namespace EditoresCliente

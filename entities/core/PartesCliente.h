@@ -27,6 +27,18 @@ void CriaContabilidadeCliente(TF_Entidade2_Cliente &Janela);
 void CriaFamiliaGrupoCliente(TF_Entidade2_Cliente &Janela);
 // "Crédito" with the credit-limit panel of "Dados pessoais": requests and documents.
 void CriaCreditoCliente(TF_Entidade2_Cliente &Janela);
+// "Contatos" and "Seções": lists edited in their grids.
+void CriaContatosCliente(TF_Entidade2_Cliente &Janela);
+// "Tabela Preço" and "Categoria Pedido" of "Preferências".
+void CriaTabelasPrecoCliente(TF_Entidade2_Cliente &Janela);
+// "Informações Comerciais": type, size, service type and what they derive.
+void CriaInformacoesComerciaisCliente(TF_Entidade2_Cliente &Janela);
+// "Preferências por Linha de Produto" and "Modelo Etiqueta" of "Preferências".
+void CriaLinhasEtiquetasCliente(TF_Entidade2_Cliente &Janela);
+// "CNAE" of "Preferências" with the final-consumer flag.
+void CriaCNAECliente(TF_Entidade2_Cliente &Janela);
+// The switches of fixed due days, PIS/COFINS, ICMS ST and the PDV export.
+void CriaOpcoesCliente(TF_Entidade2_Cliente &Janela);
 
 inline void CriaPartesCliente(TF_Entidade2_Cliente &Janela)
 {
@@ -40,4 +52,10 @@ inline void CriaPartesCliente(TF_Entidade2_Cliente &Janela)
     CriaContabilidadeCliente(Janela);
     CriaFamiliaGrupoCliente(Janela);
     CriaCreditoCliente(Janela);
+    CriaContatosCliente(Janela);
+    CriaTabelasPrecoCliente(Janela);
+    CriaInformacoesComerciaisCliente(Janela);
+    CriaLinhasEtiquetasCliente(Janela);
+    CriaCNAECliente(Janela);
+    CriaOpcoesCliente(Janela);
 }

@@ -2,6 +2,7 @@
 
 #include "entities/core/ClienteSQL.h"
 #include "entities/core/PartesCliente.h"
+#include "entities/core/PreferenciasCliente.h"
 #include "entities/core/U_Entidade2_Detalhe.h"
 #include "entities/core/U_Tipo_Tabela.h"
 
@@ -205,8 +206,21 @@ bool ParteCliente::ExcluiDaLista(Query *Lista) const
 {
     if (!Lista->Active() || Lista->IsEmpty())
         return false;
+    if (Lista->State() == DataSetState::Edit || Lista->State() == DataSetState::Insert)
+        Lista->Cancel();
+    if (Lista->IsEmpty())
+        return false;
     Lista->Delete();
     return GravaLista(Lista);
+}
+
+bool ParteCliente::ExcluiDaLista(Query *Lista, const QString &Pergunta) const
+{
+    if (!Lista->Active() || Lista->IsEmpty())
+        return false;
+    if (Dialogs::MessageDlg(Pergunta, MsgDlgType::Confirmation, mbYesNo) != ModalResult::Yes)
+        return false;
+    return ExcluiDaLista(Lista);
 }
 
 TabSheet *TF_Entidade2_Cliente::Aba(AbaCliente Aba) const
@@ -321,6 +335,10 @@ void TF_Entidade2_Cliente::MontaPreferencias()
     PgCtrl_Preferencias = new PageControl(ts, QStringLiteral("PgCtrl_Preferencias"));
     for (const auto &[nome, legenda] : PaginasPreferencias())
         PgCtrl_Preferencias->AddSheet(QLatin1String(nome), QString::fromUtf8(legenda));
+    PgCtrl_Preferencias->OnChange = [this](QObject *) {
+        for (ParteCliente *p : partes_)
+            p->Entra(PgCtrl_Preferencias->ActivePage());
+    };
     ts->AddRow(PgCtrl_Preferencias);
 }
 
@@ -623,9 +641,7 @@ void TF_Entidade2_Cliente::FormShow(QObject *Sender)
         qryCliente->Edit();
         qryCliente->FieldByName(QStringLiteral("ORIGEM")).SetAsString(QStringLiteral("C"));
     }
-    // 16: the route's description, the values at opening, the sales parameters.
-    vIdTipoAtendimentoOld = qryCliente->FieldByName(QStringLiteral("ID_TIPO_ATENDIMENTO")).Value();
-    vCodigoTipoClienteOld = qryCliente->FieldByName(QStringLiteral("CODIGO_TIPO_CLIENTE")).Value();
+    // 16: the sales parameters (the commercial information keeps the values at opening).
     Q_ParametrosVenda->Close();
     Q_ParametrosVenda->ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetAsFloat(Empresa());
     Q_ParametrosVenda->Open();
@@ -643,10 +659,8 @@ void TF_Entidade2_Cliente::FormShow(QObject *Sender)
         SaiDoCampo(*PesquisaClienteDaColuna(QStringLiteral("ID_CIDADE_REGIAO")));
     }
     FGuardaValorCredito = qryCliente->FieldByName(QStringLiteral("LIMITE_CREDITO_AJUSTADO")).AsString();
-    // 26: receiving hours, opening values.
+    // 26: receiving hours.
     P_HorarioRecebimento();
-    V_SequencialTipoCliente_OLD = qryCliente->FieldByName(QStringLiteral("SEQUENCIAL_TIPO_CLIENTE")).Value();
-    V_UtilizaTabelaPrecoPadrao = qryCliente->FieldByName(QStringLiteral("UTILIZA_TABELA_PRECO_PADRAO")).AsInteger() == 1;
     for (ParteCliente *p : partes_)
         p->Abre();
     HabilitaJanela();
@@ -791,6 +805,32 @@ void TF_Entidade2_Cliente::AbreRede()
     lbCNPJMatriz->SetCaption(qryMatriz->IsEmpty() ? QString() : qryMatriz->FieldByName(QStringLiteral("CGC_MATRIZ")).AsString());
 }
 
+bool TF_Entidade2_Cliente::PermiteDesabilitarECF()
+{
+    const Variant codigo = qryCliente->FieldByName(QStringLiteral("CODIGO_CLIENTE")).Value();
+    if (ClienteIntegradoPDV(codigo)) {
+        if (!cbExportarParaModuloPDV->hasFocus())
+            foca(cbExportarParaModuloPDV);
+        Dialogs::MessageDlg(QStringLiteral("Este cliente já foi integrado no módulo PDV e esta opção não poderá ser alterada!"),
+                            MsgDlgType::Warning, mbOK);
+        return false;
+    }
+    entidade().IniciaTransacao();
+    ScopedSavepoint ponto(banco(), QStringLiteral("cancela_exportacao_pdv"));
+    CancelaExportacoesPDV(codigo);
+    ponto.Release();
+    return true;
+}
+
+void TF_Entidade2_Cliente::RecarregaCliente()
+{
+    qryCliente->Close();
+    qryCliente->ParamByName(QStringLiteral("ID_ENTIDADE")).SetValue(IdEntidade());
+    qryCliente->Open();
+    if (!qryCliente->IsEmpty() && editavel_)
+        qryCliente->Edit();
+}
+
 void TF_Entidade2_Cliente::PageControl1Change(QObject *)
 {
     if (PageControl1->ActivePage() == Aba(AbaCliente::Preferencias))
@@ -846,8 +886,7 @@ void TF_Entidade2_Cliente::qryClienteBeforePost()
     ctx.Empresa = Empresa();
     ctx.Inserindo = !clienteGravado_;
     ctx.Avisa = [this](const RecusaCliente &r) { MostraRecusa(r); };
-    // Nothing is queued for the point-of-sale module from this window yet.
-    ctx.PermiteDesabilitarECF = [] { return true; };
+    ctx.PermiteDesabilitarECF = [this] { return PermiteDesabilitarECF(); };
     try {
         RegrasGravacaoCliente(*qryCliente, ctx);
     } catch (const RecusaCliente &r) {

@@ -79,6 +79,8 @@ protected:
     bool GravaLista(Query *Lista) const;
     // Deletes the list's current row and writes the deletion at once (GravaLista).
     bool ExcluiDaLista(Query *Lista) const;
+    // The same after the question (Yes/No); false when nothing was deleted.
+    bool ExcluiDaLista(Query *Lista, const QString &Pergunta) const;
 };
 
 class TF_Entidade2_Cliente : public TF_DetailGrid2
@@ -132,6 +134,17 @@ public:
     bool Editavel() const { return editavel_; }
     bool Editando() const;
 
+    // May the point-of-sale export of the stored customer be turned off? Not
+    // once it was integrated there (the box takes the focus, a warning says
+    // so); otherwise its queued entries are cancelled at once and it may.
+    bool PermiteDesabilitarECF();
+    // The customer row read again from the database and put in edit (what
+    // was not stored is dropped).
+    void RecarregaCliente();
+
+    // The customer's type imposes its standard price table (set when the row
+    // is shown and when the type is left; the price-table page reads it).
+    bool V_UtilizaTabelaPrecoPadrao = false;
     bool SolicitouAlteracaoCredito() const { return FSolicitouAlteracaoCredito; }
     QString GuardaValorCredito() const { return FGuardaValorCredito; }
     QString MASK_CPF;
@@ -239,10 +252,6 @@ private:
     bool clienteGravado_ = false; // the row exists in the database (read at create or stored since)
     bool FSolicitouAlteracaoCredito = false;
     QString FGuardaValorCredito;
-    Variant vIdTipoAtendimentoOld;
-    Variant vCodigoTipoClienteOld;
-    Variant V_SequencialTipoCliente_OLD;
-    bool V_UtilizaTabelaPrecoPadrao = false;
 };
 
 // The customer window in use (null when none).

@@ -15,12 +15,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/types/Exception.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
-#include <QItemSelectionModel>
-#include <QShortcut>
-#include <QTableView>
 
 using EditoresCliente::Editando;
 
@@ -80,18 +76,6 @@ void transacaoDaEntidade()
 {
     Dialogs::MessageDlg(Mensagem, MsgDlgType::Error, mbOK);
     throw Abort();
-}
-
-// A handler called from the grid's own events: its refusals end there.
-template <class F>
-void semExcecao(QObject *Janela, F &&Passo)
-{
-    try {
-        Passo();
-    } catch (const Abort &) {
-    } catch (const std::exception &e) {
-        Application::HandleException(Janela, e);
-    }
 }
 
 } // namespace
@@ -158,14 +142,7 @@ ContabilidadeCliente::ContabilidadeCliente(TF_Entidade2_Cliente &Janela) : Parte
     DBGrid15->AddColumn(QStringLiteral("CONTA"), QStringLiteral("Conta"), 120);
     DBGrid15->AddColumn(QStringLiteral("DESCRICAO_CONTA"), QStringLiteral("Descrição"), 260)->ReadOnly = true;
     empresas->AddRow(DBGrid15);
-    QObject::connect(DBGrid15->View()->selectionModel(), &QItemSelectionModel::currentChanged, this,
-                     [this](const QModelIndex &atual, const QModelIndex &anterior) {
-                         if (anterior.isValid() && atual.column() != anterior.column())
-                             semExcecao(&janela, [&] { DBGrid15ColExit(DBGrid15->Model()->ColumnAt(anterior.column())); });
-                     });
-    auto *f3 = new QShortcut(QKeySequence(Qt::Key_F3), DBGrid15);
-    f3->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(f3, &QShortcut::activated, this, [this] { semExcecao(&janela, [&] { DBGrid15F3(); }); });
+    EditoresCliente::EdicaoNaGrade(&Janela, DBGrid15, [this](DBGridColumn *c) { DBGrid15ColExit(c); }, [this] { DBGrid15F3(); });
     QWidget *barraEmpresas = Barra(empresas);
     SpeedButton21 = Botao(barraEmpresas, QStringLiteral("SpeedButton21"), QStringLiteral("Adiciona"));
     SpeedButton22 = Botao(barraEmpresas, QStringLiteral("SpeedButton22"), QStringLiteral("Excluir"));
