@@ -3,6 +3,7 @@
 #include "entities/core/EditoresCliente.h"
 #include "entities/core/PartesCliente.h"
 #include "entities/core/ProprietariosCliente.h"
+#include "entities/core/U_Entidade2_Cliente_Credito.h"
 #include "entities/core/U_Entidade2_Cliente_Dependente.h"
 #include "entities/core/U_Entidade2_Cliente_Informacao.h"
 #include "entities/core/U_Entidade2_Cliente_Proprietario.h"
@@ -194,6 +195,10 @@ void SociosCliente::B_ADICIONA2Click(QObject *)
     if (!habilitado(B_ADICIONA2) || !GravaAntesDoFilho(Q_Entidade2_Proprietario))
         return;
     OperaFilho(Q_Entidade2_Proprietario, [this] { Editor->NovoRegistro(Q_Entidade2_Proprietario); });
+    // The credit requests and documents of a customer with a registration type are shown again.
+    if (!janela.qryCliente->FieldByName(QStringLiteral("ID_TIPO_CADASTRO")).IsNull())
+        if (auto *credito = janela.findChild<CreditoCliente *>())
+            credito->Abre();
 }
 
 void SociosCliente::B_MODIFICA2Click(QObject *)
