@@ -1,5 +1,6 @@
 #include "entities/roles/U_Entidade2_Representante.h"
 
+#include "entities/roles/ListasRepresentante.h"
 #include "entities/roles/RepresentanteSQL.h"
 #include "entities/roles/U_Entidade2_Representante_Adiciona_Cliente.h"
 
@@ -390,6 +391,7 @@ TF_Entidade2_Representante::TF_Entidade2_Representante(QWidget *Owner)
     DBGrid8->OnTitleClick = [this](DBGridColumn *c) { AlternaOrdemGrid(DBGrid8, c); };
     equipe->AddRow(DBGrid8);
 
+    Listas = new ListasRepresentante(*this);
     FirstTabField = DBEdit1;
     resize(820, 720);
 }
@@ -452,6 +454,7 @@ void TF_Entidade2_Representante::AbreListas()
     reabre(Q_Setor, "CODIGO_REPRESENTANTE", codigo);
     reabre(Q_AgenteVendedor, "CODIGO_REPRESENTANTE", codigo);
     reabre(Q_PagamentoComissao, "CODIGO_REPRESENTANTE", codigo);
+    Listas->Abre(PaginasPorRamo(ramo_).Cotas);
     AbreTipoComissao();
 }
 
@@ -465,8 +468,8 @@ void TF_Entidade2_Representante::AbreTipoComissao()
 
 void TF_Entidade2_Representante::FormShow(QObject *Sender)
 {
-    AbreListas();
     ramo_ = RetornaRamoAtividade(RetornaEmpresa().toDouble()).trimmed();
+    AbreListas();
     const PaginasRamo paginas = PaginasPorRamo(ramo_);
     PageControl1->setTabVisible(PageControl1->indexOf(TabEquipe), paginas.Equipe);
     PageControl3->setTabVisible(PageControl3->indexOf(TabCotas), paginas.Cotas);

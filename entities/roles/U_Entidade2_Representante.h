@@ -18,6 +18,7 @@
 #include "platform/ui/Dialogs.h"
 
 class DBGrid;
+class ListasRepresentante;
 class PageControl;
 class QRadioButton;
 class TabSheet;
@@ -111,6 +112,10 @@ public:
     SpeedButton *b_add_cliente;
     SpeedButton *b_del_cliente;
     SpeedButton *b_Ativa;
+
+    // The assignment lists of the pages "Preferências", "Suplente" and the
+    // payment criteria, with their record windows.
+    ListasRepresentante *Listas = nullptr;
 
     // True once a sales region of the agent was deleted in this window.
     bool Excluiu_Regiao_Representante = false;

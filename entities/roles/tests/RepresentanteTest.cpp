@@ -1,4 +1,6 @@
 #include "entities/roles/JanelasPapeis.h"
+#include "entities/roles/ListasRepresentante.h"
+#include "entities/roles/RepresentanteListasSQL.h"
 #include "entities/roles/U_Entidade2_Representante.h"
 #include "entities/roles/U_Entidade2_Representante_Adiciona_Cliente.h"
 
@@ -67,6 +69,14 @@ protected:
         testsupport::execAdmin("DELETE FROM kavro_fin.historico_bloqueio_cliente WHERE id_historico_bloqueio >= 779000");
         testsupport::execAdmin("DELETE FROM kavro_ven.agrupamento_agente WHERE id_agrupamento_agente >= 100000");
         testsupport::execAdmin("UPDATE kavro_ven.agrupamento_agente SET tipo_agrupamento = 0 WHERE id_agrupamento_agente = 7701");
+        // What the category, substitute and criterion editors committed.
+        for (const char *limpa : {"DELETE FROM kavro_ven.categoria_pedido_representante WHERE id_categoria_pedido_represent >= 100000",
+                                  "DELETE FROM kavro_fin.suplente WHERE id_suplente >= 100000",
+                                  "DELETE FROM kavro_fin.criterio_pagamento_comissao WHERE id_criterio_pagamento_comissao >= 100000",
+                                  "DELETE FROM kavro_ven.linha_representante WHERE sequencial_linha_representante >= 100000",
+                                  "DELETE FROM kavro_fin.representante WHERE id_entidade = 7711",
+                                  "DELETE FROM kavro_ven.relacionamento_entidade WHERE id_entidade = 7711"})
+            testsupport::execAdmin(limpa);
         DataBaseTest::TearDown();
     }
 
@@ -333,8 +343,9 @@ TEST_F(RepresentanteTest, AccountNumberMustBeAnActiveLastLevelAccount)
     for (const auto &c : casos) {
         escreve(f, "NUMERO_CONTA", QString::fromUtf8(c.numero));
         EXPECT_EQ(grava(f), QString::fromUtf8(c.recusa)) << c.numero;
-        if (c.codigo)
+        if (c.codigo) {
             EXPECT_EQ(gravado("coalesce(codigo_conta_contabil::text, '<null>')", Vendedor), QLatin1String(c.codigo)) << c.numero;
+        }
     }
 }
 
@@ -630,8 +641,9 @@ TEST_F(RepresentanteTest, PocketPasswordNeverLeavesItsMaskedEdit)
     TF_Entidade2_Representante *f = abre(Vendedor);
     EXPECT_EQ(f->DBEdit_SenhaPocket->echoMode(), QLineEdit::Password);
     for (Query *q : f->findChildren<Query *>())
-        if (q != f->qryRepresentante)
+        if (q != f->qryRepresentante) {
             EXPECT_FALSE(q->SQL.Text().contains(QStringLiteral("SENHA"), Qt::CaseInsensitive)) << q->objectName().toStdString();
+        }
     QStringList todas;
     for (const auto &[coluna, v] : {std::pair{"NUMERO_CONTA", Variant(QStringLiteral("9.9.99"))},
                                     {"CODIGO_GERENTE", Variant(Representante)},
@@ -654,6 +666,300 @@ TEST_F(RepresentanteTest, PocketPasswordNeverLeavesItsMaskedEdit)
     for (const QString &m : todas)
         EXPECT_FALSE(m.contains(QStringLiteral("v4lt3r"))) << m.toStdString();
     EXPECT_GE(todas.size(), 4);
+}
+
+// --- Assignment lists ---------------------------------------------------------------------------
+
+// Add-all: every row of the source the agent lacks, with the list's fixed
+// values (cancelled price tables and inactive categories included); "No"
+// adds nothing.
+TEST_F(RepresentanteTest, AddAllTakesEveryMissingRowWithItsFixedValues)
+{
+    TF_Entidade2_Representante *f = abre(Representante);
+    ListasRepresentante *l = f->Listas;
+    const struct {
+        SpeedButton *botao;
+        const char *pergunta;
+        const char *conferencia; // the agent's rows after it
+        const char *esperado;
+    } casos[] = {
+        {l->b_AdicionarTodasCatPedido, "Confirma a inclusão de todas as categorias?",
+         "SELECT string_agg(sequencial_categoria_pedido || ':' || \"DEFAULT\", ',' ORDER BY sequencial_categoria_pedido) "
+         "FROM kavro_ven.categoria_pedido_representante WHERE codigo_representante = 7704",
+         "7261:0,7262:0,7263:0,7401:0,7402:0"},
+        {l->b_AdicionarTodasLinhas, "Confirma a inclusão de todas as linhas?",
+         "SELECT string_agg(sequencial_linha || ':' || desconto::int || ':' || acrescimo::int || ':' || "
+         "coalesce(principal::text, 'null'), ',' ORDER BY sequencial_linha) FROM kavro_ven.linha_representante WHERE codigo_representante = 7704",
+         "7281:0:0:null,7282:0:0:null"},
+        {l->b_AdicionarTodasTabelas, "Confirma a inclusão de todas as tabelas de preço?",
+         "SELECT (count(*) = (SELECT count(*) FROM kavro_ven.tabela_preco))::text || ':' || "
+         "bool_or(sequencial_tabela_preco = 7152) FROM kavro_ven.tabela_preco_representante WHERE codigo_representante = 7704",
+         "true:true"},
+        {l->AdicinarTodasCondicoes, "Confirma a inclusão de todas as condições de pagamento?",
+         "SELECT string_agg(sequencial_condicao_pagamento::text, ',' ORDER BY sequencial_condicao_pagamento) FROM kavro_ven.condicao_pagamento_repres "
+         "WHERE codigo_representante = 7704",
+         "7721,7722,7723"},
+        {l->b_AdicinarTodasRegioes, "Confirma a inclusão de todas as regiões de venda?",
+         "SELECT (count(*) = (SELECT count(*) FROM kavro_fin.regiao_venda))::text || ':' || "
+         "count(DISTINCT sequencial_regiao_venda) FILTER (WHERE sequencial_regiao_venda IN (7151, 7201, 7202, 7703, 8161)) "
+         "FROM kavro_fin.regiao_representante WHERE codigo_representante = 7704",
+         "true:5"},
+        {l->b_AdicinarTodasEspecies, "Confirma a inclusão de todas as espécies de pagamento?",
+         "SELECT (count(*) = (SELECT count(*) FROM kavro_fin.especie_cobranca))::text || ':' || min(pedido_minimo)::int || "
+         "max(pedido_minimo)::int FROM kavro_fin.especie_cobranca_repres WHERE codigo_representante = 7704",
+         "true:11"},
+        {l->b_AdicinarTodasCotas, "Confirma a inclusão de todas as cotas?",
+         "SELECT string_agg(id_cota_venda::text, ',' ORDER BY id_cota_venda) FROM kavro_ven.cota_venda_representante "
+         "WHERE codigo_representante = 7704",
+         "7721,7722"},
+    };
+    for (const auto &c : casos) {
+        const QString antes = valor(QString::fromUtf8(c.conferencia));
+        resposta = ModalResult::No;
+        mensagens.clear();
+        c.botao->Click();
+        EXPECT_EQ(mensagens.value(0), QString::fromUtf8(c.pergunta));
+        EXPECT_EQ(valor(QString::fromUtf8(c.conferencia)), antes) << c.pergunta;
+        resposta = ModalResult::Yes;
+        c.botao->Click();
+        EXPECT_EQ(valor(QString::fromUtf8(c.conferencia)), QString::fromUtf8(c.esperado)) << c.pergunta;
+    }
+    EXPECT_EQ(l->Q_Linha->RecordCount(), 2);
+    // Valter already has line 7281: only 7282 comes, and the single add of a
+    // price table offers only tables not cancelled.
+    f = abre(Vendedor);
+    resposta = ModalResult::Yes;
+    f->Listas->b_AdicionarTodasLinhas->Click();
+    EXPECT_EQ(valor("SELECT string_agg(sequencial_linha || ':' || coalesce(principal::text, 'null'), ',' ORDER BY sequencial_linha) "
+                    "FROM kavro_ven.linha_representante WHERE codigo_representante = 7703"),
+              "7281:1,7282:null");
+    const QString oferta = QStringLiteral("SELECT %2 FROM (%1) t").arg(QString::fromUtf8(RepresentanteListasSQL::PesquisaTabelas).arg(7703));
+    EXPECT_EQ(valor(oferta.arg(QStringLiteral("bool_or(\"SEQUENCIAL\" = 7201)::text || bool_or(\"SEQUENCIAL\" IN (7151, 7152))::text"))),
+              "truefalse"); // 7151 linked, 7152 cancelled
+    EXPECT_EQ(valor(oferta.arg(QStringLiteral("count(*)"))),
+              valor("SELECT count(*) FROM kavro_ven.tabela_preco WHERE coalesce(cancelado, 0) <> 1 AND sequencial_tabela_preco <> 7151"));
+}
+
+// The line editor: a code not registered or already linked is refused on
+// leaving it; the same line on save is refused by the list; the row's own
+// line is free when it is changed. Saving commits nothing.
+TEST_F(RepresentanteTest, LineEditorRefusesLinkedLinesAndCommitsNothing)
+{
+    TF_Entidade2_Representante *f = abre(Vendedor);
+    ListasRepresentante *l = f->Listas;
+    const qint64 transacao = IdTransacaoAtual();
+    QStringList vistos;
+    janela = [&](Form *w) {
+        auto *e = qobject_cast<TF_Entidade2_Representante_Detalhe_Linha *>(w);
+        EXPECT_NE(e, nullptr);
+        if (!e)
+            return ModalResult::Cancel;
+        for (const char *codigo : {"XX", "L01"}) {
+            mensagens.clear();
+            e->MainTable->FieldByName(QStringLiteral("CODIGO_LINHA")).SetAsString(QLatin1String(codigo));
+            EXPECT_THROW(e->DBEdit1Exit(e->DBEdit1), Abort);
+            vistos << mensagens.value(0);
+        }
+        // Forced past the exit: the list's own check on save.
+        e->MainTable->FieldByName(QStringLiteral("SEQUENCIAL_LINHA")).SetAsInteger(7281);
+        mensagens.clear();
+        EXPECT_THROW(e->GravaDetalhe(), Abort);
+        vistos << mensagens.value(0);
+        e->MainTable->FieldByName(QStringLiteral("CODIGO_LINHA")).SetAsString(QStringLiteral("L02"));
+        e->DBEdit1Exit(e->DBEdit1);
+        e->MainTable->FieldByName(QStringLiteral("DESCONTO")).SetAsInteger(3);
+        e->GravaDetalhe();
+        return ModalResult::OK;
+    };
+    l->b_adiciona_linha->Click();
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral("Linha não cadastrada ou já vinculada ao agente!"),
+                                   QStringLiteral("Linha não cadastrada ou já vinculada ao agente!"),
+                                   QStringLiteral("Linha já cadastrada!")}));
+    EXPECT_EQ(valor("SELECT string_agg(sequencial_linha || ':' || desconto::int || ':' || coalesce(principal::text, 'null'), ',' "
+                    "ORDER BY sequencial_linha) FROM kavro_ven.linha_representante WHERE codigo_representante = 7703"),
+              "7281:5:1,7282:3:null");
+    EXPECT_EQ(IdTransacaoAtual(), transacao);
+    // Changing the discount of the stored line keeps its own line.
+    ASSERT_TRUE(l->Q_Linha->Locate(QStringLiteral("SEQUENCIAL_LINHA"), 7281));
+    janela = [&](Form *w) {
+        auto *e = static_cast<TF_Entidade2_Representante_Detalhe_Linha *>(w);
+        e->DBEdit1Exit(e->DBEdit1);
+        e->MainTable->FieldByName(QStringLiteral("DESCONTO")).SetAsInteger(7);
+        e->GravaDetalhe();
+        return ModalResult::OK;
+    };
+    l->b_modifica_linha->Click();
+    EXPECT_EQ(valor("SELECT desconto::int FROM kavro_ven.linha_representante WHERE sequencial_linha_representante = 7721"), "7");
+    EXPECT_EQ(IdTransacaoAtual(), transacao);
+    db->Rollback();
+    EXPECT_EQ(valor("SELECT count(*) FROM kavro_ven.linha_representante WHERE codigo_representante = 7703"), "1");
+}
+
+// A new agent: "Adiciona" stores the agent first, so the row carries its code.
+TEST_F(RepresentanteTest, AddOnANewAgentStoresTheAgentFirst)
+{
+    TF_Entidade2_Representante *f = abre(SemAgente);
+    janela = [&](Form *w) {
+        auto *e = static_cast<TF_Entidade2_Representante_Detalhe_Especie_Cobranca *>(w);
+        e->MainTable->FieldByName(QStringLiteral("ID_ESPECIE_COBRANCA")).SetAsInteger(7212);
+        e->DBEdit1Exit(e->DBEdit1);
+        EXPECT_EQ(e->MainTable->FieldByName(QStringLiteral("DESCRICAO")).AsString(), "CARTEIRA CLIENTES");
+        e->GravaDetalhe();
+        return ModalResult::OK;
+    };
+    f->Listas->b_adiciona_esp_pgto->Click();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'|').toStdString();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'|').toStdString();
+    EXPECT_EQ(gravado("codigo_representante", SemAgente), "7711");
+    EXPECT_EQ(valor("SELECT codigo_representante FROM kavro_fin.especie_cobranca_repres "
+                    "WHERE id_especie_cobranca = 7212"),
+              "7711");
+    EXPECT_EQ(f->qryRepresentante->State(), DataSetState::Edit);
+}
+
+// The duplicate checks of the region and species lists; an unknown species.
+TEST_F(RepresentanteTest, DuplicateRegionAndSpeciesAreRefused)
+{
+    TF_Entidade2_Representante *f = abre(Vendedor);
+    ListasRepresentante *l = f->Listas;
+    janela = [&](Form *w) {
+        auto *e = static_cast<TF_Entidade2_Representante_Detalhe_Regiao *>(w);
+        e->MainTable->FieldByName(QStringLiteral("SEQUENCIAL_SETOR_VENDA")).SetAsInteger(7701);
+        e->MainTable->FieldByName(QStringLiteral("SEQUENCIAL_REGIAO_VENDA")).SetAsInteger(7201);
+        e->DBEdit2Exit(e->DBEdit2);
+        EXPECT_THROW(e->GravaDetalhe(), Abort);
+        e->MainTable->FieldByName(QStringLiteral("SEQUENCIAL_REGIAO_VENDA")).SetAsInteger(8161);
+        e->GravaDetalhe();
+        return ModalResult::OK;
+    };
+    mensagens.clear();
+    l->b_adiciona_reg_venda->Click();
+    EXPECT_EQ(mensagens.value(0), QStringLiteral("Região de venda já cadastrada!"));
+    EXPECT_EQ(valor("SELECT string_agg(sequencial_regiao_venda::text, ',' ORDER BY sequencial_regiao_venda) FROM kavro_fin.regiao_representante "
+                    "WHERE codigo_representante = 7703"),
+              "7201,7703,8161");
+    janela = [&](Form *w) {
+        auto *e = static_cast<TF_Entidade2_Representante_Detalhe_Especie_Cobranca *>(w);
+        e->MainTable->FieldByName(QStringLiteral("ID_ESPECIE_COBRANCA")).SetAsInteger(99999);
+        EXPECT_THROW(e->DBEdit1Exit(e->DBEdit1), Abort);
+        e->MainTable->FieldByName(QStringLiteral("ID_ESPECIE_COBRANCA")).SetAsInteger(7211);
+        EXPECT_THROW(e->GravaDetalhe(), Abort);
+        return ModalResult::Cancel;
+    };
+    mensagens.clear();
+    l->b_adiciona_esp_pgto->Click();
+    EXPECT_EQ(mensagens, (QStringList{QStringLiteral("Espécie Cobrança não Cadastrada !"),
+                                      QStringLiteral("Espécie pagamento já cadastrada!")}));
+    EXPECT_EQ(valor("SELECT count(*) FROM kavro_fin.especie_cobranca_repres WHERE codigo_representante = 7703"), "1");
+}
+
+// Payment conditions: one instalment without instalment rows; the look-up's
+// code becomes the condition's key.
+TEST_F(RepresentanteTest, PaymentConditionsCountOneInstalmentWithoutRows)
+{
+    TF_Entidade2_Representante *f = abre(Vendedor);
+    resposta = ModalResult::Yes;
+    f->Listas->AdicinarTodasCondicoes->Click();
+    QStringList parcelas;
+    DataSet *q = f->Listas->Q_Condicao_Pagamento;
+    for (q->First(); !q->Eof(); q->Next())
+        parcelas << q->FieldByName(QStringLiteral("CODIGO_CONDICAO_PAGAMENTO")).AsString() + ":" +
+                        q->FieldByName(QStringLiteral("QTDE_PARCELAS")).AsString();
+    EXPECT_EQ(parcelas.join(u','), "1:1,30:1,306090:3");
+}
+
+// Order numbering: "Adiciona" off once a row is posted (written at once),
+// on again after a delete and after a page change.
+TEST_F(RepresentanteTest, OrderNumberingAddButtonStates)
+{
+    TF_Entidade2_Representante *f = abre(Vendedor);
+    ListasRepresentante *l = f->Listas;
+    EXPECT_TRUE(l->b_adiciona_pedidos->Enabled());
+    l->b_adiciona_pedidos->Click();
+    ASSERT_EQ(l->Q_Numeracao_Pedidos->State(), DataSetState::Insert);
+    l->Q_Numeracao_Pedidos->FieldByName(QStringLiteral("SEQUENCIAL_GRUPO")).SetAsInteger(2);
+    l->Q_Numeracao_Pedidos->FieldByName(QStringLiteral("VALOR_LIMITE")).SetAsInteger(1000);
+    l->Q_Numeracao_Pedidos->Post();
+    EXPECT_FALSE(l->b_adiciona_pedidos->Enabled());
+    EXPECT_EQ(valor("SELECT string_agg(sequencial_grupo::text, ',' ORDER BY sequencial_grupo) FROM kavro_ven.pedido_controle_numero "
+                    "WHERE codigo_representante = 7703"),
+              "1,2");
+    f->PageControl1Change(f->PageControl1);
+    EXPECT_TRUE(l->b_adiciona_pedidos->Enabled());
+    l->b_adiciona_pedidos->SetEnabled(false);
+    resposta = ModalResult::Yes;
+    l->b_exclui_pedidos->Click();
+    EXPECT_TRUE(l->b_adiciona_pedidos->Enabled());
+    EXPECT_EQ(valor("SELECT count(*) FROM kavro_ven.pedido_controle_numero WHERE codigo_representante = 7703"), "1");
+}
+
+// A substitute must be an agent of type 'P' (its period may end before it
+// starts); a payee must be a supplier.
+TEST_F(RepresentanteTest, SubstituteAndPayeeRules)
+{
+    TF_Entidade2_Representante *f = abre(Gerente);
+    janela = [&](Form *w) {
+        auto *e = static_cast<TF_Entidade2_Representante_Detalhe_Suplente *>(w);
+        e->MainTable->FieldByName(QStringLiteral("CODIGO_SUPLENTE")).SetAsInteger(Vendedor);
+        EXPECT_THROW(e->DBEdit1Exit(e->DBEdit1), Abort);
+        EXPECT_THROW(e->Grava(), Abort);
+        e->MainTable->FieldByName(QStringLiteral("CODIGO_SUPLENTE")).SetAsInteger(7706);
+        e->DBEdit1Exit(e->DBEdit1);
+        EXPECT_EQ(e->MainTable->FieldByName(QStringLiteral("FONE")).AsString(), "(11) 3333-0006");
+        e->MainTable->FieldByName(QStringLiteral("DATA_INICIAL")).SetAsDateTime(DateTime::fromDate(2026, 3, 10));
+        e->MainTable->FieldByName(QStringLiteral("DATA_FINAL")).SetAsDateTime(DateTime::fromDate(2026, 3, 1));
+        e->Grava();
+        return ModalResult::OK;
+    };
+    mensagens.clear();
+    f->Listas->SpeedButton12->Click();
+    EXPECT_EQ(mensagens.value(0), QStringLiteral("Suplente Inválido !"));
+    EXPECT_EQ(valor("SELECT string_agg(codigo_suplente::text, ',') FROM kavro_fin.suplente WHERE codigo_representante = 7701"),
+              "7706");
+    EXPECT_EQ(f->Listas->Q_Suplente->RecordCount(), 1);
+
+    janela = [&](Form *w) {
+        auto *e = static_cast<TF_CriterioPagamentoComissao *>(w);
+        DataSet *q = e->MainTable;
+        q->FieldByName(QStringLiteral("CODIGO_EMPRESA")).SetAsInteger(1);
+        q->FieldByName(QStringLiteral("PERCENTUAL_PAGAMENTO")).SetAsInteger(100);
+        q->FieldByName(QStringLiteral("CODIGO_ENTIDADE")).SetAsInteger(SemAgente);
+        e->DBEdit2Exit(e->DBEdit2);
+        mensagens.clear();
+        EXPECT_THROW(e->Grava(), Abort);
+        EXPECT_EQ(mensagens.value(0), QStringLiteral("Entidade não cadastrada como Fornecedor!"));
+        q->FieldByName(QStringLiteral("CODIGO_ENTIDADE")).SetAsInteger(7051);
+        e->DBEdit2Exit(e->DBEdit2);
+        e->Grava();
+        return ModalResult::OK;
+    };
+    f->Listas->b_AddPagamentoComissao->Click();
+    EXPECT_EQ(valor("SELECT string_agg(id_entidade || ':' || percentual_pagamento::int, ',') "
+                    "FROM kavro_fin.criterio_pagamento_comissao WHERE codigo_representante = 7701"),
+              "7051:100");
+    EXPECT_EQ(f->Q_PagamentoComissao->RecordCount(), 1);
+    EXPECT_TRUE(db->InTransaction()); // the window goes on in a new transaction
+}
+
+// Deleting the agent's last region lets the window close under the
+// company's region rule.
+TEST_F(RepresentanteTest, DeletingTheLastRegionLetsTheWindowClose)
+{
+    TF_Entidade2_Representante *f = abre(Representante);
+    db->ExecuteDirect(QStringLiteral("UPDATE kavro_ven.parametros SET regiao_venda_agente = 1 WHERE codigo_empresa = 1"));
+    ListasRepresentante *l = f->Listas;
+    resposta = ModalResult::Yes;
+    f->PageControl1->SetActivePage(f->TabPreferencias);
+    f->PageControl3->SetActivePage(f->TabRegioes);
+    while (f->Q_Setor->RecordCount() > 0) {
+        f->Q_Setor->First();
+        l->AbreRegioes();
+        ASSERT_FALSE(l->Q_Regiao_Venda->IsEmpty());
+        l->b_exclui_reg_venda->Click();
+    }
+    EXPECT_EQ(valor("SELECT count(*) FROM kavro_fin.regiao_representante WHERE codigo_representante = 7704"), "0");
+    EXPECT_TRUE(f->Excluiu_Regiao_Representante);
+    EXPECT_TRUE(f->Close()); // saved (Yes) with no region, but one was deleted here
 }
 
 } // namespace
