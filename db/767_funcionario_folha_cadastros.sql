@@ -151,7 +151,7 @@ BEGIN
     END IF;
     IF NOT EXISTS (SELECT 1 FROM pg_constraint WHERE conname = 'rh0487_0001') THEN
         ALTER TABLE kavro_rh.funcionario_subordinado
-            ADD CONSTRAINT rh0487_0001 UNIQUE (codigo_funcionario, codigo_subordinado);
+            RENAME CONSTRAINT funcionario_subordinado_pkey TO rh0487_0001;
     END IF;
 END $$;
 -- The subordinate window numbers its rows from this sequence.

@@ -7,8 +7,8 @@
 // The statements of the employee window (marker /*PRG #4375*/).
 namespace FuncionarioSQL {
 
-// The person's employee rows (0 = any registration number, any company),
-// the current row (no dismissal date) first, with the descriptions of every
+// The person's employee rows (0 = any registration number, any company;
+// SEM_LINHA 1 reads none), the current row (no dismissal date) first, with the descriptions of every
 // code the row holds. The contractor window reads the same row without the
 // ledger account and cost object (Funcionario, Terceiro below).
 namespace detail {
@@ -104,6 +104,7 @@ inline const char *const TabelasContaObjeto = R"(
   LEFT JOIN KAVRO_GER.OBJETO_CUSTO OC ON OC.CODIGO_OBJETO_CUSTO = F.CODIGO_OBJETO_CUSTO)";
 inline const char *const Filtro = R"(
  WHERE F.ID_ENTIDADE = :ID_ENTIDADE
+   AND :SEM_LINHA = 0
    AND (:CODIGO_RE = 0 OR F.CODIGO_RE = :CODIGO_RE)
    AND (:CODIGO_EMPRESA = 0 OR F.CODIGO_EMPRESA = :CODIGO_EMPRESA))";
 inline const char *const Ordem = R"(
@@ -380,6 +381,121 @@ VALUES (NEXTVAL('KAVRO_RH.SQ_FUNCIONARIO_ARQUIVO'),
         :DATA_CRIACAO))";
 inline const char *const ExcluiArquivo = R"(DELETE /*PRG #4375*/ FROM KAVRO_RH.FUNCIONARIO_ARQUIVO
  WHERE ID_FUNCIONARIO_ARQUIVO = :ID_FUNCIONARIO_ARQUIVO)";
+
+// --- Dependants ----------------------------------------------------------------------------
+
+// The employee's dependants. Nationality, civil state and state are optional
+// (outer joins): a dependant registered without them is listed and opened too.
+inline const char *const Dependentes = R"(SELECT /*PRG #4375*/ D.ID_DEPENDENTE,
+       D.CODIGO_FUNCIONARIO,
+       D.ID_NACIONALIDADE,
+       D.ID_ESTADO_CIVIL,
+       D.NOME,
+       D.CPF,
+       D.DATA_NASCIMENTO,
+       D.LOCAL_NASCIMENTO,
+       D.DATA_ENTREGA_CERTIDAO,
+       D.GRAU_PARENTESCO,
+       D.DEPENDE_SALARIO_FAMILIA,
+       D.DEPENDE_IMPOSTO_RENDA,
+       D.DEPENDE_PLANO_SAUDE,
+       D.CARTORIO,
+       D.NUMERO_REGISTRO,
+       D.NUMERO_LIVRO,
+       D.NUMERO_FOLHA,
+       D.SEXO,
+       NA.DESCRICAO AS DESCRICAO_NACIONALIDADE,
+       EC.DESCRICAO AS DESCRICAO_ESTADO_CIVIL
+  FROM KAVRO_RH.DEPENDENTE D
+  LEFT JOIN KAVRO_RH.NACIONALIDADE NA ON NA.ID_NACIONALIDADE = D.ID_NACIONALIDADE
+  LEFT JOIN KAVRO_RH.ESTADO_CIVIL EC ON EC.ID_ESTADO_CIVIL = D.ID_ESTADO_CIVIL
+ WHERE D.CODIGO_FUNCIONARIO = :CODIGO_FUNCIONARIO
+ ORDER BY D.ID_DEPENDENTE)";
+
+// One dependant in its window (outer joins, as the list).
+inline const char *const Dependente = R"(SELECT /*PRG #7576*/ D.*,
+       ES.NOME AS NOME_ESTADO,
+       NA.CODIGO_NACIONALIDADE,
+       NA.DESCRICAO AS DESCRICAO_NACIONALIDADE,
+       EC.CODIGO_ESTADO_CIVIL,
+       EC.DESCRICAO AS DESCRICAO_ESTADO_CIVIL
+  FROM KAVRO_RH.DEPENDENTE D
+  LEFT JOIN KAVRO_MAT.ESTADO ES ON ES.UF = D.UF
+  LEFT JOIN KAVRO_RH.NACIONALIDADE NA ON NA.ID_NACIONALIDADE = D.ID_NACIONALIDADE
+  LEFT JOIN KAVRO_RH.ESTADO_CIVIL EC ON EC.ID_ESTADO_CIVIL = D.ID_ESTADO_CIVIL
+ WHERE D.CODIGO_FUNCIONARIO = :CODIGO_FUNCIONARIO
+   AND D.ID_DEPENDENTE = :ID_DEPENDENTE)";
+
+inline const TabelaGravada TabelaDependente{
+    "KAVRO_RH.DEPENDENTE",
+    {"ID_DEPENDENTE"},
+    {{"CODIGO_FUNCIONARIO"}, {"ID_NACIONALIDADE"}, {"ID_ESTADO_CIVIL"}, {"NOME"}, {"CPF"}, {"DATA_NASCIMENTO"},
+     {"LOCAL_NASCIMENTO"}, {"DATA_ENTREGA_CERTIDAO"}, {"GRAU_PARENTESCO"}, {"DEPENDE_SALARIO_FAMILIA"},
+     {"DEPENDE_IMPOSTO_RENDA"}, {"DEPENDE_PLANO_SAUDE"}, {"CARTORIO"}, {"NUMERO_REGISTRO"}, {"NUMERO_LIVRO"},
+     {"NUMERO_FOLHA"}, {"SEXO"}, {"UF"}, {"DATA_FREQUENCIA_ESCOLAR"}, {"DATA_ULTIMA_VACINACAO"}},
+    "/*PRG #7576*/"};
+
+inline const char *const ExcluiDependente = R"(DELETE /*PRG #4375*/ FROM KAVRO_RH.DEPENDENTE
+ WHERE CODIGO_FUNCIONARIO = :CODIGO_FUNCIONARIO
+   AND ID_DEPENDENTE = :ID_DEPENDENTE)";
+
+// --- Allowed company and subordinate windows -------------------------------------------------
+
+inline const char *const EmpresaPermitida = R"(SELECT /*PRG #4375*/ SEQUENCIAL_FUNCIONARIO_EMPRESA,
+       CODIGO_EMPRESA,
+       CODIGO_FUNCIONARIO
+  FROM KAVRO_RH.FUNCIONARIO_EMPRESA
+ WHERE CODIGO_FUNCIONARIO = :CODIGO_FUNCIONARIO
+   AND SEQUENCIAL_FUNCIONARIO_EMPRESA = :SEQUENCIAL_FUNCIONARIO_EMPRESA)";
+
+// The key is a new sequence value at every save (the modify writes it too).
+inline const TabelaGravada TabelaEmpresaPermitida{"KAVRO_RH.FUNCIONARIO_EMPRESA",
+                                                  {"SEQUENCIAL_FUNCIONARIO_EMPRESA"},
+                                                  {{"SEQUENCIAL_FUNCIONARIO_EMPRESA"}, {"CODIGO_EMPRESA"},
+                                                   {"CODIGO_FUNCIONARIO", nullptr, nullptr, true}},
+                                                  "/*PRG #4375*/"};
+
+// The manager's subordinates of the manager's company.
+inline const char *const SubordinadosDoGerente = R"(SELECT /*PRG #4375*/ S.CODIGO_FUNCIONARIO,
+       S.CODIGO_SUBORDINADO,
+       F.NOME AS NOME_SUBORDINADO,
+       F.USERNAME AS USERNAME_SUBORDINADO,
+       S.SEQUENCIAL_SUBORDINADO,
+       S.APROVACAO_TITULO
+  FROM KAVRO_RH.FUNCIONARIO_SUBORDINADO S
+  JOIN KAVRO_RH.FUNCIONARIO G ON G.CODIGO_FUNCIONARIO = S.CODIGO_FUNCIONARIO
+  JOIN KAVRO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = S.CODIGO_SUBORDINADO
+                             AND F.CODIGO_EMPRESA = G.CODIGO_EMPRESA
+ WHERE S.CODIGO_FUNCIONARIO = :CODIGO_FUNCIONARIO
+ ORDER BY S.SEQUENCIAL_SUBORDINADO)";
+
+inline const TabelaGravada TabelaSubordinado{"KAVRO_RH.FUNCIONARIO_SUBORDINADO",
+                                             {"SEQUENCIAL_SUBORDINADO", "CODIGO_FUNCIONARIO"},
+                                             {{"SEQUENCIAL_SUBORDINADO"}, {"CODIGO_SUBORDINADO"},
+                                              {"APROVACAO_TITULO", nullptr, nullptr, true}},
+                                             "/*PRG #4375*/"};
+
+// Employees of the companies that allow employees to others.
+inline const char *const PesquisaSubordinado = R"(SELECT /*PRG #4375*/ F.NOME "Nome", F.CODIGO_FUNCIONARIO "Código", F.CODIGO_EMPRESA "Empresa"
+  FROM KAVRO_RH.FUNCIONARIO F
+ WHERE F.CODIGO_EMPRESA IN (SELECT FE.CODIGO_EMPRESA FROM KAVRO_RH.FUNCIONARIO_EMPRESA FE) )";
+
+// --- The per-company list of the person's employee rows ---------------------------------------
+
+inline const char *const EmpresasDoFuncionario = R"(SELECT /* PRG # 8650*/ F.CODIGO_EMPRESA,
+       EM.RAZAO_SOCIAL,
+       MAX(F.CODIGO_FUNCIONARIO) AS CODIGO_FUNCIONARIO,
+       MAX(F.CODIGO_RE) AS CODIGO_RE,
+       F.NOME
+  FROM KAVRO_RH.FUNCIONARIO F
+  JOIN KAVRO_FIS.EMPRESA EM ON EM.CODIGO_EMPRESA = F.CODIGO_EMPRESA
+ WHERE F.ID_ENTIDADE = :ID_ENTIDADE
+   AND F.TIPO = 'PR'
+ GROUP BY F.CODIGO_EMPRESA, EM.RAZAO_SOCIAL, F.NOME
+ ORDER BY F.CODIGO_EMPRESA)";
+
+inline const char *const ExcluiFuncionario = R"(DELETE /* PRG # 8650*/ FROM KAVRO_RH.FUNCIONARIO
+ WHERE CODIGO_FUNCIONARIO = :CODIGO_FUNCIONARIO)";
 
 // --- Dismissals and readmission --------------------------------------------------------------
 

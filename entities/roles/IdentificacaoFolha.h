@@ -41,7 +41,9 @@ struct PesquisaFolha
 // ID_CARGO, ID_HORARIO_TRABALHO, CODIGO_GRAU_INSTRUCAO, ID_TIPO_PAGAMENTO,
 // CODIGO_BANCO, CODIGO_VINCULO_EMPREGATICIO, ID_JORNADA_TRABALHO,
 // CODIGO_FPAS, CODIGO_OCORRENCIA_SEFIP, ID_CATEGORIA_TRABALHADOR,
-// ID_PLANO_SAUDE, ID_CAGED_ADMISSAO.
+// ID_PLANO_SAUDE, ID_CAGED_ADMISSAO; and the personal codes the dependant
+// and contractor windows edit: CODIGO_NACIONALIDADE (also _MAE, _PAI),
+// CODIGO_ESTADO_CIVIL, CODIGO_COR_RACA, UF (the state's name), CODIGO_BANCO_FGTS.
 const PesquisaFolha &Pesquisa(const char *Coluna);
 
 // The exit of a look-up field: in edit or insert state, the description of

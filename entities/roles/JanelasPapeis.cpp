@@ -4,6 +4,7 @@
 #include "entities/core/U_Entidade2_Cliente.h"
 #include "entities/roles/U_Entidade2_AssessorPecuario.h"
 #include "entities/roles/U_Entidade2_Cooperado.h"
+#include "entities/roles/U_Entidade2_Detalhe_Funcionario_Empresa.h"
 #include "entities/roles/U_Entidade2_Fornecedor.h"
 #include "entities/roles/U_Entidade2_Funcionario.h"
 #include "entities/roles/U_Entidade2_Representante.h"
@@ -36,4 +37,5 @@ void InstalaJanelasPapeis()
 {
     for (const auto &[papel, fabrica] : Janelas)
         RegistraJanelaPapel(papel, fabrica);
+    RegistraListaFuncionariosEmpresa(CriaListaFuncionariosEmpresa);
 }

@@ -4,6 +4,7 @@
 #include "entities/roles/FolhaFuncionario.h"
 #include "entities/roles/FuncionarioSQL.h"
 #include "entities/roles/IdentificacaoFolha.h"
+#include "entities/roles/U_Entidade2_Detalhe_Funcionario_Empresa.h"
 
 #include "entities/core/U_Entidade2_Detalhe.h"
 
@@ -106,6 +107,7 @@ TF_Entidade2_Funcionario::TF_Entidade2_Funcionario(QWidget *Owner) : TF_Entidade
     Q_Funcionario = DefineConsultaPapel(QStringLiteral("Q_Funcionario"), FuncionarioSQL::Funcionario.c_str(), tabelaFuncionario());
     Q_Funcionario->ParamByName(QStringLiteral("CODIGO_RE")).SetAsInteger(0);
     Q_Funcionario->ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetAsInteger(0);
+    Q_Funcionario->ParamByName(QStringLiteral("SEM_LINHA")).SetAsInteger(0);
     Q_Funcionario->AfterInsert += [this](DataSet &) { Q_FuncionarioAfterInsert(); };
     Q_Funcionario->BeforePost += [this](DataSet &) { Q_FuncionarioBeforePost(); };
     Q_Funcionario->AfterOpen += [this](DataSet &) { Q_FuncionarioAfterOpen(); };
@@ -121,6 +123,10 @@ TF_Entidade2_Funcionario::TF_Entidade2_Funcionario(QWidget *Owner) : TF_Entidade
     Q_ObjetoCusto = lista("Q_ObjetoCusto", FuncionarioSQL::ObjetosCusto);
     Q_Arquivos = lista("Q_Arquivos", FuncionarioSQL::Arquivos);
     Q_Demissoes = lista("Q_Demissoes", FuncionarioSQL::Demissoes);
+    Q_Dependentes = lista("Q_Dependentes", FuncionarioSQL::Dependentes);
+    Q_Dependentes->AfterOpen += [](DataSet &q) {
+        q.FieldByName(QStringLiteral("CPF")).SetEditMask(RetornaConfiguracao(QStringLiteral("mascara_cpf")).toString());
+    };
 
     PageControl1 = new PageControl(Client(), QStringLiteral("PageControl1"));
     Client()->AddRow(PageControl1);
@@ -151,6 +157,13 @@ TF_Entidade2_Funcionario::TF_Entidade2_Funcionario(QWidget *Owner) : TF_Entidade
     LigaRegras();
     FirstTabField = DBEdit_Empresa;
     resize(1120, 700);
+    RegistraListasFuncionario(QStringLiteral("Funcionario"), this);
+}
+
+TF_Entidade2_Funcionario::~TF_Entidade2_Funcionario()
+{
+    if (ListasFuncionario(QStringLiteral("Funcionario")) == this)
+        RegistraListasFuncionario(QStringLiteral("Funcionario"), nullptr);
 }
 
 // --- Layout ---------------------------------------------------------------------------------
@@ -266,14 +279,20 @@ void TF_Entidade2_Funcionario::MontaDocumentos()
 void TF_Entidade2_Funcionario::MontaListas()
 {
     using namespace Construtores;
-    B_ExcluiEmpresa = Botao(Barra(TabEmpresas), QStringLiteral("B_ExcluiEmpresa"), QStringLiteral("&Exclui"));
+    QWidget *barraEmpresas = Barra(TabEmpresas);
+    B_AdicionaEmpresa = Botao(barraEmpresas, QStringLiteral("B_AdicionaEmpresa"), QStringLiteral("&Adiciona"));
+    B_AdicionaEmpresa->OnClick = [this](QObject *s) { B_AdicionaEmpresaClick(s); };
+    B_ExcluiEmpresa = Botao(barraEmpresas, QStringLiteral("B_ExcluiEmpresa"), QStringLiteral("&Exclui"));
     B_ExcluiEmpresa->OnClick = [this](QObject *s) { B_ExcluiEmpresaClick(s); };
     DBGrid_Empresas = grade(TabEmpresas, QStringLiteral("DBGrid_Empresas"), Q_Empresas);
     DBGrid_Empresas->AddColumn(QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("Empresa"), 70);
     DBGrid_Empresas->AddColumn(QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("Razão Social"), 360);
     DBGrid_Empresas->AddColumn(QStringLiteral("CGC"), QStringLiteral("CNPJ"), 150);
 
-    B_ExcluiSubordinado = Botao(Barra(TabSubordinados), QStringLiteral("B_ExcluiSubordinado"), QStringLiteral("&Exclui"));
+    QWidget *barraSubordinados = Barra(TabSubordinados);
+    B_AdicionaSubordinado = Botao(barraSubordinados, QStringLiteral("B_AdicionaSubordinado"), QStringLiteral("&Adiciona"));
+    B_AdicionaSubordinado->OnClick = [this](QObject *s) { B_AdicionaSubordinadoClick(s); };
+    B_ExcluiSubordinado = Botao(barraSubordinados, QStringLiteral("B_ExcluiSubordinado"), QStringLiteral("&Exclui"));
     B_ExcluiSubordinado->OnClick = [this](QObject *s) { B_ExcluiSubordinadoClick(s); };
     DBGrid_Subordinados = grade(TabSubordinados, QStringLiteral("DBGrid_Subordinados"), Q_Subordinados);
     DBGrid_Subordinados->AddColumn(QStringLiteral("CODIGO_SUBORDINADO"), QStringLiteral("Código"), 80);
@@ -447,6 +466,7 @@ void TF_Entidade2_Funcionario::MontaFolha()
     TabFolhaPagamento->AddRow(PageControlFolha);
     MontaIdentificacao();
     MontaAdmissao();
+    MontaDependentes();
     MontaCalculo();
     MontaDemissao();
     TabArquivos = PageControlFolha->AddSheet(QStringLiteral("TabArquivos"), QStringLiteral("Arquivos Digitais"));
@@ -524,6 +544,31 @@ void TF_Entidade2_Funcionario::MontaIdentificacao()
     Codigo(p, QStringLiteral("DBEdit_FuncaoFolha"), QStringLiteral("Função"), QStringLiteral("CODIGO_FUNCAO"),
            QStringLiteral("DESCRICAO_FUNCAO"))
         ->SetReadOnly(true);
+}
+
+void TF_Entidade2_Funcionario::MontaDependentes()
+{
+    using namespace Construtores;
+    TabDependentes = PageControlFolha->AddSheet(QStringLiteral("TabDependentes"), QStringLiteral("Dependentes"));
+    QWidget *barra = Barra(TabDependentes);
+    B_AdicionaDependente = Botao(barra, QStringLiteral("B_AdicionaDependente"), QStringLiteral("&Adiciona"));
+    B_ModificaDependente = Botao(barra, QStringLiteral("B_ModificaDependente"), QStringLiteral("&Modifica"));
+    B_ExcluiDependente = Botao(barra, QStringLiteral("B_ExcluiDependente"), QStringLiteral("&Exclui"));
+    B_AdicionaDependente->OnClick = [this](QObject *s) { B_AdicionaDependenteClick(s); };
+    B_ModificaDependente->OnClick = [this](QObject *s) { B_ModificaDependenteClick(s); };
+    B_ExcluiDependente->OnClick = [this](QObject *s) { B_ExcluiDependenteClick(s); };
+    DBGrid_Dependentes = grade(TabDependentes, QStringLiteral("DBGrid_Dependentes"), Q_Dependentes);
+    DBGrid_Dependentes->AddColumn(QStringLiteral("ID_DEPENDENTE"), QStringLiteral("Código"), 80);
+    DBGrid_Dependentes->AddColumn(QStringLiteral("NOME"), QStringLiteral("Nome"), 360);
+    DBGrid_Dependentes->AddColumn(QStringLiteral("CPF"), QStringLiteral("CPF"), 140);
+    DBGrid_Dependentes->OnDblClick = [this](QObject *s) {
+        if (B_ModificaDependente->isEnabled())
+            B_ModificaDependenteClick(s);
+    };
+    Adiciona1->OnClick = [this](QObject *) { B_AdicionaDependente->Click(); };
+    Modifica1->OnClick = [this](QObject *) { B_ModificaDependente->Click(); };
+    Exclui1->OnClick = [this](QObject *) { B_ExcluiDependente->Click(); };
+    MenuDaGrade(this, PopupMenu2, DBGrid_Dependentes);
 }
 
 void TF_Entidade2_Funcionario::MontaDemissao()
@@ -870,8 +915,23 @@ void TF_Entidade2_Funcionario::AbreQuery(double id_entidade, double codigo_re, d
     Q_Funcionario->ParamByName(QStringLiteral("ID_ENTIDADE")).SetAsFloat(id_entidade);
     Q_Funcionario->ParamByName(QStringLiteral("CODIGO_RE")).SetAsFloat(codigo_re);
     Q_Funcionario->ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetAsFloat(codigo_empresa);
+    Q_Funcionario->ParamByName(QStringLiteral("SEM_LINHA")).SetAsInteger(0);
     Q_Funcionario->Open();
     AtualizaGridEmpresa(0);
+    AtualizaGridDependente(0);
+    AtualizaGridSubordinados(0);
+    AtualizaGridObjCusto(0);
+    AtualizaGridDemissoes();
+}
+
+void TF_Entidade2_Funcionario::AbreSemLinha(double id_entidade)
+{
+    AbreQuery(id_entidade, 0, 0);
+    Q_Funcionario->Close();
+    Q_Funcionario->ParamByName(QStringLiteral("SEM_LINHA")).SetAsInteger(1);
+    Q_Funcionario->Open();
+    AtualizaGridEmpresa(0);
+    AtualizaGridDependente(0);
     AtualizaGridSubordinados(0);
     AtualizaGridObjCusto(0);
     AtualizaGridDemissoes();
@@ -902,6 +962,12 @@ void TF_Entidade2_Funcionario::AtualizaGridEmpresa(int CSeq)
     HabilitaExclusoes();
 }
 
+void TF_Entidade2_Funcionario::AtualizaGridDependente(int CSeq)
+{
+    reabre(Q_Dependentes, CodigoFuncionario(), "ID_DEPENDENTE", CSeq);
+    HabilitaExclusoes();
+}
+
 void TF_Entidade2_Funcionario::AtualizaGridSubordinados(int CSeq)
 {
     reabre(Q_Subordinados, CodigoFuncionario(), "SEQUENCIAL_SUBORDINADO", CSeq);
@@ -917,6 +983,9 @@ void TF_Entidade2_Funcionario::HabilitaExclusoes()
     const bool alteravel = EntidadeAtiva() && !SomenteConsulta;
     B_ExcluiEmpresa->setEnabled(alteravel && Q_Empresas->Active() && !Q_Empresas->IsEmpty());
     B_ExcluiSubordinado->setEnabled(alteravel && Q_Subordinados->Active() && !Q_Subordinados->IsEmpty());
+    const bool dependentes = alteravel && Q_Dependentes->Active() && !Q_Dependentes->IsEmpty();
+    B_ModificaDependente->setEnabled(dependentes);
+    B_ExcluiDependente->setEnabled(dependentes);
 }
 
 void TF_Entidade2_Funcionario::AtualizaGridObjCusto(int CSeq)
@@ -1154,7 +1223,8 @@ Variant TF_Entidade2_Funcionario::NumeroRegistro(std::int64_t Codigo, const Vari
 
 double TF_Entidade2_Funcionario::EmpresaDaListaDeEmpresas() const
 {
-    return 0;
+    const auto *lista = F_Entidade2_Detalhe_Funcionario_Empresa;
+    return lista && lista->isVisible() ? lista->EmpresaAtual() : 0;
 }
 
 void TF_Entidade2_Funcionario::CopiaEntidade()
@@ -1543,8 +1613,11 @@ void TF_Entidade2_Funcionario::FormClose(QObject *Sender, CloseAction &Action)
     if (Action == CloseAction::None)
         return;
     PageControl1->SetActivePage(TabGeral);
-    for (Query *q : {Q_ObjetoCusto, Q_Subordinados, Q_Empresas, Q_Arquivos})
+    for (Query *q : {Q_ObjetoCusto, Q_Subordinados, Q_Empresas, Q_Arquivos, Q_Dependentes, Q_Demissoes})
         q->Close();
+    // The company list behind this window shows what was saved.
+    if (auto *lista = F_Entidade2_Detalhe_Funcionario_Empresa; lista && lista->isVisible())
+        lista->Abre(IdEntidade());
 }
 
 // --- Photo and signature ------------------------------------------------------------------
@@ -1640,6 +1713,87 @@ void TF_Entidade2_Funcionario::B_ExcluiEmpresaClick(QObject *)
 {
     ExcluiDaLista(B_ExcluiEmpresa, Q_Empresas, FuncionarioSQL::ExcluiEmpresa, "RAZAO_SOCIAL", "CODIGO_EMPRESA",
                   &TF_Entidade2_Funcionario::AtualizaGridEmpresa);
+}
+
+namespace {
+
+// A detail window of the employee's lists, for one modal use.
+template <class Janela>
+void mostraDetalhe(const std::function<void(Janela *)> &Prepara)
+{
+    auto *janela = Form::CreateForm<Janela>(nullptr);
+    struct Libera {
+        Janela *j;
+        ~Libera() { j->Free(); }
+    } libera{janela};
+    Prepara(janela);
+    janela->ShowModal();
+}
+
+} // namespace
+
+void TF_Entidade2_Funcionario::B_AdicionaEmpresaClick(QObject *)
+{
+    if (!B_AdicionaEmpresa->isEnabled())
+        return;
+    InsereSeVazio();
+    if (Q_Funcionario->FieldByName(QStringLiteral("CODIGO_EMPRESA")).IsNull()) {
+        Dialogs::MessageBox(QStringLiteral("Preencha o campo código da empresa."), QStringLiteral("Campo não preenchido!"),
+                            MsgDlgType::Warning, mbOK);
+        PageControl1->SetActivePage(TabGeral);
+        FocaControle(DBEdit_Empresa);
+        throw Abort();
+    }
+    GravaSeEditando();
+    const int codigo = CodigoFuncionario();
+    mostraDetalhe<TF_Entidade2_Funcionario_Empresa>([codigo](TF_Entidade2_Funcionario_Empresa *j) {
+        j->PreparaDetalhe(codigo, 0, true);
+        j->Entidade = QStringLiteral("Funcionario");
+    });
+}
+
+void TF_Entidade2_Funcionario::B_AdicionaSubordinadoClick(QObject *)
+{
+    if (!B_AdicionaSubordinado->isEnabled())
+        return;
+    InsereSeVazio();
+    GravaSeEditando();
+    const int codigo = CodigoFuncionario();
+    mostraDetalhe<TF_Entidade2_Funcionario_Subordinado>(
+        [codigo](TF_Entidade2_Funcionario_Subordinado *j) { j->PreparaDetalhe(codigo, true); });
+}
+
+void TF_Entidade2_Funcionario::B_AdicionaDependenteClick(QObject *)
+{
+    if (!B_AdicionaDependente->isEnabled())
+        return;
+    InsereSeVazio();
+    GravaSeEditando();
+    const int codigo = CodigoFuncionario();
+    mostraDetalhe<TF_Entidade2_Funcionario_Dependente>([codigo](TF_Entidade2_Funcionario_Dependente *j) {
+        j->PreparaDetalhe(codigo, 0, true);
+        j->Entidade = QStringLiteral("Funcionario");
+    });
+}
+
+void TF_Entidade2_Funcionario::B_ModificaDependenteClick(QObject *)
+{
+    if (!B_ModificaDependente->isEnabled() || !Q_Dependentes->Active() || Q_Dependentes->IsEmpty())
+        return;
+    InsereSeVazio();
+    GravaSeEditando();
+    const int codigo = CodigoFuncionario();
+    const int dependente = Q_Dependentes->FieldByName(QStringLiteral("ID_DEPENDENTE")).AsInteger();
+    mostraDetalhe<TF_Entidade2_Funcionario_Dependente>([codigo, dependente](TF_Entidade2_Funcionario_Dependente *j) {
+        j->PreparaDetalheAltera(codigo, dependente, 0, true);
+        j->Entidade = QStringLiteral("Funcionario");
+    });
+}
+
+void TF_Entidade2_Funcionario::B_ExcluiDependenteClick(QObject *)
+{
+    ExcluiDaLista(B_ExcluiDependente, Q_Dependentes, FuncionarioSQL::ExcluiDependente, "NOME", "ID_DEPENDENTE",
+                  &TF_Entidade2_Funcionario::AtualizaGridDependente);
 }
 
 void TF_Entidade2_Funcionario::B_ExcluiSubordinadoClick(QObject *)

@@ -12,6 +12,7 @@
 // (with whatever the entity window had written before), and a new
 // transaction is opened for what follows.
 
+#include "entities/roles/U_Entidade2_Funcionario_Detalhes.h"
 #include "entities/roles/U_Entidade2_Papel.h"
 
 #include "platform/ui/DBControls.h"
@@ -26,17 +27,19 @@ class PageControl;
 class TabSheet;
 class QGroupBox;
 
-class TF_Entidade2_Funcionario : public TF_Entidade2_Papel
+class TF_Entidade2_Funcionario : public TF_Entidade2_Papel, public ListasDoFuncionario
 {
     Q_OBJECT
 public:
     explicit TF_Entidade2_Funcionario(QWidget *Owner = nullptr);
+    ~TF_Entidade2_Funcionario() override;
 
     Query *Q_Funcionario;
     Query *Q_Empresas;
     Query *Q_Subordinados;
     Query *Q_ObjetoCusto;
     Query *Q_Arquivos;
+    Query *Q_Dependentes;
 
     PageControl *PageControl1;
     TabSheet *TabGeral;
@@ -82,8 +85,10 @@ public:
 
     // "Empresas Permitidas", "Subordinados", "Objetos de Custo"
     DBGrid *DBGrid_Empresas;
+    SpeedButton *B_AdicionaEmpresa;
     SpeedButton *B_ExcluiEmpresa;
     DBGrid *DBGrid_Subordinados;
+    SpeedButton *B_AdicionaSubordinado;
     SpeedButton *B_ExcluiSubordinado;
     DBGrid *DBGrid_ObjetoCusto;
     SpeedButton *B_SelecionarTodos;
@@ -121,6 +126,13 @@ public:
     DBCurrencyEdit *DBEdit_SalarioContratual;
     DBDateEdit *DBEdit_DataUltimoExame;
 
+    // "Folha Pagamento" > "Dependentes"
+    TabSheet *TabDependentes;
+    DBGrid *DBGrid_Dependentes;
+    SpeedButton *B_AdicionaDependente;
+    SpeedButton *B_ModificaDependente;
+    SpeedButton *B_ExcluiDependente;
+
     // "Folha Pagamento" > "Cálculo"
     TabSheet *TabCalculo;
     DBCheckBox *DBCheckBox_Insalubridade;
@@ -155,8 +167,11 @@ public:
 
     // Public operations of the employee window.
     void AbreQuery(double id_entidade, double codigo_re, double codigo_empresa);
-    void AtualizaGridEmpresa(int CSeq);
-    void AtualizaGridSubordinados(int CSeq);
+    // The person's rows read without any row shown: the first change inserts one.
+    void AbreSemLinha(double id_entidade);
+    void AtualizaGridEmpresa(int CSeq) override;
+    void AtualizaGridSubordinados(int CSeq) override;
+    void AtualizaGridDependente(int CSeq) override;
     void AtualizaGridObjCusto(int CSeq);
     // The other dismissals of the person (the current row's own date excluded).
     void AtualizaGridDemissoes();
@@ -182,6 +197,13 @@ public:
     void B_ProximaReferenciaClick(QObject *Sender);
     void Image_FotoDblClick(QObject *Sender);
     void DBImage_AssinaturaDblClick(QObject *Sender);
+    // "&Adiciona" of a list: the row is stored first (a new one inserted),
+    // then the detail window adds a row for this employee.
+    void B_AdicionaEmpresaClick(QObject *Sender);
+    void B_AdicionaSubordinadoClick(QObject *Sender);
+    void B_AdicionaDependenteClick(QObject *Sender);
+    void B_ModificaDependenteClick(QObject *Sender);
+    void B_ExcluiDependenteClick(QObject *Sender);
     void B_ExcluiEmpresaClick(QObject *Sender);
     void B_ExcluiSubordinadoClick(QObject *Sender);
     // A click on the check column of a cost object allows or withdraws it.
@@ -283,6 +305,7 @@ private:
     void MontaAdmissao();
     void MontaCalculo();
     void MontaDemissao();
+    void MontaDependentes();
     void MontaCopia();
     void HabilitaDemissao();
     // A new row's registration number by CODIGO_RE_FUNCIONARIO: 'E' the

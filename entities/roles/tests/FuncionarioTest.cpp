@@ -1,6 +1,8 @@
 #include "entities/roles/DireitosFuncionario.h"
 #include "entities/roles/JanelasPapeis.h"
+#include "entities/roles/U_Entidade2_Detalhe_Funcionario_Empresa.h"
 #include "entities/roles/U_Entidade2_Funcionario.h"
+#include "entities/roles/U_Entidade2_Funcionario_Detalhes.h"
 
 #include "entities/core/JanelasPapeis.h"
 #include "entities/core/U_Entidade2_Detalhe.h"
@@ -1274,4 +1276,193 @@ TEST_F(FuncionarioTest, AnotherEmployeesPayrollDataIsCopiedOntoTheRow)
     EXPECT_EQ(coluna(9571, "SALARIO_CONTRATUAL"), "6500.00");
     db->Rollback();
     EXPECT_EQ(coluna(9571, "ID_CARGO"), "1");
+}
+
+TEST_F(FuncionarioTest, DependantsWithoutNationalityAreListedAndOpened)
+{
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET utiliza_folha_pagamento = 1");
+    auto *w = abre(Joana);
+    QStringList nomes;
+    for (w->Q_Dependentes->First(); !w->Q_Dependentes->Eof(); w->Q_Dependentes->Next())
+        nomes << w->Q_Dependentes->FieldByName(QStringLiteral("NOME")).AsString();
+    EXPECT_EQ(nomes, (QStringList{"PEDRO RIBEIRO DA SILVA", "MARIA RIBEIRO"}));
+    // "&Modifica" on the one without nationality, civil state or state opens it.
+    w->Q_Dependentes->Last();
+    QString aberto;
+    janela = [&](Form *f) {
+        auto *d = dynamic_cast<TF_Entidade2_Funcionario_Dependente *>(f);
+        EXPECT_TRUE(d);
+        if (!d)
+            return ModalResult::Cancel;
+        aberto = d->Q_Detalhe->FieldByName(QStringLiteral("NOME")).AsString();
+        EXPECT_EQ(d->Q_Detalhe->State(), DataSetState::Edit);
+        d->Q_Detalhe->FieldByName(QStringLiteral("CARTORIO")).SetAsString(QStringLiteral("1º OFÍCIO"));
+        d->B_GravaClick(nullptr);
+        return ModalResult::OK;
+    };
+    w->B_ModificaDependenteClick(nullptr);
+    EXPECT_EQ(aberto, "MARIA RIBEIRO");
+    EXPECT_EQ(valor(QStringLiteral("SELECT cartorio FROM kavro_rh.dependente WHERE id_dependente = 765102")), "1º OFÍCIO");
+    EXPECT_EQ(w->Q_Dependentes->FieldByName(QStringLiteral("ID_DEPENDENTE")).AsString(), "765102");
+}
+
+TEST_F(FuncionarioTest, ANewDependantIsAChildAndNovoStartsTheNextOne)
+{
+    pessoa(9581, "LUIS PAI");
+    testsupport::execAdmin("INSERT INTO kavro_rh.funcionario (codigo_funcionario, id_entidade, codigo_empresa, tipo, situacao, "
+                           "nome, referencia_numerica) VALUES (9581, 9581, 1, 'PR', 'A', 'LUIS PAI', 9581)");
+    auto *w = abre(9581);
+    int vezes = 0;
+    janela = [&](Form *f) {
+        auto *d = dynamic_cast<TF_Entidade2_Funcionario_Dependente *>(f);
+        if (!d)
+            return ModalResult::Cancel;
+        Query *q = d->Q_Detalhe;
+        // A new dependant: a daughter by default, no dependency flags.
+        EXPECT_EQ(q->State(), DataSetState::Insert);
+        EXPECT_EQ(q->FieldByName(QStringLiteral("GRAU_PARENTESCO")).AsString() + q->FieldByName(QStringLiteral("SEXO")).AsString(), "1F");
+        for (const char *c : {"DEPENDE_SALARIO_FAMILIA", "DEPENDE_IMPOSTO_RENDA", "DEPENDE_PLANO_SAUDE"})
+            EXPECT_EQ(q->FieldByName(QLatin1String(c)).AsString(), "0") << c;
+        // A child keeps the school and vaccination dates; another kinship loses them.
+        q->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("FILHA UM"));
+        q->FieldByName(QStringLiteral("DATA_FREQUENCIA_ESCOLAR")).SetAsString(QStringLiteral("01/02/2026"));
+        q->FieldByName(QStringLiteral("DATA_ULTIMA_VACINACAO")).SetAsString(QStringLiteral("01/03/2026"));
+        q->FieldByName(QStringLiteral("GRAU_PARENTESCO")).SetAsString(QStringLiteral("2"));
+        d->RegraParentesco();
+        EXPECT_EQ(q->FieldByName(QStringLiteral("DATA_FREQUENCIA_ESCOLAR")).AsString(), "");
+        EXPECT_EQ(q->FieldByName(QStringLiteral("DATA_ULTIMA_VACINACAO")).AsString(), "");
+        EXPECT_FALSE(d->DBEdit_FrequenciaEscolar->isEnabled());
+        q->FieldByName(QStringLiteral("GRAU_PARENTESCO")).SetAsString(QStringLiteral("1"));
+        d->RegraParentesco();
+        EXPECT_TRUE(d->DBEdit_FrequenciaEscolar->isEnabled());
+        // "&Novo" twice: three dependants of the same employee, the window still open.
+        d->B_NovoClick(nullptr);
+        EXPECT_EQ(q->State(), DataSetState::Insert);
+        q->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("FILHO DOIS"));
+        d->B_NovoClick(nullptr);
+        q->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("FILHO TRES"));
+        d->B_GravaClick(nullptr);
+        ++vezes;
+        return ModalResult::OK;
+    };
+    w->PageControl1->SetActivePage(w->TabFolhaPagamento);
+    w->B_AdicionaDependenteClick(nullptr);
+    EXPECT_EQ(vezes, 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(nome || grau_parentesco || sexo, ',' ORDER BY id_dependente) "
+                                   "FROM kavro_rh.dependente WHERE codigo_funcionario = 9581")),
+              "FILHA UM1F,FILHO DOIS1F,FILHO TRES1F");
+    // The list follows, on the last one saved.
+    EXPECT_EQ(w->Q_Dependentes->RecordCount(), 3);
+    EXPECT_EQ(w->Q_Dependentes->FieldByName(QStringLiteral("NOME")).AsString(), "FILHO TRES");
+
+    // "&Exclui" asks with the name and deletes that dependant only.
+    w->B_ExcluiDependenteClick(nullptr);
+    EXPECT_EQ(perguntas.last(), "Deseja excluir esta linha (FILHO TRES)?");
+    EXPECT_EQ(w->Q_Dependentes->RecordCount(), 2);
+}
+
+TEST_F(FuncionarioTest, AnAllowedCompanyOnceAndSubordinatesOfTheSessionsCompany)
+{
+    auto *w = abre(Joana);
+    // Joana already may work in companies 1 and 3.
+    QString titulo;
+    janela = [&](Form *f) {
+        auto *e = dynamic_cast<TF_Entidade2_Funcionario_Empresa *>(f);
+        if (!e)
+            return ModalResult::Cancel;
+        e->Q_Detalhe->FieldByName(QStringLiteral("CODIGO_EMPRESA")).SetAsInteger(3);
+        EXPECT_EQ(e->lbRazaoSocial->text(), valor(QStringLiteral("SELECT razao_social FROM kavro_fis.empresa WHERE codigo_empresa = 3")));
+        e->B_Grava->Click();
+        EXPECT_EQ(mensagens.last(), "Esta empresa já está cadastrada.");
+        EXPECT_EQ(e->Q_Detalhe->State(), DataSetState::Edit);
+        e->Q_Detalhe->FieldByName(QStringLiteral("CODIGO_EMPRESA")).SetAsInteger(2);
+        e->B_Grava->Click();
+        return ModalResult::OK;
+    };
+    w->B_AdicionaEmpresaClick(nullptr);
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(codigo_empresa::text, ',' ORDER BY codigo_empresa) "
+                                   "FROM kavro_rh.funcionario_empresa WHERE codigo_funcionario = 7651")),
+              "1,2,3");
+    EXPECT_EQ(w->Q_Empresas->RecordCount(), 3);
+    EXPECT_EQ(w->Q_Empresas->FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsString(), "2");
+
+    // A subordinate: its name only when it is an employee of the session's company.
+    pessoa(9582, "SUB OUTRA EMPRESA");
+    pessoa(9585, "SUB DA EMPRESA");
+    testsupport::execAdmin("INSERT INTO kavro_rh.funcionario (codigo_funcionario, id_entidade, codigo_empresa, tipo, situacao, "
+                           "nome) VALUES (9582, 9582, 2, 'PR', 'A', 'SUB OUTRA EMPRESA'), "
+                           "(9585, 9585, 1, 'PR', 'A', 'SUB DA EMPRESA');"
+                           "INSERT INTO kavro_rh.funcionario_subordinado (codigo_funcionario, codigo_subordinado) VALUES (7651, 9585)");
+    janela = [&](Form *f) {
+        auto *s = dynamic_cast<TF_Entidade2_Funcionario_Subordinado *>(f);
+        if (!s)
+            return ModalResult::Cancel;
+        s->Show();
+        EXPECT_EQ(s->Q_Detalhe->FieldByName(QStringLiteral("APROVACAO_TITULO")).AsString(), "0");
+        s->Q_Detalhe->FieldByName(QStringLiteral("CODIGO_SUBORDINADO")).SetAsInteger(9582);
+        s->DBEdit_SubordinadoExit(nullptr);
+        EXPECT_EQ(s->lbNomeSubordinado->text(), "");
+        s->Q_Detalhe->FieldByName(QStringLiteral("CODIGO_SUBORDINADO")).SetAsInteger(9585);
+        s->DBEdit_SubordinadoExit(nullptr);
+        EXPECT_EQ(s->lbNomeSubordinado->text(), "SUB DA EMPRESA");
+        // Joana already has 9585.
+        s->B_Grava->Click();
+        EXPECT_EQ(mensagens.last(), "Este subordinado já está cadastrado.");
+        return ModalResult::Cancel;
+    };
+    resposta = ModalResult::No;
+    w->B_AdicionaSubordinadoClick(nullptr);
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM kavro_rh.funcionario_subordinado WHERE codigo_funcionario = 7651")), "2");
+}
+
+TEST_F(FuncionarioTest, TheCompanyListOpensTheRowsAndDeletesTheNewestOfACompany)
+{
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET utiliza_folha_pagamento = 1");
+    pessoa(9583, "RAUL EMPRESAS");
+    testsupport::execAdmin(
+        "INSERT INTO kavro_rh.funcionario (codigo_funcionario, id_entidade, codigo_empresa, codigo_re, tipo, situacao, nome, "
+        "data_demissao, referencia_numerica) VALUES "
+        "(9583, 9583, 1, 10, 'PR', 'D', 'RAUL EMPRESAS', DATE '2020-01-31', 9583),"
+        "(958301, 9583, 1, 11, 'PR', 'A', 'RAUL EMPRESAS', NULL, 9583),"
+        "(958302, 9583, 2, 12, 'PR', 'A', 'RAUL EMPRESAS', NULL, 9583)");
+    fecha();
+    F_Entidade2_Detalhe = Form::CreateForm<TF_Entidade2_Detalhe>(nullptr);
+    F_Entidade2_Detalhe->PreparaDetalhe(9583, false);
+    Form *f = CriaListaFuncionariosEmpresa(nullptr, 9583);
+    ASSERT_TRUE(f);
+    auto *lista = static_cast<TF_Entidade2_Detalhe_Funcionario_Empresa *>(f);
+    lista->Show();
+    EXPECT_EQ(lista->Caption(), "Funcionário: 9583 - RAUL EMPRESAS");
+    EXPECT_EQ(lista->Q_Empresas->RecordCount(), 2);
+    EXPECT_FALSE(lista->B_Filtro->isVisible());
+    EXPECT_EQ(lista->Q_Empresas->FieldByName(QStringLiteral("CODIGO_FUNCIONARIO")).AsString(), "958301");
+
+    // "&Altera": the line's row; "&Novo": no row, the first change inserts one.
+    QString visto;
+    janela = [&](Form *j) {
+        auto *w = dynamic_cast<TF_Entidade2_Funcionario *>(j);
+        if (!w)
+            return ModalResult::Cancel;
+        visto = w->Q_Funcionario->IsEmpty() ? QStringLiteral("vazia") : w->Q_Funcionario->FieldByName(QStringLiteral("CODIGO_FUNCIONARIO")).AsString();
+        return ModalResult::Cancel;
+    };
+    lista->Q_Empresas->Last();
+    lista->B_AlteraClick(nullptr);
+    EXPECT_EQ(visto, "958302");
+    lista->B_NovoClick(nullptr);
+    EXPECT_EQ(visto, "vazia");
+    EXPECT_TRUE(lista->Q_Empresas->Active());
+
+    // "&Exclui" on company 1 deletes only its newest row.
+    lista->Q_Empresas->First();
+    lista->B_ExcluiClick(nullptr);
+    EXPECT_EQ(perguntas.last(), "Deseja excluir registro?");
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(codigo_funcionario::text, ',' ORDER BY codigo_funcionario) "
+                                   "FROM kavro_rh.funcionario WHERE id_entidade = 9583")),
+              "9583,958302");
+    EXPECT_EQ(lista->Q_Empresas->RecordCount(), 2);
+    lista->Free();
+    // A person without employee rows gets no list.
+    pessoa(9584, "SEM LINHAS");
+    EXPECT_EQ(CriaListaFuncionariosEmpresa(nullptr, 9584), nullptr);
 }
