@@ -217,14 +217,8 @@ void InformacoesComerciaisCliente::BuscaCanalVendas()
 {
     const auto q = AbreSQL(CanalVendas, {{"ID_TIPO_ATENDIMENTO", Variant(numero(campo("ID_TIPO_ATENDIMENTO")))},
                                          {"CODIGO_TIPO_CLIENTE", Variant(numero(campo("CODIGO_TIPO_CLIENTE")))}});
-    for (const char *c : {"ID_CANAL_VENDAS", "DESCRICAO_CANAL_VENDAS"}) {
-        if (q->IsEmpty())
-            campo(c).Clear();
-    }
-    if (!q->IsEmpty()) {
-        campo("ID_CANAL_VENDAS").SetValue(q->Fields(0).Value());
-        campo("DESCRICAO_CANAL_VENDAS").SetValue(q->Fields(1).Value());
-    }
+    campo("ID_CANAL_VENDAS").SetValue(q->IsEmpty() ? Variant() : q->Fields(0).Value());
+    campo("DESCRICAO_CANAL_VENDAS").SetValue(q->IsEmpty() ? Variant() : q->Fields(1).Value());
 }
 
 void InformacoesComerciaisCliente::edtTipoClienteExit(QObject *)

@@ -96,6 +96,13 @@ TEST_F(ClienteCreditoTest, RequestsAreDeletedOnlyWhilePendingAndAddedOnlyWhenNon
             EXPECT_TRUE(s->DBE_Valor->isEnabled());
             EXPECT_FALSE(s->B_Simulador->isVisible());
             s->MainTable->FieldByName(QStringLiteral("VALOR_SOLICITADO")).SetAsFloat(65000);
+            // An unregistered situation stops the save with the conversion's error; the row stays.
+            s->MainTable->FieldByName(QStringLiteral("CODIGO_SITUACAO")).SetAsString(QStringLiteral("99"));
+            erros.clear();
+            s->B_Grava->Click();
+            EXPECT_EQ(erros.size(), 1);
+            erros.clear();
+            EXPECT_EQ(s->MainTable->State(), DataSetState::Insert);
             s->MainTable->FieldByName(QStringLiteral("CODIGO_SITUACAO")).SetAsString(QStringLiteral("3"));
             s->DBE_SituacaoExit(s->DBE_Situacao);
             EXPECT_EQ(s->lbSituacao->Caption(), "EM ANÁLISE");
