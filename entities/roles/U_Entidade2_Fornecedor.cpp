@@ -1,6 +1,7 @@
 #include "entities/roles/U_Entidade2_Fornecedor.h"
 
 #include "entities/roles/FornecedorSQL.h"
+#include "entities/roles/FornecimentoFornecedor.h"
 #include "entities/roles/RegrasFornecedor.h"
 #include "entities/roles/U_Entidade2_FornecedorArmazemDetalhe.h"
 #include "entities/roles/U_Entidade2_Fornecedor_ContasBancarias.h"
@@ -128,6 +129,7 @@ TF_Entidade2_Fornecedor::TF_Entidade2_Fornecedor(QWidget *Owner) : TF_Entidade2_
     TabContabilidade = PageControl1->AddSheet(QStringLiteral("TabContabilidade"), QStringLiteral("Contabilidade"));
     TabContasBancarias = PageControl1->AddSheet(QStringLiteral("TabContasBancarias"), QStringLiteral("Contas Bancárias"));
     TabHistoricoBloqueio = PageControl1->AddSheet(QStringLiteral("TabHistoricoBloqueio"), QStringLiteral("Histórico de bloqueio"));
+    TabFornecimento = PageControl1->AddSheet(QStringLiteral("TabFornecimento"), QStringLiteral("Fornecimento"));
     TabOcorrencia = PageControl1->AddSheet(QStringLiteral("TabOcorrencia"), QStringLiteral("Ocorrência"));
     TabArmazem = PageControl1->AddSheet(QStringLiteral("TabArmazem"), QStringLiteral("Armazém"));
     PageControl1->OnChange = [this](QObject *s) { PageControl1Change(s); };
@@ -388,6 +390,8 @@ TF_Entidade2_Fornecedor::TF_Entidade2_Fornecedor(QWidget *Owner) : TF_Entidade2_
                {&TF_Entidade2_Fornecedor::btnAddArmazemClick, &TF_Entidade2_Fornecedor::btnModificaArmazemClick,
                 &TF_Entidade2_Fornecedor::btnExcluiArmazemClick});
 
+    Fornecimento = new FornecimentoFornecedor(*this, TabFornecimento);
+
     FirstTabField = DBEdit_CgcMatriz;
     resize(760, 680);
 }
@@ -404,6 +408,7 @@ void TF_Entidade2_Fornecedor::FormCreate(QObject *Sender)
     Q_OrgaoSanitario->Open();
     cbOrgaoSanitario->Reload();
     AbreContasBancarias();
+    Fornecimento->Abre();
     // Occurrences and warehouses of the supplier as it is now (none for a new one).
     for (Query *q : {Q_Ocorrencia, qryArmazem}) {
         q->Close();

@@ -28,6 +28,10 @@ public:
     Query *Q_OrgaoSanitario;
     // The entity's bank accounts (cached; a posted row is stored at once).
     Query *Q_ContaCorrenteEntidade;
+    // The families, groups and materials supplied ("Fornecimento").
+    class FornecimentoFornecedor *Fornecimento = nullptr;
+    // A supplied material is being changed (its material stays fixed).
+    bool modifica = false;
     // Occurrences and warehouses of the supplier (cached; each record
     // window's save stores its row), read once at creation.
     Query *Q_Ocorrencia;
@@ -44,6 +48,7 @@ public:
     TabSheet *TabContabilidade;
     TabSheet *TabHistoricoBloqueio;
     TabSheet *TabContasBancarias;
+    TabSheet *TabFornecimento;
     TabSheet *TabOcorrencia;
     TabSheet *TabArmazem; // only for an agribusiness company ("AGRI")
     DBGrid *DBGrid_Ocorrencia;

@@ -1,6 +1,8 @@
 #include "entities/roles/JanelasPapeis.h"
 #include "entities/roles/RegrasFornecedor.h"
 #include "entities/roles/U_Entidade2_Fornecedor.h"
+#include "entities/roles/FornecimentoFornecedor.h"
+#include "entities/roles/JanelasFornecimento.h"
 #include "entities/roles/U_Entidade2_FornecedorArmazemDetalhe.h"
 #include "entities/roles/U_Entidade2_Fornecedor_ContasBancarias.h"
 #include "entities/roles/U_Entidade2_Fornecedor_Ocorrencia.h"
@@ -37,6 +39,7 @@ protected:
         DataBaseTest::SetUp();
         TF_PesquisaGlobal2 = Form::CreateForm<TF_PesquisaGlobal2_Class>(nullptr);
         TF_PesquisaGlobal5 = Form::CreateForm<TF_PesquisaGlobal5_Class>(nullptr);
+        TF_PesquisaGlobal = Form::CreateForm<TF_PesquisaGlobal_Class>(nullptr);
         InstalaJanelasPapeis();
         hook_ = std::make_unique<ScopedModalHook>([this](ModalRequest &r) {
             switch (r.kind) {
@@ -49,7 +52,7 @@ protected:
                 return ModalResult::OK;
             default:
                 mensagens << r.text;
-                return r.type == MsgDlgType::Confirmation ? resposta : ModalResult::OK;
+                return (r.buttons & mbYes) ? resposta : ModalResult::OK;
             }
         });
     }
@@ -63,6 +66,8 @@ protected:
         TF_PesquisaGlobal2->Free();
         TF_PesquisaGlobal2 = nullptr;
         TF_PesquisaGlobal5->Free();
+        TF_PesquisaGlobal->Free();
+        TF_PesquisaGlobal = nullptr;
         TF_PesquisaGlobal5 = nullptr;
         // What the bank-account window's own saves committed.
         testsupport::execAdmin("DELETE FROM kavro_fin.conta_corrente_entidade WHERE id_conta_corrente_entidade NOT IN (1, 2, 7621, 7622)");
@@ -613,6 +618,177 @@ TEST_F(FornecedorTest, AListCommandStoresANewSupplierFirst)
     f->SpeedButton4Click(nullptr);
     testsupport::execAdmin("DELETE FROM kavro_ven.relacionamento_entidade WHERE id_entidade = 7151");
     testsupport::execAdmin("DELETE FROM kavro_mat.fornecedor WHERE id_entidade = 7151");
+}
+
+// --- Fornecimento: families, groups and materials ------------------------------------------------
+
+// Demo: Paulista Grãos serves family 7501 (GRÃOS) group 75011 (MILHO) and
+// supplies material 75001 of it; 75002 and 75003 are the group's other
+// materials; 75012 (SOJA) has one material; 75013 is inactive; 75021
+// (FERTILIZANTES, family 7502) has none.
+class FornecimentoTest : public FornecedorTest
+{
+protected:
+    FornecimentoFornecedor *lista(TF_Entidade2_Fornecedor *f) { return f->Fornecimento; }
+    int materiais() { return valor(QStringLiteral("SELECT count(*) FROM kavro_mat.material_fornecedor WHERE codigo_fornecedor = 7051")).toInt(); }
+    QString grupos()
+    {
+        return valor(QStringLiteral("SELECT string_agg(codigo_grupo::text, ',' ORDER BY codigo_grupo) FROM kavro_mat.grupo_fornecedor "
+                                    "WHERE codigo_fornecedor = 7051 AND codigo_familia IN (7501, 7502)"));
+    }
+};
+
+TEST_F(FornecimentoTest, AFamilyGroupWithMaterialsStaysAndIncludingAllLinksEveryMissingMaterialOrNone)
+{
+    TF_Entidade2_Fornecedor *f = abre(Paulista);
+    FornecimentoFornecedor *l = lista(f);
+    ASSERT_EQ(l->qryGrupoFornecedor->RecordCount(), 1);
+    ASSERT_EQ(l->qryFornecimento->RecordCount(), 1);
+    l->sbDelGrupoFornecedorClick();
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("É necessario excluir os materiais! ")});
+    EXPECT_EQ(grupos(), QStringLiteral("75011"));
+
+    // A failing material undoes the whole insert and names itself.
+    testsupport::execAdmin("CREATE OR REPLACE FUNCTION kavro_mat.recusa_75003() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                           "IF NEW.codigo_material = 75003 THEN RAISE EXCEPTION 'material bloqueado'; END IF; RETURN NEW; END $$;"
+                           "CREATE TRIGGER recusa_75003 BEFORE INSERT ON kavro_mat.material_fornecedor FOR EACH ROW "
+                           "EXECUTE FUNCTION kavro_mat.recusa_75003()");
+    mensagens.clear();
+    l->sbInsMaterialFornecedorClick();
+    ASSERT_EQ(mensagens.size(), 2);
+    EXPECT_EQ(mensagens[0], QStringLiteral("Deseja incluir todos os materiais pertencentes a família GRÃOS e grupo MILHO ?"));
+    EXPECT_TRUE(mensagens[1].startsWith(QStringLiteral("Não foi possível incluir o material 75003 - MILHO MOÍDO; nenhum material"))) << mensagens[1].toStdString();
+    EXPECT_EQ(materiais(), 1);
+    EXPECT_EQ(l->qryFornecimento->RecordCount(), 1);
+    fecha();
+    testsupport::execAdmin("DROP TRIGGER recusa_75003 ON kavro_mat.material_fornecedor; DROP FUNCTION kavro_mat.recusa_75003()");
+
+    // Yes links every missing material with its own code and unit.
+    f = abre(Paulista);
+    l = lista(f);
+    l->sbInsMaterialFornecedorClick();
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(codigo_material || '/' || codigo_material_fornecedor || '/' || codigo_unidade_medida, "
+                                   "',' ORDER BY codigo_material) FROM kavro_mat.material_fornecedor WHERE codigo_fornecedor = 7051")),
+              QStringLiteral("75001/MG-01/TN,75002/75002/CX,75003/75003/TN"));
+    EXPECT_EQ(l->qryFornecimento->RecordCount(), 3);
+    mensagens.clear();
+    l->sbInsMaterialFornecedorClick();
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Todos os materiais desta família/grupo já foram adicionados")});
+
+    // Deleting needs chosen rows; the chosen ones go in one statement.
+    mensagens.clear();
+    l->DBGrid5->View()->clearSelection();
+    l->sbDelMaterialFornecedorClick();
+    EXPECT_EQ(mensagens, (QStringList{QStringLiteral("Deseja excluir o(s) registro(s)?"),
+                                      QStringLiteral("ATENÇÃO: É necessário selecionar o(s) materiais(es) !")}));
+    for (int linha : {0, 2})
+        l->DBGrid5->View()->selectionModel()->select(l->DBGrid5->Model()->index(linha, 0),
+                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    l->sbDelMaterialFornecedorClick();
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(codigo_material::text, ',') FROM kavro_mat.material_fornecedor WHERE codigo_fornecedor = 7051")),
+              QStringLiteral("75002"));
+    EXPECT_EQ(l->qryFornecimento->RecordCount(), 1);
+}
+
+TEST_F(FornecimentoTest, TheAddGroupsDialogAsksForEveryFamilyOrEveryGroupAndLinksOnlyActiveGroups)
+{
+    TF_Entidade2_Fornecedor *f = abre(Paulista);
+    FornecimentoFornecedor *l = lista(f);
+    const struct {
+        const char *familia, *grupo;
+        QString pergunta;
+        QString grupos;
+    } casos[] = {
+        {"7501", "75012", QString(), QStringLiteral("75011,75012")},
+        {"7502", "0", QStringLiteral("Deseja incluir todos os registros da familia \"INSUMOS\" ?"), QStringLiteral("75011,75012,75021")},
+        {"0", "0", QStringLiteral("Deseja incluir todas as familias e grupos ?"), QStringLiteral("75011,75012,75021")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.familia) + "/" + c.grupo);
+        janela = [&](Form *w) {
+            auto *d = qobject_cast<TF_Entidade2_Fornecedor_Grupo_Adiciona *>(w);
+            EXPECT_NE(d, nullptr);
+            d->neditFamilia->setText(QLatin1String(c.familia));
+            d->neditFamiliaChange();
+            d->neditFamiliaExit();
+            EXPECT_EQ(d->neditGrupo->isEnabled(), QLatin1String(c.familia) != QLatin1String("0"));
+            d->neditGrupo->setText(QLatin1String(c.grupo));
+            d->neditGrupoExit();
+            mensagens.clear();
+            d->SpeedButton2Click(d->SpeedButton2);
+            EXPECT_EQ(mensagens, c.pergunta.isEmpty() ? QStringList() : QStringList{c.pergunta});
+            return ModalResult::OK;
+        };
+        l->sbAdicionaTodosGrupoFornecedorClick();
+        EXPECT_EQ(grupos(), c.grupos); // the inactive 75013 never
+    }
+    // The customers' demo families came in too, one link each.
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM kavro_mat.grupo_fornecedor WHERE codigo_fornecedor = 7051 AND codigo_familia = 7271")),
+              QStringLiteral("2"));
+    EXPECT_EQ(l->qryGrupoFornecedor->RecordCount(), valor(QStringLiteral("SELECT count(*) FROM kavro_mat.grupo_fornecedor WHERE codigo_fornecedor = 7051")).toInt());
+
+    // A group without registered materials cannot take any.
+    ASSERT_TRUE(l->qryGrupoFornecedor->Locate(QStringLiteral("CODIGO_GRUPO"), Variant(75021)));
+    mensagens.clear();
+    l->sbInsMaterialFornecedorClick();
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Não existe materiais cadastrados pertencentes a família INSUMOS e grupo FERTILIZANTES")});
+}
+
+TEST_F(FornecimentoTest, TheWindowsTellDuplicatesAndAChangedMaterialStaysTheSame)
+{
+    TF_Entidade2_Fornecedor *f = abre(Paulista);
+    FornecimentoFornecedor *l = lista(f);
+    // The family/group window: its group search needs a family; the same pair twice is told.
+    janela = [&](Form *w) {
+        auto *j = qobject_cast<TF_Entidade2_Fornecedor_Grupo *>(w);
+        EXPECT_NE(j, nullptr);
+        mensagens.clear();
+        j->sbPesquisaGrupoClick();
+        EXPECT_EQ(mensagens, QStringList{QStringLiteral("O código da família não é válido.")});
+        j->qryGrupoFornecedor->FieldByName(QStringLiteral("CODIGO_FAMILIA")).SetAsInteger(7501);
+        j->dbeFamiliaExit();
+        j->qryGrupoFornecedor->FieldByName(QStringLiteral("CODIGO_GRUPO")).SetAsInteger(75011);
+        j->dbeGrupoExit();
+        EXPECT_EQ(j->qryGrupoFornecedor->FieldByName(QStringLiteral("DESCRICAO_GRUPO")).AsString(), QStringLiteral("MILHO"));
+        mensagens.clear();
+        EXPECT_FALSE(j->GravaGrupo());
+        EXPECT_EQ(mensagens, QStringList{QStringLiteral("Esta família e este grupo de materiais já estão cadastrados.")});
+        j->qryGrupoFornecedor->FieldByName(QStringLiteral("CODIGO_GRUPO")).SetAsInteger(75012);
+        EXPECT_TRUE(j->GravaGrupo());
+        return ModalResult::OK;
+    };
+    l->sbInsGrupoFornecedorClick();
+    EXPECT_EQ(grupos(), QStringLiteral("75011,75012"));
+    EXPECT_EQ(l->qryGrupoFornecedor->FieldByName(QStringLiteral("CODIGO_GRUPO")).AsInteger(), 75012); // the list stands on it
+
+    // The material window: a changed material keeps its material; a second row of one material is told.
+    ASSERT_TRUE(l->qryGrupoFornecedor->Locate(QStringLiteral("CODIGO_GRUPO"), Variant(75011)));
+    janela = [&](Form *w) {
+        auto *j = qobject_cast<TF_Entidade2_Fornecedor_Material *>(w);
+        EXPECT_NE(j, nullptr);
+        EXPECT_FALSE(j->dbeMaterial->isEnabled());
+        EXPECT_FALSE(j->sbPesquisaMaterial->isEnabled());
+        j->qryFornecimento->FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("MILHO TIPO 2"));
+        EXPECT_TRUE(j->GravaMaterial());
+        return ModalResult::OK;
+    };
+    l->sbEditMaterialFornecedorClick();
+    EXPECT_EQ(valor(QStringLiteral("SELECT descricao FROM kavro_mat.material_fornecedor WHERE sequencial_material_fornecedor = 750001")),
+              QStringLiteral("MILHO TIPO 2"));
+    resposta = ModalResult::No; // not every material: the material window
+    janela = [&](Form *w) {
+        auto *j = qobject_cast<TF_Entidade2_Fornecedor_Material *>(w);
+        EXPECT_TRUE(j->dbeMaterial->isEnabled());
+        j->qryFornecimento->FieldByName(QStringLiteral("CODIGO_MATERIAL")).SetAsInteger(75001);
+        j->dbeMaterialExit();
+        EXPECT_EQ(j->qryFornecimento->FieldByName(QStringLiteral("CODIGO_MATERIAL_FORNECEDOR")).AsString(), QStringLiteral("75001"));
+        mensagens.clear();
+        EXPECT_FALSE(j->GravaMaterial());
+        EXPECT_EQ(mensagens, QStringList{QStringLiteral("Este material já está cadastrado.")});
+        return ModalResult::Cancel;
+    };
+    l->sbInsMaterialFornecedorClick();
+    EXPECT_EQ(materiais(), 1);
 }
 
 } // namespace

@@ -1,0 +1,585 @@
+#include "entities/roles/JanelasFornecimento.h"
+
+#include "entities/roles/FornecimentoFornecedor.h"
+#include "entities/roles/FornecimentoSQL.h"
+
+#include "entities/core/U_Entidade2_Detalhe.h"
+
+#include "foundation/U_KAVRO.h"
+#include "foundation/forms/Construtores.h"
+#include "foundation/forms/U_Controles.h"
+#include "foundation/lookups/C_PesquisaGlobal.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/types/Exception.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QApplication>
+#include <QIntValidator>
+#include <QLocale>
+
+using namespace Construtores;
+
+namespace {
+
+// The link is its three codes: a change writes the new family and group over the old ones.
+const TabelaGravada TabelaGrupoFornecedor{"KAVRO_MAT.GRUPO_FORNECEDOR",
+                                          {"CODIGO_FORNECEDOR", "CODIGO_FAMILIA", "CODIGO_GRUPO"},
+                                          {{"CODIGO_FAMILIA"}, {"CODIGO_GRUPO"}},
+                                          "/*PRG # 4373*/"};
+
+const TabelaGravada TabelaFornecimento{"KAVRO_MAT.MATERIAL_FORNECEDOR",
+                                       {"SEQUENCIAL_MATERIAL_FORNECEDOR"},
+                                       {{"CODIGO_FORNECEDOR"}, {"CODIGO_MATERIAL"}, {"CODIGO_UNIDADE_MEDIDA"},
+                                        {"CODIGO_MATERIAL_FORNECEDOR"}, {"DESCRICAO"}, {"CATEGORIA"}, {"SUBCATEGORIA"},
+                                        {"GRUPO"}, {"SUBGRUPO"}},
+                                       "/*PRG # 4371*/"};
+
+bool editando(const DataSet *q)
+{
+    return q->State() == DataSetState::Edit || q->State() == DataSetState::Insert;
+}
+
+void emEdicao(DataSet *q)
+{
+    if (!editando(q))
+        q->Edit();
+}
+
+// The shared look-up dialog without word search (or with it); the chosen code.
+Variant pesquisa(const QString &Sql, int Resultado, bool ComPalavras = false)
+{
+    TF_PesquisaGlobal->Query->Close();
+    TF_PesquisaGlobal->Query->SQL.SetText(Sql);
+    TF_PesquisaGlobal->ResultField = Resultado;
+    TF_PesquisaGlobal->WordSearch = ComPalavras;
+    return TF_PesquisaGlobal->Open();
+}
+
+Variant nomeFamilia(const Variant &Familia)
+{
+    return RetornaValorCampo(QStringLiteral("KAVRO_MAT.Familia"), QStringLiteral("Nome"), QStringLiteral("Codigo_Familia"), QString(),
+                             Familia);
+}
+
+Variant nomeGrupo(const Variant &Familia, const Variant &Grupo)
+{
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(QStringLiteral("SELECT /*PRG # 4373*/ NOME FROM KAVRO_MAT.GRUPO WHERE CODIGO_GRUPO = :G AND CODIGO_FAMILIA = :F"));
+    q.ParamByName(QStringLiteral("G")).SetValue(Grupo);
+    q.ParamByName(QStringLiteral("F")).SetValue(Familia);
+    q.Open();
+    return q.IsEmpty() ? Variant() : q.Fields(0).Value();
+}
+
+// Stores a record window's own row into the entity window's transaction
+// behind a savepoint: a duplicate (told by its constraint) or any other
+// database error shows its message, undoes only this store and keeps the row
+// in editing.
+bool gravaNaTransacao(Query *q, const char *Restricao, const QString &Duplicado, const QString &Outro)
+{
+    TransacaoDaEntidade();
+    ScopedSavepoint ponto(BancoDaEntidade(), QStringLiteral("grava_fornecimento"));
+    try {
+        if (editando(q))
+            q->Post();
+        q->ApplyUpdates();
+    } catch (const EDBEngineError &e) {
+        const bool duplicado = e.message().contains(QStringLiteral("KAVRO_MAT.") + QLatin1String(Restricao), Qt::CaseInsensitive)
+                               || e.constraintName().compare(QLatin1String(Restricao), Qt::CaseInsensitive) == 0;
+        Dialogs::MessageBox(duplicado ? Duplicado : (Outro.isEmpty() ? e.message() : Outro), QStringLiteral("Mensagem"),
+                            MsgDlgType::Warning, mbOK);
+        emEdicao(q);
+        return false;
+    } catch (const Abort &) {
+        return false;
+    }
+    ponto.Release();
+    q->CommitUpdates();
+    return true;
+}
+
+// "Deseja gravar os dados?" for a row still being edited when its window closes.
+bool podeFechar(DataSet *q, const std::function<bool()> &Grava)
+{
+    if (!editando(q))
+        return true;
+    switch (Dialogs::MessageBox(QStringLiteral("Deseja gravar os dados?"), QStringLiteral("Mensagem"), MsgDlgType::Confirmation,
+                                mbYesNoCancel)) {
+    case ModalResult::Yes: return Grava();
+    case ModalResult::No: return true;
+    default: return false;
+    }
+}
+
+// The record windows' own query: their fields are bound to it once.
+void ligaCampos(Form *Janela, Query *Q)
+{
+    for (QWidget *w : Janela->findChildren<QWidget *>())
+        if (auto *c = dynamic_cast<DataControl *>(w); c && !c->GetDataSet())
+            c->DataLink().Bind(Q, c->DataField());
+}
+
+} // namespace
+
+Database &BancoDaEntidade()
+{
+    Database *db = Database::FindDatabase(QStringLiteral("Data_Base"));
+    if (!db)
+        throw Exception(QStringLiteral("Banco de dados não encontrado"));
+    return *db;
+}
+
+void TransacaoDaEntidade()
+{
+    if (F_Entidade2_Detalhe)
+        F_Entidade2_Detalhe->IniciaTransacao();
+}
+
+// --- Família/Grupo ----------------------------------------------------------------------------------
+
+TF_Entidade2_Fornecedor_Grupo::TF_Entidade2_Fornecedor_Grupo(QWidget *Owner) : TF_DetailGrid2(Owner)
+{
+    setObjectName(QStringLiteral("TF_Entidade2_Fornecedor_Grupo"));
+    SetCaption(QStringLiteral("Família/Grupo"));
+    qryGrupoFornecedor = Consulta(this, QStringLiteral("qryGrupoFornecedor"),
+                                  QString::fromUtf8(FornecimentoSQL::GruposFornecedor) + QLatin1String(FornecimentoSQL::UmGrupo),
+                                  TabelaGrupoFornecedor);
+    qryGrupoFornecedor->OnNewRecord += [this](DataSet &q) { q.FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).SetValue(fornecedor_); };
+    for (DataSet::Event *ev : {&qryGrupoFornecedor->AfterOpen, &qryGrupoFornecedor->AfterEdit, &qryGrupoFornecedor->AfterInsert,
+                               &qryGrupoFornecedor->AfterPost, &qryGrupoFornecedor->AfterCancel})
+        ev->Add(this, [this](DataSet &) {
+            B_Grava->SetEnabled(editando(qryGrupoFornecedor));
+            Grava1->SetEnabled(editando(qryGrupoFornecedor));
+        });
+    Panel *p = Client();
+    dbeFamilia = Codigo(p, QStringLiteral("dbeFamilia"), QStringLiteral("Família"), QStringLiteral("CODIGO_FAMILIA"),
+                        QStringLiteral("DESCRICAO_FAMILIA"));
+    sbPesquisaFamilia = BotaoDePesquisa(dbeFamilia);
+    sbPesquisaFamilia->setObjectName(QStringLiteral("sbPesquisaFamilia"));
+    dbeGrupo = Codigo(p, QStringLiteral("dbeGrupo"), QStringLiteral("Grupo"), QStringLiteral("CODIGO_GRUPO"), QStringLiteral("DESCRICAO_GRUPO"));
+    sbPesquisaGrupo = BotaoDePesquisa(dbeGrupo);
+    sbPesquisaGrupo->setObjectName(QStringLiteral("sbPesquisaGrupo"));
+    ligaCampos(this, qryGrupoFornecedor);
+    sbPesquisaFamilia->OnClick = [this](QObject *) { sbPesquisaFamiliaClick(); };
+    sbPesquisaGrupo->OnClick = [this](QObject *) { sbPesquisaGrupoClick(); };
+    dbeFamilia->OnExit = [this](QObject *) { dbeFamiliaExit(); };
+    dbeGrupo->OnExit = [this](QObject *) { dbeGrupoExit(); };
+    FirstTabField = dbeFamilia;
+    resize(460, 160);
+}
+
+// The framework's record steps do not apply: the window works on its own query.
+void TF_Entidade2_Fornecedor_Grupo::FormCreate(QObject *) {}
+
+void TF_Entidade2_Fornecedor_Grupo::FormShow(QObject *)
+{
+    B_Grava->SetEnabled(editando(qryGrupoFornecedor));
+    FocaControle(dbeFamilia);
+}
+
+void TF_Entidade2_Fornecedor_Grupo::PreparaDetalhe(const Variant &CFornec, const Variant &CFamilia, const Variant &CGrupo, bool Insere)
+{
+    fornecedor_ = CFornec;
+    qryGrupoFornecedor->Close();
+    qryGrupoFornecedor->ParamByName(QStringLiteral("CODIGO_FORNECEDOR")).SetValue(CFornec);
+    qryGrupoFornecedor->ParamByName(QStringLiteral("CODIGO_FAMILIA")).SetValue(CFamilia);
+    qryGrupoFornecedor->ParamByName(QStringLiteral("CODIGO_GRUPO")).SetValue(CGrupo);
+    qryGrupoFornecedor->Open();
+    if (Insere)
+        qryGrupoFornecedor->Insert();
+    else if (!qryGrupoFornecedor->IsEmpty())
+        qryGrupoFornecedor->Edit();
+}
+
+bool TF_Entidade2_Fornecedor_Grupo::GravaGrupo()
+{
+    ExecutaOnExit();
+    if (!gravaNaTransacao(qryGrupoFornecedor, "MAT0148_0005", QStringLiteral("Esta família e este grupo de materiais já estão cadastrados."),
+                          QString()))
+        return false;
+    if (Lista)
+        Lista->AtualizaGridFamiliaGrupo(qryGrupoFornecedor->FieldByName(QStringLiteral("CODIGO_FAMILIA")).Value(),
+                                        qryGrupoFornecedor->FieldByName(QStringLiteral("CODIGO_GRUPO")).Value());
+    return true;
+}
+
+void TF_Entidade2_Fornecedor_Grupo::B_GravaClick(QObject *)
+{
+    if (B_Grava->Enabled() && GravaGrupo())
+        SetModalResult(ModalResult::OK);
+}
+
+void TF_Entidade2_Fornecedor_Grupo::B_NovoClick(QObject *)
+{
+    if (editando(qryGrupoFornecedor) && !GravaGrupo())
+        return;
+    PreparaDetalhe(fornecedor_, -1, -1, true);
+    FocaControle(dbeFamilia);
+}
+
+void TF_Entidade2_Fornecedor_Grupo::B_SairClick(QObject *)
+{
+    SetModalResult(ModalResult::Cancel);
+}
+
+void TF_Entidade2_Fornecedor_Grupo::FormClose(QObject *, CloseAction &Action)
+{
+    if (!podeFechar(qryGrupoFornecedor, [this] { return GravaGrupo(); })) {
+        Action = CloseAction::None;
+        return;
+    }
+    qryGrupoFornecedor->Close();
+}
+
+void TF_Entidade2_Fornecedor_Grupo::sbPesquisaFamiliaClick()
+{
+    FocaControle(dbeFamilia);
+    const Variant v = pesquisa(QStringLiteral("SELECT Nome \"Familia\", Codigo_Familia \"Código\" FROM KAVRO_MAT.Familia "), 2);
+    if (v.isNull())
+        return;
+    emEdicao(qryGrupoFornecedor);
+    qryGrupoFornecedor->FieldByName(QStringLiteral("CODIGO_FAMILIA")).SetValue(v);
+    dbeFamiliaExit();
+}
+
+void TF_Entidade2_Fornecedor_Grupo::sbPesquisaGrupoClick()
+{
+    const Field &familia = qryGrupoFornecedor->FieldByName(QStringLiteral("CODIGO_FAMILIA"));
+    if (familia.IsNull()) {
+        Dialogs::MessageBox(QStringLiteral("O código da família não é válido."), QStringLiteral("Mensagem"), MsgDlgType::Information, mbOK);
+        FocaControle(dbeFamilia);
+        return;
+    }
+    FocaControle(dbeGrupo);
+    // The family is a number of the row, never typed text.
+    const Variant v = pesquisa(QStringLiteral("SELECT Nome \"Grupo\", Codigo_Grupo \"Código\" FROM KAVRO_MAT.Grupo WHERE Codigo_Familia = %1")
+                                   .arg(qint64(familia.AsFloat())),
+                               2);
+    if (v.isNull())
+        return;
+    emEdicao(qryGrupoFornecedor);
+    qryGrupoFornecedor->FieldByName(QStringLiteral("CODIGO_GRUPO")).SetValue(v);
+    dbeGrupoExit();
+}
+
+void TF_Entidade2_Fornecedor_Grupo::dbeFamiliaExit()
+{
+    if (!editando(qryGrupoFornecedor))
+        return;
+    const Field &familia = qryGrupoFornecedor->FieldByName(QStringLiteral("CODIGO_FAMILIA"));
+    qryGrupoFornecedor->FieldByName(QStringLiteral("DESCRICAO_FAMILIA")).SetValue(familia.IsNull() ? Variant() : nomeFamilia(familia.Value()));
+}
+
+void TF_Entidade2_Fornecedor_Grupo::dbeGrupoExit()
+{
+    if (!editando(qryGrupoFornecedor))
+        return;
+    const Field &grupo = qryGrupoFornecedor->FieldByName(QStringLiteral("CODIGO_GRUPO"));
+    qryGrupoFornecedor->FieldByName(QStringLiteral("DESCRICAO_GRUPO"))
+        .SetValue(grupo.IsNull() ? Variant()
+                                 : nomeGrupo(qryGrupoFornecedor->FieldByName(QStringLiteral("CODIGO_FAMILIA")).Value(), grupo.Value()));
+}
+
+// --- Material --------------------------------------------------------------------------------------------
+
+TF_Entidade2_Fornecedor_Material::TF_Entidade2_Fornecedor_Material(QWidget *Owner) : TF_DetailGrid2(Owner)
+{
+    setObjectName(QStringLiteral("TF_Entidade2_Fornecedor_Material"));
+    SetCaption(QStringLiteral("Material"));
+    qryFornecimento = Consulta(this, QStringLiteral("qryFornecimento"),
+                               QString::fromUtf8(FornecimentoSQL::MateriaisFornecedor) + QLatin1String(FornecimentoSQL::UmMaterial),
+                               TabelaFornecimento);
+    qryFornecimento->OnNewRecord += [this](DataSet &q) {
+        q.FieldByName(QStringLiteral("SEQUENCIAL_MATERIAL_FORNECEDOR"))
+            .SetValue(RetornaProximoSequencial(QStringLiteral("KAVRO_MAT.SQ_MATERIAL_FORNECEDOR")));
+        q.FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).SetValue(fornecedor_);
+    };
+    for (DataSet::Event *ev : {&qryFornecimento->AfterOpen, &qryFornecimento->AfterEdit, &qryFornecimento->AfterInsert,
+                               &qryFornecimento->AfterPost, &qryFornecimento->AfterCancel})
+        ev->Add(this, [this](DataSet &) {
+            B_Grava->SetEnabled(editando(qryFornecimento));
+            Grava1->SetEnabled(editando(qryFornecimento));
+        });
+    Q_Unidade = new Query(QStringLiteral("Data_Base"), this);
+    Q_Unidade->SQL.SetText(QStringLiteral("SELECT /*PRG # 4371*/ CODIGO_UNIDADE_MEDIDA, DESCRICAO FROM KAVRO_MAT.UNIDADE_MEDIDA ORDER BY DESCRICAO"));
+
+    Panel *p = Client();
+    dbeMaterial = Codigo(p, QStringLiteral("dbeMaterial"), QStringLiteral("Material"), QStringLiteral("CODIGO_MATERIAL"),
+                         QStringLiteral("NOME_MATERIAL"));
+    sbPesquisaMaterial = BotaoDePesquisa(dbeMaterial);
+    sbPesquisaMaterial->setObjectName(QStringLiteral("sbPesquisaMaterial"));
+    dbeCodigoFornecedor = Campo(p, QStringLiteral("dbeCodigoFornecedor"), QStringLiteral("Código Material no Fornecedor"),
+                                QStringLiteral("CODIGO_MATERIAL_FORNECEDOR"));
+    DBEdit *descricao = Campo(p, QStringLiteral("dbeDescricao"), QStringLiteral("Descrição"), QStringLiteral("DESCRICAO"));
+    descricao->setMaxLength(40);
+    auto *unidade = new DBLookupComboBox(p, QStringLiteral("cbUnidade"), nullptr, QStringLiteral("CODIGO_UNIDADE_MEDIDA"), Q_Unidade,
+                                         QStringLiteral("CODIGO_UNIDADE_MEDIDA"), QStringLiteral("DESCRICAO"));
+    p->AddRow(QStringLiteral("Unidade"), unidade);
+    QList<DBEdit *> classificacao;
+    for (const auto &[nome, rotulo, coluna] : {std::tuple{"dbeCategoria", "Categoria", "CATEGORIA"},
+                                               {"dbeSubcategoria", "Subcategoria", "SUBCATEGORIA"},
+                                               {"dbeGrupo", "Grupo", "GRUPO"},
+                                               {"dbeSubgrupo", "Subgrupo", "SUBGRUPO"}})
+        classificacao << Campo(p, QLatin1String(nome), QString::fromUtf8(rotulo), QLatin1String(coluna));
+    ligaCampos(this, qryFornecimento);
+    sbPesquisaMaterial->OnClick = [this](QObject *) { sbPesquisaMaterialClick(); };
+    // F3 in any of the six edits searches the material; leaving any of them names it.
+    for (DBEdit *e : QList<DBEdit *>{dbeMaterial, dbeCodigoFornecedor} + classificacao) {
+        if (e != dbeMaterial)
+            LigaTeclaF3(e, sbPesquisaMaterial);
+        e->OnExit = [this](QObject *) { dbeMaterialExit(); };
+    }
+    FirstTabField = dbeMaterial;
+    resize(560, 360);
+}
+
+void TF_Entidade2_Fornecedor_Material::FormCreate(QObject *) {}
+
+void TF_Entidade2_Fornecedor_Material::FormShow(QObject *)
+{
+    Q_Unidade->Close();
+    Q_Unidade->Open();
+    if (auto *unidade = findChild<DBLookupComboBox *>(QStringLiteral("cbUnidade")))
+        unidade->Reload();
+    B_Grava->SetEnabled(editando(qryFornecimento));
+    dbeMaterial->SetReadOnly(Modifica);
+    dbeMaterial->setEnabled(!Modifica);
+    sbPesquisaMaterial->setEnabled(!Modifica);
+    FocaControle(Modifica ? static_cast<QWidget *>(dbeCodigoFornecedor) : dbeMaterial);
+}
+
+void TF_Entidade2_Fornecedor_Material::PreparaDetalhe(const Variant &CFornec, const Variant &CFamilia, const Variant &CGrupo,
+                                                      const Variant &CMaterial, bool Insere)
+{
+    fornecedor_ = CFornec;
+    familia_ = CFamilia;
+    grupo_ = CGrupo;
+    qryFornecimento->Close();
+    qryFornecimento->ParamByName(QStringLiteral("CODIGO_FORNECEDOR")).SetValue(CFornec);
+    qryFornecimento->ParamByName(QStringLiteral("CODIGO_MATERIAL")).SetValue(CMaterial);
+    qryFornecimento->Open();
+    if (Insere)
+        qryFornecimento->Insert();
+    else if (!qryFornecimento->IsEmpty())
+        qryFornecimento->Edit();
+}
+
+bool TF_Entidade2_Fornecedor_Material::GravaMaterial()
+{
+    ExecutaOnExit();
+    if (!gravaNaTransacao(qryFornecimento, "MAT0166_0001", QStringLiteral("Este material já está cadastrado."),
+                          QStringLiteral("Erro durante a gravação dos dados.")))
+        return false;
+    if (Lista)
+        Lista->AtualizaGridMaterial(qryFornecimento->FieldByName(QStringLiteral("CODIGO_MATERIAL")).Value());
+    return true;
+}
+
+void TF_Entidade2_Fornecedor_Material::B_GravaClick(QObject *)
+{
+    if (B_Grava->Enabled() && GravaMaterial())
+        SetModalResult(ModalResult::OK);
+}
+
+void TF_Entidade2_Fornecedor_Material::B_NovoClick(QObject *)
+{
+    if (editando(qryFornecimento) && !GravaMaterial())
+        return;
+    Modifica = false;
+    PreparaDetalhe(fornecedor_, familia_, grupo_, -1, true);
+    FormShow(this);
+}
+
+void TF_Entidade2_Fornecedor_Material::B_SairClick(QObject *)
+{
+    SetModalResult(ModalResult::Cancel);
+}
+
+void TF_Entidade2_Fornecedor_Material::FormClose(QObject *, CloseAction &Action)
+{
+    if (!podeFechar(qryFornecimento, [this] { return GravaMaterial(); })) {
+        Action = CloseAction::None;
+        return;
+    }
+    Q_Unidade->Close();
+    qryFornecimento->Close();
+}
+
+void TF_Entidade2_Fornecedor_Material::sbPesquisaMaterialClick()
+{
+    if (Modifica)
+        return;
+    FocaControle(dbeMaterial);
+    // Family and group are numbers kept from the list, never typed text.
+    const Variant v = pesquisa(QStringLiteral("SELECT NOME \"Nome\", CODIGO_MATERIAL \"Código\" FROM KAVRO_MAT.MATERIAL "
+                                              "WHERE CODIGO_FAMILIA = %1 AND CODIGO_GRUPO = %2 AND UPPER(NOME) LIKE UPPER(:WordSearch)")
+                                   .arg(qint64(familia_.toDouble()))
+                                   .arg(qint64(grupo_.toDouble())),
+                               2, true);
+    if (v.isNull())
+        return;
+    emEdicao(qryFornecimento);
+    qryFornecimento->FieldByName(QStringLiteral("CODIGO_MATERIAL")).SetValue(v);
+    dbeMaterialExit();
+}
+
+void TF_Entidade2_Fornecedor_Material::dbeMaterialExit()
+{
+    if (!editando(qryFornecimento))
+        return;
+    const Field &material = qryFornecimento->FieldByName(QStringLiteral("CODIGO_MATERIAL"));
+    qryFornecimento->FieldByName(QStringLiteral("NOME_MATERIAL"))
+        .SetValue(material.IsNull() ? Variant()
+                                    : RetornaValorCampo(QStringLiteral("KAVRO_MAT.MATERIAL"), QStringLiteral("Nome"),
+                                                        QStringLiteral("Codigo_Material"), QString(), material.Value()));
+    Field &codigo = qryFornecimento->FieldByName(QStringLiteral("CODIGO_MATERIAL_FORNECEDOR"));
+    if (!material.IsNull() && codigo.AsString().trimmed().isEmpty())
+        codigo.SetAsString(material.AsString());
+}
+
+// --- Família / Grupo (adding many) ------------------------------------------------------------------
+
+TF_Entidade2_Fornecedor_Grupo_Adiciona::TF_Entidade2_Fornecedor_Grupo_Adiciona(QWidget *Owner) : TFilter5(Owner)
+{
+    setObjectName(QStringLiteral("TF_Entidade2_Fornecedor_Grupo_Adiciona"));
+    SetCaption(QStringLiteral("Família / Grupo"));
+    Panel *p = Client();
+    const auto linha = [p](const char *nome, const char *rotulo, const char *todos, Edit *&edit, Label *&texto, SpeedButton *&botao) {
+        edit = new Edit(p, QLatin1String(nome));
+        edit->setValidator(new QIntValidator(0, 999999, edit));
+        texto = new Label(p, QLatin1String(nome) + QStringLiteral("_Nome"), QString::fromUtf8(todos));
+        p->AddRow(QString::fromUtf8(rotulo), Linha(p, {edit, texto}));
+        botao = BotaoDePesquisa(edit);
+    };
+    linha("neditFamilia", "Família", "<Todas>", neditFamilia, lbFamilia, sbPesquisaFamilia);
+    linha("neditGrupo", "Grupo", "<Todos>", neditGrupo, lbGrupo, sbPesquisaGrupo);
+    neditFamilia->setText(QStringLiteral("0"));
+    neditGrupo->setText(QStringLiteral("0"));
+    QObject::connect(neditFamilia, &QLineEdit::textEdited, this, [this](const QString &) { neditFamiliaChange(); });
+    neditFamilia->OnExit = [this](QObject *) { neditFamiliaExit(); };
+    neditGrupo->OnExit = [this](QObject *) { neditGrupoExit(); };
+    sbPesquisaFamilia->OnClick = [this](QObject *) { sbPesquisaFamiliaClick(); };
+    sbPesquisaGrupo->OnClick = [this](QObject *) { sbPesquisaGrupoClick(); };
+    resize(460, 150);
+}
+
+qint64 TF_Entidade2_Fornecedor_Grupo_Adiciona::familia() const
+{
+    return QLocale::c().toLongLong(QString(neditFamilia->text()).remove(QLatin1Char('.')).trimmed());
+}
+
+qint64 TF_Entidade2_Fornecedor_Grupo_Adiciona::grupo() const
+{
+    return QLocale::c().toLongLong(QString(neditGrupo->text()).remove(QLatin1Char('.')).trimmed());
+}
+
+void TF_Entidade2_Fornecedor_Grupo_Adiciona::HabilitaGrupo(bool Habilita)
+{
+    neditGrupo->setEnabled(Habilita);
+    sbPesquisaGrupo->setEnabled(Habilita);
+    QPalette cor = neditGrupo->palette();
+    cor.setColor(QPalette::Base, Habilita ? QColor(Qt::white) : QApplication::palette().color(QPalette::Button));
+    neditGrupo->setPalette(cor);
+}
+
+void TF_Entidade2_Fornecedor_Grupo_Adiciona::FormShow(QObject *Sender)
+{
+    TFilter5::FormShow(Sender);
+    HabilitaGrupo(false);
+}
+
+void TF_Entidade2_Fornecedor_Grupo_Adiciona::neditFamiliaChange()
+{
+    if (familia() != 0) {
+        lbFamilia->SetCaption(QStringLiteral("<Todas>"));
+        HabilitaGrupo(true);
+        return;
+    }
+    neditGrupo->setText(QStringLiteral("0"));
+    lbGrupo->SetCaption(QStringLiteral("<Todos>"));
+    lbFamilia->SetCaption(QStringLiteral("<Todas>"));
+    HabilitaGrupo(false);
+}
+
+void TF_Entidade2_Fornecedor_Grupo_Adiciona::neditFamiliaExit()
+{
+    if (familia() != 0) {
+        lbFamilia->SetCaption(nomeFamilia(familia()).toString());
+        return;
+    }
+    lbFamilia->SetCaption(QStringLiteral("<Todas>"));
+    HabilitaGrupo(false);
+    FocaControle(neditFamilia);
+}
+
+void TF_Entidade2_Fornecedor_Grupo_Adiciona::neditGrupoExit()
+{
+    lbGrupo->SetCaption(grupo() <= 0 ? QStringLiteral("<Todos>") : nomeGrupo(familia(), grupo()).toString());
+}
+
+void TF_Entidade2_Fornecedor_Grupo_Adiciona::sbPesquisaFamiliaClick()
+{
+    // The supplier's code is a number of its row, never typed text.
+    const Variant v = pesquisa(QStringLiteral("SELECT DISTINCT F.Codigo_Familia \"Código\", F.Nome \"Familia\" FROM KAVRO_MAT.Familia F "
+                                              "JOIN KAVRO_MAT.Grupo G ON G.Codigo_Familia = F.Codigo_Familia AND G.Ativo = 1 "
+                                              "WHERE NOT EXISTS (SELECT 1 FROM KAVRO_MAT.Grupo_Fornecedor GF WHERE GF.Codigo_Fornecedor = %1 "
+                                              "AND GF.Codigo_Familia = G.Codigo_Familia AND GF.Codigo_Grupo = G.Codigo_Grupo) "
+                                              "ORDER BY 1")
+                                   .arg(qint64(Fornecedor.toDouble())),
+                               1);
+    if (v.isNull())
+        return;
+    neditFamilia->setText(QString::number(qint64(v.toDouble())));
+    neditFamiliaChange();
+    neditFamiliaExit();
+}
+
+void TF_Entidade2_Fornecedor_Grupo_Adiciona::sbPesquisaGrupoClick()
+{
+    if (familia() <= 0) {
+        Dialogs::MessageBox(QStringLiteral("O código da família não é válido."), QStringLiteral("Mensagem"), MsgDlgType::Information, mbOK);
+        FocaControle(neditFamilia);
+        return;
+    }
+    const Variant v = pesquisa(QStringLiteral("SELECT G.Codigo_Grupo \"Código\", G.Nome \"Grupo\" FROM KAVRO_MAT.Grupo G "
+                                              "WHERE G.Codigo_Familia = %1 AND G.Ativo = 1 AND NOT EXISTS (SELECT 1 FROM "
+                                              "KAVRO_MAT.Grupo_Fornecedor GF WHERE GF.Codigo_Fornecedor = %2 AND GF.Codigo_Familia = "
+                                              "G.Codigo_Familia AND GF.Codigo_Grupo = G.Codigo_Grupo) ORDER BY G.Codigo_Grupo, G.Codigo_Familia")
+                                   .arg(familia())
+                                   .arg(qint64(Fornecedor.toDouble())),
+                               1);
+    if (v.isNull())
+        return;
+    neditGrupo->setText(QString::number(qint64(v.toDouble())));
+    neditGrupoExit();
+}
+
+void TF_Entidade2_Fornecedor_Grupo_Adiciona::SpeedButton2Click(QObject *Sender)
+{
+    TFilter5::SpeedButton2Click(Sender);
+    const auto pergunta = [](const QString &texto) {
+        return Dialogs::MessageDlg(texto, MsgDlgType::Information, mbYesNo) == ModalResult::Yes;
+    };
+    if (familia() > 0 && grupo() > 0)
+        Incluir(familia(), Fornecedor, grupo());
+    else if (familia() > 0) {
+        if (pergunta(QStringLiteral("Deseja incluir todos os registros da familia \"") + lbFamilia->Caption() + QStringLiteral("\" ?")))
+            Incluir(familia(), Fornecedor, 0);
+    } else if (pergunta(QStringLiteral("Deseja incluir todas as familias e grupos ?"))) {
+        Incluir(0, Fornecedor, 0);
+    }
+}
+
+void TF_Entidade2_Fornecedor_Grupo_Adiciona::Incluir(qint64 codigo_familia, const Variant &codigo_fornecedor, qint64 codigo_grupo)
+{
+    TransacaoDaEntidade();
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(QStringLiteral("SELECT /*PRG # 7652*/ kavro_mat.pkg_grupo_fornecedor__incluir(:p_codigo_familia, :p_codigo_fornecedor, "
+                                 ":p_codigo_grupo)"));
+    q.ParamByName(QStringLiteral("p_codigo_familia")).SetAsFloat(double(codigo_familia));
+    q.ParamByName(QStringLiteral("p_codigo_fornecedor")).SetValue(codigo_fornecedor);
+    q.ParamByName(QStringLiteral("p_codigo_grupo")).SetAsFloat(double(codigo_grupo));
+    q.Open();
+}

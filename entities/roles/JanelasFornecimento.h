@@ -1,0 +1,115 @@
+#pragma once
+
+// The record windows of the supplier's "Fornecimento" page: one family/group
+// link ("Família/Grupo"), one supplied material ("Material"), and the dialog
+// that links many families and groups at once ("Família / Grupo"). Each works
+// on its own query and stores into the transaction the entity window holds
+// open (behind a savepoint: a refused store undoes only itself).
+
+#include "foundation/forms/U_DetailGrid.h"
+#include "foundation/forms/U_Global_Form.h"
+
+#include "platform/ui/DBControls.h"
+
+class Database;
+class FornecimentoFornecedor;
+
+// The connection the entity window works on, and its transaction opened
+// when none is: what the page writes is committed or dropped with the entity.
+Database &BancoDaEntidade();
+void TransacaoDaEntidade();
+
+class TF_Entidade2_Fornecedor_Grupo : public TF_DetailGrid2
+{
+    Q_OBJECT
+public:
+    explicit TF_Entidade2_Fornecedor_Grupo(QWidget *Owner = nullptr);
+
+    Query *qryGrupoFornecedor;
+    DBEdit *dbeFamilia;
+    SpeedButton *sbPesquisaFamilia;
+    DBEdit *dbeGrupo;
+    SpeedButton *sbPesquisaGrupo;
+    FornecimentoFornecedor *Lista = nullptr;
+
+    void FormCreate(QObject *Sender) override;
+    void FormShow(QObject *Sender) override;
+    void FormClose(QObject *Sender, CloseAction &Action) override;
+    void B_GravaClick(QObject *Sender) override;
+    void B_NovoClick(QObject *Sender) override;
+    void B_SairClick(QObject *Sender) override;
+    // Opens the link of the three codes; a new one when Insere.
+    void PreparaDetalhe(const Variant &CFornec, const Variant &CFamilia, const Variant &CGrupo, bool Insere);
+    void sbPesquisaFamiliaClick();
+    void sbPesquisaGrupoClick();
+    void dbeFamiliaExit();
+    void dbeGrupoExit();
+    bool GravaGrupo();
+
+private:
+    Variant fornecedor_;
+};
+
+class TF_Entidade2_Fornecedor_Material : public TF_DetailGrid2
+{
+    Q_OBJECT
+public:
+    explicit TF_Entidade2_Fornecedor_Material(QWidget *Owner = nullptr);
+
+    Query *qryFornecimento;
+    Query *Q_Unidade;
+    DBEdit *dbeMaterial;
+    SpeedButton *sbPesquisaMaterial;
+    DBEdit *dbeCodigoFornecedor; // "Código Material no Fornecedor"
+    FornecimentoFornecedor *Lista = nullptr;
+    // The material is fixed (a change of an existing row).
+    bool Modifica = false;
+
+    void FormCreate(QObject *Sender) override;
+    void FormShow(QObject *Sender) override;
+    void FormClose(QObject *Sender, CloseAction &Action) override;
+    void B_GravaClick(QObject *Sender) override;
+    void B_NovoClick(QObject *Sender) override;
+    void B_SairClick(QObject *Sender) override;
+    void PreparaDetalhe(const Variant &CFornec, const Variant &CFamilia, const Variant &CGrupo, const Variant &CMaterial,
+                        bool Insere);
+    void sbPesquisaMaterialClick();
+    // The material's name; an empty supplier's code takes the material's.
+    void dbeMaterialExit();
+    bool GravaMaterial();
+
+private:
+    Variant fornecedor_, familia_, grupo_;
+};
+
+class TF_Entidade2_Fornecedor_Grupo_Adiciona : public TFilter5
+{
+    Q_OBJECT
+public:
+    explicit TF_Entidade2_Fornecedor_Grupo_Adiciona(QWidget *Owner = nullptr);
+
+    Edit *neditFamilia;
+    Label *lbFamilia;
+    SpeedButton *sbPesquisaFamilia;
+    Edit *neditGrupo;
+    Label *lbGrupo;
+    SpeedButton *sbPesquisaGrupo;
+    // The supplier the groups are linked to.
+    Variant Fornecedor;
+
+    void FormShow(QObject *Sender) override;
+    void SpeedButton2Click(QObject *Sender) override;
+    void neditFamiliaChange();
+    void neditFamiliaExit();
+    void neditGrupoExit();
+    void sbPesquisaFamiliaClick();
+    void sbPesquisaGrupoClick();
+    // Links the active groups not linked yet: family 0 every family, group 0
+    // every group of the family; inside the caller's transaction.
+    static void Incluir(qint64 codigo_familia, const Variant &codigo_fornecedor, qint64 codigo_grupo);
+
+private:
+    qint64 familia() const;
+    qint64 grupo() const;
+    void HabilitaGrupo(bool Habilita);
+};
