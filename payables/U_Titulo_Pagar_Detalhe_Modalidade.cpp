@@ -1010,9 +1010,18 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaCadFornClick(QObject *)
     const QString forma = linha().FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).AsString();
     const bool pix = (banco == 341 || banco == 237 || banco == 41 || banco == 637) &&
                      (forma == QLatin1String("45") || forma == QLatin1String("47"));
+    const auto falha = [] {
+        Dialogs::MessageDlg(S("Não foi possível atualizar os dados no cad. do forncedor!"), MsgDlgType::Warning, mbOK);
+        throw Abort();
+    };
     try {
         if (pix) {
-            DBM_chave_pixExit();
+            // The key's own check first: its message, then the failure's.
+            try {
+                DBM_chave_pixExit();
+            } catch (const Abort &) {
+                falha();
+            }
             Query q(QStringLiteral("Data_Base"));
             q.SQL.SetText(S(AtualizaPixFornecedor));
             q.ParamByName(QStringLiteral("tipo_chave")).SetAsString(linha().FieldByName(QStringLiteral("TIPO_CHAVE")).AsString());
@@ -1026,8 +1035,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaCadFornClick(QObject *)
     } catch (const Abort &) {
         throw;
     } catch (const Exception &) {
-        Dialogs::MessageDlg(S("Não foi possível atualizar os dados no cad. do forncedor!"), MsgDlgType::Warning, mbOK);
-        throw Abort();
+        falha();
     }
 }
 

@@ -173,4 +173,80 @@ TEST_F(PixJanelaTest, ChaveGravadaComoDigitada)
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
+// "&Atualizar Fornecedor" on a PIX row checks the key first and copies it,
+// as typed, to the supplier; a key that fails its check copies nothing.
+TEST_F(PixJanelaTest, ChaveCopiadaAoFornecedor)
+{
+    const QString antes = valor(QStringLiteral("SELECT coalesce(tipo_chave, '-') || '|' || coalesce(chave_pix, '-')"
+                                               " FROM kavro_mat.fornecedor WHERE codigo_fornecedor = 10"));
+    QStringList recusa;
+    QString depoisDaRecusa;
+    perguntas = {ModalResult::Yes, ModalResult::Yes};
+    novaLinhaPelaJanela([&] {
+        itauPix();
+        tipo(1);
+        m().FieldByName(QStringLiteral("CHAVE_PIX")).SetAsString(QStringLiteral("pagamentos.aurora.com.br"));
+        mensagens.clear();
+        modalidade()->B_AtualizaCadForn->Click();
+        recusa = mensagens;
+        depoisDaRecusa = valor(QStringLiteral("SELECT coalesce(tipo_chave, '-') || '|' || coalesce(chave_pix, '-')"
+                                              " FROM kavro_mat.fornecedor WHERE codigo_fornecedor = 10"));
+        m().FieldByName(QStringLiteral("CHAVE_PIX")).SetAsString(QStringLiteral("Pagamentos@Aurora.com.br"));
+        modalidade()->B_AtualizaCadForn->Click();
+    });
+    EXPECT_EQ(recusa.mid(1), (QStringList{S("O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar."),
+                                          S("Não foi possível atualizar os dados no cad. do forncedor!")}));
+    EXPECT_EQ(depoisDaRecusa, antes);
+    EXPECT_EQ(valor(QStringLiteral("SELECT tipo_chave || '|' || chave_pix FROM kavro_mat.fornecedor"
+                                   " WHERE codigo_fornecedor = 10")),
+              S("02|Pagamentos@Aurora.com.br"));
+    const QStringList partes = antes.split(u'|');
+    testsupport::execAdmin(QStringLiteral("UPDATE kavro_mat.fornecedor SET tipo_chave = NULLIF('%1', '-'),"
+                                          " chave_pix = NULLIF('%2', '-') WHERE codigo_fornecedor = 10")
+                               .arg(partes[0], partes[1])
+                               .toStdString());
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// Banrisul: the clearing chamber's PIX choice is refused for a form other
+// than "45" (the key cleared); with "45" it opens the key panel, and a key
+// type locks the bank-account editors while "Dados Bancários" keeps them.
+TEST_F(PixJanelaTest, ChaveDoBanrisul)
+{
+    linha(55071, "41", "01", 100, "UPDATE kavro_fin.titulo_pagar_modalidade SET tipo_chave = '02',"
+                                  " chave_pix = 'a@b.com' WHERE id_titulo_pagar_modalidade = 55071;");
+    QStringList vistas;
+    QString chaveLimpa;
+    bool painel = false, agenciaCpf = false, agenciaDados = true, botaoCpf = true;
+    modificaLinha([&] {
+        auto *camara = modalidade()->rgpBanrisulCamaraCompensacao;
+        mensagens.clear();
+        camara->SetItemIndex(2);
+        Application::RunHandler(camara, [camara] { camara->OnClick(camara); });
+        vistas = mensagens;
+        chaveLimpa = m().FieldByName(QStringLiteral("CHAVE_PIX")).AsString() + u'|' +
+                     m().FieldByName(QStringLiteral("TIPO_CHAVE")).AsString();
+        m().FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).SetAsString(QStringLiteral("45"));
+        Application::RunHandler(camara, [camara] { camara->OnClick(camara); });
+        painel = modalidade()->pnlBanrisulPix->isEnabled();
+        auto *tipoChave = modalidade()->ckb_Banrisul_tipo_chave_pix;
+        const auto escolhe = [&](int i) {
+            tipoChave->SetItemIndex(i);
+            Application::RunHandler(tipoChave, [tipoChave] { tipoChave->OnClick(tipoChave); });
+        };
+        escolhe(2);
+        agenciaCpf = controle<QLineEdit>("dbAgFornBanrisul")->isReadOnly();
+        botaoCpf = controle("btnBanrisulBancoFornecedor")->isEnabled();
+        escolhe(4);
+        agenciaDados = controle<QLineEdit>("dbAgFornBanrisul")->isReadOnly();
+    });
+    EXPECT_EQ(vistas, QStringList{S("Atenção: Somente é permitido PIX para Forma de Lançamento = \"Transferências via PIX\"")});
+    EXPECT_EQ(chaveLimpa, S("|"));
+    EXPECT_TRUE(painel);
+    EXPECT_TRUE(agenciaCpf);
+    EXPECT_FALSE(botaoCpf);
+    EXPECT_FALSE(agenciaDados);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
 } // namespace
