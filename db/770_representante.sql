@@ -169,6 +169,9 @@ INSERT INTO kavro_ven.entidade (id_entidade, codigo_entidade, tipo_entidade, cpf
     (7710, 7710, 'F', '777.710.013-00', 'ALICE MOURA', 'ALICE', DATE '2023-01-10', 'ANA', 'S', 1),
     (7711, 7711, 'F', '777.711.013-64', 'NOVO AGENTE SEM CADASTRO', 'NOVO AGENTE', DATE '2023-01-10', 'ANA', 'S', 1)
 ON CONFLICT DO NOTHING;
+UPDATE kavro_ven.entidade SET cep = '01001-000', endereco = 'PRAÇA DA SÉ', numero = '100', bairro = 'SÉ',
+       cidade = 'SÃO PAULO', uf = 'SP'
+ WHERE id_entidade BETWEEN 7701 AND 7711 AND cep IS NULL;
 INSERT INTO kavro_fin.representante (codigo_representante, id_entidade, tipo_pessoa, cgc_cpf, razao_social,
     nome_fantasia, tipo_agente, id_tipo_comissao, id_tipo_fechamento_comissao, recebe_comissao_equipe,
     id_tipo_comissao_equipe, base_comissao_supervisor, codigo_gerente, fone, fone_celular, e_mail, senha_pocket) VALUES

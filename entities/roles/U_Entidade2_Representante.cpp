@@ -281,7 +281,7 @@ TF_Entidade2_Representante::TF_Entidade2_Representante(QWidget *Owner)
     marca->CheckBox = true;
     for (const auto &[coluna, titulo, largura] :
          {std::tuple{"CODIGO_CLIENTE", "Código", 60}, {"CGC", "C.N.P.J", 130}, {"DESCRICAO_CIDADE", "Cidade", 120},
-          {"NOME_FANTAZIA", "Fantasia", 160}, {"FONE", "Telefone", 100}, {"E_MAIL", "E-Mail", 160},
+          {"NOME_FANTAZIA", "Fantasia", 160}, {"FONE", "Telefone", 115}, {"E_MAIL", "E-Mail", 160},
           {"ENDERECO", "Endereço", 160}, {"BAIRRO", "Bairro", 100}, {"CEP", "CEP", 80}})
         DBGrid3->AddColumn(QLatin1String(coluna), QString::fromUtf8(titulo), largura)->ReadOnly = true;
     DBGrid3->AddColumn(QStringLiteral("ATUALIZADO"), QString())->Visible = false;

@@ -14,6 +14,7 @@
 #include "platform/ui/DBGrid.h"
 #include "testsupport/DataBaseTest.h"
 #include "testsupport/TestDatabase.h"
+#include "testsupport/WindowPicture.h"
 
 #include <QRadioButton>
 
@@ -74,6 +75,9 @@ protected:
                                   "DELETE FROM kavro_fin.suplente WHERE id_suplente >= 100000",
                                   "DELETE FROM kavro_fin.criterio_pagamento_comissao WHERE id_criterio_pagamento_comissao >= 100000",
                                   "DELETE FROM kavro_ven.linha_representante WHERE sequencial_linha_representante >= 100000",
+                                  "DELETE FROM kavro_ven.agrupamento_agente WHERE codigo_representante = 7704",
+                                  "UPDATE kavro_fin.representante SET desconto_promocional = 0 WHERE id_entidade = 7704",
+                                  "UPDATE kavro_ven.parametros SET agrupamento_agente = 0, regiao_venda_agente = 0",
                                   "DELETE FROM kavro_fin.representante WHERE id_entidade = 7711",
                                   "DELETE FROM kavro_ven.relacionamento_entidade WHERE id_entidade = 7711"})
             testsupport::execAdmin(limpa);
@@ -476,6 +480,28 @@ TEST_F(RepresentanteTest, PagesAndTheOrderIncreaseLimitFollowTheCompanyAndTheUse
         EXPECT_EQ(gravado("percentual_limite_pedido::int", SemAgente), "20");
         f->Free();
     }
+}
+
+// The entity window's "&Detalhe" opens the agent window on the customers
+// page as the clerk sees it.
+TEST_F(RepresentanteTest, EntityWindowOpensTheAgentWindowAndPicture)
+{
+    abre(Vendedor)->Free();
+    bool aberta = false;
+    janela = [&](Form *w) {
+        auto *f = qobject_cast<TF_Entidade2_Representante *>(w);
+        aberta = f != nullptr;
+        if (f) {
+            f->PageControl1->SetActivePage(f->TabClientes);
+            EXPECT_EQ(f->DBGrid3->ColumnByField(QStringLiteral("CGC"))->Caption, "CPF");
+            const QImage figura = testsupport::windowPicture(f, QStringLiteral(VALTRINO_TEST_OUT), QStringLiteral("agente"));
+            EXPECT_FALSE(figura.isNull());
+        }
+        return ModalResult::Cancel;
+    };
+    F_Entidade2_Detalhe->MarcaPapel(PapelEntidade::Representante);
+    F_Entidade2_Detalhe->bbEditTipoEntidadeClick(nullptr);
+    EXPECT_TRUE(aberta) << mensagens.join(u'|').toStdString() << erros.join(u'|').toStdString();
 }
 
 // The viewing mode (the customer window's "Detalhes" sets it by name):
@@ -960,6 +986,118 @@ TEST_F(RepresentanteTest, DeletingTheLastRegionLetsTheWindowClose)
     EXPECT_EQ(valor("SELECT count(*) FROM kavro_fin.regiao_representante WHERE codigo_representante = 7704"), "0");
     EXPECT_TRUE(f->Excluiu_Regiao_Representante);
     EXPECT_TRUE(f->Close()); // saved (Yes) with no region, but one was deleted here
+}
+
+// Single adds through their look-ups: only what the agent lacks (price
+// tables not cancelled); the chosen row is written with the agent's code;
+// the team takes any agent not yet a member.
+TEST_F(RepresentanteTest, SingleAddsThroughTheirLookUps)
+{
+    TF_Entidade2_Representante *f = abre(Representante);
+    ListasRepresentante *l = f->Listas;
+    QStringList oferta;
+    Variant escolha;
+    janela = [&](Form *w) {
+        auto *p = qobject_cast<TF_PesquisaGlobal2_Class *>(w);
+        EXPECT_NE(p, nullptr);
+        if (!p)
+            return ModalResult::Cancel;
+        oferta.clear();
+        Query *q = p->Query;
+        for (q->First(); !q->Eof(); q->Next())
+            oferta << q->Fields(1).AsString();
+        if (!q->Locate(q->Fields(1).FieldName(), escolha)) {
+            p->B_Cancela->Click();
+            return ModalResult::Cancel;
+        }
+        p->B_OK->Click();
+        return ModalResult::OK;
+    };
+    escolha = Variant(20); // "TABELA SUL" is cancelled: not offered
+    l->b_adiciona_tab_preco->Click();
+    EXPECT_FALSE(oferta.contains(QStringLiteral("20")));
+    EXPECT_TRUE(oferta.contains(QStringLiteral("10")));
+    escolha = Variant(10);
+    l->b_adiciona_tab_preco->Click();
+    EXPECT_EQ(valor("SELECT string_agg(sequencial_tabela_preco::text, ',') FROM kavro_ven.tabela_preco_representante "
+                    "WHERE codigo_representante = 7704"),
+              "7151");
+    EXPECT_EQ(l->Q_Tabela_Preco->RecordCount(), 1);
+    l->b_adiciona_tab_preco->Click(); // no longer offered
+    EXPECT_FALSE(oferta.contains(QStringLiteral("10")));
+    EXPECT_EQ(l->Q_Tabela_Preco->RecordCount(), 1);
+
+    escolha = Variant(QStringLiteral("30 DIAS"));
+    l->b_adiciona_cond_pgto->Click();
+    EXPECT_EQ(valor("SELECT string_agg(sequencial_condicao_pagamento::text, ',') FROM kavro_ven.condicao_pagamento_repres "
+                    "WHERE codigo_representante = 7704"),
+              "7722");
+
+    // The team: "Fantasia" first, the code is the result.
+    escolha = Variant(QStringLiteral("VALTER"));
+    janela = [&](Form *w) {
+        auto *p = static_cast<TF_PesquisaGlobal2_Class *>(w);
+        Query *q = p->Query;
+        EXPECT_TRUE(q->Locate(q->Fields(0).FieldName(), escolha));
+        p->B_OK->Click();
+        return ModalResult::OK;
+    };
+    f->SpeedButton1->Click();
+    EXPECT_EQ(valor("SELECT string_agg(codigo_vendedor::text, ',') FROM kavro_fin.agente_vendedor WHERE codigo_representante = 7704"),
+              "7703");
+    EXPECT_EQ(f->Q_AgenteVendedor->FieldByName(QStringLiteral("NOME VENDEDOR")).AsString(), "VALTER");
+    resposta = ModalResult::Yes;
+    f->SpeedButton2->Click();
+    EXPECT_EQ(valor("SELECT count(*) FROM kavro_fin.agente_vendedor WHERE codigo_representante = 7704"), "0");
+}
+
+// The grouping is written at once and committed; the company's grouping
+// rule then lets the window close.
+TEST_F(RepresentanteTest, GroupingIsWrittenAndCommittedAtOnce)
+{
+    TF_Entidade2_Representante *f = abre(Representante);
+    EXPECT_EQ(f->rgTipoAgente->ItemIndex(), 0); // no row: "Atacado" shown
+    db->ExecuteDirect(QStringLiteral("UPDATE kavro_ven.parametros SET agrupamento_agente = 1 WHERE codigo_empresa = 1"));
+    escreve(f, "DESCONTO_PROMOCIONAL", 1);
+    f->rgTipoAgente->findChildren<QRadioButton *>().at(1)->click();
+    EXPECT_TRUE(db->InTransaction());
+    EXPECT_EQ(f->qryRepresentante->State(), DataSetState::Edit);
+    EXPECT_TRUE(f->Close());
+    // Committed: a rollback of what follows keeps it.
+    db->Rollback();
+    EXPECT_EQ(valor("SELECT tipo_agrupamento FROM kavro_ven.agrupamento_agente WHERE codigo_representante = 7704"), "1");
+    EXPECT_EQ(valor("SELECT desconto_promocional FROM kavro_fin.representante WHERE id_entidade = 7704"), "1");
+}
+
+// Categories: an inactive one is refused by the list (the routine's
+// message), a default one shows "Sim"; deleting from an empty list warns.
+TEST_F(RepresentanteTest, CategoryEditorChecksTheCategory)
+{
+    TF_Entidade2_Representante *f = abre(Representante);
+    ListasRepresentante *l = f->Listas;
+    mensagens.clear();
+    l->b_exclui_cat_pedido->Click();
+    EXPECT_EQ(mensagens.value(0), QStringLiteral("Não existe nenhum registro para ser excluído!"));
+    janela = [&](Form *w) {
+        auto *e = static_cast<TF_Entidade2_RepresentanteCateg *>(w);
+        e->MainTable->FieldByName(QStringLiteral("SEQUENCIAL_CATEGORIA_PEDIDO")).SetAsInteger(7263);
+        mensagens.clear();
+        EXPECT_ANY_THROW(e->Grava());
+        EXPECT_EQ(mensagens.value(0), QStringLiteral("Atenção! Esta categoria está desativada!"));
+        e->MainTable->FieldByName(QStringLiteral("SEQUENCIAL_CATEGORIA_PEDIDO")).SetAsInteger(7262);
+        e->dbSequencialCategExit(e->dbSequencialCateg);
+        e->MainTable->FieldByName(QStringLiteral("PADRAO")).SetAsInteger(1);
+        e->Grava();
+        return ModalResult::OK;
+    };
+    l->b_adiciona_cat_pedido->Click();
+    ASSERT_EQ(l->Q_Categoria_Pedido->RecordCount(), 1);
+    EXPECT_EQ(l->Q_Categoria_Pedido->FieldByName(QStringLiteral("DESCRICAO_DEFAULT")).AsString(), "Sim");
+    EXPECT_TRUE(db->InTransaction());
+    db->Rollback(); // the editor's save committed
+    EXPECT_EQ(valor("SELECT sequencial_categoria_pedido || ':' || \"DEFAULT\" "
+                    "FROM kavro_ven.categoria_pedido_representante WHERE codigo_representante = 7704"),
+              "7262:1");
 }
 
 } // namespace
