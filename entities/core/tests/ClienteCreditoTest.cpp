@@ -247,6 +247,30 @@ TEST(SolicitacaoCreditoTest, WhoMayUseTheRequestList)
     EXPECT_EQ(DescricaoSituacaoSolicitacao(QStringLiteral("E")), "Em Avaliação");
 }
 
+// The list's filters: the customer checked on leaving it, the period up to
+// the end of its last day.
+TEST_F(ClienteCreditoTest, TheRequestListFilters)
+{
+    auto *lista = Form::CreateForm<TF_Solicita_Alteracao_Limite_Credito>(nullptr);
+    lista->edtCliente->SetText(QStringLiteral("9999"));
+    lista->edtClienteExit(nullptr);
+    EXPECT_EQ(mensagens, QStringList{"Cliente não Cadastrado no Sistema!"});
+    EXPECT_TRUE(lista->edtCliente->Text().isEmpty());
+    lista->edtCliente->SetText(QStringLiteral("7201"));
+    lista->edtClienteExit(nullptr);
+    EXPECT_EQ(lista->lbCliente->Caption(), "SUPERMERCADOS BOA COMPRA LTDA");
+    lista->edtDataInicial->SetText(QStringLiteral("01/01/2025"));
+    lista->edtDataFinal->SetText(QStringLiteral("01/09/2025"));
+    lista->AbreSolicitacoes();
+    EXPECT_EQ(lista->Q_Solicitacoes->RecordCount(), 2);
+    EXPECT_EQ(lista->Q_Solicitacoes->FieldByName(QStringLiteral("ORIGEM_SOLICITACAO")).AsString(), "Entidade Novo");
+    EXPECT_EQ(lista->Q_Solicitacoes->FieldByName(QStringLiteral("INFO_SITUACAO")).AsString(), "Aprovada");
+    lista->edtCliente->SetText(QStringLiteral("0"));
+    lista->edtClienteExit(nullptr);
+    EXPECT_EQ(lista->lbCliente->Caption(), "< Todos >");
+    lista->Free();
+}
+
 // "Solicitar Crédito": a new request of this customer only, with its credit
 // situation (available = total + tolerance − debt − orders), filed 'ES'.
 TEST_F(ClienteCreditoTest, SolicitarCreditoFilesARequestOfTheCustomerWithItsCreditSituation)
