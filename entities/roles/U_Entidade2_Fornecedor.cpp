@@ -1,5 +1,6 @@
 #include "entities/roles/U_Entidade2_Fornecedor.h"
 
+#include "entities/roles/ContasEmpresaFornecedor.h"
 #include "entities/roles/FornecedorSQL.h"
 #include "entities/roles/FornecimentoFornecedor.h"
 #include "entities/roles/RegrasFornecedor.h"
@@ -309,6 +310,7 @@ TF_Entidade2_Fornecedor::TF_Entidade2_Fornecedor(QWidget *Owner) : TF_Entidade2_
                                    QStringLiteral("CONTA"), QStringLiteral("DESCRICAO_CONTA"));
     DBEdit_Historico = Codigo(TabContabilidade, QStringLiteral("DBEdit_Historico"), QStringLiteral("Histórico"),
                               QStringLiteral("CODIGO_HISTORICO"), QStringLiteral("DESCRICAO_HISTORICO"));
+    ContasEmpresa = new ContasEmpresaFornecedor(*this, TabContabilidade);
 
     // --- Histórico de bloqueio
     DBGrid_HistoricoBloqueio = new DBGrid(TabHistoricoBloqueio, QStringLiteral("DBGrid_HistoricoBloqueio"), Q_HistoricoBloqueio);
@@ -409,6 +411,7 @@ void TF_Entidade2_Fornecedor::FormCreate(QObject *Sender)
     cbOrgaoSanitario->Reload();
     AbreContasBancarias();
     Fornecimento->Abre();
+    ContasEmpresa->Abre();
     // Occurrences and warehouses of the supplier as it is now (none for a new one).
     for (Query *q : {Q_Ocorrencia, qryArmazem}) {
         q->Close();

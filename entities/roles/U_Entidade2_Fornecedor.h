@@ -28,6 +28,8 @@ public:
     Query *Q_OrgaoSanitario;
     // The entity's bank accounts (cached; a posted row is stored at once).
     Query *Q_ContaCorrenteEntidade;
+    // The accounts by company ("Contabilidade", "Por Empresa").
+    class ContasEmpresaFornecedor *ContasEmpresa = nullptr;
     // The families, groups and materials supplied ("Fornecimento").
     class FornecimentoFornecedor *Fornecimento = nullptr;
     // A supplied material is being changed (its material stays fixed).

@@ -1,6 +1,7 @@
 #include "entities/roles/JanelasPapeis.h"
 #include "entities/roles/RegrasFornecedor.h"
 #include "entities/roles/U_Entidade2_Fornecedor.h"
+#include "entities/roles/ContasEmpresaFornecedor.h"
 #include "entities/roles/FornecimentoFornecedor.h"
 #include "entities/roles/JanelasFornecimento.h"
 #include "entities/roles/U_Entidade2_FornecedorArmazemDetalhe.h"
@@ -789,6 +790,70 @@ TEST_F(FornecimentoTest, TheWindowsTellDuplicatesAndAChangedMaterialStaysTheSame
     };
     l->sbInsMaterialFornecedorClick();
     EXPECT_EQ(materiais(), 1);
+}
+
+// --- Contabilidade: accounts by company --------------------------------------------------------
+
+TEST_F(FornecedorTest, AccountsByCompanyOnlyWithoutAGeneralAccountAndOnlyTheCompanysOwnSupplierAccounts)
+{
+    TF_Entidade2_Fornecedor *f = abre(Paulista);
+    ContasEmpresaFornecedor *c = f->ContasEmpresa;
+    Query *q = c->Q_ParametroConta;
+    escreve(f, "CONTA", QStringLiteral("2.1.76.01")); // a general account
+    c->SpeedButton2Click();
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Para adicionar as contas por Empresa o campo \"Conta Contábil\" não pode conter informação.")});
+    EXPECT_TRUE(q->IsEmpty());
+    escreve(f, "CONTA", QString());
+    // The grid's own insert never adds a row.
+    EXPECT_THROW(q->Append(), Abort);
+    EXPECT_TRUE(q->IsEmpty());
+
+    const auto coluna = [&](const char *nome) { return c->DBGrid3->ColumnByField(QLatin1String(nome)); };
+    // A row left without company, or without account, is dropped.
+    c->SpeedButton2Click();
+    ASSERT_EQ(q->State(), DataSetState::Insert);
+    c->DBGrid3ColExit(coluna("CODIGO_EMPRESA"));
+    EXPECT_EQ(q->State(), DataSetState::Browse);
+    EXPECT_TRUE(q->IsEmpty());
+    c->SpeedButton2Click();
+    q->FieldByName(QStringLiteral("CODIGO_EMPRESA")).SetAsInteger(1);
+    c->DBGrid3ColExit(coluna("CONTA"));
+    EXPECT_TRUE(q->IsEmpty());
+
+    // The account table.
+    const struct {
+        int empresa;
+        const char *conta;
+        QString mensagem;
+    } casos[] = {
+        {99, "2.1.76.01", QStringLiteral("Empresa inexistente ou não possui Plano de Contas cadastrado!")},
+        {1, "2.1.77.01", QStringLiteral("Conta inexistente ou não cadastrada para esta empresa!")}, // company 2's
+        {1, "1.1.01", QStringLiteral("Conta inexistente ou não cadastrada para esta empresa!")},    // not a supplier account
+        {1, "2.1.76.02", QStringLiteral("Conta Contábil informada está desativada!")},
+        {1, "2.1.76", QStringLiteral("A conta não é do último nível !")},
+        {1, "2.1.76.01", QString()},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(std::to_string(k.empresa) + " " + k.conta);
+        if (q->State() != DataSetState::Insert)
+            c->SpeedButton2Click();
+        q->FieldByName(QStringLiteral("CODIGO_EMPRESA")).SetAsInteger(k.empresa);
+        q->FieldByName(QStringLiteral("CONTA")).SetAsString(QLatin1String(k.conta));
+        mensagens.clear();
+        try {
+            c->DBGrid3ColExit(coluna("CODIGO_EMPRESA"));
+            c->DBGrid3ColExit(coluna("CONTA"));
+        } catch (const Abort &) {
+        }
+        EXPECT_EQ(mensagens.value(0), k.mensagem);
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT codigo_empresa || '|' || codigo_conta_contabil FROM kavro_fis.parametro_fornecedor "
+                                   "WHERE codigo_fornecedor = 7051")),
+              QStringLiteral("1|762"));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("DESCRICAO_CONTA")).AsString(), QStringLiteral("FORNECEDORES NACIONAIS"));
+    // Deleting asks and writes at once.
+    c->SpeedButton3Click();
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM kavro_fis.parametro_fornecedor WHERE codigo_fornecedor = 7051")), QStringLiteral("0"));
 }
 
 } // namespace

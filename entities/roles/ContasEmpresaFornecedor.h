@@ -1,0 +1,45 @@
+#pragma once
+
+// "Por Empresa" of the supplier's "Contabilidade" page: one ledger account
+// per company (KAVRO_FIS.PARAMETRO_FORNECEDOR), edited in its grid, instead of
+// the supplier's general account. Rows are added only by "Adiciona", a row
+// left without company or account is dropped, and each posted row or
+// deletion is written at once into the entity window's transaction.
+
+#include <QObject>
+
+class DBGrid;
+class DBGridColumn;
+class Panel;
+class Query;
+class SpeedButton;
+class TF_Entidade2_Fornecedor;
+
+class ContasEmpresaFornecedor : public QObject
+{
+    Q_OBJECT
+public:
+    ContasEmpresaFornecedor(TF_Entidade2_Fornecedor &Janela, Panel *Pai);
+
+    Query *Q_ParametroConta;
+    DBGrid *DBGrid3;
+    SpeedButton *SpeedButton2; // "Adiciona"
+    SpeedButton *SpeedButton3; // "Exclui"
+
+    void Abre();
+    // Refused while the supplier has a general account.
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    // Leaving a column of the row being edited: an empty company or account
+    // drops the row; a company needs a chart of accounts; the account must be
+    // the company's supplier account of the last level, active.
+    void DBGrid3ColExit(DBGridColumn *Coluna);
+    // F3: the company's or the account's search.
+    void DBGrid3F3();
+
+private:
+    void BeforePost();
+    void Recusa(const QString &Mensagem, int Coluna = -1);
+    bool adicionando_ = false;
+    TF_Entidade2_Fornecedor &janela_;
+};
