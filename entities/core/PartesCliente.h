@@ -39,6 +39,8 @@ void CriaLinhasEtiquetasCliente(TF_Entidade2_Cliente &Janela);
 void CriaCNAECliente(TF_Entidade2_Cliente &Janela);
 // The switches of fixed due days, PIS/COFINS, ICMS ST and the PDV export.
 void CriaOpcoesCliente(TF_Entidade2_Cliente &Janela);
+// "Propriedades Rurais": the entity's rural properties and their window.
+void CriaPropriedadesCliente(TF_Entidade2_Cliente &Janela);
 
 inline void CriaPartesCliente(TF_Entidade2_Cliente &Janela)
 {
@@ -58,4 +60,5 @@ inline void CriaPartesCliente(TF_Entidade2_Cliente &Janela)
     CriaLinhasEtiquetasCliente(Janela);
     CriaCNAECliente(Janela);
     CriaOpcoesCliente(Janela);
+    CriaPropriedadesCliente(Janela);
 }

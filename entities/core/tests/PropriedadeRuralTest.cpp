@@ -1,0 +1,439 @@
+// The rural properties: the rules of the property window, and the window
+// itself driven from the customer window's "Propriedades Rurais" (postal
+// code locally and through the stand-in of the postal-code service,
+// distances, documents, close check).
+
+#include "entities/core/PropriedadeRural.h"
+#include "entities/core/U_Entidade2_Cliente_Propriedades.h"
+#include "entities/core/U_PropriedadeRuralDetalhe.h"
+#include "entities/core/U_PropriedadeRuralDetalheDocumentos.h"
+
+#include "integrations/WS_CEP.h"
+#include "integrations/tests/RespostasCep.h"
+
+#include "testsupport/StandInServer.h"
+#include "testsupport/WindowPicture.h"
+
+#include "entities/core/tests/ClienteFixture.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace PropriedadeRural;
+
+namespace {
+
+TEST(PropriedadeRuralRegrasTest, TheProducerRegistrationLabel)
+{
+    struct Caso {
+        int pais;
+        const char *nomenclatura, *tipo;
+        Variant possuiCnpj;
+        const char *rotulo;
+    } casos[] = {
+        {55, "", "F", Variant(1), "Inscrição Estadual"},
+        {55, "", "F", Variant(0), "Inscrição Produtor"},
+        {55, "", "F", Variant(), "Inscrição Produtor"},
+        {55, "", "J", Variant(1), "Inscrição Produtor"},
+        {55, "RUC PRODUTOR", "F", Variant(1), "Inscrição Estadual"}, // the label is only for companies abroad
+        {595, "RUC PRODUTOR", "F", Variant(1), "RUC PRODUTOR"},
+        {595, "RUC PRODUTOR", "J", Variant(0), "RUC PRODUTOR"},
+        {595, "", "F", Variant(1), "Inscrição Estadual"},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(RotuloInscricaoProdutor(c.pais, QString::fromUtf8(c.nomenclatura), QString::fromLatin1(c.tipo), c.possuiCnpj),
+                  QString::fromUtf8(c.rotulo))
+            << c.pais << " " << c.tipo << " " << c.possuiCnpj.toString().toStdString();
+}
+
+TEST(PropriedadeRuralRegrasTest, TheDistancesAndTheirTotal)
+{
+    struct Caso {
+        Variant asfalto, terra;
+        ChecagemDistancia checagem;
+        double total;
+    } casos[] = {
+        {Variant(12), Variant(), ChecagemDistancia::Recusa, 12},
+        {Variant(), Variant(3.5), ChecagemDistancia::Recusa, 3.5},
+        {Variant(), Variant(), ChecagemDistancia::Descarta, 0},
+        {Variant(QStringLiteral(" ")), Variant(), ChecagemDistancia::Descarta, 0},
+        {Variant(12), Variant(3.5), ChecagemDistancia::Aceita, 15.5},
+        {Variant(0), Variant(0), ChecagemDistancia::Aceita, 0},
+    };
+    for (const Caso &c : casos) {
+        EXPECT_EQ(ChecaDistancia(c.asfalto, c.terra), c.checagem) << c.asfalto.toString().toStdString() << "/"
+                                                                   << c.terra.toString().toStdString();
+        EXPECT_DOUBLE_EQ(DistanciaTotal(c.asfalto, c.terra), c.total);
+    }
+}
+
+TEST(PropriedadeRuralRegrasTest, WhenLeavingThePostalCodeLooksItUp)
+{
+    const Variant antigo(QStringLiteral("68550-000"));
+    struct Caso {
+        bool inserindo;
+        const char *texto, *valor;
+        bool consulta;
+    } casos[] = {
+        {true, "     -   ", "", false},   // the empty mask
+        {true, "_____-___", "", false},
+        {true, "13010-111", "13010-111", true},
+        {false, "68550-000", "68550-000", false}, // unchanged
+        {false, "13010-111", "13010-111", true},
+        {false, "     -   ", "", false},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(ConsultaCepAoSair(c.inserindo, QString::fromLatin1(c.texto), Variant(QString::fromLatin1(c.valor)), antigo),
+                  c.consulta)
+            << c.inserindo << " " << c.texto;
+    EXPECT_TRUE(MostraAdepara(QStringLiteral("PA")));
+    EXPECT_FALSE(MostraAdepara(QStringLiteral("SP")));
+    EXPECT_FALSE(MostraAdepara(QString()));
+}
+
+const char *const Restaura =
+    "DELETE FROM kavro_pec.propriedade_rural_documentos WHERE id_propriedade_rural_doctos NOT IN (7761, 7762);"
+    "UPDATE kavro_pec.propriedade_rural_documentos SET excluido = 0;"
+    "DELETE FROM kavro_pec.propriedade_rural_distancia WHERE id_propriedade_rural_distancia NOT IN (7761, 7762);"
+    "DELETE FROM kavro_pec.historico_bloqueio_propriedade WHERE sequencial_historico_bloqueio NOT IN (7761, 7762);"
+    "DELETE FROM kavro_pec.propriedade_rural WHERE id_propriedade_rural NOT IN (7761, 7762);"
+    "UPDATE kavro_pec.propriedade_rural SET cep = '68550-000', numero_adepara = NULL, endereco = 'RODOVIA PA 287' "
+    " WHERE id_propriedade_rural = 7761;"
+    "DELETE FROM kavro_fin.cep WHERE codigo_cidade BETWEEN 9 AND 7000 OR cep LIKE '99999-%';"
+    "DELETE FROM kavro_fin.cidade WHERE id_cidade BETWEEN 9 AND 7000;"
+    "UPDATE kavro.config_kavro SET utiliza_webservice_cep = 0;"
+    "UPDATE kavro_fis.empresa SET ramo_atividade = 'Agronegócio' WHERE codigo_empresa = 1;";
+
+class PropriedadeRuralTest : public ClienteTest
+{
+protected:
+    void SetUp() override
+    {
+        ClienteTest::SetUp();
+        testsupport::execAdmin("UPDATE kavro_fis.empresa SET ramo_atividade = 'AGRI' WHERE codigo_empresa = 1");
+        qputenv(CONFIG_CEP_SERVIDOR, servidor.url().toUtf8());
+        qputenv(CONFIG_CEP_HASH_AUT, "hash-de-teste");
+        qputenv(CONFIG_CEP_INFO, "info-de-teste");
+    }
+    void TearDown() override
+    {
+        ClienteTest::TearDown();
+        for (const char *v : {CONFIG_CEP_SERVIDOR, CONFIG_CEP_HASH_AUT, CONFIG_CEP_INFO})
+            qunsetenv(v);
+        testsupport::execAdmin(Restaura);
+    }
+    static PropriedadesCliente *aba(TF_Entidade2_Cliente *c) { return c->findChild<PropriedadesCliente *>(); }
+    static Field &linha(TF_PropriedadeRuralDetalhe *p, const char *coluna)
+    {
+        return p->MainTable->FieldByName(QLatin1String(coluna));
+    }
+    static void vaiPara(Query *q, int id)
+    {
+        ASSERT_TRUE(q->Locate(QStringLiteral("ID_PROPRIEDADE_RURAL"), Variant(id)));
+    }
+    // The customer 7201's tab, with the property window of `id` (0: a new one) driven by `a`.
+    void propriedade(int id, const std::function<void(TF_PropriedadeRuralDetalhe *)> &a)
+    {
+        detalhe(Matriz, [&](TF_Entidade2_Cliente *c) {
+            PropriedadesCliente *t = aba(c);
+            janelaFilha = [&](Form *f) {
+                if (auto *p = dynamic_cast<TF_PropriedadeRuralDetalhe *>(f)) {
+                    a(p);
+                    return ModalResult::Cancel;
+                }
+                return janelaDocumento ? janelaDocumento(f) : ModalResult::Cancel;
+            };
+            if (id == 0) {
+                t->b_add_propriedade->Click();
+            } else {
+                vaiPara(t->Q_Propriedade, id);
+                t->b_mod_propriedade->Click();
+            }
+            janelaFilha = {};
+            return ModalResult::Cancel;
+        });
+    }
+    // Leaves the postal code as a user would (the text typed reaches the field first).
+    static bool saiDoCep(TF_PropriedadeRuralDetalhe *p, const QString &cep)
+    {
+        if (p->MainTable->State() == DataSetState::Browse)
+            p->MainTable->Edit();
+        linha(p, "CEP").SetAsString(cep);
+        try {
+            p->edtCepExit();
+        } catch (const Abort &) {
+            return false;
+        }
+        return true;
+    }
+
+    StandInServer servidor;
+    std::function<ModalResult(Form *)> janelaDocumento;
+};
+
+// A new property from the customer's tab: its code and tenure, the unknown
+// collection point, the distance rules, the save refused without distance.
+TEST_F(PropriedadeRuralTest, ANewPropertyWithItsDistances)
+{
+    const int antes = conta(QStringLiteral("SELECT count(*) FROM kavro_pec.propriedade_rural"));
+    QString id;
+    propriedade(0, [&](TF_PropriedadeRuralDetalhe *p) {
+        id = linha(p, "ID_PROPRIEDADE_RURAL").AsString();
+        EXPECT_FALSE(id.isEmpty());
+        EXPECT_EQ(linha(p, "CODIGO_PROPRIEDADE_RURAL").AsString(), id);
+        EXPECT_EQ(linha(p, "TIPO_POSSE").AsString(), "P");
+        EXPECT_EQ(linha(p, "PECUARISTA").AsString(), valor(QStringLiteral("SELECT nome FROM kavro_ven.entidade WHERE id_entidade = 7201")));
+        EXPECT_EQ(p->lblInscricaoProdutor->text(), "Inscrição Produtor"); // 7201 is a company
+        EXPECT_EQ(p->PageControl1->ActivePage(), p->tsDadosGerais);
+        linha(p, "DESCRICAO").SetAsString(QStringLiteral("FAZENDA NOVA"));
+        linha(p, "CODIGO_POSTO_COLETA").SetAsString(QStringLiteral("99")); // no such collection point
+
+        // No distance yet: the save is refused and the window stays.
+        mensagens.clear();
+        p->B_Grava->Click();
+        EXPECT_EQ(mensagens, QStringList{"É necessário informar a distância da propriedade rural"});
+        EXPECT_TRUE(p->isVisible());
+
+        // A new distance row left empty disappears.
+        Query *d = p->Q_Propriedade_Rural_Distancia;
+        p->btnIncluiDistancia->Click();
+        EXPECT_FALSE(p->grdDistancia->ReadOnly());
+        EXPECT_EQ(d->State(), DataSetState::Insert);
+        EXPECT_THROW(d->Post(), Abort);
+        EXPECT_EQ(d->State(), DataSetState::Browse);
+        EXPECT_TRUE(d->IsEmpty());
+
+        // Asphalt only: the total shows while editing, the row is refused.
+        mensagens.clear();
+        p->btnIncluiDistancia->Click();
+        d->FieldByName(QStringLiteral("CODIGO_EMPRESA")).SetAsInteger(1);
+        p->grdDistancia->SetSelectedIndex(0);
+        p->grdDistancia->SetSelectedIndex(2);
+        EXPECT_FALSE(d->FieldByName(QStringLiteral("RAZAO_SOCIAL")).AsString().isEmpty());
+        d->FieldByName(QStringLiteral("DISTANCIA_ASFALTO")).SetAsFloat(12);
+        p->grdDistancia->SetSelectedIndex(3);
+        EXPECT_EQ(d->FieldByName(QStringLiteral("DISTANCIA_TOTAL")).AsFloat(), 12);
+        EXPECT_THROW(d->Post(), Abort);
+        EXPECT_EQ(mensagens, QStringList{"Informe a distância corretamente! "});
+        EXPECT_EQ(d->State(), DataSetState::Insert);
+
+        // Both distances: the property is stored first, then its distance.
+        d->FieldByName(QStringLiteral("DISTANCIA_TERRA")).SetAsFloat(3);
+        d->Post();
+        EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM kavro_pec.propriedade_rural_distancia WHERE id_propriedade_rural = ")
+                        + id),
+                  1);
+        mensagens.clear();
+        p->B_Grava->Click();
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'|').toStdString();
+        EXPECT_FALSE(p->isVisible());
+    });
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM kavro_pec.propriedade_rural")), antes + 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT codigo_propriedade_rural || '|' || tipo_posse || '|' || descricao || '|' || "
+                                   "coalesce(id_posto_coleta::text, 'sem posto') FROM kavro_pec.propriedade_rural "
+                                   "WHERE id_propriedade_rural = ")
+                    + id),
+              id + QStringLiteral("|P|FAZENDA NOVA|sem posto"));
+    // The tab lists it with its total distance.
+    detalhe(Matriz, [&](TF_Entidade2_Cliente *c) {
+        Query *q = aba(c)->Q_Propriedade;
+        vaiPara(q, id.toInt());
+        EXPECT_EQ(q->FieldByName(QStringLiteral("DISTANCIA_TOTAL")).AsFloat(), 15);
+        return ModalResult::Cancel;
+    });
+}
+
+// "Número ADEPARA" follows the state of the postal code and takes digits
+// only; an unchanged postal code is not looked up again.
+TEST_F(PropriedadeRuralTest, TheAdeparaNumberAndAnUnchangedPostalCode)
+{
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET utiliza_webservice_cep = 1");
+    propriedade(7761, [&](TF_PropriedadeRuralDetalhe *p) {
+        EXPECT_TRUE(p->edtNumeroAdepara->isVisible()); // "PA"
+        EXPECT_TRUE(p->lblNumeroAdepara->isVisible());
+        p->edtNumeroAdepara->setFocus();
+        QTest::keyClicks(p->edtNumeroAdepara, QStringLiteral("12a-3B4"));
+        EXPECT_EQ(p->edtNumeroAdepara->text(), "1234");
+        EXPECT_TRUE(saiDoCep(p, QStringLiteral("68550-000")));
+        EXPECT_TRUE(servidor.requests().isEmpty());
+
+        testsupport::execAdmin("UPDATE kavro.config_kavro SET utiliza_webservice_cep = 0");
+        EXPECT_TRUE(saiDoCep(p, QStringLiteral("13010-111")));
+        EXPECT_EQ(linha(p, "CIDADE").AsString(), "CAMPINAS");
+        EXPECT_EQ(linha(p, "ENDERECO").AsString(), "RUA BARÃO DE JAGUARA");
+        EXPECT_FALSE(p->edtNumeroAdepara->isVisible());
+        p->MainTable->Cancel();
+    });
+}
+
+// Closing is refused while the postal code is not in the system's own
+// table, with the local tables and with the service; a code the service has
+// just registered closes (the exit and the close read the city by one key).
+TEST_F(PropriedadeRuralTest, ClosingWithAPostalCodeTheSystemDoesNotKnow)
+{
+    // Locally: warned on leaving it, refused at the close.
+    propriedade(7761, [&](TF_PropriedadeRuralDetalhe *p) {
+        mensagens.clear();
+        EXPECT_TRUE(saiDoCep(p, QStringLiteral("99999-001")));
+        EXPECT_EQ(mensagens, QStringList{"CEP Inválido!!"});
+        mensagens.clear();
+        p->B_Sair->Click();
+        EXPECT_EQ(mensagens, QStringList{"CEP não encontrado!"});
+        EXPECT_TRUE(p->isVisible());
+        p->MainTable->Cancel();
+    });
+    // A code whose city's code differs from its id is valid: the exit reads the city by its id.
+    testsupport::execAdmin("INSERT INTO kavro_fin.cidade (id_cidade, codigo, descricao, uf) VALUES (901, 5901, 'ALTAMIRA', 'PA');"
+                           "INSERT INTO kavro_fin.cep (cep, logradouro, codigo_cidade) VALUES ('99999-002', 'RUA UM', 901)");
+    propriedade(7761, [&](TF_PropriedadeRuralDetalhe *p) {
+        mensagens.clear();
+        EXPECT_TRUE(saiDoCep(p, QStringLiteral("99999-002")));
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'|').toStdString();
+        EXPECT_EQ(linha(p, "CIDADE").AsString(), "ALTAMIRA");
+        EXPECT_TRUE(p->edtNumeroAdepara->isVisible());
+        p->MainTable->Cancel();
+    });
+
+    // Through the service: a code it does not know is refused on leaving and at the close.
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET utiliza_webservice_cep = 1");
+    servidor.on("POST", ISDMCepCaminho, StandInReply::xml(200, ::resposta("ConsultaCep", {})));
+    propriedade(7761, [&](TF_PropriedadeRuralDetalhe *p) {
+        mensagens.clear();
+        EXPECT_FALSE(saiDoCep(p, QStringLiteral("99999-003")));
+        EXPECT_EQ(mensagens, QStringList{"CEP não encontrado!"});
+        mensagens.clear();
+        p->B_Sair->Click();
+        EXPECT_EQ(mensagens, QStringList{"CEP não encontrado!"});
+        EXPECT_TRUE(p->isVisible());
+        p->MainTable->Cancel();
+    });
+    // A new code the service knows: registered with its new city, and the window closes.
+    const Item Xinguara{"1508126", "68555000", "AVENIDA XINGU", "PA", "XINGUARA", "CENTRO"};
+    servidor.on("POST", ISDMCepCaminho, StandInReply::xml(200, ::resposta("ConsultaCep", {Xinguara})));
+    resposta = ModalResult::No;
+    propriedade(7761, [&](TF_PropriedadeRuralDetalhe *p) {
+        mensagens.clear();
+        EXPECT_TRUE(saiDoCep(p, QStringLiteral("68555-000")));
+        EXPECT_EQ(linha(p, "CIDADE").AsString(), "XINGUARA");
+        EXPECT_EQ(linha(p, "BAIRRO").AsString(), "CENTRO");
+        p->B_Sair->Click();
+        EXPECT_EQ(mensagens, QStringList{"Dados alterados. Deseja gravar o registro?"});
+        EXPECT_FALSE(p->isVisible());
+    });
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM kavro_fin.cep WHERE cep = '68555-000'")), 1);
+}
+
+// Documents: the type defaults, a file attached to a new document, the file
+// opened again, sent documents read-only and only marked deleted.
+TEST_F(PropriedadeRuralTest, TheDocumentsOfAProperty)
+{
+    DesktopGravado gravado;
+    const QString pdf = QDir::temp().filePath(QStringLiteral("matricula.pdf"));
+    const QByteArray conteudo("%PDF-1.4\n\0binario\n%%EOF", 24);
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+    }
+    arquivos = {pdf};
+    propriedade(7761, [&](TF_PropriedadeRuralDetalhe *p) {
+        DocumentosPropriedade *d = p->Documentos;
+        EXPECT_EQ(d->Q_Documentos->RecordCount(), 2);
+        QString novo;
+        janelaDocumento = [&](Form *f) {
+            auto *w = dynamic_cast<TF_PropriedadeRuralDetalheDocumentos *>(f);
+            Field &tipo = w->MainTable->FieldByName(QStringLiteral("TIPO"));
+            Field &subtipo = w->MainTable->FieldByName(QStringLiteral("SUB_TIPO"));
+            EXPECT_EQ(tipo.AsInteger(), 1); // the lowest type
+            EXPECT_TRUE(subtipo.IsNull());
+            tipo.SetAsInteger(2);
+            w->TipoMudou();
+            EXPECT_EQ(subtipo.AsInteger(), 21); // the new type's lowest subtype
+            w->MainTable->FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("MATRÍCULA"));
+            novo = w->MainTable->FieldByName(QStringLiteral("ID_PROPRIEDADE_RURAL_DOCTOS")).AsString();
+            // The file of a new document: the document is stored first.
+            w->btnArquivo->Click();
+            EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM kavro_pec.propriedade_rural_documentos WHERE "
+                                           "id_propriedade_rural_doctos = %1 AND nome_arquivo = 'matricula.pdf' AND "
+                                           "length(arquivo) = %2")
+                                .arg(novo)
+                                .arg(conteudo.size())),
+                      1);
+            w->B_Grava->Click();
+            return ModalResult::OK;
+        };
+        d->btnIncluirArquivo->Click();
+        ASSERT_TRUE(d->Q_Documentos->Locate(QStringLiteral("ID_PROPRIEDADE_RURAL_DOCTOS"), Variant(novo.toInt())));
+        EXPECT_EQ(d->Q_Documentos->FieldByName(QStringLiteral("DESCRICAO_SUBTIPO")).AsString(), "21 - LICENÇA PRÉVIA");
+
+        // The stored file opens from the list, written under its base name.
+        d->grdDocumentos->ClickCell(d->Q_Documentos->RecNo() - 1, d->grdDocumentos->ColumnByField(QStringLiteral("NOME_ARQUIVO")));
+        ASSERT_EQ(gravado.Chamadas.size(), 1);
+        const QString aberto = gravado.Chamadas.at(0).section(u' ', 1);
+        EXPECT_TRUE(aberto.endsWith(QStringLiteral("/matricula.pdf"))) << aberto.toStdString();
+        QFile f(aberto);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), conteudo);
+
+        // A sent document opens read-only.
+        janelaDocumento = [&](Form *f) {
+            auto *w = dynamic_cast<TF_PropriedadeRuralDetalheDocumentos *>(f);
+            EXPECT_TRUE(w->edtDescricao->ReadOnly());
+            EXPECT_FALSE(w->cbTipo->isEnabled());
+            EXPECT_FALSE(w->cbSubTipo->isEnabled());
+            EXPECT_FALSE(w->btnArquivo->isEnabled());
+            return ModalResult::Cancel;
+        };
+        ASSERT_TRUE(d->Q_Documentos->Locate(QStringLiteral("ID_PROPRIEDADE_RURAL_DOCTOS"), Variant(7762)));
+        d->btnAlteraItem->Click();
+        // One never sent opens editable.
+        janelaDocumento = [&](Form *f) {
+            auto *w = dynamic_cast<TF_PropriedadeRuralDetalheDocumentos *>(f);
+            EXPECT_FALSE(w->edtDescricao->ReadOnly());
+            EXPECT_TRUE(w->btnArquivo->isEnabled());
+            return ModalResult::Cancel;
+        };
+        ASSERT_TRUE(d->Q_Documentos->Locate(QStringLiteral("ID_PROPRIEDADE_RURAL_DOCTOS"), Variant(7761)));
+        d->btnAlteraItem->Click();
+        janelaDocumento = {};
+
+        // Deleting: the sent one is kept, marked deleted; the other is removed.
+        for (int doc : {7762, 7761}) {
+            ASSERT_TRUE(d->Q_Documentos->Locate(QStringLiteral("ID_PROPRIEDADE_RURAL_DOCTOS"), Variant(doc)));
+            d->btnExcluirArquivo->Click();
+        }
+        EXPECT_EQ(d->Q_Documentos->RecordCount(), 1);
+    });
+    EXPECT_EQ(valor(QStringLiteral("SELECT excluido FROM kavro_pec.propriedade_rural_documentos WHERE "
+                                   "id_propriedade_rural_doctos = 7762"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM kavro_pec.propriedade_rural_documentos WHERE "
+                                   "id_propriedade_rural_doctos = 7761")),
+              0);
+    testsupport::execAdmin("INSERT INTO kavro_pec.propriedade_rural_documentos (id_propriedade_rural_doctos, "
+                           "id_propriedade_rural, descricao, tipo, sub_tipo, numero, data_validade, nome_arquivo, arquivo, "
+                           "id_integracao, excluido) VALUES (7761, 7761, 'RECIBO DO CAR', 1, 11, 'PA-0001', "
+                           "'2027-12-31', 'recibo-car.pdf', convert_to('%PDF-1.4 recibo', 'UTF8'), 0, 0)");
+}
+
+// The window as the user sees it, with the production system's dead-animal
+// destination: "Outros" shows its description.
+TEST_F(PropriedadeRuralTest, ThePropertyWindowPicture)
+{
+    propriedade(7762, [&](TF_PropriedadeRuralDetalhe *p) {
+        EXPECT_EQ(p->rgDestinoAnimalMorto->ItemIndex(), 2);
+        p->PageControl1->SetActivePage(p->tsSistemaProdutivo);
+        p->pcSistemaProdutivo->SetActivePage(qobject_cast<TabSheet *>(p->memDestinoMortoOutros->parentWidget()));
+        EXPECT_TRUE(p->memDestinoMortoOutros->isVisible());
+        p->rgDestinoAnimalMorto->SetItemIndex(0);
+        EXPECT_FALSE(p->memDestinoMortoOutros->isVisible());
+        p->MainTable->Cancel();
+        p->PageControl1->SetActivePage(p->tsDadosGerais);
+        EXPECT_FALSE(p->edtNumeroAdepara->isVisible()); // "SP"
+        EXPECT_EQ(p->edtCidade->text(), "CAMPINAS");
+        testsupport::windowPicture(p, QStringLiteral(VALTRINO_TEST_OUT), QStringLiteral("propriedade-rural"));
+    });
+}
+
+} // namespace
