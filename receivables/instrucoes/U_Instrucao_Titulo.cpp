@@ -6,6 +6,7 @@
 #include "foundation/PesquisaLista.h"
 #include "foundation/U_KAVRO.h"
 #include "foundation/forms/Construtores.h"
+#include "foundation/forms/U_EntryGrid.h"
 #include "foundation/lookups/C_PesquisaGlobal.h"
 #include "platform/db/Database.h"
 #include "platform/types/Exception.h"
@@ -234,6 +235,7 @@ TF_Instrucao_Titulo::TF_Instrucao_Titulo(QWidget *Owner) : TF_Single_Form(Owner)
     b_adiciona->OnClick = [this](QObject *s) { b_adicionaClick(s); };
     b_remove->OnClick = [this](QObject *s) { b_removeClick(s); };
     b_confirmar->OnClick = [this](QObject *s) { b_confirmarClick(s); };
+    DBGrid1->OnTitleClick = [this](DBGridColumn *Column) { OrdenaGridPorColuna(DBGrid1, Column); };
     CheckBox_Periodo->OnClick = [this](QObject *) {
         const bool liga = CheckBox_Periodo->Checked();
         for (QWidget *w : std::initializer_list<QWidget *>{DateEdit1, DateEdit2, RadioVencimento, RadioEmissao})

@@ -55,6 +55,9 @@
 #include "receivables/U_Titulo_Receber_Inconsistencias.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
 #include "receivables/settlement/U_Recebimento_Titulo.h"
+#include "receivables/settlement/U_Recebimento_Titulo_Banco.h"
+#include "receivables/settlement/U_Recebimento_Titulo_Conversao.h"
+#include "receivables/instrucoes/U_Instrucao_Titulo.h"
 #include "receivables/settlement/U_Recebimento_Titulo_Banco_Detalhe.h"
 #include "platform/matrix/MatrixSetupDialog.h"
 #include "platform/serial/SerialSetupDialog.h"
@@ -113,6 +116,13 @@ JanelaDaTabela posicaoCheque(const char *nome)
 
 // The settlement window the cheque receiving works for (the test's stand-in
 // over the real tables).
+// The settlement window the bank, conversion and line windows bind to.
+TF_Recebimento_Titulo *janelaLiquidacao()
+{
+    static TF_Recebimento_Titulo *liquidacao = Form::CreateForm<TF_Recebimento_Titulo>(nullptr);
+    return liquidacao;
+}
+
 RecebimentoFalso *liquidacao()
 {
     static RecebimentoFalso *l = nullptr;
@@ -179,9 +189,18 @@ const std::vector<JanelaDaTabela> &Janelas()
         janela<TF_Recebimento_Titulo>("TF_Recebimento_Titulo"),
         {"TF_Recebimento_Titulo_Banco_Detalhe",
          [](Form *dono, Query &) -> Form * {
-             static TF_Recebimento_Titulo *liquidacao = Form::CreateForm<TF_Recebimento_Titulo>(nullptr);
-             return Form::CreateForm<TF_Recebimento_Titulo_Banco_Detalhe>(dono, liquidacao);
+             return Form::CreateForm<TF_Recebimento_Titulo_Banco_Detalhe>(dono, janelaLiquidacao());
          }},
+        {"TF_Recebimento_Titulo_Banco",
+         [](Form *dono, Query &) -> Form * {
+             return Form::CreateForm<TF_Recebimento_Titulo_Banco>(dono, janelaLiquidacao());
+         }},
+        {"TF_Recebimento_Titulo_Conversao",
+         [](Form *dono, Query &) -> Form * {
+             return Form::CreateForm<TF_Recebimento_Titulo_Conversao>(dono, janelaLiquidacao());
+         }},
+        // the collection instruction batch window
+        janela<TF_Instrucao_Titulo>("TF_Instrucao_Titulo"),
         // receiving cheques for a settlement
         {"TF_Recebimento_Titulo_Cheque",
          [](Form *dono, Query &) -> Form * { return Form::CreateForm<TF_Recebimento_Titulo_Cheque>(dono, liquidacao()); }},
