@@ -115,7 +115,6 @@ void TF_EditorListaAgente::GravaDetalhe()
     }
     ponto.Release();
     MainTable->CommitUpdates();
-    SetModalResult(ModalResult::OK);
 }
 
 void TF_EditorListaAgente::Grava()

@@ -964,6 +964,7 @@ void TF_Entidade2_Representante::b_del_clienteClick(QObject *)
     if (Dialogs::MessageDlg(QStringLiteral("Todos os clientes selecionados serão excluídos. Confirma?"), MsgDlgType::Confirmation,
                             mbYesNo) != ModalResult::Yes)
         return;
+    F_Entidade2_Detalhe->IniciaTransacao();
     for (const QString &id : CodigosMarcados())
         AgentesCliente::RemoveVinculo(Variant(id.toLongLong()), RetornaUsuario());
     RadioButton1->setChecked(true);
@@ -978,6 +979,7 @@ void TF_Entidade2_Representante::b_AtivaClick(QObject *)
     if (Dialogs::MessageDlg(QStringLiteral("Todos os clientes selecionados serão ativados novamente. Confirma?"),
                             MsgDlgType::Confirmation, mbYesNo) != ModalResult::Yes)
         return;
+    F_Entidade2_Detalhe->IniciaTransacao();
     for (const QString &id : CodigosMarcados())
         AgentesCliente::ReativaVinculoPorId(Variant(id.toLongLong()));
     // The reactivated customers leave the list; the others had no mark.

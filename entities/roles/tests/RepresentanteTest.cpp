@@ -830,6 +830,10 @@ TEST_F(RepresentanteTest, AddOnANewAgentStoresTheAgentFirst)
         e->MainTable->FieldByName(QStringLiteral("ID_ESPECIE_COBRANCA")).SetAsInteger(7212);
         e->DBEdit1Exit(e->DBEdit1);
         EXPECT_EQ(e->MainTable->FieldByName(QStringLiteral("DESCRICAO")).AsString(), "CARTEIRA CLIENTES");
+        // "Novo" saves the row first (without a commit) and starts the next one.
+        e->B_NovoClick(e->B_Novo);
+        EXPECT_EQ(e->MainTable->State(), DataSetState::Insert);
+        e->MainTable->FieldByName(QStringLiteral("ID_ESPECIE_COBRANCA")).SetAsInteger(7213);
         e->GravaDetalhe();
         return ModalResult::OK;
     };
@@ -840,6 +844,7 @@ TEST_F(RepresentanteTest, AddOnANewAgentStoresTheAgentFirst)
     EXPECT_EQ(valor("SELECT codigo_representante FROM kavro_fin.especie_cobranca_repres "
                     "WHERE id_especie_cobranca = 7212"),
               "7711");
+    EXPECT_EQ(valor("SELECT count(*) FROM kavro_fin.especie_cobranca_repres WHERE codigo_representante = 7711"), "2");
     EXPECT_EQ(f->qryRepresentante->State(), DataSetState::Edit);
 }
 
