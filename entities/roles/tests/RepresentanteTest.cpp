@@ -627,6 +627,53 @@ TEST_F(RepresentanteTest, AddFromAnotherAgentCopiesItsCustomersInOurRegions)
     EXPECT_EQ(vinculos(Representante), "7711,7712,7715,7716");
 }
 
+// The region, sector and agent options: their exit checks, their empty
+// values at OK, and a region that links only its own customers.
+TEST_F(RepresentanteTest, AddByRegionSectorOrAgentChecksTheCode)
+{
+    TF_Entidade2_Representante *f = abre(Vendedor);
+    const struct {
+        int opcao; // 0 region, 1 sector, 2 agent
+        const char *codigo;
+        const char *mensagem;
+        const char *nome;
+    } casos[] = {
+        {0, "0", "Região de Venda não Informada!", "-"},
+        {0, "7202", "Região de Venda Inválida!", "-"},
+        {1, "0", "Setor de Entrega não Informado!", "-"},
+        {1, "9999", "Setor de Entrega Inválido!", "-"},
+        {2, "0", "Agente não Informado!", "-"},
+        {2, "7703", "Representante Inválido!", "-"},
+        {2, "7253", "Representante Inválido!", "-"}, // serves 7202 only
+        {2, "7251", nullptr, "CARLOS MENDES REPRESENTAÇÕES"},
+        {1, "7701", nullptr, "SETOR CAPITAL"},
+        {0, "7703", nullptr, "VALE DO PARAÍBA"},
+    };
+    for (const auto &c : casos) {
+        mensagens.clear();
+        QString nome;
+        adiciona(f, [&](TF_Entidade2_Representante_Adiciona_Cliente *d) {
+            QRadioButton *radios[] = {d->RadioButton1, d->RadioButton2, d->RadioButton3};
+            Edit *campos[] = {d->NumEdit1, d->NumEdit2, d->NumEdit3};
+            Label *nomes[] = {d->Label1, d->Label2, d->Label3};
+            radios[c.opcao]->click();
+            EXPECT_TRUE(campos[c.opcao]->isEnabled());
+            EXPECT_FALSE(d->NumEdit4->isEnabled());
+            campos[c.opcao]->SetText(QLatin1String(c.codigo));
+            try {
+                (c.opcao == 0 ? d->NumEdit1Exit(d) : c.opcao == 1 ? d->NumEdit2Exit(d) : d->NumEdit3Exit(d));
+            } catch (const Abort &) {
+            }
+            nome = nomes[c.opcao]->Caption();
+        });
+        EXPECT_EQ(mensagens.value(0), c.mensagem ? QString::fromUtf8(c.mensagem) : QString()) << c.codigo;
+        EXPECT_EQ(nome, QString::fromUtf8(c.nome)) << c.codigo;
+    }
+    // The last run linked the region 7703's unblocked customer; Carlos's customers
+    // in Valter's regions came before (the sector 7701 ones were linked by then).
+    EXPECT_EQ(vinculos(Vendedor), "7201,7711,7714,7716");
+}
+
 // "Cliente": the code is checked on leaving it and at OK; a customer of
 // another region, one already linked and a blocked one are refused.
 TEST_F(RepresentanteTest, AddOneCustomerChecksRegionLinkAndBlock)
