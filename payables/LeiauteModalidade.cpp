@@ -479,6 +479,16 @@ LeiauteBanco unibanco()
     };
 }
 
+// Banrisul, Safra, Sofisa and Sicoob: their pages only (their rules are
+// AjustaLeiautePorTexto's).
+LeiauteBanco paginasDoBanco(int Banco, const char *Aba, const char *Lancamento, const char *Paginas,
+                            std::vector<PaginaInterna> Internas, const char *Sufixo)
+{
+    return {.Banco = Banco, .Aba = Aba, .AtivaAba = false, .Lancamento = Lancamento, .Paginas = Paginas,
+            .PaginasInternas = std::move(Internas), .Sufixo = Sufixo, .PaineisTributo = {}, .PainelNome = nullptr,
+            .PainelDocumento = nullptr, .PrefixoTributo = ""};
+}
+
 LeiauteBanco citibank()
 {
     const char *cc = "TabCreditoCCCtb", *cobranca = "TabDupBancariaCtb";
@@ -768,7 +778,34 @@ QString NomeNoLeiaute(const LeiauteBanco &B, const char *Prefixo)
 const std::vector<LeiauteBanco> &LeiautesBancos()
 {
     static const std::vector<LeiauteBanco> l{bancoDoBrasil(), santander(), bradescoArquivoDespacho(), bradescoCnab240(),
-                                             itau(), bancoReal(), unibanco(), citibank()};
+                                             itau(), bancoReal(), unibanco(), citibank(),
+                                             paginasDoBanco(41, "tabBanrisul", "cmbBanrisulModalidade",
+                                                            "pgcBanrisulTipoDocumentos",
+                                                            {{"tabBanrisulContaCorrente", "Crédito em Conta Corrente"},
+                                                             {"tabBanrisulTT", "Liquidação de Títulos em Carteira de Cobrança"},
+                                                             {"tabBanrisulContasTributosComCodigoBarras",
+                                                              "Contas e Tributos com Código de Barras"},
+                                                             {"tabBanrisulTributo", "Tributo"}},
+                                                            "Banrisul"),
+                                             paginasDoBanco(422, "tabSafra", "cmbSafraModalidade", "pgcSafraTipoDocumentos",
+                                                            {{"tabSafraContaCorrente", "DOC / TED / Crédito em Conta"},
+                                                             {"tabSafraTitulo", "Liquidação de cobrança"}},
+                                                            "Safra"),
+                                             paginasDoBanco(637, "tabSofisa", "cmbSofisaModalidade", "pgcSofisaTipoDocumentos",
+                                                            {{"tabSofisaContaCorrente", "Crédito em Conta Corrente"},
+                                                             {"tabSofisaTT", "Liquidação de Títulos em Carteira de Cobrança"},
+                                                             {"tabSofisaContasTributosComCodigoBarras",
+                                                              "Contas e Tributos com Código de Barras"},
+                                                             {"tabSofisaTributo", "Tributo"},
+                                                             {"tabSofisaPIX", "PIX"}},
+                                                            "Sofisa"),
+                                             paginasDoBanco(756, "TbSSicoob", "DBLkC_ModalidadeSicoob", "PgCSicoob",
+                                                            {{"TbSCreditoCCSicoob", "Crédito em Conta Corrente"},
+                                                             {"TbSDupBancariaSicoob", "Liquidação de Títulos em Carteira de Cobrança"},
+                                                             {"TbSContasTributosComCodigoBarrasSicoob",
+                                                              "Contas e Tributos com Código de Barras"},
+                                                             {"TbSTributoSicoob", "Tributo "}},
+                                                            "Sicoob")};
     return l;
 }
 
@@ -899,6 +936,7 @@ void AjustaLeiaute(AlvoLeiaute &A)
     A.Mostra(QStringLiteral("pnlObservacao"), false);
     if (const LeiauteBanco *b = LeiauteDoBanco(bancoDaLinha(A), A.Cnab240()))
         aplicaLeiaute(A, *b);
+    AjustaLeiautePorTexto(A, bancoDaLinha(A));
     PadroesFavorecido(A);
 }
 

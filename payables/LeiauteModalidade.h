@@ -24,7 +24,11 @@ enum class AcaoLeiaute {
     SaidaBancoCredito,          // the payee bank's exit on the credit page
     SaidaBancoCobranca,         // the slip bank's exit on the collection page
     CliqueTipoDoc,              // the DOC/TED type shows its purpose choice
-    SaidaFilialCitiBank         // Citibank's branch described again
+    SaidaFilialCitiBank,        // Citibank's branch described again
+    LayoutContaPelaEscolha,     // bills: the code or the blocks typed, as the page's own choice says
+    FechaGrade,                 // the bar-code field grid closed
+    LimpaCodigoBarras,          // the slip page's typed code emptied
+    CliqueTipoChaveBanrisul     // Banrisul's key type: the bank-account editors follow it
 };
 
 // The company that pays (the payable's local company).
@@ -57,6 +61,12 @@ public:
     // A data control editable, or locked (read-only, in the locked colour).
     virtual void Edita(const QString &Controle, bool Editavel) = 0;
     virtual void Legenda(const QString &Controle, const QString &Texto) = 0;
+    // The most characters an edit takes.
+    virtual void Limita(const QString &Controle, int Maximo) = 0;
+    // The last form of posting the field rules of Banrisul, Safra, Sofisa and
+    // Sicoob handled (emptied whenever the bank's page is chosen).
+    virtual QString FormaAnterior() const = 0;
+    virtual void GuardaFormaAnterior(const QString &Codigo) = 0;
     // Makes a page the active page of its page control.
     virtual void Ativa(const QString &Pagina) = 0;
     // The text a control shows (a posting list's chosen caption).
@@ -199,6 +209,13 @@ void AplicaEntrada(AlvoLeiaute &A, const PaginaDeCombo &P, bool Escolha);
 // The dispatcher: the PIX page and the observation panel hidden, the rules of
 // the row's bank, then the favoured-party, payer and drawer defaults.
 void AjustaLeiaute(AlvoLeiaute &A);
+
+// Banrisul, Safra, Sofisa and Sicoob: the page rule and then, for a new row,
+// the field rule of the row's code (their lists test a code by text search).
+void AjustaLeiautePorTexto(AlvoLeiaute &A, int Banco);
+// A code is in a list written as codes separated by ", " when it occurs in
+// that text and is not empty.
+bool NaLista(const char *Lista, const QString &Codigo);
 
 // The favoured-party, payer and drawer defaults alone (the third step).
 void PadroesFavorecido(AlvoLeiaute &A);

@@ -277,9 +277,19 @@ public:
     }
     QString TextoExibido(const QString &Controle) const override
     {
-        const auto *c = qobject_cast<QComboBox *>(controle(Controle));
+        QWidget *w = controle(Controle);
+        if (const auto *e = qobject_cast<QLineEdit *>(w))
+            return e->text();
+        const auto *c = qobject_cast<QComboBox *>(w);
         return c ? c->currentText() : QString();
     }
+    void Limita(const QString &Controle, int Maximo) override
+    {
+        if (auto *e = qobject_cast<QLineEdit *>(controle(Controle)))
+            e->setMaxLength(Maximo);
+    }
+    QString FormaAnterior() const override { return j_.V_ModalidadePagamento; }
+    void GuardaFormaAnterior(const QString &Codigo) override { j_.V_ModalidadePagamento = Codigo; }
     void Edita(const QString &Controle, bool Editavel) override
     {
         QWidget *w = controle(Controle);
@@ -302,6 +312,19 @@ public:
             break;
         case AcaoLeiaute::CliqueTipoDoc: j_.AdrockRadioGroup2Click(nullptr); break;
         case AcaoLeiaute::SaidaFilialCitiBank: j_.dbeFilialCitiBankExit(nullptr); break;
+        case AcaoLeiaute::LayoutContaPelaEscolha:
+            if (const PaginaContasTributos *c = PaginaContasTributosDoBanco(banco)) {
+                const auto *r = qobject_cast<RadioGroup *>(controle(QString::fromLatin1(c->TipoLeiaute)));
+                j_.SetaLayoutCtaTriComCodigoBarra(r && r->ItemIndex() != 0 ? QStringLiteral("L") : QStringLiteral("B"));
+            }
+            break;
+        case AcaoLeiaute::FechaGrade: j_.Q_Grid->Close(); break;
+        case AcaoLeiaute::LimpaCodigoBarras:
+            if (const PaginaBoleto *b = PaginaBoletoDoBanco(banco, Cnab240()))
+                if (auto *e = qobject_cast<QLineEdit *>(controle(QString::fromLatin1(b->CodigoBarra))))
+                    e->clear();
+            break;
+        case AcaoLeiaute::CliqueTipoChaveBanrisul: j_.ckb_Banrisul_tipo_chave_pixClick(nullptr); break;
         case AcaoLeiaute::MontaGridCampoBoleto: j_.MontaGridCampoBoleto(); break;
         case AcaoLeiaute::LayoutContaComCodigoBarras: j_.SetaLayoutCtaTriComCodigoBarra(QStringLiteral("B")); break;
         }
@@ -521,7 +544,20 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaPagina(const PaginaBanco &P)
                                                               {razao, "DBEdit32"},
                                                               {documento, "DBEdit33"},
                                                               {tipo, "AdrockDBRadioGroup2"}}
-            : std::vector<std::pair<QWidget *, const char *>>{};
+        : P.Banco == 41 ? std::vector<std::pair<QWidget *, const char *>>{{favorecido, "PnlBanrisulFavorecido"},
+                                                                          {agencia, "edtBanrisulAgenciaFornecedor"},
+                                                                          {digitoAgencia, "edtBanrisulDigitoAgenciaFornecedor"},
+                                                                          {numero, "edtBanrisulContaCorrenteFornecedor"},
+                                                                          {digitoConta, "edtBanrisulDigitoContaCorrenteFornecedor"}}
+        : P.Banco == 422 ? std::vector<std::pair<QWidget *, const char *>>{{favorecido, "PnlSafraFavorecido"},
+                                                                           {agencia, "edtSafraAgenciaFornecedor"},
+                                                                           {digitoAgencia, "edtSafraDigitoAgenciaFornecedor"},
+                                                                           {numero, "edtSafraContaCorrenteFornecedor"},
+                                                                           {digitoConta, "edtSafraDigitoContaCorrenteFornecedor"}}
+        : P.Banco == 637 ? std::vector<std::pair<QWidget *, const char *>>{{favorecido, "pnlSofisaFavorecido"}}
+        : P.Banco == 756 ? std::vector<std::pair<QWidget *, const char *>>{{favorecido, "PnlFavorecidoSicoob"},
+                                                                           {dados, "PnlFavorecidoCPF_CNPJSicoob"}}
+                         : std::vector<std::pair<QWidget *, const char *>>{};
     for (const auto &[w, n] : nomes)
         w->setObjectName(QString::fromLatin1(n));
     if (P.Banco == 399) {
@@ -544,12 +580,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaPagina(const PaginaBanco &P)
     }
     if (P.Banco == 41) {
         rgpBanrisulCamaraCompensacao =
-            new DBRadioGroup(t, QStringLiteral("rgpBanrisulCamaraCompensacao"), S("Câmara de Compensação"),
+            new DBRadioGroup(destino, QStringLiteral("rgpBanrisulCamaraCompensacao"), S("Câmara de Compensação"),
                              {S("DOC"), S("TED"), S("PIX")}, nullptr, QStringLiteral("CODIGO_COMPENSACAO"),
                              {S("700"), S("018"), S("009")});
-        t->AddRow(rgpBanrisulCamaraCompensacao);
-        pnlBanrisulPix = new Panel(t, QStringLiteral("pnlBanrisulPix"));
-        t->AddRow(pnlBanrisulPix);
+        destino->AddRow(rgpBanrisulCamaraCompensacao);
+        pnlBanrisulPix = new Panel(destino, QStringLiteral("pnlBanrisulPix"));
+        destino->AddRow(pnlBanrisulPix);
         ckb_Banrisul_tipo_chave_pix =
             new DBRadioGroup(pnlBanrisulPix, QStringLiteral("ckb_Banrisul_tipo_chave_pix"), S("Tipo PIX"),
                              {S("Telefone"), S("E-mail"), S("CPF/CNPJ"), S("Chave Aleatória"), S("Dados Bancários")},

@@ -57,12 +57,14 @@ const Itens ServicosCobranca{{"Pagamento Fornecedores", "20"}, {"Pagamentos Dive
 const Itens TiposChave{{"Telefone", "01"}, {"E-mail", "02"}, {"CPF/CNPJ", "03"}, {"Chave Aleatória", "04"}};
 const Itens TiposContaPix{{"Conta Corrente", "01"}, {"Conta Pagamento", "02"}, {"Conta Poupança", "03"}};
 
-// A choice bound to a column on an inner page (its index in the layout's pages).
+// A choice bound to a column on an inner page (its index in the layout's
+// pages), inside a panel of its own when Painel is named.
 struct Escolha {
     int Banco;
     int Pagina;
     const char *Nome, *Rotulo, *Coluna;
     const Itens *Opcoes;
+    const char *Painel = nullptr;
 };
 
 const std::vector<Escolha> &Escolhas()
@@ -78,6 +80,11 @@ const std::vector<Escolha> &Escolhas()
     static const Itens parcelasIpva{{"Parcela Única com Desconto", "1"}, {"Parcela Única sem Desconto", "2"},
                                     {"Parcela Nº 1", "3"}, {"Parcela Nº 2", "4"}, {"Parcela Nº 3", "5"},
                                     {"Parcela Nº 4", "6"}, {"Parcela Nº 5", "7"}, {"Parcela Nº 6", "8"}};
+    static const Itens camaraSafra{{"DOC", "01"}, {"TED", "02"}, {"CC", "03"}};
+    static const Itens camaraDocTed{{"DOC", "700"}, {"TED", "018"}};
+    static const Itens documentosSafra{{"DUP", "DUP"}, {"NF", "NF"}, {"REC", "REC"}, {"NFF", "NFF"},
+                                       {"BLQ", "BLQ"}, {"OUT", "OUT"}, {"NP", "NP"}};
+    static const Itens ocorrenciasSafra{{"01", "01"}, {"02", "02"}, {"03", "03"}, {"04", "04"}, {"05", "05"}, {"06", "06"}};
     static const std::vector<Escolha> e{
         {237, 0, "rgTipoServicoBradesco", "Tipo do Serviço", "FINALIDADE_DOC", &ServicosBradesco},
         {237, 1, "rgTipoServicoDupBradesco", "Tipo do Serviço", "FINALIDADE_DOC", &ServicosCobranca},
@@ -87,6 +94,14 @@ const std::vector<Escolha> &Escolhas()
         {356, 3, "pnlParcelaIpvaReal", "Parcela", "NUMERO_PARCELA_NOTIFICACAO", &parcelasIpva},
         {409, 0, "rgCamaraCompensacaoUnb", "Câmara de Compensação", "CODIGO_COMPENSACAO", &camaraUnb},
         {409, 0, "rgTipoServicoUnb", "Tipo do Serviço", "FINALIDADE_DOC", &servicosUnb},
+        {422, 0, "rgpSafraCamaraCompensacao", "Câmara de Compensação", "CODIGO_COMPENSACAO", &camaraSafra,
+         "pnlSafraCamaraCompensacao"},
+        {422, 0, "rgSafraTipoDocumento", "Tipo Documento", "TIPO_DOCUMENTO", &documentosSafra},
+        {422, 0, "rgSafraCodigoOcorrencia", "Código Ocorrência", "INDICATIVO_FORMA_PAGAMENTO", &ocorrenciasSafra},
+        {422, 1, "rgSafraTipoDocumentoTT", "Tipo Documento", "TIPO_DOCUMENTO", &documentosSafra},
+        {422, 1, "rgSafraCodigoOcorrenciaTT", "Código Ocorrência", "INDICATIVO_FORMA_PAGAMENTO", &ocorrenciasSafra},
+        {637, 0, "rgpSofisaCamaraCompensacao", "Câmara de Compensação", "CODIGO_COMPENSACAO", &camaraDocTed},
+        {756, 0, "cxDBRadioGroup28", "Câmara de Compensação", "CODIGO_COMPENSACAO", &camaraDocTed},
     };
     return e;
 }
@@ -103,9 +118,36 @@ DBRadioGroup *grupo(Panel *Pai, const char *Nome, const char *Rotulo, const char
     return g;
 }
 
+// The tax controls a bank's rules name, on its page Pagina.
+struct ImpostosDaPagina {
+    int Banco;
+    int Pagina;
+    const char *Nomes[6]; // reference label and edit, payment code label, edit, button, description
+    const char *Exercicio[2];
+};
+
+const std::vector<ImpostosDaPagina> &ImpostosDasPaginas()
+{
+    static const std::vector<ImpostosDaPagina> i{
+        {41, 3,
+         {"lblBanrisulTributoNumeroReferencia", "edtBanrisulTributoNumeroReferencia", "lblBanrisulTributoCodPagamento",
+          "edtBanrisulTributoCodPagamento", "btnBanrisulTributoCodPagamento", "ettBanrisulTributoCodPagamento"},
+         {"LblExercicioBanrisul", "edtExercicioBanrisul"}},
+        {637, 3,
+         {"lblSofisaTributoNumeroReferencia", "edtSofisaTributoNumeroReferencia", "lblSofisaTributoCodPagamento",
+          "edtSofisaTributoCodPagamento", "btnSofisaTributoCodPagamento", "ettSofisaTributoCodPagamento"},
+         {"LblExercicioSofisa", "edtExercicioSofisa"}},
+        {756, 3,
+         {"Label310", "DBEdit189", "Label320", "Edt_CodigoPagamentoSicoob", "SpBCodigoPagamentoSicoob", "DBText25"},
+         {"LblExercicioSicoob", "DBEditExercicioSicoob"}},
+    };
+    return i;
+}
+
 // The PIX editors of a page: key type, key, QR code, account type, service.
 struct PaginaPix {
     int Banco;
+    const char *Pagina;
     const char *TipoChave, *Chave, *QrCode, *TipoConta, *Servico;
     const Itens *Servicos;
     bool EsvaziaNaTroca; // Itaú empties the key when its type is chosen
@@ -114,10 +156,12 @@ struct PaginaPix {
 const std::vector<PaginaPix> &PaginasPix()
 {
     static const std::vector<PaginaPix> p{
-        {237, "cxDBRG_tipo_chave_pix", "DBM_chave_pix", "DBM_pix_qrcode", "cxDBRG_tipo_conta", "cxDBRG_tipo_do_pagamento",
+        {237, "TabPix", "cxDBRG_tipo_chave_pix", "DBM_chave_pix", "DBM_pix_qrcode", "cxDBRG_tipo_conta", "cxDBRG_tipo_do_pagamento",
          &ServicosBradesco, false},
-        {341, "cxTipoChave", "memoChave", "memoQRCode", "rgTipoConta", "cxDBRG_itau_pix", &ServicosItau, true},
-        {41, "ckb_Banrisul_tipo_chave_pix", "edt_Banrisul_chave_pix", nullptr, "ckb_Banrisul_tipo_conta_pix", nullptr,
+        {341, "tbPIX", "cxTipoChave", "memoChave", "memoQRCode", "rgTipoConta", "cxDBRG_itau_pix", &ServicosItau, true},
+        {637, "tabSofisaPIX", "ckb_Sofisa_tipo_chave_pix", "edt_Sofisa_chave_pix", "edt_sofisa_pix_qrcode",
+         "cxDBRadioGroup34", "ckb_sofisa_tipo_do_pagamento", &ServicosBradesco, false},
+        {41, nullptr, "ckb_Banrisul_tipo_chave_pix", "edt_Banrisul_chave_pix", nullptr, "ckb_Banrisul_tipo_conta_pix", nullptr,
          nullptr, false},
     };
     return p;
@@ -185,9 +229,34 @@ private:
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::montaEscolhas(const LeiauteBanco &L, const std::vector<TabSheet *> &Paginas)
 {
-    for (const Escolha &e : Escolhas())
-        if (e.Banco == L.Banco)
-            grupo(Paginas[e.Pagina], e.Nome, e.Rotulo, e.Coluna, *e.Opcoes);
+    for (const Escolha &e : Escolhas()) {
+        if (e.Banco != L.Banco)
+            continue;
+        Panel *pai = Paginas[e.Pagina];
+        if (e.Painel) {
+            auto *painel = new Panel(pai, QString::fromLatin1(e.Painel));
+            pai->AddRow(painel);
+            pai = painel;
+        }
+        grupo(pai, e.Nome, e.Rotulo, e.Coluna, *e.Opcoes);
+    }
+    // The tax pages of the banks whose rules name their controls: the
+    // reference, the social-security payment code and the exercise.
+    for (const ImpostosDaPagina &i : ImpostosDasPaginas())
+        if (i.Banco == L.Banco) {
+            TabSheet *t = Paginas[i.Pagina];
+            t->AddRow(new Label(t, QString::fromLatin1(i.Nomes[0]), S("Nº Referência")));
+            t->AddRow(new DBEdit(t, QString::fromLatin1(i.Nomes[1]), nullptr, QStringLiteral("NUMERO_REFERENCIA_TRIBUTO")));
+            t->AddRow(new Label(t, QString::fromLatin1(i.Nomes[2]), S("Código Pagamento")));
+            auto *codigo = new DBEdit(t, QString::fromLatin1(i.Nomes[3]), nullptr, QStringLiteral("CODIGO_PARAMETRO_PAG_INSS"));
+            auto *botao = new SpeedButton(t, QString::fromLatin1(i.Nomes[4]), QStringLiteral("..."), S("Pesquisa"));
+            auto *descricao = new DBEdit(t, QString::fromLatin1(i.Nomes[5]), nullptr,
+                                         QStringLiteral("DESCRICAO_PARAMETRO_PAG_INSS"));
+            HabilitaEdicaoCampo(descricao, false);
+            t->AddRow(Linha(t, {codigo, botao, descricao}));
+            t->AddRow(new Label(t, QString::fromLatin1(i.Exercicio[0]), S("Exercício (MMAAAA)")));
+            t->AddRow(new DBEdit(t, QString::fromLatin1(i.Exercicio[1]), nullptr, QStringLiteral("EXERCICIO")));
+        }
     if (L.Banco == 341) {
         auto *pagador = new Panel(Paginas[1], QStringLiteral("pnlPagadorItau"));
         Paginas[1]->AddRow(pagador);
@@ -220,9 +289,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaEscolhas(const LeiauteBanco &L, co
         Paginas[2]->AddRow(new SpeedButton(Paginas[2], QStringLiteral("psqCodPagGPSUnb"), QStringLiteral("..."),
                                            S("Pesquisa Código de Pagamento GPS")));
     for (const PaginaPix &p : PaginasPix())
-        if (p.Banco == L.Banco)
+        if (p.Banco == L.Banco && p.Pagina)
             for (TabSheet *t : Paginas)
-                if (t->objectName() == QLatin1String(L.Banco == 341 ? "tbPIX" : "TabPix"))
+                if (t->objectName() == QLatin1String(p.Pagina))
                     montaPix(t, p.Banco);
 }
 
@@ -303,8 +372,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ckb_Banrisul_tipo_chave_pixClick(QObjec
 {
     const int tipo = ckb_Banrisul_tipo_chave_pix->ItemIndex();
     const bool conta = !ckb_Banrisul_tipo_chave_pix->isEnabled() || tipo == 4 || tipo < 0;
-    for (const char *c : {"edtBanrisulBancoFornecedor", "dbAgFornBanrisul", "dbDigAgFornBanrisul", "dbCcFornBanrisul",
-                          "dbDigCcFornBanrisul"})
+    for (const char *c : {"edtBanrisulBancoFornecedor", "edtBanrisulAgenciaFornecedor", "edtBanrisulDigitoAgenciaFornecedor",
+                          "edtBanrisulContaCorrenteFornecedor", "edtBanrisulDigitoContaCorrenteFornecedor"})
         HabilitaEdicaoCampo(componente(c), conta);
     if (QWidget *b = componente("btnBanrisulBancoFornecedor"))
         b->setEnabled(conta);

@@ -235,10 +235,10 @@ TEST_F(PixJanelaTest, ChaveDoBanrisul)
             Application::RunHandler(tipoChave, [tipoChave] { tipoChave->OnClick(tipoChave); });
         };
         escolhe(2);
-        agenciaCpf = controle<QLineEdit>("dbAgFornBanrisul")->isReadOnly();
+        agenciaCpf = controle<QLineEdit>("edtBanrisulAgenciaFornecedor")->isReadOnly();
         botaoCpf = controle("btnBanrisulBancoFornecedor")->isEnabled();
         escolhe(4);
-        agenciaDados = controle<QLineEdit>("dbAgFornBanrisul")->isReadOnly();
+        agenciaDados = controle<QLineEdit>("edtBanrisulAgenciaFornecedor")->isReadOnly();
     });
     EXPECT_EQ(vistas, QStringList{S("Atenção: Somente é permitido PIX para Forma de Lançamento = \"Transferências via PIX\"")});
     EXPECT_EQ(chaveLimpa, S("|"));

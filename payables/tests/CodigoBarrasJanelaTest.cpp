@@ -215,6 +215,45 @@ TEST_F(CodigoBarrasJanelaTest, FormaSemChecagemTipoSemLinhasEAspas)
                            "DELETE FROM kavro_fin.tipo_codbar WHERE id_tipo_codbar = 68990");
 }
 
+// Banrisul's slip page (a variant B page): a code typed without the
+// supplier's bank is refused with the warning; with the bank its default
+// type splits the code; the bills page takes a bill.
+TEST_F(CodigoBarrasJanelaTest, PaginaDoBanrisul)
+{
+    QStringList vistas;
+    QString pagina, colunas, conta;
+    novaLinhaPelaJanela([&] {
+        banco(41);
+        m().FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).SetAsString(QStringLiteral("30"));
+        modalidade()->AjustaLeiauteModalidade();
+        pagina = controle<PageControl>("pgcBanrisulTipoDocumentos")->currentWidget()->objectName();
+        m().FieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR")).Clear(); // the supplier's was proposed
+        controle("edtBanrisulCodBarraTT")->setText(S(CodigoBB));
+        mensagens.clear();
+        sai("edtBanrisulCodBarraTT");
+        vistas = mensagens;
+        m().FieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR")).SetAsString(QStringLiteral("41"));
+        controle("edtBanrisulBancoFornecedorTT")->setText(QStringLiteral("41"));
+        sai("edtBanrisulBancoFornecedorTT");
+        QTest::keyClick(controle("edtBanrisulCodBarraTT"), Qt::Key_Return);
+        colunas = coluna("ID_TIPO_CODBAR") + u'|' + coluna("FATOR_VENCIMENTO") + u'|' + coluna("VALOR_DOCUMENTO");
+
+        m().FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).SetAsString(QStringLiteral("11"));
+        modalidade()->AjustaLeiauteModalidade();
+        QLineEdit *codigo = controle("EdtCodBarraBanrisulCtaTriComCodigoBarra");
+        codigo->setText(S(Conta));
+        emit codigo->textEdited(codigo->text());
+        static_cast<DBEdit *>(codigo)->CommitText();
+        sai("EdtCodBarraBanrisulCtaTriComCodigoBarra");
+        conta = coluna("VALOR") + u'|' + coluna("LINHA_DIGITAVEL_BOLETO").left(12);
+    });
+    EXPECT_EQ(pagina, S("tabBanrisulTT"));
+    EXPECT_EQ(vistas, QStringList{S("Informe o banco do fornecedor/pagamento para continuar!")});
+    EXPECT_EQ(colunas, S("68111|1674|1234,56"));
+    EXPECT_EQ(conta, S("158,73|") + S(BlocosConta[0]));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
 // Santander's slip page keeps the bar code of what was typed, a line
 // converted, once the digits pass.
 TEST_F(CodigoBarrasJanelaTest, SantanderGuardaOCodigoDeBarras)

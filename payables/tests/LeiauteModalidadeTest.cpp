@@ -32,6 +32,11 @@ public:
     bool Cnab240() const override { return cnab240; }
     QString DoTitulo(const QString &c) const override { return titulo.count(c) ? titulo.at(c) : QString(); }
     QString DoFornecedor(const QString &c) override { return fornecedor.count(c) ? fornecedor.at(c) : QString(); }
+    std::map<QString, int> limites;
+    QString formaAnterior;
+    void Limita(const QString &c, int m) override { limites[c] = m; }
+    QString FormaAnterior() const override { return formaAnterior; }
+    void GuardaFormaAnterior(const QString &c) override { formaAnterior = c; }
     bool Visivel(const QString &c) const override { return !escondidos.count(c); }
     void Mostra(const QString &c, bool v) override { v ? (void)escondidos.erase(c) : (void)escondidos.insert(c); }
     void Habilita(const QString &c, bool v) override { v ? (void)desabilitados.erase(c) : (void)desabilitados.insert(c); }
@@ -653,5 +658,129 @@ TEST(LeiauteModalidade, SaidaDoBancoDeCobrancaETipoDeCodigoDeBarras)
         EXPECT_EQ(novo, S(c.novoDepois)) << c.banco;
         EXPECT_EQ(r.Rotulo, S(c.rotulo)) << c.banco;
         EXPECT_EQ(r.Saida.Mensagem, S(c.mensagem)) << c.banco;
+    }
+}
+
+// Banrisul, Safra, Sofisa and Sicoob: the page rule and, on a new row, the
+// field rule of the code, their lists tested by text search.
+TEST(LeiauteModalidade, BancosDeListaNoBanco)
+{
+    const auto roda = [](const char *banco, const char *codigo, bool novo,
+                         std::vector<std::pair<const char *, const char *>> linha = {}) {
+        Tela t;
+        t.inserindo = novo;
+        t.linha[S("CODIGO_BANCO_MODALIDADE")] = S(banco);
+        t.linha[S("MODALIDADE_PAGAMENTO")] = S(codigo);
+        for (const auto &[k, v] : linha)
+            t.linha[S(k)] = S(v);
+        t.fornecedor = {{S("CHAVE_PIX"), S("pagamentos@aurora.com.br")}, {S("TIPO_CHAVE"), S("02")}};
+        // The other banks' pages are not shown.
+        for (const char *p : {"TabHSBC", "TabBradesco", "TabBradescoCNAB240", "pnlDadosFavorecidoBB", "pnlFavorecidoBB",
+                              "pnlFavorecidoSantander", "pnlFavorecidoBradesco", "PnlFavorecidoSicoob",
+                              "pnlFavorecidoReal", "pnlDadosFavorecidoReal", "pnlFavorecidoUnb", "pnlDadosFavorecidoUnb",
+                              "pnlFavorecidoCtb", "pnlDadosFavorecidoCtb", "pnlFavorecidoItau"})
+            t.escondidos.insert(S(p));
+        AjustaLeiaute(t);
+        return t;
+    };
+    // A code no list names: no page; on a new row only the person and taxpayer defaults.
+    {
+        Tela t = roda("41", "99", true, {{"FINALIDADE_DOC", "77"}, {"CODIGO_BANCO_FORNECEDOR", "0"}});
+        EXPECT_FALSE(t.visivel("pgcBanrisulTipoDocumentos"));
+        EXPECT_FALSE(t.visivel("tabBanrisulContaCorrente"));
+        EXPECT_EQ(t.Valor(S("TIPO_PESSOA_FAVORECIDO")) + u'|' + t.Valor(S("TIPO_CONTRIBUINTE")) + u'|' +
+                      t.Valor(S("FINALIDADE_DOC")) + u'|' + t.Valor(S("CODIGO_BANCO_FORNECEDOR")),
+                  S("F|2|77|"));
+        EXPECT_TRUE(t.formaAnterior.isEmpty());
+    }
+    // A one-character code matches every list holding that character.
+    EXPECT_TRUE(roda("41", "1", false).visivel("tabBanrisulContaCorrente"));
+    // Credit: Banrisul keeps what was typed, Sofisa and Sicoob write their defaults.
+    const std::vector<std::pair<const char *, const char *>> digitados{
+        {"FINALIDADE_TED", "9"}, {"FINALIDADE_DOC", "30"}, {"COMP_TIPO_SERVICO", "02"}};
+    const auto padroes = [](const Tela &t) {
+        return t.Valor(S("FINALIDADE_TED")) + u'|' + t.Valor(S("FINALIDADE_DOC")) + u'|' + t.Valor(S("COMP_TIPO_SERVICO")) +
+               u'|' + t.Valor(S("INDICATIVO_FORMA_PAGAMENTO"));
+    };
+    EXPECT_EQ(padroes(roda("41", "01", true, digitados)), S("9|30|02|01"));
+    EXPECT_EQ(padroes(roda("637", "01", true, digitados)), S("5|20|01|01"));
+    EXPECT_EQ(padroes(roda("756", "05", true, digitados)), S("5|20|01|01"));
+    // From a collection code to a credit code the bar-code type goes; between credit codes it stays.
+    {
+        Tela t = roda("41", "30", true, {{"ID_TIPO_CODBAR", "68111"}});
+        EXPECT_EQ(t.Valor(S("FINALIDADE_DOC")), S("3"));
+        EXPECT_TRUE(t.visivel("tabBanrisulTT"));
+        t.linha[S("MODALIDADE_PAGAMENTO")] = S("01");
+        t.legendas[S("LblBancoFornBanrisul")] = S("Banrisul");
+        AjustaLeiaute(t);
+        EXPECT_EQ(t.Valor(S("ID_TIPO_CODBAR")), QString());
+        EXPECT_EQ(t.legendas[S("LblBancoFornBanrisul")], QString());
+        t.linha[S("ID_TIPO_CODBAR")] = S("68111");
+        t.linha[S("MODALIDADE_PAGAMENTO")] = S("03");
+        AjustaLeiaute(t);
+        EXPECT_EQ(t.Valor(S("ID_TIPO_CODBAR")), S("68111"));
+        EXPECT_EQ(t.Valor(S("CODIGO_COMPENSACAO")), S("700"));
+        EXPECT_FALSE(t.habilitado("rgpBanrisulCamaraCompensacao"));
+    }
+    // Banrisul 45: "Dados Bancários" keeps the bank data and the key; another key type takes the supplier's key.
+    const std::vector<std::pair<const char *, const char *>> conta{
+        {"CODIGO_BANCO_FORNECEDOR", "41"}, {"CODIGO_AGENCIA_FORNECEDOR", "0100"}, {"CHAVE_PIX", "ag 0100"}};
+    {
+        auto dados = conta;
+        dados.push_back({"TIPO_CHAVE", "05"});
+        Tela t = roda("41", "45", true, dados);
+        EXPECT_EQ(t.Valor(S("CODIGO_AGENCIA_FORNECEDOR")) + u'|' + t.Valor(S("CHAVE_PIX")) + u'|' +
+                      t.Valor(S("CODIGO_COMPENSACAO")),
+                  S("0100|ag 0100|009"));
+        EXPECT_TRUE(t.habilitado("pnlBanrisulPix"));
+        EXPECT_FALSE(t.travados.count(S("edt_Banrisul_chave_pix")));
+        auto chave = conta;
+        chave.push_back({"TIPO_CHAVE", "03"});
+        Tela u = roda("41", "45", true, chave);
+        EXPECT_EQ(u.Valor(S("CODIGO_AGENCIA_FORNECEDOR")) + u'|' + u.Valor(S("CHAVE_PIX")) + u'|' + u.Valor(S("TIPO_CHAVE")),
+                  S("|pagamentos@aurora.com.br|02"));
+    }
+    // Sofisa and Sicoob: the page rule writes the clearing code on a stored row only; the field rule on a new one.
+    EXPECT_EQ(roda("637", "41", false, {{"CODIGO_COMPENSACAO", "700"}}).Valor(S("CODIGO_COMPENSACAO")), S("018"));
+    EXPECT_EQ(roda("756", "01", false, {{"CODIGO_COMPENSACAO", "700"}}).Valor(S("CODIGO_COMPENSACAO")), QString());
+    EXPECT_EQ(roda("756", "43", true).Valor(S("CODIGO_COMPENSACAO")), S("018"));
+    EXPECT_EQ(roda("637", "01", true, {{"CODIGO_COMPENSACAO", "018"}}).Valor(S("CODIGO_COMPENSACAO")), QString());
+    // Tax pages: the tax controls only for 16, the exercise's caption and size.
+    {
+        Tela t = roda("41", "17", false);
+        EXPECT_TRUE(t.visivel("tabBanrisulTributo"));
+        EXPECT_FALSE(t.visivel("edtBanrisulTributoCodPagamento"));
+        EXPECT_FALSE(t.visivel("PnlBanrisulFavorecido"));
+        EXPECT_EQ(t.legendas[S("LblExercicioBanrisul")], S("Exercício (MMAAAA)"));
+        EXPECT_EQ(t.limites[S("edtExercicioBanrisul")], 6);
+        Tela u = roda("756", "16", true, {{"NUMERO_REFERENCIA_TRIBUTO", "123"}, {"ID_TIPO_CODBAR", "68109"}});
+        EXPECT_TRUE(u.visivel("Edt_CodigoPagamentoSicoob"));
+        EXPECT_EQ(u.limites[S("DBEditExercicioSicoob")], 8);
+        EXPECT_EQ(u.Valor(S("NUMERO_REFERENCIA_TRIBUTO")) + u'|' + u.Valor(S("ID_TIPO_CODBAR")) + u'|' +
+                      u.Valor(S("FINALIDADE_DOC")),
+                  S("123||3"));
+        EXPECT_EQ(roda("637", "22", true, {{"NUMERO_REFERENCIA_TRIBUTO", "123"}}).Valor(S("NUMERO_REFERENCIA_TRIBUTO")),
+                  QString());
+    }
+    // Safra: the cheque page's caption, the clearing house of DOC fixed, the collection defaults.
+    {
+        Tela t = roda("422", "CHQ", false);
+        EXPECT_EQ(t.legendas[S("tabSafraContaCorrente")], S("Cheque Administrativo"));
+        EXPECT_FALSE(t.visivel("pnlSafraCamaraCompensacao"));
+        Tela u = roda("422", "DOC", false);
+        EXPECT_EQ(u.Valor(S("CODIGO_COMPENSACAO")) + u'|' + u.Valor(S("TIPO_DOCUMENTO")), S("01|OUT"));
+        EXPECT_FALSE(u.habilitado("rgpSafraCamaraCompensacao"));
+        Tela v = roda("422", "COB", false, {{"TIPO_DOCUMENTO", "DUP"}});
+        EXPECT_EQ(v.legendas[S("tabSafraTitulo")], S("Liquidação de cobrança"));
+        EXPECT_EQ(v.Valor(S("TIPO_DOCUMENTO")) + u'|' + v.Valor(S("INDICATIVO_FORMA_PAGAMENTO")), S("DUP|01"));
+        EXPECT_FALSE(v.acoes.empty());
+    }
+    // Sofisa PIX: QR code's page with the service "Crédito em Conta".
+    {
+        Tela t = roda("637", "47", false);
+        EXPECT_TRUE(t.visivel("tabSofisaPIX"));
+        EXPECT_TRUE(t.habilitado("edt_sofisa_pix_qrcode"));
+        EXPECT_FALSE(t.habilitado("edt_Sofisa_chave_pix"));
+        EXPECT_EQ(t.Valor(S("FINALIDADE_DOC")), S("01"));
     }
 }
