@@ -195,4 +195,15 @@ inline const char *const PesquisaCEP = R"(SELECT /*PRG # 4371*/ CEP.CEP "CEP", C
 inline const char *const PesquisaUnidadeMedida =
     R"(SELECT /*PRG # 4371*/ DESCRICAO "Descrição", CODIGO_UNIDADE_MEDIDA "Código" FROM KAVRO_MAT.UNIDADE_MEDIDA)";
 
+// The accounts a supplier may take: active, of the last level, enabled for suppliers.
+inline const char *const ContaDeFornecedor = R"( C.ATIVA = 1
+   AND KAVRO_FIS.PKG_CONTA_CONTABIL__POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL) = 0
+   AND EXISTS (SELECT 1 FROM KAVRO_FIS.CONTA_CONTABIL_FORNECEDOR X WHERE X.CODIGO_CONTA_CONTABIL = C.CODIGO_CONTA_CONTABIL))";
+inline const char *const PesquisaContaFornecedor = R"(SELECT DISTINCT /*PRG # 4371*/ C.CONTA "Conta", C.DESCRICAO "Descrição",
+       C.CLASSIFICACAO "Classificação"
+  FROM KAVRO_FIS.CONTA_CONTABIL C
+ WHERE)";
+inline const char *const PesquisaHistorico =
+    R"(SELECT /*PRG # 4371*/ Descricao "Descrição", Codigo_Historico "Código" FROM KAVRO_FIS.HISTORICO )";
+
 } // namespace FornecedorSQL

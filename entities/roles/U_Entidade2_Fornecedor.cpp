@@ -10,6 +10,7 @@
 
 #include "entities/core/U_Entidade2_Detalhe.h"
 
+#include "foundation/ConsultaSQL.h"
 #include "foundation/U_KAVRO.h"
 #include "foundation/forms/Construtores.h"
 #include "foundation/forms/U_Controles.h"
@@ -311,6 +312,18 @@ TF_Entidade2_Fornecedor::TF_Entidade2_Fornecedor(QWidget *Owner) : TF_Entidade2_
     DBEdit_Historico = Codigo(TabContabilidade, QStringLiteral("DBEdit_Historico"), QStringLiteral("Histórico"),
                               QStringLiteral("CODIGO_HISTORICO"), QStringLiteral("DESCRICAO_HISTORICO"));
     ContasEmpresa = new ContasEmpresaFornecedor(*this, TabContabilidade);
+    BotaoDePesquisa(DBEdit_Conta_Contabil)->OnClick = [this](QObject *) {
+        VerificaContasFornecedor(0);
+        Pesquisa(DBEdit_Conta_Contabil,
+                 (QByteArray(FornecedorSQL::PesquisaContaFornecedor) + FornecedorSQL::ContaDeFornecedor + " ORDER BY 3 ").constData(), 1, 2,
+                 QStringLiteral("CONTA"), &TF_Entidade2_Fornecedor::dbeContaContabilExit);
+    };
+    DBEdit_Conta_Contabil->OnExit = [this](QObject *s) { dbeContaContabilExit(s); };
+    BotaoDePesquisa(DBEdit_Historico)->OnClick = [this](QObject *) {
+        Pesquisa(DBEdit_Historico, FornecedorSQL::PesquisaHistorico, 2, 1, QStringLiteral("CODIGO_HISTORICO"),
+                 &TF_Entidade2_Fornecedor::DBEdit3Exit);
+    };
+    DBEdit_Historico->OnExit = [this](QObject *s) { DBEdit3Exit(s); };
 
     // --- Histórico de bloqueio
     DBGrid_HistoricoBloqueio = new DBGrid(TabHistoricoBloqueio, QStringLiteral("DBGrid_HistoricoBloqueio"), Q_HistoricoBloqueio);
@@ -905,6 +918,53 @@ void TF_Entidade2_Fornecedor::Pesquisa(DBEdit *Campo, const char *Sql, int Resul
         qryFornecedor->Edit();
     qryFornecedor->FieldByName(Coluna).SetValue(valor);
     (this->*Saida)(Campo);
+}
+
+void TF_Entidade2_Fornecedor::VerificaContasFornecedor(double Empresa)
+{
+    const int contas = ValorSQL((QByteArray("SELECT /*PRG # 4371*/ COUNT(1) QTD_CONTA FROM KAVRO_FIS.CONTA_CONTABIL C WHERE ")
+                                 + FornecedorSQL::ContaDeFornecedor + " AND (:EMPRESA = 0 OR C.CODIGO_EMPRESA = :EMPRESA)")
+                                    .constData(),
+                                {{"EMPRESA", Empresa}})
+                           .toInt();
+    if (contas <= 0)
+        Dialogs::MessageDlg(QStringLiteral("Atenção: Usuário sem permissão, Por Favor verifique nos parâmetros contábeis Aba "
+                                           "\"Contas de Entidades\"."),
+                            MsgDlgType::Information, mbOK);
+}
+
+void TF_Entidade2_Fornecedor::dbeContaContabilExit(QObject *)
+{
+    if (!Editando())
+        return;
+    Field &descricao = qryFornecedor->FieldByName(QStringLiteral("DESCRICAO_CONTA"));
+    const QString conta = texto(qryFornecedor, "CONTA").trimmed();
+    if (conta.isEmpty()) {
+        descricao.Clear();
+        return;
+    }
+    const Variant d = ValorSQL((QByteArray("SELECT /*PRG # 4371*/ C.DESCRICAO FROM KAVRO_FIS.CONTA_CONTABIL C WHERE C.CONTA = :CONTA AND ")
+                                + FornecedorSQL::ContaDeFornecedor + " ORDER BY C.CODIGO_CONTA_CONTABIL")
+                                   .constData(),
+                               {{"CONTA", conta}});
+    descricao.SetValue(d);
+    if (d.isNull()) {
+        Dialogs::MessageDlg(QStringLiteral("Conta não parametrizada, ou não existe no Quorvane"), MsgDlgType::Warning, mbOK);
+        if (DBEdit_Conta_Contabil->isVisible())
+            FocaControle(DBEdit_Conta_Contabil);
+        throw Abort();
+    }
+}
+
+void TF_Entidade2_Fornecedor::DBEdit3Exit(QObject *)
+{
+    if (!Editando())
+        return;
+    const QString codigo = texto(qryFornecedor, "CODIGO_HISTORICO").trimmed();
+    qryFornecedor->FieldByName(QStringLiteral("DESCRICAO_HISTORICO"))
+        .SetValue(codigo.isEmpty() ? Variant()
+                                   : RetornaValorCampo(QStringLiteral("kavro_fis.historico"), QStringLiteral("descricao"),
+                                                       QStringLiteral("codigo_historico"), QString(), Variant(codigo)));
 }
 
 void TF_Entidade2_Fornecedor::DBEdit_BancoExit(QObject *)

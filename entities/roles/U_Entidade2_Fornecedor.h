@@ -127,6 +127,13 @@ public:
     void cbFormaRecepcaoChange(QObject *Sender);
     void LimpaModelosRecepcao();
     void DBEdit_BancoExit(QObject *Sender);
+    // The general account: only an active last-level supplier account
+    // ("Conta não parametrizada, ou não existe no Quorvane"); its history.
+    void dbeContaContabilExit(QObject *Sender);
+    void DBEdit3Exit(QObject *Sender);
+    // Supplier accounts the user may take (of every company for 0); tells
+    // when there is none.
+    void VerificaContasFornecedor(double Empresa);
     void DBEdit_LayoutOrdemCompraExit(QObject *Sender);
     void DBEdit_TipoFornecedorExit(QObject *Sender);
     void DBEdit_ModeloArquivoExit(QObject *Sender);

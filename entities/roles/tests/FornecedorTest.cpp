@@ -792,7 +792,35 @@ TEST_F(FornecimentoTest, TheWindowsTellDuplicatesAndAChangedMaterialStaysTheSame
     EXPECT_EQ(materiais(), 1);
 }
 
-// --- Contabilidade: accounts by company --------------------------------------------------------
+// --- Contabilidade ------------------------------------------------------------------------------
+
+TEST_F(FornecedorTest, TheGeneralAccountIsAnActiveLastLevelSupplierAccountAndItsHistoryIsNamed)
+{
+    TF_Entidade2_Fornecedor *f = abre(Paulista);
+    const struct {
+        const char *conta;
+        QString mensagem, descricao;
+    } casos[] = {{"2.1.76.01", QString(), QStringLiteral("FORNECEDORES NACIONAIS")},
+                 {"2.1.76.02", QStringLiteral("Conta não parametrizada, ou não existe no Quorvane"), QString()}, // deactivated
+                 {"2.1.76", QStringLiteral("Conta não parametrizada, ou não existe no Quorvane"), QString()},    // synthetic
+                 {"1.1.01", QStringLiteral("Conta não parametrizada, ou não existe no Quorvane"), QString()},    // not a supplier's
+                 {"", QString(), QString()}};
+    for (const auto &c : casos) {
+        escreve(f, "CONTA", QLatin1String(c.conta));
+        mensagens.clear();
+        try {
+            f->dbeContaContabilExit(nullptr);
+        } catch (const Abort &) {
+        }
+        EXPECT_EQ(mensagens.value(0), c.mensagem) << c.conta;
+        EXPECT_EQ(campo(f, "DESCRICAO_CONTA"), c.descricao) << c.conta;
+    }
+    escreve(f, "CODIGO_HISTORICO", valor(QStringLiteral("SELECT min(codigo_historico) FROM kavro_fis.historico")));
+    f->DBEdit3Exit(nullptr);
+    EXPECT_EQ(campo(f, "DESCRICAO_HISTORICO"),
+              valor(QStringLiteral("SELECT descricao FROM kavro_fis.historico ORDER BY codigo_historico LIMIT 1")));
+}
+
 
 TEST_F(FornecedorTest, AccountsByCompanyOnlyWithoutAGeneralAccountAndOnlyTheCompanysOwnSupplierAccounts)
 {
