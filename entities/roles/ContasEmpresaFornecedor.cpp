@@ -240,3 +240,120 @@ void ContasEmpresaFornecedor::DBGrid3F3()
         DBGrid3ColExit(coluna);
     }
 }
+
+// --- Por Categoria de Entrada ---------------------------------------------------------------------
+
+namespace {
+
+const char *const ContasCategoria = R"(SELECT /*PRG # 4371*/ CG.*, CNE.DESCRICAO AS DESCRICAO_CATEGORIA_ENTRADA,
+       C.CONTA AS NUMERO_CONTA, C.DESCRICAO AS DESCRICAO_CONTA, SUBSTR(H.DESCRICAO, 1, 40) AS DESCRICAO_HISTORICO
+  FROM KAVRO_MAT.CONTA_CATEGORIA CG
+  JOIN KAVRO_MAT.CATEGORIA_NOTA_ENTRADA CNE ON CNE.SEQUENCIAL_CATEGORIA_ENTRADA = CG.SEQUENCIAL_CATEGORIA_ENTRADA
+  LEFT JOIN KAVRO_FIS.CONTA_CONTABIL C ON C.CODIGO_CONTA_CONTABIL = CG.CODIGO_CONTA_CONTABIL
+  LEFT JOIN KAVRO_FIS.HISTORICO H ON H.ID_HISTORICO = CG.ID_HISTORICO
+ WHERE CG.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR
+ ORDER BY CG.SEQUENCIAL_CONTA_CATEGORIA)";
+
+} // namespace
+
+ContasCategoriaFornecedor::ContasCategoriaFornecedor(TF_Entidade2_Fornecedor &Janela, Panel *Pai) : QObject(&Janela), janela_(Janela)
+{
+    setObjectName(QStringLiteral("ContasCategoriaFornecedor"));
+    Q_ContaCategoria = new Query(QStringLiteral("Data_Base"), this);
+    Q_ContaCategoria->setObjectName(QStringLiteral("Q_ContaCategoria"));
+    Q_ContaCategoria->SQL.SetText(QString::fromUtf8(ContasCategoria));
+    Q_ContaCategoria->AfterOpen += [this](DataSet &) {
+        sbDelCtaCateg->setEnabled(!Q_ContaCategoria->IsEmpty());
+        SpeedButton8->setEnabled(!Q_ContaCategoria->IsEmpty());
+    };
+    Panel *grupo = Grupo(Pai, QStringLiteral("Por Categoria de Entrada"));
+    DBGrid_ContaCategoria = new DBGrid(grupo, QStringLiteral("DBGrid_ContaCategoria"), Q_ContaCategoria);
+    for (const auto &[coluna, titulo, largura] :
+         {std::tuple{"CODIGO_EMPRESA", "Empresa", 60}, {"SEQUENCIAL_CATEGORIA_ENTRADA", "Categoria Entrada", 90},
+          {"DESCRICAO_CATEGORIA_ENTRADA", "Descrição", 160}, {"NUMERO_CONTA", "Conta Contábil", 100}, {"DESCRICAO_CONTA", "Descrição", 160},
+          {"DESCRICAO_HISTORICO", "Histórico", 140}})
+        DBGrid_ContaCategoria->AddColumn(QLatin1String(coluna), QString::fromUtf8(titulo), largura);
+    DBGrid_ContaCategoria->SetReadOnly(true);
+    DBGrid_ContaCategoria->OnDblClick = [this](QObject *) { SpeedButton8Click(); };
+    grupo->AddRow(DBGrid_ContaCategoria);
+    QWidget *barra = Barra(grupo);
+    sbInsCtaCateg = Botao(barra, QStringLiteral("sbInsCtaCateg"), QStringLiteral("Adiciona"));
+    SpeedButton8 = Botao(barra, QStringLiteral("SpeedButton8"), QStringLiteral("Modifica"));
+    sbDelCtaCateg = Botao(barra, QStringLiteral("sbDelCtaCateg"), QStringLiteral("Exclui"));
+    sbInsCtaCateg->OnClick = [this](QObject *) { sbInsCtaCategClick(); };
+    SpeedButton8->OnClick = [this](QObject *) { SpeedButton8Click(); };
+    sbDelCtaCateg->OnClick = [this](QObject *) { sbDelCtaCategClick(); };
+    auto *menu = new PopupMenu(&janela_, QStringLiteral("PopupMenu_ContaCategoria"));
+    menu->Add(QStringLiteral("Adiciona_ContaCategoria"), QStringLiteral("Adiciona"), QKeySequence(Qt::Key_Insert),
+              [this](QObject *) { sbInsCtaCateg->Click(); });
+    menu->Add(QStringLiteral("Exclui_ContaCategoria"), QStringLiteral("Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+              [this](QObject *) { sbDelCtaCateg->Click(); });
+    MenuDaGrade(&janela_, menu, DBGrid_ContaCategoria);
+}
+
+void ContasCategoriaFornecedor::Abre()
+{
+    Q_ContaCategoria->Close();
+    Q_ContaCategoria->ParamByName(QStringLiteral("CODIGO_FORNECEDOR"))
+        .SetValue(janela_.qryFornecedor->IsEmpty() ? Variant() : janela_.qryFornecedor->FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).Value());
+    Q_ContaCategoria->Open();
+}
+
+void ContasCategoriaFornecedor::AbreJanela(const Variant &Sequencial, bool Insere)
+{
+    auto *j = Form::CreateForm<TF_Entidade2_Fornecedor_Conta_Categoria>(&janela_);
+    j->Lista = this;
+    try {
+        j->PreparaDetalhe(janela_.qryFornecedor->FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).Value(), Sequencial, Insere);
+        j->ShowModal();
+    } catch (...) {
+        j->Free();
+        throw;
+    }
+    j->Free();
+}
+
+void ContasCategoriaFornecedor::sbInsCtaCategClick()
+{
+    if (!sbInsCtaCateg->isEnabled() || !janela_.GravaPrimeiro())
+        return;
+    AbreJanela(0, true);
+    Abre();
+}
+
+void ContasCategoriaFornecedor::SpeedButton8Click()
+{
+    if (!SpeedButton8->isEnabled() || Q_ContaCategoria->IsEmpty())
+        return;
+    const Variant sequencial = Q_ContaCategoria->FieldByName(QStringLiteral("SEQUENCIAL_CONTA_CATEGORIA")).Value();
+    janela_.modifica = true;
+    struct Volta {
+        ContasCategoriaFornecedor *l;
+        Variant sequencial;
+        ~Volta()
+        {
+            l->Abre();
+            l->Q_ContaCategoria->Locate(QStringLiteral("SEQUENCIAL_CONTA_CATEGORIA"), sequencial);
+        }
+    } volta{this, sequencial};
+    AbreJanela(sequencial, false);
+}
+
+void ContasCategoriaFornecedor::sbDelCtaCategClick()
+{
+    if (!sbDelCtaCateg->isEnabled() || Q_ContaCategoria->IsEmpty())
+        return;
+    if (Dialogs::MessageBox(QStringLiteral("Deseja excluir esta linha?"), QStringLiteral("Mensagem"), MsgDlgType::Confirmation, mbYesNo)
+        != ModalResult::Yes)
+        return;
+    struct Reabre {
+        ContasCategoriaFornecedor *l;
+        ~Reabre() { l->Abre(); }
+    } reabre{this};
+    TransacaoDaEntidade();
+    AbreSQL("DELETE /*PRG # 4371*/ FROM KAVRO_MAT.CONTA_CATEGORIA WHERE SEQUENCIAL_CONTA_CATEGORIA = :S "
+            "AND SEQUENCIAL_CATEGORIA_ENTRADA = :C AND CODIGO_FORNECEDOR = :F RETURNING 1",
+            {{"S", Q_ContaCategoria->FieldByName(QStringLiteral("SEQUENCIAL_CONTA_CATEGORIA")).Value()},
+             {"C", Q_ContaCategoria->FieldByName(QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA")).Value()},
+             {"F", Q_ContaCategoria->FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).Value()}});
+}

@@ -1,10 +1,14 @@
 #pragma once
 
-// "Por Empresa" of the supplier's "Contabilidade" page: one ledger account
+// The lists of the supplier's "Contabilidade" page.
+//
+// "Por Empresa": one ledger account
 // per company (KAVRO_FIS.PARAMETRO_FORNECEDOR), edited in its grid, instead of
 // the supplier's general account. Rows are added only by "Adiciona", a row
 // left without company or account is dropped, and each posted row or
 // deletion is written at once into the entity window's transaction.
+
+#include "platform/db/Variant.h"
 
 #include <QObject>
 
@@ -41,5 +45,27 @@ private:
     void BeforePost();
     void Recusa(const QString &Mensagem, int Coluna = -1);
     bool adicionando_ = false;
+    TF_Entidade2_Fornecedor &janela_;
+};
+
+// "Por Categoria de Entrada": accounts by purchase-invoice category, each
+// edited in TF_Entidade2_Fornecedor_Conta_Categoria.
+class ContasCategoriaFornecedor : public QObject
+{
+    Q_OBJECT
+public:
+    ContasCategoriaFornecedor(TF_Entidade2_Fornecedor &Janela, Panel *Pai);
+
+    Query *Q_ContaCategoria;
+    DBGrid *DBGrid_ContaCategoria;
+    SpeedButton *sbInsCtaCateg, *SpeedButton8, *sbDelCtaCateg; // Adiciona, Modifica, Exclui
+
+    void Abre();
+    void sbInsCtaCategClick();
+    void SpeedButton8Click();
+    void sbDelCtaCategClick();
+
+private:
+    void AbreJanela(const Variant &Sequencial, bool Insere);
     TF_Entidade2_Fornecedor &janela_;
 };

@@ -1,5 +1,6 @@
 #include "entities/roles/JanelasFornecimento.h"
 
+#include "entities/roles/ContasEmpresaFornecedor.h"
 #include "entities/roles/FornecimentoFornecedor.h"
 #include "entities/roles/FornecimentoSQL.h"
 
@@ -73,33 +74,6 @@ Variant nomeGrupo(const Variant &Familia, const Variant &Grupo)
     return q.IsEmpty() ? Variant() : q.Fields(0).Value();
 }
 
-// Stores a record window's own row into the entity window's transaction
-// behind a savepoint: a duplicate (told by its constraint) or any other
-// database error shows its message, undoes only this store and keeps the row
-// in editing.
-bool gravaNaTransacao(Query *q, const char *Restricao, const QString &Duplicado, const QString &Outro)
-{
-    TransacaoDaEntidade();
-    ScopedSavepoint ponto(BancoDaEntidade(), QStringLiteral("grava_fornecimento"));
-    try {
-        if (editando(q))
-            q->Post();
-        q->ApplyUpdates();
-    } catch (const EDBEngineError &e) {
-        const bool duplicado = e.message().contains(QStringLiteral("KAVRO_MAT.") + QLatin1String(Restricao), Qt::CaseInsensitive)
-                               || e.constraintName().compare(QLatin1String(Restricao), Qt::CaseInsensitive) == 0;
-        Dialogs::MessageBox(duplicado ? Duplicado : (Outro.isEmpty() ? e.message() : Outro), QStringLiteral("Mensagem"),
-                            MsgDlgType::Warning, mbOK);
-        emEdicao(q);
-        return false;
-    } catch (const Abort &) {
-        return false;
-    }
-    ponto.Release();
-    q->CommitUpdates();
-    return true;
-}
-
 // "Deseja gravar os dados?" for a row still being edited when its window closes.
 bool podeFechar(DataSet *q, const std::function<bool()> &Grava)
 {
@@ -135,6 +109,33 @@ void TransacaoDaEntidade()
 {
     if (F_Entidade2_Detalhe)
         F_Entidade2_Detalhe->IniciaTransacao();
+}
+
+// Stores a record window's own row into the entity window's transaction
+// behind a savepoint: a duplicate (told by its constraint) or any other
+// database error shows its message, undoes only this store and keeps the row
+// in editing.
+bool GravaNaTransacaoDaEntidade(Query *q, const char *Restricao, const QString &Duplicado, const QString &Outro)
+{
+    TransacaoDaEntidade();
+    ScopedSavepoint ponto(BancoDaEntidade(), QStringLiteral("grava_fornecimento"));
+    try {
+        if (editando(q))
+            q->Post();
+        q->ApplyUpdates();
+    } catch (const EDBEngineError &e) {
+        const bool duplicado = e.message().contains(QStringLiteral("KAVRO_MAT.") + QLatin1String(Restricao), Qt::CaseInsensitive)
+                               || e.constraintName().compare(QLatin1String(Restricao), Qt::CaseInsensitive) == 0;
+        Dialogs::MessageBox(duplicado ? Duplicado : (Outro.isEmpty() ? e.message() : Outro), QStringLiteral("Mensagem"),
+                            MsgDlgType::Warning, mbOK);
+        emEdicao(q);
+        return false;
+    } catch (const Abort &) {
+        return false;
+    }
+    ponto.Release();
+    q->CommitUpdates();
+    return true;
 }
 
 // --- Família/Grupo ----------------------------------------------------------------------------------
@@ -196,7 +197,7 @@ void TF_Entidade2_Fornecedor_Grupo::PreparaDetalhe(const Variant &CFornec, const
 bool TF_Entidade2_Fornecedor_Grupo::GravaGrupo()
 {
     ExecutaOnExit();
-    if (!gravaNaTransacao(qryGrupoFornecedor, "MAT0148_0005", QStringLiteral("Esta família e este grupo de materiais já estão cadastrados."),
+    if (!GravaNaTransacaoDaEntidade(qryGrupoFornecedor, "MAT0148_0005", QStringLiteral("Esta família e este grupo de materiais já estão cadastrados."),
                           QString()))
         return false;
     if (Lista)
@@ -369,7 +370,7 @@ void TF_Entidade2_Fornecedor_Material::PreparaDetalhe(const Variant &CFornec, co
 bool TF_Entidade2_Fornecedor_Material::GravaMaterial()
 {
     ExecutaOnExit();
-    if (!gravaNaTransacao(qryFornecimento, "MAT0166_0001", QStringLiteral("Este material já está cadastrado."),
+    if (!GravaNaTransacaoDaEntidade(qryFornecimento, "MAT0166_0001", QStringLiteral("Este material já está cadastrado."),
                           QStringLiteral("Erro durante a gravação dos dados.")))
         return false;
     if (Lista)
@@ -582,4 +583,201 @@ void TF_Entidade2_Fornecedor_Grupo_Adiciona::Incluir(qint64 codigo_familia, cons
     q.ParamByName(QStringLiteral("p_codigo_fornecedor")).SetValue(codigo_fornecedor);
     q.ParamByName(QStringLiteral("p_codigo_grupo")).SetAsFloat(double(codigo_grupo));
     q.Open();
+}
+
+// --- Conta Categoria ---------------------------------------------------------------------------------
+
+namespace {
+
+const char *const ContaCategoria = R"(SELECT /*PRG # 4372*/ CG.*, CNE.DESCRICAO AS DESCRICAO_CATEGORIA_ENTRADA, C.CONTA AS NUMERO_CONTA,
+       C.DESCRICAO AS DESCRICAO_CONTA, H.CODIGO_HISTORICO, SUBSTR(H.DESCRICAO, 1, 40) AS DESCRICAO_HISTORICO,
+       E.RAZAO_SOCIAL AS RAZAO_SOCIAL_EMPRESA
+  FROM KAVRO_MAT.CONTA_CATEGORIA CG
+  JOIN KAVRO_MAT.CATEGORIA_NOTA_ENTRADA CNE ON CNE.SEQUENCIAL_CATEGORIA_ENTRADA = CG.SEQUENCIAL_CATEGORIA_ENTRADA
+  LEFT JOIN KAVRO_FIS.CONTA_CONTABIL C ON C.CODIGO_CONTA_CONTABIL = CG.CODIGO_CONTA_CONTABIL
+  LEFT JOIN KAVRO_FIS.HISTORICO H ON H.ID_HISTORICO = CG.ID_HISTORICO
+  LEFT JOIN KAVRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = CG.CODIGO_EMPRESA
+ WHERE CG.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR
+   AND CG.SEQUENCIAL_CONTA_CATEGORIA = :SEQUENCIAL_CONTA_CATEGORIA)";
+const TabelaGravada TabelaContaCategoria{"KAVRO_MAT.CONTA_CATEGORIA",
+                                         {"SEQUENCIAL_CONTA_CATEGORIA"},
+                                         {{"SEQUENCIAL_CATEGORIA_ENTRADA"}, {"CODIGO_FORNECEDOR"}, {"CODIGO_CONTA_CONTABIL"},
+                                          {"ID_HISTORICO"}, {"CODIGO_EMPRESA"}},
+                                         "/*PRG # 4372*/"};
+
+// The company's supplier account of that number, or of a company that has it as a branch.
+const char *const ContaDaEmpresa = R"(SELECT /*PRG # 4372*/ C.CODIGO_CONTA_CONTABIL, C.DESCRICAO, C.ATIVA,
+       KAVRO_FIS.PKG_CONTA_CONTABIL__POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL) AS FILHOS
+  FROM KAVRO_FIS.CONTA_CONTABIL C
+ WHERE C.CONTA = :CONTA
+   AND (C.CODIGO_EMPRESA = :EMPRESA
+        OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM KAVRO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA))
+   AND EXISTS (SELECT 1 FROM KAVRO_FIS.CONTA_CONTABIL_FORNECEDOR X WHERE X.CODIGO_CONTA_CONTABIL = C.CODIGO_CONTA_CONTABIL)
+ ORDER BY C.CODIGO_CONTA_CONTABIL)";
+
+} // namespace
+
+TF_Entidade2_Fornecedor_Conta_Categoria::TF_Entidade2_Fornecedor_Conta_Categoria(QWidget *Owner) : TF_DetailGrid2(Owner)
+{
+    setObjectName(QStringLiteral("TF_Entidade2_Fornecedor_Conta_Categoria"));
+    SetCaption(QStringLiteral("Conta Categoria"));
+    qryContaCategoria = Consulta(this, QStringLiteral("qryContaCategoria"), QString::fromUtf8(ContaCategoria), TabelaContaCategoria);
+    qryContaCategoria->OnNewRecord += [this](DataSet &q) {
+        q.FieldByName(QStringLiteral("SEQUENCIAL_CONTA_CATEGORIA")).SetValue(RetornaProximoSequencial(QStringLiteral("KAVRO_MAT.SQ_CONTA_CATEGORIA")));
+        q.FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).SetValue(fornecedor_);
+    };
+    qryContaCategoria->BeforePost += [this](DataSet &) { qryContaCategoriaBeforePost(); };
+    for (DataSet::Event *ev : {&qryContaCategoria->AfterOpen, &qryContaCategoria->AfterEdit, &qryContaCategoria->AfterInsert,
+                               &qryContaCategoria->AfterPost, &qryContaCategoria->AfterCancel})
+        ev->Add(this, [this](DataSet &) {
+            B_Grava->SetEnabled(editando(qryContaCategoria));
+            Grava1->SetEnabled(editando(qryContaCategoria));
+        });
+    Panel *p = Client();
+    dbeEmpresa = Codigo(p, QStringLiteral("dbeEmpresa"), QStringLiteral("Empresa"), QStringLiteral("CODIGO_EMPRESA"),
+                        QStringLiteral("RAZAO_SOCIAL_EMPRESA"));
+    dbeCategoria = Codigo(p, QStringLiteral("dbeCategoria"), QStringLiteral("Categoria Entrada"), QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"),
+                          QStringLiteral("DESCRICAO_CATEGORIA_ENTRADA"));
+    dbeConta = Codigo(p, QStringLiteral("dbeConta"), QStringLiteral("Conta Contábil"), QStringLiteral("NUMERO_CONTA"),
+                      QStringLiteral("DESCRICAO_CONTA"));
+    dbeHistorico = Codigo(p, QStringLiteral("dbeHistorico"), QStringLiteral("Histórico"), QStringLiteral("CODIGO_HISTORICO"),
+                          QStringLiteral("DESCRICAO_HISTORICO"));
+    ligaCampos(this, qryContaCategoria);
+    // The names beside the codes follow what is typed.
+    dbeEmpresa->OnExit = [this](QObject *) {
+        if (editando(qryContaCategoria))
+            qryContaCategoria->FieldByName(QStringLiteral("RAZAO_SOCIAL_EMPRESA"))
+                .SetValue(RetornaValorCampo(QStringLiteral("kavro_fis.empresa"), QStringLiteral("razao_social"), QStringLiteral("codigo_empresa"),
+                                            QString(), qryContaCategoria->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value()));
+    };
+    dbeCategoria->OnExit = [this](QObject *) {
+        if (editando(qryContaCategoria))
+            qryContaCategoria->FieldByName(QStringLiteral("DESCRICAO_CATEGORIA_ENTRADA"))
+                .SetValue(RetornaValorCampo(QStringLiteral("kavro_mat.categoria_nota_entrada"), QStringLiteral("descricao"),
+                                            QStringLiteral("sequencial_categoria_entrada"), QString(),
+                                            qryContaCategoria->FieldByName(QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA")).Value()));
+    };
+    dbeHistorico->OnExit = [this](QObject *) {
+        if (editando(qryContaCategoria))
+            qryContaCategoria->FieldByName(QStringLiteral("DESCRICAO_HISTORICO"))
+                .SetValue(RetornaValorCampo(QStringLiteral("kavro_fis.historico"), QStringLiteral("descricao"), QStringLiteral("codigo_historico"),
+                                            QString(), qryContaCategoria->FieldByName(QStringLiteral("CODIGO_HISTORICO")).Value()));
+    };
+    FirstTabField = dbeEmpresa;
+    resize(560, 220);
+}
+
+void TF_Entidade2_Fornecedor_Conta_Categoria::FormCreate(QObject *) {}
+
+void TF_Entidade2_Fornecedor_Conta_Categoria::FormShow(QObject *)
+{
+    B_Grava->SetEnabled(editando(qryContaCategoria));
+    FocaControle(dbeEmpresa);
+}
+
+void TF_Entidade2_Fornecedor_Conta_Categoria::PreparaDetalhe(const Variant &CFornec, const Variant &CSequencial, bool Insere)
+{
+    fornecedor_ = CFornec;
+    qryContaCategoria->Close();
+    qryContaCategoria->ParamByName(QStringLiteral("CODIGO_FORNECEDOR")).SetValue(CFornec);
+    qryContaCategoria->ParamByName(QStringLiteral("SEQUENCIAL_CONTA_CATEGORIA")).SetValue(CSequencial);
+    qryContaCategoria->Open();
+    if (Insere)
+        qryContaCategoria->Insert();
+    else if (!qryContaCategoria->IsEmpty())
+        qryContaCategoria->Edit();
+}
+
+Variant TF_Entidade2_Fornecedor_Conta_Categoria::Empresa() const
+{
+    const Field &empresa = qryContaCategoria->FieldByName(QStringLiteral("CODIGO_EMPRESA"));
+    return empresa.IsNull() ? RetornaEmpresa() : empresa.Value();
+}
+
+void TF_Entidade2_Fornecedor_Conta_Categoria::qryContaCategoriaBeforePost()
+{
+    Query *q = qryContaCategoria;
+    const auto recusa = [](const QString &Mensagem, QWidget *Campo) {
+        Dialogs::MessageDlg(Mensagem, MsgDlgType::Error, mbOK);
+        if (Campo && Campo->isVisible())
+            FocaControle(Campo);
+        throw Abort();
+    };
+    const QString historico = q->FieldByName(QStringLiteral("CODIGO_HISTORICO")).AsString().trimmed();
+    q->FieldByName(QStringLiteral("ID_HISTORICO"))
+        .SetValue(historico.isEmpty() ? Variant()
+                                      : RetornaValorCampo(QStringLiteral("kavro_fis.historico"), QStringLiteral("id_historico"),
+                                                          QStringLiteral("codigo_historico"), QString(), Variant(historico)));
+    const QString numero = q->FieldByName(QStringLiteral("NUMERO_CONTA")).AsString().trimmed();
+    if (numero.isEmpty())
+        recusa(QStringLiteral("A conta contábil deve ser informada!"), dbeConta);
+    Query conta(QStringLiteral("Data_Base"));
+    conta.SQL.SetText(QString::fromUtf8(ContaDaEmpresa));
+    conta.ParamByName(QStringLiteral("CONTA")).SetAsString(numero);
+    conta.ParamByName(QStringLiteral("EMPRESA")).SetValue(Empresa());
+    conta.Open();
+    if (conta.IsEmpty())
+        recusa(QStringLiteral("Conta Contábil não cadastrada para empresa informada, ou esta incorreta!!"), dbeConta);
+    if (conta.FieldByName(QStringLiteral("ATIVA")).AsInteger() == 0)
+        recusa(QStringLiteral("Conta Contábil informada está desativada!!"), dbeConta);
+    if (conta.FieldByName(QStringLiteral("FILHOS")).AsFloat() > 0)
+        recusa(QStringLiteral("Conta Contábil informada não é de último nível!!"), dbeConta);
+    q->FieldByName(QStringLiteral("CODIGO_CONTA_CONTABIL")).SetValue(conta.FieldByName(QStringLiteral("CODIGO_CONTA_CONTABIL")).Value());
+    const Field &empresa = q->FieldByName(QStringLiteral("CODIGO_EMPRESA"));
+    if (!empresa.IsNull()) {
+        Query permitida(QStringLiteral("Data_Base"));
+        permitida.SQL.SetText(QStringLiteral("SELECT /*PRG # 4372*/ 1 FROM KAVRO_FIS.EMPRESA E WHERE E.CODIGO_EMPRESA = :EMPRESA "
+                                             "AND KAVRO.PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) = 1 "
+                                             "AND EXISTS (SELECT 1 FROM KAVRO_FIS.CONTA_CONTABIL C WHERE C.CODIGO_EMPRESA = E.CODIGO_EMPRESA)"));
+        permitida.ParamByName(QStringLiteral("EMPRESA")).SetValue(empresa.Value());
+        permitida.Open();
+        if (permitida.IsEmpty())
+            recusa(QStringLiteral("A Empresa informada não possui plano de contas cadastrado ou o usuário não tem permissão para usá-la!!"),
+                   dbeEmpresa);
+    }
+    // A category that does not exist counts as inactive.
+    if (RetornaValorCampo(QStringLiteral("kavro_mat.categoria_nota_entrada"), QStringLiteral("ativa"), QStringLiteral("sequencial_categoria_entrada"),
+                          QString(), q->FieldByName(QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA")).Value())
+            .toInt()
+        == 0)
+        recusa(QStringLiteral("A categoria informada não está ativa!"), dbeCategoria);
+}
+
+bool TF_Entidade2_Fornecedor_Conta_Categoria::GravaContaCategoria()
+{
+    ExecutaOnExit();
+    if (!GravaNaTransacaoDaEntidade(qryContaCategoria, "MAT0135_0001",
+                                    QStringLiteral("Esta Categoria de Entrada e esta Conta Contábil já estão cadastradas."),
+                                    QStringLiteral("Erro durante a gravação dos dados.")))
+        return false;
+    if (Lista)
+        Lista->Abre();
+    return true;
+}
+
+void TF_Entidade2_Fornecedor_Conta_Categoria::B_GravaClick(QObject *)
+{
+    if (B_Grava->Enabled() && GravaContaCategoria())
+        SetModalResult(ModalResult::OK);
+}
+
+void TF_Entidade2_Fornecedor_Conta_Categoria::B_NovoClick(QObject *)
+{
+    if (editando(qryContaCategoria) && !GravaContaCategoria())
+        return;
+    PreparaDetalhe(fornecedor_, 0, true);
+}
+
+void TF_Entidade2_Fornecedor_Conta_Categoria::B_SairClick(QObject *)
+{
+    SetModalResult(ModalResult::Cancel);
+}
+
+void TF_Entidade2_Fornecedor_Conta_Categoria::FormClose(QObject *, CloseAction &Action)
+{
+    if (!podeFechar(qryContaCategoria, [this] { return GravaContaCategoria(); })) {
+        Action = CloseAction::None;
+        return;
+    }
+    qryContaCategoria->Close();
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-// The record windows of the supplier's "Fornecimento" page: one family/group
-// link ("Família/Grupo"), one supplied material ("Material"), and the dialog
-// that links many families and groups at once ("Família / Grupo"). Each works
+// The record windows of the supplier's lists: one family/group link
+// ("Família/Grupo"), one supplied material ("Material"), the dialog that
+// links many families and groups at once ("Família / Grupo") and one account
+// by purchase-invoice category ("Conta Categoria"). Each works
 // on its own query and stores into the transaction the entity window holds
 // open (behind a savepoint: a refused store undoes only itself).
 
@@ -12,12 +13,19 @@
 #include "platform/ui/DBControls.h"
 
 class Database;
+class ContasCategoriaFornecedor;
 class FornecimentoFornecedor;
 
 // The connection the entity window works on, and its transaction opened
 // when none is: what the page writes is committed or dropped with the entity.
 Database &BancoDaEntidade();
 void TransacaoDaEntidade();
+// Stores a record window's own row into that transaction behind a
+// savepoint: a duplicate (told by its constraint `Restricao`) or any other
+// database error (`Outro`, empty: the server's text) shows its message,
+// undoes only this store and keeps the row in editing; false then.
+class Query;
+bool GravaNaTransacaoDaEntidade(Query *q, const char *Restricao, const QString &Duplicado, const QString &Outro);
 
 class TF_Entidade2_Fornecedor_Grupo : public TF_DetailGrid2
 {
@@ -112,4 +120,31 @@ private:
     qint64 familia() const;
     qint64 grupo() const;
     void HabilitaGrupo(bool Habilita);
+};
+
+class TF_Entidade2_Fornecedor_Conta_Categoria : public TF_DetailGrid2
+{
+    Q_OBJECT
+public:
+    explicit TF_Entidade2_Fornecedor_Conta_Categoria(QWidget *Owner = nullptr);
+
+    Query *qryContaCategoria;
+    DBEdit *dbeEmpresa, *dbeCategoria, *dbeConta, *dbeHistorico;
+    ContasCategoriaFornecedor *Lista = nullptr;
+
+    void FormCreate(QObject *Sender) override;
+    void FormShow(QObject *Sender) override;
+    void FormClose(QObject *Sender, CloseAction &Action) override;
+    void B_GravaClick(QObject *Sender) override;
+    void B_NovoClick(QObject *Sender) override;
+    void B_SairClick(QObject *Sender) override;
+    void PreparaDetalhe(const Variant &CFornec, const Variant &CSequencial, bool Insere);
+    // The checks of the row, in their order (history, account, company, category).
+    void qryContaCategoriaBeforePost();
+    bool GravaContaCategoria();
+
+private:
+    // The company the account is checked against: the row's, else the current one.
+    Variant Empresa() const;
+    Variant fornecedor_;
 };

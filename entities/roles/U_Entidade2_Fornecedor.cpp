@@ -312,6 +312,7 @@ TF_Entidade2_Fornecedor::TF_Entidade2_Fornecedor(QWidget *Owner) : TF_Entidade2_
     DBEdit_Historico = Codigo(TabContabilidade, QStringLiteral("DBEdit_Historico"), QStringLiteral("Histórico"),
                               QStringLiteral("CODIGO_HISTORICO"), QStringLiteral("DESCRICAO_HISTORICO"));
     ContasEmpresa = new ContasEmpresaFornecedor(*this, TabContabilidade);
+    ContasCategoria = new ContasCategoriaFornecedor(*this, TabContabilidade);
     BotaoDePesquisa(DBEdit_Conta_Contabil)->OnClick = [this](QObject *) {
         VerificaContasFornecedor(0);
         Pesquisa(DBEdit_Conta_Contabil,
@@ -425,6 +426,7 @@ void TF_Entidade2_Fornecedor::FormCreate(QObject *Sender)
     AbreContasBancarias();
     Fornecimento->Abre();
     ContasEmpresa->Abre();
+    ContasCategoria->Abre();
     // Occurrences and warehouses of the supplier as it is now (none for a new one).
     for (Query *q : {Q_Ocorrencia, qryArmazem}) {
         q->Close();

@@ -30,6 +30,8 @@ public:
     Query *Q_ContaCorrenteEntidade;
     // The accounts by company ("Contabilidade", "Por Empresa").
     class ContasEmpresaFornecedor *ContasEmpresa = nullptr;
+    // The accounts by purchase-invoice category ("Por Categoria de Entrada").
+    class ContasCategoriaFornecedor *ContasCategoria = nullptr;
     // The families, groups and materials supplied ("Fornecimento").
     class FornecimentoFornecedor *Fornecimento = nullptr;
     // A supplied material is being changed (its material stays fixed).

@@ -884,4 +884,49 @@ TEST_F(FornecedorTest, AccountsByCompanyOnlyWithoutAGeneralAccountAndOnlyTheComp
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM kavro_fis.parametro_fornecedor WHERE codigo_fornecedor = 7051")), QStringLiteral("0"));
 }
 
+TEST_F(FornecedorTest, CategoryAccountsCheckTheCategoryAndTheAccountOfTheCompanyAndToldDuplicates)
+{
+    TF_Entidade2_Fornecedor *f = abre(Paulista);
+    ContasCategoriaFornecedor *l = f->ContasCategoria;
+    const struct {
+        QVariant empresa;
+        int categoria;
+        const char *conta;
+        QString mensagem;
+    } casos[] = {
+        {QVariant(), 7523, "2.1.76.01", QStringLiteral("A categoria informada não está ativa!")},
+        {QVariant(), 7521, "", QStringLiteral("A conta contábil deve ser informada!")},
+        {QVariant(), 7521, "2.1.77.01", QStringLiteral("Conta Contábil não cadastrada para empresa informada, ou esta incorreta!!")},
+        {QVariant(), 7521, "2.1.76.02", QStringLiteral("Conta Contábil informada está desativada!!")},
+        {QVariant(), 7521, "2.1.76", QStringLiteral("Conta Contábil informada não é de último nível!!")},
+        {QVariant(), 7521, "2.1.76.01", QString()}, // no company: the current company's account, stored without company
+        {QVariant(), 7521, "2.1.76.01", QStringLiteral("Esta Categoria de Entrada e esta Conta Contábil já estão cadastradas.")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::to_string(c.categoria) + " " + c.conta);
+        janela = [&](Form *w) {
+            auto *j = qobject_cast<TF_Entidade2_Fornecedor_Conta_Categoria *>(w);
+            EXPECT_NE(j, nullptr);
+            Query *q = j->qryContaCategoria;
+            q->FieldByName(QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA")).SetAsInteger(c.categoria);
+            q->FieldByName(QStringLiteral("NUMERO_CONTA")).SetAsString(QLatin1String(c.conta));
+            mensagens.clear();
+            const bool gravou = j->GravaContaCategoria();
+            EXPECT_EQ(gravou, c.mensagem.isEmpty());
+            EXPECT_EQ(mensagens.value(0), c.mensagem);
+            return ModalResult::Cancel;
+        };
+        l->sbInsCtaCategClick();
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT sequencial_categoria_entrada || '|' || codigo_conta_contabil || '|' || coalesce(codigo_empresa::text, '-') "
+                                   "FROM kavro_mat.conta_categoria WHERE codigo_fornecedor = 7051")),
+              QStringLiteral("7521|762|-"));
+    ASSERT_EQ(l->Q_ContaCategoria->RecordCount(), 1);
+    EXPECT_EQ(l->Q_ContaCategoria->FieldByName(QStringLiteral("DESCRICAO_CATEGORIA_ENTRADA")).AsString(), QStringLiteral("COMPRA DE GRÃOS"));
+    mensagens.clear();
+    l->sbDelCtaCategClick();
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Deseja excluir esta linha?")});
+    EXPECT_TRUE(l->Q_ContaCategoria->IsEmpty());
+}
+
 } // namespace
