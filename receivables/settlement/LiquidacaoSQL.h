@@ -536,9 +536,6 @@ inline const char *const EmpenhoContaContabil = R"(select /*PRG# 8003*/ 1
         or cc.codigo_empresa in (select f.codigo_empresa from KAVRO_FIS.filial f where f.codigo_empresa_filial = :empresa))
    and KAVRO_FIS.PKG_CONTA_CONTABIL__POSSUI_FILHOS(cc.codigo_conta_contabil) = 0)";
 
-// The origin titles, locked while the conversion is written; one settled
-// meanwhile comes back with its settlement date.
-inline const char *const TravaOrigens = TravaTitulosTrabalho;
 
 inline const char *const InsereConversao = R"(INSERT INTO /*PRG# 8003*/ KAVRO_FIN.conversao_titulo_receber(sequencial_conversao, data, codigo_cliente)
 VALUES (:conversao, :data, :cliente))";

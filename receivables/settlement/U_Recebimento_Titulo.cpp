@@ -25,6 +25,7 @@
 #include <QRegularExpressionValidator>
 
 #include <map>
+#include <optional>
 #include <utility>
 
 TF_Recebimento_Titulo *F_Recebimento_Titulo = nullptr;
@@ -72,6 +73,46 @@ void executa(const QString &sql)
 }
 
 } // namespace
+
+void GravaLiquidacao(const QString &NadaGravado, const std::function<void()> &Grava)
+{
+    Database *base = Database::FindDatabase(QStringLiteral("Data_Base"));
+    const bool propria = !base->InTransaction();
+    if (propria)
+        base->StartTransaction();
+    std::optional<ScopedSavepoint> ponto;
+    if (!propria)
+        ponto.emplace(*base, QStringLiteral("liquidacao"));
+    try {
+        Query trava(QStringLiteral("Data_Base"));
+        trava.SQL.SetText(QString::fromUtf8(LiquidacaoSQL::TravaTitulosTrabalho));
+        trava.Open();
+        QStringList liquidados;
+        for (trava.First(); !trava.Eof(); trava.Next())
+            if (!trava.FieldByName(QStringLiteral("DATA_BAIXA")).IsNull())
+                liquidados << trava.FieldByName(QStringLiteral("NUMERO_TITULO")).AsString();
+        if (!liquidados.isEmpty()) {
+            if (propria)
+                base->Rollback();
+            ponto.reset();
+            Dialogs::MessageDlg(QStringLiteral("Título(s) já liquidado(s) por outro usuário: %1. ")
+                                        .arg(liquidados.join(QStringLiteral(", "))) +
+                                    NadaGravado,
+                                MsgDlgType::Error, mbOK);
+            throw Abort();
+        }
+        Grava();
+        if (ponto)
+            ponto->Release();
+        base->Commit();
+    } catch (const Abort &) {
+        throw;
+    } catch (...) {
+        if (propria && base->InTransaction())
+            base->Rollback();
+        throw;
+    }
+}
 
 void RegistraJanelaLiquidacao(QChar Letra, JanelaDeLiquidacao Janela)
 {

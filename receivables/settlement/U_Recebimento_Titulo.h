@@ -103,6 +103,14 @@ private:
     Janela *janela_;
 };
 
+// Writes what a bank settlement or a conversion makes of the work rows: in a
+// transaction of its own (committed), or after a savepoint inside a
+// caller's open one (return mode: the caller's work stays when this fails).
+// The work rows' titles are locked first; one settled meanwhile by someone
+// else refuses the whole with a message ending in NadaGravado. A failure
+// writes nothing.
+void GravaLiquidacao(const QString &NadaGravado, const std::function<void()> &Grava);
+
 class TF_Recebimento_Titulo : public TF_Single_Form, public JanelaRecebimentoTitulo
 {
     Q_OBJECT

@@ -17,7 +17,6 @@
 #include <QPalette>
 #include <QRegularExpressionValidator>
 
-#include <optional>
 
 TF_Recebimento_Titulo_Banco *F_Recebimento_Titulo_Banco = nullptr;
 
@@ -358,30 +357,7 @@ void TF_Recebimento_Titulo_Banco::B_OKClick(QObject *Sender)
 
 void TF_Recebimento_Titulo_Banco::escreve(DateTime Data)
 {
-    Database *base = Database::FindDatabase(QStringLiteral("Data_Base"));
-    // A caller's open transaction (return mode) keeps its own work when this
-    // one fails: the settlement goes back to a savepoint.
-    const bool propria = !base->InTransaction();
-    if (propria)
-        base->StartTransaction();
-    std::optional<ScopedSavepoint> ponto;
-    if (!propria)
-        ponto.emplace(*base, QStringLiteral("liquidacao_banco"));
-    try {
-        Query trava(QStringLiteral("Data_Base"));
-        trava.SQL.SetText(QString::fromUtf8(LiquidacaoSQL::TravaTitulosTrabalho));
-        trava.Open();
-        QStringList liquidados;
-        for (trava.First(); !trava.Eof(); trava.Next())
-            if (!trava.FieldByName(QStringLiteral("DATA_BAIXA")).IsNull())
-                liquidados << trava.FieldByName(QStringLiteral("NUMERO_TITULO")).AsString();
-        if (!liquidados.isEmpty()) {
-            if (propria)
-                base->Rollback();
-            erro(QStringLiteral("Título(s) já liquidado(s) por outro usuário: %1. Nenhum recebimento foi gravado.")
-                     .arg(liquidados.join(QStringLiteral(", "))));
-            throw Abort();
-        }
+    GravaLiquidacao(QStringLiteral("Nenhum recebimento foi gravado."), [&] {
         const Variant movimento =
             geraDocumento() && !seq_movimento_bancario.isNull()
                 ? seq_movimento_bancario
@@ -405,16 +381,7 @@ void TF_Recebimento_Titulo_Banco::escreve(DateTime Data)
         Query r(QStringLiteral("Data_Base"));
         r.SQL.SetText(QString::fromUtf8(LiquidacaoSQL::InsereRecebimentosMovimento));
         r.ExecSQL();
-        if (ponto)
-            ponto->Release();
-        base->Commit();
-    } catch (const Abort &) {
-        throw;
-    } catch (...) {
-        if (propria && base->InTransaction())
-            base->Rollback();
-        throw;
-    }
+    });
 }
 
 void TF_Recebimento_Titulo_Banco::B_CancelaClick(QObject *Sender)

@@ -306,43 +306,28 @@ void TF_Recebimento_Titulo_Conversao::B_OKClick(QObject *Sender)
 void TF_Recebimento_Titulo_Conversao::grava()
 {
     Query &origens = liquidacao_->Q_Recebimento_Titulo();
-    Database *base = Database::FindDatabase(QStringLiteral("Data_Base"));
-    if (!base->InTransaction())
-        base->StartTransaction();
-    Query trava(QStringLiteral("Data_Base"));
-    trava.SQL.SetText(QString::fromUtf8(LiquidacaoSQL::TravaOrigens));
-    trava.Open();
-    QStringList liquidados;
-    for (trava.First(); !trava.Eof(); trava.Next())
-        if (!trava.FieldByName(QStringLiteral("DATA_BAIXA")).IsNull())
-            liquidados << trava.FieldByName(QStringLiteral("NUMERO_TITULO")).AsString();
-    if (!liquidados.isEmpty()) {
-        base->Rollback();
-        erro(QStringLiteral("Título(s) já liquidado(s) por outro usuário: %1. A conversão não foi gravada.")
-                 .arg(liquidados.join(QStringLiteral(", "))));
-        throw Abort();
-    }
-    const Variant conversao =
-        Variant(qint64(RetornaProximoSequencial(QStringLiteral("KAVRO_FIN.sq_conversao_receber"))));
-    Query q(QStringLiteral("Data_Base"));
-    q.SQL.SetText(QString::fromUtf8(LiquidacaoSQL::InsereConversao));
-    q.ParamByName(QStringLiteral("conversao")).SetValue(conversao);
-    q.ParamByName(QStringLiteral("data")).SetValue(origens.FieldByName(QStringLiteral("DATA")).Value());
-    q.ParamByName(QStringLiteral("cliente")).SetValue(origens.FieldByName(QStringLiteral("CODIGO_CLIENTE")).Value());
-    q.ExecSQL();
-    q.SQL.SetText(QString::fromUtf8(LiquidacaoSQL::InsereItensOrigem));
-    q.ParamByName(QStringLiteral("conversao")).SetValue(conversao);
-    q.ExecSQL();
-    q.SQL.SetText(QString::fromUtf8(LiquidacaoSQL::InsereItemDestino));
-    for (Q_Titulo_Destino->First(); !Q_Titulo_Destino->Eof(); Q_Titulo_Destino->Next()) {
+    GravaLiquidacao(QStringLiteral("A conversão não foi gravada."), [&] {
+        const Variant conversao =
+            Variant(qint64(RetornaProximoSequencial(QStringLiteral("KAVRO_FIN.sq_conversao_receber"))));
+        Query q(QStringLiteral("Data_Base"));
+        q.SQL.SetText(QString::fromUtf8(LiquidacaoSQL::InsereConversao));
         q.ParamByName(QStringLiteral("conversao")).SetValue(conversao);
-        q.ParamByName(QStringLiteral("titulo"))
-            .SetValue(Q_Titulo_Destino->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).Value());
+        q.ParamByName(QStringLiteral("data")).SetValue(origens.FieldByName(QStringLiteral("DATA")).Value());
+        q.ParamByName(QStringLiteral("cliente")).SetValue(origens.FieldByName(QStringLiteral("CODIGO_CLIENTE")).Value());
         q.ExecSQL();
-    }
-    q.SQL.SetText(QString::fromUtf8(LiquidacaoSQL::InsereRecebimentosConversao));
-    q.ExecSQL();
-    base->Commit();
+        q.SQL.SetText(QString::fromUtf8(LiquidacaoSQL::InsereItensOrigem));
+        q.ParamByName(QStringLiteral("conversao")).SetValue(conversao);
+        q.ExecSQL();
+        q.SQL.SetText(QString::fromUtf8(LiquidacaoSQL::InsereItemDestino));
+        for (Q_Titulo_Destino->First(); !Q_Titulo_Destino->Eof(); Q_Titulo_Destino->Next()) {
+            q.ParamByName(QStringLiteral("conversao")).SetValue(conversao);
+            q.ParamByName(QStringLiteral("titulo"))
+                .SetValue(Q_Titulo_Destino->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).Value());
+            q.ExecSQL();
+        }
+        q.SQL.SetText(QString::fromUtf8(LiquidacaoSQL::InsereRecebimentosConversao));
+        q.ExecSQL();
+    });
 }
 
 void TF_Recebimento_Titulo_Conversao::B_CancelaClick(QObject *Sender)

@@ -32,6 +32,7 @@ UPDATE kavro_fin.tipo_baixa SET sequencial_conta_corrente = 6720, permite_altera
  WHERE codigo_tipo_baixa = 1)";
 
 const char *const Limpa = R"(
+DELETE FROM kavro_fin.recebimento_fatura WHERE sequencial_titulo_receber BETWEEN 64201 AND 64203;
 DELETE FROM kavro_fin.recebimento_titulo WHERE sequencial_titulo_receber BETWEEN 64201 AND 64203;
 DELETE FROM kavro_fin.movimento_bancario WHERE origem = 'R' AND sequencial_conta_corrente IN (6720, 6721);
 DELETE FROM kavro_fin.work_recebimento_linhas WHERE sequencial_titulo_receber BETWEEN 64201 AND 64203;
@@ -255,6 +256,21 @@ TEST_F(LiquidacaoBancoTest, TheTypesOwnAccountIsTakenWhenAnotherBankHoldsTheSame
     testsupport::execAdmin("UPDATE kavro_fin.tipo_baixa SET sequencial_conta_corrente = 6720 WHERE codigo_tipo_baixa = 1");
     EXPECT_TRUE(mostrado.startsWith(QStringLiteral("67200|104|"))) << mostrado.toStdString();
     EXPECT_EQ(movimentos(), "6721 21/11/2026 10 CR BC-2 R 200.00 1");
+}
+
+TEST_F(LiquidacaoBancoTest, ATitleSettledMeanwhileByAnotherClerkRefusesTheWholeMovement)
+{
+    seleciona({64202, 64203});
+    baixa([](TF_Recebimento_Titulo_Banco &b) {
+        testsupport::execAdmin("INSERT INTO kavro_fin.recebimento_fatura (sequencial_titulo_receber, codigo_tipo_baixa, "
+                               "valor_bruto, valor_liquido, data) VALUES (64202, 41, 200, 200, '2026-11-21')");
+        b.B_OK->Click();
+    });
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral(
+                             "Título(s) já liquidado(s) por outro usuário: BC-2. Nenhum recebimento foi gravado.")});
+    EXPECT_EQ(movimentos(), "-");
+    EXPECT_EQ(recebimentos(), "-");
+    EXPECT_FALSE(db->InTransaction());
 }
 
 } // namespace

@@ -187,4 +187,36 @@ TEST_F(LiquidacaoConversaoTest, TheNewTitleTakesSpeciesNPRAndARevenueCostItem)
     EXPECT_EQ(novos(), "-");
 }
 
+TEST_F(LiquidacaoConversaoTest, AFailingItemWritesNoConversionAndCancelStillDeletesTheNewTitles)
+{
+    testsupport::execAdmin(R"(
+CREATE OR REPLACE FUNCTION kavro_fin.teste_recusa_item() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF NEW.sequencial_titulo_destino IS NOT NULL THEN RAISE EXCEPTION 'item recusado'; END IF;
+    RETURN NEW;
+END $$;
+CREATE TRIGGER teste_recusa_item BEFORE INSERT ON kavro_fin.item_conversao_receber
+    FOR EACH ROW EXECUTE FUNCTION kavro_fin.teste_recusa_item();)");
+    bool transacao = true;
+    converte([&](TF_Recebimento_Titulo_Conversao &c) {
+        c.b_adiciona->Click();
+        try {
+            c.B_OKClick(c.B_OK);
+        } catch (const std::exception &e) {
+            erros << QString::fromUtf8(e.what());
+        }
+        transacao = db->InTransaction();
+        c.B_Cancela->Click();
+    });
+    testsupport::execAdmin("DROP TRIGGER teste_recusa_item ON kavro_fin.item_conversao_receber");
+    ASSERT_EQ(erros.size(), 1);
+    EXPECT_TRUE(erros[0].contains(QStringLiteral("item recusado")));
+    EXPECT_FALSE(transacao) << "nothing is left half-written in an open transaction";
+    EXPECT_EQ(valor("SELECT count(*) FROM kavro_fin.conversao_receber WHERE codigo_cliente = 64400"), "0");
+    EXPECT_EQ(valor("SELECT count(*) FROM kavro_fin.recebimento_fatura f JOIN kavro_fin.titulo_receber t "
+                    "USING (sequencial_titulo_receber) WHERE t.codigo_cliente = 64400"),
+              "0");
+    EXPECT_EQ(novos(), "-");
+}
+
 } // namespace
