@@ -552,3 +552,84 @@ inline const char *const GravaAssinatura = R"(UPDATE /*PRG #4375*/ KAVRO_RH.FUNC
  WHERE CODIGO_FUNCIONARIO = :CODIGO_FUNCIONARIO)";
 
 } // namespace FuncionarioSQL
+
+// The contractor window's own statements (marker /*PRG #4375*/ as the employee's).
+namespace TerceiroSQL {
+
+// Another row of the person in the company that is an active employee's.
+inline const char *const FuncionarioAtivoNaEmpresa = R"(SELECT /*PRG #4375*/ COUNT(*) AS QTDE
+  FROM KAVRO_RH.FUNCIONARIO
+ WHERE ID_ENTIDADE = :ID_ENTIDADE
+   AND CODIGO_EMPRESA = :CODIGO_EMPRESA
+   AND COALESCE(TIPO, 'PR') <> 'TR'
+   AND COALESCE(SITUACAO, 'A') <> 'D'
+   AND CODIGO_FUNCIONARIO <> :CODIGO_FUNCIONARIO)";
+
+// Another person's row with the same numeric reference (an empty one binds 0).
+inline const char *const MesmaReferencia = R"(SELECT /*PRG #4375*/ T.CODIGO_FUNCIONARIO, T.NOME
+  FROM KAVRO_RH.FUNCIONARIO T
+ WHERE T.REFERENCIA_NUMERICA = COALESCE(CAST(:REFERENCIA_NUMERICA AS numeric), 0)
+   AND T.ID_ENTIDADE <> :ID_ENTIDADE
+ ORDER BY T.CODIGO_FUNCIONARIO
+ LIMIT 1)";
+
+inline const char *const ReferenciasEmUso = R"(SELECT /*PRG #4375*/ F.REFERENCIA_NUMERICA
+  FROM KAVRO_RH.FUNCIONARIO F
+ WHERE F.REFERENCIA_NUMERICA IS NOT NULL
+ ORDER BY F.REFERENCIA_NUMERICA)";
+
+inline const char *const FpasDaEmpresa = R"(SELECT /*PRG #4375*/ F.CODIGO_FPAS, F.DESCRICAO
+  FROM KAVRO_RH.FPAS F, KAVRO_RH.PARAMETRO_FOLHA P
+ WHERE F.ID_FPAS = P.ID_FPAS
+   AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA)";
+
+// Personal and commercial references of the contractor.
+inline const char *const Referencias = R"(SELECT /*PRG #4375*/ R.ID_FUNCIONARIO_REFERENCIA,
+       R.CODIGO_FUNCIONARIO,
+       R.REFERENCIA,
+       R.NOME,
+       R.FONE1,
+       R.FONE2,
+       R.OBSERVACAO,
+       SUBSTR(R.OBSERVACAO, 1, 200) AS OBSERVACAO_LISTA,
+       CASE WHEN R.REFERENCIA = 'P' THEN 'Pessoal' ELSE 'Comercial' END AS DESCRICAO_REFERENCIA
+  FROM KAVRO_RH.FUNCIONARIO_REFERENCIA R
+ WHERE R.CODIGO_FUNCIONARIO = :CODIGO_FUNCIONARIO
+ ORDER BY R.ID_FUNCIONARIO_REFERENCIA)";
+
+inline const TabelaGravada TabelaReferencia{"KAVRO_RH.FUNCIONARIO_REFERENCIA",
+                                            {"ID_FUNCIONARIO_REFERENCIA"},
+                                            {{"CODIGO_FUNCIONARIO"}, {"REFERENCIA"}, {"NOME"}, {"FONE1"}, {"FONE2"},
+                                             {"OBSERVACAO"}},
+                                            "/*PRG #4375*/"};
+
+// The entity's transport-block history, newest first.
+inline const char *const HistoricoBloqueio = R"(SELECT /*PRG #4375*/ H.ID_HISTORICO_BLOQUEIO_TRANSP,
+       H.CODIGO_EQUIPAMENTO,
+       H.ID_ENTIDADE,
+       H.DATA_HISTORICO_BLOQUEIO,
+       H.DATA_CRIACAO,
+       H.USUARIO_CRIACAO,
+       CASE WHEN H.SITUACAO = 'D' THEN 'Desbloqueado' ELSE 'Bloqueado' END AS SITUACAO,
+       H.MOTIVO
+  FROM KAVRO_FIS.HISTORICO_BLOQUEIO_TRANSPORTE H
+ WHERE H.ID_ENTIDADE = :ID_ENTIDADE
+ ORDER BY H.ID_HISTORICO_BLOQUEIO_TRANSP DESC)";
+
+// The person's pictures among the digital files (entity code).
+inline const char *const Fotos = R"(SELECT /*PRG #4375*/ ID_FUNCIONARIO_ARQUIVO,
+       ID_FUNCIONARIO,
+       DESCRICAO,
+       ARQUIVO,
+       DATA_CRIACAO
+  FROM KAVRO_RH.FUNCIONARIO_ARQUIVO
+ WHERE ID_FUNCIONARIO = :ID_FUNCIONARIO
+   AND (LOWER(DESCRICAO) LIKE '%.jpeg' OR LOWER(DESCRICAO) LIKE '%.jpg' OR LOWER(DESCRICAO) LIKE '%.bmp')
+ ORDER BY ID_FUNCIONARIO_ARQUIVO)";
+
+inline const TabelaGravada TabelaFoto{"KAVRO_RH.FUNCIONARIO_ARQUIVO",
+                                      {"ID_FUNCIONARIO_ARQUIVO"},
+                                      {{"ID_FUNCIONARIO"}, {"DESCRICAO"}, {"ARQUIVO"}, {"DATA_CRIACAO"}},
+                                      "/*PRG #4375*/"};
+
+} // namespace TerceiroSQL

@@ -82,6 +82,18 @@ const PesquisaFolha Pesquisas[] = {
     {"CODIGO_BANCO_FGTS", "Banco", "NOME_BANCO_FGTS",
      R"(SELECT NOME "Nome", CODIGO_BANCO "Código" FROM KAVRO_FIN.BANCO)", 2, 1,
      "KAVRO_FIN.BANCO", "NOME", "CODIGO_BANCO", true},
+    {"CODIGO_EMPRESA", "Empresa", "RAZAO_SOCIAL_EMPRESA",
+     R"(SELECT RAZAO_SOCIAL "Razão Social", CODIGO_EMPRESA "Código" FROM KAVRO_FIS.EMPRESA)", 2, 0,
+     "KAVRO_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA"},
+    {"CODIGO_FUNCAO", "Código Função", "DESCRICAO_FUNCAO",
+     R"(SELECT DESCRICAO "Descrição", CODIGO_FUNCAO "Código" FROM KAVRO_RH.FUNCAO)", 2, 1,
+     "KAVRO_RH.FUNCAO", "DESCRICAO", "CODIGO_FUNCAO"},
+    {"ID_SEGURADORA", "Seguradora", "NOME_SEGURADORA",
+     R"(SELECT ID_SEGURADORA "Código", NOME "Nome" FROM KAVRO_FIS.SEGURADORA)", 1, 2,
+     "KAVRO_FIS.SEGURADORA", "NOME", "ID_SEGURADORA", true},
+    {"UF_NASCIMENTO", "UF Nascimento", nullptr, R"(SELECT NOME "Nome", UF "U.F." FROM KAVRO_MAT.ESTADO)", 2, 1},
+    {"UF_EMISSAO_RG", "UF Emissão", nullptr, R"(SELECT NOME "Nome", UF "U.F." FROM KAVRO_MAT.ESTADO)", 2, 1},
+    {"UF_EMISSAO_CARTEIRA", "UF Emissão", nullptr, R"(SELECT NOME "Nome", UF "U.F." FROM KAVRO_MAT.ESTADO)", 2, 1},
     {"ID_CAGED_ADMISSAO", "Caged", "DESCRICAO_CAGEDA",
      R"(SELECT CODIGO_CAGED "Código", DESCRICAO "Descrição" FROM KAVRO_RH.CAGED)", 1, 2,
      "KAVRO_RH.CAGED", "DESCRICAO", "ID_CAGED"},
@@ -114,7 +126,7 @@ const PesquisaFolha &Pesquisa(const char *Coluna)
 
 void PreencheDescricao(DataSet &Linha, const PesquisaFolha &P)
 {
-    if (!editando(Linha))
+    if (!P.Descricao || !editando(Linha))
         return;
     const Variant codigo = campo(Linha, P.Coluna).Value();
     if (codigo.isNull() || codigo.toString().trimmed().isEmpty()) {
@@ -134,13 +146,21 @@ Variant ValorEscolhido(const PesquisaFolha &P, const Variant &Escolhido)
     return Escolhido;
 }
 
-DBEdit *CampoPesquisa(Panel *Pai, const PesquisaFolha &P, std::function<DataSet *()> Linha)
+DBEdit *CampoPesquisa(Panel *Pai, const PesquisaFolha &P, std::function<DataSet *()> Linha, std::function<void()> Depois)
 {
     const QString coluna = QLatin1String(P.Coluna);
-    DBEdit *edit = Construtores::Codigo(Pai, QStringLiteral("DBEdit_") + coluna, QString::fromUtf8(P.Rotulo), coluna,
-                                        QLatin1String(P.Descricao));
+    DBEdit *edit = nullptr;
+    if (P.Descricao) {
+        edit = Construtores::Codigo(Pai, QStringLiteral("DBEdit_") + coluna, QString::fromUtf8(P.Rotulo), coluna,
+                                    QLatin1String(P.Descricao));
+    } else {
+        edit = new DBEdit(Pai, QStringLiteral("DBEdit_") + coluna, nullptr, coluna);
+        edit->setMaximumWidth(60);
+        edit->SetCharCase(EditCharCase::UpperCase);
+        Pai->AddRow(QString::fromUtf8(P.Rotulo), Construtores::Linha(Pai, {edit}));
+    }
     SpeedButton *botao = Construtores::BotaoDePesquisa(edit);
-    botao->OnClick = [&P, Linha](QObject *) {
+    botao->OnClick = [&P, Linha, Depois](QObject *) {
         const Variant v = TF_PesquisaGlobal2->Open(QString::fromUtf8(P.Sql), P.Resultado, P.Busca > 0 ? P.Busca : 1, 1,
                                                    P.Busca > 0 ? pgWordSearch : pgSingle);
         if (v.isNull())
@@ -150,8 +170,14 @@ DBEdit *CampoPesquisa(Panel *Pai, const PesquisaFolha &P, std::function<DataSet 
             q.Edit();
         campo(q, P.Coluna).SetValue(ValorEscolhido(P, v));
         PreencheDescricao(q, P);
+        if (Depois)
+            Depois();
     };
-    edit->OnExit = [&P, Linha](QObject *) { PreencheDescricao(*Linha(), P); };
+    edit->OnExit = [&P, Linha, Depois](QObject *) {
+        PreencheDescricao(*Linha(), P);
+        if (Depois)
+            Depois();
+    };
     return edit;
 }
 

@@ -27,7 +27,7 @@ struct PesquisaFolha
 {
     const char *Coluna;           // the column the edit shows (and the dialog's value is stored in)
     const char *Rotulo;
-    const char *Descricao;        // the description column beside the code
+    const char *Descricao;        // the description column beside the code (none: the edit alone)
     const char *Sql;              // the dialog's statement
     int Resultado;                // the dialog column stored (1-based)
     int Busca;                    // the column searched by word; 0: every row, no search word
@@ -43,7 +43,9 @@ struct PesquisaFolha
 // CODIGO_FPAS, CODIGO_OCORRENCIA_SEFIP, ID_CATEGORIA_TRABALHADOR,
 // ID_PLANO_SAUDE, ID_CAGED_ADMISSAO; and the personal codes the dependant
 // and contractor windows edit: CODIGO_NACIONALIDADE (also _MAE, _PAI),
-// CODIGO_ESTADO_CIVIL, CODIGO_COR_RACA, UF (the state's name), CODIGO_BANCO_FGTS.
+// CODIGO_ESTADO_CIVIL, CODIGO_COR_RACA, UF (the state's name), CODIGO_BANCO_FGTS,
+// CODIGO_EMPRESA, CODIGO_FUNCAO, ID_SEGURADORA and the states UF_NASCIMENTO,
+// UF_EMISSAO_RG, UF_EMISSAO_CARTEIRA.
 const PesquisaFolha &Pesquisa(const char *Coluna);
 
 // The exit of a look-up field: in edit or insert state, the description of
@@ -58,7 +60,9 @@ Variant ValorEscolhido(const PesquisaFolha &P, const Variant &Escolhido);
 // "DBEdit_" + column) with its button; the chosen value puts the row (given
 // when needed, it may be reopened) in edit state, is stored and the exit
 // runs; leaving the edit runs the exit too. Returns the edit.
-DBEdit *CampoPesquisa(Panel *Pai, const PesquisaFolha &P, std::function<DataSet *()> Linha);
+// Depois runs after every exit (the contractor's company also takes its FPAS).
+DBEdit *CampoPesquisa(Panel *Pai, const PesquisaFolha &P, std::function<DataSet *()> Linha,
+                      std::function<void()> Depois = {});
 
 // The company's payroll parameters (KAVRO_RH.PARAMETRO_FOLHA) and its FPAS.
 struct FpasEmpresa

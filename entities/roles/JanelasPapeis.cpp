@@ -7,6 +7,7 @@
 #include "entities/roles/U_Entidade2_Detalhe_Funcionario_Empresa.h"
 #include "entities/roles/U_Entidade2_Fornecedor.h"
 #include "entities/roles/U_Entidade2_Funcionario.h"
+#include "entities/roles/U_Entidade2_Terceiro.h"
 #include "entities/roles/U_Entidade2_Representante.h"
 #include "entities/roles/U_Entidade2_Transportadora.h"
 
@@ -26,6 +27,7 @@ const std::pair<PapelEntidade, FabricaJanelaPapel> Janelas[] = {
     {PapelEntidade::Cooperado, cria<TF_Entidade2_Cooperado>},
     {PapelEntidade::Assessor, cria<TF_Entidade2_AssessorPecuario>},
     {PapelEntidade::Funcionario, cria<TF_Entidade2_Funcionario>},
+    {PapelEntidade::Terceiro, cria<TF_Entidade2_Terceiro>},
     {PapelEntidade::Fornecedor, cria<TF_Entidade2_Fornecedor>},
     {PapelEntidade::Transportadora, cria<TF_Entidade2_Transportadora>},
     {PapelEntidade::Representante, cria<TF_Entidade2_Representante>},

@@ -4,6 +4,7 @@
 #include "entities/roles/FolhaFuncionario.h"
 #include "entities/roles/FuncionarioSQL.h"
 #include "entities/roles/IdentificacaoFolha.h"
+#include "entities/roles/LinhaFuncionario.h"
 #include "entities/roles/U_Entidade2_Detalhe_Funcionario_Empresa.h"
 
 #include "entities/core/U_Entidade2_Detalhe.h"
@@ -76,19 +77,6 @@ Variant daEntidade(const char *coluna)
     return entidade().FieldByName(QLatin1String(coluna)).Value();
 }
 
-// The employee row's statements: its own columns and every right.
-const TabelaGravada &tabelaFuncionario()
-{
-    static const TabelaGravada tabela = [] {
-        TabelaGravada t{"KAVRO_RH.FUNCIONARIO", {"CODIGO_FUNCIONARIO"}, FuncionarioSQL::ColunasFuncionario,
-                        "/*PRG #4375*/"};
-        for (const DireitoFuncionario &d : DireitosFuncionario())
-            t.Colunas.push_back({d.Coluna});
-        return t;
-    }();
-    return tabela;
-}
-
 // A list with its grid on a sheet and a button bar above it.
 DBGrid *grade(TabSheet *aba, const QString &nome, Query *q)
 {
@@ -104,7 +92,7 @@ TF_Entidade2_Funcionario::TF_Entidade2_Funcionario(QWidget *Owner) : TF_Entidade
 {
     setObjectName(QStringLiteral("TF_Entidade2_Funcionario"));
     SetCaption(QStringLiteral("Funcionário"));
-    Q_Funcionario = DefineConsultaPapel(QStringLiteral("Q_Funcionario"), FuncionarioSQL::Funcionario.c_str(), tabelaFuncionario());
+    Q_Funcionario = DefineConsultaPapel(QStringLiteral("Q_Funcionario"), FuncionarioSQL::Funcionario.c_str(), LinhaFuncionario::TabelaFuncionario());
     Q_Funcionario->ParamByName(QStringLiteral("CODIGO_RE")).SetAsInteger(0);
     Q_Funcionario->ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetAsInteger(0);
     Q_Funcionario->ParamByName(QStringLiteral("SEM_LINHA")).SetAsInteger(0);
@@ -1176,33 +1164,9 @@ void TF_Entidade2_Funcionario::PageControl1Change(QObject *)
 void TF_Entidade2_Funcionario::Q_FuncionarioAfterInsert()
 {
     DataSet &q = *Q_Funcionario;
-    const Variant idEntidade = daEntidade("ID_ENTIDADE");
     SetCaption(QStringLiteral("Funcionário: %1 - %2").arg(daEntidade("CODIGO_ENTIDADE").toString(), daEntidade("NOME").toString()));
-    q.FieldByName(QStringLiteral("ID_ENTIDADE")).SetValue(idEntidade);
-    q.FieldByName(QStringLiteral("SITUACAO")).SetAsString(QStringLiteral("A"));
-    q.FieldByName(QStringLiteral("TIPO")).SetAsString(QStringLiteral("PR"));
-    AplicaDireitosNovaLinha(q);
-    FolhaFuncionario::AplicaPadroes(q);
+    const Variant codigo = LinhaFuncionario::NovaLinha(q, entidade(), QStringLiteral("PR"), true);
     admissaoAnterior_ = Variant();
-    q.FieldByName(QStringLiteral("SEXO")).SetAsString(QStringLiteral("F"));
-    q.FieldByName(QStringLiteral("CASADO_BRASILEIRO")).SetAsString(Nao);
-    q.FieldByName(QStringLiteral("DEFICIENTE_FISICO")).SetAsString(Nao);
-    q.FieldByName(QStringLiteral("TIPO_DEFICIENCIA")).Clear();
-    const std::pair<const char *, const char *> copias[] = {
-        {"CEP", "CEP"},     {"ENDERECO", "ENDERECO"}, {"NUMERO", "NUMERO"},         {"BAIRRO", "BAIRRO"},
-        {"CIDADE", "CIDADE"}, {"UF", "UF"},           {"E_MAIL", "E_MAIL"},         {"FONE_ENTIDADE", "FONE"},
-        {"NASCIMENTO_ENTIDADE", "DATA_NASCIMENTO"},   {"RG_INSCRICAO", "NUMERO_RG"}};
-    for (const auto &[campo, coluna] : copias)
-        q.FieldByName(QLatin1String(campo)).SetValue(daEntidade(coluna));
-
-    // The person's first employee row takes the entity's id as its code.
-    Consulta linhas(FuncionarioSQL::LinhasDaEntidade);
-    linhas.ParamByName(QStringLiteral("ID_ENTIDADE")).SetValue(idEntidade);
-    linhas.Open();
-    const bool temLinhas = linhas.FieldByName(QStringLiteral("QTDE")).AsInteger() > 0;
-    const Variant codigo = temLinhas ? Variant(std::int64_t(RetornaProximoSequencial(QStringLiteral("KAVRO_VEN.SQ_ENTIDADE"))))
-                                     : idEntidade;
-    q.FieldByName(QStringLiteral("CODIGO_FUNCIONARIO")).SetValue(codigo);
     q.FieldByName(QStringLiteral("CODIGO_RE")).SetValue(NumeroRegistro(codigo.toInt64(), Variant()));
 }
 
@@ -1576,21 +1540,7 @@ bool TF_Entidade2_Funcionario::GravaDados()
 // transaction, committed by the entity window (or the next save).
 void TF_Entidade2_Funcionario::ConfirmaGravacao()
 {
-    Database &db = banco();
-    try {
-        if (db.InTransaction())
-            db.Commit();
-    } catch (const std::exception &e) {
-        if (db.InTransaction())
-            db.Rollback();
-        db.StartTransaction();
-        if (Q_Funcionario->State() == DataSetState::Browse && !Q_Funcionario->IsEmpty())
-            Q_Funcionario->Edit();
-        Dialogs::MessageDlg(QStringLiteral("Erro durante a gravação dos dados.\r") + QString::fromUtf8(e.what()),
-                            MsgDlgType::Error, mbOK);
-        throw Abort();
-    }
-    db.StartTransaction();
+    LinhaFuncionario::ConfirmaGravacao(banco(), *Q_Funcionario);
 }
 
 void TF_Entidade2_Funcionario::InsereSeVazio()
@@ -1715,23 +1665,6 @@ void TF_Entidade2_Funcionario::B_ExcluiEmpresaClick(QObject *)
                   &TF_Entidade2_Funcionario::AtualizaGridEmpresa);
 }
 
-namespace {
-
-// A detail window of the employee's lists, for one modal use.
-template <class Janela>
-void mostraDetalhe(const std::function<void(Janela *)> &Prepara)
-{
-    auto *janela = Form::CreateForm<Janela>(nullptr);
-    struct Libera {
-        Janela *j;
-        ~Libera() { j->Free(); }
-    } libera{janela};
-    Prepara(janela);
-    janela->ShowModal();
-}
-
-} // namespace
-
 void TF_Entidade2_Funcionario::B_AdicionaEmpresaClick(QObject *)
 {
     if (!B_AdicionaEmpresa->isEnabled())
@@ -1746,7 +1679,7 @@ void TF_Entidade2_Funcionario::B_AdicionaEmpresaClick(QObject *)
     }
     GravaSeEditando();
     const int codigo = CodigoFuncionario();
-    mostraDetalhe<TF_Entidade2_Funcionario_Empresa>([codigo](TF_Entidade2_Funcionario_Empresa *j) {
+    MostraDetalheFuncionario<TF_Entidade2_Funcionario_Empresa>([codigo](TF_Entidade2_Funcionario_Empresa *j) {
         j->PreparaDetalhe(codigo, 0, true);
         j->Entidade = QStringLiteral("Funcionario");
     });
@@ -1759,7 +1692,7 @@ void TF_Entidade2_Funcionario::B_AdicionaSubordinadoClick(QObject *)
     InsereSeVazio();
     GravaSeEditando();
     const int codigo = CodigoFuncionario();
-    mostraDetalhe<TF_Entidade2_Funcionario_Subordinado>(
+    MostraDetalheFuncionario<TF_Entidade2_Funcionario_Subordinado>(
         [codigo](TF_Entidade2_Funcionario_Subordinado *j) { j->PreparaDetalhe(codigo, true); });
 }
 
@@ -1770,7 +1703,7 @@ void TF_Entidade2_Funcionario::B_AdicionaDependenteClick(QObject *)
     InsereSeVazio();
     GravaSeEditando();
     const int codigo = CodigoFuncionario();
-    mostraDetalhe<TF_Entidade2_Funcionario_Dependente>([codigo](TF_Entidade2_Funcionario_Dependente *j) {
+    MostraDetalheFuncionario<TF_Entidade2_Funcionario_Dependente>([codigo](TF_Entidade2_Funcionario_Dependente *j) {
         j->PreparaDetalhe(codigo, 0, true);
         j->Entidade = QStringLiteral("Funcionario");
     });
@@ -1784,7 +1717,7 @@ void TF_Entidade2_Funcionario::B_ModificaDependenteClick(QObject *)
     GravaSeEditando();
     const int codigo = CodigoFuncionario();
     const int dependente = Q_Dependentes->FieldByName(QStringLiteral("ID_DEPENDENTE")).AsInteger();
-    mostraDetalhe<TF_Entidade2_Funcionario_Dependente>([codigo, dependente](TF_Entidade2_Funcionario_Dependente *j) {
+    MostraDetalheFuncionario<TF_Entidade2_Funcionario_Dependente>([codigo, dependente](TF_Entidade2_Funcionario_Dependente *j) {
         j->PreparaDetalheAltera(codigo, dependente, 0, true);
         j->Entidade = QStringLiteral("Funcionario");
     });

@@ -34,6 +34,19 @@ public:
 void RegistraListasFuncionario(const QString &Entidade, ListasDoFuncionario *Janela);
 ListasDoFuncionario *ListasFuncionario(const QString &Entidade);
 
+// Creates a detail window, prepares it, shows it modally and releases it.
+template <class Janela, class Prepara>
+void MostraDetalheFuncionario(Prepara &&Preparo)
+{
+    auto *janela = Form::CreateForm<Janela>(nullptr);
+    struct Libera {
+        Janela *j;
+        ~Libera() { j->Free(); }
+    } libera{janela};
+    Preparo(janela);
+    janela->ShowModal();
+}
+
 class TF_Entidade2_Funcionario_Detalhe : public TF_DetailGrid2
 {
     Q_OBJECT

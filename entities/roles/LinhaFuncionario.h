@@ -1,0 +1,37 @@
+#pragma once
+
+// The employee table's row as the employee and contractor windows write it:
+// its statements (the contractor's without the columns it never writes), the
+// values a new row starts with, and the commit that follows every save.
+
+#include "foundation/RegistroSQL.h"
+
+#include "platform/db/Variant.h"
+
+class DataSet;
+class Database;
+class Query;
+
+namespace LinhaFuncionario {
+
+// The employee row's columns and every right.
+const TabelaGravada &TabelaFuncionario();
+// The contractor's: the employee's without the payroll, maintenance, login
+// and most right columns (four rights are still written by the insert), and
+// without the salary.
+const TabelaGravada &TabelaTerceiro();
+
+// A new row of the entity (the entity window's record) of type Tipo ('PR',
+// 'TR'): active, the rights' and payroll defaults, female, not disabled, the
+// entity's address, e-mail, phone and birth date (and RG with CopiaRG), and
+// its code: the entity's id for the person's first row, else the next of
+// KAVRO_VEN.SQ_ENTIDADE. Returns the code.
+Variant NovaLinha(DataSet &Linha, const Query &Entidade, const QString &Tipo, bool CopiaRG);
+
+// The save just written becomes permanent and a new transaction is opened
+// for what follows. A failed commit rolls back, puts the row back in edit
+// state, says "Erro durante a gravação dos dados." with the database's
+// message and aborts.
+void ConfirmaGravacao(Database &Banco, DataSet &Linha);
+
+} // namespace LinhaFuncionario
