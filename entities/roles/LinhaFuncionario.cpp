@@ -4,12 +4,17 @@
 #include "entities/roles/FolhaFuncionario.h"
 #include "entities/roles/FuncionarioSQL.h"
 
+#include "entities/core/U_Entidade2_Detalhe.h"
+
 #include "foundation/U_KAVRO.h"
+#include "foundation/reports/U_KAVRO_Arquivos.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/types/Exception.h"
 #include "platform/ui/Dialogs.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstring>
@@ -131,6 +136,76 @@ void ConfirmaGravacao(Database &Banco, DataSet &Linha)
         throw Abort();
     }
     Banco.StartTransaction();
+}
+
+Database &Banco()
+{
+    Database *db = Database::FindDatabase(QStringLiteral("Data_Base"));
+    if (!db)
+        throw Exception(QStringLiteral("Banco de dados não encontrado"));
+    return *db;
+}
+
+Consulta::Consulta(const char *Sql) : Query(QStringLiteral("Data_Base"))
+{
+    SQL.SetText(QString::fromUtf8(Sql));
+}
+
+const Query &Entidade()
+{
+    if (!F_Entidade2_Detalhe)
+        throw Exception(QStringLiteral("A janela da entidade não está aberta."));
+    return *F_Entidade2_Detalhe->qryEntidade;
+}
+
+Variant DaEntidade(const char *Coluna)
+{
+    return Entidade().FieldByName(QLatin1String(Coluna)).Value();
+}
+
+bool Editando(const DataSet &Linha)
+{
+    return Linha.State() == DataSetState::Edit || Linha.State() == DataSetState::Insert;
+}
+
+bool PisValido(const QString &Pis)
+{
+    if (Pis.trimmed().isEmpty())
+        return true;
+    Consulta q(FuncionarioSQL::ValidaPis);
+    q.ParamByName(QStringLiteral("PIS")).SetAsString(Pis.trimmed());
+    q.Open();
+    return q.FieldByName(QStringLiteral("VALIDO")).AsInteger() != 0;
+}
+
+bool SeguradoraDesconhecida(const Variant &Seguradora)
+{
+    return !Seguradora.isNull() && RetornaValorCampo(QStringLiteral("KAVRO_FIS.SEGURADORA"), QStringLiteral("ID_SEGURADORA"),
+                                                     QStringLiteral("ID_SEGURADORA"), QString(), Seguradora)
+                                       .isNull();
+}
+
+void GravaComMensagem(const std::function<void()> &Grava)
+{
+    try {
+        Grava();
+    } catch (const Abort &) {
+        throw;
+    } catch (const std::exception &e) {
+        Dialogs::MessageDlg(QStringLiteral("Erro durante a gravação dos dados.\r") + QString::fromUtf8(e.what()), MsgDlgType::Error,
+                            mbOK);
+        throw Abort();
+    }
+}
+
+void AbreArquivoGuardado(const QString &NomeGuardado, const QByteArray &Conteudo, QWidget *Janela)
+{
+    // The stored name comes from whoever added the file: only its base name
+    // is used, in the private folder, and a program is never started.
+    const QString caminho = GravaArquivoPrivado(NomeGuardado, Conteudo);
+    if (!AbreArquivo(caminho, Janela))
+        Dialogs::MessageDlg(QStringLiteral("O arquivo \"%1\" não é um documento e não será aberto.").arg(QFileInfo(caminho).fileName()),
+                            MsgDlgType::Warning, mbOK);
 }
 
 } // namespace LinhaFuncionario

@@ -6,11 +6,14 @@
 
 #include "foundation/RegistroSQL.h"
 
+#include "platform/db/Query.h"
 #include "platform/db/Variant.h"
+
+#include <functional>
 
 class DataSet;
 class Database;
-class Query;
+class QWidget;
 
 namespace LinhaFuncionario {
 
@@ -33,5 +36,31 @@ Variant NovaLinha(DataSet &Linha, const Query &Entidade, const QString &Tipo, bo
 // state, says "Erro durante a gravação dos dados." with the database's
 // message and aborts.
 void ConfirmaGravacao(Database &Banco, DataSet &Linha);
+
+// --- What both windows use -------------------------------------------------------------------
+
+// The library's connection.
+Database &Banco();
+// One statement on the library's connection.
+class Consulta : public Query
+{
+public:
+    explicit Consulta(const char *Sql);
+};
+// The entity window's record (the entity whose role is edited) and one of its columns.
+const Query &Entidade();
+Variant DaEntidade(const char *Coluna);
+bool Editando(const DataSet &Linha);
+
+// KAVRO.VALIDA_PIS on the trimmed number (an empty one is not checked).
+bool PisValido(const QString &Pis);
+// A set insurer that KAVRO_FIS.SEGURADORA does not have.
+bool SeguradoraDesconhecida(const Variant &Seguradora);
+// Runs the role row's save; a database error is shown as "Erro durante a
+// gravação dos dados." with its message and ends silently.
+void GravaComMensagem(const std::function<void()> &Grava);
+// A stored file opened with the desktop: only its base name, in the private
+// folder, and only a document (else the user is told).
+void AbreArquivoGuardado(const QString &NomeGuardado, const QByteArray &Conteudo, QWidget *Janela);
 
 } // namespace LinhaFuncionario

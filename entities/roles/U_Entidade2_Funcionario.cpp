@@ -45,36 +45,21 @@ void mostraLinha(QWidget *grupo, bool visivel)
 const QString Sim = QStringLiteral("1");
 const QString Nao = QStringLiteral("0");
 
+using LinhaFuncionario::Consulta;
+
 bool editando(const DataSet *q)
 {
-    return q->State() == DataSetState::Edit || q->State() == DataSetState::Insert;
+    return LinhaFuncionario::Editando(*q);
 }
 
 Database &banco()
 {
-    Database *db = Database::FindDatabase(QStringLiteral("Data_Base"));
-    if (!db)
-        throw Exception(QStringLiteral("Banco de dados não encontrado"));
-    return *db;
-}
-
-// One statement of the window on the library's database.
-class Consulta : public Query
-{
-public:
-    explicit Consulta(const char *Sql) : Query(QStringLiteral("Data_Base")) { SQL.SetText(QString::fromUtf8(Sql)); }
-};
-
-const Query &entidade()
-{
-    if (!F_Entidade2_Detalhe)
-        throw Exception(QStringLiteral("A janela da entidade não está aberta."));
-    return *F_Entidade2_Detalhe->qryEntidade;
+    return LinhaFuncionario::Banco();
 }
 
 Variant daEntidade(const char *coluna)
 {
-    return entidade().FieldByName(QLatin1String(coluna)).Value();
+    return LinhaFuncionario::DaEntidade(coluna);
 }
 
 // A list with its grid on a sheet and a button bar above it.
@@ -1165,7 +1150,7 @@ void TF_Entidade2_Funcionario::Q_FuncionarioAfterInsert()
 {
     DataSet &q = *Q_Funcionario;
     SetCaption(QStringLiteral("Funcionário: %1 - %2").arg(daEntidade("CODIGO_ENTIDADE").toString(), daEntidade("NOME").toString()));
-    const Variant codigo = LinhaFuncionario::NovaLinha(q, entidade(), QStringLiteral("PR"), true);
+    const Variant codigo = LinhaFuncionario::NovaLinha(q, LinhaFuncionario::Entidade(), QStringLiteral("PR"), true);
     admissaoAnterior_ = Variant();
     q.FieldByName(QStringLiteral("CODIGO_RE")).SetValue(NumeroRegistro(codigo.toInt64(), Variant()));
 }
@@ -1238,13 +1223,7 @@ void TF_Entidade2_Funcionario::DBEdit_UserNameExit(QObject *)
 
 void TF_Entidade2_Funcionario::DBEdit_PisExit(QObject *)
 {
-    const QString pis = DBEdit_Pis->text().trimmed();
-    if (pis.isEmpty())
-        return;
-    Consulta q(FuncionarioSQL::ValidaPis);
-    q.ParamByName(QStringLiteral("PIS")).SetAsString(pis);
-    q.Open();
-    if (q.FieldByName(QStringLiteral("VALIDO")).AsInteger() == 0) {
+    if (!LinhaFuncionario::PisValido(DBEdit_Pis->text())) {
         // Reported, not blocking: the number may still be saved.
         Dialogs::MessageDlg(QStringLiteral("Número do PIS/PASEP Inválido!"), MsgDlgType::Error, mbOK);
         FocaControle(DBEdit_Pis);
@@ -1458,10 +1437,7 @@ void TF_Entidade2_Funcionario::Q_FuncionarioBeforePost()
     if (!usuario.IsNull())
         usuario.SetAsString(usuario.AsString().trimmed());
     // 11. The insurer must exist.
-    if (!valor("ID_SEGURADORA").isNull() &&
-        RetornaValorCampo(QStringLiteral("KAVRO_FIS.SEGURADORA"), QStringLiteral("ID_SEGURADORA"), QStringLiteral("ID_SEGURADORA"),
-                          QString(), valor("ID_SEGURADORA"))
-            .isNull())
+    if (LinhaFuncionario::SeguradoraDesconhecida(valor("ID_SEGURADORA")))
         Recusa(QStringLiteral("ATENÇÃO! Seguradora não localizada. Por favor verifique."), DBEdit_Seguradora, MsgDlgType::Error);
     // 12. A dismissed employee lends its rights to nobody.
     if (texto("SITUACAO") == QLatin1String("D"))
@@ -1521,15 +1497,7 @@ bool TF_Entidade2_Funcionario::GravaDados()
         TF_Entidade2_Funcionario *janela;
         ~Libera() { janela->LiberaLogin(); }
     } libera{this};
-    try {
-        TF_Entidade2_Papel::GravaDados();
-    } catch (const Abort &) {
-        throw;
-    } catch (const std::exception &e) {
-        Dialogs::MessageDlg(QStringLiteral("Erro durante a gravação dos dados.\r") + QString::fromUtf8(e.what()),
-                            MsgDlgType::Error, mbOK);
-        throw Abort();
-    }
+    LinhaFuncionario::GravaComMensagem([this] { TF_Entidade2_Papel::GravaDados(); });
     ConfirmaGravacao();
     DBEdit_Empresa->setEnabled(false);
     B_Empresa->setEnabled(false);
@@ -1879,13 +1847,8 @@ void TF_Entidade2_Funcionario::AbreArquivoDigital()
     q.Open();
     if (q.IsEmpty())
         return;
-    // The stored name comes from whoever added the file: only its base name
-    // is used, in the private folder, and a program is never started.
-    const QString caminho =
-        GravaArquivoPrivado(q.FieldByName(QStringLiteral("DESCRICAO")).AsString(), q.FieldByName(QStringLiteral("ARQUIVO")).AsBytes());
-    if (!AbreArquivo(caminho, this))
-        Dialogs::MessageDlg(QStringLiteral("O arquivo \"%1\" não é um documento e não será aberto.").arg(QFileInfo(caminho).fileName()),
-                            MsgDlgType::Warning, mbOK);
+    LinhaFuncionario::AbreArquivoGuardado(q.FieldByName(QStringLiteral("DESCRICAO")).AsString(),
+                                          q.FieldByName(QStringLiteral("ARQUIVO")).AsBytes(), this);
 }
 
 // --- Dismissals, readmission, copy --------------------------------------------------------

@@ -11,7 +11,6 @@
 #include "foundation/U_KAVRO.h"
 #include "foundation/forms/Construtores.h"
 #include "foundation/forms/U_Controles.h"
-#include "foundation/reports/U_KAVRO_Arquivos.h"
 
 #include "platform/db/Database.h"
 #include "platform/types/Exception.h"
@@ -28,35 +27,13 @@ namespace {
 using IdentificacaoFolha::CampoPesquisa;
 using IdentificacaoFolha::Pesquisa;
 
+using LinhaFuncionario::Banco;
+using LinhaFuncionario::Consulta;
+using LinhaFuncionario::DaEntidade;
+
 bool editando(const DataSet *q)
 {
-    return q->State() == DataSetState::Edit || q->State() == DataSetState::Insert;
-}
-
-Database &banco()
-{
-    Database *db = Database::FindDatabase(QStringLiteral("Data_Base"));
-    if (!db)
-        throw Exception(QStringLiteral("Banco de dados não encontrado"));
-    return *db;
-}
-
-class Consulta : public Query
-{
-public:
-    explicit Consulta(const char *Sql) : Query(QStringLiteral("Data_Base")) { SQL.SetText(QString::fromUtf8(Sql)); }
-};
-
-const Query &entidade()
-{
-    if (!F_Entidade2_Detalhe)
-        throw Exception(QStringLiteral("A janela da entidade não está aberta."));
-    return *F_Entidade2_Detalhe->qryEntidade;
-}
-
-Variant daEntidade(const char *coluna)
-{
-    return entidade().FieldByName(QLatin1String(coluna)).Value();
+    return LinhaFuncionario::Editando(*q);
 }
 
 Query *lista(QObject *dono, const char *nome, const char *sql)
@@ -79,7 +56,7 @@ DBGrid *grade(TabSheet *aba, const QString &nome, Query *q)
 // transaction, behind a savepoint.
 void aplica(Query *q)
 {
-    Database &db = banco();
+    Database &db = Banco();
     std::unique_ptr<ScopedSavepoint> ponto;
     if (db.InTransaction())
         ponto = std::make_unique<ScopedSavepoint>(db, QStringLiteral("lista_terceiro"));
@@ -103,6 +80,9 @@ TF_Entidade2_Terceiro::TF_Entidade2_Terceiro(QWidget *Owner) : TF_Entidade2_Pape
     qryFuncionario->BeforePost += [this](DataSet &) { qryFuncionarioBeforePost(); };
 
     qryFuncDependente = lista(this, "qryFuncDependente", FuncionarioSQL::Dependentes);
+    qryFuncDependente->AfterOpen += [](DataSet &q) {
+        q.FieldByName(QStringLiteral("CPF")).SetEditMask(RetornaConfiguracao(QStringLiteral("mascara_cpf")).toString());
+    };
     qryEmpresas = lista(this, "qryEmpresas", FuncionarioSQL::EmpresasPermitidas);
     qryHistorico = lista(this, "qryHistorico", TerceiroSQL::HistoricoBloqueio);
     qryReferencias = Construtores::Consulta(this, QStringLiteral("qryReferencias"), QString::fromUtf8(TerceiroSQL::Referencias),
@@ -431,7 +411,7 @@ void TF_Entidade2_Terceiro::FormShow(QObject *Sender)
     if (novo && ativa)
         dbeEmpresa->setFocus(Qt::OtherFocusReason);
     reabre(qryReferencias, "CODIGO_FUNCIONARIO", CodigoFuncionario(), nullptr, 0);
-    reabre(qryHistorico, "ID_ENTIDADE", daEntidade("ID_ENTIDADE"), nullptr, 0);
+    reabre(qryHistorico, "ID_ENTIDADE", DaEntidade("ID_ENTIDADE"), nullptr, 0);
     if (!ativa)
         B_Sair->SetEnabled(true);
     AtualizaGrava();
@@ -465,7 +445,7 @@ void TF_Entidade2_Terceiro::AtualizaParametros()
     PageControl3->SetActivePage(TabDadosPessoais);
     const bool inserindo = qryFuncionario->State() == DataSetState::Insert;
     if (inserindo)
-        SetCaption(QStringLiteral("Terceiro: %1 - %2").arg(daEntidade("CODIGO_ENTIDADE").toString(), daEntidade("NOME").toString()));
+        SetCaption(QStringLiteral("Terceiro: %1 - %2").arg(DaEntidade("CODIGO_ENTIDADE").toString(), DaEntidade("NOME").toString()));
     else if (!qryFuncionario->IsEmpty())
         SetCaption(QStringLiteral("Terceiro: %1 - %2")
                        .arg(qryFuncionario->FieldByName(QStringLiteral("CODIGO_FUNCIONARIO")).AsString(),
@@ -495,8 +475,8 @@ void TF_Entidade2_Terceiro::CarregaFoto()
 void TF_Entidade2_Terceiro::qryFuncionarioAfterInsert()
 {
     DataSet &q = *qryFuncionario;
-    SetCaption(QStringLiteral("Terceiro: %1 - %2").arg(daEntidade("CODIGO_ENTIDADE").toString(), daEntidade("NOME").toString()));
-    LinhaFuncionario::NovaLinha(q, entidade(), QStringLiteral("TR"), false);
+    SetCaption(QStringLiteral("Terceiro: %1 - %2").arg(DaEntidade("CODIGO_ENTIDADE").toString(), DaEntidade("NOME").toString()));
+    LinhaFuncionario::NovaLinha(q, LinhaFuncionario::Entidade(), QStringLiteral("TR"), false);
     for (const char *c : {"VISUALIZA_PEDIDOS_USUARIO", "RECEBE_ADIANTAMENTO_SALARIAL", "RECEBE_HORA_EXTRA",
                           "PERMITE_ALTERAR_DATA_IMPRESSA", "CANCELAR_ORDEM_COMPRA_GADO", "CTE_PERMITIR_FATURAR",
                           "CONTRIBUI_SINDICAL", "PERMITE_INCLUIR_AGENTE"})
@@ -539,7 +519,7 @@ bool TF_Entidade2_Terceiro::ProprietarioVeiculo() const
         return false;
     Query *p = F_Entidade2_Detalhe->Q_Proprietario;
     p->Close();
-    p->ParamByName(QStringLiteral("CPF_CNPJ")).SetAsString(daEntidade("CPF_CNPJ").toString());
+    p->ParamByName(QStringLiteral("CPF_CNPJ")).SetAsString(DaEntidade("CPF_CNPJ").toString());
     p->Open();
     return !p->IsEmpty();
 }
@@ -606,39 +586,22 @@ void TF_Entidade2_Terceiro::qryFuncionarioBeforePost()
     if (!deficiencia.isEmpty())
         Recusa(deficiencia, cbTipoDeficiencia);
     // 6. A PIS the database rejects is not stored.
-    const QString pis = texto("NUMERO_PIS").trimmed();
-    if (!pis.isEmpty()) {
-        Consulta v(FuncionarioSQL::ValidaPis);
-        v.ParamByName(QStringLiteral("PIS")).SetAsString(pis);
-        v.Open();
-        if (v.FieldByName(QStringLiteral("VALIDO")).AsInteger() == 0)
-            Recusa(QStringLiteral("Número do PIS/PASEP Inválido!"), DBEdit28, MsgDlgType::Error);
-    }
+    if (!LinhaFuncionario::PisValido(texto("NUMERO_PIS")))
+        Recusa(QStringLiteral("Número do PIS/PASEP Inválido!"), DBEdit28, MsgDlgType::Error);
     // 8. A vehicle owner needs the mother's name.
     if (texto("NOME_MAE").trimmed().isEmpty() && ProprietarioVeiculo())
         Recusa(QStringLiteral("É Necessário Informar o Nome da Mãe!"), findChild<QWidget *>(QStringLiteral("DBEdit_NomeMae")),
                MsgDlgType::Error);
     // 9. The insurer must exist.
-    if (!valor("ID_SEGURADORA").isNull() &&
-        RetornaValorCampo(QStringLiteral("KAVRO_FIS.SEGURADORA"), QStringLiteral("ID_SEGURADORA"), QStringLiteral("ID_SEGURADORA"),
-                          QString(), valor("ID_SEGURADORA"))
-            .isNull())
+    if (LinhaFuncionario::SeguradoraDesconhecida(valor("ID_SEGURADORA")))
         Recusa(QStringLiteral("ATENÇÃO! Seguradora não localizada. Por favor verifique."),
                findChild<QWidget *>(QStringLiteral("DBEdit_ID_SEGURADORA")), MsgDlgType::Error);
 }
 
 bool TF_Entidade2_Terceiro::GravaDados()
 {
-    try {
-        TF_Entidade2_Papel::GravaDados();
-    } catch (const Abort &) {
-        throw;
-    } catch (const std::exception &e) {
-        Dialogs::MessageDlg(QStringLiteral("Erro durante a gravação dos dados.\r") + QString::fromUtf8(e.what()), MsgDlgType::Error,
-                            mbOK);
-        throw Abort();
-    }
-    LinhaFuncionario::ConfirmaGravacao(banco(), *qryFuncionario);
+    LinhaFuncionario::GravaComMensagem([this] { TF_Entidade2_Papel::GravaDados(); });
+    LinhaFuncionario::ConfirmaGravacao(Banco(), *qryFuncionario);
     dbeEmpresa->setEnabled(false);
     sbPesquisaEmpresa->setEnabled(false);
     return true;
@@ -658,13 +621,7 @@ void TF_Entidade2_Terceiro::GravaSeEditando()
 
 void TF_Entidade2_Terceiro::DBEdit28Exit(QObject *)
 {
-    const QString pis = DBEdit28->text().trimmed();
-    if (pis.isEmpty())
-        return;
-    Consulta v(FuncionarioSQL::ValidaPis);
-    v.ParamByName(QStringLiteral("PIS")).SetAsString(pis);
-    v.Open();
-    if (v.FieldByName(QStringLiteral("VALIDO")).AsInteger() == 0) {
+    if (!LinhaFuncionario::PisValido(DBEdit28->text())) {
         Dialogs::MessageDlg(QStringLiteral("Número do PIS/PASEP Inválido!"), MsgDlgType::Error, mbOK);
         FocaControle(DBEdit28);
     }
@@ -757,7 +714,7 @@ void TF_Entidade2_Terceiro::B_ExcluiDependenteClick(QObject *)
     exclui.ParamByName(QStringLiteral("CODIGO_FUNCIONARIO")).SetAsInteger(CodigoFuncionario());
     exclui.ParamByName(QStringLiteral("ID_DEPENDENTE")).SetValue(qryFuncDependente->FieldByName(QStringLiteral("ID_DEPENDENTE")).Value());
     try {
-        ScopedSavepoint ponto(banco(), QStringLiteral("exclui_dependente"));
+        ScopedSavepoint ponto(Banco(), QStringLiteral("exclui_dependente"));
         exclui.ExecSQL();
         ponto.Release();
     } catch (...) {
@@ -790,7 +747,7 @@ void TF_Entidade2_Terceiro::sbExcEmpresaClick(QObject *)
     exclui.ParamByName(QStringLiteral("CODIGO_FUNCIONARIO")).SetAsInteger(CodigoFuncionario());
     exclui.ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(qryEmpresas->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value());
     {
-        ScopedSavepoint ponto(banco(), QStringLiteral("exclui_empresa"));
+        ScopedSavepoint ponto(Banco(), QStringLiteral("exclui_empresa"));
         exclui.ExecSQL();
         ponto.Release();
     }
@@ -840,7 +797,7 @@ void TF_Entidade2_Terceiro::btnExcluirReferenciasClick(QObject *)
 
 void TF_Entidade2_Terceiro::AbreFotos()
 {
-    reabre(Q_Fotos, "ID_FUNCIONARIO", daEntidade("CODIGO_ENTIDADE"), nullptr, 0);
+    reabre(Q_Fotos, "ID_FUNCIONARIO", DaEntidade("CODIGO_ENTIDADE"), nullptr, 0);
 }
 
 void TF_Entidade2_Terceiro::B_AdicionaArquivoClick(QObject *)
@@ -864,7 +821,7 @@ void TF_Entidade2_Terceiro::B_AdicionaArquivoClick(QObject *)
         Q_Fotos->Append();
         Q_Fotos->FieldByName(QStringLiteral("ID_FUNCIONARIO_ARQUIVO"))
             .SetAsLargeInt(std::int64_t(RetornaProximoSequencial(QStringLiteral("KAVRO_RH.SQ_FUNCIONARIO_ARQUIVO"))));
-        Q_Fotos->FieldByName(QStringLiteral("ID_FUNCIONARIO")).SetValue(daEntidade("CODIGO_ENTIDADE"));
+        Q_Fotos->FieldByName(QStringLiteral("ID_FUNCIONARIO")).SetValue(DaEntidade("CODIGO_ENTIDADE"));
         Q_Fotos->FieldByName(QStringLiteral("DESCRICAO")).SetAsString(nome);
         Q_Fotos->FieldByName(QStringLiteral("DATA_CRIACAO")).SetAsDateTime(RetornaDataHoraServidor());
         CarregaImagemCampo(Q_Fotos, QStringLiteral("ARQUIVO"), arquivo);
@@ -901,9 +858,6 @@ void TF_Entidade2_Terceiro::imgFotosDblClick(QObject *)
         Dialogs::MessageDlg(QStringLiteral("Não há foto a ser exbida, cadastre ao menos uma!"), MsgDlgType::Error, mbOK);
         return;
     }
-    const QString caminho = GravaArquivoPrivado(Q_Fotos->FieldByName(QStringLiteral("DESCRICAO")).AsString(),
-                                                Q_Fotos->FieldByName(QStringLiteral("ARQUIVO")).AsBytes());
-    if (!AbreArquivo(caminho, this))
-        Dialogs::MessageDlg(QStringLiteral("O arquivo \"%1\" não é um documento e não será aberto.").arg(QFileInfo(caminho).fileName()),
-                            MsgDlgType::Warning, mbOK);
+    LinhaFuncionario::AbreArquivoGuardado(Q_Fotos->FieldByName(QStringLiteral("DESCRICAO")).AsString(),
+                                          Q_Fotos->FieldByName(QStringLiteral("ARQUIVO")).AsBytes(), this);
 }
