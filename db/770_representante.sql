@@ -146,7 +146,7 @@ ON CONFLICT DO NOTHING;
 INSERT INTO kavro_fin.setor_venda (sequencial_setor_venda, nome) VALUES
     (7701, 'SETOR CAPITAL'), (7702, 'SETOR INTERIOR')
 ON CONFLICT DO NOTHING;
-UPDATE kavro_fin.regiao_venda SET sequencial_setor_venda = 7701 WHERE sequencial_regiao_venda IN (7151, 7201, 8161);
+UPDATE kavro_fin.regiao_venda SET sequencial_setor_venda = 7701 WHERE sequencial_regiao_venda IN (7151, 7201);
 UPDATE kavro_fin.regiao_venda SET sequencial_setor_venda = 7702 WHERE sequencial_regiao_venda = 7202;
 INSERT INTO kavro_fin.regiao_venda (sequencial_regiao_venda, nome, sequencial_setor_venda) VALUES
     (7703, 'VALE DO PARAÍBA', 7702)

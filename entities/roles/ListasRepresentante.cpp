@@ -78,6 +78,16 @@ bool novoOuMudou(DataSet &q, const char *Coluna)
     return q.State() == DataSetState::Insert || f.Value() != f.OldValue();
 }
 
+// The first look-up dialog over a statement (with :WordSearch when searching by word).
+Variant pesquisaGlobal(const QString &Sql, int Resultado, bool PorPalavra)
+{
+    TF_PesquisaGlobal->Query->Close();
+    TF_PesquisaGlobal->Query->SQL.SetText(Sql);
+    TF_PesquisaGlobal->ResultField = Resultado;
+    TF_PesquisaGlobal->WordSearch = PorPalavra;
+    return TF_PesquisaGlobal->Open();
+}
+
 // A look-up's chosen value into a record window's row, then the field's exit.
 void pesquisaNoEditor(TF_DetailGridBase *Editor, DBEdit *Campo, const QString &Sql, int Resultado,
                       const std::function<void(QObject *)> &Saida)
@@ -224,11 +234,7 @@ TF_Entidade2_Representante_Detalhe_Regiao::TF_Entidade2_Representante_Detalhe_Re
     auto pesquisa = [this](DBEdit *campo, const QString &sql, void (TF_Entidade2_Representante_Detalhe_Regiao::*saida)(QObject *)) {
         if (!editando(MainTable))
             return;
-        TF_PesquisaGlobal->Query->Close();
-        TF_PesquisaGlobal->Query->SQL.SetText(sql);
-        TF_PesquisaGlobal->ResultField = 2;
-        TF_PesquisaGlobal->WordSearch = false;
-        const Variant v = TF_PesquisaGlobal->Open();
+        const Variant v = pesquisaGlobal(sql, 2, false);
         if (v.isNull())
             return;
         MainTable->FieldByName(campo->DataField()).SetValue(v);
@@ -311,11 +317,7 @@ TF_Entidade2_Representante_Detalhe_Suplente::TF_Entidade2_Representante_Detalhe_
     SpeedButton3->OnClick = [this](QObject *) {
         if (!editando(MainTable))
             return;
-        TF_PesquisaGlobal->Query->Close();
-        TF_PesquisaGlobal->Query->SQL.SetText(QString::fromUtf8(L::PesquisaSuplentes).arg(codigoAgente()));
-        TF_PesquisaGlobal->ResultField = 1;
-        TF_PesquisaGlobal->WordSearch = true;
-        const Variant v = TF_PesquisaGlobal->Open();
+        const Variant v = pesquisaGlobal(QString::fromUtf8(L::PesquisaSuplentes).arg(codigoAgente()), 1, true);
         if (v.isNull())
             return;
         MainTable->FieldByName(QStringLiteral("CODIGO_SUPLENTE")).SetValue(v);

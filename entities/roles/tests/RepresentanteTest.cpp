@@ -1,6 +1,7 @@
 #include "entities/roles/JanelasPapeis.h"
 #include "entities/roles/ListasRepresentante.h"
 #include "entities/roles/RepresentanteListasSQL.h"
+#include "entities/roles/RepresentanteSQL.h"
 #include "entities/roles/U_Entidade2_Representante.h"
 #include "entities/roles/U_Entidade2_Representante_Adiciona_Cliente.h"
 
@@ -1017,6 +1018,53 @@ TEST_F(RepresentanteTest, SubstituteAndPayeeRules)
               "7051:100");
     EXPECT_EQ(f->Q_PagamentoComissao->RecordCount(), 1);
     EXPECT_TRUE(db->InTransaction()); // the window goes on in a new transaction
+}
+
+// Every look-up of the window, its lists and the dialog runs for an agent
+// and offers what the agent may still take.
+TEST_F(RepresentanteTest, LookUpStatementsRunAndOfferWhatTheAgentLacks)
+{
+    namespace L = RepresentanteListasSQL;
+    namespace R = RepresentanteSQL;
+    const struct {
+        const char *sql;
+        const char *oferecidos; // the first column's values, or empty to only run it
+    } casos[] = {
+        {L::PesquisaCategorias, "7262,7401,7402"}, // active ones Valter lacks
+        {L::PesquisaLinhas, "CORTES BOVINOS,EMBUTIDOS"}, // %2 7281: its own line is free
+        {L::PesquisaCondicoes, "1,306090"},
+        {L::PesquisaSetores, ""},
+        {L::PesquisaRegioes, "GRANDE SÃO PAULO"}, // sector 7701 (%2): 7151, as 7201 is linked
+        {L::PesquisaEspecies, ""},
+        {L::PesquisaCotas, "C-QT,C-VL"},
+        {L::PesquisaEspeciesTitulo, ""}, {L::PesquisaEntidades, ""}, {L::PesquisaEmpresas, ""},
+        {R::PesquisaTipoComissao, ""}, {R::PesquisaTipoComissaoEquipe, ""}, {R::PesquisaTipoFechamento, ""},
+        {R::PesquisaConta, ""}, {R::PesquisaObjetoCusto, ""}, {R::PesquisaGerente, ""},
+        {R::RegioesDoAgente, "7201,7703"}, {R::SetoresDoAgente, "7701,7702"},
+        {R::OutrosAgentes, "7251,7252,7704"}, {R::ClientesSemVinculo, "7201,7713,7714"},
+    };
+    for (const auto &c : casos) {
+        const QString texto = QString::fromUtf8(c.sql);
+        const QString sql = texto.contains(QStringLiteral("%2"))
+                                ? texto.arg(7703).arg(c.sql == L::PesquisaLinhas ? 7281 : 7701)
+                                : texto.arg(7703);
+        Query q(QStringLiteral("Data_Base"));
+        q.SQL.SetText(sql);
+        ASSERT_NO_THROW(q.Open()) << c.sql;
+        QStringList valores;
+        for (q.First(); !q.Eof(); q.Next())
+            valores << q.Fields(0).AsString();
+        valores.sort();
+        if (*c.oferecidos) {
+            EXPECT_EQ(valores.join(u','), QString::fromUtf8(c.oferecidos)) << c.sql;
+        }
+    }
+    Query suplentes(QStringLiteral("Data_Base"));
+    suplentes.SQL.SetText(QString::fromUtf8(L::PesquisaSuplentes).arg(7701));
+    suplentes.ParamByName(QStringLiteral("WordSearch")).SetAsString(QStringLiteral("PA"));
+    suplentes.Open();
+    ASSERT_EQ(suplentes.RecordCount(), 1);
+    EXPECT_EQ(suplentes.Fields(0).AsString(), "7706");
 }
 
 // Deleting the agent's last region lets the window close under the
