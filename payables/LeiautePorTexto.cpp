@@ -262,20 +262,27 @@ void mostraTab(AlvoLeiaute &A, const Controles &C, const QString &c)
         }
         return;
     case 637:
-        if (NaLista("01, 03, 04, 05, 41, 43, 44, 50, 70", c)) {
+    case 756: {
+        // Sofisa and Sicoob: the same rules on their own lists (Sofisa also PIX).
+        const bool sofisa = C.Banco == 637;
+        const char *credito = sofisa ? "01, 03, 04, 05, 41, 43, 44, 50, 70" : "01, 03, 05, 41, 43";
+        const char *fixas = sofisa ? "03, 41, 43, 44" : "03, 41, 43";
+        const char *ted = sofisa ? "41, 43, 44" : "41, 43";
+        const char *tributos = sofisa ? "16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27" : "16, 17, 18";
+        if (NaLista(credito, c)) {
             pagina(A, C, C.Cc);
-            A.Habilita(S(C.Camara), !NaLista("03, 41, 43, 44", c));
+            A.Habilita(S(C.Camara), !NaLista(fixas, c));
             if (editandoGuardada(A))
-                compensacao(A, c, "03", "41, 43, 44", true);
+                compensacao(A, c, "03", ted, true);
             saidaBanco();
         } else if (NaLista("30, 31", c)) {
             cobranca(A, C);
         } else if (NaLista("11", c)) {
             pagina(A, C, C.Contas);
             A.Executa(AcaoLeiaute::LayoutContaPelaEscolha);
-        } else if (NaLista("16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27", c)) {
+        } else if (NaLista(tributos, c)) {
             tributo(A, C, c);
-        } else if (NaLista("45, 47", c)) {
+        } else if (sofisa && NaLista("45, 47", c)) {
             pagina(A, C, C.Pix);
             const bool chave = NaLista("45", c);
             A.Habilita(QStringLiteral("ckb_Sofisa_tipo_chave_pix"), chave);
@@ -284,22 +291,7 @@ void mostraTab(AlvoLeiaute &A, const Controles &C, const QString &c)
             escreve(A, "FINALIDADE_DOC", QStringLiteral("01"));
         }
         return;
-    case 756:
-        if (NaLista("01, 03, 05, 41, 43", c)) {
-            pagina(A, C, C.Cc);
-            A.Habilita(S(C.Camara), !NaLista("03, 41, 43", c));
-            if (editandoGuardada(A))
-                compensacao(A, c, "03", "41, 43", true);
-            saidaBanco();
-        } else if (NaLista("30, 31", c)) {
-            cobranca(A, C);
-        } else if (NaLista("11", c)) {
-            pagina(A, C, C.Contas);
-            A.Executa(AcaoLeiaute::LayoutContaPelaEscolha);
-        } else if (NaLista("16, 17, 18", c)) {
-            tributo(A, C, c);
-        }
-        return;
+    }
     }
 }
 
