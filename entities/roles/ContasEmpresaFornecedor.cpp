@@ -3,6 +3,8 @@
 #include "entities/roles/JanelasFornecimento.h"
 #include "entities/roles/U_Entidade2_Fornecedor.h"
 
+#include "entities/core/ContasCliente.h"
+
 #include "foundation/ConsultaSQL.h"
 #include "foundation/U_KAVRO.h"
 #include "foundation/forms/Construtores.h"
@@ -356,4 +358,182 @@ void ContasCategoriaFornecedor::sbDelCtaCategClick()
             {{"S", Q_ContaCategoria->FieldByName(QStringLiteral("SEQUENCIAL_CONTA_CATEGORIA")).Value()},
              {"C", Q_ContaCategoria->FieldByName(QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA")).Value()},
              {"F", Q_ContaCategoria->FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).Value()}});
+}
+
+// --- Criar Conta Analítica Automaticamente -------------------------------------------------------------
+
+ContaAnaliticaFornecedor::ContaAnaliticaFornecedor(TF_Entidade2_Fornecedor &Janela, Panel *Pai) : QObject(&Janela), janela_(Janela)
+{
+    setObjectName(QStringLiteral("ContaAnaliticaFornecedor"));
+    Grupo = Construtores::Grupo(Pai, QStringLiteral("Criar Conta Analítica Automaticamente"));
+    Edt_ContaSintetica = new Edit(Grupo, QStringLiteral("Edt_ContaSintetica"));
+    Lbl_ContaSintetica = new Label(Grupo, QStringLiteral("Lbl_ContaSintetica"), QString());
+    Grupo->AddRow(QStringLiteral("Conta Sintética"), Linha(Grupo, {Edt_ContaSintetica, Lbl_ContaSintetica}));
+    SpB_ContaSintetica = BotaoDePesquisa(Edt_ContaSintetica);
+    QWidget *barra = Barra(Grupo);
+    SpB_ConfirmaContaAnalitica = Botao(barra, QStringLiteral("SpB_ConfirmaContaAnalitica"), QStringLiteral("Confirma"),
+                                       QStringLiteral("Criar Conta Analítica de Fornecedor automaticamente."));
+    Edt_ContaSintetica->OnExit = [this](QObject *) { Edt_ContaSinteticaExit(); };
+    SpB_ContaSintetica->OnClick = [this](QObject *) { SpB_ContaSinteticaClick(); };
+    SpB_ConfirmaContaAnalitica->OnClick = [this](QObject *) { SpB_ConfirmaContaAnaliticaClick(); };
+    Grupo->parentWidget()->setVisible(false);
+}
+
+// The parameter rows of the companies related to the current one that create supplier accounts.
+QString ContaAnaliticaFornecedor::TipoParametrizado() const
+{
+    const auto q = AbreSQL(QStringLiteral("SELECT /*PRG # 4371*/ DISTINCT TIPO_CLASSIFICACAO_FORNEC FROM KAVRO_FIS.PARAMETROS "
+                                          "WHERE CRIAR_CONTA_ANALIT_FORNECEDOR = 1 AND UTILIZA_CONTAS_ANALITICAS = 1 AND CODIGO_EMPRESA IN (%1)")
+                               .arg(ContasCliente::EmpresasDoGrupo(RetornaEmpresa().toDouble())),
+                           {});
+    return q->IsEmpty() ? QString() : q->Fields(0).AsString();
+}
+
+void ContaAnaliticaFornecedor::Entra()
+{
+    const bool usa = !AbreSQL(QStringLiteral("SELECT /*PRG # 4371*/ UTILIZA_CONTAS_ANALITICAS, CRIAR_CONTA_ANALIT_FORNECEDOR "
+                                             "FROM KAVRO_FIS.PARAMETROS WHERE CRIAR_CONTA_ANALIT_FORNECEDOR = 1 "
+                                             "AND UTILIZA_CONTAS_ANALITICAS = 1 AND CODIGO_EMPRESA IN (%1)")
+                                  .arg(ContasCliente::EmpresasDoGrupo(RetornaEmpresa().toDouble())),
+                              {})
+                          ->IsEmpty();
+    Grupo->parentWidget()->setVisible(usa);
+    if (usa)
+        PreparaContaAnalitica();
+}
+
+void ContaAnaliticaFornecedor::PreparaContaAnalitica()
+{
+    Edt_ContaSintetica->clear();
+    Lbl_ContaSintetica->SetCaption(QString());
+    const Variant fornecedor =
+        janela_.qryFornecedor->IsEmpty() ? Variant() : janela_.qryFornecedor->FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).Value();
+    const bool habilita = ValorSQL("SELECT /*PRG # 4371*/ KAVRO_FIS.PKG_PARAMETRO_FORNECEDOR__EXISTE_CONTA_CONTABIL_FORNEC("
+                                   ":P_CODIGO_EMPRESA, :P_CODIGO_FORNECEDOR) AS RESULTADO",
+                                   {{"P_CODIGO_EMPRESA", RetornaEmpresa()}, {"P_CODIGO_FORNECEDOR", fornecedor}})
+                              .toString()
+                          != QLatin1String("S");
+    for (QWidget *w : {static_cast<QWidget *>(Edt_ContaSintetica), static_cast<QWidget *>(SpB_ContaSintetica),
+                       static_cast<QWidget *>(SpB_ConfirmaContaAnalitica)})
+        w->setEnabled(habilita);
+}
+
+void ContaAnaliticaFornecedor::Edt_ContaSinteticaExit()
+{
+    const QString texto = Edt_ContaSintetica->text().trimmed();
+    if (texto.isEmpty()) {
+        Lbl_ContaSintetica->SetCaption(QString());
+        return;
+    }
+    bool numero = false;
+    const qint64 conta = texto.toLongLong(&numero);
+    const auto q = AbreSQL("SELECT /*PRG # 4371*/ DESCRICAO, ATIVA, TIPO_CLASSIFICACAO, "
+                           "KAVRO_FIS.PKG_CONTA_CONTABIL__POSSUI_FILHOS(CODIGO_CONTA_CONTABIL) AS FILHOS "
+                           "FROM KAVRO_FIS.CONTA_CONTABIL WHERE CONTA = :CONTA ORDER BY CODIGO_CONTA_CONTABIL",
+                           {{"CONTA", QString::number(numero ? conta : 0)}});
+    QString recusa;
+    if (q->IsEmpty())
+        recusa = QStringLiteral("Atenção! Conta não cadastrada.");
+    else if (q->FieldByName(QStringLiteral("ATIVA")).AsInteger() == 0)
+        recusa = QStringLiteral("Atenção! Conta cadastrada e não ativa.");
+    else if (q->FieldByName(QStringLiteral("FILHOS")).AsFloat() == 0)
+        recusa = QStringLiteral("Atenção! A conta não é Sintética.");
+    else if (const QString tipo = q->FieldByName(QStringLiteral("TIPO_CLASSIFICACAO")).AsString(), parametro = TipoParametrizado();
+             !parametro.isEmpty() && parametro != tipo)
+        recusa = QStringLiteral("Atenção! O Tipo da Conta Sintética Informada \"") + ContasCliente::NomeTipoClassificacao(tipo)
+                 + QStringLiteral("\" não é o mesmo tipo de conta parametrizado em Parâmetros Contábil, ")
+                 + QStringLiteral("Aba Contas Contábeis/Conta Analítica Automática/Fornecedor \"")
+                 + ContasCliente::NomeTipoClassificacao(parametro) + QStringLiteral("\".");
+    if (!recusa.isEmpty()) {
+        Dialogs::MessageDlg(recusa, MsgDlgType::Warning, mbOK);
+        Lbl_ContaSintetica->SetCaption(QString());
+        if (Edt_ContaSintetica->isVisible())
+            FocaControle(Edt_ContaSintetica);
+        throw Abort();
+    }
+    Lbl_ContaSintetica->SetCaption(q->FieldByName(QStringLiteral("DESCRICAO")).AsString());
+}
+
+void ContaAnaliticaFornecedor::SpB_ContaSinteticaClick()
+{
+    FocaControle(Edt_ContaSintetica);
+    const QString tipos = QStringLiteral("SELECT TIPO_CLASSIFICACAO_FORNEC FROM KAVRO_FIS.PARAMETROS WHERE CRIAR_CONTA_ANALIT_FORNECEDOR = 1 "
+                                         "AND UTILIZA_CONTAS_ANALITICAS = 1 AND CODIGO_EMPRESA IN (%1)")
+                              .arg(ContasCliente::EmpresasDoGrupo(RetornaEmpresa().toDouble()));
+    const Variant conta = TF_PesquisaGlobal2->Open(
+        QStringLiteral("SELECT DISTINCT /*PRG # 4371*/ C.DESCRICAO \"Descrição\", C.CONTA \"Conta\", C.CLASSIFICACAO \"Classificação\" "
+                       "FROM KAVRO_FIS.CONTA_CONTABIL C WHERE C.ATIVA = 1 "
+                       "AND KAVRO_FIS.PKG_CONTA_CONTABIL__POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL) > 0 AND C.TIPO_CLASSIFICACAO IN (%1)")
+            .arg(tipos),
+        2, 1, 1, pgWordSearch);
+    if (conta.isNull())
+        return;
+    Edt_ContaSintetica->setText(conta.toString());
+    Edt_ContaSinteticaExit();
+}
+
+void ContaAnaliticaFornecedor::SpB_ConfirmaContaAnaliticaClick()
+{
+    if (!SpB_ConfirmaContaAnalitica->isEnabled())
+        return;
+    if (!janela_.Editando())
+        janela_.qryFornecedor->Edit();
+    janela_.DBMemo_ChavePixExit(nullptr);
+    if (!janela_.GravaDados())
+        return;
+    const QString sintetica = Edt_ContaSintetica->text().trimmed();
+    if (sintetica.isEmpty()) {
+        Dialogs::MessageDlg(QStringLiteral("Conta Sintética não foi informada. Por Favor Verifique."), MsgDlgType::Error, mbOK);
+        return;
+    }
+    if (Dialogs::MessageDlg(QStringLiteral("Deseja incluir Conta Contábil Automaticamente?"), MsgDlgType::Confirmation, mbYesNo)
+        != ModalResult::Yes)
+        return;
+    const Variant fornecedor = janela_.qryFornecedor->FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).Value();
+    if (ValorSQL("SELECT /*PRG # 4371*/ KAVRO_FIS.PKG_PARAMETRO_FORNECEDOR__EXISTE_CONTA_VINCULADA(:P_CODIGO_EMPRESA, "
+                 ":P_CODIGO_FORNECEDOR) AS RESULTADO",
+                 {{"P_CODIGO_EMPRESA", RetornaEmpresa()}, {"P_CODIGO_FORNECEDOR", fornecedor}})
+                .toString()
+            == QLatin1String("S")
+        && Dialogs::MessageDlg(QStringLiteral("Já existe Conta Contábil vinculada a este Fornecedor! Deseja substituir?"),
+                               MsgDlgType::Confirmation, mbYesNo)
+               != ModalResult::Yes)
+        return;
+    // In the entity window's transaction, behind a savepoint: a failure undoes only this step.
+    TransacaoDaEntidade();
+    {
+        ScopedSavepoint ponto(BancoDaEntidade(), QStringLiteral("conta_analitica_fornecedor"));
+        try {
+            AbreSQL("SELECT /*PRG # 4371*/ KAVRO_FIS.PKG_PARAMETRO_FORNECEDOR__INSERE_CONTA_ANALITICA_FORNEC(:codigo_empresa, "
+                    ":codigo_fornecedor, :codigo_conta_sintetica)",
+                    {{"codigo_empresa", RetornaEmpresa()}, {"codigo_fornecedor", fornecedor}, {"codigo_conta_sintetica", sintetica}});
+            ponto.Release();
+        } catch (const std::exception &e) {
+            throw Exception(QStringLiteral("Ocorreu erro ao incluir Conta Contábil Automaticamente \r") + QString::fromUtf8(e.what()));
+        }
+    }
+    Dialogs::MessageDlg(QStringLiteral("Processo realizado com sucesso."), MsgDlgType::Information, mbOK);
+    RecarregaContaFornecedor();
+}
+
+// The account the package linked, shown on the supplier row (stored again), the lists read again.
+void ContaAnaliticaFornecedor::RecarregaContaFornecedor()
+{
+    const auto q = AbreSQL("SELECT /*PRG # 4371*/ F.CODIGO_CONTA_CONTABIL, C.CONTA, C.DESCRICAO FROM KAVRO_MAT.FORNECEDOR F "
+                           "JOIN KAVRO_FIS.CONTA_CONTABIL C ON C.CODIGO_CONTA_CONTABIL = F.CODIGO_CONTA_CONTABIL "
+                           "WHERE F.CODIGO_FORNECEDOR = :F",
+                           {{"F", janela_.qryFornecedor->FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).Value()}});
+    if (!q->IsEmpty()) {
+        Query *f = janela_.qryFornecedor;
+        if (!janela_.Editando())
+            f->Edit();
+        f->FieldByName(QStringLiteral("CONTA")).SetValue(q->FieldByName(QStringLiteral("CONTA")).Value());
+        f->FieldByName(QStringLiteral("DESCRICAO_CONTA")).SetValue(q->FieldByName(QStringLiteral("DESCRICAO")).Value());
+        f->Post();
+        f->ApplyUpdates();
+        f->CommitUpdates();
+        f->Edit();
+    }
+    janela_.ContasEmpresa->Abre();
+    PreparaContaAnalitica();
 }

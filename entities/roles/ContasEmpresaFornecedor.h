@@ -13,6 +13,8 @@
 #include <QObject>
 
 class DBGrid;
+class Edit;
+class Label;
 class DBGridColumn;
 class Panel;
 class Query;
@@ -67,5 +69,37 @@ public:
 
 private:
     void AbreJanela(const Variant &Sequencial, bool Insere);
+    TF_Entidade2_Fornecedor &janela_;
+};
+
+// "Criar Conta Analítica Automaticamente": shown when the current company's
+// accounting parameters create supplier accounts; a last-level account named
+// after the supplier is created under the summary account chosen and linked
+// to the supplier (KAVRO_FIS.PKG_PARAMETRO_FORNECEDOR), in the entity
+// window's transaction. Off once the supplier has an account for the company.
+class ContaAnaliticaFornecedor : public QObject
+{
+    Q_OBJECT
+public:
+    ContaAnaliticaFornecedor(TF_Entidade2_Fornecedor &Janela, Panel *Pai);
+
+    Panel *Grupo;
+    Edit *Edt_ContaSintetica;
+    SpeedButton *SpB_ContaSintetica;
+    Label *Lbl_ContaSintetica;
+    SpeedButton *SpB_ConfirmaContaAnalitica; // "Confirma"
+
+    // Entering the page: the group shown or not, and prepared.
+    void Entra();
+    void PreparaContaAnalitica();
+    // The summary account: registered, active, with children, of the
+    // parametrised classification type.
+    void Edt_ContaSinteticaExit();
+    void SpB_ContaSinteticaClick();
+    void SpB_ConfirmaContaAnaliticaClick();
+
+private:
+    QString TipoParametrizado() const;
+    void RecarregaContaFornecedor();
     TF_Entidade2_Fornecedor &janela_;
 };

@@ -313,6 +313,7 @@ TF_Entidade2_Fornecedor::TF_Entidade2_Fornecedor(QWidget *Owner) : TF_Entidade2_
                               QStringLiteral("CODIGO_HISTORICO"), QStringLiteral("DESCRICAO_HISTORICO"));
     ContasEmpresa = new ContasEmpresaFornecedor(*this, TabContabilidade);
     ContasCategoria = new ContasCategoriaFornecedor(*this, TabContabilidade);
+    ContaAnalitica = new ContaAnaliticaFornecedor(*this, TabContabilidade);
     BotaoDePesquisa(DBEdit_Conta_Contabil)->OnClick = [this](QObject *) {
         VerificaContasFornecedor(0);
         Pesquisa(DBEdit_Conta_Contabil,
@@ -759,6 +760,8 @@ void TF_Entidade2_Fornecedor::PageControl1Change(QObject *)
 {
     if (PageControl1->ActivePage() == TabContasBancarias)
         AbreContasBancarias();
+    else if (PageControl1->ActivePage() == TabContabilidade)
+        ContaAnalitica->Entra();
     LimpaModelosRecepcao();
 }
 

@@ -32,6 +32,8 @@ public:
     class ContasEmpresaFornecedor *ContasEmpresa = nullptr;
     // The accounts by purchase-invoice category ("Por Categoria de Entrada").
     class ContasCategoriaFornecedor *ContasCategoria = nullptr;
+    // "Criar Conta Analítica Automaticamente".
+    class ContaAnaliticaFornecedor *ContaAnalitica = nullptr;
     // The families, groups and materials supplied ("Fornecimento").
     class FornecimentoFornecedor *Fornecimento = nullptr;
     // A supplied material is being changed (its material stays fixed).

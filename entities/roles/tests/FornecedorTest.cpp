@@ -929,4 +929,45 @@ TEST_F(FornecedorTest, CategoryAccountsCheckTheCategoryAndTheAccountOfTheCompany
     EXPECT_TRUE(l->Q_ContaCategoria->IsEmpty());
 }
 
+TEST_F(FornecedorTest, TheAutomaticAnalyticAccountNeedsASummaryAccountOfTheParametrisedTypeAndThenTurnsOff)
+{
+    TF_Entidade2_Fornecedor *f = abre(Paulista);
+    ContaAnaliticaFornecedor *a = f->ContaAnalitica;
+    f->PageControl1->SetActivePage(f->TabContabilidade);
+    ASSERT_FALSE(a->Grupo->parentWidget()->isHidden());
+    EXPECT_TRUE(a->SpB_ConfirmaContaAnalitica->isEnabled());
+    const struct {
+        const char *conta;
+        QString mensagem, descricao;
+    } casos[] = {
+        {"999", QStringLiteral("Atenção! Conta não cadastrada."), QString()},
+        {"214000001", QStringLiteral("Atenção! A conta não é Sintética."), QString()},
+        {"11300", QStringLiteral("Atenção! O Tipo da Conta Sintética Informada \"Ativo\" não é o mesmo tipo de conta parametrizado em "
+                                 "Parâmetros Contábil, Aba Contas Contábeis/Conta Analítica Automática/Fornecedor \"Passivo\"."),
+         QString()},
+        {"21400", QString(), QStringLiteral("FORNECEDORES NACIONAIS")},
+    };
+    for (const auto &c : casos) {
+        a->Edt_ContaSintetica->setText(QLatin1String(c.conta));
+        mensagens.clear();
+        try {
+            a->Edt_ContaSinteticaExit();
+        } catch (const Abort &) {
+        }
+        EXPECT_EQ(mensagens.value(0), c.mensagem) << c.conta;
+        EXPECT_EQ(a->Lbl_ContaSintetica->Caption(), c.descricao) << c.conta;
+    }
+    mensagens.clear();
+    a->SpB_ConfirmaContaAnaliticaClick();
+    EXPECT_EQ(mensagens, (QStringList{QStringLiteral("Deseja incluir Conta Contábil Automaticamente?"),
+                                      QStringLiteral("Processo realizado com sucesso.")}));
+    EXPECT_EQ(valor(QStringLiteral("SELECT c.conta || '|' || c.descricao FROM kavro_mat.fornecedor f JOIN kavro_fis.conta_contabil c "
+                                   "ON c.codigo_conta_contabil = f.codigo_conta_contabil WHERE f.codigo_fornecedor = 7051")),
+              QStringLiteral("214000002|COMERCIAL PAULISTA DE GRÃOS LTDA"));
+    EXPECT_EQ(campo(f, "CONTA"), QStringLiteral("214000002"));
+    // The supplier has its account for the company now: the group is off.
+    EXPECT_FALSE(a->SpB_ConfirmaContaAnalitica->isEnabled());
+    EXPECT_FALSE(a->Edt_ContaSintetica->isEnabled());
+}
+
 } // namespace
