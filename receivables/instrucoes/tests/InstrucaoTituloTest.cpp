@@ -1,6 +1,8 @@
 #include "receivables/instrucoes/U_Instrucao_Titulo.h"
 #include "receivables/U_Instrucao_Titulo_Detalhe.h"
 
+#include "foundation/lookups/C_PesquisaGlobal.h"
+
 #include "platform/db/Database.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBGrid.h"
@@ -228,6 +230,31 @@ CREATE TRIGGER teste_recusa_multa BEFORE UPDATE ON kavro_fin.titulo_receber
               "0.00");
     EXPECT_EQ(F->Q_Instrucao->RecordCount(), 2) << "the lines stay to be confirmed again";
     EXPECT_FALSE(db->InTransaction());
+}
+
+TEST_F(InstrucaoTituloTest, AnInstructionAboveTheCompanysLimitIsNotOfferedButAcceptedTyped)
+{
+    testsupport::execAdmin("UPDATE kavro_fin.parametros SET codigo_instrucao_cobranca = 634 WHERE codigo_empresa = 1");
+    if (!TF_PesquisaGlobal)
+        TF_PesquisaGlobal = Form::CreateForm<TF_PesquisaGlobal_Class>(nullptr);
+    abre();
+    QStringList oferecidas;
+    janela = [&](Form *w) {
+        if (w == TF_PesquisaGlobal) {
+            Query &q = *TF_PesquisaGlobal->Query;
+            for (q.First(); !q.Eof(); q.Next())
+                oferecidas << q.Fields(1).AsString();
+        }
+        return ModalResult::Cancel;
+    };
+    F->b_instrucaoClick(F->b_instrucao);
+    instrucao("7211");
+    testsupport::execAdmin("UPDATE kavro_fin.parametros SET codigo_instrucao_cobranca = NULL WHERE codigo_empresa = 1");
+    EXPECT_TRUE(oferecidas.contains(QStringLiteral("634")));
+    EXPECT_FALSE(oferecidas.contains(QStringLiteral("7211")));
+    EXPECT_FALSE(oferecidas.contains(QStringLiteral("64501")));
+    EXPECT_EQ(F->Label_Instrucao->Caption(), QStringLiteral("Não receber após o vencimento"));
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
 }
 
 // Return mode: the wizard's title query, the complement from the return's
