@@ -7,13 +7,16 @@
 #include "entities/core/U_Entidade2_Detalhe.h"
 
 #include "foundation/U_KAVRO.h"
+#include "foundation/forms/U_Controles.h"
 #include "foundation/reports/U_KAVRO_Arquivos.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/types/Exception.h"
+#include "platform/ui/DBImage.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -206,6 +209,63 @@ void AbreArquivoGuardado(const QString &NomeGuardado, const QByteArray &Conteudo
     if (!AbreArquivo(caminho, Janela))
         Dialogs::MessageDlg(QStringLiteral("O arquivo \"%1\" não é um documento e não será aberto.").arg(QFileInfo(caminho).fileName()),
                             MsgDlgType::Warning, mbOK);
+}
+
+bool EscolheFoto(int CodigoFuncionario)
+{
+    if (CodigoFuncionario == 0)
+        return false; // no stored row to hold the photo yet
+    const QString arquivo = Dialogs::OpenFileName(QStringLiteral("Foto"),
+                                                  QStringLiteral("Bitmaps (*.bmp)|*.bmp|Jpg (*.jpg)|*.jpg|(*.*)|*.*"));
+    if (arquivo.isEmpty())
+        return false;
+    const QString nome = QFileInfo(arquivo).fileName();
+    if (nome.size() > 30) {
+        Dialogs::MessageDlg(QStringLiteral("O nome do arquivo não pode ter mais que trinta caracteres!"), MsgDlgType::Information,
+                            mbOK);
+        throw Abort();
+    }
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Não foi possível ler o arquivo %1").arg(arquivo));
+    Consulta grava(FuncionarioSQL::GravaFoto);
+    grava.ParamByName(QStringLiteral("FOTO")).SetAsBlob(f.readAll());
+    grava.ParamByName(QStringLiteral("NOME_ARQUIVO_FOTO")).SetAsString(nome);
+    grava.ParamByName(QStringLiteral("CODIGO_FUNCIONARIO")).SetAsInteger(CodigoFuncionario);
+    grava.ExecSQL();
+    return true;
+}
+
+void CarregaFoto(int CodigoFuncionario, DBImage *Imagem)
+{
+    if (CodigoFuncionario == 0)
+        return;
+    Consulta q(FuncionarioSQL::LeFoto);
+    q.ParamByName(QStringLiteral("CODIGO_FUNCIONARIO")).SetAsInteger(CodigoFuncionario);
+    q.Open();
+    if (q.IsEmpty() || q.FieldByName(QStringLiteral("FOTO")).IsNull())
+        return;
+    const bool bitmap = q.FieldByName(QStringLiteral("NOME_ARQUIVO_FOTO")).AsString().toUpper().contains(QLatin1String("BMP"));
+    Imagem->LoadFromBytes(q.FieldByName(QStringLiteral("FOTO")).AsBytes(), bitmap ? "BMP" : "JPEG");
+}
+
+void EscolheAssinatura(DataSet &Linha, int CodigoFuncionario)
+{
+    const QString arquivo = Dialogs::OpenFileName(QStringLiteral("Assinatura"), QStringLiteral("Bitmaps (*.bmp)|*.bmp"));
+    if (arquivo.isEmpty())
+        return;
+    const QString extensao = QFileInfo(arquivo).suffix();
+    if (extensao != QLatin1String("bmp") && extensao != QLatin1String("BMP")) {
+        Dialogs::MessageDlg(QStringLiteral(" Arquivo Bitmap(bmp) inválido! "), MsgDlgType::Error, mbOK);
+        return;
+    }
+    if (!Editando(Linha))
+        Linha.Edit();
+    CarregaImagemCampo(&Linha, QStringLiteral("ASSINATURA"), arquivo);
+    Consulta grava(FuncionarioSQL::GravaAssinatura);
+    grava.ParamByName(QStringLiteral("ASSINATURA")).SetAsBlob(Linha.FieldByName(QStringLiteral("ASSINATURA")).AsBytes());
+    grava.ParamByName(QStringLiteral("CODIGO_FUNCIONARIO")).SetAsInteger(CodigoFuncionario);
+    grava.ExecSQL();
 }
 
 } // namespace LinhaFuncionario

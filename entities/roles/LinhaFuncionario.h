@@ -13,6 +13,7 @@
 
 class DataSet;
 class Database;
+class DBImage;
 class QWidget;
 
 namespace LinhaFuncionario {
@@ -62,5 +63,15 @@ void GravaComMensagem(const std::function<void()> &Grava);
 // A stored file opened with the desktop: only its base name, in the private
 // folder, and only a document (else the user is told).
 void AbreArquivoGuardado(const QString &NomeGuardado, const QByteArray &Conteudo, QWidget *Janela);
+
+// The stored row's photo: a chosen file (its name at most 30 characters) is
+// written at once into FOTO and NOME_ARQUIVO_FOTO; false when nothing was
+// stored (no stored row, no file chosen).
+bool EscolheFoto(int CodigoFuncionario);
+// Shows the row's stored photo (as a bitmap when its file name says BMP).
+void CarregaFoto(int CodigoFuncionario, DBImage *Imagem);
+// The signature: a chosen bitmap goes into ASSINATURA of the row (put in
+// edit state) and is written at once.
+void EscolheAssinatura(DataSet &Linha, int CodigoFuncionario);
 
 } // namespace LinhaFuncionario

@@ -1543,61 +1543,20 @@ void TF_Entidade2_Funcionario::FormClose(QObject *Sender, CloseAction &Action)
 void TF_Entidade2_Funcionario::Image_FotoDblClick(QObject *)
 {
     GravaSeEditando();
-    if (CodigoFuncionario() == 0)
-        return; // no stored row to hold the photo yet
-    const QString arquivo = Dialogs::OpenFileName(QStringLiteral("Foto"),
-                                                  QStringLiteral("Bitmaps (*.bmp)|*.bmp|Jpg (*.jpg)|*.jpg|(*.*)|*.*"));
-    if (arquivo.isEmpty())
-        return;
-    const QString nome = QFileInfo(arquivo).fileName();
-    if (nome.size() > 30) {
-        Dialogs::MessageDlg(QStringLiteral("O nome do arquivo não pode ter mais que trinta caracteres!"), MsgDlgType::Information,
-                            mbOK);
-        throw Abort();
-    }
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Não foi possível ler o arquivo %1").arg(arquivo));
-    Consulta grava(FuncionarioSQL::GravaFoto);
-    grava.ParamByName(QStringLiteral("FOTO")).SetAsBlob(f.readAll());
-    grava.ParamByName(QStringLiteral("NOME_ARQUIVO_FOTO")).SetAsString(nome);
-    grava.ParamByName(QStringLiteral("CODIGO_FUNCIONARIO")).SetAsInteger(CodigoFuncionario());
-    grava.ExecSQL();
-    CarregaFoto();
+    if (LinhaFuncionario::EscolheFoto(CodigoFuncionario()))
+        CarregaFoto();
 }
 
 void TF_Entidade2_Funcionario::CarregaFoto()
 {
-    if (CodigoFuncionario() == 0)
-        return;
-    Consulta q(FuncionarioSQL::LeFoto);
-    q.ParamByName(QStringLiteral("CODIGO_FUNCIONARIO")).SetAsInteger(CodigoFuncionario());
-    q.Open();
-    if (q.IsEmpty() || q.FieldByName(QStringLiteral("FOTO")).IsNull())
-        return;
-    const bool bitmap = q.FieldByName(QStringLiteral("NOME_ARQUIVO_FOTO")).AsString().toUpper().contains(QLatin1String("BMP"));
-    Image_Foto->LoadFromBytes(q.FieldByName(QStringLiteral("FOTO")).AsBytes(), bitmap ? "BMP" : "JPEG");
+    LinhaFuncionario::CarregaFoto(CodigoFuncionario(), Image_Foto);
 }
 
 void TF_Entidade2_Funcionario::DBImage_AssinaturaDblClick(QObject *)
 {
     InsereSeVazio();
     GravaSeEditando();
-    const QString arquivo = Dialogs::OpenFileName(QStringLiteral("Assinatura"), QStringLiteral("Bitmaps (*.bmp)|*.bmp"));
-    if (arquivo.isEmpty())
-        return;
-    const QString extensao = QFileInfo(arquivo).suffix();
-    if (extensao != QLatin1String("bmp") && extensao != QLatin1String("BMP")) {
-        Dialogs::MessageDlg(QStringLiteral(" Arquivo Bitmap(bmp) inválido! "), MsgDlgType::Error, mbOK);
-        return;
-    }
-    if (!editando(Q_Funcionario))
-        Q_Funcionario->Edit();
-    CarregaImagemCampo(Q_Funcionario, QStringLiteral("ASSINATURA"), arquivo);
-    Consulta grava(FuncionarioSQL::GravaAssinatura);
-    grava.ParamByName(QStringLiteral("ASSINATURA")).SetAsBlob(Q_Funcionario->FieldByName(QStringLiteral("ASSINATURA")).AsBytes());
-    grava.ParamByName(QStringLiteral("CODIGO_FUNCIONARIO")).SetAsInteger(CodigoFuncionario());
-    grava.ExecSQL();
+    LinhaFuncionario::EscolheAssinatura(*Q_Funcionario, CodigoFuncionario());
 }
 
 // --- Child lists ----------------------------------------------------------------------------

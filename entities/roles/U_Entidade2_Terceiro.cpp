@@ -187,7 +187,23 @@ void TF_Entidade2_Terceiro::MontaDadosPessoais()
     Panel *foto = Grupo(p, QStringLiteral(" Foto "));
     imgFoto = new DBImage(foto, QStringLiteral("imgFoto"));
     imgFoto->setFixedSize(150, 180);
+    imgFoto->setToolTip(QStringLiteral("Duplo click para selecionar a foto"));
+    imgFoto->OnDblClick = [this](QObject *) {
+        GravaSeEditando();
+        if (LinhaFuncionario::EscolheFoto(CodigoFuncionario()))
+            CarregaFoto();
+    };
     foto->AddRow(imgFoto);
+    Panel *assinatura = Grupo(p, QStringLiteral("Assinatura"));
+    DBImage_Assinatura = new DBImage(assinatura, QStringLiteral("DBImage_Assinatura"), nullptr, QStringLiteral("ASSINATURA"));
+    DBImage_Assinatura->setToolTip(QStringLiteral("Duplo click para selecionar a assinatura"));
+    DBImage_Assinatura->setFixedSize(240, 90);
+    DBImage_Assinatura->OnDblClick = [this](QObject *) {
+        InsereSeVazio();
+        GravaSeEditando();
+        LinhaFuncionario::EscolheAssinatura(*qryFuncionario, CodigoFuncionario());
+    };
+    assinatura->AddRow(DBImage_Assinatura);
 }
 
 void TF_Entidade2_Terceiro::MontaDocumentos()
@@ -463,11 +479,7 @@ void TF_Entidade2_Terceiro::DBCheckBox56Click(QObject *)
 void TF_Entidade2_Terceiro::CarregaFoto()
 {
     imgFoto->clear();
-    if (qryFuncionario->IsEmpty() || qryFuncionario->FieldByName(QStringLiteral("FOTO")).IsNull())
-        return;
-    const bool bitmap =
-        qryFuncionario->FieldByName(QStringLiteral("NOME_ARQUIVO_FOTO")).AsString().toUpper().contains(QLatin1String("BMP"));
-    imgFoto->LoadFromBytes(qryFuncionario->FieldByName(QStringLiteral("FOTO")).AsBytes(), bitmap ? "BMP" : "JPEG");
+    LinhaFuncionario::CarregaFoto(CodigoFuncionario(), imgFoto);
 }
 
 // --- A new row, the checks and the save ------------------------------------------------------

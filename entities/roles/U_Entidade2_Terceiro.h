@@ -51,7 +51,8 @@ public:
     DBCheckBox *DBCheckBox56;           // "Possui Deficiência"
     DBComboBox *cbTipoDeficiencia;
     DBEdit *DBEdit28;                   // PIS
-    DBImage *imgFoto;
+    DBImage *imgFoto;                   // the row's photo (double click chooses it)
+    DBImage *DBImage_Assinatura;
 
     DBGrid *DBGrid_Dependentes;
     SpeedButton *B_AdicionaDependente;

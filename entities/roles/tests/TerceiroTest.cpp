@@ -6,11 +6,16 @@
 #include "entities/core/U_Entidade2_Detalhe.h"
 
 #include "foundation/lookups/C_PesquisaGlobal.h"
+#include "foundation/reports/U_KAVRO_Arquivos.h"
 
 #include "platform/types/Exception.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DBImage.h"
 #include "testsupport/DataBaseTest.h"
 #include "testsupport/TestDatabase.h"
+
+#include <QImage>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -31,7 +36,10 @@ protected:
             case ModalRequest::Kind::Window:
                 return janela ? janela(r.window) : ModalResult::Cancel;
             case ModalRequest::Kind::OpenFile:
-                return ModalResult::Cancel;
+                if (arquivos.isEmpty())
+                    return ModalResult::Cancel;
+                r.value = arquivos.takeFirst();
+                return ModalResult::OK;
             default:
                 mensagens << r.text;
                 if (r.type == MsgDlgType::Confirmation) {
@@ -41,10 +49,15 @@ protected:
                 return ModalResult::OK;
             }
         });
+        abertos_ = DefineExecutorDesktop([this](const QString &programa, const QStringList &argumentos) {
+            abertos << programa + u' ' + argumentos.join(u' ');
+            return true;
+        });
     }
     void TearDown() override
     {
         hook_.reset();
+        DefineExecutorDesktop(abertos_);
         fecha();
         TF_PesquisaGlobal2->Free();
         TF_PesquisaGlobal2 = nullptr;
@@ -111,12 +124,26 @@ protected:
                          .arg(codigo));
     }
 
+    // A picture file written into the test's folder.
+    QString figura(const QString &nome, const char *formato)
+    {
+        QImage img(40, 20, QImage::Format_RGB32);
+        img.fill(Qt::darkGreen);
+        const QString caminho = pasta_.path() + u'/' + nome;
+        EXPECT_TRUE(img.save(caminho, formato));
+        return caminho;
+    }
+
     TF_Entidade2_Terceiro *janela_ = nullptr;
     ModalResult resposta = ModalResult::Yes;
     QStringList perguntas;
+    QStringList arquivos;
+    QStringList abertos;
 
 private:
     std::unique_ptr<ScopedModalHook> hook_;
+    ExecutorDesktop abertos_;
+    QTemporaryDir pasta_;
 };
 
 TEST_F(TerceiroTest, ANewContractorRowIsStoredWithoutRegistrationNumberAndReadAgain)
@@ -174,10 +201,11 @@ TEST_F(TerceiroTest, AnActiveEmployeeOfTheCompanyCannotBeItsContractor)
         digita("CODIGO_EMPRESA", QLatin1String(c.empresa));
         digita("REFERENCIA_NUMERICA", QStringLiteral("9612"));
         EXPECT_EQ(grava(), c.aceito) << mensagens.join(u'|').toStdString();
-        if (!c.aceito)
+        if (!c.aceito) {
             EXPECT_TRUE(mensagens.value(0).startsWith(QStringLiteral("O Funcionário: ")) &&
                         mensagens.value(0).contains(QStringLiteral(" - EMPREGADO ATIVO já cadastrado para empresa 1 - ")))
                 << mensagens.value(0).toStdString();
+        }
     }
     // A second contractor row in the same company is not refused.
     janela_->qryFuncionario->Append();
@@ -326,6 +354,39 @@ TEST_F(TerceiroTest, TheBlockHistoryAndReferencesOfTheContractor)
     EXPECT_EQ(w->qryReferencias->RecordCount(), 2);
     w->qryReferencias->Last();
     EXPECT_EQ(w->qryReferencias->FieldByName(QStringLiteral("DESCRICAO_REFERENCIA")).AsString(), "Comercial");
+}
+
+TEST_F(TerceiroTest, PhotoSignatureAndPicturesAreStoredAndOpenedSafely)
+{
+    auto *w = abre(Marcos);
+    // The row's photo and signature, written at once.
+    arquivos << figura(QStringLiteral("marcos.jpg"), "JPEG");
+    w->imgFoto->OnDblClick(w->imgFoto);
+    EXPECT_EQ(coluna(Marcos, "NOME_ARQUIVO_FOTO"), "marcos.jpg");
+    EXPECT_FALSE(w->imgFoto->pixmap().isNull());
+    arquivos << figura(QStringLiteral("assinatura.bmp"), "BMP");
+    w->DBImage_Assinatura->OnDblClick(w->DBImage_Assinatura);
+    EXPECT_EQ(coluna(Marcos, "ASSINATURA IS NOT NULL"), "true");
+
+    // "Fotos": pictures only, each opened from the private folder by its base name.
+    w->PageControl3->SetActivePage(w->TabFotos);
+    EXPECT_EQ(w->Q_Fotos->RecordCount(), 0);
+    w->imgFotosDblClick(nullptr);
+    EXPECT_EQ(mensagens.last(), "Não há foto a ser exbida, cadastre ao menos uma!");
+    arquivos << figura(QStringLiteral("caminhao.bmp"), "BMP");
+    w->B_AdicionaArquivoClick(nullptr);
+    ASSERT_EQ(w->Q_Fotos->RecordCount(), 1);
+    EXPECT_EQ(w->Q_Fotos->FieldByName(QStringLiteral("DESCRICAO")).AsString(), "caminhao.bmp");
+    // A stored name with folders (in the window's transaction).
+    EXPECT_EQ(valor(QStringLiteral("UPDATE kavro_rh.funcionario_arquivo SET descricao = '../../tmp/caminhao.jpg' "
+                                   "WHERE id_funcionario = 7691 RETURNING descricao")),
+              "../../tmp/caminhao.jpg");
+    w->PageControl3->SetActivePage(w->TabDadosPessoais);
+    w->Q_Fotos->Close();
+    w->PageControl3->SetActivePage(w->TabFotos);
+    w->imgFotosDblClick(nullptr);
+    ASSERT_EQ(abertos.size(), 1);
+    EXPECT_EQ(abertos[0], QStringLiteral("xdg-open ") + RetornaDiretorioPrivado() + QStringLiteral("caminhao.jpg"));
 }
 
 } // namespace
