@@ -580,9 +580,17 @@ ListasRepresentante::ListasRepresentante(TF_Entidade2_Representante &Janela) : Q
     botoes(janela_.TabCotas, {{&b_AddCota, "b_AddCota", "Adiciona"},
                               {&b_ExCota, "b_ExCota", "Exclui"},
                               {&b_AdicinarTodasCotas, "b_AdicinarTodasCotas", "Adicionar Todas"}});
-    janela_.TabCotas->AddRow(grade(janela_.TabCotas, "DBGrid4", Q_Cota,
-                                   {{"CODIGO_COTA", "Código", 70}, {"DESCRICAO", "Descrição", 200}, {"ESPECIE", "Espécie", 130},
-                                    {"VOLUME_GERAL", "Volume Geral de Vendas", 140}}));
+    DBGrid *g4 = grade(janela_.TabCotas, "DBGrid4", Q_Cota,
+                       {{"CODIGO_COTA", "Código", 70}, {"DESCRICAO", "Descrição", 200}, {"ESPECIE", "Espécie", 130},
+                        {"VOLUME_GERAL", "Volume Geral de Vendas", 140}});
+    janela_.TabCotas->AddRow(g4);
+    // The quota grid's menu: Insert adds, Ctrl+Del deletes.
+    auto *menuCotas = new PopupMenu(&janela_, QStringLiteral("PopupCotas"));
+    menuCotas->Add(QStringLiteral("AdicionaCota1"), QStringLiteral("Adiciona"), QKeySequence(Qt::Key_Insert),
+                   [this](QObject *) { b_AddCota->Click(); });
+    menuCotas->Add(QStringLiteral("ExcluiCota1"), QStringLiteral("Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                   [this](QObject *) { b_ExCota->Click(); });
+    MenuDaGrade(&janela_, menuCotas, g4);
     Panel *numeracao = Grupo(janela_.TabPreferencias, QStringLiteral("Numeração dos Pedidos"));
     botoes(numeracao, {{&b_adiciona_pedidos, "b_adiciona_pedidos", "Adiciona"}, {&b_exclui_pedidos, "b_exclui_pedidos", "Exclui"}});
     DBCtrlGrid1 = new DBGrid(numeracao, QStringLiteral("DBCtrlGrid1"), Q_Numeracao_Pedidos);

@@ -1151,6 +1151,36 @@ TEST_F(RepresentanteTest, SingleAddsThroughTheirLookUps)
     EXPECT_EQ(valor("SELECT count(*) FROM kavro_fin.agente_vendedor WHERE codigo_representante = 7704"), "0");
 }
 
+// Quotas ("OUTR" only): the grid's menu adds through the look-up (its
+// sequential the result) and deletes.
+TEST_F(RepresentanteTest, QuotasAreAddedAndDeletedThroughTheGridsMenu)
+{
+    abre(Vendedor)->Free();
+    db->ExecuteDirect(QStringLiteral("UPDATE kavro_fis.empresa SET ramo_atividade = 'OUTR' WHERE codigo_empresa = 1"));
+    auto *f = Form::CreateForm<TF_Entidade2_Representante>(nullptr);
+    f->Show();
+    ASSERT_TRUE(f->Listas->Q_Cota->Active());
+    auto *menu = f->findChild<PopupMenu *>(QStringLiteral("PopupCotas"));
+    ASSERT_NE(menu, nullptr);
+    janela = [&](Form *w) {
+        auto *p = static_cast<TF_PesquisaGlobal2_Class *>(w);
+        Query *q = p->Query;
+        EXPECT_TRUE(q->Locate(q->Fields(0).FieldName(), Variant(QStringLiteral("C-VL"))));
+        p->B_OK->Click();
+        return ModalResult::OK;
+    };
+    menu->Items().at(0)->Click();
+    EXPECT_EQ(valor("SELECT string_agg(id_cota_venda::text, ',') FROM kavro_ven.cota_venda_representante "
+                    "WHERE codigo_representante = 7703"),
+              "7722");
+    ASSERT_EQ(f->Listas->Q_Cota->RecordCount(), 1);
+    EXPECT_EQ(f->Listas->Q_Cota->FieldByName(QStringLiteral("VOLUME_GERAL")).AsString(), "Sim");
+    resposta = ModalResult::Yes;
+    menu->Items().at(1)->Click();
+    EXPECT_EQ(valor("SELECT count(*) FROM kavro_ven.cota_venda_representante WHERE codigo_representante = 7703"), "0");
+    f->Free();
+}
+
 // The grouping is written at once and committed; the company's grouping
 // rule then lets the window close.
 TEST_F(RepresentanteTest, GroupingIsWrittenAndCommittedAtOnce)
