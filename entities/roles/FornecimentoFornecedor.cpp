@@ -17,6 +17,8 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QRegularExpressionValidator>
+
 using namespace Construtores;
 
 namespace {
@@ -79,12 +81,18 @@ FornecimentoFornecedor::FornecimentoFornecedor(TF_Entidade2_Fornecedor &Janela, 
         MenuDaGrade(&janela_, menu, grade);
     };
     Panel *grupos = Grupo(Pagina, QStringLiteral("Famílias e Grupos"));
+    Panel *materiais = Grupo(Pagina, QStringLiteral("Materiais"));
     dbgGrupoFornecedor = new DBGrid(grupos, QStringLiteral("dbgGrupoFornecedor"), qryGrupoFornecedor);
     dbgGrupoFornecedor->AddColumn(QStringLiteral("CODIGO_FAMILIA"), QStringLiteral("Família"), 70);
     dbgGrupoFornecedor->AddColumn(QStringLiteral("DESCRICAO_FAMILIA"), QStringLiteral("Nome"), 200);
     dbgGrupoFornecedor->AddColumn(QStringLiteral("CODIGO_GRUPO"), QStringLiteral("Grupo"), 70);
     dbgGrupoFornecedor->AddColumn(QStringLiteral("DESCRICAO_GRUPO"), QStringLiteral("Nome"), 200);
     dbgGrupoFornecedor->SetReadOnly(true);
+    Pesquisa(grupos, dbgGrupoFornecedor, cbPesqFornecimento, edtPesqFornecimento, QStringLiteral("Fornecimento"),
+             {{QStringLiteral("Código Família"), QStringLiteral("CODIGO_FAMILIA")},
+              {QStringLiteral("Descrição Família"), QStringLiteral("DESCRICAO_FAMILIA")},
+              {QStringLiteral("Código Grupo"), QStringLiteral("CODIGO_GRUPO")},
+              {QStringLiteral("Descrição Grupo"), QStringLiteral("DESCRICAO_GRUPO")}});
     dbgGrupoFornecedor->OnTitleClick = [this](DBGridColumn *c) { AlternaOrdemGrid(dbgGrupoFornecedor, c); };
     dbgGrupoFornecedor->OnDblClick = [this](QObject *) { sbEditGrupoFornecedorClick(); };
     grupos->AddRow(dbgGrupoFornecedor);
@@ -96,7 +104,6 @@ FornecimentoFornecedor::FornecimentoFornecedor(TF_Entidade2_Fornecedor &Janela, 
             {"sbAdicionaTodosGrupoFornecedor", "Adicionar &Todos", QKeySequence(), &sbAdicionaTodosGrupoFornecedor,
              &F::sbAdicionaTodosGrupoFornecedorClick}});
 
-    Panel *materiais = Grupo(Pagina, QStringLiteral("Materiais"));
     DBGrid5 = new DBGrid(materiais, QStringLiteral("DBGrid5"), qryFornecimento);
     DBGrid5->AddColumn(QStringLiteral("CODIGO_MATERIAL"), QStringLiteral("Material"), 70);
     DBGrid5->AddColumn(QStringLiteral("NOME_MATERIAL"), QStringLiteral("Descrição Material"), 200);
@@ -104,6 +111,9 @@ FornecimentoFornecedor::FornecimentoFornecedor(TF_Entidade2_Fornecedor &Janela, 
     DBGrid5->AddColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição Material Fornecedor"), 200);
     DBGrid5->AddColumn(QStringLiteral("CODIGO_UNIDADE_MEDIDA"), QStringLiteral("Und."), 50);
     DBGrid5->SetReadOnly(true);
+    Pesquisa(materiais, DBGrid5, cbPesqMatFornecimento, edtPesqMatFornecimento, QStringLiteral("MatFornecimento"),
+             {{QStringLiteral("Código Material"), QStringLiteral("CODIGO_MATERIAL")},
+              {QStringLiteral("Descrição Material"), QStringLiteral("NOME_MATERIAL")}});
     DBGrid5->SetMultiSelect(true);
     DBGrid5->OnTitleClick = [this](DBGridColumn *c) { AlternaOrdemGrid(DBGrid5, c); };
     DBGrid5->OnDblClick = [this](QObject *) { sbEditMaterialFornecedorClick(); };
@@ -114,6 +124,49 @@ FornecimentoFornecedor::FornecimentoFornecedor(TF_Entidade2_Fornecedor &Janela, 
              &F::sbEditMaterialFornecedorClick},
             {"sbDelMaterialFornecedor", "Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete), &sbDelMaterialFornecedor,
              &F::sbDelMaterialFornecedorClick}});
+}
+
+void FornecimentoFornecedor::Pesquisa(Panel *Pai, DBGrid *Grade, ComboBox *&Colunas, Edit *&Texto, const QString &Nome,
+                                      const QList<std::pair<QString, QString>> &Opcoes)
+{
+    QStringList titulos;
+    for (const auto &o : Opcoes)
+        titulos << o.first;
+    Colunas = new ComboBox(Pai, QStringLiteral("cbPesq") + Nome, titulos);
+    Colunas->setEditable(false); // the column is chosen from the list
+    Texto = new Edit(Pai, QStringLiteral("edtPesq") + Nome);
+    Pai->AddRow(QStringLiteral("Pesquisa"), Linha(Pai, {Colunas, Texto}));
+    Colunas->SetItemIndex(0);
+    ComboBox *colunas = Colunas;
+    Edit *texto = Texto;
+    const auto coluna = [colunas, Opcoes] { return Opcoes.value(colunas->ItemIndex()).second; };
+    // A code column takes digits only.
+    const auto filtro = [texto, coluna] {
+        texto->setValidator(coluna().startsWith(QLatin1String("CODIGO"))
+                                ? new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), texto)
+                                : nullptr);
+    };
+    QObject::connect(colunas, &QComboBox::activated, texto, [texto, filtro](int) {
+        texto->clear();
+        filtro();
+        FocaControle(texto);
+    });
+    // The list moves to the first row whose column begins with the text; a failed search is ignored.
+    QObject::connect(texto, &QLineEdit::textChanged, Grade, [Grade, coluna](const QString &t) {
+        if (t.isEmpty() || !Grade->GetDataSet() || !Grade->GetDataSet()->Active())
+            return;
+        try {
+            Grade->GetDataSet()->Locate(coluna(), Variant(t), loCaseInsensitive | loPartialKey);
+        } catch (const std::exception &) {
+        }
+    });
+    filtro();
+}
+
+void FornecimentoFornecedor::tsFornecimentoShow()
+{
+    if (edtPesqFornecimento->isVisible())
+        FocaControle(edtPesqFornecimento);
 }
 
 Variant FornecimentoFornecedor::CodigoFornecedor() const

@@ -6,11 +6,18 @@
 // JanelasFornecimento.h; everything is written into the transaction the
 // entity window holds open.
 
+#include <QList>
 #include <QObject>
+#include <QString>
+
+#include <utility>
 
 #include "platform/db/Variant.h"
 
+class ComboBox;
 class DBGrid;
+class Edit;
+class Panel;
 class Query;
 class SpeedButton;
 class TabSheet;
@@ -28,6 +35,9 @@ public:
     DBGrid *DBGrid5; // materials (several rows can be chosen)
     SpeedButton *sbInsGrupoFornecedor, *sbEditGrupoFornecedor, *sbDelGrupoFornecedor, *sbAdicionaTodosGrupoFornecedor;
     SpeedButton *sbInsMaterialFornecedor, *sbEditMaterialFornecedor, *sbDelMaterialFornecedor;
+    // "Pesquisa" above each list: a column and the text its rows begin with.
+    ComboBox *cbPesqFornecimento, *cbPesqMatFornecimento;
+    Edit *edtPesqFornecimento, *edtPesqMatFornecimento;
 
     // Reads the supplier's links (and the first one's materials).
     void Abre();
@@ -35,6 +45,8 @@ public:
     void AtualizaGridFamiliaGrupo(const Variant &Familia, const Variant &Grupo);
     void AtualizaGridMaterial(const Variant &Material);
     void AtualizaBotoesFornecimento();
+    // Showing the page focuses the family/group search.
+    void tsFornecimentoShow();
 
     void sbInsGrupoFornecedorClick();
     void sbEditGrupoFornecedorClick();
@@ -51,6 +63,10 @@ public:
 private:
     Variant CodigoFornecedor() const;
     void AbreMateriais();
+    // The search of a list: its column box, text box and the list's columns
+    // (a code column takes digits only).
+    void Pesquisa(Panel *Pai, DBGrid *Grade, ComboBox *&Colunas, Edit *&Texto, const QString &Nome,
+                  const QList<std::pair<QString, QString>> &Opcoes);
     template <class Janela, class Prepara>
     void AbreJanela(Prepara Preparo);
     TF_Entidade2_Fornecedor &janela_;

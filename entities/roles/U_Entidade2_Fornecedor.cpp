@@ -762,6 +762,8 @@ void TF_Entidade2_Fornecedor::PageControl1Change(QObject *)
         AbreContasBancarias();
     else if (PageControl1->ActivePage() == TabContabilidade)
         ContaAnalitica->Entra();
+    else if (PageControl1->ActivePage() == TabFornecimento)
+        Fornecimento->tsFornecimentoShow();
     LimpaModelosRecepcao();
 }
 

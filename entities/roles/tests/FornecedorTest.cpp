@@ -723,6 +723,20 @@ TEST_F(FornecimentoTest, TheAddGroupsDialogAsksForEveryFamilyOrEveryGroupAndLink
         l->sbAdicionaTodosGrupoFornecedorClick();
         EXPECT_EQ(grupos(), c.grupos); // the inactive 75013 never
     }
+    // The search: a row whose chosen column begins with the text (any case); a code column takes digits only.
+    l->cbPesqFornecimento->setCurrentIndex(3);
+    emit l->cbPesqFornecimento->activated(3);
+    EXPECT_EQ(l->edtPesqFornecimento->validator(), nullptr);
+    l->edtPesqFornecimento->setText(QStringLiteral("fert"));
+    EXPECT_EQ(l->qryGrupoFornecedor->FieldByName(QStringLiteral("CODIGO_GRUPO")).AsInteger(), 75021);
+    l->cbPesqFornecimento->setCurrentIndex(2);
+    emit l->cbPesqFornecimento->activated(2);
+    ASSERT_NE(l->edtPesqFornecimento->validator(), nullptr);
+    QString letras = QStringLiteral("75a");
+    int pos = 0;
+    EXPECT_EQ(l->edtPesqFornecimento->validator()->validate(letras, pos), QValidator::Invalid);
+    l->edtPesqFornecimento->setText(QStringLiteral("75012"));
+    EXPECT_EQ(l->qryGrupoFornecedor->FieldByName(QStringLiteral("CODIGO_GRUPO")).AsInteger(), 75012);
     // The customers' demo families came in too, one link each.
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM kavro_mat.grupo_fornecedor WHERE codigo_fornecedor = 7051 AND codigo_familia = 7271")),
               QStringLiteral("2"));
