@@ -161,7 +161,7 @@ const std::map<QString, std::vector<CampoTributo>> &CamposTributo()
         {QStringLiteral("pnlDividaAtivaTributo"), {{"CODIGO_DIVIDA_ATIVA", "Código Dívida Ativa / N° Etiqueta"}}},
         {QStringLiteral("pnlTipoServicoTributo"), {{"FINALIDADE_DOC", "Tipo do Serviço / Tipo do Pagamento"}}},
         {QStringLiteral("pnlHonorario"), {{"VALOR_HONORARIO", "Valor Honorário"}}},
-        {QStringLiteral("pnlCodigoPagamento"), {{"CODIGO_RECEITA_TRIBUTO", "Código de Pagamento"}}},
+        {QStringLiteral("pnlCodigoPagamento"), {{"CODIGO_PARAMETRO_PAG_INSS", "Código Pagamento"}}},
         {QStringLiteral("pnlNumReferencia"), {{"NUMERO_REFERENCIA_TRIBUTO", "Nº Referência"}}},
         {QStringLiteral("pnlTipoDocumentoTrib"), {{"TIPO_DOCUMENTO", "Tipo de Documento"}}},
         {QStringLiteral("pnlFGTS"),
@@ -425,6 +425,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(QWidget *
     Client()->AddRow(PageControl1);
     for (const PaginaBanco &p : PaginasBanco())
         montaPagina(p);
+    ligaCodigosPagamentoInss();
 
     DBEdit2->OnExit = [this](QObject *s) { DBEdit2Exit(s); };
     SpeedButton6->OnClick = [this](QObject *s) { SpeedButton6Click(s); };
@@ -854,17 +855,25 @@ Variant TF_Titulo_Pagar_Detalhe_Modalidade::bancoFornecedorProposto()
     return q.Fields(0).Value();
 }
 
-Variant TF_Titulo_Pagar_Detalhe_Modalidade::pesquisaBanco(QWidget *Campo)
+Variant TF_Titulo_Pagar_Detalhe_Modalidade::pesquisa(QWidget *Campo, const QString &Sql, int Resultado, bool PorPalavra,
+                                                     const std::function<void(Query &)> &Parametros)
 {
     if (podeFocar(Campo))
         Campo->setFocus();
-    if (!TF_PesquisaGlobal)
+    if (!TF_PesquisaGlobal || !MainTable)
         return Variant();
     TF_PesquisaGlobal->Query->Close();
-    TF_PesquisaGlobal->Query->SQL.SetText(S(Campo == DBEdit2 ? PesquisaBancoModalidade : PesquisaBancoFornecedor_));
-    TF_PesquisaGlobal->ResultField = 2;
-    TF_PesquisaGlobal->WordSearch = true;
+    TF_PesquisaGlobal->Query->SQL.SetText(Sql);
+    if (Parametros)
+        Parametros(*TF_PesquisaGlobal->Query);
+    TF_PesquisaGlobal->ResultField = Resultado;
+    TF_PesquisaGlobal->WordSearch = PorPalavra;
     return TF_PesquisaGlobal->Open();
+}
+
+Variant TF_Titulo_Pagar_Detalhe_Modalidade::pesquisaBanco(QWidget *Campo)
+{
+    return pesquisa(Campo, S(Campo == DBEdit2 ? PesquisaBancoModalidade : PesquisaBancoFornecedor_), 2, true);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click(QObject *)
@@ -1124,7 +1133,16 @@ Panel *TF_Titulo_Pagar_Detalhe_Modalidade::montaLeiaute(TabSheet *Aba, const Pag
         tributo->AddRow(painel);
         for (const CampoTributo &c : CamposTributo().at(S(prefixo))) {
             auto *edit = new DBEdit(painel, nomePainel + QLatin1Char('_') + S(c.Coluna), nullptr, S(c.Coluna));
-            if (qstrcmp(c.Coluna, "EXERCICIO") == 0) {
+            if (qstrcmp(c.Coluna, "CODIGO_PARAMETRO_PAG_INSS") == 0) {
+                // The INSS payment code: its editor, look-up and description.
+                edit->setObjectName(QStringLiteral("dbtCodigoPagamento") + S(L.Sufixo));
+                auto *botao = new SpeedButton(painel, QStringLiteral("psqCodigoPagamento") + S(L.Sufixo), QStringLiteral("..."),
+                                              S("Pesquisa Código Pagamento"));
+                auto *descricao = new DBEdit(painel, nomePainel + QStringLiteral("_DESCRICAO"), nullptr,
+                                             QStringLiteral("DESCRICAO_PARAMETRO_PAG_INSS"));
+                HabilitaEdicaoCampo(descricao, false);
+                painel->AddRow(S(c.Rotulo), Linha(painel, {edit, botao, descricao}));
+            } else if (qstrcmp(c.Coluna, "EXERCICIO") == 0) {
                 painel->AddRow(new Label(painel, NomeNoLeiaute(L, "lblExercicio"), S(c.Rotulo)));
                 painel->AddRow(edit);
             } else {
@@ -1565,16 +1583,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FinalidadeHsbcExit(QObject *)
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::psqFilialCitiBankClick(QObject *)
 {
-    auto *editor = PageControl1->findChild<QWidget *>(QStringLiteral("dbeFilialCitiBank"));
-    if (podeFocar(editor))
-        editor->setFocus();
-    if (!TF_PesquisaGlobal || !MainTable)
-        return;
-    TF_PesquisaGlobal->Query->Close();
-    TF_PesquisaGlobal->Query->SQL.SetText(SQL_FilialCitiBank);
-    TF_PesquisaGlobal->ResultField = 1;
-    TF_PesquisaGlobal->WordSearch = false;
-    const Variant filial = TF_PesquisaGlobal->Open();
+    const Variant filial = pesquisa(componente("dbeFilialCitiBank"), SQL_FilialCitiBank, 1, false);
     if (filial.isNull())
         return;
     if (!editando())

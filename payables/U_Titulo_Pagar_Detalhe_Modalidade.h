@@ -27,6 +27,7 @@
 
 #include "platform/ui/DBControls.h"
 
+#include <functional>
 #include <map>
 
 class MemTable;
@@ -117,6 +118,12 @@ public:
     // the supplier also run.
     void ChavePixExit(QWidget *Editor, RadioGroup *Tipo);
     void DBM_chave_pixExit();
+    // The INSS payment code ("Código Pagamento") of a tax page: the
+    // parameter of the typed code found (its id and description stored), or
+    // "not found" and both cleared; an empty code or 0 clears them too.
+    void CodigoPagamentoInssExit(QObject *Sender);
+    // The parameters' look-up of a code editor: the chosen code, then its check.
+    void PesquisaCodigoPagamentoInss(QWidget *Editor);
     // Banrisul: the clearing chamber's PIX choice and the key type's
     // choice of the bank-account editors.
     void rgpBanrisulCamaraCompensacaoClick(QObject *Sender);
@@ -201,6 +208,10 @@ private:
     void aplicaTravas();
     void escreve(const char *Coluna, const Variant &Valor);
     Variant pesquisaBanco(QWidget *Campo);
+    // The shared look-up dialog on a statement (its parameters set by
+    // Parametros), the field focused first; null when cancelled or absent.
+    Variant pesquisa(QWidget *Campo, const QString &Sql, int Resultado, bool PorPalavra,
+                     const std::function<void(Query &)> &Parametros = {});
     // The bank look-up of a payee bank editor, the code stored; false when cancelled.
     bool escolheBancoFornecedor(QWidget *Editor);
 
@@ -220,6 +231,8 @@ private:
     // A layout's choices, panels and PIX editors on its inner pages.
     void montaEscolhas(const LeiauteBanco &L, const std::vector<TabSheet *> &Paginas);
     void montaPix(Panel *Pagina, int Banco);
+    // The tax pages' INSS code editors: exit, look-up and F3.
+    void ligaCodigosPagamentoInss();
     // The slip page's handlers.
     void codigoBoletoExit(const PaginaBoleto &B);
     void codigoBoletoEnter(const PaginaBoleto &B);

@@ -9,6 +9,7 @@
 #include "foundation/forms/U_Controles.h"
 #include "payables/ChavePix.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "platform/db/Query.h"
 #include "platform/types/Exception.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -342,6 +343,81 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ChavePixExit(QWidget *Editor, RadioGrou
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBM_chave_pixExit()
 {
     ChavePixExit(componente("DBM_chave_pix"), componente<RadioGroup>("cxDBRG_tipo_chave_pix"));
+}
+
+// --- The INSS payment code of the tax pages ---------------------------------------------------------
+
+namespace {
+
+// Each page's code editor and its look-up button.
+const std::pair<const char *, const char *> CodigosPagamentoInss[] = {
+    {"DBEdit11", "SpeedButton9"},
+    {"dbtCodigoPagamentoItau", "psqCodigoPagamentoItau"},
+    {"dbtCodigoPagamentoBradesco", "psqCodigoPagamentoBradesco"},
+    {"Edt_CodigoPagamentoSicoob", "SpBCodigoPagamentoSicoob"},
+    {"edtSofisaTributoCodPagamento", "btnSofisaTributoCodPagamento"},
+    {"edtBanrisulTributoCodPagamento", "btnBanrisulTributoCodPagamento"},
+};
+
+} // namespace
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ligaCodigosPagamentoInss()
+{
+    for (const auto &[nomeEditor, nomeBotao] : CodigosPagamentoInss) {
+        auto *editor = componente<DBEdit>(nomeEditor);
+        auto *botao = componente<SpeedButton>(nomeBotao);
+        if (!editor || !botao)
+            continue;
+        editor->OnExit = [this](QObject *s) { CodigoPagamentoInssExit(s); };
+        botao->OnClick = [this, editor](QObject *) { PesquisaCodigoPagamentoInss(editor); };
+        LigaTeclaF3(editor, botao);
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoPagamentoInssExit(QObject *)
+{
+    if (!editando())
+        return;
+    DataSet &l = linha();
+    const Field &codigo = l.FieldByName(QStringLiteral("CODIGO_PARAMETRO_PAG_INSS"));
+    const auto limpa = [&] {
+        for (const char *c : {"ID_PARAMETRO_PAGAMENTO_INSS", "DESCRICAO_PARAMETRO_PAG_INSS"})
+            if (!l.FieldByName(QString::fromLatin1(c)).IsNull())
+                l.FieldByName(QString::fromLatin1(c)).Clear();
+    };
+    // A code removed (or 0) takes its parameter with it.
+    if (codigo.IsNull() || codigo.AsInteger() == 0) {
+        limpa();
+        return;
+    }
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(S(R"(SELECT ID_PARAMETRO_PAGAMENTO_INSS, SUBSTR(DESCRICAO, 1, 250) AS DESCRICAO
+  FROM KAVRO_RH.PARAMETRO_PAGAMENTO_INSS
+ WHERE CODIGO = :CODIGO_PARAMETRO_PAG_INSS)"));
+    q.ParamByName(QStringLiteral("CODIGO_PARAMETRO_PAG_INSS")).SetAsInteger(codigo.AsInteger());
+    q.Open();
+    if (q.IsEmpty()) {
+        Dialogs::MessageDlg(S("Atenção! \rCódigo de Pagamento não localizado!"), MsgDlgType::Error, mbOK);
+        limpa();
+        return;
+    }
+    l.FieldByName(QStringLiteral("ID_PARAMETRO_PAGAMENTO_INSS")).SetValue(q.Fields(0).Value());
+    l.FieldByName(QStringLiteral("DESCRICAO_PARAMETRO_PAG_INSS")).SetAsString(q.Fields(1).AsString());
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaCodigoPagamentoInss(QWidget *Editor)
+{
+    const Variant codigo = pesquisa(Editor, S(R"(SELECT CODIGO AS "Código",
+       SUBSTR(DESCRICAO, 1, 250) AS "Descrição"
+  FROM KAVRO_RH.PARAMETRO_PAGAMENTO_INSS
+ WHERE UPPER(DESCRICAO) LIKE UPPER(:WordSearch))"),
+                                    1, true);
+    if (codigo.isNull())
+        return;
+    if (!editando())
+        MainTable->Edit();
+    linha().FieldByName(QStringLiteral("CODIGO_PARAMETRO_PAG_INSS")).SetValue(codigo);
+    CodigoPagamentoInssExit(Editor);
 }
 
 // --- Banrisul's PIX switch -------------------------------------------------------------------------

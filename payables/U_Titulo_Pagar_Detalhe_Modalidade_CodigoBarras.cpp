@@ -6,7 +6,6 @@
 #include "foundation/U_KAVRO.h"
 #include "foundation/forms/Construtores.h"
 #include "foundation/forms/U_Controles.h"
-#include "foundation/lookups/C_PesquisaGlobal.h"
 #include "payables/CodigoBarrasBoleto.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/db/MemTable.h"
@@ -428,14 +427,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::pesquisaTipoCodBarClick(const PaginaBol
         foca(componente(m.Editor));
         throw Abort();
     }
-    if (!TF_PesquisaGlobal)
-        return;
-    TF_PesquisaGlobal->Query->Close();
-    TF_PesquisaGlobal->Query->SQL.SetText(S(PesquisaTipoCodBar));
-    TF_PesquisaGlobal->Query->ParamByName(QStringLiteral("codigo_banco")).SetAsString(banco);
-    TF_PesquisaGlobal->ResultField = 2;
-    TF_PesquisaGlobal->WordSearch = true;
-    const Variant tipo = TF_PesquisaGlobal->Open();
+    const Variant tipo = pesquisa(componente(m.Tipo), S(PesquisaTipoCodBar), 2, true, [&](Query &q) {
+        q.ParamByName(QStringLiteral("codigo_banco")).SetAsString(banco);
+    });
     if (tipo.isNull())
         return;
     if (!editando())

@@ -1,6 +1,7 @@
-// PIX keys: the key editor's rules, and through Itaú's page of the modality
-// window the typing filter, the type switch, the checks on leaving and the
-// key stored as typed.
+// PIX keys: the key editor's rules, and through the modality window's bank
+// pages the typing filter, the type switch, the checks on leaving, the key
+// stored as typed and copied to the supplier; and the tax pages' INSS
+// payment code.
 #include "payables/ChavePix.h"
 #include "payables/tests/ModalidadeTituloPagarTeste.h"
 
@@ -59,7 +60,7 @@ TEST(ChavePix, LimitesTeclasChecagemEFormaGuardada)
     }
 }
 
-class PixJanelaTest : public ModalidadeTituloPagarTest
+class PaginasDeBancoTest : public ModalidadeTituloPagarTest
 {
 protected:
     DataSet &m() const { return *detalhe()->Q_Titulo_Modalidade; }
@@ -97,7 +98,7 @@ protected:
 // telephone typed gets "+55" (letters refused, Backspace after one digit
 // leaves the prefix); choosing a type empties the key; leaving checks an
 // e-mail and a CPF/CNPJ.
-TEST_F(PixJanelaTest, ChaveDigitadaNaPaginaDoItau)
+TEST_F(PaginasDeBancoTest, ChaveDigitadaNaPaginaDoItau)
 {
     QString pagina, telefone, retrocesso, trocaDeTipo, forma, servico, cpf;
     QStringList vistas;
@@ -143,7 +144,7 @@ TEST_F(PixJanelaTest, ChaveDigitadaNaPaginaDoItau)
 
 // A row saved for each key type keeps its key as typed: e-mail and random
 // keys in their own case, the others as they stand.
-TEST_F(PixJanelaTest, ChaveGravadaComoDigitada)
+TEST_F(PaginasDeBancoTest, ChaveGravadaComoDigitada)
 {
     const struct {
         int tipo;
@@ -175,7 +176,7 @@ TEST_F(PixJanelaTest, ChaveGravadaComoDigitada)
 
 // "&Atualizar Fornecedor" on a PIX row checks the key first and copies it,
 // as typed, to the supplier; a key that fails its check copies nothing.
-TEST_F(PixJanelaTest, ChaveCopiadaAoFornecedor)
+TEST_F(PaginasDeBancoTest, ChaveCopiadaAoFornecedor)
 {
     const QString antes = valor(QStringLiteral("SELECT coalesce(tipo_chave, '-') || '|' || coalesce(chave_pix, '-')"
                                                " FROM kavro_mat.fornecedor WHERE codigo_fornecedor = 10"));
@@ -211,7 +212,7 @@ TEST_F(PixJanelaTest, ChaveCopiadaAoFornecedor)
 // Banrisul: the clearing chamber's PIX choice is refused for a form other
 // than "45" (the key cleared); with "45" it opens the key panel, and a key
 // type locks the bank-account editors while "Dados Bancários" keeps them.
-TEST_F(PixJanelaTest, ChaveDoBanrisul)
+TEST_F(PaginasDeBancoTest, ChaveDoBanrisul)
 {
     linha(55071, "41", "01", 100, "UPDATE kavro_fin.titulo_pagar_modalidade SET tipo_chave = '02',"
                                   " chave_pix = 'a@b.com' WHERE id_titulo_pagar_modalidade = 55071;");
@@ -246,6 +247,51 @@ TEST_F(PixJanelaTest, ChaveDoBanrisul)
     EXPECT_TRUE(agenciaCpf);
     EXPECT_FALSE(botaoCpf);
     EXPECT_FALSE(agenciaDados);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// The INSS payment code of the tax pages (and of HSBC's credit page): a
+// known code stores its parameter, an unknown one says so and clears it, an
+// empty code or 0 clears it too.
+TEST_F(PaginasDeBancoTest, CodigoPagamentoInssPorPagina)
+{
+    const struct {
+        int banco;
+        const char *codigo, *editor;
+    } paginas[] = {{399, "01", "DBEdit11"},
+                   {341, "16", "dbtCodigoPagamentoItau"},
+                   {756, "16", "Edt_CodigoPagamentoSicoob"},
+                   {41, "16", "edtBanrisulTributoCodPagamento"}};
+    for (const auto &p : paginas) {
+        QStringList r;
+        novaLinhaPelaJanela([&] {
+            m().FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).SetAsInteger(p.banco);
+            modalidade()->DBEdit2Exit(modalidade()->DBEdit2);
+            m().FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).SetAsString(S(p.codigo));
+            modalidade()->AjustaLeiauteModalidade();
+            auto *editor = controle<Edit>(p.editor);
+            const auto sai = [&](const QVariant &codigo) {
+                Field &f = m().FieldByName(QStringLiteral("CODIGO_PARAMETRO_PAG_INSS"));
+                codigo.isNull() ? f.Clear() : f.SetAsInteger(codigo.toInt());
+                mensagens.clear();
+                Application::RunHandler(editor, [editor] { editor->OnExit(editor); });
+                r << m().FieldByName(QStringLiteral("ID_PARAMETRO_PAGAMENTO_INSS")).AsString() + u'|' +
+                         m().FieldByName(QStringLiteral("DESCRICAO_PARAMETRO_PAG_INSS")).AsString() + u'|' +
+                         mensagens.join(u'|');
+            };
+            ASSERT_NE(editor, nullptr) << p.editor;
+            sai(2100);
+            sai(9999);
+            sai(2003);
+            sai(0);
+            sai(2003);
+            sai(QVariant());
+        });
+        EXPECT_EQ(r, (QStringList{S("1|Empresas em Geral - CNPJ|"), S("||Atenção! \rCódigo de Pagamento não localizado!"),
+                                  S("2|Empresas optantes pelo SIMPLES - CNPJ|"), S("||"),
+                                  S("2|Empresas optantes pelo SIMPLES - CNPJ|"), S("||")}))
+            << p.editor;
+    }
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
