@@ -271,6 +271,18 @@ void TF_Entidade2_Funcionario::MontaListas()
     DBGrid_Subordinados->AddColumn(QStringLiteral("CODIGO_SUBORDINADO"), QStringLiteral("Código"), 80);
     DBGrid_Subordinados->AddColumn(QStringLiteral("NOME"), QStringLiteral("Nome"), 360);
     DBGrid_Subordinados->AddColumn(QStringLiteral("USERNAME"), QStringLiteral("\"User name\""), 150);
+    // Each list's menu: "&Adiciona" (Insert), "&Modifica" (not offered), "&Exclui" (Ctrl+Del).
+    const auto menu = [this](const char *nome, DBGrid *grade, SpeedButton *adiciona, SpeedButton *exclui) {
+        auto *m = new PopupMenu(this, QLatin1String(nome));
+        m->Add(QStringLiteral("Adiciona"), QStringLiteral("&Adiciona"), QKeySequence(Qt::Key_Insert),
+               [adiciona](QObject *) { adiciona->Click(); });
+        m->Add(QStringLiteral("Modifica"), QStringLiteral("&Modifica"), QKeySequence(Qt::ALT | Qt::Key_Return))->SetEnabled(false);
+        m->Add(QStringLiteral("Exclui"), QStringLiteral("&Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+               [exclui](QObject *) { exclui->Click(); });
+        MenuDaGrade(this, m, grade);
+    };
+    menu("PopupEmpresas", DBGrid_Empresas, B_AdicionaEmpresa, B_ExcluiEmpresa);
+    menu("PopupSubordinados", DBGrid_Subordinados, B_AdicionaSubordinado, B_ExcluiSubordinado);
 
     QWidget *barra = Barra(TabObjetosCusto);
     B_SelecionarTodos = Botao(barra, QStringLiteral("B_SelecionarTodos"), QStringLiteral("Selecionar Todos"),
