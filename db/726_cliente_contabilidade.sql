@@ -55,31 +55,47 @@ LANGUAGE sql STABLE AS $$
                 THEN 'S' ELSE 'N' END
 $$;
 
--- A new last-level customer account under the summary account, named after
--- the customer, numbered after its last sibling, and linked to the customer.
-CREATE OR REPLACE FUNCTION kavro_fis.pkg_parametro_cliente__insere_conta_analitica_cliente(p_empresa numeric,
-    p_cliente numeric, p_conta_sintetica numeric) RETURNS void
+-- A new last-level account of the company under the summary account of
+-- that number, with the name given, numbered after its last sibling, of the
+-- summary account's classification; its code. Shared by the packages that
+-- create a role's analytic account.
+CREATE OR REPLACE FUNCTION kavro_fis.pkg_conta_contabil__cria_conta_analitica(p_empresa numeric,
+    p_conta_sintetica numeric, p_nome varchar) RETURNS numeric
 LANGUAGE plpgsql AS $$
 DECLARE
     v_pai     kavro_fis.conta_contabil%ROWTYPE;
-    v_nome    varchar(100);
     v_codigo  numeric(10);
     v_numero  integer;
 BEGIN
-    SELECT * INTO v_pai FROM kavro_fis.conta_contabil WHERE conta = p_conta_sintetica::text LIMIT 1;
+    SELECT * INTO v_pai FROM kavro_fis.conta_contabil WHERE conta = p_conta_sintetica::text
+     ORDER BY codigo_conta_contabil LIMIT 1;
     IF NOT FOUND THEN
         RAISE EXCEPTION 'Conta sintética % não cadastrada', p_conta_sintetica;
-    END IF;
-    SELECT razao_social INTO v_nome FROM kavro_fin.cliente WHERE codigo_cliente = p_cliente;
-    IF NOT FOUND THEN
-        RAISE EXCEPTION 'Cliente % não cadastrado', p_cliente;
     END IF;
     SELECT count(*) + 1 INTO v_numero FROM kavro_fis.conta_contabil WHERE conta_pai = v_pai.codigo_conta_contabil;
     v_codigo := nextval('kavro_fis.sq_conta_contabil');
     INSERT INTO kavro_fis.conta_contabil (codigo_conta_contabil, codigo_empresa, conta, descricao, conta_pai,
         classificacao, tipo_classificacao, ativo, ativa)
-    VALUES (v_codigo, p_empresa, v_pai.conta || lpad(v_numero::text, 4, '0'), v_nome, v_pai.codigo_conta_contabil,
+    VALUES (v_codigo, p_empresa, v_pai.conta || lpad(v_numero::text, 4, '0'), p_nome, v_pai.codigo_conta_contabil,
         v_pai.classificacao || '.' || lpad(v_numero::text, 4, '0'), v_pai.tipo_classificacao, 1, 1);
+    RETURN v_codigo;
+END
+$$;
+
+-- The customer's new analytic account, registered for customers and linked
+-- to the customer.
+CREATE OR REPLACE FUNCTION kavro_fis.pkg_parametro_cliente__insere_conta_analitica_cliente(p_empresa numeric,
+    p_cliente numeric, p_conta_sintetica numeric) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+    v_nome    varchar(100);
+    v_codigo  numeric(10);
+BEGIN
+    SELECT razao_social INTO v_nome FROM kavro_fin.cliente WHERE codigo_cliente = p_cliente;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION 'Cliente % não cadastrado', p_cliente;
+    END IF;
+    v_codigo := kavro_fis.pkg_conta_contabil__cria_conta_analitica(p_empresa, p_conta_sintetica, v_nome);
     INSERT INTO kavro_fis.conta_contabil_cliente (codigo_conta_contabil) VALUES (v_codigo);
     UPDATE kavro_fin.cliente SET codigo_conta_contabil = v_codigo WHERE codigo_cliente = p_cliente;
 END

@@ -26,31 +26,22 @@ LANGUAGE sql STABLE AS $$
                 THEN 'S' ELSE 'N' END
 $$;
 
--- A new last-level supplier account under the summary account, named after
--- the supplier, numbered after its last sibling, and linked to the supplier.
+-- The supplier's new last-level account under the summary account (made by
+-- pkg_conta_contabil__cria_conta_analitica of db/726, named after the
+-- supplier), registered for suppliers and linked to the supplier. It writes
+-- in the caller's transaction and commits nothing.
 CREATE OR REPLACE FUNCTION kavro_fis.pkg_parametro_fornecedor__insere_conta_analitica_fornec(p_codigo_empresa numeric,
     p_codigo_fornecedor numeric, p_codigo_conta_sintetica numeric) RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
-    v_pai     kavro_fis.conta_contabil%ROWTYPE;
     v_nome    varchar(100);
     v_codigo  numeric(10);
-    v_numero  integer;
 BEGIN
-    SELECT * INTO v_pai FROM kavro_fis.conta_contabil WHERE conta = p_codigo_conta_sintetica::text LIMIT 1;
-    IF NOT FOUND THEN
-        RAISE EXCEPTION 'Conta sintética % não cadastrada', p_codigo_conta_sintetica;
-    END IF;
     SELECT razao_social INTO v_nome FROM kavro_mat.fornecedor WHERE codigo_fornecedor = p_codigo_fornecedor;
     IF NOT FOUND THEN
         RAISE EXCEPTION 'Fornecedor % não cadastrado', p_codigo_fornecedor;
     END IF;
-    SELECT count(*) + 1 INTO v_numero FROM kavro_fis.conta_contabil WHERE conta_pai = v_pai.codigo_conta_contabil;
-    v_codigo := nextval('kavro_fis.sq_conta_contabil');
-    INSERT INTO kavro_fis.conta_contabil (codigo_conta_contabil, codigo_empresa, conta, descricao, conta_pai,
-        classificacao, tipo_classificacao, ativo, ativa)
-    VALUES (v_codigo, p_codigo_empresa, v_pai.conta || lpad(v_numero::text, 4, '0'), v_nome, v_pai.codigo_conta_contabil,
-        v_pai.classificacao || '.' || lpad(v_numero::text, 4, '0'), v_pai.tipo_classificacao, 1, 1);
+    v_codigo := kavro_fis.pkg_conta_contabil__cria_conta_analitica(p_codigo_empresa, p_codigo_conta_sintetica, v_nome);
     INSERT INTO kavro_fis.conta_contabil_fornecedor (codigo_conta_contabil) VALUES (v_codigo);
     UPDATE kavro_mat.fornecedor SET codigo_conta_contabil = v_codigo WHERE codigo_fornecedor = p_codigo_fornecedor;
 END

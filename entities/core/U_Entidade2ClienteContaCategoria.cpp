@@ -1,6 +1,6 @@
 #include "entities/core/U_Entidade2ClienteContaCategoria.h"
 
-#include "entities/core/ContasCliente.h"
+#include "entities/core/ContasPapel.h"
 #include "entities/core/EditoresCliente.h"
 #include "entities/core/RegrasCliente.h"
 
@@ -145,7 +145,7 @@ void TF_Entidade2ClienteContaCategoria::sbContaClick(QObject *)
     if (!sbConta->isEnabled())
         return;
     const bool comEmpresa = !dbEmpresa->Text().trimmed().isEmpty();
-    if (ContasCliente::ContasAnaliticasCliente(comEmpresa ? EmpresaDaLinha().toDouble() : 0) == 0)
+    if (ContasPapel::ContasAnaliticas(ContasPapel::Cliente, comEmpresa ? EmpresaDaLinha().toDouble() : 0) == 0)
         Dialogs::MessageDlg(QStringLiteral("Atenção: Por favor, parametrizar as contas na tela de \"Parâmetros Contábeis\""),
                             MsgDlgType::Information, mbOK);
     const QString sql = QStringLiteral("SELECT /*PRG#4358*/ DISTINCT CC.CONTA \"Conta Contábil\", CC.DESCRICAO \"Descrição\", "

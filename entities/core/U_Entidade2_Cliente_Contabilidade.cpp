@@ -1,6 +1,7 @@
 #include "entities/core/U_Entidade2_Cliente_Contabilidade.h"
 
 #include "entities/core/ContasCliente.h"
+#include "entities/core/ContasPapel.h"
 #include "entities/core/EditoresCliente.h"
 #include "entities/core/PartesCliente.h"
 #include "entities/core/U_Entidade2ClienteContaCategoria.h"
@@ -197,7 +198,7 @@ void ContabilidadeCliente::Entra(TabSheet *Aba)
 {
     if (Aba != janela.Aba(AbaCliente::Contabilidade))
         return;
-    const bool automatica = ContasCliente::UtilizaContaAnaliticaAutomatica(Empresa());
+    const bool automatica = ContasPapel::UtilizaContaAnaliticaAutomatica(ContasPapel::Cliente, Empresa());
     PnlContaAnalitica->parentWidget()->setVisible(automatica);
     if (automatica)
         AtualizaPainelContaAnalitica();
@@ -218,7 +219,7 @@ void ContabilidadeCliente::AtualizaBotoes()
 
 void ContabilidadeCliente::VerificaContasAnaliticasUsuario(double Empresa)
 {
-    if (ContasCliente::ContasAnaliticasCliente(Empresa) == 0)
+    if (ContasPapel::ContasAnaliticas(ContasPapel::Cliente, Empresa) == 0)
         Dialogs::MessageDlg(QStringLiteral("Atenção: Usuário sem permissão, Por Favor verifique nos parâmetros contábeis Aba "
                                            "\"Contas de Entidades\"."),
                             MsgDlgType::Information, mbOK);
@@ -232,10 +233,8 @@ void ContabilidadeCliente::b_conta_contabilClick(QObject *)
     FocaControle(DBEdit2);
     const Variant v = EditoresCliente::PesquisaGlobal(
         QStringLiteral("SELECT /*PRG#4358*/ DISTINCT CC.DESCRICAO \"Descrição\", CC.CONTA \"Conta\", "
-                       "CC.CLASSIFICACAO \"Classificação\" FROM KAVRO_FIS.CONTA_CONTABIL CC WHERE CC.ATIVO = 1 "
-                       "AND KAVRO_FIS.PKG_CONTA_CONTABIL__POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0 "
-                       "AND EXISTS (SELECT 1 FROM KAVRO_FIS.CONTA_CONTABIL_CLIENTE X "
-                       "WHERE X.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL) ORDER BY 3"),
+                       "CC.CLASSIFICACAO \"Classificação\" FROM KAVRO_FIS.CONTA_CONTABIL CC WHERE")
+            + ContasPapel::CondicaoContaDoPapel(ContasPapel::Cliente) + QStringLiteral(" ORDER BY 3"),
         2);
     if (v.isNull())
         return;
@@ -254,7 +253,7 @@ void ContabilidadeCliente::DBEdit2Exit(QObject *)
         descricao.Clear();
         return;
     }
-    const Variant d = ContasCliente::DescricaoContaCliente(conta);
+    const Variant d = ContasPapel::DescricaoConta(ContasPapel::Cliente, conta);
     if (d.isNull()) {
         FocaControle(DBEdit2);
         Dialogs::MessageDlg(QStringLiteral("Conta não parametrizada, ou não existe no Quorvane"), MsgDlgType::Warning, mbOK);
@@ -269,7 +268,8 @@ void ContabilidadeCliente::AtualizaPainelContaAnalitica()
 {
     Edt_ContaSintetica->clear();
     Lbl_ContaAnalitica->SetCaption(QString());
-    const bool livre = !ContasCliente::ExisteContaContabilCliente(Empresa(), CodigoCliente()) && janela.Editavel();
+    const bool livre =
+        !ContasPapel::ExisteContaContabil(ContasPapel::Cliente, Empresa(), CodigoCliente()) && janela.Editavel();
     Edt_ContaSintetica->setEnabled(livre);
     EditoresCliente::PintaHabilitado(Edt_ContaSintetica, livre);
     SpB_ContaSintetica->setEnabled(livre);
@@ -281,14 +281,8 @@ void ContabilidadeCliente::SpB_ContaSinteticaClick(QObject *)
     if (!SpB_ContaSintetica->isEnabled())
         return;
     FocaControle(Edt_ContaSintetica);
-    const Variant v = EditoresCliente::PesquisaGlobal(
-        QStringLiteral("SELECT /*PRG#4358*/ DISTINCT CC.DESCRICAO \"Descrição\", CC.CONTA \"Conta\", "
-                       "CC.CLASSIFICACAO \"Classificação\" FROM KAVRO_FIS.CONTA_CONTABIL CC WHERE CC.ATIVO = 1 "
-                       "AND KAVRO_FIS.PKG_CONTA_CONTABIL__POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) > 0 "
-                       "AND CC.TIPO_CLASSIFICACAO IN (SELECT P.TIPO_CLASSIFICACAO_CLIENTE FROM KAVRO_FIS.PARAMETROS P "
-                       "WHERE P.CRIAR_CONTA_ANALIT_CLIENTE = 1 AND P.CODIGO_EMPRESA IN (%1)) ORDER BY 3")
-            .arg(ContasCliente::EmpresasDoGrupo(Empresa())),
-        2);
+    const Variant v =
+        EditoresCliente::PesquisaGlobal(ContasPapel::PesquisaContaSintetica(ContasPapel::Cliente, Empresa()), 2);
     if (v.isNull())
         return;
     Edt_ContaSintetica->setText(v.toString().trimmed());
@@ -302,7 +296,8 @@ void ContabilidadeCliente::Edt_ContaSinteticaExit(QObject *)
         return;
     }
     QString descricao;
-    const QString recusa = ContasCliente::VerificaContaSintetica(Edt_ContaSintetica->text(), Empresa(), descricao);
+    const QString recusa =
+        ContasPapel::VerificaContaSintetica(ContasPapel::Cliente, Edt_ContaSintetica->text(), Empresa(), descricao);
     if (!recusa.isEmpty()) {
         FocaControle(Edt_ContaSintetica);
         Lbl_ContaAnalitica->SetCaption(QString());
@@ -327,7 +322,7 @@ void ContabilidadeCliente::SpB_ConfirmaContaAnaliticaClick(QObject *)
     if (Dialogs::MessageDlg(QStringLiteral("Deseja incluir Conta Contábil Automaticamente?"), MsgDlgType::Confirmation, mbYesNo)
         != ModalResult::Yes)
         return;
-    if (ContasCliente::ExisteContaVinculada(Empresa(), CodigoCliente())
+    if (ContasPapel::ExisteContaVinculada(ContasPapel::Cliente, Empresa(), CodigoCliente())
         && Dialogs::MessageDlg(QStringLiteral("Já existe Conta Contábil vinculada a este Cliente! Deseja substituir?"),
                                MsgDlgType::Confirmation, mbYesNo)
                != ModalResult::Yes)
@@ -336,7 +331,7 @@ void ContabilidadeCliente::SpB_ConfirmaContaAnaliticaClick(QObject *)
     const qint64 sintetica = texto.toLongLong(&ok);
     try {
         transacaoDaEntidade();
-        ContasCliente::InsereContaAnaliticaCliente(ok ? sintetica : 0, Empresa(), CodigoCliente());
+        ContasPapel::InsereContaAnalitica(ContasPapel::Cliente, ok ? sintetica : 0, Empresa(), CodigoCliente());
     } catch (const std::exception &e) {
         recusa(QStringLiteral("Ocorreu erro ao incluir Conta Contábil Automaticamente \r") + QString::fromUtf8(e.what()));
     }
@@ -399,7 +394,7 @@ void ContabilidadeCliente::DBGrid15ColExit(DBGridColumn *Coluna)
             q.Cancel();
             return;
         }
-        if (!ContasCliente::EmpresaComPlano(empresa.Value()))
+        if (!ContasPapel::EmpresaComPlano(empresa.Value()))
             recusa(QStringLiteral("Empresa inexistente ou não possui Plano de Contas cadastrado!"));
         q.FieldByName(QStringLiteral("RAZAO_SOCIAL_EMPRESA"))
             .SetValue(RetornaValorCampo(QStringLiteral("KAVRO_FIS.EMPRESA"), QStringLiteral("RAZAO_SOCIAL"),
@@ -410,8 +405,9 @@ void ContabilidadeCliente::DBGrid15ColExit(DBGridColumn *Coluna)
             return;
         Variant codigo;
         QString descricao;
-        const QString r = ContasCliente::VerificaContaEmpresa(q.FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value(), conta,
-                                                              true, codigo, descricao);
+        const QString r = ContasPapel::VerificaContaEmpresa(ContasPapel::Cliente,
+                                                            q.FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value(), conta,
+                                                            true, codigo, descricao);
         if (!r.isEmpty())
             recusa(r);
         q.Post();
@@ -464,7 +460,7 @@ void ContabilidadeCliente::ParametroContaBeforePost()
         q.Cancel();
         throw Abort();
     }
-    if (!ContasCliente::EmpresaComPlano(empresa.Value()))
+    if (!ContasPapel::EmpresaComPlano(empresa.Value()))
         recusa(QStringLiteral("Empresa inexistente ou não possui Plano de Contas cadastrado!"));
     const QString conta = q.FieldByName(QStringLiteral("CONTA")).AsString().trimmed();
     if (conta.isEmpty()) {
@@ -473,7 +469,8 @@ void ContabilidadeCliente::ParametroContaBeforePost()
     }
     Variant codigo;
     QString descricao;
-    const QString r = ContasCliente::VerificaContaEmpresa(empresa.Value(), conta, false, codigo, descricao);
+    const QString r =
+        ContasPapel::VerificaContaEmpresa(ContasPapel::Cliente, empresa.Value(), conta, false, codigo, descricao);
     if (!r.isEmpty())
         recusa(r);
     q.FieldByName(QStringLiteral("DESCRICAO_CONTA")).SetAsString(descricao);

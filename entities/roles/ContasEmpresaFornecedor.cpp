@@ -3,7 +3,7 @@
 #include "entities/roles/JanelasFornecimento.h"
 #include "entities/roles/U_Entidade2_Fornecedor.h"
 
-#include "entities/core/ContasCliente.h"
+#include "entities/core/ContasPapel.h"
 
 #include "foundation/ConsultaSQL.h"
 #include "foundation/U_KAVRO.h"
@@ -16,6 +16,7 @@
 #include "platform/ui/Dialogs.h"
 
 using namespace Construtores;
+using ContasPapel::Fornecedor;
 
 namespace {
 
@@ -31,21 +32,6 @@ const TabelaGravada TabelaParametroFornecedor{"KAVRO_FIS.PARAMETRO_FORNECEDOR",
                                               {"ID_PARAMETRO_FORNECEDOR"},
                                               {{"CODIGO_FORNECEDOR", nullptr, nullptr, true}, {"CODIGO_EMPRESA"}, {"CODIGO_CONTA_CONTABIL"}},
                                               "/*PRG # 4371*/"};
-
-// An account of that number enabled for suppliers, of one company (or of any
-// when :EMPRESA is null), the first one found.
-const char *const ContaFornecedor = R"(SELECT /*PRG # 4371*/ C.CODIGO_CONTA_CONTABIL, C.DESCRICAO, C.ATIVA,
-       KAVRO_FIS.PKG_CONTA_CONTABIL__POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL) AS FILHOS
-  FROM KAVRO_FIS.CONTA_CONTABIL C
- WHERE C.CONTA = :CONTA
-   AND (CAST(:EMPRESA AS NUMERIC) IS NULL OR C.CODIGO_EMPRESA = :EMPRESA)
-   AND EXISTS (SELECT 1 FROM KAVRO_FIS.CONTA_CONTABIL_FORNECEDOR X WHERE X.CODIGO_CONTA_CONTABIL = C.CODIGO_CONTA_CONTABIL)
- ORDER BY C.CODIGO_CONTA_CONTABIL)";
-
-const char *const DescricaoContaValida = R"(SELECT /*PRG # 4371*/ C.DESCRICAO FROM KAVRO_FIS.CONTA_CONTABIL C
- WHERE C.CONTA = :CONTA AND C.ATIVA = 1 AND KAVRO_FIS.PKG_CONTA_CONTABIL__POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL) = 0
-   AND EXISTS (SELECT 1 FROM KAVRO_FIS.CONTA_CONTABIL_FORNECEDOR X WHERE X.CODIGO_CONTA_CONTABIL = C.CODIGO_CONTA_CONTABIL)
- ORDER BY C.CODIGO_CONTA_CONTABIL)";
 
 bool editando(const Query *q)
 {
@@ -156,27 +142,25 @@ void ContasEmpresaFornecedor::DBGrid3ColExit(DBGridColumn *Coluna)
             q->Cancel();
             return;
         }
-        const Variant nome = ValorSQL("SELECT /*PRG # 4371*/ E.RAZAO_SOCIAL FROM KAVRO_FIS.EMPRESA E WHERE E.CODIGO_EMPRESA = :EMPRESA "
-                                      "AND EXISTS (SELECT 1 FROM KAVRO_FIS.CONTA_CONTABIL C WHERE C.CODIGO_EMPRESA = E.CODIGO_EMPRESA)",
-                                      {{"EMPRESA", empresa.Value()}});
-        if (nome.isNull())
+        if (!ContasPapel::EmpresaComPlano(empresa.Value()))
             Recusa(QStringLiteral("Empresa inexistente ou não possui Plano de Contas cadastrado!"));
-        q->FieldByName(QStringLiteral("RAZAO_SOCIAL_EMPRESA")).SetValue(nome);
+        q->FieldByName(QStringLiteral("RAZAO_SOCIAL_EMPRESA"))
+            .SetValue(RetornaValorCampo(QStringLiteral("kavro_fis.empresa"), QStringLiteral("razao_social"),
+                                        QStringLiteral("codigo_empresa"), QString(), empresa.Value()));
     } else if (Coluna->FieldName == QLatin1String("CONTA") || Coluna->FieldName == QLatin1String("DESCRICAO_CONTA")) {
         if (q->FieldByName(QStringLiteral("CONTA")).AsString().trimmed().isEmpty()) {
             q->Cancel();
             return;
         }
-        const auto conta = AbreSQL(ContaFornecedor, {{"CONTA", q->FieldByName(QStringLiteral("CONTA")).AsString().trimmed()},
-                                                     {"EMPRESA", q->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value()}});
-        if (conta->IsEmpty())
-            Recusa(QStringLiteral("Conta inexistente ou não cadastrada para esta empresa!"));
-        if (conta->FieldByName(QStringLiteral("FILHOS")).AsFloat() > 0)
-            Recusa(QStringLiteral("A conta não é do último nível !"));
-        if (conta->FieldByName(QStringLiteral("ATIVA")).AsInteger() == 0)
-            Recusa(QStringLiteral("Conta Contábil informada está desativada!"));
-        q->FieldByName(QStringLiteral("DESCRICAO_CONTA")).SetValue(conta->FieldByName(QStringLiteral("DESCRICAO")).Value());
-        q->FieldByName(QStringLiteral("CODIGO_CONTA_CONTABIL")).SetValue(conta->FieldByName(QStringLiteral("CODIGO_CONTA_CONTABIL")).Value());
+        Variant codigo;
+        QString descricao;
+        const QString recusa =
+            ContasPapel::VerificaContaEmpresa(Fornecedor, q->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value(),
+                                              q->FieldByName(QStringLiteral("CONTA")).AsString().trimmed(), true, codigo, descricao);
+        if (!recusa.isEmpty())
+            Recusa(recusa);
+        q->FieldByName(QStringLiteral("DESCRICAO_CONTA")).SetAsString(descricao);
+        q->FieldByName(QStringLiteral("CODIGO_CONTA_CONTABIL")).SetValue(codigo);
         q->Post();
     }
 }
@@ -190,7 +174,7 @@ void ContasEmpresaFornecedor::BeforePost()
         q->Cancel();
         throw Abort();
     }
-    const Variant descricao = ValorSQL(DescricaoContaValida, {{"CONTA", numero}});
+    const Variant descricao = ContasPapel::DescricaoConta(Fornecedor, numero);
     if (descricao.isNull()) {
         Dialogs::MessageDlg(QStringLiteral("Conta não parametrizada, ou não existe no Quorvane"), MsgDlgType::Warning, mbOK);
         DBGrid3->SetSelectedIndex(2);
@@ -198,14 +182,13 @@ void ContasEmpresaFornecedor::BeforePost()
     }
     q->FieldByName(QStringLiteral("DESCRICAO_CONTA")).SetValue(descricao);
     // The company's own account of that number: an account of another company only is refused.
-    const auto conta = AbreSQL(ContaFornecedor, {{"CONTA", numero}, {"EMPRESA", q->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value()}});
-    if (conta->IsEmpty())
-        Recusa(QStringLiteral("Conta inexistente ou não cadastrada para esta empresa!"), 2);
-    if (conta->FieldByName(QStringLiteral("FILHOS")).AsFloat() > 0)
-        Recusa(QStringLiteral("A conta não é do último nível !"), 2);
-    if (conta->FieldByName(QStringLiteral("ATIVA")).AsInteger() == 0)
-        Recusa(QStringLiteral("Conta Contábil informada está desativada!"), 2);
-    q->FieldByName(QStringLiteral("CODIGO_CONTA_CONTABIL")).SetValue(conta->FieldByName(QStringLiteral("CODIGO_CONTA_CONTABIL")).Value());
+    Variant codigo;
+    QString descricaoDaEmpresa;
+    const QString recusa = ContasPapel::VerificaContaEmpresa(Fornecedor, q->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value(),
+                                                             numero, true, codigo, descricaoDaEmpresa);
+    if (!recusa.isEmpty())
+        Recusa(recusa, 2);
+    q->FieldByName(QStringLiteral("CODIGO_CONTA_CONTABIL")).SetValue(codigo);
 }
 
 void ContasEmpresaFornecedor::DBGrid3F3()
@@ -379,24 +362,9 @@ ContaAnaliticaFornecedor::ContaAnaliticaFornecedor(TF_Entidade2_Fornecedor &Jane
     Grupo->parentWidget()->setVisible(false);
 }
 
-// The parameter rows of the companies related to the current one that create supplier accounts.
-QString ContaAnaliticaFornecedor::TipoParametrizado() const
-{
-    const auto q = AbreSQL(QStringLiteral("SELECT /*PRG # 4371*/ DISTINCT TIPO_CLASSIFICACAO_FORNEC FROM KAVRO_FIS.PARAMETROS "
-                                          "WHERE CRIAR_CONTA_ANALIT_FORNECEDOR = 1 AND UTILIZA_CONTAS_ANALITICAS = 1 AND CODIGO_EMPRESA IN (%1)")
-                               .arg(ContasCliente::EmpresasDoGrupo(RetornaEmpresa().toDouble())),
-                           {});
-    return q->IsEmpty() ? QString() : q->Fields(0).AsString();
-}
-
 void ContaAnaliticaFornecedor::Entra()
 {
-    const bool usa = !AbreSQL(QStringLiteral("SELECT /*PRG # 4371*/ UTILIZA_CONTAS_ANALITICAS, CRIAR_CONTA_ANALIT_FORNECEDOR "
-                                             "FROM KAVRO_FIS.PARAMETROS WHERE CRIAR_CONTA_ANALIT_FORNECEDOR = 1 "
-                                             "AND UTILIZA_CONTAS_ANALITICAS = 1 AND CODIGO_EMPRESA IN (%1)")
-                                  .arg(ContasCliente::EmpresasDoGrupo(RetornaEmpresa().toDouble())),
-                              {})
-                          ->IsEmpty();
+    const bool usa = ContasPapel::UtilizaContaAnaliticaAutomatica(Fornecedor, RetornaEmpresa().toDouble());
     Grupo->parentWidget()->setVisible(usa);
     if (usa)
         PreparaContaAnalitica();
@@ -408,11 +376,7 @@ void ContaAnaliticaFornecedor::PreparaContaAnalitica()
     Lbl_ContaSintetica->SetCaption(QString());
     const Variant fornecedor =
         janela_.qryFornecedor->IsEmpty() ? Variant() : janela_.qryFornecedor->FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).Value();
-    const bool habilita = ValorSQL("SELECT /*PRG # 4371*/ KAVRO_FIS.PKG_PARAMETRO_FORNECEDOR__EXISTE_CONTA_CONTABIL_FORNEC("
-                                   ":P_CODIGO_EMPRESA, :P_CODIGO_FORNECEDOR) AS RESULTADO",
-                                   {{"P_CODIGO_EMPRESA", RetornaEmpresa()}, {"P_CODIGO_FORNECEDOR", fornecedor}})
-                              .toString()
-                          != QLatin1String("S");
+    const bool habilita = !ContasPapel::ExisteContaContabil(Fornecedor, RetornaEmpresa().toDouble(), fornecedor);
     for (QWidget *w : {static_cast<QWidget *>(Edt_ContaSintetica), static_cast<QWidget *>(SpB_ContaSintetica),
                        static_cast<QWidget *>(SpB_ConfirmaContaAnalitica)})
         w->setEnabled(habilita);
@@ -425,25 +389,8 @@ void ContaAnaliticaFornecedor::Edt_ContaSinteticaExit()
         Lbl_ContaSintetica->SetCaption(QString());
         return;
     }
-    bool numero = false;
-    const qint64 conta = texto.toLongLong(&numero);
-    const auto q = AbreSQL("SELECT /*PRG # 4371*/ DESCRICAO, ATIVA, TIPO_CLASSIFICACAO, "
-                           "KAVRO_FIS.PKG_CONTA_CONTABIL__POSSUI_FILHOS(CODIGO_CONTA_CONTABIL) AS FILHOS "
-                           "FROM KAVRO_FIS.CONTA_CONTABIL WHERE CONTA = :CONTA ORDER BY CODIGO_CONTA_CONTABIL",
-                           {{"CONTA", QString::number(numero ? conta : 0)}});
-    QString recusa;
-    if (q->IsEmpty())
-        recusa = QStringLiteral("Atenção! Conta não cadastrada.");
-    else if (q->FieldByName(QStringLiteral("ATIVA")).AsInteger() == 0)
-        recusa = QStringLiteral("Atenção! Conta cadastrada e não ativa.");
-    else if (q->FieldByName(QStringLiteral("FILHOS")).AsFloat() == 0)
-        recusa = QStringLiteral("Atenção! A conta não é Sintética.");
-    else if (const QString tipo = q->FieldByName(QStringLiteral("TIPO_CLASSIFICACAO")).AsString(), parametro = TipoParametrizado();
-             !parametro.isEmpty() && parametro != tipo)
-        recusa = QStringLiteral("Atenção! O Tipo da Conta Sintética Informada \"") + ContasCliente::NomeTipoClassificacao(tipo)
-                 + QStringLiteral("\" não é o mesmo tipo de conta parametrizado em Parâmetros Contábil, ")
-                 + QStringLiteral("Aba Contas Contábeis/Conta Analítica Automática/Fornecedor \"")
-                 + ContasCliente::NomeTipoClassificacao(parametro) + QStringLiteral("\".");
+    QString descricao;
+    const QString recusa = ContasPapel::VerificaContaSintetica(Fornecedor, texto, RetornaEmpresa().toDouble(), descricao);
     if (!recusa.isEmpty()) {
         Dialogs::MessageDlg(recusa, MsgDlgType::Warning, mbOK);
         Lbl_ContaSintetica->SetCaption(QString());
@@ -451,21 +398,14 @@ void ContaAnaliticaFornecedor::Edt_ContaSinteticaExit()
             FocaControle(Edt_ContaSintetica);
         throw Abort();
     }
-    Lbl_ContaSintetica->SetCaption(q->FieldByName(QStringLiteral("DESCRICAO")).AsString());
+    Lbl_ContaSintetica->SetCaption(descricao);
 }
 
 void ContaAnaliticaFornecedor::SpB_ContaSinteticaClick()
 {
     FocaControle(Edt_ContaSintetica);
-    const QString tipos = QStringLiteral("SELECT TIPO_CLASSIFICACAO_FORNEC FROM KAVRO_FIS.PARAMETROS WHERE CRIAR_CONTA_ANALIT_FORNECEDOR = 1 "
-                                         "AND UTILIZA_CONTAS_ANALITICAS = 1 AND CODIGO_EMPRESA IN (%1)")
-                              .arg(ContasCliente::EmpresasDoGrupo(RetornaEmpresa().toDouble()));
     const Variant conta = TF_PesquisaGlobal2->Open(
-        QStringLiteral("SELECT DISTINCT /*PRG # 4371*/ C.DESCRICAO \"Descrição\", C.CONTA \"Conta\", C.CLASSIFICACAO \"Classificação\" "
-                       "FROM KAVRO_FIS.CONTA_CONTABIL C WHERE C.ATIVA = 1 "
-                       "AND KAVRO_FIS.PKG_CONTA_CONTABIL__POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL) > 0 AND C.TIPO_CLASSIFICACAO IN (%1)")
-            .arg(tipos),
-        2, 1, 1, pgWordSearch);
+        ContasPapel::PesquisaContaSintetica(Fornecedor, RetornaEmpresa().toDouble()), 2, 1, 1, pgWordSearch);
     if (conta.isNull())
         return;
     Edt_ContaSintetica->setText(conta.toString());
@@ -490,27 +430,19 @@ void ContaAnaliticaFornecedor::SpB_ConfirmaContaAnaliticaClick()
         != ModalResult::Yes)
         return;
     const Variant fornecedor = janela_.qryFornecedor->FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).Value();
-    if (ValorSQL("SELECT /*PRG # 4371*/ KAVRO_FIS.PKG_PARAMETRO_FORNECEDOR__EXISTE_CONTA_VINCULADA(:P_CODIGO_EMPRESA, "
-                 ":P_CODIGO_FORNECEDOR) AS RESULTADO",
-                 {{"P_CODIGO_EMPRESA", RetornaEmpresa()}, {"P_CODIGO_FORNECEDOR", fornecedor}})
-                .toString()
-            == QLatin1String("S")
+    if (ContasPapel::ExisteContaVinculada(Fornecedor, RetornaEmpresa().toDouble(), fornecedor)
         && Dialogs::MessageDlg(QStringLiteral("Já existe Conta Contábil vinculada a este Fornecedor! Deseja substituir?"),
                                MsgDlgType::Confirmation, mbYesNo)
                != ModalResult::Yes)
         return;
     // In the entity window's transaction, behind a savepoint: a failure undoes only this step.
     TransacaoDaEntidade();
-    {
-        ScopedSavepoint ponto(BancoDaEntidade(), QStringLiteral("conta_analitica_fornecedor"));
-        try {
-            AbreSQL("SELECT /*PRG # 4371*/ KAVRO_FIS.PKG_PARAMETRO_FORNECEDOR__INSERE_CONTA_ANALITICA_FORNEC(:codigo_empresa, "
-                    ":codigo_fornecedor, :codigo_conta_sintetica)",
-                    {{"codigo_empresa", RetornaEmpresa()}, {"codigo_fornecedor", fornecedor}, {"codigo_conta_sintetica", sintetica}});
-            ponto.Release();
-        } catch (const std::exception &e) {
-            throw Exception(QStringLiteral("Ocorreu erro ao incluir Conta Contábil Automaticamente \r") + QString::fromUtf8(e.what()));
-        }
+    bool numero = false;
+    const qint64 conta = sintetica.toLongLong(&numero);
+    try {
+        ContasPapel::InsereContaAnalitica(Fornecedor, numero ? conta : 0, RetornaEmpresa().toDouble(), fornecedor);
+    } catch (const std::exception &e) {
+        throw Exception(QStringLiteral("Ocorreu erro ao incluir Conta Contábil Automaticamente \r") + QString::fromUtf8(e.what()));
     }
     Dialogs::MessageDlg(QStringLiteral("Processo realizado com sucesso."), MsgDlgType::Information, mbOK);
     RecarregaContaFornecedor();

@@ -99,7 +99,6 @@ public:
     void SpB_ConfirmaContaAnaliticaClick();
 
 private:
-    QString TipoParametrizado() const;
     void RecarregaContaFornecedor();
     TF_Entidade2_Fornecedor &janela_;
 };

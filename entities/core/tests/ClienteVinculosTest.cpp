@@ -4,6 +4,7 @@
 #include "entities/core/AgentesCliente.h"
 #include "entities/core/EditoresCliente.h"
 #include "entities/core/ContasCliente.h"
+#include "entities/core/ContasPapel.h"
 #include "entities/core/ProprietariosCliente.h"
 #include "entities/core/JanelasPapeis.h"
 #include "entities/core/U_Entidade2ClienteContaCategoria.h"
@@ -485,7 +486,7 @@ TEST_F(ClienteVinculosTest, DependantsAndSupplierInformation)
 // over the supplier account 214000001.
 TEST_F(ClienteVinculosTest, WhichAccountsACustomerMayTake)
 {
-    using namespace ContasCliente;
+    using namespace ContasPapel;
     struct Caso {
         const char *conta, *recusa;
     } empresa[] = {{"999", "Conta inexistente ou não cadastrada para esta empresa!"},
@@ -496,17 +497,17 @@ TEST_F(ClienteVinculosTest, WhichAccountsACustomerMayTake)
     for (const Caso &c : empresa) {
         Variant codigo;
         QString descricao;
-        EXPECT_EQ(VerificaContaEmpresa(1, QLatin1String(c.conta), true, codigo, descricao), QString::fromUtf8(c.recusa))
+        EXPECT_EQ(VerificaContaEmpresa(ContasPapel::Cliente, 1, QLatin1String(c.conta), true, codigo, descricao), QString::fromUtf8(c.recusa))
             << c.conta;
     }
     // Before the post a supplier account of the company is no longer refused.
     Variant codigo;
     QString descricao;
-    EXPECT_EQ(VerificaContaEmpresa(1, QStringLiteral("214000001"), false, codigo, descricao), "");
-    EXPECT_EQ(VerificaContaEmpresa(1, QStringLiteral("11300"), false, codigo, descricao), "A conta não é do último nível !");
-    EXPECT_EQ(VerificaContaEmpresa(1, QStringLiteral("214000001"), false, codigo, descricao), "");
+    EXPECT_EQ(VerificaContaEmpresa(ContasPapel::Cliente, 1, QStringLiteral("214000001"), false, codigo, descricao), "");
+    EXPECT_EQ(VerificaContaEmpresa(ContasPapel::Cliente, 1, QStringLiteral("11300"), false, codigo, descricao), "A conta não é do último nível !");
+    EXPECT_EQ(VerificaContaEmpresa(ContasPapel::Cliente, 1, QStringLiteral("214000001"), false, codigo, descricao), "");
     EXPECT_EQ(codigo.toInt(), 7265);
-    EXPECT_EQ(VerificaContaEmpresa(2, QStringLiteral("113000002"), true, codigo, descricao),
+    EXPECT_EQ(VerificaContaEmpresa(ContasPapel::Cliente, 2, QStringLiteral("113000002"), true, codigo, descricao),
               "Conta inexistente ou não cadastrada para esta empresa!");
 
     Caso sinteticas[] = {{"999", "Atenção! Conta não cadastrada."},
@@ -518,14 +519,14 @@ TEST_F(ClienteVinculosTest, WhichAccountsACustomerMayTake)
                          {"11300", ""}};
     for (const Caso &c : sinteticas) {
         QString d;
-        EXPECT_EQ(VerificaContaSintetica(QString::fromUtf8(c.conta), 1, d), QString::fromUtf8(c.recusa)) << c.conta;
+        EXPECT_EQ(VerificaContaSintetica(ContasPapel::Cliente, QString::fromUtf8(c.conta), 1, d), QString::fromUtf8(c.recusa)) << c.conta;
     }
     // A company whose group creates no accounts takes any summary account.
     QString d;
-    EXPECT_EQ(VerificaContaSintetica(QStringLiteral("21400"), 4, d), "");
+    EXPECT_EQ(VerificaContaSintetica(ContasPapel::Cliente, QStringLiteral("21400"), 4, d), "");
     EXPECT_EQ(d, "FORNECEDORES NACIONAIS");
-    EXPECT_TRUE(UtilizaContaAnaliticaAutomatica(1));
-    EXPECT_FALSE(UtilizaContaAnaliticaAutomatica(4));
+    EXPECT_TRUE(UtilizaContaAnaliticaAutomatica(ContasPapel::Cliente, 1));
+    EXPECT_FALSE(UtilizaContaAnaliticaAutomatica(ContasPapel::Cliente, 4));
     EXPECT_EQ(NomeTipoClassificacao(QStringLiteral("X")), "");
 
     // The customer's own account field.
