@@ -1,11 +1,13 @@
 #include "entities/roles/JanelasFornecimento.h"
 
 #include "entities/roles/ContasEmpresaFornecedor.h"
+#include "entities/roles/FornecedorSQL.h"
 #include "entities/roles/FornecimentoFornecedor.h"
 #include "entities/roles/FornecimentoSQL.h"
 
 #include "entities/core/U_Entidade2_Detalhe.h"
 
+#include "foundation/ConsultaSQL.h"
 #include "foundation/U_KAVRO.h"
 #include "foundation/forms/Construtores.h"
 #include "foundation/forms/U_Controles.h"
@@ -663,6 +665,59 @@ TF_Entidade2_Fornecedor_Conta_Categoria::TF_Entidade2_Fornecedor_Conta_Categoria
                 .SetValue(RetornaValorCampo(QStringLiteral("kavro_fis.historico"), QStringLiteral("descricao"), QStringLiteral("codigo_historico"),
                                             QString(), qryContaCategoria->FieldByName(QStringLiteral("CODIGO_HISTORICO")).Value()));
     };
+    dbeConta->OnExit = [this](QObject *) { dbeContaExit(); };
+    // Typing another category clears the account chosen for the former one.
+    QObject::connect(dbeCategoria, &QLineEdit::textEdited, this, [this](const QString &) {
+        if (editando(qryContaCategoria)) {
+            qryContaCategoria->FieldByName(QStringLiteral("NUMERO_CONTA")).Clear();
+            qryContaCategoria->FieldByName(QStringLiteral("DESCRICAO_CONTA")).Clear();
+        }
+    });
+    // The searches: a chosen code is written (the row put into edit) and its exit runs.
+    const auto busca = [this](DBEdit *campo, std::function<Variant()> abre) {
+        BotaoDePesquisa(campo)->OnClick = [this, campo, abre](QObject *) {
+            FocaControle(campo);
+            const Variant v = abre();
+            if (v.isNull())
+                return;
+            emEdicao(qryContaCategoria);
+            qryContaCategoria->FieldByName(campo->DataField()).SetValue(v);
+            if (campo->OnExit)
+                campo->OnExit(campo);
+        };
+    };
+    busca(dbeEmpresa, [] {
+        return TF_PesquisaGlobal5->Open(QStringLiteral("SELECT /*PRG # 4372*/ E.codigo_empresa \"Código\", E.razao_social \"Razão Social\" "
+                                                       "FROM KAVRO_FIS.EMPRESA E WHERE KAVRO.PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) = 1 "
+                                                       "AND EXISTS (SELECT 1 FROM KAVRO_FIS.CONTA_CONTABIL C WHERE C.CODIGO_EMPRESA = E.CODIGO_EMPRESA) "),
+                                        1, 2, 3, pgWordSearch);
+    });
+    busca(dbeCategoria, [] {
+        return pesquisa(QStringLiteral("SELECT /*PRG # 4372*/ Descricao \"Descrição\", Sequencial_Categoria_Entrada \"Categoria Entrada\" "
+                                       "FROM KAVRO_MAT.Categoria_Nota_Entrada WHERE Ativa = 1 AND UPPER(Descricao) LIKE UPPER(:WordSearch)"),
+                        2, true);
+    });
+    busca(dbeConta, [this] {
+        const Field &empresa = qryContaCategoria->FieldByName(QStringLiteral("CODIGO_EMPRESA"));
+        const int contas = ValorSQL((QByteArray("SELECT /*PRG # 4372*/ COUNT(1) FROM KAVRO_FIS.CONTA_CONTABIL C WHERE ")
+                                     + FornecedorSQL::ContaDeFornecedor + " AND (:EMPRESA = 0 OR C.CODIGO_EMPRESA = :EMPRESA)")
+                                        .constData(),
+                                    {{"EMPRESA", empresa.IsNull() ? Variant(0) : empresa.Value()}})
+                               .toInt();
+        if (contas <= 0)
+            Dialogs::MessageDlg(QStringLiteral("Atenção: Por favor, parametrizar as contas na tela de \"Parâmetros Contábeis\""),
+                                MsgDlgType::Information, mbOK);
+        // The company is a number of the row or the session, never typed text.
+        const qint64 e = qint64(Empresa().toDouble());
+        return TF_PesquisaGlobal5->Open(
+            QStringLiteral("SELECT /*PRG # 4372*/ C.conta \"Conta Contábil\", C.descricao \"Descrição\", C.classificacao \"Classificação\" "
+                           "FROM KAVRO_FIS.CONTA_CONTABIL C WHERE (C.CODIGO_EMPRESA = %1 OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA "
+                           "FROM KAVRO_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = %1)) AND ")
+                    .arg(e)
+                + QString::fromUtf8(FornecedorSQL::ContaDeFornecedor),
+            1, 2, 3, pgWordSearch, QStringLiteral("Classificação"));
+    });
+    busca(dbeHistorico, [] { return pesquisa(QString::fromUtf8(FornecedorSQL::PesquisaHistorico), 2); });
     FirstTabField = dbeEmpresa;
     resize(560, 220);
 }
@@ -686,6 +741,32 @@ void TF_Entidade2_Fornecedor_Conta_Categoria::PreparaDetalhe(const Variant &CFor
         qryContaCategoria->Insert();
     else if (!qryContaCategoria->IsEmpty())
         qryContaCategoria->Edit();
+}
+
+// The account of the company (the row's or the current one) or of a company that has it as a branch.
+void TF_Entidade2_Fornecedor_Conta_Categoria::dbeContaExit()
+{
+    if (!editando(qryContaCategoria))
+        return;
+    Field &descricao = qryContaCategoria->FieldByName(QStringLiteral("DESCRICAO_CONTA"));
+    const QString numero = qryContaCategoria->FieldByName(QStringLiteral("NUMERO_CONTA")).AsString().trimmed();
+    if (numero.isEmpty()) {
+        descricao.Clear();
+        return;
+    }
+    Query conta(QStringLiteral("Data_Base"));
+    conta.SQL.SetText(QString::fromUtf8(ContaDaEmpresa));
+    conta.ParamByName(QStringLiteral("CONTA")).SetAsString(numero);
+    conta.ParamByName(QStringLiteral("EMPRESA")).SetValue(Empresa());
+    conta.Open();
+    if (conta.IsEmpty()) {
+        descricao.Clear();
+        Dialogs::MessageDlg(QStringLiteral("Não foi localizado conta contábil para empresa, ou não existe no Quorvane!"), MsgDlgType::Warning, mbOK);
+        if (dbeConta->isVisible())
+            FocaControle(dbeConta);
+        throw Abort();
+    }
+    descricao.SetValue(conta.FieldByName(QStringLiteral("DESCRICAO")).Value());
 }
 
 Variant TF_Entidade2_Fornecedor_Conta_Categoria::Empresa() const

@@ -141,6 +141,8 @@ public:
     void PreparaDetalhe(const Variant &CFornec, const Variant &CSequencial, bool Insere);
     // The checks of the row, in their order (history, account, company, category).
     void qryContaCategoriaBeforePost();
+    // The account's description, or "Não foi localizado conta contábil para empresa, …".
+    void dbeContaExit();
     bool GravaContaCategoria();
 
 private:

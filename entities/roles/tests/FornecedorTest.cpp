@@ -937,6 +937,29 @@ TEST_F(FornecedorTest, CategoryAccountsCheckTheCategoryAndTheAccountOfTheCompany
               QStringLiteral("7521|762|-"));
     ASSERT_EQ(l->Q_ContaCategoria->RecordCount(), 1);
     EXPECT_EQ(l->Q_ContaCategoria->FieldByName(QStringLiteral("DESCRICAO_CATEGORIA_ENTRADA")).AsString(), QStringLiteral("COMPRA DE GRÃOS"));
+
+    // The account's search offers the current company's supplier accounts; its exit names them or refuses.
+    QStringList oferecidas;
+    janela = [&](Form *w) {
+        if (w == TF_PesquisaGlobal5) {
+            Query *q = TF_PesquisaGlobal5->Query;
+            for (q->First(); !q->Eof(); q->Next())
+                oferecidas << q->Fields(0).AsString();
+            EXPECT_TRUE(q->Locate(QStringLiteral("Conta Contábil"), Variant(QStringLiteral("2.1.76.01"))));
+            TF_PesquisaGlobal5->B_OK->Click();
+            return ModalResult::None;
+        }
+        auto *j = qobject_cast<TF_Entidade2_Fornecedor_Conta_Categoria *>(w);
+        j->findChild<SpeedButton *>(QStringLiteral("dbeConta_Pesquisa"))->Click();
+        EXPECT_EQ(j->qryContaCategoria->FieldByName(QStringLiteral("DESCRICAO_CONTA")).AsString(), QStringLiteral("FORNECEDORES NACIONAIS"));
+        j->qryContaCategoria->FieldByName(QStringLiteral("NUMERO_CONTA")).SetAsString(QStringLiteral("2.1.77.01"));
+        mensagens.clear();
+        EXPECT_THROW(j->dbeContaExit(), Abort);
+        EXPECT_EQ(mensagens, QStringList{QStringLiteral("Não foi localizado conta contábil para empresa, ou não existe no Quorvane!")});
+        return ModalResult::Cancel;
+    };
+    l->sbInsCtaCategClick();
+    EXPECT_EQ(oferecidas, QStringList{QStringLiteral("2.1.76.01")});
     mensagens.clear();
     l->sbDelCtaCategClick();
     EXPECT_EQ(mensagens, QStringList{QStringLiteral("Deseja excluir esta linha?")});
