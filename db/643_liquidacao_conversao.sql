@@ -97,3 +97,6 @@ CREATE OR REPLACE FUNCTION kavro_fin.descricao_representante(p_representante num
 LANGUAGE sql STABLE AS $$
     SELECT razao_social FROM kavro_fin.representante WHERE codigo_representante = p_representante
 $$;
+
+-- The display mask of a currency's amounts (the conversion's new titles).
+ALTER TABLE kavro_fin.indice ADD COLUMN IF NOT EXISTS mascara varchar(30);

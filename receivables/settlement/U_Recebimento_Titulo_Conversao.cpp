@@ -561,8 +561,15 @@ void TF_Recebimento_Titulo_Conversao_Detalhe::descricoes(DBEdit *Campo)
         poe("DESCRICAO_ESPECIE_COBRANCA", le("KAVRO_FIN.Especie_Cobranca", "Descricao", "id_especie_cobranca"));
     else if (Campo == DBEdit27)
         Label36->SetCaption(le("KAVRO_FIN.Banco", "Nome", "codigo_banco").toString());
-    else if (Campo == DBEdit13)
+    else if (Campo == DBEdit13) {
         poe("DESCRICAO_INDICE", le("KAVRO_FIN.indice", "Descricao", "codigo_indice"));
+        // The amounts take the currency's own mask.
+        const Variant mascara = le("KAVRO_FIN.indice", "mascara", "codigo_indice");
+        for (const char *c : {"VALOR", "MULTA", "DESPESAS"})
+            t.FieldByName(QString::fromLatin1(c))
+                .SetDisplayFormat(mascara.isNull() || mascara.toString().isEmpty() ? QStringLiteral(",0.00")
+                                                                                  : mascara.toString());
+    }
 }
 
 // --- From the settlement window ---------------------------------------------------------------------------------

@@ -73,6 +73,8 @@ protected:
                     t.FieldByName(QStringLiteral("VALOR")).SetAsString(valores.takeFirst());
                 if (!empenho.isEmpty())
                     t.FieldByName(QStringLiteral("CODIGO_EMPENHO")).SetAsString(empenho);
+                d->DBEdit13->OnExit(d->DBEdit13);
+                mascara = t.FieldByName(QStringLiteral("VALOR")).DisplayFormat();
                 t.FieldByName(QStringLiteral("DATA_VENCIMENTO_ORIGINAL")).SetAsString(QStringLiteral("10/03/2099"));
                 t.FieldByName(QStringLiteral("DATA_VENCIMENTO")).SetAsString(QStringLiteral("10/03/2099"));
                 d->B_Grava->Click();
@@ -101,6 +103,7 @@ protected:
     QStringList propostos;
     QStringList valores;
     QString empenho;
+    QString mascara;
 };
 
 TEST_F(LiquidacaoConversaoTest, ThirdsOfAThousandAreAcceptedToTheCent)
@@ -169,6 +172,7 @@ TEST_F(LiquidacaoConversaoTest, TheNewTitleTakesSpeciesNPRAndARevenueCostItem)
 {
     testsupport::execAdmin("INSERT INTO kavro_fin.especie_titulo (sequencial_especie_titulo, codigo_especie, descricao) "
                            "VALUES (64400, 'NPR', 'Nota promissória')");
+    testsupport::execAdmin("UPDATE kavro_fin.indice SET mascara = '#,##0.000' WHERE codigo_indice = 1");
     empenho = QStringLiteral("500"); // a group of expenses
     QString gravado;
     converte([&](TF_Recebimento_Titulo_Conversao &c) {
@@ -177,8 +181,10 @@ TEST_F(LiquidacaoConversaoTest, TheNewTitleTakesSpeciesNPRAndARevenueCostItem)
         c.b_adiciona->Click();
         gravado = novos();
     });
+    testsupport::execAdmin("UPDATE kavro_fin.indice SET mascara = NULL WHERE codigo_indice = 1");
     ASSERT_EQ(propostos.size(), 2);
     EXPECT_TRUE(propostos[0].startsWith(QStringLiteral("1000/NPR/")));
+    EXPECT_EQ(mascara, "#,##0.000") << "leaving the currency gives the amounts its mask";
     EXPECT_EQ(mensagens, QStringList{QStringLiteral(
                              "O empenho deve pertencer a um grupo de empenho do tipo 'Receitas' ou 'Não Operacionais' !")});
     // The first was refused and left unsaved; the second stored with the
