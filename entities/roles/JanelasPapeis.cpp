@@ -1,6 +1,7 @@
 #include "entities/roles/JanelasPapeis.h"
 
 #include "entities/core/JanelasPapeis.h"
+#include "entities/core/U_Entidade2_Detalhe.h"
 #include "entities/core/U_Entidade2_Cliente.h"
 #include "entities/roles/U_Entidade2_AssessorPecuario.h"
 #include "entities/roles/U_Entidade2_Cooperado.h"
@@ -8,6 +9,7 @@
 #include "entities/roles/U_Entidade2_Fornecedor.h"
 #include "entities/roles/U_Entidade2_Funcionario.h"
 #include "entities/roles/U_Entidade2_Terceiro.h"
+#include "entities/roles/U_Entidade2_Pecuarista.h"
 #include "entities/roles/U_Entidade2_Representante.h"
 #include "entities/roles/U_Entidade2_Transportadora.h"
 
@@ -31,6 +33,7 @@ const std::pair<PapelEntidade, FabricaJanelaPapel> Janelas[] = {
     {PapelEntidade::Fornecedor, cria<TF_Entidade2_Fornecedor>},
     {PapelEntidade::Transportadora, cria<TF_Entidade2_Transportadora>},
     {PapelEntidade::Representante, cria<TF_Entidade2_Representante>},
+    {PapelEntidade::Pecuarista, cria<TF_Entidade2_Pecuarista>},
 };
 
 } // namespace
@@ -40,4 +43,5 @@ void InstalaJanelasPapeis()
     for (const auto &[papel, fabrica] : Janelas)
         RegistraJanelaPapel(papel, fabrica);
     RegistraListaFuncionariosEmpresa(CriaListaFuncionariosEmpresa);
+    RegistraAtualizacaoDocumentoPecuarista(AtualizaDocumentoPecuarista);
 }

@@ -243,6 +243,7 @@ TEST_F(PapeisTest, DetalheRefusalsOpenNothing)
     testsupport::execAdmin("DELETE FROM kavro_rh.funcionario WHERE codigo_funcionario = 71019");
 
     // A role whose window this installation does not have.
+    RegistraJanelaPapel(PapelEntidade::Pecuarista, {});
     mensagens.clear();
     abre(Empresa);
     detalhe(PapelEntidade::Pecuarista);
