@@ -19,6 +19,7 @@ TR_Historico_Pagamento::TR_Historico_Pagamento(DataSet &Baixa, DataSet &Titulo, 
     margins = QMarginsF(6.35, 6.35, 6.35, 6.35);
     title = S("Histórico Pagamento");
     QRLabel1->caption = title;
+    QRLabel5->caption = S("Emissão :");
     font.setPointSize(7);
 
     // Header: the title, then the column titles.

@@ -120,7 +120,7 @@ TEST_F(HistoricoPagamentoTest, EverySourceOneRowAndTheReversalAsTwo)
     // reversing rows subtracted.
     EXPECT_DOUBLE_EQ(semModalidade, 80 + 640 + 300 + 100 + 60 + 50 - 80);
     for (const char *texto : {"Histórico Pagamento", "Empresa:", "Fornecedor:", "N° Título:", "Vencimento:", "Líquido",
-                              "(DEV-NF: 4512)", "EST-88106", "Original", "Atualizado", "Liquidado", "Em Aberto", "Emissão"})
+                              "(DEV-NF: 4512)", "EST-88106", "Original", "Atualizado", "Liquidado", "Em Aberto", "Emissão :"})
         EXPECT_TRUE(pdf.contains(QString::fromUtf8(texto))) << texto << "\n" << pdf.toStdString();
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
