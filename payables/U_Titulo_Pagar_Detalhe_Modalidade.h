@@ -231,6 +231,10 @@ private:
     // A layout's choices, panels and PIX editors on its inner pages.
     void montaEscolhas(const LeiauteBanco &L, const std::vector<TabSheet *> &Paginas);
     void montaPix(Panel *Pagina, int Banco);
+    // A tax or vehicle-tax page's contributor fields (its code set), the
+    // vehicle's fields and instalments.
+    void montaImposto(Panel *Pagina, const char *Sufixo, const std::vector<std::pair<const char *, const char *>> &Contribuinte,
+                      bool Ipva, const std::vector<std::pair<const char *, const char *>> *Parcelas, bool NovoRenavam);
     // The tax pages' INSS code editors: exit, look-up and F3.
     void ligaCodigosPagamentoInss();
     // The slip page's handlers.

@@ -119,6 +119,48 @@ DBRadioGroup *grupo(Panel *Pai, const char *Nome, const char *Rotulo, const char
     return g;
 }
 
+// The contributor's identification: the same captions, two code sets that
+// swap the first two codes.
+const Itens Contribuinte1{{"CNPJ", "1"}, {"CPF", "2"}, {"NIT / PIS / PASEP", "3"}, {"CEI", "4"},
+                          {"NB", "6"},   {"Nº do Título", "7"}, {"DEBCAD", "8"}, {"REFERÊNCIA", "9"}};
+const Itens Contribuinte2{{"CNPJ", "2"}, {"CPF", "1"}, {"NIT / PIS / PASEP", "3"}, {"CEI", "4"},
+                          {"NB", "6"},   {"Nº do Título", "7"}, {"DEBCAD", "8"}, {"REFERÊNCIA", "9"}};
+// The vehicle tax's instalments of Itaú and Bradesco CNAB 240.
+const Itens ParcelasIpva2{{"Pagamento de DPVAT", "0"},  {"Parcela Única com Desconto", "1"}, {"Parcela Única sem Desconto", "2"},
+                          {"Parcela Nº 1", "3"},       {"Parcela Nº 2", "4"},               {"Parcela Nº 3", "5"},
+                          {"Parcela Nº 4", "6"},       {"Parcela Nº 5", "7"},               {"Parcela Nº 6", "8"}};
+
+// A tax page ("Tributo") or vehicle-tax page ("Ipva") and its contributor's
+// fields; every text typed there is upper case.
+struct PaginaImposto {
+    int Banco;
+    const char *Pagina, *Sufixo;
+    const Itens *Contribuinte;
+    bool Ipva;
+    const Itens *Parcelas; // Ipva: the instalment choice (none: the bank has its own or none)
+    bool NovoRenavam;
+};
+
+const std::vector<PaginaImposto> &PaginasImposto()
+{
+    static const std::vector<PaginaImposto> p{
+        {1, "TabTributoBB", "BB", &Contribuinte1, false, nullptr, false},
+        {356, "TabTributoReal", "Real", &Contribuinte1, false, nullptr, false},
+        {237, "TabTributoBradesco", "Bradesco", &Contribuinte1, false, nullptr, false},
+        {409, "TabTributoUnb", "Unb", &Contribuinte2, false, nullptr, false},
+        {341, "TabTributoItau", "Itau", &Contribuinte2, false, nullptr, false},
+        {33, "TabTributoSantander", "Santander", &Contribuinte2, false, nullptr, false},
+        {756, "TbSTributoSicoob", "Sicoob", &Contribuinte2, false, nullptr, false},
+        {637, "tabSofisaTributo", "Sofisa", &Contribuinte2, false, nullptr, false},
+        {41, "tabBanrisulTributo", "Banrisul", &Contribuinte2, false, nullptr, false},
+        {356, "TabIpvaReal", "Real", &Contribuinte1, true, nullptr, false},
+        {341, "TabIpvaItau", "Itau", &Contribuinte1, true, &ParcelasIpva2, false},
+        {237, "TabIpvaBradeco", "Bradesco", &Contribuinte1, true, &ParcelasIpva2, false},
+        {33, "TabIpvaSantander", "Santander", &Contribuinte1, true, nullptr, true},
+    };
+    return p;
+}
+
 // The tax controls a bank's rules name, on its page Pagina.
 struct ImpostosDaPagina {
     int Banco;
@@ -286,6 +328,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaEscolhas(const LeiauteBanco &L, co
         t->AddRow(new DBEdit(t, QStringLiteral("dbeReferencia") + S(referencia), nullptr,
                              QStringLiteral("NUMERO_REFERENCIA_TRIBUTO")));
     }
+    for (const PaginaImposto &i : PaginasImposto())
+        for (TabSheet *t : Paginas)
+            if (i.Banco == L.Banco && t->objectName() == QLatin1String(i.Pagina))
+                montaImposto(t, i.Sufixo, *i.Contribuinte, i.Ipva, i.Parcelas, i.NovoRenavam);
     if (L.Banco == 409)
         Paginas[2]->AddRow(new SpeedButton(Paginas[2], QStringLiteral("psqCodPagGPSUnb"), QStringLiteral("..."),
                                            S("Pesquisa Código de Pagamento GPS")));
@@ -294,6 +340,35 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaEscolhas(const LeiauteBanco &L, co
             for (TabSheet *t : Paginas)
                 if (t->objectName() == QLatin1String(p.Pagina))
                     montaPix(t, p.Banco);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::montaImposto(Panel *Pagina, const char *Sufixo, const Itens &Contribuinte, bool Ipva,
+                                                      const Itens *Parcelas, bool NovoRenavam)
+{
+    const QString suf = S(Sufixo) + (Ipva ? QStringLiteral("Ipva") : QString());
+    const QByteArray tipo = (QStringLiteral("rgTipoContribuinte") + suf).toLatin1();
+    grupo(Pagina, tipo.constData(), "Tipo de Identificação do Contribuinte", "TIPO_CONTRIBUINTE", Contribuinte);
+    Campo(Pagina, QStringLiteral("dbeCodigoReceita") + suf, S("Código Receita (Tributo)"), S("CODIGO_RECEITA_TRIBUTO"));
+    Campo(Pagina, QStringLiteral("dbeIdContribuinte") + suf, S("Identificação Contribuinte"), S("ID_CONTRIBUINTE"));
+    Campo(Pagina, QStringLiteral("dbeNomeContribuinte") + suf, S("Nome Contribuinte"), S("NOME_CONTRIBUINTE"));
+    if (Ipva) {
+        const std::pair<const char *, const char *> campos[] = {{"EXERCICIO", "Exercício/Ano Base (AAAA)"},
+                                                                {"RENAVAM", "Renavam"},
+                                                                {"UNIDADE_FEDERATIVA", "Unidade Federativa"},
+                                                                {"CODIGO_MUNICIPIO", "Código Município"},
+                                                                {"PLACA", "Placa"}};
+        for (const auto &[coluna, rotulo] : campos)
+            Campo(Pagina, QStringLiteral("dbe") + S(coluna) + suf, S(rotulo), S(coluna));
+        if (NovoRenavam)
+            Campo(Pagina, QStringLiteral("dbeNovoRenavam") + suf, S("Novo Renavam"), S("NOVO_RENAVAM"));
+        if (Parcelas) {
+            const QByteArray parcela = (QStringLiteral("rgParcela") + suf).toLatin1();
+            grupo(Pagina, parcela.constData(), "Parcela", "NUMERO_PARCELA_NOTIFICACAO", *Parcelas);
+        }
+    }
+    // Every text typed on a tax page is upper case.
+    for (DBEdit *e : Pagina->findChildren<DBEdit *>())
+        e->SetCharCase(EditCharCase::UpperCase);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::montaPix(Panel *Pagina, int Banco)

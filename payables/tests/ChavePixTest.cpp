@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTest>
 
 namespace {
@@ -292,6 +293,39 @@ TEST_F(PaginasDeBancoTest, CodigoPagamentoInssPorPagina)
                                   S("2|Empresas optantes pelo SIMPLES - CNPJ|"), S("||")}))
             << p.editor;
     }
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// The contributor's "CNPJ" stores the code of the page's set: '1' on Banco
+// do Brasil's tax page, '2' on Itaú's, '1' again on Itaú's vehicle-tax page;
+// a name typed on a tax page is upper case.
+TEST_F(PaginasDeBancoTest, ContribuintePorPaginaEMaiusculas)
+{
+    const struct {
+        int banco;
+        const char *codigo, *grupo;
+    } paginas[] = {{1, "16", "rgTipoContribuinteBB"}, {341, "16", "rgTipoContribuinteItau"},
+                   {341, "25", "rgTipoContribuinteItauIpva"}, {237, "27", "rgTipoContribuinteBradescoIpva"}};
+    QStringList codigos;
+    QString nome;
+    novaLinhaPelaJanela([&] {
+        for (const auto &p : paginas) {
+            m().FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).SetAsInteger(p.banco);
+            modalidade()->DBEdit2Exit(modalidade()->DBEdit2);
+            m().FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).SetAsString(S(p.codigo));
+            modalidade()->AjustaLeiauteModalidade();
+            auto *grupo = controle<DBRadioGroup>(p.grupo);
+            ASSERT_NE(grupo, nullptr) << p.grupo;
+            grupo->findChildren<QRadioButton *>().at(0)->click();
+            codigos << m().FieldByName(QStringLiteral("TIPO_CONTRIBUINTE")).AsString();
+        }
+        auto *edit = controle<DBEdit>("dbeNomeContribuinteItau");
+        QTest::keyClicks(edit, QStringLiteral("auto posto"));
+        edit->CommitText();
+        nome = m().FieldByName(QStringLiteral("NOME_CONTRIBUINTE")).AsString();
+    });
+    EXPECT_EQ(codigos, (QStringList{S("1"), S("2"), S("1"), S("1")}));
+    EXPECT_EQ(nome, S("AUTO POSTO"));
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
