@@ -373,6 +373,22 @@ void ListasTransportadora::ReabreSeriesMDFe()
     btnExcluiEmpresa->setEnabled(btnIncluiEmpresa->isEnabled() && !Q_SerieEmpresa->IsEmpty());
 }
 
+void ListasTransportadora::AbreSeriesMDFe()
+{
+    if (Q_SerieEmpresa->Active())
+        return ReabreSeriesMDFe();
+    Q_SerieEmpresa->ParamByName(QStringLiteral("CODIGO")).SetValue(janela_.CodigoTransportadora());
+    Q_SerieEmpresa->Open();
+}
+
+void ListasTransportadora::FechaSeriesMDFe()
+{
+    if (!Q_SerieEmpresa->Active())
+        return;
+    Aplica(Q_SerieEmpresa);
+    Q_SerieEmpresa->Close();
+}
+
 // The carrier row is stored (a new one) or posted (its checks run) and put
 // back into edit before a child row is written.
 bool ListasTransportadora::AntesDoFilho()

@@ -81,6 +81,10 @@ public:
     // Reads the MDF-e view again, its pending rows written first (also when
     // the focus leaves the configuration grid).
     void ReabreSeriesMDFe();
+    // The MDF-e switch: the view opened (or read again) when ticked, its
+    // pending rows written and the view closed when unticked.
+    void AbreSeriesMDFe();
+    void FechaSeriesMDFe();
 
     void btnIncluiSeguroClick();
     void btnAlteraSeguroClick();

@@ -1001,12 +1001,18 @@ void TF_Entidade2_Transportadora::chkGerarMDFeClick()
         QryTransportadora->Edit();
     const bool marcado = chkGerarMDFe->Checked();
     F("MDFE_GERAR").SetAsInteger(marcado ? 1 : 0);
-    if (!marcado) {
+    if (marcado) {
+        Listas->AbreSeriesMDFe();
+    } else {
+        F("TIPO_EMITENTE").Clear(); // "Nenhum" is stored as null
+        DBRadioGroup_TipoEmitente->Reload();
+        F("MDFE_SERIE").Clear();
         F("SEQUENCIAL_CATEGORIA_PEDIDO").Clear();
         F("DESCRICAO_CATEGORIA_PEDIDO").Clear();
         if (F("GERAR_CONHECIMENTO_TRANSPORTE").AsInteger() == 0)
             F("RNTRC").Clear();
         F("GERA_MDFE_AUTOMATICO").SetAsInteger(0);
+        Listas->FechaSeriesMDFe();
     }
     HabilitaMDFe(marcado);
 }

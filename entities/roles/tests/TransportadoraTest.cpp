@@ -389,6 +389,26 @@ TEST_F(TransportadoraTest, MDFeNeedsAStoredSeriesAndTheSaveAppliesTheTypedOnesFi
               QStringLiteral("95"));
 }
 
+TEST_F(TransportadoraTest, TheMDFeSwitchOpensItsSeriesOrWritesAndClosesThem)
+{
+    abre(Juridica);
+    Query *m = t_->Listas->Q_SerieEmpresa;
+    ASSERT_TRUE(m->Active());
+    m->Edit();
+    m->FieldByName(QStringLiteral("SERIE_MDFE")).SetAsString(QStringLiteral("9"));
+    t_->chkGerarMDFe->SetChecked(false);
+    t_->chkGerarMDFeClick();
+    EXPECT_FALSE(m->Active());
+    EXPECT_TRUE(campo("TIPO_EMITENTE").IsNull());
+    EXPECT_EQ(valor(QStringLiteral("SELECT serie_mdfe FROM kavro_ven.transportadora_cte WHERE sequencial_transportadora_cte = 740101")),
+              QStringLiteral("9")); // the typed series was written, not dropped
+    t_->chkGerarMDFe->SetChecked(true);
+    t_->chkGerarMDFeClick();
+    ASSERT_TRUE(m->Active());
+    EXPECT_EQ(m->RecordCount(), 1);
+    EXPECT_TRUE(t_->Listas->btnExcluiEmpresa->isEnabled());
+}
+
 TEST_F(TransportadoraTest, SituationAndCategoryExitsAcceptOnlyWhatTheDocumentsUse)
 {
     abre(Juridica);
