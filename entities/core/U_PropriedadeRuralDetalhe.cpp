@@ -3,6 +3,7 @@
 #include "entities/core/PropriedadeRural.h"
 #include "entities/core/U_CepCadastro.h"
 #include "entities/core/U_PropriedadeRuralDetalheDocumentos.h"
+#include "entities/core/U_PropriedadeRuralMonitoramento.h"
 
 #include "foundation/U_KAVRO.h"
 #include "foundation/forms/Construtores.h"
@@ -109,6 +110,7 @@ TF_PropriedadeRuralDetalhe::TF_PropriedadeRuralDetalhe(QWidget *Owner) : TCF_Pro
     // The companions live as long as the window.
     CEP = Form::CreateForm<TF_CEP>(this);
     Documentos = new DocumentosPropriedade(*this, tsDocumentos);
+    Monitoramento = new MonitoramentoPropriedade(*this, tsHistoricoMonitoramento);
 }
 
 void TF_PropriedadeRuralDetalhe::MontaDadosGerais()
@@ -359,6 +361,8 @@ void TF_PropriedadeRuralDetalhe::FormShow(QObject *Sender)
     grdDistancia->SetReadOnly(true);
     AplicaAdepara();
     Documentos->Abre();
+    Monitoramento->Abre();
+    Monitoramento->btnMonitoramento->setToolTip(QStringLiteral("Solicitar Monitoramento"));
     Q_HistoricoBloqueio->Close();
     Q_HistoricoBloqueio->ParamByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).SetValue(IdPropriedade());
     Q_HistoricoBloqueio->Open();

@@ -11,7 +11,8 @@
 // Pages: general data with the postal code (the system's tables or the
 // outside service by UTILIZA_WEBSERVICE_CEP), complementary data, the
 // production system, the distances to the companies (written at once), the
-// documents (DocumentosPropriedade) and the block history (read-only). The
+// documents (DocumentosPropriedade), the block history (read-only) and the
+// monitoring requests to the livestock-compliance service (MonitoramentoPropriedade). The
 // save commits the shared transaction, as every record window's does.
 
 #include "foundation/forms/U_DetailGrid.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/DBGrid.h"
 
 class DocumentosPropriedade;
+class MonitoramentoPropriedade;
 class QLabel;
 class TF_CEP;
 
@@ -50,6 +52,7 @@ public:
     // Companions, owned by the window.
     TF_CEP *CEP;
     DocumentosPropriedade *Documentos;
+    MonitoramentoPropriedade *Monitoramento;
 
     // "Dados Gerais"
     DBEdit *edtCep;

@@ -7,6 +7,7 @@
 #include "entities/core/U_Entidade2_Cliente_Propriedades.h"
 #include "entities/core/U_PropriedadeRuralDetalhe.h"
 #include "entities/core/U_PropriedadeRuralDetalheDocumentos.h"
+#include "entities/core/U_PropriedadeRuralMonitoramento.h"
 
 #include "integrations/WS_CEP.h"
 #include "integrations/tests/RespostasCep.h"
@@ -102,6 +103,9 @@ const char *const Restaura =
     "DELETE FROM kavro_fin.cep WHERE codigo_cidade BETWEEN 9 AND 7000 OR cep LIKE '99999-%';"
     "DELETE FROM kavro_fin.cidade WHERE id_cidade BETWEEN 9 AND 7000;"
     "UPDATE kavro.config_kavro SET utiliza_webservice_cep = 0;"
+    "DELETE FROM kavro_pec.ordem_compra_monitoramento;"
+    "UPDATE kavro_pec.pecuarista SET id_integracao = '5501' WHERE id_pecuarista = 7761;"
+    "UPDATE kavro_mat.integracao_api SET url = 'https://127.0.0.1:8443/api/' WHERE id_integracao_api = 823;"
     "UPDATE kavro_fis.empresa SET ramo_atividade = 'Agronegócio' WHERE codigo_empresa = 1;";
 
 class PropriedadeRuralTest : public ClienteTest
@@ -434,6 +438,85 @@ TEST_F(PropriedadeRuralTest, ThePropertyWindowPicture)
         EXPECT_EQ(p->edtCidade->text(), "CAMPINAS");
         testsupport::windowPicture(p, QStringLiteral(VALTRINO_TEST_OUT), QStringLiteral("propriedade-rural"));
     });
+}
+
+// "Histórico Monitoramento": a new request (priority and observation from the
+// dialog), the fetch of the pending one with its verdict, a cancelled dialog
+// that sends nothing, the failure row, and the button's hint after each.
+TEST_F(PropriedadeRuralTest, TheMonitoringRequestsOfAProperty)
+{
+    testsupport::execAdmin(QStringLiteral("UPDATE kavro_mat.integracao_api SET url = '%1' WHERE id_integracao_api = 823")
+                               .arg(servidor.url(QStringLiteral("/api/")))
+                               .toStdString());
+    servidor.on("POST", "/api/auth/login", StandInReply::json(200, R"({"X-Token":"tok-1"})"));
+    servidor.on("POST", "/api/solicitacao",
+                StandInReply::json(200, R"({"error":false,"insert_id":4321,"status_solicitacao":"0","status":"ok"})"));
+    servidor.on("GET", "/api/solicitacao/consulta/4321",
+                StandInReply::json(200, R"([{"status":"ok","status_solicitacao":"2","data_conclusao":"2024-03-06 08:00:00"}])"));
+    servidor.on("GET", "/api/monitoramento/4321",
+                StandInReply::json(200, R"([{"situacao":"1","id":777,"biomas":"AMAZÔNIA","parecer":"SEM RESTRIÇÕES"}])"));
+    propriedade(7761, [&](TF_PropriedadeRuralDetalhe *p) {
+        MonitoramentoPropriedade *m = p->Monitoramento;
+        Query *q = m->Q_Monitoramento;
+        EXPECT_TRUE(q->IsEmpty());
+        EXPECT_EQ(m->btnMonitoramento->toolTip(), "Solicitar Monitoramento");
+        bool painelVisivel = true;
+        janelaDocumento = [&](Form *f) {
+            auto *d = dynamic_cast<TF_OrdemCompraDetalhePrioridadeMonitoramento *>(f);
+            EXPECT_EQ(d->rgPrioridade->ItemIndex(), 0);
+            painelVisivel = d->pnlPropriedade->isVisibleTo(d);
+            EXPECT_EQ(d->cbPropriedade->Text(), "FAZENDA SANTA RITA");
+            d->rgPrioridade->SetItemIndex(1);
+            d->memObservacao->setPlainText(QStringLiteral("EMBARQUE NA SEXTA"));
+            d->B_Solicitar->Click();
+            return ModalResult::OK;
+        };
+        m->btnMonitoramento->Click();
+        EXPECT_FALSE(painelVisivel); // one property only
+        ASSERT_EQ(servidor.requests().size(), 2);
+        EXPECT_EQ(servidor.requests().at(1).body,
+                  R"({"pecuarista":"5501","propriedade":"9001","unidade_origem":"12","prioridade":"1","observacoes":"EMBARQUE NA SEXTA"})");
+        ASSERT_EQ(q->RecordCount(), 1);
+        EXPECT_EQ(q->FieldByName(QStringLiteral("ID_SOLICITACAO")).AsString(), "4321");
+        EXPECT_EQ(q->FieldByName(QStringLiteral("DESCRICAO_SOLICITACAO")).AsString(), "Em Aberto");
+        EXPECT_EQ(q->FieldByName(QStringLiteral("USUARIO_SOLICITACAO")).AsString(), "ANA");
+        EXPECT_FALSE(q->FieldByName(QStringLiteral("DATA_SOLICITACAO")).IsNull());
+        EXPECT_EQ(m->btnMonitoramento->toolTip(), "Consultar Monitoramento");
+
+        // The open request is fetched: its verdict is written into it.
+        janelaDocumento = {};
+        m->btnMonitoramento->Click();
+        ASSERT_EQ(q->RecordCount(), 1);
+        EXPECT_EQ(q->FieldByName(QStringLiteral("SITUACAO_SOLICITACAO")).AsString(), "2");
+        EXPECT_EQ(q->FieldByName(QStringLiteral("ID_MONITORAMENTO")).AsString(), "777");
+        EXPECT_EQ(q->FieldByName(QStringLiteral("DESCRICAO_MONITORAMENTO")).AsString(), "Liberado");
+        EXPECT_EQ(q->FieldByName(QStringLiteral("PARECER")).AsString(), "SEM RESTRIÇÕES");
+        EXPECT_EQ(m->btnMonitoramento->toolTip(), "Solicitar Monitoramento");
+
+        // Answered: the next click asks for a new one; a cancelled dialog sends nothing.
+        const int pedidos = servidor.requests().size();
+        janelaDocumento = [&](Form *) { return ModalResult::Cancel; };
+        m->btnMonitoramento->Click();
+        EXPECT_EQ(servidor.requests().size(), pedidos);
+        EXPECT_EQ(q->RecordCount(), 1);
+
+        // A request the service cannot take leaves its failure row.
+        testsupport::execAdmin("UPDATE kavro_pec.pecuarista SET id_integracao = NULL WHERE id_pecuarista = 7761");
+        janelaDocumento = [&](Form *f) {
+            dynamic_cast<TF_OrdemCompraDetalhePrioridadeMonitoramento *>(f)->B_Solicitar->Click();
+            return ModalResult::OK;
+        };
+        mensagens.clear();
+        m->btnMonitoramento->Click();
+        ASSERT_EQ(q->RecordCount(), 2);
+        q->First();
+        EXPECT_EQ(q->FieldByName(QStringLiteral("DESCRICAO_SOLICITACAO")).AsString(), "Dados Insuficientes");
+        EXPECT_TRUE(q->FieldByName(QStringLiteral("MENSAGEM")).AsString().startsWith(u"Vínculo não localizado"));
+        EXPECT_EQ(m->btnMonitoramento->toolTip(), "Consultar Monitoramento");
+        EXPECT_EQ(mensagens.size(), 1);
+        janelaDocumento = {};
+    });
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM kavro.clausula_in WHERE chave = 26")), 0);
 }
 
 } // namespace
