@@ -1131,6 +1131,21 @@ Panel *TF_Titulo_Pagar_Detalhe_Modalidade::montaLeiaute(TabSheet *Aba, const Pag
         const QString nomePainel = NomeNoLeiaute(L, prefixo);
         auto *painel = new Panel(tributo, nomePainel);
         tributo->AddRow(painel);
+        if (qstrcmp(prefixo, "pnlTipoServicoTributo") == 0) {
+            // The service type: set B on Itaú and Bradesco, set A elsewhere.
+            const bool b = L.Banco == 341 || L.Banco == 237;
+            painel->AddRow(new DBRadioGroup(painel, nomePainel + QStringLiteral("_FINALIDADE_DOC"),
+                                            S("Tipo do Serviço / Tipo do Pagamento"),
+                                            b ? QStringList{S("Pagamento de Tributos"), S("Pagamento Benefícios"),
+                                                            S("Pagamentos Diversos")}
+                                              : QStringList{S("Consulta de Tributos a pagar"),
+                                                            S("Pagamento de Contas, Tributos e Impostos"),
+                                                            S("Pagamento Benefícios"), S("Pagamentos Diversos")},
+                                            nullptr, QStringLiteral("FINALIDADE_DOC"),
+                                            b ? QStringList{S("22"), S("90"), S("98")}
+                                              : QStringList{S("14"), S("22"), S("90"), S("98")}));
+            continue;
+        }
         for (const CampoTributo &c : CamposTributo().at(S(prefixo))) {
             auto *edit = new DBEdit(painel, nomePainel + QLatin1Char('_') + S(c.Coluna), nullptr, S(c.Coluna));
             if (qstrcmp(c.Coluna, "CODIGO_PARAMETRO_PAG_INSS") == 0) {

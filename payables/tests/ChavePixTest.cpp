@@ -298,7 +298,8 @@ TEST_F(PaginasDeBancoTest, CodigoPagamentoInssPorPagina)
 
 // The contributor's "CNPJ" stores the code of the page's set: '1' on Banco
 // do Brasil's tax page, '2' on Itaú's, '1' again on Itaú's vehicle-tax page;
-// a name typed on a tax page is upper case.
+// the service type's first choice is '14' (set A) or '22' (set B); a name
+// typed on a tax page is upper case.
 TEST_F(PaginasDeBancoTest, ContribuintePorPaginaEMaiusculas)
 {
     const struct {
@@ -318,13 +319,20 @@ TEST_F(PaginasDeBancoTest, ContribuintePorPaginaEMaiusculas)
             ASSERT_NE(grupo, nullptr) << p.grupo;
             grupo->findChildren<QRadioButton *>().at(0)->click();
             codigos << m().FieldByName(QStringLiteral("TIPO_CONTRIBUINTE")).AsString();
+            // The service type's first choice: set A ('14') or set B ('22').
+            if (auto *servico = modalidade()->PageControl1->findChild<DBRadioGroup *>(
+                    QStringLiteral("pnlTipoServicoTributo%1_FINALIDADE_DOC").arg(p.banco == 1 ? S("BB") : S("Itau")));
+                servico && qstrcmp(p.codigo, "16") == 0) {
+                servico->findChildren<QRadioButton *>().at(0)->click();
+                codigos << m().FieldByName(QStringLiteral("FINALIDADE_DOC")).AsString();
+            }
         }
         auto *edit = controle<DBEdit>("dbeNomeContribuinteItau");
         QTest::keyClicks(edit, QStringLiteral("auto posto"));
         edit->CommitText();
         nome = m().FieldByName(QStringLiteral("NOME_CONTRIBUINTE")).AsString();
     });
-    EXPECT_EQ(codigos, (QStringList{S("1"), S("2"), S("1"), S("1")}));
+    EXPECT_EQ(codigos, (QStringList{S("1"), S("14"), S("2"), S("22"), S("1"), S("1")}));
     EXPECT_EQ(nome, S("AUTO POSTO"));
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
