@@ -15,12 +15,14 @@
 #include "payables/U_Titulo_Pagar_Detalhe_Custo.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
+#include "platform/db/Database.h"
 #include "platform/types/Exception.h"
 #include "platform/ui/Application.h"
 
 #include <QApplication>
 #include <QLabel>
 
+#include <memory>
 #include <utility>
 
 TF_Titulo_Pagar_Detalhe *F_Titulo_Pagar_Detalhe = nullptr;
@@ -1862,14 +1864,26 @@ void TF_Titulo_Pagar_Detalhe::Q_TituloPagarAnexosBeforePost(DataSet &D)
 
 // The row is written, then the chosen file's bytes: inside the attachment
 // window's save (its transaction, after the apply) or, for a return title
-// (no transaction), at once after the post.
+// (saved without the window's transaction), at once after the post, the row
+// and its bytes together: a file that cannot be read stores neither.
 void TF_Titulo_Pagar_Detalhe::Q_TituloPagarAnexosAfterPost(DataSet &)
 {
     if (!devolucao())
         return;
+    Database &db = *Q_TituloPagarAnexos->GetDatabase();
+    std::unique_ptr<ScopedTransaction> transacao;
+    std::unique_ptr<ScopedSavepoint> ponto;
+    if (db.InTransaction())
+        ponto = std::make_unique<ScopedSavepoint>(db, QStringLiteral("grava_anexo"));
+    else
+        transacao = std::make_unique<ScopedTransaction>(db);
     Q_TituloPagarAnexos->ApplyUpdates();
-    Q_TituloPagarAnexos->CommitUpdates();
     gravaConteudoEscolhido();
+    if (ponto)
+        ponto->Release();
+    else
+        transacao->Commit();
+    Q_TituloPagarAnexos->CommitUpdates();
 }
 
 void TF_Titulo_Pagar_Detalhe::gravaConteudoEscolhido()

@@ -131,6 +131,48 @@ TEST_F(TituloPagarAnexosTest, ArquivoEDescricaoObrigatorios)
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
+// A file that can no longer be read when the attachment is saved stores
+// nothing, also for a title of the returns wizard (saved without the
+// window's transaction); there a readable file is stored with its row.
+TEST_F(TituloPagarAnexosTest, ArquivoIlegivelNaoDeixaAnexoSemConteudo)
+{
+    for (int devolucao : {0, 1}) {
+        SCOPED_TRACE(devolucao);
+        novaLista();
+        lista->utiliza_devolucao = devolucao;
+        const QString arquivo = arquivoCom("sumiu.pdf", "%PDF-1.4");
+        edita(5905, [&] {
+            detalhe()->PageControl1->SetActivePage(detalhe()->tabAnexos);
+            detalhe()->B_AdicionaAnexos->Click();
+        }, [&](Form *w) {
+            if (w != janelaAnexo())
+                return ModalResult::Cancel;
+            arquivoEscolhido = arquivo;
+            janelaAnexo()->B_Anexo->Click();
+            QFile::remove(arquivo);
+            janelaAnexo()->edmDescricao->setPlainText(S("Comprovante"));
+            janelaAnexo()->B_Grava->Click();
+            if (janelaAnexo()->isVisible())
+                janelaAnexo()->Cancela();
+            return ModalResult::None;
+        });
+        EXPECT_EQ(anexos(), QString());
+        EXPECT_FALSE(erros.isEmpty()) << "the unreadable file is reported";
+        EXPECT_FALSE(db->InTransaction());
+        erros.clear();
+    }
+
+    const QString arquivo = arquivoCom("recibo.pdf", "%PDF-1.4");
+    novaLista();
+    lista->utiliza_devolucao = 1;
+    edita(5905, [&] {
+        detalhe()->PageControl1->SetActivePage(detalhe()->tabAnexos);
+        detalhe()->B_AdicionaAnexos->Click();
+    }, preenche(arquivo, S("Recibo")));
+    EXPECT_EQ(anexos(), S("Recibo|recibo.pdf|") + QString::fromLatin1(QByteArray("%PDF-1.4").toHex()));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
 // A stored name is only a base name in the private folder, and a launcher is
 // written but never handed to the desktop.
 TEST_F(TituloPagarAnexosTest, ArquivoAbertoComoDocumentoNaPastaPrivada)
