@@ -145,8 +145,8 @@ TF_Entidade2_Transportadora::TF_Entidade2_Transportadora(QWidget *Owner)
     DBCheckBox_GeraCTRC->OnClick = [this](QObject *) { DBCheckBox_GeraCTRCClick(); };
     CamposCTRC = {Campo(TabFreteCompra, QStringLiteral("DBEdit_Especie"), QStringLiteral("Espécie"), QStringLiteral("ESPECIE")),
                   Campo(TabFreteCompra, QStringLiteral("DBEdit_SerieCTRC"), QStringLiteral("Série"), QStringLiteral("SERIE")),
-                  Campo(TabFreteCompra, QStringLiteral("DBEdit_CategoriaEntrada"), QStringLiteral("Categoria"),
-                        QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA")),
+                  Codigo(TabFreteCompra, QStringLiteral("DBEdit_CategoriaEntrada"), QStringLiteral("Categoria"),
+                         QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"), QStringLiteral("DESCRICAO_CATEGORIA_ENTRADA")),
                   Campo(TabFreteCompra, QStringLiteral("DBEdit_NaturezaDE"), QStringLiteral("Natureza Dentro do Estado"),
                         QStringLiteral("NATUREZA_OPERACAO_DE")),
                   Campo(TabFreteCompra, QStringLiteral("DBEdit_NaturezaFE"), QStringLiteral("Natureza Fora do Estado"),
@@ -350,6 +350,16 @@ TF_Entidade2_Transportadora::TF_Entidade2_Transportadora(QWidget *Owner)
         };
     };
     pesquisa(DBEdit_CalculoCompra, TransportadoraSQL::PesquisaCalculoCompra, "ID_CALCULO_FRETE_COMPRA", [this] { DBEdit_CalculoCompraExit(); });
+    // The purchase-invoice category (only while editing; empty when not found, no message).
+    auto *categoria = static_cast<DBEdit *>(CamposCTRC[2]);
+    const auto categoriaExit = [this] {
+        if (Editando())
+            F("DESCRICAO_CATEGORIA_ENTRADA")
+                .SetValue(RetornaValorCampo(QStringLiteral("kavro_mat.categoria_nota_entrada"), QStringLiteral("descricao"),
+                                            QStringLiteral("sequencial_categoria_entrada"), QString(), F("SEQUENCIAL_CATEGORIA_ENTRADA").Value()));
+    };
+    categoria->OnExit = [categoriaExit](QObject *) { categoriaExit(); };
+    pesquisa(categoria, TransportadoraSQL::PesquisaCategoriaEntrada, "SEQUENCIAL_CATEGORIA_ENTRADA", categoriaExit);
     pesquisa(DBEdit_EmpresaLocal, TransportadoraSQL::PesquisaEmpresa, "EMPRESA_LOCAL_PAGAR", [this] { DBEdit_EmpresaLocalExit(); });
     pesquisa(DBEdit_EspecieTitulo, TransportadoraSQL::PesquisaEspecie, "CODIGO_ESPECIE", [this] { DBEdit_EspecieTituloExit(); });
     pesquisa(DBEdit_Empenho, TransportadoraSQL::PesquisaEmpenho, "CODIGO_EMPENHO_PAGAR", [this] { DBEdit_EmpenhoExit(); });

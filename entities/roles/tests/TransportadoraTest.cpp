@@ -631,6 +631,13 @@ TEST_F(TransportadoraTest, CodeFieldsFillTheirNamesWhenLeftOrRefuseAnUnknownCode
         EXPECT_EQ(recusado, !c.mensagem.isEmpty());
         EXPECT_EQ(campo(c.nome).AsString(), c.mostrado);
     }
+    // The purchase-invoice category: its description, empty for an unknown one.
+    auto *categoria = static_cast<DBEdit *>(t_->CamposCTRC[2]);
+    for (const auto &[codigo, descricao] : {std::pair{7521, "COMPRA DE GRÃOS"}, {7599, ""}}) {
+        digita("SEQUENCIAL_CATEGORIA_ENTRADA", codigo);
+        categoria->OnExit(categoria);
+        EXPECT_EQ(campo("DESCRICAO_CATEGORIA_ENTRADA").AsString(), QString::fromUtf8(descricao)) << codigo;
+    }
 }
 
 TEST_F(TransportadoraTest, SplitGridTakesTypingSpeciesSearchesAndStoresTheRowWhenItsLastSpeciesIsLeft)
