@@ -573,9 +573,11 @@ inline const char *const MesmaReferencia = R"(SELECT /*PRG #4375*/ T.CODIGO_FUNC
  ORDER BY T.CODIGO_FUNCIONARIO
  LIMIT 1)";
 
-inline const char *const ReferenciasEmUso = R"(SELECT /*PRG #4375*/ F.REFERENCIA_NUMERICA
+// Each number once (a person keeps one number on the rows of every company),
+// so that the walk over them stops at the lowest free one.
+inline const char *const ReferenciasEmUso = R"(SELECT /*PRG #4375*/ DISTINCT F.REFERENCIA_NUMERICA
   FROM KAVRO_RH.FUNCIONARIO F
- WHERE F.REFERENCIA_NUMERICA IS NOT NULL
+ WHERE F.REFERENCIA_NUMERICA > 0
  ORDER BY F.REFERENCIA_NUMERICA)";
 
 inline const char *const FpasDaEmpresa = R"(SELECT /*PRG #4375*/ F.CODIGO_FPAS, F.DESCRICAO

@@ -229,6 +229,12 @@ TEST_F(TerceiroTest, TheReferenceGeneratorTakesTheLowestFreeNumber)
                            "(9615, 9615, 1, 'PR', 'REF QUATRO', 4)");
     w->SpeedButton2Click(nullptr);
     EXPECT_EQ(campo("REFERENCIA_NUMERICA"), "3");
+    // A person keeps one number on the rows of every company: a number used
+    // twice is still one number, and 3 is still the free one.
+    testsupport::execAdmin("INSERT INTO kavro_rh.funcionario (codigo_funcionario, id_entidade, codigo_empresa, tipo, nome, "
+                           "referencia_numerica) VALUES (9619, 9613, 2, 'PR', 'REF UM', 1)");
+    w->SpeedButton2Click(nullptr);
+    EXPECT_EQ(campo("REFERENCIA_NUMERICA"), "3");
 }
 
 TEST_F(TerceiroTest, AVehicleOwnerNeedsHisMothersNameAndIsToldOfMissingReferences)
