@@ -117,6 +117,15 @@ CreditoCliente::CreditoCliente(TF_Entidade2_Cliente &Janela) : ParteCliente(Jane
         q.FieldByName(QStringLiteral("SITUACAO")).SetAsString(QStringLiteral("P"));
     };
     Q_Limite->BeforePost += [this](DataSet &) { Q_LimiteBeforePost(); };
+    {
+        // The situation is the credit analysis's: a request is changed only while it
+        // still has the situation it was read with, and deleted only while pending
+        // (another clerk may have answered it since the list was read).
+        const ComandosRegistro comandos = ComandosDaTabela(TabelaLimite);
+        Q_Limite->UpdateObject()->ModifySQL.SetText(comandos.Altera +
+                                                    QStringLiteral(" AND SITUACAO IS NOT DISTINCT FROM :OLD_SITUACAO"));
+        Q_Limite->UpdateObject()->DeleteSQL.SetText(comandos.Exclui + QStringLiteral(" AND SITUACAO = 'P'"));
+    }
     Q_Limite->AfterOpen += [](DataSet &q) {
         for (const char *c : {"VALOR_SOLICITADO", "VALOR_APROVADO"})
             q.FieldByName(QLatin1String(c)).SetDisplayFormat(QLatin1String(FormatoValor));
@@ -282,8 +291,16 @@ void CreditoCliente::b_exclui_solicitacaoClick(QObject *)
 {
     if (!b_exclui_solicitacao->isEnabled() || Q_Limite->IsEmpty())
         return;
-    if (Q_Limite->FieldByName(QStringLiteral("SITUACAO")).AsString() != QLatin1String("P")) {
+    // The stored situation, not the one the list was read with.
+    const QString lida = Q_Limite->FieldByName(QStringLiteral("SITUACAO")).AsString();
+    const QString situacao = ValorSQL("SELECT /*PRG#4358*/ SITUACAO FROM KAVRO_FIN.LIMITE_SOLICITACAO "
+                                      "WHERE ID_LIMITE_SOLICITACAO = CAST(:ID AS NUMERIC)",
+                                      {{"ID", Q_Limite->FieldByName(QStringLiteral("ID_LIMITE_SOLICITACAO")).Value()}})
+                                 .toString();
+    if (situacao != QLatin1String("P")) {
         Dialogs::ShowMessage(QStringLiteral("Solicitação não está pendente, não pode ser excluída!"));
+        if (situacao != lida)
+            AbreLista(Q_Limite);
         return;
     }
     if (!GravaAntesDoFilho(Q_Limite))

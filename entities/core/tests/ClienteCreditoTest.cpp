@@ -19,7 +19,8 @@ const char *const RestauraCredito =
     " motivo, data_situacao, valor_anterior, observacao, sequencial_situacao_cliente, valor_aprovado, origem) VALUES"
     " (7343, 7201, 70000, TIMESTAMP '2026-11-20 08:30:00', 'ANA', 'P', 'NATAL', TIMESTAMP '2026-11-20 08:30:00', 50000,"
     " 'PEDIDO DO GERENTE', 7201, NULL, 'ES') ON CONFLICT DO NOTHING;"
-    "UPDATE kavro_fin.limite_solicitacao SET observacao = 'PEDIDO DO GERENTE' WHERE id_limite_solicitacao = 7343;"
+    "UPDATE kavro_fin.limite_solicitacao SET observacao = 'PEDIDO DO GERENTE', situacao = 'P', valor_aprovado = NULL"
+    " WHERE id_limite_solicitacao = 7343;"
     "DELETE FROM kavro_fin.cliente_documentos WHERE id_cliente_documento NOT IN (7341, 7342);"
     "UPDATE kavro_fin.cliente_documentos SET data_entrega = NULL, usuario = NULL WHERE id_cliente_documento = 7342;"
     "UPDATE kavro.config_kavro SET aprovacao_limite_credito = 0;"
@@ -139,6 +140,46 @@ TEST_F(ClienteCreditoTest, RequestsAreDeletedOnlyWhilePendingAndAddedOnlyWhenNon
         EXPECT_EQ(valor("SELECT observacao || valor_solicitado FROM kavro_fin.limite_solicitacao WHERE id_limite_solicitacao = 7341"),
                   "CONFERIDO40000.00");
         EXPECT_TRUE(erros.isEmpty()) << erros.join(u'|').toStdString();
+        c->qryCliente->Cancel();
+        return ModalResult::Cancel;
+    });
+}
+
+// The situation is the analyst's: a request answered by another clerk after
+// the list was read is neither deleted as pending nor put back to pending.
+TEST_F(ClienteCreditoTest, ARequestAnsweredMeanwhileIsNeitherDeletedNorReopened)
+{
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET aprovacao_limite_credito = 1");
+    detalhe(Matriz, [&](TF_Entidade2_Cliente *c) {
+        CreditoCliente *p = credito(c);
+        vaiPara(p->Q_Limite, "ID_LIMITE_SOLICITACAO", QStringLiteral("7343"));
+        EXPECT_EQ(p->Q_Limite->FieldByName(QStringLiteral("SITUACAO")).AsString(), "P");
+        testsupport::execAdmin("UPDATE kavro_fin.limite_solicitacao SET situacao = 'A', valor_aprovado = 70000 "
+                               "WHERE id_limite_solicitacao = 7343");
+        mensagens.clear();
+        p->b_exclui_solicitacao->Click();
+        EXPECT_EQ(solicitacoes("id_limite_solicitacao = 7343 AND situacao = 'A'"), 1);
+        EXPECT_EQ(mensagens, QStringList{"Solicitação não está pendente, não pode ser excluída!"});
+
+        // A list read while the request was pending: its modification leaves the answer alone.
+        testsupport::execAdmin("UPDATE kavro_fin.limite_solicitacao SET situacao = 'P', valor_aprovado = NULL "
+                               "WHERE id_limite_solicitacao = 7343");
+        p->Abre();
+        vaiPara(p->Q_Limite, "ID_LIMITE_SOLICITACAO", QStringLiteral("7343"));
+        testsupport::execAdmin("UPDATE kavro_fin.limite_solicitacao SET situacao = 'C' WHERE id_limite_solicitacao = 7343");
+        janelaFilha = [&](Form *f) {
+            auto *s = static_cast<TF_Entidade2_Cliente_Solicitacao_Credito *>(f);
+            s->MainTable->FieldByName(QStringLiteral("OBSERVACAO")).SetAsString(QStringLiteral("REVISTO"));
+            s->B_Grava->Click();
+            return ModalResult::Cancel;
+        };
+        erros.clear();
+        p->b_modifica_solicitacao->Click();
+        janelaFilha = {};
+        EXPECT_EQ(erros.size(), 1);
+        erros.clear();
+        EXPECT_EQ(valor("SELECT situacao || observacao FROM kavro_fin.limite_solicitacao WHERE id_limite_solicitacao = 7343"),
+                  "CPEDIDO DO GERENTE");
         c->qryCliente->Cancel();
         return ModalResult::Cancel;
     });
