@@ -250,6 +250,13 @@ TF_Entidade2_Representante::TF_Entidade2_Representante(QWidget *Owner)
                             QLatin1String(coluna) == QLatin1String("PERCENTUAL_PAGAMENTO") ? QStringLiteral(",#,##,0.00")
                                                                                            : QString());
     TabCriterioPagamento->AddRow(DBGrid14);
+    // The total of the current row's company, which must reach 100 for the window to close.
+    DBEdit_PercentualTotal = new DBCurrencyEdit(TabCriterioPagamento, QStringLiteral("DBEdit_PercentualTotal"),
+                                                Q_PagamentoComissao, QStringLiteral("PERCENTUAL_TOTAL"));
+    DBEdit_PercentualTotal->DisplayFormat = QStringLiteral(",#,##,0.00");
+    DBEdit_PercentualTotal->SetReadOnly(true);
+    DBEdit_PercentualTotal->setMaximumWidth(110);
+    TabCriterioPagamento->AddRow(QStringLiteral("Percentual Total"), DBEdit_PercentualTotal);
 
     // --- Clientes
     Panel *cli = TabClientes;

@@ -86,6 +86,7 @@ public:
     DBRadioGroup *rgBaseCalculo;
     Panel *PnlBaseCalculo;
     DBGrid *DBGrid14;     // payment criteria
+    DBCurrencyEdit *DBEdit_PercentualTotal;
     // "Preferências"
     Panel *gbAcrescimo;
     DBEdit *DBEdit_PercentualLimite;

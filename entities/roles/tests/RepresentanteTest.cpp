@@ -392,19 +392,22 @@ TEST_F(RepresentanteTest, PaymentCriteriaMustTotalOneHundredPerCompanyToClose)
         const char *preparo;
         bool fecha;
         const char *mensagem;
+        const char *total; // "Percentual Total" of the first row (company 1)
     } casos[] = {
-        {"INSERT INTO kavro_fin.criterio_pagamento_comissao VALUES (7790, 7703, NULL, 100, 7703, 2)", true, nullptr},
+        {"INSERT INTO kavro_fin.criterio_pagamento_comissao VALUES (7790, 7703, NULL, 100, 7703, 2)", true, nullptr, "100,00"},
         {"UPDATE kavro_fin.criterio_pagamento_comissao SET percentual_pagamento = 30 WHERE id_criterio_pagamento_comissao = 7702",
-         false, "O Percentual Pagamento não pode ser menor que 100%"},
+         false, "O Percentual Pagamento não pode ser menor que 100%", "90,00"},
         {"UPDATE kavro_fin.criterio_pagamento_comissao SET percentual_pagamento = 50 WHERE id_criterio_pagamento_comissao = 7702",
-         false, "O Percentual Pagamento não pode ser maior que 100%"},
-        {"DELETE FROM kavro_fin.criterio_pagamento_comissao WHERE codigo_representante = 7703", true, nullptr},
+         false, "O Percentual Pagamento não pode ser maior que 100%", "110,00"},
+        {"DELETE FROM kavro_fin.criterio_pagamento_comissao WHERE codigo_representante = 7703", true, nullptr, ""},
     };
     for (const auto &c : casos) {
         abre(Vendedor)->Free();
         db->ExecuteDirect(QString::fromUtf8(c.preparo));
         auto *f = Form::CreateForm<TF_Entidade2_Representante>(nullptr);
         f->Show();
+        f->Q_PagamentoComissao->First();
+        EXPECT_EQ(f->DBEdit_PercentualTotal->text(), QString::fromUtf8(c.total)) << c.preparo;
         mensagens.clear();
         EXPECT_EQ(f->Close(), c.fecha) << c.preparo;
         EXPECT_EQ(mensagens.value(0), c.mensagem ? QString::fromUtf8(c.mensagem) : QString()) << c.preparo;
