@@ -445,4 +445,32 @@ TEST_F(PecuaristaTest, TheHiddenSaveFollowsTheEntitysDocument)
     EXPECT_EQ(valor(u"SELECT cpf_cnpj FROM kavro_pec.pecuarista WHERE id_pecuarista = 7761"_qs), u"45.723.174/0001-10"_qs);
 }
 
+// The same through the entity window: a changed CPF of an entity holding the
+// producer role reaches the producer row in the entity's save.
+TEST_F(PecuaristaTest, TheEntityWindowsSaveUpdatesTheProducer)
+{
+    testsupport::execAdmin("INSERT INTO kavro_ven.relacionamento_entidade VALUES (8259, 7052, 105)");
+    testsupport::execAdmin("INSERT INTO kavro_pec.pecuarista (id_pecuarista, id_entidade, cpf_cnpj, tipo_pessoa)"
+                           " VALUES (8259, 7052, '123.456.789-09', 'F')");
+    F_Entidade2_Detalhe = Form::CreateForm<TF_Entidade2_Detalhe>(nullptr);
+    F_Entidade2_Detalhe->PreparaDetalhe(7052, false);
+    F_Entidade2_Detalhe->qryEntidade->Edit();
+    F_Entidade2_Detalhe->qryEntidade->FieldByName(u"CPF_CNPJ"_qs).SetAsString(u"529.982.247-25"_qs);
+    F_Entidade2_Detalhe->qryEntidade->Post();
+    EXPECT_EQ(valor(u"SELECT cpf_cnpj FROM kavro_pec.pecuarista WHERE id_pecuarista = 8259"_qs), u"529.982.247-25"_qs)
+        << mensagens.join(u'|').toStdString();
+    fecha();
+    testsupport::execAdmin("DELETE FROM kavro_pec.pecuarista WHERE id_pecuarista = 8259");
+    testsupport::execAdmin("DELETE FROM kavro_ven.relacionamento_entidade WHERE id_relacionamento_entidade = 8259");
+}
+
+// The service's returned certificate is fetched only from the service's host.
+TEST_F(PecuaristaTest, TheReturnedFileComesOnlyFromTheServicesHost)
+{
+    TF_Entidade2_Pecuarista *f = abre(Produtor);
+    testsupport::execAdmin("UPDATE kavro_mat.integracao_api SET url = 'https://niceplanet.test/api/' WHERE id_integracao_api = 823");
+    EXPECT_THROW(f->grdDocumentosDBTableView1Column5PropertiesChange(), Exception);
+    testsupport::execAdmin("UPDATE kavro_mat.integracao_api SET url = 'https://127.0.0.1:8443/api/' WHERE id_integracao_api = 823");
+}
+
 } // namespace
