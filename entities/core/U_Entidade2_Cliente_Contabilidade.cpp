@@ -3,6 +3,7 @@
 #include "entities/core/ContasCliente.h"
 #include "entities/core/ContasPapel.h"
 #include "entities/core/EditoresCliente.h"
+#include "entities/core/JanelaFamiliaGrupo.h"
 #include "entities/core/PartesCliente.h"
 #include "entities/core/U_Entidade2ClienteContaCategoria.h"
 #include "entities/core/U_Entidade2_Detalhe.h"
@@ -56,22 +57,6 @@ const TabelaGravada TabelaCategoriaSaida{"KAVRO_VEN.CONTA_CATEGORIA",
                                          {{"SEQUENCIAL_CATEGORIA_PEDIDO"}, {"CODIGO_CLIENTE"}, {"CODIGO_CONTA_CONTABIL"},
                                           {"ID_HISTORICO"}, {"CODIGO_EMPRESA"}},
                                          "/*PRG#4358*/"};
-
-Database &banco()
-{
-    Database *db = Database::FindDatabase(QStringLiteral("Data_Base"));
-    if (!db)
-        throw Exception(QStringLiteral("Banco de dados não encontrado"));
-    return *db;
-}
-
-// The entity window's transaction, so what is written here is committed or
-// dropped with the rest of the entity.
-void transacaoDaEntidade()
-{
-    if (F_Entidade2_Detalhe)
-        F_Entidade2_Detalhe->IniciaTransacao();
-}
 
 [[noreturn]] void recusa(const QString &Mensagem)
 {
@@ -330,7 +315,7 @@ void ContabilidadeCliente::SpB_ConfirmaContaAnaliticaClick(QObject *)
     bool ok = false;
     const qint64 sintetica = texto.toLongLong(&ok);
     try {
-        transacaoDaEntidade();
+        TransacaoDaEntidade();
         ContasPapel::InsereContaAnalitica(ContasPapel::Cliente, ok ? sintetica : 0, Empresa(), CodigoCliente());
     } catch (const std::exception &e) {
         recusa(QStringLiteral("Ocorreu erro ao incluir Conta Contábil Automaticamente \r") + QString::fromUtf8(e.what()));
@@ -370,7 +355,7 @@ void ContabilidadeCliente::SpeedButton21Click(QObject *)
     }
     if (!SpeedButton21->isEnabled() || !GravaAntesDoFilho(Q_ParametroConta))
         return;
-    transacaoDaEntidade();
+    TransacaoDaEntidade();
     permiteInserir_ = true;
     try {
         Q_ParametroConta->Append();
@@ -480,8 +465,8 @@ void ContabilidadeCliente::ParametroContaBeforePost()
 // Written at once, in the entity window's transaction.
 void ContabilidadeCliente::ParametroContaAfterPost()
 {
-    transacaoDaEntidade();
-    ScopedSavepoint ponto(banco(), QStringLiteral("parametro_cliente"));
+    TransacaoDaEntidade();
+    ScopedSavepoint ponto(BancoDaEntidade(), QStringLiteral("parametro_cliente"));
     try {
         Q_ParametroConta->ApplyUpdates();
     } catch (const EDBEngineError &e) {
@@ -500,8 +485,8 @@ void ContabilidadeCliente::SpeedButton22Click(QObject *)
                             mbYesNo)
         != ModalResult::Yes)
         return;
-    transacaoDaEntidade();
-    ScopedSavepoint ponto(banco(), QStringLiteral("exclui_parametro_cliente"));
+    TransacaoDaEntidade();
+    ScopedSavepoint ponto(BancoDaEntidade(), QStringLiteral("exclui_parametro_cliente"));
     Q_ParametroConta->Delete();
     Q_ParametroConta->ApplyUpdates();
     ponto.Release();

@@ -33,30 +33,6 @@ const TabelaGravada TabelaGrupoCliente{"KAVRO_FIN.GRUPO_CLIENTE",
                                        {{"CODIGO_FAMILIA"}, {"CODIGO_GRUPO"}},
                                        "/*PRG#4358*/"};
 
-Database &banco()
-{
-    Database *db = Database::FindDatabase(QStringLiteral("Data_Base"));
-    if (!db)
-        throw Exception(QStringLiteral("Banco de dados não encontrado"));
-    return *db;
-}
-
-// The shared look-up dialog without word search; the chosen code (column 2).
-Variant pesquisa(const QString &Sql)
-{
-    TF_PesquisaGlobal->Query->Close();
-    TF_PesquisaGlobal->Query->SQL.SetText(Sql);
-    TF_PesquisaGlobal->ResultField = 2;
-    TF_PesquisaGlobal->WordSearch = false;
-    return TF_PesquisaGlobal->Open();
-}
-
-void transacaoDaEntidade()
-{
-    if (F_Entidade2_Detalhe)
-        F_Entidade2_Detalhe->IniciaTransacao();
-}
-
 } // namespace
 
 void CriaFamiliaGrupoCliente(TF_Entidade2_Cliente &Janela)
@@ -166,8 +142,8 @@ void FamiliaGrupoCliente::sbDelFamiliaGrupoClick(QObject *)
         FamiliaGrupoCliente *lista;
         ~Reabre() { lista->AbreLista(lista->qryGrupoCliente); }
     } reabre{this};
-    transacaoDaEntidade();
-    ScopedSavepoint ponto(banco(), QStringLiteral("exclui_grupo_cliente"));
+    TransacaoDaEntidade();
+    ScopedSavepoint ponto(BancoDaEntidade(), QStringLiteral("exclui_grupo_cliente"));
     AbreSQL("DELETE /*PRG#4358*/ FROM KAVRO_FIN.GRUPO_CLIENTE WHERE CODIGO_CLIENTE = :CODIGO_CLIENTE "
             "AND CODIGO_FAMILIA = :CODIGO_FAMILIA AND CODIGO_GRUPO = :CODIGO_GRUPO RETURNING 1",
             {{"CODIGO_CLIENTE", CodigoCliente()},
@@ -178,203 +154,34 @@ void FamiliaGrupoCliente::sbDelFamiliaGrupoClick(QObject *)
 
 // --- The sub-window ---------------------------------------------------------------------------------
 
-TF_Entidade2_Cliente_Grupo::TF_Entidade2_Cliente_Grupo(QWidget *Owner) : TF_DetailGrid2(Owner)
-{
-    using namespace Construtores;
-    setObjectName(QStringLiteral("F_Entidade2_Cliente_Grupo"));
-    SetCaption(QStringLiteral("Família/Grupo"));
-    qryGrupoCliente = Consulta(this, QStringLiteral("qryGrupoCliente"),
-                               QString::fromUtf8(ListaGrupos).replace(QStringLiteral("JOIN KAVRO_MAT"),
-                                                                      QStringLiteral("LEFT JOIN KAVRO_MAT"))
-                                   + QString::fromUtf8(UmGrupo),
-                               TabelaGrupoCliente);
-    qryGrupoCliente->OnNewRecord += [this](DataSet &q) { q.FieldByName(QStringLiteral("CODIGO_CLIENTE")).SetValue(cliente_); };
-    for (DataSet::Event *ev : {&qryGrupoCliente->AfterOpen, &qryGrupoCliente->AfterEdit, &qryGrupoCliente->AfterInsert,
-                               &qryGrupoCliente->AfterPost, &qryGrupoCliente->AfterCancel, &qryGrupoCliente->AfterClose})
-        ev->Add(this, [this](DataSet &) { dsGrupoClienteDataChange(); });
+namespace {
 
-    Panel *p = Client();
-    dbeFamilia = Codigo(p, QStringLiteral("dbeFamilia"), QStringLiteral("Família"), QStringLiteral("CODIGO_FAMILIA"),
-                        QStringLiteral("DESCRICAO_FAMILIA"));
-    sbPesquisaFamilia = BotaoDePesquisa(dbeFamilia);
-    sbPesquisaFamilia->setObjectName(QStringLiteral("sbPesquisaFamilia"));
-    dbegrupo = Codigo(p, QStringLiteral("dbegrupo"), QStringLiteral("Grupo"), QStringLiteral("CODIGO_GRUPO"),
-                      QStringLiteral("DESCRICAO_GRUPO"));
-    sbPesquisaGrupo = BotaoDePesquisa(dbegrupo);
-    sbPesquisaGrupo->setObjectName(QStringLiteral("sbPesquisaGrupo"));
-    // The window has its own query: its fields are bound to it once.
-    for (QWidget *w : findChildren<QWidget *>())
-        if (auto *c = dynamic_cast<DataControl *>(w); c && !c->GetDataSet())
-            c->DataLink().Bind(qryGrupoCliente, c->DataField());
-    sbPesquisaFamilia->OnClick = [this](QObject *s) { sbPesquisaFamiliaClick(s); };
-    sbPesquisaGrupo->OnClick = [this](QObject *s) { sbPesquisaGrupoClick(s); };
-    dbeFamilia->OnExit = [this](QObject *s) { dbeFamiliaExit(s); };
-    dbegrupo->OnExit = [this](QObject *s) { dbegrupoExit(s); };
+const VinculoFamiliaGrupo VinculoCliente{
+    QString::fromUtf8(ListaGrupos).replace(QStringLiteral("JOIN KAVRO_MAT"), QStringLiteral("LEFT JOIN KAVRO_MAT"))
+        + QString::fromUtf8(UmGrupo),
+    TabelaGrupoCliente,
+    "CODIGO_CLIENTE",
+    "FIN0485_0004",
+    "Esta família e este grupo já estão cadastrados.",
+    "Erro durante a gravação dos dados."};
+
+} // namespace
+
+TF_Entidade2_Cliente_Grupo::TF_Entidade2_Cliente_Grupo(QWidget *Owner) : TF_FamiliaGrupo(Owner, VinculoCliente)
+{
+    setObjectName(QStringLiteral("F_Entidade2_Cliente_Grupo"));
+    qryGrupoCliente = qryVinculo;
+    dbegrupo = dbeGrupo;
+    dbegrupo->setObjectName(QStringLiteral("dbegrupo"));
+    AposGravar = [this](const Variant &Cliente, const Variant &Familia, const Variant &Grupo) {
+        if (Lista)
+            Lista->AtualizaGridFamiliaGrupo(Cliente, Familia, Grupo);
+    };
     // A change of family clears the group typed before.
     QObject::connect(dbeFamilia, &QLineEdit::textEdited, this, [this](const QString &) {
-        if (Editando(qryGrupoCliente)) {
-            qryGrupoCliente->FieldByName(QStringLiteral("CODIGO_GRUPO")).Clear();
-            qryGrupoCliente->FieldByName(QStringLiteral("DESCRICAO_GRUPO")).Clear();
+        if (Editando(qryVinculo)) {
+            qryVinculo->FieldByName(QStringLiteral("CODIGO_GRUPO")).Clear();
+            qryVinculo->FieldByName(QStringLiteral("DESCRICAO_GRUPO")).Clear();
         }
     });
-    FirstTabField = dbeFamilia;
-    resize(460, 160);
-}
-
-// The framework's steps of creating, showing and closing a record window do
-// not apply: the window works on its own query.
-void TF_Entidade2_Cliente_Grupo::FormCreate(QObject *) {}
-
-void TF_Entidade2_Cliente_Grupo::FormShow(QObject *)
-{
-    dsGrupoClienteDataChange();
-    FocaControle(dbeFamilia);
-}
-
-void TF_Entidade2_Cliente_Grupo::PreparaDetalhe(const Variant &CCliente, const Variant &CFamilia, const Variant &CGrupo,
-                                                 bool Insere)
-{
-    cliente_ = CCliente;
-    qryGrupoCliente->Close();
-    qryGrupoCliente->ParamByName(QStringLiteral("CODIGO_CLIENTE")).SetValue(CCliente);
-    qryGrupoCliente->ParamByName(QStringLiteral("CODIGO_FAMILIA")).SetValue(CFamilia);
-    qryGrupoCliente->ParamByName(QStringLiteral("CODIGO_GRUPO")).SetValue(CGrupo);
-    qryGrupoCliente->Open();
-    if (Insere)
-        qryGrupoCliente->Insert();
-    else if (!qryGrupoCliente->IsEmpty())
-        qryGrupoCliente->Edit();
-}
-
-void TF_Entidade2_Cliente_Grupo::dsGrupoClienteDataChange()
-{
-    const bool edita = Editando(qryGrupoCliente);
-    B_Grava->SetEnabled(edita);
-    Grava1->SetEnabled(edita);
-}
-
-bool TF_Entidade2_Cliente_Grupo::GravaGrupoCliente()
-{
-    ExecutaOnExit();
-    transacaoDaEntidade();
-    ScopedSavepoint ponto(banco(), QStringLiteral("grava_grupo_cliente"));
-    try {
-        qryGrupoCliente->Post();
-        qryGrupoCliente->ApplyUpdates();
-    } catch (const EDBEngineError &e) {
-        const bool duplicado = e.message().contains(QStringLiteral("KAVRO_FIN.FIN0485_0004"), Qt::CaseInsensitive)
-                               || e.constraintName().compare(QStringLiteral("FIN0485_0004"), Qt::CaseInsensitive) == 0;
-        Dialogs::MessageBox(duplicado ? QStringLiteral("Esta família e este grupo já estão cadastrados.")
-                                      : QStringLiteral("Erro durante a gravação dos dados."),
-                            QStringLiteral("Mensagem"), MsgDlgType::Warning, mbOK);
-        if (!Editando(qryGrupoCliente))
-            qryGrupoCliente->Edit();
-        return false;
-    } catch (const Abort &) {
-        return false;
-    }
-    ponto.Release();
-    qryGrupoCliente->CommitUpdates();
-    if (Lista)
-        Lista->AtualizaGridFamiliaGrupo(qryGrupoCliente->FieldByName(QStringLiteral("CODIGO_CLIENTE")).Value(),
-                                        qryGrupoCliente->FieldByName(QStringLiteral("CODIGO_FAMILIA")).Value(),
-                                        qryGrupoCliente->FieldByName(QStringLiteral("CODIGO_GRUPO")).Value());
-    return true;
-}
-
-void TF_Entidade2_Cliente_Grupo::B_GravaClick(QObject *)
-{
-    if (!B_Grava->Enabled())
-        return;
-    if (GravaGrupoCliente())
-        SetModalResult(ModalResult::OK);
-}
-
-void TF_Entidade2_Cliente_Grupo::B_NovoClick(QObject *)
-{
-    if (Editando(qryGrupoCliente) && !GravaGrupoCliente())
-        return;
-    PreparaDetalhe(cliente_, -1, -1, true);
-    FocaControle(dbeFamilia);
-}
-
-void TF_Entidade2_Cliente_Grupo::B_SairClick(QObject *)
-{
-    SetModalResult(ModalResult::Cancel);
-}
-
-void TF_Entidade2_Cliente_Grupo::FormClose(QObject *, CloseAction &Action)
-{
-    if (Editando(qryGrupoCliente)) {
-        switch (Dialogs::MessageBox(QStringLiteral("Deseja gravar os dados?"), QStringLiteral("Mensagem"),
-                                    MsgDlgType::Confirmation, mbYesNoCancel)) {
-        case ModalResult::Yes:
-            if (!GravaGrupoCliente()) {
-                Action = CloseAction::None;
-                return;
-            }
-            break;
-        case ModalResult::No:
-            break;
-        default:
-            Action = CloseAction::None;
-            return;
-        }
-    }
-    // A row still pending is dropped.
-    qryGrupoCliente->Close();
-}
-
-void TF_Entidade2_Cliente_Grupo::sbPesquisaFamiliaClick(QObject *)
-{
-    FocaControle(dbeFamilia);
-    const Variant v = pesquisa(QStringLiteral("SELECT Nome \"Familia\", Codigo_Familia \"Código\" FROM KAVRO_MAT.Familia "));
-    if (v.isNull())
-        return;
-    EditoresCliente::EmEdicao(qryGrupoCliente);
-    qryGrupoCliente->FieldByName(QStringLiteral("CODIGO_FAMILIA")).SetAsInteger(v.toInt());
-    dbeFamiliaExit(dbeFamilia);
-}
-
-void TF_Entidade2_Cliente_Grupo::sbPesquisaGrupoClick(QObject *)
-{
-    if (dbeFamilia->Text().trimmed().isEmpty()) {
-        Dialogs::MessageBox(QStringLiteral("O código da família não é válido."), QStringLiteral("Mensagem"),
-                            MsgDlgType::Information, mbOK);
-        FocaControle(dbeFamilia);
-        return;
-    }
-    FocaControle(dbegrupo);
-    // The family is a number of the row, never typed text.
-    const qint64 familia = qint64(qryGrupoCliente->FieldByName(QStringLiteral("CODIGO_FAMILIA")).AsFloat());
-    const Variant v = pesquisa(
-        QStringLiteral("SELECT Nome \"Grupo\", Codigo_Grupo \"Código\" FROM KAVRO_MAT.Grupo WHERE Grupo.Codigo_Familia = %1")
-            .arg(familia));
-    if (v.isNull())
-        return;
-    EditoresCliente::EmEdicao(qryGrupoCliente);
-    qryGrupoCliente->FieldByName(QStringLiteral("CODIGO_GRUPO")).SetAsInteger(v.toInt());
-    dbegrupoExit(dbegrupo);
-}
-
-void TF_Entidade2_Cliente_Grupo::dbeFamiliaExit(QObject *)
-{
-    const Field &familia = qryGrupoCliente->FieldByName(QStringLiteral("CODIGO_FAMILIA"));
-    if (!Editando(qryGrupoCliente) || familia.IsNull())
-        return;
-    qryGrupoCliente->FieldByName(QStringLiteral("DESCRICAO_FAMILIA"))
-        .SetValue(RetornaValorCampo(QStringLiteral("KAVRO_MAT.Familia"), QStringLiteral("Nome"),
-                                    QStringLiteral("Codigo_Familia"), QString(), familia.Value()));
-}
-
-// The group is not checked against the family here: such a pair is written
-// and the lists, which join the group's family, do not show it.
-void TF_Entidade2_Cliente_Grupo::dbegrupoExit(QObject *)
-{
-    const Field &grupo = qryGrupoCliente->FieldByName(QStringLiteral("CODIGO_GRUPO"));
-    if (!Editando(qryGrupoCliente) || grupo.IsNull())
-        return;
-    qryGrupoCliente->FieldByName(QStringLiteral("DESCRICAO_GRUPO"))
-        .SetValue(RetornaValorCampo(QStringLiteral("KAVRO_MAT.Grupo"), QStringLiteral("Nome"), QStringLiteral("Codigo_Grupo"),
-                                    QString(), grupo.Value()));
 }

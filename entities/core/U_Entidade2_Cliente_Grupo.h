@@ -7,6 +7,8 @@
 
 #include "entities/core/U_Entidade2_Cliente.h"
 
+#include "entities/core/JanelaFamiliaGrupo.h"
+
 #include "foundation/forms/U_DetailGrid.h"
 
 #include "platform/ui/DBControls.h"
@@ -41,7 +43,9 @@ private:
     void AbreSubJanela(const Variant &Familia, const Variant &Grupo, bool Insere);
 };
 
-class TF_Entidade2_Cliente_Grupo : public TF_DetailGrid2
+// "Família/Grupo" over KAVRO_FIN.GRUPO_CLIENTE (TF_FamiliaGrupo, shared with
+// the supplier's links); changing the family clears the group typed before.
+class TF_Entidade2_Cliente_Grupo : public TF_FamiliaGrupo
 {
     Q_OBJECT
 public:
@@ -49,31 +53,8 @@ public:
 
     // The list that opened the window (its grid follows each save).
     FamiliaGrupoCliente *Lista = nullptr;
+    Query *qryGrupoCliente; // the link row
+    DBEdit *dbegrupo;       // the group's field
 
-    Query *qryGrupoCliente;
-    DBEdit *dbeFamilia;
-    SpeedButton *sbPesquisaFamilia;
-    DBEdit *dbegrupo;
-    SpeedButton *sbPesquisaGrupo;
-
-    void PreparaDetalhe(const Variant &CCliente, const Variant &CFamilia, const Variant &CGrupo, bool Insere);
-    // Writes the pair at once; a refusal is told, the row stays in edit and
-    // the result is false.
-    bool GravaGrupoCliente();
-
-    void FormCreate(QObject *Sender) override;
-    void FormShow(QObject *Sender) override;
-    void FormClose(QObject *Sender, CloseAction &Action) override;
-    void B_GravaClick(QObject *Sender) override;
-    void B_NovoClick(QObject *Sender) override;
-    void B_SairClick(QObject *Sender) override;
-
-    void sbPesquisaFamiliaClick(QObject *Sender);
-    void sbPesquisaGrupoClick(QObject *Sender);
-    void dbeFamiliaExit(QObject *Sender);
-    void dbegrupoExit(QObject *Sender);
-
-private:
-    void dsGrupoClienteDataChange();
-    Variant cliente_;
+    bool GravaGrupoCliente() { return GravaVinculo(); }
 };

@@ -76,213 +76,30 @@ Variant nomeGrupo(const Variant &Familia, const Variant &Grupo)
     return q.IsEmpty() ? Variant() : q.Fields(0).Value();
 }
 
-// "Deseja gravar os dados?" for a row still being edited when its window closes.
-bool podeFechar(DataSet *q, const std::function<bool()> &Grava)
-{
-    if (!editando(q))
-        return true;
-    switch (Dialogs::MessageBox(QStringLiteral("Deseja gravar os dados?"), QStringLiteral("Mensagem"), MsgDlgType::Confirmation,
-                                mbYesNoCancel)) {
-    case ModalResult::Yes: return Grava();
-    case ModalResult::No: return true;
-    default: return false;
-    }
-}
-
-// The record windows' own query: their fields are bound to it once.
-void ligaCampos(Form *Janela, Query *Q)
-{
-    for (QWidget *w : Janela->findChildren<QWidget *>())
-        if (auto *c = dynamic_cast<DataControl *>(w); c && !c->GetDataSet())
-            c->DataLink().Bind(Q, c->DataField());
-}
-
 } // namespace
-
-Database &BancoDaEntidade()
-{
-    Database *db = Database::FindDatabase(QStringLiteral("Data_Base"));
-    if (!db)
-        throw Exception(QStringLiteral("Banco de dados não encontrado"));
-    return *db;
-}
-
-void TransacaoDaEntidade()
-{
-    if (F_Entidade2_Detalhe)
-        F_Entidade2_Detalhe->IniciaTransacao();
-}
-
-// Stores a record window's own row into the entity window's transaction
-// behind a savepoint: a duplicate (told by its constraint) or any other
-// database error shows its message, undoes only this store and keeps the row
-// in editing.
-bool GravaNaTransacaoDaEntidade(Query *q, const char *Restricao, const QString &Duplicado, const QString &Outro)
-{
-    TransacaoDaEntidade();
-    ScopedSavepoint ponto(BancoDaEntidade(), QStringLiteral("grava_fornecimento"));
-    try {
-        if (editando(q))
-            q->Post();
-        q->ApplyUpdates();
-    } catch (const EDBEngineError &e) {
-        const bool duplicado = e.message().contains(QStringLiteral("KAVRO_MAT.") + QLatin1String(Restricao), Qt::CaseInsensitive)
-                               || e.constraintName().compare(QLatin1String(Restricao), Qt::CaseInsensitive) == 0;
-        Dialogs::MessageBox(duplicado ? Duplicado : (Outro.isEmpty() ? e.message() : Outro), QStringLiteral("Mensagem"),
-                            MsgDlgType::Warning, mbOK);
-        emEdicao(q);
-        return false;
-    } catch (const Abort &) {
-        return false;
-    }
-    ponto.Release();
-    q->CommitUpdates();
-    return true;
-}
 
 // --- Família/Grupo ----------------------------------------------------------------------------------
 
-TF_Entidade2_Fornecedor_Grupo::TF_Entidade2_Fornecedor_Grupo(QWidget *Owner) : TF_DetailGrid2(Owner)
+namespace {
+
+const VinculoFamiliaGrupo VinculoFornecedor{
+    QString::fromUtf8(FornecimentoSQL::GruposFornecedor) + QLatin1String(FornecimentoSQL::UmGrupo),
+    TabelaGrupoFornecedor,
+    "CODIGO_FORNECEDOR",
+    "MAT0148_0005",
+    "Esta família e este grupo de materiais já estão cadastrados.",
+    nullptr};
+
+} // namespace
+
+TF_Entidade2_Fornecedor_Grupo::TF_Entidade2_Fornecedor_Grupo(QWidget *Owner) : TF_FamiliaGrupo(Owner, VinculoFornecedor)
 {
     setObjectName(QStringLiteral("TF_Entidade2_Fornecedor_Grupo"));
-    SetCaption(QStringLiteral("Família/Grupo"));
-    qryGrupoFornecedor = Consulta(this, QStringLiteral("qryGrupoFornecedor"),
-                                  QString::fromUtf8(FornecimentoSQL::GruposFornecedor) + QLatin1String(FornecimentoSQL::UmGrupo),
-                                  TabelaGrupoFornecedor);
-    qryGrupoFornecedor->OnNewRecord += [this](DataSet &q) { q.FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).SetValue(fornecedor_); };
-    for (DataSet::Event *ev : {&qryGrupoFornecedor->AfterOpen, &qryGrupoFornecedor->AfterEdit, &qryGrupoFornecedor->AfterInsert,
-                               &qryGrupoFornecedor->AfterPost, &qryGrupoFornecedor->AfterCancel})
-        ev->Add(this, [this](DataSet &) {
-            B_Grava->SetEnabled(editando(qryGrupoFornecedor));
-            Grava1->SetEnabled(editando(qryGrupoFornecedor));
-        });
-    Panel *p = Client();
-    dbeFamilia = Codigo(p, QStringLiteral("dbeFamilia"), QStringLiteral("Família"), QStringLiteral("CODIGO_FAMILIA"),
-                        QStringLiteral("DESCRICAO_FAMILIA"));
-    sbPesquisaFamilia = BotaoDePesquisa(dbeFamilia);
-    sbPesquisaFamilia->setObjectName(QStringLiteral("sbPesquisaFamilia"));
-    dbeGrupo = Codigo(p, QStringLiteral("dbeGrupo"), QStringLiteral("Grupo"), QStringLiteral("CODIGO_GRUPO"), QStringLiteral("DESCRICAO_GRUPO"));
-    sbPesquisaGrupo = BotaoDePesquisa(dbeGrupo);
-    sbPesquisaGrupo->setObjectName(QStringLiteral("sbPesquisaGrupo"));
-    ligaCampos(this, qryGrupoFornecedor);
-    sbPesquisaFamilia->OnClick = [this](QObject *) { sbPesquisaFamiliaClick(); };
-    sbPesquisaGrupo->OnClick = [this](QObject *) { sbPesquisaGrupoClick(); };
-    dbeFamilia->OnExit = [this](QObject *) { dbeFamiliaExit(); };
-    dbeGrupo->OnExit = [this](QObject *) { dbeGrupoExit(); };
-    FirstTabField = dbeFamilia;
-    resize(460, 160);
-}
-
-// The framework's record steps do not apply: the window works on its own query.
-void TF_Entidade2_Fornecedor_Grupo::FormCreate(QObject *) {}
-
-void TF_Entidade2_Fornecedor_Grupo::FormShow(QObject *)
-{
-    B_Grava->SetEnabled(editando(qryGrupoFornecedor));
-    FocaControle(dbeFamilia);
-}
-
-void TF_Entidade2_Fornecedor_Grupo::PreparaDetalhe(const Variant &CFornec, const Variant &CFamilia, const Variant &CGrupo, bool Insere)
-{
-    fornecedor_ = CFornec;
-    qryGrupoFornecedor->Close();
-    qryGrupoFornecedor->ParamByName(QStringLiteral("CODIGO_FORNECEDOR")).SetValue(CFornec);
-    qryGrupoFornecedor->ParamByName(QStringLiteral("CODIGO_FAMILIA")).SetValue(CFamilia);
-    qryGrupoFornecedor->ParamByName(QStringLiteral("CODIGO_GRUPO")).SetValue(CGrupo);
-    qryGrupoFornecedor->Open();
-    if (Insere)
-        qryGrupoFornecedor->Insert();
-    else if (!qryGrupoFornecedor->IsEmpty())
-        qryGrupoFornecedor->Edit();
-}
-
-bool TF_Entidade2_Fornecedor_Grupo::GravaGrupo()
-{
-    ExecutaOnExit();
-    if (!GravaNaTransacaoDaEntidade(qryGrupoFornecedor, "MAT0148_0005", QStringLiteral("Esta família e este grupo de materiais já estão cadastrados."),
-                          QString()))
-        return false;
-    if (Lista)
-        Lista->AtualizaGridFamiliaGrupo(qryGrupoFornecedor->FieldByName(QStringLiteral("CODIGO_FAMILIA")).Value(),
-                                        qryGrupoFornecedor->FieldByName(QStringLiteral("CODIGO_GRUPO")).Value());
-    return true;
-}
-
-void TF_Entidade2_Fornecedor_Grupo::B_GravaClick(QObject *)
-{
-    if (B_Grava->Enabled() && GravaGrupo())
-        SetModalResult(ModalResult::OK);
-}
-
-void TF_Entidade2_Fornecedor_Grupo::B_NovoClick(QObject *)
-{
-    if (editando(qryGrupoFornecedor) && !GravaGrupo())
-        return;
-    PreparaDetalhe(fornecedor_, -1, -1, true);
-    FocaControle(dbeFamilia);
-}
-
-void TF_Entidade2_Fornecedor_Grupo::B_SairClick(QObject *)
-{
-    SetModalResult(ModalResult::Cancel);
-}
-
-void TF_Entidade2_Fornecedor_Grupo::FormClose(QObject *, CloseAction &Action)
-{
-    if (!podeFechar(qryGrupoFornecedor, [this] { return GravaGrupo(); })) {
-        Action = CloseAction::None;
-        return;
-    }
-    qryGrupoFornecedor->Close();
-}
-
-void TF_Entidade2_Fornecedor_Grupo::sbPesquisaFamiliaClick()
-{
-    FocaControle(dbeFamilia);
-    const Variant v = pesquisa(QStringLiteral("SELECT Nome \"Familia\", Codigo_Familia \"Código\" FROM KAVRO_MAT.Familia "), 2);
-    if (v.isNull())
-        return;
-    emEdicao(qryGrupoFornecedor);
-    qryGrupoFornecedor->FieldByName(QStringLiteral("CODIGO_FAMILIA")).SetValue(v);
-    dbeFamiliaExit();
-}
-
-void TF_Entidade2_Fornecedor_Grupo::sbPesquisaGrupoClick()
-{
-    const Field &familia = qryGrupoFornecedor->FieldByName(QStringLiteral("CODIGO_FAMILIA"));
-    if (familia.IsNull()) {
-        Dialogs::MessageBox(QStringLiteral("O código da família não é válido."), QStringLiteral("Mensagem"), MsgDlgType::Information, mbOK);
-        FocaControle(dbeFamilia);
-        return;
-    }
-    FocaControle(dbeGrupo);
-    // The family is a number of the row, never typed text.
-    const Variant v = pesquisa(QStringLiteral("SELECT Nome \"Grupo\", Codigo_Grupo \"Código\" FROM KAVRO_MAT.Grupo WHERE Codigo_Familia = %1")
-                                   .arg(qint64(familia.AsFloat())),
-                               2);
-    if (v.isNull())
-        return;
-    emEdicao(qryGrupoFornecedor);
-    qryGrupoFornecedor->FieldByName(QStringLiteral("CODIGO_GRUPO")).SetValue(v);
-    dbeGrupoExit();
-}
-
-void TF_Entidade2_Fornecedor_Grupo::dbeFamiliaExit()
-{
-    if (!editando(qryGrupoFornecedor))
-        return;
-    const Field &familia = qryGrupoFornecedor->FieldByName(QStringLiteral("CODIGO_FAMILIA"));
-    qryGrupoFornecedor->FieldByName(QStringLiteral("DESCRICAO_FAMILIA")).SetValue(familia.IsNull() ? Variant() : nomeFamilia(familia.Value()));
-}
-
-void TF_Entidade2_Fornecedor_Grupo::dbeGrupoExit()
-{
-    if (!editando(qryGrupoFornecedor))
-        return;
-    const Field &grupo = qryGrupoFornecedor->FieldByName(QStringLiteral("CODIGO_GRUPO"));
-    qryGrupoFornecedor->FieldByName(QStringLiteral("DESCRICAO_GRUPO"))
-        .SetValue(grupo.IsNull() ? Variant()
-                                 : nomeGrupo(qryGrupoFornecedor->FieldByName(QStringLiteral("CODIGO_FAMILIA")).Value(), grupo.Value()));
+    qryGrupoFornecedor = qryVinculo;
+    AposGravar = [this](const Variant &, const Variant &Familia, const Variant &Grupo) {
+        if (Lista)
+            Lista->AtualizaGridFamiliaGrupo(Familia, Grupo);
+    };
 }
 
 // --- Material --------------------------------------------------------------------------------------------
@@ -326,7 +143,7 @@ TF_Entidade2_Fornecedor_Material::TF_Entidade2_Fornecedor_Material(QWidget *Owne
                                                {"dbeGrupo", "Grupo", "GRUPO"},
                                                {"dbeSubgrupo", "Subgrupo", "SUBGRUPO"}})
         classificacao << Campo(p, QLatin1String(nome), QString::fromUtf8(rotulo), QLatin1String(coluna));
-    ligaCampos(this, qryFornecimento);
+    LigaCamposAConsulta(this, qryFornecimento);
     sbPesquisaMaterial->OnClick = [this](QObject *) { sbPesquisaMaterialClick(); };
     // F3 in any of the six edits searches the material; leaving any of them names it.
     for (DBEdit *e : QList<DBEdit *>{dbeMaterial, dbeCodigoFornecedor} + classificacao) {
@@ -402,7 +219,7 @@ void TF_Entidade2_Fornecedor_Material::B_SairClick(QObject *)
 
 void TF_Entidade2_Fornecedor_Material::FormClose(QObject *, CloseAction &Action)
 {
-    if (!podeFechar(qryFornecimento, [this] { return GravaMaterial(); })) {
+    if (!PodeFecharRegistro(qryFornecimento, [this] { return GravaMaterial(); })) {
         Action = CloseAction::None;
         return;
     }
@@ -644,7 +461,7 @@ TF_Entidade2_Fornecedor_Conta_Categoria::TF_Entidade2_Fornecedor_Conta_Categoria
                       QStringLiteral("DESCRICAO_CONTA"));
     dbeHistorico = Codigo(p, QStringLiteral("dbeHistorico"), QStringLiteral("Histórico"), QStringLiteral("CODIGO_HISTORICO"),
                           QStringLiteral("DESCRICAO_HISTORICO"));
-    ligaCampos(this, qryContaCategoria);
+    LigaCamposAConsulta(this, qryContaCategoria);
     // The names beside the codes follow what is typed.
     dbeEmpresa->OnExit = [this](QObject *) {
         if (editando(qryContaCategoria))
@@ -856,7 +673,7 @@ void TF_Entidade2_Fornecedor_Conta_Categoria::B_SairClick(QObject *)
 
 void TF_Entidade2_Fornecedor_Conta_Categoria::FormClose(QObject *, CloseAction &Action)
 {
-    if (!podeFechar(qryContaCategoria, [this] { return GravaContaCategoria(); })) {
+    if (!PodeFecharRegistro(qryContaCategoria, [this] { return GravaContaCategoria(); })) {
         Action = CloseAction::None;
         return;
     }

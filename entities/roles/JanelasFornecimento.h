@@ -7,55 +7,28 @@
 // on its own query and stores into the transaction the entity window holds
 // open (behind a savepoint: a refused store undoes only itself).
 
+#include "entities/core/JanelaFamiliaGrupo.h"
+
 #include "foundation/forms/U_DetailGrid.h"
 #include "foundation/forms/U_Global_Form.h"
 
 #include "platform/ui/DBControls.h"
 
-class Database;
 class ContasCategoriaFornecedor;
 class FornecimentoFornecedor;
 
-// The connection the entity window works on, and its transaction opened
-// when none is: what the page writes is committed or dropped with the entity.
-Database &BancoDaEntidade();
-void TransacaoDaEntidade();
-// Stores a record window's own row into that transaction behind a
-// savepoint: a duplicate (told by its constraint `Restricao`) or any other
-// database error (`Outro`, empty: the server's text) shows its message,
-// undoes only this store and keeps the row in editing; false then.
-class Query;
-bool GravaNaTransacaoDaEntidade(Query *q, const char *Restricao, const QString &Duplicado, const QString &Outro);
-
-class TF_Entidade2_Fornecedor_Grupo : public TF_DetailGrid2
+// "Família/Grupo" over KAVRO_MAT.GRUPO_FORNECEDOR (the window is the
+// customer's, TF_FamiliaGrupo, on the supplier's links).
+class TF_Entidade2_Fornecedor_Grupo : public TF_FamiliaGrupo
 {
     Q_OBJECT
 public:
     explicit TF_Entidade2_Fornecedor_Grupo(QWidget *Owner = nullptr);
 
-    Query *qryGrupoFornecedor;
-    DBEdit *dbeFamilia;
-    SpeedButton *sbPesquisaFamilia;
-    DBEdit *dbeGrupo;
-    SpeedButton *sbPesquisaGrupo;
+    Query *qryGrupoFornecedor; // the link row
     FornecimentoFornecedor *Lista = nullptr;
 
-    void FormCreate(QObject *Sender) override;
-    void FormShow(QObject *Sender) override;
-    void FormClose(QObject *Sender, CloseAction &Action) override;
-    void B_GravaClick(QObject *Sender) override;
-    void B_NovoClick(QObject *Sender) override;
-    void B_SairClick(QObject *Sender) override;
-    // Opens the link of the three codes; a new one when Insere.
-    void PreparaDetalhe(const Variant &CFornec, const Variant &CFamilia, const Variant &CGrupo, bool Insere);
-    void sbPesquisaFamiliaClick();
-    void sbPesquisaGrupoClick();
-    void dbeFamiliaExit();
-    void dbeGrupoExit();
-    bool GravaGrupo();
-
-private:
-    Variant fornecedor_;
+    bool GravaGrupo() { return GravaVinculo(); }
 };
 
 class TF_Entidade2_Fornecedor_Material : public TF_DetailGrid2
