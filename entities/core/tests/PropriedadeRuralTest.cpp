@@ -519,4 +519,51 @@ TEST_F(PropriedadeRuralTest, TheMonitoringRequestsOfAProperty)
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM kavro.clausula_in WHERE chave = 26")), 0);
 }
 
+// "&Novo" stores the property and starts the next one (its own key and
+// code, no distances yet); the tab's block command writes the block history.
+TEST_F(PropriedadeRuralTest, NovoAndTheBlockCommand)
+{
+    QString primeiro, segundo;
+    propriedade(7762, [&](TF_PropriedadeRuralDetalhe *p) {
+        primeiro = linha(p, "ID_PROPRIEDADE_RURAL").AsString();
+        linha(p, "NUMERO").SetAsString(QStringLiteral("200"));
+        mensagens.clear();
+        p->B_Novo->Click();
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'|').toStdString();
+        EXPECT_EQ(p->MainTable->State(), DataSetState::Insert);
+        segundo = linha(p, "ID_PROPRIEDADE_RURAL").AsString();
+        EXPECT_NE(segundo, primeiro);
+        EXPECT_EQ(linha(p, "CODIGO_PROPRIEDADE_RURAL").AsString(), segundo);
+        EXPECT_TRUE(p->Q_Propriedade_Rural_Distancia->IsEmpty());
+        EXPECT_EQ(p->PageControl1->ActivePage(), p->tsDadosGerais);
+        p->MainTable->Cancel();
+    });
+    EXPECT_EQ(valor(QStringLiteral("SELECT numero FROM kavro_pec.propriedade_rural WHERE id_propriedade_rural = 7762")), "200");
+    testsupport::execAdmin("UPDATE kavro_pec.propriedade_rural SET numero = '100' WHERE id_propriedade_rural = 7762");
+
+    // The reason is typed into the input box.
+    ScopedModalHook motivo([&](ModalRequest &r) {
+        if (r.kind == ModalRequest::Kind::Input) {
+            r.value = QStringLiteral("  EMBARGO DO IBAMA  ");
+            return ModalResult::OK;
+        }
+        if (auto *c = dynamic_cast<TF_Entidade2_Cliente *>(r.window))
+            return acao ? acao(c) : ModalResult::Cancel;
+        mensagens << r.text;
+        return ModalResult::OK;
+    });
+    detalhe(Matriz, [&](TF_Entidade2_Cliente *c) {
+        PropriedadesCliente *t = aba(c);
+        vaiPara(t->Q_Propriedade, 7761);
+        EXPECT_EQ(t->Q_Propriedade->FieldByName(QStringLiteral("SITUACAO_BLOQUEIO")).AsString(), "Desbloqueada");
+        t->b_bloqueio_propriedade->Click();
+        EXPECT_EQ(t->Q_Propriedade->FieldByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).AsInteger(), 7761);
+        EXPECT_EQ(t->Q_Propriedade->FieldByName(QStringLiteral("SITUACAO_BLOQUEIO")).AsString(), "Bloqueada");
+        EXPECT_EQ(valor(QStringLiteral("SELECT motivo || '|' || tipo || '|' || usuario FROM kavro_pec.historico_bloqueio_propriedade "
+                                       "WHERE id_propriedade_rural = 7761 ORDER BY data DESC, sequencial_historico_bloqueio DESC LIMIT 1")),
+                  "EMBARGO DO IBAMA|B|ANA");
+        return ModalResult::Cancel;
+    });
+}
+
 } // namespace
