@@ -478,6 +478,10 @@ TEST_F(LoteBoletoTest, StoredBoletosArePrintedAgainWithTheChoiceMadeForTheFirst)
 {
     boleto(636006, 69703, "Tit69703.pdf", "2026-12-11 10:00:00", "%PDF-69703");
     boleto(636007, 69701, "Tit69701.pdf", "2026-12-11 10:00:00", "%PDF-69701");
+    // The batch walks the titles in the list's order, and a list without a
+    // chosen sort comes in whatever order the database reads the rows (an
+    // update moves a row): the clerk sorts by key, so 69701 comes first.
+    lista->view_TituloReceberDataControllerSortingChanged({ColunaOrdenada{S("CHAVE"), false}});
     abre(0);
     marca({69701, 69703});
     int mostradas = 0;
