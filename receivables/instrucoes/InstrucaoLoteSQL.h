@@ -28,6 +28,53 @@ inline const char *const Titulos = R"(SELECT V.SEQUENCIAL_TITULO_RECEBER "Chave"
    AND V.CODIGO_EMPRESA_LOCAL = CASE WHEN :codigo_empresa_local = 0 THEN V.CODIGO_EMPRESA_LOCAL
                                      ELSE :codigo_empresa_local END
    AND KAVRO.PERMISSAO_EMPRESA(V.CODIGO_EMPRESA) = 1)";
+// Open titles of closed folders (Q_PastasFechadas): tied to an order that
+// went in a shipment already closed, of a title species sent to the bank in
+// a remittance and a collection species of type CO, with no instruction yet
+// of a kind that generates a remittance. The filter species adds
+// PorEspecieTitulo.
+inline const char *const PastasFechadas = R"(SELECT T.SEQUENCIAL_TITULO_RECEBER "Chave",
+       T.NUMERO_TITULO "Numero",
+       T.CODIGO_EMPRESA "Codigo Empresa",
+       E.CODIGO_ESPECIE "Especie",
+       SUBSTR(KAVRO_FIN.DESCRICAO_TITULO_RECEBER(T.SEQUENCIAL_TITULO_RECEBER), 1, 40) "Favorecido",
+       T.DATA_VENCIMENTO "Vencimento",
+       T.VALOR "Valor",
+       T.CODIGO_CLIENTE "Codigo Cliente",
+       T.DATA_EMISSAO "Data Emissão",
+       T.ORIGEM "Origem",
+       T.CODIGO_BANCO "Codigo Banco",
+       COALESCE(T.ABATIMENTO, 0) "Abatimento",
+       T.NUMERO_TITULO_BANCO "numero_titulo_banco",
+       T.SEQUENCIAL_BORDERO "Borderô",
+       KAVRO_FIN.PKG_TITULO_RECEBER__VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER) "VALOR_ABERTO"
+  FROM KAVRO_FIN.TITULO_RECEBER T
+  JOIN KAVRO_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO
+  JOIN KAVRO_FIN.ESPECIE_COBRANCA C ON C.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA
+ WHERE T.DATA_BAIXA IS NULL
+   AND E.REMESSA_BANCARIA = 1
+   AND C.TIPO = 'CO'
+   AND EXISTS (SELECT 1
+                 FROM KAVRO_FIN.RELACIONAMENTO_TITULO_RECEBER R
+                 JOIN KAVRO_VEN.ITEM_ROMANEIO IR ON IR.NUMERO_PEDIDO = R.NUMERO_PEDIDO
+                 JOIN KAVRO_VEN.ROMANEIO RO ON RO.SEQUENCIAL_ROMANEIO = IR.SEQUENCIAL_ROMANEIO
+                WHERE R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER
+                  AND RO.DATA_BAIXA IS NOT NULL)
+   AND NOT EXISTS (SELECT 1
+                     FROM KAVRO_FIN.INSTRUCAO_TITULO I
+                     JOIN KAVRO_FIN.INSTRUCAO_COBRANCA IC ON IC.CODIGO_INSTRUCAO_COBRANCA = I.CODIGO_INSTRUCAO_COBRANCA
+                    WHERE I.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER
+                      AND IC.GERA_REMESSA = 1)
+   AND T.CODIGO_EMPRESA = CASE WHEN :empresa = 0 THEN T.CODIGO_EMPRESA ELSE :empresa END
+   AND T.CODIGO_EMPRESA_LOCAL = CASE WHEN :codigo_empresa_local = 0 THEN T.CODIGO_EMPRESA_LOCAL
+                                     ELSE :codigo_empresa_local END
+   AND KAVRO.PERMISSAO_EMPRESA(T.CODIGO_EMPRESA) = 1)";
+inline const char *const PorEspecieTitulo = " AND E.CODIGO_ESPECIE = :CODIGO_ESPECIE";
+// The title species of the closed-folder filter.
+inline const char *const EspecieTitulo = "SELECT DESCRICAO FROM KAVRO_FIN.ESPECIE_TITULO WHERE CODIGO_ESPECIE = :codigo";
+inline const char *const PesquisaEspecieTitulo = R"(SELECT DESCRICAO "Descrição", CODIGO_ESPECIE "Código"
+  FROM KAVRO_FIN.ESPECIE_TITULO
+ ORDER BY DESCRICAO)";
 inline const char *const PorVencimento = "\n   AND V.DATA_VENCIMENTO BETWEEN :data_inicial AND :data_final";
 inline const char *const PorEmissao = "\n   AND V.DATA_EMISSAO BETWEEN :data_inicial AND :data_final";
 

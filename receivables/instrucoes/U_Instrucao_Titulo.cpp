@@ -17,6 +17,8 @@
 #include <QItemSelectionModel>
 #include <QRadioButton>
 
+#include <functional>
+
 TF_Instrucao_Titulo *F_Instrucao_Titulo = nullptr;
 TDevolucaoMercadoria *F_DevolucaoMercadoria = nullptr;
 
@@ -42,6 +44,26 @@ Variant umValor(const char *Sql, std::initializer_list<std::pair<const char *, V
         q.ParamByName(S(nome)).SetValue(valor);
     q.Open();
     return q.IsEmpty() ? Variant() : q.Fields(0).Value();
+}
+
+// The shared look-up over Sql (binds filled by Parametros); the chosen
+// column (1-based) fills Destino and runs its exit rule.
+void pesquisa(const char *Sql, int Resultado, bool PorPalavra, Edit *Destino, const std::function<void()> &Saida,
+              const std::function<void(Query &)> &Parametros = {})
+{
+    if (!TF_PesquisaGlobal)
+        return;
+    TF_PesquisaGlobal->Query->Close();
+    TF_PesquisaGlobal->Query->SQL.SetText(S(Sql));
+    if (Parametros)
+        Parametros(*TF_PesquisaGlobal->Query);
+    TF_PesquisaGlobal->ResultField = Resultado;
+    TF_PesquisaGlobal->WordSearch = PorPalavra;
+    const Variant escolhida = TF_PesquisaGlobal->Open();
+    if (escolhida.isNull())
+        return;
+    Destino->SetText(escolhida.toString());
+    Saida();
 }
 
 Currency moeda(const Field &f)
@@ -114,6 +136,7 @@ TF_Instrucao_Titulo::TF_Instrucao_Titulo(QWidget *Owner) : TF_Single_Form(Owner)
     Q_Titulo = consulta("Q_Titulo", S(InstrucaoLoteSQL::Titulos));
     Q_Titulo_Vencimento = consulta("Q_Titulo_Vencimento", S(InstrucaoLoteSQL::Titulos) + S(InstrucaoLoteSQL::PorVencimento));
     Q_Titulo_Emissao = consulta("Q_Titulo_Emissao", S(InstrucaoLoteSQL::Titulos) + S(InstrucaoLoteSQL::PorEmissao));
+    Q_PastasFechadas = consulta("Q_PastasFechadas", S(InstrucaoLoteSQL::PastasFechadas));
     Q_Instrucao = new Query(QStringLiteral("Data_Base"), this);
     Q_Instrucao->setObjectName(QStringLiteral("Q_Instrucao"));
     Q_Instrucao->SQL.SetText(S(InstrucaoLoteSQL::Pendentes));
@@ -171,6 +194,17 @@ TF_Instrucao_Titulo::TF_Instrucao_Titulo(QWidget *Owner) : TF_Single_Form(Owner)
     RadioEmissao = new QRadioButton(S("Emissão"), p);
     RadioEmissao->setObjectName(QStringLiteral("RadioEmissao"));
     p->AddRow(QString(), Linha(p, {CheckBox_Periodo, DateEdit1, DateEdit2, RadioVencimento, RadioEmissao}));
+    CheckBox_PastasFechadas = new CheckBox(p, QStringLiteral("CheckBox_PastasFechadas"),
+                                           S("Todos os Títulos de Pastas Fechadas"));
+    CheckBox_EspecieTitulo = new CheckBox(p, QStringLiteral("CheckBox_EspecieTitulo"), S("Espécie"));
+    Edit_EspecieTitulo = new Edit(p, QStringLiteral("Edit_EspecieTitulo"));
+    Edit_EspecieTitulo->setFixedWidth(60);
+    Edit_EspecieTitulo->SetCharCase(EditCharCase::UpperCase);
+    b_especie_titulo = new SpeedButton(p, QStringLiteral("b_especie_titulo"), QStringLiteral("..."));
+    Label_EspecieTitulo = new Label(p, QStringLiteral("Label_EspecieTitulo"), QString());
+    LigaTeclaF3(Edit_EspecieTitulo, b_especie_titulo);
+    p->AddRow(QString(), Linha(p, {CheckBox_PastasFechadas, CheckBox_EspecieTitulo, Edit_EspecieTitulo,
+                                   b_especie_titulo, Label_EspecieTitulo}));
 
     DBGrid1 = new DBGrid(p, QStringLiteral("DBGrid1"), Q_Titulo);
     const struct {
@@ -236,17 +270,26 @@ TF_Instrucao_Titulo::TF_Instrucao_Titulo(QWidget *Owner) : TF_Single_Form(Owner)
     b_remove->OnClick = [this](QObject *s) { b_removeClick(s); };
     b_confirmar->OnClick = [this](QObject *s) { b_confirmarClick(s); };
     DBGrid1->OnTitleClick = [this](DBGridColumn *Column) { OrdenaGridPorColuna(DBGrid1, Column); };
+    // "Período" and the closed folders exclude each other.
     CheckBox_Periodo->OnClick = [this](QObject *) {
-        const bool liga = CheckBox_Periodo->Checked();
-        for (QWidget *w : std::initializer_list<QWidget *>{DateEdit1, DateEdit2, RadioVencimento, RadioEmissao})
-            w->setVisible(liga);
-        if (liga) {
+        if (CheckBox_Periodo->Checked()) {
             const QString hoje = DateToStr(RetornaDataHoraServidor().date());
             DateEdit1->SetText(hoje);
             DateEdit2->SetText(hoje);
             RadioVencimento->setChecked(true);
+            CheckBox_PastasFechadas->SetChecked(false);
         }
+        mostraFiltros();
     };
+    CheckBox_PastasFechadas->OnClick = [this](QObject *) {
+        CheckBox_EspecieTitulo->SetChecked(false);
+        if (CheckBox_PastasFechadas->Checked())
+            CheckBox_Periodo->SetChecked(false);
+        mostraFiltros();
+    };
+    CheckBox_EspecieTitulo->OnClick = [this](QObject *) { mostraFiltros(); };
+    Edit_EspecieTitulo->OnExit = [this](QObject *s) { Edit_EspecieTituloExit(s); };
+    b_especie_titulo->OnClick = [this](QObject *s) { b_especie_tituloClick(s); };
     Q_Empresa->AfterOpen += [this](DataSet &) { PreencheEmpresas(*Q_Empresa, *DBLookupComboBox1); };
     resize(900, 700);
 }
@@ -310,8 +353,7 @@ void TF_Instrucao_Titulo::FormShow(QObject *Sender)
         ComboBox1->addItem(S(c));
     ComboBox1->SetItemIndex(4);
     ComboBox2->SetItemIndex(0);
-    for (QWidget *w : std::initializer_list<QWidget *>{DateEdit1, DateEdit2, RadioVencimento, RadioEmissao})
-        w->setVisible(CheckBox_Periodo->Checked());
+    mostraFiltros();
     Q_Instrucao->Close();
     Q_Instrucao->Open();
     valor_total = 0;
@@ -365,21 +407,12 @@ void TF_Instrucao_Titulo::Edit_InstrucaoExit(QObject *)
 
 void TF_Instrucao_Titulo::b_instrucaoClick(QObject *Sender)
 {
-    if (!TF_PesquisaGlobal)
-        return;
-    TF_PesquisaGlobal->Query->Close();
-    TF_PesquisaGlobal->Query->SQL.SetText(S(InstrucaoLoteSQL::PesquisaInstrucao));
     const Variant limite = Q_Parametro->Active() && !Q_Parametro->IsEmpty()
                                ? Q_Parametro->FieldByName(QStringLiteral("CODIGO_INSTRUCAO_COBRANCA")).Value()
                                : Variant();
-    TF_PesquisaGlobal->Query->ParamByName(QStringLiteral("limite")).SetValue(limite.isNull() ? Variant(0) : limite);
-    TF_PesquisaGlobal->ResultField = 2;
-    TF_PesquisaGlobal->WordSearch = true;
-    const Variant escolhida = TF_PesquisaGlobal->Open();
-    if (escolhida.isNull())
-        return;
-    Edit_Instrucao->SetText(escolhida.toString());
-    Edit_InstrucaoExit(Sender);
+    pesquisa(
+        InstrucaoLoteSQL::PesquisaInstrucao, 2, true, Edit_Instrucao, [&] { Edit_InstrucaoExit(Sender); },
+        [&](Query &q) { q.ParamByName(QStringLiteral("limite")).SetValue(limite.isNull() ? Variant(0) : limite); });
 }
 
 void TF_Instrucao_Titulo::Edit_EspecieExit(QObject *)
@@ -419,17 +452,8 @@ void TF_Instrucao_Titulo::Edit_EspecieExit(QObject *)
 
 void TF_Instrucao_Titulo::b_especieClick(QObject *Sender)
 {
-    if (!TF_PesquisaGlobal || !b_especie->Enabled())
-        return;
-    TF_PesquisaGlobal->Query->Close();
-    TF_PesquisaGlobal->Query->SQL.SetText(S(InstrucaoLoteSQL::PesquisaEspecie));
-    TF_PesquisaGlobal->ResultField = 1;
-    TF_PesquisaGlobal->WordSearch = true;
-    const Variant escolhida = TF_PesquisaGlobal->Open();
-    if (escolhida.isNull())
-        return;
-    Edit_Especie->SetText(escolhida.toString());
-    Edit_EspecieExit(Sender);
+    if (b_especie->Enabled())
+        pesquisa(InstrucaoLoteSQL::PesquisaEspecie, 1, true, Edit_Especie, [&] { Edit_EspecieExit(Sender); });
 }
 
 void TF_Instrucao_Titulo::ValidaEmpresaLocal(QObject *Sender)
@@ -453,17 +477,21 @@ void TF_Instrucao_Titulo::ValidaEmpresaLocal(QObject *Sender)
 
 void TF_Instrucao_Titulo::b_localClick(QObject *Sender)
 {
-    if (!TF_PesquisaGlobal)
-        return;
-    TF_PesquisaGlobal->Query->Close();
-    TF_PesquisaGlobal->Query->SQL.SetText(S(InstrucaoLoteSQL::PesquisaEmpresa));
-    TF_PesquisaGlobal->ResultField = 1;
-    TF_PesquisaGlobal->WordSearch = true;
-    const Variant escolhida = TF_PesquisaGlobal->Open();
-    if (escolhida.isNull())
-        return;
-    Edit_Local->SetText(escolhida.toString());
-    ValidaEmpresaLocal(Sender);
+    pesquisa(InstrucaoLoteSQL::PesquisaEmpresa, 1, true, Edit_Local, [&] { ValidaEmpresaLocal(Sender); });
+}
+
+void TF_Instrucao_Titulo::Edit_EspecieTituloExit(QObject *)
+{
+    const QString codigo = Edit_EspecieTitulo->Text().trimmed();
+    Label_EspecieTitulo->SetCaption(
+        codigo.isEmpty() ? QString() : umValor(InstrucaoLoteSQL::EspecieTitulo, {{"codigo", Variant(codigo)}}).toString());
+}
+
+void TF_Instrucao_Titulo::b_especie_tituloClick(QObject *Sender)
+{
+    if (b_especie_titulo->Enabled())
+        pesquisa(InstrucaoLoteSQL::PesquisaEspecieTitulo, 2, false, Edit_EspecieTitulo,
+                 [&] { Edit_EspecieTituloExit(Sender); });
 }
 
 bool TF_Instrucao_Titulo::SelecionaContaCorrente(bool DoBotao)
@@ -552,11 +580,42 @@ bool TF_Instrucao_Titulo::contaVisivel() const
     return !PanelConta->isHidden();
 }
 
+// The period's date edits and options, and the closed folders' species
+// filter, shown as their boxes are ticked; the filter's edit is usable only
+// while its own box is ticked.
+void TF_Instrucao_Titulo::mostraFiltros()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{DateEdit1, DateEdit2, RadioVencimento, RadioEmissao})
+        w->setVisible(CheckBox_Periodo->Checked());
+    for (QWidget *w : std::initializer_list<QWidget *>{CheckBox_EspecieTitulo, Edit_EspecieTitulo, b_especie_titulo,
+                                                        Label_EspecieTitulo})
+        w->setVisible(CheckBox_PastasFechadas->Checked());
+    Edit_EspecieTitulo->setEnabled(CheckBox_EspecieTitulo->Checked());
+    b_especie_titulo->SetEnabled(CheckBox_EspecieTitulo->Checked());
+}
+
 Query *TF_Instrucao_Titulo::consultaEscolhida() const
 {
+    if (CheckBox_PastasFechadas->Checked())
+        return Q_PastasFechadas;
     if (CheckBox_Periodo->Checked())
         return RadioEmissao->isChecked() ? Q_Titulo_Emissao : Q_Titulo_Vencimento;
     return Q_Titulo;
+}
+
+bool TF_Instrucao_Titulo::filtraEspecieTitulo() const
+{
+    return CheckBox_PastasFechadas->Checked() && CheckBox_EspecieTitulo->Checked();
+}
+
+// The chosen query's text; the closed folders narrowed to one title species
+// when the filter is ticked.
+QString TF_Instrucao_Titulo::textoConsultaEscolhida() const
+{
+    QString texto = consultaEscolhida()->SQL.Text();
+    if (filtraEspecieTitulo())
+        texto += S(InstrucaoLoteSQL::PorEspecieTitulo);
+    return texto;
 }
 
 QString TF_Instrucao_Titulo::chavesPendentes() const
@@ -604,6 +663,8 @@ void TF_Instrucao_Titulo::parametrosLista(Query &Q)
         Q.ParamByName(QStringLiteral("data_inicial")).SetAsDate(StrToDate(DateEdit1->Text()));
         Q.ParamByName(QStringLiteral("data_final")).SetAsDate(StrToDate(DateEdit2->Text()));
     }
+    if (Q.SQL.Text().contains(QLatin1String(":CODIGO_ESPECIE")))
+        Q.ParamByName(QStringLiteral("CODIGO_ESPECIE")).SetAsString(Edit_EspecieTitulo->Text().trimmed());
 }
 
 void TF_Instrucao_Titulo::reconstroiLista()
@@ -630,7 +691,7 @@ void TF_Instrucao_Titulo::B_PesquisaClick(QObject *)
     if (devolucao)
         return;
     QString valor;
-    sql_apos_pesquisa = QStringLiteral("SELECT * FROM (") + consultaEscolhida()->SQL.Text() +
+    sql_apos_pesquisa = QStringLiteral("SELECT * FROM (") + textoConsultaEscolhida() +
                         QStringLiteral(") B\n/* Clausula WHERE */\nWHERE ") + condicaoPesquisa(valor) +
                         QStringLiteral("\n/* Clausula ORDER BY */\n");
     reconstroiLista();
@@ -643,7 +704,7 @@ void TF_Instrucao_Titulo::SpeedButton2Click(QObject *Sender)
     QString valor;
     filtro_pesquisar_incluir = condicaoPesquisa(valor);
     Query aux(QStringLiteral("Data_Base"));
-    aux.SQL.SetText(QStringLiteral("SELECT * FROM (") + consultaEscolhida()->SQL.Text() + QStringLiteral(") B WHERE ") +
+    aux.SQL.SetText(QStringLiteral("SELECT * FROM (") + textoConsultaEscolhida() + QStringLiteral(") B WHERE ") +
                     filtro_pesquisar_incluir);
     const QString pendentes = chavesPendentes();
     if (!pendentes.isEmpty())
@@ -653,7 +714,7 @@ void TF_Instrucao_Titulo::SpeedButton2Click(QObject *Sender)
     aux.Open();
     for (aux.First(); !aux.Eof(); aux.Next())
         InsereClausulaIn(0, aux.FieldByName(QStringLiteral("Chave")).Value());
-    sql_apos_pesquisa = QStringLiteral("SELECT * FROM (") + consultaEscolhida()->SQL.Text() +
+    sql_apos_pesquisa = QStringLiteral("SELECT * FROM (") + textoConsultaEscolhida() +
                         QStringLiteral(") B WHERE B.\"Chave\" IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 0)");
     reconstroiLista();
     if (!aux.IsEmpty() && !Q_Titulo->IsEmpty())

@@ -75,6 +75,7 @@ public:
     Query *Q_Titulo;
     Query *Q_Titulo_Vencimento;
     Query *Q_Titulo_Emissao;
+    Query *Q_PastasFechadas;
     Query *Q_Instrucao; // the pending lines (never written as such)
     Query *Q_Empresa;
     Query *Q_Parametro;
@@ -102,6 +103,11 @@ public:
     CheckBox *CheckBox_Periodo;
     Edit *DateEdit1, *DateEdit2;
     QRadioButton *RadioVencimento, *RadioEmissao;
+    CheckBox *CheckBox_PastasFechadas; // "Todos os Títulos de Pastas Fechadas"
+    CheckBox *CheckBox_EspecieTitulo;  // filter by one title species
+    Edit *Edit_EspecieTitulo;
+    SpeedButton *b_especie_titulo;
+    Label *Label_EspecieTitulo;
     DBGrid *DBGrid1; // titles
     SpeedButton *b_seleciona;
     SpeedButton *b_adiciona;
@@ -122,6 +128,8 @@ public:
     void b_especieClick(QObject *Sender);
     void ValidaEmpresaLocal(QObject *Sender);
     void b_localClick(QObject *Sender);
+    void Edit_EspecieTituloExit(QObject *Sender);
+    void b_especie_tituloClick(QObject *Sender);
     bool SelecionaContaCorrente(bool DoBotao);
     void B_PesquisaClick(QObject *Sender);
     void SpeedButton2Click(QObject *Sender);
@@ -136,6 +144,9 @@ public:
 
 private:
     Query *consultaEscolhida() const;
+    QString textoConsultaEscolhida() const;
+    bool filtraEspecieTitulo() const;
+    void mostraFiltros();
     QString condicaoPesquisa(QString &Valor) const;
     void reconstroiLista();
     void parametrosLista(Query &Q);

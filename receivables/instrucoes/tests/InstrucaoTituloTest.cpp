@@ -35,10 +35,13 @@ UPDATE kavro.config_kavro SET calculo_mora = 'METODO_C', calculo_multa = 'METODO
 
 const char *const Limpa = R"(
 DELETE FROM kavro_ven.devolucao_pedido_instrucao WHERE id_devolucao_pedido = 64599;
-DELETE FROM kavro_fin.instrucao_titulo WHERE sequencial_titulo_receber BETWEEN 64501 AND 64503;
-DELETE FROM kavro_fin.relacionamento_titulo_receber WHERE sequencial_titulo_receber BETWEEN 64501 AND 64503;
-DELETE FROM kavro_fin.titulo_receber WHERE sequencial_titulo_receber BETWEEN 64501 AND 64503;
-DELETE FROM kavro_fin.instrucao_cobranca WHERE codigo_instrucao_cobranca = 64501;
+DELETE FROM kavro_fin.instrucao_titulo WHERE sequencial_titulo_receber BETWEEN 64501 AND 64505;
+DELETE FROM kavro_fin.relacionamento_titulo_receber WHERE sequencial_titulo_receber BETWEEN 64501 AND 64505;
+DELETE FROM kavro_fin.titulo_receber WHERE sequencial_titulo_receber BETWEEN 64501 AND 64505;
+DELETE FROM kavro_fin.instrucao_cobranca WHERE codigo_instrucao_cobranca BETWEEN 64501 AND 64503;
+DELETE FROM kavro_fin.especie_titulo WHERE sequencial_especie_titulo = 64501;
+DELETE FROM kavro_ven.item_romaneio WHERE sequencial_romaneio IN (64601, 64602);
+DELETE FROM kavro_ven.romaneio WHERE sequencial_romaneio IN (64601, 64602);
 DELETE FROM kavro_fin.especie_cobranca WHERE id_especie_cobranca = 64501;
 UPDATE kavro.config_kavro SET calculo_mora = NULL, calculo_multa = NULL)";
 
@@ -255,6 +258,90 @@ TEST_F(InstrucaoTituloTest, AnInstructionAboveTheCompanysLimitIsNotOfferedButAcc
     EXPECT_FALSE(oferecidas.contains(QStringLiteral("64501")));
     EXPECT_EQ(F->Label_Instrucao->Caption(), QStringLiteral("Não receber após o vencimento"));
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+}
+
+// Closed folders: 64501 (DM) and 64502 (PF) are of order 64601, in the closed
+// shipment 64601 (twice, by two items), 64501 with an instruction that sends
+// nothing to the bank; 64503 is of that order too but already has an
+// instruction that generates a remittance; 64504 is of order 64602, whose
+// shipment is still open; 64505 is of a title species (NP) that is not sent
+// in a remittance.
+TEST_F(InstrucaoTituloTest, TheClosedFoldersListTheirTitlesNotYetSentToTheBankBySpeciesOnRequest)
+{
+    testsupport::execAdmin(R"(
+UPDATE kavro_fin.especie_titulo SET remessa_bancaria = 1 WHERE sequencial_especie_titulo = 1;
+UPDATE kavro_fin.especie_titulo SET remessa_bancaria = 0 WHERE sequencial_especie_titulo = 3;
+INSERT INTO kavro_fin.especie_titulo (sequencial_especie_titulo, codigo_especie, descricao, remessa_bancaria)
+    VALUES (64501, 'PF', 'Pasta fechada', 1);
+INSERT INTO kavro_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, codigo_empresa_local, codigo_cliente,
+    numero_titulo, sequencial_especie_titulo, data_emissao, data_vencimento, valor, origem, multa, mora_diaria) VALUES
+    (64504, 1, 1, 64500, 'IN-4', 1, DATE '2026-10-01', DATE '2099-04-10', 40.00, 'D', 0, 0),
+    (64505, 1, 1, 64500, 'IN-5', 3, DATE '2026-10-01', DATE '2099-05-10', 50.00, 'D', 0, 0);
+UPDATE kavro_fin.titulo_receber SET id_especie_cobranca = 64501 WHERE sequencial_titulo_receber BETWEEN 64501 AND 64505;
+UPDATE kavro_fin.titulo_receber SET sequencial_especie_titulo = 64501 WHERE sequencial_titulo_receber = 64502;
+INSERT INTO kavro_fin.relacionamento_titulo_receber (id_relacionamento_titulo_receber, sequencial_titulo_receber,
+    numero_pedido) VALUES (64511, 64501, 64601), (64512, 64502, 64601), (64513, 64503, 64601), (64514, 64504, 64602),
+    (64515, 64505, 64601);
+INSERT INTO kavro_ven.romaneio (sequencial_romaneio, data_baixa) VALUES
+    (64601, TIMESTAMP '2026-12-15 17:00:00'), (64602, NULL);
+INSERT INTO kavro_ven.item_romaneio (sequencial_romaneio, numero_pedido, sequencial_item) VALUES
+    (64601, 64601, 1), (64601, 64601, 2), (64602, 64602, 1);
+INSERT INTO kavro_fin.instrucao_cobranca (codigo_instrucao_cobranca, descricao, campo_modificacao, visivel_titulo_receber,
+    gera_remessa) VALUES (64502, 'Pedido de baixa', 'N', 1, 1), (64503, 'Anotação interna', 'N', 1, 0);
+INSERT INTO kavro_fin.instrucao_titulo (id_instrucao_titulo, sequencial_titulo_receber, codigo_instrucao_cobranca)
+    VALUES (64501, 64501, 64503), (64503, 64503, 64502))");
+    abre();
+    EXPECT_FALSE(F->CheckBox_EspecieTitulo->isVisibleTo(F));
+    F->CheckBox_Periodo->click();
+    F->CheckBox_PastasFechadas->click();
+    EXPECT_FALSE(F->CheckBox_Periodo->Checked()) << "the closed folders untick the period";
+    EXPECT_FALSE(F->DateEdit1->isVisibleTo(F));
+    EXPECT_TRUE(F->CheckBox_EspecieTitulo->isVisibleTo(F));
+    EXPECT_FALSE(F->CheckBox_EspecieTitulo->Checked());
+    EXPECT_FALSE(F->Edit_EspecieTitulo->isEnabled());
+    pesquisa();
+    EXPECT_EQ(lista(), "64501,64502");
+    ASSERT_TRUE(F->Q_Titulo->Locate(QStringLiteral("Chave"), Variant(64502)));
+    EXPECT_EQ(F->Q_Titulo->FieldByName(QStringLiteral("Especie")).AsString(), "PF");
+    EXPECT_EQ(F->Q_Titulo->FieldByName(QStringLiteral("Favorecido")).AsString().left(19), "Cliente da Instruçã");
+
+    // One title species, offered by the look-up.
+    F->CheckBox_EspecieTitulo->click();
+    EXPECT_TRUE(F->Edit_EspecieTitulo->isEnabled());
+    if (!TF_PesquisaGlobal)
+        TF_PesquisaGlobal = Form::CreateForm<TF_PesquisaGlobal_Class>(nullptr);
+    QStringList oferecidas;
+    const auto complemento = janela;
+    janela = [&](Form *w) {
+        if (w == TF_PesquisaGlobal) {
+            Query &q = *TF_PesquisaGlobal->Query;
+            for (q.First(); !q.Eof(); q.Next())
+                oferecidas << q.Fields(1).AsString();
+        }
+        return ModalResult::Cancel;
+    };
+    F->b_especie_tituloClick(F->b_especie_titulo);
+    janela = complemento;
+    EXPECT_TRUE(oferecidas.contains(QStringLiteral("PF")) && oferecidas.contains(QStringLiteral("DM")))
+        << oferecidas.join(u',').toStdString();
+    F->Edit_EspecieTitulo->SetText(QStringLiteral("PF"));
+    F->Edit_EspecieTituloExit(F->Edit_EspecieTitulo);
+    EXPECT_EQ(F->Label_EspecieTitulo->Caption(), "Pasta fechada");
+    pesquisa();
+    EXPECT_EQ(lista(), "64502");
+    F->Edit_EspecieTitulo->SetText(QStringLiteral("DM"));
+    pesquisa();
+    EXPECT_EQ(lista(), "64501");
+
+    // A line for the title takes it off the list, as in every other search.
+    instrucao("633");
+    seleciona({64501});
+    F->b_adicionaClick(F->b_adiciona);
+    EXPECT_EQ(lista(), "");
+    F->CheckBox_Periodo->click();
+    EXPECT_FALSE(F->CheckBox_PastasFechadas->Checked()) << "the period unticks the closed folders";
+    EXPECT_FALSE(F->CheckBox_EspecieTitulo->isVisibleTo(F));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
 // Return mode: the wizard's title query, the complement from the return's
