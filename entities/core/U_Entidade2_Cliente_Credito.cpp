@@ -72,6 +72,15 @@ std::unique_ptr<Query> tipoDocumento(const Variant &Tipo)
                    {{"TIPO", Tipo}, {"CADASTRO", c ? c->FieldByName(QStringLiteral("ID_TIPO_CADASTRO")).Value() : Variant()}});
 }
 
+// The list's modify and delete statements find the row only while it still meets
+// their condition; otherwise the write fails as one changed by another user.
+void condicionaGravacao(Query *Lista, const TabelaGravada &Tabela, const char *Altera, const char *Exclui)
+{
+    const ComandosRegistro comandos = ComandosDaTabela(Tabela);
+    Lista->UpdateObject()->ModifySQL.SetText(comandos.Altera + QStringLiteral(" AND ") + QLatin1String(Altera));
+    Lista->UpdateObject()->DeleteSQL.SetText(comandos.Exclui + QStringLiteral(" AND ") + QLatin1String(Exclui));
+}
+
 bool vazio(const Field &F)
 {
     return F.AsString().trimmed().isEmpty();
@@ -117,15 +126,10 @@ CreditoCliente::CreditoCliente(TF_Entidade2_Cliente &Janela) : ParteCliente(Jane
         q.FieldByName(QStringLiteral("SITUACAO")).SetAsString(QStringLiteral("P"));
     };
     Q_Limite->BeforePost += [this](DataSet &) { Q_LimiteBeforePost(); };
-    {
-        // The situation is the credit analysis's: a request is changed only while it
-        // still has the situation it was read with, and deleted only while pending
-        // (another clerk may have answered it since the list was read).
-        const ComandosRegistro comandos = ComandosDaTabela(TabelaLimite);
-        Q_Limite->UpdateObject()->ModifySQL.SetText(comandos.Altera +
-                                                    QStringLiteral(" AND SITUACAO IS NOT DISTINCT FROM :OLD_SITUACAO"));
-        Q_Limite->UpdateObject()->DeleteSQL.SetText(comandos.Exclui + QStringLiteral(" AND SITUACAO = 'P'"));
-    }
+    // The situation is the credit analysis's: a request is changed only while it
+    // still has the situation it was read with, and deleted only while pending
+    // (another clerk may have answered it since the list was read).
+    condicionaGravacao(Q_Limite, TabelaLimite, "SITUACAO IS NOT DISTINCT FROM :OLD_SITUACAO", "SITUACAO = 'P'");
     Q_Limite->AfterOpen += [](DataSet &q) {
         for (const char *c : {"VALOR_SOLICITADO", "VALOR_APROVADO"})
             q.FieldByName(QLatin1String(c)).SetDisplayFormat(QLatin1String(FormatoValor));
@@ -154,6 +158,10 @@ CreditoCliente::CreditoCliente(TF_Entidade2_Cliente &Janela) : ParteCliente(Jane
 
     Panel *documentos = Grupo(ts, QStringLiteral("Documentação"));
     Q_Documentacao = Consulta(&Janela, QStringLiteral("Q_Documentacao"), QString::fromUtf8(Documentacao), TabelaDocumentacao);
+    // A delivery is registered once, and a delivered document is kept (another
+    // clerk may have registered it since the list was read).
+    condicionaGravacao(Q_Documentacao, TabelaDocumentacao, "DATA_ENTREGA IS NOT DISTINCT FROM :OLD_DATA_ENTREGA",
+                       "DATA_ENTREGA IS NULL");
     Q_Documentacao->AfterInsert += [this](DataSet &q) {
         q.FieldByName(QStringLiteral("ID_CLIENTE_DOCUMENTO"))
             .SetValue(RetornaProximoSequencial(QStringLiteral("KAVRO_FIN.SQ_CLIENTE_DOCUMENTOS")));
@@ -324,8 +332,16 @@ void CreditoCliente::b_Exclui_DocumentoClick(QObject *)
 {
     if (!b_Exclui_Documento->isEnabled() || Q_Documentacao->IsEmpty())
         return;
-    if (!Q_Documentacao->FieldByName(QStringLiteral("DATA_ENTREGA")).IsNull()) {
+    // The stored delivery, not the one the list was read with.
+    const bool lidaEntregue = !Q_Documentacao->FieldByName(QStringLiteral("DATA_ENTREGA")).IsNull();
+    const bool entregue = !ValorSQL("SELECT /*PRG#4358*/ DATA_ENTREGA FROM KAVRO_FIN.CLIENTE_DOCUMENTOS "
+                                    "WHERE ID_CLIENTE_DOCUMENTO = CAST(:ID AS NUMERIC)",
+                                    {{"ID", Q_Documentacao->FieldByName(QStringLiteral("ID_CLIENTE_DOCUMENTO")).Value()}})
+                               .isNull();
+    if (lidaEntregue || entregue) {
         Dialogs::ShowMessage(QStringLiteral("Documentação já foi entregue, não pode ser excluída!"));
+        if (entregue != lidaEntregue)
+            AbreLista(Q_Documentacao);
         return;
     }
     if (!GravaAntesDoFilho(Q_Documentacao))

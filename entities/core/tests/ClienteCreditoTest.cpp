@@ -185,6 +185,40 @@ TEST_F(ClienteCreditoTest, ARequestAnsweredMeanwhileIsNeitherDeletedNorReopened)
     });
 }
 
+// A document delivered through another clerk after the list was read is
+// neither deleted nor registered again over the first delivery.
+TEST_F(ClienteCreditoTest, ADocumentDeliveredMeanwhileIsNeitherDeletedNorRegisteredAgain)
+{
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET aprovacao_limite_credito = 1");
+    const char *const entrega = "UPDATE kavro_fin.cliente_documentos SET data_entrega = TIMESTAMP '2026-12-01 09:00:00', "
+                                "usuario = 'BRUNO' WHERE id_cliente_documento = 7342";
+    const char *const guardada = "SELECT usuario || data_entrega FROM kavro_fin.cliente_documentos WHERE id_cliente_documento = 7342";
+    detalhe(Matriz, [&](TF_Entidade2_Cliente *c) {
+        CreditoCliente *p = credito(c);
+        vaiPara(p->Q_Documentacao, "ID_CLIENTE_DOCUMENTO", QStringLiteral("7342"));
+        EXPECT_TRUE(p->b_Exclui_Documento->isEnabled());
+        testsupport::execAdmin(entrega);
+        mensagens.clear();
+        p->b_Exclui_Documento->Click();
+        EXPECT_EQ(valor(guardada), "BRUNO2026-12-01 09:00:00");
+        EXPECT_EQ(mensagens, QStringList{"Documentação já foi entregue, não pode ser excluída!"});
+
+        testsupport::execAdmin("UPDATE kavro_fin.cliente_documentos SET data_entrega = NULL, usuario = NULL "
+                               "WHERE id_cliente_documento = 7342");
+        p->Abre();
+        vaiPara(p->Q_Documentacao, "ID_CLIENTE_DOCUMENTO", QStringLiteral("7342"));
+        testsupport::execAdmin(entrega);
+        mensagens.clear();
+        erros.clear();
+        p->b_Registrar->Click();
+        EXPECT_EQ(valor(guardada), "BRUNO2026-12-01 09:00:00");
+        EXPECT_EQ(mensagens.size() + erros.size(), 1);
+        erros.clear();
+        c->qryCliente->Cancel();
+        return ModalResult::Cancel;
+    });
+}
+
 // A document is deleted only while it awaits delivery; "Registrar" records
 // the delivery; a new one is due its type's days after the moment it is stored.
 TEST_F(ClienteCreditoTest, CreditDocumentsAndTheirDelivery)
