@@ -17,6 +17,8 @@
 
 #include <QLayout>
 
+#include <iterator>
+
 using namespace Construtores;
 
 namespace {
@@ -84,6 +86,25 @@ Variant descricaoEmpenho(const Variant &Codigo)
     return q.IsEmpty() ? Variant() : q.Fields(0).Value();
 }
 
+// The purchase-freight code fields that only show a name: the name of the
+// typed code (only while editing), empty when the code is unknown.
+struct CodigoComNome {
+    const char *Edit;
+    const char *Rotulo;
+    const char *Coluna;   // the stored code
+    const char *Mostrado; // the name shown beside it
+    const char *Pesquisa;
+    const char *Tabela, *Nome, *Chave;
+};
+const CodigoComNome CodigosFreteCompra[] = {
+    {"DBEdit_CategoriaEntrada", "Categoria", "SEQUENCIAL_CATEGORIA_ENTRADA", "DESCRICAO_CATEGORIA_ENTRADA",
+     TransportadoraSQL::PesquisaCategoriaEntrada, "kavro_mat.categoria_nota_entrada", "descricao", "sequencial_categoria_entrada"},
+    {"DBEdit_NaturezaDE", "Natureza Dentro do Estado", "NATUREZA_OPERACAO_DE", "NOME_NATUREZA_DE", TransportadoraSQL::PesquisaNatureza,
+     "kavro_mat.natureza_operacao", "nome", "codigo_natureza_operacao"},
+    {"DBEdit_NaturezaFE", "Natureza Fora do Estado", "NATUREZA_OPERACAO_FE", "NOME_NATUREZA_FE", TransportadoraSQL::PesquisaNatureza,
+     "kavro_mat.natureza_operacao", "nome", "codigo_natureza_operacao"},
+};
+
 } // namespace
 
 TF_Entidade2_Transportadora::TF_Entidade2_Transportadora(QWidget *Owner)
@@ -144,13 +165,10 @@ TF_Entidade2_Transportadora::TF_Entidade2_Transportadora(QWidget *Owner)
                                 QStringLiteral("GERA_CTRC"));
     DBCheckBox_GeraCTRC->OnClick = [this](QObject *) { DBCheckBox_GeraCTRCClick(); };
     CamposCTRC = {Campo(TabFreteCompra, QStringLiteral("DBEdit_Especie"), QStringLiteral("Espécie"), QStringLiteral("ESPECIE")),
-                  Campo(TabFreteCompra, QStringLiteral("DBEdit_SerieCTRC"), QStringLiteral("Série"), QStringLiteral("SERIE")),
-                  Codigo(TabFreteCompra, QStringLiteral("DBEdit_CategoriaEntrada"), QStringLiteral("Categoria"),
-                         QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA"), QStringLiteral("DESCRICAO_CATEGORIA_ENTRADA")),
-                  Campo(TabFreteCompra, QStringLiteral("DBEdit_NaturezaDE"), QStringLiteral("Natureza Dentro do Estado"),
-                        QStringLiteral("NATUREZA_OPERACAO_DE")),
-                  Campo(TabFreteCompra, QStringLiteral("DBEdit_NaturezaFE"), QStringLiteral("Natureza Fora do Estado"),
-                        QStringLiteral("NATUREZA_OPERACAO_FE"))};
+                  Campo(TabFreteCompra, QStringLiteral("DBEdit_SerieCTRC"), QStringLiteral("Série"), QStringLiteral("SERIE"))};
+    for (const CodigoComNome &c : CodigosFreteCompra)
+        CamposCTRC << Codigo(TabFreteCompra, QLatin1String(c.Edit), QString::fromUtf8(c.Rotulo), QLatin1String(c.Coluna),
+                             QLatin1String(c.Mostrado));
     Q_Rateio_Frete_Compra = Consulta(this, QStringLiteral("Q_Rateio_Frete_Compra"), QString::fromUtf8(TransportadoraSQL::RateioFreteCompra),
                                      TransportadoraSQL::TabelaRateio);
     Q_Rateio_Frete_Compra->AfterInsert += [this](DataSet &q) {
@@ -350,16 +368,18 @@ TF_Entidade2_Transportadora::TF_Entidade2_Transportadora(QWidget *Owner)
         };
     };
     pesquisa(DBEdit_CalculoCompra, TransportadoraSQL::PesquisaCalculoCompra, "ID_CALCULO_FRETE_COMPRA", [this] { DBEdit_CalculoCompraExit(); });
-    // The purchase-invoice category (only while editing; empty when not found, no message).
-    auto *categoria = static_cast<DBEdit *>(CamposCTRC[2]);
-    const auto categoriaExit = [this] {
-        if (Editando())
-            F("DESCRICAO_CATEGORIA_ENTRADA")
-                .SetValue(RetornaValorCampo(QStringLiteral("kavro_mat.categoria_nota_entrada"), QStringLiteral("descricao"),
-                                            QStringLiteral("sequencial_categoria_entrada"), QString(), F("SEQUENCIAL_CATEGORIA_ENTRADA").Value()));
-    };
-    categoria->OnExit = [categoriaExit](QObject *) { categoriaExit(); };
-    pesquisa(categoria, TransportadoraSQL::PesquisaCategoriaEntrada, "SEQUENCIAL_CATEGORIA_ENTRADA", categoriaExit);
+    // The purchase-invoice category and both operation natures (after species and series among the CTRC fields).
+    for (qsizetype i = 0; i < qsizetype(std::size(CodigosFreteCompra)); ++i) {
+        const CodigoComNome &c = CodigosFreteCompra[i];
+        auto *campo = static_cast<DBEdit *>(CamposCTRC[2 + i]);
+        const auto saida = [this, &c] {
+            if (Editando())
+                F(c.Mostrado).SetValue(RetornaValorCampo(QLatin1String(c.Tabela), QLatin1String(c.Nome), QLatin1String(c.Chave), QString(),
+                                                         F(c.Coluna).Value()));
+        };
+        campo->OnExit = [saida](QObject *) { saida(); };
+        pesquisa(campo, c.Pesquisa, c.Coluna, saida);
+    }
     pesquisa(DBEdit_EmpresaLocal, TransportadoraSQL::PesquisaEmpresa, "EMPRESA_LOCAL_PAGAR", [this] { DBEdit_EmpresaLocalExit(); });
     pesquisa(DBEdit_EspecieTitulo, TransportadoraSQL::PesquisaEspecie, "CODIGO_ESPECIE", [this] { DBEdit_EspecieTituloExit(); });
     pesquisa(DBEdit_Empenho, TransportadoraSQL::PesquisaEmpenho, "CODIGO_EMPENHO_PAGAR", [this] { DBEdit_EmpenhoExit(); });

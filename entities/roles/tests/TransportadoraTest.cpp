@@ -68,6 +68,8 @@ protected:
         testsupport::execAdmin("UPDATE kavro.config_kavro SET cte_valida_cad_subcontratado = 0, cte_empresa_titulo_cf = NULL, "
                                "cte_especie_titulo_cf = NULL, cte_codigo_empenho_cf = NULL, cte_codigo_empenho_ciot = NULL");
         testsupport::execAdmin("UPDATE kavro_rh.funcionario SET permite_alterar_dados_seguro = 1 WHERE username = 'ANA'");
+        testsupport::execAdmin("UPDATE kavro_ven.transportadora SET natureza_operacao_de = NULL, natureza_operacao_fe = NULL "
+                               "WHERE sequencial_transportadora = 7402");
         DataBaseTest::TearDown();
     }
 
@@ -637,6 +639,68 @@ TEST_F(TransportadoraTest, CodeFieldsFillTheirNamesWhenLeftOrRefuseAnUnknownCode
         digita("SEQUENCIAL_CATEGORIA_ENTRADA", codigo);
         categoria->OnExit(categoria);
         EXPECT_EQ(campo("DESCRICAO_CATEGORIA_ENTRADA").AsString(), QString::fromUtf8(descricao)) << codigo;
+    }
+}
+
+TEST_F(TransportadoraTest, OperationNaturesAreSearchedByNameShowTheirNamesAndFollowTheFreightBillBox)
+{
+    testsupport::execAdmin("UPDATE kavro_ven.transportadora SET natureza_operacao_de = 1352, natureza_operacao_fe = 2352 "
+                           "WHERE sequencial_transportadora = 7402");
+    abre(Fisica);
+    EXPECT_EQ(campo("NOME_NATUREZA_DE").AsString(), QStringLiteral("AQUISIÇÃO DE SERVIÇO DE TRANSPORTE POR ESTABELECIMENTO INDUSTRIAL"));
+    EXPECT_EQ(campo("NOME_NATUREZA_FE").AsString(),
+              QStringLiteral("AQUISIÇÃO DE SERVIÇO DE TRANSPORTE POR ESTABELECIMENTO INDUSTRIAL - FORA DO ESTADO"));
+    struct Natureza {
+        const char *edit, *coluna, *nome;
+        int escolhida;
+        QString nomeEscolhida;
+    } naturezas[] = {
+        {"DBEdit_NaturezaDE", "NATUREZA_OPERACAO_DE", "NOME_NATUREZA_DE", 1353,
+         QStringLiteral("AQUISIÇÃO DE SERVIÇO DE TRANSPORTE POR ESTABELECIMENTO COMERCIAL")},
+        {"DBEdit_NaturezaFE", "NATUREZA_OPERACAO_FE", "NOME_NATUREZA_FE", 2353,
+         QStringLiteral("AQUISIÇÃO DE SERVIÇO DE TRANSPORTE POR ESTABELECIMENTO COMERCIAL - FORA DO ESTADO")},
+    };
+    const auto edit = [&](const Natureza &n) { return t_->findChild<DBEdit *>(QLatin1String(n.edit)); };
+    const auto botao = [&](const Natureza &n) {
+        return edit(n)->parentWidget()->findChild<SpeedButton *>(QLatin1String(n.edit) + QStringLiteral("_Pesquisa"));
+    };
+    // "Gerar CTRC no Fechamento do Frete" unticked: both natures and their searches are greyed.
+    for (const Natureza &n : naturezas) {
+        ASSERT_TRUE(edit(n) && botao(n)) << n.edit;
+        EXPECT_FALSE(edit(n)->isEnabled()) << n.edit;
+        EXPECT_FALSE(botao(n)->isEnabled()) << n.edit;
+    }
+    digita("ID_CALCULO_FRETE_COMPRA", 7401);
+    t_->DBCheckBox_GeraCTRC->setChecked(true);
+    t_->DBCheckBox_GeraCTRCClick();
+    for (const Natureza &n : naturezas) {
+        SCOPED_TRACE(n.edit);
+        EXPECT_TRUE(edit(n)->isEnabled());
+        EXPECT_TRUE(botao(n)->isEnabled());
+        // The search lists name and code; the chosen code is stored and its name shown.
+        janela = [&](Form *w) {
+            EXPECT_EQ(w, TF_PesquisaGlobal5);
+            Query *q = TF_PesquisaGlobal5->Query;
+            EXPECT_EQ(q->Fields(1).FieldName(), QStringLiteral("Nome"));
+            EXPECT_TRUE(q->Locate(QStringLiteral("Código"), Variant(n.escolhida)));
+            TF_PesquisaGlobal5->B_OK->Click();
+            return ModalResult::None;
+        };
+        botao(n)->Click();
+        EXPECT_EQ(campo(n.coluna).AsInteger(), n.escolhida);
+        EXPECT_EQ(campo(n.nome).AsString(), n.nomeEscolhida);
+        // An unknown code typed and left: no name, no message.
+        digita(n.coluna, 9999);
+        mensagens.clear();
+        edit(n)->OnExit(edit(n));
+        EXPECT_EQ(campo(n.nome).AsString(), QString());
+        EXPECT_TRUE(mensagens.isEmpty());
+    }
+    t_->DBCheckBox_GeraCTRC->setChecked(false);
+    t_->DBCheckBox_GeraCTRCClick();
+    for (const Natureza &n : naturezas) {
+        EXPECT_FALSE(edit(n)->isEnabled()) << n.edit;
+        EXPECT_FALSE(botao(n)->isEnabled()) << n.edit;
     }
 }
 
