@@ -442,7 +442,12 @@ inline const char *const DesfazItensConversao =
 inline const char *const DesfazConversao =
     "delete from KAVRO_FIN.conversao_titulo_receber where sequencial_conversao = :chave";
 
-// Taking one title out of a bank movement.
+// Taking one title out of a bank movement. The movement is locked first so
+// that two clerks taking titles out of it at once count what the other left.
+inline const char *const TravaMovimento = R"(SELECT SEQUENCIAL_MOVIMENTO_BANCARIO
+  FROM KAVRO_FIN.MOVIMENTO_BANCARIO
+ WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :movimento
+   FOR UPDATE)";
 inline const char *const RetiraRecebimento = R"(DELETE FROM KAVRO_FIN.RECEBIMENTO_TITULO RT
  WHERE RT.SEQUENCIAL_MOVIMENTO_BANCARIO = :movimento
    AND RT.SEQUENCIAL_TITULO_RECEBER = :titulo)";

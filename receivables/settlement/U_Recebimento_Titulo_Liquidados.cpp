@@ -296,12 +296,22 @@ void TF_Recebimento_Titulo::SpeedButton2Click(QObject *Sender)
     const Variant movimento = Q_Baixa->FieldByName(QStringLiteral("MOVIMENTO_BANCARIO")).Value();
     const Variant titulo = Q_Linhas->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).Value();
     bool semTitulos = false;
+    bool retirado = true;
     executaNaTransacao([&] {
+        Query trava(QStringLiteral("Data_Base"));
+        trava.SQL.SetText(QString::fromUtf8(LiquidacaoSQL::TravaMovimento));
+        trava.ParamByName(QStringLiteral("movimento")).SetValue(movimento);
+        trava.Open();
         Query q(QStringLiteral("Data_Base"));
         q.SQL.SetText(QString::fromUtf8(LiquidacaoSQL::RetiraRecebimento));
         q.ParamByName(QStringLiteral("movimento")).SetValue(movimento);
         q.ParamByName(QStringLiteral("titulo")).SetValue(titulo);
         q.ExecSQL();
+        // Another clerk took it out already (the list shown is older): the
+        // title may have been settled again since, and is left as it is.
+        retirado = q.RowsAffected() > 0;
+        if (!retirado)
+            return;
         q.SQL.SetText(QString::fromUtf8(LiquidacaoSQL::ReabreTitulo));
         q.ParamByName(QStringLiteral("titulo")).SetValue(titulo);
         q.ExecSQL();
@@ -319,7 +329,11 @@ void TF_Recebimento_Titulo::SpeedButton2Click(QObject *Sender)
             q.ExecSQL();
         }
     });
-    if (semTitulos) {
+    if (!retirado)
+        Dialogs::MessageDlg(QStringLiteral("O título %1 já foi retirado deste movimento por outro usuário. Nada foi alterado.")
+                                .arg(Q_Linhas->FieldByName(QStringLiteral("NUMERO_TITULO")).AsString()),
+                            MsgDlgType::Error, mbOK);
+    if (semTitulos || !retirado) {
         Q_Baixa->Close();
         Q_Baixa->Open();
     } else {

@@ -6,6 +6,12 @@
 #include "testsupport/DataBaseTest.h"
 #include "testsupport/TestDatabase.h"
 
+#include <libpq-fe.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
 namespace {
 
 // Acts of 10/12/2026 on titles of customer 64300 (company 1, local 1):
@@ -235,6 +241,56 @@ TEST_F(LiquidadosTest, TakingTitlesOutOfABankMovement)
     EXPECT_EQ(valor("SELECT valor_recebido || ' ' || COALESCE(codigo_tipo_baixa::text, '-') FROM kavro_fin.titulo_receber "
                     "WHERE sequencial_titulo_receber = 64302"),
               "0.00 -");
+}
+
+// Two clerks take the two titles of one movement out at once: the second
+// waits for the first and then deletes the emptied movement.
+TEST_F(LiquidadosTest, TwoClerksTakingOutTheTitlesOfOneMovementLeaveNoMovementBehind)
+{
+    busca();
+    vaiPara("CR", "DIVERSOS");
+    F->Q_Linhas->Locate(QStringLiteral("NUMERO_TITULO"), Variant(QStringLiteral("LD-2")));
+    std::promise<void> retirou;
+    std::thread outro([&] {
+        PGconn *c = PQconnectdb(testsupport::connectionString().c_str());
+        const auto exec = [c](const char *sql) { PQclear(PQexec(c, sql)); };
+        exec("BEGIN");
+        exec("DELETE FROM kavro_fin.recebimento_titulo WHERE sequencial_movimento_bancario = 64310"
+             " AND sequencial_titulo_receber = 64303");
+        exec("UPDATE kavro_fin.movimento_bancario SET valor = 200 WHERE sequencial_movimento_bancario = 64310");
+        retirou.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        exec("COMMIT");
+        PQfinish(c);
+    });
+    retirou.get_future().wait();
+    F->SpeedButton2->Click();
+    outro.join();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    EXPECT_EQ(valor("SELECT count(*) || ' ' || COALESCE(sum(valor)::text, '-') FROM kavro_fin.movimento_bancario"
+                    " WHERE sequencial_movimento_bancario = 64310"),
+              "0 -");
+}
+
+// A list older than another clerk's take-out: the title, settled again
+// since, is not reopened.
+TEST_F(LiquidadosTest, ATitleAlreadyTakenOutByAnotherClerkIsLeftAsItIs)
+{
+    busca();
+    vaiPara("CR", "DIVERSOS");
+    F->Q_Linhas->Locate(QStringLiteral("NUMERO_TITULO"), Variant(QStringLiteral("LD-2")));
+    testsupport::execAdmin(R"(
+DELETE FROM kavro_fin.recebimento_titulo WHERE sequencial_movimento_bancario = 64310 AND sequencial_titulo_receber = 64302;
+UPDATE kavro_fin.movimento_bancario SET valor = 300 WHERE sequencial_movimento_bancario = 64310;
+INSERT INTO kavro_fin.recebimento_fatura (sequencial_titulo_receber, codigo_tipo_baixa, valor_bruto, valor_liquido, data)
+    VALUES (64302, 41, 200, 200, '2026-12-11'))");
+    F->SpeedButton2->Click();
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral(
+                             "O título LD-2 já foi retirado deste movimento por outro usuário. Nada foi alterado.")});
+    EXPECT_EQ(valor("SELECT valor_recebido || ' ' || (data_baixa IS NOT NULL) FROM kavro_fin.titulo_receber"
+                    " WHERE sequencial_titulo_receber = 64302"),
+              "200.00 true");
+    EXPECT_EQ(valor("SELECT valor FROM kavro_fin.movimento_bancario WHERE sequencial_movimento_bancario = 64310"), "300");
 }
 
 TEST_F(LiquidadosTest, AUserWhoMayNotUndoStillListsAndCorrectsAccounts)
