@@ -140,6 +140,7 @@ void TF_Recebimento_Titulo_Conversao::FormDestroy(QObject *Sender)
 void TF_Recebimento_Titulo_Conversao::FormShow(QObject *Sender)
 {
     TFilter::FormShow(Sender);
+    encerrada_ = false;
     Query &origens = liquidacao_->Q_Recebimento_Titulo();
     const Variant cliente = origens.IsEmpty() ? Variant() : origens.FieldByName(QStringLiteral("CODIGO_CLIENTE")).Value();
     const Variant nome = RetornaValorCampo(QStringLiteral("KAVRO_FIN.cliente"), QStringLiteral("razao_social"),
@@ -299,6 +300,7 @@ void TF_Recebimento_Titulo_Conversao::B_OKClick(QObject *Sender)
         throw Abort();
     }
     grava();
+    encerrada_ = true;
     liquidacao_->Reativa_Sql(Sender);
     TFilter::B_OKClick(Sender);
 }
@@ -332,11 +334,27 @@ void TF_Recebimento_Titulo_Conversao::grava()
 
 void TF_Recebimento_Titulo_Conversao::B_CancelaClick(QObject *Sender)
 {
+    desfaz();
+    TFilter::B_CancelaClick(Sender);
+}
+
+// Closed without OK or Cancel (the title bar's close, Alt+F4): the new
+// titles already stored are taken back as Cancel does, or they would stay
+// as open titles of no conversion next to the origin titles.
+void TF_Recebimento_Titulo_Conversao::FormClose(QObject *Sender, CloseAction &Action)
+{
+    if (!encerrada_)
+        desfaz();
+    TFilter::FormClose(Sender, Action);
+}
+
+void TF_Recebimento_Titulo_Conversao::desfaz()
+{
     Database *base = Database::FindDatabase(QStringLiteral("Data_Base"));
     if (base->InTransaction())
         base->Rollback();
     Cancelar_Operacao();
-    TFilter::B_CancelaClick(Sender);
+    encerrada_ = true;
 }
 
 void TF_Recebimento_Titulo_Conversao::Cancelar_Operacao()

@@ -46,6 +46,7 @@ public:
     void FormShow(QObject *Sender) override;
     void B_OKClick(QObject *Sender) override;
     void B_CancelaClick(QObject *Sender) override;
+    void FormClose(QObject *Sender, CloseAction &Action) override;
     void b_adicionaClick(QObject *Sender);
     void b_modificaClick(QObject *Sender);
     void b_excluiClick(QObject *Sender);
@@ -62,8 +63,10 @@ private:
     void novoTitulo(DataSet &Titulo);
     void antesDeGravar(DataSet &Titulo);
     void grava();
+    void desfaz();
     TF_Recebimento_Titulo *liquidacao_;
     Currency valor_novo_titulo;
+    bool encerrada_ = false; // written by OK or taken back by Cancel
 };
 
 extern TF_Recebimento_Titulo_Conversao *F_Recebimento_Titulo_Conversao;

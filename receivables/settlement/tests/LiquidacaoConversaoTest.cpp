@@ -168,6 +168,24 @@ TEST_F(LiquidacaoConversaoTest, UnequalTotalsAreRefusedAndCancellingDeletesTheNe
               "2");
 }
 
+// Closing the window by its title bar after storing new titles takes them
+// back as Cancel does.
+TEST_F(LiquidacaoConversaoTest, ClosingTheWindowWithoutOKDeletesTheNewTitles)
+{
+    valores = QStringList{QStringLiteral("500,00"), QStringLiteral("500,00")};
+    QString antesDeFechar;
+    converte([&](TF_Recebimento_Titulo_Conversao &c) {
+        c.b_adiciona->Click();
+        c.b_adiciona->Click();
+        antesDeFechar = novos();
+        c.Close();
+    });
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    EXPECT_NE(antesDeFechar, "-");
+    EXPECT_EQ(novos(), "-");
+    EXPECT_EQ(valor("SELECT count(*) FROM kavro_fin.conversao_receber WHERE codigo_cliente = 64400"), "0");
+}
+
 TEST_F(LiquidacaoConversaoTest, TheNewTitleTakesSpeciesNPRAndARevenueCostItem)
 {
     testsupport::execAdmin("INSERT INTO kavro_fin.especie_titulo (sequencial_especie_titulo, codigo_especie, descricao) "
