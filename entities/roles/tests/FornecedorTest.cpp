@@ -1,4 +1,3 @@
-#include "entities/roles/JanelasPapeis.h"
 #include "entities/roles/RegrasFornecedor.h"
 #include "entities/roles/U_Entidade2_Fornecedor.h"
 #include "entities/roles/ContasEmpresaFornecedor.h"
@@ -7,9 +6,7 @@
 #include "entities/roles/U_Entidade2_FornecedorArmazemDetalhe.h"
 #include "entities/roles/U_Entidade2_Fornecedor_ContasBancarias.h"
 #include "entities/roles/U_Entidade2_Fornecedor_Ocorrencia.h"
-
-#include "entities/core/JanelasPapeis.h"
-#include "entities/core/U_Entidade2_Detalhe.h"
+#include "entities/roles/tests/JanelaPapelTest.h"
 
 #include "foundation/U_KAVRO.h"
 #include "foundation/lookups/C_PesquisaGlobal.h"
@@ -17,7 +14,6 @@
 #include "platform/types/Exception.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
-#include "testsupport/DataBaseTest.h"
 #include "testsupport/TestDatabase.h"
 #include "testsupport/WindowPicture.h"
 
@@ -32,37 +28,18 @@ constexpr int SemFornecedor = 7151;
 constexpr int Inativa = 7054;
 constexpr int TipoFornecedor = 103;
 
-class FornecedorTest : public testsupport::DataBaseTest
+class FornecedorTest : public JanelaPapelTest<TF_Entidade2_Fornecedor>
 {
 protected:
     void SetUp() override
     {
-        DataBaseTest::SetUp();
+        JanelaPapelTest::SetUp();
         TF_PesquisaGlobal2 = Form::CreateForm<TF_PesquisaGlobal2_Class>(nullptr);
         TF_PesquisaGlobal5 = Form::CreateForm<TF_PesquisaGlobal5_Class>(nullptr);
         TF_PesquisaGlobal = Form::CreateForm<TF_PesquisaGlobal_Class>(nullptr);
-        InstalaJanelasPapeis();
-        hook_ = std::make_unique<ScopedModalHook>([this](ModalRequest &r) {
-            switch (r.kind) {
-            case ModalRequest::Kind::Window:
-                return janela ? janela(r.window) : ModalResult::Cancel;
-            case ModalRequest::Kind::Input:
-                if (motivos.isEmpty())
-                    return ModalResult::Cancel;
-                r.value = motivos.takeFirst();
-                return ModalResult::OK;
-            default:
-                mensagens << r.text;
-                return (r.buttons & mbYes) ? resposta : ModalResult::OK;
-            }
-        });
     }
-    void TearDown() override
+    void desfaz() override
     {
-        hook_.reset();
-        if (F_Entidade2_Fornecedor)
-            F_Entidade2_Fornecedor->Free();
-        fecha();
         RegistraJanelaPapel(PapelEntidade::Fornecedor, {});
         TF_PesquisaGlobal2->Free();
         TF_PesquisaGlobal2 = nullptr;
@@ -76,33 +53,13 @@ protected:
         testsupport::execAdmin("DELETE FROM kavro_mat.ocorrencia_fornecedor WHERE id_ocorrencia_fornecedor <> 7621");
         testsupport::execAdmin("DELETE FROM kavro_mat.armazem WHERE id_armazem <> 7621");
         testsupport::execAdmin("UPDATE kavro_fis.empresa SET ramo_atividade = 'Agronegócio' WHERE codigo_empresa = 1");
-        DataBaseTest::TearDown();
     }
+    // The supplier's windows ask some questions on information boxes.
+    bool pergunta(const ModalRequest &r) const override { return r.buttons & mbYes; }
+    // The supplier window keeps itself in F_Entidade2_Fornecedor; a test
+    // may open another one after abre.
+    Form *aberta() override { return F_Entidade2_Fornecedor; }
 
-    // The entity window on the entity (its transaction open) and the
-    // supplier window over it; nothing is committed, TearDown rolls back.
-    TF_Entidade2_Fornecedor *abre(int entidade)
-    {
-        fecha();
-        F_Entidade2_Detalhe = Form::CreateForm<TF_Entidade2_Detalhe>(nullptr);
-        F_Entidade2_Detalhe->PreparaDetalhe(entidade, false);
-        F_Entidade2_Detalhe->situacao = QStringLiteral("A");
-        F_Entidade2_Detalhe->Show();
-        auto *f = Form::CreateForm<TF_Entidade2_Fornecedor>(nullptr);
-        f->Show();
-        mensagens.clear();
-        return f;
-    }
-    void fecha()
-    {
-        if (F_Entidade2_Fornecedor)
-            F_Entidade2_Fornecedor->Free();
-        if (F_Entidade2_Detalhe) {
-            if (db->InTransaction())
-                db->Rollback();
-            F_Entidade2_Detalhe->Free();
-        }
-    }
     static void escreve(TF_Entidade2_Fornecedor *f, const char *coluna, const QString &v)
     {
         if (!f->Editando())
@@ -128,14 +85,6 @@ protected:
     {
         return valor(QStringLiteral("SELECT %1 FROM kavro_mat.fornecedor WHERE id_entidade = %2").arg(coluna).arg(entidade));
     }
-
-    std::function<ModalResult(Form *)> janela;
-    ModalResult resposta = ModalResult::Yes;
-    QStringList mensagens;
-    QStringList motivos;
-
-private:
-    std::unique_ptr<ScopedModalHook> hook_;
 };
 
 TEST(RegrasFornecedor, PixKeyForms)

@@ -1,19 +1,14 @@
 #include "entities/roles/DireitosFuncionario.h"
-#include "entities/roles/JanelasPapeis.h"
 #include "entities/roles/U_Entidade2_Detalhe_Funcionario_Empresa.h"
 #include "entities/roles/U_Entidade2_Funcionario.h"
 #include "entities/roles/U_Entidade2_Funcionario_Detalhes.h"
-
-#include "entities/core/JanelasPapeis.h"
-#include "entities/core/U_Entidade2_Detalhe.h"
+#include "entities/roles/tests/JanelaPapelTest.h"
 
 #include "foundation/lookups/C_PesquisaGlobal.h"
-#include "foundation/reports/U_KAVRO_Arquivos.h"
 
 #include "platform/types/Exception.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBImage.h"
-#include "testsupport/DataBaseTest.h"
 #include "testsupport/DatabaseParams.h"
 #include "testsupport/TestDatabase.h"
 #include "testsupport/WindowPicture.h"
@@ -34,72 +29,21 @@ namespace {
 // a dismissed row in company 2 (765101); digital file "contrato de trabalho.pdf".
 constexpr int Joana = 7651;
 
-class FuncionarioTest : public testsupport::DataBaseTest
+class FuncionarioTest : public JanelaPapelTest<TF_Entidade2_Funcionario>
 {
 protected:
     void SetUp() override
     {
-        DataBaseTest::SetUp();
+        JanelaPapelTest::SetUp();
         TF_PesquisaGlobal2 = Form::CreateForm<TF_PesquisaGlobal2_Class>(nullptr);
-        InstalaJanelasPapeis();
-        hook_ = std::make_unique<ScopedModalHook>([this](ModalRequest &r) {
-            switch (r.kind) {
-            case ModalRequest::Kind::Window:
-                return janela ? janela(r.window) : ModalResult::Cancel;
-            case ModalRequest::Kind::OpenFile:
-                if (arquivos.isEmpty())
-                    return ModalResult::Cancel;
-                r.value = arquivos.takeFirst();
-                return ModalResult::OK;
-            default:
-                mensagens << r.text;
-                if (r.type == MsgDlgType::Confirmation) {
-                    perguntas << r.text;
-                    return resposta;
-                }
-                return ModalResult::OK;
-            }
-        });
-        abertos_ = DefineExecutorDesktop([this](const QString &programa, const QStringList &argumentos) {
-            abertos << programa + u' ' + argumentos.join(u' ');
-            return true;
-        });
     }
-    void TearDown() override
+    void desfaz() override
     {
-        hook_.reset();
-        fecha();
-        DefineExecutorDesktop(abertos_);
         RegistraJanelaPapel(PapelEntidade::Funcionario, {});
         TF_PesquisaGlobal2->Free();
         TF_PesquisaGlobal2 = nullptr;
         testsupport::execAdmin("UPDATE kavro.config_kavro SET codigo_re_funcionario = 'S', utiliza_folha_pagamento = 0");
         testsupport::execAdmin("UPDATE kavro_fis.empresa SET ramo_atividade = 'Agronegócio' WHERE codigo_empresa = 1");
-        DataBaseTest::TearDown();
-    }
-
-    // The entity window on the entity and the employee window over it.
-    TF_Entidade2_Funcionario *abre(int entidade)
-    {
-        fecha();
-        F_Entidade2_Detalhe = Form::CreateForm<TF_Entidade2_Detalhe>(nullptr);
-        F_Entidade2_Detalhe->PreparaDetalhe(entidade, false);
-        F_Entidade2_Detalhe->situacao = QStringLiteral("A");
-        janela_ = Form::CreateForm<TF_Entidade2_Funcionario>(nullptr);
-        janela_->Show();
-        return janela_;
-    }
-    void fecha()
-    {
-        if (janela_) {
-            janela_->Free();
-            janela_ = nullptr;
-        }
-        if (F_Entidade2_Detalhe) {
-            if (db->InTransaction())
-                db->Rollback();
-            F_Entidade2_Detalhe->Free();
-        }
     }
     // A person of its own for a test: an active entity without any role.
     static void pessoa(int id, const char *nome, int ativa = 1)
@@ -141,34 +85,14 @@ protected:
                          .arg(QLatin1String(nome))
                          .arg(codigo));
     }
-    // A picture file written into the test's folder.
-    QString figura(const QString &nome, const char *formato)
-    {
-        QImage img(40, 20, QImage::Format_RGB32);
-        img.fill(Qt::darkBlue);
-        const QString caminho = pasta_.path() + u'/' + nome;
-        EXPECT_TRUE(img.save(caminho, formato));
-        return caminho;
-    }
     QString arquivo(const QString &nome, const QByteArray &conteudo)
     {
-        const QString caminho = pasta_.path() + u'/' + nome;
+        const QString caminho = pasta() + u'/' + nome;
         QFile f(caminho);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(conteudo);
         return caminho;
     }
-
-    TF_Entidade2_Funcionario *janela_ = nullptr;
-    ModalResult resposta = ModalResult::Yes;
-    QStringList perguntas;
-    QStringList arquivos;
-    QStringList abertos;
-
-private:
-    std::unique_ptr<ScopedModalHook> hook_;
-    ExecutorDesktop abertos_;
-    QTemporaryDir pasta_;
 };
 
 TEST_F(FuncionarioTest, ANewRowTakesTheDefaultsOfEveryRight)

@@ -1,19 +1,15 @@
-#include "entities/roles/JanelasPapeis.h"
 #include "entities/roles/ListasRepresentante.h"
 #include "entities/roles/RepresentanteListasSQL.h"
 #include "entities/roles/RepresentanteSQL.h"
 #include "entities/roles/U_Entidade2_Representante.h"
 #include "entities/roles/U_Entidade2_Representante_Adiciona_Cliente.h"
-
-#include "entities/core/JanelasPapeis.h"
-#include "entities/core/U_Entidade2_Detalhe.h"
+#include "entities/roles/tests/JanelaPapelTest.h"
 
 #include "foundation/lookups/C_PesquisaGlobal.h"
 
 #include "platform/types/Exception.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
-#include "testsupport/DataBaseTest.h"
 #include "testsupport/TestDatabase.h"
 #include "testsupport/WindowPicture.h"
 
@@ -33,32 +29,18 @@ constexpr int Representante = 7704;
 constexpr int Filial = 7705;
 constexpr int SemAgente = 7711;
 
-class RepresentanteTest : public testsupport::DataBaseTest
+class RepresentanteTest : public JanelaPapelTest<TF_Entidade2_Representante>
 {
 protected:
     void SetUp() override
     {
-        DataBaseTest::SetUp();
+        JanelaPapelTest::SetUp();
         TF_PesquisaGlobal = Form::CreateForm<TF_PesquisaGlobal_Class>(nullptr);
         TF_PesquisaGlobal2 = Form::CreateForm<TF_PesquisaGlobal2_Class>(nullptr);
         TF_PesquisaGlobal5 = Form::CreateForm<TF_PesquisaGlobal5_Class>(nullptr);
-        InstalaJanelasPapeis();
-        hook_ = std::make_unique<ScopedModalHook>([this](ModalRequest &r) {
-            switch (r.kind) {
-            case ModalRequest::Kind::Window:
-                return janela ? janela(r.window) : ModalResult::Cancel;
-            case ModalRequest::Kind::Input:
-                return ModalResult::Cancel;
-            default:
-                mensagens << r.text;
-                return r.type == MsgDlgType::Confirmation ? resposta : ModalResult::OK;
-            }
-        });
     }
-    void TearDown() override
+    void desfaz() override
     {
-        hook_.reset();
-        fecha();
         TF_PesquisaGlobal->Free();
         TF_PesquisaGlobal = nullptr;
         TF_PesquisaGlobal2->Free();
@@ -82,33 +64,11 @@ protected:
                                   "DELETE FROM kavro_fin.representante WHERE id_entidade = 7711",
                                   "DELETE FROM kavro_ven.relacionamento_entidade WHERE id_entidade = 7711"})
             testsupport::execAdmin(limpa);
-        DataBaseTest::TearDown();
     }
+    // The agent window keeps itself in F_Entidade2_Representante; a test
+    // may open another one after abre.
+    Form *aberta() override { return F_Entidade2_Representante; }
 
-    // The entity window on the entity (its transaction open) and the agent
-    // window over it; nothing is committed here, fecha rolls back.
-    TF_Entidade2_Representante *abre(int entidade)
-    {
-        fecha();
-        F_Entidade2_Detalhe = Form::CreateForm<TF_Entidade2_Detalhe>(nullptr);
-        F_Entidade2_Detalhe->PreparaDetalhe(entidade, false);
-        F_Entidade2_Detalhe->situacao = QStringLiteral("A");
-        F_Entidade2_Detalhe->Show();
-        auto *f = Form::CreateForm<TF_Entidade2_Representante>(nullptr);
-        f->Show();
-        mensagens.clear();
-        return f;
-    }
-    void fecha()
-    {
-        if (F_Entidade2_Representante)
-            F_Entidade2_Representante->Free();
-        if (F_Entidade2_Detalhe) {
-            if (db->InTransaction())
-                db->Rollback();
-            F_Entidade2_Detalhe->Free();
-        }
-    }
     static void escreve(TF_Entidade2_Representante *f, const char *coluna, const Variant &v)
     {
         if (!f->Editando())
@@ -180,11 +140,6 @@ protected:
         f->b_add_cliente->Click();
         janela = {};
     }
-
-    ModalResult resposta = ModalResult::Yes;
-
-private:
-    std::unique_ptr<ScopedModalHook> hook_;
 };
 
 TEST(RegrasRepresentante, AgentTypeChangeRefusals)

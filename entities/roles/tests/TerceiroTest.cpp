@@ -1,21 +1,13 @@
-#include "entities/roles/JanelasPapeis.h"
 #include "entities/roles/U_Entidade2_Funcionario_Referencias.h"
 #include "entities/roles/U_Entidade2_Terceiro.h"
-
-#include "entities/core/JanelasPapeis.h"
-#include "entities/core/U_Entidade2_Detalhe.h"
+#include "entities/roles/tests/JanelaPapelTest.h"
 
 #include "foundation/lookups/C_PesquisaGlobal.h"
-#include "foundation/reports/U_KAVRO_Arquivos.h"
 
 #include "platform/types/Exception.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBImage.h"
-#include "testsupport/DataBaseTest.h"
 #include "testsupport/TestDatabase.h"
-
-#include <QImage>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -23,69 +15,19 @@ namespace {
 // company 1, his mother's name, one personal reference and two block rows.
 constexpr int Marcos = 7691;
 
-class TerceiroTest : public testsupport::DataBaseTest
+class TerceiroTest : public JanelaPapelTest<TF_Entidade2_Terceiro>
 {
 protected:
     void SetUp() override
     {
-        DataBaseTest::SetUp();
+        JanelaPapelTest::SetUp();
         TF_PesquisaGlobal2 = Form::CreateForm<TF_PesquisaGlobal2_Class>(nullptr);
-        InstalaJanelasPapeis();
-        hook_ = std::make_unique<ScopedModalHook>([this](ModalRequest &r) {
-            switch (r.kind) {
-            case ModalRequest::Kind::Window:
-                return janela ? janela(r.window) : ModalResult::Cancel;
-            case ModalRequest::Kind::OpenFile:
-                if (arquivos.isEmpty())
-                    return ModalResult::Cancel;
-                r.value = arquivos.takeFirst();
-                return ModalResult::OK;
-            default:
-                mensagens << r.text;
-                if (r.type == MsgDlgType::Confirmation) {
-                    perguntas << r.text;
-                    return resposta;
-                }
-                return ModalResult::OK;
-            }
-        });
-        abertos_ = DefineExecutorDesktop([this](const QString &programa, const QStringList &argumentos) {
-            abertos << programa + u' ' + argumentos.join(u' ');
-            return true;
-        });
     }
-    void TearDown() override
+    void desfaz() override
     {
-        hook_.reset();
-        DefineExecutorDesktop(abertos_);
-        fecha();
         TF_PesquisaGlobal2->Free();
         TF_PesquisaGlobal2 = nullptr;
         testsupport::execAdmin("UPDATE kavro.config_kavro SET utiliza_folha_pagamento = 0");
-        DataBaseTest::TearDown();
-    }
-
-    TF_Entidade2_Terceiro *abre(int entidade)
-    {
-        fecha();
-        F_Entidade2_Detalhe = Form::CreateForm<TF_Entidade2_Detalhe>(nullptr);
-        F_Entidade2_Detalhe->PreparaDetalhe(entidade, false);
-        F_Entidade2_Detalhe->situacao = QStringLiteral("A");
-        janela_ = Form::CreateForm<TF_Entidade2_Terceiro>(nullptr);
-        janela_->Show();
-        return janela_;
-    }
-    void fecha()
-    {
-        if (janela_) {
-            janela_->Free();
-            janela_ = nullptr;
-        }
-        if (F_Entidade2_Detalhe) {
-            if (db->InTransaction())
-                db->Rollback();
-            F_Entidade2_Detalhe->Free();
-        }
     }
     static void pessoa(int id, const char *nome)
     {
@@ -123,27 +65,6 @@ protected:
                          .arg(QLatin1String(nome))
                          .arg(codigo));
     }
-
-    // A picture file written into the test's folder.
-    QString figura(const QString &nome, const char *formato)
-    {
-        QImage img(40, 20, QImage::Format_RGB32);
-        img.fill(Qt::darkGreen);
-        const QString caminho = pasta_.path() + u'/' + nome;
-        EXPECT_TRUE(img.save(caminho, formato));
-        return caminho;
-    }
-
-    TF_Entidade2_Terceiro *janela_ = nullptr;
-    ModalResult resposta = ModalResult::Yes;
-    QStringList perguntas;
-    QStringList arquivos;
-    QStringList abertos;
-
-private:
-    std::unique_ptr<ScopedModalHook> hook_;
-    ExecutorDesktop abertos_;
-    QTemporaryDir pasta_;
 };
 
 TEST_F(TerceiroTest, ANewContractorRowIsStoredWithoutRegistrationNumberAndReadAgain)
