@@ -473,4 +473,24 @@ TEST_F(PecuaristaTest, TheReturnedFileComesOnlyFromTheServicesHost)
     testsupport::execAdmin("UPDATE kavro_mat.integracao_api SET url = 'https://127.0.0.1:8443/api/' WHERE id_integracao_api = 823");
 }
 
+// A card that cannot be stored is undone alone: the producer's change made
+// before it stays pending in the entity window's transaction.
+TEST_F(PecuaristaTest, AFailedCardKeepsTheEntityWindowsWork)
+{
+    testsupport::execAdmin("ALTER TABLE kavro_pec.pecuarista_assinatura ADD CONSTRAINT teste_cartao"
+                           " CHECK (cartao_assinatura_nome <> 'recusado.pdf')");
+    TF_Entidade2_Pecuarista *f = abre(Produtor);
+    escreve(f, "NR_LOTE_INICIAL", 7);
+    arquivos << arquivo(u"recusado.pdf"_qs, "%PDF-1.4");
+    f->btnIncluirCartaoAssinaturaClick();
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens.at(0).startsWith(u"Problemas ao Incluir o Cartão de Assinatura \r"_qs)) << mensagens.at(0).toStdString();
+    EXPECT_TRUE(db->InTransaction());
+    EXPECT_EQ(valor(u"SELECT nr_lote_inicial FROM kavro_pec.pecuarista WHERE id_pecuarista = 7761"_qs), u"7"_qs);
+    EXPECT_EQ(valor(u"SELECT count(*) FROM kavro_pec.pecuarista_assinatura WHERE data_vigencia IS NULL"_qs), u"1"_qs);
+    EXPECT_EQ(f->Q_Cartoes->RecordCount(), 1);
+    fecha();
+    testsupport::execAdmin("ALTER TABLE kavro_pec.pecuarista_assinatura DROP CONSTRAINT teste_cartao");
+}
+
 } // namespace
