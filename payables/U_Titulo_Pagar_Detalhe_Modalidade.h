@@ -124,6 +124,11 @@ public:
     void CodigoPagamentoInssExit(QObject *Sender);
     // The parameters' look-up of a code editor: the chosen code, then its check.
     void PesquisaCodigoPagamentoInss(QWidget *Editor);
+    // Unibanco's GPS code list: the revenue-code look-up fills
+    // CODIGO_RECEITA_TRIBUTO only, the document-type look-up TIPO_DOCUMENTO
+    // only.
+    void psqCodPagGPSUnbClick(QObject *Sender);
+    void psqTipoDocUnbClick(QObject *Sender);
     // Banrisul: the clearing chamber's PIX choice and the key type's
     // choice of the bank-account editors.
     void rgpBanrisulCamaraCompensacaoClick(QObject *Sender);
@@ -174,6 +179,8 @@ public:
 private:
     // The Citibank branch list, built once.
     QString SQL_FilialCitiBank;
+    // The GPS payment codes of Unibanco's tax page, built with the page.
+    QString SQL_TipoDocUnb;
     std::map<QString, TabSheet *> paginas_;
     // The payee and account controls the favoured party of the title locks.
     QList<QWidget *> camposFavorecido_;
@@ -237,6 +244,10 @@ private:
                       bool Ipva, const std::vector<std::pair<const char *, const char *>> *Parcelas, bool NovoRenavam);
     // The tax pages' INSS code editors: exit, look-up and F3.
     void ligaCodigosPagamentoInss();
+    // Unibanco's GPS look-ups on its tax page, and one of them run: the
+    // chosen row's column Coluna stored in Destino.
+    void montaGpsUnibanco(TabSheet *Tributo);
+    void pesquisaGps(const char *Editor, int Coluna, const char *Destino);
     // The slip page's handlers.
     void codigoBoletoExit(const PaginaBoleto &B);
     void codigoBoletoEnter(const PaginaBoleto &B);

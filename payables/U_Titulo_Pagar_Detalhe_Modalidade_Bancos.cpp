@@ -333,8 +333,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::montaEscolhas(const LeiauteBanco &L, co
             if (i.Banco == L.Banco && t->objectName() == QLatin1String(i.Pagina))
                 montaImposto(t, i.Sufixo, *i.Contribuinte, i.Ipva, i.Parcelas, i.NovoRenavam);
     if (L.Banco == 409)
-        Paginas[2]->AddRow(new SpeedButton(Paginas[2], QStringLiteral("psqCodPagGPSUnb"), QStringLiteral("..."),
-                                           S("Pesquisa Código de Pagamento GPS")));
+        montaGpsUnibanco(Paginas[2]);
     for (const PaginaPix &p : PaginasPix())
         if (p.Banco == L.Banco && p.Pagina)
             for (TabSheet *t : Paginas)
@@ -493,6 +492,62 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaCodigoPagamentoInss(QWidget *Ed
         MainTable->Edit();
     linha().FieldByName(QStringLiteral("CODIGO_PARAMETRO_PAG_INSS")).SetValue(codigo);
     CodigoPagamentoInssExit(Editor);
+}
+
+// --- Unibanco's GPS codes --------------------------------------------------------------------------
+
+namespace {
+
+// The GPS payment codes: "Código", "Descrição", "Tipo documento".
+const char *const SqlCodigosGps = R"(SELECT CODIGO AS "Código",
+       DESCRICAO AS "Descrição",
+       TIPO_DOCUMENTO AS "Tipo documento"
+  FROM KAVRO_FIN.CODIGO_PAGAMENTO_GPS
+ ORDER BY TIPO_DOCUMENTO, CODIGO)";
+
+} // namespace
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::montaGpsUnibanco(TabSheet *Tributo)
+{
+    SQL_TipoDocUnb = S(SqlCodigosGps);
+    // The revenue code's editor (made with the page's contributor fields)
+    // and the document type's (the document-type panel's only editor).
+    auto *receita = componente<DBEdit>("dbeCodigoReceitaUnb");
+    receita->setObjectName(QStringLiteral("dbeCodReceitaUnb"));
+    auto *botaoReceita = new SpeedButton(Tributo, QStringLiteral("psqCodPagGPSUnb"), QStringLiteral("..."),
+                                         S("Pesquisa Código de Pagamento GPS"));
+    Tributo->AddRow(botaoReceita);
+    auto *painel = componente<Panel>("pnlTipoDocumentoTribUnb");
+    auto *documento = painel->findChild<DBEdit *>();
+    documento->setObjectName(QStringLiteral("dbeTipoDocUnb"));
+    auto *botaoDocumento = new SpeedButton(painel, QStringLiteral("psqTipoDocUnb"), QStringLiteral("..."),
+                                           S("Pesquisa Tipo Documento GPS"));
+    painel->AddRow(botaoDocumento);
+    botaoReceita->OnClick = [this](QObject *s) { psqCodPagGPSUnbClick(s); };
+    botaoDocumento->OnClick = [this](QObject *s) { psqTipoDocUnbClick(s); };
+    // F3 presses the look-up while its button shows.
+    LigaTeclaF3(receita, botaoReceita, true);
+    LigaTeclaF3(documento, botaoDocumento, true);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::pesquisaGps(const char *Editor, int Coluna, const char *Destino)
+{
+    const Variant escolhido = pesquisa(componente(Editor), SQL_TipoDocUnb, Coluna, false);
+    if (escolhido.isNull())
+        return;
+    if (!editando())
+        MainTable->Edit();
+    linha().FieldByName(QString::fromLatin1(Destino)).SetAsString(escolhido.toString());
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::psqCodPagGPSUnbClick(QObject *)
+{
+    pesquisaGps("dbeCodReceitaUnb", 1, "CODIGO_RECEITA_TRIBUTO");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::psqTipoDocUnbClick(QObject *)
+{
+    pesquisaGps("dbeTipoDocUnb", 3, "TIPO_DOCUMENTO");
 }
 
 // --- Banrisul's PIX switch -------------------------------------------------------------------------

@@ -20,20 +20,21 @@ namespace {
 class TeclaF3 : public QObject
 {
 public:
-    TeclaF3(QObject *dono, SpeedButton *botao) : QObject(dono), botao_(botao) {}
+    TeclaF3(QObject *dono, SpeedButton *botao, bool soVisivel) : QObject(dono), botao_(botao), soVisivel_(soVisivel) {}
 
 protected:
     bool eventFilter(QObject *, QEvent *e) override
     {
         if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(e)->key() != Qt::Key_F3)
             return false;
-        if (botao_->isEnabled())
+        if (botao_->isEnabled() && (!soVisivel_ || botao_->isVisibleTo(botao_->window())))
             botao_->click();
         return true;
     }
 
 private:
     SpeedButton *botao_;
+    bool soVisivel_;
 };
 
 class Digitacao : public QObject
@@ -137,9 +138,9 @@ Query *Consulta(QObject *Dono, const QString &Nome, const QString &Sql, const Ta
     return q;
 }
 
-void LigaTeclaF3(QWidget *Campo, SpeedButton *Botao)
+void LigaTeclaF3(QWidget *Campo, SpeedButton *Botao, bool SoVisivel)
 {
-    Campo->installEventFilter(new TeclaF3(Campo, Botao));
+    Campo->installEventFilter(new TeclaF3(Campo, Botao, SoVisivel));
 }
 
 SpeedButton *BotaoDePesquisa(QWidget *Campo)

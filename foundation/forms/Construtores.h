@@ -74,8 +74,9 @@ SpeedButton *Botao(QWidget *Barra, const QString &Nome, const QString &Rotulo, c
 // Dono, with cached updates through the statements of its table.
 Query *Consulta(QObject *Dono, const QString &Nome, const QString &Sql, const TabelaGravada &Tabela);
 
-// F3 in a look-up field presses its search button while that is enabled.
-void LigaTeclaF3(QWidget *Campo, SpeedButton *Botao);
+// F3 in a look-up field presses its search button while that is enabled
+// (and, with SoVisivel, while it shows).
+void LigaTeclaF3(QWidget *Campo, SpeedButton *Botao, bool SoVisivel = false);
 
 // The search button ("...") of a field in a row (Codigo, Linha): placed
 // right after the field, named after it with "_Pesquisa", pressed by F3 in

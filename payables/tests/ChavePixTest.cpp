@@ -1,7 +1,8 @@
 // PIX keys: the key editor's rules, and through the modality window's bank
 // pages the typing filter, the type switch, the checks on leaving, the key
 // stored as typed and copied to the supplier; and the tax pages' INSS
-// payment code.
+// payment code and Unibanco's GPS codes.
+#include "foundation/lookups/C_PesquisaGlobal.h"
 #include "payables/ChavePix.h"
 #include "payables/tests/ModalidadeTituloPagarTeste.h"
 
@@ -334,6 +335,96 @@ TEST_F(PaginasDeBancoTest, ContribuintePorPaginaEMaiusculas)
     });
     EXPECT_EQ(codigos, (QStringList{S("1"), S("14"), S("2"), S("22"), S("1"), S("1")}));
     EXPECT_EQ(nome, S("AUTO POSTO"));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// Unibanco's GPS codes: the list offered (76 codes by document type); the
+// revenue-code look-up fills the revenue code only, the document-type
+// look-up the document type only (2100 → '3'); F3 opens a look-up only
+// while its button shows; a cancelled look-up changes nothing.
+TEST_F(PaginasDeBancoTest, CodigosGpsDoUnibanco)
+{
+    const std::pair<const char *, const char *> porTipo[] = {
+        {"1", "1201 3204 4006 6440"},
+        {"2", "6009 6106 6203 6300 8001 8109 8133 8141 8150 8168 8176 8206 8257"},
+        {"3", "2003 2011 2020 2100 2119 2305 2402 2437 2445 2500 2607 2615 2631 2640 2909 2917 3000 4103 4316 5037 5045 "
+              "5053 5061 5088 5096 5100 5118 5126 5134 6408"},
+        {"6", "2208 2216 2321 2429 2658 2682 2704 2712 2801 2810 3107 6432"},
+        {"7", "1007 1104 1120 1147 1406 1457 1503 1554 1600 1651 1708 6467"},
+        {"8", "6459 9008 9016"},
+        {"9", "4200 4308"}};
+    QStringList esperada;
+    for (const auto &[tipo, codigos] : porTipo)
+        for (const QString &c : S(codigos).split(u' '))
+            esperada << S(tipo) + u':' + c;
+
+    if (!TF_PesquisaGlobal)
+        TF_PesquisaGlobal = Form::CreateForm<TF_PesquisaGlobal_Class>(nullptr);
+    QStringList oferecida;
+    QString descricao2100;
+    int aberturas = 0;
+    bool cancela = false;
+    const auto escolhe2100 = [&] {
+        ++aberturas;
+        Query &q = *TF_PesquisaGlobal->Query;
+        oferecida.clear();
+        for (q.First(); !q.Eof(); q.Next())
+            oferecida << q.FieldByName(S("Tipo documento")).AsString() + u':' + q.FieldByName(S("Código")).AsString();
+        if (cancela)
+            return ModalResult::Cancel;
+        EXPECT_TRUE(q.Locate(S("Código"), Variant(2100.0)));
+        descricao2100 = q.FieldByName(S("Descrição")).AsString();
+        TF_PesquisaGlobal->B_OK->Click();
+        return ModalResult::None;
+    };
+    QStringList r; // revenue code | document type after each step
+    const auto estado = [&] {
+        r << m().FieldByName(QStringLiteral("CODIGO_RECEITA_TRIBUTO")).AsString() + u'|' +
+                 m().FieldByName(QStringLiteral("TIPO_DOCUMENTO")).AsString();
+    };
+    edita(Titulo, [&] {
+        detalhe()->PageControl1->SetActivePage(detalhe()->TabSheet4);
+        detalhe()->SpeedButton1->Click();
+        detalhe()->Cancela();
+    },
+          [&](Form *w) {
+              if (w == TF_PesquisaGlobal)
+                  return escolhe2100();
+              if (w != modalidade())
+                  return ModalResult::Cancel;
+              m().FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).SetAsInteger(409);
+              modalidade()->DBEdit2Exit(modalidade()->DBEdit2);
+              const auto f3 = [&](const char *editor) {
+                  auto *e = controle<DBEdit>(editor);
+                  EXPECT_NE(e, nullptr) << editor;
+                  if (e)
+                      QTest::keyClick(e, Qt::Key_F3);
+              };
+              // DARF Simples: the GPS revenue look-up is hidden.
+              m().FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).SetAsString(S("05"));
+              modalidade()->AjustaLeiauteModalidade();
+              f3("dbeCodReceitaUnb");
+              r << QString::number(aberturas);
+              // GPS.
+              m().FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).SetAsString(S("07"));
+              modalidade()->AjustaLeiauteModalidade();
+              m().FieldByName(QStringLiteral("TIPO_DOCUMENTO")).SetAsString(S("7"));
+              f3("dbeCodReceitaUnb");
+              estado();
+              m().FieldByName(QStringLiteral("CODIGO_RECEITA_TRIBUTO")).SetAsString(S("1007"));
+              f3("dbeTipoDocUnb");
+              estado();
+              cancela = true;
+              controle<SpeedButton>("psqCodPagGPSUnb")->Click();
+              controle<SpeedButton>("psqTipoDocUnb")->Click();
+              estado();
+              r << QString::number(aberturas);
+              return ModalResult::OK;
+          });
+    std::exchange(TF_PesquisaGlobal, nullptr)->Free();
+    EXPECT_EQ(oferecida, esperada);
+    EXPECT_EQ(descricao2100, S("Empresas em Geral CNPJ"));
+    EXPECT_EQ(r, (QStringList{S("0"), S("2100|7"), S("1007|3"), S("1007|3"), S("4")}));
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
