@@ -609,10 +609,13 @@ bool TF_Instrucao_Titulo::filtraEspecieTitulo() const
 }
 
 // The chosen query's text; the closed folders narrowed to one title species
-// when the filter is ticked.
+// when the filter is ticked. The list's own query holds the last rebuilt
+// list, so its designed text is taken: every search starts from all open
+// titles.
 QString TF_Instrucao_Titulo::textoConsultaEscolhida() const
 {
-    QString texto = consultaEscolhida()->SQL.Text();
+    Query *q = consultaEscolhida();
+    QString texto = q == Q_Titulo ? sql_anterior_titulo : q->SQL.Text();
     if (filtraEspecieTitulo())
         texto += S(InstrucaoLoteSQL::PorEspecieTitulo);
     return texto;
@@ -669,13 +672,15 @@ void TF_Instrucao_Titulo::parametrosLista(Query &Q)
 
 void TF_Instrucao_Titulo::reconstroiLista()
 {
-    if (devolucao || sql_apos_pesquisa.isEmpty())
+    if (devolucao)
         return;
     QString valor;
     const QString pendentes = chavesPendentes();
     Query *q = Q_Titulo;
     q->Close();
-    q->SQL.SetText(QStringLiteral("SELECT * FROM ( ") + sql_apos_pesquisa + QStringLiteral(" ) L"));
+    // Before any search the list is every open title of the company.
+    const QString base = sql_apos_pesquisa.isEmpty() ? sql_anterior_titulo : sql_apos_pesquisa;
+    q->SQL.SetText(QStringLiteral("SELECT * FROM ( ") + base + QStringLiteral(" ) L"));
     if (!pendentes.isEmpty())
         q->SQL.Add(QStringLiteral("WHERE L.\"Chave\" NOT IN (") + pendentes + QStringLiteral(")"));
     parametrosLista(*q);

@@ -167,6 +167,32 @@ TEST_F(InstrucaoTituloTest, APendingLineTakesItsTitleOffTheListAndConfirmingWrit
     EXPECT_FALSE(db->InTransaction());
 }
 
+TEST_F(InstrucaoTituloTest, EverySearchStartsFromTheOpenTitlesAndPendingTitlesNeverShowTwice)
+{
+    abre();
+    instrucao("633");
+    // Before any search the list holds every open title: a line still takes its title off.
+    ASSERT_TRUE(F->Q_Titulo->Locate(QStringLiteral("Chave"), Variant(64502)));
+    seleciona({64502});
+    F->b_adicionaClick(F->b_adiciona);
+    EXPECT_FALSE(F->Q_Titulo->Locate(QStringLiteral("Chave"), Variant(64502)));
+    EXPECT_TRUE(F->Q_Titulo->Locate(QStringLiteral("Chave"), Variant(64501)));
+    // A second search on another column is not confined to the first one's result.
+    pesquisa();
+    EXPECT_EQ(lista(), "64501,64503");
+    F->ComboBox1->SetItemIndex(1); // "Numero"
+    F->ComboBox2->SetItemIndex(3); // "="
+    F->Edit_Pesquisa->SetText(QStringLiteral("IN-3"));
+    F->B_PesquisaClick(F->B_Pesquisa);
+    EXPECT_EQ(lista(), "64503");
+    pesquisa();
+    EXPECT_EQ(lista(), "64501,64503");
+    ASSERT_TRUE(F->Q_Instrucao->Locate(QStringLiteral("SEQUENCIAL_TITULO_RECEBER"), Variant(64502)));
+    F->b_removeClick(F->b_remove);
+    EXPECT_EQ(lista(), "64501,64502,64503") << "the removed line's title comes back";
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
 TEST_F(InstrucaoTituloTest, ASpeciesChangeNeedsTheLocalCompanyAndRecomputesFineAndInterest)
 {
     abre();
