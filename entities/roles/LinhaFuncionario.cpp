@@ -13,6 +13,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/types/Exception.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/DBImage.h"
 #include "platform/ui/Dialogs.h"
 
@@ -199,6 +200,37 @@ void GravaComMensagem(const std::function<void()> &Grava)
                             mbOK);
         throw Abort();
     }
+}
+
+DBGrid *Grade(TabSheet *Aba, const QString &Nome, Query *Lista)
+{
+    auto *g = new DBGrid(Aba, Nome, Lista);
+    g->SetReadOnly(true);
+    Aba->AddRow(g);
+    return g;
+}
+
+void ExcluiDaLista(const QWidget *Botao, DataSet &Lista, int CodigoFuncionario, const char *Sql, const char *Nome,
+                   const char *Chave, const std::function<void()> &Reabre)
+{
+    if (!Botao->isEnabled() || Lista.IsEmpty())
+        return;
+    if (Dialogs::MessageBox(QStringLiteral("Deseja excluir esta linha (%1)?")
+                                .arg(Lista.FieldByName(QLatin1String(Nome)).AsString().trimmed()),
+                            QStringLiteral("Mensagem"), MsgDlgType::Confirmation, mbYesNo) != ModalResult::Yes)
+        return;
+    try {
+        Consulta exclui(Sql);
+        exclui.ParamByName(QStringLiteral("CODIGO_FUNCIONARIO")).SetAsInteger(CodigoFuncionario);
+        exclui.ParamByName(QLatin1String(Chave)).SetValue(Lista.FieldByName(QLatin1String(Chave)).Value());
+        ScopedSavepoint ponto(Banco(), QStringLiteral("exclui_linha"));
+        exclui.ExecSQL();
+        ponto.Release();
+    } catch (...) {
+        Reabre();
+        throw;
+    }
+    Reabre();
 }
 
 void AbreArquivoGuardado(const QString &NomeGuardado, const QByteArray &Conteudo, QWidget *Janela)

@@ -13,8 +13,10 @@
 
 class DataSet;
 class Database;
+class DBGrid;
 class DBImage;
 class QWidget;
+class TabSheet;
 
 namespace LinhaFuncionario {
 
@@ -60,6 +62,14 @@ bool SeguradoraDesconhecida(const Variant &Seguradora);
 // Runs the role row's save; a database error is shown as "Erro durante a
 // gravação dos dados." with its message and ends silently.
 void GravaComMensagem(const std::function<void()> &Grava);
+// A read-only grid of one of the row's lists, added below what the sheet holds.
+DBGrid *Grade(TabSheet *Aba, const QString &Nome, Query *Lista);
+// "&Exclui" of one of the row's lists (nothing while Botao is disabled or the
+// list empty): asks "Deseja excluir esta linha (<Nome>)?" and deletes the
+// list's current row (Sql with CODIGO_FUNCIONARIO and the key column Chave)
+// behind a savepoint; Reabre reads the list again, after a failed delete too.
+void ExcluiDaLista(const QWidget *Botao, DataSet &Lista, int CodigoFuncionario, const char *Sql, const char *Nome,
+                   const char *Chave, const std::function<void()> &Reabre);
 // A stored file opened with the desktop: only its base name, in the private
 // folder, and only a document (else the user is told).
 void AbreArquivoGuardado(const QString &NomeGuardado, const QByteArray &Conteudo, QWidget *Janela);

@@ -46,6 +46,7 @@ const QString Sim = QStringLiteral("1");
 const QString Nao = QStringLiteral("0");
 
 using LinhaFuncionario::Consulta;
+using LinhaFuncionario::Grade;
 
 bool editando(const DataSet *q)
 {
@@ -60,15 +61,6 @@ Database &banco()
 Variant daEntidade(const char *coluna)
 {
     return LinhaFuncionario::DaEntidade(coluna);
-}
-
-// A list with its grid on a sheet and a button bar above it.
-DBGrid *grade(TabSheet *aba, const QString &nome, Query *q)
-{
-    auto *g = new DBGrid(aba, nome, q);
-    g->SetReadOnly(true);
-    aba->AddRow(g);
-    return g;
 }
 
 } // namespace
@@ -257,7 +249,7 @@ void TF_Entidade2_Funcionario::MontaListas()
     B_AdicionaEmpresa->OnClick = [this](QObject *s) { B_AdicionaEmpresaClick(s); };
     B_ExcluiEmpresa = Botao(barraEmpresas, QStringLiteral("B_ExcluiEmpresa"), QStringLiteral("&Exclui"));
     B_ExcluiEmpresa->OnClick = [this](QObject *s) { B_ExcluiEmpresaClick(s); };
-    DBGrid_Empresas = grade(TabEmpresas, QStringLiteral("DBGrid_Empresas"), Q_Empresas);
+    DBGrid_Empresas = Grade(TabEmpresas, QStringLiteral("DBGrid_Empresas"), Q_Empresas);
     DBGrid_Empresas->AddColumn(QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("Empresa"), 70);
     DBGrid_Empresas->AddColumn(QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("Razão Social"), 360);
     DBGrid_Empresas->AddColumn(QStringLiteral("CGC"), QStringLiteral("CNPJ"), 150);
@@ -267,7 +259,7 @@ void TF_Entidade2_Funcionario::MontaListas()
     B_AdicionaSubordinado->OnClick = [this](QObject *s) { B_AdicionaSubordinadoClick(s); };
     B_ExcluiSubordinado = Botao(barraSubordinados, QStringLiteral("B_ExcluiSubordinado"), QStringLiteral("&Exclui"));
     B_ExcluiSubordinado->OnClick = [this](QObject *s) { B_ExcluiSubordinadoClick(s); };
-    DBGrid_Subordinados = grade(TabSubordinados, QStringLiteral("DBGrid_Subordinados"), Q_Subordinados);
+    DBGrid_Subordinados = Grade(TabSubordinados, QStringLiteral("DBGrid_Subordinados"), Q_Subordinados);
     DBGrid_Subordinados->AddColumn(QStringLiteral("CODIGO_SUBORDINADO"), QStringLiteral("Código"), 80);
     DBGrid_Subordinados->AddColumn(QStringLiteral("NOME"), QStringLiteral("Nome"), 360);
     DBGrid_Subordinados->AddColumn(QStringLiteral("USERNAME"), QStringLiteral("\"User name\""), 150);
@@ -294,7 +286,7 @@ void TF_Entidade2_Funcionario::MontaListas()
     B_SelecionarTodos->OnClick = [this](QObject *s) { B_SelecionarTodosClick(s); };
     B_DesmarcarTodos->OnClick = [this](QObject *s) { B_DesmarcarTodosClick(s); };
     B_InverterSelecao->OnClick = [this](QObject *s) { B_InverterSelecaoClick(s); };
-    DBGrid_ObjetoCusto = grade(TabObjetosCusto, QStringLiteral("DBGrid_ObjetoCusto"), Q_ObjetoCusto);
+    DBGrid_ObjetoCusto = Grade(TabObjetosCusto, QStringLiteral("DBGrid_ObjetoCusto"), Q_ObjetoCusto);
     DBGridColumn *marca = DBGrid_ObjetoCusto->AddColumn(QStringLiteral("PERMITIDO"), QString(), 30);
     marca->CheckBox = true;
     DBGrid_ObjetoCusto->AddColumn(QStringLiteral("CODIGO_OBJETO_CUSTO"), QStringLiteral("Código"), 70);
@@ -461,7 +453,7 @@ void TF_Entidade2_Funcionario::MontaFolha()
     B_ExcluiArquivo = Botao(barra, QStringLiteral("B_ExcluiArquivo"), QStringLiteral("&Exclui"), QStringLiteral("Exclui Arquivo"));
     B_AdicionaArquivo->OnClick = [this](QObject *s) { B_AdicionaArquivoClick(s); };
     B_ExcluiArquivo->OnClick = [this](QObject *s) { B_ExcluiArquivoClick(s); };
-    DBGrid_Arquivos = grade(TabArquivos, QStringLiteral("DBGrid_Arquivos"), Q_Arquivos);
+    DBGrid_Arquivos = Grade(TabArquivos, QStringLiteral("DBGrid_Arquivos"), Q_Arquivos);
     DBGrid_Arquivos->AddColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 420);
     DBGrid_Arquivos->AddColumn(QStringLiteral("TAMANHO"), QStringLiteral("Tamanho"), 110);
     DBGrid_Arquivos->OnCellClick = [this](int, DBGridColumn *) { AbreArquivoDigital(); };
@@ -542,10 +534,7 @@ void TF_Entidade2_Funcionario::MontaDependentes()
     B_AdicionaDependente->OnClick = [this](QObject *s) { B_AdicionaDependenteClick(s); };
     B_ModificaDependente->OnClick = [this](QObject *s) { B_ModificaDependenteClick(s); };
     B_ExcluiDependente->OnClick = [this](QObject *s) { B_ExcluiDependenteClick(s); };
-    DBGrid_Dependentes = grade(TabDependentes, QStringLiteral("DBGrid_Dependentes"), Q_Dependentes);
-    DBGrid_Dependentes->AddColumn(QStringLiteral("ID_DEPENDENTE"), QStringLiteral("Código"), 80);
-    DBGrid_Dependentes->AddColumn(QStringLiteral("NOME"), QStringLiteral("Nome"), 360);
-    DBGrid_Dependentes->AddColumn(QStringLiteral("CPF"), QStringLiteral("CPF"), 140);
+    DBGrid_Dependentes = GradeDependentes(TabDependentes, Q_Dependentes);
     DBGrid_Dependentes->OnDblClick = [this](QObject *s) {
         if (B_ModificaDependente->isEnabled())
             B_ModificaDependenteClick(s);
@@ -1575,33 +1564,10 @@ void TF_Entidade2_Funcionario::DBImage_AssinaturaDblClick(QObject *)
 
 // "&Exclui" of a list: asks with the row's name, deletes the row of the
 // employee by the list's key column and reopens the list (also when the delete fails).
-void TF_Entidade2_Funcionario::ExcluiDaLista(SpeedButton *Botao, Query *Lista, const char *Sql, const char *Nome,
-                                             const char *Chave, void (TF_Entidade2_Funcionario::*Reabre)(int))
-{
-    if (!Botao->isEnabled() || Lista->IsEmpty())
-        return;
-    if (Dialogs::MessageBox(QStringLiteral("Deseja excluir esta linha (%1)?")
-                                .arg(Lista->FieldByName(QLatin1String(Nome)).AsString().trimmed()),
-                            QStringLiteral("Mensagem"), MsgDlgType::Confirmation, mbYesNo) != ModalResult::Yes)
-        return;
-    try {
-        Consulta exclui(Sql);
-        exclui.ParamByName(QStringLiteral("CODIGO_FUNCIONARIO")).SetAsInteger(CodigoFuncionario());
-        exclui.ParamByName(QLatin1String(Chave)).SetValue(Lista->FieldByName(QLatin1String(Chave)).Value());
-        ScopedSavepoint ponto(banco(), QStringLiteral("exclui_linha"));
-        exclui.ExecSQL();
-        ponto.Release();
-    } catch (...) {
-        (this->*Reabre)(0);
-        throw;
-    }
-    (this->*Reabre)(0);
-}
-
 void TF_Entidade2_Funcionario::B_ExcluiEmpresaClick(QObject *)
 {
-    ExcluiDaLista(B_ExcluiEmpresa, Q_Empresas, FuncionarioSQL::ExcluiEmpresa, "RAZAO_SOCIAL", "CODIGO_EMPRESA",
-                  &TF_Entidade2_Funcionario::AtualizaGridEmpresa);
+    LinhaFuncionario::ExcluiDaLista(B_ExcluiEmpresa, *Q_Empresas, CodigoFuncionario(), FuncionarioSQL::ExcluiEmpresa,
+                                    "RAZAO_SOCIAL", "CODIGO_EMPRESA", [this] { AtualizaGridEmpresa(0); });
 }
 
 void TF_Entidade2_Funcionario::B_AdicionaEmpresaClick(QObject *)
@@ -1641,11 +1607,7 @@ void TF_Entidade2_Funcionario::B_AdicionaDependenteClick(QObject *)
         return;
     InsereSeVazio();
     GravaSeEditando();
-    const int codigo = CodigoFuncionario();
-    MostraDetalheFuncionario<TF_Entidade2_Funcionario_Dependente>([codigo](TF_Entidade2_Funcionario_Dependente *j) {
-        j->PreparaDetalhe(codigo, 0, true);
-        j->Entidade = QStringLiteral("Funcionario");
-    });
+    MostraDependente(QStringLiteral("Funcionario"), CodigoFuncionario(), 0);
 }
 
 void TF_Entidade2_Funcionario::B_ModificaDependenteClick(QObject *)
@@ -1654,24 +1616,20 @@ void TF_Entidade2_Funcionario::B_ModificaDependenteClick(QObject *)
         return;
     InsereSeVazio();
     GravaSeEditando();
-    const int codigo = CodigoFuncionario();
-    const int dependente = Q_Dependentes->FieldByName(QStringLiteral("ID_DEPENDENTE")).AsInteger();
-    MostraDetalheFuncionario<TF_Entidade2_Funcionario_Dependente>([codigo, dependente](TF_Entidade2_Funcionario_Dependente *j) {
-        j->PreparaDetalheAltera(codigo, dependente, 0, true);
-        j->Entidade = QStringLiteral("Funcionario");
-    });
+    MostraDependente(QStringLiteral("Funcionario"), CodigoFuncionario(),
+                     Q_Dependentes->FieldByName(QStringLiteral("ID_DEPENDENTE")).AsInteger());
 }
 
 void TF_Entidade2_Funcionario::B_ExcluiDependenteClick(QObject *)
 {
-    ExcluiDaLista(B_ExcluiDependente, Q_Dependentes, FuncionarioSQL::ExcluiDependente, "NOME", "ID_DEPENDENTE",
-                  &TF_Entidade2_Funcionario::AtualizaGridDependente);
+    LinhaFuncionario::ExcluiDaLista(B_ExcluiDependente, *Q_Dependentes, CodigoFuncionario(), FuncionarioSQL::ExcluiDependente,
+                                    "NOME", "ID_DEPENDENTE", [this] { AtualizaGridDependente(0); });
 }
 
 void TF_Entidade2_Funcionario::B_ExcluiSubordinadoClick(QObject *)
 {
-    ExcluiDaLista(B_ExcluiSubordinado, Q_Subordinados, FuncionarioSQL::ExcluiSubordinado, "NOME", "CODIGO_SUBORDINADO",
-                  &TF_Entidade2_Funcionario::AtualizaGridSubordinados);
+    LinhaFuncionario::ExcluiDaLista(B_ExcluiSubordinado, *Q_Subordinados, CodigoFuncionario(), FuncionarioSQL::ExcluiSubordinado,
+                                    "NOME", "CODIGO_SUBORDINADO", [this] { AtualizaGridSubordinados(0); });
 }
 
 void TF_Entidade2_Funcionario::IncluiObjetoCustoFuncionario(const Variant &Objeto)

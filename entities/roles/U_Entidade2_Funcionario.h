@@ -289,8 +289,6 @@ private:
     void IncluiObjetoCustoFuncionario(const Variant &Objeto);
     void ExcluiObjetoCustoFuncionario(const Variant &Objeto);
     void AbreArquivos();
-    void ExcluiDaLista(SpeedButton *Botao, Query *Lista, const char *Sql, const char *Nome, const char *Chave,
-                       void (TF_Entidade2_Funcionario::*Reabre)(int));
 
     void TravaLogin(const QString &Login);
     void LiberaLogin() noexcept;

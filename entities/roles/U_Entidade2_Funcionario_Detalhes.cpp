@@ -2,6 +2,7 @@
 
 #include "entities/roles/FuncionarioSQL.h"
 #include "entities/roles/IdentificacaoFolha.h"
+#include "entities/roles/LinhaFuncionario.h"
 
 #include "foundation/U_KAVRO.h"
 #include "foundation/forms/Construtores.h"
@@ -12,6 +13,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/types/Exception.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/Dialogs.h"
 
 #include <memory>
@@ -284,6 +286,26 @@ void TF_Entidade2_Funcionario_Dependente::NovoDetalhe()
 {
     PreparaDetalhe(codigoFuncionario_, 0, true);
     FocaControle(DBEdit_Nome);
+}
+
+DBGrid *GradeDependentes(TabSheet *Aba, Query *Dependentes)
+{
+    DBGrid *g = LinhaFuncionario::Grade(Aba, QStringLiteral("DBGrid_Dependentes"), Dependentes);
+    g->AddColumn(QStringLiteral("ID_DEPENDENTE"), QStringLiteral("Código"), 80);
+    g->AddColumn(QStringLiteral("NOME"), QStringLiteral("Nome"), 360);
+    g->AddColumn(QStringLiteral("CPF"), QStringLiteral("CPF"), 140);
+    return g;
+}
+
+void MostraDependente(const QString &Entidade, int CodigoFuncionario, int Dependente)
+{
+    MostraDetalheFuncionario<TF_Entidade2_Funcionario_Dependente>([&](TF_Entidade2_Funcionario_Dependente *j) {
+        if (Dependente)
+            j->PreparaDetalheAltera(CodigoFuncionario, Dependente, 0, true);
+        else
+            j->PreparaDetalhe(CodigoFuncionario, 0, true);
+        j->Entidade = Entidade;
+    });
 }
 
 // --- Allowed company ------------------------------------------------------------------------

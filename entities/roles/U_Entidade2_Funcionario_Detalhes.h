@@ -17,7 +17,9 @@
 
 #include "platform/ui/DBControls.h"
 
+class DBGrid;
 class Label;
+class TabSheet;
 
 // What a role window with employee child lists offers its detail windows.
 class ListasDoFuncionario
@@ -33,6 +35,13 @@ public:
 // (nullptr removes it).
 void RegistraListasFuncionario(const QString &Entidade, ListasDoFuncionario *Janela);
 ListasDoFuncionario *ListasFuncionario(const QString &Entidade);
+
+// The person's dependants on the sheet: the read-only grid of the list
+// (code, name, CPF).
+DBGrid *GradeDependentes(TabSheet *Aba, Query *Dependentes);
+// The dependant window of the person's row, opened by the "Funcionario" or
+// "Terceiro" window: a new dependant, or the dependant Dependente (not 0).
+void MostraDependente(const QString &Entidade, int CodigoFuncionario, int Dependente);
 
 // Creates a detail window, prepares it, shows it modally and releases it.
 template <class Janela, class Prepara>

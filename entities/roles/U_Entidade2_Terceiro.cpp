@@ -30,6 +30,7 @@ using IdentificacaoFolha::Pesquisa;
 using LinhaFuncionario::Banco;
 using LinhaFuncionario::Consulta;
 using LinhaFuncionario::DaEntidade;
+using LinhaFuncionario::Grade;
 
 bool editando(const DataSet *q)
 {
@@ -42,14 +43,6 @@ Query *lista(QObject *dono, const char *nome, const char *sql)
     q->setObjectName(QLatin1String(nome));
     q->SQL.SetText(QString::fromUtf8(sql));
     return q;
-}
-
-DBGrid *grade(TabSheet *aba, const QString &nome, Query *q)
-{
-    auto *g = new DBGrid(aba, nome, q);
-    g->SetReadOnly(true);
-    aba->AddRow(g);
-    return g;
 }
 
 // Writes the pending changes of a child list at once, inside the open
@@ -286,10 +279,7 @@ void TF_Entidade2_Terceiro::MontaListas()
     B_AdicionaDependente->OnClick = [this](QObject *s) { B_AdicionaDependenteClick(s); };
     B_ModificaDependente->OnClick = [this](QObject *s) { B_ModificaDependenteClick(s); };
     B_ExcluiDependente->OnClick = [this](QObject *s) { B_ExcluiDependenteClick(s); };
-    DBGrid_Dependentes = grade(TabDependentes, QStringLiteral("DBGrid_Dependentes"), qryFuncDependente);
-    DBGrid_Dependentes->AddColumn(QStringLiteral("ID_DEPENDENTE"), QStringLiteral("Código"), 80);
-    DBGrid_Dependentes->AddColumn(QStringLiteral("NOME"), QStringLiteral("Nome"), 360);
-    DBGrid_Dependentes->AddColumn(QStringLiteral("CPF"), QStringLiteral("CPF"), 140);
+    DBGrid_Dependentes = GradeDependentes(TabDependentes, qryFuncDependente);
     DBGrid_Dependentes->OnDblClick = [this](QObject *s) {
         if (B_ModificaDependente->isEnabled())
             B_ModificaDependenteClick(s);
@@ -300,7 +290,7 @@ void TF_Entidade2_Terceiro::MontaListas()
     B_ExcluiArquivo = Botao(barra, QStringLiteral("B_ExcluiArquivo"), QStringLiteral("&Exclui"), QStringLiteral("Exclui Arquivo"));
     B_AdicionaArquivo->OnClick = [this](QObject *s) { B_AdicionaArquivoClick(s); };
     B_ExcluiArquivo->OnClick = [this](QObject *s) { B_ExcluiArquivoClick(s); };
-    DBGrid_Fotos = grade(TabFotos, QStringLiteral("DBGrid_Fotos"), Q_Fotos);
+    DBGrid_Fotos = Grade(TabFotos, QStringLiteral("DBGrid_Fotos"), Q_Fotos);
     DBGrid_Fotos->AddColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 360);
     imgFotos = new DBImage(TabFotos, QStringLiteral("imgFotos"), Q_Fotos, QStringLiteral("ARQUIVO"));
     imgFotos->setFixedSize(240, 180);
@@ -314,7 +304,7 @@ void TF_Entidade2_Terceiro::MontaListas()
     btnAdicionarReferencias->OnClick = [this](QObject *s) { btnAdicionarReferenciasClick(s); };
     btnAlterarReferencias->OnClick = [this](QObject *s) { btnAlterarReferenciasClick(s); };
     btnExcluirReferencias->OnClick = [this](QObject *s) { btnExcluirReferenciasClick(s); };
-    DBGrid3 = grade(TabReferencias, QStringLiteral("DBGrid3"), qryReferencias);
+    DBGrid3 = Grade(TabReferencias, QStringLiteral("DBGrid3"), qryReferencias);
     DBGrid3->AddColumn(QStringLiteral("NOME"), QStringLiteral("Nome"), 260);
     DBGrid3->AddColumn(QStringLiteral("DESCRICAO_REFERENCIA"), QStringLiteral("Referência"), 100);
     DBGrid3->AddColumn(QStringLiteral("FONE1"), QStringLiteral("Telefone 1"), 120);
@@ -331,7 +321,7 @@ void TF_Entidade2_Terceiro::MontaListas()
                                 QStringLiteral("DESCRICAO_BLOQUEIO"));
     situacao->SetReadOnly(true);
     TabHistoricoBloqueio->AddRow(QStringLiteral("Situação Atual"), situacao);
-    DBGrid_Historico = grade(TabHistoricoBloqueio, QStringLiteral("DBGrid_Historico"), qryHistorico);
+    DBGrid_Historico = Grade(TabHistoricoBloqueio, QStringLiteral("DBGrid_Historico"), qryHistorico);
     DBGrid_Historico->AddColumn(QStringLiteral("ID_HISTORICO_BLOQUEIO_TRANSP"), QStringLiteral("Chave Histórico"), 100);
     DBGrid_Historico->AddColumn(QStringLiteral("DATA_HISTORICO_BLOQUEIO"), QStringLiteral("Data Histórico"), 100);
     DBGrid_Historico->AddColumn(QStringLiteral("DATA_CRIACAO"), QStringLiteral("Data Criação"), 140);
@@ -694,11 +684,7 @@ void TF_Entidade2_Terceiro::B_AdicionaDependenteClick(QObject *)
         return;
     InsereSeVazio();
     GravaSeEditando();
-    const int codigo = CodigoFuncionario();
-    MostraDetalheFuncionario<TF_Entidade2_Funcionario_Dependente>([codigo](TF_Entidade2_Funcionario_Dependente *j) {
-        j->PreparaDetalhe(codigo, 0, true);
-        j->Entidade = QStringLiteral("Terceiro");
-    });
+    MostraDependente(QStringLiteral("Terceiro"), CodigoFuncionario(), 0);
 }
 
 void TF_Entidade2_Terceiro::B_ModificaDependenteClick(QObject *)
@@ -706,34 +692,14 @@ void TF_Entidade2_Terceiro::B_ModificaDependenteClick(QObject *)
     if (!B_ModificaDependente->isEnabled() || qryFuncDependente->IsEmpty())
         return;
     GravaSeEditando();
-    const int codigo = CodigoFuncionario();
-    const int dependente = qryFuncDependente->FieldByName(QStringLiteral("ID_DEPENDENTE")).AsInteger();
-    MostraDetalheFuncionario<TF_Entidade2_Funcionario_Dependente>([codigo, dependente](TF_Entidade2_Funcionario_Dependente *j) {
-        j->PreparaDetalheAltera(codigo, dependente, 0, true);
-        j->Entidade = QStringLiteral("Terceiro");
-    });
+    MostraDependente(QStringLiteral("Terceiro"), CodigoFuncionario(),
+                     qryFuncDependente->FieldByName(QStringLiteral("ID_DEPENDENTE")).AsInteger());
 }
 
 void TF_Entidade2_Terceiro::B_ExcluiDependenteClick(QObject *)
 {
-    if (!B_ExcluiDependente->isEnabled() || qryFuncDependente->IsEmpty())
-        return;
-    if (Dialogs::MessageBox(QStringLiteral("Deseja excluir esta linha (%1)?")
-                                .arg(qryFuncDependente->FieldByName(QStringLiteral("NOME")).AsString().trimmed()),
-                            QStringLiteral("Mensagem"), MsgDlgType::Confirmation, mbYesNo) != ModalResult::Yes)
-        return;
-    Consulta exclui(FuncionarioSQL::ExcluiDependente);
-    exclui.ParamByName(QStringLiteral("CODIGO_FUNCIONARIO")).SetAsInteger(CodigoFuncionario());
-    exclui.ParamByName(QStringLiteral("ID_DEPENDENTE")).SetValue(qryFuncDependente->FieldByName(QStringLiteral("ID_DEPENDENTE")).Value());
-    try {
-        ScopedSavepoint ponto(Banco(), QStringLiteral("exclui_dependente"));
-        exclui.ExecSQL();
-        ponto.Release();
-    } catch (...) {
-        AtualizaGridDependente(0);
-        throw;
-    }
-    AtualizaGridDependente(0);
+    LinhaFuncionario::ExcluiDaLista(B_ExcluiDependente, *qryFuncDependente, CodigoFuncionario(), FuncionarioSQL::ExcluiDependente,
+                                    "NOME", "ID_DEPENDENTE", [this] { AtualizaGridDependente(0); });
 }
 
 void TF_Entidade2_Terceiro::sbAddEmpresaClick(QObject *)
