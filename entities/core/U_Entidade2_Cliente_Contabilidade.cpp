@@ -14,8 +14,6 @@
 #include "foundation/forms/U_Controles.h"
 #include "foundation/lookups/C_PesquisaGlobal.h"
 
-#include "platform/db/Database.h"
-#include "platform/db/DatabaseError.h"
 #include "platform/types/Exception.h"
 #include "platform/ui/Dialogs.h"
 
@@ -24,19 +22,16 @@ using EditoresCliente::Editando;
 
 namespace {
 
-const char *const ParametroConta = R"(SELECT /*PRG#4358*/ P.*,
-       E.RAZAO_SOCIAL AS RAZAO_SOCIAL_EMPRESA,
-       CC.CONTA,
-       CC.DESCRICAO AS DESCRICAO_CONTA
-  FROM KAVRO_FIS.PARAMETRO_CLIENTE P
-  LEFT JOIN KAVRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = P.CODIGO_EMPRESA
-  LEFT JOIN KAVRO_FIS.CONTA_CONTABIL CC ON CC.CODIGO_CONTA_CONTABIL = P.CODIGO_CONTA_CONTABIL
- WHERE P.CODIGO_CLIENTE = :CODIGO_CLIENTE
- ORDER BY P.ID_PARAMETRO_CLIENTE)";
-const TabelaGravada TabelaParametroConta{"KAVRO_FIS.PARAMETRO_CLIENTE",
-                                         {"ID_PARAMETRO_CLIENTE"},
-                                         {{"CODIGO_CLIENTE", nullptr, nullptr, true}, {"CODIGO_EMPRESA"}, {"CODIGO_CONTA_CONTABIL"}},
-                                         "/*PRG#4358*/"};
+const GradeContasDoPapel GradeCliente{ContasPapel::Cliente,
+                                      "KAVRO_FIS.PARAMETRO_CLIENTE",
+                                      "ID_PARAMETRO_CLIENTE",
+                                      "KAVRO_FIS.SQ_PARAMETRO_CLIENTE",
+                                      "CODIGO_CLIENTE",
+                                      "DBGrid15",
+                                      "SpeedButton21",
+                                      "SpeedButton22",
+                                      "Excluir",
+                                      "Deseja excluir o registro?"};
 
 const char *const CategoriaSaida = R"(SELECT /*PRG#4358*/ CC.*,
        C.DESCRICAO AS DESC_CONTA_CONTABIL,
@@ -106,34 +101,15 @@ ContabilidadeCliente::ContabilidadeCliente(TF_Entidade2_Cliente &Janela) : Parte
             Edt_ContaSintetica->setText(t.toUpper());
     });
 
-    Panel *empresas = Grupo(ts, QStringLiteral("Por Empresa"));
-    Q_ParametroConta = Consulta(&Janela, QStringLiteral("Q_ParametroConta"), QString::fromUtf8(ParametroConta),
-                                TabelaParametroConta);
-    // Rows come only from "Adiciona" (never from Insert or an arrow below the last row).
-    Q_ParametroConta->BeforeInsert += [this](DataSet &) {
-        if (!permiteInserir_)
-            throw Abort();
-    };
-    Q_ParametroConta->AfterInsert += [this](DataSet &q) {
-        q.FieldByName(QStringLiteral("ID_PARAMETRO_CLIENTE"))
-            .SetValue(RetornaProximoSequencial(QStringLiteral("KAVRO_FIS.SQ_PARAMETRO_CLIENTE")));
-        q.FieldByName(QStringLiteral("CODIGO_CLIENTE")).SetValue(CodigoCliente());
-        permiteInserir_ = false;
-    };
-    Q_ParametroConta->BeforePost += [this](DataSet &) { ParametroContaBeforePost(); };
-    Q_ParametroConta->AfterPost += [this](DataSet &) { ParametroContaAfterPost(); };
-    DBGrid15 = new DBGrid(empresas, QStringLiteral("DBGrid15"), Q_ParametroConta);
-    DBGrid15->AddColumn(QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("Empresa"), 70);
-    DBGrid15->AddColumn(QStringLiteral("RAZAO_SOCIAL_EMPRESA"), QStringLiteral("Razão Social"), 260)->ReadOnly = true;
-    DBGrid15->AddColumn(QStringLiteral("CONTA"), QStringLiteral("Conta"), 120);
-    DBGrid15->AddColumn(QStringLiteral("DESCRICAO_CONTA"), QStringLiteral("Descrição"), 260)->ReadOnly = true;
-    empresas->AddRow(DBGrid15);
-    EditoresCliente::EdicaoNaGrade(&Janela, DBGrid15, [this](DBGridColumn *c) { DBGrid15ColExit(c); }, [this] { DBGrid15F3(); });
-    QWidget *barraEmpresas = Barra(empresas);
-    SpeedButton21 = Botao(barraEmpresas, QStringLiteral("SpeedButton21"), QStringLiteral("Adiciona"));
-    SpeedButton22 = Botao(barraEmpresas, QStringLiteral("SpeedButton22"), QStringLiteral("Excluir"));
-    SpeedButton21->OnClick = [this](QObject *s) { SpeedButton21Click(s); };
-    SpeedButton22->OnClick = [this](QObject *s) { SpeedButton22Click(s); };
+    ContasEmpresa = new ContasEmpresaPapel(
+        Janela, ts, GradeCliente,
+        {[this] { return CodigoCliente(); }, [this] { return janela.qryCliente->FieldByName(QStringLiteral("CONTA")).AsString(); },
+         [this] { return GravaAntesDoFilho(); }, [this](double e) { VerificaContasAnaliticasUsuario(e); }});
+    ContasEmpresa->setObjectName(QStringLiteral("ContasEmpresaCliente"));
+    Q_ParametroConta = ContasEmpresa->Q_ParametroConta;
+    DBGrid15 = ContasEmpresa->Grade;
+    SpeedButton21 = ContasEmpresa->Adiciona;
+    SpeedButton22 = ContasEmpresa->Exclui;
 
     Panel *categorias = Grupo(ts, QStringLiteral("Por Categoria de Saída"));
     Q_CategoriaSaida = Consulta(&Janela, QStringLiteral("Q_CategoriaSaida"), QString::fromUtf8(CategoriaSaida),
@@ -175,7 +151,7 @@ double ContabilidadeCliente::Empresa() const
 
 void ContabilidadeCliente::Abre()
 {
-    AbreLista(Q_ParametroConta);
+    ContasEmpresa->Abre();
     AbreLista(Q_CategoriaSaida);
 }
 
@@ -322,7 +298,7 @@ void ContabilidadeCliente::SpB_ConfirmaContaAnaliticaClick(QObject *)
     }
     Dialogs::MessageDlg(QStringLiteral("Processo realizado com sucesso."), MsgDlgType::Information, mbOK);
     AtualizaContaContabilCliente();
-    AbreLista(Q_ParametroConta);
+    ContasEmpresa->Abre();
     AtualizaPainelContaAnalitica();
 }
 
@@ -341,156 +317,6 @@ void ContabilidadeCliente::AtualizaContaContabilCliente()
     janela.qryCliente->FieldByName(QStringLiteral("DESCRICAO_CONTA")).SetValue(q->Fields(1).Value());
     if (janela.GravaCliente())
         EditoresCliente::EmEdicao(janela.qryCliente);
-}
-
-// --- Accounts by company ------------------------------------------------------------------------------
-
-void ContabilidadeCliente::SpeedButton21Click(QObject *)
-{
-    if (!janela.qryCliente->FieldByName(QStringLiteral("CONTA")).AsString().trimmed().isEmpty()) {
-        Dialogs::MessageDlg(QStringLiteral("Para adicionar as contas por Empresa o campo \"Conta Contábil\" não pode conter "
-                                           "informação."),
-                            MsgDlgType::Warning, mbOK);
-        throw Abort();
-    }
-    if (!SpeedButton21->isEnabled() || !GravaAntesDoFilho(Q_ParametroConta))
-        return;
-    TransacaoDaEntidade();
-    permiteInserir_ = true;
-    try {
-        Q_ParametroConta->Append();
-    } catch (...) {
-        permiteInserir_ = false;
-        throw;
-    }
-    if (DBGrid15->isVisible())
-        FocaControle(DBGrid15);
-    DBGrid15->SetSelectedIndex(0);
-}
-
-void ContabilidadeCliente::DBGrid15ColExit(DBGridColumn *Coluna)
-{
-    if (!Coluna || !Editando(Q_ParametroConta))
-        return;
-    DataSet &q = *Q_ParametroConta;
-    if (Coluna->FieldName == QLatin1String("CODIGO_EMPRESA")) {
-        const Field &empresa = q.FieldByName(QStringLiteral("CODIGO_EMPRESA"));
-        if (empresa.AsString().trimmed().isEmpty()) {
-            q.Cancel();
-            return;
-        }
-        if (!ContasPapel::EmpresaComPlano(empresa.Value()))
-            recusa(QStringLiteral("Empresa inexistente ou não possui Plano de Contas cadastrado!"));
-        q.FieldByName(QStringLiteral("RAZAO_SOCIAL_EMPRESA"))
-            .SetValue(RetornaValorCampo(QStringLiteral("KAVRO_FIS.EMPRESA"), QStringLiteral("RAZAO_SOCIAL"),
-                                        QStringLiteral("CODIGO_EMPRESA"), QString(), empresa.Value()));
-    } else if (Coluna->FieldName == QLatin1String("CONTA")) {
-        const QString conta = q.FieldByName(QStringLiteral("CONTA")).AsString().trimmed();
-        if (conta.isEmpty())
-            return;
-        Variant codigo;
-        QString descricao;
-        const QString r = ContasPapel::VerificaContaEmpresa(ContasPapel::Cliente,
-                                                            q.FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value(), conta,
-                                                            true, codigo, descricao);
-        if (!r.isEmpty())
-            recusa(r);
-        q.Post();
-    }
-}
-
-void ContabilidadeCliente::DBGrid15F3()
-{
-    if (!Editando(Q_ParametroConta))
-        return;
-    DBGridColumn *coluna = DBGrid15->FocusedColumn();
-    if (!coluna)
-        return;
-    DataSet &q = *Q_ParametroConta;
-    if (coluna->FieldName == QLatin1String("CODIGO_EMPRESA")) {
-        const Variant v = TF_PesquisaGlobal5->Open(
-            QStringLiteral("SELECT /*PRG#4358*/ E.Codigo_Empresa \"Código\", E.Razao_Social \"Razão Social\"   FROM "
-                           "KAVRO_FIS.EMPRESA E WHERE Exists (Select 1 from kavro_fis.conta_contabil c where "
-                           "c.codigo_empresa = e.codigo_empresa ) ORDER BY E.Razao_Social"),
-            1, 2, 1, pgWordSearch);
-        if (v.isNull())
-            return;
-        q.FieldByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(v);
-        DBGrid15ColExit(coluna);
-    } else if (coluna->FieldName == QLatin1String("CONTA")) {
-        const Variant empresa = q.FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value();
-        VerificaContasAnaliticasUsuario(empresa.isNull() ? 0 : empresa.toDouble());
-        const Variant v = EditoresCliente::PesquisaGlobal(
-            QStringLiteral("SELECT /*PRG#4358*/ CC.CONTA \"Código\", CC.CLASSIFICACAO \"Classificação\", CC.DESCRICAO "
-                           "\"Descrição\" FROM KAVRO_FIS.CONTA_CONTABIL CC WHERE CC.CODIGO_EMPRESA = %1 AND CC.ATIVO = 1 "
-                           "AND KAVRO_FIS.PKG_CONTA_CONTABIL__POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0 "
-                           "AND EXISTS (SELECT 1 FROM KAVRO_FIS.CONTA_CONTABIL_CLIENTE X "
-                           "WHERE X.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL) ORDER BY 2")
-                .arg(qint64(empresa.toDouble())),
-            1);
-        if (v.isNull())
-            return;
-        q.FieldByName(QStringLiteral("CONTA")).SetAsString(v.toString());
-        DBGrid15ColExit(coluna);
-        DBGrid15->SetSelectedIndex(0);
-    }
-}
-
-void ContabilidadeCliente::ParametroContaBeforePost()
-{
-    DataSet &q = *Q_ParametroConta;
-    const Field &empresa = q.FieldByName(QStringLiteral("CODIGO_EMPRESA"));
-    // A row without company or account is dropped, not written.
-    if (empresa.AsString().trimmed().isEmpty()) {
-        q.Cancel();
-        throw Abort();
-    }
-    if (!ContasPapel::EmpresaComPlano(empresa.Value()))
-        recusa(QStringLiteral("Empresa inexistente ou não possui Plano de Contas cadastrado!"));
-    const QString conta = q.FieldByName(QStringLiteral("CONTA")).AsString().trimmed();
-    if (conta.isEmpty()) {
-        q.Cancel();
-        throw Abort();
-    }
-    Variant codigo;
-    QString descricao;
-    const QString r =
-        ContasPapel::VerificaContaEmpresa(ContasPapel::Cliente, empresa.Value(), conta, false, codigo, descricao);
-    if (!r.isEmpty())
-        recusa(r);
-    q.FieldByName(QStringLiteral("DESCRICAO_CONTA")).SetAsString(descricao);
-    q.FieldByName(QStringLiteral("CODIGO_CONTA_CONTABIL")).SetValue(codigo);
-}
-
-// Written at once, in the entity window's transaction.
-void ContabilidadeCliente::ParametroContaAfterPost()
-{
-    TransacaoDaEntidade();
-    ScopedSavepoint ponto(BancoDaEntidade(), QStringLiteral("parametro_cliente"));
-    try {
-        Q_ParametroConta->ApplyUpdates();
-    } catch (const EDBEngineError &e) {
-        Q_ParametroConta->CancelUpdates();
-        recusa(QStringLiteral("Erro durante a gravação dos dados.\r") + e.message());
-    }
-    ponto.Release();
-    Q_ParametroConta->CommitUpdates();
-}
-
-void ContabilidadeCliente::SpeedButton22Click(QObject *)
-{
-    if (!SpeedButton22->isEnabled() || Q_ParametroConta->IsEmpty())
-        return;
-    if (Dialogs::MessageBox(QStringLiteral("Deseja excluir o registro?"), QStringLiteral("Mensagem"), MsgDlgType::Confirmation,
-                            mbYesNo)
-        != ModalResult::Yes)
-        return;
-    TransacaoDaEntidade();
-    ScopedSavepoint ponto(BancoDaEntidade(), QStringLiteral("exclui_parametro_cliente"));
-    Q_ParametroConta->Delete();
-    Q_ParametroConta->ApplyUpdates();
-    ponto.Release();
-    Q_ParametroConta->CommitUpdates();
 }
 
 // --- Accounts by order category ---------------------------------------------------------------------

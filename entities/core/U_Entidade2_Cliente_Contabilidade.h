@@ -6,6 +6,7 @@
 // (edited in TF_Entidade2ClienteContaCategoria). ContasCliente.h holds the
 // checks.
 
+#include "entities/core/ContasEmpresaPapel.h"
 #include "entities/core/U_Entidade2_Cliente.h"
 
 class TF_Entidade2ClienteContaCategoria;
@@ -25,7 +26,8 @@ public:
     SpeedButton *SpB_ContaSintetica;
     Label *Lbl_ContaAnalitica;
     SpeedButton *SpB_ConfirmaContaAnalitica;
-    // "Por Empresa".
+    // "Por Empresa": the role's account grid under the customer page's names.
+    ContasEmpresaPapel *ContasEmpresa;
     Query *Q_ParametroConta;
     DBGrid *DBGrid15;
     SpeedButton *SpeedButton21; // Adiciona
@@ -46,12 +48,12 @@ public:
     void AtualizaPainelContaAnalitica();
     void AtualizaContaContabilCliente();
 
-    void SpeedButton21Click(QObject *Sender);
-    void SpeedButton22Click(QObject *Sender);
+    void SpeedButton21Click(QObject *) { ContasEmpresa->AdicionaClick(); }
+    void SpeedButton22Click(QObject *) { ContasEmpresa->ExcluiClick(); }
     // Leaving a cell of the company grid (its column) while the row is edited.
-    void DBGrid15ColExit(DBGridColumn *Coluna);
+    void DBGrid15ColExit(DBGridColumn *Coluna) { ContasEmpresa->SaiDaColuna(Coluna); }
     // F3 in the company grid: the company's or the account's look-up.
-    void DBGrid15F3();
+    void DBGrid15F3() { ContasEmpresa->TeclaF3(); }
 
     void SpeedButton23Click(QObject *Sender);
     void SpeedButton19Click(QObject *Sender);
@@ -64,9 +66,6 @@ public:
 private:
     double Empresa() const;
     void VerificaContasAnaliticasUsuario(double Empresa);
-    void ParametroContaBeforePost();
-    void ParametroContaAfterPost();
     void CategoriaSaidaBeforePost();
     void AtualizaBotoes();
-    bool permiteInserir_ = false;
 };

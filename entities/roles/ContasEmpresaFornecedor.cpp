@@ -20,210 +20,33 @@ using ContasPapel::Fornecedor;
 
 namespace {
 
-const char *const ParametrosFornecedor = R"(SELECT /*PRG # 4371*/ P.*, E.RAZAO_SOCIAL AS RAZAO_SOCIAL_EMPRESA, C.CONTA,
-       C.DESCRICAO AS DESCRICAO_CONTA
-  FROM KAVRO_FIS.PARAMETRO_FORNECEDOR P
-  JOIN KAVRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = P.CODIGO_EMPRESA
-  JOIN KAVRO_FIS.CONTA_CONTABIL C ON C.CODIGO_CONTA_CONTABIL = P.CODIGO_CONTA_CONTABIL
- WHERE P.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR
- ORDER BY P.ID_PARAMETRO_FORNECEDOR)";
+const GradeContasDoPapel GradeFornecedor{Fornecedor,
+                                         "KAVRO_FIS.PARAMETRO_FORNECEDOR",
+                                         "ID_PARAMETRO_FORNECEDOR",
+                                         "KAVRO_FIS.SQ_PARAMETRO_FORNECEDOR",
+                                         "CODIGO_FORNECEDOR",
+                                         "DBGrid3",
+                                         "SpeedButton2",
+                                         "SpeedButton3",
+                                         "Exclui",
+                                         "Deseja excluir o registro ?"};
 
-const TabelaGravada TabelaParametroFornecedor{"KAVRO_FIS.PARAMETRO_FORNECEDOR",
-                                              {"ID_PARAMETRO_FORNECEDOR"},
-                                              {{"CODIGO_FORNECEDOR", nullptr, nullptr, true}, {"CODIGO_EMPRESA"}, {"CODIGO_CONTA_CONTABIL"}},
-                                              "/*PRG # 4371*/"};
-
-bool editando(const Query *q)
+LigacoesContasEmpresa ligacoes(TF_Entidade2_Fornecedor &J)
 {
-    return q->State() == DataSetState::Edit || q->State() == DataSetState::Insert;
+    return {[&J] {
+                return J.qryFornecedor->IsEmpty() ? Variant() : J.qryFornecedor->FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).Value();
+            },
+            [&J] { return J.qryFornecedor->FieldByName(QStringLiteral("CONTA")).AsString(); },
+            [&J] { return J.GravaPrimeiro(); },
+            {}};
 }
 
 } // namespace
 
-ContasEmpresaFornecedor::ContasEmpresaFornecedor(TF_Entidade2_Fornecedor &Janela, Panel *Pai) : QObject(&Janela), janela_(Janela)
+ContasEmpresaFornecedor::ContasEmpresaFornecedor(TF_Entidade2_Fornecedor &Janela, Panel *Pai)
+    : ContasEmpresaPapel(Janela, Pai, GradeFornecedor, ligacoes(Janela))
 {
     setObjectName(QStringLiteral("ContasEmpresaFornecedor"));
-    Q_ParametroConta = Consulta(this, QStringLiteral("Q_ParametroConta"), QString::fromUtf8(ParametrosFornecedor), TabelaParametroFornecedor);
-    // Only "Adiciona" adds a row: the grid's own insert is refused silently.
-    Q_ParametroConta->BeforeInsert += [this](DataSet &) {
-        if (!adicionando_)
-            throw Abort();
-    };
-    Q_ParametroConta->AfterInsert += [this](DataSet &q) {
-        q.FieldByName(QStringLiteral("ID_PARAMETRO_FORNECEDOR")).SetValue(RetornaProximoSequencial(QStringLiteral("kavro_fis.sq_parametro_fornecedor")));
-        q.FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).SetValue(janela_.qryFornecedor->FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).Value());
-        adicionando_ = false;
-    };
-    Q_ParametroConta->BeforePost += [this](DataSet &) { BeforePost(); };
-    for (DataSet::Event *ev : {&Q_ParametroConta->AfterPost, &Q_ParametroConta->AfterDelete})
-        ev->Add(this, [this](DataSet &) {
-            TransacaoDaEntidade();
-            Q_ParametroConta->ApplyUpdates();
-            Q_ParametroConta->CommitUpdates();
-        });
-
-    Panel *grupo = Grupo(Pai, QStringLiteral("Por Empresa"));
-    DBGrid3 = new DBGrid(grupo, QStringLiteral("DBGrid3"), Q_ParametroConta);
-    DBGrid3->AddColumn(QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("Empresa"), 70);
-    DBGrid3->AddColumn(QStringLiteral("RAZAO_SOCIAL_EMPRESA"), QStringLiteral("Razão Social"), 240)->ReadOnly = true;
-    DBGrid3->AddColumn(QStringLiteral("CONTA"), QStringLiteral("Conta"), 110);
-    DBGrid3->AddColumn(QStringLiteral("DESCRICAO_CONTA"), QStringLiteral("Descrição"), 240)->ReadOnly = true;
-    DBGrid3->SetReadOnly(false);
-    grupo->AddRow(DBGrid3);
-    QWidget *barra = Barra(grupo);
-    SpeedButton2 = Botao(barra, QStringLiteral("SpeedButton2"), QStringLiteral("Adiciona"));
-    SpeedButton3 = Botao(barra, QStringLiteral("SpeedButton3"), QStringLiteral("Exclui"));
-    SpeedButton2->OnClick = [this](QObject *) { SpeedButton2Click(); };
-    SpeedButton3->OnClick = [this](QObject *) { SpeedButton3Click(); };
-    auto *menu = new PopupMenu(&janela_, QStringLiteral("PopupMenu_DBGrid3"));
-    menu->Add(QStringLiteral("Adiciona_DBGrid3"), QStringLiteral("&Adiciona"), QKeySequence(Qt::Key_Insert), [this](QObject *) { SpeedButton2->Click(); });
-    menu->Add(QStringLiteral("Exclui_DBGrid3"), QStringLiteral("&Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
-              [this](QObject *) { SpeedButton3->Click(); });
-    MenuDaGrade(&janela_, menu, DBGrid3);
-    AoMudarColuna(DBGrid3, [this](DBGridColumn *saiu, DBGridColumn *) { DBGrid3ColExit(saiu); });
-    TeclaDaGrade(DBGrid3, QKeySequence(Qt::Key_F3), [this] { DBGrid3F3(); });
-    AoSair(DBGrid3, [this] {
-        if (editando(Q_ParametroConta))
-            Q_ParametroConta->Post();
-    });
-}
-
-void ContasEmpresaFornecedor::Abre()
-{
-    Q_ParametroConta->Close();
-    Q_ParametroConta->ParamByName(QStringLiteral("CODIGO_FORNECEDOR"))
-        .SetValue(janela_.qryFornecedor->IsEmpty() ? Variant() : janela_.qryFornecedor->FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).Value());
-    Q_ParametroConta->Open();
-}
-
-void ContasEmpresaFornecedor::Recusa(const QString &Mensagem, int Coluna)
-{
-    Dialogs::MessageDlg(Mensagem, MsgDlgType::Error, mbOK);
-    if (Coluna >= 0)
-        DBGrid3->SetSelectedIndex(Coluna);
-    throw Abort();
-}
-
-void ContasEmpresaFornecedor::SpeedButton2Click()
-{
-    if (!janela_.qryFornecedor->FieldByName(QStringLiteral("CONTA")).AsString().trimmed().isEmpty()) {
-        Dialogs::MessageDlg(QStringLiteral("Para adicionar as contas por Empresa o campo \"Conta Contábil\" não pode conter informação."),
-                            MsgDlgType::Warning, mbOK);
-        return;
-    }
-    if (!SpeedButton2->isEnabled() || !janela_.GravaPrimeiro())
-        return;
-    if (Q_ParametroConta->ParamByName(QStringLiteral("CODIGO_FORNECEDOR")).IsNull())
-        Abre();
-    adicionando_ = true;
-    Q_ParametroConta->Append();
-    adicionando_ = false;
-    DBGrid3->SetSelectedIndex(0);
-    FocaControle(DBGrid3->View());
-}
-
-void ContasEmpresaFornecedor::SpeedButton3Click()
-{
-    if (!SpeedButton3->isEnabled() || Q_ParametroConta->IsEmpty())
-        return;
-    if (Dialogs::MessageBox(QStringLiteral("Deseja excluir o registro ?"), QStringLiteral("Mensagem"), MsgDlgType::Confirmation, mbYesNo)
-        == ModalResult::Yes)
-        Q_ParametroConta->Delete();
-}
-
-void ContasEmpresaFornecedor::DBGrid3ColExit(DBGridColumn *Coluna)
-{
-    Query *q = Q_ParametroConta;
-    if (!Coluna || !editando(q))
-        return;
-    if (Coluna->FieldName == QLatin1String("CODIGO_EMPRESA")) {
-        const Field &empresa = q->FieldByName(QStringLiteral("CODIGO_EMPRESA"));
-        if (empresa.IsNull()) {
-            q->Cancel();
-            return;
-        }
-        if (!ContasPapel::EmpresaComPlano(empresa.Value()))
-            Recusa(QStringLiteral("Empresa inexistente ou não possui Plano de Contas cadastrado!"));
-        q->FieldByName(QStringLiteral("RAZAO_SOCIAL_EMPRESA"))
-            .SetValue(RetornaValorCampo(QStringLiteral("kavro_fis.empresa"), QStringLiteral("razao_social"),
-                                        QStringLiteral("codigo_empresa"), QString(), empresa.Value()));
-    } else if (Coluna->FieldName == QLatin1String("CONTA") || Coluna->FieldName == QLatin1String("DESCRICAO_CONTA")) {
-        if (q->FieldByName(QStringLiteral("CONTA")).AsString().trimmed().isEmpty()) {
-            q->Cancel();
-            return;
-        }
-        Variant codigo;
-        QString descricao;
-        const QString recusa =
-            ContasPapel::VerificaContaEmpresa(Fornecedor, q->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value(),
-                                              q->FieldByName(QStringLiteral("CONTA")).AsString().trimmed(), true, codigo, descricao);
-        if (!recusa.isEmpty())
-            Recusa(recusa);
-        q->FieldByName(QStringLiteral("DESCRICAO_CONTA")).SetAsString(descricao);
-        q->FieldByName(QStringLiteral("CODIGO_CONTA_CONTABIL")).SetValue(codigo);
-        q->Post();
-    }
-}
-
-void ContasEmpresaFornecedor::BeforePost()
-{
-    Query *q = Q_ParametroConta;
-    const QString numero = q->FieldByName(QStringLiteral("CONTA")).AsString().trimmed();
-    // A row without company or account is dropped, as when its column is left.
-    if (numero.isEmpty() || q->FieldByName(QStringLiteral("CODIGO_EMPRESA")).IsNull()) {
-        q->Cancel();
-        throw Abort();
-    }
-    const Variant descricao = ContasPapel::DescricaoConta(Fornecedor, numero);
-    if (descricao.isNull()) {
-        Dialogs::MessageDlg(QStringLiteral("Conta não parametrizada, ou não existe no Quorvane"), MsgDlgType::Warning, mbOK);
-        DBGrid3->SetSelectedIndex(2);
-        throw Abort();
-    }
-    q->FieldByName(QStringLiteral("DESCRICAO_CONTA")).SetValue(descricao);
-    // The company's own account of that number: an account of another company only is refused.
-    Variant codigo;
-    QString descricaoDaEmpresa;
-    const QString recusa = ContasPapel::VerificaContaEmpresa(Fornecedor, q->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value(),
-                                                             numero, true, codigo, descricaoDaEmpresa);
-    if (!recusa.isEmpty())
-        Recusa(recusa, 2);
-    q->FieldByName(QStringLiteral("CODIGO_CONTA_CONTABIL")).SetValue(codigo);
-}
-
-void ContasEmpresaFornecedor::DBGrid3F3()
-{
-    Query *q = Q_ParametroConta;
-    DBGridColumn *coluna = DBGrid3->FocusedColumn();
-    if (!coluna || !editando(q))
-        return;
-    if (coluna->FieldName == QLatin1String("CODIGO_EMPRESA")) {
-        const Variant empresa = TF_PesquisaGlobal2->Open(
-            QStringLiteral("SELECT /*PRG # 4371*/ E.Codigo_Empresa \"Código\", E.Razao_Social \"Razão Social\" FROM KAVRO_FIS.EMPRESA E "
-                           "WHERE EXISTS (SELECT 1 FROM KAVRO_FIS.CONTA_CONTABIL C WHERE C.CODIGO_EMPRESA = E.CODIGO_EMPRESA) "
-                           "ORDER BY E.Razao_Social"),
-            1, 2, 3, pgWordSearch);
-        if (empresa.isNull())
-            return;
-        q->FieldByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(empresa);
-        q->FieldByName(QStringLiteral("RAZAO_SOCIAL_EMPRESA"))
-            .SetValue(RetornaValorCampo(QStringLiteral("kavro_fis.empresa"), QStringLiteral("razao_social"), QStringLiteral("codigo_empresa"),
-                                        QString(), empresa));
-    } else if (coluna->FieldName == QLatin1String("CONTA")) {
-        // The company is a number of the row, never typed text.
-        const Variant conta = TF_PesquisaGlobal2->Open(
-            QStringLiteral("SELECT /*PRG # 4371*/ C.Conta \"Código\", C.Classificacao \"Classificação\", C.Descricao \"Descrição\" "
-                           "FROM KAVRO_FIS.CONTA_CONTABIL C WHERE C.CODIGO_EMPRESA = %1 "
-                           "AND KAVRO_FIS.PKG_CONTA_CONTABIL__POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL) = 0 "
-                           "AND EXISTS (SELECT 1 FROM KAVRO_FIS.CONTA_CONTABIL_FORNECEDOR X WHERE X.CODIGO_CONTA_CONTABIL = C.CODIGO_CONTA_CONTABIL) "
-                           "ORDER BY C.Classificacao")
-                .arg(qint64(q->FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsFloat())),
-            1, 2, 3, pgWordSearch);
-        if (conta.isNull())
-            return;
-        q->FieldByName(QStringLiteral("CONTA")).SetValue(conta);
-        DBGrid3ColExit(coluna);
-    }
 }
 
 // --- Por Categoria de Entrada ---------------------------------------------------------------------

@@ -1,12 +1,8 @@
 #pragma once
 
 // The lists of the supplier's "Contabilidade" page.
-//
-// "Por Empresa": one ledger account
-// per company (KAVRO_FIS.PARAMETRO_FORNECEDOR), edited in its grid, instead of
-// the supplier's general account. Rows are added only by "Adiciona", a row
-// left without company or account is dropped, and each posted row or
-// deletion is written at once into the entity window's transaction.
+
+#include "entities/core/ContasEmpresaPapel.h"
 
 #include "platform/db/Variant.h"
 
@@ -21,33 +17,21 @@ class Query;
 class SpeedButton;
 class TF_Entidade2_Fornecedor;
 
-class ContasEmpresaFornecedor : public QObject
+// "Por Empresa": the role's account grid (ContasEmpresaPapel) on
+// KAVRO_FIS.PARAMETRO_FORNECEDOR, under the supplier page's names.
+class ContasEmpresaFornecedor : public ContasEmpresaPapel
 {
-    Q_OBJECT
 public:
     ContasEmpresaFornecedor(TF_Entidade2_Fornecedor &Janela, Panel *Pai);
 
-    Query *Q_ParametroConta;
-    DBGrid *DBGrid3;
-    SpeedButton *SpeedButton2; // "Adiciona"
-    SpeedButton *SpeedButton3; // "Exclui"
+    DBGrid *const DBGrid3 = Grade;
+    SpeedButton *const SpeedButton2 = Adiciona; // "Adiciona"
+    SpeedButton *const SpeedButton3 = Exclui;   // "Exclui"
 
-    void Abre();
-    // Refused while the supplier has a general account.
-    void SpeedButton2Click();
-    void SpeedButton3Click();
-    // Leaving a column of the row being edited: an empty company or account
-    // drops the row; a company needs a chart of accounts; the account must be
-    // the company's supplier account of the last level, active.
-    void DBGrid3ColExit(DBGridColumn *Coluna);
-    // F3: the company's or the account's search.
-    void DBGrid3F3();
-
-private:
-    void BeforePost();
-    void Recusa(const QString &Mensagem, int Coluna = -1);
-    bool adicionando_ = false;
-    TF_Entidade2_Fornecedor &janela_;
+    void SpeedButton2Click() { AdicionaClick(); }
+    void SpeedButton3Click() { ExcluiClick(); }
+    void DBGrid3ColExit(DBGridColumn *Coluna) { SaiDaColuna(Coluna); }
+    void DBGrid3F3() { TeclaF3(); }
 };
 
 // "Por Categoria de Entrada": accounts by purchase-invoice category, each
