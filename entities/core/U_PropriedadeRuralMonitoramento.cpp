@@ -3,6 +3,7 @@
 #include "entities/core/PropriedadeRural.h"
 #include "entities/core/U_PropriedadeRuralDetalhe.h"
 
+#include "integrations/ArquivosNicePlanet.h"
 #include "integrations/U_NicePlanetAPI.h"
 
 #include "foundation/RegistroSQL.h"
@@ -14,11 +15,12 @@
 #include "platform/types/Exception.h"
 #include "platform/ui/DBControls.h"
 
-#include <QUrl>
 
 using namespace Construtores;
 
 namespace {
+
+Database &banco(Query &q);
 
 namespace Sql {
 
@@ -200,9 +202,15 @@ MonitoramentoPropriedade::MonitoramentoPropriedade(TF_PropriedadeRuralDetalhe &J
     grdMonitoramento->SetReadOnly(true);
     grdMonitoramento->OnCellClick = [this](int, DBGridColumn *c) {
         if (c && c->FieldName == QLatin1String("LINK_PDF_RESULTADO")) {
+            // The service's PDF: fetched only from the service's own host into the
+            // private folder and opened as a document, never handed to the desktop
+            // as an address.
             const QString link = Q_Monitoramento->FieldByName(c->FieldName).AsString().trimmed();
-            if (!link.isEmpty())
-                AbreEndereco(QUrl(link));
+            if (link.isEmpty())
+                return;
+            const QString nome = QStringLiteral("Monitoramento_%1.pdf")
+                                     .arg(Q_Monitoramento->FieldByName(QStringLiteral("ID_MONITORAMENTO")).AsString().trimmed());
+            AbreDocumentoNicePlanet(BaixaArquivoNicePlanet(link, UrlApiNicePlanet(banco(*Q_Monitoramento)), nome));
         }
     };
     Pagina->AddRow(grdMonitoramento);

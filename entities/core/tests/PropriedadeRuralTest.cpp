@@ -9,6 +9,7 @@
 #include "entities/core/U_PropriedadeRuralDetalheDocumentos.h"
 #include "entities/core/U_PropriedadeRuralMonitoramento.h"
 
+#include "foundation/reports/U_KAVRO_Arquivos.h"
 #include "integrations/WS_CEP.h"
 #include "integrations/tests/RespostasCep.h"
 
@@ -567,3 +568,48 @@ TEST_F(PropriedadeRuralTest, NovoAndTheBlockCommand)
 }
 
 } // namespace
+
+// "Arquivo Retorno NicePlanet": a click fetches the result's PDF from the
+// service's own host into the private folder and opens it there; a link to
+// any other host is refused with nothing fetched and nothing opened.
+TEST_F(PropriedadeRuralTest, TheMonitoringResultIsFetchedOnlyFromTheService)
+{
+    testsupport::execAdmin(QStringLiteral("UPDATE kavro_mat.integracao_api SET url = '%1' WHERE id_integracao_api = 823;"
+                                          "INSERT INTO kavro_pec.ordem_compra_monitoramento "
+                                          " (id_ordem_compra_monitoramento, id_propriedade_rural, id_solicitacao, "
+                                          "  situacao_solicitacao, id_monitoramento, situacao_monitoramento, link_pdf_resultado) "
+                                          "VALUES (91, 7761, '4321', '2', '777', '1', '%2'),"
+                                          "       (92, 7761, '4322', '2', '778', '1', 'https://outro.example/778.pdf')")
+                               .arg(servidor.url(QStringLiteral("/api/")), servidor.url(QStringLiteral("/api/pdf/777")))
+                               .toStdString());
+    servidor.on("GET", "/api/pdf/777", StandInReply::text(200, "%PDF-1.4 resultado", "application/pdf"));
+    DesktopGravado gravado;
+    propriedade(7761, [&](TF_PropriedadeRuralDetalhe *p) {
+        MonitoramentoPropriedade *m = p->Monitoramento;
+        Query *q = m->Q_Monitoramento;
+        DBGridColumn *link = m->grdMonitoramento->ColumnByField(QStringLiteral("LINK_PDF_RESULTADO"));
+        ASSERT_NE(link, nullptr);
+
+        ASSERT_TRUE(q->Locate(QStringLiteral("ID_MONITORAMENTO"), Variant(QStringLiteral("777"))));
+        mensagens.clear();
+        m->grdMonitoramento->OnCellClick(0, link);
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'|').toStdString();
+        ASSERT_EQ(gravado.Chamadas.size(), 1);
+        EXPECT_TRUE(gravado.Chamadas.at(0).endsWith(QStringLiteral("/Monitoramento_777.pdf"))) << gravado.Chamadas.at(0).toStdString();
+        EXPECT_TRUE(gravado.Chamadas.at(0).contains(RetornaDiretorioPrivado()));
+
+        ASSERT_TRUE(q->Locate(QStringLiteral("ID_MONITORAMENTO"), Variant(QStringLiteral("778"))));
+        const int pedidos = servidor.requests().size();
+        mensagens.clear();
+        gravado.Chamadas.clear();
+        try {
+            m->grdMonitoramento->OnCellClick(0, link);
+        } catch (const std::exception &e) {
+            mensagens << QString::fromUtf8(e.what());
+        }
+        ASSERT_EQ(mensagens.size(), 1);
+        EXPECT_TRUE(mensagens.at(0).contains(QStringLiteral("não pertence ao serviço NicePlanet"))) << mensagens.at(0).toStdString();
+        EXPECT_TRUE(gravado.Chamadas.isEmpty());
+        EXPECT_EQ(servidor.requests().size(), pedidos);
+    });
+}
