@@ -88,19 +88,28 @@ Variant pesquisaGlobal(const QString &Sql, int Resultado, bool PorPalavra)
     return TF_PesquisaGlobal->Open();
 }
 
-// A look-up's chosen value into a record window's row, then the field's exit.
+// A look-up button of a record window: while its row is in edit, the value
+// Escolhe gives (null: nothing chosen) goes into the field's column, then
+// the field's exit runs.
+void escolheNoEditor(Query *Linha, DBEdit *Campo, const std::function<Variant()> &Escolhe,
+                     const std::function<void(QObject *)> &Saida)
+{
+    if (!editando(Linha))
+        return;
+    const Variant v = Escolhe();
+    if (v.isNull())
+        return;
+    Linha->FieldByName(Campo->DataField()).SetValue(v);
+    Campo->Reload();
+    Saida(Campo);
+}
+
+// The same with the word-search look-up dialog over a statement.
 void pesquisaNoEditor(TF_DetailGridBase *Editor, DBEdit *Campo, const QString &Sql, int Resultado,
                       const std::function<void(QObject *)> &Saida)
 {
-    Query *q = Editor->MainTable;
-    if (!q || !editando(q))
-        return;
-    const Variant v = TF_PesquisaGlobal2->Open(Sql, Resultado, 1, 1, pgWordSearch);
-    if (v.isNull())
-        return;
-    q->FieldByName(Campo->DataField()).SetValue(v);
-    Campo->Reload();
-    Saida(Campo);
+    escolheNoEditor(
+        Editor->MainTable, Campo, [&] { return TF_PesquisaGlobal2->Open(Sql, Resultado, 1, 1, pgWordSearch); }, Saida);
 }
 
 } // namespace
@@ -142,15 +151,13 @@ TF_Entidade2_RepresentanteCateg::TF_Entidade2_RepresentanteCateg(QWidget *Owner)
     psqCategoria = BotaoDePesquisa(dbSequencialCateg);
     psqCategoria->setObjectName(QStringLiteral("psqCategoria"));
     psqCategoria->OnClick = [this](QObject *) {
-        if (!editando(MainTable))
-            return;
-        const Variant v = TF_PesquisaGlobal5->Open(QString::fromUtf8(L::PesquisaCategorias).arg(codigoAgente()), 1, 2, 1,
-                                                   pgWordSearch);
-        if (v.isNull())
-            return;
-        MainTable->FieldByName(QStringLiteral("SEQUENCIAL_CATEGORIA_PEDIDO")).SetValue(v);
-        dbSequencialCateg->Reload();
-        dbSequencialCategExit(dbSequencialCateg);
+        escolheNoEditor(
+            MainTable, dbSequencialCateg,
+            [] {
+                return TF_PesquisaGlobal5->Open(QString::fromUtf8(L::PesquisaCategorias).arg(codigoAgente()), 1, 2, 1,
+                                                pgWordSearch);
+            },
+            [this](QObject *s) { dbSequencialCategExit(s); });
     };
     dbSequencialCateg->OnExit = [this](QObject *s) { dbSequencialCategExit(s); };
     ckDefault = Marca(Client(), QStringLiteral("ckDefault"), QStringLiteral("Categoria Padrão"), QStringLiteral("PADRAO"));
@@ -231,26 +238,21 @@ TF_Entidade2_Representante_Detalhe_Regiao::TF_Entidade2_Representante_Detalhe_Re
                      QStringLiteral("NOME_REGIAO"));
     b_regiao = BotaoDePesquisa(DBEdit2);
     b_regiao->setObjectName(QStringLiteral("b_regiao"));
-    auto pesquisa = [this](DBEdit *campo, const QString &sql, void (TF_Entidade2_Representante_Detalhe_Regiao::*saida)(QObject *)) {
-        if (!editando(MainTable))
-            return;
-        const Variant v = pesquisaGlobal(sql, 2, false);
-        if (v.isNull())
-            return;
-        MainTable->FieldByName(campo->DataField()).SetValue(v);
-        campo->Reload();
-        (this->*saida)(campo);
+    b_setor->OnClick = [this](QObject *) {
+        escolheNoEditor(
+            MainTable, DBEdit1, [] { return pesquisaGlobal(QString::fromUtf8(L::PesquisaSetores).arg(codigoAgente()), 2, false); },
+            [this](QObject *s) { DBEdit1Exit(s); });
     };
-    b_setor->OnClick = [this, pesquisa](QObject *) {
-        pesquisa(DBEdit1, QString::fromUtf8(L::PesquisaSetores).arg(codigoAgente()),
-                 &TF_Entidade2_Representante_Detalhe_Regiao::DBEdit1Exit);
-    };
-    b_regiao->OnClick = [this, pesquisa](QObject *) {
-        pesquisa(DBEdit2,
-                 QString::fromUtf8(L::PesquisaRegioes)
-                     .arg(codigoAgente())
-                     .arg(MainTable->FieldByName(QStringLiteral("SEQUENCIAL_SETOR_VENDA")).AsFloat()),
-                 &TF_Entidade2_Representante_Detalhe_Regiao::DBEdit2Exit);
+    b_regiao->OnClick = [this](QObject *) {
+        escolheNoEditor(
+            MainTable, DBEdit2,
+            [this] {
+                return pesquisaGlobal(QString::fromUtf8(L::PesquisaRegioes)
+                                          .arg(codigoAgente())
+                                          .arg(MainTable->FieldByName(QStringLiteral("SEQUENCIAL_SETOR_VENDA")).AsFloat()),
+                                      2, false);
+            },
+            [this](QObject *s) { DBEdit2Exit(s); });
     };
     DBEdit1->OnExit = [this](QObject *s) { DBEdit1Exit(s); };
     DBEdit2->OnExit = [this](QObject *s) { DBEdit2Exit(s); };
@@ -315,14 +317,9 @@ TF_Entidade2_Representante_Detalhe_Suplente::TF_Entidade2_Representante_Detalhe_
                      QStringLiteral("RAZAO_SOCIAL"));
     SpeedButton3 = BotaoDePesquisa(DBEdit1);
     SpeedButton3->OnClick = [this](QObject *) {
-        if (!editando(MainTable))
-            return;
-        const Variant v = pesquisaGlobal(QString::fromUtf8(L::PesquisaSuplentes).arg(codigoAgente()), 1, true);
-        if (v.isNull())
-            return;
-        MainTable->FieldByName(QStringLiteral("CODIGO_SUPLENTE")).SetValue(v);
-        DBEdit1->Reload();
-        DBEdit1Exit(DBEdit1);
+        escolheNoEditor(
+            MainTable, DBEdit1, [] { return pesquisaGlobal(QString::fromUtf8(L::PesquisaSuplentes).arg(codigoAgente()), 1, true); },
+            [this](QObject *s) { DBEdit1Exit(s); });
     };
     DBEdit1->OnExit = [this](QObject *s) { DBEdit1Exit(s); };
     Panel *periodo = Grupo(Client(), QStringLiteral("Período"));
@@ -369,14 +366,14 @@ TF_CriterioPagamentoComissao::TF_CriterioPagamentoComissao(QWidget *Owner) : TF_
         const auto saida = i.saida;
         const char *pesquisa = i.pesquisa;
         BotaoDePesquisa(campo)->OnClick = [this, campo, saida, pesquisa](QObject *) {
-            if (!editando(MainTable))
-                return;
-            const Variant v = TF_PesquisaGlobal5->Open(QString::fromUtf8(pesquisa), 1, 2, 1, pgWordSearch);
-            if (v.isNull())
-                return;
-            MainTable->FieldByName(campo->DataField()).SetAsString(v.toString());
-            campo->Reload();
-            (this->*saida)(campo);
+            // The chosen code is stored as its text.
+            escolheNoEditor(
+                MainTable, campo,
+                [pesquisa] {
+                    const Variant v = TF_PesquisaGlobal5->Open(QString::fromUtf8(pesquisa), 1, 2, 1, pgWordSearch);
+                    return v.isNull() ? v : Variant(v.toString());
+                },
+                [this, saida](QObject *s) { (this->*saida)(s); });
         };
         campo->OnExit = [this, saida](QObject *s) { (this->*saida)(s); };
     }
@@ -793,6 +790,17 @@ void ListasRepresentante::grava(Query *q)
     q->CommitUpdates();
 }
 
+void ListasRepresentante::gravaOuDesfaz(Query *q)
+{
+    try {
+        grava(q);
+    } catch (...) {
+        q->CancelUpdates();
+        reabre(q);
+        throw;
+    }
+}
+
 void ListasRepresentante::numeracaoGravada()
 {
     try {
@@ -812,13 +820,7 @@ void ListasRepresentante::excluiLinha(Query *q)
     if (Dialogs::MessageDlg(QStringLiteral("Deseja excluir registro?"), MsgDlgType::Confirmation, mbYesNo) != ModalResult::Yes)
         return;
     q->Delete();
-    try {
-        grava(q);
-    } catch (...) {
-        q->CancelUpdates();
-        reabre(q);
-        throw;
-    }
+    gravaOuDesfaz(q);
 }
 
 void ListasRepresentante::adicionaTodos(const char *Sql, const QString &Pergunta, Query *q)
@@ -849,13 +851,7 @@ void ListasRepresentante::adicionaPesquisa(Query *q, const char *Pesquisa, int R
     q->Insert();
     q->FieldByName(QLatin1String(Coluna)).SetValue(v);
     q->Post();
-    try {
-        grava(q);
-    } catch (...) {
-        q->CancelUpdates();
-        reabre(q);
-        throw;
-    }
+    gravaOuDesfaz(q);
     reabre(q);
 }
 

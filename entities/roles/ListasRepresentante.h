@@ -155,6 +155,8 @@ private:
     void reabre(Query *q);
     // A list row written at once (behind a savepoint of the open transaction).
     void grava(Query *q);
+    // The same; a refused write takes back the list's pending change and reads it again.
+    void gravaOuDesfaz(Query *q);
     void excluiLinha(Query *q);
     void adicionaTodos(const char *Sql, const QString &Pergunta, Query *q);
     void adicionaPesquisa(Query *q, const char *Pesquisa, int Resultado, const char *Coluna,
