@@ -8,7 +8,9 @@
 #include "foundation/forms/Construtores.h"
 #include "foundation/forms/U_EntryGrid.h"
 #include "foundation/lookups/C_PesquisaGlobal.h"
+#include "foundation/lookups/PesquisaSQL.h"
 #include "platform/db/Database.h"
+#include "platform/db/OwnTransaction.h"
 #include "platform/types/Exception.h"
 #include "platform/types/Format.h"
 #include "platform/ui/DBGrid.h"
@@ -51,15 +53,7 @@ Variant umValor(const char *Sql, std::initializer_list<std::pair<const char *, V
 void pesquisa(const char *Sql, int Resultado, bool PorPalavra, Edit *Destino, const std::function<void()> &Saida,
               const std::function<void(Query &)> &Parametros = {})
 {
-    if (!TF_PesquisaGlobal)
-        return;
-    TF_PesquisaGlobal->Query->Close();
-    TF_PesquisaGlobal->Query->SQL.SetText(S(Sql));
-    if (Parametros)
-        Parametros(*TF_PesquisaGlobal->Query);
-    TF_PesquisaGlobal->ResultField = Resultado;
-    TF_PesquisaGlobal->WordSearch = PorPalavra;
-    const Variant escolhida = TF_PesquisaGlobal->Open();
+    const Variant escolhida = PesquisaSQL(S(Sql), Resultado, PorPalavra, Parametros);
     if (escolhida.isNull())
         return;
     Destino->SetText(escolhida.toString());
@@ -517,16 +511,17 @@ bool TF_Instrucao_Titulo::SelecionaContaCorrente(bool DoBotao)
     }
     const Variant local = Variant(Edit_Local->Text().trimmed().toLongLong());
     Variant chave(0);
-    if (DoBotao && TF_PesquisaGlobal) {
-        TF_PesquisaGlobal->Query->Close();
-        TF_PesquisaGlobal->Query->SQL.SetText(S(InstrucaoLoteSQL::ContasDaEspecie));
-        TF_PesquisaGlobal->Query->ParamByName(QStringLiteral("banco")).SetValue(banco);
-        TF_PesquisaGlobal->Query->ParamByName(QStringLiteral("local")).SetValue(local);
-        TF_PesquisaGlobal->Query->ParamByName(QStringLiteral("numero")).SetAsString(QString());
-        TF_PesquisaGlobal->Query->ParamByName(QStringLiteral("chave")).SetValue(Variant(0));
-        TF_PesquisaGlobal->ResultField = 7;
-        TF_PesquisaGlobal->WordSearch = false;
-        const Variant escolhida = TF_PesquisaGlobal->Open();
+    // The accounts of the species' bank and the local company (numero and chave empty).
+    const auto contas = [&](const QString &Numero, const Variant &Chave) {
+        return [&banco, &local, Numero, Chave](Query &q) {
+            q.ParamByName(QStringLiteral("banco")).SetValue(banco);
+            q.ParamByName(QStringLiteral("local")).SetValue(local);
+            q.ParamByName(QStringLiteral("numero")).SetAsString(Numero);
+            q.ParamByName(QStringLiteral("chave")).SetValue(Chave);
+        };
+    };
+    if (DoBotao) {
+        const Variant escolhida = PesquisaSQL(S(InstrucaoLoteSQL::ContasDaEspecie), 7, false, contas(QString(), Variant(0)));
         chave = escolhida.isNull() ? Variant(0) : escolhida;
     }
     const QString numero = Edit_Conta->Text().trimmed();
@@ -538,10 +533,7 @@ bool TF_Instrucao_Titulo::SelecionaContaCorrente(bool DoBotao)
     }
     Query candidatas(QStringLiteral("Data_Base"));
     candidatas.SQL.SetText(S(InstrucaoLoteSQL::ContasDaEspecie));
-    candidatas.ParamByName(QStringLiteral("banco")).SetValue(banco);
-    candidatas.ParamByName(QStringLiteral("local")).SetValue(local);
-    candidatas.ParamByName(QStringLiteral("numero")).SetAsString(DoBotao ? QString() : numero);
-    candidatas.ParamByName(QStringLiteral("chave")).SetValue(chave);
+    contas(DoBotao ? QString() : numero, chave)(candidatas);
     candidatas.Open();
     if (candidatas.IsEmpty()) {
         for (Label *l : {Label_Conta, Label_Banco, Label_Agencia})
@@ -551,15 +543,7 @@ bool TF_Instrucao_Titulo::SelecionaContaCorrente(bool DoBotao)
     }
     Variant escolhida = candidatas.FieldByName(QStringLiteral("Chave")).Value();
     if (candidatas.RecordCount() > 1 && TF_PesquisaGlobal) {
-        TF_PesquisaGlobal->Query->Close();
-        TF_PesquisaGlobal->Query->SQL.SetText(candidatas.SQL.Text());
-        TF_PesquisaGlobal->Query->ParamByName(QStringLiteral("banco")).SetValue(banco);
-        TF_PesquisaGlobal->Query->ParamByName(QStringLiteral("local")).SetValue(local);
-        TF_PesquisaGlobal->Query->ParamByName(QStringLiteral("numero")).SetAsString(DoBotao ? QString() : numero);
-        TF_PesquisaGlobal->Query->ParamByName(QStringLiteral("chave")).SetValue(chave);
-        TF_PesquisaGlobal->ResultField = 7;
-        TF_PesquisaGlobal->WordSearch = false;
-        escolhida = TF_PesquisaGlobal->Open();
+        escolhida = PesquisaSQL(candidatas.SQL.Text(), 7, false, contas(DoBotao ? QString() : numero, chave));
         if (escolhida.isNull())
             return false;
     }
@@ -925,43 +909,34 @@ void TF_Instrucao_Titulo::confirmaNormal()
     Database *base = Database::FindDatabase(QStringLiteral("Data_Base"));
     // The lines and the titles' new fine and interest are one transaction:
     // any failure leaves none of them.
-    const bool propria = !base->InTransaction();
-    if (propria)
-        base->StartTransaction();
-    try {
-        for (Q_Instrucao->First(); !Q_Instrucao->Eof(); Q_Instrucao->Next()) {
-            Variant chave;
-            insereInstrucao(*Q_Instrucao, chave);
-            const Field &especie = Q_Instrucao->FieldByName(QStringLiteral("ID_ESPECIE_COBRANCA"));
-            if (especie.IsNull())
-                continue;
-            Query q(QStringLiteral("Data_Base"));
-            q.SQL.SetText(S(InstrucaoLoteSQL::EspecieETitulo));
-            q.ParamByName(QStringLiteral("especie")).SetValue(especie.Value());
-            q.ParamByName(QStringLiteral("titulo")).SetValue(Q_Instrucao->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).Value());
-            q.Open();
-            if (q.IsEmpty() || q.FieldByName(QStringLiteral("ORIGEM")).AsString() != QLatin1String("D") ||
-                q.FieldByName(QStringLiteral("TIPO")).AsString() != QLatin1String("CO") ||
-                q.FieldByName(QStringLiteral("BANCO_TITULO")).Value() == q.FieldByName(QStringLiteral("BANCO_ESPECIE")).Value())
-                continue;
-            const MoraMulta m = CalculaMoraMulta(moeda(q.FieldByName(QStringLiteral("VALOR"))),
-                                                 moeda(q.FieldByName(QStringLiteral("PERCENTUAL_MORA_DIARIA"))),
-                                                 moeda(q.FieldByName(QStringLiteral("MULTA"))), config("calculo_mora"),
-                                                 config("calculo_multa"));
-            Query u(QStringLiteral("Data_Base"));
-            u.SQL.SetText(S(InstrucaoLoteSQL::AtualizaMoraMulta));
-            u.ParamByName(QStringLiteral("multa")).SetValue(Variant(m.Multa));
-            u.ParamByName(QStringLiteral("mora")).SetValue(Variant(m.MoraDiaria));
-            u.ParamByName(QStringLiteral("titulo")).SetValue(Q_Instrucao->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).Value());
-            u.ExecSQL();
-        }
-        if (propria)
-            base->Commit();
-    } catch (...) {
-        if (propria && base->InTransaction())
-            base->Rollback();
-        throw;
+    OwnTransaction transacao(*base);
+    for (Q_Instrucao->First(); !Q_Instrucao->Eof(); Q_Instrucao->Next()) {
+        Variant chave;
+        insereInstrucao(*Q_Instrucao, chave);
+        const Field &especie = Q_Instrucao->FieldByName(QStringLiteral("ID_ESPECIE_COBRANCA"));
+        if (especie.IsNull())
+            continue;
+        Query q(QStringLiteral("Data_Base"));
+        q.SQL.SetText(S(InstrucaoLoteSQL::EspecieETitulo));
+        q.ParamByName(QStringLiteral("especie")).SetValue(especie.Value());
+        q.ParamByName(QStringLiteral("titulo")).SetValue(Q_Instrucao->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).Value());
+        q.Open();
+        if (q.IsEmpty() || q.FieldByName(QStringLiteral("ORIGEM")).AsString() != QLatin1String("D") ||
+            q.FieldByName(QStringLiteral("TIPO")).AsString() != QLatin1String("CO") ||
+            q.FieldByName(QStringLiteral("BANCO_TITULO")).Value() == q.FieldByName(QStringLiteral("BANCO_ESPECIE")).Value())
+            continue;
+        const MoraMulta m = CalculaMoraMulta(moeda(q.FieldByName(QStringLiteral("VALOR"))),
+                                             moeda(q.FieldByName(QStringLiteral("PERCENTUAL_MORA_DIARIA"))),
+                                             moeda(q.FieldByName(QStringLiteral("MULTA"))), config("calculo_mora"),
+                                             config("calculo_multa"));
+        Query u(QStringLiteral("Data_Base"));
+        u.SQL.SetText(S(InstrucaoLoteSQL::AtualizaMoraMulta));
+        u.ParamByName(QStringLiteral("multa")).SetValue(Variant(m.Multa));
+        u.ParamByName(QStringLiteral("mora")).SetValue(Variant(m.MoraDiaria));
+        u.ParamByName(QStringLiteral("titulo")).SetValue(Q_Instrucao->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).Value());
+        u.ExecSQL();
     }
+    transacao.Commit();
 }
 
 void TF_Instrucao_Titulo::confirmaDevolucao()

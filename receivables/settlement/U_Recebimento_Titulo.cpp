@@ -15,7 +15,9 @@
 #include "foundation/forms/U_Controles.h"
 #include "foundation/forms/U_EntryGrid.h"
 #include "foundation/lookups/C_PesquisaGlobal.h"
+#include "foundation/lookups/PesquisaSQL.h"
 #include "platform/db/Database.h"
+#include "platform/db/OwnTransaction.h"
 #include "platform/types/Exception.h"
 #include "platform/types/Format.h"
 #include "platform/ui/DBGrid.h"
@@ -621,13 +623,7 @@ QString TF_Recebimento_Titulo::TipoBaixa() const
 
 void TF_Recebimento_Titulo::b_tipobaixaClick(QObject *Sender)
 {
-    if (!TF_PesquisaGlobal)
-        return;
-    TF_PesquisaGlobal->Query->Close();
-    TF_PesquisaGlobal->Query->SQL.SetText(QString::fromUtf8(LiquidacaoSQL::PesquisaTipoBaixa));
-    TF_PesquisaGlobal->ResultField = 2;
-    TF_PesquisaGlobal->WordSearch = true;
-    const Variant codigo = TF_PesquisaGlobal->Open();
+    const Variant codigo = PesquisaSQL(QString::fromUtf8(LiquidacaoSQL::PesquisaTipoBaixa), 2, true);
     if (codigo.isNull())
         return;
     Edit3->SetText(codigo.toString());
@@ -821,33 +817,23 @@ bool TF_Recebimento_Titulo::gravaRecebimentoFatura(const Variant &Titulo)
 {
     Database *base = Database::FindDatabase(QStringLiteral("Data_Base"));
     // In return mode the caller's transaction holds the payment row.
-    const bool propria = !devolucao && !base->InTransaction();
-    if (propria)
-        base->StartTransaction();
-    try {
-        Query trava(QStringLiteral("Data_Base"));
-        trava.SQL.SetText(QString::fromUtf8(LiquidacaoSQL::TravaTituloAberto));
-        trava.ParamByName(QStringLiteral("titulo")).SetValue(Titulo);
-        trava.Open();
-        if (trava.IsEmpty()) {
-            if (propria)
-                base->Rollback();
-            Dialogs::MessageDlg(QStringLiteral("Este título foi liquidado por outro usuário enquanto estava aberto; "
-                                               "nenhum recebimento foi gravado."),
-                                MsgDlgType::Warning, mbOK);
-            return false;
-        }
-        Query insere(QStringLiteral("Data_Base"));
-        insere.SQL.SetText(QString::fromUtf8(LiquidacaoSQL::InsereRecebimentoFatura));
-        insere.ParamByName(QStringLiteral("titulo")).SetValue(Titulo);
-        insere.ExecSQL();
-        if (propria)
-            base->Commit();
-    } catch (...) {
-        if (propria && base->InTransaction())
-            base->Rollback();
-        throw;
+    OwnTransaction transacao(*base, !devolucao);
+    Query trava(QStringLiteral("Data_Base"));
+    trava.SQL.SetText(QString::fromUtf8(LiquidacaoSQL::TravaTituloAberto));
+    trava.ParamByName(QStringLiteral("titulo")).SetValue(Titulo);
+    trava.Open();
+    if (trava.IsEmpty()) {
+        transacao.Rollback();
+        Dialogs::MessageDlg(QStringLiteral("Este título foi liquidado por outro usuário enquanto estava aberto; "
+                                           "nenhum recebimento foi gravado."),
+                            MsgDlgType::Warning, mbOK);
+        return false;
     }
+    Query insere(QStringLiteral("Data_Base"));
+    insere.SQL.SetText(QString::fromUtf8(LiquidacaoSQL::InsereRecebimentoFatura));
+    insere.ParamByName(QStringLiteral("titulo")).SetValue(Titulo);
+    insere.ExecSQL();
+    transacao.Commit();
     return true;
 }
 

@@ -6,7 +6,7 @@
 #include "boleto/recebimento/RecebimentoCheque.h"
 #include "foundation/U_KAVRO.h"
 #include "foundation/forms/Construtores.h"
-#include "foundation/lookups/C_PesquisaGlobal.h"
+#include "foundation/lookups/PesquisaSQL.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/types/Exception.h"
@@ -253,13 +253,9 @@ void TF_Recebimento_Titulo_Banco::verificaHistorico(bool Avisa)
 
 void TF_Recebimento_Titulo_Banco::b_historicoClick(QObject *)
 {
-    if (!b_historico->Enabled() || !TF_PesquisaGlobal)
+    if (!b_historico->Enabled())
         return;
-    TF_PesquisaGlobal->Query->Close();
-    TF_PesquisaGlobal->Query->SQL.SetText(QString::fromUtf8(LiquidacaoSQL::PesquisaHistorico));
-    TF_PesquisaGlobal->ResultField = 2;
-    TF_PesquisaGlobal->WordSearch = true;
-    const Variant codigo = TF_PesquisaGlobal->Open();
+    const Variant codigo = PesquisaSQL(QString::fromUtf8(LiquidacaoSQL::PesquisaHistorico), 2, true);
     if (codigo.isNull())
         return;
     Edit5->SetText(codigo.toString());
@@ -268,13 +264,9 @@ void TF_Recebimento_Titulo_Banco::b_historicoClick(QObject *)
 
 void TF_Recebimento_Titulo_Banco::b_especieClick(QObject *)
 {
-    if (!b_especie->Enabled() || !TF_PesquisaGlobal)
+    if (!b_especie->Enabled())
         return;
-    TF_PesquisaGlobal->Query->Close();
-    TF_PesquisaGlobal->Query->SQL.SetText(QString::fromUtf8(LiquidacaoSQL::PesquisaEspecie));
-    TF_PesquisaGlobal->ResultField = 1;
-    TF_PesquisaGlobal->WordSearch = false;
-    const Variant especie = TF_PesquisaGlobal->Open();
+    const Variant especie = PesquisaSQL(QString::fromUtf8(LiquidacaoSQL::PesquisaEspecie), 1, false);
     if (!especie.isNull())
         Edit6->SetText(especie.toString());
 }

@@ -5,7 +5,7 @@
 #include "receivables/settlement/U_Recebimento_Titulo.h"
 
 #include "foundation/forms/Construtores.h"
-#include "foundation/lookups/C_PesquisaGlobal.h"
+#include "foundation/lookups/PesquisaSQL.h"
 #include "platform/db/Query.h"
 #include "platform/types/Exception.h"
 #include "platform/types/Format.h"
@@ -194,14 +194,9 @@ void TF_Recebimento_Titulo_Banco_Detalhe::Atualiza_Valor()
 void TF_Recebimento_Titulo_Banco_Detalhe::PesquisaConta(DBEdit *Conta)
 {
     Conta->setFocus(Qt::OtherFocusReason);
-    if (!TF_PesquisaGlobal)
-        return;
-    TF_PesquisaGlobal->Query->Close();
-    TF_PesquisaGlobal->Query->SQL.SetText(QString::fromUtf8(LiquidacaoSQL::PesquisaConta));
-    TF_PesquisaGlobal->Query->ParamByName(QStringLiteral("empresa")).SetAsInteger(liquidacao_->EmpresaLocal());
-    TF_PesquisaGlobal->ResultField = 2;
-    TF_PesquisaGlobal->WordSearch = true;
-    const Variant conta = TF_PesquisaGlobal->Open();
+    const Variant conta = PesquisaSQL(QString::fromUtf8(LiquidacaoSQL::PesquisaConta), 2, true, [this](Query &q) {
+        q.ParamByName(QStringLiteral("empresa")).SetAsInteger(liquidacao_->EmpresaLocal());
+    });
     if (conta.isNull())
         return;
     if (MainTable->State() == DataSetState::Browse)

@@ -7,7 +7,7 @@
 #include "boleto/recebimento/U_RRelatorioNotaPromissoria.h"
 #include "foundation/U_KAVRO.h"
 #include "foundation/forms/Construtores.h"
-#include "foundation/lookups/C_PesquisaGlobal.h"
+#include "foundation/lookups/PesquisaSQL.h"
 #include "platform/db/Database.h"
 #include "platform/types/Exception.h"
 #include "platform/types/Format.h"
@@ -529,18 +529,14 @@ void TF_Recebimento_Titulo_Conversao_Detalhe::pesquisa(DBEdit *Campo, const QStr
 {
     if (FocaAntes)
         Campo->setFocus();
-    if (!TF_PesquisaGlobal || !MainTable)
+    if (!MainTable)
         return;
-    TF_PesquisaGlobal->Query->Close();
-    TF_PesquisaGlobal->Query->SQL.SetText(Sql);
-    if (Campo == DBEdit3) {
-        TF_PesquisaGlobal->Query->ParamByName(QStringLiteral("unificado")).SetAsInteger(plano_contas_unificado);
-        TF_PesquisaGlobal->Query->ParamByName(QStringLiteral("empresa"))
-            .SetValue(MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value());
-    }
-    TF_PesquisaGlobal->ResultField = Resultado;
-    TF_PesquisaGlobal->WordSearch = PorPalavra;
-    const Variant escolhido = TF_PesquisaGlobal->Open();
+    const Variant escolhido = PesquisaSQL(Sql, Resultado, PorPalavra, [this, Campo](Query &q) {
+        if (Campo == DBEdit3) {
+            q.ParamByName(QStringLiteral("unificado")).SetAsInteger(plano_contas_unificado);
+            q.ParamByName(QStringLiteral("empresa")).SetValue(MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value());
+        }
+    });
     if (escolhido.isNull())
         return;
     if (MainTable->State() == DataSetState::Browse)
