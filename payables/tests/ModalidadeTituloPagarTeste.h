@@ -57,11 +57,11 @@ protected:
         return r;
     }
 
-    // "Ad&iciona" on the title: the modality window on a new row; `acao`
-    // runs while it is shown.
-    void novaLinhaPelaJanela(const std::function<void()> &acao)
+    // "Ad&iciona" on the title (this fixture's own unless another is
+    // given): the modality window on a new row; `acao` runs while it is shown.
+    void novaLinhaPelaJanela(const std::function<void()> &acao, double titulo = Titulo)
     {
-        edita(Titulo, [&] {
+        edita(titulo, [&] {
             detalhe()->PageControl1->SetActivePage(detalhe()->TabSheet4);
             detalhe()->SpeedButton1->Click();
             detalhe()->Cancela();

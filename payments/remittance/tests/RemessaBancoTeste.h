@@ -28,6 +28,20 @@ namespace teste_remessa {
 
 inline const DateTime Agora = DateTime::fromDateTime(2026, 12, 17, 10, 30, 0);
 
+// A batch sent with the layout through the host's item statement, as the
+// payment window sends it; Pagamento and Parametro keep the batch's rows.
+inline ResultadoRemessa EnviaLote(Database &db, const LeiauteRemessa &leiaute, const QString &lote, TelaGravada &tela,
+                                  RegistroDados &pagamento, std::optional<RegistroDados> &parametro)
+{
+    pagamento = PagamentoEletronico(db, lote);
+    parametro = ParametroPagamento(db, pagamento.texto(u"SEQUENCIAL_CONTA_CORRENTE"_qs));
+    FonteItensBanco itens(db, QString::fromUtf8(SQLArquivoPagamento), pagamento);
+    BaseRemessaBanco base(db);
+    const PedidoRemessa pedido{leiaute, pagamento, parametro ? &*parametro : nullptr, itens, base, tela,
+                               CpfValido, CnpjValido, Agora};
+    return GeraPagamentoEletronico(pedido);
+}
+
 class GeraPagamentoEletronicoTest : public ::testing::Test
 {
 protected:
@@ -50,13 +64,7 @@ protected:
 
     ResultadoRemessa envia(const LeiauteRemessa &leiaute, const QString &lote)
     {
-        pagamento = PagamentoEletronico(db, lote);
-        parametro = ParametroPagamento(db, pagamento.texto(u"SEQUENCIAL_CONTA_CORRENTE"_qs));
-        FonteItensBanco itens(db, QString::fromUtf8(SQLArquivoPagamento), pagamento);
-        BaseRemessaBanco base(db);
-        const PedidoRemessa pedido{leiaute, pagamento, parametro ? &*parametro : nullptr, itens, base, tela,
-                                   CpfValido, CnpjValido, Agora};
-        return GeraPagamentoEletronico(pedido);
+        return EnviaLote(db, leiaute, lote, tela, pagamento, parametro);
     }
 
     QString valor(const QString &sql)

@@ -4,6 +4,7 @@
 // and answers the file dialog, and file helpers.
 
 #include "payments/remittance/U_RemessaPagamento.h"
+#include "platform/types/tests/QStringPrinter.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -14,10 +15,6 @@
 #include <ostream>
 
 // Readable texts in test failures.
-inline void PrintTo(const QString &texto, std::ostream *os)
-{
-    *os << '"' << texto.toStdString() << '"';
-}
 inline void PrintTo(const QList<QString> &textos, std::ostream *os)
 {
     *os << "{";

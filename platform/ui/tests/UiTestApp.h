@@ -12,11 +12,4 @@ inline QApplication &uiTestApp()
     return *app;
 }
 
-#include <QString>
-#include <ostream>
-
-// Readable texts in test failures.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+#include "platform/types/tests/QStringPrinter.h"
