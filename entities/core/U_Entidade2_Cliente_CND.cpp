@@ -186,8 +186,16 @@ void ListaCND::btnExcluiCNDClick()
 {
     if (btnExcluiCND->isEnabled())
         Opera([this] {
-            if (!qryCND->IsEmpty())
+            if (qryCND->IsEmpty())
+                return;
+            if (!tabela_.PerguntaExclui) {
                 Detalhe->ExcluiRegistro(qryCND);
+                return;
+            }
+            if (Dialogs::MessageBox(QString::fromUtf8(tabela_.PerguntaExclui), QStringLiteral("Mensagem"), MsgDlgType::Confirmation,
+                                    mbYesNo)
+                == ModalResult::Yes)
+                Detalhe->ExcluiRegistro(qryCND, false, ModalResult::Yes);
         });
 }
 

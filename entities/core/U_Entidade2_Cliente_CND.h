@@ -21,12 +21,14 @@
 #include <functional>
 #include <memory>
 
-// The certificate table of a role: its table, key, owner column and key sequence.
+// The certificate table of a role: its table, key, owner column and key
+// sequence, and the role's own delete question (none: the record window's).
 struct TabelaCND {
     const char *Tabela;
     const char *Chave;
     const char *Dono;
     const char *Sequencia;
+    const char *PerguntaExclui = nullptr;
 };
 const TabelaCND &TabelaCNDCliente();
 

@@ -158,6 +158,8 @@ DocumentosPropriedade::DocumentosPropriedade(TF_PropriedadeRuralDetalhe &Janela,
         q.FieldByName(QStringLiteral("ID_INTEGRACAO")).SetAsInteger(0);
         q.FieldByName(QStringLiteral("TIPO")).SetAsInteger(1);
     };
+    // A document the service has received is never removed, only marked deleted.
+    Q_Documentos->UpdateObject()->DeleteSQL.Add(QStringLiteral("   AND COALESCE(ID_INTEGRACAO, 0) = 0"));
     Q_Documentos->AfterPost += [this](DataSet &) { GravaNaHora(*Q_Documentos); };
     Q_Documentos->AfterDelete += [this](DataSet &) { GravaNaHora(*Q_Documentos); };
 
@@ -191,6 +193,16 @@ void DocumentosPropriedade::Abre()
     Q_Documentos->Open();
 }
 
+// The list may be older than its documents (the service marks a document as
+// sent while the window is open): read it again, back on the same document;
+// false when the document is gone.
+bool DocumentosPropriedade::ReleDocumento()
+{
+    const Variant id = Q_Documentos->FieldByName(QStringLiteral("ID_PROPRIEDADE_RURAL_DOCTOS")).Value();
+    Abre();
+    return Q_Documentos->Locate(QStringLiteral("ID_PROPRIEDADE_RURAL_DOCTOS"), id);
+}
+
 void DocumentosPropriedade::btnIncluirArquivoClick()
 {
     if (!btnIncluirArquivo->isEnabled())
@@ -208,6 +220,8 @@ void DocumentosPropriedade::btnAlteraItemClick()
     if (!btnAlteraItem->isEnabled() || !Q_Documentos->Active() || Q_Documentos->IsEmpty())
         return;
     janela_.GuardaPropriedade();
+    if (!ReleDocumento())
+        return;
     struct Reabre {
         DocumentosPropriedade *d;
         ~Reabre() { d->Abre(); }
@@ -221,6 +235,8 @@ void DocumentosPropriedade::btnExcluirArquivoClick()
     if (!btnExcluirArquivo->isEnabled() || !q.Active() || q.IsEmpty())
         return;
     if (Dialogs::MessageDlg(QStringLiteral("Deseja excluir registro?"), MsgDlgType::Confirmation, mbYesNo) != ModalResult::Yes)
+        return;
+    if (!ReleDocumento())
         return;
     if (enviado(q)) {
         // Sent to the service: kept, only marked deleted.

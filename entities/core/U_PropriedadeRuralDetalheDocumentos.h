@@ -68,5 +68,6 @@ public:
     void CelulaClicada(DBGridColumn *Coluna);
 
 private:
+    bool ReleDocumento();
     TF_PropriedadeRuralDetalhe &janela_;
 };

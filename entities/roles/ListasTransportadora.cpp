@@ -21,7 +21,7 @@ namespace {
 const TabelaCND &tabelaCND()
 {
     static const TabelaCND t{"KAVRO_VEN.TRANSPORTADORA_CND", "ID_TRANSPORTADORA_CND", "SEQUENCIAL_TRANSPORTADORA",
-                             "KAVRO_VEN.SQ_TRANSPORTADORA_CND"};
+                             "KAVRO_VEN.SQ_TRANSPORTADORA_CND", "Deseja excluir o CND?"};
     return t;
 }
 

@@ -345,7 +345,7 @@ TF_Entidade2_Transportadora::TF_Entidade2_Transportadora(QWidget *Owner)
     Campo(TabManifesto, QStringLiteral("DBEdit_RNTRCSituacao"), QStringLiteral("Situação RNTRC"), QStringLiteral("RNTRC_SITUACAO"))
         ->setEnabled(false);
     DBCheckBox_MDFeAutomatico = Marca(TabManifesto, QStringLiteral("DBCheckBox_MDFeAutomatico"),
-                                      QStringLiteral("Gerar MDF-e automaticamente no faturamento"), QStringLiteral("GERA_MDFE_AUTOMATICO"));
+                                      QStringLiteral("Gerar Automaticamente MDFe no Faturamento"), QStringLiteral("GERA_MDFE_AUTOMATICO"));
 
     // "Monitoramento Viagem".
     DBCheckBox_Monitoramento =

@@ -422,6 +422,44 @@ TEST_F(PropriedadeRuralTest, TheDocumentsOfAProperty)
                            "'2027-12-31', 'recibo-car.pdf', convert_to('%PDF-1.4 recibo', 'UTF8'), 0, 0)");
 }
 
+// The service may send a document while the property window is open: the
+// clerk's list still shows it unsent, yet it opens read-only and a delete keeps
+// it, marked deleted.
+TEST_F(PropriedadeRuralTest, ADocumentSentMeanwhileIsNeitherChangedNorRemoved)
+{
+    // The clerk's list has read the document unsent; the service sends it.
+    const auto enviadoPeloServico = [](DocumentosPropriedade *d) {
+        ASSERT_TRUE(d->Q_Documentos->Locate(QStringLiteral("ID_PROPRIEDADE_RURAL_DOCTOS"), Variant(7761)));
+        testsupport::execAdmin("UPDATE kavro_pec.propriedade_rural_documentos SET id_integracao = 9901 "
+                               "WHERE id_propriedade_rural_doctos = 7761");
+    };
+    bool somenteLeitura = false;
+    propriedade(7761, [&](TF_PropriedadeRuralDetalhe *p) {
+        enviadoPeloServico(p->Documentos);
+        janelaDocumento = [&](Form *f) {
+            somenteLeitura = dynamic_cast<TF_PropriedadeRuralDetalheDocumentos *>(f)->edtDescricao->ReadOnly();
+            return ModalResult::Cancel;
+        };
+        p->Documentos->btnAlteraItem->Click();
+        janelaDocumento = {};
+    });
+    EXPECT_TRUE(somenteLeitura);
+
+    testsupport::execAdmin("UPDATE kavro_pec.propriedade_rural_documentos SET id_integracao = 0 WHERE id_propriedade_rural_doctos = 7761");
+    propriedade(7761, [&](TF_PropriedadeRuralDetalhe *p) {
+        enviadoPeloServico(p->Documentos);
+        p->Documentos->btnExcluirArquivo->Click();
+    });
+    EXPECT_EQ(valor(QStringLiteral("SELECT excluido || '/' || id_integracao FROM kavro_pec.propriedade_rural_documentos "
+                                   "WHERE id_propriedade_rural_doctos = 7761")),
+              QStringLiteral("1/9901"));
+    testsupport::execAdmin("DELETE FROM kavro_pec.propriedade_rural_documentos WHERE id_propriedade_rural_doctos = 7761");
+    testsupport::execAdmin("INSERT INTO kavro_pec.propriedade_rural_documentos (id_propriedade_rural_doctos, "
+                           "id_propriedade_rural, descricao, tipo, sub_tipo, numero, data_validade, nome_arquivo, arquivo, "
+                           "id_integracao, excluido) VALUES (7761, 7761, 'RECIBO DO CAR', 1, 11, 'PA-0001', "
+                           "'2027-12-31', 'recibo-car.pdf', convert_to('%PDF-1.4 recibo', 'UTF8'), 0, 0)");
+}
+
 // The window as the user sees it, with the production system's dead-animal
 // destination: "Outros" shows its description.
 TEST_F(PropriedadeRuralTest, ThePropertyWindowPicture)

@@ -588,6 +588,12 @@ TEST_F(TransportadoraTest, CertificatesAreTheSharedListOverTheCarriersTable)
     EXPECT_EQ(linhas(QStringLiteral("SELECT count(*) FROM kavro_ven.transportadora_cnd WHERE sequencial_transportadora = 7401 AND "
                                     "numero = 'CND-7401-2027'")),
               1);
+
+    // Deleting asks the carrier's own question and deletes at once.
+    mensagens.clear();
+    cnd->btnExcluiCNDClick();
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Deseja excluir o CND?")});
+    EXPECT_EQ(linhas(QStringLiteral("SELECT count(*) FROM kavro_ven.transportadora_cnd WHERE sequencial_transportadora = 7401")), 1);
 }
 
 TEST_F(TransportadoraTest, CodeFieldsFillTheirNamesWhenLeftOrRefuseAnUnknownCode)
