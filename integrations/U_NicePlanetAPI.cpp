@@ -198,12 +198,13 @@ QString tNicePlanetAPI::RequisicaoJson(const QString &endereco, const QString &c
         const QString resposta = QString::fromUtf8(r.body);
         if (r.isSuccess())
             return resposta;
-        // A refusal that says why in the service's own form keeps its words.
+        // A refusal is always the error reply; one that says why in the
+        // service's own form keeps its words.
         const Json j = JsonDoTextoOuNada(resposta);
-        if (j.is_object() && j.contains("message"))
-            return resposta;
-        return JsonTexto(Json{{"status", "error"},
-                              {"message", QStringLiteral("Erro HTTP %1 em %2").arg(r.status).arg(UrlForMessages(endereco)).toStdString()}});
+        const QString motivo = j.is_object() && j.contains("message")
+                                   ? texto(j, "message")
+                                   : QStringLiteral("Erro HTTP %1 em %2").arg(r.status).arg(UrlForMessages(endereco));
+        return JsonTexto(Json{{"status", "error"}, {"message", motivo.toStdString()}});
     } catch (const std::exception &e) {
         return JsonTexto(Json{{"status", "error"}, {"message", e.what()}});
     }

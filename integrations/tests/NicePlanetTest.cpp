@@ -168,6 +168,24 @@ TEST_F(NicePlanetTest, FailuresAreToldInTheRecord)
     EXPECT_EQ(caminhos(), QStringList{"POST /api/auth/login"});
 }
 
+// A request the service refuses with its own message (an error status, no
+// "error" pair) is a failure told in that message, never a success.
+TEST_F(NicePlanetTest, ARefusedRequestIsAFailure)
+{
+    servidor.on("POST", Solicitacao, StandInReply::json(422, R"({"message":"Propriedade sem cadastro no domínio"})"));
+    TMonitoramento m = obtem(QString::fromLatin1(Car), QString());
+    EXPECT_EQ(m.status_servico, "Propriedade sem cadastro no domínio");
+    EXPECT_EQ(m.status_solicitacao, "3");
+    EXPECT_EQ(m.status_monitoramento, "0");
+    EXPECT_TRUE(m.idSolicitacao.isEmpty());
+
+    servidor.on("GET", Consulta, StandInReply::json(404, R"({"message":"Solicitação não encontrada"})"));
+    m = obtem(QString::fromLatin1(Car), QStringLiteral("4321"));
+    EXPECT_EQ(m.status_servico, "Solicitação não encontrada");
+    EXPECT_TRUE(m.idSolicitacao.isEmpty());
+    EXPECT_FALSE(caminhos().contains(QString::fromLatin1("GET " + Monitoramento)));
+}
+
 // No log row of the scenarios carries the password or a token.
 TEST_F(NicePlanetTest, TheLogNeverHoldsThePasswordOrAToken)
 {

@@ -261,6 +261,28 @@ TEST_F(PecuaristaTest, TheChecksOfTheProducerRow)
     }
 }
 
+// The RUC check digit (base 11, weights 2 to 11 from the right and again
+// from 2; a remainder of 0 or 1 gives 0), worked out by hand.
+TEST_F(PecuaristaTest, TheRucCheckDigit)
+{
+    const struct {
+        const char *numero, *digito;
+    } casos[] = {
+        {"80000519", "8"},    // 113 mod 11 = 3
+        {"80016096", "7"},    // 147 mod 11 = 4
+        {"1234567", "9"},     // 112 mod 11 = 2
+        {"12345678901", "5"}, // weights 2..11 then 2: 292 mod 11 = 6
+        {"6", "0"},           // 12 mod 11 = 1
+        {"22", "1"},          // 10 mod 11 = 10
+        {"8000051-", "7"},    // the separator is not a digit: 81 mod 11 = 4
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(valor(QStringLiteral("SELECT kavro_ven.pkg_entidade__pa_calcular_dv_11_a(kavro.so_numero('%1'))")
+                            .arg(QLatin1String(c.numero))),
+                  QLatin1String(c.digito))
+            << c.numero;
+}
+
 // A new card ends the one in force at the server's time of the addition;
 // the card's file is stored and the addition is committed.
 TEST_F(PecuaristaTest, ANewSignatureCardReplacesTheOneInForce)
