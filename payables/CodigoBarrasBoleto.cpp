@@ -35,7 +35,10 @@ QString ChecaCodigoBoleto(const QString &Texto, bool LinhaDigitavel)
     if (LinhaDigitavel) {
         if (Texto.size() >= 48)
             return S("Atenção! Quantidade de dígitos da Linha Digitável Incorreta!");
-        if (!ValidaLinhaDigitavel(Texto))
+        // The field digits leave the general digit, the due-date factor and the
+        // value (positions 33-47) unchecked: the general digit of the bar code the
+        // line stands for covers them, so a mistyped value is refused too.
+        if (!ValidaLinhaDigitavel(Texto) || !ValidaCodigoBarras(ConverteLinhaDigitavelCodigoBarra(Texto)))
             return S("Atenção! Linha Digitável Incorreta!\rDac´s da Linha Digitável não conferem!");
         return {};
     }

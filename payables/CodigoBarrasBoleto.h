@@ -21,8 +21,9 @@
 void ConverteLinhaDigitavelCodigoBarra(const QString &Linha, QString &CodigoBarra);
 QString ConverteLinhaDigitavelCodigoBarra(const QString &Linha);
 
-// The digit check of a typed code, for the modalities whose page validates it.
-// Empty when the code passes, otherwise the message to show.
+// The digit check of a typed code, for the modalities whose page validates it:
+// a line's three field digits and the general digit of its bar code, a bar
+// code's general digit. Empty when the code passes, otherwise the message to show.
 QString ChecaCodigoBoleto(const QString &Texto, bool LinhaDigitavel);
 
 // One configured piece: the text from Posicao (1-based), Tamanho characters,

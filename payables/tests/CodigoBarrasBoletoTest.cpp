@@ -102,16 +102,16 @@ TEST(CodigoBarrasBoleto, DigitosErradosEComprimentos)
         {linha + u'0', true, S("Atenção! Quantidade de dígitos da Linha Digitável Incorreta!")},
         {linha.left(46), true, linhaErrada},
         {codigo, true, linhaErrada},
+        // Positions 33-47 have no field digit of their own: the general digit of
+        // the bar code the line stands for refuses a mistyped digit there.
+        {linha.left(46) + u'7', true, linhaErrada},                              // last digit of the value
+        {linha.left(32) + u'9' + linha.mid(33), true, linhaErrada},             // general digit
+        {linha.left(34) + u'9' + linha.mid(35), true, linhaErrada},             // due-date factor
     };
     for (const Caso &c : tabela) {
         SCOPED_TRACE(c.texto.toStdString());
         EXPECT_EQ(ChecaCodigoBoleto(c.texto, c.linha), c.mensagem);
     }
-    // The line's general digit and value are not covered by the field digits: the
-    // converted bar code's own check catches them.
-    const QString valorTrocado = linha.left(46) + u'7';
-    EXPECT_EQ(ChecaCodigoBoleto(valorTrocado, true), QString());
-    EXPECT_EQ(ChecaCodigoBoleto(ConverteLinhaDigitavelCodigoBarra(valorTrocado), false), codigoErrado);
 }
 
 TEST(CodigoBarrasBoleto, DivisaoPelasPecasConfiguradas)
