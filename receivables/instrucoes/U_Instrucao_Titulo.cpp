@@ -20,6 +20,7 @@
 #include <QRadioButton>
 
 #include <functional>
+#include <optional>
 
 TF_Instrucao_Titulo *F_Instrucao_Titulo = nullptr;
 TDevolucaoMercadoria *F_DevolucaoMercadoria = nullptr;
@@ -876,6 +877,22 @@ void TF_Instrucao_Titulo::b_removeClick(QObject *)
 
 // --- Confirming ----------------------------------------------------------------------------------------
 
+// Runs Escreve in a transaction of its own, or inside the caller's one (the
+// returns wizard's) behind a savepoint: a failure leaves none of its writes
+// and the caller's transaction usable.
+static void numaTransacao(const std::function<void()> &Escreve)
+{
+    Database *base = Database::FindDatabase(QStringLiteral("Data_Base"));
+    OwnTransaction transacao(*base);
+    std::optional<ScopedSavepoint> ponto;
+    if (!transacao.Own())
+        ponto.emplace(*base, QStringLiteral("instrucoes"));
+    Escreve();
+    if (ponto)
+        ponto->Release();
+    transacao.Commit();
+}
+
 // One instruction row of the current pending line; its key in Chave.
 void TF_Instrucao_Titulo::insereInstrucao(Query &Linha, Variant &Chave)
 {
@@ -906,52 +923,53 @@ void TF_Instrucao_Titulo::confirmaNormal()
             return QString();
         }
     };
-    Database *base = Database::FindDatabase(QStringLiteral("Data_Base"));
-    // The lines and the titles' new fine and interest are one transaction:
-    // any failure leaves none of them.
-    OwnTransaction transacao(*base);
-    for (Q_Instrucao->First(); !Q_Instrucao->Eof(); Q_Instrucao->Next()) {
-        Variant chave;
-        insereInstrucao(*Q_Instrucao, chave);
-        const Field &especie = Q_Instrucao->FieldByName(QStringLiteral("ID_ESPECIE_COBRANCA"));
-        if (especie.IsNull())
-            continue;
-        Query q(QStringLiteral("Data_Base"));
-        q.SQL.SetText(S(InstrucaoLoteSQL::EspecieETitulo));
-        q.ParamByName(QStringLiteral("especie")).SetValue(especie.Value());
-        q.ParamByName(QStringLiteral("titulo")).SetValue(Q_Instrucao->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).Value());
-        q.Open();
-        if (q.IsEmpty() || q.FieldByName(QStringLiteral("ORIGEM")).AsString() != QLatin1String("D") ||
-            q.FieldByName(QStringLiteral("TIPO")).AsString() != QLatin1String("CO") ||
-            q.FieldByName(QStringLiteral("BANCO_TITULO")).Value() == q.FieldByName(QStringLiteral("BANCO_ESPECIE")).Value())
-            continue;
-        const MoraMulta m = CalculaMoraMulta(moeda(q.FieldByName(QStringLiteral("VALOR"))),
-                                             moeda(q.FieldByName(QStringLiteral("PERCENTUAL_MORA_DIARIA"))),
-                                             moeda(q.FieldByName(QStringLiteral("MULTA"))), config("calculo_mora"),
-                                             config("calculo_multa"));
-        Query u(QStringLiteral("Data_Base"));
-        u.SQL.SetText(S(InstrucaoLoteSQL::AtualizaMoraMulta));
-        u.ParamByName(QStringLiteral("multa")).SetValue(Variant(m.Multa));
-        u.ParamByName(QStringLiteral("mora")).SetValue(Variant(m.MoraDiaria));
-        u.ParamByName(QStringLiteral("titulo")).SetValue(Q_Instrucao->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).Value());
-        u.ExecSQL();
-    }
-    transacao.Commit();
+    // The lines and the titles' new fine and interest are one transaction.
+    numaTransacao([&] {
+        for (Q_Instrucao->First(); !Q_Instrucao->Eof(); Q_Instrucao->Next()) {
+            Variant chave;
+            insereInstrucao(*Q_Instrucao, chave);
+            const Field &especie = Q_Instrucao->FieldByName(QStringLiteral("ID_ESPECIE_COBRANCA"));
+            if (especie.IsNull())
+                continue;
+            Query q(QStringLiteral("Data_Base"));
+            q.SQL.SetText(S(InstrucaoLoteSQL::EspecieETitulo));
+            q.ParamByName(QStringLiteral("especie")).SetValue(especie.Value());
+            q.ParamByName(QStringLiteral("titulo")).SetValue(Q_Instrucao->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).Value());
+            q.Open();
+            if (q.IsEmpty() || q.FieldByName(QStringLiteral("ORIGEM")).AsString() != QLatin1String("D") ||
+                q.FieldByName(QStringLiteral("TIPO")).AsString() != QLatin1String("CO") ||
+                q.FieldByName(QStringLiteral("BANCO_TITULO")).Value() == q.FieldByName(QStringLiteral("BANCO_ESPECIE")).Value())
+                continue;
+            const MoraMulta m = CalculaMoraMulta(moeda(q.FieldByName(QStringLiteral("VALOR"))),
+                                                 moeda(q.FieldByName(QStringLiteral("PERCENTUAL_MORA_DIARIA"))),
+                                                 moeda(q.FieldByName(QStringLiteral("MULTA"))), config("calculo_mora"),
+                                                 config("calculo_multa"));
+            Query u(QStringLiteral("Data_Base"));
+            u.SQL.SetText(S(InstrucaoLoteSQL::AtualizaMoraMulta));
+            u.ParamByName(QStringLiteral("multa")).SetValue(Variant(m.Multa));
+            u.ParamByName(QStringLiteral("mora")).SetValue(Variant(m.MoraDiaria));
+            u.ParamByName(QStringLiteral("titulo")).SetValue(Q_Instrucao->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).Value());
+            u.ExecSQL();
+        }
+    });
 }
 
+// Each line with its relation to the return, all or none.
 void TF_Instrucao_Titulo::confirmaDevolucao()
 {
     const Variant devolucaoPedido = F_DevolucaoMercadoria ? F_DevolucaoMercadoria->IdDevolucaoPedido() : Variant();
-    for (Q_Instrucao->First(); !Q_Instrucao->Eof(); Q_Instrucao->Next()) {
-        Variant chave;
-        insereInstrucao(*Q_Instrucao, chave);
-        Query r(QStringLiteral("Data_Base"));
-        r.SQL.SetText(S(InstrucaoLoteSQL::RelacionaInstrucao));
-        r.ParamByName(QStringLiteral("id_devolucao_pedido")).SetValue(devolucaoPedido);
-        r.ParamByName(QStringLiteral("sequencial_instrucao_receber")).SetValue(chave);
-        r.ExecSQL();
-        InsereClausulaIn(5, Q_Instrucao->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).Value());
-    }
+    numaTransacao([&] {
+        for (Q_Instrucao->First(); !Q_Instrucao->Eof(); Q_Instrucao->Next()) {
+            Variant chave;
+            insereInstrucao(*Q_Instrucao, chave);
+            Query r(QStringLiteral("Data_Base"));
+            r.SQL.SetText(S(InstrucaoLoteSQL::RelacionaInstrucao));
+            r.ParamByName(QStringLiteral("id_devolucao_pedido")).SetValue(devolucaoPedido);
+            r.ParamByName(QStringLiteral("sequencial_instrucao_receber")).SetValue(chave);
+            r.ExecSQL();
+            InsereClausulaIn(5, Q_Instrucao->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).Value());
+        }
+    });
 }
 
 void TF_Instrucao_Titulo::b_confirmarClick(QObject *)

@@ -429,6 +429,52 @@ TEST_F(InstrucaoDevolucaoTest, TheComplementComesFromTheReturnAndIsStoredCanonic
     EXPECT_EQ(lista(), "");
 }
 
+TEST_F(InstrucaoDevolucaoTest, AFailureWhileRelatingTheLinesLeavesNoneAndARetryWritesEachOnce)
+{
+    testsupport::execAdmin(R"(
+CREATE OR REPLACE FUNCTION kavro_ven.teste_recusa_relacao() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF EXISTS (SELECT 1 FROM kavro_ven.devolucao_pedido_instrucao WHERE id_devolucao_pedido = NEW.id_devolucao_pedido) THEN
+        RAISE EXCEPTION 'relação recusada';
+    END IF;
+    RETURN NEW;
+END $$;
+CREATE TRIGGER teste_recusa_relacao BEFORE INSERT ON kavro_ven.devolucao_pedido_instrucao
+    FOR EACH ROW EXECUTE FUNCTION kavro_ven.teste_recusa_relacao();)");
+    abreDevolucao();
+    adiciona(64501);
+    adiciona(64502);
+    const auto confirma = [&] {
+        try {
+            F->b_confirmarClick(F->b_confirmar);
+        } catch (const std::exception &e) {
+            erros << QString::fromUtf8(e.what());
+        }
+    };
+    // Inside the wizard's transaction: nothing of the confirmation, the transaction still usable.
+    db->StartTransaction();
+    confirma();
+    EXPECT_TRUE(db->InTransaction());
+    EXPECT_EQ(gravadas(), "-");
+    db->Rollback();
+    ASSERT_EQ(erros.size(), 1);
+    erros.clear();
+    // On its own.
+    confirma();
+    testsupport::execAdmin("DROP TRIGGER teste_recusa_relacao ON kavro_ven.devolucao_pedido_instrucao");
+    ASSERT_EQ(erros.size(), 1);
+    EXPECT_TRUE(erros[0].contains(QStringLiteral("relação recusada")));
+    EXPECT_EQ(gravadas(), "-");
+    EXPECT_EQ(valor("SELECT count(*) FROM kavro_ven.devolucao_pedido_instrucao WHERE id_devolucao_pedido = 64599"), "0");
+    EXPECT_EQ(F->Q_Instrucao->RecordCount(), 2) << "the lines stay to be confirmed again";
+    EXPECT_FALSE(db->InTransaction());
+    erros.clear();
+    F->b_confirmarClick(F->b_confirmar);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    EXPECT_EQ(gravadas(), "64501:631:118.00:- 64502:631:90:-");
+    EXPECT_EQ(lista(), "64503");
+}
+
 TEST_F(InstrucaoDevolucaoTest, ClosingWithADifferentTotalAsksAndNoRemovesOnlyThisReturnsLines)
 {
     // An instruction of another origin on a title of the order.
