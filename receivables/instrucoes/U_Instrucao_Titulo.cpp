@@ -32,11 +32,16 @@ QString S(const char *t)
     return QString::fromUtf8(t);
 }
 
-// The window's warnings (the product titles them ".:: Atenção ::."): the box's
-// kind says how serious.
+// The window's warnings: the box's kind says how serious.
 void aviso(const QString &Texto, MsgDlgType Tipo = MsgDlgType::Warning)
 {
     Dialogs::MessageDlg(Texto, Tipo, mbOK);
+}
+
+// The local company's and the collecting account's refusals, in boxes titled ".:: Atenção ::.".
+void atencao(const QString &Texto, MsgDlgType Tipo = MsgDlgType::Warning)
+{
+    Dialogs::MessageBox(Texto, QString::fromUtf8(".:: Atenção ::."), Tipo, mbOK);
 }
 
 Variant umValor(const char *Sql, std::initializer_list<std::pair<const char *, Variant>> Parametros)
@@ -461,7 +466,7 @@ void TF_Instrucao_Titulo::ValidaEmpresaLocal(QObject *Sender)
     const Variant nome = RetornaValorCampo(QStringLiteral("KAVRO_FIS.EMPRESA"), QStringLiteral("RAZAO_SOCIAL"),
                                            QStringLiteral("CODIGO_EMPRESA"), QString(), Variant(codigo.toLongLong()));
     if (nome.isNull()) {
-        aviso(S("Empresa Local não cadastrada!"));
+        atencao(S("Empresa Local não cadastrada!"));
         Label_Local->SetCaption(QString());
         Edit_Local->setFocus();
         throw Abort();
@@ -493,21 +498,21 @@ bool TF_Instrucao_Titulo::SelecionaContaCorrente(bool DoBotao)
 {
     const QString especie = Edit_Especie->Text().trimmed();
     if (especie.isEmpty()) {
-        aviso(S("Informe a Epécie de Cobrança!"));
+        atencao(S("Informe a Epécie de Cobrança!"));
         Edit_Especie->setFocus();
         return false;
     }
     const Variant banco = umValor(InstrucaoLoteSQL::BancoEspecie, {{"especie", Variant(StrToInt(especie))}});
     if (umValor(InstrucaoLoteSQL::EspecieExiste, {{"especie", Variant(StrToInt(especie))}}).isNull()) {
-        aviso(S("Espécie de Cobrança não cadastrada!"));
+        atencao(S("Espécie de Cobrança não cadastrada!"));
         return false;
     }
     if (banco.isNull()) {
-        aviso(S("Banco não informado na Epécie de Cobrança!"));
+        atencao(S("Banco não informado na Epécie de Cobrança!"));
         return false;
     }
     if (Edit_Local->Text().trimmed().isEmpty()) {
-        aviso(S("Informe a Empresa Local!"), MsgDlgType::Information);
+        atencao(S("Informe a Empresa Local!"), MsgDlgType::Information);
         return false;
     }
     const Variant local = Variant(Edit_Local->Text().trimmed().toLongLong());

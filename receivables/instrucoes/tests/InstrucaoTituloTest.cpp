@@ -202,11 +202,20 @@ TEST_F(InstrucaoTituloTest, ASpeciesChangeNeedsTheLocalCompanyAndRecomputesFineA
     F->Edit_EspecieExit(F->Edit_Especie);
     EXPECT_TRUE(F->PanelConta->isVisibleTo(F));
     seleciona({64501});
-    try {
-        F->b_adicionaClick(F->b_adiciona);
-    } catch (const Abort &) {
+    QString titulo;
+    {
+        ScopedModalHook hook([&](ModalRequest &m) {
+            mensagens << m.text;
+            titulo = m.caption;
+            return ModalResult::OK;
+        });
+        try {
+            F->b_adicionaClick(F->b_adiciona);
+        } catch (const Abort &) {
+        }
     }
     ASSERT_EQ(mensagens, QStringList{QStringLiteral("Informe a Empresa Local!")});
+    EXPECT_EQ(titulo, QStringLiteral(".:: Atenção ::."));
     mensagens.clear();
     F->Edit_Local->SetText(QStringLiteral("1"));
     F->ValidaEmpresaLocal(F->Edit_Local);
