@@ -57,28 +57,8 @@ protected:
                                    .arg(ativa)
                                    .toStdString());
     }
-    // Types a value into the row as the user would (the first change inserts it).
-    void digita(const char *coluna, const QString &valor)
-    {
-        Query *q = janela_->Q_Funcionario;
-        if (q->State() == DataSetState::Browse)
-            q->Edit();
-        Field &f = q->FieldByName(QLatin1String(coluna));
-        if (valor.isEmpty())
-            f.Clear();
-        else
-            f.SetAsString(valor);
-    }
+    void digita(const char *coluna, const QString &valor) { digitaEm(janela_->Q_Funcionario, coluna, valor); }
     QString campo(const char *coluna) { return janela_->Q_Funcionario->FieldByName(QLatin1String(coluna)).AsString(); }
-    // Saves; false when a check refused it (its message is in `mensagens`).
-    bool grava()
-    {
-        try {
-            return janela_->GravaDados();
-        } catch (const Abort &) {
-            return false;
-        }
-    }
     QString coluna(int codigo, const char *nome)
     {
         return valor(QStringLiteral("SELECT COALESCE(%1::text, '<nulo>') FROM kavro_rh.funcionario WHERE codigo_funcionario = %2")

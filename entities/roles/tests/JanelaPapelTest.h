@@ -12,6 +12,7 @@
 
 #include "foundation/reports/U_KAVRO_Arquivos.h"
 
+#include "platform/types/Exception.h"
 #include "platform/ui/Dialogs.h"
 #include "testsupport/DataBaseTest.h"
 
@@ -102,6 +103,29 @@ protected:
             if (db->InTransaction())
                 db->Rollback();
             F_Entidade2_Detalhe->Free();
+        }
+    }
+
+    // Types a value into the row of `q` as the user would (the first change
+    // inserts it; an empty value clears the field).
+    static void digitaEm(Query *q, const char *coluna, const QString &valor)
+    {
+        if (q->State() == DataSetState::Browse)
+            q->Edit();
+        Field &f = q->FieldByName(QLatin1String(coluna));
+        if (valor.isEmpty())
+            f.Clear();
+        else
+            f.SetAsString(valor);
+    }
+    // Saves the role window; false when a check refused it (its message is in
+    // `mensagens`).
+    bool grava()
+    {
+        try {
+            return janela_->GravaDados();
+        } catch (const Abort &) {
+            return false;
         }
     }
 

@@ -39,26 +39,8 @@ protected:
                                    .arg(QString::fromUtf8(nome))
                                    .toStdString());
     }
-    void digita(const char *coluna, const QString &valor)
-    {
-        Query *q = janela_->qryFuncionario;
-        if (q->State() == DataSetState::Browse)
-            q->Edit();
-        Field &f = q->FieldByName(QLatin1String(coluna));
-        if (valor.isEmpty())
-            f.Clear();
-        else
-            f.SetAsString(valor);
-    }
+    void digita(const char *coluna, const QString &valor) { digitaEm(janela_->qryFuncionario, coluna, valor); }
     QString campo(const char *coluna) { return janela_->qryFuncionario->FieldByName(QLatin1String(coluna)).AsString(); }
-    bool grava()
-    {
-        try {
-            return janela_->GravaDados();
-        } catch (const Abort &) {
-            return false;
-        }
-    }
     QString coluna(int codigo, const char *nome)
     {
         return valor(QStringLiteral("SELECT COALESCE(%1::text, '<nulo>') FROM kavro_rh.funcionario WHERE codigo_funcionario = %2")
