@@ -164,6 +164,11 @@ ReturnWindow::ReturnWindow(pg_conn *connection, ReturnExportProc exportProc, QWi
     semPagamento_ = new QLabel(this);
     semPagamento_->setVisible(false);
     layout->addWidget(semPagamento_);
+    avisos_ = new QLabel(this);
+    avisos_->setWordWrap(true);
+    avisos_->setStyleSheet(QStringLiteral("color: #a00000;"));
+    avisos_->setVisible(false);
+    layout->addWidget(avisos_);
     ocorrencias_ = new QListWidget(this);
     ocorrencias_->setMaximumHeight(110);
     layout->addWidget(ocorrencias_);
@@ -198,6 +203,7 @@ void ReturnWindow::esvaziaRetorno()
 {
     Q_Retorno.EmptyTable();
     setDetalhesSemPagamento(0);
+    setAvisos({});
 }
 
 void ReturnWindow::gravaRetorno(const ReturnRow &row)
@@ -258,6 +264,13 @@ void ReturnWindow::setDetalhesSemPagamento(int quantidade)
     semPagamento_->setVisible(quantidade > 0);
 }
 
+void ReturnWindow::setAvisos(const QStringList &avisos)
+{
+    Avisos = avisos;
+    avisos_->setText(avisos.join(u'\n'));
+    avisos_->setVisible(!avisos.isEmpty());
+}
+
 std::optional<qint64> ReturnWindow::localizaPagamento(qint64 idTituloPagarModalidade)
 {
     return (*localiza_)(idTituloPagarModalidade);
@@ -276,6 +289,8 @@ QString ReturnWindow::text() const
     lines << QStringLiteral("b_processa: ") +
                  (b_processa->isEnabled() ? QStringLiteral("habilitado") : QStringLiteral("desabilitado"));
     lines << QStringLiteral("Sem pagamento: ") + QString::number(DetalhesSemPagamento);
+    for (const QString &aviso : Avisos)
+        lines << QStringLiteral("Aviso: ") + aviso;
     QStringList names;
     for (const Column &c : Columns)
         names << QString::fromLatin1(c.name);

@@ -42,6 +42,8 @@ public:
     int TipoConfirmacao = 0;
     // Details of the file that matched no payment (no row for them).
     int DetalhesSemPagamento = 0;
+    // What the reading found that the clerk must read with the rows.
+    QStringList Avisos;
 
     QString arquivoRetorno() const override;
     void esvaziaRetorno() override;
@@ -52,6 +54,7 @@ public:
     void setTipoConfirmacao(int tipo) override { TipoConfirmacao = tipo; }
     void setProcessaHabilitado(bool enabled) override;
     void setDetalhesSemPagamento(int quantidade) override;
+    void setAvisos(const QStringList &avisos) override;
     std::optional<qint64> localizaPagamento(qint64 idTituloPagarModalidade) override;
 
     // A scripted run (the file given on the command line) has nobody to
@@ -62,7 +65,7 @@ public:
     void Mensagem(const QString &text) override;
 
     // The window as text: caption, TipoConfirmacao, button, the details
-    // without payment, then the result
+    // without payment, each finding ("Aviso: ..."), then the result
     // table one row a line with "|" between the columns (amounts with "." and
     // two decimals, dates dd/mm/yyyy).
     QString text() const;
@@ -85,6 +88,7 @@ private:
     QListWidget *ocorrencias_;
     bool echoMessages_ = false;
     QLabel *semPagamento_;
+    QLabel *avisos_;
 };
 
 struct HostExportCall;

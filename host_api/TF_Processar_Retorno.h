@@ -4,6 +4,7 @@
 #include "host_api/ReturnRow.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -36,6 +37,12 @@ public:
     // How many payment details of the file matched no payment of the
     // company (they have no row); shown with the rows.
     virtual void setDetalhesSemPagamento(int quantidade) = 0;
+
+    // What the reading found that the clerk must read with the rows, one
+    // text each: a lote the bank refused, with its codes; a payment number
+    // read from the start of a field that holds other digits. Emptied with
+    // the result.
+    virtual void setAvisos(const QStringList &avisos) = 0;
 
     // Q_LocalizaPagamento: the sequencial_item_pagamento of the electronic
     // payment item that paid a payable-title modality, or none.

@@ -1,7 +1,9 @@
 #include "payments/returns/Cnab240Return.h"
 
 #include "foundation/Rotinas.h"
+#include "platform/types/Exception.h"
 #include "platform/types/Format.h"
+#include "platform/ui/Dialogs.h"
 
 namespace Cnab240Retorno {
 namespace {
@@ -41,24 +43,36 @@ bool j52ReadAsPayment(const Profile &profile, const ReturnRecord &record)
            record.raw("COMPLEMENTO_J") == QLatin1String("52");
 }
 
-// The number looked up and the payment's number in the file.
+// The number looked up and the payment's number in the file; the digits the
+// field holds after a run of blanks, which are not part of the number.
 struct ItemKey {
     std::optional<QString> lookup;
     QString numeroPagamento;
+    QString digitsAfterBlanks;
 };
+
+// The field's first word (the number written at its start) and the rest.
+std::pair<QString, QString> firstWord(const QString &field)
+{
+    const QString text = field.trimmed();
+    const qsizetype blank = text.indexOf(u' ');
+    return blank < 0 ? std::pair{text, QString()} : std::pair{text.left(blank), text.mid(blank)};
+}
 
 ItemKey itemKey(ItemNumber rule, const QString &field)
 {
     switch (rule) {
     case ItemNumber::Digits: {
-        const QString digits = ExtraiNumeros(field);
+        const auto [word, rest] = firstWord(field);
+        const QString digits = ExtraiNumeros(word);
         if (digits.isEmpty())
-            return {std::nullopt, digits};
-        return {ConverteDigitosEmNumero(digits), digits};
+            return {std::nullopt, digits, ExtraiNumeros(rest)};
+        return {ConverteDigitosEmNumero(digits), digits, ExtraiNumeros(rest)};
     }
     case ItemNumber::DigitsAsNumber: {
-        const QString number = ConverteDigitosEmNumero(field);
-        return {number, number};
+        const auto [word, rest] = firstWord(field);
+        const QString number = ConverteDigitosEmNumero(word);
+        return {number, number, ExtraiNumeros(rest)};
     }
     case ItemNumber::Plain: {
         const QString text = field.trimmed();
@@ -160,6 +174,81 @@ void checkStructure(ReturnContext &context, const QStringList &lines)
                                             "o arquivo está incompleto."));
 }
 
+// A lote the bank refused: its number, its lines (header and trailer, from 1)
+// and the codes of refusal of its header and of its trailer.
+struct RefusedLote {
+    QString numero;
+    int first = 0;
+    int last = 0;
+    QStringList header;
+    QStringList trailer;
+};
+
+// The lotes of a file whose structure was checked.
+std::vector<RefusedLote> refusedLotes(const QStringList &lines)
+{
+    std::vector<RefusedLote> refused;
+    RefusedLote lote;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QString type = typeOf(lines[i]);
+        if (type == QLatin1String("1")) {
+            lote = RefusedLote{lines[i].mid(3, 4), int(i + 1), 0, OcorrenciasDeRecusa(lines[i]), {}};
+        } else if (type == QLatin1String("5")) {
+            lote.last = int(i + 1);
+            lote.trailer = OcorrenciasDeRecusa(lines[i]);
+            if (!lote.header.isEmpty() || !lote.trailer.isEmpty())
+                refused.push_back(lote);
+        }
+    }
+    return refused;
+}
+
+// Whether a line (from 1) lies in a lote the bank refused.
+bool inRefusedLote(const std::vector<RefusedLote> &refused, int line)
+{
+    for (const RefusedLote &lote : refused)
+        if (line >= lote.first && line <= lote.last)
+            return true;
+    return false;
+}
+
+QString refusalText(const RefusedLote &lote)
+{
+    QStringList codes;
+    if (!lote.header.isEmpty())
+        codes << QStringLiteral("header do lote: ") + DescreveOcorrencias(lote.header);
+    if (!lote.trailer.isEmpty())
+        codes << QStringLiteral("trailer do lote: ") + DescreveOcorrencias(lote.trailer);
+    return QStringLiteral("Lote %1 (linhas %2 a %3) recusado pelo banco (%4). Nenhum pagamento do lote foi lido.")
+        .arg(lote.numero)
+        .arg(lote.first)
+        .arg(lote.last)
+        .arg(codes.join(QStringLiteral("; ")));
+}
+
+// A file the bank refused whole: nothing of it is read.
+[[noreturn]] void refusedFile(ReturnContext &context, const QStringList &codes)
+{
+    context.janela.setProcessaHabilitado(false);
+    throw Exception(QStringLiteral("O banco recusou o arquivo de retorno %1.\nOcorrências do header de arquivo "
+                                   "(posições 231 a 240): %2.\nNenhum pagamento do arquivo foi lido. Veja com o "
+                                   "banco o motivo da recusa e envie a remessa de novo.")
+                        .arg(context.janela.arquivoRetorno(), DescreveOcorrencias(codes)));
+}
+
+// A payment number read from the start of a field that holds more digits
+// after a run of blanks.
+QString numberFinding(const ReturnRecord &segment, int line, const QString &number, const QString &after)
+{
+    const RecordField *f = segment.field("NUMERO_PAGAMENTO");
+    return QStringLiteral("Linha %1: as posições %2 a %3 trazem \"%4\"; o número do pagamento é %5, escrito no "
+                          "início do campo; os algarismos %6 depois dos brancos não fazem parte dele.")
+        .arg(line)
+        .arg(f->first)
+        .arg(f->last())
+        .arg(segment.raw("NUMERO_PAGAMENTO"), number, after);
+}
+
 const LoteSum *findSum(const Profile &profile, const QString &code)
 {
     for (const LoteSum &sum : profile.loteSums)
@@ -170,7 +259,8 @@ const LoteSum *findSum(const Profile &profile, const QString &code)
 
 // Each lote trailer's sum against the amounts of the lote's details, by the
 // profile's rules (see LoteSum).
-void checkLoteSums(ReturnContext &context, const Profile &profile, const QStringList &lines)
+void checkLoteSums(ReturnContext &context, const Profile &profile, const QStringList &lines,
+                   const std::vector<RefusedLote> &refused)
 {
     if (profile.loteSums.empty())
         return;
@@ -183,6 +273,8 @@ void checkLoteSums(ReturnContext &context, const Profile &profile, const QString
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const LinePlace place{fileName, int(i + 1)};
         const QString type = typeOf(lines[i]);
+        if (inRefusedLote(refused, int(i + 1)))
+            continue; // the bank's own refusal tells what is wrong with it
         if (type == QLatin1String("1")) {
             lote = Lote{};
         } else if (type == QLatin1String("3")) {
@@ -244,6 +336,7 @@ struct Detail {
     Batch batch;
     std::optional<ReturnKey> key;
     QString numeroPagamento;
+    QString digitsAfterBlanks;
 };
 
 } // namespace
@@ -256,8 +349,12 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
     const QString header = lines.value(0);
     if (typeOf(header) == QLatin1String("0") && header.mid(142, 1) == QLatin1String("1"))
         ReturnFrame::refuseRemittance();
+    if (typeOf(header) == QLatin1String("0"))
+        if (const QStringList codes = OcorrenciasDeRecusa(header); !codes.isEmpty())
+            refusedFile(context, codes);
     ReturnFrame::checkWidths(context, lines, 240);
     checkStructure(context, lines);
+    const std::vector<RefusedLote> refused = refusedLotes(lines);
     confirmation.start(context, header, {fileName, 1});
 
     // Every accepted detail and the number it names.
@@ -265,6 +362,8 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
     Batch batch;
     for (qsizetype next = 1; next < lines.size(); ++next) {
         const LinePlace place{fileName, int(next + 1)};
+        if (inRefusedLote(refused, place.line))
+            continue;
         const QString &line = lines[next];
         const ReturnRecord record(Registro, line, place);
         const QString type = record.raw("TIPO_REGISTRO");
@@ -280,12 +379,13 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
         const Segment *layout = findSegment(profile, record.raw("SEGMENTO"));
         if (!layout || isJ52(profile, record))
             continue;
-        Detail detail{record, layout, ReturnRecord(layout->table, line, place), batch, std::nullopt, QString()};
+        Detail detail{record, layout, ReturnRecord(layout->table, line, place), batch, std::nullopt, QString(), QString()};
         ReturnFrame::checkValues(context, detail.record);
         if (!j52ReadAsPayment(profile, record))
             ReturnFrame::checkValues(context, detail.segment);
         const ItemKey key = itemKey(profile.itemNumber, detail.segment.raw("NUMERO_PAGAMENTO"));
         detail.numeroPagamento = key.numeroPagamento;
+        detail.digitsAfterBlanks = key.digitsAfterBlanks;
         if (batch.kind == QLatin1String("T")) {
             if (const auto number = IntegerText(detail.segment.text("NUMERO_TRANSFERENCIA")))
                 detail.key = ReturnKey{ReturnKey::Kind::Transfer, *number};
@@ -294,8 +394,12 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
         }
         details.push_back(std::move(detail));
     }
-    checkLoteSums(context, profile, lines);
+    checkLoteSums(context, profile, lines, refused);
 
+    QStringList refusals;
+    for (const RefusedLote &lote : refused)
+        refusals << refusalText(lote);
+    QStringList findings = refusals;
     ReturnFrame::matchAndPost(context, details, [&](qint64 id, const Detail &detail,
                                                     const std::optional<ReturnMatch> &match) -> std::optional<ReturnRow> {
         const ReturnRecord &record = detail.record;
@@ -335,9 +439,18 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
         if (segment.hasDate("DATA_PAGAMENTO"))
             confirmation.classify(row, segment);
         row.CODIGO_BANCO = record.number("CODIGO_BANCO");
+        if (!detail.digitsAfterBlanks.isEmpty())
+            findings << numberFinding(segment, segment.line(), detail.numeroPagamento, detail.digitsAfterBlanks);
         return row;
     });
     confirmation.finish(context);
+    context.janela.setAvisos(findings);
+    if (!refusals.isEmpty())
+        Dialogs::MessageDlg(QStringLiteral("O banco recusou lotes deste arquivo de retorno:\n%1\nOs pagamentos dos "
+                                           "lotes aceitos estão na lista. Veja com o banco o motivo da recusa e envie "
+                                           "de novo os pagamentos recusados.")
+                                .arg(refusals.join(u'\n')),
+                            MsgDlgType::Warning, mbOK);
 }
 
 void PaymentConfirmation::start(ReturnContext &context, const QString &, const LinePlace &)

@@ -50,10 +50,13 @@ struct Segment {
     int barCodeBank = 0;
 };
 
-// How the item number of a detail is read.
+// How the item number of a detail is read. Digits and DigitsAsNumber read the
+// number written at the start of the field (the digits of its first word):
+// some banks write a code of their own after a run of blanks, whose digits
+// must never join the number; the row tells the clerk when a field holds them.
 enum class ItemNumber {
-    Digits,         // the digits of the field; no digit: no match; NUMERO_PAGAMENTO keeps its zeros
-    DigitsAsNumber, // the number its digits write (0 without digits); NUMERO_PAGAMENTO without zeros
+    Digits,         // the digits of the first word; no digit: no match; NUMERO_PAGAMENTO keeps its zeros
+    DigitsAsNumber, // the number the first word's digits write (0 without digits); NUMERO_PAGAMENTO without zeros
     Plain           // the trimmed field as a number; not a number: no match; NUMERO_PAGAMENTO as read
 };
 
@@ -106,14 +109,27 @@ struct Profile {
 };
 
 // Reads the file named in the window under the profile: a remittance file
-// (header position 143 "1") is refused, the file is checked whole (record
-// widths, lote and file trailers, their counts and the lotes' sums, every
-// value the segments read), the numbers of all details are looked up at
-// once, then the rows are made and posted.
+// (header position 143 "1") is refused, a file the bank refused (occurrences
+// in its header) stops the reading with the bank's codes, the file is checked
+// whole (record widths, lote and file trailers, their counts and the lotes'
+// sums, every value the segments read), the numbers of all details are
+// looked up at once, then the rows are made and posted. The details of a lote
+// the bank refused (occurrences in its header or trailer) are not read: the
+// window's findings and a warning tell the lote and the bank's codes.
 void Read(ReturnContext &context, const Profile &profile, Confirmation &confirmation);
 
 // Whether any of the five occurrence fields of a record is the code.
 bool RecordCarries(const ReturnRecord &record, const QString &code);
+
+// The occurrences at 231-240 of a file header, lote header or lote trailer
+// by which the bank refused the file or the lote: every code other than those
+// of something done (FEBRABAN list G059: "00", "03", "BD", "BE", "BF"), each
+// once, in the record's order. None: accepted.
+QStringList OcorrenciasDeRecusa(const QString &record);
+// The text of an occurrence code in the FEBRABAN list G059.
+QString TextoOcorrencia(const QString &codigo);
+// "AH - Número sequencial do registro no lote inválido; ..."
+QString DescreveOcorrencias(const QStringList &codigos);
 
 // The confirmation of the FEBRABAN profiles: TipoConfirmacao 0, caption
 // "Confirmação de Pagamentos", IR1 "00" or "BD" confirms, the button enabled.

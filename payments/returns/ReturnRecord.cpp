@@ -64,10 +64,14 @@ Currency ReturnRecord::amount(std::string_view integerPart, std::string_view dec
 
 bool ReturnRecord::hasDate(std::string_view field) const
 {
-    for (QChar c : text(field))
-        if (c != u'0')
-            return true;
-    return false;
+    const QString value = text(field);
+    if (value.count(u'0') == value.size())
+        return false;
+    try {
+        return record_.date(field) >= PrimeiraDataRetorno;
+    } catch (const FixedRecordError &) {
+        return true; // a date that does not exist: date() tells where
+    }
 }
 
 std::optional<DateTime> ReturnRecord::date(std::string_view field) const

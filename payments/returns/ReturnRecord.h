@@ -25,6 +25,8 @@ public:
 
     bool has(std::string_view field) const { return record_.layout().find(field) != nullptr; }
     const RecordField *field(std::string_view name) const { return record_.layout().find(name); }
+    // The record's line in its file, from 1.
+    int line() const { return record_.place().line; }
     // The exact slice, and the slice without surrounding blanks.
     QString raw(std::string_view field) const { return has(field) ? record_.raw(field) : QString(); }
     QString text(std::string_view field) const { return has(field) ? record_.text(field) : QString(); }
@@ -40,7 +42,9 @@ public:
     // An integer part and its two decimals in separate fields.
     Currency amount(std::string_view integerPart, std::string_view decimals) const;
 
-    // A date field that is blank or all zeros is no date (text() drops the blanks).
+    // A date field that is blank or all zeros is no date (text() drops the
+    // blanks), and so is a date before PrimeiraDataRetorno: banks write such a
+    // date (01/01/0001) where a payment has not been made.
     bool hasDate(std::string_view field) const;
     // No date gives null; a date that does not exist (32/13/2026) is the
     // engine's error.
@@ -55,6 +59,10 @@ private:
     FixedRecord record_;
     QString line_;
 };
+
+// The earliest date a return file can carry: no payment of this system is
+// older, so an earlier date is a bank's placeholder for "not yet effected".
+inline const DateTime PrimeiraDataRetorno = DateTime::fromDate(1990, 1, 1);
 
 // The lines of a return file, read once (Windows-1252, CR LF, LF or CR line
 // ends); a file that cannot be read ends the reading with an Exception naming it.

@@ -20,6 +20,7 @@ public:
     int tipo = 0;
     std::optional<bool> processa;
     std::optional<int> semPagamento;
+    QStringList avisos;
     int emptied = 0;
     bool onFirstRow = false;
     std::map<qint64, qint64> itemsByModality;
@@ -28,6 +29,7 @@ public:
     void esvaziaRetorno() override
     {
         rows.clear();
+        avisos.clear();
         ++emptied;
         onFirstRow = false;
     }
@@ -38,6 +40,7 @@ public:
     void setTipoConfirmacao(int value) override { tipo = value; }
     void setProcessaHabilitado(bool enabled) override { processa = enabled; }
     void setDetalhesSemPagamento(int quantidade) override { semPagamento = quantidade; }
+    void setAvisos(const QStringList &texts) override { avisos = texts; }
     std::optional<qint64> localizaPagamento(qint64 modalidade) override
     {
         const auto found = itemsByModality.find(modalidade);
@@ -45,7 +48,8 @@ public:
     }
 
     // The window as the expected files write it: caption, TipoConfirmacao,
-    // button, then the result table.
+    // button, details without payment, each finding ("Aviso: "), then the
+    // result table.
     QString text() const
     {
         QStringList lines;
@@ -56,6 +60,8 @@ public:
                                 : *processa ? QStringLiteral("habilitado") : QStringLiteral("desabilitado"));
         lines << QStringLiteral("Sem pagamento: ") +
                      (semPagamento ? QString::number(*semPagamento) : QStringLiteral("inalterado"));
+        for (const QString &aviso : avisos)
+            lines << QStringLiteral("Aviso: ") + aviso;
         lines << ReturnRow::tableHeader();
         for (const ReturnRow &row : rows)
             lines << row.tableLine();

@@ -475,3 +475,83 @@ remittance = [
     rec(400, (1, "9"), (395, z(3, 6))),
 ]
 write("safra_remessa.ret", remittance)
+
+# --- Returns as banks write them ------------------------------------------------
+# Items 160, 161, 1601 and 1611 of the table test's look-ups (not demo items).
+def batch240_occ(bank, lot, service, form, *codes):
+    return rec(240, (1, bank), (4, z(lot, 4)), (8, "1"), (9, "C"), (10, service), (12, form), occ(*codes))
+
+
+def trailer_batch_occ(bank, lot, *codes):
+    return rec(240, (1, bank), (4, z(lot, 4)), (8, "5"), occ(*codes))
+
+
+def paid_a(bank, lot, seq, item, due, paid_date, amount, codes):
+    return seg_a(bank, lot, seq, item, "DISTRIBUIDORA AURORA LTDA", "341", "01500", "1", z(23456, 12), "7",
+                 due, amount, paid_date, amount, codes)
+
+
+# Caixa confirms a scheduled item ("BD") with 01010001 as its payment date and
+# no amount paid: the payment has not been made.
+write("caixa_agendamento_data_ano1.ret", [
+    header240("104"),
+    batch240("104", 1, "20", "01"),
+    paid_a("104", 1, 1, z(160, 20), "28122026", "01010001", z(0, 15), ["BD"]),
+    paid_a("104", 1, 2, z(1601, 20), "21122026", "21122026", z(75000, 15), ["00"]),
+    trailer_batch("104", 1),
+    trailer_file("104"),
+])
+
+# Caixa echoes the item number of a rejected payment followed by blanks and a
+# digit of its own at 93: the item is 160, never 1601.
+write("caixa_numero_seguido_de_digito.ret", [
+    header240("104"),
+    batch240("104", 1, "20", "01"),
+    paid_a("104", 1, 1, "000160" + " " * 13 + "1", "21122026", "21122026", z(0, 15), ["AG"]),
+    paid_a("104", 1, 2, z(1601, 20), "21122026", "21122026", z(75000, 15), ["00"]),
+    trailer_batch("104", 1),
+    trailer_file("104"),
+])
+
+# A file Caixa refused whole: its header and every segment B carry "AH".
+write("caixa_arquivo_recusado.ret", [
+    header240("104", extra=(occ("AH", "AH", "AH", "AH", "AH"),)),
+    batch240("104", 1, "20", "01"),
+    paid_a("104", 1, 1, z(160, 20), "21122026", "00000000", z(0, 15), []),
+    rec(240, (1, "104"), (4, "0001"), (8, "3"), (9, z(2, 5)), (14, "B"), (18, "2"), (19, "44555666000181"),
+        occ("AH")),
+    paid_a("104", 1, 3, z(1601, 20), "21122026", "00000000", z(0, 15), []),
+    rec(240, (1, "104"), (4, "0001"), (8, "3"), (9, z(4, 5)), (14, "B"), (18, "2"), (19, "44555666000181"),
+        occ("AH")),
+    trailer_batch("104", 1),
+    trailer_file("104"),
+])
+
+# Bradesco refuses a lote for its layout version ("HL", "TA" in the lote
+# header; every detail "HL TA AP" with a due date it never filled), and
+# another by its trailer ("HA"); the lote between them was paid.
+write("bradesco_lotes_recusados.ret", [
+    header240("237"),
+    batch240_occ("237", 1, "20", "01", "HL", "TA"),
+    paid_a("237", 1, 1, z(160, 20), "00002026", "00000000", z(10000, 15), ["HL", "TA", "AP"]),
+    paid_a("237", 1, 2, z(161, 20), "00002026", "00000000", z(20000, 15), ["HL", "TA", "AP"]),
+    trailer_batch("237", 1),
+    batch240("237", 2, "20", "01"),
+    paid_a("237", 2, 1, z(1601, 20), "21122026", "21122026", z(75000, 15), ["00"]),
+    trailer_batch("237", 2),
+    batch240("237", 3, "20", "03"),
+    paid_a("237", 3, 1, z(1611, 20), "21122026", "21122026", z(5000, 15), ["00"]),
+    trailer_batch_occ("237", 3, "HA"),
+    trailer_file("237"),
+])
+
+# Bradesco confirms a scheduling ("BD") with the scheduled date at 94-101 and
+# zeros at 155-162; an item number followed by blanks and a digit.
+write("bradesco_agendamento.ret", [
+    header240("237"),
+    batch240("237", 1, "20", "01"),
+    paid_a("237", 1, 1, z(160, 20), "28122026", "00000000", z(0, 15), ["BD"]),
+    paid_a("237", 1, 2, "161" + " " * 16 + "9", "21122026", "21122026", z(5000, 15), ["00"]),
+    trailer_batch("237", 1),
+    trailer_file("237"),
+])
