@@ -15,3 +15,5 @@ QString ConfiguracaoImplantacaoOpcional(const QString &Nome);
 inline constexpr const char *CONFIG_SENHA_PAPEL = "VALTRINO_ROLE_PASSWORD";   // password of the product's role
 inline constexpr const char *CONFIG_CHAVE_EMBARALHA = "VALTRINO_SCRAMBLER_KEY"; // constant part of the scrambler key
 inline constexpr const char *CONFIG_ARQUIVO_CA = "VALTRINO_CA_FILE"; // optional: PEM file of the CAs the outside-service clients trust instead of the system's store
+inline constexpr const char *CONFIG_LIMITE_RESPOSTA_MIB = "VALTRINO_HTTP_MAX_REPLY_MIB"; // optional: largest reply of an outside service, in MiB (8)
+inline constexpr const char *CONFIG_LIMITE_ARQUIVO_MIB = "VALTRINO_HTTP_MAX_FILE_MIB";   // optional: largest file an outside service sends (PDF, XML ...), in MiB (64)

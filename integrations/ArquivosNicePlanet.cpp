@@ -36,7 +36,7 @@ QString BaixaArquivoNicePlanet(const QString &Endereco, const QString &UrlApi, c
     QString nome = NomeArquivo.trimmed();
     if (nome.isEmpty())
         nome = QFileInfo(QUrl(Endereco.trimmed()).path()).fileName();
-    const HttpReply r = NovoClienteHttp().get(Endereco.trimmed());
+    const HttpReply r = NovoClienteHttp(TamanhoResposta::Arquivo).get(Endereco.trimmed());
     r.raiseForStatus();
     return GravaArquivoPrivado(nome, r.body);
 }

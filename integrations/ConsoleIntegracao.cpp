@@ -172,6 +172,14 @@ QString SemCredenciais(QString texto, const QStringList &credenciais)
     return texto;
 }
 
+QString TextoParaLog(const QString &texto)
+{
+    if (texto.size() <= LimiteTextoLog)
+        return texto;
+    return texto.left(LimiteTextoLog)
+           + QStringLiteral("\n[texto cortado: gravados %1 de %2 caracteres]").arg(LimiteTextoLog).arg(texto.size());
+}
+
 bool RecursoHabilitado(const QString &ANomeApi, const QString &ANomeRecurso)
 {
     Query q(QStringLiteral("Data_Base"));
@@ -298,8 +306,8 @@ ResultadoLog GravaLinhaLog(Database &sessao, Database &sessaoSequencia, const Li
     q.ParamByName(QStringLiteral("resolve_integracao")).SetAsInteger(classificacao.resolveIntegracao);
     q.ParamByName(QStringLiteral("ultima_mensagem")).SetAsString(classificacao.ultimaMensagem);
     q.ParamByName(QStringLiteral("json_envio")).SetAsString(limpo(linha.jsonEnvio));
-    q.ParamByName(QStringLiteral("json_retorno")).SetAsString(limpo(linha.jsonRetorno));
-    q.ParamByName(QStringLiteral("mensagem_retorno")).SetAsString(limpo(linha.mensagem.value_or(linha.jsonRetorno)));
+    q.ParamByName(QStringLiteral("json_retorno")).SetAsString(TextoParaLog(limpo(linha.jsonRetorno)));
+    q.ParamByName(QStringLiteral("mensagem_retorno")).SetAsString(TextoParaLog(limpo(linha.mensagem.value_or(linha.jsonRetorno))));
     q.ParamByName(QStringLiteral("resolve_anteriores")).SetAsBoolean(resolucao == ResolucaoLog::ResolveAnteriores);
     q.ParamByName(QStringLiteral("ponteiro"))
         .SetAsString(ponteiro == PonteiroLog::Sempre            ? QStringLiteral("S")

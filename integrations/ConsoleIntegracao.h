@@ -85,6 +85,11 @@ std::optional<DadosApi> LeApiPorId(Database &sessao, double id);
 QStringList CredenciaisApi(const DadosApi &api);
 // The text with every credential replaced by "***".
 QString SemCredenciais(QString texto, const QStringList &credenciais);
+// A reply as a log row keeps it: the whole text up to LimiteTextoLog
+// characters; a longer one is cut there and ends with a line telling how long
+// it was, so a reader knows the rest is missing.
+inline constexpr qsizetype LimiteTextoLog = 64 * 1024;
+QString TextoParaLog(const QString &texto);
 
 // --- Resources, by an API whose name contains the given text ------------------------------
 // Look-ups of the library's session (Data_Base).

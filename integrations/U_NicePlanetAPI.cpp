@@ -230,8 +230,8 @@ void tNicePlanetAPI::GravaLog(const QString &chave, const QString &identificador
         q.ParamByName(QStringLiteral("p_chave")).SetAsString(chave);
         q.ParamByName(QStringLiteral("p_situacao")).SetAsString(r.situacaoIntegracao);
         q.ParamByName(QStringLiteral("p_jsonEnvio")).SetAsString(Mascara(r.jsonEnvio));
-        q.ParamByName(QStringLiteral("p_jsonRetorno")).SetAsString(Mascara(r.jsonRetorno));
-        q.ParamByName(QStringLiteral("p_mensagemRetorno")).SetAsString(Mascara(r.mensagemRetorno));
+        q.ParamByName(QStringLiteral("p_jsonRetorno")).SetAsString(TextoParaLog(Mascara(r.jsonRetorno)));
+        q.ParamByName(QStringLiteral("p_mensagemRetorno")).SetAsString(TextoParaLog(Mascara(r.mensagemRetorno)));
         q.Open();
         ponto.Release();
     } catch (const std::exception &) {

@@ -1,6 +1,6 @@
 #include "integrations/WebhooksApiConn.h"
 
-#include "foundation/ConfiguracaoImplantacao.h"
+#include "foundation/ClientesServicosExternos.h"
 #include "foundation/U_Datamodule_Library.h"
 #include "platform/db/Query.h"
 #include "platform/net/HttpClient.h"
@@ -52,12 +52,11 @@ QString TConexao::RequestJson(const QString &ANomeApi, const QString &AOperacao,
     FCredenciais = CredenciaisApi(*api);
     const auto limpo = [this](const QString &texto) { return SemCredenciais(texto, FCredenciais); };
 
-    HttpClient http;
+    HttpClient http = NovoClienteHttp();
     http.setContentType("application/json; charset=UTF-8");
     http.addHeader("Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
     http.addHeader("User-Agent", "Mozilla/3.0 (compatible; Indy Library)");
     http.setBasicAuth(api->usuario, api->senha);
-    http.setCaFile(ConfiguracaoImplantacaoOpcional(QLatin1String(CONFIG_ARQUIVO_CA)));
     const QString endereco = api->url + u'/' + AServico;
 
     FalhaRequisicao falha;

@@ -82,7 +82,8 @@ QByteArray serialise(const StandInReply &reply)
     bool hasLength = false;
     for (const QByteArray &line : reply.headerLines) {
         bytes += line + "\r\n";
-        hasLength = hasLength || isNamed(line, "Content-Length");
+        // A body the test wrote in chunks by hand carries no length.
+        hasLength = hasLength || isNamed(line, "Content-Length") || isNamed(line, "Transfer-Encoding");
     }
     if (!hasLength)
         bytes += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";

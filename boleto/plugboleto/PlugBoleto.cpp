@@ -288,9 +288,9 @@ ConfiguracaoPlugBoleto LeConfiguracaoPlugBoleto()
     return c;
 }
 
-HttpClient NovoClientePlugBoleto(const ConfiguracaoPlugBoleto &Configuracao)
+HttpClient NovoClientePlugBoleto(const ConfiguracaoPlugBoleto &Configuracao, TamanhoResposta Tamanho)
 {
-    HttpClient cliente = NovoClienteHttp();
+    HttpClient cliente = NovoClienteHttp(Tamanho);
     cliente.setContentType("application/json; charset=utf-8");
     cliente.setBasicAuth(QString(), QString());
     cliente.addRawHeader("cnpj-sh:  " + Configuracao.CnpjSH.toUtf8());

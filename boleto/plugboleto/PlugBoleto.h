@@ -1,6 +1,7 @@
 #pragma once
 
 #include "boleto/plugboleto/uJSON.h"
+#include "foundation/ClientesServicosExternos.h"
 #include "foundation/UDeDadosParaJSON.h"
 #include "platform/net/HttpClient.h"
 
@@ -44,8 +45,10 @@ inline constexpr const char *CONFIG_PLUGBOLETO_ESPERA_IMPRESSAO = "PlugBoletoEsp
 ConfiguracaoPlugBoleto LeConfiguracaoPlugBoleto();
 
 // A client of the service: JSON bodies in UTF-8 and the three identifying
-// header lines, in the service's order.
-HttpClient NovoClientePlugBoleto(const ConfiguracaoPlugBoleto &Configuracao);
+// header lines, in the service's order; a client that fetches the PDFs takes
+// the cap on files for its replies.
+HttpClient NovoClientePlugBoleto(const ConfiguracaoPlugBoleto &Configuracao,
+                                 TamanhoResposta Tamanho = TamanhoResposta::Mensagem);
 
 // Registers every row of `titulos` (the columns of ListaMapeamentoBoleto and
 // SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO_BANCO, SEQ_CONTA_CORRENTE_DEFAULT,

@@ -153,7 +153,7 @@ void ConsultarBoletosPlugBoleto(DataSet &titulos, const QString &origem, const Q
 {
     CriaListasMapeamento();
     const ConfiguracaoPlugBoleto config = LeConfiguracaoPlugBoleto();
-    const HttpClient cliente = NovoClientePlugBoleto(config);
+    const HttpClient cliente = NovoClientePlugBoleto(config, TamanhoResposta::Arquivo);
 
     for (titulos.First(); !titulos.Eof(); titulos.Next()) {
         const Field &campoId = titulos.FieldByName(QStringLiteral("ID_INTEGRACAO_PLUGBOLETO"));
@@ -199,7 +199,7 @@ void ImprimirBoletosPlugBoleto(DataSet &titulos, const QString &acao, RichEdit *
     // library's private one (never a name the service chose).
     const QString arquivo = (pasta.isEmpty() ? RetornaDiretorioPrivado() : pasta) + ArquivoImpressao;
     try {
-        const HttpClient cliente = NovoClientePlugBoleto(config);
+        const HttpClient cliente = NovoClientePlugBoleto(config, TamanhoResposta::Arquivo);
         titulos.Close();
         titulos.Open();
         QStringList ids;

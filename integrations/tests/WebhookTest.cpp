@@ -177,6 +177,9 @@ TEST_F(Webhook, RespostasDoReceptor)
              qputenv("VALTRINO_CA_FILE", StandInServer::otherCaFile().toUtf8());
          },
          u"Falha na conexão segura com https://127.0.0.1:"_qs, true, {cliente}, u"*"_qs, u"*"_qs},
+        // Past the cap the reply is dropped: the row tells the failure, not the reply.
+        {"resposta acima do limite", responde(200, QByteArray(9 * 1024 * 1024, 'x')),
+         u"A resposta de https://127.0.0.1:"_qs, true, {cliente}, u"*"_qs, u"*"_qs},
     };
 
     for (const Caso &c : casos) {
@@ -241,6 +244,22 @@ TEST_F(Webhook, RespostaQueEcoaACredencialNaoChegaAoLog)
     ASSERT_EQ(log.size(), 2);
     EXPECT_EQ(log[0].retorno, uR"({"status":"ERRO","message":"recusado: Basic *** ***"})"_qs);
     EXPECT_EQ(log[1].retorno, ErroJson(u"recusado: Basic *** ***"_qs));
+}
+
+// A long reply under the cap reaches its caller whole; its log rows keep a
+// bounded beginning, marked as cut.
+TEST_F(Webhook, RespostaLongaGravadaCortadaNoLog)
+{
+    const QByteArray longa = R"({"status":"ERRO","message":")" + QByteArray(200 * 1024, 'm') + R"("})";
+    servidor.on("POST", Caminho, StandInReply::json(200, longa));
+    const QString resultado = TReclassificacao::Post_Reclassificacao(u"4501"_qs, u"I"_qs, u"FAT"_qs, u"N"_qs);
+    EXPECT_EQ(resultado.size(), 200 * 1024);
+    const QList<LinhaLog> log = linhas();
+    ASSERT_FALSE(log.isEmpty());
+    const QString marca = u"\n[texto cortado: gravados 65536 de %1 caracteres]"_qs.arg(longa.size());
+    EXPECT_TRUE(log.first().retorno.startsWith(QString::fromLatin1(longa.left(1000))));
+    EXPECT_EQ(log.first().retorno.size(), 65536 + marca.size());
+    EXPECT_TRUE(log.first().retorno.endsWith(marca)) << log.first().retorno.right(80).toStdString();
 }
 
 TEST_F(Webhook, DocumentosSemEnvio)

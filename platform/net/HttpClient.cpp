@@ -26,9 +26,24 @@ struct SlistDeleter {
     void operator()(curl_slist *list) const { curl_slist_free_all(list); }
 };
 
+// The reply's body, up to the client's cap: past it the exchange is cut
+// (curl ends it as a write error) and what came is dropped.
+struct BodySink {
+    QByteArray *body;
+    qint64 maxBytes;
+    bool tooLarge = false;
+};
+
 size_t collectBody(char *data, size_t size, size_t count, void *target)
 {
-    static_cast<QByteArray *>(target)->append(data, qsizetype(size * count));
+    auto *sink = static_cast<BodySink *>(target);
+    const qint64 bytes = qint64(size * count);
+    if (sink->body->size() + bytes > sink->maxBytes) {
+        sink->tooLarge = true;
+        sink->body->clear();
+        return 0;
+    }
+    sink->body->append(data, qsizetype(bytes));
     return size * count;
 }
 
@@ -92,6 +107,8 @@ QString messageOf(HttpTransportError::Kind kind, const QString &where, int timeo
         return QStringLiteral("Tempo de espera esgotado (%1 ms) na comunicação com %2.").arg(timeoutMs).arg(where);
     case HttpTransportError::Kind::Tls:
         return QStringLiteral("Falha na conexão segura com %1: certificado do servidor não aceito.").arg(where);
+    case HttpTransportError::Kind::RedirectRefused: // told where the redirect is read
+    case HttpTransportError::Kind::ReplyTooLarge:   // told where the cap is known
     case HttpTransportError::Kind::Other:
         break;
     }
@@ -106,6 +123,36 @@ QString withoutSecrets(QString text, const QStringList &secrets)
         if (!secret.isEmpty())
             text.replace(secret, QStringLiteral("***"));
     return text;
+}
+
+QString sizeText(qint64 bytes)
+{
+    if (bytes >= 1024 * 1024 && bytes % (1024 * 1024) == 0)
+        return QStringLiteral("%1 MiB").arg(bytes / (1024 * 1024));
+    if (bytes >= 1024 && bytes % 1024 == 0)
+        return QStringLiteral("%1 KiB").arg(bytes / 1024);
+    return QStringLiteral("%1 bytes").arg(bytes);
+}
+
+// Scheme, host and port of an absolute address, the port filled in from the
+// scheme when the address names none.
+struct Origin {
+    QString scheme;
+    QString host;
+    int port = -1;
+
+    explicit Origin(const QUrl &url)
+        : scheme(url.scheme().toLower())
+        , host(url.host().toLower())
+        , port(url.port(scheme == QLatin1String("https") ? 443 : 80))
+    {
+    }
+    bool operator==(const Origin &) const = default;
+};
+
+bool isRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
 } // namespace
@@ -178,7 +225,7 @@ void HttpClient::clearAuth()
     bearer_.clear();
 }
 
-HttpReply HttpClient::send(HttpMethod method, const QString &url, const QByteArray &body) const
+HttpReply HttpClient::exchange(HttpMethod method, const QString &url, const QByteArray &body, Credentials credentials) const
 {
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl)
@@ -192,9 +239,10 @@ HttpReply HttpClient::send(HttpMethod method, const QString &url, const QByteArr
     // written (HTTP/2 would lower-case the names).
     curl_easy_setopt(h, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
+    // Redirects are read by send(), which decides what goes to the new address.
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    // A reply announced larger than the cap is refused before its body comes.
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxReplyBytes_));
     curl_easy_setopt(h, CURLOPT_PROXY, "");
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(timeoutMs_));
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -216,9 +264,10 @@ HttpReply HttpClient::send(HttpMethod method, const QString &url, const QByteArr
         curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
     }
 
-    const QByteArray user = user_.toUtf8();
-    const QByteArray password = password_.toUtf8();
-    const QByteArray bearer = bearer_.toUtf8();
+    const bool withCredentials = credentials == Credentials::Sent;
+    const QByteArray user = withCredentials ? user_.toUtf8() : QByteArray();
+    const QByteArray password = withCredentials ? password_.toUtf8() : QByteArray();
+    const QByteArray bearer = withCredentials ? bearer_.toUtf8() : QByteArray();
     if (!bearer.isEmpty()) {
         curl_easy_setopt(h, CURLOPT_HTTPAUTH, CURLAUTH_BEARER);
         curl_easy_setopt(h, CURLOPT_XOAUTH2_BEARER, bearer.constData());
@@ -231,21 +280,23 @@ HttpReply HttpClient::send(HttpMethod method, const QString &url, const QByteArr
     // Header lines: the content type, then the caller's lines as written.
     // "Expect:" keeps curl from waiting for a 100-continue; an empty
     // "Content-Type:" keeps it from inventing a form content type.
+    const QList<QByteArray> ownLines = withCredentials ? rawHeaders_ : QList<QByteArray>();
     curl_slist *lines = nullptr;
     bool ownContentType = false;
-    for (const QByteArray &line : rawHeaders_)
+    for (const QByteArray &line : ownLines)
         ownContentType = ownContentType || startsWithName(line, "Content-Type");
     if (!ownContentType)
         lines = curl_slist_append(lines, contentType_.isEmpty() ? "Content-Type:" : ("Content-Type: " + contentType_).constData());
     lines = curl_slist_append(lines, "Expect:");
-    for (const QByteArray &line : rawHeaders_)
+    for (const QByteArray &line : ownLines)
         lines = curl_slist_append(lines, line.constData());
     std::unique_ptr<curl_slist, SlistDeleter> headerList(lines);
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, lines);
 
     HttpReply reply;
+    BodySink sink{&reply.body, maxReplyBytes_};
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collectBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &reply.body);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, collectHeader);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &reply);
     char errorText[CURL_ERROR_SIZE] = {};
@@ -255,6 +306,13 @@ HttpReply HttpClient::send(HttpMethod method, const QString &url, const QByteArr
     clock.start();
     const CURLcode code = curl_easy_perform(h);
     const QString where = UrlForMessages(url);
+    if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        qCDebug(lcNet).noquote() << name << where << "reply over" << maxReplyBytes_ << "bytes";
+        throw HttpTransportError(HttpTransportError::Kind::ReplyTooLarge,
+                                 QStringLiteral("A resposta de %1 passou do limite de %2 e foi descartada.")
+                                     .arg(where, sizeText(maxReplyBytes_)),
+                                 QStringLiteral("reply larger than %1 bytes").arg(maxReplyBytes_));
+    }
     if (code != CURLE_OK) {
         const QUrl parsed(url);
         const QStringList secrets{user_, password_, bearer_, parsed.userName(), parsed.password()};
@@ -268,6 +326,57 @@ HttpReply HttpClient::send(HttpMethod method, const QString &url, const QByteArr
     reply.status = int(status);
     qCDebug(lcNet).noquote() << name << where << reply.status << clock.elapsed() << "ms";
     return reply;
+}
+
+HttpReply HttpClient::send(HttpMethod method, const QString &url, const QByteArray &body) const
+{
+    constexpr int MaxRedirects = 10;
+    const Origin home{QUrl(url)};
+    // The caller's address goes out as written; a redirect's as resolved.
+    QString address = url;
+    QUrl current(url);
+    QByteArray content = body;
+    Credentials credentials = Credentials::Sent;
+    for (int hop = 0;; ++hop) {
+        HttpReply reply = exchange(method, address, content, credentials);
+        const QByteArray location = reply.header("Location");
+        if (!isRedirect(reply.status) || location.isEmpty())
+            return reply;
+
+        const QUrl target = current.resolved(QUrl::fromEncoded(location));
+        const Origin there(target);
+        // 303, and 301 or 302 after a POST, go on as a GET without a body
+        // (what browsers and curl do); 307 and 308 repeat the request.
+        const bool becomesGet = reply.status == 303 || (method == HttpMethod::Post && reply.status != 307 && reply.status != 308);
+        const bool carriesBody = !becomesGet && (!content.isEmpty() || method != HttpMethod::Get);
+        const bool sameOrigin = there == home;
+        const bool downgrade = Origin(current).scheme == QLatin1String("https") && there.scheme != QLatin1String("https");
+        const bool webAddress = target.isValid() && !target.host().isEmpty()
+                                && (there.scheme == QLatin1String("http") || there.scheme == QLatin1String("https"));
+        const bool allowed = webAddress && !downgrade
+                             && (sameOrigin || (redirects_ == HttpRedirects::OtherHosts && !carriesBody));
+        if (!allowed || hop == MaxRedirects) {
+            const QString host = webAddress ? there.scheme + QStringLiteral("://") + target.host() : QStringLiteral("(endereço inválido)");
+            const QString why = !allowed && downgrade ? QStringLiteral("de https para http")
+                                : !allowed        ? QStringLiteral("para outro endereço")
+                                                  : QStringLiteral("redirecionamentos demais");
+            qCDebug(lcNet).noquote() << HttpMethodName(method) << UrlForMessages(url) << "redirect" << reply.status << "to" << host << "refused";
+            throw HttpTransportError(HttpTransportError::Kind::RedirectRefused,
+                                     QStringLiteral("O servidor %1 respondeu %2 redirecionando para %3; "
+                                                    "o redirecionamento não foi seguido (%4).")
+                                         .arg(UrlForMessages(url))
+                                         .arg(reply.status)
+                                         .arg(host, why),
+                                     QStringLiteral("redirect %1 to %2 refused").arg(reply.status).arg(host));
+        }
+        if (becomesGet) {
+            method = HttpMethod::Get;
+            content.clear();
+        }
+        current = target;
+        address = QString::fromUtf8(target.toEncoded());
+        credentials = sameOrigin ? Credentials::Sent : Credentials::Withheld;
+    }
 }
 
 const char *HttpMethodName(HttpMethod method)

@@ -15,10 +15,23 @@
 //
 // The server's certificate and host name are always checked, against the
 // system's store or the CA file given; nothing turns the check off.
-// Redirects are followed. No proxy is used. Credentials never appear in an
+// Redirects are followed within the request's own origin (scheme, host and
+// port) unless the client allows other hosts, and never from https to http.
+// A reply is capped in size. No proxy is used. Credentials never appear in an
 // exception text nor in a debug line of this layer.
 
 enum class HttpMethod { Get, Post, Put, Delete, Patch };
+
+// Which redirects a client follows (at most 10 in a row).
+enum class HttpRedirects {
+    // Only to the request's own scheme, host and port: there the header
+    // lines, the authentication and (on 307 and 308) the body go again.
+    SameOrigin,
+    // Also to other hosts (never from https to http): there the request goes
+    // with the standard lines only, without the client's own header lines,
+    // authentication or body.
+    OtherHosts,
+};
 
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 
@@ -62,6 +75,8 @@ public:
         HostNotFound,      // the name did not resolve
         Timeout,           // the time-out ran out before the reply was whole
         Tls,               // certificate, host name or handshake refused
+        RedirectRefused,   // a redirect this client does not follow
+        ReplyTooLarge,     // the reply passed the client's size cap; nothing of it is kept
         Other,             // anything else: a bad address, a dropped connection ...
     };
     HttpTransportError(Kind kind, QString message, QString detail);
@@ -78,6 +93,7 @@ class HttpClient
 {
 public:
     static constexpr int DefaultTimeoutMs = 30000;
+    static constexpr qint64 DefaultMaxReplyBytes = 8 * 1024 * 1024;
 
     HttpClient();
 
@@ -110,6 +126,15 @@ public:
     void setCaFile(const QString &path) { caFile_ = path; }
     const QString &caFile() const { return caFile_; }
 
+    // Redirects followed (SameOrigin unless set).
+    void setRedirects(HttpRedirects redirects) { redirects_ = redirects; }
+    HttpRedirects redirects() const { return redirects_; }
+
+    // Largest reply body kept (DefaultMaxReplyBytes unless set); a larger one
+    // ends the exchange with an HttpTransportError of kind ReplyTooLarge.
+    void setMaxReplyBytes(qint64 bytes) { maxReplyBytes_ = bytes; }
+    qint64 maxReplyBytes() const { return maxReplyBytes_; }
+
     // Sends one request with the body (any method may carry one) and returns
     // the reply whatever its status. A failed exchange is an HttpTransportError.
     HttpReply send(HttpMethod method, const QString &url, const QByteArray &body = {}) const;
@@ -121,6 +146,11 @@ public:
     HttpReply del(const QString &url, const QByteArray &body = {}) const { return send(HttpMethod::Delete, url, body); }
 
 private:
+    enum class Credentials { Sent, Withheld };
+    // One exchange, no redirect followed; the caller's header lines and
+    // authentication go only with Credentials::Sent.
+    HttpReply exchange(HttpMethod method, const QString &url, const QByteArray &body, Credentials credentials) const;
+
     QByteArray contentType_;
     QList<QByteArray> rawHeaders_;
     QString user_;
@@ -128,6 +158,8 @@ private:
     QString bearer_;
     int timeoutMs_ = DefaultTimeoutMs;
     QString caFile_;
+    HttpRedirects redirects_ = HttpRedirects::SameOrigin;
+    qint64 maxReplyBytes_ = DefaultMaxReplyBytes;
 };
 
 const char *HttpMethodName(HttpMethod method);

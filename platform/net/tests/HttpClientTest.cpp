@@ -355,3 +355,140 @@ TEST(HttpClient, NoCredentialInAnyFailureText)
         for (const QString &credential : credentials)
             EXPECT_FALSE(text.contains(credential)) << text.toStdString();
 }
+
+namespace {
+
+struct RedirectCase {
+    const char *name;
+    HttpRedirects redirects;
+    HttpMethod method;
+    int status;          // of the redirect
+    bool fromHttps;      // the first server speaks https
+    bool toSameOrigin;   // the target is the first server itself
+    bool followed;
+    bool credentialsThere; // the target received the header line, the Basic line and the body
+};
+
+} // namespace
+
+// Where a redirect leads decides what goes there: the client's own lines,
+// authentication and body go again only to the request's own origin; another
+// host gets the standard lines, and only when the client allows other hosts;
+// https never falls to http.
+TEST(HttpClient, RedirectsKeepCredentialsHome)
+{
+    const RedirectCase cases[]{
+        {"same origin, 302 after GET", HttpRedirects::SameOrigin, HttpMethod::Get, 302, false, true, true, true},
+        {"same origin, 307 after POST", HttpRedirects::SameOrigin, HttpMethod::Post, 307, false, true, true, true},
+        {"same origin over https", HttpRedirects::SameOrigin, HttpMethod::Post, 308, true, true, true, true},
+        {"other host refused", HttpRedirects::SameOrigin, HttpMethod::Get, 302, false, false, false, false},
+        {"other host refused after POST", HttpRedirects::SameOrigin, HttpMethod::Post, 307, false, false, false, false},
+        {"other host allowed: standard lines only", HttpRedirects::OtherHosts, HttpMethod::Get, 302, false, false, true, false},
+        {"other host allowed: POST goes on as GET without body", HttpRedirects::OtherHosts, HttpMethod::Post, 303, false, false, true, false},
+        {"other host allowed, but 307 would carry the body", HttpRedirects::OtherHosts, HttpMethod::Post, 307, false, false, false, false},
+        {"https to http refused", HttpRedirects::OtherHosts, HttpMethod::Get, 302, true, false, false, false},
+    };
+    const QByteArray body = R"({"login":"ravex","senha":"s3gr3d0"})";
+    for (const RedirectCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<StandInServer> first;
+        if (c.fromHttps)
+            first.emplace(StandInServer::testCertificate());
+        else
+            first.emplace();
+        StandInServer other; // plain http, reached by another host name
+        const QString otherUrl = QStringLiteral("http://localhost:%1/destino").arg(other.port());
+        const QByteArray target = c.toSameOrigin ? QByteArray("/destino") : otherUrl.toUtf8();
+        first->on(HttpMethodName(c.method), "/origem", StandInReply::redirect(c.status, target));
+        for (StandInServer *server : {&*first, &other})
+            for (const char *method : {"GET", "POST"})
+                server->on(method, "/destino", StandInReply::text(200, "chegou"));
+
+        HttpClient client;
+        client.setCaFile(StandInServer::testCaFile());
+        client.setRedirects(c.redirects);
+        client.addHeader("X-Token", "tok-123");
+        client.setBasicAuth(QStringLiteral("ravex"), QStringLiteral("s3gr3d0"));
+        const QByteArray sent = c.method == HttpMethod::Get ? QByteArray() : body;
+        StandInServer &there = c.toSameOrigin ? *first : other;
+        try {
+            const HttpReply reply = client.send(c.method, first->url(QStringLiteral("/origem")), sent);
+            EXPECT_TRUE(c.followed);
+            EXPECT_EQ(reply.body, "chegou");
+        } catch (const HttpTransportError &e) {
+            EXPECT_FALSE(c.followed) << e.what();
+            EXPECT_EQ(e.kind(), HttpTransportError::Kind::RedirectRefused);
+            EXPECT_TRUE(e.message().contains(QString::number(c.status))) << e.what();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("localhost"))) << e.what();
+            EXPECT_FALSE(e.message().contains(QStringLiteral("tok-123")) || e.message().contains(QStringLiteral("s3gr3d0")));
+        }
+        const QList<StandInRequest> arrived = there.requests();
+        const QList<StandInRequest> atTarget = [&] {
+            QList<StandInRequest> list;
+            for (const StandInRequest &r : arrived)
+                if (r.path == "/destino")
+                    list.append(r);
+            return list;
+        }();
+        ASSERT_EQ(atTarget.size(), c.followed ? 1 : 0);
+        if (!c.followed)
+            continue;
+        const StandInRequest &request = atTarget.first();
+        EXPECT_EQ(request.hasHeader("X-Token"), c.credentialsThere);
+        EXPECT_EQ(request.hasHeader("Authorization"), c.credentialsThere);
+        EXPECT_EQ(request.body, c.credentialsThere ? sent : QByteArray());
+        if (!c.credentialsThere)
+            EXPECT_EQ(request.method, "GET");
+    }
+}
+
+TEST(HttpClient, RefusesARedirectLoop)
+{
+    StandInServer server;
+    server.on("GET", "/volta", StandInReply::redirect(302, "/volta"));
+    try {
+        HttpClient().get(server.url(QStringLiteral("/volta")));
+        ADD_FAILURE() << "a loop of redirects was followed for ever";
+    } catch (const HttpTransportError &e) {
+        EXPECT_EQ(e.kind(), HttpTransportError::Kind::RedirectRefused);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("redirecionamentos demais"))) << e.what();
+    }
+    EXPECT_EQ(server.requests().size(), 11);
+}
+
+// A reply over the cap ends the call with a message and hands nothing back,
+// whether the server announced its length or sent it in chunks.
+TEST(HttpClient, CapsTheReplySize)
+{
+    StandInServer server;
+    const QByteArray atCap(64 * 1024, 'x');
+    const QByteArray overCap = atCap + 'y';
+    QByteArray chunked;
+    for (int i = 0; i < 8; ++i)
+        chunked += "2000\r\n" + QByteArray(0x2000, 'z') + "\r\n"; // 8 x 8 KiB = the cap ...
+    chunked += "1\r\nz\r\n0\r\n\r\n";                              // ... and one byte more
+    server.on("GET", "/cabe", StandInReply::text(200, atCap));
+    server.on("GET", "/grande", StandInReply::text(200, overCap));
+    server.on("GET", "/pedacos", StandInReply::text(200, chunked).withHeader("Transfer-Encoding: chunked"));
+    server.on("GET", "/padrao", StandInReply::text(200, QByteArray(HttpClient::DefaultMaxReplyBytes + 1, 'w')));
+
+    HttpClient client;
+    client.setMaxReplyBytes(atCap.size());
+    const HttpClient plain;
+    EXPECT_EQ(client.get(server.url(QStringLiteral("/cabe"))).body.size(), atCap.size());
+    const struct {
+        const char *path;
+        const HttpClient &client;
+        const char *limit;
+    } refused[]{{"/grande", client, "64 KiB"}, {"/pedacos", client, "64 KiB"}, {"/padrao", plain, "8 MiB"}};
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.path);
+        try {
+            c.client.get(server.url(QString::fromLatin1(c.path)));
+            ADD_FAILURE() << "an oversized reply was kept";
+        } catch (const HttpTransportError &e) {
+            EXPECT_EQ(e.kind(), HttpTransportError::Kind::ReplyTooLarge);
+            EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.limit))) << e.what();
+        }
+    }
+}
