@@ -21,11 +21,19 @@ LANGUAGE sql STABLE AS $$
     SELECT oid::integer FROM pg_roles WHERE rolname = current_user
 $$;
 
+-- When this database session started. With the process id it names the
+-- session: a process id alone is handed again to a later session.
+CREATE OR REPLACE FUNCTION kavro.inicio_sessao() RETURNS timestamptz
+LANGUAGE sql STABLE AS $$
+    SELECT backend_start FROM pg_stat_get_activity(pg_backend_pid())
+$$;
+
 -- Session table: the host writes its connection parameters here before
 -- DBSync; the library reads and deletes them. Rows belong to the database
 -- session that wrote them, as in the product's session-scoped table.
 CREATE TABLE kavro.kavro_session_rows (
     sessao   integer NOT NULL DEFAULT pg_backend_pid(),
+    inicio   timestamptz NOT NULL DEFAULT kavro.inicio_sessao(),
     name     varchar(100) NOT NULL,
     n_value  numeric,
     c_value  varchar(4000)
@@ -33,7 +41,7 @@ CREATE TABLE kavro.kavro_session_rows (
 CREATE VIEW kavro.kavro_session AS
     SELECT name, n_value, c_value
     FROM kavro.kavro_session_rows
-    WHERE sessao = pg_backend_pid();
+    WHERE sessao = pg_backend_pid() AND inicio = kavro.inicio_sessao();
 
 -- Single-row configuration table; each area adds its own columns.
 CREATE TABLE kavro.config_kavro (

@@ -12,8 +12,20 @@
 ALTER TABLE kavro.kavro_session_rows ENABLE ROW LEVEL SECURITY;
 DROP POLICY IF EXISTS propria_sessao ON kavro.kavro_session_rows;
 CREATE POLICY propria_sessao ON kavro.kavro_session_rows
-    USING (sessao = pg_backend_pid())
-    WITH CHECK (sessao = pg_backend_pid());
+    USING (sessao = pg_backend_pid() AND inicio = kavro.inicio_sessao())
+    WITH CHECK (sessao = pg_backend_pid() AND inicio = kavro.inicio_sessao());
+
+-- Rows of sessions that ended without handing them over (a host stopped
+-- before DBSync) are removed when a host writes its own. The owner reads
+-- every session's start (a superuser, or a member of pg_read_all_stats).
+CREATE OR REPLACE FUNCTION kavro.limpa_sessoes_encerradas() RETURNS void
+LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog AS $$
+    DELETE FROM kavro.kavro_session_rows r
+     WHERE NOT EXISTS (SELECT 1
+                         FROM pg_stat_get_activity(NULL) a
+                        WHERE a.pid = r.sessao
+                          AND a.backend_start = r.inicio)
+$$;
 
 -- The product role's password ------------------------------------------------
 -- A product session enables the role KAVRO_USER with its password (a setting

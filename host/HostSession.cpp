@@ -1,5 +1,7 @@
 #include "host/HostSession.h"
 
+#include "host/HostLibrary.h"
+
 #include "platform/db/Database.h"
 #include "platform/types/Exception.h"
 
@@ -28,8 +30,15 @@ HostSession::HostSession(const HostLogin &login) : login_(login)
 
 HostSession::~HostSession()
 {
-    if (conn_)
-        PQfinish(conn_);
+    if (!conn_)
+        return;
+    try {
+        removeSessionRows();
+    } catch (const Exception &) {
+        // The rows are keyed by this session, which ends now: no later
+        // session reads them, and the next host start removes them.
+    }
+    PQfinish(conn_);
 }
 
 QString HostSession::exec(const char *sql, const QStringList &params)
@@ -64,6 +73,38 @@ void HostSession::writeSessionRows()
         {QStringLiteral("*BDE*DEFAULT COMPANY"), QStringLiteral("4"), QString::number(login_.company)},
         {QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("5"), QString::number(login_.language)},
     };
-    for (const QStringList &row : rows)
-        exec("INSERT INTO kavro.kavro_session (name, n_value, c_value) VALUES ($1, $2, $3)", row);
+    exec("SELECT kavro.limpa_sessoes_encerradas()");
+    try {
+        for (const QStringList &row : rows)
+            exec("INSERT INTO kavro.kavro_session (name, n_value, c_value) VALUES ($1, $2, $3)", row);
+    } catch (const Exception &) {
+        removeSessionRows();
+        throw;
+    }
+}
+
+void HostSession::removeSessionRows()
+{
+    // A DBSync that failed inside a transaction left it open or aborted:
+    // nothing of it is kept, and the deletion must not wait on a commit that
+    // never comes.
+    const PGTransactionStatusType state = PQtransactionStatus(conn_);
+    if (state == PQTRANS_INTRANS || state == PQTRANS_INERROR)
+        exec("ROLLBACK");
+    exec("DELETE FROM kavro.kavro_session WHERE name LIKE '*BDE*%'");
+}
+
+void HostSession::handOver(HostLibrary &library)
+{
+    writeSessionRows();
+    try {
+        library.dbSync(conn_);
+    } catch (...) {
+        try {
+            removeSessionRows();
+        } catch (const Exception &) {
+            // DBSync's own failure is the one to tell.
+        }
+        throw;
+    }
 }

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 struct pg_conn;
+class HostLibrary;
 
 // The host's own database session: a product login, the product role and
 // settings enabled, the current company set, and the connection parameters
@@ -30,7 +31,15 @@ public:
     // Writes the rows "*BDE*SERVER NAME", "*BDE*USER NAME", "*BDE*PASSWORD",
     // "*BDE*DEFAULT COMPANY" and "*BDE*LANGUAGE" (n_value 1 to 5) into
     // KAVRO.KAVRO_SESSION; the library reads and deletes them at DBSync.
+    // Rows that sessions already ended left behind are removed first.
     void writeSessionRows();
+    // Removes this session's "*BDE*" rows (a DBSync that worked left none).
+    void removeSessionRows();
+
+    // Writes the session rows and hands the connection to the library's
+    // DBSync. When DBSync fails the rows are removed before its exception
+    // goes on: the login's password never outlives a failed hand-over.
+    void handOver(HostLibrary &library);
 
     // Runs one statement with bound text parameters; returns the first column
     // of the first row (empty when none).

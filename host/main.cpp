@@ -128,8 +128,7 @@ int run(QApplication &app, const HostOptions &options)
     if (options.demo)
         out() << "Biblioteca carregada: " << library.path() << Qt::endl;
 
-    session.writeSessionRows();
-    library.dbSync(session.connection());
+    session.handOver(library);
     if (options.demo) {
         out() << "DBSync: conexão entregue (usuário " << login.user << ", empresa " << login.company << ", idioma "
               << login.language << "); linhas *BDE* que ficaram na sessão: "
@@ -157,8 +156,7 @@ int run(QApplication &app, const HostOptions &options)
         const QString otherPath = productLibraryBeside(library.path());
         if (!otherPath.isEmpty()) {
             other = std::make_unique<HostLibrary>(otherPath);
-            session.writeSessionRows();
-            other->dbSync(session.connection());
+            session.handOver(*other);
         }
         std::vector<HostLibrary *> libraries{&library};
         if (other)

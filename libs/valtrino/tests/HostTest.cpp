@@ -17,6 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <libpq-fe.h>
+
+#include <memory>
+
 namespace {
 
 HostLogin loginTeste(int idioma = 2)
@@ -34,6 +38,23 @@ HostLogin loginTeste(int idioma = 2)
 QString linhasBDE(HostSession &s)
 {
     return s.exec("SELECT count(*) FROM kavro.kavro_session WHERE name LIKE '*BDE*%'");
+}
+
+// One value read by the administrator, who sees every session's rows.
+QString valorAdmin(const QString &sql)
+{
+    PGconn *conn = PQconnectdb(testsupport::connectionString().c_str());
+    PGresult *r = PQexec(conn, sql.toUtf8().constData());
+    const QString valor = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0 ? QString::fromUtf8(PQgetvalue(r, 0, 0))
+                                                                                  : QStringLiteral("(erro)");
+    PQclear(r);
+    PQfinish(conn);
+    return valor;
+}
+
+QString linhasDaSessaoNaTabela(const QString &pid)
+{
+    return valorAdmin(QStringLiteral("SELECT count(*) FROM kavro.kavro_session_rows WHERE sessao = %1").arg(pid));
 }
 
 TEST(Host, CarregaSincronizaEDescarregaABibliotecaDoProduto)
@@ -184,6 +205,50 @@ TEST(Host, LibExitSemDBSyncOuRepetidoNaoDerrubaOHospedeiro)
     biblioteca.libExit();
     biblioteca.unload();
     EXPECT_FALSE(biblioteca.loaded());
+}
+
+// A DBSync that fails (here: the library was finished by LibExit, so it has
+// no data module) leaves no session row behind, the password's above all;
+// the failure still reaches the host.
+TEST(Host, DBSyncQueFalhaNaoDeixaLinhaDeSessao)
+{
+    HostSession sessao(loginTeste());
+    const QString pid = sessao.exec("SELECT pg_backend_pid()");
+    HostLibrary biblioteca(QStringLiteral(VALTRINO_LIB));
+    sessao.handOver(biblioteca);
+    biblioteca.libExit();
+    EXPECT_THROW(sessao.handOver(biblioteca), Exception);
+    EXPECT_EQ(linhasDaSessaoNaTabela(pid), QStringLiteral("0"));
+    EXPECT_EQ(sessao.exec("SELECT current_user"), QStringLiteral("ANA")); // the session goes on
+}
+
+// Rows belong to one live session, named by its process id and its start:
+// a row an ended session left under the same process id is neither read nor
+// kept, another login reaches none, and a session's rows end with it.
+TEST(Host, LinhasDeSessaoSoDaPropriaSessaoViva)
+{
+    auto sessao = std::make_unique<HostSession>(loginTeste());
+    const QString pid = sessao->exec("SELECT pg_backend_pid()");
+    testsupport::execAdmin(QStringLiteral("INSERT INTO kavro.kavro_session_rows (sessao, inicio, name, n_value, c_value) "
+                                          "VALUES (%1, '2001-02-03 04:05:06', '*BDE*PASSWORD', 3, 'senha-antiga')")
+                               .arg(pid)
+                               .toStdString());
+    EXPECT_EQ(linhasBDE(*sessao), QStringLiteral("0"));
+    sessao->writeSessionRows();
+    EXPECT_EQ(linhasBDE(*sessao), QStringLiteral("5"));
+    EXPECT_EQ(valorAdmin(QStringLiteral("SELECT count(*) FROM kavro.kavro_session_rows WHERE c_value = 'senha-antiga'")),
+              QStringLiteral("0"));
+
+    HostLogin outroLogin = loginTeste();
+    outroLogin.user = QStringLiteral("BRUNO");
+    HostSession outra(outroLogin);
+    EXPECT_EQ(outra.exec("SELECT count(*) FROM kavro.kavro_session_rows"), QStringLiteral("0"));
+    outra.exec("DELETE FROM kavro.kavro_session_rows");
+    outra.exec("SELECT kavro.limpa_sessoes_encerradas()"); // a live session's rows stay
+    EXPECT_EQ(linhasBDE(*sessao), QStringLiteral("5"));
+
+    sessao.reset();
+    EXPECT_EQ(linhasDaSessaoNaTabela(pid), QStringLiteral("0"));
 }
 
 // Qt's own dialogs (message box buttons, file dialogs) speak the session's language.
