@@ -57,12 +57,26 @@ CREATE INDEX IF NOT EXISTS recebimento_fatura_titulo ON kavro_fin.recebimento_fa
 -- A receipt settles its title: the settlement date is the receipt's day,
 -- the received value grows by what was received, and the write-off type and
 -- user are recorded. Removing the receipt (undoing the settlement) reopens
--- the title and takes its value back. The row lock keeps two receipts of one
--- title from losing each other's amounts.
+-- the title and takes its value back.
+-- One settlement per title: the title's row is locked before it is read, so
+-- of two sessions receiving one title at once the second waits for the
+-- first and then finds the title settled; a receipt of a settled title is
+-- refused, whatever window, wizard or statement writes it.
 CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_receber__baixa_recebimento() RETURNS trigger
 LANGUAGE plpgsql AS $$
+DECLARE
+    v_numero  varchar;
+    v_baixa   date;
 BEGIN
     IF TG_OP = 'INSERT' THEN
+        SELECT numero_titulo, data_baixa INTO v_numero, v_baixa
+          FROM kavro_fin.titulo_receber
+         WHERE sequencial_titulo_receber = NEW.sequencial_titulo_receber
+           FOR UPDATE;
+        IF v_baixa IS NOT NULL THEN
+            RAISE EXCEPTION 'Título(s) já liquidado(s) por outro usuário: %. Nenhum recebimento foi gravado.', v_numero
+                USING ERRCODE = 'P0001';
+        END IF;
         UPDATE kavro_fin.titulo_receber
            SET valor_recebido = COALESCE(valor_recebido, 0) + COALESCE(NEW.valor_liquido, 0),
                data_baixa = date_trunc('day', NEW.data),

@@ -88,7 +88,25 @@ void GravaRecebimentoCheques(DataSet &Titulos, DataSet &Cheques)
     });
 }
 
-void ConfirmaRecebimentoCheques(JanelaRecebimentoTitulo &Recebimento, Database &Base, const QString &OperacaoCheque)
+QStringList TravaTitulosTrabalho()
+{
+    Query trava(QStringLiteral("Data_Base"));
+    trava.SQL.SetText(QString::fromUtf8(RecebimentoChequeSQL::TravaTitulosTrabalho));
+    trava.Open();
+    QStringList liquidados;
+    for (trava.First(); !trava.Eof(); trava.Next())
+        if (!trava.FieldByName(QStringLiteral("DATA_BAIXA")).IsNull())
+            liquidados << trava.FieldByName(QStringLiteral("NUMERO_TITULO")).AsString();
+    return liquidados;
+}
+
+QString MensagemTitulosLiquidados(const QStringList &Numeros, const QString &NadaGravado)
+{
+    return QStringLiteral("Título(s) já liquidado(s) por outro usuário: %1. ").arg(Numeros.join(QStringLiteral(", ")))
+           + NadaGravado;
+}
+
+bool ConfirmaRecebimentoCheques(JanelaRecebimentoTitulo &Recebimento, Database &Base, const QString &OperacaoCheque)
 {
     Query &titulos = Recebimento.Q_Recebimento_Titulo();
     Query &cheques = Recebimento.Q_Cheque_Pre();
@@ -102,16 +120,28 @@ void ConfirmaRecebimentoCheques(JanelaRecebimentoTitulo &Recebimento, Database &
     if (!Base.InTransaction())
         Base.StartTransaction();
     if (OperacaoCheque == QStringLiteral("N")) {
+        QStringList liquidados;
         try {
-            titulos.CommitUpdates();
-            GravaRecebimentoCheques(titulos, cheques);
+            liquidados = TravaTitulosTrabalho();
+            if (liquidados.isEmpty()) {
+                titulos.CommitUpdates();
+                GravaRecebimentoCheques(titulos, cheques);
+            }
         } catch (...) {
             Base.Rollback();
             throw;
         }
+        if (!liquidados.isEmpty()) {
+            Base.Rollback();
+            Dialogs::MessageDlg(MensagemTitulosLiquidados(liquidados, QStringLiteral("Nenhum recebimento foi gravado.")),
+                                MsgDlgType::Error, mbOK);
+            Recebimento.b_executaClick();
+            return false;
+        }
     }
     Base.Commit();
     Recebimento.b_executaClick();
+    return true;
 }
 
 namespace {

@@ -8,6 +8,7 @@ class JanelaRecebimentoTitulo;
 #include "platform/types/Currency.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -21,6 +22,14 @@ Currency SomaColuna(DataSet &Dados, const QString &Coluna);
 // with 1 cheque: 2 receipts and 2 links). Empty numbers are written as 0.
 void GravaRecebimentoCheques(DataSet &Titulos, DataSet &Cheques);
 
+// The titles of the session's work rows (KAVRO_FIN.WORK_RECEBIMENTO),
+// locked in the caller's open transaction until it ends: the numbers of
+// those already settled (by another clerk meanwhile).
+QStringList TravaTitulosTrabalho();
+// "Título(s) já liquidado(s) por outro usuário: N1, N2. " and what was not
+// written (NadaGravado).
+QString MensagemTitulosLiquidados(const QStringList &Numeros, const QString &NadaGravado);
+
 // The confirmation of a receipt with cheques: the totals must agree to the
 // cent, else "Valores do(s) Recebimento(s) e do(s) Cheque(s) não podem ser
 // diferentes !" / "Processamento Cancelado." and a silent Abort with nothing
@@ -28,8 +37,12 @@ void GravaRecebimentoCheques(DataSet &Titulos, DataSet &Cheques);
 // transaction already open on `Base` (one is started when none is), which
 // is committed before the settlement window's write-off runs; a failing
 // insert rolls the transaction back and the error goes to the caller, with
-// no write-off. A review run writes nothing, commits and runs the write-off.
-void ConfirmaRecebimentoCheques(JanelaRecebimentoTitulo &Recebimento, Database &Base, const QString &OperacaoCheque);
+// no write-off. The titles are locked first: when one was settled meanwhile
+// by another clerk the whole transaction (the run's cheques with it) is
+// rolled back, the clerk is told which titles, the settlement list is read
+// again (b_executaClick) and false comes back. A review run writes nothing,
+// commits and runs the write-off.
+bool ConfirmaRecebimentoCheques(JanelaRecebimentoTitulo &Recebimento, Database &Base, const QString &OperacaoCheque);
 
 // An account a write-off type may receive into (cheques, bank movements):
 // active, of the settlement company or a company it is a branch of when the

@@ -32,6 +32,16 @@ inline const TabelaGravada ChequePre{"KAVRO_FIN.CHEQUE_PRE",
                                       {"CODIGO_REPRESENTANTE"},
                                       {"SEQUENCIAL_CONTA_CORRENTE"}}};
 
+// The titles of the work rows, locked for the settlement (in key order, so
+// two sessions locking titles they share never wait on each other in a
+// circle); a title settled meanwhile by someone else comes back with its
+// settlement date.
+inline const char *const TravaTitulosTrabalho = R"(SELECT T.NUMERO_TITULO, T.DATA_BAIXA
+  FROM KAVRO_FIN.TITULO_RECEBER T
+ WHERE T.SEQUENCIAL_TITULO_RECEBER IN (SELECT SEQUENCIAL_TITULO_RECEBER FROM KAVRO_FIN.WORK_RECEBIMENTO)
+ ORDER BY T.SEQUENCIAL_TITULO_RECEBER
+   FOR UPDATE)";
+
 inline const char *const Sequence = R"(SELECT NEXTVAL('kavro_fin.sq_recebimento_titulo_cheque') AS sequence)";
 
 inline const char *const InsereRecebimento = R"(INSERT INTO KAVRO_FIN.RECEBIMENTO_TITULO_CHEQUE

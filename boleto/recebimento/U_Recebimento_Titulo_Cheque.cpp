@@ -294,7 +294,11 @@ void TF_Recebimento_Titulo_Cheque::Valor_Total_Cheque()
 void TF_Recebimento_Titulo_Cheque::B_OKClick(QObject *Sender)
 {
     Database *base = Database::FindDatabase(liquidacao_->Q_Recebimento_Titulo().DatabaseName());
-    ConfirmaRecebimentoCheques(*liquidacao_, *base, operacao_cheque);
+    if (!ConfirmaRecebimentoCheques(*liquidacao_, *base, operacao_cheque)) {
+        // The titles were settled by another clerk: the run ends as cancelled.
+        B_CancelaClick(Sender);
+        return;
+    }
     TFilter::B_OKClick(Sender);
 }
 

@@ -301,14 +301,6 @@ inline const char *const DocumentoExistente = R"(SELECT 1
    AND codigo_especie_movimento = :especie
  LIMIT 1)";
 
-// The titles of the work rows, locked for the settlement; a title settled
-// meanwhile by someone else comes back with its settlement date.
-inline const char *const TravaTitulosTrabalho = R"(SELECT T.NUMERO_TITULO, T.DATA_BAIXA
-  FROM KAVRO_FIN.TITULO_RECEBER T
- WHERE T.SEQUENCIAL_TITULO_RECEBER IN (SELECT SEQUENCIAL_TITULO_RECEBER FROM KAVRO_FIN.WORK_RECEBIMENTO)
- ORDER BY T.NUMERO_TITULO
-   FOR UPDATE)";
-
 // The credit movement of the settlement: the net total of the work rows.
 inline const char *const InsereMovimento = R"(INSERT INTO KAVRO_FIN.MOVIMENTO_BANCARIO
        (SEQUENCIAL_MOVIMENTO_BANCARIO, SEQUENCIAL_CONTA_CORRENTE, DATA, CODIGO_HISTORICO, CODIGO_ESPECIE_MOVIMENTO,

@@ -86,21 +86,12 @@ void GravaLiquidacao(const QString &NadaGravado, const std::function<void()> &Gr
     if (!propria)
         ponto.emplace(*base, QStringLiteral("liquidacao"));
     try {
-        Query trava(QStringLiteral("Data_Base"));
-        trava.SQL.SetText(QString::fromUtf8(LiquidacaoSQL::TravaTitulosTrabalho));
-        trava.Open();
-        QStringList liquidados;
-        for (trava.First(); !trava.Eof(); trava.Next())
-            if (!trava.FieldByName(QStringLiteral("DATA_BAIXA")).IsNull())
-                liquidados << trava.FieldByName(QStringLiteral("NUMERO_TITULO")).AsString();
+        const QStringList liquidados = TravaTitulosTrabalho();
         if (!liquidados.isEmpty()) {
             if (propria)
                 base->Rollback();
             ponto.reset();
-            Dialogs::MessageDlg(QStringLiteral("Título(s) já liquidado(s) por outro usuário: %1. ")
-                                        .arg(liquidados.join(QStringLiteral(", "))) +
-                                    NadaGravado,
-                                MsgDlgType::Error, mbOK);
+            Dialogs::MessageDlg(MensagemTitulosLiquidados(liquidados, NadaGravado), MsgDlgType::Error, mbOK);
             throw Abort();
         }
         Grava();

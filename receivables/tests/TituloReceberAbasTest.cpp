@@ -791,9 +791,15 @@ TEST_F(TituloReceberAbasTest, BankReceiptsShowTheirMovementAndTheSummaryCountsEa
     execAdmin("INSERT INTO kavro_fin.movimento_bancario (sequencial_movimento_bancario, codigo_empresa,"
               " sequencial_conta_corrente, data, codigo_especie_movimento, documento, valor) VALUES"
               " (635601, 1, 6720, '2026-12-12', 'CR', 'DEP-635', 100), (635602, 1, 6722, '2026-12-13', 'CR', 'USD-1', 20)");
+    // Two settlements of the title, the first reopened before the second
+    // (a settled title takes no receipt).
     execAdmin("INSERT INTO kavro_fin.recebimento_titulo (sequencial_recebimento_titulo, sequencial_titulo_receber, data,"
               " valor_liquido, sequencial_movimento_bancario, codigo_tipo_baixa, valor_bruto, desconto1) VALUES"
-              " (635601, 6451, '2026-12-11', 100, 635601, 1, 110, 10), (635602, 6451, '2026-12-13', 20, 635602, 1, 20, 0)");
+              " (635601, 6451, '2026-12-11', 100, 635601, 1, 110, 10);"
+              "UPDATE kavro_fin.titulo_receber SET data_baixa = NULL WHERE sequencial_titulo_receber = 6451;"
+              "INSERT INTO kavro_fin.recebimento_titulo (sequencial_recebimento_titulo, sequencial_titulo_receber, data,"
+              " valor_liquido, sequencial_movimento_bancario, codigo_tipo_baixa, valor_bruto, desconto1) VALUES"
+              " (635602, 6451, '2026-12-13', 20, 635602, 1, 20, 0)");
     QStringList linhas;
     QString nacional, liquidado1, resumo, nacionalDepois, liquidado1Depois;
     bool mostra1 = false, mostra2 = true, estrangeiro = true;
@@ -849,7 +855,11 @@ TEST_F(TituloReceberAbasTest, AnExchangeContractReceiptCountsWhatItsMovementBrou
               " (635603, 1, 6720, '2026-12-12', 'CR', 'ACC-1', 100, 5.4123)");
     execAdmin("INSERT INTO kavro_fin.recebimento_fatura (sequencial_recebimento_fatura, sequencial_titulo_receber,"
               " codigo_tipo_baixa, valor_bruto, valor_liquido, data, sequencial_movimento_bancario, cotacao) VALUES"
-              " (635604, 6452, 1, 100, 100, '2026-12-12', 635603, NULL), (635605, 6452, 1, 50, 50, '2026-12-13', NULL, 5)");
+              " (635604, 6452, 1, 100, 100, '2026-12-12', 635603, NULL);"
+              "UPDATE kavro_fin.titulo_receber SET data_baixa = NULL WHERE sequencial_titulo_receber = 6452;"
+              "INSERT INTO kavro_fin.recebimento_fatura (sequencial_recebimento_fatura, sequencial_titulo_receber,"
+              " codigo_tipo_baixa, valor_bruto, valor_liquido, data, sequencial_movimento_bancario, cotacao) VALUES"
+              " (635605, 6452, 1, 50, 50, '2026-12-13', NULL, 5)");
     QString resumo, estrangeiro;
     bool painel = false;
     mostra(6452, [&] {

@@ -32,6 +32,7 @@ protected:
         F_Recebimento_Titulo_Cheque = nullptr;
         liquidacao.reset();
         ExecutaNaSessao("DELETE FROM KAVRO_FIN.WORK_RECEBIMENTO_LINHAS");
+        DesfazRecebimentosDemo();
         testsupport::execAdmin("UPDATE kavro.config_kavro SET utiliza_leitor_cheque = 0");
         testsupport::execAdmin("DELETE FROM kavro_pcp.parametro_balanca WHERE estacao = 'CAIXA-TESTE'");
         qunsetenv("ClientName");

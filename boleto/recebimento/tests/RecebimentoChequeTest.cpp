@@ -21,6 +21,7 @@ protected:
     {
         j.reset();
         ExecutaNaSessao("DELETE FROM KAVRO_FIN.WORK_RECEBIMENTO_LINHAS");
+        DesfazRecebimentosDemo();
         DataBaseTest::TearDown();
     }
     // A cheque saved by the cheque editor in this run.
@@ -112,6 +113,35 @@ TEST_F(RecebimentoChequeTest, AFailingInsertRollsBackEveryRowAndRunsNoWriteOff)
     EXPECT_FALSE(db->InTransaction());
     EXPECT_EQ(j->baixas, 0);
     EXPECT_EQ(novas(), "0/0");
+}
+
+// Another clerk settled the title while this one typed the cheques: the
+// confirmation locks the titles, finds it settled, rolls the whole run back
+// (the typed cheque with it), tells the clerk which title and reads the list
+// again; nothing is received twice.
+TEST_F(RecebimentoChequeTest, ATitleSettledMeanwhileByAnotherClerkIsRefusedAndTheRunRolledBack)
+{
+    TituloNaLiquidacao(68802, "350.25");
+    TituloNaLiquidacao(68803, "149.75");
+    abre();
+    db->StartTransaction();
+    cheque("500.00");
+    j->cheques.Close();
+    j->cheques.Open();
+    testsupport::execAdmin("INSERT INTO kavro_fin.recebimento_fatura (sequencial_titulo_receber, codigo_tipo_baixa, "
+                           "valor_bruto, valor_liquido, data) VALUES (68803, 41, 149.75, 149.75, '2026-12-17 09:00')");
+    EXPECT_FALSE(ConfirmaRecebimentoCheques(*j, *db, QStringLiteral("N")));
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Título(s) já liquidado(s) por outro usuário: 8803-1. "
+                                                    "Nenhum recebimento foi gravado.")});
+    EXPECT_FALSE(db->InTransaction());
+    EXPECT_EQ(j->baixas, 1); // the list read again
+    EXPECT_EQ(novas(), "0/0");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM kavro_fin.cheque_pre WHERE sequencial_cheque_pre > " + QString::number(ultima)),
+              "0");
+    EXPECT_EQ(valor("SELECT (COALESCE(valor_recebido, 0) = 0) || ' ' || (data_baixa IS NULL) FROM kavro_fin.titulo_receber "
+                    "WHERE sequencial_titulo_receber = 68802"),
+              "true true");
+    testsupport::execAdmin("DELETE FROM kavro_fin.recebimento_fatura WHERE sequencial_titulo_receber = 68803");
 }
 
 TEST_F(RecebimentoChequeTest, AReviewRunRecordsNoReceiptButRunsTheWriteOff)

@@ -7,6 +7,7 @@
 #include "foundation/U_KAVRO.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Controls.h"
+#include "testsupport/TestDatabase.h"
 
 // A statement in the library's session (the work table is the session's own).
 inline void ExecutaNaSessao(const QString &sql)
@@ -25,6 +26,17 @@ inline void TituloNaLiquidacao(int sequencial, const char *liquido)
                                    "TIMESTAMP '2026-12-17 09:30:00', %2, %2, NULL)")
                         .arg(sequencial)
                         .arg(QString::fromLatin1(liquido)));
+}
+
+// Undoes the cheque receipts a test wrote for the demo titles 68802 and
+// 68803 (their titles open again): a settled title takes no other receipt.
+inline void DesfazRecebimentosDemo()
+{
+    testsupport::execAdmin(
+        "DELETE FROM kavro_fin.link_recebimento_cheque WHERE id_recebimento_titulo_cheque IN "
+        "(SELECT id_recebimento_titulo_cheque FROM kavro_fin.recebimento_titulo_cheque "
+        "  WHERE sequencial_titulo_receber IN (68802, 68803));"
+        "DELETE FROM kavro_fin.recebimento_titulo_cheque WHERE sequencial_titulo_receber IN (68802, 68803)");
 }
 
 // The settlement window as the cheque receiving sees it, over the real
