@@ -35,6 +35,12 @@ ALTER TABLE kavro_fin.movimento_bancario
     ADD COLUMN IF NOT EXISTS nominal         varchar(100),
     ADD COLUMN IF NOT EXISTS codigo_empenho  varchar(30),
     ADD COLUMN IF NOT EXISTS imprime_recibo  numeric(1) DEFAULT 0;
+-- One number per cheque: a number is held by at most one cheque of an
+-- account, so two windows numbering cheques of one account at once never
+-- print the same number twice.
+CREATE UNIQUE INDEX IF NOT EXISTS movimento_bancario_numero_cheque
+    ON kavro_fin.movimento_bancario (sequencial_conta_corrente, btrim(documento))
+ WHERE codigo_especie_movimento = 'CHE' AND documento <> '-';
 
 -- What one payment of a title adds up to.
 ALTER TABLE kavro_fin.pagamento_titulo

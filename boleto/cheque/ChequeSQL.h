@@ -124,6 +124,19 @@ SELECT COALESCE(MAX(CASE WHEN BTRIM(documento) ~ '^[0-9]{1,15}$' THEN BTRIM(docu
    AND codigo_especie_movimento = 'CHE'
    AND documento <> '-')";
 
+// The numbers of a range held by cheques of the account other than the ones
+// about to be printed (:proprios, their keys joined by commas).
+inline constexpr const char *NumerosOcupados = R"(
+SELECT BTRIM(documento)
+  FROM kavro_fin.movimento_bancario
+ WHERE sequencial_conta_corrente = :conta
+   AND codigo_especie_movimento = 'CHE'
+   AND documento <> '-'
+   AND BTRIM(documento) ~ '^[0-9]{1,15}$'
+   AND BTRIM(documento)::numeric BETWEEN :primeiro AND :ultimo
+   AND sequencial_movimento_bancario <> ALL (string_to_array(:proprios, ',')::numeric[])
+ ORDER BY BTRIM(documento)::numeric)";
+
 // The number and payee of a printed cheque, only while its document is the
 // one listed (no other window printed it meanwhile).
 inline constexpr const char *GravaNumeroNominal = R"(

@@ -3,6 +3,7 @@
 #include "boleto/cheque/ChequeSQL.h"
 #include "boleto/matricial/BaseMatricial.h"
 #include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/matrix/MatrixPrinter.h"
 #include "platform/types/Exception.h"
@@ -140,6 +141,34 @@ std::int64_t ListaCheques::PropostaPrimeiroNumero(Database &base, int conta)
     return q.Fields(0).AsLargeInt();
 }
 
+QStringList ListaCheques::NumerosOcupados(Database &base, int conta, const QList<ChequeListado> &cheques,
+                                          std::int64_t primeiro)
+{
+    if (cheques.isEmpty())
+        return {};
+    QStringList proprios;
+    for (const ChequeListado &c : cheques)
+        proprios << QString::number(c.movimento);
+    Query q(base);
+    q.SQL->Add(QString::fromUtf8(ChequeSQL::NumerosOcupados));
+    q.ParamByName(QStringLiteral("conta")).SetAsInteger(conta);
+    q.ParamByName(QStringLiteral("primeiro")).SetAsLargeInt(primeiro);
+    q.ParamByName(QStringLiteral("ultimo")).SetAsLargeInt(primeiro + cheques.size() - 1);
+    q.ParamByName(QStringLiteral("proprios")).SetAsString(proprios.join(u','));
+    q.Open();
+    QStringList ocupados;
+    for (q.First(); !q.Eof(); q.Next())
+        ocupados << q.Fields(0).AsString();
+    return ocupados;
+}
+
+QString MensagemNumeroOcupado(const QStringList &numeros)
+{
+    return QStringLiteral("ATENÇÃO: Já existe este nº de documento para esta espécie e conta bancária !\n"
+                          "Cheque(s) nº %1.")
+        .arg(numeros.join(QStringLiteral(", ")));
+}
+
 LeiauteCheque LeLeiauteCheque(Database &base, int codigoBanco)
 {
     Query q(base);
@@ -210,7 +239,17 @@ void ImprimeFacesCheques(Database &base, MatrixPrinter &impressora, const Leiaut
                 q.ParamByName(QStringLiteral("nominal")).SetAsString(c.nominal);
                 q.ParamByName(QStringLiteral("movimento")).SetAsLargeInt(c.movimento);
                 q.ParamByName(QStringLiteral("anterior")).SetAsString(c.documentoMovimento);
-                q.ExecSQL();
+                try {
+                    q.ExecSQL();
+                } catch (const EDBEngineError &e) {
+                    // Another window gave the number to another cheque of the
+                    // account after this one checked it.
+                    impressora.abort();
+                    if (e.constraintName() == QLatin1String("movimento_bancario_numero_cheque"))
+                        throw Exception(MensagemNumeroOcupado({QString::number(numero - 1)}) +
+                                        QStringLiteral("\nNenhum cheque foi impresso nem numerado."));
+                    throw;
+                }
                 if (q.RowsAffected() != 1) {
                     impressora.abort();
                     throw Exception(QStringLiteral("O cheque de %1 (movimento %2) foi impresso ou alterado em outra "

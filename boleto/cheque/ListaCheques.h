@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -68,10 +69,19 @@ public:
     // numbers are passed over.
     static std::int64_t PropostaPrimeiroNumero(Database &base, int conta);
 
+    // The numbers primeiro..primeiro + n - 1 that `cheques` (n of them) would
+    // take and another cheque of the account already holds.
+    static QStringList NumerosOcupados(Database &base, int conta, const QList<ChequeListado> &cheques,
+                                       std::int64_t primeiro);
+
 private:
     Database &base_;
     int numero_ = 0;
 };
+
+// The stop of a number another cheque of the account holds (the same as a
+// bank movement's document taken in its account and species).
+QString MensagemNumeroOcupado(const QStringList &numeros);
 
 // The bank's form (KAVRO_FIN.BANCO); an Exception when the bank has none.
 LeiauteCheque LeLeiauteCheque(Database &base, int codigoBanco);
@@ -80,7 +90,8 @@ LeiauteCheque LeLeiauteCheque(Database &base, int codigoBanco);
 // number and payee to its movement, all or nothing: the movements are
 // updated in a transaction that is committed only once the printer accepted
 // the job. A movement printed meanwhile in another window (its document no
-// longer what was listed) stops the run before anything is printed. A
+// longer what was listed), or a number another window gave meanwhile to
+// another cheque of the account, stops the run before anything is printed. A
 // cancelled set-up dialog prints and writes nothing and ends with Abort.
 void ImprimeFacesCheques(Database &base, MatrixPrinter &impressora, const LeiauteCheque &leiaute,
                          const QList<ChequeListado> &cheques, std::int64_t primeiro);

@@ -211,6 +211,7 @@ void TF_Impressao_Cheque_Ostrile::AdrockSpinEdit1Exit(QObject *)
 {
     AdrockSpinEdit3->SetValue(0);
     AdrockSpinEdit4->SetValue(999999);
+    contaProposta_ = 0;
     if (CodigoBanco() == 0)
         return;
     Query banco(BaseDaJanela());
@@ -273,8 +274,17 @@ void TF_Impressao_Cheque_Ostrile::AdrockSpinEdit2Exit(QObject *)
         Recusa(AdrockSpinEdit2, QStringLiteral("Conta Inexistente !"));
     Edit4->SetText(q.FieldByName(QStringLiteral("NOME")).AsString());
     seq_conta = q.FieldByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE")).AsInteger();
-    if (AdrockSpinEdit3->Value() == 0)
-        AdrockSpinEdit3->SetValue(int(ListaCheques::PropostaPrimeiroNumero(BaseDaJanela(), seq_conta)));
+    // Each account has its own numbers: a number typed for this account stays
+    // while the clerk moves through the fields.
+    if (seq_conta != contaProposta_)
+        PropoeNumeros();
+}
+
+void TF_Impressao_Cheque_Ostrile::PropoeNumeros()
+{
+    contaProposta_ = seq_conta;
+    AdrockSpinEdit3->SetValue(int(ListaCheques::PropostaPrimeiroNumero(BaseDaJanela(), seq_conta)));
+    AdrockSpinEdit4->SetValue(999999);
 }
 
 Variant TF_Impressao_Cheque_Ostrile::Pesquisa(const char *sql, const std::function<void(Query &)> &parametros)
@@ -397,9 +407,23 @@ void TF_Impressao_Cheque_Ostrile::B_PrintClick(QObject *)
 {
     const int primeiro = AdrockSpinEdit3->Value();
     const QList<ChequeListado> cheques = ChequesDaFaixa();
-    if (Pergunta(QStringLiteral("Deseja imprimir o(s) cheque(s) ?")))
-        ImprimeFacesCheques(BaseDaJanela(), *RDprint1, LeLeiauteCheque(BaseDaJanela(), CodigoBanco()), cheques,
-                            primeiro);
+    const QStringList ocupados = ListaCheques::NumerosOcupados(BaseDaJanela(), seq_conta, cheques, primeiro);
+    if (!ocupados.isEmpty()) {
+        PropoeNumeros();
+        Recusa(AdrockSpinEdit3, MensagemNumeroOcupado(ocupados));
+    }
+    if (Pergunta(QStringLiteral("Deseja imprimir o(s) cheque(s) ?"))) {
+        try {
+            ImprimeFacesCheques(BaseDaJanela(), *RDprint1, LeLeiauteCheque(BaseDaJanela(), CodigoBanco()), cheques,
+                                primeiro);
+        } catch (const Abort &) {
+            throw;
+        } catch (const Exception &) {
+            // Nothing was numbered: the next free number is proposed again.
+            PropoeNumeros();
+            throw;
+        }
+    }
     lista_->Numera(cheques, primeiro);
     QStringList chaves;
     for (const ChequeListado &c : cheques)
@@ -412,10 +436,11 @@ void TF_Impressao_Cheque_Ostrile::B_PrintClick(QObject *)
     if (Pergunta(QStringLiteral("Deseja imprimir a(s) cópia(s) de cheque(s) ?")) && !Q_Work_Cheque->Eof())
         Opcional([this] { SpeedButton1Click(SpeedButton1); });
     if (Pergunta(QStringLiteral("Deseja imprimir a relação de cheques emitidos ?")))
-        Opcional([this] { b_relacaoClick(b_relacao); });
+        Opcional([&] { RelacaoCheques(cheques); });
 
     lista_->Retira(cheques);
     AbreLista();
+    PropoeNumeros();
 }
 
 void TF_Impressao_Cheque_Ostrile::b_versoClick(QObject *)
@@ -467,7 +492,11 @@ void TF_Impressao_Cheque_Ostrile::SpeedButton1Click(QObject *)
 
 void TF_Impressao_Cheque_Ostrile::b_relacaoClick(QObject *)
 {
-    const QList<ChequeListado> cheques = ChequesDaFaixa();
+    RelacaoCheques(ChequesDaFaixa());
+}
+
+void TF_Impressao_Cheque_Ostrile::RelacaoCheques(const QList<ChequeListado> &cheques)
+{
     QStringList chaves;
     for (const ChequeListado &c : cheques)
         chaves << QString::number(c.movimento);

@@ -102,6 +102,10 @@ private:
     QList<SpeedButton *> BotoesDeAcao() const;
     // Checks the number range; the rows to print (ordered, then limited).
     QList<ChequeListado> ChequesDaFaixa();
+    // The chosen account's next free number as "Inicial", "Final" open.
+    void PropoeNumeros();
+    // "Relação Cheques Emitidos" of the given cheques.
+    void RelacaoCheques(const QList<ChequeListado> &cheques);
     // The shared look-up over `sql`: the chosen row's first column, null when cancelled.
     Variant Pesquisa(const char *sql, const std::function<void(Query &)> &parametros);
 
@@ -109,6 +113,7 @@ private:
     std::unique_ptr<UpdateSQL> atualizaLista_;
     QString agencia_;
     TF_Impressao_Cheque_Modifica_Ostrile *F_Modifica = nullptr;
+    int contaProposta_ = 0; // the account whose next number "Inicial" was given
 };
 
 extern TF_Impressao_Cheque_Ostrile *F_Impressao_Cheque_Ostrile;

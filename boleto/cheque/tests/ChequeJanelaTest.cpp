@@ -314,10 +314,11 @@ TEST_F(ChequeJanelaTest, TwoWindowsKeepTheirOwnListsAndNeverPrintOneChequeTwice)
     EXPECT_EQ(depoisDeA.count(u'-'), 1);
 
     // The second window still lists the cheques as unprinted: its print is
-    // refused as a whole and changes nothing.
+    // refused as a whole and changes nothing (its first cheque would take a
+    // number the first window gave, which the database refuses).
     b->B_Print->Click();
     ASSERT_EQ(erros.size(), 1);
-    EXPECT_TRUE(erros[0].contains(QStringLiteral("foi impresso ou alterado em outra janela"))) << erros[0].toStdString();
+    EXPECT_TRUE(erros[0].endsWith(QStringLiteral("Nenhum cheque foi impresso nem numerado."))) << erros[0].toStdString();
     EXPECT_EQ(documentos(), depoisDeA);
     EXPECT_EQ(b->Q_Work_Cheque->RecordCount(), 5);
 
