@@ -60,3 +60,11 @@ SELECT r.sequencial_titulo_receber,
        COALESCE(ns.nota_saida::text, r.numero_pedido::text, r.id_venda_pdv::text) numero_documento
   FROM kavro_fin.relacionamento_titulo_receber r
   LEFT JOIN kavro_mat.nota_saida ns ON ns.sequencial_nota_saida = r.sequencial_nota_saida;
+
+-- One title per number, customer, issue date, species and company: what
+-- the detail window's duplicate check compares (absent values compare
+-- equal), kept by the database too, so two clerks generating the same
+-- instalment at once store it once.
+CREATE UNIQUE INDEX IF NOT EXISTS titulo_receber_numero_unico
+    ON kavro_fin.titulo_receber (numero_titulo, codigo_cliente, data_emissao, sequencial_especie_titulo, codigo_empresa)
+    NULLS NOT DISTINCT;

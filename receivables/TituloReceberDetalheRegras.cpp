@@ -2,6 +2,7 @@
 
 #include "foundation/ConsultaSQL.h"
 #include "foundation/U_KAVRO.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/Database.h"
 #include "platform/types/Exception.h"
 #include "platform/types/Format.h"
@@ -321,9 +322,10 @@ ResultadoParcelas GeraParcelas(const PedidoParcelas &P, ResultadoParcelas *Parci
         // A number without prefix is the counter formatted alone.
         const QString numero = RetornaNumeroTituloFormatado(partes.Prefixo.isNull() ? QStringLiteral("") : partes.Prefixo,
                                                             QString(), QString(), double(contador), empresa);
+        const QString duplicado = QStringLiteral("Operação não permitida! Já existe um título a receber com este mesmo "
+                                                 "número, cliente, data emissão, espécie e empresa!");
         if (ValorSQL(Sql::NumeroDuplicado, {{"origem", Variant(P.Origem)}, {"numero", numero}}).toInt() > 0) {
-            r.Duplicado = QStringLiteral("Operação não permitida! Já existe um título a receber com este mesmo número, "
-                                         "cliente, data emissão, espécie e empresa!");
+            r.Duplicado = duplicado;
             return r;
         }
         db.StartTransaction();
@@ -337,6 +339,18 @@ ResultadoParcelas GeraParcelas(const PedidoParcelas &P, ResultadoParcelas *Parci
             ins.ParamByName(QStringLiteral("numero")).SetAsString(numero);
             ins.ExecSQL();
             db.Commit();
+        } catch (const EDBEngineError &e) {
+            db.Rollback();
+            // Another clerk stored the same instalment after the check above:
+            // the database keeps it once, and this clerk reads the same stop.
+            if (e.constraintName() != QLatin1String("titulo_receber_numero_unico")) {
+                r.UltimoSequencial = 0;
+                if (Parcial)
+                    *Parcial = r;
+                throw;
+            }
+            r.Duplicado = duplicado;
+            return r;
         } catch (...) {
             db.Rollback();
             r.UltimoSequencial = 0;

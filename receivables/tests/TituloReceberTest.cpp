@@ -496,6 +496,8 @@ TEST_F(TituloReceberTest, ADueDateOnAWeekendMovesOnAndTheOriginalStays)
 {
     novo();
     const int chave = campo("CHAVE").AsInteger();
+    // A number of its own: the new title of the test above keeps RC-NOVO.
+    campo("NUMERO_TITULO").SetAsString(QStringLiteral("RC-NOVO-2"));
     campo("DATA_VENCIMENTO").SetAsDateTime(DateTime::fromDate(2027, 1, 16)); // a Saturday
     campo("DATA_VENCIMENTO_ORIGINAL").SetAsDateTime(DateTime::fromDate(2027, 1, 16));
     EXPECT_EQ(posta(), QString());
