@@ -37,6 +37,19 @@ CREATE INDEX IF NOT EXISTS titulo_pagar_aprovacao_titulo ON kavro_fin.titulo_pag
 CREATE INDEX IF NOT EXISTS titulo_pagar_aprovacao_movimento ON kavro_fin.titulo_pagar_aprovacao (sequencial_movimento_bancario);
 CREATE INDEX IF NOT EXISTS titulo_pagar_aprovacao_instrucao ON kavro_fin.titulo_pagar_aprovacao (sequencial_instrucao_receber);
 CREATE INDEX IF NOT EXISTS titulo_pagar_aprovacao_ocorrencia ON kavro_fin.titulo_pagar_aprovacao (id_historico_ocorrencia);
+-- One approval per approver and item.
+CREATE UNIQUE INDEX IF NOT EXISTS titulo_pagar_aprovacao_aprovador_titulo
+    ON kavro_fin.titulo_pagar_aprovacao (sequencial_titulo_pagar, upper(usuario))
+ WHERE tipo = 'A' AND sequencial_titulo_pagar IS NOT NULL;
+CREATE UNIQUE INDEX IF NOT EXISTS titulo_pagar_aprovacao_aprovador_movimento
+    ON kavro_fin.titulo_pagar_aprovacao (sequencial_movimento_bancario, upper(usuario))
+ WHERE tipo = 'A' AND sequencial_movimento_bancario IS NOT NULL;
+CREATE UNIQUE INDEX IF NOT EXISTS titulo_pagar_aprovacao_aprovador_instrucao
+    ON kavro_fin.titulo_pagar_aprovacao (sequencial_instrucao_receber, upper(usuario))
+ WHERE tipo = 'A' AND sequencial_instrucao_receber IS NOT NULL;
+CREATE UNIQUE INDEX IF NOT EXISTS titulo_pagar_aprovacao_aprovador_ocorrencia
+    ON kavro_fin.titulo_pagar_aprovacao (id_historico_ocorrencia, upper(usuario))
+ WHERE tipo = 'A' AND id_historico_ocorrencia IS NOT NULL;
 
 -- Notes the approvers leave on an item (counted by the approval list).
 CREATE TABLE IF NOT EXISTS kavro_fin.ocorrencia_aprovacao_pagamento (
@@ -113,7 +126,8 @@ $$;
 --              QTDE_APROVACAO_FINANCEIRA (null or no parameters: 1), else
 --              the situation stays;
 --   refuse  -> 'R'.
--- It commits nothing itself: the caller commits each call.
+-- An approver approves an item once: a second approval by the same user is
+-- refused. It commits nothing itself: the caller commits each call.
 CREATE TABLE IF NOT EXISTS kavro_fin.log_aprovacao_pagamento (
     id_log         bigserial PRIMARY KEY,
     procedimento   varchar(40) NOT NULL,
@@ -155,6 +169,19 @@ BEGIN
                WHERE h.id_historico_ocorrencia = p_chave) END;
     IF v_empresa IS NULL THEN
         RAISE EXCEPTION 'Item % de aprovação não encontrado.', p_chave;
+    END IF;
+    -- The item stays locked until the caller commits: two approvers of one
+    -- item count each other's approval, and one approver in two windows
+    -- finds his first approval.
+    EXECUTE format('SELECT 1 FROM %s WHERE %I = $1 FOR UPDATE', v_tabela, v_coluna) USING p_chave;
+    IF p_acao = 'A' THEN
+        EXECUTE format('SELECT count(*) FROM kavro_fin.titulo_pagar_aprovacao
+                         WHERE %I = $1 AND tipo = ''A'' AND upper(usuario) = upper(current_user)', v_coluna)
+        INTO v_aprovacoes USING p_chave;
+        IF v_aprovacoes > 0 THEN
+            RAISE EXCEPTION 'O usuário % já aprovou este item: cada aprovador aprova um item uma só vez.',
+                upper(current_user) USING ERRCODE = 'P0001';
+        END IF;
     END IF;
     EXECUTE format('INSERT INTO kavro_fin.titulo_pagar_aprovacao (id_titulo_pagar_aprovacao, %I, tipo, usuario, data)
                     VALUES (nextval(''kavro_fin.sq_titulo_pagar_aprovacao''), $1, $2, current_user, kavro.sysdate())', v_coluna)

@@ -1,5 +1,7 @@
 #include "payables/approval/AprovacaoRegras.h"
 
+#include <algorithm>
+
 double LinhaAprovacao::tituloDistribuicao() const
 {
     if (tipo == QLatin1String("T"))
@@ -60,7 +62,9 @@ bool PulaVisto(const LinhaAprovacao &linha, const QString &usuario)
 bool PulaAprovacao(const LinhaAprovacao &linha, const QString &usuario)
 {
     const QString eu = usuario.trimmed();
-    return linha.criacao.trimmed() == eu || linha.usuarioVisto.trimmed() == eu;
+    return linha.criacao.trimmed() == eu || linha.usuarioVisto.trimmed() == eu
+           || std::any_of(linha.aprovadores.begin(), linha.aprovadores.end(),
+                          [&](const QString &a) { return a.trimmed().compare(eu, Qt::CaseInsensitive) == 0; });
 }
 
 ListaUsuarios ListaRedirecionamento(const QString &modo, const QString &situacao)

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 // The approval window's rules without a window: which buttons a row allows,
 // which rows an action leaves out, which users a redirect offers, which
@@ -23,6 +24,7 @@ struct LinhaAprovacao {
     QString situacao;    // SITUACAO_APROVACAO
     QString criacao;     // CRIACAO
     QString usuarioVisto;
+    QStringList aprovadores; // APROVACAO1..3: who approved it so far
     QString redirecionamento;
     double notaEntrada = 0; // SEQUENCIAL_NOTA_ENTRADA, 0 for null
     int tituloConvertido = 0;
@@ -61,7 +63,8 @@ struct EstadoAcoes {
 EstadoAcoes EstadoDasAcoes(bool temLinhas, const LinhaAprovacao &linha, const DireitosAprovacao &direitos,
                            const QString &usuario, int habilitaNaoAprovar);
 
-// Nobody endorses his own item; neither its creator nor its endorser approves it.
+// Nobody endorses his own item; neither its creator nor its endorser approves
+// it, and nobody approves an item twice.
 bool PulaVisto(const LinhaAprovacao &linha, const QString &usuario);
 bool PulaAprovacao(const LinhaAprovacao &linha, const QString &usuario);
 

@@ -442,6 +442,9 @@ LinhaAprovacao TF_AprovacaoTituloPagar::LinhaDaLista(int linha) const
     l.situacao = textoDoCampo(g, Q_Titulo, linha, "SITUACAO_APROVACAO").trimmed();
     l.criacao = textoDoCampo(g, Q_Titulo, linha, "CRIACAO");
     l.usuarioVisto = textoDoCampo(g, Q_Titulo, linha, "USUARIO_VISTO");
+    for (const char *campo : {"APROVACAO1", "APROVACAO2", "APROVACAO3"})
+        if (const QString a = textoDoCampo(g, Q_Titulo, linha, campo); !a.isEmpty())
+            l.aprovadores << a;
     l.redirecionamento = textoDoCampo(g, Q_Titulo, linha, "USUARIO_REDIRECIONAMENTO");
     l.notaEntrada = numeroDoCampo(g, Q_Titulo, linha, "SEQUENCIAL_NOTA_ENTRADA");
     l.tituloConvertido = int(numeroDoCampo(g, Q_Titulo, linha, "TITULO_CONVERTIDO"));
