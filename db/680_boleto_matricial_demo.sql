@@ -58,3 +58,12 @@ INSERT INTO kavro_fin.instrucao_cobranca (codigo_instrucao_cobranca, descricao, 
 ON CONFLICT DO NOTHING;
 INSERT INTO kavro_fin.instrucao_titulo (id_instrucao_titulo, sequencial_titulo_receber, codigo_instrucao_cobranca)
 VALUES (68301, 68003, 60);
+
+-- The host's numbering of matrix boletos: the last number handed out. A
+-- print reserves the numbers of all its titles at once on this row, so two
+-- hosts printing at the same moment never hand out one number twice.
+CREATE TABLE IF NOT EXISTS kavro_fin.numeracao_boleto_matricial (
+    id             numeric(1) PRIMARY KEY CHECK (id = 1),
+    ultimo_numero  numeric(15) NOT NULL DEFAULT 0
+);
+INSERT INTO kavro_fin.numeracao_boleto_matricial (id, ultimo_numero) VALUES (1, 0) ON CONFLICT (id) DO NOTHING;

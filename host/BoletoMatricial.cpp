@@ -18,12 +18,14 @@
 
 namespace {
 
-// The host's boleto statement: one row per title of the invoice, in title order.
+// The host's boleto statement: one row per title of the invoice, in title
+// order, with the first of the numbers it reserved for them. The numbers of
+// all the titles are taken at once on the numbering row (locked until the
+// statement ends), never above a number a title already carries, so two
+// hosts printing at the same moment never share a number.
 constexpr const char *SqlBoletos = R"(
-SELECT (SELECT COALESCE(MAX(CASE WHEN t2.numero_titulo_banco ~ '^[0-9]{1,15}$'
-                                 THEN t2.numero_titulo_banco::numeric END), 0) + 1
-          FROM kavro_fin.titulo_receber t2)                         AS numero_primeiro_boleto,
-       tr.sequencial_titulo_receber, tr.numero_titulo, tr.data_emissao, tr.data_vencimento,
+WITH linhas AS (
+SELECT tr.sequencial_titulo_receber, tr.numero_titulo, tr.data_emissao, tr.data_vencimento,
        tr.valor                                              AS valor,
        ROUND(tr.mora_diaria / NULLIF(tr.valor, 0), 8)        AS mora,
        tr.mora_diaria, tr.desconto                                  AS valor_desconto, tr.data_desconto,
@@ -42,8 +44,19 @@ SELECT (SELECT COALESCE(MAX(CASE WHEN t2.numero_titulo_banco ~ '^[0-9]{1,15}$'
   JOIN kavro_fin.cliente c ON c.codigo_cliente = tr.codigo_cliente
   JOIN kavro_fis.empresa e ON e.codigo_empresa = nf.codigo_empresa
   LEFT JOIN kavro_fin.especie_cobranca ec ON ec.id_especie_cobranca = tr.id_especie_cobranca
- WHERE nf.nota_saida = $1::numeric
- ORDER BY tr.sequencial_titulo_receber)";
+ WHERE nf.nota_saida = $1::numeric),
+reserva AS (
+UPDATE kavro_fin.numeracao_boleto_matricial n
+   SET ultimo_numero = GREATEST(n.ultimo_numero,
+                                (SELECT COALESCE(MAX(CASE WHEN t2.numero_titulo_banco ~ '^[0-9]{1,15}$'
+                                                          THEN t2.numero_titulo_banco::numeric END), 0)
+                                   FROM kavro_fin.titulo_receber t2))
+                       + (SELECT count(*) FROM linhas)
+ WHERE n.id = 1
+RETURNING n.ultimo_numero)
+SELECT (SELECT ultimo_numero FROM reserva) - (SELECT count(*) FROM linhas) + 1 AS numero_primeiro_boleto, linhas.*
+  FROM linhas
+ ORDER BY linhas.sequencial_titulo_receber)";
 
 // The host's duplicata statement, open for the library's invoice filter.
 constexpr const char *SqlDuplicatas = R"(
