@@ -9,8 +9,12 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
-#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
@@ -64,21 +68,52 @@ RawJobResult sendToQueue(const QString &queue, const QByteArray &bytes, const QS
     return r;
 }
 
+// A job of a folder queue is written whole under a hidden temporary name,
+// then given its name by a hard link, which fails where the name is taken
+// instead of replacing that file: the queue never reads half a job, and two
+// programs printing at the same moment never overwrite each other's job (the
+// second takes the next number). A folder that cannot hold hard links gets
+// the file created exclusively under its name.
 RawJobResult sendToFolder(const QString &folder, const QByteArray &bytes, const QString &title)
 {
-    static std::atomic<int> sequence{0};
     QDir dir(folder);
     if (!dir.exists())
         throw Exception(QStringLiteral("A pasta de saída da impressora não existe: %1").arg(folder));
-    const QString name = QStringLiteral("%1-%2-%3.prn")
-                             .arg(safeTitle(title), QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmsszzz")))
-                             .arg(++sequence);
-    const QString path = dir.absoluteFilePath(name);
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throw Exception(QStringLiteral("Não foi possível gravar o trabalho de impressão em %1: %2")
-                            .arg(path, out.errorString()));
-    return RawJobResult{QString(), path};
+    const auto falha = [](const QString &path, const QString &motivo) {
+        return Exception(QStringLiteral("Não foi possível gravar o trabalho de impressão em %1: %2").arg(path, motivo));
+    };
+    QTemporaryFile temporario(dir.absoluteFilePath(QStringLiteral(".trabalho-XXXXXX")));
+    if (!temporario.open() || temporario.write(bytes) != bytes.size() || !temporario.flush()
+        || ::fsync(temporario.handle()) != 0)
+        throw falha(temporario.fileName(), temporario.errorString());
+    temporario.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                              | QFileDevice::ReadOther);
+    const QString base = QStringLiteral("%1-%2-").arg(safeTitle(title),
+                                                      QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmsszzz")));
+    bool semLink = false;
+    for (int n = 1;; ++n) {
+        const QString path = dir.absoluteFilePath(base + QString::number(n) + QStringLiteral(".prn"));
+        if (!semLink) {
+            if (::link(QFile::encodeName(temporario.fileName()).constData(), QFile::encodeName(path).constData()) == 0)
+                return RawJobResult{QString(), path};
+            if (errno == EEXIST)
+                continue;
+            if (errno != EPERM && errno != EOPNOTSUPP && errno != EXDEV)
+                throw falha(path, QString::fromLocal8Bit(std::strerror(errno)));
+            semLink = true;
+        }
+        QFile out(path);
+        if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (out.write(bytes) != bytes.size() || !out.flush()) {
+                const QString motivo = out.errorString();
+                out.remove();
+                throw falha(path, motivo);
+            }
+            return RawJobResult{QString(), path};
+        }
+        if (!out.exists())
+            throw falha(path, out.errorString());
+    }
 }
 
 } // namespace

@@ -29,7 +29,8 @@ struct RawJobResult {
 //           (no shell), FILE a private temporary copy; the job counts as
 //           accepted only when lp exits with status 0.
 //   folder  a new file "<title>-<date and time>-<n>.prn" in the folder,
-//           written whole or not at all.
+//           written whole or not at all, never replacing a file there (n is
+//           the first number free).
 // A refusal is an Exception with the printer's or the system's reason; an
 // unset destination too. Nothing is sent twice.
 RawJobResult SendRawJob(const MatrixDestination &destination, const QByteArray &bytes, const QString &title);
