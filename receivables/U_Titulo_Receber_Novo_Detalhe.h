@@ -394,6 +394,10 @@ public:
     // --- Approval hand-off (U_Titulo_Receber_Novo_Detalhe_Aprovacao.cpp) --------------------------
     void ConfiguraBotaoAprovacao();
     void AtualizaCorSituacao();
+    // The approval state of the title as the database has it now, shown in
+    // the row, the strip and the button.
+    void releSituacaoAprovacao();
+    void mostraSituacaoAprovacao(const QString &Situacao, const Variant &Usuario, const Variant &Data);
     // True: every field as for a new title; false: the locks of a title sent or decided.
     void HabilitaCamposTitulo(bool Habilita);
     void B_EnviarAprovacaoClick(QObject *Sender);

@@ -73,6 +73,41 @@ void TF_Titulo_Receber_Novo_Detalhe::HabilitaCamposTitulo(bool Habilita)
         LigaGrupo(g, liga);
 }
 
+void TF_Titulo_Receber_Novo_Detalhe::releSituacaoAprovacao()
+{
+    Query q(*MainTable->GetDatabase());
+    q.SQL.SetText(S(R"(SELECT SITUACAO_APROVACAO, DATA_APROVACAO, USUARIO_APROVACAO
+  FROM KAVRO_FIN.TITULO_RECEBER
+ WHERE SEQUENCIAL_TITULO_RECEBER = :chave)"));
+    q.ParamByName(S("chave")).SetValue(campo("CHAVE").Value());
+    q.Open();
+    const QString situacao = q.FieldByName(S("SITUACAO_APROVACAO")).AsString();
+    mostraSituacaoAprovacao(situacao, q.FieldByName(S("USUARIO_APROVACAO")).Value(),
+                            q.FieldByName(S("DATA_APROVACAO")).Value());
+    ConfiguraBotaoAprovacao();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::mostraSituacaoAprovacao(const QString &Situacao, const Variant &Usuario,
+                                                             const Variant &Data)
+{
+    DataSet &t = titulo();
+    QList<QPair<QString, Variant>> espelho;
+    for (const auto &[coluna, valor] : {std::pair{"SITUACAO_APROVACAO", Variant(Situacao)},
+                                        {"DESCRICAO_SITUACAO_APROVACAO", Variant(Abas::DescricaoSituacao(Situacao))},
+                                        {"USUARIO_APROVA", Usuario},
+                                        {"DATA_APROVA", Data},
+                                        {"SITUACAO_APROVA", Variant(Situacao)},
+                                        {"DATA_APROVACAO", Data},
+                                        {"USUARIO_APROVACAO", Usuario}})
+        if (t.FindField(S(coluna)))
+            espelho.append({S(coluna), valor});
+    const bool editando = t.State() != DataSetState::Browse;
+    t.RefreshRecord(espelho);
+    if (editando && t.State() == DataSetState::Browse)
+        t.Edit();
+    AtualizaCorSituacao();
+}
+
 void TF_Titulo_Receber_Novo_Detalhe::B_EnviarAprovacaoClick(QObject *)
 {
     salvaAntesDeUmaLinha(false);
@@ -94,14 +129,27 @@ void TF_Titulo_Receber_Novo_Detalhe::B_EnviarAprovacaoClick(QObject *)
             db.StartTransaction();
         try {
             Query q(db);
+            // Only from the state this window read: a decision another
+            // clerk stored meanwhile is never overwritten.
             q.SQL.SetText(S(R"(UPDATE KAVRO_FIN.TITULO_RECEBER
    SET SITUACAO_APROVACAO = :situacao,
        DATA_APROVACAO = NULL,
        USUARIO_APROVACAO = NULL
- WHERE SEQUENCIAL_TITULO_RECEBER = :chave)"));
+ WHERE SEQUENCIAL_TITULO_RECEBER = :chave
+   AND COALESCE(SITUACAO_APROVACAO, '') = :lida)"));
             q.ParamByName(S("situacao")).SetAsString(nova);
             q.ParamByName(S("chave")).SetValue(campo("CHAVE").Value());
+            q.ParamByName(S("lida")).SetAsString(situacao);
             q.ExecSQL();
+            if (q.RowsAffected() == 0) {
+                db.Rollback();
+                releSituacaoAprovacao();
+                Dialogs::MessageDlg(S("A situação de aprovação deste título foi alterada por outro usuário enquanto "
+                                      "estava aberto (agora: %1); nada foi gravado.")
+                                        .arg(Abas::DescricaoSituacao(campo("SITUACAO_APROVACAO").AsString())),
+                                    MsgDlgType::Warning, mbOK);
+                throw Abort();
+            }
             db.Commit();
         } catch (...) {
             if (db.InTransaction())
@@ -114,21 +162,9 @@ void TF_Titulo_Receber_Novo_Detalhe::B_EnviarAprovacaoClick(QObject *)
         B_EnviarAprovacao->SetCaption(Abas::LegendaBotaoAprovacao(proxima));
         B_EnviarAprovacao->setToolTip(Abas::DicaBotaoAprovacao(proxima));
         // The row shows the stored state, with nothing pending.
-        DataSet &t = titulo();
-        QList<QPair<QString, Variant>> espelho;
-        for (const auto &[coluna, valor] : {std::pair{"SITUACAO_APROVACAO", Variant(nova)},
-                                            {"DESCRICAO_SITUACAO_APROVACAO", Variant(Abas::DescricaoSituacao(nova))},
-                                            {"USUARIO_APROVA", Variant()},
-                                            {"DATA_APROVA", Variant()},
-                                            {"SITUACAO_APROVA", Variant(nova)},
-                                            {"DATA_APROVACAO", Variant()},
-                                            {"USUARIO_APROVACAO", Variant()}})
-            if (t.FindField(S(coluna)))
-                espelho.append({S(coluna), valor});
-        t.RefreshRecord(espelho);
-        if (t.State() == DataSetState::Browse)
-            t.Edit();
-        AtualizaCorSituacao();
+        mostraSituacaoAprovacao(nova, Variant(), Variant());
+        if (titulo().State() == DataSetState::Browse)
+            titulo().Edit();
         HabilitaCamposTitulo(acao == AcaoAprovacao::Retornar);
     } catch (const Abort &) {
         throw;
