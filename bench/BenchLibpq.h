@@ -3,7 +3,9 @@
 // The bare-libpq side of the window benchmarks: a window's statement turned
 // into $n parameters with their values, and that statement fetched with every
 // value of every row read, on one connection, as the yardstick the window's
-// own opening is measured against.
+// own opening is measured against; the plain read of the same rows' own
+// columns (SELECT * of the title table), and the report that ends a run with
+// each benchmark's time as a ratio to that plain read.
 
 #include "bench/BenchDatabase.h"
 
@@ -13,9 +15,11 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -81,6 +85,88 @@ inline void LeTudoPelaLibpq(benchmark::State &state, const std::string &banco, c
     }
     PQfinish(c);
     state.counters[contador] = benchmark::Counter(double(state.iterations()) * linhas, benchmark::Counter::kIsRate);
+}
+
+// The plain read: each statement of `leituras` (SELECT * FROM a table for
+// the benchmark's rows) run in turn at every iteration, every value read; the
+// rows of all of them together must be `linhas`.
+inline void LeituraSimples(benchmark::State &state, const std::string &banco, const std::vector<std::string> &leituras,
+                           int linhas, const char *contador)
+{
+    PGconn *c = PQconnectdb(Conexao(banco).c_str());
+    for (auto _ : state) {
+        int lidas = 0;
+        for (const std::string &sql : leituras) {
+            PGresult *r = PQexec(c, sql.c_str());
+            if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+                state.SkipWithError(PQresultErrorMessage(r));
+                PQclear(r);
+                PQfinish(c);
+                return;
+            }
+            std::size_t bytes = 0;
+            const int n = PQntuples(r), colunas = PQnfields(r);
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < colunas; ++j)
+                    bytes += std::strlen(PQgetvalue(r, i, j));
+            benchmark::DoNotOptimize(bytes);
+            lidas += n;
+            PQclear(r);
+        }
+        if (lidas != linhas)
+            state.SkipWithError("the plain read does not read every row");
+    }
+    PQfinish(c);
+    state.counters[contador] = benchmark::Counter(double(state.iterations()) * linhas, benchmark::Counter::kIsRate);
+}
+
+// The console report, followed by each benchmark's mean wall time per
+// iteration as a ratio to that of the benchmark named `base` (the plain read).
+class RazaoParaLeituraSimples : public benchmark::ConsoleReporter
+{
+public:
+    explicit RazaoParaLeituraSimples(std::string base) : base_(std::move(base)) {}
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs) {
+            if (r.error_occurred || r.iterations == 0 || r.run_type != Run::RT_Iteration)
+                continue;
+            auto &[total, vezes] = tempos_[r.run_name.function_name];
+            total += r.GetAdjustedRealTime();
+            ++vezes;
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const auto base = tempos_.find(base_);
+        if (base == tempos_.end())
+            return;
+        const double tempoBase = base->second.first / base->second.second;
+        std::printf("\nratio of each to the plain read (%s, %.0f ms):\n", base_.c_str(), tempoBase);
+        for (const auto &[nome, t] : tempos_)
+            if (nome != base_)
+                std::printf("  %-32s %8.0f ms  %5.2fx\n", nome.c_str(), t.first / t.second, t.first / t.second / tempoBase);
+        std::fflush(stdout);
+    }
+
+private:
+    std::string base_;
+    std::map<std::string, std::pair<double, int>> tempos_;
+};
+
+// main() of a window benchmark: offscreen application, the benchmarks, then
+// the ratios to the plain read `base`.
+inline int ExecutaComRazao(int argc, char **argv, const char *base)
+{
+    benchmark::Initialize(&argc, argv);
+    RazaoParaLeituraSimples relatorio(base);
+    benchmark::RunSpecifiedBenchmarks(&relatorio);
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace bench

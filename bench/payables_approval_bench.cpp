@@ -103,8 +103,22 @@ void BM_MesmaConsultaPelaLibpq(benchmark::State &state)
     bench::LeTudoPelaLibpq(state, Banco, comando, 4 * PorTipo, "itens/s", "the statement does not list every item");
 }
 
+// The plain read of the same 20,000 items' own columns: the rows of each of
+// the four tables the list reads (the collection instructions' title once).
+void BM_LeituraSimples(benchmark::State &state)
+{
+    Base();
+    bench::LeituraSimples(state, Banco,
+                          {"SELECT * FROM kavro_fin.titulo_pagar WHERE sequencial_titulo_pagar BETWEEN 300001 AND 305000",
+                           "SELECT * FROM kavro_fin.movimento_bancario WHERE sequencial_movimento_bancario BETWEEN 300001 AND 305000",
+                           "SELECT * FROM kavro_fin.instrucao_titulo WHERE id_instrucao_titulo BETWEEN 300001 AND 305000",
+                           "SELECT * FROM kavro_fin.historico_ocorrencia WHERE id_historico_ocorrencia BETWEEN 300001 AND 305000"},
+                          4 * PorTipo, "itens/s");
+}
+
 BENCHMARK(BM_AtualizacaoDaJanela)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MesmaConsultaPelaLibpq)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LeituraSimples)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -112,8 +126,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::ExecutaComRazao(argc, argv, "BM_LeituraSimples");
 }

@@ -21,6 +21,7 @@
 
 #include "bench/BenchDatabase.h"
 #include "bench/BenchLibpq.h"
+#include "receivables/tests/TitulosEmVolume.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -36,30 +37,7 @@ const char *const Banco = "bench_titulo_receber";
 
 Database &Base()
 {
-    static Database *db = bench::CriaBase(Banco, R"(
-            UPDATE kavro.relogio_servidor SET deslocamento = TIMESTAMP '2026-12-17 10:00:00'
-                - date_trunc('second', clock_timestamp() AT TIME ZONE 'America/Sao_Paulo');
-            INSERT INTO kavro_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, codigo_empresa_local,
-                codigo_cliente, numero_titulo, sequencial_especie_titulo, origem, manual, codigo_empenho, codigo_indice,
-                data_emissao, data_vencimento_original, data_vencimento, valor, data_baixa, valor_recebido,
-                codigo_tipo_baixa, situacao_aprovacao, usuario_criacao, data_criacao, codigo_representante,
-                sequencial_bordero)
-            SELECT 900000 + g, 1 + g % 2, 1 + g % 2, 6451 + g % 2, 'RB-' || g, 1, (ARRAY['D','P','F','T','A','O'])[1 + g % 6],
-                   CASE WHEN g % 6 = 0 THEN 1 ELSE 0 END, '3.5.01', 1, date '2026-10-01' + g % 60,
-                   date '2026-11-01' + g % 120, date '2026-11-01' + g % 120, 100 + g * 0.13,
-                   CASE WHEN g % 5 = 0 THEN date '2026-12-01' END, CASE WHEN g % 5 = 0 THEN 100 + g * 0.13 ELSE 0 END,
-                   CASE WHEN g % 5 = 0 THEN 1 END, (ARRAY[NULL,'P','N','A','R'])[1 + g % 5], 'postgres',
-                   timestamp '2026-10-01 08:00' + g * interval '1 minute', 6451, CASE WHEN g % 7 = 0 THEN 6451 END
-              FROM generate_series(1, 50000) g;
-            INSERT INTO kavro_fin.titulo_receb_inconsistencia (id_titulo_receb_inconsistencia, sequencial_titulo_receber, mensagem)
-            SELECT 900000 + g, 900000 + g, 'Conta sem convênio ' || g FROM generate_series(1, 50000, 11) g;
-            INSERT INTO kavro_fin.titulo_receber_boleto (id_titulo_receber_boleto, sequencial_titulo_receber, nome_arquivo)
-            SELECT 900000 + g, 900000 + g, 'boleto_' || g || '.pdf' FROM generate_series(1, 50000, 3) g;
-            INSERT INTO kavro_mat.nota_saida (sequencial_nota_saida, nota_saida, especie, serie)
-            SELECT 900000 + g, 10000 + g, 'NF', '1' FROM generate_series(1, 50000, 4) g;
-            INSERT INTO kavro_fin.relacionamento_titulo_receber (id_relacionamento_titulo_receber,
-                sequencial_titulo_receber, sequencial_nota_saida)
-            SELECT 900000 + g, 900000 + g, 900000 + g FROM generate_series(1, 50000, 4) g;)");
+    static Database *db = bench::CriaBase(Banco, titulos_em_volume::DaLista(Titulos));
     return *db;
 }
 
@@ -113,8 +91,18 @@ void BM_MesmaConsultaPelaLibpq(benchmark::State &state)
                            "the statement does not list every title");
 }
 
+// The plain read of the same 50,000 titles' own columns.
+void BM_LeituraSimples(benchmark::State &state)
+{
+    Base();
+    bench::LeituraSimples(state, Banco,
+                          {"SELECT * FROM kavro_fin.titulo_receber WHERE sequencial_titulo_receber BETWEEN 900001 AND 950000"},
+                          Titulos, "titulos/s");
+}
+
 BENCHMARK(BM_AberturaDaLista)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MesmaConsultaPelaLibpq)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LeituraSimples)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -122,8 +110,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::ExecutaComRazao(argc, argv, "BM_LeituraSimples");
 }

@@ -25,6 +25,7 @@
 
 #include "bench/BenchDatabase.h"
 #include "bench/BenchLibpq.h"
+#include "receivables/tests/TitulosEmVolume.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -42,14 +43,7 @@ int Entregues = 0; // work rows the last settlement handed on
 
 Database &Base()
 {
-    static Database *db = bench::CriaBase(Banco, R"(
-            INSERT INTO kavro_fin.cliente (codigo_cliente, razao_social) VALUES (64190, 'Cliente do Banco de Provas');
-            INSERT INTO kavro_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, codigo_empresa_local,
-                codigo_cliente, numero_titulo, sequencial_especie_titulo, codigo_empenho, codigo_indice, data_emissao,
-                data_vencimento, valor, multa, mora_diaria, desconto, data_desconto, abatimento, codigo_representante)
-            SELECT 900000 + g, 1, 1, 64190, 'LB-' || g, 1, '3.5.01', 1, date '2026-10-01',
-                   date '2026-11-01' + g % 120, 100 + g * 0.13, 2, 0.05, 1, date '2026-11-01' + g % 90, g % 3, 6451
-              FROM generate_series(1, 50000) g)");
+    static Database *db = bench::CriaBase(Banco, titulos_em_volume::DaLiquidacao(Titulos));
     return *db;
 }
 
@@ -135,9 +129,19 @@ void BM_MesmaConsultaPelaLibpq(benchmark::State &state)
                            "the statement does not list every title");
 }
 
+// The plain read of the same 50,000 titles' own columns.
+void BM_LeituraSimples(benchmark::State &state)
+{
+    Base();
+    bench::LeituraSimples(state, Banco,
+                          {"SELECT * FROM kavro_fin.titulo_receber WHERE sequencial_titulo_receber BETWEEN 900001 AND 950000"},
+                          Titulos, "titulos/s");
+}
+
 BENCHMARK(BM_PesquisaTitulosAbertos)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PreparaMilTitulos)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MesmaConsultaPelaLibpq)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LeituraSimples)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -145,8 +149,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::ExecutaComRazao(argc, argv, "BM_LeituraSimples");
 }

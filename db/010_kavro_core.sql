@@ -3,16 +3,44 @@
 -- Server clock. Every SQL text reads SYSDATE through kavro.sysdate(), so a
 -- test can shift the clock of its own database copy. Whole seconds, cut as
 -- SYSDATE cuts them (a cast to timestamp(0) would round 23:59:59.6 into the
--- next day).
+-- next day). SYSDATE is one instant for a whole statement (its start), and
+-- the offset is read from its table once per transaction: the first reading
+-- keeps it in a setting local to the transaction. So kavro.sysdate() is a
+-- plain expression the planner inlines into the statement, without a table
+-- read for every row that calls it.
 CREATE TABLE kavro.relogio_servidor (
     deslocamento interval NOT NULL DEFAULT interval '0'
 );
 INSERT INTO kavro.relogio_servidor VALUES (interval '0');
 
+-- Reads the offset and keeps it for the rest of the transaction.
+CREATE OR REPLACE FUNCTION kavro.le_deslocamento_relogio() RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    v_deslocamento interval;
+BEGIN
+    SELECT deslocamento INTO v_deslocamento FROM kavro.relogio_servidor LIMIT 1;
+    RETURN set_config('kavro.deslocamento_relogio', COALESCE(v_deslocamento, interval '0')::text, true);
+END
+$$;
+
+-- A change of the offset inside a transaction that has already read it
+-- applies from the next statement on.
+CREATE OR REPLACE FUNCTION kavro.relogio_servidor_alterado() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM set_config('kavro.deslocamento_relogio', '', true);
+    RETURN NULL;
+END
+$$;
+CREATE TRIGGER relogio_servidor_alterado AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON kavro.relogio_servidor
+    FOR EACH STATEMENT EXECUTE FUNCTION kavro.relogio_servidor_alterado();
+
 CREATE OR REPLACE FUNCTION kavro.sysdate() RETURNS timestamp(0)
 LANGUAGE sql STABLE AS $$
-    SELECT date_trunc('second', clock_timestamp() AT TIME ZONE 'America/Sao_Paulo'
-            + COALESCE((SELECT deslocamento FROM kavro.relogio_servidor LIMIT 1), interval '0'))
+    SELECT date_trunc('second', statement_timestamp() AT TIME ZONE 'America/Sao_Paulo'
+            + CAST(COALESCE(NULLIF(current_setting('kavro.deslocamento_relogio', true), ''),
+                            kavro.le_deslocamento_relogio()) AS interval))
 $$;
 
 -- Oracle's UID: a number per login.

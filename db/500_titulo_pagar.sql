@@ -260,12 +260,25 @@ CREATE TABLE IF NOT EXISTS kavro_fin.cotacao_indice (
     valor          numeric(15,6) NOT NULL,
     PRIMARY KEY (codigo_indice, data)
 );
+-- The latest quote of an index on or before a day (no row without one). A
+-- list joins it LATERAL per title: the planner inlines it and looks each
+-- index and day up once (memoized), not once per title.
+CREATE OR REPLACE FUNCTION kavro_fin.cotacao_indice_em(p_indice numeric, p_data date)
+RETURNS TABLE (valor numeric) LANGUAGE sql STABLE AS $$
+    SELECT c.valor FROM kavro_fin.cotacao_indice c
+     WHERE c.codigo_indice = p_indice AND c.data <= p_data
+     ORDER BY c.data DESC LIMIT 1
+$$;
+-- The quote of an index given the national currency and the index's latest
+-- quote (null: none).
+CREATE OR REPLACE FUNCTION kavro_fin.cotacao(p_indice numeric, p_moeda_nacional numeric, p_ultima numeric)
+RETURNS numeric LANGUAGE sql IMMUTABLE AS $$
+    SELECT CASE WHEN p_indice = p_moeda_nacional THEN 1::numeric ELSE COALESCE(p_ultima, 1) END
+$$;
 CREATE OR REPLACE FUNCTION kavro_fin.valor_indice(p_indice numeric, p_data date) RETURNS numeric
 LANGUAGE sql STABLE AS $$
-    SELECT CASE WHEN p_indice = (SELECT moeda_nacional FROM kavro.config_kavro LIMIT 1) THEN 1::numeric
-                ELSE COALESCE((SELECT c.valor FROM kavro_fin.cotacao_indice c
-                                WHERE c.codigo_indice = p_indice AND c.data <= p_data
-                                ORDER BY c.data DESC LIMIT 1), 1) END
+    SELECT kavro_fin.cotacao(p_indice, (SELECT moeda_nacional FROM kavro.config_kavro LIMIT 1),
+                             (SELECT valor FROM kavro_fin.cotacao_indice_em(p_indice, p_data)))
 $$;
 
 -- What was paid of a title up to a day, in the title's index.

@@ -3,7 +3,7 @@
 -- newest boleto, its approval state; the collection species' boleto settings,
 -- the customer's instruction and e-mail entity, the Serasa items that carry a
 -- boleto of their own, the inconsistencies of a batch, and the receivables
--- package's numbering and value functions.
+-- package's numbering function (its value functions: db/616).
 
 ALTER TABLE kavro_fin.titulo_receber
     ADD COLUMN IF NOT EXISTS codigo_empresa_local         numeric(4),
@@ -143,26 +143,3 @@ BEGIN
 END
 $$;
 
--- KAVRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO: what is still open of the title
--- at a date (its value less its abatement).
-CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_receber__valor_aberto(p_sequencial_titulo_receber numeric, p_data date)
-RETURNS numeric LANGUAGE sql STABLE AS $$
-    SELECT round(t.valor - COALESCE(t.abatimento, 0), 2)
-      FROM kavro_fin.titulo_receber t
-     WHERE t.sequencial_titulo_receber = p_sequencial_titulo_receber
-$$;
-
--- KAVRO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO: the open value at a date,
--- with the daily interest of each day after the due date and the fine once
--- it is late.
-CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_receber__valor_atualizado(p_sequencial_titulo_receber numeric,
-                                                                         p_data date)
-RETURNS numeric LANGUAGE sql STABLE AS $$
-    SELECT round(kavro_fin.pkg_titulo_receber__valor_aberto(t.sequencial_titulo_receber, p_data)
-                 + CASE WHEN p_data > t.data_vencimento
-                        THEN COALESCE(t.mora_diaria, 0) * (p_data - t.data_vencimento)
-                             + t.valor * COALESCE(t.multa, 0) / 100
-                        ELSE 0 END, 2)
-      FROM kavro_fin.titulo_receber t
-     WHERE t.sequencial_titulo_receber = p_sequencial_titulo_receber
-$$;

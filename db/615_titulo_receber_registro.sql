@@ -1,8 +1,8 @@
 -- The receivable title as its list window reads and writes it: every column
 -- of the record, its key sequence, the comment table, what the list joins to
 -- (agents, borderôs, invoices of sales orders, the CT-e link, supplier
--- advances, account groups and the accounts' cost objects), and the
--- receivables package's value functions the list shows.
+-- advances, account groups and the accounts' cost objects) and the
+-- revaluation of a title in a profit-and-loss index.
 
 CREATE SEQUENCE IF NOT EXISTS kavro_fin.sq_titulo_receber START 700000;
 
@@ -164,45 +164,6 @@ ALTER TABLE kavro.config_kavro
     ADD COLUMN IF NOT EXISTS utiliza_emitente_titulo  numeric(1) DEFAULT 0;
 ALTER TABLE kavro_rh.funcionario
     ADD COLUMN IF NOT EXISTS visualizar_titulo_receber  numeric(1) DEFAULT 1;
-
--- What was received of a title up to a day (its receipts), in its index.
-CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_receber__valor_liquidado(p_titulo numeric, p_data date, p_indice numeric)
-RETURNS numeric LANGUAGE sql STABLE AS $$
-    SELECT CASE WHEN t.data_baixa IS NOT NULL AND t.data_baixa <= p_data THEN COALESCE(t.valor_recebido, 0) ELSE 0 END
-      FROM kavro_fin.titulo_receber t
-     WHERE t.sequencial_titulo_receber = p_titulo
-$$;
-
--- What was cancelled of a title: the received value of a cancelling write-off.
-CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_receber__valor_cancelado(p_titulo numeric)
-RETURNS numeric LANGUAGE sql STABLE AS $$
-    SELECT CASE WHEN tb.tipo = 'N' THEN COALESCE(t.valor_recebido, 0) ELSE 0 END
-      FROM kavro_fin.titulo_receber t
-      LEFT JOIN kavro_fin.tipo_baixa tb ON tb.codigo_tipo_baixa = t.codigo_tipo_baixa
-     WHERE t.sequencial_titulo_receber = p_titulo
-$$;
-
--- The open and updated values of a title today (see 610 for a given day,
--- whose rules these follow in one reading of the row); a written-off title
--- has nothing open.
-CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_receber__valor_aberto(p_titulo numeric)
-RETURNS numeric LANGUAGE sql STABLE AS $$
-    SELECT CASE WHEN t.data_baixa IS NOT NULL THEN 0 ELSE round(t.valor - COALESCE(t.abatimento, 0), 2) END
-      FROM kavro_fin.titulo_receber t
-     WHERE t.sequencial_titulo_receber = p_titulo
-$$;
-CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_receber__valor_atualizado(p_titulo numeric)
-RETURNS numeric LANGUAGE sql STABLE AS $$
-    SELECT CASE WHEN t.data_baixa IS NOT NULL THEN 0
-                ELSE round(t.valor - COALESCE(t.abatimento, 0)
-                           + CASE WHEN d.hoje > t.data_vencimento
-                                  THEN COALESCE(t.mora_diaria, 0) * (d.hoje - t.data_vencimento)
-                                       + t.valor * COALESCE(t.multa, 0) / 100
-                                  ELSE 0 END, 2) END
-      FROM kavro_fin.titulo_receber t
-     CROSS JOIN (SELECT kavro.sysdate()::date hoje) d
-     WHERE t.sequencial_titulo_receber = p_titulo
-$$;
 
 -- The revaluated value of a title with a profit-and-loss index on a day.
 CREATE OR REPLACE FUNCTION kavro_fin.valor_titulo_lucro_perda(p_titulo numeric, p_data date)

@@ -98,31 +98,11 @@ DROP TRIGGER IF EXISTS recebimento_fatura_baixa ON kavro_fin.recebimento_fatura;
 CREATE TRIGGER recebimento_fatura_baixa AFTER INSERT OR DELETE ON kavro_fin.recebimento_fatura
     FOR EACH ROW EXECUTE FUNCTION kavro_fin.pkg_titulo_receber__baixa_recebimento();
 
--- The fine (once late) and the daily interest (per day late) of a title at a
--- base date, and its updated value there: what is open plus both.
-CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_receber__valor_multa(p_titulo numeric, p_data date)
-RETURNS numeric LANGUAGE sql STABLE AS $$
-    SELECT CASE WHEN p_data > t.data_vencimento THEN round(t.valor * COALESCE(t.multa, 0) / 100, 2) ELSE 0 END
-      FROM kavro_fin.titulo_receber t
-     WHERE t.sequencial_titulo_receber = p_titulo
-$$;
-CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_receber__valor_mora(p_titulo numeric, p_data date)
-RETURNS numeric LANGUAGE sql STABLE AS $$
-    SELECT CASE WHEN p_data > t.data_vencimento
-                THEN round(COALESCE(t.mora_diaria, 0) * (p_data - t.data_vencimento), 2) ELSE 0 END
-      FROM kavro_fin.titulo_receber t
-     WHERE t.sequencial_titulo_receber = p_titulo
-$$;
-CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_receber__valor_atualizado_liquidacao(p_titulo numeric, p_data date)
-RETURNS numeric LANGUAGE sql STABLE AS $$
-    SELECT kavro_fin.pkg_titulo_receber__valor_aberto(p_titulo)
-           + kavro_fin.pkg_titulo_receber__valor_multa(p_titulo, p_data)
-           + kavro_fin.pkg_titulo_receber__valor_mora(p_titulo, p_data)
-$$;
-
 -- The open titles as the settlement lists them. DIAS_ATRASO counts the days
 -- past the due date today; ACRESCIMO1 and DESCONTO1 are the surcharges and
--- discounts of the receipts so far.
+-- discounts of the receipts so far (one look-up of a title's receipts for
+-- both); MULTA and MORA_DIARIA are the title's rates, for its fine and
+-- interest at the settlement's base date (db/616).
 CREATE OR REPLACE VIEW kavro_fin.v_titulo_receber_aberto AS
 SELECT t.codigo_empresa,
        t.codigo_empresa_local,
@@ -132,22 +112,26 @@ SELECT t.codigo_empresa,
        c.razao_social AS descricao,
        t.data_vencimento,
        t.valor,
-       kavro_fin.pkg_titulo_receber__valor_aberto(t.sequencial_titulo_receber) AS valor_aberto,
+       kavro_fin.titulo_receber__valor_aberto(t) AS valor_aberto,
        COALESCE(t.valor_recebido, 0) AS valor_recebido,
-       COALESCE((SELECT sum(COALESCE(r.acrescimo1, 0) + COALESCE(r.acrescimo2, 0)) FROM kavro_fin.recebimento_fatura r
-                  WHERE r.sequencial_titulo_receber = t.sequencial_titulo_receber), 0) AS acrescimo1,
-       COALESCE((SELECT sum(COALESCE(r.desconto1, 0) + COALESCE(r.desconto2, 0)) FROM kavro_fin.recebimento_fatura r
-                  WHERE r.sequencial_titulo_receber = t.sequencial_titulo_receber), 0) AS desconto1,
-       GREATEST(kavro.sysdate()::date - t.data_vencimento, 0) AS dias_atraso,
+       COALESCE(r.acrescimo, 0) AS acrescimo1,
+       COALESCE(r.desconto, 0) AS desconto1,
+       GREATEST((SELECT kavro.sysdate()::date) - t.data_vencimento, 0) AS dias_atraso,
        t.data_desconto,
        COALESCE(t.desconto, 0) AS desconto,
        COALESCE(t.abatimento, 0) AS abatimento,
        t.codigo_cliente,
        t.codigo_representante,
-       t.id_especie_cobranca
+       t.id_especie_cobranca,
+       t.multa,
+       t.mora_diaria
   FROM kavro_fin.titulo_receber t
   LEFT JOIN kavro_fin.especie_titulo e ON e.sequencial_especie_titulo = t.sequencial_especie_titulo
   LEFT JOIN kavro_fin.cliente c ON c.codigo_cliente = t.codigo_cliente
+  LEFT JOIN LATERAL (SELECT sum(COALESCE(rf.acrescimo1, 0) + COALESCE(rf.acrescimo2, 0)) AS acrescimo,
+                            sum(COALESCE(rf.desconto1, 0) + COALESCE(rf.desconto2, 0)) AS desconto
+                       FROM kavro_fin.recebimento_fatura rf
+                      WHERE rf.sequencial_titulo_receber = t.sequencial_titulo_receber) r ON true
  WHERE t.data_baixa IS NULL;
 
 -- Demo write-off types of the settlement at sight and by payroll discount.

@@ -66,6 +66,13 @@ log_min_messages = warning
 CONF
 }
 
+# The server settings of the product's work, applied at every start (also to
+# a cluster made before they were): no just-in-time compilation, whose
+# compiling of the lists' large statements costs more than it saves.
+server_settings() {
+  psql_admin -d postgres -c "ALTER SYSTEM SET jit = off" -c "SELECT pg_reload_conf()" >/dev/null
+}
+
 start() {
   resolve_dirs
   init_cluster
@@ -85,6 +92,7 @@ start() {
       port=$((port + 1 + RANDOM % 16))
     done
   fi
+  server_settings
   template
 }
 

@@ -89,16 +89,21 @@ inline const TabelaGravada TabelaTrabalho{
 
 inline const char *const LimpaTrabalho = "DELETE FROM KAVRO_FIN.WORK_RECEBIMENTO";
 
-// The open titles at the base date (Q_Titulo_Aberto); the search adds its
-// conditions.
+// The open titles at the base date (Q_Titulo_Aberto), with each title's fine
+// and interest there (rounded, as the settlement takes them) and its updated
+// value: what is open plus both. The search adds its conditions.
 inline const char *const TitulosAbertos = R"(SELECT V.*,
-       KAVRO_FIN.PKG_TITULO_RECEBER__VALOR_MULTA(V.SEQUENCIAL_TITULO_RECEBER, :DATA_BASE) VALOR_MULTA,
-       KAVRO_FIN.PKG_TITULO_RECEBER__VALOR_MORA(V.SEQUENCIAL_TITULO_RECEBER, :DATA_BASE) VALOR_MORA,
-       KAVRO_FIN.PKG_TITULO_RECEBER__VALOR_ATUALIZADO_LIQUIDACAO(V.SEQUENCIAL_TITULO_RECEBER, :DATA_BASE) VALOR_ATUALIZADO
+       M.VALOR_MULTA,
+       M.VALOR_MORA,
+       V.VALOR_ABERTO + M.VALOR_MULTA + M.VALOR_MORA VALOR_ATUALIZADO
   FROM KAVRO_FIN.V_TITULO_RECEBER_ABERTO V
+ CROSS JOIN LATERAL (SELECT ROUND(KAVRO_FIN.TITULO_RECEBER__MULTA(V.VALOR, V.MULTA, V.DATA_VENCIMENTO,
+                                                                  CAST(:DATA_BASE AS date)), 2) VALOR_MULTA,
+                            ROUND(KAVRO_FIN.TITULO_RECEBER__MORA(V.MORA_DIARIA, V.DATA_VENCIMENTO,
+                                                                 CAST(:DATA_BASE AS date)), 2) VALOR_MORA) M
  WHERE V.CODIGO_EMPRESA = CASE WHEN :EMPRESA = 0 THEN V.CODIGO_EMPRESA ELSE :EMPRESA END
    AND V.CODIGO_EMPRESA_LOCAL = :LOCAL
-   AND KAVRO.PERMISSAO_EMPRESA(V.CODIGO_EMPRESA) = 1)";
+   AND V.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM KAVRO.EMPRESAS_PERMITIDAS))";
 
 inline const char *const CondicaoCliente = "AND CODIGO_CLIENTE = :codigo ";
 inline const char *const CondicaoRepresentante = "AND CODIGO_REPRESENTANTE = :codigo ";
