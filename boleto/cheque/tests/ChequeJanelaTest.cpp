@@ -10,6 +10,7 @@
 #include "boleto/cheque/U_Relatorio_Recibo.h"
 #include "platform/matrix/MatrixPrinter.h"
 #include "platform/matrix/MatrixSetupDialog.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBGrid.h"
@@ -476,4 +477,76 @@ TEST_F(ChequeJanelaTest, PrintingReceiptsAsksForThePrinterTwice)
     EXPECT_EQ(entradas.size(), 1);
     EXPECT_FALSE(janelasModais.contains(QStringLiteral("ReportPreview"))) << "a cancelled print dialog shows nothing";
     recibos->Free();
+}
+
+// Each account has its own numbers: the next free one is proposed whenever
+// the account changes (the bank's default account first, then the one the
+// clerk picks), and a number typed for an account stays while the clerk
+// moves through its fields.
+TEST_F(ChequeJanelaTest, TheChosenAccountProposesItsOwnNextNumberWheneverItChanges)
+{
+    auto *j = Form::CreateForm<TF_Impressao_Cheque_Ostrile>(nullptr);
+    j->AdrockSpinEdit1->SetValue(341);
+    j->AdrockSpinEdit1Exit(j->AdrockSpinEdit1);
+    EXPECT_EQ(j->AdrockSpinEdit2->Text(), QStringLiteral("13579")) << "the bank's default account";
+    EXPECT_EQ(j->AdrockSpinEdit3->Value(), 1) << "an account without cheques";
+    const auto conta = [&](const char *numero) {
+        j->AdrockSpinEdit2->SetText(QString::fromLatin1(numero));
+        j->AdrockSpinEdit2Exit(j->AdrockSpinEdit2);
+        return j->AdrockSpinEdit3->Value();
+    };
+    EXPECT_EQ(conta("45678"), 121);
+    EXPECT_EQ(conta("67200"), 505);
+    EXPECT_EQ(conta("45678"), 121);
+    j->AdrockSpinEdit3->SetValue(130);
+    EXPECT_EQ(conta("45678"), 130);
+    EXPECT_EQ(j->AdrockSpinEdit4->Value(), 999999);
+    j->Free();
+}
+
+// After a print the next free number is proposed; a number another cheque
+// of the account holds is refused before anything is asked or printed; and
+// the list of issued cheques shown right after a print lists the cheques
+// that print numbered (not the rows still waiting, whose "-" sorts first).
+TEST_F(ChequeJanelaTest, AfterAPrintTheNextFreeNumberIsProposedAndATakenNumberIsRefused)
+{
+    TF_Impressao_Cheque_Ostrile *j = janelaNaContaDemo(pasta.path());
+    for (const char *p : {"Deseja imprimir o(s) verso(s) do(s) cheque(s) ?", "Deseja imprimir a(s) cópia(s) de cheque(s) ?"})
+        respostasSimNao[QString::fromUtf8(p)] = false;
+    QStringList naRelacao;
+    ScopedModalHook relacao([&](ModalRequest &r) {
+        if (r.kind == ModalRequest::Kind::Window)
+            if (auto *previa = qobject_cast<ReportPreview *>(r.window))
+                if (auto *rel = dynamic_cast<TF_Rel_Cheque_Emitido *>(previa->viewer()->report())) {
+                    for (rel->Q_Relatorio->First(); !rel->Q_Relatorio->Eof(); rel->Q_Relatorio->Next())
+                        naRelacao << rel->Q_Relatorio->FieldByName(QStringLiteral("DOCUMENTO")).AsString();
+                    return ModalResult::OK;
+                }
+        return responde(r);
+    });
+    ASSERT_EQ(j->AdrockSpinEdit3->Value(), 121);
+    j->AdrockSpinEdit4->SetValue(122);
+    j->B_Print->Click();
+    ASSERT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    // The list's order: the payee "Companhia ..." (68104) first.
+    EXPECT_EQ(documentos(), QStringLiteral("122,-,-,121,-"));
+    naRelacao.removeDuplicates(); // a line per title the cheque paid
+    naRelacao.sort();
+    EXPECT_EQ(naRelacao, QStringList({QStringLiteral("121"), QStringLiteral("122")}));
+    EXPECT_EQ(j->AdrockSpinEdit3->Value(), 123);
+    EXPECT_EQ(j->AdrockSpinEdit4->Value(), 999999);
+    EXPECT_EQ(j->Q_Work_Cheque->RecordCount(), 3);
+
+    // The clerk types the numbers just printed again.
+    perguntas.clear();
+    mensagens.clear();
+    j->AdrockSpinEdit3->SetValue(122);
+    j->AdrockSpinEdit4->SetValue(123);
+    j->B_Print->Click();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    EXPECT_EQ(mensagens, QStringList{MensagemNumeroOcupado({QStringLiteral("122")})});
+    EXPECT_TRUE(perguntas.isEmpty());
+    EXPECT_EQ(documentos(), QStringLiteral("122,-,-,121,-"));
+    EXPECT_EQ(j->AdrockSpinEdit3->Value(), 123) << "the next free number again";
+    EXPECT_EQ(j->Q_Work_Cheque->RecordCount(), 3);
 }
