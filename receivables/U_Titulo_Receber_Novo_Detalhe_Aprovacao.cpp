@@ -145,8 +145,7 @@ void TF_Titulo_Receber_Novo_Detalhe::B_EnviarAprovacaoClick(QObject *)
                 db.Rollback();
                 releSituacaoAprovacao();
                 Dialogs::MessageDlg(S("A situação de aprovação deste título foi alterada por outro usuário enquanto "
-                                      "estava aberto (agora: %1); nada foi gravado.")
-                                        .arg(Abas::DescricaoSituacao(campo("SITUACAO_APROVACAO").AsString())),
+                                      "estava aberto; nada foi gravado."),
                                     MsgDlgType::Warning, mbOK);
                 throw Abort();
             }

@@ -682,6 +682,40 @@ TEST_F(AprovacaoTituloReceberTest, TwoReportsLeaveOneAttachmentWithTheSecondAndA
     EXPECT_TRUE(mensagens.isEmpty());
 }
 
+// The window read the title pending; meanwhile it was sent and another
+// clerk (DIEGO) approved it. "Enviar Aprovação" writes nothing over that
+// decision: the clerk is told, and the window shows the state read again.
+TEST_F(AprovacaoTituloReceberTest, ADecisionStoredWhileTheTitleWasOpenIsNeverOverwritten)
+{
+    execAdmin("UPDATE kavro_fin.parametros SET obrig_aprov_receber_manuais = 1 WHERE codigo_empresa = 1");
+    QString legendaAntes, legendaDepois, situacaoNaLinha;
+    QStringList vistas;
+    mostra(6451, [&] {
+        legendaAntes = detalhe->B_EnviarAprovacao->Caption();
+        execAdmin("UPDATE kavro_fin.titulo_receber SET situacao_aprovacao = 'A', usuario_aprovacao = 'DIEGO',"
+                  " data_aprovacao = TIMESTAMP '2026-12-16 10:00:00' WHERE sequencial_titulo_receber = 6451");
+        ScopedModalHook sim([&](ModalRequest &m) {
+            vistas << m.text;
+            return m.type == MsgDlgType::Confirmation ? ModalResult::Yes : ModalResult::OK;
+        });
+        EXPECT_THROW(detalhe->B_EnviarAprovacaoClick(detalhe->B_EnviarAprovacao), Abort);
+        legendaDepois = detalhe->B_EnviarAprovacao->Caption();
+        situacaoNaLinha = q().FieldByName(S("SITUACAO_APROVACAO")).AsString();
+    });
+    const QString guardada = valor("SELECT situacao_aprovacao || ' ' || usuario_aprovacao FROM kavro_fin.titulo_receber"
+                                   " WHERE sequencial_titulo_receber = 6451");
+    execAdmin("UPDATE kavro_fin.titulo_receber SET situacao_aprovacao = 'P', usuario_aprovacao = NULL,"
+              " data_aprovacao = NULL WHERE sequencial_titulo_receber = 6451");
+    EXPECT_EQ(legendaAntes, S("Enviar Aprovação"));
+    EXPECT_EQ(vistas, (QStringList{S("Deseja Enviar para Aprovação o Título à Receber?"),
+                                   S("A situação de aprovação deste título foi alterada por outro usuário enquanto estava "
+                                     "aberto; nada foi gravado.")}));
+    EXPECT_EQ(guardada, S("A DIEGO"));
+    EXPECT_EQ(situacaoNaLinha, S("A"));
+    EXPECT_EQ(legendaDepois, S("Retornar Edição"));
+    EXPECT_TRUE(anexo().isEmpty()) << "nothing was sent, so no report is stored";
+}
+
 TEST_F(AprovacaoTituloReceberTest, SendingReturningAndRemovingAnApproval)
 {
     execAdmin("UPDATE kavro_fin.parametros SET obrig_aprov_receber_manuais = 1 WHERE codigo_empresa = 1");

@@ -5,6 +5,7 @@
 // instruction dialogs.
 #include "foundation/lookups/C_PesquisaGlobal.h"
 #include "receivables/TituloReceberDetalheRegras.h"
+#include "receivables/TituloReceberDetalheSQL.h"
 #include "receivables/U_GerarParcelasContasReceber.h"
 #include "receivables/U_Instrucao_Titulo_Detalhe.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
@@ -13,10 +14,13 @@
 #include "foundation/forms/U_Controles.h"
 #include "platform/types/Exception.h"
 #include "receivables/tests/ListaTituloReceberTest.h"
+#include "testsupport/SessoesParalelas.h"
 #include "testsupport/WindowPicture.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -612,6 +616,69 @@ TEST_F(ParcelasTest, ProjectedAndFixedInstalmentsStartOpenAndStopAtAUsedNumber)
     EXPECT_EQ(r.UltimoSequencial, 0);
     EXPECT_EQ(parcelas().size(), 6);
     testsupport::execAdmin("DELETE FROM kavro_fin.titulo_receber WHERE numero_titulo LIKE 'NF12-0%'");
+}
+
+// Another clerk stores the first instalment after this clerk's duplicate
+// check and before its insert: the database keeps the instalment once, and
+// this clerk reads the same duplicate stop, with nothing written.
+TEST_F(ParcelasTest, AnInstalmentStoredByAnotherClerkAfterTheCheckEndsWithTheDuplicateStop)
+{
+    testsupport::SessaoParalela outro;
+    outro.exec(S("BEGIN"));
+    outro.exec(QString::fromUtf8(TituloReceberDetalheSQL::InsereParcela),
+               {{"novo", "630199"}, {"origem", "630101"}, {"vencimento", "2027-02-09"}, {"numero", "123-002"}});
+    // Still uncommitted while this clerk checks: the check sees nothing, the
+    // insert waits for the other clerk, who commits a moment later.
+    std::thread confirma([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        outro.exec(S("COMMIT"));
+    });
+    PedidoParcelas p;
+    p.Origem = 630101;
+    p.Quantidade = 2;
+    p.Projecao = true;
+    p.Prazo = 30;
+    const ResultadoParcelas r = GeraParcelas(p);
+    confirma.join();
+    ASSERT_TRUE(r.Duplicado);
+    EXPECT_EQ(*r.Duplicado, S("Operação não permitida! Já existe um título a receber com este mesmo número, cliente, "
+                              "data emissão, espécie e empresa!"));
+    EXPECT_EQ(r.UltimoSequencial, 0);
+    EXPECT_FALSE(db->InTransaction());
+    EXPECT_EQ(valor("SELECT string_agg(sequencial_titulo_receber::text, ',') FROM kavro_fin.titulo_receber "
+                    "WHERE numero_titulo LIKE '123-0%'"),
+              S("630199"));
+}
+
+// Two clerks generate the instalments of one title at the same moment: the
+// instalment is stored once, the other clerk is stopped.
+TEST_F(ParcelasTest, TwoClerksGeneratingOneInstalmentStoreItOnce)
+{
+    // GeraParcelas' statements for one instalment, from its duplicate check.
+    const auto gera = [](testsupport::SessaoParalela &s) {
+        const QMap<QString, QString> numero{{"origem", "630101"}, {"numero", "123-002"}};
+        if (s.valor(QString::fromUtf8(TituloReceberDetalheSQL::NumeroDuplicado), numero).toInt() > 0)
+            return false;
+        const QString novo = s.valor(S("SELECT nextval('kavro_fin.sq_titulo_receber')"));
+        s.exec(S("BEGIN"));
+        s.exec(QString::fromUtf8(TituloReceberDetalheSQL::InsereParcela),
+               {{"novo", novo}, {"origem", "630101"}, {"vencimento", "2027-02-09"}, {"numero", "123-002"}});
+        s.exec(S("COMMIT"));
+        return true;
+    };
+    for (int rodada = 0; rodada < 20; ++rodada) {
+        SCOPED_TRACE(rodada);
+        testsupport::execAdmin("DELETE FROM kavro_fin.titulo_receber WHERE numero_titulo = '123-002'");
+        testsupport::SessaoParalela a, b;
+        bool gravouA = false, gravouB = false;
+        const QStringList erros = testsupport::AoMesmoTempo([&] { gravouA = gera(a); }, [&] { gravouB = gera(b); });
+        EXPECT_EQ(valor("SELECT count(*) FROM kavro_fin.titulo_receber WHERE numero_titulo = '123-002'"), S("1"));
+        EXPECT_EQ(int(gravouA && erros[0].isEmpty()) + int(gravouB && erros[1].isEmpty()), 1);
+        for (const QString &e : erros)
+            EXPECT_TRUE(e.isEmpty() || e.contains(S("titulo_receber_numero_unico"))) << e.toStdString();
+        if (HasFailure())
+            break;
+    }
 }
 
 TEST_F(ParcelasTest, TheGeneratorWindowAsksThenReportsAndZeroMakesNothing)
