@@ -52,8 +52,10 @@ QStringList SessaoParalela::exec(const QString &sql, const QMap<QString, QString
         dados.push_back(valores.contains(n) ? valores.value(n).toUtf8() : QByteArray());
     for (qsizetype i = 0; i < nomes.size(); ++i)
         ponteiros.push_back(valores.contains(nomes[i]) ? dados[size_t(i)].constData() : nullptr);
-    PGresult *r = PQexecParams(conexao_, texto.toUtf8().constData(), int(ponteiros.size()), nullptr, ponteiros.data(),
-                               nullptr, nullptr, 0);
+    // Without parameters several statements may go at once.
+    PGresult *r = nomes.isEmpty() ? PQexec(conexao_, texto.toUtf8().constData())
+                                  : PQexecParams(conexao_, texto.toUtf8().constData(), int(ponteiros.size()), nullptr,
+                                                 ponteiros.data(), nullptr, nullptr, 0);
     const ExecStatusType estado = PQresultStatus(r);
     if (estado != PGRES_COMMAND_OK && estado != PGRES_TUPLES_OK) {
         const auto campo = [&](int c) {

@@ -38,7 +38,8 @@ public:
     SessaoParalela &operator=(const SessaoParalela &) = delete;
 
     // Runs one statement, each :name bound as text (an absent name as null;
-    // "::type" casts are left alone). Every row comes back, its columns
+    // "::type" casts are left alone; a text without parameters may hold
+    // several statements). Every row comes back, its columns
     // joined by '|' (a null as empty); a refusal is an ErroSessao, and the session stays usable (an
     // open transaction is then rolled back).
     QStringList exec(const QString &sql, const QMap<QString, QString> &parametros = {});
