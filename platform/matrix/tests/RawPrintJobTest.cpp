@@ -9,11 +9,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -38,6 +41,31 @@ TEST(RawPrintJob, FolderOutputWritesEachJobAsAFileOfItsOwn)
 
     EXPECT_THROW(SendRawJob(MatrixDestination::folder(dir.filePath("missing")), Job, "t"), Exception);
     EXPECT_THROW(SendRawJob(MatrixDestination{}, Job, "t"), Exception);
+}
+
+// Jobs of one title sent at the same moment (as two programs would) each
+// get a file of their own, written whole; no temporary file is left.
+TEST(RawPrintJob, JobsSentAtOnceToOneFolderNeverReplaceEachOther)
+{
+    QTemporaryDir dir;
+    constexpr int PorLado = 40;
+    std::vector<std::thread> lados;
+    for (int lado = 0; lado < 2; ++lado)
+        lados.emplace_back([&, lado] {
+            for (int i = 0; i < PorLado; ++i)
+                SendRawJob(MatrixDestination::folder(dir.path()), Job + QByteArray::number(lado * 1000 + i),
+                           QStringLiteral("Boletos"));
+        });
+    for (std::thread &t : lados)
+        t.join();
+    const QStringList arquivos = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(arquivos.size(), 2 * PorLado) << arquivos.join(u' ').toStdString();
+    QSet<QByteArray> conteudos;
+    for (const QString &a : arquivos) {
+        EXPECT_FALSE(a.startsWith(u'.')) << a.toStdString();
+        conteudos.insert(readFile(QDir(dir.path()).filePath(a)));
+    }
+    EXPECT_EQ(conteudos.size(), 2 * PorLado);
 }
 
 // lp against a real scheduler with a file queue; without one, the folder road.
