@@ -128,15 +128,13 @@ CREATE TABLE IF NOT EXISTS kavro_ger.grupo_empenho (
 );
 ALTER TABLE kavro_ger.empenho ADD COLUMN IF NOT EXISTS codigo_grupo_empenho numeric(6);
 
--- Cost objects allowed for a ledger account, and the account's flags.
+-- Cost objects allowed for a ledger account, and the account's flag.
 CREATE TABLE IF NOT EXISTS kavro_fis.conta_contabil_objeto_custo (
     codigo_conta_contabil  numeric(10) NOT NULL,
     codigo_objeto_custo    numeric(8) NOT NULL,
     PRIMARY KEY (codigo_conta_contabil, codigo_objeto_custo)
 );
-ALTER TABLE kavro_fis.conta_contabil
-    ADD COLUMN IF NOT EXISTS possui_objeto_custo  numeric(1) DEFAULT 0,
-    ADD COLUMN IF NOT EXISTS possui_centro_custo  numeric(1) DEFAULT 0;
+ALTER TABLE kavro_fis.conta_contabil ADD COLUMN IF NOT EXISTS possui_centro_custo numeric(1) DEFAULT 0;
 
 -- The title of a CT-e (transport document).
 CREATE SEQUENCE IF NOT EXISTS kavro_fis.sq_cte_titulo_receber START 700000;

@@ -30,6 +30,15 @@ inline const char *const EmpenhoUnificado = R"(SELECT KAVRO_FIS.PKG_CONTA_CONTAB
  ORDER BY CASE WHEN CC.CODIGO_EMPRESA = :empresa THEN 0 ELSE 1 END
  LIMIT 1)";
 
+// The quotation of a title being inserted: the index on the issue date, and
+// that same quotation as today's, or the index of the day before the
+// server's date when the issue date has none (0).
+inline const char *const Cotacao = R"(SELECT Q.VALOR_CAMBIO,
+       CASE WHEN Q.VALOR_CAMBIO = 0
+            THEN KAVRO_FIN.VALOR_INDICE(CAST(:indice AS numeric), CAST(KAVRO.SYSDATE() AS date) - 1)
+            ELSE Q.VALOR_CAMBIO END COTACAO_HOJE
+  FROM (SELECT KAVRO_FIN.VALOR_INDICE(CAST(:indice AS numeric), CAST(:emissao AS date)) VALOR_CAMBIO) Q)";
+
 // An account of the bank with its agency's bank, that bank's correspondent
 // flag and the account's correspondent account.
 inline const char *const ContaDoBanco = R"(SELECT CC.SEQUENCIAL_CONTA_CORRENTE,

@@ -1,6 +1,7 @@
 #include "receivables/TituloReceberRegras.h"
 
 #include "foundation/ConsultaSQL.h"
+#include "foundation/ContaContabil.h"
 #include "foundation/U_KAVRO.h"
 #include "platform/db/Query.h"
 #include "platform/types/Format.h"
@@ -134,22 +135,27 @@ std::optional<Recusa> contaContabil(DataSet &T, const ContextoGravacao &C)
         return {};
     }
     const Variant empresa = campo(T, "CODIGO_EMPRESA").Value();
-    const Variant empenho = campo(T, "CODIGO_EMPENHO").Value();
-    const auto conta = AbreSQL(TituloReceberSQL::ContaContabil, {{"conta", empenho}, {"empresa", empresa}});
-    const int possuiObjeto = conta->IsEmpty() ? 0 : conta->FieldByName(QStringLiteral("POSSUI_OBJETO_CUSTO")).AsInteger();
-    const int possuiCentro = conta->IsEmpty() ? 0 : conta->FieldByName(QStringLiteral("POSSUI_CENTRO_CUSTO")).AsInteger();
-    if (possuiObjeto >= 1) {
+    const QString empenho = campo(T, "CODIGO_EMPENHO").AsString();
+    // 7.1 The account's only cost object is filled in, or the cost object
+    // cleared when the account takes none (the detail window also sets its
+    // cost-object field).
+    const ContaContabil conta = LeContaContabil(empenho, empresa);
+    if (C.VerificaContaContabil)
+        C.VerificaContaContabil(empenho);
+    else
+        AplicaContaContabil(T, conta);
+    // 7.2 The cost objects are the rows of the account's apportionment table.
+    if (conta.PossuiObjetoCusto >= 1) {
         if (inserindo && objetoCustoObrigatorio(T) && !preenchido(objeto))
             return simples(ObjetoCustoObrigatorio);
-        const Variant codigoConta = conta->FieldByName(QStringLiteral("CODIGO_CONTA_CONTABIL")).Value();
-        if (!preenchido(objeto) ||
-            ValorSQL(TituloReceberSQL::ObjetoCustoDaConta, {{"conta", codigoConta}, {"objeto", objeto.Value()}}).toInt() == 0)
+        if (!ObjetoCustoDaConta(conta.Codigo, objeto.Value()))
             return recusa(QStringLiteral("Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! "));
     }
-    if (possuiCentro == 0 && preenchido(objeto))
+    // 7.3
+    if (conta.PossuiCentroCusto == 0 && preenchido(objeto))
         objeto.Clear();
-    if (preenchido(campo(T, "CODIGO_EMPENHO")) &&
-        ValorSQL(TituloReceberSQL::EmpenhoContaValida, {{"empenho", empenho}, {"empresa", empresa}}).toInt() == 0)
+    // 7.4
+    if (!empenho.trimmed().isEmpty() && !ContaContabilVisivel(empenho, empresa))
         return recusa(QStringLiteral("Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo "
                                      "Financeiro! É necessário configurá-la no cadastro de Plano de Contas! "));
     return {};

@@ -52,6 +52,9 @@ struct ContextoGravacao {
     double IdAdiantamentoFornecedor = 0;
     // The advance-limit message in its short wording.
     bool TelaAdiantamentoFornecedor = false;
+    // The detail window's ledger-account check of the commitment (none: the
+    // account's cost object is applied to the row alone).
+    std::function<void(const QString &)> VerificaContaContabil;
     // The detail window's collecting-account checks (none: nothing to check).
     std::function<void()> ValidaContaCorrente;
     // Called when a typed issue date is inside the allowed window.

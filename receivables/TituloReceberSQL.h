@@ -74,38 +74,6 @@ inline const char *const EmpenhoDeReceita = R"(SELECT COUNT(*)
  WHERE E.CODIGO_EMPENHO = :empenho
    AND G.TIPO IN ('R', 'I'))";
 
-// The ledger account of the number (its flags), of the company or of a
-// company that has it as branch.
-inline const char *const ContaContabil = R"(SELECT CC.CODIGO_CONTA_CONTABIL,
-       COALESCE(CC.POSSUI_OBJETO_CUSTO, 0) POSSUI_OBJETO_CUSTO,
-       COALESCE(CC.POSSUI_CENTRO_CUSTO, 0) POSSUI_CENTRO_CUSTO
-  FROM KAVRO_FIS.CONTA_CONTABIL CC
- WHERE CC.CONTA = :conta
-   AND (CC.CODIGO_EMPRESA = :empresa
-        OR CC.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM KAVRO_FIS.FILIAL F
-                                  WHERE F.CODIGO_EMPRESA_FILIAL = :empresa))
- ORDER BY CASE WHEN CC.CODIGO_EMPRESA = :empresa THEN 0 ELSE 1 END
- LIMIT 1)";
-
-inline const char *const ObjetoCustoDaConta = R"(SELECT COUNT(*)
-  FROM KAVRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO X
-  JOIN KAVRO_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = X.CODIGO_OBJETO_CUSTO
- WHERE X.CODIGO_CONTA_CONTABIL = :conta
-   AND X.CODIGO_OBJETO_CUSTO = :objeto
-   AND O.ATIVO = 1)";
-
-// An active financial commitment that is a last-level account of the company.
-inline const char *const EmpenhoContaValida = R"(SELECT COUNT(*)
-  FROM KAVRO_GER.EMPENHO E
-  JOIN KAVRO_FIS.CONTA_CONTABIL CC ON CC.CONTA = E.CODIGO_EMPENHO
- WHERE E.CODIGO_EMPENHO = :empenho
-   AND E.ATIVO = 1
-   AND E.TIPO_EMPENHO_FINANCEIRO = 1
-   AND KAVRO_FIS.PKG_CONTA_CONTABIL__POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0
-   AND (CC.CODIGO_EMPRESA = :empresa
-        OR CC.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM KAVRO_FIS.FILIAL F
-                                  WHERE F.CODIGO_EMPRESA_FILIAL = :empresa)))";
-
 inline const char *const ObrigatorioObjetoCusto = R"(SELECT COALESCE(OBRIGATORIO_OBJETO_CUSTO, 0)
   FROM KAVRO_FIN.PARAMETROS
  WHERE CODIGO_EMPRESA = :empresa)";

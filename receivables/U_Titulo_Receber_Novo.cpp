@@ -411,6 +411,7 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforePost(DataSet &DataSet)
     c.IdAdiantamentoFornecedor = id_adiantamento_fornecedor;
     c.TelaAdiantamentoFornecedor = telaAdiantamentoFornecedor == 1;
     if (detalhe) {
+        c.VerificaContaContabil = [detalhe](const QString &empenho) { detalhe->verifica_conta_contabil(empenho); };
         c.ValidaContaCorrente = [detalhe] { detalhe->ValidaContaCorrente(); };
         c.DataEmissaoAceita = [detalhe] { detalhe->BloqueiaDataEmissao(); };
     }

@@ -1149,7 +1149,12 @@ void TF_Titulo_Receber_Novo_Detalhe::ValorExit()
         }
         campo("VALOR_CONVERTIDO").SetAsCurrency(v * q);
         campo("VALOR_ATUALIZADO").SetAsCurrency(v * q);
+        const auto c = AbreSQL(TituloReceberDetalheSQL::Cotacao,
+                               {{"indice", campo("CODIGO_INDICE").Value()}, {"emissao", campo("DATA_EMISSAO").Value()}});
+        campo("VALOR_CAMBIO").SetValue(c->FieldByName(S("VALOR_CAMBIO")).Value());
+        campo("COTACAO_HOJE").SetValue(c->FieldByName(S("COTACAO_HOJE")).Value());
     }
+    MostraPaineisCotacao();
     if (AdrockDBRadioGroup1->ItemIndex() != 0 || !editando())
         return;
     const TituloReceberDetalhe::MoraMulta r = TituloReceberDetalhe::CalculaMoraMulta(

@@ -366,6 +366,9 @@ public:
     // The history's panels and captions by the currencies (opening step),
     // and the captions put back (closing step).
     void MostraPaineisMoeda();
+    // The quotation and foreign-currency panels as the title's currency asks
+    // (shown under the currency's symbol for one other than the national).
+    void MostraPaineisCotacao();
     void RestauraLegendasMoeda();
     // The summary shows something received (national or either foreign row).
     bool ResumoMostraRecebido() const;

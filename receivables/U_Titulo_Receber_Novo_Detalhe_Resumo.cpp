@@ -261,6 +261,18 @@ void TF_Titulo_Receber_Novo_Detalhe::MostraPaineisMoeda()
     DBText_Liquidado2->setVisible(p.MostraLiquidado2);
 }
 
+void TF_Titulo_Receber_Novo_Detalhe::MostraPaineisCotacao()
+{
+    const Variant indice = campo("CODIGO_INDICE").Value();
+    const bool estrangeira =
+        !indice.isNull() && indice.toDouble() != RetornaConfiguracao(S("moeda_nacional")).toDouble();
+    pnlCotacao->setVisible(estrangeira);
+    pnlMoedaEstrangeira->setVisible(estrangeira);
+    if (estrangeira)
+        lblMoedaEstrangeira->SetCaption(
+            RetornaValorCampo(S("KAVRO_FIN.INDICE"), S("CIFRA"), S("CODIGO_INDICE"), QString(), indice).toString());
+}
+
 void TF_Titulo_Receber_Novo_Detalhe::RestauraLegendasMoeda()
 {
     lblMoedaNacional->SetCaption(S("Moeda Nacional"));

@@ -824,11 +824,19 @@ bool TF_Entidade2_Cliente::PermiteDesabilitarECF()
 
 void TF_Entidade2_Cliente::RecarregaCliente()
 {
+    // The adjusted limit read is the one of the request the customer row
+    // names, which a request filed by this window's save is not until it is
+    // taken up: the limit the clerk typed stays shown (and is not filed again).
+    const Variant limite = qryCliente->FieldByName(QStringLiteral("LIMITE_CREDITO_AJUSTADO")).Value();
     qryCliente->Close();
     qryCliente->ParamByName(QStringLiteral("ID_ENTIDADE")).SetValue(IdEntidade());
     qryCliente->Open();
-    if (!qryCliente->IsEmpty() && editavel_)
+    if (!qryCliente->IsEmpty() && editavel_) {
         qryCliente->Edit();
+        Field &ajustado = qryCliente->FieldByName(QStringLiteral("LIMITE_CREDITO_AJUSTADO"));
+        if (ajustado.IsNull() && !limite.isNull())
+            ajustado.SetValue(limite);
+    }
 }
 
 void TF_Entidade2_Cliente::PageControl1Change(QObject *)
@@ -946,8 +954,9 @@ TF_Entidade2_Cliente::ResultadoGravacao TF_Entidade2_Cliente::GravaRegistro()
                                       entidade().Q_Parametro_Setup->FieldByName(QStringLiteral("Cliente")).AsInteger());
         // A changed adjusted limit files the initial credit request with the row,
         // once: the limit filed becomes the one the next save compares with.
+        // A limit cleared is no request: none is filed without an amount.
         FSolicitouAlteracaoCredito = limiteCredito != FGuardaValorCredito;
-        if (FSolicitouAlteracaoCredito)
+        if (FSolicitouAlteracaoCredito && !limiteCredito.trimmed().isEmpty())
             entidade().InsereLimiteCredito(*qryCliente);
     } catch (const Abort &) {
         if (qryCliente->State() == DataSetState::Browse && !qryCliente->IsEmpty())

@@ -234,6 +234,39 @@ TEST_F(TituloReceberDetalheTest, ABoletoSpeciesGivesBankFineAndLateInterestAndTh
     testsupport::execAdmin("UPDATE kavro.config_kavro SET calculo_mora = NULL, calculo_multa = NULL");
 }
 
+TEST_F(TituloReceberDetalheTest, ANewTitleInDollarsTakesTheIssueDaysQuotationAndShowsTheForeignPanels)
+{
+    // The dollar (3) is quoted 5.4123 from 01/12 and 5.3987 from 15/12.
+    abre(-1);
+    QString cambio, hoje, convertido, legenda;
+    bool paineis = false, paineisReais = true;
+    janela = [&](Form *f) {
+        if (f != detalhe)
+            return ModalResult::Cancel;
+        campo("CODIGO_INDICE").SetAsInteger(3);
+        campo("DATA_EMISSAO").SetAsDateTime(DateTime::fromDate(2026, 12, 10));
+        campo("VALOR").SetAsCurrency(Currency::fromDouble(100));
+        detalhe->ValorExit();
+        cambio = QString::number(campo("VALOR_CAMBIO").AsFloat(), 'f', 4);
+        hoje = QString::number(campo("COTACAO_HOJE").AsFloat(), 'f', 4);
+        convertido = QString::number(campo("VALOR_CONVERTIDO").AsFloat(), 'f', 2);
+        paineis = !detalhe->pnlCotacao->isHidden() && !detalhe->pnlMoedaEstrangeira->isHidden();
+        legenda = detalhe->lblMoedaEstrangeira->text();
+        campo("CODIGO_INDICE").SetAsInteger(1);
+        detalhe->ValorExit();
+        paineisReais = !detalhe->pnlCotacao->isHidden() || !detalhe->pnlMoedaEstrangeira->isHidden();
+        return ModalResult::Cancel;
+    };
+    lista->B_Novo->Click();
+    janela = nullptr;
+    EXPECT_EQ(cambio, S("5.4123"));
+    EXPECT_EQ(hoje, S("5.4123"));
+    EXPECT_EQ(convertido, S("539.87")); // today's quotation
+    EXPECT_TRUE(paineis);
+    EXPECT_EQ(legenda, S("US$"));
+    EXPECT_FALSE(paineisReais);
+}
+
 TEST_F(TituloReceberDetalheTest, GravaSavesInOneTransactionAndCloses)
 {
     abre(6452);

@@ -454,9 +454,26 @@ TEST_F(TituloReceberTest, PostingChecksRefuseWithTheirMessagesInOrder)
          QStringLiteral("Este título pertence a um Adiantamento de Fornecedores do dia 01/12/2026.A somatória dos "
                         "ressarcimentos: 40,38 com valor compensado :59,75, ultrapassa o valor do adiantamento:100,11. "
                         "Por Favor, verifique!")},
-        {"unified chart: an account with cost objects and none typed",
-         [&] { F_Titulo_Receber_Novo_Detalhe->plano_contas_unificado = 1; },
+        {"unified chart: an account with two cost objects and none typed",
+         [&] {
+             F_Titulo_Receber_Novo_Detalhe->plano_contas_unificado = 1;
+             campo("CODIGO_EMPENHO").SetAsString(QStringLiteral("3.5.03"));
+         },
          QStringLiteral("Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ")},
+        {"unified chart: an account with two cost objects and another one typed",
+         [&] {
+             F_Titulo_Receber_Novo_Detalhe->plano_contas_unificado = 1;
+             campo("CODIGO_EMPENHO").SetAsString(QStringLiteral("3.5.03"));
+             campo("CODIGO_OBJETO_CUSTO").SetAsInteger(102);
+         },
+         QStringLiteral("Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ")},
+        {"unified chart: an account with two cost objects and one of them typed",
+         [&] {
+             F_Titulo_Receber_Novo_Detalhe->plano_contas_unificado = 1;
+             campo("CODIGO_EMPENHO").SetAsString(QStringLiteral("3.5.03"));
+             campo("CODIGO_OBJETO_CUSTO").SetAsInteger(101);
+         },
+         {}},
         {"unified chart: the account's cost object",
          [&] {
              F_Titulo_Receber_Novo_Detalhe->plano_contas_unificado = 1;
@@ -490,6 +507,33 @@ TEST_F(TituloReceberTest, PostingChecksRefuseWithTheirMessagesInOrder)
     EXPECT_EQ(TituloReceberRegras::ArredondaValor(2, 0.125), 0.12);
     EXPECT_EQ(TituloReceberRegras::ArredondaValor(2, 0.375), 0.38);
     EXPECT_EQ(TituloReceberRegras::ArredondaValor(0, 2.5), 2.0);
+}
+
+TEST_F(TituloReceberTest, UnderTheUnifiedChartPostingFillsTheAccountsOnlyCostObjectOrClearsOne)
+{
+    // The account's cost objects are its apportionment rows: 3.5.01 has one,
+    // which a title without a cost object takes; 3.5.02 takes none, and a
+    // typed one is cleared.
+    const struct {
+        const char *empenho;
+        QVariant digitado;
+        QString esperado;
+    } casos[] = {
+        {"3.5.01", QVariant(), QStringLiteral("100")},
+        {"3.5.02", QVariant(101), QString()},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.empenho);
+        F_Titulo_Receber_Novo_Detalhe->plano_contas_unificado = 1;
+        novo();
+        campo("CODIGO_EMPENHO").SetAsString(QString::fromLatin1(c.empenho));
+        if (c.digitado.isValid())
+            campo("CODIGO_OBJETO_CUSTO").SetAsInteger(c.digitado.toInt());
+        EXPECT_EQ(posta(), QString());
+        EXPECT_EQ(campo("CODIGO_OBJETO_CUSTO").AsString(), c.esperado);
+        q().CancelUpdates();
+    }
+    F_Titulo_Receber_Novo_Detalhe->plano_contas_unificado = 0;
 }
 
 TEST_F(TituloReceberTest, ADueDateOnAWeekendMovesOnAndTheOriginalStays)

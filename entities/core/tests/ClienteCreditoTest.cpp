@@ -2,6 +2,7 @@
 // initial request of the save, "Solicitar Crédito" with the customer's
 // credit situation, and the rural-credit simulator.
 
+#include "entities/core/U_Entidade2_Cliente_CNAE.h"
 #include "entities/core/U_Entidade2_Cliente_Credito.h"
 #include "entities/core/U_Simulador_Credito.h"
 #include "entities/core/U_Solicita_Alteracao_Limite_Credito.h"
@@ -305,6 +306,44 @@ TEST_F(ClienteCreditoTest, TheSaveFilesOneInitialRequestWhenTheAdjustedLimitChan
         c->qryCliente->Cancel();
         return ModalResult::Cancel;
     });
+}
+
+// Adding an activity stores the new customer (filing the request) and reads
+// it again: the typed limit stays, and the next save files nothing more.
+TEST_F(ClienteCreditoTest, AnActivityAddedToANewCustomerKeepsTheTypedLimitAndFilesOneRequest)
+{
+    detalhe(Novo, [&](TF_Entidade2_Cliente *c) {
+        campo(c, "CODIGO_SITUACAO").SetAsInteger(1);
+        campo(c, "LIMITE_CREDITO_AJUSTADO").SetAsFloat(15000);
+        janelaFilha = [](Form *f) {
+            Query *q = TF_PesquisaGlobal5->Query;
+            if (f != TF_PesquisaGlobal5)
+                return ModalResult::Cancel;
+            for (q->First(); !q->Eof(); q->Next())
+                if (q->Fields(0).AsString() == QLatin1String("4711302"))
+                    return ModalResult::OK;
+            return ModalResult::Cancel;
+        };
+        c->findChild<CNAECliente *>()->B_AddCNAE->Click();
+        janelaFilha = {};
+        EXPECT_EQ(campo(c, "LIMITE_CREDITO_AJUSTADO").AsFloat(), 15000.0);
+        EXPECT_TRUE(c->GravaCliente());
+        EXPECT_EQ(valor("SELECT string_agg(COALESCE(valor_solicitado::text, 'NULL'), ',') FROM kavro_fin.limite_solicitacao "
+                        "WHERE codigo_cliente = 7206"),
+                  "15000.00");
+        // A limit cleared and saved files no request without an amount.
+        c->qryCliente->Edit();
+        campo(c, "LIMITE_CREDITO_AJUSTADO").Clear();
+        EXPECT_TRUE(c->GravaCliente());
+        EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM kavro_fin.limite_solicitacao WHERE codigo_cliente = 7206")), 1);
+        c->qryCliente->Edit();
+        c->qryCliente->Cancel();
+        return ModalResult::Cancel;
+    });
+    testsupport::execAdmin("DELETE FROM kavro_ven.cnae_cliente WHERE codigo_cliente = 7206;"
+                           "DELETE FROM kavro_ven.relacionamento_entidade WHERE id_entidade = 7206;"
+                           "DELETE FROM kavro_fin.ocorrencia_cliente WHERE codigo_cliente = 7206;"
+                           "DELETE FROM kavro_fin.cliente WHERE id_entidade = 7206");
 }
 
 TEST(SolicitacaoCreditoTest, WhoMayUseTheRequestList)
