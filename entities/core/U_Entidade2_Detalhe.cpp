@@ -1043,7 +1043,8 @@ void TF_Entidade2_Detalhe::AntesDeGravar()
     Q_Proprietario->Close();
     Q_Proprietario->ParamByName(QStringLiteral("CPF_CNPJ")).SetAsString(campo("CPF_CNPJ").AsString());
     Q_Proprietario->Open();
-    if (!Q_Proprietario->IsEmpty() && campo("DATA_NASCIMENTO").IsNull() && PossuiPapel(PapelEntidade::Terceiro))
+    if (!Q_Proprietario->IsEmpty() && campo("DATA_NASCIMENTO").IsNull()
+        && (PossuiPapel(PapelEntidade::Terceiro) || papelSendoDado_ == PapelEntidade::Terceiro))
         Recusa({QStringLiteral("É Necessário Informar a Data de Nascimento! "), MsgDlgType::Error, QStringLiteral("DATA_NASCIMENTO"), {}});
     // 15: the producer's document follows the entity's.
     const QString antigo = campo("CPF_CNPJ").OldValue().toString();
@@ -1064,10 +1065,16 @@ void TF_Entidade2_Detalhe::VerificaEmailFaturamento()
         return;
     const Variant n = valorConsulta(QString::fromUtf8(EntidadeSQL::EmailFaturamento),
                                     {{"ID_ENTIDADE", qryEntidade->FieldByName(QStringLiteral("ID_ENTIDADE")).Value()}});
-    if (n.toInt() == 0) {
-        Dialogs::MessageDlg(QString::fromUtf8(TextosEntidade::EmailFaturamento), MsgDlgType::Error, mbOK);
-        throw Abort();
+    if (n.toInt() != 0)
+        return;
+    // An inactive entity cannot be given an e-mail in this window: the clerk
+    // is told, and is not kept from leaving it.
+    if (qryEntidade->FieldByName(QStringLiteral("ATIVA")).AsInteger() == 0) {
+        Dialogs::MessageDlg(QString::fromUtf8(TextosEntidade::EmailFaturamento), MsgDlgType::Warning, mbOK);
+        return;
     }
+    Dialogs::MessageDlg(QString::fromUtf8(TextosEntidade::EmailFaturamento), MsgDlgType::Error, mbOK);
+    throw Abort();
 }
 
 void TF_Entidade2_Detalhe::PostaEmailPendente()
@@ -1839,7 +1846,16 @@ void TF_Entidade2_Detalhe::bbEditTipoEntidadeClick(QObject *)
     const std::optional<PapelEntidade> papel = PapelMarcado();
     if (!papel)
         return;
-    if (AplicaEntidade() && !RecusaDetalhe(*papel)) {
+    bool aplicada;
+    {
+        papelSendoDado_ = papel;
+        const struct Dado {
+            std::optional<PapelEntidade> &p;
+            ~Dado() { p.reset(); }
+        } dado{papelSendoDado_};
+        aplicada = AplicaEntidade();
+    }
+    if (aplicada && !RecusaDetalhe(*papel)) {
         const int id = qryEntidade->FieldByName(QStringLiteral("ID_ENTIDADE")).AsInteger();
         try {
             if (*papel == PapelEntidade::Cliente) {

@@ -249,6 +249,9 @@ public:
     void VerificaEmailFaturamento();
 
 private:
+    // The role whose window the entity is being saved for ("&Detalhe"):
+    // the post's checks count it as held.
+    std::optional<PapelEntidade> papelSendoDado_;
     void MontaDados();
     void MontaEmail();
     void MontaTelefones();

@@ -265,6 +265,33 @@ TEST_F(EntidadeTest, DocumentChecksBeforeThePost)
     EXPECT_EQ(campo("ID_PAIS").AsInteger(), 2); // the company's country
 }
 
+// A vehicle owner needs a birth date as a contractor: one already held, and
+// one being given by the save that opens its window.
+TEST_F(EntidadeTest, AVehicleOwnerBeingMadeAContractorNeedsABirthDate)
+{
+    testsupport::execAdmin("INSERT INTO kavro_fro.proprietario (id_proprietario, cnpj_cpf) VALUES (7052, '123.456.789-09')");
+    TF_Entidade2_Detalhe *F = abre(Pessoa);
+    F->Show();
+    edita();
+    campo("DATA_NASCIMENTO").Clear();
+    F->MarcaPapel(PapelEntidade::Terceiro);
+    try {
+        F->bbEditTipoEntidadeClick(nullptr);
+    } catch (const Abort &) {
+    }
+    EXPECT_EQ(mensagens, QStringList{u"É Necessário Informar a Data de Nascimento! "_qs});
+    EXPECT_EQ(valor("SELECT data_nascimento FROM kavro_ven.entidade WHERE id_entidade = 7052"), "17/05/1980");
+    // Another role being given does not ask for it.
+    mensagens.clear();
+    F->MarcaPapel(PapelEntidade::Cliente);
+    EXPECT_TRUE(F->AplicaEntidade());
+    EXPECT_FALSE(mensagens.contains(u"É Necessário Informar a Data de Nascimento! "_qs));
+    fecha();
+    if (db->InTransaction())
+        db->Rollback();
+    testsupport::execAdmin("DELETE FROM kavro_fro.proprietario WHERE id_proprietario = 7052");
+}
+
 TEST_F(EntidadeTest, AddressPhoneAndPostalCodeRulesOfThePost)
 {
     struct Caso {
@@ -673,6 +700,24 @@ TEST_F(EntidadeTest, EmailRowsAreWrittenAsPostedAndTheBillingRule)
     // A customer registered before the rule's start needs none.
     testsupport::execAdmin("UPDATE kavro.config_kavro SET entidade_inicio_valida_email = DATE '2025-12-31'");
     abre(Estrangeira)->B_SairClick(nullptr);
+    // An inactive customer cannot be given an e-mail here: the clerk is told
+    // and still leaves, by "Sair" and by closing the window.
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET entidade_inicio_valida_email = DATE '2025-01-01';"
+                           "UPDATE kavro_ven.entidade SET ativa = 0 WHERE id_entidade = 7053");
+    for (const bool fechando : {false, true}) {
+        SCOPED_TRACE(fechando);
+        TF_Entidade2_Detalhe *inativa = abre(Estrangeira);
+        mensagens.clear();
+        if (fechando) {
+            inativa->Show();
+            EXPECT_TRUE(inativa->Close());
+        } else {
+            EXPECT_NO_THROW(inativa->B_SairClick(nullptr));
+        }
+        EXPECT_EQ(mensagens,
+                  QStringList{u"É necessário informar ao menos um Email do tipo Faturamento na Aba Email para esta Entidade!"_qs});
+    }
+    testsupport::execAdmin("UPDATE kavro_ven.entidade SET ativa = 1 WHERE id_entidade = 7053");
 }
 
 TEST_F(EntidadeTest, APhoneOfANewEntityWritesTheEntityFirst)
