@@ -14,23 +14,20 @@ ON CONFLICT DO NOTHING;
 INSERT INTO kavro_ger.empenho (codigo_empenho, descricao, ativo, tipo_empenho_financeiro, codigo_grupo_empenho) VALUES
     ('3.5.01', 'Receita de vendas', 1, 1, 6451),
     ('3.5.02', 'Outras receitas', 1, 1, 6452),
-    ('3.5.03', 'Receita de serviços', 1, 1, 6451),
     ('3.5.90', 'Receitas (grupo)', 1, 1, 6451)
 ON CONFLICT DO NOTHING;
 UPDATE kavro_ger.empenho SET codigo_grupo_empenho = 6453 WHERE codigo_empenho = '500' AND codigo_grupo_empenho IS NULL;
 
 -- The unified chart's accounts: 3.5.01 takes cost objects (100 allowed),
--- 3.5.03 two of them (100 and 101), 3.5.90 has an account below it.
+-- 3.5.90 has an account below it.
 INSERT INTO kavro_fis.conta_contabil (codigo_conta_contabil, codigo_empresa, conta, descricao, conta_pai,
     possui_centro_custo) VALUES
     (6451, 1, '3.5.01', 'Receita de vendas', NULL, 1),
     (6452, 1, '3.5.02', 'Outras receitas', NULL, 0),
     (6453, 1, '3.5.90', 'Receitas (grupo)', NULL, 0),
-    (6454, 1, '3.5.91', 'Receitas (conta filha)', 6453, 0),
-    (6455, 1, '3.5.03', 'Receita de serviços', NULL, 1)
+    (6454, 1, '3.5.91', 'Receitas (conta filha)', 6453, 0)
 ON CONFLICT DO NOTHING;
-INSERT INTO kavro_fis.conta_contabil_objeto_custo (codigo_conta_contabil, codigo_objeto_custo) VALUES
-    (6451, 100), (6455, 100), (6455, 101)
+INSERT INTO kavro_fis.conta_contabil_objeto_custo (codigo_conta_contabil, codigo_objeto_custo) VALUES (6451, 100)
 ON CONFLICT DO NOTHING;
 
 INSERT INTO kavro_ven.entidade (id_entidade, codigo_entidade, nome, ativa) VALUES

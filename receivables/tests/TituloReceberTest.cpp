@@ -399,6 +399,12 @@ TEST_F(TituloReceberTest, PostingChecksRefuseWithTheirMessagesInOrder)
     testsupport::execAdmin("INSERT INTO kavro_fin.adiantamento_fornecedor VALUES (6451, 100.12, DATE '2026-12-01', 6459)");
     testsupport::execAdmin("INSERT INTO kavro_mat.vencimentos_nota (sequencial_nota_entrada, sequencial_titulo_pagar,"
                            " valor_pago) VALUES (6459, 6459, 59.75)");
+    // An account of the unified chart with two cost objects (100 and 101).
+    testsupport::execAdmin("INSERT INTO kavro_ger.empenho (codigo_empenho, descricao, ativo, tipo_empenho_financeiro,"
+                           " codigo_grupo_empenho) VALUES ('3.5.03', 'Receita de serviços', 1, 1, 6451);"
+                           "INSERT INTO kavro_fis.conta_contabil (codigo_conta_contabil, codigo_empresa, conta, descricao,"
+                           " possui_centro_custo) VALUES (6459, 1, '3.5.03', 'Receita de serviços', 1);"
+                           "INSERT INTO kavro_fis.conta_contabil_objeto_custo VALUES (6459, 100), (6459, 101)");
     struct Caso {
         const char *nome;
         std::function<void()> prepara;
@@ -504,6 +510,9 @@ TEST_F(TituloReceberTest, PostingChecksRefuseWithTheirMessagesInOrder)
         EXPECT_EQ(q().State(), c.mensagem.isEmpty() ? DataSetState::Browse : DataSetState::Insert);
         q().CancelUpdates();
     }
+    testsupport::execAdmin("DELETE FROM kavro_fis.conta_contabil_objeto_custo WHERE codigo_conta_contabil = 6459;"
+                           "DELETE FROM kavro_fis.conta_contabil WHERE codigo_conta_contabil = 6459;"
+                           "DELETE FROM kavro_ger.empenho WHERE codigo_empenho = '3.5.03'");
     EXPECT_EQ(TituloReceberRegras::ArredondaValor(2, 0.125), 0.12);
     EXPECT_EQ(TituloReceberRegras::ArredondaValor(2, 0.375), 0.38);
     EXPECT_EQ(TituloReceberRegras::ArredondaValor(0, 2.5), 2.0);
