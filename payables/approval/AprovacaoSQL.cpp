@@ -398,7 +398,8 @@ QString Redirecionamento(QChar tipo)
     return QStringLiteral("UPDATE %1\n"
                           "   SET USUARIO_REDIRECIONAMENTO = :USUARIO,\n"
                           "       DATA_REDIRECIONAMENTO = KAVRO.SYSDATE()\n"
-                          " WHERE %2 = :%2")
+                          " WHERE %2 = :%2\n"
+                          "   AND COALESCE(SITUACAO_APROVACAO, '') = :SITUACAO_LIDA")
         .arg(QString::fromLatin1(g->tabela), QString::fromLatin1(g->chave));
 }
 

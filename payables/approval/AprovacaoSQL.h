@@ -42,7 +42,9 @@ enum class Acao { Vistar, Aprovar, NaoAprovar };
 // the parameter ParametroChave(tipo): "SELECT KAVRO_FIN.PKG_TITULO_PAGAR_APROVACAO__APROVAR_MOVIMENTO(
 // :SEQUENCIAL_MOVIMENTO_BANCARIO, 1)". An unknown kind is an empty text.
 QString ChamadaPacote(Acao acao, QChar tipo);
-// The redirect of an item of kind `tipo`: :USUARIO and the key parameter.
+// The redirect of an item of kind `tipo`: :USUARIO and the key parameter,
+// written only while the item is in :SITUACAO_LIDA, the situation the list
+// showed (the list offered its users for that situation).
 QString Redirecionamento(QChar tipo);
 // The key parameter of a kind: SEQUENCIAL_TITULO_PAGAR, SEQUENCIAL_MOVIMENTO_BANCARIO,
 // SEQUENCIAL_INSTRUCAO_RECEBER, ID_HISTORICO_OCORRENCIA; empty for another kind.

@@ -702,7 +702,7 @@ void TF_AprovacaoTituloPagar::b_redirecionarClick(QObject *)
         // whose situation asks for another list is left out. All the rows go
         // in one transaction.
         Database *base = Database::FindDatabase(QStringLiteral("Data_Base"));
-        int puladas = 0;
+        int puladas = 0, alteradas = 0;
         ScopedTransaction transacao(*base);
         for (const LinhaAprovacao &l : linhas) {
             const QChar tipo = l.tipo.isEmpty() ? QChar() : l.tipo.at(0);
@@ -715,9 +715,16 @@ void TF_AprovacaoTituloPagar::b_redirecionarClick(QObject *)
             q.SQL.SetText(sql);
             q.ParamByName(QStringLiteral("USUARIO")).SetAsString(usuario.toString());
             q.ParamByName(AprovacaoSQL::ParametroChave(tipo)).SetAsLargeInt(qint64(l.chave));
+            q.ParamByName(QStringLiteral("SITUACAO_LIDA")).SetAsString(l.situacao);
             q.ExecSQL();
+            alteradas += q.RowsAffected() == 0;
         }
         transacao.Commit();
+        if (alteradas > 0)
+            Dialogs::MessageDlg(QStringLiteral("%1 item(ns) selecionado(s) não foi(ram) redirecionado(s): a situação do "
+                                               "item foi alterada por outro usuário.")
+                                    .arg(alteradas),
+                                MsgDlgType::Information, mbOK);
         if (puladas > 0)
             Dialogs::MessageDlg(QStringLiteral("%1 item(ns) selecionado(s) não foi(ram) redirecionado(s): a situação do "
                                                "item pede outra lista de usuários.")

@@ -420,12 +420,21 @@ TEST_F(AprovacaoTest, PackageCallsAndRedirectsByKind)
             q.Open();
             EXPECT_EQ(valor(situacao), QString::fromLatin1(esperada));
         }
-        Query r(*db);
-        r.SQL.SetText(AprovacaoSQL::Redirecionamento(i.tipo));
-        r.ParamByName(QStringLiteral("USUARIO")).SetAsString(QStringLiteral("DIEGO"));
-        r.ParamByName(AprovacaoSQL::ParametroChave(i.tipo)).SetAsLargeInt(i.chave);
-        r.ExecSQL();
-        EXPECT_EQ(r.RowsAffected(), 1);
+        // The redirect is written only from the situation the list showed:
+        // read before the refusal, it finds nothing.
+        const QString redirecionado = QStringLiteral("SELECT COALESCE(usuario_redirecionamento, '-') FROM %1 WHERE %2 = %3")
+                                          .arg(QString::fromLatin1(i.tabela), QString::fromLatin1(i.coluna)).arg(i.chave);
+        const QString antes = valor(redirecionado);
+        for (const auto &[lida, linhas] : {std::pair{"A", 0}, {"R", 1}}) {
+            Query r(*db);
+            r.SQL.SetText(AprovacaoSQL::Redirecionamento(i.tipo));
+            r.ParamByName(QStringLiteral("USUARIO")).SetAsString(QStringLiteral("DIEGO"));
+            r.ParamByName(AprovacaoSQL::ParametroChave(i.tipo)).SetAsLargeInt(i.chave);
+            r.ParamByName(QStringLiteral("SITUACAO_LIDA")).SetAsString(QString::fromLatin1(lida));
+            r.ExecSQL();
+            EXPECT_EQ(r.RowsAffected(), linhas);
+            EXPECT_EQ(valor(redirecionado), linhas ? QStringLiteral("DIEGO") : antes);
+        }
     }
 }
 
