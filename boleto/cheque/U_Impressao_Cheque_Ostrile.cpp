@@ -419,7 +419,9 @@ void TF_Impressao_Cheque_Ostrile::B_PrintClick(QObject *)
         } catch (const Abort &) {
             throw;
         } catch (const Exception &) {
-            // Nothing was numbered: the next free number is proposed again.
+            // Nothing was numbered: the list as it is now, and the next free
+            // number proposed again.
+            AbreLista();
             PropoeNumeros();
             throw;
         }
