@@ -281,31 +281,56 @@ LANGUAGE sql STABLE AS $$
                              (SELECT valor FROM kavro_fin.cotacao_indice_em(p_indice, p_data)))
 $$;
 
--- What was paid of a title up to a day, in the title's index.
-CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_pagar__valor_liquidado(p_titulo numeric, p_data date, p_indice numeric)
-RETURNS numeric LANGUAGE sql STABLE AS $$
-    SELECT COALESCE(SUM(pt.valor_pago), 0)
+-- The values of a payable title: the rules are plain SQL over the title's
+-- row (kavro_fin.titulo_pagar__*), inlined into the statement that calls
+-- them, with what was paid looked up once per title (LATERAL in a list); the
+-- functions by key apply the same to one stored title.
+
+-- What was paid of a title up to a day (one row, with that day: a list that
+-- passes today's date hands the column on to the value functions, which
+-- then take a plain column rather than the clock's expression).
+CREATE OR REPLACE FUNCTION kavro_fin.titulo_pagar__pago_ate(p_titulo numeric, p_data date)
+RETURNS TABLE (valor numeric, dia date) LANGUAGE sql STABLE AS $$
+    SELECT COALESCE(SUM(pt.valor_pago), 0), p_data
       FROM kavro_fin.pagamento_titulo pt
      WHERE pt.sequencial_titulo_pagar = p_titulo
        AND pt.data_pagamento <= p_data
 $$;
+CREATE INDEX IF NOT EXISTS pagamento_titulo_titulo ON kavro_fin.pagamento_titulo (sequencial_titulo_pagar, data_pagamento);
 
 -- What is still owed on a day: the value with expenses, fine and the day's
--- interest when overdue, less abatement and what was paid; 0 once settled.
-CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_pagar__valor_aberto(p_titulo numeric, p_data date)
-RETURNS numeric LANGUAGE sql STABLE AS $$
+-- interest when overdue, less abatement and what was paid (p_pago); 0 once
+-- settled.
+CREATE OR REPLACE FUNCTION kavro_fin.titulo_pagar__valor_aberto(t kavro_fin.titulo_pagar, p_data date, p_pago numeric)
+RETURNS numeric LANGUAGE sql IMMUTABLE AS $$
     SELECT CASE WHEN t.data_baixa IS NOT NULL AND t.data_baixa <= p_data THEN 0
                 ELSE COALESCE(t.valor, 0) + COALESCE(t.despesas, 0) - COALESCE(t.abatimento, 0)
                      + CASE WHEN p_data > t.data_vencimento
                             THEN COALESCE(t.multa, 0) + COALESCE(t.mora_diaria, 0) * (p_data - t.data_vencimento)
                             ELSE 0 END
-                     - kavro_fin.pkg_titulo_pagar__valor_liquidado(t.sequencial_titulo_pagar, p_data, t.codigo_indice)
+                     - p_pago
            END
-      FROM kavro_fin.titulo_pagar t
-     WHERE t.sequencial_titulo_pagar = p_titulo
 $$;
 
 -- The updated value of a title on a day: what is owed, never below 0.
+CREATE OR REPLACE FUNCTION kavro_fin.titulo_pagar__valor_atualizado(t kavro_fin.titulo_pagar, p_data date,
+                                                                    p_pago numeric)
+RETURNS numeric LANGUAGE sql IMMUTABLE AS $$
+    SELECT GREATEST(kavro_fin.titulo_pagar__valor_aberto(t, p_data, p_pago), 0)
+$$;
+
+-- The same by key (p_indice: the title's index, the amounts are in it).
+CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_pagar__valor_liquidado(p_titulo numeric, p_data date, p_indice numeric)
+RETURNS numeric LANGUAGE sql STABLE AS $$
+    SELECT valor FROM kavro_fin.titulo_pagar__pago_ate(p_titulo, p_data)
+$$;
+CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_pagar__valor_aberto(p_titulo numeric, p_data date)
+RETURNS numeric LANGUAGE sql STABLE AS $$
+    SELECT kavro_fin.titulo_pagar__valor_aberto(t, p_data, p.valor)
+      FROM kavro_fin.titulo_pagar t
+     CROSS JOIN LATERAL kavro_fin.titulo_pagar__pago_ate(t.sequencial_titulo_pagar, p_data) p
+     WHERE t.sequencial_titulo_pagar = p_titulo
+$$;
 CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_pagar__valor_atualizado(p_titulo numeric, p_data date)
 RETURNS numeric LANGUAGE sql STABLE AS $$
     SELECT GREATEST(kavro_fin.pkg_titulo_pagar__valor_aberto(p_titulo, p_data), 0)

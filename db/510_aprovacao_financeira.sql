@@ -107,13 +107,18 @@ LANGUAGE sql STABLE AS $$
                 THEN 'S - Período fechado' ELSE 'N - Período aberto' END::varchar
 $$;
 
--- The commitments a title's cost lines name, as "code - description" joined by ", ".
-CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_pagar__nome_empenho(p_titulo numeric) RETURNS varchar
+-- The commitments a title's cost lines name, as "code - description" joined
+-- by ", " (one row; a list joins it LATERAL, one look-up per title).
+CREATE OR REPLACE FUNCTION kavro_fin.titulo_pagar__empenhos(p_titulo numeric) RETURNS TABLE (nome varchar)
 LANGUAGE sql STABLE AS $$
     SELECT string_agg(DISTINCT c.codigo_empenho || ' - ' || COALESCE(e.descricao, ''), ', ')::varchar
       FROM kavro_fin.custo_titulo_pagar c
       LEFT JOIN kavro_ger.empenho e ON e.codigo_empenho = c.codigo_empenho
      WHERE c.sequencial_titulo_pagar = p_titulo
+$$;
+CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_pagar__nome_empenho(p_titulo numeric) RETURNS varchar
+LANGUAGE sql STABLE AS $$
+    SELECT nome FROM kavro_fin.titulo_pagar__empenhos(p_titulo)
 $$;
 
 -- KAVRO_FIN.PKG_TITULO_PAGAR_APROVACAO, the approval package.

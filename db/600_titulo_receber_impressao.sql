@@ -102,6 +102,8 @@ CREATE TABLE IF NOT EXISTS kavro_fin.relacionamento_titulo_receber (
     numero_pedido                     numeric(10),
     id_venda_pdv                      numeric(10)
 );
+CREATE INDEX IF NOT EXISTS relacionamento_titulo_receber_titulo
+    ON kavro_fin.relacionamento_titulo_receber (sequencial_titulo_receber);
 
 -- Collection instructions given to a title.
 CREATE TABLE IF NOT EXISTS kavro_fin.instrucao_titulo (

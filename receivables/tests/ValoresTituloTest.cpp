@@ -7,7 +7,8 @@
 // benchmarks' titles and titles of every currency, under every fine and
 // interest method and every set of foreign currencies, at base dates before,
 // on and after the due dates: the functions by key, the quotes, the
-// receivables list's columns and the settlement's open-title search.
+// receivables list's columns and the settlement's open-title search; and the
+// payable titles' values the approval list shows.
 #include "platform/db/Query.h"
 #include "receivables/settlement/LiquidacaoSQL.h"
 #include "receivables/tests/ListaTituloReceberTest.h"
@@ -147,6 +148,48 @@ SELECT t.sequencial_titulo_receber || ' em ' || d.dia
            antigo.valor_indice(t.codigo_indice, d.dia), antigo.valor_indice(t.codigo_indice_lucro_perda, d.dia))
  ORDER BY 1 LIMIT 5)";
 
+// Payable titles with payments before, on and after the base dates, some
+// settled, with expenses, abatement, fine and interest, and cost lines of one
+// or two commitments.
+const char *const TitulosPagar = R"(
+INSERT INTO kavro_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_fornecedor, numero_titulo, origem,
+    sequencial_especie_titulo, codigo_indice, data_emissao, data_vencimento, valor, despesas, abatimento, multa,
+    mora_diaria, data_baixa, usuario_criacao, situacao_aprovacao)
+SELECT 700000 + g, 1 + g % 2, 10 + g % 3, 'VP-' || g, 'D', 6, 1 + (g % 3 = 0)::int * 2, DATE '2026-10-01',
+       DATE '2026-11-15' + g % 60, 50 + g * 3.17, (ARRAY[0, 4.5, NULL])[1 + g % 3], (ARRAY[0, 2, NULL])[1 + g % 3],
+       (ARRAY[0, 3.25, NULL])[1 + (g / 3) % 3], (ARRAY[0, 0.5, NULL])[1 + (g / 2) % 3],
+       CASE WHEN g % 9 = 4 THEN DATE '2026-12-05' END, 'postgres', 'N'
+  FROM generate_series(1, 300) g;
+INSERT INTO kavro_fin.pagamento_titulo (sequencial_pagamento_titulo, sequencial_titulo_pagar, data_pagamento, valor_pago)
+SELECT 700000 + g, 700000 + g % 300 + 1, DATE '2026-11-01' + g % 90, 10 + g % 17
+  FROM generate_series(1, 400) g;
+INSERT INTO kavro_fin.custo_titulo_pagar (sequencial_custo_titulo_pagar, sequencial_titulo_pagar, codigo_empenho, valor)
+SELECT 700000 + g, 700000 + (g + 1) / 2, (ARRAY['500', '3.5.01'])[1 + g % 2], 10
+  FROM generate_series(1, 450) g;)";
+
+// The payables' functions by key and as the approval list joins them, new
+// and old, at each base date: the rows that differ.
+const char *const PagarQueDiferem = R"(
+WITH d(dia) AS (VALUES (DATE '2026-10-01'), (DATE '2026-12-05'), (DATE '2026-12-17'), (DATE '2027-03-01'))
+SELECT t.sequencial_titulo_pagar || ' em ' || d.dia
+  FROM kavro_fin.titulo_pagar t CROSS JOIN d
+  CROSS JOIN LATERAL kavro_fin.titulo_pagar__pago_ate(t.sequencial_titulo_pagar, d.dia) pg
+  CROSS JOIN LATERAL kavro_fin.titulo_pagar__empenhos(t.sequencial_titulo_pagar) empn
+ WHERE ROW(kavro_fin.pkg_titulo_pagar__valor_liquidado(t.sequencial_titulo_pagar, d.dia, t.codigo_indice),
+           kavro_fin.pkg_titulo_pagar__valor_aberto(t.sequencial_titulo_pagar, d.dia),
+           kavro_fin.pkg_titulo_pagar__valor_atualizado(t.sequencial_titulo_pagar, d.dia),
+           kavro_fin.titulo_pagar__valor_atualizado(t, pg.dia, pg.valor),
+           kavro_fin.pkg_titulo_pagar__valor_pago(t.sequencial_titulo_pagar),
+           kavro_fin.pkg_titulo_pagar__nome_empenho(t.sequencial_titulo_pagar), empn.nome)
+       IS DISTINCT FROM
+       ROW(antigo.pkg_titulo_pagar__valor_liquidado(t.sequencial_titulo_pagar, d.dia, t.codigo_indice),
+           antigo.pkg_titulo_pagar__valor_aberto(t.sequencial_titulo_pagar, d.dia),
+           antigo.pkg_titulo_pagar__valor_atualizado(t.sequencial_titulo_pagar, d.dia),
+           antigo.pkg_titulo_pagar__valor_atualizado(t.sequencial_titulo_pagar, d.dia),
+           antigo.pkg_titulo_pagar__valor_pago(t.sequencial_titulo_pagar),
+           antigo.pkg_titulo_pagar__nome_empenho(t.sequencial_titulo_pagar), antigo.pkg_titulo_pagar__nome_empenho(t.sequencial_titulo_pagar))
+ ORDER BY 1 LIMIT 5)";
+
 // The configurations: fine and interest methods, and foreign currencies.
 struct Configuracao {
     const char *metodo; // CALCULO_MORA and CALCULO_MULTA
@@ -170,6 +213,7 @@ protected:
         testsupport::execAdmin(titulos_em_volume::DaLista(2520));
         testsupport::execAdmin(titulos_em_volume::DaLiquidacao(2520, 800000));
         testsupport::execAdmin(TitulosDeCadaMoeda);
+        testsupport::execAdmin(TitulosPagar);
         testsupport::execAdmin("ANALYZE");
     }
     static void TearDownTestSuite()
@@ -288,6 +332,12 @@ TEST_F(ValoresTituloTest, TheSettlementSearchFindsTheOldValues)
                 EXPECT_EQ(n, a);
             }
     }
+}
+
+TEST_F(ValoresTituloTest, PayableValuesAsTheApprovalListShowsThemAreTheOldOnes)
+{
+    EXPECT_EQ(valor(S("SELECT COALESCE(string_agg(x, ', '), '') FROM (%1) d(x)").arg(QString::fromUtf8(PagarQueDiferem))),
+              QString());
 }
 
 // The server's clock: one instant for a whole statement, and the offset set

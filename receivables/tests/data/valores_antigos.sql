@@ -182,4 +182,13 @@ SELECT t.codigo_empresa,
   LEFT JOIN kavro_fin.especie_titulo e ON e.sequencial_especie_titulo = t.sequencial_especie_titulo
   LEFT JOIN kavro_fin.cliente c ON c.codigo_cliente = t.codigo_cliente
  WHERE t.data_baixa IS NULL;
+-- The commitments a title's cost lines name, as "code - description" joined by ", ".
+CREATE OR REPLACE FUNCTION antigo.pkg_titulo_pagar__nome_empenho(p_titulo numeric) RETURNS varchar
+LANGUAGE sql STABLE AS $$
+    SELECT string_agg(DISTINCT c.codigo_empenho || ' - ' || COALESCE(e.descricao, ''), ', ')::varchar
+      FROM kavro_fin.custo_titulo_pagar c
+      LEFT JOIN kavro_ger.empenho e ON e.codigo_empenho = c.codigo_empenho
+     WHERE c.sequencial_titulo_pagar = p_titulo
+$$;
+
 GRANT SELECT ON ALL TABLES IN SCHEMA antigo TO PUBLIC;
