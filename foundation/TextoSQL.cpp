@@ -285,35 +285,202 @@ QString CondicaoFiltro(const QString &memo, const QString &extra)
     return {};
 }
 
+namespace {
+
+// One lexeme of a free condition, as PostgreSQL's lexer splits the text.
+struct Lexema {
+    enum Tipo { Palavra, NomeEntreAspas, Texto, Numero, Simbolo } tipo;
+    QString texto; // a word in lower case; a symbol as written
+};
+
+// The server's classes of characters: any character past ASCII is part of a
+// name (a no-break space too), and only ASCII blanks separate.
+bool Digito(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool Branco(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v';
+}
+
+bool InicioDePalavra(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c.unicode() >= 0x80;
+}
+
+bool ParteDePalavra(QChar c)
+{
+    return InicioDePalavra(c) || Digito(c) || c == u'$';
+}
+
+// The end of a quoted text or name starting at `inicio` (the opening quote):
+// the quote doubled stands for itself, and with `barra` a backslash takes the
+// next character as it is (E'...' texts). -1 when it never closes.
+qsizetype FimEntreAspas(const QString &s, qsizetype inicio, bool barra)
+{
+    const QChar aspas = s[inicio];
+    for (qsizetype i = inicio + 1; i < s.size(); ++i) {
+        if (barra && s[i] == u'\\')
+            ++i;
+        else if (s[i] == aspas) {
+            if (i + 1 < s.size() && s[i + 1] == aspas)
+                ++i;
+            else
+                return i;
+        }
+    }
+    return -1;
+}
+
+// Splits a condition by the server's rules (the session keeps
+// standard_conforming_strings on, so only E'...' texts take backslashes).
+// Refuses what the condition may not hold at all: comments, a statement
+// separator, dollar quotes and parameters, an open quote.
+QList<Lexema> LexemasDaCondicao(const QString &s)
+{
+    QList<Lexema> lexemas;
+    const auto recusa = [](const QString &motivo) { throw Exception(motivo); };
+    qsizetype i = 0;
+    while (i < s.size()) {
+        const QChar c = s[i];
+        const QChar proximo = i + 1 < s.size() ? s[i + 1] : QChar();
+        if (Branco(c)) {
+            ++i;
+        } else if ((c == u'-' && proximo == u'-') || (c == u'/' && proximo == u'*') || (c == u'*' && proximo == u'/')) {
+            recusa(QStringLiteral("O critério não pode conter comentários."));
+        } else if (c == u';') {
+            recusa(QStringLiteral("O critério não pode conter ';'."));
+        } else if (c == u'$') {
+            recusa(QStringLiteral("O critério não pode conter '$' fora de aspas."));
+        } else if (c == u'\'' || c == u'"') {
+            const qsizetype fim = FimEntreAspas(s, i, false);
+            if (fim < 0)
+                recusa(QStringLiteral("Aspas não combinam no critério."));
+            lexemas.append({c == u'"' ? Lexema::NomeEntreAspas : Lexema::Texto, s.mid(i, fim - i + 1)});
+            i = fim + 1;
+        } else if (InicioDePalavra(c)) {
+            qsizetype fim = i;
+            while (fim < s.size() && ParteDePalavra(s[fim]))
+                ++fim;
+            const QString palavra = s.mid(i, fim - i).toLower();
+            const QChar depois = fim < s.size() ? s[fim] : QChar();
+            const QChar depois2 = fim + 1 < s.size() ? s[fim + 1] : QChar();
+            // Prefixed texts and names: E'..' (backslashes), B'..', X'..',
+            // N'..', U&'..' and U&".." (quotes as in plain ones).
+            qsizetype aspas = -1;
+            if (depois == u'\'' && (palavra == u"e" || palavra == u"b" || palavra == u"x" || palavra == u"n"))
+                aspas = fim;
+            else if (palavra == u"u" && depois == u'&' && (depois2 == u'\'' || depois2 == u'"'))
+                aspas = fim + 1;
+            if (aspas < 0) {
+                lexemas.append({Lexema::Palavra, palavra});
+                i = fim;
+                continue;
+            }
+            const qsizetype fecha = FimEntreAspas(s, aspas, palavra == u"e");
+            if (fecha < 0)
+                recusa(QStringLiteral("Aspas não combinam no critério."));
+            lexemas.append({s[aspas] == u'"' ? Lexema::NomeEntreAspas : Lexema::Texto, s.mid(i, fecha - i + 1)});
+            i = fecha + 1;
+        } else if (Digito(c) || (c == u'.' && Digito(proximo))) {
+            qsizetype fim = i;
+            while (fim < s.size() && (Digito(s[fim]) || s[fim] == u'.'))
+                ++fim;
+            // An exponent only with its digits: "1e--" is 1, e and a comment.
+            if (fim < s.size() && (s[fim] == u'e' || s[fim] == u'E')) {
+                qsizetype expoente = fim + 1;
+                if (expoente < s.size() && (s[expoente] == u'+' || s[expoente] == u'-'))
+                    ++expoente;
+                if (expoente < s.size() && Digito(s[expoente])) {
+                    fim = expoente;
+                    while (fim < s.size() && Digito(s[fim]))
+                        ++fim;
+                }
+            }
+            lexemas.append({Lexema::Numero, s.mid(i, fim - i)});
+            i = fim;
+        } else {
+            lexemas.append({Lexema::Simbolo, QString(c)});
+            ++i;
+        }
+    }
+    return lexemas;
+}
+
+// Words of the language a parenthesis may follow without being a call:
+// subqueries and lists, and the types written with a size.
+bool PalavraAntesDeParenteses(const QString &palavra)
+{
+    static const QStringList palavras{
+        "all", "and", "any", "array", "as", "between", "by", "case", "distinct", "else", "except", "exists",
+        "from", "having", "ilike", "in", "intersect", "is", "join", "like", "limit", "not", "offset", "on",
+        "or", "row", "select", "some", "then", "union", "using", "values", "when", "where",
+        // types with a size or precision
+        "bit", "char", "character", "current_time", "current_timestamp", "decimal", "float", "interval",
+        "localtime", "localtimestamp", "numeric", "time", "timestamp", "varchar", "varying",
+    };
+    return palavras.contains(palavra);
+}
+
+// The functions a condition may call: they read their arguments and nothing
+// else (text, date and number functions, the aggregates of a subquery, and
+// the product's accent folding and server clock).
+bool FuncaoPermitida(const QString &nome)
+{
+    static const QStringList funcoes{
+        // text
+        "upper", "lower", "initcap", "trim", "ltrim", "rtrim", "btrim", "substr", "substring", "left", "right",
+        "length", "char_length", "character_length", "position", "strpos", "replace", "translate", "lpad",
+        "rpad", "concat", "concat_ws", "split_part", "to_char", "to_number", "to_date", "to_timestamp",
+        // dates
+        "date_trunc", "date_part", "extract", "age", "make_date", "now",
+        // numbers and values
+        "abs", "round", "trunc", "ceil", "ceiling", "floor", "mod", "power", "sign", "greatest", "least",
+        "coalesce", "nullif", "cast",
+        // aggregates
+        "count", "sum", "min", "max", "avg",
+        // the product's own
+        "kavro.sem_acento", "kavro.sysdate",
+    };
+    return funcoes.contains(nome);
+}
+
+} // namespace
+
 void VerificaCondicaoLivre(const QString &condicao)
 {
+    const QList<Lexema> lexemas = LexemasDaCondicao(condicao);
     int nivel = 0;
-    QChar aspas;
-    for (qsizetype i = 0; i < condicao.size(); ++i) {
-        const QChar c = condicao[i];
-        if (!aspas.isNull()) {
-            if (c == aspas)
-                aspas = QChar();
+    for (qsizetype i = 0; i < lexemas.size(); ++i) {
+        const Lexema &l = lexemas[i];
+        if (l.tipo != Lexema::Simbolo)
             continue;
-        }
-        const QChar proximo = i + 1 < condicao.size() ? condicao[i + 1] : QChar();
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
-            aspas = c;
-        else if (c == QLatin1Char('('))
-            ++nivel;
-        else if (c == QLatin1Char(')') && --nivel < 0)
+        if (l.texto == u")" && --nivel < 0)
             throw Exception(QStringLiteral("Parênteses não combinam no critério."));
-        else if (c == QLatin1Char(';'))
-            throw Exception(QStringLiteral("O critério não pode conter ';'."));
-        else if ((c == QLatin1Char('-') && proximo == QLatin1Char('-'))
-                 || (c == QLatin1Char('/') && proximo == QLatin1Char('*'))
-                 || (c == QLatin1Char('*') && proximo == QLatin1Char('/')))
-            throw Exception(QStringLiteral("O critério não pode conter comentários."));
-        else if (c == QLatin1Char('$') && proximo == QLatin1Char('$'))
-            throw Exception(QStringLiteral("O critério não pode conter '$$'."));
+        if (l.texto != u"(")
+            continue;
+        ++nivel;
+        // A parenthesis after a name calls it: the name may be qualified
+        // ("esquema.funcao"); a quoted one never names an allowed function.
+        if (i == 0)
+            continue;
+        const Lexema &antes = lexemas[i - 1];
+        if (antes.tipo == Lexema::NomeEntreAspas)
+            throw Exception(QStringLiteral("O critério não pode chamar a função %1.").arg(antes.texto));
+        if (antes.tipo != Lexema::Palavra)
+            continue;
+        QString nome = antes.texto;
+        for (qsizetype k = i - 2; k >= 1 && lexemas[k].texto == u"." && lexemas[k - 1].tipo != Lexema::Simbolo; k -= 2)
+            nome = lexemas[k - 1].texto + u'.' + nome;
+        if (nome.startsWith(QStringLiteral("pg_catalog.")))
+            nome = nome.mid(11);
+        if (nome == antes.texto && PalavraAntesDeParenteses(nome))
+            continue;
+        if (!FuncaoPermitida(nome))
+            throw Exception(QStringLiteral("O critério não pode chamar a função %1.").arg(nome));
     }
-    if (!aspas.isNull())
-        throw Exception(QStringLiteral("Aspas não combinam no critério."));
     if (nivel != 0)
         throw Exception(QStringLiteral("Parênteses não combinam no critério."));
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/TextoSQL.h"
 #include "foundation/U_KAVRO.h"
+#include "platform/db/Database.h"
 
 #include "platform/types/Exception.h"
 #include "platform/ui/Application.h"
@@ -9,6 +10,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -310,8 +313,14 @@ void TF_FiltroGlobal_Class::B_OKClick(QObject *)
         Query1->Close();
         Query1->SQL.SetText(ComandoFiltro(SQL_MAINTABLE, condicao, ordem, true));
         RestauraParametros(*Query1, ParametersValues);
-        Query1->Open();
-        Query1->Close();
+        {
+            // The proof runs the clerk's text where nothing can be written.
+            std::optional<ScopedReadOnly> somenteLeitura;
+            if (Database *db = Query1->GetDatabase())
+                somenteLeitura.emplace(*db);
+            Query1->Open();
+            Query1->Close();
+        }
     } catch (const std::exception &e) {
         Query1->Close();
         const auto *ex = dynamic_cast<const Exception *>(&e);

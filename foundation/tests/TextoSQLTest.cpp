@@ -374,18 +374,64 @@ TEST(TextoSQL, ExpressionFilterStatementsTable)
     EXPECT_EQ(AjustaOrdemDecrescente("\"A desc\",\"B DESC\",C"), "\"A\" desc,\"B\" DESC,C");
 }
 
+// The condition is read as the server reads it, so no quoting trick moves
+// its end: what it may not hold is refused with the reason.
 TEST(TextoSQL, FreeConditionStaysInsideItsWhereClause)
 {
-    const char *aceitas[] = {"A = 1", "(A = 1) OR (B IN (SELECT 1))", "NOME = 'a)b;--'", "\"x)\" = 1", ""};
+    const char *aceitas[] = {
+        "",
+        "A = 1",
+        "(A = 1) OR (B IN (SELECT 1))",
+        "NOME = 'a)b;--'",                      // separator and comment inside a text
+        "\"x)\" = 1",                           // a parenthesis inside a quoted name
+        "\"a\"\"b\" = 1",                       // a quote doubled inside a name
+        "NOME = E'it\\'s )' AND A = 1",          // an escaped quote inside an E'' text
+        "NOME = 'C:\\pasta' AND (A = 1)",         // a backslash is plain in a standard text
+        "NOME = U&'d\\0061ta'",                  // U&'' quotes as a standard text
+        "A$B = 1 AND 1e3 < VALOR",
+        "upper(NOME) LIKE 'A%' AND pg_catalog.lower(NOME) <> 'b'",
+        "X::numeric(10,2) > 1 AND CAST(X AS varchar(10)) <> '1' AND EXTRACT(MONTH FROM DATA) = 1",
+        "kavro.sem_acento(NOME) = 'ACAO' AND DATA <= kavro.sysdate()",
+        "COALESCE(DIAS, 0) = 0 OR CODIGO IN (SELECT max(CODIGO) FROM T WHERE NOT (DIAS > 1))",
+    };
     for (const char *c : aceitas) {
         SCOPED_TRACE(c);
-        EXPECT_NO_THROW(VerificaCondicaoLivre(c));
+        EXPECT_NO_THROW(VerificaCondicaoLivre(QString::fromUtf8(c)));
     }
-    const char *recusadas[] = {"1=1) UNION SELECT * FROM kavro.senha WHERE (1=1", "A = 1; DELETE FROM T",
-                               "A = 1 --", "A = 1 /* x */", "(A = 1", "NOME = 'x", "A = $$x$$"};
-    for (const char *c : recusadas) {
-        SCOPED_TRACE(c);
-        EXPECT_THROW(VerificaCondicaoLivre(c), Exception);
+    const struct {
+        const char *condicao;
+        const char *motivo;
+    } recusadas[] = {
+        // an E'' text taken for a standard one would end early and let the rest out
+        {"E'\\''=''))  UNION SELECT count(*) FROM kavro_fin.titulo_pagar --", "comentários"},
+        {"E'\\''='')) UNION SELECT count(*) FROM kavro_fin.titulo_pagar WHERE ((''=''", "Parênteses"},
+        {"1=1) UNION SELECT * FROM kavro.senha WHERE (1=1", "Parênteses"},
+        {"(A = 1", "Parênteses"},
+        {"A = 1; DELETE FROM T", "';'"},
+        {"A = 1 --", "comentários"},
+        {"A = 1 /* x */", "comentários"},
+        {"NOME = 'x", "Aspas"},
+        {"NOME = E'x\\'", "Aspas"},           // the backslash takes the closing quote
+        {"\"NOME = 1", "Aspas"},
+        {"A = $$x$$", "'$'"},
+        {"A = $q$x$q$", "'$'"},
+        {"A = $1", "'$'"},
+        // calls of what is not a plain read
+        {"kavro_fin.pkg_titulo_pagar_aprovacao__aprovar(5001, 1) IS NULL", "pkg_titulo_pagar_aprovacao__aprovar"},
+        {"nextval('kavro.sq_x') > 0", "nextval"},
+        {"A = 1 OR pg_sleep (10) IS NULL", "pg_sleep"},
+        {"\"upper\"(NOME) = 'A'", "\"upper\""},
+        {"\"kavro_fin\".pkg_x(1) = 1", "pkg_x"},
+        {"kavro.pkg_kavro__set_empresa(2) IS NULL", "set_empresa"},
+    };
+    for (const auto &c : recusadas) {
+        SCOPED_TRACE(c.condicao);
+        try {
+            VerificaCondicaoLivre(QString::fromUtf8(c.condicao));
+            ADD_FAILURE() << "accepted";
+        } catch (const Exception &e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.motivo))) << e.message().toStdString();
+        }
     }
 }
 

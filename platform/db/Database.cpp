@@ -375,6 +375,23 @@ void ScopedTransaction::Rollback()
         database_.Rollback();
 }
 
+ScopedReadOnly::ScopedReadOnly(Database &database) : database_(database), active_(!database.InTransaction())
+{
+    if (active_)
+        database_.ExecuteDirect(QStringLiteral("BEGIN READ ONLY"));
+}
+
+ScopedReadOnly::~ScopedReadOnly()
+{
+    if (!active_ || !database_.InTransaction())
+        return;
+    try {
+        database_.ExecuteDirect(QStringLiteral("ROLLBACK"));
+    } catch (...) {
+        // A destructor must not throw; the failure that brought us here is the one reported.
+    }
+}
+
 ScopedSavepoint::ScopedSavepoint(Database &database, const QString &name)
     : database_(database), name_(name), active_(database.InTransaction())
 {

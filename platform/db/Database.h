@@ -163,6 +163,23 @@ private:
     bool done_ = false;
 };
 
+// A read-only transaction around a look-up whose text the user shaped (the
+// free condition of a filter): the server refuses any write or row lock made
+// inside it. Inside a caller's transaction nothing is done (the caller's
+// writes must go on); the destructor rolls back.
+class ScopedReadOnly
+{
+public:
+    explicit ScopedReadOnly(Database &database);
+    ~ScopedReadOnly();
+    ScopedReadOnly(const ScopedReadOnly &) = delete;
+    ScopedReadOnly &operator=(const ScopedReadOnly &) = delete;
+
+private:
+    Database &database_;
+    bool active_;
+};
+
 // Statement-level protection inside a caller's transaction: a failing
 // statement aborts a whole PostgreSQL transaction, so a step that may fail
 // while the caller keeps its transaction open (a look-up that also writes)

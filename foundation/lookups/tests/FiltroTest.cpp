@@ -229,6 +229,58 @@ TEST_F(FiltroExpressaoTest, RefusedConditionKeepsTheDialogOpenAndCancelReturnsTh
     EXPECT_EQ(mensagens.size(), 1);
 }
 
+// What a clerk types over the list's columns keeps working, quoting and
+// functions included.
+TEST_F(FiltroExpressaoTest, ConditionsOverTheListColumnsReadTheirRows)
+{
+    const struct {
+        const char *condicao;
+        QList<int> codigos;
+    } casos[] = {
+        {"\"dias\" > 4", {1, 2, 5}},
+        {"dias BETWEEN 1 AND 10", {1, 5}},
+        {"upper(descricao) LIKE '%COBRAN%'", {2}},
+        {"kavro.sem_acento(descricao) LIKE 'ACAO%'", {2}},
+        {"inicio >= TO_DATE('01/03/2024', 'DD/MM/YYYY')", {2, 3}},
+        {"inicio IS NULL OR codigo IN (1, 3)", {1, 3, 5}},
+        {"EXTRACT(YEAR FROM inicio) = 2024 AND NOT (dias > 10)", {1, 3}},
+        {"descricao = E'O\\'NEIL ATACADO' OR descricao = 'O''NEIL ATACADO'", {5}},
+        {"COALESCE(dias, 0) = 0 OR CAST(dias AS varchar(3)) = '10'", {3, 5}},
+        {"dias::numeric(5,1) = 5.0 OR length(trim(descricao)) = 16", {1, 2}},
+        {"codigo IN (SELECT codigo FROM kavro.demo_instrucao WHERE dias >= 30)", {2}},
+        {"descricao <> 'x;--' AND descricao NOT LIKE '%(%'", {1, 2, 3, 5}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.condicao);
+        f->MemoWhere->SetText(QString::fromUtf8(c.condicao));
+        Query q(QStringLiteral("Data_Base"));
+        q.SQL.SetText(f->Filtro(lista.get(), true));
+        RestauraParametros(q, f->ParametersValues);
+        q.Open();
+        EXPECT_EQ(codigos(q), c.codigos);
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+    }
+}
+
+// The bypasses of the old checker are refused before the list reads
+// anything, and nothing is left open on the connection.
+TEST_F(FiltroExpressaoTest, EscapesAndCallsAreRefused)
+{
+    const char *condicoes[] = {
+        "E'\\''='')) UNION SELECT count(*), '', 1, NULL FROM kavro_fin.titulo_pagar WHERE ((''=''",
+        "kavro_fin.pkg_titulo_pagar_aprovacao__aprovar(5001, 1) IS NULL",
+        "nextval('kavro_fin.sq_titulo_pagar') > 0",
+    };
+    for (const char *c : condicoes) {
+        SCOPED_TRACE(c);
+        mensagens.clear();
+        f->MemoWhere->SetText(QString::fromUtf8(c));
+        EXPECT_THROW(f->Filtro(lista.get(), true), Abort);
+        EXPECT_EQ(mensagens.size(), 1);
+        EXPECT_FALSE(db->InTransaction());
+    }
+}
+
 TEST_F(FiltroExpressaoTest, ValueBoxesCheckTheColumnAndTheDate)
 {
     janela = [&](Form *) {

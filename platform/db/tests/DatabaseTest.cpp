@@ -176,6 +176,28 @@ TEST_F(DatabaseTest, CommitAfterAFailedStatementThrowsAndRollsBack)
     EXPECT_EQ(scalar(db, "SELECT count(*) FROM kavro.teste_conexao"), "0");
 }
 
+// Reads pass inside a read-only scope and a write is refused by the server;
+// inside a caller's transaction the scope leaves the caller's writes alone.
+TEST_F(DatabaseTest, ReadOnlyScopeRefusesWritesAndLeavesACallersTransactionAlone)
+{
+    {
+        ScopedReadOnly leitura(db);
+        EXPECT_EQ(scalar(db, "SELECT count(*) FROM kavro.teste_conexao"), "0");
+        EXPECT_THROW(db.ExecuteDirect("INSERT INTO kavro.teste_conexao (codigo) VALUES (1)"), EDBEngineError);
+    }
+    EXPECT_FALSE(db.InTransaction());
+    {
+        ScopedTransaction t(db);
+        {
+            ScopedReadOnly leitura(db);
+            db.ExecuteDirect("INSERT INTO kavro.teste_conexao (codigo) VALUES (2)");
+        }
+        EXPECT_TRUE(db.InTransaction());
+        t.Commit();
+    }
+    EXPECT_EQ(scalar(db, "SELECT string_agg(codigo::text, ',') FROM kavro.teste_conexao"), "2");
+}
+
 TEST_F(DatabaseTest, ClosingTheDatabaseClosesItsDatasets)
 {
     Query a("Data_Base"), b(db);
