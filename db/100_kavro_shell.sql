@@ -41,8 +41,19 @@ INSERT INTO kavro_priv.papel_senha (papel, senha_hash)
 VALUES ('KAVRO_USER', sha256(convert_to(:'role_password', 'UTF8')))
 ON CONFLICT (papel) DO UPDATE SET senha_hash = EXCLUDED.senha_hash;
 
+-- Sessions whose role was enabled with its password, by process id and
+-- start: unlike a session setting, no login can write a row here itself.
+CREATE TABLE IF NOT EXISTS kavro_priv.papel_sessao (
+    sessao  integer NOT NULL,
+    inicio  timestamptz NOT NULL,
+    papel   varchar(30) NOT NULL,
+    PRIMARY KEY (sessao, inicio, papel)
+);
+
 -- SET ROLE ... IDENTIFIED BY: the password is checked, the role marked as
--- enabled in the session. The login already holds the role's rights.
+-- enabled in the session. The login already holds the role's rights; what
+-- only the enabled role reaches (the outside services' passwords) asks
+-- kavro.papel_habilitado.
 CREATE OR REPLACE FUNCTION kavro.habilita_papel(p_papel varchar, p_senha varchar) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 BEGIN
@@ -53,9 +64,32 @@ BEGIN
             USING ERRCODE = '28P01';
     END IF;
     PERFORM set_config('kavro.papel_habilitado', p_papel, false);
+    DELETE FROM kavro_priv.papel_sessao p
+     WHERE NOT EXISTS (SELECT 1
+                         FROM pg_stat_get_activity(NULL) a
+                        WHERE a.pid = p.sessao
+                          AND a.backend_start = p.inicio);
+    INSERT INTO kavro_priv.papel_sessao (sessao, inicio, papel)
+    VALUES (pg_backend_pid(), kavro.inicio_sessao(), p_papel)
+    ON CONFLICT DO NOTHING;
 END
 $$;
 REVOKE ALL ON FUNCTION kavro.habilita_papel(varchar, varchar) FROM PUBLIC;
+
+-- Raises ORA-01031 unless this session enabled the role with its password.
+CREATE OR REPLACE FUNCTION kavro.exige_papel_habilitado(p_papel varchar) RETURNS void
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+    IF NOT EXISTS (SELECT 1
+                     FROM kavro_priv.papel_sessao
+                    WHERE sessao = pg_backend_pid()
+                      AND inicio = kavro.inicio_sessao()
+                      AND papel = p_papel) THEN
+        RAISE EXCEPTION 'ORA-01031: privilégios insuficientes (papel % não habilitado na sessão)', p_papel
+            USING ERRCODE = '42501';
+    END IF;
+END
+$$;
 
 -- Role grants the product asks about (VerificaPapelUsuario): the roles
 -- granted to the current login, directly or through another role.

@@ -18,6 +18,20 @@ ALTER TABLE kavro_mat.integracao_api
     ADD COLUMN IF NOT EXISTS validade_token               timestamp(0),
     ADD COLUMN IF NOT EXISTS id_integracao_api_principal  numeric(10);
 
+-- The API's password and token. No product login reads the two columns
+-- (999_grants.sql); the outside-service clients, in a session whose product
+-- role was enabled with its password, read them here.
+CREATE OR REPLACE FUNCTION kavro_mat.credenciais_api(p_id_integracao_api numeric)
+RETURNS TABLE (senha varchar, token varchar)
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+    PERFORM kavro.exige_papel_habilitado('KAVRO_USER');
+    RETURN QUERY SELECT a.senha, a.token
+                   FROM kavro_mat.integracao_api a
+                  WHERE a.id_integracao_api = p_id_integracao_api;
+END
+$$;
+
 CREATE TABLE IF NOT EXISTS kavro_mat.integracao_recurso (id_integracao_recurso numeric(10) PRIMARY KEY);
 ALTER TABLE kavro_mat.integracao_recurso
     ADD COLUMN IF NOT EXISTS id_integracao_api    numeric(10),

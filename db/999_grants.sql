@@ -14,3 +14,30 @@ BEGIN
     END LOOP;
 END
 $$;
+
+-- Secrets: the passwords and tokens of the outside services and the
+-- passwords a window writes. No product login reads these columns; the
+-- table's other columns stay readable one by one (a column added to such a
+-- table later needs its own grant). The clients read the services' ones
+-- through kavro_mat.credenciais_api and kavro_ven.senhas_servicos.
+DO $$
+DECLARE
+    t record;
+    legiveis text;
+BEGIN
+    FOR t IN SELECT * FROM (VALUES
+                 ('kavro_mat', 'integracao_api', ARRAY['senha', 'token']),
+                 ('kavro_ven', 'parametros', ARRAY['senha_safe_trace', 'web_service_senha']),
+                 ('kavro_fin', 'parametros', ARRAY['senha_webservice_fluxo_caixa'])) AS s(esquema, tabela, colunas)
+    LOOP
+        SELECT string_agg(quote_ident(c.column_name), ', ' ORDER BY c.ordinal_position)
+          INTO legiveis
+          FROM information_schema.columns c
+         WHERE c.table_schema = t.esquema
+           AND c.table_name = t.tabela
+           AND c.column_name <> ALL (t.colunas);
+        EXECUTE format('REVOKE SELECT ON %I.%I FROM "KAVRO_USER"', t.esquema, t.tabela);
+        EXECUTE format('GRANT SELECT (%s) ON %I.%I TO "KAVRO_USER"', legiveis, t.esquema, t.tabela);
+    END LOOP;
+END
+$$;

@@ -14,11 +14,12 @@ const char *const SqlApi = R"(SELECT api.id_integracao_api,
             THEN substr(api.url, 1, length(api.url) - 1)
             ELSE api.url END AS url,
        trim(api.usuario) AS usuario,
-       trim(api.senha) AS senha,
+       trim(c.senha) AS senha,
        trim(api.dominio) AS dominio,
-       trim(api.token) AS token,
+       trim(c.token) AS token,
        api.validade_token
   FROM kavro_mat.integracao_api api
+ CROSS JOIN LATERAL kavro_mat.credenciais_api(api.id_integracao_api) c
 )";
 
 std::optional<DadosApi> LeApi(Query &q)

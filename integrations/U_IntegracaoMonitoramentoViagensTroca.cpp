@@ -19,8 +19,8 @@ const char *const SqlParametrosIntegracao = R"(SELECT api.id_integracao_api,
        api.nome AS integracao,
        trim(api.dominio) AS operador,
        trim(api.usuario) AS usuario,
-       trim(api.senha) AS senha,
-       trim(api.token) AS token,
+       trim(c.senha) AS senha,
+       trim(c.token) AS token,
        api.validade_token,
        upper(r.nome_recurso) AS nome_recurso,
        concat(api.url, r.stored_procedure) AS recurso,
@@ -28,6 +28,7 @@ const char *const SqlParametrosIntegracao = R"(SELECT api.id_integracao_api,
        r.ponteiro_integracao AS datainicial
   FROM kavro_mat.integracao_recurso r
   JOIN kavro_mat.integracao_api api ON api.id_integracao_api = r.id_integracao_api
+ CROSS JOIN LATERAL kavro_mat.credenciais_api(api.id_integracao_api) c
  WHERE upper(r.nome_recurso) = upper(:nome_recurso)
    AND r.id_integracao_api = :id_integracao_api
  ORDER BY r.id_integracao_recurso

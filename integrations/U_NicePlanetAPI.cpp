@@ -17,8 +17,9 @@ namespace {
 
 namespace Sql {
 
-const char *const Api = R"(SELECT /*PRG#7350*/ i.url host, i.usuario, i.senha, i.dominio
+const char *const Api = R"(SELECT /*PRG#7350*/ i.url host, i.usuario, c.senha, i.dominio
   FROM kavro_mat.integracao_api i
+ CROSS JOIN LATERAL kavro_mat.credenciais_api(i.id_integracao_api) c
  WHERE i.id_integracao_api = :id)";
 
 const char *const ApiPorNome = R"(SELECT /*PRG#7350*/ i.id_integracao_api

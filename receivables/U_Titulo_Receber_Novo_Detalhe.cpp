@@ -268,8 +268,11 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(QWidget *Owner) :
         q->SQL.SetText(S(sql));
         return q;
     };
-    Q_Parametro = consulta("Q_Parametro", "select * from (select p.* from kavro_fin.parametros p where p.codigo_empresa = "
-                                          ":codigo_empresa) x");
+    // The columns the window reads, by name: the parameters row holds a
+    // password no product login reads.
+    Q_Parametro = consulta("Q_Parametro", "select * from (select p.codigo_especie_cobranca, p.obrigatorio_objeto_custo, "
+                                          "p.obrig_aprov_receber_manuais from kavro_fin.parametros p "
+                                          "where p.codigo_empresa = :codigo_empresa) x");
     Q_DocumentoOrigem = consulta("Q_DocumentoOrigem", TituloReceberDetalheSQL::DocumentoOrigem);
     Q_Historico = consulta("Q_Historico", TituloReceberDetalheSQL::Recebimentos);
     qryTituloReceberBoleto = consulta("qryTituloReceberBoleto", ""); // its text: montaBoletos

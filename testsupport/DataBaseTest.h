@@ -36,6 +36,9 @@ protected:
 
     // One value of a statement run on `db` ("<nenhuma linha>" without rows).
     QString valor(const QString &sql);
+    // One value read by the administrator: the secret columns no product
+    // login reads (empty without rows).
+    static QString valorAdmin(const QString &sql);
 
     std::unique_ptr<Database> db;
     QStringList erros;

@@ -51,7 +51,9 @@ std::string quoteConn(const std::string &v)
     return out + "'";
 }
 
-void execOn(const std::string &conninfo, const std::string &sql)
+// Runs the statement; returns the first column of its first row (empty
+// without rows).
+std::string execOn(const std::string &conninfo, const std::string &sql)
 {
     PGconn *conn = PQconnectdb(conninfo.c_str());
     if (PQstatus(conn) != CONNECTION_OK) {
@@ -62,10 +64,12 @@ void execOn(const std::string &conninfo, const std::string &sql)
     PGresult *res = PQexec(conn, sql.c_str());
     const bool ok = PQresultStatus(res) == PGRES_COMMAND_OK || PQresultStatus(res) == PGRES_TUPLES_OK;
     std::string msg = ok ? "" : PQerrorMessage(conn);
+    const std::string first = ok && PQntuples(res) > 0 && PQnfields(res) > 0 ? PQgetvalue(res, 0, 0) : "";
     PQclear(res);
     PQfinish(conn);
     if (!ok)
         throw std::runtime_error("test database statement failed: " + msg + "\n" + sql);
+    return first;
 }
 
 std::string adminConn(const std::string &db)
@@ -108,6 +112,8 @@ const std::string &serverPort() { return g_port; }
 std::string demoPassword() { return envOr("VALTRINO_DEMO_PASSWORD", ""); }
 
 void execAdmin(const std::string &sql) { execOn(adminConn(g_database), sql); }
+
+std::string valueAdmin(const std::string &sql) { return execOn(adminConn(g_database), sql); }
 
 void execAdminOn(const std::string &database, const std::string &sql) { execOn(adminConn(database), sql); }
 

@@ -22,6 +22,9 @@ std::string demoPassword();
 
 // Runs one statement as administrator in the binary's database; throws on error.
 void execAdmin(const std::string &sql);
+// The first value of a statement run as administrator (who reads every
+// column and every session's rows); empty without rows.
+std::string valueAdmin(const std::string &sql);
 // The same in another database of the cluster ("postgres" to create or drop one).
 void execAdminOn(const std::string &database, const std::string &sql);
 

@@ -201,7 +201,7 @@ TEST_F(ParametroTest, EspecieCobrancaEJurosMoraSaoGravadosComALinha)
               QStringLiteral("0/1"));
     // The web-service password is neither read by the list nor overwritten by its statements.
     EXPECT_EQ(q->FindField(QStringLiteral("SENHA_WEBSERVICE_FLUXO_CAIXA")), nullptr);
-    EXPECT_EQ(valor(QStringLiteral("SELECT senha_webservice_fluxo_caixa FROM kavro_fin.parametros WHERE codigo_empresa = 1")),
+    EXPECT_EQ(valorAdmin(QStringLiteral("SELECT senha_webservice_fluxo_caixa FROM kavro_fin.parametros WHERE codigo_empresa = 1")),
               QStringLiteral("demo-fluxo-senha"));
 }
 
@@ -519,7 +519,7 @@ TEST_F(JanelasTest, SenhaDoWebServiceNaoELidaENuncaAparecePoremUmaNovaEGravada)
     });
     F->B_Altera->Click();
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
-    EXPECT_EQ(valor(QStringLiteral("SELECT senha_webservice_fluxo_caixa FROM kavro_fin.parametros WHERE codigo_empresa = 1")),
+    EXPECT_EQ(valorAdmin(QStringLiteral("SELECT senha_webservice_fluxo_caixa FROM kavro_fin.parametros WHERE codigo_empresa = 1")),
               QStringLiteral("nova-senha"));
 }
 

@@ -197,7 +197,7 @@ TEST_F(Checkout, TokenEmCacheEVencido)
     EXPECT_EQ(pedidos[0].path, "/api/public/v2/token");
     EXPECT_EQ(pedidos[0].header("Authorization"), "Basic " + Basic);
     EXPECT_EQ(pedidos[1].header("Authorization"), "Bearer tok-novo");
-    EXPECT_EQ(valor(u"SELECT token FROM kavro_mat.integracao_api WHERE id_integracao_api = 795"_qs), u"tok-novo"_qs);
+    EXPECT_EQ(valorAdmin(u"SELECT token FROM kavro_mat.integracao_api WHERE id_integracao_api = 795"_qs), u"tok-novo"_qs);
     const double segundos = valor(u"SELECT round(extract(epoch FROM validade_token - kavro.sysdate()))"
                                   " FROM kavro_mat.integracao_api WHERE id_integracao_api = 795"_qs)
                                 .toDouble();
@@ -232,7 +232,7 @@ TEST_F(Checkout, TokenRecusadoNaoMexeNoCache)
     EXPECT_EQ(cielo.ConsultarLinkPagamento(u"79502"_qs, retorno),
               ErroJson(uR"(Erro ao executar {"message":"invalid_client"})"_qs));
     EXPECT_EQ(servidor.requests().size(), 1); // the link was not asked for
-    EXPECT_EQ(valor(u"SELECT token || ' ' || validade_token FROM kavro_mat.integracao_api"
+    EXPECT_EQ(valorAdmin(u"SELECT token || ' ' || validade_token FROM kavro_mat.integracao_api"
                     " WHERE id_integracao_api = 795"_qs),
               u"tok-antigo 2026-01-01 00:00:00"_qs);
     EXPECT_TRUE(linhas().isEmpty());
@@ -241,7 +241,7 @@ TEST_F(Checkout, TokenRecusadoNaoMexeNoCache)
     // A reply without a token: the cache stays too.
     servidor.on("POST", "/api/public/v2/token", StandInReply::json(200, R"({"token_type":"bearer"})"));
     EXPECT_EQ(cielo.ConsultarLinkPagamento(u"79502"_qs, retorno), u"Falha ao gerar novo token."_qs);
-    EXPECT_EQ(valor(u"SELECT token || ' ' || validade_token FROM kavro_mat.integracao_api"
+    EXPECT_EQ(valorAdmin(u"SELECT token || ' ' || validade_token FROM kavro_mat.integracao_api"
                     " WHERE id_integracao_api = 795"_qs),
               u"tok-antigo 2026-01-01 00:00:00"_qs);
 }

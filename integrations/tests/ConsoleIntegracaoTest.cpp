@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/types/Format.h"
 #include "testsupport/DataBaseTest.h"
+#include "testsupport/DatabaseParams.h"
 #include "testsupport/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +146,55 @@ TEST_F(Console, ApiERecursosPeloNome)
     EXPECT_EQ(*LeApiPorId(*db, 9001)->validadeToken, DateTime::fromDateTime(2026, 12, 17, 11, 0, 0));
     GravaTokenApi(*db, 9001, u"outro"_qs, std::nullopt); // the validity stays
     EXPECT_EQ(*LeApiPorId(*db, 9001)->validadeToken, DateTime::fromDateTime(2026, 12, 17, 11, 0, 0));
+}
+
+// No product login reads a password or token of an outside service, nor one
+// a window writes; a session reads the services' ones through the functions
+// only once its product role was enabled with the role's password (a
+// session setting written by hand does not count). The values stay as stored.
+TEST_F(Console, SenhasDosServicosForaDoAlcanceDosLogins)
+{
+    const char *colunas[][2] = {
+        {"kavro_mat.integracao_api", "senha"},         {"kavro_mat.integracao_api", "token"},
+        {"kavro_ven.parametros", "senha_safe_trace"},  {"kavro_ven.parametros", "web_service_senha"},
+        {"kavro_fin.parametros", "senha_webservice_fluxo_caixa"},
+    };
+    for (const char *login : {"ANA", "BRUNO", "CARLA", "DIEGO", "ELIAS"})
+        for (const auto &[tabela, coluna] : colunas) {
+            SCOPED_TRACE(std::string(login) + " " + tabela + "." + coluna);
+            EXPECT_EQ(valorAdmin(u"SELECT has_column_privilege('%1', '%2', '%3', 'SELECT')"_qs.arg(
+                          QString::fromLatin1(login), QString::fromLatin1(tabela), QString::fromLatin1(coluna))),
+                      u"f"_qs);
+            // the other columns stay readable
+            EXPECT_EQ(valorAdmin(u"SELECT has_any_column_privilege('%1', '%2', 'SELECT')"_qs.arg(
+                          QString::fromLatin1(login), QString::fromLatin1(tabela))),
+                      u"t"_qs);
+        }
+
+    Database curioso;
+    curioso.SetParams(testsupport::databaseParams("BRUNO"));
+    curioso.Open();
+    const auto le = [&curioso](const QString &sql) {
+        Query q(curioso);
+        q.SQL.SetText(sql);
+        q.Open();
+        return q.Fields(0).AsString();
+    };
+    const QString senhaApi = u"SELECT senha FROM kavro_mat.credenciais_api(780)"_qs;
+    EXPECT_THROW(le(u"SELECT senha FROM kavro_mat.integracao_api WHERE id_integracao_api = 780"_qs), Exception);
+    EXPECT_THROW(le(senhaApi), Exception);
+    le(u"SELECT set_config('kavro.papel_habilitado', 'KAVRO_USER', false)"_qs);
+    EXPECT_THROW(le(senhaApi), Exception);
+    EXPECT_THROW(le(u"SELECT senha_safe_trace FROM kavro_ven.senhas_servicos(3)"_qs), Exception);
+
+    Query papel(curioso);
+    papel.SQL.SetText(u"SELECT kavro.habilita_papel('KAVRO_USER', :senha)"_qs);
+    papel.ParamByName(u"senha"_qs).SetAsString(qEnvironmentVariable("VALTRINO_ROLE_PASSWORD"));
+    papel.Open();
+    EXPECT_EQ(le(senhaApi), valorAdmin(u"SELECT senha FROM kavro_mat.integracao_api WHERE id_integracao_api = 780"_qs));
+    EXPECT_FALSE(le(senhaApi).isEmpty());
+    EXPECT_EQ(le(u"SELECT web_service_senha || ' ' || senha_safe_trace FROM kavro_ven.senhas_servicos(3)"_qs),
+              u"demo-ravex demo-safetrace"_qs);
 }
 
 namespace {

@@ -547,7 +547,7 @@ TEST_F(MonitoramentoViagensTest, PathfindEnviaResolveECancela)
               QByteArray(R"({"operationCode":"OP-VALTRINO","userCode":"valtrino.demo","uuid":"6f1d2c3b-demo-pathfind-2026"})"));
     EXPECT_EQ(pathfind.requests().at(1).body, QByteArray(R"([{"idRoute":"ROTA-7781","pois":["POI-5501","POI-5502"]}])"));
     EXPECT_EQ(pathfind.requests().at(1).header("Authorization"), QByteArray("Bearer tok-novo-481"));
-    EXPECT_EQ(valor(u"SELECT token || ' ' || to_char(validade_token, 'DD/MM/YYYY HH24:MI:SS') FROM kavro_mat.integracao_api"
+    EXPECT_EQ(valorAdmin(u"SELECT token || ' ' || to_char(validade_token, 'DD/MM/YYYY HH24:MI:SS') FROM kavro_mat.integracao_api"
                     " WHERE id_integracao_api = 801"_qs),
               u"tok-novo-481 17/12/2026 23:10:00"_qs);
     // The login's row keeps neither the uuid nor the token.
@@ -658,7 +658,7 @@ TEST_F(MonitoramentoViagensTest, PathfindLoginQueFalhaNaoRenovaOTokenVelho)
     EXPECT_EQ(linhas.at(0).cor, QColor(Qt::red));
     EXPECT_EQ(linhasLog(), QStringList{u"AUTHENTICATE | Atualização Token Falha INCLUSÃO | 8002 | Integração Pendente (Falha)"_qs});
     // Neither the token nor the login's pointer moved: the next operation asks again.
-    EXPECT_EQ(valor(u"SELECT token || ' ' || COALESCE(r.ponteiro_integracao, '-') FROM kavro_mat.integracao_api a"
+    EXPECT_EQ(valorAdmin(u"SELECT token || ' ' || COALESCE(r.ponteiro_integracao, '-') FROM kavro_mat.integracao_api a"
                     " JOIN kavro_mat.integracao_recurso r ON r.id_integracao_api = a.id_integracao_api"
                     " WHERE r.id_integracao_recurso = 820"_qs),
               u"tok-velho -"_qs);
@@ -684,7 +684,7 @@ TEST_F(MonitoramentoViagensTest, RavexObtemTokenPelaSenha)
     EXPECT_EQ(login.body, QByteArray("grant_type=password&username=valtrino.demo&password=demo-ravex-2026"));
     EXPECT_FALSE(login.hasHeader("Authorization"));
     EXPECT_EQ(F->accessToken, u"rvx-77"_qs);
-    EXPECT_EQ(valor(u"SELECT token || ' ' || to_char(validade_token, 'HH24:MI:SS') FROM kavro_mat.integracao_api"
+    EXPECT_EQ(valorAdmin(u"SELECT token || ' ' || to_char(validade_token, 'HH24:MI:SS') FROM kavro_mat.integracao_api"
                     " WHERE id_integracao_api = 802"_qs),
               u"rvx-77 22:10:00"_qs);
     EXPECT_EQ(valor(u"SELECT json_envio || ' ' || json_retorno FROM kavro_mat.integracao_log WHERE id_integracao_recurso = 840"_qs),

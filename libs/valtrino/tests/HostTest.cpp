@@ -17,8 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <libpq-fe.h>
-
 #include <memory>
 
 namespace {
@@ -40,16 +38,9 @@ QString linhasBDE(HostSession &s)
     return s.exec("SELECT count(*) FROM kavro.kavro_session WHERE name LIKE '*BDE*%'");
 }
 
-// One value read by the administrator, who sees every session's rows.
 QString valorAdmin(const QString &sql)
 {
-    PGconn *conn = PQconnectdb(testsupport::connectionString().c_str());
-    PGresult *r = PQexec(conn, sql.toUtf8().constData());
-    const QString valor = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0 ? QString::fromUtf8(PQgetvalue(r, 0, 0))
-                                                                                  : QStringLiteral("(erro)");
-    PQclear(r);
-    PQfinish(conn);
-    return valor;
+    return QString::fromStdString(testsupport::valueAdmin(sql.toStdString()));
 }
 
 QString linhasDaSessaoNaTabela(const QString &pid)
