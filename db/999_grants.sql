@@ -28,7 +28,8 @@ BEGIN
     FOR t IN SELECT * FROM (VALUES
                  ('kavro_mat', 'integracao_api', ARRAY['senha', 'token']),
                  ('kavro_ven', 'parametros', ARRAY['senha_safe_trace', 'web_service_senha']),
-                 ('kavro_fin', 'parametros', ARRAY['senha_webservice_fluxo_caixa'])) AS s(esquema, tabela, colunas)
+                 ('kavro_fin', 'parametros', ARRAY['senha_webservice_fluxo_caixa']),
+                 ('kavro_fin', 'representante', ARRAY['senha_pocket'])) AS s(esquema, tabela, colunas)
     LOOP
         SELECT string_agg(quote_ident(c.column_name), ', ' ORDER BY c.ordinal_position)
           INTO legiveis

@@ -42,7 +42,8 @@ const std::vector<TPapelEntidade> &PapeisEntidade()
          "SELECT /*PRG#4370*/ * FROM KAVRO_FIN.CLIENTE WHERE ID_ENTIDADE = :ID_ENTIDADE ORDER BY RAZAO_SOCIAL",
          "KAVRO_FIN.CLIENTE", nullptr, CopiaCliente},
         {PapelEntidade::Representante, 2, "Representante", "Agente", "qryRepresentante",
-         "SELECT /*PRG#4370*/ * FROM KAVRO_FIN.REPRESENTANTE WHERE ID_ENTIDADE = :ID_ENTIDADE",
+         // by name: the row holds a password no product login reads
+         "SELECT /*PRG#4370*/ ID_ENTIDADE, CODIGO_REPRESENTANTE FROM KAVRO_FIN.REPRESENTANTE WHERE ID_ENTIDADE = :ID_ENTIDADE",
          "KAVRO_FIN.REPRESENTANTE", nullptr, CopiaRepresentante},
         {PapelEntidade::Fornecedor, 3, "Fornecedor", "Fornecedor", "qryFornecedor",
          "SELECT /*PRG#4370*/ * FROM KAVRO_MAT.FORNECEDOR WHERE ID_ENTIDADE = :ID_ENTIDADE",

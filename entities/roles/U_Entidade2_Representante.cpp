@@ -133,6 +133,7 @@ TF_Entidade2_Representante::TF_Entidade2_Representante(QWidget *Owner)
     qryRepresentante->AfterOpen += [this](DataSet &) { qryRepresentanteAfterOpen(); };
     qryRepresentante->AfterPost += [this](DataSet &) { tipoAgente_ = texto(qryRepresentante, "TIPO_AGENTE"); };
     qryRepresentante->AfterCancel += [this](DataSet &) {
+        mostraSenhaPocket();
         tipoAgente_ = texto(qryRepresentante, "TIPO_AGENTE");
         MostraGrupoEquipe();
     };
@@ -350,11 +351,21 @@ TF_Entidade2_Representante::TF_Entidade2_Representante(QWidget *Owner)
     };
     dbObjCusto->OnExit = [this](QObject *s) { dbObjCustoExit(s); };
     Panel *pocket = Grupo(pref, QStringLiteral("Pocket"));
-    // Stored as typed (the handheld device reads it); shown only masked.
-    DBEdit_SenhaPocket = Campo(pocket, QStringLiteral("DBEdit_SenhaPocket"), QStringLiteral("Senha Pocket"),
-                               QStringLiteral("SENHA_POCKET"));
-    DBEdit_SenhaPocket->SetPasswordChar(QLatin1Char('*'));
-    DBEdit_SenhaPocket->setMaxLength(30);
+    // Stored as typed for the handheld device, which is the one that reads
+    // it: the window writes a newly typed one and never reads it back (an
+    // empty edit keeps the stored one).
+    edtSenhaPocket = new Edit(pocket, QStringLiteral("edtSenhaPocket"));
+    edtSenhaPocket->SetPasswordChar(QLatin1Char('*'));
+    edtSenhaPocket->setMaxLength(30);
+    pocket->AddRow(QStringLiteral("Senha Pocket"), edtSenhaPocket);
+    connect(edtSenhaPocket, &QLineEdit::textEdited, this, [this] {
+        // A typed password is a change of the row, as a typed field is.
+        if (qryRepresentante->IsEmpty() && qryRepresentante->State() != DataSetState::Insert)
+            qryRepresentante->Insert();
+        else if (qryRepresentante->State() == DataSetState::Browse)
+            qryRepresentante->Edit();
+        AtualizaGrava();
+    });
     Panel *financeiro = Grupo(pref, QStringLiteral("Financeiro"));
     Marca(financeiro, QStringLiteral("cbAbatimentoAutomatico"), QStringLiteral("Abatimento Automático"),
           QStringLiteral("ABATIMENTO_AUTOMATICO_TIT"));
@@ -414,8 +425,15 @@ void TF_Entidade2_Representante::FormCreate(QObject *Sender)
     PageControl3->SetActivePage(TabCategoriaPedido);
 }
 
+void TF_Entidade2_Representante::mostraSenhaPocket()
+{
+    edtSenhaPocket->clear();
+    edtSenhaPocket->setPlaceholderText(qryRepresentante->IsEmpty() ? QString() : QStringLiteral("(inalterada)"));
+}
+
 void TF_Entidade2_Representante::qryRepresentanteAfterOpen()
 {
+    mostraSenhaPocket();
     qryRepresentante->FieldByName(QStringLiteral("PERCENTUAL_LIMITE_PEDIDO")).SetDisplayFormat(QStringLiteral("##0.00"));
     tipoAgente_ = texto(qryRepresentante, "TIPO_AGENTE");
     // The agent type: a change away from manager or supervisor is refused
@@ -636,6 +654,15 @@ bool TF_Entidade2_Representante::GravaDados()
     if (!qryRepresentante->IsEmpty() && qryRepresentante->State() == DataSetState::Browse)
         qryRepresentante->Edit();
     TF_Entidade2_Papel::GravaDados();
+    if (!edtSenhaPocket->Text().isEmpty()) {
+        Query q(QStringLiteral("Data_Base"));
+        q.SQL.SetText(QString::fromUtf8(RepresentanteSQL::GravaSenhaPocket));
+        q.ParamByName(QStringLiteral("SENHA")).SetAsString(edtSenhaPocket->Text());
+        q.ParamByName(QStringLiteral("ID_ENTIDADE")).SetAsInteger(IdEntidade());
+        q.ExecSQL();
+        edtSenhaPocket->clear();
+    }
+    mostraSenhaPocket();
     gravouNaJanela_ = true;
     return true;
 }

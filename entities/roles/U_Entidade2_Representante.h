@@ -94,7 +94,7 @@ public:
     SpeedButton *b_conta;
     DBEdit *dbObjCusto;
     SpeedButton *b_objCusto;
-    DBEdit *DBEdit_SenhaPocket;
+    Edit *edtSenhaPocket; // written apart when typed, never read back
     RadioGroup *rgTipoAgente; // grouping: "Atacado", "Varejo"
     // "Equipe Vendas"
     DBEdit *dbdtCODIGO_GERENTE;
@@ -165,6 +165,9 @@ private:
     void qryRepresentanteAfterInsert();
     void qryRepresentanteBeforePost();
     void qryRepresentanteAfterOpen();
+    // Empties the pocket password's edit; "(inalterada)" over it when the
+    // agent has a row (its stored password stays).
+    void mostraSenhaPocket();
     void AbreListas();
     void AbreTipoComissao();
     void MostraGrupoEquipe();

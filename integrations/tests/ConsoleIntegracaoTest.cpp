@@ -157,7 +157,7 @@ TEST_F(Console, SenhasDosServicosForaDoAlcanceDosLogins)
     const char *colunas[][2] = {
         {"kavro_mat.integracao_api", "senha"},         {"kavro_mat.integracao_api", "token"},
         {"kavro_ven.parametros", "senha_safe_trace"},  {"kavro_ven.parametros", "web_service_senha"},
-        {"kavro_fin.parametros", "senha_webservice_fluxo_caixa"},
+        {"kavro_fin.parametros", "senha_webservice_fluxo_caixa"}, {"kavro_fin.representante", "senha_pocket"},
     };
     for (const char *login : {"ANA", "BRUNO", "CARLA", "DIEGO", "ELIAS"})
         for (const auto &[tabela, coluna] : colunas) {

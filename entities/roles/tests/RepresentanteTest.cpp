@@ -666,16 +666,36 @@ TEST_F(RepresentanteTest, AddOneCustomerChecksRegionLinkAndBlock)
     EXPECT_EQ(vinculos(Vendedor), "7711,7714,7716");
 }
 
-// The pocket password stays in the masked edit: no list or look-up reads
-// it, and no message of a refused save shows it.
+// The pocket password stays in the masked edit: the window never reads it
+// (no query of it names it), no message of a refused save shows it, a typed
+// one is written with the row and an untouched edit keeps the stored one.
 TEST_F(RepresentanteTest, PocketPasswordNeverLeavesItsMaskedEdit)
 {
     TF_Entidade2_Representante *f = abre(Vendedor);
-    EXPECT_EQ(f->DBEdit_SenhaPocket->echoMode(), QLineEdit::Password);
-    for (Query *q : f->findChildren<Query *>())
-        if (q != f->qryRepresentante) {
-            EXPECT_FALSE(q->SQL.Text().contains(QStringLiteral("SENHA"), Qt::CaseInsensitive)) << q->objectName().toStdString();
-        }
+    EXPECT_EQ(f->edtSenhaPocket->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(f->edtSenhaPocket->text(), QString());
+    EXPECT_EQ(f->edtSenhaPocket->placeholderText(), QStringLiteral("(inalterada)"));
+    for (Query *q : f->findChildren<Query *>()) {
+        EXPECT_FALSE(q->SQL.Text().contains(QStringLiteral("SENHA"), Qt::CaseInsensitive)) << q->objectName().toStdString();
+    }
+    escreve(f, "DESCONTO_PROMOCIONAL", 1);
+    ASSERT_EQ(grava(f), QString());
+    db->Commit();
+    EXPECT_EQ(valorAdmin(QStringLiteral("SELECT senha_pocket FROM kavro_fin.representante WHERE id_entidade = 7703")),
+              QStringLiteral("v4lt3r"));
+    abre(Vendedor);
+    f = F_Entidade2_Representante;
+    f->edtSenhaPocket->setText(QStringLiteral("n0va"));
+    emit f->edtSenhaPocket->textEdited(QStringLiteral("n0va"));
+    EXPECT_TRUE(f->B_Grava->Enabled());
+    ASSERT_EQ(grava(f), QString());
+    EXPECT_EQ(f->edtSenhaPocket->text(), QString());
+    db->Commit();
+    EXPECT_EQ(valorAdmin(QStringLiteral("SELECT senha_pocket FROM kavro_fin.representante WHERE id_entidade = 7703")),
+              QStringLiteral("n0va"));
+    testsupport::execAdmin("UPDATE kavro_fin.representante SET senha_pocket = 'v4lt3r', desconto_promocional = 0 "
+                           "WHERE id_entidade = 7703");
+
     QStringList todas;
     for (const auto &[coluna, v] : {std::pair{"NUMERO_CONTA", Variant(QStringLiteral("9.9.99"))},
                                     {"CODIGO_GERENTE", Variant(Representante)},
@@ -686,12 +706,12 @@ TEST_F(RepresentanteTest, PocketPasswordNeverLeavesItsMaskedEdit)
         EXPECT_NE(grava(f), QString());
         todas << mensagens;
     }
-    // A database refusal of the save does not carry it either.
-    escreve(f, "SENHA_POCKET", QStringLiteral("v4lt3r-muito-longa-para-a-coluna-x"));
+    // A refused save does not carry a typed one either.
+    f->edtSenhaPocket->setText(QStringLiteral("v4lt3r-digitada"));
     escreve(f, "ID_TIPO_COMISSAO_EQUIPE", Variant());
     try {
         f->GravaDados();
-        ADD_FAILURE() << "saved a password longer than its column";
+        ADD_FAILURE() << "saved without the team commission type";
     } catch (const std::exception &e) {
         todas << QString::fromUtf8(e.what());
     }
