@@ -29,7 +29,8 @@ BEGIN
                  ('kavro_mat', 'integracao_api', ARRAY['senha', 'token']),
                  ('kavro_ven', 'parametros', ARRAY['senha_safe_trace', 'web_service_senha']),
                  ('kavro_fin', 'parametros', ARRAY['senha_webservice_fluxo_caixa']),
-                 ('kavro_fin', 'representante', ARRAY['senha_pocket'])) AS s(esquema, tabela, colunas)
+                 ('kavro_fin', 'representante', ARRAY['senha_pocket']),
+                 ('kavro_ven', 'entidade', ARRAY['senha_email_remetente'])) AS s(esquema, tabela, colunas)
     LOOP
         SELECT string_agg(quote_ident(c.column_name), ', ' ORDER BY c.ordinal_position)
           INTO legiveis

@@ -6,8 +6,16 @@
 // The statements of the entity window (marker /*PRG#4370*/).
 namespace EntidadeSQL {
 
-// The entity with its descriptions, country and employee code.
-inline const char *const Entidade = R"(SELECT /*PRG#4370*/ E.*,
+// The entity with its descriptions, country and employee code. Its columns
+// by name: the sender e-mail's password is no product login's to read (the
+// window neither shows nor writes it).
+inline const char *const Entidade = R"(SELECT /*PRG#4370*/ E.ID_ENTIDADE, E.CODIGO_ENTIDADE, E.NOME, E.ATIVA,
+       E.TIPO_ENTIDADE, E.CPF_CNPJ, E.RG_INSCRICAO, E.NUMERO_RG, E.INSCRICAO_MUNICIPAL, E.FANTASIA, E.ENDERECO,
+       E.NUMERO, E.COMPLEMENTO_ENDERECO, E.BAIRRO, E.CIDADE, E.UF, E.CEP, E.CAIXA_POSTAL, E.ID_PAIS, E.E_MAIL,
+       E.FONE, E.FAX, E.CELULAR, E.CONTATO, E.OBSERVACAO, E.CODIGO_ANTIGO, E.DATA_NASCIMENTO, E.DATA_CADASTRO,
+       E.USUARIO, E.APROVACAO, E.DATA_VALIDADE, E.ID_SETUP_TIPO_CADASTRO, E.IERG, E.COMISSAO,
+       E.SIMPLES_NACIONAL, E.NAO_CONTRIBUINTE_ICMS, E.PARTE_RELACIONADA, E.REGIME_ESPECIAL,
+       E.DOCUMENTO_TEMPORARIO, E.CODIGO_CNAE, E.DATA_BLOQUEIO_DESBLOQUEIO, E.USUARIO_BLOQUEIO_DESBLOQUEIO,
        E.CODIGO_ENTIDADE || ' - ' || E.NOME AS DESCRICAO_ENTIDADE,
        E.USUARIO || ' - ' || TO_CHAR(E.DATA_CADASTRO, 'DD/MM/YYYY') AS CADASTRO,
        P.DESCRICAO AS DESCRICAO_PAIS,
@@ -28,7 +36,7 @@ inline const TabelaGravada TabelaEntidade{
      {"BAIRRO"}, {"CIDADE"}, {"UF"}, {"CEP"}, {"CAIXA_POSTAL"}, {"ID_PAIS"}, {"E_MAIL"}, {"FONE"}, {"FAX"},
      {"CELULAR"}, {"CONTATO"}, {"OBSERVACAO"}, {"CODIGO_ANTIGO"}, {"DATA_NASCIMENTO"}, {"DATA_CADASTRO"},
      {"USUARIO"}, {"APROVACAO"}, {"DATA_VALIDADE"}, {"ID_SETUP_TIPO_CADASTRO"}, {"IERG"}, {"COMISSAO"},
-     {"SENHA_EMAIL_REMETENTE"}, {"SIMPLES_NACIONAL"}, {"NAO_CONTRIBUINTE_ICMS"}, {"PARTE_RELACIONADA"},
+     {"SIMPLES_NACIONAL"}, {"NAO_CONTRIBUINTE_ICMS"}, {"PARTE_RELACIONADA"},
      {"REGIME_ESPECIAL"}, {"DOCUMENTO_TEMPORARIO"}, {"CODIGO_CNAE"}, {"ATIVA"}},
     "/*PRG#4370*/"};
 

@@ -158,6 +158,7 @@ TEST_F(Console, SenhasDosServicosForaDoAlcanceDosLogins)
         {"kavro_mat.integracao_api", "senha"},         {"kavro_mat.integracao_api", "token"},
         {"kavro_ven.parametros", "senha_safe_trace"},  {"kavro_ven.parametros", "web_service_senha"},
         {"kavro_fin.parametros", "senha_webservice_fluxo_caixa"}, {"kavro_fin.representante", "senha_pocket"},
+        {"kavro_ven.entidade", "senha_email_remetente"},
     };
     for (const char *login : {"ANA", "BRUNO", "CARLA", "DIEGO", "ELIAS"})
         for (const auto &[tabela, coluna] : colunas) {
