@@ -90,7 +90,7 @@ ALTER TABLE kavro_mat.nota_saida
 CREATE TABLE IF NOT EXISTS kavro_nfe.nota_fiscal (id_nota_fiscal numeric(12) PRIMARY KEY);
 ALTER TABLE kavro_nfe.nota_fiscal
     ADD COLUMN IF NOT EXISTS sequencial_nota_saida  numeric(10),
-    ADD COLUMN IF NOT EXISTS numero                 numeric(9),
+    ADD COLUMN IF NOT EXISTS numero_documento       numeric(9),
     ADD COLUMN IF NOT EXISTS valor_total            numeric(15,2);
 
 -- Transport documents (CT-e, situacao 'A' active) and the invoices each

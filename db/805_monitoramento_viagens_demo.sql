@@ -91,7 +91,7 @@ INSERT INTO kavro_mat.nota_saida (sequencial_nota_saida, nota_saida, codigo_empr
     (8001, 70001, 1, 8001, DATE '2026-12-17', 8001, 8001, 'SP', 'SP', 1500.25),
     (8002, 70002, 1, 8002, DATE '2026-12-17', 8001, 8002, 'SP', 'MG', 2300.00),
     (8011, 70011, 2, 8001, DATE '2026-12-17', 8002, 8011, 'SP', 'SP', 980.00);
-INSERT INTO kavro_nfe.nota_fiscal (id_nota_fiscal, sequencial_nota_saida, numero, valor_total) VALUES
+INSERT INTO kavro_nfe.nota_fiscal (id_nota_fiscal, sequencial_nota_saida, numero_documento, valor_total) VALUES
     (8001, 8001, 70001, 1500.25),
     (8002, 8002, 70002, 2300.00);
 INSERT INTO kavro_fis.cte (id_cte, numero_documento, valor_prestacao_servico_total, situacao) VALUES

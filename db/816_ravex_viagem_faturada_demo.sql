@@ -36,7 +36,7 @@ INSERT INTO kavro_mat.nota_saida (sequencial_nota_saida, nota_saida, codigo_empr
     sequencial_romaneio, numero_pedido, uf, uf_dest, valor_total, peso_bruto, peso_liquido, quantidade_volumes) VALUES
     (8021, 70021, 1, 8001, DATE '2026-12-17', 8003, 8021, 'SP', 'SP', 1250.50, 820.5, 800, 40),
     (8022, 70022, 1, 8002, DATE '2026-12-17', 8003, 8022, 'SP', 'MG', 300.00, 120, 110, 6);
-INSERT INTO kavro_nfe.nota_fiscal (id_nota_fiscal, sequencial_nota_saida, numero, valor_total, situacao, serie,
+INSERT INTO kavro_nfe.nota_fiscal (id_nota_fiscal, sequencial_nota_saida, numero_documento, valor_total, situacao, serie,
     peso_bruto, peso_liquido, quantidade_volumes) VALUES
     (8021, 8021, 70021, 1250.50, 'A', '1', 820.5, 800, 40),
     (8022, 8022, 70022, 300.00, 'A', '1', 120, 110, 6);

@@ -12,6 +12,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/db/Variant.h"
+#include "platform/types/CheckDigit.h"
 #include "platform/types/DateTime.h"
 
 #include <QImage>
@@ -40,6 +41,12 @@ QString AjustaNomeArquivo(const QString &Texto);
 QString EmbaralhaTexto(const QString &Modo, const QString &Texto, const QString &Chave);
 
 // --- Document checks ------------------------------------------------------------
+
+// The check digit of an access key of NF-e, NFC-e, CT-e and MDF-e (its 44th
+// digit, over the 43 before it): modulo 11, weights 2 to 9 from the right,
+// remainders 0 and 1 give 0. The one rule with which keys are checked here
+// and composed by the fiscal documents.
+const CheckDigit &DigitoChaveAcesso();
 
 // Findings of an NF-e / CT-e access key against the typed document data;
 // empty when the key matches.

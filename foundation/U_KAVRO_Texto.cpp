@@ -105,13 +105,19 @@ QString EmbaralhaTexto(const QString &Modo, const QString &Texto, const QString 
 
 // --- Document checks ------------------------------------------------------------
 
+const CheckDigit &DigitoChaveAcesso()
+{
+    static const CheckDigit regra = CheckDigit::modulo11(9);
+    return regra;
+}
+
 QString ValidaChaveAcesso(const QString &Chave, int UF, const QString &CNPJ, DateTime DataEmissao,
                           int Modelo, int Serie, int Numero, const QString &CNPJ2)
 {
     const QString fimLinha = QStringLiteral("\r\n");
     if (Chave.size() != 44)
         return QStringLiteral("Chave de Acesso deve possuir 44 dígitos") + fimLinha;
-    if (CalculaModulo11(Chave.left(43), 9, false) != Chave.mid(43, 1))
+    if (DigitoChaveAcesso().digit(Chave.left(43)) != Chave.mid(43, 1))
         return QStringLiteral("Chave de Acesso Inválida!") + fimLinha;
     if (CNPJ.isEmpty())
         return QString();

@@ -75,7 +75,7 @@ const char *const SqlEntregas = R"(SELECT row_number() OVER (ORDER BY pe.ordem_c
 
 // Each invoice carries its own order's delivery id and the trip id.
 extern const char *const SqlNotasFiscais;
-const char *const SqlNotasFiscais = R"(SELECT nf.numero,
+const char *const SqlNotasFiscais = R"(SELECT nf.numero_documento AS numero,
        nf.serie,
        nf.peso_bruto,
        nf.peso_liquido,

@@ -121,7 +121,7 @@ const char *const SqlConhecimentos = R"(SELECT DISTINCT cte.numero_documento,
    AND n.sequencial_romaneio = :sequencial_romaneio
 )";
 
-const char *const SqlNFeConhecimentos = R"(SELECT nf.numero AS vnfi_numero,
+const char *const SqlNFeConhecimentos = R"(SELECT nf.numero_documento AS vnfi_numero,
        n.numero_pedido AS vnfi_pedido,
        to_char(nf.valor_total, 'FM999999999990.00') AS vnfi_valor
   FROM kavro_mat.nota_saida n
@@ -131,7 +131,7 @@ const char *const SqlNFeConhecimentos = R"(SELECT nf.numero AS vnfi_numero,
  WHERE n.codigo_empresa = :codigo_empresa
    AND n.sequencial_romaneio = :sequencial_romaneio
    AND cv.id_cte = :id_cte
- ORDER BY nf.numero)";
+ ORDER BY nf.numero_documento)";
 
 // The order of the shipment loaded first.
 const char *const SqlPrimeiroPedido = R"((SELECT p.numero_pedido

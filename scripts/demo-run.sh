@@ -17,8 +17,24 @@ export VALTRINO_PASSWORD=$VALTRINO_DEMO_PASSWORD
 export VALTRINO_IMPRESSORA_MATRICIAL_PASTA=${VALTRINO_IMPRESSORA_MATRICIAL_PASTA:-$BUILD_DIR/matricial}
 mkdir -p "$VALTRINO_IMPRESSORA_MATRICIAL_PASTA"
 SERVER="$VALTRINO_PGHOST:$VALTRINO_PGPORT/$DEMO_DB"
+# The stand-in document gateway of the demo company (edoc-standin), on
+# 127.0.0.1:8099 or the next free port, which the demo database is told;
+# stopped when the host ends.
+EDOC=$BUILD_DIR/testsupport/edoc-standin
+EDOC_PID=
+stop_edoc() { [[ -z $EDOC_PID ]] || kill "$EDOC_PID" 2>/dev/null || true; }
+trap stop_edoc EXIT
+if [[ -x $EDOC ]]; then
+  EDOC_PORT=8099
+  while (exec 3<>"/dev/tcp/127.0.0.1/$EDOC_PORT") 2>/dev/null; do EDOC_PORT=$((EDOC_PORT + 1)); done
+  "$PGBIN/psql" -X -q -h "$VALTRINO_PGHOST" -p "$VALTRINO_PGPORT" -U postgres -d "$DEMO_DB" \
+    -c "UPDATE kavro_nfe.parametros SET edoc_porta = $EDOC_PORT WHERE codigo_empresa = 1"
+  "$EDOC" --port "$EDOC_PORT" > "$BUILD_DIR/edoc-standin.log" 2>&1 &
+  EDOC_PID=$!
+fi
 if [[ -n ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
-  exec "$HOST" --server "$SERVER" --user "$VALTRINO_DEMO_USER" "$@"
+  "$HOST" --server "$SERVER" --user "$VALTRINO_DEMO_USER" "$@"
+  exit
 fi
 export QT_QPA_PLATFORM=offscreen
 # Without arguments the scripted demo sends the Itaú demo batch and prints the
@@ -35,6 +51,7 @@ set -e
 echo
 echo "Summary of the demo run (exit code $status):"
 echo "  database: $DEMO_DB on socket $VALTRINO_PGHOST, port $VALTRINO_PGPORT (loaded afresh)"
+[[ -z $EDOC_PID ]] || echo "  document gateway (stand-in): http://127.0.0.1:$EDOC_PORT/ManagerAPIWeb/ (log $BUILD_DIR/edoc-standin.log)"
 produced() {
   local label=$1 dir=$2 f found=0
   for f in "$dir"/*; do

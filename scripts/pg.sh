@@ -109,7 +109,8 @@ status() {
 template() {
   local files stamp current
   files=$(ls "$ROOT"/db/*.sql | sort)
-  current=$( (cat $files; echo "$VALTRINO_DEMO_PASSWORD"; echo "$VALTRINO_ROLE_PASSWORD") | md5sum | cut -c1-32)
+  current=$( (cat $files; echo "$VALTRINO_DEMO_PASSWORD"; echo "$VALTRINO_ROLE_PASSWORD"
+              echo "$VALTRINO_EDOC_GRUPO"; echo "$VALTRINO_EDOC_USUARIO"; echo "$VALTRINO_EDOC_SENHA") | md5sum | cut -c1-32)
   stamp=$PG_BASE/template.stamp
   if [[ -f $stamp && $(cat "$stamp") == "$current" ]]; then return 0; fi
   echo "pg: building template database from db/"
@@ -121,7 +122,8 @@ template() {
   local f
   for f in $files; do
     psql_admin -d "$TEMPLATE_DB" -v demo_password="$VALTRINO_DEMO_PASSWORD" \
-      -v role_password="$VALTRINO_ROLE_PASSWORD" -f "$f" >/dev/null \
+      -v role_password="$VALTRINO_ROLE_PASSWORD" -v edoc_grupo="$VALTRINO_EDOC_GRUPO" \
+      -v edoc_usuario="$VALTRINO_EDOC_USUARIO" -v edoc_senha="$VALTRINO_EDOC_SENHA" -f "$f" >/dev/null \
       || { echo "pg: loading $(basename "$f") failed" >&2; exit 1; }
   done
   psql_admin -d postgres -c "ALTER DATABASE $TEMPLATE_DB WITH IS_TEMPLATE true"

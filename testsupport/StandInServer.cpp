@@ -182,7 +182,7 @@ StandInReply &StandInReply::after(int milliseconds)
 class StandInServer::Worker
 {
 public:
-    Worker(StandInServer *owner, const Tls *tls)
+    Worker(StandInServer *owner, const Tls *tls, quint16 port = 0)
         : owner_(owner)
     {
         ensureApplication();
@@ -193,7 +193,7 @@ public:
         QString failure;
         const bool ran = QMetaObject::invokeMethod(root_, [&] {
             try {
-                listen(tls);
+                listen(tls, port);
             } catch (const std::exception &e) {
                 failure = QString::fromUtf8(e.what());
             } }, Qt::BlockingQueuedConnection);
@@ -210,7 +210,7 @@ public:
     quint16 port = 0;
 
 private:
-    void listen(const Tls *tls)
+    void listen(const Tls *tls, quint16 wanted)
     {
         QTcpServer *server = nullptr;
         if (tls) {
@@ -224,7 +224,7 @@ private:
         } else {
             server = new QTcpServer(root_);
         }
-        if (!server->listen(QHostAddress::LocalHost, 0))
+        if (!server->listen(QHostAddress::LocalHost, wanted))
             throw std::runtime_error("stand-in: cannot listen on 127.0.0.1: " + server->errorString().toStdString());
         port = server->serverPort();
         QObject::connect(server, &QTcpServer::pendingConnectionAvailable, root_, [this, server] {
@@ -294,6 +294,12 @@ StandInServer::StandInServer()
     port_ = worker_->port;
 }
 
+StandInServer::StandInServer(quint16 port)
+    : worker_(std::make_unique<Worker>(this, nullptr, port))
+{
+    port_ = worker_->port;
+}
+
 StandInServer::StandInServer(const Tls &tls)
     : https_(true)
     , worker_(std::make_unique<Worker>(this, &tls))
@@ -319,6 +325,12 @@ void StandInServer::on(const QByteArray &method, const QByteArray &path, StandIn
     routes_[{method, path}] = std::move(handler);
 }
 
+void StandInServer::onAny(StandInHandler handler)
+{
+    QMutexLocker lock(&mutex_);
+    fallback_ = std::move(handler);
+}
+
 StandInReply StandInServer::replyFor(const StandInRequest &request)
 {
     StandInHandler handler;
@@ -328,6 +340,8 @@ StandInReply StandInServer::replyFor(const StandInRequest &request)
         const auto route = routes_.find({request.method, request.path});
         if (route != routes_.end())
             handler = route->second;
+        else
+            handler = fallback_;
     }
     if (!handler)
         return StandInReply::text(404, "stand-in: no reply for " + request.method + ' ' + request.path);

@@ -68,8 +68,10 @@ public:
         QString keyFile;
     };
 
-    // HTTP on 127.0.0.1.
+    // HTTP on 127.0.0.1, on a free port or on the one given (a program that
+    // stands in for a service at a known address).
     StandInServer();
+    explicit StandInServer(quint16 port);
     // HTTPS with the given certificate and key (PEM).
     explicit StandInServer(const Tls &tls);
     ~StandInServer();
@@ -82,6 +84,8 @@ public:
 
     void on(const QByteArray &method, const QByteArray &path, StandInReply reply);
     void on(const QByteArray &method, const QByteArray &path, StandInHandler handler);
+    // The handler of every request that no route above takes (instead of 404).
+    void onAny(StandInHandler handler);
 
     QList<StandInRequest> requests() const;
     // The last request; an empty request when none came.
@@ -105,6 +109,7 @@ private:
     quint16 port_ = 0;
     mutable QMutex mutex_;
     std::map<std::pair<QByteArray, QByteArray>, StandInHandler> routes_;
+    StandInHandler fallback_;
     QList<StandInRequest> requests_;
     std::unique_ptr<Worker> worker_;
 };

@@ -420,6 +420,24 @@ QString EncodeUrlComponent(const QString &value)
     return QString::fromLatin1(value.toUtf8().toPercentEncoding());
 }
 
+QString EncodeUrlValueKeepingMarks(const QString &value)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    QByteArray out;
+    for (const char c : value.toUtf8()) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool kept = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9')
+                       || QByteArrayView("@!$'()*-._").contains(c);
+        if (kept)
+            out += c;
+        else if (c == ' ')
+            out += '+';
+        else
+            out += '%' + QByteArray(1, hex[byte >> 4]) + hex[byte & 0x0F];
+    }
+    return QString::fromLatin1(out);
+}
+
 QString UrlForMessages(const QString &url)
 {
     const QUrl parsed(url);

@@ -176,6 +176,14 @@ QByteArray FormBody(const QList<QPair<QString, QString>> &pairs);
 // "/", "?", "&", "=" and "#" in a value cannot change the address.
 QString EncodeUrlComponent(const QString &value);
 
+// The URL encoding the document gateway expects in its form values and query
+// values, a set of its own: the text taken as UTF-8; A-Z a-z 0-9 and
+// @ ! $ ' ( ) * - . _ stay; a blank becomes "+"; every other byte ("~", line
+// breaks, "&", "=", "+", "%" ...) becomes %XX in upper case. Not
+// interchangeable with FormBody or EncodeUrlComponent, which keep "~" and
+// encode @ ! $ ' ( ) *.
+QString EncodeUrlValueKeepingMarks(const QString &value);
+
 // The address as it may appear in a message or a log: without user-info and
 // without the query.
 QString UrlForMessages(const QString &url);

@@ -1,0 +1,316 @@
+#include "fiscaldocs/gateway/ClienteEdoc.h"
+
+#include "foundation/ClientesServicosExternos.h"
+#include "foundation/U_eDoc.h"
+#include "fiscaldocs/gateway/TX2.h"
+#include "platform/db/Query.h"
+#include "platform/types/Exception.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QUrl>
+
+#include <map>
+
+namespace {
+
+// The gateway parameters of a company. The column set is chosen from a
+// fixed list (ColunasEdoc), never from a caller's text.
+QString SqlParametros(ColunasEdoc colunas)
+{
+    const QString p = colunas == ColunasEdoc::Xml ? QStringLiteral("xml") : QStringLiteral("edoc");
+    return QStringLiteral(R"(SELECT p.%1_host AS host,
+       p.%1_porta AS porta,
+       p.%1_grupo AS grupo,
+       p.%1_usuario AS usuario,
+       p.%1_senha AS senha,
+       p.edoc_delimitador,
+       kavro.so_numero(COALESCE(e.cgc, e.cnpj)) AS cnpj,
+       p.edoc_serie_scan,
+       p.edoc_motivos_contingencia,
+       p.impressoras_edoc,
+       p.versao_cte_modal,
+       CASE WHEN e.uf IN ('AC', 'AL', 'AP', 'DF', 'ES', 'MG', 'PB', 'RJ', 'RN', 'RO', 'RR', 'RS', 'SC', 'SE', 'SP', 'TO')
+            THEN 'SVC-AN' ELSE 'SVC-RS' END AS svc,
+       COALESCE(p.qtd_dias_notificacao, 50) AS qtd_dias_notificacao,
+       e.cidade,
+       COALESCE(f.enviar_email_boleto, 0) AS enviar_email_boleto,
+       p.codigo_empresa,
+       COALESCE(p.identificacao_ambiente_nfe, 2) AS identificacao_ambiente_nfe,
+       p.id_csrt_resp_tecnico,
+       COALESCE(p.envia_hash_resp_tecnico, 0) AS envia_hash_resp_tecnico,
+       COALESCE(p.ativa_controle_epec, 0) AS ativa_controle_epec,
+       COALESCE(p.controle_epec_intervalo, 0) AS controle_epec_intervalo
+  FROM kavro_nfe.parametros p
+  JOIN kavro_fis.empresa e ON e.codigo_empresa = p.codigo_empresa
+  LEFT JOIN kavro_fin.parametros f ON f.codigo_empresa = p.codigo_empresa
+ WHERE p.codigo_empresa = :codigo_empresa)")
+        .arg(p);
+}
+
+const char *const SqlDescricaoSituacao = "SELECT substr(kavro_nfe.descricao_situacao(:situacao), 1, 100)";
+
+// The consult by key of each kind: its folder and the fields it asks for.
+struct ConsultaPorChave {
+    const char *pasta;
+    const char *campos;
+};
+ConsultaPorChave ConsultaDaAba(AbaEdoc aba)
+{
+    switch (aba) {
+    case AbaEdoc::CTe:
+    case AbaEdoc::Viagem:
+        return {"cte", "nprotenvio,chave,cstat,motivo,situacao,envemail,emailtomador,dtCancelamento,dtAutorizacao,numero,serie"};
+    case AbaEdoc::MDFe:
+        return {"mdfe", "nprotenvio,chave,cstat,motivo,situacao,envemail,email,dtCancelamento,dtAutorizacao,nmdf,serie,"
+                        "nprotcanc,dtencerramento,nprotenc"};
+    case AbaEdoc::NFe:
+    case AbaEdoc::NFCe:
+    case AbaEdoc::NFSe:
+        break;
+    }
+    return {"nfe", "nprotenvio,chave,cstat,motivo,situacao,envemail,email,dtCancelamento,dtAutorizacao,numero,serie,nprotcanc"};
+}
+
+bool Falta(const Query &q, const char *coluna)
+{
+    const Field &campo = q.FieldByName(QString::fromLatin1(coluna));
+    return campo.IsNull() || campo.AsString().isEmpty();
+}
+
+QByteArray CorpoFormulario(const QList<QPair<QString, QString>> &campos)
+{
+    QStringList pares;
+    for (const auto &[nome, valor] : campos)
+        pares << ClienteEdoc::ValorUrl(nome) + u'=' + ClienteEdoc::ValorUrl(valor);
+    return pares.join(u'&').toLatin1();
+}
+
+} // namespace
+
+ClienteEdoc::ClienteEdoc(QString titulo)
+    : titulo_(std::move(titulo))
+    , http_(NovoClienteHttp())
+    , parametros_(std::make_unique<Query>(QStringLiteral("Data_Base")))
+{
+    // The gateway answers a send only after the tax authority has.
+    http_.setTimeoutMs(120000);
+}
+
+ClienteEdoc::~ClienteEdoc() = default;
+
+void ClienteEdoc::limpaConfiguracao()
+{
+    serverUrl_.clear();
+    delimitador_.clear();
+    cookie_.clear();
+    usuario_.clear();
+    senha_.clear();
+    http_.clearHeaders();
+}
+
+bool ClienteEdoc::configurarParametrosEdoc(int codigoEmpresa, const Variant &cnpj, ColunasEdoc colunas)
+{
+    limpaConfiguracao();
+    try {
+        Query &q = *parametros_;
+        q.Close();
+        q.SQL->SetText(SqlParametros(colunas));
+        q.ParamByName(QStringLiteral("codigo_empresa")).SetAsInteger(codigoEmpresa);
+        q.Open();
+        static const std::pair<const char *, const char *> obrigatorios[] = {
+            {"host", "Atenção! Host não configurado!"},
+            {"porta", "Atenção! Porta não configurada!"},
+            {"grupo", "Atenção! Grupo não configurado!"},
+            {"usuario", "Atenção! Usuario não configurado!"},
+            {"senha", "Atenção! Senha não configurada!"},
+            {"edoc_delimitador", "Atenção! Delimitador não configurado!"},
+        };
+        for (const auto &[coluna, mensagem] : obrigatorios)
+            if (q.IsEmpty() || Falta(q, coluna))
+                throw Exception(QString::fromUtf8(mensagem));
+
+        const auto texto = [&q](const char *coluna) { return q.FieldByName(QString::fromLatin1(coluna)).AsString(); };
+        const QString cnpjCookie = cnpj.isNull() ? texto("cnpj") : cnpj.toString();
+        usuario_ = texto("usuario");
+        senha_ = texto("senha");
+        serverUrl_ = QStringLiteral("http://") + texto("host") + u':' + texto("porta");
+        cookie_ = QStringLiteral("ManagerAPIWeb=cnpj=") + cnpjCookie + QStringLiteral("&grupo=") + texto("grupo")
+                  + QStringLiteral("&usuario=") + usuario_ + QStringLiteral("&senha=") + senha_ + u';';
+        http_.addRawHeader("Cookie: " + cookie_.toUtf8());
+        delimitador_ = texto("edoc_delimitador");
+        return true;
+    } catch (const Exception &e) {
+        const QString mensagem = SemSegredos(e.message());
+        limpaConfiguracao();
+        Dialogs::MessageBox(QStringLiteral("Ocorreu um erro ao configurar os Parâmetros do eDoc. Segue abaixo o erro "
+                                           "retornado.\r\n")
+                                + mensagem,
+                            titulo_, MsgDlgType::Error, mbOK);
+        return false;
+    }
+}
+
+QString ClienteEdoc::ValorUrl(const QString &valor)
+{
+    return EncodeUrlValueKeepingMarks(valor);
+}
+
+QString ClienteEdoc::envia(HttpMethod metodo, const QString &caminhoEConsulta, const QByteArray &corpo)
+{
+    const QString endereco = serverUrl_ + caminhoEConsulta;
+    http_.setContentType(metodo == HttpMethod::Post ? QByteArrayLiteral("application/x-www-form-urlencoded")
+                                                    : QByteArrayLiteral("text/html"));
+    HttpReply resposta;
+    try {
+        resposta = http_.send(metodo, endereco, corpo);
+    } catch (const HttpTransportError &e) {
+        throw HttpTransportError(e.kind(), SemSegredos(e.message()), SemSegredos(e.detail()));
+    }
+    const QString texto = resposta.text();
+    if (resposta.status >= 400) {
+        // A gateway that refuses with its own error reply is told in its words.
+        validaException(texto);
+        throw HttpStatusError(resposta.status, {}, SemSegredos(QStringLiteral("em %1").arg(UrlForMessages(endereco))).toUtf8());
+    }
+    return texto;
+}
+
+QString ClienteEdoc::Get(const QString &caminho, const QList<QPair<QString, QString>> &consulta)
+{
+    QString caminhoEConsulta = caminho;
+    if (!consulta.isEmpty())
+        caminhoEConsulta += u'?' + QString::fromLatin1(CorpoFormulario(consulta));
+    return envia(HttpMethod::Get, caminhoEConsulta, {});
+}
+
+QString ClienteEdoc::PostCampos(const QString &caminho, const QList<QPair<QString, QString>> &campos)
+{
+    return envia(HttpMethod::Post, caminho, CorpoFormulario(campos));
+}
+
+QString ClienteEdoc::PostArquivo(const QString &caminho, const QStringList &tx2)
+{
+    return PostCampos(caminho, {{QStringLiteral("arquivo"), TextoTX2(tx2)}});
+}
+
+QString ClienteEdoc::PostTexto(const QString &caminho, const QString &texto)
+{
+    return envia(HttpMethod::Post, caminho, ValorUrl(texto).toLatin1());
+}
+
+void ClienteEdoc::validaException(const QString &resposta) const
+{
+    if (EhRespostaDeErro(resposta))
+        throw Exception(SemSegredos(MensagemDaExcecao(resposta, delimitador_.isEmpty() ? QStringLiteral("|") : delimitador_)));
+}
+
+bool ClienteEdoc::validaExceptionSemRetornarExcecao(const QString &resposta) const
+{
+    return EhRespostaDeErro(resposta);
+}
+
+TRetornoManager ClienteEdoc::lerRetornoManager(const QString &linha, double id, const QStringList &campos)
+{
+    try {
+        TRetornoManager r = LeLinhaRetorno(linha, campos, delimitador_, aba_);
+        if (!r.situacao.isEmpty() && aba_ != AbaEdoc::NFSe)
+            r.descricaoSituacao = descricaoSituacao(r.situacao);
+        r.id_documento = id;
+        return r;
+    } catch (const Exception &e) {
+        throw Exception(QStringLiteral("Atenção! O Manager eDoc encontrou problemas com este documento! Verifique! \r\n")
+                        + SemSegredos(e.message()));
+    }
+}
+
+TRetornoManager ClienteEdoc::processarRetornoManager(double id, const QString &chave, bool consultarNovamente,
+                                                     const QString &modo, const QString &linha, const QStringList &campos)
+{
+    try {
+        const bool registrado = RegistradoEmContingencia(modo, linha);
+        const TRetornoManager lido = consultarNovamente ? consultarPorChave(chave, id) : lerRetornoManager(linha, id, campos);
+        TRetornoManager r;
+        r.id_documento = id;
+        r.protocolo = lido.protocolo;
+        r.chaveAcesso = lido.chaveAcesso;
+        r.digitoChaveAcesso = lido.digitoChaveAcesso;
+        r.codigoRetorno = lido.codigoRetorno;
+        r.descricaoRetorno = lido.descricaoRetorno;
+        r.situacao = lido.situacao;
+        r.descricaoSituacao = lido.descricaoSituacao;
+        r.eMailEnviado = lido.eMailEnviado;
+        r.destinatariosEmail = lido.destinatariosEmail;
+        r.descricaoFormaEmissao = lido.descricaoFormaEmissao;
+        r.dataCancelamento = lido.dataCancelamento;
+        r.dataAutorizacao = lido.dataAutorizacao;
+        r.numero_documento = lido.numero_documento;
+        r.serie_documento = lido.serie_documento;
+        r.protocoloCancelamento = lido.protocoloCancelamento;
+        r.xmlDestinatario = lido.xmlDestinatario;
+        r.EPEC = lido.EPEC;
+        AplicaRegrasContingencia(r, modo, registrado);
+        return r;
+    } catch (const Exception &e) {
+        throw Exception(QStringLiteral("Atenção! O Manager eDoc encontrou problemas com esta NFe! Verifique! \r\n")
+                        + SemSegredos(e.message()));
+    }
+}
+
+TRetornoManager ClienteEdoc::consultarNFePorChave(const QString &chave, double id)
+{
+    const ConsultaPorChave nfe = ConsultaDaAba(AbaEdoc::NFe);
+    const QString campos = QString::fromLatin1(nfe.campos);
+    const QString resposta = Get(QStringLiteral("/ManagerAPIWeb/nfe/consulta"),
+                                 {{QStringLiteral("limite"), QStringLiteral("1")},
+                                  {QStringLiteral("Campos"), campos},
+                                  {QStringLiteral("Filtro"), QStringLiteral("chave=") + chave}});
+    validaException(resposta);
+    return lerRetornoManager(resposta.section(u'\n', 0, 0).remove(u'\r'), id, CamposDaConsulta(campos));
+}
+
+TRetornoManager ClienteEdoc::consultarPorChave(const QString &chave, double id)
+{
+    if (aba_ == AbaEdoc::NFe || aba_ == AbaEdoc::NFCe || aba_ == AbaEdoc::NFSe)
+        return consultarNFePorChave(chave, id);
+    const ConsultaPorChave consulta = ConsultaDaAba(aba_);
+    const QString campos = QString::fromLatin1(consulta.campos);
+    const QString resposta = Get(QStringLiteral("/ManagerAPIWeb/%1/consulta").arg(QLatin1String(consulta.pasta)),
+                                 {{QStringLiteral("limite"), QStringLiteral("1")},
+                                  {QStringLiteral("Campos"), campos},
+                                  {QStringLiteral("Filtro"), QStringLiteral("chave=") + chave}});
+    validaException(resposta);
+    return lerRetornoManager(resposta.section(u'\n', 0, 0).remove(u'\r'), id, CamposDaConsulta(campos));
+}
+
+QString ClienteEdoc::descricaoSituacao(const QString &situacao)
+{
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL->SetText(QString::fromLatin1(SqlDescricaoSituacao));
+    q.ParamByName(QStringLiteral("situacao")).SetAsString(situacao);
+    q.Open();
+    return q.Fields(0).AsString();
+}
+
+void ClienteEdoc::exibirLog(const QString &texto, int cor)
+{
+    if (F_eDoc)
+        F_eDoc->exibirLog(SemSegredos(texto), cor);
+}
+
+void ClienteEdoc::exibirRetorno(const TRetornoManager &retorno, const QString &tipo)
+{
+    const LinhaLogEdoc linha = LinhaDoRetorno(retorno, tipo);
+    exibirLog(linha.texto, linha.cor);
+}
+
+QString ClienteEdoc::SemSegredos(QString texto) const
+{
+    const QString oculto = QStringLiteral("***");
+    if (!cookie_.isEmpty())
+        texto.replace(cookie_, oculto);
+    if (!senha_.isEmpty())
+        texto.replace(senha_, oculto);
+    if (!usuario_.isEmpty())
+        texto.replace(QStringLiteral("usuario=") + usuario_, QStringLiteral("usuario=") + oculto, Qt::CaseInsensitive);
+    return texto;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "fiscaldocs/gateway/TiposEdoc.h"
+
+#include <QString>
+
+class DataSet;
+
+// Small services the document kinds share in the manager: the text of the
+// panel that replaces the progress area when the gateway cannot be reached,
+// the expired-certificate notice, the stored TX2 text of a note and the
+// refresh of a note's number, series and key in the manager's lists.
+
+// How the failure panel shows a text: up to 99 characters centred in bold
+// size 12 after two empty lines; longer, as it is, left-aligned in size 8.
+struct TextoFalhaComunicacao {
+    QString texto;
+    int tamanhoFonte = 8;
+    bool negrito = false;
+    bool centralizado = false;
+};
+TextoFalhaComunicacao FormataFalhaComunicacao(const QString &texto);
+
+// verificarCertificadoVencido's notice: "Atenção! " + the 43 characters of
+// the reply (its own letters) from "CERTIFICADO VENCIDO EM" on, found in any
+// case; empty when the reply does not hold the phrase.
+QString AvisoCertificadoVencido(const QString &resposta);
+
+// Stores the note's TX2 text (lines joined by CR LF) in
+// KAVRO_NFE.NOTA_FISCAL.ARQUIVO_TX2 on Data_Base. No transaction is opened
+// here, and a failure is swallowed: the send goes on without the copy.
+void gravarTX2NFe(const TNFe &nota);
+
+// Reads numero_documento, serie and chave_acesso of the note of the
+// selection's current row (id_nota_fiscal) and writes them into that row and
+// into the same note's row of `documentos` (the manager's current list, may
+// be null); a note no longer in the database changes neither. Errors of the
+// read or of a post reach the caller.
+void atualizarNumeracaoNFe(DataSet &selecao, DataSet *documentos);

@@ -1,0 +1,407 @@
+#include "testsupport/StandInGateway.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QByteArray Prefixo = "/managerapiweb/";
+const QStringList Tipos{QStringLiteral("nfe"), QStringLiteral("nfce"), QStringLiteral("cte"), QStringLiteral("mdfe"),
+                        QStringLiteral("nfse")};
+
+StandInReply Texto(const QString &texto)
+{
+    return StandInReply::text(200, texto.toUtf8());
+}
+
+StandInReply Excecao(const QString &nome, const QString &mensagem)
+{
+    return Texto(QStringLiteral("EXCEPTION|") + nome + u'|' + mensagem);
+}
+
+// Names compare without case: the request's pairs by lower-case name.
+QMap<QString, QString> PorNome(const QList<QPair<QString, QString>> &pares)
+{
+    QMap<QString, QString> m;
+    for (const auto &[nome, valor] : pares)
+        m.insert(nome.toLower(), valor);
+    return m;
+}
+
+// "chave=123 and lote=7" as pairs by lower-case field.
+QMap<QString, QString> Filtro(const QString &filtro)
+{
+    QMap<QString, QString> m;
+    for (const QString &parte : filtro.split(QRegularExpression(QStringLiteral("\\s+and\\s+"), QRegularExpression::CaseInsensitiveOption))) {
+        const qsizetype igual = parte.indexOf(u'=');
+        if (igual > 0)
+            m.insert(parte.left(igual).trimmed().toLower(), parte.mid(igual + 1).trimmed());
+    }
+    return m;
+}
+
+QString SoDigitos(const QString &texto)
+{
+    QString d;
+    for (const QChar c : texto)
+        if (c.isDigit())
+            d += c;
+    return d;
+}
+
+} // namespace
+
+class StandInGateway::Estado
+{
+public:
+    explicit Estado(Conta c) : conta(std::move(c)) {}
+
+    StandInReply responde(const StandInRequest &r)
+    {
+        const QByteArray caminho = r.path.toLower();
+        if (!caminho.startsWith(Prefixo))
+            return StandInReply::text(404, "stand-in gateway: unknown path");
+        const QList<QByteArray> partes = caminho.mid(Prefixo.size()).split('/');
+        if (partes.size() != 2 || !Tipos.contains(QString::fromLatin1(partes[0])))
+            return StandInReply::text(404, "stand-in gateway: unknown path");
+        const QString tipo = QString::fromLatin1(partes[0]);
+        const QByteArray operacao = partes[1];
+
+        const QString cookie = QString::fromUtf8(r.header("Cookie"));
+        if (!cookieAceito(cookie))
+            return Excecao(QStringLiteral("EspdManCookieException"), QStringLiteral("Acesso negado: credenciais do cookie inválidas."));
+
+        const QMap<QString, QString> consulta = PorNome(DecodificaFormulario(r.query));
+        const QMap<QString, QString> formulario = PorNome(DecodificaFormulario(r.body));
+        QMutexLocker trava(&mutex);
+        if (operacao == "envia")
+            return envia(tipo, formulario.value(QStringLiteral("arquivo")));
+        if (operacao == "consulta")
+            return Texto(this->consulta(tipo, consulta));
+        if (operacao == "resolve")
+            return resolve(formulario.value(QStringLiteral("chavenota")));
+        if (operacao == "descarta")
+            return descarta(formulario.value(QStringLiteral("chavenota")));
+        if (operacao == "xml" || operacao == "imprime") {
+            const Documento *d = porChave(consulta.value(QStringLiteral("chavenota")));
+            if (!d)
+                return Excecao(QStringLiteral("EspdManNFeHandleNotFoundException"), QStringLiteral("Documento não encontrado."));
+            return Texto(operacao == "xml" ? xml(*d) : QStringLiteral("http://127.0.0.1/impressao/") + d->chave + QStringLiteral(".pdf"));
+        }
+        if (operacao == "status")
+            return Texto(status(tipo));
+        if (operacao == "modo")
+            return this->modo(tipo, consulta);
+        return StandInReply::text(404, "stand-in gateway: unknown operation");
+    }
+
+    bool cookieAceito(QString cookie) const
+    {
+        static const QString nome = QStringLiteral("ManagerAPIWeb=");
+        if (!cookie.startsWith(nome))
+            return false;
+        cookie = cookie.mid(nome.size());
+        if (cookie.endsWith(u';'))
+            cookie.chop(1);
+        // The values go as stored, not encoded: the fields are found in their
+        // order, so a password may hold "&" or "=".
+        QStringList valores;
+        for (const char *campo : {"cnpj=", "&grupo=", "&usuario=", "&senha="}) {
+            const QLatin1String marca(campo);
+            if (!cookie.startsWith(marca))
+                return false;
+            cookie = cookie.mid(marca.size());
+            const char *proximo = valores.size() == 0 ? "&grupo=" : valores.size() == 1 ? "&usuario=" : "&senha=";
+            const qsizetype fim = valores.size() == 3 ? cookie.size() : cookie.indexOf(QLatin1String(proximo));
+            if (fim < 0)
+                return false;
+            valores << cookie.left(fim);
+            cookie = cookie.mid(fim);
+        }
+        return SoDigitos(valores.at(0)).size() == 14 && valores.at(1) == conta.grupo && valores.at(2) == conta.usuario
+               && valores.at(3) == conta.senha;
+    }
+
+    // The documents of a TX2 text: INCLUIR ... SALVAR, fields name=value.
+    StandInReply envia(const QString &tipo, const QString &arquivo)
+    {
+        if (arquivo.trimmed().isEmpty())
+            return Excecao(QStringLiteral("EspdManTX2Exception"), QStringLiteral("Arquivo TX2 não informado."));
+        QString lote;
+        QList<Documento> recebidos;
+        Documento atual;
+        bool aberto = false;
+        for (QString linha : arquivo.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) {
+            linha = linha.trimmed();
+            const QString chaveLinha = linha.section(u'=', 0, 0).toLower();
+            const QString valor = linha.section(u'=', 1);
+            if (linha.compare(QLatin1String("INCLUIR"), Qt::CaseInsensitive) == 0) {
+                atual = Documento();
+                atual.tipo = tipo;
+                aberto = true;
+            } else if (linha.compare(QLatin1String("SALVAR"), Qt::CaseInsensitive) == 0 && aberto) {
+                recebidos << atual;
+                aberto = false;
+            } else if (chaveLinha == QLatin1String("numlote") || chaveLinha == QLatin1String("idlote")) {
+                lote = valor;
+            } else if (aberto && linha.contains(u'=')) {
+                atual.campos.insert(chaveLinha, valor);
+            }
+        }
+        if (recebidos.isEmpty())
+            return Excecao(QStringLiteral("EspdManTX2Exception"), QStringLiteral("Nenhum documento entre INCLUIR e SALVAR."));
+        for (Documento &d : recebidos) {
+            d.chave = SoDigitos(d.campos.value(QStringLiteral("id_a03"), d.campos.value(QStringLiteral("id_3"))));
+            if (d.chave.size() != 44)
+                return Excecao(QStringLiteral("EspdManTX2Exception"), QStringLiteral("Chave de acesso inválida no TX2: ") + d.chave);
+            const Roteiro r = roteiros.value(d.chave);
+            if (!r.excecao.isEmpty())
+                return Excecao(r.excecao, r.mensagemExcecao);
+        }
+        for (Documento &d : recebidos) {
+            const auto campo = [&d](std::initializer_list<const char *> nomes) {
+                for (const char *n : nomes)
+                    for (auto it = d.campos.cbegin(); it != d.campos.cend(); ++it)
+                        if (it.key().startsWith(QLatin1String(n)))
+                            return it.value();
+                return QString();
+            };
+            d.lote = lote;
+            d.handle = QString::number(++ultimoHandle);
+            d.numero = campo({"nnf_", "nct_", "nmdf_", "numero"});
+            d.serie = campo({"serie_", "serie"});
+            d.email = d.campos.value(QStringLiteral("emaildestinatario"));
+            aplicaRoteiro(d);
+            documentos.removeIf([&d](const Documento &o) { return o.chave == d.chave; });
+            documentos << d;
+        }
+        return Texto(QStringLiteral("OK|Lote ") + lote + QStringLiteral(" recebido|") + QString::number(recebidos.size()));
+    }
+
+    void aplicaRoteiro(Documento &d)
+    {
+        const Roteiro r = roteiros.value(d.chave);
+        d.situacao = r.situacao;
+        d.cstat = r.cstat;
+        d.motivo = r.motivo;
+        if (r.situacao.compare(QLatin1String("AUTORIZADA"), Qt::CaseInsensitive) == 0) {
+            d.protocolo = QStringLiteral("1352600%1").arg(d.handle.toInt(), 8, 10, QLatin1Char('0'));
+            d.dataAutorizacao = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        }
+    }
+
+    QString consulta(const QString &tipo, const QMap<QString, QString> &c)
+    {
+        const QMap<QString, QString> filtro = Filtro(c.value(QStringLiteral("filtro")));
+        const QStringList campos = c.value(QStringLiteral("campos")).toLower().split(u',', Qt::SkipEmptyParts);
+        QStringList linhas;
+        for (const Documento &d : documentos) {
+            if (d.tipo != tipo)
+                continue;
+            bool confere = true;
+            for (auto it = filtro.cbegin(); it != filtro.cend(); ++it)
+                confere = confere && valor(d, it.key()) == it.value();
+            if (!confere)
+                continue;
+            QStringList campo;
+            for (const QString &nome : campos)
+                campo << valor(d, nome.trimmed());
+            linhas << campo.join(u'|');
+            if (c.value(QStringLiteral("limite")) == QLatin1String("1"))
+                break;
+        }
+        return linhas.join(QStringLiteral("\r\n"));
+    }
+
+    QString valor(const Documento &d, const QString &nome) const
+    {
+        if (nome == QLatin1String("nprotenvio") || nome == QLatin1String("nprotocolo"))
+            return d.protocolo;
+        if (nome == QLatin1String("chave"))
+            return d.chave;
+        if (nome == QLatin1String("cstat"))
+            return d.cstat;
+        if (nome == QLatin1String("motivo") || nome == QLatin1String("xmotivo"))
+            return d.motivo;
+        if (nome == QLatin1String("situacao"))
+            return d.situacao;
+        if (nome == QLatin1String("envemail"))
+            return d.email.isEmpty() ? QStringLiteral("0") : QStringLiteral("1");
+        if (nome == QLatin1String("email") || nome == QLatin1String("emailtomador"))
+            return d.email;
+        if (nome == QLatin1String("dtcancelamento"))
+            return d.dataCancelamento;
+        if (nome == QLatin1String("dtautorizacao"))
+            return d.dataAutorizacao;
+        if (nome == QLatin1String("nnf") || nome == QLatin1String("numero") || nome == QLatin1String("nct")
+            || nome == QLatin1String("nmdf") || nome == QLatin1String("nrps"))
+            return d.numero;
+        if (nome == QLatin1String("serie"))
+            return d.serie;
+        if (nome == QLatin1String("nprotcanc"))
+            return d.protocoloCancelamento;
+        if (nome == QLatin1String("handle"))
+            return d.handle;
+        if (nome == QLatin1String("lote") || nome == QLatin1String("nlote"))
+            return d.lote;
+        if (nome == QLatin1String("idintegracao"))
+            return d.campos.value(QStringLiteral("idintegracao"));
+        if (nome == QLatin1String("cnpj"))
+            return d.chave.mid(6, 14);
+        if (nome.startsWith(QLatin1String("xml")))
+            return d.situacao.compare(QLatin1String("AUTORIZADA"), Qt::CaseInsensitive) == 0
+                       ? QStringLiteral("<![CDATA[") + xml(d) + QStringLiteral("]]>")
+                       : QString();
+        return {};
+    }
+
+    QString xml(const Documento &d) const
+    {
+        const QString raiz = d.tipo == QLatin1String("cte") ? QStringLiteral("cteProc") : QStringLiteral("nfeProc");
+        return QStringLiteral("<%1 versao=\"4.00\"><infProt><chNFe>%2</chNFe><nProt>%3</nProt></infProt></%1>")
+            .arg(raiz, d.chave, d.protocolo);
+    }
+
+    Documento *porChave(const QString &chave)
+    {
+        for (Documento &d : documentos)
+            if (d.chave == chave)
+                return &d;
+        return nullptr;
+    }
+
+    StandInReply resolve(const QString &chave)
+    {
+        Documento *d = porChave(chave);
+        if (!d)
+            return Excecao(QStringLiteral("EspdManNFeHandleNotFoundException"), QStringLiteral("Documento não encontrado: ") + chave);
+        aplicaRoteiro(*d);
+        return Texto(QStringLiteral("OK"));
+    }
+
+    StandInReply descarta(const QString &chave)
+    {
+        if (!porChave(chave))
+            return Excecao(QStringLiteral("EspdManNFeHandleNotFoundException"), QStringLiteral("Documento não encontrado: ") + chave);
+        documentos.removeIf([&chave](const Documento &d) { return d.chave == chave; });
+        return Texto(QStringLiteral("OK"));
+    }
+
+    QString status(const QString &tipo) const
+    {
+        QStringList linhas{QStringLiteral("[Status]"), QStringLiteral("AMBIENTE=2 - Homologação"),
+                           QStringLiteral("MODOATUAL=") + modos.value(tipo, QStringLiteral("NORMAL")),
+                           QStringLiteral("NORMAL=Serviço em Operação"), QStringLiteral("SCAN=Serviço em Operação")};
+        if (!certificadoVencidoEm.isEmpty())
+            linhas << QStringLiteral("MENSAGEM=Certificado vencido em ") + certificadoVencidoEm;
+        linhas << QStringLiteral("[Estatística]")
+               << QStringLiteral("DOCUMENTOS=") + QString::number(documentos.size());
+        return linhas.join(QStringLiteral("\r\n"));
+    }
+
+    StandInReply modo(const QString &tipo, const QMap<QString, QString> &c)
+    {
+        if (c.contains(QStringLiteral("modo"))) {
+            modos.insert(tipo, c.value(QStringLiteral("modo")).toUpper());
+            return Texto(QStringLiteral("OK|Modo alterado para ") + modos.value(tipo));
+        }
+        if (c.contains(QStringLiteral("getconfig")))
+            return Texto(QStringLiteral("ModoOperacao=") + modos.value(tipo, QStringLiteral("NORMAL")) + QStringLiteral("\r\n")
+                         + QStringLiteral("NumeroAutomatico=") + (numeroAutomatico.value(tipo) ? u'1' : u'0'));
+        return Texto(QStringLiteral("OK|") + modos.value(tipo, QStringLiteral("NORMAL")));
+    }
+
+    const Conta conta;
+    mutable QMutex mutex;
+    QList<Documento> documentos;
+    QMap<QString, Roteiro> roteiros;
+    QMap<QString, QString> modos;
+    QMap<QString, bool> numeroAutomatico;
+    QString certificadoVencidoEm;
+    int ultimoHandle = 0;
+};
+
+StandInGateway::StandInGateway(Conta conta, quint16 porta)
+    : estado_(std::make_unique<Estado>(std::move(conta)))
+    , servidor_(std::make_unique<StandInServer>(porta))
+{
+    Estado *estado = estado_.get();
+    servidor_->onAny([estado](const StandInRequest &r) { return estado->responde(r); });
+}
+
+StandInGateway::~StandInGateway()
+{
+    servidor_.reset();
+}
+
+quint16 StandInGateway::port() const
+{
+    return servidor_->port();
+}
+
+QList<StandInRequest> StandInGateway::requests() const
+{
+    return servidor_->requests();
+}
+
+void StandInGateway::clearRequests()
+{
+    servidor_->clearRequests();
+}
+
+void StandInGateway::roteiro(const QString &chave, Roteiro roteiro)
+{
+    QMutexLocker trava(&estado_->mutex);
+    estado_->roteiros.insert(chave, std::move(roteiro));
+}
+
+void StandInGateway::setNumeroAutomatico(const QString &tipo, bool automatico)
+{
+    QMutexLocker trava(&estado_->mutex);
+    estado_->numeroAutomatico.insert(tipo.toLower(), automatico);
+}
+
+void StandInGateway::setCertificadoVencido(const QString &data)
+{
+    QMutexLocker trava(&estado_->mutex);
+    estado_->certificadoVencidoEm = data;
+}
+
+void StandInGateway::setModo(const QString &tipo, const QString &modo)
+{
+    QMutexLocker trava(&estado_->mutex);
+    estado_->modos.insert(tipo.toLower(), modo.toUpper());
+}
+
+QString StandInGateway::modo(const QString &tipo) const
+{
+    QMutexLocker trava(&estado_->mutex);
+    return estado_->modos.value(tipo.toLower(), QStringLiteral("NORMAL"));
+}
+
+QList<StandInGateway::Documento> StandInGateway::documentos() const
+{
+    QMutexLocker trava(&estado_->mutex);
+    return estado_->documentos;
+}
+
+bool StandInGateway::temDocumento(const QString &chave) const
+{
+    QMutexLocker trava(&estado_->mutex);
+    return estado_->porChave(chave) != nullptr;
+}
+
+QList<QPair<QString, QString>> StandInGateway::DecodificaFormulario(const QByteArray &texto)
+{
+    QList<QPair<QString, QString>> pares;
+    for (const QByteArray &par : texto.split('&')) {
+        if (par.isEmpty())
+            continue;
+        const qsizetype igual = par.indexOf('=');
+        QByteArray nome = igual < 0 ? par : par.left(igual);
+        QByteArray valor = igual < 0 ? QByteArray() : par.mid(igual + 1);
+        nome.replace('+', ' ');
+        valor.replace('+', ' ');
+        pares.append({QString::fromUtf8(QByteArray::fromPercentEncoding(nome)), QString::fromUtf8(QByteArray::fromPercentEncoding(valor))});
+    }
+    return pares;
+}

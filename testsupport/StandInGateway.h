@@ -1,0 +1,104 @@
+#pragma once
+
+#include "testsupport/StandInServer.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// A stand-in of the document gateway (Manager eDoc) on StandInServer, for the
+// tests of the gateway client and for the demo (edoc-standin). It answers
+// under /ManagerAPIWeb/{nfe,nfce,cte,mdfe,nfse}/ as the client expects:
+//
+//  - every request carries the cookie "ManagerAPIWeb=cnpj=...&grupo=...
+//    &usuario=...&senha=...;" of the account given; any other gets the error
+//    reply "EXCEPTION|EspdManCookieException|<message>";
+//  - names of paths, query items and form fields compare without case; a
+//    query item without "=" is a flag; `Filtro` is "field=value" pairs joined
+//    by " and ";
+//  - `envia` takes "arquivo" (a TX2 text) and keeps each document between
+//    INCLUIR and SALVAR by its key (ID_A03 / id_3 without the kind's letters),
+//    with its batch (NumLote), number, series, e-mails and a handle;
+//  - `consulta` answers one line per document, the fields in `Campos` order,
+//    "|" between them, the XML inside <![CDATA[ ... ]]>;
+//  - `resolve` and `descarta` take "chaveNota"; `xml` and `imprime` take
+//    "ChaveNota"; `status` answers the INI-like status text; `modo` answers
+//    "GetConfig=1" with ModoOperacao and NumeroAutomatico and takes "Modo=".
+//
+// What a document becomes is scripted per key (Roteiro); without a script a
+// document is authorised. Replies are laid out by hand from the documented
+// formats; every request is kept (requests()).
+class StandInGateway
+{
+public:
+    struct Conta {
+        QString grupo;
+        QString usuario;
+        QString senha;
+    };
+
+    // The outcome of a document: the gateway's situation text, cstat and
+    // reason; " EPEC " in the reason marks an EPEC event; an exception name
+    // and message make `envia` of that key fail with an error reply.
+    struct Roteiro {
+        QString situacao = QStringLiteral("AUTORIZADA");
+        QString cstat = QStringLiteral("100");
+        QString motivo = QStringLiteral("Autorizado o uso da NF-e");
+        QString excecao;
+        QString mensagemExcecao;
+    };
+
+    struct Documento {
+        QString tipo; // nfe, nfce, cte, mdfe, nfse
+        QString chave;
+        QString lote;
+        QString handle;
+        QString numero;
+        QString serie;
+        QString email;
+        QString situacao;
+        QString cstat;
+        QString motivo;
+        QString protocolo;
+        QString dataAutorizacao;
+        QString protocoloCancelamento;
+        QString dataCancelamento;
+        QMap<QString, QString> campos; // the TX2 fields as sent (names in lower case)
+    };
+
+    explicit StandInGateway(Conta conta, quint16 porta = 0);
+    ~StandInGateway();
+    StandInGateway(const StandInGateway &) = delete;
+    StandInGateway &operator=(const StandInGateway &) = delete;
+
+    quint16 port() const;
+    QList<StandInRequest> requests() const;
+    void clearRequests();
+
+    void roteiro(const QString &chave, Roteiro roteiro);
+    void setNumeroAutomatico(const QString &tipo, bool automatico);
+    // A certificate that expired on that date ("dd/MM/yyyy"): `status` says so.
+    void setCertificadoVencido(const QString &data);
+    void setModo(const QString &tipo, const QString &modo);
+    QString modo(const QString &tipo) const;
+    // The documents kept, in the order received.
+    QList<Documento> documentos() const;
+    bool temDocumento(const QString &chave) const;
+
+    // The pairs of an application/x-www-form-urlencoded text as the WHATWG URL
+    // standard decodes them: "&" between pairs, the first "=" splits, "+" is
+    // a blank, %XX a byte, the bytes read as UTF-8; a pair without "=" has an
+    // empty value.
+    static QList<QPair<QString, QString>> DecodificaFormulario(const QByteArray &texto);
+
+private:
+    class Estado;
+    std::unique_ptr<Estado> estado_;
+    std::unique_ptr<StandInServer> servidor_;
+};
