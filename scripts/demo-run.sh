@@ -42,7 +42,7 @@ export QT_QPA_PLATFORM=offscreen
 # its path.
 (($#)) || set -- --export ex_gera_pagamento_eletronico_itau --lote 1001 --boleto-pdf
 OUTPUT=$(mktemp)
-trap 'rm -f "$OUTPUT"' EXIT
+trap 'rm -f "$OUTPUT"; stop_edoc' EXIT
 set +e
 "$HOST" --server "$SERVER" --user "$VALTRINO_DEMO_USER" --demo "$@" | tee "$OUTPUT"
 status=${PIPESTATUS[0]}

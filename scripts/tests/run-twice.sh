@@ -18,6 +18,9 @@ for n in 1 2; do
   grep -q 'já existe no diretório' <<< "$out" && fail "run $n met a former run's file"
   [[ $(grep -c '^  remittance file: .*\.REM$' <<< "$out") == 1 ]] || fail "run $n: not exactly one remittance file"
   grep -q '^  demonstration boleto: ' <<< "$out" || fail "run $n: no demonstration boleto in the summary"
+  grep -q '^  document gateway (stand-in): http://127.0.0.1:' <<< "$out" || fail "run $n: no stand-in gateway in the summary"
+  # The run stopped the stand-in gateway it started.
+  pgrep -f "^$BUILD_DIR/testsupport/edoc-standin " >/dev/null && fail "run $n left edoc-standin running"
   summary=$(grep -n '^Summary of the demo run (exit code 0):' <<< "$out" | cut -d: -f1)
   [[ -n $summary ]] || fail "run $n: no summary"
   # Nothing of the build after the summary, and the build's lines not shown.
