@@ -259,22 +259,18 @@ TRetornoManager ClienteEdoc::processarRetornoManager(double id, const QString &c
 TRetornoManager ClienteEdoc::consultarNFePorChave(const QString &chave, double id)
 {
     const ConsultaPorChave nfe = ConsultaDaAba(AbaEdoc::NFe);
-    const QString campos = QString::fromLatin1(nfe.campos);
-    const QString resposta = Get(QStringLiteral("/ManagerAPIWeb/nfe/consulta"),
-                                 {{QStringLiteral("limite"), QStringLiteral("1")},
-                                  {QStringLiteral("Campos"), campos},
-                                  {QStringLiteral("Filtro"), QStringLiteral("chave=") + chave}});
-    validaException(resposta);
-    return lerRetornoManager(resposta.section(u'\n', 0, 0).remove(u'\r'), id, CamposDaConsulta(campos));
+    return consultaUmDocumento(QLatin1String(nfe.pasta), QLatin1String(nfe.campos), chave, id);
 }
 
 TRetornoManager ClienteEdoc::consultarPorChave(const QString &chave, double id)
 {
-    if (aba_ == AbaEdoc::NFe || aba_ == AbaEdoc::NFCe || aba_ == AbaEdoc::NFSe)
-        return consultarNFePorChave(chave, id);
     const ConsultaPorChave consulta = ConsultaDaAba(aba_);
-    const QString campos = QString::fromLatin1(consulta.campos);
-    const QString resposta = Get(QStringLiteral("/ManagerAPIWeb/%1/consulta").arg(QLatin1String(consulta.pasta)),
+    return consultaUmDocumento(QLatin1String(consulta.pasta), QLatin1String(consulta.campos), chave, id);
+}
+
+TRetornoManager ClienteEdoc::consultaUmDocumento(const QString &pasta, const QString &campos, const QString &chave, double id)
+{
+    const QString resposta = Get(QStringLiteral("/ManagerAPIWeb/%1/consulta").arg(pasta),
                                  {{QStringLiteral("limite"), QStringLiteral("1")},
                                   {QStringLiteral("Campos"), campos},
                                   {QStringLiteral("Filtro"), QStringLiteral("chave=") + chave}});

@@ -102,6 +102,8 @@ public:
 private:
     QString envia(HttpMethod metodo, const QString &caminhoEConsulta, const QByteArray &corpo);
     void limpaConfiguracao();
+    // GET of the kind's consult with limite=1 and Filtro=chave=..., its first line read.
+    TRetornoManager consultaUmDocumento(const QString &pasta, const QString &campos, const QString &chave, double id);
 
     QString titulo_;
     QString serverUrl_;
