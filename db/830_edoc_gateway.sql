@@ -30,6 +30,21 @@ CREATE TABLE IF NOT EXISTS kavro_nfe.parametros (
     xml_senha                   varchar(100)
 );
 
+-- The company's passwords of the document gateway (the manager's and the
+-- XML gateway's). No product login reads the two columns (999_grants.sql);
+-- the gateway client, in a session whose product role was enabled with its
+-- password, reads them here.
+CREATE OR REPLACE FUNCTION kavro_nfe.senhas_gateway(p_codigo_empresa numeric)
+RETURNS TABLE (edoc_senha varchar, xml_senha varchar)
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+    PERFORM kavro.exige_papel_habilitado('KAVRO_USER');
+    RETURN QUERY SELECT p.edoc_senha, p.xml_senha
+                   FROM kavro_nfe.parametros p
+                  WHERE p.codigo_empresa = p_codigo_empresa;
+END
+$$;
+
 -- The electronic invoice. Earlier areas made it as a stand-in with the
 -- columns they read (the boleto e-mail, the trip monitoring); here it takes
 -- the columns of the document manager. The number is numero_documento.

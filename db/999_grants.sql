@@ -19,7 +19,8 @@ $$;
 -- passwords a window writes. No product login reads these columns; the
 -- table's other columns stay readable one by one (a column added to such a
 -- table later needs its own grant). The clients read the services' ones
--- through kavro_mat.credenciais_api and kavro_ven.senhas_servicos.
+-- through kavro_mat.credenciais_api, kavro_ven.senhas_servicos and
+-- kavro_nfe.senhas_gateway.
 DO $$
 DECLARE
     t record;
@@ -30,7 +31,8 @@ BEGIN
                  ('kavro_ven', 'parametros', ARRAY['senha_safe_trace', 'web_service_senha']),
                  ('kavro_fin', 'parametros', ARRAY['senha_webservice_fluxo_caixa']),
                  ('kavro_fin', 'representante', ARRAY['senha_pocket']),
-                 ('kavro_ven', 'entidade', ARRAY['senha_email_remetente'])) AS s(esquema, tabela, colunas)
+                 ('kavro_ven', 'entidade', ARRAY['senha_email_remetente']),
+                 ('kavro_nfe', 'parametros', ARRAY['edoc_senha', 'xml_senha'])) AS s(esquema, tabela, colunas)
     LOOP
         SELECT string_agg(quote_ident(c.column_name), ', ' ORDER BY c.ordinal_position)
           INTO legiveis

@@ -14,7 +14,9 @@
 namespace {
 
 // The gateway parameters of a company. The column set is chosen from a
-// fixed list (ColunasEdoc), never from a caller's text.
+// fixed list (ColunasEdoc), never from a caller's text. No product login
+// reads the passwords' columns: kavro_nfe.senhas_gateway gives them to a
+// session whose product role was enabled.
 QString SqlParametros(ColunasEdoc colunas)
 {
     const QString p = colunas == ColunasEdoc::Xml ? QStringLiteral("xml") : QStringLiteral("edoc");
@@ -22,7 +24,7 @@ QString SqlParametros(ColunasEdoc colunas)
        p.%1_porta AS porta,
        p.%1_grupo AS grupo,
        p.%1_usuario AS usuario,
-       p.%1_senha AS senha,
+       s.%1_senha AS senha,
        p.edoc_delimitador,
        kavro.so_numero(COALESCE(e.cgc, e.cnpj)) AS cnpj,
        p.edoc_serie_scan,
@@ -42,6 +44,7 @@ QString SqlParametros(ColunasEdoc colunas)
        COALESCE(p.controle_epec_intervalo, 0) AS controle_epec_intervalo
   FROM kavro_nfe.parametros p
   JOIN kavro_fis.empresa e ON e.codigo_empresa = p.codigo_empresa
+  CROSS JOIN LATERAL kavro_nfe.senhas_gateway(p.codigo_empresa) s
   LEFT JOIN kavro_fin.parametros f ON f.codigo_empresa = p.codigo_empresa
  WHERE p.codigo_empresa = :codigo_empresa)")
         .arg(p);

@@ -62,15 +62,21 @@ protected:
     void SetUp() override
     {
         DataBaseTest::SetUp();
-        executa(u"UPDATE kavro_nfe.parametros SET edoc_host = '127.0.0.1', edoc_porta = :porta, edoc_grupo = :grupo,"
-                " edoc_usuario = :usuario, edoc_senha = :senha, edoc_delimitador = '|' WHERE codigo_empresa = 1"_qs,
-                {{u"porta"_qs, QString::number(gateway.port())}, {u"grupo"_qs, Grupo}, {u"usuario"_qs, Usuario}, {u"senha"_qs, Senha}});
+        apontaParaOGateway();
         F_eDoc = &gerenciador;
     }
     void TearDown() override
     {
         F_eDoc = nullptr;
         DataBaseTest::TearDown();
+    }
+
+    // Company 1's parameters at the stand-in with the test's account.
+    void apontaParaOGateway()
+    {
+        executa(u"UPDATE kavro_nfe.parametros SET edoc_host = '127.0.0.1', edoc_porta = :porta, edoc_grupo = :grupo,"
+                " edoc_usuario = :usuario, edoc_senha = :senha, edoc_delimitador = '|' WHERE codigo_empresa = 1"_qs,
+                {{u"porta"_qs, QString::number(gateway.port())}, {u"grupo"_qs, Grupo}, {u"usuario"_qs, Usuario}, {u"senha"_qs, Senha}});
     }
 
     void executa(const QString &sql, const QList<QPair<QString, QString>> &binds = {})
@@ -110,6 +116,13 @@ TEST_F(ClienteEdocTeste, CookieEEnderecoDosParametros)
     cliente.Get(u"/ManagerAPIWeb/nfe/status"_qs);
     EXPECT_TRUE(gateway.requests().last().header("Cookie").startsWith("ManagerAPIWeb=cnpj=99888777000166&grupo="));
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+
+    // The login itself does not read the passwords' columns.
+    for (const char *coluna : {"edoc_senha", "xml_senha"}) {
+        Query direto(*db);
+        direto.SQL->SetText(u"SELECT %1 FROM kavro_nfe.parametros"_qs.arg(QLatin1String(coluna)));
+        EXPECT_THROW(direto.Open(), std::exception) << coluna;
+    }
 }
 
 TEST_F(ClienteEdocTeste, ParametroFaltanteNaOrdem)
@@ -125,16 +138,12 @@ TEST_F(ClienteEdocTeste, ParametroFaltanteNaOrdem)
     };
     for (const auto &[coluna, mensagem] : casos) {
         mensagens.clear();
-        executa(u"CREATE TEMP TABLE IF NOT EXISTS copia AS SELECT * FROM kavro_nfe.parametros WHERE codigo_empresa = 1"_qs);
-        // Every column after this one is null too: the first missing one is told.
         executa(u"UPDATE kavro_nfe.parametros SET %1 = NULL WHERE codigo_empresa = 1"_qs.arg(QLatin1String(coluna)));
         ClienteEdoc cliente;
         EXPECT_FALSE(cliente.configurarParametrosEdoc(1)) << coluna;
         EXPECT_EQ(mensagens, QStringList{prefixo + mensagem}) << coluna;
         EXPECT_TRUE(cliente.ServerURL().isEmpty());
-        executa(u"UPDATE kavro_nfe.parametros p SET edoc_host = c.edoc_host, edoc_porta = c.edoc_porta, edoc_grupo = c.edoc_grupo,"
-                " edoc_usuario = c.edoc_usuario, edoc_senha = c.edoc_senha, edoc_delimitador = c.edoc_delimitador"
-                " FROM copia c WHERE p.codigo_empresa = c.codigo_empresa"_qs);
+        apontaParaOGateway();
     }
 
     // A company without a parameter row: the host, once; no cookie goes out.
