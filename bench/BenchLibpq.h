@@ -121,41 +121,50 @@ inline void LeituraSimples(benchmark::State &state, const std::string &banco, co
 }
 
 // The console report, followed by each benchmark's mean wall time per
-// iteration as a ratio to that of the benchmark named `base` (the plain read).
+// iteration (in the benchmarks' unit, milliseconds) as a ratio to that of the
+// benchmark named `base` (the plain read).
 class RazaoParaLeituraSimples : public benchmark::ConsoleReporter
 {
 public:
-    explicit RazaoParaLeituraSimples(std::string base) : base_(std::move(base)) {}
+    explicit RazaoParaLeituraSimples(std::string base) : ConsoleReporter(OO_Tabular), base_(std::move(base)) {}
 
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &r : runs) {
-            if (r.error_occurred || r.iterations == 0 || r.run_type != Run::RT_Iteration)
+            if (r.error_occurred || r.iterations == 0)
                 continue;
-            auto &[total, vezes] = tempos_[r.run_name.function_name];
-            total += r.GetAdjustedRealTime();
-            ++vezes;
+            if (r.run_type == Run::RT_Iteration) {
+                auto &[total, vezes] = tempos_[r.run_name.function_name];
+                total += r.GetAdjustedRealTime();
+                ++vezes;
+            } else if (r.aggregate_name == "mean") {
+                medias_[r.run_name.function_name] = r.GetAdjustedRealTime();
+            }
         }
     }
 
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const auto base = tempos_.find(base_);
-        if (base == tempos_.end())
-            return;
-        const double tempoBase = base->second.first / base->second.second;
-        std::printf("\nratio of each to the plain read (%s, %.0f ms):\n", base_.c_str(), tempoBase);
+        // The mean of the repetitions where there is one, else of the runs.
+        std::map<std::string, double> tempo = medias_;
         for (const auto &[nome, t] : tempos_)
+            tempo.try_emplace(nome, t.first / t.second);
+        const auto base = tempo.find(base_);
+        if (base == tempo.end())
+            return;
+        std::printf("\nratio of each to the plain read (%s, %.0f ms):\n", base_.c_str(), base->second);
+        for (const auto &[nome, t] : tempo)
             if (nome != base_)
-                std::printf("  %-32s %8.0f ms  %5.2fx\n", nome.c_str(), t.first / t.second, t.first / t.second / tempoBase);
+                std::printf("  %-32s %8.0f ms  %5.2fx\n", nome.c_str(), t, t / base->second);
         std::fflush(stdout);
     }
 
 private:
     std::string base_;
     std::map<std::string, std::pair<double, int>> tempos_;
+    std::map<std::string, double> medias_;
 };
 
 // main() of a window benchmark: offscreen application, the benchmarks, then

@@ -4,7 +4,10 @@
 // routine (parameters, the "Pendentes" statement composed and opened, the
 // grid's model filled, the focused row's buttons and cost lines) against the
 // same statement run through bare libpq with every value of every row read,
-// on one connection in the same run. The goal: the refresh within 1.5x.
+// and the plain read of the same items' own columns (SELECT * of each of the
+// four tables), on one connection in the same run; the run ends with each time
+// as a ratio to the plain read. The goals: the refresh within 1.5x of the bare
+// fetch and within 3x of the plain read.
 //
 //     scripts/pg.sh start && eval "$(scripts/pg.sh env)"
 //     build/bench/bench_payables_approval --benchmark_min_time=2

@@ -3,8 +3,11 @@
 // display, inconsistency and boleto counts, the invoice relation): the list
 // window's opening (criteria composed, the statement run, every row held by
 // the dataset and the grid's model filled) against the same statement run
-// through bare libpq with every value of every row read, on one connection in
-// the same run. The goal: the opening within 1.5x.
+// through bare libpq with every value of every row read, and the plain read of
+// the same titles' own columns (SELECT * of the title table), on one
+// connection in the same run; the run ends with each time as a ratio to the
+// plain read. The goals: the opening within 1.5x of the bare fetch and within
+// 3x of the plain read.
 //
 //     scripts/pg.sh start && eval "$(scripts/pg.sh env)"
 //     build/bench/bench_receivables_list --benchmark_min_time=2

@@ -6,7 +6,10 @@
 // check, key list, species check, parameters, 1,000 rows written and read
 // back, the list refreshed), each against the same search statement run
 // through bare libpq with every value of every row read, on one connection
-// in the same run. The goal: both within 2x of the bare fetch.
+// in the same run, and the plain read of the titles' own columns (SELECT * of
+// the title table); the run ends with each time as a ratio to the plain read.
+// The goals: both within 2x of the bare fetch, the search within 3x of the
+// plain read.
 //
 //     scripts/pg.sh start && eval "$(scripts/pg.sh env)"
 //     build/bench/bench_receivables_settlement --benchmark_min_time=2

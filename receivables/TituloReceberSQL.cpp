@@ -132,7 +132,9 @@ namespace {
 // configuration (the national and foreign currencies). The values are the
 // inlined expressions of the title's row (db/616), the quotes one look-up per
 // currency and day (QH today's, QE the emission day's), the counts grouped
-// sub-queries: nothing is queried once per title.
+// sub-queries: nothing is queried once per title. S is the server's day, read
+// once; M compares the index with each currency of the configuration in turn
+// (an IN list of columns would build an array for every row).
 const char *const ColunasCalculadas = R"(,
        T.SEQUENCIAL_TITULO_RECEBER CHAVE,
        0 "check",
@@ -278,8 +280,8 @@ const char *const ColunasCalculadas = R"(,
               GROUP BY RT.SEQUENCIAL_TITULO_RECEBER) REL ON REL.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER
   LEFT JOIN KAVRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = REL.SEQUENCIAL_NOTA_SAIDA
   CROSS JOIN (SELECT CAST(KAVRO.SYSDATE() AS date) DIA_SERVIDOR OFFSET 0) S
-  CROSS JOIN LATERAL (SELECT COALESCE(T.CODIGO_INDICE IN (CFG.MOEDA_NACIONAL, CFG.MOEDA_ESTRANGEIRA1,
-                                                          CFG.MOEDA_ESTRANGEIRA2), FALSE) MOEDA_INDICE) M
+  CROSS JOIN LATERAL (SELECT COALESCE(T.CODIGO_INDICE = CFG.MOEDA_NACIONAL OR T.CODIGO_INDICE = CFG.MOEDA_ESTRANGEIRA1
+                                      OR T.CODIGO_INDICE = CFG.MOEDA_ESTRANGEIRA2, FALSE) MOEDA_INDICE) M
   LEFT JOIN LATERAL KAVRO_FIN.COTACAO_INDICE_EM(T.CODIGO_INDICE, CAST(:HOJE AS date)) QH ON TRUE
   LEFT JOIN LATERAL KAVRO_FIN.COTACAO_INDICE_EM(T.CODIGO_INDICE, T.DATA_EMISSAO) QE ON TRUE
   LEFT JOIN (SELECT TI.SEQUENCIAL_TITULO_RECEBER, COUNT(*) QTDE FROM KAVRO_FIN.TITULO_RECEB_INCONSISTENCIA TI
