@@ -310,6 +310,47 @@ TEST_F(ClienteEdocTeste, FalhasSemSegredos)
     EXPECT_FALSE(tudoQueSeLe().contains(Usuario));
 }
 
+TEST_F(ClienteEdocTeste, ModoStatusEFiltrosDoGateway)
+{
+    ClienteEdoc cliente;
+    ASSERT_TRUE(cliente.configurarParametrosEdoc(1));
+    // A bare flag and a name in any case; the automatic numbering of NF-e.
+    gateway.setNumeroAutomatico(u"nfe"_qs, true);
+    const QString config = cliente.Get(u"/ManagerAPIWeb/NFe/Modo?getconfig"_qs);
+    EXPECT_TRUE(config.contains(u"NumeroAutomatico=1"_qs)) << config.toStdString();
+    EXPECT_TRUE(cliente.Get(u"/ManagerAPIWeb/cte/modo"_qs, {{u"GetConfig"_qs, u"1"_qs}}).contains(u"NumeroAutomatico=0"_qs));
+    cliente.Get(u"/ManagerAPIWeb/nfe/modo"_qs, {{u"Modo"_qs, u"EPEC"_qs}});
+    EXPECT_EQ(gateway.modo(u"nfe"_qs), u"EPEC"_qs);
+
+    // An expired certificate in the status text gives the manager's notice.
+    gateway.setCertificadoVencido(u"10/12/2026"_qs);
+    const QString status = cliente.Get(u"/ManagerAPIWeb/nfe/status"_qs);
+    EXPECT_TRUE(status.contains(u"MODOATUAL=EPEC"_qs));
+    EXPECT_TRUE(AvisoCertificadoVencido(status).startsWith(u"Atenção! Certificado vencido em 10/12/2026"_qs));
+
+    // Filtro pairs joined by " and "; a kind sees only its own documents.
+    const QString a = MontaChaveAcesso(Nota(720));
+    const QString b = MontaChaveAcesso(Nota(721));
+    cliente.validaException(cliente.PostArquivo(u"/ManagerAPIWeb/nfe/envia"_qs, TX2({a, b}, u"503"_qs)));
+    const auto consulta = [&cliente](const QString &pasta, const QString &filtro) {
+        return cliente.Get(u"/ManagerAPIWeb/%1/consulta"_qs.arg(pasta), {{u"Campos"_qs, u"chave,nnf"_qs}, {u"Filtro"_qs, filtro}});
+    };
+    EXPECT_EQ(consulta(u"nfe"_qs, u"lote=503 and nnf=721"_qs), b + u"|721"_qs);
+    EXPECT_EQ(consulta(u"nfe"_qs, u"lote=503 AND chave="_qs + a), a + u"|720"_qs);
+    EXPECT_EQ(consulta(u"cte"_qs, u"lote=503"_qs), QString());
+
+    // A discarded document is no longer consulted; resolving it is the
+    // gateway's "not found".
+    cliente.validaException(cliente.PostCampos(u"/ManagerAPIWeb/nfe/descarta"_qs, {{u"chaveNota"_qs, a}}));
+    EXPECT_EQ(consulta(u"nfe"_qs, u"chave="_qs + a), QString());
+    try {
+        cliente.validaException(cliente.PostCampos(u"/ManagerAPIWeb/nfe/resolve"_qs, {{u"chaveNota"_qs, a}}));
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.message().startsWith(u"EspdManNFeHandleNotFoundException "_qs)) << e.message().toStdString();
+    }
+}
+
 TEST_F(ClienteEdocTeste, ChaveDoBancoIgualADoPrograma)
 {
     const PartesChaveAcesso casos[] = {Nota(1), Nota(999999999, 4), Nota(12345, 9)};
