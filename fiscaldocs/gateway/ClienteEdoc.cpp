@@ -133,7 +133,8 @@ bool ClienteEdoc::configurarParametrosEdoc(int codigoEmpresa, const Variant &cnp
                 throw Exception(QString::fromUtf8(mensagem));
 
         const auto texto = [&q](const char *coluna) { return q.FieldByName(QString::fromLatin1(coluna)).AsString(); };
-        const QString cnpjCookie = cnpj.isNull() ? texto("cnpj") : cnpj.toString();
+        // An empty text is no CNPJ, as Oracle reads it.
+        const QString cnpjCookie = cnpj.isNull() || cnpj.toString().isEmpty() ? texto("cnpj") : cnpj.toString();
         usuario_ = texto("usuario");
         senha_ = texto("senha");
         serverUrl_ = QStringLiteral("http://") + texto("host") + u':' + texto("porta");
@@ -310,6 +311,6 @@ QString ClienteEdoc::SemSegredos(QString texto) const
     if (!senha_.isEmpty())
         texto.replace(senha_, oculto);
     if (!usuario_.isEmpty())
-        texto.replace(QStringLiteral("usuario=") + usuario_, QStringLiteral("usuario=") + oculto, Qt::CaseInsensitive);
+        texto.replace(usuario_, oculto);
     return texto;
 }

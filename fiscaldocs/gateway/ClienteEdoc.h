@@ -96,7 +96,7 @@ public:
     void exibirLog(const QString &texto, int cor);
     void exibirRetorno(const TRetornoManager &retorno, const QString &tipo);
 
-    // The text with the cookie, the password and the user name taken out.
+    // The text with the cookie, the password and the user name replaced by "***".
     QString SemSegredos(QString texto) const;
 
 private:

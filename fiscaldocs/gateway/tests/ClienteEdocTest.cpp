@@ -115,6 +115,10 @@ TEST_F(ClienteEdocTeste, CookieEEnderecoDosParametros)
     ASSERT_TRUE(cliente.configurarParametrosEdoc(1, Variant(u"99888777000166"_qs)));
     cliente.Get(u"/ManagerAPIWeb/nfe/status"_qs);
     EXPECT_TRUE(gateway.requests().last().header("Cookie").startsWith("ManagerAPIWeb=cnpj=99888777000166&grupo="));
+    // An empty one is none.
+    ASSERT_TRUE(cliente.configurarParametrosEdoc(1, Variant(QString())));
+    cliente.Get(u"/ManagerAPIWeb/nfe/status"_qs);
+    EXPECT_TRUE(gateway.requests().last().header("Cookie").startsWith("ManagerAPIWeb=cnpj=11222333000181&grupo="));
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
 
     // The login itself does not read the passwords' columns.
@@ -255,7 +259,7 @@ TEST_F(ClienteEdocTeste, FalhasSemSegredos)
     // The gateway's own error, even one that quotes the account.
     const QString chave = MontaChaveAcesso(Nota(710));
     gateway.roteiro(chave, {u"AUTORIZADA"_qs, u"100"_qs, u"x"_qs, u"EspdManNFeException"_qs,
-                            u"Falha no certificado do grupo; usuario="_qs + Usuario + u" senha="_qs + Senha});
+                            u"Falha no certificado do grupo; usuário "_qs + Usuario + u" senha="_qs + Senha});
     const QString envio = cliente.PostArquivo(u"/ManagerAPIWeb/nfe/envia"_qs, TX2({chave}, u"502"_qs));
     EXPECT_TRUE(cliente.validaExceptionSemRetornarExcecao(envio));
     try {
