@@ -97,6 +97,7 @@ ClienteEdoc::ClienteEdoc(QString titulo)
 {
     // The gateway answers a send only after the tax authority has.
     http_.setTimeoutMs(120000);
+    limpaConfiguracao();
 }
 
 ClienteEdoc::~ClienteEdoc() = default;
@@ -108,7 +109,12 @@ void ClienteEdoc::limpaConfiguracao()
     cookie_.clear();
     usuario_.clear();
     senha_.clear();
+    // The lines the product's HTTP client always sent; the cookie comes with
+    // the parameters.
     http_.clearHeaders();
+    http_.addRawHeader("Accept: */*");
+    http_.addRawHeader("Content-Language: pt-br");
+    http_.addRawHeader("User-Agent: Mozilla/3.0 (compatible; Indy Library)");
 }
 
 bool ClienteEdoc::configurarParametrosEdoc(int codigoEmpresa, const Variant &cnpj, ColunasEdoc colunas)

@@ -106,6 +106,8 @@ TEST_F(ClienteEdocTeste, CookieEEnderecoDosParametros)
     const StandInRequest r = gateway.requests().last();
     // Exactly one line, values as stored.
     EXPECT_EQ(r.header("Cookie"), "ManagerAPIWeb=cnpj=11222333000181&grupo=grupo-teste&usuario=usuario.teste&senha=S3nha&Secreta=42;");
+    EXPECT_EQ(r.header("User-Agent"), "Mozilla/3.0 (compatible; Indy Library)");
+    EXPECT_EQ(r.header("Content-Language"), "pt-br");
     int cookies = 0;
     for (const QByteArray &linha : r.headerLines)
         cookies += linha.toLower().startsWith("cookie:") ? 1 : 0;
