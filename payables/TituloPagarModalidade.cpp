@@ -449,6 +449,10 @@ std::optional<RecusaModalidade> ChecaModalidade(DataSet &M, const ContextoModali
     if (auto r = favorecidoPorBanco(M, banco, modalidade, C.ValidaDocumento))
         return r;
 
+    // 2. What the bar-code field grid shows reaches the row.
+    if (C.CopiaGradeCodigoBarras)
+        C.CopiaGradeCodigoBarras(M);
+
     // 3. The rows may not cover more than the title's net value.
     double total = C.Total.Aberto();
     if (M.State() == DataSetState::Edit)

@@ -16,6 +16,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace TituloPagarModalidadeSQL {
@@ -120,6 +121,9 @@ struct ContextoModalidade {
     // The remittance layout the modality window holds for the paying bank
     // ("CNAB 240" selects Bradesco's CNAB 240 rules).
     QString LeiautePagFor;
+    // Copies the values of the bar-code field grid into the row (none: no
+    // grid); run once the payee checks let the row through.
+    std::function<void(DataSet &)> CopiaGradeCodigoBarras;
 };
 
 // The payee's document as the configuration asks: nothing without a name

@@ -1462,6 +1462,8 @@ Panel *TF_Titulo_Pagar_Detalhe_Modalidade::montaPaginaCombo(TabSheet *Aba, const
     Campo(detalhes, S("DBEditMoeda"), S("Moeda"), S("MOEDA"));
     Campo(detalhes, S("DBEditCampoLivre"), S("Campo Livre"), S("CAMPO_LIVRE"));
     Campo(detalhes, S("DBEditDigitoCodigoBarra"), S("Dígito Código Barra"), S("DIGITO_CODIGO_BARRA"));
+    Campo(detalhes, S("DBEditReconhecimentoDivida"), S("Reconhecimento Dívida"), S("RECONHECIMENTO_DIVIDA"));
+    Campo(detalhes, S("DBEditCodigoMotivoAlegacao"), S("Código Motivo Alegação"), S("CODIGO_MOTIVO_ALEGACAO"));
     return credito;
 }
 

@@ -144,9 +144,8 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(DataSet &Linha)
     c.Total = AbreTotalModalidade();
     c.ValidaDocumento = RetornaConfiguracao(QStringLiteral("validar_cnpj_cpf")).toInt() == 1;
     c.LeiautePagFor = F_Modalidade ? F_Modalidade->leiaute_pagfor : QString();
-    // What the bar-code field grid shows reaches the row.
     if (F_Modalidade)
-        F_Modalidade->SetaValorCampoBoleto(true);
+        c.CopiaGradeCodigoBarras = [this](DataSet &) { F_Modalidade->SetaValorCampoBoleto(true); };
     const std::optional<RecusaModalidade> r = ChecaModalidade(Linha, c);
     if (!r)
         return;

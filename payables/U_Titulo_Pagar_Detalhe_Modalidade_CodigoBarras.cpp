@@ -294,8 +294,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SetaValorCampoBoleto(bool todosCampos)
         Field &f = linha().FieldByName(campo);
         const QString valor = Q_Grid->FieldByName(QStringLiteral("VALOR_CAMPO")).AsString();
         RegistroDaLinha registro(linha());
-        // What the grid shows unchanged is left as the row holds it.
-        if (valor != TextoCampoGrade(registro, campo))
+        // A value the grid shows as the row holds it is not written again (a
+        // number keeps its decimals beyond the grid's); an empty column takes
+        // what the grid shows for it, a blank or 0.
+        if (f.IsNull() || valor != TextoCampoGrade(registro, campo))
             f.SetAsString(valor);
     };
     if (!todosCampos) {

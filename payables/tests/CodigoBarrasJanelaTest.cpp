@@ -215,6 +215,38 @@ TEST_F(CodigoBarrasJanelaTest, FormaSemChecagemTipoSemLinhasEAspas)
                            "DELETE FROM kavro_fin.tipo_codbar WHERE id_tipo_codbar = 68990");
 }
 
+// An empty column of the layout shows a blank (text) or 0 (number) in the
+// grid, and writing the grid back stores that blank or 0.
+TEST_F(CodigoBarrasJanelaTest, ColunaVaziaGuardaOBrancoOuOZeroDaGrade)
+{
+    testsupport::execAdmin("INSERT INTO kavro_fin.tipo_codbar (id_tipo_codbar, codigo_banco, descricao, codigo_barra_padrao)"
+                           " VALUES (68992, 1, 'Vazios', 0);"
+                           "INSERT INTO kavro_fin.config_boleto (sequencial_config_boleto, id_tipo_codbar, codigo_banco,"
+                           " ordem, descricao, nome_campo, posicao, tamanho, tipo) VALUES"
+                           " (68992, 68992, 1, 1, 'Nosso número', 'NOSSO_NUMERO', 26, 6, 0),"
+                           " (68993, 68992, 1, 2, 'Valor', 'VALOR_DOCUMENTO', 10, 10, 0)");
+    QStringList vista;
+    QString gravado;
+    novaLinhaPelaJanela([&] {
+        paginaBoletoBB();
+        m().FieldByName(QStringLiteral("ID_TIPO_CODBAR")).SetAsInteger(68992);
+        m().FieldByName(QStringLiteral("NOSSO_NUMERO")).Clear();
+        m().FieldByName(QStringLiteral("VALOR_DOCUMENTO")).Clear();
+        modalidade()->MontaGridCampoBoleto();
+        vista = grade();
+        modalidade()->SetaValorCampoBoleto(true);
+        const auto le = [&](const char *c) {
+            const Field &f = m().FieldByName(QString::fromLatin1(c));
+            return f.IsNull() ? S("<nulo>") : u'[' + f.AsString() + u']';
+        };
+        gravado = le("NOSSO_NUMERO") + u'|' + le("VALOR_DOCUMENTO");
+    });
+    EXPECT_EQ(vista, (QStringList{S("Nosso número= "), S("Valor=0")}));
+    EXPECT_EQ(gravado, S("[ ]|[0]"));
+    testsupport::execAdmin("DELETE FROM kavro_fin.config_boleto WHERE id_tipo_codbar = 68992;"
+                           "DELETE FROM kavro_fin.tipo_codbar WHERE id_tipo_codbar = 68992");
+}
+
 // Banrisul's slip page (a variant B page): a code typed without the
 // supplier's bank is refused with the warning; with the bank its default
 // type splits the code; the bills page takes a bill.

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTest>
 
 #include <chrono>
 #include <functional>
@@ -110,6 +111,9 @@ TEST(ModalidadeRegras, ChecasAntesDeGravarEmOrdem)
     };
     const auto semValidar = [](ContextoModalidade &c) { c.ValidaDocumento = false; };
     const auto cnab240 = [](ContextoModalidade &c) { c.LeiautePagFor = QStringLiteral("CNAB 240"); };
+    const auto gradeComDocumento = [](ContextoModalidade &c) {
+        c.CopiaGradeCodigoBarras = [](DataSet &M) { M.FieldByName(QStringLiteral("VALOR_DOCUMENTO")).SetAsString(QStringLiteral("500")); };
+    };
     const std::vector<CasoCheca> casos = {
         // 3. Totals: the other open rows sum 500 and the title's net value is 900.
         {"300 para 500 recusado", {{"CODIGO_BANCO_MODALIDADE", "104"}, {"VALOR_ANTIGO", "300"}, {"VALOR", "500"}},
@@ -208,6 +212,15 @@ TEST(ModalidadeRegras, ChecasAntesDeGravarEmOrdem)
                                          {"CONTA_CORRENTE_FORNECEDOR", "12345"}, {"DIGITO_AGENCIA_FORNECEDOR", "9"},
                                          {"DIGITO_CONTA_FORNECEDOR", "9"}},
          {}, "", {{"DIGITO_AGENCIA_FORNECEDOR", "2"}, {"DIGITO_CONTA_FORNECEDOR", "5"}}},
+        // 2. The bar-code field grid's values reach the row after the payee checks, before the slip's value.
+        {"grade não copiada quando o favorecido é recusado",
+         {{"CODIGO_BANCO_MODALIDADE", "237"}, {"MODALIDADE_PAGAMENTO", "45"}, {"TIPO_CHAVE", "02"}, {"CHAVE_PIX", "abc"}},
+         gradeComDocumento, "O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar.",
+         {{"VALOR_DOCUMENTO", "<nulo>"}}},
+        {"grade copiada antes do valor do boleto", {{"CODIGO_BANCO_MODALIDADE", "104"}, {"CODIGO_BANCO_FORNECEDOR", "341"}},
+         gradeComDocumento,
+         "Atenção! O valor aberto do título é diferente do valor contido na linha digitável do Boleto. Verifique!",
+         {{"VALOR_DOCUMENTO", "500"}}},
         // 6. The paying bank.
         {"sem banco", {{"MODALIDADE_PAGAMENTO", "01"}}, {}, "É necessário informar o Banco! ", {}},
         // 7. Same-bank rules.
@@ -593,6 +606,39 @@ TEST_F(ModalidadeTituloPagarTest, LeiauteDoBancoDoBrasilEDoSantanderPelaJanela)
                                    " || '|' || codigo_banco_fornecedor FROM kavro_fin.titulo_pagar_modalidade"
                                    " WHERE sequencial_titulo_pagar = 55001")),
               S("33|01|000|33"));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// Bradesco file transfer, tracking of a title of another bank (DDA): the
+// debt recognition and the allegation reason, which the remittance writes,
+// are typed on the page and stored with the row.
+TEST_F(ModalidadeTituloPagarTest, OTituloRastreadoDeOutroBancoGuardaReconhecimentoEMotivoAlegacao)
+{
+    linha(55121, "237", "30", 100, "UPDATE kavro_fin.titulo_pagar_modalidade SET codigo_banco_fornecedor = 341,"
+                                   " descricao_modalidade = 'Rastreamento de Titulo (DDA)'"
+                                   " WHERE id_titulo_pagar_modalidade = 55121;");
+    QStringList vistos;
+    modificaLinha([&] {
+        auto &m = *modalidade();
+        const std::pair<const char *, const char *> digitados[] = {{"DBEditReconhecimentoDivida", "01"},
+                                                                   {"DBEditCodigoMotivoAlegacao", "0203"}};
+        for (const auto &[nome, texto] : digitados) {
+            auto *e = m.PageControl1->findChild<QWidget *>(QStringLiteral("Panel14"))->findChild<DBEdit *>(QString::fromLatin1(nome));
+            if (!e) {
+                ADD_FAILURE() << nome;
+                continue;
+            }
+            vistos << e->DataField();
+            e->clear();
+            QTest::keyClicks(e, QString::fromLatin1(texto));
+            e->CommitText();
+        }
+        m.B_Grava->Click();
+    });
+    EXPECT_EQ(vistos, (QStringList{S("RECONHECIMENTO_DIVIDA"), S("CODIGO_MOTIVO_ALEGACAO")}));
+    EXPECT_EQ(valor(QStringLiteral("SELECT reconhecimento_divida || '|' || codigo_motivo_alegacao"
+                                   " FROM kavro_fin.titulo_pagar_modalidade WHERE id_titulo_pagar_modalidade = 55121")),
+              QStringLiteral("01|0203"));
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
