@@ -32,19 +32,22 @@ QString ConverteLinhaDigitavelCodigoBarra(const QString &Linha)
 
 QString ChecaCodigoBoleto(const QString &Texto, bool LinhaDigitavel)
 {
+    // A letter or a blank makes a code whose digits cannot be right: it is
+    // refused as one whose check digits fail.
+    const bool soDigitos = std::all_of(Texto.begin(), Texto.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     if (LinhaDigitavel) {
         if (Texto.size() >= 48)
             return S("Atenção! Quantidade de dígitos da Linha Digitável Incorreta!");
         // The field digits leave the general digit, the due-date factor and the
         // value (positions 33-47) unchecked: the general digit of the bar code the
         // line stands for covers them, so a mistyped value is refused too.
-        if (!ValidaLinhaDigitavel(Texto) || !ValidaCodigoBarras(ConverteLinhaDigitavelCodigoBarra(Texto)))
+        if (!soDigitos || !ValidaLinhaDigitavel(Texto) || !ValidaCodigoBarras(ConverteLinhaDigitavelCodigoBarra(Texto)))
             return S("Atenção! Linha Digitável Incorreta!\rDac´s da Linha Digitável não conferem!");
         return {};
     }
     if (Texto.size() > 44)
         return S("Atenção! Quantidade de dígitos do Código de Barra Incorreta!");
-    if (!ValidaCodigoBarras(Texto))
+    if (!soDigitos || !ValidaCodigoBarras(Texto))
         return S("Atenção! Código de Barra Incorreto!\rDígito verificador do Código de Barras não confere!");
     return {};
 }

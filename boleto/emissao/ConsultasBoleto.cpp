@@ -136,9 +136,9 @@ const char *const Modelo = R"SQL(SELECT t.*,
        {CT_numero_conta} AS CONTA_CORRENTE_DEFAULT,
        {CT_digito} AS DIGITO_CONTA_CORRENTE_DEFAULT,
        {CT_id_tipo_conta} AS TIPO_CONTA,
-       CASE WHEN COALESCE(b.tipo_numeracao_boleto, 'B') = 'B' THEN b.codigo_empresa_banco
+       CASE WHEN b.tipo_numeracao_boleto = 'B' THEN b.codigo_empresa_banco
             ELSE {CT_codigo_cedente} END AS CODIGO_CEDENTE,
-       CASE WHEN COALESCE(b.tipo_numeracao_boleto, 'B') = 'B' THEN CAST(b.digito_empresa_banco AS varchar)
+       CASE WHEN b.tipo_numeracao_boleto = 'B' THEN CAST(b.digito_empresa_banco AS varchar)
             ELSE {CT_digito_cedente} END AS DIGITO_CEDENTE,
        {OPERACAO_DAYCOVAL} AS OPERACAO_DAYCOVAL,
        {CODIGO_CEDENTE_DAYCOVAL} AS CODIGO_CEDENTE_DAYCOVAL,

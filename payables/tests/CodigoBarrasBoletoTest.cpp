@@ -107,6 +107,11 @@ TEST(CodigoBarrasBoleto, DigitosErradosEComprimentos)
         {linha.left(46) + u'7', true, linhaErrada},                              // last digit of the value
         {linha.left(32) + u'9' + linha.mid(33), true, linhaErrada},             // general digit
         {linha.left(34) + u'9' + linha.mid(35), true, linhaErrada},             // due-date factor
+        // A letter or a blank anywhere is refused with the page's message.
+        {codigo.left(20) + u'A' + codigo.mid(21), false, codigoErrado},
+        {codigo.left(43) + u' ', false, codigoErrado},
+        {linha.left(10) + u'A' + linha.mid(11), true, linhaErrada},
+        {linha.left(40) + u' ' + linha.mid(41), true, linhaErrada},
     };
     for (const Caso &c : tabela) {
         SCOPED_TRACE(c.texto.toStdString());

@@ -2,6 +2,7 @@
 // db/695_boleto_emissao_demo.sql, the stand-in receivables package, the real
 // engine and layouts, the merge with qpdf; printing and opening go to a
 // recorder in place of lp and xdg-open.
+#include "boleto/emissao/ConsultasBoleto.h"
 #include "boleto/emissao/U_EdocImpressaoBoleto.h"
 #include "boleto/emissao/U_MensagemNossoNumero.h"
 #include "foundation/U_eDoc.h"
@@ -202,6 +203,32 @@ TEST_F(EmissaoBoleto, UmTituloDeCadaBancoDoInicioAoFim)
     ASSERT_FALSE(merge.isEmpty());
     EXPECT_EQ(QFileInfo(merge).fileName(), "Merge.pdf");
     EXPECT_EQ(PaginasPdf(merge), 7);
+}
+
+// The assignor code is the bank's only under numbering per bank ("B"); under
+// "C" and with no numbering type it is the account's.
+TEST_F(EmissaoBoleto, CedenteDoBancoSoComNumeracaoPorBanco)
+{
+    Titulos({69004});
+    testsupport::execAdmin("UPDATE kavro_fin.conta_corrente SET codigo_cedente = '7654321', digito_cedente = '3'"
+                           " WHERE sequencial_conta_corrente = 6937");
+    QStringList vistos;
+    for (const char *tipo : {"'B'", "'C'", "NULL"}) {
+        testsupport::execAdmin(
+            QStringLiteral("UPDATE kavro_fin.banco SET tipo_numeracao_boleto = %1 WHERE codigo_banco = 237").arg(QLatin1String(tipo)).toStdString());
+        Query q(*db);
+        q.SQL->SetText(ConsultasBoleto::Titulos(ConsultasBoleto::TextoTitulos::Laser));
+        AtivaBlocosSQL(q, {QStringLiteral("CRITERIO-01")}, false);
+        q.ParamByName(QStringLiteral("DATA_BASE")).SetAsDate(DateTime::fromDate(2026, 12, 17));
+        q.ParamByName(QStringLiteral("OPCAO_VALOR")).SetAsInteger(0);
+        q.Open();
+        vistos << q.FieldByName(QStringLiteral("CODIGO_CEDENTE")).AsString() + u'-' +
+                      q.FieldByName(QStringLiteral("DIGITO_CEDENTE")).AsString();
+    }
+    testsupport::execAdmin("UPDATE kavro_fin.banco SET tipo_numeracao_boleto = 'B' WHERE codigo_banco = 237;"
+                           "UPDATE kavro_fin.conta_corrente SET codigo_cedente = NULL, digito_cedente = NULL"
+                           " WHERE sequencial_conta_corrente = 6937");
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral("0054321-7"), QStringLiteral("7654321-3"), QStringLiteral("7654321-3")}));
 }
 
 // The edge cases of the run: which titles are generated, listed and printed.
