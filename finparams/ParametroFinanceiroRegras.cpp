@@ -278,7 +278,7 @@ void prazoCredito(DataSet &P)
                MsgDlgType::Warning, "PRAZO_AVALIACAO_CREDITO", "Geral");
 }
 
-void diasFixos(DataSet &P)
+void diasFixos(DataSet &P, int pendentes)
 {
     Field &ocorrencia = campo(P, "OCORRENCIA_PAGAR_DIAS_FIXOS");
     if (inteiro(campo(P, "UTILIZA_CTRL_VECTO_DIAS_FIXOS")) != 1) {
@@ -294,9 +294,10 @@ void diasFixos(DataSet &P)
         recusa(QStringLiteral("Atenção! Ocorrência Pagar do controle de vencimento em dias fixos não localizado. Por "
                               "favor verifique."),
                MsgDlgType::Error, "OCORRENCIA_PAGAR_DIAS_FIXOS", "Vencimentos");
-    if (valor("SELECT COUNT(*) FROM KAVRO_FIN.PARAMETROS_DIAS_FIXOS_VECTO WHERE CODIGO_EMPRESA = :e",
+    if (pendentes == 0 &&
+        valor("SELECT COUNT(*) FROM KAVRO_FIN.PARAMETROS_DIAS_FIXOS_VECTO WHERE CODIGO_EMPRESA = :e",
               {{"e", campo(P, "CODIGO_EMPRESA").Value()}})
-            .toInt() == 0)
+                .toInt() == 0)
         recusa(QStringLiteral("Atenção! É obrigatório informar os Dias Fixos Vencimento. Por favor verifique."),
                MsgDlgType::Error, "UTILIZA_CTRL_VECTO_DIAS_FIXOS", "Vencimentos");
 }
@@ -402,7 +403,7 @@ void RegrasGravacaoParametro(DataSet &P, const ContextoRegrasParametro &C)
     tipoBaixaConversao(P);
     especieDiferenca(P);
     prazoCredito(P);
-    diasFixos(P);
+    diasFixos(P, C.DiasFixosPendentes);
     instrucaoRetirada(P, C);
     tipoBaixaAcordo(P, "CODIGO_TIPO_BAIXA_ACORDO", "DESC_TIPO_BAIXA_ACORDO", "TIPO IN ('B' ,'N' ) AND RECEBER = 1",
                     QStringLiteral("Tipo de Baixa não Cadastrado no Sistema, ou não configurado como Receber e o Tipo "

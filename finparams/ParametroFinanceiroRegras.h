@@ -40,6 +40,9 @@ struct ContextoRegrasParametro {
     std::function<void(const RecusaParametro &Aviso)> Avisa;
     // Whether the field of a column has the focus.
     std::function<bool(const QString &Campo)> CampoComFoco;
+    // Fixed due days typed for a new company: written with its row, so not
+    // in the table yet.
+    int DiasFixosPendentes = 0;
 };
 
 // The values of a new parameters row (not the key), the occurrence date

@@ -605,6 +605,7 @@ void TF_ParametroFinanceiroDetalhe::FormCreate(QObject *Sender)
             return;
         if (Qr_UsuariosAutorizaVencimento->Active() && Qr_UsuariosAutorizaVencimento->UpdatesPending())
             Qr_UsuariosAutorizaVencimento->ApplyUpdates();
+        GravaDiasPendentes();
         if (!edtSenhaWebService->Text().isEmpty()) {
             Query q(QStringLiteral("Data_Base"));
             q.SQL.SetText(QString::fromUtf8(ParametroFinanceiroSQL::GravaSenhaWebService));
@@ -616,6 +617,11 @@ void TF_ParametroFinanceiroDetalhe::FormCreate(QObject *Sender)
     OnCancel = [this] {
         if (Qr_UsuariosAutorizaVencimento->Active())
             Qr_UsuariosAutorizaVencimento->CancelUpdates();
+        if (Q_DiaVectoFixo->Active()) {
+            if (Q_DiaVectoFixo->State() != DataSetState::Browse)
+                Q_DiaVectoFixo->Cancel();
+            Q_DiaVectoFixo->CancelUpdates();
+        }
     };
 
     // Child lines: keys, parents and checks.
@@ -635,7 +641,12 @@ void TF_ParametroFinanceiroDetalhe::FormCreate(QObject *Sender)
         q.FieldByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value());
     };
     Q_DiaVectoFixo->BeforePost += [this](DataSet &q) { gravaComRecusa([&] { ValidaDiaVencimento(q); }); };
+    // A day of a company whose parameters exist is written at once; a new
+    // company's days wait for its row and are written with it (OnCommit),
+    // so answering "Não" to saving the new record leaves none behind.
     Q_DiaVectoFixo->AfterPost += [this](DataSet &) {
+        if (MainTable->State() == DataSetState::Insert)
+            return;
         Q_DiaVectoFixo->ApplyUpdates();
         Q_DiaVectoFixo->CommitUpdates();
     };
@@ -955,6 +966,8 @@ ContextoRegrasParametro TF_ParametroFinanceiroDetalhe::ContextoRegras()
         QWidget *w = controleDaColuna(coluna);
         return w && w == ActiveControl();
     };
+    if (MainTable->State() == DataSetState::Insert && Q_DiaVectoFixo->Active())
+        c.DiasFixosPendentes = Q_DiaVectoFixo->RecordCount();
     return c;
 }
 
@@ -1030,6 +1043,28 @@ void TF_ParametroFinanceiroDetalhe::SpeeButton17Click(QObject *)
         F_ParametroFinanceiroDetalheEmpenho->ExcluiRegistro(Q_Parametros_Empenho);
 }
 
+void TF_ParametroFinanceiroDetalhe::GravaDiasPendentes()
+{
+    if (!Q_DiaVectoFixo->Active())
+        return;
+    if (Q_DiaVectoFixo->State() != DataSetState::Browse)
+        Q_DiaVectoFixo->Post();
+    if (!Q_DiaVectoFixo->UpdatesPending())
+        return;
+    // The company may have been typed after the days.
+    const Variant empresa = MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value();
+    for (Q_DiaVectoFixo->First(); !Q_DiaVectoFixo->Eof(); Q_DiaVectoFixo->Next()) {
+        Field &f = Q_DiaVectoFixo->FieldByName(QStringLiteral("CODIGO_EMPRESA"));
+        if (f.Value().toString() != empresa.toString()) {
+            Q_DiaVectoFixo->Edit();
+            f.SetValue(empresa);
+            Q_DiaVectoFixo->Post();
+        }
+    }
+    Q_DiaVectoFixo->ApplyUpdates();
+    Q_DiaVectoFixo->CommitUpdates();
+}
+
 void TF_ParametroFinanceiroDetalhe::btnInserirDiaVencimentoClick(QObject *)
 {
     if (!btnInserirDiaVencimento->isEnabled())
@@ -1044,6 +1079,10 @@ void TF_ParametroFinanceiroDetalhe::btnExcluirDiaVencimentoClick(QObject *)
         return;
     if (Dialogs::MessageDlg(QStringLiteral("Deseja excluir registro?"), MsgDlgType::Confirmation, mbYesNo) != ModalResult::Yes)
         return;
+    if (MainTable->State() == DataSetState::Insert) {
+        Q_DiaVectoFixo->Delete(); // a new company's day is not written yet
+        return;
+    }
     Database &db = *Q_DiaVectoFixo->GetDatabase();
     try {
         ScopedTransaction t(db);

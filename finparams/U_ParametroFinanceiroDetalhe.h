@@ -142,6 +142,8 @@ public:
     void SpeedButton15Click(QObject *Sender);
     void SpeedButton16Click(QObject *Sender);
     void SpeeButton17Click(QObject *Sender);
+    // Writes the days typed for a new company, with its row (inside the save).
+    void GravaDiasPendentes();
     void btnInserirDiaVencimentoClick(QObject *Sender);
     void btnExcluirDiaVencimentoClick(QObject *Sender);
     void SpBInserirUsuarioVencimentoClick(QObject *Sender);

@@ -1634,7 +1634,7 @@ void TF_Titulo_Pagar_Detalhe::BloqueiaCampo(const QString &Coluna)
 void TF_Titulo_Pagar_Detalhe::MostraConsulta()
 {
     VinculaControles(nullptr);
-    ShowModal();
+    MostraVisualizacao();
 }
 
 // --- "Ocorrências" ------------------------------------------------------------------------------

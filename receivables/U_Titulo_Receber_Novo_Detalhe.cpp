@@ -865,10 +865,18 @@ void TF_Titulo_Receber_Novo_Detalhe::AbreParametros(const Variant &Empresa)
     Q_Parametro->Open();
 }
 
+void TF_Titulo_Receber_Novo_Detalhe::poeNomeEmpresa(const char *codigo, const char *nome)
+{
+    // The name follows a company typed or changed; the one read with the
+    // title stays, so showing a title does not mark it changed.
+    Field &c = campo(codigo);
+    if (editando() && (c.Value().toString() != c.OldValue().toString() || campo(nome).IsNull()))
+        campo(nome).SetValue(Variant(RetornaNomeEmpresa(c.AsFloat())));
+}
+
 void TF_Titulo_Receber_Novo_Detalhe::EmpresaExit()
 {
-    if (editando())
-        campo("RAZAO_SOCIAL_EMPRESA").SetValue(Variant(RetornaNomeEmpresa(campo("CODIGO_EMPRESA").AsFloat())));
+    poeNomeEmpresa("CODIGO_EMPRESA", "RAZAO_SOCIAL_EMPRESA");
     AbreParametros(campo("CODIGO_EMPRESA").Value());
     // Once a company requires it, the cost object stays shown.
     if (!Q_Parametro->IsEmpty() && Q_Parametro->FieldByName(S("OBRIGATORIO_OBJETO_CUSTO")).AsInteger() == 1)
@@ -879,8 +887,7 @@ void TF_Titulo_Receber_Novo_Detalhe::EmpresaExit()
 
 void TF_Titulo_Receber_Novo_Detalhe::EmpresaLocalExit()
 {
-    if (editando())
-        campo("RAZAO_SOCIAL_EMPRESA_ORIGEM").SetValue(Variant(RetornaNomeEmpresa(campo("CODIGO_EMPRESA_LOCAL").AsFloat())));
+    poeNomeEmpresa("CODIGO_EMPRESA_LOCAL", "RAZAO_SOCIAL_EMPRESA_ORIGEM");
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::EspecieExit()

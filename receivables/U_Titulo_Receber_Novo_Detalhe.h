@@ -425,6 +425,8 @@ private:
     DataSet &titulo() const;
     bool editando() const;
     Field &campo(const char *Coluna) const;
+    // The company name of a company code field (the code's exit).
+    void poeNomeEmpresa(const char *Codigo, const char *Nome);
     // Code field look-ups: the statement, result column, word search and the exit to run.
     void pesquisa(DBEdit *Campo, const QString &Sql, int Resultado, bool PorPalavra, void (TF_Titulo_Receber_Novo_Detalhe::*Saida)());
     // Leaves a refused field: message, focus, silent abort.

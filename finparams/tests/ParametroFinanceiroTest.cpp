@@ -506,6 +506,50 @@ TEST_F(JanelasTest, UsuariosDeUmaLinhaNovaSoSaoGravadosComElaEUmCancelamentoNaoD
               QStringLiteral("1"));
 }
 
+// A new company's fixed due days wait for its row: "Não" to saving the new
+// record leaves none behind; saving it writes them with it.
+TEST_F(JanelasTest, DiasFixosDeUmaEmpresaNovaSoSaoGravadosComELa)
+{
+    const QString contagem = QStringLiteral(
+        "SELECT (SELECT count(*) FROM kavro_fin.parametros WHERE codigo_empresa = 3) || '/' || "
+        "(SELECT COALESCE(string_agg(dia_vecto::text, ',' ORDER BY dia_vecto), '-') "
+        "FROM kavro_fin.parametros_dias_fixos_vecto WHERE codigo_empresa = 3)");
+    for (const bool grava : {false, true}) {
+        SCOPED_TRACE(grava ? "grava" : "Não");
+        QString naoGravadoAinda;
+        QStringList perguntas;
+        ScopedModalHook hook([&](ModalRequest &r) {
+            if (r.kind == ModalRequest::Kind::Message) { // "Dados alterados. Deseja gravar o registro?"
+                perguntas << r.text;
+                return ModalResult::No;
+            }
+            TF_ParametroFinanceiroDetalhe *d = F_ParametroFinanceiroDetalhe;
+            digita(filho<QLineEdit>("DBEdit_Empresa"), QStringLiteral("3"));
+            d->PageControl1->SetActivePage(d->TabVencimentos);
+            d->ckbUtilizaControleVencimentoDiasFixos->click();
+            digita(d->DBEdit_OcorrenciaDiasFixos, QStringLiteral("2"));
+            for (int dia : {5, 20}) {
+                d->btnInserirDiaVencimentoClick(d);
+                d->Q_DiaVectoFixo->FieldByName(QStringLiteral("DIA_VECTO")).SetAsInteger(dia);
+                d->Q_DiaVectoFixo->Post();
+            }
+            naoGravadoAinda = valor(contagem);
+            if (grava)
+                d->B_Grava->Click();
+            else
+                d->B_Sair->Click();
+            return ModalResult::None;
+        });
+        F->B_Novo->Click();
+        EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+        EXPECT_EQ(naoGravadoAinda, QStringLiteral("0/-"));
+        EXPECT_EQ(perguntas.size(), grava ? 0 : 1) << perguntas.join(u'\n').toStdString();
+        EXPECT_EQ(valor(contagem), grava ? QStringLiteral("1/5,20") : QStringLiteral("0/-"));
+    }
+    testsupport::execAdmin("DELETE FROM kavro_fin.parametros_dias_fixos_vecto WHERE codigo_empresa = 3; "
+                           "DELETE FROM kavro_fin.parametros WHERE codigo_empresa = 3");
+}
+
 TEST_F(JanelasTest, SenhaDoWebServiceNaoELidaENuncaAparecePoremUmaNovaEGravada)
 {
     ASSERT_TRUE(F->MainTable->Locate(QStringLiteral("CODIGO_EMPRESA"), Variant(1)));

@@ -8,6 +8,9 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBGrid.h"
 
+#include <QAbstractSpinBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -138,6 +141,67 @@ void TF_DetailGridBase::FormActivate(QObject *Sender)
     TF_Global_Form::FormActivate(Sender);
     if (SaveObjectsNow)
         TornaSomenteLeitura();
+    if (Visualizacao)
+        AplicaVisualizacao();
+}
+
+void TF_DetailGridBase::AplicaVisualizacao()
+{
+    DesfazVisualizacao(); // a second activation of the same view
+    // Each change records how to undo it: the window serves the next opening
+    // (a change after a view) as it was.
+    auto guarda = [this](QObject *o, std::function<void()> desfaz) {
+        desfazVisualizacao_.push_back([o = QPointer<QObject>(o), desfaz = std::move(desfaz)] {
+            if (o)
+                desfaz();
+        });
+    };
+    for (SpeedButton *b : {B_Novo, B_Grava}) {
+        guarda(b, [b, v = b->Visible()] { b->SetVisible(v); });
+        b->SetVisible(false);
+    }
+    for (MenuItem *m : {Novo1, Grava1, Adiciona1, Modifica1, Exclui1}) {
+        guarda(m, [m, e = m->Enabled(), v = m->Visible()] {
+            m->SetEnabled(e);
+            m->SetVisible(v);
+        });
+        m->SetEnabled(false);
+        m->SetVisible(false);
+    }
+    for (QWidget *w : findChildren<QWidget *>()) {
+        if (w->window() != this)
+            continue; // a window of its own that this one owns
+        if (!dynamic_cast<DataControl *>(w) && !qobject_cast<DBGrid *>(w))
+            continue;
+        if (auto *e = qobject_cast<QLineEdit *>(w)) {
+            guarda(e, [e, r = e->isReadOnly()] { e->setReadOnly(r); });
+            e->setReadOnly(true);
+        } else if (auto *m = qobject_cast<QPlainTextEdit *>(w)) {
+            guarda(m, [m, r = m->isReadOnly()] { m->setReadOnly(r); });
+            m->setReadOnly(true);
+        } else if (auto *n = qobject_cast<QAbstractSpinBox *>(w)) {
+            guarda(n, [n, r = n->isReadOnly()] { n->setReadOnly(r); });
+            n->setReadOnly(true);
+        } else if (auto *g = qobject_cast<DBGrid *>(w)) {
+            guarda(g, [g, r = g->ReadOnly()] { g->SetReadOnly(r); });
+            g->SetReadOnly(true);
+        } else if (auto *c = dynamic_cast<DataChoiceControl *>(w)) {
+            guarda(w, [c, w, r = c->ReadOnly, e = w->isEnabled()] {
+                c->ReadOnly = r;
+                w->setEnabled(e);
+            });
+            c->ReadOnly = true;
+            w->setEnabled(false);
+        }
+    }
+    ToolBar1->Relayout();
+}
+
+void TF_DetailGridBase::DesfazVisualizacao()
+{
+    for (auto it = desfazVisualizacao_.rbegin(); it != desfazVisualizacao_.rend(); ++it)
+        (*it)();
+    desfazVisualizacao_.clear();
 }
 
 void TF_DetailGridBase::LeDireitos()
@@ -211,12 +275,26 @@ void TF_DetailGridBase::ConsultaRegistro(Query *MTable)
         b->SetEnabled(false);
     for (MenuItem *i : itens)
         i->SetEnabled(false);
-    ShowModal();
+    MostraVisualizacao();
     const bool g5 = geracao_ == Geracao::G5;
     B_Grava->SetEnabled(!g5 || antes[0]);
     B_Novo->SetEnabled(!g5 || antes[1]);
     Grava1->SetEnabled(!g5 || antes[2]);
     Novo1->SetEnabled(!g5 || antes[3]);
+}
+
+ModalResult TF_DetailGridBase::MostraVisualizacao()
+{
+    struct Restaura {
+        TF_DetailGridBase *janela;
+        bool antes;
+        ~Restaura()
+        {
+            janela->DesfazVisualizacao();
+            janela->Visualizacao = antes;
+        }
+    } restaura{this, std::exchange(Visualizacao, true)};
+    return ShowModal();
 }
 
 void TF_DetailGridBase::Novo()
@@ -234,6 +312,8 @@ void TF_DetailGridBase::Cancela()
 {
     CancelaPendente();
     MainTable->CancelUpdates();
+    if (OnCancel)
+        OnCancel(); // what the window keeps beside the record goes too
 }
 
 void TF_DetailGridBase::Grava()
@@ -298,6 +378,11 @@ void TF_DetailGridBase::B_SairClick(QObject *)
 void TF_DetailGridBase::FormClose(QObject *Sender, CloseAction &Action)
 {
     TF_Global_Form::FormClose(Sender, Action);
+    if (MainTable && Visualizacao) {
+        // A view saves nothing: what a show handler wrote goes.
+        CancelaPendente();
+        return;
+    }
     if (!MainTable || NO_Update)
         return;
     if (geracao_ == Geracao::G5 && editando(MainTable))

@@ -54,6 +54,15 @@ public:
     void AlteraRegistro(Query *MTable);
     void ConsultaRegistro(Query *MTable);
 
+    // The window only shows its record (ConsultaRegistro, or another window
+    // showing a record read-only): it closes without the save question and
+    // drops whatever its show handlers wrote into the record; its edits look
+    // read-only and "Novo", "Grava" and the child grids' items are hidden or
+    // off. Set before the showing; ConsultaRegistro sets it for its own.
+    bool Visualizacao = false;
+    // Shows the window modally as a view of the record its controls show.
+    ModalResult MostraVisualizacao();
+
     virtual void Novo();
     void Altera();
     virtual void Grava();
@@ -85,6 +94,9 @@ protected:
     void RestauraObjetos();
     void TornaSomenteLeitura();
     void CancelaPendente();
+    // The look of a view: nothing that could change the record stays active.
+    void AplicaVisualizacao();
+    void DesfazVisualizacao();
 
     Geracao geracao_;
     bool SaveObjectsNow = false;
@@ -96,6 +108,7 @@ private:
         bool enabled = true;
         bool readOnly = false;
     };
+    std::vector<std::function<void()>> desfazVisualizacao_;
     bool showHandlerSaved_ = true;
     bool haveSaved_ = false;
     std::vector<SavedObject> savedObjects_;

@@ -888,13 +888,10 @@ void TF_AprovacaoTituloPagar::mostraMovimento(const LinhaAprovacao &linha)
     lista.Q_Saldo->Open();
     TF_Movimento_Bancario_Detalhe_Novo *d = lista.F_Detalhe;
     HabilitaControles(d, false);
-    d->MainTable = lista.Q_Movimento_Bancario;
     d->B_Sair->SetEnabled(true);
-    d->Novo1->SetVisible(false);
-    d->Grava1->SetVisible(false);
-    d->Grava1->SetEnabled(false);
     d->consulta = 1;
-    d->ShowModal();
+    // Bound to the list's query, so the fields show the movement.
+    d->ConsultaRegistro(lista.Q_Movimento_Bancario);
 }
 
 void TF_AprovacaoTituloPagar::ChamaTelaTituloReceber()

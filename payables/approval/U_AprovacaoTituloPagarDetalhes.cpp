@@ -260,5 +260,6 @@ void MostraTituloReceberSoLeitura(QWidget *Dono, int Empresa, double Chave)
     d->AdrockDBRadioGroup1->ReadOnly = true;
     d->Grava1->SetVisible(false);
     d->SemExclusaoInstrucao = true; // the window's own line rules would enable "Exclui" again
+    d->Visualizacao = true;
     F_Titulo_Receber_Novo->B_Altera->Click();
 }

@@ -4,8 +4,11 @@
 #include "platform/ui/Application.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QFocusEvent>
+#include <QFontMetrics>
+#include <QRegularExpression>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -22,6 +25,26 @@ bool isControlChange(Qt::FocusReason reason)
 {
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
+// A read-only edit shows it: its white background turns to the window's
+// colour and back. A colour the window chose for the field is left alone.
+void mostraSomenteLeitura(QWidget *edit, bool readOnly)
+{
+    static const char *const cinza = "valtrinoFundoSomenteLeitura";
+    QPalette p = edit->palette();
+    const QColor branco = QApplication::palette(edit).color(QPalette::Base);
+    if (readOnly && p.color(QPalette::Base) == branco) {
+        p.setColor(QPalette::Base, p.color(QPalette::Window));
+        edit->setPalette(p);
+        edit->setProperty(cinza, true);
+    } else if (!readOnly && edit->property(cinza).toBool()) {
+        if (p.color(QPalette::Base) == p.color(QPalette::Window)) {
+            p.setColor(QPalette::Base, branco);
+            edit->setPalette(p);
+        }
+        edit->setProperty(cinza, false);
+    }
+}
+
 } // namespace
 
 SpeedButton::SpeedButton(QWidget *parent, const QString &name, const QString &caption, const QString &hint)
@@ -32,8 +55,26 @@ SpeedButton::SpeedButton(QWidget *parent, const QString &name, const QString &ca
     setToolTip(hint);
     setAutoRaise(true);
     setFocusPolicy(Qt::NoFocus); // speed buttons never take the focus
-    setStyleSheet(QStringLiteral("QToolButton { font-weight: bold; color: navy; }"));
+    // A button that cannot act shows it: grey, as Qt greys other controls.
+    setStyleSheet(QStringLiteral("QToolButton { font-weight: bold; color: navy; } QToolButton:disabled { color: gray; }"));
     connect(this, &QToolButton::clicked, this, [this] { Click(); });
+}
+
+void SpeedButton::SetCaption(const QString &caption)
+{
+    setText(caption);
+    // A tool bar makes room for a longer caption.
+    if (auto *barra = qobject_cast<ToolBar *>(parentWidget()); barra && barra->isVisible())
+        barra->Relayout();
+}
+
+int SpeedButton::CaptionWidth() const
+{
+    QFont f = font();
+    f.setBold(true);
+    QString texto = text();
+    texto.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    return QFontMetrics(f).horizontalAdvance(texto) + 12;
 }
 
 void SpeedButton::Click()
@@ -198,6 +239,13 @@ void Edit::keyPressEvent(QKeyEvent *e)
     QLineEdit::keyPressEvent(e);
 }
 
+void Edit::changeEvent(QEvent *e)
+{
+    QLineEdit::changeEvent(e);
+    if (e->type() == QEvent::ReadOnlyChange)
+        mostraSomenteLeitura(this, isReadOnly());
+}
+
 void Edit::focusInEvent(QFocusEvent *e)
 {
     QLineEdit::focusInEvent(e);
@@ -225,6 +273,13 @@ QStringList Memo::Lines() const
 void Memo::SetLines(const QStringList &lines)
 {
     setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void Memo::changeEvent(QEvent *e)
+{
+    QPlainTextEdit::changeEvent(e);
+    if (e->type() == QEvent::ReadOnlyChange)
+        mostraSomenteLeitura(this, isReadOnly());
 }
 
 void Memo::focusInEvent(QFocusEvent *e)
@@ -384,6 +439,7 @@ SpeedButton *ToolBar::AddButton(const QString &name, const QString &caption, con
     auto *b = new SpeedButton(this, name, caption, hint);
     b->Tag = before ? before->Tag - 1 : int(existing.size());
     b->setGeometry(x, 2, ButtonWidth, ButtonHeight);
+    Relayout(); // room for its caption
     return b;
 }
 
@@ -403,8 +459,13 @@ void ToolBar::Relayout()
     for (QWidget *w : controls) {
         if (w->isHidden())
             continue;
-        w->setGeometry(x, w->geometry().y(), w->width(), w->height());
-        x += w->width();
+        int largura = w->width();
+        // A button is as wide as its caption needs (never narrower than the
+        // bar's button width); one the window fixed keeps its width.
+        if (auto *b = qobject_cast<SpeedButton *>(w); b && b->minimumWidth() != b->maximumWidth())
+            largura = std::max(ButtonWidth, b->CaptionWidth());
+        w->setGeometry(x, w->geometry().y(), largura, w->height());
+        x += largura;
     }
     setMinimumWidth(x);
 }

@@ -38,7 +38,9 @@ public:
     SpeedButton(QWidget *parent, const QString &name, const QString &caption, const QString &hint = {});
 
     QString Caption() const { return text(); }
-    void SetCaption(const QString &caption) { setText(caption); }
+    void SetCaption(const QString &caption);
+    // The width the caption needs, in the button's bold font with its margins.
+    int CaptionWidth() const;
     QString Hint() const { return toolTip(); }
     void SetHint(const QString &hint) { setToolTip(hint); }
     bool Enabled() const { return isEnabled(); }
@@ -165,6 +167,7 @@ public:
     QString EditText() const { return displayText(); }
 
 protected:
+    void changeEvent(QEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
@@ -188,6 +191,7 @@ public:
     void SetReadOnly(bool on) { setReadOnly(on); }
 
 protected:
+    void changeEvent(QEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
 };

@@ -16,6 +16,8 @@
 #include "testsupport/DatabaseParams.h"
 #include "testsupport/TestDatabase.h"
 
+#include <QTest>
+
 #include <stdexcept>
 
 namespace {
@@ -86,9 +88,12 @@ TEST_F(AprovacaoDetalhesTest, EachCaptionOpensItsWindowReadOnlyWithTheTimerOff)
                      << (abas.isTabVisible(abas.indexOf(d->TabSheet1)) ? "documento" : "sem documento")
                      << abas.ActivePage()->objectName() << (d->Adiciona1->Enabled() ? "adiciona" : "sem adiciona");
         } else if (auto *m = qobject_cast<TF_Movimento_Bancario_Detalhe_Novo *>(f)) {
+            // What the clerk reads: the fields show the movement.
             v.estado << QString::number(m->MainTable->FieldByName("SEQUENCIAL_MOVIMENTO_BANCARIO").AsInteger())
                      << (m->consulta == 1 ? "consulta" : "-") << (m->Grava1->Visible() ? "grava" : "sem grava")
-                     << (m->DBEdit_Documento->isReadOnly() ? "lido" : "editavel");
+                     << (m->DBEdit_Documento->isReadOnly() ? "lido" : "editavel") << m->DBEdit_Documento->text()
+                     << m->DBEdit_Complemento->text() << m->DBEdit_Valor->text() << m->DBEdit4->text()
+                     << (m->B_Grava->isVisible() || m->B_Novo->isVisible() ? "botoes de gravar" : "sem botoes de gravar");
         } else if (auto *r = qobject_cast<TF_Titulo_Receber_Novo_Detalhe *>(f)) {
             v.estado << QString::number(r->MainTable->FieldByName("SEQUENCIAL_TITULO_RECEBER").AsInteger())
                      << (r->Grava1->Visible() ? "grava" : "sem grava") << (r->b_parcela->isVisible() ? "parcela" : "sem parcela")
@@ -105,9 +110,11 @@ TEST_F(AprovacaoDetalhesTest, EachCaptionOpensItsWindowReadOnlyWithTheTimerOff)
          {"5920", "aprovacao", "sem grava", "sem novo", "sair", "desconto lido", "sem modalidade", "documento", "TabSheet1",
           "sem adiciona"}},
         {"O5941", "Detalhes Ocorrência", "TF_Titulo_Pagar_Detalhe",
-         {"5920", "aprovacao", "sem grava", "sem novo", "sair", "desconto editavel", "modalidade", "sem documento",
+         {"5920", "aprovacao", "sem grava", "sem novo", "sair", "desconto lido", "modalidade", "sem documento",
           "TabSheet5", "sem adiciona"}},
-        {"M6701", "Detalhes Movimento", "TF_Movimento_Bancario_Detalhe_Novo", {"6701", "consulta", "sem grava", "lido"}},
+        {"M6701", "Detalhes Movimento", "TF_Movimento_Bancario_Detalhe_Novo",
+         {"6701", "consulta", "sem grava", "lido", "TED-6701", "Revisão do caminhão", "980,00", "13",
+          "sem botoes de gravar"}},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.item);
@@ -206,6 +213,44 @@ TEST_F(AprovacaoDetalhesTest, InstructionShowsTheReturnOrTheReceivable)
                                    "receber 6401 sem grava sem parcela origem lida sem exclui"}));
     EXPECT_TRUE(F->Timer1->isActive());
     EXPECT_EQ(F_Titulo_Receber_Novo, nullptr);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+}
+
+// The receivable shown read-only: nothing in it changed by showing it, its
+// fields look read-only, nothing saves, and Esc closes it without a question.
+TEST_F(AprovacaoDetalhesTest, AReadOnlyReceivableClosesOnEscWithoutAQuestion)
+{
+    testsupport::execAdmin("DELETE FROM kavro_fin.conta_corrente_agente WHERE sequencial_pedido = 9410");
+    abre("ANA");
+    QStringList vistas;
+    janela = [&](Form *f) {
+        auto *r = qobject_cast<TF_Titulo_Receber_Novo_Detalhe *>(f);
+        if (!r)
+            return ModalResult::Cancel;
+        QStringList alterados;
+        for (int i = 0; i < r->MainTable->FieldCount(); ++i) {
+            const Field &c = r->MainTable->Fields(i);
+            if (c.Value().toString() != c.OldValue().toString())
+                alterados << c.FieldName();
+        }
+        const QColor fundo = r->DBEdit_EmpresaLocal->palette().color(QPalette::Base);
+        vistas << QStringList{alterados.isEmpty() ? "sem alteracao" : "alterados: " + alterados.join(','),
+                              r->B_Grava->isVisible() ? "grava" : "sem grava", r->B_Novo->isVisible() ? "novo" : "sem novo",
+                              fundo == r->palette().color(QPalette::Window) ? "campo cinza" : "campo branco"}
+                      .join(' ');
+        QTest::keyClick(r, Qt::Key_Escape);
+        vistas << (r->isVisible() ? "aberta" : "fechada");
+        return ModalResult::Cancel;
+    };
+    foca("I6411");
+    F->b_detalhes_titulo->Click();
+    testsupport::execAdmin(R"(
+        INSERT INTO kavro_fin.conta_corrente_agente (id_conta_corrente_agente, sequencial_pedido, sequencial_item, tipo_liberacao,
+            data_criacao, usuario, data, documento, valor, valor_base, aliquota_comissao) VALUES
+            (9411, 9410, NULL, 'L', '2026-11-30 10:00:00', 'ANA', '2026-11-30', 'NF-94101', 210.00, 4200.00, 5),
+            (9412, 9410, 1, 'D', '2026-12-12 09:10:00', 'ANA', '2026-12-12', 'DEV-1', 9.00, 180.00, 5))");
+    EXPECT_EQ(vistas, (QStringList{"sem alteracao sem grava sem novo campo cinza", "fechada"}));
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
 }
 
