@@ -62,6 +62,16 @@ protected:
         FAIL() << "not listed: " << item.toStdString();
     }
 
+    // The demo order 9410's agent current-account rows, after a test took them away.
+    static void devolveContaCorrenteDoPedido()
+    {
+        testsupport::execAdmin(R"(
+        INSERT INTO kavro_fin.conta_corrente_agente (id_conta_corrente_agente, sequencial_pedido, sequencial_item, tipo_liberacao,
+            data_criacao, usuario, data, documento, valor, valor_base, aliquota_comissao) VALUES
+            (9411, 9410, NULL, 'L', '2026-11-30 10:00:00', 'ANA', '2026-11-30', 'NF-94101', 210.00, 4200.00, 5),
+            (9412, 9410, 1, 'D', '2026-12-12 09:10:00', 'ANA', '2026-12-12', 'DEV-1', 9.00, 180.00, 5))");
+    }
+
     TF_AprovacaoTituloPagar *F = nullptr;
 };
 
@@ -203,11 +213,7 @@ TEST_F(AprovacaoDetalhesTest, InstructionShowsTheReturnOrTheReceivable)
     F->b_detalhes_titulo->Click();
     testsupport::execAdmin("DELETE FROM kavro_fin.conta_corrente_agente WHERE sequencial_pedido = 9410");
     F->b_detalhes_titulo->Click();
-    testsupport::execAdmin(R"(
-        INSERT INTO kavro_fin.conta_corrente_agente (id_conta_corrente_agente, sequencial_pedido, sequencial_item, tipo_liberacao,
-            data_criacao, usuario, data, documento, valor, valor_base, aliquota_comissao) VALUES
-            (9411, 9410, NULL, 'L', '2026-11-30 10:00:00', 'ANA', '2026-11-30', 'NF-94101', 210.00, 4200.00, 5),
-            (9412, 9410, 1, 'D', '2026-12-12 09:10:00', 'ANA', '2026-12-12', 'DEV-1', 9.00, 180.00, 5))");
+    devolveContaCorrenteDoPedido();
     EXPECT_EQ(vistas, (QStringList{"devolucao|Detalhes da Devolução|9410|DM-6401|3|2|2|4.200,00|210,00|9,00|TabSheet1|sem pedido",
                                    "receber 6401 sem grava sem parcela origem lida sem exclui",
                                    "receber 6401 sem grava sem parcela origem lida sem exclui"}));
@@ -244,11 +250,7 @@ TEST_F(AprovacaoDetalhesTest, AReadOnlyReceivableClosesOnEscWithoutAQuestion)
     };
     foca("I6411");
     F->b_detalhes_titulo->Click();
-    testsupport::execAdmin(R"(
-        INSERT INTO kavro_fin.conta_corrente_agente (id_conta_corrente_agente, sequencial_pedido, sequencial_item, tipo_liberacao,
-            data_criacao, usuario, data, documento, valor, valor_base, aliquota_comissao) VALUES
-            (9411, 9410, NULL, 'L', '2026-11-30 10:00:00', 'ANA', '2026-11-30', 'NF-94101', 210.00, 4200.00, 5),
-            (9412, 9410, 1, 'D', '2026-12-12 09:10:00', 'ANA', '2026-12-12', 'DEV-1', 9.00, 180.00, 5))");
+    devolveContaCorrenteDoPedido();
     EXPECT_EQ(vistas, (QStringList{"sem alteracao sem grava sem novo campo cinza", "fechada"}));
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
