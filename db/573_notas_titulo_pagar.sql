@@ -1,11 +1,6 @@
--- The purchase invoices a payable pays, as its invoice tab lists them: entry
--- categories and the livestock settlements whose invoices are paid by a title
--- (the invoice's own columns are added after the purchase tables, db/942).
-
-CREATE TABLE IF NOT EXISTS kavro_mat.categoria_entrada (
-    codigo_categoria_entrada  numeric(5) PRIMARY KEY,
-    descricao                 varchar(60) NOT NULL
-);
+-- The purchase invoices a payable pays, as its invoice tab lists them: the
+-- livestock settlements whose invoices are paid by a title (the invoice's own
+-- columns and categories are the purchase invoices', db/911).
 
 -- A livestock purchase settlement: its invoices and the titles paying it.
 CREATE TABLE IF NOT EXISTS kavro_pec.acerto (

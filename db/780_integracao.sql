@@ -248,7 +248,7 @@ CREATE TABLE IF NOT EXISTS kavro_mat.nota_entrada (sequencial_nota_entrada numer
 ALTER TABLE kavro_mat.nota_entrada
     ADD COLUMN IF NOT EXISTS codigo_empresa  numeric(4),
     ADD COLUMN IF NOT EXISTS id_entidade     numeric(10),
-    ADD COLUMN IF NOT EXISTS numero_nota     numeric(10),
+    ADD COLUMN IF NOT EXISTS nota_entrada    numeric(10),
     ADD COLUMN IF NOT EXISTS serie           varchar(3),
     ADD COLUMN IF NOT EXISTS data_entrada    timestamp(0);
 CREATE TABLE IF NOT EXISTS kavro_mat.item_nota_entrada (

@@ -1,9 +1,3 @@
--- The invoice columns the payable's invoice tab shows.
-ALTER TABLE kavro_mat.nota_entrada
-    ADD COLUMN IF NOT EXISTS especie                   varchar(5),
-    ADD COLUMN IF NOT EXISTS data_emissao              date,
-    ADD COLUMN IF NOT EXISTS codigo_categoria_entrada  numeric(5);
-
 -- The purchase orders delivered by an invoice, as one text ("3301, 3302").
 CREATE OR REPLACE FUNCTION kavro_mat.pkg_ordem_compra_entregue__concatena_ordem_compra(p_nota numeric)
 RETURNS text LANGUAGE sql STABLE AS $$
@@ -14,11 +8,12 @@ $$;
 
 -- Demo: the closed invoice 9402 of title 5928 with its number, species,
 -- dates, category and total.
-INSERT INTO kavro_mat.categoria_entrada (codigo_categoria_entrada, descricao) VALUES
-    (10, 'Compra para Comercialização'),
-    (20, 'Compra de Gado')
+INSERT INTO kavro_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, ativa, estoque, livro_fiscal)
+VALUES (10, 'Compra para Comercialização', 1, 1, 1),
+       (20, 'Compra de Gado', 1, 1, 1)
 ON CONFLICT DO NOTHING;
 UPDATE kavro_mat.nota_entrada
-   SET numero_nota = 9402, especie = 'NFE', serie = '1', data_entrada = '2026-12-07', data_emissao = '2026-12-05',
-       codigo_categoria_entrada = 10, valor_total = 3140.00
- WHERE sequencial_nota_entrada = 9402 AND numero_nota IS NULL;
+   SET nota_entrada = 9402, especie = 'NFE', serie = '1', data_entrada = '2026-12-07', data_emissao = '2026-12-05',
+       sequencial_categoria_entrada = 10, valor_total = 3140.00, origem = 'M', codigo_fornecedor = 10,
+       codigo_indice = 1
+ WHERE sequencial_nota_entrada = 9402 AND nota_entrada IS NULL;

@@ -87,7 +87,7 @@ const ComandosReclassificacao Comandos[] = {
                  JOIN kavro_mat.item_nota_entrada ine ON ine.sequencial_nota_entrada = n.sequencial_nota_entrada
                                                      AND ine.codigo_material = pai.codigo_material
                 WHERE r.id_entidade = n.id_entidade
-                  AND r.numero_nota = n.numero_nota
+                  AND r.numero_nota = n.nota_entrada
                   AND r.serie = n.serie)
  ORDER BY 2, 3)",
      R"(SELECT (SELECT max(pai.codigo_material)
@@ -106,7 +106,7 @@ const ComandosReclassificacao Comandos[] = {
                ir.peso
           FROM kavro_mat.nota_entrada n
           JOIN kavro_ven.recepcao_produto r ON r.id_entidade = n.id_entidade
-                                           AND r.numero_nota = n.numero_nota
+                                           AND r.numero_nota = n.nota_entrada
                                            AND r.serie = n.serie
           JOIN kavro_ven.item_recepcao_produto ir ON ir.id_recepcao_produto = r.id_recepcao_produto
           JOIN kavro_mat.produto p ON p.codigo_produto = ir.codigo_produto

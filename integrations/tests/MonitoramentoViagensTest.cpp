@@ -67,6 +67,7 @@ public:
         linhas << texto;
         cores << cor;
     }
+    int gerenciarNFe(double) override { return 0; }
 };
 
 class MonitoramentoViagensTest : public testsupport::DataBaseTest

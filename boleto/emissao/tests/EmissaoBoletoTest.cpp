@@ -38,6 +38,7 @@ public:
     bool TabSheetNFeVisivel() const override { return nfe; }
     bool TabSheetNFSeVisivel() const override { return nfse; }
     void exibirLog(const QString &texto, int cor) override { log << QString::number(cor) + u' ' + texto; }
+    int gerenciarNFe(double) override { return 0; }
 };
 
 QString TextoPdf(const QString &caminho)

@@ -30,6 +30,7 @@ public:
     bool TabSheetNFeVisivel() const override { return true; }
     bool TabSheetNFSeVisivel() const override { return false; }
     void exibirLog(const QString &texto, int cor) override { log << QString::number(cor) + u' ' + texto; }
+    int gerenciarNFe(double) override { return 0; }
 };
 
 PartesChaveAcesso Nota(int numero, int tpEmis = 1)

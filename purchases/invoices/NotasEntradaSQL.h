@@ -1,0 +1,44 @@
+#pragma once
+
+// The statements of the purchase-invoice list and its record window: the
+// list of closed, cancelled and denied invoices with its computed columns,
+// the header's modify statement, and the small reads of the two windows.
+
+#include "foundation/RegistroSQL.h"
+
+#include <QString>
+
+namespace NotasEntradaSQL {
+
+// The list (parameters CODIGO_EMPRESA, 0 all; DATA_INICIAL, DATA_FINAL;
+// CHAVE, 0 all; FECHADA, CANCELADA, DENEGADA 'S' or 'N').
+QString Lista();
+// The header as the list's cached updates write it (modify only).
+const TabelaGravada &TabelaNotaEntrada();
+
+// The filter's companies.
+extern const char *const Empresas;
+extern const char *const ConfigKavro;
+extern const char *const Categoria;            // :SEQUENCIAL_CATEGORIA_ENTRADA
+extern const char *const NotaEntradaParametro; // :CODIGO_EMPRESA
+extern const char *const SituacaoTelas;        // :SITUACAO
+extern const char *const QuantidadeHistorico;  // :SEQUENCIAL_NOTA_ENTRADA
+extern const char *const AtualizaNotaEntrada;  // :SEQUENCIAL_NOTA
+extern const char *const ValidarNotaImposto;   // :SEQUENCIAL_NOTA
+extern const char *const Historico;            // :sequencial_nota_entrada
+
+// The record window.
+extern const char *const Parametros;           // :CODIGO_EMPRESA
+extern const char *const CategoriaPermitida;   // :SEQUENCIAL_CATEGORIA_ENTRADA
+extern const char *const CategoriaFlags;       // :SEQUENCIAL_CATEGORIA_ENTRADA
+extern const char *const ModalidadeFrete;      // :TODAS (1: every code)
+extern const char *const Estados;
+extern const char *const Usuario;
+extern const char *const FornecedorPorCGC;     // :cgc
+extern const char *const ClientePorCGC;        // :cgc
+extern const char *const PesquisaFornecedor;
+extern const char *const PesquisaCliente;
+extern const char *const PesquisaEmpresa;
+extern const char *const PesquisaCategoria;
+
+} // namespace NotasEntradaSQL

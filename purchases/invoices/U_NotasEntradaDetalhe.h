@@ -1,0 +1,144 @@
+#pragma once
+
+// "Detalhes Nota Entrada": one purchase invoice, over the current row of the
+// list's query (F_NotasEntrada->Q_Nota_Entrada), which the list creates once
+// with itself and hands over with AlteraRegistro (edit) or ConsultaRegistro
+// (the approval's viewer). Its show rebuilds the tabs and panels from the
+// header row: the item tab by origin, then the category's rules
+// (MostraFolders, see DecideAbas in NotasEntradaRegras.h). "&Grava" saves
+// the header through the list's cached update and writes the audit line of
+// a number change in the same transaction.
+//
+// The items, taxes, financial distribution and document fields of the
+// other tabs belong to their own windows; their entry points here
+// (ExibeChaveAcesso, SetarNotaSuprimento, usuario_autorizado_alterar_notas,
+// ExibeDadosEnergiaEletrica, HabilitaDesabilitaTributacao,
+// verifica_conta_contabil, VerificaTotalRateioCusto) are still empty.
+
+#include "foundation/forms/U_DetailGrid.h"
+#include "purchases/invoices/NotasEntradaRegras.h"
+
+#include "platform/db/Query.h"
+#include "platform/ui/DBControls.h"
+
+class TF_NotasEntrada;
+
+class TF_NotasEntradaDetalhe : public TF_DetailGrid2
+{
+    Q_OBJECT
+public:
+    explicit TF_NotasEntradaDetalhe(QWidget *Owner = nullptr);
+
+    TF_NotasEntrada *Lista = nullptr;
+
+    qint64 numero_antigo = 0;
+    QString Usuario;
+    QString Log_Kavro;
+    bool alterou_tributacao = false;
+    bool v_AlterouQuery = false;
+    bool v_ConfirmaAlteracao = false;
+    double new_descontos = 0;
+    double old_descontos = 0;
+    double vnotaTransferenciaICMS = 0;
+    double V_PossuiRegimeEspecial = 0;
+    int plano_contas_unificado = 0;
+    int vRealizaApontamentoRetornoNotaRemessa = 0;
+    QString nome_categoria;
+    // What the last show or category change decided.
+    AbasNota Abas;
+
+    Query *Q_Parametros;
+    Query *Q_ModalidadeFrete;
+    Query *Q_UF;
+    Query *Q_UF_Destino;
+
+    Panel *Panel1;
+    Label *Label1;
+    DBEdit *DBEdit1;          // the sender's tax number
+    SpeedButton *b_fornecedor;
+    DBEdit *DBText1;          // the sender's name
+    DBEdit *DBEdit4;          // NOTA_ENTRADA
+    Label *Label_Documento;
+    DBEdit *DBEdit25;         // DOCUMENTO
+    Label *Label_Complemento;
+    DBEdit *DBEdit30;         // NUMERO_COMPLEMENTO
+    DBEdit *DBEdit5;          // company
+    SpeedButton *b_empresa;
+    DBEdit *DBEdit28;         // category
+    SpeedButton *b_categoria;
+    DBEdit *DBEdit32;         // rural property
+    SpeedButton *SpeedButton5;
+    DBEdit *DBEdit_ChaveAcessoNFe;
+    Panel *PnlControleTimbrado;
+    DBEdit *DBEdit_Situacao;  // DESCRICAO_SITUACAO
+    DBEdit *DBEdit_Senha;     // SEQUENCIAL_NOTA_ENTRADA
+
+    PageControl *PageControl1;
+    TabSheet *TabSheet1, *TabSheet2, *TabSheet3, *TabSheet4, *TabSheet5, *TabSheet6, *TabSheet7, *TabSheet8,
+        *TabSheet9, *TabSheet10;
+    DBDateEdit *DBDateEdit5;  // emission
+    DBDateEdit *DBDateEdit3;  // entry
+    Panel *GroupBox2;         // complement
+    Panel *PnlTransportadora;
+    DBLookupComboBox *DBLookupComboBox3; // freight modality (TIPO_FRETE)
+    QWidget *LinhaTransportadora;        // carrier, plate and plate state
+    DBEdit *DBEdit_Transportadora;
+    DBEdit *DBEdit_Placa;
+    DBLookupComboBox *DBLookupComboBox2; // plate state
+    QWidget *LinhaModalidadeTransporte;  // label, box, button, description
+    DBEdit *DBEdit_ModalidadeTransporte;
+    Panel *PnlComplemento;
+    QWidget *LinhaOrdemCompraGado;       // Label57, DBEdit51, SpeedButton9
+    Label *Label57;
+    DBEdit *DBEdit51;
+    SpeedButton *SpeedButton9;
+    Panel *Panel3;            // values
+    DBEdit *DBEdit37;         // TOTAL_PRODUTOS
+    DBEdit *DBEdit42;         // VALOR_TOTAL
+    DBEdit *DBEdit48;         // SUBSTITUICAO_ICMS
+    Panel *pnlEmpenho;
+    Label *Label52;
+    QWidget *LinhaUFDestino;
+    DBLookupComboBox *DBLookupComboBox1; // UF_DESTINO
+    Panel *GrIcmsIpi;
+    Panel *GrOutrosImpostos;
+
+    void FormCreate(QObject *Sender) override;
+    void FormShow(QObject *Sender) override;
+    void FormClose(QObject *Sender, CloseAction &Action) override;
+    void B_GravaClick(QObject *Sender) override;
+    void B_NovoClick(QObject *Sender) override;
+    void PageControl1Change(QObject *Sender);
+    void b_fornecedorClick(QObject *Sender);
+    void b_empresaClick(QObject *Sender);
+    void b_categoriaClick(QObject *Sender);
+    void DBEdit1Exit(QObject *Sender);
+    void DBEdit5Exit(QObject *Sender);
+    void DBEdit28Exit(QObject *Sender);
+
+    void MostraFolders();
+    void Valida_UF_Destino();
+    // True while the list serves the financial approval as a viewer.
+    bool Visualizador() const;
+
+    // Entry points of the other tabs' windows (still empty here).
+    void ExibeChaveAcesso() {}
+    void SetarNotaSuprimento(bool) {}
+    bool usuario_autorizado_alterar_notas() const { return false; }
+    void ExibeDadosEnergiaEletrica() {}
+    void HabilitaDesabilitaTributacao() {}
+    void verifica_conta_contabil(const QString &) {}
+    void VerificaTotalRateioCusto() {}
+
+private:
+    DataSet &nota() const;
+    bool editando() const;
+    void editaNota();
+    void vinculaRemetente(bool Cliente);
+    void aplicaAbas(const AbasNota &a);
+    void abreModalidadeFrete();
+    void pesquisa(DBEdit *Campo, const QString &Coluna, const Variant &Escolhido);
+    QString auditoria_;
+};
+
+extern TF_NotasEntradaDetalhe *F_NotasEntradaDetalhe;

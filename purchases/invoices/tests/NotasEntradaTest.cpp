@@ -1,0 +1,336 @@
+// The purchase-invoice list and record window on the demo invoices of
+// 10/12/2026: the situation filter, the company filter, the computed
+// columns, the record window's tabs by category, the freight modalities, the
+// audit line of a number change, the disabled new command, the
+// electronic-document buttons and the change history.
+#include "foundation/U_KAVRO.h"
+#include "foundation/U_eDoc.h"
+#include "purchases/invoices/U_HistoricoAlteracaoNFEntrada.h"
+#include "purchases/invoices/U_NotasEntrada.h"
+#include "purchases/invoices/U_NotasEntradaDetalhe.h"
+#include "testsupport/DataBaseTest.h"
+#include "testsupport/TestDatabase.h"
+#include "testsupport/WindowPicture.h"
+
+#include <QTest>
+
+namespace {
+
+QString S(const char *t) { return QString::fromUtf8(t); }
+
+class NotasEntradaTest : public testsupport::DataBaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DataBaseTest::SetUp();
+        F_NotasEntrada = Form::CreateForm<TF_NotasEntrada>(nullptr);
+        lista = F_NotasEntrada;
+    }
+    void TearDown() override
+    {
+        std::exchange(F_NotasEntrada, nullptr)->Free();
+        DataBaseTest::TearDown();
+    }
+
+    // The list of 10/12/2026 for a company (0 all) and the three boxes.
+    QStringList listadas(double empresa, bool fechadas, bool canceladas, bool denegadas)
+    {
+        lista->Q_Empresa->Close();
+        lista->Q_Empresa->Open();
+        lista->SelecionaEmpresa(empresa);
+        lista->AdrockDateTimeEdit1->SetText(S("10/12/2026"));
+        lista->AdrockDateTimeEdit2->SetText(S("10/12/2026"));
+        lista->CkbFechadas->SetChecked(fechadas);
+        lista->CkbCanceladas->SetChecked(canceladas);
+        lista->CkbDenegadas->SetChecked(denegadas);
+        lista->b_executaClick(nullptr);
+        QStringList chaves;
+        Query &q = *lista->Q_Nota_Entrada;
+        for (q.First(); !q.Eof(); q.Next())
+            chaves << q.FieldByName(S("SEQUENCIAL_NOTA_ENTRADA")).AsString();
+        return chaves;
+    }
+
+    bool localiza(int chave)
+    {
+        return lista->Q_Nota_Entrada->Locate(S("SEQUENCIAL_NOTA_ENTRADA"), Variant(double(chave)));
+    }
+    QString campo(const char *nome) { return lista->Q_Nota_Entrada->FieldByName(S(nome)).AsString(); }
+
+    // Opens an invoice of the list in the record window and runs `acao` on it.
+    void abre(int chave, const std::function<void(TF_NotasEntradaDetalhe &)> &acao)
+    {
+        listadas(0, true, true, true);
+        ASSERT_TRUE(localiza(chave));
+        janela = [acao](Form *w) {
+            if (auto *d = dynamic_cast<TF_NotasEntradaDetalhe *>(w))
+                acao(*d);
+            return ModalResult::Cancel;
+        };
+        lista->B_Altera->Click();
+    }
+
+    static bool abaVisivel(TF_NotasEntradaDetalhe &d, TabSheet *aba)
+    {
+        return d.PageControl1->isTabVisible(d.PageControl1->indexOf(aba));
+    }
+
+    TF_NotasEntrada *lista = nullptr;
+};
+
+// Closed, cancelled and denied invoices by the three boxes; 'A', 'D' (even
+// with its divergences written off) and 'V' never; the restricted category
+// only for its users; company 0 lists every company.
+TEST_F(NotasEntradaTest, FiltroDeSituacoesEEmpresa)
+{
+    const QStringList fechadas{S("9111"), S("9117"), S("9118"), S("9119"), S("9120")};
+    struct Caso {
+        bool f, c, r;
+        QStringList esperadas;
+    };
+    const Caso casos[] = {{false, false, false, {}},
+                          {true, false, false, fechadas},
+                          {false, true, false, {S("9112")}},
+                          {false, false, true, {S("9113")}},
+                          {true, true, false, {S("9111"), S("9112"), S("9117"), S("9118"), S("9119"), S("9120")}},
+                          {false, true, true, {S("9112"), S("9113")}},
+                          {true, true, true,
+                           {S("9111"), S("9112"), S("9113"), S("9117"), S("9118"), S("9119"), S("9120")}}};
+    for (const Caso &c : casos)
+        EXPECT_EQ(listadas(1, c.f, c.c, c.r), c.esperadas) << c.f << c.c << c.r;
+    const QStringList todas = listadas(0, true, true, true);
+    EXPECT_TRUE(todas.contains(S("9121"))) << todas.join(u',').toStdString();
+    EXPECT_FALSE(todas.contains(S("9122"))) << "a category of other users";
+    for (const char *nunca : {"9114", "9115", "9116"})
+        EXPECT_FALSE(todas.contains(S(nunca))) << nunca;
+    EXPECT_FALSE(listadas(2, true, true, true).contains(S("9111")));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+TEST_F(NotasEntradaTest, ColunasCalculadas)
+{
+    testsupport::execAdmin("UPDATE kavro_fin.cliente SET consumidor_final = 1 WHERE codigo_cliente = 9101");
+    listadas(0, true, true, true);
+    testsupport::execAdmin("UPDATE kavro_fin.cliente SET consumidor_final = 0 WHERE codigo_cliente = 9101");
+    ASSERT_TRUE(localiza(9119)); // a customer return of own emission with one correction letter
+    EXPECT_EQ(campo("DESC_ORIGEM"), S("DEVOLUCAO"));
+    EXPECT_EQ(campo("ID_DEVOLUCAO_CLIENTE"), S("9119"));
+    EXPECT_EQ(campo("CODIGO_CLIENTE_FORNECEDOR"), S("9101"));
+    EXPECT_EQ(campo("NOME_CLIENTE_FORNECEDOR"), S("Mercado Central Ltda"));
+    EXPECT_EQ(campo("UF_CLIENTE_FORNECEDOR"), S("SP"));
+    EXPECT_EQ(campo("ENQUADRAMENTO"), S("1")); // final consumer
+    EXPECT_EQ(campo("EMITENTE"), S("0"));
+    EXPECT_EQ(campo("DESC_SITUACAO"), S("Autorizada"));
+    EXPECT_EQ(campo("DESC_FORMA_EMISSAO"), S("Normal"));
+    EXPECT_EQ(campo("CCE"), S("1"));
+    EXPECT_EQ(campo("CRIACAO"), S("ANA 11/12/2026 09:30"));
+    EXPECT_EQ(campo("DESCRICAO_SITUACAO"), S("FECHADA"));
+
+    ASSERT_TRUE(localiza(9117)); // a producer's invoice: the state of the rural property's city
+    EXPECT_EQ(campo("UF_CLIENTE_FORNECEDOR"), S("SP"));
+    EXPECT_EQ(campo("AUTOMATICA"), S("1"));
+    EXPECT_EQ(campo("PROPRIEDADE_RURAL"), S("SÍTIO BOA ESPERANÇA"));
+
+    ASSERT_TRUE(localiza(9111));
+    EXPECT_EQ(campo("DESC_ORIGEM"), QString());
+    EXPECT_EQ(campo("ID_DEVOLUCAO_CLIENTE"), S("0"));
+    EXPECT_EQ(campo("FORMA_CALCULO_DIFAL"), S("U"));
+    EXPECT_EQ(campo("HISTORICO"), S("1"));
+    EXPECT_EQ(campo("EMITENTE"), S("1"));
+    EXPECT_EQ(campo("DESC_SITUACAO"), S("Fechada"));
+    EXPECT_EQ(campo("DESC_FORMA_EMISSAO"), QString());
+    EXPECT_EQ(campo("CODIGO_MODELO_DOCUMENTO"), S("55"));
+    EXPECT_EQ(campo("NOME_CLIENTE_FORNECEDOR"), S("Distribuidora Aurora Ltda"));
+
+    ASSERT_TRUE(localiza(9112));
+    EXPECT_EQ(campo("DESC_SITUACAO"), S("Cancelada"));
+    EXPECT_EQ(lista->CorDoTexto(S("C"), false), lista->CkbCanceladas->palette().color(QPalette::WindowText));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// The record window's tabs and panels for invoices of each kind.
+TEST_F(NotasEntradaTest, AbasDaJanelaPorCategoria)
+{
+    struct Caso {
+        int chave;
+        std::vector<const char *> visiveis, ocultas;
+        bool ufDestino, cliente;
+    };
+    const Caso casos[] = {
+        {9111, {"TabSheet2", "TabSheet3"}, {"TabSheet4", "TabSheet7", "TabSheet8", "TabSheet10", "TabSheet5", "TabSheet6"},
+         false, false},
+        {9117, {"TabSheet8", "TabSheet3"}, {"TabSheet2", "TabSheet7", "TabSheet10"}, false, false},
+        {9118, {"TabSheet7", "TabSheet3"}, {"TabSheet2", "TabSheet8", "TabSheet10"}, true, false},
+        {9119, {"TabSheet4", "TabSheet3"}, {"TabSheet2", "TabSheet7", "TabSheet8"}, false, true},
+        {9120, {"TabSheet10", "TabSheet3"}, {"TabSheet2", "TabSheet4"}, false, false},
+    };
+    for (const Caso &c : casos) {
+        bool aberta = false;
+        abre(c.chave, [&](TF_NotasEntradaDetalhe &d) {
+            aberta = true;
+            for (const char *nome : c.visiveis)
+                EXPECT_TRUE(abaVisivel(d, d.findChild<TabSheet *>(S(nome)))) << c.chave << ' ' << nome;
+            for (const char *nome : c.ocultas)
+                EXPECT_FALSE(abaVisivel(d, d.findChild<TabSheet *>(S(nome)))) << c.chave << ' ' << nome;
+            EXPECT_EQ(d.LinhaUFDestino->isVisibleTo(&d), c.ufDestino) << c.chave;
+            EXPECT_EQ(d.Label1->Caption(), c.cliente ? S("Cliente") : S("Fornecedor")) << c.chave;
+        });
+        EXPECT_TRUE(aberta) << c.chave;
+    }
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// Freight modalities: 0, 1, 2, 3, 4 and 9 with the XML version 3.10, every
+// code from version 4 on; 'C' and 'F' stored for 0 and 1.
+TEST_F(NotasEntradaTest, ModalidadesDeFrete)
+{
+    const auto tipos = [this] {
+        QStringList t;
+        abre(9111, [&](TF_NotasEntradaDetalhe &d) {
+            Query &q = *d.Q_ModalidadeFrete;
+            for (q.First(); !q.Eof(); q.Next())
+                t << q.FieldByName(S("TIPO_FRETE")).AsString();
+        });
+        return t.join(u',');
+    };
+    EXPECT_EQ(tipos(), S("C,F,2,3,4,9"));
+    testsupport::execAdmin("UPDATE kavro_ven.parametros SET versao_xml_nfe = '4.00' WHERE codigo_empresa = 1");
+    const QString todas = tipos();
+    testsupport::execAdmin("UPDATE kavro_ven.parametros SET versao_xml_nfe = '3.10' WHERE codigo_empresa = 1");
+    EXPECT_EQ(todas, S("C,F,2,3,4,5,9"));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// Saving: the header is stored through the list's cached update and
+// ATUALIZA_NOTA_ENTRADA runs; the audit line is written only when the number
+// changed.
+TEST_F(NotasEntradaTest, GravaComAuditoriaSoDoNumero)
+{
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET ativa_log_auditoria = 0; DELETE FROM kavro.log_kavro");
+    const auto grava = [this](const char *coluna, const QString &valor) {
+        abre(9111, [&](TF_NotasEntradaDetalhe &d) {
+            d.MainTable->FieldByName(S(coluna)).SetAsString(valor);
+            d.B_Grava->Click();
+        });
+    };
+    grava("SERIE", S("2"));
+    EXPECT_EQ(valor(S("SELECT serie FROM kavro_mat.nota_entrada WHERE sequencial_nota_entrada = 9111")), S("2"));
+    EXPECT_EQ(valor(S("SELECT count(*) FROM kavro.log_kavro")), S("0"));
+    grava("NOTA_ENTRADA", S("1199"));
+    EXPECT_EQ(valor(S("SELECT nota_entrada FROM kavro_mat.nota_entrada WHERE sequencial_nota_entrada = 9111")), S("1199"));
+    const QString log = valor(S("SELECT form || '|' || action || '|' || observacao FROM kavro.log_kavro"));
+    EXPECT_TRUE(log.startsWith(S("F_NotasEntradaDetalhe|update|(Alteração) Numero Antigo da Nota: 1101 - "
+                                 "Numero Novo da Nota: 1199 - Usuário: ANA - Data: ")))
+        << log.toStdString();
+    EXPECT_NE(valor(S("SELECT count(*) FROM kavro_mat.log_rotina_nota_entrada"
+                      " WHERE rotina = 'ATUALIZA_NOTA_ENTRADA' AND sequencial_nota_entrada = 9111")),
+              S("0"));
+    testsupport::execAdmin("UPDATE kavro_mat.nota_entrada SET serie = '1', nota_entrada = 1101"
+                           " WHERE sequencial_nota_entrada = 9111; DELETE FROM kavro.log_kavro;"
+                           " UPDATE kavro.config_kavro SET ativa_log_auditoria = NULL");
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// The hidden new command (Ins) adds no header; the window's picture.
+TEST_F(NotasEntradaTest, NovoDesligadoEImagemDaJanela)
+{
+    int linhas = 0;
+    abre(9118, [&](TF_NotasEntradaDetalhe &d) {
+        linhas = d.MainTable->RecordCount();
+        d.B_NovoClick(nullptr);
+        d.Novo1->Click();
+        EXPECT_NE(d.MainTable->State(), DataSetState::Insert);
+        EXPECT_EQ(d.MainTable->RecordCount(), linhas);
+        EXPECT_FALSE(d.Novo1->Enabled());
+        const QImage imagem = testsupport::windowPicture(&d, QStringLiteral(VALTRINO_TEST_OUT), S("nota_entrada_detalhe"));
+        EXPECT_FALSE(testsupport::inkInField(imagem, &d, d.DBEdit4).isEmpty()) << "the number shows";
+        d.Cancela();
+    });
+    EXPECT_GT(linhas, 0);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+class GerenciadorDeTeste : public TF_eDoc
+{
+public:
+    inline static QStringList chamadas;
+    bool Showing() const override { return true; }
+    bool TabSheetNFeVisivel() const override { return true; }
+    bool TabSheetNFSeVisivel() const override { return false; }
+    void exibirLog(const QString &, int) override {}
+    int gerenciarNFe(double id) override
+    {
+        chamadas << vIdentificador + u' ' + QString::number(id, 'f', 0) + (F_eDoc == this ? S(" global") : S(""));
+        return 1;
+    }
+};
+
+class CartaDeTeste : public TF_CartaCorrecaoEletronica
+{
+public:
+    void gerenciarCCE(double, int &qtdeCCe) override { qtdeCCe = 3; }
+};
+
+// The electronic-document buttons: without the fiscal documents they say
+// so; with them the manager gets the document and the list's name, and the
+// correction letters' count comes back to the row.
+TEST_F(NotasEntradaTest, BotoesDeDocumentoEletronico)
+{
+    listadas(0, true, true, true);
+    ASSERT_TRUE(localiza(9112));
+    lista->BtneDoc->Click();
+    ASSERT_TRUE(localiza(9111));
+    lista->BtneDoc->Click();
+    lista->btnCartaCorrecao->Click();
+    lista->btnEventos->Click();
+    ASSERT_TRUE(localiza(9119));
+    lista->btnEventos->Click();
+    EXPECT_EQ(mensagens,
+              (QStringList{S("Nenhum Documento Selecionado ou Documento Não Possui Uma NFe Correspondente!"),
+                           S(GerenciadorEDocIndisponivel), S(CartaCorrecaoIndisponivel),
+                           S("Atenção! somente é possível visualizar eventos de NF-e com emissão própria."),
+                           S(EventosNFeIndisponivel)}));
+
+    RegistraGerenciadorEDoc([](QWidget *) { return std::make_unique<GerenciadorDeTeste>(); });
+    RegistraCartaCorrecao([](QWidget *) { return std::make_unique<CartaDeTeste>(); });
+    mensagens.clear();
+    lista->BtneDoc->Click();
+    EXPECT_EQ(GerenciadorDeTeste::chamadas, QStringList{S("Ex_F_Nota_Entrada_Novo 91119 global")});
+    EXPECT_EQ(F_eDoc, nullptr);
+    ASSERT_TRUE(localiza(9119));
+    lista->btnCartaCorrecao->Click();
+    EXPECT_EQ(campo("CCE"), S("3"));
+    RegistraGerenciadorEDoc({});
+    RegistraCartaCorrecao({});
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// The change history of an invoice, and an empty one.
+TEST_F(NotasEntradaTest, HistoricoDeAlteracoes)
+{
+    QStringList vistas;
+    const auto ve = [&](Form *w) {
+        if (auto *h = dynamic_cast<TF_HistoricoAlteracaoNFEntrada *>(w)) {
+            QStringList campos;
+            for (h->Q_Historico->First(); !h->Q_Historico->Eof(); h->Q_Historico->Next())
+                campos << h->Q_Historico->FieldByName(S("NOME_CAMPO")).AsString() + u'=' +
+                              h->Q_Historico->FieldByName(S("VALOR_NOVO")).AsString();
+            vistas << campos.join(u',');
+        }
+        return ModalResult::Cancel;
+    };
+    janela = ve;
+    listadas(0, true, true, true);
+    ASSERT_TRUE(localiza(9111));
+    EXPECT_TRUE(lista->btnHistorico->Enabled());
+    lista->btnHistorico->Click();
+    ASSERT_TRUE(localiza(9118));
+    EXPECT_FALSE(lista->btnHistorico->Enabled());
+    lista->btnHistorico->Click();
+    EXPECT_EQ(vistas, (QStringList{S("DESCONTOS=0.00,VALOR_TOTAL=1250.00"), QString()}));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+} // namespace
