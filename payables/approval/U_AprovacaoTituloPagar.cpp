@@ -5,6 +5,7 @@
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "banking/U_Movimento_Bancario_Novo.h"
+#include "purchases/invoices/U_NotasEntrada.h"
 
 #include "foundation/U_KAVRO.h"
 #include "foundation/forms/U_Controles.h"
@@ -54,6 +55,9 @@ TF_AprovacaoTituloPagar::TF_AprovacaoTituloPagar(QWidget *Owner) : TF_Single_For
 {
     setObjectName(QStringLiteral("F_AprovacaoTituloPagar"));
     SetCaption(QStringLiteral("Aprovação Financeiro"));
+    // The purchase-invoice windows ask whether this window is open (they
+    // close a viewed invoice without the save question).
+    RegistraAprovacaoFinanceiraAberta([] { return F_AprovacaoTituloPagar != nullptr; });
     KeyPreview = true;
 
     Q_Backup = AprovacaoSQL::Lista(Filtro::Pendentes);
@@ -477,10 +481,9 @@ void TF_AprovacaoTituloPagar::aplicaEstado(const EstadoAcoes &e)
         {e.aprovar, {b_Aprovar, Aprovar1}},
         {e.naoAprovar, {SpeedButton3, NoAprovar1}},
         {e.redirecionar, {b_redirecionar, Redirecionar1}},
-        // The purchase invoice and purchase order windows are not in these
-        // libraries yet: "&Nota Fiscal" serves only a converted payable (its
-        // origin titles) and "&Ordem Compra" stays disabled.
-        {e.notaFiscal && e.tituloConvertido, {b_nota_fiscal, NotaFiscal1}},
+        // The purchase order window is not in these libraries yet: "&Ordem
+        // Compra" stays disabled.
+        {e.notaFiscal, {b_nota_fiscal, NotaFiscal1}},
         {false, {b_ordem_compra, OrdemCompra1}},
         {e.comLinhas, {b_seleciona, SelecionaTodos1, TituloPagar1}},
         {e.datas, {b_detalhes, Detalhes1}},
@@ -904,10 +907,16 @@ void TF_AprovacaoTituloPagar::b_NotaClick(QObject *)
 {
     const TimerParado timer(Timer1);
     const LinhaAprovacao linha = linhaFocada();
-    // Only a converted payable's origin titles: the purchase invoice window
-    // is not part of these libraries (the button is disabled otherwise).
-    if (linha.tipo.isEmpty() || linha.tituloConvertido != 1)
+    if (linha.tipo.isEmpty())
         return;
+    if (linha.tituloConvertido != 1) {
+        if (linha.notaEntrada == 0)
+            return;
+        MostraNotaEntradaDaAprovacao(this, Q_Titulo->FieldByName(QStringLiteral("CODIGO_EMPRESA_NOTA")).AsFloat(),
+                                     Q_Titulo->FieldByName(QStringLiteral("DATA_LIVRO_NOTA")).AsDateTime(),
+                                     linha.notaEntrada);
+        return;
+    }
     auto *janela = Form::CreateForm<TF_AprovacaoTituloPagarTitulosConvertido>(this);
     janela->Q_TItulos->ParamByName(QStringLiteral("sequencial_titulo_pagar")).SetAsLargeInt(qint64(linha.chave));
     mostraELibera(janela, [janela] { janela->Q_TItulos->Open(); });

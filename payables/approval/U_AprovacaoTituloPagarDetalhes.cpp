@@ -3,6 +3,7 @@
 #include "payables/approval/AprovacaoDetalhesSQL.h"
 
 #include "payables/approval/U_AprovacaoTituloPagar.h"
+#include "purchases/invoices/U_NotasEntrada.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
 #include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
 
@@ -100,6 +101,10 @@ TF_AprovacaoTituloPagarTitulosConvertido::TF_AprovacaoTituloPagarTitulosConverti
     Q_TItulos = consulta(this, "Q_TItulos", AprovacaoDetalhesSQL::TitulosOrigem);
     B_NotaFiscal = AddButton(QStringLiteral("B_NotaFiscal"), S("&Nota Fiscal"));
     B_NotaFiscal->SetEnabled(false);
+    B_NotaFiscal->OnClick = [this](QObject *s) { B_NotaFiscalClick(s); };
+    Q_TItulos->AfterScroll += [this](DataSet &d) {
+        B_NotaFiscal->SetEnabled(!d.IsEmpty() && d.FieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).AsFloat() > 0);
+    };
     cxGrid1DBTableView1 = new DBGrid(Client(), QStringLiteral("cxGrid1DBTableView1"), Q_TItulos);
     cxGrid1DBTableView1->SetReadOnly(true);
     const struct {
@@ -262,4 +267,29 @@ void MostraTituloReceberSoLeitura(QWidget *Dono, int Empresa, double Chave)
     d->SemExclusaoInstrucao = true; // the window's own line rules would enable "Exclui" again
     d->Visualizacao = true;
     F_Titulo_Receber_Novo->B_Altera->Click();
+}
+
+void TF_AprovacaoTituloPagarTitulosConvertido::B_NotaFiscalClick(QObject *)
+{
+    if (!Q_TItulos->Active() || Q_TItulos->IsEmpty())
+        return;
+    const double nota = Q_TItulos->FieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).AsFloat();
+    if (nota <= 0)
+        return;
+    MostraNotaEntradaDaAprovacao(this, Q_TItulos->FieldByName(QStringLiteral("CODIGO_EMPRESA_NOTA")).AsFloat(),
+                                 Q_TItulos->FieldByName(QStringLiteral("DATA_LIVRO_NOTA")).AsDateTime(), nota);
+}
+
+void MostraNotaEntradaDaAprovacao(QWidget *Dono, double Empresa, DateTime DataLivro, double Nota)
+{
+    F_NotasEntrada = Form::CreateForm<TF_NotasEntrada>(Dono);
+    try {
+        MostraNotaEntradaConsulta(*F_NotasEntrada, Empresa, DataLivro, Nota);
+    } catch (...) {
+        if (F_NotasEntrada)
+            std::exchange(F_NotasEntrada, nullptr)->Free();
+        throw;
+    }
+    if (F_NotasEntrada)
+        std::exchange(F_NotasEntrada, nullptr)->Free();
 }

@@ -7,6 +7,7 @@
 #include "foundation/forms/U_Global_Form.h"
 
 #include "platform/db/Query.h"
+#include "platform/types/DateTime.h"
 #include "platform/ui/DBGrid.h"
 
 #include <QWidget>
@@ -57,9 +58,11 @@ public:
 
     Query *Q_TItulos;
     DBGrid *cxGrid1DBTableView1;
-    // "&Nota Fiscal": the purchase invoice of the origin title. The purchase
-    // invoice windows are not part of these libraries yet, so it stays disabled.
+    // "&Nota Fiscal": the purchase invoice of the origin title, enabled for a
+    // row that has one.
     SpeedButton *B_NotaFiscal;
+
+    void B_NotaFiscalClick(QObject *Sender);
 };
 
 // "Detalhes da Devolução": the return behind a collection instruction (the
@@ -102,3 +105,8 @@ private:
 // its detail shown read-only; a receivable the list does not show gives a
 // message. The list is released afterwards.
 void MostraTituloReceberSoLeitura(QWidget *Dono, int Empresa, double Chave);
+
+// The purchase invoice `Nota` (of company `Empresa`, booked on `DataLivro`)
+// shown read-only in its record window through a purchase-invoice list
+// created hidden for it (F_NotasEntrada), released afterwards.
+void MostraNotaEntradaDaAprovacao(QWidget *Dono, double Empresa, DateTime DataLivro, double Nota);

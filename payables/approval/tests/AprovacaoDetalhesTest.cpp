@@ -4,6 +4,8 @@
 
 #include "payables/approval/U_AprovacaoTituloPagar.h"
 #include "payables/approval/U_AprovacaoTituloPagarDetalhes.h"
+#include "purchases/invoices/U_NotasEntrada.h"
+#include "purchases/invoices/U_NotasEntradaDetalhe.h"
 
 #include "banking/U_Movimento_Bancario_Novo.h"
 #include "payables/U_Titulo_Pagar.h"
@@ -386,6 +388,58 @@ TEST_F(AprovacaoDetalhesTest, ConvertedPayableShowsItsOriginTitles)
         c->Free();
     }
     EXPECT_EQ(vistas, QStringList{"Aprovação Financeiro - Títulos Origem: 5907 DUP sem nota"});
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+}
+
+// "&Nota Fiscal" of a payable that is not converted: the purchase invoice's
+// record window in consultation, over a list that is never shown; closing it
+// asks nothing and saves nothing, browsing the hidden list writes nothing,
+// and the list is released. The origin titles' "&Nota Fiscal" opens the
+// invoice of an origin title the same way.
+TEST_F(AprovacaoDetalhesTest, NotaFiscalAbreANotaEmConsulta)
+{
+    testsupport::execAdmin("DELETE FROM kavro_mat.log_rotina_nota_entrada");
+    abre("ANA");
+    F_AprovacaoTituloPagar = F;
+    QStringList vistas;
+    janela = [&](Form *f) {
+        auto *d = qobject_cast<TF_NotasEntradaDetalhe *>(f);
+        if (!d)
+            return ModalResult::Cancel;
+        EXPECT_TRUE(F_NotasEntrada && F_NotasEntrada->v_AprovacaoTituloPagar);
+        EXPECT_FALSE(F_NotasEntrada->isVisible());
+        EXPECT_FALSE(d->B_Grava->Enabled());
+        EXPECT_FALSE(d->Grava1->Visible());
+        EXPECT_TRUE(d->DBEdit4->isReadOnly());
+        EXPECT_TRUE(d->DBEdit_ChaveAcessoNFe->isReadOnly());
+        vistas << d->MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsString() + " " +
+                      d->MainTable->FieldByName("NOTA_ENTRADA").AsString() + (F->Timer1->isActive() ? " timer" : "");
+        // Even a changed row closes without the question, and nothing is stored.
+        d->MainTable->FieldByName("SERIE").SetAsString("9");
+        d->Close();
+        return ModalResult::Cancel;
+    };
+    foca("T5928");
+    ASSERT_TRUE(F->b_nota_fiscal->isEnabled());
+    F->b_nota_fiscal->Click();
+    EXPECT_EQ(vistas, QStringList{"9402 9402"});
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+    EXPECT_EQ(F_NotasEntrada, nullptr);
+    EXPECT_TRUE(F->Timer1->isActive());
+    EXPECT_EQ(valor("SELECT serie FROM kavro_mat.nota_entrada WHERE sequencial_nota_entrada = 9402"), "1");
+    EXPECT_EQ(valor("SELECT count(*) FROM kavro_mat.log_rotina_nota_entrada"), "0");
+
+    testsupport::execAdmin("UPDATE kavro_fin.titulo_pagar SET sequencial_nota_entrada = 9402 WHERE sequencial_titulo_pagar = 5907");
+    auto *c = Form::CreateForm<TF_AprovacaoTituloPagarTitulosConvertido>(F);
+    c->Q_TItulos->ParamByName("sequencial_titulo_pagar").SetAsInteger(5934);
+    c->Q_TItulos->Open();
+    const bool comNota = c->B_NotaFiscal->isEnabled();
+    c->B_NotaFiscal->Click();
+    c->Free();
+    testsupport::execAdmin("UPDATE kavro_fin.titulo_pagar SET sequencial_nota_entrada = NULL WHERE sequencial_titulo_pagar = 5907");
+    EXPECT_TRUE(comNota);
+    EXPECT_EQ(vistas, (QStringList{"9402 9402", "9402 9402 timer"})) << "the origin titles' window opened by itself";
+    F_AprovacaoTituloPagar = nullptr;
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
 }
 

@@ -500,10 +500,10 @@ TEST_F(AprovacaoTest, RefreshKeepsTheFocusedItemElseTheFirst)
     F->Q_Titulo->SetRecNo(linhaDe("T5928") + 1);
     F->Timer1Timer(nullptr);
     EXPECT_EQ(F->Q_Titulo->FieldByName("CHAVE").AsInteger(), 5928);
-    // Two purchase orders delivered by its invoice, but the purchase windows
-    // are not in these libraries: both buttons stay disabled.
+    // Its invoice opens from "&Nota Fiscal"; the two purchase orders it
+    // delivered would need the purchase order window, not in these libraries.
     EXPECT_EQ(F->b_ordem_compra->Enabled(), false);
-    EXPECT_EQ(F->b_nota_fiscal->Enabled(), false);
+    EXPECT_EQ(F->b_nota_fiscal->Enabled(), true);
     testsupport::execAdmin("UPDATE kavro_fin.titulo_pagar SET situacao_aprovacao = 'V' WHERE sequencial_titulo_pagar = 5928");
     F->SpeedButton1Click(nullptr);
     EXPECT_FALSE(itens().contains("T5928"));
