@@ -27,7 +27,8 @@ ALTER TABLE kavro_fin.conta_corrente_agente ADD COLUMN IF NOT EXISTS sequencial_
 
 -- Sales order items as a return reads them: the quantity returned, the
 -- discount given, the reason and the kind of return ('D' return, 'B' bonus,
--- 'Q' weight loss, 'R' re-invoicing).
+-- 'Q' weight loss, 'R' re-invoicing); the reason is a
+-- KAVRO_VEN.MOTIVO_DEVOLUCAO_VENDA code (916_devolucao_mercadoria.sql).
 CREATE TABLE IF NOT EXISTS kavro_ven.item_pedido (
     numero_pedido        numeric(10) NOT NULL,
     sequencial_item      numeric(5) NOT NULL,
@@ -40,10 +41,6 @@ ALTER TABLE kavro_ven.item_pedido
     ADD COLUMN IF NOT EXISTS desconto              numeric(15,2) DEFAULT 0,
     ADD COLUMN IF NOT EXISTS id_motivo_devolucao   numeric(6),
     ADD COLUMN IF NOT EXISTS tipo_devolucao        char(1);
-CREATE TABLE IF NOT EXISTS kavro_ven.motivo_devolucao (
-    id_motivo_devolucao  numeric(6) PRIMARY KEY,
-    descricao            varchar(60)
-);
 
 -- The outgoing invoice numbers of a sales order, comma separated.
 CREATE OR REPLACE FUNCTION kavro_ven.notas_pedido(p_pedido numeric) RETURNS varchar

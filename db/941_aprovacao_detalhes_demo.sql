@@ -19,7 +19,7 @@ UPDATE kavro_fin.titulo_receber SET codigo_empenho = '3.5.01'
 -- commission was credited and partly taken back.
 INSERT INTO kavro_fin.relacionamento_titulo_receber (id_relacionamento_titulo_receber, sequencial_titulo_receber,
     sequencial_pedido) VALUES (9410, 6401, 9410) ON CONFLICT DO NOTHING;
-INSERT INTO kavro_ven.motivo_devolucao (id_motivo_devolucao, descricao) VALUES
+INSERT INTO kavro_ven.motivo_devolucao_venda (codigo_motivo_devolucao_venda, descricao) VALUES
     (941, 'Avaria no transporte'), (942, 'Diferença de peso')
 ON CONFLICT DO NOTHING;
 INSERT INTO kavro_ven.item_pedido (numero_pedido, sequencial_item, codigo_produto, quantidade_devolvida, desconto,
