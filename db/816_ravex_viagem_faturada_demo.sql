@@ -1,5 +1,5 @@
 -- Demo rows of the Ravex invoiced trip: shipment 8003 of company 1 (whose
--- tests switch it to layout 'X') with two orders, two electronic invoices
+-- tests switch it to layout 'X') with two orders (one to a delivery place), two electronic invoices
 -- (the first covered by a transport document), three items, and the
 -- resources of API 802.
 INSERT INTO kavro_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, stored_procedure,
@@ -32,6 +32,13 @@ INSERT INTO kavro_ven.pedido (numero_pedido, sequencial_pedido, codigo_empresa, 
     (8021, 80021, 1, 8003, 8001, 1, 'A'),
     (8022, 80022, 1, 8003, 8002, 2, 'A'),
     (8023, 80023, 1, 8003, 8002, 3, 'C');
+-- Order 8022 goes to Comercial Mineira's depot in Uberlândia, 8021 to the
+-- customer's own address.
+INSERT INTO kavro_fin.local_entrega (sequencial_local_entrega, codigo_cliente, codigo_local, endereco, numero, bairro,
+    cidade, uf, cep, latitude, longitude) VALUES
+    (8022, 8002, 'CD UBERLÂNDIA', 'Avenida Afonso Pena', '4000', 'Distrito Industrial', 'Uberlândia', 'MG',
+     '38402-100', '-18.9186', '-48.2772');
+UPDATE kavro_ven.pedido SET sequencial_local_entrega = 8022 WHERE numero_pedido = 8022;
 INSERT INTO kavro_mat.nota_saida (sequencial_nota_saida, nota_saida, codigo_empresa, codigo_cliente, data_emissao,
     sequencial_romaneio, numero_pedido, uf, uf_dest, valor_total, peso_bruto, peso_liquido, quantidade_volumes) VALUES
     (8021, 70021, 1, 8001, DATE '2026-12-17', 8003, 8021, 'SP', 'SP', 1250.50, 820.5, 800, 40),

@@ -48,24 +48,27 @@ const char *const SqlViagemFaturada = R"(SELECT r.sequencial_romaneio AS identif
                      JOIN kavro_mat.nota_devolucao d ON d.sequencial_nota_saida = ns.sequencial_nota_saida
                     WHERE pe.sequencial_romaneio = r.sequencial_romaneio))";
 
+// One delivery per order not cancelled: coordinates, city and district of
+// the order's delivery place when it has one, else of its customer.
 extern const char *const SqlEntregas;
 const char *const SqlEntregas = R"(SELECT row_number() OVER (ORDER BY pe.ordem_carregamento DESC, pe.numero_pedido DESC) AS sequencia,
-       COALESCE(cr.latitude, c.latitude) AS latitude,
-       COALESCE(cr.longitude, c.longitude) AS longitude,
+       COALESCE(le.latitude, c.latitude) AS latitude,
+       COALESCE(le.longitude, c.longitude) AS longitude,
        COALESCE((SELECT sum(ns.peso_bruto) FROM kavro_mat.nota_saida ns
                   WHERE ns.numero_pedido = pe.numero_pedido), 0) AS peso_bruto,
        COALESCE((SELECT sum(ns.peso_liquido) FROM kavro_mat.nota_saida ns
                   WHERE ns.numero_pedido = pe.numero_pedido), 0) AS peso_liquido,
        tc.descricao AS tipocliente,
-       CASE WHEN cr.codigo_cliente IS NULL THEN c.cidade || '/' || c.uf ELSE cr.cidade || '/' || cr.uf END AS cidade,
-       COALESCE(cr.bairro, c.bairro) AS bairro,
+       CASE WHEN le.sequencial_local_entrega IS NULL THEN c.cidade || '/' || c.uf
+            ELSE le.cidade || '/' || le.uf END AS cidade,
+       COALESCE(le.bairro, c.bairro) AS bairro,
        c.id_integracao_ravex AS pontoreferenciaid,
        pe.sequencial_pedido,
        pe.id_entrega_monitoramento
   FROM kavro_ven.pedido pe
   JOIN kavro_ven.romaneio r ON r.sequencial_romaneio = pe.sequencial_romaneio
   JOIN kavro_fin.cliente c ON c.codigo_cliente = pe.codigo_cliente
-  LEFT JOIN kavro_fin.cliente cr ON cr.codigo_cliente = pe.codigo_cliente_remessa
+  LEFT JOIN kavro_fin.local_entrega le ON le.sequencial_local_entrega = pe.sequencial_local_entrega
   LEFT JOIN kavro_ven.tipo_cliente tc ON tc.sequencial_tipo_cliente = c.sequencial_tipo_cliente
  WHERE r.sequencial_romaneio = :sequencial_romaneio
    AND :codigo_empresa IN (0, r.codigo_empresa)

@@ -76,36 +76,53 @@ const char *const SqlOrigemEmpresaTrafegus = R"(SELECT e.nome_fantasia,
  ORDER BY c.latitude IS NULL, c.codigo_cliente
  LIMIT 1)";
 
-// The delivery places of the shipment's orders (the customer the goods are
-// sent to, else the order's customer), with the texts cut as Trafegus takes
-// them: Ç, Ã, Õ as C, A, O; address and number within 50 characters.
+// One stop per delivery place of the shipment's orders: the order's
+// delivery place when it has one, else its customer (the customer the goods
+// are sent to, else the order's), with that place's address and city; the
+// name and document are the customer's. Texts cut as Trafegus takes them:
+// Ç, Ã, Õ as C, A, O; address and number within 50 characters.
 const char *const SqlLocaisEntrega = R"(WITH locais AS (
     SELECT COALESCE(p.codigo_cliente_remessa, p.codigo_cliente) AS codigo_cliente,
+           le.sequencial_local_entrega,
            min(p.ordem_carregamento) AS ordem,
            min(p.numero_pedido) AS primeiro_pedido
       FROM kavro_ven.pedido p
       JOIN kavro_ven.romaneio r ON r.sequencial_romaneio = p.sequencial_romaneio
+      LEFT JOIN kavro_fin.local_entrega le ON le.sequencial_local_entrega = p.sequencial_local_entrega
      WHERE r.codigo_empresa = :codigo_empresa
        AND r.sequencial_romaneio = :sequencial_romaneio
-     GROUP BY COALESCE(p.codigo_cliente_remessa, p.codigo_cliente))
-SELECT c.codigo_cliente,
-       substr(translate(c.nome_fantasia, 'ÇÃÕ', 'CAO'), 1, 30) AS nome_fantasia,
-       CASE WHEN (length(trim(c.endereco)) + length(',' || trim(COALESCE(c.numero, '')))) > 50
-            THEN substr(translate(trim(c.endereco), 'ÇÃÕ', 'CAO'), 1, 49 - length(trim(COALESCE(c.numero, ''))))
-            ELSE translate(trim(c.endereco), 'ÇÃÕ', 'CAO') END
-           || ',' || trim(COALESCE(c.numero, '')) AS endereco,
-       c.numero,
-       substr(c.cidade, 1, 30) AS municipio,
-       substr(c.bairro, 1, 30) AS bairro,
-       c.uf AS estado,
-       kavro.so_numero(c.cep) AS cep,
-       substr(c.latitude, 1, 10) AS latitude,
-       substr(c.longitude, 1, 10) AS longitude,
-       substr(replace(replace(replace(c.cgc, '.', ''), '/', ''), '-', ''), 1, 14) AS cnpj,
+     GROUP BY COALESCE(p.codigo_cliente_remessa, p.codigo_cliente), le.sequencial_local_entrega),
+lugares AS (
+    SELECT l.ordem, l.primeiro_pedido, c.codigo_cliente, c.nome_fantasia, c.cgc,
+           CASE WHEN le.sequencial_local_entrega IS NULL THEN c.endereco ELSE le.endereco END AS endereco,
+           CASE WHEN le.sequencial_local_entrega IS NULL THEN c.numero ELSE le.numero END AS numero,
+           CASE WHEN le.sequencial_local_entrega IS NULL THEN c.cidade ELSE le.cidade END AS cidade,
+           CASE WHEN le.sequencial_local_entrega IS NULL THEN c.bairro ELSE le.bairro END AS bairro,
+           CASE WHEN le.sequencial_local_entrega IS NULL THEN c.uf ELSE le.uf END AS uf,
+           CASE WHEN le.sequencial_local_entrega IS NULL THEN c.cep ELSE le.cep END AS cep,
+           CASE WHEN le.sequencial_local_entrega IS NULL THEN c.latitude ELSE le.latitude END AS latitude,
+           CASE WHEN le.sequencial_local_entrega IS NULL THEN c.longitude ELSE le.longitude END AS longitude,
+           CASE WHEN le.sequencial_local_entrega IS NULL THEN c.id_cidade ELSE le.codigo_cidade END AS id_cidade
+      FROM locais l
+      JOIN kavro_fin.cliente c ON c.codigo_cliente = l.codigo_cliente
+      LEFT JOIN kavro_fin.local_entrega le ON le.sequencial_local_entrega = l.sequencial_local_entrega)
+SELECT t.codigo_cliente,
+       substr(translate(t.nome_fantasia, 'ÇÃÕ', 'CAO'), 1, 30) AS nome_fantasia,
+       CASE WHEN (length(trim(t.endereco)) + length(',' || trim(COALESCE(t.numero, '')))) > 50
+            THEN substr(translate(trim(t.endereco), 'ÇÃÕ', 'CAO'), 1, 49 - length(trim(COALESCE(t.numero, ''))))
+            ELSE translate(trim(t.endereco), 'ÇÃÕ', 'CAO') END
+           || ',' || trim(COALESCE(t.numero, '')) AS endereco,
+       t.numero,
+       substr(t.cidade, 1, 30) AS municipio,
+       substr(t.bairro, 1, 30) AS bairro,
+       t.uf AS estado,
+       kavro.so_numero(t.cep) AS cep,
+       substr(t.latitude, 1, 10) AS latitude,
+       substr(t.longitude, 1, 10) AS longitude,
+       substr(replace(replace(replace(t.cgc, '.', ''), '/', ''), '-', ''), 1, 14) AS cnpj,
        cid.codigo_municipio_ibge
-  FROM locais l
-  JOIN kavro_fin.cliente c ON c.codigo_cliente = l.codigo_cliente
-  LEFT JOIN kavro_fin.cidade cid ON cid.id_cidade = c.id_cidade
+  FROM lugares t
+  LEFT JOIN kavro_fin.cidade cid ON cid.id_cidade = t.id_cidade
 )";
 
 // Amounts go as Trafegus reads them, with a decimal point.
@@ -577,7 +594,7 @@ QString TF_IntegracaoMonitoramentoViagens::MontaJsonViagemTrafegus()
         Query locais(QStringLiteral("Data_Base"));
         AbreConsulta(locais,
                      QString::fromUtf8(SqlLocaisEntrega)
-                         + QStringLiteral(" WHERE COALESCE(c.uf, '') <> 'EX'\n ORDER BY l.ordem, l.primeiro_pedido"),
+                         + QStringLiteral(" WHERE COALESCE(t.uf, '') <> 'EX'\n ORDER BY t.ordem, t.primeiro_pedido"),
                      empresa, romaneio);
         Json listaLocais = Json::array();
         for (; !locais.Eof(); locais.Next()) {
@@ -591,7 +608,7 @@ QString TF_IntegracaoMonitoramentoViagens::MontaJsonViagemTrafegus()
         viagem["locais"] = listaLocais;
 
         Query destino(QStringLiteral("Data_Base"));
-        AbreConsulta(destino, QString::fromUtf8(SqlLocaisEntrega) + QStringLiteral(" ORDER BY l.ordem, l.primeiro_pedido\n LIMIT 1"),
+        AbreConsulta(destino, QString::fromUtf8(SqlLocaisEntrega) + QStringLiteral(" ORDER BY t.ordem, t.primeiro_pedido\n LIMIT 1"),
                      empresa, romaneio);
         Json d = destino.IsEmpty() ? Json::object() : LocalTrafegus(destino);
         Query conhecimentoDestino(QStringLiteral("Data_Base"));

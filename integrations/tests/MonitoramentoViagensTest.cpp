@@ -13,6 +13,9 @@
 #include "testsupport/WindowPicture.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -390,6 +393,32 @@ TEST_F(MonitoramentoViagensTest, TrafegusInsereOsCadastrosQueNaoConheceSemAjudan
     EXPECT_EQ(trafegus.requests().at(3).body,
               QByteArray(R"({"motorista":[{"cpf_motorista":"39053344705","nome":"Joaquim Pereira da Silva"}]})"));
     EXPECT_TRUE(Textos(LinhasDoLog(F->memoRetorno)).contains(u"Veículo não encontrado, iniciando inclusão do veículo"_qs));
+}
+
+// One stop per delivery place: an order delivered to a depot of a customer
+// goes to the depot's address and city, apart from the customer's own stop.
+TEST_F(MonitoramentoViagensTest, TrafegusUmaParadaPorLocalDeEntrega)
+{
+    executa(u"INSERT INTO kavro_fin.local_entrega (sequencial_local_entrega, codigo_cliente, codigo_local, endereco, numero,"
+            " bairro, cidade, uf, cep, codigo_cidade, latitude, longitude) VALUES (8011, 8001, 'CD CAMPINAS',"
+            " 'Rodovia Anhanguera km 98', 'S/N', 'Jardim Aurélia', 'Campinas', 'SP', '13033-000', 2, '-22.8695', '-47.0874')"_qs);
+    executa(u"INSERT INTO kavro_ven.pedido (numero_pedido, sequencial_pedido, codigo_empresa, sequencial_romaneio, codigo_cliente,"
+            " ordem_carregamento, sequencial_local_entrega) VALUES (8004, 80004, 1, 8001, 8001, 4, 8011)"_qs);
+    janelaDo(1, 8001)->btn_EnviaClick(nullptr);
+    executa(u"DELETE FROM kavro_ven.pedido WHERE numero_pedido = 8004"_qs);
+    executa(u"DELETE FROM kavro_fin.local_entrega WHERE sequencial_local_entrega = 8011"_qs);
+    ASSERT_GE(trafegus.requests().size(), 5);
+    const QJsonObject viagem =
+        QJsonDocument::fromJson(trafegus.requests().at(4).body).object().value(u"viagem"_qs).toArray().at(0).toObject();
+    QStringList paradas;
+    for (const QJsonValue &l : viagem.value(u"locais"_qs).toArray()) {
+        const QJsonObject o = l.toObject();
+        paradas << o.value(u"vloc_descricao"_qs).toString() + u'|' + o.value(u"logradouro"_qs).toString() + u'|' +
+                       o.value(u"cida_descricao_ibge"_qs).toString() + u'|' + o.value(u"cep"_qs).toString();
+    }
+    EXPECT_EQ(paradas, (QStringList{u"SUPERMERCADO PAULISTAO|Avenida Interlagos,3200|3550308|04661200"_qs,
+                                    u"COMERCIAL MINEIRA|Avenida do Contorno,8000|3106200|30110060"_qs,
+                                    u"SUPERMERCADO PAULISTAO|Rodovia Anhanguera km 98,S/N|3509502|13033000"_qs}));
 }
 
 TEST_F(MonitoramentoViagensTest, TrafegusResolveECancela)
@@ -792,12 +821,21 @@ TEST_F(RavexViagemFaturadaTest, EnviaTudoUmaVezEDepoisNadaMais)
               uR"("possuiOrdemEspecial":false,"divisaoEmpresarial":0,"computarIndicador":true,"origemId":0,"destinoId":0,)"
               uR"("tabelaFreteId":0,"motoristaId":0,"embarcadorId":"77","unidadeId":"31","cooperativaId":"512",)"
               uR"("transportadoraId":"512","veiculoId":"9040","viagemPlanejadaId":0,"projetoId":0})"_qs);
+    // Order 8022 is delivered at its delivery place in Uberlândia, 8021 at
+    // its customer's address.
     const StandInRequest primeiraEntrega = ravex.requests().at(4);
     EXPECT_EQ(QString::fromUtf8(primeiraEntrega.body),
-              uR"({"sequencia":"1","quantidadeEstimadaNotasFiscais":"1","latitude":"-19.9320","longitude":"-43.9500",)"
+              uR"({"sequencia":"1","quantidadeEstimadaNotasFiscais":"1","latitude":"-18.9186","longitude":"-48.2772",)"
               uR"("dataEstimadaInicioEntrega":null,"dataEstimadaFimEntrega":null,"pesoBruto":"120","pesoLiquido":"110",)"
-              uR"("cubagem":0,"tipoCliente":"SUPERMERCADO","cidade":"Belo Horizonte/MG","bairro":"Santo Agostinho",)"
+              uR"("cubagem":0,"tipoCliente":"SUPERMERCADO","cidade":"Uberlândia/MG","bairro":"Distrito Industrial",)"
               uR"("pontoReferenciaId":"PR-8002","agendamentoDataHora":null})"_qs);
+    QStringList entregas;
+    for (const StandInRequest &r : ravex.requests())
+        if (r.method == "POST" && r.path == "/api/viagens-faturadas/V-900/entregas")
+            entregas << QString::fromUtf8(r.body);
+    ASSERT_EQ(entregas.size(), 2);
+    EXPECT_TRUE(entregas.at(1).contains(uR"("latitude":"-23.6821","longitude":"-46.6840")"_qs)) << entregas.at(1).toStdString();
+    EXPECT_TRUE(entregas.at(1).contains(uR"("cidade":"São Paulo/SP","bairro":"Interlagos")"_qs)) << entregas.at(1).toStdString();
     // The first invoice carries its transport document (issued 18:45 local),
     // the second none.
     EXPECT_EQ(corpo("POST", "/api/viagens-faturadas/V-900/entregas/E-PR-8001/notas-fiscais"),
