@@ -68,6 +68,25 @@ const char *const Pecuarista = R"(SELECT /*PRG#7350*/ X.ID_INTEGRACAO
  ORDER BY X.ORDEM
  LIMIT 1)";
 
+// The producer's document for a property look-up: the purchase order's
+// owner first, then the entity of the property with the CAR; a CNPJ (more
+// than 14 characters as stored) or a CPF, formatted.
+const char *const DocumentoPecuarista = R"(SELECT /*PRG#7350*/ CASE WHEN length(X.CPF_CNPJ) > 14
+                                THEN kavro.formata_cnpj(kavro.so_numero(X.CPF_CNPJ))
+                                ELSE kavro.formata_cpf(kavro.so_numero(X.CPF_CNPJ)) END
+  FROM (SELECT 1 ORDEM, E.CPF_CNPJ
+          FROM KAVRO_PEC.ORDEM_COMPRA_GADO O
+          JOIN KAVRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = O.ID_ENTIDADE_PROPRIETARIO
+         WHERE O.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO
+        UNION ALL
+        SELECT 2, E.CPF_CNPJ
+          FROM KAVRO_PEC.PROPRIEDADE_RURAL P
+          JOIN KAVRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = P.ID_ENTIDADE
+         WHERE P.NUMERO_CAR = :CAR) X
+ WHERE NULLIF(TRIM(X.CPF_CNPJ), '') IS NOT NULL
+ ORDER BY X.ORDEM
+ LIMIT 1)";
+
 const char *const InsereLog = R"(SELECT /*PRG#7350*/ kavro_mat.pkg_integracao_log__inserir_log(:p_id_integracao_recurso,
        :p_identificador, :p_chave, :p_situacao, :p_jsonEnvio, :p_jsonRetorno, :p_mensagemRetorno, 0, 0))";
 
@@ -279,6 +298,132 @@ TAutenticacao tNicePlanetAPI::autenticacao(const QString &chave, const QString &
     }
     GravaLog(prefixo + u' ' + chave, prefixo + QStringLiteral(" - ") + chave, r);
     return a;
+}
+
+TPecuarista tNicePlanetAPI::listarPecuarista(const QString &cpf, const QString &id_ordem_compra_gado)
+{
+    TPecuarista p;
+    if (cpf.trimmed().isEmpty()) {
+        p.status = QStringLiteral("CPF não Informado");
+        return p;
+    }
+    const TAutenticacao a = autenticacao(id_ordem_compra_gado, QStringLiteral("OC"));
+    if (a.token.isEmpty()) {
+        p.status = a.smessage;
+        return p;
+    }
+    Resultado r;
+    try {
+        BuscaRecurso(QStringLiteral("pecuarista"));
+        r.jsonEnvio = JsonTexto(Json{{"cpf", cpf.toStdString()}});
+        r.jsonRetorno = RequisicaoJson(endereco_, r.jsonEnvio, "POST", a.token);
+        const Json j = JsonDoTextoOuNada(r.jsonRetorno);
+        if (r.jsonRetorno.trimmed().compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0 ||
+            (j.is_boolean() && !j.get<bool>())) {
+            r.situacaoIntegracao = QStringLiteral("Falha na Execução");
+            r.mensagemRetorno = QStringLiteral("Pecuarista não localizado!");
+        } else if (j.is_array()) {
+            const Json primeiro = j.empty() ? Json::object() : j.at(0);
+            p.idPecuarista = texto(primeiro, "id");
+            p.status = texto(primeiro, "status");
+            r.situacaoIntegracao = QStringLiteral("Executada");
+            r.mensagemRetorno = Sucesso;
+        } else {
+            p.status = QStringLiteral("Listar Pecuarista - ") + texto(j, "message") + QStringLiteral(" - CPF: ") + cpf;
+            r.situacaoIntegracao = QStringLiteral("Falha na Execução");
+            r.mensagemRetorno = p.status;
+        }
+    } catch (const std::exception &e) {
+        p.idPecuarista.clear();
+        p.status = QStringLiteral("Listar Pecuarista - ") + QString::fromUtf8(e.what()) + QStringLiteral(" - CPF: ") + cpf;
+        r.situacaoIntegracao = QStringLiteral("Falha na Execução");
+        r.mensagemRetorno = p.status;
+    }
+    GravaLog(QStringLiteral("OC ") + id_ordem_compra_gado, QStringLiteral("Ordem Compra Gado - ") + id_ordem_compra_gado, r);
+    return p;
+}
+
+TPropriedade tNicePlanetAPI::listarPropriedade(const QString &car, const QString &id_ordem_compra_gado,
+                                               const QString &tokenMonitoramento)
+{
+    TPropriedade p;
+    QString token = tokenMonitoramento.trimmed();
+    if (token.isEmpty()) {
+        const TAutenticacao a = autenticacao(id_ordem_compra_gado, QStringLiteral("OC"));
+        if (a.token.isEmpty()) {
+            p.status = a.smessage;
+            return p;
+        }
+        token = a.token;
+    } else {
+        tokens_ << token;
+    }
+    const QString chave = QStringLiteral("OC ") + id_ordem_compra_gado;
+    const QString identificador = QStringLiteral("Ordem Compra Gado - ") + id_ordem_compra_gado;
+    Resultado r;
+    BuscaRecurso(QStringLiteral("propriedade"));
+    r.jsonEnvio = JsonTexto(Json{{"car", car.toStdString()}});
+    r.jsonRetorno = RequisicaoJson(endereco_, r.jsonEnvio, "POST", token);
+    p.jsonEnvio = r.jsonEnvio;
+    p.jsonRetorno = r.jsonRetorno;
+    const Json j = JsonDoTextoOuNada(r.jsonRetorno);
+    if (r.jsonRetorno.trimmed().compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0 ||
+        (j.is_boolean() && !j.get<bool>())) {
+        const QString falha =
+            QStringLiteral("Propriedade não encontrada para o car ") + car + QStringLiteral("! Por forvor verifique");
+        r.situacaoIntegracao = QStringLiteral("Falha na Execução");
+        r.mensagemRetorno = falha;
+        GravaLog(chave, identificador, r);
+        throw Exception(falha);
+    }
+    // A refusal or a failed request (the error reply): told in status.
+    if (!j.is_array() || j.empty()) {
+        p.status = QStringLiteral("Listar Propriedade - ") + texto(j, "message") + QStringLiteral(" - CAR: ") + car;
+        r.situacaoIntegracao = QStringLiteral("Falha na Execução");
+        r.mensagemRetorno = p.status;
+        GravaLog(chave, identificador, r);
+        return p;
+    }
+    p.idPropriedade = texto(j.at(0), "id");
+    p.status = texto(j.at(0), "status");
+    r.situacaoIntegracao = QStringLiteral("Executada");
+    r.mensagemRetorno = Sucesso;
+    GravaLog(chave, identificador, r);
+
+    Query documento(db_);
+    documento.SQL.SetText(QString::fromUtf8(Sql::DocumentoPecuarista));
+    documento.ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).SetAsFloat(numeroId(id_ordem_compra_gado));
+    documento.ParamByName(QStringLiteral("CAR")).SetAsString(car);
+    documento.Open();
+    p.pecuarista = listarPecuarista(documento.IsEmpty() ? QString() : documento.Fields(0).AsString(), id_ordem_compra_gado);
+    if (!p.pecuarista.idPecuarista.isEmpty())
+        return p;
+
+    // The producer bound to the property in the service.
+    Resultado v;
+    Json vinculos;
+    try {
+        BuscaRecurso(QStringLiteral("vinculos"));
+        v.jsonEnvio = p.idPropriedade;
+        v.jsonRetorno = RequisicaoJson(endereco_ + u'/' + p.idPropriedade, QString(), "GET", token);
+        vinculos = JsonDoTextoOuNada(v.jsonRetorno);
+    } catch (const std::exception &e) {
+        vinculos = Json{{"message", e.what()}};
+    }
+    if (vinculos.is_array() && !vinculos.empty()) {
+        for (const Json &e : vinculos)
+            if (texto(e, "propriedade") == p.idPropriedade) {
+                p.pecuarista.idPecuarista = texto(e, "pecuarista");
+                break;
+            }
+        v.situacaoIntegracao = QStringLiteral("Executada");
+        v.mensagemRetorno = Sucesso;
+    } else {
+        v.situacaoIntegracao = QStringLiteral("Falha na Execução");
+        v.mensagemRetorno = texto(vinculos, "message");
+    }
+    GravaLog(chave, identificador, v);
+    return p;
 }
 
 TPecuarista tNicePlanetAPI::listarPecuaristaOffline(const QString &id_ordem_compra_gado, const QString &id_propriedade_rural)

@@ -13,8 +13,10 @@
 //
 // The service's address is the API's url as stored with the resource's path
 // appended; requests go over HTTP(S) with the server's certificate checked
-// (NovoClienteHttp). The registration operations of the service (producers,
-// properties, bonds, files, GTA, invoices) are not built: nothing calls them.
+// (NovoClienteHttp). listarPecuarista and listarPropriedade look the
+// producer and the property up in the service. The registration operations
+// of the service (producers, properties, bonds, files, GTA, invoices) are
+// not built: nothing calls them.
 
 #include "platform/db/Variant.h"
 
@@ -33,7 +35,7 @@ struct TPecuarista {
 struct TPropriedade {
     QString idPropriedade;
     TPecuarista pecuarista;
-    QString idVinculo, status;
+    QString idVinculo, status, jsonEnvio, jsonRetorno;
 };
 
 // Date fields are null when the service gave none (or none readable).
@@ -71,6 +73,14 @@ public:
                                       const QString &observacao, const QString &id_propriedade_rural);
     // Logs in; the token of the reply (empty with the service's message on failure).
     TAutenticacao autenticacao(const QString &chave, const QString &prefixo);
+    // The service's producer of a CPF or CNPJ: its id and status; a producer
+    // the service does not know gives an empty id, a failure its text in status.
+    TPecuarista listarPecuarista(const QString &cpf, const QString &id_ordem_compra_gado);
+    // The service's property of a CAR and its producer (by the document of the
+    // order's owner, else of the property's entity; else the property's bonds).
+    // The token given is used, else one is asked for. Raises for a CAR the
+    // service does not know.
+    TPropriedade listarPropriedade(const QString &car, const QString &id_ordem_compra_gado, const QString &tokenMonitoramento);
     // The service's ids of the property, its bond and its producer as stored.
     TPropriedade listarPropriedadeOffline(const QString &id_ordem_compra_gado, const QString &id_propriedade_rural);
     TPecuarista listarPecuaristaOffline(const QString &id_ordem_compra_gado, const QString &id_propriedade_rural);

@@ -222,3 +222,58 @@ TEST_F(NicePlanetTest, TheLogNeverHoldsThePasswordOrAToken)
 }
 
 } // namespace
+
+namespace {
+
+// The property of a CAR and its producer, found by the document of the
+// property's entity (a CNPJ, formatted) with the token given; a producer the
+// service does not know by document is taken from the property's bonds.
+TEST_F(NicePlanetTest, ThePropertyOfACarAndItsProducer)
+{
+    servidor.on("POST", "/api/propriedade", StandInReply::json(200, R"([{"id":9001,"status":"ATIVA"}])"));
+    servidor.on("POST", "/api/pecuarista", StandInReply::json(200, R"([{"id":"5501","status":"ATIVO"}])"));
+    tNicePlanetAPI api(*db);
+    TPropriedade p = api.listarPropriedade(QString::fromLatin1(Car), QStringLiteral("0"), QStringLiteral("tok-dado"));
+    EXPECT_EQ(p.idPropriedade + u'|' + p.status + u'|' + p.pecuarista.idPecuarista + u'|' + p.pecuarista.status,
+              "9001|ATIVA|5501|ATIVO");
+    // The token given serves the property; the producer's look-up logs in.
+    ASSERT_EQ(caminhos(), (QStringList{"POST /api/propriedade", "POST /api/auth/login", "POST /api/pecuarista"}));
+    EXPECT_EQ(servidor.requests().at(0).header("X-Token"), "tok-dado");
+    EXPECT_EQ(servidor.requests().at(0).body, QByteArray(R"({"car":"PA-1506138-0A1B2C3D4E5F"})"));
+    EXPECT_EQ(servidor.requests().at(2).body, QByteArray(R"({"cpf":"45.678.901/0001-75"})"));
+    EXPECT_EQ(servidor.requests().at(2).header("X-Token"), "tok-7f3a9c");
+
+    servidor.on("POST", "/api/pecuarista", StandInReply::text(200, "FALSE"));
+    servidor.on("GET", "/api/vinculos/9001",
+                StandInReply::json(200, R"([{"propriedade":9002,"pecuarista":11},{"propriedade":9001,"pecuarista":5502}])"));
+    p = api.listarPropriedade(QString::fromLatin1(Car), QStringLiteral("0"), QStringLiteral("tok-dado"));
+    EXPECT_EQ(p.pecuarista.idPecuarista, "5502");
+    EXPECT_EQ(caminhos().last(), "GET /api/vinculos/9001");
+    EXPECT_EQ(valor("SELECT string_agg(situacao || ':' || mensagem_retorno, '|' ORDER BY id_integracao_log)"
+                    " FROM kavro_mat.integracao_log WHERE id_integracao_recurso IN (8235, 8236, 8237)"),
+              QStringLiteral("Executada:Operação realizada com sucesso!|Executada:Operação realizada com sucesso!|"
+                             "Executada:Operação realizada com sucesso!|Falha na Execução:Pecuarista não localizado!|"
+                             "Executada:Operação realizada com sucesso!"));
+}
+
+TEST_F(NicePlanetTest, AnUnknownCarRaisesAndAProducerLookUpTellsItsFailures)
+{
+    servidor.on("POST", "/api/propriedade", StandInReply::text(200, "false"));
+    tNicePlanetAPI api(*db);
+    try {
+        api.listarPropriedade(QStringLiteral("MT-0000"), QStringLiteral("0"), QString());
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.message(), "Propriedade não encontrada para o car MT-0000! Por forvor verifique");
+    }
+    EXPECT_EQ(api.listarPecuarista(QString(), QStringLiteral("0")).status, "CPF não Informado");
+    servidor.on("POST", "/api/pecuarista", StandInReply::json(400, R"({"status":"error","message":"CPF inválido"})"));
+    const TPecuarista p = api.listarPecuarista(QStringLiteral("123"), QStringLiteral("77"));
+    EXPECT_EQ(p.idPecuarista, "");
+    EXPECT_EQ(p.status, "Listar Pecuarista - CPF inválido - CPF: 123");
+    EXPECT_EQ(valor("SELECT situacao || '|' || mensagem_retorno FROM kavro_mat.integracao_log"
+                    " WHERE id_integracao_recurso = 8235 AND chave = 'OC 77' AND identificador = 'Ordem Compra Gado - 77'"),
+              "Falha na Execução|Listar Pecuarista - CPF inválido - CPF: 123");
+}
+
+} // namespace
