@@ -109,7 +109,22 @@ ALTER TABLE kavro_ven.romaneio
     ADD COLUMN IF NOT EXISTS frete                    varchar(1),
     ADD COLUMN IF NOT EXISTS data                     timestamp(0),
     ADD COLUMN IF NOT EXISTS km_inicial               numeric(10),
-    ADD COLUMN IF NOT EXISTS usuario_visto            varchar(30);
+    ADD COLUMN IF NOT EXISTS usuario_visto            varchar(30),
+    ADD COLUMN IF NOT EXISTS exportacao               numeric(1),
+    ADD COLUMN IF NOT EXISTS valor_frete              numeric(15,2),
+    ADD COLUMN IF NOT EXISTS local_expedicao          varchar(1),
+    ADD COLUMN IF NOT EXISTS vale                     numeric(15,2),
+    ADD COLUMN IF NOT EXISTS sobra                    numeric(15,2),
+    ADD COLUMN IF NOT EXISTS em_expedicao             numeric(1),
+    ADD COLUMN IF NOT EXISTS impresso_faturamento     numeric(1),
+    ADD COLUMN IF NOT EXISTS impresso_estoque         numeric(1),
+    ADD COLUMN IF NOT EXISTS nao_possui_bo            numeric(1),
+    ADD COLUMN IF NOT EXISTS nao_possui_cheque        numeric(1),
+    ADD COLUMN IF NOT EXISTS pagar_descarga           numeric(1),
+    ADD COLUMN IF NOT EXISTS pagar_entrega            numeric(1),
+    ADD COLUMN IF NOT EXISTS despesa_adicional_frete  numeric(15,2),
+    ADD COLUMN IF NOT EXISTS expedicao_palm           numeric(1),
+    ADD COLUMN IF NOT EXISTS valor_pedagio            numeric(15,2);
 CREATE UNIQUE INDEX IF NOT EXISTS romaneio_id_integracao_ravex ON kavro_ven.romaneio (id_integracao_ravex);
 ALTER TABLE kavro_ven.pedido
     ADD COLUMN IF NOT EXISTS usuario_inclusao_romaneio  varchar(30),

@@ -147,10 +147,13 @@ bool TF_IntegracaoMonitoramentoViagens::obterRotas(double AIdAPI, const QString 
             ins.ExecSQL();
             Query rom(QStringLiteral("Data_Base"));
             Sql(rom, "INSERT INTO kavro_ven.romaneio (id_integracao_ravex, id_retorno_roteirizador, sequencial_romaneio,"
-                     " codigo_empresa, tipo_transporte, expedido, liberado, codigo_modalidade_frete, frete, data, data_saida,"
-                     " km_final, km_inicial, usuario_visto, codigo_veiculo, situacao)"
-                     " VALUES (:rota, :retorno, :romaneio, :empresa, 'PR', 0, 1, :modalidade, 'E', :agora, :agora, :km, 0,"
-                     " :usuario, :veiculo, 'A')");
+                     " codigo_empresa, exportacao, tipo_transporte, expedido, liberado, valor_frete, local_expedicao,"
+                     " possui_romaneio_transbordo, codigo_modalidade_frete, frete, data, data_saida, km_final, km_inicial,"
+                     " vale, sobra, em_expedicao, impresso_faturamento, impresso_estoque, nao_possui_bo, nao_possui_cheque,"
+                     " pagar_descarga, pagar_entrega, despesa_adicional_frete, expedicao_palm, usuario_visto, codigo_veiculo,"
+                     " valor_pedagio, situacao)"
+                     " VALUES (:rota, :retorno, :romaneio, :empresa, 0, 'PR', 0, 1, 0, 'L', 0, :modalidade, 'E', :agora,"
+                     " :agora, :km, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, :usuario, :veiculo, 0, 'A')");
             rom.ParamByName(QStringLiteral("rota")).SetAsString(vIdRota);
             rom.ParamByName(QStringLiteral("retorno")).SetAsFloat(idRetorno);
             rom.ParamByName(QStringLiteral("romaneio")).SetAsFloat(vSequencialRomaneio);

@@ -985,6 +985,13 @@ TEST_F(RavexRotasTest, ImportaCadaRotaUmaVezEMoveOPonteiro)
     // still imported; a null loading order keeps the previous one.
     EXPECT_EQ(importados(), u"R-1 8002 12 10:80031(2),80032(2); R-2 8002 8 10:"_qs);
     EXPECT_EQ(valor(u"SELECT km_final::text FROM kavro_ven.romaneio WHERE id_integracao_ravex = 'R-1'"_qs), u"12"_qs);
+    // The shipment row's other columns as an imported route starts them.
+    EXPECT_EQ(valor(u"SELECT concat_ws('|', exportacao, tipo_transporte, expedido, liberado, valor_frete, local_expedicao,"
+                    " possui_romaneio_transbordo, codigo_modalidade_frete, frete, data = data_saida, km_inicial, vale, sobra,"
+                    " em_expedicao, impresso_faturamento, impresso_estoque, nao_possui_bo, nao_possui_cheque, pagar_descarga,"
+                    " pagar_entrega, despesa_adicional_frete, expedicao_palm, usuario_visto IS NOT NULL, valor_pedagio)"
+                    " FROM kavro_ven.romaneio WHERE id_integracao_ravex = 'R-1'"_qs),
+              u"0|PR|0|1|0.00|L|0|0|E|t|0|0.00|0.00|0|0|0|0|0|0|0|0.00|0|t|0.00"_qs);
     // The day is done: the pointer moves to its end.
     EXPECT_EQ(ponteiro(), u"18/12/2026 00:00:00"_qs);
     EXPECT_TRUE(Textos(LinhasDoLog(F->memoRetorno)).contains(u"Roteirização id: R-2 concluída..."_qs));
