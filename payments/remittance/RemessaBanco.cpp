@@ -45,6 +45,20 @@ const char *const SqlRemessa = R"(SELECT /*PRG #7863*/ KAVRO_FIN.NUMERO_REMESSA_
 // number and the date as yyyymmdd), held until the transaction ends.
 const char *const SqlNumeracaoExclusiva = R"(SELECT /*PRG #7863*/ PG_ADVISORY_XACT_LOCK(7863, :dia))";
 
+// The same lock without waiting: false while another session holds it.
+const char *const SqlNumeracaoLivre = R"(SELECT /*PRG #7863*/ PG_TRY_ADVISORY_XACT_LOCK(7863, :dia) AS LIVRE)";
+
+// How long the question after a failed commit waits for the date's lock: the
+// failed run's server session ends its transaction as soon as it learns that
+// its client is gone.
+const char *const SqlEsperaLimitada = R"(SET /*PRG #7863*/ LOCAL LOCK_TIMEOUT = '20s')";
+
+const char *const SqlEnvio = R"(SELECT /*PRG #7863*/ SITUACAO,
+       NOME_ARQUIVO,
+       DATA_PAGAMENTO
+  FROM KAVRO_FIN.PAGAMENTO_ELETRONICO
+ WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento)";
+
 const char *const SqlContador = R"(UPDATE /*PRG #7863*/ KAVRO_FIN.PARAMETRO_PAGAMENTO_ELETRONICO
    SET SEQUENCIAL_PAGA_ELETRONICO = COALESCE(SEQUENCIAL_PAGA_ELETRONICO, 0) + 1
  WHERE SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL)";
@@ -68,6 +82,40 @@ const char *const SqlParametro = R"(SELECT /*PRG #7863*/ P.*
 void Texto(Query &q, const char *sql)
 {
     q.SQL.SetText(QString::fromUtf8(sql));
+}
+
+// The key of a payment date's lock: the date as yyyymmdd.
+int ChaveDoDia(DateTime dataPagamento)
+{
+    const QDate dia = dataPagamento.toQDate();
+    return dia.year() * 10000 + dia.month() * 100 + dia.day();
+}
+
+void TravaDia(Database &base, DateTime dataPagamento)
+{
+    Query q(base);
+    Texto(q, SqlNumeracaoExclusiva);
+    q.ParamByName(u"dia"_qs).SetAsInteger(ChaveDoDia(dataPagamento));
+    q.Open();
+}
+
+// The batch's row; none when it is gone.
+std::optional<RegistroDados> LinhaDoEnvio(Database &base, const QString &sequencialPagamento)
+{
+    Query q(base);
+    Texto(q, SqlEnvio);
+    q.ParamByName(u"sequencial_pagamento"_qs).SetAsFloat(sequencialPagamento.toDouble());
+    q.Open();
+    if (q.IsEmpty())
+        return std::nullopt;
+    return RegistroAtual(q);
+}
+
+EnvioGravado EnvioDe(const std::optional<RegistroDados> &linha)
+{
+    if (!linha)
+        return {};
+    return {linha->texto(u"SITUACAO"_qs), linha->texto(u"NOME_ARQUIVO"_qs)};
 }
 
 std::vector<RegistroDados> Linhas(Query &q)
@@ -221,15 +269,45 @@ int BaseRemessaBanco::numeroRemessa(DateTime dataPagamento)
 void BaseRemessaBanco::comNumeracaoExclusiva(DateTime dataPagamento, const std::function<void()> &corpo)
 {
     ScopedTransaction transacao(base_);
-    {
-        Query q(base_);
-        Texto(q, SqlNumeracaoExclusiva);
-        const QDate dia = dataPagamento.toQDate();
-        q.ParamByName(u"dia"_qs).SetAsInteger(dia.year() * 10000 + dia.month() * 100 + dia.day());
-        q.Open();
-    }
+    TravaDia(base_, dataPagamento);
     corpo();
     transacao.Commit();
+}
+
+EnvioGravado BaseRemessaBanco::envioGravado(const QString &sequencialPagamento)
+{
+    return EnvioDe(LinhaDoEnvio(base_, sequencialPagamento));
+}
+
+std::optional<EnvioGravado> BaseRemessaBanco::envioAssentado(const QString &sequencialPagamento)
+{
+    const std::optional<RegistroDados> linha = LinhaDoEnvio(base_, sequencialPagamento);
+    if (!linha)
+        return EnvioGravado();
+    Query q(base_);
+    Texto(q, SqlNumeracaoLivre);
+    q.ParamByName(u"dia"_qs).SetAsInteger(ChaveDoDia(linha->data(u"DATA_PAGAMENTO"_qs)));
+    q.Open();
+    if (!q.FieldByName(u"LIVRE"_qs).AsBoolean())
+        return std::nullopt;
+    // Read again now that the lock is held: the first reading may predate a
+    // commit that released it.
+    return envioGravado(sequencialPagamento);
+}
+
+std::optional<EnvioGravado> BaseRemessaBanco::envioAposFalha(const QString &sequencialPagamento,
+                                                            DateTime dataPagamento)
+{
+    try {
+        Database outra;
+        outra.OpenLike(base_);
+        ScopedTransaction transacao(outra);
+        outra.ExecuteDirect(QString::fromUtf8(SqlEsperaLimitada));
+        TravaDia(outra, dataPagamento);
+        return EnvioDe(LinhaDoEnvio(outra, sequencialPagamento));
+    } catch (const Exception &) {
+        return std::nullopt;
+    }
 }
 
 void BaseRemessaBanco::marcaEnviado(const QString &sequencialPagamento, const QString &sequencialContaCorrente,

@@ -51,6 +51,10 @@ public:
     void comNumeracaoExclusiva(DateTime dataPagamento, const std::function<void()> &corpo) override;
     void marcaEnviado(const QString &sequencialPagamento, const QString &sequencialContaCorrente,
                       const QString &nomeArquivo) override;
+    EnvioGravado envioGravado(const QString &sequencialPagamento) override;
+    std::optional<EnvioGravado> envioAssentado(const QString &sequencialPagamento) override;
+    // Asks on a connection opened like the run's (Database::OpenLike).
+    std::optional<EnvioGravado> envioAposFalha(const QString &sequencialPagamento, DateTime dataPagamento) override;
 
 private:
     Database &base_;

@@ -7,11 +7,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 BaseRemessa::~BaseRemessa() = default;
@@ -36,9 +39,102 @@ QString Pasta(const QString &diretorio)
 }
 
 
+// The run's journal: its temporary file beside the final name, named
+// ".<final name>.<batch>.<random>.tmp". From the moment the final name is
+// taken until the batch's update is committed, the journal is a second name
+// of the final file; a journal found in a folder is what a run left there.
+struct Diario {
+    QString temporario;          // the journal's path
+    QString arquivo;             // the final file's path
+    QString sequencialPagamento; // the batch it sends
+};
+
+const QString FimDiario = u".tmp"_qs;
+constexpr int TamanhoAleatorio = 6;
+
+QString CaminhoDiario(const QString &arquivo, const QString &sequencialPagamento, const QString &aleatorio)
+{
+    const QFileInfo final(arquivo);
+    return final.absolutePath() + u"/."_qs + final.fileName() + u'.' + sequencialPagamento + u'.' + aleatorio
+           + FimDiario;
+}
+
+// The journal a file name is, or none when the name is not one.
+std::optional<Diario> LeDiario(const QFileInfo &arquivo)
+{
+    static const QRegularExpression Nome(u"^\\.(.+)\\.([0-9]+)\\.[A-Za-z0-9]{%1}\\.tmp$"_qs.arg(TamanhoAleatorio));
+    const QRegularExpressionMatch m = Nome.match(arquivo.fileName());
+    if (!m.hasMatch())
+        return std::nullopt;
+    return Diario{arquivo.absoluteFilePath(), arquivo.absolutePath() + u'/' + m.captured(1), m.captured(2)};
+}
+
+// Whether two names are the same file: one file under two names (a hard
+// link), or, where the folder takes no links, a copy byte for byte.
+bool MesmoArquivo(const QString &a, const QString &b)
+{
+    struct stat sa {}, sb {};
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino)
+        return true;
+    if (sa.st_size != sb.st_size)
+        return false;
+    QFile fa(a), fb(b);
+    return fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly) && fa.readAll() == fb.readAll();
+}
+
+int TomaNomeFinal(const QString &temporario, const QString &arquivo);
+
+// Ends what a journal left by the batch's stored state: a batch stored as
+// sent in the journal's file keeps its file (the name taken again when it is
+// missing); otherwise the final name goes when it is still the journal's
+// file. The journal goes last.
+void Assenta(const Diario &d, const EnvioGravado &envio)
+{
+    const bool enviadoNele = envio.enviado() && envio.nomeArquivo == QFileInfo(d.arquivo).completeBaseName();
+    if (enviadoNele) {
+        if (!QFileInfo::exists(d.arquivo) && TomaNomeFinal(d.temporario, d.arquivo) != 0)
+            return; // the journal stays: the next run tries again
+    } else if (QFileInfo::exists(d.arquivo) && MesmoArquivo(d.arquivo, d.temporario)) {
+        QFile::remove(d.arquivo);
+    }
+    QFile::remove(d.temporario);
+}
+
+// Settles the journals of interrupted runs in a folder (the run's own journal
+// excepted), each by its batch's stored state; a batch whose payment date a
+// run holds now is left to that run.
+void AssentaSobras(BaseRemessa &base, const QString &pasta, const QString &proprio = {})
+{
+    const QFileInfoList arquivos =
+        QDir(pasta).entryInfoList({u".*"_qs + FimDiario}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &arquivo : arquivos) {
+        const std::optional<Diario> d = LeDiario(arquivo);
+        if (!d || d->temporario == proprio)
+            continue;
+        if (const std::optional<EnvioGravado> envio = base.envioAssentado(d->sequencialPagamento))
+            Assenta(*d, *envio);
+    }
+}
+
+// The folders a run has settled: each once, before the run writes there.
+struct PastasAssentadas {
+    BaseRemessa &base;
+    QSet<QString> vistas;
+    void assenta(const QString &pasta, const QString &proprio = {})
+    {
+        const QString absoluta = QDir(pasta).absolutePath();
+        if (vistas.contains(absoluta))
+            return;
+        vistas.insert(absoluta);
+        AssentaSobras(base, absoluta, proprio);
+    }
+};
+
 // The existing-file warning and the dialog for another name; a cancelled
-// dialog ends the run.
-void OutroNome(const PedidoRemessa &p, ResultadoRemessa &r)
+// dialog ends the run. A folder chosen in the dialog is settled first.
+void OutroNome(const PedidoRemessa &p, ResultadoRemessa &r, PastasAssentadas &pastas, const QString &proprio = {})
 {
     p.tela.aviso(u"O arquivo "_qs + r.arquivo + u" já existe no diretório! Por favor, digite outro nome!"_qs);
     const QString escolhido = p.tela.outroNome(r.arquivo);
@@ -46,21 +142,52 @@ void OutroNome(const PedidoRemessa &p, ResultadoRemessa &r)
         throw Abort();
     r.arquivo = escolhido;
     r.nomeArquivo = QFileInfo(escolhido).completeBaseName();
+    pastas.assenta(QFileInfo(r.arquivo).absolutePath(), proprio);
 }
 
-// A temporary file of the run's own beside the final name, created
-// exclusively: no other run can take its name.
-QString TemporarioExclusivo(const QString &arquivo, QStringList &falhas)
+// The run's journal beside the final name, created exclusively (no other run
+// can take its name) with the permissions the umask gives ordinary files, as
+// the final file gets them. Empty, with the failure, when it cannot be made.
+QString TemporarioExclusivo(const QString &arquivo, const QString &sequencialPagamento, QStringList &falhas)
 {
-    const QFileInfo final(arquivo);
-    QTemporaryFile temporario(final.absolutePath() + u"/."_qs + final.fileName() + u".XXXXXX.tmp"_qs);
-    temporario.setAutoRemove(false);
-    if (!temporario.open()) {
-        falhas << u"Problemas ao gravar o arquivo de remessa!"_qs + Quebra + u"Não foi possível criar o arquivo "_qs
-                      + arquivo + u": "_qs + temporario.errorString();
-        return {};
+    static const QString Letras = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"_qs;
+    int erro = EEXIST;
+    for (int tentativa = 0; tentativa < 100 && erro == EEXIST; ++tentativa) {
+        QString aleatorio;
+        for (int i = 0; i < TamanhoAleatorio; ++i)
+            aleatorio += Letras[int(QRandomGenerator::global()->bounded(Letras.size()))];
+        const QString caminho = CaminhoDiario(arquivo, sequencialPagamento, aleatorio);
+        const int fd = ::open(QFile::encodeName(caminho).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return caminho;
+        }
+        erro = errno;
     }
-    return temporario.fileName();
+    falhas << u"Problemas ao gravar o arquivo de remessa!"_qs + Quebra + u"Não foi possível criar o arquivo "_qs
+                  + arquivo + u": "_qs + QString::fromLocal8Bit(std::strerror(erro));
+    return {};
+}
+
+// The journal moved beside a final name chosen after it was written: a new
+// journal takes its bytes, the old one goes.
+QString MudaDiario(const QString &temporario, const QString &arquivo, const QString &sequencialPagamento,
+                   QStringList &falhas)
+{
+    const QString novo = TemporarioExclusivo(arquivo, sequencialPagamento, falhas);
+    if (novo.isEmpty())
+        return temporario;
+    QFile origem(temporario), destino(novo);
+    const bool copiado = origem.open(QIODevice::ReadOnly) && destino.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                         && destino.write(origem.readAll()) == origem.size() && destino.flush();
+    destino.close();
+    QFile::remove(copiado ? temporario : novo);
+    if (!copiado) {
+        falhas << u"Problemas ao gravar o arquivo de remessa!"_qs + Quebra + u"Não foi possível criar o arquivo "_qs
+                      + arquivo + u": "_qs + destino.errorString();
+        return temporario;
+    }
+    return novo;
 }
 
 // The layout's records into the temporary file; an error names the final file.
@@ -115,6 +242,38 @@ int TomaNomeFinal(const QString &temporario, const QString &arquivo)
         return EIO;
     }
     return 0;
+}
+
+// Under the date's lock: a batch that another run sent since the caller read
+// it (its stored sending differs from the one the caller saw) is refused,
+// naming the file it went in. A batch the caller saw as sent is sent again on
+// purpose, and goes.
+void RecusaEnviadoPorOutro(const PedidoRemessa &p, const QString &sequencialPagamento)
+{
+    const EnvioGravado agora = p.base.envioGravado(sequencialPagamento);
+    if (!agora.enviado())
+        return;
+    if (p.pagamento.texto(u"SITUACAO"_qs) == agora.situacao
+        && p.pagamento.texto(u"NOME_ARQUIVO"_qs) == agora.nomeArquivo)
+        return;
+    p.tela.erro(u"O pagamento eletrônico %1 já foi enviado por outra geração de remessa, no arquivo %2!"_qs.arg(
+                    sequencialPagamento, agora.nomeArquivo)
+                + Quebra + u"Nenhum arquivo foi gravado."_qs);
+    throw Abort();
+}
+
+// The message of the failure being handled.
+QString MensagemDe(const std::exception_ptr &falha)
+{
+    try {
+        std::rethrow_exception(falha);
+    } catch (const Exception &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return {};
+    }
 }
 
 } // namespace
@@ -209,46 +368,75 @@ ResultadoRemessa GeraPagamentoEletronico(const PedidoRemessa &p)
     const RegistroDados &parametro = *p.parametro;
 
     const DateTime dataPagamento = p.pagamento.data(u"DATA_PAGAMENTO"_qs);
+    const QString sequencialPagamento = p.pagamento.texto(u"SEQUENCIAL_PAGAMENTO"_qs);
     const QString pasta = Pasta(parametro.texto(u"DIRETORIO_ARQUIVO_REMESSA"_qs));
+    PastasAssentadas pastas{p.base, {}};
     QString temporario;
     bool gravado = false; // the final file exists and is the run's
     try {
         p.base.comNumeracaoExclusiva(dataPagamento, [&] {
+            pastas.assenta(pasta);
+            RecusaEnviadoPorOutro(p, sequencialPagamento);
+
             // The file's name: today's day and month, the batch date's number.
             r.nomeArquivo = NomeArquivoRemessa(p.agora, p.base.numeroRemessa(dataPagamento));
             r.arquivo = pasta + r.nomeArquivo + p.leiaute.extensao();
             while (QFileInfo::exists(r.arquivo))
-                OutroNome(p, r);
+                OutroNome(p, r, pastas);
 
-            temporario = TemporarioExclusivo(r.arquivo, r.falhas);
+            temporario = TemporarioExclusivo(r.arquivo, sequencialPagamento, r.falhas);
             if (r.falhas.isEmpty())
                 Grava(p, parametro, temporario, r);
             if (r.falhas.isEmpty())
                 Confere(p, temporario, int(itens.size()), r);
             while (r.falhas.isEmpty() && !gravado) {
                 const int erro = TomaNomeFinal(temporario, r.arquivo);
-                if (erro == 0)
+                if (erro == 0) {
                     gravado = true;
-                else if (erro == EEXIST)
-                    OutroNome(p, r); // a file took the name meanwhile
-                else
+                } else if (erro == EEXIST) {
+                    OutroNome(p, r, pastas, temporario); // a file took the name meanwhile
+                    temporario = MudaDiario(temporario, r.arquivo, sequencialPagamento, r.falhas);
+                } else {
                     r.falhas << u"Problemas ao gravar o arquivo de remessa!"_qs + Quebra + u"O arquivo "_qs + r.arquivo
                                     + u" não pôde ser criado: "_qs + QString::fromLocal8Bit(std::strerror(erro));
+                }
             }
-            if (!temporario.isEmpty())
-                QFile::remove(temporario);
-            if (!r.falhas.isEmpty())
+            if (!r.falhas.isEmpty()) {
+                if (!temporario.isEmpty())
+                    QFile::remove(temporario);
                 return; // nothing stored: the batch stays as it was
-            p.base.marcaEnviado(p.pagamento.texto(u"SEQUENCIAL_PAGAMENTO"_qs),
-                                p.pagamento.texto(u"SEQUENCIAL_CONTA_CORRENTE"_qs), r.nomeArquivo);
+            }
+            // The journal stays a second name of the file until the commit.
+            p.base.marcaEnviado(sequencialPagamento, p.pagamento.texto(u"SEQUENCIAL_CONTA_CORRENTE"_qs),
+                                r.nomeArquivo);
         });
     } catch (...) {
-        if (!temporario.isEmpty())
-            QFile::remove(temporario);
-        if (gravado)
-            QFile::remove(r.arquivo);
-        throw;
+        if (!gravado) {
+            if (!temporario.isEmpty())
+                QFile::remove(temporario);
+            throw;
+        }
+        // The update may have been committed before the failure reached the
+        // run (a connection lost at the commit): the server tells.
+        const Diario diario{temporario, r.arquivo, sequencialPagamento};
+        const std::optional<EnvioGravado> envio = p.base.envioAposFalha(sequencialPagamento, dataPagamento);
+        if (!envio)
+            throw Exception(u"A conexão com o banco de dados falhou ao registrar o envio do pagamento %1 e não foi "
+                            u"possível saber se ele ficou marcado como enviado."_qs.arg(sequencialPagamento)
+                            + Quebra + u"O arquivo "_qs + r.arquivo + u" ficou no diretório: a próxima geração de "
+                              u"remessa neste diretório o mantém ou o remove conforme o pagamento."_qs
+                            + Quebra + MensagemDe(std::current_exception()));
+        Assenta(diario, *envio);
+        if (!(envio->enviado() && envio->nomeArquivo == r.nomeArquivo))
+            throw; // not committed: no file, the batch as it was
+        r.enviado = true;
+        p.tela.aviso(u"O arquivo "_qs + r.arquivo + u" foi gerado e o pagamento ficou marcado como enviado, mas a "
+                     u"confirmação do banco de dados se perdeu com a conexão:"_qs
+                     + Quebra + MensagemDe(std::current_exception()));
+        return r;
     }
+    if (!temporario.isEmpty())
+        QFile::remove(temporario);
     if (!r.falhas.isEmpty()) {
         r.ErroRemessa = 1;
         for (const QString &falha : r.falhas)

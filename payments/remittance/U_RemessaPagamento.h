@@ -16,6 +16,13 @@
 // folder, the file name, the writing under a temporary name, the file check,
 // and the batch marked as sent.
 
+// A batch's sending as the database keeps it.
+struct EnvioGravado {
+    QString situacao;    // SITUACAO ('E' once sent)
+    QString nomeArquivo; // NOME_ARQUIVO: the file's name without folder and extension
+    bool enviado() const { return situacao == QStringLiteral("E"); }
+};
+
 // The database side of a run (the host's session).
 class BaseRemessa
 {
@@ -48,6 +55,18 @@ public:
     // batch gets its file name and situation 'E'.
     virtual void marcaEnviado(const QString &sequencialPagamento, const QString &sequencialContaCorrente,
                               const QString &nomeArquivo) = 0;
+    // Inside it: the batch's sending as stored now (empty when the batch is gone).
+    virtual EnvioGravado envioGravado(const QString &sequencialPagamento) = 0;
+    // Inside it: the stored sending of a batch that no run is sending now.
+    // The lock of the batch's payment date is taken without waiting and kept
+    // until the transaction ends; none when a run of that date holds it.
+    virtual std::optional<EnvioGravado> envioAssentado(const QString &sequencialPagamento) = 0;
+    // After comNumeracaoExclusiva failed (its commit among the possible
+    // places): on a connection of its own, once the payment date's lock is
+    // free, so that the failed run's transaction has ended one way or the
+    // other, the batch's stored sending. None when the server cannot tell
+    // (unreachable, or the lock still held after a while).
+    virtual std::optional<EnvioGravado> envioAposFalha(const QString &sequencialPagamento, DateTime dataPagamento) = 0;
 };
 
 // The user's side of a run.
@@ -90,11 +109,29 @@ struct ResultadoRemessa {
 // Sends a batch. A run cancelled by findings, a missing folder or a cancelled
 // file dialog ends with Abort; database errors propagate. The remittance
 // number is taken, the file written and the batch marked under the payment
-// date's lock: the records go to a temporary file of the run's own (created
-// exclusively beside the final name), which is checked and then takes the
-// final name only if no file holds it (a file that appeared meanwhile is met
-// as an existing one). A file that cannot be written or fails the check is
-// reported under its final name and removed, and the batch stays as it was.
+// date's lock, and the run ends in one of two states whatever breaks: the
+// batch sent and its file in the folder under its name, or the batch as it was
+// and no file.
+//
+// Under the lock the run first settles what an interrupted run left in the
+// folder (see the run's journal below), then reads the batch again: a batch
+// that another run sent since the caller read it is refused, naming its file,
+// and nothing is written. The records go to a temporary file of the run's own
+// (created exclusively beside the final name, with the permissions the umask
+// gives), which is checked and then takes the final name only if no file
+// holds it (a file that appeared meanwhile is met as an existing one). A file
+// that cannot be written or fails the check is reported under its final name
+// and removed, and the batch stays as it was.
+//
+// The run's journal is its temporary file, ".<final name>.<batch>.<random>.tmp":
+// it stays, as a second name of the final file, from the moment the final
+// name is taken until the batch's update is committed. A commit that fails
+// (the connection lost, perhaps after the server committed) is settled by
+// asking the server on a new connection: committed, the file stays and the
+// user reads that the confirmation was lost; not committed, the file goes;
+// unknown, both names stay for the next run. A run killed anywhere leaves at
+// most the journal and the final name; the next run in that folder keeps the
+// final file when the batch is stored as sent in it, and removes it otherwise.
 ResultadoRemessa GeraPagamentoEletronico(const PedidoRemessa &pedido);
 
 // What the validation reads from the database once per run.

@@ -57,6 +57,13 @@ struct Settings
         keys.emplace_back(key);
         values.push_back(value.toUtf8());
     }
+    QByteArray value(const char *key) const
+    {
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (keys[i] == key)
+                return values[i];
+        return {};
+    }
 };
 
 // SERVER NAME in the Easy Connect form: [host[:port]/]dbname.
@@ -80,6 +87,31 @@ void splitServerName(const QString &server, Settings &s)
         hostPort = hostPort.mid(1, hostPort.size() - 2);
     s.set("host", hostPort);
     s.set("port", port);
+}
+
+// A new connection with the settings; a failure is an EDBEngineError (08001).
+PGconn *connectWith(Settings &s)
+{
+    s.set("client_encoding", QStringLiteral("UTF8"));
+    s.set("fallback_application_name", QStringLiteral("valtrino"));
+    std::vector<const char *> keys, values;
+    for (size_t i = 0; i < s.keys.size(); ++i) {
+        keys.push_back(s.keys[i].constData());
+        values.push_back(s.values[i].constData());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    // expand_dbname = 0: a database name is only a name, never read as connection settings.
+    PGconn *conn = PQconnectdbParams(keys.data(), values.data(), 0);
+    if (PQstatus(conn) != CONNECTION_OK) {
+        const QString reason = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        PQfinish(conn);
+        EDBEngineError::Details d;
+        d.sqlState = QStringLiteral("08001");
+        throw EDBEngineError(QStringLiteral("Não foi possível conectar ao banco de dados: %1").arg(reason),
+                             std::move(d));
+    }
+    return conn;
 }
 
 } // namespace
@@ -170,26 +202,32 @@ void Database::Open()
     s.set("dbname", ParamValue(QStringLiteral("DBNAME")));
     s.set("user", ParamValue(QStringLiteral("USER NAME")));
     s.set("password", ParamValue(QStringLiteral("PASSWORD")));
-    s.set("client_encoding", QStringLiteral("UTF8"));
-    s.set("fallback_application_name", QStringLiteral("valtrino"));
-    std::vector<const char *> keys, values;
-    for (size_t i = 0; i < s.keys.size(); ++i) {
-        keys.push_back(s.keys[i].constData());
-        values.push_back(s.values[i].constData());
-    }
-    keys.push_back(nullptr);
-    values.push_back(nullptr);
-    // expand_dbname = 0: a database name is only a name, never read as connection settings.
-    PGconn *conn = PQconnectdbParams(keys.data(), values.data(), 0);
-    if (PQstatus(conn) != CONNECTION_OK) {
-        const QString reason = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-        PQfinish(conn);
-        EDBEngineError::Details d;
-        d.sqlState = QStringLiteral("08001");
-        throw EDBEngineError(QStringLiteral("Não foi possível conectar ao banco de dados: %1").arg(reason),
-                             std::move(d));
-    }
-    conn_ = conn;
+    adoptOwn(connectWith(s));
+}
+
+void Database::OpenLike(const Database &other)
+{
+    if (conn_)
+        return;
+    if (!other.conn_)
+        throw EDatabaseError(QStringLiteral("A conexão de origem não está aberta."));
+    Settings s;
+    PQconninfoOption *options = PQconninfo(other.conn_);
+    if (!options)
+        throw EDatabaseError(QStringLiteral("Sem memória para ler os parâmetros da conexão."));
+    for (const PQconninfoOption *o = options; o->keyword; ++o)
+        if (o->val && *o->val)
+            s.set(o->keyword, QString::fromUtf8(o->val));
+    PQconninfoFree(options);
+    // A server that does not answer must not hold the caller for long.
+    if (s.value("connect_timeout").isEmpty())
+        s.set("connect_timeout", QStringLiteral("10"));
+    adoptOwn(connectWith(s));
+}
+
+void Database::adoptOwn(pg_conn *connection)
+{
+    conn_ = connection;
     owns_ = true;
     if (AfterConnect)
         AfterConnect(*this);

@@ -76,6 +76,11 @@ public:
 
     // Opens an own connection from the parameter list (nothing when connected).
     void Open();
+    // Opens an own connection to the server, database and login of `other`'s
+    // connection (adopted or own), as libpq keeps them in it, also after that
+    // connection was lost (nothing when connected). The parameter list is not
+    // used; a server that does not answer fails after a few seconds.
+    void OpenLike(const Database &other);
     // Closes the datasets, then the own connection; an adopted connection is only
     // let go (its owner closes it).
     void Close();
@@ -132,6 +137,7 @@ private:
     void registerName(const QString &name);
     void unregisterName();
     void ensureConnected();
+    void adoptOwn(pg_conn *connection);
 
     QString name_;
     QStringList params_;

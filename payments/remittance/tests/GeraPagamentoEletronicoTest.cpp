@@ -9,6 +9,7 @@
 #include "payments/remittance/U_GeraPagamentoEletronicoItau.h"
 #include "payments/remittance/U_Relatorio_Log_Remessa_Pagfor.h"
 #include "testsupport/HostProcess.h"
+#include "testsupport/PgProxy.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -24,6 +26,7 @@
 
 #include <array>
 #include <barrier>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -219,6 +222,14 @@ protected:
         saida = run.out;
         return run.exitCode;
     }
+
+    // Every batch approved again and the folder empty.
+    void novaRodada()
+    {
+        testsupport::execAdmin("UPDATE kavro_fin.pagamento_eletronico SET situacao = 'A', nome_arquivo = NULL;");
+        for (const QString &arquivo : QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(pasta.filePath(arquivo));
+    }
 };
 
 TEST_F(HospedeiroTest, CommandLineSendsTheBatchAndPrintsThePath)
@@ -287,9 +298,7 @@ TEST_F(HospedeiroTest, TwoRunsAtOnceNeverShareANumberOrAFile)
     };
     for (int rodada = 0; rodada < 20; ++rodada) {
         SCOPED_TRACE(rodada);
-        testsupport::execAdmin("UPDATE kavro_fin.pagamento_eletronico SET situacao = 'A', nome_arquivo = NULL;");
-        for (const QString &arquivo : QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden))
-            QFile::remove(pasta.filePath(arquivo));
+        novaRodada();
 
         std::barrier partida(2);
         std::vector<std::thread> clerks;
@@ -329,6 +338,158 @@ TEST_F(HospedeiroTest, TwoRunsAtOnceNeverShareANumberOrAFile)
             esperados << nome + u".REM"_qs;
         esperados.sort();
         EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), esperados);
+        if (HasFailure())
+            break;
+    }
+}
+
+// A connection of its own for the test's locks (the administrator's).
+struct ConexaoDoTeste {
+    PGconn *c = PQconnectdb(testsupport::connectionString().c_str());
+    ~ConexaoDoTeste() { PQfinish(c); }
+    QString valor(const char *sql)
+    {
+        PGresult *r = PQexec(c, sql);
+        const QString v = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0
+                              ? QString::fromUtf8(PQgetvalue(r, 0, 0))
+                              : QString();
+        EXPECT_TRUE(PQresultStatus(r) == PGRES_TUPLES_OK || PQresultStatus(r) == PGRES_COMMAND_OK)
+            << PQerrorMessage(c);
+        PQclear(r);
+        return v;
+    }
+    // Waits (up to 60 s) until the statement's value is `esperado`.
+    bool espera(const char *sql, const QString &esperado)
+    {
+        for (int i = 0; i < 600; ++i) {
+            if (valor(sql) == esperado)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+};
+
+// The lock of batch 1001's payment date (21/12/2026), as the runs take it.
+const char *const TravaDataLote1001 = "SELECT pg_advisory_lock(7863, 20261221)::text";
+const char *const LiberaDataLote1001 = "SELECT pg_advisory_unlock(7863, 20261221)::text";
+const char *const SessoesEsperandoAData =
+    "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted AND classid = 7863 AND objid = 20261221";
+
+// The connection cut at the commit, through a proxy in front of the cluster:
+// the COMMIT lost on its way, or the server's answer to it lost. The run asks
+// the server on a new connection, and the batch's stored state and the folder
+// agree: sent with its file, or as it was without any file.
+TEST_F(GeraPagamentoEletronicoTest, ACutConnectionAtTheCommitLeavesStateAndFolderAgreeing)
+{
+    using Cut = testsupport::PgProxy::Cut;
+    for (const Cut corte : {Cut::BeforeServer, Cut::AfterServer}) {
+        const bool confirmado = corte == Cut::AfterServer;
+        SCOPED_TRACE(confirmado ? "answer lost" : "commit lost");
+        testsupport::execAdmin("UPDATE kavro_fin.pagamento_eletronico SET situacao = 'A', nome_arquivo = NULL;");
+        testsupport::PgProxy proxy(testsupport::serverHost(), testsupport::serverPort());
+        Database viaProxy;
+        viaProxy.SetParams({u"SERVER NAME=%1:%2/%3"_qs.arg(QString::fromStdString(proxy.folder()),
+                                                            QString::fromStdString(testsupport::serverPort()),
+                                                            QString::fromStdString(testsupport::databaseName())),
+                            u"USER NAME=ANA"_qs, u"PASSWORD="_qs + QString::fromStdString(testsupport::demoPassword())});
+        viaProxy.Open();
+        proxy.arm(corte);
+        TelaGravada telaProxy;
+        ResultadoRemessa r;
+        if (confirmado) {
+            r = EnviaLote(viaProxy, LeiauteItau(), u"1001"_qs, telaProxy, pagamento, parametro);
+            EXPECT_TRUE(r.enviado);
+            ASSERT_EQ(telaProxy.mensagens.size(), 1);
+            EXPECT_TRUE(telaProxy.mensagens[0].startsWith(u"aviso: O arquivo "_qs + r.arquivo + u" foi gerado"_qs))
+                << telaProxy.mensagens[0].toStdString();
+        } else {
+            EXPECT_THROW(EnviaLote(viaProxy, LeiauteItau(), u"1001"_qs, telaProxy, pagamento, parametro), Exception);
+        }
+        EXPECT_TRUE(proxy.cut());
+        const QString situacao = valor(u"SELECT situacao FROM kavro_fin.pagamento_eletronico WHERE sequencial_pagamento = 1001"_qs);
+        const QString nome = valor(u"SELECT nome_arquivo FROM kavro_fin.pagamento_eletronico WHERE sequencial_pagamento = 1001"_qs);
+        const QStringList arquivos = QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden);
+        if (confirmado) {
+            EXPECT_EQ(situacao, u"E"_qs);
+            EXPECT_EQ(arquivos, QStringList{nome + u".REM"_qs});
+            EXPECT_EQ(leitor::Confere(LeArquivo(pasta.filePath(nome + u".REM"_qs)), leitor::Banco::Itau), QStringList());
+        } else {
+            EXPECT_EQ(situacao, u"A"_qs);
+            EXPECT_TRUE(nome.isEmpty());
+            EXPECT_EQ(arquivos, QStringList());
+        }
+    }
+}
+
+// The workstation killed after the file took its final name and before the
+// commit (the run held at the batch's update by a row lock of the test): the
+// next run settles what the killed one left, writes the file once under the
+// same name, and marks the batch.
+TEST_F(HospedeiroTest, ARunKilledBetweenNamingAndCommitIsSettledByTheNextRun)
+{
+    ConexaoDoTeste trava, teste; // the statistics a transaction reads stay as they were at its start
+    trava.valor("BEGIN");
+    trava.valor("SELECT 1 FROM kavro_fin.parametro_pagamento_eletronico WHERE sequencial_conta_corrente = 1 FOR UPDATE");
+    QProcess morto;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"VALTRINO_PASSWORD"_qs, QString::fromStdString(testsupport::demoPassword()));
+    env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+    morto.setProcessEnvironment(env);
+    morto.start(QStringLiteral(VALTRINO_HOST_EXE),
+                {u"--lib"_qs, QStringLiteral(VALTRINO_LIB), u"--server"_qs, testsupport::hostServer(), u"--user"_qs,
+                 u"ANA"_qs, u"--export"_qs, u"ex_gera_pagamento_eletronico_itau"_qs, u"--lote"_qs, u"1001"_qs});
+    ASSERT_TRUE(morto.waitForStarted());
+    // Held at the counter's update, its file named.
+    EXPECT_TRUE(teste.espera("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND query LIKE '%SEQUENCIAL_PAGA_ELETRONICO%'",
+                             u"1"_qs));
+    const QString nome = u"PG"_qs + QDate::currentDate().toString(u"ddMM"_qs) + u"00.REM"_qs;
+    EXPECT_TRUE(QFileInfo::exists(pasta.filePath(nome)));
+    morto.kill();
+    morto.waitForFinished();
+    trava.valor("ROLLBACK");
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).size(), 2); // the file and the run's journal
+
+    QString saida;
+    EXPECT_EQ(executa(u"1001"_qs, saida), 0) << saida.toStdString();
+    EXPECT_EQ(valor(u"SELECT situacao || ' ' || nome_arquivo FROM kavro_fin.pagamento_eletronico WHERE sequencial_pagamento = 1001"_qs),
+              u"E "_qs + nome.chopped(4));
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{nome});
+    EXPECT_EQ(leitor::Confere(LeArquivo(pasta.filePath(nome)), leitor::Banco::Itau), QStringList());
+}
+
+// Two clerks send the same approved batch at the same moment, from two host
+// programs released together from behind the batch date's lock: one file is
+// written and the batch names it; the other run is refused with that file's
+// name and writes nothing.
+TEST_F(HospedeiroTest, TwoClerksSendingOneBatchWriteOneFile)
+{
+    ConexaoDoTeste teste;
+    for (int rodada = 0; rodada < 20; ++rodada) {
+        SCOPED_TRACE(rodada);
+        novaRodada();
+
+        teste.valor(TravaDataLote1001);
+        std::array<testsupport::HostRun, 2> runs;
+        std::vector<std::thread> clerks;
+        for (testsupport::HostRun &run : runs)
+            clerks.emplace_back([this, &run] { run.exitCode = executa(u"1001"_qs, run.out); });
+        // Both runs have read the batch and wait for its date: release them together.
+        EXPECT_TRUE(teste.espera(SessoesEsperandoAData, u"2"_qs));
+        teste.valor(LiberaDataLote1001);
+        for (std::thread &t : clerks)
+            t.join();
+
+        const QString nome = valor(u"SELECT nome_arquivo FROM kavro_fin.pagamento_eletronico WHERE sequencial_pagamento = 1001"_qs);
+        EXPECT_FALSE(nome.isEmpty());
+        EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{nome + u".REM"_qs});
+        const int enviou = runs[0].exitCode == 0 ? 0 : 1;
+        EXPECT_EQ(runs[enviou].exitCode, 0) << runs[enviou].out.toStdString() << runs[enviou].err.toStdString();
+        const testsupport::HostRun &recusado = runs[1 - enviou];
+        EXPECT_EQ(recusado.exitCode, 3) << recusado.out.toStdString() << recusado.err.toStdString();
+        EXPECT_TRUE(recusado.out.contains(u"O pagamento eletrônico 1001 já foi enviado por outra geração de remessa, no arquivo "_qs
+                                          + nome + u"!"_qs))
+            << recusado.out.toStdString();
         if (HasFailure())
             break;
     }

@@ -26,6 +26,9 @@
 
 #include <utility>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // A slip without face value gets its bar code built from the due date: the
@@ -349,6 +352,13 @@ TEST(DigitosArrecadacao, AWrongDigitIsAFindingAndARightOneIsNot)
 struct BaseMemoria : BaseRemessa {
     QStringList log;
     bool marcado = false;
+    QHash<QString, EnvioGravado> envios;  // the batches' stored sending
+    QSet<QString> emCurso;                // batches whose date another run holds
+    // The commit's failure, when set: the update stays stored (the server
+    // committed) or not, as `confirmaAntes` says.
+    std::function<void()> falhaAoConfirmar;
+    bool confirmaAntes = false;
+    bool servidorResponde = true;         // whether the question after a failure gets an answer
     qint64 novaExecucao() override { return 1; }
     void gravaLog(qint64, const QString &m, const QString &, const QString &) override { log << m; }
     QSet<QString> titulosLiquidados(const QStringList &) override { return {}; }
@@ -362,8 +372,34 @@ struct BaseMemoria : BaseRemessa {
         return r;
     }
     int numeroRemessa(DateTime) override { return 0; }
-    void comNumeracaoExclusiva(DateTime, const std::function<void()> &corpo) override { corpo(); }
-    void marcaEnviado(const QString &, const QString &, const QString &) override { marcado = true; }
+    void comNumeracaoExclusiva(DateTime, const std::function<void()> &corpo) override
+    {
+        const QHash<QString, EnvioGravado> antes = envios;
+        corpo();
+        if (falhaAoConfirmar) {
+            if (!confirmaAntes)
+                envios = antes;
+            falhaAoConfirmar();
+        }
+    }
+    void marcaEnviado(const QString &sequencial, const QString &, const QString &nome) override
+    {
+        marcado = true;
+        envios[sequencial] = {u"E"_qs, nome};
+    }
+    EnvioGravado envioGravado(const QString &sequencial) override { return envios.value(sequencial); }
+    std::optional<EnvioGravado> envioAssentado(const QString &sequencial) override
+    {
+        if (emCurso.contains(sequencial))
+            return std::nullopt;
+        return envios.value(sequencial);
+    }
+    std::optional<EnvioGravado> envioAposFalha(const QString &sequencial, DateTime) override
+    {
+        if (!servidorResponde)
+            return std::nullopt;
+        return envios.value(sequencial);
+    }
 };
 
 class RunItau : public ::testing::Test
@@ -371,9 +407,13 @@ class RunItau : public ::testing::Test
 protected:
     ResultadoRemessa envia(std::vector<RegistroDados> lote)
     {
-        const RegistroDados pagamento{{u"SEQUENCIAL_PAGAMENTO"_qs, u"1"_qs}, {u"SEQUENCIAL_CONTA_CORRENTE"_qs, u"1"_qs},
-                                      {u"DATA_PAGAMENTO"_qs, u"2026-12-21"_qs}, {u"CODIGO_BANCO"_qs, u"341"_qs},
-                                      {u"LEIAUTE_PAGFOR"_qs, u"CNAB 240"_qs}};
+        RegistroDados pagamento{{u"SEQUENCIAL_PAGAMENTO"_qs, u"1"_qs}, {u"SEQUENCIAL_CONTA_CORRENTE"_qs, u"1"_qs},
+                                {u"DATA_PAGAMENTO"_qs, u"2026-12-21"_qs}, {u"CODIGO_BANCO"_qs, u"341"_qs},
+                                {u"LEIAUTE_PAGFOR"_qs, u"CNAB 240"_qs}};
+        if (!visto.nomeArquivo.isEmpty()) {
+            pagamento.set(u"SITUACAO"_qs, visto.situacao);
+            pagamento.set(u"NOME_ARQUIVO"_qs, visto.nomeArquivo);
+        }
         RegistroDados parametro{{u"CODIGO_BANCO"_qs, u"341"_qs},
                                       {u"CODIGO_AGENCIA"_qs, u"0912"_qs}, {u"NUMERO_CONTA"_qs, u"45678"_qs},
                                       {u"TIPO_INSCRICAO_EMPRESA"_qs, u"02"_qs}};
@@ -399,6 +439,7 @@ protected:
     };
     std::function<void()> aoEscrever;
     QString pastaRemessa;
+    EnvioGravado visto; // the batch's sending as the caller read it
     static RegistroDados Pix(const QString &chave, const QString &total)
     {
         return RegistroDados{{u"TIPO"_qs, u"D"_qs},        {u"SEQUENCIAL_TITULO_PAGAR"_qs, u"9"_qs},
@@ -406,7 +447,8 @@ protected:
                              {u"FINALIDADE_DOC"_qs, u"20"_qs}, {u"VALOR_BRUTO"_qs, u"10"_qs},
                              {u"VALOR_TOTAL"_qs, total},       {u"CHAVE_PIX"_qs, chave}};
     }
-    QStringList arquivos() const { return QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden); }
+    static RegistroDados PixDez() { return Pix(u"chave@example.com"_qs, u"10"_qs); }
+    QStringList arquivos() const { return QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
     QTemporaryDir pasta;
     BaseMemoria base;
@@ -479,6 +521,166 @@ TEST_F(RunItau, AWriteFailureNamesTheFinalFileAndTheReason)
                                              + pastaRemessa + u"/PG171200.REM: "_qs))
         << tela.mensagens[0].toStdString();
     EXPECT_FALSE(tela.mensagens[0].contains(u".tmp"_qs));
+}
+
+// --- how a run ends, whatever breaks ---
+
+// The journal a run of the batch keeps beside the final name until its commit.
+QString Diario(const QTemporaryDir &pasta, const QString &final, const QString &lote)
+{
+    return pasta.path() + u"/."_qs + final + u'.' + lote + u".a1B2c3.tmp"_qs;
+}
+
+void Escreve(const QString &caminho, const QByteArray &bytes)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::NewOnly));
+    f.write(bytes);
+}
+
+// A batch killed between naming its file and its commit: its file and its
+// journal (one file under two names) are settled by the next run in the
+// folder, by the batch's stored state; a batch of a date another run holds is
+// left to that run.
+struct SobraCaso {
+    const char *nome;
+    EnvioGravado envio;       // batch 7's stored sending
+    bool emCurso;             // a run holds batch 7's payment date
+    bool finalDoDiario;       // PG161299.REM is the journal's file (else another file, or none)
+    bool finalExiste;
+    QStringList restam;       // besides the run's own PG171200.REM
+};
+
+class Sobras : public RunItau, public ::testing::WithParamInterface<SobraCaso>
+{
+};
+
+TEST_P(Sobras, AreSettledByTheBatchsStoredState)
+{
+    const SobraCaso &c = GetParam();
+    const QString diario = Diario(pasta, u"PG161299.REM"_qs, u"7"_qs);
+    const QString final = pasta.filePath(u"PG161299.REM"_qs);
+    Escreve(diario, "341 arquivo do lote 7\r\n");
+    if (c.finalExiste && c.finalDoDiario)
+        ASSERT_EQ(::link(QFile::encodeName(diario).constData(), QFile::encodeName(final).constData()), 0);
+    else if (c.finalExiste)
+        Escreve(final, "de outro programa\r\n");
+    base.envios[u"7"_qs] = c.envio;
+    if (c.emCurso)
+        base.emCurso.insert(u"7"_qs);
+
+    EXPECT_TRUE(envia({PixDez()}).enviado);
+    QStringList esperados = c.restam;
+    esperados << u"PG171200.REM"_qs;
+    esperados.sort();
+    EXPECT_EQ(arquivos(), esperados);
+    if (esperados.contains(u"PG161299.REM"_qs) && c.finalDoDiario) {
+        EXPECT_EQ(LeArquivo(final), QByteArray("341 arquivo do lote 7\r\n"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Sobras,
+    ::testing::Values(
+        SobraCaso{"EnviadoNele", {u"E"_qs, u"PG161299"_qs}, false, true, true, {u"PG161299.REM"_qs}},
+        SobraCaso{"NaoEnviado", {u"A"_qs, {}}, false, true, true, {}},
+        SobraCaso{"EnviadoEmOutroArquivo", {u"E"_qs, u"PG161298"_qs}, false, true, true, {}},
+        SobraCaso{"LoteApagado", {}, false, true, true, {}},
+        SobraCaso{"DataEmUsoPorOutraGeracao", {u"A"_qs, {}}, true, true, true,
+                  {u".PG161299.REM.7.a1B2c3.tmp"_qs, u"PG161299.REM"_qs}},
+        SobraCaso{"EnviadoSemONomeFinal", {u"E"_qs, u"PG161299"_qs}, false, true, false, {u"PG161299.REM"_qs}},
+        SobraCaso{"NomeFinalComOutroArquivo", {u"A"_qs, {}}, false, false, true, {u"PG161299.REM"_qs}}),
+    [](const auto &info) { return std::string(info.param.nome); });
+
+// The next run of a batch whose earlier run was killed after naming its file
+// writes the file once, under the same name, and asks for no other.
+TEST_F(RunItau, ARunKilledBeforeItsCommitLeavesNothingTheNextRunTripsOver)
+{
+    const QString diario = Diario(pasta, u"PG171200.REM"_qs, u"1"_qs);
+    Escreve(diario, "341 da geração interrompida\r\n");
+    ASSERT_EQ(::link(QFile::encodeName(diario).constData(), QFile::encodeName(pasta.filePath(u"PG171200.REM"_qs)).constData()), 0);
+
+    const ResultadoRemessa r = envia({PixDez()});
+    EXPECT_TRUE(r.enviado);
+    EXPECT_EQ(tela.nomesPropostos, QStringList());
+    EXPECT_EQ(arquivos(), QStringList{u"PG171200.REM"_qs});
+    EXPECT_EQ(LeArquivo(r.arquivo).left(3), QByteArray("341"));
+    EXPECT_NE(LeArquivo(r.arquivo), QByteArray("341 da geração interrompida\r\n"));
+}
+
+// A commit whose answer is lost: the server, asked again, tells whether the
+// batch was stored as sent in the run's file; the folder follows it.
+TEST_F(RunItau, ACommitLostAfterTheServerCommittedKeepsTheFileAndSaysSo)
+{
+    base.falhaAoConfirmar = [] { throw Exception(u"server closed the connection unexpectedly"_qs); };
+    base.confirmaAntes = true;
+    const ResultadoRemessa r = envia({PixDez()});
+    EXPECT_TRUE(r.enviado);
+    EXPECT_EQ(arquivos(), QStringList{u"PG171200.REM"_qs});
+    EXPECT_EQ(tela.mensagens,
+              QStringList{u"aviso: O arquivo "_qs + r.arquivo
+                          + u" foi gerado e o pagamento ficou marcado como enviado, mas a confirmação do banco de "
+                            "dados se perdeu com a conexão:\rserver closed the connection unexpectedly"_qs});
+}
+
+TEST_F(RunItau, ACommitLostBeforeTheServerCommittedRemovesTheFile)
+{
+    base.falhaAoConfirmar = [] { throw Exception(u"server closed the connection unexpectedly"_qs); };
+    EXPECT_THROW(envia({PixDez()}), Exception);
+    EXPECT_EQ(arquivos(), QStringList());
+    EXPECT_FALSE(base.envioGravado(u"1"_qs).enviado());
+}
+
+// When the server cannot tell, the file and its journal stay for the next
+// run, which settles them before it writes.
+TEST_F(RunItau, ACommitNobodyCanConfirmIsSettledByTheNextRun)
+{
+    base.falhaAoConfirmar = [] { throw Exception(u"server closed the connection unexpectedly"_qs); };
+    base.servidorResponde = false;
+    try {
+        envia({PixDez()});
+        ADD_FAILURE() << "no error";
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.message().contains(u"O arquivo "_qs + pasta.filePath(u"PG171200.REM"_qs) + u" ficou no diretório"_qs))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(arquivos().size(), 2);
+
+    base.falhaAoConfirmar = nullptr;
+    base.servidorResponde = true;
+    EXPECT_TRUE(envia({PixDez()}).enviado);
+    EXPECT_EQ(arquivos(), QStringList{u"PG171200.REM"_qs});
+    EXPECT_EQ(base.envioGravado(u"1"_qs).nomeArquivo, u"PG171200"_qs);
+}
+
+// Under the date's lock the batch is read again: sent by another run since
+// the clerk read it, it is refused with the file it went in; a batch the
+// clerk saw as sent is sent again on purpose.
+TEST_F(RunItau, ABatchSentMeanwhileByAnotherRunIsRefusedNamingItsFile)
+{
+    base.envios[u"1"_qs] = {u"E"_qs, u"PG171207"_qs};
+    EXPECT_THROW(envia({PixDez()}), Abort);
+    EXPECT_EQ(tela.mensagens, QStringList{u"erro: O pagamento eletrônico 1 já foi enviado por outra geração de "
+                                          "remessa, no arquivo PG171207!\rNenhum arquivo foi gravado."_qs});
+    EXPECT_EQ(arquivos(), QStringList());
+    EXPECT_FALSE(base.marcado);
+
+    visto = {u"E"_qs, u"PG171207"_qs};
+    tela.mensagens.clear();
+    EXPECT_TRUE(envia({PixDez()}).enviado);
+    EXPECT_EQ(base.envioGravado(u"1"_qs).nomeArquivo, u"PG171200"_qs);
+}
+
+// A bank's transfer program running as another user reads the file: it gets
+// the permissions the umask gives ordinary files.
+TEST_F(RunItau, TheFileTakesThePermissionsOfTheUmask)
+{
+    const mode_t antes = ::umask(027);
+    const ResultadoRemessa r = envia({PixDez()});
+    ::umask(antes);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(r.arquivo).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
 RegistroDados Tributo(std::initializer_list<std::pair<QString, QString>> valores)
