@@ -257,4 +257,61 @@ TEST_F(TituloPagarAnexosTest, TituloEmConsultaEntraEmEdicaoAntesDeAnexar)
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
+// The invoice's attachments window over its four sources: the invoice's
+// own files; a payable naming the invoice (only while the invoice has no
+// due dates and the payable pays no livestock settlement); the payables of
+// its due dates; the payables of a settlement that includes it. A stored
+// "../x.sh" is refused, "nota.pdf" opened from the private folder.
+TEST_F(TituloPagarAnexosTest, AnexosDaNotaPelasQuatroOrigens)
+{
+    testsupport::execAdmin(R"(
+        INSERT INTO kavro_mat.nota_entrada_anexos VALUES
+            (88601, 9111, 'Script', '../x.sh', '\x23212f62696e2f73680a'),
+            (88602, 9111, 'DANFE', 'nota.pdf', '\x255044462d312e34');
+        INSERT INTO kavro_fin.titulo_pagar_anexos VALUES
+            (88611, 5905, 'Recibo', 'recibo5905.pdf', NULL),
+            (88612, 5909, 'Recibo', 'recibo5909.pdf', NULL),
+            (88613, 5910, 'Recibo', 'recibo5910.pdf', NULL);
+        UPDATE kavro_fin.titulo_pagar SET sequencial_nota_entrada = 9111 WHERE sequencial_titulo_pagar = 5905)");
+    auto *j = Form::CreateForm<TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada>(nullptr);
+    const auto arquivos = [j] {
+        Query &q = *j->Q_NotaEntradaAnexos;
+        q.Close();
+        q.ParamByName(S("SEQUENCIAL_NOTA_ENTRADA")).SetAsInteger(9111);
+        q.Open();
+        QStringList a;
+        for (q.First(); !q.Eof(); q.Next())
+            a << q.FieldByName(S("ORIGEM")).AsString() + u':' + q.FieldByName(S("NOME_ARQUIVO")).AsString();
+        return a.join(u',');
+    };
+    const QString proprias = S("Nota Entrada:../x.sh,Nota Entrada:nota.pdf");
+    EXPECT_EQ(arquivos(), proprias + S(",Título - PREV-01/27:recibo5905.pdf"));
+    testsupport::execAdmin("INSERT INTO kavro_mat.vencimentos_nota VALUES (9111, 5909, 0)");
+    EXPECT_EQ(arquivos(), proprias + S(",Título - NF-1990/1:recibo5909.pdf")) << "due dates replace the invoice key";
+    testsupport::execAdmin(R"(
+        DELETE FROM kavro_mat.vencimentos_nota WHERE sequencial_nota_entrada = 9111;
+        INSERT INTO kavro_pec.acerto (id_acerto, data) VALUES (88700, '2026-12-10');
+        INSERT INTO kavro_pec.acerto_nota_fiscal VALUES (88700, 9111);
+        INSERT INTO kavro_pec.acerto_forma_pagamento VALUES (88700, 5910), (88700, 5905))");
+    EXPECT_EQ(arquivos(), proprias + S(",Título - INV-US-9:recibo5910.pdf,Título - PREV-01/27:recibo5905.pdf"))
+        << "a settlement's payables, and 5905 only as one of them";
+    EXPECT_EQ(j->Q_NotaEntradaAnexos->FieldByName(S("ID_NOTA_ENTRADA_ANEXOS")).AsString(), QString());
+
+    const QString privada = RetornaDiretorioPrivado();
+    for (const char *nome : {"../x.sh", "nota.pdf"}) {
+        ASSERT_TRUE(j->Q_NotaEntradaAnexos->Locate(S("NOME_ARQUIVO"), Variant(S(nome))));
+        j->DBGrid1CellClick(2);
+    }
+    EXPECT_EQ(mensagens, QStringList{S("O arquivo \"../x.sh\" não é um documento e não foi aberto.")});
+    EXPECT_EQ(desktop, QStringList{S("xdg-open ") + privada + S("nota.pdf")});
+    EXPECT_FALSE(QFile::exists(QDir(privada).absoluteFilePath(S("../x.sh"))));
+    j->Free();
+    testsupport::execAdmin(R"(
+        DELETE FROM kavro_pec.acerto WHERE id_acerto = 88700;
+        DELETE FROM kavro_mat.nota_entrada_anexos WHERE sequencial_nota_entrada = 9111;
+        DELETE FROM kavro_fin.titulo_pagar_anexos WHERE id_titulo_pagar_anexos BETWEEN 88611 AND 88613;
+        UPDATE kavro_fin.titulo_pagar SET sequencial_nota_entrada = NULL WHERE sequencial_titulo_pagar = 5905)");
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
 } // namespace
