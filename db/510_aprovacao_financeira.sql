@@ -96,24 +96,36 @@ CREATE TABLE IF NOT EXISTS kavro_fis.fechamento_contabil (
     codigo_empresa   numeric(4) PRIMARY KEY REFERENCES kavro_fis.empresa,
     data_fechamento  date NOT NULL
 );
+-- Whether a day falls in a closed period, given the company's closing day
+-- (null: no period closed). An inlinable expression: a list joins
+-- KAVRO_FIS.FECHAMENTO_CONTABIL by company and applies it to every row.
+CREATE OR REPLACE FUNCTION kavro_fis.fechamento__periodo_fechado(p_data_fechamento date, p_data date) RETURNS boolean
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT COALESCE(p_data <= p_data_fechamento, false)
+$$;
+
 -- Whether a document of a company dated p_data falls in a closed period:
 -- "S - Período fechado" or "N - Período aberto" (callers read the first
 -- character).
 CREATE OR REPLACE FUNCTION kavro_fis.pkg_fechamento__consulta_fechamento(
     p_empresa numeric, p_data timestamp, p_tabela varchar, p_chave numeric, p_tipo varchar) RETURNS varchar
 LANGUAGE sql STABLE AS $$
-    SELECT CASE WHEN EXISTS (SELECT 1 FROM kavro_fis.fechamento_contabil f
-                              WHERE f.codigo_empresa = p_empresa AND p_data::date <= f.data_fechamento)
+    SELECT CASE WHEN kavro_fis.fechamento__periodo_fechado(
+                         (SELECT f.data_fechamento FROM kavro_fis.fechamento_contabil f WHERE f.codigo_empresa = p_empresa),
+                         p_data::date)
                 THEN 'S - Período fechado' ELSE 'N - Período aberto' END::varchar
 $$;
 
 -- The commitments a title's cost lines name, as "code - description" joined
--- by ", " (one row; a list joins it LATERAL, one look-up per title).
+-- by ", " (one row; a list joins it LATERAL, one look-up per title). The
+-- description is read by key for each cost line: a join here made the planner
+-- hash the commitments table again for every title.
 CREATE OR REPLACE FUNCTION kavro_fin.titulo_pagar__empenhos(p_titulo numeric) RETURNS TABLE (nome varchar)
 LANGUAGE sql STABLE AS $$
-    SELECT string_agg(DISTINCT c.codigo_empenho || ' - ' || COALESCE(e.descricao, ''), ', ')::varchar
+    SELECT string_agg(DISTINCT c.codigo_empenho || ' - '
+                               || COALESCE((SELECT e.descricao FROM kavro_ger.empenho e
+                                             WHERE e.codigo_empenho = c.codigo_empenho), ''), ', ')::varchar
       FROM kavro_fin.custo_titulo_pagar c
-      LEFT JOIN kavro_ger.empenho e ON e.codigo_empenho = c.codigo_empenho
      WHERE c.sequencial_titulo_pagar = p_titulo
 $$;
 CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_pagar__nome_empenho(p_titulo numeric) RETURNS varchar

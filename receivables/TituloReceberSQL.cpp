@@ -135,14 +135,28 @@ namespace {
 // sub-queries: nothing is queried once per title. S is the server's day, read
 // once; M compares the index with each currency of the configuration in turn
 // (an IN list of columns would build an array for every row).
+//
+// The quote of the title's index on a day (QH today, QE the emission day) and
+// its text "dd/mm/yyyy - quote", one row: OFFSET 0 keeps it a sub-query of
+// its own, which the planner memoizes by index and day, so the look-up and the
+// texts are made once per currency and day, not once per title.
+#define COTACAO_NO_DIA(dia)                                                                                        \
+    "(SELECT X.COTACAO, TO_CHAR(X.DIA, 'DD/MM/YYYY') || ' - ' || TO_CHAR(X.COTACAO, 'FM9990D00000') TEXTO\n"      \
+    "                        FROM (SELECT KAVRO_FIN.COTACAO(T.CODIGO_INDICE, CFG.MOEDA_NACIONAL, V.VALOR) COTACAO,\n" \
+    "                                     " dia " DIA\n"                                                              \
+    "                                FROM (SELECT 1) U\n"                                                            \
+    "                                LEFT JOIN LATERAL KAVRO_FIN.COTACAO_INDICE_EM(T.CODIGO_INDICE, " dia ") V\n"    \
+    "                                  ON TRUE) X\n"                                                                 \
+    "                      OFFSET 0)"
+
 const char *const ColunasCalculadas = R"(,
        T.SEQUENCIAL_TITULO_RECEBER CHAVE,
        0 "check",
        SUBSTR(COALESCE(C.RAZAO_SOCIAL, EMP.DESCRICAO), 1, 40) DESCRICAO_TITULO,
        SUBSTR(COALESCE(C.RAZAO_SOCIAL, EMP.DESCRICAO), 1, 40) FAVORECIDO,
        COALESCE(T.VALOR, 0) - COALESCE(T.VALOR_RECEBIDO, 0) VALOR_LIQUIDO,
-       TO_CHAR(CAST(:HOJE AS date), 'DD/MM/YYYY') || ' - ' || TO_CHAR(Q.COTACAO, 'FM9990D00000') COTACAO_DIA,
-       TO_CHAR(T.DATA_EMISSAO, 'DD/MM/YYYY') || ' - ' || TO_CHAR(Q.COTACAO_EMISSAO, 'FM9990D00000') COTACAO_EMISSAO,
+       QH.TEXTO COTACAO_DIA,
+       QE.TEXTO COTACAO_EMISSAO,
        CASE WHEN Q.COTACAO = 0 THEN KAVRO_FIN.VALOR_INDICE(T.CODIGO_INDICE, CAST(:HOJE AS date) - 1)
             ELSE Q.COTACAO END COTACAO_HOJE,
        CASE WHEN T.ORIGEM = 'F' AND T.VALOR_CAMBIO_FATURAMENTO IS NOT NULL THEN T.VALOR_CAMBIO_FATURAMENTO
@@ -282,15 +296,15 @@ const char *const ColunasCalculadas = R"(,
   CROSS JOIN (SELECT CAST(KAVRO.SYSDATE() AS date) DIA_SERVIDOR OFFSET 0) S
   CROSS JOIN LATERAL (SELECT COALESCE(T.CODIGO_INDICE = CFG.MOEDA_NACIONAL OR T.CODIGO_INDICE = CFG.MOEDA_ESTRANGEIRA1
                                       OR T.CODIGO_INDICE = CFG.MOEDA_ESTRANGEIRA2, FALSE) MOEDA_INDICE) M
-  LEFT JOIN LATERAL KAVRO_FIN.COTACAO_INDICE_EM(T.CODIGO_INDICE, CAST(:HOJE AS date)) QH ON TRUE
-  LEFT JOIN LATERAL KAVRO_FIN.COTACAO_INDICE_EM(T.CODIGO_INDICE, T.DATA_EMISSAO) QE ON TRUE
+  CROSS JOIN LATERAL )" COTACAO_NO_DIA("CAST(:HOJE AS date)") R"( QH
+  CROSS JOIN LATERAL )" COTACAO_NO_DIA("T.DATA_EMISSAO") R"( QE
   LEFT JOIN (SELECT TI.SEQUENCIAL_TITULO_RECEBER, COUNT(*) QTDE FROM KAVRO_FIN.TITULO_RECEB_INCONSISTENCIA TI
               GROUP BY TI.SEQUENCIAL_TITULO_RECEBER) TI ON TI.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER
   LEFT JOIN (SELECT TRB.SEQUENCIAL_TITULO_RECEBER, COUNT(*) QTDE FROM KAVRO_FIN.TITULO_RECEBER_BOLETO TRB
               GROUP BY TRB.SEQUENCIAL_TITULO_RECEBER) TRB ON TRB.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER
   CROSS JOIN LATERAL (SELECT
-           KAVRO_FIN.COTACAO(T.CODIGO_INDICE, CFG.MOEDA_NACIONAL, QH.VALOR) COTACAO,
-           KAVRO_FIN.COTACAO(T.CODIGO_INDICE, CFG.MOEDA_NACIONAL, QE.VALOR) COTACAO_EMISSAO,
+           QH.COTACAO,
+           QE.COTACAO COTACAO_EMISSAO,
            ROUND(KAVRO_FIN.TITULO_RECEBER__VALOR_LIQUIDADO(T, CAST(:HOJE AS date)), 2) LIQUIDADO,
            M.MOEDA_INDICE,
            CASE WHEN M.MOEDA_INDICE THEN KAVRO_FIN.TITULO_RECEBER__VALOR_ATUALIZADO(T, S.DIA_SERVIDOR) END ATUALIZADO,
@@ -328,6 +342,8 @@ const char *const ColunasCalculadas = R"(,
 /*CRITERIO-19(I)*/ AND REL.NUMERO_REFERENCIA_CLIENTE == CAST(:NUMERO_REFERENCIA_CLIENTE AS varchar) /*CRITERIO-19(F)*/
 
 /*ORDENACAO*/)";
+
+#undef COTACAO_NO_DIA
 
 } // namespace
 

@@ -285,12 +285,12 @@ QString Lista(Filtro filtro)
     for (const TipoItem &t : Tipos)
         for (Ramo r : {Ramo::Proprios, Ramo::Subordinados, Ramo::Redirecionados})
             ramos << ramo(t, r, filtro);
+    // The closing period is the company's closing row, joined once (FC).
     QString texto = QStringLiteral(
         "SELECT X.*,\n"
         "       CASE WHEN X.TIPO IN ('T', 'O')\n"
-        "            THEN SUBSTR(KAVRO_FIS.PKG_FECHAMENTO__CONSULTA_FECHAMENTO(X.CODIGO_EMPRESA, X.DATA_EMISSAO_TITULO,\n"
-        "                        'TITULO_PAGAR', CASE X.TIPO WHEN 'T' THEN X.CHAVE ELSE X.SEQUENCIAL_TITULO_RECEBER END, 'F'), 1, 1)\n"
-        "            ELSE 'N' END SITUACAO_FECHAMENTO,\n"
+        "             AND KAVRO_FIS.FECHAMENTO__PERIODO_FECHADO(FC.DATA_FECHAMENTO, X.DATA_EMISSAO_TITULO)\n"
+        "            THEN 'S' ELSE 'N' END SITUACAO_FECHAMENTO,\n"
         "       SUM(X.VALOR) OVER () VALOR_TOTAL,\n"
         "       COUNT(*) OVER () TOTAL_DE_ITENS,\n"
         "       N.DATA_LIVRO DATA_LIVRO_NOTA,\n"
@@ -299,6 +299,7 @@ QString Lista(Filtro filtro)
     texto += ramos.join(QStringLiteral("UNION ALL\n"));
     texto += QStringLiteral("       ) X\n"
                             "  LEFT JOIN KAVRO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = X.SEQUENCIAL_NOTA_ENTRADA\n"
+                            "  LEFT JOIN KAVRO_FIS.FECHAMENTO_CONTABIL FC ON FC.CODIGO_EMPRESA = X.CODIGO_EMPRESA\n"
                             " WHERE (X.ORIGEM <> 'M' OR N.SEQUENCIAL_NOTA_ENTRADA IS NULL OR N.SITUACAO = 'F')\n");
     // Items the user approved once are listed only under "Aprovados".
     if (filtro != Filtro::Aprovados)

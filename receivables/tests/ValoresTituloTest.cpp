@@ -7,8 +7,9 @@
 // benchmarks' titles and titles of every currency, under every fine and
 // interest method and every set of foreign currencies, at base dates before,
 // on and after the due dates: the functions by key, the quotes, the
-// receivables list's columns and the settlement's open-title search; and the
-// payable titles' values the approval list shows.
+// receivables list's columns and the settlement's open-title search; the
+// payable titles' values the approval list shows, and its closing-period mark.
+#include "payables/approval/AprovacaoSQL.h"
 #include "platform/db/Query.h"
 #include "receivables/settlement/LiquidacaoSQL.h"
 #include "receivables/tests/ListaTituloReceberTest.h"
@@ -338,6 +339,63 @@ TEST_F(ValoresTituloTest, PayableValuesAsTheApprovalListShowsThemAreTheOldOnes)
 {
     EXPECT_EQ(valor(S("SELECT COALESCE(string_agg(x, ', '), '') FROM (%1) d(x)").arg(QString::fromUtf8(PagarQueDiferem))),
               QString());
+}
+
+// The approval list's closing-period mark (the company's closing row joined
+// once) against the old check called for each title and occurrence: titles
+// and occurrences of two companies closed up to different days, dated before,
+// on and after them, and a company without a closing row; each filter.
+TEST_F(ValoresTituloTest, TheApprovalListMarksTheClosedPeriodAsTheOldCheck)
+{
+    const QString eu = valor(S("SELECT USER"));
+    testsupport::execAdmin(S(R"(
+        INSERT INTO kavro_rh.funcionario (codigo_funcionario, username, nome) VALUES (98001, '%1', 'Aprovador');
+        INSERT INTO kavro_fis.fechamento_contabil (codigo_empresa, data_fechamento) VALUES (1, DATE '2026-12-10')
+            ON CONFLICT (codigo_empresa) DO UPDATE SET data_fechamento = EXCLUDED.data_fechamento;
+        INSERT INTO kavro_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_fornecedor, numero_titulo,
+            origem, sequencial_especie_titulo, codigo_indice, data_emissao, data_vencimento, valor, usuario_criacao,
+            situacao_aprovacao)
+        SELECT 710000 + g, 1 + g % 3, 10, 'FE-' || g, 'D', 6, 1, DATE '2026-11-20' + g % 30, DATE '2027-01-10', 100,
+               '%1', 'N'
+          FROM generate_series(1, 90) g;
+        INSERT INTO kavro_fin.custo_titulo_pagar (sequencial_custo_titulo_pagar, sequencial_titulo_pagar, codigo_empenho, valor)
+        SELECT 710000 + g, 710000 + g, '500', 100 FROM generate_series(1, 90) g;
+        INSERT INTO kavro_fin.historico_ocorrencia (id_historico_ocorrencia, sequencial_titulo_pagar, id_ocorrencia_pagar,
+            complemento, data, usuario, observacao, situacao_aprovacao)
+        SELECT 710000 + g, 710000 + g, 5, '2%', TIMESTAMP '2026-11-25 23:30' + (g % 20) * interval '1 day', '%1',
+               'Ocorrência', 'N'
+          FROM generate_series(1, 90) g;)").arg(eu).toStdString());
+    const QString contagem = S(R"(SELECT count(*) FILTER (WHERE X.SITUACAO_FECHAMENTO IS DISTINCT FROM
+                                        CASE WHEN X.TIPO IN ('T', 'O')
+                                             THEN SUBSTR(ANTIGO.PKG_FECHAMENTO__CONSULTA_FECHAMENTO(X.CODIGO_EMPRESA,
+                                                      X.DATA_EMISSAO_TITULO, 'TITULO_PAGAR',
+                                                      CASE X.TIPO WHEN 'T' THEN X.CHAVE ELSE X.SEQUENCIAL_TITULO_RECEBER END, 'F'), 1, 1)
+                                             ELSE 'N' END)
+                                    || ' ' || count(*) FILTER (WHERE X.SITUACAO_FECHAMENTO = 'S')
+                                    || ' ' || count(*) FILTER (WHERE X.SITUACAO_FECHAMENTO = 'N' AND X.TIPO IN ('T', 'O'))
+                                 FROM (%1) X)");
+    const AprovacaoSQL::Filtro pendentes = AprovacaoSQL::Filtro::Pendentes;
+    Query q(*db);
+    q.SQL.SetText(contagem.arg(AprovacaoSQL::Lista(pendentes)));
+    q.ParamByName(S("EMPRESA")).SetAsInteger(0);
+    q.ParamByName(S("FORNECEDOR")).SetAsLargeInt(0);
+    q.Open();
+    // Different from the old check, closed, open: both kinds on both sides.
+    const QStringList n = q.Fields(0).AsString().split(QLatin1Char(' '));
+    EXPECT_EQ(n.value(0), S("0"));
+    EXPECT_GT(n.value(1).toInt(), 20);
+    EXPECT_GT(n.value(2).toInt(), 20);
+    EXPECT_EQ(valor(S("SELECT count(*) FROM generate_series(DATE '2026-11-01', DATE '2027-01-10', interval '1 day') d(dia)"
+                      " CROSS JOIN (VALUES (1), (2), (3), (NULL)) e(empresa)"
+                      " WHERE kavro_fis.pkg_fechamento__consulta_fechamento(e.empresa::numeric, d.dia::timestamp, 'TITULO_PAGAR', 1::numeric, 'F')"
+                      " IS DISTINCT FROM antigo.pkg_fechamento__consulta_fechamento(e.empresa::numeric, d.dia::timestamp, 'TITULO_PAGAR',"
+                      " 1::numeric, 'F')")),
+              S("0"));
+    testsupport::execAdmin("DELETE FROM kavro_fin.historico_ocorrencia WHERE id_historico_ocorrencia BETWEEN 710001 AND 710090;"
+                           "DELETE FROM kavro_fin.custo_titulo_pagar WHERE sequencial_titulo_pagar BETWEEN 710001 AND 710090;"
+                           "DELETE FROM kavro_fin.titulo_pagar WHERE sequencial_titulo_pagar BETWEEN 710001 AND 710090;"
+                           "DELETE FROM kavro_fis.fechamento_contabil WHERE codigo_empresa = 1;"
+                           "DELETE FROM kavro_rh.funcionario WHERE codigo_funcionario = 98001;");
 }
 
 // The server's clock: one instant for a whole statement, and the offset set

@@ -191,4 +191,14 @@ LANGUAGE sql STABLE AS $$
      WHERE c.sequencial_titulo_pagar = p_titulo
 $$;
 
+-- Whether a document of a company dated p_data falls in a closed period, one
+-- query per call.
+CREATE OR REPLACE FUNCTION antigo.pkg_fechamento__consulta_fechamento(
+    p_empresa numeric, p_data timestamp, p_tabela varchar, p_chave numeric, p_tipo varchar) RETURNS varchar
+LANGUAGE sql STABLE AS $$
+    SELECT CASE WHEN EXISTS (SELECT 1 FROM kavro_fis.fechamento_contabil f
+                              WHERE f.codigo_empresa = p_empresa AND p_data::date <= f.data_fechamento)
+                THEN 'S - Período fechado' ELSE 'N - Período aberto' END::varchar
+$$;
+
 GRANT SELECT ON ALL TABLES IN SCHEMA antigo TO PUBLIC;
