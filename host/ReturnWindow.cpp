@@ -6,8 +6,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/types/Exception.h"
+#include "platform/types/TextFile.h"
 
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -111,10 +111,13 @@ QString ProblemaArquivoRetorno(const QString &arquivo)
         return QStringLiteral("O arquivo de retorno %1 não existe.").arg(arquivo);
     if (info.isDir())
         return QStringLiteral("%1 é uma pasta, não um arquivo de retorno.").arg(arquivo);
-    QFile file(arquivo);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("O arquivo de retorno %1 não pode ser lido.").arg(arquivo);
-    const QByteArray inicio = file.read(64 * 1024);
+    // A FIFO or a device is refused without opening it for a wait.
+    QByteArray inicio;
+    try {
+        inicio = ReadRegularFile(arquivo, 64 * 1024);
+    } catch (const Exception &e) {
+        return e.message();
+    }
     if (inicio.isEmpty())
         return QStringLiteral("O arquivo de retorno %1 está vazio.").arg(arquivo);
     // Bank files are lines of printable characters (any single-byte code

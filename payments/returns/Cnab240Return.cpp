@@ -349,6 +349,8 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
     const QString header = lines.value(0);
     if (typeOf(header) == QLatin1String("0") && header.mid(142, 1) == QLatin1String("1"))
         ReturnFrame::refuseRemittance();
+    if (profile.bank != 0 && typeOf(header) == QLatin1String("0"))
+        ReturnFrame::checkBank(context, ReturnRecord(Registro, header, {fileName, 1}), "CODIGO_BANCO", profile.bank);
     if (typeOf(header) == QLatin1String("0"))
         if (const QStringList codes = OcorrenciasDeRecusa(header); !codes.isEmpty())
             refusedFile(context, codes);

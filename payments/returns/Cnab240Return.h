@@ -97,6 +97,7 @@ struct LoteSum {
 };
 
 struct Profile {
+    int bank = 0; // the export's bank, which the file header must name (1-3); 0: any bank
     J52 j52 = J52::NotRecognised;
     ItemNumber itemNumber = ItemNumber::Digits;
     int occurrenceCount = 5;      // IR1..IRn
@@ -109,7 +110,8 @@ struct Profile {
 };
 
 // Reads the file named in the window under the profile: a remittance file
-// (header position 143 "1") is refused, a file the bank refused (occurrences
+// (header position 143 "1") is refused, so is a file of another bank than the
+// profile's (file header positions 1-3), a file the bank refused (occurrences
 // in its header) stops the reading with the bank's codes, the file is checked
 // whole (record widths, lote and file trailers, their counts and the lotes'
 // sums, every value the segments read), the numbers of all details are

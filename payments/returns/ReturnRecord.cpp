@@ -5,7 +5,6 @@
 #include "platform/types/TextFile.h"
 #include "platform/ui/Dialogs.h"
 
-#include <QFile>
 
 namespace {
 
@@ -99,11 +98,6 @@ void ReturnRecord::checkValues() const
     }
 }
 
-QStringList ReadReturnFile(const QString &fileName)
-{
-    return TextFileReader(fileName).lines();
-}
-
 std::optional<TextPlace> Utf8Sign(const QByteArray &bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
@@ -164,10 +158,9 @@ QStringList begin(ReturnContext &context)
 {
     context.janela.esvaziaRetorno();
     const QString fileName = context.janela.arquivoRetorno();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return ReadReturnFile(fileName); // the reader's message tells why
-    const QByteArray bytes = file.readAll();
+    // Only a regular file: a FIFO or a device given as the file would hold the
+    // reading (and the window) until it ended, if it ever did.
+    const QByteArray bytes = ReadRegularFile(fileName);
     if (const auto sign = Utf8Sign(bytes)) {
         context.janela.setProcessaHabilitado(false);
         throw Exception(QStringLiteral("O arquivo de retorno %1 não está gravado em Windows-1252, o código de "
@@ -195,6 +188,23 @@ void damaged(ReturnContext &context, int line, const QString &what)
                         .arg(context.janela.arquivoRetorno())
                         .arg(line)
                         .arg(what));
+}
+
+void checkBank(ReturnContext &context, const ReturnRecord &header, std::string_view field, int bank)
+{
+    const RecordField *f = header.field(field);
+    const QString code = header.raw(field);
+    const QString expected = QString::number(bank).rightJustified(f->length, u'0');
+    if (code == expected)
+        return;
+    context.janela.setProcessaHabilitado(false);
+    throw Exception(QStringLiteral("O arquivo de retorno %1 é do banco %2 (posições %3 a %4 do header), não do "
+                                   "banco %5 desta exportação.\nNenhum pagamento foi lido. Processe-o na "
+                                   "exportação de retorno do banco %2.")
+                        .arg(context.janela.arquivoRetorno(), code.trimmed().isEmpty() ? QStringLiteral("(vazio)") : code)
+                        .arg(f->first)
+                        .arg(f->last())
+                        .arg(expected));
 }
 
 void checkWidths(ReturnContext &context, const QStringList &lines, int width)

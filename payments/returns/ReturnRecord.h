@@ -64,10 +64,6 @@ private:
 // older, so an earlier date is a bank's placeholder for "not yet effected".
 inline const DateTime PrimeiraDataRetorno = DateTime::fromDate(1990, 1, 1);
 
-// The lines of a return file, read once (Windows-1252, CR LF, LF or CR line
-// ends); a file that cannot be read ends the reading with an Exception naming it.
-QStringList ReadReturnFile(const QString &fileName);
-
 // Where a file shows that it was written in UTF-8 rather than in the banks'
 // Windows-1252: the first accented letter (or sign) written as a two-byte
 // UTF-8 sequence, as line and position (from 1) of the text read as
@@ -94,13 +90,19 @@ bool AnyOccurrence(const ReturnRow &row, const QString &code);
 // reading with a message naming line, position and field, the result empty
 // and "Processa Retorno" disabled.
 namespace ReturnFrame {
-// Empties the result and reads the file named in the window; a file written
-// in UTF-8 is refused.
+// Empties the result and reads the file named in the window (Windows-1252,
+// CR LF, LF or CR line ends) whole, holding little more than its bytes and its
+// lines; a file written in UTF-8 is refused, and so is anything but a regular
+// file (a folder, a FIFO, a device), without waiting on it.
 QStringList begin(ReturnContext &context);
 // A remittance file given as a return: the warning, then the silent abort.
 [[noreturn]] void refuseRemittance();
 // A damaged file: the button disabled, then the error.
 [[noreturn]] void damaged(ReturnContext &context, int line, const QString &what);
+// A file of another bank: the file header's field (the bank's code) must be
+// `bank`; another code refuses the file whole, naming both codes, before any
+// row is shown (the button disabled).
+void checkBank(ReturnContext &context, const ReturnRecord &header, std::string_view field, int bank);
 // Every line must have the layout's width.
 void checkWidths(ReturnContext &context, const QStringList &lines, int width);
 // The last record, read through the trailer's table: it must be the trailer

@@ -7,6 +7,7 @@
 namespace {
 
 constexpr Cnab240Retorno::Profile Bradesco{
+    .bank = 237,
     .j52 = Cnab240Retorno::J52::Always,
     .itemNumber = Cnab240Retorno::ItemNumber::DigitsAsNumber,
     .segments = Cnab240Retorno::FebrabanSegments,

@@ -58,6 +58,7 @@ constexpr Cnab240Retorno::LoteSum HsbcSums[] = {
 };
 
 constexpr Cnab240Retorno::Profile Hsbc{
+    .bank = 399,
     .j52 = Cnab240Retorno::J52::NotRecognised,
     .itemNumber = Cnab240Retorno::ItemNumber::Plain,
     .occurrenceCount = 1,

@@ -59,6 +59,7 @@ constexpr Cnab240Retorno::LoteSum ItauSums[] = {
 };
 
 constexpr Cnab240Retorno::Profile Itau{
+    .bank = 341,
     .j52 = Cnab240Retorno::J52::NotRecognised,
     .itemNumber = Cnab240Retorno::ItemNumber::Plain,
     .segments = ItauSegments,

@@ -18,6 +18,7 @@ constexpr Cnab240Retorno::Segment RealSegments[] = {
 };
 
 constexpr Cnab240Retorno::Profile Real{
+    .bank = 356,
     .j52 = Cnab240Retorno::J52::NotRecognised,
     .itemNumber = Cnab240Retorno::ItemNumber::Plain,
     .segments = RealSegments,

@@ -1,14 +1,17 @@
 #include "payments/returns/ReturnReaders.h"
 #include "payments/returns/ReturnRecord.h"
 
-// Safra payment returns: 400-position lines between the file header and the
-// trailer. Position 38 marks a transfer ("T") or a payable item ("D") whose
+// Safra payment returns: 400-position lines between the file header (the
+// bank's code at 77-79) and the trailer. Position 38 marks a transfer ("T") or a payable item ("D") whose
 // number follows at 39-62; the payment kind at 108 decides where the bank
 // data and the amounts lie; a rejection occurrence brings up to four reasons.
 namespace {
 
 inline constexpr auto HeaderArquivo = MakeReadRecord("Header de arquivo (retorno Safra)", 400,
-                                                     {RecordField::textAsIs("TIPO_ARQUIVO", 2, 1)});
+                                                     {
+                                                         RecordField::textAsIs("TIPO_ARQUIVO", 2, 1),
+                                                         RecordField::num("CODIGO_BANCO", 77, 3),
+                                                     });
 
 // Dates are DDMMYY of this century.
 inline constexpr auto Pagamento = MakeReadRecord(
@@ -122,8 +125,10 @@ void ProcessarRetornoSafra(ReturnContext &context)
 {
     const QStringList lines = ReturnFrame::begin(context);
     const QString fileName = context.janela.arquivoRetorno();
-    if (ReturnRecord(HeaderArquivo, lines.value(0), {fileName, 1}).raw("TIPO_ARQUIVO") == QLatin1String("1"))
+    const ReturnRecord header(HeaderArquivo, lines.value(0), {fileName, 1});
+    if (header.raw("TIPO_ARQUIVO") == QLatin1String("1"))
         ReturnFrame::refuseRemittance();
+    ReturnFrame::checkBank(context, header, "CODIGO_BANCO", 422);
     ReturnFrame::checkWidths(context, lines, 400);
     const int lineCount = int(lines.size());
     const ReturnRecord trailer = ReturnFrame::fileTrailer(context, lines, Trailer);

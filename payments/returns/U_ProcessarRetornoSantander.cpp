@@ -47,6 +47,7 @@ constexpr Cnab240Retorno::LoteSum SantanderSums[] = {
 };
 
 constexpr Cnab240Retorno::Profile Santander{
+    .bank = 33,
     .j52 = Cnab240Retorno::J52::BlankMovement,
     .itemNumber = Cnab240Retorno::ItemNumber::Digits,
     .segments = SantanderSegments,

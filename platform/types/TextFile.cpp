@@ -4,8 +4,13 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -171,6 +176,50 @@ void TextFileWriter::close()
         throw Exception(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(shownAs_, file_.errorString()));
 }
 
+QByteArray ReadRegularFile(const QString &path, qint64 limit)
+{
+    const auto failed = [&path](int error) {
+        return Exception(QStringLiteral("Não foi possível ler o arquivo %1: %2")
+                             .arg(path, QString::fromLocal8Bit(std::strerror(error))));
+    };
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw failed(errno);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        throw failed(error);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        const QString kind = S_ISDIR(info.st_mode)    ? QStringLiteral("uma pasta")
+                             : S_ISFIFO(info.st_mode) ? QStringLiteral("um FIFO (pipe)")
+                             : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? QStringLiteral("um dispositivo")
+                                                                               : QStringLiteral("um soquete");
+        throw Exception(QStringLiteral("%1 é %2, não um arquivo comum: não pode ser lido.").arg(path, kind));
+    }
+    const qint64 size = limit < 0 ? qint64(info.st_size) : std::min<qint64>(limit, info.st_size);
+    QByteArray bytes(size, Qt::Uninitialized);
+    qint64 read = 0;
+    while (read < size) {
+        const ssize_t n = ::read(fd, bytes.data() + read, size_t(size - read));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            throw failed(error);
+        }
+        if (n == 0)
+            break; // the file got shorter meanwhile
+        read += n;
+    }
+    ::close(fd);
+    bytes.truncate(read);
+    return bytes;
+}
+
 TextFileReader::TextFileReader(const QString &path, const QString &encoding) : path_(path)
 {
     QFile file(path);
@@ -185,30 +234,48 @@ TextFileReader::TextFileReader(const QString &path, const QString &encoding) : p
 
 QStringList DecodeLines(const QByteArray &bytes, const QString &encoding)
 {
-    QString text;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        text = QString::fromUtf8(bytes.mid(3));
-    } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        // UTF-16: its line ends are two bytes wide; decoded whole.
         QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-        text = decoder(bytes.mid(2));
-    } else {
-        text = DecodeText(bytes, encoding);
+        const QString text = decoder(bytes.mid(2));
+        QStringList lines;
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == u'\r' || text[i] == u'\n') {
+                lines.append(text.mid(start, i - start));
+                if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                    ++i;
+                start = i + 1;
+            }
+        }
+        if (start < text.size() && text.mid(start) != QStringLiteral("\x1A"))
+            lines.append(text.mid(start));
+        return lines;
     }
-
+    // A single-byte code page or UTF-8: CR and LF are those bytes alone, never
+    // part of another character, so the bytes are cut into lines first.
+    const bool utf8Mark = bytes.startsWith("\xEF\xBB\xBF");
+    const QString lineEncoding = utf8Mark ? QStringLiteral("UTF-8") : encoding;
+    encodingOf(lineEncoding);
+    const QByteArrayView all(bytes.constData() + (utf8Mark ? 3 : 0), bytes.size() - (utf8Mark ? 3 : 0));
+    qsizetype count = 0;
+    for (const char c : all)
+        count += c == '\n' || c == '\r';
     QStringList lines;
+    lines.reserve(count + 1);
     qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r' || text[i] == u'\n') {
-            lines.append(text.mid(start, i - start));
-            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (all[i] == '\r' || all[i] == '\n') {
+            lines.append(DecodeText(all.sliced(start, i - start).toByteArray(), lineEncoding));
+            if (all[i] == '\r' && i + 1 < all.size() && all[i + 1] == '\n')
                 ++i;
             start = i + 1;
         }
     }
     // A last line without an end; a lone end-of-file mark (Ctrl+Z) of old DOS
     // tools is not a line.
-    if (start < text.size() && text.mid(start) != QStringLiteral("\x1A"))
-        lines.append(text.mid(start));
+    if (start < all.size() && !(all.size() - start == 1 && all[start] == '\x1A'))
+        lines.append(DecodeText(all.sliced(start).toByteArray(), lineEncoding));
     return lines;
 }
 

@@ -80,6 +80,14 @@ private:
     int next_ = 0;
 };
 
+// The bytes of a file that must be a regular file (a file given by a user or a
+// bank, say): a folder, a FIFO, a device or a socket is refused with an
+// Exception naming the file and what it is, without blocking (a FIFO opened
+// for reading waits for a writer). At most `limit` bytes when it is not
+// negative. A file that cannot be opened or read is an Exception with the
+// system's reason.
+QByteArray ReadRegularFile(const QString &path, qint64 limit = -1);
+
 // Text to bytes in the named encoding; a character the encoding cannot hold is
 // an Exception giving its position (from 1) and the place.
 QByteArray EncodeText(const QString &text, const QString &encoding, const LinePlace &place = {});
@@ -88,5 +96,7 @@ qsizetype FirstUnencodable(const QString &text, const QString &encoding);
 QString DecodeText(const QByteArray &bytes, const QString &encoding);
 // The lines of a file's bytes as TextFileReader reads them: a byte-order mark
 // chooses UTF-8 or UTF-16, otherwise the encoding given; CR LF, LF or CR end
-// a line; a last lone end-of-file mark (Ctrl+Z) is no line.
+// a line; a last lone end-of-file mark (Ctrl+Z) is no line. The bytes are cut
+// into lines before they are decoded, so the reading holds little more than
+// the bytes and the lines.
 QStringList DecodeLines(const QByteArray &bytes, const QString &encoding = QStringLiteral("Windows-1252"));

@@ -53,7 +53,7 @@ const std::map<QString, QString> EntradaDemo = {
     {"ex_gera_pagamento_eletronico_unibanco", "3331"},
     {"ex_processar_retorno_bradesco", "pagfor_pagamentos.ret"},
     {"ex_processar_retorno_bradescocnab240", "cnab240_bradesco.ret"},
-    {"ex_processar_retorno_brasil", "cnab240_febraban.ret"},
+    {"ex_processar_retorno_brasil", "cnab240_brasil.ret"},
     {"ex_processar_retorno_cnab240", "cnab240_febraban.ret"},
     {"ex_processar_retorno_hsbc", "hsbc_pagamentos.ret"},
     {"ex_processar_retorno_itau", "itau_pagamentos.ret"},

@@ -21,7 +21,7 @@ struct FixtureCase {
 // Each return file in, the window's rows, caption, TipoConfirmacao and button out.
 inline const FixtureCase Fixtures[] = {
     {"Febraban", ProcessarRetornoCNAB240, "cnab240_febraban.ret", "cnab240_febraban.expected", 1},
-    {"BancoDoBrasil", ProcessarRetornoBrasil, "cnab240_febraban.ret", "cnab240_febraban.expected", 1},
+    {"BancoDoBrasil", ProcessarRetornoBrasil, "cnab240_brasil.ret", "cnab240_brasil.expected", 1},
     {"BradescoCnab240", ProcessarRetornoBradescoCNAB240, "cnab240_bradesco.ret", "cnab240_bradesco.expected", 1},
     {"Real", ProcessarRetornoREAL, "cnab240_real.ret", "cnab240_real.expected", 1},
     {"ItauPaymentThenScheduling", ProcessarRetornoItau, "itau_pagamentos.ret", "itau_pagamentos.expected", 1},

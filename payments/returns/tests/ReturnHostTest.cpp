@@ -16,6 +16,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace {
 
 using testsupport::HostRun;
@@ -79,6 +81,8 @@ TEST(ReturnExportFromHostRefusal, AFileThatIsNoBankFileEndsWithTheHostsMessage)
     arquivoPdf.write(conteudoPdf, sizeof conteudoPdf - 1);
     arquivoPdf.close();
     const QString inexistente = pasta.filePath(QStringLiteral("nao_existe.ret"));
+    const QString fifo = pasta.filePath(QStringLiteral("retorno.fifo")); // would hold a reader until a writer came
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const struct {
         const char *nome;
         QString arquivo;
@@ -88,6 +92,7 @@ TEST(ReturnExportFromHostRefusal, AFileThatIsNoBankFileEndsWithTheHostsMessage)
         {"pasta", pasta.path(), QStringLiteral("%1 é uma pasta, não um arquivo de retorno.").arg(pasta.path())},
         {"vazio", vazio, QStringLiteral("O arquivo de retorno %1 está vazio.").arg(vazio)},
         {"pdf", pdf, QStringLiteral("O arquivo %1 não é um arquivo de retorno do banco: não é um arquivo de texto.").arg(pdf)},
+        {"fifo", fifo, QStringLiteral("%1 é um FIFO (pipe), não um arquivo comum: não pode ser lido.").arg(fifo)},
     };
     for (const auto &c : casos) {
         const HostRun run = runHost(QStringLiteral("ex_processar_retorno_itau"), c.arquivo);

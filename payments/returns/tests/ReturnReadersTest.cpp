@@ -10,11 +10,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 
 #include <functional>
 #include <tuple>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -413,6 +416,76 @@ TEST(ReturnReaders, LookUpOnlyWhatTheRecordsName)
                                                 "transfer 7903"}));
 }
 
+// A return of another bank, given to a bank's export, is refused whole with
+// both codes before any row; the file with the export's own code is read. The
+// readers whose file header carries no bank code (PagFor, Unibanco) and the
+// generic FEBRABAN export, which reads every bank, are not in the table.
+struct BankReader {
+    const char *name;
+    void (*reader)(ReturnContext &);
+    const char *fixture;
+    int codePosition; // of the bank's code in the file header
+    const char *code; // the export's bank
+};
+
+const BankReader BankReaders[] = {
+    {"Brasil", ProcessarRetornoBrasil, "cnab240_brasil.ret", 1, "001"},
+    {"BradescoCnab240", ProcessarRetornoBradescoCNAB240, "cnab240_bradesco.ret", 1, "237"},
+    {"Real", ProcessarRetornoREAL, "cnab240_real.ret", 1, "356"},
+    {"Itau", ProcessarRetornoItau, "itau_pagamentos.ret", 1, "341"},
+    {"Santander", ProcessarRetornoSantander, "santander.ret", 1, "033"},
+    {"Hsbc", ProcessarRetornoHSBC, "hsbc_pagamentos.ret", 1, "399"},
+    {"Safra", ProcessarRetornoSafra, "safra.ret", 77, "422"},
+};
+
+class AnotherBanksReturn : public ::testing::TestWithParam<BankReader>
+{
+};
+
+TEST_P(AnotherBanksReturn, IsRefusedNamingBothCodesBeforeAnyRow)
+{
+    const BankReader &r = GetParam();
+    QTemporaryDir dir;
+    QStringList lines = fixtureLines(r.fixture);
+    lines[0] = put(lines[0], r.codePosition, QStringLiteral("104"));
+    Reading reading;
+    reading.window.processa = true;
+    try {
+        reading.run(r.reader, writeLines(dir, QStringLiteral("caixa.ret"), lines));
+        FAIL() << "another bank's file was read";
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("é do banco 104 (posições %1 a %2 do header), não do banco %3 "
+                                                        "desta exportação")
+                                             .arg(r.codePosition)
+                                             .arg(r.codePosition + 2)
+                                             .arg(QString::fromLatin1(r.code))))
+            << e.what();
+    }
+    EXPECT_TRUE(reading.window.rows.empty());
+    EXPECT_EQ(reading.window.processa, std::optional<bool>(false));
+    EXPECT_TRUE(reading.lookups.calls.isEmpty());
+
+    lines[0] = put(lines[0], r.codePosition, QString::fromLatin1(r.code));
+    Reading own;
+    own.run(r.reader, writeLines(dir, QStringLiteral("proprio.ret"), lines));
+    EXPECT_FALSE(own.window.rows.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, AnotherBanksReturn, ::testing::ValuesIn(BankReaders),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ReturnReaders, TheGenericFebrabanExportReadsEveryBanksReturn)
+{
+    QTemporaryDir dir;
+    QStringList lines = fixtureLines("cnab240_febraban.ret");
+    for (const char *bank : {"001", "104", "237", "341", "748"}) {
+        lines[0] = put(lines[0], 1, QString::fromLatin1(bank));
+        Reading reading;
+        reading.run(ProcessarRetornoCNAB240, writeLines(dir, QString::fromLatin1(bank) + QStringLiteral(".ret"), lines));
+        EXPECT_FALSE(reading.window.rows.empty()) << bank;
+    }
+}
+
 class ReturnFiles : public ::testing::Test
 {
 protected:
@@ -428,6 +501,20 @@ protected:
         return path;
     }
 
+    // The file as the reader's bank sends it: that bank's code at the head of
+    // its header (the generic FEBRABAN export takes the file as it is).
+    QString asBankOf(void (*reader)(ReturnContext &), const QString &path)
+    {
+        for (const BankReader &bank : BankReaders) {
+            if (bank.reader != reader || bank.codePosition != 1)
+                continue;
+            QStringList lines = readLatin1(path).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+            lines[0] = put(lines[0], 1, QString::fromLatin1(bank.code));
+            return write(QFileInfo(path).completeBaseName() + u'.' + QString::fromLatin1(bank.code), lines);
+        }
+        return path;
+    }
+
     static QString record(int width, std::initializer_list<std::pair<int, QString>> fields)
     {
         QString line(width, QLatin1Char(' '));
@@ -439,12 +526,14 @@ protected:
 
 TEST_F(ReturnFiles, HeaderAndTrailerOnlyGiveAnEmptyResultAndTheUsualWindowState)
 {
-    const QString path = write("vazio.ret", {record(240, {{1, "341"}, {8, "0"}, {143, "2"}, {181, "2"}}),
-                                             record(240, {{1, "341"}, {8, "9"}, {18, "000000000002"}})});
+    const auto file = [this](const QString &bank) {
+        return write(bank + QStringLiteral(".ret"), {record(240, {{1, bank}, {8, "0"}, {143, "2"}, {181, "2"}}),
+                                                     record(240, {{1, bank}, {8, "9"}, {18, "000000000002"}})});
+    };
     for (auto reader : {ProcessarRetornoCNAB240, ProcessarRetornoItau, ProcessarRetornoHSBC}) {
         FakeReturnWindow window;
         DemoLookups lookups;
-        window.file = path;
+        window.file = file(reader == ProcessarRetornoHSBC ? QStringLiteral("399") : QStringLiteral("341"));
         window.tipo = 5;
         ReturnContext context{window, lookups};
         reader(context);
@@ -461,6 +550,34 @@ TEST_F(ReturnFiles, HeaderAndTrailerOnlyGiveAnEmptyResultAndTheUsualWindowState)
             EXPECT_EQ(window.text().section(QLatin1Char('\n'), 0, 2),
                       "Label8: Confirmação de Pagamentos\nTipoConfirmacao: 2\nb_processa: habilitado");
         }
+    }
+}
+
+// Only a regular file is read: a FIFO (which would hold the reading until a
+// writer came) or a folder is refused with a message, at once.
+TEST_F(ReturnFiles, AFifoOrAFolderIsRefusedWithoutWaiting)
+{
+    const QString fifo = dir.filePath("retorno.fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct {
+        QString path;
+        QString says;
+    } cases[] = {
+        {fifo, QStringLiteral("%1 é um FIFO (pipe), não um arquivo comum").arg(fifo)},
+        {dir.path(), QStringLiteral("%1 é uma pasta, não um arquivo comum").arg(dir.path())},
+    };
+    for (const auto &c : cases) {
+        FakeReturnWindow window;
+        DemoLookups lookups;
+        window.file = c.path;
+        ReturnContext context{window, lookups};
+        try {
+            ProcessarRetornoCNAB240(context);
+            ADD_FAILURE() << "read " << c.path.toStdString();
+        } catch (const Exception &e) {
+            EXPECT_TRUE(e.message().contains(c.says)) << e.what();
+        }
+        EXPECT_TRUE(window.rows.empty());
     }
 }
 
@@ -526,7 +643,7 @@ TEST_F(ReturnFiles, BlankOrZeroDatesMeanNoDateUnderEveryProfile)
                         ProcessarRetornoItau, ProcessarRetornoSantander, ProcessarRetornoHSBC}) {
         FakeReturnWindow window;
         DemoLookups lookups;
-        window.file = path;
+        window.file = asBankOf(reader, path);
         ReturnContext context{window, lookups};
         ASSERT_NO_THROW(reader(context));
         ASSERT_EQ(window.rows.size(), 2u);
@@ -569,7 +686,7 @@ TEST_F(ReturnFiles, J52ComplementsArePassedOverAsEachProfileSays)
         for (const auto &[file, expected] : {std::pair{blank, c.readWhenBlank}, std::pair{withMovement, c.readWithMovement}}) {
             FakeReturnWindow window;
             DemoLookups lookups;
-            window.file = file;
+            window.file = asBankOf(c.reader, file);
             ReturnContext context{window, lookups};
             c.reader(context);
             EXPECT_EQ(!lookups.calls.isEmpty(), expected) << c.profile << " " << file.toStdString();

@@ -169,6 +169,8 @@ def febraban_file(bank, name_suffix, j52_movement):
 
 
 write("cnab240_febraban.ret", febraban_file("104", "", " "))
+# The same payments from Banco do Brasil, for its own export (which refuses another bank's file).
+write("cnab240_brasil.ret", febraban_file("001", "", " "))
 
 # Bradesco CNAB 240: every J with "52" at 18-19 is a complement; the item
 # number is read from its digits, so "D" + digits still finds the item.
