@@ -414,7 +414,12 @@ TEST_F(AprovacaoDetalhesTest, NotaFiscalAbreANotaEmConsulta)
         EXPECT_TRUE(d->DBEdit_ChaveAcessoNFe->isReadOnly());
         vistas << d->MainTable->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsString() + " " +
                       d->MainTable->FieldByName("NOTA_ENTRADA").AsString() + (F->Timer1->isActive() ? " timer" : "");
-        // Even a changed row closes without the question, and nothing is stored.
+        // A change recorded meanwhile would make an edit-mode list mark and
+        // post the row when the window closes; even a changed row closes
+        // without the question, and nothing is stored.
+        testsupport::execAdmin("INSERT INTO kavro_mat.historico_alteracao_nf_entrada (sequencial_nota_entrada, data,"
+                               " usuario, nome_tabela, nome_campo, valor_anterior, valor_novo) VALUES"
+                               " (9402, '2026-12-12 08:00', 'ANA', 'NOTA_ENTRADA', 'SERIE', '2', '1')");
         d->MainTable->FieldByName("SERIE").SetAsString("9");
         d->Close();
         return ModalResult::Cancel;
@@ -439,6 +444,8 @@ TEST_F(AprovacaoDetalhesTest, NotaFiscalAbreANotaEmConsulta)
     testsupport::execAdmin("UPDATE kavro_fin.titulo_pagar SET sequencial_nota_entrada = NULL WHERE sequencial_titulo_pagar = 5907");
     EXPECT_TRUE(comNota);
     EXPECT_EQ(vistas, (QStringList{"9402 9402", "9402 9402 timer"})) << "the origin titles' window opened by itself";
+    EXPECT_EQ(valor("SELECT count(*) FROM kavro_mat.log_rotina_nota_entrada"), "0");
+    testsupport::execAdmin("DELETE FROM kavro_mat.historico_alteracao_nf_entrada WHERE sequencial_nota_entrada = 9402");
     F_AprovacaoTituloPagar = nullptr;
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
 }

@@ -232,6 +232,97 @@ TEST_F(NotasEntradaTest, GravaComAuditoriaSoDoNumero)
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
+// The header's modify statement: empty values stored as 0, a customer code
+// 0 as none, and a return's carrier kept as stored.
+TEST_F(NotasEntradaTest, GravacaoDoCabecalho)
+{
+    abre(9119, [&](TF_NotasEntradaDetalhe &d) {
+        d.MainTable->FieldByName(S("DESPESAS_ACESSORIAS")).Clear();
+        d.MainTable->FieldByName(S("SEQUENCIAL_TRANSPORTADORA")).SetAsInteger(7401);
+        d.B_Grava->Click();
+    });
+    EXPECT_EQ(valor(S("SELECT despesas_acessorias || '|' || coalesce(sequencial_transportadora::text, '-') || '|' ||"
+                      " conferida FROM kavro_mat.nota_entrada WHERE sequencial_nota_entrada = 9119")),
+              S("0.00|-|N"));
+    abre(9111, [&](TF_NotasEntradaDetalhe &d) {
+        d.MainTable->FieldByName(S("SEQUENCIAL_TRANSPORTADORA")).SetAsInteger(1);
+        d.MainTable->FieldByName(S("CODIGO_CLIENTE")).SetAsInteger(0);
+        d.B_Grava->Click();
+    });
+    EXPECT_EQ(valor(S("SELECT sequencial_transportadora || '|' || coalesce(codigo_cliente::text, '-')"
+                      " FROM kavro_mat.nota_entrada WHERE sequencial_nota_entrada = 9111")),
+              S("1|-"));
+    testsupport::execAdmin("UPDATE kavro_mat.nota_entrada SET sequencial_transportadora = 7401, despesas_acessorias = NULL,"
+                           " conferida = NULL WHERE sequencial_nota_entrada IN (9111, 9119)");
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// Leaving the category box after choosing a customer-return category binds
+// the sender box to the customer's tax number and empties the supplier's;
+// a changed tax summary is checked by VALIDAR_NOTA_IMPOSTO when the window
+// closes.
+TEST_F(NotasEntradaTest, CategoriaDeDevolucaoEImpostosAoFechar)
+{
+    testsupport::execAdmin("DELETE FROM kavro_mat.log_rotina_nota_entrada");
+    abre(9111, [&](TF_NotasEntradaDetalhe &d) {
+        EXPECT_EQ(d.DBEdit1->DataField(), S("CGC_FORNECEDOR"));
+        d.MainTable->FieldByName(S("SEQUENCIAL_CATEGORIA_ENTRADA")).SetAsInteger(9103);
+        d.DBEdit28Exit(d.DBEdit28);
+        EXPECT_EQ(d.DBEdit1->DataField(), S("CGC_CLIENTE"));
+        EXPECT_EQ(d.Label1->Caption(), S("Cliente"));
+        EXPECT_TRUE(d.MainTable->FieldByName(S("CGC_FORNECEDOR")).IsNull());
+        d.Cancela();
+        d.alterou_tributacao = true;
+        d.Close();
+    });
+    EXPECT_EQ(valor(S("SELECT string_agg(rotina, ',') FROM kavro_mat.log_rotina_nota_entrada"
+                      " WHERE sequencial_nota_entrada = 9111")),
+              S("VALIDAR_NOTA_IMPOSTO"));
+    EXPECT_EQ(valor(S("SELECT sequencial_categoria_entrada FROM kavro_mat.nota_entrada WHERE sequencial_nota_entrada = 9111")),
+              S("9101"));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// Country 5860 gives the invoice number the company's mask; the access key
+// always has its own.
+TEST_F(NotasEntradaTest, MascarasDoNumeroEDaChave)
+{
+    listadas(1, true, true, true);
+    EXPECT_TRUE(lista->Q_Nota_Entrada->FieldByName(S("NOTA_ENTRADA")).EditMask().isEmpty());
+    EXPECT_EQ(lista->Q_Nota_Entrada->FieldByName(S("CHAVE_ACESSO_NFE")).EditMask(),
+              S("99-9999-99.999.999/9999-99-99-999-999999999-999999999-9;0;_"));
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET codigo_pais_empresa = 5860");
+    lista->Q_ConfigKavro->Close();
+    listadas(1, true, true, true);
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET codigo_pais_empresa = 55");
+    EXPECT_EQ(lista->Q_Nota_Entrada->FieldByName(S("NOTA_ENTRADA")).EditMask(), S("999-999-9999999"));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// Browsing the list in edit mode marks an invoice whose changes were
+// recorded after the list was read and posts the mark (ATUALIZA_NOTA_ENTRADA
+// runs); the approval's viewer does neither (tested with the approval window).
+TEST_F(NotasEntradaTest, RolagemMarcaOHistorico)
+{
+    testsupport::execAdmin("DELETE FROM kavro_mat.log_rotina_nota_entrada");
+    listadas(0, true, true, true);
+    ASSERT_TRUE(localiza(9118));
+    EXPECT_EQ(campo("HISTORICO"), S("0"));
+    EXPECT_FALSE(lista->btnHistorico->Enabled());
+    testsupport::execAdmin("INSERT INTO kavro_mat.historico_alteracao_nf_entrada (sequencial_nota_entrada, data, usuario,"
+                           " nome_tabela, nome_campo, valor_anterior, valor_novo) VALUES"
+                           " (9118, '2026-12-12 08:00', 'ANA', 'NOTA_ENTRADA', 'FRETE', '800.00', '850.00')");
+    ASSERT_TRUE(localiza(9111));
+    ASSERT_TRUE(localiza(9118));
+    EXPECT_EQ(campo("HISTORICO"), S("1"));
+    EXPECT_TRUE(lista->btnHistorico->Enabled());
+    EXPECT_EQ(valor(S("SELECT count(*) FROM kavro_mat.log_rotina_nota_entrada WHERE sequencial_nota_entrada = 9118")),
+              S("1"));
+    testsupport::execAdmin("DELETE FROM kavro_mat.historico_alteracao_nf_entrada WHERE sequencial_nota_entrada = 9118;"
+                           " DELETE FROM kavro_mat.log_rotina_nota_entrada");
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
 // The hidden new command (Ins) adds no header; the window's picture.
 TEST_F(NotasEntradaTest, NovoDesligadoEImagemDaJanela)
 {
