@@ -176,7 +176,10 @@ const TipoItem Tipos[] = {
 enum class Ramo { Proprios, Subordinados, Redirecionados };
 
 // Every branch joins the current user's employee row (a login without one
-// lists nothing) and the summary of the item's approval rows.
+// lists nothing) and the summary of the item's approval rows. The summary is
+// grouped by the item's key: an item without approval rows gives no group
+// (the columns are null, as its aggregates of no rows were), so the ordered
+// aggregates set up their sorts only for the items that have rows.
 const char *const Comum = R"(,
        EU.APROVACAO_MODO,
        EU.APROVACAO_PAGAMENTO,
@@ -199,7 +202,8 @@ const char *const Comum = R"(,
                                  THEN (ARRAY_AGG(A.USUARIO ORDER BY A.ID_TITULO_PAGAR_APROVACAO DESC) FILTER (WHERE A.TIPO = 'A'))[1]
                             END APROVACAO3
                        FROM KAVRO_FIN.TITULO_PAGAR_APROVACAO A
-                      WHERE A.%COLUNA_APROVACAO% = %CHAVE%) AP ON TRUE
+                      WHERE A.%COLUNA_APROVACAO% = %CHAVE%
+                      GROUP BY A.%COLUNA_APROVACAO%) AP ON TRUE
  WHERE %NECESSITA%
 )";
 

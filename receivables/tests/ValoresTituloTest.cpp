@@ -344,8 +344,11 @@ TEST_F(ValoresTituloTest, PayableValuesAsTheApprovalListShowsThemAreTheOldOnes)
 // The approval list's closing-period mark (the company's closing row joined
 // once) against the old check called for each title and occurrence: titles
 // and occurrences of two companies closed up to different days, dated before,
-// on and after them, and a company without a closing row; each filter.
-TEST_F(ValoresTituloTest, TheApprovalListMarksTheClosedPeriodAsTheOldCheck)
+// on and after them, and a company without a closing row. And the summary of
+// each item's approval rows (grouped by the item) against the old aggregate
+// of its rows: items without rows, endorsed, approved once, twice, three and
+// four times.
+TEST_F(ValoresTituloTest, TheApprovalListMarksTheClosedPeriodAndSumsUpTheApprovalsAsBefore)
 {
     const QString eu = valor(S("SELECT USER"));
     testsupport::execAdmin(S(R"(
@@ -364,7 +367,13 @@ TEST_F(ValoresTituloTest, TheApprovalListMarksTheClosedPeriodAsTheOldCheck)
             complemento, data, usuario, observacao, situacao_aprovacao)
         SELECT 710000 + g, 710000 + g, 5, '2%', TIMESTAMP '2026-11-25 23:30' + (g % 20) * interval '1 day', '%1',
                'Ocorrência', 'N'
-          FROM generate_series(1, 90) g;)").arg(eu).toStdString());
+          FROM generate_series(1, 90) g;
+        INSERT INTO kavro_fin.titulo_pagar_aprovacao (id_titulo_pagar_aprovacao, sequencial_titulo_pagar,
+            id_historico_ocorrencia, tipo, usuario, data)
+        SELECT 710000 + g * 10 + k, CASE WHEN g <= 45 THEN 710000 + g END, CASE WHEN g > 45 THEN 710000 + g END,
+               CASE WHEN k = 1 AND g % 2 = 0 THEN 'V' ELSE 'A' END, 'APROVADOR' || (7 - k), TIMESTAMP '2026-12-01 10:00'
+          FROM generate_series(1, 90) g CROSS JOIN generate_series(1, 5) k
+         WHERE k <= g % 6;)").arg(eu).toStdString());
     const QString contagem = S(R"(SELECT count(*) FILTER (WHERE X.SITUACAO_FECHAMENTO IS DISTINCT FROM
                                         CASE WHEN X.TIPO IN ('T', 'O')
                                              THEN SUBSTR(ANTIGO.PKG_FECHAMENTO__CONSULTA_FECHAMENTO(X.CODIGO_EMPRESA,
@@ -373,25 +382,50 @@ TEST_F(ValoresTituloTest, TheApprovalListMarksTheClosedPeriodAsTheOldCheck)
                                              ELSE 'N' END)
                                     || ' ' || count(*) FILTER (WHERE X.SITUACAO_FECHAMENTO = 'S')
                                     || ' ' || count(*) FILTER (WHERE X.SITUACAO_FECHAMENTO = 'N' AND X.TIPO IN ('T', 'O'))
-                                 FROM (%1) X)");
+                                    || ' ' || count(*) FILTER (WHERE ROW(X.USUARIO_VISTO, X.USUARIO_APROVACAO, X.APROVACAO1,
+                                                                         X.APROVACAO2, X.APROVACAO3)
+                                                                     IS DISTINCT FROM ROW(V.USUARIO_VISTO, V.USUARIO_APROVACAO,
+                                                                         V.APROVACAO1, V.APROVACAO2, V.APROVACAO3))
+                                    || ' ' || count(*) FILTER (WHERE X.APROVACAO3 IS NOT NULL)
+                                    || ' ' || count(*) FILTER (WHERE X.USUARIO_VISTO IS NOT NULL)
+                                 FROM (%1) X
+                                 LEFT JOIN LATERAL (
+                                     SELECT MAX(CASE WHEN A.TIPO = 'V' THEN A.USUARIO END) USUARIO_VISTO,
+                                            MAX(CASE WHEN A.TIPO = 'A' THEN A.USUARIO END) USUARIO_APROVACAO,
+                                            (ARRAY_AGG(A.USUARIO ORDER BY A.ID_TITULO_PAGAR_APROVACAO) FILTER (WHERE A.TIPO = 'A'))[1] APROVACAO1,
+                                            (ARRAY_AGG(A.USUARIO ORDER BY A.ID_TITULO_PAGAR_APROVACAO) FILTER (WHERE A.TIPO = 'A'))[2] APROVACAO2,
+                                            CASE WHEN COUNT(*) FILTER (WHERE A.TIPO = 'A') > 2
+                                                 THEN (ARRAY_AGG(A.USUARIO ORDER BY A.ID_TITULO_PAGAR_APROVACAO DESC) FILTER (WHERE A.TIPO = 'A'))[1]
+                                            END APROVACAO3
+                                       FROM KAVRO_FIN.TITULO_PAGAR_APROVACAO A
+                                      WHERE CASE X.TIPO WHEN 'T' THEN A.SEQUENCIAL_TITULO_PAGAR
+                                                        WHEN 'M' THEN A.SEQUENCIAL_MOVIMENTO_BANCARIO
+                                                        WHEN 'I' THEN A.SEQUENCIAL_INSTRUCAO_RECEBER
+                                                        ELSE A.ID_HISTORICO_OCORRENCIA END = X.CHAVE) V ON TRUE)");
     const AprovacaoSQL::Filtro pendentes = AprovacaoSQL::Filtro::Pendentes;
     Query q(*db);
     q.SQL.SetText(contagem.arg(AprovacaoSQL::Lista(pendentes)));
     q.ParamByName(S("EMPRESA")).SetAsInteger(0);
     q.ParamByName(S("FORNECEDOR")).SetAsLargeInt(0);
     q.Open();
-    // Different from the old check, closed, open: both kinds on both sides.
+    // Marks different from the old check, closed, open (both kinds on both
+    // sides); summaries different from the old ones, with a third approver,
+    // endorsed.
     const QStringList n = q.Fields(0).AsString().split(QLatin1Char(' '));
     EXPECT_EQ(n.value(0), S("0"));
     EXPECT_GT(n.value(1).toInt(), 20);
     EXPECT_GT(n.value(2).toInt(), 20);
+    EXPECT_EQ(n.value(3), S("0"));
+    EXPECT_GT(n.value(4).toInt(), 10);
+    EXPECT_GT(n.value(5).toInt(), 10);
     EXPECT_EQ(valor(S("SELECT count(*) FROM generate_series(DATE '2026-11-01', DATE '2027-01-10', interval '1 day') d(dia)"
                       " CROSS JOIN (VALUES (1), (2), (3), (NULL)) e(empresa)"
                       " WHERE kavro_fis.pkg_fechamento__consulta_fechamento(e.empresa::numeric, d.dia::timestamp, 'TITULO_PAGAR', 1::numeric, 'F')"
                       " IS DISTINCT FROM antigo.pkg_fechamento__consulta_fechamento(e.empresa::numeric, d.dia::timestamp, 'TITULO_PAGAR',"
                       " 1::numeric, 'F')")),
               S("0"));
-    testsupport::execAdmin("DELETE FROM kavro_fin.historico_ocorrencia WHERE id_historico_ocorrencia BETWEEN 710001 AND 710090;"
+    testsupport::execAdmin("DELETE FROM kavro_fin.titulo_pagar_aprovacao WHERE id_titulo_pagar_aprovacao BETWEEN 710001 AND 711000;"
+                           "DELETE FROM kavro_fin.historico_ocorrencia WHERE id_historico_ocorrencia BETWEEN 710001 AND 710090;"
                            "DELETE FROM kavro_fin.custo_titulo_pagar WHERE sequencial_titulo_pagar BETWEEN 710001 AND 710090;"
                            "DELETE FROM kavro_fin.titulo_pagar WHERE sequencial_titulo_pagar BETWEEN 710001 AND 710090;"
                            "DELETE FROM kavro_fis.fechamento_contabil WHERE codigo_empresa = 1;"
