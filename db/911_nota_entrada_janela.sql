@@ -282,7 +282,7 @@ INSERT INTO kavro_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, not
     data_baixa_divergencia, chave_acesso_nfe, tipo_frete, sequencial_transportadora, id_modalidade_transporte,
     id_modelo_documento_efd) VALUES
     (9111, 1, 1101, '1', 'NFE', 'F', 'M', '2026-12-10', '2026-12-08', '2026-12-10 08:00', 9101, 10, NULL, 1,
-     1250.00, 1250.00, 0, 0, NULL, 91101, NULL, '35261244555666000181550010000011011000011010', 'C', 7401, 1, 1),
+     1250.00, 1250.00, 0, 0, NULL, 91101, NULL, '35261244555666000181550010000011011000011010', 'C', NULL, NULL, 1),
     (9112, 1, 1102, '1', 'NFE', 'C', 'M', '2026-12-10', '2026-12-08', '2026-12-10 08:10', 9101, 10, NULL, 1,
      480.00, 480.00, 0, 0, NULL, NULL, NULL, NULL, 'F', NULL, NULL, 1),
     (9113, 1, 1103, '1', 'NFE', 'R', 'M', '2026-12-10', '2026-12-09', '2026-12-10 08:20', 9101, 13, NULL, 1,

@@ -252,8 +252,9 @@ TEST_F(NotasEntradaTest, GravacaoDoCabecalho)
     EXPECT_EQ(valor(S("SELECT sequencial_transportadora || '|' || coalesce(codigo_cliente::text, '-')"
                       " FROM kavro_mat.nota_entrada WHERE sequencial_nota_entrada = 9111")),
               S("1|-"));
-    testsupport::execAdmin("UPDATE kavro_mat.nota_entrada SET sequencial_transportadora = 7401, despesas_acessorias = NULL,"
-                           " conferida = NULL WHERE sequencial_nota_entrada IN (9111, 9119)");
+    testsupport::execAdmin("UPDATE kavro_mat.nota_entrada SET sequencial_transportadora = NULL, despesas_acessorias = NULL,"
+                           " conferida = NULL, codigo_cliente = NULL WHERE sequencial_nota_entrada IN (9111, 9119);"
+                           " UPDATE kavro_mat.nota_entrada SET codigo_cliente = 9101 WHERE sequencial_nota_entrada = 9119");
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
@@ -280,6 +281,29 @@ TEST_F(NotasEntradaTest, CategoriaDeDevolucaoEImpostosAoFechar)
               S("VALIDAR_NOTA_IMPOSTO"));
     EXPECT_EQ(valor(S("SELECT sequencial_categoria_entrada FROM kavro_mat.nota_entrada WHERE sequencial_nota_entrada = 9111")),
               S("9101"));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// Leaving the sender box fills the supplier's code, name and entity from
+// its tax number; an unknown tax number clears them. Closing an invoice
+// that was only looked at asks nothing.
+TEST_F(NotasEntradaTest, RemetentePeloCNPJ)
+{
+    abre(9111, [&](TF_NotasEntradaDetalhe &d) {
+        DataSet &n = *d.MainTable;
+        n.FieldByName(S("CGC_FORNECEDOR")).SetAsString(S("12.345.678/0001-95"));
+        d.DBEdit1Exit(d.DBEdit1);
+        EXPECT_EQ(n.FieldByName(S("CODIGO_FORNECEDOR")).AsString() + u'|' +
+                      n.FieldByName(S("NOME_CLIENTE_FORNECEDOR")).AsString(),
+                  S("13|Companhia de Energia Paulista"));
+        n.FieldByName(S("CGC_FORNECEDOR")).SetAsString(S("00.000.000/0000-00"));
+        d.DBEdit1Exit(d.DBEdit1);
+        EXPECT_TRUE(n.FieldByName(S("CODIGO_FORNECEDOR")).IsNull());
+        EXPECT_TRUE(n.FieldByName(S("RAZAO_SOCIAL_FORNECEDOR")).IsNull());
+        d.Cancela();
+    });
+    abre(9111, [&](TF_NotasEntradaDetalhe &d) { d.Close(); });
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
