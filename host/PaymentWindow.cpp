@@ -67,6 +67,12 @@ HostPaymentWindow::HostPaymentWindow(pg_conn *connection, const QString &sequenc
     parametro_ = PrimeiraLinha(connection, SqlParametro, pagamento_.texto(u"SEQUENCIAL_CONTA_CORRENTE"_qs));
 }
 
+void HostPaymentWindow::ComoListado(const QString &situacao, const QString &nomeArquivo)
+{
+    pagamento_.set(u"SITUACAO"_qs, situacao);
+    pagamento_.set(u"NOME_ARQUIVO"_qs, nomeArquivo);
+}
+
 QString HostPaymentWindow::SQLArquivo() const
 {
     return QString::fromUtf8(SQLArquivoPagamento);
@@ -218,6 +224,17 @@ QString HostPaymentDialog::SequencialPagamento() const
     return item ? item->text() : QString();
 }
 
+QString HostPaymentDialog::SituacaoListada() const
+{
+    return situacao_->currentData().toString();
+}
+
+QString HostPaymentDialog::NomeArquivoListado() const
+{
+    const QTableWidgetItem *item = grade_->currentRow() >= 0 ? grade_->item(grade_->currentRow(), ColunaArquivo) : nullptr;
+    return item ? item->text() : QString();
+}
+
 QString HostPaymentCarrierScreen::OpenDialog1(const QString &proposto)
 {
     // The library asks for another name because the proposed file exists: the
@@ -232,13 +249,18 @@ QString runPaymentFileExport(const HostExportCall &call)
 {
     QString lote = call.arguments.value(u"lote"_qs);
     const bool tela = lote.isEmpty() && hostHasScreen();
+    QString situacaoListada, nomeListado;
     if (tela) {
         HostPaymentDialog dialogo(call.connection, call.name);
         if (dialogo.exec() != QDialog::Accepted)
             throw Abort();
         lote = dialogo.SequencialPagamento();
+        situacaoListada = dialogo.SituacaoListada();
+        nomeListado = dialogo.NomeArquivoListado();
     }
     HostPaymentWindow janela(call.connection, lote);
+    if (tela)
+        janela.ComoListado(situacaoListada, nomeListado);
     TF_Enviar_Pagamento_Banco *variavel = &janela;
     HostPaymentCarrierScreen senhaTela;
     HostPaymentCarrier senhaTexto;

@@ -15,6 +15,10 @@ public:
     // Throws Exception when the batch does not exist.
     HostPaymentWindow(pg_conn *connection, const QString &sequencialPagamento);
     RegistroDados Q_Pagamento() const override { return pagamento_; }
+    // The batch's situation and file name as the clerk's list showed them
+    // (the list may be older than the row read here): the library refuses a
+    // batch whose stored sending differs, one another clerk sent meanwhile.
+    void ComoListado(const QString &situacao, const QString &nomeArquivo);
     RegistroDados Q_Parametro() const override { return parametro_; }
     QString SQLArquivo() const override;
 
@@ -59,6 +63,9 @@ class HostPaymentDialog : public QDialog
 public:
     HostPaymentDialog(pg_conn *connection, const QString &exportName, QWidget *parent = nullptr);
     QString SequencialPagamento() const;
+    // The selected batch's situation and file name as the list shows them.
+    QString SituacaoListada() const;
+    QString NomeArquivoListado() const;
     QTableWidget *Grade() const { return grade_; }
     QComboBox *Situacao() const { return situacao_; }
     void Atualiza();

@@ -537,6 +537,34 @@ TEST_F(HospedeiroTest, PaymentWindowListsTheBatchesOfTheSituationAndTheLayout)
     PQfinish(conexao);
 }
 
+// On screen the clerk sends the batch as the list showed it: a batch another
+// clerk sent after the list was read is refused, naming that clerk's file,
+// although the host reads the batch's row again before it calls the export.
+TEST_F(HospedeiroTest, PaymentWindowSendsTheBatchAsListedAndABatchSentMeanwhileIsRefused)
+{
+    PGconn *conexao = PQconnectdb(testsupport::connectionString("ANA", testsupport::demoPassword()).c_str());
+    ASSERT_EQ(PQstatus(conexao), CONNECTION_OK);
+    {
+        HostPaymentDialog lista(conexao, u"ex_gera_pagamento_eletronico_itau"_qs);
+        ASSERT_EQ(lista.SequencialPagamento(), u"1001"_qs);
+        testsupport::execAdmin("UPDATE kavro_fin.pagamento_eletronico SET situacao = 'E', nome_arquivo = 'PG171207'"
+                               " WHERE sequencial_pagamento = 1001;");
+        HostPaymentWindow janela(conexao, lista.SequencialPagamento());
+        janela.ComoListado(lista.SituacaoListada(), lista.NomeArquivoListado());
+        pagamento = janela.Q_Pagamento();
+        EXPECT_EQ(pagamento.texto(u"SITUACAO"_qs), u"A"_qs);
+        parametro = janela.Q_Parametro();
+        FonteItensBanco itens(db, janela.SQLArquivo(), pagamento);
+        BaseRemessaBanco base(db);
+        const PedidoRemessa pedido{LeiauteItau(), pagamento, &*parametro, itens, base, tela, CpfValido, CnpjValido, Agora};
+        EXPECT_THROW(GeraPagamentoEletronico(pedido), Abort);
+        EXPECT_EQ(tela.mensagens, QStringList{u"erro: O pagamento eletrônico 1001 já foi enviado por outra geração de "
+                                              "remessa, no arquivo PG171207!\rNenhum arquivo foi gravado."_qs});
+        EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+    PQfinish(conexao);
+}
+
 // On screen, the other name the library asks for when the proposed file
 // exists is a new file: the dialog takes a name that does not exist yet.
 TEST(HostPaymentCarrierScreenTest, FileDialogTakesANewName)
