@@ -253,7 +253,9 @@ CREATE TABLE IF NOT EXISTS kavro_mat.vencimentos_nota (
 -- over the demo rows.
 
 -- The quote of an index on a day: 1 for the national currency, else the
--- latest quote of KAVRO_FIN.COTACAO_INDICE on or before the day (1 without any).
+-- latest quote of KAVRO_FIN.COTACAO_INDICE on or before the day (0 without
+-- any: a reader that needs a quote falls back on its own, as the list's
+-- today's quotation takes the day before).
 CREATE TABLE IF NOT EXISTS kavro_fin.cotacao_indice (
     codigo_indice  numeric(6) NOT NULL REFERENCES kavro_fin.indice,
     data           date NOT NULL,
@@ -270,10 +272,11 @@ RETURNS TABLE (valor numeric) LANGUAGE sql STABLE AS $$
      ORDER BY c.data DESC LIMIT 1
 $$;
 -- The quote of an index given the national currency and the index's latest
--- quote (null: none).
+-- quote (null: none, which gives 0). A title without an index is in the
+-- national currency: 1.
 CREATE OR REPLACE FUNCTION kavro_fin.cotacao(p_indice numeric, p_moeda_nacional numeric, p_ultima numeric)
 RETURNS numeric LANGUAGE sql IMMUTABLE AS $$
-    SELECT CASE WHEN p_indice = p_moeda_nacional THEN 1::numeric ELSE COALESCE(p_ultima, 1) END
+    SELECT CASE WHEN p_indice IS NULL OR p_indice = p_moeda_nacional THEN 1::numeric ELSE COALESCE(p_ultima, 0) END
 $$;
 CREATE OR REPLACE FUNCTION kavro_fin.valor_indice(p_indice numeric, p_data date) RETURNS numeric
 LANGUAGE sql STABLE AS $$

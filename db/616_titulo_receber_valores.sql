@@ -12,19 +12,43 @@
 -- kavro_fin.titulo_receber__mora: every value below that carries them, and
 -- every reader (the list, the settlement, the boletos), goes through these two.
 
--- The fine at a base date: MULTA percent of the value once the title is
--- late, 0 before (not rounded: each reader rounds as it shows it).
-CREATE OR REPLACE FUNCTION kavro_fin.titulo_receber__multa(p_valor numeric, p_multa numeric, p_vencimento date,
-                                                           p_data date)
+-- How a title's MULTA and MORA_DIARIA are read, by the configuration's
+-- methods (KAVRO.CONFIG_KAVRO.CALCULO_MULTA and CALCULO_MORA, compared in
+-- upper case; the callers pass them, so that these expressions stay inlined):
+--   fine:     METODO_C, MULTA is the amount (the value's rate stored when the
+--             title was typed); any other, MULTA is a percent of the value;
+--   interest: METODO_C, MORA_DIARIA is a percent of the value per day; any
+--             other, MORA_DIARIA is the amount per day.
+
+ALTER TABLE kavro.config_kavro
+    ADD COLUMN IF NOT EXISTS calculo_mora   varchar(20),
+    ADD COLUMN IF NOT EXISTS calculo_multa  varchar(20);
+
+-- The fine a late title owes (not rounded: each reader rounds as it shows it).
+CREATE OR REPLACE FUNCTION kavro_fin.titulo_receber__valor_multa(p_valor numeric, p_multa numeric,
+                                                                 p_calculo_multa varchar)
 RETURNS numeric LANGUAGE sql IMMUTABLE AS $$
-    SELECT CASE WHEN p_data > p_vencimento THEN p_valor * COALESCE(p_multa, 0) / 100 ELSE 0 END
+    SELECT CASE WHEN upper(p_calculo_multa) = 'METODO_C' THEN COALESCE(p_multa, 0)
+                ELSE p_valor * COALESCE(p_multa, 0) / 100 END
 $$;
 
--- The interest at a base date: MORA_DIARIA for each day past the due date
--- (not rounded).
-CREATE OR REPLACE FUNCTION kavro_fin.titulo_receber__mora(p_mora_diaria numeric, p_vencimento date, p_data date)
+-- The fine at a base date: the fine once the title is late, 0 before.
+CREATE OR REPLACE FUNCTION kavro_fin.titulo_receber__multa(p_valor numeric, p_multa numeric, p_vencimento date,
+                                                           p_data date, p_calculo_multa varchar)
 RETURNS numeric LANGUAGE sql IMMUTABLE AS $$
-    SELECT CASE WHEN p_data > p_vencimento THEN COALESCE(p_mora_diaria, 0) * (p_data - p_vencimento) ELSE 0 END
+    SELECT CASE WHEN p_data > p_vencimento THEN kavro_fin.titulo_receber__valor_multa(p_valor, p_multa, p_calculo_multa)
+                ELSE 0 END
+$$;
+
+-- The interest at a base date: the day's interest for each day past the due
+-- date (not rounded).
+CREATE OR REPLACE FUNCTION kavro_fin.titulo_receber__mora(p_valor numeric, p_mora_diaria numeric, p_vencimento date,
+                                                          p_data date, p_calculo_mora varchar)
+RETURNS numeric LANGUAGE sql IMMUTABLE AS $$
+    SELECT CASE WHEN p_data > p_vencimento
+                THEN CASE WHEN upper(p_calculo_mora) = 'METODO_C' THEN p_valor * COALESCE(p_mora_diaria, 0) / 100
+                          ELSE COALESCE(p_mora_diaria, 0) END * (p_data - p_vencimento)
+                ELSE 0 END
 $$;
 
 -- What is open of a title: its value less its abatement; nothing once it is
@@ -36,12 +60,15 @@ $$;
 
 -- The updated value at a base date: what is open plus the fine and the
 -- interest, rounded once; nothing once written off.
-CREATE OR REPLACE FUNCTION kavro_fin.titulo_receber__valor_atualizado(t kavro_fin.titulo_receber, p_data date)
+CREATE OR REPLACE FUNCTION kavro_fin.titulo_receber__valor_atualizado(t kavro_fin.titulo_receber, p_data date,
+                                                                     p_calculo_multa varchar, p_calculo_mora varchar)
 RETURNS numeric LANGUAGE sql IMMUTABLE AS $$
     SELECT CASE WHEN t.data_baixa IS NOT NULL THEN 0
                 ELSE round(t.valor - COALESCE(t.abatimento, 0)
-                           + kavro_fin.titulo_receber__mora(t.mora_diaria, t.data_vencimento, p_data)
-                           + kavro_fin.titulo_receber__multa(t.valor, t.multa, t.data_vencimento, p_data), 2) END
+                           + kavro_fin.titulo_receber__mora(t.valor, t.mora_diaria, t.data_vencimento, p_data,
+                                                            p_calculo_mora)
+                           + kavro_fin.titulo_receber__multa(t.valor, t.multa, t.data_vencimento, p_data,
+                                                             p_calculo_multa), 2) END
 $$;
 
 -- What was received of a title up to a day.
@@ -58,6 +85,14 @@ RETURNS numeric LANGUAGE sql IMMUTABLE AS $$
 $$;
 
 -- The same values by key ---------------------------------------------------------
+--
+-- These read the row and the configuration's methods themselves.
+
+-- The configuration's methods of the fine and the interest.
+CREATE OR REPLACE FUNCTION kavro_fin.titulo_receber__metodos()
+RETURNS TABLE (calculo_multa varchar, calculo_mora varchar) LANGUAGE sql STABLE AS $$
+    SELECT c.calculo_multa, c.calculo_mora FROM kavro.config_kavro c LIMIT 1
+$$;
 
 -- KAVRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO at a date (the boleto's
 -- reading): the value less the abatement, whatever its write-off.
@@ -74,9 +109,10 @@ CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_receber__valor_atualizado(p_sequ
                                                                          p_data date)
 RETURNS numeric LANGUAGE sql STABLE AS $$
     SELECT round(round(t.valor - COALESCE(t.abatimento, 0), 2)
-                 + kavro_fin.titulo_receber__mora(t.mora_diaria, t.data_vencimento, p_data)
-                 + kavro_fin.titulo_receber__multa(t.valor, t.multa, t.data_vencimento, p_data), 2)
+                 + kavro_fin.titulo_receber__mora(t.valor, t.mora_diaria, t.data_vencimento, p_data, m.calculo_mora)
+                 + kavro_fin.titulo_receber__multa(t.valor, t.multa, t.data_vencimento, p_data, m.calculo_multa), 2)
       FROM kavro_fin.titulo_receber t
+      LEFT JOIN kavro_fin.titulo_receber__metodos() m ON TRUE
      WHERE t.sequencial_titulo_receber = p_sequencial_titulo_receber
 $$;
 
@@ -106,8 +142,9 @@ RETURNS numeric LANGUAGE sql STABLE AS $$
 $$;
 CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_receber__valor_atualizado(p_titulo numeric)
 RETURNS numeric LANGUAGE sql STABLE AS $$
-    SELECT kavro_fin.titulo_receber__valor_atualizado(t, CAST(kavro.sysdate() AS date))
+    SELECT kavro_fin.titulo_receber__valor_atualizado(t, CAST(kavro.sysdate() AS date), m.calculo_multa, m.calculo_mora)
       FROM kavro_fin.titulo_receber t
+      LEFT JOIN kavro_fin.titulo_receber__metodos() m ON TRUE
      WHERE t.sequencial_titulo_receber = p_titulo
 $$;
 
@@ -115,21 +152,24 @@ $$;
 -- (each rounded), and its updated value there: what is open plus both.
 CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_receber__valor_multa(p_titulo numeric, p_data date)
 RETURNS numeric LANGUAGE sql STABLE AS $$
-    SELECT round(kavro_fin.titulo_receber__multa(t.valor, t.multa, t.data_vencimento, p_data), 2)
+    SELECT round(kavro_fin.titulo_receber__multa(t.valor, t.multa, t.data_vencimento, p_data, m.calculo_multa), 2)
       FROM kavro_fin.titulo_receber t
+      LEFT JOIN kavro_fin.titulo_receber__metodos() m ON TRUE
      WHERE t.sequencial_titulo_receber = p_titulo
 $$;
 CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_receber__valor_mora(p_titulo numeric, p_data date)
 RETURNS numeric LANGUAGE sql STABLE AS $$
-    SELECT round(kavro_fin.titulo_receber__mora(t.mora_diaria, t.data_vencimento, p_data), 2)
+    SELECT round(kavro_fin.titulo_receber__mora(t.valor, t.mora_diaria, t.data_vencimento, p_data, m.calculo_mora), 2)
       FROM kavro_fin.titulo_receber t
+      LEFT JOIN kavro_fin.titulo_receber__metodos() m ON TRUE
      WHERE t.sequencial_titulo_receber = p_titulo
 $$;
 CREATE OR REPLACE FUNCTION kavro_fin.pkg_titulo_receber__valor_atualizado_liquidacao(p_titulo numeric, p_data date)
 RETURNS numeric LANGUAGE sql STABLE AS $$
     SELECT kavro_fin.titulo_receber__valor_aberto(t)
-           + round(kavro_fin.titulo_receber__multa(t.valor, t.multa, t.data_vencimento, p_data), 2)
-           + round(kavro_fin.titulo_receber__mora(t.mora_diaria, t.data_vencimento, p_data), 2)
+           + round(kavro_fin.titulo_receber__multa(t.valor, t.multa, t.data_vencimento, p_data, m.calculo_multa), 2)
+           + round(kavro_fin.titulo_receber__mora(t.valor, t.mora_diaria, t.data_vencimento, p_data, m.calculo_mora), 2)
       FROM kavro_fin.titulo_receber t
+      LEFT JOIN kavro_fin.titulo_receber__metodos() m ON TRUE
      WHERE t.sequencial_titulo_receber = p_titulo
 $$;

@@ -168,7 +168,9 @@ const char *const Modelo = R"SQL(SELECT t.*,
                     AND icb.campo_modificacao = 'A'
                     AND icb.tipo_complemento = 'N'{NAO_ENVIAR}), 0) AS DESCONTO_ABATIMENTO,
        {PARCELA} AS PARCELA,
-       round(tr.valor * COALESCE(tr.multa, 0) / 100, 2) AS VALOR_MULTA,
+       round(kavro_fin.titulo_receber__valor_multa(tr.valor, tr.multa,
+                                                   (SELECT m.calculo_multa FROM kavro_fin.titulo_receber__metodos() m)),
+             2) AS VALOR_MULTA,
        COALESCE(tr.situacao_aprovacao, 'A') AS SITUACAO_APROVACAO{PLUGBOLETO}
   FROM kavro_fin.titulo_receber tr
   JOIN kavro_fin.especie_cobranca e ON e.id_especie_cobranca = tr.id_especie_cobranca

@@ -90,17 +90,18 @@ inline const TabelaGravada TabelaTrabalho{
 inline const char *const LimpaTrabalho = "DELETE FROM KAVRO_FIN.WORK_RECEBIMENTO";
 
 // The open titles at the base date (Q_Titulo_Aberto), with each title's fine
-// and interest there (rounded, as the settlement takes them) and its updated
-// value: what is open plus both. The search adds its conditions.
+// and interest there by the configuration's methods (rounded, as the
+// settlement takes them) and its updated value: what is open plus both. The search adds its conditions.
 inline const char *const TitulosAbertos = R"(SELECT V.*,
        M.VALOR_MULTA,
        M.VALOR_MORA,
        V.VALOR_ABERTO + M.VALOR_MULTA + M.VALOR_MORA VALOR_ATUALIZADO
   FROM KAVRO_FIN.V_TITULO_RECEBER_ABERTO V
+  LEFT JOIN KAVRO_FIN.TITULO_RECEBER__METODOS() CFG ON TRUE
  CROSS JOIN LATERAL (SELECT ROUND(KAVRO_FIN.TITULO_RECEBER__MULTA(V.VALOR, V.MULTA, V.DATA_VENCIMENTO,
-                                                                  CAST(:DATA_BASE AS date)), 2) VALOR_MULTA,
-                            ROUND(KAVRO_FIN.TITULO_RECEBER__MORA(V.MORA_DIARIA, V.DATA_VENCIMENTO,
-                                                                 CAST(:DATA_BASE AS date)), 2) VALOR_MORA) M
+                                                                  CAST(:DATA_BASE AS date), CFG.CALCULO_MULTA), 2) VALOR_MULTA,
+                            ROUND(KAVRO_FIN.TITULO_RECEBER__MORA(V.VALOR, V.MORA_DIARIA, V.DATA_VENCIMENTO,
+                                                                 CAST(:DATA_BASE AS date), CFG.CALCULO_MORA), 2) VALOR_MORA) M
  WHERE V.CODIGO_EMPRESA = CASE WHEN :EMPRESA = 0 THEN V.CODIGO_EMPRESA ELSE :EMPRESA END
    AND V.CODIGO_EMPRESA_LOCAL = :LOCAL
    AND V.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM KAVRO.EMPRESAS_PERMITIDAS))";

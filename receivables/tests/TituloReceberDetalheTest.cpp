@@ -238,7 +238,7 @@ TEST_F(TituloReceberDetalheTest, ANewTitleInDollarsTakesTheIssueDaysQuotationAnd
 {
     // The dollar (3) is quoted 5.4123 from 01/12 and 5.3987 from 15/12.
     abre(-1);
-    QString cambio, hoje, convertido, legenda;
+    QString cambio, hoje, convertido, legenda, semCotacao;
     bool paineis = false, paineisReais = true;
     janela = [&](Form *f) {
         if (f != detalhe)
@@ -252,6 +252,12 @@ TEST_F(TituloReceberDetalheTest, ANewTitleInDollarsTakesTheIssueDaysQuotationAnd
         convertido = QString::number(campo("VALOR_CONVERTIDO").AsFloat(), 'f', 2);
         paineis = !detalhe->pnlCotacao->isHidden() && !detalhe->pnlMoedaEstrangeira->isHidden();
         legenda = detalhe->lblMoedaEstrangeira->text();
+        // Issued before the first quotation: no exchange value (0), and
+        // today's quotation is the day before's.
+        campo("DATA_EMISSAO").SetAsDateTime(DateTime::fromDate(2026, 11, 20));
+        detalhe->ValorExit();
+        semCotacao = QString::number(campo("VALOR_CAMBIO").AsFloat(), 'f', 4) + u'|' +
+                     QString::number(campo("COTACAO_HOJE").AsFloat(), 'f', 4);
         campo("CODIGO_INDICE").SetAsInteger(1);
         detalhe->ValorExit();
         paineisReais = !detalhe->pnlCotacao->isHidden() || !detalhe->pnlMoedaEstrangeira->isHidden();
@@ -264,6 +270,7 @@ TEST_F(TituloReceberDetalheTest, ANewTitleInDollarsTakesTheIssueDaysQuotationAnd
     EXPECT_EQ(convertido, S("539.87")); // today's quotation
     EXPECT_TRUE(paineis);
     EXPECT_EQ(legenda, S("US$"));
+    EXPECT_EQ(semCotacao, S("0.0000|5.3987"));
     EXPECT_FALSE(paineisReais);
 }
 

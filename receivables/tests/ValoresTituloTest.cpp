@@ -432,6 +432,57 @@ TEST_F(ValoresTituloTest, TheApprovalListMarksTheClosedPeriodAndSumsUpTheApprova
                            "DELETE FROM kavro_rh.funcionario WHERE codigo_funcionario = 98001;");
 }
 
+// The fine and the interest by the configuration's methods, on the due date
+// and ten days late: a title of 1,000.00 whose MULTA and MORA_DIARIA are what
+// each method stores for the rates 10 and 2 (METODO_C: the fine's amount
+// 100.00 and 2 percent a day; any other: 10 percent and 2.00 a day), read by
+// the functions by key, the list's row function, the settlement's search and
+// the boleto's fine.
+TEST_F(ValoresTituloTest, FineAndInterestAreReadByTheMethodInForce)
+{
+    testsupport::execAdmin("INSERT INTO kavro_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa,"
+                           " codigo_empresa_local, codigo_cliente, numero_titulo, sequencial_especie_titulo, origem,"
+                           " codigo_empenho, codigo_indice, data_emissao, data_vencimento, data_vencimento_original, valor,"
+                           " abatimento, usuario_criacao) VALUES (709999, 1, 1, 6451, 'MULTA-1', 1, 'D', '3.5.01', 1,"
+                           " DATE '2026-11-01', DATE '2026-12-01', DATE '2026-12-01', 1000, 0, 'postgres')");
+    const struct {
+        const char *metodo, *multa, *mora, *dia, *esperado;
+    } casos[] = {
+        // fine | interest | updated by key | list | settlement's fine, interest, updated | boleto's fine
+        {"'METODO_C'", "100", "2", "2026-12-11", "100.00|200.00|1300.00|1300.00|100.00|200.00|1300.00|100.00"},
+        {"'METODO_C'", "100", "2", "2026-12-01", "0.00|0.00|1000.00|1000.00|0.00|0.00|1000.00|100.00"},
+        {"'metodo_c'", "100", "2", "2026-12-11", "100.00|200.00|1300.00|1300.00|100.00|200.00|1300.00|100.00"},
+        {"'METODO_A'", "10", "2", "2026-12-11", "100.00|20.00|1120.00|1120.00|100.00|20.00|1120.00|100.00"},
+        {"'METODO_A'", "10", "2", "2026-12-01", "0.00|0.00|1000.00|1000.00|0.00|0.00|1000.00|100.00"},
+        {"NULL", "10", "2", "2026-12-11", "100.00|20.00|1120.00|1120.00|100.00|20.00|1120.00|100.00"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.metodo) + " " + c.dia);
+        testsupport::execAdmin(std::string("UPDATE kavro.config_kavro SET calculo_mora = ") + c.metodo +
+                               ", calculo_multa = " + c.metodo + "; UPDATE kavro_fin.titulo_receber SET multa = " +
+                               c.multa + ", mora_diaria = " + c.mora + " WHERE sequencial_titulo_receber = 709999");
+        const QString dia = S("DATE '%1'").arg(QString::fromLatin1(c.dia));
+        const QString liquidacao =
+            S("(SELECT concat_ws('|', round(X.VALOR_MULTA, 2), round(X.VALOR_MORA, 2), round(X.VALOR_ATUALIZADO, 2))"
+              " FROM (%1) X WHERE X.SEQUENCIAL_TITULO_RECEBER = 709999)")
+                .arg(QString::fromUtf8(LiquidacaoSQL::TitulosAbertos))
+                .replace(S(":DATA_BASE"), dia)
+                .replace(S(":EMPRESA"), S("0"))
+                .replace(S(":LOCAL"), S("1"));
+        EXPECT_EQ(valor(S("SELECT concat_ws('|', kavro_fin.pkg_titulo_receber__valor_multa(t.sequencial_titulo_receber, %1),"
+                          " kavro_fin.pkg_titulo_receber__valor_mora(t.sequencial_titulo_receber, %1),"
+                          " kavro_fin.pkg_titulo_receber__valor_atualizado(t.sequencial_titulo_receber, %1),"
+                          " kavro_fin.titulo_receber__valor_atualizado(t, %1, c.calculo_multa, c.calculo_mora), %2,"
+                          " round(kavro_fin.titulo_receber__valor_multa(t.valor, t.multa, c.calculo_multa), 2))"
+                          "  FROM kavro_fin.titulo_receber t CROSS JOIN kavro.config_kavro c"
+                          " WHERE t.sequencial_titulo_receber = 709999")
+                            .arg(dia, liquidacao)),
+                  QString::fromLatin1(c.esperado));
+    }
+    testsupport::execAdmin("DELETE FROM kavro_fin.titulo_receber WHERE sequencial_titulo_receber = 709999;"
+                           "UPDATE kavro.config_kavro SET calculo_mora = NULL, calculo_multa = NULL");
+}
+
 // The server's clock: one instant for a whole statement, and the offset set
 // by another session read once per transaction.
 TEST_F(ValoresTituloTest, TheServerClockIsOneInstantPerStatementAndFollowsItsOffset)

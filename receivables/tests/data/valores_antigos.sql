@@ -2,7 +2,9 @@
 -- and the settlement's open-title view as they were when each function
 -- queried its title (one statement per call), kept under the schema ANTIGO
 -- as the reference the set-based forms are compared with
--- (ValoresTituloTest). Loaded by the test into its own database copy.
+-- (ValoresTituloTest). Loaded by the test into its own database copy. The
+-- receivables' fine and interest follow the configuration's methods, as
+-- they have since the set-based forms read MULTA and MORA_DIARIA by them.
 DROP SCHEMA IF EXISTS antigo CASCADE;
 CREATE SCHEMA antigo;
 GRANT USAGE ON SCHEMA antigo TO PUBLIC;
@@ -14,12 +16,14 @@ LANGUAGE sql STABLE AS $$
 $$;
 
 
+-- The quote of an index on a day (0 without any quote, 1 without an index,
+-- as the quote of a missing day is read since).
 CREATE OR REPLACE FUNCTION antigo.valor_indice(p_indice numeric, p_data date) RETURNS numeric
 LANGUAGE sql STABLE AS $$
-    SELECT CASE WHEN p_indice = (SELECT moeda_nacional FROM kavro.config_kavro LIMIT 1) THEN 1::numeric
+    SELECT CASE WHEN p_indice IS NULL OR p_indice = (SELECT moeda_nacional FROM kavro.config_kavro LIMIT 1) THEN 1::numeric
                 ELSE COALESCE((SELECT c.valor FROM kavro_fin.cotacao_indice c
                                 WHERE c.codigo_indice = p_indice AND c.data <= p_data
-                                ORDER BY c.data DESC LIMIT 1), 1) END
+                                ORDER BY c.data DESC LIMIT 1), 0) END
 $$;
 
 -- What was paid of a title up to a day, in the title's index.
@@ -58,6 +62,22 @@ LANGUAGE sql STABLE AS $$
     SELECT antigo.pkg_titulo_pagar__valor_liquidado(p_titulo, CAST(antigo.sysdate() AS date), NULL)
 $$;
 
+-- The fine a late receivable owes and its interest per day late, by the
+-- configuration's methods: under METODO_C, MULTA is the amount and
+-- MORA_DIARIA a percent of the value; under any other, MULTA is a percent of
+-- the value and MORA_DIARIA the amount.
+CREATE OR REPLACE FUNCTION antigo.multa(p_valor numeric, p_multa numeric) RETURNS numeric
+LANGUAGE sql STABLE AS $$
+    SELECT CASE WHEN upper((SELECT calculo_multa FROM kavro.config_kavro LIMIT 1)) = 'METODO_C' THEN COALESCE(p_multa, 0)
+                ELSE p_valor * COALESCE(p_multa, 0) / 100 END
+$$;
+CREATE OR REPLACE FUNCTION antigo.mora_dia(p_valor numeric, p_mora_diaria numeric) RETURNS numeric
+LANGUAGE sql STABLE AS $$
+    SELECT CASE WHEN upper((SELECT calculo_mora FROM kavro.config_kavro LIMIT 1)) = 'METODO_C'
+                THEN p_valor * COALESCE(p_mora_diaria, 0) / 100
+                ELSE COALESCE(p_mora_diaria, 0) END
+$$;
+
 -- KAVRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO: what is still open of the title
 -- at a date (its value less its abatement).
 CREATE OR REPLACE FUNCTION antigo.pkg_titulo_receber__valor_aberto(p_sequencial_titulo_receber numeric, p_data date)
@@ -75,8 +95,8 @@ CREATE OR REPLACE FUNCTION antigo.pkg_titulo_receber__valor_atualizado(p_sequenc
 RETURNS numeric LANGUAGE sql STABLE AS $$
     SELECT round(antigo.pkg_titulo_receber__valor_aberto(t.sequencial_titulo_receber, p_data)
                  + CASE WHEN p_data > t.data_vencimento
-                        THEN COALESCE(t.mora_diaria, 0) * (p_data - t.data_vencimento)
-                             + t.valor * COALESCE(t.multa, 0) / 100
+                        THEN antigo.mora_dia(t.valor, t.mora_diaria) * (p_data - t.data_vencimento)
+                             + antigo.multa(t.valor, t.multa)
                         ELSE 0 END, 2)
       FROM kavro_fin.titulo_receber t
      WHERE t.sequencial_titulo_receber = p_sequencial_titulo_receber
@@ -113,8 +133,8 @@ RETURNS numeric LANGUAGE sql STABLE AS $$
     SELECT CASE WHEN t.data_baixa IS NOT NULL THEN 0
                 ELSE round(t.valor - COALESCE(t.abatimento, 0)
                            + CASE WHEN d.hoje > t.data_vencimento
-                                  THEN COALESCE(t.mora_diaria, 0) * (d.hoje - t.data_vencimento)
-                                       + t.valor * COALESCE(t.multa, 0) / 100
+                                  THEN antigo.mora_dia(t.valor, t.mora_diaria) * (d.hoje - t.data_vencimento)
+                                       + antigo.multa(t.valor, t.multa)
                                   ELSE 0 END, 2) END
       FROM kavro_fin.titulo_receber t
      CROSS JOIN (SELECT antigo.sysdate()::date hoje) d
@@ -135,14 +155,14 @@ $$;
 -- base date, and its updated value there: what is open plus both.
 CREATE OR REPLACE FUNCTION antigo.pkg_titulo_receber__valor_multa(p_titulo numeric, p_data date)
 RETURNS numeric LANGUAGE sql STABLE AS $$
-    SELECT CASE WHEN p_data > t.data_vencimento THEN round(t.valor * COALESCE(t.multa, 0) / 100, 2) ELSE 0 END
+    SELECT CASE WHEN p_data > t.data_vencimento THEN round(antigo.multa(t.valor, t.multa), 2) ELSE 0 END
       FROM kavro_fin.titulo_receber t
      WHERE t.sequencial_titulo_receber = p_titulo
 $$;
 CREATE OR REPLACE FUNCTION antigo.pkg_titulo_receber__valor_mora(p_titulo numeric, p_data date)
 RETURNS numeric LANGUAGE sql STABLE AS $$
     SELECT CASE WHEN p_data > t.data_vencimento
-                THEN round(COALESCE(t.mora_diaria, 0) * (p_data - t.data_vencimento), 2) ELSE 0 END
+                THEN round(antigo.mora_dia(t.valor, t.mora_diaria) * (p_data - t.data_vencimento), 2) ELSE 0 END
       FROM kavro_fin.titulo_receber t
      WHERE t.sequencial_titulo_receber = p_titulo
 $$;
