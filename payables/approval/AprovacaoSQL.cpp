@@ -207,28 +207,38 @@ const char *const Comum = R"(,
  WHERE %NECESSITA%
 )";
 
+// Whose items the user sees: his own, his subordinates' (when he approves
+// for them) and those redirected to him. The three exclude each other (by the
+// creator and the redirection), so one branch per kind lists each item once
+// under their OR.
 QString condicaoRamo(const TipoItem &t, Ramo ramo)
 {
     const QString criador = QString::fromLatin1(t.criador);
     const QString redir = QString::fromLatin1(t.redirecionado);
     switch (ramo) {
     case Ramo::Proprios:
-        return QStringLiteral("   AND %1 = USER\n   AND (%2 IS NULL OR %2 <> USER)\n").arg(criador, redir);
+        return QStringLiteral("%1 = USER\n         AND (%2 IS NULL OR %2 <> USER)").arg(criador, redir);
     case Ramo::Subordinados:
-        return QStringLiteral("   AND %1 <> USER\n"
-                              "   AND EXISTS (SELECT 1\n"
-                              "                 FROM KAVRO_RH.FUNCIONARIO_SUBORDINADO S\n"
-                              "                 JOIN KAVRO_RH.FUNCIONARIO FS ON FS.CODIGO_FUNCIONARIO = S.CODIGO_SUBORDINADO\n"
-                              "                WHERE S.CODIGO_FUNCIONARIO = EU.CODIGO_FUNCIONARIO\n"
-                              "                  AND S.APROVACAO_TITULO = 1\n"
-                              "                  AND FS.USERNAME = %1)\n")
+        return QStringLiteral("%1 <> USER\n"
+                              "         AND EXISTS (SELECT 1\n"
+                              "                       FROM KAVRO_RH.FUNCIONARIO_SUBORDINADO S\n"
+                              "                       JOIN KAVRO_RH.FUNCIONARIO FS ON FS.CODIGO_FUNCIONARIO = S.CODIGO_SUBORDINADO\n"
+                              "                      WHERE S.CODIGO_FUNCIONARIO = EU.CODIGO_FUNCIONARIO\n"
+                              "                        AND S.APROVACAO_TITULO = 1\n"
+                              "                        AND FS.USERNAME = %1)\n")
                    .arg(criador)
-               + (t.subordinadoRedirecionadoAOutro ? QStringLiteral("   AND (%1 IS NULL OR %1 <> USER)\n").arg(redir)
-                                                   : QStringLiteral("   AND %1 IS NULL\n").arg(redir));
+               + (t.subordinadoRedirecionadoAOutro ? QStringLiteral("         AND (%1 IS NULL OR %1 <> USER)").arg(redir)
+                                                   : QStringLiteral("         AND %1 IS NULL").arg(redir));
     case Ramo::Redirecionados:
-        return QStringLiteral("   AND %1 = USER\n").arg(redir);
+        return QStringLiteral("%1 = USER").arg(redir);
     }
     return {};
+}
+
+QString condicaoRamos(const TipoItem &t)
+{
+    return QStringLiteral("   AND ((%1)\n        OR (%2)\n        OR (%3))\n")
+        .arg(condicaoRamo(t, Ramo::Proprios), condicaoRamo(t, Ramo::Subordinados), condicaoRamo(t, Ramo::Redirecionados));
 }
 
 QString linhaDoTipo(const TipoItem &t, const char *tipoLinha)
@@ -265,14 +275,14 @@ QString condicaoFiltro(const TipoItem &t, Filtro filtro)
     return {};
 }
 
-QString ramo(const TipoItem &t, Ramo r, Filtro filtro)
+QString ramo(const TipoItem &t, Filtro filtro)
 {
     QString texto = QString::fromUtf8(t.colunas) + QString::fromUtf8(Comum);
     texto.replace(QLatin1String("%ORIGEM%"), QString::fromUtf8(t.origem));
     texto.replace(QLatin1String("%COLUNA_APROVACAO%"), QString::fromLatin1(t.colunaAprovacao));
     texto.replace(QLatin1String("%CHAVE%"), QString::fromLatin1(t.chave));
     texto.replace(QLatin1String("%NECESSITA%"), QString::fromUtf8(t.necessitaAprovacao));
-    texto += condicaoRamo(t, r);
+    texto += condicaoRamos(t);
     texto += QStringLiteral("   AND (:EMPRESA = 0 OR %1 = :EMPRESA)\n").arg(QString::fromLatin1(t.empresa));
     if (t.fornecedor)
         texto += QStringLiteral("   /*CRITERIO-E(I)*/ AND (:FORNECEDOR = 0 OR %1 = :FORNECEDOR) /*CRITERIO-E(F)*/\n")
@@ -287,8 +297,7 @@ QString Lista(Filtro filtro)
 {
     QStringList ramos;
     for (const TipoItem &t : Tipos)
-        for (Ramo r : {Ramo::Proprios, Ramo::Subordinados, Ramo::Redirecionados})
-            ramos << ramo(t, r, filtro);
+        ramos << ramo(t, filtro);
     // The closing period is the company's closing row, joined once (FC).
     QString texto = QStringLiteral(
         "SELECT X.*,\n"
