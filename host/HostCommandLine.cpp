@@ -1,5 +1,7 @@
 #include "host/HostCommandLine.h"
 
+#include "host_api/GerenciadorEdoc.h"
+
 #include <QCommandLineParser>
 
 namespace {
@@ -82,7 +84,10 @@ HostOptions parseHostCommandLine(const QStringList &arguments, const QString &de
     o.boletoPdf = parser.isSet(QStringLiteral("boleto-pdf"));
     for (const OpcaoExportacao &e : OpcoesExportacao)
         if (parser.isSet(QString::fromLatin1(e.nome)))
-            o.exportArguments.insert(QString::fromLatin1(e.nome), parser.value(QString::fromLatin1(e.nome)));
+            o.exportArguments.insert(QString::fromLatin1(e.nome), parser.values(QString::fromLatin1(e.nome)).join(u','));
+    // --edoc ENTRADA names the manager's export ex_edoc_<ENTRADA>.
+    if (o.exportName.isEmpty() && o.exportArguments.contains(QStringLiteral("edoc")))
+        o.exportName = QString::fromLatin1(PREFIXO_EXPORTACAO_EDOC) + o.exportArguments.value(QStringLiteral("edoc"));
     if (o.login.user.isEmpty())
         throw HostUsageError{QStringLiteral("--user é obrigatório")};
     return o;

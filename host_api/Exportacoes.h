@@ -40,6 +40,7 @@ class TF_Processar_Retorno;
 class TDataSetBoleto;
 class TF_Faturamento;
 class MatrixPrinter;
+struct ResultadoGerenciadorEdoc;
 
 extern "C" {
 
@@ -85,6 +86,10 @@ enum class TipoExportacao : int {
     // host's variable holding the window (TF_Faturamento.h). Titles are marked
     // issued once the printer accepted their job.
     DuplicataMatricial = 5,
+    // Opens the fiscal document manager on documents (ex_edoc_nfe,
+    // ex_edoc_ordem_compra, ex_edoc_romaneio; GerenciadorEdoc.h): the ids
+    // given, their number, and the result the export fills.
+    GerenciadorEdoc = 6,
 };
 
 extern "C" {
@@ -93,6 +98,7 @@ using PaymentFileExportProc = void (*)(TF_Enviar_Pagamento_Banco **, TF_Enviar_P
 using ReturnExportProc = void (*)(TF_Processar_Retorno **);
 using BoletoMatricialExportProc = void (*)(TDataSetBoleto **, MatrixPrinter **);
 using DuplicataMatricialExportProc = void (*)(TF_Faturamento **);
+using GerenciadorEdocExportProc = void (*)(const double *, int, ResultadoGerenciadorEdoc *);
 }
 
 // What a host lets the user give for the host objects of a kind of export
@@ -103,10 +109,14 @@ struct OpcaoExportacao {
     const char *ajuda;
     TipoExportacao tipo;   // the kind of export that reads it
 };
-inline constexpr std::array<OpcaoExportacao, 3> OpcoesExportacao = {{
+// An option given more than once (--id 1 --id 2) reaches the export as its
+// values joined by ",".
+inline constexpr std::array<OpcaoExportacao, 5> OpcoesExportacao = {{
     {"lote", "N", "número (SEQUENCIAL_PAGAMENTO) do pagamento eletrônico a enviar", TipoExportacao::ArquivoPagamento},
     {"arquivo", "FILE", "arquivo de retorno lido pelas exportações ex_processar_retorno_*", TipoExportacao::RetornoPagamento},
     {"nota", "N", "nota de saída (NOTA_SAIDA) cujos boletos ou duplicatas matriciais se imprimem", TipoExportacao::BoletoMatricial},
+    {"edoc", "ENTRADA", "entrada do gerenciador e-Doc: nfe, ordem_compra ou romaneio (chama ex_edoc_<ENTRADA>)", TipoExportacao::GerenciadorEdoc},
+    {"id", "N", "documento do gerenciador e-Doc: a nota, a ordem de compra ou um romaneio (repetível)", TipoExportacao::GerenciadorEdoc},
 }};
 
 // --- The export table ---------------------------------------------------------------

@@ -18,6 +18,7 @@
 //   RetornoPagamento  a routine (const char *export, janela **).
 //   BoletoMatricial   a routine (const char *export, dataset **, printer **).
 //   DuplicataMatricial a routine (const char *export, janela **).
+//   GerenciadorEdoc   a routine (const char *export, ids, quantidade, resultado *).
 // A new kind of export adds its value to TipoExportacao, its host objects to
 // host_api/, a VALTRINO_ENTRADA_<kind> macro below and the host's runner.
 
@@ -46,6 +47,11 @@
     VALTRINO_EXPORT void nome(TDataSetBoleto **dados, MatrixPrinter **impressora) { executa(#nome, dados, impressora); }
 #define VALTRINO_ENTRADA_DuplicataMatricial(nome, executa) \
     VALTRINO_EXPORT void nome(TF_Faturamento **janela) { executa(#nome, janela); }
+#define VALTRINO_ENTRADA_GerenciadorEdoc(nome, executa)                                                  \
+    VALTRINO_EXPORT void nome(const double *ids, int quantidade, ResultadoGerenciadorEdoc *resultado) \
+    {                                                                                                 \
+        executa(#nome, ids, quantidade, resultado);                                                   \
+    }
 #define VALTRINO_ENTRADA(tipo, nome, descricao, executa) VALTRINO_ENTRADA_##tipo(nome, executa)
 #define VALTRINO_LINHA_TABELA(tipo, nome, descricao, executa) ExportacaoBiblioteca{#nome, TipoExportacao::tipo, descricao},
 

@@ -13,6 +13,7 @@
 #include "foundation/shell/U_Biblioteca.h"
 #include "payables/approval/U_AprovacaoTituloPagar.h"
 #include "boleto/plugboleto/MapeamentoPlugBoleto.h"
+#include "fiscaldocs/manager/ExportacoesEdoc.h"
 
 // clang-format off
 #define EXPORTACOES_VALTRINO(EXPORTACAO) \
@@ -45,10 +46,15 @@
     EXPORTACAO(DuplicataMatricial, ex_impressao_duplicata_gallowmark, "Duplicatas matriciais Gallowmark", ImprimeDuplicataMatricialHost) \
     EXPORTACAO(DuplicataMatricial, ex_impressao_duplicata_dorlevita, "Duplicatas matriciais Dorlevita", ImprimeDuplicataMatricialHost) \
     EXPORTACAO(Janela, ex_aprovacaotitulopagar, "Aprovação Financeiro", F_AprovacaoTituloPagar) \
-    EXPORTACAO(Janela, ex_impressao_cheque_ostrile, "Impressão dos Cheques", F_Impressao_Cheque_Ostrile)
+    EXPORTACAO(Janela, ex_impressao_cheque_ostrile, "Impressão dos Cheques", F_Impressao_Cheque_Ostrile) \
+    EXPORTACAO(GerenciadorEdoc, ex_edoc_nfe, "Gerenciador e-Doc: uma NF-e", ExecutaGerenciadorEdoc) \
+    EXPORTACAO(GerenciadorEdoc, ex_edoc_ordem_compra, "Gerenciador e-Doc: notas de uma ordem de compra de gado", ExecutaGerenciadorEdoc) \
+    EXPORTACAO(GerenciadorEdoc, ex_edoc_romaneio, "Gerenciador e-Doc: notas de romaneios", ExecutaGerenciadorEdoc)
 // clang-format on
 
 VALTRINO_TABELA_EXPORTACOES(EXPORTACOES_VALTRINO)
 
 // The boleto-registration field maps exist from the library's load on.
 [[maybe_unused]] static const bool ListasMapeamentoCriadas = (CriaListasMapeamento(), true);
+// The purchase invoices open the document manager through its interface.
+[[maybe_unused]] static const bool GerenciadorEdocRegistrado = (RegistraGerenciadorEdocDaBiblioteca(), true);

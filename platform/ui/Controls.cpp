@@ -6,14 +6,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QRegularExpression>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QRadioButton>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -385,6 +388,37 @@ ComboBox::ComboBox(QWidget *parent, const QString &name, const QStringList &item
         if (OnChange)
             Application::RunHandler(this, [this] { OnChange(this); });
     });
+}
+
+void ComboBox::SetItemDisabled(int index, bool disabled)
+{
+    auto *itens = qobject_cast<QStandardItemModel *>(model());
+    QStandardItem *item = itens ? itens->item(index) : nullptr;
+    if (!item)
+        return;
+    item->setFlags(disabled ? item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable)
+                            : item->flags() | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    if (disabled)
+        item->setForeground(QColor(Qt::gray));
+    else
+        item->setData(QVariant(), Qt::ForegroundRole);
+}
+
+bool ComboBox::ItemDisabled(int index) const
+{
+    const auto *itens = qobject_cast<const QStandardItemModel *>(model());
+    const QStandardItem *item = itens ? itens->item(index) : nullptr;
+    return item && !(item->flags() & Qt::ItemIsEnabled);
+}
+
+void Clipboard::SetAsText(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}
+
+QString Clipboard::AsText()
+{
+    return QGuiApplication::clipboard()->text();
 }
 
 PageControl::PageControl(QWidget *parent, const QString &name) : QTabWidget(parent)

@@ -252,7 +252,17 @@ public:
     void SetItemIndex(int i) { setCurrentIndex(i); }
     QString Text() const { return currentText(); }
     NotifyEvent OnChange;
+    // An entry marked disabled stays in the list, drawn grey, and cannot be
+    // chosen by the user (code may still select it).
+    void SetItemDisabled(int index, bool disabled);
+    bool ItemDisabled(int index) const;
 };
+
+// The system clipboard as text.
+namespace Clipboard {
+void SetAsText(const QString &text);
+QString AsText();
+}
 
 // Comma text of a list of texts: an item that holds a blank, a comma or a
 // double quote goes in double quotes (inner ones doubled); items are read

@@ -127,6 +127,19 @@ TEST(LinhaDeComando, OpcoesComunsEPadroes)
     EXPECT_TRUE(o.login.password.isEmpty());
 }
 
+// --edoc names the manager's entry; --id may repeat (the shipping lists).
+TEST(LinhaDeComando, GerenciadorEdocPelaEntradaEComVariosIds)
+{
+    const HostOptions o = parseHostCommandLine({"valtrino-host", "--user", "ANA", "--edoc", "romaneio", "--id", "1", "--id", "4501"},
+                                               QString());
+    EXPECT_EQ(o.exportName, QStringLiteral("ex_edoc_romaneio"));
+    EXPECT_EQ(o.exportArguments.value(QStringLiteral("id")), QStringLiteral("1,4501"));
+    // An export named outright wins.
+    const HostOptions n = parseHostCommandLine(
+        {"valtrino-host", "--user", "ANA", "--export", "ex_edoc_nfe", "--edoc", "romaneio", "--id", "833001"}, QString());
+    EXPECT_EQ(n.exportName, QStringLiteral("ex_edoc_nfe"));
+}
+
 TEST(LinhaDeComando, RecusaOQueNaoServeInclusiveSenha)
 {
     const QStringList casos[] = {

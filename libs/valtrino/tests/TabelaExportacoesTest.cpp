@@ -71,6 +71,9 @@ const std::map<QString, QString> EntradaDemo = {
     {"ex_impressao_duplicata_dorlevita", "4711"},
     {"ex_aprovacaotitulopagar", ""},
     {"ex_impressao_cheque_ostrile", ""},
+    {"ex_edoc_nfe", "833001"},
+    {"ex_edoc_ordem_compra", "8331"},
+    {"ex_edoc_romaneio", "1"},
 };
 
 HostLogin login()
@@ -154,6 +157,15 @@ void ConfereExportacao(const QString &biblioteca, const ExportacaoBiblioteca &li
         EXPECT_EQ(sessao.exec("SELECT string_agg(situacao_duplicata, '' ORDER BY sequencial_titulo_receber) "
                               "FROM kavro_fin.titulo_receber WHERE sequencial_titulo_receber BETWEEN 68001 AND 68003", {}),
                   QStringLiteral("III"));
+        break;
+    }
+    case TipoExportacao::GerenciadorEdoc: {
+        // The manager on the demo document; the scripted host closes the
+        // window it shows.
+        const testsupport::HostRun e = executaHospedeiro(biblioteca, {QStringLiteral("--export"), nome, QStringLiteral("--id"), demo->second});
+        ASSERT_EQ(e.exitCode, 0) << e.err.toStdString() << e.out.toStdString();
+        EXPECT_TRUE(e.out.contains(nome + QStringLiteral(": janela exibida e fechada."))) << e.out.toStdString();
+        EXPECT_TRUE(e.out.contains(QStringLiteral("Exibido: Gerenciador e-Doc"))) << e.out.toStdString();
         break;
     }
     default:

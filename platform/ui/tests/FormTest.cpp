@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColor>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -246,6 +247,28 @@ TEST_F(FormTest, DispatcherSwitchesEveryTableAtOnce)
     LanguageDispatcher::Main().SetActiveLanguage(7);
     EXPECT_EQ(t->GetText("IDS_0"), "Deseja excluir registro?");
     f->Free();
+}
+
+TEST_F(FormTest, ComboEntryMarkedDisabledIsGreyAndNotChoosable)
+{
+    ComboBox c(nullptr, "comboModo", {"Normal", "FS-DA", "SCAN"});
+    c.SetItemDisabled(1, true);
+    EXPECT_TRUE(c.ItemDisabled(1));
+    EXPECT_FALSE(c.ItemDisabled(0));
+    EXPECT_EQ(c.itemData(1, Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
+    // The user moving down from the first entry skips it.
+    c.SetItemIndex(0);
+    QTest::keyClick(&c, Qt::Key_Down);
+    EXPECT_EQ(c.ItemIndex(), 2);
+    c.SetItemDisabled(1, false);
+    EXPECT_FALSE(c.ItemDisabled(1));
+    EXPECT_FALSE(c.itemData(1, Qt::ForegroundRole).isValid());
+}
+
+TEST_F(FormTest, ClipboardTakesAndGivesText)
+{
+    Clipboard::SetAsText("35261211222333000181550010000000011000000015");
+    EXPECT_EQ(Clipboard::AsText(), "35261211222333000181550010000000011000000015");
 }
 
 } // namespace

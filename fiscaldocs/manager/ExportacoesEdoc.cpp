@@ -1,0 +1,66 @@
+#include "fiscaldocs/manager/ExportacoesEdoc.h"
+
+#include "fiscaldocs/manager/U_eDoc.h"
+#include "foundation/U_KAVRO.h"
+#include "host_api/GerenciadorEdoc.h"
+#include "platform/types/Exception.h"
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr int ChaveRomaneios = 14;
+
+void copia(char *destino, std::size_t tamanho, const QString &texto)
+{
+    const QByteArray bytes = texto.toUtf8().left(int(tamanho) - 1);
+    std::memset(destino, 0, tamanho);
+    std::memcpy(destino, bytes.constData(), std::size_t(bytes.size()));
+}
+
+} // namespace
+
+void ExecutaGerenciadorEdoc(const char *exportacao, const double *ids, int quantidade, ResultadoGerenciadorEdoc *resultado)
+{
+    const QString entrada = QString::fromLatin1(exportacao).mid(int(std::strlen(PREFIXO_EXPORTACAO_EDOC)));
+    if (entrada != QStringLiteral("nfe") && entrada != QStringLiteral("ordem_compra") && entrada != QStringLiteral("romaneio"))
+        throw Exception(QStringLiteral("Entrada do gerenciador e-Doc desconhecida: ") + QString::fromLatin1(exportacao));
+    if (quantidade < 1 || !ids)
+        throw Exception(QStringLiteral("Informe o documento a gerenciar."));
+    U_eDoc::TF_eDoc *janela = Form::CreateForm<U_eDoc::TF_eDoc>(nullptr);
+    ::TF_eDoc *anterior = F_eDoc;
+    F_eDoc = janela;
+    const auto libera = [&] {
+        F_eDoc = anterior;
+        janela->Free();
+    };
+    try {
+        if (entrada == QStringLiteral("nfe")) {
+            const TNFe nota = janela->gerenciarNFe(int(ids[0]));
+            if (resultado) {
+                resultado->id_nota = nota.id_nota;
+                copia(resultado->situacao, sizeof resultado->situacao, nota.situacao);
+                copia(resultado->descricao_situacao, sizeof resultado->descricao_situacao, nota.descricao_situacao);
+            }
+        } else if (entrada == QStringLiteral("ordem_compra")) {
+            janela->gerenciarOrdemCompra(int(ids[0]));
+        } else {
+            ExcluiClausulaIn(ChaveRomaneios);
+            for (int i = 0; i < quantidade; ++i)
+                InsereClausulaIn(ChaveRomaneios, Variant(ids[i]));
+            janela->gerenciarRomaneio();
+        }
+    } catch (...) {
+        libera();
+        throw;
+    }
+    libera();
+}
+
+void RegistraGerenciadorEdocDaBiblioteca()
+{
+    RegistraGerenciadorEDoc([](QWidget *Owner) -> std::unique_ptr<::TF_eDoc> {
+        return std::unique_ptr<::TF_eDoc>(Form::CreateForm<U_eDoc::TF_eDoc>(Owner));
+    });
+}

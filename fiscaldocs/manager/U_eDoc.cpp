@@ -1,0 +1,1018 @@
+#include "fiscaldocs/manager/U_eDoc.h"
+
+#include "fiscaldocs/manager/U_eDocSQL.h"
+#include "foundation/ConsultaSQL.h"
+#include "foundation/U_KAVRO.h"
+#include "integrations/LogProgressoEDoc.h"
+#include "platform/db/Query.h"
+#include "platform/types/Exception.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/RichEdit.h"
+
+#include <QCursor>
+#include <algorithm>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace U_eDoc {
+
+namespace {
+
+const QString NotaEntradaNovo = QStringLiteral("Ex_F_Nota_Entrada_Novo");
+const QString NadaAGerenciar = QStringLiteral("Nenhum documento eletrônico (Próprio) a ser gerenciado");
+constexpr int ChaveDocumentos = 1;
+constexpr int ChaveTitulosNFSe = 10;
+constexpr int ChaveRomaneios = 14;
+constexpr int LimiteSelecaoRomaneio = 50;
+constexpr int clBlack = 0;
+constexpr int clGreen = 0x008000;
+
+// A grid of notes on its tab: the tick column "sel" the only one the clerk
+// edits, values as "#,0.00".
+DBGrid *gradeDeNotas(TabSheet *aba, const QString &nome, Query *notas, const QList<QPair<QString, QString>> &colunas)
+{
+    auto *grade = new DBGrid(aba, nome, notas);
+    for (const auto &[campo, titulo] : colunas) {
+        DBGridColumn *c = grade->AddColumn(campo, titulo);
+        c->ReadOnly = campo != QStringLiteral("sel");
+        c->CheckBox = campo == QStringLiteral("sel");
+    }
+    grade->ColumnByField(QStringLiteral("valor_total"))->DisplayFormat = QStringLiteral("#,0.00");
+    aba->AddRow(grade);
+    return grade;
+}
+
+// One label per column of a document's dataset, captioned, on its tab.
+void rotulosDoDocumento(Panel *aba, const QString &prefixo, const QList<QPair<QString, QString>> &campos,
+                        QMap<QString, Label *> &rotulos)
+{
+    for (const auto &[campo, titulo] : campos) {
+        auto *l = new Label(aba, prefixo + campo, QString());
+        aba->AddRow(titulo, l);
+        rotulos[campo] = l;
+    }
+}
+
+// The order has ICMS collection guides and its company's livestock purchase
+// parameters ask for them.
+bool existeGuiaRecolhimento(const Variant &ordem)
+{
+    return !ordem.isNull() && !ValorSQL(SqlGuiaRecolhimentoDaOrdem, {{"id_ordem_compra_gado", ordem}}).isNull();
+}
+
+Query *novaConsulta(QObject *dono, const char *sql, bool marcavel = false)
+{
+    auto *q = new Query(QStringLiteral("Data_Base"), dono);
+    q->SQL->SetText(QString::fromUtf8(sql));
+    // Ticks are edits of the cached rows; nothing is ever written back.
+    q->SetCachedUpdates(marcavel);
+    return q;
+}
+
+SpeedButton *botao(QWidget *pai, QLayout *linha, const QString &nome, const QString &texto, const QString &dica = {})
+{
+    auto *b = new SpeedButton(pai, nome, texto, dica);
+    linha->addWidget(b);
+    return b;
+}
+
+void reabre(Query &q)
+{
+    q.Close();
+    q.Open();
+}
+
+int comoInteiro(const Field &f)
+{
+    return f.IsNull() ? 0 : f.AsString().trimmed().toInt();
+}
+
+} // namespace
+
+std::vector<TipoDocumentoEdoc> &TiposDocumentoEdoc()
+{
+    static std::vector<TipoDocumentoEdoc> tipos = [] {
+        std::vector<TipoDocumentoEdoc> t(4);
+        t[0].nome = QStringLiteral("MDFe");
+        t[0].abaAtiva = [](const TF_eDoc &j) { return j.abaMDFeAtiva(); };
+        t[0].pastaModo = QStringLiteral("mdfe");
+        t[0].inutilizar = [](TF_eDoc &) {
+            Dialogs::MessageDlg(QStringLiteral("Falta Desenvolver!"), MsgDlgType::Warning, mbOK);
+        };
+        t[1].nome = QStringLiteral("CTe");
+        t[1].abaAtiva = [](const TF_eDoc &j) { return j.abaCTeAtiva(); };
+        t[2].nome = QStringLiteral("NFSe");
+        t[2].abaAtiva = [](const TF_eDoc &j) { return j.abaNFSeAtiva(); };
+        t[2].pastaModo = QStringLiteral("nfe");
+        t[3].nome = QStringLiteral("NFe");
+        t[3].abaAtiva = [](const TF_eDoc &) { return true; };
+        t[3].pastaModo = QStringLiteral("nfe");
+        return t;
+    }();
+    return tipos;
+}
+
+TipoDocumentoEdoc &TipoDocumento(const QString &nome)
+{
+    for (TipoDocumentoEdoc &t : TiposDocumentoEdoc())
+        if (t.nome == nome)
+            return t;
+    throw Exception(QStringLiteral("Tipo de documento desconhecido: ") + nome);
+}
+
+TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
+{
+    setObjectName(QStringLiteral("F_eDoc"));
+    SetCaption(QStringLiteral("Gerenciador e-Doc"));
+    resize(1000, 605);
+    Panel *cliente = Client();
+    auto *coluna = new QVBoxLayout;
+    coluna->setContentsMargins(4, 4, 4, 4);
+
+    // Operations: the e-document panel and the printed-form panel.
+    Panel1 = new Panel(cliente, QStringLiteral("Panel1"));
+    auto *ops = new QHBoxLayout(Panel1);
+    LblOperacoes = new Label(Panel1, QStringLiteral("LblOperacoes"), QStringLiteral("Operações"));
+    ops->addWidget(LblOperacoes);
+    btnEnvia = botao(Panel1, ops, QStringLiteral("btnEnvia"), QStringLiteral("Envia"));
+    btnResolve = botao(Panel1, ops, QStringLiteral("btnResolve"), QStringLiteral("Resolve"));
+    btnCancela = botao(Panel1, ops, QStringLiteral("btnCancela"), QStringLiteral("Cancela"));
+    btnInutiliza = botao(Panel1, ops, QStringLiteral("btnInutiliza"), QStringLiteral("Inutiliza"));
+    btnEncerra = botao(Panel1, ops, QStringLiteral("btnEncerra"), QStringLiteral("Encerra"));
+    LblDanfeDacte = new Label(Panel1, QStringLiteral("LblDanfeDacte"), QStringLiteral("DANFE"));
+    ops->addWidget(LblDanfeDacte);
+    btnImprime = botao(Panel1, ops, QStringLiteral("btnImprime"), QStringLiteral("Imprime"));
+    btnPreview = botao(Panel1, ops, QStringLiteral("btnPreview"), QStringLiteral("Preview"));
+    btnExporta = botao(Panel1, ops, QStringLiteral("btnExporta"), QStringLiteral("Exporta XML"));
+    btnReenvia = botao(Panel1, ops, QStringLiteral("btnReenvia"), QStringLiteral("Reenvia Email"));
+    LblExtras = new Label(Panel1, QStringLiteral("LblExtras"), QStringLiteral("Extras"));
+    ops->addWidget(LblExtras);
+    btnDocumentos = botao(Panel1, ops, QStringLiteral("btnDocumentos"), QStringLiteral("Documentos"));
+    btnDocumentosPy = botao(Panel1, ops, QStringLiteral("btnDocumentosPy"), QStringLiteral("Documentos"));
+    BtnCertificados = botao(Panel1, ops, QStringLiteral("BtnCertificados"), QStringLiteral("Certificados"));
+    btnComprovante = botao(Panel1, ops, QStringLiteral("btnComprovante"), QStringLiteral("Comprovantes"));
+    btnComprovantePy = botao(Panel1, ops, QStringLiteral("btnComprovantePy"), QStringLiteral("Comprovante"));
+    BtnMonitoramento = botao(Panel1, ops, QStringLiteral("BtnMonitoramento"), QStringLiteral("Monitoramento"));
+    btnTermoCompromisso = botao(Panel1, ops, QStringLiteral("btnTermoCompromisso"), QStringLiteral("Termo Compromisso"));
+    btnAverbarSeguro = botao(Panel1, ops, QStringLiteral("btnAverbarSeguro"), QStringLiteral("Averbar Seguro"));
+    btnAverbarSeguroManual = botao(Panel1, ops, QStringLiteral("btnAverbarSeguroManual"), QStringLiteral("Averbar Seguro"));
+    ops->addStretch();
+    coluna->addWidget(Panel1);
+
+    Pnl_Impressao = new Panel(cliente, QStringLiteral("Pnl_Impressao"));
+    auto *impressao = new QHBoxLayout(Pnl_Impressao);
+    btnImprimeNota = botao(Pnl_Impressao, impressao, QStringLiteral("btnImprimeNota"), QStringLiteral("Imprime"));
+    BtnCancelaIntegral = botao(Pnl_Impressao, impressao, QStringLiteral("BtnCancelaIntegral"), QStringLiteral("Integral"));
+    BtnCancelaFormulario = botao(Pnl_Impressao, impressao, QStringLiteral("BtnCancelaFormulario"), QStringLiteral("Formulário"));
+    impressao->addStretch();
+    Pnl_Impressao->hide();
+    coluna->addWidget(Pnl_Impressao);
+
+    // The gateway group: mode, contingency reason, status, certificate, alerts.
+    GroupBoxEdoc = new Panel(cliente, QStringLiteral("GroupBoxEdoc"));
+    auto *edoc = new QHBoxLayout(GroupBoxEdoc);
+    edoc->addWidget(new Label(GroupBoxEdoc, QStringLiteral("LblGerenciador"), QStringLiteral("Gerenciador e-Doc")));
+    comboModo = new ComboBox(GroupBoxEdoc, QStringLiteral("comboModo"),
+                             {QStringLiteral("Normal"), QStringLiteral("FS-DA"), QStringLiteral("SCAN"), QStringLiteral("EPEC")});
+    comboModo->setCurrentIndex(-1);
+    edoc->addWidget(comboModo);
+    btnAtualizaStatus = botao(GroupBoxEdoc, edoc, QStringLiteral("btnAtualizaStatus"), QStringLiteral("Atualiza"),
+                              QStringLiteral("Consulta e Atualiza Status Serviço"));
+    btnContingencia = botao(GroupBoxEdoc, edoc, QStringLiteral("btnContingencia"), QString(),
+                            QStringLiteral("Visualizar e Transmitir Documentos EPEC não Autorizados"));
+    GroupBoxMotivoContingencia = new Panel(GroupBoxEdoc, QStringLiteral("GroupBoxMotivoContingencia"));
+    GroupBoxMotivoContingencia->hide();
+    edoc->addWidget(GroupBoxMotivoContingencia);
+    pnlVerificaCertificado = new Panel(GroupBoxEdoc, QStringLiteral("pnlVerificaCertificado"));
+    edoc->addWidget(pnlVerificaCertificado);
+    CheckUtilizaImpressaoEdoc = new CheckBox(GroupBoxEdoc, QStringLiteral("CheckUtilizaImpressaoEdoc"),
+                                             QStringLiteral("Utilizar Gerenciador eDoc"));
+    edoc->addWidget(CheckUtilizaImpressaoEdoc);
+    ComboBoxImpressoras = new ComboBox(GroupBoxEdoc, QStringLiteral("ComboBoxImpressoras"));
+    edoc->addWidget(ComboBoxImpressoras);
+    pnlAlerta = new Panel(GroupBoxEdoc, QStringLiteral("pnlAlerta"));
+    edoc->addWidget(pnlAlerta);
+    edoc->addStretch();
+    coluna->addWidget(GroupBoxEdoc);
+
+    // The selection panel of the grids.
+    Panel4 = new Panel(cliente, QStringLiteral("Panel4"));
+    auto *sel = new QHBoxLayout(Panel4);
+    b_SelecionarTodos = botao(Panel4, sel, QStringLiteral("b_SelecionarTodos"), QStringLiteral("Todos"), QStringLiteral("Selecionar Todos"));
+    b_DesmarcarTodos = botao(Panel4, sel, QStringLiteral("b_DesmarcarTodos"), QStringLiteral("Nenhum"), QStringLiteral("Desmarcar Todos"));
+    b_InverterSelecao = botao(Panel4, sel, QStringLiteral("b_InverterSelecao"), QStringLiteral("Inverter"), QStringLiteral("Inverter Seleção"));
+    btnExportaRomaneioExcel = botao(Panel4, sel, QStringLiteral("btnExportaRomaneioExcel"), QStringLiteral("Excel"),
+                                    QStringLiteral("Exportar para Excel"));
+    btnObservacoesRomaneio = botao(Panel4, sel, QStringLiteral("btnObservacoesRomaneio"), QStringLiteral("Observações"));
+    btnObservacoesCompraGado = botao(Panel4, sel, QStringLiteral("btnObservacoesCompraGado"), QStringLiteral("Observações"));
+    btnDesfazer = botao(Panel4, sel, QStringLiteral("btnDesfazer"), QStringLiteral("Desfazer Faturamento"));
+    btnDesfazerFaturamentoCTe = botao(Panel4, sel, QStringLiteral("btnDesfazerFaturamentoCTe"), QStringLiteral("Desfazer Manifestação"));
+    btnObservacoesViagem = botao(Panel4, sel, QStringLiteral("btnObservacoesViagem"), QStringLiteral("Observações"));
+    btnObservacaoMDFe = botao(Panel4, sel, QStringLiteral("btnObservacaoMDFe"), QStringLiteral("Observações"));
+    btnInserirCondutor = botao(Panel4, sel, QStringLiteral("btnInserirCondutor"), QStringLiteral("Inserir Condutor"));
+    sel->addStretch();
+    Panel4->hide();
+    coluna->addWidget(Panel4);
+
+    // The tabs.
+    PageControl1 = new PageControl(cliente, QStringLiteral("PageControl1"));
+    TabSheetNFe = PageControl1->AddSheet(QStringLiteral("TabSheetNFe"), QStringLiteral("NFe"));
+    TabSheetCTe = PageControl1->AddSheet(QStringLiteral("TabSheetCTe"), QStringLiteral("CTe"));
+    TabSheetNFSe = PageControl1->AddSheet(QStringLiteral("TabSheetNFSe"), QStringLiteral("NFSe"));
+    TabSheetRomaneio = PageControl1->AddSheet(QStringLiteral("TabSheetRomaneio"), QStringLiteral("Romaneio"));
+    TabSheetOrdemCompra = PageControl1->AddSheet(QStringLiteral("TabSheetOrdemCompra"), QStringLiteral("Ordem de Compra"));
+    TabSheetViagem = PageControl1->AddSheet(QStringLiteral("TabSheetViagem"), QStringLiteral("Viagem"));
+    TabSheetMDFe = PageControl1->AddSheet(QStringLiteral("TabSheetMDFe"), QStringLiteral("MDFe"));
+    TabSheetDFe = PageControl1->AddSheet(QStringLiteral("TabSheetDFe"), QStringLiteral(" DFe "));
+    // The heights of the entries rule; the tabs take what is left.
+    PageControl1->setMinimumSize(200, 120);
+    coluna->addWidget(PageControl1, 1);
+
+    ppChaveAcesso = new PopupMenu(this, QStringLiteral("ppChaveAcesso"));
+    CopiarChaveAcesso1 = ppChaveAcesso->Add(QStringLiteral("CopiarChaveAcesso1"), QStringLiteral("Copiar Chave Acesso"), {},
+                                            [this](QObject *s) { CopiarChaveAcesso1Click(s); });
+    const QList<QPair<QString, QString>> camposNFe = {
+        {QStringLiteral("id_nota_fiscal"), QStringLiteral("ID")}, {QStringLiteral("tipo"), QStringLiteral("Tipo")},
+        {QStringLiteral("numero_documento"), QStringLiteral("Documento")}, {QStringLiteral("id_entidade_dest"), QStringLiteral("Entidade")},
+        {QStringLiteral("razao_social"), QStringLiteral("Razão Social")}, {QStringLiteral("data_emissao"), QStringLiteral("Data Emissão")},
+        {QStringLiteral("valor_total"), QStringLiteral("Valor")}, {QStringLiteral("chave_acesso"), QStringLiteral("Chave de Acesso")},
+        {QStringLiteral("situacao_nota"), QStringLiteral("Situação")}, {QStringLiteral("modo"), QStringLiteral("Modo")},
+        {QStringLiteral("protocolo"), QStringLiteral("Protocolo")}, {QStringLiteral("usuario_criacao"), QStringLiteral("Feito por")}};
+    rotulosDoDocumento(TabSheetNFe, QStringLiteral("DBText_"), camposNFe, rotulosNFe);
+    DBText4 = rotulosNFe[QStringLiteral("chave_acesso")];
+    DBText4->setObjectName(QStringLiteral("DBText4"));
+    GroupCancelamento = new Panel(TabSheetNFe, QStringLiteral("GroupCancelamento"));
+    GroupCancelamento->AddRow(QStringLiteral("Cancelamento"), rotulosNFe[QStringLiteral("protocolo_cancelamento")] =
+                                                                 new Label(GroupCancelamento, QStringLiteral("DBText_cancelamento"), QString()));
+    GroupCancelamento->AddRow(QStringLiteral("Usuário"), rotulosNFe[QStringLiteral("usuario_cancelamento")] =
+                                                            new Label(GroupCancelamento, QStringLiteral("DBText_usuario_cancelamento"), QString()));
+    GroupCancelamento->hide();
+    TabSheetNFe->AddRow(GroupCancelamento);
+    const QList<QPair<QString, QString>> camposDFe = {
+        {QStringLiteral("especie"), QStringLiteral("Espécie")}, {QStringLiteral("nota_entrada"), QStringLiteral("Documento")},
+        {QStringLiteral("chave_acesso_nfe"), QStringLiteral("Chave de Acesso")}, {QStringLiteral("codigo_entidade"), QStringLiteral("Entidade")},
+        {QStringLiteral("razao_social"), QStringLiteral("Razão Social")}, {QStringLiteral("data_emissao"), QStringLiteral("Data Emissão")},
+        {QStringLiteral("valor_total"), QStringLiteral("Valor")}, {QStringLiteral("situacao_nota"), QStringLiteral("Situação")},
+        {QStringLiteral("modo"), QStringLiteral("Modo")}, {QStringLiteral("protocolo"), QStringLiteral("Protocolo")},
+        {QStringLiteral("usuario_criacao"), QStringLiteral("Feito por")}};
+    rotulosDoDocumento(TabSheetDFe, QStringLiteral("DBTextDFe_"), camposDFe, rotulosDFe);
+    DBText18 = rotulosDFe[QStringLiteral("chave_acesso_nfe")];
+    DBText18->setObjectName(QStringLiteral("DBText18"));
+    for (Label *chave : {DBText4, DBText18}) {
+        chave->setContextMenuPolicy(Qt::CustomContextMenu);
+        chave->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        connect(chave, &QWidget::customContextMenuRequested, this, [this, chave](const QPoint &) { DBText4Click(chave); });
+    }
+
+    Q_NFe = novaConsulta(this, SqlNFe);
+    Q_NotasDestinadas = novaConsulta(this, SqlNotasDestinadas);
+    Q_OrdemCompra = novaConsulta(this, SqlOrdemCompra, true);
+    Q_Romaneio = novaConsulta(this, SqlRomaneio, true);
+    Q_NFeSelecionada = novaConsulta(this, SqlNFeSelecionada);
+    Q_ParametrosVendas = novaConsulta(this, SqlParametrosVendas);
+    Q_UsuarioPreferencias = novaConsulta(this, SqlUsuarioPreferencias);
+
+    cxGridRomaneio = gradeDeNotas(TabSheetRomaneio, QStringLiteral("cxGridRomaneio"), Q_Romaneio, {
+             {QStringLiteral("sel"), QString()}, {QStringLiteral("modelo"), QStringLiteral("Mod")},
+             {QStringLiteral("especie"), QStringLiteral("Esp")}, {QStringLiteral("serie"), QStringLiteral("Série")},
+             {QStringLiteral("numero_documento"), QStringLiteral("Documento")}, {QStringLiteral("sequencial_romaneio"), QStringLiteral("Romaneio")},
+             {QStringLiteral("descricao_situacao"), QStringLiteral("Situação")}, {QStringLiteral("modo"), QStringLiteral("Modo")},
+             {QStringLiteral("numero_pedido"), QStringLiteral("Pedido")}, {QStringLiteral("reentrega"), QStringLiteral("Reentrega")},
+             {QStringLiteral("id_entidade_dest"), QStringLiteral("Destinatário")}, {QStringLiteral("razao_social"), QStringLiteral("Razão Social")},
+             {QStringLiteral("data_emissao"), QStringLiteral("Emissão")}, {QStringLiteral("data_saida_entrada"), QStringLiteral("Movimento")},
+             {QStringLiteral("valor_total"), QStringLiteral("Valor Total")}, {QStringLiteral("usuario_criacao"), QStringLiteral("Usuário Criação")},
+             {QStringLiteral("id_nota_fiscal"), QStringLiteral("ID")}, {QStringLiteral("chave_acesso"), QStringLiteral("Chave de Acesso")},
+             {QStringLiteral("peso_bruto"), QStringLiteral("Peso Bruto")}, {QStringLiteral("transportadora"), QStringLiteral("Transportadora")}});
+    cxGridRomaneio->ColumnByField(QStringLiteral("id_nota_fiscal"))->Visible = false;
+    cxGridRomaneio->ColumnByField(QStringLiteral("peso_bruto"))->DisplayFormat = QStringLiteral("#,0.000");
+    cxGridOrdemCompra = gradeDeNotas(TabSheetOrdemCompra, QStringLiteral("cxGridOrdemCompra"), Q_OrdemCompra, {
+             {QStringLiteral("sel"), QString()}, {QStringLiteral("tipo"), QStringLiteral("Tipo")},
+             {QStringLiteral("modelo"), QStringLiteral("Mod")}, {QStringLiteral("especie"), QStringLiteral("Esp")},
+             {QStringLiteral("serie"), QStringLiteral("Série")}, {QStringLiteral("numero_documento"), QStringLiteral("Documento")},
+             {QStringLiteral("descricao_situacao"), QStringLiteral("Situação")}, {QStringLiteral("modo"), QStringLiteral("Modo")},
+             {QStringLiteral("razao_social"), QStringLiteral("Razão Social")}, {QStringLiteral("data_emissao"), QStringLiteral("Emissão")},
+             {QStringLiteral("valor_total"), QStringLiteral("Valor Total")}, {QStringLiteral("usuario_criacao"), QStringLiteral("Usuário Criação")},
+             {QStringLiteral("id_nota_fiscal"), QStringLiteral("ID")}, {QStringLiteral("chave_acesso"), QStringLiteral("Chave Acesso")}});
+
+    // The progress log and the panel that takes its place when the gateway
+    // cannot be reached.
+    pnlFalhaComunicacao = new Panel(cliente, QStringLiteral("pnlFalhaComunicacao"));
+    lblFalhaComunicacao = new Label(pnlFalhaComunicacao, QStringLiteral("lblFalhaComunicacao"), QString());
+    lblFalhaComunicacao->setWordWrap(true);
+    pnlFalhaComunicacao->AddRow(lblFalhaComunicacao);
+    pnlFalhaComunicacao->hide();
+    coluna->addWidget(pnlFalhaComunicacao);
+    RichProgresso = new RichEdit(cliente, QStringLiteral("RichProgresso"));
+    RichProgresso->setMinimumHeight(50);
+    RichProgresso->setMaximumHeight(120);
+    coluna->addWidget(RichProgresso);
+    cliente->setLayout(coluna);
+
+    TimerAtualizaStatus = new QTimer(this);
+    TimerAtualizaStatus->setObjectName(QStringLiteral("TimerAtualizaStatus"));
+    TimerAtualizaStatus->setInterval(180000);
+    connect(TimerAtualizaStatus, &QTimer::timeout, this, [this] {
+        btnAtualizaStatus->SetEnabled(true);
+        TimerAtualizaStatus->stop();
+    });
+    TimerAtualizaStatus->start();
+    TimerStandBy = new QTimer(this);
+    TimerStandBy->setObjectName(QStringLiteral("TimerStandBy"));
+    TimerStandBy->setInterval(60000);
+
+    b_SelecionarTodos->OnClick = [this](QObject *s) { b_SelecionarTodosClick(s); };
+    b_DesmarcarTodos->OnClick = [this](QObject *s) { b_DesmarcarTodosClick(s); };
+    b_InverterSelecao->OnClick = [this](QObject *s) { b_InverterSelecaoClick(s); };
+    btnEnvia->OnClick = [this](QObject *s) { btnEnviaClick(s); };
+    btnResolve->OnClick = [this](QObject *s) { btnResolveClick(s); };
+    btnCancela->OnClick = [this](QObject *s) { btnCancelaClick(s); };
+    btnReenvia->OnClick = [this](QObject *s) { btnReenviaClick(s); };
+    btnExporta->OnClick = [this](QObject *s) { btnExportaClick(s); };
+    btnInutiliza->OnClick = [this](QObject *s) { btnInutilizaClick(s); };
+    btnAtualizaStatus->OnClick = [this](QObject *s) { btnAtualizaStatusClick(s); };
+
+    // Buttons whose work comes with other document operations.
+    for (SpeedButton *b : {btnEncerra, btnImprime, btnPreview, btnDocumentos, btnDocumentosPy, BtnCertificados, btnComprovante,
+                           btnComprovantePy, BtnMonitoramento, btnTermoCompromisso, btnAverbarSeguro, btnAverbarSeguroManual,
+                           btnExportaRomaneioExcel, btnObservacoesRomaneio, btnObservacoesCompraGado, btnDesfazer,
+                           btnDesfazerFaturamentoCTe, btnObservacoesViagem, btnObservacaoMDFe, btnInserirCondutor,
+                           btnContingencia, btnImprimeNota, BtnCancelaIntegral, BtnCancelaFormulario})
+        b->SetVisible(false);
+}
+
+TF_eDoc::~TF_eDoc()
+{
+    if (F_eDoc == this)
+        F_eDoc = nullptr;
+}
+
+void TF_eDoc::FormCreate(QObject *Sender)
+{
+    TF_Single_Form5::FormCreate(Sender);
+    FSemControle = false;
+    V_ValidaSigSifApuracaoFechamentoAbate = false;
+    V_ExistGuiaRecolhimento = false;
+    vParametroDataFaturamento = 0;
+    vDataFaturamento.clear();
+    mostraAba(TabSheetDFe, false);
+}
+
+void TF_eDoc::FormShow(QObject *Sender)
+{
+    TF_Single_Form5::FormShow(Sender);
+    pnlAlerta->hide();
+    pnlAlerta->setEnabled(false);
+    const bool importado = visaoImportada();
+    carregarPreferenciasImpressao();
+    carregarModoGerenciador();
+    if (importado) {
+        GroupBoxEdoc->hide();
+        return;
+    }
+    carregarPreferenciasImpressao();
+    mostraBotoesDisponiveis();
+    DataSet *doc = documentoAtual();
+    if (doc)
+        vPermiteContigenciaFSDA = ValorSQL(SqlPermiteFSDA, {{"codigo_empresa", doc->FieldByName(QStringLiteral("codigo_empresa")).Value()}}).toString() == QStringLiteral("1");
+    comboModo->SetItemDisabled(1, !vPermiteContigenciaFSDA);
+}
+
+bool TF_eDoc::abaVisivel(TabSheet *aba) const
+{
+    return PageControl1->isTabVisible(PageControl1->indexOf(aba));
+}
+
+bool TF_eDoc::abaMostrando(TabSheet *aba) const
+{
+    return abaVisivel(aba) && PageControl1->ActivePage() == aba;
+}
+
+void TF_eDoc::mostraAba(TabSheet *aba, bool mostrar)
+{
+    PageControl1->setTabVisible(PageControl1->indexOf(aba), mostrar);
+}
+
+void TF_eDoc::mostraSomente(TabSheet *aba)
+{
+    for (TabSheet *t : {TabSheetNFe, TabSheetCTe, TabSheetNFSe, TabSheetRomaneio, TabSheetOrdemCompra, TabSheetViagem,
+                        TabSheetMDFe, TabSheetDFe})
+        mostraAba(t, t == aba);
+    PageControl1->SetActivePage(aba);
+}
+
+bool TF_eDoc::TabSheetNFeVisivel() const { return abaVisivel(TabSheetNFe); }
+bool TF_eDoc::TabSheetNFSeVisivel() const { return abaVisivel(TabSheetNFSe); }
+
+bool TF_eDoc::abaMDFeAtiva() const { return abaMostrando(TabSheetMDFe); }
+bool TF_eDoc::abaCTeAtiva() const { return abaVisivel(TabSheetCTe) || abaMostrando(TabSheetViagem); }
+bool TF_eDoc::abaNFSeAtiva() const { return abaMostrando(TabSheetNFSe); }
+
+bool TF_eDoc::visaoImportada() const
+{
+    return vIdentificador == NotaEntradaNovo && Q_NotasDestinadas->Active() && !Q_NotasDestinadas->IsEmpty() &&
+           comoInteiro(Q_NotasDestinadas->FieldByName(QStringLiteral("importada"))) == 1;
+}
+
+void TF_eDoc::exibirLog(const QString &texto, int cor)
+{
+    const Variant pais = RetornaConfiguracao(QStringLiteral("CODIGO_PAIS_EMPRESA"));
+    ExibeLinhaProgressoEDoc(*RichProgresso, texto, cor, pais.isNull() ? 0 : pais.toString().toInt());
+}
+
+void TF_eDoc::abreParametros(int empresa)
+{
+    Q_ParametrosVendas->Close();
+    Q_ParametrosVendas->ParamByName(QStringLiteral("codigo_empresa")).SetAsInteger(empresa);
+    Q_ParametrosVendas->Open();
+    utilizaSistemaMonitoramento = comoInteiro(Q_ParametrosVendas->FieldByName(QStringLiteral("utiliza_monitoramento_viagem"))) == 1;
+    utilizaIntegracaoSafeTrace = comoInteiro(Q_ParametrosVendas->FieldByName(QStringLiteral("integra_safe_trace"))) == 1;
+}
+
+// Printed-form mode when the company does not issue e-documents, else the
+// gateway's parameters and the operations panel at the entry's height.
+void TF_eDoc::escolheModo(int altura)
+{
+    if (comoInteiro(Q_ParametrosVendas->FieldByName(QStringLiteral("utiliza_nfe"))) != 1) {
+        const int painel = Panel1->height();
+        Panel1->hide();
+        pnlVerificaCertificado->hide();
+        Pnl_Impressao->show();
+        btnImprimeNota->SetVisible(true);
+        BtnCancelaIntegral->SetVisible(true);
+        BtnCancelaFormulario->SetVisible(true);
+        resize(width(), 607 - painel);
+        BtnCancelaFormulario->SetEnabled(false);
+        return;
+    }
+    if (DataSet *doc = documentoAtual())
+        cliente.configurarParametrosEdoc(doc->FieldByName(QStringLiteral("codigo_empresa")).AsString().toInt());
+    pnlVerificaCertificado->show();
+    Panel1->show();
+    Pnl_Impressao->hide();
+    resize(width(), altura);
+}
+
+TNFe TF_eDoc::gerenciarNFe(int id_nota_fiscal)
+{
+    TNFe resultado;
+    for (TabSheet *t : {TabSheetDFe, TabSheetMDFe, TabSheetCTe, TabSheetNFSe, TabSheetOrdemCompra, TabSheetViagem, TabSheetRomaneio})
+        mostraAba(t, false);
+    btnExportaRomaneioExcel->SetVisible(false);
+    mostraAba(TabSheetNFe, true);
+    PageControl1->SetActivePage(TabSheetNFe);
+    Panel4->hide();
+    try {
+        Q_NFe->Close();
+        Q_NFe->ParamByName(QStringLiteral("id_nota_fiscal")).SetAsInteger(id_nota_fiscal);
+        Q_NFe->Open();
+        ajustaValores(*Q_NFe);
+        Q_NotasDestinadas->Close();
+        if (vIdentificador == NotaEntradaNovo) {
+            Q_NotasDestinadas->ParamByName(QStringLiteral("id_nota_fiscal")).SetAsInteger(id_nota_fiscal);
+            Q_NotasDestinadas->Open();
+        }
+        if (DataSet *doc = documentoAtual())
+            abreParametros(doc->FieldByName(QStringLiteral("codigo_empresa")).AsString().toInt());
+        preencheRotulos();
+        if (visaoImportada()) {
+            importadoLigado_ = true;
+            mostraAba(TabSheetNFe, false);
+            mostraAba(TabSheetDFe, true);
+            PageControl1->SetActivePage(TabSheetDFe);
+            comboModo->setEnabled(false);
+            Panel1->show();
+            for (QWidget *w : std::initializer_list<QWidget *>{pnlVerificaCertificado, Pnl_Impressao, GroupCancelamento, GroupBoxEdoc,
+                                                               LblOperacoes, LblExtras, btnEnvia, btnResolve, btnComprovante,
+                                                               btnDocumentos, btnTermoCompromisso, btnEncerra, btnInutiliza,
+                                                               BtnCertificados, btnCancela, btnReenvia, BtnMonitoramento})
+                w->hide();
+            for (SpeedButton *b : {btnPreview, btnImprime, btnExporta})
+                b->SetVisible(true);
+            const QString especie = Q_NotasDestinadas->FieldByName(QStringLiteral("especie")).AsString().toUpper();
+            if (especie == QStringLiteral("NFE")) {
+                LblDanfeDacte->SetCaption(QStringLiteral("DANFE"));
+                PageControl1->setTabText(PageControl1->indexOf(TabSheetDFe), QStringLiteral(" NFe "));
+            } else if (especie == QStringLiteral("CTE")) {
+                LblDanfeDacte->SetCaption(QStringLiteral("DACTE"));
+                PageControl1->setTabText(PageControl1->indexOf(TabSheetDFe), QStringLiteral(" CTe "));
+            }
+            // The print caption over its three buttons, at the product's places.
+            Panel1->layout()->setEnabled(false);
+            Panel1->setMinimumHeight(52);
+            LblDanfeDacte->setGeometry(14, 4, 75, 16);
+            btnImprime->setGeometry(11, 22, 75, 26);
+            btnPreview->setGeometry(90, 22, 75, 26);
+            btnExporta->setGeometry(169, 22, 75, 26);
+            if (comoInteiro(Q_ParametrosVendas->FieldByName(QStringLiteral("utiliza_nfe"))) == 1) {
+                cliente.configurarParametrosEdoc(Q_NotasDestinadas->FieldByName(QStringLiteral("codigo_empresa")).AsString().toInt());
+                Pnl_Impressao->hide();
+                resize(width(), 531);
+            }
+            ShowModal();
+        } else if (!Q_NFe->IsEmpty()) {
+            GroupCancelamento->setVisible(Q_NFe->FieldByName(QStringLiteral("situacao")).AsString() == QStringLiteral("C"));
+            escolheModo(605);
+            V_ExistGuiaRecolhimento = false;
+            if (Q_NFe->FieldByName(QStringLiteral("origem")).AsString() == QStringLiteral("FE"))
+                V_ExistGuiaRecolhimento = existeGuiaRecolhimento(
+                    ValorSQL(SqlOrdemDaNota, {{"sequencial_nota", Q_NFe->FieldByName(QStringLiteral("sequencial_nota")).Value()}}));
+            ShowModal();
+        } else {
+            Dialogs::MessageDlg(NadaAGerenciar, MsgDlgType::Warning, mbOK);
+            V_ExistGuiaRecolhimento = false;
+            return resultado;
+        }
+        if (!Q_NFe->IsEmpty()) {
+            resultado.id_nota = Q_NFe->FieldByName(QStringLiteral("id_nota_fiscal")).AsString().toInt();
+            resultado.situacao = Q_NFe->FieldByName(QStringLiteral("situacao")).AsString();
+            resultado.descricao_situacao = Q_NFe->FieldByName(QStringLiteral("situacao_nota")).AsString();
+        }
+    } catch (...) {
+        V_ExistGuiaRecolhimento = false;
+        throw;
+    }
+    V_ExistGuiaRecolhimento = false;
+    return resultado;
+}
+
+void TF_eDoc::gerenciarOrdemCompra(int id_ordem_compra)
+{
+    mostraSomente(TabSheetOrdemCompra);
+    btnExportaRomaneioExcel->SetVisible(false);
+    btnComprovante->SetVisible(false);
+    cxGridOrdemCompra->ColumnByField(QStringLiteral("id_nota_fiscal"))->Visible = false;
+    cxGridOrdemCompra->RefreshLayout();
+    Q_OrdemCompra->Close();
+    Q_OrdemCompra->ParamByName(QStringLiteral("id_ordem_compra_gado")).SetAsInteger(id_ordem_compra);
+    Q_OrdemCompra->Open();
+    ajustaValores(*Q_OrdemCompra);
+    Panel4->show();
+    V_ValidaSigSifApuracaoFechamentoAbate = false;
+    V_ExistGuiaRecolhimento = false;
+    try {
+        if (!Q_OrdemCompra->IsEmpty()) {
+            const int empresa = Q_OrdemCompra->FieldByName(QStringLiteral("codigo_empresa")).AsString().toInt();
+            abreParametros(empresa);
+            cliente.configurarParametrosEdoc(empresa);
+            V_ExistGuiaRecolhimento = existeGuiaRecolhimento(Variant(id_ordem_compra));
+            ShowModal();
+        } else {
+            Dialogs::MessageDlg(NadaAGerenciar, MsgDlgType::Warning, mbOK);
+        }
+    } catch (...) {
+        V_ValidaSigSifApuracaoFechamentoAbate = V_ExistGuiaRecolhimento = false;
+        throw;
+    }
+    V_ValidaSigSifApuracaoFechamentoAbate = V_ExistGuiaRecolhimento = false;
+}
+
+void TF_eDoc::gerenciarRomaneio()
+{
+    try {
+        mostraSomente(TabSheetRomaneio);
+        btnExportaRomaneioExcel->SetVisible(false);
+        reabre(*Q_Romaneio);
+        ajustaValores(*Q_Romaneio);
+        Panel4->show();
+        if (!Q_Romaneio->IsEmpty()) {
+            abreParametros(Q_Romaneio->FieldByName(QStringLiteral("codigo_empresa")).AsString().toInt());
+            escolheModo(600);
+            ShowModal();
+        }
+    } catch (...) {
+        ExcluiClausulaIn(ChaveRomaneios);
+        throw;
+    }
+    ExcluiClausulaIn(ChaveRomaneios);
+}
+
+void TF_eDoc::ajustaValores(Query &q)
+{
+    if (q.Active() && !q.IsEmpty() && &q == Q_Romaneio)
+        v_sequencial_romaneio_selecionado = q.FieldByName(QStringLiteral("sequencial_romaneio")).AsFloat();
+}
+
+void TF_eDoc::preencheRotulos()
+{
+    const auto preenche = [](Query &q, const QMap<QString, Label *> &rotulos) {
+        for (auto it = rotulos.cbegin(); it != rotulos.cend(); ++it) {
+            const Field *f = q.Active() && !q.IsEmpty() ? q.FindField(it.key()) : nullptr;
+            it.value()->SetCaption(!f ? QString()
+                                   : it.key() == QStringLiteral("valor_total")
+                                       ? QLocale(QLocale::Portuguese, QLocale::Brazil).toString(f->AsFloat(), 'f', 2)
+                                       : f->AsString());
+        }
+    };
+    preenche(*Q_NFe, rotulosNFe);
+    preenche(*Q_NotasDestinadas, rotulosDFe);
+}
+
+void TF_eDoc::carregarPreferenciasImpressao()
+{
+    Q_UsuarioPreferencias->Close();
+    Q_UsuarioPreferencias->Open();
+    CheckUtilizaImpressaoEdoc->SetChecked(!Q_UsuarioPreferencias->IsEmpty() &&
+                                          comoInteiro(Q_UsuarioPreferencias->FieldByName(QStringLiteral("utiliza_impressao_edoc"))) == 1);
+}
+
+// A button shows only where its kind's operation exists.
+void TF_eDoc::mostraBotoesDisponiveis()
+{
+    const TipoDocumentoEdoc &tipo = tipoAtivo();
+    btnEnvia->SetVisible(bool(tipo.enviar));
+    btnResolve->SetVisible(bool(tipo.resolver));
+    btnCancela->SetVisible(bool(tipo.cancelar));
+    btnInutiliza->SetVisible(bool(tipo.inutilizar));
+    btnExporta->SetVisible(bool(tipo.exportarXml));
+    btnReenvia->SetVisible(bool(tipo.reenviarEmail));
+    btnAtualizaStatus->SetVisible(bool(tipo.atualizarStatus));
+    // A caption over no button goes too.
+    const auto algumVisivel = [](std::initializer_list<SpeedButton *> botoes) {
+        return std::any_of(botoes.begin(), botoes.end(), [](SpeedButton *b) { return !b->isHidden(); });
+    };
+    LblOperacoes->setVisible(algumVisivel({btnEnvia, btnResolve, btnCancela, btnInutiliza, btnEncerra}));
+    LblDanfeDacte->setVisible(algumVisivel({btnImprime, btnPreview, btnExporta, btnReenvia}));
+    LblExtras->setVisible(algumVisivel({btnDocumentos, btnDocumentosPy, BtnCertificados, btnComprovante, btnComprovantePy,
+                                        BtnMonitoramento, btnTermoCompromisso, btnAverbarSeguro, btnAverbarSeguroManual}));
+}
+
+DataSet *TF_eDoc::documentoAtual() const
+{
+    for (Query *q : {Q_NFe, Q_Romaneio, Q_OrdemCompra})
+        if (q->Active() && !q->IsEmpty())
+            return q;
+    if (Q_NotasDestinadas->Active() && !Q_NotasDestinadas->IsEmpty() && vIdentificador == NotaEntradaNovo)
+        return Q_NotasDestinadas;
+    return nullptr;
+}
+
+void TF_eDoc::selecionarOrdemCompra()
+{
+    for (Q_OrdemCompra->First(); !Q_OrdemCompra->Eof(); Q_OrdemCompra->Next())
+        if (comoInteiro(Q_OrdemCompra->FieldByName(QStringLiteral("sel"))) == 1)
+            InsereClausulaIn(ChaveDocumentos, Q_OrdemCompra->FieldByName(QStringLiteral("id_nota_fiscal")).Value());
+}
+
+void TF_eDoc::selecionarRomaneio()
+{
+    V_QtdeReentradaSelecionado = 0;
+    for (Q_Romaneio->First(); !Q_Romaneio->Eof(); Q_Romaneio->Next()) {
+        if (comoInteiro(Q_Romaneio->FieldByName(QStringLiteral("sel"))) != 1)
+            continue;
+        InsereClausulaIn(ChaveDocumentos, Q_Romaneio->FieldByName(QStringLiteral("id_nota_fiscal")).Value());
+        if (Q_Romaneio->FieldByName(QStringLiteral("reentrega")).AsString() == QStringLiteral("Sim"))
+            ++V_QtdeReentradaSelecionado;
+    }
+}
+
+Query &TF_eDoc::selecionarNFe()
+{
+    ExcluiClausulaIn(ChaveDocumentos);
+    ExcluiClausulaIn(ChaveTitulosNFSe);
+    if (abaVisivel(TabSheetNFe) && Q_NFe->Active() && !Q_NFe->IsEmpty())
+        InsereClausulaIn(ChaveDocumentos, Q_NFe->FieldByName(QStringLiteral("id_nota_fiscal")).Value());
+    else if (abaVisivel(TabSheetDFe) && Q_NotasDestinadas->Active() && !Q_NotasDestinadas->IsEmpty())
+        InsereClausulaIn(ChaveDocumentos, Q_NotasDestinadas->FieldByName(QStringLiteral("id_nota_fiscal")).Value());
+    else if (abaVisivel(TabSheetOrdemCompra))
+        selecionarOrdemCompra();
+    else if (abaVisivel(TabSheetRomaneio))
+        selecionarRomaneio();
+    reabre(*Q_NFeSelecionada);
+    return *Q_NFeSelecionada;
+}
+
+DBGrid *TF_eDoc::gridAtiva(DBGrid *grid) const
+{
+    if (abaMostrando(TabSheetNFe))
+        return nullptr;
+    if (abaMostrando(TabSheetOrdemCompra))
+        return cxGridOrdemCompra;
+    if (abaMostrando(TabSheetRomaneio))
+        return cxGridRomaneio;
+    return grid;
+}
+
+void TF_eDoc::habilitarBotoes(bool habilitar, bool manterExtras)
+{
+    for (SpeedButton *b : {btnEnvia, btnResolve, btnCancela, btnImprime, btnPreview, btnReenvia, btnExporta, btnInutiliza,
+                           btnEncerra, btnAtualizaStatus, btnObservacoesRomaneio, btnObservacoesCompraGado, btnDocumentos,
+                           btnTermoCompromisso, btnComprovante})
+        b->SetEnabled(habilitar);
+    if (manterExtras)
+        for (SpeedButton *b : {btnObservacoesRomaneio, btnObservacoesCompraGado, btnDocumentos, btnTermoCompromisso, btnComprovante})
+            b->SetEnabled(true);
+}
+
+void TF_eDoc::remarcarSelecionados(DataSet &processados)
+{
+    try {
+        Query *atual = dynamic_cast<Query *>(documentoAtual());
+        if (!atual)
+            return;
+        // The processed rows are read before the list reopens (they may be
+        // the same notes).
+        QList<Variant> ids;
+        for (processados.First(); !processados.Eof(); processados.Next())
+            ids << processados.FieldByName(QStringLiteral("id_nota_fiscal")).Value();
+        reabre(*atual);
+        for (const Variant &id : ids) {
+            if (!atual->Locate(QStringLiteral("id_nota_fiscal"), id))
+                continue;
+            if (Field *sel = atual->FindField(QStringLiteral("sel"))) {
+                atual->Edit();
+                sel->SetAsInteger(1);
+                atual->Post();
+            }
+            if (abaVisivel(TabSheetNFe))
+                GroupCancelamento->setVisible(atual->FieldByName(QStringLiteral("situacao")).AsString() == QStringLiteral("C"));
+        }
+        preencheRotulos();
+    } catch (const std::exception &e) {
+        exibirLog(QString::fromUtf8(e.what()), clBlack);
+    }
+}
+
+void TF_eDoc::selecionarGrid(DBGrid &grid, Query &q, int modo)
+{
+    Q_UNUSED(grid);
+    const QString chave = &q == Q_Romaneio ? QStringLiteral("id_nota_fiscal") : QStringLiteral("numero_documento");
+    if (modo != -1)
+        reabre(q);
+    // The rows in the grid's order, by their key.
+    QList<Variant> linhas;
+    for (q.First(); !q.Eof(); q.Next())
+        linhas << q.FieldByName(chave).Value();
+    int limite = int(linhas.size());
+    if (&q == Q_Romaneio && modo == 1 && linhas.size() > LimiteSelecaoRomaneio &&
+        Dialogs::MessageBox(QStringLiteral("Deseja selecionar apenas as 50 primeiras NFe´s ?"), QStringLiteral("Atenção"),
+                            MsgDlgType::Confirmation, mbYes | mbNo) == ModalResult::Yes) {
+        limite = LimiteSelecaoRomaneio;
+        for (q.First(); !q.Eof(); q.Next()) {
+            q.Edit();
+            q.FieldByName(QStringLiteral("sel")).SetAsInteger(0);
+            q.Post();
+        }
+    }
+    q.DisableControls();
+    try {
+        for (int i = 0; i < limite; ++i) {
+            if (!q.Locate(chave, linhas[i]))
+                continue;
+            Field &sel = q.FieldByName(QStringLiteral("sel"));
+            q.Edit();
+            sel.SetAsInteger(modo == -1 ? (comoInteiro(sel) == 1 ? 0 : 1) : modo);
+            q.Post();
+        }
+    } catch (...) {
+        q.EnableControls();
+        throw;
+    }
+    q.EnableControls();
+    q.First();
+}
+
+void TF_eDoc::selecionar(int modo)
+{
+    if (abaVisivel(TabSheetOrdemCompra))
+        selecionarGrid(*cxGridOrdemCompra, *Q_OrdemCompra, modo);
+    else if (abaVisivel(TabSheetRomaneio))
+        selecionarGrid(*cxGridRomaneio, *Q_Romaneio, modo);
+}
+
+void TF_eDoc::b_SelecionarTodosClick(QObject *) { selecionar(1); }
+void TF_eDoc::b_DesmarcarTodosClick(QObject *) { selecionar(0); }
+void TF_eDoc::b_InverterSelecaoClick(QObject *) { selecionar(-1); }
+
+// Send, resolve and cancel: the shipping list's billing date first, then
+// the refusal while the gateway is out of control ("o Envio do Documento
+// Fiscal", "o Evento de Resolver", "o Cancelamento do Documento Fiscal").
+void TF_eDoc::verificaControleAntesDe(const QString &operacao)
+{
+    validarDataFaturamentoRomaneio();
+    if (!FSemControle)
+        return;
+    Dialogs::MessageDlg(QStringLiteral("Atenção! \"Não poder ser efetuado ") + operacao +
+                            QStringLiteral("\"! Processo sem Controle."),
+                        MsgDlgType::Warning, mbOK);
+    throw Abort();
+}
+
+void TF_eDoc::btnEnviaClick(QObject *)
+{
+    verificaControleAntesDe(QStringLiteral("o Envio do Documento Fiscal"));
+    habilitarBotoes(false, false);
+    executaHabilitandoAoFim([](TF_eDoc &j) { j.enviarFacade(); });
+}
+
+void TF_eDoc::btnResolveClick(QObject *)
+{
+    verificaControleAntesDe(QStringLiteral("o Evento de Resolver"));
+    habilitarBotoes(false, false);
+    executaHabilitandoAoFim([](TF_eDoc &j) { j.resolverFacade(); });
+}
+
+void TF_eDoc::btnCancelaClick(QObject *)
+{
+    verificaControleAntesDe(QStringLiteral("o Cancelamento do Documento Fiscal"));
+    cancelarFacade();
+}
+
+void TF_eDoc::btnReenviaClick(QObject *) { reenviarEmailFacade(); }
+void TF_eDoc::btnExportaClick(QObject *) { exportarXmlFacade(); }
+
+void TF_eDoc::btnInutilizaClick(QObject *)
+{
+    RichProgresso->clear();
+    inutilizarFacade();
+}
+
+void TF_eDoc::btnAtualizaStatusClick(QObject *) { atualizarStatusFacade(); }
+
+const TipoDocumentoEdoc &TF_eDoc::tipoAtivo() const
+{
+    for (const TipoDocumentoEdoc &t : TiposDocumentoEdoc())
+        if (t.abaAtiva(*this))
+            return t;
+    return TiposDocumentoEdoc().back();
+}
+
+// The emission mode tests the CT-e tab first, then MDF-e, then the notes.
+const TipoDocumentoEdoc &TF_eDoc::tipoDoModo() const
+{
+    return abaCTeAtiva() ? TipoDocumento(QStringLiteral("CTe"))
+           : abaMDFeAtiva() ? TipoDocumento(QStringLiteral("MDFe"))
+                            : TipoDocumento(QStringLiteral("NFe"));
+}
+
+void TF_eDoc::enviarFacade()
+{
+    if (const auto &op = tipoAtivo().enviar)
+        op(*this);
+}
+
+void TF_eDoc::resolverFacade()
+{
+    if (const auto &op = tipoAtivo().resolver)
+        op(*this);
+}
+
+void TF_eDoc::atualizarStatusFacade()
+{
+    const Variant pais = RetornaConfiguracao(QStringLiteral("CODIGO_PAIS_EMPRESA"));
+    if (!pais.isNull() && pais.toString().toInt() == CodigoPaisAvisoFalha)
+        return;
+    try {
+        if (const auto &op = tipoAtivo().atualizarStatus)
+            op(*this);
+    } catch (const std::exception &e) {
+        exibirLog(QString::fromUtf8(e.what()), clRed);
+    }
+}
+
+void TF_eDoc::alterarModoFacade()
+{
+    const TipoDocumentoEdoc &tipo = tipoDoModo();
+    if (tipo.alterarModo)
+        tipo.alterarModo(*this);
+}
+
+void TF_eDoc::inutilizarFacade()
+{
+    if (const auto &op = tipoAtivo().inutilizar)
+        op(*this);
+}
+
+void TF_eDoc::exportarXmlFacade()
+{
+    const auto &op = tipoAtivo().exportarXml;
+    if (!op)
+        return;
+    try {
+        op(*this);
+    } catch (const std::exception &e) {
+        exibirLog(QStringLiteral(" "), clRed);
+        exibirLog(dynamic_cast<const Abort *>(&e) ? QString() : QString::fromUtf8(e.what()), clRed);
+    }
+    habilitarBotoes(true, false);
+}
+
+// The kind's operation, the buttons enabled again at its end whatever happens.
+void TF_eDoc::executaHabilitandoAoFim(const std::function<void(TF_eDoc &)> &operacao)
+{
+    if (!operacao)
+        return;
+    try {
+        operacao(*this);
+    } catch (...) {
+        habilitarBotoes(true, false);
+        throw;
+    }
+    habilitarBotoes(true, false);
+}
+
+void TF_eDoc::reenviarEmailFacade() { executaHabilitandoAoFim(tipoAtivo().reenviarEmail); }
+
+void TF_eDoc::cancelarFacade() { executaHabilitandoAoFim(tipoAtivo().cancelar); }
+
+void TF_eDoc::carregarModoGerenciador()
+{
+    try {
+        QString modo;
+        const TipoDocumentoEdoc &tipo = tipoDoModo();
+        if (tipo.pastaModo.isEmpty()) {
+            modo = QStringLiteral("NORMAL");
+        } else {
+            const QString resposta = cliente.Get(QStringLiteral("/ManagerAPIWeb/%1/modo?getconfig").arg(tipo.pastaModo));
+            for (const QString &linha : resposta.split(QRegularExpression(QStringLiteral("\r?\n")))) {
+                const int igual = linha.indexOf(u'=');
+                if (igual > 0 && linha.left(igual).trimmed().compare(QStringLiteral("ModoOperacao"), Qt::CaseInsensitive) == 0)
+                    modo = linha.mid(igual + 1).trimmed();
+            }
+        }
+        const QString m = modo.toUpper();
+        if (m == QStringLiteral("NORMAL"))
+            comboModo->SetItemIndex(0);
+        else if (m == QStringLiteral("FSDA") || m == QStringLiteral("FS"))
+            comboModo->SetItemIndex(1);
+        else if (m == QStringLiteral("SVCAN") || m == QStringLiteral("SVCRS"))
+            comboModo->SetItemIndex(2);
+        else if (m == QStringLiteral("EPEC"))
+            comboModo->SetItemIndex(3);
+        GroupBoxMotivoContingencia->setVisible(comboModo->ItemIndex() != 0);
+        pnlFalhaComunicacao->hide();
+        RichProgresso->show();
+    } catch (const std::exception &e) {
+        FSemControle = true;
+        lblFalhaComunicacao->SetCaption(TextoFalhaModoGerenciador(QString::fromUtf8(e.what())));
+        pnlFalhaComunicacao->show();
+    }
+}
+
+void TF_eDoc::carregarModosNFe()
+{
+    comboModo->clear();
+    comboModo->addItems({QStringLiteral("Normal"), QStringLiteral("FS-DA")});
+    if (DataSet *doc = documentoAtual())
+        cliente.configurarParametrosEdoc(doc->FieldByName(QStringLiteral("codigo_empresa")).AsString().toInt());
+    const Query &parametros = cliente.Q_Parametros();
+    comboModo->addItem(parametros.Active() && !parametros.IsEmpty() ? parametros.FieldByName(QStringLiteral("svc")).AsString()
+                                                                     : QString());
+    comboModo->addItem(QStringLiteral("EPEC"));
+    if (!vPermiteContigenciaFSDA)
+        marcarModoDesabilitado(1);
+    comboModo->setCurrentIndex(-1);
+}
+
+void TF_eDoc::marcarModoDesabilitado(int indice) { comboModo->SetItemDisabled(indice, true); }
+
+void TF_eDoc::DBText4Click(QObject *) { ppChaveAcesso->Popup(QCursor::pos()); }
+
+void TF_eDoc::CopiarChaveAcesso1Click(QObject *)
+{
+    Clipboard::SetAsText(Q_NFe->Active() && !Q_NFe->IsEmpty() ? Q_NFe->FieldByName(QStringLiteral("chave_acesso")).AsString()
+                                                              : QString());
+}
+
+void TF_eDoc::ajustarBotoesPorCTe(const DataSet *selecionado)
+{
+    const QString especie = selecionado ? selecionado->FieldByName(QStringLiteral("especie")).AsString() : QString();
+    if (especie == QStringLiteral("CTe")) {
+        habilitarBotoes(true, true);
+    } else if (especie == QStringLiteral("CT")) {
+        btnImprime->SetEnabled(true);
+        btnPreview->SetEnabled(true);
+        for (SpeedButton *b : {btnEnvia, btnResolve, btnCancela, btnEncerra, btnReenvia, btnExporta, btnInutiliza, btnDocumentos,
+                               BtnCertificados})
+            b->SetEnabled(false);
+        btnTermoCompromisso->SetVisible(false);
+    } else {
+        habilitarBotoes(false, false);
+    }
+    if (selecionado && comoInteiro(selecionado->FieldByName(QStringLiteral("documento_emitido_fora_sistema"))) == 1)
+        btnCancela->SetEnabled(true);
+}
+
+void TF_eDoc::carregarLogotipoUmaVez(int &tag, bool visivel, QImage &imagem)
+{
+    if (!visivel || tag != 0)
+        return;
+    tag = 1;
+    try {
+        imagem = RetornaLogotipoEmpresa();
+    } catch (...) {
+        imagem = QImage();
+    }
+}
+
+} // namespace U_eDoc
+
+QString TextoFalhaModoGerenciador(const QString &mensagem)
+{
+    return QStringLiteral("Atenção! Falha de comunicação com o Manager eDoc! Verifique se ele está ativo. [") + mensagem +
+           QStringLiteral("]");
+}

@@ -1,0 +1,198 @@
+#pragma once
+
+#include "fiscaldocs/gateway/ClienteEdoc.h"
+#include "fiscaldocs/gateway/TiposEdoc.h"
+#include "foundation/U_eDoc.h"
+#include "foundation/forms/U_Global_Form.h"
+
+#include <QImage>
+#include <QMap>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
+
+class DBGrid;
+class Query;
+class RichEdit;
+
+// The document manager window "Gerenciador e-Doc". The class keeps the
+// product's name TF_eDoc; it is scoped by its unit, since the interface that
+// the other windows see (foundation/U_eDoc.h) has that name in the global
+// namespace. A caller creates it into F_eDoc, calls one entry, which shows it
+// modally, and frees it:
+//
+//     U_eDoc::TF_eDoc *janela = Form::CreateForm<U_eDoc::TF_eDoc>(nullptr);
+//     F_eDoc = janela;
+//     janela->gerenciarRomaneio();   // the shipping lists stand in IN-list 14
+//     F_eDoc = nullptr;
+//     janela->Free();
+namespace U_eDoc {
+
+class TF_eDoc;
+
+// One kind of document of the manager: the test of its tab and its
+// operations. An operation left empty is not available yet: its button stays
+// hidden on that kind's tab and the action does nothing.
+struct TipoDocumentoEdoc {
+    QString nome;
+    std::function<bool(const TF_eDoc &)> abaAtiva;
+    std::function<void(TF_eDoc &)> enviar;
+    std::function<void(TF_eDoc &)> resolver;
+    std::function<void(TF_eDoc &)> atualizarStatus;
+    std::function<void(TF_eDoc &)> alterarModo;
+    std::function<void(TF_eDoc &)> inutilizar;
+    std::function<void(TF_eDoc &)> exportarXml;
+    std::function<void(TF_eDoc &)> reenviarEmail;
+    std::function<void(TF_eDoc &)> cancelar;
+    // The gateway's folder of the kind's mode ("nfe", "mdfe"); empty: the
+    // kind reads its mode itself (CT-e).
+    QString pastaModo;
+};
+
+// The rows in the order the actions test them: MDF-e, CT-e, NFS-e, NF-e (the
+// NF-e row's tab test always holds). Each kind's code fills its row.
+std::vector<TipoDocumentoEdoc> &TiposDocumentoEdoc();
+TipoDocumentoEdoc &TipoDocumento(const QString &nome);
+
+class TF_eDoc : public TF_Single_Form5, public ::TF_eDoc
+{
+public:
+    explicit TF_eDoc(QWidget *Owner = nullptr);
+    ~TF_eDoc() override;
+
+    // --- The interface the other windows see --------------------------------
+    bool Showing() const override { return isVisible(); }
+    bool TabSheetNFeVisivel() const override;
+    bool TabSheetNFSeVisivel() const override;
+    void exibirLog(const QString &texto, int cor) override;
+    int gerenciarNFe(double id_nota_fiscal) override { return gerenciarNFe(int(id_nota_fiscal)).id_nota; }
+
+    // --- Entries -------------------------------------------------------------
+    TNFe gerenciarNFe(int id_nota_fiscal);
+    void gerenciarOrdemCompra(int id_ordem_compra);
+    // The shipping lists stand in IN-list 14; it is cleared at the end.
+    void gerenciarRomaneio();
+
+    void FormCreate(QObject *Sender) override;
+    void FormShow(QObject *Sender) override;
+
+    // --- Selection and buttons ------------------------------------------------
+    DataSet *documentoAtual() const;
+    Query &selecionarNFe();
+    void selecionarOrdemCompra();
+    void selecionarRomaneio();
+    DBGrid *gridAtiva(DBGrid *grid) const;
+    void habilitarBotoes(bool habilitar, bool manterExtras);
+    void remarcarSelecionados(DataSet &processados);
+
+    void b_SelecionarTodosClick(QObject *Sender);
+    void b_DesmarcarTodosClick(QObject *Sender);
+    void b_InverterSelecaoClick(QObject *Sender);
+    void btnEnviaClick(QObject *Sender);
+    void btnResolveClick(QObject *Sender);
+    void btnCancelaClick(QObject *Sender);
+    void btnReenviaClick(QObject *Sender);
+    void btnExportaClick(QObject *Sender);
+    void btnInutilizaClick(QObject *Sender);
+    void btnAtualizaStatusClick(QObject *Sender);
+    void DBText4Click(QObject *Sender);
+    void CopiarChaveAcesso1Click(QObject *Sender);
+
+    // --- Dispatch ---------------------------------------------------------------
+    bool abaMDFeAtiva() const;
+    bool abaCTeAtiva() const;
+    bool abaNFSeAtiva() const;
+    const TipoDocumentoEdoc &tipoAtivo() const;
+    void enviarFacade();
+    void resolverFacade();
+    void atualizarStatusFacade();
+    void alterarModoFacade();
+    void inutilizarFacade();
+    void exportarXmlFacade();
+    void reenviarEmailFacade();
+    void cancelarFacade();
+    void carregarModoGerenciador();
+    void carregarModosNFe();
+    void marcarModoDesabilitado(int indice);
+
+    // --- Checks and handlers ------------------------------------------------------
+    void validarDataFaturamentoRomaneio();
+    bool romaneioPossuiReclassificacao(double sequencial_romaneio);
+    void verificarControleDataFaturamento(const QString &dataFaturamento, const QString &dataSaida, double empresa);
+    // The tick of the trip or stand-alone CT-e grid changed: the buttons by
+    // the species of the last ticked CT-e (`selecionado`: that CT-e's row, or
+    // null when none is ticked).
+    void ajustarBotoesPorCTe(const DataSet *selecionado);
+    // Loads the company's logo into a report image once (tag 0 -> 1).
+    static void carregarLogotipoUmaVez(int &tag, bool visivel, QImage &imagem);
+
+    // --- Public state --------------------------------------------------------------
+    QString vDataFaturamento;
+    int vParametroDataFaturamento = 0;
+    int vCodigoEmpresa = 0;
+    bool FSemControle = false;
+    bool V_ValidaSigSifApuracaoFechamentoAbate = false;
+    bool V_ExistGuiaRecolhimento = false;
+    bool vPermiteContigenciaFSDA = false;
+    bool utilizaSistemaMonitoramento = false;
+    bool utilizaIntegracaoSafeTrace = false;
+    int V_QtdeReentradaSelecionado = 0;
+    double v_sequencial_romaneio_selecionado = 0;
+    ClienteEdoc cliente;
+
+    // --- Components ----------------------------------------------------------------
+    PageControl *PageControl1;
+    TabSheet *TabSheetNFe, *TabSheetCTe, *TabSheetNFSe, *TabSheetRomaneio, *TabSheetOrdemCompra, *TabSheetViagem,
+        *TabSheetMDFe, *TabSheetDFe;
+    Panel *Panel1, *Panel4, *Pnl_Impressao, *pnlVerificaCertificado, *GroupBoxEdoc, *GroupBoxMotivoContingencia,
+        *pnlAlerta, *pnlFalhaComunicacao, *GroupCancelamento;
+    Label *lblFalhaComunicacao, *LblOperacoes, *LblExtras, *LblDanfeDacte;
+    SpeedButton *btnEnvia, *btnResolve, *btnCancela, *btnImprime, *btnPreview, *btnReenvia, *btnExporta, *btnInutiliza,
+        *btnAtualizaStatus, *btnDocumentos, *btnDocumentosPy, *BtnCertificados, *btnComprovante, *btnComprovantePy,
+        *btnEncerra, *BtnMonitoramento, *btnTermoCompromisso, *b_SelecionarTodos, *b_DesmarcarTodos,
+        *b_InverterSelecao, *btnExportaRomaneioExcel, *btnObservacoesRomaneio, *btnObservacoesCompraGado,
+        *btnDesfazer, *btnImprimeNota, *BtnCancelaIntegral, *BtnCancelaFormulario, *btnAverbarSeguro,
+        *btnAverbarSeguroManual, *btnDesfazerFaturamentoCTe, *btnObservacoesViagem, *btnObservacaoMDFe,
+        *btnInserirCondutor, *btnContingencia;
+    ComboBox *comboModo;
+    CheckBox *CheckUtilizaImpressaoEdoc;
+    ComboBox *ComboBoxImpressoras;
+    RichEdit *RichProgresso;
+    // The note's labels (NF-e tab) and the imported note's (" DFe " tab), by
+    // the column they show.
+    QMap<QString, Label *> rotulosNFe, rotulosDFe;
+    Label *DBText4, *DBText18;
+    PopupMenu *ppChaveAcesso;
+    MenuItem *CopiarChaveAcesso1;
+    DBGrid *cxGridRomaneio, *cxGridOrdemCompra;
+    QTimer *TimerAtualizaStatus, *TimerStandBy;
+
+    Query *Q_NFe, *Q_NotasDestinadas, *Q_OrdemCompra, *Q_Romaneio, *Q_NFeSelecionada, *Q_ParametrosVendas,
+        *Q_UsuarioPreferencias;
+
+private:
+    bool visaoImportada() const;
+    bool abaVisivel(TabSheet *aba) const;
+    bool abaMostrando(TabSheet *aba) const;
+    void mostraAba(TabSheet *aba, bool mostrar);
+    void mostraSomente(TabSheet *aba);
+    void abreParametros(int empresa);
+    void escolheModo(int altura);
+    void preencheRotulos();
+    void ajustaValores(Query &q);
+    void mostraBotoesDisponiveis();
+    void carregarPreferenciasImpressao();
+    void selecionarGrid(DBGrid &grid, Query &q, int modo);
+    void verificaControleAntesDe(const QString &operacao);
+    void executaHabilitandoAoFim(const std::function<void(TF_eDoc &)> &operacao);
+    const TipoDocumentoEdoc &tipoDoModo() const;
+    // The selection buttons: 1 all, 0 none, -1 invert.
+    void selecionar(int modo);
+    bool importadoLigado_ = false;
+};
+
+} // namespace U_eDoc
+
+// The text of the failure panel after a failed mode read.
+QString TextoFalhaModoGerenciador(const QString &mensagem);

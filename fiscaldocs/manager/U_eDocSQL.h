@@ -1,0 +1,186 @@
+#pragma once
+
+// The statements of the document manager window. Binds are named; the
+// IN-lists (KAVRO.CLAUSULA_IN) carry the selections: 1 the selected
+// documents, 14 the shipping lists handed to the window.
+
+namespace U_eDoc {
+
+// One own note. The view's `visualizar` hides a note, except for a company of
+// country 5860.
+inline constexpr const char *SqlNFe = R"(
+SELECT nf.*,
+       v.cnpj_emitente,
+       CASE WHEN nf.tipo_documento = 1 THEN 'Saída' ELSE 'Entrada' END AS tipo,
+       substr(kavro_nfe.descricao_situacao(nf.situacao), 1, 100) AS situacao_nota,
+       substr(kavro_nfe.descricao_forma_emissao(nf.forma_emissao), 1, 100) AS modo,
+       nf.numero_protocolo || ' - ' || to_char(nf.data_autorizacao, 'DD/MM/YYYY HH24:MI:SS') AS protocolo,
+       nf.numero_protocolo_cancelamento || ' - ' || to_char(nf.data_cancelamento, 'DD/MM/YYYY HH24:MI:SS')
+           AS protocolo_cancelamento,
+       NULL::varchar AS usuario_cancelamento,
+       ent.nome AS razao_social
+  FROM kavro_nfe.nota_fiscal nf
+  JOIN kavro_nfe.vw_nfe2 v ON v.id_nota_fiscal = nf.id_nota_fiscal
+  LEFT JOIN kavro_ven.entidade ent ON ent.id_entidade = nf.id_entidade_dest
+ WHERE nf.id_nota_fiscal = :id_nota_fiscal
+   AND (v.visualizar = 1 OR (SELECT codigo_pais_empresa FROM kavro.config_kavro LIMIT 1) = 5860)
+)";
+
+// One inbound note, imported from the tax authority's distribution or typed.
+inline constexpr const char *SqlNotasDestinadas = R"(
+SELECT ne.id_nota_fiscal,
+       ne.sequencial_nota_entrada,
+       ne.importada,
+       ne.especie,
+       ne.nota_entrada,
+       ne.chave_acesso_nfe,
+       coalesce(ne.codigo_fornecedor, ne.codigo_cliente) AS codigo_entidade,
+       ent.nome AS razao_social,
+       ne.data_emissao,
+       ne.valor_total,
+       CASE ne.situacao WHEN 'A' THEN 'Aberta' WHEN 'F' THEN 'Fechada' WHEN 'C' THEN 'Cancelada'
+                        WHEN 'R' THEN 'Denegada' WHEN 'D' THEN 'Divergencias' WHEN 'V' THEN 'Advertencias'
+                        WHEN 'O' THEN 'Ag. Análise' WHEN 'L' THEN 'Análisado' ELSE 'Desconhecida' END AS situacao_nota,
+       'Importação DFe' AS modo,
+       '-' AS protocolo,
+       ne.usuario_criacao,
+       ne.codigo_empresa
+  FROM kavro_mat.nota_entrada ne
+  LEFT JOIN kavro_ven.entidade ent ON ent.id_entidade = coalesce(ne.codigo_fornecedor, ne.codigo_cliente)
+ WHERE ne.id_nota_fiscal = :id_nota_fiscal
+   AND ne.codigo_empresa IN (SELECT codigo_empresa FROM kavro.empresas_permitidas)
+)";
+
+// The columns every note list of the window shows.
+#define VALTRINO_EDOC_COLUNAS_NOTA                                                                        \
+    "nf.id_nota_fiscal, nf.modelo, nf.especie, nf.serie, nf.numero_documento, nf.situacao, "                \
+    "kavro_nfe.descricao_situacao(nf.situacao) AS descricao_situacao, "                                    \
+    "kavro_nfe.descricao_forma_emissao(nf.forma_emissao) AS modo, nf.id_entidade_dest, "                   \
+    "ent.nome AS razao_social, nf.data_emissao, nf.data_saida_entrada, nf.valor_total, nf.usuario_criacao, " \
+    "nf.data_criacao, nf.chave_acesso, nf.codigo_empresa, nf.tipo_documento, nf.forma_emissao, "            \
+    "CASE WHEN nf.situacao IN ('P', 'D') THEN 1 ELSE 0 END AS sel "
+
+// The inbound notes of a livestock purchase order's settlements: closed
+// settlements, or notes authorised, cancelled or denied.
+inline constexpr const char *SqlOrdemCompra =
+    "SELECT 'E' AS tipo, " VALTRINO_EDOC_COLUNAS_NOTA R"(
+  FROM kavro_pec.acerto a
+  JOIN kavro_pec.acerto_nota_fiscal anf ON anf.id_acerto = a.id_acerto
+  JOIN kavro_nfe.nota_fiscal nf ON nf.sequencial_nota = anf.sequencial_nota_entrada AND nf.origem = 'FE'
+  LEFT JOIN kavro_ven.entidade ent ON ent.id_entidade = nf.id_entidade_dest
+ WHERE a.id_ordem_compra_gado = :id_ordem_compra_gado
+   AND (a.situacao = 'F' OR nf.situacao IN ('A', 'C', 'G'))
+ ORDER BY 1, nf.id_nota_fiscal
+)";
+
+// The outgoing notes of the shipping lists of IN-list 14. A re-delivery order
+// is listed only once its delivery control for the list is closed.
+inline constexpr const char *SqlRomaneio =
+    "SELECT " VALTRINO_EDOC_COLUNAS_NOTA R"(,
+       ns.sequencial_romaneio,
+       ns.sequencial_nota_saida,
+       ns.numero_pedido,
+       ns.peso_bruto,
+       ns.distribuicao,
+       t.razao_social AS transportadora,
+       CASE WHEN re.numero_pedido IS NULL THEN 'Não' ELSE 'Sim' END AS reentrega,
+       (SELECT count(*) FROM kavro_ven.item_romaneio x
+         WHERE x.sequencial_romaneio = ns.sequencial_romaneio AND x.reentrega = 1) AS qtde_reentrega
+  FROM kavro_mat.nota_saida ns
+  JOIN kavro_nfe.nota_fiscal nf ON nf.sequencial_nota_saida = ns.sequencial_nota_saida
+  LEFT JOIN kavro_ven.entidade ent ON ent.id_entidade = nf.id_entidade_dest
+  LEFT JOIN kavro_ven.transportadora t ON t.sequencial_transportadora = nf.sequencial_transportadora
+  LEFT JOIN LATERAL (SELECT ir.numero_pedido, ir.situacao_controle_entrega
+                       FROM kavro_ven.item_romaneio ir
+                      WHERE ir.sequencial_romaneio = ns.sequencial_romaneio
+                        AND ir.numero_pedido = ns.numero_pedido
+                        AND ir.reentrega = 1
+                      LIMIT 1) re ON true
+ WHERE ns.sequencial_romaneio IN (SELECT numero FROM kavro.clausula_in WHERE chave = 14)
+   AND (re.numero_pedido IS NULL OR re.situacao_controle_entrega = 'F')
+ ORDER BY nf.numero_documento, nf.id_nota_fiscal
+)";
+
+// The documents of IN-list 1, on which every action of the note tabs works.
+inline constexpr const char *SqlNFeSelecionada = R"(
+SELECT nf.id_nota_fiscal, nf.serie, nf.especie, nf.numero_documento, nf.situacao, nf.chave_acesso,
+       kavro_nfe.descricao_situacao(nf.situacao) AS descricao_situacao,
+       kavro_nfe.descricao_forma_emissao(nf.forma_emissao) AS modo,
+       nf.id_entidade_dest, CASE WHEN nf.tipo_documento = 1 THEN 1 ELSE 0 END AS saida, nf.forma_emissao,
+       e.razao_social AS nome_empresa, e.cidade || '-' || e.uf AS cidade_uf, nf.codigo_empresa,
+       0 AS nfe_tarja_cancelada, 0 AS cte_importado_terceiro, 0 AS id_recepcao_produto,
+       0 AS sequencial_pedido_destino, 0 AS finalizada_tranferencia_pedido, 0 AS botao_tranferencia_pedido,
+       ns.numero_pedido
+  FROM kavro_nfe.nota_fiscal nf
+  LEFT JOIN kavro_fis.empresa e ON e.codigo_empresa = nf.codigo_empresa
+  LEFT JOIN kavro_mat.nota_saida ns ON ns.sequencial_nota_saida = nf.sequencial_nota_saida
+ WHERE nf.id_nota_fiscal IN (SELECT numero FROM kavro.clausula_in WHERE chave = 1)
+ ORDER BY nf.data_criacao, nf.serie, nf.especie, nf.numero_documento
+)";
+
+// The sales parameters: trip monitoring counts only with the integration
+// layout "R".
+inline constexpr const char *SqlParametrosVendas = R"(
+SELECT codigo_empresa, coalesce(utiliza_nfe, 0) AS utiliza_nfe,
+       CASE WHEN utiliza_monitoramento_viagem = 1 AND layout_integracao = 'R' THEN 1 ELSE 0 END
+           AS utiliza_monitoramento_viagem,
+       coalesce(integra_safe_trace, 0) AS integra_safe_trace
+  FROM kavro_ven.parametros
+ WHERE codigo_empresa = :codigo_empresa
+)";
+
+inline constexpr const char *SqlUsuarioPreferencias = R"(
+SELECT id_usuario_preferencias, utiliza_impressao_edoc, impressora_edoc
+  FROM kavro.usuario_preferencias
+ WHERE usuario = upper(session_user)
+)";
+
+inline constexpr const char *SqlPermiteFSDA =
+    "SELECT coalesce(permite_contingencia_fsda, 0) FROM kavro_nfe.parametros WHERE codigo_empresa = :codigo_empresa";
+
+// The order of a settlement's inbound note has ICMS collection guides that
+// the company's livestock purchase parameters ask for.
+inline constexpr const char *SqlGuiaRecolhimentoDaOrdem = R"(
+SELECT 1
+  FROM kavro_pec.acerto a
+  JOIN kavro_pec.parametro_ordem_compra_gado p ON p.codigo_empresa = a.codigo_empresa
+  JOIN kavro_pec.acerto_forma_pagamento f ON f.id_acerto = a.id_acerto
+ WHERE a.id_ordem_compra_gado = :id_ordem_compra_gado
+   AND p.informar_guia_recolhimento = 1
+   AND f.guia_recolhimento_icms = 1
+ LIMIT 1
+)";
+// The livestock purchase order of a settlement's inbound note.
+inline constexpr const char *SqlOrdemDaNota = R"(
+SELECT a.id_ordem_compra_gado
+  FROM kavro_pec.acerto_nota_fiscal anf
+  JOIN kavro_pec.acerto a ON a.id_acerto = anf.id_acerto
+ WHERE anf.sequencial_nota_entrada = :sequencial_nota
+ LIMIT 1
+)";
+
+inline constexpr const char *SqlControleDataFaturamento = R"(
+SELECT coalesce(situacao, 'P')
+  FROM kavro_fis.controle_data_faturamento
+ WHERE data_faturamento = :data_faturamento AND codigo_empresa = :codigo_empresa
+)";
+
+// Orders of the shipping list with an item the reclassification webhook
+// reports.
+inline constexpr const char *SqlRomaneioReclassificacao = R"(
+SELECT 1
+  FROM kavro_ven.pedido p
+ WHERE p.sequencial_romaneio = :sequencial_romaneio
+   AND EXISTS (SELECT 1
+                 FROM kavro_ven.item_pedido ip
+                 JOIN kavro_ven.conta_corrente_produto cc ON cc.sequencial_conta_corrente = ip.seq_conta_corrente_entrada
+                 JOIN kavro_ven.produto pr ON pr.sequencial_produto = cc.sequencial_produto
+                 JOIN kavro_mat.material m ON m.codigo_material = pr.codigo_material
+                 JOIN kavro_fis.tipo_item_efd t ON t.id_tipo_item_efd = m.id_tipo_item_efd
+                 JOIN kavro_ven.item_pedido_lote l ON l.sequencial_item_pedido = ip.sequencial_item_pedido
+                 JOIN kavro_ven.produto pl ON pl.sequencial_produto = l.sequencial_produto
+                WHERE ip.sequencial_pedido = p.sequencial_pedido)
+ LIMIT 1
+)";
+
+} // namespace U_eDoc

@@ -1,0 +1,509 @@
+#include "fiscaldocs/manager/ControleICMSST.h"
+#include "fiscaldocs/manager/U_eDoc.h"
+
+#include "foundation/U_KAVRO.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/RichEdit.h"
+#include "testsupport/DataBaseTest.h"
+#include "testsupport/StandInGateway.h"
+#include "testsupport/WindowPicture.h"
+
+#include <QTcpServer>
+
+#include <gtest/gtest.h>
+
+// The document manager window offscreen, with company 1's gateway pointed at
+// the stand-in gateway on 127.0.0.1 and the demo rows of
+// db/833_edoc_manager_demo.sql: own NF-e 833001, imported note 833002,
+// shipping list 1 with 51 notes (833101..833151, the first two authorised).
+
+namespace {
+
+const QString Grupo = u"grupo-gerenciador"_qs;
+const QString Usuario = u"usuario.gerenciador"_qs;
+const QString Senha = u"Senha-do-Teste"_qs;
+
+using U_eDoc::TF_eDoc;
+
+class GerenciadorEdocTeste : public testsupport::DataBaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DataBaseTest::SetUp();
+        apontaGateway(gateway.port());
+    }
+    void TearDown() override
+    {
+        if (janelaAberta) {
+            F_eDoc = nullptr;
+            janelaAberta->Free();
+        }
+        DataBaseTest::TearDown();
+    }
+
+    void executa(const QString &sql)
+    {
+        Query q(*db);
+        q.SQL->SetText(sql);
+        q.ExecSQL();
+    }
+
+    void apontaGateway(quint16 porta)
+    {
+        executa(u"UPDATE kavro_nfe.parametros SET edoc_host = '127.0.0.1', edoc_porta = %1, edoc_grupo = '%2',"
+                " edoc_usuario = '%3', edoc_senha = '%4', edoc_delimitador = '|' WHERE codigo_empresa = 1"_qs
+                    .arg(porta)
+                    .arg(Grupo, Usuario, Senha));
+    }
+
+    TF_eDoc *novaJanela()
+    {
+        janelaAberta = Form::CreateForm<TF_eDoc>(nullptr);
+        F_eDoc = janelaAberta;
+        return janelaAberta;
+    }
+
+    void listaRomaneio(int romaneio)
+    {
+        ExcluiClausulaIn(14);
+        InsereClausulaIn(14, Variant(romaneio));
+    }
+
+    // The ticked notes of the shipping-list grid, in its order.
+    static QList<int> marcadas(Query &q)
+    {
+        QList<int> linhas;
+        int linha = 0;
+        for (q.First(); !q.Eof(); q.Next(), ++linha)
+            if (q.FieldByName(u"sel"_qs).AsString() == u"1"_qs)
+                linhas << linha;
+        return linhas;
+    }
+
+    StandInGateway gateway{{Grupo, Usuario, Senha}};
+    TF_eDoc *janelaAberta = nullptr;
+};
+
+TEST_F(GerenciadorEdocTeste, NotaPropriaMostraAAbaNFeEDevolveONoFechar)
+{
+    TF_eDoc *w = novaJanela();
+    QStringList visto;
+    janela = [&](Form *) {
+        visto << w->PageControl1->tabText(w->PageControl1->currentIndex())
+              << w->rotulosNFe[u"numero_documento"_qs]->Caption() << w->rotulosNFe[u"situacao_nota"_qs]->Caption()
+              << w->DBText4->Caption() << QString::number(w->height());
+        EXPECT_TRUE(w->TabSheetNFeVisivel());
+        EXPECT_FALSE(w->TabSheetNFSeVisivel());
+        EXPECT_FALSE(w->FSemControle) << w->lblFalhaComunicacao->Caption().toStdString();
+        EXPECT_EQ(w->comboModo->ItemIndex(), 0);
+        // The access key on the clipboard.
+        w->CopiarChaveAcesso1Click(nullptr);
+        EXPECT_EQ(Clipboard::AsText(), u"35261211222333000181550010000047111000047118"_qs);
+        return ModalResult::Cancel;
+    };
+    const TNFe nota = w->gerenciarNFe(833001);
+    EXPECT_EQ(visto, (QStringList{u"NFe"_qs, u"4711"_qs, valor(u"SELECT kavro_nfe.descricao_situacao('A')"_qs),
+                                  u"35261211222333000181550010000047111000047118"_qs, u"605"_qs}));
+    EXPECT_EQ(nota.id_nota, 833001);
+    EXPECT_EQ(nota.situacao, u"A"_qs);
+    EXPECT_FALSE(nota.descricao_situacao.isEmpty());
+    // The mode was read from the gateway.
+    bool pediuModo = false;
+    for (const StandInRequest &r : gateway.requests())
+        pediuModo |= r.path.contains("/ManagerAPIWeb/nfe/modo");
+    EXPECT_TRUE(pediuModo);
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+}
+
+TEST_F(GerenciadorEdocTeste, NotaImportadaSoImprimeMostraEExporta)
+{
+    TF_eDoc *w = novaJanela();
+    w->vIdentificador = u"Ex_F_Nota_Entrada_Novo"_qs;
+    bool mostrou = false;
+    janela = [&](Form *) {
+        mostrou = true;
+        EXPECT_FALSE(w->TabSheetNFeVisivel());
+        EXPECT_EQ(w->PageControl1->ActivePage(), w->TabSheetDFe);
+        EXPECT_EQ(w->PageControl1->tabText(w->PageControl1->indexOf(w->TabSheetDFe)), u" NFe "_qs);
+        EXPECT_EQ(w->LblDanfeDacte->Caption(), u"DANFE"_qs);
+        EXPECT_EQ(w->rotulosDFe[u"nota_entrada"_qs]->Caption(), u"90817"_qs);
+        QStringList visiveis;
+        for (SpeedButton *b : w->Panel1->findChildren<SpeedButton *>())
+            if (b->isVisibleTo(w))
+                visiveis << b->objectName();
+        visiveis.sort();
+        EXPECT_EQ(visiveis, (QStringList{u"btnExporta"_qs, u"btnImprime"_qs, u"btnPreview"_qs}));
+        EXPECT_EQ(w->btnExporta->x(), 169);
+        EXPECT_EQ(w->btnExporta->width(), 75);
+        EXPECT_FALSE(w->GroupBoxEdoc->isVisibleTo(w));
+        EXPECT_EQ(w->height(), 531);
+        return ModalResult::Cancel;
+    };
+    const TNFe nota = w->gerenciarNFe(833002);
+    EXPECT_TRUE(mostrou);
+    EXPECT_EQ(nota.id_nota, 0);
+}
+
+TEST_F(GerenciadorEdocTeste, SemNotaAvisaESemJanela)
+{
+    TF_eDoc *w = novaJanela();
+    bool mostrou = false;
+    janela = [&](Form *) {
+        mostrou = true;
+        return ModalResult::Cancel;
+    };
+    const TNFe nota = w->gerenciarNFe(999999);
+    EXPECT_FALSE(mostrou);
+    EXPECT_EQ(mensagens, QStringList{u"Nenhum documento eletrônico (Próprio) a ser gerenciado"_qs});
+    EXPECT_EQ(nota.id_nota, 0);
+    EXPECT_TRUE(nota.situacao.isEmpty());
+}
+
+TEST_F(GerenciadorEdocTeste, FormularioImpressoEncurtaAJanela)
+{
+    executa(u"UPDATE kavro_ven.parametros SET utiliza_nfe = 0 WHERE codigo_empresa = 1"_qs);
+    TF_eDoc *w = novaJanela();
+    const int painel = w->Panel1->sizeHint().height();
+    listaRomaneio(1);
+    janela = [&](Form *) {
+        EXPECT_FALSE(w->Panel1->isVisibleTo(w));
+        EXPECT_TRUE(w->Pnl_Impressao->isVisibleTo(w));
+        EXPECT_FALSE(w->BtnCancelaFormulario->Enabled());
+        EXPECT_TRUE(w->BtnCancelaIntegral->Enabled());
+        EXPECT_EQ(w->height(), 607 - w->Panel1->height());
+        return ModalResult::Cancel;
+    };
+    w->gerenciarRomaneio();
+    EXPECT_GT(painel, 0);
+    // The list is cleared at the end.
+    EXPECT_EQ(valor(u"SELECT count(*) FROM kavro.clausula_in WHERE chave = 14"_qs), u"0"_qs);
+    executa(u"UPDATE kavro_ven.parametros SET utiliza_nfe = 1 WHERE codigo_empresa = 1"_qs);
+}
+
+// Selecting all of 51 notes asks; Yes ticks the first 50 grid rows, No all.
+TEST_F(GerenciadorEdocTeste, SelecionarTodosOsCinquentaEUmRomaneio)
+{
+    struct Caso {
+        ModalResult resposta;
+        int marcadas;
+    };
+    for (const Caso &caso : {Caso{ModalResult::Yes, 50}, Caso{ModalResult::No, 51}}) {
+        TF_eDoc *w = novaJanela();
+        listaRomaneio(1);
+        QStringList perguntas;
+        janela = [&](Form *) {
+            ScopedModalHook pergunta([&](ModalRequest &r) {
+                perguntas << r.caption + u'|' + r.text;
+                return caso.resposta;
+            });
+            EXPECT_EQ(w->Q_Romaneio->RecordCount(), 51);
+            // The authorised notes start unticked, the others ticked.
+            EXPECT_EQ(marcadas(*w->Q_Romaneio).size(), 49);
+            w->b_DesmarcarTodos->Click();
+            EXPECT_TRUE(marcadas(*w->Q_Romaneio).isEmpty());
+            w->b_SelecionarTodos->Click();
+            QList<int> esperadas;
+            for (int i = 0; i < caso.marcadas; ++i)
+                esperadas << i;
+            EXPECT_EQ(marcadas(*w->Q_Romaneio), esperadas);
+            w->b_InverterSelecao->Click();
+            EXPECT_EQ(marcadas(*w->Q_Romaneio).size(), 51 - caso.marcadas);
+            return ModalResult::Cancel;
+        };
+        w->gerenciarRomaneio();
+        EXPECT_EQ(perguntas, QStringList{u"Atenção|Deseja selecionar apenas as 50 primeiras NFe´s ?"_qs});
+        F_eDoc = nullptr;
+        janelaAberta->Free();
+        janelaAberta = nullptr;
+    }
+}
+
+// The notes of demo livestock purchase order 8331 (db/944): the one in
+// editing starts ticked; the guides flag follows the company's parameter.
+TEST_F(GerenciadorEdocTeste, OrdemDeCompraMostraSuasNotas)
+{
+    executa(u"INSERT INTO kavro_pec.parametro_ordem_compra_gado (codigo_empresa, informar_guia_recolhimento) VALUES (1, 1)"
+            " ON CONFLICT (codigo_empresa) DO UPDATE SET informar_guia_recolhimento = 1"_qs);
+    executa(u"INSERT INTO kavro_pec.acerto_forma_pagamento (id_acerto, sequencial_titulo_pagar, guia_recolhimento_icms)"
+            " VALUES (8331, 833199, 1)"_qs);
+    TF_eDoc *w = novaJanela();
+    QStringList visto;
+    bool guia = false;
+    janela = [&](Form *) {
+        visto << w->PageControl1->tabText(w->PageControl1->currentIndex());
+        for (w->Q_OrdemCompra->First(); !w->Q_OrdemCompra->Eof(); w->Q_OrdemCompra->Next())
+            visto << w->Q_OrdemCompra->FieldByName(u"id_nota_fiscal"_qs).AsString() + u':' +
+                         w->Q_OrdemCompra->FieldByName(u"sel"_qs).AsString();
+        guia = w->V_ExistGuiaRecolhimento;
+        EXPECT_TRUE(w->Panel4->isVisibleTo(w));
+        EXPECT_FALSE(w->TabSheetNFeVisivel());
+        return ModalResult::Cancel;
+    };
+    w->gerenciarOrdemCompra(8331);
+    EXPECT_EQ(visto, (QStringList{u"Ordem de Compra"_qs, u"833201:0"_qs, u"833202:1"_qs}));
+    EXPECT_TRUE(guia);
+    EXPECT_FALSE(w->V_ExistGuiaRecolhimento);
+    w->gerenciarOrdemCompra(999999);
+    EXPECT_EQ(mensagens, QStringList{u"Nenhum documento eletrônico (Próprio) a ser gerenciado"_qs});
+}
+
+// A report's logo is loaded once per image: the tag goes to 1 on the first
+// print of a visible image.
+TEST_F(GerenciadorEdocTeste, LogotipoUmaVezPorImagem)
+{
+    int tag = 0;
+    QImage imagem;
+    TF_eDoc::carregarLogotipoUmaVez(tag, false, imagem);
+    EXPECT_EQ(tag, 0);
+    TF_eDoc::carregarLogotipoUmaVez(tag, true, imagem);
+    EXPECT_EQ(tag, 1);
+    imagem = QImage(4, 4, QImage::Format_RGB32);
+    TF_eDoc::carregarLogotipoUmaVez(tag, true, imagem);
+    EXPECT_EQ(imagem.size(), QSize(4, 4));
+}
+
+TEST_F(GerenciadorEdocTeste, DepoisDaAcaoOsProcessadosVoltamMarcados)
+{
+    TF_eDoc *w = novaJanela();
+    listaRomaneio(1);
+    janela = [&](Form *) {
+        // Ticks: the two authorised notes only.
+        w->b_DesmarcarTodos->Click();
+        for (int id : {833101, 833102}) {
+            w->Q_Romaneio->Locate(u"id_nota_fiscal"_qs, Variant(id));
+            w->Q_Romaneio->Edit();
+            w->Q_Romaneio->FieldByName(u"sel"_qs).SetAsInteger(1);
+            w->Q_Romaneio->Post();
+        }
+        Query &selecao = w->selecionarNFe();
+        EXPECT_EQ(selecao.RecordCount(), 2);
+        // The action reopens the list, which ticks the notes by their
+        // situation; the processed ones are ticked again.
+        w->remarcarSelecionados(selecao);
+        QList<int> marcados;
+        for (w->Q_Romaneio->First(); !w->Q_Romaneio->Eof(); w->Q_Romaneio->Next())
+            if (w->Q_Romaneio->FieldByName(u"sel"_qs).AsString() == u"1"_qs)
+                marcados << w->Q_Romaneio->FieldByName(u"id_nota_fiscal"_qs).AsString().toInt();
+        EXPECT_TRUE(marcados.contains(833101));
+        EXPECT_TRUE(marcados.contains(833102));
+        EXPECT_EQ(marcados.size(), 51);
+        return ModalResult::Cancel;
+    };
+    w->gerenciarRomaneio();
+}
+
+TEST_F(GerenciadorEdocTeste, GatewayForaNaAberturaRecusaEnvioResolveECancela)
+{
+    QTcpServer livre;
+    ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
+    const quint16 porta = livre.serverPort();
+    livre.close();
+    apontaGateway(porta);
+    TF_eDoc *w = novaJanela();
+    QString painel;
+    janela = [&](Form *) {
+        painel = w->lblFalhaComunicacao->Caption();
+        EXPECT_TRUE(w->pnlFalhaComunicacao->isVisibleTo(w));
+        EXPECT_TRUE(w->FSemControle);
+        w->btnEnvia->Click();
+        w->btnResolve->Click();
+        w->btnCancela->Click();
+        return ModalResult::Cancel;
+    };
+    w->gerenciarNFe(833001);
+    EXPECT_TRUE(painel.startsWith(u"Atenção! Falha de comunicação com o Manager eDoc! Verifique se ele está ativo. ["_qs))
+        << painel.toStdString();
+    EXPECT_TRUE(painel.endsWith(u']'));
+    EXPECT_FALSE(painel.contains(Senha));
+    EXPECT_EQ(mensagens,
+              (QStringList{u"Atenção! \"Não poder ser efetuado o Envio do Documento Fiscal\"! Processo sem Controle."_qs,
+                           u"Atenção! \"Não poder ser efetuado o Evento de Resolver\"! Processo sem Controle."_qs,
+                           u"Atenção! \"Não poder ser efetuado o Cancelamento do Documento Fiscal\"! Processo sem Controle."_qs}));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+TEST_F(GerenciadorEdocTeste, StatusNadaFazNoPais5860)
+{
+    int chamadas = 0;
+    U_eDoc::TipoDocumentoEdoc &nfe = U_eDoc::TipoDocumento(u"NFe"_qs);
+    const auto antes = nfe.atualizarStatus;
+    nfe.atualizarStatus = [&](TF_eDoc &) { ++chamadas; };
+    TF_eDoc *w = novaJanela();
+    janela = [&](Form *) {
+        executa(u"UPDATE kavro.config_kavro SET codigo_pais_empresa = 5860"_qs);
+        w->btnAtualizaStatus->Click();
+        EXPECT_EQ(chamadas, 0);
+        executa(u"UPDATE kavro.config_kavro SET codigo_pais_empresa = 55"_qs);
+        w->btnAtualizaStatus->Click();
+        EXPECT_EQ(chamadas, 1);
+        // A failing status is written in red and not raised.
+        nfe.atualizarStatus = [](TF_eDoc &) { throw Exception(u"Serviço paralisado"_qs); };
+        w->RichProgresso->clear();
+        w->btnAtualizaStatus->Click();
+        EXPECT_EQ(w->RichProgresso->Lines(), QStringList{u"Serviço paralisado"_qs});
+        return ModalResult::Cancel;
+    };
+    w->gerenciarNFe(833001);
+    nfe.atualizarStatus = antes;
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+TEST_F(GerenciadorEdocTeste, ControleDaDataDeFaturamento)
+{
+    executa(u"INSERT INTO kavro_fis.controle_data_faturamento VALUES (DATE '2026-12-10', 1, 'F'), (DATE '2026-12-11', 1, 'P')"_qs);
+    TF_eDoc *w = novaJanela();
+    struct Caso {
+        QString faturamento, saida, mensagem;
+    };
+    const QList<Caso> casos = {
+        {u"09/12/2026"_qs, u"09/12/2026"_qs, u"Operação não permitida! A Data de Faturamento escolhida não foi aberta! "_qs},
+        {u"11/12/2026"_qs, u"11/12/2026"_qs, u"Operação não permitida! A Data de Faturamento escolhida não foi aberta! "_qs},
+        {u"10/12/2026"_qs, u"10/12/2026"_qs, u"Operação não permitida! A Data de Faturamento escolhida está Fechada! "_qs},
+        {u"17/12/2026"_qs, u"17/12/2026"_qs, QString()},
+        {u"17/12/2026"_qs, u"16/12/2026"_qs,
+         u"Operação não permitida! A nota selecionada não pertence a mesma data de faturamento escolhida na tela principal! "
+         "(Data Saída Nota: 16/12/2026 Data de Faturamento: 17/12/2026)"_qs},
+        {u"17/12/2026"_qs, u"18/12/2026"_qs, u"A Data Movimento 18/12/2026 maior que a Data do Faturamento 17/12/2026"_qs},
+    };
+    for (const Caso &c : casos) {
+        mensagens.clear();
+        bool abortou = false;
+        try {
+            w->verificarControleDataFaturamento(c.faturamento, c.saida, 1);
+        } catch (const Abort &) {
+            abortou = true;
+        }
+        EXPECT_EQ(abortou, !c.mensagem.isEmpty()) << c.faturamento.toStdString() << ' ' << c.saida.toStdString();
+        EXPECT_EQ(mensagens, c.mensagem.isEmpty() ? QStringList() : QStringList{c.mensagem});
+    }
+
+    // The shipping list's check: off by default, then on every normal note.
+    listaRomaneio(1);
+    w->Q_Romaneio->Open();
+    mensagens.clear();
+    w->validarDataFaturamentoRomaneio();
+    EXPECT_TRUE(mensagens.isEmpty());
+    w->vParametroDataFaturamento = 1;
+    w->vCodigoEmpresa = 1;
+    w->vDataFaturamento = u"17/12/2026"_qs;
+    w->validarDataFaturamentoRomaneio();
+    EXPECT_TRUE(mensagens.isEmpty());
+    w->vDataFaturamento = u"10/12/2026"_qs;
+    EXPECT_THROW(w->btnEnviaClick(nullptr), Abort);
+    EXPECT_EQ(mensagens, QStringList{u"Operação não permitida! A Data de Faturamento escolhida está Fechada! "_qs});
+    // No reclassification items on the demo list.
+    EXPECT_FALSE(w->romaneioPossuiReclassificacao(1));
+}
+
+TEST_F(GerenciadorEdocTeste, BotoesPelaEspecieDoCTeMarcado)
+{
+    TF_eDoc *w = novaJanela();
+    struct Caso {
+        QString sql;
+        bool envia, imprime, cancela, termoVisivel;
+    };
+    const QList<Caso> casos = {
+        {u"SELECT 'CTe' AS especie, 0 AS documento_emitido_fora_sistema"_qs, true, true, true, true},
+        {u"SELECT 'CT' AS especie, 0 AS documento_emitido_fora_sistema"_qs, false, true, false, false},
+        {u"SELECT 'CT' AS especie, 1 AS documento_emitido_fora_sistema"_qs, false, true, true, false},
+    };
+    for (const Caso &c : casos) {
+        w->btnTermoCompromisso->SetVisible(true);
+        w->habilitarBotoes(false, false);
+        Query q(*db);
+        q.SQL->SetText(c.sql);
+        q.Open();
+        w->ajustarBotoesPorCTe(&q);
+        EXPECT_EQ(w->btnEnvia->Enabled(), c.envia) << c.sql.toStdString();
+        EXPECT_EQ(w->btnImprime->Enabled(), c.imprime) << c.sql.toStdString();
+        EXPECT_EQ(w->btnPreview->Enabled(), c.imprime) << c.sql.toStdString();
+        EXPECT_EQ(w->btnCancela->Enabled(), c.cancela) << c.sql.toStdString();
+        EXPECT_EQ(w->btnTermoCompromisso->isVisibleTo(w) || !w->btnTermoCompromisso->isHidden(), c.termoVisivel);
+    }
+    // Nothing ticked: everything off.
+    w->habilitarBotoes(true, false);
+    w->ajustarBotoesPorCTe(nullptr);
+    EXPECT_FALSE(w->btnImprime->Enabled());
+    EXPECT_FALSE(w->btnCancela->Enabled());
+}
+
+TEST_F(GerenciadorEdocTeste, InutilizarNaAbaMDFeFaltaDesenvolver)
+{
+    TF_eDoc *w = novaJanela();
+    w->PageControl1->setTabVisible(w->PageControl1->indexOf(w->TabSheetMDFe), true);
+    w->PageControl1->SetActivePage(w->TabSheetMDFe);
+    ASSERT_TRUE(w->abaMDFeAtiva());
+    w->inutilizarFacade();
+    EXPECT_EQ(mensagens, QStringList{u"Falta Desenvolver!"_qs});
+}
+
+TEST_F(GerenciadorEdocTeste, ModoFSDADesabilitadoECinza)
+{
+    TF_eDoc *w = novaJanela();
+    w->vPermiteContigenciaFSDA = false;
+    w->carregarModosNFe();
+    EXPECT_EQ(w->comboModo->count(), 4);
+    EXPECT_TRUE(w->comboModo->ItemDisabled(1));
+    EXPECT_EQ(w->comboModo->ItemIndex(), -1);
+}
+
+// The ICMS-ST reversal and deletion of an undone invoicing go with the undo:
+// a failing undo leaves the control rows as they were.
+TEST_F(GerenciadorEdocTeste, ReversaoDoICMSSTSegueATransacaoDoDesfazer)
+{
+    executa(u"INSERT INTO kavro_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material, quantidade)"
+            " VALUES (83301, 83301, 501, 100)"_qs);
+    executa(u"INSERT INTO kavro_ven.controle_icmsst_retido (id_controle_icmsst_retido, sequencial_nota_entrada, codigo_material,"
+            " sequencial_nota_saida, unidades_utilizadas, unidades_disponiveis) VALUES"
+            " (83301, 83301, 501, 7001, 30, 70), (83302, 83301, 501, 7002, 20, 50), (83303, 83301, 501, 7003, 40, 10)"_qs);
+    const auto estado = [&] {
+        return valor(u"SELECT string_agg(id_controle_icmsst_retido || ':' || unidades_disponiveis::numeric(15,0), ',' ORDER BY 1)"
+                     " FROM kavro_ven.controle_icmsst_retido WHERE sequencial_nota_entrada = 83301"_qs);
+    };
+    const QString antes = estado();
+
+    // The undo fails after the reversal: nothing of it stays.
+    db->StartTransaction();
+    restaurarControleICMSST(*db, u"7003"_qs);
+    excluirControleICMSST(*db, 7003);
+    db->Rollback();
+    EXPECT_EQ(estado(), antes);
+
+    // The undo commits: 100 - 30 - 20 = 50 on the first other row, the undone
+    // invoice's rows gone.
+    db->StartTransaction();
+    restaurarControleICMSST(*db, u"7003"_qs);
+    excluirControleICMSST(*db, 7003);
+    db->Commit();
+    EXPECT_EQ(estado(), u"83301:50,83302:50"_qs);
+
+    // The only user of an inbound material: nothing else written.
+    executa(u"INSERT INTO kavro_mat.item_entrada VALUES (83302, 83302, 502, 10)"_qs);
+    executa(u"INSERT INTO kavro_ven.controle_icmsst_retido (id_controle_icmsst_retido, sequencial_nota_entrada, codigo_material,"
+            " sequencial_nota_saida, unidades_utilizadas) VALUES (83304, 83302, 502, 7004, 10)"_qs);
+    restaurarControleICMSST(*db, u"7004"_qs);
+    excluirControleICMSST(*db, 7004);
+    EXPECT_EQ(valor(u"SELECT count(*) FROM kavro_ven.controle_icmsst_retido WHERE sequencial_nota_entrada = 83302"_qs), u"0"_qs);
+    executa(u"DELETE FROM kavro_ven.controle_icmsst_retido WHERE sequencial_nota_entrada = 83301"_qs);
+    executa(u"DELETE FROM kavro_mat.item_entrada WHERE sequencial_item_entrada IN (83301, 83302)"_qs);
+}
+
+TEST_F(GerenciadorEdocTeste, RetratoDaJanelaNoRomaneio)
+{
+    TF_eDoc *w = novaJanela();
+    listaRomaneio(1);
+    QImage retrato;
+    janela = [&](Form *) {
+        w->exibirLog(u"Romaneio 1 carregado"_qs, 0x008000);
+        retrato = testsupport::windowPicture(w, QStringLiteral(VALTRINO_TEST_OUT), u"gerenciador_edoc_romaneio"_qs);
+        return ModalResult::Cancel;
+    };
+    w->gerenciarRomaneio();
+    ASSERT_FALSE(retrato.isNull());
+    EXPECT_FALSE(testsupport::inkInField(retrato, w, w->cxGridRomaneio).isEmpty());
+    EXPECT_EQ(w->RichProgresso->Lines(), QStringList{u"Romaneio 1 carregado"_qs});
+}
+
+} // namespace
