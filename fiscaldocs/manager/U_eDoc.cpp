@@ -285,7 +285,8 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
              {QStringLiteral("numero_pedido"), QStringLiteral("Pedido")}, {QStringLiteral("reentrega"), QStringLiteral("Reentrega")},
              {QStringLiteral("id_entidade_dest"), QStringLiteral("Destinatário")}, {QStringLiteral("razao_social"), QStringLiteral("Razão Social")},
              {QStringLiteral("data_emissao"), QStringLiteral("Emissão")}, {QStringLiteral("data_saida_entrada"), QStringLiteral("Movimento")},
-             {QStringLiteral("valor_total"), QStringLiteral("Valor Total")}, {QStringLiteral("usuario_criacao"), QStringLiteral("Usuário Criação")},
+             {QStringLiteral("valor_total"), QStringLiteral("Valor Total")}, {QStringLiteral("esp_cob"), QStringLiteral("Esp. Cob")},
+             {QStringLiteral("banco"), QStringLiteral("Banco")}, {QStringLiteral("usuario_criacao"), QStringLiteral("Usuário Criação")},
              {QStringLiteral("id_nota_fiscal"), QStringLiteral("ID")}, {QStringLiteral("chave_acesso"), QStringLiteral("Chave de Acesso")},
              {QStringLiteral("peso_bruto"), QStringLiteral("Peso Bruto")}, {QStringLiteral("transportadora"), QStringLiteral("Transportadora")}});
     cxGridRomaneio->ColumnByField(QStringLiteral("id_nota_fiscal"))->Visible = false;

@@ -85,7 +85,10 @@ inline constexpr const char *SqlRomaneio =
        t.razao_social AS transportadora,
        CASE WHEN re.numero_pedido IS NULL THEN 'Não' ELSE 'Sim' END AS reentrega,
        (SELECT count(*) FROM kavro_ven.item_romaneio x
-         WHERE x.sequencial_romaneio = ns.sequencial_romaneio AND x.reentrega = 1) AS qtde_reentrega
+         WHERE x.sequencial_romaneio = ns.sequencial_romaneio AND x.reentrega = 1) AS qtde_reentrega,
+       tr.esp_cob,
+       tr.banco,
+       tr.qtde_representantes
   FROM kavro_mat.nota_saida ns
   JOIN kavro_nfe.nota_fiscal nf ON nf.sequencial_nota_saida = ns.sequencial_nota_saida
   LEFT JOIN kavro_ven.entidade ent ON ent.id_entidade = nf.id_entidade_dest
@@ -96,6 +99,13 @@ inline constexpr const char *SqlRomaneio =
                         AND ir.numero_pedido = ns.numero_pedido
                         AND ir.reentrega = 1
                       LIMIT 1) re ON true
+  -- The collection species and bank of the note's receivables, and how many
+  -- commission agents they name.
+  LEFT JOIN LATERAL (SELECT min(ec.descricao) AS esp_cob, min(r.codigo_banco) AS banco,
+                            count(DISTINCT r.codigo_representante) AS qtde_representantes
+                       FROM kavro_fin.titulo_receber r
+                       LEFT JOIN kavro_fin.especie_cobranca ec ON ec.id_especie_cobranca = r.id_especie_cobranca
+                      WHERE r.sequencial_nota_saida = ns.sequencial_nota_saida) tr ON true
  WHERE ns.sequencial_romaneio IN (SELECT numero FROM kavro.clausula_in WHERE chave = 14)
    AND (re.numero_pedido IS NULL OR re.situacao_controle_entrega = 'F')
  ORDER BY nf.numero_documento, nf.id_nota_fiscal
