@@ -126,3 +126,145 @@ INSERT INTO kavro_ven.motivo_devolucao_venda (codigo_motivo_devolucao_venda, des
     (3, 'Pedido em duplicidade', 0, 0, 1, 1, 1, 0),
     (4, 'Prazo de entrega vencido', 0, 1, 2, 0, 1, 0)
 ON CONFLICT DO NOTHING;
+
+-- The order a return makes for the returned goods (the returns wizard's
+-- order record): the order's own columns, the order sequence named in the
+-- sales parameters, the occurrence row of a numbered order, and what the
+-- checks before an order is saved read.
+ALTER TABLE kavro_ven.pedido
+    ADD COLUMN IF NOT EXISTS sequencial_categoria_pedido    numeric(10),
+    ADD COLUMN IF NOT EXISTS sequencial_tabela_preco        numeric(10),
+    ADD COLUMN IF NOT EXISTS sequencial_condicao_pagamento  numeric(10),
+    ADD COLUMN IF NOT EXISTS comissao                       numeric(7,4) DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS data_chegada                   timestamp(0),
+    ADD COLUMN IF NOT EXISTS sequencial_cota                numeric(10),
+    ADD COLUMN IF NOT EXISTS sequencial_redespacho          numeric(10),
+    ADD COLUMN IF NOT EXISTS desconto_promocional           numeric(9,4) DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS desconto_concedido             numeric(9,4) DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS desconto_duplicata             numeric(9,4) DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS desconto_especial              numeric(9,4) DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS pedido_cliente                 varchar(30),
+    ADD COLUMN IF NOT EXISTS preferencia_faturamento        numeric(1),
+    ADD COLUMN IF NOT EXISTS mercado                        char(1) DEFAULT 'I',
+    ADD COLUMN IF NOT EXISTS observacao_nota                varchar(2000),
+    ADD COLUMN IF NOT EXISTS valor_frete                    numeric(15,2),
+    ADD COLUMN IF NOT EXISTS codigo_natureza_operacao       numeric(10),
+    ADD COLUMN IF NOT EXISTS codigo_natureza_remessa        numeric(10),
+    ADD COLUMN IF NOT EXISTS usuario_digitacao              varchar(30),
+    ADD COLUMN IF NOT EXISTS forma_pedido                   varchar(2),
+    ADD COLUMN IF NOT EXISTS sequencial_regiao_venda        numeric(10),
+    ADD COLUMN IF NOT EXISTS data_cancelamento              timestamp(0),
+    ADD COLUMN IF NOT EXISTS id_secao_comercial             numeric(10),
+    ADD COLUMN IF NOT EXISTS id_equipe_venda                numeric(10),
+    ADD COLUMN IF NOT EXISTS percentual_faturamento         varchar(10),
+    ADD COLUMN IF NOT EXISTS percentual_recebimento         varchar(10);
+ALTER TABLE kavro_mat.nota_saida ADD COLUMN IF NOT EXISTS sequencial_pedido numeric(10);
+ALTER TABLE kavro_ven.romaneio ADD COLUMN IF NOT EXISTS numero_lacre varchar(30);
+CREATE SEQUENCE IF NOT EXISTS kavro_ven.sq_pedido START 916000;
+ALTER TABLE kavro_ven.parametros
+    ADD COLUMN IF NOT EXISTS sq_pedido                varchar(60),
+    ADD COLUMN IF NOT EXISTS filtro_categoria_pedido  numeric(1) DEFAULT 0;
+ALTER TABLE kavro.config_kavro ADD COLUMN IF NOT EXISTS controla_numeracao_pedido numeric(1) DEFAULT 0;
+CREATE SEQUENCE IF NOT EXISTS kavro_ven.sq_ocorrencia_pedido START 1000;
+CREATE TABLE IF NOT EXISTS kavro_ven.ocorrencia_pedido (
+    id_ocorrencia_pedido    numeric(10) PRIMARY KEY,
+    sequencial_pedido       numeric(10) NOT NULL,
+    codigo_empresa          numeric(4),
+    usuario_ult_alt_pedido  varchar(30),
+    data_ult_alteracao      timestamp(0),
+    data_pedido             timestamp(0),
+    status_pedido           numeric(2),
+    status_faturamento      numeric(2)
+);
+-- Categories: 'B' bonus operation; PERMISSAO_EMPRESA = 1 allows a category
+-- only in the companies listed for it.
+ALTER TABLE kavro_ven.categoria_pedido
+    ADD COLUMN IF NOT EXISTS operacao           varchar(1),
+    ADD COLUMN IF NOT EXISTS permissao_empresa  numeric(1) DEFAULT 0;
+CREATE TABLE IF NOT EXISTS kavro_ven.categoria_pedido_empresa (
+    sequencial_categoria_pedido  numeric(10) NOT NULL,
+    codigo_empresa               numeric(4) NOT NULL,
+    PRIMARY KEY (sequencial_categoria_pedido, codigo_empresa)
+);
+-- Payment conditions allowed per customer situation.
+CREATE TABLE IF NOT EXISTS kavro_fin.condicao_situacao (
+    sequencial_condicao_pagamento  numeric(10) NOT NULL,
+    sequencial_situacao_cliente    numeric(10) NOT NULL,
+    PRIMARY KEY (sequencial_condicao_pagamento, sequencial_situacao_cliente)
+);
+-- The sales regions a database user may enter orders for.
+CREATE TABLE IF NOT EXISTS kavro_fin.regiao_usuario (
+    sequencial_regiao_venda  numeric(10) NOT NULL,
+    usuario                  varchar(30) NOT NULL,
+    PRIMARY KEY (sequencial_regiao_venda, usuario)
+);
+-- Sales teams and the database users who enter orders for them.
+CREATE TABLE IF NOT EXISTS kavro_ven.equipe_venda (
+    id_equipe_venda      numeric(10) PRIMARY KEY,
+    codigo_equipe_venda  numeric(10) NOT NULL UNIQUE,
+    descricao            varchar(60)
+);
+CREATE TABLE IF NOT EXISTS kavro_ven.equipe_venda_usuario (
+    id_equipe_venda  numeric(10) NOT NULL REFERENCES kavro_ven.equipe_venda,
+    username         varchar(30) NOT NULL,
+    PRIMARY KEY (id_equipe_venda, username)
+);
+
+-- Demo: customer 9160 of agent 9160 in region 9160, with the category, price
+-- table, payment condition and collection species they may use; its sales
+-- order 9160, invoiced by invoice 91601, whose two products may come back;
+-- agent 9160's other order 9163 with an open receivable (an abatement order).
+INSERT INTO kavro_ven.entidade (id_entidade, codigo_entidade, nome, ativa) VALUES
+    (9160, 9160, 'MERCEARIA BOM RETORNO LTDA', 1), (9161, 9161, 'JOÃO PEREIRA REPRESENTAÇÕES', 1)
+ON CONFLICT DO NOTHING;
+INSERT INTO kavro_fin.situacao_cliente (sequencial_situacao_cliente, codigo_situacao, descricao)
+VALUES (9160, 916, 'ATIVO DEVOLUÇÃO') ON CONFLICT DO NOTHING;
+INSERT INTO kavro_fin.regiao_venda (sequencial_regiao_venda, nome) VALUES (9160, 'LITORAL SUL') ON CONFLICT DO NOTHING;
+INSERT INTO kavro_fin.cliente (codigo_cliente, razao_social, nome_fantazia, id_entidade, cgc, sequencial_situacao_cliente,
+    sequencial_regiao_venda) VALUES
+    (9160, 'MERCEARIA BOM RETORNO LTDA', 'BOM RETORNO', 9160, '11222333000181', 9160, 9160)
+ON CONFLICT DO NOTHING;
+INSERT INTO kavro_fin.representante (codigo_representante, id_entidade, razao_social, nome_fantasia, venda_padrao)
+VALUES (9160, 9161, 'JOÃO PEREIRA REPRESENTAÇÕES', 'JOÃO PEREIRA', 'BA') ON CONFLICT DO NOTHING;
+INSERT INTO kavro_fin.cliente_representante (id_cliente_representante, codigo_cliente, codigo_representante)
+VALUES (9160, 9160, 9160) ON CONFLICT DO NOTHING;
+INSERT INTO kavro_fin.regiao_representante (sequencial_regiao_representant, sequencial_regiao_venda, codigo_representante)
+VALUES (9160, 9160, 9160) ON CONFLICT DO NOTHING;
+INSERT INTO kavro_fin.regiao_usuario (sequencial_regiao_venda, usuario) VALUES (9160, 'ANA') ON CONFLICT DO NOTHING;
+INSERT INTO kavro_ven.categoria_pedido (sequencial_categoria_pedido, descricao, operacao, permissao_empresa, ativa)
+VALUES (9160, 'VENDA DEVOLUÇÃO', 'V', 1, 1), (9161, 'BONIFICAÇÃO', 'B', 0, 1) ON CONFLICT DO NOTHING;
+INSERT INTO kavro_ven.categoria_pedido_empresa (sequencial_categoria_pedido, codigo_empresa) VALUES (9160, 1)
+ON CONFLICT DO NOTHING;
+INSERT INTO kavro_ven.categoria_pedido_representante (id_categoria_pedido_represent, codigo_representante,
+    sequencial_categoria_pedido) VALUES (9160, 9160, 9160), (9161, 9160, 9161) ON CONFLICT DO NOTHING;
+INSERT INTO kavro_ven.tabela_preco (sequencial_tabela_preco, numero_tabela, descricao, codigo_empresa)
+VALUES (9160, 916, 'TABELA LITORAL', 1) ON CONFLICT DO NOTHING;
+INSERT INTO kavro_ven.tabela_preco_representante (id_tabela_preco_representante, codigo_representante,
+    sequencial_tabela_preco) VALUES (9160, 9160, 9160) ON CONFLICT DO NOTHING;
+INSERT INTO kavro_ven.condicao_pagamento (sequencial_condicao_pagamento, codigo_condicao_pagamento, descricao)
+VALUES (9160, 916, '30 DIAS'), (9161, 917, 'À VISTA') ON CONFLICT DO NOTHING;
+INSERT INTO kavro_fin.condicao_situacao (sequencial_condicao_pagamento, sequencial_situacao_cliente) VALUES (9160, 9160)
+ON CONFLICT DO NOTHING;
+INSERT INTO kavro_fin.especie_cobranca (id_especie_cobranca, descricao) VALUES (9160, 'CARTEIRA DEVOLUÇÃO'),
+    (9161, 'DEPÓSITO') ON CONFLICT DO NOTHING;
+INSERT INTO kavro_fin.especie_cobranca_repres (id_especie_cobranca_repres, codigo_representante, id_especie_cobranca,
+    pedido_minimo) VALUES (9160, 9160, 9160, 100) ON CONFLICT DO NOTHING;
+INSERT INTO kavro_ven.equipe_venda (id_equipe_venda, codigo_equipe_venda, descricao) VALUES
+    (9160, 916, 'EQUIPE LITORAL'), (9161, 917, 'EQUIPE SERRA') ON CONFLICT DO NOTHING;
+INSERT INTO kavro_ven.equipe_venda_usuario (id_equipe_venda, username) VALUES (9160, 'ANA') ON CONFLICT DO NOTHING;
+INSERT INTO kavro_ven.secao_comercial (id_secao_comercial, descricao) VALUES (9160, 'MERCEARIAS') ON CONFLICT DO NOTHING;
+INSERT INTO kavro_ven.pedido (numero_pedido, sequencial_pedido, codigo_cliente, codigo_empresa, data_emissao, situacao,
+    codigo_representante, sequencial_categoria_pedido, sequencial_tabela_preco, sequencial_condicao_pagamento,
+    id_especie_cobranca, sequencial_regiao_venda, mercado, usuario_digitacao) VALUES
+    (9160, 9160, 9160, 1, '2026-12-01 10:00:00', 'F', 9160, 9160, 9160, 9160, 9160, 9160, 'I', 'ANA'),
+    (9163, 9163, 9160, 1, '2026-12-05 09:00:00', 'F', 9160, 9160, 9160, 9160, 9160, 9160, 'I', 'ANA')
+ON CONFLICT DO NOTHING;
+INSERT INTO kavro_mat.produto (codigo_produto, descricao, peso_liquido) VALUES
+    (9161, 'QUEIJO MINAS 500G', 0.5), (9162, 'MANTEIGA 200G', 0.2) ON CONFLICT DO NOTHING;
+INSERT INTO kavro_ven.item_pedido (numero_pedido, sequencial_item, codigo_produto, quantidade, tipo_unidade, preco_unitario)
+VALUES (9160, 1, 9161, 50, 'U', 12.50), (9160, 2, 9162, 30, 'U', 8.00), (9163, 1, 9161, 20, 'U', 12.50)
+ON CONFLICT DO NOTHING;
+INSERT INTO kavro_mat.nota_saida (sequencial_nota_saida, nota_saida, codigo_empresa, codigo_cliente, data_emissao, data_saida,
+    sequencial_pedido) VALUES
+    (91601, 91601, 1, 9160, '2026-12-02', '2026-12-02', 9160), (91631, 91631, 1, 9160, '2026-12-06', '2026-12-06', 9163)
+ON CONFLICT DO NOTHING;

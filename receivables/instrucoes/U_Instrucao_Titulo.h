@@ -30,16 +30,47 @@ class Label;
 class QRadioButton;
 class TF_Instrucao_Titulo_Detalhe;
 
-// What the instruction window reads of the merchandise-return window
-// (F_DevolucaoMercadoria) in return mode.
+// The merchandise-return window (F_DevolucaoMercadoria) as the returns
+// process reads and writes it: the instruction window in return mode, the
+// returns wizard and its order record. The window itself belongs to the
+// product, not to these libraries; it points F_DevolucaoMercadoria at itself
+// while the returns wizard is open, and keeps or undoes the process's work by
+// v_Concluido.
 class TDevolucaoMercadoria
 {
 public:
     virtual ~TDevolucaoMercadoria() = default;
+    // Return kind (0-8), extent (0 "Parcial", 1 "Integral"), weight break
+    // ("Quebra de Peso") and the totals of the returned items.
     virtual DadosDevolucao Dados() const = 0;
-    virtual Variant SequencialPedido() const = 0;
-    virtual Variant IdDevolucaoPedido() const = 0;
+    virtual Variant SequencialPedido() const { return Variant(v_SequencialPedido); }
+    virtual Variant IdDevolucaoPedido() const { return Variant(v_IdDevolucaoPedido); }
     virtual Variant CodigoInstrucaoIntegral() const = 0;
+
+    // The company of the return (its company look-up's key).
+    virtual double EmpresaDevolucao() const = 0;
+    // The company's row of KAVRO_FIN.PARAMETROS, open (the instruction codes
+    // codigo_instrucao_parcial, codigo_instrucao_integral, codigo_bonificacao,
+    // classificacao_sem_envio, devolucao_outra_venda_s_envio).
+    virtual DataSet &Q_Parametros() = 0;
+    // The statement listing the open receivables of an order (parameter SEQUENCIAL_PEDIDO).
+    virtual QString SqlInstrucaoTitulo() const = 0;
+    // The returned items, open: SEQUENCIAL_PRODUTO, DESCONTO (value), QUANTIDADE.
+    virtual DataSet &Q_WorkItemPedido() = 0;
+    // Takes the current row out of the returned items.
+    virtual void RetiraItemDevolvido() = 0;
+
+    double v_SequencialPedido = 0;     // the returned order
+    double v_SequencialNotaSaida = 0;  // the sales invoice returned
+    double v_PedidoAgrupado = 0;       // 1: invoiced through a grouping order
+    double v_CodigoCliente = 0;
+    double v_SequencialTransportadora = 0;
+    QString v_PlacaVeiculo, v_NumeroLacre;
+    double v_CodigoFornecedor = 0;     // the supplier the customer is paid as
+    double v_ValorDesconto = 0;        // the value of a payable for the discount
+    double v_IdDevolucaoPedido = 0;    // written when the returned order is updated
+    bool v_Concluido = false;          // true: keep the work; false: undo it
+    int v_AssistenteAtivo = 0;         // 1 while the returns wizard is shown
 };
 extern TDevolucaoMercadoria *F_DevolucaoMercadoria;
 

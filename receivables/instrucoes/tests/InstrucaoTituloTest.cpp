@@ -55,6 +55,12 @@ public:
     Variant SequencialPedido() const override { return Variant(64500); }
     Variant IdDevolucaoPedido() const override { return Variant(64599); }
     Variant CodigoInstrucaoIntegral() const override { return Variant(631); }
+    // The instruction window reads nothing else of the return.
+    double EmpresaDevolucao() const override { return 1; }
+    DataSet &Q_Parametros() override { throw Exception(QStringLiteral("não usado")); }
+    QString SqlInstrucaoTitulo() const override { return {}; }
+    DataSet &Q_WorkItemPedido() override { throw Exception(QStringLiteral("não usado")); }
+    void RetiraItemDevolvido() override {}
 };
 
 class InstrucaoTituloTest : public testsupport::DataBaseTest

@@ -1,0 +1,65 @@
+#pragma once
+
+// A stand-in of the product's returns window for the tests: it holds the
+// state the returns process reads (kind, extent, weight break, company, the
+// financial parameters' instruction codes and the returned items) over the
+// demo order 9160 of customer 9001, and points F_DevolucaoMercadoria at
+// itself while it lives.
+
+#include "receivables/instrucoes/U_Instrucao_Titulo.h"
+
+#include "platform/db/MemTable.h"
+
+class TF_DevolucaoMercadoria : public TDevolucaoMercadoria
+{
+public:
+    TF_DevolucaoMercadoria()
+    {
+        v_SequencialPedido = 9160;
+        v_SequencialNotaSaida = 91601;
+        v_CodigoCliente = 9160;
+        const char *const codigos[] = {"CODIGO_INSTRUCAO_PARCIAL", "CODIGO_INSTRUCAO_INTEGRAL", "CODIGO_BONIFICACAO",
+                                       "CLASSIFICACAO_SEM_ENVIO", "DEVOLUCAO_OUTRA_VENDA_S_ENVIO"};
+        for (const char *c : codigos)
+            parametros.AddField(QLatin1String(c), FieldType::String, 10);
+        parametros.CreateDataSet();
+        parametros.Append();
+        int codigo = 1;
+        for (const char *c : codigos)
+            parametros.FieldByName(QLatin1String(c)).SetAsString(QString::number(codigo++));
+        parametros.Post();
+        itens.AddField(QStringLiteral("SEQUENCIAL_PRODUTO"), FieldType::Float);
+        itens.AddField(QStringLiteral("DESCONTO"), FieldType::Float);
+        itens.AddField(QStringLiteral("QUANTIDADE"), FieldType::Float);
+        itens.CreateDataSet();
+        F_DevolucaoMercadoria = this;
+    }
+    ~TF_DevolucaoMercadoria() override
+    {
+        if (F_DevolucaoMercadoria == this)
+            F_DevolucaoMercadoria = nullptr;
+    }
+    void DevolveItem(double Produto, double Desconto, double Quantidade)
+    {
+        itens.Append();
+        itens.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).SetAsFloat(Produto);
+        itens.FieldByName(QStringLiteral("DESCONTO")).SetAsFloat(Desconto);
+        itens.FieldByName(QStringLiteral("QUANTIDADE")).SetAsFloat(Quantidade);
+        itens.Post();
+    }
+
+    DadosDevolucao dados;
+    MemTable parametros, itens;
+
+    DadosDevolucao Dados() const override { return dados; }
+    Variant CodigoInstrucaoIntegral() const override { return Variant(2); }
+    double EmpresaDevolucao() const override { return 1; }
+    DataSet &Q_Parametros() override { return parametros; }
+    QString SqlInstrucaoTitulo() const override { return {}; }
+    DataSet &Q_WorkItemPedido() override { return itens; }
+    void RetiraItemDevolvido() override
+    {
+        if (!itens.IsEmpty())
+            itens.Delete();
+    }
+};
