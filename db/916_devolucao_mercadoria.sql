@@ -210,8 +210,9 @@ CREATE TABLE IF NOT EXISTS kavro_ven.equipe_venda_usuario (
     PRIMARY KEY (id_equipe_venda, username)
 );
 
--- Demo: customer 9160 of agent 9160 in region 9160, with the category, price
--- table, payment condition and collection species they may use; its sales
+-- Demo: customer 9160 of agent 9160 in region 9160, with the categories
+-- (7261 sale, 7262 bonus), price table, payment condition (7722) and
+-- collection species they may use; its sales
 -- order 9160, invoiced by invoice 91601, whose two products may come back;
 -- agent 9160's other order 9163 with an open receivable (an abatement order).
 INSERT INTO kavro_ven.entidade (id_entidade, codigo_entidade, nome, ativa) VALUES
@@ -231,19 +232,15 @@ VALUES (9160, 9160, 9160) ON CONFLICT DO NOTHING;
 INSERT INTO kavro_fin.regiao_representante (sequencial_regiao_representant, sequencial_regiao_venda, codigo_representante)
 VALUES (9160, 9160, 9160) ON CONFLICT DO NOTHING;
 INSERT INTO kavro_fin.regiao_usuario (sequencial_regiao_venda, usuario) VALUES (9160, 'ANA') ON CONFLICT DO NOTHING;
-INSERT INTO kavro_ven.categoria_pedido (sequencial_categoria_pedido, descricao, operacao, permissao_empresa, ativa)
-VALUES (9160, 'VENDA DEVOLUÇÃO', 'V', 1, 1), (9161, 'BONIFICAÇÃO', 'B', 0, 1) ON CONFLICT DO NOTHING;
-INSERT INTO kavro_ven.categoria_pedido_empresa (sequencial_categoria_pedido, codigo_empresa) VALUES (9160, 1)
-ON CONFLICT DO NOTHING;
+UPDATE kavro_ven.categoria_pedido SET operacao = CASE sequencial_categoria_pedido WHEN 7262 THEN 'B' ELSE 'V' END
+ WHERE sequencial_categoria_pedido IN (7261, 7262) AND operacao IS NULL;
 INSERT INTO kavro_ven.categoria_pedido_representante (id_categoria_pedido_represent, codigo_representante,
-    sequencial_categoria_pedido) VALUES (9160, 9160, 9160), (9161, 9160, 9161) ON CONFLICT DO NOTHING;
+    sequencial_categoria_pedido) VALUES (9160, 9160, 7261), (9161, 9160, 7262) ON CONFLICT DO NOTHING;
 INSERT INTO kavro_ven.tabela_preco (sequencial_tabela_preco, numero_tabela, descricao, codigo_empresa)
 VALUES (9160, 916, 'TABELA LITORAL', 1) ON CONFLICT DO NOTHING;
 INSERT INTO kavro_ven.tabela_preco_representante (id_tabela_preco_representante, codigo_representante,
     sequencial_tabela_preco) VALUES (9160, 9160, 9160) ON CONFLICT DO NOTHING;
-INSERT INTO kavro_ven.condicao_pagamento (sequencial_condicao_pagamento, codigo_condicao_pagamento, descricao)
-VALUES (9160, 916, '30 DIAS'), (9161, 917, 'À VISTA') ON CONFLICT DO NOTHING;
-INSERT INTO kavro_fin.condicao_situacao (sequencial_condicao_pagamento, sequencial_situacao_cliente) VALUES (9160, 9160)
+INSERT INTO kavro_fin.condicao_situacao (sequencial_condicao_pagamento, sequencial_situacao_cliente) VALUES (7722, 9160)
 ON CONFLICT DO NOTHING;
 INSERT INTO kavro_fin.especie_cobranca (id_especie_cobranca, descricao) VALUES (9160, 'CARTEIRA DEVOLUÇÃO'),
     (9161, 'DEPÓSITO') ON CONFLICT DO NOTHING;
@@ -256,8 +253,8 @@ INSERT INTO kavro_ven.secao_comercial (id_secao_comercial, descricao) VALUES (91
 INSERT INTO kavro_ven.pedido (numero_pedido, sequencial_pedido, codigo_cliente, codigo_empresa, data_emissao, situacao,
     codigo_representante, sequencial_categoria_pedido, sequencial_tabela_preco, sequencial_condicao_pagamento,
     id_especie_cobranca, sequencial_regiao_venda, mercado, usuario_digitacao) VALUES
-    (9160, 9160, 9160, 1, '2026-12-01 10:00:00', 'F', 9160, 9160, 9160, 9160, 9160, 9160, 'I', 'ANA'),
-    (9163, 9163, 9160, 1, '2026-12-05 09:00:00', 'F', 9160, 9160, 9160, 9160, 9160, 9160, 'I', 'ANA')
+    (9160, 9160, 9160, 1, '2026-12-01 10:00:00', 'F', 9160, 7261, 9160, 7722, 9160, 9160, 'I', 'ANA'),
+    (9163, 9163, 9160, 1, '2026-12-05 09:00:00', 'F', 9160, 7261, 9160, 7722, 9160, 9160, 'I', 'ANA')
 ON CONFLICT DO NOTHING;
 INSERT INTO kavro_mat.produto (codigo_produto, descricao, peso_liquido) VALUES
     (9161, 'QUEIJO MINAS 500G', 0.5), (9162, 'MANTEIGA 200G', 0.2) ON CONFLICT DO NOTHING;

@@ -55,7 +55,18 @@ public:
     Variant CodigoInstrucaoIntegral() const override { return Variant(2); }
     double EmpresaDevolucao() const override { return 1; }
     DataSet &Q_Parametros() override { return parametros; }
-    QString SqlInstrucaoTitulo() const override { return {}; }
+    QString SqlInstrucaoTitulo() const override
+    {
+        return QStringLiteral(
+            "SELECT T.SEQUENCIAL_TITULO_RECEBER \"Chave\", T.NUMERO_TITULO \"Numero\", T.CODIGO_EMPRESA \"Codigo Empresa\",\n"
+            "       T.CODIGO_ESPECIE \"Especie\", T.FAVORECIDO \"Favorecido\", T.DATA_VENCIMENTO \"Vencimento\",\n"
+            "       T.VALOR \"Valor\", T.ABATIMENTO \"Abatimento\", T.NUMERO_TITULO_BANCO \"numero_titulo_banco\",\n"
+            "       T.VALOR_ABERTO \"VALOR_ABERTO\"\n"
+            "  FROM KAVRO_FIN.V_TITULO_RECEBER T\n"
+            " WHERE T.DATA_BAIXA IS NULL\n"
+            "   AND T.SEQUENCIAL_TITULO_RECEBER IN (SELECT R.SEQUENCIAL_TITULO_RECEBER\n"
+            "         FROM KAVRO_FIN.RELACIONAMENTO_TITULO_RECEBER R WHERE R.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO)");
+    }
     DataSet &Q_WorkItemPedido() override { return itens; }
     void RetiraItemDevolvido() override
     {
