@@ -41,6 +41,9 @@ void CriaCNAECliente(TF_Entidade2_Cliente &Janela);
 void CriaOpcoesCliente(TF_Entidade2_Cliente &Janela);
 // "Propriedades Rurais": the entity's rural properties and their window.
 void CriaPropriedadesCliente(TF_Entidade2_Cliente &Janela);
+// The row's own fields of "Dados pessoais", "Preferências" (and its page
+// "Frete"), "Suframa" and "Observações".
+void CriaCamposCliente(TF_Entidade2_Cliente &Janela);
 
 inline void CriaPartesCliente(TF_Entidade2_Cliente &Janela)
 {
@@ -61,4 +64,5 @@ inline void CriaPartesCliente(TF_Entidade2_Cliente &Janela)
     CriaCNAECliente(Janela);
     CriaOpcoesCliente(Janela);
     CriaPropriedadesCliente(Janela);
+    CriaCamposCliente(Janela);
 }

@@ -48,8 +48,8 @@ const std::vector<std::pair<const char *, const char *>> Paginas{
 
 const std::vector<ErroRestricao> ErrosCliente{
     {"KAVRO_FIN.FIN0010_0051", "A situação do cliente não pode ser nula.", DadosPessoais, "CODIGO_SITUACAO"},
-    {"KAVRO_FIN.FIN0010_0060", "O tipo de troca não pode estar indefinido.", Preferencias, nullptr},
-    {"KAVRO_FIN.FIN0010_0057", "A espécie de pagamento não pode estar indefinida.", Preferencias, nullptr},
+    {"KAVRO_FIN.FIN0010_0060", "O tipo de troca não pode estar indefinido.", Preferencias, "TIPO_TROCA"},
+    {"KAVRO_FIN.FIN0010_0057", "A espécie de pagamento não pode estar indefinida.", Preferencias, "ESPECIE_PAGAMENTO"},
 };
 
 const std::vector<ErroRestricao> ErrosContaCategoria{
@@ -239,7 +239,7 @@ void frete(DataSet &c)
     const double modalidade = numero(c, "CODIGO_MODALIDADE_FRETE");
     if (modalidade != 0 && modalidade != 3)
         throw RecusaCliente(QStringLiteral("Atenção! Só é permitido cobrar frete para as modalidades 0 e 3."),
-                            MsgDlgType::Warning, {}, Preferencias);
+                            MsgDlgType::Warning, QStringLiteral("CODIGO_MODALIDADE_FRETE"), Preferencias);
 }
 
 void horarioRecebimento(DataSet &c, const ContextoRegrasCliente &ctx)

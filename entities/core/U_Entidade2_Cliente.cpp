@@ -77,6 +77,14 @@ void foca(QWidget *w)
         FocaControle(w);
 }
 
+// A field a refusal points to: its tab and inner page come forward with it
+// (a field on a page not shown is focused too; one hidden on purpose is not).
+void focaComPagina(QWidget *w)
+{
+    if (w && w->isEnabled() && !w->isHidden())
+        FocaControle(w);
+}
+
 QString configuracao(const char *coluna)
 {
     return RetornaConfiguracao(QLatin1String(coluna)).toString();
@@ -875,8 +883,9 @@ void TF_Entidade2_Cliente::MostraRecusa(const RecusaCliente &r)
         PageControl1->SetActivePage(Aba(*r.Aba));
     if (!r.Campo.isEmpty())
         for (QWidget *w : findChildren<QWidget *>())
-            if (auto *c = dynamic_cast<DataControl *>(w); c && c->DataField().compare(r.Campo, Qt::CaseInsensitive) == 0) {
-                foca(w);
+            if (auto *c = dynamic_cast<DataControl *>(w);
+                c && c->GetDataSet() == qryCliente && c->DataField().compare(r.Campo, Qt::CaseInsensitive) == 0) {
+                focaComPagina(w);
                 break;
             }
 }

@@ -1,6 +1,7 @@
 #include "entities/core/JanelasPapeis.h"
 #include "entities/core/RegrasCliente.h"
 #include "entities/core/U_Entidade2_Cliente.h"
+#include "entities/core/U_Entidade2_Cliente_Campos.h"
 #include "entities/core/U_Entidade2_Detalhe.h"
 
 #include "foundation/lookups/C_PesquisaGlobal.h"
@@ -18,6 +19,34 @@
 #include <functional>
 
 namespace {
+
+// The window's control bound to a column of the customer row (null: none).
+QWidget *controle(TF_Entidade2_Cliente *c, const char *coluna)
+{
+    for (QWidget *w : c->findChildren<QWidget *>())
+        if (auto *d = dynamic_cast<DataControl *>(w);
+            d && d->GetDataSet() == c->qryCliente && d->DataField().compare(QLatin1String(coluna), Qt::CaseInsensitive) == 0)
+            return w;
+    return nullptr;
+}
+
+// Types the text over the edit's, as the clerk does, and leaves it (the field takes it).
+void digita(DBEdit *e, const char *texto)
+{
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    QTest::keyClicks(e, QString::fromUtf8(texto));
+    e->CommitText();
+}
+
+// Whether the widget lies on the page (a tab sheet of the window).
+bool naPagina(const QWidget *w, const QWidget *pagina)
+{
+    for (; w; w = w->parentWidget())
+        if (w == pagina)
+            return true;
+    return false;
+}
 
 TEST(RegrasClienteTest, WhichTabsShow)
 {
@@ -434,13 +463,14 @@ TEST_F(ClienteTest, WriteErrorsAreToldByTheirConstraint)
         std::function<void(TF_Entidade2_Cliente *)> prepara;
         const char *mensagem;
         AbaCliente aba;
+        const char *foco; // the field that takes the focus (the situation of a stored customer is locked)
     } casos[] = {
         {"situation of no code", [](auto *c) { campo(c, "CODIGO_SITUACAO").SetAsInteger(9); },
-         "A situação do cliente não pode ser nula.", AbaCliente::DadosPessoais},
+         "A situação do cliente não pode ser nula.", AbaCliente::DadosPessoais, nullptr},
         {"payment species", [](auto *c) { campo(c, "ESPECIE_PAGAMENTO").Clear(); },
-         "A espécie de pagamento não pode estar indefinida.", AbaCliente::Preferencias},
+         "A espécie de pagamento não pode estar indefinida.", AbaCliente::Preferencias, "ESPECIE_PAGAMENTO"},
         {"exchange type", [](auto *c) { campo(c, "TIPO_TROCA").Clear(); }, "O tipo de troca não pode estar indefinido.",
-         AbaCliente::Preferencias},
+         AbaCliente::Preferencias, "TIPO_TROCA"},
     };
     detalhe(Matriz, [&](TF_Entidade2_Cliente *c) {
         const qint64 transacao = IdTransacaoAtual();
@@ -454,6 +484,10 @@ TEST_F(ClienteTest, WriteErrorsAreToldByTheirConstraint)
             EXPECT_EQ(mensagens, QStringList{QString::fromUtf8(k.mensagem)}) << k.nome;
             EXPECT_EQ(titulos, QStringList{QStringLiteral("Mensagem")}) << k.nome;
             EXPECT_EQ(c->PageControl1->ActivePage(), c->Aba(k.aba)) << k.nome;
+            if (k.foco) {
+                EXPECT_NE(controle(c, k.foco), nullptr) << k.nome;
+                EXPECT_EQ(c->focusWidget(), controle(c, k.foco)) << k.nome;
+            }
             EXPECT_EQ(c->Editando(), true) << k.nome;
         }
         // Any other refusal: the general message with the server's.
@@ -684,6 +718,147 @@ TEST_F(ClienteTest, GridShortcutsPressTheTabsButtons)
         c->qryCliente->Cancel();
         return ModalResult::Cancel;
     });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ClienteTest, TheRowsOwnFieldsSitOnTheirTabsAndAreSaved)
+{
+    struct Lugar {
+        const char *coluna;
+        AbaCliente aba;
+        const char *pagina; // the inner page of "Preferências" (none: the tab itself)
+    } lugares[] = {
+        {"BLOQUEIO_AUTOMATICO", AbaCliente::DadosPessoais, nullptr},
+        {"QUANTIDADE_DIAS_BLOQUEIO", AbaCliente::DadosPessoais, nullptr},
+        {"PERCENTUAL_MORA_DIARIA", AbaCliente::DadosPessoais, nullptr},
+        {"ESPECIE_PAGAMENTO", AbaCliente::Preferencias, nullptr},
+        {"TIPO_TROCA", AbaCliente::Preferencias, nullptr},
+        {"QUEBRA_NOTA_ITENS", AbaCliente::Preferencias, nullptr},
+        {"TOTAL_ITENS_QUEBRA", AbaCliente::Preferencias, nullptr},
+        {"QUEBRA_NOTA_LINHA", AbaCliente::Preferencias, nullptr},
+        {"PERMITIR_DESCONTO_ESPECIAL", AbaCliente::Preferencias, nullptr},
+        {"EXIGE_INF_PEDIDO_COMPRA_XML", AbaCliente::Preferencias, nullptr},
+        {"PERMITE_EXPEDIR_PROD_VENCIDO", AbaCliente::Preferencias, nullptr},
+        {"IMPRIMIR_PESO_PADRAO_DANFE", AbaCliente::Preferencias, nullptr},
+        {"UTILIZA_PARAMETRO_EXPORTACAO", AbaCliente::Preferencias, nullptr},
+        {"SEQUENCIAL_MODELO_ROTULO", AbaCliente::Preferencias, nullptr},
+        {"LIMITE_DATA_PRODUCAO", AbaCliente::Preferencias, nullptr},
+        {"COBRAR_FRETE_VENDA", AbaCliente::Preferencias, "tsFrete"},
+        {"CODIGO_MODALIDADE_FRETE", AbaCliente::Preferencias, "tsFrete"},
+        {"REGIME_RICMS_DECRETO_49113", AbaCliente::Suframa, nullptr},
+        {"ISENTA_PEPS", AbaCliente::Suframa, nullptr},
+        {"ISENTO_SUBSTITUICAO_TRIBUTARIA", AbaCliente::Suframa, nullptr},
+        {"LIMINAR_EXCLUIR_ICMS_BASE_PIS", AbaCliente::Suframa, nullptr},
+        {"OBSERVACAO", AbaCliente::Observacoes, nullptr},
+    };
+    detalhe(Matriz, [&](TF_Entidade2_Cliente *c) {
+        for (const Lugar &l : lugares) {
+            QWidget *w = controle(c, l.coluna);
+            EXPECT_NE(w, nullptr) << l.coluna;
+            if (!w)
+                continue;
+            EXPECT_TRUE(naPagina(w, c->Aba(l.aba))) << l.coluna;
+            if (l.pagina)
+                EXPECT_TRUE(naPagina(w, c->PaginaPreferencias(QLatin1String(l.pagina)))) << l.coluna;
+            EXPECT_TRUE(w->isEnabled()) << l.coluna;
+        }
+
+        // Changed through the controls, as a clerk does.
+        CamposCliente *f = c->findChild<CamposCliente *>();
+        reinicia(c);
+        const auto marca = [](DBCheckBox *b, bool ligado) {
+            if (b->isChecked() != ligado)
+                b->click();
+        };
+        marca(f->DBCkbBloqueioAutomatico, false);
+        digita(f->DBEQuantidadeDiasBloqueio, "15");
+        digita(f->DBEPercentualMoraDiaria, "0,0330");
+        digita(f->DBEEspeciePagamento, "bo");
+        digita(f->DBETipoTroca, "DI");
+        marca(f->DBCkbQuebraNotaItens, true);
+        digita(f->DBETotalItensQuebra, "50");
+        marca(f->DBCkbQuebraNotaLinha, true);
+        for (DBCheckBox *b : {f->DBCkbDescontoEspecial, f->DBCkbExigePedidoCompraXML, f->DBCkbExpedirVencido,
+                              f->DBCkbPesoPadraoDanfe, f->DBCkbRegimeRICMS, f->DBCkbIsentaPEPS, f->DBCkbIsentoST,
+                              f->DBCkbLiminarICMSBasePIS, f->DBCkbCobrarFreteVenda})
+            marca(b, true);
+        marca(f->DBCkbParametroExportacao, false);
+        digita(f->DBEModeloRotulo, "12");
+        digita(f->DBELimiteDataProducao, "30");
+        f->cbModalidadeFrete->setCurrentIndex(3);
+        emit f->cbModalidadeFrete->activated(3);
+        f->dbmObservacao->setPlainText(QStringLiteral("Entrega só pela manhã"));
+        f->dbmObservacao->CommitText();
+        EXPECT_TRUE(c->GravaCliente());
+        return ModalResult::Cancel;
+    });
+    EXPECT_EQ(valor(QStringLiteral(
+                  "SELECT concat_ws('/', bloqueio_automatico, quantidade_dias_bloqueio, percentual_mora_diaria::numeric(9,4), "
+                  "especie_pagamento, tipo_troca, quebra_nota_itens, total_itens_quebra, quebra_nota_linha, "
+                  "permitir_desconto_especial, exige_inf_pedido_compra_xml, permite_expedir_prod_vencido, "
+                  "imprimir_peso_padrao_danfe, regime_ricms_decreto_49113, isenta_peps, isento_substituicao_tributaria, "
+                  "liminar_excluir_icms_base_pis, cobrar_frete_venda, utiliza_parametro_exportacao, sequencial_modelo_rotulo, "
+                  "limite_data_producao, codigo_modalidade_frete, observacao) FROM kavro_fin.cliente WHERE id_entidade = 7201")),
+              QStringLiteral("0/15/0.0330/BO/DI/1/50/1/1/1/1/1/1/1/1/1/1/0/12/30/3/Entrega só pela manhã"));
+
+    // Read again: the controls show what was stored.
+    detalhe(Matriz, [&](TF_Entidade2_Cliente *c) {
+        CamposCliente *f = c->findChild<CamposCliente *>();
+        EXPECT_EQ(f->DBEEspeciePagamento->text(), "BO");
+        EXPECT_EQ(f->cbModalidadeFrete->currentIndex(), 3);
+        EXPECT_TRUE(f->DBCkbQuebraNotaLinha->isChecked());
+        EXPECT_FALSE(f->DBCkbParametroExportacao->isChecked());
+        EXPECT_EQ(f->dbmObservacao->toPlainText(), QStringLiteral("Entrega só pela manhã"));
+        return ModalResult::Cancel;
+    });
+}
+
+// The save's invoice-split and freight rules, met through the window's
+// fields: a refusal brings the field forward (with its inner page).
+TEST_F(ClienteTest, TheSplitAndFreightRulesThroughTheirFields)
+{
+    detalhe(Matriz, [&](TF_Entidade2_Cliente *c) {
+        CamposCliente *f = c->findChild<CamposCliente *>();
+        reinicia(c);
+        mensagens.clear();
+        c->PageControl1->SetActivePage(c->Aba(AbaCliente::Rede));
+        if (!f->DBCkbQuebraNotaItens->isChecked())
+            f->DBCkbQuebraNotaItens->click();
+        digita(f->DBETotalItensQuebra, "51");
+        EXPECT_FALSE(c->GravaCliente());
+        EXPECT_EQ(mensagens, QStringList{QStringLiteral("O total de itens para quebra da Nota Fiscal não pode ultrapassar 50!")});
+        EXPECT_EQ(c->PageControl1->ActivePage(), c->Aba(AbaCliente::Preferencias));
+        EXPECT_EQ(c->focusWidget(), f->DBETotalItensQuebra);
+        EXPECT_EQ(f->DBETotalItensQuebra->text(), "0");
+
+        // Freight charged with a modality other than 0 and 3: the modality is shown on "Frete".
+        struct Caso {
+            int indice; // of the modality's item
+            bool grava;
+        } casos[] = {{1, false}, {5, false}, {0, true}, {3, true}};
+        for (const Caso &k : casos) {
+            reinicia(c);
+            mensagens.clear();
+            c->PageControl1->SetActivePage(c->Aba(AbaCliente::Rede));
+            if (!f->DBCkbCobrarFreteVenda->isChecked())
+                f->DBCkbCobrarFreteVenda->click();
+            f->cbModalidadeFrete->setCurrentIndex(k.indice);
+            emit f->cbModalidadeFrete->activated(k.indice);
+            EXPECT_EQ(c->GravaCliente(), k.grava) << k.indice;
+            if (k.grava)
+                continue;
+            EXPECT_EQ(mensagens, QStringList{QStringLiteral("Atenção! Só é permitido cobrar frete para as modalidades 0 e 3.")});
+            EXPECT_EQ(c->PgCtrl_Preferencias->ActivePage(), c->PaginaPreferencias(QStringLiteral("tsFrete"))) << k.indice;
+            EXPECT_EQ(c->focusWidget(), f->cbModalidadeFrete) << k.indice;
+        }
+        return ModalResult::Cancel;
+    });
+    EXPECT_EQ(valor(QStringLiteral("SELECT cobrar_frete_venda || '/' || codigo_modalidade_frete FROM kavro_fin.cliente "
+                                   "WHERE id_entidade = 7201")),
+              "1/3");
 }
 
 } // namespace
