@@ -85,6 +85,15 @@ TF_DevolucaoMercadoriaAssistente::TF_DevolucaoMercadoriaAssistente(QWidget *Owne
     setObjectName(QStringLiteral("TF_DevolucaoMercadoriaAssistente"));
     SetCaption(QStringLiteral("Assistente - Devolução Mercadoria"));
     setWindowFlags(windowFlags() & ~(Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint));
+    Q_Pedido = new Query(QStringLiteral("Data_Base"), this);
+    Q_Pedido->setObjectName(QStringLiteral("Q_Pedido"));
+    Q_Pedido->SQL.SetText(QString::fromUtf8(PedidoDevolucao::Pedido));
+    ComandosDaTabela(PedidoDevolucao::Tabela()).Aplica(UPD_Pedido);
+    Q_Pedido->SetUpdateObject(&UPD_Pedido);
+    Q_Pedido->SetCachedUpdates(true);
+    Q_Pedido->AfterInsert += [this](DataSet &d) { Q_PedidoAfterInsert(d); };
+    Q_Pedido->BeforePost += [this](DataSet &d) { Q_PedidoBeforePost(d); };
+
     Notebook1 = new QStackedWidget(Client());
     Notebook1->setObjectName(QStringLiteral("Notebook1"));
     Client()->AddRow(Notebook1);
@@ -317,6 +326,34 @@ void TF_DevolucaoMercadoriaAssistente::FormShow(QObject *Sender)
     }
     SpeedButton1->SetEnabled(false);
     devolucao().v_AssistenteAtivo = 1;
+}
+
+// --- The order record ------------------------------------------------------------------------------
+
+void TF_DevolucaoMercadoriaAssistente::Q_PedidoAfterInsert(DataSet &d)
+{
+    pedido = PedidoDevolucao::PreencheNovoPedido(d, devolucao().EmpresaDevolucao());
+    v_controla_numeracao_pedido = RetornaConfiguracao(QStringLiteral("CONTROLA_NUMERACAO_PEDIDO")).toString().toInt();
+}
+
+void TF_DevolucaoMercadoriaAssistente::Q_PedidoBeforePost(DataSet &d)
+{
+    const auto recusa = PedidoDevolucao::VerificaPedido(
+        d, DigitacaoPedido, d.State() == DataSetState::Insert, [](const QString &pergunta) {
+            return Dialogs::MessageDlg(pergunta, MsgDlgType::Confirmation, mbYesNo) == ModalResult::Yes;
+        });
+    if (!recusa)
+        return;
+    if (!recusa->Mensagem.isEmpty())
+        Dialogs::MessageDlg(recusa->Mensagem, recusa->Tipo, mbOK);
+    if (recusa->FocaEquipeVenda && FocaEquipeVenda) {
+        try {
+            FocaEquipeVenda();
+        } catch (const std::exception &) {
+            // The field may not take the focus now; the message was shown.
+        }
+    }
+    throw Abort();
 }
 
 // --- The transaction ---------------------------------------------------------------------------------

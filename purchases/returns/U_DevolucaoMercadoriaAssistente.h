@@ -25,12 +25,15 @@
 // AssistenteDevolucaoLiquidacao) and the returns window (F_DevolucaoMercadoria);
 // releasing it clears the two pointers it set.
 
+#include "purchases/returns/PedidoDevolucao.h"
+
 #include "foundation/forms/U_Global_Form.h"
 #include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
 #include "receivables/settlement/U_Recebimento_Titulo.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/OwnTransaction.h"
+#include "platform/db/Query.h"
 
 #include <QStackedWidget>
 
@@ -56,6 +59,17 @@ public:
     bool atualiza_item = false;              // the returned order was updated
     double gerou_titulo = 0;                 // the payable made from the wizard; 0 none
     QString tipo_devolucao;                  // the letter sent to the returns package
+
+    // The order record the return order entry edits: the new order for the
+    // returned goods (defaults on insert, the checks before a post), or an
+    // order shown read-only. DigitacaoPedido is what the checks read of the
+    // entry window; FocaEquipeVenda puts the focus on its sales-team field.
+    Query *Q_Pedido;
+    UpdateSQL UPD_Pedido;
+    PedidoDevolucao::EstadoDigitacao DigitacaoPedido;
+    std::function<void()> FocaEquipeVenda;
+    void Q_PedidoAfterInsert(DataSet &DataSet);
+    void Q_PedidoBeforePost(DataSet &DataSet);
 
     QStackedWidget *Notebook1;
     std::array<QWidget *, 12> Pagina{};
@@ -127,6 +141,7 @@ private:
     void iniciaTransacao();
 
     Database &base_;
+    int v_controla_numeracao_pedido = 0;
     std::unique_ptr<OwnTransaction> transacao_;
     std::optional<ScopedSavepoint> inicio_;
 };
