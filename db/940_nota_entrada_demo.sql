@@ -4,7 +4,8 @@ INSERT INTO kavro_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, sit
     (9401, 1, 'A', NULL),
     (9402, 1, 'F', '2026-12-07')
 ON CONFLICT DO NOTHING;
-INSERT INTO kavro_mat.ordem_compra_entregue (id_ordem_compra_entregue, sequencial_nota_entrada, numero_ordem_compra) VALUES
-    (1, 9402, 3301),
-    (2, 9402, 3302)
+INSERT INTO kavro_mat.ordem_compra_entregue (id_ordem_compra_entregue, sequencial_nota_entrada, numero_ordem_compra,
+    ano_ordem_compra) VALUES
+    (1, 9402, 3301, 2026),
+    (2, 9402, 3302, 2026)
 ON CONFLICT DO NOTHING;

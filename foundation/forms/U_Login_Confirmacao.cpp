@@ -137,3 +137,18 @@ bool TF_Login_Confirmacao::permiteClienteDevRomaneio()
     q.Open();
     return !q.IsEmpty() && q.FieldByName(QStringLiteral("PERMITE_CLIENTE_DEV_ROMANEIO")).AsInteger() == 1;
 }
+
+std::optional<QString> ConfirmaSenhaUsuarioAtual(QWidget *Owner)
+{
+    auto *senha = Form::CreateForm<TF_Login_Confirmacao>(Owner);
+    struct Libera {
+        TF_Login_Confirmacao *janela;
+        ~Libera() { janela->Free(); }
+    } libera{senha};
+    senha->Usuario->setEnabled(false);
+    senha->Senha->clear();
+    senha->ShowModal();
+    if (senha->conectou != 1)
+        return std::nullopt;
+    return senha->Usuario->Text();
+}

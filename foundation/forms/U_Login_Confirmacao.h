@@ -5,6 +5,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 
+#include <optional>
+
 // Confirms a user's database password before an approval: the typed user
 // and password open a second, separate connection with the library's
 // connection parameters; nothing is compared on the client. The password is
@@ -49,3 +51,8 @@ public:
 };
 
 extern TF_Login_Confirmacao *F_Login_Confirmacao;
+
+// The current user confirms his password in the dialog (its user box
+// disabled): his name as the dialog shows it, or nothing when he cancelled or
+// the password did not match. The dialog is released however it ends.
+std::optional<QString> ConfirmaSenhaUsuarioAtual(QWidget *Owner);

@@ -4,6 +4,10 @@
 // item (dates of the approval steps, cancelled endorsements and approvals,
 // the origin titles of a conversion, the order behind an instruction).
 
+#include "purchases/orders/OrdemCompraSQL.h"
+
+#include <QString>
+
 namespace AprovacaoDetalhesSQL {
 
 // Creation, endorsement and approval dates of a payable (:SEQUENCIAL). A kind
@@ -113,5 +117,25 @@ inline const char *const ContaCorrente = R"(SELECT CASE WHEN C.TIPO_LIBERACAO = 
   FROM KAVRO_FIN.CONTA_CORRENTE_AGENTE C
  WHERE C.SEQUENCIAL_PEDIDO = :sequencial_pedido
  ORDER BY C.DATA_CRIACAO)";
+
+// The signed purchase orders an invoice delivered (:SEQUENCIAL_NOTA_ENTRADA)
+// of a company (:CODIGO_EMPRESA, 0 any permitted), with the columns the
+// purchase-order approval window reads.
+inline QString OrdensCompraDaNota()
+{
+    return QStringLiteral("SELECT COUNT(*) OVER () QUANTIDADE_REGISTROS, ") + QString::fromUtf8(OrdemCompraSQL::ColunasOrdem) +
+           QStringLiteral(R"(
+  FROM KAVRO_MAT.ORDEM_COMPRA O
+  JOIN KAVRO_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = O.CODIGO_FORNECEDOR
+ WHERE EXISTS (SELECT 1 FROM KAVRO_MAT.ORDEM_COMPRA_ENTREGUE E
+                WHERE E.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA
+                  AND E.NUMERO_ORDEM_COMPRA = O.NUMERO_ORDEM_COMPRA
+                  AND E.ANO_ORDEM_COMPRA = O.ANO_ORDEM_COMPRA)
+   AND (O.CODIGO_EMPRESA = :CODIGO_EMPRESA OR :CODIGO_EMPRESA = 0)
+   AND O.CODIGO_FORNECEDOR > 0
+   AND KAVRO_MAT.ASSINATURAS_CONTIDAS(O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA) > 0
+   AND O.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM KAVRO.EMPRESAS_PERMITIDAS)
+ ORDER BY O.DATA_EMISSAO, O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA)");
+}
 
 } // namespace AprovacaoDetalhesSQL

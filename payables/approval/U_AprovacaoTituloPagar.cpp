@@ -6,6 +6,7 @@
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "banking/U_Movimento_Bancario_Novo.h"
 #include "purchases/invoices/U_NotasEntrada.h"
+#include "purchases/orders/U_Aprovar_Compra_Detalhes_Novo.h"
 
 #include "foundation/U_KAVRO.h"
 #include "foundation/forms/U_Controles.h"
@@ -90,6 +91,7 @@ TF_AprovacaoTituloPagar::TF_AprovacaoTituloPagar(QWidget *Owner) : TF_Single_For
     b_seleciona->OnClick = [this](QObject *s) { b_selecionaClick(s); };
     b_detalhes_titulo->OnClick = [this](QObject *s) { btnDetalhesClick(s); };
     b_nota_fiscal->OnClick = [this](QObject *s) { b_NotaClick(s); };
+    b_ordem_compra->OnClick = [this](QObject *s) { b_OrdemCompraClick(s); };
     b_detalhes->OnClick = [this](QObject *s) { SpeedButton2Click(s); };
     b_historico->OnClick = [this](QObject *s) { SpeedButton4Click(s); };
     Q_Pedido = consulta(this, "Q_Pedido", QString::fromUtf8(AprovacaoDetalhesSQL::Pedido));
@@ -481,10 +483,8 @@ void TF_AprovacaoTituloPagar::aplicaEstado(const EstadoAcoes &e)
         {e.aprovar, {b_Aprovar, Aprovar1}},
         {e.naoAprovar, {SpeedButton3, NoAprovar1}},
         {e.redirecionar, {b_redirecionar, Redirecionar1}},
-        // The purchase order window is not in these libraries yet: "&Ordem
-        // Compra" stays disabled.
         {e.notaFiscal, {b_nota_fiscal, NotaFiscal1}},
-        {false, {b_ordem_compra, OrdemCompra1}},
+        {e.ordemCompra, {b_ordem_compra, OrdemCompra1}},
         {e.comLinhas, {b_seleciona, SelecionaTodos1, TituloPagar1}},
         {e.datas, {b_detalhes, Detalhes1}},
         {e.tituloReceber, {TituloReceber1}},
@@ -539,18 +539,7 @@ QList<LinhaAprovacao> TF_AprovacaoTituloPagar::selecionadas() const
 
 bool TF_AprovacaoTituloPagar::confirmaSenha()
 {
-    auto *senha = Form::CreateForm<TF_Login_Confirmacao>(this);
-    senha->Usuario->setEnabled(false);
-    senha->Senha->clear();
-    try {
-        senha->ShowModal();
-    } catch (...) {
-        senha->Free();
-        throw;
-    }
-    const bool confirmou = senha->conectou == 1;
-    senha->Free();
-    return confirmou;
+    return ConfirmaSenhaUsuarioAtual(this).has_value();
 }
 
 void TF_AprovacaoTituloPagar::executaAcao(
@@ -901,6 +890,37 @@ void TF_AprovacaoTituloPagar::ChamaTelaTituloReceber()
 {
     MostraTituloReceberSoLeitura(this, EmpresaEscolhida(), linhaFocada().tituloRelacionado);
     Timer1->start();
+}
+
+void TF_AprovacaoTituloPagar::b_OrdemCompraClick(QObject *)
+{
+    const TimerParado timer(Timer1);
+    const LinhaAprovacao linha = linhaFocada();
+    if (linha.tipo.isEmpty() || linha.ordemEntregue <= 0)
+        return;
+    F_Aprovar_Compra_Detalhes_Novo = Form::CreateForm<TF_Aprovar_Compra_Detalhes_Novo>(this);
+    Liberada<TF_Aprovar_Compra_Detalhes_Novo> libera{F_Aprovar_Compra_Detalhes_Novo};
+    TF_Aprovar_Compra_Detalhes_Novo *j = F_Aprovar_Compra_Detalhes_Novo;
+    j->Q_Ordem_Compra->Close();
+    j->Q_Ordem_Compra->SQL.SetText(AprovacaoDetalhesSQL::OrdensCompraDaNota());
+    j->Q_Ordem_Compra->ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetAsInteger(linha.empresa);
+    j->Q_Ordem_Compra->ParamByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).SetAsLargeInt(qint64(linha.notaEntrada));
+    j->Q_Ordem_Compra->Open();
+    if (j->Q_Ordem_Compra->IsEmpty()) {
+        Dialogs::MessageBox(QStringLiteral("Ordem de Compra indisponível ou não encontrada!"), QStringLiteral(".:: Aviso ::."),
+                            MsgDlgType::Warning, mbOK);
+        return;
+    }
+    for (SpeedButton *b : {j->B_AP_ORDEM, j->B_NA_ORDEM, j->b1})
+        b->SetEnabled(false);
+    const std::pair<DBEdit *, const char *> rotulos[] = {
+        {j->DBText2, "ANO_NUMERO_ORDEM_COMPRA"}, {j->DBText6, "ANO_NUMERO_ORDEM_COMPRA"},
+        {j->DBText1, "CODIGO_NOME_FORNECEDOR"}, {j->DBText4, "VALOR_TOTAL_PREVISTO"},
+        {j->DBText5, "NOMES"},                   {j->DBText12, "MOEDA"}};
+    for (const auto &[rotulo, campo] : rotulos)
+        rotulo->Bind(j->Q_Ordem_Compra, QString::fromLatin1(campo));
+    j->aprovacao_titulo = true;
+    j->ShowModal();
 }
 
 void TF_AprovacaoTituloPagar::b_NotaClick(QObject *)

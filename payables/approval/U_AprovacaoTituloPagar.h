@@ -103,6 +103,9 @@ public:
     void MostraDetalheDevolucao();
     // "&Nota Fiscal": the origin titles of a converted payable.
     void b_NotaClick(QObject *Sender);
+    // The signed purchase orders the focused payable's invoice delivered,
+    // in the purchase-order approval window as a viewer.
+    void b_OrdemCompraClick(QObject *Sender);
     // "&Detalhes": the dates of creation, endorsement and approval of the payable.
     void SpeedButton2Click(QObject *Sender);
     // "&Histórico Cancelamento": the cancelled endorsements and approvals of the item.

@@ -51,6 +51,9 @@
 #include "payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 #include "payables/approval/U_AprovacaoTituloPagar.h"
+#include "purchases/orders/U_Aprovar_Compra_Detalhes_Novo.h"
+#include "purchases/orders/U_Aprovar_Compra_Dialogos.h"
+#include "purchases/orders/U_Historico_Consumo_Compras.h"
 #include "platform/db/Query.h"
 #include "receivables/U_Titulo_Receber_Inconsistencias.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
@@ -177,6 +180,13 @@ const std::vector<JanelaDaTabela> &Janelas()
         janela<TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada>("TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada"),
         janela<TF_Titulo_Pagar_Ocorrencia>("TF_Titulo_Pagar_Ocorrencia"),
         janela<TF_AprovacaoTituloPagar>("TF_AprovacaoTituloPagar"),
+        // purchase-order approval
+        janela<TF_Aprovar_Compra_Detalhes_Novo>("TF_Aprovar_Compra_Detalhes_Novo"),
+        janela<TF_Aprovar_Compra_Detalhes_Pagamento>("TF_Aprovar_Compra_Detalhes_Pagamento"),
+        janela<TF_Cotacao_Novo>("TF_Cotacao_Novo"),
+        janela<TF_Aprovar_Compra_Legenda>("TF_Aprovar_Compra_Legenda"),
+        janela<TF_Historico_Consumo_Compras>("TF_Historico_Consumo_Compras"),
+        janela<TF_Dialogo_Impressao>("TF_Dialogo_Impressao"),
         // receivables
         janela<TF_Titulo_Receber_Novo>("TF_Titulo_Receber_Novo"),
         janela<TF_Titulo_Receber_Inconsistencias>("TF_Titulo_Receber_Inconsistencias"),

@@ -4,6 +4,7 @@
 #include "payables/approval/AprovacaoRegras.h"
 #include "payables/approval/AprovacaoSQL.h"
 #include "payables/approval/U_AprovacaoTituloPagar.h"
+#include "purchases/orders/U_Aprovar_Compra_Detalhes_Novo.h"
 
 #include "foundation/U_KAVRO.h"
 #include "foundation/forms/U_Login_Confirmacao.h"
@@ -500,9 +501,9 @@ TEST_F(AprovacaoTest, RefreshKeepsTheFocusedItemElseTheFirst)
     F->Q_Titulo->SetRecNo(linhaDe("T5928") + 1);
     F->Timer1Timer(nullptr);
     EXPECT_EQ(F->Q_Titulo->FieldByName("CHAVE").AsInteger(), 5928);
-    // Its invoice opens from "&Nota Fiscal"; the two purchase orders it
-    // delivered would need the purchase order window, not in these libraries.
-    EXPECT_EQ(F->b_ordem_compra->Enabled(), false);
+    // Its invoice opens from "&Nota Fiscal", the two purchase orders it
+    // delivered from "&Ordem Compra".
+    EXPECT_EQ(F->b_ordem_compra->Enabled(), true);
     EXPECT_EQ(F->b_nota_fiscal->Enabled(), true);
     testsupport::execAdmin("UPDATE kavro_fin.titulo_pagar SET situacao_aprovacao = 'V' WHERE sequencial_titulo_pagar = 5928");
     F->SpeedButton1Click(nullptr);
@@ -866,6 +867,39 @@ TEST_F(AprovacaoTest, ARedirectThatFailsOnOneRowRedirectsNone)
     // The title's redirect, sent before the failing movement, was rolled back with it.
     EXPECT_EQ(valor("SELECT COALESCE(usuario_redirecionamento, '-') FROM kavro_fin.titulo_pagar WHERE sequencial_titulo_pagar = 5920"), "-");
     EXPECT_TRUE(F->Timer1->isActive());
+}
+
+TEST_F(AprovacaoTest, PurchaseOrdersOfTheInvoiceOpenAsViewerOrAWarning)
+{
+    abre("ANA");
+    F->Q_Titulo->SetRecNo(linhaDe("T5928") + 1);
+    ASSERT_TRUE(F->b_ordem_compra->Enabled());
+    QStringList vistos;
+    janela = [&vistos](Form *w) {
+        auto *j = qobject_cast<TF_Aprovar_Compra_Detalhes_Novo *>(w);
+        if (!j)
+            return ModalResult::Cancel;
+        const auto linha = [j] {
+            return j->DBText2->Text() + " " + j->DBText1->Text() + " " + j->DBText4->Text() + " " + j->DBText5->Text() +
+                   (j->B_AP_ORDEM->Enabled() || j->B_NA_ORDEM->Enabled() || j->b1->Enabled() ? " decide" : " vê");
+        };
+        vistos << linha();
+        j->Q_Ordem_Compra->Next();
+        vistos << linha();
+        return ModalResult::Cancel;
+    };
+    F->b_ordem_compra->Click();
+    ASSERT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    EXPECT_EQ(vistos, QStringList({"2026/00003301 00000010 - Distribuidora Aurora Ltda 1.900,00 CARLA vê",
+                                   "2026/00003302 00000010 - Distribuidora Aurora Ltda 1.240,00 DIEGO vê"}));
+    // Orders the window cannot show (here: of another year): the warning.
+    testsupport::execAdmin("UPDATE kavro_mat.ordem_compra_entregue SET ano_ordem_compra = 2025 WHERE sequencial_nota_entrada = 9402");
+    vistos.clear();
+    mensagens.clear();
+    F->b_ordem_compra->Click();
+    testsupport::execAdmin("UPDATE kavro_mat.ordem_compra_entregue SET ano_ordem_compra = 2026 WHERE sequencial_nota_entrada = 9402");
+    EXPECT_EQ(mensagens, QStringList{"Ordem de Compra indisponível ou não encontrada!"});
+    EXPECT_TRUE(vistos.isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,121 @@
+// Approvers decide one purchase order at the same moment, each on a session
+// of his own with the call the approval window sends, released together: two
+// approvers of an order that needs two signatures both count, one approver in
+// two windows signs once, and an item takes one decision.
+
+#include "purchases/orders/OrdemCompraSQL.h"
+#include "testsupport/SessoesParalelas.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::SessaoParalela;
+
+// The window's step: the procedure in a transaction of its own.
+void Decide(SessaoParalela &s, const char *usuario, const char *sql, QMap<QString, QString> parametros)
+{
+    parametros[QStringLiteral("USUARIO")] = QString::fromLatin1(usuario);
+    s.exec(QStringLiteral("BEGIN"));
+    s.exec(QString::fromUtf8(sql), parametros);
+    s.exec(QStringLiteral("COMMIT"));
+}
+
+void AprovaOrdem(SessaoParalela &s, const char *usuario)
+{
+    Decide(s, usuario, OrdemCompraSQL::AprovaOrdem,
+           {{"ANO_ORDEM_COMPRA", "2026"}, {"NUMERO_ORDEM_COMPRA", "3303"}, {"FLAG", "1"}, {"EMPRESA", "1"}});
+}
+
+void RecusaItem(SessaoParalela &s, const char *usuario)
+{
+    Decide(s, usuario, OrdemCompraSQL::AprovaItem,
+           {{"ANO_ORDEM", "2026"}, {"NUMERO_ORDEM", "3303"}, {"CODIGO_MATERIAL", "75001"}, {"FLAG", "0"}});
+}
+
+class AprovacaoCompraConcorrente : public ::testing::Test
+{
+protected:
+    void TearDown() override { reinicia(); }
+    void reinicia()
+    {
+        admin.exec(QStringLiteral("DELETE FROM kavro_mat.aprovacao_ordem_compra WHERE numero_ordem_compra = 3303;"
+                                  "DELETE FROM kavro_mat.aprovacao_item_compra WHERE id_item_compra = 915031;"
+                                  "UPDATE kavro_mat.ordem_compra SET aprovado = NULL WHERE numero_ordem_compra = 3303;"
+                                  "UPDATE kavro_mat.item_compra SET aprovado = NULL WHERE id_item_compra = 915031"));
+    }
+    QString estado()
+    {
+        return admin.valor(QStringLiteral(
+            "SELECT COALESCE(o.aprovado, '-') || ' ' || COALESCE((SELECT string_agg(a.usuario, ',' ORDER BY a.usuario) "
+            "FROM kavro_mat.aprovacao_ordem_compra a WHERE a.numero_ordem_compra = 3303), '-') || ' item ' || "
+            "COALESCE((SELECT aprovado::text FROM kavro_mat.item_compra WHERE id_item_compra = 915031), '-') || ' ' || "
+            "(SELECT count(*) FROM kavro_mat.aprovacao_item_compra WHERE id_item_compra = 915031) "
+            "FROM kavro_mat.ordem_compra o WHERE o.ano_ordem_compra = 2026 AND o.numero_ordem_compra = 3303"));
+    }
+    SessaoParalela admin{""};
+};
+
+TEST_F(AprovacaoCompraConcorrente, TwoApproversOfAnOrderThatNeedsTwoBothCount)
+{
+    for (int rodada = 0; rodada < 15; ++rodada) {
+        SCOPED_TRACE(rodada);
+        reinicia();
+        SessaoParalela carla("CARLA"), diego("DIEGO");
+        const QStringList erros = testsupport::AoMesmoTempo([&] { AprovaOrdem(carla, "CARLA"); },
+                                                            [&] { AprovaOrdem(diego, "DIEGO"); });
+        EXPECT_EQ(erros, QStringList({QString(), QString()}));
+        EXPECT_EQ(estado(), QStringLiteral("S CARLA,DIEGO item - 0"));
+        if (HasFailure())
+            break;
+    }
+}
+
+TEST_F(AprovacaoCompraConcorrente, OneApproverInTwoWindowsSignsOnce)
+{
+    for (int rodada = 0; rodada < 15; ++rodada) {
+        SCOPED_TRACE(rodada);
+        reinicia();
+        SessaoParalela janela1("CARLA"), janela2("CARLA");
+        QStringList erros = testsupport::AoMesmoTempo([&] { AprovaOrdem(janela1, "CARLA"); },
+                                                      [&] { AprovaOrdem(janela2, "CARLA"); });
+        EXPECT_EQ(estado(), QStringLiteral("- CARLA item - 0")) << "one person never passes a two-person rule";
+        erros.removeAll(QString());
+        ASSERT_EQ(erros.size(), 1);
+        EXPECT_TRUE(erros.first().contains(QStringLiteral("O usuário CARLA já decidiu a ordem de compra 2026/3303")))
+            << erros.first().toStdString();
+        if (HasFailure())
+            break;
+    }
+}
+
+TEST_F(AprovacaoCompraConcorrente, AnItemTakesOneRefusal)
+{
+    for (int rodada = 0; rodada < 15; ++rodada) {
+        SCOPED_TRACE(rodada);
+        reinicia();
+        SessaoParalela carla("CARLA"), diego("DIEGO");
+        QStringList erros = testsupport::AoMesmoTempo([&] { RecusaItem(carla, "CARLA"); }, [&] { RecusaItem(diego, "DIEGO"); });
+        EXPECT_EQ(estado(), QStringLiteral("- - item 0 1"));
+        erros.removeAll(QString());
+        ASSERT_EQ(erros.size(), 1);
+        EXPECT_TRUE(erros.first().contains(QStringLiteral("O item 75001 da ordem de compra 2026/3303 já está não aprovado")))
+            << erros.first().toStdString();
+        if (HasFailure())
+            break;
+    }
+}
+
+TEST_F(AprovacaoCompraConcorrente, TheProcedureSignsOnlyForTheSessionsUser)
+{
+    SessaoParalela diego("DIEGO");
+    try {
+        AprovaOrdem(diego, "CARLA");
+        FAIL() << "signed for another user";
+    } catch (const testsupport::ErroSessao &e) {
+        EXPECT_TRUE(e.mensagem.contains(QStringLiteral("O usuário CARLA não é o usuário desta sessão"))) << e.what();
+    }
+    EXPECT_EQ(estado(), QStringLiteral("- - item - 0"));
+}
+
+} // namespace
