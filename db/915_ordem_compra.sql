@@ -325,7 +325,8 @@ SELECT s.ano_solicitacao, s.numero_solicitacao, fu.nome AS solicitante, s.codigo
 
 -- The approval procedures -------------------------------------------------------------------------------
 -- Both record a decision of the session's user (the name passed must be
--- his: the window passes the login it just confirmed) and commit nothing: the
+-- his: the window passes the login it just confirmed) on an order up to his
+-- limit for the order's company, and commit nothing: the
 -- caller commits. The order row is locked first, then the item, so two
 -- approvers of one order wait for each other and count each other's
 -- signature; an approver decides an order once (also a unique key per
@@ -334,7 +335,8 @@ SELECT s.ano_solicitacao, s.numero_solicitacao, fu.nome AS solicitante, s.codigo
 CREATE OR REPLACE FUNCTION kavro_mat.trava_ordem_compra(p_ano numeric, p_numero numeric, p_usuario varchar)
 RETURNS kavro_mat.ordem_compra LANGUAGE plpgsql AS $$
 DECLARE
-    v_ordem kavro_mat.ordem_compra;
+    v_ordem  kavro_mat.ordem_compra;
+    v_limite numeric;
 BEGIN
     IF upper(p_usuario) IS DISTINCT FROM upper(current_user) THEN
         RAISE EXCEPTION 'O usuário % não é o usuário desta sessão: a aprovação é registrada só para quem confirmou a senha.',
@@ -349,9 +351,15 @@ BEGIN
         RAISE EXCEPTION 'A ordem de compra %/% já foi %.', p_ano, p_numero,
             CASE v_ordem.aprovado WHEN 'S' THEN 'aprovada' ELSE 'reprovada' END USING ERRCODE = 'P0001';
     END IF;
-    IF kavro_mat.valor_limite_ordem_compra(p_numero, p_ano, v_ordem.codigo_empresa) <= 0 THEN
+    v_limite := kavro_mat.valor_limite_ordem_compra(p_numero, p_ano, v_ordem.codigo_empresa);
+    IF v_limite <= 0 THEN
         RAISE EXCEPTION 'O usuário % não aprova ordens de compra da empresa %.', upper(current_user),
             v_ordem.codigo_empresa USING ERRCODE = 'P0001';
+    END IF;
+    IF COALESCE((SELECT trunc(sum(i.valor_total), 2) FROM kavro_mat.item_compra i
+                  WHERE i.ano_ordem_compra = p_ano AND i.numero_ordem_compra = p_numero), 0) > v_limite THEN
+        RAISE EXCEPTION 'A ordem de compra %/% passa do limite de aprovação do usuário %.', p_ano, p_numero,
+            upper(current_user) USING ERRCODE = 'P0001';
     END IF;
     RETURN v_ordem;
 END $$;

@@ -106,7 +106,7 @@ TEST_F(AprovacaoCompraConcorrente, AnItemTakesOneRefusal)
     }
 }
 
-TEST_F(AprovacaoCompraConcorrente, TheProcedureSignsOnlyForTheSessionsUser)
+TEST_F(AprovacaoCompraConcorrente, TheProcedureSignsOnlyForTheSessionsUserUpToHisLimit)
 {
     SessaoParalela diego("DIEGO");
     try {
@@ -116,6 +116,15 @@ TEST_F(AprovacaoCompraConcorrente, TheProcedureSignsOnlyForTheSessionsUser)
         EXPECT_TRUE(e.mensagem.contains(QStringLiteral("O usuário CARLA não é o usuário desta sessão"))) << e.what();
     }
     EXPECT_EQ(estado(), QStringLiteral("- - item - 0"));
+    // Nor beyond the user's limit (3308: 60,000.00; DIEGO signs up to 15,000.00).
+    try {
+        Decide(diego, "DIEGO", OrdemCompraSQL::AprovaOrdem,
+               {{"ANO_ORDEM_COMPRA", "2026"}, {"NUMERO_ORDEM_COMPRA", "3308"}, {"FLAG", "1"}, {"EMPRESA", "1"}});
+        FAIL() << "signed beyond the limit";
+    } catch (const testsupport::ErroSessao &e) {
+        EXPECT_TRUE(e.mensagem.contains(QStringLiteral("A ordem de compra 2026/3308 passa do limite de aprovação do usuário DIEGO")))
+            << e.what();
+    }
 }
 
 } // namespace
