@@ -179,7 +179,7 @@ inline const char *const CifraIndice = R"(SELECT CIFRA FROM KAVRO_FIN.INDICE WHE
 inline const char *const ValorIndice = R"(SELECT KAVRO_FIN.VALOR_INDICE(:indice, CAST(:dia AS date)))";
 // "17/12/2026 - 5,412" for the day's quote of an index.
 inline const char *const CotacaoDia = R"(SELECT TO_CHAR(CAST(:dia AS date), 'DD/MM/YYYY') || ' - ' ||
-       TO_CHAR(KAVRO_FIN.VALOR_INDICE(:indice, CAST(:dia AS date)), 'FM9990D000'))";
+       REPLACE(TO_CHAR(KAVRO_FIN.VALOR_INDICE(:indice, CAST(:dia AS date)), 'FM9990.000'), '.', ','))";
 inline const char *const NomeBanco = R"(SELECT NOME FROM KAVRO_FIN.BANCO WHERE CODIGO_BANCO = :banco)";
 
 // The exchange of a new title: a contract title keeps the rate it carries.

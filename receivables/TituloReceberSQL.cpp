@@ -141,7 +141,7 @@ namespace {
 // its own, which the planner memoizes by index and day, so the look-up and the
 // texts are made once per currency and day, not once per title.
 #define COTACAO_NO_DIA(dia)                                                                                        \
-    "(SELECT X.COTACAO, TO_CHAR(X.DIA, 'DD/MM/YYYY') || ' - ' || TO_CHAR(X.COTACAO, 'FM9990D00000') TEXTO\n"      \
+    "(SELECT X.COTACAO, TO_CHAR(X.DIA, 'DD/MM/YYYY') || ' - ' || REPLACE(TO_CHAR(X.COTACAO, 'FM9990.00000'), '.', ',') TEXTO\n"      \
     "                        FROM (SELECT KAVRO_FIN.COTACAO(T.CODIGO_INDICE, CFG.MOEDA_NACIONAL, V.VALOR) COTACAO,\n" \
     "                                     " dia " DIA\n"                                                              \
     "                                FROM (SELECT 1) U\n"                                                            \

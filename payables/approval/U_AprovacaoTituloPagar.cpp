@@ -180,7 +180,7 @@ TF_AprovacaoTituloPagar::TF_AprovacaoTituloPagar(QWidget *Owner) : TF_Single_For
     cxGridCusto->AddColumn(QStringLiteral("DESCRICAO_EMPENHO"), QStringLiteral("Descrição"), 220);
     cxGridCusto->AddColumn(QStringLiteral("CODIGO_OBJETO_CUSTO"), QStringLiteral("Objeto Custo"), 80);
     cxGridCusto->AddColumn(QStringLiteral("DESCRICAO_OBJETO_CUSTO"), QStringLiteral("Descrição"), 220);
-    cxGridCusto->AddColumn(QStringLiteral("VALOR"), QStringLiteral("Valor"), 90)->Alignment = Qt::AlignRight;
+    cxGridCusto->AddColumn(QStringLiteral("VALOR"), QStringLiteral("Valor"), 90, QStringLiteral("#,##0.00"));
     cxGridCusto->SetReadOnly(true);
     cxGridCusto->setMaximumHeight(120);
     Client()->AddRow(QStringLiteral("Distribuição Financeira do Título"), cxGridCusto);

@@ -5,6 +5,7 @@
 #include "platform/ui/Application.h"
 
 #include <QButtonGroup>
+#include <QFocusEvent>
 #include <QAbstractButton>
 #include <QValidator>
 
@@ -204,6 +205,29 @@ std::pair<int, int> DigitosDoCampo(const Field &f)
 
 } // namespace
 
+QString FormatoNumericoPadrao(const Field &field)
+{
+    if (!field.DisplayFormat().isEmpty())
+        return field.DisplayFormat();
+    if (field.DataType() == FieldType::Currency)
+        return QStringLiteral("#,##0.00");
+    if (field.DataType() == FieldType::Numeric && field.Scale() > 0)
+        return QStringLiteral("#,##0.") + QString(field.Scale(), u'0');
+    return {};
+}
+
+QString TextoNumerico(const Field &field, const Variant &value)
+{
+    if (value.isNull())
+        return {};
+    const QString formato = FormatoNumericoPadrao(field);
+    if (formato.isEmpty())
+        return value.toString();
+    if (field.DataType() == FieldType::Numeric || field.DataType() == FieldType::Currency)
+        return FormatCurr(formato, value.toCurrency());
+    return FormatFloat(formato, value.toDouble());
+}
+
 QValidator *ValidadorNumerico(QObject *parent, const Field &field)
 {
     const auto [inteiros, decimais] = DigitosDoCampo(field);
@@ -227,7 +251,20 @@ void DBEdit::Reload()
     setText(f ? FieldText(*f) : QString());
     if (f && f->Size() > 0 && (f->DataType() == FieldType::String) && EditMask().isEmpty())
         setMaxLength(f->Size());
+    // A text wider than the edit shows its start, not its end.
+    if (fontMetrics().horizontalAdvance(text()) > contentsRect().width() - 8)
+        setCursorPosition(0);
     typed_ = false;
+}
+
+void DBEdit::focusInEvent(QFocusEvent *e)
+{
+    Edit::focusInEvent(e);
+    // A record shows its text from the start; the focus that comes without a
+    // click (which places the cursor) or a selection (Tab selects all) takes
+    // up typing at the end.
+    if (e->reason() != Qt::MouseFocusReason && !hasSelectedText())
+        end(false);
 }
 
 void DBEdit::CommitText()
@@ -238,13 +275,17 @@ void DBEdit::CommitText()
 QString DBEdit::FieldText(Field &field) const
 {
     if (EditMask().isEmpty())
-        return DataTextControl::FieldText(field);
+        return DigitosDoCampo(field).first >= 0 ? TextoNumerico(field, field.Value()) : DataTextControl::FieldText(field);
     return ::EditMask(EditMask()).EditText(field.AsString());
 }
 
 void DBEdit::StoreText(Field &field, const QString &text)
 {
-    DataTextControl::StoreText(field, EditMask().isEmpty() ? text : ::EditMask(EditMask()).Value(text));
+    QString t = EditMask().isEmpty() ? text : ::EditMask(EditMask()).Value(text);
+    // A number shows with thousand separators; the typed one may carry them too.
+    if (EditMask().isEmpty() && DigitosDoCampo(field).first >= 0)
+        t.remove(DefaultFormatSettings().ThousandSeparator);
+    DataTextControl::StoreText(field, t);
 }
 
 DBDateEdit::DBDateEdit(QWidget *parent, const QString &name, DataSet *dataSet, const QString &field)

@@ -106,6 +106,15 @@ protected:
 // number. The data-aware edits and the grid's cell editors use it.
 QValidator *ValidadorNumerico(QObject *parent, const Field &field);
 
+// The display format of a number field when the window gives none: the
+// field's own DisplayFormat, else for a column with decimals (a numeric
+// column's scale, a MemTable amount) thousands and the column's decimals in
+// the Brazilian form ("#,##0.00" shows 1000 as "1.000,00", a scale of 5 1 as
+// "1,00000"); empty for the others (codes and counts show plain).
+QString FormatoNumericoPadrao(const Field &field);
+// The field's value shown with that format (the field's text without one).
+QString TextoNumerico(const Field &field, const Variant &value);
+
 // Text edit over a field (text, number or date as the field writes it).
 // When the field has an edit mask the user types through it and the field
 // gets the mask's value (a required position left blank is refused).
@@ -119,6 +128,7 @@ public:
     void Reload() override;
 
 protected:
+    void focusInEvent(QFocusEvent *e) override;
     QString FieldText(Field &field) const override;
     void StoreText(Field &field, const QString &text) override;
 };

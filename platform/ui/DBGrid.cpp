@@ -269,6 +269,8 @@ QString DataSetModel::DisplayText(const DBGridColumn &column, const Field &field
     // "000\.000\.000\-00;0;_" as "123.456.789-09").
     if (!field.EditMask().isEmpty() && (field.DataType() == FieldType::String || field.DataType() == FieldType::Memo))
         return FormatMaskText(field.EditMask(), value.toString());
+    if (isNumeric(field.DataType()))
+        return TextoNumerico(field, value);
     return value.toString();
 }
 
@@ -643,11 +645,19 @@ void DBGrid::RefreshLayout()
     const QList<DBGridColumn *> cols = VisibleColumns();
     for (int i = 0; i < cols.size(); ++i) {
         int w = cols[i]->Width;
+        Field *f = cols[i]->GetField();
         if (w <= 0) {
-            Field *f = cols[i]->GetField();
             const int chars = f ? std::clamp(f->DisplayWidth() > 0 ? f->DisplayWidth() : std::max(f->Size(), 10), 4, 40) : 10;
-            w = std::max(chars * fontMetrics().averageCharWidth() + 8,
-                         fontMetrics().horizontalAdvance(cols[i]->Caption) + 16);
+            w = chars * fontMetrics().averageCharWidth() + 8;
+        }
+        // Never narrower than its title, nor a date column than a whole date.
+        w = std::max(w, view_->horizontalHeader()->fontMetrics().horizontalAdvance(cols[i]->Caption) + 16);
+        if (f && isDate(f->DataType()) && f->DataType() != FieldType::Time) {
+            const QString exemplo = !cols[i]->DisplayFormat.isEmpty()
+                                        ? FormatDateTime(cols[i]->DisplayFormat, DateTime::fromDateTime(2026, 12, 28, 23, 59, 59))
+                                        : (f->DataType() == FieldType::Date ? QStringLiteral("28/12/2026")
+                                                                            : QStringLiteral("28/12/2026 23:59:59"));
+            w = std::max(w, fontMetrics().horizontalAdvance(exemplo) + 12);
         }
         view_->setColumnWidth(i, w);
     }

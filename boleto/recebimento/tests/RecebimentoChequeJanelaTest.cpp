@@ -165,7 +165,7 @@ TEST_F(RecebimentoChequeJanelaTest, WithTwoTitlesOneTypedChequePaysBothAndCancel
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
     EXPECT_EQ(perguntas, QStringList{QStringLiteral("Deseja excluir registro?")});
     EXPECT_EQ(vezesEditor, 2);
-    EXPECT_EQ(valorInicial, "500");
+    EXPECT_EQ(valorInicial, "500,00");
     EXPECT_TRUE(codigoBarraFechado);
     EXPECT_EQ(adicionar, (QStringList{"sim", "não", "não", "sim"}));
     // Cancel removed this run's cheques and recorded nothing.

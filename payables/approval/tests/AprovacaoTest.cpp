@@ -530,19 +530,20 @@ TEST_F(AprovacaoTest, DistributionGridShowsOnlyTheCostLinesOfTheRowsPayable)
                            "codigo_empenho, valor) VALUES (67010, 6701, '500', 1)");
     abre("CARLA");
     F->SelecionaFiltro(Filtro::Pendentes);
+    // What the grid shows: the amounts in the Brazilian form.
     auto contas = [this] {
         QStringList out;
-        for (F->Q_Custo_Titulo_Pagar->First(); !F->Q_Custo_Titulo_Pagar->Eof(); F->Q_Custo_Titulo_Pagar->Next())
-            out << F->Q_Custo_Titulo_Pagar->FieldByName("DESCRICAO_EMPENHO").AsString() + " "
-                       + F->Q_Custo_Titulo_Pagar->FieldByName("VALOR").AsString();
+        const QAbstractItemModel &m = *F->cxGridCusto->Model();
+        for (int i = 0; i < m.rowCount(); ++i)
+            out << m.index(i, 1).data().toString() + " " + m.index(i, 4).data().toString();
         return out.join(" | ");
     };
     F->Q_Titulo->SetRecNo(linhaDe("T5920") + 1);
-    EXPECT_EQ(contas(), "(4.1.01) Juros pagos 250.00 | (500) Manutenção de frota 1000.00");
+    EXPECT_EQ(contas(), "(4.1.01) Juros pagos 250,00 | (500) Manutenção de frota 1.000,00");
     F->Q_Titulo->SetRecNo(linhaDe("M6701") + 1);
     EXPECT_EQ(contas(), "");
     F->Q_Titulo->SetRecNo(linhaDe("O5941") + 1);
-    EXPECT_EQ(contas(), "(4.1.01) Juros pagos 250.00 | (500) Manutenção de frota 1000.00");
+    EXPECT_EQ(contas(), "(4.1.01) Juros pagos 250,00 | (500) Manutenção de frota 1.000,00");
     // A closed period is judged on the occurrence's payable, never on a title sharing its key.
     const int o = linhaDe("O5941");
     EXPECT_EQ(F->LinhaDaLista(o).tituloRelacionado, 5920);

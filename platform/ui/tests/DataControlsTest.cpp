@@ -290,6 +290,52 @@ TEST_F(DataControlsTest, GridModelFollowsTheDataSetAndPassesTheModelTester)
     EXPECT_EQ(m->rowCount(), 0);
 }
 
+// Without a format of the window, an amount shows in the Brazilian form
+// with its decimals in a grid and in a plain edit, a typed amount with
+// thousand dots is read back, codes stay plain, a date column is wide
+// enough for the whole date and a title for its caption, and an edit too
+// narrow for its text shows the text's start.
+TEST_F(DataControlsTest, AmountsAndDatesShowInTheBrazilianFormWithoutAFormat)
+{
+    Bancos ds;
+    DBGrid grid(nullptr, "Grid", &ds);
+    grid.AddColumn("CODIGO", "Código");
+    grid.AddColumn("SALDO", "Saldo");
+    grid.AddColumn("ABERTURA", "Abertura", 20);
+    grid.AddColumn("NOME", "Um título mais largo que a coluna", 30);
+    grid.RefreshLayout();
+    DataSetModel *m = grid.Model();
+    EXPECT_EQ(m->index(0, 0).data().toString(), "1");
+    EXPECT_EQ(m->index(0, 1).data().toString(), "1.500,25");
+    EXPECT_EQ(m->index(2, 1).data().toString(), "10,00");
+    const QFontMetrics fm = grid.View()->fontMetrics();
+    EXPECT_GE(grid.View()->columnWidth(2), fm.horizontalAdvance(m->index(2, 2).data().toString()));
+    EXPECT_GE(grid.View()->columnWidth(3),
+              grid.View()->horizontalHeader()->fontMetrics().horizontalAdvance("Um título mais largo que a coluna"));
+
+    auto *janela = Form::CreateForm<Form>(nullptr);
+    auto *saldo = new DBEdit(janela->Client(), "E_SaldoTexto", &ds, "SALDO");
+    auto *nome = new DBEdit(janela->Client(), "E_Nome", &ds, "NOME");
+    janela->Client()->AddRow("Saldo", saldo);
+    janela->Client()->AddRow("Nome", nome);
+    nome->setFixedWidth(30);
+    EXPECT_EQ(saldo->text(), "1.500,25");
+    janela->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+    saldo->setFocus();
+    saldo->selectAll();
+    QTest::keyClicks(saldo, "2.345,6");
+    nome->setFocus();
+    EXPECT_EQ(ds.FieldByName("SALDO").AsCurrency(), Currency::fromString("2345.6"));
+    saldo->setFocus();
+    ds.Post();
+    EXPECT_EQ(saldo->text(), "2.345,60");
+    ds.Last();
+    EXPECT_EQ(nome->text(), "Bradesco");
+    EXPECT_EQ(nome->cursorPosition(), 0);
+    janela->Free();
+}
+
 TEST_F(DataControlsTest, GridTitlesBandsMultiSelectAndColumnStep)
 {
     Bancos ds;
