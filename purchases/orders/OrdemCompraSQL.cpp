@@ -1,6 +1,16 @@
 #include "purchases/orders/OrdemCompraSQL.h"
 
+#include "platform/db/Query.h"
+
 namespace OrdemCompraSQL {
+
+Query *Consulta(QObject *Dono, const char *Nome, const QString &Sql)
+{
+    auto *q = new Query(QStringLiteral("Data_Base"), Dono);
+    q->setObjectName(QString::fromLatin1(Nome));
+    q->SQL.SetText(Sql);
+    return q;
+}
 
 QString Ordens(bool minimo)
 {

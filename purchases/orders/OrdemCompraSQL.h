@@ -5,7 +5,13 @@
 
 #include <QString>
 
+class QObject;
+class Query;
+
 namespace OrdemCompraSQL {
+
+// A query of the windows on Data_Base, named as the window's component.
+Query *Consulta(QObject *Dono, const char *Nome, const QString &Sql);
 
 // The companies the user may see, with "<Todos>" (code 0).
 inline const char *const Empresas = R"(SELECT 0 CODIGO_EMPRESA, '<Todos>' RAZAO_SOCIAL

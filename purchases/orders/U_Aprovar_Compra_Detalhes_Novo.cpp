@@ -29,14 +29,6 @@ namespace {
 const char *const FormatoOrdem = ",0.00";
 const char *const FormatoItem = "##,###,##0.0000";
 
-Query *consulta(QObject *dono, const char *nome, const QString &sql)
-{
-    auto *q = new Query(QStringLiteral("Data_Base"), dono);
-    q->setObjectName(QString::fromLatin1(nome));
-    q->SQL.SetText(sql);
-    return q;
-}
-
 Database &base()
 {
     return *Database::FindDatabase(QStringLiteral("Data_Base"));
@@ -66,18 +58,18 @@ TF_Aprovar_Compra_Detalhes_Novo::TF_Aprovar_Compra_Detalhes_Novo(QWidget *Owner)
     // The dialogs read the window through its global: one at a time.
     F_Aprovar_Compra_Detalhes_Novo = this;
 
-    Q_Empresa = consulta(this, "Q_Empresa", QString::fromUtf8(OrdemCompraSQL::Empresas));
-    Q_Parametros = consulta(this, "Q_Parametros", QString::fromUtf8(OrdemCompraSQL::Parametros));
-    Q_Ordem_Compra = consulta(this, "Q_Ordem_Compra", OrdemCompraSQL::Ordens(false));
+    Q_Empresa = OrdemCompraSQL::Consulta(this, "Q_Empresa", QString::fromUtf8(OrdemCompraSQL::Empresas));
+    Q_Parametros = OrdemCompraSQL::Consulta(this, "Q_Parametros", QString::fromUtf8(OrdemCompraSQL::Parametros));
+    Q_Ordem_Compra = OrdemCompraSQL::Consulta(this, "Q_Ordem_Compra", OrdemCompraSQL::Ordens(false));
     Q_Ordem_Compra->SetCachedUpdates(true);
     Q_Ordem_Compra_Minimo = OrdemCompraSQL::Ordens(true);
-    Q_Item_Compra = consulta(this, "Q_Item_Compra", QString::fromUtf8(OrdemCompraSQL::Itens));
+    Q_Item_Compra = OrdemCompraSQL::Consulta(this, "Q_Item_Compra", QString::fromUtf8(OrdemCompraSQL::Itens));
     Q_Item_Compra->SetCachedUpdates(true);
     Upd_ItemCompra.ModifySQL.SetText(QString::fromUtf8(OrdemCompraSQL::GravaItem));
     Q_Item_Compra->SetUpdateObject(&Upd_ItemCompra);
-    Q_Solicitacao = consulta(this, "Q_Solicitacao", QString::fromUtf8(OrdemCompraSQL::Solicitacoes));
-    Q_Consulta_Fornecedor = consulta(this, "Q_Consulta_Fornecedor", QString::fromUtf8(OrdemCompraSQL::Fornecedor));
-    Q_Cores = consulta(this, "Q_Cores", QString::fromUtf8(OrdemCompraSQL::Cores));
+    Q_Solicitacao = OrdemCompraSQL::Consulta(this, "Q_Solicitacao", QString::fromUtf8(OrdemCompraSQL::Solicitacoes));
+    Q_Consulta_Fornecedor = OrdemCompraSQL::Consulta(this, "Q_Consulta_Fornecedor", QString::fromUtf8(OrdemCompraSQL::Fornecedor));
+    Q_Cores = OrdemCompraSQL::Consulta(this, "Q_Cores", QString::fromUtf8(OrdemCompraSQL::Cores));
 
     Q_Ordem_Compra->AfterScroll.Add(this, [this](DataSet &) { Q_Ordem_CompraAfterScroll(); });
     Q_Ordem_Compra->AfterOpen.Add(this, [this](DataSet &) { cores_.clear(); });

@@ -13,14 +13,6 @@ TF_Aprovar_Compra_Detalhe_Novo_Item *F_Aprovar_Compra_Detalhe_Novo_Item = nullpt
 
 namespace {
 
-Query *consulta(QObject *dono, const char *nome, const char *sql)
-{
-    auto *q = new Query(QStringLiteral("Data_Base"), dono);
-    q->setObjectName(QString::fromLatin1(nome));
-    q->SQL.SetText(QString::fromUtf8(sql));
-    return q;
-}
-
 const char *const FormatoValor = "###,###,##0.00";
 
 } // namespace
@@ -29,7 +21,7 @@ TF_Aprovar_Compra_Detalhes_Pagamento::TF_Aprovar_Compra_Detalhes_Pagamento(QWidg
 {
     setObjectName(QStringLiteral("F_Aprovar_Compra_Detalhes_Pagamento"));
     SetCaption(QStringLiteral("Formas Pagamento"));
-    Q_Pagamento = consulta(this, "Q_Pagamento", OrdemCompraSQL::Pagamento);
+    Q_Pagamento = OrdemCompraSQL::Consulta(this, "Q_Pagamento", QString::fromUtf8(OrdemCompraSQL::Pagamento));
     DBGrid1 = new DBGrid(Client(), QStringLiteral("DBGrid1"), Q_Pagamento);
     DBGrid1->AddColumn(QStringLiteral("CODIGO_FORMA_PAGAMENTO"), QStringLiteral("Código"), 60);
     DBGrid1->AddColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 220);
@@ -80,7 +72,7 @@ TF_Cotacao_Novo::TF_Cotacao_Novo(QWidget *Owner) : TF_Single_Form(Owner)
 {
     setObjectName(QStringLiteral("F_Cotacao_Novo"));
     SetCaption(QStringLiteral("Cotação"));
-    Q_Proposta = consulta(this, "Q_Proposta", OrdemCompraSQL::Proposta);
+    Q_Proposta = OrdemCompraSQL::Consulta(this, "Q_Proposta", QString::fromUtf8(OrdemCompraSQL::Proposta));
     Q_Proposta->SetCachedUpdates(true);
     DBText_Material = new DBEdit(Client(), QStringLiteral("DBText_Material"), Q_Proposta, QStringLiteral("CODIGO_NOME_MATERIAL"));
     DBText_Material->SetReadOnly(true);

@@ -20,14 +20,6 @@ namespace {
 
 const char *const FormatoQuantidade = "##,###,###,##0.00";
 
-Query *consulta(QObject *dono, const char *nome, const char *sql)
-{
-    auto *q = new Query(QStringLiteral("Data_Base"), dono);
-    q->setObjectName(QString::fromLatin1(nome));
-    q->SQL.SetText(QString::fromUtf8(sql));
-    return q;
-}
-
 // A whole-number box ("0" format) between two values.
 Edit *numero(QWidget *pai, const char *nome, int minimo, int maximo, int valor)
 {
@@ -250,7 +242,7 @@ TF_Historico_Consumo_Compras::TF_Historico_Consumo_Compras(QWidget *Owner) : TF_
 {
     setObjectName(QStringLiteral("F_Historico_Consumo_Compras"));
     SetCaption(QStringLiteral("Consulta e Impressão de Solicitações de Compra"));
-    Q_Solicitacao = consulta(this, "Q_Solicitacao", OrdemCompraSQL::SolicitacoesHistorico);
+    Q_Solicitacao = OrdemCompraSQL::Consulta(this, "Q_Solicitacao", QString::fromUtf8(OrdemCompraSQL::SolicitacoesHistorico));
 
     const auto linha = [this](const QString &rotulo, std::initializer_list<QWidget *> itens) {
         auto *w = new QWidget(Client());
