@@ -286,11 +286,13 @@ public:
         return Texto(QStringLiteral("OK"));
     }
 
+    // Laid out by hand: each marker's value ends with "|" or ";" as the
+    // gateway writes them; SCAN= and NORMAL= start with the service's code.
     QString status(const QString &tipo) const
     {
-        QStringList linhas{QStringLiteral("[Status]"), QStringLiteral("AMBIENTE=2 - Homologação"),
-                           QStringLiteral("MODOATUAL=") + modos.value(tipo, QStringLiteral("NORMAL")),
-                           QStringLiteral("NORMAL=Serviço em Operação"), QStringLiteral("SCAN=Serviço em Operação")};
+        QStringList linhas{QStringLiteral("[Status]"), QStringLiteral("AMBIENTE=2 - Homologação|"),
+                           QStringLiteral("MODOATUAL=") + modos.value(tipo, QStringLiteral("NORMAL")) + u'|',
+                           QStringLiteral("SCAN=107|Serviço em Operação;"), QStringLiteral("NORMAL=107|Serviço em Operação;")};
         if (!certificadoVencidoEm.isEmpty())
             linhas << QStringLiteral("MENSAGEM=Certificado vencido em ") + certificadoVencidoEm;
         linhas << QStringLiteral("[Estatística]")
@@ -300,13 +302,25 @@ public:
 
     StandInReply modo(const QString &tipo, const QMap<QString, QString> &c)
     {
+        static const QStringList conhecidos{QStringLiteral("NORMAL"), QStringLiteral("FSDA"), QStringLiteral("FS"),
+                                            QStringLiteral("SVCAN"), QStringLiteral("SVCRS"), QStringLiteral("EPEC")};
         if (c.contains(QStringLiteral("modo"))) {
-            modos.insert(tipo, c.value(QStringLiteral("modo")).toUpper());
-            return Texto(QStringLiteral("OK|Modo alterado para ") + modos.value(tipo));
+            const QString novo = c.value(QStringLiteral("modo")).toUpper();
+            if (!conhecidos.contains(novo))
+                return Excecao(QStringLiteral("EspdManModoException"), QStringLiteral("Modo de emissão inválido: ") + novo);
+            modos.insert(tipo, novo);
+            return Texto(QStringLiteral("OK|Modo alterado para ") + novo);
+        }
+        if (c.contains(QStringLiteral("getvencimentocertificado")))
+            return Texto(vencimentoCertificado);
+        if (c.contains(QStringLiteral("imprimirunidadetributada"))) {
+            unidadeTributada.insert(tipo, c.value(QStringLiteral("imprimirunidadetributada")));
+            return Texto(QStringLiteral("OK|ImprimirUnidadeTributada=") + unidadeTributada.value(tipo));
         }
         if (c.contains(QStringLiteral("getconfig")))
             return Texto(QStringLiteral("ModoOperacao=") + modos.value(tipo, QStringLiteral("NORMAL")) + QStringLiteral("\r\n")
-                         + QStringLiteral("NumeroAutomatico=") + (numeroAutomatico.value(tipo) ? u'1' : u'0'));
+                         + QStringLiteral("NumeroAutomatico=") + (numeroAutomatico.value(tipo) ? u'1' : u'0') + QStringLiteral("\r\n")
+                         + QStringLiteral("AMBIENTE=2"));
         return Texto(QStringLiteral("OK|") + modos.value(tipo, QStringLiteral("NORMAL")));
     }
 
@@ -317,6 +331,8 @@ public:
     QMap<QString, QString> modos;
     QMap<QString, bool> numeroAutomatico;
     QString certificadoVencidoEm;
+    QString vencimentoCertificado = QDateTime(QDate::currentDate().addYears(1), QTime(23, 59, 59)).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    QMap<QString, QString> unidadeTributada;
     int ultimoHandle = 0;
 };
 
@@ -364,6 +380,12 @@ void StandInGateway::setCertificadoVencido(const QString &data)
 {
     QMutexLocker trava(&estado_->mutex);
     estado_->certificadoVencidoEm = data;
+}
+
+void StandInGateway::setVencimentoCertificado(const QString &dataHora)
+{
+    QMutexLocker trava(&estado_->mutex);
+    estado_->vencimentoCertificado = dataHora;
 }
 
 void StandInGateway::setModo(const QString &tipo, const QString &modo)

@@ -28,8 +28,12 @@
 //  - `consulta` answers one line per document, the fields in `Campos` order,
 //    "|" between them, the XML inside <![CDATA[ ... ]]>;
 //  - `resolve` and `descarta` take "chaveNota"; `xml` and `imprime` take
-//    "ChaveNota"; `status` answers the INI-like status text; `modo` answers
-//    "GetConfig=1" with ModoOperacao and NumeroAutomatico and takes "Modo=".
+//    "ChaveNota"; `status` answers the INI-like status text (AMBIENTE=,
+//    MODOATUAL=, SCAN=, NORMAL= with their codes, [Estatística]); `modo`
+//    answers "GetConfig=1"/"getconfig" with ModoOperacao, NumeroAutomatico
+//    and AMBIENTE, "GETVENCIMENTOCERTIFICADO" with the certificate's expiry,
+//    takes "Modo=" (an unknown mode is refused) and
+//    "ImprimirUnidadeTributada=".
 //
 // What a document becomes is scripted per key (Roteiro); without a script a
 // document is authorised. Replies are laid out by hand from the documented
@@ -85,6 +89,9 @@ public:
     void setNumeroAutomatico(const QString &tipo, bool automatico);
     // A certificate that expired on that date ("dd/MM/yyyy"): `status` says so.
     void setCertificadoVencido(const QString &data);
+    // The expiry that `modo?GETVENCIMENTOCERTIFICADO` answers ("dd/MM/yyyy
+    // hh:mm:ss"; empty: an empty reply). A year from today at first.
+    void setVencimentoCertificado(const QString &dataHora);
     void setModo(const QString &tipo, const QString &modo);
     QString modo(const QString &tipo) const;
     // The documents kept, in the order received.

@@ -1,6 +1,7 @@
 #include "fiscaldocs/manager/U_eDoc.h"
 
 #include "fiscaldocs/manager/U_eDocSQL.h"
+#include "fiscaldocs/manager/ModoEmissao.h"
 #include "foundation/ConsultaSQL.h"
 #include "foundation/U_KAVRO.h"
 #include "integrations/LogProgressoEDoc.h"
@@ -29,7 +30,6 @@ constexpr int ChaveDocumentos = 1;
 constexpr int ChaveTitulosNFSe = 10;
 constexpr int ChaveRomaneios = 14;
 constexpr int LimiteSelecaoRomaneio = 50;
-constexpr int clBlack = 0;
 constexpr int clGreen = 0x008000;
 
 // A grid of notes on its tab: the tick column "sel" the only one the clerk
@@ -112,6 +112,8 @@ std::vector<TipoDocumentoEdoc> &TiposDocumentoEdoc()
         t[3].nome = QStringLiteral("NFe");
         t[3].abaAtiva = [](const TF_eDoc &) { return true; };
         t[3].pastaModo = QStringLiteral("nfe");
+        t[3].atualizarStatus = [](TF_eDoc &j) { j.atualizarStatusNFe(); };
+        t[3].alterarModo = [](TF_eDoc &j) { j.alterarModoNFe(j.formaEmissaoSelecionada().descricao); };
         return t;
     }();
     return tipos;
@@ -185,10 +187,22 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
                               QStringLiteral("Consulta e Atualiza Status Serviço"));
     btnContingencia = botao(GroupBoxEdoc, edoc, QStringLiteral("btnContingencia"), QString(),
                             QStringLiteral("Visualizar e Transmitir Documentos EPEC não Autorizados"));
+    lblAmbiente = new Label(GroupBoxEdoc, QStringLiteral("lblAmbiente"), QString());
+    lblSefaz = new Label(GroupBoxEdoc, QStringLiteral("lblSefaz"), QString());
+    lblScan = new Label(GroupBoxEdoc, QStringLiteral("lblScan"), QString());
+    for (Label *rotulo : {lblAmbiente, lblSefaz, lblScan})
+        edoc->addWidget(rotulo);
     GroupBoxMotivoContingencia = new Panel(GroupBoxEdoc, QStringLiteral("GroupBoxMotivoContingencia"));
+    ComboBoxMotivoContingencia = new ComboBox(GroupBoxMotivoContingencia, QStringLiteral("ComboBoxMotivoContingencia"));
+    GroupBoxMotivoContingencia->AddRow(QStringLiteral("Motivo Contingência"), ComboBoxMotivoContingencia);
     GroupBoxMotivoContingencia->hide();
     edoc->addWidget(GroupBoxMotivoContingencia);
     pnlVerificaCertificado = new Panel(GroupBoxEdoc, QStringLiteral("pnlVerificaCertificado"));
+    lblInfoCertificado = new Label(pnlVerificaCertificado, QStringLiteral("lblInfoCertificado"), QString());
+    lblInfoCertificado->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    pnlVerificaCertificado->AddRow(lblInfoCertificado);
+    lblInfoDataCertificado = new Label(pnlVerificaCertificado, QStringLiteral("lblInfoDataCertificado"), QString());
+    pnlVerificaCertificado->AddRow(QStringLiteral("Data Certificado"), lblInfoDataCertificado);
     edoc->addWidget(pnlVerificaCertificado);
     CheckUtilizaImpressaoEdoc = new CheckBox(GroupBoxEdoc, QStringLiteral("CheckUtilizaImpressaoEdoc"),
                                              QStringLiteral("Utilizar Gerenciador eDoc"));
@@ -196,6 +210,8 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
     ComboBoxImpressoras = new ComboBox(GroupBoxEdoc, QStringLiteral("ComboBoxImpressoras"));
     edoc->addWidget(ComboBoxImpressoras);
     pnlAlerta = new Panel(GroupBoxEdoc, QStringLiteral("pnlAlerta"));
+    lblTextoDocumentosPendentes = new Label(pnlAlerta, QStringLiteral("lblTextoDocumentosPendentes"), QString());
+    pnlAlerta->AddRow(lblTextoDocumentosPendentes);
     edoc->addWidget(pnlAlerta);
     edoc->addStretch();
     coluna->addWidget(GroupBoxEdoc);
@@ -325,6 +341,14 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
     TimerStandBy = new QTimer(this);
     TimerStandBy->setObjectName(QStringLiteral("TimerStandBy"));
     TimerStandBy->setInterval(60000);
+    connect(TimerStandBy, &QTimer::timeout, this, [this] { Application::RunHandler(this, [this] { TimerStandByTimer(this); }); });
+    // The clerk chose an entry (code that selects one is no choice): the
+    // close-up checks it and asks for the change, then the change handler
+    // remembers it.
+    connect(comboModo, &QComboBox::activated, this, [this] {
+        Application::RunHandler(comboModo, [this] { comboModoCloseUp(comboModo); });
+        Application::RunHandler(comboModo, [this] { comboModoChange(comboModo); });
+    });
 
     b_SelecionarTodos->OnClick = [this](QObject *s) { b_SelecionarTodosClick(s); };
     b_DesmarcarTodos->OnClick = [this](QObject *s) { b_DesmarcarTodosClick(s); };
@@ -380,7 +404,12 @@ void TF_eDoc::FormShow(QObject *Sender)
     DataSet *doc = documentoAtual();
     if (doc)
         vPermiteContigenciaFSDA = ValorSQL(SqlPermiteFSDA, {{"codigo_empresa", doc->FieldByName(QStringLiteral("codigo_empresa")).Value()}}).toString() == QStringLiteral("1");
-    comboModo->SetItemDisabled(1, !vPermiteContigenciaFSDA);
+    if (!vPermiteContigenciaFSDA)
+        marcarModoDesabilitado(1);
+    const Query &parametros = cliente.Q_Parametros();
+    if (parametros.Active() && !parametros.IsEmpty())
+        carregarMotivosContingencia(parametros.FieldByName(QStringLiteral("edoc_motivos_contingencia")).AsString());
+    HabilitarControleContingenciaEPEC(true);
 }
 
 bool TF_eDoc::abaVisivel(TabSheet *aba) const
@@ -452,6 +481,7 @@ void TF_eDoc::escolheModo(int altura)
     }
     if (DataSet *doc = documentoAtual())
         cliente.configurarParametrosEdoc(doc->FieldByName(QStringLiteral("codigo_empresa")).AsString().toInt());
+    VerificaVencimentoCertificado(QStringLiteral("nfe"));
     pnlVerificaCertificado->show();
     Panel1->show();
     Pnl_Impressao->hide();
@@ -929,21 +959,10 @@ void TF_eDoc::carregarModoGerenciador()
             modo = QStringLiteral("NORMAL");
         } else {
             const QString resposta = cliente.Get(QStringLiteral("/ManagerAPIWeb/%1/modo?getconfig").arg(tipo.pastaModo));
-            for (const QString &linha : resposta.split(QRegularExpression(QStringLiteral("\r?\n")))) {
-                const int igual = linha.indexOf(u'=');
-                if (igual > 0 && linha.left(igual).trimmed().compare(QStringLiteral("ModoOperacao"), Qt::CaseInsensitive) == 0)
-                    modo = linha.mid(igual + 1).trimmed();
-            }
+            modo = ValorDaConfiguracao(resposta, QStringLiteral("ModoOperacao"));
         }
-        const QString m = modo.toUpper();
-        if (m == QStringLiteral("NORMAL"))
-            comboModo->SetItemIndex(0);
-        else if (m == QStringLiteral("FSDA") || m == QStringLiteral("FS"))
-            comboModo->SetItemIndex(1);
-        else if (m == QStringLiteral("SVCAN") || m == QStringLiteral("SVCRS"))
-            comboModo->SetItemIndex(2);
-        else if (m == QStringLiteral("EPEC"))
-            comboModo->SetItemIndex(3);
+        if (const int entrada = EntradaDoModo(modo); entrada >= 0)
+            comboModo->SetItemIndex(entrada);
         GroupBoxMotivoContingencia->setVisible(comboModo->ItemIndex() != 0);
         pnlFalhaComunicacao->hide();
         RichProgresso->show();
@@ -969,7 +988,6 @@ void TF_eDoc::carregarModosNFe()
     comboModo->setCurrentIndex(-1);
 }
 
-void TF_eDoc::marcarModoDesabilitado(int indice) { comboModo->SetItemDisabled(indice, true); }
 
 void TF_eDoc::DBText4Click(QObject *) { ppChaveAcesso->Popup(QCursor::pos()); }
 

@@ -29,6 +29,9 @@ class RichEdit;
 //     janela->Free();
 namespace U_eDoc {
 
+// The log's colour of plain progress lines (clRed: foundation/U_eDoc.h).
+inline constexpr int clBlack = 0;
+
 class TF_eDoc;
 
 // One kind of document of the manager: the test of its tab and its
@@ -116,6 +119,35 @@ public:
     void carregarModosNFe();
     void marcarModoDesabilitado(int indice);
 
+    // --- NF-e emission mode and the gateway's status ------------------------------
+    TFormaEmissao formaEmissaoSelecionada() const;
+    QString motivoContingencia() const;
+    void carregarMotivosContingencia(const QString &motivos);
+    void atualizarStatusNFe();
+    // Fills the labels and the mode list from the status reply; the mode text.
+    QString validarStatus(const QString &resposta);
+    void alterarModoNFe(const QString &descricao);
+    void validarModo(const QString &resposta);
+    void TrataIndicadoresContingencia(const TFormaEmissao &forma);
+    void comboModoChange(QObject *Sender);
+    void comboModoCloseUp(QObject *Sender);
+    void TimerStandByTimer(QObject *Sender);
+
+    // --- Gateway services of the manager --------------------------------------------
+    // The certificate's expiry for "nfe", "cte", "mdfe" or "nfse": the date
+    // and the banner of the days left.
+    void VerificaVencimentoCertificado(const QString &tipo);
+    // "NORMAL" or "CONTINGENCIA" (FS-DA: the environment label, the FS-DA entry).
+    QString retornaModoCTe();
+    // NumeroAutomatico of the kind's configuration ("NFCE", "NFE", "MDFE",
+    // "CTE"); empty for another kind, with no request.
+    QString retornaNumeroAutomatico(const QString &tipo);
+    // Tells the gateway whether DANFE prints the taxable unit of the
+    // selected notes (IN-list 1).
+    void configurarUnidadeTributada();
+    void HabilitarControleContingenciaEPEC(bool Habilitar);
+    static QString GetNomeDiretorioTemp();
+
     // --- Checks and handlers ------------------------------------------------------
     void validarDataFaturamentoRomaneio();
     bool romaneioPossuiReclassificacao(double sequencial_romaneio);
@@ -147,6 +179,8 @@ public:
         *TabSheetMDFe, *TabSheetDFe;
     Panel *Panel1, *Panel4, *Pnl_Impressao, *pnlVerificaCertificado, *GroupBoxEdoc, *GroupBoxMotivoContingencia,
         *pnlAlerta, *pnlFalhaComunicacao, *GroupCancelamento;
+    Label *lblAmbiente, *lblSefaz, *lblScan, *lblTextoDocumentosPendentes, *lblInfoCertificado, *lblInfoDataCertificado;
+    ComboBox *ComboBoxMotivoContingencia;
     Label *lblFalhaComunicacao, *LblOperacoes, *LblExtras, *LblDanfeDacte;
     SpeedButton *btnEnvia, *btnResolve, *btnCancela, *btnImprime, *btnPreview, *btnReenvia, *btnExporta, *btnInutiliza,
         *btnAtualizaStatus, *btnDocumentos, *btnDocumentosPy, *BtnCertificados, *btnComprovante, *btnComprovantePy,
@@ -190,6 +224,8 @@ private:
     // The selection buttons: 1 all, 0 none, -1 invert.
     void selecionar(int modo);
     bool importadoLigado_ = false;
+    // The mode list's tag: the entry chosen last that was not disabled.
+    int tagModo_ = 0;
 };
 
 } // namespace U_eDoc

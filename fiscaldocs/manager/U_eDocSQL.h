@@ -145,8 +145,24 @@ SELECT id_usuario_preferencias, utiliza_impressao_edoc, impressora_edoc
  WHERE usuario = upper(session_user)
 )";
 
+// No row: not allowed; a null column: allowed.
 inline constexpr const char *SqlPermiteFSDA =
-    "SELECT coalesce(permite_contingencia_fsda, 0) FROM kavro_nfe.parametros WHERE codigo_empresa = :codigo_empresa";
+    "SELECT coalesce(permite_contigencia_fsda, 1) FROM kavro_ven.parametros WHERE codigo_empresa = :codigo_empresa";
+
+inline constexpr const char *SqlQtdEpecPendentes = "SELECT kavro_nfe.qtd_epec_pendentes(:codigo_empresa)";
+
+// The days from the server's today to the certificate's expiry read as
+// "DD/MM/YYYY HH24:MI:SS", both truncated to the day.
+inline constexpr const char *SqlDiasVencimentoCertificado =
+    "SELECT to_timestamp(:vencimento, 'DD/MM/YYYY HH24:MI:SS')::date - current_date";
+
+// 1 when an item of the selected notes (IN-list 1) has a unit other than its
+// taxable unit.
+inline constexpr const char *SqlUnidadeTributadaDiferente = R"(
+SELECT CASE WHEN EXISTS (
+         SELECT 1 FROM kavro_nfe.item_nota i
+          WHERE i.id_nota_fiscal IN (SELECT c.numero FROM kavro.clausula_in c WHERE c.chave = 1)
+            AND i.unidade_medida <> i.unidade_tributavel) THEN 1 ELSE 0 END)";
 
 // The order of a settlement's inbound note has ICMS collection guides that
 // the company's livestock purchase parameters ask for.

@@ -317,6 +317,10 @@ TEST_F(GerenciadorEdocTeste, GatewayForaNaAberturaRecusaEnvioResolveECancela)
         << painel.toStdString();
     EXPECT_TRUE(painel.endsWith(u']'));
     EXPECT_FALSE(painel.contains(Senha));
+    // The certificate could not be read either: its box, and the window opens.
+    ASSERT_FALSE(mensagens.isEmpty());
+    EXPECT_TRUE(mensagens.takeFirst().startsWith(
+        u"Não foi possível localizar o certificado digital. Favor verifique o cadastro no Manager eDoc!\r"_qs));
     EXPECT_EQ(mensagens,
               (QStringList{u"Atenção! \"Não poder ser efetuado o Envio do Documento Fiscal\"! Processo sem Controle."_qs,
                            u"Atenção! \"Não poder ser efetuado o Evento de Resolver\"! Processo sem Controle."_qs,
@@ -447,6 +451,11 @@ TEST_F(GerenciadorEdocTeste, ModoFSDADesabilitadoECinza)
     EXPECT_EQ(w->comboModo->count(), 4);
     EXPECT_TRUE(w->comboModo->ItemDisabled(1));
     EXPECT_EQ(w->comboModo->ItemIndex(), -1);
+    // Marked once, however often it is asked.
+    w->marcarModoDesabilitado(1);
+    EXPECT_EQ(w->comboModo->itemText(1), u"FS-DA (Desabilitado)"_qs);
+    // Outside the list: nothing.
+    w->marcarModoDesabilitado(9);
 }
 
 // The ICMS-ST reversal and deletion of an undone invoicing go with the undo:
@@ -504,6 +513,219 @@ TEST_F(GerenciadorEdocTeste, RetratoDaJanelaNoRomaneio)
     ASSERT_FALSE(retrato.isNull());
     EXPECT_FALSE(testsupport::inkInField(retrato, w, w->cxGridRomaneio).isEmpty());
     EXPECT_EQ(w->RichProgresso->Lines(), QStringList{u"Romaneio 1 carregado"_qs});
+}
+
+// The gateway's status text as the gateway lays it out, for a mode.
+QString textoStatus(const QString &modo)
+{
+    return u"[Status]\r\nAMBIENTE=1 - Produção|\r\nMODOATUAL="_qs + modo
+           + u"|\r\nSCAN=107|Serviço em Operação;\r\nNORMAL=108|Serviço Paralisado Momentaneamente;\r\n"
+             "[Estatística]\r\nDOCUMENTOS=0"_qs;
+}
+
+TEST_F(GerenciadorEdocTeste, StatusPreencheRotulosEModo)
+{
+    TF_eDoc *w = novaJanela();
+    w->carregarModosNFe();
+    struct Caso {
+        QString modo;
+        int entrada; // -1: the selection stays
+    };
+    const Caso casos[] = {{u"Normal"_qs, 0}, {u"FSDA"_qs, 1}, {u"FS"_qs, 1},  {u"SVCAN"_qs, 2},
+                          {u"SVCRS"_qs, 2},  {u"EPEC"_qs, 3}, {u"XPTO"_qs, -1}};
+    for (const Caso &c : casos) {
+        w->comboModo->SetItemIndex(2);
+        EXPECT_EQ(w->validarStatus(textoStatus(c.modo)), c.modo);
+        const int esperada = c.entrada < 0 ? 2 : c.entrada;
+        EXPECT_EQ(w->comboModo->ItemIndex(), esperada) << c.modo.toStdString();
+        EXPECT_EQ(!w->GroupBoxMotivoContingencia->isHidden(), esperada != 0) << c.modo.toStdString();
+        // The environment's bar at its end is trimmed away.
+        EXPECT_EQ(w->lblAmbiente->Caption(), u"1 - Produção"_qs);
+        EXPECT_EQ(w->lblScan->Caption(), u"Serviço em Operação"_qs);
+        EXPECT_EQ(w->lblSefaz->Caption(), u"Serviço Paralisado Momentaneamente"_qs);
+    }
+}
+
+TEST_F(GerenciadorEdocTeste, AtualizaStatusDoGatewayEEmEPECSemTimer)
+{
+    TF_eDoc *w = novaJanela();
+    janela = [&](Form *) {
+        // Normal: the labels from the stand-in, the button back by the timer.
+        w->btnAtualizaStatus->SetEnabled(true);
+        w->atualizarStatusFacade();
+        EXPECT_EQ(w->lblAmbiente->Caption(), u"2 - Homologação"_qs);
+        EXPECT_EQ(w->lblSefaz->Caption(), u"Serviço em Operação"_qs);
+        EXPECT_EQ(w->comboModo->ItemIndex(), 0);
+        EXPECT_FALSE(w->btnAtualizaStatus->Enabled());
+        EXPECT_TRUE(w->TimerAtualizaStatus->isActive());
+        // The gateway went to EPEC: the list follows and the timer stays off.
+        gateway.setModo(u"nfe"_qs, u"EPEC"_qs);
+        w->TimerAtualizaStatus->stop();
+        w->btnAtualizaStatus->SetEnabled(true);
+        w->atualizarStatusFacade();
+        EXPECT_EQ(w->comboModo->Text(), u"EPEC"_qs);
+        EXPECT_FALSE(w->TimerAtualizaStatus->isActive());
+        EXPECT_FALSE(w->btnAtualizaStatus->Enabled());
+        // In EPEC no refresh is asked.
+        w->btnAtualizaStatus->SetEnabled(true);
+        gateway.clearRequests();
+        w->atualizarStatusFacade();
+        EXPECT_TRUE(gateway.requests().isEmpty());
+        return ModalResult::Cancel;
+    };
+    w->gerenciarNFe(833001);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+}
+
+TEST_F(GerenciadorEdocTeste, AlteraModoNoGatewayEAvisaOuRecusa)
+{
+    TF_eDoc *w = novaJanela();
+    janela = [&](Form *) {
+        w->alterarModoNFe(u"FS-DA"_qs);
+        EXPECT_EQ(gateway.modo(u"nfe"_qs), u"FSDA"_qs);
+        EXPECT_FALSE(w->GroupBoxMotivoContingencia->isHidden());
+        EXPECT_EQ(w->RichProgresso->Lines().last(), u"Modo alterado para FSDA"_qs);
+        w->alterarModoNFe(u"Normal"_qs);
+        EXPECT_EQ(gateway.modo(u"nfe"_qs), u"NORMAL"_qs);
+        EXPECT_TRUE(w->GroupBoxMotivoContingencia->isHidden());
+        // A refused change: the error box, then the status is read again.
+        w->btnAtualizaStatus->SetEnabled(true);
+        w->comboModo->SetItemIndex(0);
+        gateway.clearRequests();
+        w->alterarModoNFe(u"SCAN"_qs);
+        QList<QByteArray> caminhos;
+        for (const StandInRequest &r : gateway.requests())
+            caminhos << r.path;
+        EXPECT_EQ(caminhos, (QList<QByteArray>{"/ManagerAPIWeb/nfe/modo", "/ManagerAPIWeb/nfe/status"}));
+        return ModalResult::Cancel;
+    };
+    w->gerenciarNFe(833001);
+    ASSERT_EQ(mensagens.size(), 3);
+    EXPECT_EQ(mensagens[0], u"Modo de Emissão alterado com sucesso para Contingência FS-DA\nInforme o Motivo da Contingência."_qs);
+    EXPECT_EQ(mensagens[1], u"Modo de Emissão alterado com sucesso para Normal"_qs);
+    EXPECT_TRUE(mensagens[2].startsWith(u"Problemas ao alterar Modo! Verifique a mensagem em vermelho no campo Progresso!\n"
+                                        "EspdManModoException"_qs))
+        << mensagens[2].toStdString();
+}
+
+TEST_F(GerenciadorEdocTeste, FSDANaoPermitidoVoltaAoNormalSemPerguntar)
+{
+    executa(u"UPDATE kavro_ven.parametros SET permite_contigencia_fsda = 0 WHERE codigo_empresa = 1"_qs);
+    TF_eDoc *w = novaJanela();
+    janela = [&](Form *) {
+        EXPECT_FALSE(w->vPermiteContigenciaFSDA);
+        EXPECT_EQ(w->comboModo->itemText(1), u"FS-DA (Desabilitado)"_qs);
+        w->comboModo->SetItemIndex(1);
+        emit w->comboModo->activated(1);
+        EXPECT_EQ(w->comboModo->ItemIndex(), 0);
+        return ModalResult::Cancel;
+    };
+    w->gerenciarNFe(833001);
+    executa(u"UPDATE kavro_ven.parametros SET permite_contigencia_fsda = NULL WHERE codigo_empresa = 1"_qs);
+    EXPECT_EQ(mensagens, QStringList{u"O Modo \"FS-DA\" está desabilitado nos Parâmetros Comerciais."_qs});
+    EXPECT_EQ(gateway.modo(u"nfe"_qs), u"NORMAL"_qs);
+}
+
+TEST_F(GerenciadorEdocTeste, AlertaEPECComOsTresPendentes)
+{
+    executa(u"UPDATE kavro_nfe.parametros SET ativa_controle_epec = 1, controle_epec_intervalo = 5 WHERE codigo_empresa = 1"_qs);
+    TF_eDoc *w = novaJanela();
+    janela = [&](Form *) {
+        EXPECT_TRUE(w->TimerStandBy->isActive());
+        EXPECT_EQ(w->TimerStandBy->interval(), 5 * 60000);
+        w->TimerStandByTimer(nullptr);
+        EXPECT_EQ(w->lblTextoDocumentosPendentes->Caption(), u"Documentos em Contingência não Autorizados: 3 (Transmitir)"_qs);
+        EXPECT_FALSE(w->pnlAlerta->isHidden());
+        EXPECT_TRUE(w->pnlAlerta->isEnabled());
+        // In another mode the alert is left as it is.
+        executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'A' WHERE id_nota_fiscal BETWEEN 834001 AND 834003"_qs);
+        TFormaEmissao epec;
+        epec.codigo = 4;
+        w->TrataIndicadoresContingencia(epec);
+        EXPECT_FALSE(w->pnlAlerta->isHidden());
+        w->TrataIndicadoresContingencia(TFormaEmissao{});
+        EXPECT_TRUE(w->pnlAlerta->isHidden());
+        return ModalResult::Cancel;
+    };
+    w->gerenciarNFe(833001);
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'P' WHERE id_nota_fiscal BETWEEN 834001 AND 834003"_qs);
+    executa(u"UPDATE kavro_nfe.parametros SET ativa_controle_epec = 0, controle_epec_intervalo = 0 WHERE codigo_empresa = 1"_qs);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+TEST_F(GerenciadorEdocTeste, VencimentoDoCertificadoPelosDias)
+{
+    TF_eDoc *w = novaJanela();
+    ASSERT_TRUE(w->cliente.configurarParametrosEdoc(1));
+    struct Caso {
+        int dias;
+        QString aviso;
+    };
+    const Caso casos[] = {{50, QString()},
+                          {49, u"Faltam 49 Dia(s) para vencer o Certificado Digital!"_qs},
+                          {0, u"O Certificado Digital Vence Hoje!"_qs},
+                          {-3, u"O Certificado Digital expirou!"_qs}};
+    for (const Caso &c : casos) {
+        const QString data = QDate::currentDate().addDays(c.dias).toString(u"dd/MM/yyyy"_qs) + u" 10:00:00"_qs;
+        gateway.setVencimentoCertificado(data);
+        w->VerificaVencimentoCertificado(u"nfe"_qs);
+        EXPECT_EQ(w->lblInfoCertificado->Caption(), c.aviso) << c.dias;
+        EXPECT_EQ(w->lblInfoDataCertificado->Caption(), data);
+    }
+    gateway.setVencimentoCertificado(QString());
+    w->VerificaVencimentoCertificado(u"nfe"_qs);
+    EXPECT_EQ(w->lblInfoCertificado->Caption(), u"Data de Validade do Certificado não encontrada!"_qs);
+
+    // The NFS-e query names the company's town; the others do not.
+    gateway.clearRequests();
+    w->VerificaVencimentoCertificado(u"nfse"_qs);
+    w->VerificaVencimentoCertificado(u"cte"_qs);
+    const QList<StandInRequest> pedidos = gateway.requests();
+    ASSERT_EQ(pedidos.size(), 2);
+    EXPECT_EQ(pedidos[0].path, "/ManagerAPIWeb/nfse/modo");
+    const auto nfse = StandInGateway::DecodificaFormulario(pedidos[0].query);
+    const QString cidade = valor(u"SELECT cidade FROM kavro_fis.empresa WHERE codigo_empresa = 1"_qs);
+    EXPECT_TRUE(nfse.contains({u"nomecidade"_qs, cidade})) << pedidos[0].query.toStdString();
+    EXPECT_TRUE(nfse.contains({u"Grupo"_qs, Grupo}));
+    EXPECT_FALSE(pedidos[1].query.contains("nomecidade"));
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+}
+
+TEST_F(GerenciadorEdocTeste, ServicosDeConfiguracaoDoGateway)
+{
+    TF_eDoc *w = novaJanela();
+    ASSERT_TRUE(w->cliente.configurarParametrosEdoc(1));
+    // Automatic numbering by kind; an unknown kind asks nothing.
+    gateway.setNumeroAutomatico(u"mdfe"_qs, true);
+    EXPECT_EQ(w->retornaNumeroAutomatico(u"MDFE"_qs), u"1"_qs);
+    EXPECT_EQ(w->retornaNumeroAutomatico(u"NFE"_qs), u"0"_qs);
+    gateway.clearRequests();
+    EXPECT_EQ(w->retornaNumeroAutomatico(u"NFSE"_qs), QString());
+    EXPECT_TRUE(gateway.requests().isEmpty());
+
+    // The CT-e mode: FS-DA in any case is contingency, "2" homologation.
+    w->carregarModosNFe();
+    EXPECT_EQ(w->retornaModoCTe(), u"NORMAL"_qs);
+    gateway.setModo(u"cte"_qs, u"fsda"_qs);
+    EXPECT_EQ(w->retornaModoCTe(), u"CONTINGENCIA"_qs);
+    EXPECT_EQ(w->lblAmbiente->Caption(), u"Homologação"_qs);
+    EXPECT_EQ(w->comboModo->ItemIndex(), 1);
+
+    // The taxable unit: "0" without differing items, always "1" for QXRMOLT.
+    const QString instalacao = valor(u"SELECT min(name) FROM kavro.parameters"_qs);
+    auto unidadeEnviada = [&] {
+        gateway.clearRequests();
+        w->configurarUnidadeTributada();
+        const QList<StandInRequest> pedidos = gateway.requests();
+        return pedidos.isEmpty() ? QByteArray() : pedidos.last().query;
+    };
+    EXPECT_EQ(unidadeEnviada(), "ImprimirUnidadeTributada=0");
+    executa(u"UPDATE kavro.parameters SET name = 'qxrmolt'"_qs);
+    EXPECT_EQ(unidadeEnviada(), "ImprimirUnidadeTributada=1");
+    executa(u"UPDATE kavro.parameters SET name = '%1'"_qs.arg(instalacao));
+
+    EXPECT_TRUE(U_eDoc::TF_eDoc::GetNomeDiretorioTemp().endsWith(u'/'));
 }
 
 } // namespace
