@@ -265,3 +265,10 @@ INSERT INTO kavro_mat.nota_saida (sequencial_nota_saida, nota_saida, codigo_empr
     sequencial_pedido) VALUES
     (91601, 91601, 1, 9160, '2026-12-02', '2026-12-02', 9160), (91631, 91631, 1, 9160, '2026-12-06', '2026-12-06', 9163)
 ON CONFLICT DO NOTHING;
+
+-- Demo: the instruction codes company 1's returns preset (partial and
+-- integral return, bonus, classification, abatement on another sale).
+UPDATE kavro_fin.parametros
+   SET codigo_instrucao_parcial = 5, codigo_instrucao_integral = 2, codigo_bonificacao = 6,
+       classificacao_sem_envio = 5, devolucao_outra_venda_s_envio = 5
+ WHERE codigo_empresa = 1 AND codigo_instrucao_parcial IS NULL;
