@@ -91,6 +91,11 @@ TF_DevolucaoMercadoriaAssistente::TF_DevolucaoMercadoriaAssistente(QWidget *Owne
     ComandosDaTabela(PedidoDevolucao::Tabela()).Aplica(UPD_Pedido);
     Q_Pedido->SetUpdateObject(&UPD_Pedido);
     Q_Pedido->SetCachedUpdates(true);
+    Q_Pedido->AfterOpen += [](DataSet &d) {
+        for (const char *c : {"VALOR_TOTAL", "VALOR_TOTAL_GERAL"})
+            d.FieldByName(QLatin1String(c)).SetDisplayFormat(QStringLiteral(",0.00"));
+        d.FieldByName(QStringLiteral("TOTAL_PESO")).SetDisplayFormat(QStringLiteral(",0.0"));
+    };
     Q_Pedido->AfterInsert += [this](DataSet &d) { Q_PedidoAfterInsert(d); };
     Q_Pedido->BeforePost += [this](DataSet &d) { Q_PedidoBeforePost(d); };
 
