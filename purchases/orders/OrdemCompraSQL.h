@@ -198,12 +198,16 @@ inline const char *const Relatorio = R"(SELECT V.*, '(' || TO_CHAR(V.CODIGO_EMPR
  ORDER BY V.CODIGO_EMPRESA, V.ANO_SOLICITACAO, V.NUMERO_SOLICITACAO)";
 
 // The material's issues per month in the company's warehouses, newest first.
-inline const char *const Mes = R"(SELECT TO_CHAR(S.DATA, 'MON/YYYY') DATA, SUM(S.QUANTIDADE_SAIDA) VALOR
+// The month in Portuguese ("OUT/2026"), whatever language the cluster speaks.
+inline const char *const Mes = R"(SELECT (ARRAY['JAN', 'FEV', 'MAR', 'ABR', 'MAI', 'JUN',
+              'JUL', 'AGO', 'SET', 'OUT', 'NOV', 'DEZ'])[EXTRACT(MONTH FROM S.DATA)]
+       || TO_CHAR(S.DATA, '/YYYY') DATA,
+       SUM(S.QUANTIDADE_SAIDA) VALOR
   FROM KAVRO_MAT.SALDO_ESTOQUE S
   JOIN KAVRO_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = S.CODIGO_ALMOXARIFADO
  WHERE A.CODIGO_EMPRESA = :EMPRESA
    AND S.CODIGO_MATERIAL = :MATERIAL
- GROUP BY S.DATA, TO_CHAR(S.DATA, 'MON/YYYY')
+ GROUP BY S.DATA
  ORDER BY S.DATA DESC)";
 
 inline const char *const Dados = R"(SELECT M.ESTOQUE_MINIMO, M.LEAD_TIME,

@@ -154,7 +154,7 @@ TEST_F(HistoricoConsumoTest, ReportShowsConsumptionPurchasesAndPendingRequestsPe
     for (const char *esperado : {"Solicitante: JOANA RIBEIRO DA SILVA", "Material: 75001 MILHO EM GRÃO", "Grupo: MILHO",
                                  "Família: GRÃOS", "Quantidade: 10,00 TN", "Observação: Ração do confinamento",
                                  "Empresa: (01) Valtrino Alimentos São Paulo Ltda", "Consumo nos últimos 6 meses",
-                                 "NOV/2026: 6,00 - OCT/2026: 8,00 - SEP/2026: 12,00 - AUG/2026: 10,00 - JUL/2026: 20,00 - "
+                                 "NOV/2026: 6,00 - OUT/2026: 8,00 - SET/2026: 12,00 - AGO/2026: 10,00 - JUL/2026: 20,00 - "
                                  "JUN/2026: 18,00 -",
                                  "Média de Consumo: 12,33", "Est. Mínimo: 40,00", "Lead Time: 7", "3 Últimas Compras",
                                  "Distribuidora Aurora Ltda", "Ordem Compra: 2026/3301", "Contato: Marta Lopes",
@@ -164,7 +164,7 @@ TEST_F(HistoricoConsumoTest, ReportShowsConsumptionPurchasesAndPendingRequestsPe
         EXPECT_TRUE(blocoMilho.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
     EXPECT_FALSE(blocoMilho.contains("MAY/2026")) << "six months only";
     // Soy (2026/41): three months found, their average over three.
-    for (const char *esperado : {"NOV/2026: 60,00 - OCT/2026: 45,00 - SEP/2026: 30,00 -", "Média de Consumo: 45,00",
+    for (const char *esperado : {"NOV/2026: 60,00 - OUT/2026: 45,00 - SET/2026: 30,00 -", "Média de Consumo: 45,00",
                                  "Ordem Compra: 2026/3301"})
         EXPECT_TRUE(blocoSoja.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
     EXPECT_FALSE(blocoSoja.contains("2026/3291")) << "the lists follow the request's material";

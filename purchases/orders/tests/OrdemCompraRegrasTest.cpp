@@ -39,14 +39,14 @@ TEST(OrdemCompraRegras, ConsumptionAveragesTheMonthsFound)
         double media;
     } casos[] = {
         {"none", {}, QString(), 0},
-        {"three months", {{"NOV/2026", 60}, {"OCT/2026", 45}, {"SEP/2026", 30}},
-         "NOV/2026: 60,00 - OCT/2026: 45,00 - SEP/2026: 30,00 - ", 45},
+        {"three months", {{"NOV/2026", 60}, {"OUT/2026", 45}, {"SET/2026", 30}},
+         "NOV/2026: 60,00 - OUT/2026: 45,00 - SET/2026: 30,00 - ", 45},
         {"eight months: the newest six",
-         {{"NOV/2026", 6}, {"OCT/2026", 8}, {"SEP/2026", 12}, {"AUG/2026", 10}, {"JUL/2026", 20}, {"JUN/2026", 18},
+         {{"NOV/2026", 6}, {"OUT/2026", 8}, {"SET/2026", 12}, {"AGO/2026", 10}, {"JUL/2026", 20}, {"JUN/2026", 18},
           {"MAY/2026", 1000}, {"APR/2026", 1000}},
-         "NOV/2026: 6,00 - OCT/2026: 8,00 - SEP/2026: 12,00 - AUG/2026: 10,00 - JUL/2026: 20,00 - JUN/2026: 18,00 - ",
+         "NOV/2026: 6,00 - OUT/2026: 8,00 - SET/2026: 12,00 - AGO/2026: 10,00 - JUL/2026: 20,00 - JUN/2026: 18,00 - ",
          74.0 / 6},
-        {"thousands", {{"DEC/2026", 1234567.5}}, "DEC/2026: 1.234.567,50 - ", 1234567.5},
+        {"thousands", {{"DEZ/2026", 1234567.5}}, "DEZ/2026: 1.234.567,50 - ", 1234567.5},
     };
     for (const auto &c : casos) {
         const ConsumoSeisMeses r = ResumoConsumo(c.meses);
