@@ -40,5 +40,12 @@ extern const char *const PesquisaFornecedor;
 extern const char *const PesquisaCliente;
 extern const char *const PesquisaEmpresa;
 extern const char *const PesquisaCategoria;
+// What the header's save checks read.
+extern const char *const DocumentoGravado;     // :SEQUENCIAL_NOTA_ENTRADA
+extern const char *const FlagsCategoriaGravacao; // :SEQUENCIAL_CATEGORIA_ENTRADA
+extern const char *const UltimaEmissaoOrdem;   // :SEQUENCIAL_NOTA_ENTRADA
+extern const char *const PedidosDevolvidos;    // :SEQUENCIAL_NOTA_ENTRADA
+extern const char *const OrgaoSefaz;           // :UF
+extern const char *const ModeloEletronico;     // :ID_MODELO_DOCUMENTO_EFD
 
 } // namespace NotasEntradaSQL

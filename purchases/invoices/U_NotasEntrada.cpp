@@ -3,6 +3,7 @@
 #include "foundation/PesquisaLista.h"
 #include "foundation/U_KAVRO.h"
 #include "foundation/U_eDoc.h"
+#include "foundation/ContaContabil.h"
 #include "foundation/forms/U_Controles.h"
 #include "purchases/invoices/NotasEntradaRegras.h"
 #include "purchases/invoices/NotasEntradaSQL.h"
@@ -150,6 +151,7 @@ TF_NotasEntrada::TF_NotasEntrada(QWidget *Owner) : TF_EntryGrid2(Owner)
     Q_Nota_Entrada->BeforeOpen += [this](DataSet &d) { Q_Nota_EntradaBeforeOpen(d); };
     Q_Nota_Entrada->AfterOpen += [this](DataSet &d) { Q_Nota_EntradaAfterOpen(d); };
     Q_Nota_Entrada->AfterScroll += [this](DataSet &d) { Q_Nota_EntradaAfterScroll(d); };
+    Q_Nota_Entrada->BeforePost += [this](DataSet &d) { Q_Nota_EntradaBeforePost(d); };
     Q_Nota_Entrada->AfterPost += [this](DataSet &d) { Q_Nota_EntradaAfterPost(d); };
     Q_Empresa->AfterOpen += [this](DataSet &) { preencheEmpresas(); };
     Combo_Empresa->OnChange = [this](QObject *) {
@@ -313,6 +315,143 @@ void TF_NotasEntrada::Q_Nota_EntradaAfterPost(DataSet &DataSet)
     q.SQL.SetText(S(NotasEntradaSQL::AtualizaNotaEntrada));
     q.ParamByName(QStringLiteral("SEQUENCIAL_NOTA")).SetValue(chave);
     q.Open();
+}
+
+// --- The header's save checks ----------------------------------------------------------------
+
+namespace {
+
+QDate dataDe(const Variant &v) { return v.isNull() ? QDate() : v.toDateTime().toQDate(); }
+
+// The first row's column of a statement with one parameter (null: no row).
+Variant primeiro(const char *sql, const QString &parametro, const Variant &valor, const QString &coluna)
+{
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(S(sql));
+    q.ParamByName(parametro).SetValue(valor);
+    q.Open();
+    return q.IsEmpty() ? Variant() : q.FieldByName(coluna).Value();
+}
+
+FlagsCategoriaGravacao flagsCategoria(const Variant &categoria, int *validarEmissao = nullptr)
+{
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(S(NotasEntradaSQL::FlagsCategoriaGravacao));
+    q.ParamByName(QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA")).SetValue(categoria);
+    q.Open();
+    if (q.IsEmpty())
+        return {};
+    if (validarEmissao)
+        *validarEmissao = q.FieldByName(QStringLiteral("VALIDAR_EMISSAO_ORDEM_COMPRA")).AsInteger();
+    return {q.FieldByName(QStringLiteral("IMPRIME_NOTA_DEVOLUCAO")).AsInteger(),
+            q.FieldByName(QStringLiteral("CONTROLE_PATRIMONIAL")).AsInteger()};
+}
+
+} // namespace
+
+ContextoGravacao TF_NotasEntrada::leContextoGravacao(DataSet &n) const
+{
+    const auto campo = [&n](const char *c) -> Field & { return n.FieldByName(QString::fromLatin1(c)); };
+    ContextoGravacao c;
+    c.Modelo = campo("CODIGO_MODELO_DOCUMENTO").AsString();
+    c.Especie = campo("ESPECIE").AsString();
+    c.Serie = campo("SERIE").AsString();
+    c.Chave = campo("CHAVE_ACESSO_NFE").AsString();
+    c.UF = campo("UF_CLIENTE_FORNECEDOR").AsString();
+    c.CnpjFornecedor = campo("CGC_FORNECEDOR").AsString();
+    c.Numero = campo("NOTA_ENTRADA").AsLargeInt();
+    c.Empresa = campo("CODIGO_EMPRESA").AsFloat();
+    c.Fornecedor = campo("CODIGO_FORNECEDOR").AsFloat();
+    c.Emissao = dataDe(campo("DATA_EMISSAO").Value());
+    c.EmissaoAntes = dataDe(campo("DATA_EMISSAO").OldValue());
+    c.Entrada = dataDe(campo("DATA_ENTRADA").Value());
+    const Variant chave = campo("SEQUENCIAL_NOTA_ENTRADA").Value();
+
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(S(NotasEntradaSQL::DocumentoGravado));
+    q.ParamByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).SetValue(chave);
+    q.Open();
+    if (!q.IsEmpty())
+        c.Gravado = DocumentoGravado{q.FieldByName(QStringLiteral("NOTA_ENTRADA")).AsLargeInt(),
+                                     q.FieldByName(QStringLiteral("SITUACAO")).AsString(),
+                                     q.FieldByName(QStringLiteral("ESPECIE")).AsString(),
+                                     q.FieldByName(QStringLiteral("SERIE")).AsString(),
+                                     q.FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsFloat(),
+                                     q.FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).AsFloat(),
+                                     q.FieldByName(QStringLiteral("IMPRIME_NOTA_DEVOLUCAO")).AsInteger()};
+
+    const Field &categoria = campo("SEQUENCIAL_CATEGORIA_ENTRADA");
+    c.Categoria = categoria.AsFloat();
+    c.CategoriaAntes = categoria.OldValue().isNull() ? 0 : categoria.OldValue().toDouble();
+    c.Flags = flagsCategoria(categoria.Value(), &c.ValidarEmissaoOrdemCompra);
+    if (c.Categoria != c.CategoriaAntes)
+        c.FlagsAntes = flagsCategoria(categoria.OldValue());
+    if (c.Emissao != c.EmissaoAntes && c.ValidarEmissaoOrdemCompra == 1) {
+        const QDate ultima = dataDe(primeiro(NotasEntradaSQL::UltimaEmissaoOrdem, QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"),
+                                           chave, QStringLiteral("DATA_EMISSAO")));
+        if (ultima.isValid())
+            c.UltimaEmissaoOrdem = ultima;
+    }
+
+    Query pedidos(QStringLiteral("Data_Base"));
+    pedidos.SQL.SetText(S(NotasEntradaSQL::PedidosDevolvidos));
+    pedidos.ParamByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).SetValue(chave);
+    pedidos.Open();
+    for (; !pedidos.Eof(); pedidos.Next())
+        c.Pedidos.push_back({pedidos.FieldByName(QStringLiteral("NUMERO_PEDIDO")).AsLargeInt(),
+                             dataDe(pedidos.FieldByName(QStringLiteral("DATA_FATURAMENTO")).Value())});
+
+    c.PlanoContasUnificado = F_NotasEntradaDetalhe && F_NotasEntradaDetalhe->plano_contas_unificado == 1;
+    if (c.PlanoContasUnificado) {
+        c.Empenho = campo("CODIGO_EMPENHO").AsString();
+        const Variant objeto = campo("CODIGO_OBJETO_CUSTO").Value();
+        c.ObjetoCustoInformado = !objeto.isNull();
+        const ContaContabil conta = LeContaContabil(c.Empenho, campo("CODIGO_EMPRESA").Value());
+        c.PossuiObjetoCusto = conta.PossuiObjetoCusto;
+        c.PossuiCentroCusto = conta.PossuiCentroCusto;
+        c.ObjetoCustoDaConta = c.ObjetoCustoInformado && ObjetoCustoDaConta(conta.Codigo, objeto);
+        c.ContaVisivel = !c.Empenho.isEmpty() && ContaContabilVisivel(c.Empenho, campo("CODIGO_EMPRESA").Value());
+    }
+
+    c.ChaveHabilitada = F_NotasEntradaDetalhe && F_NotasEntradaDetalhe->DBEdit_ChaveAcessoNFe->isEnabled();
+    if (c.ChaveHabilitada) {
+        Query estado(QStringLiteral("Data_Base"));
+        estado.SQL.SetText(S(NotasEntradaSQL::OrgaoSefaz));
+        estado.ParamByName(QStringLiteral("UF")).SetAsString(c.UF);
+        estado.Open();
+        c.EstadoCadastrado = !estado.IsEmpty();
+        c.OrgaoSefaz = c.EstadoCadastrado ? estado.FieldByName(QStringLiteral("CODIGO_ORGAO_SEFAZ")).AsInteger() : 0;
+    }
+    return c;
+}
+
+void TF_NotasEntrada::Q_Nota_EntradaBeforePost(DataSet &n)
+{
+    const ContextoGravacao c = leContextoGravacao(n);
+    const std::optional<RecusaCabecalho> recusa = VerificaCabecalho(c);
+    // The sender codes follow the tax numbers once the first two checks passed.
+    if (!recusa || recusa->Passo > 3) {
+        const auto codigo = [](const char *sql, const QString &cgc, const char *coluna) {
+            const Variant v = primeiro(sql, QStringLiteral("cgc"), Variant(cgc), QString::fromLatin1(coluna));
+            return v.isNull() ? 0.0 : v.toDouble();
+        };
+        Field &cgcFornecedor = n.FieldByName(QStringLiteral("CGC_FORNECEDOR"));
+        if (!cgcFornecedor.AsString().isEmpty())
+            n.FieldByName(QStringLiteral("CODIGO_FORNECEDOR"))
+                .SetAsFloat(codigo(NotasEntradaSQL::FornecedorPorCGC, cgcFornecedor.AsString(), "CODIGO_FORNECEDOR"));
+        Field &cgcCliente = n.FieldByName(QStringLiteral("CGC_CLIENTE"));
+        if (!cgcCliente.IsNull())
+            n.FieldByName(QStringLiteral("CODIGO_CLIENTE"))
+                .SetAsFloat(codigo(NotasEntradaSQL::ClientePorCGC, cgcCliente.AsString(), "CODIGO_CLIENTE"));
+    }
+    if ((!recusa || recusa->Passo > 7) && LimpaObjetoCusto(c))
+        n.FieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).Clear();
+    if (!recusa)
+        return;
+    Dialogs::MessageDlg(recusa->Mensagem, recusa->Aviso ? MsgDlgType::Warning : MsgDlgType::Error, mbOK);
+    if (F_NotasEntradaDetalhe)
+        F_NotasEntradaDetalhe->MostraCampo(recusa->Foco, recusa->AbaDados);
+    throw Abort();
 }
 
 // --- Actions -----------------------------------------------------------------------------------

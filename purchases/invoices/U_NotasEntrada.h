@@ -14,6 +14,7 @@
 //   std::exchange(F_NotasEntrada, nullptr)->Free();
 
 #include "foundation/forms/U_EntryGrid.h"
+#include "purchases/invoices/NotasEntradaGravacao.h"
 
 #include "platform/db/Query.h"
 #include "platform/types/DateTime.h"
@@ -77,6 +78,11 @@ public:
     void Q_Nota_EntradaAfterOpen(DataSet &DataSet);
     void Q_Nota_EntradaAfterScroll(DataSet &DataSet);
     void Q_Nota_EntradaAfterPost(DataSet &DataSet);
+    // The header's save checks (NotasEntradaGravacao.h): re-derives the
+    // sender codes, clears a cost object the ledger account does not take,
+    // and refuses a header that breaks a rule (message, the record window
+    // on the field concerned, silent abort).
+    void Q_Nota_EntradaBeforePost(DataSet &DataSet);
 
     // The captions and font colours of the three situation boxes.
     void CarregaSituacoes();
@@ -87,6 +93,7 @@ public:
 
 private:
     void preencheEmpresas();
+    ContextoGravacao leContextoGravacao(DataSet &Nota) const;
 };
 
 extern TF_NotasEntrada *F_NotasEntrada;

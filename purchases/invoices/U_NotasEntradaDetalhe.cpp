@@ -96,6 +96,8 @@ TF_NotasEntradaDetalhe::TF_NotasEntradaDetalhe(QWidget *Owner) : TF_DetailGrid2(
     SpeedButton5->setObjectName(QStringLiteral("SpeedButton5"));
     DBEdit_ChaveAcessoNFe = Campo(Panel1, QStringLiteral("DBEdit_ChaveAcessoNFe"), QStringLiteral("Chave de Acesso"),
                                   QStringLiteral("CHAVE_ACESSO_NFE"));
+    // Closed until a show decides (ExibeChaveAcesso).
+    DBEdit_ChaveAcessoNFe->setEnabled(false);
     PnlControleTimbrado = Grupo(Panel1, QStringLiteral("Timbrado"));
     PnlControleTimbrado->parentWidget()->setObjectName(QStringLiteral("PnlControleTimbrado"));
     Campo(PnlControleTimbrado, QStringLiteral("DBEdit_Timbrado"), S("Número"), QStringLiteral("NUMERO_TIMBRADO"));
@@ -126,9 +128,12 @@ TF_NotasEntradaDetalhe::TF_NotasEntradaDetalhe(QWidget *Owner) : TF_DetailGrid2(
     // "Dados": dates, series and species, the complement, the values.
     DBDateEdit5 = new DBDateEdit(TabSheet1, QStringLiteral("DBDateEdit5"), nullptr, QStringLiteral("DATA_EMISSAO"));
     DBDateEdit3 = new DBDateEdit(TabSheet1, QStringLiteral("DBDateEdit3"), nullptr, QStringLiteral("DATA_ENTRADA"));
-    TabSheet1->AddRow(Linha(TabSheet1, {rotulo(TabSheet1, "Label_Emissao", "Emissão"), DBDateEdit5,
+    DBEdtModeloDocumento = campo(TabSheet1, "DBEdtModeloDocumento", "CODIGO_MODELO_DOCUMENTO");
+    DBEdit44 = campo(TabSheet1, "DBEdit44", "SERIE");
+    TabSheet1->AddRow(Linha(TabSheet1, {rotulo(TabSheet1, "Label_Modelo", "Modelo"), DBEdtModeloDocumento,
+                                        rotulo(TabSheet1, "Label_Emissao", "Emissão"), DBDateEdit5,
                                         rotulo(TabSheet1, "Label_Entrada", "Entrada"), DBDateEdit3,
-                                        rotulo(TabSheet1, "Label_Serie", "Série"), campo(TabSheet1, "DBEdit_Serie", "SERIE"),
+                                        rotulo(TabSheet1, "Label_Serie", "Série"), DBEdit44,
                                         rotulo(TabSheet1, "Label_Especie", "Espécie"),
                                         campo(TabSheet1, "DBEdit_Especie", "ESPECIE")}));
     GroupBox2 = Grupo(TabSheet1, QStringLiteral("Complemento"));
@@ -235,6 +240,35 @@ void TF_NotasEntradaDetalhe::vinculaRemetente(bool Cliente)
     DBEdit1->DataLink().Bind(MainTable, Cliente ? QStringLiteral("CGC_CLIENTE") : QStringLiteral("CGC_FORNECEDOR"));
     DBText1->DataLink().Bind(MainTable, Cliente ? QStringLiteral("RAZAO_SOCIAL_CLIENTE")
                                                 : QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"));
+}
+
+void TF_NotasEntradaDetalhe::ExibeChaveAcesso()
+{
+    DataSet &n = nota();
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(S(NotasEntradaSQL::ModeloEletronico));
+    q.ParamByName(QStringLiteral("ID_MODELO_DOCUMENTO_EFD")).SetValue(n.FieldByName(QStringLiteral("ID_MODELO_DOCUMENTO_EFD")).Value());
+    q.Open();
+    const bool eletronico = !q.IsEmpty() && q.FieldByName(QStringLiteral("ELETRONICO")).AsInteger() == 1;
+    const bool aberta = eletronico && n.FieldByName(QStringLiteral("IMPRIME_NOTA")).AsInteger() == 0;
+    DBEdit_ChaveAcessoNFe->setEnabled(aberta);
+    pinta(DBEdit_ChaveAcessoNFe, aberta ? QColor(Qt::white) : CorMenu);
+}
+
+void TF_NotasEntradaDetalhe::MostraCampo(FocoCabecalho Foco, bool AbaDados)
+{
+    if (AbaDados)
+        PageControl1->SetActivePage(TabSheet1);
+    QWidget *caixa = nullptr;
+    switch (Foco) {
+    case FocoCabecalho::ModeloDocumento: caixa = DBEdtModeloDocumento; break;
+    case FocoCabecalho::Numero: caixa = DBEdit4; break;
+    case FocoCabecalho::Serie: caixa = DBEdit44; break;
+    case FocoCabecalho::ChaveAcesso: caixa = DBEdit_ChaveAcessoNFe; break;
+    case FocoCabecalho::Nenhum: break;
+    }
+    if (caixa && caixa->isEnabled())
+        caixa->setFocus();
 }
 
 // --- Showing -----------------------------------------------------------------------------------

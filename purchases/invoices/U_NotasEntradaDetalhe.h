@@ -11,11 +11,12 @@
 //
 // The items, taxes, financial distribution and document fields of the
 // other tabs belong to their own windows; their entry points here
-// (ExibeChaveAcesso, SetarNotaSuprimento, usuario_autorizado_alterar_notas,
+// (SetarNotaSuprimento, usuario_autorizado_alterar_notas,
 // ExibeDadosEnergiaEletrica, HabilitaDesabilitaTributacao,
 // verifica_conta_contabil, VerificaTotalRateioCusto) are still empty.
 
 #include "foundation/forms/U_DetailGrid.h"
+#include "purchases/invoices/NotasEntradaGravacao.h"
 #include "purchases/invoices/NotasEntradaRegras.h"
 
 #include "platform/db/Query.h"
@@ -78,6 +79,8 @@ public:
         *TabSheet9, *TabSheet10;
     DBDateEdit *DBDateEdit5;  // emission
     DBDateEdit *DBDateEdit3;  // entry
+    DBEdit *DBEdtModeloDocumento; // CODIGO_MODELO_DOCUMENTO
+    DBEdit *DBEdit44;         // SERIE
     Panel *GroupBox2;         // complement
     Panel *PnlTransportadora;
     DBLookupComboBox *DBLookupComboBox3; // freight modality (TIPO_FRETE)
@@ -121,8 +124,14 @@ public:
     // True while the list serves the financial approval as a viewer.
     bool Visualizador() const;
 
+    // The access key box is open for an electronic document model of an
+    // invoice the company does not print (IMPRIME_NOTA 0).
+    void ExibeChaveAcesso();
+    // After a refused save: the "Dados" tab when asked, and the box of the
+    // field concerned.
+    void MostraCampo(FocoCabecalho Foco, bool AbaDados);
+
     // Entry points of the other tabs' windows (still empty here).
-    void ExibeChaveAcesso() {}
     void SetarNotaSuprimento(bool) {}
     bool usuario_autorizado_alterar_notas() const { return false; }
     void ExibeDadosEnergiaEletrica() {}

@@ -209,26 +209,101 @@ TEST_F(NotasEntradaTest, GravaComAuditoriaSoDoNumero)
 {
     testsupport::execAdmin("UPDATE kavro.config_kavro SET ativa_log_auditoria = 0; DELETE FROM kavro.log_kavro");
     const auto grava = [this](const char *coluna, const QString &valor) {
-        abre(9111, [&](TF_NotasEntradaDetalhe &d) {
+        abre(9117, [&](TF_NotasEntradaDetalhe &d) {
             d.MainTable->FieldByName(S(coluna)).SetAsString(valor);
             d.B_Grava->Click();
         });
     };
     grava("SERIE", S("2"));
-    EXPECT_EQ(valor(S("SELECT serie FROM kavro_mat.nota_entrada WHERE sequencial_nota_entrada = 9111")), S("2"));
+    EXPECT_EQ(valor(S("SELECT serie FROM kavro_mat.nota_entrada WHERE sequencial_nota_entrada = 9117")), S("2"));
     EXPECT_EQ(valor(S("SELECT count(*) FROM kavro.log_kavro")), S("0"));
     grava("NOTA_ENTRADA", S("1199"));
-    EXPECT_EQ(valor(S("SELECT nota_entrada FROM kavro_mat.nota_entrada WHERE sequencial_nota_entrada = 9111")), S("1199"));
+    EXPECT_EQ(valor(S("SELECT nota_entrada FROM kavro_mat.nota_entrada WHERE sequencial_nota_entrada = 9117")), S("1199"));
     const QString log = valor(S("SELECT form || '|' || action || '|' || observacao FROM kavro.log_kavro"));
-    EXPECT_TRUE(log.startsWith(S("F_NotasEntradaDetalhe|update|(Alteração) Numero Antigo da Nota: 1101 - "
+    EXPECT_TRUE(log.startsWith(S("F_NotasEntradaDetalhe|update|(Alteração) Numero Antigo da Nota: 1107 - "
                                  "Numero Novo da Nota: 1199 - Usuário: ANA - Data: ")))
         << log.toStdString();
     EXPECT_NE(valor(S("SELECT count(*) FROM kavro_mat.log_rotina_nota_entrada"
-                      " WHERE rotina = 'ATUALIZA_NOTA_ENTRADA' AND sequencial_nota_entrada = 9111")),
+                      " WHERE rotina = 'ATUALIZA_NOTA_ENTRADA' AND sequencial_nota_entrada = 9117")),
               S("0"));
-    testsupport::execAdmin("UPDATE kavro_mat.nota_entrada SET serie = '1', nota_entrada = 1101"
-                           " WHERE sequencial_nota_entrada = 9111; DELETE FROM kavro.log_kavro;"
+    testsupport::execAdmin("UPDATE kavro_mat.nota_entrada SET serie = '1', nota_entrada = 1107"
+                           " WHERE sequencial_nota_entrada = 9117; DELETE FROM kavro.log_kavro;"
                            " UPDATE kavro.config_kavro SET ativa_log_auditoria = NULL");
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// The header's save checks on the record window: a refused save shows the
+// message, puts the window on the field concerned and leaves the header in
+// edit with nothing written; the supplier code follows the tax number.
+TEST_F(NotasEntradaTest, VerificacoesAoGravar)
+{
+    const auto recusa = [&](int chave, const std::function<void(DataSet &)> &altera, QWidget *(*caixa)(TF_NotasEntradaDetalhe &),
+                            const QString &mensagem) {
+        SCOPED_TRACE(mensagem.toStdString());
+        mensagens.clear();
+        abre(chave, [&](TF_NotasEntradaDetalhe &d) {
+            d.PageControl1->SetActivePage(d.TabSheet9);
+            altera(*d.MainTable);
+            d.B_Grava->Click();
+            EXPECT_EQ(d.MainTable->State(), DataSetState::Edit);
+            if (caixa) {
+                EXPECT_EQ(d.PageControl1->ActivePage(), d.TabSheet1);
+                EXPECT_EQ(d.focusWidget(), caixa(d));
+            }
+            d.Cancela();
+        });
+        EXPECT_EQ(mensagens, QStringList{mensagem});
+    };
+    const auto dados = [&](int chave) {
+        return valor(QStringLiteral("SELECT nota_entrada || '|' || data_entrada || '|' || chave_acesso_nfe"
+                                    " FROM kavro_mat.nota_entrada WHERE sequencial_nota_entrada = %1").arg(chave));
+    };
+    const QString antes = dados(9111);
+    recusa(9111, [](DataSet &n) { n.FieldByName(S("CODIGO_MODELO_DOCUMENTO")).Clear(); },
+           [](TF_NotasEntradaDetalhe &d) -> QWidget * { return d.DBEdtModeloDocumento; },
+           S("É necessário informar o Modelo do Documento na Aba Dados! "));
+    recusa(9111, [](DataSet &n) { n.FieldByName(S("NOTA_ENTRADA")).SetAsInteger(1199); }, nullptr,
+           S("Esta nota já foi transmitida, impossível alterar sua numeração!"));
+    recusa(9111, [](DataSet &n) { n.FieldByName(S("DATA_ENTRADA")).SetAsDateTime(DateTime::fromDate(2026, 12, 1)); },
+           nullptr, S("ATENÇÃO: A data emissão da nota não pode ser maior que a data entrada!"));
+    recusa(9111, [](DataSet &n) {
+               n.FieldByName(S("CHAVE_ACESSO_NFE")).SetAsString(S("35261244555666000181550010000011011000011011"));
+           },
+           [](TF_NotasEntradaDetalhe &d) -> QWidget * { return d.DBEdit_ChaveAcessoNFe; },
+           S("Chave de Acesso Inválida!\r\n"));
+    recusa(9111, [](DataSet &n) { n.FieldByName(S("SERIE")).SetAsString(S("A")); },
+           [](TF_NotasEntradaDetalhe &d) -> QWidget * { return d.DBEdit44; },
+           S("Para Documento Eletrônico é Permitido Apenas Série Numérica, Por Favor Verifique!"));
+    EXPECT_EQ(dados(9111), antes);
+
+    // Two orders returned through the customer return: the second one,
+    // billed after the return's emission, is named.
+    testsupport::execAdmin(
+        "INSERT INTO kavro_ven.pedido (numero_pedido, sequencial_pedido, data_faturamento) VALUES"
+        " (91901, 91901, '2026-12-01'), (91902, 91902, '2026-12-15');"
+        " INSERT INTO kavro_ven.boletim_ocorrencia_dev (id_boletim_ocorrencia_dev, sequencial_pedido, sequencial_nota_entrada)"
+        " VALUES (91901, 91901, 9119), (91902, NULL, 9119);"
+        " INSERT INTO kavro_ven.boletim_ocorrencia_dev_item (id_boletim_ocorrencia_dev_item, id_boletim_ocorrencia_dev,"
+        " sequencial_pedido) VALUES (91902, 91902, 91902)");
+    recusa(9119, [](DataSet &n) { n.FieldByName(S("OBSERVACOES")).SetAsString(S("x")); }, nullptr,
+           S("ATENÇÃO: A data emissão da nota de devolução não pode ser menor que a data faturamento do pedido "
+             "devolvido! Pedido: 91902 Data Faturamento: 15/12/2026"));
+    testsupport::execAdmin("DELETE FROM kavro_ven.boletim_ocorrencia_dev_item WHERE id_boletim_ocorrencia_dev_item = 91902;"
+                           " DELETE FROM kavro_ven.boletim_ocorrencia_dev WHERE id_boletim_ocorrencia_dev IN (91901, 91902);"
+                           " DELETE FROM kavro_ven.pedido WHERE numero_pedido IN (91901, 91902)");
+
+    // A tax number of no supplier stores supplier 0; an entry on the
+    // emission day is accepted.
+    mensagens.clear();
+    abre(9117, [&](TF_NotasEntradaDetalhe &d) {
+        d.MainTable->FieldByName(S("CGC_FORNECEDOR")).SetAsString(S("00.000.000/0000-00"));
+        d.MainTable->FieldByName(S("DATA_ENTRADA")).SetAsDateTime(DateTime::fromDate(2026, 12, 7));
+        d.B_Grava->Click();
+    });
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+    EXPECT_EQ(valor(S("SELECT codigo_fornecedor FROM kavro_mat.nota_entrada WHERE sequencial_nota_entrada = 9117")), S("0"));
+    testsupport::execAdmin("UPDATE kavro_mat.nota_entrada SET codigo_fornecedor = 12, data_entrada = '2026-12-10 09:00'"
+                           " WHERE sequencial_nota_entrada = 9117");
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 

@@ -1,0 +1,50 @@
+-- What the purchase-invoice header's save checks read: the categories' rules
+-- on purchase-order emission and assets, the document models that are
+-- electronic, the states' tax-authority codes, the delivered purchase orders
+-- with their emission, and the sales orders an invoice returns through
+-- return occurrence reports.
+
+ALTER TABLE kavro_mat.categoria_nota_entrada
+    ADD COLUMN IF NOT EXISTS validar_emissao_ordem_compra  numeric(1) DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS controle_patrimonial          numeric(1) DEFAULT 0;
+ALTER TABLE kavro_fis.modelo_documento_efd ADD COLUMN IF NOT EXISTS eletronico numeric(1) DEFAULT 0;
+ALTER TABLE kavro_mat.estado ADD COLUMN IF NOT EXISTS codigo_orgao_sefaz numeric(2);
+ALTER TABLE kavro_mat.ordem_compra_entregue ADD COLUMN IF NOT EXISTS data_emissao date;
+ALTER TABLE kavro_ven.pedido
+    ADD COLUMN IF NOT EXISTS sequencial_pedido  numeric(10),
+    ADD COLUMN IF NOT EXISTS data_faturamento   date;
+
+CREATE OR REPLACE VIEW kavro_mat.v_ordem_compra_entregue AS
+SELECT o.id_ordem_compra_entregue, o.sequencial_nota_entrada, o.numero_ordem_compra, o.data_emissao
+  FROM kavro_mat.ordem_compra_entregue o;
+
+CREATE TABLE IF NOT EXISTS kavro_ven.boletim_ocorrencia_dev (
+    id_boletim_ocorrencia_dev  numeric(10) PRIMARY KEY,
+    sequencial_pedido          numeric(10),
+    sequencial_nota_entrada    numeric(10)
+);
+CREATE INDEX IF NOT EXISTS boletim_ocorrencia_dev_nota ON kavro_ven.boletim_ocorrencia_dev (sequencial_nota_entrada);
+CREATE TABLE IF NOT EXISTS kavro_ven.boletim_ocorrencia_dev_item (
+    id_boletim_ocorrencia_dev_item  numeric(10) PRIMARY KEY,
+    id_boletim_ocorrencia_dev       numeric(10) NOT NULL,
+    sequencial_pedido               numeric(10)
+);
+CREATE INDEX IF NOT EXISTS boletim_ocorrencia_dev_item_boletim
+    ON kavro_ven.boletim_ocorrencia_dev_item (id_boletim_ocorrencia_dev);
+
+-- Demo: NF-e and CT-e are electronic; the states' tax-authority codes.
+UPDATE kavro_fis.modelo_documento_efd SET eletronico = 1 WHERE codigo IN ('55', '57', '65', '67') AND COALESCE(eletronico, 0) = 0;
+UPDATE kavro_mat.estado e SET codigo_orgao_sefaz = v.codigo
+  FROM (VALUES ('RO', 11), ('AC', 12), ('AM', 13), ('RR', 14), ('PA', 15), ('AP', 16), ('TO', 17), ('MA', 21),
+               ('PI', 22), ('CE', 23), ('RN', 24), ('PB', 25), ('PE', 26), ('AL', 27), ('SE', 28), ('BA', 29),
+               ('MG', 31), ('ES', 32), ('RJ', 33), ('SP', 35), ('PR', 41), ('SC', 42), ('RS', 43), ('MS', 50),
+               ('MT', 51), ('GO', 52), ('DF', 53)) AS v(uf, codigo)
+ WHERE e.uf = v.uf AND e.codigo_orgao_sefaz IS NULL;
+
+-- The demo invoices' electronic documents carry the invoice's number,
+-- species, series and company.
+UPDATE kavro_nfe.nota_fiscal n
+   SET especie = e.especie, serie = e.serie, numero_documento = e.nota_entrada, codigo_empresa = e.codigo_empresa
+  FROM kavro_mat.nota_entrada e
+ WHERE e.id_nota_fiscal = n.id_nota_fiscal AND e.sequencial_nota_entrada BETWEEN 9111 AND 9122
+   AND n.numero_documento IS NULL;
