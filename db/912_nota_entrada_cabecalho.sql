@@ -9,14 +9,24 @@ ALTER TABLE kavro_mat.categoria_nota_entrada
     ADD COLUMN IF NOT EXISTS controle_patrimonial          numeric(1) DEFAULT 0;
 ALTER TABLE kavro_fis.modelo_documento_efd ADD COLUMN IF NOT EXISTS eletronico numeric(1) DEFAULT 0;
 ALTER TABLE kavro_mat.estado ADD COLUMN IF NOT EXISTS codigo_orgao_sefaz numeric(2);
-ALTER TABLE kavro_mat.ordem_compra_entregue ADD COLUMN IF NOT EXISTS data_emissao date;
+-- The delivered orders' emission comes from the orders (db/915 extends both).
+CREATE TABLE IF NOT EXISTS kavro_mat.ordem_compra (
+    ano_ordem_compra     numeric(4) NOT NULL,
+    numero_ordem_compra  numeric(10) NOT NULL,
+    PRIMARY KEY (ano_ordem_compra, numero_ordem_compra)
+);
+ALTER TABLE kavro_mat.ordem_compra ADD COLUMN IF NOT EXISTS data_emissao date;
+ALTER TABLE kavro_mat.ordem_compra_entregue ADD COLUMN IF NOT EXISTS ano_ordem_compra numeric(4);
 ALTER TABLE kavro_ven.pedido
     ADD COLUMN IF NOT EXISTS sequencial_pedido  numeric(10),
     ADD COLUMN IF NOT EXISTS data_faturamento   date;
 
 CREATE OR REPLACE VIEW kavro_mat.v_ordem_compra_entregue AS
-SELECT o.id_ordem_compra_entregue, o.sequencial_nota_entrada, o.numero_ordem_compra, o.data_emissao
-  FROM kavro_mat.ordem_compra_entregue o;
+SELECT e.id_ordem_compra_entregue, e.sequencial_nota_entrada, e.ano_ordem_compra, e.numero_ordem_compra,
+       o.data_emissao
+  FROM kavro_mat.ordem_compra_entregue e
+  LEFT JOIN kavro_mat.ordem_compra o
+         ON o.ano_ordem_compra = e.ano_ordem_compra AND o.numero_ordem_compra = e.numero_ordem_compra;
 
 CREATE TABLE IF NOT EXISTS kavro_ven.boletim_ocorrencia_dev (
     id_boletim_ocorrencia_dev  numeric(10) PRIMARY KEY,
