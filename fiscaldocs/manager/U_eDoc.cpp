@@ -401,15 +401,13 @@ void TF_eDoc::FormShow(QObject *Sender)
     }
     carregarPreferenciasImpressao();
     mostraBotoesDisponiveis();
+    HabilitarControleContingenciaEPEC(true);
+    TrataIndicadoresContingencia(formaEmissaoSelecionada());
     DataSet *doc = documentoAtual();
     if (doc)
         vPermiteContigenciaFSDA = ValorSQL(SqlPermiteFSDA, {{"codigo_empresa", doc->FieldByName(QStringLiteral("codigo_empresa")).Value()}}).toString() == QStringLiteral("1");
     if (!vPermiteContigenciaFSDA)
         marcarModoDesabilitado(1);
-    const Query &parametros = cliente.Q_Parametros();
-    if (parametros.Active() && !parametros.IsEmpty())
-        carregarMotivosContingencia(parametros.FieldByName(QStringLiteral("edoc_motivos_contingencia")).AsString());
-    HabilitarControleContingenciaEPEC(true);
 }
 
 bool TF_eDoc::abaVisivel(TabSheet *aba) const
@@ -483,6 +481,10 @@ void TF_eDoc::escolheModo(int altura)
         cliente.configurarParametrosEdoc(doc->FieldByName(QStringLiteral("codigo_empresa")).AsString().toInt());
     VerificaVencimentoCertificado(QStringLiteral("nfe"));
     pnlVerificaCertificado->show();
+    const Query &parametros = cliente.Q_Parametros();
+    carregarMotivosContingencia(parametros.Active() && !parametros.IsEmpty()
+                                    ? parametros.FieldByName(QStringLiteral("edoc_motivos_contingencia")).AsString()
+                                    : QString());
     Panel1->show();
     Pnl_Impressao->hide();
     resize(width(), altura);

@@ -119,10 +119,8 @@ void TF_eDoc::validarModo(const QString &resposta)
 
 void TF_eDoc::TrataIndicadoresContingencia(const TFormaEmissao &forma)
 {
+    // Without the gateway's parameters (printed-form mode) there is no alert.
     Query &parametros = cliente.Q_Parametros();
-    if (!parametros.Active())
-        if (DataSet *doc = documentoAtual())
-            cliente.configurarParametrosEdoc(doc->FieldByName(QStringLiteral("codigo_empresa")).AsString().toInt());
     if (forma.codigo != 1 || !parametros.Active() || parametros.IsEmpty()
         || inteiroDe(parametros.FieldByName(QStringLiteral("ativa_controle_epec"))) != 1)
         return;

@@ -1,4 +1,5 @@
 #include "fiscaldocs/manager/ControleICMSST.h"
+#include "fiscaldocs/manager/ModoEmissao.h"
 #include "fiscaldocs/manager/U_eDoc.h"
 
 #include "foundation/U_KAVRO.h"
@@ -88,6 +89,8 @@ protected:
 
 TEST_F(GerenciadorEdocTeste, NotaPropriaMostraAAbaNFeEDevolveONoFechar)
 {
+    const QStringList motivos =
+        MotivosContingencia(valor(u"SELECT coalesce(edoc_motivos_contingencia, '') FROM kavro_nfe.parametros WHERE codigo_empresa = 1"_qs));
     TF_eDoc *w = novaJanela();
     QStringList visto;
     janela = [&](Form *) {
@@ -97,6 +100,8 @@ TEST_F(GerenciadorEdocTeste, NotaPropriaMostraAAbaNFeEDevolveONoFechar)
         EXPECT_TRUE(w->TabSheetNFeVisivel());
         EXPECT_FALSE(w->TabSheetNFSeVisivel());
         EXPECT_FALSE(w->FSemControle) << w->lblFalhaComunicacao->Caption().toStdString();
+        EXPECT_EQ(w->ComboBoxMotivoContingencia->count(), motivos.size());
+        EXPECT_EQ(w->ComboBoxMotivoContingencia->ItemIndex(), -1);
         EXPECT_EQ(w->comboModo->ItemIndex(), 0);
         // The access key on the clipboard.
         w->CopiarChaveAcesso1Click(nullptr);
@@ -632,8 +637,11 @@ TEST_F(GerenciadorEdocTeste, AlertaEPECComOsTresPendentes)
     executa(u"UPDATE kavro_nfe.parametros SET ativa_controle_epec = 1, controle_epec_intervalo = 5 WHERE codigo_empresa = 1"_qs);
     TF_eDoc *w = novaJanela();
     janela = [&](Form *) {
+        // At show: the control on, the alert with the pending notes.
         EXPECT_TRUE(w->TimerStandBy->isActive());
         EXPECT_EQ(w->TimerStandBy->interval(), 5 * 60000);
+        EXPECT_FALSE(w->pnlAlerta->isHidden());
+        w->pnlAlerta->hide();
         w->TimerStandByTimer(nullptr);
         EXPECT_EQ(w->lblTextoDocumentosPendentes->Caption(), u"Documentos em Contingência não Autorizados: 3 (Transmitir)"_qs);
         EXPECT_FALSE(w->pnlAlerta->isHidden());
