@@ -113,7 +113,10 @@ std::vector<TipoDocumentoEdoc> &TiposDocumentoEdoc()
         t[3].abaAtiva = [](const TF_eDoc &) { return true; };
         t[3].pastaModo = QStringLiteral("nfe");
         t[3].atualizarStatus = [](TF_eDoc &j) { j.atualizarStatusNFe(); };
-        t[3].alterarModo = [](TF_eDoc &j) { j.alterarModoNFe(j.formaEmissaoSelecionada().descricao); };
+        t[3].alterarModo = [](TF_eDoc &j) {
+            j.alterarModoNFe(j.formaEmissaoSelecionada().descricao);
+            j.HabilitarControleContingenciaEPEC(true);
+        };
         return t;
     }();
     return tipos;

@@ -147,6 +147,9 @@ public:
     void configurarUnidadeTributada();
     void HabilitarControleContingenciaEPEC(bool Habilitar);
     static QString GetNomeDiretorioTemp();
+    // One line of KAVRO.LOG_KAVRO (the user, now, the three texts); a failure
+    // is ignored, and the caller's pending work is never committed by it.
+    static void Registra_Log_Retorno(const QString &form, const QString &action, const QString &obs);
 
     // --- Checks and handlers ------------------------------------------------------
     void validarDataFaturamentoRomaneio();

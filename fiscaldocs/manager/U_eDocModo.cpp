@@ -261,4 +261,13 @@ QString TF_eDoc::GetNomeDiretorioTemp()
     return temp.isEmpty() ? QString() : QDir::toNativeSeparators(temp + u'/');
 }
 
+void TF_eDoc::Registra_Log_Retorno(const QString &form, const QString &action, const QString &obs)
+{
+    try {
+        ValorSQL(SqlRegistraLogRetorno, {{"form", Variant(form)}, {"action", Variant(action)}, {"obs", Variant(obs)}});
+    } catch (const std::exception &) {
+        // The audit line is not worth the caller's failure.
+    }
+}
+
 } // namespace U_eDoc

@@ -149,6 +149,8 @@ SELECT id_usuario_preferencias, utiliza_impressao_edoc, impressora_edoc
 inline constexpr const char *SqlPermiteFSDA =
     "SELECT coalesce(permite_contigencia_fsda, 1) FROM kavro_ven.parametros WHERE codigo_empresa = :codigo_empresa";
 
+inline constexpr const char *SqlRegistraLogRetorno = "SELECT kavro.grava_log_kavro(:form, :action, :obs)";
+
 inline constexpr const char *SqlQtdEpecPendentes = "SELECT kavro_nfe.qtd_epec_pendentes(:codigo_empresa)";
 
 // The days from the server's today to the certificate's expiry read as

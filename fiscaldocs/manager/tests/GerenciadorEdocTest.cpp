@@ -734,6 +734,18 @@ TEST_F(GerenciadorEdocTeste, ServicosDeConfiguracaoDoGateway)
     executa(u"UPDATE kavro.parameters SET name = '%1'"_qs.arg(instalacao));
 
     EXPECT_TRUE(U_eDoc::TF_eDoc::GetNomeDiretorioTemp().endsWith(u'/'));
+
+    // The audit line: written with its texts; an overlong text is ignored
+    // and leaves the caller's transaction usable.
+    executa(u"DELETE FROM kavro.log_kavro WHERE form = 'F_eDoc_teste'"_qs);
+    U_eDoc::TF_eDoc::Registra_Log_Retorno(u"F_eDoc_teste"_qs, u"Encerrar MDFe"_qs, u"chave 'x'; ok"_qs);
+    EXPECT_EQ(valor(u"SELECT action || '|' || observacao FROM kavro.log_kavro WHERE form = 'F_eDoc_teste'"_qs),
+              u"Encerrar MDFe|chave 'x'; ok"_qs);
+    db->StartTransaction();
+    U_eDoc::TF_eDoc::Registra_Log_Retorno(u"F_eDoc_teste"_qs, QString(200, u'a'), QString());
+    EXPECT_EQ(valor(u"SELECT count(*) FROM kavro.log_kavro WHERE form = 'F_eDoc_teste'"_qs), u"1"_qs);
+    db->Rollback();
+    executa(u"DELETE FROM kavro.log_kavro WHERE form = 'F_eDoc_teste'"_qs);
 }
 
 } // namespace
