@@ -42,6 +42,24 @@ CREATE TABLE IF NOT EXISTS kavro_ven.boletim_ocorrencia_dev_item (
 CREATE INDEX IF NOT EXISTS boletim_ocorrencia_dev_item_boletim
     ON kavro_ven.boletim_ocorrencia_dev_item (id_boletim_ocorrencia_dev);
 
+-- The header fields: the company's default connection type and voltage group
+-- of an electric-energy bill, the fiscal classifications (NCM) items are
+-- checked against, and the supply-note flag the record window hands over.
+CREATE TABLE IF NOT EXISTS kavro_mat.parametro_materiais (codigo_empresa numeric(4) PRIMARY KEY);
+ALTER TABLE kavro_mat.parametro_materiais
+    ADD COLUMN IF NOT EXISTS codigo_tipo_ligacao  varchar(2),
+    ADD COLUMN IF NOT EXISTS codigo_grupo_tensao  varchar(2);
+CREATE TABLE IF NOT EXISTS kavro_fis.classificacao_fiscal (codigo_ncm varchar(10) PRIMARY KEY);
+ALTER TABLE kavro_fis.classificacao_fiscal ADD COLUMN IF NOT EXISTS descricao varchar(100);
+
+-- KAVRO_MAT.PKG_NOTA_ENTRADA.SET_NOTA_SUPRIMENTO: marks the session's
+-- invoice as a supply note (1) or not (0), a setting of the session
+-- (kavro_mat.nota_suprimento) that writes nothing.
+CREATE OR REPLACE FUNCTION kavro_mat.pkg_nota_entrada__set_nota_suprimento(p_nota_suprimento numeric) RETURNS void
+LANGUAGE sql AS $$
+    SELECT set_config('kavro_mat.nota_suprimento', p_nota_suprimento::text, false)::void
+$$;
+
 -- Demo: NF-e and CT-e are electronic; the states' tax-authority codes.
 UPDATE kavro_fis.modelo_documento_efd SET eletronico = 1 WHERE codigo IN ('55', '57', '65', '67') AND COALESCE(eletronico, 0) = 0;
 UPDATE kavro_mat.estado e SET codigo_orgao_sefaz = v.codigo
@@ -58,3 +76,11 @@ UPDATE kavro_nfe.nota_fiscal n
   FROM kavro_mat.nota_entrada e
  WHERE e.id_nota_fiscal = n.id_nota_fiscal AND e.sequencial_nota_entrada BETWEEN 9111 AND 9122
    AND n.numero_documento IS NULL;
+
+-- Demo: two classifications; BRUNO may change invoice values, ANA and
+-- CARLA not (company 1's energy defaults: db/945).
+INSERT INTO kavro_fis.classificacao_fiscal (codigo_ncm, descricao) VALUES
+    ('0102.29.11', 'BOVINOS PARA ABATE'), ('2710.19.21', 'ÓLEO DIESEL')
+ON CONFLICT DO NOTHING;
+UPDATE kavro_rh.funcionario SET alterar_valor_nota = CASE username WHEN 'BRUNO' THEN 1 ELSE 0 END
+ WHERE username IN ('ANA', 'BRUNO', 'CARLA') AND alterar_valor_nota IS NULL;

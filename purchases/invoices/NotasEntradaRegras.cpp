@@ -146,3 +146,17 @@ AbasNota DecideAbas(const ContextoAbas &c)
     }
     return a;
 }
+
+ConsultaNcm ClassificaNcm(const QString &Ncm)
+{
+    if (Ncm.isEmpty())
+        return ConsultaNcm::Recusado;
+    return Ncm.startsWith(QLatin1String("99")) ? ConsultaNcm::Aceito : ConsultaNcm::Consultar;
+}
+
+bool ModeloEnergiaEletrica(const QString &Codigo)
+{
+    return Codigo == QLatin1String("06") || Codigo == QLatin1String("28") || Codigo == QLatin1String("29");
+}
+
+bool PadraoEnergia(std::optional<int> DaNota, int DoParametro) { return DaNota.value_or(0) == 0 && DoParametro > 0; }

@@ -37,6 +37,21 @@ bool TodasModalidadesFrete(const QString &VersaoXml);
 // number did not change.
 std::optional<QString> TextoAuditoriaNumero(qint64 Antigo, qint64 Novo, const QString &Usuario, const QDate &Data);
 
+// How an item's NCM is checked: one beginning with "99" is accepted without
+// look-up, an empty one is refused, any other is looked up as typed.
+enum class ConsultaNcm { Aceito, Recusado, Consultar };
+ConsultaNcm ClassificaNcm(const QString &Ncm);
+inline const char *const NcmDesconhecido =
+    "NCM desconhecido! Favor informar um NCM que já esteja no cadastro de Classificação Fiscal!";
+
+// The document models of an electric-energy bill ("06", "28", "29"): the
+// energy panel shows for them.
+bool ModeloEnergiaEletrica(const QString &Codigo);
+// Whether an energy bill takes the company parameter's connection type (or
+// voltage group): the invoice has none (0 or null) and the parameter's is
+// above 0; otherwise the invoice's stays.
+bool PadraoEnergia(std::optional<int> DaNota, int DoParametro);
+
 // The category's flags as MostraFolders reads them (1 = set).
 struct FlagsCategoria {
     int Servicos = 0, Frete = 0, Estoque = 0, LivroFiscal = 0, ContaDebito = 0, ObjetoCustoItem = 0, Devolucao = 0,

@@ -47,5 +47,14 @@ extern const char *const UltimaEmissaoOrdem;   // :SEQUENCIAL_NOTA_ENTRADA
 extern const char *const PedidosDevolvidos;    // :SEQUENCIAL_NOTA_ENTRADA
 extern const char *const OrgaoSefaz;           // :UF
 extern const char *const ModeloEletronico;     // :ID_MODELO_DOCUMENTO_EFD
+extern const char *const ModeloPorCodigo;      // :CODIGO
+extern const char *const PesquisaModelo;
+extern const char *const TiposLigacao;
+extern const char *const GruposTensao;
+extern const char *const ParametroEnergia;     // :CODIGO_EMPRESA
+extern const char *const NcmCadastrado;        // :NCM
+extern const char *const AlteraValorNota;
+extern const char *const NotaSuprimento;       // :P_NOTA_SUPRIMENTO
+extern const char *const TotalCusto;           // :SEQUENCIAL_NOTA_ENTRADA
 
 } // namespace NotasEntradaSQL

@@ -172,8 +172,15 @@ void TF_NotasEntrada::FormCreate(QObject *Sender)
 void TF_NotasEntrada::FormDestroy(QObject *Sender)
 {
     TF_EntryGrid2::FormDestroy(Sender);
-    if (F_NotasEntradaDetalhe)
+    if (F_NotasEntradaDetalhe) {
+        // The window goes even when the database refuses the flag.
+        try {
+            F_NotasEntradaDetalhe->SetarNotaSuprimento(false);
+        } catch (const std::exception &e) {
+            Application::HandleException(this, e);
+        }
         std::exchange(F_NotasEntradaDetalhe, nullptr)->Free();
+    }
 }
 
 void TF_NotasEntrada::preencheEmpresas() { PreencheEmpresas(*Q_Empresa, *Combo_Empresa); }

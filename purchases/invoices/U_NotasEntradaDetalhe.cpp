@@ -1,5 +1,6 @@
 #include "purchases/invoices/U_NotasEntradaDetalhe.h"
 
+#include "foundation/ContaContabil.h"
 #include "foundation/U_KAVRO.h"
 #include "foundation/forms/Construtores.h"
 #include "foundation/forms/U_Controles.h"
@@ -136,6 +137,23 @@ TF_NotasEntradaDetalhe::TF_NotasEntradaDetalhe(QWidget *Owner) : TF_DetailGrid2(
                                         rotulo(TabSheet1, "Label_Serie", "Série"), DBEdit44,
                                         rotulo(TabSheet1, "Label_Especie", "Espécie"),
                                         campo(TabSheet1, "DBEdit_Especie", "ESPECIE")}));
+    B_ModeloDocumento = BotaoDePesquisa(DBEdtModeloDocumento);
+    B_ModeloDocumento->setObjectName(QStringLiteral("B_ModeloDocumento"));
+    Q_TipoLigacao = consulta(this, "Q_TipoLigacao", NotasEntradaSQL::TiposLigacao);
+    Q_GrupoTensao = consulta(this, "Q_GrupoTensao", NotasEntradaSQL::GruposTensao);
+    pnlNotaEnergiaEletrica = new Panel(TabSheet1, QStringLiteral("pnlNotaEnergiaEletrica"));
+    TabSheet1->AddRow(pnlNotaEnergiaEletrica);
+    DBLookupTipoLigacao = new DBLookupComboBox(pnlNotaEnergiaEletrica, QStringLiteral("DBLookupTipoLigacao"), nullptr,
+                                               QStringLiteral("CODIGO_TIPO_LIGACAO"), Q_TipoLigacao,
+                                               QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
+    DBLookupGrupoTensao = new DBLookupComboBox(pnlNotaEnergiaEletrica, QStringLiteral("DBLookupGrupoTensao"), nullptr,
+                                               QStringLiteral("CODIGO_GRUPO_TENSAO"), Q_GrupoTensao,
+                                               QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
+    pnlNotaEnergiaEletrica->AddRow(Linha(pnlNotaEnergiaEletrica,
+                                         {rotulo(pnlNotaEnergiaEletrica, "Label_TipoLigacao", "Tipo Ligação"),
+                                          DBLookupTipoLigacao,
+                                          rotulo(pnlNotaEnergiaEletrica, "Label_GrupoTensao", "Grupo Tensão"),
+                                          DBLookupGrupoTensao}));
     GroupBox2 = Grupo(TabSheet1, QStringLiteral("Complemento"));
     GroupBox2->parentWidget()->setObjectName(QStringLiteral("GroupBox2"));
     PnlTransportadora = new Panel(GroupBox2, QStringLiteral("PnlTransportadora"));
@@ -185,7 +203,9 @@ TF_NotasEntradaDetalhe::TF_NotasEntradaDetalhe(QWidget *Owner) : TF_DetailGrid2(
     pnlEmpenho = Grupo(TabSheet1, QStringLiteral("Empenho"));
     pnlEmpenho->parentWidget()->setObjectName(QStringLiteral("pnlEmpenho"));
     Label52 = rotulo(pnlEmpenho, "Label52", "Empenho");
-    pnlEmpenho->AddRow(Linha(pnlEmpenho, {Label52, campo(pnlEmpenho, "DBEdit_Empenho", "CODIGO_EMPENHO")}));
+    DBEdit46 = campo(pnlEmpenho, "DBEdit46", "CODIGO_EMPENHO");
+    DBEdit47 = campo(pnlEmpenho, "DBEdit47", "CODIGO_OBJETO_CUSTO");
+    pnlEmpenho->AddRow(Linha(pnlEmpenho, {Label52, DBEdit46, rotulo(pnlEmpenho, "Label53", "Código Objeto Custo"), DBEdit47}));
     DBLookupComboBox1 = new DBLookupComboBox(TabSheet1, QStringLiteral("DBLookupComboBox1"), nullptr,
                                              QStringLiteral("UF_DESTINO"), Q_UF_Destino, QStringLiteral("UF"),
                                              QStringLiteral("UF"));
@@ -205,6 +225,9 @@ TF_NotasEntradaDetalhe::TF_NotasEntradaDetalhe(QWidget *Owner) : TF_DetailGrid2(
     DBEdit1->OnExit = [this](QObject *s) { DBEdit1Exit(s); };
     DBEdit5->OnExit = [this](QObject *s) { DBEdit5Exit(s); };
     DBEdit28->OnExit = [this](QObject *s) { DBEdit28Exit(s); };
+    B_ModeloDocumento->OnClick = [this](QObject *s) { B_ModeloDocumentoClick(s); };
+    DBEdtModeloDocumento->OnExit = [this](QObject *s) { DBEdtModeloDocumentoExit(s); };
+    DBEdit_Transportadora->OnExit = [this](QObject *s) { DBEdit_TransportadoraExit(s); };
     B_Novo->setVisible(false);
     Novo1->SetVisible(false);
 }
@@ -253,6 +276,135 @@ void TF_NotasEntradaDetalhe::ExibeChaveAcesso()
     const bool aberta = eletronico && n.FieldByName(QStringLiteral("IMPRIME_NOTA")).AsInteger() == 0;
     DBEdit_ChaveAcessoNFe->setEnabled(aberta);
     pinta(DBEdit_ChaveAcessoNFe, aberta ? QColor(Qt::white) : CorMenu);
+}
+
+void TF_NotasEntradaDetalhe::ExibeDadosEnergiaEletrica()
+{
+    DataSet &n = nota();
+    const bool energia = ModeloEnergiaEletrica(n.FieldByName(QStringLiteral("CODIGO_MODELO_DOCUMENTO")).AsString());
+    pnlNotaEnergiaEletrica->setVisible(energia);
+    const char *const campos[] = {"CODIGO_TIPO_LIGACAO", "CODIGO_GRUPO_TENSAO"};
+    if (!energia) {
+        // Written only when set: an invoice only looked at stays unchanged.
+        if (editando())
+            for (const char *c : campos) {
+                Field &f = n.FieldByName(QString::fromLatin1(c));
+                if (!f.IsNull() && f.AsInteger() != 0)
+                    f.SetAsInteger(0);
+            }
+        return;
+    }
+    for (Query *q : {Q_TipoLigacao, Q_GrupoTensao})
+        if (!q->Active())
+            q->Open();
+    Query p(QStringLiteral("Data_Base"));
+    p.SQL.SetText(S(NotasEntradaSQL::ParametroEnergia));
+    p.ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(n.FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value());
+    p.Open();
+    if (p.IsEmpty() || !editando())
+        return;
+    for (const char *c : campos) {
+        Field &f = n.FieldByName(QString::fromLatin1(c));
+        const std::optional<int> daNota = f.IsNull() ? std::nullopt : std::optional<int>(f.AsInteger());
+        const Field &doParametro = p.FieldByName(QString::fromLatin1(c));
+        if (PadraoEnergia(daNota, doParametro.AsInteger()))
+            f.SetValue(doParametro.Value()); // the code as the parameter writes it ("02")
+    }
+}
+
+void TF_NotasEntradaDetalhe::B_ModeloDocumentoClick(QObject *)
+{
+    DBEdtModeloDocumento->setFocus();
+    pesquisa(DBEdtModeloDocumento, QStringLiteral("CODIGO_MODELO_DOCUMENTO"),
+             PesquisaSQL(S(NotasEntradaSQL::PesquisaModelo), 1, true));
+}
+
+void TF_NotasEntradaDetalhe::DBEdtModeloDocumentoExit(QObject *)
+{
+    if (!editando())
+        return;
+    DataSet &n = nota();
+    const QString codigo = n.FieldByName(QStringLiteral("CODIGO_MODELO_DOCUMENTO")).AsString();
+    Field &descricao = n.FieldByName(QStringLiteral("DESCRICAO_MODELO_DOCUMENTO"));
+    Field &id = n.FieldByName(QStringLiteral("ID_MODELO_DOCUMENTO_EFD"));
+    if (codigo.isEmpty()) {
+        descricao.Clear();
+        id.Clear();
+    } else {
+        Query q(QStringLiteral("Data_Base"));
+        q.SQL.SetText(S(NotasEntradaSQL::ModeloPorCodigo));
+        q.ParamByName(QStringLiteral("CODIGO")).SetAsString(codigo);
+        q.Open();
+        if (q.IsEmpty()) {
+            descricao.Clear();
+            id.Clear();
+            Dialogs::MessageDlg(S("Modelo do Documento inválido ou não cadastrado!"), MsgDlgType::Warning, mbOK);
+            PageControl1->SetActivePage(TabSheet1);
+            DBEdtModeloDocumento->setFocus();
+            throw Abort();
+        }
+        descricao.SetValue(q.FieldByName(QStringLiteral("DESCRICAO")).Value());
+        id.SetValue(q.FieldByName(QStringLiteral("ID_MODELO_DOCUMENTO_EFD")).Value());
+        ExibeDadosEnergiaEletrica();
+    }
+    ExibeChaveAcesso();
+}
+
+void TF_NotasEntradaDetalhe::DBEdit_TransportadoraExit(QObject *)
+{
+    if (!editando())
+        return;
+    DataSet &n = nota();
+    const Field &codigo = n.FieldByName(QStringLiteral("SEQUENCIAL_TRANSPORTADORA"));
+    // A code 0 keeps the name shown; an empty code clears it.
+    if (!codigo.IsNull() && codigo.AsFloat() == 0)
+        return;
+    n.FieldByName(QStringLiteral("RAZAO_SOCIAL_TRANSPORTADORA"))
+        .SetValue(codigo.IsNull() ? Variant()
+                                  : RetornaValorCampo(QStringLiteral("KAVRO_VEN.TRANSPORTADORA"), QStringLiteral("RAZAO_SOCIAL"),
+                                                      QStringLiteral("SEQUENCIAL_TRANSPORTADORA"), QString(), codigo.Value()));
+}
+
+void TF_NotasEntradaDetalhe::SetarNotaSuprimento(bool Suprimento)
+{
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(S(NotasEntradaSQL::NotaSuprimento));
+    q.ParamByName(QStringLiteral("P_NOTA_SUPRIMENTO")).SetAsInteger(Suprimento ? 1 : 0);
+    q.Open();
+}
+
+bool TF_NotasEntradaDetalhe::usuario_autorizado_alterar_notas() const
+{
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(S(NotasEntradaSQL::AlteraValorNota));
+    q.Open();
+    return !q.IsEmpty() && q.FieldByName(QStringLiteral("ALTERAR_VALOR_NOTA")).AsInteger() == 1;
+}
+
+void TF_NotasEntradaDetalhe::validaNcm(const QString &Ncm)
+{
+    ConsultaNcm c = ClassificaNcm(Ncm);
+    if (c == ConsultaNcm::Consultar) {
+        Query q(QStringLiteral("Data_Base"));
+        q.SQL.SetText(S(NotasEntradaSQL::NcmCadastrado));
+        q.ParamByName(QStringLiteral("NCM")).SetAsString(Ncm);
+        q.Open();
+        c = q.IsEmpty() ? ConsultaNcm::Recusado : ConsultaNcm::Aceito;
+    }
+    if (c == ConsultaNcm::Aceito)
+        return;
+    Dialogs::MessageDlg(S(NcmDesconhecido), MsgDlgType::Error, mbOK);
+    throw Abort();
+}
+
+void TF_NotasEntradaDetalhe::verifica_conta_contabil(const QString &Empenho)
+{
+    DataSet &n = nota();
+    const ContaContabil conta = LeContaContabil(Empenho, n.FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value());
+    editaNota();
+    const bool escolhe = AplicaContaContabil(n, conta);
+    DBEdit47->SetReadOnly(!escolhe);
+    pinta(DBEdit47, escolhe ? Branco : CorMenu);
 }
 
 void TF_NotasEntradaDetalhe::MostraCampo(FocoCabecalho Foco, bool AbaDados)
@@ -638,5 +790,25 @@ void TF_NotasEntradaDetalhe::FormClose(QObject *Sender, CloseAction &Action)
             .SetValue(MainTable->FieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).Value());
         q.Open();
     }
-    VerificaTotalRateioCusto();
+    VerificaTotalRateioCusto(Action);
+}
+
+void TF_NotasEntradaDetalhe::VerificaTotalRateioCusto(CloseAction &Action)
+{
+    if (Visualizador() || !MainTable || !MainTable->Active() || MainTable->IsEmpty() ||
+        !PageControl1->isTabVisible(PageControl1->indexOf(TabSheet9)))
+        return;
+    DataSet &n = nota();
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(S(NotasEntradaSQL::TotalCusto));
+    q.ParamByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).SetValue(n.FieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).Value());
+    q.Open();
+    const double distribuido = q.IsEmpty() ? 0 : q.FieldByName(QStringLiteral("VALOR_DISTRIBUIDO")).AsFloat();
+    const std::optional<QString> divergencia = DivergenciaRateio(distribuido, n.FieldByName(QStringLiteral("VALOR_TOTAL")).AsFloat());
+    if (!divergencia)
+        return;
+    Dialogs::MessageDlg(*divergencia, MsgDlgType::Error, mbOK);
+    PageControl1->SetActivePage(TabSheet9);
+    editaNota();
+    Action = CloseAction::None;
 }

@@ -11,11 +11,10 @@
 //
 // The items, taxes, financial distribution and document fields of the
 // other tabs belong to their own windows; their entry points here
-// (SetarNotaSuprimento, usuario_autorizado_alterar_notas,
-// ExibeDadosEnergiaEletrica, HabilitaDesabilitaTributacao,
-// verifica_conta_contabil, VerificaTotalRateioCusto) are still empty.
+// (HabilitaDesabilitaTributacao) is still empty.
 
 #include "foundation/forms/U_DetailGrid.h"
+#include "purchases/invoices/NotasEntradaCusto.h"
 #include "purchases/invoices/NotasEntradaGravacao.h"
 #include "purchases/invoices/NotasEntradaRegras.h"
 
@@ -52,6 +51,8 @@ public:
     Query *Q_ModalidadeFrete;
     Query *Q_UF;
     Query *Q_UF_Destino;
+    Query *Q_TipoLigacao;
+    Query *Q_GrupoTensao;
 
     Panel *Panel1;
     Label *Label1;
@@ -80,6 +81,10 @@ public:
     DBDateEdit *DBDateEdit5;  // emission
     DBDateEdit *DBDateEdit3;  // entry
     DBEdit *DBEdtModeloDocumento; // CODIGO_MODELO_DOCUMENTO
+    SpeedButton *B_ModeloDocumento;
+    Panel *pnlNotaEnergiaEletrica;
+    DBLookupComboBox *DBLookupTipoLigacao;  // CODIGO_TIPO_LIGACAO
+    DBLookupComboBox *DBLookupGrupoTensao;  // CODIGO_GRUPO_TENSAO
     DBEdit *DBEdit44;         // SERIE
     Panel *GroupBox2;         // complement
     Panel *PnlTransportadora;
@@ -101,6 +106,8 @@ public:
     DBEdit *DBEdit48;         // SUBSTITUICAO_ICMS
     Panel *pnlEmpenho;
     Label *Label52;
+    DBEdit *DBEdit46;         // CODIGO_EMPENHO
+    DBEdit *DBEdit47;         // CODIGO_OBJETO_CUSTO
     QWidget *LinhaUFDestino;
     DBLookupComboBox *DBLookupComboBox1; // UF_DESTINO
     Panel *GrIcmsIpi;
@@ -118,6 +125,9 @@ public:
     void DBEdit1Exit(QObject *Sender);
     void DBEdit5Exit(QObject *Sender);
     void DBEdit28Exit(QObject *Sender);
+    void B_ModeloDocumentoClick(QObject *Sender);
+    void DBEdtModeloDocumentoExit(QObject *Sender);
+    void DBEdit_TransportadoraExit(QObject *Sender);
 
     void MostraFolders();
     void Valida_UF_Destino();
@@ -131,13 +141,32 @@ public:
     // field concerned.
     void MostraCampo(FocoCabecalho Foco, bool AbaDados);
 
+    // The model's energy panel: shown for an energy bill's model, whose
+    // connection type and voltage group default to the company's
+    // parameters; any other model has none.
+    void ExibeDadosEnergiaEletrica();
+    // Hands the database whether the invoice is a supply note (at show, and
+    // false when the window goes).
+    void SetarNotaSuprimento(bool Suprimento);
+    // The user's right to change invoice values (ALTERAR_VALOR_NOTA).
+    bool usuario_autorizado_alterar_notas() const;
+    // An item's NCM: refused with a message and a silent abort unless it
+    // begins with "99" or is the number of a fiscal classification.
+    void validaNcm(const QString &Ncm);
+
+    // While the "Financeiro" tab is shown, whatever tab is active: a
+    // distribution that does not add up to the invoice total keeps the
+    // window open on that tab (Action None).
+    void VerificaTotalRateioCusto(CloseAction &Action);
+
+    // Under the unified chart of accounts: the account behind the
+    // commitment decides the header's cost object (foundation/ContaContabil):
+    // its only object written and the box locked, a choice left open, or the
+    // object cleared and the box locked.
+    void verifica_conta_contabil(const QString &Empenho);
+
     // Entry points of the other tabs' windows (still empty here).
-    void SetarNotaSuprimento(bool) {}
-    bool usuario_autorizado_alterar_notas() const { return false; }
-    void ExibeDadosEnergiaEletrica() {}
     void HabilitaDesabilitaTributacao() {}
-    void verifica_conta_contabil(const QString &) {}
-    void VerificaTotalRateioCusto() {}
 
 private:
     DataSet &nota() const;

@@ -30,6 +30,23 @@ TEST(NotasEntradaRegras, CodigosDeFrete)
     EXPECT_FALSE(TodasModalidadesFrete(QStringLiteral("v4")));
 }
 
+TEST(NotasEntradaRegras, NcmEEnergiaEletrica)
+{
+    EXPECT_EQ(ClassificaNcm(QStringLiteral("99")), ConsultaNcm::Aceito);
+    EXPECT_EQ(ClassificaNcm(QStringLiteral("99ABC")), ConsultaNcm::Aceito);
+    EXPECT_EQ(ClassificaNcm(QStringLiteral("9")), ConsultaNcm::Consultar);
+    EXPECT_EQ(ClassificaNcm(QStringLiteral("01022911")), ConsultaNcm::Consultar);
+    EXPECT_EQ(ClassificaNcm(QString()), ConsultaNcm::Recusado);
+    for (const char *m : {"06", "28", "29"})
+        EXPECT_TRUE(ModeloEnergiaEletrica(QString::fromLatin1(m))) << m;
+    for (const char *m : {"55", "6", "", "01"})
+        EXPECT_FALSE(ModeloEnergiaEletrica(QString::fromLatin1(m))) << m;
+    EXPECT_TRUE(PadraoEnergia(std::nullopt, 2));
+    EXPECT_TRUE(PadraoEnergia(0, 2));
+    EXPECT_FALSE(PadraoEnergia(3, 2));
+    EXPECT_FALSE(PadraoEnergia(0, 0));
+}
+
 TEST(NotasEntradaRegras, AuditoriaSoQuandoONumeroMuda)
 {
     EXPECT_FALSE(TextoAuditoriaNumero(1101, 1101, QStringLiteral("ANA"), QDate(2026, 12, 18)));

@@ -11,6 +11,8 @@
 #include "testsupport/DataBaseTest.h"
 #include "testsupport/TestDatabase.h"
 #include "testsupport/WindowPicture.h"
+#include "platform/types/Exception.h"
+#include "purchases/invoices/NotasEntradaRegras.h"
 
 #include <QTest>
 
@@ -304,6 +306,120 @@ TEST_F(NotasEntradaTest, VerificacoesAoGravar)
     EXPECT_EQ(valor(S("SELECT codigo_fornecedor FROM kavro_mat.nota_entrada WHERE sequencial_nota_entrada = 9117")), S("0"));
     testsupport::execAdmin("UPDATE kavro_mat.nota_entrada SET codigo_fornecedor = 12, data_entrada = '2026-12-10 09:00'"
                            " WHERE sequencial_nota_entrada = 9117");
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// The document fields: the model's exit (description, energy panel with the
+// company's defaults, the access key box), an unknown model, the NCM rule,
+// the carrier's name, the user's right to change values and the supply flag.
+TEST_F(NotasEntradaTest, CamposDoDocumento)
+{
+    QString suprimento;
+    abre(9111, [&](TF_NotasEntradaDetalhe &d) {
+        DataSet &n = *d.MainTable;
+        d.DBEdtModeloDocumento->setFocus(); // the clerk is in the model box (the category box's exit runs)
+        EXPECT_TRUE(d.DBEdit_ChaveAcessoNFe->isEnabled()); // NF-e the company does not print
+        EXPECT_FALSE(d.pnlNotaEnergiaEletrica->isVisibleTo(&d));
+        n.FieldByName(S("CODIGO_MODELO_DOCUMENTO")).SetAsString(S("06"));
+        d.DBEdtModeloDocumentoExit(d.DBEdtModeloDocumento);
+        EXPECT_EQ(n.FieldByName(S("DESCRICAO_MODELO_DOCUMENTO")).AsString(), S("NOTA FISCAL/CONTA DE ENERGIA ELÉTRICA"));
+        EXPECT_EQ(n.FieldByName(S("ID_MODELO_DOCUMENTO_EFD")).AsInteger(), 4);
+        EXPECT_TRUE(d.pnlNotaEnergiaEletrica->isVisibleTo(&d));
+        EXPECT_EQ(n.FieldByName(S("CODIGO_TIPO_LIGACAO")).AsString(), S("02"));
+        EXPECT_TRUE(n.FieldByName(S("CODIGO_GRUPO_TENSAO")).IsNull()); // the parameter has none
+        EXPECT_FALSE(d.DBEdit_ChaveAcessoNFe->isEnabled());
+        n.FieldByName(S("CODIGO_MODELO_DOCUMENTO")).SetAsString(S("55"));
+        d.DBEdtModeloDocumentoExit(d.DBEdtModeloDocumento);
+        EXPECT_EQ(n.FieldByName(S("CODIGO_TIPO_LIGACAO")).AsString(), S("0"));
+        EXPECT_FALSE(d.pnlNotaEnergiaEletrica->isVisibleTo(&d));
+        EXPECT_TRUE(d.DBEdit_ChaveAcessoNFe->isEnabled());
+
+        d.PageControl1->SetActivePage(d.TabSheet9);
+        n.FieldByName(S("CODIGO_MODELO_DOCUMENTO")).SetAsString(S("ZZ"));
+        EXPECT_THROW(d.DBEdtModeloDocumentoExit(d.DBEdtModeloDocumento), Abort);
+        EXPECT_EQ(d.PageControl1->ActivePage(), d.TabSheet1);
+        EXPECT_TRUE(n.FieldByName(S("ID_MODELO_DOCUMENTO_EFD")).IsNull());
+        EXPECT_TRUE(n.FieldByName(S("DESCRICAO_MODELO_DOCUMENTO")).AsString().isEmpty());
+        EXPECT_TRUE(d.DBEdit_ChaveAcessoNFe->isEnabled()); // not decided again
+
+        for (const char *ncm : {"99", "99000000", "01022911"})
+            EXPECT_NO_THROW(d.validaNcm(S(ncm))) << ncm;
+        for (const char *ncm : {"", "0102.29.11", "01022912"})
+            EXPECT_THROW(d.validaNcm(S(ncm)), Abort) << ncm;
+
+        n.FieldByName(S("SEQUENCIAL_TRANSPORTADORA")).SetAsInteger(0);
+        n.FieldByName(S("RAZAO_SOCIAL_TRANSPORTADORA")).SetAsString(S("NOME MANTIDO"));
+        d.DBEdit_TransportadoraExit(d.DBEdit_Transportadora);
+        EXPECT_EQ(n.FieldByName(S("RAZAO_SOCIAL_TRANSPORTADORA")).AsString(), S("NOME MANTIDO"));
+        n.FieldByName(S("SEQUENCIAL_TRANSPORTADORA")).Clear();
+        d.DBEdit_TransportadoraExit(d.DBEdit_Transportadora);
+        EXPECT_TRUE(n.FieldByName(S("RAZAO_SOCIAL_TRANSPORTADORA")).IsNull());
+
+        EXPECT_FALSE(d.usuario_autorizado_alterar_notas());
+        testsupport::execAdmin("UPDATE kavro_rh.funcionario SET alterar_valor_nota = 1 WHERE username = 'ANA'");
+        EXPECT_TRUE(d.usuario_autorizado_alterar_notas());
+        testsupport::execAdmin("UPDATE kavro_rh.funcionario SET alterar_valor_nota = 0 WHERE username = 'ANA'");
+        suprimento = valor(S("SELECT current_setting('kavro_mat.nota_suprimento', true)"));
+        d.Cancela();
+    });
+    EXPECT_EQ(mensagens, (QStringList{S("Modelo do Documento inválido ou não cadastrado!"), S(NcmDesconhecido),
+                                      S(NcmDesconhecido), S(NcmDesconhecido)}));
+    abre(9117, [&](TF_NotasEntradaDetalhe &d) { EXPECT_FALSE(d.DBEdit_ChaveAcessoNFe->isEnabled()); }); // model 01
+    abre(9119, [&](TF_NotasEntradaDetalhe &d) { EXPECT_FALSE(d.DBEdit_ChaveAcessoNFe->isEnabled()); }); // printed
+    EXPECT_EQ(suprimento, S("1")); // origin M, not a customer return
+    EXPECT_EQ(valor(S("SELECT current_setting('kavro_mat.nota_suprimento', true)")), S("0")); // a customer return
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// With the "Financeiro" tab shown, a distribution of 900.00 on an invoice
+// of 1,250.00 keeps the window open on that tab, from whichever tab the
+// clerk closes; a matching one lets it close.
+TEST_F(NotasEntradaTest, RateioQueNaoConfereNaoFecha)
+{
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET data_sistema_custo_ne = '2026-01-01';"
+                           " INSERT INTO kavro_mat.nota_entrada_custo (sequencial_nota_entrada, codigo_empenho, valor)"
+                           " VALUES (9111, '1', 500), (9111, '1', 400)");
+    const QString mensagem = S("O total do rateio custo ( 900,00 ) não confere com o \nvalor da nota ( 1.250,00 ) !");
+    for (const bool financeiro : {true, false}) {
+        mensagens.clear();
+        abre(9111, [&](TF_NotasEntradaDetalhe &d) {
+            d.PageControl1->SetActivePage(financeiro ? d.TabSheet9 : d.TabSheet1);
+            EXPECT_FALSE(d.Close());
+            EXPECT_EQ(d.PageControl1->ActivePage(), d.TabSheet9);
+            EXPECT_EQ(d.MainTable->State(), DataSetState::Edit);
+            d.Cancela();
+        });
+        EXPECT_EQ(mensagens.value(0), mensagem) << financeiro;
+    }
+    testsupport::execAdmin("UPDATE kavro_mat.nota_entrada_custo SET valor = 850 WHERE sequencial_nota_entrada = 9111"
+                           " AND valor = 500");
+    mensagens.clear();
+    abre(9111, [&](TF_NotasEntradaDetalhe &d) { EXPECT_TRUE(d.Close()); });
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+    testsupport::execAdmin("DELETE FROM kavro_mat.nota_entrada_custo WHERE sequencial_nota_entrada = 9111;"
+                           " UPDATE kavro.config_kavro SET data_sistema_custo_ne = NULL");
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// Unified chart of accounts: the account behind the header's commitment
+// fills and locks its only cost object, leaves a choice among several, or
+// clears the object of an account without cost centre.
+TEST_F(NotasEntradaTest, ContaContabilDoCabecalho)
+{
+    abre(9111, [&](TF_NotasEntradaDetalhe &d) {
+        Field &objeto = d.MainTable->FieldByName(S("CODIGO_OBJETO_CUSTO"));
+        d.verifica_conta_contabil(S("3.5.01"));
+        EXPECT_EQ(objeto.AsInteger(), 100);
+        EXPECT_TRUE(d.DBEdit47->ReadOnly());
+        objeto.SetAsInteger(101);
+        d.verifica_conta_contabil(S("4.1.01"));
+        EXPECT_EQ(objeto.AsInteger(), 101);
+        EXPECT_FALSE(d.DBEdit47->ReadOnly());
+        d.verifica_conta_contabil(S("3.5.02"));
+        EXPECT_TRUE(objeto.IsNull());
+        EXPECT_TRUE(d.DBEdit47->ReadOnly());
+        d.Cancela();
+    });
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
