@@ -19,3 +19,13 @@ CREATE TABLE IF NOT EXISTS kavro_ven.devolucao_pedido_refaturado (
 
 -- The shipment created for the orders saved through the entry: its notes.
 ALTER TABLE kavro_ven.romaneio ADD COLUMN IF NOT EXISTS observacoes varchar(2000);
+
+-- The agents who sell for a sales team.
+CREATE TABLE IF NOT EXISTS kavro_ven.equipe_venda_membro (
+    id_equipe_venda       numeric(10) NOT NULL REFERENCES kavro_ven.equipe_venda,
+    codigo_representante  numeric(10) NOT NULL,
+    PRIMARY KEY (id_equipe_venda, codigo_representante)
+);
+-- Demo: agent 9160 sells for team 916 (of the user ANA).
+INSERT INTO kavro_ven.equipe_venda_membro (id_equipe_venda, codigo_representante) VALUES (9160, 9160)
+ON CONFLICT DO NOTHING;
