@@ -46,6 +46,15 @@ ToolBarStrip *barraOkCancela(Form *f, SpeedButton *&ok, SpeedButton *&cancela)
     return strip;
 }
 
+// Esc leaves the dialog as "&Cancela" does (Enter stays the criterion's line break).
+void fechaComEsc(Form *f, SpeedButton *cancela)
+{
+    auto *teclas = new PopupMenu(f, QStringLiteral("TeclaEsc"));
+    teclas->Add(QStringLiteral("Cancela1"), cancela->Caption(), QKeySequence(Qt::Key_Escape),
+                [cancela](QObject *) { cancela->Click(); });
+    f->RegisterMenu(teclas);
+}
+
 // A column of the list (by its name as the dialog shows it), or the refusal.
 const Field &colunaDaLista(const DataSet &d, const QString &nome)
 {
@@ -66,6 +75,7 @@ TF_FiltroGlobal_Class::TF_FiltroGlobal_Class(QWidget *Owner) : Form(Owner)
     Panel_ToolBar = barraOkCancela(this, B_OK, B_Cancela);
     B_OK->OnClick = [this](QObject *s) { B_OKClick(s); };
     B_Cancela->OnClick = [this](QObject *s) { B_CancelaClick(s); };
+    fechaComEsc(this, B_Cancela);
     Query1 = new ::Query(QStringLiteral("Data_Base"), this);
 
     PageControl1 = new PageControl(Client(), QStringLiteral("PageControl1"));
@@ -360,6 +370,7 @@ TF_FiltroGlobal2_Class::TF_FiltroGlobal2_Class(QWidget *Owner) : Form(Owner)
         SetModalResult(ModalResult::OK);
     };
     B_Cancela->OnClick = [this](QObject *) { SetModalResult(ModalResult::Cancel); };
+    fechaComEsc(this, B_Cancela);
     QryTeste = new ::Query(QStringLiteral("Data_Base"), this);
 
     Q_Criterio = new MemTable(this);

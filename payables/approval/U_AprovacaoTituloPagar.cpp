@@ -18,6 +18,7 @@
 #include "platform/ui/Application.h"
 
 #include <QHBoxLayout>
+#include <QTableView>
 
 TF_AprovacaoTituloPagar *F_AprovacaoTituloPagar = nullptr;
 
@@ -229,6 +230,12 @@ TF_AprovacaoTituloPagar::TF_AprovacaoTituloPagar(QWidget *Owner) : TF_Single_For
     Ocorrencias1 = item("Ocorrencias1", QStringLiteral("Ocorrências"), QKeySequence(Qt::ALT | Qt::Key_C), detalhes);
     HistoricoCancelamento1 = item("HistoricoCancelamento1", QStringLiteral("Histórico Cancelamento"),
                                   QKeySequence(Qt::ALT | Qt::Key_H), [this](QObject *) { b_historico->Click(); });
+
+    // A right click on the list shows the menu of the items.
+    QTableView *lista = cxGridDBTableView1->View();
+    lista->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lista, &QWidget::customContextMenuRequested, this,
+            [this, lista](const QPoint &p) { PopupMenu1->Popup(lista->viewport()->mapToGlobal(p)); });
 
     Q_Titulo->AfterScroll += [this](DataSet &) { cxGridDBTableView1FocusedRecordChanged(); };
 

@@ -16,6 +16,7 @@ TF_ConfiguraImpressoraMatricial::TF_ConfiguraImpressoraMatricial(QWidget *Owner,
     B_OK->OnClick = [this](QObject *) { SetModalResult(ModalResult::OK); };
     B_Cancela = Panel_ToolBar->ToolBar1->AddButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
     B_Cancela->OnClick = [this](QObject *) { SetModalResult(ModalResult::Cancel); };
+    TeclasOkCancela(B_OK, B_Cancela);
     L_Tipo = new Label(Client(), QStringLiteral("L_Tipo"),
                        kind_ == MatrixDestination::Kind::Folder ? QStringLiteral("Pasta de saída")
                                                                 : QStringLiteral("Fila de impressão"));

@@ -30,6 +30,7 @@ TF_ConfiguraPortaSerial::TF_ConfiguraPortaSerial(QWidget *Owner, const SerialSet
     B_OK->OnClick = [this](QObject *) { SetModalResult(ModalResult::OK); };
     B_Cancela = Panel_ToolBar->ToolBar1->AddButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
     B_Cancela->OnClick = [this](QObject *) { SetModalResult(ModalResult::Cancel); };
+    TeclasOkCancela(B_OK, B_Cancela);
 
     QStringList portas;
     for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())

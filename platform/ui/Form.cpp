@@ -43,6 +43,18 @@ protected:
             last_ = nullptr;
             return false;
         }
+        if (event->type() == QEvent::ShortcutOverride && obj->isWidgetType()) {
+            // A window's menu item wins over a button mnemonic of the same
+            // key: the key then arrives as a key press and is dispatched below.
+            auto *widget = static_cast<QWidget *>(obj);
+            auto *key = static_cast<QKeyEvent *>(event);
+            auto *form = qobject_cast<Form *>(widget->window());
+            if (form && form->MenuShortCut(widget, QKeySequence(key->keyCombination()))) {
+                event->accept();
+                return true;
+            }
+            return false;
+        }
         if (event->type() != QEvent::KeyPress || !obj->isWidgetType())
             return false;
         auto *widget = static_cast<QWidget *>(obj);
@@ -146,6 +158,8 @@ void Form::SetModalResult(ModalResult result)
 
 void Form::FitToScreen()
 {
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return; // the window manager gives it the screen
     QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
     if (owner && !owner->isVisible())
         owner = nullptr;
@@ -298,21 +312,42 @@ void Form::FormKeyPress(QObject *, QChar &Key)
     ApplyEnterRule(Key);
 }
 
-bool Form::DispatchKey(QWidget *target, QKeyEvent *e)
+MenuItem *Form::MenuShortCut(QWidget *target, const QKeySequence &key) const
 {
-    keyTarget_ = target;
-    const QKeySequence seq(e->keyCombination());
     for (int pass = 0; pass < 2; ++pass) {
         for (const MenuScope &m : menus_) {
             if (!m.menu || (pass == 0) != bool(m.control))
                 continue;
             if (m.control && !(target == m.control || m.control->isAncestorOf(target)))
                 continue;
-            if (MenuItem *item = m.menu->FindShortCut(seq)) {
-                item->Click();
-                return true;
-            }
+            if (MenuItem *item = m.menu->FindShortCut(key))
+                return item;
         }
+    }
+    return nullptr;
+}
+
+void Form::TeclasOkCancela(SpeedButton *ok, SpeedButton *cancela)
+{
+    auto *teclas = new PopupMenu(this, QStringLiteral("TeclasOkCancela"));
+    const auto clica = [](SpeedButton *b) {
+        return [b](QObject *) {
+            if (b->isEnabled() && b->isVisible())
+                b->Click();
+        };
+    };
+    teclas->Add(QStringLiteral("Ok1"), ok->Caption(), QKeySequence(Qt::Key_Return), clica(ok));
+    teclas->Add(QStringLiteral("Ok2"), ok->Caption(), QKeySequence(Qt::Key_Enter), clica(ok));
+    teclas->Add(QStringLiteral("Cancela1"), cancela->Caption(), QKeySequence(Qt::Key_Escape), clica(cancela));
+    RegisterMenu(teclas);
+}
+
+bool Form::DispatchKey(QWidget *target, QKeyEvent *e)
+{
+    keyTarget_ = target;
+    if (MenuItem *item = MenuShortCut(target, QKeySequence(e->keyCombination()))) {
+        item->Click();
+        return true;
     }
     if (!KeyPreview)
         return false;

@@ -124,6 +124,13 @@ public:
     // Internal: the control that received the key now being dispatched.
     QWidget *KeyTarget() const { return keyTarget_; }
     bool DispatchKey(QWidget *target, QKeyEvent *e);
+    // The enabled menu item of this window whose shortcut is `key` with the
+    // focus in `target` (a control's own menu first), or null. Such a key is
+    // the menu's even where a button's caption underlines the same letter.
+    MenuItem *MenuShortCut(QWidget *target, const QKeySequence &key) const;
+    // Enter and the keypad's Enter click `ok`, Esc clicks `cancela` (a small
+    // dialog answered from the keyboard).
+    void TeclasOkCancela(SpeedButton *ok, SpeedButton *cancela);
 
 protected:
     // The Enter rule of this window applied to Key (13) with the focus in `focused`.

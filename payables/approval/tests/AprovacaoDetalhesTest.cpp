@@ -258,6 +258,39 @@ TEST_F(AprovacaoDetalhesTest, AReadOnlyReceivableClosesOnEscWithoutAQuestion)
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
 }
 
+// The window as the clerk's keyboard and mouse reach it: maximised, its menu
+// on a right click of the list, Alt+S selects every row (the menu's key, not
+// the exit button's letter) and Alt+E opens the receivable of an
+// instruction; the companies in code order.
+TEST_F(AprovacaoDetalhesTest, MenuKeysWinOverButtonLettersAndTheWindowOpensMaximised)
+{
+    testsupport::execAdmin("DELETE FROM kavro_fin.conta_corrente_agente WHERE sequencial_pedido = 9410");
+    abre("ANA");
+    EXPECT_TRUE(F->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(F->cxGridDBTableView1->View()->contextMenuPolicy(), Qt::CustomContextMenu);
+    QStringList empresas;
+    for (int i = 0; i < F->DBLookupComboBox1->count(); ++i)
+        empresas << F->DBLookupComboBox1->itemText(i).left(4);
+    EXPECT_EQ(empresas.first(), "<Tod");
+    EXPECT_EQ(empresas.mid(1, 2), (QStringList{"(01)", "(02)"}));
+    QStringList vistas;
+    janela = [&](Form *f) {
+        vistas << f->metaObject()->className();
+        return ModalResult::Cancel;
+    };
+    QWidget *lista = F->cxGridDBTableView1->View();
+    lista->setFocus();
+    QTest::keyClick(lista, Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(F->isVisible());
+    EXPECT_EQ(F->cxGridDBTableView1->View()->selectionModel()->selectedRows().size(),
+              F->cxGridDBTableView1->Model()->rowCount());
+    foca("I6411");
+    QTest::keyClick(lista, Qt::Key_E, Qt::AltModifier);
+    devolveContaCorrenteDoPedido();
+    EXPECT_EQ(vistas, QStringList{"TF_Titulo_Receber_Novo_Detalhe"});
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+}
+
 // A subordinate's title outside the hidden list's own-titles rule: a message,
 // no window on an empty dataset.
 TEST_F(AprovacaoDetalhesTest, ATitleTheUserCannotSeeGivesAMessage)

@@ -474,7 +474,7 @@ TEST_F(AprovacaoTest, ApprovalColumnsFollowTheNumberOfApprovals)
         return s;
     };
     auto empresa = [this](int codigo) {
-        const int i = int(F->DBLookupComboBox1->findText(codigo == 0 ? QStringLiteral("<Todas>") : QStringLiteral("( 0%1)").arg(codigo),
+        const int i = int(F->DBLookupComboBox1->findText(codigo == 0 ? QStringLiteral("<Todas>") : QStringLiteral("(0%1)").arg(codigo),
                                                           Qt::MatchStartsWith));
         ASSERT_GE(i, 0);
         F->DBLookupComboBox1->SetItemIndex(i);

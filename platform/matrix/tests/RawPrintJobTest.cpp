@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -116,7 +117,12 @@ TEST(EscpMatrixPrinter, SetupDialogCancelsOrChangesTheDestinationAndCloseSendsOn
             EXPECT_NE(d, nullptr);
             EXPECT_EQ(d->E_Destino->Text(), dir.path());
             d->E_Destino->SetText(other.path());
-            return ModalResult::OK;
+            // Enter in the destination confirms, as "&OK" does.
+            d->activateWindow();
+            d->E_Destino->setFocus();
+            QTest::keyClick(d->E_Destino, Qt::Key_Return);
+            EXPECT_EQ(d->GetModalResult(), ModalResult::OK);
+            return ModalResult::Cancel;
         });
         EXPECT_TRUE(printer.setup());
     }
