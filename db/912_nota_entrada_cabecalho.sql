@@ -84,3 +84,84 @@ INSERT INTO kavro_fis.classificacao_fiscal (codigo_ncm, descricao) VALUES
 ON CONFLICT DO NOTHING;
 UPDATE kavro_rh.funcionario SET alterar_valor_nota = CASE username WHEN 'BRUNO' THEN 1 ELSE 0 END
  WHERE username IN ('ANA', 'BRUNO', 'CARLA') AND alterar_valor_nota IS NULL;
+
+-- The financial distribution of an invoice (its window's lines): each line's
+-- key, ledger account and origin ('M' typed in the window, 'T' from an
+-- apportionment table); the product items' own split, whose commitments a
+-- line of the invoice may not take over; whether a ledger account is active,
+-- and its classification.
+CREATE SEQUENCE IF NOT EXISTS kavro_mat.sq_nota_entrada_custo START 912001;
+ALTER TABLE kavro_mat.nota_entrada_custo
+    ADD COLUMN IF NOT EXISTS id_nota_entrada_custo  numeric(12) DEFAULT nextval('kavro_mat.sq_nota_entrada_custo'),
+    ADD COLUMN IF NOT EXISTS codigo_conta_contabil  numeric(10),
+    ADD COLUMN IF NOT EXISTS origem                 char(1);
+UPDATE kavro_mat.nota_entrada_custo SET id_nota_entrada_custo = nextval('kavro_mat.sq_nota_entrada_custo')
+ WHERE id_nota_entrada_custo IS NULL;
+ALTER TABLE kavro_mat.nota_entrada_custo ALTER COLUMN id_nota_entrada_custo SET NOT NULL;
+CREATE UNIQUE INDEX IF NOT EXISTS nota_entrada_custo_id ON kavro_mat.nota_entrada_custo (id_nota_entrada_custo);
+CREATE INDEX IF NOT EXISTS nota_entrada_custo_nota ON kavro_mat.nota_entrada_custo (sequencial_nota_entrada);
+
+CREATE SEQUENCE IF NOT EXISTS kavro_mat.sq_objeto_custo_item_entrada START 912001;
+CREATE TABLE IF NOT EXISTS kavro_mat.objeto_custo_item_entrada (
+    id_objeto_custo_item_entrada  numeric(12) PRIMARY KEY DEFAULT nextval('kavro_mat.sq_objeto_custo_item_entrada'),
+    codigo_material               numeric(10),
+    codigo_almoxarifado           numeric(6),
+    sequencial_nota_entrada       numeric(10) NOT NULL,
+    codigo_objeto_custo           numeric(8),
+    codigo_empenho                varchar(30),
+    valor                         numeric(15,2),
+    km_atual                      numeric(10),
+    quantidade_combustivel        numeric(15,4)
+);
+CREATE INDEX IF NOT EXISTS objeto_custo_item_entrada_nota ON kavro_mat.objeto_custo_item_entrada (sequencial_nota_entrada);
+
+ALTER TABLE kavro_fis.conta_contabil
+    ADD COLUMN IF NOT EXISTS ativa          numeric(1) DEFAULT 1,
+    ADD COLUMN IF NOT EXISTS classificacao  varchar(30);
+UPDATE kavro_fis.conta_contabil SET ativa = 1 WHERE ativa IS NULL;
+
+-- KAVRO_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_NOTA_ENTRADA_CUSTO: the invoice's
+-- distribution replaced by the table's items, each its percentage of the
+-- invoice total rounded to the cent; the last item takes what rounding left
+-- over. The lines carry origin 'T'. The caller commits.
+CREATE OR REPLACE FUNCTION kavro_ger.pkg_tabela_rateio_item__incluir_nota_entrada_custo(
+    p_id_tabela_rateio numeric, p_sequencial_nota_entrada numeric)
+RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM kavro_ger.tabela_rateio_item WHERE id_tabela_rateio = p_id_tabela_rateio) THEN
+        RAISE EXCEPTION 'Tabela de rateio % sem itens', p_id_tabela_rateio;
+    END IF;
+    DELETE FROM kavro_mat.nota_entrada_custo WHERE sequencial_nota_entrada = p_sequencial_nota_entrada;
+    INSERT INTO kavro_mat.nota_entrada_custo (id_nota_entrada_custo, sequencial_nota_entrada, codigo_empenho,
+                                              codigo_objeto_custo, valor, origem)
+    SELECT nextval('kavro_mat.sq_nota_entrada_custo'), p_sequencial_nota_entrada, i.codigo_empenho,
+           i.codigo_objeto_custo,
+           CASE WHEN i.n = i.total THEN n.valor_total - coalesce(i.antes, 0) ELSE i.parte END, 'T'
+      FROM kavro_mat.nota_entrada n,
+           LATERAL (SELECT r.codigo_empenho, r.codigo_objeto_custo,
+                           round(n.valor_total * r.percentual / 100, 2) parte,
+                           row_number() OVER w n, count(*) OVER () total,
+                           sum(round(n.valor_total * r.percentual / 100, 2)) OVER (w ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING) antes
+                      FROM kavro_ger.tabela_rateio_item r
+                     WHERE r.id_tabela_rateio = p_id_tabela_rateio
+                    WINDOW w AS (ORDER BY r.codigo_empenho, r.codigo_objeto_custo)) i
+     WHERE n.sequencial_nota_entrada = p_sequencial_nota_entrada;
+END $$;
+
+-- Demo: who may change a distribution. ANA may change and delete any line
+-- (ALTERAR_DISTRIBUICAO left empty), BRUNO may, but not while a payable of
+-- the invoice is approved or endorsed, CARLA may not at all. Invoice 9121
+-- has an approved and an endorsed payable, and an approved forecast (origin
+-- 'P'), which never blocks.
+UPDATE kavro_rh.funcionario SET permite_excluir_distrib_fin = 1, alterar_distribuicao = 0
+ WHERE username = 'BRUNO' AND alterar_distribuicao IS NULL;
+UPDATE kavro_rh.funcionario SET permite_excluir_distrib_fin = 0, alterar_distribuicao = 0
+ WHERE username = 'CARLA' AND alterar_distribuicao IS NULL;
+INSERT INTO kavro_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_empresa_local, codigo_fornecedor,
+    numero_titulo, numero_titulo_banco, origem, sequencial_especie_titulo, codigo_indice, data_emissao,
+    data_vencimento_original, data_vencimento, valor, usuario_criacao, situacao_aprovacao, sequencial_nota_entrada)
+VALUES
+ (9211, 2, 2, 10, 'NF-2101/1', '.', 'M', 6, 1, '2026-12-10', '2027-01-10', '2027-01-10', 1800.00, 'ANA', 'A', 9121),
+ (9212, 2, 2, 10, 'NF-2101/2', '.', 'M', 6, 1, '2026-12-10', '2027-02-10', '2027-02-10', 1800.00, 'ANA', 'V', 9121),
+ (9213, 2, 2, 10, 'NF-2101/3', '.', 'P', 6, 1, '2026-12-10', '2027-03-10', '2027-03-10', 1800.00, 'ANA', 'A', 9121)
+ON CONFLICT DO NOTHING;

@@ -230,6 +230,7 @@ TF_NotasEntradaDetalhe::TF_NotasEntradaDetalhe(QWidget *Owner) : TF_DetailGrid2(
     DBEdit_Transportadora->OnExit = [this](QObject *s) { DBEdit_TransportadoraExit(s); };
     B_Novo->setVisible(false);
     Novo1->SetVisible(false);
+    MontaDistribuicao();
 }
 
 void TF_NotasEntradaDetalhe::FormCreate(QObject *Sender)
@@ -512,6 +513,8 @@ void TF_NotasEntradaDetalhe::FormShow(QObject *Sender)
     const bool financeiro =
         origem == QLatin1String("M") && !RetornaConfiguracao(QStringLiteral("Data_Sistema_Custo_NE")).isNull();
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheet9), financeiro);
+    if (financeiro)
+        AbreDistribuicao();
     new_descontos = old_descontos = n.FieldByName(QStringLiteral("DESCONTOS")).AsFloat();
 
     Query *config = Lista ? Lista->Q_ConfigKavro : nullptr;

@@ -20,8 +20,10 @@
 
 #include "platform/db/Query.h"
 #include "platform/ui/DBControls.h"
+#include "platform/ui/DBGrid.h"
 
 class TF_NotasEntrada;
+class TF_NotasEntradaDetalheCusto;
 
 class TF_NotasEntradaDetalhe : public TF_DetailGrid2
 {
@@ -168,7 +170,57 @@ public:
     // Entry points of the other tabs' windows (still empty here).
     void HabilitaDesabilitaTributacao() {}
 
+    // --- Financial distribution (U_NotasEntradaDetalheDistribuicao.cpp) ---
+    // The header's commitment and cost object, and the "Financeiro" tab:
+    // the invoice's distribution lines (Q_DistribuicaoCusto, cached, each
+    // stored by the line window's save), their totals, the three actions,
+    // the allocation table.
+    DBEdit *DBEdit_DescricaoEmpenho;      // DESCRICAO_EMPENHO
+    DBEdit *DBEdit_DescricaoObjetoCusto;  // DESCRICAO_OBJETO_CUSTO
+    SpeedButton *SpeedButton6;            // the commitment's look-up
+    SpeedButton *SpeedButton7;            // the cost object's look-up
+    Query *Q_DistribuicaoCusto;
+    Query *Q_Total_Custo;
+    DBGrid *DBGrid9;
+    Label *lblValorNota, *lblDistribuido, *lblADistribuir;
+    SpeedButton *b_AdicionaCusto, *b_ModificaCusto, *b_ExcluiCusto;
+    PopupMenu *PopupMenuCusto;
+    MenuItem *MenuItem6, *MenuItem7, *MenuItem8;
+    Panel *PnlTabela;                     // "Tabela"
+    Edit *Edit2;                          // allocation table id
+    Label *lblTabela;                     // beside the box: the table's description
+    SpeedButton *SpeedButton11, *SpeedButton12;
+    QString SQL;                          // the last allocation-table look-up
+    Variant Result;
+    TF_NotasEntradaDetalheCusto *F_Custo = nullptr;
+
+    void DBEdit46Exit(QObject *Sender);
+    void DBEdit47Exit(QObject *Sender);
+    void SpeedButton6Click(QObject *Sender);
+    void SpeedButton7Click(QObject *Sender);
+    void b_AdicionaCustoClick(QObject *Sender);
+    void b_ModificaCustoClick(QObject *Sender);
+    void b_ExcluiCustoClick(QObject *Sender);
+    void SpeedButton11Click(QObject *Sender);
+    void SpeedButton12Click(QObject *Sender);
+    // The distribution lines of the invoice, and the tab's layout by chart.
+    void AbreDistribuicao();
+    // The stored lines' totals, shown here and in the line window.
+    void AbreTotalCusto();
+    double ValorDistribuido() const;
+    double ADistribuir() const;
+
 private:
+    void MontaDistribuicao();
+    void Q_DistribuicaoCustoAfterInsert(DataSet &Linha);
+    void Q_DistribuicaoCustoBeforePost(DataSet &Linha);
+    // Saves the invoice when it is being edited, and edits it again.
+    void gravaNotaAntesDaDistribuicao();
+    // Stops with the message when the entry is before the cost system's date.
+    void verificaDataSistemaCusto();
+    DBGridColumn *colunaEmpenho_ = nullptr;
+    QList<DBGridColumn *> colunasConta_;
+
     DataSet &nota() const;
     bool editando() const;
     void editaNota();

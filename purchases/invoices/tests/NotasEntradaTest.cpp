@@ -8,6 +8,7 @@
 #include "purchases/invoices/U_HistoricoAlteracaoNFEntrada.h"
 #include "purchases/invoices/U_NotasEntrada.h"
 #include "purchases/invoices/U_NotasEntradaDetalhe.h"
+#include "purchases/invoices/tests/NotasEntradaFixture.h"
 #include "testsupport/DataBaseTest.h"
 #include "testsupport/TestDatabase.h"
 #include "testsupport/WindowPicture.h"
@@ -18,68 +19,8 @@
 
 namespace {
 
-QString S(const char *t) { return QString::fromUtf8(t); }
-
-class NotasEntradaTest : public testsupport::DataBaseTest
-{
-protected:
-    void SetUp() override
-    {
-        DataBaseTest::SetUp();
-        F_NotasEntrada = Form::CreateForm<TF_NotasEntrada>(nullptr);
-        lista = F_NotasEntrada;
-    }
-    void TearDown() override
-    {
-        std::exchange(F_NotasEntrada, nullptr)->Free();
-        DataBaseTest::TearDown();
-    }
-
-    // The list of 10/12/2026 for a company (0 all) and the three boxes.
-    QStringList listadas(double empresa, bool fechadas, bool canceladas, bool denegadas)
-    {
-        lista->Q_Empresa->Close();
-        lista->Q_Empresa->Open();
-        lista->SelecionaEmpresa(empresa);
-        lista->AdrockDateTimeEdit1->SetText(S("10/12/2026"));
-        lista->AdrockDateTimeEdit2->SetText(S("10/12/2026"));
-        lista->CkbFechadas->SetChecked(fechadas);
-        lista->CkbCanceladas->SetChecked(canceladas);
-        lista->CkbDenegadas->SetChecked(denegadas);
-        lista->b_executaClick(nullptr);
-        QStringList chaves;
-        Query &q = *lista->Q_Nota_Entrada;
-        for (q.First(); !q.Eof(); q.Next())
-            chaves << q.FieldByName(S("SEQUENCIAL_NOTA_ENTRADA")).AsString();
-        return chaves;
-    }
-
-    bool localiza(int chave)
-    {
-        return lista->Q_Nota_Entrada->Locate(S("SEQUENCIAL_NOTA_ENTRADA"), Variant(double(chave)));
-    }
-    QString campo(const char *nome) { return lista->Q_Nota_Entrada->FieldByName(S(nome)).AsString(); }
-
-    // Opens an invoice of the list in the record window and runs `acao` on it.
-    void abre(int chave, const std::function<void(TF_NotasEntradaDetalhe &)> &acao)
-    {
-        listadas(0, true, true, true);
-        ASSERT_TRUE(localiza(chave));
-        janela = [acao](Form *w) {
-            if (auto *d = dynamic_cast<TF_NotasEntradaDetalhe *>(w))
-                acao(*d);
-            return ModalResult::Cancel;
-        };
-        lista->B_Altera->Click();
-    }
-
-    static bool abaVisivel(TF_NotasEntradaDetalhe &d, TabSheet *aba)
-    {
-        return d.PageControl1->isTabVisible(d.PageControl1->indexOf(aba));
-    }
-
-    TF_NotasEntrada *lista = nullptr;
-};
+using notas_entrada_teste::NotasEntradaTest;
+using notas_entrada_teste::S;
 
 // Closed, cancelled and denied invoices by the three boxes; 'A', 'D' (even
 // with its divergences written off) and 'V' never; the restricted category
