@@ -85,6 +85,8 @@ public:
             const Documento *d = porChave(consulta.value(QStringLiteral("chavenota")));
             if (!d)
                 return Excecao(QStringLiteral("EspdManNFeHandleNotFoundException"), QStringLiteral("Documento não encontrado."));
+            if (const Roteiro r = roteiros.value(d->chave); operacao == "xml" && !r.excecaoXml.isEmpty())
+                return Excecao(r.excecaoXml, r.mensagemExcecaoXml);
             return Texto(operacao == "xml" ? xml(*d) : QStringLiteral("http://127.0.0.1/impressao/") + d->chave + QStringLiteral(".pdf"));
         }
         if (operacao == "status")
@@ -156,6 +158,13 @@ public:
             const Roteiro r = roteiros.value(d.chave);
             if (!r.excecao.isEmpty())
                 return Excecao(r.excecao, r.mensagemExcecao);
+        }
+        if (!chaveAlheia.isEmpty()) {
+            Documento alheio;
+            alheio.tipo = tipo;
+            alheio.chave = chaveAlheia;
+            recebidos << alheio;
+            chaveAlheia.clear();
         }
         for (Documento &d : recebidos) {
             const auto campo = [&d](std::initializer_list<const char *> nomes) {
@@ -274,6 +283,8 @@ public:
         Documento *d = porChave(chave);
         if (!d)
             return Excecao(QStringLiteral("EspdManNFeHandleNotFoundException"), QStringLiteral("Documento não encontrado: ") + chave);
+        if (const Roteiro r = roteiros.value(chave); !r.excecaoResolve.isEmpty())
+            return Excecao(r.excecaoResolve, r.mensagemExcecaoResolve);
         aplicaRoteiro(*d);
         return Texto(QStringLiteral("OK"));
     }
@@ -328,6 +339,7 @@ public:
     mutable QMutex mutex;
     QList<Documento> documentos;
     QMap<QString, Roteiro> roteiros;
+    QString chaveAlheia;
     QMap<QString, QString> modos;
     QMap<QString, bool> numeroAutomatico;
     QString certificadoVencidoEm;
@@ -362,6 +374,12 @@ QList<StandInRequest> StandInGateway::requests() const
 void StandInGateway::clearRequests()
 {
     servidor_->clearRequests();
+}
+
+void StandInGateway::documentoAlheioNoProximoLote(const QString &chave)
+{
+    QMutexLocker trava(&estado_->mutex);
+    estado_->chaveAlheia = chave;
 }
 
 void StandInGateway::roteiro(const QString &chave, Roteiro roteiro)

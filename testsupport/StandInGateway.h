@@ -49,13 +49,20 @@ public:
 
     // The outcome of a document: the gateway's situation text, cstat and
     // reason; " EPEC " in the reason marks an EPEC event; an exception name
-    // and message make `envia` of that key fail with an error reply.
+    // and message make `envia` of that key fail with an error reply (and
+    // `resolve` or `xml` with theirs). `resolve` applies the key's script as
+    // it stands then, so a test may change it between a send and a resolve.
     struct Roteiro {
         QString situacao = QStringLiteral("AUTORIZADA");
         QString cstat = QStringLiteral("100");
         QString motivo = QStringLiteral("Autorizado o uso da NF-e");
         QString excecao;
         QString mensagemExcecao;
+        // The same for `resolve` and for `xml` of that key.
+        QString excecaoResolve;
+        QString mensagemExcecaoResolve;
+        QString excecaoXml;
+        QString mensagemExcecaoXml;
     };
 
     struct Documento {
@@ -86,6 +93,9 @@ public:
     void clearRequests();
 
     void roteiro(const QString &chave, Roteiro roteiro);
+    // The next batch received also holds a document of this key, as if
+    // another station had sent it under the same batch number.
+    void documentoAlheioNoProximoLote(const QString &chave);
     void setNumeroAutomatico(const QString &tipo, bool automatico);
     // A certificate that expired on that date ("dd/MM/yyyy"): `status` says so.
     void setCertificadoVencido(const QString &data);

@@ -32,21 +32,6 @@ constexpr int ChaveRomaneios = 14;
 constexpr int LimiteSelecaoRomaneio = 50;
 constexpr int clGreen = 0x008000;
 
-// A grid of notes on its tab: the tick column "sel" the only one the clerk
-// edits, values as "#,0.00".
-DBGrid *gradeDeNotas(TabSheet *aba, const QString &nome, Query *notas, const QList<QPair<QString, QString>> &colunas)
-{
-    auto *grade = new DBGrid(aba, nome, notas);
-    for (const auto &[campo, titulo] : colunas) {
-        DBGridColumn *c = grade->AddColumn(campo, titulo);
-        c->ReadOnly = campo != QStringLiteral("sel");
-        c->CheckBox = campo == QStringLiteral("sel");
-    }
-    grade->ColumnByField(QStringLiteral("valor_total"))->DisplayFormat = QStringLiteral("#,0.00");
-    aba->AddRow(grade);
-    return grade;
-}
-
 // One label per column of a document's dataset, captioned, on its tab.
 void rotulosDoDocumento(Panel *aba, const QString &prefixo, const QList<QPair<QString, QString>> &campos,
                         QMap<QString, Label *> &rotulos)
@@ -94,6 +79,19 @@ int comoInteiro(const Field &f)
 
 } // namespace
 
+DBGrid *gradeDeNotas(Panel *aba, const QString &nome, Query *notas, const QList<QPair<QString, QString>> &colunas)
+{
+    auto *grade = new DBGrid(aba, nome, notas);
+    for (const auto &[campo, titulo] : colunas) {
+        DBGridColumn *c = grade->AddColumn(campo, titulo);
+        c->ReadOnly = campo != QStringLiteral("sel");
+        c->CheckBox = campo == QStringLiteral("sel");
+    }
+    grade->ColumnByField(QStringLiteral("valor_total"))->DisplayFormat = QStringLiteral("#,0.00");
+    aba->AddRow(grade);
+    return grade;
+}
+
 std::vector<TipoDocumentoEdoc> &TiposDocumentoEdoc()
 {
     static std::vector<TipoDocumentoEdoc> tipos = [] {
@@ -112,6 +110,8 @@ std::vector<TipoDocumentoEdoc> &TiposDocumentoEdoc()
         t[3].nome = QStringLiteral("NFe");
         t[3].abaAtiva = [](const TF_eDoc &) { return true; };
         t[3].pastaModo = QStringLiteral("nfe");
+        t[3].enviar = [](TF_eDoc &j) { j.enviarNFe(j.selecionarNFe()); };
+        t[3].resolver = [](TF_eDoc &j) { j.resolverNFeFacade(j.selecionarNFe()); };
         t[3].atualizarStatus = [](TF_eDoc &j) { j.atualizarStatusNFe(); };
         t[3].alterarModo = [](TF_eDoc &j) {
             j.alterarModoNFe(j.formaEmissaoSelecionada().descricao);
@@ -188,7 +188,7 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
     edoc->addWidget(comboModo);
     btnAtualizaStatus = botao(GroupBoxEdoc, edoc, QStringLiteral("btnAtualizaStatus"), QStringLiteral("Atualiza"),
                               QStringLiteral("Consulta e Atualiza Status Serviço"));
-    btnContingencia = botao(GroupBoxEdoc, edoc, QStringLiteral("btnContingencia"), QString(),
+    btnContingencia = botao(GroupBoxEdoc, edoc, QStringLiteral("btnContingencia"), QStringLiteral("EPEC"),
                             QStringLiteral("Visualizar e Transmitir Documentos EPEC não Autorizados"));
     lblAmbiente = new Label(GroupBoxEdoc, QStringLiteral("lblAmbiente"), QString());
     lblSefaz = new Label(GroupBoxEdoc, QStringLiteral("lblSefaz"), QString());
@@ -363,13 +363,15 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
     btnExporta->OnClick = [this](QObject *s) { btnExportaClick(s); };
     btnInutiliza->OnClick = [this](QObject *s) { btnInutilizaClick(s); };
     btnAtualizaStatus->OnClick = [this](QObject *s) { btnAtualizaStatusClick(s); };
+    btnContingencia->OnClick = [this](QObject *s) { btnContingenciaClick(s); };
+    btnExportaRomaneioExcel->OnClick = [this](QObject *s) { btnExportaRomaneioExcelClick(s); };
 
     // Buttons whose work comes with other document operations.
     for (SpeedButton *b : {btnEncerra, btnImprime, btnPreview, btnDocumentos, btnDocumentosPy, BtnCertificados, btnComprovante,
                            btnComprovantePy, BtnMonitoramento, btnTermoCompromisso, btnAverbarSeguro, btnAverbarSeguroManual,
-                           btnExportaRomaneioExcel, btnObservacoesRomaneio, btnObservacoesCompraGado, btnDesfazer,
+                           btnObservacoesRomaneio, btnObservacoesCompraGado, btnDesfazer,
                            btnDesfazerFaturamentoCTe, btnObservacoesViagem, btnObservacaoMDFe, btnInserirCondutor,
-                           btnContingencia, btnImprimeNota, BtnCancelaIntegral, BtnCancelaFormulario})
+                           btnImprimeNota, BtnCancelaIntegral, BtnCancelaFormulario})
         b->SetVisible(false);
 }
 
@@ -611,7 +613,7 @@ void TF_eDoc::gerenciarRomaneio()
 {
     try {
         mostraSomente(TabSheetRomaneio);
-        btnExportaRomaneioExcel->SetVisible(false);
+        btnExportaRomaneioExcel->SetVisible(true);
         reabre(*Q_Romaneio);
         ajustaValores(*Q_Romaneio);
         Panel4->show();
@@ -667,6 +669,8 @@ void TF_eDoc::mostraBotoesDisponiveis()
     btnExporta->SetVisible(bool(tipo.exportarXml));
     btnReenvia->SetVisible(bool(tipo.reenviarEmail));
     btnAtualizaStatus->SetVisible(bool(tipo.atualizarStatus));
+    // The EPEC documents are NF-e.
+    btnContingencia->SetVisible(&tipo == &TipoDocumento(QStringLiteral("NFe")));
     // A caption over no button goes too.
     const auto algumVisivel = [](std::initializer_list<SpeedButton *> botoes) {
         return std::any_of(botoes.begin(), botoes.end(), [](SpeedButton *b) { return !b->isHidden(); });

@@ -53,6 +53,10 @@ struct TipoDocumentoEdoc {
     QString pastaModo;
 };
 
+// A grid of notes on its panel: the tick column "sel" the only one the
+// clerk edits, values as "#,0.00".
+DBGrid *gradeDeNotas(Panel *aba, const QString &nome, Query *notas, const QList<QPair<QString, QString>> &colunas);
+
 // The rows in the order the actions test them: MDF-e, CT-e, NFS-e, NF-e (the
 // NF-e row's tab test always holds). Each kind's code fills its row.
 std::vector<TipoDocumentoEdoc> &TiposDocumentoEdoc();
@@ -150,6 +154,38 @@ public:
     // One line of KAVRO.LOG_KAVRO (the user, now, the three texts); a failure
     // is ignored, and the caller's pending work is never committed by it.
     static void Registra_Log_Retorno(const QString &form, const QString &action, const QString &obs);
+
+    // --- NF-e issuing ------------------------------------------------------------
+    // The selection for a send ("E") or resolve ("R"): each refusal shown as
+    // a warning; true when none.
+    bool verificaSelecaoEnvio(const QString &operacao);
+    // The send action over the selected notes: one batch, the hooks, the
+    // notes ticked again; every error ends in the log in red.
+    void enviarNFe(Query &selecionadas);
+    // One batch of the selected notes, sent and read back; the result of the
+    // last note read.
+    TRetornoManager enviarLoteNFe(Query &selecionadas);
+    // One note sent alone outside the emission mode ("ignorarmodo=true").
+    TRetornoManager reenviarNFeIgnorandoModo(const QString &idNota, const QString &chave);
+    // The note's TX2 block into nota.NFe, its key into nota.chave_acesso.
+    void montarTX2NFe(TNFe &nota);
+    void aplicarFormaEmissaoNFe(TNFe &nota);
+    // Stores a result by its situation (A, G, C, P, D); a note in EPEC that
+    // comes back P is discarded and sent alone when `reenviarEPEC`.
+    void setarRetornoNFe(const TRetornoManager &retorno, bool reenviarEPEC);
+    // The authorised XML: the result's own, else fetched by key; a fetch the
+    // gateway refuses keeps the stored XML and is logged in red.
+    void gravarXMLNFe(const TRetornoManager &retorno);
+    // The resolve action over `notas` (id_nota_fiscal, chave_acesso);
+    // `aCadaNota` is told each note before it is resolved.
+    void resolverNFeFacade(DataSet &notas, const std::function<void(DataSet &)> &aCadaNota = {});
+    void resolverNFe(int idNota, const QString &chave, TRetornoManager &retorno);
+    // Drops the note from the gateway.
+    void descartarNFe(const QString &chave);
+    // The shipping-list grid to a spreadsheet (nothing when the list is empty).
+    void btnExportaRomaneioExcelClick(QObject *Sender);
+    // The EPEC documents window, only in the Normal mode.
+    void btnContingenciaClick(QObject *Sender);
 
     // --- Checks and handlers ------------------------------------------------------
     void validarDataFaturamentoRomaneio();

@@ -113,7 +113,7 @@ inline constexpr const char *SqlRomaneio =
 
 // The documents of IN-list 1, on which every action of the note tabs works.
 inline constexpr const char *SqlNFeSelecionada = R"(
-SELECT nf.id_nota_fiscal, nf.serie, nf.especie, nf.numero_documento, nf.situacao, nf.chave_acesso,
+SELECT nf.id_nota_fiscal, nf.serie, nf.especie, nf.numero_documento, nf.situacao, nf.chave_acesso, nf.tipo_documento,
        kavro_nfe.descricao_situacao(nf.situacao) AS descricao_situacao,
        kavro_nfe.descricao_forma_emissao(nf.forma_emissao) AS modo,
        nf.id_entidade_dest, CASE WHEN nf.tipo_documento = 1 THEN 1 ELSE 0 END AS saida, nf.forma_emissao,
@@ -212,3 +212,50 @@ SELECT 1
 )";
 
 } // namespace U_eDoc
+
+// The EPEC documents window: the NF-e in EPEC (form 4) still waiting, and
+// those handled while the window is open (IN-list 2), with the counts over
+// the whole list.
+inline constexpr const char *SqlNotasContingenciaEPEC = R"(
+SELECT CASE WHEN nf.situacao IN ('P', 'D', 'R') THEN 1 ELSE 0 END AS sel,
+       coalesce(m.codigo, '55') AS modelo,
+       nf.especie,
+       nf.serie,
+       nf.numero_documento,
+       substr(kavro_nfe.descricao_situacao(nf.situacao), 1, 100) AS situacao_nota,
+       substr(kavro_nfe.descricao_forma_emissao(nf.forma_emissao), 1, 100) AS modo,
+       cat.descricao AS categoria,
+       nf.id_entidade_dest,
+       ent.codigo_entidade AS codigo_entidade_dest,
+       ent.nome AS nome_dest,
+       nf.data_emissao,
+       nf.data_saida_entrada,
+       nf.valor_total,
+       nf.usuario_criacao || ' ' || to_char(nf.data_criacao, 'DD/MM/YYYY HH24:MI:SS') AS criacao,
+       nf.id_nota_fiscal,
+       nf.chave_acesso,
+       nf.situacao,
+       nf.codigo_empresa,
+       nf.tipo_documento,
+       nf.forma_emissao,
+       ns.peso_bruto,
+       ent.nome AS razao,
+       count(*) FILTER (WHERE nf.situacao IN ('R', 'P')) OVER () AS qtd_erros,
+       count(*) FILTER (WHERE nf.situacao = 'A') OVER () AS qtd_autorizados,
+       count(*) OVER () AS qtd_total
+  FROM kavro_nfe.nota_fiscal nf
+  LEFT JOIN kavro_ven.entidade ent ON ent.id_entidade = nf.id_entidade_dest
+  LEFT JOIN kavro_fis.modelo_documento_efd m ON m.id_modelo_documento_efd = nf.id_modelo_documento_efd
+  LEFT JOIN kavro_mat.nota_saida ns ON ns.sequencial_nota_saida = nf.sequencial_nota_saida
+  LEFT JOIN kavro_mat.nota_entrada ne ON nf.origem = 'ES' AND ne.sequencial_nota_entrada = nf.sequencial_nota
+  LEFT JOIN kavro_mat.categoria_nota_entrada cat ON cat.sequencial_categoria_entrada = ne.sequencial_categoria_entrada
+ WHERE (nf.forma_emissao = 4 AND nf.situacao IN ('P', 'R'))
+    OR nf.id_nota_fiscal IN (SELECT numero FROM kavro.clausula_in WHERE chave = 2)
+ ORDER BY nf.numero_documento
+)";
+
+// The rebuild of one EPEC note and its items from their origin, before it
+// is resolved again.
+inline constexpr const char *SqlRegeraNFeContingencia = R"(
+SELECT kavro_nfe.regera_nfe_contingencia(:p_id_nota_fiscal)
+)";

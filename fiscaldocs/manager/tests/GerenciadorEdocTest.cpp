@@ -1,91 +1,19 @@
 #include "fiscaldocs/manager/ControleICMSST.h"
 #include "fiscaldocs/manager/ModoEmissao.h"
 #include "fiscaldocs/manager/U_eDoc.h"
+#include "fiscaldocs/manager/tests/GerenciadorEdocFixture.h"
 
 #include "foundation/U_KAVRO.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/RichEdit.h"
-#include "testsupport/DataBaseTest.h"
-#include "testsupport/StandInGateway.h"
 #include "testsupport/WindowPicture.h"
 
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
 
-// The document manager window offscreen, with company 1's gateway pointed at
-// the stand-in gateway on 127.0.0.1 and the demo rows of
-// db/833_edoc_manager_demo.sql: own NF-e 833001, imported note 833002,
-// shipping list 1 with 51 notes (833101..833151, the first two authorised).
-
 namespace {
-
-const QString Grupo = u"grupo-gerenciador"_qs;
-const QString Usuario = u"usuario.gerenciador"_qs;
-const QString Senha = u"Senha-do-Teste"_qs;
-
-using U_eDoc::TF_eDoc;
-
-class GerenciadorEdocTeste : public testsupport::DataBaseTest
-{
-protected:
-    void SetUp() override
-    {
-        DataBaseTest::SetUp();
-        apontaGateway(gateway.port());
-    }
-    void TearDown() override
-    {
-        if (janelaAberta) {
-            F_eDoc = nullptr;
-            janelaAberta->Free();
-        }
-        DataBaseTest::TearDown();
-    }
-
-    void executa(const QString &sql)
-    {
-        Query q(*db);
-        q.SQL->SetText(sql);
-        q.ExecSQL();
-    }
-
-    void apontaGateway(quint16 porta)
-    {
-        executa(u"UPDATE kavro_nfe.parametros SET edoc_host = '127.0.0.1', edoc_porta = %1, edoc_grupo = '%2',"
-                " edoc_usuario = '%3', edoc_senha = '%4', edoc_delimitador = '|' WHERE codigo_empresa = 1"_qs
-                    .arg(porta)
-                    .arg(Grupo, Usuario, Senha));
-    }
-
-    TF_eDoc *novaJanela()
-    {
-        janelaAberta = Form::CreateForm<TF_eDoc>(nullptr);
-        F_eDoc = janelaAberta;
-        return janelaAberta;
-    }
-
-    void listaRomaneio(int romaneio)
-    {
-        ExcluiClausulaIn(14);
-        InsereClausulaIn(14, Variant(romaneio));
-    }
-
-    // The ticked notes of the shipping-list grid, in its order.
-    static QList<int> marcadas(Query &q)
-    {
-        QList<int> linhas;
-        int linha = 0;
-        for (q.First(); !q.Eof(); q.Next(), ++linha)
-            if (q.FieldByName(u"sel"_qs).AsString() == u"1"_qs)
-                linhas << linha;
-        return linhas;
-    }
-
-    StandInGateway gateway{{Grupo, Usuario, Senha}};
-    TF_eDoc *janelaAberta = nullptr;
-};
 
 TEST_F(GerenciadorEdocTeste, NotaPropriaMostraAAbaNFeEDevolveONoFechar)
 {

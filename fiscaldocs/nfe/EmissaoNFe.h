@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The rules of an NF-e send and resolve that need no window, database or
+// network: the refusals of a selection, the batch's first lines, the key of
+// a result line and which resolve failures keep the note in the gateway.
+
+// At most this many notes go in one send (resolving has no limit).
+inline constexpr int LimiteNotasPorLote = 50;
+
+// The consult of a batch's results: the fields in the order the client
+// reads them (CamposDaConsulta).
+inline constexpr const char *CamposConsultaLoteNFe =
+    "nprotenvio,chave,cstat,xmotivo,situacao,envemail,email,dtCancelamento,dtAutorizacao,nnf,serie,nprotcanc,xmldestinatario";
+
+// What a send ("E") or a resolve ("R") is refused with, in the order shown
+// (each a warning; none: the selection passes). `foraDaSituacao`: the numbers
+// of the selected notes that are not in editing (send) or in processing
+// (resolve). `formaEmissao`/`motivo`: the chosen emission form and the
+// contingency reason (a send outside Normal needs a reason).
+QStringList RecusasSelecaoNFe(const QString &operacao, int selecionadas, const QStringList &foraDaSituacao,
+                              int formaEmissao, const QString &motivo);
+
+// The text a send is refused with while the gateway numbers NF-e itself.
+QString TextoNumeracaoAutomatica();
+
+// The first lines of a batch: "NumLote=" + number and "Formato=tx2".
+QStringList CabecalhoLoteNFe(const QString &numeroLote);
+
+// The key of a batch result line: its second field at "|".
+QString ChaveDaLinhaDoLote(const QString &linha);
+
+// A resolve the gateway refused: false when the note is unknown to it
+// ("EspdManNFeHandleNotFoundException") or its certificate expired
+// ("CERTIFICADO VENCIDO", any case), so there is nothing to discard;
+// otherwise the note is discarded and goes back to the Normal form.
+bool DescartaAposFalhaDoResolve(const QString &mensagem);
+
+// The gateway situations a resolve acts on: P, empty, "REGISTRADA",
+// "ENVIADA" and "RECEBIDA".
+bool SituacaoParaResolver(const QString &situacao);

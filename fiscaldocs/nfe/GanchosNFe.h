@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+
+class DataSet;
+
+// Where the NF-e send and resolve hand their notes to the services of other
+// areas: the card pre-authorisation and its transactions, the Duzevare Rod
+// invoicing, boletos and cancellation, the boletos of authorised notes, trip
+// monitoring and traceability. `notas` is the manager's selection
+// (Q_NFeSelecionada, id_nota_fiscal ...). Until those services are built the
+// registered hooks are GanchosNFeVazios, which do nothing; an error a hook
+// raises ends the action like any other and is logged in red.
+class GanchosNFe
+{
+public:
+    virtual ~GanchosNFe() = default;
+
+    // Shipping-list tab, before the batch: the Duzevare Rod pre-authorisation
+    // check and the card-payment check.
+    virtual void antesDoEnvioRomaneio(DataSet &notas) = 0;
+    // Shipping-list tab after a send, and after every resolve: the Duzevare
+    // Rod invoicing and boletos and the card transaction update.
+    virtual void faturamentoEBoletos(DataSet &notas) = 0;
+    // After a send: the boletos of the notes authorised by it.
+    virtual void boletosNotasAutorizadas(DataSet &notas) = 0;
+    // After a send, when the company monitors trips / uses traceability.
+    virtual void enviarMonitoramento(DataSet &notas) = 0;
+    virtual void enviarSafeTrace(DataSet &notas) = 0;
+    // The last step of a send: the shipping lists of the window to the
+    // trip-monitoring service once their invoices are issued.
+    virtual void integrarMonitoramentoViagem() = 0;
+    // After a resolve, for each note: the Duzevare Rod cancellation.
+    virtual void cancelamentoNota(int idNota) = 0;
+};
+
+class GanchosNFeVazios : public GanchosNFe
+{
+public:
+    void antesDoEnvioRomaneio(DataSet &) override {}
+    void faturamentoEBoletos(DataSet &) override {}
+    void boletosNotasAutorizadas(DataSet &) override {}
+    void enviarMonitoramento(DataSet &) override {}
+    void enviarSafeTrace(DataSet &) override {}
+    void integrarMonitoramentoViagem() override {}
+    void cancelamentoNota(int) override {}
+};
+
+// The hooks in force (GanchosNFeVazios until others are registered).
+GanchosNFe &GanchosEnvioNFe();
+// Replaces them (null puts the empty ones back).
+void RegistraGanchosNFe(std::unique_ptr<GanchosNFe> ganchos);

@@ -1,0 +1,95 @@
+#include "fiscaldocs/nfe/SituacaoNFe.h"
+
+#include "fiscaldocs/nfe/SituacaoNFeSQL.h"
+#include "foundation/U_KAVRO.h"
+#include "platform/db/Database.h"
+#include "platform/db/OwnTransaction.h"
+#include "platform/db/Query.h"
+#include "platform/types/Exception.h"
+
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+using Binds = std::initializer_list<std::pair<const char *, Variant>>;
+
+// One step: the statement with its binds in a block of its own, committed;
+// a failure raised as the prefix and the database's message.
+void executaPasso(const char *sql, Binds binds, const QString &prefixo, const QString &separador = QStringLiteral("\r\n"))
+{
+    try {
+        Database *base = Database::FindDatabase(QStringLiteral("Data_Base"));
+        if (!base)
+            throw Exception(QStringLiteral("Banco de dados não conectado."));
+        OwnTransaction bloco(*base);
+        Query q(*base);
+        q.SQL->SetText(QString::fromUtf8(sql));
+        for (const auto &[nome, valor] : binds)
+            q.ParamByName(QString::fromLatin1(nome)).SetValue(valor);
+        q.ExecSQL();
+        bloco.Commit();
+    } catch (const std::exception &e) {
+        throw Exception(prefixo + separador + TraduzMensagemErro(QString::fromUtf8(e.what())));
+    }
+}
+
+} // namespace
+
+void setarSituacaoNFeProcessamento(int idNota)
+{
+    executaPasso(SituacaoNFeSQL::Processamento, {{"id_nota", Variant(idNota)}},
+                 QStringLiteral("Problemas ao setar a NFe em processamento"));
+}
+
+void setarSituacaoNFeAutorizada(int idNota, const QString &dataAutorizacao, const QString &protocolo)
+{
+    executaPasso(SituacaoNFeSQL::Autorizada,
+                 {{"id_nota", Variant(idNota)}, {"data_autorizacao", Variant(dataAutorizacao)}, {"protocolo", Variant(protocolo)}},
+                 QStringLiteral("Problemas ao setar a NFe para Autorizada"));
+}
+
+void setarSituacaoNFeDigitacao(int idNota)
+{
+    executaPasso(SituacaoNFeSQL::Digitacao, {{"id_nota", Variant(idNota)}},
+                 QStringLiteral("Problemas ao setar a NFe em digitação"));
+}
+
+void setarSituacaoNFeDenegada(int idNota)
+{
+    executaPasso(SituacaoNFeSQL::Denegada, {{"id_nota", Variant(idNota)}},
+                 QStringLiteral("Problemas ao setar a situação da NFe para Denegada!"));
+}
+
+void setarSituacaoNFeCancelada(int idNota, const QString &chave, const QString &protocoloCancelamento,
+                               const QString &dataCancelamento)
+{
+    executaPasso(SituacaoNFeSQL::Cancelada,
+                 {{"id_nota", Variant(idNota)}, {"chave", Variant(chave)}, {"protocolo", Variant(protocoloCancelamento)},
+                  {"data_cancelamento", Variant(dataCancelamento)}},
+                 QString(), QString());
+}
+
+void setarFormaEmissaoNFe(int idNota, int formaEmissao, const QString &justificativa)
+{
+    executaPasso(SituacaoNFeSQL::FormaEmissao,
+                 {{"id_nota", Variant(idNota)}, {"forma_emissao", Variant(formaEmissao)},
+                  {"justificativa", Variant(justificativa)}},
+                 QStringLiteral("Problemas ao setar a forma de Emissão para Contingência! "), QString());
+}
+
+void validarRegraTransportadora(int idNota)
+{
+    executaPasso(SituacaoNFeSQL::RegraTransportadora, {{"id_nota", Variant(idNota)}}, QStringLiteral("Problemas na Validação"));
+}
+
+void gravarArquivoNFe(int idNota, const QString &xml)
+{
+    executaPasso(SituacaoNFeSQL::ArquivoNFe, {{"id_nota", Variant(idNota)}, {"xml", Variant(xml)}},
+                 QString(), QString());
+}
+
+QString gerarNumeroLote()
+{
+    return QString::number(qint64(RetornaProximoSequencial(QStringLiteral("KAVRO_NFE.SQ_NUMERO_LOTE"))));
+}

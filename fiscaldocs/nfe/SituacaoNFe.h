@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// The database steps of an NF-e's issuing. Each one is a block of its own
+// that commits when it ends (it joins the caller's transaction when one is
+// open); a failure is raised again as the step's Portuguese prefix, a line
+// break and the database's message, so the calling action can log it.
+
+// "P" and the database user that sent it.
+void setarSituacaoNFeProcessamento(int idNota);
+// "A" with the authorisation date ("dd/MM/yyyy HH:mm:ss" as the gateway
+// writes it; empty leaves none) and the protocol.
+void setarSituacaoNFeAutorizada(int idNota, const QString &dataAutorizacao, const QString &protocolo);
+// "D": the note can be corrected and sent again.
+void setarSituacaoNFeDigitacao(int idNota);
+// The denial through kavro_nfe.pkg_nota_fiscal__denegar_nfe_facade.
+void setarSituacaoNFeDenegada(int idNota);
+// "C" with the cancellation protocol and date of a result read by key.
+void setarSituacaoNFeCancelada(int idNota, const QString &chave, const QString &protocoloCancelamento,
+                               const QString &dataCancelamento);
+// The emission form and contingency reason through
+// kavro_nfe.pkg_nota_fiscal__setarformaemissao.
+void setarFormaEmissaoNFe(int idNota, int formaEmissao, const QString &justificativa);
+// The carrier rule of the note (kavro_nfe.pkg_nota_fiscal__validaregratransportadora).
+void validarRegraTransportadora(int idNota);
+// The authorised XML in arquivo_nfe.
+void gravarArquivoNFe(int idNota, const QString &xml);
+// The next batch number (KAVRO_NFE.SQ_NUMERO_LOTE): one per batch, never reused.
+QString gerarNumeroLote();

@@ -1,0 +1,54 @@
+#pragma once
+
+// The statements of the NF-e's database steps (SituacaoNFe.h).
+namespace SituacaoNFeSQL {
+
+inline constexpr const char *Processamento = R"(
+UPDATE kavro_nfe.nota_fiscal
+   SET situacao = 'P',
+       usuario_transmissao = upper(trim(current_user))
+ WHERE id_nota_fiscal = :id_nota
+)";
+
+inline constexpr const char *Autorizada = R"(
+UPDATE kavro_nfe.nota_fiscal
+   SET situacao = 'A',
+       data_autorizacao = to_timestamp(nullif(:data_autorizacao, ''), 'DD/MM/YYYY HH24:MI:SS'),
+       numero_protocolo = :protocolo
+ WHERE id_nota_fiscal = :id_nota
+)";
+
+inline constexpr const char *Digitacao = R"(
+UPDATE kavro_nfe.nota_fiscal
+   SET situacao = 'D'
+ WHERE id_nota_fiscal = :id_nota
+)";
+
+inline constexpr const char *Denegada = R"(
+SELECT kavro_nfe.pkg_nota_fiscal__denegar_nfe_facade(:id_nota)
+)";
+
+inline constexpr const char *Cancelada = R"(
+UPDATE kavro_nfe.nota_fiscal
+   SET situacao = 'C',
+       numero_protocolo_cancelamento = :protocolo,
+       data_cancelamento = to_timestamp(nullif(:data_cancelamento, ''), 'DD/MM/YYYY HH24:MI:SS')
+ WHERE id_nota_fiscal = :id_nota
+   AND chave_acesso = :chave
+)";
+
+inline constexpr const char *FormaEmissao = R"(
+SELECT kavro_nfe.pkg_nota_fiscal__setarformaemissao(:id_nota, :forma_emissao, :justificativa)
+)";
+
+inline constexpr const char *RegraTransportadora = R"(
+SELECT kavro_nfe.pkg_nota_fiscal__validaregratransportadora(:id_nota)
+)";
+
+inline constexpr const char *ArquivoNFe = R"(
+UPDATE kavro_nfe.nota_fiscal
+   SET arquivo_nfe = :xml
+ WHERE id_nota_fiscal = :id_nota
+)";
+
+} // namespace SituacaoNFeSQL
