@@ -54,6 +54,11 @@ CREATE TABLE IF NOT EXISTS kavro_fin.cliente_pedido_pendente (
     codigo_cliente  numeric(10) NOT NULL,
     valor           numeric(15,2) NOT NULL
 );
+-- The company and order a pending amount belongs to (null: not known, it
+-- counts for every company and never as the order being typed).
+ALTER TABLE kavro_fin.cliente_pedido_pendente
+    ADD COLUMN IF NOT EXISTS codigo_empresa     numeric(4),
+    ADD COLUMN IF NOT EXISTS sequencial_pedido  numeric(10);
 
 -- KAVRO_FIN.PKG_CLIENTE --------------------------------------------------------------------------
 -- The credit limit in force of a customer (null: none).
@@ -71,12 +76,18 @@ LANGUAGE sql STABLE AS $$
        AND t.valor > COALESCE(t.valor_recebido, 0)
 $$;
 
--- The customer's orders not yet invoiced (the order and category filters
--- of the sales side: 0 means all).
-CREATE OR REPLACE FUNCTION kavro_fin.pkg_cliente__pedidos_pendentes(p_codigo_cliente numeric, p_pedido numeric,
-                                                                    p_categoria numeric) RETURNS numeric
+-- The customer's orders not yet invoiced: of one company (0: all), leaving
+-- out one order (the one being typed; 0: none). The arguments were named
+-- otherwise before, which CREATE OR REPLACE refuses: dropped and made again.
+DROP FUNCTION IF EXISTS kavro_fin.pkg_cliente__pedidos_pendentes(numeric, numeric, numeric);
+CREATE FUNCTION kavro_fin.pkg_cliente__pedidos_pendentes(p_codigo_cliente numeric, p_codigo_empresa numeric,
+                                                         p_sequencial_pedido numeric) RETURNS numeric
 LANGUAGE sql STABLE AS $$
-    SELECT sum(valor) FROM kavro_fin.cliente_pedido_pendente WHERE codigo_cliente = p_codigo_cliente
+    SELECT sum(p.valor)
+      FROM kavro_fin.cliente_pedido_pendente p
+     WHERE p.codigo_cliente = p_codigo_cliente
+       AND (COALESCE(p_codigo_empresa, 0) = 0 OR p.codigo_empresa IS NULL OR p.codigo_empresa = p_codigo_empresa)
+       AND (COALESCE(p_sequencial_pedido, 0) = 0 OR p.sequencial_pedido IS DISTINCT FROM p_sequencial_pedido)
 $$;
 
 -- Credit-analysis documents demo ------------------------------------------------------------------

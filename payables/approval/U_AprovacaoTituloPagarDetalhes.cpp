@@ -4,6 +4,7 @@
 
 #include "payables/approval/U_AprovacaoTituloPagar.h"
 #include "purchases/invoices/U_NotasEntrada.h"
+#include "purchases/returns/U_DevolucaoDigitacaoPedido.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
 #include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
 
@@ -132,10 +133,8 @@ TF_AprovacaoTituloPagarDetalhe::TF_AprovacaoTituloPagarDetalhe(QWidget *Owner) :
     Q_ContaCorrente = consulta(this, "Q_ContaCorrente", AprovacaoDetalhesSQL::ContaCorrente);
     b_detalhe->SetCaption(S("&Título Receber"));
     b_imprime->SetCaption(S("&Pedido"));
-    // The order entry and returns wizard windows are not in these libraries:
-    // "&Pedido" stays disabled.
-    b_imprime->SetEnabled(false);
     b_detalhe->OnClick = [this](QObject *s) { b_detalheClick(s); };
+    b_imprime->OnClick = [this](QObject *s) { b_imprimeClick(s); };
     PopupMenu3->Add(QStringLiteral("TituloReceber1"), S("Título Receber"), QKeySequence(Qt::CTRL | Qt::Key_T),
                     [this](QObject *s) { b_detalheClick(s); });
 
@@ -230,6 +229,14 @@ void TF_AprovacaoTituloPagarDetalhe::b_detalheClick(QObject *)
         Aprovacao->ChamaTelaTituloReceber();
     else if (TituloReceber > 0)
         MostraTituloReceberSoLeitura(this, RetornaEmpresa().toInt(), TituloReceber);
+}
+
+void TF_AprovacaoTituloPagarDetalhe::b_imprimeClick(QObject *)
+{
+    const double pedido = Q_Detalhes->Active() && !Q_Detalhes->IsEmpty()
+                              ? Q_Detalhes->FieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).AsFloat()
+                              : 0;
+    MostraPedidoDevolucaoSoLeitura(this, pedido);
 }
 
 void MostraTituloReceberSoLeitura(QWidget *Dono, int Empresa, double Chave)

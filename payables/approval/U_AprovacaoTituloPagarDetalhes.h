@@ -96,6 +96,8 @@ public:
     void FormShow(QObject *Sender) override;
     // "&Título Receber": the receivable, read-only.
     void b_detalheClick(QObject *Sender);
+    // "&Pedido": the order of the return, read-only in the return order entry.
+    void b_imprimeClick(QObject *Sender);
 
 private:
     void abre();

@@ -1,5 +1,7 @@
 #include "purchases/returns/PedidoDevolucao.h"
 
+#include "purchases/returns/ConsultaDevolucao.h"
+
 #include "foundation/U_KAVRO.h"
 
 #include "platform/db/Query.h"
@@ -129,11 +131,12 @@ const char *const EquipesDoUsuario = R"(SELECT EV.ID_EQUIPE_VENDA, EV.CODIGO_EQU
  WHERE U.USERNAME = CURRENT_USER
    AND (CAST(:CODIGO AS NUMERIC) IS NULL OR EV.CODIGO_EQUIPE_VENDA = CAST(:CODIGO AS NUMERIC)))";
 
-const char *const CategoriaPermitida = R"(SELECT COUNT(*) FROM KAVRO_VEN.CATEGORIA_PEDIDO C
+const char *const CategoriaPermitida = R"(SELECT C.DESCRICAO FROM KAVRO_VEN.CATEGORIA_PEDIDO C
  WHERE C.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA
-   AND (COALESCE(C.PERMISSAO_EMPRESA, 0) = 0
+   AND (CAST(:EMPRESA AS NUMERIC) IS NULL OR COALESCE(C.PERMISSAO_EMPRESA, 0) = 0
         OR EXISTS (SELECT 1 FROM KAVRO_VEN.CATEGORIA_PEDIDO_EMPRESA E
-                    WHERE E.SEQUENCIAL_CATEGORIA_PEDIDO = C.SEQUENCIAL_CATEGORIA_PEDIDO AND E.CODIGO_EMPRESA = :EMPRESA))
+                    WHERE E.SEQUENCIAL_CATEGORIA_PEDIDO = C.SEQUENCIAL_CATEGORIA_PEDIDO
+                      AND E.CODIGO_EMPRESA = CAST(:EMPRESA AS NUMERIC)))
    AND ((:PELO_AGENTE = 1 AND EXISTS (SELECT 1 FROM KAVRO_VEN.CATEGORIA_PEDIDO_REPRESENTANTE R
                                   WHERE R.SEQUENCIAL_CATEGORIA_PEDIDO = C.SEQUENCIAL_CATEGORIA_PEDIDO
                                     AND R.CODIGO_REPRESENTANTE = :REPRESENTANTE))
@@ -176,18 +179,7 @@ const char *const ClienteDoAgente = R"(SELECT COUNT(*) FROM KAVRO_FIN.CLIENTE C
 const char *const SecoesDoCliente = R"(SELECT COUNT(*), COUNT(*) FILTER (WHERE ID_SECAO_COMERCIAL = :SECAO)
   FROM KAVRO_VEN.SECAO_COMERCIAL_CLIENTE WHERE CODIGO_CLIENTE = :CLIENTE)";
 
-// Runs a statement with its binds (name, value) and keeps the first row.
-struct Consulta {
-    Query q{QStringLiteral("Data_Base")};
-    Consulta(const char *Sql, std::initializer_list<std::pair<const char *, Variant>> Binds)
-    {
-        q.SQL.SetText(QString::fromUtf8(Sql));
-        for (const auto &[nome, valor] : Binds)
-            q.ParamByName(QLatin1String(nome)).SetValue(valor);
-        q.Open();
-    }
-    double numero(int coluna = 0) { return q.IsEmpty() ? 0 : q.Fields(coluna).AsFloat(); }
-};
+using ConsultaDevolucao::Consulta;
 
 Field &campo(DataSet &d, const char *nome) { return d.FieldByName(QLatin1String(nome)); }
 Variant parametro(const char *coluna, double empresa)
@@ -229,6 +221,33 @@ double PreencheNovoPedido(DataSet &d, double Empresa)
     return chave;
 }
 
+Variant DescricaoCategoria(const Variant &Categoria, int Filtro, const Variant &Representante, const Variant &Cliente,
+                           const Variant &Empresa)
+{
+    return Consulta(CategoriaPermitida, {{"CATEGORIA", Categoria},
+                                         {"EMPRESA", Empresa},
+                                         {"PELO_AGENTE", Variant(Filtro != 1 ? 1 : 0)},
+                                         {"REPRESENTANTE", Representante},
+                                         {"PELO_CLIENTE", Variant(Filtro != 0 ? 1 : 0)},
+                                         {"CLIENTE", Cliente}})
+        .valor("DESCRICAO");
+}
+
+std::optional<Recusa> VerificaCliente(const Variant &Cliente, const Variant &Representante,
+                                      const std::function<bool(const QString &)> *Pergunta)
+{
+    if (Pergunta) {
+        Consulta c(PedidoNoDia, {{"CLIENTE", Cliente}, {"DIA", Variant(RetornaDataHoraServidor().date())}});
+        if (c.numero() > 0 && !(*Pergunta)(QStringLiteral("Já existe pedido para este Cliente nesta mesma data! Deseja continuar?")))
+            return Recusa{};
+    }
+    if (Consulta c(UltimoBloqueio, {{"CLIENTE", Cliente}}); !c.q.IsEmpty() && c.q.Fields(0).AsString() == QLatin1String("B"))
+        return Recusa{QStringLiteral("Não é possível realizar esta operação com um Cliente Bloqueado!")};
+    if (Consulta(ClienteDoRepresentante, {{"CLIENTE", Cliente}, {"REPRESENTANTE", Representante}}).numero() == 0)
+        return Recusa{QStringLiteral("Esse Cliente não é desse Representante!")};
+    return std::nullopt;
+}
+
 std::optional<Recusa> VerificaPedido(DataSet &d, const EstadoDigitacao &Digitacao, bool Novo,
                                      const std::function<bool(const QString &)> &Pergunta)
 {
@@ -243,18 +262,10 @@ std::optional<Recusa> VerificaPedido(DataSet &d, const EstadoDigitacao &Digitaca
     campo(d, "FORMA_PEDIDO")
         .SetValue(RetornaValorCampo(QStringLiteral("KAVRO_FIN.REPRESENTANTE"), QStringLiteral("VENDA_PADRAO"),
                                     QStringLiteral("CODIGO_REPRESENTANTE"), QString(), representante));
-    // 2. Another order of the customer today.
-    if (Novo) {
-        Consulta c(PedidoNoDia, {{"CLIENTE", cliente}, {"DIA", Variant(RetornaDataHoraServidor().date())}});
-        if (c.numero() > 0 && !Pergunta(QStringLiteral("Já existe pedido para este Cliente nesta mesma data! Deseja continuar?")))
-            return recusa(QString());
-    }
-    // 3. A blocked customer.
-    if (Consulta c(UltimoBloqueio, {{"CLIENTE", cliente}}); !c.q.IsEmpty() && c.q.Fields(0).AsString() == QLatin1String("B"))
-        return recusa(QStringLiteral("Não é possível realizar esta operação com um Cliente Bloqueado!"));
-    // 4. The customer is the agent's.
-    if (Consulta(ClienteDoRepresentante, {{"CLIENTE", cliente}, {"REPRESENTANTE", representante}}).numero() == 0)
-        return recusa(QStringLiteral("Esse Cliente não é desse Representante!"));
+    // 2 to 4. Another order of the customer today (new orders), a blocked
+    // customer, the customer of the agent.
+    if (auto r = VerificaCliente(cliente, representante, Novo ? &Pergunta : nullptr))
+        return r;
     // 5. Sales region, the customer's when the order has none.
     if (campo(d, "SEQUENCIAL_REGIAO_VENDA").AsFloat() == 0) {
         const Variant regiao = RetornaValorCampo(QStringLiteral("KAVRO_FIN.CLIENTE"), QStringLiteral("SEQUENCIAL_REGIAO_VENDA"),
@@ -296,14 +307,9 @@ std::optional<Recusa> VerificaPedido(DataSet &d, const EstadoDigitacao &Digitaca
     // (2, 3; any other value is read as either).
     {
         const int filtro = parametro("FILTRO_CATEGORIA_PEDIDO", empresa).toString().toInt();
-        const bool agente = filtro != 1, doCliente = filtro != 0;
-        if (Consulta(CategoriaPermitida, {{"CATEGORIA", campo(d, "SEQUENCIAL_CATEGORIA_PEDIDO").Value()},
-                                          {"EMPRESA", Variant(empresa)},
-                                          {"PELO_AGENTE", Variant(agente ? 1 : 0)},
-                                          {"REPRESENTANTE", representante},
-                                           {"PELO_CLIENTE", Variant(doCliente ? 1 : 0)},
-                                          {"CLIENTE", cliente}})
-                .numero() == 0)
+        if (DescricaoCategoria(campo(d, "SEQUENCIAL_CATEGORIA_PEDIDO").Value(), filtro, representante, cliente,
+                               Variant(empresa))
+                .isNull())
             return recusa(filtro == 0   ? QStringLiteral("Esta não é uma Categoria válida para o Agente, ou não permitida para a Empresa do Pedido!")
                           : filtro == 1 ? QStringLiteral("Esta não é uma Categoria válida para o Cliente, ou não permitida para a Empresa do Pedido!!")
                                         : QStringLiteral("Esta não é uma Categoria válida para o Agente/Cliente, ou não permitida para a Empresa do Pedido!!"),

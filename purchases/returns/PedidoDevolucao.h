@@ -49,6 +49,20 @@ struct Recusa {
 // numbers orders. Returns the new key.
 double PreencheNovoPedido(DataSet &Pedido, double Empresa);
 
+// The description of a category linked as the company's category filter
+// says (0 the agent's, 1 the customer's, any other either's) and, with a
+// company, allowed for it; null when it is no such category.
+Variant DescricaoCategoria(const Variant &Categoria, int Filtro, const Variant &Representante, const Variant &Cliente,
+                           const Variant &Empresa);
+
+// The checks of an order's customer, shared by the checks before a post and
+// the entry's customer exit, in order: another order of the customer today
+// (asked through Pergunta when given; No refuses without a message), a
+// blocked customer (its newest block-history row), a customer who is not
+// the agent's.
+std::optional<Recusa> VerificaCliente(const Variant &Cliente, const Variant &Representante,
+                                      const std::function<bool(const QString &)> *Pergunta);
+
 // The fifteen checks before a post, in their order; each writes what it
 // looks up into the row. Pergunta answers the duplicate-day question (Yes:
 // true). A refusal stops at its check.

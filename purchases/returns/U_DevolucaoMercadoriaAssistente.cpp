@@ -1,6 +1,8 @@
 #include "purchases/returns/U_DevolucaoMercadoriaAssistente.h"
 
 #include "purchases/returns/ProcessoDevolucao.h"
+#include "purchases/returns/U_DevolucaoDigitacaoPedido.h"
+#include "purchases/returns/U_DevolucaoExportacaoProdutosManual.h"
 #include "purchases/returns/U_MotivoDevolucao.h"
 
 #include "payables/U_Titulo_Pagar.h"
@@ -198,10 +200,8 @@ TF_DevolucaoMercadoriaAssistente::TF_DevolucaoMercadoriaAssistente(QWidget *Owne
     SpeedButton12 = nav(3, "SpeedButton12", "< &Voltar", para(2));
     SpeedButton10 = nav(3, "SpeedButton10", "&Concluir", [this](QObject *) { conclui(); });
     SpeedButton29 = cancela(3, "SpeedButton29");
-    // Page 4. The return order entry is not part of these libraries yet.
-    b_Pedido = nav(4, "b_Pedido", "&Gerar Pedido", nullptr);
-    barras[4].acoes->addWidget(b_Pedido);
-    b_Pedido->SetEnabled(false);
+    // Page 4.
+    b_Pedido = botao(4, true, "b_Pedido", "&Gerar Pedido", &A::b_PedidoClick);
     SpeedButton16 = nav(4, "SpeedButton16", "< &Voltar", [this](QObject *) {
         if (tipo() == 1)
             vaiPara(0);
@@ -241,14 +241,11 @@ TF_DevolucaoMercadoriaAssistente::TF_DevolucaoMercadoriaAssistente(QWidget *Owne
                         }));
     SpeedButton18 = nav(7, "SpeedButton18", "&Concluir", [this](QObject *) { conclui(); });
     SpeedButton31 = cancela(7, "SpeedButton31");
-    // Page 8. The box transfer and the manual shipped quantities are not part
-    // of these libraries yet.
+    // Page 8. The box transfer is not part of these libraries yet.
     SpeedButton22 = nav(8, "SpeedButton22", "Exportação dos Produtos Expedidos", nullptr);
-    b_ExpManual = nav(8, "b_ExpManual", "Exportação dos Produtos - Manual", nullptr);
     barras[8].acoes->addWidget(SpeedButton22);
-    barras[8].acoes->addWidget(b_ExpManual);
     SpeedButton22->SetEnabled(false);
-    b_ExpManual->SetEnabled(false);
+    b_ExpManual = botao(8, true, "b_ExpManual", "Exportação dos Produtos - Manual", &A::b_ExpManualClick);
     SpeedButton24 = nav(8, "SpeedButton24", "< &Voltar", para(4, [this] {
                             SpeedButton16->SetEnabled(false);
                             SpeedButton15->SetEnabled(true);
@@ -816,4 +813,36 @@ void TF_DevolucaoMercadoriaAssistente::TituloPagarClick(QObject *Sender)
         for (SpeedButton *b : {SpeedButton1, SpeedButton25, B_GerarPedido})
             b->SetEnabled(!gerou);
     }
+}
+
+// --- The new order and its shipped quantities ------------------------------------------------------------
+
+void TF_DevolucaoMercadoriaAssistente::b_PedidoClick(QObject *)
+{
+    const auto depois = [this] {
+        SpeedButton16->SetEnabled(false);
+        SpeedButton15->SetEnabled(true);
+    };
+    try {
+        passo(QStringLiteral("digitacao_pedido"), [this] {
+            Q_Pedido->Close();
+            Q_Pedido->ParamByName(QStringLiteral("SEQUENCIAL_PEDIDO")).SetValue(Variant(devolucao().v_SequencialPedido));
+            Q_Pedido->Open();
+            ExcluiClausulaIn(0);
+            Aberta<TF_DevolucaoDigitacaoPedido> entrada(F_DevolucaoDigitacaoPedido, this);
+            entrada->NovoRegistro(Q_Pedido);
+        });
+    } catch (...) {
+        depois();
+        throw;
+    }
+    depois();
+}
+
+void TF_DevolucaoMercadoriaAssistente::b_ExpManualClick(QObject *)
+{
+    passo(QStringLiteral("exportacao_manual"), [this] {
+        Aberta<TF_DevolucaoExportacaoProdutosManual> janela(F_DevolucaoExportacaoProdutosManual, this);
+        janela->ShowModal();
+    });
 }

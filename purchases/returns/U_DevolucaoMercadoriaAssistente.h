@@ -120,6 +120,8 @@ public:
     void TituloPagarClick(QObject *Sender);   // SpeedButton2 (kind 7), SpeedButton37, SpeedButton42
     void SpeedButton20Click(QObject *Sender); // receivable
     void SpeedButton42Click(QObject *Sender);
+    void b_PedidoClick(QObject *Sender);    // the return order entry on a new order
+    void b_ExpManualClick(QObject *Sender); // the shipped quantities typed by hand
     void Cancela(QObject *Sender);
 
     // The settlement's title query in returns mode: the open receivables of the returned order.

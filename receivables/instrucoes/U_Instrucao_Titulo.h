@@ -55,7 +55,11 @@ public:
     virtual DataSet &Q_Parametros() = 0;
     // The statement listing the open receivables of an order (parameter SEQUENCIAL_PEDIDO).
     virtual QString SqlInstrucaoTitulo() const = 0;
-    // The returned items, open: SEQUENCIAL_PRODUTO, DESCONTO (value), QUANTIDADE.
+    // The returned items, open: SEQUENCIAL_PRODUTO, DESCONTO (value),
+    // QUANTIDADE; the return order entry also reads QUANTIDADE_CAIXAS,
+    // TIPO_UNIDADE_MEDIDA, VALOR_UNITARIO, UNIDADE_MEDIDA_FATURAMENTO,
+    // VALOR_UNITARIO_FATURAMENTO, QUANTIDADE_FATURAMENTO and
+    // VALOR_UNITARIO_TABELA (a column the list lacks reads as null).
     virtual DataSet &Q_WorkItemPedido() = 0;
     // Takes the current row out of the returned items.
     virtual void RetiraItemDevolvido() = 0;

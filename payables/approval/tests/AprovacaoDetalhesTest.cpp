@@ -6,6 +6,7 @@
 #include "payables/approval/U_AprovacaoTituloPagarDetalhes.h"
 #include "purchases/invoices/U_NotasEntrada.h"
 #include "purchases/invoices/U_NotasEntradaDetalhe.h"
+#include "purchases/returns/U_DevolucaoDigitacaoPedido.h"
 
 #include "banking/U_Movimento_Bancario_Novo.h"
 #include "payables/U_Titulo_Pagar.h"
@@ -185,6 +186,25 @@ TEST_F(AprovacaoDetalhesTest, ReturnedItemsTakeBackOnlyTheDebitCommission)
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
 }
 
+// "&Pedido" opens the return's order read-only in the return order entry
+// (purchases/returns tests the view itself); an order the database does not
+// hold is said instead of an empty record.
+TEST_F(AprovacaoDetalhesTest, TheReturnsOrderIsShownOrSaidMissing)
+{
+    abre("ANA");
+    janela = [&](Form *f) {
+        if (auto *d = qobject_cast<TF_AprovacaoTituloPagarDetalhe *>(f))
+            d->b_imprime->Click();
+        return ModalResult::Cancel;
+    };
+    foca("I6411");
+    mensagens.clear();
+    F->b_detalhes_titulo->Click();
+    EXPECT_EQ(mensagens, QStringList{"O pedido 9410 não foi encontrado."});
+    EXPECT_EQ(F_DevolucaoDigitacaoPedido, nullptr);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+}
+
 // An instruction whose order has agent current-account rows shows the
 // return; "&Título Receber" there, or an order without such rows, shows the
 // receivable read-only.
@@ -216,7 +236,7 @@ TEST_F(AprovacaoDetalhesTest, InstructionShowsTheReturnOrTheReceivable)
     testsupport::execAdmin("DELETE FROM kavro_fin.conta_corrente_agente WHERE sequencial_pedido = 9410");
     F->b_detalhes_titulo->Click();
     devolveContaCorrenteDoPedido();
-    EXPECT_EQ(vistas, (QStringList{"devolucao|Detalhes da Devolução|9410|DM-6401|3|2|2|4.200,00|210,00|9,00|TabSheet1|sem pedido",
+    EXPECT_EQ(vistas, (QStringList{"devolucao|Detalhes da Devolução|9410|DM-6401|3|2|2|4.200,00|210,00|9,00|TabSheet1|pedido",
                                    "receber 6401 sem grava sem parcela origem lida sem exclui",
                                    "receber 6401 sem grava sem parcela origem lida sem exclui"}));
     EXPECT_TRUE(F->Timer1->isActive());

@@ -155,7 +155,9 @@ TEST_F(AssistenteDevolucaoTest, EachKindWalksItsPagesWithItsLetterAndInstruction
                 EXPECT_FALSE(db->InTransaction());
             }
         } else {
-            EXPECT_FALSE(F->b_Pedido->isEnabled());
+            // A re-invoicing goes on with the new order (DigitacaoPedidoTest).
+            EXPECT_TRUE(F->b_Pedido->isEnabled());
+            EXPECT_FALSE(F->SpeedButton15->isEnabled());
         }
         std::exchange(F, nullptr)->Free();
         testsupport::execAdmin("DELETE FROM kavro_ven.devolucao_pedido_item WHERE sequencial_pedido = 9160; "

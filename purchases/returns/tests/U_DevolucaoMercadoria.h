@@ -31,6 +31,10 @@ public:
         itens.AddField(QStringLiteral("SEQUENCIAL_PRODUTO"), FieldType::Float);
         itens.AddField(QStringLiteral("DESCONTO"), FieldType::Float);
         itens.AddField(QStringLiteral("QUANTIDADE"), FieldType::Float);
+        itens.AddField(QStringLiteral("QUANTIDADE_CAIXAS"), FieldType::Float);
+        itens.AddField(QStringLiteral("TIPO_UNIDADE_MEDIDA"), FieldType::String, 2);
+        itens.AddField(QStringLiteral("VALOR_UNITARIO"), FieldType::Float);
+        itens.AddField(QStringLiteral("UNIDADE_MEDIDA_FATURAMENTO"), FieldType::String, 6);
         itens.CreateDataSet();
         F_DevolucaoMercadoria = this;
     }
@@ -39,12 +43,20 @@ public:
         if (F_DevolucaoMercadoria == this)
             F_DevolucaoMercadoria = nullptr;
     }
-    void DevolveItem(double Produto, double Desconto, double Quantidade)
+    // A returned item; Caixas, Unidade ("U" counted, "P" weighed), the unit
+    // price and the billing unit are what the new order's items take.
+    void DevolveItem(double Produto, double Desconto, double Quantidade, double Caixas = 0,
+                     const QString &Unidade = QStringLiteral("P"), double Valor = 0, const QString &Faturamento = {})
     {
         itens.Append();
         itens.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).SetAsFloat(Produto);
         itens.FieldByName(QStringLiteral("DESCONTO")).SetAsFloat(Desconto);
         itens.FieldByName(QStringLiteral("QUANTIDADE")).SetAsFloat(Quantidade);
+        itens.FieldByName(QStringLiteral("QUANTIDADE_CAIXAS")).SetAsFloat(Caixas);
+        itens.FieldByName(QStringLiteral("TIPO_UNIDADE_MEDIDA")).SetAsString(Unidade);
+        itens.FieldByName(QStringLiteral("VALOR_UNITARIO")).SetAsFloat(Valor);
+        if (!Faturamento.isEmpty())
+            itens.FieldByName(QStringLiteral("UNIDADE_MEDIDA_FATURAMENTO")).SetAsString(Faturamento);
         itens.Post();
     }
 
