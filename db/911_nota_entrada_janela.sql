@@ -141,7 +141,7 @@ CREATE TABLE IF NOT EXISTS kavro_ven.devolucao_cliente (
     id_devolucao_cliente     numeric(10) PRIMARY KEY,
     sequencial_nota_entrada  numeric(10)
 );
-CREATE INDEX IF NOT EXISTS devolucao_cliente_nota ON kavro_ven.devolucao_cliente (sequencial_nota_entrada);
+CREATE INDEX IF NOT EXISTS devolucao_cliente_nota_entrada ON kavro_ven.devolucao_cliente (sequencial_nota_entrada);
 
 -- The recorded changes of an invoice's fields.
 CREATE SEQUENCE IF NOT EXISTS kavro_mat.sq_historico_alteracao_nf_ent START 911001;

@@ -165,3 +165,32 @@ VALUES
  (9212, 2, 2, 10, 'NF-2101/2', '.', 'M', 6, 1, '2026-12-10', '2027-02-10', '2027-02-10', 1800.00, 'ANA', 'V', 9121),
  (9213, 2, 2, 10, 'NF-2101/3', '.', 'P', 6, 1, '2026-12-10', '2027-03-10', '2027-03-10', 1800.00, 'ANA', 'A', 9121)
 ON CONFLICT DO NOTHING;
+
+-- The other header fields: the supplier a letterhead belongs to, the
+-- product items' material sequence (an item with one fixes the entry date),
+-- and the freight and insurance of a customer return, by the lines of its
+-- return notes.
+ALTER TABLE kavro_fis.controle_timbrado ADD COLUMN IF NOT EXISTS codigo_fornecedor numeric(10);
+ALTER TABLE kavro_mat.item_entrada ADD COLUMN IF NOT EXISTS sequencial_material numeric(10);
+ALTER TABLE kavro_ven.devolucao_cliente
+    ADD COLUMN IF NOT EXISTS valor_frete   numeric(15,2),
+    ADD COLUMN IF NOT EXISTS valor_seguro  numeric(15,2);
+CREATE TABLE IF NOT EXISTS kavro_ven.devolucao_cliente_nota (
+    id_devolucao_cliente_nota  numeric(10) PRIMARY KEY,
+    id_devolucao_cliente       numeric(10) NOT NULL
+);
+CREATE INDEX IF NOT EXISTS devolucao_cliente_nota_devolucao ON kavro_ven.devolucao_cliente_nota (id_devolucao_cliente);
+CREATE TABLE IF NOT EXISTS kavro_ven.devolucao_cliente_item (
+    id_devolucao_cliente_item  numeric(12) PRIMARY KEY,
+    id_devolucao_cliente_nota  numeric(10) NOT NULL
+);
+ALTER TABLE kavro_ven.devolucao_cliente_item
+    ADD COLUMN IF NOT EXISTS valor_frete   numeric(15,2),
+    ADD COLUMN IF NOT EXISTS valor_seguro  numeric(15,2);
+CREATE INDEX IF NOT EXISTS devolucao_cliente_item_nota ON kavro_ven.devolucao_cliente_item (id_devolucao_cliente_nota);
+
+-- Demo: letterhead 4410 of supplier 10.
+INSERT INTO kavro_fis.controle_timbrado (id_controle_timbrado, numero_timbrado, data_validade, codigo_fornecedor)
+VALUES (9124, '4410', '2027-06-30', 10)
+ON CONFLICT DO NOTHING;
+ALTER TABLE kavro_pec.ordem_compra_gado ADD COLUMN IF NOT EXISTS situacao varchar(2);

@@ -101,7 +101,7 @@ TF_NotasEntradaDetalhe::TF_NotasEntradaDetalhe(QWidget *Owner) : TF_DetailGrid2(
     DBEdit_ChaveAcessoNFe->setEnabled(false);
     PnlControleTimbrado = Grupo(Panel1, QStringLiteral("Timbrado"));
     PnlControleTimbrado->parentWidget()->setObjectName(QStringLiteral("PnlControleTimbrado"));
-    Campo(PnlControleTimbrado, QStringLiteral("DBEdit_Timbrado"), S("Número"), QStringLiteral("NUMERO_TIMBRADO"));
+    DBETimbrado = Campo(PnlControleTimbrado, QStringLiteral("DBETimbrado"), S("Nº Timbrado"), QStringLiteral("NUMERO_TIMBRADO"));
     Panel *situacao = Grupo(Panel1, S("Situação"));
     DBEdit_Situacao = campo(situacao, "DBEdit_Situacao", "DESCRICAO_SITUACAO");
     DBEdit_Senha = campo(situacao, "DBEdit_Senha", "SEQUENCIAL_NOTA_ENTRADA");
@@ -211,7 +211,8 @@ TF_NotasEntradaDetalhe::TF_NotasEntradaDetalhe(QWidget *Owner) : TF_DetailGrid2(
                                              QStringLiteral("UF"));
     LinhaUFDestino = Linha(TabSheet1, {rotulo(TabSheet1, "Label_UFDestino", "UF Destino"), DBLookupComboBox1});
     TabSheet1->AddRow(LinhaUFDestino);
-    Campo<DBMemo>(TabSheet1, QStringLiteral("DBMemo_Observacoes"), S("Observações"), QStringLiteral("OBSERVACOES"));
+    DBMemo_Observacoes = Campo<DBMemo>(TabSheet1, QStringLiteral("DBMemo_Observacoes"), S("O&bservação"),
+                                       QStringLiteral("OBSERVACOES"));
 
     // "Impostos": the tax summary and the other taxes.
     GrIcmsIpi = Grupo(TabSheet3, QStringLiteral("ICMS/IPI/PIS/COFINS/ISS"));
@@ -230,6 +231,7 @@ TF_NotasEntradaDetalhe::TF_NotasEntradaDetalhe(QWidget *Owner) : TF_DetailGrid2(
     DBEdit_Transportadora->OnExit = [this](QObject *s) { DBEdit_TransportadoraExit(s); };
     B_Novo->setVisible(false);
     Novo1->SetVisible(false);
+    MontaCampos();
     MontaDistribuicao();
 }
 
@@ -515,6 +517,7 @@ void TF_NotasEntradaDetalhe::FormShow(QObject *Sender)
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheet9), financeiro);
     if (financeiro)
         AbreDistribuicao();
+    AbreVencimentos();
     new_descontos = old_descontos = n.FieldByName(QStringLiteral("DESCONTOS")).AsFloat();
 
     Query *config = Lista ? Lista->Q_ConfigKavro : nullptr;

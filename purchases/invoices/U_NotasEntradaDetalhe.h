@@ -170,6 +170,51 @@ public:
     // Entry points of the other tabs' windows (still empty here).
     void HabilitaDesabilitaTributacao() {}
 
+    // --- Other header fields (U_NotasEntradaDetalheCampos.cpp) ---
+    // Letterhead, rural property, livestock order, carrier, transport
+    // modality with the vehicle plate, currency, the freight's cities, the
+    // memos' Tab key, the entry date's enabling by the due dates and items,
+    // and the freight and insurance of a customer return.
+    DBEdit *DBETimbrado;                  // NUMERO_TIMBRADO
+    SpeedButton *SpeedButton10;           // carrier look-up
+    SpeedButton *b_modalidade;            // transport modality look-up
+    QList<QWidget *> PlacaVeiculo;        // label, plate and plate state
+    DBEdit *DBEdit50;                     // CODIGO_INDICE ("Moeda")
+    SpeedButton *SpeedButton8;
+    DBEdit *DBEdit19;                     // ORIGEM_FRETE
+    SpeedButton *btnCidadeOrigem;
+    DBEdit *DBEdit22;                     // DESTINO_FRETE
+    SpeedButton *btnCidadeDestino;
+    DBMemo *DBMemo_Observacoes;           // "O&bservação"
+    DBMemo *DBMemo_ObservacaoLivro;       // "Observação &Livro Fiscal"
+    Query *Q_Vencimentos_Nota;            // the payable keys of the invoice
+
+    void DBETimbradoExit(QObject *Sender);
+    void DBEdit32Exit(QObject *Sender);
+    void DBEdit17Exit(QObject *Sender);   // transport modality
+    void DBEdit50Exit(QObject *Sender);
+    void DBEdit19Exit(QObject *Sender);
+    void DBEdit22Exit(QObject *Sender);
+    void SpeedButton5Click(QObject *Sender);
+    void SpeedButton9Click(QObject *Sender);
+    void SpeedButton10Click(QObject *Sender);
+    void b_modalidadeClick(QObject *Sender);
+    void SpeedButton8Click(QObject *Sender);
+    void btnCidadeOrigemClick(QObject *Sender);
+    void btnCidadeDestinoClick(QObject *Sender);
+    // Shows or hides the vehicle plate and its state.
+    void ExibePlacaVeiculo(bool Exibe);
+    // The due dates of the invoice (re)read; the entry date box follows.
+    void AbreVencimentos();
+    // Not a customer return nor an authorised NF-e: the entry date may change
+    // only while the invoice has no due date and no item with a material.
+    void HabilitaDataEntrada();
+    // A customer return's freight and insurance from its return notes' lines:
+    // the invoice's freight saved (the server sees it before anything reads
+    // it) and, when either is above 0, both written to the return, in one
+    // transaction.
+    void AtualizaValorNota();
+
     // --- Financial distribution (U_NotasEntradaDetalheDistribuicao.cpp) ---
     // The header's commitment and cost object, and the "Financeiro" tab:
     // the invoice's distribution lines (Q_DistribuicaoCusto, cached, each
@@ -211,6 +256,9 @@ public:
     double ADistribuir() const;
 
 private:
+    void MontaCampos();
+    // A look-up whose choice goes into a column, then the box's exit.
+    void pesquisaCampo(DBEdit *Campo, const QString &Coluna, const Variant &Escolhido);
     void MontaDistribuicao();
     void Q_DistribuicaoCustoAfterInsert(DataSet &Linha);
     void Q_DistribuicaoCustoBeforePost(DataSet &Linha);
