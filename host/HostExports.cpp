@@ -7,9 +7,14 @@
 #include "host_api/GerenciadorEdoc.h"
 #include "platform/types/Exception.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QTextBlock>
+#include <QTextEdit>
 #include <QTimer>
 
 namespace {
@@ -22,7 +27,37 @@ QString runWindow(const HostExportCall &call)
                       : QStringLiteral("%1: janela aberta.").arg(call.name);
 }
 
+// The gateway group and the progress log of the manager as the clerk reads
+// them: environment, mode and SEFAZ labels, then each log line with its
+// colour ("verde", "vermelho", "preto", else the colour's #rrggbb).
+QStringList retratoGerenciador(const QWidget &janela)
+{
+    const auto rotulo = [&janela](const char *nome) {
+        const auto *l = janela.findChild<QLabel *>(QString::fromLatin1(nome));
+        return l ? l->text() : QString();
+    };
+    const auto *modo = janela.findChild<QComboBox *>(QStringLiteral("comboModo"));
+    QStringList linhas{QStringLiteral("Ambiente: ") + rotulo("lblAmbiente"),
+                       QStringLiteral("Modo: ") + (modo ? modo->currentText() : QString()),
+                       QStringLiteral("SEFAZ: ") + rotulo("lblSefaz")};
+    const auto *log = janela.findChild<QTextEdit *>(QStringLiteral("RichProgresso"));
+    for (QTextBlock b = log ? log->document()->begin() : QTextBlock(); b.isValid(); b = b.next()) {
+        if (b.text().trimmed().isEmpty())
+            continue;
+        const QString cor = b.begin().atEnd() ? QStringLiteral("#000000") : b.begin().fragment().charFormat().foreground().color().name();
+        const QString nome = cor == QLatin1String("#008000")   ? QStringLiteral("verde")
+                             : cor == QLatin1String("#ff0000") ? QStringLiteral("vermelho")
+                             : cor == QLatin1String("#000000") ? QStringLiteral("preto")
+                                                               : cor;
+        linhas << QStringLiteral("Log [%1]: %2").arg(nome, b.text());
+    }
+    return linhas;
+}
+
 // The document manager's entries: the ids of --id, the result printed.
+// Once the manager shows, the buttons of --clica are pressed in order (the
+// status refresh by default, so the window shows the gateway's environment
+// and mode); scripted, the window is then read and closed.
 QString runGerenciadorEdoc(const HostExportCall &call)
 {
     QList<double> ids;
@@ -37,30 +72,58 @@ QString runGerenciadorEdoc(const HostExportCall &call)
     auto entrada = reinterpret_cast<GerenciadorEdocExportProc>(call.library.symbol(call.name));
     if (!entrada)
         throw Exception(QStringLiteral("A biblioteca não exporta %1.").arg(call.name));
-    // Scripted (no screen): each modal window or box the entry shows is
-    // closed once it is up, and named in the output.
-    QStringList exibidos;
-    QTimer fecha;
-    if (!hostHasScreen()) {
-        fecha.setInterval(100);
-        QObject::connect(&fecha, &QTimer::timeout, [&exibidos] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal)
+    const QString clica = call.arguments.value(QStringLiteral("clica"), QStringLiteral("btnAtualizaStatus"));
+    const QStringList botoes = clica == QLatin1String("-") ? QStringList() : clica.split(u',', Qt::SkipEmptyParts);
+    const bool roteirizado = !hostHasScreen();
+    // Each modal window or box other than the manager is closed once it is
+    // up when scripted (no screen), and named in the output.
+    QStringList exibidos, retrato;
+    bool cenaFeita = false, emCena = false;
+    QTimer vigia;
+    vigia.setInterval(100);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (modal->objectName() == QLatin1String("F_eDoc")) {
+            if (emCena)
                 return;
-            const auto *caixa = qobject_cast<QMessageBox *>(modal);
-            exibidos << (caixa ? modal->windowTitle() + QStringLiteral(": ") + caixa->text() : modal->windowTitle());
+            if (!cenaFeita) {
+                emCena = true;
+                for (const QString &nome : botoes) {
+                    auto *botao = modal->findChild<QAbstractButton *>(nome.trimmed());
+                    if (botao && botao->isVisible() && botao->isEnabled())
+                        botao->click();
+                    else
+                        exibidos << QStringLiteral("botão indisponível: ") + nome.trimmed();
+                }
+                emCena = false;
+                cenaFeita = true;
+            }
+            if (!roteirizado)
+                return;
+            retrato = retratoGerenciador(*modal);
+            exibidos << modal->windowTitle();
             modal->close();
-        });
-        fecha.start();
-    }
+            return;
+        }
+        if (!roteirizado)
+            return;
+        const auto *caixa = qobject_cast<QMessageBox *>(modal);
+        exibidos << (caixa ? modal->windowTitle() + QStringLiteral(": ") + caixa->text() : modal->windowTitle());
+        modal->close();
+    });
+    vigia.start();
     ResultadoGerenciadorEdoc resultado;
     entrada(ids.constData(), int(ids.size()), &resultado);
-    fecha.stop();
+    vigia.stop();
     QString texto = QStringLiteral("%1: janela exibida e fechada.").arg(call.name);
     if (resultado.id_nota != 0)
         texto += QStringLiteral(" Nota %1: %2 %3")
                      .arg(resultado.id_nota)
                      .arg(QString::fromUtf8(resultado.situacao), QString::fromUtf8(resultado.descricao_situacao));
+    for (const QString &linha : retrato)
+        texto += u'\n' + linha;
     for (const QString &e : exibidos)
         texto += QStringLiteral("\nExibido: ") + e;
     return texto;

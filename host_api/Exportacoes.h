@@ -111,12 +111,14 @@ struct OpcaoExportacao {
 };
 // An option given more than once (--id 1 --id 2) reaches the export as its
 // values joined by ",".
-inline constexpr std::array<OpcaoExportacao, 5> OpcoesExportacao = {{
+inline constexpr std::array<OpcaoExportacao, 6> OpcoesExportacao = {{
     {"lote", "N", "número (SEQUENCIAL_PAGAMENTO) do pagamento eletrônico a enviar", TipoExportacao::ArquivoPagamento},
     {"arquivo", "FILE", "arquivo de retorno lido pelas exportações ex_processar_retorno_*", TipoExportacao::RetornoPagamento},
     {"nota", "N", "nota de saída (NOTA_SAIDA) cujos boletos ou duplicatas matriciais se imprimem", TipoExportacao::BoletoMatricial},
     {"edoc", "ENTRADA", "entrada do gerenciador e-Doc: nfe, ordem_compra ou romaneio (chama ex_edoc_<ENTRADA>)", TipoExportacao::GerenciadorEdoc},
     {"id", "N", "documento do gerenciador e-Doc: a nota, a ordem de compra ou um romaneio (repetível)", TipoExportacao::GerenciadorEdoc},
+    {"clica", "BOTOES", "botões do gerenciador e-Doc pressionados em ordem quando ele abre (padrão btnAtualizaStatus; "
+                        "\"-\": nenhum), ex.: btnAtualizaStatus,btnEnvia", TipoExportacao::GerenciadorEdoc},
 }};
 
 // --- The export table ---------------------------------------------------------------

@@ -288,11 +288,13 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
         connect(chave, &QWidget::customContextMenuRequested, this, [this, chave](const QPoint &) { DBText4Click(chave); });
     }
 
-    Q_NFe = novaConsulta(this, SqlNFe);
+    // A send writes the note's number, series and key back into it.
+    Q_NFe = novaConsulta(this, SqlNFe, true);
     Q_NotasDestinadas = novaConsulta(this, SqlNotasDestinadas);
     Q_OrdemCompra = novaConsulta(this, SqlOrdemCompra, true);
     Q_Romaneio = novaConsulta(this, SqlRomaneio, true);
-    Q_NFeSelecionada = novaConsulta(this, SqlNFeSelecionada);
+    // The batch writes each note's number, series and key back into it.
+    Q_NFeSelecionada = novaConsulta(this, SqlNFeSelecionada, true);
     Q_ParametrosVendas = novaConsulta(this, SqlParametrosVendas);
     Q_UsuarioPreferencias = novaConsulta(this, SqlUsuarioPreferencias);
 
