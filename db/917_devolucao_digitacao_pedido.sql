@@ -130,12 +130,17 @@ RETURNS numeric LANGUAGE sql STABLE AS $$
      WHERE c.sequencial_cheque_pre = p_cheque
 $$;
 
--- Demo: table 916 prices the two returned products; QUEIJO MINAS splits into
--- itself and MANTEIGA.
+-- Demo: table 916 prices the two returned products; the cheese tray 9164
+-- splits into QUEIJO MINAS and MANTEIGA.
 UPDATE kavro_mat.produto SET peso_bruto = CASE codigo_produto WHEN 9161 THEN 0.55 ELSE 0.22 END
  WHERE codigo_produto IN (9161, 9162) AND peso_bruto IS NULL;
 INSERT INTO kavro_ven.item_preco (sequencial_tabela_preco, sequencial_produto, preco_tabela, preco_minimo) VALUES
-    (9160, 9161, 12.50, 11.00), (9160, 9162, 8.00, 7.00)
+    (9160, 9161, 12.50, 11.00), (9160, 9162, 8.00, 7.00), (9160, 9164, 30.00, 27.00)
+ON CONFLICT DO NOTHING;
+INSERT INTO kavro_mat.produto (codigo_produto, descricao, peso_liquido, peso_bruto)
+VALUES (9164, 'BANDEJA QUEIJO E MANTEIGA', 0.7, 0.8) ON CONFLICT DO NOTHING;
+INSERT INTO kavro_ven.composicao (sequencial_produto, sequencial_produto_filho, quantidade) VALUES
+    (9164, 9161, 1), (9164, 9162, 1)
 ON CONFLICT DO NOTHING;
 -- Demo: the fantasy names of customer 9160's and agent 9160's entities.
 UPDATE kavro_ven.entidade SET fantasia = CASE id_entidade WHEN 9160 THEN 'BOM RETORNO' ELSE 'JOÃO PEREIRA' END

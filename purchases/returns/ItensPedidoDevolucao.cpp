@@ -60,8 +60,8 @@ const TabelaGravada &Tabela()
 
 namespace {
 
-// One item of the order (by its key), unless the order holds the product
-// already; the item's number follows the order's last one.
+// One item of the order (by its key), unless UNICO asks for a product the
+// order does not hold yet; the item's number follows the order's last one.
 const char *const InsereItem = R"(INSERT INTO kavro_ven.item_pedido (numero_pedido, sequencial_item, sequencial_item_pedido,
        sequencial_pedido, codigo_produto, quantidade, preco_unitario, tipo_unidade, modo_embarque,
        permite_carregar_producao_dia, expedido, unidade_medida_faturamento, valor_unitario_faturamento,
@@ -75,8 +75,9 @@ SELECT p.numero_pedido,
        :VALOR_UNITARIO_TABELA
   FROM kavro_ven.pedido p
  WHERE p.sequencial_pedido = :PEDIDO
-   AND NOT EXISTS (SELECT 1 FROM kavro_ven.item_pedido x
-                    WHERE x.numero_pedido = p.numero_pedido AND x.codigo_produto = CAST(:PRODUTO AS numeric)))";
+   AND (:UNICO = 0 OR NOT EXISTS (SELECT 1 FROM kavro_ven.item_pedido x
+                                   WHERE x.numero_pedido = p.numero_pedido
+                                     AND x.codigo_produto = CAST(:PRODUTO AS numeric))))";
 
 const char *const Componentes =
     "SELECT sequencial_produto_filho, quantidade FROM kavro_ven.composicao WHERE sequencial_produto = :PRODUTO";
@@ -111,6 +112,7 @@ void insere(Database &Base, double Pedido, const std::initializer_list<std::pair
     Query q(Base);
     q.SQL.SetText(QString::fromUtf8(InsereItem));
     q.ParamByName(QStringLiteral("PEDIDO")).SetValue(Variant(Pedido));
+    q.ParamByName(QStringLiteral("UNICO")).SetValue(Variant(0));
     for (const char *nome : {"VALOR_UNITARIO_TABELA", "UNIDADE_MEDIDA_FATURAMENTO", "VALOR_UNITARIO_FATURAMENTO",
                              "QUANTIDADE_FATURAMENTO", "EXPEDIDO"})
         q.ParamByName(QLatin1String(nome)).SetValue(Variant());
@@ -129,7 +131,8 @@ int AdicionaItens(Database &Base, double Pedido, DataSet &D, bool Refaturamento)
         const QString unidade = coluna(D, "TIPO_UNIDADE_MEDIDA").toString();
         const Variant faturamento = coluna(D, "UNIDADE_MEDIDA_FATURAMENTO");
         insere(Base, Pedido,
-               {{"PRODUTO", coluna(D, "SEQUENCIAL_PRODUTO")},
+               {{"UNICO", Variant(1)},
+                {"PRODUTO", coluna(D, "SEQUENCIAL_PRODUTO")},
                 {"QUANTIDADE", unidade == QLatin1String("U") ? coluna(D, "QUANTIDADE_CAIXAS") : coluna(D, "QUANTIDADE")},
                 {"VALOR_UNITARIO", faturamento.isNull() ? Variant(0) : coluna(D, "VALOR_UNITARIO")},
                 {"TIPO_UNIDADE", Variant(unidade)},
@@ -156,7 +159,8 @@ bool DivideComposicao(Database &Base, double Pedido, double SequencialItemPedido
     exclui.SQL.SetText(QString::fromUtf8(ExcluiItem));
     exclui.ParamByName(QStringLiteral("ITEM")).SetValue(Variant(SequencialItemPedido));
     exclui.ExecSQL();
-    // The component quantity of the composition is not used: the clerk types it.
+    // Every component, held or not; the component quantity of the
+    // composition is not used: the clerk types it.
     int inseridos = 0;
     for (; !componentes.Eof(); componentes.Next())
         insere(Base, Pedido,

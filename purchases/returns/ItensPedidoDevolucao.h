@@ -43,8 +43,9 @@ const TabelaGravada &Tabela();
 int AdicionaItens(Database &Base, double Pedido, DataSet &Devolvidos, bool Refaturamento);
 
 // Splits an item into the components of its product: the item goes and
-// each component becomes an item with quantity and price 0 and the unit
-// given. False (and nothing changed) when the product has no composition.
+// each component becomes an item (even one the order holds already) with
+// quantity and price 0 and the unit given. False (and nothing changed) when
+// the product has no composition.
 bool DivideComposicao(Database &Base, double Pedido, double SequencialItemPedido, double Produto,
                       const Variant &TipoUnidade);
 

@@ -24,6 +24,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QFormLayout>
+#include <QKeyEvent>
 
 TF_DevolucaoDigitacaoPedido *F_DevolucaoDigitacaoPedido = nullptr;
 
@@ -106,6 +107,30 @@ const char *const Descontos = R"(SELECT r.desconto_promocional, r.desconto_conce
        (SELECT c.permitir_desconto_especial FROM kavro_fin.cliente c WHERE c.codigo_cliente = :CLIENTE) permite_especial
   FROM kavro_fin.representante r WHERE r.codigo_representante = :REPRESENTANTE)";
 
+// Esc in an edit moves the focus to another control instead of reaching
+// the window's own Esc.
+class EscMoveFoco : public QObject
+{
+public:
+    EscMoveFoco(QWidget *Campo, QWidget *Destino) : QObject(Campo), destino_(Destino) { Campo->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress)
+            return false;
+        const auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() != Qt::Key_Escape || k->modifiers() != Qt::NoModifier)
+            return false;
+        if (e->type() == QEvent::ShortcutOverride)
+            e->accept();
+        else
+            destino_->setFocus();
+        return true;
+    }
+
+private:
+    QWidget *destino_;
+};
+
 // A code that must be a number: its value, or null when it is none (a
 // quote or a letter finds nothing and breaks nothing).
 Variant codigoNumerico(const Variant &v)
@@ -180,6 +205,7 @@ TF_DevolucaoDigitacaoPedido::TF_DevolucaoDigitacaoPedido(QWidget *Owner) : TF_De
         if (c.painel == &Panel_Regiao) // the dates follow the region
             cabecalho->AddRow(S("Emissão"), Linha(cabecalho, {CheckBox1, DBDateEdit1}));
     }
+    new EscMoveFoco(DBEdit4, DBEdit1);
     QWidget *acoes = Barra(cabecalho);
     b_adiciona = Botao(acoes, QStringLiteral("b_adiciona"), S("&Adiciona Itens"));
     b_Composicao = Botao(acoes, QStringLiteral("b_Composicao"), S("&Composição"), S("Inclui Produto Composição"));
@@ -243,6 +269,7 @@ TF_DevolucaoDigitacaoPedido::TF_DevolucaoDigitacaoPedido(QWidget *Owner) : TF_De
         const Variant item = d.FieldByName(QStringLiteral("SEQUENCIAL_ITEM_PEDIDO")).Value();
         aplica(*Q_Item_Pedido);
         reabreItens(item);
+        editaItens();
     };
     Q_Item_Pedido->AfterDelete += [this](DataSet &) {
         aplica(*Q_Item_Pedido);
@@ -280,12 +307,14 @@ TF_DevolucaoDigitacaoPedido::TF_DevolucaoDigitacaoPedido(QWidget *Owner) : TF_De
     // The unit by a letter: G, K or P weigh, N or U count.
     for (const auto &[tecla, unidade] : {std::pair{Qt::Key_G, "KG"}, {Qt::Key_K, "KG"}, {Qt::Key_P, "KG"},
                                          {Qt::Key_N, "UN"}, {Qt::Key_U, "UN"}})
-        TeclaDaGrade(DBGrid1, QKeySequence(tecla), [this, unidade] {
-            DBGridColumn *c = DBGrid1->FocusedColumn();
-            if (c && c->FieldName == QLatin1String("TIPO_UNIDADE_MEDIDA") &&
-                Q_Item_Pedido->State() == DataSetState::Edit)
-                Q_Item_Pedido->FieldByName(QStringLiteral("TIPO_UNIDADE_MEDIDA")).SetAsString(QLatin1String(unidade));
-        });
+        for (const QKeySequence sequencia : {QKeySequence(tecla), QKeySequence(Qt::SHIFT | tecla)})
+            TeclaDaGrade(DBGrid1, sequencia, [this, unidade] {
+                DBGridColumn *c = DBGrid1->FocusedColumn();
+                if (c && c->FieldName == QLatin1String("TIPO_UNIDADE_MEDIDA") &&
+                    Q_Item_Pedido->State() == DataSetState::Edit)
+                    Q_Item_Pedido->FieldByName(QStringLiteral("TIPO_UNIDADE_MEDIDA")).SetAsString(QLatin1String(unidade));
+            });
+    DBGrid1->OnTitleClick = [this](DBGridColumn *c) { AlternaOrdemGrid(DBGrid1, c); };
     AoMudarColuna(DBGrid1, [this](DBGridColumn *saiu, DBGridColumn *) {
         if (!Q_Item_Pedido->Active() || Q_Item_Pedido->IsEmpty())
             return;
@@ -400,6 +429,15 @@ void TF_DevolucaoDigitacaoPedido::reabreItens(const Variant &Localiza)
     Q_Peso->Close();
     Q_Peso->ParamByName(QStringLiteral("SEQUENCIAL_PEDIDO")).SetValue(pedido);
     Q_Peso->Open();
+}
+
+void TF_DevolucaoDigitacaoPedido::editaItens()
+{
+    // The grid keeps its rows in edit, on the quantity.
+    if (!Q_Item_Pedido->IsEmpty())
+        Q_Item_Pedido->Edit();
+    DBGrid1->setFocus();
+    DBGrid1->SetSelectedIndex(3); // "Quantidade"
 }
 
 void TF_DevolucaoDigitacaoPedido::reabreCredito()
@@ -918,9 +956,7 @@ void TF_DevolucaoDigitacaoPedido::b_adicionaClick(QObject *)
     ItensPedidoDevolucao::AdicionaItens(base, valor("SEQUENCIAL_PEDIDO").toDouble(), devolucao.Q_WorkItemPedido(),
                                         devolucao.Dados().Tipo == 1);
     reabreItens();
-    if (!Q_Item_Pedido->IsEmpty())
-        Q_Item_Pedido->Edit();
-    DBGrid1->setFocus();
+    editaItens();
     b_adiciona->SetEnabled(false);
     b_Composicao->SetEnabled(true);
 }
@@ -951,9 +987,7 @@ void TF_DevolucaoDigitacaoPedido::b_ComposicaoClick(QObject *)
     transacao.Commit();
     b_adiciona->SetEnabled(true);
     reabreItens();
-    if (!Q_Item_Pedido->IsEmpty())
-        Q_Item_Pedido->Edit();
-    DBGrid1->setFocus();
+    editaItens();
 }
 
 void TF_DevolucaoDigitacaoPedido::SpeedButton4Click(QObject *)

@@ -104,6 +104,7 @@ private:
     void aplica(Query &Q);
     void gravaCabecalho();
     void reabreItens(const Variant &Localiza = Variant());
+    void editaItens();
     void reabreCredito();
     void representanteConectado();
     void estadoDigitacao();

@@ -172,6 +172,123 @@ TEST_F(DigitacaoPedidoTest, TheHeaderExitsSayWhyACodeIsRefused)
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
+// The customer's exit fills what has a single answer (the only payment
+// condition, the default species of the customer's own species, the
+// customer's price table, which then cannot be changed), lets a customer
+// unblocked after a block pass, and the agent's discount flags decide the
+// discounts shown.
+TEST_F(DigitacaoPedidoTest, TheCustomerBringsWhatHasASingleAnswer)
+{
+    testsupport::execAdmin(R"(
+        INSERT INTO kavro_fin.especie_cobranca_cliente (id_especie_cobranca_cliente, codigo_cliente, id_especie_cobranca,
+            padrao) VALUES (91690, 9160, 9160, 1), (91691, 9160, 9161, 0);
+        INSERT INTO kavro_fin.historico_bloqueio_cliente (id_historico_bloqueio, data, tipo, codigo_cliente) VALUES
+            (91690, now() - interval '2 days', 'B', 9160), (91691, now() - interval '1 day', 'D', 9160);
+        UPDATE kavro_fin.cliente SET sequencial_tabela_preco = 9160, permitir_desconto_especial = 1 WHERE codigo_cliente = 9160;
+        UPDATE kavro_fin.representante SET desconto_promocional = 1, desconto_concedido = 0, desconto_especial = 2
+         WHERE codigo_representante = 9160)");
+    digita([this](E &e) {
+        for (const auto &[coluna, valor] : {std::pair{"CODIGO_REPRESENTANTE", 9160}, {"CODIGO_ENTIDADE_REPRESENTANTE", 9161},
+                                            {"DESCONTO_DUPLICATA", 3}, {"DESCONTO_ESPECIAL", 4}})
+            e.MainTable->FieldByName(QLatin1String(coluna)).SetAsInteger(valor);
+        e.MainTable->FieldByName(QStringLiteral("CODIGO_ENTIDADE_CLIENTE")).SetAsInteger(9160);
+        mensagens.clear();
+        e.DBEdit4Exit();
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'|').toStdString();
+        const auto texto = [&e](const char *c) { return e.MainTable->FieldByName(QLatin1String(c)).AsString(); };
+        EXPECT_EQ(QStringList({texto("CODIGO_CLIENTE"), texto("CODIGO_CONDICAO_PAGAMENTO"), texto("ID_ESPECIE_COBRANCA"),
+                               texto("DESCRICAO_ESPECIE_COBRANCA"), texto("NUMERO_TABELA"), texto("DESCRICAO_TABELA_PRECO")})
+                      .join(u'/'),
+                  QStringLiteral("9160/30/9160/CARTEIRA DEVOLUÇÃO/916/TABELA LITORAL"));
+        EXPECT_EQ(e.especie_pagamento_cliente, 1);
+        EXPECT_FALSE(e.B_TabelaPreco->isEnabled());
+        // Promotional only: the special flag is 2, not 1.
+        EXPECT_TRUE(e.PageControl1->isTabVisible(e.PageControl1->indexOf(e.TabDescontos)));
+        EXPECT_FALSE(e.DBDescontoPromocional->isHidden());
+        EXPECT_TRUE(e.DBDescontoFinanceiro->isHidden());
+        EXPECT_TRUE(e.DBDescontoEspecial->isHidden());
+        EXPECT_EQ(texto("DESCONTO_DUPLICATA") + "/" + texto("DESCONTO_ESPECIAL"), QStringLiteral("0/0"));
+
+        // No flag set: the tab goes and the discounts keep their values.
+        testsupport::execAdmin("UPDATE kavro_fin.representante SET desconto_promocional = 0 WHERE codigo_representante = 9160");
+        e.MainTable->FieldByName(QStringLiteral("DESCONTO_PROMOCIONAL")).SetAsInteger(5);
+        e.Visualiza_Descontos();
+        EXPECT_FALSE(e.PageControl1->isTabVisible(e.PageControl1->indexOf(e.TabDescontos)));
+        EXPECT_EQ(texto("DESCONTO_PROMOCIONAL"), QStringLiteral("5"));
+    });
+    testsupport::execAdmin(R"(
+        DELETE FROM kavro_fin.especie_cobranca_cliente WHERE id_especie_cobranca_cliente IN (91690, 91691);
+        DELETE FROM kavro_fin.historico_bloqueio_cliente WHERE id_historico_bloqueio IN (91690, 91691);
+        UPDATE kavro_fin.cliente SET sequencial_tabela_preco = NULL, permitir_desconto_especial = 0 WHERE codigo_cliente = 9160;
+        UPDATE kavro_fin.representante SET desconto_promocional = 0, desconto_concedido = 0, desconto_especial = 0
+         WHERE codigo_representante = 9160)");
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// Orders entered by sales team: a user who is an agent of type "R" gets
+// himself as the new order's agent and cannot change it; a team that is not
+// the user's is refused when the header is saved, and nothing is added.
+TEST_F(DigitacaoPedidoTest, AnAgentTypingByTeamAndATeamThatIsNotTheUsers)
+{
+    testsupport::execAdmin("UPDATE kavro_rh.funcionario SET id_entidade = 9161 WHERE codigo_funcionario = 5101; "
+                           "UPDATE kavro_ven.parametros SET filtro_digitacao_pedido = 'E' WHERE codigo_empresa = 1");
+    digita([this](E &e) {
+        const auto texto = [&e](const char *c) { return e.MainTable->FieldByName(QLatin1String(c)).AsString(); };
+        EXPECT_EQ(texto("CODIGO_ENTIDADE_REPRESENTANTE") + "/" + texto("CODIGO_REPRESENTANTE") + "/" +
+                      texto("NOME_FANTASIA_REPRESENTANTE"),
+                  QStringLiteral("9161/9160/JOÃO PEREIRA"));
+        EXPECT_TRUE(e.DBEdit1->ReadOnly());
+        EXPECT_FALSE(e.b_representante->isEnabled());
+        EXPECT_FALSE(e.Panel_Equipe->isHidden());
+        EXPECT_TRUE(e.Panel_Regiao->isHidden());
+
+        cabecalho(e);
+        e.MainTable->FieldByName(QStringLiteral("CODIGO_EQUIPE_VENDA")).SetAsInteger(917);
+        mensagens.clear();
+        e.b_adiciona->Click();
+        ASSERT_EQ(mensagens.size(), 1);
+        EXPECT_TRUE(mensagens[0].startsWith(QStringLiteral("O usuário \"")) &&
+                    mensagens[0].contains(QStringLiteral("na Equipe de Venda informada ou a equipe de venda não existe.")))
+            << mensagens[0].toStdString();
+        EXPECT_EQ(itens(), QStringLiteral("0"));
+        EXPECT_EQ(ligacoes(), QStringLiteral("0"));
+        EXPECT_TRUE(e.b_adiciona->isEnabled());
+        EXPECT_EQ(e.MainTable->State(), DataSetState::Insert);
+    });
+    testsupport::execAdmin("UPDATE kavro_rh.funcionario SET id_entidade = NULL WHERE codigo_funcionario = 5101; "
+                           "UPDATE kavro_ven.parametros SET filtro_digitacao_pedido = NULL WHERE codigo_empresa = 1");
+}
+
+// The customer's credit position: the limits, what he owes (receivables and
+// pre-dated cheques still standing) and the orders pending in the return's
+// company, the order being typed left out.
+TEST_F(DigitacaoPedidoTest, TheCustomersCreditPosition)
+{
+    testsupport::execAdmin(R"(
+        UPDATE kavro_fin.cliente SET limite_credito = 5000, limite_pedido = 1000 WHERE codigo_cliente = 9160;
+        INSERT INTO kavro_fin.cheque_pre (sequencial_cheque_pre, codigo_cliente, valor, vencimento, data_devolucao) VALUES
+            (91690, 9160, 250, CURRENT_DATE + 10, NULL), (91691, 9160, 80, CURRENT_DATE - 10, CURRENT_DATE - 5),
+            (91692, 9160, 999, CURRENT_DATE - 10, NULL);
+        INSERT INTO kavro_fin.cliente_pedido_pendente (codigo_cliente, valor, codigo_empresa, sequencial_pedido) VALUES
+            (9160, 300, 1, NULL), (9160, 200, 2, NULL), (9160, 100, 1, 9163))");
+    EXPECT_EQ(valor("SELECT concat_ws('/', kavro_fin.pkg_cliente__pedidos_pendentes(9160, 0, 0), "
+                    "kavro_fin.pkg_cliente__pedidos_pendentes(9160, 1, 0), kavro_fin.pkg_cliente__pedidos_pendentes(9160, 1, 9163))"),
+              QStringLiteral("600.00/400.00/300.00"));
+    digita([this](E &e) {
+        cabecalho(e);
+        e.DBEdit4Exit();
+        EXPECT_EQ(QStringList({e.L_Situacao->Caption(), e.L_LimitePedido->Caption(), e.L_LimiteCredito->Caption(),
+                               e.L_Debito->Caption(), e.L_Saldo->Caption()})
+                      .join(u'/'),
+                  QStringLiteral("ATIVO DEVOLUÇÃO/1.000,00/5.000,00/330,00/4.270,00"));
+    });
+    testsupport::execAdmin(R"(
+        UPDATE kavro_fin.cliente SET limite_credito = NULL, limite_pedido = NULL WHERE codigo_cliente = 9160;
+        DELETE FROM kavro_fin.cheque_pre WHERE sequencial_cheque_pre IN (91690, 91691, 91692);
+        DELETE FROM kavro_fin.cliente_pedido_pendente WHERE codigo_cliente = 9160)");
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
 // Adding the returned items again after a delete brings back only what is
 // missing and keeps one link to the return; closing with a zero price asks
 // once, and Yes leaves no order, item or link.
