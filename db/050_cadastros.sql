@@ -229,3 +229,11 @@ CREATE TABLE kavro_fin.titulo_receber (
     data_vencimento            date,
     valor                      numeric(15,2)
 );
+
+-- The document models of the EFD ("55" NF-e, "57" CT-e ...): the invoice
+-- lists and the NF-e text read them.
+CREATE TABLE kavro_fis.modelo_documento_efd (
+    id_modelo_documento_efd  numeric(10) PRIMARY KEY,
+    codigo                   varchar(2) NOT NULL,
+    descricao                varchar(100)
+);

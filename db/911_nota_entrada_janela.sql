@@ -87,12 +87,8 @@ CREATE TABLE IF NOT EXISTS kavro_mat.categoria_entrada_usuario (
     PRIMARY KEY (sequencial_categoria_entrada, usuario)
 );
 
--- Reference data the list joins.
-CREATE TABLE IF NOT EXISTS kavro_fis.modelo_documento_efd (
-    id_modelo_documento_efd  numeric(10) PRIMARY KEY,
-    codigo                   varchar(2) NOT NULL,
-    descricao                varchar(100)
-);
+-- Reference data the list joins (the EFD document models are a master
+-- table of 050_cadastros.sql).
 CREATE TABLE IF NOT EXISTS kavro_mat.modalidade_transporte (
     id_modalidade_transporte      numeric(10) PRIMARY KEY,
     codigo_modalidade_transporte  numeric(2) NOT NULL,

@@ -8,7 +8,6 @@ ALTER TABLE kavro_mat.categoria_nota_entrada
     ADD COLUMN IF NOT EXISTS validar_emissao_ordem_compra  numeric(1) DEFAULT 0,
     ADD COLUMN IF NOT EXISTS controle_patrimonial          numeric(1) DEFAULT 0;
 ALTER TABLE kavro_fis.modelo_documento_efd ADD COLUMN IF NOT EXISTS eletronico numeric(1) DEFAULT 0;
-ALTER TABLE kavro_mat.estado ADD COLUMN IF NOT EXISTS codigo_orgao_sefaz numeric(2);
 -- The delivered orders' emission comes from the orders (db/915 extends both).
 CREATE TABLE IF NOT EXISTS kavro_mat.ordem_compra (
     ano_ordem_compra     numeric(4) NOT NULL,
@@ -60,14 +59,9 @@ LANGUAGE sql AS $$
     SELECT set_config('kavro_mat.nota_suprimento', p_nota_suprimento::text, false)::void
 $$;
 
--- Demo: NF-e and CT-e are electronic; the states' tax-authority codes.
+-- Demo: NF-e and CT-e are electronic (the states' tax-authority codes are
+-- set in 836_edoc_nfe.sql).
 UPDATE kavro_fis.modelo_documento_efd SET eletronico = 1 WHERE codigo IN ('55', '57', '65', '67') AND COALESCE(eletronico, 0) = 0;
-UPDATE kavro_mat.estado e SET codigo_orgao_sefaz = v.codigo
-  FROM (VALUES ('RO', 11), ('AC', 12), ('AM', 13), ('RR', 14), ('PA', 15), ('AP', 16), ('TO', 17), ('MA', 21),
-               ('PI', 22), ('CE', 23), ('RN', 24), ('PB', 25), ('PE', 26), ('AL', 27), ('SE', 28), ('BA', 29),
-               ('MG', 31), ('ES', 32), ('RJ', 33), ('SP', 35), ('PR', 41), ('SC', 42), ('RS', 43), ('MS', 50),
-               ('MT', 51), ('GO', 52), ('DF', 53)) AS v(uf, codigo)
- WHERE e.uf = v.uf AND e.codigo_orgao_sefaz IS NULL;
 
 -- The demo invoices' electronic documents carry the invoice's number,
 -- species, series and company.

@@ -44,7 +44,7 @@ void adicionarCamposTX2(QStringList &linhas, const DataSet &dados)
         const Field &campo = dados.Fields(i);
         if (campo.IsNull())
             continue;
-        linhas << campo.FieldName() + u'=' + JuntaLinhas(campo.AsString());
+        linhas << dados.ServerColumnName(i) + u'=' + JuntaLinhas(campo.AsString());
     }
 }
 

@@ -15,9 +15,10 @@ class DataSet;
 // written.
 
 // Appends "name=value" for every column of the dataset's current row but the
-// last: a null column writes nothing, a value's lines are trimmed and joined
-// by one blank (JuntaLinhas), and an empty value writes "name=". A dataset of
-// fewer than two columns appends nothing.
+// last, the name as the server spelled it (a quoted alias keeps its case): a
+// null column writes nothing, a value's lines are trimmed and joined by one
+// blank (JuntaLinhas), and an empty value writes "name=". A dataset of fewer
+// than two columns appends nothing.
 void adicionarCamposTX2(QStringList &linhas, const DataSet &dados);
 
 // The e-mail lines of an NF-e or of an NFS-e.
