@@ -751,6 +751,13 @@ void TF_NotasEntradaDetalhe::B_GravaClick(QObject *Sender)
 {
     editaNota();
     DBEdit1->setFocus();
+    TF_DetailGrid2::B_GravaClick(Sender);
+}
+
+void TF_NotasEntradaDetalhe::Grava()
+{
+    // Whichever save stores a new number (the window's, the close question's,
+    // the one before a distribution line) writes its audit line with it.
     DataSet &n = nota();
     auditoria_.clear();
     const qint64 novo = n.FieldByName(QStringLiteral("NOTA_ENTRADA")).AsLargeInt();
@@ -763,12 +770,13 @@ void TF_NotasEntradaDetalhe::B_GravaClick(QObject *Sender)
         auditoria_ = Log_Kavro;
     }
     try {
-        TF_DetailGrid2::B_GravaClick(Sender);
+        TF_DetailGrid2::Grava();
     } catch (...) {
         auditoria_.clear();
         throw;
     }
     auditoria_.clear();
+    numero_antigo = novo;
 }
 
 void TF_NotasEntradaDetalhe::B_NovoClick(QObject *)

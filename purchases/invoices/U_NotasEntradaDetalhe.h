@@ -119,6 +119,8 @@ public:
     void FormShow(QObject *Sender) override;
     void FormClose(QObject *Sender, CloseAction &Action) override;
     void B_GravaClick(QObject *Sender) override;
+    // The framework's save, with the audit line of a number change.
+    void Grava() override;
     void B_NovoClick(QObject *Sender) override;
     void PageControl1Change(QObject *Sender);
     void b_fornecedorClick(QObject *Sender);

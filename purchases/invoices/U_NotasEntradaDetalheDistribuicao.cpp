@@ -315,7 +315,8 @@ void TF_NotasEntradaDetalhe::verificaDataSistemaCusto()
 
 void TF_NotasEntradaDetalhe::b_AdicionaCustoClick(QObject *)
 {
-    if (!b_AdicionaCusto->isEnabled())
+    // Only while the tab shows the invoice's lines.
+    if (!b_AdicionaCusto->isEnabled() || !Q_DistribuicaoCusto->Active())
         return;
     verificaDataSistemaCusto();
     gravaNotaAntesDaDistribuicao();
@@ -412,6 +413,8 @@ void TF_NotasEntradaDetalhe::SpeedButton11Click(QObject *)
 
 void TF_NotasEntradaDetalhe::SpeedButton12Click(QObject *)
 {
+    if (!Q_DistribuicaoCusto->Active())
+        return;
     verificaDataSistemaCusto();
     gravaNotaAntesDaDistribuicao();
     const QString texto = Edit2->Text().trimmed();

@@ -247,6 +247,26 @@ TEST_F(NotasEntradaDistribuicaoTest, QuemAlteraEExclui)
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
+// A new number stored by another save than the window's "&Grava" (here the
+// close question's) writes its audit line with it, once.
+TEST_F(NotasEntradaDistribuicaoTest, NumeroNovoGravadoPelaPerguntaTemAuditoria)
+{
+    execAdmin("UPDATE kavro.config_kavro SET ativa_log_auditoria = 0; DELETE FROM kavro.log_kavro");
+    perguntas = {ModalResult::Yes};
+    abre(9117, [&](TF_NotasEntradaDetalhe &d) {
+        d.MainTable->FieldByName(S("NOTA_ENTRADA")).SetAsString(S("1199"));
+        EXPECT_TRUE(d.Close());
+    });
+    EXPECT_EQ(mensagens.value(0), S("Dados alterados. Deseja gravar o registro?"));
+    EXPECT_EQ(valor(S("SELECT nota_entrada FROM kavro_mat.nota_entrada WHERE sequencial_nota_entrada = 9117")), S("1199"));
+    EXPECT_EQ(valor(S("SELECT count(*) FROM kavro.log_kavro")), S("1"));
+    EXPECT_TRUE(valor(S("SELECT observacao FROM kavro.log_kavro"))
+                    .startsWith(S("(Alteração) Numero Antigo da Nota: 1107 - Numero Novo da Nota: 1199 - ")));
+    execAdmin("UPDATE kavro_mat.nota_entrada SET nota_entrada = 1107 WHERE sequencial_nota_entrada = 9117;"
+              " DELETE FROM kavro.log_kavro; UPDATE kavro.config_kavro SET ativa_log_auditoria = NULL");
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
 // The allocation table replaces the invoice's lines with its items' shares
 // of the total, after the question naming the table; "No" writes nothing.
 TEST_F(NotasEntradaDistribuicaoTest, TabelaDeRateio)

@@ -321,17 +321,28 @@ TEST_F(NotasEntradaTest, RateioQueNaoConfereNaoFecha)
                            " INSERT INTO kavro_mat.nota_entrada_custo (sequencial_nota_entrada, codigo_empenho, valor)"
                            " VALUES (9111, '1', 500), (9111, '1', 400)");
     const QString mensagem = S("O total do rateio custo ( 900,00 ) não confere com o \nvalor da nota ( 1.250,00 ) !");
-    for (const bool financeiro : {true, false}) {
+    // From every tab the invoice shows.
+    int abas = 0;
+    for (int i = 0; i < 10; ++i) {
         mensagens.clear();
+        bool visivel = false;
         abre(9111, [&](TF_NotasEntradaDetalhe &d) {
-            d.PageControl1->SetActivePage(financeiro ? d.TabSheet9 : d.TabSheet1);
-            EXPECT_FALSE(d.Close());
-            EXPECT_EQ(d.PageControl1->ActivePage(), d.TabSheet9);
-            EXPECT_EQ(d.MainTable->State(), DataSetState::Edit);
+            TabSheet *aba = qobject_cast<TabSheet *>(d.PageControl1->widget(i));
+            visivel = aba && abaVisivel(d, aba);
+            if (visivel) {
+                d.PageControl1->SetActivePage(aba);
+                EXPECT_FALSE(d.Close()) << aba->objectName().toStdString();
+                EXPECT_EQ(d.PageControl1->ActivePage(), d.TabSheet9);
+                EXPECT_EQ(d.MainTable->State(), DataSetState::Edit);
+            }
             d.Cancela();
         });
-        EXPECT_EQ(mensagens.value(0), mensagem) << financeiro;
+        if (visivel) {
+            ++abas;
+            EXPECT_EQ(mensagens.value(0), mensagem) << i;
+        }
     }
+    EXPECT_GE(abas, 2) << "Dados and Financeiro at least";
     testsupport::execAdmin("UPDATE kavro_mat.nota_entrada_custo SET valor = 850 WHERE sequencial_nota_entrada = 9111"
                            " AND valor = 500");
     mensagens.clear();
