@@ -506,6 +506,9 @@ void TF_DevolucaoDigitacaoPedido::FormShow(QObject *Sender)
         PageControl1->setTabVisible(PageControl1->indexOf(TabDescontos), false);
     }
     DBDateEdit1->setEnabled(CheckBox1->Checked() && !Visualizacao);
+    if (!CheckBox1->Checked() && !Visualizacao && MainTable->State() != DataSetState::Browse &&
+        !valor("DATA_ENTREGA").isNull())
+        campo("DATA_ENTREGA").Clear();
 
     Panel_Secao->setVisible(false);
     Q_Cliente->Close();

@@ -1,7 +1,9 @@
 #include "purchases/returns/ExportacaoManual.h"
+#include "purchases/returns/U_DevolucaoExportacaoProdutosManual.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Controls.h"
 #include "testsupport/DataBaseTest.h"
 #include "testsupport/TestDatabase.h"
 
@@ -78,6 +80,38 @@ TEST_F(ExportacaoManualTest, TheOrdersPostedAndTheirItems)
 
     lista.SQL.SetText(QStringLiteral("DELETE FROM kavro.clausula_in"));
     lista.ExecSQL();
+}
+
+// The window opens on the first order posted (0 and no items without one);
+// an order number that does not exist leaves the previous order on screen.
+TEST_F(ExportacaoManualTest, TheWindowShowsTheOrdersPosted)
+{
+    const auto abre = [] {
+        auto *w = Form::CreateForm<TF_DevolucaoExportacaoProdutosManual>(nullptr);
+        w->Show();
+        return w;
+    };
+    TF_DevolucaoExportacaoProdutosManual *w = abre();
+    EXPECT_EQ(w->EditPedido->Text(), QStringLiteral("0"));
+    EXPECT_EQ(w->Label4->Caption(), QStringLiteral("-"));
+    EXPECT_FALSE(w->Q_Item_Pedido->Active() && !w->Q_Item_Pedido->IsEmpty());
+    w->Free();
+
+    Query lista(*db);
+    lista.SQL.SetText(QStringLiteral("INSERT INTO kavro.clausula_in (chave, numero) VALUES (0, 9160)"));
+    lista.ExecSQL();
+    w = abre();
+    EXPECT_EQ(w->EditPedido->Text(), QStringLiteral("9160"));
+    EXPECT_EQ(w->Label4->Caption(), QStringLiteral("MERCEARIA BOM RETORNO LTDA"));
+    EXPECT_EQ(w->Q_Item_Pedido->RecordCount(), 2);
+    w->EditPedido->SetText(QStringLiteral("99999"));
+    w->EditPedidoExit(w->EditPedido);
+    EXPECT_EQ(w->Label4->Caption(), QStringLiteral("MERCEARIA BOM RETORNO LTDA"));
+    EXPECT_EQ(w->Q_Item_Pedido->RecordCount(), 2);
+    w->Free();
+    lista.SQL.SetText(QStringLiteral("DELETE FROM kavro.clausula_in"));
+    lista.ExecSQL();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
 } // namespace
