@@ -243,7 +243,7 @@ ALTER TABLE kavro_mat.produto
     ADD COLUMN IF NOT EXISTS expede_por_composicao      numeric(1),
     ADD COLUMN IF NOT EXISTS conta_quantidade_expedida  numeric(1);
 
--- Entry notes and the materials entered on them.
+-- Entry notes (their items are kavro_mat.item_entrada: db/901, db/913).
 CREATE TABLE IF NOT EXISTS kavro_mat.nota_entrada (sequencial_nota_entrada numeric(10) PRIMARY KEY);
 ALTER TABLE kavro_mat.nota_entrada
     ADD COLUMN IF NOT EXISTS codigo_empresa  numeric(4),
@@ -251,12 +251,6 @@ ALTER TABLE kavro_mat.nota_entrada
     ADD COLUMN IF NOT EXISTS nota_entrada    numeric(10),
     ADD COLUMN IF NOT EXISTS serie           varchar(3),
     ADD COLUMN IF NOT EXISTS data_entrada    timestamp(0);
-CREATE TABLE IF NOT EXISTS kavro_mat.item_nota_entrada (
-    sequencial_nota_entrada  numeric(10) NOT NULL,
-    sequencial_item          numeric(5) NOT NULL,
-    PRIMARY KEY (sequencial_nota_entrada, sequencial_item)
-);
-ALTER TABLE kavro_mat.item_nota_entrada ADD COLUMN IF NOT EXISTS codigo_material numeric(10);
 
 -- Product receptions: what came in under a supplier's note (entity, number
 -- and series), item by item.

@@ -71,7 +71,6 @@ INSERT INTO kavro_mat.composicao (codigo_produto_pai, codigo_produto_filho, quan
     (1007, 1006, 1, 4);
 INSERT INTO kavro_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, id_entidade, nota_entrada, serie,
     data_entrada) VALUES (6001, 1, 9001, 88120, '1', '2026-11-19 07:45:00');
-INSERT INTO kavro_mat.item_nota_entrada (sequencial_nota_entrada, sequencial_item, codigo_material) VALUES (6001, 1, 11);
 INSERT INTO kavro_ven.recepcao_produto (id_recepcao_produto, id_entidade, numero_nota, serie) VALUES (7001, 9001, 88120, '1');
 INSERT INTO kavro_ven.item_recepcao_produto (id_item_recepcao_produto, id_recepcao_produto, codigo_produto,
     codigo_almoxarifado, quantidade, peso) VALUES

@@ -84,7 +84,7 @@ const ComandosReclassificacao Comandos[] = {
                  JOIN kavro_ven.item_recepcao_produto ir ON ir.id_recepcao_produto = r.id_recepcao_produto
                  JOIN kavro_mat.composicao c ON ir.codigo_produto IN (c.codigo_produto_pai, c.codigo_produto_filho)
                  JOIN kavro_mat.produto pai ON pai.codigo_produto = c.codigo_produto_pai
-                 JOIN kavro_mat.item_nota_entrada ine ON ine.sequencial_nota_entrada = n.sequencial_nota_entrada
+                 JOIN kavro_mat.item_entrada ine ON ine.sequencial_nota_entrada = n.sequencial_nota_entrada
                                                      AND ine.codigo_material = pai.codigo_material
                 WHERE r.id_entidade = n.id_entidade
                   AND r.numero_nota = n.nota_entrada
@@ -93,7 +93,7 @@ const ComandosReclassificacao Comandos[] = {
      R"(SELECT (SELECT max(pai.codigo_material)
                   FROM kavro_mat.composicao c
                   JOIN kavro_mat.produto pai ON pai.codigo_produto = c.codigo_produto_pai
-                  JOIN kavro_mat.item_nota_entrada ine ON ine.sequencial_nota_entrada = n.sequencial_nota_entrada
+                  JOIN kavro_mat.item_entrada ine ON ine.sequencial_nota_entrada = n.sequencial_nota_entrada
                                                       AND ine.codigo_material = pai.codigo_material
                  WHERE ir.codigo_produto IN (c.codigo_produto_pai, c.codigo_produto_filho))::text AS origem,
                p.codigo_material::text AS destino,

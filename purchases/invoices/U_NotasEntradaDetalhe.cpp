@@ -233,6 +233,7 @@ TF_NotasEntradaDetalhe::TF_NotasEntradaDetalhe(QWidget *Owner) : TF_DetailGrid2(
     Novo1->SetVisible(false);
     MontaCampos();
     MontaDistribuicao();
+    criaItens();
 }
 
 void TF_NotasEntradaDetalhe::FormCreate(QObject *Sender)
@@ -242,6 +243,9 @@ void TF_NotasEntradaDetalhe::FormCreate(QObject *Sender)
         // The audit line of a number change goes with the saved header.
         if (Operacao == 0 && !auditoria_.isEmpty())
             GravaLogAuditoria(auditoria_, QStringLiteral("update"), QStringLiteral("F_NotasEntradaDetalhe"));
+        // A server routine that goes with this save (GravaNotaCom).
+        if (Operacao == 0 && rotinaNaGravacao_)
+            rotinaNaGravacao_();
     };
 }
 
@@ -472,6 +476,7 @@ void TF_NotasEntradaDetalhe::FormShow(QObject *Sender)
 
     MostraFolders();
     SetarNotaSuprimento(!devolucao && origem != QLatin1String("F") && origem != QLatin1String("E"));
+    abreItens();
 
     if (!visualizador) {
         const auto valores = [this](bool aberto) {

@@ -22,6 +22,8 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/DBGrid.h"
 
+#include <functional>
+
 class TF_NotasEntrada;
 class TF_NotasEntradaDetalheCusto;
 
@@ -257,6 +259,39 @@ public:
     double ValorDistribuido() const;
     double ADistribuir() const;
 
+    // --- Product items (U_NotasEntradaDetalheItens.cpp) -------------------------------------
+    // Q_Item_Entrada on "Itens" (DBGrid3) and, for services, DBGrid10; an item
+    // is changed in the item window (F_NotasEntradaDetalheItem), whose save
+    // posts the row here: the checks before it is stored, then the row
+    // applied inside the save's transaction and the ICMS ST total read back.
+    // After the window closes, a changed item saves the header and
+    // regenerates the item taxes in one transaction.
+    Query *Q_Item_Entrada = nullptr;
+    UpdateSQL Upd_Item_Entrada;
+    DBGrid *DBGrid3 = nullptr;
+    DBGrid *DBGrid10 = nullptr;
+    SpeedButton *b_modifica_item = nullptr;
+    SpeedButton *SpeedButton1 = nullptr;
+    PopupMenu *PopupMenuItens = nullptr;
+    MenuItem *Modifica3 = nullptr;
+
+    void b_modifica_itemClick(QObject *Sender);
+    void Q_Item_EntradaAfterOpen(DataSet &DataSet);
+    void Q_Item_EntradaBeforePost(DataSet &DataSet);
+    void Q_Item_EntradaAfterPost(DataSet &DataSet);
+    void Q_Item_EntradaAfterScroll(DataSet &DataSet);
+    // The invoice's ICMS ST total from the stored items.
+    void SOMAICMSST();
+    // The invoice discount left with another value (new_descontos): the
+    // header's values spread over the items, asked first when an item's
+    // taxes were changed by hand ("No" puts the discount back).
+    void Valor_Total();
+    // The header saved and the items' share of its values regenerated.
+    void rateioValor();
+    // Saves the header with a server routine run in the same transaction.
+    void GravaNotaCom(const std::function<void()> &Rotina);
+    void FormDestroy(QObject *Sender) override;
+
 private:
     void MontaCampos();
     // A look-up whose choice goes into a column, then the box's exit.
@@ -271,6 +306,9 @@ private:
     DBGridColumn *colunaEmpenho_ = nullptr;
     QList<DBGridColumn *> colunasConta_;
 
+    void criaItens();
+    void abreItens();
+    std::function<void()> rotinaNaGravacao_;
     DataSet &nota() const;
     bool editando() const;
     void editaNota();
