@@ -365,9 +365,9 @@ LANGUAGE sql STABLE AS $$
                 THEN 'B' ELSE 'L' END
 $$;
 
--- KAVRO_MAT.PKG_LOTE_VALIDADE.GERA_LOTE_VALIDADE: the first batches of an
--- item: one batch of the item's whole stock quantity per sales product of
--- the material, to be completed by the user (no expiry, no number).
+-- KAVRO_MAT.PKG_LOTE_VALIDADE.GERA_LOTE_VALIDADE: the first batch of an
+-- item: the item's whole stock quantity in the material's first sales
+-- product, to be completed by the user (no expiry, no number).
 CREATE OR REPLACE FUNCTION kavro_mat.pkg_lote_validade__gera_lote_validade(p_sequencial_item numeric,
                                                                            p_codigo_material numeric)
 RETURNS void LANGUAGE plpgsql AS $$
@@ -376,7 +376,8 @@ BEGIN
     SELECT nextval('kavro_mat.sq_lote_validade'), i.sequencial_item_entrada, p.codigo_produto,
            i.quantidade_und / COALESCE(NULLIF(p.fator_estoque, 0), 1)
       FROM kavro_mat.item_entrada i
-      JOIN kavro_ven.produto p ON p.codigo_material = p_codigo_material
+      JOIN LATERAL (SELECT * FROM kavro_ven.produto p WHERE p.codigo_material = p_codigo_material
+                     ORDER BY p.codigo_produto LIMIT 1) p ON true
      WHERE i.sequencial_item_entrada = p_sequencial_item;
     INSERT INTO kavro_mat.log_rotina_nota_entrada (rotina, sequencial_nota_entrada, detalhe)
     SELECT 'GERA_LOTE_VALIDADE', i.sequencial_nota_entrada, 'item ' || p_sequencial_item
@@ -392,7 +393,7 @@ VALUES (600101, 6001, 11)
 ON CONFLICT DO NOTHING;
 
 INSERT INTO kavro_mat.unidade_medida (codigo_unidade_medida, descricao, fator) VALUES
-    ('SC', 'SACA 60 KG', 'D'), ('KG', 'QUILOGRAMA', 'D')
+    ('SC', 'SACA 60 KG', 'D'), ('AR', 'ARROBA 15 KG', 'D')
 ON CONFLICT DO NOTHING;
 INSERT INTO kavro_mat.familia (codigo_familia, nome, lote_validade_compra) VALUES (9130, 'DEFENSIVOS', 1)
 ON CONFLICT DO NOTHING;
@@ -406,7 +407,7 @@ ON CONFLICT DO NOTHING;
 INSERT INTO kavro_mat.conversao_unidade (codigo_material, unidade_medida_conversao, fator_conversao) VALUES
     (75001, 'SC', 0.06), (75001, 'TN', 1), (91301, 'CX', 4), (91301, 'UN', 1)
 ON CONFLICT DO NOTHING;
-INSERT INTO kavro_mat.unidade_equivalente (codigo_material, codigo_unidade_medida, fator) VALUES (75001, 'KG', 0.001)
+INSERT INTO kavro_mat.unidade_equivalente (codigo_material, codigo_unidade_medida, fator) VALUES (75001, 'AR', 0.015)
 ON CONFLICT DO NOTHING;
 INSERT INTO kavro_ven.produto (codigo_produto, descricao, codigo_unidade_medida, codigo_material, fator_estoque) VALUES
     (91301, 'HERBICIDA GLIFOSATO 5 L', 'UN', 91301, 1),

@@ -255,3 +255,141 @@ TEST_F(ItemEntradaTest, NovoDesligadoEImagemDaJanela)
 }
 
 } // namespace
+
+namespace {
+
+// The CFOP exit on an invoice within the state: another scope, an exit CFOP
+// and an unknown one refused; a CFOP without credit base and type clears
+// them; leaving the same CFOP again keeps the base the user changed; the
+// DIFAL tab follows the CFOP whatever the outcome.
+TEST_F(ItemEntradaTest, SaidaDaCfop)
+{
+    ASSERT_EQ(valor(S("SELECT e.uf FROM kavro_fis.empresa e WHERE e.codigo_empresa = 1")), S("SP"));
+    struct Caso {
+        int cfop;
+        const char *mensagem;
+        bool difal;
+    };
+    const Caso casos[] = {
+        {2102, "Não pode utilizar esta CFOP, pois não é de Dentro do Estado!", true},
+        {3102, "Não pode utilizar esta CFOP, pois não é de Dentro do Estado!", true},
+        {5102, "O CFOP informado não é de Entrada! Por favor, verifique! ", false},
+        {9999, "CFOP inexistente !", false},
+        {1949, "É necessário parametrizar a Base de Crédito e o Tipo de Crédito no cadastro de Natureza de Operação, "
+               "para o CFOP 1949! Por favor, verifique!", false},
+    };
+    abreItem(9111, 911101, [&](TF_NotasEntradaDetalheItem &j) {
+        DataSet &i = j.item();
+        EXPECT_EQ(i.FieldByName(S("UTILIZACAO")).AsString(), S("C"));
+        for (const Caso &c : casos) {
+            mensagens.clear();
+            j.DBEdit22Enter(j.DBEdit22);
+            i.FieldByName(S("CODIGO_NATUREZA_OPERACAO")).SetAsInteger(c.cfop);
+            EXPECT_THROW(j.DBEdit22Exit(j.DBEdit22), Abort) << c.cfop;
+            EXPECT_EQ(mensagens.value(0), S(c.mensagem)) << c.cfop;
+            EXPECT_EQ(j.PageControl2->isTabVisible(j.PageControl2->indexOf(j.TabDifal)), c.difal) << c.cfop;
+        }
+        EXPECT_TRUE(i.FieldByName(S("CODIGO_BASE_CREDITO")).IsNull()) << "1949 has no credit base";
+        EXPECT_TRUE(i.FieldByName(S("DESCRICAO_TIPO_CREDITO")).IsNull());
+        // Back to 1102: the base comes again; the user's choice then stays.
+        j.DBEdit22Enter(j.DBEdit22);
+        i.FieldByName(S("CODIGO_NATUREZA_OPERACAO")).SetAsInteger(1102);
+        j.DBEdit22Exit(j.DBEdit22);
+        EXPECT_EQ(i.FieldByName(S("CODIGO_BASE_CREDITO")).AsInteger(), 1);
+        EXPECT_EQ(i.FieldByName(S("CREDITA_PIS")).AsString(), S("1"));
+        EXPECT_EQ(i.FieldByName(S("CREDITA_COFINS")).AsString(), S("1"));
+        i.FieldByName(S("CODIGO_BASE_CREDITO")).SetAsInteger(2);
+        j.DBEdit22Enter(j.DBEdit22);
+        j.DBEdit22Exit(j.DBEdit24); // the NCM's exit runs the same rules
+        EXPECT_EQ(i.FieldByName(S("CODIGO_BASE_CREDITO")).AsInteger(), 2);
+        EXPECT_EQ(i.FieldByName(S("OPERACAO_ST_DIEF")).AsInteger(), 10) << "no ST: the code without ST";
+        j.Cancela();
+    });
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// The purchase quantity converts to the stock unit only when, rounded to 4
+// places, it changed since the show, whatever the unit; a stock quantity of
+// 0 is refused for a material that is not a service.
+TEST_F(ItemEntradaTest, ConversaoDaQuantidadeEEstoqueZero)
+{
+    abreItem(9111, 911101, [&](TF_NotasEntradaDetalheItem &j) {
+        DataSet &i = j.item();
+        i.FieldByName(S("CODIGO_UNIDADE_MEDIDA")).SetAsString(S("TN"));
+        i.FieldByName(S("QUANTIDADE_CONVERSAO")).SetAsFloat(100.00004);
+        sai(j.DBEdit13);
+        EXPECT_DOUBLE_EQ(i.FieldByName(S("QUANTIDADE_UND")).AsFloat(), 6) << "the same quantity to 4 places";
+        i.FieldByName(S("QUANTIDADE_CONVERSAO")).SetAsFloat(7);
+        sai(j.DBEdit13);
+        EXPECT_DOUBLE_EQ(i.FieldByName(S("QUANTIDADE_UND")).AsFloat(), 7) << "tons bought are tons in stock";
+        i.FieldByName(S("QUANTIDADE_UND")).SetAsFloat(0);
+        EXPECT_THROW(j.DBEdit2Exit(j.DBEdit2), Abort);
+        EXPECT_EQ(mensagens.value(0), S("Quantidade de estoque deve ser maior que ZERO !"));
+        j.Cancela();
+    });
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// Batches of the herbicide: generated once when the tab is first opened, an
+// expiry date of today refused, a complete batch stored at once; the close
+// refused while the batches' total differs from the item's stock quantity.
+TEST_F(ItemEntradaTest, LotesDoItem)
+{
+    testsupport::execAdmin("DELETE FROM kavro_mat.lote_validade WHERE sequencial_item_entrada = 911102");
+    const QDate hoje = QDate::fromString(valor(S("SELECT kavro.sysdate()::date::text")), Qt::ISODate);
+    abreItem(9111, 911102, [&](TF_NotasEntradaDetalheItem &j) {
+        ASSERT_TRUE(j.PageControl1->isTabVisible(j.PageControl1->indexOf(j.TabLoteValidade)));
+        j.PageControl1->SetActivePage(j.TabLoteValidade);
+        j.PageControl1Change(j.PageControl1);
+        ASSERT_EQ(j.Q_LoteValidade->RecordCount(), 1);
+        EXPECT_EQ(j.DBGrid2->Columns().at(7)->Visible, true) << "the herbicide's family takes document and reference";
+        j.PageControl1Change(j.PageControl1); // opened again: nothing generated
+        Query &l = *j.Q_LoteValidade;
+        l.Edit();
+        l.FieldByName(S("DATA_VALIDADE")).SetAsDateTime(DateTime::fromQDate(hoje));
+        l.FieldByName(S("NUMERO_LOTE_FABRICA")).SetAsString(S("GL-2026-11"));
+        EXPECT_THROW(l.Post(), Abort);
+        EXPECT_EQ(mensagens.value(0), S("Data de Validade tem que ser maior que a Data Atual !"));
+        l.FieldByName(S("DATA_VALIDADE")).SetAsDateTime(DateTime::fromQDate(hoje.addDays(1)));
+        l.Post();
+        mensagens.clear();
+        j.item().FieldByName(S("QUANTIDADE_UND")).SetAsFloat(2);
+        EXPECT_FALSE(j.Close());
+        EXPECT_EQ(mensagens.value(0), S("Quantidade da Nota divergente da Quantidade do Lote!"));
+        EXPECT_EQ(j.item().State(), DataSetState::Edit);
+        j.Cancela();
+    });
+    EXPECT_EQ(valor(S("SELECT count(*) || '|' || max(quantidade) || '|' || max(numero_lote_fabrica) FROM"
+                      " kavro_mat.lote_validade WHERE sequencial_item_entrada = 911102")),
+              S("1|1.000|GL-2026-11"));
+    EXPECT_EQ(chamadas(9111), S("GERA_LOTE_VALIDADE item 911102"));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// A category that splits its items over cost objects keeps the item window
+// open until the split lines reach the item's value, compared as texts with
+// two decimals (no line: 0,00).
+TEST_F(ItemEntradaTest, RateioDoItemNaoFechaSemConferir)
+{
+    testsupport::execAdmin("UPDATE kavro_mat.categoria_nota_entrada SET objeto_custo_item_nota_entrada = 1"
+                           " WHERE sequencial_categoria_entrada = 9101");
+    abreItem(9111, 911101, [&](TF_NotasEntradaDetalheItem &j) {
+        EXPECT_TRUE(j.PageControl1->isTabVisible(j.PageControl1->indexOf(j.TabSheet2)));
+        EXPECT_FALSE(j.Close());
+        EXPECT_EQ(mensagens.value(0),
+                  S("O total do rateio custo ( 0,00 ) não confere com o \r\nvalor da nota ( 1.200,00 ) !"));
+        testsupport::execAdmin("INSERT INTO kavro_mat.objeto_custo_item_entrada (id_objeto_custo_item_entrada,"
+                               " codigo_material, codigo_almoxarifado, sequencial_nota_entrada, codigo_empenho, valor)"
+                               " VALUES (913901, 75001, 9131, 9111, '4.1.01', 1199.996)");
+        j.AbreRateio();
+        EXPECT_EQ(j.Q_Objeto_Custo_Empenho->RecordCount(), 1);
+        mensagens.clear();
+        EXPECT_TRUE(j.Close()) << mensagens.join(u'\n').toStdString();
+    });
+    testsupport::execAdmin("DELETE FROM kavro_mat.objeto_custo_item_entrada WHERE id_objeto_custo_item_entrada = 913901;"
+                           " UPDATE kavro_mat.categoria_nota_entrada SET objeto_custo_item_nota_entrada = 0"
+                           " WHERE sequencial_categoria_entrada = 9101");
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+} // namespace
