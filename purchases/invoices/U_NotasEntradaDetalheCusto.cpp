@@ -142,6 +142,8 @@ void TF_NotasEntradaDetalheCusto::FormShow(QObject *Sender)
     }
     TF_DetailGrid2::FormShow(Sender);
     plano_contas_unificado = RetornaConfiguracao(QStringLiteral("plano_contas_unificado")).toInt();
+    // A new line's cost object is open until its account decides.
+    travaObjeto(false);
     if (unificado() && MainTable && MainTable->State() == DataSetState::Edit)
         verifica_conta_contabil(MainTable->FieldByName(QStringLiteral("CODIGO_EMPENHO")).AsString());
     Label_Empenho->SetCaption(unificado() ? S("Conta Contábil") : S("Empenho"));
@@ -164,11 +166,15 @@ void TF_NotasEntradaDetalheCusto::verifica_conta_contabil(const QString &codigo_
     if (MainTable->State() == DataSetState::Browse)
         MainTable->Edit();
     MainTable->FieldByName(QStringLiteral("CONTA")).SetValue(codigo_empenho.isEmpty() ? Variant() : Variant(codigo_empenho));
-    const bool escolhe = AplicaContaContabil(*MainTable, Q_ContaContabil);
-    DBEdit1->setEnabled(escolhe);
-    b_ObjetoCusto->SetEnabled(escolhe);
+    travaObjeto(!AplicaContaContabil(*MainTable, Q_ContaContabil));
+}
+
+void TF_NotasEntradaDetalheCusto::travaObjeto(bool Trava)
+{
+    DBEdit1->setEnabled(!Trava);
+    b_ObjetoCusto->SetEnabled(!Trava);
     QPalette cor = DBEdit1->palette();
-    cor.setColor(QPalette::Base, escolhe ? QColor(Qt::white) : QColor(212, 208, 200)); // clBtnFace
+    cor.setColor(QPalette::Base, Trava ? QColor(212, 208, 200) : QColor(Qt::white)); // clBtnFace or white
     DBEdit1->setPalette(cor);
 }
 

@@ -62,6 +62,8 @@ public:
     void Recusa(const RecusaLinha &Motivo);
 
 private:
+    // The cost object's box and button closed (grey) or open (white).
+    void travaObjeto(bool Trava);
     Variant empresa() const;
     bool unificado() const { return plano_contas_unificado == 1; }
     void pesquisa(const QString &Sql, int Resultado, int Padrao, const char *Coluna, DBEdit *Campo);

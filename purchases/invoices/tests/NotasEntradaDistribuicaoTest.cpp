@@ -63,6 +63,7 @@ protected:
             DataSet &l = *custo()->MainTable;
             proposto = l.FieldByName(S("VALOR")).AsString();
             aDistribuir = custo()->lblADistribuir->Caption();
+            objetoAberto = custo()->DBEdit1->isEnabled();
             l.FieldByName(S("CODIGO_EMPENHO")).SetAsString(S(empenho));
             if (objeto)
                 l.FieldByName(S("CODIGO_OBJETO_CUSTO")).SetAsInteger(objeto);
@@ -89,6 +90,7 @@ protected:
 
     QList<ModalResult> perguntas;
     QString proposto, aDistribuir;
+    bool objetoAberto = false;
 
 private:
     std::unique_ptr<ScopedModalHook> hook_;
@@ -185,6 +187,7 @@ TEST_F(NotasEntradaDistribuicaoTest, ChecagensDaLinha)
             d.b_AdicionaCusto->Click();
             d.Cancela();
         });
+        EXPECT_TRUE(objetoAberto) << "a new line's cost object is open, whatever the last line's account did";
         EXPECT_EQ(mensagens.value(0), c.mensagem ? S(c.mensagem) : QString());
         EXPECT_EQ(linhas(), c.gravada ? S(c.gravada) : QString());
     }
