@@ -364,11 +364,8 @@ void TF_NotasEntradaDetalhe::AtualizaValorNota()
     n.FieldByName(QStringLiteral("FRETE")).SetValue(frete);
     // The return's values are written inside the save's transaction, after
     // the freight was applied: both are stored, or neither.
-    const auto anterior = OnCommit;
-    OnCommit = [&](int Operacao) {
-        if (anterior)
-            anterior(Operacao);
-        if (Operacao != 0 || (frete.toDouble() <= 0 && seguro.toDouble() <= 0))
+    GravaNotaCom([&] {
+        if (frete.toDouble() <= 0 && seguro.toDouble() <= 0)
             return;
         Query q(QStringLiteral("Data_Base"));
         q.SQL.SetText(S(GravaFreteSeguroDevolucao));
@@ -376,13 +373,5 @@ void TF_NotasEntradaDetalhe::AtualizaValorNota()
         q.ParamByName(QStringLiteral("VALOR_SEGURO")).SetValue(seguro);
         q.ParamByName(QStringLiteral("ID_DEVOLUCAO_CLIENTE")).SetValue(devolucao);
         q.ExecSQL();
-    };
-    try {
-        Grava();
-    } catch (...) {
-        OnCommit = anterior;
-        throw;
-    }
-    OnCommit = anterior;
-    editaNota();
+    });
 }
