@@ -285,7 +285,15 @@ TRetornoManager ClienteEdoc::consultaUmDocumento(const QString &pasta, const QSt
                                   {QStringLiteral("Campos"), campos},
                                   {QStringLiteral("Filtro"), QStringLiteral("chave=") + chave}});
     validaException(resposta);
-    return lerRetornoManager(resposta.section(u'\n', 0, 0).remove(u'\r'), id, CamposDaConsulta(campos));
+    const QString linha = resposta.section(u'\n', 0, 0).remove(u'\r');
+    // No line: the gateway holds no such document, a result without a
+    // situation (a resolve then asks the gateway, which says so).
+    if (linha.trimmed().isEmpty()) {
+        TRetornoManager vazio;
+        vazio.id_documento = id;
+        return vazio;
+    }
+    return lerRetornoManager(linha, id, CamposDaConsulta(campos));
 }
 
 QString ClienteEdoc::descricaoSituacao(const QString &situacao)

@@ -1039,6 +1039,22 @@ void TF_eDoc::carregarLogotipoUmaVez(int &tag, bool visivel, QImage &imagem)
     }
 }
 
+void TF_eDoc::carregarLogotiposCartaFrete(LogoRelatorio &ppLogoEmpresa, LogoRelatorio &ppLogoEmpresa1,
+                                          LogoRelatorio &ppLogoEmpresa2)
+{
+    if (!ppLogoEmpresa.Visible || ppLogoEmpresa.Tag != 0)
+        return;
+    for (LogoRelatorio *logo : {&ppLogoEmpresa, &ppLogoEmpresa1, &ppLogoEmpresa2})
+        logo->Tag = 1;
+    for (LogoRelatorio *logo : {&ppLogoEmpresa, &ppLogoEmpresa1, &ppLogoEmpresa2}) {
+        try {
+            logo->Picture = RetornaLogotipoEmpresa();
+        } catch (...) {
+            logo->Picture = QImage();
+        }
+    }
+}
+
 } // namespace U_eDoc
 
 QString TextoFalhaModoGerenciador(const QString &mensagem)

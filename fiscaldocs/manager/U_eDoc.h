@@ -170,6 +170,10 @@ public:
     // The note's TX2 block into nota.NFe, its key into nota.chave_acesso.
     void montarTX2NFe(TNFe &nota);
     void aplicarFormaEmissaoNFe(TNFe &nota);
+    // The gateway printer the TX2 text names: the user's preferred one when
+    // the preference uses the gateway's printing, unless it is 1 while the
+    // printer list's first entry is chosen; else empty.
+    QString impressoraEdoc() const;
     // Stores a result by its situation (A, G, C, P, D); a note in EPEC that
     // comes back P is discarded and sent alone when `reenviarEPEC`.
     void setarRetornoNFe(const TRetornoManager &retorno, bool reenviarEPEC);
@@ -197,6 +201,19 @@ public:
     void ajustarBotoesPorCTe(const DataSet *selecionado);
     // Loads the company's logo into a report image once (tag 0 -> 1).
     static void carregarLogotipoUmaVez(int &tag, bool visivel, QImage &imagem);
+    // A logo image of a report band: its tag (0 until loaded), whether it
+    // prints, its picture.
+    struct LogoRelatorio {
+        int Tag = 0;
+        bool Visible = true;
+        QImage Picture;
+    };
+    // Before the freight letter's copies print (ppDetailBand7BeforePrint):
+    // the company's logo into the three copies, read once for the window's
+    // life and only while the first copy's logo prints; a failure leaves
+    // them empty.
+    static void carregarLogotiposCartaFrete(LogoRelatorio &ppLogoEmpresa, LogoRelatorio &ppLogoEmpresa1,
+                                            LogoRelatorio &ppLogoEmpresa2);
 
     // --- Public state --------------------------------------------------------------
     QString vDataFaturamento;

@@ -5,14 +5,13 @@
 #include "fiscaldocs/manager/U_eDoc.h"
 
 #include "fiscaldocs/gateway/RotinasEdoc.h"
-#include "fiscaldocs/gateway/TX2.h"
 #include "fiscaldocs/manager/U_eDocContingenciaEPEC.h"
 #include "fiscaldocs/manager/U_eDocSQL.h"
 #include "fiscaldocs/nfe/ConsultasNFe.h"
 #include "fiscaldocs/nfe/EmissaoNFe.h"
 #include "fiscaldocs/nfe/GanchosNFe.h"
 #include "fiscaldocs/nfe/SituacaoNFe.h"
-#include "foundation/ConsultaSQL.h"
+#include "fiscaldocs/nfe/TX2NFe.h"
 #include "foundation/forms/U_Controles.h"
 #include "platform/db/Query.h"
 #include "platform/types/Exception.h"
@@ -108,6 +107,9 @@ void TF_eDoc::enviarNFe(Query &selecionadas)
         if (utilizaIntegracaoSafeTrace)
             ganchos.enviarSafeTrace(selecionadas);
         ganchos.integrarMonitoramentoViagem();
+    } catch (const Abort &) {
+        // Whoever stopped the send has told the clerk why.
+        remarcarSelecionados(selecionadas);
     } catch (const std::exception &e) {
         remarcarSelecionados(selecionadas);
         exibirLog(QString(), clRed);
@@ -198,21 +200,25 @@ void TF_eDoc::aplicarFormaEmissaoNFe(TNFe &nota)
     setarFormaEmissaoNFe(nota.id_nota, forma.codigo, motivoContingencia());
 }
 
+QString TF_eDoc::impressoraEdoc() const
+{
+    if (!Q_UsuarioPreferencias->Active() || Q_UsuarioPreferencias->IsEmpty())
+        return QString();
+    const Field &usa = Q_UsuarioPreferencias->FieldByName(QStringLiteral("utiliza_impressao_edoc"));
+    const int utiliza = usa.IsNull() ? 0 : usa.AsInteger();
+    if (utiliza == 0 || (utiliza == 1 && ComboBoxImpressoras->ItemIndex() == 0))
+        return QString();
+    return Q_UsuarioPreferencias->FieldByName(QStringLiteral("impressora_edoc")).AsString();
+}
+
 void TF_eDoc::montarTX2NFe(TNFe &nota)
 {
-    // The note's header from its stored key, number and series: what the
-    // gateway needs to take, keep and answer for the note.
-    const auto q = AbreSQL("SELECT chave_acesso, numero_documento, serie FROM kavro_nfe.nota_fiscal WHERE id_nota_fiscal = :id",
-                           {{"id", Variant(nota.id_nota)}});
-    nota.chave_acesso = q->IsEmpty() ? QString() : q->FieldByName(QStringLiteral("chave_acesso")).AsString().trimmed();
-    if (nota.chave_acesso.isEmpty())
-        throw Exception(QStringLiteral("Atenção! A Chave de acesso não foi gerada corretamente!"));
-    nota.NFe = QStringList{QStringLiteral("INCLUIR"), QStringLiteral("ID_A03=NFe") + nota.chave_acesso,
-                           QStringLiteral("serie_B07=") + q->FieldByName(QStringLiteral("serie")).AsString(),
-                           QStringLiteral("nNF_B08=") + q->FieldByName(QStringLiteral("numero_documento")).AsString()};
-    adicionarEmailTX2NFe(nota);
-    nota.NFe << QStringLiteral("SALVAR");
-    gravarTX2NFe(nota);
+    ContextoTX2NFe contexto;
+    contexto.ambiente = lblAmbiente->Caption();
+    contexto.impressoraEdoc = impressoraEdoc();
+    contexto.cliente = &cliente;
+    contexto.setarSituacaoNFeDigitacao = [](int id) { ::setarSituacaoNFeDigitacao(id); };
+    ::montarTX2NFe(nota, contexto);
 }
 
 void TF_eDoc::setarRetornoNFe(const TRetornoManager &retorno, bool reenviarEPEC)

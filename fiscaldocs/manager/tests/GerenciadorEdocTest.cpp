@@ -9,6 +9,8 @@
 #include "platform/ui/RichEdit.h"
 #include "testsupport/WindowPicture.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
@@ -195,6 +197,54 @@ TEST_F(GerenciadorEdocTeste, LogotipoUmaVezPorImagem)
     imagem = QImage(4, 4, QImage::Format_RGB32);
     TF_eDoc::carregarLogotipoUmaVez(tag, true, imagem);
     EXPECT_EQ(imagem.size(), QSize(4, 4));
+}
+
+// The freight letter's three copies: nothing while the first logo does not
+// print; then all three read once, never again in the window's life.
+TEST_F(GerenciadorEdocTeste, LogotiposDaCartaFreteUmaVez)
+{
+    TF_eDoc::LogoRelatorio a, b, c;
+    a.Visible = false;
+    TF_eDoc::carregarLogotiposCartaFrete(a, b, c);
+    EXPECT_EQ(a.Tag + b.Tag + c.Tag, 0);
+    a.Visible = true;
+    TF_eDoc::carregarLogotiposCartaFrete(a, b, c);
+    EXPECT_EQ(a.Tag + b.Tag + c.Tag, 3);
+    const QImage lida = a.Picture;
+    EXPECT_EQ(b.Picture.size(), lida.size());
+    EXPECT_EQ(c.Picture.size(), lida.size());
+    a.Picture = b.Picture = c.Picture = QImage(4, 4, QImage::Format_RGB32);
+    TF_eDoc::carregarLogotiposCartaFrete(a, b, c);
+    EXPECT_EQ(c.Picture.size(), QSize(4, 4));
+}
+
+// The shipping-list grid to a spreadsheet: nothing without notes; with
+// them, the file the clerk chose.
+TEST_F(GerenciadorEdocTeste, ExportaRomaneioParaExcel)
+{
+    TF_eDoc *w = novaJanela();
+    QStringList pedidos;
+    const auto gancho = [&](ModalRequest &r) {
+        pedidos << (r.kind == ModalRequest::Kind::SaveFile ? u"arquivo"_qs : r.text);
+        if (r.kind == ModalRequest::Kind::SaveFile)
+            r.value = QDir::temp().filePath(u"romaneio_gerenciador.xlsx"_qs);
+        return ModalResult::OK;
+    };
+    {
+        ScopedModalHook vazio(gancho);
+        w->btnExportaRomaneioExcelClick(nullptr);
+    }
+    EXPECT_TRUE(pedidos.isEmpty());
+    listaRomaneio(1);
+    janela = [&](Form *) {
+        EXPECT_TRUE(w->btnExportaRomaneioExcel->Visible());
+        ScopedModalHook exporta(gancho);
+        w->btnExportaRomaneioExcel->Click();
+        return ModalResult::Cancel;
+    };
+    w->gerenciarRomaneio();
+    EXPECT_EQ(pedidos, (QStringList{u"arquivo"_qs, u"Exportação do grid concluída."_qs}));
+    EXPECT_GT(QFileInfo(QDir::temp().filePath(u"romaneio_gerenciador.xlsx"_qs)).size(), 0);
 }
 
 TEST_F(GerenciadorEdocTeste, DepoisDaAcaoOsProcessadosVoltamMarcados)

@@ -96,3 +96,15 @@ TEST_F(ConsultasNFeTeste, PassosDaSituacaoGravamEComitam)
     }
     EXPECT_EQ(valor(u"SELECT situacao FROM kavro_nfe.nota_fiscal WHERE id_nota_fiscal = 837020"_qs), u"D"_qs);
 }
+
+TEST_F(ConsultasNFeTeste, VigenciaDaNotaTecnica)
+{
+    executa(u"INSERT INTO kavro_pdv.datavigencianotatecnica (codigo_nota_tecnica, codigo_empresa, modelo_documento, versao,"
+            " ambiente, data_vigencia) VALUES ('2099.001', 1, '55', 1.10, 'H', TIMESTAMP '2099-03-01 08:00:00')"_qs);
+    EXPECT_EQ(consultarVigenciaNotaTecnica(u"2099.001"_qs, 1, u"55"_qs, 1.10, u"H"_qs),
+              DateTime::fromDateTime(2099, 3, 1, 8, 0, 0));
+    // Another company, version or environment: no date, never in force.
+    EXPECT_EQ(consultarVigenciaNotaTecnica(u"2099.001"_qs, 2, u"55"_qs, 1.10, u"H"_qs), DateTime());
+    EXPECT_EQ(consultarVigenciaNotaTecnica(u"2099.001"_qs, 1, u"55"_qs, 1.00, u"H"_qs), DateTime());
+    EXPECT_EQ(consultarVigenciaNotaTecnica(u"2099.001"_qs, 1, u"55"_qs, 1.10, LetraAmbiente(QString())), DateTime());
+}

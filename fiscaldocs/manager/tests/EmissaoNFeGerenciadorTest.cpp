@@ -1,0 +1,478 @@
+#include "fiscaldocs/manager/U_eDoc.h"
+#include "fiscaldocs/manager/U_eDocContingenciaEPEC.h"
+#include "fiscaldocs/manager/tests/GerenciadorEdocFixture.h"
+
+#include "platform/ui/RichEdit.h"
+
+#include <QTextBlock>
+
+#include <gtest/gtest.h>
+
+// The NF-e send and resolve of the manager against the stand-in gateway, on
+// the notes of shipping list 1 (db/833; each test gives them keys and puts
+// them back in editing) and the three EPEC notes 834001-834003 of db/834.
+
+namespace {
+
+using U_eDoc::TF_eDocContingenciaEPEC;
+
+const QString Autorizado = u"Autorizado o uso da NF-e"_qs;
+
+class EmissaoNFeTeste : public GerenciadorEdocTeste
+{
+protected:
+    void SetUp() override
+    {
+        GerenciadorEdocTeste::SetUp();
+        executa(u"UPDATE kavro_nfe.nota_fiscal"
+                "   SET chave_acesso = kavro_nfe.gera_chave_acesso(35, DATE '2026-12-17', '11222333000181', 55, 1,"
+                "                          numero_documento, 1, numero_documento),"
+                "       situacao = CASE WHEN id_nota_fiscal <= 833102 THEN 'A' ELSE 'D' END, forma_emissao = 1"
+                " WHERE id_nota_fiscal BETWEEN 833101 AND 833151"_qs);
+    }
+
+    QString nota(int id, const QString &colunas = u"situacao"_qs)
+    {
+        return valor(u"SELECT %1 FROM kavro_nfe.nota_fiscal WHERE id_nota_fiscal = %2"_qs.arg(colunas).arg(id));
+    }
+    QString chave(int id) { return nota(id, u"chave_acesso"_qs); }
+
+    // Shipping list 1 with only `ids` ticked; `acao` runs while it shows.
+    void noRomaneio(const QList<int> &ids, const std::function<void(TF_eDoc &)> &acao)
+    {
+        TF_eDoc *w = novaJanela();
+        listaRomaneio(1);
+        janela = [&](Form *f) {
+            if (f != w)
+                return ModalResult::Cancel;
+            marca(*w->Q_Romaneio, ids);
+            acao(*w);
+            return ModalResult::Cancel;
+        };
+        w->gerenciarRomaneio();
+        F_eDoc = nullptr;
+        janelaAberta->Free();
+        janelaAberta = nullptr;
+    }
+
+    static void marca(Query &q, const QList<int> &ids)
+    {
+        for (q.First(); !q.Eof(); q.Next()) {
+            q.Edit();
+            q.FieldByName(u"sel"_qs).SetAsInteger(ids.contains(q.FieldByName(u"id_nota_fiscal"_qs).AsInteger()) ? 1 : 0);
+            q.Post();
+        }
+    }
+
+    // The requests of one operation ("envia", "descarta" ...), their form
+    // fields (the body's pairs and the query's) by lower-case name.
+    QList<QMap<QString, QString>> pedidos(const QByteArray &operacao) const
+    {
+        QList<QMap<QString, QString>> lista;
+        for (const StandInRequest &r : gateway.requests()) {
+            if (!r.path.toLower().endsWith("/nfe/" + operacao))
+                continue;
+            QMap<QString, QString> campos;
+            for (const auto &[nome, v] : StandInGateway::DecodificaFormulario(r.body + '&' + r.query))
+                campos.insert(nome.toLower(), v);
+            lista << campos;
+        }
+        return lista;
+    }
+    QStringList descartadas() const
+    {
+        QStringList chaves;
+        for (const auto &p : pedidos("descarta"))
+            chaves << p.value(u"chavenota"_qs);
+        return chaves;
+    }
+
+    // The log's lines with their colours ("texto|#rrggbb").
+    static QStringList linhasDoLog(const RichEdit &log)
+    {
+        QStringList linhas;
+        for (QTextBlock b = log.document()->begin(); b.isValid(); b = b.next())
+            linhas << b.text() + u'|'
+                          + (b.begin().atEnd() ? u"#000000"_qs : b.begin().fragment().charFormat().foreground().color().name());
+        return linhas;
+    }
+};
+
+// One batch of six notes, each scripted in the stand-in, and a seventh
+// document of another station in the same batch.
+TEST_F(EmissaoNFeTeste, LoteRoteirizadoPorChave)
+{
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET chave_acesso = kavro_nfe.gera_chave_acesso(35, DATE '2026-12-17',"
+            " '11222333000181', 55, 1, numero_documento, 4, numero_documento), forma_emissao = 4 WHERE id_nota_fiscal = 833108"_qs);
+    struct Caso {
+        int id;
+        QString situacao;
+        QString motivo;
+        QString esperada;
+        bool descartada;
+    };
+    const Caso casos[] = {
+        {833103, u"AUTORIZADA"_qs, Autorizado, u"A"_qs, false},
+        {833104, u"REJEITADA"_qs, u"Rejeicao: Duplicidade de NF-e"_qs, u"P"_qs, false},
+        {833105, u"REJEITADA"_qs, u"Rejeicao: Falha no Schema XML"_qs, u"D"_qs, true},
+        {833106, u"REJEITADA"_qs, u"Rejeicao: NF-e ja esta AUTORIZADO o uso"_qs, u"P"_qs, false},
+        {833107, u"DENEGADA"_qs, u"Uso Denegado: Irregularidade fiscal do emitente"_qs, u"G"_qs, false},
+        // In EPEC (form 4 at key position 35): discarded, sent again alone,
+        // still P, and not sent a third time.
+        {833108, u"REJEITADA"_qs, u"Rejeicao: Aguardando o evento prévio"_qs, u"P"_qs, true},
+    };
+    QList<int> ids;
+    for (const Caso &c : casos) {
+        StandInGateway::Roteiro r;
+        r.situacao = c.situacao;
+        r.cstat = c.situacao == u"AUTORIZADA"_qs ? u"100"_qs : u"204"_qs;
+        r.motivo = c.motivo;
+        gateway.roteiro(chave(c.id), r);
+        ids << c.id;
+    }
+    const QString alheia = valor(u"SELECT kavro_nfe.gera_chave_acesso(35, DATE '2026-12-17', '11222333000181', 55, 1, 990001, 1, 990001)"_qs);
+    gateway.documentoAlheioNoProximoLote(alheia);
+    const QString antes = valor(u"SELECT count(*) FROM kavro_nfe.nota_fiscal WHERE situacao <> 'D' OR arquivo_nfe IS NOT NULL"_qs);
+    QStringList log;
+    noRomaneio(ids, [&](TF_eDoc &w) {
+        w.btnEnvia->Click();
+        log = linhasDoLog(*w.RichProgresso);
+    });
+
+    for (const Caso &c : casos) {
+        EXPECT_EQ(nota(c.id), c.esperada) << c.id;
+        EXPECT_EQ(descartadas().contains(chave(c.id)), c.descartada) << c.id;
+    }
+    EXPECT_EQ(nota(833105, u"forma_emissao"_qs), u"1"_qs);
+    // The authorised note: protocol, date and the XML of its result.
+    EXPECT_FALSE(nota(833103, u"numero_protocolo"_qs).isEmpty());
+    EXPECT_FALSE(nota(833103, u"data_autorizacao"_qs).isEmpty());
+    EXPECT_TRUE(nota(833103, u"arquivo_nfe"_qs).contains(chave(833103)));
+    EXPECT_EQ(nota(833103, u"usuario_transmissao"_qs), valor(u"SELECT upper(current_user)"_qs));
+    // One batch, one number; the EPEC note once more alone, outside the mode.
+    const auto envios = pedidos("envia");
+    ASSERT_EQ(envios.size(), 2) << log.join(u'\n').toStdString() << mensagens.join(u'\n').toStdString();
+    const QString lote = envios[0].value(u"arquivo"_qs).section(u"\r\n"_qs, 0, 0);
+    EXPECT_TRUE(lote.startsWith(u"NumLote="_qs)) << lote.toStdString();
+    EXPECT_EQ(envios[0].value(u"arquivo"_qs).section(u"\r\n"_qs, 1, 1), u"Formato=tx2"_qs);
+    EXPECT_EQ(envios[0].value(u"arquivo"_qs).count(u"\r\nINCLUIR\r\n"_qs), 6);
+    const QString reenvio = envios[1].value(u"arquivo"_qs);
+    EXPECT_TRUE(reenvio.endsWith(u"SALVAR\r\nignorarmodo=true"_qs)) << reenvio.toStdString();
+    EXPECT_EQ(reenvio.count(u"\r\nINCLUIR\r\n"_qs), 1);
+    EXPECT_TRUE(reenvio.contains(chave(833108)));
+    EXPECT_NE(reenvio.section(u"\r\n"_qs, 0, 0), lote);
+    // The other station's document changed nothing here.
+    EXPECT_EQ(valor(u"SELECT count(*) FROM kavro_nfe.nota_fiscal WHERE chave_acesso = '"_qs + alheia + u"'"_qs), u"0"_qs);
+    EXPECT_EQ(valor(u"SELECT count(*) FROM kavro_nfe.nota_fiscal WHERE situacao <> 'D' OR arquivo_nfe IS NOT NULL"_qs).toInt(),
+              antes.toInt() + 5);
+    // The log: each note added, then its result; the authorised one in green.
+    EXPECT_TRUE(log.contains(u"Montando lote de envio NFe...|#000000"_qs)) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(log.contains(u"NFe "_qs + nota(833103, u"numero_documento"_qs) + u" adicionado ao lote.|#000000"_qs));
+    EXPECT_TRUE(log.contains(u"NFe: "_qs + nota(833103, u"numero_documento"_qs) + u" : "_qs + Autorizado + u"|#008000"_qs))
+        << log.join(u'\n').toStdString();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+}
+
+TEST_F(EmissaoNFeTeste, CinquentaEUmaRecusadasCinquentaNumLote)
+{
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'D' WHERE id_nota_fiscal IN (833101, 833102)"_qs);
+    QList<int> todas;
+    for (int id = 833101; id <= 833151; ++id)
+        todas << id;
+    noRomaneio(todas, [&](TF_eDoc &w) { w.btnEnvia->Click(); });
+    EXPECT_EQ(mensagens, QStringList{u"Atenção! Envio não permitido, selecione no máximo 50 NFe´s"_qs});
+    EXPECT_TRUE(pedidos("envia").isEmpty());
+    EXPECT_EQ(valor(u"SELECT count(*) FROM kavro_nfe.nota_fiscal WHERE id_nota_fiscal BETWEEN 833101 AND 833151 AND situacao = 'D'"_qs),
+              u"51"_qs);
+
+    mensagens.clear();
+    todas.removeLast();
+    noRomaneio(todas, [&](TF_eDoc &w) { w.btnEnvia->Click(); });
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+    const auto envios = pedidos("envia");
+    ASSERT_EQ(envios.size(), 1);
+    EXPECT_EQ(envios[0].value(u"arquivo"_qs).count(u"NumLote="_qs), 1);
+    EXPECT_EQ(envios[0].value(u"arquivo"_qs).count(u"\r\nINCLUIR\r\n"_qs), 50);
+    EXPECT_EQ(valor(u"SELECT count(*) FROM kavro_nfe.nota_fiscal WHERE id_nota_fiscal BETWEEN 833101 AND 833150 AND situacao = 'A'"_qs),
+              u"50"_qs);
+    EXPECT_EQ(nota(833151), u"D"_qs);
+}
+
+TEST_F(EmissaoNFeTeste, NumeracaoAutomaticaRecusaOEnvio)
+{
+    gateway.setNumeroAutomatico(u"nfe"_qs, true);
+    QStringList log;
+    noRomaneio({833110}, [&](TF_eDoc &w) {
+        w.btnEnvia->Click();
+        log = linhasDoLog(*w.RichProgresso);
+    });
+    EXPECT_TRUE(pedidos("envia").isEmpty());
+    EXPECT_EQ(nota(833110), u"D"_qs);
+    EXPECT_TRUE(log.contains(u"Atenção! Operação não permitida!|#ff0000"_qs)) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(log.contains(u"      automática ativa no ManagerEdoc.|#ff0000"_qs)) << log.join(u'\n').toStdString();
+}
+
+// Notes first left in processing by a duplicate, then resolved with the
+// gateway scripted per key.
+TEST_F(EmissaoNFeTeste, ResolveConformeOGateway)
+{
+    struct Caso {
+        int id;
+        QString excecao;
+        QString mensagem;
+        QString situacaoAposResolver;
+        QString esperada;
+        bool descartada;
+    };
+    const Caso casos[] = {
+        {833111, {}, {}, u"AUTORIZADA"_qs, u"A"_qs, false},
+        {833112, u"EspdManNFeHandleNotFoundException"_qs, u"Documento não encontrado"_qs, {}, u"D"_qs, false},
+        {833113, u"EspdManException"_qs, u"Certificado Vencido em 01/12/2026"_qs, {}, u"D"_qs, false},
+        {833114, u"EspdManException"_qs, u"Falha de comunicação com a SEFAZ"_qs, {}, u"D"_qs, true},
+        {833115, {}, {}, u"REJEITADA"_qs, u"D"_qs, true},
+    };
+    QList<int> ids;
+    for (const Caso &c : casos) {
+        StandInGateway::Roteiro r;
+        r.situacao = u"REJEITADA"_qs;
+        r.cstat = u"204"_qs;
+        r.motivo = u"Rejeicao: Duplicidade de NF-e"_qs;
+        gateway.roteiro(chave(c.id), r);
+        ids << c.id;
+    }
+    // A note in processing without a key goes back to editing; one the
+    // gateway never received is consulted without a situation, resolved, and
+    // set back to editing when the gateway says it does not know it.
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'P', chave_acesso = NULL WHERE id_nota_fiscal = 833116"_qs);
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'P' WHERE id_nota_fiscal = 833119"_qs);
+    QStringList log;
+    noRomaneio(ids, [&](TF_eDoc &w) {
+        w.btnEnvia->Click();
+        for (const Caso &c : casos) {
+            EXPECT_EQ(nota(c.id), u"P"_qs) << c.id;
+            StandInGateway::Roteiro r;
+            r.situacao = c.situacaoAposResolver.isEmpty() ? u"REJEITADA"_qs : c.situacaoAposResolver;
+            r.cstat = r.situacao == u"AUTORIZADA"_qs ? u"100"_qs : u"215"_qs;
+            r.motivo = r.situacao == u"AUTORIZADA"_qs ? Autorizado : u"Rejeicao: Falha no Schema XML"_qs;
+            r.excecaoResolve = c.excecao;
+            r.mensagemExcecaoResolve = c.mensagem;
+            gateway.roteiro(chave(c.id), r);
+        }
+        gateway.clearRequests();
+        marca(*w.Q_Romaneio, ids + QList<int>{833116, 833119});
+        w.btnResolve->Click();
+        log = linhasDoLog(*w.RichProgresso);
+    });
+    for (const Caso &c : casos) {
+        EXPECT_EQ(nota(c.id), c.esperada) << c.id;
+        EXPECT_EQ(descartadas().contains(chave(c.id)), c.descartada) << c.id;
+    }
+    EXPECT_EQ(pedidos("resolve").size(), 6);
+    EXPECT_EQ(nota(833116), u"D"_qs);
+    EXPECT_EQ(nota(833119), u"D"_qs);
+    EXPECT_FALSE(descartadas().contains(chave(833119)));
+    EXPECT_TRUE(log.contains(u"NFe Resolvida!!|#000000"_qs)) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(log.contains(u"EspdManNFeHandleNotFoundException Documento não encontrado|#ff0000"_qs)) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+}
+
+TEST_F(EmissaoNFeTeste, ResolveSoNoModoNormal)
+{
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'P' WHERE id_nota_fiscal = 833117"_qs);
+    noRomaneio({833117}, [&](TF_eDoc &w) {
+        w.comboModo->SetItemIndex(3);
+        w.btnResolve->Click();
+    });
+    EXPECT_EQ(mensagens, QStringList{u"Atenção! Somente é possível utilizar o Resolve no modo Normal!"_qs});
+    EXPECT_TRUE(pedidos("consulta").isEmpty());
+    EXPECT_EQ(nota(833117), u"P"_qs);
+}
+
+// The XML of an authorised note: an error reply keeps the stored one.
+TEST_F(EmissaoNFeTeste, XMLRecusadoMantemOArmazenado)
+{
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'A', arquivo_nfe = '<nfeProc>guardado</nfeProc>'"
+            " WHERE id_nota_fiscal = 833118"_qs);
+    StandInGateway::Roteiro r;
+    r.excecaoXml = u"EspdManException"_qs;
+    r.mensagemExcecaoXml = u"XML indisponível"_qs;
+    gateway.roteiro(chave(833118), r);
+    QStringList log;
+    noRomaneio({833118}, [&](TF_eDoc &w) {
+        w.cliente.PostArquivo(u"/ManagerAPIWeb/nfe/envia"_qs,
+                              {u"NumLote=1"_qs, u"INCLUIR"_qs, u"ID_A03=NFe"_qs + chave(833118), u"nNF_B08=5018"_qs, u"SALVAR"_qs});
+        TRetornoManager retorno;
+        retorno.id_documento = 833118;
+        retorno.chaveAcesso = chave(833118);
+        retorno.numero_documento = u"5018"_qs;
+        w.gravarXMLNFe(retorno);
+        EXPECT_EQ(nota(833118, u"arquivo_nfe"_qs), u"<nfeProc>guardado</nfeProc>"_qs);
+        // Without the script the gateway's XML is stored.
+        gateway.roteiro(chave(833118), {});
+        w.gravarXMLNFe(retorno);
+        log = linhasDoLog(*w.RichProgresso);
+    });
+    EXPECT_TRUE(nota(833118, u"arquivo_nfe"_qs).startsWith(u"<nfeProc versao="_qs)) << nota(833118, u"arquivo_nfe"_qs).toStdString();
+    EXPECT_TRUE(log.contains(u"NFe: 5018 : XML autorizado não obtido do Manager e-Doc: EspdManException XML indisponível|#ff0000"_qs))
+        << log.join(u'\n').toStdString();
+}
+
+TEST_F(EmissaoNFeTeste, OrdemDeCompraRecusaEntradaComDevolucao)
+{
+    // Demo order 8331 (db/944): inbound note 833201 and return note 833202.
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'D', chave_acesso = kavro_nfe.gera_chave_acesso(35, DATE '2026-12-15',"
+            " '11222333000181', 55, 1, numero_documento, 1, numero_documento) WHERE id_nota_fiscal IN (833201, 833202)"_qs);
+    TF_eDoc *w = novaJanela();
+    janela = [&](Form *) {
+        marca(*w->Q_OrdemCompra, {833201, 833202});
+        w->btnEnvia->Click();
+        return ModalResult::Cancel;
+    };
+    w->gerenciarOrdemCompra(8331);
+    EXPECT_EQ(mensagens, QStringList{u"Por favor, selecione e envie primeiro a Nota de Entrada e depois a Nota de Devolução!"_qs});
+    EXPECT_TRUE(pedidos("envia").isEmpty());
+    EXPECT_EQ(nota(833201) + nota(833202), u"DD"_qs);
+}
+
+// The EPEC documents window over the three EPEC notes of db/834, which the
+// gateway holds in processing; only 834002 is authorised when resolved.
+class ContingenciaEPECTeste : public EmissaoNFeTeste
+{
+protected:
+    void SetUp() override
+    {
+        EmissaoNFeTeste::SetUp();
+        executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'P' WHERE id_nota_fiscal BETWEEN 834001 AND 834003"_qs);
+        chamadasAntes = valor(u"SELECT coalesce(max(id_chamada_pacote_nfe), 0) FROM kavro_nfe.chamada_pacote_nfe"_qs);
+        // 834002 comes from an outgoing note with two product items.
+        executa(u"UPDATE kavro_nfe.nota_fiscal SET origem = 'F', sequencial_nota = 834002 WHERE id_nota_fiscal = 834002"_qs);
+        executa(u"INSERT INTO kavro_ven.item_saida_produto (sequencial_nota_saida, sequencial_item) VALUES (834002, 1), (834002, 2)"
+                " ON CONFLICT DO NOTHING"_qs);
+        for (int id : {834001, 834002, 834003}) {
+            StandInGateway::Roteiro r;
+            r.situacao = u"REJEITADA"_qs;
+            r.cstat = u"204"_qs;
+            r.motivo = u"Rejeicao: Duplicidade de NF-e"_qs;
+            gateway.roteiro(chave(id), r);
+        }
+    }
+
+    // The manager on NF-e 833001 with the EPEC window opened from it;
+    // `acao` drives the EPEC window.
+    void naJanelaEPEC(const std::function<void(TF_eDoc &, TF_eDocContingenciaEPEC &)> &acao)
+    {
+        TF_eDoc *w = novaJanela();
+        janela = [&](Form *f) {
+            if (auto *epec = dynamic_cast<TF_eDocContingenciaEPEC *>(f)) {
+                acao(*w, *epec);
+                return ModalResult::Cancel;
+            }
+            QStringList chaves;
+            for (int id : {834001, 834002, 834003})
+                chaves << u"INCLUIR"_qs << u"ID_A03=NFe"_qs + chave(id) << u"nNF_B08="_qs + nota(id, u"numero_documento"_qs)
+                       << u"SALVAR"_qs;
+            w->cliente.PostArquivo(u"/ManagerAPIWeb/nfe/envia"_qs, QStringList{u"NumLote=7"_qs} + chaves);
+            StandInGateway::Roteiro autorizada;
+            gateway.roteiro(chave(834002), autorizada);
+            gateway.clearRequests();
+            w->btnContingencia->Click();
+            return ModalResult::Cancel;
+        };
+        w->gerenciarNFe(833001);
+    }
+
+    static QStringList contadores(const TF_eDocContingenciaEPEC &e)
+    {
+        return {e.lblEnviados->Caption(), e.lblAutorizados->Caption(), e.lblErros->Caption()};
+    }
+    QStringList consultadas() const
+    {
+        QStringList chaves;
+        for (const auto &p : pedidos("resolve"))
+            chaves << p.value(u"chavenota"_qs);
+        return chaves;
+    }
+    // The rebuild calls of the NF-e packages made by the test, in order
+    // ("routine:arguments").
+    QString regeradas()
+    {
+        return valor(u"SELECT coalesce(string_agg(rotina || ':' || argumentos, ';' ORDER BY id_chamada_pacote_nfe), '')"
+                     " FROM kavro_nfe.chamada_pacote_nfe WHERE rotina IN ('gerar_nfe', 'gerar_item_nfe')"
+                     " AND id_chamada_pacote_nfe > "_qs + chamadasAntes);
+    }
+    QString chamadasAntes;
+};
+
+TEST_F(ContingenciaEPECTeste, ResolverSoOsMarcadosERegeraAntes)
+{
+    QStringList inicio, depois, relocaliza, log;
+    naJanelaEPEC([&](TF_eDoc &, TF_eDocContingenciaEPEC &e) {
+        inicio = contadores(e);
+        EXPECT_EQ(e.Q_Nota->RecordCount(), 3);
+        e.b_DesmarcarTodos->Click();
+        e.Q_Nota->Locate(u"id_nota_fiscal"_qs, Variant(834002));
+        e.Q_Nota->Edit();
+        e.Q_Nota->FieldByName(u"sel"_qs).SetAsInteger(1);
+        e.Q_Nota->Post();
+        e.btnResolver->Click();
+        depois = contadores(e);
+        log = e.RichProgresso->Lines();
+        e.btnLocaliza->Click();
+        relocaliza = contadores(e);
+    });
+    EXPECT_EQ(inicio, (QStringList{u"Documentos Enviados: 0 / 3"_qs, u"Autorizados: 0"_qs, u"Com Erro: 3"_qs}));
+    EXPECT_EQ(depois[0], u"Documentos Enviados: 1 / 3"_qs);
+    // Only the ticked note was rebuilt and resolved; the others wait.
+    EXPECT_EQ(consultadas(), QStringList{chave(834002)});
+    EXPECT_EQ(regeradas(), u"gerar_nfe:834002|F|1;gerar_item_nfe:1|F|1;gerar_item_nfe:2|F|1"_qs);
+    EXPECT_EQ(valor(u"SELECT current_setting('kavro.modo_replicacao', true)"_qs), u"0"_qs);
+    EXPECT_EQ(nota(834002), u"A"_qs);
+    EXPECT_EQ(nota(834001) + nota(834003), u"PP"_qs);
+    // The manager's log copied, then the end.
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_EQ(log.last(), u"Processo Concluído"_qs);
+    EXPECT_TRUE(log.contains(u"NFe: "_qs + nota(834002, u"numero_documento"_qs) + u" : "_qs + Autorizado)) << log.join(u'\n').toStdString();
+    // Still listed while the window is open, and counted as authorised.
+    EXPECT_EQ(relocaliza, (QStringList{u"Documentos Enviados: 1 / 3"_qs, u"Autorizados: 1"_qs, u"Com Erro: 2"_qs}));
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+}
+
+TEST_F(ContingenciaEPECTeste, TransmitirSemMarcadosAvisaENadaResolve)
+{
+    QStringList log;
+    naJanelaEPEC([&](TF_eDoc &, TF_eDocContingenciaEPEC &e) {
+        e.b_DesmarcarTodos->Click();
+        e.btnTransmitir->Click();
+        log = e.RichProgresso->Lines();
+        // A note ticked and sent without rebuilding.
+        e.b_InverterSelecao->Click();
+        e.btnTransmitir->Click();
+        EXPECT_EQ(e.lblEnviados->Caption(), u"Documentos Enviados: 3 / 3"_qs);
+    });
+    EXPECT_EQ(mensagens, QStringList{u"Atenção! Selecione uma nota para prosseguir! "_qs});
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_EQ(log.last(), u"Processo Concluído"_qs);
+    EXPECT_EQ(consultadas().size(), 3);
+    EXPECT_EQ(regeradas(), QString());
+    EXPECT_EQ(nota(834002), u"A"_qs);
+}
+
+TEST_F(ContingenciaEPECTeste, SoNoModoNormal)
+{
+    TF_eDoc *w = novaJanela();
+    bool abriu = false;
+    janela = [&](Form *f) {
+        if (dynamic_cast<TF_eDocContingenciaEPEC *>(f)) {
+            abriu = true;
+            return ModalResult::Cancel;
+        }
+        w->comboModo->SetItemIndex(3);
+        w->btnContingencia->Click();
+        return ModalResult::Cancel;
+    };
+    w->gerenciarNFe(833001);
+    EXPECT_FALSE(abriu);
+    EXPECT_EQ(mensagens, QStringList{u"A forma de emissão deve estar no Modo Normal para realizar as transmissões. Por Favor Verifique"_qs});
+}
+
+} // namespace

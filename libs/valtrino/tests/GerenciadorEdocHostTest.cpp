@@ -1,0 +1,51 @@
+#include "testsupport/HostProcess.h"
+#include "testsupport/StandInGateway.h"
+#include "testsupport/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+// The document manager through valtrino-host as a clerk's scripted run
+// calls it: company 1's gateway is the stand-in gateway on 127.0.0.1; the
+// host presses the buttons of --clica once the manager shows, prints what the
+// window shows and closes it.
+
+namespace {
+
+testsupport::HostRun gerenciador(const QStringList &argumentos)
+{
+    return testsupport::runHost(QStringLiteral(VALTRINO_HOST_EXE),
+                                QStringList{QStringLiteral("--lib"), QStringLiteral(VALTRINO_LIB), QStringLiteral("--server"),
+                                            testsupport::hostServer(), QStringLiteral("--user"), QStringLiteral("ANA"),
+                                            QStringLiteral("--edoc"), QStringLiteral("nfe")}
+                                    + argumentos);
+}
+
+} // namespace
+
+TEST(GerenciadorEdocHost, MostraAmbienteEModoEEnviaANotaDemo)
+{
+    StandInGateway gateway({QStringLiteral("grupo-host"), QStringLiteral("usuario.host"), QStringLiteral("Senha-do-Host")});
+    testsupport::execAdmin("UPDATE kavro_nfe.parametros SET edoc_host = '127.0.0.1', edoc_porta = " + std::to_string(gateway.port())
+                           + ", edoc_grupo = 'grupo-host', edoc_usuario = 'usuario.host', edoc_senha = 'Senha-do-Host',"
+                             " edoc_delimitador = '|' WHERE codigo_empresa = 1");
+    const QString nota = QStringLiteral(NOTA_DEMO_EDOC);
+    const QString numero = QString::fromStdString(
+        testsupport::valueAdmin("SELECT numero_documento FROM kavro_nfe.nota_fiscal WHERE id_nota_fiscal = " + nota.toStdString()));
+
+    // Opened: the status refresh fills the environment; the mode was read at show.
+    const testsupport::HostRun aberta = gerenciador({QStringLiteral("--id"), nota});
+    EXPECT_EQ(aberta.exitCode, 0) << aberta.err.toStdString();
+    EXPECT_TRUE(aberta.out.contains(QStringLiteral("\nAmbiente: 2 - Homologação\n"))) << aberta.out.toStdString();
+    EXPECT_TRUE(aberta.out.contains(QStringLiteral("\nModo: Normal\n"))) << aberta.out.toStdString();
+    EXPECT_TRUE(aberta.out.contains(QStringLiteral("\nSEFAZ: "))) << aberta.out.toStdString();
+
+    // Sent: the note authorised, its line green.
+    const testsupport::HostRun enviada =
+        gerenciador({QStringLiteral("--id"), nota, QStringLiteral("--clica"), QStringLiteral("btnAtualizaStatus,btnEnvia")});
+    EXPECT_EQ(enviada.exitCode, 0) << enviada.err.toStdString();
+    EXPECT_TRUE(enviada.out.contains(QStringLiteral("Log [verde]: NFe: %1 : Autorizado o uso da NF-e").arg(numero)))
+        << enviada.out.toStdString();
+    EXPECT_TRUE(enviada.out.contains(QStringLiteral("Nota %1: A ").arg(nota))) << enviada.out.toStdString();
+    EXPECT_FALSE(enviada.out.contains(QStringLiteral("Senha-do-Host"))) << enviada.out.toStdString();
+    EXPECT_EQ(testsupport::valueAdmin("SELECT situacao FROM kavro_nfe.nota_fiscal WHERE id_nota_fiscal = " + nota.toStdString()), "A");
+}
