@@ -331,7 +331,8 @@ void TF_NotasEntradaDetalhe::AbreVencimentos()
 
 void TF_NotasEntradaDetalhe::HabilitaDataEntrada()
 {
-    if (!Q_Vencimentos_Nota->Active() || !MainTable || !MainTable->Active())
+    // The approval's viewer changes nothing.
+    if (Visualizador() || !Q_Vencimentos_Nota->Active() || !MainTable || !MainTable->Active())
         return;
     DataSet &n = nota();
     if (n.FieldByName(QStringLiteral("DESC_ORIGEM")).AsString() == QLatin1String("DEVOLUCAO") ||

@@ -85,6 +85,16 @@ TEST_F(NotasEntradaCamposTest, DataDeEntradaPelosVencimentosEItens)
     execAdmin("UPDATE kavro_mat.item_entrada SET sequencial_material = 7 WHERE sequencial_item_entrada = 911701");
     EXPECT_FALSE(entradaAberta(9117)) << "an item with a material";
     execAdmin("DELETE FROM kavro_mat.item_entrada WHERE sequencial_item_entrada = 911701");
+
+    // The financial approval's viewer leaves the box closed.
+    bool aberta = true;
+    janela = [&](Form *w) {
+        if (auto *d = dynamic_cast<TF_NotasEntradaDetalhe *>(w))
+            aberta = d->DBDateEdit3->isEnabled();
+        return ModalResult::Cancel;
+    };
+    MostraNotaEntradaConsulta(*lista, 1, DateTime::fromQDate(QDate(2026, 12, 10)), 9117);
+    EXPECT_FALSE(aberta);
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
