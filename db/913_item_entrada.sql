@@ -315,6 +315,34 @@ BEGIN
 END;
 $$;
 
+-- KAVRO_VEN.PKG_DEVOLUCAO_CLIENTE.ATUALIZAR_NOTA: brings a customer
+-- return's invoice up to its items. Here it checks the return is the
+-- invoice's and logs the call with the invoice's stored total.
+CREATE OR REPLACE FUNCTION kavro_ven.pkg_devolucao_cliente__atualizar_nota(p_id_devolucao_cliente numeric,
+                                                                          p_sequencial_nota_entrada numeric)
+RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM kavro_ven.devolucao_cliente d
+                    WHERE d.id_devolucao_cliente = p_id_devolucao_cliente
+                      AND d.sequencial_nota_entrada = p_sequencial_nota_entrada) THEN
+        RAISE EXCEPTION 'Devolução % não pertence à nota %', p_id_devolucao_cliente, p_sequencial_nota_entrada;
+    END IF;
+    INSERT INTO kavro_mat.log_rotina_nota_entrada (rotina, sequencial_nota_entrada, detalhe)
+    SELECT 'ATUALIZAR_NOTA', p_sequencial_nota_entrada, 'devolucao ' || p_id_devolucao_cliente
+      FROM kavro_mat.nota_entrada n WHERE n.sequencial_nota_entrada = p_sequencial_nota_entrada;
+END;
+$$;
+
+-- KAVRO_MAT.PKG_TRIBUTACAO_ENTRADA.GERA_TRIBUTACAO_RESUMIDA: rebuilds the
+-- invoice's tax summary. Here it logs the call.
+CREATE OR REPLACE FUNCTION kavro_mat.pkg_tributacao_entrada__gera_tributacao_resumida(p_sequencial_nota_entrada numeric)
+RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+    INSERT INTO kavro_mat.log_rotina_nota_entrada (rotina, sequencial_nota_entrada)
+    VALUES ('GERA_TRIBUTACAO_RESUMIDA', p_sequencial_nota_entrada);
+END;
+$$;
+
 -- KAVRO_MAT.PKG_CONTA_CORRENTE_ESTOQUE.QUANTIDADE_CONVERTIDA: a quantity in a
 -- unit of the material counted in its stock unit (the equivalent unit's
 -- factor; the stock unit itself, or an unknown one, counts as it is).

@@ -33,6 +33,9 @@ extern const char *const SomaIcmsSt;             // :SEQUENCIAL_NOTA_ENTRADA -> 
 extern const char *const GeraTributacaoItem;     // :sequencial_nota
 extern const char *const GeraRateioItens;        // :p_sequencial_nota_entrada
 extern const char *const TributacaoManual;       // :SEQUENCIAL_NOTA_ENTRADA -> MAIOR, QTD_ITENS
+extern const char *const AtualizarNotaDevolucao; // :id_devolucao_cliente, :sequencial_nota_entrada
+extern const char *const GeraTributacaoResumida; // :sequencial_nota_entrada
+extern const char *const ValorTotalNota;         // :SEQUENCIAL_NOTA_ENTRADA -> VALOR_TOTAL
 
 // The item window.
 extern const char *const Unidades;               // :material

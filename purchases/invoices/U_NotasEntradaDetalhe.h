@@ -290,6 +290,11 @@ public:
     void rateioValor();
     // Saves the header with a server routine run in the same transaction.
     void GravaNotaCom(const std::function<void()> &Rotina);
+    // A customer return's invoice after one of its items changed: the header
+    // and the return's values saved, then the return's invoice and the tax
+    // summary brought up to date in one transaction, the list reopened on the
+    // invoice with its stored total.
+    void CalculaValores();
     void FormDestroy(QObject *Sender) override;
 
 private:

@@ -13,6 +13,7 @@
 #include "purchases/invoices/U_NotasEntradaDetalheItem.h"
 #include "purchases/taxrules/U_NotaEntradaRotinas.h"
 
+#include "platform/db/Database.h"
 #include "platform/types/Exception.h"
 #include "platform/ui/Dialogs.h"
 
@@ -454,4 +455,38 @@ void TF_NotasEntradaDetalhe::rateioValor()
             .SetValue(nota().FieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).Value());
         g.Open();
     });
+}
+
+void TF_NotasEntradaDetalhe::CalculaValores()
+{
+    DataSet &n = nota();
+    if (n.FieldByName(QStringLiteral("DESC_ORIGEM")).AsString() != QLatin1String("DEVOLUCAO"))
+        return;
+    editaNota();
+    Grava();
+    AtualizaValorNota();
+    const Variant chave = n.FieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).Value();
+    const Variant devolucao = n.FieldByName(QStringLiteral("ID_DEVOLUCAO_CLIENTE")).Value();
+    {
+        // The return's invoice and the tax summary read the stored items and
+        // header: they are brought up to date together, or not at all.
+        Database *db = Q_Item_Entrada->GetDatabase();
+        ScopedTransaction t(*db);
+        Query a(QStringLiteral("Data_Base"));
+        leLinha(a, ItemEntradaSQL::AtualizarNotaDevolucao, {{"id_devolucao_cliente", devolucao}, {"sequencial_nota_entrada", chave}});
+        Query r(QStringLiteral("Data_Base"));
+        leLinha(r, ItemEntradaSQL::GeraTributacaoResumida, {{"sequencial_nota_entrada", chave}});
+        t.Commit();
+    }
+    Query *q = Lista->Q_Nota_Entrada;
+    q->Close();
+    q->ParamByName(QStringLiteral("CHAVE")).SetAsInteger(0);
+    q->Open();
+    if (!q->Locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), chave))
+        return;
+    editaNota();
+    Query v(QStringLiteral("Data_Base"));
+    leLinha(v, ItemEntradaSQL::ValorTotalNota, {{"SEQUENCIAL_NOTA_ENTRADA", chave}});
+    if (!v.IsEmpty())
+        n.FieldByName(QStringLiteral("VALOR_TOTAL")).SetValue(v.Fields(0).Value());
 }

@@ -27,8 +27,9 @@ protected:
         // Every test starts from the demo items of invoice 9111 (the binary's
         // tests share one database).
         testsupport::execAdmin(
-            "CREATE TABLE IF NOT EXISTS public.item_entrada_9111 AS"
-            " SELECT * FROM kavro_mat.item_entrada WHERE sequencial_nota_entrada = 9111;"
+            "DO $$ BEGIN IF to_regclass('public.item_entrada_9111') IS NULL THEN"
+            " CREATE TABLE public.item_entrada_9111 AS"
+            " SELECT * FROM kavro_mat.item_entrada WHERE sequencial_nota_entrada = 9111; END IF; END $$;"
             " DELETE FROM kavro_mat.item_entrada WHERE sequencial_nota_entrada = 9111;"
             " INSERT INTO kavro_mat.item_entrada SELECT * FROM public.item_entrada_9111;"
             " DELETE FROM kavro_mat.log_rotina_nota_entrada WHERE sequencial_nota_entrada = 9111;"
@@ -389,6 +390,128 @@ TEST_F(ItemEntradaTest, RateioDoItemNaoFechaSemConferir)
     testsupport::execAdmin("DELETE FROM kavro_mat.objeto_custo_item_entrada WHERE id_objeto_custo_item_entrada = 913901;"
                            " UPDATE kavro_mat.categoria_nota_entrada SET objeto_custo_item_nota_entrada = 0"
                            " WHERE sequencial_categoria_entrada = 9101");
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The item taxes fail on the server: the header's save goes back with them
+// (nothing of it stored, the error shown); the item row stays stored from
+// its own save.
+TEST_F(ItemEntradaTest, FalhaNaTributacaoDesfazAGravacaoDaNota)
+{
+    testsupport::execAdmin(
+        "CREATE OR REPLACE FUNCTION public.falha_tributacao() RETURNS trigger LANGUAGE plpgsql AS $$"
+        " BEGIN IF NEW.rotina = 'GERA_TRIBUTACAO_ITEM' THEN RAISE EXCEPTION 'tributação indisponível'; END IF;"
+        " RETURN NEW; END $$;"
+        " CREATE TRIGGER falha_tributacao BEFORE INSERT ON kavro_mat.log_rotina_nota_entrada"
+        " FOR EACH ROW EXECUTE FUNCTION public.falha_tributacao()");
+    abreItem(9111, 911101, [&](TF_NotasEntradaDetalheItem &j) {
+        DataSet &i = j.item();
+        i.FieldByName(S("CODIGO_SITUACAO_TRIBUTARIA")).SetAsString(S("010"));
+        i.FieldByName(S("BASE_CALCULO_ICMS_ST")).SetAsFloat(40);
+        i.FieldByName(S("ALIQUOTA_ICMS_ST")).SetAsFloat(10);
+        i.FieldByName(S("VALOR_ICMS_ST")).SetAsFloat(4);
+        j.B_Grava->Click();
+    }, [&](TF_NotasEntradaDetalhe &d) {
+        EXPECT_EQ(d.MainTable->State(), DataSetState::Edit);
+        EXPECT_DOUBLE_EQ(d.MainTable->FieldByName(S("SUBSTITUICAO_ICMS")).AsFloat(), 4);
+    });
+    testsupport::execAdmin("DROP TRIGGER falha_tributacao ON kavro_mat.log_rotina_nota_entrada");
+    EXPECT_EQ(erros.size(), 1);
+    EXPECT_TRUE(erros.value(0).contains(S("tributação indisponível"))) << erros.value(0).toStdString();
+    EXPECT_EQ(chamadas(9111), QString()) << "ATUALIZA_NOTA_ENTRADA went back with the header";
+    EXPECT_EQ(valor(S("SELECT coalesce(substituicao_icms::text, '-') FROM kavro_mat.nota_entrada"
+                      " WHERE sequencial_nota_entrada = 9111")),
+              S("-"));
+    EXPECT_EQ(valor(S("SELECT valor_icms_st::text || codigo_situacao_tributaria FROM kavro_mat.item_entrada"
+                      " WHERE sequencial_item_entrada = 911101")),
+              S("4.0000010"));
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+}
+
+// Country mode: only the value-added tax, without credits nor stock
+// discounts, "Estoque" 45 high, and the item list titles the rate "IVA".
+TEST_F(ItemEntradaTest, ModoDoPais5860)
+{
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET codigo_pais_empresa = 5860");
+    lista->Q_ConfigKavro->Close();
+    lista->Q_ConfigKavro->Open();
+    abreNota(9111, [&](TF_NotasEntradaDetalhe &d) {
+        EXPECT_EQ(d.DBGrid3->ColumnByField(S("ICMS"))->Caption, S("IVA"));
+        ASSERT_TRUE(d.Q_Item_Entrada->Locate(S("SEQUENCIAL_ITEM_ENTRADA"), Variant(911101.0)));
+        acaoItem = [&](TF_NotasEntradaDetalheItem &j) {
+            for (TabSheet *aba : {j.TabIcms, j.TabSheet4, j.TabIpi, j.TabPisCofins, j.TabIss})
+                EXPECT_FALSE(j.PageControl2->isTabVisible(j.PageControl2->indexOf(aba))) << aba->objectName().toStdString();
+            EXPECT_TRUE(j.PageControl2->isTabVisible(j.PageControl2->indexOf(j.TabIva)));
+            EXPECT_EQ(j.PageControl2->ActivePage(), j.TabIva);
+            EXPECT_TRUE(j.LinhaCreditos->isHidden());
+            EXPECT_TRUE(j.LinhaDescontoAcrescimo->isHidden());
+            EXPECT_EQ(j.GroupBox2->parentWidget()->height(), 45);
+            j.Cancela();
+        };
+        d.b_modifica_item->Click();
+        acaoItem = nullptr;
+        d.Cancela();
+    });
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET codigo_pais_empresa = 1058");
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// The average cost over the chain: a price complement of invoice 1101 (120.00
+// for the corn, no quantity) raises the item's unit cost from 157.50 to
+// (945 + 120) / 6 = 177.50.
+TEST_F(ItemEntradaTest, CustoMedioPelaCadeiaDeComplementos)
+{
+    testsupport::execAdmin(
+        "INSERT INTO kavro_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie, situacao,"
+        " origem, sequencial_categoria_entrada, codigo_fornecedor, codigo_indice, total_produtos, descontos, frete,"
+        " nota_complemento, serie_complemento) VALUES (9191, 1, 1191, '1', 'F', 'M', 9101, 10, 1, 120, 0, 0, 1101, '1');"
+        " INSERT INTO kavro_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,"
+        " quantidade_und, valor_mercadoria) VALUES (919101, 9191, 75001, 0, 120)");
+    abreItem(9111, 911101, [&](TF_NotasEntradaDetalheItem &j) {
+        j.Valor_Unitario();
+        EXPECT_DOUBLE_EQ(j.item().FieldByName(S("VALOR_UNITARIO")).AsFloat(), 177.5);
+        j.Cancela();
+    });
+    testsupport::execAdmin("DELETE FROM kavro_mat.item_entrada WHERE sequencial_nota_entrada = 9191;"
+                           " DELETE FROM kavro_mat.nota_entrada WHERE sequencial_nota_entrada = 9191");
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// Opened for the financial approval the items are only looked at: the
+// modify buttons are off and do nothing.
+TEST_F(ItemEntradaTest, VisualizadorNaoAbreOItem)
+{
+    lista->v_AprovacaoTituloPagar = true;
+    bool itemAberto = false;
+    acaoItem = [&](TF_NotasEntradaDetalheItem &) { itemAberto = true; };
+    abreNota(9111, [&](TF_NotasEntradaDetalhe &d) {
+        EXPECT_GT(d.Q_Item_Entrada->RecordCount(), 0);
+        EXPECT_FALSE(d.b_modifica_item->isEnabled());
+        EXPECT_FALSE(d.SpeedButton1->isEnabled());
+        d.b_modifica_itemClick(d.DBGrid3);
+        d.Modifica3->Click();
+    });
+    lista->v_AprovacaoTituloPagar = false;
+    EXPECT_FALSE(itemAberto);
+}
+
+// A customer return's invoice after a return item changed: the header and
+// the return's values saved, then the return's invoice and the tax summary
+// brought up to date, the total read back.
+TEST_F(ItemEntradaTest, CalculaValoresDaDevolucao)
+{
+    testsupport::execAdmin("DELETE FROM kavro_mat.log_rotina_nota_entrada WHERE sequencial_nota_entrada = 9119");
+    abreNota(9119, [&](TF_NotasEntradaDetalhe &d) {
+        d.CalculaValores();
+        EXPECT_EQ(d.MainTable->FieldByName(S("SEQUENCIAL_NOTA_ENTRADA")).AsInteger(), 9119);
+        EXPECT_DOUBLE_EQ(d.MainTable->FieldByName(S("VALOR_TOTAL")).AsFloat(), 312.40);
+        d.Cancela();
+    });
+    EXPECT_TRUE(chamadas(9119).endsWith(S("ATUALIZAR_NOTA devolucao 9119; GERA_TRIBUTACAO_RESUMIDA"))) << chamadas(9119).toStdString();
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
