@@ -8,6 +8,8 @@ PGSOCK_DIR=$BUILD_DIR/pg/run
 PGPORT_FILE=$BUILD_DIR/pg/port
 TEMPLATE_DB=valtrino_template
 DEMO_DB=valtrino
+# The other site of the demo (the link MASTER of the demo database).
+MASTER_DB=valtrino_master
 # Demo logins of the stand-in database; the password is a deployment setting.
 set -a
 # shellcheck source=/dev/null

@@ -144,6 +144,13 @@ demo() {
   done
   psql_admin -d "$DEMO_DB" -v dir="$BUILD_DIR/remessa/" \
     <<< "UPDATE kavro_fin.parametro_pagamento_eletronico SET diretorio_arquivo_remessa = :'dir';"
+  # The other site of the demo, reached through the link MASTER: a copy of
+  # the template with the rows of db/master/, on this cluster's port.
+  psql_admin -d postgres -c "DROP DATABASE IF EXISTS $MASTER_DB WITH (FORCE)" \
+                         -c "CREATE DATABASE $MASTER_DB TEMPLATE $TEMPLATE_DB"
+  for f in "$ROOT"/db/master/*.sql; do psql_admin -d "$MASTER_DB" -f "$f" >/dev/null; done
+  psql_admin -d "$DEMO_DB" -v porta="$(cat "$PGPORT_FILE")" -v banco="$MASTER_DB" \
+    <<< "SELECT format('ALTER SERVER master OPTIONS (SET host %L, SET port %L, SET dbname %L)', '127.0.0.1', :'porta', :'banco') \\gexec"
 }
 
 env_exports() {

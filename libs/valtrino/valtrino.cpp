@@ -14,6 +14,7 @@
 #include "payables/approval/U_AprovacaoTituloPagar.h"
 #include "boleto/plugboleto/MapeamentoPlugBoleto.h"
 #include "fiscaldocs/manager/ExportacoesEdoc.h"
+#include "purchases/returns/U_ExportacaoProdutosExpedidos.h"
 
 // clang-format off
 #define EXPORTACOES_VALTRINO(EXPORTACAO) \
@@ -58,3 +59,5 @@ VALTRINO_TABELA_EXPORTACOES(EXPORTACOES_VALTRINO)
 [[maybe_unused]] static const bool ListasMapeamentoCriadas = (CriaListasMapeamento(), true);
 // The purchase invoices open the document manager through its interface.
 [[maybe_unused]] static const bool GerenciadorEdocRegistrado = (RegistraGerenciadorEdocDaBiblioteca(), true);
+// The NF-e cancellation moves shipped boxes through the returns' box transfer.
+[[maybe_unused]] static const bool TransferenciaCaixasRegistrada = (RegistraExportacaoProdutosExpedidosDaBiblioteca(), true);
