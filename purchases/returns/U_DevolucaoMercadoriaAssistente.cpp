@@ -3,6 +3,7 @@
 #include "purchases/returns/ProcessoDevolucao.h"
 #include "purchases/returns/U_DevolucaoDigitacaoPedido.h"
 #include "purchases/returns/U_DevolucaoExportacaoProdutosManual.h"
+#include "purchases/returns/U_ExportacaoProdutosExpedidos.h"
 #include "purchases/returns/U_MotivoDevolucao.h"
 
 #include "payables/U_Titulo_Pagar.h"
@@ -241,10 +242,8 @@ TF_DevolucaoMercadoriaAssistente::TF_DevolucaoMercadoriaAssistente(QWidget *Owne
                         }));
     SpeedButton18 = nav(7, "SpeedButton18", "&Concluir", [this](QObject *) { conclui(); });
     SpeedButton31 = cancela(7, "SpeedButton31");
-    // Page 8. The box transfer is not part of these libraries yet.
-    SpeedButton22 = nav(8, "SpeedButton22", "Exportação dos Produtos Expedidos", nullptr);
-    barras[8].acoes->addWidget(SpeedButton22);
-    SpeedButton22->SetEnabled(false);
+    // Page 8.
+    SpeedButton22 = botao(8, true, "SpeedButton22", "Exportação dos Produtos Expedidos", &A::SpeedButton22Click);
     b_ExpManual = botao(8, true, "b_ExpManual", "Exportação dos Produtos - Manual", &A::b_ExpManualClick);
     SpeedButton24 = nav(8, "SpeedButton24", "< &Voltar", para(4, [this] {
                             SpeedButton16->SetEnabled(false);
@@ -837,6 +836,42 @@ void TF_DevolucaoMercadoriaAssistente::b_PedidoClick(QObject *)
         throw;
     }
     depois();
+}
+
+void TF_DevolucaoMercadoriaAssistente::SpeedButton22Click(QObject *)
+{
+    const double origem = devolucao().v_SequencialPedido;
+    if (tipo() == 1 && integral()) {
+        // The whole returned order goes to the new one, without showing the window.
+        if (Dialogs::MessageDlg(QStringLiteral("Deseja exportar todas as caixas do pedido origem (%1) para o pedido "
+                                               "destino (%2) gerado?")
+                                    .arg(numero(origem), numero(pedido)),
+                                MsgDlgType::Confirmation, mbYesNo) != ModalResult::Yes)
+            return;
+        passo(QStringLiteral("exportacao_caixas"), [this, origem] {
+            Aberta<TF_ExportacaoProdutosExpedidos> janela(F_ExportacaoProdutosExpedidos, this);
+            janela->executandoDevolucao = true;
+            janela->nedtPedOrigem->SetText(numero(origem));
+            janela->nedtPedOrigemExit(janela->nedtPedOrigem);
+            janela->nedtPedDestino->SetText(numero(pedido));
+            janela->nedtPedDestinoExit(janela->nedtPedDestino);
+            janela->Show();
+            janela->hide();
+            for (Edit *filtro : {janela->Edt_ItemOrigem, janela->Edt_ItemDestino})
+                filtro->SetText(QStringLiteral("0"));
+            janela->Edt_ItemOrigemExit(janela->Edt_ItemOrigem);
+            janela->Edt_ItemDestinoExit(janela->Edt_ItemDestino);
+            janela->btnOrigemDestinoTodosClick(janela->btnOrigemDestinoTodos);
+        });
+        return;
+    }
+    passo(QStringLiteral("exportacao_caixas"), [this, origem] {
+        Aberta<TF_ExportacaoProdutosExpedidos> janela(F_ExportacaoProdutosExpedidos, this);
+        janela->executandoDevolucao = true;
+        janela->nedtPedOrigem->SetText(numero(origem));
+        janela->nedtPedDestino->SetText(numero(pedido));
+        janela->ShowModal();
+    });
 }
 
 void TF_DevolucaoMercadoriaAssistente::b_ExpManualClick(QObject *)

@@ -121,6 +121,7 @@ public:
     void SpeedButton20Click(QObject *Sender); // receivable
     void SpeedButton42Click(QObject *Sender);
     void b_PedidoClick(QObject *Sender);    // the return order entry on a new order
+    void SpeedButton22Click(QObject *Sender); // the boxes of the returned order to the new one
     void b_ExpManualClick(QObject *Sender); // the shipped quantities typed by hand
     void Cancela(QObject *Sender);
 

@@ -15,6 +15,8 @@
 
 using TransferenciaCaixas::Lugar;
 
+TF_ExportacaoProdutosExpedidos *F_ExportacaoProdutosExpedidos = nullptr;
+
 namespace {
 
 const char *const PedidosOrigem = R"(SELECT p.sequencial_pedido "Pedido", p.numero_pedido "Nr. Pedido",

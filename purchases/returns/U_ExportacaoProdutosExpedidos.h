@@ -89,5 +89,8 @@ private:
     bool vDesfazerTransferenciaPedido_ = false;
 };
 
+// The window its caller (the returns wizard) created, while it lives.
+extern TF_ExportacaoProdutosExpedidos *F_ExportacaoProdutosExpedidos;
+
 // Registers this window as the foundation's box-transfer window.
 void RegistraExportacaoProdutosExpedidosDaBiblioteca();

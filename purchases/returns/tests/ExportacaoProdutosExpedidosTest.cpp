@@ -1,4 +1,6 @@
+#include "purchases/returns/U_DevolucaoMercadoriaAssistente.h"
 #include "purchases/returns/U_ExportacaoProdutosExpedidos.h"
+#include "purchases/returns/tests/U_DevolucaoMercadoria.h"
 
 #include "foundation/ExportacaoProdutosExpedidos.h"
 
@@ -425,6 +427,35 @@ TEST_F(ExportacaoProdutosExpedidos, InsideTheReturnsProcessAMoveCommitsNothing)
     db->Rollback();
     EXPECT_EQ(caixasDe(918610), "C1,C2,C3");
     EXPECT_EQ(caixasDe(918640, true), "");
+}
+
+// The returns wizard's "Exportação dos Produtos Expedidos" on an integral
+// re-invoicing moves every box of the returned order to the new order inside
+// the wizard's transaction: another session sees nothing until the wizard
+// finishes, and a cancelled return leaves the boxes where they were.
+TEST_F(ExportacaoProdutosExpedidos, TheReturnsWizardMovesTheReturnedOrdersBoxes)
+{
+    TF_DevolucaoMercadoria devolucao;
+    devolucao.v_SequencialPedido = 918610;
+    devolucao.dados.Tipo = 1;
+    devolucao.dados.Abrangencia = 1;
+    auto *assistente = Form::CreateForm<TF_DevolucaoMercadoriaAssistente>(nullptr);
+    assistente->pedido = 918630;
+    mensagens.clear();
+    assistente->SpeedButton22->Click();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    ASSERT_FALSE(mensagens.isEmpty());
+    EXPECT_EQ(mensagens.first(), QStringLiteral("Deseja exportar todas as caixas do pedido origem (918610) para o pedido "
+                                                "destino (918630) gerado?"));
+    EXPECT_EQ(F_ExportacaoProdutosExpedidos, nullptr);
+    // Seen by the wizard's own session only.
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM kavro_ven.item_pedido_lote WHERE sequencial_item_pedido IN "
+                                   "(91863001, 91863002)")),
+              "3");
+    EXPECT_EQ(caixasDe(918610), "C1,C2,C3");
+    assistente->Free();
+    EXPECT_EQ(caixasDe(918610), "C1,C2,C3");
+    EXPECT_EQ(caixasDe(918630), "");
 }
 
 // The NF-e cancellation, through the foundation's interface: all boxes of the
