@@ -298,10 +298,8 @@ double TF_NotasEntradaDetalhe::ADistribuir() const
 
 void TF_NotasEntradaDetalhe::gravaNotaAntesDaDistribuicao()
 {
-    if (!editando())
-        return;
-    Grava();
-    editaNota();
+    if (editando())
+        GravaNotaCom({});
 }
 
 void TF_NotasEntradaDetalhe::verificaDataSistemaCusto()
