@@ -136,7 +136,7 @@ TRetornoManager TF_eDoc::enviarLoteNFe(Query &selecionadas)
             nota.id_nota = selecionadas.FieldByName(QStringLiteral("id_nota_fiscal")).AsInteger();
             if (selecionadas.FieldByName(QStringLiteral("forma_emissao")).AsInteger() == 1)
                 aplicarFormaEmissaoNFe(nota);
-            setarSituacaoNFeProcessamento(nota.id_nota);
+            reservarNFeParaEnvio(nota.id_nota);
             validarRegraTransportadora(nota.id_nota);
             atualizarNumeracaoNFe(selecionadas, documentoAtual());
             montarTX2NFe(nota);

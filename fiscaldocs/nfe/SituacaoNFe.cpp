@@ -1,5 +1,6 @@
 #include "fiscaldocs/nfe/SituacaoNFe.h"
 
+#include "fiscaldocs/nfe/EmissaoNFe.h"
 #include "fiscaldocs/nfe/SituacaoNFeSQL.h"
 #include "foundation/U_KAVRO.h"
 #include "platform/db/Database.h"
@@ -15,8 +16,9 @@ namespace {
 using Binds = std::initializer_list<std::pair<const char *, Variant>>;
 
 // One step: the statement with its binds in a block of its own, committed;
-// a failure raised as the prefix and the database's message.
-void executaPasso(const char *sql, Binds binds, const QString &prefixo, const QString &separador = QStringLiteral("\r\n"))
+// a failure raised as the prefix and the database's message. The rows it
+// changed.
+int executaPasso(const char *sql, Binds binds, const QString &prefixo, const QString &separador = QStringLiteral("\r\n"))
 {
     try {
         Database *base = Database::FindDatabase(QStringLiteral("Data_Base"));
@@ -29,6 +31,7 @@ void executaPasso(const char *sql, Binds binds, const QString &prefixo, const QS
             q.ParamByName(QString::fromLatin1(nome)).SetValue(valor);
         q.ExecSQL();
         bloco.Commit();
+        return q.RowsAffected();
     } catch (const std::exception &e) {
         throw Exception(prefixo + separador + TraduzMensagemErro(QString::fromUtf8(e.what())));
     }
@@ -40,6 +43,14 @@ void setarSituacaoNFeProcessamento(int idNota)
 {
     executaPasso(SituacaoNFeSQL::Processamento, {{"id_nota", Variant(idNota)}},
                  QStringLiteral("Problemas ao setar a NFe em processamento"));
+}
+
+void reservarNFeParaEnvio(int idNota)
+{
+    if (executaPasso(SituacaoNFeSQL::ReservaParaEnvio, {{"id_nota", Variant(idNota)}},
+                     QStringLiteral("Problemas ao setar a NFe em processamento"))
+        == 0)
+        throw Exception(RecusasSelecaoNFe(QStringLiteral("E"), 1, {QString::number(idNota)}, 1, QString()).value(0));
 }
 
 void setarSituacaoNFeAutorizada(int idNota, const QString &dataAutorizacao, const QString &protocolo)

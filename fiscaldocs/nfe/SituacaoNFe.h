@@ -9,6 +9,11 @@
 
 // "P" and the database user that sent it.
 void setarSituacaoNFeProcessamento(int idNota);
+// The same for a note joining a batch, only from "D": a note another clerk
+// has sent meanwhile is refused with the send's own refusal ("Atenção!
+// Somente é permitido enviar NFe em Digitação! ..."), so no note goes out
+// twice.
+void reservarNFeParaEnvio(int idNota);
 // "A" with the authorisation date ("dd/MM/yyyy HH:mm:ss" as the gateway
 // writes it; empty leaves none) and the protocol.
 void setarSituacaoNFeAutorizada(int idNota, const QString &dataAutorizacao, const QString &protocolo);

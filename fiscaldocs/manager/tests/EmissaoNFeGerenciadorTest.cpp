@@ -2,6 +2,7 @@
 #include "fiscaldocs/manager/U_eDocContingenciaEPEC.h"
 #include "fiscaldocs/manager/tests/GerenciadorEdocFixture.h"
 
+#include "platform/types/Exception.h"
 #include "platform/ui/RichEdit.h"
 
 #include <QTextBlock>
@@ -196,6 +197,24 @@ TEST_F(EmissaoNFeTeste, CinquentaEUmaRecusadasCinquentaNumLote)
     EXPECT_EQ(valor(u"SELECT count(*) FROM kavro_nfe.nota_fiscal WHERE id_nota_fiscal BETWEEN 833101 AND 833150 AND situacao = 'A'"_qs),
               u"50"_qs);
     EXPECT_EQ(nota(833151), u"D"_qs);
+}
+
+// Another clerk sent the note after this window checked it: the batch
+// stops before it leaves, and the note is left as the other send made it.
+TEST_F(EmissaoNFeTeste, NotaJaEnviadaPorOutroNaoSaiDeNovo)
+{
+    noRomaneio({833120}, [&](TF_eDoc &w) {
+        Query &selecionadas = w.selecionarNFe();
+        executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'P', usuario_transmissao = 'BRUNO' WHERE id_nota_fiscal = 833120"_qs);
+        try {
+            w.enviarLoteNFe(selecionadas);
+            ADD_FAILURE() << "enviada duas vezes";
+        } catch (const Exception &e) {
+            EXPECT_TRUE(e.message().startsWith(u"Atenção! Somente é permitido enviar NFe em Digitação!"_qs)) << e.message().toStdString();
+        }
+    });
+    EXPECT_TRUE(pedidos("envia").isEmpty());
+    EXPECT_EQ(nota(833120, u"situacao || '/' || usuario_transmissao"_qs), u"P/BRUNO"_qs);
 }
 
 TEST_F(EmissaoNFeTeste, NumeracaoAutomaticaRecusaOEnvio)

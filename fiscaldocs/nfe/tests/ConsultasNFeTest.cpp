@@ -108,3 +108,22 @@ TEST_F(ConsultasNFeTeste, VigenciaDaNotaTecnica)
     EXPECT_EQ(consultarVigenciaNotaTecnica(u"2099.001"_qs, 1, u"55"_qs, 1.00, u"H"_qs), DateTime());
     EXPECT_EQ(consultarVigenciaNotaTecnica(u"2099.001"_qs, 1, u"55"_qs, 1.10, LetraAmbiente(QString())), DateTime());
 }
+
+// A note joins a batch only from editing: the second send of the same note
+// (another clerk's, after both windows checked it) is refused and changes
+// nothing.
+TEST_F(ConsultasNFeTeste, ReservaParaEnvioSoDaDigitacao)
+{
+    copiaNota(837030);
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'D' WHERE id_nota_fiscal = 837030"_qs);
+    reservarNFeParaEnvio(837030);
+    EXPECT_EQ(valor(u"SELECT situacao FROM kavro_nfe.nota_fiscal WHERE id_nota_fiscal = 837030"_qs), u"P"_qs);
+    try {
+        reservarNFeParaEnvio(837030);
+        FAIL() << "enviada duas vezes";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.message(), u"Atenção! Somente é permitido enviar NFe em Digitação!\r\n"
+                               "Utilize o botão resolver caso tenha NFe em Processamento."_qs);
+    }
+    EXPECT_EQ(valor(u"SELECT situacao FROM kavro_nfe.nota_fiscal WHERE id_nota_fiscal = 837030"_qs), u"P"_qs);
+}
