@@ -105,9 +105,13 @@ const char *const ItemPedidoDestino = R"(SELECT i.sequencial_item_pedido
 // (here) or "@MASTER" (the other site).
 const char *const LigaReplicacao = "SELECT kavro.pkg_rpl__enable_replication_mode@LUGAR()";
 const char *const DesligaReplicacao = "SELECT kavro.pkg_rpl__disable_replication_mode@LUGAR()";
+// A box is moved only from the item the list showed it on: a box another
+// clerk moved meanwhile is not found (and, waiting on that clerk's lock, not
+// moved twice).
 const char *const AtualizaCaixa = R"(UPDATE kavro_ven.item_pedido_lote@ORIGEM
    SET sequencial_item_pedido = :seq_item_pedido_destino
- WHERE id_item_pedido_lote = :id_item_pedido_lote)";
+ WHERE id_item_pedido_lote = :id_item_pedido_lote
+   AND sequencial_item_pedido = :seq_item_pedido_origem)";
 const char *const AtualizaConsistencia =
     "SELECT kavro_ven.pkg_item_pedido_lote__atualiza_consist_item_recepcao@ORIGEM(:id_item_pedido_lote)";
 const char *const CopiaCaixa = R"(INSERT INTO kavro_ven.item_pedido_lote@DESTINO
@@ -118,9 +122,12 @@ SELECT kavro_ven.pkg_item_pedido_lote__proximo_id@DESTINO(), l.id_lote, l.peso, 
        l.sequencial_produto, l.quantidade, l.data_movimentacao, l.peso_embalagem, l.distribuido, l.id_lote_validade,
        l.id_item_prateleira, l.codigo_almoxarifado, :seq_item_pedido_destino, 1, user
   FROM kavro_ven.item_pedido_lote@ORIGEM l
- WHERE l.id_item_pedido_lote = :id_item_pedido_lote)";
-const char *const ApagaCaixa =
-    "DELETE FROM kavro_ven.item_pedido_lote@ORIGEM WHERE id_item_pedido_lote = :id_item_pedido_lote";
+ WHERE l.id_item_pedido_lote = :id_item_pedido_lote
+   AND l.sequencial_item_pedido = :seq_item_pedido_origem
+   FOR UPDATE)";
+const char *const ApagaCaixa = R"(DELETE FROM kavro_ven.item_pedido_lote@ORIGEM
+ WHERE id_item_pedido_lote = :id_item_pedido_lote
+   AND sequencial_item_pedido = :seq_item_pedido_origem)";
 
 // Receipt consistency of a box for the source order, kept only by categories
 // that generate it (read in this database's orders).
@@ -200,22 +207,28 @@ QString noLugar(const char *Sql, Lugar L)
     return s;
 }
 
+// One statement of a box's move; the box's own writes must touch its row.
+struct Passo {
+    QString sql;
+    bool umaCaixa = false;
+};
+
 // The statements that move one box, by the places of the box and of its target.
-std::vector<QString> movimento(Lugar Origem, Lugar Destino)
+std::vector<Passo> movimento(Lugar Origem, Lugar Destino)
 {
     if (Origem == Destino) {
-        std::vector<QString> s;
+        std::vector<Passo> s;
         if (Origem == Lugar::Remoto)
-            s.push_back(noLugar(LigaReplicacao, Lugar::Remoto));
-        s.push_back(lugares(AtualizaCaixa, Origem, Destino));
-        s.push_back(lugares(AtualizaConsistencia, Origem, Destino));
+            s.push_back({noLugar(LigaReplicacao, Lugar::Remoto)});
+        s.push_back({lugares(AtualizaCaixa, Origem, Destino), true});
+        s.push_back({lugares(AtualizaConsistencia, Origem, Destino)});
         if (Origem == Lugar::Remoto)
-            s.push_back(noLugar(DesligaReplicacao, Lugar::Remoto));
+            s.push_back({noLugar(DesligaReplicacao, Lugar::Remoto)});
         return s;
     }
-    return {noLugar(LigaReplicacao, Lugar::Local),    noLugar(LigaReplicacao, Lugar::Remoto),
-            lugares(CopiaCaixa, Origem, Destino),      lugares(ApagaCaixa, Origem, Destino),
-            noLugar(DesligaReplicacao, Lugar::Local), noLugar(DesligaReplicacao, Lugar::Remoto)};
+    return {{noLugar(LigaReplicacao, Lugar::Local)},    {noLugar(LigaReplicacao, Lugar::Remoto)},
+            {lugares(CopiaCaixa, Origem, Destino), true}, {lugares(ApagaCaixa, Origem, Destino), true},
+            {noLugar(DesligaReplicacao, Lugar::Local)}, {noLugar(DesligaReplicacao, Lugar::Remoto)}};
 }
 
 } // namespace
@@ -376,7 +389,7 @@ Resultado TransfereCaixas(const Transferencia &T)
         ScopedSavepoint ponto(base(), QStringLiteral("transfere_caixas"));
         ExcluiClausulaIn(1);
         ExcluiClausulaIn(2);
-        const std::vector<QString> move = movimento(T.lugarOrigem, T.lugarDestino);
+        const std::vector<Passo> move = movimento(T.lugarOrigem, T.lugarDestino);
         bool tocou = false;
         for (const Caixa &c : T.caixas) {
             const double item = ItemDestino(c.produtoExpedido, T.pedidoDestino, T.itemDestino, T.lugarDestino);
@@ -385,11 +398,17 @@ Resultado TransfereCaixas(const Transferencia &T)
                     faltantes << c.produto;
                 continue;
             }
-            for (const QString &sql : move)
-                Comando(sql)
-                    .com("id_item_pedido_lote", Variant(c.id))
+            for (const Passo &p : move) {
+                Comando passo(p.sql);
+                passo.com("id_item_pedido_lote", Variant(c.id))
+                    .com("seq_item_pedido_origem", Variant(c.item))
                     .com("seq_item_pedido_destino", Variant(item))
                     .ExecSQL();
+                if (p.umaCaixa && passo.RowsAffected() != 1)
+                    throw Exception(QStringLiteral("A caixa %1 não está mais no pedido %2: as listas foram atualizadas e "
+                                                   "nenhuma caixa foi transferida.")
+                                        .arg(c.numeroCaixa, QString::number(T.pedidoOrigem, 'f', 0)));
+            }
             InsereClausulaIn(1, Variant(c.item));
             InsereClausulaIn(2, Variant(item));
             tocou = true;

@@ -413,6 +413,31 @@ TEST_F(ExportacaoProdutosExpedidos, AFailureAtTheOtherSiteLeavesBothSitesUnchang
     }
 }
 
+// A box another clerk moved after the lists were read stops the move, here
+// and at the other site: nothing moves twice, nothing half moves.
+TEST_F(ExportacaoProdutosExpedidos, ABoxMovedMeanwhileStopsTheMove)
+{
+    for (int destino : {918630, 918640}) {
+        SCOPED_TRACE(destino);
+        erros.clear();
+        abre(918610, destino);
+        testsupport::execAdmin("UPDATE kavro_ven.item_pedido_lote SET sequencial_item_pedido = 91862001"
+                               " WHERE numero_caixa = 'C2'");
+        F->btnOrigemDestinoTodos->Click();
+        ASSERT_EQ(erros.size(), 1);
+        EXPECT_EQ(erros[0], QStringLiteral("A caixa C2 não está mais no pedido 918610: as listas foram atualizadas e "
+                                           "nenhuma caixa foi transferida."));
+        EXPECT_EQ(caixasDe(918610), "C1,C3");
+        EXPECT_EQ(caixasDe(destino, destino == 918640), "");
+        EXPECT_EQ(etiquetas(), "");
+        EXPECT_EQ(F->Q_Origem->RecordCount(), 2);
+        testsupport::execAdmin("UPDATE kavro_ven.item_pedido_lote SET sequencial_item_pedido = 91861001"
+                               " WHERE numero_caixa = 'C2'");
+        F->Free();
+        F = Form::CreateForm<TF_ExportacaoProdutosExpedidos>(nullptr);
+    }
+}
+
 // Inside the returns process's transaction a move commits nothing: the
 // process's rollback takes the boxes back, at both sites.
 TEST_F(ExportacaoProdutosExpedidos, InsideTheReturnsProcessAMoveCommitsNothing)
