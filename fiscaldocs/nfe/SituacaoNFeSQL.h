@@ -10,13 +10,14 @@ UPDATE kavro_nfe.nota_fiscal
  WHERE id_nota_fiscal = :id_nota
 )";
 
-// Only from editing: the changed row is the proof that this send took the note.
+// Only from editing: the row returned is the proof that this send took the note.
 inline constexpr const char *ReservaParaEnvio = R"(
 UPDATE kavro_nfe.nota_fiscal
    SET situacao = 'P',
        usuario_transmissao = upper(trim(current_user))
  WHERE id_nota_fiscal = :id_nota
    AND situacao = 'D'
+RETURNING id_nota_fiscal
 )";
 
 inline constexpr const char *Autorizada = R"(

@@ -1,9 +1,11 @@
 #include "fiscaldocs/nfe/ConsultasNFe.h"
 #include "fiscaldocs/nfe/SituacaoNFe.h"
+#include "fiscaldocs/nfe/SituacaoNFeSQL.h"
 
 #include "platform/db/Query.h"
 #include "platform/types/Exception.h"
 #include "testsupport/DataBaseTest.h"
+#include "testsupport/SessoesParalelas.h"
 
 #include <gtest/gtest.h>
 
@@ -126,4 +128,24 @@ TEST_F(ConsultasNFeTeste, ReservaParaEnvioSoDaDigitacao)
                                "Utilize o botão resolver caso tenha NFe em Processamento."_qs);
     }
     EXPECT_EQ(valor(u"SELECT situacao FROM kavro_nfe.nota_fiscal WHERE id_nota_fiscal = 837030"_qs), u"P"_qs);
+}
+
+// Two clerks send the same note at the same moment: the reservation's
+// statement gives the note to exactly one of them.
+TEST_F(ConsultasNFeTeste, DoisEnviosAoMesmoTempoUmaReserva)
+{
+    copiaNota(837040);
+    for (int rodada = 0; rodada < 20; ++rodada) {
+        SCOPED_TRACE(rodada);
+        executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'D' WHERE id_nota_fiscal = 837040"_qs);
+        testsupport::SessaoParalela a, b;
+        QStringList ra, rb;
+        const QMap<QString, QString> nota{{u"id_nota"_qs, u"837040"_qs}};
+        const QString sql = QString::fromUtf8(SituacaoNFeSQL::ReservaParaEnvio);
+        const QStringList erros = testsupport::AoMesmoTempo([&] { ra = a.exec(sql, nota); }, [&] { rb = b.exec(sql, nota); });
+        EXPECT_EQ(erros, (QStringList{QString(), QString()}));
+        EXPECT_EQ(ra.size() + rb.size(), 1);
+        if (HasFailure())
+            break;
+    }
 }
