@@ -376,14 +376,15 @@ protected:
         }
     }
 
-    // The manager on NF-e 833001 with the EPEC window opened from it;
-    // `acao` drives the EPEC window.
-    void naJanelaEPEC(const std::function<void(TF_eDoc &, TF_eDocContingenciaEPEC &)> &acao)
+    // The manager on NF-e 833001 with the EPEC window opened from it
+    // `aberturas` times; `acao` drives each opening (0, 1 ...).
+    void naJanelaEPEC(const std::function<void(TF_eDocContingenciaEPEC &, int)> &acao, int aberturas = 1)
     {
         TF_eDoc *w = novaJanela();
+        int vez = 0;
         janela = [&](Form *f) {
             if (auto *epec = dynamic_cast<TF_eDocContingenciaEPEC *>(f)) {
-                acao(*w, *epec);
+                acao(*epec, vez++);
                 return ModalResult::Cancel;
             }
             QStringList chaves;
@@ -394,7 +395,8 @@ protected:
             StandInGateway::Roteiro autorizada;
             gateway.roteiro(chave(834002), autorizada);
             gateway.clearRequests();
-            w->btnContingencia->Click();
+            for (int i = 0; i < aberturas; ++i)
+                w->btnContingencia->Click();
             return ModalResult::Cancel;
         };
         w->gerenciarNFe(833001);
@@ -424,8 +426,13 @@ protected:
 
 TEST_F(ContingenciaEPECTeste, ResolverSoOsMarcadosERegeraAntes)
 {
-    QStringList inicio, depois, relocaliza, log;
-    naJanelaEPEC([&](TF_eDoc &, TF_eDocContingenciaEPEC &e) {
+    QStringList inicio, depois, relocaliza, reaberta, log;
+    naJanelaEPEC([&](TF_eDocContingenciaEPEC &e, int vez) {
+        if (vez == 1) {
+            reaberta = contadores(e);
+            EXPECT_FALSE(e.Q_Nota->Locate(u"id_nota_fiscal"_qs, Variant(834002)));
+            return;
+        }
         inicio = contadores(e);
         EXPECT_EQ(e.Q_Nota->RecordCount(), 3);
         e.b_DesmarcarTodos->Click();
@@ -438,7 +445,7 @@ TEST_F(ContingenciaEPECTeste, ResolverSoOsMarcadosERegeraAntes)
         log = e.RichProgresso->Lines();
         e.btnLocaliza->Click();
         relocaliza = contadores(e);
-    });
+    }, 2);
     EXPECT_EQ(inicio, (QStringList{u"Documentos Enviados: 0 / 3"_qs, u"Autorizados: 0"_qs, u"Com Erro: 3"_qs}));
     EXPECT_EQ(depois[0], u"Documentos Enviados: 1 / 3"_qs);
     // Only the ticked note was rebuilt and resolved; the others wait.
@@ -453,13 +460,15 @@ TEST_F(ContingenciaEPECTeste, ResolverSoOsMarcadosERegeraAntes)
     EXPECT_TRUE(log.contains(u"NFe: "_qs + nota(834002, u"numero_documento"_qs) + u" : "_qs + Autorizado)) << log.join(u'\n').toStdString();
     // Still listed while the window is open, and counted as authorised.
     EXPECT_EQ(relocaliza, (QStringList{u"Documentos Enviados: 1 / 3"_qs, u"Autorizados: 1"_qs, u"Com Erro: 2"_qs}));
+    // Opened again: the authorised note is no longer listed.
+    EXPECT_EQ(reaberta, (QStringList{u"Documentos Enviados: 0 / 2"_qs, u"Autorizados: 0"_qs, u"Com Erro: 2"_qs}));
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
 }
 
 TEST_F(ContingenciaEPECTeste, TransmitirSemMarcadosAvisaENadaResolve)
 {
     QStringList log;
-    naJanelaEPEC([&](TF_eDoc &, TF_eDocContingenciaEPEC &e) {
+    naJanelaEPEC([&](TF_eDocContingenciaEPEC &e, int) {
         e.b_DesmarcarTodos->Click();
         e.btnTransmitir->Click();
         log = e.RichProgresso->Lines();
