@@ -518,3 +518,19 @@ INSERT INTO kavro_mat.item_entrada (sequencial_item_entrada, sequencial_nota_ent
      1102, '000', 12, 50.00, 6.00, '49', '50', '50', 1, 101, 1, 0, '1', '1', 0, 0, '38089324', 1.65, 7.6,
      0.825, 3.80)
 ON CONFLICT DO NOTHING;
+
+-- Remittances for storage to customer 7051 (the same entity as supplier 7051)
+-- under the bonus category, which also sends goods for storage here:
+-- 55501 issued with corn, 55502 cancelled.
+UPDATE kavro_ven.categoria_pedido SET remessa_armazenagem = 1 WHERE sequencial_categoria_pedido = 7262;
+INSERT INTO kavro_ven.produto (codigo_produto, descricao, codigo_unidade_medida, codigo_material, fator_estoque) VALUES
+    (91303, 'MILHO EM GRÃO SACA 60 KG', 'SC', 75001, 0.06)
+ON CONFLICT DO NOTHING;
+INSERT INTO kavro_mat.nota_saida (sequencial_nota_saida, nota_saida, codigo_empresa, codigo_cliente, data_emissao,
+    data_saida, situacao, sequencial_categoria_pedido) VALUES
+    (91301, 55501, 1, 7051, '2026-11-20', '2026-11-20', 'I', 7262),
+    (91302, 55502, 1, 7051, '2026-11-21', '2026-11-21', 'C', 7262)
+ON CONFLICT DO NOTHING;
+INSERT INTO kavro_ven.item_saida_produto (sequencial_nota_saida, sequencial_item, codigo_produto, quantidade) VALUES
+    (91301, 1, 91303, 100), (91302, 1, 91303, 50)
+ON CONFLICT DO NOTHING;

@@ -411,6 +411,7 @@ TF_NotasEntradaDetalheItem::TF_NotasEntradaDetalheItem(QWidget *Owner) : TF_Deta
         e->OnExit = [this](QObject *s) { DBEdit22Exit(s); };
     }
     edtNotaRemessa->OnExit = [this](QObject *s) { edtNotaRemessaExit(s); };
+    AoMudarColuna(DBGrid2, [this](DBGridColumn *Saiu, DBGridColumn *) { DBGrid2ColExit(Saiu); });
     Q_LoteValidade->BeforePost += [this](DataSet &d) { Q_LoteValidadeBeforePost(d); };
     Q_LoteValidade->AfterPost += [this](DataSet &d) { Q_LoteValidadeAfterPost(d); };
     Q_LoteValidade->AfterOpen += [this](DataSet &d) {
@@ -1130,6 +1131,29 @@ void TF_NotasEntradaDetalheItem::b_ModificaLoteClick(QObject *)
 {
     if (Q_LoteValidade->Active() && !Q_LoteValidade->IsEmpty())
         Q_LoteValidade->Edit();
+}
+
+void TF_NotasEntradaDetalheItem::DBGrid2ColExit(DBGridColumn *Column)
+{
+    Query &l = *Q_LoteValidade;
+    if (!Column || !l.Active() || l.IsEmpty())
+        return;
+    const int coluna = int(DBGrid2->Columns().indexOf(Column));
+    const bool editando = l.State() == DataSetState::Edit || l.State() == DataSetState::Insert;
+    if (coluna == (LoteValidadeCompra == 1 ? 8 : 6)) {
+        if (l.FieldByName(QStringLiteral("CODIGO_PRODUTO")).IsNull()) {
+            l.Delete();
+            return;
+        }
+        if (editando)
+            l.Post();
+        DBGrid2->SetSelectedIndex(0);
+        return;
+    }
+    const auto preenchido = [&l](const char *c) { return !l.FieldByName(QString::fromLatin1(c)).IsNull(); };
+    if ((coluna == 4 || coluna == 5) && editando && preenchido("DATA_VALIDADE") && preenchido("QUANTIDADE") &&
+        preenchido("NUMERO_LOTE_FABRICA"))
+        l.Post();
 }
 
 void TF_NotasEntradaDetalheItem::Q_LoteValidadeBeforePost(DataSet &L)

@@ -144,6 +144,9 @@ public:
     void b_ModificaLoteClick(QObject *Sender);
     void b_modify_obj_custo_empenhoClick(QObject *Sender);
 
+    // Leaving a batch column: the last visible one stores the batch (or drops
+    // one without product), the quantity and expiry store a complete batch.
+    void DBGrid2ColExit(DBGridColumn *Column);
     void Q_LoteValidadeBeforePost(DataSet &DataSet);
     void Q_LoteValidadeAfterPost(DataSet &DataSet);
     void Q_Objeto_Custo_EmpenhoBeforePost(DataSet &DataSet);

@@ -3,6 +3,7 @@
 // base), the discount decision, the CFOP's scope, the DIEF code, the
 // quantity conversion, the batch checks and the split's close check.
 #include "purchases/invoices/ItemEntradaRegras.h"
+#include "purchases/invoices/ItemEntradaSQL.h"
 
 #include <gtest/gtest.h>
 
@@ -222,4 +223,20 @@ TEST(ItemEntradaRegras, FechamentoDoRateioEmTextosDeDuasCasas)
     EXPECT_DOUBLE_EQ(ValorEsperadoRateio(1200, 48, 100, 1250, 10, 5), 1167);
     EXPECT_DOUBLE_EQ(ValorEsperadoRateio(1200, 48, 0, 1250, 10, 5), 1215);
     EXPECT_DOUBLE_EQ(ValorEsperadoRateio(1200, 48, 100, 0, 0, 0), 1200);
+}
+
+// On a returned invoice (origin 'R') a batch keeps all but its expiry date;
+// otherwise the modify writes the batch's six fields. The insert is the same.
+TEST(ItemEntradaRegras, LoteDeNotaDevolvidaSoMudaAValidade)
+{
+    const ComandosRegistro r = ComandosDaTabela(ItemEntradaSQL::TabelaLote(true));
+    EXPECT_EQ(r.Altera, S("UPDATE /*PRG# 6775*/ KAVRO_MAT.LOTE_VALIDADE\n   SET DATA_VALIDADE = :DATA_VALIDADE\n"
+                          " WHERE ID_LOTE_VALIDADE = :OLD_ID_LOTE_VALIDADE"));
+    const ComandosRegistro todos = ComandosDaTabela(ItemEntradaSQL::TabelaLote(false));
+    for (const char *c : {"SEQUENCIAL_PRODUTO = ", "QUANTIDADE = ", "DATA_VALIDADE = ", "NUMERO_LOTE_FABRICA = ",
+                          "DOCUMENTO = ", "REFERENCIA = "})
+        EXPECT_TRUE(todos.Altera.contains(S(c))) << c;
+    EXPECT_FALSE(todos.Altera.contains(S("SEQUENCIAL_ITEM_ENTRADA =")));
+    EXPECT_EQ(r.Insere, todos.Insere);
+    EXPECT_TRUE(r.Insere.contains(S(":SEQUENCIAL_ITEM_ENTRADA")));
 }

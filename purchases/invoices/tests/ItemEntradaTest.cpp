@@ -33,7 +33,7 @@ protected:
             " DELETE FROM kavro_mat.item_entrada WHERE sequencial_nota_entrada = 9111;"
             " INSERT INTO kavro_mat.item_entrada SELECT * FROM public.item_entrada_9111;"
             " DELETE FROM kavro_mat.log_rotina_nota_entrada WHERE sequencial_nota_entrada = 9111;"
-            " UPDATE kavro_mat.nota_entrada SET substituicao_icms = NULL, descontos = 0"
+            " UPDATE kavro_mat.nota_entrada SET substituicao_icms = NULL, descontos = 0, codigo_fornecedor = 10"
             " WHERE sequencial_nota_entrada = 9111");
         F_NotasEntrada = Form::CreateForm<TF_NotasEntrada>(nullptr);
         lista = F_NotasEntrada;
@@ -512,6 +512,52 @@ TEST_F(ItemEntradaTest, CalculaValoresDaDevolucao)
         d.Cancela();
     });
     EXPECT_TRUE(chamadas(9119).endsWith(S("ATUALIZAR_NOTA devolucao 9119; GERA_TRIBUTACAO_RESUMIDA"))) << chamadas(9119).toStdString();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A category that records returns of goods sent for storage: the item must
+// name an issued storage remittance of the supplier's entity with the
+// item's material; an unknown or cancelled one is refused, an empty box
+// clears it, and an item without one is not stored.
+TEST_F(ItemEntradaTest, NotaRemessaDoItem)
+{
+    testsupport::execAdmin("UPDATE kavro_mat.categoria_nota_entrada SET realizar_apontamento_ret_rem = 1"
+                           " WHERE sequencial_categoria_entrada = 9101;"
+                           " UPDATE kavro_mat.nota_entrada SET codigo_fornecedor = 7051 WHERE sequencial_nota_entrada = 9111");
+    abreItem(9111, 911101, [&](TF_NotasEntradaDetalheItem &j) {
+        DataSet &i = j.item();
+        EXPECT_TRUE(j.pnlNotaSaida->isVisibleTo(&j));
+        Field &remessa = i.FieldByName(S("SEQUENCIAL_NOTA_SAIDA"));
+        for (const char *numero : {"55599", "55502"}) {
+            mensagens.clear();
+            i.FieldByName(S("NOTA_REMESSA")).SetAsString(S(numero));
+            EXPECT_THROW(j.edtNotaRemessaExit(j.edtNotaRemessa), Abort) << numero;
+            EXPECT_EQ(mensagens.value(0), S("Atenção! Nota Remessa não localizada. Por favor verifique.")) << numero;
+            EXPECT_TRUE(remessa.IsNull()) << numero;
+        }
+        mensagens.clear();
+        i.FieldByName(S("QUANTIDADE_CONVERSAO")).SetAsFloat(101);
+        j.B_Grava->Click();
+        EXPECT_TRUE(mensagens.value(0).startsWith(S("Operação não permitida! A Categoria Nota Entrada está configurada")))
+            << mensagens.value(0).toStdString();
+        i.FieldByName(S("NOTA_REMESSA")).SetAsString(S("55501"));
+        j.edtNotaRemessaExit(j.edtNotaRemessa);
+        EXPECT_EQ(remessa.AsInteger(), 91301);
+        i.FieldByName(S("NOTA_REMESSA")).Clear();
+        j.edtNotaRemessaExit(j.edtNotaRemessa);
+        EXPECT_TRUE(remessa.IsNull()) << "an empty box clears the remittance";
+        i.FieldByName(S("NOTA_REMESSA")).SetAsString(S("55501"));
+        j.edtNotaRemessaExit(j.edtNotaRemessa);
+        j.B_Grava->Click();
+    });
+    testsupport::execAdmin("UPDATE kavro_mat.categoria_nota_entrada SET realizar_apontamento_ret_rem = 0"
+                           " WHERE sequencial_categoria_entrada = 9101");
+    EXPECT_EQ(valor(S("SELECT sequencial_nota_saida::text FROM kavro_mat.item_entrada WHERE sequencial_item_entrada = 911101")),
+              S("91301"));
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
