@@ -401,12 +401,14 @@ void TF_AprovacaoTituloPagar::SpeedButton1Click(QObject *)
         cxGridDBTableView1->ColumnByField(QStringLiteral("APROVACAO1"))->Visible = colunas.primeira;
         cxGridDBTableView1->ColumnByField(QStringLiteral("APROVACAO2"))->Visible = colunas.segunda;
         cxGridDBTableView1->ColumnByField(QStringLiteral("APROVACAO3"))->Visible = colunas.terceira;
-        cxGridDBTableView1->RefreshLayout();
 
         const double lembrada = Q_Titulo->Active() && !Q_Titulo->IsEmpty()
                                     ? Q_Titulo->FieldByName(QStringLiteral("CHAVE")).AsFloat()
                                     : 0;
         Q_Titulo->Close();
+        // The columns shown, laid over the closed list (its totals are counted
+        // once, when it opens again).
+        cxGridDBTableView1->RefreshLayout();
         const Filtro filtro = FiltroAtual();
         Q_Titulo->SQL.SetText(filtro == Filtro::Vistados      ? Q_Visto
                               : filtro == Filtro::Aprovados    ? Q_Aprovacao

@@ -399,8 +399,12 @@ DBGrid::DBGrid(QWidget *parent, const QString &name, DataSet *dataSet) : QFrame(
         if (OnDblClick)
             Application::RunHandler(this, [this] { OnDblClick(this); });
     });
-    connect(view_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { updateStrips(); });
-    connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { updateStrips(); });
+    // A resize or a scroll moves the strips' captions; the totals stay.
+    connect(view_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (!layingOut_)
+            updateStrips(false);
+    });
+    connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { updateStrips(false); });
     SetDataSet(dataSet);
 }
 
@@ -643,6 +647,8 @@ void DBGrid::RefreshLayout()
     if (sortColumn_)
         view_->horizontalHeader()->setSortIndicator(int(VisibleColumns().indexOf(sortColumn_.data())), sortOrder_);
     const QList<DBGridColumn *> cols = VisibleColumns();
+    // The strips are laid once, after every width is set.
+    layingOut_ = true;
     for (int i = 0; i < cols.size(); ++i) {
         int w = cols[i]->Width;
         Field *f = cols[i]->GetField();
@@ -661,6 +667,7 @@ void DBGrid::RefreshLayout()
         }
         view_->setColumnWidth(i, w);
     }
+    layingOut_ = false;
     syncing_ = true;
     if (dataSet_ && dataSet_->Active() && dataSet_->RecNo() > 0 && !cols.isEmpty())
         view_->setCurrentIndex(model_->index(dataSet_->RecNo() - 1, std::min(column, int(cols.size()) - 1)));
@@ -695,9 +702,19 @@ void DBGrid::onCurrentChanged(const QModelIndex &current)
         QMetaObject::invokeMethod(this, [this] { followDataSet(); }, Qt::QueuedConnection);
 }
 
-void DBGrid::updateStrips()
+QString DBGrid::footerShown(DBGridColumn *column, bool recount)
+{
+    TotalShown &t = footers_[column];
+    if (recount || !t.valid || t.field != column->FieldName || t.kind != column->Footer || t.format != column->FooterFormat)
+        t = {true, column->FieldName, column->Footer, column->FooterFormat, FooterText(column)};
+    return t.text;
+}
+
+void DBGrid::updateStrips(bool recount)
 {
     const QList<DBGridColumn *> cols = VisibleColumns();
+    if (recount)
+        footers_.clear();
     bool anyFooter = false, anyBand = false;
     for (DBGridColumn *c : cols) {
         anyFooter = anyFooter || c->Footer != FooterKind::None;
@@ -716,7 +733,7 @@ void DBGrid::updateStrips()
         const int x = x0 + header->sectionViewportPosition(i);
         const int w = header->sectionSize(i);
         if (anyFooter) {
-            auto *l = new QLabel(FooterText(cols[i]), footerStrip_);
+            auto *l = new QLabel(footerShown(cols[i], recount), footerStrip_);
             l->setObjectName(cols[i]->FieldName);
             l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             l->setGeometry(x, 0, w - 2, h);

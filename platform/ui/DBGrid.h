@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QFont>
+#include <QHash>
 #include <QPointer>
 #include <QTableView>
 
@@ -164,7 +165,13 @@ private:
     enum class RowLeft { NothingToPost, Posted, Refused };
     RowLeft leaveRow();
     void followDataSet();
-    void updateStrips();
+    // Lays the band and footer strips over the columns; `recount` computes
+    // the footers' totals again (the data changed), else the last ones stay
+    // (only the columns moved or were resized).
+    void updateStrips(bool recount = true);
+    // A column's footer text: the last one counted while its field, kind and
+    // format are the same and `recount` is false.
+    QString footerShown(DBGridColumn *column, bool recount);
     void onCurrentChanged(const QModelIndex &current);
     friend class DataSetModel;
     friend class GridView;
@@ -180,6 +187,15 @@ private:
     QWidget *footerStrip_;
     bool readOnly_ = true;
     bool syncing_ = false;
+    bool layingOut_ = false; // RefreshLayout is setting the widths
+    struct TotalShown {
+        bool valid = false;
+        QString field;
+        FooterKind kind = FooterKind::None;
+        QString format;
+        QString text;
+    };
+    QHash<const DBGridColumn *, TotalShown> footers_;
     int selectedColumn_ = 0; // kept while the dataset is closed and re-opened
     QPointer<DBGridColumn> sortColumn_;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;

@@ -16,8 +16,10 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QImage>
+#include <QScrollBar>
 #include <QStyleOptionViewItem>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -288,6 +290,47 @@ TEST_F(DataControlsTest, GridModelFollowsTheDataSetAndPassesTheModelTester)
     EXPECT_EQ(m->rowCount(), 3);
     ds.Close();
     EXPECT_EQ(m->rowCount(), 0);
+}
+
+// The footer strip shows the totals as the data stands: a column resized or
+// the grid scrolled keeps them, a new format shows at the next resize, an
+// edited value and a posted row count again.
+TEST_F(DataControlsTest, GridFooterShowsTheTotalsAfterResizesAndEdits)
+{
+    Bancos ds;
+    DBGrid grid(nullptr, "Grid", &ds);
+    grid.AddColumn("CODIGO", "Código");
+    DBGridColumn *saldo = grid.AddColumn("SALDO", "Saldo", 0, "#,##0.00");
+    DBGridColumn *codigo = grid.ColumnByField("CODIGO");
+    codigo->Footer = FooterKind::Count;
+    saldo->Footer = FooterKind::Sum;
+    grid.RefreshLayout();
+    const auto rodape = [&](const char *campo) {
+        const QLabel *l = grid.findChild<QLabel *>(QString::fromLatin1(campo));
+        return l ? l->text() : QStringLiteral("(sem rodapé)");
+    };
+    EXPECT_EQ(rodape("SALDO"), "1.309,75");
+    EXPECT_EQ(rodape("CODIGO"), "3");
+
+    grid.View()->setColumnWidth(1, 300);
+    grid.View()->horizontalScrollBar()->setValue(grid.View()->horizontalScrollBar()->maximum());
+    EXPECT_EQ(rodape("SALDO"), "1.309,75");
+    saldo->FooterFormat = "0.00";
+    grid.View()->setColumnWidth(1, 200);
+    EXPECT_EQ(rodape("SALDO"), "1309,75");
+
+    ds.First();
+    const Currency antes = ds.FieldByName("SALDO").AsCurrency();
+    ds.Edit();
+    ds.FieldByName("SALDO").SetAsCurrency(antes + Currency::fromString("10"));
+    EXPECT_EQ(rodape("SALDO"), "1319,75");
+    ds.Post();
+    ds.Append();
+    ds.FieldByName("CODIGO").SetAsInteger(104);
+    ds.FieldByName("SALDO").SetAsCurrency(Currency::fromString("0.25"));
+    ds.Post();
+    EXPECT_EQ(rodape("SALDO"), "1320,00");
+    EXPECT_EQ(rodape("CODIGO"), "4");
 }
 
 // Without a format of the window, an amount shows in the Brazilian form
