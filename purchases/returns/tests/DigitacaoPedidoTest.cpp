@@ -397,9 +397,15 @@ TEST_F(DigitacaoPedidoTest, ASavedOrderShipsAndStandsOnlyWithTheReturn)
 }
 
 // The payables approval's view of an order: only "&Sair" accepts input,
-// the order's items show, and closing removes nothing.
+// the order's items show, and closing removes nothing, not even an order
+// with a zero price (the entry's close would have removed it).
 TEST_F(DigitacaoPedidoTest, AnOrderShownReadOnlyChangesNothing)
 {
+    // In the return's transaction (which holds the order's items): undone with it.
+    Query zera(*db);
+    zera.SQL.SetText(QStringLiteral("UPDATE kavro_ven.item_pedido SET preco_unitario = 0 WHERE numero_pedido = 9160 "
+                                    "AND sequencial_item = 2"));
+    zera.ExecSQL();
     bool aberta = false;
     janela = [&](Form *w) {
         auto *e = qobject_cast<E *>(w);
@@ -421,6 +427,7 @@ TEST_F(DigitacaoPedidoTest, AnOrderShownReadOnlyChangesNothing)
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
     EXPECT_EQ(valor("SELECT count(*) FROM kavro_ven.item_pedido WHERE numero_pedido = 9160"), QStringLiteral("2"));
+    EXPECT_EQ(valor("SELECT count(*) FROM kavro_ven.pedido WHERE sequencial_pedido = 9160"), QStringLiteral("1"));
 }
 
 } // namespace
