@@ -396,6 +396,46 @@ TEST_F(DigitacaoPedidoTest, ASavedOrderShipsAndStandsOnlyWithTheReturn)
               QStringLiteral("0"));
 }
 
+// "&Novo" saves the order and starts another for the same return; the
+// shipment made on close takes every order saved through the entry.
+TEST_F(DigitacaoPedidoTest, TheOrdersOfOneReturnShipTogether)
+{
+    QStringList pedidos;
+    digita([&](E &e) {
+        for (int i = 0; i < 2; ++i) {
+            cabecalho(e);
+            e.b_adiciona->Click();
+            ASSERT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+            DataSet &itens = *e.Q_Item_Pedido;
+            for (itens.First(); !itens.Eof(); itens.Next()) {
+                if (itens.State() != DataSetState::Edit)
+                    itens.Edit();
+                itens.FieldByName(QStringLiteral("VALOR_UNITARIO")).SetAsFloat(9);
+                itens.Post();
+                ASSERT_TRUE(itens.Locate(QStringLiteral("SEQUENCIAL_ITEM_PEDIDO"),
+                                         itens.FieldByName(QStringLiteral("SEQUENCIAL_ITEM_PEDIDO")).Value()));
+            }
+            pedidos << pedido();
+            if (i == 0) {
+                e.B_Novo->Click();
+                EXPECT_TRUE(e.b_adiciona->isEnabled());
+                EXPECT_EQ(e.MainTable->State(), DataSetState::Insert);
+                EXPECT_NE(pedido(), pedidos[0]);
+            }
+        }
+        e.B_Grava->Click();
+    });
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    ASSERT_EQ(pedidos.size(), 2);
+    EXPECT_EQ(valor("SELECT count(DISTINCT sequencial_romaneio) || '/' || count(sequencial_romaneio) FROM kavro_ven.pedido "
+                    "WHERE sequencial_pedido IN (" + pedidos.join(u',') + ")"),
+              QStringLiteral("1/2"));
+    EXPECT_EQ(valor("SELECT string_agg(preco_unitario::float8::text, ' ') FROM kavro_ven.item_pedido i "
+                    "JOIN kavro_ven.pedido p ON p.numero_pedido = i.numero_pedido WHERE p.sequencial_pedido IN (" +
+                    pedidos.join(u',') + ")"),
+              QStringLiteral("9 9 9 9"));
+}
+
 // The payables approval's view of an order: only "&Sair" accepts input,
 // the order's items show, and closing removes nothing, not even an order
 // with a zero price (the entry's close would have removed it).
