@@ -84,6 +84,23 @@ EstadosNota estadosDa(const DataSet &n)
 
 void erro(const QString &texto) { Dialogs::MessageDlg(texto, MsgDlgType::Error, mbOK); }
 
+// The column look-up (word search, default column and operator 1), with the
+// cell colours given for while it runs; null when nothing is chosen or the
+// installation has no look-up dialog.
+Variant pesquisa5(const QString &Sql, int Resultado,
+                  std::function<CellColors(int, DBGridColumn *, bool)> Cores = nullptr)
+{
+    if (!TF_PesquisaGlobal5)
+        return Variant();
+    DBGrid *grade = TF_PesquisaGlobal5->DBGrid1;
+    grade->OnCellColors = std::move(Cores);
+    struct Limpa {
+        DBGrid *grade;
+        ~Limpa() { grade->OnCellColors = nullptr; }
+    } limpa{grade};
+    return TF_PesquisaGlobal5->Open(Sql, Resultado, 1, 1, pgWordSearch);
+}
+
 // The invoices of a chain of complementary invoices as the database gives
 // them: the next one forward, the previous one backward, and the product's
 // row on an invoice.
@@ -871,7 +888,7 @@ void TF_NotasEntradaDetalheItem::b_fornecedorClick(QObject *)
     // The dialog binds nothing of ours: the supplier goes in as the number read from the invoice.
     sql.replace(QStringLiteral(":FORNECEDOR"), QString::number(qint64(fornecedor)));
     // A blocked product's row is drawn in red (a selected one in white).
-    TF_PesquisaGlobal5->DBGrid1->OnCellColors = [](int Linha, DBGridColumn *, bool Selecionada) {
+    const Variant escolhido = pesquisa5(sql, 2, [](int Linha, DBGridColumn *, bool Selecionada) {
         CellColors c;
         DBGrid *g = TF_PesquisaGlobal5->DBGrid1;
         if (Selecionada && g->hasFocus()) {
@@ -888,15 +905,7 @@ void TF_NotasEntradaDetalheItem::b_fornecedorClick(QObject *)
         if (b.Fields(0).AsString() == QLatin1String("B"))
             c.Text = Qt::red;
         return c;
-    };
-    Variant escolhido;
-    try {
-        escolhido = TF_PesquisaGlobal5->Open(sql, 2, 1, 1, pgWordSearch);
-    } catch (...) {
-        TF_PesquisaGlobal5->DBGrid1->OnCellColors = nullptr;
-        throw;
-    }
-    TF_PesquisaGlobal5->DBGrid1->OnCellColors = nullptr;
+    });
     if (escolhido.isNull())
         return;
     Field &material = item().FieldByName(QStringLiteral("CODIGO_MATERIAL"));
@@ -953,7 +962,7 @@ void TF_NotasEntradaDetalheItem::b_cfopClick(QObject *)
                          : lista == ListaCfop::ExportacaoImportacao ? "'EI'"
                                                                     : "'FE'";
     sql.replace(QStringLiteral(":TIPO_NATUREZA"), QString::fromLatin1(escopo));
-    const Variant escolhido = TF_PesquisaGlobal5->Open(sql, 2, 1, 1, pgWordSearch);
+    const Variant escolhido = pesquisa5(sql, 2);
     if (escolhido.isNull())
         return;
     editaItem();
@@ -1253,7 +1262,7 @@ void TF_NotasEntradaDetalheItem::btnNotaRemessaClick(QObject *)
                 QString::number(qint64(nota().FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).AsFloat())));
     sql.replace(QStringLiteral(":MATERIAL"),
                 QString::number(qint64(item().FieldByName(QStringLiteral("CODIGO_MATERIAL")).AsFloat())));
-    const Variant escolhido = TF_PesquisaGlobal5->Open(sql, 1, 1, 1, pgWordSearch);
+    const Variant escolhido = pesquisa5(sql, 1);
     if (escolhido.isNull())
         return;
     editaItem();

@@ -8,6 +8,8 @@
 #include "purchases/invoices/U_NotasEntrada.h"
 #include "purchases/invoices/U_NotasEntradaDetalhe.h"
 #include "purchases/invoices/U_NotasEntradaDetalheItem.h"
+#include "purchases/invoices/U_NotasEntradaDetalheItemObjetoCustoDetalhe.h"
+#include "foundation/lookups/C_PesquisaGlobal.h"
 #include "testsupport/DataBaseTest.h"
 #include "testsupport/TestDatabase.h"
 #include "testsupport/WindowPicture.h"
@@ -44,6 +46,8 @@ protected:
             } else if (auto *d = dynamic_cast<TF_NotasEntradaDetalhe *>(w)) {
                 if (acaoNota)
                     acaoNota(*d);
+            } else if (outraJanela) {
+                return outraJanela(w);
             }
             return ModalResult::Cancel;
         };
@@ -103,6 +107,7 @@ protected:
     TF_NotasEntrada *lista = nullptr;
     std::function<void(TF_NotasEntradaDetalhe &)> acaoNota;
     std::function<void(TF_NotasEntradaDetalheItem &)> acaoItem;
+    std::function<ModalResult(Form *)> outraJanela;
 };
 
 // The corn item bought by 150 bags of 11.00 under CFOP 1556: the stock
@@ -558,6 +563,77 @@ TEST_F(ItemEntradaTest, NotaRemessaDoItem)
                            " WHERE sequencial_categoria_entrada = 9101");
     EXPECT_EQ(valor(S("SELECT sequencial_nota_saida::text FROM kavro_mat.item_entrada WHERE sequencial_item_entrada = 911101")),
               S("91301"));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The product look-up draws a blocked product's row in red; the chosen
+// product becomes the item's with its name, stock unit and purchase unit
+// (the product code is read-only when the record window opens the item, so
+// only a free code takes the choice).
+TEST_F(ItemEntradaTest, PesquisaDeMaterialMarcaOBloqueado)
+{
+    testsupport::execAdmin("UPDATE kavro_mat.material SET bloqueado = 1 WHERE codigo_material = 75002");
+    TF_PesquisaGlobal5 = Form::CreateForm<TF_PesquisaGlobal5_Class>(nullptr);
+    QStringList vermelhos;
+    outraJanela = [&](Form *w) {
+        DBGrid *g = TF_PesquisaGlobal5->DBGrid1;
+        if (w != TF_PesquisaGlobal5 || !g->OnCellColors)
+            return ModalResult::Cancel;
+        DataSet &q = *g->GetDataSet();
+        Field &codigo = q.FieldByName(S("Código"));
+        for (int linha = 0; linha < q.RecordCount(); ++linha)
+            if (g->OnCellColors(linha, g->Columns().value(0), false).Text == QColor(Qt::red))
+                vermelhos << g->Model()->ValueAt(linha, codigo).toString();
+        return ModalResult::Cancel;
+    };
+    abreItem(9111, 911101, [&](TF_NotasEntradaDetalheItem &j) {
+        j.b_fornecedorClick(j.b_fornecedor);
+        j.Cancela();
+    });
+    outraJanela = nullptr;
+    testsupport::execAdmin("UPDATE kavro_mat.material SET bloqueado = 0 WHERE codigo_material = 75002");
+    EXPECT_EQ(vermelhos, QStringList{S("75002")});
+    EXPECT_FALSE(TF_PesquisaGlobal5->DBGrid1->OnCellColors) << "the colours go with the look-up";
+    std::exchange(TF_PesquisaGlobal5, nullptr)->Free();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// A split line changed in its dialog is stored by the dialog's save, and the
+// item's totals follow; under the unified chart an account with one cost
+// object fills and locks it.
+TEST_F(ItemEntradaTest, LinhaDoRateioPeloDialogo)
+{
+    testsupport::execAdmin("UPDATE kavro_mat.categoria_nota_entrada SET objeto_custo_item_nota_entrada = 1"
+                           " WHERE sequencial_categoria_entrada = 9101;"
+                           " INSERT INTO kavro_mat.objeto_custo_item_entrada (id_objeto_custo_item_entrada,"
+                           " codigo_material, codigo_almoxarifado, sequencial_nota_entrada, codigo_empenho, valor)"
+                           " VALUES (913902, 75001, 9131, 9111, '4.1.01', 1000)");
+    abreItem(9111, 911101, [&](TF_NotasEntradaDetalheItem &j) {
+        EXPECT_EQ(j.Label_Distribuido->text(), S("1.000,00"));
+        outraJanela = [&](Form *w) {
+            auto *d = dynamic_cast<TF_NotasEntradaDetalheItemObjetoCustoDetalhe *>(w);
+            if (!d)
+                return ModalResult::Cancel;
+            EXPECT_EQ(d->Label2->text(), S("Empenho"));
+            d->MainTable->FieldByName(S("VALOR")).SetAsFloat(1200);
+            d->B_Grava->Click();
+            return ModalResult::OK;
+        };
+        j.b_modify_obj_custo_empenhoClick(j.b_modify_obj_custo_empenho);
+        outraJanela = nullptr;
+        EXPECT_EQ(j.Label_Distribuido->text(), S("1.200,00"));
+        mensagens.clear();
+        EXPECT_TRUE(j.Close()) << mensagens.join(u'\n').toStdString();
+    });
+    EXPECT_EQ(valor(S("SELECT valor::text FROM kavro_mat.objeto_custo_item_entrada WHERE id_objeto_custo_item_entrada = 913902")),
+              S("1200.00"));
+    testsupport::execAdmin("DELETE FROM kavro_mat.objeto_custo_item_entrada WHERE id_objeto_custo_item_entrada = 913902;"
+                           " UPDATE kavro_mat.categoria_nota_entrada SET objeto_custo_item_nota_entrada = 0"
+                           " WHERE sequencial_categoria_entrada = 9101");
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
