@@ -87,13 +87,11 @@ inline void LeTudoPelaLibpq(benchmark::State &state, const std::string &banco, c
     state.counters[contador] = benchmark::Counter(double(state.iterations()) * linhas, benchmark::Counter::kIsRate);
 }
 
-// The plain read: each statement of `leituras` (SELECT * FROM a table for
-// the benchmark's rows) run in turn at every iteration, every value read; the
-// rows of all of them together must be `linhas`.
-inline void LeituraSimples(benchmark::State &state, const std::string &banco, const std::vector<std::string> &leituras,
-                           int linhas, const char *contador)
+// Each statement of `leituras` run in turn on `c` at every iteration, every
+// value read; the rows of all of them together must be `linhas`.
+inline void LeTabelas(benchmark::State &state, PGconn *c, const std::vector<std::string> &leituras, int linhas,
+                      const char *contador)
 {
-    PGconn *c = PQconnectdb(Conexao(banco).c_str());
     for (auto _ : state) {
         int lidas = 0;
         for (const std::string &sql : leituras) {
@@ -101,7 +99,6 @@ inline void LeituraSimples(benchmark::State &state, const std::string &banco, co
             if (PQresultStatus(r) != PGRES_TUPLES_OK) {
                 state.SkipWithError(PQresultErrorMessage(r));
                 PQclear(r);
-                PQfinish(c);
                 return;
             }
             std::size_t bytes = 0;
@@ -114,10 +111,52 @@ inline void LeituraSimples(benchmark::State &state, const std::string &banco, co
             PQclear(r);
         }
         if (lidas != linhas)
-            state.SkipWithError("the plain read does not read every row");
+            state.SkipWithError("the read does not read every row");
     }
-    PQfinish(c);
     state.counters[contador] = benchmark::Counter(double(state.iterations()) * linhas, benchmark::Counter::kIsRate);
+}
+
+// The plain read: each statement of `leituras` (SELECT * FROM a table for
+// the benchmark's rows) run in turn at every iteration, every value read; the
+// rows of all of them together must be `linhas`.
+inline void LeituraSimples(benchmark::State &state, const std::string &banco, const std::vector<std::string> &leituras,
+                           int linhas, const char *contador)
+{
+    PGconn *c = PQconnectdb(Conexao(banco).c_str());
+    LeTabelas(state, c, leituras, linhas, contador);
+    PQfinish(c);
+}
+
+// The result of `comando` stored once in a temporary table, then read back
+// at every iteration with every value read: the same rows and columns with
+// nothing left to compute, what no statement of that shape can beat.
+inline void LeResultadoGuardado(benchmark::State &state, const std::string &banco, const ComandoLibpq &comando,
+                                int linhas, const char *contador)
+{
+    PGconn *c = PQconnectdb(Conexao(banco).c_str());
+    std::string executa = "CREATE TEMP TABLE resultado_guardado AS EXECUTE resultado";
+    for (std::size_t i = 0; i < comando.valores.size(); ++i) {
+        executa += i == 0 ? "(" : ", ";
+        if (comando.valores[i].empty()) {
+            executa += "NULL";
+        } else {
+            char *literal = PQescapeLiteral(c, comando.valores[i].data(), comando.valores[i].size());
+            executa += literal;
+            PQfreemem(literal);
+        }
+    }
+    if (!comando.valores.empty())
+        executa += ")";
+    PGresult *p = PQprepare(c, "resultado", comando.sql.c_str(), 0, nullptr);
+    const bool preparado = PQresultStatus(p) == PGRES_COMMAND_OK;
+    PQclear(p);
+    PGresult *r = preparado ? PQexec(c, executa.c_str()) : nullptr;
+    if (!r || PQresultStatus(r) != PGRES_COMMAND_OK)
+        state.SkipWithError(PQerrorMessage(c));
+    else
+        LeTabelas(state, c, {"SELECT * FROM resultado_guardado"}, linhas, contador);
+    PQclear(r);
+    PQfinish(c);
 }
 
 // The console report, followed by each benchmark's mean wall time per

@@ -4,8 +4,9 @@
 // routine (parameters, the "Pendentes" statement composed and opened, the
 // grid's model filled, the focused row's buttons and cost lines) against the
 // same statement run through bare libpq with every value of every row read,
-// and the plain read of the same items' own columns (SELECT * of each of the
-// four tables), on one connection in the same run; the run ends with each time
+// the statement's own result read back from a table, and the plain read of the
+// same items' own columns (SELECT * of each of the four tables), on one
+// connection in the same run; the run ends with each time
 // as a ratio to the plain read. The goals: the refresh within 1.5x of the bare
 // fetch and within 3x of the plain read.
 //
@@ -93,8 +94,8 @@ void BM_AtualizacaoDaJanela(benchmark::State &state)
     state.counters["itens/s"] = benchmark::Counter(double(state.iterations()) * 4 * PorTipo, benchmark::Counter::kIsRate);
 }
 
-// The same statement and values through libpq: run, then read every column of every row.
-void BM_MesmaConsultaPelaLibpq(benchmark::State &state)
+// The "Pendentes" statement the window runs, with its company as $1.
+bench::ComandoLibpq comandoDaLista()
 {
     Base();
     Query q(QStringLiteral("Data_Base"));
@@ -103,7 +104,20 @@ void BM_MesmaConsultaPelaLibpq(benchmark::State &state)
     bench::ComandoLibpq comando;
     comando.sql = q.SQL.Text().replace(QLatin1String(":EMPRESA"), QLatin1String("$1::int4")).toStdString();
     comando.valores = {"0"};
-    bench::LeTudoPelaLibpq(state, Banco, comando, 4 * PorTipo, "itens/s", "the statement does not list every item");
+    return comando;
+}
+
+// The same statement and values through libpq: run, then read every column of every row.
+void BM_MesmaConsultaPelaLibpq(benchmark::State &state)
+{
+    bench::LeTudoPelaLibpq(state, Banco, comandoDaLista(), 4 * PorTipo, "itens/s",
+                           "the statement does not list every item");
+}
+
+// The list's own result read back from a table (the floor of its shape).
+void BM_ResultadoGuardado(benchmark::State &state)
+{
+    bench::LeResultadoGuardado(state, Banco, comandoDaLista(), 4 * PorTipo, "itens/s");
 }
 
 // The plain read of the same 20,000 items' own columns: the rows of each of
@@ -121,6 +135,7 @@ void BM_LeituraSimples(benchmark::State &state)
 
 BENCHMARK(BM_AtualizacaoDaJanela)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MesmaConsultaPelaLibpq)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ResultadoGuardado)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LeituraSimples)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -3,9 +3,9 @@
 // display, inconsistency and boleto counts, the invoice relation): the list
 // window's opening (criteria composed, the statement run, every row held by
 // the dataset and the grid's model filled) against the same statement run
-// through bare libpq with every value of every row read, and the plain read of
-// the same titles' own columns (SELECT * of the title table), on one
-// connection in the same run; the run ends with each time as a ratio to the
+// through bare libpq with every value of every row read, the statement's own
+// result read back from a table, and the plain read of the same titles' own
+// columns (SELECT * of the title table), on one connection in the same run; the run ends with each time as a ratio to the
 // plain read. The goals: the opening within 1.5x of the bare fetch and within
 // 3x of the plain read.
 //
@@ -103,8 +103,15 @@ void BM_LeituraSimples(benchmark::State &state)
                           Titulos, "titulos/s");
 }
 
+// The list's own result read back from a table (the floor of its shape).
+void BM_ResultadoGuardado(benchmark::State &state)
+{
+    bench::LeResultadoGuardado(state, Banco, comandoDaLista(), Titulos, "titulos/s");
+}
+
 BENCHMARK(BM_AberturaDaLista)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MesmaConsultaPelaLibpq)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ResultadoGuardado)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LeituraSimples)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
