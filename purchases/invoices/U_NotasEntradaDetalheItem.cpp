@@ -19,7 +19,9 @@
 #include "platform/types/Format.h"
 #include "platform/ui/Dialogs.h"
 
-#include <set>
+#include <QHash>
+
+#include <memory>
 
 TF_NotasEntradaDetalheItem *F_NotasEntradaDetalheItem = nullptr;
 
@@ -887,8 +889,10 @@ void TF_NotasEntradaDetalheItem::b_fornecedorClick(QObject *)
     QString sql = S(doFornecedor ? ItemEntradaSQL::PesquisaMaterialFornecedor : ItemEntradaSQL::PesquisaMaterial);
     // The dialog binds nothing of ours: the supplier goes in as the number read from the invoice.
     sql.replace(QStringLiteral(":FORNECEDOR"), QString::number(qint64(fornecedor)));
-    // A blocked product's row is drawn in red (a selected one in white).
-    const Variant escolhido = pesquisa5(sql, 2, [](int Linha, DBGridColumn *, bool Selecionada) {
+    // A blocked product's row is drawn in red (a selected one in white); each
+    // product is asked once while the look-up runs, not at every cell drawn.
+    auto bloqueados = std::make_shared<QHash<QString, bool>>();
+    const Variant escolhido = pesquisa5(sql, 2, [bloqueados](int Linha, DBGridColumn *, bool Selecionada) {
         CellColors c;
         DBGrid *g = TF_PesquisaGlobal5->DBGrid1;
         if (Selecionada && g->hasFocus()) {
@@ -898,11 +902,16 @@ void TF_NotasEntradaDetalheItem::b_fornecedorClick(QObject *)
         Field *codigo = g->GetDataSet() ? g->GetDataSet()->FindField(S("Código")) : nullptr;
         if (!codigo)
             return c;
-        Query b(QStringLiteral("Data_Base"));
-        b.SQL.SetText(S(ItemEntradaSQL::Bloqueado));
-        b.ParamByName(QStringLiteral("CODIGO_MATERIAL")).SetValue(g->Model()->ValueAt(Linha, *codigo));
-        b.Open();
-        if (b.Fields(0).AsString() == QLatin1String("B"))
+        const Variant material = g->Model()->ValueAt(Linha, *codigo);
+        auto achado = bloqueados->find(material.toString());
+        if (achado == bloqueados->end()) {
+            Query b(QStringLiteral("Data_Base"));
+            b.SQL.SetText(S(ItemEntradaSQL::Bloqueado));
+            b.ParamByName(QStringLiteral("CODIGO_MATERIAL")).SetValue(material);
+            b.Open();
+            achado = bloqueados->insert(material.toString(), b.Fields(0).AsString() == QLatin1String("B"));
+        }
+        if (*achado)
             c.Text = Qt::red;
         return c;
     });

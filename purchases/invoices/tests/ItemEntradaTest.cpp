@@ -638,3 +638,45 @@ TEST_F(ItemEntradaTest, LinhaDoRateioPeloDialogo)
 }
 
 } // namespace
+
+namespace {
+
+// An inactive warehouse is refused and cleared; the supplier's product code
+// finds the product (kept when the code is read-only) and its purchase
+// unit, an unknown one says so and keeps the product.
+TEST_F(ItemEntradaTest, AlmoxarifadoECodigoDoFornecedor)
+{
+    testsupport::execAdmin("UPDATE kavro_mat.nota_entrada SET codigo_fornecedor = 7051 WHERE sequencial_nota_entrada = 9111");
+    abreItem(9111, 911102, [&](TF_NotasEntradaDetalheItem &j) {
+        DataSet &i = j.item();
+        i.FieldByName(S("CODIGO_ALMOXARIFADO")).SetAsInteger(9132);
+        EXPECT_THROW(j.DBEdit11Exit(j.DBEdit11), Abort);
+        EXPECT_EQ(mensagens.value(0), S("Almoxarifado não cadastrado ou inativo no Sistema !"));
+        EXPECT_TRUE(i.FieldByName(S("CODIGO_ALMOXARIFADO")).IsNull());
+        i.FieldByName(S("CODIGO_ALMOXARIFADO")).SetAsInteger(9131);
+        j.DBEdit11Exit(j.DBEdit11);
+        EXPECT_EQ(i.FieldByName(S("NOME_ALMOXARIFADO")).AsString(), S("ALMOXARIFADO CENTRAL"));
+
+        mensagens.clear();
+        j.Edit1->SetText(S("XX-99"));
+        j.Edit1Exit(j.Edit1);
+        EXPECT_EQ(mensagens.value(0), S("Código Material Fornecedor não Cadastrado !"));
+        EXPECT_EQ(i.FieldByName(S("CODIGO_MATERIAL")).AsInteger(), 91301);
+        j.Edit1->SetText(S("MG-01"));
+        j.Edit1Exit(j.Edit1);
+        EXPECT_EQ(i.FieldByName(S("CODIGO_MATERIAL")).AsInteger(), 91301) << "the code is read-only from the record window";
+        EXPECT_EQ(i.FieldByName(S("CODIGO_MATERIAL_FORNECEDOR")).AsString(), S("MG-01"));
+        i.FieldByName(S("CODIGO_MATERIAL")).SetReadOnly(false);
+        j.Edit1Exit(j.Edit1);
+        EXPECT_EQ(i.FieldByName(S("CODIGO_MATERIAL")).AsInteger(), 75001);
+        EXPECT_EQ(i.FieldByName(S("NOME_MATERIAL")).AsString(), S("MILHO EM GRÃO"));
+        EXPECT_EQ(i.FieldByName(S("UNIDADE_ENTRADA")).AsString(), S("TN"));
+        EXPECT_EQ(i.FieldByName(S("CODIGO_UNIDADE_MEDIDA")).AsString(), S("TN")) << "the supplier's purchase unit";
+        EXPECT_EQ(j.Q_Unidade->RecordCount(), 2) << "bag and ton";
+        i.FieldByName(S("CODIGO_MATERIAL")).SetReadOnly(true);
+        j.Cancela();
+    });
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+} // namespace
