@@ -45,7 +45,7 @@ const PesquisaCampoParametro pesquisas[] = {
     {"CODIGO_EMPRESA", "RAZAO_SOCIAL",
      "SELECT CODIGO_EMPRESA \"Código\", RAZAO_SOCIAL \"Razão Social\" FROM KAVRO_FIS.EMPRESA "
      "WHERE KAVRO.PERMISSAO_EMPRESA(EMPRESA.CODIGO_EMPRESA) = 1",
-     1, 1, 1, "KAVRO_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", nullptr, nullptr, false, false},
+     1, 1, 1, "KAVRO_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", nullptr, "Empresa não cadastrada", false, true},
     CONTA("CONTA_PA1", "DESCRICAO_PA1", 1, 1), CONTA("CONTA_PA2", "DESCRICAO_PA2", 1, 1),
     CONTA("CONTA_PD1", "DESCRICAO_PD1", 1, 1), CONTA("CONTA_PD2", "DESCRICAO_PD2", 1, 1),
     CONTA("CONTA_RA1", "DESCRICAO_RA1", 1, 1), CONTA("CONTA_RA2", "DESCRICAO_RA2", 1, 1),

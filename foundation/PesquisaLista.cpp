@@ -5,6 +5,7 @@
 #include "platform/types/Exception.h"
 #include "platform/types/Format.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QRegularExpression>
 #include <QSignalBlocker>
@@ -143,6 +144,21 @@ QString CondicaoParametroPesquisa(const QString &Coluna, TipoPesquisa Tipo, cons
     if (Maiusculas)
         coluna = QStringLiteral("UPPER(%1)").arg(coluna);
     return QStringLiteral("%1 %2 :%3").arg(coluna, envolve(Operador) ? QStringLiteral("LIKE") : Operador, Parametro);
+}
+
+bool AbreListaNoTitulo(Query &Lista, int Empresa, qint64 Chave, const QString &Especie)
+{
+    Lista.Close();
+    Lista.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(Empresa);
+    Lista.ParamByName(QStringLiteral("CHAVE")).SetAsLargeInt(Chave);
+    for (const char *p : {"ABERTO", "LIQUIDADO", "VENCIDO"})
+        Lista.ParamByName(QString::fromLatin1(p)).SetAsString(QStringLiteral("S"));
+    Lista.Open();
+    if (Chave > 0 && !Lista.IsEmpty())
+        return true;
+    Dialogs::MessageDlg(QStringLiteral("O título %1 %2 não está entre os títulos que você pode consultar.").arg(Especie).arg(Chave),
+                        MsgDlgType::Information, mbOK);
+    return false;
 }
 
 void PreencheEmpresas(Query &Empresas, ComboBox &Caixa)

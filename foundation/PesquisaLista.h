@@ -29,6 +29,13 @@ SELECT 0, '<Todas>'
 void PreencheEmpresas(Query &Empresas, ComboBox &Caixa);
 void SelecionaEmpresa(Query &Empresas, ComboBox &Caixa, double Codigo);
 
+// A title list (parameters EMPRESA, CHAVE and the three status boxes) opened
+// on one title of the company, as another window opens it. A title outside
+// what the user may see is not shown on an empty list: the clerk is told
+// ("O título a pagar 5920 não está ...", `Especie` "a pagar"), and the
+// answer is false.
+bool AbreListaNoTitulo(Query &Lista, int Empresa, qint64 Chave, const QString &Especie);
+
 // The status blocks of the boxes "Abertos", "Liquidados", "Vencidos" ('S' or
 // 'N' each): A open, B not yet due, C overdue, D written off, F not yet due
 // or written off; none for all three (and for a combination not listed).

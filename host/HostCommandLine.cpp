@@ -88,6 +88,9 @@ HostOptions parseHostCommandLine(const QStringList &arguments, const QString &de
     // --edoc ENTRADA names the manager's export ex_edoc_<ENTRADA>.
     if (o.exportName.isEmpty() && o.exportArguments.contains(QStringLiteral("edoc")))
         o.exportName = QString::fromLatin1(PREFIXO_EXPORTACAO_EDOC) + o.exportArguments.value(QStringLiteral("edoc"));
+    // --window NAME names the window's export ex_janela_<NAME>.
+    if (o.exportName.isEmpty() && o.exportArguments.contains(QStringLiteral("window")))
+        o.exportName = QString::fromLatin1(PREFIXO_EXPORTACAO_JANELA) + o.exportArguments.value(QStringLiteral("window"));
     if (o.login.user.isEmpty())
         throw HostUsageError{QStringLiteral("--user é obrigatório")};
     return o;

@@ -54,6 +54,60 @@ QStringList retratoGerenciador(const QWidget &janela)
     return linhas;
 }
 
+// Scripted (no screen): each modal window or box an export shows is closed
+// once it is up, and named in `exibidos`. With a screen it does nothing.
+class FechaModaisSemTela
+{
+public:
+    FechaModaisSemTela()
+    {
+        if (hostHasScreen())
+            return;
+        fecha_.setInterval(100);
+        QObject::connect(&fecha_, &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            const auto *caixa = qobject_cast<QMessageBox *>(modal);
+            exibidos_ << (caixa ? modal->windowTitle() + QStringLiteral(": ") + caixa->text() : modal->windowTitle());
+            // Closed from the event loop, not inside this timer's call: a
+            // window that asks something as it closes has its box closed by
+            // the next tick.
+            QMetaObject::invokeMethod(modal, &QWidget::close, Qt::QueuedConnection);
+        });
+        fecha_.start();
+    }
+    // "\nExibido: ..." for each window or box closed.
+    QString texto()
+    {
+        fecha_.stop();
+        QString t;
+        for (const QString &e : exibidos_)
+            t += QStringLiteral("\nExibido: ") + e;
+        return t;
+    }
+
+private:
+    QTimer fecha_;
+    QStringList exibidos_;
+};
+
+// A window as the ERP's other modules open it: the session's company and the
+// --key and --mode given.
+QString runJanelaRegistro(const HostExportCall &call)
+{
+    auto entrada = reinterpret_cast<JanelaRegistroExportProc>(call.library.symbol(call.name));
+    if (!entrada)
+        throw Exception(QStringLiteral("A biblioteca não exporta %1.").arg(call.name));
+    const QByteArray chave = call.arguments.value(QStringLiteral("key")).toUtf8();
+    const QByteArray modo = call.arguments.value(QStringLiteral("mode")).toUtf8();
+    FechaModaisSemTela fecha;
+    entrada(call.company, chave.constData(), modo.constData(), call.modal);
+    const bool modal = call.modal || !chave.isEmpty();
+    return (modal ? QStringLiteral("%1: janela exibida e fechada.") : QStringLiteral("%1: janela aberta.")).arg(call.name)
+           + fecha.texto();
+}
+
 // The document manager's entries: the ids of --id, the result printed.
 // Once the manager shows, the buttons of --clica are pressed in order (the
 // status refresh by default, so the window shows the gateway's environment
@@ -147,6 +201,7 @@ ExportRunner hostRunner(TipoExportacao kind)
     case TipoExportacao::BoletoMatricial: return runBoletoMatricialExport;
     case TipoExportacao::DuplicataMatricial: return runDuplicataMatricialExport;
     case TipoExportacao::GerenciadorEdoc: return runGerenciadorEdoc;
+    case TipoExportacao::JanelaRegistro: return runJanelaRegistro;
     }
     return nullptr;
 }

@@ -21,6 +21,7 @@ struct HostExportCall {
     bool modal;
     const ExportArguments &arguments;
     pg_conn *connection = nullptr; // the host's session, for exports that read host queries
+    int company = 1;               // the session's company (--company)
 };
 using ExportRunner = QString (*)(const HostExportCall &call);
 

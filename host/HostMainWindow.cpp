@@ -5,16 +5,18 @@
 #include "platform/types/Exception.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFont>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-HostMainWindow::HostMainWindow(std::vector<HostLibrary *> libraries, pg_conn *connection, QWidget *parent)
-    : QMainWindow(parent), libraries_(std::move(libraries)), connection_(connection)
+HostMainWindow::HostMainWindow(std::vector<HostLibrary *> libraries, pg_conn *connection, int company, QWidget *parent)
+    : QMainWindow(parent), libraries_(std::move(libraries)), connection_(connection), company_(company)
 {
     setWindowTitle(QStringLiteral("valtrino-host"));
     auto *central = new QWidget(this);
@@ -46,7 +48,16 @@ HostMainWindow::HostMainWindow(std::vector<HostLibrary *> libraries, pg_conn *co
     modal_ = new QCheckBox(QStringLiteral("Modal"), central);
     modal_->setChecked(true);
     auto *open = new QPushButton(QStringLiteral("Abrir"), central);
+    // The record a window of the other modules opens on, and how.
+    key_ = new QLineEdit(central);
+    key_->setObjectName(QStringLiteral("chave"));
+    key_->setPlaceholderText(QStringLiteral("Chave (janelas ex_janela_*)"));
+    mode_ = new QComboBox(central);
+    mode_->setObjectName(QStringLiteral("modo"));
+    mode_->addItems({QStringLiteral("altera"), QStringLiteral("consulta")});
     buttons->addWidget(modal_);
+    buttons->addWidget(key_);
+    buttons->addWidget(mode_);
     buttons->addStretch();
     buttons->addWidget(open);
     layout->addLayout(buttons);
@@ -67,13 +78,18 @@ void HostMainWindow::callSelected()
     const QString name = item->data(Qt::UserRole).toString();
     if (name.isEmpty())
         return; // a library's heading
-    const ExportArguments none;
     try {
         HostLibrary &library = *libraries_.at(size_t(item->data(Qt::UserRole + 1).toInt()));
         const std::optional<ExportacaoBiblioteca> e = library.findExport(name);
         if (!e)
             throw Exception(QStringLiteral("A biblioteca não exporta %1.").arg(name));
-        statusBar()->showMessage(runHostExport(*e, HostExportCall{library, name, modal_->isChecked(), none, connection_}));
+        ExportArguments arguments;
+        if (e->tipo == TipoExportacao::JanelaRegistro && !key_->text().trimmed().isEmpty()) {
+            arguments.insert(QStringLiteral("key"), key_->text().trimmed());
+            arguments.insert(QStringLiteral("mode"), mode_->currentText());
+        }
+        statusBar()->showMessage(
+            runHostExport(*e, HostExportCall{library, name, modal_->isChecked(), arguments, connection_, company_}));
     } catch (const Abort &) {
         statusBar()->showMessage(QStringLiteral("%1: cancelado.").arg(name));
     } catch (const std::exception &e) {

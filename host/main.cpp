@@ -94,7 +94,7 @@ int runExport(HostLibrary &library, const HostOptions &options, pg_conn *connect
     // and with it the code that destroys the library's exception object.
     try {
         out() << runHostExport(*e, HostExportCall{library, options.exportName, options.modal, options.exportArguments,
-                                                  connection})
+                                                  connection, options.login.company})
               << Qt::endl;
     } catch (const Abort &) {
         throw Abort();
@@ -161,7 +161,7 @@ int run(QApplication &app, const HostOptions &options)
         std::vector<HostLibrary *> libraries{&library};
         if (other)
             libraries.push_back(other.get());
-        HostMainWindow window(libraries, session.connection());
+        HostMainWindow window(libraries, session.connection(), login.company);
         window.show();
         code = app.exec();
         if (other)

@@ -90,6 +90,13 @@ enum class TipoExportacao : int {
     // ex_edoc_ordem_compra, ex_edoc_romaneio; GerenciadorEdoc.h): the ids
     // given, their number, and the result the export fills.
     GerenciadorEdoc = 6,
+    // Opens a window of the library as the ERP's other modules open it
+    // (ex_janela_titulo_pagar ...; libs/valtrino/JanelasDoHospedeiro.h): the
+    // company, the key of a record as text (empty: none, the window's own
+    // start), the mode ("consulta": the record only shown; "altera", or
+    // empty: the record to change) and the modal flag. A key or mode the
+    // window does not take, or a record it does not find, is told.
+    JanelaRegistro = 7,
 };
 
 extern "C" {
@@ -99,7 +106,12 @@ using ReturnExportProc = void (*)(TF_Processar_Retorno **);
 using BoletoMatricialExportProc = void (*)(TDataSetBoleto **, MatrixPrinter **);
 using DuplicataMatricialExportProc = void (*)(TF_Faturamento **);
 using GerenciadorEdocExportProc = void (*)(const double *, int, ResultadoGerenciadorEdoc *);
+using JanelaRegistroExportProc = void (*)(int empresa, const char *chave, const char *modo, bool modal);
 }
+
+// The exports of kind JanelaRegistro are named this prefix and the window's
+// name (--window titulo_pagar calls ex_janela_titulo_pagar).
+inline constexpr const char *PREFIXO_EXPORTACAO_JANELA = "ex_janela_";
 
 // What a host lets the user give for the host objects of a kind of export
 // (the batch its payment window shows, the file its return window reads).
@@ -111,7 +123,7 @@ struct OpcaoExportacao {
 };
 // An option given more than once (--id 1 --id 2) reaches the export as its
 // values joined by ",".
-inline constexpr std::array<OpcaoExportacao, 6> OpcoesExportacao = {{
+inline constexpr std::array<OpcaoExportacao, 9> OpcoesExportacao = {{
     {"lote", "N", "número (SEQUENCIAL_PAGAMENTO) do pagamento eletrônico a enviar", TipoExportacao::ArquivoPagamento},
     {"arquivo", "FILE", "arquivo de retorno lido pelas exportações ex_processar_retorno_*", TipoExportacao::RetornoPagamento},
     {"nota", "N", "nota de saída (NOTA_SAIDA) cujos boletos ou duplicatas matriciais se imprimem", TipoExportacao::BoletoMatricial},
@@ -119,6 +131,9 @@ inline constexpr std::array<OpcaoExportacao, 6> OpcoesExportacao = {{
     {"id", "N", "documento do gerenciador e-Doc: a nota, a ordem de compra ou um romaneio (repetível)", TipoExportacao::GerenciadorEdoc},
     {"clica", "BOTOES", "botões do gerenciador e-Doc pressionados em ordem quando ele abre (padrão btnAtualizaStatus; "
                         "\"-\": nenhum), ex.: btnAtualizaStatus,btnEnvia", TipoExportacao::GerenciadorEdoc},
+    {"window", "NAME", "janela a abrir como os outros módulos do ERP a abrem (chama ex_janela_<NAME>; empresa de --company)", TipoExportacao::JanelaRegistro},
+    {"key", "K", "chave do registro que a janela mostra (o título, a entidade, o romaneio ...)", TipoExportacao::JanelaRegistro},
+    {"mode", "MODO", "com --key: consulta (só mostra) ou altera (padrão)", TipoExportacao::JanelaRegistro},
 }};
 
 // --- The export table ---------------------------------------------------------------

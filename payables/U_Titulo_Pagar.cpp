@@ -107,6 +107,11 @@ void TF_Titulo_Pagar::preencheEmpresas() { PreencheEmpresas(*Q_Empresa, *Combo_E
 
 void TF_Titulo_Pagar::SelecionaEmpresa(double Codigo) { ::SelecionaEmpresa(*Q_Empresa, *Combo_Empresa, Codigo); }
 
+bool TF_Titulo_Pagar::AbreTitulo(int Empresa, qint64 Chave)
+{
+    return AbreListaNoTitulo(*Q_TituloPagar, Empresa, Chave, QStringLiteral("a pagar"));
+}
+
 // --- Query composition and search -------------------------------------------------------------
 
 FiltroTituloPagar TF_Titulo_Pagar::filtro()

@@ -79,6 +79,10 @@ public:
     bool habilitarDataEmissao(DataSet &DataSet) const;
     // Chooses a company of Q_Empresa (0: "<Todas>").
     void SelecionaEmpresa(double Codigo);
+    // The list on one title of the company, as another window opens it. A
+    // title outside what the user may see (own titles, species) is not opened
+    // on an empty window: the clerk is told, and the answer is false.
+    bool AbreTitulo(int Empresa, qint64 Chave);
 
     // The key of the title the last showing of the detail window saved; 0
     // when it saved none (cancelled, or nothing inserted or changed since).

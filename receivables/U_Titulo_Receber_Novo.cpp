@@ -239,6 +239,11 @@ FiltroTituloReceber TF_Titulo_Receber_Novo::filtro()
     return f;
 }
 
+bool TF_Titulo_Receber_Novo::AbreTitulo(int Empresa, qint64 Chave)
+{
+    return AbreListaNoTitulo(*MainTable, Empresa, Chave, QStringLiteral("a receber"));
+}
+
 void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforeOpen(DataSet &)
 {
     Query &q = *Q_Titulo_Receber;

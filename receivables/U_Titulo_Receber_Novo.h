@@ -144,6 +144,10 @@ public:
     Variant EmpresaPrincipal() override;
     // Chooses a company of Q_Empresa (0: "<Todas>").
     void SelecionaEmpresa(double Codigo);
+    // The list on one title of the company, as another window opens it. A
+    // title outside what the user may see is not opened on an empty (new)
+    // title: the clerk is told, and the answer is false.
+    bool AbreTitulo(int Empresa, qint64 Chave);
     // The listing as the print button previews it (the caller frees it).
     std::unique_ptr<TR_Titulo_Receber_Listagem> CriaListagem();
     // The one-page report of a title ("Título a Receber Manual") with its

@@ -1285,8 +1285,9 @@ void TF_Entidade2_Detalhe::FormClose(QObject *Sender, CloseAction &Action)
     TF_Global_Form::FormClose(Sender, Action);
     try {
         PostaEmailPendente();
-        VerificaEmailFaturamento();
-        if (Editando()) {
+        if (!SomenteConsulta)
+            VerificaEmailFaturamento();
+        if (Editando() && !SomenteConsulta) {
             switch (Dialogs::MessageBox(QStringLiteral("Deseja gravar os dados?"), QStringLiteral("Mensagem"),
                                         MsgDlgType::Confirmation, mbYesNoCancel)) {
             case ModalResult::Yes:

@@ -102,6 +102,10 @@ public:
 
     // Public fields.
     QString situacao;                    // "N" new entity, "A" existing
+    // The entity is only shown (another module's consultation): nothing can be
+    // changed, so its close asks nothing and requires nothing (a customer
+    // without a billing e-mail can still be looked at and left).
+    bool SomenteConsulta = false;
     double codigoFuncionarioVeiculo = 0;
     bool ativandoDaTelaVeiculos = false;
     bool cadastraEnderecoCliente = false;

@@ -460,7 +460,16 @@ TEST_F(JanelasTest, FiltroDaListaEmCadaColunaVisivel)
                 return ModalResult::Cancel;
             d->Q_Criterio->Close();
             d->Q_Criterio->Open();
+            // "Campo" offers the list's captions ("Empresa"), not the column names.
+            EXPECT_GE(d->CB_Campo->findText(QStringLiteral("Empresa")), 0);
+            EXPECT_LT(d->CB_Campo->findText(QStringLiteral("RAZAO_SOCIAL")), 0);
             d->Q_Criterio->Append();
+            if (QByteArray(c.campo) == "RAZAO_SOCIAL") {
+                const int empresa = d->CB_Campo->findText(QStringLiteral("Empresa"));
+                d->CB_Campo->setCurrentIndex(empresa);
+                emit d->CB_Campo->activated(empresa); // the clerk's choice
+                EXPECT_EQ(d->Q_Criterio->FieldByName("CAMPO").AsString(), QStringLiteral("RAZAO_SOCIAL"));
+            }
             d->Q_Criterio->FieldByName("CAMPO").SetAsString(c.campo);
             d->Q_Criterio->FieldByName("OPERADOR").SetAsString(c.operador);
             d->Q_Criterio->FieldByName("VALOR1").SetAsString(c.valor);
@@ -548,6 +557,37 @@ TEST_F(JanelasTest, DiasFixosDeUmaEmpresaNovaSoSaoGravadosComELa)
     }
     testsupport::execAdmin("DELETE FROM kavro_fin.parametros_dias_fixos_vecto WHERE codigo_empresa = 3; "
                            "DELETE FROM kavro_fin.parametros WHERE codigo_empresa = 3");
+}
+
+// A company code that does not exist is refused when the field is left: the
+// warning, the focus kept, no name; a known one shows its name.
+TEST_F(JanelasTest, EmpresaQueNaoExisteERecusadaAoSairDoCampo)
+{
+    QString nomeDaEmpresa;
+    bool focoMantido = false;
+    ScopedModalHook hook(comMensagens([&](ModalRequest &) {
+        TF_ParametroFinanceiroDetalhe *d = F_ParametroFinanceiroDetalhe;
+        auto *empresa = filho<QLineEdit>("DBEdit_Empresa");
+        digita(empresa, QStringLiteral("9999"));
+        SelectNextControl(d, empresa);
+        focoMantido = d->ActiveControl() == empresa;
+        EXPECT_TRUE(filho<QLineEdit>("DBEdit_RazaoSocial")->text().isEmpty());
+        digita(empresa, QStringLiteral("3"));
+        SelectNextControl(d, empresa);
+        nomeDaEmpresa = filho<QLineEdit>("DBEdit_RazaoSocial")->text();
+        d->B_Sair->Click();
+        return ModalResult::None;
+    }));
+    F->B_Novo->Click();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    EXPECT_TRUE(focoMantido);
+    ASSERT_GE(mensagens.size(), 1);
+    EXPECT_EQ(mensagens.first(), QStringLiteral("Empresa não cadastrada"));
+    EXPECT_EQ(nomeDaEmpresa, valor(QStringLiteral("SELECT razao_social FROM kavro_fis.empresa WHERE codigo_empresa = 3")));
+    // The close's question ("Dados alterados ...") answered No: nothing stored.
+    EXPECT_EQ(mensagens.size(), 2) << mensagens.join(u'\n').toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM kavro_fin.parametros WHERE codigo_empresa IN (3, 9999)")),
+              QStringLiteral("0"));
 }
 
 TEST_F(JanelasTest, SenhaDoWebServiceNaoELidaENuncaAparecePoremUmaNovaEGravada)

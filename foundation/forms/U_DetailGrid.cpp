@@ -194,6 +194,14 @@ void TF_DetailGridBase::AplicaVisualizacao()
             w->setEnabled(false);
         }
     }
+    // A button that cannot act in a view ("Gerar Parcelas", a child grid's
+    // "Adiciona" ...) is not shown at all; "Sair" always is.
+    for (SpeedButton *b : findChildren<SpeedButton *>()) {
+        if (b->window() != this || b == B_Sair || b->isHidden() || b->isEnabled())
+            continue;
+        guarda(b, [b] { b->SetVisible(true); });
+        b->SetVisible(false);
+    }
     ToolBar1->Relayout();
 }
 

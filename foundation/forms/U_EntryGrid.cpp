@@ -153,6 +153,21 @@ void TF_EntryGrid2::AplicaFiltro(const QString &Condicao)
     filtra(true, Condicao);
 }
 
+QHash<QString, QString> LegendasDasColunas(const QWidget *Janela, const DataSet *Dados)
+{
+    QHash<QString, QString> legendas;
+    for (const DBGrid *grade : Janela->findChildren<DBGrid *>()) {
+        if (grade->GetDataSet() != Dados)
+            continue;
+        for (const DBGridColumn *coluna : grade->Columns()) {
+            const QString legenda = coluna->Caption.trimmed();
+            if (!legenda.isEmpty() && !coluna->FieldName.isEmpty())
+                legendas.insert(coluna->FieldName.toUpper(), legenda);
+        }
+    }
+    return legendas;
+}
+
 void TF_EntryGrid2::filtra(bool Oculto, const QString &CondicaoExtra)
 {
     if (!MainTableFiltro)
@@ -163,6 +178,7 @@ void TF_EntryGrid2::filtra(bool Oculto, const QString &CondicaoExtra)
     ParametrosSalvos parametros;
     try {
         dialogo->SQL_MAINTABLE = SQL_INICIAL_Filtro;
+        dialogo->Legendas = LegendasDasColunas(this, MainTableFiltro);
         dialogo->MemoWhere->SetText(ULTIMO_CRITERIO_Filtro);
         dialogo->CONDICAO_EXTRA = CondicaoExtra;
         dialogo->SetOrdemCommaText(ULTIMO_ORDER_BY_Filtro);
@@ -325,6 +341,7 @@ void TF_EntryGrid5::B_FiltroClick(QObject *Sender)
         return;
     auto *F_FiltroGlobal2 = Form::CreateForm<TF_FiltroGlobal2_Class>(this);
     try {
+        F_FiltroGlobal2->Legendas = LegendasDasColunas(this, MainTable);
         CopiaCriterios(*F_FiltroGlobal2->Q_Criterio, *Q_Criterio_Filtro2);
         F_FiltroGlobal2->Filtro(MainTable);
         if (F_FiltroGlobal2->OK)

@@ -145,3 +145,7 @@ protected:
 // The ascending title sort of the first-generation lists (attached to a
 // grid's title click): wraps the SQL once, then replaces its ORDER BY.
 void OrdenaGridPorColuna(DBGrid *Grid, DBGridColumn *Column);
+
+// The captions the grids of `Janela` over `Dados` give their columns (column
+// name in upper case -> caption), as the filter dialog shows the columns.
+QHash<QString, QString> LegendasDasColunas(const QWidget *Janela, const DataSet *Dados);

@@ -55,6 +55,14 @@ void fechaComEsc(Form *f, SpeedButton *cancela)
     f->RegisterMenu(teclas);
 }
 
+// The column name an entry of the dialog's lists stands for (its caption is
+// what the clerk reads).
+QString nomeDoItem(const QListWidgetItem *item)
+{
+    const QVariant nome = item->data(Qt::UserRole);
+    return nome.isValid() ? nome.toString() : item->text();
+}
+
 // A column of the list (by its name as the dialog shows it), or the refusal.
 const Field &colunaDaLista(const DataSet &d, const QString &nome)
 {
@@ -172,12 +180,32 @@ void TF_FiltroGlobal_Class::Acrescenta(const QString &Texto)
 
 QString TF_FiltroGlobal_Class::OrdemCommaText() const
 {
-    return ListFieldOrderSelect->CommaText();
+    QStringList nomes;
+    for (int i = 0; i < ListFieldOrderSelect->count(); ++i)
+        nomes << nomeDoItem(ListFieldOrderSelect->item(i));
+    return CommaTextOf(nomes);
 }
 
 void TF_FiltroGlobal_Class::SetOrdemCommaText(const QString &Texto)
 {
     ListFieldOrderSelect->SetCommaText(Texto);
+    QStringList nomes;
+    for (int i = 0; i < ListFieldOrderSelect->count(); ++i)
+        nomes << ListFieldOrderSelect->item(i)->text();
+    ListFieldOrderSelect->clear();
+    for (const QString &nome : nomes)
+        acrescentaColuna(ListFieldOrderSelect, nome);
+}
+
+void TF_FiltroGlobal_Class::acrescentaColuna(ListBox *Lista, const QString &nome)
+{
+    QString coluna = nome;
+    const bool desc = coluna.endsWith(QStringLiteral(" desc"), Qt::CaseInsensitive);
+    if (desc)
+        coluna.chop(5);
+    const QString legenda = Legendas.value(coluna.trimmed().toUpper(), coluna);
+    auto *item = new QListWidgetItem(desc ? legenda + QStringLiteral(" desc") : legenda, Lista);
+    item->setData(Qt::UserRole, nome);
 }
 
 Field *TF_FiltroGlobal_Class::campoSelecionado() const
@@ -185,7 +213,7 @@ Field *TF_FiltroGlobal_Class::campoSelecionado() const
     QListWidgetItem *item = ListFieldWhere->currentItem();
     if (!item || !item->isSelected() || !MTable)
         return nullptr;
-    return MTable->FindField(item->text());
+    return MTable->FindField(nomeDoItem(item));
 }
 
 QString TF_FiltroGlobal_Class::FormataValor(const QString &Valor)
@@ -244,9 +272,9 @@ void TF_FiltroGlobal_Class::B_AdicionaClick(QObject *)
     QListWidgetItem *item = ListFieldOrder->currentItem();
     if (!item || !item->isSelected())
         return;
-    const QString nome = item->text();
+    const QString nome = nomeDoItem(item);
     delete ListFieldOrder->takeItem(ListFieldOrder->row(item));
-    ListFieldOrderSelect->addItem(ckDesc->Checked() ? nome + QStringLiteral(" desc") : nome);
+    acrescentaColuna(ListFieldOrderSelect, ckDesc->Checked() ? nome + QStringLiteral(" desc") : nome);
 }
 
 void TF_FiltroGlobal_Class::B_RemoveClick(QObject *)
@@ -254,11 +282,11 @@ void TF_FiltroGlobal_Class::B_RemoveClick(QObject *)
     QListWidgetItem *item = ListFieldOrderSelect->currentItem();
     if (!item || !item->isSelected())
         return;
-    QString nome = item->text();
+    QString nome = nomeDoItem(item);
     if (nome.endsWith(QStringLiteral(" desc")))
         nome.chop(5);
     delete ListFieldOrderSelect->takeItem(ListFieldOrderSelect->row(item));
-    ListFieldOrder->addItem(nome);
+    acrescentaColuna(ListFieldOrder, nome);
 }
 
 void TF_FiltroGlobal_Class::B_LimparClick(QObject *)
@@ -279,16 +307,18 @@ QString TF_FiltroGlobal_Class::Filtro(::Query *MainTable, bool Oculto)
     ListFieldWhere->clear();
     ListFieldOrder->clear();
     QStringList escolhidas;
+    // The chosen sort entries show their captions too.
+    SetOrdemCommaText(OrdemCommaText());
     for (int i = 0; i < ListFieldOrderSelect->count(); ++i) {
-        QString e = ListFieldOrderSelect->item(i)->text();
+        QString e = nomeDoItem(ListFieldOrderSelect->item(i));
         if (e.endsWith(QStringLiteral(" desc")))
             e.chop(5);
         escolhidas << e;
     }
     for (const QString &nome : nomesCampos(*MainTable)) {
-        ListFieldWhere->addItem(nome);
+        acrescentaColuna(ListFieldWhere, nome);
         if (ColunaDaLista(escolhidas, nome) < 0)
-            ListFieldOrder->addItem(nome);
+            acrescentaColuna(ListFieldOrder, nome);
     }
     StrWhere = MemoWhere->Text();
     if (Oculto) {
@@ -311,7 +341,7 @@ void TF_FiltroGlobal_Class::B_OKClick(QObject *)
         // server names it.
         QStringList entradas;
         for (int i = 0; i < ListFieldOrderSelect->count(); ++i) {
-            QString e = ListFieldOrderSelect->item(i)->text().trimmed();
+            QString e = nomeDoItem(ListFieldOrderSelect->item(i)).trimmed();
             const bool desc = e.endsWith(QStringLiteral(" desc"), Qt::CaseInsensitive);
             if (desc)
                 e.chop(5);
@@ -434,8 +464,13 @@ void TF_FiltroGlobal2_Class::atualizaEdicaoValores()
 void TF_FiltroGlobal2_Class::Filtro(::Query *MTable)
 {
     const QStringList colunas = nomesCampos(*MTable);
+    QStringList legendas;
+    for (const QString &c : colunas)
+        legendas << Legendas.value(c.toUpper(), c);
     CB_Campo->clear();
-    CB_Campo->addItems(colunas);
+    CB_Campo->addItems(legendas);
+    CB_Campo->Values = colunas;
+    CB_Campo->Reload();
     CampoDefault = colunas.value(0);
     Field &operador = Q_Criterio->FieldByName(QStringLiteral("OPERADOR"));
     operador.OnChange = [this](Field &f) {

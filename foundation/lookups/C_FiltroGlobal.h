@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+
 #include "foundation/lookups/ParametrosConsulta.h"
 
 #include "platform/db/MemTable.h"
@@ -32,6 +34,9 @@ public:
     int ParametersCount = 0;
     ParametrosSalvos ParametersValues;
     QString ResultCommand;
+    // The caption the list's grid gives a column (by the column's name, upper
+    // case): the dialog's lists show it in place of the column's name.
+    QHash<QString, QString> Legendas;
 
     ToolBarStrip *Panel_ToolBar;
     SpeedButton *B_OK;
@@ -73,6 +78,9 @@ private:
     QString StrWhere;
     // The column selected in ListFieldWhere; null when none is.
     Field *campoSelecionado() const;
+    // A list entry for the column `nome` (a sort entry may end in " desc"):
+    // it shows the column's caption and keeps the name.
+    void acrescentaColuna(ListBox *Lista, const QString &nome);
     QList<SpeedButton *> botoes_;
 };
 
@@ -87,6 +95,9 @@ public:
     MemTable *Q_Criterio;
     bool OK = false;
     ::Query *QryTeste;
+    // The captions of the list's columns (as TF_FiltroGlobal_Class::Legendas):
+    // "Campo" offers them, the criterion keeps the column's name.
+    QHash<QString, QString> Legendas;
 
     ToolBarStrip *Panel_ToolBar;
     SpeedButton *B_OK;

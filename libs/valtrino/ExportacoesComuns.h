@@ -19,6 +19,7 @@
 //   BoletoMatricial   a routine (const char *export, dataset **, printer **).
 //   DuplicataMatricial a routine (const char *export, janela **).
 //   GerenciadorEdoc   a routine (const char *export, ids, quantidade, resultado *).
+//   JanelaRegistro    a routine (const char *export, empresa, chave, modo, modal).
 // A new kind of export adds its value to TipoExportacao, its host objects to
 // host_api/, a VALTRINO_ENTRADA_<kind> macro below and the host's runner.
 
@@ -51,6 +52,11 @@
     VALTRINO_EXPORT void nome(const double *ids, int quantidade, ResultadoGerenciadorEdoc *resultado) \
     {                                                                                                 \
         executa(#nome, ids, quantidade, resultado);                                                   \
+    }
+#define VALTRINO_ENTRADA_JanelaRegistro(nome, executa)                                           \
+    VALTRINO_EXPORT void nome(int empresa, const char *chave, const char *modo, bool modal) \
+    {                                                                                          \
+        executa(#nome, empresa, chave, modo, modal);                                           \
     }
 #define VALTRINO_ENTRADA(tipo, nome, descricao, executa) VALTRINO_ENTRADA_##tipo(nome, executa)
 #define VALTRINO_LINHA_TABELA(tipo, nome, descricao, executa) ExportacaoBiblioteca{#nome, TipoExportacao::tipo, descricao},

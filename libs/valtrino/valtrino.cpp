@@ -2,7 +2,8 @@
 // ExportacoesComuns.cpp; every other export is one row below (kind, name, the
 // host's menu text, runner). A payment-file export's layout is found by the
 // export's name in the remittance layouts (LeiautesRemessa), a return export's
-// reader in the return readers (ReturnReaderRegistry).
+// reader in the return readers (ReturnReaderRegistry), a window of the ERP's
+// other modules its row in JanelasDoHospedeiro.cpp.
 #include "libs/valtrino/ExportacoesComuns.h"
 
 #include "payments/remittance/ExportacaoRemessa.h"
@@ -15,6 +16,8 @@
 #include "boleto/plugboleto/MapeamentoPlugBoleto.h"
 #include "fiscaldocs/manager/ExportacoesEdoc.h"
 #include "purchases/returns/U_ExportacaoProdutosExpedidos.h"
+#include "entities/roles/JanelasPapeis.h"
+#include "libs/valtrino/JanelasDoHospedeiro.h"
 
 // clang-format off
 #define EXPORTACOES_VALTRINO(EXPORTACAO) \
@@ -50,7 +53,16 @@
     EXPORTACAO(Janela, ex_impressao_cheque_ostrile, "Impressão dos Cheques", F_Impressao_Cheque_Ostrile) \
     EXPORTACAO(GerenciadorEdoc, ex_edoc_nfe, "Gerenciador e-Doc: uma NF-e", ExecutaGerenciadorEdoc) \
     EXPORTACAO(GerenciadorEdoc, ex_edoc_ordem_compra, "Gerenciador e-Doc: notas de uma ordem de compra de gado", ExecutaGerenciadorEdoc) \
-    EXPORTACAO(GerenciadorEdoc, ex_edoc_romaneio, "Gerenciador e-Doc: notas de romaneios", ExecutaGerenciadorEdoc)
+    EXPORTACAO(GerenciadorEdoc, ex_edoc_romaneio, "Gerenciador e-Doc: notas de romaneios", ExecutaGerenciadorEdoc) \
+    EXPORTACAO(JanelaRegistro, ex_janela_titulo_pagar, "Títulos a Pagar", AbreJanelaDoHospedeiro) \
+    EXPORTACAO(JanelaRegistro, ex_janela_titulo_receber, "Títulos a Receber", AbreJanelaDoHospedeiro) \
+    EXPORTACAO(JanelaRegistro, ex_janela_banco, "Bancos", AbreJanelaDoHospedeiro) \
+    EXPORTACAO(JanelaRegistro, ex_janela_movimento_bancario, "Movimento de Contas", AbreJanelaDoHospedeiro) \
+    EXPORTACAO(JanelaRegistro, ex_janela_transferencia_bancaria, "Transferência Bancária", AbreJanelaDoHospedeiro) \
+    EXPORTACAO(JanelaRegistro, ex_janela_recebimento_titulo, "Liquidação de Títulos a Receber", AbreJanelaDoHospedeiro) \
+    EXPORTACAO(JanelaRegistro, ex_janela_entidade, "Entidades", AbreJanelaDoHospedeiro) \
+    EXPORTACAO(JanelaRegistro, ex_janela_instrucao_titulo, "Instruções de Cobrança", AbreJanelaDoHospedeiro) \
+    EXPORTACAO(JanelaRegistro, ex_janela_monitoramento_viagens, "Monitoramento de Viagens", AbreJanelaDoHospedeiro)
 // clang-format on
 
 VALTRINO_TABELA_EXPORTACOES(EXPORTACOES_VALTRINO)
@@ -61,3 +73,6 @@ VALTRINO_TABELA_EXPORTACOES(EXPORTACOES_VALTRINO)
 [[maybe_unused]] static const bool GerenciadorEdocRegistrado = (RegistraGerenciadorEdocDaBiblioteca(), true);
 // The NF-e cancellation moves shipped boxes through the returns' box transfer.
 [[maybe_unused]] static const bool TransferenciaCaixasRegistrada = (RegistraExportacaoProdutosExpedidosDaBiblioteca(), true);
+// The entity window opens its role windows (customer, supplier ...) through
+// the registry the roles fill.
+[[maybe_unused]] static const bool JanelasPapeisInstaladas = (InstalaJanelasPapeis(), true);

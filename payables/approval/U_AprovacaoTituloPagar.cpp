@@ -816,27 +816,16 @@ void TF_AprovacaoTituloPagar::btnDetalhesClick(QObject *)
 bool TF_AprovacaoTituloPagar::abreTituloPagar(double chave)
 {
     F_Titulo_Pagar = Form::CreateForm<TF_Titulo_Pagar>(this);
-    Query &q = *F_Titulo_Pagar->Q_TituloPagar;
-    q.Close();
-    q.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(EmpresaEscolhida());
-    q.ParamByName(QStringLiteral("CHAVE")).SetAsLargeInt(qint64(chave));
-    for (const char *p : {"ABERTO", "LIQUIDADO", "VENCIDO"})
-        q.ParamByName(QString::fromLatin1(p)).SetAsString(QStringLiteral("S"));
+    bool aberto = false;
     try {
-        q.Open();
+        aberto = F_Titulo_Pagar->AbreTitulo(EmpresaEscolhida(), qint64(chave));
     } catch (...) {
         std::exchange(F_Titulo_Pagar, nullptr)->Free();
         throw;
     }
-    if (!q.IsEmpty())
-        return true;
-    // The hidden list keeps its own rules on what a user may see (own titles,
-    // species): a title outside them is not opened on an empty window.
-    std::exchange(F_Titulo_Pagar, nullptr)->Free();
-    Dialogs::MessageDlg(QStringLiteral("O título a pagar %1 não está entre os títulos que você pode consultar.")
-                            .arg(qint64(chave)),
-                        MsgDlgType::Information, mbOK);
-    return false;
+    if (!aberto)
+        std::exchange(F_Titulo_Pagar, nullptr)->Free();
+    return aberto;
 }
 
 void TF_AprovacaoTituloPagar::mostraTituloPagar(bool ocorrencia)

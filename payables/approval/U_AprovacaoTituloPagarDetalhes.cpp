@@ -249,21 +249,8 @@ void MostraTituloReceberSoLeitura(QWidget *Dono, int Empresa, double Chave)
                 std::exchange(F_Titulo_Receber_Novo, nullptr)->Free();
         }
     } libera;
-    Query &q = *F_Titulo_Receber_Novo->MainTable;
-    q.Close();
-    q.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(Empresa);
-    q.ParamByName(QStringLiteral("CHAVE")).SetAsLargeInt(qint64(Chave));
-    for (const char *p : {"ABERTO", "LIQUIDADO", "VENCIDO"})
-        q.ParamByName(QString::fromLatin1(p)).SetAsString(QStringLiteral("S"));
-    q.Open();
-    if (Chave <= 0 || q.IsEmpty()) {
-        // Not among the receivables the user may see: the detail window
-        // would otherwise open on a new, empty title.
-        Dialogs::MessageDlg(QStringLiteral("O título a receber %1 não está entre os títulos que você pode consultar.")
-                                .arg(qint64(Chave)),
-                            MsgDlgType::Information, mbOK);
+    if (!F_Titulo_Receber_Novo->AbreTitulo(Empresa, qint64(Chave)))
         return;
-    }
     TF_Titulo_Receber_Novo_Detalhe *d = F_Titulo_Receber_Novo_Detalhe;
     HabilitaControles(d, false);
     d->B_Sair->SetEnabled(true);

@@ -156,6 +156,12 @@ void Form::SetModalResult(ModalResult result)
         Close();
 }
 
+int Form::LarguraTitulo(const QString &titulo, const QFont &fonte)
+{
+    const int barra = std::max(QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight), 24);
+    return QFontMetrics(fonte).horizontalAdvance(titulo) + 4 * barra + 16;
+}
+
 void Form::FitToScreen()
 {
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
@@ -167,11 +173,19 @@ void Form::FitToScreen()
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    // Before the first showing the window manager's frame is not known yet:
-    // leave room for a title bar and borders.
-    const int border = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size()
-                                    : QSize(2 * border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border);
+    // Before the window manager has framed the window (before the first
+    // showing, and just after it until the manager answers) its frame is not
+    // known: leave room for a title bar and borders, so a tall window keeps
+    // its title bar on the screen. A platform without a window manager
+    // (offscreen) draws no frame at all.
+    const int border = std::max(style()->pixelMetric(QStyle::PM_DefaultFrameWidth), 4);
+    QSize frame(2 * border, std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight), 28) + 2 * border);
+    if (isVisible()) {
+        const QSize real = frameGeometry().size() - geometry().size();
+        const QString plataforma = QGuiApplication::platformName();
+        if (real != QSize(0, 0) || plataforma == QLatin1String("offscreen") || plataforma == QLatin1String("minimal"))
+            frame = real;
+    }
     const QSize room = area.size() - frame;
     ensurePolished();
     layout_->activate();
@@ -196,6 +210,10 @@ void Form::FitToScreen()
         const QSize inner = client_->sizeHint();
         size = size.expandedTo(QSize(inner.width() + scroll->verticalScrollBar()->sizeHint().width(), inner.height()));
     }
+    // Wide enough to read its caption in the title bar.
+    QFont titulo = font();
+    titulo.setBold(true);
+    size = size.expandedTo(QSize(LarguraTitulo(windowTitle(), titulo), 0));
     size = size.expandedTo(minimumSize()).boundedTo(room).boundedTo(maximumSize());
     resize(size);
     const QRect outer(QPoint(), size + frame);

@@ -120,6 +120,9 @@ public:
     // on its owner (else on the screen). A client area that cannot shrink to
     // that area scrolls. Show runs it before each showing.
     void FitToScreen();
+    // The width a window needs for its caption `titulo` in the title bar's
+    // `fonte`, with room for the window manager's icon and buttons.
+    static int LarguraTitulo(const QString &titulo, const QFont &fonte);
 
     // Internal: the control that received the key now being dispatched.
     QWidget *KeyTarget() const { return keyTarget_; }

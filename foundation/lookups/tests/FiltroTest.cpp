@@ -204,6 +204,35 @@ TEST_F(FiltroExpressaoTest, BuiltConditionAndSortAreProvedAndReturned)
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
 }
 
+// With the list's captions the dialog shows them; the condition and the sort
+// still name the columns, and a sort kept from the last filter shows its caption.
+TEST_F(FiltroExpressaoTest, ListsShowTheColumnCaptionsAndTheStatementTheNames)
+{
+    f->Legendas = {{"DIAS", "Dias Prazo"}, {"DESCRICAO", "Descrição"}};
+    f->SetOrdemCommaText("\"DIAS desc\"");
+    QStringList vistos;
+    janela = [&](Form *) {
+        for (int i = 0; i < f->ListFieldWhere->count(); ++i)
+            vistos << f->ListFieldWhere->item(i)->text();
+        EXPECT_EQ(f->ListFieldOrderSelect->item(0)->text(), "Dias Prazo desc");
+        EXPECT_TRUE(f->ListFieldOrder->findItems("Dias Prazo", Qt::MatchExactly).isEmpty());
+        seleciona(f->ListFieldWhere, "Dias Prazo");
+        respostas = {"4"};
+        f->BotaoOperador(">")->Click();
+        seleciona(f->ListFieldOrder, "Descrição");
+        f->findChild<SpeedButton *>("B_Adiciona")->Click();
+        f->B_OK->Click();
+        return ModalResult::None;
+    };
+    const QString r = f->Filtro(lista.get(), false);
+    EXPECT_TRUE(vistos.contains("Dias Prazo") && vistos.contains("Descrição")) << vistos.join(',').toStdString();
+    EXPECT_FALSE(vistos.contains("DIAS") || vistos.contains("DESCRICAO")) << vistos.join(',').toStdString();
+    EXPECT_EQ(r, "SELECT * FROM ( " + lista->SQL.Text() + ") X where ( \"dias\" > 4)" + O
+                     + " order by \"dias\" desc,descricao");
+    EXPECT_EQ(f->OrdemCommaText(), "\"DIAS desc\",DESCRICAO");
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+}
+
 TEST_F(FiltroExpressaoTest, RefusedConditionKeepsTheDialogOpenAndCancelReturnsTheCurrentText)
 {
     const char *condicoes[] = {"\"dias\" >> 1", "1=1) UNION SELECT 1, '', 1, NULL WHERE (1=1",

@@ -175,6 +175,14 @@ TEST(Host, JanelaPrincipalAgrupaAsExportacoesPorBiblioteca)
     EXPECT_EQ(linhas.mid(segunda + 1), QStringList{QStringLiteral("(nenhuma exportação que este hospedeiro chame)")});
     EXPECT_TRUE(linhas.mid(1, segunda - 1).contains(
         QStringLiteral("ex_gera_pagamento_eletronico_itau — Pagamento eletrônico Itaú SISPAG")));
+    // Every window the ERP's other modules open has its entry.
+    for (const char *entrada : {"ex_janela_titulo_pagar — Títulos a Pagar", "ex_janela_titulo_receber — Títulos a Receber",
+                                "ex_janela_banco — Bancos", "ex_janela_movimento_bancario — Movimento de Contas",
+                                "ex_janela_transferencia_bancaria — Transferência Bancária",
+                                "ex_janela_recebimento_titulo — Liquidação de Títulos a Receber",
+                                "ex_janela_entidade — Entidades", "ex_janela_instrucao_titulo — Instruções de Cobrança",
+                                "ex_janela_monitoramento_viagens — Monitoramento de Viagens"})
+        EXPECT_TRUE(linhas.mid(1, segunda - 1).contains(QString::fromUtf8(entrada))) << entrada;
     EXPECT_FALSE(lista->item(0)->flags() & Qt::ItemIsSelectable);
     EXPECT_TRUE(lista->item(1)->flags() & Qt::ItemIsSelectable);
     EXPECT_EQ(lista->item(1)->data(Qt::UserRole).toString(), QStringLiteral("ex_gera_pagamento_eletronico_cnab240"));

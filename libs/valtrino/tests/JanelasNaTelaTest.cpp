@@ -3,6 +3,36 @@
 // area and centred on its owner, or on the screen when it has none. A new
 // window joins the table by one row.
 #include "banking/U_Banco.h"
+#include "payables/approval/U_AprovacaoTituloPagarDetalhes.h"
+#include "entities/core/U_Entidade2.h"
+#include "entities/core/U_Entidade2_Cliente.h"
+#include "entities/core/U_Historico_Entidade.h"
+#include "entities/core/U_Simulador_Credito.h"
+#include "entities/core/U_Solicita_Alteracao_Limite_Credito.h"
+#include "entities/core/U_ConsultaPreCadastroEntidade.h"
+#include "entities/core/U_PropriedadeRuralDetalhe.h"
+#include "entities/core/U_PropriedadeRuralMonitoramento.h"
+#include "entities/core/U_Pesquisa_Entidade2.h"
+#include "entities/roles/U_Entidade2_Fornecedor.h"
+#include "entities/roles/U_Entidade2_Transportadora.h"
+#include "entities/roles/U_Entidade2_Representante.h"
+#include "entities/roles/U_Entidade2_Funcionario.h"
+#include "entities/roles/U_Entidade2_Terceiro.h"
+#include "entities/roles/U_Entidade2_Pecuarista.h"
+#include "entities/roles/U_Entidade2_Cooperado.h"
+#include "entities/roles/U_Entidade2_AssessorPecuario.h"
+#include "entities/roles/ListasRepresentante.h"
+#include "integrations/U_IntegracaoMonitoramentoViagens.h"
+#include "purchases/invoices/U_NotasEntrada.h"
+#include "purchases/invoices/U_NotasEntradaDetalhe.h"
+#include "purchases/invoices/U_HistoricoAlteracaoNFEntrada.h"
+#include "purchases/returns/U_MotivoDevolucao.h"
+#include "purchases/returns/U_DevolucaoMercadoriaAssistente.h"
+#include "boleto/titulo_receber/U_Titulo_Receber_Novo_Detalhe_Boleto.h"
+#include "boleto/titulo_receber/U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
+#include "receivables/U_Acompanhamento_Titulo_Receber.h"
+#include "finparams/U_ParametroDuplicataFactoring.h"
+#include "payables/U_Titulo_Pagar_Vencimentos_Notas_Entrada.h"
 #include "banking/U_Transferencia_Manual.h"
 #include "boleto/recebimento/U_Recebimento_Titulo_Cheque.h"
 #include "boleto/recebimento/tests/RecebimentoFalso.h"
@@ -66,7 +96,13 @@
 #include "platform/serial/SerialSetupDialog.h"
 #include "testsupport/DataBaseTest.h"
 
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 
@@ -180,6 +216,18 @@ const std::vector<JanelaDaTabela> &Janelas()
         janela<TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada>("TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada"),
         janela<TF_Titulo_Pagar_Ocorrencia>("TF_Titulo_Pagar_Ocorrencia"),
         janela<TF_AprovacaoTituloPagar>("TF_AprovacaoTituloPagar"),
+        janela<TF_AprovacaoTituloPagarDetalhe>("TF_AprovacaoTituloPagarDetalhe"),
+        janela<TF_AprovacaoTituloPagarOcorrencia>("TF_AprovacaoTituloPagarOcorrencia"),
+        janela<TF_AprovacaoTituloPagarTitulosConvertido>("TF_AprovacaoTituloPagarTitulosConvertido"),
+        janela<TF_Detalhe_Aprovacao_Titulo_Pagar>("TF_Detalhe_Aprovacao_Titulo_Pagar"),
+        janela<TF_Titulo_Pagar_Vencimentos_Notas_Entrada>("TF_Titulo_Pagar_Vencimentos_Notas_Entrada"),
+        janela<TF_ParametroDuplicataFactoring>("TF_ParametroDuplicataFactoring"),
+        // purchase invoices and returns
+        janela<TF_NotasEntrada>("TF_NotasEntrada"),
+        janela<TF_HistoricoAlteracaoNFEntrada>("TF_HistoricoAlteracaoNFEntrada"),
+        janela<TF_MotivoDevolucao>("TF_MotivoDevolucao"),
+        janela<TF_MotivoDevolucaoDetalhe>("TF_MotivoDevolucaoDetalhe"),
+        janela<TF_DevolucaoMercadoriaAssistente>("TF_DevolucaoMercadoriaAssistente"),
         // purchase-order approval
         janela<TF_Aprovar_Compra_Detalhes_Novo>("TF_Aprovar_Compra_Detalhes_Novo"),
         janela<TF_Aprovar_Compra_Detalhes_Pagamento>("TF_Aprovar_Compra_Detalhes_Pagamento"),
@@ -195,6 +243,9 @@ const std::vector<JanelaDaTabela> &Janelas()
         janela<TF_Titulo_Receber_Novo_Detalhe_Instrucao>("TF_Titulo_Receber_Novo_Detalhe_Instrucao"),
         janela<TF_Titulo_Receber_Novo_Observacao_Instrucao>("TF_Titulo_Receber_Novo_Observacao_Instrucao"),
         janela<TF_Instrucao_Titulo_Detalhe>("TF_Instrucao_Titulo_Detalhe"),
+        janela<TF_Acompanhamento_Titulo_Receber>("TF_Acompanhamento_Titulo_Receber"),
+        janela<TF_Titulo_Receber_Novo_Detalhe_Boleto>("TF_Titulo_Receber_Novo_Detalhe_Boleto"),
+        janela<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar>("TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar"),
         // the settlement of receivable titles and its line window
         janela<TF_Recebimento_Titulo>("TF_Recebimento_Titulo"),
         {"TF_Recebimento_Titulo_Banco_Detalhe",
@@ -233,7 +284,17 @@ const std::vector<JanelaDaTabela> &Janelas()
         janela<TF_CepCadastro>("TF_CepCadastro"),
         janela<TF_CepCadastroDetalhe>("TF_CepCadastroDetalhe"),
         janela<TF_CEP>("TF_CEP"),
+        janela<TF_Entidade2>("TF_Entidade2"),
         janela<TF_Entidade2_Detalhe>("TF_Entidade2_Detalhe"),
+        janela<TF_Pesquisa_Entidade2>("TF_Pesquisa_Entidade2"),
+        janela<TF_Historico_Entidade>("TF_Historico_Entidade"),
+        janela<TF_Simulador_Credito>("TF_Simulador_Credito"),
+        janela<TF_Solicita_Alteracao_Limite_Credito>("TF_Solicita_Alteracao_Limite_Credito"),
+        janela<TF_ConsultaPreCadastroEntidade>("TF_ConsultaPreCadastroEntidade"),
+        janela<TF_OrdemCompraDetalhePrioridadeMonitoramento>("TF_OrdemCompraDetalhePrioridadeMonitoramento"),
+        janela<TF_CriterioPagamentoComissao>("TF_CriterioPagamentoComissao"),
+        janela<TF_EditorListaAgente>("TF_EditorListaAgente"),
+        janela<TF_IntegracaoMonitoramentoViagens>("TF_IntegracaoMonitoramentoViagens"),
         janela<TF_Entidade2_Cliente_EnderecoR>("TF_Entidade2_Cliente_EnderecoR"),
         janela<TF_Tipo_Tabela>("TF_Tipo_Tabela"),
         janela<TF_Tipo_Tabela_Detalhe>("TF_Tipo_Tabela_Detalhe"),
@@ -274,10 +335,57 @@ class JanelasNaTela : public testsupport::DataBaseTest
 {
 };
 
+// The width a button's caption takes, with the room its style draws around it.
+int LarguraLegenda(const QAbstractButton *b)
+{
+    if (auto *s = qobject_cast<const SpeedButton *>(b))
+        return s->CaptionWidth();
+    if (qobject_cast<const QCheckBox *>(b) || qobject_cast<const QRadioButton *>(b))
+        return b->sizeHint().width();
+    QString texto = b->text();
+    texto.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    return b->fontMetrics().horizontalAdvance(texto) + 4;
+}
+
+// Inside a scrolled view (a grid, a scrolling page) a control may lie out of
+// sight: the view scrolls to it.
+bool DentroDeRolagem(const QWidget *w, const QWidget *janela)
+{
+    for (const QWidget *p = w->parentWidget(); p && p != janela; p = p->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea *>(p))
+            return true;
+    return false;
+}
+
+// Every button shown reads whole, and every control shown lies inside its
+// panel and the window; the window is as wide as its caption.
+void confereControles(const QString &nome, Form *f)
+{
+    SCOPED_TRACE(nome.toStdString());
+    QFont negrito = f->font();
+    negrito.setBold(true);
+    EXPECT_GE(f->width(), Form::LarguraTitulo(f->windowTitle(), negrito)) << f->windowTitle().toStdString();
+    for (QWidget *w : f->findChildren<QWidget *>()) {
+        if (!w->isVisible() || w->isWindow() || w->window() != f || DentroDeRolagem(w, f))
+            continue;
+        const QString quem = QStringLiteral("%1 (%2)").arg(w->objectName(), QString::fromUtf8(w->metaObject()->className()));
+        if (auto *b = qobject_cast<QAbstractButton *>(w); b && !b->text().isEmpty())
+            EXPECT_LE(LarguraLegenda(b), b->width()) << quem.toStdString() << " \"" << b->text().toStdString() << "\"";
+        if (!qobject_cast<QAbstractButton *>(w) && !qobject_cast<QLineEdit *>(w) && !qobject_cast<QComboBox *>(w)
+            && !qobject_cast<QAbstractSpinBox *>(w) && !qobject_cast<QAbstractScrollArea *>(w))
+            continue;
+        const QRect noDono(QPoint(), w->parentWidget()->size());
+        EXPECT_TRUE(noDono.contains(w->geometry())) << quem.toStdString() << " in " << w->parentWidget()->objectName().toStdString();
+        const QRect naJanela(w->mapTo(f, QPoint()), w->size());
+        EXPECT_TRUE(f->rect().contains(naJanela)) << quem.toStdString();
+    }
+}
+
 // Inside the screen's area, and centred on its owner (or the screen) unless
 // the area's edge stops it.
 void confereLugar(const QString &nome, Form *f)
 {
+    confereControles(nome, f);
     SCOPED_TRACE(nome.toStdString());
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     QWidget *dono = f->parentWidget() ? f->parentWidget()->window() : nullptr;

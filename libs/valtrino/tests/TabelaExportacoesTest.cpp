@@ -38,7 +38,8 @@ testsupport::HostRun executaHospedeiro(const QString &biblioteca, const QStringL
 
 // The demo input of each export: the demo batch of a payment layout
 // (db/310, 320, 330), a return file of payments/returns/tests/data for a
-// return reader, nothing for a window (shown without mode).
+// return reader, nothing for a window (shown without mode), the caption of a
+// window opened by name.
 const std::map<QString, QString> EntradaDemo = {
     {"ex_gera_pagamento_eletronico_itau", "1001"},
     {"ex_gera_pagamento_eletronico_cnab240", "1101"},
@@ -74,6 +75,15 @@ const std::map<QString, QString> EntradaDemo = {
     {"ex_edoc_nfe", "833001"},
     {"ex_edoc_ordem_compra", "8331"},
     {"ex_edoc_romaneio", "1"},
+    {"ex_janela_titulo_pagar", "Título a Pagar"},
+    {"ex_janela_titulo_receber", "Títulos a Receber"},
+    {"ex_janela_banco", "Banco"},
+    {"ex_janela_movimento_bancario", "Movimento de Contas"},
+    {"ex_janela_transferencia_bancaria", "Transferência Bancária"},
+    {"ex_janela_recebimento_titulo", "Liquidação de Títulos"},
+    {"ex_janela_entidade", "Entidade"},
+    {"ex_janela_instrucao_titulo", "Instruções"},
+    {"ex_janela_monitoramento_viagens", "Integração Monitoramento de Viagens"},
 };
 
 HostLogin login()
@@ -128,6 +138,16 @@ void ConfereExportacao(const QString &biblioteca, const ExportacaoBiblioteca &li
         const testsupport::HostRun e = executaHospedeiro(biblioteca, {QStringLiteral("--export"), nome, QStringLiteral("--modeless")});
         ASSERT_EQ(e.exitCode, 0) << e.err.toStdString();
         EXPECT_TRUE(e.out.contains(nome + QStringLiteral(": janela aberta."))) << e.out.toStdString();
+        break;
+    }
+    case TipoExportacao::JanelaRegistro: {
+        // By its name, as --window names it, at the window's own start (the
+        // scripted host closes the window it shows).
+        const QString janela = nome.mid(int(qstrlen(PREFIXO_EXPORTACAO_JANELA)));
+        const testsupport::HostRun e = executaHospedeiro(biblioteca, {QStringLiteral("--window"), janela});
+        ASSERT_EQ(e.exitCode, 0) << e.err.toStdString() << e.out.toStdString();
+        EXPECT_TRUE(e.out.contains(nome + QStringLiteral(": janela exibida e fechada.\nExibido: ") + demo->second))
+            << e.out.toStdString();
         break;
     }
     case TipoExportacao::BoletoMatricial: {
@@ -202,6 +222,43 @@ TEST(TabelaExportacoes, CadaExportacaoDasDuasBibliotecasRodaPeloHospedeiro)
     for (const auto &[nome, entrada] : EntradaDemo)
         EXPECT_TRUE(vistas.contains(nome)) << nome.toStdString();
     EXPECT_EQ(vistas.size() + pontosDeEntrada, qsizetype(EntradaDemo.size()) + 4);
+}
+
+// A window opened as the ERP's other modules open it: on a record by its key,
+// read-only or to change; a key the window does not take, a mode it does not
+// know and a record the user may not see are told.
+TEST(TabelaExportacoes, JanelaPeloNomeComEmpresaChaveEModo)
+{
+    const struct {
+        QStringList argumentos;
+        int saida;
+        const char *esperado; // in the output (the error output when saida is 1)
+    } casos[] = {
+        {{"--window", "titulo_pagar", "--key", "5920", "--mode", "consulta"}, 0, "Exibido: Título Pagar Detalhe"},
+        {{"--window", "titulo_pagar", "--key", "5920"}, 0, "Exibido: Título Pagar Detalhe"},
+        {{"--window", "titulo_pagar", "--key", "99999999", "--mode", "consulta"},
+         0,
+         "O título a pagar 99999999 não está entre os títulos que você pode consultar."},
+        {{"--window", "titulo_pagar", "--company", "2", "--key", "5920", "--mode", "consulta"},
+         0,
+         "O título a pagar 5920 não está entre os títulos que você pode consultar."},
+        {{"--window", "titulo_receber", "--key", "6401", "--mode", "consulta"}, 0, "Exibido: Detalhes do Título a Receber"},
+        {{"--window", "entidade", "--key", "6451", "--mode", "consulta"}, 0, "Exibido: Entidade Detalhe"},
+        {{"--window", "entidade", "--key", "99999999"}, 0, "A entidade 99999999 não está cadastrada."},
+        {{"--window", "monitoramento_viagens", "--key", "4501"}, 0, "Exibido: Integração Monitoramento de Viagens"},
+        {{"--window", "banco", "--key", "341"}, 1, "A janela banco não abre um registro pela chave"},
+        {{"--window", "titulo_pagar", "--key", "5920", "--mode", "apaga"}, 1, "Modo inválido: apaga"},
+        {{"--window", "titulo_pagar", "--mode", "consulta"}, 1, "O modo consulta pede a chave do registro"},
+        {{"--window", "titulo_pagar", "--key", "abc"}, 1, "Chave inválida para a janela titulo_pagar: abc"},
+        {{"--window", "nenhuma"}, 1, "A biblioteca não exporta ex_janela_nenhuma."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.argumentos.join(u' ').toStdString());
+        const testsupport::HostRun e = executaHospedeiro(QStringLiteral(VALTRINO_LIB), c.argumentos);
+        EXPECT_EQ(e.exitCode, c.saida) << e.err.toStdString() << e.out.toStdString();
+        const QString &onde = c.saida == 0 ? e.out : e.err;
+        EXPECT_TRUE(onde.contains(QString::fromUtf8(c.esperado))) << e.out.toStdString() << e.err.toStdString();
+    }
 }
 
 } // namespace

@@ -99,7 +99,8 @@ TEST_F(AprovacaoDetalhesTest, EachCaptionOpensItsWindowReadOnlyWithTheTimerOff)
                      << (d->AdrockDBCalcEdit4->ReadOnly() ? "desconto lido" : "desconto editavel")
                      << (abas.isTabEnabled(abas.indexOf(d->TabSheet4)) ? "modalidade" : "sem modalidade")
                      << (abas.isTabVisible(abas.indexOf(d->TabSheet1)) ? "documento" : "sem documento")
-                     << abas.ActivePage()->objectName() << (d->Adiciona1->Enabled() ? "adiciona" : "sem adiciona");
+                     << abas.ActivePage()->objectName() << (d->Adiciona1->Enabled() ? "adiciona" : "sem adiciona")
+                     << (d->b_parcela->isVisible() ? "parcelas" : "sem parcelas");
         } else if (auto *m = qobject_cast<TF_Movimento_Bancario_Detalhe_Novo *>(f)) {
             // What the clerk reads: the fields show the movement.
             v.estado << QString::number(m->MainTable->FieldByName("SEQUENCIAL_MOVIMENTO_BANCARIO").AsInteger())
@@ -121,10 +122,10 @@ TEST_F(AprovacaoDetalhesTest, EachCaptionOpensItsWindowReadOnlyWithTheTimerOff)
     } casos[] = {
         {"T5920", "Detalhes Título Pagar", "TF_Titulo_Pagar_Detalhe",
          {"5920", "aprovacao", "sem grava", "sem novo", "sair", "desconto lido", "sem modalidade", "documento", "TabSheet1",
-          "sem adiciona"}},
+          "sem adiciona", "sem parcelas"}},
         {"O5941", "Detalhes Ocorrência", "TF_Titulo_Pagar_Detalhe",
          {"5920", "aprovacao", "sem grava", "sem novo", "sair", "desconto lido", "modalidade", "sem documento",
-          "TabSheet5", "sem adiciona"}},
+          "TabSheet5", "sem adiciona", "sem parcelas"}},
         {"M6701", "Detalhes Movimento", "TF_Movimento_Bancario_Detalhe_Novo",
          {"6701", "consulta", "sem grava", "lido", "TED-6701", "Revisão do caminhão", "980,00", "13",
           "sem botoes de gravar"}},
