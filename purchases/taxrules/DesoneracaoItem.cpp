@@ -89,15 +89,19 @@ bool MetodoConhecido(const QString &M)
 
 } // namespace
 
+std::optional<MensagemFiscal> RecusaAliquotaDesoneracao(double Aliquota)
+{
+    if (Aliquota < 100)
+        return std::nullopt;
+    return MensagemFiscal{QStringLiteral("A alíquota de desoneração deve ser menor que 100%. Por favor verifique!"),
+                          TipoMensagem::Erro, {}};
+}
+
 ResultadoDesoneracao RecalculaDesoneracao(const FatosDesoneracao &F)
 {
     ResultadoDesoneracao R;
-    if (F.AliquotaDesoneracao >= 100) {
-        R.Recusa = MensagemFiscal{QStringLiteral("A alíquota de desoneração deve ser menor que 100%. "
-                                                 "Por favor verifique!"),
-                                  TipoMensagem::Erro, {}};
+    if ((R.Recusa = RecusaAliquotaDesoneracao(F.AliquotaDesoneracao)))
         return R;
-    }
     if (!MetodoConhecido(F.CalculoFaturamento))
         return R;
 

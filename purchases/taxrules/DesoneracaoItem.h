@@ -55,6 +55,10 @@ struct ResultadoDesoneracao {
     QString CodAjuste; // empty writes null
 };
 
+// A relief rate of 100 or more is refused with the product's message: the
+// gross-up formulas divide by 1 - rate / 100, the split by the rate.
+std::optional<MensagemFiscal> RecusaAliquotaDesoneracao(double Aliquota);
+
 // RecalculaDesoneracao. A relief rate of 100 or more is refused: the gross-up
 // formulas divide by 1 - rate / 100.
 ResultadoDesoneracao RecalculaDesoneracao(const FatosDesoneracao &F);
