@@ -106,6 +106,15 @@ QStringList CamposDoEndereco(const QString &endereco)
 
 TRetornoManager LeLinhaRetorno(const QString &linha, const QStringList &campos, const QString &delimitador, AbaEdoc aba)
 {
+    TRetornoManager r = LeCamposRetorno(linha, campos, delimitador, aba);
+    r.situacao = SituacaoDoRetorno(r.situacao, r.descricaoRetorno, r.EPEC, aba);
+    if (aba == AbaEdoc::NFSe && !r.situacao.isEmpty())
+        r.descricaoSituacao = r.situacao;
+    return r;
+}
+
+TRetornoManager LeCamposRetorno(const QString &linha, const QStringList &campos, const QString &delimitador, AbaEdoc aba)
+{
     TRetornoManager r;
     const qsizetype posSituacao = campos.indexOf(QStringLiteral("situacao"));
     qsizetype pos = 0;
@@ -138,9 +147,6 @@ TRetornoManager LeLinhaRetorno(const QString &linha, const QStringList &campos, 
     r.modeloDocumento = r.chaveAcesso.mid(20, 2);
     r.EPEC = r.modeloDocumento == QLatin1String("55")
              && (linha.contains(QLatin1String(" EPEC ")) || r.formaEmissao == QLatin1String("4"));
-    r.situacao = SituacaoDoRetorno(r.situacao, r.descricaoRetorno, r.EPEC, aba);
-    if (aba == AbaEdoc::NFSe && !r.situacao.isEmpty())
-        r.descricaoSituacao = r.situacao;
     return r;
 }
 

@@ -41,6 +41,9 @@ QStringList CamposDoEndereco(const QString &endereco);
 // the caller except on the NFS-e tab, where it is the situation itself.
 // A line that ends before the situation it asked for raises an Exception.
 TRetornoManager LeLinhaRetorno(const QString &linha, const QStringList &campos, const QString &delimitador, AbaEdoc aba);
+// The same fields, key digit, form, model and EPEC mark, with the situation
+// left as the gateway wrote it (a kind with rules of its own maps it).
+TRetornoManager LeCamposRetorno(const QString &linha, const QStringList &campos, const QString &delimitador, AbaEdoc aba);
 
 // The situation letter of a result: ENCERRADA E, AUTORIZADA A, CANCELADA C,
 // DENEGADA G; REJEITADA P when the reason tells the document authorised or

@@ -91,10 +91,7 @@ void Log(const ContextoTX2NFe &contexto, const QString &texto, int cor)
 [[noreturn]] void RecusaCodigoPagamento(const TNFe &nota, const ContextoTX2NFe &contexto, const DateTime &vigencia,
                                         const QString &ambiente)
 {
-    Log(contexto,
-        QStringLiteral("Atenção! Os Códigos de Meio de Pagamento (16, 17, 18 e 19) só estarão válidos a partir do dia ")
-            + DateTimeToStr(vigencia) + QStringLiteral(" para o ambiente de ") + ambiente + u'.',
-        CorLogFalha);
+    Log(contexto, TextoCodigoPagamentoNaoVigente(vigencia, ambiente), CorLogFalha);
     if (contexto.setarSituacaoNFeDigitacao) {
         contexto.setarSituacaoNFeDigitacao(nota.id_nota);
     } else {
@@ -453,6 +450,12 @@ QString hashCSRT(const QString &csrt, const QString &chave)
 {
     const QByteArray digest = QCryptographicHash::hash((csrt + chave).toUtf8(), QCryptographicHash::Sha1);
     return QString::fromLatin1(digest.toBase64());
+}
+
+QString TextoCodigoPagamentoNaoVigente(const DateTime &vigencia, const QString &ambiente)
+{
+    return QStringLiteral("Atenção! Os Códigos de Meio de Pagamento (16, 17, 18 e 19) só estarão válidos a partir do dia ")
+           + DateTimeToStr(vigencia) + QStringLiteral(" para o ambiente de ") + ambiente + u'.';
 }
 
 bool CodigoPagamentoAntesDaVigencia(const QString &codigo, const DateTime &hoje, const DateTime &vigencia)

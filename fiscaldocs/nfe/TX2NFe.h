@@ -66,6 +66,8 @@ QString hashCSRT(const QString &csrt, const QString &chave);
 // Whether a payment code is one of 16 to 19 and `hoje` is before the date
 // from which they are valid.
 bool CodigoPagamentoAntesDaVigencia(const QString &codigo, const DateTime &hoje, const DateTime &vigencia);
+// The red line of the payment-code gate.
+QString TextoCodigoPagamentoNaoVigente(const DateTime &vigencia, const QString &ambiente);
 
 // The intermediary flag the payment parts take from the header's
 // "indIntermed_B25c" line (name in any case): "1" when its value is the

@@ -3,7 +3,7 @@
 #include "platform/types/Exception.h"
 #include "testsupport/DataBaseTest.h"
 
-#include <QFile>
+#include "testsupport/LinhasTX2.h"
 
 #include <gtest/gtest.h>
 
@@ -16,23 +16,10 @@ namespace {
 
 QStringList LeEsperado(const QString &nome)
 {
-    QFile f(QStringLiteral(VALTRINO_TEST_DATA "/") + nome);
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error("expected file missing: " + nome.toStdString());
-    QString texto = QString::fromUtf8(f.readAll());
-    if (texto.endsWith(u'\n'))
-        texto.chop(1);
-    return texto.split(u'\n');
+    return testsupport::LinhasEsperadas(QStringLiteral(VALTRINO_TEST_DATA), nome);
 }
 
-QStringList ComPrefixo(const QStringList &linhas, const QString &prefixo)
-{
-    QStringList r;
-    for (const QString &l : linhas)
-        if (l.startsWith(prefixo))
-            r << l;
-    return r;
-}
+using testsupport::LinhasComPrefixo;
 
 class TX2NFeTeste : public testsupport::DataBaseTest
 {
@@ -88,21 +75,21 @@ TEST_F(TX2NFeTeste, DezUnidadesEmTresLinhasDeExportacao)
     // Three container rows share 10 units: 3.3333 each, the remainder 0.0001
     // on the first; every row carries the same drawback number.
     const QStringList linhas = monta(1);
-    EXPECT_EQ(ComPrefixo(linhas, u"qExport_I55="_qs),
+    EXPECT_EQ(LinhasComPrefixo(linhas, u"qExport_I55="_qs),
               (QStringList{u"qExport_I55=3.3334"_qs, u"qExport_I55=3.3333"_qs, u"qExport_I55=3.3333"_qs}));
-    EXPECT_EQ(ComPrefixo(linhas, u"INCLUIRPARTE=detExport"_qs).size(), 3);
-    EXPECT_EQ(ComPrefixo(linhas, u"nDraw_I51=20269876543"_qs).size(), 4); // the item's field and one per part
+    EXPECT_EQ(LinhasComPrefixo(linhas, u"INCLUIRPARTE=detExport"_qs).size(), 3);
+    EXPECT_EQ(LinhasComPrefixo(linhas, u"nDraw_I51=20269876543"_qs).size(), 4); // the item's field and one per part
 
     // Seven units in two rows: 3.5 each, no remainder; 1 unit in three: the
     // first row 0.3334.
     executa(u"DELETE FROM kavro_ven.container_export_indireta WHERE id_container_export_indireta = 836013"_qs);
     executa(u"UPDATE kavro_nfe.item_nota SET quantidade = 7 WHERE id_item_nota = 8360101"_qs);
-    EXPECT_EQ(ComPrefixo(monta(1), u"qExport_I55="_qs),
+    EXPECT_EQ(LinhasComPrefixo(monta(1), u"qExport_I55="_qs),
               (QStringList{u"qExport_I55=3.5000"_qs, u"qExport_I55=3.5000"_qs}));
     executa(u"INSERT INTO kavro_ven.container_export_indireta (id_container_export_indireta, id_container_produto, "
             "sequencial_nota_entrada) VALUES (836013, 836001, 836013)"_qs);
     executa(u"UPDATE kavro_nfe.item_nota SET quantidade = 1 WHERE id_item_nota = 8360101"_qs);
-    EXPECT_EQ(ComPrefixo(monta(1), u"qExport_I55="_qs),
+    EXPECT_EQ(LinhasComPrefixo(monta(1), u"qExport_I55="_qs),
               (QStringList{u"qExport_I55=0.3334"_qs, u"qExport_I55=0.3333"_qs, u"qExport_I55=0.3333"_qs}));
 
     // No export row but a drawback number: one part holding only it.
@@ -112,7 +99,7 @@ TEST_F(TX2NFeTeste, DezUnidadesEmTresLinhasDeExportacao)
     ASSERT_GE(i, 0);
     EXPECT_EQ(soDrawback.mid(i, 3), (QStringList{u"INCLUIRPARTE=detExport"_qs, u"nDraw_I51=20269876543"_qs,
                                                  u"SALVARPARTE=detExport"_qs}));
-    EXPECT_EQ(ComPrefixo(soDrawback, u"INCLUIRPARTE=ExportInd"_qs).size(), 0);
+    EXPECT_EQ(LinhasComPrefixo(soDrawback, u"INCLUIRPARTE=ExportInd"_qs).size(), 0);
     executa(u"UPDATE kavro_ven.container_produto SET exportacao_indireta = 1 WHERE id_container_produto = 836001"_qs);
     executa(u"UPDATE kavro_nfe.item_nota SET quantidade = 10 WHERE id_item_nota = 8360101"_qs);
 }
@@ -141,7 +128,7 @@ TEST_F(TX2NFeTeste, CodigosDePagamento16a19SoAPartirDaVigencia)
     // On the day itself it passes.
     vigencia(u"date_trunc('day', kavro.sysdate())"_qs);
     const QStringList linhas = monta(836003, contexto);
-    EXPECT_EQ(ComPrefixo(linhas, u"TPAG_YA02="_qs), QStringList{u"TPAG_YA02=17"_qs});
+    EXPECT_EQ(LinhasComPrefixo(linhas, u"TPAG_YA02="_qs), QStringList{u"TPAG_YA02=17"_qs});
     EXPECT_EQ(digitacao.size(), 1);
 
     executa(u"UPDATE kavro_nfe.nota_fiscal SET forma_pgto_sefaz = '01', situacao = 'D' WHERE id_nota_fiscal = 836003"_qs);
@@ -151,14 +138,14 @@ TEST_F(TX2NFeTeste, CodigosDePagamento16a19SoAPartirDaVigencia)
 TEST_F(TX2NFeTeste, HashDoResponsavelTecnicoSoQuandoEnviadoEVigente)
 {
     // Without the flag: no id, no hash.
-    EXPECT_TRUE(ComPrefixo(monta(1), u"idCSRT_ZD08"_qs).isEmpty());
+    EXPECT_TRUE(LinhasComPrefixo(monta(1), u"idCSRT_ZD08"_qs).isEmpty());
 
     const QString csrt = u"G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO"_qs;
     executa(u"UPDATE kavro_nfe.parametros SET envia_hash_resp_tecnico = 1, id_csrt_resp_tecnico = '01', "
             "csrt_resp_tecnico = '"_qs + csrt + u"' WHERE codigo_empresa = 1"_qs);
     const QStringList linhas = monta(1);
-    EXPECT_EQ(ComPrefixo(linhas, u"idCSRT_ZD08="_qs), QStringList{u"idCSRT_ZD08=01"_qs});
-    EXPECT_EQ(ComPrefixo(linhas, u"hashCSRT_ZD09="_qs), QStringList{u"hashCSRT_ZD09="_qs + hashCSRT(csrt, chave)});
+    EXPECT_EQ(LinhasComPrefixo(linhas, u"idCSRT_ZD08="_qs), QStringList{u"idCSRT_ZD08=01"_qs});
+    EXPECT_EQ(LinhasComPrefixo(linhas, u"hashCSRT_ZD09="_qs), QStringList{u"hashCSRT_ZD09="_qs + hashCSRT(csrt, chave)});
     // The CSRT itself is in no line.
     for (const QString &l : linhas)
         EXPECT_FALSE(l.contains(csrt));
@@ -170,7 +157,7 @@ TEST_F(TX2NFeTeste, HashDoResponsavelTecnicoSoQuandoEnviadoEVigente)
     homologacao.ambiente = u"Homologação"_qs;
     executa(u"UPDATE kavro_pdv.datavigencianotatecnica SET data_vigencia = kavro.sysdate() + interval '1 day' "
             "WHERE codigo_nota_tecnica = '2020.005' AND versao = 1.20 AND codigo_empresa = 1 AND ambiente = 'H'"_qs);
-    EXPECT_TRUE(ComPrefixo(monta(1, homologacao), u"hashCSRT_ZD09"_qs).isEmpty());
+    EXPECT_TRUE(LinhasComPrefixo(monta(1, homologacao), u"hashCSRT_ZD09"_qs).isEmpty());
 
     executa(u"UPDATE kavro_pdv.datavigencianotatecnica SET data_vigencia = TIMESTAMP '2022-06-01 00:00:00' "
             "WHERE codigo_nota_tecnica = '2020.005' AND versao = 1.20 AND codigo_empresa = 1 AND ambiente = 'H'"_qs);
@@ -207,9 +194,9 @@ TEST_F(TX2NFeTeste, RecusasDoCabecalho)
     // The carrier left out when the company does not send it.
     executa(u"UPDATE kavro_ven.parametros SET nao_enviar_transp_op_intermun = 1 WHERE codigo_empresa = 1"_qs);
     const QStringList semTransportador = monta(1);
-    EXPECT_TRUE(ComPrefixo(semTransportador, u"CNPJ_X04"_qs).isEmpty());
-    EXPECT_TRUE(ComPrefixo(semTransportador, u"placa_X19"_qs).isEmpty());
-    EXPECT_EQ(ComPrefixo(semTransportador, u"modFrete_X02"_qs), QStringList{u"modFrete_X02=0"_qs});
+    EXPECT_TRUE(LinhasComPrefixo(semTransportador, u"CNPJ_X04"_qs).isEmpty());
+    EXPECT_TRUE(LinhasComPrefixo(semTransportador, u"placa_X19"_qs).isEmpty());
+    EXPECT_EQ(LinhasComPrefixo(semTransportador, u"modFrete_X02"_qs), QStringList{u"modFrete_X02=0"_qs});
     executa(u"UPDATE kavro_ven.parametros SET nao_enviar_transp_op_intermun = 0 WHERE codigo_empresa = 1"_qs);
 }
 
