@@ -109,7 +109,10 @@ ALTER TABLE kavro_mat.item_entrada
     ADD COLUMN IF NOT EXISTS difal_percentual_pobreza       numeric(9,4),
     ADD COLUMN IF NOT EXISTS difal_valor_combate_pobreza    numeric(15,4),
     ADD COLUMN IF NOT EXISTS difal_valor_icms_inicio        numeric(15,4),
-    ADD COLUMN IF NOT EXISTS difal_aliquota_interestadual   numeric(9,4);
+    ADD COLUMN IF NOT EXISTS difal_aliquota_interestadual   numeric(9,4),
+    -- 1: the base came from a price list (shown, not written by the windows).
+    ADD COLUMN IF NOT EXISTS modalidade_icms                numeric(1),
+    ADD COLUMN IF NOT EXISTS modalidade_icms_st             numeric(1);
 -- The average unit cost, held to seven places.
 ALTER TABLE kavro_mat.item_entrada ADD COLUMN IF NOT EXISTS valor_unitario numeric(18,7);
 ALTER TABLE kavro_mat.item_entrada ALTER COLUMN quantidade SET DEFAULT 0;

@@ -321,6 +321,8 @@ TF_NotasEntradaDetalheItem::TF_NotasEntradaDetalheItem(QWidget *Owner) : TF_Deta
     Campo(TabIcms, QStringLiteral("DBEdit_BaseIcms"), S("Base Cálculo"), QStringLiteral("BASE_CALCULO_ICMS"));
     DBEdit5 = Campo(TabIcms, QStringLiteral("DBEdit5"), QStringLiteral("Valor"), QStringLiteral("VALOR_ICMS_NFE"));
     Campo(TabIcms, QStringLiteral("DBEdit_IcmsDiferido"), QStringLiteral("ICMS Diferido"), QStringLiteral("ICMS_DIFERIDO"));
+    chkPautaIcms = Marca(TabIcms, QStringLiteral("chkPautaIcms"), S("Base ICMS Calculada com Pauta"),
+                         QStringLiteral("MODALIDADE_ICMS"));
     DbEdtBaseCalculoAproveitamentoICMSST = Campo(TabSheet4, QStringLiteral("DbEdtBaseCalculoAproveitamentoICMSST"),
                                                  S("Base Cálculo"), QStringLiteral("BASE_CALCULO_ICMS_ST"));
     DbEdtAliquotaAproveitamentoICMSST = Campo(TabSheet4, QStringLiteral("DbEdtAliquotaAproveitamentoICMSST"),
@@ -334,6 +336,11 @@ TF_NotasEntradaDetalheItem::TF_NotasEntradaDetalheItem(QWidget *Owner) : TF_Deta
           QStringLiteral("ALIQUOTA_ICMS_ST_RETIDO"));
     Campo(TabSheet4, QStringLiteral("DBEdit_ValorStRetido"), QStringLiteral("Valor ST Retido"),
           QStringLiteral("VALOR_ICMS_ST_RETIDO"));
+    chkPautaIcmsSt = Marca(TabSheet4, QStringLiteral("chkPautaIcmsSt"), S("Base ICMS ST Calculada com Pauta"),
+                           QStringLiteral("MODALIDADE_ICMS_ST"));
+    // Shown only: what the price list decided.
+    for (DBCheckBox *pauta : {chkPautaIcms, chkPautaIcmsSt})
+        pauta->setEnabled(false);
     DBEdtCstIpi = Codigo(TabIpi, QStringLiteral("DBEdtCstIpi"), QStringLiteral("CST"),
                          QStringLiteral("SITUACAO_TRIBUTARIA_IPI"), QStringLiteral("DESCRICAO_SITUACAO_IPI"));
     DBEdit21 = Campo(TabIpi, QStringLiteral("DBEdit21"), S("Alíquota"), QStringLiteral("IPI"));
@@ -591,6 +598,11 @@ void TF_NotasEntradaDetalheItem::FormShow(QObject *Sender)
     PageControl2->SetActivePage(iva ? TabIva : TabIcms);
     HabilitaAbaDifal();
     PosicionaNotaRemessa();
+    // The price-list marks go with the categories that ask for an occurrence report.
+    const bool boletim = F_NotasEntradaDetalhe && F_NotasEntradaDetalhe->MainTable &&
+                         F_NotasEntradaDetalhe->MainTable->FieldByName(QStringLiteral("SOLICITAR_BOLETIM_OCORRENCIA")).AsInteger() == 1;
+    for (DBCheckBox *pauta : {chkPautaIcms, chkPautaIcmsSt})
+        pauta->setVisible(boletim);
 }
 
 void TF_NotasEntradaDetalheItem::AbreUnidades()

@@ -100,6 +100,8 @@ public:
     DBEdit *DBEdtCstPisCofins, *DBEdit53, *DBEdit57, *DBEdit54, *DBEdit56;
     DBEdit *DBText14, *DBText15; // credit base and type descriptions
     DBEdit *DBEdit37;            // ALIQUOTA_ICMS_INTERNO
+    DBCheckBox *chkPautaIcms;    // MODALIDADE_ICMS, "Base ICMS Calculada com Pauta"
+    DBCheckBox *chkPautaIcmsSt;  // MODALIDADE_ICMS_ST
     DBGrid *DBGrid2;             // batches
     SpeedButton *b_ModificaLote;
     Label *Label_TotalLote;

@@ -287,6 +287,7 @@ TEST_F(ItemEntradaTest, SaidaDaCfop)
     abreItem(9111, 911101, [&](TF_NotasEntradaDetalheItem &j) {
         DataSet &i = j.item();
         EXPECT_EQ(i.FieldByName(S("UTILIZACAO")).AsString(), S("C"));
+        EXPECT_FALSE(j.chkPautaIcms->isVisibleTo(&j)) << "the category asks for no occurrence report";
         for (const Caso &c : casos) {
             mensagens.clear();
             j.DBEdit22Enter(j.DBEdit22);
@@ -438,10 +439,13 @@ TEST_F(ItemEntradaTest, FalhaNaTributacaoDesfazAGravacaoDaNota)
 }
 
 // Country mode: only the value-added tax, without credits nor stock
-// discounts, "Estoque" 45 high, and the item list titles the rate "IVA".
+// discounts, "Estoque" 45 high, and the item list titles the rate "IVA"; a
+// category that asks for an occurrence report shows the price-list marks.
 TEST_F(ItemEntradaTest, ModoDoPais5860)
 {
-    testsupport::execAdmin("UPDATE kavro.config_kavro SET codigo_pais_empresa = 5860");
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET codigo_pais_empresa = 5860;"
+                           " UPDATE kavro_mat.categoria_nota_entrada SET solicitar_boletim_ocorrencia = 1"
+                           " WHERE sequencial_categoria_entrada = 9101");
     lista->Q_ConfigKavro->Close();
     lista->Q_ConfigKavro->Open();
     abreNota(9111, [&](TF_NotasEntradaDetalhe &d) {
@@ -455,13 +459,17 @@ TEST_F(ItemEntradaTest, ModoDoPais5860)
             EXPECT_TRUE(j.LinhaCreditos->isHidden());
             EXPECT_TRUE(j.LinhaDescontoAcrescimo->isHidden());
             EXPECT_EQ(j.GroupBox2->parentWidget()->height(), 45);
+            EXPECT_FALSE(j.chkPautaIcms->isHidden()) << "a category that asks for an occurrence report";
+            EXPECT_FALSE(j.chkPautaIcmsSt->isHidden());
             j.Cancela();
         };
         d.b_modifica_item->Click();
         acaoItem = nullptr;
         d.Cancela();
     });
-    testsupport::execAdmin("UPDATE kavro.config_kavro SET codigo_pais_empresa = 1058");
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET codigo_pais_empresa = 55;"
+                           " UPDATE kavro_mat.categoria_nota_entrada SET solicitar_boletim_ocorrencia = 0"
+                           " WHERE sequencial_categoria_entrada = 9101");
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
