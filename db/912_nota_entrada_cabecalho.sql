@@ -27,19 +27,7 @@ SELECT e.id_ordem_compra_entregue, e.sequencial_nota_entrada, e.ano_ordem_compra
   LEFT JOIN kavro_mat.ordem_compra o
          ON o.ano_ordem_compra = e.ano_ordem_compra AND o.numero_ordem_compra = e.numero_ordem_compra;
 
-CREATE TABLE IF NOT EXISTS kavro_ven.boletim_ocorrencia_dev (
-    id_boletim_ocorrencia_dev  numeric(10) PRIMARY KEY,
-    sequencial_pedido          numeric(10),
-    sequencial_nota_entrada    numeric(10)
-);
-CREATE INDEX IF NOT EXISTS boletim_ocorrencia_dev_nota ON kavro_ven.boletim_ocorrencia_dev (sequencial_nota_entrada);
-CREATE TABLE IF NOT EXISTS kavro_ven.boletim_ocorrencia_dev_item (
-    id_boletim_ocorrencia_dev_item  numeric(10) PRIMARY KEY,
-    id_boletim_ocorrencia_dev       numeric(10) NOT NULL,
-    sequencial_pedido               numeric(10)
-);
-CREATE INDEX IF NOT EXISTS boletim_ocorrencia_dev_item_boletim
-    ON kavro_ven.boletim_ocorrencia_dev_item (id_boletim_ocorrencia_dev);
+-- The return-occurrence bulletins are created by db/840_edoc_cancelamento.sql.
 
 -- The header fields: the company's default connection type and voltage group
 -- of an electric-energy bill, the fiscal classifications (NCM) items are

@@ -89,11 +89,84 @@ public:
                 return Excecao(r.excecaoXml, r.mensagemExcecaoXml);
             return Texto(operacao == "xml" ? xml(*d) : QStringLiteral("http://127.0.0.1/impressao/") + d->chave + QStringLiteral(".pdf"));
         }
+        if (operacao == "cancela")
+            return cancela(tipo, formulario);
+        if (operacao == "email")
+            return email(r.body);
+        if (operacao == "exportaxml")
+            return Texto(QStringLiteral("http://") + QString::fromLatin1(r.header("Host")) + QStringLiteral("/ManagerAPIWeb/")
+                         + tipo + QStringLiteral("/arquivoxml?numero=") + campoDoTexto(r.body, QStringLiteral("NInicial")));
+        if (operacao == "arquivoxml")
+            return StandInReply::text(200, (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><CompNfse><Numero>")
+                                            + consulta.value(QStringLiteral("numero"))
+                                            + QStringLiteral("</Numero><Discriminacao>Serviço de análise</Discriminacao></CompNfse>"))
+                                               .toUtf8());
         if (operacao == "status")
             return Texto(status(tipo));
         if (operacao == "modo")
             return this->modo(tipo, consulta);
         return StandInReply::text(404, "stand-in gateway: unknown operation");
+    }
+
+    // The documents of a kind by key; an NFS-e's key is its integration id.
+    Documento &documentoOuAutorizadoAntes(const QString &tipo, const QString &chave)
+    {
+        if (Documento *d = porChave(chave))
+            return *d;
+        Documento d;
+        d.tipo = tipo;
+        d.chave = chave;
+        d.handle = QString::number(++ultimoHandle);
+        if (tipo == QLatin1String("nfse"))
+            d.campos.insert(QStringLiteral("idintegracao"), chave);
+        aplicaRoteiro(d);
+        d.situacao = QStringLiteral("AUTORIZADA");
+        documentos << d;
+        return documentos.last();
+    }
+
+    StandInReply cancela(const QString &tipo, const QMap<QString, QString> &f)
+    {
+        const QString chave = tipo == QLatin1String("nfse") ? f.value(QStringLiteral("idintegracao")) : f.value(QStringLiteral("chavenota"));
+        if (chave.isEmpty())
+            return Excecao(QStringLiteral("EspdManCancelamentoException"), QStringLiteral("Documento não informado."));
+        const Roteiro r = roteiros.value(chave);
+        if (!r.excecaoCancelamento.isEmpty())
+            return Excecao(r.excecaoCancelamento, r.mensagemExcecaoCancelamento);
+        Documento &d = documentoOuAutorizadoAntes(tipo, chave);
+        if (d.situacao.compare(QLatin1String("AUTORIZADA"), Qt::CaseInsensitive) != 0)
+            return Excecao(QStringLiteral("EspdManCancelamentoException"), QStringLiteral("Documento não está autorizado: ") + d.situacao);
+        if (!r.cstatCancelamento.isEmpty())
+            return Texto(u'|' + r.cstatCancelamento + u'|' + r.motivoCancelamento);
+        d.campos.insert(QStringLiteral("justificativa"), f.value(QStringLiteral("justificativa")));
+        d.protocoloCancelamento = QStringLiteral("1352699%1").arg(d.handle.toInt(), 8, 10, QLatin1Char('0'));
+        if (!r.nfseNaoCancelaNaConsulta) {
+            d.situacao = QStringLiteral("CANCELADA");
+            d.cstat = QStringLiteral("135");
+            d.motivo = QStringLiteral("Evento registrado e vinculado a NF-e");
+            d.dataCancelamento = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        }
+        return Texto(d.protocoloCancelamento + QStringLiteral("|135|Evento registrado e vinculado a NF-e"));
+    }
+
+    // The value of a field inside one encoded text of "name=value" lines.
+    static QString campoDoTexto(const QByteArray &corpo, const QString &nome)
+    {
+        const QString texto = QString::fromUtf8(QByteArray::fromPercentEncoding(QByteArray(corpo).replace('+', ' ')));
+        for (const QString &linha : texto.split(QRegularExpression(QStringLiteral("\r\n|\n"))))
+            if (linha.section(u'=', 0, 0).compare(nome, Qt::CaseInsensitive) == 0)
+                return linha.section(u'=', 1);
+        return {};
+    }
+
+    StandInReply email(const QByteArray &corpo)
+    {
+        const QString destinatario = campoDoTexto(corpo, QStringLiteral("EmailDestinatario"));
+        if (destinatario.isEmpty())
+            return Excecao(QStringLiteral("EspdManEmailException"), QStringLiteral("Destinatário não informado."));
+        if (!porChave(campoDoTexto(corpo, QStringLiteral("ChaveNota"))))
+            documentoOuAutorizadoAntes(QStringLiteral("nfe"), campoDoTexto(corpo, QStringLiteral("ChaveNota")));
+        return Texto(QStringLiteral("OK,Email enviado com sucesso"));
     }
 
     bool cookieAceito(QString cookie) const
@@ -256,6 +329,12 @@ public:
             return d.campos.value(QStringLiteral("idintegracao"));
         if (nome == QLatin1String("cnpj"))
             return d.chave.mid(6, 14);
+        if (nome == QLatin1String("xmlcancdestinatario"))
+            return d.situacao.compare(QLatin1String("CANCELADA"), Qt::CaseInsensitive) == 0
+                       ? QStringLiteral("<![CDATA[<procCancNFe versao=\"1.00\"><retEvento><chNFe>") + d.chave
+                             + QStringLiteral("</chNFe><nProt>") + d.protocoloCancelamento
+                             + QStringLiteral("</nProt></retEvento></procCancNFe>]]>")
+                       : QString();
         if (nome.startsWith(QLatin1String("xml")))
             return d.situacao.compare(QLatin1String("AUTORIZADA"), Qt::CaseInsensitive) == 0
                        ? QStringLiteral("<![CDATA[") + xml(d) + QStringLiteral("]]>")
@@ -428,6 +507,12 @@ bool StandInGateway::temDocumento(const QString &chave) const
 {
     QMutexLocker trava(&estado_->mutex);
     return estado_->porChave(chave) != nullptr;
+}
+
+void StandInGateway::guardaDocumentoAutorizado(const QString &tipo, const QString &chave)
+{
+    QMutexLocker trava(&estado_->mutex);
+    estado_->documentoOuAutorizadoAntes(tipo.toLower(), chave);
 }
 
 QList<QPair<QString, QString>> StandInGateway::DecodificaFormulario(const QByteArray &texto)

@@ -33,7 +33,16 @@
 //    answers "GetConfig=1"/"getconfig" with ModoOperacao, NumeroAutomatico
 //    and AMBIENTE, "GETVENCIMENTOCERTIFICADO" with the certificate's expiry,
 //    takes "Modo=" (an unknown mode is refused) and
-//    "ImprimirUnidadeTributada=".
+//    "ImprimirUnidadeTributada=";
+//  - `cancela` takes "ChaveNota" and "Justificativa" (an NFS-e's
+//    "IDIntegracao"), answers "protocol|cstat|text" and, once cancelled, the
+//    consult says CANCELADA with dtCancelamento, nprotcanc and
+//    xmlcancdestinatario (<procCancNFe>); a key it never received is taken
+//    as a document authorised before it started (the demo's authorised
+//    notes); `email` takes one encoded text of "name=value" lines and
+//    answers "OK,Email enviado com sucesso"; `nfse/exportaxml` answers the
+//    address of the NFS-e's XML file, which `nfse/arquivoxml?numero=N`
+//    serves in UTF-8.
 //
 // What a document becomes is scripted per key (Roteiro); without a script a
 // document is authorised. Replies are laid out by hand from the documented
@@ -63,6 +72,16 @@ public:
         QString mensagemExcecaoResolve;
         QString excecaoXml;
         QString mensagemExcecaoXml;
+        // `cancela` of that key (an NFS-e's: its integration id): an error
+        // reply, or a refusal "|cstat|motivo" that leaves it authorised;
+        // neither: cancelled ("...|135|Evento registrado e vinculado a NF-e").
+        QString excecaoCancelamento;
+        QString mensagemExcecaoCancelamento;
+        QString cstatCancelamento;
+        QString motivoCancelamento;
+        // An NFS-e whose `cancela` answers as accepted while its consult
+        // still says AUTORIZADA.
+        bool nfseNaoCancelaNaConsulta = false;
     };
 
     struct Documento {
@@ -107,6 +126,9 @@ public:
     // The documents kept, in the order received.
     QList<Documento> documentos() const;
     bool temDocumento(const QString &chave) const;
+    // A document the gateway authorised before (of kind `tipo`; an NFS-e by
+    // its integration id), as `envia` would have kept it.
+    void guardaDocumentoAutorizado(const QString &tipo, const QString &chave);
 
     // The pairs of an application/x-www-form-urlencoded text as the WHATWG URL
     // standard decodes them: "&" between pairs, the first "=" splits, "+" is

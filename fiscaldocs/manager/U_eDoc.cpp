@@ -107,12 +107,14 @@ std::vector<TipoDocumentoEdoc> &TiposDocumentoEdoc()
         t[2].nome = QStringLiteral("NFSe");
         t[2].abaAtiva = [](const TF_eDoc &j) { return j.abaNFSeAtiva(); };
         t[2].pastaModo = QStringLiteral("nfe");
+        t[2].cancelar = [](TF_eDoc &j) { j.cancelarNFeFacade(); };
         t[3].nome = QStringLiteral("NFe");
         t[3].abaAtiva = [](const TF_eDoc &) { return true; };
         t[3].pastaModo = QStringLiteral("nfe");
         t[3].enviar = [](TF_eDoc &j) { j.enviarNFe(j.selecionarNFe()); };
         t[3].resolver = [](TF_eDoc &j) { j.resolverNFeFacade(j.selecionarNFe()); };
         t[3].atualizarStatus = [](TF_eDoc &j) { j.atualizarStatusNFe(); };
+        t[3].cancelar = [](TF_eDoc &j) { j.cancelarNFeFacade(); };
         t[3].alterarModo = [](TF_eDoc &j) {
             j.alterarModoNFe(j.formaEmissaoSelecionada().descricao);
             j.HabilitarControleContingenciaEPEC(true);

@@ -2,6 +2,7 @@
 
 #include "fiscaldocs/gateway/ClienteEdoc.h"
 #include "fiscaldocs/gateway/TiposEdoc.h"
+#include "fiscaldocs/nfe/CancelamentoNFe.h"
 #include "foundation/U_eDoc.h"
 #include "foundation/forms/U_Global_Form.h"
 
@@ -190,6 +191,41 @@ public:
     void btnExportaRomaneioExcelClick(QObject *Sender);
     // The EPEC documents window, only in the Normal mode.
     void btnContingenciaClick(QObject *Sender);
+
+    // --- Cancellation -------------------------------------------------------------
+    // The cancellation window's answers (also on leaving it, confirmation false).
+    void dadosCancelamento(const QString &justificativa, const QString &motivo, int reimprime, int id_recepcao_produto,
+                           int sequencial_pedido_destino, bool cancelamento_nota);
+    bool abaRomaneioVisivel() const;
+    // The sales parameter UTILIZA_NFE of the company is 1.
+    bool utilizaNFe() const;
+    // The NF-e row's cancel action: the check, the question, the window and
+    // the cancellation of each note; errors in red after the ticks.
+    void cancelarNFeFacade();
+    // Warns and aborts when the selection cannot be cancelled; a note with a
+    // return-occurrence bulletin is told and passed over.
+    void verificaSelecaoCancelamento(Query &selecionadas);
+    // Shows the cancellation window and cancels each note it confirmed.
+    void gerenciaCancelamento(Query &selecionadas);
+    // One note: P (only from A, committed), then in one transaction the
+    // database cancellation and the gateway's; C when the gateway's consult
+    // says so, else rolled back and the note back in A.
+    void cancelarNFe(const QString &chave, int idNota);
+    // The reply's text after its first two fields kept for the log; the
+    // outcome is a fresh consult by key.
+    TRetornoManager validaRetornoCancelamento(const QString &resposta, int idNota, const QString &chave);
+    // The cancelled note written with its cancellation XML; `cancelarNoBanco`
+    // runs the database cancellation first (a note found cancelled by a
+    // consult; an explicit cancellation has run it already).
+    void setarSituacaoNFeCancelada(int idNota, const QString &chave, const QString &protocolo, const QString &dataCancelamento,
+                                   bool cancelarNoBanco);
+    // The cancellation XML the gateway keeps for the key; empty on any failure.
+    QString xmlCancelamentoNFe(const QString &chave);
+    // The selection's current row as the database cancellation reads it.
+    LinhaCancelamento linhaCancelamento() const;
+
+    DadosCancelamento vDadosCancelamento;
+    bool vVariosDocumentosComLeitor = false;
 
     // --- Checks and handlers ------------------------------------------------------
     void validarDataFaturamentoRomaneio();

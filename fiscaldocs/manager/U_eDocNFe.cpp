@@ -231,7 +231,7 @@ void TF_eDoc::setarRetornoNFe(const TRetornoManager &retorno, bool reenviarEPEC)
     } else if (s == QStringLiteral("G")) {
         setarSituacaoNFeDenegada(id);
     } else if (s == QStringLiteral("C")) {
-        setarSituacaoNFeCancelada(id, retorno.chaveAcesso, retorno.protocoloCancelamento, retorno.dataCancelamento);
+        setarSituacaoNFeCancelada(id, retorno.chaveAcesso, retorno.protocoloCancelamento, retorno.dataCancelamento, true);
     } else if (s == QStringLiteral("P")) {
         setarSituacaoNFeProcessamento(id);
         validarRegraTransportadora(id);

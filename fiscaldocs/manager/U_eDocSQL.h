@@ -120,10 +120,16 @@ SELECT nf.id_nota_fiscal, nf.serie, nf.especie, nf.numero_documento, nf.situacao
        e.razao_social AS nome_empresa, e.cidade || '-' || e.uf AS cidade_uf, nf.codigo_empresa,
        0 AS nfe_tarja_cancelada, 0 AS cte_importado_terceiro, 0 AS id_recepcao_produto,
        0 AS sequencial_pedido_destino, 0 AS finalizada_tranferencia_pedido, 0 AS botao_tranferencia_pedido,
-       ns.numero_pedido
+       ns.numero_pedido,
+       ns.sequencial_nota_saida AS sequencial_nota, ns.sequencial_pedido, ns.sequencial_romaneio AS seq_romaneio,
+       ns.sequencial_pedido_faturado, ent.nome AS nome_dest,
+       CASE WHEN EXISTS (SELECT 1 FROM kavro_ven.item_pedido ip
+                          WHERE ip.sequencial_pedido = ns.sequencial_pedido AND ip.modo_embarque = 'L') THEN 1 ELSE 0 END
+           AS qtd_itens_leitor
   FROM kavro_nfe.nota_fiscal nf
   LEFT JOIN kavro_fis.empresa e ON e.codigo_empresa = nf.codigo_empresa
   LEFT JOIN kavro_mat.nota_saida ns ON ns.sequencial_nota_saida = nf.sequencial_nota_saida
+  LEFT JOIN kavro_ven.entidade ent ON ent.id_entidade = nf.id_entidade_dest
  WHERE nf.id_nota_fiscal IN (SELECT numero FROM kavro.clausula_in WHERE chave = 1)
  ORDER BY nf.data_criacao, nf.serie, nf.especie, nf.numero_documento
 )";

@@ -72,15 +72,6 @@ void setarSituacaoNFeDenegada(int idNota)
                  QStringLiteral("Problemas ao setar a situação da NFe para Denegada!"));
 }
 
-void setarSituacaoNFeCancelada(int idNota, const QString &chave, const QString &protocoloCancelamento,
-                               const QString &dataCancelamento)
-{
-    executaPasso(SituacaoNFeSQL::Cancelada,
-                 {{"id_nota", Variant(idNota)}, {"chave", Variant(chave)}, {"protocolo", Variant(protocoloCancelamento)},
-                  {"data_cancelamento", Variant(dataCancelamento)}},
-                 QString(), QString());
-}
-
 void setarFormaEmissaoNFe(int idNota, int formaEmissao, const QString &justificativa)
 {
     executaPasso(SituacaoNFeSQL::FormaEmissao,

@@ -21,9 +21,6 @@ void setarSituacaoNFeAutorizada(int idNota, const QString &dataAutorizacao, cons
 void setarSituacaoNFeDigitacao(int idNota);
 // The denial through kavro_nfe.pkg_nota_fiscal__denegar_nfe_facade.
 void setarSituacaoNFeDenegada(int idNota);
-// "C" with the cancellation protocol and date of a result read by key.
-void setarSituacaoNFeCancelada(int idNota, const QString &chave, const QString &protocoloCancelamento,
-                               const QString &dataCancelamento);
 // The emission form and contingency reason through
 // kavro_nfe.pkg_nota_fiscal__setarformaemissao.
 void setarFormaEmissaoNFe(int idNota, int formaEmissao, const QString &justificativa);

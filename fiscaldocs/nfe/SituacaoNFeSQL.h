@@ -38,15 +38,6 @@ inline constexpr const char *Denegada = R"(
 SELECT kavro_nfe.pkg_nota_fiscal__denegar_nfe_facade(:id_nota)
 )";
 
-inline constexpr const char *Cancelada = R"(
-UPDATE kavro_nfe.nota_fiscal
-   SET situacao = 'C',
-       numero_protocolo_cancelamento = :protocolo,
-       data_cancelamento = to_timestamp(nullif(:data_cancelamento, ''), 'DD/MM/YYYY HH24:MI:SS')
- WHERE id_nota_fiscal = :id_nota
-   AND chave_acesso = :chave
-)";
-
 inline constexpr const char *FormaEmissao = R"(
 SELECT kavro_nfe.pkg_nota_fiscal__setarformaemissao(:id_nota, :forma_emissao, :justificativa)
 )";

@@ -1,0 +1,292 @@
+// The NF-e row's cancellation (and the NFS-e's, on its tab): the selection
+// check, the cancellation window, one cancellation per note through the
+// database and the gateway, and the cancelled note written with its XML.
+
+#include "fiscaldocs/manager/U_eDoc.h"
+
+#include "fiscaldocs/manager/U_eDocCancelamento.h"
+#include "fiscaldocs/nfe/CancelamentoNFe.h"
+#include "fiscaldocs/nfe/GanchosNFe.h"
+#include "foundation/ConsultaSQL.h"
+#include "platform/db/Database.h"
+#include "platform/db/OwnTransaction.h"
+#include "platform/db/Query.h"
+#include "platform/net/HttpClient.h"
+#include "platform/types/Exception.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/RichEdit.h"
+
+#include <QScopeGuard>
+
+namespace U_eDoc {
+
+namespace {
+
+constexpr int clGreenCanc = 0x008000;
+
+int inteiroDe(const Field &f)
+{
+    return f.IsNull() ? 0 : int(f.AsFloat());
+}
+
+QString parametro(ClienteEdoc &cliente, const char *coluna)
+{
+    const Query &p = cliente.Q_Parametros();
+    return p.Active() && !p.IsEmpty() ? p.FieldByName(QString::fromLatin1(coluna)).AsString() : QString();
+}
+
+// The NFS-e's consult by its integration id: the situation and the
+// cancellation protocol.
+const char *const CamposConsultaNFSe = "situacao,nprotcanc,motivo";
+
+} // namespace
+
+void TF_eDoc::dadosCancelamento(const QString &justificativa, const QString &motivo, int reimprime, int id_recepcao_produto,
+                                int sequencial_pedido_destino, bool cancelamento_nota)
+{
+    vDadosCancelamento.justificativa = justificativa;
+    vDadosCancelamento.motivo = motivo;
+    vDadosCancelamento.reimprime = reimprime;
+    vDadosCancelamento.id_recepcao_produto = id_recepcao_produto;
+    vDadosCancelamento.sequencial_pedido_destino = sequencial_pedido_destino;
+    vDadosCancelamento.confirmado = cancelamento_nota;
+}
+
+bool TF_eDoc::abaRomaneioVisivel() const
+{
+    return abaVisivel(TabSheetRomaneio);
+}
+
+bool TF_eDoc::utilizaNFe() const
+{
+    return Q_ParametrosVendas->Active() && !Q_ParametrosVendas->IsEmpty()
+           && inteiroDe(Q_ParametrosVendas->FieldByName(QStringLiteral("utiliza_nfe"))) == 1;
+}
+
+LinhaCancelamento TF_eDoc::linhaCancelamento() const
+{
+    LinhaCancelamento linha;
+    if (Q_NFeSelecionada->Active() && !Q_NFeSelecionada->IsEmpty()) {
+        linha.id_recepcao_produto = inteiroDe(Q_NFeSelecionada->FieldByName(QStringLiteral("id_recepcao_produto")));
+        linha.sequencial_pedido_destino = inteiroDe(Q_NFeSelecionada->FieldByName(QStringLiteral("sequencial_pedido_destino")));
+    }
+    linha.variosDocumentosComLeitor = vVariosDocumentosComLeitor;
+    return linha;
+}
+
+void TF_eDoc::verificaSelecaoCancelamento(Query &selecionadas)
+{
+    QList<NotaParaCancelar> notas;
+    for (selecionadas.First(); !selecionadas.Eof(); selecionadas.Next()) {
+        NotaParaCancelar n;
+        n.numero = selecionadas.FieldByName(QStringLiteral("numero_documento")).AsString();
+        n.situacao = selecionadas.FieldByName(QStringLiteral("situacao")).AsString();
+        n.formaEmissao = inteiroDe(selecionadas.FieldByName(QStringLiteral("forma_emissao")));
+        n.temBoletim = VerificaBO(selecionadas.FieldByName(QStringLiteral("id_nota_fiscal")).AsInteger());
+        notas << n;
+    }
+    selecionadas.First();
+    const VerificacaoCancelamento v = VerificaCancelamentoNFe(notas, formaEmissaoSelecionada().codigo,
+                                                              V_ValidaSigSifApuracaoFechamentoAbate, V_ExistGuiaRecolhimento);
+    for (const QString &informacao : v.informacoes)
+        Dialogs::MessageDlg(informacao, MsgDlgType::Information, mbOK);
+    if (v.recusa.isEmpty())
+        return;
+    Dialogs::MessageDlg(v.recusa, MsgDlgType::Warning, mbOK);
+    throw Abort();
+}
+
+void TF_eDoc::cancelarNFeFacade()
+{
+    Query &selecionadas = selecionarNFe();
+    verificaSelecaoCancelamento(selecionadas);
+    if (Dialogs::MessageDlg(QStringLiteral("Deseja realmente Cancelar esta(s) NFe(s)?"), MsgDlgType::Confirmation, mbYes | mbNo)
+        != ModalResult::Yes)
+        return;
+    F_eDocCancelamento = Form::CreateForm<TF_eDocCancelamento>(this);
+    const auto libera = qScopeGuard([] {
+        F_eDocCancelamento->Free();
+        F_eDocCancelamento = nullptr;
+    });
+    RichProgresso->clear();
+    vDadosCancelamento = DadosCancelamento();
+    vVariosDocumentosComLeitor = false;
+    habilitarBotoes(false, false);
+    try {
+        gerenciaCancelamento(selecionadas);
+    } catch (const Abort &) {
+        remarcarSelecionados(selecionadas);
+    } catch (const std::exception &e) {
+        remarcarSelecionados(selecionadas);
+        exibirLog(QString(), clRed);
+        exibirLog(QString::fromUtf8(e.what()), clRed);
+    }
+    if (vDadosCancelamento.confirmado && abaVisivel(TabSheetNFe))
+        GroupCancelamento->show();
+}
+
+void TF_eDoc::gerenciaCancelamento(Query &selecionadas)
+{
+    abreParametros(parametro(cliente, "codigo_empresa").toInt());
+    F_eDocCancelamento->MemoJustificativaCancelamento->clear();
+    F_eDocCancelamento->ShowModal();
+    if (!vDadosCancelamento.confirmado)
+        return;
+    for (selecionadas.First(); !selecionadas.Eof(); selecionadas.Next()) {
+        const int id = selecionadas.FieldByName(QStringLiteral("id_nota_fiscal")).AsInteger();
+        // The check told the clerk why a note with a bulletin stays.
+        if (VerificaBO(id))
+            continue;
+        cancelarNFe(selecionadas.FieldByName(QStringLiteral("chave_acesso")).AsString(), id);
+    }
+    remarcarSelecionados(selecionadas);
+}
+
+void TF_eDoc::cancelarNFe(const QString &chave, int idNota)
+{
+    const NotaCancelamento nota = consultarNotaCancelamento(idNota);
+    const QString naoAutorizada =
+        QStringLiteral("Atenção! Somente é permitido cancelar uma nota fiscal eletrônica na situação \"Autorizada\"!");
+    if (nota.situacao != QStringLiteral("A")) {
+        Dialogs::MessageDlg(naoAutorizada, MsgDlgType::Warning, mbOK);
+        return;
+    }
+    if (const QString mdfe = documentoEmMDFeAtivo(QStringLiteral("NFE"), idNota); !mdfe.isEmpty()) {
+        Dialogs::MessageDlg(QStringLiteral("Atenção! A Nota Fiscal não poderá ser cancelada pois está ligada a um MDFe que está com a "
+                                           "situação \"")
+                                + mdfe + QStringLiteral("\"!"),
+                            MsgDlgType::Warning, mbOK);
+        return;
+    }
+    // Another clerk cancelling the same note took it first.
+    try {
+        reservarNFeParaCancelamento(idNota);
+    } catch (const Exception &e) {
+        if (e.message() != naoAutorizada)
+            throw;
+        Dialogs::MessageDlg(naoAutorizada, MsgDlgType::Warning, mbOK);
+        return;
+    }
+    vDadosCancelamento.resultadoNFe.clear();
+    if (!vDadosCancelamento.confirmado) {
+        devolverNFeAutorizada(idNota);
+        return;
+    }
+    Database &base = *Database::FindDatabase(QStringLiteral("Data_Base"));
+    // The note goes back to A unless the gateway cancelled it, or its answer
+    // never came (then it stays P until it is resolved).
+    bool devolver = true;
+    try {
+        exibirLog(QStringLiteral("Configurando Cancelamento..."), clBlack);
+        OwnTransaction transacao(base);
+        cancelarNFeBanco(idNota, nota.dataCancelamento, vDadosCancelamento, linhaCancelamento());
+        TRetornoManager retorno;
+        const bool nfse = abaNFSeAtiva();
+        exibirLog(QStringLiteral("Carregando dados Cancelamento..."), clBlack);
+        exibirLog(QStringLiteral("Recebendo Retorno..."), clBlack);
+        try {
+            if (nfse) {
+                const QString resposta = cliente.PostCampos(
+                    QStringLiteral("/ManagerAPIWeb/nfse/cancela"),
+                    {{QStringLiteral("NomeCidade"), parametro(cliente, "cidade")},
+                     {QStringLiteral("SerieRPS"), nota.serie},
+                     {QStringLiteral("NumRPS"), nota.numero},
+                     {QStringLiteral("IDIntegracao"), QString::number(idNota)},
+                     {QStringLiteral("CNPJ"), parametro(cliente, "cnpj")},
+                     {QStringLiteral("Grupo"), parametro(cliente, "grupo")}});
+                cliente.validaException(resposta);
+                vDadosCancelamento.resultadoNFe = TextoDoRetornoCancelamento(resposta, cliente.delimitador());
+                // The NFS-e consult by its integration id tells the outcome.
+                const QString consulta = cliente.Get(QStringLiteral("/ManagerAPIWeb/nfse/consulta"),
+                                                     {{QStringLiteral("limite"), QStringLiteral("1")},
+                                                      {QStringLiteral("Campos"), QString::fromLatin1(CamposConsultaNFSe)},
+                                                      {QStringLiteral("Filtro"), QStringLiteral("idintegracao=") + QString::number(idNota)}});
+                cliente.validaException(consulta);
+                const QString linha = consulta.section(u'\n', 0, 0).remove(u'\r');
+                if (!linha.trimmed().isEmpty())
+                    retorno = LeLinhaRetorno(linha, CamposDaConsulta(QString::fromLatin1(CamposConsultaNFSe)), cliente.delimitador(),
+                                             AbaEdoc::NFSe);
+                if (retorno.situacao == QStringLiteral("C")) {
+                    retorno.protocoloCancelamento.clear();
+                    retorno.dataCancelamento = ValorSQL("SELECT to_char(kavro.sysdate(), 'DD/MM/YYYY')", {}).toString();
+                    vDadosCancelamento.resultadoNFe = QStringLiteral("Cancelamento de NFSe feito com sucesso!");
+                }
+            } else {
+                const QString resposta = cliente.PostCampos(QStringLiteral("/ManagerAPIWeb/nfe/cancela"),
+                                                            {{QStringLiteral("ChaveNota"), chave},
+                                                             {QStringLiteral("Justificativa"), vDadosCancelamento.justificativa},
+                                                             {QStringLiteral("CNPJ"), parametro(cliente, "cnpj")},
+                                                             {QStringLiteral("Grupo"), parametro(cliente, "grupo")}});
+                cliente.validaException(resposta);
+                retorno = validaRetornoCancelamento(resposta, idNota, chave);
+            }
+        } catch (const HttpTransportError &) {
+            devolver = false;
+            throw;
+        }
+        if (retorno.situacao != QStringLiteral("C")) {
+            transacao.Rollback();
+            exibirLog(QString(), clGreenCanc);
+        } else {
+            setarSituacaoNFeCancelada(idNota, chave, retorno.protocoloCancelamento, retorno.dataCancelamento, false);
+            transacao.Commit();
+            devolver = false;
+            if (!nfse)
+                GanchosEnvioNFe().cancelamentoNota(idNota);
+            exibirLog(QString(), clGreenCanc);
+        }
+        exibirLog(vDadosCancelamento.resultadoNFe, clGreenCanc);
+        vDadosCancelamento.resultadoNFe.clear();
+    } catch (const std::exception &e) {
+        const QString mensagem = QString::fromUtf8(e.what());
+        if (base.InTransaction())
+            base.Rollback();
+        if (devolver)
+            devolverNFeAutorizada(idNota);
+        if (!Q_ParametrosVendas->Active())
+            Q_ParametrosVendas->Open();
+        Dialogs::MessageDlg(inteiroDe(Q_ParametrosVendas->FieldByName(QStringLiteral("utiliza_nfe"))) != 0
+                                ? QStringLiteral("Ocorreu um erro durante o cancelamento da NFe.\rVerifique a mensagem destacada em "
+                                                 "vermelho no campo \"Progresso\" !")
+                                : QStringLiteral("Ocorreu um erro durante o cancelamento da NFe.\rSegue abaixo o erro retornado.\r")
+                                      + mensagem,
+                            MsgDlgType::Error, mbOK);
+        throw Exception(mensagem);
+    }
+    if (devolver)
+        devolverNFeAutorizada(idNota);
+}
+
+TRetornoManager TF_eDoc::validaRetornoCancelamento(const QString &resposta, int idNota, const QString &chave)
+{
+    vDadosCancelamento.resultadoNFe = TextoDoRetornoCancelamento(resposta, cliente.delimitador());
+    return cliente.consultarNFePorChave(chave, idNota);
+}
+
+QString TF_eDoc::xmlCancelamentoNFe(const QString &chave)
+{
+    try {
+        const QString resposta = cliente.Get(QStringLiteral("/ManagerAPIWeb/nfe/consulta"),
+                                             {{QStringLiteral("limite"), QStringLiteral("1")},
+                                              {QStringLiteral("Campos"), QStringLiteral("xmlcancdestinatario")},
+                                              {QStringLiteral("Visao"), QStringLiteral("TspdNFe")},
+                                              {QStringLiteral("Filtro"), QStringLiteral("chave=") + chave}});
+        cliente.validaException(resposta);
+        return XmlDoCancelamento(resposta);
+    } catch (const std::exception &) {
+        return QString();
+    }
+}
+
+void TF_eDoc::setarSituacaoNFeCancelada(int idNota, const QString &chave, const QString &protocolo,
+                                        const QString &dataCancelamento, bool cancelarNoBanco)
+{
+    const QString xml = abaNFSeAtiva() ? QString() : xmlCancelamentoNFe(chave);
+    OwnTransaction bloco(*Database::FindDatabase(QStringLiteral("Data_Base")));
+    if (cancelarNoBanco)
+        cancelarNFeBanco(idNota, consultarNotaCancelamento(idNota).dataCancelamento, vDadosCancelamento, linhaCancelamento());
+    gravarNFeCancelada(idNota, protocolo, dataCancelamento, xml);
+    bloco.Commit();
+}
+
+} // namespace U_eDoc

@@ -1,0 +1,257 @@
+#include "fiscaldocs/manager/U_eDoc.h"
+#include "fiscaldocs/manager/U_eDocCancelamento.h"
+#include "fiscaldocs/manager/tests/GerenciadorEdocFixture.h"
+
+#include "platform/ui/RichEdit.h"
+
+#include <QRadioButton>
+#include <QTextBlock>
+
+#include <gtest/gtest.h>
+
+// The NF-e cancellation of the manager against the stand-in gateway, on the
+// demo notes of db/840 put on a shipping list of the test's own (842): 2
+// and 840005 authorised, 840001 authorised with a return-occurrence
+// bulletin. Each test puts them back as authorised.
+
+namespace {
+
+using U_eDoc::TF_eDocCancelamento;
+
+class CancelamentoNFeTeste : public GerenciadorEdocTeste
+{
+protected:
+    void SetUp() override
+    {
+        GerenciadorEdocTeste::SetUp();
+        executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'A', numero_protocolo_cancelamento = NULL, data_cancelamento = NULL,"
+                " xml_cancelamento = NULL, justificativa_cancelamento = NULL WHERE id_nota_fiscal IN (2, 840001, 840005)"_qs);
+        executa(u"UPDATE kavro_mat.nota_saida SET sequencial_romaneio = 842 WHERE sequencial_nota_saida IN (840001, 840002, 840005)"_qs);
+        executa(u"DELETE FROM kavro_nfe.chamada_pacote_nfe WHERE rotina = 'cancelar_nfe'"_qs);
+    }
+    void TearDown() override
+    {
+        executa(u"UPDATE kavro_mat.nota_saida SET sequencial_romaneio = CASE sequencial_nota_saida WHEN 840005 THEN 840 END"
+                " WHERE sequencial_nota_saida IN (840001, 840002, 840005)"_qs);
+        GerenciadorEdocTeste::TearDown();
+    }
+
+    QString nota(int id, const QString &colunas = u"situacao"_qs)
+    {
+        return valor(u"SELECT %1 FROM kavro_nfe.nota_fiscal WHERE id_nota_fiscal = %2"_qs.arg(colunas).arg(id));
+    }
+    int chamadas(int id)
+    {
+        return valor(u"SELECT count(*) FROM kavro_nfe.chamada_pacote_nfe WHERE rotina = 'cancelar_nfe' AND id_nota_fiscal = %1"_qs.arg(id))
+            .toInt();
+    }
+
+    // Shipping list 842 with only `ids` ticked, "Cancela" pressed; the
+    // question answered Yes, the window's justification typed and OK
+    // pressed (`justificativas` in turn: a refused one leaves it open).
+    QStringList cancela(const QList<int> &ids, const QStringList &justificativas = {u"Cliente desistiu da compra"_qs})
+    {
+        QStringList avisos;
+        TF_eDoc *w = novaJanela();
+        listaRomaneio(842);
+        janela = [&](Form *f) {
+            if (auto *c = dynamic_cast<TF_eDocCancelamento *>(f)) {
+                for (const QString &j : justificativas) {
+                    c->MemoJustificativaCancelamento->SetText(j);
+                    c->B_Sair->Click();
+                    if (!c->isVisible() || c->GetModalResult() != ModalResult::None)
+                        break;
+                }
+                return ModalResult::OK;
+            }
+            if (f != w)
+                return ModalResult::Cancel;
+            Query &q = *w->Q_Romaneio;
+            for (q.First(); !q.Eof(); q.Next()) {
+                q.Edit();
+                q.FieldByName(u"sel"_qs).SetAsInteger(ids.contains(q.FieldByName(u"id_nota_fiscal"_qs).AsInteger()) ? 1 : 0);
+                q.Post();
+            }
+            ScopedModalHook respostas([&](ModalRequest &r) {
+                if (r.kind == ModalRequest::Kind::Window)
+                    return janela(r.window);
+                avisos << r.text;
+                return r.type == MsgDlgType::Confirmation ? ModalResult::Yes : ModalResult::OK;
+            });
+            w->btnCancela->Click();
+            for (QTextBlock b = w->RichProgresso->document()->begin(); b.isValid(); b = b.next())
+                log << b.text();
+            return ModalResult::Cancel;
+        };
+        w->gerenciarRomaneio();
+        F_eDoc = nullptr;
+        janelaAberta->Free();
+        janelaAberta = nullptr;
+        return avisos;
+    }
+
+    // The cancellation requests' form fields by lower-case name.
+    QList<QMap<QString, QString>> cancelamentos() const
+    {
+        QList<QMap<QString, QString>> lista;
+        for (const StandInRequest &r : gateway.requests()) {
+            if (!r.path.toLower().endsWith("/cancela"))
+                continue;
+            QMap<QString, QString> campos;
+            for (const auto &[nome, v] : StandInGateway::DecodificaFormulario(r.body))
+                campos.insert(nome.toLower(), v);
+            lista << campos;
+        }
+        return lista;
+    }
+
+    QString chave(int id) { return nota(id, u"chave_acesso"_qs); }
+    QStringList log;
+};
+
+TEST_F(CancelamentoNFeTeste, TresNotasUmaComBoletimAsOutrasDuasCanceladasUmaVezCada)
+{
+    const QStringList avisos = cancela({2, 840001, 840005});
+    EXPECT_TRUE(avisos.contains(u"Nota fiscal [00008401] \r\ncontem Ocorrencia de Devolução não podendo ser cancelada!"_qs))
+        << avisos.join(u'\n').toStdString();
+    EXPECT_TRUE(avisos.contains(u"Deseja realmente Cancelar esta(s) NFe(s)?"_qs));
+    EXPECT_EQ(nota(840001), u"A"_qs);
+    EXPECT_EQ(chamadas(840001), 0);
+    for (int id : {2, 840005}) {
+        EXPECT_EQ(nota(id), u"C"_qs) << id;
+        EXPECT_EQ(chamadas(id), 1) << id;
+        EXPECT_TRUE(nota(id, u"numero_protocolo_cancelamento"_qs).startsWith(u"1352699"_qs)) << id;
+        EXPECT_NE(nota(id, u"data_cancelamento"_qs), QString()) << id;
+        EXPECT_TRUE(nota(id, u"xml_cancelamento"_qs).startsWith(u"<procCancNFe"_qs)) << id;
+        EXPECT_TRUE(nota(id, u"xml_cancelamento"_qs).endsWith(u"</procCancNFe>"_qs)) << id;
+        EXPECT_EQ(nota(id, u"justificativa_cancelamento"_qs), u"Cliente desistiu da compra"_qs);
+    }
+    EXPECT_EQ(cancelamentos().size(), 2);
+    EXPECT_TRUE(log.contains(u"Evento registrado e vinculado a NF-e"_qs)) << log.join(u'\n').toStdString();
+}
+
+TEST_F(CancelamentoNFeTeste, RecusadoPeloGatewayANotaVoltaParaAutorizadaENadaFicaNoBanco)
+{
+    StandInGateway::Roteiro recusa;
+    recusa.cstatCancelamento = u"501"_qs;
+    recusa.motivoCancelamento = u"Rejeicao: Prazo de Cancelamento Superior ao Previsto na Legislacao"_qs;
+    gateway.roteiro(chave(2), recusa);
+    cancela({2});
+    EXPECT_EQ(nota(2), u"A"_qs);
+    EXPECT_EQ(chamadas(2), 0);
+    EXPECT_EQ(nota(2, u"coalesce(numero_protocolo_cancelamento, '-')"_qs), u"-"_qs);
+    EXPECT_TRUE(log.contains(u"Rejeicao: Prazo de Cancelamento Superior ao Previsto na Legislacao"_qs)) << log.join(u'\n').toStdString();
+
+    // An error reply: the same, and the red line.
+    StandInGateway::Roteiro erro;
+    erro.excecaoCancelamento = u"EspdManCancelamentoException"_qs;
+    erro.mensagemExcecaoCancelamento = u"Falha na SEFAZ"_qs;
+    gateway.roteiro(chave(2), erro);
+    log.clear();
+    const QStringList avisos = cancela({2});
+    EXPECT_EQ(nota(2), u"A"_qs);
+    EXPECT_EQ(chamadas(2), 0);
+    EXPECT_TRUE(avisos.contains(u"Ocorreu um erro durante o cancelamento da NFe.\rVerifique a mensagem destacada em vermelho no "
+                                "campo \"Progresso\" !"_qs))
+        << avisos.join(u'\n').toStdString();
+    EXPECT_TRUE(log.join(u'\n').contains(u"Falha na SEFAZ"_qs)) << log.join(u'\n').toStdString();
+}
+
+TEST_F(CancelamentoNFeTeste, JustificativaDe14Recusada15AceitaEEnviadaComoTexto)
+{
+    const QString quinze = u"Preço &CNPJ=999"_qs;
+    ASSERT_EQ(quinze.size(), 15);
+    const QStringList avisos = cancela({2}, {u"Preço &CNPJ=99"_qs, quinze});
+    EXPECT_EQ(avisos.count(u"A justificativa deve conter mais de 15 caracteres!"_qs), 1) << avisos.join(u'\n').toStdString();
+    EXPECT_EQ(nota(2), u"C"_qs);
+    const auto pedidos = cancelamentos();
+    ASSERT_EQ(pedidos.size(), 1);
+    EXPECT_EQ(pedidos[0].value(u"chavenota"_qs), chave(2));
+    EXPECT_EQ(pedidos[0].value(u"justificativa"_qs), quinze);
+    EXPECT_EQ(pedidos[0].value(u"cnpj"_qs), u"11222333000181"_qs);
+    EXPECT_EQ(pedidos[0].value(u"grupo"_qs), Grupo);
+}
+
+TEST_F(CancelamentoNFeTeste, JanelaDeixadaComSairNaoCancela)
+{
+    TF_eDoc *w = novaJanela();
+    listaRomaneio(842);
+    janela = [&](Form *f) {
+        if (auto *c = dynamic_cast<TF_eDocCancelamento *>(f)) {
+            c->MemoJustificativaCancelamento->SetText(u"Justificativa suficiente"_qs);
+            c->SpeedButton3->Click();
+            return ModalResult::Cancel;
+        }
+        if (f != w)
+            return ModalResult::Cancel;
+        ScopedModalHook sim([&](ModalRequest &r) {
+            if (r.kind == ModalRequest::Kind::Window)
+                return janela(r.window);
+            return r.type == MsgDlgType::Confirmation ? ModalResult::Yes : ModalResult::OK;
+        });
+        w->btnCancela->Click();
+        return ModalResult::Cancel;
+    };
+    w->gerenciarRomaneio();
+    EXPECT_FALSE(w->vDadosCancelamento.confirmado);
+    EXPECT_EQ(nota(2), u"A"_qs);
+    EXPECT_TRUE(cancelamentos().isEmpty());
+}
+
+// On the NFS-e tab the outcome is the NFS-e consult by its integration id.
+TEST_F(CancelamentoNFeTeste, NFSeCanceladaSoQuandoAConsultaDiz)
+{
+    for (const bool cancela : {false, true}) {
+        TF_eDoc *w = novaJanela();
+        w->cliente.configurarParametrosEdoc(1);
+        w->PageControl1->setTabVisible(w->PageControl1->indexOf(w->TabSheetNFSe), true);
+        w->PageControl1->SetActivePage(w->TabSheetNFSe);
+        ASSERT_TRUE(w->abaNFSeAtiva());
+        executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'A' WHERE id_nota_fiscal = 2"_qs);
+        StandInGateway::Roteiro r;
+        r.nfseNaoCancelaNaConsulta = !cancela;
+        gateway.roteiro(u"2"_qs, r);
+        gateway.guardaDocumentoAutorizado(u"nfse"_qs, u"2"_qs);
+        w->dadosCancelamento(u"Serviço não prestado"_qs, u"D"_qs, 0, 0, 0, true);
+        w->cancelarNFe(chave(2), 2);
+        EXPECT_EQ(nota(2), cancela ? u"C"_qs : u"A"_qs) << cancela;
+        EXPECT_EQ(nota(2, u"coalesce(xml_cancelamento, '-')"_qs), u"-"_qs);
+        QStringList linhas;
+        for (QTextBlock b = w->RichProgresso->document()->begin(); b.isValid(); b = b.next())
+            linhas << b.text();
+        EXPECT_EQ(linhas.contains(u"Cancelamento de NFSe feito com sucesso!"_qs), cancela) << linhas.join(u'\n').toStdString();
+        F_eDoc = nullptr;
+        janelaAberta->Free();
+        janelaAberta = nullptr;
+    }
+    bool consultou = false;
+    for (const StandInRequest &r : gateway.requests())
+        consultou |= r.path.toLower().endsWith("/nfse/consulta") && r.query.contains("idintegracao%3D2");
+    EXPECT_TRUE(consultou);
+}
+
+// The database cancellation: an empty justification takes the default, and
+// no reception or destination anywhere binds both as null.
+TEST_F(CancelamentoNFeTeste, CancelamentoNoBancoJustificativaPadraoEBindsNulos)
+{
+    DadosCancelamento dados;
+    dados.reimprime = 1;
+    dados.motivo = u"D"_qs;
+    db->StartTransaction();
+    cancelarNFeBanco(2, DateTime::fromDateTime(2026, 12, 18, 9, 30, 0), dados, LinhaCancelamento());
+    const QString argumentos =
+        valor(u"SELECT argumentos FROM kavro_nfe.chamada_pacote_nfe WHERE rotina = 'cancelar_nfe' AND id_nota_fiscal = 2"_qs);
+    db->Rollback();
+    EXPECT_EQ(dados.justificativa, u"Erro na Digitação da Nota Fiscal"_qs);
+    EXPECT_EQ(argumentos, u"1|Erro na Digitação da Nota Fiscal|18/12/2026 09:30:00|D|null|null|ANA"_qs);
+    LinhaCancelamento linha{5, 9, true};
+    dados.id_recepcao_produto = 3;
+    db->StartTransaction();
+    cancelarNFeBanco(2, DateTime::fromDateTime(2026, 12, 18, 9, 30, 0), dados, linha);
+    const QString porLinha =
+        valor(u"SELECT argumentos FROM kavro_nfe.chamada_pacote_nfe WHERE rotina = 'cancelar_nfe' AND id_nota_fiscal = 2"_qs);
+    db->Rollback();
+    EXPECT_TRUE(porLinha.endsWith(u"|D|5|9|ANA"_qs)) << porLinha.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+#pragma once
+
+// The statements of the cancellation's database steps (CancelamentoNFe.h).
+namespace CancelamentoNFeSQL {
+
+// Only from authorised: the row returned is the proof that this
+// cancellation took the note.
+inline constexpr const char *ReservaParaCancelamento = R"(
+UPDATE kavro_nfe.nota_fiscal
+   SET situacao = 'P',
+       usuario_transmissao = upper(trim(current_user))
+ WHERE id_nota_fiscal = :id_nota
+   AND situacao = 'A'
+RETURNING id_nota_fiscal
+)";
+
+inline constexpr const char *DevolveAutorizada = R"(
+UPDATE kavro_nfe.nota_fiscal
+   SET situacao = 'A'
+ WHERE id_nota_fiscal = :id_nota
+   AND situacao = 'P'
+)";
+
+// Q_cancelamento: the note, its stored justification and its cancellation
+// date (the server's now when it has none).
+inline constexpr const char *Nota = R"(
+SELECT nf.chave_acesso,
+       nf.id_nota_fiscal,
+       nf.numero_documento,
+       nf.serie,
+       nf.situacao,
+       nf.justificativa_cancelamento,
+       nf.data_emissao,
+       coalesce(nf.data_cancelamento, kavro.sysdate()) AS data_cancelamento_nfe
+  FROM kavro_nfe.nota_fiscal nf
+ WHERE nf.id_nota_fiscal = :id_nota
+)";
+
+inline constexpr const char *UsuarioDoPacote = "SELECT kavro.pkg_kavro__set_usuario(upper(session_user)::varchar)";
+
+inline constexpr const char *CancelarNFe = R"(
+SELECT kavro_nfe.pkg_nota_fiscal__cancelar_nfe(:id_nota_fiscal, :reimprime_nota, :justificativa, :data_cancelamento,
+                                               :motivo_cancelamento, :id_recepcao_fisica, :sequencia_pedido_destino)
+)";
+
+inline constexpr const char *CancelarCTe = "SELECT kavro_fis.pkg_cte__cancelar_cte(:id_cte, :data_cancelamento, 'C')";
+
+inline constexpr const char *ReplicacaoLiga = "SELECT kavro.pkg_rpl__enable_replication_mode()";
+inline constexpr const char *ReplicacaoDesliga = "SELECT kavro.pkg_rpl__disable_replication_mode()";
+
+inline constexpr const char *Cancelada = R"(
+UPDATE kavro_nfe.nota_fiscal
+   SET xml_cancelamento = :xml_cancelamento,
+       numero_protocolo_cancelamento = :protocolo,
+       situacao = 'C',
+       data_cancelamento = to_timestamp(nullif(:data_cancelamento, ''), 'DD/MM/YYYY HH24:MI:SS')
+ WHERE id_nota_fiscal = :id_nota
+)";
+
+inline constexpr const char *DocumentoEmMDFeAtivo = "SELECT kavro_fis.documento_em_mdfe_ativo(:tipo, :id)";
+
+// The note's outgoing invoice belongs to an order with a bulletin item.
+inline constexpr const char *VerificaBO = R"(
+SELECT 1
+  FROM kavro_nfe.nota_fiscal nf
+  JOIN kavro_mat.nota_saida ns ON ns.sequencial_nota_saida = nf.sequencial_nota_saida
+ WHERE nf.id_nota_fiscal = :id_nota
+   AND EXISTS (SELECT 1 FROM kavro_ven.boletim_ocorrencia_dev_item b WHERE b.sequencial_pedido = ns.sequencial_pedido)
+)";
+
+inline constexpr const char *TitulosRecebidosCTe = R"(
+SELECT 1
+  FROM kavro_fis.cte_titulo_receber c
+ WHERE c.id_cte = :id_cte
+   AND kavro_fin.pkg_titulo_receber__valor_recebido_todos(c.sequencial_titulo_receber) > 0
+ LIMIT 1
+)";
+
+} // namespace CancelamentoNFeSQL
