@@ -611,8 +611,9 @@ TEST_F(ItemEntradaTest, PesquisaDeMaterialMarcaOBloqueado)
 }
 
 // A split line changed in its dialog is stored by the dialog's save, and the
-// item's totals follow; under the unified chart an account with one cost
-// object fills and locks it.
+// item's totals follow; under METODO_C a cost object only has to exist and be
+// active; an account of the unified chart with one cost object fills and
+// locks it.
 TEST_F(ItemEntradaTest, LinhaDoRateioPeloDialogo)
 {
     testsupport::execAdmin("UPDATE kavro_mat.categoria_nota_entrada SET objeto_custo_item_nota_entrada = 1"
@@ -627,6 +628,27 @@ TEST_F(ItemEntradaTest, LinhaDoRateioPeloDialogo)
             if (!d)
                 return ModalResult::Cancel;
             EXPECT_EQ(d->Label2->text(), S("Empenho"));
+            // Under the billing method METODO_C a cost object only has to exist and be active.
+            testsupport::execAdmin("UPDATE kavro.config_kavro SET calculo_faturamento = 'METODO_C'");
+            Field &objeto = d->MainTable->FieldByName(S("CODIGO_OBJETO_CUSTO"));
+            for (const auto &[codigo, mensagem] : {std::pair{9999, "Objeto Custo não cadastrado ou não permitido para o usuário!"},
+                                                   std::pair{103, "Objeto de Custo não esta Ativo!!"}}) {
+                mensagens.clear();
+                objeto.SetAsInteger(codigo);
+                EXPECT_THROW(d->DBEdit1Exit(d->DBEdit1), Abort) << codigo;
+                EXPECT_EQ(mensagens.value(0), S(mensagem)) << codigo;
+            }
+            objeto.SetAsInteger(101);
+            d->DBEdit1Exit(d->DBEdit1);
+            EXPECT_EQ(d->MainTable->FieldByName(S("DESCRICAO_OBJETO_CUSTO")).AsString(), S("Manutenção"));
+            testsupport::execAdmin("UPDATE kavro.config_kavro SET calculo_faturamento = NULL");
+            // The account of the unified chart with one cost object fills and locks it.
+            d->verifica_conta_contabil(S("3.5.01"));
+            EXPECT_EQ(objeto.AsInteger(), 100);
+            EXPECT_TRUE(d->DBEdit1->ReadOnly());
+            EXPECT_FALSE(d->b_objeto_custo->isEnabled());
+            objeto.Clear();
+            d->DBEdit1->SetReadOnly(false);
             d->MainTable->FieldByName(S("VALOR")).SetAsFloat(1200);
             d->B_Grava->Click();
             return ModalResult::OK;
