@@ -440,8 +440,10 @@ TF_NotasEntradaDetalheItem::TF_NotasEntradaDetalheItem(QWidget *Owner) : TF_Deta
     AoMudarColuna(DBGrid2, [this](DBGridColumn *Saiu, DBGridColumn *) { DBGrid2ColExit(Saiu); });
     Q_LoteValidade->BeforePost += [this](DataSet &d) { Q_LoteValidadeBeforePost(d); };
     Q_LoteValidade->AfterPost += [this](DataSet &d) { Q_LoteValidadeAfterPost(d); };
+    // "Modifica" with batches to change, never on a returned invoice.
     Q_LoteValidade->AfterOpen += [this](DataSet &d) {
-        b_ModificaLote->SetEnabled(!d.IsEmpty() && b_ModificaLote->isEnabled());
+        b_ModificaLote->SetEnabled(!d.IsEmpty() && F_NotasEntrada &&
+                                   nota().FieldByName(QStringLiteral("ORIGEM")).AsString() != QLatin1String("R"));
     };
     Q_TotalLote->AfterOpen += [this](DataSet &d) {
         d.FieldByName(QStringLiteral("QUANTIDADE")).SetDisplayFormat(QStringLiteral("###,###,##0.000"));
@@ -575,7 +577,6 @@ void TF_NotasEntradaDetalheItem::FormShow(QObject *Sender)
     Panel1->setEnabled(!devolvida);
     PageControl1->setTabEnabled(PageControl1->indexOf(TabSheet1), !devolvida);
     PageControl1->setTabEnabled(PageControl1->indexOf(TabSheet2), !devolvida);
-    b_ModificaLote->SetEnabled(!devolvida && !Q_LoteValidade->IsEmpty());
     plano_contas_unificado = int(RetornaConfiguracao(QStringLiteral("plano_contas_unificado")).toDouble());
     DBGrid1->Columns().at(2)->Caption = plano_contas_unificado == 1 ? S("Conta Contábil") : QStringLiteral("Empenho");
     DBGrid1->RefreshLayout();
@@ -1130,7 +1131,6 @@ void TF_NotasEntradaDetalheItem::PageControl1Change(QObject *)
     DataSet &i = item();
     if (UsaLotes()) {
         DBGrid2->setEnabled(true);
-        b_ModificaLote->SetEnabled(nota().FieldByName(QStringLiteral("ORIGEM")).AsString() != QLatin1String("R"));
         abreLoteValidade();
         if (Q_LoteValidade->IsEmpty()) {
             Query g(QStringLiteral("Data_Base"));

@@ -349,6 +349,7 @@ TEST_F(ItemEntradaTest, LotesDoItem)
         j.PageControl1->SetActivePage(j.TabLoteValidade);
         j.PageControl1Change(j.PageControl1);
         ASSERT_EQ(j.Q_LoteValidade->RecordCount(), 1);
+        EXPECT_TRUE(j.b_ModificaLote->isEnabled()) << "a generated batch can be changed";
         EXPECT_EQ(j.DBGrid2->Columns().at(7)->Visible, true) << "the herbicide's family takes document and reference";
         j.PageControl1Change(j.PageControl1); // opened again: nothing generated
         Query &l = *j.Q_LoteValidade;
