@@ -39,6 +39,9 @@ const char *const PesquisaObjeto = R"(SELECT /*PRG# 6776*/ O.DESCRICAO "Descriç
   JOIN KAVRO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = C.CODIGO_FUNCIONARIO AND F.USERNAME = TRIM(USER)
  WHERE O.ATIVO = 1
    AND O.DESCRICAO LIKE :wordsearch
+   AND (CAST(:conta AS numeric) IS NULL
+        OR O.CODIGO_OBJETO_CUSTO IN (SELECT X.CODIGO_OBJETO_CUSTO FROM KAVRO_FIS.CONTA_CONTABIL_OBJETO_CUSTO X
+                                      WHERE X.CODIGO_CONTA_CONTABIL = :conta))
    AND (:unificado <> 0
         OR EXISTS (SELECT 1 FROM KAVRO_GER.EMPENHO_CONTA EC
                     WHERE EC.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO
@@ -57,6 +60,13 @@ const char *const PesquisaEmpenho = R"(SELECT DISTINCT /*PRG# 6776*/ P.DESCRICAO
    AND P.TIPO_EMPENHO_FINANCEIRO = 1
    AND UPPER(P.DESCRICAO) LIKE :wordsearch
  ORDER BY 1)";
+
+// Under the unified chart: the commitments whose number is a visible
+// last-level account of the company (the condition follows).
+const char *const PesquisaConta = R"(SELECT DISTINCT /*PRG# 6776*/ P.DESCRICAO "Descrição",
+       P.CODIGO_EMPENHO "Conta Contábil"
+  FROM KAVRO_GER.EMPENHO P
+ WHERE UPPER(P.DESCRICAO) LIKE :wordsearch)";
 
 const char *const Empenho = R"(SELECT /*PRG# 6776*/ DESCRICAO, COALESCE(ATIVO, 1) ATIVO,
        COALESCE(TIPO_EMPENHO_FINANCEIRO, 1) TIPO_EMPENHO_FINANCEIRO
@@ -171,7 +181,10 @@ void TF_NotasEntradaDetalheItemObjetoCustoDetalhe::b_objeto_custoClick(QObject *
     const QString empenho = linha().FieldByName(QStringLiteral("CODIGO_EMPENHO")).AsString();
     if (plano_contas_unificado == 1)
         verifica_conta_contabil(empenho);
+    // An account of the unified chart with several cost objects offers only those.
+    const Variant conta = plano_contas_unificado == 1 && Conta.PossuiObjetoCusto > 1 ? Conta.Codigo : Variant();
     const Variant escolhido = PesquisaSQL(S(PesquisaObjeto), 2, true, [&](Query &q) {
+        q.ParamByName(QStringLiteral("conta")).SetValue(conta);
         q.ParamByName(QStringLiteral("unificado")).SetAsInteger(plano_contas_unificado);
         q.ParamByName(QStringLiteral("empenho")).SetAsString(empenho);
         q.ParamByName(QStringLiteral("empresa")).SetValue(empresa());
@@ -185,9 +198,14 @@ void TF_NotasEntradaDetalheItemObjetoCustoDetalhe::b_objeto_custoClick(QObject *
 void TF_NotasEntradaDetalheItemObjetoCustoDetalhe::b_empenhoClick(QObject *)
 {
     DBEdit2->setFocus();
-    const Variant escolhido = PesquisaSQL(S(PesquisaEmpenho), 2, true, [&](Query &q) {
-        q.ParamByName(QStringLiteral("empresa")).SetValue(empresa());
-    });
+    const Variant escolhido =
+        plano_contas_unificado != 0
+            ? PesquisaSQL(S(PesquisaConta) + QStringLiteral("\n   AND ") +
+                              CondicaoContaContabilVisivel(QStringLiteral("P.CODIGO_EMPENHO"), empresa()) +
+                              QStringLiteral("\n ORDER BY 1"),
+                          2, true)
+            : PesquisaSQL(S(PesquisaEmpenho), 2, true,
+                          [&](Query &q) { q.ParamByName(QStringLiteral("empresa")).SetValue(empresa()); });
     if (escolhido.isNull())
         return;
     linha().FieldByName(QStringLiteral("CODIGO_EMPENHO")).SetValue(escolhido);

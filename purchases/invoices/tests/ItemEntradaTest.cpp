@@ -16,6 +16,8 @@
 
 #include "platform/types/Exception.h"
 
+#include <QMap>
+
 namespace {
 
 QString S(const char *t) { return QString::fromUtf8(t); }
@@ -707,6 +709,61 @@ TEST_F(ItemEntradaTest, AlmoxarifadoECodigoDoFornecedor)
         i.FieldByName(S("CODIGO_MATERIAL")).SetReadOnly(true);
         j.Cancela();
     });
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The split dialog's look-ups: the user's commitments in the company, and
+// under the unified chart the company's visible accounts; the cost objects
+// of the user (an account with several only those listed for it).
+TEST_F(ItemEntradaTest, PesquisasDoDialogoDoRateio)
+{
+    TF_PesquisaGlobal = Form::CreateForm<TF_PesquisaGlobal_Class>(nullptr);
+    testsupport::execAdmin("INSERT INTO kavro_mat.objeto_custo_item_entrada (id_objeto_custo_item_entrada,"
+                           " codigo_material, codigo_almoxarifado, sequencial_nota_entrada, codigo_empenho, valor)"
+                           " VALUES (913903, 75001, 9131, 9111, '4.1.01', 1200);"
+                           " UPDATE kavro_mat.categoria_nota_entrada SET objeto_custo_item_nota_entrada = 1"
+                           " WHERE sequencial_categoria_entrada = 9101");
+    QMap<QString, QStringList> listas;
+    QString unificado;
+    outraJanela = [&](Form *w) {
+        if (w == TF_PesquisaGlobal) {
+            Query &q = *TF_PesquisaGlobal->Query;
+            QStringList codigos;
+            for (q.First(); !q.Eof(); q.Next())
+                codigos << q.Fields(1).AsString();
+            listas[unificado + q.Fields(1).FieldName()] = codigos;
+            return ModalResult::Cancel;
+        }
+        auto *d = dynamic_cast<TF_NotasEntradaDetalheItemObjetoCustoDetalhe *>(w);
+        if (!d)
+            return ModalResult::Cancel;
+        for (const char *plano : {"0", "1"}) {
+            unificado = S(plano);
+            d->plano_contas_unificado = unificado.toInt();
+            d->b_empenhoClick(d->b_empenho);
+            d->b_objeto_custoClick(d->b_objeto_custo);
+        }
+        d->Cancela();
+        return ModalResult::Cancel;
+    };
+    abreItem(9111, 911101, [&](TF_NotasEntradaDetalheItem &j) {
+        j.b_modify_obj_custo_empenhoClick(j.b_modify_obj_custo_empenho);
+        j.Cancela();
+    });
+    outraJanela = nullptr;
+    testsupport::execAdmin("DELETE FROM kavro_mat.objeto_custo_item_entrada WHERE id_objeto_custo_item_entrada = 913903;"
+                           " UPDATE kavro_mat.categoria_nota_entrada SET objeto_custo_item_nota_entrada = 0"
+                           " WHERE sequencial_categoria_entrada = 9101");
+    std::exchange(TF_PesquisaGlobal, nullptr)->Free();
+    // By description: "Manutenção" before "Orçamento administrativo", and so on.
+    EXPECT_EQ(listas.value(S("0Código Empenho")), (QStringList{S("4.1.01"), S("503"), S("509")}));
+    EXPECT_EQ(listas.value(S("1Conta Contábil")), (QStringList{S("4.1.09"), S("4.1.01"), S("3.5.02"), S("3.5.01")}));
+    EXPECT_EQ(listas.value(S("0Código")), (QStringList{S("101"), S("100")}));
+    EXPECT_EQ(listas.value(S("1Código")), (QStringList{S("101"), S("100")}));
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
