@@ -208,6 +208,19 @@ QString ClienteEdoc::PostTexto(const QString &caminho, const QString &texto)
     return envia(HttpMethod::Post, caminho, ValorUrl(texto).toLatin1());
 }
 
+QByteArray ClienteEdoc::Baixa(const QString &endereco)
+{
+    HttpReply resposta;
+    try {
+        resposta = http_.send(HttpMethod::Get, endereco, {});
+    } catch (const HttpTransportError &e) {
+        throw HttpTransportError(e.kind(), SemSegredos(e.message()), SemSegredos(e.detail()));
+    }
+    if (resposta.status >= 400)
+        throw HttpStatusError(resposta.status, {}, SemSegredos(QStringLiteral("em %1").arg(UrlForMessages(endereco))).toUtf8());
+    return resposta.body;
+}
+
 void ClienteEdoc::validaException(const QString &resposta) const
 {
     if (EhRespostaDeErro(resposta))

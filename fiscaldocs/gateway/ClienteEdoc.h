@@ -72,6 +72,9 @@ public:
     QString PostArquivo(const QString &caminho, const QStringList &tx2);
     // POST of one encoded text as the whole body.
     QString PostTexto(const QString &caminho, const QString &texto);
+    // The file at an address the gateway answered (its own server), as
+    // received; an HTTP error status raises.
+    QByteArray Baixa(const QString &endereco);
 
     // --- Replies -----------------------------------------------------------
     // Raises the gateway's error (name + " " + message) when the reply is one.

@@ -1,6 +1,7 @@
 #include "fiscaldocs/manager/U_eDoc.h"
 
 #include "fiscaldocs/manager/U_eDocSQL.h"
+#include "fiscaldocs/manager/U_eDocAcoesSQL.h"
 #include "fiscaldocs/manager/ModoEmissao.h"
 #include "foundation/ConsultaSQL.h"
 #include "foundation/U_KAVRO.h"
@@ -115,6 +116,8 @@ std::vector<TipoDocumentoEdoc> &TiposDocumentoEdoc()
         t[3].resolver = [](TF_eDoc &j) { j.resolverNFeFacade(j.selecionarNFe()); };
         t[3].atualizarStatus = [](TF_eDoc &j) { j.atualizarStatusNFe(); };
         t[3].cancelar = [](TF_eDoc &j) { j.cancelarNFeFacade(); };
+        t[3].exportarXml = [](TF_eDoc &j) { j.exportarXmlNFeFacade(); };
+        t[3].reenviarEmail = [](TF_eDoc &j) { j.reenviarEmailNFeFacade(); };
         t[3].alterarModo = [](TF_eDoc &j) {
             j.alterarModoNFe(j.formaEmissaoSelecionada().descricao);
             j.HabilitarControleContingenciaEPEC(true);
@@ -299,6 +302,8 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
     Q_NFeSelecionada = novaConsulta(this, SqlNFeSelecionada, true);
     Q_ParametrosVendas = novaConsulta(this, SqlParametrosVendas);
     Q_UsuarioPreferencias = novaConsulta(this, SqlUsuarioPreferencias);
+    // The observations window edits its text in the cache; it writes it itself.
+    Q_Observacoes = novaConsulta(this, U_eDocAcoesSQL::Observacoes, true);
 
     cxGridRomaneio = gradeDeNotas(TabSheetRomaneio, QStringLiteral("cxGridRomaneio"), Q_Romaneio, {
              {QStringLiteral("sel"), QString()}, {QStringLiteral("modelo"), QStringLiteral("Mod")},
@@ -369,6 +374,9 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
     btnAtualizaStatus->OnClick = [this](QObject *s) { btnAtualizaStatusClick(s); };
     btnContingencia->OnClick = [this](QObject *s) { btnContingenciaClick(s); };
     btnExportaRomaneioExcel->OnClick = [this](QObject *s) { btnExportaRomaneioExcelClick(s); };
+    btnObservacoesRomaneio->OnClick = [this](QObject *) { observacoes(); };
+    btnObservacoesCompraGado->OnClick = [this](QObject *) { observacoes(); };
+    btnDesfazer->OnClick = [this](QObject *s) { btnDesfazerClick(s); };
 
     // Buttons whose work comes with other document operations.
     for (SpeedButton *b : {btnEncerra, btnImprime, btnPreview, btnDocumentos, btnDocumentosPy, BtnCertificados, btnComprovante,
@@ -586,6 +594,7 @@ void TF_eDoc::gerenciarOrdemCompra(int id_ordem_compra)
 {
     mostraSomente(TabSheetOrdemCompra);
     btnExportaRomaneioExcel->SetVisible(false);
+    btnObservacoesCompraGado->SetVisible(true);
     btnComprovante->SetVisible(false);
     cxGridOrdemCompra->ColumnByField(QStringLiteral("id_nota_fiscal"))->Visible = false;
     cxGridOrdemCompra->RefreshLayout();
@@ -618,6 +627,8 @@ void TF_eDoc::gerenciarRomaneio()
     try {
         mostraSomente(TabSheetRomaneio);
         btnExportaRomaneioExcel->SetVisible(true);
+        btnObservacoesRomaneio->SetVisible(true);
+        btnDesfazer->SetVisible(true);
         reabre(*Q_Romaneio);
         ajustaValores(*Q_Romaneio);
         Panel4->show();

@@ -227,6 +227,33 @@ public:
     DadosCancelamento vDadosCancelamento;
     bool vVariosDocumentosComLeitor = false;
 
+    // --- Note actions: XML export, e-mail, observations, undo of an invoicing ---------
+    // The check of `acao` over the selection from its current row: the
+    // warning and Abort when a note fails or there is none.
+    void verificaSelecaoAcao(AcaoNFe acao, Query &selecionadas);
+    void verificaSelecaoExportaXml(Query &selecionadas) { verificaSelecaoAcao(AcaoNFe::ExportaXml, selecionadas); }
+    void verificaSelecaoReenviarEmail(Query &selecionadas) { verificaSelecaoAcao(AcaoNFe::ReenviarEmail, selecionadas); }
+    void verificaSelecaoAutorizada(Query &selecionadas) { verificaSelecaoAcao(AcaoNFe::Autorizada, selecionadas); }
+    void verificaSelecaoObservacoes(Query &selecionadas);
+    void verificaSelecaoFaturamento(Query &selecionadas);
+    // The NF-e row's export: the check, the question, the folder, the export.
+    void exportarXmlNFeFacade();
+    void gerenciaExportacao(Query &selecionadas, const QString &pasta);
+    // NF-e: the gateway's XML as key + ".xml"; NFS-e: the file of the
+    // address the gateway answers, as number + ".xml".
+    void exportarXmlNFe(const QString &chave, const QString &pasta, int idNota);
+    // The NF-e row's e-mail: the check, the question, one request per "FA"
+    // address of each recipient.
+    void reenviarEmailNFeFacade();
+    void gerenciaReenvioemails(Query &selecionadas);
+    void reenviarEmailNFe(const QString &chave, const QString &nome, const QString &numero, double idEntidade);
+    // "Observações" of the purchase-order and shipping-list tabs.
+    void observacoes();
+    // "Desfazer Faturamento" of the shipping-list tab.
+    void btnDesfazerClick(QObject *Sender);
+
+    Query *Q_Observacoes;
+
     // --- Checks and handlers ------------------------------------------------------
     void validarDataFaturamentoRomaneio();
     bool romaneioPossuiReclassificacao(double sequencial_romaneio);

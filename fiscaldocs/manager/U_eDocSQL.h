@@ -80,6 +80,7 @@ inline constexpr const char *SqlRomaneio =
        ns.sequencial_romaneio,
        ns.sequencial_nota_saida,
        ns.numero_pedido,
+       ns.sequencial_pedido,
        ns.peso_bruto,
        ns.distribuicao,
        t.razao_social AS transportadora,

@@ -1,10 +1,15 @@
 #include "fiscaldocs/manager/U_eDoc.h"
 #include "fiscaldocs/manager/U_eDocCancelamento.h"
+#include "fiscaldocs/manager/U_eDocObservacao.h"
+#include "platform/ui/DBControls.h"
 #include "fiscaldocs/manager/tests/GerenciadorEdocFixture.h"
 
 #include "platform/ui/RichEdit.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTextBlock>
 
 #include <gtest/gtest.h>
@@ -51,6 +56,16 @@ protected:
     // pressed (`justificativas` in turn: a refused one leaves it open).
     QStringList cancela(const QList<int> &ids, const QStringList &justificativas = {u"Cliente desistiu da compra"_qs})
     {
+        return pressiona(ids, &TF_eDoc::btnCancela, justificativas);
+    }
+
+    // Shipping list 842 with only `ids` ticked and `botao` pressed: questions
+    // answered Yes (`resposta`), the folder dialog given `pasta`, the
+    // cancellation window driven with `justificativas`, the observations
+    // window given `observacao` and saved. The message texts.
+    QStringList pressiona(const QList<int> &ids, SpeedButton *TF_eDoc::*botao, const QStringList &justificativas = {},
+                          ModalResult resposta = ModalResult::Yes)
+    {
         QStringList avisos;
         TF_eDoc *w = novaJanela();
         listaRomaneio(842);
@@ -64,6 +79,13 @@ protected:
                 }
                 return ModalResult::OK;
             }
+            if (auto *o = dynamic_cast<U_eDoc::TF_eDocObservacao *>(f)) {
+                somenteLeitura = o->DBMemo1->ReadOnly();
+                if (!somenteLeitura)
+                    o->DBMemo1->setPlainText(observacao);
+                o->B_Grava->Click();
+                return ModalResult::OK;
+            }
             if (f != w)
                 return ModalResult::Cancel;
             Query &q = *w->Q_Romaneio;
@@ -75,10 +97,14 @@ protected:
             ScopedModalHook respostas([&](ModalRequest &r) {
                 if (r.kind == ModalRequest::Kind::Window)
                     return janela(r.window);
+                if (r.kind == ModalRequest::Kind::SelectFolder) {
+                    r.value = pasta;
+                    return ModalResult::OK;
+                }
                 avisos << r.text;
-                return r.type == MsgDlgType::Confirmation ? ModalResult::Yes : ModalResult::OK;
+                return (r.buttons & mbYes) ? resposta : ModalResult::OK;
             });
-            w->btnCancela->Click();
+            (w->*botao)->Click();
             for (QTextBlock b = w->RichProgresso->document()->begin(); b.isValid(); b = b.next())
                 log << b.text();
             return ModalResult::Cancel;
@@ -107,6 +133,9 @@ protected:
 
     QString chave(int id) { return nota(id, u"chave_acesso"_qs); }
     QStringList log;
+    QString pasta;
+    QString observacao;
+    bool somenteLeitura = false;
 };
 
 TEST_F(CancelamentoNFeTeste, TresNotasUmaComBoletimAsOutrasDuasCanceladasUmaVezCada)
@@ -252,6 +281,136 @@ TEST_F(CancelamentoNFeTeste, CancelamentoNoBancoJustificativaPadraoEBindsNulos)
         valor(u"SELECT argumentos FROM kavro_nfe.chamada_pacote_nfe WHERE rotina = 'cancelar_nfe' AND id_nota_fiscal = 2"_qs);
     db->Rollback();
     EXPECT_TRUE(porLinha.endsWith(u"|D|5|9|ANA"_qs)) << porLinha.toStdString();
+}
+
+// The XML of the selected authorised notes saved as key + ".xml" in the
+// folder chosen; a denied note refuses the whole export naming it.
+TEST_F(CancelamentoNFeTeste, ExportaXmlDasNotasAutorizadas)
+{
+    QTemporaryDir dir;
+    pasta = dir.path();
+    for (int id : {2, 840005})
+        gateway.guardaDocumentoAutorizado(u"nfe"_qs, chave(id));
+    pressiona({2, 840005}, &TF_eDoc::btnExporta);
+    for (int id : {2, 840005}) {
+        QFile f(QDir(pasta).filePath(chave(id) + u".xml"_qs));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << id;
+        EXPECT_TRUE(f.readAll().contains(chave(id).toUtf8())) << id;
+    }
+    EXPECT_TRUE(log.contains(u"Xml gerado com Sucesso no caminho: "_qs + pasta)) << log.join(u'\n').toStdString();
+
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'G' WHERE id_nota_fiscal = 840005"_qs);
+    QTemporaryDir outra;
+    pasta = outra.path();
+    const QStringList avisos = pressiona({2, 840005}, &TF_eDoc::btnExporta);
+    EXPECT_TRUE(avisos.contains(u"A(s) nota(s) 8405 selecionada(s) não podem ser exportadas! Somente é permitido exportar XML de "
+                                "notas fiscais Autorizadas ou Canceladas! "_qs))
+        << avisos.join(u'\n').toStdString();
+    EXPECT_TRUE(QDir(pasta).isEmpty());
+}
+
+// NFS-e: the address the gateway answers is downloaded as number + ".xml".
+TEST_F(CancelamentoNFeTeste, ExportaXmlNFSePeloEnderecoDoGateway)
+{
+    QTemporaryDir dir;
+    TF_eDoc *w = novaJanela();
+    w->cliente.configurarParametrosEdoc(1);
+    w->PageControl1->setTabVisible(w->PageControl1->indexOf(w->TabSheetNFSe), true);
+    w->PageControl1->SetActivePage(w->TabSheetNFSe);
+    w->exportarXmlNFe(chave(2), dir.path(), 2);
+    QFile f(QDir(dir.path()).filePath(u"8402.xml"_qs));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()),
+              u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><CompNfse><Numero>8402</Numero><Discriminacao>Serviço de análise"
+              "</Discriminacao></CompNfse>"_qs);
+    QMap<QString, QString> campos;
+    for (const StandInRequest &r : gateway.requests())
+        if (r.path.toLower().endsWith("/nfse/exportaxml"))
+            for (const QString &linha : StandInGateway::DecodificaFormulario(r.body).value(0).first.split(u"\r\n"_qs, Qt::SkipEmptyParts))
+                campos.insert(linha.section(u'=', 0, 0), linha.section(u'=', 1));
+    EXPECT_EQ(campos.value(u"NInicial"_qs), u"8402"_qs);
+    EXPECT_EQ(campos.value(u"NFinal"_qs), u"8402"_qs);
+    EXPECT_EQ(campos.value(u"DtInicial"_qs), u"16/12/2026"_qs);
+    EXPECT_EQ(campos.value(u"Tipo"_qs), u"EMISSAO"_qs);
+    EXPECT_EQ(campos.value(u"CNPJ"_qs), u"11222333000181"_qs);
+}
+
+// One request per "FA" address, "OK," removed from the logged reply; a
+// recipient without such an address gets the red line and no request.
+TEST_F(CancelamentoNFeTeste, ReenviaEmailSoParaEnderecosDeFaturamento)
+{
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET id_entidade_dest = 6451 WHERE id_nota_fiscal = 840005"_qs);
+    pressiona({2, 840005}, &TF_eDoc::btnReenvia);
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET id_entidade_dest = 7051 WHERE id_nota_fiscal = 840005"_qs);
+    QStringList destinatarios;
+    for (const StandInRequest &r : gateway.requests())
+        if (r.path.toLower().endsWith("/nfe/email"))
+            destinatarios << StandInGateway::DecodificaFormulario(r.body).value(0).first;
+    ASSERT_EQ(destinatarios.size(), 1);
+    EXPECT_TRUE(destinatarios[0].startsWith(u"EmailDestinatario=faturamento@paulistagraos.com.br\r\nChaveNota="_qs + chave(2) + u"\r\n"_qs))
+        << destinatarios[0].toStdString();
+    EXPECT_TRUE(destinatarios[0].contains(u"\r\nAssunto=NOTA FISCAL ELETRÔNICA : 8402\r\n"_qs));
+    EXPECT_FALSE(destinatarios[0].contains(u"EmailCC"_qs));
+    const QString nome = valor(u"SELECT nome FROM kavro_ven.entidade WHERE id_entidade = 7051"_qs);
+    EXPECT_TRUE(log.contains(u"Email enviado com sucesso! Nota: 8402 ! Destinatário :"_qs + nome)) << log.join(u'\n').toStdString();
+    const QString semEmail = valor(u"SELECT nome FROM kavro_ven.entidade WHERE id_entidade = 6451"_qs);
+    EXPECT_TRUE(log.contains(u"Não  existe email cadastrado para destinatário: "_qs + semEmail + u", nota :8405"_qs))
+        << log.join(u'\n').toStdString();
+}
+
+// Undo of an invoicing: an authorised note without a billed order refuses
+// the whole selection before anything changes; notes in editing go.
+TEST_F(CancelamentoNFeTeste, DesfazerFaturamento)
+{
+    executa(u"DELETE FROM kavro_nfe.chamada_pacote_nfe WHERE rotina = 'desfazer_faturamento'"_qs);
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'D' WHERE id_nota_fiscal = 840005"_qs);
+    const QStringList avisos = pressiona({2, 840005}, &TF_eDoc::btnDesfazer);
+    EXPECT_TRUE(avisos.contains(u"Somente é permitido Desfazer o faturamento de notas fiscais em digitaçao!"_qs))
+        << avisos.join(u'\n').toStdString();
+    EXPECT_FALSE(avisos.contains(u"Deseja desfazer o faturamento da(s) nota(s) selecionada(s)?"_qs));
+    EXPECT_EQ(valor(u"SELECT count(*) FROM kavro_nfe.chamada_pacote_nfe WHERE rotina = 'desfazer_faturamento'"_qs), u"0"_qs);
+
+    executa(u"UPDATE kavro_mat.nota_saida SET sequencial_pedido_faturado = 840002 WHERE sequencial_nota_saida = 840002"_qs);
+    const QStringList aceitos = pressiona({2, 840005}, &TF_eDoc::btnDesfazer);
+    executa(u"UPDATE kavro_mat.nota_saida SET sequencial_pedido_faturado = NULL WHERE sequencial_nota_saida = 840002"_qs);
+    EXPECT_TRUE(aceitos.contains(u"Processamento Concluído!"_qs)) << aceitos.join(u'\n').toStdString();
+    EXPECT_EQ(valor(u"SELECT string_agg(argumentos, ',' ORDER BY argumentos) FROM kavro_nfe.chamada_pacote_nfe"
+                    " WHERE rotina = 'desfazer_faturamento'"_qs),
+              u"842|840002,842|840005"_qs);
+}
+
+// Observations: one note written at once; several answered No change
+// nothing; a cancelled note is read-only.
+TEST_F(CancelamentoNFeTeste, Observacoes)
+{
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'D' WHERE id_nota_fiscal IN (2, 840005)"_qs);
+    executa(u"UPDATE kavro_mat.nota_saida SET observacoes_corpo = 'antes' WHERE sequencial_nota_saida IN (840002, 840005)"_qs);
+    observacao = u"Entregar pela manhã\nportão 2"_qs;
+    QStringList avisos = pressiona({2}, &TF_eDoc::btnObservacoesRomaneio);
+    EXPECT_EQ(valor(u"SELECT observacoes_corpo FROM kavro_mat.nota_saida WHERE sequencial_nota_saida = 840002"_qs),
+              u"Entregar pela manhã\r\nportão 2"_qs);
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+
+    observacao = u"Para as duas"_qs;
+    avisos = pressiona({2, 840005}, &TF_eDoc::btnObservacoesRomaneio, {}, ModalResult::No);
+    EXPECT_TRUE(avisos.contains(u"Atenção! Existe mais de uma NFe selecionada. Esta observação será aplicada em todas NFe´s "
+                                "selecionadas.\rCofirma a operação?"_qs))
+        << avisos.join(u'\n').toStdString();
+    EXPECT_EQ(valor(u"SELECT string_agg(observacoes_corpo, '|' ORDER BY sequencial_nota_saida) FROM kavro_mat.nota_saida"
+                    " WHERE sequencial_nota_saida IN (840002, 840005)"_qs),
+              u"Entregar pela manhã\r\nportão 2|antes"_qs);
+
+    avisos = pressiona({2, 840005}, &TF_eDoc::btnObservacoesRomaneio);
+    EXPECT_EQ(valor(u"SELECT string_agg(observacoes_corpo, '|' ORDER BY sequencial_nota_saida) FROM kavro_mat.nota_saida"
+                    " WHERE sequencial_nota_saida IN (840002, 840005)"_qs),
+              u"Para as duas|Para as duas"_qs);
+
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'C' WHERE id_nota_fiscal = 2"_qs);
+    observacao = u"não vai"_qs;
+    pressiona({2}, &TF_eDoc::btnObservacoesRomaneio);
+    EXPECT_TRUE(somenteLeitura);
+    EXPECT_EQ(valor(u"SELECT observacoes_corpo FROM kavro_mat.nota_saida WHERE sequencial_nota_saida = 840002"_qs), u"Para as duas"_qs);
+    executa(u"UPDATE kavro_mat.nota_saida SET observacoes_corpo = NULL WHERE sequencial_nota_saida IN (840002, 840005)"_qs);
 }
 
 } // namespace

@@ -1,0 +1,287 @@
+// The NF-e row's other actions: the checks of the selection, the XML export
+// (NF-e from the gateway, NFS-e through the address it answers), the e-mail
+// re-sending, the observations window and the undo of a shipping list's
+// invoicing.
+
+#include "fiscaldocs/manager/U_eDoc.h"
+
+#include "fiscaldocs/manager/ControleICMSST.h"
+#include "fiscaldocs/manager/U_eDocAcoesSQL.h"
+#include "fiscaldocs/manager/U_eDocObservacao.h"
+#include "foundation/ConsultaSQL.h"
+#include "platform/db/Database.h"
+#include "platform/db/OwnTransaction.h"
+#include "platform/db/Query.h"
+#include "platform/types/Exception.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/RichEdit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+
+namespace U_eDoc {
+
+namespace {
+
+constexpr int clVerde = 0x008000;
+
+int inteiro(const Field *f)
+{
+    return !f || f->IsNull() ? 0 : int(f->AsFloat());
+}
+
+[[noreturn]] void avisa(const QString &texto)
+{
+    Dialogs::MessageDlg(texto, MsgDlgType::Warning, mbOK);
+    throw Abort();
+}
+
+bool pergunta(const QString &texto)
+{
+    return Dialogs::MessageDlg(texto, MsgDlgType::Confirmation, mbYes | mbNo) == ModalResult::Yes;
+}
+
+void gravaArquivo(const QString &caminho, const QByteArray &conteudo)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || arquivo.write(conteudo) != conteudo.size())
+        throw Exception(QStringLiteral("Não foi possível gravar o arquivo ") + QDir::toNativeSeparators(caminho) + QStringLiteral(": ")
+                        + arquivo.errorString());
+}
+
+// "name=value" lines, a line only for a value that is not empty.
+QString linhasDeCampos(const QList<QPair<QString, QString>> &campos)
+{
+    QString texto;
+    for (const auto &[nome, valor] : campos)
+        if (!valor.isEmpty())
+            texto += nome + u'=' + valor + QStringLiteral("\r\n");
+    return texto;
+}
+
+} // namespace
+
+void TF_eDoc::verificaSelecaoAcao(AcaoNFe acao, Query &selecionadas)
+{
+    QList<NotaParaCancelar> notas;
+    for (; !selecionadas.Eof(); selecionadas.Next())
+        notas << NotaParaCancelar{selecionadas.FieldByName(QStringLiteral("numero_documento")).AsString(),
+                                  selecionadas.FieldByName(QStringLiteral("situacao")).AsString(),
+                                  inteiro(selecionadas.FindField(QStringLiteral("forma_emissao"))), false};
+    selecionadas.First();
+    if (const QString recusa = RecusaAcaoNFe(acao, notas); !recusa.isEmpty())
+        avisa(recusa);
+}
+
+void TF_eDoc::verificaSelecaoObservacoes(Query &selecionadas)
+{
+    bool algumaForaDaDigitacao = false, algumaCancelada = false;
+    for (selecionadas.First(); !selecionadas.Eof(); selecionadas.Next()) {
+        const QString situacao = selecionadas.FieldByName(QStringLiteral("situacao")).AsString();
+        algumaForaDaDigitacao |= situacao != QStringLiteral("D");
+        algumaCancelada |= situacao == QStringLiteral("C");
+    }
+    selecionadas.First();
+    if (selecionadas.IsEmpty())
+        avisa(QStringLiteral("Selecione uma nota para prosseguir!"));
+    if (algumaForaDaDigitacao && !algumaCancelada)
+        avisa(QStringLiteral("Somente é permitido alterar observações de notas fiscais em digitaçao!"));
+}
+
+void TF_eDoc::verificaSelecaoFaturamento(Query &selecionadas)
+{
+    const bool mdfe = abaMDFeAtiva(), cte = abaCTeAtiva();
+    if (selecionadas.IsEmpty())
+        avisa(mdfe ? QStringLiteral("Selecione um MDFe para processeguir!")
+              : cte ? QStringLiteral("Selecione um CTe para prosseguir!")
+                    : QStringLiteral("Selecione uma nota para prosseguir!"));
+    for (selecionadas.First(); !selecionadas.Eof(); selecionadas.Next()) {
+        bool faturado = false;
+        try {
+            if (const Field *id = selecionadas.FindField(QStringLiteral("id_nota_fiscal")))
+                faturado = ValorSQL(U_eDocAcoesSQL::PedidoFaturado, {{"id_nota_fiscal", id->Value()}}).toDouble() > 0;
+        } catch (const std::exception &) {
+            faturado = false;
+        }
+        const Field *reentrega = selecionadas.FindField(QStringLiteral("reentrega"));
+        const bool passa = selecionadas.FieldByName(QStringLiteral("situacao")).AsString() == QStringLiteral("D") || faturado
+                           || inteiro(selecionadas.FindField(QStringLiteral("cte_importado_terceiro"))) == 1
+                           || (reentrega && reentrega->AsString() == QStringLiteral("Sim"));
+        if (!passa) {
+            selecionadas.First();
+            avisa(mdfe ? QStringLiteral("Somente é permitido Desfazer o faturamento de MDFe´s em digitaçao!")
+                  : cte ? QStringLiteral("Somente é permitido Desfazer o faturamento de CTe´s em digitaçao!")
+                        : QStringLiteral("Somente é permitido Desfazer o faturamento de notas fiscais em digitaçao!"));
+        }
+    }
+    selecionadas.First();
+}
+
+void TF_eDoc::exportarXmlNFeFacade()
+{
+    Query &selecionadas = selecionarNFe();
+    verificaSelecaoExportaXml(selecionadas);
+    if (!pergunta(QStringLiteral("Deseja realmente Exportar o XML?")))
+        return;
+    habilitarBotoes(false, false);
+    const QString pasta = Dialogs::SelectFolder(QStringLiteral("Selecione a pasta"));
+    if (pasta.isEmpty())
+        return;
+    RichProgresso->clear();
+    gerenciaExportacao(selecionarNFe(), pasta);
+    exibirLog(QString(), clVerde);
+    exibirLog(QStringLiteral("Xml gerado com Sucesso no caminho: ") + pasta, clVerde);
+}
+
+void TF_eDoc::gerenciaExportacao(Query &selecionadas, const QString &pasta)
+{
+    for (selecionadas.First(); !selecionadas.Eof(); selecionadas.Next())
+        exportarXmlNFe(selecionadas.FieldByName(QStringLiteral("chave_acesso")).AsString(), pasta,
+                       selecionadas.FieldByName(QStringLiteral("id_nota_fiscal")).AsInteger());
+}
+
+void TF_eDoc::exportarXmlNFe(const QString &chave, const QString &pasta, int idNota)
+{
+    try {
+        exibirLog(QStringLiteral("Recuperando XML"), clBlack);
+        if (!abaNFSeAtiva()) {
+            const QString xml = cliente.Get(QStringLiteral("/ManagerAPIWeb/nfe/xml"), {{QStringLiteral("ChaveNota"), chave}});
+            cliente.validaException(xml);
+            gravaArquivo(QDir(pasta).filePath(chave + QStringLiteral(".xml")), xml.toUtf8());
+            return;
+        }
+        const NotaCancelamento nota = consultarNotaCancelamento(idNota);
+        const QString emissao = nota.dataEmissao.toQDate().toString(QStringLiteral("dd/MM/yyyy"));
+        const Query &p = cliente.Q_Parametros();
+        const auto parametro = [&p](const char *coluna) {
+            return p.Active() && !p.IsEmpty() ? p.FieldByName(QString::fromLatin1(coluna)).AsString() : QString();
+        };
+        const QString endereco = cliente.PostTexto(QStringLiteral("/ManagerAPIWeb/nfse/exportaxml"),
+                                                   linhasDeCampos({{QStringLiteral("DtInicial"), emissao},
+                                                                   {QStringLiteral("DtFinal"), emissao},
+                                                                   {QStringLiteral("NInicial"), nota.numero},
+                                                                   {QStringLiteral("NFinal"), nota.numero},
+                                                                   {QStringLiteral("Tipo"), QStringLiteral("EMISSAO")},
+                                                                   {QStringLiteral("NomeCidade"), parametro("cidade")},
+                                                                   {QStringLiteral("URL"), QStringLiteral("1")},
+                                                                   {QStringLiteral("CNPJ"), parametro("cnpj")}}));
+        cliente.validaException(endereco);
+        // The file is UTF-8 as the gateway gives it, the system's own
+        // encoding here: it is kept as received.
+        gravaArquivo(QDir(pasta).filePath(nota.numero + QStringLiteral(".xml")), cliente.Baixa(endereco.trimmed()));
+    } catch (const std::exception &e) {
+        const QString mensagem = QStringLiteral("Problemas ao exportar XML!\r") + QString::fromUtf8(e.what());
+        Dialogs::MessageDlg(mensagem, MsgDlgType::Error, mbOK);
+        habilitarBotoes(true, true);
+        throw Exception(mensagem);
+    }
+}
+
+void TF_eDoc::reenviarEmailNFeFacade()
+{
+    Query &selecionadas = selecionarNFe();
+    verificaSelecaoReenviarEmail(selecionadas);
+    if (!pergunta(QStringLiteral("Deseja reenviar o email da nota Fiscal eletrônica?")))
+        return;
+    RichProgresso->clear();
+    habilitarBotoes(false, false);
+    RichProgresso->clear();
+    gerenciaReenvioemails(selecionarNFe());
+}
+
+void TF_eDoc::gerenciaReenvioemails(Query &selecionadas)
+{
+    for (selecionadas.First(); !selecionadas.Eof(); selecionadas.Next())
+        reenviarEmailNFe(selecionadas.FieldByName(QStringLiteral("chave_acesso")).AsString(),
+                         selecionadas.FieldByName(QStringLiteral("nome_dest")).AsString(),
+                         selecionadas.FieldByName(QStringLiteral("numero_documento")).AsString(),
+                         selecionadas.FieldByName(QStringLiteral("id_entidade_dest")).AsFloat());
+}
+
+void TF_eDoc::reenviarEmailNFe(const QString &chave, const QString &nome, const QString &numero, double idEntidade)
+{
+    try {
+        exibirLog(QStringLiteral("Configurando envio de email..."), clBlack);
+        exibirLog(QStringLiteral("Carregando parâmetros..."), clBlack);
+        const auto emails = AbreSQL(U_eDocAcoesSQL::Emails, {{"id_entidade", Variant(idEntidade)}});
+        if (emails->IsEmpty())
+            exibirLog(QStringLiteral("Não  existe email cadastrado para destinatário: ") + nome + QStringLiteral(", nota :") + numero,
+                      clRed);
+        for (emails->First(); !emails->Eof(); emails->Next()) {
+            const QString texto = linhasDeCampos({{QStringLiteral("EmailDestinatario"), emails->Fields(0).AsString()},
+                                                  {QStringLiteral("ChaveNota"), chave},
+                                                  {QStringLiteral("EmailCCo"), QString()},
+                                                  {QStringLiteral("EmailCC"), QString()},
+                                                  {QStringLiteral("Assunto"), QStringLiteral("NOTA FISCAL ELETRÔNICA : ") + numero},
+                                                  {QStringLiteral("Texto"), QStringLiteral("Segue em anexo o XML e o PDF da Nota Fiscal Eletrônica")},
+                                                  {QStringLiteral("AnexaPDF"), QStringLiteral("1")}});
+            exibirLog(QStringLiteral("Enviando email..."), clBlack);
+            const QString resposta = cliente.PostTexto(QStringLiteral("/ManagerAPIWeb/nfe/email"), texto);
+            exibirLog(QStringLiteral("Recuperando retorno..."), clBlack);
+            cliente.validaException(resposta);
+            exibirLog(SemOK(resposta) + QStringLiteral("! Nota: ") + numero + QStringLiteral(" ! Destinatário :") + nome, clVerde);
+        }
+    } catch (const std::exception &e) {
+        habilitarBotoes(true, true);
+        exibirLog(QString::fromUtf8(e.what()), clRed);
+    }
+}
+
+void TF_eDoc::observacoes()
+{
+    Query &selecionadas = selecionarNFe();
+    verificaSelecaoObservacoes(selecionadas);
+    Q_Observacoes->Close();
+    Q_Observacoes->ParamByName(QStringLiteral("id_nota_fiscal")).SetValue(selecionadas.FieldByName(QStringLiteral("id_nota_fiscal")).Value());
+    Q_Observacoes->Open();
+    F_eDocObservacao = Form::CreateForm<TF_eDocObservacao>(this);
+    const auto libera = qScopeGuard([] {
+        F_eDocObservacao->Free();
+        F_eDocObservacao = nullptr;
+    });
+    F_eDocObservacao->ShowModal();
+}
+
+void TF_eDoc::btnDesfazerClick(QObject *)
+{
+    Query &selecionadas = selecionarNFe();
+    verificaSelecaoFaturamento(selecionadas);
+    if (!pergunta(QStringLiteral("Deseja desfazer o faturamento da(s) nota(s) selecionada(s)?")))
+        throw Abort();
+    DataSet *atual = documentoAtual();
+    const int reentregas = atual ? inteiro(atual->FindField(QStringLiteral("qtde_reentrega"))) : 0;
+    if (reentregas > 0 && reentregas != V_QtdeReentradaSelecionado
+        && !pergunta(QStringLiteral("Atenção! Este Romaneio possui pedidos de Reentrega que não foram selecionados. Deseja continuar?")))
+        throw Abort();
+    habilitarBotoes(false, false);
+    Database &base = *Database::FindDatabase(QStringLiteral("Data_Base"));
+    try {
+        OwnTransaction transacao(base);
+        for (atual->First(); !atual->Eof(); atual->Next()) {
+            if (inteiro(atual->FindField(QStringLiteral("sel"))) != 1)
+                continue;
+            ValorSQL(U_eDocAcoesSQL::DesfazerFaturamento, {{"seq_romaneio", atual->FieldByName(QStringLiteral("sequencial_romaneio")).Value()},
+                                                           {"sequencial_pedido", atual->FieldByName(QStringLiteral("sequencial_pedido")).Value()}});
+            // Each invoice's own retained ICMS-ST control rows.
+            const Variant notaSaida = atual->FieldByName(QStringLiteral("sequencial_nota_saida")).Value();
+            if (atual->FieldByName(QStringLiteral("reentrega")).AsString() == QStringLiteral("Não")
+                && !ValorSQL(U_eDocAcoesSQL::ControleICMSST, {{"sequencial_nota_saida", notaSaida}}).isNull()) {
+                restaurarControleICMSST(base, notaSaida.toString());
+                excluirControleICMSST(base, notaSaida.toDouble());
+            }
+        }
+        transacao.Commit();
+    } catch (...) {
+        if (base.InTransaction())
+            base.Rollback();
+        habilitarBotoes(true, true);
+        remarcarSelecionados(selecionadas);
+        throw;
+    }
+    Dialogs::MessageDlg(QStringLiteral("Processamento Concluído!"), MsgDlgType::Information, mbOK);
+    remarcarSelecionados(selecionadas);
+    habilitarBotoes(true, false);
+}
+
+} // namespace U_eDoc
