@@ -265,7 +265,7 @@ INSERT INTO kavro_nfe.nota_fiscal (id_nota_fiscal, situacao, emitente, forma_emi
     (91101, 'A', 1, 1, 'ANA', '2026-12-10 14:05:00'),
     (91119, 'A', 0, 1, 'ANA', '2026-12-11 09:30:00')
 ON CONFLICT DO NOTHING;
-INSERT INTO kavro_nfe.nota_fiscal_cce (id_nota_fiscal_cce, id_nota_fiscal, sequencia_evento, correcao, data) VALUES
+INSERT INTO kavro_nfe.nota_fiscal_cce (id_nota_fiscal_cce, id_nota_fiscal, sequencial_evento, texto_correcao, data_registro_evento) VALUES
     (911191, 91119, 1, 'Correção do endereço de entrega.', '2026-12-11 10:00:00')
 ON CONFLICT DO NOTHING;
 

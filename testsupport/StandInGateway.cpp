@@ -66,6 +66,11 @@ public:
         const QString tipo = QString::fromLatin1(partes[0]);
         const QByteArray operacao = partes[1];
 
+        // The registry query goes with Basic authentication and no cookie.
+        if (operacao == "conscad") {
+            QMutexLocker trava(&mutex);
+            return conscad(r, PorNome(DecodificaFormulario(r.query)));
+        }
         const QString cookie = QString::fromUtf8(r.header("Cookie"));
         if (!cookieAceito(cookie))
             return Excecao(QStringLiteral("EspdManCookieException"), QStringLiteral("Acesso negado: credenciais do cookie inválidas."));
@@ -75,8 +80,13 @@ public:
         QMutexLocker trava(&mutex);
         if (operacao == "envia")
             return envia(tipo, formulario.value(QStringLiteral("arquivo")));
+        if (operacao == "consulta" && consulta.value(QStringLiteral("visao")).compare(QLatin1String("TspdVWEventos"), Qt::CaseInsensitive) == 0)
+            return Texto(eventos.value(Filtro(consulta.value(QStringLiteral("filtro"))).value(QStringLiteral("chavenota")),
+                                       QStringLiteral("Nenhum registro encontrado")));
         if (operacao == "consulta")
             return Texto(this->consulta(tipo, consulta));
+        if (operacao == "inutiliza")
+            return inutiliza(formulario);
         if (operacao == "resolve")
             return resolve(formulario.value(QStringLiteral("chavenota")));
         if (operacao == "descarta")
@@ -167,6 +177,39 @@ public:
         if (!porChave(campoDoTexto(corpo, QStringLiteral("ChaveNota"))))
             documentoOuAutorizadoAntes(QStringLiteral("nfe"), campoDoTexto(corpo, QStringLiteral("ChaveNota")));
         return Texto(QStringLiteral("OK,Email enviado com sucesso"));
+    }
+
+    // The registry's answer for the CNPJ and state asked for, after the
+    // account's Basic credentials and the three header lines.
+    StandInReply conscad(const StandInRequest &r, const QMap<QString, QString> &c)
+    {
+        const QByteArray esperado = "Basic " + (conta.usuario + u':' + conta.senha).toUtf8().toBase64();
+        if (r.header("Authorization") != esperado)
+            return StandInReply::text(401, "EXCEPTION|EspdManNFeException|Acesso negado: usuario ou senha invalidos.");
+        if (r.header("encode") != "true" || r.header("grupo") != conta.grupo.toUtf8() || r.header("cnpj").isEmpty())
+            return Excecao(QStringLiteral("EspdManNFeException"), QStringLiteral("Cabecalhos da consulta incompletos."));
+        const QString chave = SoDigitos(c.value(QStringLiteral("cnpjconscad"))) + u'/' + c.value(QStringLiteral("uf")).toUpper();
+        return StandInReply::xml(200, cadastros.value(chave,
+                                                      QStringLiteral("<retConsCad versao=\"2.00\"><infCons><verAplic>SP_NFE_PL009</verAplic>"
+                                                                     "<cStat>259</cStat><xMotivo>Rejeicao: CNPJ da consulta nao cadastrado "
+                                                                     "como contribuinte na UF</xMotivo></infCons></retConsCad>"))
+                                          .toUtf8());
+    }
+
+    // A number range disabled: "protocol|102|text, message", or the
+    // rejection scripted for the series.
+    StandInReply inutiliza(const QMap<QString, QString> &f)
+    {
+        for (const char *campo : {"grupo", "cnpj", "ano", "serie", "nfini", "nffin", "justificativa"})
+            if (f.value(QLatin1String(campo)).isEmpty())
+                return Excecao(QStringLiteral("EspdManInutilizacaoException"), QStringLiteral("Campo não informado: ") + QLatin1String(campo));
+        const QString serie = f.value(QStringLiteral("serie"));
+        if (inutilizacoesRecusadas.contains(serie))
+            return Texto(QStringLiteral("0|241|REJEICAO, Rejeicao: Um numero da faixa ja foi utilizado, Serie ") + serie
+                         + QStringLiteral(" faixa ") + f.value(QStringLiteral("nfini")) + u'-' + f.value(QStringLiteral("nffin")));
+        return Texto(QStringLiteral("1352600880%1|102|Inutilizacao de numero homologado, Faixa %2 a %3 da serie %4 inutilizada")
+                         .arg(++ultimaInutilizacao, 5, 10, QLatin1Char('0'))
+                         .arg(f.value(QStringLiteral("nfini")), f.value(QStringLiteral("nffin")), serie));
     }
 
     bool cookieAceito(QString cookie) const
@@ -425,6 +468,10 @@ public:
     QString vencimentoCertificado = QDateTime(QDate::currentDate().addYears(1), QTime(23, 59, 59)).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     QMap<QString, QString> unidadeTributada;
     int ultimoHandle = 0;
+    QMap<QString, QString> cadastros; // "cnpj digits/UF" -> registry XML
+    QMap<QString, QString> eventos;   // access key -> the event view's reply
+    QStringList inutilizacoesRecusadas;
+    int ultimaInutilizacao = 0;
 };
 
 StandInGateway::StandInGateway(Conta conta, quint16 porta)
@@ -433,6 +480,37 @@ StandInGateway::StandInGateway(Conta conta, quint16 porta)
 {
     Estado *estado = estado_.get();
     servidor_->onAny([estado](const StandInRequest &r) { return estado->responde(r); });
+}
+
+StandInGateway::StandInGateway(Conta conta, const StandInServer::Tls &tls)
+    : estado_(std::make_unique<Estado>(std::move(conta)))
+    , servidor_(std::make_unique<StandInServer>(tls))
+{
+    Estado *estado = estado_.get();
+    servidor_->onAny([estado](const StandInRequest &r) { return estado->responde(r); });
+}
+
+QString StandInGateway::url() const
+{
+    return servidor_->url();
+}
+
+void StandInGateway::setCadastro(const QString &cnpj, const QString &uf, const QString &xml)
+{
+    QMutexLocker trava(&estado_->mutex);
+    estado_->cadastros.insert(SoDigitos(cnpj) + u'/' + uf.toUpper(), xml);
+}
+
+void StandInGateway::setEventos(const QString &chave, const QString &resposta)
+{
+    QMutexLocker trava(&estado_->mutex);
+    estado_->eventos.insert(chave, resposta);
+}
+
+void StandInGateway::recusaInutilizacao(const QString &serie)
+{
+    QMutexLocker trava(&estado_->mutex);
+    estado_->inutilizacoesRecusadas << serie;
 }
 
 StandInGateway::~StandInGateway()

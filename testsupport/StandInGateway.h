@@ -103,11 +103,26 @@ public:
     };
 
     explicit StandInGateway(Conta conta, quint16 porta = 0);
+    // Over HTTPS with the given certificate (StandInServer::testCertificate()).
+    StandInGateway(Conta conta, const StandInServer::Tls &tls);
     ~StandInGateway();
     StandInGateway(const StandInGateway &) = delete;
     StandInGateway &operator=(const StandInGateway &) = delete;
 
     quint16 port() const;
+    // "http://127.0.0.1:<port>" or "https://localhost:<port>".
+    QString url() const;
+
+    // `conscad` (the taxpayer registry; Basic credentials of the account,
+    // the header lines encode, cnpj and grupo, no cookie): the XML answered
+    // for that CNPJ and state; unknown ones get cStat 259.
+    void setCadastro(const QString &cnpj, const QString &uf, const QString &xml);
+    // The reply of `consulta` with Visao=TspdVWEventos for that access key
+    // (Filtro=chavenota=...); none: "Nenhum registro encontrado".
+    void setEventos(const QString &chave, const QString &resposta);
+    // `inutiliza` of that series answers a rejection ("...|241|REJEICAO, ...");
+    // others "protocol|102|Inutilizacao de numero homologado, message".
+    void recusaInutilizacao(const QString &serie);
     QList<StandInRequest> requests() const;
     void clearRequests();
 

@@ -3,6 +3,7 @@
 #include "fiscaldocs/manager/U_eDocSQL.h"
 #include "fiscaldocs/manager/U_eDocAcoesSQL.h"
 #include "fiscaldocs/manager/ModoEmissao.h"
+#include "fiscaldocs/windows/U_Inutilizacao_eDoc.h"
 #include "foundation/ConsultaSQL.h"
 #include "foundation/U_KAVRO.h"
 #include "integrations/LogProgressoEDoc.h"
@@ -19,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace U_eDoc {
@@ -78,6 +80,18 @@ int comoInteiro(const Field &f)
     return f.IsNull() ? 0 : f.AsString().trimmed().toInt();
 }
 
+// The number-disabling window of NF-e (0) or NFS-e (1), owned by the manager.
+void abreInutilizacao(TF_eDoc &gerenciador, int tipo)
+{
+    F_Inutilizacao_eDoc = Form::CreateForm<U_Inutilizacao_eDoc::TF_Inutilizacao_eDoc>(&gerenciador);
+    U_Inutilizacao_eDoc::TF_Inutilizacao_eDoc::setarTipoInutilizacao(tipo);
+    const auto libera = qScopeGuard([] {
+        F_Inutilizacao_eDoc->Free();
+        F_Inutilizacao_eDoc = nullptr;
+    });
+    F_Inutilizacao_eDoc->ShowModal();
+}
+
 } // namespace
 
 DBGrid *gradeDeNotas(Panel *aba, const QString &nome, Query *notas, const QList<QPair<QString, QString>> &colunas)
@@ -109,6 +123,7 @@ std::vector<TipoDocumentoEdoc> &TiposDocumentoEdoc()
         t[2].abaAtiva = [](const TF_eDoc &j) { return j.abaNFSeAtiva(); };
         t[2].pastaModo = QStringLiteral("nfe");
         t[2].cancelar = [](TF_eDoc &j) { j.cancelarNFeFacade(); };
+        t[2].inutilizar = [](TF_eDoc &j) { abreInutilizacao(j, 1); };
         t[3].nome = QStringLiteral("NFe");
         t[3].abaAtiva = [](const TF_eDoc &) { return true; };
         t[3].pastaModo = QStringLiteral("nfe");
@@ -118,6 +133,7 @@ std::vector<TipoDocumentoEdoc> &TiposDocumentoEdoc()
         t[3].cancelar = [](TF_eDoc &j) { j.cancelarNFeFacade(); };
         t[3].exportarXml = [](TF_eDoc &j) { j.exportarXmlNFeFacade(); };
         t[3].reenviarEmail = [](TF_eDoc &j) { j.reenviarEmailNFeFacade(); };
+        t[3].inutilizar = [](TF_eDoc &j) { abreInutilizacao(j, 0); };
         t[3].alterarModo = [](TF_eDoc &j) {
             j.alterarModoNFe(j.formaEmissaoSelecionada().descricao);
             j.HabilitarControleContingenciaEPEC(true);

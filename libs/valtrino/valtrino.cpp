@@ -18,6 +18,7 @@
 #include "purchases/returns/U_ExportacaoProdutosExpedidos.h"
 #include "entities/roles/JanelasPapeis.h"
 #include "libs/valtrino/JanelasDoHospedeiro.h"
+#include "fiscaldocs/windows/JanelasEdoc.h"
 
 // clang-format off
 #define EXPORTACOES_VALTRINO(EXPORTACAO) \
@@ -76,3 +77,6 @@ VALTRINO_TABELA_EXPORTACOES(EXPORTACOES_VALTRINO)
 // The entity window opens its role windows (customer, supplier ...) through
 // the registry the roles fill.
 [[maybe_unused]] static const bool JanelasPapeisInstaladas = (InstalaJanelasPapeis(), true);
+// The entity window's taxpayer-registry query and the purchase list's NF-e
+// events, through their interfaces.
+[[maybe_unused]] static const bool JanelasEdocRegistradas = (RegistraJanelasEdocDaBiblioteca(), true);

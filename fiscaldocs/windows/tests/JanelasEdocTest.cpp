@@ -1,0 +1,368 @@
+#include "fiscaldocs/windows/JanelasEdoc.h"
+#include "fiscaldocs/windows/U_Consultar_Eventos_NFe.h"
+#include "fiscaldocs/windows/U_Inutilizacao_eDoc.h"
+#include "fiscaldocs/windows/U_SEFAZ.h"
+
+#include "entities/core/U_Entidade2_Detalhe.h"
+#include "integrations/WS_CEP.h"
+#include "integrations/tests/RespostasCep.h"
+#include "platform/db/Query.h"
+#include "platform/types/Exception.h"
+#include "testsupport/DataBaseTest.h"
+#include "testsupport/StandInGateway.h"
+#include "testsupport/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString Grupo = u"grupo-janelas"_qs;
+const QString Usuario = u"usuario.janelas"_qs;
+const QString Senha = u"Senha&Do=Teste"_qs;
+const QString Chave842001 = u"35261211222333000181550010000047211000047218"_qs;
+
+// A registry answer of one registration laid out from the registry's tags.
+QString Cadastro(const char *cStat, const QString &blocos)
+{
+    return uR"(<?xml version="1.0" encoding="UTF-8"?><retConsCad versao="2.00" xmlns="http://www.portalfiscal.inf.br/nfe"><infCons><verAplic>SP_NFE_PL009</verAplic><cStat>%1</cStat><xMotivo>Consulta cadastro com uma ocorrencia</xMotivo><UF>SP</UF><CNPJ>11222333000181</CNPJ><dhCons>2026-12-18T10:00:00-03:00</dhCons><cUF>35</cUF>%2</infCons></retConsCad>)"_qs
+        .arg(QLatin1String(cStat), blocos);
+}
+QString Bloco(const char *ie, const char *cSit, const QString &nome, const QString &ender)
+{
+    return u"<infCad><IE>%1</IE><CNPJ>11222333000181</CNPJ><UF>SP</UF><cSit>%2</cSit><indCredNFe>1</indCredNFe>"
+           "<xNome>%3</xNome><xFant>PAULISTA</xFant><xRegApur>NORMAL - REGIME PERIÓDICO DE APURAÇÃO</xRegApur>"
+           "<CNAE>4623108</CNAE><dIniAtiv>2001-03-02</dIniAtiv>%4</infCad>"_qs
+        .arg(QLatin1String(ie), QLatin1String(cSit), nome, ender);
+}
+const QString Endereco = u"<ender><xLgr>AV PAULISTA</xLgr><nro>1000</nro><xCpl>CJ 12</xCpl><xBairro>BELA VISTA</xBairro>"
+                         "<cMun>3550308</cMun><xMun>SAO PAULO</xMun><CEP>01310100</CEP></ender>"_qs;
+const QString EnderecoSemMunicipio = u"<ender><xLgr>R BARAO DE JAGUARA</xLgr><nro>77</nro><xBairro>CENTRO</xBairro>"
+                                     "<cMun>3509502</cMun><CEP>13015001</CEP></ender>"_qs;
+
+class JanelasEdocTest : public testsupport::DataBaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DataBaseTest::SetUp();
+        apontaGateway(u"127.0.0.1"_qs, gateway.port());
+        qputenv(CONFIG_CEP_SERVIDOR, cep.url().toUtf8());
+        qputenv(CONFIG_CEP_HASH_AUT, "hash-de-teste");
+        qputenv(CONFIG_CEP_INFO, "info-de-teste");
+        cep.on("POST", ISDMCepCaminho, StandInReply::xml(200, resposta("ConsultaCep", {})));
+    }
+    void TearDown() override
+    {
+        qunsetenv(CONFIG_CEP_SERVIDOR);
+        qunsetenv(CONFIG_CEP_HASH_AUT);
+        qunsetenv(CONFIG_CEP_INFO);
+        qunsetenv("VALTRINO_CA_FILE");
+        RegistraJanelaSEFAZ(nullptr);
+        testsupport::execAdmin("UPDATE kavro.relogio_servidor SET deslocamento = interval '0';"
+                               "DELETE FROM kavro.cache_cadastro;"
+                               "DELETE FROM kavro_fin.cep WHERE codigo_cidade > 8; DELETE FROM kavro_fin.cidade WHERE id_cidade > 8");
+        if (db->InTransaction())
+            db->Rollback();
+        DataBaseTest::TearDown();
+    }
+
+    void executa(const QString &sql)
+    {
+        Query q(*db);
+        q.SQL->SetText(sql);
+        q.ExecSQL();
+    }
+    void apontaGateway(const QString &host, quint16 porta)
+    {
+        executa(u"UPDATE kavro_nfe.parametros SET edoc_host = '%1', edoc_porta = %2, edoc_grupo = '%3', edoc_usuario = '%4',"
+                " edoc_senha = '%5', xml_host = '%1', xml_porta = %2, xml_grupo = '%3', xml_usuario = '%4', xml_senha = '%5',"
+                " edoc_delimitador = '|' WHERE codigo_empresa = 1"_qs
+                    .arg(host)
+                    .arg(porta)
+                    .arg(Grupo, Usuario, Senha));
+    }
+    int pedidos(const QByteArray &operacao)
+    {
+        int n = 0;
+        for (const StandInRequest &r : gateway.requests())
+            n += r.path.toLower().endsWith(operacao);
+        return n;
+    }
+
+    StandInGateway gateway{{Grupo, Usuario, Senha}};
+    StandInServer cep;
+};
+
+// --- Taxpayer registry -----------------------------------------------------
+
+TEST_F(JanelasEdocTest, RegistryQueryAndItsOneDayCache)
+{
+    gateway.setCadastro(u"11222333000181"_qs, u"SP"_qs,
+                        Cadastro("111", Bloco("110042490114", "0", u"IRMAOS SOUZA &amp; CIA LTDA"_qs, Endereco)));
+    U_SEFAZ::TF_SEFAZ janela;
+    // An enabled registration is 0; this one is not ("0"): 1.
+    EXPECT_EQ(janela.ConsultaCNPJ(u"11222333000181"_qs, u"SP"_qs, 1), SEFAZ_INATIVO);
+    const TXMLCadastro &x = janela.XMLCadastro;
+    EXPECT_EQ(x.SituacaoRetorno, "111");
+    EXPECT_EQ(x.Nome, "IRMAOS SOUZA & CIA LTDA"); // the entity decoded
+    EXPECT_EQ(x.Endereco, "AV PAULISTA, CJ 12");
+    EXPECT_EQ(x.Cidade, "SAO PAULO");
+    EXPECT_EQ(x.CEP, "01310-100");
+    EXPECT_EQ(x.IE, "110042490114");
+    EXPECT_EQ(janela.LProgresso->Caption(), "Retorno: 111 - Consulta cadastro com uma ocorrencia");
+    const StandInRequest pedido = gateway.requests().at(0);
+    EXPECT_FALSE(pedido.hasHeader("Cookie"));
+    EXPECT_EQ(pedido.header("encode"), "true");
+    EXPECT_EQ(pedido.header("grupo"), Grupo.toUtf8());
+    EXPECT_EQ(pedido.header("cnpj"), "11.222.333/0001-81");
+    EXPECT_EQ(valor(u"SELECT count(*) FROM kavro.cache_cadastro WHERE cnpj = '11222333000181' AND uf = 'SP'"_qs), "1");
+
+    // Within a day the cached answer serves, without a request.
+    gateway.clearRequests();
+    EXPECT_EQ(janela.ConsultaCNPJ(u"11222333000181"_qs, u"SP"_qs, 1), SEFAZ_INATIVO);
+    EXPECT_EQ(janela.XMLCadastro.Nome, "IRMAOS SOUZA & CIA LTDA");
+    EXPECT_TRUE(gateway.requests().isEmpty());
+    // A day later it asks again; rows of two days before are dropped on the next store.
+    testsupport::execAdmin("INSERT INTO kavro.cache_cadastro (cnpj, uf, xml, data) VALUES "
+                           "('99', 'RJ', '<cStat>111</cStat>', kavro.sysdate() - interval '3 days');"
+                           "UPDATE kavro.cache_cadastro SET data = kavro.sysdate() - interval '25 hours' WHERE cnpj = '11222333000181'");
+    EXPECT_EQ(janela.ConsultaCNPJ(u"11222333000181"_qs, u"SP"_qs, 1), SEFAZ_INATIVO);
+    EXPECT_EQ(gateway.requests().size(), 1);
+    EXPECT_EQ(valor(u"SELECT string_agg(cnpj, ',') FROM kavro.cache_cadastro"_qs), "11222333000181");
+
+    // A reply over 4000 characters is not kept: the next query asks again.
+    QString longo = Cadastro("111", Bloco("110042490114", "1", u"LONGA"_qs, Endereco));
+    longo.insert(longo.indexOf(u"</infCons>"_qs), u"<!--"_qs + QString(4001 - longo.size() - 7, u'x') + u"-->"_qs);
+    ASSERT_EQ(longo.size(), 4001);
+    gateway.setCadastro(u"22333444000155"_qs, u"SP"_qs, longo);
+    gateway.clearRequests();
+    EXPECT_EQ(janela.ConsultaCNPJ(u"22333444000155"_qs, u"SP"_qs, 1), SEFAZ_ATIVO);
+    EXPECT_EQ(janela.ConsultaCNPJ(u"22333444000155"_qs, u"SP"_qs, 1), SEFAZ_ATIVO);
+    EXPECT_EQ(gateway.requests().size(), 2);
+
+    // No registration, a gateway error and no parameters: -1 with the reason.
+    EXPECT_EQ(janela.ConsultaCNPJ(u"33444555000166"_qs, u"SP"_qs, 1), -1);
+    EXPECT_EQ(janela.XMLCadastro.SituacaoRetorno, "259");
+    executa(u"UPDATE kavro_nfe.parametros SET edoc_usuario = 'outro' WHERE codigo_empresa = 1"_qs);
+    EXPECT_EQ(janela.ConsultaCNPJ(u"44555666000177"_qs, u"SP"_qs, 1), -1);
+    EXPECT_EQ(janela.XMLCadastro.MotivoRetorno, "Acesso negado: usuario ou senha invalidos.");
+    EXPECT_FALSE(janela.XMLCadastro.MotivoRetorno.contains(Senha));
+    db->StartTransaction();
+    executa(u"DELETE FROM kavro_nfe.parametros WHERE codigo_empresa = 1"_qs);
+    EXPECT_EQ(janela.ConsultaCNPJ(u"11222333000181"_qs, u"SP"_qs, 1), -1);
+    EXPECT_EQ(janela.XMLCadastro.MotivoRetorno, "Parametros NFE não configurado para a empresa");
+    db->Rollback();
+}
+
+TEST_F(JanelasEdocTest, SeveralRegistrationsAndTheCityTable)
+{
+    U_SEFAZ::TF_SEFAZ janela;
+    // The customer with the same CNPJ (7051) holds 110.042.490.114: its
+    // registration decides even when it is not enabled.
+    gateway.setCadastro(u"11222333000181"_qs, u"SP"_qs,
+                        Cadastro("112", Bloco("110000000001", "0", u"A"_qs, Endereco) + Bloco("110042490114", "0", u"B"_qs, Endereco)
+                                            + Bloco("110000000003", "1", u"C"_qs, Endereco)));
+    EXPECT_EQ(janela.ConsultaCNPJ(u"11222333000181"_qs, u"SP"_qs, 1), SEFAZ_INATIVO);
+    EXPECT_EQ(janela.XMLCadastro.Nome, "B");
+    // Without a customer of that CNPJ the first enabled block is taken.
+    gateway.setCadastro(u"66777888000199"_qs, u"SP"_qs,
+                        Cadastro("112", Bloco("110000000001", "0", u"A"_qs, Endereco) + Bloco("110000000003", "1", u"C"_qs, Endereco)
+                                            + Bloco("110000000004", "1", u"D"_qs, Endereco)));
+    EXPECT_EQ(janela.ConsultaCNPJ(u"66777888000199"_qs, u"SP"_qs, 1), SEFAZ_ATIVO);
+    EXPECT_EQ(janela.XMLCadastro.Nome, "C");
+    EXPECT_EQ(janela.XMLCadastro.CEP, "01310-100");
+    // None enabled: the last block, 1.
+    gateway.setCadastro(u"55666777000188"_qs, u"SP"_qs,
+                        Cadastro("112", Bloco("1", "0", u"X"_qs, Endereco) + Bloco("2", "0", u"Y"_qs, EnderecoSemMunicipio)));
+    EXPECT_EQ(janela.ConsultaCNPJ(u"55666777000188"_qs, u"SP"_qs, 1), SEFAZ_INATIVO);
+    EXPECT_EQ(janela.XMLCadastro.Nome, "Y");
+    // No xMun: the city of cMun in the state from the city table.
+    EXPECT_EQ(janela.XMLCadastro.Cidade, "CAMPINAS");
+}
+
+TEST_F(JanelasEdocTest, TheWindowPostalCodeAndClosingWithoutQuery)
+{
+    gateway.setCadastro(u"11222333000181"_qs, u"SP"_qs, Cadastro("111", Bloco("110042490114", "0", u"IRMAOS SOUZA"_qs, Endereco)));
+    U_SEFAZ::TF_SEFAZ janela;
+    // Closed without "Prosseguir": no registration.
+    this->janela = [](Form *) { return ModalResult::Cancel; };
+    EXPECT_EQ(janela.ConsultaNovoCNPJ(u"11222333000181"_qs, 1), -1);
+    EXPECT_TRUE(gateway.requests().isEmpty());
+
+    // The registration is not enabled, but the postal code was found: 0; the
+    // postal code's address chosen.
+    const Item paulista{"3550308", "01310100", "AVENIDA PAULISTA", "SP", "SÃO PAULO", "BELA VISTA"};
+    cep.on("POST", ISDMCepCaminho, StandInReply::xml(200, resposta("ConsultaCep", {paulista})));
+    QString rotulo;
+    this->janela = [&](Form *f) {
+        auto *s = qobject_cast<U_SEFAZ::TF_SEFAZ *>(f);
+        if (!s)
+            return ModalResult::Cancel;
+        EXPECT_EQ(s->edDocumento->text(), "11222333000181");
+        EXPECT_FALSE(s->Panel1->isVisibleTo(s));
+        s->cmbUF->SetItemIndex(s->cmbUF->findText(u"SP"_qs));
+        s->cxButton1->Click();
+        rotulo = s->LProgresso->Caption();
+        EXPECT_TRUE(s->Panel1->isVisibleTo(s));
+        s->R_endereco2->setChecked(true);
+        s->b_confirmar->Click();
+        return ModalResult::None;
+    };
+    EXPECT_EQ(janela.ConsultaNovoCNPJ(u"11222333000181"_qs, 1), SEFAZ_ATIVO);
+    EXPECT_EQ(rotulo, "Escolha o endereço e clique em \"Confirmar\".");
+    EXPECT_EQ(janela.XMLCadastro.Endereco, "AVENIDA PAULISTA");
+    EXPECT_EQ(janela.XMLCadastro.Cidade, "SÃO PAULO");
+    EXPECT_EQ(janela.XMLCadastro.Numero, "");
+
+    // A postal code the service does not know: 3, the registry's address stays.
+    cep.on("POST", ISDMCepCaminho, StandInReply::xml(200, resposta("ConsultaCep", {})));
+    EXPECT_EQ(janela.ConsultaNovoCNPJ(u"11222333000181"_qs, 1), SEFAZ_CEP_NAO_ENCONTRADO);
+    EXPECT_EQ(rotulo, "CEP não encontrado!");
+    EXPECT_EQ(janela.XMLCadastro.Endereco, "AV PAULISTA, CJ 12");
+}
+
+TEST_F(JanelasEdocTest, EntityWindowSefazButtonAndBasicAuthenticationOverHttps)
+{
+    StandInGateway https({Grupo, Usuario, Senha}, StandInServer::testCertificate());
+    https.setCadastro(u"11222333000181"_qs, u"SP"_qs,
+                      Cadastro("111", Bloco("110042490114", "1", u"COMERCIAL PAULISTA &amp; GRÃOS LTDA"_qs, Endereco)));
+    apontaGateway(u"https://localhost"_qs, https.port());
+    qputenv("VALTRINO_CA_FILE", StandInServer::testCaFile().toUtf8());
+    RegistraJanelasEdocDaBiblioteca();
+
+    F_Entidade2_Detalhe = Form::CreateForm<TF_Entidade2_Detalhe>(nullptr);
+    F_Entidade2_Detalhe->PreparaDetalhe(7051, false);
+    F_Entidade2_Detalhe->situacao = u"A"_qs;
+    this->janela = [](Form *) { return ModalResult::Cancel; };
+    F_Entidade2_Detalhe->SpeedButton1Click(F_Entidade2_Detalhe->SpeedButton1);
+    ASSERT_EQ(https.requests().size(), 1);
+    const StandInRequest pedido = https.requests().at(0);
+    EXPECT_EQ(pedido.header("Authorization"), "Basic " + (Usuario + u':' + Senha).toUtf8().toBase64());
+    EXPECT_FALSE(pedido.hasHeader("Cookie"));
+    EXPECT_TRUE(pedido.query.contains("CNPJConsCad=11.222.333%2F0001-81&UF=SP"));
+    EXPECT_EQ(F_Entidade2_Detalhe->qryEntidade->FieldByName(u"CODIGO_CNAE"_qs).AsString(), "4623108");
+    EXPECT_EQ(F_Entidade2_Detalhe->qryEntidade->FieldByName(u"SIMPLES_NACIONAL"_qs).AsInteger(), 0);
+    F_Entidade2_Detalhe->Free();
+}
+
+// --- Events ----------------------------------------------------------------
+
+TEST_F(JanelasEdocTest, EventsFetchedOnceWithTheirDatesAndXml)
+{
+    gateway.setEventos(Chave842001, u"101|2023-07-14T10:22:05-03:00|Autorizacao|135230000000001|AUTORIZADA|Autorizado o uso da NF-e|"
+                                    "<![CDATA[<procEventoNFe><a/></procEventoNFe>]]>\r\n\r\n"
+                                    "102|2023-07-15T08:00:00-03:00|Carta de Correcao||REGISTRADO|Evento registrado|<b/>\r\n\r\n"
+                                    "103|2023-07-16T09:00:00-03:00|Cancelamento/Outro|135230000000003|CANCELADA|Cancelamento homologado|<c/>"_qs);
+    auto *janela = Form::CreateForm<U_Consultar_Eventos_NFe::TF_Consultar_Eventos_NFe>(nullptr);
+    janela->abre(842001);
+    EXPECT_TRUE(janela->Q_Eventos->IsEmpty());
+    for (int vez = 0; vez < 2; ++vez)
+        janela->btnLocalizarClick(janela->btnLocalizar);
+    EXPECT_EQ(valor(u"SELECT string_agg(handle_edoc || '/' || to_char(data_hora, 'DD/MM/YYYY') || '/' || coalesce(protocolo, '') || '/' "
+                    "|| situacao || '/' || xml, ';' ORDER BY handle_edoc) FROM kavro_nfe.nota_fiscal_eventos WHERE id_nota_fiscal = 842001"_qs),
+              "101/14/07/2023/135230000000001/AUTORIZADA/<procEventoNFe><a/></procEventoNFe>;"
+              "102/15/07/2023//REGISTRADO/<b/>;103/16/07/2023/135230000000003/CANCELADA/<c/>");
+    EXPECT_EQ(janela->Q_Eventos->RecordCount(), 3);
+    const StandInRequest pedido = gateway.requests().last();
+    EXPECT_TRUE(pedido.header("Cookie").contains("grupo=" + Grupo.toUtf8()));
+    EXPECT_TRUE(pedido.query.contains("Visao=TspdVWEventos"));
+
+    // Nothing ticked: nothing written, nothing asked. Then all: one file each.
+    QTemporaryDir pasta;
+    mensagens.clear();
+    EXPECT_EQ(janela->baixarXML(pasta.path()), 0);
+    EXPECT_TRUE(mensagens.isEmpty());
+    janela->selecionar(1);
+    janela->selecionar(2);
+    janela->selecionar(2);
+    EXPECT_EQ(janela->baixarXML(pasta.path()), 3);
+    EXPECT_EQ(mensagens, QStringList{u"Arquivos salvos na pasta selecionada. Deseja abrir a pasta?"_qs});
+    const QStringList arquivos = QDir(pasta.path()).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(arquivos.size(), 3);
+    // The gateway's type names the file, never a folder.
+    EXPECT_TRUE(arquivos.at(0).startsWith(Chave842001 + u"_Autorizacao_"_qs));
+    EXPECT_TRUE(arquivos.at(1).startsWith(Chave842001 + u"_Cancelamento-Outro_"_qs));
+
+    // No events at the gateway: the message, the list as it was.
+    mensagens.clear();
+    gateway.setEventos(Chave842001, u"Nenhum registro encontrado"_qs);
+    EXPECT_THROW(janela->btnLocalizarClick(janela->btnLocalizar), Abort);
+    EXPECT_EQ(mensagens, QStringList{u"Nenhum registro encontrado."_qs});
+    janela->Free();
+}
+
+// --- Number disabling ------------------------------------------------------
+
+TEST_F(JanelasEdocTest, DisablingChecksAcceptanceRefusalAndTheServersYear)
+{
+    using U_Inutilizacao_eDoc::TF_Inutilizacao_eDoc;
+    TF_Inutilizacao_eDoc::setarTipoInutilizacao(0);
+    auto *janela = Form::CreateForm<TF_Inutilizacao_eDoc>(nullptr);
+    janela->Show();
+    EXPECT_EQ(janela->B_Grava->Caption(), "&Inutilizar");
+    EXPECT_EQ(janela->Q_Inutilizacoes->RecordCount(), 2); // NF-e lists the NFS-e series too
+
+    // A check refuses before anything is sent.
+    janela->DBEdit2->setText(u"10"_qs);
+    EXPECT_THROW(janela->inutiliza(), Abort);
+    EXPECT_EQ(mensagens, QStringList{u"O Campo faixa final deve ser preenchido!"_qs});
+    EXPECT_EQ(pedidos("/inutiliza"), 0);
+
+    // The row starts at the first keystroke; the operation chosen later is not its own.
+    QTest::keyClicks(janela->DBEdit1, u"1"_qs);
+    janela->cmbOperacao->SetItemIndex(0);
+    janela->DBEdit3->setText(u"12"_qs);
+    janela->DBEdit4->setText(u"Falha & salto de numeração"_qs);
+    testsupport::execAdmin("UPDATE kavro.relogio_servidor SET deslocamento = interval '5 years'");
+    const QString ano = QString::number(QDate::currentDate().addYears(5).year() % 100);
+    mensagens.clear();
+    janela->inutiliza();
+    const auto campos = StandInGateway::DecodificaFormulario(gateway.requests().last().body);
+    EXPECT_EQ(campos, (QList<QPair<QString, QString>>{{u"Grupo"_qs, Grupo}, {u"CNPJ"_qs, u"11222333000181"_qs}, {u"Ano"_qs, ano},
+                                                       {u"Serie"_qs, u"1"_qs}, {u"NFIni"_qs, u"10"_qs}, {u"NFFin"_qs, u"12"_qs},
+                                                       {u"Justificativa"_qs, u"Falha & salto de numeração"_qs}}));
+    EXPECT_TRUE(gateway.requests().last().path.endsWith("/nfe/inutiliza"));
+    EXPECT_EQ(mensagens, QStringList{u"Faixa 10 a 12 da serie 1 inutilizada"_qs});
+    EXPECT_EQ(valor(u"SELECT serie || '/' || numero_inicial || '/' || numero_final || '/' || motivo || '/' || indicador_operacao "
+                    "|| '/' || usuario_criacao || '/' || numero_protocolo FROM kavro_mat.inutilizacao_nfe WHERE codigo_empresa = 1 "
+                    "AND id_inutilizacao_nfe > 842002"_qs),
+              u"1/10/12/Falha & salto de numeração/1/ANA/"_qs + TF_Inutilizacao_eDoc::protocolo());
+    EXPECT_TRUE(TF_Inutilizacao_eDoc::protocolo().startsWith(u"1352600880"_qs));
+    EXPECT_EQ(janela->Q_Inutilizacoes->RecordCount(), 3);
+    EXPECT_EQ(janela->DBEdit1->text(), "");
+
+    // A refused range: the message after the reply's second comma, nothing kept, the row stays typed.
+    gateway.recusaInutilizacao(u"2"_qs);
+    QTest::keyClicks(janela->DBEdit1, u"2"_qs);
+    janela->DBEdit2->setText(u"5"_qs);
+    janela->DBEdit3->setText(u"5"_qs);
+    janela->DBEdit4->setText(u"Numero saltado pelo faturamento"_qs);
+    mensagens.clear();
+    EXPECT_THROW(janela->inutiliza(), Abort);
+    EXPECT_EQ(mensagens, QStringList{u"Problemas ao inutilizar faixa de numeração!\r Serie 2 faixa 5-5"_qs});
+    EXPECT_EQ(valor(u"SELECT count(*) FROM kavro_mat.inutilizacao_nfe"_qs), "3");
+    EXPECT_EQ(janela->DBEdit1->text(), "2");
+    janela->Free();
+
+    // NFS-e: only the company's NFS-e series is listed, and its own path.
+    TF_Inutilizacao_eDoc::setarTipoInutilizacao(1);
+    janela = Form::CreateForm<TF_Inutilizacao_eDoc>(nullptr);
+    janela->Show();
+    EXPECT_EQ(janela->Q_Inutilizacoes->RecordCount(), 1);
+    EXPECT_EQ(janela->Q_Inutilizacoes->FieldByName(u"serie"_qs).AsString(), "900");
+    QTest::keyClicks(janela->DBEdit1, u"900"_qs);
+    janela->DBEdit2->setText(u"130"_qs);
+    janela->DBEdit3->setText(u"131"_qs);
+    janela->DBEdit4->setText(u"Notas de servico puladas"_qs);
+    janela->inutiliza();
+    EXPECT_TRUE(gateway.requests().last().path.endsWith("/nfse/inutiliza"));
+    EXPECT_EQ(janela->Q_Inutilizacoes->RecordCount(), 2);
+    janela->Free();
+    TF_Inutilizacao_eDoc::setarTipoInutilizacao(0);
+}
+
+} // namespace
