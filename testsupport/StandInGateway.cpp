@@ -58,6 +58,9 @@ public:
     StandInReply responde(const StandInRequest &r)
     {
         const QByteArray caminho = r.path.toLower();
+        // The PDFs whose address `imprime` gives.
+        if (caminho.startsWith("/impressao/"))
+            return StandInReply::text(200, "%PDF-1.4\n% stand-in\n%%EOF\n", "application/pdf");
         if (!caminho.startsWith(Prefixo))
             return StandInReply::text(404, "stand-in gateway: unknown path");
         const QList<QByteArray> partes = caminho.mid(Prefixo.size()).split('/');
@@ -78,8 +81,14 @@ public:
         const QMap<QString, QString> consulta = PorNome(DecodificaFormulario(r.query));
         const QMap<QString, QString> formulario = PorNome(DecodificaFormulario(r.body));
         QMutexLocker trava(&mutex);
+        if (operacao == "envia" && formulario.value(QStringLiteral("documento")).compare(QLatin1String("CCE"), Qt::CaseInsensitive) == 0)
+            return cartaCorrecao(formulario);
         if (operacao == "envia")
             return envia(tipo, formulario.value(QStringLiteral("arquivo")));
+        if (operacao == "imprime" && consulta.value(QStringLiteral("documento")).compare(QLatin1String("CCE"), Qt::CaseInsensitive) == 0)
+            return Texto(consulta.value(QStringLiteral("url")) == QLatin1String("1")
+                             ? base + QStringLiteral("/impressao/") + SoDigitos(consulta.value(QStringLiteral("chavenota"))) + QStringLiteral("-cce.pdf")
+                             : QStringLiteral("OK|Documento enviado para a impressora"));
         if (operacao == "consulta" && consulta.value(QStringLiteral("visao")).compare(QLatin1String("TspdVWEventos"), Qt::CaseInsensitive) == 0)
             return Texto(eventos.value(Filtro(consulta.value(QStringLiteral("filtro"))).value(QStringLiteral("chavenota")),
                                        QStringLiteral("Nenhum registro encontrado")));
@@ -194,6 +203,19 @@ public:
                                                                      "<cStat>259</cStat><xMotivo>Rejeicao: CNPJ da consulta nao cadastrado "
                                                                      "como contribuinte na UF</xMotivo></infCons></retConsCad>"))
                                           .toUtf8());
+    }
+
+    // A correction-letter event: "AUTORIZADA|protocol|text", or the
+    // authority's code scripted for the key and sequence.
+    StandInReply cartaCorrecao(const QMap<QString, QString> &f)
+    {
+        const QString chave = f.value(QStringLiteral("chavenota"));
+        if (chave.size() != 44 || f.value(QStringLiteral("correcao")).isEmpty() || f.value(QStringLiteral("arquivo")).isEmpty())
+            return Excecao(QStringLiteral("EspdManEventoException"), QStringLiteral("Evento incompleto."));
+        const QString codigo = cartasRecusadas.value(chave + u'/' + f.value(QStringLiteral("seqevento")));
+        if (!codigo.isEmpty())
+            return Texto(QStringLiteral("REJEITADA|") + chave + u'|' + codigo + QStringLiteral("|Rejeicao: Duplicidade de Evento"));
+        return Texto(QStringLiteral("AUTORIZADA|1352600990%1|Evento registrado e vinculado a NF-e").arg(++ultimaCarta, 5, 10, QLatin1Char('0')));
     }
 
     // A number range disabled: "protocol|102|text, message", or the
@@ -472,6 +494,9 @@ public:
     QMap<QString, QString> eventos;   // access key -> the event view's reply
     QStringList inutilizacoesRecusadas;
     int ultimaInutilizacao = 0;
+    QMap<QString, QString> cartasRecusadas; // "key/sequence" -> the authority's code
+    int ultimaCarta = 0;
+    QString base; // the server's own address
 };
 
 StandInGateway::StandInGateway(Conta conta, quint16 porta)
@@ -480,6 +505,7 @@ StandInGateway::StandInGateway(Conta conta, quint16 porta)
 {
     Estado *estado = estado_.get();
     servidor_->onAny([estado](const StandInRequest &r) { return estado->responde(r); });
+    estado_->base = servidor_->url();
 }
 
 StandInGateway::StandInGateway(Conta conta, const StandInServer::Tls &tls)
@@ -488,6 +514,7 @@ StandInGateway::StandInGateway(Conta conta, const StandInServer::Tls &tls)
 {
     Estado *estado = estado_.get();
     servidor_->onAny([estado](const StandInRequest &r) { return estado->responde(r); });
+    estado_->base = servidor_->url();
 }
 
 QString StandInGateway::url() const
@@ -505,6 +532,12 @@ void StandInGateway::setEventos(const QString &chave, const QString &resposta)
 {
     QMutexLocker trava(&estado_->mutex);
     estado_->eventos.insert(chave, resposta);
+}
+
+void StandInGateway::recusaCartaCorrecao(const QString &chave, int sequencia, const QString &codigo)
+{
+    QMutexLocker trava(&estado_->mutex);
+    estado_->cartasRecusadas.insert(chave + u'/' + QString::number(sequencia), codigo);
 }
 
 void StandInGateway::recusaInutilizacao(const QString &serie)

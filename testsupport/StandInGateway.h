@@ -123,6 +123,12 @@ public:
     // `inutiliza` of that series answers a rejection ("...|241|REJEICAO, ...");
     // others "protocol|102|Inutilizacao de numero homologado, message".
     void recusaInutilizacao(const QString &serie);
+    // `envia` with DOCUMENTO=CCE (a correction letter) of that key and
+    // SeqEvento answers "REJEITADA|key|<codigo>|Rejeicao: ..."; others
+    // "AUTORIZADA|protocol|Evento registrado e vinculado a NF-e". `imprime`
+    // with DOCUMENTO=CCE and url=1 answers the address of a PDF this server
+    // gives under /impressao/.
+    void recusaCartaCorrecao(const QString &chave, int sequencia, const QString &codigo);
     QList<StandInRequest> requests() const;
     void clearRequests();
 

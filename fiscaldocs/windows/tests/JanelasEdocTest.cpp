@@ -1,4 +1,5 @@
 #include "fiscaldocs/windows/JanelasEdoc.h"
+#include "fiscaldocs/windows/U_CartaCorrecaoEletronica.h"
 #include "fiscaldocs/windows/U_Consultar_Eventos_NFe.h"
 #include "fiscaldocs/windows/U_Inutilizacao_eDoc.h"
 #include "fiscaldocs/windows/U_SEFAZ.h"
@@ -7,6 +8,7 @@
 #include "integrations/WS_CEP.h"
 #include "integrations/tests/RespostasCep.h"
 #include "platform/db/Query.h"
+#include "platform/ui/RichEdit.h"
 #include "platform/types/Exception.h"
 #include "testsupport/DataBaseTest.h"
 #include "testsupport/StandInGateway.h"
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -363,6 +366,177 @@ TEST_F(JanelasEdocTest, DisablingChecksAcceptanceRefusalAndTheServersYear)
     EXPECT_EQ(janela->Q_Inutilizacoes->RecordCount(), 2);
     janela->Free();
     TF_Inutilizacao_eDoc::setarTipoInutilizacao(0);
+}
+
+} // namespace
+
+// --- Correction letters ----------------------------------------------------
+
+namespace {
+
+using U_CartaCorrecaoEletronica::TF_CartaCorrecaoEletronica;
+
+// The pairs of a form body decoded once, by name.
+QMap<QString, QString> Formulario(const QByteArray &corpo)
+{
+    QMap<QString, QString> m;
+    for (const auto &[nome, valor] : StandInGateway::DecodificaFormulario(corpo))
+        m.insert(nome, valor);
+    return m;
+}
+
+QList<StandInRequest> Pedidos(const StandInGateway &g, const QByteArray &caminho)
+{
+    QList<StandInRequest> r;
+    for (const StandInRequest &p : g.requests())
+        if (p.path.toLower().endsWith(caminho))
+            r << p;
+    return r;
+}
+
+class CartaCorrecaoTest : public JanelasEdocTest
+{
+protected:
+    void SetUp() override
+    {
+        JanelasEdocTest::SetUp();
+        gateway.guardaDocumentoAutorizado(u"nfe"_qs, Chave842001);
+        lista = Form::CreateForm<TF_CartaCorrecaoEletronica>(nullptr);
+        F_CartaCorrecaoEletronica = lista;
+    }
+    void TearDown() override
+    {
+        lista->Free();
+        testsupport::execAdmin("DELETE FROM kavro_nfe.nota_fiscal_cce WHERE id_nota_fiscal = 842001;"
+                               "DELETE FROM kavro_ven.entidade_email WHERE email LIKE '%@cce.teste'");
+        JanelasEdocTest::TearDown();
+    }
+    void envia(const QString &texto)
+    {
+        lista->detalhe()->limparFormulario();
+        lista->detalhe()->MemoCorrecao->setPlainText(texto);
+        lista->enviarCCE();
+    }
+    TF_CartaCorrecaoEletronica *lista = nullptr;
+};
+
+TEST_F(CartaCorrecaoTest, AnInvoiceWithoutLettersAndOneNotAuthorised)
+{
+    ASSERT_TRUE(lista->abre(842001));
+    lista->FormShow(lista);
+    EXPECT_EQ(lista->MainTable->RecordCount(), 1); // the invoice's row, no letter in it
+    EXPECT_EQ(lista->quantidadeCCe(), 0);
+    EXPECT_EQ(lista->idEvento(), 1);
+    for (SpeedButton *b : {lista->btnImprime, lista->btnReenviarEmail, lista->btnPreview})
+        EXPECT_FALSE(b->Enabled()) << b->objectName().toStdString();
+
+    // The demo letter of 842002: the buttons on, the next number 2.
+    ASSERT_TRUE(lista->abre(842002));
+    EXPECT_TRUE(lista->btnPreview->Enabled());
+    EXPECT_EQ(lista->idEvento(), 2);
+
+    // An invoice in editing is refused before any window shows.
+    mensagens.clear();
+    int quantidade = -1;
+    EXPECT_THROW(lista->gerenciarCCE(1, quantidade), Abort);
+    EXPECT_EQ(quantidade, -1);
+    EXPECT_EQ(mensagens, QStringList{u"Somente é possível gerar carta de correção eletrônica para NFe Autorizada!"_qs});
+}
+
+TEST_F(CartaCorrecaoTest, SentEncodedWithSequenceOneThenTwoAfterADuplicate)
+{
+    ASSERT_TRUE(lista->abre(842001));
+    gateway.recusaCartaCorrecao(Chave842001, 1, u"573"_qs);
+    mensagens.clear();
+    envia(u"Peso bruto\ncorreto: 1.250 & valor=10+2%, D'Ávila"_qs);
+    auto eventos = Pedidos(gateway, "/nfe/envia");
+    ASSERT_EQ(eventos.size(), 1);
+    QMap<QString, QString> f = Formulario(eventos.at(0).body);
+    EXPECT_EQ(f.value(u"SeqEvento"_qs), "1");
+    EXPECT_EQ(f.value(u"correcao"_qs), "Peso bruto  correto: 1.250 & valor=10+2%, DÁvila");
+    EXPECT_EQ(f.value(u"DOCUMENTO"_qs), "CCE");
+    EXPECT_EQ(f.value(u"orgao"_qs), "35");
+    EXPECT_EQ(f.value(u"fuso"_qs), "-03:00");
+    EXPECT_EQ(f.value(u"lote"_qs), "0");
+    EXPECT_TRUE(f.value(u"arquivo"_qs).contains(u"\r\ncorrecao=Peso bruto  correto: 1.250 & valor=10+2%, DÁvila\r\n"_qs));
+    EXPECT_TRUE(QRegularExpression(u"^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}$"_qs).match(f.value(u"dhEvento"_qs)).hasMatch());
+    // Refused: nothing stored, the red line and the box.
+    EXPECT_EQ(lista->getcStat(), "573");
+    EXPECT_EQ(lista->quantidadeCCe(), 0);
+    EXPECT_EQ(mensagens.last(), u"Ocorreu um erro durante a transmissão da CCe.\rVerifique a mensagem destacada em vermelho no "
+                                "campo \"Progresso da Operação\" !"_qs);
+    EXPECT_TRUE(lista->detalhe()->RichProgresso->Lines().last().contains(u"Falha no envio, CCe não registrada."_qs));
+    EXPECT_TRUE(lista->detalhe()->B_Grava->Enabled());
+
+    // The next attempt takes number 2, is registered and mailed.
+    envia(u"Peso bruto correto: 1.250 kg"_qs);
+    eventos = Pedidos(gateway, "/nfe/envia");
+    ASSERT_EQ(eventos.size(), 2);
+    EXPECT_EQ(Formulario(eventos.at(1).body).value(u"SeqEvento"_qs), "2");
+    EXPECT_EQ(lista->getcStat(), "AUTORIZADA");
+    EXPECT_TRUE(lista->getcStatusEmail());
+    EXPECT_EQ(valor(u"SELECT sequencial_evento || '/' || texto_correcao || '/' || numero_protocolo || '/' || usuario_ultimo_email "
+                    "FROM kavro_nfe.nota_fiscal_cce WHERE id_nota_fiscal = 842001"_qs),
+              u"2/Peso bruto correto: 1.250 kg/"_qs + lista->protocolo() + u"/ANA"_qs);
+    EXPECT_TRUE(lista->protocolo().startsWith(u"1352600990"_qs));
+    EXPECT_EQ(Pedidos(gateway, "/nfe/email").size(), 1);
+    EXPECT_EQ(lista->quantidadeCCe(), 1);
+    EXPECT_TRUE(lista->btnReenviarEmail->Enabled());
+}
+
+TEST_F(CartaCorrecaoTest, ReSentToThreeAddressesNamingTheLast)
+{
+    testsupport::execAdmin("INSERT INTO kavro_ven.entidade_email (id_entidade_email, id_entidade, tipo_mail, email) VALUES "
+                           "(8420001, 7051, 'FA', 'compras@cce.teste'), (8420002, 7051, 'FA', 'fiscal@cce.teste')");
+    ASSERT_TRUE(lista->abre(842002));
+    mensagens.clear();
+    lista->EnviarXMLCCeDestinatario(true);
+    const auto emails = Pedidos(gateway, "/nfe/email");
+    ASSERT_EQ(emails.size(), 3);
+    QStringList destinos;
+    for (const StandInRequest &e : emails) {
+        // The whole text encoded once more: one field holding the lines,
+        // each value encoded in its line.
+        const auto campos = StandInGateway::DecodificaFormulario(e.body);
+        ASSERT_EQ(campos.size(), 1);
+        const QStringList linhas = campos.at(0).first.split(u"\r\n"_qs);
+        EXPECT_EQ(linhas.at(0), "DOCUMENTO=CCE");
+        EXPECT_EQ(linhas.at(2), u"ChaveNota=35261211222333000181550010000047221000047223"_qs);
+        EXPECT_EQ(linhas.at(3), "Assunto=Envio+de+Nota+Fiscal+Eletr%C3%B4nica");
+        destinos << QString::fromUtf8(QByteArray::fromPercentEncoding(linhas.at(1).section(u'=', 1).toUtf8()));
+    }
+    EXPECT_EQ(destinos, (QStringList{u"faturamento@paulistagraos.com.br"_qs, u"compras@cce.teste"_qs, u"fiscal@cce.teste"_qs}));
+    EXPECT_EQ(mensagens, QStringList{u"XML da Carta de Correção Eletrônica enviado com sucesso para o Destinatário da NFe!\r"
+                                     "Enviada para: fiscal@cce.teste"_qs});
+    EXPECT_EQ(valor(u"SELECT usuario_ultimo_email FROM kavro_nfe.nota_fiscal_cce WHERE id_nota_fiscal_cce = 842001"_qs), "ANA");
+}
+
+TEST_F(CartaCorrecaoTest, PreviewDownloadsThePdfAndTheGatewayPrintsOnItsDefault)
+{
+    executa(u"UPDATE kavro_nfe.parametros SET impressoras_edoc = ' PADRAO ; HP-FISCAL;;' WHERE codigo_empresa = 1"_qs);
+    testsupport::execAdmin("DELETE FROM kavro.usuario_preferencias WHERE usuario = 'ANA';"
+                           "INSERT INTO kavro.usuario_preferencias (id_usuario_preferencias, usuario, utiliza_impressao_edoc, impressora_edoc) "
+                           "VALUES (842001, 'ANA', 1, 'HP-FISCAL')");
+    ASSERT_TRUE(lista->abre(842002));
+    lista->FormShow(lista);
+    QFile pdf(lista->baixaPDF());
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
+    EXPECT_TRUE(pdf.fileName().endsWith(u"35261211222333000181550010000047221000047223.pdf"_qs));
+
+    auto *impressao = new U_CartaCorrecaoEletronica::TF_CartaCorrecaoEletronicaImpressao(lista);
+    impressao->FormShow(impressao);
+    EXPECT_TRUE(impressao->cbUtilizarGerenciador->Checked());
+    EXPECT_EQ(impressao->cmbImpressora->count(), 2);
+    EXPECT_EQ(impressao->cmbImpressora->Text(), "HP-FISCAL"); // the user's printer
+    impressao->cmbImpressora->SetItemIndex(0);
+    gateway.clearRequests();
+    impressao->btnImprimeClick(impressao);
+    const StandInRequest pedido = gateway.requests().last();
+    EXPECT_TRUE(pedido.query.contains("&Impressora=&ModoImpressao=Impressora&quantidade=1&Url=0")) << pedido.query.toStdString();
+    EXPECT_EQ(mensagens.last(), "Documento impresso na impressora padrão!");
+    impressao->Free();
+    testsupport::execAdmin("DELETE FROM kavro.usuario_preferencias WHERE id_usuario_preferencias = 842001");
 }
 
 } // namespace
