@@ -1,3 +1,4 @@
+#include "fiscaldocs/manager/U_eDoc.h"
 #include "fiscaldocs/windows/JanelasEdoc.h"
 #include "fiscaldocs/windows/U_CartaCorrecaoEletronica.h"
 #include "fiscaldocs/windows/U_Consultar_Eventos_NFe.h"
@@ -537,6 +538,36 @@ TEST_F(CartaCorrecaoTest, PreviewDownloadsThePdfAndTheGatewayPrintsOnItsDefault)
     EXPECT_EQ(mensagens.last(), "Documento impresso na impressora padrão!");
     impressao->Free();
     testsupport::execAdmin("DELETE FROM kavro.usuario_preferencias WHERE id_usuario_preferencias = 842001");
+}
+
+} // namespace
+
+// --- The manager's "Inutiliza" ----------------------------------------------
+
+namespace {
+
+TEST_F(JanelasEdocTest, TheManagersDisablingOpensTheWindowOfTheTabsKind)
+{
+    auto *gerenciador = Form::CreateForm<U_eDoc::TF_eDoc>(nullptr);
+    QList<double> tipos;
+    this->janela = [&](Form *f) {
+        if (qobject_cast<U_Inutilizacao_eDoc::TF_Inutilizacao_eDoc *>(f) && f == F_Inutilizacao_eDoc)
+            tipos << U_Inutilizacao_eDoc::TF_Inutilizacao_eDoc::tipoInutilizacao();
+        return ModalResult::Cancel;
+    };
+    // Only the NF-e tab, as the NF-e entry shows it.
+    auto *abas = gerenciador->PageControl1;
+    for (int i = 0; i < abas->count(); ++i)
+        abas->setTabVisible(i, abas->widget(i) == gerenciador->TabSheetNFe);
+    abas->SetActivePage(gerenciador->TabSheetNFe);
+    gerenciador->inutilizarFacade();
+    abas->setTabVisible(abas->indexOf(gerenciador->TabSheetNFSe), true);
+    abas->SetActivePage(gerenciador->TabSheetNFSe);
+    gerenciador->inutilizarFacade();
+    EXPECT_EQ(tipos, (QList<double>{0, 1}));
+    EXPECT_EQ(F_Inutilizacao_eDoc, nullptr); // released after each showing
+    gerenciador->Free();
+    U_Inutilizacao_eDoc::TF_Inutilizacao_eDoc::setarTipoInutilizacao(0);
 }
 
 } // namespace
