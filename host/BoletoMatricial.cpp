@@ -5,6 +5,7 @@
 #include "foundation/QueryHospedeira.h"
 #include "platform/db/Database.h"
 #include "platform/types/Exception.h"
+#include "platform/ui/Form.h"
 
 #include <QDeadlineTimer>
 #include <QInputDialog>
@@ -88,11 +89,17 @@ QString notaSaida(const HostExportCall &call, const QString &oQue)
 {
     QString nota = call.arguments.value(QStringLiteral("nota"));
     if (nota.isEmpty() && hostHasScreen()) {
-        bool ok = false;
-        nota = QInputDialog::getText(nullptr, call.name, QStringLiteral("Nota de saída (%1):").arg(oQue), QLineEdit::Normal,
-                                     QStringLiteral("4711"), &ok);
-        if (!ok)
+        QInputDialog pergunta;
+        pergunta.setWindowTitle(call.name);
+        pergunta.setLabelText(QStringLiteral("Nota de saída (%1):").arg(oQue));
+        pergunta.setTextValue(QStringLiteral("4711"));
+        // Wide enough to read the export's name in its title bar.
+        QFont titulo = pergunta.font();
+        titulo.setBold(true);
+        pergunta.setMinimumWidth(Form::LarguraTitulo(call.name, titulo));
+        if (pergunta.exec() != QDialog::Accepted)
             throw Abort();
+        nota = pergunta.textValue();
     }
     if (nota.trimmed().isEmpty())
         throw Exception(QStringLiteral("Informe a nota de saída dos %1 com --nota N.").arg(oQue));
