@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QHeaderView>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -15,6 +16,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTableView>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -162,6 +164,32 @@ int Form::LarguraTitulo(const QString &titulo, const QFont &fonte)
     return QFontMetrics(fonte).horizontalAdvance(titulo) + 4 * barra + 16;
 }
 
+int Form::LarguraQueFaltaAsTabelas() const
+{
+    int falta = 0;
+    for (const QTableView *tabela : findChildren<QTableView *>()) {
+        if (tabela->window() != this || !tabela->isVisibleTo(const_cast<Form *>(this)))
+            continue;
+        // A table inside a scrolled page scrolls with the page.
+        bool emRolagem = false;
+        for (const QWidget *p = tabela->parentWidget(); p && p != this; p = p->parentWidget())
+            emRolagem = emRolagem || qobject_cast<const QAbstractScrollArea *>(p);
+        if (emRolagem)
+            continue;
+        // Columns fitted to the table's width never scroll sideways.
+        const QHeaderView *titulos = tabela->horizontalHeader();
+        if (titulos->stretchLastSection() || titulos->stretchSectionCount() > 0)
+            continue;
+        const int colunas = titulos->length();
+        if (colunas == 0)
+            continue;
+        const int cabecalho = tabela->verticalHeader()->isVisibleTo(tabela) ? tabela->verticalHeader()->width() : 0;
+        const int precisa = colunas + cabecalho + 2 * tabela->frameWidth() + tabela->verticalScrollBar()->sizeHint().width();
+        falta = std::max(falta, precisa - tabela->width());
+    }
+    return falta;
+}
+
 void Form::FitToScreen()
 {
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
@@ -216,6 +244,13 @@ void Form::FitToScreen()
     size = size.expandedTo(QSize(LarguraTitulo(windowTitle(), titulo), 0));
     size = size.expandedTo(minimumSize()).boundedTo(room).boundedTo(maximumSize());
     resize(size);
+    // Wide enough for the columns of its tables (a grid that would scroll
+    // sideways widens the window, as far as the screen allows).
+    layout_->activate();
+    if (const int falta = LarguraQueFaltaAsTabelas(); falta > 0) {
+        size = QSize(size.width() + falta, size.height()).boundedTo(room).boundedTo(maximumSize());
+        resize(size);
+    }
     const QRect outer(QPoint(), size + frame);
     QPoint centre = owner ? owner->frameGeometry().center() : area.center();
     QRect placed = outer;

@@ -123,6 +123,9 @@ public:
     // The width a window needs for its caption `titulo` in the title bar's
     // `fonte`, with room for the window manager's icon and buttons.
     static int LarguraTitulo(const QString &titulo, const QFont &fonte);
+    // How much wider the window must be for every column of its tables to
+    // show (0: they all show).
+    int LarguraQueFaltaAsTabelas() const;
 
     // Internal: the control that received the key now being dispatched.
     QWidget *KeyTarget() const { return keyTarget_; }

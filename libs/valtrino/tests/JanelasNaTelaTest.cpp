@@ -365,6 +365,11 @@ void confereControles(const QString &nome, Form *f)
     QFont negrito = f->font();
     negrito.setBold(true);
     EXPECT_GE(f->width(), Form::LarguraTitulo(f->windowTitle(), negrito)) << f->windowTitle().toStdString();
+    // Every column of its tables shows, unless the window already takes the
+    // screen's whole width.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    if (f->frameGeometry().width() < area.width())
+        EXPECT_LE(f->LarguraQueFaltaAsTabelas(), 0) << f->windowTitle().toStdString();
     for (QWidget *w : f->findChildren<QWidget *>()) {
         if (!w->isVisible() || w->isWindow() || w->window() != f || DentroDeRolagem(w, f))
             continue;
