@@ -52,6 +52,16 @@ struct TNFe {
     QString descricao_situacao;
 };
 
+// One CT-e while its TX2 text is built and sent.
+struct TCTe {
+    int id_cte = 0;
+    QStringList CTe; // the TX2 lines
+    QString chave_acesso;
+    QString descricaoFormaEmissao;
+    QString situacao;
+    QString descricao_situacao;
+};
+
 // The tab of the manager that is showing: it decides how a reply line is
 // read (the MDF-e closing fields, the XML's closing tag, the NFS-e texts)
 // and which kind a consult by key asks for.

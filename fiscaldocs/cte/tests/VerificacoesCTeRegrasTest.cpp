@@ -1,0 +1,67 @@
+#include "fiscaldocs/cte/SituacaoCTe.h"
+#include "fiscaldocs/cte/VerificacoesCTe.h"
+#include "fiscaldocs/gateway/RetornoManager.h"
+
+#include <gtest/gtest.h>
+
+// The rules of the CT-e checks without a database: the state list, the
+// paused-service reading and the cancellation reply's fields.
+
+namespace {
+
+TEST(UfValida, CodigosDaListaSoNoInicioDeUmPar)
+{
+    struct Caso {
+        const char *uf;
+        bool valida;
+    };
+    const Caso casos[] = {{"", true},     {"SP", true},  {"rs", true},  {"RO", true},  {"FN", true}, {"MG", true},
+                          {"PM", false},  {"EX", false}, {"GR", false}, {"RR", true},  {"ac", true}};
+    for (const Caso &c : casos)
+        EXPECT_EQ(ufValida(QString::fromLatin1(c.uf)), c.valida) << c.uf;
+}
+
+TEST(ServicoParalisado, CodigoEPalavraEmQualquerCaixa)
+{
+    struct Caso {
+        const char *resposta;
+        bool paralisado;
+        const char *linha;
+    };
+    const Caso casos[] = {
+        {"108|Servico Paralisado Momentaneamente (curto prazo)", true, "SEFAZ: Serviço paralizado Momentaneamente"},
+        {"109|servico paralisado sem previsao", true, "SEFAZ: Serviço paralizado sem Previsão"},
+        // 108 only inside an access key, without the word.
+        {"35261211222333000181571080000038011000038018|Rejeicao: Duplicidade", false, ""},
+        {"107|Servico em Operacao", false, ""},
+        {"PARALISADO sem codigo", false, ""},
+    };
+    for (const Caso &c : casos) {
+        QStringList linhas;
+        QList<int> cores;
+        const bool r = servicoParalisado(QString::fromUtf8(c.resposta), [&](const QString &t, int cor) {
+            linhas << t;
+            cores << cor;
+        });
+        EXPECT_EQ(r, c.paralisado) << c.resposta;
+        if (c.paralisado) {
+            EXPECT_EQ(linhas, QStringList{QString::fromUtf8(c.linha)});
+            EXPECT_EQ(cores, QList<int>{CorLogFalha});
+        } else {
+            EXPECT_TRUE(linhas.isEmpty()) << c.resposta;
+        }
+    }
+}
+
+TEST(RetornoCancelamentoCTe, ProtocoloStatusEMensagem)
+{
+    const RetornoCancelamentoCTe r = LeRetornoCancelamentoCTe(
+        u"135260000012345|135|Evento registrado e vinculado a CT-e|com barra"_qs, u"|"_qs);
+    EXPECT_EQ(r.protocolo, u"135260000012345"_qs);
+    EXPECT_EQ(r.status, u"135"_qs);
+    EXPECT_EQ(r.mensagem, u"Evento registrado e vinculado a CT-e|com barra"_qs);
+    const RetornoCancelamentoCTe sem = LeRetornoCancelamentoCTe(u"texto sem campos"_qs, u"|"_qs);
+    EXPECT_TRUE(sem.status.isEmpty());
+}
+
+} // namespace
