@@ -12,7 +12,9 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
@@ -108,6 +110,55 @@ QString runJanelaRegistro(const HostExportCall &call)
            + fecha.texto();
 }
 
+// The next answers of --responde for the modal window or box that is up:
+// "Sim"/"Não" presses that button of a question; "JANELA.CAMPO=TEXTO" types
+// into a field and "JANELA.BOTAO" presses a button of the window of that
+// name, as many steps as name it in a row. True when it answered.
+bool responde(QWidget &modal, QStringList &respostas, QStringList &exibidos)
+{
+    if (respostas.isEmpty())
+        return false;
+    if (auto *caixa = qobject_cast<QMessageBox *>(&modal)) {
+        const QString resposta = respostas.first().trimmed();
+        const QMessageBox::StandardButton padrao = resposta == QLatin1String("Sim")   ? QMessageBox::Yes
+                                                   : resposta == QLatin1String("Não") ? QMessageBox::No
+                                                                                      : QMessageBox::NoButton;
+        QAbstractButton *botao = nullptr;
+        for (QAbstractButton *b : caixa->buttons()) {
+            const QMessageBox::ButtonRole papel = caixa->buttonRole(b);
+            if ((padrao == QMessageBox::Yes && papel == QMessageBox::YesRole) || (padrao == QMessageBox::No && papel == QMessageBox::NoRole))
+                botao = b;
+        }
+        if (!botao)
+            return false;
+        respostas.removeFirst();
+        exibidos << caixa->windowTitle() + QStringLiteral(": ") + caixa->text() + QStringLiteral(" -> ") + resposta;
+        botao->click();
+        return true;
+    }
+    const QString prefixo = modal.objectName() + u'.';
+    if (!respostas.first().startsWith(prefixo))
+        return false;
+    while (!respostas.isEmpty() && respostas.first().startsWith(prefixo)) {
+        const QString passo = respostas.takeFirst().mid(prefixo.size());
+        const qsizetype igual = passo.indexOf(u'=');
+        const QString nome = igual < 0 ? passo : passo.left(igual);
+        if (igual >= 0) {
+            if (auto *texto = modal.findChild<QPlainTextEdit *>(nome))
+                texto->setPlainText(passo.mid(igual + 1));
+            else if (auto *linha = modal.findChild<QLineEdit *>(nome))
+                linha->setText(passo.mid(igual + 1));
+            else
+                exibidos << QStringLiteral("campo indisponível: ") + prefixo + nome;
+        } else if (auto *botao = modal.findChild<QAbstractButton *>(nome); botao && botao->isVisible() && botao->isEnabled()) {
+            botao->click();
+        } else {
+            exibidos << QStringLiteral("botão indisponível: ") + prefixo + nome;
+        }
+    }
+    return true;
+}
+
 // The document manager's entries: the ids of --id, the result printed.
 // Once the manager shows, the buttons of --clica are pressed in order (the
 // status refresh by default, so the window shows the gateway's environment
@@ -128,11 +179,18 @@ QString runGerenciadorEdoc(const HostExportCall &call)
         throw Exception(QStringLiteral("A biblioteca não exporta %1.").arg(call.name));
     const QString clica = call.arguments.value(QStringLiteral("clica"), QStringLiteral("btnAtualizaStatus"));
     const QStringList botoes = clica == QLatin1String("-") ? QStringList() : clica.split(u',', Qt::SkipEmptyParts);
+    // The answers of --responde, used in order by the boxes and windows the
+    // buttons open.
+    QStringList respostas = call.arguments.value(QStringLiteral("responde")).split(u',', Qt::SkipEmptyParts);
     const bool roteirizado = !hostHasScreen();
     // Each modal window or box other than the manager is closed once it is
     // up when scripted (no screen), and named in the output.
     QStringList exibidos, retrato;
-    bool cenaFeita = false, emCena = false;
+    // The buttons still to press; one is pressed from the event loop (not
+    // inside this timer's handler), so the boxes and windows it opens are
+    // answered by the next ticks.
+    QStringList pendentes = botoes;
+    bool clicando = false;
     QTimer vigia;
     vigia.setInterval(100);
     QObject::connect(&vigia, &QTimer::timeout, [&] {
@@ -140,19 +198,21 @@ QString runGerenciadorEdoc(const HostExportCall &call)
         if (!modal)
             return;
         if (modal->objectName() == QLatin1String("F_eDoc")) {
-            if (emCena)
+            if (clicando)
                 return;
-            if (!cenaFeita) {
-                emCena = true;
-                for (const QString &nome : botoes) {
-                    auto *botao = modal->findChild<QAbstractButton *>(nome.trimmed());
-                    if (botao && botao->isVisible() && botao->isEnabled())
+            if (!pendentes.isEmpty()) {
+                const QString nome = pendentes.takeFirst().trimmed();
+                auto *botao = modal->findChild<QAbstractButton *>(nome);
+                if (botao && botao->isVisible() && botao->isEnabled()) {
+                    clicando = true;
+                    QTimer::singleShot(0, botao, [botao, &clicando] {
                         botao->click();
-                    else
-                        exibidos << QStringLiteral("botão indisponível: ") + nome.trimmed();
+                        clicando = false;
+                    });
+                } else {
+                    exibidos << QStringLiteral("botão indisponível: ") + nome;
                 }
-                emCena = false;
-                cenaFeita = true;
+                return;
             }
             if (!roteirizado)
                 return;
@@ -161,6 +221,8 @@ QString runGerenciadorEdoc(const HostExportCall &call)
             modal->close();
             return;
         }
+        if (responde(*modal, respostas, exibidos))
+            return;
         if (!roteirizado)
             return;
         const auto *caixa = qobject_cast<QMessageBox *>(modal);

@@ -123,7 +123,7 @@ struct OpcaoExportacao {
 };
 // An option given more than once (--id 1 --id 2) reaches the export as its
 // values joined by ",".
-inline constexpr std::array<OpcaoExportacao, 9> OpcoesExportacao = {{
+inline constexpr std::array<OpcaoExportacao, 10> OpcoesExportacao = {{
     {"lote", "N", "número (SEQUENCIAL_PAGAMENTO) do pagamento eletrônico a enviar", TipoExportacao::ArquivoPagamento},
     {"arquivo", "FILE", "arquivo de retorno lido pelas exportações ex_processar_retorno_*", TipoExportacao::RetornoPagamento},
     {"nota", "N", "nota de saída (NOTA_SAIDA) cujos boletos ou duplicatas matriciais se imprimem", TipoExportacao::BoletoMatricial},
@@ -131,6 +131,9 @@ inline constexpr std::array<OpcaoExportacao, 9> OpcoesExportacao = {{
     {"id", "N", "documento do gerenciador e-Doc: a nota, a ordem de compra ou um romaneio (repetível)", TipoExportacao::GerenciadorEdoc},
     {"clica", "BOTOES", "botões do gerenciador e-Doc pressionados em ordem quando ele abre (padrão btnAtualizaStatus; "
                         "\"-\": nenhum), ex.: btnAtualizaStatus,btnEnvia", TipoExportacao::GerenciadorEdoc},
+    {"responde", "PASSOS", "respostas às perguntas e janelas que os botões do gerenciador e-Doc abrem, em ordem (repetível): "
+                           "Sim ou Não para a próxima pergunta, JANELA.CAMPO=TEXTO digita num campo, JANELA.BOTAO pressiona um botão",
+     TipoExportacao::GerenciadorEdoc},
     {"window", "NAME", "janela a abrir como os outros módulos do ERP a abrem (chama ex_janela_<NAME>; empresa de --company)", TipoExportacao::JanelaRegistro},
     {"key", "K", "chave do registro que a janela mostra (o título, a entidade, o romaneio ...)", TipoExportacao::JanelaRegistro},
     {"mode", "MODO", "com --key: consulta (só mostra) ou altera (padrão)", TipoExportacao::JanelaRegistro},

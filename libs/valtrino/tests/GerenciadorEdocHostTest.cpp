@@ -49,3 +49,29 @@ TEST(GerenciadorEdocHost, MostraAmbienteEModoEEnviaANotaDemo)
     EXPECT_FALSE(enviada.out.contains(QStringLiteral("Senha-do-Host"))) << enviada.out.toStdString();
     EXPECT_EQ(testsupport::valueAdmin("SELECT situacao FROM kavro_nfe.nota_fiscal WHERE id_nota_fiscal = " + nota.toStdString()), "A");
 }
+
+// The demo's authorised note 2 cancelled as a clerk does it: "Cancela", Yes,
+// the justification typed in the cancellation window and OK.
+TEST(GerenciadorEdocHost, CancelaANotaAutorizadaDemo)
+{
+    StandInGateway gateway({QStringLiteral("grupo-host"), QStringLiteral("usuario.host"), QStringLiteral("Senha-do-Host")});
+    testsupport::execAdmin("UPDATE kavro_nfe.parametros SET edoc_host = '127.0.0.1', edoc_porta = " + std::to_string(gateway.port())
+                           + ", edoc_grupo = 'grupo-host', edoc_usuario = 'usuario.host', edoc_senha = 'Senha-do-Host',"
+                             " edoc_delimitador = '|' WHERE codigo_empresa = 1");
+    ASSERT_EQ(testsupport::valueAdmin("SELECT situacao FROM kavro_nfe.nota_fiscal WHERE id_nota_fiscal = 2"), "A");
+    const testsupport::HostRun cancelada = gerenciador(
+        {QStringLiteral("--id"), QStringLiteral("2"), QStringLiteral("--clica"), QStringLiteral("btnCancela"), QStringLiteral("--responde"),
+         QStringLiteral("Sim"), QStringLiteral("--responde"),
+         QStringLiteral("F_eDocCancelamento.MemoJustificativaCancelamento=Nota emitida com o preço errado"), QStringLiteral("--responde"),
+         QStringLiteral("F_eDocCancelamento.B_Sair")});
+    EXPECT_EQ(cancelada.exitCode, 0) << cancelada.err.toStdString();
+    EXPECT_TRUE(cancelada.out.contains(QStringLiteral("Nota 2: C "))) << cancelada.out.toStdString();
+    EXPECT_TRUE(cancelada.out.contains(QStringLiteral("Log [verde]: Evento registrado e vinculado a NF-e"))) << cancelada.out.toStdString();
+    EXPECT_EQ(testsupport::valueAdmin("SELECT situacao || '|' || justificativa_cancelamento FROM kavro_nfe.nota_fiscal"
+                                      " WHERE id_nota_fiscal = 2"),
+              "C|Nota emitida com o preço errado");
+    EXPECT_NE(testsupport::valueAdmin("SELECT xml_cancelamento FROM kavro_nfe.nota_fiscal WHERE id_nota_fiscal = 2"), "");
+    testsupport::execAdmin("UPDATE kavro_nfe.nota_fiscal SET situacao = 'A', numero_protocolo_cancelamento = NULL,"
+                           " data_cancelamento = NULL, xml_cancelamento = NULL, justificativa_cancelamento = NULL"
+                           " WHERE id_nota_fiscal = 2");
+}
