@@ -10,6 +10,7 @@
 #include "purchases/invoices/U_NotasEntrada.h"
 #include "purchases/invoices/U_NotasEntradaDetalhe.h"
 #include "purchases/invoices/U_NotasEntradaDetalheItemObjetoCustoDetalhe.h"
+#include "purchases/invoices/U_NotasEntradaDetalheItemTributos.h"
 #include "purchases/taxrules/ArredondamentoFiscal.h"
 #include "purchases/taxrules/DifalItem.h"
 #include "purchases/taxrules/ValoresItemEntrada.h"
@@ -314,55 +315,15 @@ TF_NotasEntradaDetalheItem::TF_NotasEntradaDetalheItem(QWidget *Owner) : TF_Deta
     TabIss = PageControl2->AddSheet(QStringLiteral("TabIss"), QStringLiteral("ISS"));
     TabIva = PageControl2->AddSheet(QStringLiteral("TabIva"), QStringLiteral("IVA"));
     TabDifal = PageControl2->AddSheet(QStringLiteral("TabDifal"), QStringLiteral("DIFAL"));
-    DBEdtCstIcms = Codigo(TabIcms, QStringLiteral("DBEdtCstIcms"), QStringLiteral("CST"),
-                          QStringLiteral("CODIGO_SITUACAO_TRIBUTARIA"), QStringLiteral("DESCRICAO_SITUACAO_TRIBUTARIA"));
-    DBEdit18 = Campo(TabIcms, QStringLiteral("DBEdit18"), S("Alíquota"), QStringLiteral("ICMS"));
-    DBEdit20 = Campo(TabIcms, QStringLiteral("DBEdit20"), S("Redução"), QStringLiteral("REDUCAO_ICMS"));
-    Campo(TabIcms, QStringLiteral("DBEdit_BaseIcms"), S("Base Cálculo"), QStringLiteral("BASE_CALCULO_ICMS"));
-    DBEdit5 = Campo(TabIcms, QStringLiteral("DBEdit5"), QStringLiteral("Valor"), QStringLiteral("VALOR_ICMS_NFE"));
-    Campo(TabIcms, QStringLiteral("DBEdit_IcmsDiferido"), QStringLiteral("ICMS Diferido"), QStringLiteral("ICMS_DIFERIDO"));
-    chkPautaIcms = Marca(TabIcms, QStringLiteral("chkPautaIcms"), S("Base ICMS Calculada com Pauta"),
-                         QStringLiteral("MODALIDADE_ICMS"));
-    DbEdtBaseCalculoAproveitamentoICMSST = Campo(TabSheet4, QStringLiteral("DbEdtBaseCalculoAproveitamentoICMSST"),
-                                                 S("Base Cálculo"), QStringLiteral("BASE_CALCULO_ICMS_ST"));
-    DbEdtAliquotaAproveitamentoICMSST = Campo(TabSheet4, QStringLiteral("DbEdtAliquotaAproveitamentoICMSST"),
-                                              S("Alíquota"), QStringLiteral("ALIQUOTA_ICMS_ST"));
-    DbEdtValorAproveitamentoICMSST = Campo(TabSheet4, QStringLiteral("DbEdtValorAproveitamentoICMSST"),
-                                           QStringLiteral("Valor"), QStringLiteral("VALOR_ICMS_ST"));
-    DBLCBFormatoICMSST = Campo(TabSheet4, QStringLiteral("DBLCBFormatoICMSST"), QStringLiteral("Formato ICMS ST Retido"),
-                               QStringLiteral("FORMATO_ICMS_ST_RETIDO"));
-    Campo(TabSheet4, QStringLiteral("DBEdit_BaseStRetido"), S("Base ST Retido"), QStringLiteral("BASE_CALCULO_ICMS_ST_RETIDO"));
-    Campo(TabSheet4, QStringLiteral("DBEdit_AliquotaStRetido"), S("Alíquota ST Retido"),
-          QStringLiteral("ALIQUOTA_ICMS_ST_RETIDO"));
-    Campo(TabSheet4, QStringLiteral("DBEdit_ValorStRetido"), QStringLiteral("Valor ST Retido"),
-          QStringLiteral("VALOR_ICMS_ST_RETIDO"));
-    chkPautaIcmsSt = Marca(TabSheet4, QStringLiteral("chkPautaIcmsSt"), S("Base ICMS ST Calculada com Pauta"),
-                           QStringLiteral("MODALIDADE_ICMS_ST"));
-    // Shown only: what the price list decided.
-    for (DBCheckBox *pauta : {chkPautaIcms, chkPautaIcmsSt})
-        pauta->setEnabled(false);
-    DBEdtCstIpi = Codigo(TabIpi, QStringLiteral("DBEdtCstIpi"), QStringLiteral("CST"),
-                         QStringLiteral("SITUACAO_TRIBUTARIA_IPI"), QStringLiteral("DESCRICAO_SITUACAO_IPI"));
-    DBEdit21 = Campo(TabIpi, QStringLiteral("DBEdit21"), S("Alíquota"), QStringLiteral("IPI"));
-    DBEdit48 = Campo(TabIpi, QStringLiteral("DBEdit48"), QStringLiteral("Valor"), QStringLiteral("VALOR_IPI_NFE"));
-    DBEdtCstPisCofins = Codigo(TabPisCofins, QStringLiteral("DBEdtCstPisCofins"), QStringLiteral("CST"),
-                               QStringLiteral("SITUACAO_TRIBUTARIA_PIS"), QStringLiteral("DESCRICAO_SITUACAO_PIS_COFINS"));
-    DBEdit53 = Campo(TabPisCofins, QStringLiteral("DBEdit53"), S("Alíquota PIS"), QStringLiteral("ALIQUOTA_PERCENTUAL_PIS"));
-    DBEdit54 = Campo(TabPisCofins, QStringLiteral("DBEdit54"), QStringLiteral("Valor PIS"), QStringLiteral("VALOR_PIS_NFE"));
-    DBEdit57 = Campo(TabPisCofins, QStringLiteral("DBEdit57"), S("Alíquota COFINS"),
-                     QStringLiteral("ALIQUOTA_PERCENTUAL_COFINS"));
-    DBEdit56 = Campo(TabPisCofins, QStringLiteral("DBEdit56"), QStringLiteral("Valor COFINS"), QStringLiteral("VALOR_COFINS_NFE"));
-    DBText14 = mostra(TabPisCofins, "DBText14", "Base de Crédito", "DESCRICAO_BASE_CREDITO");
-    DBText15 = mostra(TabPisCofins, "DBText15", "Tipo de Crédito", "DESCRICAO_TIPO_CREDITO");
-    Campo(TabIss, QStringLiteral("DBEdit_BaseIss"), S("Base Cálculo"), QStringLiteral("BASE_CALCULO_ISS"));
-    Campo(TabIss, QStringLiteral("DBEdit_AliquotaIss"), S("Alíquota"), QStringLiteral("ALIQUOTA_ISS"));
-    Campo(TabIss, QStringLiteral("DBEdit_ValorIss"), QStringLiteral("Valor"), QStringLiteral("VALOR_ISS"));
-    Campo(TabIva, QStringLiteral("DBEdit_IvaInciso"), QStringLiteral("Inciso"), QStringLiteral("IVA_INCISO"));
-    Campo(TabIva, QStringLiteral("DBEdit_IvaCaixa"), QStringLiteral("Caixa"), QStringLiteral("IVA_CAIXA"));
-    Campo(TabDifal, QStringLiteral("DBEdit_AliquotaOrigem"), S("Alíquota Origem"), QStringLiteral("ALIQUOTA_ESTADO_ORIGEM"));
-    DBEdit37 = Campo(TabDifal, QStringLiteral("DBEdit37"), S("Alíquota Interna"), QStringLiteral("ALIQUOTA_ICMS_INTERNO"));
-    Campo(TabDifal, QStringLiteral("DBEdit_Diferencial"), S("Diferencial"), QStringLiteral("DIFERENCIAL_ALIQUOTA"));
-    Campo(TabDifal, QStringLiteral("DBEdit_ValorDifal"), QStringLiteral("Valor"), QStringLiteral("VALOR_DIFERENCIAL_ALIQUOTA"));
+    Tributos = new TributosItem(this);
+    DBEdit20 = Tributos->DBEdit20;
+    DBEdit37 = Tributos->DBEdit37;
+    DbEdtBaseCalculoAproveitamentoICMSST = Tributos->DbEdtBaseCalculoAproveitamentoICMSST;
+    DbEdtAliquotaAproveitamentoICMSST = Tributos->DbEdtAliquotaAproveitamentoICMSST;
+    DbEdtValorAproveitamentoICMSST = Tributos->DbEdtValorAproveitamentoICMSST;
+    DBLCBFormatoICMSST = Tributos->DBLCBFormatoICMSST;
+    chkPautaIcms = Tributos->chkPautaIcms;
+    chkPautaIcmsSt = Tributos->chkPautaIcmsSt;
 
     // "Lote Validade".
     DBGrid2 = new DBGrid(TabLoteValidade, QStringLiteral("DBGrid2"), Q_LoteValidade);
@@ -604,6 +565,7 @@ void TF_NotasEntradaDetalheItem::FormShow(QObject *Sender)
                          F_NotasEntradaDetalhe->MainTable->FieldByName(QStringLiteral("SOLICITAR_BOLETIM_OCORRENCIA")).AsInteger() == 1;
     for (DBCheckBox *pauta : {chkPautaIcms, chkPautaIcmsSt})
         pauta->setVisible(boletim);
+    Tributos->AoMostrar();
 }
 
 void TF_NotasEntradaDetalheItem::AbreUnidades()
@@ -797,6 +759,7 @@ void TF_NotasEntradaDetalheItem::DBEdit12Exit(QObject *)
         return;
     recalculaValores(true, true);
     desconto_New = valor("PERCENTUAL_DESCONTO_ITEM");
+    Tributos->AtualizaAoMudar(desconto_Old, desconto_New, true, false);
 }
 
 void TF_NotasEntradaDetalheItem::DBEdit14Enter(QObject *) { valor_total_Old = valor("VALOR_MERCADORIA"); }
@@ -809,11 +772,18 @@ void TF_NotasEntradaDetalheItem::DBEdit14Exit(QObject *)
     Valor_Unitario();
     Valor_Unitario_Item();
     valor_total_New = valor("VALOR_MERCADORIA");
+    Tributos->AtualizaAoMudar(valor_total_Old, valor_total_New, true, true);
 }
 
 void TF_NotasEntradaDetalheItem::DBEdit19Enter(QObject *) { qtde_caixas_Old = valor("QUANTIDADE_CAIXA"); }
 
-void TF_NotasEntradaDetalheItem::DBEdit19Exit(QObject *) { qtde_caixas_New = valor("QUANTIDADE_CAIXA"); }
+void TF_NotasEntradaDetalheItem::DBEdit19Exit(QObject *)
+{
+    qtde_caixas_New = valor("QUANTIDADE_CAIXA");
+    if (qtde_caixas_Old > 0)
+        Tributos->AtualizaAoMudar(qtde_caixas_Old, qtde_caixas_New, false, false);
+    Tributos->RederivaCreditoPisCofins();
+}
 
 void TF_NotasEntradaDetalheItem::DBEdit15Exit(QObject *)
 {
@@ -1417,5 +1387,6 @@ void TF_NotasEntradaDetalheItem::FormClose(QObject *Sender, CloseAction &Action)
         if (Action == CloseAction::None)
             return;
     }
+    Tributos->AoFechar();
     TF_DetailGrid2::FormClose(Sender, Action);
 }

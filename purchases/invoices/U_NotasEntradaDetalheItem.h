@@ -11,8 +11,8 @@
 //
 //     F_NotasEntradaDetalheItem->AlteraRegistro(Q_Item_Entrada);
 //
-// The tax tabs hold the boxes the record window's checks read and focus;
-// their own rules belong to the item tax tabs.
+// The tax tabs and their rules live in TributosItem
+// (U_NotasEntradaDetalheItemTributos), made with the window.
 
 #include "foundation/forms/U_DetailGrid.h"
 
@@ -21,6 +21,7 @@
 #include "platform/ui/DBGrid.h"
 
 class TF_NotasEntradaDetalheItemObjetoCustoDetalhe;
+class TributosItem;
 
 class TF_NotasEntradaDetalheItem : public TF_DetailGrid2
 {
@@ -92,14 +93,13 @@ public:
     DBEdit *DBEdit24;            // NCM_ITEM
     PageControl *PageControl2;
     TabSheet *TabIcms, *TabSheet4, *TabIpi, *TabPisCofins, *TabIss, *TabIva, *TabDifal;
-    DBEdit *DBEdtCstIcms, *DBEdit18, *DBEdit5, *DBEdit20;
+    // The tax tabs' boxes, switches and recomputation (U_NotasEntradaDetalheItemTributos).
+    TributosItem *Tributos = nullptr;
+    // Boxes of the tax tabs that the record window's checks focus.
+    DBEdit *DBEdit20, *DBEdit37;
     DBEdit *DbEdtBaseCalculoAproveitamentoICMSST, *DbEdtAliquotaAproveitamentoICMSST,
         *DbEdtValorAproveitamentoICMSST;
-    DBEdit *DBLCBFormatoICMSST;  // FORMATO_ICMS_ST_RETIDO
-    DBEdit *DBEdtCstIpi, *DBEdit21, *DBEdit48;
-    DBEdit *DBEdtCstPisCofins, *DBEdit53, *DBEdit57, *DBEdit54, *DBEdit56;
-    DBEdit *DBText14, *DBText15; // credit base and type descriptions
-    DBEdit *DBEdit37;            // ALIQUOTA_ICMS_INTERNO
+    DBLookupComboBox *DBLCBFormatoICMSST;
     DBCheckBox *chkPautaIcms;    // MODALIDADE_ICMS, "Base ICMS Calculada com Pauta"
     DBCheckBox *chkPautaIcmsSt;  // MODALIDADE_ICMS_ST
     DBGrid *DBGrid2;             // batches

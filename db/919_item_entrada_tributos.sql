@@ -1,0 +1,64 @@
+-- What the item window's tax tabs read beside the item: the PIS/COFINS CST's
+-- credit, default rates and base deductions, the company's PIS/COFINS regime,
+-- the ICMS benefits of a company, the relief's adjustment code of a category,
+-- the DIEF ST operations of an entry and the formats of a retained ICMS ST.
+
+ALTER TABLE kavro_fis.situacao_tributaria_pis_cofins
+    ADD COLUMN IF NOT EXISTS incide_custo_medio             numeric(1) DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS aliq_pis_nao_cumulativo        numeric(9,4),
+    ADD COLUMN IF NOT EXISTS aliq_pis_cumulativo            numeric(9,4),
+    ADD COLUMN IF NOT EXISTS aliq_cofins_nao_cumulativo     numeric(9,4),
+    ADD COLUMN IF NOT EXISTS aliq_cofins_cumulativo         numeric(9,4),
+    ADD COLUMN IF NOT EXISTS possui_excecao_base_pis_cofins numeric(1),
+    ADD COLUMN IF NOT EXISTS deduz_icms_base_pis            numeric(1),
+    ADD COLUMN IF NOT EXISTS deduz_icms_base_cofins         numeric(1),
+    ADD COLUMN IF NOT EXISTS deduz_fecp_base_pis            numeric(1),
+    ADD COLUMN IF NOT EXISTS deduz_fecp_base_cofins         numeric(1);
+-- 1 or empty: non-cumulative regime.
+ALTER TABLE kavro_fis.empresa ADD COLUMN IF NOT EXISTS incidencia_trib_pis_cofins numeric(1);
+
+CREATE TABLE IF NOT EXISTS kavro_fis.empresa_beneficio_icms (
+    codigo_empresa              numeric(4) NOT NULL,
+    codigo_situacao_tributaria  varchar(3) NOT NULL,
+    codigo_beneficio            varchar(10),
+    PRIMARY KEY (codigo_empresa, codigo_situacao_tributaria)
+);
+CREATE TABLE IF NOT EXISTS kavro_mat.categoria_ajustes_efd (
+    uf                            varchar(2) NOT NULL,
+    finalidade                    varchar(2) NOT NULL,
+    sequencial_categoria_entrada  numeric(10) NOT NULL,
+    codigo_ajuste                 varchar(10) NOT NULL,
+    id_historico_icms             numeric(10),
+    PRIMARY KEY (uf, finalidade, sequencial_categoria_entrada, codigo_ajuste)
+);
+
+CREATE TABLE IF NOT EXISTS kavro_fis.operacao_st_dief (
+    codigo     numeric(4) PRIMARY KEY,
+    descricao  varchar(100) NOT NULL,
+    operacao   varchar(1) NOT NULL DEFAULT 'E'
+);
+CREATE OR REPLACE VIEW kavro_fis.v_op_st_dief_entrada AS
+SELECT codigo, descricao FROM kavro_fis.operacao_st_dief WHERE operacao = 'E';
+CREATE OR REPLACE VIEW kavro_fis.vw_formato_icms_st_retido (codigo, descricao) AS
+VALUES (1::numeric, 'APURADO NO MOMENTO DA ENTRADA'::varchar), (2::numeric, 'RETIDO ANTERIORMENTE'::varchar);
+
+INSERT INTO kavro_fis.operacao_st_dief (codigo, descricao) VALUES
+    (1, 'ENTRADA COM ICMS ST RETIDO NA ENTRADA'), (2, 'ENTRADA DE OUTRO ESTADO SEM RETENÇÃO'),
+    (3, 'ENTRADA COM ICMS ST RETIDO ANTERIORMENTE'), (4, 'ENTRADA ISENTA OU NÃO TRIBUTADA POR ST'),
+    (5, 'OUTRAS ENTRADAS SUJEITAS A ST')
+ON CONFLICT DO NOTHING;
+
+-- CST 50 credits and enters the average cost, 1.65 / 7.6 non-cumulative,
+-- 0.65 / 3.0 cumulative; 70 and 98 take no credit.
+UPDATE kavro_fis.situacao_tributaria_pis_cofins
+   SET incide_custo_medio = 1, aliq_pis_nao_cumulativo = 1.65, aliq_cofins_nao_cumulativo = 7.6,
+       aliq_pis_cumulativo = 0.65, aliq_cofins_cumulativo = 3
+ WHERE codigo = '50';
+UPDATE kavro_fis.situacao_tributaria_pis_cofins SET incide_custo_medio = 0, aliq_pis_nao_cumulativo = 0,
+       aliq_cofins_nao_cumulativo = 0, aliq_pis_cumulativo = 0, aliq_cofins_cumulativo = 0
+ WHERE codigo IN ('70', '98');
+-- CST 51 (ICMS deferred in part) for the deferral.
+INSERT INTO kavro_fis.situacao_tributaria (codigo_situacao_tributaria, descricao, codigo_tipo_tributacao,
+    substituicao_tributaria, codigo_tipo_reducao, diferimento) VALUES
+    ('051', 'DIFERIMENTO', 1, 0, 0, 1)
+ON CONFLICT DO NOTHING;

@@ -1,0 +1,262 @@
+// The tax tabs of the product item window on the corn item of demo invoice
+// 9111 (1,200.00 under CST 000 at 12 %, IPI 49, PIS/COFINS 50): the
+// enter/exit pairs and the values they recompute, the release switches (a
+// click recomputes, a change by the program does not), the nested
+// recomputation of the highlighted ICMS, the refused relief rate, the
+// value-added tax of country mode and the DIEF list.
+#include "purchases/invoices/U_NotasEntradaDetalheItem.h"
+#include "purchases/invoices/U_NotasEntradaDetalheItemTributos.h"
+#include "purchases/invoices/tests/NotasEntradaFixture.h"
+
+#include "platform/db/Query.h"
+#include "platform/types/Exception.h"
+#include "platform/ui/DBControls.h"
+
+namespace {
+
+using namespace notas_entrada_teste;
+
+class ItemEntradaTributosTest : public NotasEntradaTest
+{
+protected:
+    void SetUp() override
+    {
+        NotasEntradaTest::SetUp();
+        // Every test starts from the demo items of invoice 9111 (the snapshot
+        // the item tests of the binary share) and the demo's supplier and company.
+        testsupport::execAdmin(
+            "DO $$ BEGIN IF to_regclass('public.item_entrada_9111') IS NULL THEN"
+            " CREATE TABLE public.item_entrada_9111 AS"
+            " SELECT * FROM kavro_mat.item_entrada WHERE sequencial_nota_entrada = 9111; END IF; END $$;"
+            " DELETE FROM kavro_mat.item_entrada WHERE sequencial_nota_entrada = 9111;"
+            " INSERT INTO kavro_mat.item_entrada SELECT * FROM public.item_entrada_9111;"
+            " UPDATE kavro_mat.nota_entrada SET substituicao_icms = NULL, descontos = 0, codigo_fornecedor = 10"
+            " WHERE sequencial_nota_entrada = 9111;"
+            " UPDATE kavro_mat.fornecedor SET liminar_excluir_icms_base_pis = '0' WHERE codigo_fornecedor = 10;"
+            " UPDATE kavro_fis.empresa SET deduz_icms_pis = 0 WHERE codigo_empresa = 1;"
+            " UPDATE kavro.config_kavro SET codigo_pais_empresa = 55");
+    }
+
+    // The corn item in the item window; `acao` runs there, then both windows are cancelled.
+    void abreMilho(const std::function<void(TF_NotasEntradaDetalheItem &, TributosItem &)> &acao)
+    {
+        bool aberta = false;
+        outra = [&](Form *w) {
+            if (auto *j = dynamic_cast<TF_NotasEntradaDetalheItem *>(w)) {
+                aberta = true;
+                acao(*j, *j->Tributos);
+                j->Cancela();
+            }
+            return ModalResult::Cancel;
+        };
+        abre(9111, [](TF_NotasEntradaDetalhe &d) {
+            ASSERT_TRUE(d.Q_Item_Entrada->Locate(S("SEQUENCIAL_ITEM_ENTRADA"), Variant(911101.0)));
+            d.b_modifica_item->Click();
+            d.Cancela();
+        });
+        outra = nullptr;
+        EXPECT_TRUE(aberta) << "the item window did not open";
+    }
+
+    // Enter, the typed value, exit: as the clerk passes through a box.
+    static void digita(DBEdit *caixa, DataSet &i, const char *coluna, const Variant &v)
+    {
+        if (caixa->OnEnter)
+            caixa->OnEnter(caixa);
+        i.FieldByName(S(coluna)).SetValue(v);
+        if (caixa->OnExit)
+            caixa->OnExit(caixa);
+    }
+    static double v(DataSet &i, const char *coluna) { return i.FieldByName(S(coluna)).AsFloat(); }
+};
+
+// The values the library's tables give, through the boxes: a deferral of 40 %
+// on a base of 1000 at 12 % gives 72; a price list of 2.5 x 3 gives an empty
+// base 7.50; freight is spread over the products alone (800 of products, 200
+// of services: 50 of a freight of 100) and the discount over both (40 of 100).
+TEST_F(ItemEntradaTributosTest, ValoresPelasCaixas)
+{
+    abreMilho([&](TF_NotasEntradaDetalheItem &j, TributosItem &t) {
+        DataSet &i = j.item();
+        EXPECT_EQ(i.State(), DataSetState::Edit);
+        digita(t.DBEdit23, i, "CODIGO_SITUACAO_TRIBUTARIA", Variant(S("051")));
+        EXPECT_TRUE(t.edtIcmsDiferido->isEnabled()) << "051 defers";
+        digita(t.DBEdit4, i, "BASE_CALCULO_ICMS", Variant(1000.0));
+        EXPECT_DOUBLE_EQ(v(i, "VALOR_ICMS_NFE"), 120);
+        digita(t.edtIcmsDiferido, i, "ICMS_DIFERIDO", Variant(40.0));
+        EXPECT_DOUBLE_EQ(v(i, "VALOR_ICMS_NFE"), 72);
+
+        // Back to 000: the deferral box closes, the deferred part becomes 0.
+        digita(t.DBEdit23, i, "CODIGO_SITUACAO_TRIBUTARIA", Variant(S("000")));
+        EXPECT_FALSE(t.edtIcmsDiferido->isEnabled());
+        EXPECT_DOUBLE_EQ(v(i, "ICMS_DIFERIDO"), 0);
+        EXPECT_FALSE(t.DBEdit20->isEnabled()) << "000 has no reduction";
+
+        // The price list for an emptied base, whatever the merchandise value.
+        i.FieldByName(S("MODALIDADE_ICMS")).SetAsInteger(1);
+        i.FieldByName(S("VALOR_UNITARIO_PAUTA")).SetAsFloat(2.5);
+        i.FieldByName(S("QUANTIDADE_CONVERSAO")).SetAsFloat(3);
+        digita(t.DBEdit4, i, "BASE_CALCULO_ICMS", Variant());
+        EXPECT_DOUBLE_EQ(v(i, "BASE_CALCULO_ICMS"), 7.50);
+        EXPECT_DOUBLE_EQ(v(i, "VALOR_ICMS_NFE"), 0.9);
+        i.FieldByName(S("MODALIDADE_ICMS")).SetAsInteger(0);
+
+        // Freight over products, discount over products and services.
+        DataSet &n = j.nota();
+        n.FieldByName(S("TOTAL_PRODUTOS")).SetAsFloat(800);
+        n.FieldByName(S("VALOR_SERVICO")).SetAsFloat(200);
+        n.FieldByName(S("FRETE")).SetAsFloat(100);
+        n.FieldByName(S("DESCONTOS")).SetAsFloat(100);
+        j.DBEdit14Enter(j.DBEdit14);
+        i.FieldByName(S("VALOR_MERCADORIA")).SetAsFloat(400);
+        j.DBEdit14Exit(j.DBEdit14);
+        EXPECT_DOUBLE_EQ(v(i, "BASE_CALCULO_ICMS"), 410) << "400 + 50 - 40";
+        EXPECT_DOUBLE_EQ(v(i, "VALOR_ICMS_NFE"), 49.2);
+        EXPECT_DOUBLE_EQ(v(i, "BASE_CALCULO_IPI"), 410) << "IPI 49 is not taxed: VALOR_IPI + M";
+        EXPECT_DOUBLE_EQ(v(i, "BASE_CALCULO_PIS"), 410);
+        EXPECT_DOUBLE_EQ(v(i, "VALOR_PIS_NFE"), 1.65 * 410 / 100);
+
+        // An invoice without products nor services shares nothing.
+        n.FieldByName(S("TOTAL_PRODUTOS")).SetAsFloat(0);
+        n.FieldByName(S("VALOR_SERVICO")).SetAsFloat(0);
+        j.DBEdit14Enter(j.DBEdit14);
+        i.FieldByName(S("VALOR_MERCADORIA")).SetAsFloat(500);
+        j.DBEdit14Exit(j.DBEdit14);
+        EXPECT_DOUBLE_EQ(v(i, "BASE_CALCULO_ICMS"), 500);
+
+        // An unknown code is refused on its tab, the rest of the exit abandoned.
+        t.DBEdit23->OnEnter(t.DBEdit23);
+        i.FieldByName(S("CODIGO_SITUACAO_TRIBUTARIA")).SetAsString(S("999"));
+        EXPECT_THROW(t.DBEdit23->OnExit(t.DBEdit23), Abort);
+        EXPECT_EQ(mensagens.value(mensagens.size() - 1),
+                  S("Código Situação Tributária de ICMS não cadastrado. Por Favor verifique!"));
+        EXPECT_EQ(j.PageControl2->ActivePage(), j.TabIcms);
+    });
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// "Liberado" freezes a value against recomputation: a box left unchanged or a
+// value the program sets keeps the switch ticked; a changed box unticks it
+// and recomputes. A switch changed by the program runs its handler without
+// recomputing; the clerk's click recomputes.
+TEST_F(ItemEntradaTributosTest, LiberacaoSoPelaMudancaOuPeloClique)
+{
+    abreMilho([&](TF_NotasEntradaDetalheItem &j, TributosItem &t) {
+        DataSet &i = j.item();
+        DBCheckBox *liberado = t.chkLiberadoICMS;
+        ASSERT_FALSE(liberado->Checked());
+        EXPECT_TRUE(t.DBEdit5->isReadOnly()) << "locked at show";
+        liberado->click();
+        EXPECT_EQ(i.FieldByName(S("LIBERADO_VALOR_ICMS_NFE")).AsInteger(), 1);
+        EXPECT_FALSE(t.DBEdit5->isReadOnly());
+        EXPECT_EQ(t.DBEdit5->palette().color(QPalette::Base), QColor(255, 255, 174));
+        i.FieldByName(S("VALOR_ICMS_NFE")).SetAsFloat(100);
+
+        // Passing through the rate, the reduction and the base without a change.
+        for (DBEdit *caixa : {t.DBEdit18, t.DBEdit4}) {
+            caixa->OnEnter(caixa);
+            caixa->OnExit(caixa);
+        }
+        // The program's own changes: the merchandise value's refresh without a change.
+        j.DBEdit14Enter(j.DBEdit14);
+        j.DBEdit14Exit(j.DBEdit14);
+        EXPECT_TRUE(liberado->Checked());
+        EXPECT_DOUBLE_EQ(v(i, "VALOR_ICMS_NFE"), 100) << "a released value is not recomputed";
+
+        // A switch reset by the program: its handler runs, nothing is recomputed.
+        const int antes = t.ExecucoesVerificaSituacao;
+        t.chkLiberadoISS->setChecked(false);
+        t.chkLiberadoICMSClick(t.chkLiberadoISS, false);
+        EXPECT_EQ(t.ExecucoesVerificaSituacao, antes);
+
+        // A changed base unticks it and recomputes the value from the new base.
+        digita(t.DBEdit4, i, "BASE_CALCULO_ICMS", Variant(1000.0));
+        EXPECT_FALSE(liberado->Checked());
+        EXPECT_EQ(i.FieldByName(S("LIBERADO_VALOR_ICMS_NFE")).AsInteger(), 0);
+        EXPECT_DOUBLE_EQ(v(i, "VALOR_ICMS_NFE"), 120);
+        EXPECT_TRUE(t.DBEdit5->isReadOnly());
+
+        // Ticking the base's switch by hand recomputes the value, not the base;
+        // unticking recomputes the base from the merchandise value.
+        t.chkLiberadaBaseICMS->click();
+        EXPECT_DOUBLE_EQ(v(i, "BASE_CALCULO_ICMS"), 1000);
+        EXPECT_FALSE(t.DBEdit4->isReadOnly());
+        t.chkLiberadaBaseICMS->click();
+        EXPECT_DOUBLE_EQ(v(i, "BASE_CALCULO_ICMS"), 1200);
+        EXPECT_DOUBLE_EQ(v(i, "VALOR_ICMS_NFE"), 144);
+        EXPECT_EQ(i.FieldByName(S("TRIBUTACAO_ALTERADA_MANUAL")).AsInteger(), 0);
+    });
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// Under the supplier's injunction, with a company that deducts ICMS from the
+// PIS base: a new ICMS rate recomputes the ICMS value, whose change copies it
+// to the highlighted ICMS and recomputes PIS/COFINS once, nested.
+TEST_F(ItemEntradaTributosTest, RecalculoAninhadoDoIcmsDestacadoUmaVez)
+{
+    testsupport::execAdmin("UPDATE kavro_mat.fornecedor SET liminar_excluir_icms_base_pis = '1' WHERE codigo_fornecedor = 10;"
+                           " UPDATE kavro_fis.empresa SET deduz_icms_pis = 1 WHERE codigo_empresa = 1");
+    abreMilho([&](TF_NotasEntradaDetalheItem &j, TributosItem &t) {
+        DataSet &i = j.item();
+        const int antes = t.ExecucoesVerificaSituacao;
+        digita(t.DBEdit18, i, "ICMS", Variant(10.0));
+        EXPECT_DOUBLE_EQ(v(i, "VALOR_ICMS_NFE"), 120);
+        EXPECT_DOUBLE_EQ(v(i, "VALOR_ICMS_DESTACADO_NFE"), 120);
+        EXPECT_EQ(t.ExecucoesVerificaSituacao - antes, 2) << "the exit's run and the nested one";
+        EXPECT_DOUBLE_EQ(v(i, "BASE_CALCULO_PIS"), 1080);
+        EXPECT_DOUBLE_EQ(v(i, "BASE_CALCULO_COFINS"), 1200);
+        EXPECT_DOUBLE_EQ(v(i, "VALOR_PIS_NFE"), 1.65 * 1080 / 100);
+    });
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// A relief rate of 100 or more would divide by zero: refused on leaving the box.
+TEST_F(ItemEntradaTributosTest, DesoneracaoDeCemRecusada)
+{
+    abreMilho([&](TF_NotasEntradaDetalheItem &j, TributosItem &t) {
+        DataSet &i = j.item();
+        t.DBEdit25->OnEnter(t.DBEdit25);
+        i.FieldByName(S("ALIQUOTA_DESONERACAO")).SetAsFloat(100);
+        EXPECT_THROW(t.DBEdit25->OnExit(t.DBEdit25), Abort);
+        EXPECT_EQ(mensagens.value(0), S("A alíquota de desoneração deve ser menor que 100%. Por favor verifique!"));
+        EXPECT_DOUBLE_EQ(v(i, "VALOR_DESONERACAO"), 0);
+    });
+}
+
+// Country mode: only "IVA", on the ICMS columns; a new rate recomputes the value.
+TEST_F(ItemEntradaTributosTest, ModoDoPaisIva)
+{
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET codigo_pais_empresa = 5860");
+    lista->Q_ConfigKavro->Close();
+    lista->Q_ConfigKavro->Open();
+    abreMilho([&](TF_NotasEntradaDetalheItem &j, TributosItem &t) {
+        DataSet &i = j.item();
+        EXPECT_EQ(j.PageControl2->ActivePage(), j.TabIva);
+        EXPECT_FALSE(j.PageControl2->isTabVisible(j.PageControl2->indexOf(j.TabIcms)));
+        digita(t.DBEditAliquotaIVA, i, "ICMS", Variant(10.0));
+        EXPECT_DOUBLE_EQ(v(i, "VALOR_ICMS_NFE"), 120);
+        // The base typed by hand: the value follows it.
+        digita(t.DBEditBaseIVA, i, "BASE_CALCULO_ICMS", Variant(500.0));
+        EXPECT_DOUBLE_EQ(v(i, "VALOR_ICMS_NFE"), 50);
+    });
+    testsupport::execAdmin("UPDATE kavro.config_kavro SET codigo_pais_empresa = 55");
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// The DIEF list of an entry CFOP of the state without ST: the blank row and 3, 4, 5.
+TEST_F(ItemEntradaTributosTest, ListaDief)
+{
+    abreMilho([&](TF_NotasEntradaDetalheItem &, TributosItem &t) {
+        QStringList codigos;
+        for (t.qryDief->First(); !t.qryDief->Eof(); t.qryDief->Next())
+            codigos << t.qryDief->FieldByName(S("DESCRITIVO")).AsString().left(4);
+        EXPECT_EQ(codigos.join(u'|'), S("NULL|3 - |4 - |5 - "));
+        EXPECT_TRUE(t.lkpcb_Dief->isEnabled());
+        t.configurarDief(S("E"), S("FE"), 12);
+        EXPECT_EQ(t.qryDief->RecordCount(), 2) << "the blank row and 1";
+        t.configurarDief(S("E"), S("EI"), 0);
+        EXPECT_FALSE(t.lkpcb_Dief->isEnabled());
+    });
+}
+
+} // namespace
