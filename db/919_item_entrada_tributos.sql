@@ -62,3 +62,58 @@ INSERT INTO kavro_fis.situacao_tributaria (codigo_situacao_tributaria, descricao
     substituicao_tributaria, codigo_tipo_reducao, diferimento) VALUES
     ('051', 'DIFERIMENTO', 1, 0, 0, 1)
 ON CONFLICT DO NOTHING;
+
+-- The DIFAL method of an item: the rules by state pair and category (only
+-- while the automatic entry taxes are on), a classification's exception, the
+-- supplier's own method.
+ALTER TABLE kavro.config_kavro
+    ADD COLUMN IF NOT EXISTS ativa_nota_entrada_unificada  numeric(1),
+    ADD COLUMN IF NOT EXISTS inicio_imposto_entrada_auto   date;
+ALTER TABLE kavro_fis.classificacao_fiscal
+    ADD COLUMN IF NOT EXISTS id_classificacao_fiscal     numeric(10),
+    ADD COLUMN IF NOT EXISTS possui_excecao_regra_difal  numeric(1) DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS forma_calculo_difal         varchar(1);
+CREATE TABLE IF NOT EXISTS kavro_fis.parametro_imp_ent_icms (
+    id_parametro                   serial PRIMARY KEY,
+    uf_origem                      varchar(2) NOT NULL,
+    uf_destino                     varchar(2) NOT NULL,
+    sequencial_categoria_entrada   numeric(10) NOT NULL,
+    data_inicial                   date,
+    data_final                     date,
+    natureza_estabelecimento       numeric(4),
+    enquadramento_estabelecimento  numeric(4),
+    id_classificacao_fiscal        numeric(10),
+    codigo_natureza_operacao       numeric(10),
+    codigo_situacao_tributaria     varchar(3),
+    difal_forma_calculo            varchar(1)
+);
+
+-- Stand-ins of the DIFAL base and value of kavro_mat.pkg_item_entrada. Method
+-- 'U' (single base): the base is the merchandise value and the value the
+-- differential on it; any other method (double base): the base holds the
+-- internal rate ("por dentro") after the origin's ICMS is taken out, the value
+-- is the internal ICMS on it less the origin's. A released base is kept.
+CREATE OR REPLACE FUNCTION kavro_mat.pkg_item_entrada__calcula_base_dif_aliquota(
+    p_forma_calculo_difal text, p_valor_mercadoria numeric, p_diferencial_aliquota numeric,
+    p_aliquota_estado_origem numeric, p_aliquota_icms_interno numeric, p_libera_base_dif_aliquota numeric,
+    p_base_diferencial_aliquota numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$
+    SELECT CASE
+             WHEN coalesce(p_libera_base_dif_aliquota, 0) = 1 THEN coalesce(p_base_diferencial_aliquota, 0)
+             WHEN coalesce(p_forma_calculo_difal, 'U') = 'U' OR coalesce(p_aliquota_icms_interno, 0) >= 100
+               THEN coalesce(p_valor_mercadoria, 0)
+             ELSE round((coalesce(p_valor_mercadoria, 0)
+                         - coalesce(p_valor_mercadoria, 0) * coalesce(p_aliquota_estado_origem, 0) / 100)
+                        / (1 - coalesce(p_aliquota_icms_interno, 0) / 100), 2)
+           END
+$$;
+CREATE OR REPLACE FUNCTION kavro_mat.pkg_item_entrada__calcula_valor_dif_aliquota(
+    p_forma_calculo_difal text, p_valor_mercadoria numeric, p_base_diferencial_aliquota numeric,
+    p_diferencial_aliquota numeric, p_aliquota_icms_interno numeric, p_aliquota_estado_origem numeric)
+    RETURNS numeric LANGUAGE sql IMMUTABLE AS $$
+    SELECT CASE
+             WHEN coalesce(p_forma_calculo_difal, 'U') = 'U'
+               THEN round(coalesce(p_base_diferencial_aliquota, 0) * coalesce(p_diferencial_aliquota, 0) / 100, 2)
+             ELSE round(coalesce(p_base_diferencial_aliquota, 0) * coalesce(p_aliquota_icms_interno, 0) / 100
+                        - coalesce(p_valor_mercadoria, 0) * coalesce(p_aliquota_estado_origem, 0) / 100, 2)
+           END
+$$;

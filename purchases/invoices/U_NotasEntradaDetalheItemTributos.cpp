@@ -405,6 +405,8 @@ TributosItem::TributosItem(TF_NotasEntradaDetalheItem *Janela) : QObject(Janela)
     DBEditInciso = Campo(iva, QStringLiteral("DBEditInciso"), QStringLiteral("Inciso"), QStringLiteral("IVA_INCISO"));
     DBEditCasilla = Campo(iva, QStringLiteral("DBEditCasilla"), QStringLiteral("Casilla"), QStringLiteral("IVA_CAIXA"));
 
+    criaDifal();
+
     // --- Handlers -------------------------------------------------------------------------
     const auto naoSwitch = [this](DBCheckBox *c) { return !marcado(c); };
     using F = FlagsSituacao;
@@ -427,7 +429,11 @@ TributosItem::TributosItem(TF_NotasEntradaDetalheItem *Janela) : QObject(Janela)
                   RecalculaDesoneracao();
           });
     vigia(DBEdit4, "BASE_CALCULO_ICMS", {chkLiberadoICMS},
-          [=](bool) { F f; f.atualiza_valor_imposto = naoSwitch(chkLiberadoICMS); return f; }, [this] { J->Valor_Unitario(); });
+          [=](bool) { F f; f.atualiza_valor_imposto = naoSwitch(chkLiberadoICMS); return f; }, [this] { J->Valor_Unitario(); },
+          [this](bool) {
+              if (valor("LIBERA_BASE_DIF_ALIQUOTA") == 0 && editando())
+                  AplicaDiferencialAliquota();
+          });
     edtIcmsDiferido->OnExit = [=](QObject *) { F f; f.atualiza_valor_imposto = naoSwitch(chkLiberadoICMS); verifica_situacao(f); };
     vigia(DBEdit25, "ALIQUOTA_DESONERACAO", {chkLiberadaValorDesoneracao},
           [=](bool) { F f; f.atualiza_valor_desoneracao = naoSwitch(chkLiberadaValorDesoneracao); return f; },
@@ -745,6 +751,7 @@ void TributosItem::verifica_situacao(const FlagsSituacao &Flags)
         grava(i, "BASE_CALCULO_ICMS", *C.BaseCalculoIcms);
     // The ICMS value last: its change runs the highlighted-ICMS follow-up.
     grava(i, "VALOR_ICMS_NFE", C.ValorIcmsNfe);
+    VerificaDiferencialAliquota();
 
     // The rest reads the fields as the follow-up left them.
     C = le(i);
@@ -1239,6 +1246,7 @@ void TributosItem::AoMostrar()
     for (DBCheckBox *c : {chkLiberadaBaseICMS, chkLiberadoICMS, chkLiberadoIPI, chkLiberadoPIS, chkLiberadoCOFINS,
                           chkLiberadoISS, chkLiberadaValorDesoneracao})
         chkLiberadoICMSClick(c, false);
+    chkliberadifaliqClick(false);
     HabilitaIcmsDestacado(J->V_CodigoTipoTributacao);
     const bool liberada = chkLiberadaValorDesoneracao->Checked();
     pinta(DBEdit26, liberada ? CorLiberada : CorBotao, liberada ? Qt::black : CorCinza);

@@ -61,6 +61,16 @@ public:
     void HabilitaDesoneracao();
     void configurarDief(const QString &Operacao, const QString &LocalOperacao, double ValorImposto);
 
+    // --- DIFAL (U_NotasEntradaDetalheItemDifal.cpp) -------------------------------------
+    void AtualizaDiferencialAliquota();
+    void VerificaDiferencialAliquota();
+    void AplicaDiferencialAliquota();
+    void CalculaDifalPartilha();
+    // At show (Recalcula false) only the base box is arranged: opening an item changes nothing.
+    void chkliberadifaliqClick(bool Recalcula = true);
+    void btnCalculoDifalClick();
+    void edtDifaValorCombatePobrezaExit();
+
     // --- Handlers ---------------------------------------------------------------------
     void chkLiberadoICMSClick(DBCheckBox *Switch, bool PeloUsuario);
     void CreditoClick(DBCheckBox *Caixa);
@@ -109,6 +119,11 @@ public:
     // ISS
     DBEdit *DBEdit58, *DBEdit59, *DBEdit60;
     DBCheckBox *chkLiberadoISS;
+    // DIFAL tab
+    DBEdit *edtDifaBaseCalcUFTermino, *edtDifaAliquotaUFTermino, *edtDifaAliqReducaoUFTermino,
+        *edtDifaPercentualPartilha, *edtDifaAliquotaInterestadual, *edtDifaValorIcmsInicio, *edtDifaValorIcmsTermino,
+        *edtDifaPercentualPobreza, *edtDifaValorCombatePobreza;
+    SpeedButton *btnCalculoDifal;
     // IVA
     DBEdit *DBEditRubro, *DBEditAliquotaIVA, *DBEditBaseIVA, *DBEditImpostoIVA, *DBEditInciso, *DBEditCasilla;
     SpeedButton *B_Rubro;
@@ -139,6 +154,12 @@ private:
     taxrules::ResultadoSituacao validaIpi();
     taxrules::ResultadoSituacao validaPisCofins();
     void aplicaCredito(DBCheckBox *Caixa, bool Marcado);
+    // The DIFAL tab's boxes and the handlers of the DIFAL group and tab.
+    void criaDifal();
+    // The DIFAL method of the item by the rules, the classification and the supplier.
+    QString formaCalculoDifal();
+    // PIS/COFINS refresh after the poverty fund changed, under the injunction with a highlighted ICMS.
+    void atualizaPisCofinsPelaPobreza();
     // The credit boxes "PIS(-)" and "COFINS(-)" from a row of the PIS/COFINS CST, then disabled.
     void creditoPisCofinsDe(const DataSet &Situacao);
     taxrules::FlagsSituacao flagsPisCofins(bool Base) const;

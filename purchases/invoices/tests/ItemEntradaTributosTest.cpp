@@ -33,6 +33,7 @@ protected:
             " UPDATE kavro_mat.nota_entrada SET substituicao_icms = NULL, descontos = 0, codigo_fornecedor = 10"
             " WHERE sequencial_nota_entrada = 9111;"
             " UPDATE kavro_mat.fornecedor SET liminar_excluir_icms_base_pis = '0' WHERE codigo_fornecedor = 10;"
+            " UPDATE kavro_mat.fornecedor SET forma_calculo_difal = 'U' WHERE codigo_fornecedor = 10;"
             " UPDATE kavro_fis.empresa SET deduz_icms_pis = 0 WHERE codigo_empresa = 1;"
             " UPDATE kavro.config_kavro SET codigo_pais_empresa = 55");
     }
@@ -240,6 +241,49 @@ TEST_F(ItemEntradaTributosTest, ModoDoPaisIva)
         EXPECT_DOUBLE_EQ(v(i, "VALOR_ICMS_NFE"), 50);
     });
     testsupport::execAdmin("UPDATE kavro.config_kavro SET codigo_pais_empresa = 55");
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// DIFAL: the group of the "ICMS" tab follows a new internal rate (method 'U'
+// of the supplier: 6 % on the ICMS base), and "Calcular" splits the difference
+// between the states: 'U' with a package value of 60, then a grossed-up method
+// with a poverty share of 2 % (base 1100, poverty 20, destination 80); filled
+// values are recomputed only on "Yes".
+TEST_F(ItemEntradaTributosTest, DifalGrupoEPartilha)
+{
+    abreMilho([&](TF_NotasEntradaDetalheItem &j, TributosItem &t) {
+        DataSet &i = j.item();
+        i.FieldByName(S("ID_CLASSIFICACAO_FISCAL")).SetAsInteger(1);
+        i.FieldByName(S("ALIQUOTA_ESTADO_ORIGEM")).SetAsFloat(12);
+        digita(t.DBEdit37, i, "ALIQUOTA_ICMS_INTERNO", Variant(18.0));
+        EXPECT_DOUBLE_EQ(v(i, "DIFERENCIAL_ALIQUOTA"), 6);
+        EXPECT_EQ(i.FieldByName(S("FORMA_CALCULO_DIFAL")).AsString(), S("U"));
+        EXPECT_DOUBLE_EQ(v(i, "BASE_DIFERENCIAL_ALIQUOTA"), 1200);
+        EXPECT_DOUBLE_EQ(v(i, "VALOR_DIFERENCIAL_ALIQUOTA"), 72);
+
+        i.FieldByName(S("BASE_CALCULO_ICMS")).SetAsFloat(1000);
+        i.FieldByName(S("DIFAL_ALIQUOTA_ICMS_DESTINO")).SetAsFloat(18);
+        i.FieldByName(S("DIFAL_ALIQUOTA_INTERESTADUAL")).SetAsFloat(12);
+        t.btnCalculoDifal->Click();
+        EXPECT_DOUBLE_EQ(v(i, "DIFAL_PERCENTUAL_PARTILHA"), 100) << "an empty share is taken as 100";
+        EXPECT_DOUBLE_EQ(v(i, "DIFAL_VALOR_ICMS_DESTINO"), 60);
+        EXPECT_DOUBLE_EQ(v(i, "DIFAL_VALOR_ICMS_INICIO"), 0);
+
+        testsupport::execAdmin("UPDATE kavro_mat.fornecedor SET forma_calculo_difal = 'D' WHERE codigo_fornecedor = 10");
+        i.FieldByName(S("DIFAL_PERCENTUAL_POBREZA")).SetAsFloat(2);
+        mensagens.clear();
+        t.btnCalculoDifal->Click();
+        EXPECT_EQ(mensagens.value(0), S("Deseja recalcular o DIFAL? Os valores da aba DIFAL serão atualizados."));
+        EXPECT_DOUBLE_EQ(v(i, "DIFAL_VALOR_ICMS_DESTINO"), 60) << "not Yes: kept";
+        i.FieldByName(S("DIFAL_VALOR_ICMS_DESTINO")).SetAsFloat(0);
+        i.FieldByName(S("DIFAL_VALOR_ICMS_INICIO")).SetAsFloat(0);
+        t.btnCalculoDifal->Click();
+        EXPECT_EQ(i.FieldByName(S("FORMA_CALCULO_DIFAL")).AsString(), S("D"));
+        EXPECT_DOUBLE_EQ(v(i, "DIFAL_BASE_ICMS_DESTINO"), 1100);
+        EXPECT_DOUBLE_EQ(v(i, "DIFAL_VALOR_COMBATE_POBREZA"), 20);
+        EXPECT_DOUBLE_EQ(v(i, "DIFAL_VALOR_ICMS_DESTINO"), 80);
+        EXPECT_DOUBLE_EQ(v(i, "DIFAL_VALOR_ICMS_INICIO"), 0);
+    });
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
