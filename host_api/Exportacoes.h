@@ -87,7 +87,7 @@ enum class TipoExportacao : int {
     // issued once the printer accepted their job.
     DuplicataMatricial = 5,
     // Opens the fiscal document manager on documents (ex_edoc_nfe,
-    // ex_edoc_ordem_compra, ex_edoc_romaneio; GerenciadorEdoc.h): the ids
+    // ex_edoc_ordem_compra, ex_edoc_romaneio, ex_edoc_cte; GerenciadorEdoc.h): the ids
     // given, their number, and the result the export fills.
     GerenciadorEdoc = 6,
     // Opens a window of the library as the ERP's other modules open it

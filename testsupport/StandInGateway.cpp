@@ -94,16 +94,16 @@ public:
                                        QStringLiteral("Nenhum registro encontrado")));
         if (operacao == "consulta")
             return Texto(this->consulta(tipo, consulta));
-        if (operacao == "inutiliza")
-            return inutiliza(formulario);
         if (operacao == "resolve")
-            return resolve(formulario.value(QStringLiteral("chavenota")));
+            return resolve(tipo, formulario.value(QStringLiteral("chavenota")));
         if (operacao == "descarta")
-            return descarta(formulario.value(QStringLiteral("chavenota")));
+            return descarta(tipo, formulario.value(QStringLiteral("chavenota")));
+        if (operacao == "inutiliza")
+            return tipo == QLatin1String("cte") ? inutilizaCTe(formulario) : inutiliza(formulario);
         if (operacao == "xml" || operacao == "imprime") {
             const Documento *d = porChave(consulta.value(QStringLiteral("chavenota")));
             if (!d)
-                return Excecao(QStringLiteral("EspdManNFeHandleNotFoundException"), QStringLiteral("Documento não encontrado."));
+                return Excecao(naoEncontrado(tipo), QStringLiteral("Documento não encontrado."));
             if (const Roteiro r = roteiros.value(d->chave); operacao == "xml" && !r.excecaoXml.isEmpty())
                 return Excecao(r.excecaoXml, r.mensagemExcecaoXml);
             return Texto(operacao == "xml" ? xml(*d) : QStringLiteral("http://127.0.0.1/impressao/") + d->chave + QStringLiteral(".pdf"));
@@ -274,17 +274,23 @@ public:
             linha = linha.trimmed();
             const QString chaveLinha = linha.section(u'=', 0, 0).toLower();
             const QString valor = linha.section(u'=', 1);
-            if (linha.compare(QLatin1String("INCLUIR"), Qt::CaseInsensitive) == 0) {
+            if (linha.compare(QLatin1String("INCLUIR"), Qt::CaseInsensitive) == 0
+                || (tipo == QLatin1String("cte") && linha.compare(QLatin1String("incluirCTe"), Qt::CaseInsensitive) == 0)) {
                 atual = Documento();
                 atual.tipo = tipo;
                 aberto = true;
-            } else if (linha.compare(QLatin1String("SALVAR"), Qt::CaseInsensitive) == 0 && aberto) {
+            } else if ((linha.compare(QLatin1String("SALVAR"), Qt::CaseInsensitive) == 0
+                        || (tipo == QLatin1String("cte") && linha.compare(QLatin1String("salvarCTe"), Qt::CaseInsensitive) == 0))
+                       && aberto) {
                 recebidos << atual;
                 aberto = false;
             } else if (chaveLinha == QLatin1String("numlote") || chaveLinha == QLatin1String("idlote")) {
                 lote = valor;
             } else if (aberto && linha.contains(u'=')) {
                 atual.campos.insert(chaveLinha, valor);
+            } else if (tipo == QLatin1String("cte") && !recebidos.isEmpty() && linha.contains(u'=')) {
+                // The blocks after "salvarCTe" belong to the CT-e just closed.
+                recebidos.last().campos.insert(chaveLinha, valor);
             }
         }
         if (recebidos.isEmpty())
@@ -330,6 +336,8 @@ public:
         d.situacao = r.situacao;
         d.cstat = r.cstat;
         d.motivo = r.motivo;
+        if (!roteiros.contains(d.chave) && d.tipo == QLatin1String("cte"))
+            d.motivo = QStringLiteral("Autorizado o uso do CT-e");
         if (r.situacao.compare(QLatin1String("AUTORIZADA"), Qt::CaseInsensitive) == 0) {
             d.protocolo = QStringLiteral("1352600%1").arg(d.handle.toInt(), 8, 10, QLatin1Char('0'));
             d.dataAutorizacao = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
@@ -400,6 +408,11 @@ public:
                              + QStringLiteral("</chNFe><nProt>") + d.protocoloCancelamento
                              + QStringLiteral("</nProt></retEvento></procCancNFe>]]>")
                        : QString();
+        if (nome == QLatin1String("xmlctecancelamento"))
+            return d.situacao.compare(QLatin1String("CANCELADA"), Qt::CaseInsensitive) == 0
+                       ? QStringLiteral("<![CDATA[<procEventoCTe><chCTe>") + d.chave + QStringLiteral("</chCTe><nProt>")
+                             + d.protocoloCancelamento + QStringLiteral("</nProt></procEventoCTe>]]>")
+                       : QString();
         if (nome.startsWith(QLatin1String("xml")))
             return d.situacao.compare(QLatin1String("AUTORIZADA"), Qt::CaseInsensitive) == 0
                        ? QStringLiteral("<![CDATA[") + xml(d) + QStringLiteral("]]>")
@@ -422,21 +435,48 @@ public:
         return nullptr;
     }
 
-    StandInReply resolve(const QString &chave)
+    // The kind's not-found exception ("EspdManNFeHandleNotFoundException",
+    // "EspdManCTeHandleNotFoundException" ...).
+    static QString naoEncontrado(const QString &tipo)
+    {
+        const QString nome = tipo == QLatin1String("cte") ? QStringLiteral("CTe")
+                             : tipo == QLatin1String("mdfe") ? QStringLiteral("MDFe")
+                                                             : QStringLiteral("NFe");
+        return QStringLiteral("EspdMan") + nome + QStringLiteral("HandleNotFoundException");
+    }
+
+    StandInReply resolve(const QString &tipo, const QString &chave)
     {
         Documento *d = porChave(chave);
         if (!d)
-            return Excecao(QStringLiteral("EspdManNFeHandleNotFoundException"), QStringLiteral("Documento não encontrado: ") + chave);
-        if (const Roteiro r = roteiros.value(chave); !r.excecaoResolve.isEmpty())
+            return Excecao(naoEncontrado(tipo), QStringLiteral("Documento não encontrado: ") + chave);
+        const Roteiro r = roteiros.value(chave);
+        if (!r.excecaoResolve.isEmpty())
             return Excecao(r.excecaoResolve, r.mensagemExcecaoResolve);
+        if (!r.respostaResolve.isEmpty())
+            return Texto(r.respostaResolve);
         aplicaRoteiro(*d);
         return Texto(QStringLiteral("OK"));
     }
 
-    StandInReply descarta(const QString &chave)
+    // A CT-e range: the issuer's `cnpj` and the range, with the same fields
+    // again in `arquivo`; the replies as for an NF-e range.
+    StandInReply inutilizaCTe(const QMap<QString, QString> &f)
+    {
+        for (const char *campo : {"ano", "cnpj", "serie", "ctini", "ctfin", "justificativa", "arquivo"})
+            if (f.value(QLatin1String(campo)).isEmpty())
+                return Excecao(QStringLiteral("EspdManInutilizacaoException"), QStringLiteral("Campo não informado: ") + QLatin1String(campo));
+        const QString serie = f.value(QStringLiteral("serie"));
+        if (inutilizacoesRecusadas.contains(serie))
+            return Texto(QStringLiteral("0|241|REJEICAO, Rejeicao: Um numero da faixa ja foi utilizado, Serie ") + serie
+                         + QStringLiteral(" faixa ") + f.value(QStringLiteral("ctini")) + u'-' + f.value(QStringLiteral("ctfin")));
+        return Texto(QStringLiteral("1352600880%1|102|Inutilizacao de numero homologado").arg(++ultimaInutilizacao, 5, 10, QLatin1Char('0')));
+    }
+
+    StandInReply descarta(const QString &tipo, const QString &chave)
     {
         if (!porChave(chave))
-            return Excecao(QStringLiteral("EspdManNFeHandleNotFoundException"), QStringLiteral("Documento não encontrado: ") + chave);
+            return Excecao(naoEncontrado(tipo), QStringLiteral("Documento não foi encontrado: ") + chave);
         documentos.removeIf([&chave](const Documento &d) { return d.chave == chave; });
         return Texto(QStringLiteral("OK"));
     }
@@ -458,7 +498,8 @@ public:
     StandInReply modo(const QString &tipo, const QMap<QString, QString> &c)
     {
         static const QStringList conhecidos{QStringLiteral("NORMAL"), QStringLiteral("FSDA"), QStringLiteral("FS"),
-                                            QStringLiteral("SVCAN"), QStringLiteral("SVCRS"), QStringLiteral("EPEC")};
+                                            QStringLiteral("SVCAN"), QStringLiteral("SVCRS"), QStringLiteral("SVCSP"),
+                                            QStringLiteral("EPEC")};
         if (c.contains(QStringLiteral("modo"))) {
             const QString novo = c.value(QStringLiteral("modo")).toUpper();
             if (!conhecidos.contains(novo))

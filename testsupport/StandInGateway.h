@@ -27,6 +27,13 @@
 //    with its batch (NumLote), number, series, e-mails and a handle;
 //  - `consulta` answers one line per document, the fields in `Campos` order,
 //    "|" between them, the XML inside <![CDATA[ ... ]]>;
+//  - a CT-e text holds "incluirCTe" ... "salvarCTe" per document after the
+//    batch header "incluirenviCTe" (idLote) ... "salvarenviCTe"; a CT-e
+//    without script is "Autorizado o uso do CT-e";
+//  - `cte/inutiliza` takes the issuer's `cnpj`, the range and `arquivo`;
+//    a key the gateway does not hold gives the kind's
+//    "EspdMan<kind>HandleNotFoundException"; `resolve` may answer a scripted
+//    text (a paused service);
 //  - `resolve` and `descarta` take "chaveNota"; `xml` and `imprime` take
 //    "ChaveNota"; `status` answers the INI-like status text (AMBIENTE=,
 //    MODOATUAL=, SCAN=, NORMAL= with their codes, [Estatística]); `modo`
@@ -72,6 +79,8 @@ public:
         QString mensagemExcecaoResolve;
         QString excecaoXml;
         QString mensagemExcecaoXml;
+        // A reply `resolve` gives as it is (a paused service ...).
+        QString respostaResolve;
         // `cancela` of that key (an NFS-e's: its integration id): an error
         // reply, or a refusal "|cstat|motivo" that leaves it authorised;
         // neither: cancelled ("...|135|Evento registrado e vinculado a NF-e").

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int ChaveRomaneios = 14;
+constexpr int ChaveCTe = 15;
 
 void copia(char *destino, std::size_t tamanho, const QString &texto)
 {
@@ -24,7 +25,8 @@ void copia(char *destino, std::size_t tamanho, const QString &texto)
 void ExecutaGerenciadorEdoc(const char *exportacao, const double *ids, int quantidade, ResultadoGerenciadorEdoc *resultado)
 {
     const QString entrada = QString::fromLatin1(exportacao).mid(int(std::strlen(PREFIXO_EXPORTACAO_EDOC)));
-    if (entrada != QStringLiteral("nfe") && entrada != QStringLiteral("ordem_compra") && entrada != QStringLiteral("romaneio"))
+    if (entrada != QStringLiteral("nfe") && entrada != QStringLiteral("ordem_compra") && entrada != QStringLiteral("romaneio")
+        && entrada != QStringLiteral("cte"))
         throw Exception(QStringLiteral("Entrada do gerenciador e-Doc desconhecida: ") + QString::fromLatin1(exportacao));
     if (quantidade < 1 || !ids)
         throw Exception(QStringLiteral("Informe o documento a gerenciar."));
@@ -45,6 +47,12 @@ void ExecutaGerenciadorEdoc(const char *exportacao, const double *ids, int quant
             }
         } else if (entrada == QStringLiteral("ordem_compra")) {
             janela->gerenciarOrdemCompra(int(ids[0]));
+        } else if (entrada == QStringLiteral("cte")) {
+            ExcluiClausulaIn(ChaveCTe);
+            for (int i = 0; i < quantidade; ++i)
+                InsereClausulaIn(ChaveCTe, Variant(ids[i]));
+            janela->gerenciarCTe();
+            ExcluiClausulaIn(ChaveCTe);
         } else {
             ExcluiClausulaIn(ChaveRomaneios);
             for (int i = 0; i < quantidade; ++i)

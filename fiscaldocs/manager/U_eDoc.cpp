@@ -119,6 +119,7 @@ std::vector<TipoDocumentoEdoc> &TiposDocumentoEdoc()
         };
         t[1].nome = QStringLiteral("CTe");
         t[1].abaAtiva = [](const TF_eDoc &j) { return j.abaCTeAtiva(); };
+        TF_eDoc::preencherTipoCTe(t[1]);
         t[2].nome = QStringLiteral("NFSe");
         t[2].abaAtiva = [](const TF_eDoc &j) { return j.abaNFSeAtiva(); };
         t[2].pastaModo = QStringLiteral("nfe");
@@ -318,6 +319,7 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
     Q_NFeSelecionada = novaConsulta(this, SqlNFeSelecionada, true);
     Q_ParametrosVendas = novaConsulta(this, SqlParametrosVendas);
     Q_UsuarioPreferencias = novaConsulta(this, SqlUsuarioPreferencias);
+    criarAbaCTe();
     // The observations window edits its text in the cache; it writes it itself.
     Q_Observacoes = novaConsulta(this, U_eDocAcoesSQL::Observacoes, true);
 
@@ -714,7 +716,7 @@ void TF_eDoc::mostraBotoesDisponiveis()
 
 DataSet *TF_eDoc::documentoAtual() const
 {
-    for (Query *q : {Q_NFe, Q_Romaneio, Q_OrdemCompra})
+    for (Query *q : {Q_NFe, Q_Romaneio, Q_OrdemCompra, Q_Cte})
         if (q->Active() && !q->IsEmpty())
             return q;
     if (Q_NotasDestinadas->Active() && !Q_NotasDestinadas->IsEmpty() && vIdentificador == NotaEntradaNovo)
@@ -996,7 +998,7 @@ void TF_eDoc::carregarModoGerenciador()
         QString modo;
         const TipoDocumentoEdoc &tipo = tipoDoModo();
         if (tipo.pastaModo.isEmpty()) {
-            modo = QStringLiteral("NORMAL");
+            modo = retornaModoCTe();
         } else {
             const QString resposta = cliente.Get(QStringLiteral("/ManagerAPIWeb/%1/modo?getconfig").arg(tipo.pastaModo));
             modo = ValorDaConfiguracao(resposta, QStringLiteral("ModoOperacao"));

@@ -254,6 +254,48 @@ public:
 
     Query *Q_Observacoes;
 
+    // --- CT-e issuing -------------------------------------------------------------
+    // The CT-e stand in IN-list 15 (the caller fills it); only the closed ones are listed.
+    void gerenciarCTe();
+    Query &selecionarCTe();
+    void carregarModosCTe();
+    TFormaEmissao formaEmissaoCTe() const;
+    // The selection for a send ("E") or resolve ("R"); each refusal a warning.
+    bool validarSelecaoCTe(const QString &operacao);
+    void enviarCTeFacade(Query &selecionados);
+    // One batch, or for layout "4.00" one post per CT-e in the grid's order;
+    // the last result read.
+    TRetornoManager enviarCTe(Query &selecionados);
+    TRetornoManager consultarCTe(const QString &chave, int idCte);
+    void resolverCTeFacade(Query &selecionados);
+    void resolverCTe(int idCte, const QString &chave, TRetornoManager &retorno);
+    // A CT-e the gateway does not know ("não foi encontrad") is no error.
+    void descartarCTe(const QString &chave);
+    void consultarStatusCTe();
+    void validarStatusCTe(const QString &resposta);
+    void alterarModoCTe(const QString &descricao);
+    void exibirRetornoCTe(const TRetornoManager &retorno);
+    void reselecionarCTe(DataSet &selecionados);
+    // A result stored by its situation (A, G, C, P; D discarded only with `descartar`).
+    void tratarSituacaoCTe(const TRetornoManager &retorno, bool descartar);
+    // The authorised XML: the result's own, else fetched; an error reply
+    // keeps the stored one and is logged in red.
+    void setarXmlCTe(const TRetornoManager &retorno);
+    void setarSituacaoCTeCancelado(int idCte, const QString &chave, const QString &tipo);
+    QString consultarXmlCancelamentoCTe(const QString &chave);
+    void aplicarFormaEmissaoCTe(TCTe &cte);
+    // After a send or resolve: the status again and the rows ticked again.
+    void averbarSeguroCTe(Query &selecionados);
+    void reenviarEmailCTe();
+    // The authorised XML of one CT-e into pasta/<key>.xml; a failure in a box and raised.
+    void exportarXmlCTe(const QString &chave, const QString &pasta);
+    bool verificaSelecaoExportaXMLCTe(Query &selecionados);
+    bool verificaSelecaoReenviarEmailCTe(Query &selecionados);
+    void gerenciaReenvioEmailsCte(Query &selecionados);
+    void enviarEmailCTe(const QString &chave, const QString &nome, const QString &numero, int idEntidade);
+    // Fills the CT-e row of the dispatch.
+    static void preencherTipoCTe(TipoDocumentoEdoc &tipo);
+
     // --- Checks and handlers ------------------------------------------------------
     void validarDataFaturamentoRomaneio();
     bool romaneioPossuiReclassificacao(double sequencial_romaneio);
@@ -321,10 +363,16 @@ public:
     DBGrid *cxGridRomaneio, *cxGridOrdemCompra;
     QTimer *TimerAtualizaStatus, *TimerStandBy;
 
+    Query *Q_Cte, *Q_CTeSelecionado, *Q_email;
+    DBGrid *cxGridDBTCTeAvulso;
     Query *Q_NFe, *Q_NotasDestinadas, *Q_OrdemCompra, *Q_Romaneio, *Q_NFeSelecionada, *Q_ParametrosVendas,
         *Q_UsuarioPreferencias;
 
 private:
+    void criarAbaCTe();
+    bool prepararCTe(Query &selecionados, TCTe &cte);
+    void falhaNoRetornoCTe(int idCte, const std::exception &e);
+    bool verificaSelecaoCTeAutorizadas(Query &selecionados, const QString &inicio, const QString &fim);
     bool visaoImportada() const;
     bool abaVisivel(TabSheet *aba) const;
     bool abaMostrando(TabSheet *aba) const;

@@ -120,8 +120,13 @@ void TF_eDoc::verificaSelecaoFaturamento(Query &selecionadas)
 
 void TF_eDoc::exportarXmlNFeFacade()
 {
-    Query &selecionadas = selecionarNFe();
-    verificaSelecaoExportaXml(selecionadas);
+    // The CT-e tab exports its CT-e the same way.
+    const bool cte = abaCTeAtiva();
+    Query &selecionadas = cte ? selecionarCTe() : selecionarNFe();
+    if (cte)
+        verificaSelecaoExportaXMLCTe(selecionadas);
+    else
+        verificaSelecaoExportaXml(selecionadas);
     if (!pergunta(QStringLiteral("Deseja realmente Exportar o XML?")))
         return;
     habilitarBotoes(false, false);
@@ -129,16 +134,20 @@ void TF_eDoc::exportarXmlNFeFacade()
     if (pasta.isEmpty())
         return;
     RichProgresso->clear();
-    gerenciaExportacao(selecionarNFe(), pasta);
+    gerenciaExportacao(cte ? selecionarCTe() : selecionarNFe(), pasta);
     exibirLog(QString(), clVerde);
     exibirLog(QStringLiteral("Xml gerado com Sucesso no caminho: ") + pasta, clVerde);
 }
 
 void TF_eDoc::gerenciaExportacao(Query &selecionadas, const QString &pasta)
 {
-    for (selecionadas.First(); !selecionadas.Eof(); selecionadas.Next())
-        exportarXmlNFe(selecionadas.FieldByName(QStringLiteral("chave_acesso")).AsString(), pasta,
-                       selecionadas.FieldByName(QStringLiteral("id_nota_fiscal")).AsInteger());
+    for (selecionadas.First(); !selecionadas.Eof(); selecionadas.Next()) {
+        const QString chave = selecionadas.FieldByName(QStringLiteral("chave_acesso")).AsString();
+        if (abaCTeAtiva())
+            exportarXmlCTe(chave, pasta);
+        else
+            exportarXmlNFe(chave, pasta, selecionadas.FieldByName(QStringLiteral("id_nota_fiscal")).AsInteger());
+    }
 }
 
 void TF_eDoc::exportarXmlNFe(const QString &chave, const QString &pasta, int idNota)

@@ -63,7 +63,8 @@
     EXPORTACAO(JanelaRegistro, ex_janela_recebimento_titulo, "Liquidação de Títulos a Receber", AbreJanelaDoHospedeiro) \
     EXPORTACAO(JanelaRegistro, ex_janela_entidade, "Entidades", AbreJanelaDoHospedeiro) \
     EXPORTACAO(JanelaRegistro, ex_janela_instrucao_titulo, "Instruções de Cobrança", AbreJanelaDoHospedeiro) \
-    EXPORTACAO(JanelaRegistro, ex_janela_monitoramento_viagens, "Monitoramento de Viagens", AbreJanelaDoHospedeiro)
+    EXPORTACAO(JanelaRegistro, ex_janela_monitoramento_viagens, "Monitoramento de Viagens", AbreJanelaDoHospedeiro) \
+    EXPORTACAO(GerenciadorEdoc, ex_edoc_cte, "Gerenciador e-Doc: CT-e", ExecutaGerenciadorEdoc)
 // clang-format on
 
 VALTRINO_TABELA_EXPORTACOES(EXPORTACOES_VALTRINO)

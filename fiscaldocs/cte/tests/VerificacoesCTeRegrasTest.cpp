@@ -1,3 +1,4 @@
+#include "fiscaldocs/cte/InutilizacaoCTe.h"
 #include "fiscaldocs/cte/SituacaoCTe.h"
 #include "fiscaldocs/cte/VerificacoesCTe.h"
 #include "fiscaldocs/gateway/RetornoManager.h"
@@ -62,6 +63,20 @@ TEST(RetornoCancelamentoCTe, ProtocoloStatusEMensagem)
     EXPECT_EQ(r.mensagem, u"Evento registrado e vinculado a CT-e|com barra"_qs);
     const RetornoCancelamentoCTe sem = LeRetornoCancelamentoCTe(u"texto sem campos"_qs, u"|"_qs);
     EXPECT_TRUE(sem.status.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The CT-e reply's protocol and message, and the `arquivo` text.
+TEST(InutilizacaoCTe, RetornoEArquivo)
+{
+    const RetornoInutilizacaoCTe r = LeRetornoInutilizacaoCTe(u" 135260000000011|102|Inutilizacao de numero homologado; "_qs);
+    EXPECT_EQ(r.protocolo, u"135260000000011"_qs);
+    EXPECT_EQ(r.mensagem, u"Inutilizacao de numero homologado"_qs);
+    EXPECT_EQ(ArquivoInutilizacaoCTe(u"26"_qs, u"45987654000110"_qs, u"1"_qs, u"10"_qs, u"12"_qs, u"Numeração pulada"_qs),
+              u"Ano=26\r\ncnpj=45987654000110\r\nSerie=1\r\nCTIni=10\r\nCTFin=12\r\nJustificativa=Numeração pulada\r\n"_qs);
 }
 
 } // namespace

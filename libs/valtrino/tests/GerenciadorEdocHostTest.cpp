@@ -11,12 +11,12 @@
 
 namespace {
 
-testsupport::HostRun gerenciador(const QStringList &argumentos)
+testsupport::HostRun gerenciador(const QStringList &argumentos, const QString &entrada = QStringLiteral("nfe"))
 {
     return testsupport::runHost(QStringLiteral(VALTRINO_HOST_EXE),
                                 QStringList{QStringLiteral("--lib"), QStringLiteral(VALTRINO_LIB), QStringLiteral("--server"),
                                             testsupport::hostServer(), QStringLiteral("--user"), QStringLiteral("ANA"),
-                                            QStringLiteral("--edoc"), QStringLiteral("nfe")}
+                                            QStringLiteral("--edoc"), entrada}
                                     + argumentos);
 }
 
@@ -74,4 +74,22 @@ TEST(GerenciadorEdocHost, CancelaANotaAutorizadaDemo)
     testsupport::execAdmin("UPDATE kavro_nfe.nota_fiscal SET situacao = 'A', numero_protocolo_cancelamento = NULL,"
                            " data_cancelamento = NULL, xml_cancelamento = NULL, justificativa_cancelamento = NULL"
                            " WHERE id_nota_fiscal = 2");
+}
+
+// The demo CT-e 1 (layout 3.00) sent in its batch: authorised, its line green.
+TEST(GerenciadorEdocHost, EnviaOCTeDemo)
+{
+    StandInGateway gateway({QStringLiteral("grupo-host"), QStringLiteral("usuario.host"), QStringLiteral("Senha-do-Host")});
+    testsupport::execAdmin("UPDATE kavro_nfe.parametros SET edoc_host = '127.0.0.1', edoc_porta = " + std::to_string(gateway.port())
+                           + ", edoc_grupo = 'grupo-host', edoc_usuario = 'usuario.host', edoc_senha = 'Senha-do-Host',"
+                             " edoc_delimitador = '|' WHERE codigo_empresa = 1");
+    testsupport::execAdmin("UPDATE kavro_fis.cte SET situacao = 'D' WHERE id_cte = 1");
+    const testsupport::HostRun enviado =
+        gerenciador({QStringLiteral("--id"), QStringLiteral("1"), QStringLiteral("--clica"), QStringLiteral("btnEnvia")},
+                    QStringLiteral("cte"));
+    EXPECT_EQ(enviado.exitCode, 0) << enviado.err.toStdString();
+    EXPECT_TRUE(enviado.out.contains(QStringLiteral("Log [verde]: CTe: 3801 : Resultado: 100  Autorizado o uso do CT-e")))
+        << enviado.out.toStdString();
+    EXPECT_EQ(testsupport::valueAdmin("SELECT situacao FROM kavro_fis.cte WHERE id_cte = 1"), "A");
+    EXPECT_FALSE(enviado.out.contains(QStringLiteral("Senha-do-Host"))) << enviado.out.toStdString();
 }

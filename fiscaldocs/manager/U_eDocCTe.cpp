@@ -1,0 +1,705 @@
+// The CT-e row of the manager's dispatch: the entry for CT-e, the mode list,
+// the selection and its checks, the send in one batch or one by one, the
+// consult, resolve and discard, the situations a result sets, the service
+// status and the mode change, the XML export and the e-mail re-send.
+
+#include "fiscaldocs/manager/U_eDoc.h"
+
+#include "fiscaldocs/cte/SituacaoCTe.h"
+#include "fiscaldocs/cte/TX2CTe.h"
+#include "fiscaldocs/cte/VerificacoesCTe.h"
+#include "fiscaldocs/gateway/RotinasEdoc.h"
+#include "fiscaldocs/manager/U_eDocCTeSQL.h"
+#include "fiscaldocs/manager/ModoEmissao.h"
+#include "fiscaldocs/windows/U_Inutilizacao_CTe.h"
+#include "foundation/U_KAVRO.h"
+#include "platform/db/Query.h"
+#include "platform/types/Exception.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/RichEdit.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace U_eDoc {
+
+namespace {
+
+constexpr int ChaveSelecionados = 1;
+constexpr int ChaveCTe = 15;
+constexpr int clGreenLog = 0x008000;
+
+const char *const CamposConsultaLoteCTe =
+    "nprotenvio,chave,cstat,xmotivo,situacao,envemail,emailtomador,dtCancelamento,dtAutorizacao,nct,serie,nprotcanc,"
+    "xmlcteautorizado";
+
+QString mensagemDe(const std::exception &e)
+{
+    return dynamic_cast<const Abort *>(&e) ? QString() : QString::fromUtf8(e.what());
+}
+
+void reabre(Query &q)
+{
+    q.Close();
+    q.Open();
+}
+
+int inteiro(const Field &f)
+{
+    return f.IsNull() ? 0 : f.AsString().trimmed().toInt();
+}
+
+QStringList linhasDaResposta(const QString &resposta)
+{
+    QStringList linhas;
+    for (const QString &l : resposta.split(QRegularExpression(QStringLiteral("\r\n|\n")), Qt::SkipEmptyParts))
+        if (!l.trimmed().isEmpty())
+            linhas << l;
+    return linhas;
+}
+
+// The situations a resolve asks the gateway to resolve.
+bool situacaoParaResolverCTe(const QString &s)
+{
+    return s.isEmpty() || s == QStringLiteral("P") || s == QStringLiteral("REGISTRADA") || s == QStringLiteral("ENVIADA")
+           || s == QStringLiteral("REJEITADA");
+}
+
+} // namespace
+
+void TF_eDoc::criarAbaCTe()
+{
+    Q_Cte = new Query(QStringLiteral("Data_Base"), this);
+    Q_Cte->SQL->SetText(QString::fromUtf8(SqlCTe));
+    // Ticks are edits of the cached rows; nothing is written back.
+    Q_Cte->SetCachedUpdates(true);
+    Q_CTeSelecionado = new Query(QStringLiteral("Data_Base"), this);
+    Q_CTeSelecionado->SQL->SetText(QString::fromUtf8(SqlCTeSelecionado));
+    Q_email = new Query(QStringLiteral("Data_Base"), this);
+    Q_email->SQL->SetText(QString::fromUtf8(SqlEmailEntidade));
+    cxGridDBTCTeAvulso = gradeDeNotas(TabSheetCTe, QStringLiteral("cxGridDBTCTeAvulso"), Q_Cte, {
+        {QStringLiteral("sel"), QString()}, {QStringLiteral("serie"), QStringLiteral("Série")},
+        {QStringLiteral("numero_documento"), QStringLiteral("Documento")}, {QStringLiteral("descricao_tipo_cte"), QStringLiteral("Tipo")},
+        {QStringLiteral("situacao_nota"), QStringLiteral("Situação")}, {QStringLiteral("modo"), QStringLiteral("Modo")},
+        {QStringLiteral("nome"), QStringLiteral("Emitente")}, {QStringLiteral("data_emissao"), QStringLiteral("Emissão")},
+        {QStringLiteral("valor_total"), QStringLiteral("Valor Prestação")},
+        {QStringLiteral("valor_total_carga"), QStringLiteral("Valor Carga")},
+        {QStringLiteral("chave_acesso"), QStringLiteral("Chave de Acesso")}, {QStringLiteral("protocolo"), QStringLiteral("Protocolo")},
+        {QStringLiteral("numero_averbacao"), QStringLiteral("Averbação")},
+        {QStringLiteral("situacao_averbacao"), QStringLiteral("Sit. Averbação")}});
+    cxGridDBTCTeAvulso->ColumnByField(QStringLiteral("valor_total_carga"))->DisplayFormat = QStringLiteral("#,0.00");
+}
+
+void TF_eDoc::preencherTipoCTe(TipoDocumentoEdoc &t)
+{
+    t.enviar = [](TF_eDoc &j) { j.enviarCTeFacade(j.selecionarCTe()); };
+    t.resolver = [](TF_eDoc &j) { j.resolverCTeFacade(j.selecionarCTe()); };
+    t.atualizarStatus = [](TF_eDoc &j) { j.consultarStatusCTe(); };
+    t.alterarModo = [](TF_eDoc &j) { j.alterarModoCTe(j.formaEmissaoCTe().descricao); };
+    t.reenviarEmail = [](TF_eDoc &j) { j.reenviarEmailCTe(); };
+    t.exportarXml = [](TF_eDoc &j) { j.exportarXmlNFeFacade(); };
+    t.inutilizar = [](TF_eDoc &j) {
+        F_Inutilizacao_CTe = Form::CreateForm<U_Inutilizacao_CTe::TF_Inutilizacao_CTe>(&j);
+        const auto libera = [] {
+            F_Inutilizacao_CTe->Free();
+            F_Inutilizacao_CTe = nullptr;
+        };
+        try {
+            F_Inutilizacao_CTe->ShowModal();
+        } catch (...) {
+            libera();
+            throw;
+        }
+        libera();
+    };
+}
+
+void TF_eDoc::gerenciarCTe()
+{
+    mostraSomente(TabSheetCTe);
+    for (SpeedButton *b : {btnExportaRomaneioExcel, BtnCertificados, btnTermoCompromisso, btnComprovante})
+        b->SetVisible(false);
+    Panel4->show();
+    LblDanfeDacte->SetCaption(QStringLiteral("DACTE"));
+    cliente.setAba(AbaEdoc::CTe);
+    reabre(*Q_Cte);
+    if (Q_Cte->IsEmpty()) {
+        Dialogs::MessageDlg(QStringLiteral("Nenhum documento eletrônico (Próprio) a ser gerenciado"), MsgDlgType::Warning, mbOK);
+        return;
+    }
+    cliente.configurarParametrosEdoc(Q_Cte->FieldByName(QStringLiteral("codigo_empresa")).AsInteger(),
+                                     Q_Cte->FieldByName(QStringLiteral("cnpj")).Value());
+    VerificaVencimentoCertificado(QStringLiteral("cte"));
+    const Query &parametros = cliente.Q_Parametros();
+    carregarMotivosContingencia(parametros.Active() && !parametros.IsEmpty()
+                                    ? parametros.FieldByName(QStringLiteral("edoc_motivos_contingencia")).AsString()
+                                    : QString());
+    carregarModosCTe();
+    ShowModal();
+}
+
+void TF_eDoc::carregarModosCTe()
+{
+    comboModo->clear();
+    comboModo->addItems({QStringLiteral("Normal"), QStringLiteral("FS-DA"), QStringLiteral("SVC-RS"), QStringLiteral("SVC-SP")});
+    if (!vPermiteContigenciaFSDA)
+        marcarModoDesabilitado(1);
+}
+
+TFormaEmissao TF_eDoc::formaEmissaoCTe() const
+{
+    TFormaEmissao forma;
+    switch (comboModo->ItemIndex()) {
+    case 1:
+        forma.codigo = 5;
+        forma.descricao = QStringLiteral("FS-DA");
+        break;
+    case 2:
+        forma.codigo = 7;
+        forma.descricao = QStringLiteral("SVC-RS");
+        break;
+    case 3:
+        forma.codigo = 8;
+        forma.descricao = QStringLiteral("SVC-SP");
+        break;
+    default:
+        forma.codigo = 1;
+        forma.descricao = QStringLiteral("Normal");
+    }
+    forma.MotivoContingencia = motivoContingencia();
+    return forma;
+}
+
+Query &TF_eDoc::selecionarCTe()
+{
+    ExcluiClausulaIn(ChaveSelecionados);
+    for (Q_Cte->First(); !Q_Cte->Eof(); Q_Cte->Next())
+        if (inteiro(Q_Cte->FieldByName(QStringLiteral("sel"))) == 1)
+            InsereClausulaIn(ChaveSelecionados, Q_Cte->FieldByName(QStringLiteral("id_cte")).Value());
+    reabre(*Q_CTeSelecionado);
+    return *Q_CTeSelecionado;
+}
+
+bool TF_eDoc::validarSelecaoCTe(const QString &operacao)
+{
+    Query &sel = *Q_CTeSelecionado;
+    bool valido = true;
+    const auto recusa = [&valido](const QString &texto) {
+        Dialogs::MessageDlg(texto, MsgDlgType::Warning, mbOK);
+        valido = false;
+    };
+    if (sel.IsEmpty())
+        recusa(QStringLiteral("Atenção! Selecione um CTe para prosseguir! "));
+    const QString situacao = operacao == QStringLiteral("E") ? QStringLiteral("D") : QStringLiteral("P");
+    bool foraDaSituacao = false;
+    for (sel.First(); !sel.Eof(); sel.Next())
+        foraDaSituacao |= sel.FieldByName(QStringLiteral("situacao")).AsString() != situacao
+                          || inteiro(sel.FieldByName(QStringLiteral("fechado"))) == 0;
+    sel.First();
+    if (foraDaSituacao)
+        recusa(operacao == QStringLiteral("E")
+                   ? QStringLiteral("Atenção! Somente é permitido enviar CTe fechado e em Digitação!\n"
+                                    "Utilize o botão resolver caso tenha CTe em Processamento.")
+                   : QStringLiteral("Atenção! Somente é permitido resolver CTe em Processamento!\n"
+                                    "Utilize o botão enviar caso tenha CTe em Digitação."));
+    if (operacao == QStringLiteral("E") && formaEmissaoCTe().codigo == 5 && motivoContingencia().trimmed().isEmpty())
+        recusa(QStringLiteral("Atenção! Informe o motivo da Contingência para prosseguir! "));
+    return valido;
+}
+
+void TF_eDoc::enviarCTeFacade(Query &selecionados)
+{
+    try {
+        if (!validarSelecaoCTe(QStringLiteral("E")))
+            return;
+        if (!selecionados.IsEmpty())
+            consultarStatusCTe();
+        RichProgresso->clear();
+        enviarCTe(selecionados);
+        exibirLog(QString(), clBlack);
+        averbarSeguroCTe(selecionados);
+    } catch (const std::exception &e) {
+        reselecionarCTe(selecionados);
+        exibirLog(mensagemDe(e), clRed);
+    }
+}
+
+void TF_eDoc::aplicarFormaEmissaoCTe(TCTe &cte)
+{
+    const TFormaEmissao forma = formaEmissaoCTe();
+    cte.descricaoFormaEmissao = forma.descricao;
+    setarFormaEmissaoCTe(cte.id_cte, forma.codigo, motivoContingencia());
+}
+
+// The CT-e of the selection's current row made ready and built: its mode,
+// 'P' (only from 'D'), its text; false when the checks hold it back.
+bool TF_eDoc::prepararCTe(Query &selecionados, TCTe &cte)
+{
+    const QString numero = selecionados.FieldByName(QStringLiteral("numero_documento")).AsString();
+    cte.id_cte = selecionados.FieldByName(QStringLiteral("id_cte")).AsInteger();
+    cte.chave_acesso = selecionados.FieldByName(QStringLiteral("chave_acesso")).AsString();
+    if (!validarDadosCTe(numero, cte.id_cte, [this](const QString &t, int cor) { exibirLog(t, cor); }))
+        return false;
+    aplicarFormaEmissaoCTe(cte);
+    reservarCTeParaEnvio(cte.id_cte);
+    montarTX2CTe(cte, &cliente);
+    return true;
+}
+
+// A result that could not be applied: the mode stored again, the error in red.
+void TF_eDoc::falhaNoRetornoCTe(int idCte, const std::exception &e)
+{
+    try {
+        const TFormaEmissao forma = formaEmissaoCTe();
+        setarFormaEmissaoCTe(idCte, forma.codigo, motivoContingencia());
+    } catch (const std::exception &) {
+        // The result's own failure is the one told.
+    }
+    exibirLog(mensagemDe(e), clRed);
+}
+
+TRetornoManager TF_eDoc::enviarCTe(Query &selecionados)
+{
+    TRetornoManager retorno;
+    try {
+        if (retornaNumeroAutomatico(QStringLiteral("CTE")) == QStringLiteral("1"))
+            throw Exception(QStringLiteral("Atenção! Operação não permitida!\n    O ducumento CT-e está com numeração\n"
+                                           "      automática ativa no ManagerEdoc."));
+        selecionados.First();
+        const int empresa = selecionados.FieldByName(QStringLiteral("codigo_empresa")).AsInteger();
+        const QString modo = formaEmissaoCTe().descricao;
+        const QStringList campos = CamposDaConsulta(QString::fromLatin1(CamposConsultaLoteCTe));
+        if (versaoCTeModal(empresa) != QStringLiteral("4.00")) {
+            exibirLog(QStringLiteral("Montando lote de envio CTe..."), clBlack);
+            QStringList texto;
+            const QString lote = incluirLoteCTe(texto, empresa);
+            texto << QStringLiteral("Formato=tx2");
+            bool algum = false;
+            for (selecionados.First(); !selecionados.Eof(); selecionados.Next()) {
+                TCTe cte;
+                if (!prepararCTe(selecionados, cte))
+                    continue;
+                texto << cte.CTe;
+                exibirLog(QStringLiteral("CTe ") + selecionados.FieldByName(QStringLiteral("numero_documento")).AsString()
+                              + QStringLiteral(" adicionado ao lote."),
+                          clBlack);
+                algum = true;
+            }
+            if (algum)
+                exibirLog(QStringLiteral("Enviando Lote...aguardando retorno da SEFAZ"), clBlack);
+            cliente.validaException(cliente.PostArquivo(QStringLiteral("/ManagerAPIWeb/cte/envia"), texto));
+            const QString resposta = cliente.Get(QStringLiteral("/ManagerAPIWeb/cte/consulta"),
+                                                 {{QStringLiteral("Campos"), QString::fromLatin1(CamposConsultaLoteCTe)},
+                                                  {QStringLiteral("Visao"), QStringLiteral("TspdCTe")},
+                                                  {QStringLiteral("Filtro"), QStringLiteral("lote=") + lote}});
+            cliente.validaException(resposta);
+            reabre(selecionados);
+            for (const QString &linha : linhasDaResposta(resposta)) {
+                const QString chave = linha.section(cliente.delimitador(), 1, 1);
+                if (chave.isEmpty() || !selecionados.Locate(QStringLiteral("chave_acesso"), Variant(chave)))
+                    continue;
+                const int id = selecionados.FieldByName(QStringLiteral("id_cte")).AsInteger();
+                try {
+                    retorno = cliente.processarRetornoManager(id, chave, false, modo, linha, campos);
+                    tratarSituacaoCTe(retorno, false);
+                    exibirRetornoCTe(retorno);
+                } catch (const std::exception &e) {
+                    falhaNoRetornoCTe(id, e);
+                }
+            }
+        } else {
+            // One by one, in the grid's order, each consulted right after.
+            for (Q_Cte->First(); !Q_Cte->Eof(); Q_Cte->Next()) {
+                const QString numero = Q_Cte->FieldByName(QStringLiteral("numero_documento")).AsString();
+                if (!selecionados.Locate(QStringLiteral("numero_documento"), Q_Cte->FieldByName(QStringLiteral("numero_documento")).Value()))
+                    continue;
+                QStringList texto{QStringLiteral("Formato=tx2")};
+                TCTe cte;
+                if (prepararCTe(selecionados, cte)) {
+                    texto << cte.CTe;
+                    exibirLog(QStringLiteral("CTe ") + numero + QStringLiteral(" enviado a SEFAZ."), clBlack);
+                    exibirLog(QStringLiteral("CTe ") + numero + QStringLiteral(" aguardando retorno da SEFAZ"), clBlack);
+                }
+                cliente.validaException(cliente.PostArquivo(QStringLiteral("/ManagerAPIWeb/cte/envia"), texto));
+                retorno = consultarCTe(cte.chave_acesso, cte.id_cte);
+                retorno.descricaoFormaEmissao = modo;
+                if (retorno.situacao != QStringLiteral("A"))
+                    continue;
+                try {
+                    tratarSituacaoCTe(retorno, false);
+                    exibirRetornoCTe(retorno);
+                    exibirLog(QString(), clBlack);
+                } catch (const std::exception &e) {
+                    falhaNoRetornoCTe(cte.id_cte, e);
+                }
+            }
+        }
+    } catch (const Abort &) {
+        throw;
+    } catch (const std::exception &e) {
+        throw Exception(QString::fromUtf8(e.what()));
+    }
+    return retorno;
+}
+
+TRetornoManager TF_eDoc::consultarCTe(const QString &chave, int idCte)
+{
+    cliente.setAba(AbaEdoc::CTe);
+    return cliente.consultarPorChave(chave, idCte);
+}
+
+void TF_eDoc::tratarSituacaoCTe(const TRetornoManager &retorno, bool descartar)
+{
+    setarXmlCTe(retorno);
+    const int id = int(retorno.id_documento);
+    const QString &s = retorno.situacao;
+    if (s == QStringLiteral("A"))
+        setarSituacaoCTeAutorizada(id, retorno.dataAutorizacao, retorno.protocolo);
+    else if (s == QStringLiteral("G"))
+        setarSituacaoCTeDenegado(id);
+    else if (s == QStringLiteral("C"))
+        setarSituacaoCTeCancelado(id, retorno.chaveAcesso, QStringLiteral("R"));
+    else if (s == QStringLiteral("P"))
+        setarSituacaoCTeProcessamento(id);
+    else if (s == QStringLiteral("D") && descartar) {
+        descartarCTe(retorno.chaveAcesso);
+        setarSituacaoCTeDigitacao(id);
+    }
+}
+
+void TF_eDoc::setarXmlCTe(const TRetornoManager &retorno)
+{
+    QString xml = retorno.xmlDestinatario;
+    if (xml.isEmpty()) {
+        try {
+            xml = cliente.Get(QStringLiteral("/ManagerAPIWeb/cte/xml"), {{QStringLiteral("ChaveNota"), retorno.chaveAcesso}});
+        } catch (const std::exception &) {
+            xml.clear();
+        }
+    }
+    // An XML the gateway refuses to give is no reason to lose the one stored.
+    if (EhRespostaDeErro(xml)) {
+        exibirLog(QStringLiteral("CTe: ") + retorno.numero_documento + QStringLiteral(" : XML não obtido do Manager e-Doc: ")
+                      + MensagemDaExcecao(xml, cliente.delimitador()),
+                  clRed);
+        return;
+    }
+    if (!xml.isEmpty())
+        gravarXmlCTe(int(retorno.id_documento), xml);
+}
+
+void TF_eDoc::setarSituacaoCTeCancelado(int idCte, const QString &chave, const QString &tipo)
+{
+    TRetornoManager consultado;
+    try {
+        consultado = consultarCTe(chave, idCte);
+    } catch (const std::exception &e) {
+        throw Exception(QStringLiteral("Problemas ao setar a CTe Cancelado\r\n") + QString::fromUtf8(e.what()));
+    }
+    gravarSituacaoCTeCancelado(idCte, consultarXmlCancelamentoCTe(chave), consultado.dataCancelamento, tipo);
+}
+
+QString TF_eDoc::consultarXmlCancelamentoCTe(const QString &chave)
+{
+    try {
+        const QString resposta = cliente.Get(QStringLiteral("/ManagerAPIWeb/cte/consulta"),
+                                             {{QStringLiteral("limite"), QStringLiteral("1")},
+                                              {QStringLiteral("Campos"), QStringLiteral("xmlctecancelamento")},
+                                              {QStringLiteral("Visao"), QStringLiteral("TspdCTe")},
+                                              {QStringLiteral("Filtro"), QStringLiteral("chave=") + chave}});
+        cliente.validaException(resposta);
+        const QString resto = resposta.mid(9);
+        const QString fecho = QStringLiteral("</procEventoCTe>");
+        const qsizetype fim = resto.indexOf(fecho);
+        return fim < 0 ? resto.left(15) : resto.left(fim + fecho.size());
+    } catch (const std::exception &) {
+        return QString();
+    }
+}
+
+void TF_eDoc::resolverCTeFacade(Query &selecionados)
+{
+    RichProgresso->clear();
+    if (formaEmissaoCTe().codigo != 1) {
+        Dialogs::MessageDlg(QStringLiteral("Atenção! Somente é possível utilizar o Resolve no modo Normal!"), MsgDlgType::Warning, mbOK);
+        return;
+    }
+    try {
+        if (!validarSelecaoCTe(QStringLiteral("R")))
+            return;
+        if (!selecionados.IsEmpty())
+            consultarStatusCTe();
+        for (selecionados.First(); !selecionados.Eof(); selecionados.Next()) {
+            TRetornoManager retorno;
+            resolverCTe(selecionados.FieldByName(QStringLiteral("id_cte")).AsInteger(),
+                        selecionados.FieldByName(QStringLiteral("chave_acesso")).AsString().trimmed(), retorno);
+            exibirLog(QString(), clBlack);
+        }
+        averbarSeguroCTe(selecionados);
+    } catch (const std::exception &e) {
+        reselecionarCTe(selecionados);
+        exibirLog(mensagemDe(e), clRed);
+    }
+}
+
+void TF_eDoc::resolverCTe(int idCte, const QString &chave, TRetornoManager &retorno)
+{
+    try {
+        exibirLog(QStringLiteral("Consultando CTe ..."), clBlack);
+        retorno = consultarCTe(chave, idCte);
+        if (situacaoParaResolverCTe(retorno.situacao)) {
+            exibirLog(QStringLiteral("Setando parâmetros ..."), clBlack);
+            exibirLog(QStringLiteral("Resolvendo CTe..."), clBlack);
+            try {
+                const QString resposta = cliente.PostCampos(QStringLiteral("/ManagerAPIWeb/cte/resolve"), {{QStringLiteral("chaveNota"), chave}});
+                if (servicoParalisado(resposta, [this](const QString &t, int cor) { exibirLog(t, cor); }))
+                    throw Abort();
+                cliente.validaException(resposta);
+                retorno = cliente.processarRetornoManager(idCte, chave, true, formaEmissaoCTe().descricao, QString(),
+                                                          CamposDaConsulta(QString::fromLatin1(CamposConsultaLoteCTe)));
+            } catch (const std::exception &e) {
+                if (!QString::fromUtf8(e.what()).contains(QStringLiteral("EspdManCTeHandleNotFoundException")))
+                    descartarCTe(chave);
+                setarSituacaoCTeDigitacao(idCte);
+                throw;
+            }
+        } else if (retorno.descricaoRetorno.isEmpty()) {
+            retorno.descricaoRetorno = QStringLiteral("CTe Resolvido, faça as correções e transmita novamente");
+        }
+        exibirLog(QStringLiteral("Processando retorno..."), clBlack);
+        tratarSituacaoCTe(retorno, true);
+        exibirRetornoCTe(retorno);
+    } catch (const Abort &) {
+        // The paused service told the clerk in red.
+    } catch (const std::exception &e) {
+        exibirLog(mensagemDe(e), clRed);
+    }
+}
+
+void TF_eDoc::descartarCTe(const QString &chave)
+{
+    try {
+        cliente.validaException(cliente.PostCampos(QStringLiteral("/ManagerAPIWeb/cte/descarta"), {{QStringLiteral("chaveNota"), chave}}));
+    } catch (const std::exception &e) {
+        const QString mensagem = QString::fromUtf8(e.what());
+        if (mensagem.contains(QStringLiteral("não foi encontrad")))
+            return;
+        throw Exception(QStringLiteral("Problemas ao descartar CTe do Manager e-Doc!") + mensagem);
+    }
+}
+
+void TF_eDoc::consultarStatusCTe()
+{
+    if (!btnAtualizaStatus->Enabled())
+        return;
+    try {
+        btnAtualizaStatus->SetEnabled(false);
+        exibirLog(QStringLiteral("Consultando Status do Serviço..."), clBlack);
+        const QString resposta = cliente.Get(QStringLiteral("/ManagerAPIWeb/cte/status"));
+        const QString vencido = AvisoCertificadoVencido(resposta);
+        if (!vencido.isEmpty()) {
+            lblFalhaComunicacao->SetCaption(vencido);
+            pnlFalhaComunicacao->show();
+            return;
+        }
+        cliente.validaException(resposta);
+        validarStatusCTe(resposta);
+        RichProgresso->clear();
+        TimerAtualizaStatus->start();
+    } catch (const Abort &) {
+        throw;
+    } catch (const std::exception &e) {
+        throw Exception(QString::fromUtf8(e.what()));
+    }
+}
+
+void TF_eDoc::validarStatusCTe(const QString &resposta)
+{
+    const StatusGateway status = LeStatusGateway(resposta);
+    lblAmbiente->SetCaption(status.ambiente);
+    const QString inicio = status.modo.left(10).toUpper();
+    const QStringList modos{QStringLiteral("NORMAL"), QStringLiteral("FSDA"), QStringLiteral("SVCRS"), QStringLiteral("SVCSP")};
+    for (int i = 0; i < modos.size(); ++i) {
+        if (inicio.contains(modos[i])) {
+            comboModo->SetItemIndex(i);
+            break;
+        }
+    }
+    GroupBoxMotivoContingencia->setVisible(comboModo->ItemIndex() == 1);
+    lblScan->SetCaption(status.contingencia);
+    lblSefaz->SetCaption(status.normal);
+}
+
+void TF_eDoc::alterarModoCTe(const QString &descricao)
+{
+    try {
+        RichProgresso->clear();
+        exibirLog(QStringLiteral("Solicitando alteração de modo ..."), clBlack);
+        QString modo = descricao;
+        const QString resposta = cliente.Get(QStringLiteral("/ManagerAPIWeb/cte/modo"), {{QStringLiteral("Modo"), modo.remove(u'-').trimmed()}});
+        exibirLog(QStringLiteral("recuperando retorno ..."), clBlack);
+        cliente.validaException(resposta);
+        validarModo(resposta);
+        if (comboModo->ItemIndex() != 1)
+            consultarStatusCTe();
+        GroupBoxMotivoContingencia->setVisible(descricao == QStringLiteral("FS-DA"));
+        Dialogs::MessageDlg(descricao == QStringLiteral("FS-DA")
+                                ? QStringLiteral("Modo de Emissão alterado com sucesso para Contingência ") + descricao
+                                      + QStringLiteral("\nInforme o Motivo da Contingência.")
+                                : QStringLiteral("Modo de Emissão alterado com sucesso para ") + descricao,
+                            MsgDlgType::Information, mbOK);
+    } catch (const std::exception &e) {
+        Dialogs::MessageDlg(QStringLiteral("Problemas ao alterar Modo! Verifique a mensagem em vermelho no campo Progresso!\n")
+                                + QString::fromUtf8(e.what()),
+                            MsgDlgType::Error, mbOK);
+    }
+}
+
+void TF_eDoc::exibirRetornoCTe(const TRetornoManager &retorno)
+{
+    const QString inicio = QStringLiteral("CTe: ") + retorno.numero_documento + QStringLiteral(" : Resultado: ");
+    const QString codigo = retorno.codigoRetorno.trimmed();
+    const QString &s = retorno.situacao;
+    if ((s == QStringLiteral("P") && formaEmissaoCTe().descricao == QStringLiteral("FS-DA")) || s == QStringLiteral("C"))
+        exibirLog(inicio + retorno.descricaoRetorno, clGreenLog);
+    else if (s == QStringLiteral("P") || s == QStringLiteral("D") || s == QStringLiteral("G"))
+        exibirLog(inicio + codigo + QStringLiteral("  ") + retorno.descricaoRetorno, clRed);
+    else
+        exibirLog(inicio + codigo + QStringLiteral("  ") + retorno.descricaoRetorno, s == QStringLiteral("A") ? clGreenLog : clBlack);
+}
+
+void TF_eDoc::reselecionarCTe(DataSet &selecionados) { remarcarSelecionados(selecionados); }
+
+// After a send or resolve: the service status again and the rows ticked
+// again (the cargo-insurance registration comes with its service).
+void TF_eDoc::averbarSeguroCTe(Query &selecionados)
+{
+    consultarStatusCTe();
+    reselecionarCTe(selecionados);
+}
+
+void TF_eDoc::reenviarEmailCTe()
+{
+    Query &selecionados = selecionarCTe();
+    if (!verificaSelecaoReenviarEmailCTe(selecionados))
+        return;
+    if (Dialogs::MessageDlg(QStringLiteral("Deseja reenviar o email da CTe?"), MsgDlgType::Confirmation, mbYesNo) != ModalResult::Yes)
+        return;
+    RichProgresso->clear();
+    habilitarBotoes(false, false);
+    RichProgresso->clear();
+    gerenciaReenvioEmailsCte(selecionarCTe());
+}
+
+// The CT-e of the selection that are neither authorised nor cancelled, or
+// no CT-e at all: the warning and a silent end.
+bool TF_eDoc::verificaSelecaoCTeAutorizadas(Query &selecionados, const QString &inicio, const QString &fim)
+{
+    QStringList numeros;
+    int linhas = 0;
+    for (selecionados.First(); !selecionados.Eof(); selecionados.Next(), ++linhas) {
+        const QString s = selecionados.FieldByName(QStringLiteral("situacao")).AsString();
+        if (!s.startsWith(u'A') && !s.startsWith(u'C'))
+            numeros << selecionados.FieldByName(QStringLiteral("numero_documento")).AsString();
+    }
+    selecionados.First();
+    if (!numeros.isEmpty()) {
+        Dialogs::MessageDlg(inicio + numeros.join(u',') + fim, MsgDlgType::Warning, mbOK);
+        throw Abort();
+    }
+    if (linhas == 0) {
+        Dialogs::MessageDlg(QStringLiteral("Atenção! Selecione uma CTe para prosseguir! "), MsgDlgType::Warning, mbOK);
+        throw Abort();
+    }
+    return true;
+}
+
+void TF_eDoc::exportarXmlCTe(const QString &chave, const QString &pasta)
+{
+    try {
+        exibirLog(QStringLiteral("Recuperando XML"), clBlack);
+        const Query &parametros = cliente.Q_Parametros();
+        const auto parametro = [&parametros](const char *coluna) {
+            return parametros.Active() && !parametros.IsEmpty() ? parametros.FieldByName(QString::fromLatin1(coluna)).AsString()
+                                                                : QString();
+        };
+        const QString resposta = cliente.Get(QStringLiteral("/ManagerAPIWeb/cte/xml"), {{QStringLiteral("Grupo"), parametro("grupo")},
+                                                                                         {QStringLiteral("CNPJ"), parametro("cnpj")},
+                                                                                         {QStringLiteral("chavenota"), chave}});
+        cliente.validaException(resposta);
+        QFile arquivo(pasta + u'/' + chave + QStringLiteral(".xml"));
+        if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || arquivo.write(resposta.toUtf8()) < 0)
+            throw Exception(arquivo.errorString());
+    } catch (const std::exception &e) {
+        const QString texto = QStringLiteral("Problemas ao exportar XML!\r") + QString::fromUtf8(e.what());
+        Dialogs::MessageDlg(texto, MsgDlgType::Error, mbOK);
+        habilitarBotoes(true, false);
+        throw Exception(texto);
+    }
+}
+
+bool TF_eDoc::verificaSelecaoExportaXMLCTe(Query &selecionados)
+{
+    return verificaSelecaoCTeAutorizadas(
+        selecionados, QStringLiteral("A(s) CTe(s) "),
+        QStringLiteral(" selecionada(s) não podem ser exportadas! Somente é permitido exportar XML de CTes Autorizadas ou Canceladas! "));
+}
+
+bool TF_eDoc::verificaSelecaoReenviarEmailCTe(Query &selecionados)
+{
+    return verificaSelecaoCTeAutorizadas(
+        selecionados, QStringLiteral("Para a(s) cte(s) "),
+        QStringLiteral(" selecionada(s) não é permitido envio de email! Somente é permitido enviar e-mail de CTes Autorizadas ou Canceladas! "));
+}
+
+void TF_eDoc::gerenciaReenvioEmailsCte(Query &selecionados)
+{
+    for (selecionados.First(); !selecionados.Eof(); selecionados.Next()) {
+        static const char *const papeis[] = {"remetente", "expedidor", "recebedor", "destinatario", "tomador"};
+        const int papel = inteiro(selecionados.FieldByName(QStringLiteral("tomador_papel")));
+        int entidade = 0;
+        QString nome;
+        if (papel >= 0 && papel <= 4) {
+            const QString prefixo = QString::fromLatin1(papeis[papel]);
+            entidade = inteiro(selecionados.FieldByName(prefixo + QStringLiteral("_id_entidade")));
+            nome = selecionados.FieldByName(prefixo + QStringLiteral("_razao_social")).AsString();
+        }
+        enviarEmailCTe(selecionados.FieldByName(QStringLiteral("chave_acesso")).AsString(), nome,
+                       selecionados.FieldByName(QStringLiteral("numero_documento")).AsString(), entidade);
+    }
+}
+
+void TF_eDoc::enviarEmailCTe(const QString &chave, const QString &nome, const QString &numero, int idEntidade)
+{
+    try {
+        exibirLog(QStringLiteral("Configurando envio de email..."), clBlack);
+        exibirLog(QStringLiteral("Carregando parâmetros..."), clBlack);
+        Q_email->Close();
+        Q_email->ParamByName(QStringLiteral("id_entidade")).SetAsInteger(idEntidade);
+        Q_email->Open();
+        if (Q_email->IsEmpty()) {
+            exibirLog(QStringLiteral("Não existe email cadastrado para destinatário: ") + nome + QStringLiteral(", cte :") + numero, clRed);
+            return;
+        }
+        for (Q_email->First(); !Q_email->Eof(); Q_email->Next()) {
+            const QStringList linhas{QStringLiteral("EmailDestinatario=") + Q_email->FieldByName(QStringLiteral("email")).AsString(),
+                                     QStringLiteral("ChaveNota=") + chave,
+                                     QStringLiteral("Assunto=Envio de Conhecimento Transporte Eletrônico CT-e: ") + numero,
+                                     QStringLiteral("Texto=Segue em anexo o XML e o PDF do Conhecimento Transporte Eletrônico"),
+                                     QStringLiteral("AnexaPDF=1")};
+            exibirLog(QStringLiteral("Enviando email..."), clBlack);
+            const QString resposta = cliente.PostTexto(QStringLiteral("/ManagerAPIWeb/cte/email"), linhas.join(QStringLiteral("\r\n")));
+            exibirLog(QStringLiteral("Recuperando retorno..."), clBlack);
+            cliente.validaException(resposta);
+            exibirLog(QString(resposta).remove(QStringLiteral("OK,")) + QStringLiteral("! CTe: ") + numero
+                          + QStringLiteral(" ! Destinatário :") + nome,
+                      clGreenLog);
+        }
+    } catch (const std::exception &e) {
+        habilitarBotoes(true, false);
+        exibirLog(mensagemDe(e), clRed);
+    }
+}
+
+} // namespace U_eDoc

@@ -1,0 +1,494 @@
+#include "fiscaldocs/manager/U_eDoc.h"
+#include "fiscaldocs/manager/tests/GerenciadorEdocFixture.h"
+
+#include "fiscaldocs/cte/tests/CopiaTabelasCTe.h"
+#include "platform/types/Exception.h"
+#include "platform/ui/RichEdit.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTextBlock>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+// The CT-e row of the manager against the stand-in gateway, on the demo
+// CT-e of db/838 (1: 3.00; 838002 and 838003: 4.00; 838004 typed by hand):
+// the entry, the batch against the one-by-one send, the situations a result
+// sets, the resolve, the status, the mode and the e-mail.
+
+namespace {
+
+class EmissaoCTeTeste : public GerenciadorEdocTeste
+{
+protected:
+    void SetUp() override
+    {
+        GerenciadorEdocTeste::SetUp();
+        copia = std::make_unique<CopiaTabelasCTe>(*db);
+    }
+    void TearDown() override
+    {
+        if (janelaAberta) {
+            F_eDoc = nullptr;
+            janelaAberta->Free();
+            janelaAberta = nullptr;
+        }
+        copia->restaura();
+        copia.reset();
+        GerenciadorEdocTeste::TearDown();
+    }
+
+    QString cte(int id, const QString &colunas = u"situacao"_qs)
+    {
+        return valor(u"SELECT %1 FROM kavro_fis.cte WHERE id_cte = %2"_qs.arg(colunas).arg(id));
+    }
+    QString chave(int id) { return cte(id, u"chave_acesso"_qs); }
+
+    // The window opened for `ids` with only `marcados` ticked; `acao` runs while it shows.
+    void naJanela(const QList<int> &ids, const QList<int> &marcados, const std::function<void(TF_eDoc &)> &acao)
+    {
+        ExcluiClausulaIn(15);
+        for (int id : ids)
+            InsereClausulaIn(15, Variant(id));
+        TF_eDoc *w = novaJanela();
+        janela = [&](Form *f) {
+            if (f != w)
+                return ModalResult::Cancel;
+            for (w->Q_Cte->First(); !w->Q_Cte->Eof(); w->Q_Cte->Next()) {
+                w->Q_Cte->Edit();
+                w->Q_Cte->FieldByName(u"sel"_qs).SetAsInteger(marcados.contains(w->Q_Cte->FieldByName(u"id_cte"_qs).AsInteger()));
+                w->Q_Cte->Post();
+            }
+            acao(*w);
+            return ModalResult::Cancel;
+        };
+        w->gerenciarCTe();
+        F_eDoc = nullptr;
+        janelaAberta->Free();
+        janelaAberta = nullptr;
+    }
+
+    QList<QMap<QString, QString>> pedidos(const QByteArray &operacao) const
+    {
+        QList<QMap<QString, QString>> lista;
+        for (const StandInRequest &r : gateway.requests()) {
+            if (!r.path.toLower().endsWith("/cte/" + operacao))
+                continue;
+            QMap<QString, QString> campos;
+            for (const auto &[nome, v] : StandInGateway::DecodificaFormulario(r.body + '&' + r.query))
+                campos.insert(nome.toLower(), v);
+            lista << campos;
+        }
+        return lista;
+    }
+    QStringList descartadas() const
+    {
+        QStringList chaves;
+        for (const auto &p : pedidos("descarta"))
+            chaves << p.value(u"chavenota"_qs);
+        return chaves;
+    }
+    static QStringList linhasDoLog(const RichEdit &log)
+    {
+        QStringList linhas;
+        for (QTextBlock b = log.document()->begin(); b.isValid(); b = b.next())
+            linhas << b.text() + u'|'
+                          + (b.begin().atEnd() ? u"#000000"_qs : b.begin().fragment().charFormat().foreground().color().name());
+        return linhas;
+    }
+    StandInGateway::Roteiro roteiro(const QString &situacao, const QString &cstat, const QString &motivo)
+    {
+        StandInGateway::Roteiro r;
+        r.situacao = situacao;
+        r.cstat = cstat;
+        r.motivo = motivo;
+        return r;
+    }
+
+    std::unique_ptr<CopiaTabelasCTe> copia;
+};
+
+TEST_F(EmissaoCTeTeste, EntradaListaOsFechadosEMarcaOsQuePodemSair)
+{
+    executa(u"UPDATE kavro_fis.cte SET fechado = 0 WHERE id_cte = 838003"_qs);
+    QList<int> marcados;
+    int linhas = 0;
+    naJanela({1, 838002, 838003, 838004}, {1}, [&](TF_eDoc &w) {
+        linhas = w.Q_Cte->RecordCount();
+        EXPECT_TRUE(w.btnEnvia->isVisible());
+        EXPECT_TRUE(w.btnResolve->isVisible());
+        EXPECT_EQ(w.LblDanfeDacte->Caption(), u"DACTE"_qs);
+        EXPECT_EQ(w.comboModo->count(), 4);
+        EXPECT_EQ(w.comboModo->itemText(3), u"SVC-SP"_qs);
+        w.Q_Cte->Close();
+        w.Q_Cte->Open();
+        for (w.Q_Cte->First(); !w.Q_Cte->Eof(); w.Q_Cte->Next())
+            if (w.Q_Cte->FieldByName(u"sel"_qs).AsInteger() == 1)
+                marcados << w.Q_Cte->FieldByName(u"id_cte"_qs).AsInteger();
+    });
+    EXPECT_EQ(linhas, 3); // 838003 is not closed
+    EXPECT_EQ(marcados, (QList<int>{1, 838002})); // 838004 is typed by hand
+    // No CT-e to manage: the warning, no window.
+    mensagens.clear();
+    ExcluiClausulaIn(15);
+    InsereClausulaIn(15, Variant(838003));
+    TF_eDoc *w = novaJanela();
+    bool mostrou = false;
+    janela = [&](Form *) {
+        mostrou = true;
+        return ModalResult::Cancel;
+    };
+    w->gerenciarCTe();
+    EXPECT_FALSE(mostrou);
+    EXPECT_EQ(mensagens, QStringList{u"Nenhum documento eletrônico (Próprio) a ser gerenciado"_qs});
+}
+
+// The company's layout decides: a batch with its header, or for "4.00" one
+// post per CT-e in the grid's order, each consulted by its key. Anything but
+// authorised stays in processing: a send never discards.
+TEST_F(EmissaoCTeTeste, LoteContraUmAUm)
+{
+    struct Caso {
+        const char *versao;
+        int envios;
+        const char *esperada838002;
+    };
+    const Caso casos[] = {{"3.00", 1, "P"}, {"4.00", 3, "P"}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.versao);
+        executa(u"UPDATE kavro_nfe.parametros SET versao_cte_modal = '%1' WHERE codigo_empresa = 1"_qs.arg(QString::fromLatin1(c.versao)));
+        executa(u"UPDATE kavro_fis.cte SET situacao = 'D', arquivo_cte = NULL WHERE id_cte IN (1, 838002, 838003)"_qs);
+        gateway.clearRequests();
+        gateway.roteiro(chave(838002), roteiro(u"REJEITADA"_qs, u"539"_qs, u"Rejeicao: Falha no Schema XML"_qs));
+        QStringList log;
+        naJanela({1, 838002, 838003}, {1, 838002, 838003}, [&](TF_eDoc &w) {
+            w.btnEnvia->Click();
+            log = linhasDoLog(*w.RichProgresso);
+        });
+        const auto envios = pedidos("envia");
+        ASSERT_EQ(envios.size(), c.envios) << log.join(u'\n').toStdString();
+        EXPECT_EQ(cte(1), u"A"_qs) << log.join(u'\n').toStdString();
+        EXPECT_EQ(cte(838003), u"A"_qs);
+        EXPECT_FALSE(cte(1, u"numero_protocolo"_qs).isEmpty());
+        EXPECT_TRUE(cte(1, u"arquivo_cte"_qs).contains(chave(1)));
+        EXPECT_EQ(cte(1, u"usuario_transmissao"_qs), valor(u"SELECT upper(current_user)"_qs));
+        // A rejection read in a send is not discarded.
+        EXPECT_EQ(cte(838002), QString::fromLatin1(c.esperada838002));
+        EXPECT_TRUE(descartadas().isEmpty());
+        if (c.envios == 1) {
+            const QString texto = envios[0].value(u"arquivo"_qs);
+            const QStringList linhas = texto.split(u"\r\n"_qs);
+            EXPECT_EQ(linhas.value(0), u"incluirenviCTe"_qs);
+            EXPECT_TRUE(linhas.value(1).startsWith(u"idLote="_qs));
+            EXPECT_EQ(linhas.value(2), u"versao=3.00"_qs);
+            EXPECT_EQ(linhas.value(3), u"salvarenviCTe"_qs);
+            EXPECT_EQ(linhas.value(4), u"Formato=tx2"_qs);
+            EXPECT_EQ(texto.count(u"\r\nincluirCTe\r\n"_qs), 3);
+            EXPECT_TRUE(log.contains(u"CTe 3801 adicionado ao lote.|#000000"_qs)) << log.join(u'\n').toStdString();
+            EXPECT_TRUE(log.contains(u"CTe: 3802 : Resultado: 539  Rejeicao: Falha no Schema XML|#ff0000"_qs))
+                << log.join(u'\n').toStdString();
+        } else {
+            QStringList ordem;
+            for (const auto &e : envios) {
+                EXPECT_TRUE(e.value(u"arquivo"_qs).startsWith(u"Formato=tx2\r\nincluirCTe\r\n"_qs));
+                EXPECT_EQ(e.value(u"arquivo"_qs).count(u"\r\nincluirCTe\r\n"_qs), 1);
+                ordem << e.value(u"arquivo"_qs).section(u"nCT_12="_qs, 1).section(u"\r\n"_qs, 0, 0);
+            }
+            EXPECT_EQ(ordem, (QStringList{u"3801"_qs, u"3802"_qs, u"3803"_qs}));
+            EXPECT_EQ(pedidos("consulta").size(), 3 + 0 /* no batch consult */);
+            EXPECT_TRUE(log.contains(u"CTe 3802 aguardando retorno da SEFAZ|#000000"_qs)) << log.join(u'\n').toStdString();
+        }
+    }
+}
+
+// What a result does to the CT-e: A, G (the ERP side with 'G'), C found by
+// a consult (the cancellation XML, 'C' to the ERP side), P, and D with and
+// without the discard.
+TEST_F(EmissaoCTeTeste, SituacaoDoRetorno)
+{
+    naJanela({1, 838002, 838003}, {1, 838002, 838003}, [&](TF_eDoc &w) {
+        w.btnEnvia->Click();
+        w.cliente.validaException(w.cliente.PostCampos(u"/ManagerAPIWeb/cte/cancela"_qs, {{u"ChaveNota"_qs, chave(838003)}}));
+        struct Caso {
+            int id;
+            const char *situacao;
+            bool descartar;
+            const char *esperada;
+            bool descartada;
+        };
+        const Caso casos[] = {{1, "A", false, "A", false},       {838002, "G", false, "G", false}, {838003, "C", false, "C", false},
+                              {1, "P", false, "P", false},       {1, "D", false, "P", false},      {1, "D", true, "D", true}};
+        for (const Caso &c : casos) {
+            TRetornoManager r;
+            r.id_documento = c.id;
+            r.chaveAcesso = chave(c.id);
+            r.situacao = QString::fromLatin1(c.situacao);
+            r.protocolo = u"135260000000777"_qs;
+            r.dataAutorizacao = u"17/12/2026 15:00:00"_qs;
+            gateway.clearRequests();
+            w.tratarSituacaoCTe(r, c.descartar);
+            EXPECT_EQ(cte(c.id), QString::fromLatin1(c.esperada)) << c.id << c.situacao;
+            EXPECT_EQ(descartadas().contains(chave(c.id)), c.descartada) << c.id << c.situacao;
+        }
+    });
+    EXPECT_EQ(valor(u"SELECT string_agg(id_cte || ':' || split_part(argumentos, '|', 2), ',' ORDER BY id_chamada_pacote_cte)"
+                    " FROM kavro_fis.chamada_pacote_cte"_qs),
+              u"838002:G,838003:C"_qs);
+    EXPECT_TRUE(cte(838003, u"xml_cancelamento"_qs).startsWith(u"<procEventoCTe><chCTe>"_qs + chave(838003)));
+    EXPECT_TRUE(cte(838003, u"xml_cancelamento"_qs).endsWith(u"</procEventoCTe>"_qs));
+    EXPECT_FALSE(cte(838003, u"data_cancelamento"_qs).isEmpty());
+    EXPECT_EQ(cte(1, u"forma_emissao"_qs), u"1"_qs);
+}
+
+// An XML the gateway refuses to give keeps the stored one and is told in red.
+TEST_F(EmissaoCTeTeste, XMLRecusadoMantemOArmazenado)
+{
+    executa(u"UPDATE kavro_fis.cte SET arquivo_cte = '<cteProc>anterior</cteProc>' WHERE id_cte = 1"_qs);
+    // The gateway holds no such CT-e: its fetch is an error reply.
+    QStringList log;
+    naJanela({1}, {1}, [&](TF_eDoc &w) {
+        TRetornoManager retorno;
+        retorno.id_documento = 1;
+        retorno.chaveAcesso = chave(1);
+        retorno.numero_documento = u"3801"_qs;
+        retorno.situacao = u"A"_qs;
+        w.tratarSituacaoCTe(retorno, false);
+        log = linhasDoLog(*w.RichProgresso);
+    });
+    EXPECT_EQ(cte(1, u"arquivo_cte"_qs), u"<cteProc>anterior</cteProc>"_qs);
+    EXPECT_EQ(cte(1), u"A"_qs);
+    EXPECT_TRUE(log.contains(u"CTe: 3801 : XML não obtido do Manager e-Doc: EspdManCTeHandleNotFoundException Documento não encontrado.|#ff0000"_qs))
+        << log.join(u'\n').toStdString();
+}
+
+// A CT-e the gateway never received: HandleNotFound, back to D without a
+// discard. A paused service: the red line, the silent end, discarded and D.
+TEST_F(EmissaoCTeTeste, ResolveHandleNotFoundEServicoParalisado)
+{
+    executa(u"UPDATE kavro_fis.cte SET situacao = 'P' WHERE id_cte = 1"_qs);
+    QStringList log;
+    naJanela({1}, {1}, [&](TF_eDoc &w) {
+        w.btnResolve->Click();
+        log = linhasDoLog(*w.RichProgresso);
+    });
+    EXPECT_EQ(cte(1), u"D"_qs);
+    EXPECT_TRUE(descartadas().isEmpty());
+    EXPECT_EQ(pedidos("resolve").size(), 1);
+    EXPECT_TRUE(log.contains(u"EspdManCTeHandleNotFoundException Documento não encontrado: "_qs + chave(1) + u"|#ff0000"_qs))
+        << log.join(u'\n').toStdString();
+
+    // In the gateway, its send still open there.
+    gateway.roteiro(chave(838002), roteiro(u"ENVIADA"_qs, u"103"_qs, u"Lote recebido com sucesso"_qs));
+    naJanela({838002}, {838002}, [&](TF_eDoc &w) { w.btnEnvia->Click(); });
+    ASSERT_EQ(cte(838002), u"P"_qs);
+    StandInGateway::Roteiro paralisado = roteiro(u"ENVIADA"_qs, u"103"_qs, u"Lote recebido com sucesso"_qs);
+    paralisado.respostaResolve = u"108|Servico Paralisado Momentaneamente (curto prazo)"_qs;
+    gateway.roteiro(chave(838002), paralisado);
+    gateway.clearRequests();
+    log.clear();
+    naJanela({838002}, {838002}, [&](TF_eDoc &w) {
+        w.btnResolve->Click();
+        log = linhasDoLog(*w.RichProgresso);
+    });
+    EXPECT_TRUE(log.contains(u"SEFAZ: Serviço paralizado Momentaneamente|#ff0000"_qs)) << log.join(u'\n').toStdString();
+    EXPECT_EQ(descartadas(), QStringList{chave(838002)});
+    EXPECT_EQ(cte(838002), u"D"_qs);
+    EXPECT_EQ(cte(838002, u"forma_emissao"_qs), u"1"_qs);
+}
+
+TEST_F(EmissaoCTeTeste, ResolveSoNoModoNormal)
+{
+    executa(u"UPDATE kavro_fis.cte SET situacao = 'P' WHERE id_cte = 1"_qs);
+    naJanela({1}, {1}, [&](TF_eDoc &w) {
+        w.comboModo->SetItemIndex(2);
+        w.btnResolve->Click();
+    });
+    EXPECT_EQ(mensagens, QStringList{u"Atenção! Somente é possível utilizar o Resolve no modo Normal!"_qs});
+    EXPECT_TRUE(pedidos("resolve").isEmpty());
+    EXPECT_EQ(cte(1), u"P"_qs);
+}
+
+// The status fills the labels and the mode; an expired certificate leaves
+// the button disabled.
+TEST_F(EmissaoCTeTeste, StatusEModo)
+{
+    gateway.setModo(u"cte"_qs, u"SVCSP"_qs);
+    naJanela({1}, {1}, [&](TF_eDoc &w) {
+        w.btnAtualizaStatus->SetEnabled(true);
+        w.btnAtualizaStatus->Click();
+        EXPECT_EQ(w.comboModo->ItemIndex(), 3);
+        EXPECT_EQ(w.lblAmbiente->Caption(), u"2 - Homologação"_qs);
+        EXPECT_FALSE(w.btnAtualizaStatus->Enabled());
+        EXPECT_TRUE(w.TimerAtualizaStatus->isActive());
+
+        mensagens.clear();
+        w.alterarModoCTe(u"SVC-RS"_qs);
+        EXPECT_EQ(gateway.modo(u"cte"_qs), u"SVCRS"_qs);
+        EXPECT_EQ(mensagens, QStringList{u"Modo de Emissão alterado com sucesso para SVC-RS"_qs});
+
+        gateway.setCertificadoVencido(u"10/12/2026"_qs);
+        w.btnAtualizaStatus->SetEnabled(true);
+        w.btnAtualizaStatus->Click();
+        EXPECT_FALSE(w.btnAtualizaStatus->Enabled());
+        EXPECT_TRUE(w.lblFalhaComunicacao->Caption().contains(u"CERTIFICADO VENCIDO EM"_qs, Qt::CaseInsensitive))
+            << w.lblFalhaComunicacao->Caption().toStdString();
+    });
+}
+
+// The e-mail goes to the party of the taker role: role 4, the other taker;
+// without addresses, the red line and no post.
+TEST_F(EmissaoCTeTeste, EmailDoTomadorPapel4)
+{
+    naJanela({838002}, {838002}, [&](TF_eDoc &w) { w.btnEnvia->Click(); });
+    ASSERT_EQ(cte(838002), u"A"_qs);
+    gateway.clearRequests();
+    ScopedModalHook sim([&](ModalRequest &r) {
+        if (r.kind == ModalRequest::Kind::Window)
+            return janela(r.window);
+        mensagens << r.text;
+        return r.type == MsgDlgType::Confirmation ? ModalResult::Yes : ModalResult::OK;
+    });
+    QStringList log;
+    naJanela({838002}, {838002}, [&](TF_eDoc &w) {
+        w.btnReenvia->Click();
+        log = linhasDoLog(*w.RichProgresso);
+    });
+    EXPECT_TRUE(pedidos("email").isEmpty());
+    EXPECT_TRUE(log.contains(u"Não existe email cadastrado para destinatário: Distribuidora Horizonte Ltda, cte :3802|#ff0000"_qs))
+        << log.join(u'\n').toStdString();
+    EXPECT_EQ(mensagens, QStringList{u"Deseja reenviar o email da CTe?"_qs});
+
+    // The XML export: only authorised or cancelled CT-e, one file per key.
+    const QString pasta = QDir::temp().filePath(u"cte_exporta_"_qs + QString::number(QCoreApplication::applicationPid()));
+    QDir().mkpath(pasta);
+    ScopedModalHook pastaEscolhida([&](ModalRequest &r) {
+        if (r.kind == ModalRequest::Kind::Window)
+            return janela(r.window);
+        if (r.kind == ModalRequest::Kind::SelectFolder) {
+            r.value = pasta;
+            return ModalResult::OK;
+        }
+        mensagens << r.text;
+        return r.type == MsgDlgType::Confirmation ? ModalResult::Yes : ModalResult::OK;
+    });
+    mensagens.clear();
+    naJanela({1, 838002}, {1, 838002}, [&](TF_eDoc &w) { w.btnExporta->Click(); });
+    EXPECT_EQ(mensagens, QStringList{u"A(s) CTe(s) 3801 selecionada(s) não podem ser exportadas! Somente é permitido exportar XML "
+                                     "de CTes Autorizadas ou Canceladas! "_qs});
+    mensagens.clear();
+    naJanela({838002}, {838002}, [&](TF_eDoc &w) {
+        w.btnExporta->Click();
+        log = linhasDoLog(*w.RichProgresso);
+    });
+    QFile xml(pasta + u'/' + chave(838002) + u".xml"_qs);
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly)) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(QString::fromUtf8(xml.readAll()).contains(chave(838002)));
+    EXPECT_TRUE(log.contains(u"Xml gerado com Sucesso no caminho: "_qs + pasta + u"|#008000"_qs)) << log.join(u'\n').toStdString();
+    QDir(pasta).removeRecursively();
+    mensagens.clear();
+
+    executa(u"INSERT INTO kavro_ven.entidade_email (id_entidade_email, id_entidade, tipo_mail, email)"
+            " VALUES (838901, 838004, 'FA', 'fiscal@horizonte.com.br')"_qs);
+    naJanela({838002}, {838002}, [&](TF_eDoc &w) {
+        w.btnReenvia->Click();
+        log = linhasDoLog(*w.RichProgresso);
+    });
+    executa(u"DELETE FROM kavro_ven.entidade_email WHERE id_entidade_email = 838901"_qs);
+    const QList<StandInRequest> todos = gateway.requests();
+    QByteArray corpo;
+    for (const StandInRequest &r : todos)
+        if (r.path.toLower().endsWith("/cte/email"))
+            corpo = r.body;
+    const QString texto = QString::fromUtf8(QByteArray::fromPercentEncoding(QByteArray(corpo).replace('+', ' ')));
+    EXPECT_TRUE(texto.startsWith(u"EmailDestinatario=fiscal@horizonte.com.br\r\nChaveNota="_qs + chave(838002))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(u"Assunto=Envio de Conhecimento Transporte Eletrônico CT-e: 3802"_qs));
+    EXPECT_TRUE(log.contains(u"Email enviado com sucesso! CTe: 3802 ! Destinatário :Distribuidora Horizonte Ltda|#008000"_qs))
+        << log.join(u'\n').toStdString();
+}
+
+} // namespace
+
+#include "fiscaldocs/windows/U_Inutilizacao_CTe.h"
+
+namespace {
+
+using U_Inutilizacao_CTe::TF_Inutilizacao_CTe;
+
+// The disabling window on its own: the issuer typed by its entity code, the
+// refusals before anything is sent, the request with the issuer's CNPJ in
+// the cookie and in `cnpj`, `arquivo` encoded twice on the wire, and the
+// accepted range kept with its protocol.
+TEST_F(EmissaoCTeTeste, InutilizacaoPeloEmitente)
+{
+    auto *f = Form::CreateForm<TF_Inutilizacao_CTe>(nullptr);
+    F_Inutilizacao_CTe = f;
+    f->Show();
+    // Company 1 has no issuing carrier of its own CNPJ: none is proposed.
+    EXPECT_TRUE(f->idEntidadeEmit.isNull());
+    EXPECT_EQ(f->DBLookupComboBox1->currentData().toInt(), 1);
+    f->DBEdit1->setText(u"1"_qs);
+    f->DBEdit2->setText(u"3810"_qs);
+    f->DBEdit3->setText(u"3812"_qs);
+    f->DBEdit4->setText(u"Numeração pulada na emissão"_qs);
+    EXPECT_THROW(f->inutiliza(), Abort);
+    EXPECT_EQ(mensagens, QStringList{u"O Emitente deve ser preenchido!"_qs});
+    // A code that is no issuing carrier leaves the issuer empty.
+    f->edtEmitente->setText(u"8382"_qs);
+    f->edtEmitenteExit();
+    EXPECT_TRUE(f->idEntidadeEmit.isNull());
+    EXPECT_TRUE(f->lblEmitente->Caption().isEmpty());
+    f->edtEmitente->setText(u"8381"_qs);
+    f->edtEmitenteExit();
+    EXPECT_EQ(f->lblEmitente->Caption(), u"Valtrino Transportes Ltda"_qs);
+    mensagens.clear();
+    f->inutiliza();
+    EXPECT_EQ(mensagens, QStringList{u"Inutilizacao de numero homologado"_qs});
+    EXPECT_EQ(valor(u"SELECT serie || '|' || numero_inicial || '|' || numero_final || '|' || motivo || '|' ||"
+                    " COALESCE(codigo_empresa::text, 'sem empresa') || '|' || id_entidade_emit || '|' || length(numero_protocolo)"
+                    " FROM kavro_fis.cte_inutilizacao"_qs),
+              u"1|3810|3812|Numeração pulada na emissão|sem empresa|838001|15"_qs);
+    // The request: the issuer's CNPJ, the fields in their order, arquivo twice encoded.
+    StandInRequest pedido;
+    for (const StandInRequest &r : gateway.requests())
+        if (r.path.toLower().endsWith("/cte/inutiliza"))
+            pedido = r;
+    EXPECT_TRUE(QString::fromUtf8(pedido.header("Cookie")).startsWith(u"ManagerAPIWeb=cnpj=45987654000110&grupo="_qs))
+        << pedido.header("Cookie").toStdString();
+    const auto campos = StandInGateway::DecodificaFormulario(pedido.body);
+    QStringList nomes;
+    for (const auto &[nome, v] : campos)
+        nomes << nome;
+    EXPECT_EQ(nomes, (QStringList{u"Ano"_qs, u"cnpj"_qs, u"Serie"_qs, u"CTIni"_qs, u"CTFin"_qs, u"Justificativa"_qs, u"arquivo"_qs}));
+    EXPECT_EQ(campos.value(1).second, u"45987654000110"_qs);
+    EXPECT_EQ(campos.value(0).second, valor(u"SELECT to_char(kavro.sysdate(), 'YY')::int::text"_qs));
+    const QString arquivo = campos.value(6).second;
+    EXPECT_TRUE(arquivo.startsWith(u"Ano%3D"_qs)) << arquivo.toStdString();
+    EXPECT_EQ(QString::fromUtf8(QByteArray::fromPercentEncoding(arquivo.toUtf8().replace('+', ' '))),
+              u"Ano="_qs + campos.value(0).second + u"\r\ncnpj=45987654000110\r\nSerie=1\r\nCTIni=3810\r\nCTFin=3812\r\n"
+                                                    "Justificativa=Numeração pulada na emissão\r\n"_qs);
+    // A fresh row: the typed fields cleared, the issuer needed again.
+    EXPECT_TRUE(f->DBEdit2->Text().isEmpty());
+    EXPECT_TRUE(f->idEntidadeEmit.isNull());
+    EXPECT_EQ(f->Q_Inutilizacoes->RecordCount(), 1);
+
+    // A refused reply: the box, nothing kept.
+    gateway.recusaInutilizacao(u"1"_qs);
+    f->edtEmitenteExit();
+    f->DBEdit1->setText(u"1"_qs);
+    f->DBEdit2->setText(u"3801"_qs);
+    f->DBEdit3->setText(u"3801"_qs);
+    f->DBEdit4->setText(u"Quinze letras."_qs + u"."_qs);
+    mensagens.clear();
+    f->inutiliza();
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].startsWith(u"Problemas ao inutilizar faixa de numeração!\r"_qs)) << mensagens[0].toStdString();
+    EXPECT_TRUE(mensagens[0].contains(u"Serie 1 faixa 3801-3801"_qs)) << mensagens[0].toStdString();
+    EXPECT_EQ(valor(u"SELECT count(*) FROM kavro_fis.cte_inutilizacao"_qs), u"1"_qs);
+    F_Inutilizacao_CTe = nullptr;
+    f->Free();
+}
+
+} // namespace
