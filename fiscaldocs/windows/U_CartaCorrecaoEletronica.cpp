@@ -122,6 +122,13 @@ TF_CartaCorrecaoEletronica::TF_CartaCorrecaoEletronica(QWidget *Owner) : TF_Entr
     Grid->AddColumn(QStringLiteral("criacao"), QStringLiteral("Criado em"), 170);
     Grid->AddColumn(QStringLiteral("texto_correcao"), QStringLiteral("Texto Correção"), 300);
     Grid->AddColumn(QStringLiteral("email"), QStringLiteral("Último Email"), 170);
+    // A letter not yet mailed in red; the selected row white on navy.
+    Grid->OnCellColors = [this, lista](int linha, DBGridColumn *, bool selecionada) {
+        if (selecionada)
+            return CellColors{QColor(10, 36, 106), QColor(Qt::white)};
+        const QString email = Grid->Model()->ValueAt(linha, lista->FieldByName(QStringLiteral("email"))).toString();
+        return CellColors{QColor(), email.trimmed().isEmpty() ? QColor(Qt::red) : QColor(Qt::black)};
+    };
     p->AddRow(Grid);
     SetMainTable(lista);
     lista->AfterScroll += [this](DataSet &) { Atualiza_Tela(); };

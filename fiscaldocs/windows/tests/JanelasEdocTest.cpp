@@ -431,8 +431,10 @@ TEST_F(CartaCorrecaoTest, AnInvoiceWithoutLettersAndOneNotAuthorised)
     for (SpeedButton *b : {lista->btnImprime, lista->btnReenviarEmail, lista->btnPreview})
         EXPECT_FALSE(b->Enabled()) << b->objectName().toStdString();
 
-    // The demo letter of 842002: the buttons on, the next number 2.
+    // The demo letter of 842002: the buttons on, the next number 2; never
+    // mailed, so drawn red.
     ASSERT_TRUE(lista->abre(842002));
+    EXPECT_EQ(lista->Grid->OnCellColors(0, nullptr, false).Text, QColor(Qt::red));
     EXPECT_TRUE(lista->btnPreview->Enabled());
     EXPECT_EQ(lista->idEvento(), 2);
 
