@@ -234,6 +234,7 @@ TF_NotasEntradaDetalhe::TF_NotasEntradaDetalhe(QWidget *Owner) : TF_DetailGrid2(
     MontaCampos();
     MontaDistribuicao();
     criaItens();
+    criaImpostos();
 }
 
 void TF_NotasEntradaDetalhe::FormCreate(QObject *Sender)
@@ -477,6 +478,13 @@ void TF_NotasEntradaDetalhe::FormShow(QObject *Sender)
     MostraFolders();
     SetarNotaSuprimento(!devolucao && origem != QLatin1String("F") && origem != QLatin1String("E"));
     abreItens();
+    AbreTributacao();
+    AbreOutrosImpostos();
+    // Other taxes are added and deleted outside the viewer, never on a customer return.
+    for (SpeedButton *b : {b_adiciona_outros_impostos, b_del_tributacao})
+        b->SetEnabled(!visualizador && !devolucao);
+    for (MenuItem *m : {Adiciona5, Exclui5})
+        m->SetEnabled(!visualizador && !devolucao);
 
     if (!visualizador) {
         const auto valores = [this](bool aberto) {
@@ -517,6 +525,11 @@ void TF_NotasEntradaDetalhe::FormShow(QObject *Sender)
     HabilitaDesabilitaTributacao();
     v_AlterouQuery = false;
     v_ConfirmaAlteracao = false;
+    if (PageControl1->isTabVisible(PageControl1->indexOf(TabSheet4))) {
+        b_adiciona_outros_impostos->SetEnabled(false);
+        b_modifica_outros_impostos->SetEnabled(false);
+        Modifica5->SetEnabled(false);
+    }
     const bool financeiro =
         origem == QLatin1String("M") && !RetornaConfiguracao(QStringLiteral("Data_Sistema_Custo_NE")).isNull();
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheet9), financeiro);
@@ -531,6 +544,8 @@ void TF_NotasEntradaDetalhe::FormShow(QObject *Sender)
     PnlControleTimbrado->parentWidget()->setVisible(iva);
     if (auto *grupo = qobject_cast<QGroupBox *>(GrIcmsIpi->parentWidget()))
         grupo->setTitle(iva ? QStringLiteral("IVA") : QStringLiteral("ICMS/IPI/PIS/COFINS/ISS"));
+    b_update_tributacao->SetEnabled(!iva && !visualizador);
+    Modificar1->SetEnabled(!iva && !visualizador);
 }
 
 void TF_NotasEntradaDetalhe::aplicaAbas(const AbasNota &a)
@@ -656,6 +671,8 @@ void TF_NotasEntradaDetalhe::Valida_UF_Destino()
 void TF_NotasEntradaDetalhe::PageControl1Change(QObject *)
 {
     HabilitaDesabilitaTributacao();
+    if (PageControl1->currentWidget() == TabSheet3)
+        AbreTributacao();
 }
 
 // --- Look-ups and exits ------------------------------------------------------------------------

@@ -10,8 +10,7 @@
 // a number change in the same transaction.
 //
 // The items, taxes, financial distribution and document fields of the
-// other tabs belong to their own windows; their entry points here
-// (HabilitaDesabilitaTributacao) is still empty.
+// other tabs are each in a unit of their own (U_NotasEntradaDetalhe*.cpp).
 
 #include "foundation/forms/U_DetailGrid.h"
 #include "purchases/invoices/NotasEntradaCusto.h"
@@ -171,8 +170,41 @@ public:
     // object cleared and the box locked.
     void verifica_conta_contabil(const QString &Empenho);
 
-    // Entry points of the other tabs' windows (still empty here).
-    void HabilitaDesabilitaTributacao() {}
+    // --- Tax lines, the tab "Impostos" (U_NotasEntradaDetalheImpostos.cpp) ---
+    // The tax summary (Q_Grid_Tributacao, written by the tax package; only a
+    // line's observation changes, in F_NotasEntradaDetalheTributacao) and the
+    // other taxes (Q_Outra_Tributacao, added, changed and deleted in
+    // F_NotasEntradaDetalheOutraTributacao, each stored at once).
+    Query *Q_Grid_Tributacao = nullptr;
+    UpdateSQL UPD_grid_Tributacao;
+    Query *Q_Outra_Tributacao = nullptr;
+    UpdateSQL Upd_Outra_Tributacao;
+    DBGrid *DBGrid4 = nullptr;            // summary
+    DBGrid *DBGrid5 = nullptr;            // other taxes
+    SpeedButton *b_update_tributacao = nullptr;
+    SpeedButton *b_adiciona_outros_impostos = nullptr;
+    SpeedButton *b_modifica_outros_impostos = nullptr;
+    SpeedButton *b_del_tributacao = nullptr;
+    PopupMenu *PopupMenuTributacao = nullptr;
+    MenuItem *Modificar1 = nullptr;
+    PopupMenu *PopupMenuOutrosImpostos = nullptr;
+    MenuItem *Adiciona5 = nullptr, *Modifica5 = nullptr, *Exclui5 = nullptr;
+    // The country code of the invoice's company (55 Brazil), the other
+    // taxes' parameter.
+    Variant codigo_pais;
+
+    void b_update_tributacaoClick(QObject *Sender);
+    // "A&diciona" opens a new line, "Modifica" the current one.
+    void b_adiciona_outros_impostosClick(QObject *Sender);
+    void b_del_tributacaoClick(QObject *Sender);
+    // In the financial approval's viewer every button of the tab is off.
+    void HabilitaDesabilitaTributacao();
+    // The summary (the invoice and its freight flag) and the other taxes
+    // (with the company's country code) read again.
+    void AbreTributacao();
+    void AbreOutrosImpostos();
+    // The invoice is a freight document (the category's flag).
+    int EhFrete() const;
 
     // --- Other header fields (U_NotasEntradaDetalheCampos.cpp) ---
     // Letterhead, rural property, livestock order, carrier, transport
@@ -313,6 +345,11 @@ private:
 
     void criaItens();
     void abreItens();
+    void criaImpostos();
+    void Q_Grid_TributacaoBeforePost(DataSet &Linha);
+    void Q_Outra_TributacaoAfterInsert(DataSet &Linha);
+    void Q_Outra_TributacaoBeforePost(DataSet &Linha);
+    bool outrosImpostosVisiveis() const;
     std::function<void()> rotinaNaGravacao_;
     DataSet &nota() const;
     bool editando() const;
