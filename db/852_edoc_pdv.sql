@@ -162,7 +162,7 @@ CREATE TABLE IF NOT EXISTS kavro_pdv.pdv_log_tipo_emissao (
     id_pdv_log_tipo_emissao  numeric(12) PRIMARY KEY DEFAULT nextval('kavro_pdv.sq_pdv_log_tipo_emissao'),
     sequencial_pdv           numeric(10) NOT NULL REFERENCES kavro_pdv.pdv,
     data                     timestamp(0) NOT NULL,
-    motivo                   varchar(256),
+    motivo                   varchar(2000),
     tipo_emissao             numeric(2),
     usuario                  varchar(30),
     id_usuario               numeric(10),

@@ -1,6 +1,7 @@
 #include "host/HostCommandLine.h"
 
 #include "host_api/GerenciadorEdoc.h"
+#include "host_api/PontoVendaNFCe.h"
 
 #include <QCommandLineParser>
 
@@ -88,6 +89,9 @@ HostOptions parseHostCommandLine(const QStringList &arguments, const QString &de
     // --edoc ENTRADA names the manager's export ex_edoc_<ENTRADA>.
     if (o.exportName.isEmpty() && o.exportArguments.contains(QStringLiteral("edoc")))
         o.exportName = QString::fromLatin1(PREFIXO_EXPORTACAO_EDOC) + o.exportArguments.value(QStringLiteral("edoc"));
+    // --pos DOC names the point-of-sale export ex_pdv_<DOC>.
+    if (o.exportName.isEmpty() && o.exportArguments.contains(QStringLiteral("pos")))
+        o.exportName = QString::fromLatin1(PREFIXO_EXPORTACAO_PDV) + o.exportArguments.value(QStringLiteral("pos"));
     // --window NAME names the window's export ex_janela_<NAME>.
     if (o.exportName.isEmpty() && o.exportArguments.contains(QStringLiteral("window")))
         o.exportName = QString::fromLatin1(PREFIXO_EXPORTACAO_JANELA) + o.exportArguments.value(QStringLiteral("window"));

@@ -5,7 +5,11 @@
 #include "host/PaymentWindow.h"
 #include "host/ReturnWindow.h"
 #include "host_api/GerenciadorEdoc.h"
+#include "host_api/PontoVendaNFCe.h"
+#include "host/HostSession.h"
 #include "platform/types/Exception.h"
+
+#include <memory>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -245,6 +249,60 @@ QString runGerenciadorEdoc(const HostExportCall &call)
     return texto;
 }
 
+// The point-of-sale front end's fita: each line with its colour's name,
+// and, without a screen, the operations' message boxes.
+class FitaDoHospedeiro : public FitaNFCe
+{
+public:
+    QString ConteudoRico() const override { return linhas.join(QStringLiteral("<br/>")).toHtmlEscaped(); }
+    void DefineEstilo(int c, bool) override { cor = c; }
+    void AdicionaLinha(const QString &texto) override
+    {
+        const QString nome = cor == 0x008000 ? QStringLiteral("verde") : cor == 0x0000FF ? QStringLiteral("vermelho")
+                                                                                         : QStringLiteral("preto");
+        linhas << QStringLiteral("Fita [%1]: %2").arg(nome, texto);
+    }
+    bool TomaMensagens() const override { return !hostHasScreen(); }
+    void Mensagem(const QString &texto) override { linhas << QStringLiteral("Mensagem: ") + texto; }
+    QStringList linhas;
+    int cor = 0;
+};
+
+// A small point-of-sale caller: its own session of the host's login as the
+// point-of-sale connection, the operations of the export over it, the
+// coupon of --cupom sent in the normal form; the fita and the coupon's
+// situation printed.
+QString runPontoVenda(const HostExportCall &call)
+{
+    bool ok = false;
+    const double cupom = call.arguments.value(QStringLiteral("cupom")).toDouble(&ok);
+    if (!ok || cupom <= 0)
+        throw Exception(QStringLiteral("%1: informe o cupom com --cupom N").arg(call.name));
+    if (!call.login)
+        throw Exception(QStringLiteral("%1: o hospedeiro não tem o login para a conexão do ponto de venda.").arg(call.name));
+    auto entrada = reinterpret_cast<PontoVendaExportProc>(call.library.symbol(call.name));
+    if (!entrada)
+        throw Exception(QStringLiteral("A biblioteca não exporta %1.").arg(call.name));
+    HostSession pdv(*call.login);
+    OperacoesNFCe *criadas = nullptr;
+    entrada(pdv.connection(), &criadas);
+    const std::unique_ptr<OperacoesNFCe> operacoes(criadas);
+    FitaDoHospedeiro fita;
+    operacoes->setarParametrosEDocNFCe(call.company, TTipoConexao::tcDBE, 0, TOrigemEnvio_Log::oePDV);
+    const bool emitido = operacoes->EnviarNFCe(cupom, &fita, FormaEmissaoPDV{1, QStringLiteral("Normal"), QString()},
+                                               TTipoEnvioNFCe::teNFCE);
+    const QString id = QString::number(cupom, 'f', 0);
+    QString texto = QStringLiteral("%1: cupom %2 %3.").arg(call.name, id, emitido ? QStringLiteral("emitido")
+                                                                                    : QStringLiteral("não emitido"));
+    texto += QStringLiteral(" Cupom %1: ").arg(id)
+             + pdv.exec("SELECT situacao || ' ' || kavro_pdv.descricao_situacao(situacao) FROM kavro_pdv.cupom "
+                        "WHERE id_cupom = $1::numeric",
+                        {id});
+    for (const QString &linha : fita.linhas)
+        texto += u'\n' + linha;
+    return texto;
+}
+
 } // namespace
 
 bool hostHasScreen()
@@ -264,6 +322,7 @@ ExportRunner hostRunner(TipoExportacao kind)
     case TipoExportacao::DuplicataMatricial: return runDuplicataMatricialExport;
     case TipoExportacao::GerenciadorEdoc: return runGerenciadorEdoc;
     case TipoExportacao::JanelaRegistro: return runJanelaRegistro;
+    case TipoExportacao::PontoVenda: return runPontoVenda;
     }
     return nullptr;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 class HostLibrary;
+struct HostLogin;
 struct pg_conn;
 
 // Values of the export-specific options given on the command line
@@ -22,6 +23,7 @@ struct HostExportCall {
     const ExportArguments &arguments;
     pg_conn *connection = nullptr; // the host's session, for exports that read host queries
     int company = 1;               // the session's company (--company)
+    const HostLogin *login = nullptr; // the login, for exports that take a connection of their own
 };
 using ExportRunner = QString (*)(const HostExportCall &call);
 

@@ -84,7 +84,7 @@ QString readPassword(const QString &user)
     return password;
 }
 
-int runExport(HostLibrary &library, const HostOptions &options, pg_conn *connection)
+int runExport(HostLibrary &library, const HostOptions &options, pg_conn *connection, const HostLogin &login)
 {
     const std::optional<ExportacaoBiblioteca> e = library.findExport(options.exportName);
     if (!e)
@@ -94,7 +94,7 @@ int runExport(HostLibrary &library, const HostOptions &options, pg_conn *connect
     // and with it the code that destroys the library's exception object.
     try {
         out() << runHostExport(*e, HostExportCall{library, options.exportName, options.modal, options.exportArguments,
-                                                  connection, options.login.company})
+                                                  connection, options.login.company, &login})
               << Qt::endl;
     } catch (const Abort &) {
         throw Abort();
@@ -141,7 +141,7 @@ int run(QApplication &app, const HostOptions &options)
 
     int code = Done;
     if (!options.exportName.isEmpty())
-        code = runExport(library, options, session.connection());
+        code = runExport(library, options, session.connection(), login);
     if (options.boletoPdf) {
         QString beneficiario = session.exec("SELECT razao_social FROM kavro_fis.empresa WHERE codigo_empresa = $1",
                                             {QString::number(login.company)});

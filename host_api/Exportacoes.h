@@ -41,6 +41,7 @@ class TDataSetBoleto;
 class TF_Faturamento;
 class MatrixPrinter;
 struct ResultadoGerenciadorEdoc;
+class OperacoesNFCe;
 
 extern "C" {
 
@@ -97,6 +98,10 @@ enum class TipoExportacao : int {
     // empty: the record to change) and the modal flag. A key or mode the
     // window does not take, or a record it does not find, is told.
     JanelaRegistro = 7,
+    // The point-of-sale operations of a coupon's NFC-e (ex_pdv_nfce;
+    // PontoVendaNFCe.h): the front end's own point-of-sale connection, and
+    // where the export puts the operations it creates over it.
+    PontoVenda = 8,
 };
 
 extern "C" {
@@ -107,6 +112,7 @@ using BoletoMatricialExportProc = void (*)(TDataSetBoleto **, MatrixPrinter **);
 using DuplicataMatricialExportProc = void (*)(TF_Faturamento **);
 using GerenciadorEdocExportProc = void (*)(const double *, int, ResultadoGerenciadorEdoc *);
 using JanelaRegistroExportProc = void (*)(int empresa, const char *chave, const char *modo, bool modal);
+using PontoVendaExportProc = void (*)(pg_conn *conexaoPDV, OperacoesNFCe **operacoes);
 }
 
 // The exports of kind JanelaRegistro are named this prefix and the window's
@@ -123,7 +129,7 @@ struct OpcaoExportacao {
 };
 // An option given more than once (--id 1 --id 2) reaches the export as its
 // values joined by ",".
-inline constexpr std::array<OpcaoExportacao, 10> OpcoesExportacao = {{
+inline constexpr std::array<OpcaoExportacao, 12> OpcoesExportacao = {{
     {"lote", "N", "número (SEQUENCIAL_PAGAMENTO) do pagamento eletrônico a enviar", TipoExportacao::ArquivoPagamento},
     {"arquivo", "FILE", "arquivo de retorno lido pelas exportações ex_processar_retorno_*", TipoExportacao::RetornoPagamento},
     {"nota", "N", "nota de saída (NOTA_SAIDA) cujos boletos ou duplicatas matriciais se imprimem", TipoExportacao::BoletoMatricial},
@@ -137,6 +143,9 @@ inline constexpr std::array<OpcaoExportacao, 10> OpcoesExportacao = {{
     {"window", "NAME", "janela a abrir como os outros módulos do ERP a abrem (chama ex_janela_<NAME>; empresa de --company)", TipoExportacao::JanelaRegistro},
     {"key", "K", "chave do registro que a janela mostra (o título, a entidade, o romaneio ...)", TipoExportacao::JanelaRegistro},
     {"mode", "MODO", "com --key: consulta (só mostra) ou altera (padrão)", TipoExportacao::JanelaRegistro},
+    {"pos", "DOC", "documento do ponto de venda: nfce (chama ex_pdv_<DOC> sobre uma conexão de ponto de venda própria)",
+     TipoExportacao::PontoVenda},
+    {"cupom", "N", "cupom (KAVRO_PDV.CUPOM.ID_CUPOM) que o ponto de venda envia", TipoExportacao::PontoVenda},
 }};
 
 // --- The export table ---------------------------------------------------------------

@@ -28,7 +28,8 @@ if [[ -x $EDOC ]]; then
   EDOC_PORT=8099
   while (exec 3<>"/dev/tcp/127.0.0.1/$EDOC_PORT") 2>/dev/null; do EDOC_PORT=$((EDOC_PORT + 1)); done
   "$PGBIN/psql" -X -q -h "$VALTRINO_PGHOST" -p "$VALTRINO_PGPORT" -U postgres -d "$DEMO_DB" \
-    -c "UPDATE kavro_nfe.parametros SET edoc_porta = $EDOC_PORT WHERE codigo_empresa = 1"
+    -c "UPDATE kavro_nfe.parametros SET edoc_porta = $EDOC_PORT WHERE codigo_empresa = 1" \
+    -c "UPDATE kavro_pdv.parametros SET edoc_porta = $EDOC_PORT WHERE codigo_empresa = 1"
   "$EDOC" --port "$EDOC_PORT" > "$BUILD_DIR/edoc-standin.log" 2>&1 &
   EDOC_PID=$!
 fi

@@ -1,6 +1,9 @@
 #include "testsupport/StandInGateway.h"
 
 #include <QRegularExpression>
+#include <QUrl>
+
+#include <optional>
 
 namespace {
 
@@ -64,6 +67,13 @@ public:
         if (!caminho.startsWith(Prefixo))
             return StandInReply::text(404, "stand-in gateway: unknown path");
         const QList<QByteArray> partes = caminho.mid(Prefixo.size()).split('/');
+        if (partes.size() == 1 && partes[0] == "printmanager" && cookieAceito(QString::fromUtf8(r.header("Cookie")))) {
+            const QMap<QString, QString> formulario = PorNome(DecodificaFormulario(r.body));
+            QMutexLocker trava(&mutex);
+            if (!porChave(formulario.value(QStringLiteral("chave"))))
+                return Excecao(QStringLiteral("EspdManNFCeHandleNotFoundException"), QStringLiteral("Documento não encontrado."));
+            return Texto(QStringLiteral("OK|Impressão enviada ao PrintManager"));
+        }
         if (partes.size() != 2 || !Tipos.contains(QString::fromLatin1(partes[0])))
             return StandInReply::text(404, "stand-in gateway: unknown path");
         const QString tipo = QString::fromLatin1(partes[0]);
@@ -74,6 +84,10 @@ public:
             QMutexLocker trava(&mutex);
             return conscad(r, PorNome(DecodificaFormulario(r.query)));
         }
+        // The PDF whose address a print request gave is fetched without the cookie.
+        if (operacao == "pdf")
+            return StandInReply::text(200, "%PDF-1.4\n% stand-in " + PorNome(DecodificaFormulario(r.query)).value(QStringLiteral("chave")).toUtf8()
+                                               + "\n%%EOF\n");
         const QString cookie = QString::fromUtf8(r.header("Cookie"));
         if (!cookieAceito(cookie))
             return Excecao(QStringLiteral("EspdManCookieException"), QStringLiteral("Acesso negado: credenciais do cookie inválidas."));
@@ -94,6 +108,10 @@ public:
                                        QStringLiteral("Nenhum registro encontrado")));
         if (operacao == "consulta")
             return Texto(this->consulta(tipo, consulta));
+        if (tipo == QLatin1String("nfce") || (operacao == "imprime" && consulta.value(QStringLiteral("url")) == QLatin1String("1"))) {
+            if (const auto resposta = operacaoCupom(tipo, operacao, consulta, formulario, r); resposta.has_value())
+                return *resposta;
+        }
         if (operacao == "resolve")
             return resolve(tipo, formulario.value(QStringLiteral("chavenota")));
         if (operacao == "descarta")
@@ -234,6 +252,28 @@ public:
                          .arg(f.value(QStringLiteral("nfini")), f.value(QStringLiteral("nffin")), serie));
     }
 
+    // The coupon operations of the NFC-e kind: inutiliza (Ano, Serie, NFIni,
+    // NFFin, CNPJ, Justificativa); and imprime with url=1 of any kind (the
+    // address of the PDF here, fetched without the cookie). None: the
+    // shared handling.
+    std::optional<StandInReply> operacaoCupom(const QString &tipo, const QByteArray &operacao,
+                                              const QMap<QString, QString> &consulta, const QMap<QString, QString> &formulario,
+                                              const StandInRequest &r)
+    {
+        if (operacao == "inutiliza") {
+            inutilizacoesRecebidas << formulario;
+            return Texto(respostaInutilizacao);
+        }
+        if (operacao == "imprime" && consulta.value(QStringLiteral("url")) == QLatin1String("1")) {
+            const QString chave = consulta.value(QStringLiteral("chavenota"));
+            if (!porChave(chave))
+                return Excecao(QStringLiteral("EspdManNFCeHandleNotFoundException"), QStringLiteral("Documento não encontrado."));
+            return Texto(QStringLiteral("http://") + QString::fromUtf8(r.header("Host")) + QStringLiteral("/ManagerAPIWeb/")
+                         + tipo + QStringLiteral("/pdf?chave=") + chave);
+        }
+        return std::nullopt;
+    }
+
     bool cookieAceito(QString cookie) const
     {
         static const QString nome = QStringLiteral("ManagerAPIWeb=");
@@ -340,7 +380,8 @@ public:
             d.motivo = QStringLiteral("Autorizado o uso do CT-e");
         if (r.situacao.compare(QLatin1String("AUTORIZADA"), Qt::CaseInsensitive) == 0) {
             d.protocolo = QStringLiteral("1352600%1").arg(d.handle.toInt(), 8, 10, QLatin1Char('0'));
-            d.dataAutorizacao = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+            d.dataAutorizacao = r.semDataAutorizacao ? QString()
+                                                     : QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
         }
     }
 
@@ -486,8 +527,11 @@ public:
     QString status(const QString &tipo) const
     {
         QStringList linhas{QStringLiteral("[Status]"), QStringLiteral("AMBIENTE=2 - Homologação|"),
-                           QStringLiteral("MODOATUAL=") + modos.value(tipo, QStringLiteral("NORMAL")) + u'|',
-                           QStringLiteral("SCAN=107|Serviço em Operação;"), QStringLiteral("NORMAL=107|Serviço em Operação;")};
+                           QStringLiteral("MODOATUAL=") + modos.value(tipo, QStringLiteral("NORMAL")) + u'|'};
+        // The NFC-e status has the normal service's flag line after its mode.
+        if (tipo == QLatin1String("nfce"))
+            linhas << QStringLiteral("NORMAL=1|");
+        linhas << QStringLiteral("SCAN=107|Serviço em Operação;") << QStringLiteral("NORMAL=107|Serviço em Operação;");
         if (!certificadoVencidoEm.isEmpty())
             linhas << QStringLiteral("MENSAGEM=Certificado vencido em ") + certificadoVencidoEm;
         linhas << QStringLiteral("[Estatística]")
@@ -502,6 +546,10 @@ public:
                                             QStringLiteral("EPEC")};
         if (c.contains(QStringLiteral("modo"))) {
             const QString novo = c.value(QStringLiteral("modo")).toUpper();
+            if (tipo == QLatin1String("nfce") && (novo == QLatin1String("10") || novo == QLatin1String("1") || novo.isEmpty())) {
+                modos.insert(tipo, novo == QLatin1String("10") ? QStringLiteral("OFFLINE") : QStringLiteral("NORMAL"));
+                return Texto(QStringLiteral("OK|Modo alterado para ") + modos.value(tipo));
+            }
             if (!conhecidos.contains(novo))
                 return Excecao(QStringLiteral("EspdManModoException"), QStringLiteral("Modo de emissão inválido: ") + novo);
             modos.insert(tipo, novo);
@@ -538,6 +586,8 @@ public:
     QMap<QString, QString> cartasRecusadas; // "key/sequence" -> the authority's code
     int ultimaCarta = 0;
     QString base; // the server's own address
+    QList<QMap<QString, QString>> inutilizacoesRecebidas;
+    QString respostaInutilizacao = QStringLiteral("135260000000009|102|Inutilizacao de numero homologado");
 };
 
 StandInGateway::StandInGateway(Conta conta, quint16 porta)
@@ -681,4 +731,16 @@ QList<QPair<QString, QString>> StandInGateway::DecodificaFormulario(const QByteA
         pares.append({QString::fromUtf8(QByteArray::fromPercentEncoding(nome)), QString::fromUtf8(QByteArray::fromPercentEncoding(valor))});
     }
     return pares;
+}
+
+void StandInGateway::setRespostaInutilizacao(const QString &resposta)
+{
+    QMutexLocker trava(&estado_->mutex);
+    estado_->respostaInutilizacao = resposta;
+}
+
+QList<QMap<QString, QString>> StandInGateway::inutilizacoes() const
+{
+    QMutexLocker trava(&estado_->mutex);
+    return estado_->inutilizacoesRecebidas;
 }

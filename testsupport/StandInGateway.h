@@ -91,6 +91,8 @@ public:
         // An NFS-e whose `cancela` answers as accepted while its consult
         // still says AUTORIZADA.
         bool nfseNaoCancelaNaConsulta = false;
+        // An authorised document whose consult tells no authorisation date.
+        bool semDataAutorizacao = false;
     };
 
     struct Documento {
@@ -153,6 +155,11 @@ public:
     void setVencimentoCertificado(const QString &dataHora);
     void setModo(const QString &tipo, const QString &modo);
     QString modo(const QString &tipo) const;
+    // NFC-e `inutiliza` answers this reply (a homologated disabling
+    // "…|102|…" at first); the fields (lower-case names) of each one
+    // received, in order.
+    void setRespostaInutilizacao(const QString &resposta);
+    QList<QMap<QString, QString>> inutilizacoes() const;
     // The documents kept, in the order received.
     QList<Documento> documentos() const;
     bool temDocumento(const QString &chave) const;

@@ -74,12 +74,6 @@ ConsultaPorChave ConsultaDaAba(AbaEdoc aba)
     return {"nfe", "nprotenvio,chave,cstat,motivo,situacao,envemail,email,dtCancelamento,dtAutorizacao,numero,serie,nprotcanc"};
 }
 
-bool Falta(const Query &q, const char *coluna)
-{
-    const Field &campo = q.FieldByName(QString::fromLatin1(coluna));
-    return campo.IsNull() || campo.AsString().isEmpty();
-}
-
 QByteArray CorpoFormulario(const QList<QPair<QString, QString>> &campos)
 {
     QStringList pares;
@@ -126,28 +120,13 @@ bool ClienteEdoc::configurarParametrosEdoc(int codigoEmpresa, const Variant &cnp
         q.SQL->SetText(SqlParametros(colunas));
         q.ParamByName(QStringLiteral("codigo_empresa")).SetAsInteger(codigoEmpresa);
         q.Open();
-        static const std::pair<const char *, const char *> obrigatorios[] = {
-            {"host", "Atenção! Host não configurado!"},
-            {"porta", "Atenção! Porta não configurada!"},
-            {"grupo", "Atenção! Grupo não configurado!"},
-            {"usuario", "Atenção! Usuario não configurado!"},
-            {"senha", "Atenção! Senha não configurada!"},
-            {"edoc_delimitador", "Atenção! Delimitador não configurado!"},
+        const auto texto = [&q](const char *coluna) {
+            return q.IsEmpty() ? QString() : q.FieldByName(QString::fromLatin1(coluna)).AsString();
         };
-        for (const auto &[coluna, mensagem] : obrigatorios)
-            if (q.IsEmpty() || Falta(q, coluna))
-                throw Exception(QString::fromUtf8(mensagem));
-
-        const auto texto = [&q](const char *coluna) { return q.FieldByName(QString::fromLatin1(coluna)).AsString(); };
         // An empty text is no CNPJ, as Oracle reads it.
         const QString cnpjCookie = cnpj.isNull() || cnpj.toString().isEmpty() ? texto("cnpj") : cnpj.toString();
-        usuario_ = texto("usuario");
-        senha_ = texto("senha");
-        serverUrl_ = QStringLiteral("http://") + texto("host") + u':' + texto("porta");
-        cookie_ = QStringLiteral("ManagerAPIWeb=cnpj=") + cnpjCookie + QStringLiteral("&grupo=") + texto("grupo")
-                  + QStringLiteral("&usuario=") + usuario_ + QStringLiteral("&senha=") + senha_ + u';';
-        http_.addRawHeader("Cookie: " + cookie_.toUtf8());
-        delimitador_ = texto("edoc_delimitador");
+        configurarGateway({texto("host"), texto("porta"), cnpjCookie, texto("grupo"), texto("usuario"), texto("senha"),
+                           texto("edoc_delimitador")});
         return true;
     } catch (const Exception &e) {
         const QString mensagem = SemSegredos(e.message());
@@ -158,6 +137,29 @@ bool ClienteEdoc::configurarParametrosEdoc(int codigoEmpresa, const Variant &cnp
                             titulo_, MsgDlgType::Error, mbOK);
         return false;
     }
+}
+
+void ClienteEdoc::configurarGateway(const ContaGateway &conta)
+{
+    limpaConfiguracao();
+    const std::pair<const QString *, const char *> obrigatorios[] = {
+        {&conta.host, "Atenção! Host não configurado!"},
+        {&conta.porta, "Atenção! Porta não configurada!"},
+        {&conta.grupo, "Atenção! Grupo não configurado!"},
+        {&conta.usuario, "Atenção! Usuario não configurado!"},
+        {&conta.senha, "Atenção! Senha não configurada!"},
+        {&conta.delimitador, "Atenção! Delimitador não configurado!"},
+    };
+    for (const auto &[valor, mensagem] : obrigatorios)
+        if (valor->trimmed().isEmpty())
+            throw Exception(QString::fromUtf8(mensagem));
+    usuario_ = conta.usuario;
+    senha_ = conta.senha;
+    serverUrl_ = QStringLiteral("http://") + conta.host + u':' + conta.porta;
+    cookie_ = QStringLiteral("ManagerAPIWeb=cnpj=") + conta.cnpj + QStringLiteral("&grupo=") + conta.grupo
+              + QStringLiteral("&usuario=") + usuario_ + QStringLiteral("&senha=") + senha_ + u';';
+    http_.addRawHeader("Cookie: " + cookie_.toUtf8());
+    delimitador_ = conta.delimitador;
 }
 
 QString ClienteEdoc::ValorUrl(const QString &valor)

@@ -49,6 +49,15 @@ public:
     bool configurarParametrosEdoc(int codigoEmpresa, const Variant &cnpj = Variant(),
                                   ColunasEdoc colunas = ColunasEdoc::Edoc);
 
+    // The gateway's address and account as a caller read them elsewhere
+    // (the point-of-sale parameters): checked in the order above, each
+    // missing value (blank after trimming) raised with its message; then
+    // ServerURL, the cookie line and delimitador are set.
+    struct ContaGateway {
+        QString host, porta, cnpj, grupo, usuario, senha, delimitador;
+    };
+    void configurarGateway(const ContaGateway &conta);
+
     const QString &ServerURL() const { return serverUrl_; }
     const QString &delimitador() const { return delimitador_; }
     // The gateway parameter row read last (open, one row or none).

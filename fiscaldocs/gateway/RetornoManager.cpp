@@ -2,6 +2,7 @@
 
 #include "platform/types/Exception.h"
 
+#include <QRegularExpression>
 #include <QUrlQuery>
 
 #include <map>
@@ -220,4 +221,14 @@ LinhaLogEdoc LinhaDoRetorno(const TRetornoManager &r, const QString &tipo)
                               + r.descricaoRetorno;
     const bool falha = s == QLatin1String("P") || s == QLatin1String("D") || s == QLatin1String("G");
     return {comCodigo, falha ? CorLogFalha : CorLogPasso};
+}
+
+QString ValorDaConfiguracao(const QString &resposta, const QString &nome)
+{
+    for (const QString &linha : resposta.split(QRegularExpression(QStringLiteral("\r?\n")))) {
+        const int igual = linha.indexOf(u'=');
+        if (igual > 0 && linha.left(igual).trimmed().compare(nome, Qt::CaseInsensitive) == 0)
+            return linha.mid(igual + 1).trimmed();
+    }
+    return QString();
 }

@@ -68,3 +68,7 @@ struct LinhaLogEdoc {
     int cor = CorLogPasso;
 };
 LinhaLogEdoc LinhaDoRetorno(const TRetornoManager &retorno, const QString &tipo);
+
+// The value of a name in a reply of Name=Value lines (names without case);
+// empty when absent.
+QString ValorDaConfiguracao(const QString &resposta, const QString &nome);

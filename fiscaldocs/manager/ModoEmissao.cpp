@@ -1,6 +1,5 @@
 #include "fiscaldocs/manager/ModoEmissao.h"
 
-#include <QRegularExpression>
 
 TFormaEmissao FormaEmissaoDaEntrada(int indice, const QString &texto)
 {
@@ -121,16 +120,6 @@ QString PastaNumeroAutomatico(const QString &tipo)
     for (const char *t : {"NFCE", "NFE", "MDFE", "CTE"})
         if (tipo == QLatin1String(t))
             return QString::fromLatin1(t).toLower();
-    return QString();
-}
-
-QString ValorDaConfiguracao(const QString &resposta, const QString &nome)
-{
-    for (const QString &linha : resposta.split(QRegularExpression(QStringLiteral("\r?\n")))) {
-        const int igual = linha.indexOf(u'=');
-        if (igual > 0 && linha.left(igual).trimmed().compare(nome, Qt::CaseInsensitive) == 0)
-            return linha.mid(igual + 1).trimmed();
-    }
     return QString();
 }
 

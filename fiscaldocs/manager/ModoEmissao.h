@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fiscaldocs/gateway/RetornoManager.h"
 #include "fiscaldocs/gateway/TiposEdoc.h"
 
 #include <QString>
@@ -51,9 +52,7 @@ QString TextoVencimentoCertificado(int dias, int diasNotificacao);
 // "NFE", "MDFE", "CTE"); empty for any other kind.
 QString PastaNumeroAutomatico(const QString &tipo);
 
-// The value of a name in a reply of Name=Value lines (names without case);
-// empty when absent.
-QString ValorDaConfiguracao(const QString &resposta, const QString &nome);
+// ValorDaConfiguracao: fiscaldocs/gateway/RetornoManager.h.
 
 // The flag of ImprimirUnidadeTributada: "1" when an item's unit differs from
 // its taxable unit or for the installation that always prints it.

@@ -20,6 +20,7 @@
 //   DuplicataMatricial a routine (const char *export, janela **).
 //   GerenciadorEdoc   a routine (const char *export, ids, quantidade, resultado *).
 //   JanelaRegistro    a routine (const char *export, empresa, chave, modo, modal).
+//   PontoVenda        a routine (const char *export, conexão do ponto de venda, operacoes **).
 // A new kind of export adds its value to TipoExportacao, its host objects to
 // host_api/, a VALTRINO_ENTRADA_<kind> macro below and the host's runner.
 
@@ -58,6 +59,8 @@
     {                                                                                          \
         executa(#nome, empresa, chave, modo, modal);                                           \
     }
+#define VALTRINO_ENTRADA_PontoVenda(nome, executa) \
+    VALTRINO_EXPORT void nome(pg_conn *conexao, OperacoesNFCe **operacoes) { executa(#nome, conexao, operacoes); }
 #define VALTRINO_ENTRADA(tipo, nome, descricao, executa) VALTRINO_ENTRADA_##tipo(nome, executa)
 #define VALTRINO_LINHA_TABELA(tipo, nome, descricao, executa) ExportacaoBiblioteca{#nome, TipoExportacao::tipo, descricao},
 

@@ -15,6 +15,7 @@
 #include "payables/approval/U_AprovacaoTituloPagar.h"
 #include "boleto/plugboleto/MapeamentoPlugBoleto.h"
 #include "fiscaldocs/manager/ExportacoesEdoc.h"
+#include "fiscaldocs/pos/ExportacaoPDV.h"
 #include "purchases/returns/U_ExportacaoProdutosExpedidos.h"
 #include "entities/roles/JanelasPapeis.h"
 #include "libs/valtrino/JanelasDoHospedeiro.h"
@@ -64,7 +65,8 @@
     EXPORTACAO(JanelaRegistro, ex_janela_entidade, "Entidades", AbreJanelaDoHospedeiro) \
     EXPORTACAO(JanelaRegistro, ex_janela_instrucao_titulo, "Instruções de Cobrança", AbreJanelaDoHospedeiro) \
     EXPORTACAO(JanelaRegistro, ex_janela_monitoramento_viagens, "Monitoramento de Viagens", AbreJanelaDoHospedeiro) \
-    EXPORTACAO(GerenciadorEdoc, ex_edoc_cte, "Gerenciador e-Doc: CT-e", ExecutaGerenciadorEdoc)
+    EXPORTACAO(GerenciadorEdoc, ex_edoc_cte, "Gerenciador e-Doc: CT-e", ExecutaGerenciadorEdoc) \
+    EXPORTACAO(PontoVenda, ex_pdv_nfce, "Ponto de venda: NFC-e de um cupom", CriaOperacoesPontoVenda)
 // clang-format on
 
 VALTRINO_TABELA_EXPORTACOES(EXPORTACOES_VALTRINO)

@@ -3,6 +3,7 @@
 // DBSync and LibExit of each library run in a scripted session. A row added
 // to a library's table without a demo input here fails.
 #include "host/HostExports.h"
+#include "host_api/PontoVendaNFCe.h"
 #include "host/HostLibrary.h"
 #include "host/HostSession.h"
 #include "testsupport/HostProcess.h"
@@ -85,6 +86,7 @@ const std::map<QString, QString> EntradaDemo = {
     {"ex_janela_instrucao_titulo", "Instruções"},
     {"ex_janela_monitoramento_viagens", "Integração Monitoramento de Viagens"},
     {"ex_edoc_cte", "1"},
+    {"ex_pdv_nfce", "1"},
 };
 
 HostLogin login()
@@ -187,6 +189,16 @@ void ConfereExportacao(const QString &biblioteca, const ExportacaoBiblioteca &li
         ASSERT_EQ(e.exitCode, 0) << e.err.toStdString() << e.out.toStdString();
         EXPECT_TRUE(e.out.contains(nome + QStringLiteral(": janela exibida e fechada."))) << e.out.toStdString();
         EXPECT_TRUE(e.out.contains(QStringLiteral("Exibido: Gerenciador e-Doc"))) << e.out.toStdString();
+        break;
+    }
+    case TipoExportacao::PontoVenda: {
+        // The demo coupon over a point-of-sale connection of the host's own
+        // (the demo gateway is not running here: the fita tells the failure).
+        const testsupport::HostRun e = executaHospedeiro(biblioteca, {QStringLiteral("--pos"), nome.mid(int(qstrlen(PREFIXO_EXPORTACAO_PDV))),
+                                                                      QStringLiteral("--cupom"), demo->second});
+        ASSERT_EQ(e.exitCode, 0) << e.err.toStdString() << e.out.toStdString();
+        EXPECT_TRUE(e.out.contains(nome + QStringLiteral(": cupom ") + demo->second)) << e.out.toStdString();
+        EXPECT_TRUE(e.out.contains(QStringLiteral("Fita [preto]: Término do Envio da NFCe a SEFAZ"))) << e.out.toStdString();
         break;
     }
     default:

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "fiscaldocs/gateway/ClienteEdoc.h"
+#include "fiscaldocs/gateway/TiposEdoc.h"
+#include "fiscaldocs/pos/RetornoNFCe.h"
+#include "host_api/PontoVendaNFCe.h"
+
+#include "platform/types/DateTime.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class Query;
+
+// The point-of-sale operations of the document manager: a front end issues
+// the NFC-e (or the NF-e) of a coupon, re-sends, resolves, consults,
+// cancels, discards, prints and mails it, disables numbers and changes the
+// gateway's mode. Coupon statements run on the point-of-sale connection
+// (ConexaoPDV.h, which must exist while the operations run); the gateway is
+// the one of the till's parameters (setarParametrosEDocNFCe).
+//
+// Progress goes to the caller's fita (optional; FitaNFCe), line by line in
+// its current style, and the coupon's log follows it (RegistrarLogNFCe).
+class TOperacoesNFCe
+{
+public:
+    TOperacoesNFCe();
+    ~TOperacoesNFCe();
+    TOperacoesNFCe(const TOperacoesNFCe &) = delete;
+    TOperacoesNFCe &operator=(const TOperacoesNFCe &) = delete;
+
+    // --- Issuing -----------------------------------------------------------
+    void setarParametrosEDocNFCe(int empresa, TTipoConexao tipoConexao, double sequencialPDV, TOrigemEnvio_Log origem);
+    bool EnviarNFCe(double idCupom, FitaNFCe *fita, const FormaEmissaoPDV &forma, TTipoEnvioNFCe tipo);
+    bool ReenviarNFCe(double idCupom, FitaNFCe *fita, const FormaEmissaoPDV &forma, const QString &usuario,
+                      TTipoEnvioNFCe tipo, int docPendente);
+    QString ResolverNFCe(double idCupom, const QString &chave, FitaNFCe *fita, TTipoEnvioNFCe tipo);
+    TRetornoManager ConsultarNFCe(double idCupom, const QString &chave, FitaNFCe *fita, TTipoEnvioNFCe tipo);
+    double GerarNFCeNumeroLote(TTipoEnvioNFCe tipo);
+    void RegistrarLogNFCe(const QString &ocorrencia, FitaNFCe *fita, double idCupom);
+    void TratarRejeicaoManagerNFCe(const QString &retorno, double idCupom);
+    TRetornoManager ConsultarNFCeManager(double idCupom, const QString &chave, TTipoEnvioNFCe tipo);
+    // The coupon's returned XML and the raw reply; the coupon not transmitted.
+    void GravarXMLRetornoSefaz(const QString &xml, const QString &retornoSefaz, double idCupom);
+    void marcarCupomNaoTransmitido(double idCupom);
+
+    // --- Mode and contingency ---------------------------------------------
+    TStatusNFCe ConsultarStatusNFCe(FitaNFCe *fita);
+    TStatusNFCe ConsultarStatusNFe(FitaNFCe *fita);
+    QString ConsultarStatusNFeParametros();
+    bool verificarManagerAtivoNFCe();
+    QString ConsultaFormaEmissaoNFCE();
+    QString ConsultaFormaEmissaoNFE();
+    void SetarModoManagerNFCe(const QString &modo);
+    void AlterarModoNFeParametros(const QString &modo);
+    // `dataContingencia` zero (or before 1900): none.
+    void AtualizarTipoEmissaoPDVs(const QString &tipoEmissao, TTipoConexao tipoConexao, double codigoEmpresa,
+                                  const QString &motivoContingencia, const DateTime &dataContingencia);
+    void InserirLogTipoEmissao(double sequencialPDV, double tipoEmissao, double idUsuario, double codigoEmpresa,
+                               const QString &motivo, const QString &usuario, const QString &contingenciaForma,
+                               TTipoConexao tipoConexao);
+    // The reasons of the till's parameters appended to `itens` (none selected).
+    void CarregarMotivosContingenciaNFCe(QStringList &itens);
+    DateTime ServerDate();
+    DateTime fDataServidor();
+
+    // --- Follow-up ---------------------------------------------------------
+    void CancelarNFCe(double idCupom, const QString &chave, const QString &justificativa, FitaNFCe *fita,
+                      const QString &usuario, TTipoEnvioNFCe tipo);
+    TRetornoManager InutilizarNFCe(const QString &serie, const QString &notaIni, const QString &notaFin,
+                                   const QString &motivo, bool mostrarExcecao, TTipoEnvioNFCe tipo);
+    void DescartarNFCe(double idCupom, const QString &chave, FitaNFCe *fita, TTipoEnvioNFCe tipo);
+    QString ImprimirNFe_NFCeManagerEdoc(double idCupom, const QString &chave, TTipoEnvioNFCe tipo,
+                                        const QString &tipoImpressao);
+    void ImprimirNFCe(const QString &chave, FitaNFCe *fita);
+    void PreviewNFCe(const QString &chave, FitaNFCe *fita);
+    void EnviarEmailNFCe(double idCupom, const QString &emails, const QString &chave, FitaNFCe *fita, TTipoEnvioNFCe tipo);
+    void RecuperarXMLNFCe(const QString &chave, FitaNFCe *fita, double idCupom, TTipoEnvioNFCe tipo);
+
+    // The last failed NFC-e send or resolve was the gateway's stand-by.
+    bool exceptionStandBy() const { return exceptionStandBy_; }
+    ClienteEdoc &cliente() { return cliente_; }
+    // The environment label's text, when a window shows one (the text's
+    // AMBIENTE); empty: the gateway's NFC-e status tells it.
+    void setAmbiente(const QString &ambiente) { ambiente_ = ambiente; }
+    // How a fetched PDF or XML reaches the desktop (tests replace them):
+    // opened, or printed.
+    std::function<bool(const QString &arquivo)> abreArquivo;
+    std::function<bool(const QString &arquivo)> imprimeArquivo;
+
+private:
+    struct Envio;
+    TRetornoManager transmitir(double idCupom, FitaNFCe *fita, const FormaEmissaoPDV &forma, TTipoEnvioNFCe tipo);
+    TRetornoManager lerRetornoEnvio(const QString &linha, const QString &descricaoForma, TTipoEnvioNFCe tipo, double idCupom);
+    TRetornoManager leConsulta(const QString &resposta, const QString &campos, double idCupom);
+    void aplicarSituacao(const TRetornoManager &retorno, TTipoEnvioNFCe tipo);
+    void autorizar(const TRetornoManager &retorno, TTipoEnvioNFCe tipo);
+    void setaSituacao(double idCupom, const QString &situacao, const QString &prefixo);
+    void marcaCancelado(double idCupom, const QString &data, const QString &motivo, const QString &usuario, bool deAutorizada);
+    QString descricaoSituacao(const QString &situacao);
+    QString retornaNumeroAutomatico(TTipoEnvioNFCe tipo);
+    QString baixaPdf(const QString &resposta, const QString &chave);
+    // A line on the fita (when there is one) in a style, the coupon's log first.
+    void linha(FitaNFCe *fita, double idCupom, const QString &texto, int cor = CorLogPasso, bool negrito = false);
+    void estilo(FitaNFCe *fita, int cor, bool negrito);
+    std::unique_ptr<Query> comando(const char *sql, TTipoConexao conexao = TTipoConexao::tcDBE) const;
+    QString parametro(const char *coluna) const;
+
+    ClienteEdoc cliente_;
+    std::unique_ptr<Query> parametros_;
+    TTipoConexao tipoConexao_ = TTipoConexao::tcDBE;
+    TOrigemEnvio_Log origem_ = TOrigemEnvio_Log::oePDV;
+    bool exceptionStandBy_ = false;
+    QString ambiente_;
+};
+
+// The separator line of the fita.
+inline const QString SeparadorFita = QString(40, u'-');

@@ -1,0 +1,456 @@
+#include "fiscaldocs/pos/OperacoesNFCe.h"
+#include "fiscaldocs/pos/tests/ConexaoPDVTeste.h"
+
+#include "platform/types/Exception.h"
+#include "testsupport/StandInGateway.h"
+
+#include <QFile>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+// The point-of-sale operations against the stand-in gateway, on the demo
+// coupons of db/852_edoc_pdv_demo.sql over a point-of-sale connection of
+// the test's own: sending (authorised, refused before any request, errors
+// and the result, the re-consult of a missing date, "ignorarmodo"), the
+// re-send of unknown coupons, cancellation (C commits, anything else rolls
+// back, the cash closing), disabling, e-mail, XML, printing, the status and
+// mode, and the tills' emission type with its log.
+
+namespace {
+
+const QString Grupo = u"grupo-pdv"_qs;
+const QString Usuario = u"caixa.pdv"_qs;
+const QString Senha = u"Senha&do=PDV"_qs;
+
+// The front end's memo: lines with the style they were written in.
+class FitaTeste : public FitaNFCe
+{
+public:
+    struct Linha {
+        QString texto;
+        int cor;
+        bool negrito;
+    };
+    QString ConteudoRico() const override
+    {
+        QStringList textos;
+        for (const Linha &l : linhas)
+            textos << l.texto.toHtmlEscaped();
+        return u"<p>"_qs + textos.join(u"<br/>"_qs) + u"</p>"_qs;
+    }
+    void DefineEstilo(int c, bool n) override
+    {
+        cor = c;
+        negrito = n;
+    }
+    void AdicionaLinha(const QString &texto) override { linhas << Linha{texto, cor, negrito}; }
+    QStringList textos() const
+    {
+        QStringList t;
+        for (const Linha &l : linhas)
+            t << l.texto;
+        return t;
+    }
+    const Linha *procura(const QString &texto) const
+    {
+        for (const Linha &l : linhas)
+            if (l.texto == texto)
+                return &l;
+        return nullptr;
+    }
+    QList<Linha> linhas;
+    int cor = 0;
+    bool negrito = false;
+};
+
+class OperacoesNFCeTeste : public testsupport::ConexaoPDVTeste
+{
+protected:
+    void SetUp() override
+    {
+        ConexaoPDVTeste::SetUp();
+        executa(u"UPDATE kavro_pdv.parametros SET edoc_host = '127.0.0.1', edoc_porta = %1, edoc_grupo = '%2',"
+                " edoc_usuario = '%3', edoc_senha = '%4' WHERE codigo_empresa = 1"_qs
+                    .arg(gateway.port())
+                    .arg(Grupo, Usuario, Senha));
+        ops = std::make_unique<TOperacoesNFCe>();
+        ops->abreArquivo = [this](const QString &a) { abertos << a; return true; };
+        ops->imprimeArquivo = [this](const QString &a) { impressos << a; return true; };
+        ops->setarParametrosEDocNFCe(1, TTipoConexao::tcDBE, 1, TOrigemEnvio_Log::oePDV);
+    }
+    void TearDown() override
+    {
+        ops.reset();
+        for (const char *sql : {
+                 "UPDATE kavro_pdv.cupom SET situacao = 'D', numero_protocolo = NULL, data_autorizacao = NULL, txt2 = NULL,"
+                 " xml_sefaz = NULL, retorno_sefaz = NULL, log_operacao_venda = NULL, log_operacao_envio = NULL,"
+                 " cancelamento_data = NULL, cancelamento_motivo = NULL, cancelamento_user = NULL,"
+                 " cancelamento_protocolo = NULL, situacao_ws_offline = NULL, situacao_cupom_ignorado = 'N',"
+                 " tipo_emissao_nfce = CASE id_cupom WHEN 4 THEN 9 ELSE 1 END",
+                 "DELETE FROM kavro_pdv.fechamento",
+                 "DELETE FROM kavro_pdv.pdv_log_tipo_emissao",
+                 "UPDATE kavro_pdv.pdv SET tipo_emissao = 1, contingencia_data = NULL, contingencia_motivo = NULL"})
+            executa(QString::fromUtf8(sql));
+        ConexaoPDVTeste::TearDown();
+    }
+
+    FormaEmissaoPDV normal() const { return {1, u"Normal"_qs, QString()}; }
+    QString chave(int id) { return cupom(id, u"chave_acesso"_qs); }
+    // The requests of one operation of a kind ("nfce/envia").
+    int pedidos(const QByteArray &fim) const
+    {
+        int n = 0;
+        for (const StandInRequest &r : gateway.requests())
+            n += r.path.toLower().endsWith(fim) ? 1 : 0;
+        return n;
+    }
+    QList<StandInRequest> todos(const QByteArray &fim) const
+    {
+        QList<StandInRequest> lista;
+        for (const StandInRequest &r : gateway.requests())
+            if (r.path.toLower().endsWith(fim))
+                lista << r;
+        return lista;
+    }
+    void autoriza(int id)
+    {
+        ASSERT_TRUE(ops->EnviarNFCe(id, nullptr, normal(), TTipoEnvioNFCe::teNFCE));
+        ASSERT_EQ(cupom(id, u"situacao"_qs), u"A"_qs);
+    }
+
+    StandInGateway gateway{{Grupo, Usuario, Senha}};
+    std::unique_ptr<TOperacoesNFCe> ops;
+    FitaTeste fita;
+    QStringList abertos, impressos;
+};
+
+TEST_F(OperacoesNFCeTeste, EnvioAutorizadoComSuaFitaEOQueGuarda)
+{
+    EXPECT_TRUE(ops->EnviarNFCe(1, &fita, normal(), TTipoEnvioNFCe::teNFCE));
+    EXPECT_EQ(cupom(1, u"situacao"_qs), u"A"_qs);
+    EXPECT_FALSE(cupom(1, u"numero_protocolo"_qs).isEmpty());
+    EXPECT_EQ(cupom(1, u"(data_autorizacao IS NOT NULL)::int"_qs), u"1"_qs);
+    EXPECT_TRUE(cupom(1, u"xml_sefaz"_qs).startsWith(u"<nfeProc"_qs));
+    EXPECT_TRUE(cupom(1, u"retorno_sefaz"_qs).contains(u"<![CDATA["_qs));
+    EXPECT_TRUE(cupom(1, u"txt2"_qs).startsWith(u"Formato=tx2\r\nNumLote="_qs));
+    EXPECT_FALSE(cupom(1, u"txt2"_qs).contains(u"ignorarmodo"_qs));
+    // The stored log is the fita as it stood before its last line.
+    EXPECT_TRUE(cupom(1, u"log_operacao_venda"_qs).contains(u"Término do Envio da NFCe a SEFAZ"_qs));
+
+    const QStringList esperadas{QString(), SeparadorFita, u"Início do Envio da NFCe a SEFAZ"_qs, u" "_qs,
+                                u"   Enviando arquivo..."_qs, u"   Aguardando retorno da SEFAZ..."_qs,
+                                u"   Processando retorno da SEFAZ..."_qs, u"   Autorizado o uso da NFCe"_qs, u" "_qs,
+                                u"Término do Envio da NFCe a SEFAZ"_qs, SeparadorFita};
+    EXPECT_EQ(fita.textos(), esperadas);
+    const FitaTeste::Linha *autorizado = fita.procura(u"   Autorizado o uso da NFCe"_qs);
+    ASSERT_TRUE(autorizado);
+    EXPECT_EQ(autorizado->cor, CorLogSucesso);
+    EXPECT_TRUE(autorizado->negrito);
+    EXPECT_FALSE(fita.linhas.last().negrito);
+
+    // The consult asks for the NFC-e's fields by key; a first print at a till
+    // that prints through the gateway makes no request.
+    const QList<StandInRequest> consultas = todos("nfce/consulta");
+    ASSERT_FALSE(consultas.isEmpty());
+    QMap<QString, QString> c;
+    for (const auto &[nome, valor] : StandInGateway::DecodificaFormulario(consultas.first().query))
+        c.insert(nome, valor);
+    EXPECT_EQ(c.value(u"Campos"_qs), CamposConsultaNFCe);
+    EXPECT_EQ(c.value(u"Visao"_qs), u"TspdNFCe"_qs);
+    EXPECT_EQ(c.value(u"Filtro"_qs), u"chave="_qs + chave(1));
+    EXPECT_EQ(pedidos("nfce/imprime"), 0);
+    // The password never reaches the fita.
+    for (const QString &t : fita.textos())
+        EXPECT_FALSE(t.contains(Senha));
+}
+
+TEST_F(OperacoesNFCeTeste, EnvioRecusadoAntesDeQualquerPedido)
+{
+    executa(u"UPDATE kavro_pdv.cupom SET situacao = 'P' WHERE id_cupom = 2"_qs);
+    gateway.clearRequests();
+    EXPECT_FALSE(ops->EnviarNFCe(2, &fita, normal(), TTipoEnvioNFCe::teNFCE));
+    EXPECT_FALSE(ops->EnviarNFCe(3, &fita, {9, u"Contingencia Offline"_qs, u"  "_qs}, TTipoEnvioNFCe::teNFCE));
+    EXPECT_TRUE(gateway.requests().isEmpty());
+    EXPECT_EQ(mensagens, (QStringList{u"Atenção! Somente é permitido enviar NFCe em Digitação!\rUtilize o botão resolver caso "
+                                      "tenha NFCe em Processamento."_qs,
+                                      u"Atenção! Informe o motivo da Contingência para prosseguir! "_qs}));
+    EXPECT_TRUE(fita.linhas.isEmpty());
+}
+
+TEST_F(OperacoesNFCeTeste, AposUmErroFalsoSoQuandoAMensagemTemException)
+{
+    const FormaEmissaoPDV offline{9, u"Contingencia Offline"_qs, u"Sem internet"_qs};
+    // An error without "Exception" in a contingency form: the coupon counts as issued.
+    gateway.setNumeroAutomatico(u"nfce"_qs, true);
+    EXPECT_TRUE(ops->EnviarNFCe(3, &fita, offline, TTipoEnvioNFCe::teNFCE));
+    EXPECT_EQ(pedidos("nfce/envia"), 0);
+    EXPECT_TRUE(fita.procura(u"   Atenção! Operação não permitida!\r    O ducumento NFC-e está com numeração\r      automática "
+                             "ativa no ManagerEdoc."_qs));
+    gateway.setNumeroAutomatico(u"nfce"_qs, false);
+
+    // The gateway's stand-by: "Exception" in the message, False even in contingency.
+    StandInGateway::Roteiro espera;
+    espera.excecao = u"EspdManNFCeStandByException"_qs;
+    espera.mensagemExcecao = u"O Manager está em espera"_qs;
+    gateway.roteiro(chave(2), espera);
+    EXPECT_FALSE(ops->EnviarNFCe(2, &fita, offline, TTipoEnvioNFCe::teNFCE));
+    EXPECT_TRUE(ops->exceptionStandBy());
+    const FitaTeste::Linha *erro = fita.procura(u"   EspdManNFCeStandByException O Manager está em espera"_qs);
+    ASSERT_TRUE(erro);
+    EXPECT_EQ(erro->cor, CorLogFalha);
+}
+
+TEST_F(OperacoesNFCeTeste, DataDeAutorizacaoVaziaConsultadaDeNovoEGuardadaNula)
+{
+    StandInGateway::Roteiro semData;
+    semData.semDataAutorizacao = true;
+    semData.cstat = u"150"_qs;
+    gateway.roteiro(chave(1), semData);
+    gateway.clearRequests();
+    EXPECT_TRUE(ops->EnviarNFCe(1, &fita, normal(), TTipoEnvioNFCe::teNFCE));
+    EXPECT_EQ(cupom(1, u"situacao"_qs), u"A"_qs);
+    EXPECT_EQ(cupom(1, u"(data_autorizacao IS NULL)::int"_qs), u"1"_qs);
+    EXPECT_EQ(pedidos("nfce/consulta"), 2);
+    EXPECT_EQ(ops->ConsultarNFCe(1, chave(1), &fita, TTipoEnvioNFCe::teNFCE).descricaoRetorno,
+              u"Autorizado o uso da NFCe, Autorização Fora Do Prazo"_qs);
+}
+
+TEST_F(OperacoesNFCeTeste, ChaveDeContingenciaIgnoraOModoSoForaDela)
+{
+    ASSERT_EQ(chave(4).mid(34, 1), u"9"_qs);
+    EXPECT_TRUE(ops->EnviarNFCe(4, &fita, normal(), TTipoEnvioNFCe::teNFCE));
+    EXPECT_TRUE(cupom(4, u"txt2"_qs).endsWith(u"SALVAR\r\nignorarmodo=true"_qs));
+    EXPECT_EQ(cupom(4, u"tipo_emissao_nfce"_qs), u"1"_qs);
+
+    executa(u"UPDATE kavro_pdv.cupom SET situacao = 'D' WHERE id_cupom = 4"_qs);
+    EXPECT_TRUE(ops->EnviarNFCe(4, &fita, {9, u"Contingencia Offline"_qs, u"Sem internet"_qs}, TTipoEnvioNFCe::teNFCE));
+    EXPECT_FALSE(cupom(4, u"txt2"_qs).contains(u"ignorarmodo"_qs));
+}
+
+TEST_F(OperacoesNFCeTeste, RejeicaoVoltaADigitacaoEDuplicidadeFicaEmProcessamento)
+{
+    StandInGateway::Roteiro rejeitada{u"REJEITADA"_qs, u"702"_qs, u"Rejeicao: NFC-e com data-hora de emissao atrasada"_qs};
+    gateway.roteiro(chave(2), rejeitada);
+    EXPECT_FALSE(ops->EnviarNFCe(2, &fita, normal(), TTipoEnvioNFCe::teNFCE));
+    EXPECT_EQ(cupom(2, u"situacao"_qs), u"D"_qs);
+    EXPECT_FALSE(gateway.temDocumento(chave(2))); // discarded at the gateway
+
+    StandInGateway::Roteiro duplicidade{u"REJEITADA"_qs, u"204"_qs, u"Rejeicao: Duplicidade de NF-e"_qs};
+    gateway.roteiro(chave(3), duplicidade);
+    EXPECT_FALSE(ops->EnviarNFCe(3, &fita, normal(), TTipoEnvioNFCe::teNFCE));
+    EXPECT_EQ(cupom(3, u"situacao"_qs), u"P"_qs);
+}
+
+TEST_F(OperacoesNFCeTeste, ReenvioDeCupomDesconhecido)
+{
+    // Without a key: False and no request.
+    executa(u"UPDATE kavro_pdv.cupom SET chave_acesso = NULL WHERE id_cupom = 2"_qs);
+    gateway.clearRequests();
+    EXPECT_FALSE(ops->ReenviarNFCe(2, &fita, normal(), u"ANA"_qs, TTipoEnvioNFCe::teNFCE, 0));
+    EXPECT_TRUE(gateway.requests().isEmpty());
+    executa(u"UPDATE kavro_pdv.cupom SET chave_acesso = (SELECT kavro_nfe.gera_chave_acesso(35, DATE '2026-12-17',"
+            " '11222333000181', 65, 1, 1202, 1, 52170002)) WHERE id_cupom = 2"_qs);
+
+    // In processing and unknown: back to typing and sent again.
+    executa(u"UPDATE kavro_pdv.cupom SET situacao = 'P' WHERE id_cupom = 2"_qs);
+    EXPECT_TRUE(ops->ReenviarNFCe(2, &fita, normal(), u"ANA"_qs, TTipoEnvioNFCe::teNFCE, 0));
+    EXPECT_EQ(cupom(2, u"situacao"_qs), u"A"_qs);
+
+    // To be annulled and unknown: not transmitted.
+    executa(u"UPDATE kavro_pdv.cupom SET situacao = 'I' WHERE id_cupom = 3"_qs);
+    EXPECT_FALSE(ops->ReenviarNFCe(3, &fita, normal(), u"ANA"_qs, TTipoEnvioNFCe::teNFCE, 0));
+    EXPECT_EQ(cupom(3, u"situacao"_qs), u"B"_qs);
+    EXPECT_TRUE(fita.procura(u"Documento Não encontrado. Cupom foi ANULADA"_qs));
+
+    // Authorised at the gateway, in typing here: brought up to date.
+    autoriza(1);
+    executa(u"UPDATE kavro_pdv.cupom SET situacao = 'P', data_autorizacao = NULL WHERE id_cupom = 1"_qs);
+    EXPECT_TRUE(ops->ReenviarNFCe(1, &fita, normal(), u"ANA"_qs, TTipoEnvioNFCe::teNFCE, 0));
+    EXPECT_EQ(cupom(1, u"situacao"_qs), u"A"_qs);
+}
+
+TEST_F(OperacoesNFCeTeste, CancelamentoConfirmadoGravaERecusadoVoltaAtras)
+{
+    autoriza(1);
+    autoriza(2);
+    // A refusal: the coupon stays authorised with its old reason and date.
+    executa(u"UPDATE kavro_pdv.cupom SET cancelamento_motivo = 'anterior' WHERE id_cupom = 2"_qs);
+    StandInGateway::Roteiro recusa;
+    recusa.cstatCancelamento = u"573"_qs;
+    recusa.motivoCancelamento = u"Rejeicao: Duplicidade de evento"_qs;
+    gateway.roteiro(chave(2), recusa);
+    ops->CancelarNFCe(2, chave(2), u"Cliente desistiu da compra"_qs, &fita, u"ANA"_qs, TTipoEnvioNFCe::teNFCE);
+    EXPECT_EQ(cupom(2, u"situacao"_qs), u"A"_qs);
+    EXPECT_EQ(cupom(2, u"cancelamento_motivo"_qs), u"anterior"_qs);
+    EXPECT_EQ(cupom(2, u"(cancelamento_data IS NULL)::int"_qs), u"1"_qs);
+    EXPECT_TRUE(fita.procura(u"   Rejeicao: Duplicidade de evento"_qs));
+
+    // Confirmed: C with its protocol; the justification travels encoded, whole.
+    const QString justificativa = u"Troca & devolução: CNPJ=1 + 2"_qs;
+    ops->CancelarNFCe(1, chave(1), justificativa, &fita, u"ANA"_qs, TTipoEnvioNFCe::teNFCE);
+    EXPECT_EQ(cupom(1, u"situacao"_qs), u"C"_qs);
+    EXPECT_EQ(cupom(1, u"cancelamento_motivo"_qs), justificativa);
+    EXPECT_EQ(cupom(1, u"cancelamento_user"_qs), u"ANA"_qs);
+    EXPECT_EQ(cupom(1, u"situacao_ws_offline"_qs), u"P"_qs);
+    EXPECT_FALSE(cupom(1, u"cancelamento_protocolo"_qs).isEmpty());
+    EXPECT_TRUE(fita.procura(u"   Evento Registrado e Vinculado a NFCe!"_qs));
+    const QList<StandInRequest> cancelamentos = todos("nfce/cancela");
+    ASSERT_EQ(cancelamentos.size(), 2);
+    QMap<QString, QString> campos;
+    for (const auto &[nome, v] : StandInGateway::DecodificaFormulario(cancelamentos.last().body))
+        campos.insert(nome, v);
+    EXPECT_EQ(campos, (QMap<QString, QString>{{u"ChaveNota"_qs, chave(1)}, {u"Justificativa"_qs, justificativa},
+                                              {u"CNPJ"_qs, u"11222333000181"_qs}, {u"Grupo"_qs, Grupo}}));
+
+    // Not authorised: refused; after the till's closing: the error box and Abort.
+    ops->CancelarNFCe(3, chave(3), u"x"_qs, &fita, u"ANA"_qs, TTipoEnvioNFCe::teNFCE);
+    EXPECT_EQ(mensagens.last(), u"Atenção! Somente é permitido cancelar uma nota fiscal de consumidor eletrônica na situação "
+                                "\"Autorizada\"!"_qs);
+    executa(u"INSERT INTO kavro_pdv.fechamento VALUES (1, 1, kavro.sysdate() + interval '1 day')"_qs);
+    executa(u"UPDATE kavro_pdv.cupom SET criacao_data = kavro.sysdate() WHERE id_cupom = 2"_qs);
+    EXPECT_THROW(ops->CancelarNFCe(2, chave(2), u"x"_qs, &fita, u"ANA"_qs, TTipoEnvioNFCe::teNFCE), Abort);
+    EXPECT_EQ(mensagens.last(), u"Ocorreu um erro durante o cancelamento do Cupom! Fechamento de caixa já realizado."_qs);
+    EXPECT_EQ(cupom(2, u"situacao"_qs), u"A"_qs);
+    EXPECT_FALSE(sessaoPDV->InTransaction());
+}
+
+TEST_F(OperacoesNFCeTeste, InutilizacaoComESemExibirAExcecao)
+{
+    const TRetornoManager r = ops->InutilizarNFCe(u"1"_qs, u"1300"_qs, u"1310"_qs, u"Falha & salto"_qs, false,
+                                                  TTipoEnvioNFCe::teNFCE);
+    EXPECT_EQ(r.codigoRetorno, u"102"_qs);
+    EXPECT_EQ(r.descricaoRetorno, u"Inutilizacao de numero homologado"_qs);
+    const auto pedido = gateway.inutilizacoes().last();
+    EXPECT_EQ(pedido.value(u"ano"_qs).size(), 2);
+    EXPECT_EQ(pedido.value(u"justificativa"_qs), u"Falha & salto"_qs);
+    EXPECT_EQ(pedido.value(u"nfini"_qs), u"1300"_qs);
+    try {
+        ops->InutilizarNFCe(u"1"_qs, u"1300"_qs, u"1310"_qs, u"Falha"_qs, true, TTipoEnvioNFCe::teNFCE);
+        ADD_FAILURE() << "no error";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.message(), u"Inutilizacao de numero homologado"_qs);
+    }
+    gateway.setRespostaInutilizacao(u"135|103|Lote recebido"_qs);
+    EXPECT_NO_THROW(ops->InutilizarNFCe(u"1"_qs, u"1"_qs, u"2"_qs, QString(), true, TTipoEnvioNFCe::teNFCE));
+    EXPECT_FALSE(gateway.inutilizacoes().last().contains(u"justificativa"_qs));
+}
+
+TEST_F(OperacoesNFCeTeste, EmailXmlEImpressao)
+{
+    autoriza(1);
+    const QString emails = u"ana@example.com.br;joao+nfce@example.com.br"_qs;
+    ops->EnviarEmailNFCe(1, emails, chave(1), &fita, TTipoEnvioNFCe::teNFCE);
+    const QList<StandInRequest> envios = todos("nfce/email");
+    ASSERT_EQ(envios.size(), 1);
+    // One encoded text: its "=" signs and line breaks travel encoded.
+    EXPECT_FALSE(envios.first().body.contains('='));
+    EXPECT_EQ(QUrl::fromPercentEncoding(QByteArray(envios.first().body).replace('+', ' ')),
+              u"EmailDestinatario="_qs + emails + u"\r\nChaveNota="_qs + chave(1) + u"\r\n"_qs);
+    EXPECT_TRUE(fita.procura(u"   E-mail enviado para: "_qs + emails));
+
+    // The XML without its wrapper, the question answered No.
+    ops->RecuperarXMLNFCe(chave(1), &fita, 1, TTipoEnvioNFCe::teNFCE);
+    QString caminho;
+    for (const QString &t : fita.textos())
+        if (t.startsWith(u"   Arquivo xml gerado em: "_qs))
+            caminho = t.mid(26);
+    QFile xml(caminho);
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(xml.readAll().startsWith("<nfeProc"));
+    EXPECT_TRUE(abertos.isEmpty());
+
+    // Reprint at till 1 (print form E, its printer named) and at till 2 (L: the PDF printed here).
+    ops->ImprimirNFCe(chave(1), &fita);
+    const QList<StandInRequest> impressoes = todos("nfce/imprime");
+    ASSERT_EQ(impressoes.size(), 1);
+    QMap<QString, QString> q;
+    for (const auto &[nome, valor] : StandInGateway::DecodificaFormulario(impressoes.first().query))
+        q.insert(nome, valor);
+    EXPECT_EQ(q.value(u"Impressora"_qs), u"EPSON TM-T20"_qs);
+    EXPECT_EQ(q.value(u"TextoLivre"_qs), u"SEGUNDA VIA"_qs);
+    ops->setarParametrosEDocNFCe(1, TTipoConexao::tcDBE, 2, TOrigemEnvio_Log::oePDV);
+    ops->ImprimirNFCe(chave(1), &fita);
+    ASSERT_EQ(impressos.size(), 1);
+    QFile pdf(impressos.first());
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
+}
+
+TEST_F(OperacoesNFCeTeste, StatusModoETiposDeEmissaoDosPDVs)
+{
+    const TStatusNFCe status = ops->ConsultarStatusNFCe(&fita);
+    EXPECT_EQ(status.Ambiente, u"2 - Homologação"_qs);
+    EXPECT_EQ(status.SitSefaz, u"Serviço em Operação"_qs);
+    EXPECT_TRUE(ops->verificarManagerAtivoNFCe());
+    ops->SetarModoManagerNFCe(u"9"_qs);
+    EXPECT_EQ(gateway.modo(u"nfce"_qs), u"OFFLINE"_qs);
+    ops->SetarModoManagerNFCe(u"1"_qs);
+    EXPECT_EQ(gateway.modo(u"nfce"_qs), u"NORMAL"_qs);
+    QStringList motivos{u"Outro"_qs};
+    ops->CarregarMotivosContingenciaNFCe(motivos);
+    EXPECT_EQ(motivos, (QStringList{u"Outro"_qs, u"Falha na comunicação com a SEFAZ"_qs, u"Sem acesso à internet"_qs,
+                                    u"Falta de energia elétrica"_qs}));
+
+    ops->AtualizarTipoEmissaoPDVs(u"9"_qs, TTipoConexao::tcDBE, 1, u"Sem internet"_qs, DateTime::fromDateTime(2026, 12, 17, 11, 5, 0));
+    EXPECT_EQ(valor(u"SELECT string_agg(sequencial_pdv || ':' || tipo_emissao || ':' || COALESCE(to_char(contingencia_data,"
+                    " 'DD/MM/YYYY HH24:MI'), '-'), ',' ORDER BY sequencial_pdv) FROM kavro_pdv.pdv"_qs),
+              u"1:9:17/12/2026 11:05,2:9:17/12/2026 11:05,3:1:-"_qs);
+    ops->AtualizarTipoEmissaoPDVs(u"1"_qs, TTipoConexao::tcDBE, 1, QString(), DateTime());
+    EXPECT_EQ(valor(u"SELECT count(*) FROM kavro_pdv.pdv WHERE contingencia_data IS NOT NULL"_qs), u"0"_qs);
+
+    const QString longo = QString(300, u'x');
+    ops->InserirLogTipoEmissao(1, 9, 7, 1, longo, u"ANA"_qs, u"OFFLINE"_qs, TTipoConexao::tcDBE);
+    EXPECT_EQ(valor(u"SELECT string_agg(sequencial_pdv || ':' || length(motivo), ',' ORDER BY sequencial_pdv)"
+                    " FROM kavro_pdv.pdv_log_tipo_emissao"_qs),
+              u"1:300,2:256"_qs);
+    EXPECT_TRUE(valor(u"SELECT motivo FROM kavro_pdv.pdv_log_tipo_emissao WHERE sequencial_pdv = 2"_qs)
+                    .startsWith(u"Tipo Emissão Alterado pelo PDV:  1 Motivo: xxx"_qs));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OperacoesNFCeTeste, NFeDoCupomSemCstatNaConsulta)
+{
+    EXPECT_TRUE(ops->EnviarNFCe(3, &fita, normal(), TTipoEnvioNFCe::TeNFE));
+    EXPECT_EQ(cupom(3, u"situacao"_qs), u"A"_qs);
+    EXPECT_TRUE(cupom(3, u"txt2"_qs).contains(u"ID_A03=NFE"_qs));
+    EXPECT_TRUE(fita.procura(u"   Autorizado o uso da NFe"_qs));
+    EXPECT_TRUE(fita.procura(u"Término do Envio da NFe a SEFAZ"_qs));
+    const QList<StandInRequest> consultas = todos("nfe/consulta");
+    ASSERT_FALSE(consultas.isEmpty());
+    QMap<QString, QString> c;
+    for (const auto &[nome, valor] : StandInGateway::DecodificaFormulario(consultas.first().query))
+        c.insert(nome, valor);
+    EXPECT_EQ(c.value(u"Campos"_qs), CamposConsultaNFeCupom);
+    EXPECT_EQ(c.value(u"Visao"_qs), u"TspdNFe"_qs);
+    EXPECT_EQ(pedidos("nfce/envia"), 0);
+    // The NF-e's DANFE: its PDF fetched and opened.
+    ASSERT_EQ(abertos.size(), 1);
+    EXPECT_TRUE(abertos.first().endsWith(chave(3) + u".pdf"_qs));
+    for (const FitaTeste::Linha &l : fita.linhas)
+        EXPECT_NE(l.cor, CorLogFalha) << l.texto.toStdString();
+}
+
+TEST_F(OperacoesNFCeTeste, LogDoGerenciadorSoAoGravarJuntoAoGuardado)
+{
+    executa(u"UPDATE kavro_pdv.cupom SET log_operacao_venda = '<p>Venda aberta</p>' WHERE id_cupom = 2"_qs);
+    ops->setarParametrosEDocNFCe(1, TTipoConexao::tcDBE, 1, TOrigemEnvio_Log::oeGerenciadoreDOC);
+    ops->RegistrarLogNFCe(u"Consultando"_qs, &fita, 2);
+    EXPECT_EQ(cupom(2, u"log_operacao_venda"_qs), u"<p>Venda aberta</p>"_qs);
+    EXPECT_EQ(fita.textos(), QStringList{u"   Consultando"_qs});
+    ops->RegistrarLogNFCe(u"Gravar"_qs, &fita, 2);
+    const QString guardado = cupom(2, u"log_operacao_venda"_qs);
+    EXPECT_TRUE(guardado.contains(u"Venda aberta"_qs)) << guardado.toStdString();
+    EXPECT_TRUE(guardado.contains(u"Consultando"_qs)) << guardado.toStdString();
+    EXPECT_EQ(fita.linhas.size(), 1);
+
+    // Without a fita, the till's line goes to LOG_OPERACAO_ENVIO.
+    ops->setarParametrosEDocNFCe(1, TTipoConexao::tcDBE, 1, TOrigemEnvio_Log::oePDV);
+    ops->RegistrarLogNFCe(u"Cupom reenviado"_qs, nullptr, 2);
+    EXPECT_EQ(cupom(2, u"log_operacao_envio"_qs), u"Cupom reenviado"_qs);
+}
+
+} // namespace
