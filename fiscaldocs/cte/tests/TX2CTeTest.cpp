@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include <QCryptographicHash>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -106,6 +107,32 @@ TEST_F(TX2CTeTeste, Layout200EProducao)
     EXPECT_TRUE(linhas.contains(u"xNome_202=Mercado Bom Preço Ltda"_qs));
     EXPECT_TRUE(linhas.contains(u"versao_2=2.00"_qs));
     EXPECT_TRUE(linhas.contains(u"incluirseg"_qs) == false); // no insurance row on this CT-e
+}
+
+// The technical responsible's hash: only with the flag, the Base64 of the
+// SHA-1 of the CSRT followed by the CT-e's key; the CSRT in no line.
+TEST_F(TX2CTeTeste, HashDoResponsavelTecnico)
+{
+    const auto comPrefixo = [](const QStringList &linhas, const QString &prefixo) {
+        QStringList r;
+        for (const QString &l : linhas)
+            if (l.startsWith(prefixo))
+                r << l;
+        return r;
+    };
+    EXPECT_TRUE(comPrefixo(monta(838002), u"hashCSRT_476"_qs).isEmpty());
+    const QString csrt = u"G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO"_qs;
+    executa(u"UPDATE kavro_nfe.parametros SET envia_hash_resp_tecnico = 1, id_csrt_resp_tecnico = '01', "
+            "csrt_resp_tecnico = '"_qs + csrt + u"' WHERE codigo_empresa = 1"_qs);
+    const QStringList linhas = monta(838002);
+    executa(u"UPDATE kavro_nfe.parametros SET envia_hash_resp_tecnico = 0, id_csrt_resp_tecnico = NULL, "
+            "csrt_resp_tecnico = NULL WHERE codigo_empresa = 1"_qs);
+    const QString esperado =
+        QString::fromLatin1(QCryptographicHash::hash((csrt + chave).toUtf8(), QCryptographicHash::Sha1).toBase64());
+    EXPECT_EQ(comPrefixo(linhas, u"idCSRT_475="_qs), QStringList{u"idCSRT_475=01"_qs});
+    EXPECT_EQ(comPrefixo(linhas, u"hashCSRT_476="_qs), QStringList{u"hashCSRT_476="_qs + esperado});
+    for (const QString &l : linhas)
+        EXPECT_FALSE(l.contains(csrt));
 }
 
 TEST_F(TX2CTeTeste, ChaveEmBrancoNaoGuardaNada)
