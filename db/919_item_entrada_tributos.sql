@@ -117,3 +117,15 @@ CREATE OR REPLACE FUNCTION kavro_mat.pkg_item_entrada__calcula_valor_dif_aliquot
                         - coalesce(p_valor_mercadoria, 0) * coalesce(p_aliquota_estado_origem, 0) / 100, 2)
            END
 $$;
+
+-- PIS/COFINS rates of a fiscal classification by CFOP and CST, one table for
+-- legal-entity suppliers and one for the others.
+CREATE TABLE IF NOT EXISTS kavro_fis.classificacao_fiscal_pc (
+    id_classificacao_fiscal     numeric(10) NOT NULL,
+    codigo_natureza_operacao    numeric(10) NOT NULL,
+    codigo_situacao_pis_cofins  varchar(3) NOT NULL,
+    aliquota_pis                numeric(9,4),
+    aliquota_cofins             numeric(9,4),
+    PRIMARY KEY (id_classificacao_fiscal, codigo_natureza_operacao, codigo_situacao_pis_cofins)
+);
+CREATE TABLE IF NOT EXISTS kavro_fis.classificacao_fiscal_pc_fisica (LIKE kavro_fis.classificacao_fiscal_pc INCLUDING ALL);

@@ -100,6 +100,37 @@ const char *const PadraoPisCofins = R"(SELECT /*PRG# 6775*/ S.DESCRICAO, S.OPERA
   LEFT JOIN KAVRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = :CODIGO_EMPRESA
  WHERE S.CODIGO = :CODIGO)";
 
+// The classification of the item's NCM (digits only).
+const char *const ClassificacaoDoNcm = R"(SELECT /*PRG# 6775*/ ID_CLASSIFICACAO_FISCAL FROM KAVRO_FIS.CLASSIFICACAO_FISCAL
+ WHERE KAVRO.SO_NUMERO(CODIGO_NCM) = :NCM AND ID_CLASSIFICACAO_FISCAL IS NOT NULL
+ ORDER BY CODIGO_NCM LIMIT 1)";
+const char *const TipoEntidadeFornecedor = R"(SELECT /*PRG# 6775*/ E.TIPO_ENTIDADE
+  FROM KAVRO_MAT.FORNECEDOR F
+  JOIN KAVRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = F.ID_ENTIDADE
+ WHERE F.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR)";
+// The classification's rates for the CFOP and the CST; %1 is the table the supplier's kind chose.
+const char *const AliquotasClassificacao = R"(SELECT /*PRG# 6775*/ CF.ALIQUOTA_PIS, CF.ALIQUOTA_COFINS,
+       COALESCE(ST.CODIGO_TIPO_TRIBUTACAO, 0) CODIGO_TIPO_TRIBUTACAO, COALESCE(ST.INCIDE_CUSTO_MEDIO, 0) INCIDE_CUSTO_MEDIO
+  FROM %1 CF
+  JOIN KAVRO_MAT.NATUREZA_OPERACAO OP ON OP.CODIGO_NATUREZA_OPERACAO = CF.CODIGO_NATUREZA_OPERACAO
+  LEFT JOIN KAVRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS ST ON ST.CODIGO = CF.CODIGO_SITUACAO_PIS_COFINS
+ WHERE CF.ID_CLASSIFICACAO_FISCAL = :ID_CLASSIFICACAO_FISCAL
+   AND OP.CODIGO_NATUREZA_OPERACAO::text = :CFOP
+   AND CF.CODIGO_SITUACAO_PIS_COFINS = :CODIGO
+ ORDER BY CF.CODIGO_NATUREZA_OPERACAO)";
+
+// The credit bases and types a CFOP allows (look-ups); %1 is the CFOP, a number of the item.
+const char *const PesquisaBaseCredito = R"(SELECT /*PRG# 6775*/ T.CODIGO_CREDITO "Código", T.DESCRICAO "Descrição"
+  FROM KAVRO_FIS.BASE_CREDITO_PIS_COFINS T
+  JOIN KAVRO_FIS.BASE_CREDITO_CFOP TC ON T.CODIGO_CREDITO = TC.CODIGO_BASE_CREDITO
+ WHERE TC.CODIGO_NATUREZA_OPERACAO = %1
+ ORDER BY T.CODIGO_CREDITO)";
+const char *const PesquisaTipoCredito = R"(SELECT /*PRG# 6775*/ T.CODIGO_CREDITO "Código", T.DESCRICAO "Descrição"
+  FROM KAVRO_FIS.TIPO_CREDITO_PIS_COFINS T
+  JOIN KAVRO_FIS.TIPO_CREDITO_CFOP TC ON T.CODIGO_CREDITO = TC.CODIGO_TIPO_CREDITO
+ WHERE TC.CODIGO_NATUREZA_OPERACAO = %1
+ ORDER BY T.CODIGO_CREDITO)";
+
 const char *const DeducoesEmpresa = R"(SELECT /*PRG# 6775*/ COALESCE(DEDUZ_ICMS_PIS, 0) DEDUZ_ICMS_PIS,
        COALESCE(DEDUZ_ICMS_COFINS, 0) DEDUZ_ICMS_COFINS,
        COALESCE(DEDUZ_FECP_BASE_PIS, 0) DEDUZ_FECP_BASE_PIS,
@@ -381,9 +412,13 @@ TributosItem::TributosItem(TF_NotasEntradaDetalheItem *Janela) : QObject(Janela)
     DBEdit49 = Codigo(pc, QStringLiteral("DBEdit49"), S("Base de Crédito"), QStringLiteral("CODIGO_BASE_CREDITO"),
                       QStringLiteral("DESCRICAO_BASE_CREDITO"));
     DBText14 = J->findChild<DBEdit *>(QStringLiteral("DBEdit49_Descricao"));
+    b_base_credito = BotaoDePesquisa(DBEdit49);
+    b_base_credito->setObjectName(QStringLiteral("b_base_credito"));
     DBEdit50 = Codigo(pc, QStringLiteral("DBEdit50"), S("Tipo de Crédito"), QStringLiteral("CODIGO_TIPO_CREDITO"),
                       QStringLiteral("DESCRICAO_TIPO_CREDITO"));
     DBText15 = J->findChild<DBEdit *>(QStringLiteral("DBEdit50_Descricao"));
+    b_tipo_credito = BotaoDePesquisa(DBEdit50);
+    b_tipo_credito->setObjectName(QStringLiteral("b_tipo_credito"));
 
     // "ISS"
     Panel *iss = J->TabIss;
@@ -531,6 +566,26 @@ TributosItem::TributosItem(TF_NotasEntradaDetalheItem *Janela) : QObject(Janela)
     pesquisa(B_Rubro, DBEditRubro, PesquisaCstIcms, 2, "CODIGO_SITUACAO_TRIBUTARIA");
     pesquisa(SpeedButton11, DBEdit38, PesquisaCstIpi, 2, "SITUACAO_TRIBUTARIA_IPI");
     pesquisa(b_sit_pis_cofins, DBEdit51, PesquisaCstPisCofins, 1, "SITUACAO_TRIBUTARIA_PIS");
+    // The CFOP's credit bases and types: the CFOP is a number of the item's record.
+    const auto pesquisaCredito = [this](SpeedButton *b, DBEdit *caixa, const char *sql, const char *campo) {
+        b->OnClick = [this, caixa, sql, campo](QObject *) {
+            caixa->setFocus();
+            if (!TF_PesquisaGlobal5)
+                return;
+            const QString cfop = QString::number(item().FieldByName(QStringLiteral("CODIGO_NATUREZA_OPERACAO")).AsLargeInt());
+            const Variant v = TF_PesquisaGlobal5->Open(S(sql).arg(cfop), 1, 1, 1, pgWordSearch);
+            if (v.isNull())
+                return;
+            if (!editando())
+                item().Edit();
+            item().FieldByName(L(campo)).SetValue(v);
+            caixa->OnExit(caixa);
+        };
+    };
+    pesquisaCredito(b_base_credito, DBEdit49, PesquisaBaseCredito, "CODIGO_BASE_CREDITO");
+    pesquisaCredito(b_tipo_credito, DBEdit50, PesquisaTipoCredito, "CODIGO_TIPO_CREDITO");
+    DBEdit49->OnExit = [this](QObject *) { DBEdit49Exit(); };
+    DBEdit50->OnExit = [this](QObject *) { DBEdit50Exit(); };
 
     for (DBCheckBox *c : {chkLiberadaBaseICMS, chkLiberadoICMS, chkLiberadaValorDesoneracao, chkLiberadoIPI,
                           chkLiberadoPIS, chkLiberadoCOFINS, chkLiberadoISS})
@@ -1056,6 +1111,8 @@ void TributosItem::DBEdit51Exit()
                       ? q.FieldByName(QStringLiteral("DESCRICAO")).Value()
                       : Variant());
     verifica_situacao(flagsPisCofins(mudou));
+    if (aliquotasDaClassificacao(mudou))
+        return;
     if (!temLinha)
         return;
     // The CST's defaults: the credit boxes, the deduction flags, and on a change its rates.
@@ -1074,6 +1131,73 @@ void TributosItem::DBEdit51Exit()
     grava(i, "ALIQUOTA_PERCENTUAL_PIS", a.Pis);
     grava(i, "ALIQUOTA_PERCENTUAL_COFINS", a.Cofins);
     verifica_situacao(flagsPisCofins(mudou));
+}
+
+bool TributosItem::aliquotasDaClassificacao(bool Mudou)
+{
+    DataSet &i = item();
+    Query c(QStringLiteral("Data_Base"));
+    if (!linha(c, ClassificacaoDoNcm, {{"NCM", Variant(i.FieldByName(QStringLiteral("NCM_ITEM")).AsString())}}))
+        return false;
+    Query e(QStringLiteral("Data_Base"));
+    if (!linha(e, TipoEntidadeFornecedor, {{"CODIGO_FORNECEDOR", nota().FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).Value()}}))
+        return false;
+    const QString tabela = TabelaClassificacaoPisCofins(e.Fields(0).AsString()) == TabelaPisCofinsClassificacao::PessoaJuridica
+                               ? QStringLiteral("KAVRO_FIS.CLASSIFICACAO_FISCAL_PC")
+                               : QStringLiteral("KAVRO_FIS.CLASSIFICACAO_FISCAL_PC_FISICA");
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(S(AliquotasClassificacao).arg(tabela));
+    q.ParamByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL")).SetValue(c.Fields(0).Value());
+    q.ParamByName(QStringLiteral("CFOP")).SetAsString(i.FieldByName(QStringLiteral("CODIGO_NATUREZA_OPERACAO")).AsString());
+    q.ParamByName(QStringLiteral("CODIGO")).SetAsString(sit_trib_pis_cofins_new);
+    q.Open();
+    if (q.IsEmpty())
+        return false;
+    creditoPisCofinsDe(q);
+    if (Mudou) {
+        grava(i, "ALIQUOTA_PERCENTUAL_PIS", q.FieldByName(QStringLiteral("ALIQUOTA_PIS")).AsFloat());
+        grava(i, "ALIQUOTA_PERCENTUAL_COFINS", q.FieldByName(QStringLiteral("ALIQUOTA_COFINS")).AsFloat());
+        verifica_situacao(flagsPisCofins(Mudou));
+    }
+    return true;
+}
+
+void TributosItem::DBEdit49Exit()
+{
+    if (!DBEdit49->Text().trimmed().isEmpty())
+        validaCreditoCfop(TipoCredito::Base, ItemEntradaSQL::BaseCreditoPermitida, "CODIGO_BASE_CREDITO",
+                          "DESCRICAO_BASE_CREDITO", DBEdit49);
+}
+
+void TributosItem::DBEdit50Exit()
+{
+    if (item().FieldByName(QStringLiteral("CODIGO_TIPO_CREDITO")).IsNull())
+        item().FieldByName(QStringLiteral("DESCRICAO_TIPO_CREDITO")).Clear();
+    else
+        validaCreditoCfop(TipoCredito::Tipo, ItemEntradaSQL::TipoCreditoPermitido, "CODIGO_TIPO_CREDITO",
+                          "DESCRICAO_TIPO_CREDITO", nullptr);
+}
+
+// The description label of a credit base or type; a refusal stops the exit silently
+// (the focus back on the box when one is given).
+void TributosItem::validaCreditoCfop(TipoCredito Tipo, const char *Sql, const char *Codigo, const char *Descricao,
+                                     DBEdit *Foco)
+{
+    DataSet &i = item();
+    const Field &cfop = i.FieldByName(QStringLiteral("CODIGO_NATUREZA_OPERACAO"));
+    Query q(QStringLiteral("Data_Base"));
+    const bool permitido = linha(q, Sql, {{"CFOP", cfop.Value()}, {"CODIGO", i.FieldByName(L(Codigo)).Value()}});
+    const ResultadoCredito R = ValidaCreditoCFOP(
+        Tipo, permitido ? std::optional<QString>(q.Fields(0).AsString()) : std::nullopt, cfop.AsLargeInt());
+    Field &d = i.FieldByName(L(Descricao));
+    R.DescricaoRotulo.isEmpty() ? d.Clear() : d.SetAsString(R.DescricaoRotulo);
+    if (R.Permitido)
+        return;
+    if (R.Mensagem)
+        Dialogs::MessageDlg(R.Mensagem->Texto, MsgDlgType::Error, mbOK);
+    if (Foco)
+        foca(Foco);
+    throw Abort();
 }
 
 void TributosItem::RederivaCreditoPisCofins()

@@ -78,6 +78,8 @@ public:
     void DBEdit38Exit();
     void DBEdit51Exit();
     void DBEditRubroExit();
+    void DBEdit49Exit();
+    void DBEdit50Exit();
     void DBEdit5Exit();
     void IcmsStValorExit();
     void DBEdit25Exit();
@@ -115,7 +117,7 @@ public:
     DBEdit *DBEdit51, *DBEdit52, *Edt_BaseCalculoCofins, *DBEdit53, *DBEdit54, *DBEdit56, *DBEdit57, *DBEdit49,
         *DBEdit50, *DBText14, *DBText15;
     DBCheckBox *chkLiberadoPIS, *chkLiberadoCOFINS;
-    SpeedButton *b_sit_pis_cofins;
+    SpeedButton *b_sit_pis_cofins, *b_base_credito, *b_tipo_credito;
     // ISS
     DBEdit *DBEdit58, *DBEdit59, *DBEdit60;
     DBCheckBox *chkLiberadoISS;
@@ -162,5 +164,12 @@ private:
     void atualizaPisCofinsPelaPobreza();
     // The credit boxes "PIS(-)" and "COFINS(-)" from a row of the PIS/COFINS CST, then disabled.
     void creditoPisCofinsDe(const DataSet &Situacao);
+    // The rates of the item's NCM classification for its CFOP and CST (by the
+    // supplier's kind); false when there is none and the CST's defaults apply.
+    bool aliquotasDaClassificacao(bool Mudou);
+    // The credit base or type against the CFOP: its description, or a refusal that
+    // stops the exit silently (the focus back on Foco when given).
+    void validaCreditoCfop(taxrules::TipoCredito Tipo, const char *Sql, const char *Codigo, const char *Descricao,
+                           DBEdit *Foco);
     taxrules::FlagsSituacao flagsPisCofins(bool Base) const;
 };

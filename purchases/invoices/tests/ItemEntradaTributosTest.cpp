@@ -34,6 +34,10 @@ protected:
             " WHERE sequencial_nota_entrada = 9111;"
             " UPDATE kavro_mat.fornecedor SET liminar_excluir_icms_base_pis = '0' WHERE codigo_fornecedor = 10;"
             " UPDATE kavro_mat.fornecedor SET forma_calculo_difal = 'U' WHERE codigo_fornecedor = 10;"
+            " UPDATE kavro_fis.classificacao_fiscal SET id_classificacao_fiscal = NULL WHERE codigo_ncm = '1005.90.10';"
+            " UPDATE kavro_ven.entidade SET tipo_entidade = NULL,"
+            " cpf_cnpj = NULLIF(cpf_cnpj, '11222333000181')"
+            " WHERE id_entidade = (SELECT id_entidade FROM kavro_mat.fornecedor WHERE codigo_fornecedor = 10);"
             " UPDATE kavro_fis.empresa SET deduz_icms_pis = 0 WHERE codigo_empresa = 1;"
             " UPDATE kavro.config_kavro SET codigo_pais_empresa = 55");
     }
@@ -285,6 +289,66 @@ TEST_F(ItemEntradaTributosTest, DifalGrupoEPartilha)
         EXPECT_DOUBLE_EQ(v(i, "DIFAL_VALOR_ICMS_INICIO"), 0);
     });
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// The PIS/COFINS CST: a new code takes the rates of the NCM's classification
+// for the CFOP and CST from the table of the supplier's kind (legal entity or
+// not), else the code's defaults; leaving the box unchanged keeps typed rates;
+// a code without credit unticks and disables both credit boxes.
+TEST_F(ItemEntradaTributosTest, PisCofinsPorClassificacaoEPadroes)
+{
+    testsupport::execAdmin(
+        "UPDATE kavro_fis.classificacao_fiscal SET id_classificacao_fiscal = 9131 WHERE codigo_ncm = '1005.90.10';"
+        " INSERT INTO kavro_fis.classificacao_fiscal_pc VALUES (9131, 1102, '50', 1.0, 4.0) ON CONFLICT DO NOTHING;"
+        " INSERT INTO kavro_fis.classificacao_fiscal_pc_fisica VALUES (9131, 1102, '50', 0.8, 3.2) ON CONFLICT DO NOTHING");
+    for (const char *tipo : {"F", "J"}) {
+        testsupport::execAdmin(QStringLiteral("UPDATE kavro_ven.entidade SET tipo_entidade = '%1',"
+                                              " cpf_cnpj = COALESCE(cpf_cnpj, '11222333000181') WHERE id_entidade ="
+                                              " (SELECT id_entidade FROM kavro_mat.fornecedor WHERE codigo_fornecedor = 10)")
+                                   .arg(S(tipo))
+                                   .toStdString());
+        abreMilho([&](TF_NotasEntradaDetalheItem &j, TributosItem &t) {
+            DataSet &i = j.item();
+            digita(t.DBEdit51, i, "SITUACAO_TRIBUTARIA_PIS", Variant(S("98")));
+            EXPECT_DOUBLE_EQ(v(i, "ALIQUOTA_PERCENTUAL_PIS"), 0) << "98 has no classification row: its defaults";
+            EXPECT_FALSE(j.chkCreditaPis->isChecked());
+            EXPECT_FALSE(j.chkCreditaCofins->isEnabled());
+            EXPECT_EQ(i.FieldByName(S("CREDITA_PIS")).AsString(), S("0"));
+            digita(t.DBEdit51, i, "SITUACAO_TRIBUTARIA_PIS", Variant(S("50")));
+            const bool juridica = QLatin1String(tipo) == QLatin1String("J");
+            EXPECT_DOUBLE_EQ(v(i, "ALIQUOTA_PERCENTUAL_PIS"), juridica ? 1.0 : 0.8) << tipo;
+            EXPECT_DOUBLE_EQ(v(i, "ALIQUOTA_PERCENTUAL_COFINS"), juridica ? 4.0 : 3.2) << tipo;
+            EXPECT_DOUBLE_EQ(v(i, "VALOR_PIS_NFE"), (juridica ? 1.0 : 0.8) * 1200 / 100) << tipo;
+            EXPECT_TRUE(j.chkCreditaPis->isChecked());
+            i.FieldByName(S("ALIQUOTA_PERCENTUAL_PIS")).SetAsFloat(9);
+            digita(t.DBEdit51, i, "SITUACAO_TRIBUTARIA_PIS", Variant(S("50")));
+            EXPECT_DOUBLE_EQ(v(i, "ALIQUOTA_PERCENTUAL_PIS"), 9) << "unchanged code: the typed rate stays";
+        });
+    }
+    testsupport::execAdmin("DELETE FROM kavro_fis.classificacao_fiscal_pc; DELETE FROM kavro_fis.classificacao_fiscal_pc_fisica;"
+                           " UPDATE kavro_ven.entidade SET tipo_entidade = NULL, cpf_cnpj = NULLIF(cpf_cnpj, '11222333000181')"
+                           " WHERE id_entidade = (SELECT id_entidade FROM kavro_mat.fornecedor WHERE codigo_fornecedor = 10)");
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// Credit base and type must be allowed for the item's CFOP (1102: bases 1 and 2).
+TEST_F(ItemEntradaTributosTest, BaseETipoDeCreditoPeloCfop)
+{
+    abreMilho([&](TF_NotasEntradaDetalheItem &j, TributosItem &t) {
+        DataSet &i = j.item();
+        i.FieldByName(S("CODIGO_BASE_CREDITO")).SetAsInteger(2);
+        t.DBEdit49->Reload();
+        t.DBEdit49->OnExit(t.DBEdit49);
+        EXPECT_EQ(i.FieldByName(S("DESCRICAO_BASE_CREDITO")).AsString(), S("AQUISIÇÃO DE BENS UTILIZADOS COMO INSUMO"));
+        i.FieldByName(S("CODIGO_BASE_CREDITO")).SetAsInteger(3);
+        t.DBEdit49->Reload();
+        EXPECT_THROW(t.DBEdit49->OnExit(t.DBEdit49), Abort);
+        EXPECT_EQ(mensagens.value(0), S("Base de Crédito não permitido para o CFOP 1102! "));
+        EXPECT_TRUE(i.FieldByName(S("DESCRICAO_BASE_CREDITO")).IsNull());
+        i.FieldByName(S("CODIGO_TIPO_CREDITO")).Clear();
+        t.DBEdit50->OnExit(t.DBEdit50);
+        EXPECT_TRUE(i.FieldByName(S("DESCRICAO_TIPO_CREDITO")).IsNull());
+    });
 }
 
 // The DIEF list of an entry CFOP of the state without ST: the blank row and 3, 4, 5.
