@@ -165,7 +165,8 @@ inline constexpr const char *Cabecalho = R"(SELECT :PTIPO_ENVIO || c.chave_acess
 #define TX2NFCE_LISTA_B "'000','010','020','051','070','090','100','110','120','151','170','190','200','210','220','251','270','290','900'"
 #define TX2NFCE_LISTA_S_TOTAIS "'010','030','070','090','110','130','170','190','201','202','210','230','270','290','900'"
 
-// The totals over the coupon's items.
+// The totals over the coupon's items. A coupon imports nothing: its import
+// tax is zero (the IPI is in VIPI_W12 and in the note's total).
 inline constexpr const char *Totais = R"(SELECT CASE WHEN COALESCE(sum(i.icms_base_calculo), 0) = 0
                  OR (e.regime_tributario = 1 AND :PEXISTECST900 = 0) THEN '0.00'
             ELSE kavro_pdv.format_valor_nfce(COALESCE(sum(i.icms_base_calculo)
@@ -178,7 +179,7 @@ inline constexpr const char *Totais = R"(SELECT CASE WHEN COALESCE(sum(i.icms_ba
        CASE WHEN :PVERSAO_XML_NFE = '3.10' THEN NULL ELSE '0.00' END AS "VFCPST_W06A",
        CASE WHEN :PVERSAO_XML_NFE = '3.10' THEN NULL ELSE '0.00' END AS "VFCPSTRET_W06B",
        kavro_pdv.format_valor_nfce(COALESCE(sum(i.valor_bruto), 0), 2) AS "VPROD_W07",
-       kavro_pdv.format_valor_nfce(COALESCE(sum(i.ipi_valor), 0), 2) AS "VII_W11",
+       '0.00' AS "VII_W11",
        kavro_pdv.format_valor_nfce(COALESCE(sum(i.ipi_valor), 0), 2) AS "VIPI_W12",
        CASE WHEN :PVERSAO_XML_NFE = '3.10' THEN NULL ELSE '0.00' END AS "VIPIDEVOL_W12A",
        kavro_pdv.format_valor_nfce(COALESCE(sum(i.pis_valor), 0), 2) AS "VPIS_W13",

@@ -39,7 +39,8 @@ protected:
                  " THEN TIMESTAMP '2022-04-04 00:00:00' ELSE TIMESTAMP '2021-04-05 00:00:00' END WHERE modelo_documento = '65'",
                  "UPDATE kavro_pdv.forma_pagamento SET codigo_forma_pgto_sefaz = '01' WHERE id_forma_pagamento = 1",
                  "UPDATE kavro_pdv.cupom SET id_propriedade_rural = NULL, id_modelo_documento_efd = 65",
-                 "DELETE FROM kavro_pdv.propriedade_rural"})
+                 "DELETE FROM kavro_pdv.propriedade_rural",
+                 "UPDATE kavro_pdv.cupom_item SET ipi_cst = NULL, ipi_base_calculo = NULL, ipi_aliquota = NULL, ipi_valor = NULL"})
             executa(QString::fromUtf8(sql));
         ConexaoPDVTeste::TearDown();
     }
@@ -93,6 +94,16 @@ TEST_F(TX2NFCeTeste, Layout310TrocoDepoisDoSalvarESemFCP)
     EXPECT_EQ(LinhasComPrefixo(t, u"VPAG_YA03="_qs), QStringList{u"VPAG_YA03=42.50"_qs});
     EXPECT_TRUE(LinhasComPrefixo(t, u"VTROCO_YA09="_qs).isEmpty());
     EXPECT_EQ(LinhasComPrefixo(t, u"CEAN_I03="_qs), (QStringList{u"CEAN_I03="_qs, u"CEAN_I03="_qs}));
+}
+
+TEST_F(TX2NFCeTeste, IPIDoCupomNoTotalSemImpostoDeImportacao)
+{
+    executa(u"UPDATE kavro_pdv.cupom_item SET ipi_cst = '050', ipi_base_calculo = 83.70, ipi_aliquota = 5, ipi_valor = 4.19"
+            " WHERE id_cupom_item = 4"_qs);
+    const QStringList t = texto(3, TTipoEnvioNFCe::TeNFE);
+    EXPECT_EQ(LinhasComPrefixo(t, u"VII_W11="_qs), QStringList{u"VII_W11=0.00"_qs});
+    EXPECT_EQ(LinhasComPrefixo(t, u"VIPI_W12="_qs), QStringList{u"VIPI_W12=4.19"_qs});
+    EXPECT_EQ(LinhasComPrefixo(t, u"VNF_W16="_qs), QStringList{u"VNF_W16=87.89"_qs});
 }
 
 TEST_F(TX2NFCeTeste, ProducaoSemTextosDeHomologacao)
