@@ -855,6 +855,8 @@ void TF_eDoc::selecionar(int modo)
         selecionarGrid(*cxGridOrdemCompra, *Q_OrdemCompra, modo);
     else if (abaVisivel(TabSheetRomaneio))
         selecionarGrid(*cxGridRomaneio, *Q_Romaneio, modo);
+    else if (abaVisivel(TabSheetCTe))
+        selecionarGrid(*cxGridDBTCTeAvulso, *Q_Cte, modo);
 }
 
 void TF_eDoc::b_SelecionarTodosClick(QObject *) { selecionar(1); }

@@ -131,6 +131,23 @@ TEST_F(EmissaoCTeTeste, EntradaListaOsFechadosEMarcaOsQuePodemSair)
     });
     EXPECT_EQ(linhas, 3); // 838003 is not closed
     EXPECT_EQ(marcados, (QList<int>{1, 838002})); // 838004 is typed by hand
+    // The selection buttons act on the CT-e grid.
+    QList<int> todos, nenhum;
+    naJanela({1, 838002, 838004}, {1}, [&](TF_eDoc &w) {
+        const auto ticados = [&w] {
+            QList<int> r;
+            for (w.Q_Cte->First(); !w.Q_Cte->Eof(); w.Q_Cte->Next())
+                if (w.Q_Cte->FieldByName(u"sel"_qs).AsInteger() == 1)
+                    r << w.Q_Cte->FieldByName(u"id_cte"_qs).AsInteger();
+            return r;
+        };
+        w.b_SelecionarTodos->Click();
+        todos = ticados();
+        w.b_DesmarcarTodos->Click();
+        nenhum = ticados();
+    });
+    EXPECT_EQ(todos, (QList<int>{1, 838002, 838004}));
+    EXPECT_TRUE(nenhum.isEmpty());
     // No CT-e to manage: the warning, no window.
     mensagens.clear();
     ExcluiClausulaIn(15);
