@@ -271,13 +271,7 @@ void TributosItem::chkliberadifaliqClick(bool Recalcula)
     const bool podeFocar = DBEditbasedif->isEnabled() && DBEditbasedif->isVisible();
     if (Recalcula && (!on || !podeFocar) && podeFocar)
         AplicaDiferencialAliquota();
-    if (const auto e = AtualizaLiberacaoCampo(on)) {
-        DBEditbasedif->SetReadOnly(!e->Liberada);
-        QPalette p = DBEditbasedif->palette();
-        p.setColor(QPalette::Base, e->Liberada ? QColor(255, 255, 174) : QColor(240, 240, 240));
-        p.setColor(QPalette::Text, e->Liberada ? QColor(Qt::black) : QColor(128, 128, 128));
-        DBEditbasedif->setPalette(p);
-    }
+    aplicaLiberacao(DBEditbasedif, nullptr, AtualizaLiberacaoCampo(on));
 }
 
 void TributosItem::CalculaDifalPartilha()

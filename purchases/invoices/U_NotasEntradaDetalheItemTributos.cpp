@@ -4,6 +4,7 @@
 #include "foundation/forms/Construtores.h"
 #include "foundation/forms/U_Controles.h"
 #include "foundation/lookups/C_PesquisaGlobal.h"
+#include "purchases/invoices/CoresCaixas.h"
 #include "purchases/invoices/ItemEntradaSQL.h"
 #include "purchases/invoices/U_NotasEntrada.h"
 #include "purchases/invoices/U_NotasEntradaDetalhe.h"
@@ -27,10 +28,10 @@ namespace {
 QString S(const char *t) { return QString::fromUtf8(t); }
 QString L(const char *t) { return QString::fromLatin1(t); }
 
-// Box appearance of the tax tabs.
-const QColor CorJanela(255, 255, 255);   // clWindow: an open box
-const QColor CorInativa(244, 247, 252);  // clInactiveBorder: a closed box
-const QColor CorMenu(240, 240, 240);     // clMenu: a closed box where a step names it
+// Box appearance of the tax tabs beyond the invoice windows' open and closed
+// boxes (CoresCaixas): released and locked value boxes.
+using CoresCaixas::CorJanela;
+using CoresCaixas::CorMenu;
 const QColor CorBotao(240, 240, 240);    // clBtnFace: a locked value box
 const QColor CorLiberada(255, 255, 174); // a released value box ($00AEFFFF)
 const QColor CorCinza(128, 128, 128);    // clGray: the text of a locked box
@@ -43,17 +44,8 @@ void pinta(QWidget *w, const QColor &Fundo, const QColor &Texto = Qt::black)
     w->setPalette(p);
 }
 
-void abre(QWidget *w)
-{
-    w->setEnabled(true);
-    pinta(w, CorJanela);
-}
-
-void fecha(QWidget *w, const QColor &Cor = CorInativa)
-{
-    w->setEnabled(false);
-    pinta(w, Cor);
-}
+void abre(QWidget *w) { CoresCaixas::AbreCaixa(w, true); }
+void fecha(QWidget *w, const QColor &Cor = CoresCaixas::CorBordaInativa) { CoresCaixas::AbreCaixa(w, false, Cor); }
 
 void foca(QWidget *w)
 {
