@@ -509,3 +509,34 @@ TEST_F(EmissaoCTeTeste, InutilizacaoPeloEmitente)
 }
 
 } // namespace
+
+namespace {
+
+// A company with an issuing carrier of its own CNPJ: proposed as issuer, and
+// the range kept with the company.
+TEST_F(EmissaoCTeTeste, InutilizacaoComOEmitenteDaEmpresa)
+{
+    executa(u"UPDATE kavro_ven.entidade SET cpf_cnpj = '11.222.333/0001-81' WHERE id_entidade = 838001"_qs);
+    auto *f = Form::CreateForm<TF_Inutilizacao_CTe>(nullptr);
+    F_Inutilizacao_CTe = f;
+    f->Show();
+    EXPECT_EQ(f->idEntidadeEmit.toString(), u"838001"_qs);
+    EXPECT_EQ(f->edtEmitente->Text(), u"8381"_qs);
+    EXPECT_EQ(f->lblEmitente->Caption(), u"Valtrino Transportes Ltda"_qs);
+    f->DBEdit1->setText(u"1"_qs);
+    f->DBEdit2->setText(u"3820"_qs);
+    f->DBEdit3->setText(u"3820"_qs);
+    f->DBEdit4->setText(u"Número pulado na emissão"_qs);
+    f->inutiliza();
+    F_Inutilizacao_CTe = nullptr;
+    f->Free();
+    executa(u"UPDATE kavro_ven.entidade SET cpf_cnpj = '45.987.654/0001-10' WHERE id_entidade = 838001"_qs);
+    EXPECT_EQ(valor(u"SELECT codigo_empresa || '|' || id_entidade_emit FROM kavro_fis.cte_inutilizacao"_qs), u"1|838001"_qs);
+    bool cookieDaEmpresa = false;
+    for (const StandInRequest &r : gateway.requests())
+        cookieDaEmpresa |= r.path.toLower().endsWith("/cte/inutiliza")
+                           && r.header("Cookie").startsWith("ManagerAPIWeb=cnpj=11222333000181&");
+    EXPECT_TRUE(cookieDaEmpresa);
+}
+
+} // namespace
