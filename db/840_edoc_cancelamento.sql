@@ -35,6 +35,11 @@ ALTER TABLE kavro_mat.nota_entrada
 ALTER TABLE kavro_fis.cte
     ADD COLUMN IF NOT EXISTS observacoes_gerais  varchar(4000);
 
+-- A CT-e category issued outside the system: its CT-e are cancelled in the
+-- ERP only, never at the gateway.
+ALTER TABLE kavro_fis.categoria_cte
+    ADD COLUMN IF NOT EXISTS documento_emitido_fora_sistema  numeric(1) DEFAULT 0;
+
 -- Return-occurrence bulletins: an order with a bulletin item cannot have its
 -- note cancelled.
 CREATE TABLE IF NOT EXISTS kavro_ven.boletim_ocorrencia_dev (
@@ -113,7 +118,10 @@ $$;
 --   840003  an authorised note in SCAN (form 3);
 --   840004  a note still processing ('P');
 --   840005, 840006  authorised notes of shipping list 840, their orders
---           loaded with the bar-code reader; a closed reception of 840005.
+--           loaded with the bar-code reader; a closed reception of 840005;
+--   CT-e 840101 authorised; 840102 authorised with a receivable already
+--   received (title 6453); 840103 authorised, of a category issued outside
+--   the system.
 INSERT INTO kavro_ven.pedido (numero_pedido, sequencial_pedido, codigo_cliente, codigo_empresa, data_emissao, situacao,
     sequencial_romaneio) VALUES
     (840001, 840001, 7051, 1, TIMESTAMP '2026-12-16 10:00:00', 'F', NULL),
@@ -165,4 +173,18 @@ ON CONFLICT DO NOTHING;
 INSERT INTO kavro_ven.item_recepcao_produto (id_item_recepcao_produto, id_recepcao_produto, codigo_produto, quantidade) VALUES
     (840005, 840005, 8001, 10),
     (840006, 840006, 8001, 4)
+ON CONFLICT DO NOTHING;
+
+INSERT INTO kavro_fis.categoria_cte (id_categoria_cte, descricao, documento_manual, documento_emitido_fora_sistema) VALUES
+    (8401, 'CT-E EMITIDO FORA DO SISTEMA', 0, 1)
+ON CONFLICT DO NOTHING;
+INSERT INTO kavro_fis.cte (id_cte, codigo_empresa, id_categoria_cte, situacao, fechado, forma_emissao, serie, numero_documento,
+    data_emissao, emitente_id_entidade, chave_acesso, numero_protocolo, data_autorizacao, valor_prestacao_servico_total)
+SELECT id, 1, categoria, 'A', 1, 1, '1', numero, TIMESTAMP '2026-12-16 14:00:00', 838001,
+       kavro_nfe.gera_chave_acesso(35, DATE '2026-12-16', '45987654000110', 57, 1, numero, 1, numero),
+       '13526' || lpad(numero::text, 10, '0'), TIMESTAMP '2026-12-16 14:01:00', 350.00
+  FROM (VALUES (840101, 8381, 8411), (840102, 8381, 8412), (840103, 8401, 8413)) AS d(id, categoria, numero)
+ON CONFLICT DO NOTHING;
+INSERT INTO kavro_fis.cte_titulo_receber (id_cte_titulo_receber, id_cte, sequencial_titulo_receber) VALUES
+    (840102, 840102, 6453)
 ON CONFLICT DO NOTHING;

@@ -120,6 +120,7 @@ std::vector<TipoDocumentoEdoc> &TiposDocumentoEdoc()
         t[1].nome = QStringLiteral("CTe");
         t[1].abaAtiva = [](const TF_eDoc &j) { return j.abaCTeAtiva(); };
         TF_eDoc::preencherTipoCTe(t[1]);
+        t[1].cancelar = [](TF_eDoc &j) { j.cancelarCTeFacade(); };
         t[2].nome = QStringLiteral("NFSe");
         t[2].abaAtiva = [](const TF_eDoc &j) { return j.abaNFSeAtiva(); };
         t[2].pastaModo = QStringLiteral("nfe");
@@ -142,6 +143,14 @@ std::vector<TipoDocumentoEdoc> &TiposDocumentoEdoc()
         return t;
     }();
     return tipos;
+}
+
+TF_eDoc &GerenciadorDono(QWidget *Owner)
+{
+    auto *gerenciador = dynamic_cast<TF_eDoc *>(Owner);
+    if (!gerenciador)
+        throw Exception(QStringLiteral("Esta janela pertence ao Gerenciador e-Doc."));
+    return *gerenciador;
 }
 
 TipoDocumentoEdoc &TipoDocumento(const QString &nome)

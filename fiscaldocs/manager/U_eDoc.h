@@ -58,6 +58,10 @@ struct TipoDocumentoEdoc {
 // clerk edits, values as "#,0.00".
 DBGrid *gradeDeNotas(Panel *aba, const QString &nome, Query *notas, const QList<QPair<QString, QString>> &colunas);
 
+// The manager a satellite window was created with as its owner; any other
+// owner is refused.
+TF_eDoc &GerenciadorDono(QWidget *Owner);
+
 // The rows in the order the actions test them: MDF-e, CT-e, NFS-e, NF-e (the
 // NF-e row's tab test always holds). Each kind's code fills its row.
 std::vector<TipoDocumentoEdoc> &TiposDocumentoEdoc();
@@ -223,6 +227,17 @@ public:
     QString xmlCancelamentoNFe(const QString &chave);
     // The selection's current row as the database cancellation reads it.
     LinhaCancelamento linhaCancelamento() const;
+    // The CT-e twin: the check, the question, the window, the status refresh,
+    // one cancellation per CT-e, the rows ticked again.
+    void cancelarCTeFacade();
+    void verificaSelecaoCancelamentoCTe(Query &selecionados);
+    void gerenciaCancelamentoCTe(Query &selecionados);
+    // One CT-e: the refusals (situation, MDF-e, a received receivable), P
+    // only from A, then in one transaction the database cancellation and,
+    // unless its category is issued outside the system, the gateway's
+    // ("101"/"135" cancel it, anything else rolls back and the CT-e is back
+    // in A).
+    void cancelarCTe(int idCte);
 
     DadosCancelamento vDadosCancelamento;
     bool vVariosDocumentosComLeitor = false;

@@ -45,19 +45,7 @@ void reposta(DataSet &q, const QString &campo, const Variant &valor)
 
 } // namespace
 
-namespace {
-
-TF_eDoc &gerenciadorDe(QWidget *Owner)
-{
-    auto *gerenciador = dynamic_cast<TF_eDoc *>(Owner);
-    if (!gerenciador)
-        throw Exception(QStringLiteral("A janela de cancelamento pertence ao Gerenciador e-Doc."));
-    return *gerenciador;
-}
-
-} // namespace
-
-TF_eDocCancelamento::TF_eDocCancelamento(QWidget *Owner) : TF_Single_Form5(Owner), gerenciador_(gerenciadorDe(Owner))
+TF_eDocCancelamento::TF_eDocCancelamento(QWidget *Owner) : TF_Single_Form5(Owner), gerenciador_(GerenciadorDono(Owner))
 {
     using namespace Construtores;
     setObjectName(QStringLiteral("F_eDocCancelamento"));

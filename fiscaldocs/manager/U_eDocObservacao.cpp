@@ -14,19 +14,7 @@ U_eDoc::TF_eDocObservacao *F_eDocObservacao = nullptr;
 
 namespace U_eDoc {
 
-namespace {
-
-TF_eDoc &gerenciadorDono(QWidget *Owner)
-{
-    auto *gerenciador = dynamic_cast<TF_eDoc *>(Owner);
-    if (!gerenciador)
-        throw Exception(QStringLiteral("A janela de observações pertence ao Gerenciador e-Doc."));
-    return *gerenciador;
-}
-
-} // namespace
-
-TF_eDocObservacao::TF_eDocObservacao(QWidget *Owner) : TF_DetailGrid5(Owner), gerenciador_(gerenciadorDono(Owner))
+TF_eDocObservacao::TF_eDocObservacao(QWidget *Owner) : TF_DetailGrid5(Owner), gerenciador_(GerenciadorDono(Owner))
 {
     setObjectName(QStringLiteral("F_eDocObservacao"));
     SetCaption(QStringLiteral("Observações"));

@@ -16,6 +16,7 @@ using Binds = std::initializer_list<std::pair<const char *, Variant>>;
 
 const QString TextoNaoAutorizada =
     QStringLiteral("Atenção! Somente é permitido cancelar uma nota fiscal eletrônica na situação \"Autorizada\"!");
+const QString TextoCTeNaoAutorizado = QStringLiteral("Atenção! Somente é permitido cancelar uma CTe na situação \"Autorizada\"!");
 
 Database &base()
 {
@@ -44,6 +45,29 @@ bool existe(const char *sql, Binds binds)
         q.ParamByName(QString::fromLatin1(nome)).SetValue(valor);
     q.Open();
     return !q.IsEmpty();
+}
+
+// The document set to P by `sql` in a block of its own, committed; none
+// taken: `recusa`.
+void reserva(const char *sql, const char *chave, int id, const QString &prefixo, const QString &recusa)
+{
+    int tomadas = 0;
+    try {
+        OwnTransaction bloco(base());
+        tomadas = executa(sql, {{chave, Variant(id)}});
+        bloco.Commit();
+    } catch (const std::exception &e) {
+        throw Exception(prefixo + QStringLiteral("\r\n") + TraduzMensagemErro(QString::fromUtf8(e.what())));
+    }
+    if (tomadas == 0)
+        throw Exception(recusa);
+}
+
+void devolve(const char *sql, const char *chave, int id)
+{
+    OwnTransaction bloco(base());
+    executa(sql, {{chave, Variant(id)}});
+    bloco.Commit();
 }
 
 QString juntaNumeros(const QStringList &numeros)
@@ -192,23 +216,44 @@ QString RecusaAcaoNFe(AcaoNFe acao, const QList<NotaParaCancelar> &notas)
 
 void reservarNFeParaCancelamento(int idNota)
 {
-    int tomadas = 0;
-    try {
-        OwnTransaction bloco(base());
-        tomadas = executa(CancelamentoNFeSQL::ReservaParaCancelamento, {{"id_nota", Variant(idNota)}});
-        bloco.Commit();
-    } catch (const std::exception &e) {
-        throw Exception(QStringLiteral("Problemas ao setar a NFe em processamento\r\n") + TraduzMensagemErro(QString::fromUtf8(e.what())));
-    }
-    if (tomadas == 0)
-        throw Exception(TextoNaoAutorizada);
+    reserva(CancelamentoNFeSQL::ReservaParaCancelamento, "id_nota", idNota, QStringLiteral("Problemas ao setar a NFe em processamento"),
+            TextoNaoAutorizada);
 }
 
 void devolverNFeAutorizada(int idNota)
 {
-    OwnTransaction bloco(base());
-    executa(CancelamentoNFeSQL::DevolveAutorizada, {{"id_nota", Variant(idNota)}});
-    bloco.Commit();
+    devolve(CancelamentoNFeSQL::DevolveAutorizada, "id_nota", idNota);
+}
+
+void reservarCTeParaCancelamento(int idCte)
+{
+    reserva(CancelamentoNFeSQL::ReservaCTeParaCancelamento, "id_cte", idCte, QStringLiteral("Problemas ao setar a CTe em processamento"),
+            TextoCTeNaoAutorizado);
+}
+
+void devolverCTeAutorizado(int idCte)
+{
+    devolve(CancelamentoNFeSQL::DevolveCTeAutorizado, "id_cte", idCte);
+}
+
+CTeCancelamento consultarCTeCancelamento(int idCte)
+{
+    Query q(base());
+    q.SQL->SetText(QString::fromUtf8(CancelamentoNFeSQL::CTe));
+    q.ParamByName(QStringLiteral("id_cte")).SetAsInteger(idCte);
+    q.Open();
+    CTeCancelamento c;
+    if (q.IsEmpty())
+        return c;
+    c.justificativa = q.FieldByName(QStringLiteral("justificativa_cancelamento")).Value();
+    c.dataCancelamento = q.FieldByName(QStringLiteral("data_cancelamento_cte")).AsString();
+    c.situacao = q.FieldByName(QStringLiteral("situacao")).AsString();
+    c.chave = q.FieldByName(QStringLiteral("chave_acesso")).AsString();
+    c.numero = q.FieldByName(QStringLiteral("numero_documento")).AsString();
+    c.cnpj = q.FieldByName(QStringLiteral("cnpj")).AsString();
+    c.fuso = q.FieldByName(QStringLiteral("fuso")).AsString();
+    c.emitidoForaDoSistema = q.FieldByName(QStringLiteral("documento_emitido_fora_sistema")).AsFloat() == 1;
+    return c;
 }
 
 NotaCancelamento consultarNotaCancelamento(int idNota)

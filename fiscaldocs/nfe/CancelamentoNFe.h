@@ -122,3 +122,20 @@ bool VerificaBO(int idNota);
 void cancelarCTeBanco(int idCte, const QString &dataCancelamento, DadosCancelamento &dados, const Variant &armazenada);
 // A receivable of the CT-e has received anything.
 bool possuiTitulosRecebidosCTe(double idCte);
+// The CT-e set to P for its cancellation, only from A, committed; another
+// clerk's cancellation of it meanwhile is refused with "Atenção! Somente é
+// permitido cancelar uma CTe na situação "Autorizada"!".
+void reservarCTeParaCancelamento(int idCte);
+void devolverCTeAutorizado(int idCte);
+// Q_CancelamentoCTe.
+struct CTeCancelamento {
+    Variant justificativa;
+    QString dataCancelamento; // "dd/MM/yyyy HH:mm:ss"
+    QString situacao;
+    QString chave;
+    QString numero;
+    QString cnpj;
+    QString fuso;
+    bool emitidoForaDoSistema = false;
+};
+CTeCancelamento consultarCTeCancelamento(int idCte);

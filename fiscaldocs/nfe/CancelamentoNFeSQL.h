@@ -43,7 +43,42 @@ SELECT kavro_nfe.pkg_nota_fiscal__cancelar_nfe(:id_nota_fiscal, :reimprime_nota,
                                                :motivo_cancelamento, :id_recepcao_fisica, :sequencia_pedido_destino)
 )";
 
-inline constexpr const char *CancelarCTe = "SELECT kavro_fis.pkg_cte__cancelar_cte(:id_cte, :data_cancelamento, 'C')";
+inline constexpr const char *CancelarCTe =
+    "SELECT kavro_fis.pkg_cte__cancelar_cte(:id_cte, to_timestamp(:data_cancelamento, 'DD/MM/YYYY HH24:MI:SS')::timestamp, 'C')";
+
+inline constexpr const char *ReservaCTeParaCancelamento = R"(
+UPDATE kavro_fis.cte
+   SET situacao = 'P',
+       usuario_transmissao = upper(trim(current_user))
+ WHERE id_cte = :id_cte
+   AND situacao = 'A'
+RETURNING id_cte
+)";
+
+inline constexpr const char *DevolveCTeAutorizado = "UPDATE kavro_fis.cte SET situacao = 'A' WHERE id_cte = :id_cte AND situacao = 'P'";
+
+// Q_CancelamentoCTe: the CT-e, its stored justification, its cancellation
+// date (the server's now when it has none) as text, the issuer's CNPJ, the
+// time zone of the company's state and whether its category is issued
+// outside the system.
+inline constexpr const char *CTe = R"(
+SELECT c.id_cte,
+       c.justificativa_cancelamento,
+       to_char(coalesce(c.data_cancelamento, kavro.sysdate()), 'DD/MM/YYYY HH24:MI:SS') AS data_cancelamento_cte,
+       c.situacao,
+       c.chave_acesso,
+       c.numero_documento,
+       kavro.so_numero(emit.cpf_cnpj) AS cnpj,
+       coalesce(est.fuso_horario, '-03:00') AS fuso,
+       greatest(coalesce(cat.documento_emitido_fora_sistema, 0), coalesce(c.documento_emitido_fora_sistema, 0))
+           AS documento_emitido_fora_sistema
+  FROM kavro_fis.cte c
+  LEFT JOIN kavro_ven.entidade emit ON emit.id_entidade = c.emitente_id_entidade
+  LEFT JOIN kavro_fis.empresa e ON e.codigo_empresa = c.codigo_empresa
+  LEFT JOIN kavro_mat.estado est ON est.uf = e.uf
+  LEFT JOIN kavro_fis.categoria_cte cat ON cat.id_categoria_cte = c.id_categoria_cte
+ WHERE c.id_cte = :id_cte
+)";
 
 inline constexpr const char *ReplicacaoLiga = "SELECT kavro.pkg_rpl__enable_replication_mode()";
 inline constexpr const char *ReplicacaoDesliga = "SELECT kavro.pkg_rpl__disable_replication_mode()";

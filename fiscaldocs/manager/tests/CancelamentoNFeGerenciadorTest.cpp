@@ -413,4 +413,125 @@ TEST_F(CancelamentoNFeTeste, Observacoes)
     executa(u"UPDATE kavro_mat.nota_saida SET observacoes_corpo = NULL WHERE sequencial_nota_saida IN (840002, 840005)"_qs);
 }
 
+// The CT-e twin: CT-e 840101 (authorised), 840102 (a receivable received),
+// 840103 (a category issued outside the system) of db/840.
+class CancelamentoCTeTeste : public GerenciadorEdocTeste
+{
+protected:
+    void SetUp() override
+    {
+        GerenciadorEdocTeste::SetUp();
+        executa(u"UPDATE kavro_fis.cte SET situacao = 'A', numero_protocolo_cancelamento = NULL, data_cancelamento = NULL,"
+                " xml_cancelamento = NULL, justificativa_cancelamento = NULL WHERE id_cte IN (840101, 840102, 840103)"_qs);
+        executa(u"DELETE FROM kavro_fis.chamada_pacote_cte WHERE id_cte IN (840101, 840102, 840103)"_qs);
+    }
+
+    QString cte(int id, const QString &colunas = u"situacao"_qs)
+    {
+        return valor(u"SELECT %1 FROM kavro_fis.cte WHERE id_cte = %2"_qs.arg(colunas).arg(id));
+    }
+    int chamadas(int id)
+    {
+        return valor(u"SELECT count(*) FROM kavro_fis.chamada_pacote_cte WHERE rotina = 'cancelar_cte' AND id_cte = %1"_qs.arg(id)).toInt();
+    }
+
+    // The CT-e tab on `id` ticked, "Cancela", Yes, the justification and OK.
+    QStringList cancela(int id)
+    {
+        QStringList avisos;
+        ExcluiClausulaIn(15);
+        InsereClausulaIn(15, Variant(id));
+        TF_eDoc *w = novaJanela();
+        janela = [&](Form *f) {
+            if (auto *c = dynamic_cast<TF_eDocCancelamento *>(f)) {
+                c->MemoJustificativaCancelamento->SetText(u"Frete lançado em duplicidade"_qs);
+                c->B_Sair->Click();
+                return ModalResult::OK;
+            }
+            if (f != w)
+                return ModalResult::Cancel;
+            for (w->Q_Cte->First(); !w->Q_Cte->Eof(); w->Q_Cte->Next()) {
+                w->Q_Cte->Edit();
+                w->Q_Cte->FieldByName(u"sel"_qs).SetAsInteger(1);
+                w->Q_Cte->Post();
+            }
+            ScopedModalHook respostas([&](ModalRequest &r) {
+                if (r.kind == ModalRequest::Kind::Window)
+                    return janela(r.window);
+                avisos << r.text;
+                return (r.buttons & mbYes) ? ModalResult::Yes : ModalResult::OK;
+            });
+            w->btnCancela->Click();
+            for (QTextBlock b = w->RichProgresso->document()->begin(); b.isValid(); b = b.next())
+                log << b.text();
+            return ModalResult::Cancel;
+        };
+        w->gerenciarCTe();
+        F_eDoc = nullptr;
+        janelaAberta->Free();
+        janelaAberta = nullptr;
+        return avisos;
+    }
+
+    QList<QMap<QString, QString>> cancelamentos() const
+    {
+        QList<QMap<QString, QString>> lista;
+        for (const StandInRequest &r : gateway.requests()) {
+            if (!r.path.toLower().endsWith("/cte/cancela"))
+                continue;
+            QMap<QString, QString> campos;
+            for (const auto &[nome, v] : StandInGateway::DecodificaFormulario(r.body))
+                campos.insert(nome.toLower(), v);
+            lista << campos;
+        }
+        return lista;
+    }
+
+    QStringList log;
+};
+
+TEST_F(CancelamentoCTeTeste, Aceito135)
+{
+    cancela(840101);
+    EXPECT_EQ(cte(840101), u"C"_qs);
+    EXPECT_EQ(chamadas(840101), 1);
+    EXPECT_TRUE(cte(840101, u"numero_protocolo_cancelamento"_qs).startsWith(u"1352699"_qs));
+    EXPECT_EQ(cte(840101, u"justificativa_cancelamento"_qs), u"Frete lançado em duplicidade"_qs);
+    EXPECT_TRUE(cte(840101, u"xml_cancelamento"_qs).contains(u"procEventoCTe"_qs));
+    const auto pedidos = cancelamentos();
+    ASSERT_EQ(pedidos.size(), 1);
+    EXPECT_EQ(pedidos[0].value(u"chavenota"_qs), cte(840101, u"chave_acesso"_qs));
+    EXPECT_EQ(pedidos[0].value(u"justificativa"_qs), u"Frete lançado em duplicidade"_qs);
+    EXPECT_EQ(pedidos[0].value(u"fuso"_qs), u"-03:00"_qs);
+    EXPECT_EQ(pedidos[0].value(u"cnpj"_qs), u"45987654000110"_qs);
+}
+
+TEST_F(CancelamentoCTeTeste, OutroCodigoDesfeitoEAutorizado)
+{
+    StandInGateway::Roteiro recusa;
+    recusa.cstatCancelamento = u"220"_qs;
+    recusa.motivoCancelamento = u"Rejeicao: Prazo de Cancelamento superior ao previsto na Legislacao"_qs;
+    gateway.roteiro(cte(840101, u"chave_acesso"_qs), recusa);
+    cancela(840101);
+    EXPECT_EQ(cte(840101), u"A"_qs);
+    EXPECT_EQ(chamadas(840101), 0);
+    EXPECT_EQ(cte(840101, u"coalesce(numero_protocolo_cancelamento, '-')"_qs), u"-"_qs);
+    EXPECT_TRUE(log.contains(u"Rejeicao: Prazo de Cancelamento superior ao previsto na Legislacao"_qs)) << log.join(u'\n').toStdString();
+}
+
+TEST_F(CancelamentoCTeTeste, TituloRecebidoRecusaEForaDoSistemaSoNoBanco)
+{
+    const QStringList avisos = cancela(840102);
+    EXPECT_TRUE(avisos.contains(u"Atenção! O CTe não poderá ser cancelado pois existe titulo receber baixado. Por favor cancele a "
+                                "baixa do Titulo se quiser continuar o Cancelamento!"_qs))
+        << avisos.join(u'\n').toStdString();
+    EXPECT_EQ(cte(840102), u"A"_qs);
+    EXPECT_TRUE(cancelamentos().isEmpty());
+
+    cancela(840103);
+    EXPECT_EQ(cte(840103), u"C"_qs);
+    EXPECT_EQ(chamadas(840103), 1);
+    EXPECT_TRUE(cancelamentos().isEmpty());
+}
+
 } // namespace
