@@ -7,6 +7,7 @@
 #include "purchases/invoices/U_NotasEntradaDetalheItem.h"
 #include "purchases/invoices/U_NotasEntradaDetalheItemTributos.h"
 #include "purchases/invoices/tests/NotasEntradaFixture.h"
+#include "testsupport/WindowPicture.h"
 
 #include "platform/db/Query.h"
 #include "platform/types/Exception.h"
@@ -156,6 +157,8 @@ TEST_F(ItemEntradaTributosTest, LiberacaoSoPelaMudancaOuPeloClique)
         EXPECT_FALSE(t.DBEdit5->isReadOnly());
         EXPECT_EQ(t.DBEdit5->palette().color(QPalette::Base), QColor(255, 255, 174));
         i.FieldByName(S("VALOR_ICMS_NFE")).SetAsFloat(100);
+        j.PageControl2->SetActivePage(j.TabIcms);
+        EXPECT_FALSE(testsupport::windowPicture(j.PageControl2, QStringLiteral(VALTRINO_TEST_OUT), S("nota_entrada_item_icms")).isNull());
 
         // Passing through the rate, the reduction and the base without a change.
         for (DBEdit *caixa : {t.DBEdit18, t.DBEdit4}) {
