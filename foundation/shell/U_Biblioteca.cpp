@@ -48,6 +48,22 @@ const void *baseDoModulo(const void *endereco)
     return dladdr(endereco, &info) ? info.dli_fbase : nullptr;
 }
 
+// Deletes every object of `objetos` whose class lives in `modulo`; one that
+// an earlier deletion took along is skipped.
+void LiberaObjetosDoModulo(const QList<QObject *> &objetos, const void *modulo)
+{
+    QList<QPointer<QObject>> vivos;
+    for (QObject *objeto : objetos)
+        vivos << objeto;
+    for (const QPointer<QObject> &objeto : vivos) {
+        if (!objeto)
+            continue;
+        const void *vtable = *reinterpret_cast<void *const *>(objeto.data());
+        if (baseDoModulo(vtable) == modulo)
+            delete objeto.data();
+    }
+}
+
 } // namespace
 
 void TAplicacaoBiblioteca::Finaliza()
@@ -57,20 +73,25 @@ void TAplicacaoBiblioteca::Finaliza()
     delete FDono.data();
     FDono = nullptr;
     FHandleCriado = false;
-    // Objects the library's units hung on the host's application object (the
-    // window framework's key dispatcher, for one) would outlive the unloaded
-    // code: free those whose class lives in this module.
     const void *modulo = baseDoModulo(reinterpret_cast<const void *>(&baseDoModulo));
-    QList<QPointer<QObject>> filhos;
-    for (QObject *filho : QCoreApplication::instance()->children())
-        filhos << filho;
-    for (const QPointer<QObject> &filho : filhos) {
-        if (!filho)
-            continue;
-        const void *vtable = *reinterpret_cast<void *const *>(filho.data());
-        if (modulo && baseDoModulo(vtable) == modulo)
-            delete filho.data();
-    }
+    if (!modulo)
+        return;
+    // No widget of the library's classes may outlive its code: Qt reaches a
+    // widget through its table of virtual functions until the widget goes
+    // (its accessibility cache, when the program ends, for one). Deleting
+    // the owner above deletes its windows without their destroy handlers, so
+    // the windows those handlers free (made without an owner: the payable
+    // detail's cost, instalments, occurrence and attachment windows, the
+    // entity list's search) are still there, as is any window of the library
+    // whose maker never freed it. The data module is gone: they are deleted
+    // without their handlers.
+    QList<QObject *> widgets;
+    for (QWidget *widget : QApplication::allWidgets())
+        widgets << widget;
+    LiberaObjetosDoModulo(widgets, modulo);
+    // Objects the library's units hung on the host's application object (the
+    // window framework's key dispatcher, for one).
+    LiberaObjetosDoModulo(QCoreApplication::instance()->children(), modulo);
 }
 
 // --- Start-up, DBSync, LibExit --------------------------------------------------------

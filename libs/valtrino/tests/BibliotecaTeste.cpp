@@ -13,16 +13,25 @@
 
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 int janelasExibidas = 0;
+int janelasLiberadas = 0;
 
 // Closes itself as soon as it is shown, so a modal showing runs its own
-// event loop and ends.
+// event loop and ends. Like the product's windows, it makes a sub-window
+// without an owner and frees it in its destroy handler.
 class TF_JanelaTeste : public Form
 {
 public:
     using Form::Form;
+    void FormCreate(QObject *Sender) override
+    {
+        Form::FormCreate(Sender);
+        subJanela_ = Form::CreateForm<Form>(nullptr);
+    }
     void FormShow(QObject *Sender) override
     {
         Form::FormShow(Sender);
@@ -30,6 +39,22 @@ public:
         if (InModal())
             QTimer::singleShot(0, this, [this] { SetModalResult(ModalResult::OK); });
     }
+    void FormDestroy(QObject *Sender) override
+    {
+        Form::FormDestroy(Sender);
+        std::exchange(subJanela_, nullptr)->Free();
+        ++janelasLiberadas;
+    }
+
+private:
+    Form *subJanela_ = nullptr;
+};
+
+// A window of the library's own class that nobody frees.
+class TF_JanelaEsquecida : public Form
+{
+public:
+    using Form::Form;
 };
 
 TF_JanelaTeste *F_JanelaTeste = nullptr;
@@ -44,6 +69,17 @@ VALTRINO_EXPORT void ex_janela_teste(void *, bool Modal)
 VALTRINO_EXPORT int teste_janelas_exibidas()
 {
     return janelasExibidas;
+}
+
+VALTRINO_EXPORT int teste_janelas_liberadas()
+{
+    return janelasLiberadas;
+}
+
+// Leaves a window without an owner behind, shown, as a faulty window would.
+VALTRINO_EXPORT void teste_esquece_janela()
+{
+    Form::CreateForm<TF_JanelaEsquecida>(nullptr)->Show();
 }
 
 VALTRINO_EXPORT bool teste_janela_aberta()

@@ -78,7 +78,9 @@ TEST(Host, JanelaPorExibeFormularioEExcecoesNoPontoDaChamada)
     auto exibidas = reinterpret_cast<Contador>(biblioteca.symbol(QStringLiteral("teste_janelas_exibidas")));
     auto aberta = reinterpret_cast<Aberta>(biblioteca.symbol(QStringLiteral("teste_janela_aberta")));
     auto listagem = reinterpret_cast<Aberta>(biblioteca.symbol(QStringLiteral("teste_listagem_ligada")));
-    ASSERT_TRUE(exibidas && aberta && listagem);
+    auto liberadas = reinterpret_cast<Contador>(biblioteca.symbol(QStringLiteral("teste_janelas_liberadas")));
+    auto esquece = reinterpret_cast<void (*)()>(biblioteca.symbol(QStringLiteral("teste_esquece_janela")));
+    ASSERT_TRUE(exibidas && aberta && listagem && liberadas && esquece);
 
     sessao.writeSessionRows();
     biblioteca.dbSync(sessao.connection());
@@ -103,10 +105,17 @@ TEST(Host, JanelaPorExibeFormularioEExcecoesNoPontoDaChamada)
         EXPECT_EQ(e.message(), QStringLiteral("Falha da exportação de teste."));
     }
 
-    // LibExit and dlclose with the modeless window still open: the unload frees it.
+    // LibExit leaves the modeless window open; the unload deletes it with
+    // the application object (without its destroy handler), then what that
+    // handler would have freed and a window of the library's classes left
+    // behind: no widget of the library outlives its code.
+    esquece();
+    biblioteca.libExit();
+    EXPECT_TRUE(aberta());
+    EXPECT_EQ(liberadas(), 1);
     biblioteca.unload();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+    EXPECT_TRUE(QApplication::allWidgets().isEmpty());
 }
 
 // --- Command line ---------------------------------------------------------------------

@@ -151,6 +151,11 @@ void ConfereExportacao(const QString &biblioteca, const ExportacaoBiblioteca &li
         ASSERT_EQ(e.exitCode, 0) << e.err.toStdString() << e.out.toStdString();
         EXPECT_TRUE(e.out.contains(nome + QStringLiteral(": janela exibida e fechada.\nExibido: ") + demo->second))
             << e.out.toStdString();
+        // Modeless, left open: LibExit and the unload free it, and the host
+        // ends cleanly.
+        const testsupport::HostRun semModo = executaHospedeiro(biblioteca, {QStringLiteral("--window"), janela, QStringLiteral("--modeless")});
+        EXPECT_EQ(semModo.exitCode, 0) << semModo.err.toStdString() << semModo.out.toStdString();
+        EXPECT_TRUE(semModo.out.contains(nome + QStringLiteral(": janela aberta."))) << semModo.out.toStdString();
         break;
     }
     case TipoExportacao::BoletoMatricial: {
