@@ -1024,6 +1024,9 @@ void TF_NotasEntradaDetalheItem::DBEdit22Exit(QObject *)
         }
         i.FieldByName(QString::fromLatin1(campo)).SetAsString(observacao ? QStringLiteral("1") : QStringLiteral("0"));
     }
+    // The DIEF list for the new CFOP, then its default operation.
+    Tributos->configurarDief(c.FieldByName(QStringLiteral("OPERACAO")).AsString(),
+                             c.FieldByName(QStringLiteral("TIPO_NATUREZA")).AsString(), valor("VALOR_ICMS_ST"));
     const auto inteiro = [&c](const char *coluna) {
         const Field &f = c.FieldByName(QString::fromLatin1(coluna));
         return f.IsNull() ? std::optional<int>() : std::optional<int>(int(f.AsFloat()));

@@ -357,12 +357,18 @@ TEST_F(ItemEntradaTributosTest, BaseETipoDeCreditoPeloCfop)
 // The DIEF list of an entry CFOP of the state without ST: the blank row and 3, 4, 5.
 TEST_F(ItemEntradaTributosTest, ListaDief)
 {
-    abreMilho([&](TF_NotasEntradaDetalheItem &, TributosItem &t) {
+    abreMilho([&](TF_NotasEntradaDetalheItem &j, TributosItem &t) {
         QStringList codigos;
         for (t.qryDief->First(); !t.qryDief->Eof(); t.qryDief->Next())
             codigos << t.qryDief->FieldByName(S("DESCRITIVO")).AsString().left(4);
         EXPECT_EQ(codigos.join(u'|'), S("NULL|3 - |4 - |5 - "));
         EXPECT_TRUE(t.lkpcb_Dief->isEnabled());
+        // A CFOP from another state, without ST: the blank row and 2, 3, 4, 5.
+        DataSet &i = j.item();
+        j.DBEdit22Enter(j.DBEdit22);
+        i.FieldByName(S("CODIGO_NATUREZA_OPERACAO")).SetAsInteger(2102);
+        j.DBEdit22Exit(j.DBEdit22);
+        EXPECT_EQ(t.qryDief->RecordCount(), 5);
         t.configurarDief(S("E"), S("FE"), 12);
         EXPECT_EQ(t.qryDief->RecordCount(), 2) << "the blank row and 1";
         t.configurarDief(S("E"), S("EI"), 0);
