@@ -1,7 +1,10 @@
 #include "fiscaldocs/manager/U_eDoc.h"
 #include "fiscaldocs/manager/U_eDocCancelamento.h"
 #include "fiscaldocs/manager/U_eDocObservacao.h"
+#include "foundation/ExportacaoProdutosExpedidos.h"
 #include "platform/ui/DBControls.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DBGrid.h"
 #include "fiscaldocs/manager/tests/GerenciadorEdocFixture.h"
 
 #include "platform/ui/RichEdit.h"
@@ -22,6 +25,22 @@
 namespace {
 
 using U_eDoc::TF_eDocCancelamento;
+
+// The form fields of the requests whose path ends with `sufixo`, by
+// lower-case name.
+QList<QMap<QString, QString>> pedidosCancelamento(const StandInGateway &gateway, const QByteArray &sufixo)
+{
+    QList<QMap<QString, QString>> lista;
+    for (const StandInRequest &r : gateway.requests()) {
+        if (!r.path.toLower().endsWith(sufixo))
+            continue;
+        QMap<QString, QString> campos;
+        for (const auto &[nome, v] : StandInGateway::DecodificaFormulario(r.body))
+            campos.insert(nome.toLower(), v);
+        lista << campos;
+    }
+    return lista;
+}
 
 class CancelamentoNFeTeste : public GerenciadorEdocTeste
 {
@@ -116,20 +135,7 @@ protected:
         return avisos;
     }
 
-    // The cancellation requests' form fields by lower-case name.
-    QList<QMap<QString, QString>> cancelamentos() const
-    {
-        QList<QMap<QString, QString>> lista;
-        for (const StandInRequest &r : gateway.requests()) {
-            if (!r.path.toLower().endsWith("/cancela"))
-                continue;
-            QMap<QString, QString> campos;
-            for (const auto &[nome, v] : StandInGateway::DecodificaFormulario(r.body))
-                campos.insert(nome.toLower(), v);
-            lista << campos;
-        }
-        return lista;
-    }
+    QList<QMap<QString, QString>> cancelamentos() const { return pedidosCancelamento(gateway, "/cancela"); }
 
     QString chave(int id) { return nota(id, u"chave_acesso"_qs); }
     QStringList log;
@@ -473,19 +479,7 @@ protected:
         return avisos;
     }
 
-    QList<QMap<QString, QString>> cancelamentos() const
-    {
-        QList<QMap<QString, QString>> lista;
-        for (const StandInRequest &r : gateway.requests()) {
-            if (!r.path.toLower().endsWith("/cte/cancela"))
-                continue;
-            QMap<QString, QString> campos;
-            for (const auto &[nome, v] : StandInGateway::DecodificaFormulario(r.body))
-                campos.insert(nome.toLower(), v);
-            lista << campos;
-        }
-        return lista;
-    }
+    QList<QMap<QString, QString>> cancelamentos() const { return pedidosCancelamento(gateway, "/cte/cancela"); }
 
     QStringList log;
 };
@@ -532,6 +526,201 @@ TEST_F(CancelamentoCTeTeste, TituloRecebidoRecusaEForaDoSistemaSoNoBanco)
     EXPECT_EQ(cte(840103), u"C"_qs);
     EXPECT_EQ(chamadas(840103), 1);
     EXPECT_TRUE(cancelamentos().isEmpty());
+}
+
+// The box-transfer window as a test drives it: each call recorded, the
+// outcomes scripted.
+class TransferenciaDeTeste : public TExportacaoProdutosExpedidos
+{
+public:
+    static inline QStringList chamadas;
+    static inline bool finaliza = true;
+    static inline bool desfaz = true;
+    void SetarPedidoOrigemDestino(double origem, double destino) override
+    {
+        chamadas << u"setar %1>%2"_qs.arg(origem).arg(destino);
+        vFinalizadaTransferencia = finaliza;
+    }
+    bool DesfazerTransferenciaPedidoOrigemDestino(double origem, double destino) override
+    {
+        chamadas << u"desfazer %1>%2"_qs.arg(origem).arg(destino);
+        return desfaz;
+    }
+};
+
+// Leaving the destination edit as the window's exit handler runs it (a
+// refusal ends in Abort).
+void saiDoDestino(TF_eDocCancelamento &c, const QString &pedido)
+{
+    c.edtPedidoDestino->SetText(pedido);
+    Application::RunHandler(&c, [&c] { c.edtPedidoDestinoExit(c.edtPedidoDestino); });
+}
+
+class JanelaCancelamentoTeste : public CancelamentoNFeTeste
+{
+protected:
+    void SetUp() override
+    {
+        CancelamentoNFeTeste::SetUp();
+        executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'A' WHERE id_nota_fiscal IN (840005, 840006)"_qs);
+        executa(u"UPDATE kavro_mat.nota_saida SET sequencial_romaneio = 840 WHERE sequencial_nota_saida IN (840005, 840006)"_qs);
+        RegistraExportacaoProdutosExpedidos([](QWidget *) { return std::make_unique<TransferenciaDeTeste>(); });
+        TransferenciaDeTeste::chamadas.clear();
+        TransferenciaDeTeste::finaliza = TransferenciaDeTeste::desfaz = true;
+    }
+    void TearDown() override
+    {
+        RegistraExportacaoProdutosExpedidos({});
+        executa(u"UPDATE kavro_ven.parametros SET exige_recepcao_cancelamento = NULL WHERE codigo_empresa = 1"_qs);
+        executa(u"UPDATE kavro_ven.recepcao_produto SET data_encerramento = NULL WHERE id_recepcao_produto = 840006"_qs);
+        executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'A' WHERE id_nota_fiscal IN (840005, 840006)"_qs);
+        CancelamentoNFeTeste::TearDown();
+    }
+
+    // Shipping list 840 with `ids` ticked, "Cancela" and Yes; `passos`
+    // drives the cancellation window. The messages.
+    QStringList naJanela(const QList<int> &ids, const std::function<void(TF_eDocCancelamento &)> &passos)
+    {
+        QStringList avisos;
+        TF_eDoc *w = novaJanela();
+        listaRomaneio(840);
+        janela = [&](Form *f) {
+            if (auto *c = dynamic_cast<TF_eDocCancelamento *>(f)) {
+                passos(*c);
+                return ModalResult::OK;
+            }
+            if (f != w)
+                return ModalResult::Cancel;
+            Query &q = *w->Q_Romaneio;
+            for (q.First(); !q.Eof(); q.Next()) {
+                q.Edit();
+                q.FieldByName(u"sel"_qs).SetAsInteger(ids.contains(q.FieldByName(u"id_nota_fiscal"_qs).AsInteger()) ? 1 : 0);
+                q.Post();
+            }
+            ScopedModalHook respostas([&](ModalRequest &r) {
+                if (r.kind == ModalRequest::Kind::Window)
+                    return janela(r.window);
+                avisos << r.text;
+                return (r.buttons & mbYes) ? ModalResult::Yes : ModalResult::OK;
+            });
+            w->btnCancela->Click();
+            dados = w->vDadosCancelamento;
+            return ModalResult::Cancel;
+        };
+        w->gerenciarRomaneio();
+        F_eDoc = nullptr;
+        janelaAberta->Free();
+        janelaAberta = nullptr;
+        return avisos;
+    }
+
+    DadosCancelamento dados;
+};
+
+// One invoice with reader items, "Novo Faturamento": its own order refused as
+// the destination (it is no approved order), OK refused until the boxes went, then handed over with
+// N and the destination; leaving after a transfer moves the boxes back, and
+// when they cannot go back the dialog stays.
+TEST_F(JanelaCancelamentoTeste, NovoFaturamentoComTransferencia)
+{
+    const QStringList avisos = naJanela({840005}, [&](TF_eDocCancelamento &c) {
+        EXPECT_FALSE(c.pnlMotivoCancelamento->isHidden());
+        EXPECT_FALSE(c.pnlPedidoDestino->isHidden());
+        EXPECT_TRUE(c.pnlDocumentosItensLeitor->isHidden());
+        c.MemoJustificativaCancelamento->SetText(u"Cliente pediu outro faturamento"_qs);
+        c.rdbNovoFaturamento->click();
+        EXPECT_TRUE(c.edtPedidoDestino->isEnabled());
+        EXPECT_FALSE(c.btnTranferenciaExpedicao->isHidden());
+        saiDoDestino(c, u"840005"_qs);
+        saiDoDestino(c, u"840007"_qs);
+        c.B_Sair->Click();
+        EXPECT_TRUE(c.isVisible() || c.GetModalResult() == ModalResult::None);
+        c.btnTranferenciaExpedicao->Click();
+        EXPECT_TRUE(c.ckbRealizaTransferencia->Checked());
+        c.B_Sair->Click();
+    });
+    // The invoice's own order is no approved order of a shipping list.
+    EXPECT_TRUE(avisos.contains(u"Não é possível cancelar a Nota porque o Pedido informado não é valido, não possui Romaneio ou não "
+                                "está na situação de Aprovado! Por favor, verifique!"_qs))
+        << avisos.join(u'\n').toStdString();
+    EXPECT_TRUE(avisos.contains(u"ATENÇÃO!\rNão é possível prosseguir com o Cancelamento porque restaram itens da expedição pra serem "
+                                "transferidos para o Pedido de Destino! Por favor, clique novamente em \"Transferência Expedição."_qs))
+        << avisos.join(u'\n').toStdString();
+    EXPECT_TRUE(avisos.contains(u"Transferência Concluída"_qs));
+    EXPECT_EQ(TransferenciaDeTeste::chamadas, QStringList{u"setar 840005>840007"_qs});
+    EXPECT_TRUE(dados.confirmado);
+    EXPECT_EQ(dados.motivo, u"N"_qs);
+    EXPECT_EQ(dados.sequencial_pedido_destino, 840007);
+    EXPECT_EQ(nota(840005), u"C"_qs);
+    EXPECT_TRUE(valor(u"SELECT argumentos FROM kavro_nfe.chamada_pacote_nfe WHERE rotina = 'cancelar_nfe' AND id_nota_fiscal = 840005"_qs)
+                    .endsWith(u"|N|null|840007|ANA"_qs));
+
+    // Leaving after a transfer: moved back; refused: the dialog stays.
+    TransferenciaDeTeste::chamadas.clear();
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'A' WHERE id_nota_fiscal = 840005"_qs);
+    naJanela({840005}, [&](TF_eDocCancelamento &c) {
+        c.rdbNovoFaturamento->click();
+        saiDoDestino(c, u"840007"_qs);
+        c.btnTranferenciaExpedicao->Click();
+        TransferenciaDeTeste::desfaz = false;
+        c.SpeedButton3->Click();
+        EXPECT_TRUE(c.GetModalResult() == ModalResult::None) << "the dialog stays open";
+        TransferenciaDeTeste::desfaz = true;
+        c.SpeedButton3->Click();
+    });
+    EXPECT_EQ(TransferenciaDeTeste::chamadas,
+              (QStringList{u"setar 840005>840007"_qs, u"desfazer 840005>840007"_qs, u"desfazer 840005>840007"_qs}));
+    EXPECT_FALSE(dados.confirmado);
+    EXPECT_EQ(nota(840005), u"A"_qs);
+}
+
+// Two invoices with reader items and the reception required: the grid, OK
+// names the first invoice without a reception, an open reception is refused,
+// closed ones pass and each invoice takes its own.
+TEST_F(JanelaCancelamentoTeste, DesistenciaComGradePorDocumento)
+{
+    executa(u"UPDATE kavro_ven.parametros SET exige_recepcao_cancelamento = 1 WHERE codigo_empresa = 1"_qs);
+    executa(u"UPDATE kavro_ven.recepcao_produto SET data_encerramento = NULL WHERE id_recepcao_produto = 840006"_qs);
+    const QStringList avisos = naJanela({840005, 840006}, [&](TF_eDocCancelamento &c) {
+        EXPECT_FALSE(c.pnlDocumentosItensLeitor->isHidden());
+        EXPECT_TRUE(c.pnlRecepcaoFisica->isHidden());
+        c.MemoJustificativaCancelamento->SetText(u"Cliente desistiu das duas notas"_qs);
+        c.B_Sair->Click();
+        Query &q = *dynamic_cast<Query *>(c.cxGrid2Level1NotasFat->GetDataSet());
+        q.Locate(u"id_nota_fiscal"_qs, Variant(840006));
+        q.Edit();
+        q.FieldByName(u"id_recepcao_produto"_qs).SetAsInteger(840006);
+        q.Post();
+        Application::RunHandler(&c, [&c] { c.destinoDaLinhaAlterado(0); });
+    });
+    EXPECT_TRUE(avisos.contains(u"ATENÇÃO!\rPara o motivo \"Desistência da Venda\" é obrigatório informar uma Recepção Física encerrada "
+                                "para Documento Nº 8405,\r e a mesma se encontra sem preenchimento! Por favor, verifique!"_qs))
+        << avisos.join(u'\n').toStdString();
+    EXPECT_TRUE(avisos.contains(u"Documento Nº 8406, não será possível cancelar a Nota porque a Recepção Física informada não foi "
+                                "Encerrado! Por favor, verifique!"_qs))
+        << avisos.join(u'\n').toStdString();
+    EXPECT_FALSE(dados.confirmado);
+
+    executa(u"UPDATE kavro_ven.recepcao_produto SET data_encerramento = TIMESTAMP '2026-12-17 09:00:00' WHERE id_recepcao_produto = 840006"_qs);
+    naJanela({840005, 840006}, [&](TF_eDocCancelamento &c) {
+        c.MemoJustificativaCancelamento->SetText(u"Cliente desistiu das duas notas"_qs);
+        Query &q = *dynamic_cast<Query *>(c.cxGrid2Level1NotasFat->GetDataSet());
+        for (int id : {840005, 840006}) {
+            q.Locate(u"id_nota_fiscal"_qs, Variant(id));
+            q.Edit();
+            q.FieldByName(u"id_recepcao_produto"_qs).SetAsInteger(id);
+            q.Post();
+        }
+        c.B_Sair->Click();
+    });
+    EXPECT_TRUE(dados.confirmado);
+    EXPECT_EQ(dados.motivo, u"D"_qs);
+    for (int id : {840005, 840006}) {
+        EXPECT_EQ(nota(id), u"C"_qs) << id;
+        EXPECT_TRUE(valor(u"SELECT argumentos FROM kavro_nfe.chamada_pacote_nfe WHERE rotina = 'cancelar_nfe' AND id_nota_fiscal = %1"_qs.arg(id))
+                        .endsWith(u"|D|%1|null|ANA"_qs.arg(id)))
+            << id;
+    }
 }
 
 } // namespace
