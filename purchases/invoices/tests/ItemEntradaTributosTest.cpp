@@ -8,6 +8,7 @@
 #include "purchases/invoices/U_NotasEntradaDetalheItemTributos.h"
 #include "purchases/invoices/tests/NotasEntradaFixture.h"
 #include "testsupport/WindowPicture.h"
+#include "foundation/lookups/C_PesquisaGlobal.h"
 
 #include "platform/db/Query.h"
 #include "platform/types/Exception.h"
@@ -53,7 +54,7 @@ protected:
                 acao(*j, *j->Tributos);
                 j->Cancela();
             }
-            return ModalResult::Cancel;
+            return outraDaPesquisa ? outraDaPesquisa(w) : ModalResult::Cancel;
         };
         abre(9111, [](TF_NotasEntradaDetalhe &d) {
             ASSERT_TRUE(d.Q_Item_Entrada->Locate(S("SEQUENCIAL_ITEM_ENTRADA"), Variant(911101.0)));
@@ -73,6 +74,8 @@ protected:
         if (caixa->OnExit)
             caixa->OnExit(caixa);
     }
+    // The look-up dialogs the item window opens (none: cancelled).
+    std::function<ModalResult(Form *)> outraDaPesquisa;
     static double v(DataSet &i, const char *coluna) { return i.FieldByName(S(coluna)).AsFloat(); }
 };
 
@@ -352,6 +355,31 @@ TEST_F(ItemEntradaTributosTest, BaseETipoDeCreditoPeloCfop)
         t.DBEdit50->OnExit(t.DBEdit50);
         EXPECT_TRUE(i.FieldByName(S("DESCRICAO_TIPO_CREDITO")).IsNull());
     });
+}
+
+// The IPI CST chosen in the look-up: the code written, its exit run (the
+// description, the base recomputed for the new code, the release allowed).
+TEST_F(ItemEntradaTributosTest, CstDeIpiPelaPesquisa)
+{
+    TF_PesquisaGlobal5 = Form::CreateForm<TF_PesquisaGlobal5_Class>(nullptr);
+    outraDaPesquisa = [](Form *w) {
+        if (w != TF_PesquisaGlobal5)
+            return ModalResult::Cancel;
+        DataSet &q = *TF_PesquisaGlobal5->DBGrid1->GetDataSet();
+        return q.Locate(S("Código"), Variant(S("00"))) ? ModalResult::OK : ModalResult::Cancel;
+    };
+    abreMilho([&](TF_NotasEntradaDetalheItem &j, TributosItem &t) {
+        DataSet &i = j.item();
+        t.SpeedButton11->Click();
+        EXPECT_EQ(i.FieldByName(S("SITUACAO_TRIBUTARIA_IPI")).AsString(), S("00"));
+        EXPECT_EQ(i.FieldByName(S("DESCRICAO_SITUACAO_IPI")).AsString(), S("ENTRADA COM RECUPERAÇÃO DE CRÉDITO"));
+        EXPECT_DOUBLE_EQ(v(i, "BASE_CALCULO_IPI"), 1200) << "a taxed IPI: the net value";
+        EXPECT_TRUE(t.chkLiberadoIPI->isEnabled());
+        EXPECT_TRUE(t.DBEdit21->isEnabled());
+    });
+    outraDaPesquisa = nullptr;
+    std::exchange(TF_PesquisaGlobal5, nullptr)->Free();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
 // The DIEF list of an entry CFOP of the state without ST: the blank row and 3, 4, 5.
