@@ -254,6 +254,43 @@ TEST_F(ItemEntradaTributosTest, ModoDoPaisIva)
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
+// The other switches: ISS needs a base and a rate above 0; PIS/COFINS need a
+// CST; the relief value's box is enabled exactly while its switch is ticked.
+TEST_F(ItemEntradaTributosTest, OutrasLiberacoes)
+{
+    abreMilho([&](TF_NotasEntradaDetalheItem &j, TributosItem &t) {
+        DataSet &i = j.item();
+        t.chkLiberadoISS->click();
+        EXPECT_FALSE(t.chkLiberadoISS->Checked()) << "no ISS base nor rate";
+        EXPECT_TRUE(t.DBEdit60->isReadOnly());
+        i.FieldByName(S("BASE_CALCULO_ISS")).SetAsFloat(100);
+        i.FieldByName(S("ALIQUOTA_ISS")).SetAsFloat(5);
+        t.chkLiberadoISS->click();
+        EXPECT_TRUE(t.chkLiberadoISS->Checked());
+        EXPECT_FALSE(t.DBEdit60->isReadOnly());
+        i.FieldByName(S("VALOR_ISS")).SetAsFloat(7);
+        t.chkLiberadoISS->click();
+        EXPECT_DOUBLE_EQ(v(i, "VALOR_ISS"), 5) << "unticked by the clerk: recomputed";
+
+        t.chkLiberadoCOFINS->click();
+        EXPECT_TRUE(t.chkLiberadoCOFINS->Checked());
+        EXPECT_FALSE(t.DBEdit57->isReadOnly());
+        EXPECT_TRUE(t.DBEdit56->isReadOnly()) << "PIS stays locked";
+        i.FieldByName(S("SITUACAO_TRIBUTARIA_PIS")).Clear();
+        t.chkLiberadoPIS->click();
+        EXPECT_FALSE(t.chkLiberadoPIS->Checked());
+        EXPECT_FALSE(t.chkLiberadoCOFINS->Checked()) << "without a CST both are locked";
+        EXPECT_TRUE(t.DBEdit57->isReadOnly());
+
+        t.chkLiberadaValorDesoneracao->click();
+        EXPECT_TRUE(t.DBEdit26->isEnabled());
+        EXPECT_EQ(i.FieldByName(S("LIBERA_VALOR_DESONERACAO")).AsInteger(), 1);
+        t.chkLiberadaValorDesoneracao->click();
+        EXPECT_FALSE(t.DBEdit26->isEnabled());
+    });
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
 // DIFAL: the group of the "ICMS" tab follows a new internal rate (method 'U'
 // of the supplier: 6 % on the ICMS base), and "Calcular" splits the difference
 // between the states: 'U' with a package value of 60, then a grossed-up method
