@@ -1,4 +1,5 @@
 #include "fiscaldocs/manager/U_eDoc.h"
+#include "fiscaldocs/manager/RelatorioConferenciaNFe.h"
 #include "fiscaldocs/manager/U_eDocCancelamento.h"
 #include "fiscaldocs/manager/U_eDocObservacao.h"
 #include "foundation/ExportacaoProdutosExpedidos.h"
@@ -721,6 +722,29 @@ TEST_F(JanelaCancelamentoTeste, DesistenciaComGradePorDocumento)
                         .endsWith(u"|D|%1|null|ANA"_qs.arg(id)))
             << id;
     }
+}
+
+// The conference report of IN-list 5: each note with its items and
+// instalments (demo note 1: three items, three instalments).
+TEST_F(CancelamentoNFeTeste, RelatorioDeConferencia)
+{
+    ExcluiClausulaIn(5);
+    InsereClausulaIn(5, Variant(1));
+    InsereClausulaIn(5, Variant(2));
+    TRelatorioConferenciaNFe relatorio;
+    relatorio.setPrintDateTime(QDateTime(QDate(2026, 12, 18), QTime(10, 0)));
+    relatorio.prepare();
+    QStringList textos;
+    for (const ReportPreparedPage &p : relatorio.pages())
+        textos << p.texts();
+    ExcluiClausulaIn(5);
+    const QString todos = textos.join(u'\n');
+    EXPECT_TRUE(textos.contains(u"Conferência de NF-e"_qs)) << todos.toStdString();
+    for (const QString &esperado : {u"Arroz tipo 1 5 kg"_qs, u"Óleo diesel B S10"_qs, u"Queijo parmesão importado"_qs, u"8402"_qs})
+        EXPECT_TRUE(textos.contains(esperado)) << esperado.toStdString() << '\n' << todos.toStdString();
+    EXPECT_EQ(textos.count(u"Parcela"_qs), valor(u"SELECT count(*) FROM kavro_nfe.nota_fiscal_duplicata WHERE id_nota_fiscal = 1"_qs).toInt());
+    // Note 2 has no items of its own: note 1's are not printed again under it.
+    EXPECT_EQ(textos.count(u"Arroz tipo 1 5 kg"_qs), 1);
 }
 
 } // namespace
