@@ -782,6 +782,10 @@ TF_Titulo_Receber_Novo_Detalhe_Boleto_Visualiza::TF_Titulo_Receber_Novo_Detalhe_
 void TF_Titulo_Receber_Novo_Detalhe_Boleto_Visualiza::FormShow(QObject *Sender)
 {
     TF_Consult_Form5::FormShow(Sender);
+    // It shows the boleto the complementary window has just generated.
+    if (!F_Titulo_Receber_Novo_Detalhe_Boleto_Complementar
+        || !F_Titulo_Receber_Novo_Detalhe_Boleto_Complementar->Q_TituloReceberGerado->Active())
+        throw Exception(QStringLiteral("Abra o boleto gerado pela janela do boleto complementar do título."));
     DataSet &q = *F_Titulo_Receber_Novo_Detalhe_Boleto_Complementar->Q_TituloReceberGerado;
     int i = 0;
     for (const Rotulo &r : Rotulos) {

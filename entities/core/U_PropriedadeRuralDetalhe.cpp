@@ -324,6 +324,9 @@ void TF_PropriedadeRuralDetalhe::MontaHistoricoBloqueio()
 
 Field &TF_PropriedadeRuralDetalhe::CampoDaLinha(const char *Nome) const
 {
+    // The customer's property row, handed over by the customer window.
+    if (!MainTable || !MainTable->Active())
+        throw Exception(QStringLiteral("Abra a propriedade rural pela janela do cliente."));
     return MainTable->FieldByName(QString::fromLatin1(Nome));
 }
 

@@ -250,7 +250,13 @@ void TF_NotasEntradaDetalhe::FormCreate(QObject *Sender)
     };
 }
 
-DataSet &TF_NotasEntradaDetalhe::nota() const { return *MainTable; }
+DataSet &TF_NotasEntradaDetalhe::nota() const
+{
+    // The list's current note, handed over by the list that opens the window.
+    if (!MainTable || !MainTable->Active())
+        throw Exception(QStringLiteral("Abra a nota pela janela de notas de entrada."));
+    return *MainTable;
+}
 
 bool TF_NotasEntradaDetalhe::editando() const
 {

@@ -30,6 +30,7 @@
 #include "purchases/returns/U_DevolucaoMercadoriaAssistente.h"
 #include "boleto/titulo_receber/U_Titulo_Receber_Novo_Detalhe_Boleto.h"
 #include "boleto/titulo_receber/U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
+#include "entities/core/U_Entidade2_Cliente.h"
 #include "receivables/U_Acompanhamento_Titulo_Receber.h"
 #include "finparams/U_ParametroDuplicataFactoring.h"
 #include "payables/U_Titulo_Pagar_Vencimentos_Notas_Entrada.h"
@@ -225,6 +226,7 @@ const std::vector<JanelaDaTabela> &Janelas()
         // purchase invoices and returns
         janela<TF_NotasEntrada>("TF_NotasEntrada"),
         janela<TF_HistoricoAlteracaoNFEntrada>("TF_HistoricoAlteracaoNFEntrada"),
+        janela<TF_NotasEntradaDetalhe>("TF_NotasEntradaDetalhe (without its list: refused)"),
         janela<TF_MotivoDevolucao>("TF_MotivoDevolucao"),
         janela<TF_MotivoDevolucaoDetalhe>("TF_MotivoDevolucaoDetalhe"),
         janela<TF_DevolucaoMercadoriaAssistente>("TF_DevolucaoMercadoriaAssistente"),
@@ -246,6 +248,7 @@ const std::vector<JanelaDaTabela> &Janelas()
         janela<TF_Acompanhamento_Titulo_Receber>("TF_Acompanhamento_Titulo_Receber"),
         janela<TF_Titulo_Receber_Novo_Detalhe_Boleto>("TF_Titulo_Receber_Novo_Detalhe_Boleto"),
         janela<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar>("TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar"),
+        janela<TF_Titulo_Receber_Novo_Detalhe_Boleto_Visualiza>("TF_Titulo_Receber_Novo_Detalhe_Boleto_Visualiza (without its boleto: refused)"),
         // the settlement of receivable titles and its line window
         janela<TF_Recebimento_Titulo>("TF_Recebimento_Titulo"),
         {"TF_Recebimento_Titulo_Banco_Detalhe",
@@ -296,6 +299,7 @@ const std::vector<JanelaDaTabela> &Janelas()
         janela<TF_EditorListaAgente>("TF_EditorListaAgente"),
         janela<TF_IntegracaoMonitoramentoViagens>("TF_IntegracaoMonitoramentoViagens"),
         janela<TF_Entidade2_Cliente_EnderecoR>("TF_Entidade2_Cliente_EnderecoR"),
+        janela<TF_PropriedadeRuralDetalhe>("TF_PropriedadeRuralDetalhe (without the customer window: refused)"),
         janela<TF_Tipo_Tabela>("TF_Tipo_Tabela"),
         janela<TF_Tipo_Tabela_Detalhe>("TF_Tipo_Tabela_Detalhe"),
         janela<TF_Unidade_Medida>("TF_Unidade_Medida"),
@@ -445,6 +449,57 @@ TEST_F(JanelasNaTela, CadaJanelaCabeNaTelaECentradaNoDonoOuNaTela)
         }
     }
     dono->Free();
+}
+
+// A window opened without the window that hands it its record refuses with
+// a message naming that window, and closes and frees without a fault: a role
+// window of an entity is not even created without the entity window.
+TEST_F(JanelasNaTela, SemQuemAsAbreRecusamComUmaMensagem)
+{
+    InstalaJanelasPapeis();
+    const struct {
+        const char *nome;
+        std::function<Form *()> cria;
+        const char *mensagem;
+    } casos[] = {
+        {"TF_NotasEntradaDetalhe", [] { return Form::CreateForm<TF_NotasEntradaDetalhe>(nullptr); },
+         "Abra a nota pela janela de notas de entrada."},
+        {"TF_Titulo_Receber_Novo_Detalhe_Boleto_Visualiza",
+         [] { return Form::CreateForm<TF_Titulo_Receber_Novo_Detalhe_Boleto_Visualiza>(nullptr); },
+         "Abra o boleto gerado pela janela do boleto complementar do título."},
+        {"TF_PropriedadeRuralDetalhe", [] { return Form::CreateForm<TF_PropriedadeRuralDetalhe>(nullptr); },
+         "Abra a propriedade rural pela janela do cliente."},
+        {"TF_Entidade2_Cliente", [] { return Form::CreateForm<TF_Entidade2_Cliente>(nullptr); }, "A janela da entidade não está aberta."},
+        {"TF_Entidade2_Fornecedor", [] { return Form::CreateForm<TF_Entidade2_Fornecedor>(nullptr); }, "A janela da entidade não está aberta."},
+        {"TF_Entidade2_Transportadora", [] { return Form::CreateForm<TF_Entidade2_Transportadora>(nullptr); },
+         "A janela da entidade não está aberta."},
+        {"TF_Entidade2_Representante", [] { return Form::CreateForm<TF_Entidade2_Representante>(nullptr); },
+         "A janela da entidade não está aberta."},
+        {"TF_Entidade2_Funcionario", [] { return Form::CreateForm<TF_Entidade2_Funcionario>(nullptr); }, "A janela da entidade não está aberta."},
+        {"TF_Entidade2_Terceiro", [] { return Form::CreateForm<TF_Entidade2_Terceiro>(nullptr); }, "A janela da entidade não está aberta."},
+        {"TF_Entidade2_Pecuarista", [] { return Form::CreateForm<TF_Entidade2_Pecuarista>(nullptr); }, "A janela da entidade não está aberta."},
+        {"TF_Entidade2_Cooperado", [] { return Form::CreateForm<TF_Entidade2_Cooperado>(nullptr); }, "A janela da entidade não está aberta."},
+        {"TF_Entidade2_AssessorPecuario", [] { return Form::CreateForm<TF_Entidade2_AssessorPecuario>(nullptr); },
+         "A janela da entidade não está aberta."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        erros.clear();
+        Form *f = nullptr;
+        try {
+            f = c.cria();
+        } catch (const Exception &e) {
+            erros << e.message();
+        }
+        if (f) {
+            f->Show();
+            QCoreApplication::processEvents();
+            f->Close();
+            f->Free();
+        }
+        ASSERT_FALSE(erros.isEmpty());
+        EXPECT_EQ(erros.first(), QString::fromUtf8(c.mensagem));
+    }
 }
 
 // The financial parameters' detail window is taller than the screen: its
