@@ -5,6 +5,7 @@
 #include "banking/U_Banco.h"
 #include "payables/approval/U_AprovacaoTituloPagarDetalhes.h"
 #include "entities/core/U_Entidade2.h"
+#include "entities/core/JanelasPapeis.h"
 #include "entities/core/U_Entidade2_Cliente.h"
 #include "entities/core/U_Historico_Entidade.h"
 #include "entities/core/U_Simulador_Credito.h"
@@ -30,6 +31,7 @@
 #include "purchases/returns/U_DevolucaoMercadoriaAssistente.h"
 #include "boleto/titulo_receber/U_Titulo_Receber_Novo_Detalhe_Boleto.h"
 #include "boleto/titulo_receber/U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
+#include "entities/core/JanelasPapeis.h"
 #include "entities/core/U_Entidade2_Cliente.h"
 #include "receivables/U_Acompanhamento_Titulo_Receber.h"
 #include "finparams/U_ParametroDuplicataFactoring.h"
@@ -173,6 +175,23 @@ RecebimentoFalso *liquidacao()
     return l;
 }
 
+// A role window, as the entity window's "Detalhe" opens it: over the entity
+// window prepared on a demo entity (customer and supplier), through the
+// role's factory, without owner (the row's owner, when given, takes it).
+JanelaDaTabela papel(const char *nome, PapelEntidade Papel)
+{
+    return {nome, [Papel](Form *dono, Query &) -> Form * {
+                static TF_Entidade2_Detalhe *entidade = nullptr;
+                if (!entidade)
+                    entidade = Form::CreateForm<TF_Entidade2_Detalhe>(nullptr);
+                F_Entidade2_Detalhe = entidade;
+                entidade->PreparaDetalhe(6451, false);
+                entidade->situacao = QStringLiteral("A");
+                Form *janela = JanelaDoPapel(Papel)(dono);
+                return janela;
+            }};
+}
+
 const std::vector<JanelaDaTabela> &Janelas()
 {
     static ListaCheques *cheques = nullptr;
@@ -299,6 +318,15 @@ const std::vector<JanelaDaTabela> &Janelas()
         janela<TF_EditorListaAgente>("TF_EditorListaAgente"),
         janela<TF_IntegracaoMonitoramentoViagens>("TF_IntegracaoMonitoramentoViagens"),
         janela<TF_Entidade2_Cliente_EnderecoR>("TF_Entidade2_Cliente_EnderecoR"),
+        papel("TF_Entidade2_Cliente (over the entity window)", PapelEntidade::Cliente),
+        papel("TF_Entidade2_Fornecedor (over the entity window)", PapelEntidade::Fornecedor),
+        papel("TF_Entidade2_Transportadora (over the entity window)", PapelEntidade::Transportadora),
+        papel("TF_Entidade2_Representante (over the entity window)", PapelEntidade::Representante),
+        papel("TF_Entidade2_Funcionario (over the entity window)", PapelEntidade::Funcionario),
+        papel("TF_Entidade2_Terceiro (over the entity window)", PapelEntidade::Terceiro),
+        papel("TF_Entidade2_Pecuarista (over the entity window)", PapelEntidade::Pecuarista),
+        papel("TF_Entidade2_Cooperado (over the entity window)", PapelEntidade::Cooperado),
+        papel("TF_Entidade2_AssessorPecuario (over the entity window)", PapelEntidade::Assessor),
         janela<TF_PropriedadeRuralDetalhe>("TF_PropriedadeRuralDetalhe (without the customer window: refused)"),
         janela<TF_Tipo_Tabela>("TF_Tipo_Tabela"),
         janela<TF_Tipo_Tabela_Detalhe>("TF_Tipo_Tabela_Detalhe"),
@@ -457,6 +485,8 @@ TEST_F(JanelasNaTela, CadaJanelaCabeNaTelaECentradaNoDonoOuNaTela)
 TEST_F(JanelasNaTela, SemQuemAsAbreRecusamComUmaMensagem)
 {
     InstalaJanelasPapeis();
+    // No entity window (the table's role rows leave theirs behind).
+    TF_Entidade2_Detalhe *entidade = std::exchange(F_Entidade2_Detalhe, nullptr);
     const struct {
         const char *nome;
         std::function<Form *()> cria;
@@ -497,9 +527,10 @@ TEST_F(JanelasNaTela, SemQuemAsAbreRecusamComUmaMensagem)
             f->Close();
             f->Free();
         }
-        ASSERT_FALSE(erros.isEmpty());
-        EXPECT_EQ(erros.first(), QString::fromUtf8(c.mensagem));
+        EXPECT_FALSE(erros.isEmpty());
+        EXPECT_EQ(erros.value(0), QString::fromUtf8(c.mensagem));
     }
+    F_Entidade2_Detalhe = entidade;
 }
 
 // The financial parameters' detail window is taller than the screen: its
