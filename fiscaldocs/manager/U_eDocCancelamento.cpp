@@ -97,6 +97,9 @@ TF_eDocCancelamento::TF_eDocCancelamento(QWidget *Owner) : TF_Single_Form5(Owner
     edtPedidoDestino->OnExit = [this](QObject *s) { edtPedidoDestinoExit(s); };
     spBtnPesquisaPedidoDestino->OnClick = [this](QObject *s) { spBtnPesquisaPedidoDestinoClick(s); };
     btnTranferenciaExpedicao->OnClick = [this](QObject *s) { btnTranferenciaExpedicaoClick(s); };
+    // F3 opens either search while its button is enabled.
+    LigaTeclaF3(edtRecepcaoFisica, spBtnPesquisaRecepFisica);
+    LigaTeclaF3(edtPedidoDestino, spBtnPesquisaPedidoDestino);
 
     pnlRealizouTransferencia = new Panel(p, QStringLiteral("pnlRealizouTransferencia"));
     ckbRealizaTransferencia = new CheckBox(pnlRealizouTransferencia, QStringLiteral("ckbRealizaTransferencia"),
