@@ -8,6 +8,7 @@
 #include "fiscaldocs/manager/ControleICMSST.h"
 #include "fiscaldocs/manager/U_eDocAcoesSQL.h"
 #include "fiscaldocs/manager/U_eDocObservacao.h"
+#include "fiscaldocs/nfe/GanchosNFe.h"
 #include "foundation/ConsultaSQL.h"
 #include "platform/db/Database.h"
 #include "platform/db/OwnTransaction.h"
@@ -270,6 +271,8 @@ void TF_eDoc::btnDesfazerClick(QObject *)
         for (atual->First(); !atual->Eof(); atual->Next()) {
             if (inteiro(atual->FindField(QStringLiteral("sel"))) != 1)
                 continue;
+            GanchosEnvioNFe().reclassificacaoRomaneio(atual->FieldByName(QStringLiteral("sequencial_romaneio")).AsFloat(),
+                                                      QStringLiteral("D"));
             ValorSQL(U_eDocAcoesSQL::DesfazerFaturamento, {{"seq_romaneio", atual->FieldByName(QStringLiteral("sequencial_romaneio")).Value()},
                                                            {"sequencial_pedido", atual->FieldByName(QStringLiteral("sequencial_pedido")).Value()}});
             // Each invoice's own retained ICMS-ST control rows.

@@ -127,6 +127,8 @@ TF_eDocCancelamento::TF_eDocCancelamento(QWidget *Owner) : TF_Single_Form5(Owner
     btnPesquisaRecepcaoLinha->OnClick = [this](QObject *) { pesquisaRecepcaoDaLinha(); };
     btnPesquisaPedidoLinha->OnClick = [this](QObject *) { pesquisaPedidoDaLinha(); };
     btnTransferenciaLinha->OnClick = [this](QObject *) { transferenciaDaLinha(); };
+    TeclaDaGrade(cxGrid2Level1NotasFat, QKeySequence(Qt::Key_Return), [this] { cxGrid2Level1NotasFatEditKeyDown(); });
+    TeclaDaGrade(cxGrid2Level1NotasFat, QKeySequence(Qt::Key_Enter), [this] { cxGrid2Level1NotasFatEditKeyDown(); });
     pnlDocumentosItensLeitor->AddRow(QStringLiteral(" Documentos com Leitor "), cxGrid2Level1NotasFat);
     p->AddRow(pnlDocumentosItensLeitor);
 }
@@ -169,6 +171,7 @@ void TF_eDocCancelamento::FormShow(QObject *Sender)
 {
     TF_Single_Form5::FormShow(Sender);
     oldPedido = newPedido = 0;
+    destinosConferidos_.clear();
     edtRecepcaoFisica->clear();
     edtPedidoDestino->clear();
     ckbRealizaTransferencia->SetChecked(false);
@@ -447,7 +450,7 @@ void TF_eDocCancelamento::pesquisaRecepcaoDaLinha()
 void TF_eDocCancelamento::pesquisaPedidoDaLinha()
 {
     Query &q = notas();
-    const int anterior = inteiro(q.FieldByName(QStringLiteral("sequencial_pedido_destino")));
+    const int anterior = destinosConferidos_.value(q.FieldByName(QStringLiteral("id_nota_fiscal")).AsInteger());
     const Variant escolhido = PesquisaSQL(QString::fromUtf8(U_eDocCancelamentoSQL::PesquisaPedidoDestino), 1, true, [&q](Query &c) {
         c.ParamByName(QStringLiteral("codigo_empresa")).SetValue(q.FieldByName(QStringLiteral("codigo_empresa")).Value());
     });
@@ -472,6 +475,17 @@ void TF_eDocCancelamento::destinoDaLinhaAlterado(int anterior)
         ValidarRecepcaoFisica();
     else
         ValidaPedidoDestino();
+    destinosConferidos_[q.FieldByName(QStringLiteral("id_nota_fiscal")).AsInteger()] =
+        inteiro(q.FieldByName(QStringLiteral("sequencial_pedido_destino")));
+}
+
+void TF_eDocCancelamento::cxGrid2Level1NotasFatEditKeyDown()
+{
+    Query &q = notas();
+    if (!q.Active() || q.IsEmpty())
+        return;
+    destinoDaLinhaAlterado(destinosConferidos_.value(q.FieldByName(QStringLiteral("id_nota_fiscal")).AsInteger()));
+    q.Next();
 }
 
 void TF_eDocCancelamento::btnTranferenciaExpedicaoClick(QObject *)

@@ -2,6 +2,8 @@
 
 #include "foundation/forms/U_Global_Form.h"
 
+#include <QMap>
+
 #include <memory>
 
 class DBGrid;
@@ -56,8 +58,12 @@ public:
     void pesquisaRecepcaoDaLinha();
     void pesquisaPedidoDaLinha();
     void transferenciaDaLinha();
-    // Enter in the grid's reception or destination column, after the value
-    // of the current row was changed from `anterior`.
+    // Enter in the grid (cxGrid2Level1NotasFatEditKeyDown): the current
+    // row's reception or destination checked, a changed destination's
+    // transfer undone first; then the next row.
+    void cxGrid2Level1NotasFatEditKeyDown();
+    // The current row's value was changed from `anterior` (the destination
+    // it was last checked with).
     void destinoDaLinhaAlterado(int anterior);
     // Undoes the transfers made here unless the dialog was confirmed; false
     // when one could not be undone.
@@ -103,6 +109,8 @@ private:
     bool vConfirma = false;
     double oldPedido = 0;
     double newPedido = 0;
+    // Per invoice (id_nota_fiscal): the destination its row was last checked with.
+    QMap<int, int> destinosConferidos_;
 };
 
 } // namespace U_eDoc

@@ -114,6 +114,8 @@ void TF_eDoc::cancelarNFeFacade()
     habilitarBotoes(false, false);
     try {
         gerenciaCancelamento(selecionadas);
+        if (utilizaSistemaMonitoramento)
+            GanchosEnvioNFe().cancelarViagemMonitoramento(selecionadas);
     } catch (const Abort &) {
         remarcarSelecionados(selecionadas);
     } catch (const std::exception &e) {

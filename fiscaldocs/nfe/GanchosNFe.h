@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <memory>
 
 class DataSet;
@@ -30,8 +32,15 @@ public:
     // The last step of a send: the shipping lists of the window to the
     // trip-monitoring service once their invoices are issued.
     virtual void integrarMonitoramentoViagem() = 0;
-    // After a resolve, for each note: the Duzevare Rod cancellation.
+    // After a resolve, for each note, and after an explicit cancellation:
+    // the Duzevare Rod cancellation.
     virtual void cancelamentoNota(int idNota) = 0;
+    // After a cancellation run, when the company monitors trips: the trips
+    // of the cancelled notes cancelled at the monitoring service.
+    virtual void cancelarViagemMonitoramento(DataSet &notas) = 0;
+    // Before an invoicing is undone: the outgoing webhook of the shipping
+    // list's reclassification with operation "D".
+    virtual void reclassificacaoRomaneio(double sequencialRomaneio, const QString &operacao) = 0;
 };
 
 class GanchosNFeVazios : public GanchosNFe
@@ -44,6 +53,8 @@ public:
     void enviarSafeTrace(DataSet &) override {}
     void integrarMonitoramentoViagem() override {}
     void cancelamentoNota(int) override {}
+    void cancelarViagemMonitoramento(DataSet &) override {}
+    void reclassificacaoRomaneio(double, const QString &) override {}
 };
 
 // The hooks in force (GanchosNFeVazios until others are registered).

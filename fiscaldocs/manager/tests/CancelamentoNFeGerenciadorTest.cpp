@@ -747,4 +747,36 @@ TEST_F(CancelamentoNFeTeste, RelatorioDeConferencia)
     EXPECT_EQ(textos.count(u"Arroz tipo 1 5 kg"_qs), 1);
 }
 
+// The per-invoice grid under "Novo Faturamento": Enter checks the row's
+// destination; a destination changed after its transfer has the transfer
+// undone before the new one is checked.
+TEST_F(JanelaCancelamentoTeste, GradeDesfazATransferenciaDeUmDestinoTrocado)
+{
+    const QStringList avisos = naJanela({840005, 840006}, [&](TF_eDocCancelamento &c) {
+        c.rdbNovoFaturamento->click();
+        EXPECT_FALSE(c.pnlDocumentosItensLeitor->isHidden());
+        Query &q = *dynamic_cast<Query *>(c.cxGrid2Level1NotasFat->GetDataSet());
+        q.Locate(u"id_nota_fiscal"_qs, Variant(840005));
+        q.Edit();
+        q.FieldByName(u"sequencial_pedido_destino"_qs).SetAsInteger(840007);
+        q.Post();
+        Application::RunHandler(&c, [&c] { c.cxGrid2Level1NotasFatEditKeyDown(); });
+        q.Locate(u"id_nota_fiscal"_qs, Variant(840005));
+        c.btnTransferenciaLinha->Click();
+        EXPECT_EQ(q.FieldByName(u"finalizada_tranferencia_pedido"_qs).AsInteger(), 1);
+        q.Edit();
+        q.FieldByName(u"sequencial_pedido_destino"_qs).SetAsInteger(840099);
+        q.Post();
+        Application::RunHandler(&c, [&c] { c.cxGrid2Level1NotasFatEditKeyDown(); });
+        c.SpeedButton3->Click();
+    });
+    // Leaving undoes what the row's destination holds now (a destination
+    // without boxes has nothing to move back).
+    EXPECT_EQ(TransferenciaDeTeste::chamadas,
+              (QStringList{u"setar 840005>840007"_qs, u"desfazer 840005>840007"_qs, u"desfazer 840005>840099"_qs}));
+    EXPECT_TRUE(avisos.contains(u"Não é possível cancelar a Nota porque o Pedido informado não é valido, não possui Romaneio ou não "
+                                "está na situação de Aprovado! Por favor, verifique!"_qs))
+        << avisos.join(u'\n').toStdString();
+}
+
 } // namespace
