@@ -1,0 +1,116 @@
+#pragma once
+
+#include "fiscaldocs/gateway/ClienteEdoc.h"
+#include "fiscaldocs/gateway/TiposEdoc.h"
+#include "fiscaldocs/pos/TX2NFCe.h"
+#include "host_api/PontoVendaNFCe.h"
+
+#include "platform/types/Exception.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class DataSet;
+class Query;
+
+// The SAT does not know the coupon asked for.
+class TRegistroNaoEncontrado : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+// The SAT client's companion: the till's queries and the HTTP client (the
+// gateway client with the SAT's cookie), and the two text helpers. One per
+// client, freed with it.
+class TF_SAT
+{
+public:
+    TF_SAT();
+    ~TF_SAT();
+
+    // Appends "NAME=value" for each column of the current row up to (not
+    // including) the column "FIM": null columns skipped, the value's accents
+    // folded, its lines joined by one blank and trimmed.
+    static void GerarTags(QStringList &arquivo, const DataSet &Q_Tags);
+    // The SAT's accent folding: ç -> c, ã -> a ..., the case kept, the
+    // ordinal indicators to "."; every other character as it is.
+    static QString ReplaceCaracteres(const QString &value);
+
+    ClienteEdoc cliente;
+    std::unique_ptr<Query> cupom;      // the coupon with its till's SAT (SATSQL::CupomPDV)
+    std::unique_ptr<Query> parametros; // the till's SAT (SATSQL::ParametrosPDV)
+};
+
+// The client of a till's SAT, reached through the gateway's offline service
+// at the till's SAT_IP and SAT_PORTA. The cookie's four values are the
+// deployment settings VALTRINO_SAT_CNPJ, VALTRINO_SAT_GRUPO,
+// VALTRINO_SAT_USUARIO and VALTRINO_SAT_SENHA. Neither the cookie nor the
+// till's software signature ever reaches an error text (semSegredos).
+class TSAT
+{
+public:
+    // For a coupon, on the point-of-sale connection (tcDBE) or the main
+    // database (tcBDE): the till's SAT and the sales parameters checked in
+    // order, and for an identified customer his address.
+    TSAT(double idCupom, TTipoConexao tipoConexao);
+    // For a till: address, printer, series and print form.
+    explicit TSAT(double sequencialPDV);
+    ~TSAT();
+    TSAT(const TSAT &) = delete;
+    TSAT &operator=(const TSAT &) = delete;
+
+    // Builds the text, sends it, queries the coupon and prints it; any error
+    // is raised as "Ocorreu um erro ao enviar o CF-e ao SAT. ...".
+    TRetornoManager enviarCFESat(int vExisteCST900, TNFCe &rCFe, FitaNFCe *mmFita);
+    void GerarTX2Sat(int vExisteCST900, TNFCe &rCFe);
+    // The coupon at the SAT by its integration id; its situation stored.
+    // Unknown there: TRegistroNaoEncontrado.
+    TRetornoManager ConsultarCFeSAT();
+    // `justificativa` is not sent: the SAT takes only the key.
+    TRetornoManager CancelarCFESAT(const QString &Chave_Acesso, const QString &justificativa);
+    QString ImprimirCFE(const QString &chaveAcesso);
+
+    const QString &descricao() const { return FDescricao; }
+    const QString &chave() const { return FChave; }
+    const QString &numeroCupom() const { return FNumeroCupom; }
+    const QString &protocolo() const { return FProtocolo; }
+    const QString &delimitador() const { return FDelimitador; }
+    const QString &Stat() const { return FStat; }
+    const QString &NomeImpressora() const { return FNomeImpressora; }
+    const QString &Serie() const { return FSerie; }
+
+    // How a fetched PDF is printed (tests replace it).
+    std::function<bool(const QString &arquivo)> imprimeArquivo;
+
+    // The text with the cookie, its values and the software signature
+    // replaced by "***".
+    QString semSegredos(const QString &texto) const;
+
+private:
+    void configuraCliente();
+    QStringList campos(const QString &resposta) const;
+    void ValidarExcecaoSAT(const QString &resposta) const;
+    void lerRetornoEnvio(const QString &resposta);
+    void lerRetornoCancelamento(const QString &resposta);
+    void lerRetornoConsulta(const QString &resposta);
+    QString get(const QString &caminho);
+    QString post(const QString &caminho, const QString &texto);
+
+    QString FPortaSat, FIpSat, FSerie;
+    double FSequencialPDV = 0;
+    QString FIdCupom, FDelimitador, FDescricao, FChave, FNumeroCupom, FProtocolo, FStat, FNumeroCupomConsulta,
+        FNomeImpressora, FFormaImpressao, FDataEmissao, FHoraEmissao;
+    QString assinatura_;
+    TTipoConexao tipoConexao_ = TTipoConexao::tcDBE;
+    std::unique_ptr<TF_SAT> F_SAT;
+};
+
+// The names of the SAT cookie's deployment settings.
+inline constexpr const char *CONFIG_SAT_CNPJ = "VALTRINO_SAT_CNPJ";
+inline constexpr const char *CONFIG_SAT_GRUPO = "VALTRINO_SAT_GRUPO";
+inline constexpr const char *CONFIG_SAT_USUARIO = "VALTRINO_SAT_USUARIO";
+inline constexpr const char *CONFIG_SAT_SENHA = "VALTRINO_SAT_SENHA";

@@ -1,0 +1,298 @@
+#include "fiscaldocs/pos/SAT.h"
+#include "fiscaldocs/pos/tests/ConexaoPDVTeste.h"
+
+#include "platform/types/AccentFolding.h"
+#include "platform/types/Exception.h"
+#include "testsupport/LinhasTX2.h"
+#include "testsupport/StandInSAT.h"
+
+#include <QFile>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+// The SAT client against the stand-in SAT (an instance of its own, the
+// till's SAT_IP and SAT_PORTA pointed at it), on the demo coupons of
+// db/852_edoc_pdv_demo.sql with the SAT of db/854_edoc_sat_demo.sql: the
+// text, the checks in order, sending, querying, cancelling, printing, and
+// no secret in an error text.
+
+namespace {
+
+const QString Cnpj = u"16716114000172"_qs;
+const QString Grupo = u"grupo-sat"_qs;
+const QString Usuario = u"caixa.sat"_qs;
+const QString Senha = u"Senha&do=SAT"_qs;
+const QString Assinatura = u"SGR-SAT SISTEMA DE GESTAO E RETAGUARDA DO SAT"_qs;
+
+class SATTeste : public testsupport::ConexaoPDVTeste
+{
+protected:
+    void SetUp() override
+    {
+        ConexaoPDVTeste::SetUp();
+        qputenv(CONFIG_SAT_CNPJ, Cnpj.toUtf8());
+        qputenv(CONFIG_SAT_GRUPO, Grupo.toUtf8());
+        qputenv(CONFIG_SAT_USUARIO, Usuario.toUtf8());
+        qputenv(CONFIG_SAT_SENHA, Senha.toUtf8());
+        executa(u"UPDATE kavro_pdv.pdv SET sat_porta = %1 WHERE sequencial_pdv = 1"_qs.arg(sat.port()));
+    }
+    void TearDown() override
+    {
+        restaura();
+        ConexaoPDVTeste::TearDown();
+    }
+    // The demo rows the tests change, as the demo files have them (the till's port the stand-in's).
+    void restaura()
+    {
+        for (const char *sql : {
+                 "UPDATE kavro_pdv.cupom SET situacao = 'D', numero_documento = CASE id_cupom WHEN 3 THEN 852003 END,"
+                 " serie_nfe = NULL, txt2 = NULL, data_autorizacao = NULL,"
+                 " chave_acesso = kavro_nfe.gera_chave_acesso(35, DATE '2026-12-17',"
+                 " '11222333000181', 65, 1, numero_cupom, tipo_emissao_nfce, senha_chave_acesso) WHERE id_cupom IN (2, 3)",
+                 "UPDATE kavro_pdv.pdv SET sat_ip = '127.0.0.1', sat_serie = '900004019',"
+                 " sat_versao = '0.08', sat_sign_ac = 'SGR-SAT SISTEMA DE GESTAO E RETAGUARDA DO SAT', forma_impressao = 'E'"
+                 " WHERE sequencial_pdv = 1",
+                 "UPDATE kavro_pdv.parametros SET sat_delimitador = '|', cnpj_software_house = '16716114000172',"
+                 " sat_id_modelo_documento = '59', identificacao_ambiente_nfce = 2",
+                 "UPDATE kavro_pdv.cliente SET endereco = 'Rua Vergueiro', bairro = 'Vila Mariana', cep = '04101-300'"
+                 " WHERE codigo_cliente = 8521",
+                 "UPDATE kavro_pdv.cidade SET nome = 'São Paulo' WHERE id_cidade = 1"})
+            executa(QString::fromUtf8(sql));
+        executa(u"UPDATE kavro_pdv.pdv SET sat_porta = %1 WHERE sequencial_pdv = 1"_qs.arg(sat.port()));
+    }
+
+    QStringList texto(int id)
+    {
+        TSAT cliente(id, TTipoConexao::tcDBE);
+        TNFCe c;
+        c.id_cupom = id;
+        cliente.GerarTX2Sat(0, c);
+        return c.NFCe;
+    }
+    // The message the client's creation raises, empty when none.
+    QString falhaAoCriar(int id)
+    {
+        try {
+            TSAT cliente(id, TTipoConexao::tcDBE);
+        } catch (const Exception &e) {
+            return e.message();
+        }
+        return QString();
+    }
+    QList<StandInRequest> pedidos(const QByteArray &fim) const
+    {
+        QList<StandInRequest> lista;
+        for (const StandInRequest &r : sat.server().requests())
+            if (r.path.toLower().endsWith(fim))
+                lista << r;
+        return lista;
+    }
+
+    StandInSAT sat{{Cnpj, Grupo, Usuario, Senha}};
+};
+
+QStringList LeEsperado(const QString &nome)
+{
+    return testsupport::LinhasEsperadas(QStringLiteral(VALTRINO_TEST_DATA), nome);
+}
+
+// The three lines environment 2 changes.
+QStringList EmHomologacao(QStringList linhas, bool homologacao, const QString &cnpjSoftwareHouse,
+                          const QString &cnpj, const QString &ie)
+{
+    for (QString &l : linhas) {
+        if (l.startsWith(u"CNPJ_B11="_qs))
+            l = u"CNPJ_B11="_qs + (homologacao ? u"22222222222222"_qs : cnpjSoftwareHouse);
+        else if (l.startsWith(u"CNPJ_C02="_qs))
+            l = u"CNPJ_C02="_qs + (homologacao ? u"11111111111111"_qs : cnpj);
+        else if (l.startsWith(u"IE_C12="_qs))
+            l = u"IE_C12="_qs + (homologacao ? u"111111111111"_qs : ie);
+    }
+    return linhas;
+}
+
+} // namespace
+
+TEST(SATRegras, DobraDeAcentosComoATabelaDoSAT)
+{
+    const QString acentuadas = u"áçéíóúàèìòùâêîôûãõËÜÁÇÉÍÓÚÀÈÌÒÙÂÊÎÔÛÃÕËÜºª"_qs;
+    EXPECT_EQ(TF_SAT::ReplaceCaracteres(acentuadas), u"aceiouaeiouaeiouaoEUACEIOUAEIOUAEIOUAOEU.."_qs);
+    EXPECT_EQ(TF_SAT::ReplaceCaracteres(u"Ação Nº 1ª São JOÃO ñ Ö €"_qs), u"Acao N. 1. Sao JOAO ñ Ö €"_qs);
+    // Where the shared folding changes a letter too (it keeps Ë and Ü), the tables agree.
+    for (const QChar c : acentuadas) {
+        if (c == u'º' || c == u'ª' || FoldAccent(c) == c)
+            continue;
+        EXPECT_EQ(TF_SAT::ReplaceCaracteres(QString(c)), QString(FoldAccent(c))) << QString(c).toStdString();
+    }
+}
+
+TEST_F(SATTeste, TextosDoConsumidorEDoClienteNosDoisAmbientes)
+{
+    const QStringList cartao = LeEsperado(u"sat_2_cartao_homologacao.tx2"_qs);
+    const QStringList cliente = LeEsperado(u"sat_3_cliente_producao.tx2"_qs);
+    EXPECT_EQ(texto(2), cartao);
+    EXPECT_EQ(texto(3), EmHomologacao(cliente, true, {}, {}, {}));
+    executa(u"UPDATE kavro_pdv.parametros SET identificacao_ambiente_nfce = 1"_qs);
+    EXPECT_EQ(texto(3), cliente);
+    EXPECT_EQ(texto(2), EmHomologacao(cartao, false, u"16716114000172"_qs, u"11222333000181"_qs, u"110042490114"_qs));
+    // A till that prints through the front end names no printer.
+    executa(u"UPDATE kavro_pdv.pdv SET forma_impressao = 'L' WHERE sequencial_pdv = 1"_qs);
+    EXPECT_FALSE(texto(2).contains(u"Impressora=EPSON TM-T20"_qs));
+}
+
+TEST_F(SATTeste, VerificacoesNaOrdem)
+{
+    // Each case empties its value and every later one: the first message is the case's.
+    struct Caso {
+        const char *sql;
+        const char *mensagem;
+    };
+    const Caso casos[] = {
+        {"UPDATE kavro_pdv.pdv SET sat_porta = NULL WHERE sequencial_pdv = 1",
+         "Os parâmetros de comunicação do SAT não estão informados na Tela Parametros de PDV, aba SAT."},
+        {"UPDATE kavro_pdv.parametros SET sat_delimitador = NULL",
+         "O delimitador de campo utilizado na leitura do arquivo de retorno não está configurado na kavro_pdv.parametros "
+         "campo sat_delimitador."},
+        {"UPDATE kavro_pdv.parametros SET cnpj_software_house = ''", "O CNPJ da Software House não está parametrizado."},
+        {"UPDATE kavro_pdv.pdv SET sat_versao = ' '", "A versão do SAT utilizado não está parametrizada."},
+        {"UPDATE kavro_pdv.parametros SET sat_id_modelo_documento = NULL",
+         "O modelo de documento utilizado para o SAT não está parametrizado."},
+        {"UPDATE kavro_pdv.pdv SET sat_sign_ac = NULL", "A assinatura do SAT não está parametrizada."},
+        {"UPDATE kavro_pdv.cliente SET cep = NULL",
+         "A UF do cliente não foi informada. Por favor verifique se o CEP do cliente está cadastrado."},
+        {"UPDATE kavro_pdv.cidade SET nome = ' '",
+         "O município do cliente não foi informado. Por favor verifique se o município está informado no cadastro do cliente."},
+        {"UPDATE kavro_pdv.cliente SET bairro = NULL",
+         "O bairro do cliente não foi informado. Por favor verifique se o bairro está informado no cadastro do cliente."},
+        {"UPDATE kavro_pdv.cliente SET endereco = ''",
+         "O endereço do cliente não foi informado. Por favor verifique se o endereço está informado no cadastro do cliente."},
+    };
+    const int n = int(std::size(casos));
+    for (int i = n - 1; i >= 0; --i) {
+        executa(QString::fromUtf8(casos[i].sql));
+        EXPECT_EQ(falhaAoCriar(3), QString::fromUtf8(casos[i].mensagem)) << i;
+        if (i == 8) {
+            // The consumer "00000000000" needs no address.
+            EXPECT_EQ(falhaAoCriar(2), QString());
+        }
+    }
+    restaura();
+    // The district alone.
+    executa(u"UPDATE kavro_pdv.cliente SET bairro = '  '"_qs);
+    EXPECT_EQ(falhaAoCriar(3), u"O bairro do cliente não foi informado. Por favor verifique se o bairro está informado no cadastro "
+                                "do cliente."_qs);
+    EXPECT_EQ(falhaAoCriar(2), QString());
+    // The cookie's values are deployment settings.
+    qunsetenv(CONFIG_SAT_SENHA);
+    EXPECT_TRUE(falhaAoCriar(2).contains(QString::fromLatin1(CONFIG_SAT_SENHA)));
+    qputenv(CONFIG_SAT_SENHA, Senha.toUtf8());
+}
+
+TEST_F(SATTeste, EnvioEmitidoConsultaGuardaEImprime)
+{
+    TSAT cliente(2, TTipoConexao::tcDBE);
+    TNFCe c;
+    c.id_cupom = 2;
+    const TRetornoManager r = cliente.enviarCFESat(0, c, nullptr);
+    const StandInSAT::Cupom noSat = sat.cupom(u"2"_qs);
+    EXPECT_EQ(r.situacao, u"A"_qs);
+    EXPECT_EQ(r.codigoRetorno, u"100"_qs);
+    EXPECT_EQ(r.descricaoRetorno, u"Autorizado o uso da CFe pelo SAT."_qs);
+    EXPECT_EQ(r.chaveAcesso, noSat.chave);
+    EXPECT_EQ(cliente.chave(), noSat.chave);
+    EXPECT_EQ(cupom(2, u"situacao"_qs), u"A"_qs);
+    EXPECT_EQ(cupom(2, u"chave_acesso"_qs), noSat.chave);
+    EXPECT_EQ(cupom(2, u"numero_documento"_qs), QString::number(noSat.numero.toInt()));
+    EXPECT_EQ(cupom(2, u"serie_nfe"_qs), u"900004019"_qs);
+    EXPECT_EQ(cupom(2, u"to_char(data_autorizacao, 'YYYY-MM-DD HH24:MI:SS')"_qs), u"2026-12-17 10:21:45"_qs);
+    EXPECT_EQ(cupom(2, u"txt2"_qs), c.NFCe.join(u"\r\n"_qs));
+    EXPECT_EQ(noSat.texto, c.NFCe.join(u"\r\n"_qs));
+
+    // The text went alone as the body; every request with the cookie.
+    const QList<StandInRequest> envios = pedidos("/nfce/envia");
+    ASSERT_EQ(envios.size(), 1);
+    EXPECT_FALSE(envios.first().body.contains("arquivo="));
+    for (const StandInRequest &p : sat.server().requests())
+        EXPECT_EQ(QString::fromUtf8(p.header("Cookie")),
+                  u"ManagerAPIWeb=cnpj=%1&grupo=%2&usuario=%3&senha=%4;"_qs.arg(Cnpj, Grupo, Usuario, Senha));
+    const QList<StandInRequest> impressoes = pedidos("/nfce/imprime");
+    ASSERT_EQ(impressoes.size(), 1);
+    EXPECT_EQ(QString::fromUtf8(impressoes.first().query),
+              u"ChaveNota="_qs + noSat.chave + u"&Url=0&ModoImpressao=impressora&Impressora=EPSON+TM-T20&quantidade=1"_qs);
+}
+
+TEST_F(SATTeste, EnvioNaoEmitidoFalhaSemSegredosNoTexto)
+{
+    sat.roteiro(u"2"_qs, {u"06010"_qs, u"Assinatura "_qs + Assinatura + u" do AC invalida para "_qs + Usuario + u"/"_qs + Senha});
+    TSAT cliente(2, TTipoConexao::tcDBE);
+    TNFCe c;
+    c.id_cupom = 2;
+    try {
+        cliente.enviarCFESat(0, c, nullptr);
+        FAIL() << "sent";
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.message().startsWith(u"Ocorreu um erro ao enviar o CF-e ao SAT. Segue abaixo o erro retornado.\r"
+                                           "Problema ao Enviar CFe ao SAT: "_qs))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(u"06010"_qs));
+        EXPECT_FALSE(e.message().contains(Assinatura)) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(Senha)) << e.message().toStdString();
+    }
+    EXPECT_EQ(cupom(2, u"situacao"_qs), u"D"_qs);
+    EXPECT_TRUE(pedidos("/nfce/consultaoffline").isEmpty());
+}
+
+TEST_F(SATTeste, ConsultaCanceladoGuardaCEMantemAData)
+{
+    executa(u"UPDATE kavro_pdv.cupom SET situacao = 'A', data_autorizacao = TIMESTAMP '2026-12-17 10:22:00' WHERE id_cupom = 2"_qs);
+    sat.conhecido({u"2"_qs, u"CFe35261211111111111111599000040190000421234"_qs, u"000042"_qs, u"07000"_qs, {}});
+    TSAT cliente(2, TTipoConexao::tcDBE);
+    const TRetornoManager r = cliente.ConsultarCFeSAT();
+    EXPECT_EQ(r.situacao, u"C"_qs);
+    EXPECT_EQ(r.codigoRetorno, u"101"_qs);
+    EXPECT_EQ(r.descricaoRetorno, u"Cancelamento Homologado pelo SAT."_qs);
+    EXPECT_EQ(r.numero_documento, u"000042"_qs);
+    EXPECT_EQ(cupom(2, u"situacao"_qs), u"C"_qs);
+    EXPECT_EQ(cupom(2, u"numero_documento"_qs), u"42"_qs);
+    EXPECT_EQ(cupom(2, u"to_char(data_autorizacao, 'YYYY-MM-DD HH24:MI:SS')"_qs), u"2026-12-17 10:22:00"_qs);
+    EXPECT_EQ(QString::fromUtf8(pedidos("/nfce/consultaoffline").first().query), u"consulta=sat&filtro=idintegracao=2"_qs);
+
+    TSAT desconhecido(3, TTipoConexao::tcDBE);
+    try {
+        desconhecido.ConsultarCFeSAT();
+        FAIL() << "found";
+    } catch (const TRegistroNaoEncontrado &e) {
+        EXPECT_EQ(e.message(), u"O Cupom Consultado não foi encontrado no SAT."_qs);
+    }
+    EXPECT_EQ(cupom(3, u"situacao"_qs), u"D"_qs);
+}
+
+TEST_F(SATTeste, CancelamentoEImpressaoEmPdf)
+{
+    const QString chave = u"CFe35261211111111111111599000040190000421234"_qs;
+    sat.conhecido({u"2"_qs, chave, u"000042"_qs, u"06000"_qs, {}});
+    TSAT cliente(2, TTipoConexao::tcDBE);
+    const TRetornoManager cancelado = cliente.CancelarCFESAT(chave, u"Cliente desistiu & saiu"_qs);
+    EXPECT_EQ(cancelado.situacao, u"C"_qs);
+    EXPECT_EQ(cancelado.descricaoRetorno, u"|Cupom cancelado com sucesso"_qs);
+    EXPECT_EQ(QUrl::fromPercentEncoding(pedidos("/nfce/cancela").first().body), u"chavenota="_qs + chave);
+    EXPECT_EQ(sat.cupom(u"2"_qs).status, u"07000"_qs);
+
+    const TRetornoManager recusado = cliente.CancelarCFESAT(u"CFe999"_qs, QString());
+    EXPECT_TRUE(recusado.situacao.isEmpty());
+    EXPECT_EQ(recusado.descricaoRetorno,
+              u"\r Problema ao Cancelar CFe pelo SAT. \r07098: |Cupom não encontrado para cancelamento"_qs);
+
+    executa(u"UPDATE kavro_pdv.pdv SET forma_impressao = 'L' WHERE sequencial_pdv = 1"_qs);
+    TSAT pdf(2, TTipoConexao::tcDBE);
+    QStringList impressos;
+    pdf.imprimeArquivo = [&impressos](const QString &a) { impressos << a; return true; };
+    EXPECT_EQ(pdf.ImprimirCFE(chave), sat.server().url(u"/sat/pdf/"_qs) + chave + u".pdf"_qs);
+    ASSERT_EQ(impressos.size(), 1);
+    EXPECT_TRUE(impressos.first().endsWith(chave + u".pdf"_qs));
+    QFile arquivo(impressos.first());
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(arquivo.readAll().startsWith("%PDF-1.4"));
+    EXPECT_TRUE(pedidos("/nfce/imprime").last().query.endsWith("&Url=1&ModoImpressao=PDF"));
+}
