@@ -245,7 +245,17 @@ const std::vector<JanelaDaTabela> &Janelas()
         // purchase invoices and returns
         janela<TF_NotasEntrada>("TF_NotasEntrada"),
         janela<TF_HistoricoAlteracaoNFEntrada>("TF_HistoricoAlteracaoNFEntrada"),
-        janela<TF_NotasEntradaDetalhe>("TF_NotasEntradaDetalhe (without its list: refused)"),
+        {"TF_NotasEntradaDetalhe (a demo invoice of the list, by its Altera)",
+         [](Form *dono, Query &) -> Form * {
+             auto *lista = Form::CreateForm<TF_NotasEntrada>(dono);
+             lista->Show();
+             lista->AdrockDateTimeEdit1->SetText(QStringLiteral("10/12/2026"));
+             lista->AdrockDateTimeEdit2->SetText(QStringLiteral("10/12/2026"));
+             lista->b_executaClick(nullptr);
+             EXPECT_TRUE(lista->Q_Nota_Entrada->Locate(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"), Variant(9111.0)));
+             lista->B_Altera->Click();
+             return lista;
+         }},
         janela<TF_MotivoDevolucao>("TF_MotivoDevolucao"),
         janela<TF_MotivoDevolucaoDetalhe>("TF_MotivoDevolucaoDetalhe"),
         janela<TF_DevolucaoMercadoriaAssistente>("TF_DevolucaoMercadoriaAssistente"),
