@@ -39,3 +39,22 @@ extern const char *const PesquisaRetencao;
 extern const char *const GeraTribGadoAvulsa;     // :p_sequencial_nota_entrada, :p_codigo_empresa
 
 } // namespace TributacaoEntradaSQL
+
+// The other item kinds of an invoice (:sequencial_nota_entrada) and their
+// modify statements: lines are only changed here, never added or deleted.
+namespace OutrosItensSQL {
+
+// Free-description (service or summary) lines.
+extern const char *const ItensDescricao;
+const TabelaGravada &TabelaItemDescricao();
+// Livestock-species lines.
+extern const char *const ItensEspecie;
+const TabelaGravada &TabelaItemEspecie();
+// The lines of the customer return the invoice answers.
+extern const char *const ItensDevolucao;
+const TabelaGravada &TabelaItemDevolucao();
+
+// The sales product of a code (:CODIGO_PRODUTO -> SEQUENCIAL_PRODUTO).
+extern const char *const SequencialProduto;
+
+} // namespace OutrosItensSQL

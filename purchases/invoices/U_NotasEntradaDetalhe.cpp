@@ -235,6 +235,7 @@ TF_NotasEntradaDetalhe::TF_NotasEntradaDetalhe(QWidget *Owner) : TF_DetailGrid2(
     MontaDistribuicao();
     criaItens();
     criaImpostos();
+    criaOutrosItens();
 }
 
 void TF_NotasEntradaDetalhe::FormCreate(QObject *Sender)
@@ -484,6 +485,7 @@ void TF_NotasEntradaDetalhe::FormShow(QObject *Sender)
     MostraFolders();
     SetarNotaSuprimento(!devolucao && origem != QLatin1String("F") && origem != QLatin1String("E"));
     abreItens();
+    AbreOutrosItens();
     AbreTributacao();
     AbreOutrosImpostos();
     // Other taxes are added and deleted outside the viewer, never on a customer return.

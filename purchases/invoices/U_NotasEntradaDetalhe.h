@@ -16,6 +16,7 @@
 #include "purchases/invoices/NotasEntradaCusto.h"
 #include "purchases/invoices/NotasEntradaGravacao.h"
 #include "purchases/invoices/NotasEntradaRegras.h"
+#include "purchases/taxrules/U_NotaEntradaRotinas.h"
 
 #include "platform/db/Query.h"
 #include "platform/ui/DBControls.h"
@@ -206,6 +207,35 @@ public:
     // The invoice is a freight document (the category's flag).
     int EhFrete() const;
 
+    // --- The other item kinds (U_NotasEntradaDetalheOutrosItens.cpp) ---
+    // Free-description, livestock-species and customer-return lines, each
+    // changed in its item window over the list (MainTable); the checks run
+    // when a line is posted inside that window's save, and a posted species
+    // or return line reaches its table in that same transaction, before the
+    // tax package reads it.
+    Query *Q_ItemNotaServico = nullptr;
+    UpdateSQL Upd_ItemNota;
+    Query *Q_ItemEspecieNota = nullptr;
+    UpdateSQL Upd_ItemEspecieNota;
+    Query *Q_Item_Devolucao = nullptr;
+    UpdateSQL Upd_Item_Devolucao;
+    DBGrid *DBGrid1 = nullptr;            // free-description lines
+    DBGrid *DBGrid2 = nullptr;            // species lines
+    DBGrid *DBGrid8 = nullptr;            // customer-return lines
+    // The three lists read again for the invoice.
+    void AbreOutrosItens();
+    // The free-description window's commit hook: the summary of its lines
+    // (gera_trib_gado_avulsa) inside the save, then the summary list reread.
+    void GeraTributacaoItemDescricao();
+    void Q_ItemNotaServicoBeforePost(DataSet &Linha);
+    void Q_ItemEspecieNotaBeforePost(DataSet &Linha);
+    void Q_ItemEspecieNotaAfterPost(DataSet &Linha);
+    void Q_Item_DevolucaoBeforePost(DataSet &Linha);
+    void Q_Item_DevolucaoAfterPost(DataSet &Linha);
+    // The refusal shown before a species line without a CFOP is posted
+    // focuses this box (the species window's operation code, once built).
+    QWidget *CaixaNaturezaEspecie = nullptr;
+
     // --- Other header fields (U_NotasEntradaDetalheCampos.cpp) ---
     // Letterhead, rural property, livestock order, carrier, transport
     // modality with the vehicle plate, currency, the freight's cities, the
@@ -346,6 +376,18 @@ private:
     void criaItens();
     void abreItens();
     void criaImpostos();
+    void criaOutrosItens();
+    // Display formats of a list's fields, by format.
+    static void formatos(DataSet &d,
+                         const std::initializer_list<std::pair<const char *, std::initializer_list<const char *>>> &Lista);
+    // The tax codes of a product or customer-return line as the library
+    // checks them (the columns that differ between the two are named), and
+    // the first refusal shown with a silent end of the post.
+    struct CamposCodigos {
+        const char *CstIcms, *AliquotaIcms, *AliquotaIpi;
+    };
+    taxrules::FatosCodigosItem fatosCodigos(DataSet &Linha, const CamposCodigos &Nomes);
+    void aplicaCodigosTributarios(const taxrules::FatosCodigosItem &Fatos);
     void Q_Grid_TributacaoBeforePost(DataSet &Linha);
     void Q_Outra_TributacaoAfterInsert(DataSet &Linha);
     void Q_Outra_TributacaoBeforePost(DataSet &Linha);

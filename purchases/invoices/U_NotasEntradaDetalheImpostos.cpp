@@ -25,15 +25,15 @@ namespace {
 
 QString S(const char *t) { return QString::fromUtf8(t); }
 
-void formatos(DataSet &d, const std::initializer_list<std::pair<const char *, std::initializer_list<const char *>>> &Lista)
+} // namespace
+
+void TF_NotasEntradaDetalhe::formatos(DataSet &d, const std::initializer_list<std::pair<const char *, std::initializer_list<const char *>>> &Lista)
 {
     for (const auto &[formato, campos] : Lista)
         for (const char *c : campos)
             if (Field *f = d.FindField(QString::fromLatin1(c)))
                 f->SetDisplayFormat(QString::fromLatin1(formato));
 }
-
-} // namespace
 
 void TF_NotasEntradaDetalhe::criaImpostos()
 {

@@ -259,14 +259,10 @@ void TF_NotasEntradaDetalhe::GravaNotaCom(const std::function<void()> &Rotina)
     editaNota();
 }
 
-void TF_NotasEntradaDetalhe::Q_Item_EntradaBeforePost(DataSet &I)
+taxrules::FatosCodigosItem TF_NotasEntradaDetalhe::fatosCodigos(DataSet &I, const CamposCodigos &Nomes)
 {
-    TF_NotasEntradaDetalheItem *j = F_NotasEntradaDetalheItem;
     DataSet &n = nota();
     const auto campo = [&I](const char *c) -> Field & { return I.FieldByName(QString::fromLatin1(c)); };
-    campo("NCM").SetValue(campo("NCM_ITEM").Value());
-
-    // The tax codes, in the order every item window checks them.
     const Variant cfop = campo("CODIGO_NATUREZA_OPERACAO").Value();
     taxrules::FatosCodigosItem f;
     {
@@ -279,16 +275,16 @@ void TF_NotasEntradaDetalhe::Q_Item_EntradaBeforePost(DataSet &I)
     f.IcmsDiferido = opcional(campo("ICMS_DIFERIDO"));
     f.DescricaoBaseCredito = descricao(ItemEntradaSQL::BaseCreditoPermitida, cfop, campo("CODIGO_BASE_CREDITO").Value());
     f.DescricaoTipoCredito = descricao(ItemEntradaSQL::TipoCreditoPermitido, cfop, campo("CODIGO_TIPO_CREDITO").Value());
-    f.CstIcms = campo("CODIGO_SITUACAO_TRIBUTARIA").AsString();
+    f.CstIcms = campo(Nomes.CstIcms).AsString();
     {
         Query s(QStringLiteral("Data_Base"));
-        if (leLinha(s, ItemEntradaSQL::SituacaoIcms, {{"CODIGO", campo("CODIGO_SITUACAO_TRIBUTARIA").Value()}}))
+        if (leLinha(s, ItemEntradaSQL::SituacaoIcms, {{"CODIGO", campo(Nomes.CstIcms).Value()}}))
             f.LinhaIcms = taxrules::SituacaoICMS{int(s.FieldByName(QStringLiteral("CODIGO_TIPO_TRIBUTACAO")).AsFloat()),
                                                  int(s.FieldByName(QStringLiteral("DIFERIMENTO")).AsFloat())};
     }
-    f.Icms = {opcional(campo("ICMS")), opcional(campo("VALOR_ICMS_NFE"))};
+    f.Icms = {opcional(campo(Nomes.AliquotaIcms)), opcional(campo("VALOR_ICMS_NFE"))};
     f.LinhaIpi = situacao(ItemEntradaSQL::SituacaoIpi, campo("SITUACAO_TRIBUTARIA_IPI").Value());
-    f.Ipi = {opcional(campo("IPI")), opcional(campo("VALOR_IPI_NFE"))};
+    f.Ipi = {opcional(campo(Nomes.AliquotaIpi)), opcional(campo("VALOR_IPI_NFE"))};
     f.LinhaPisCofins = situacao(ItemEntradaSQL::SituacaoPisCofins, campo("SITUACAO_TRIBUTARIA_PIS").Value());
     f.Pis = {opcional(campo("ALIQUOTA_PERCENTUAL_PIS")), opcional(campo("VALOR_PIS_NFE"))};
     f.Cofins = {opcional(campo("ALIQUOTA_PERCENTUAL_COFINS")), opcional(campo("VALOR_COFINS_NFE"))};
@@ -304,6 +300,11 @@ void TF_NotasEntradaDetalhe::Q_Item_EntradaBeforePost(DataSet &I)
     }
     f.Transferencia = int(vnotaTransferenciaICMS);
     f.RegimeEspecial = int(V_PossuiRegimeEspecial);
+    return f;
+}
+
+void TF_NotasEntradaDetalhe::aplicaCodigosTributarios(const taxrules::FatosCodigosItem &f)
+{
     if (const taxrules::ResultadoValidacao r = taxrules::ValidaCodigosTributariosItem(f); !r.Aceita) {
         if (r.Mensagem)
             Dialogs::MessageBox(r.Mensagem->Texto, r.Mensagem->Titulo,
@@ -311,6 +312,17 @@ void TF_NotasEntradaDetalhe::Q_Item_EntradaBeforePost(DataSet &I)
                                 mbOK);
         throw Abort();
     }
+}
+
+void TF_NotasEntradaDetalhe::Q_Item_EntradaBeforePost(DataSet &I)
+{
+    TF_NotasEntradaDetalheItem *j = F_NotasEntradaDetalheItem;
+    DataSet &n = nota();
+    const auto campo = [&I](const char *c) -> Field & { return I.FieldByName(QString::fromLatin1(c)); };
+    campo("NCM").SetValue(campo("NCM_ITEM").Value());
+
+    // The tax codes, in the order every item window checks them.
+    aplicaCodigosTributarios(fatosCodigos(I, {"CODIGO_SITUACAO_TRIBUTARIA", "ICMS", "IPI"}));
 
     v_AlterouQuery = itemAlterado(I);
     v_ConfirmaAlteracao = false;

@@ -180,18 +180,25 @@ ResultadoValidacao ValidaPisCofinsPessoaFisica(const std::optional<PessoaFisicaP
                            TipoMensagem::Aviso, QStringLiteral("..:: Atenção ::..")}};
 }
 
+ResultadoValidacao ValidaIcmsDiferido(const std::optional<double> &Percentual)
+{
+    if (Percentual && *Percentual > 100)
+        return {false, MensagemFiscal{QStringLiteral("Atenção! Porcentagem de ICMS Diferido não pode ser maior 100%. "
+                                                     "Por favor verifique!"),
+                                      TipoMensagem::Erro, QStringLiteral("Atenção")}};
+    if (Percentual && *Percentual < 0)
+        return {false, MensagemFiscal{QStringLiteral("Atenção! Porcentagem de ICMS Diferido não pode ser Menor que "
+                                                     "0(zero)%. Por favor verifique!"),
+                                      TipoMensagem::Erro, QStringLiteral("Atenção")}};
+    return {};
+}
+
 ResultadoValidacao ValidaCodigosTributariosItem(const FatosCodigosItem &F)
 {
     if (auto R = ValidaCFOPEntrada(F.OperacaoCfop); !R.Aceita)
         return R;
-    if (F.IcmsDiferido && *F.IcmsDiferido > 100)
-        return {false, MensagemFiscal{QStringLiteral("Atenção! Porcentagem de ICMS Diferido não pode ser maior 100%. "
-                                                     "Por favor verifique!"),
-                                      TipoMensagem::Erro, QStringLiteral("Atenção")}};
-    if (F.IcmsDiferido && *F.IcmsDiferido < 0)
-        return {false, MensagemFiscal{QStringLiteral("Atenção! Porcentagem de ICMS Diferido não pode ser Menor que "
-                                                     "0(zero)%. Por favor verifique!"),
-                                      TipoMensagem::Erro, QStringLiteral("Atenção")}};
+    if (auto R = ValidaIcmsDiferido(F.IcmsDiferido); !R.Aceita)
+        return R;
     for (auto [Tipo, Descricao] : {std::pair{TipoCredito::Base, F.DescricaoBaseCredito},
                                    std::pair{TipoCredito::Tipo, F.DescricaoTipoCredito}}) {
         if (auto R = ValidaCreditoCFOP(Tipo, Descricao, F.Cfop); !R.Permitido)

@@ -121,6 +121,9 @@ struct ResultadoValidacao {
 // ValidaCFOPEntrada: Operacao is `operacao` of the CFOP's row (std::nullopt: none).
 ResultadoValidacao ValidaCFOPEntrada(const std::optional<QString> &Operacao);
 
+// The deferred-ICMS percentage lies in 0..100 (none: accepted).
+ResultadoValidacao ValidaIcmsDiferido(const std::optional<double> &Percentual);
+
 // ValidaTipoCreditoCFOP / ValidaBaseCreditoCFOP: Descricao is the description of
 // the allowed credit's row for the CFOP (std::nullopt: none). The label's field
 // gets DescricaoRotulo: the description, or empty on a refusal.

@@ -1,0 +1,232 @@
+// The other item kinds on the record window: the free-description,
+// species and customer-return lists of the demo invoices, the checks before
+// a line is posted and what follows it. Each line is changed the way its
+// item window changes it: a detail window over the list whose save posts,
+// applies, runs the commit hook and commits in one transaction.
+#include "purchases/invoices/tests/NotasEntradaFixture.h"
+
+namespace {
+
+using namespace notas_entrada_teste;
+using testsupport::execAdmin;
+
+class OutrosItensTest : public NotasEntradaTest
+{
+protected:
+    void SetUp() override
+    {
+        NotasEntradaTest::SetUp();
+        restaura();
+    }
+    void TearDown() override
+    {
+        restaura();
+        NotasEntradaTest::TearDown();
+    }
+
+    // The demo lines and summaries of 9117, 9118 and 9119 as the other tests know them.
+    static void restaura()
+    {
+        execAdmin("DELETE FROM kavro_mat.log_rotina_nota_entrada WHERE sequencial_nota_entrada IN (9117, 9118, 9119);"
+                  " DELETE FROM kavro_mat.tributacao_entrada WHERE sequencial_nota_entrada IN (9117, 9118, 9119)"
+                  " AND imposto_calculado = 1 AND origem = 'A' AND sequencial_tributacao_entrada NOT IN (911801);"
+                  " INSERT INTO kavro_mat.tributacao_entrada (sequencial_tributacao_entrada, sequencial_nota_entrada,"
+                  " codigo_tipo_imposto, codigo_tipo_tributacao, base_calculo, aliquota, imposto_creditado,"
+                  " imposto_calculado, origem, codigo_natureza_operacao, destacado) VALUES"
+                  " (911801, 9118, 1, 1, 850.00, 12, 102.00, 1, 'A', 1352, 1) ON CONFLICT DO NOTHING;"
+                  " UPDATE kavro_pec.item_especie_nota SET situacao_tributaria_icms = '000',"
+                  " codigo_situacao_tributaria = '000', base_calculo_icms = 84000, valor_icms_nfe = 10080,"
+                  " icms_diferido = 0, codigo_natureza_operacao = 1101, situacao_tributaria_pis = '70',"
+                  " situacao_tributaria_cofins = '70' WHERE id_item_especie_nota = 911701;"
+                  " UPDATE kavro_ven.devolucao_cliente_item SET codigo_natureza_operacao = 1202, quantidade = 4,"
+                  " peso = 0, valor_unitario = 42.50, situacao_tributaria_pis = '50', situacao_tributaria_cofins = '50',"
+                  " base_calculo_pis = 170, base_calculo_cofins = 170 WHERE id_devolucao_cliente_item = 911901;"
+                  " UPDATE kavro_ven.devolucao_cliente_item SET codigo_natureza_operacao = 1202, quantidade = 3,"
+                  " peso = 4, valor_unitario = 35.60, situacao_tributaria_pis = '50', situacao_tributaria_cofins = '50',"
+                  " base_calculo_pis = 142.40, base_calculo_cofins = 142.40 WHERE id_devolucao_cliente_item = 911902;"
+                  " UPDATE kavro_pec.item_descricao_nota SET peso = 12500, valor_icms_nfe = 102,"
+                  " situacao_tributaria_pis = '50', situacao_tributaria_cofins = '50'"
+                  " WHERE id_item_descricao_nota = 911801");
+        // NCMs as the invoices store them (digits) and a product sold by the kilo.
+        execAdmin("INSERT INTO kavro_fis.classificacao_fiscal (codigo_ncm, descricao) VALUES"
+                  " ('0201.30.00', 'CARNES DESOSSADAS DE BOVINO, FRESCAS OU REFRIGERADAS') ON CONFLICT DO NOTHING;"
+                  " UPDATE kavro_pec.item_especie_nota SET ncm = '01022911' WHERE id_item_especie_nota = 911701;"
+                  " UPDATE kavro_ven.devolucao_cliente_item SET ncm = '02013000' WHERE id_devolucao_cliente_nota = 91190;"
+                  " UPDATE kavro_ven.produto SET codigo_unidade_medida = 'KG' WHERE codigo_produto = 9182");
+    }
+
+    // Changes the current line of a list through a detail window's save.
+    void grava(Query *Lista, const std::function<void(DataSet &)> &Muda, const std::function<void(int)> &Gancho = {})
+    {
+        auto *j = new TF_DetailGrid5(nullptr);
+        j->MainTable = Lista;
+        j->OnCommit = Gancho;
+        Lista->Edit();
+        Muda(*Lista);
+        j->B_Grava->Click();
+        if (Lista->State() != DataSetState::Browse)
+            Lista->Cancel();
+        j->Free();
+    }
+
+    QString resumo(int Nota)
+    {
+        return valor(QStringLiteral("SELECT COALESCE(string_agg(codigo_tipo_imposto || ':' || base_calculo || ':' ||"
+                                    " imposto_creditado, ' ' ORDER BY codigo_tipo_imposto, base_calculo), '')"
+                                    " FROM kavro_mat.tributacao_entrada WHERE sequencial_nota_entrada = %1"
+                                    " AND imposto_calculado = 1 AND origem = 'A'")
+                         .arg(Nota));
+    }
+    QString rotinas(int Nota)
+    {
+        return valor(QStringLiteral("SELECT COALESCE(string_agg(rotina, ' ' ORDER BY rotina), '')"
+                                    " FROM kavro_mat.log_rotina_nota_entrada WHERE sequencial_nota_entrada = %1")
+                         .arg(Nota));
+    }
+};
+
+// A species line is stored inside its save before the summary routine reads
+// it: the summary shows the new ICMS, the ICMS CST is written to both
+// columns and the COFINS CST follows the PIS CST.
+TEST_F(OutrosItensTest, EspecieGravadaAntesDoResumo)
+{
+    abre(9117, [&](TF_NotasEntradaDetalhe &d) {
+        ASSERT_EQ(d.Q_ItemEspecieNota->RecordCount(), 1);
+        EXPECT_EQ(d.Q_ItemEspecieNota->FieldByName(S("DESCRICAO")).AsString(), S("BOI GORDO"));
+        EXPECT_DOUBLE_EQ(d.Q_ItemEspecieNota->FieldByName(S("TOTAL DOS PRODUTOS")).AsFloat(), 84000);
+        grava(d.Q_ItemEspecieNota, [](DataSet &l) {
+            l.FieldByName(S("SITUACAO_TRIBUTARIA_ICMS")).SetAsString(S("020"));
+            l.FieldByName(S("BASE_CALCULO_ICMS")).SetAsFloat(70000);
+            l.FieldByName(S("VALOR_ICMS_NFE")).SetAsFloat(8400);
+            l.FieldByName(S("SITUACAO_TRIBUTARIA_PIS")).SetAsString(S("73"));
+        });
+        EXPECT_EQ(d.Q_ItemEspecieNota->State(), DataSetState::Browse);
+    });
+    EXPECT_EQ(valor(S("SELECT situacao_tributaria_icms || codigo_situacao_tributaria || situacao_tributaria_cofins ||"
+                      " ':' || valor_icms_nfe FROM kavro_pec.item_especie_nota WHERE id_item_especie_nota = 911701")),
+              S("02002073:8400.00"));
+    EXPECT_EQ(resumo(9117), S("1:70000.00:8400.00"));
+    EXPECT_EQ(rotinas(9117), S("GERA_TRIBUTACAO_RESUMIDA"));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// A failing summary routine takes the species line back with it: the error
+// is shown, the line stays in edit in the window, the table keeps its value.
+TEST_F(OutrosItensTest, FalhaDoResumoDesfazALinha)
+{
+    execAdmin("CREATE OR REPLACE FUNCTION public.falha_resumo() RETURNS trigger LANGUAGE plpgsql AS $$"
+              " BEGIN IF NEW.rotina = 'GERA_TRIBUTACAO_RESUMIDA' THEN RAISE EXCEPTION 'resumo indisponível'; END IF;"
+              " RETURN NEW; END $$;"
+              " CREATE TRIGGER falha_resumo BEFORE INSERT ON kavro_mat.log_rotina_nota_entrada"
+              " FOR EACH ROW EXECUTE FUNCTION public.falha_resumo()");
+    const QString antes = resumo(9117);
+    abre(9117, [&](TF_NotasEntradaDetalhe &d) {
+        grava(d.Q_ItemEspecieNota, [](DataSet &l) { l.FieldByName(S("VALOR_ICMS_NFE")).SetAsFloat(1); });
+    });
+    execAdmin("DROP TRIGGER falha_resumo ON kavro_mat.log_rotina_nota_entrada");
+    ASSERT_EQ(erros.size(), 1);
+    EXPECT_TRUE(erros.value(0).contains(S("resumo indisponível"))) << erros.value(0).toStdString();
+    EXPECT_EQ(valor(S("SELECT valor_icms_nfe::text FROM kavro_pec.item_especie_nota WHERE id_item_especie_nota = 911701")),
+              S("10080.00"));
+    EXPECT_EQ(resumo(9117), antes);
+}
+
+// The checks before a species line is posted: NCM, the deferral's range
+// (0 and 100 pass), the CFOP required. A refusal stores nothing and calls
+// nothing.
+TEST_F(OutrosItensTest, VerificacoesDaEspecie)
+{
+    const struct {
+        const char *campo;
+        Variant valor;
+        const char *mensagem; // none: stored
+    } casos[] = {
+        {"ICMS_DIFERIDO", Variant(100.01), "Atenção! Porcentagem de ICMS Diferido não pode ser maior 100%. Por favor verifique!"},
+        {"ICMS_DIFERIDO", Variant(-0.01), "Atenção! Porcentagem de ICMS Diferido não pode ser Menor que 0(zero)%. Por favor verifique!"},
+        {"CODIGO_NATUREZA_OPERACAO", Variant(), "Atenção! Não é possível gravar sem informar o \"CFOP\", verifique. !"},
+        {"NCM", Variant(S("1234")), nullptr},
+        {"ICMS_DIFERIDO", Variant(100.0), nullptr},
+        {"ICMS_DIFERIDO", Variant(0.0), nullptr},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + " " + c.valor.toString().toStdString());
+        mensagens.clear();
+        erros.clear();
+        execAdmin("DELETE FROM kavro_mat.log_rotina_nota_entrada WHERE sequencial_nota_entrada = 9117");
+        abre(9117, [&](TF_NotasEntradaDetalhe &d) {
+            grava(d.Q_ItemEspecieNota, [&](DataSet &l) { l.FieldByName(S(c.campo)).SetValue(c.valor); });
+        });
+        if (qstrcmp(c.campo, "NCM") == 0) {
+            // An unknown NCM is refused by the invoice's NCM rule.
+            EXPECT_EQ(mensagens.size(), 1);
+            EXPECT_EQ(rotinas(9117), QString());
+            continue;
+        }
+        if (c.mensagem) {
+            EXPECT_EQ(mensagens, QStringList{S(c.mensagem)});
+            EXPECT_EQ(rotinas(9117), QString());
+        } else {
+            EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+            EXPECT_EQ(rotinas(9117), S("GERA_TRIBUTACAO_RESUMIDA"));
+        }
+    }
+    EXPECT_EQ(valor(S("SELECT icms_diferido::text FROM kavro_pec.item_especie_nota WHERE id_item_especie_nota = 911701")),
+              S("0.0000"));
+}
+
+// Customer-return lines: the total of a line by the kilo uses its weight
+// (or the quantity when the weight is 0), rounded to cents; a changed line
+// is stored inside its save with the COFINS CST and base of the PIS; an exit
+// CFOP is refused with the library's message and stores nothing.
+TEST_F(OutrosItensTest, LinhasDaDevolucao)
+{
+    abre(9119, [&](TF_NotasEntradaDetalhe &d) {
+        Query *q = d.Q_Item_Devolucao;
+        ASSERT_EQ(q->RecordCount(), 2);
+        ASSERT_TRUE(q->Locate(S("ID_DEVOLUCAO_CLIENTE_ITEM"), Variant(911902.0)));
+        EXPECT_DOUBLE_EQ(q->FieldByName(S("VALOR_TOTAL")).AsFloat(), 142.40) << "4 kg x 35.60";
+        grava(q, [](DataSet &l) {
+            l.FieldByName(S("PESO")).SetAsFloat(0);
+            l.FieldByName(S("VALOR_UNITARIO")).SetAsFloat(35.555);
+            l.FieldByName(S("SITUACAO_TRIBUTARIA_PIS")).SetAsString(S("73"));
+            l.FieldByName(S("BASE_CALCULO_PIS")).SetAsFloat(106.67);
+        });
+        d.AbreOutrosItens();
+        ASSERT_TRUE(q->Locate(S("ID_DEVOLUCAO_CLIENTE_ITEM"), Variant(911902.0)));
+        EXPECT_DOUBLE_EQ(q->FieldByName(S("VALOR_TOTAL")).AsFloat(), 106.67) << "weight 0: 3 x 35.555";
+        ASSERT_TRUE(q->Locate(S("ID_DEVOLUCAO_CLIENTE_ITEM"), Variant(911901.0)));
+        grava(q, [](DataSet &l) { l.FieldByName(S("CODIGO_NATUREZA_OPERACAO")).SetAsInteger(5102); });
+        EXPECT_EQ(q->State(), DataSetState::Browse);
+    });
+    EXPECT_EQ(valor(S("SELECT situacao_tributaria_cofins || ':' || base_calculo_cofins || ':' || peso FROM"
+                      " kavro_ven.devolucao_cliente_item WHERE id_devolucao_cliente_item = 911902")),
+              S("73:106.67:0.000"));
+    EXPECT_EQ(valor(S("SELECT codigo_natureza_operacao::text FROM kavro_ven.devolucao_cliente_item"
+                      " WHERE id_devolucao_cliente_item = 911901")),
+              S("1202"));
+    EXPECT_EQ(mensagens, QStringList{S("O CFOP informado não é de Entrada! Por favor, verifique! ")});
+}
+
+// A free-description line: the COFINS CST follows the PIS CST and the
+// window's commit hook writes the summary of the lines inside the save.
+TEST_F(OutrosItensTest, ItemDescricaoComResumo)
+{
+    abre(9118, [&](TF_NotasEntradaDetalhe &d) {
+        ASSERT_EQ(d.Q_ItemNotaServico->RecordCount(), 1);
+        EXPECT_DOUBLE_EQ(d.Q_ItemNotaServico->FieldByName(S("Valor Total")).AsFloat(), 850) << "12,500 kg x 0.068";
+        grava(d.Q_ItemNotaServico, [](DataSet &l) {
+            l.FieldByName(S("SITUACAO_TRIBUTARIA_PIS")).SetAsString(S("73"));
+            l.FieldByName(S("PESO")).SetAsFloat(10000);
+            l.FieldByName(S("VALOR_ICMS_NFE")).SetAsFloat(81.60);
+        }, [&](int) { d.GeraTributacaoItemDescricao(); });
+        EXPECT_EQ(d.Q_Grid_Tributacao->State(), DataSetState::Browse);
+    });
+    EXPECT_EQ(valor(S("SELECT situacao_tributaria_cofins FROM kavro_pec.item_descricao_nota"
+                      " WHERE id_item_descricao_nota = 911801")),
+              S("73"));
+    EXPECT_EQ(resumo(9118), S("1:680.00:81.60"));
+    EXPECT_EQ(rotinas(9118), S("GERA_TRIB_GADO_AVULSA"));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+} // namespace
