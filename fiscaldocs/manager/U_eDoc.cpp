@@ -400,6 +400,9 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
     btnInutiliza->OnClick = [this](QObject *s) { btnInutilizaClick(s); };
     btnAtualizaStatus->OnClick = [this](QObject *s) { btnAtualizaStatusClick(s); };
     btnContingencia->OnClick = [this](QObject *s) { btnContingenciaClick(s); };
+    btnImprimeNota->OnClick = [this](QObject *s) { btnImprimeNotaClick(s); };
+    BtnCancelaIntegral->OnClick = [this](QObject *s) { BtnCancelaIntegralClick(s); };
+    BtnCancelaFormulario->OnClick = [this](QObject *s) { BtnCancelaFormularioClick(s); };
     btnExportaRomaneioExcel->OnClick = [this](QObject *s) { btnExportaRomaneioExcelClick(s); };
     btnObservacoesRomaneio->OnClick = [this](QObject *) { observacoes(); };
     btnObservacoesCompraGado->OnClick = [this](QObject *) { observacoes(); };

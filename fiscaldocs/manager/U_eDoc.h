@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QMap>
+#include <QPageSize>
 #include <QTimer>
 
 #include <functional>
@@ -15,6 +16,7 @@
 
 class DBGrid;
 class Query;
+class Report;
 class RichEdit;
 
 // The document manager window "Gerenciador e-Doc". The class keeps the
@@ -34,6 +36,17 @@ namespace U_eDoc {
 inline constexpr int clBlack = 0;
 
 class TF_eDoc;
+
+// A paper form of the printer: the job's page of that name and size. Nothing
+// is registered in a printer driver; the print job carries the size.
+struct FormularioPersonalizado {
+    QString nome;
+    int larguraCm = 0;
+    int alturaCm = 0;
+    QPageSize pagina() const;
+};
+// The pre-printed note's form: "Custom", 18 by 18 cm.
+FormularioPersonalizado FormularioNotaImpressa();
 
 // One kind of document of the manager: the test of its tab and its
 // operations. An operation left empty is not available yet: its button stays
@@ -203,12 +216,19 @@ public:
     bool abaRomaneioVisivel() const;
     // The sales parameter UTILIZA_NFE of the company is 1.
     bool utilizaNFe() const;
+    // The company's sales parameters are read and say it prints its notes
+    // on pre-printed forms.
+    bool notasEmFormulario() const;
     // The NF-e row's cancel action: the check, the question, the window and
     // the cancellation of each note; errors in red after the ticks.
     void cancelarNFeFacade();
     // Warns and aborts when the selection cannot be cancelled; a note with a
     // return-occurrence bulletin is told and passed over.
     void verificaSelecaoCancelamento(Query &selecionadas);
+    // The cancellation window (its reprint flag `imprime`) over the
+    // selection: `habilitar(false)` first, then gerenciaCancelamento; errors
+    // in red after the ticks.
+    void executaCancelamento(Query &selecionadas, int imprime, const std::function<void(bool)> &habilitar);
     // Shows the cancellation window and cancels each note it confirmed.
     void gerenciaCancelamento(Query &selecionadas);
     // One note: P (only from A, committed), then in one transaction the
@@ -334,6 +354,32 @@ public:
     // them empty.
     static void carregarLogotiposCartaFrete(LogoRelatorio &ppLogoEmpresa, LogoRelatorio &ppLogoEmpresa1,
                                             LogoRelatorio &ppLogoEmpresa2);
+
+    // --- Notes on pre-printed forms (a company that does not issue NF-e) ---------------
+    void btnImprimeNotaClick(QObject *Sender);
+    // The checks before printing: a selection, at most 50 notes, all in editing.
+    bool validarSelecaoImpressao(Query &selecionadas);
+    // The first note's number confirmed, then each selected note in the
+    // query's order on its category's layout, marked printed ('A'); a note
+    // whose category has no layout stops the run there (earlier notes stay
+    // printed). The grid is ticked again in every case.
+    void imprimirNotas(Query &selecionadas);
+    void imprimirNota(int idNota, const QString &impressora);
+    // 'D' -> 'A' inside the caller's transaction; a note no longer in
+    // editing is an error.
+    void marcarNotaImpressa(int idNota);
+    void habilitaControlesImpressao(bool habilitar, bool habilitarCasoException);
+    void BtnCancelaIntegralClick(QObject *Sender);
+    void BtnCancelaFormularioClick(QObject *Sender);
+    // The cancellation of the selected printed notes; `pImprime` 1: the note
+    // is to be printed again ("Formulário"), 0: cancelled entirely.
+    void cancelarImpressao(int pImprime);
+    // One printed note ('A') cancelled in the database with the held answers
+    // of the cancellation window.
+    void cancelarNotaImpressa(int idNota);
+    // Where a note's report goes: the printer by name (empty: the default
+    // one). Tests put a file in its place.
+    static std::function<void(Report &, const QString &impressora)> &SaidaImpressaoNota();
 
     // --- Public state --------------------------------------------------------------
     QString vDataFaturamento;

@@ -63,6 +63,11 @@ bool TF_eDoc::utilizaNFe() const
            && inteiroDe(Q_ParametrosVendas->FieldByName(QStringLiteral("utiliza_nfe"))) == 1;
 }
 
+bool TF_eDoc::notasEmFormulario() const
+{
+    return Q_ParametrosVendas->Active() && !utilizaNFe();
+}
+
 LinhaCancelamento TF_eDoc::linhaCancelamento() const
 {
     LinhaCancelamento linha;
@@ -103,15 +108,23 @@ void TF_eDoc::cancelarNFeFacade()
     if (Dialogs::MessageDlg(QStringLiteral("Deseja realmente Cancelar esta(s) NFe(s)?"), MsgDlgType::Confirmation, mbYes | mbNo)
         != ModalResult::Yes)
         return;
+    executaCancelamento(selecionadas, 0, [this](bool habilitar) { habilitarBotoes(habilitar, false); });
+    if (vDadosCancelamento.confirmado && abaVisivel(TabSheetNFe))
+        GroupCancelamento->show();
+}
+
+void TF_eDoc::executaCancelamento(Query &selecionadas, int imprime, const std::function<void(bool)> &habilitar)
+{
     F_eDocCancelamento = Form::CreateForm<TF_eDocCancelamento>(this);
     const auto libera = qScopeGuard([] {
         F_eDocCancelamento->Free();
         F_eDocCancelamento = nullptr;
     });
+    F_eDocCancelamento->imprime = imprime;
     RichProgresso->clear();
     vDadosCancelamento = DadosCancelamento();
     vVariosDocumentosComLeitor = false;
-    habilitarBotoes(false, false);
+    habilitar(false);
     try {
         gerenciaCancelamento(selecionadas);
         if (utilizaSistemaMonitoramento)
@@ -123,8 +136,6 @@ void TF_eDoc::cancelarNFeFacade()
         exibirLog(QString(), clRed);
         exibirLog(QString::fromUtf8(e.what()), clRed);
     }
-    if (vDadosCancelamento.confirmado && abaVisivel(TabSheetNFe))
-        GroupCancelamento->show();
 }
 
 void TF_eDoc::gerenciaCancelamento(Query &selecionadas)
@@ -139,7 +150,10 @@ void TF_eDoc::gerenciaCancelamento(Query &selecionadas)
         // The check told the clerk why a note with a bulletin stays.
         if (VerificaBO(id))
             continue;
-        cancelarNFe(selecionadas.FieldByName(QStringLiteral("chave_acesso")).AsString(), id);
+        if (notasEmFormulario())
+            cancelarNotaImpressa(id);
+        else
+            cancelarNFe(selecionadas.FieldByName(QStringLiteral("chave_acesso")).AsString(), id);
     }
     remarcarSelecionados(selecionadas);
 }
