@@ -5,6 +5,7 @@
 #include "banking/U_Transferencia_Manual.h"
 #include "entities/core/U_Entidade2.h"
 #include "entities/core/U_Entidade2_Detalhe.h"
+#include "fiscaldocs/manager/U_LayoutNotaFiscal.h"
 #include "foundation/forms/U_Controles.h"
 #include "foundation/shell/U_Biblioteca.h"
 #include "host_api/Exportacoes.h"
@@ -148,6 +149,7 @@ const std::vector<JanelaDoHospedeiro> &Janelas()
         {"ex_janela_entidade", true, Entidade},
         {"ex_janela_instrucao_titulo", false, semChave(F_Instrucao_Titulo)},
         {"ex_janela_monitoramento_viagens", true, MonitoramentoViagens},
+        {"ex_janela_layout_nota_fiscal", false, semChave(F_LayoutNotaFiscal)},
     };
     return janelas;
 }

@@ -65,6 +65,7 @@
     EXPORTACAO(JanelaRegistro, ex_janela_entidade, "Entidades", AbreJanelaDoHospedeiro) \
     EXPORTACAO(JanelaRegistro, ex_janela_instrucao_titulo, "Instruções de Cobrança", AbreJanelaDoHospedeiro) \
     EXPORTACAO(JanelaRegistro, ex_janela_monitoramento_viagens, "Monitoramento de Viagens", AbreJanelaDoHospedeiro) \
+    EXPORTACAO(JanelaRegistro, ex_janela_layout_nota_fiscal, "Layout Nota Fiscal", AbreJanelaDoHospedeiro) \
     EXPORTACAO(GerenciadorEdoc, ex_edoc_cte, "Gerenciador e-Doc: CT-e", ExecutaGerenciadorEdoc) \
     EXPORTACAO(PontoVenda, ex_pdv_nfce, "Ponto de venda: NFC-e de um cupom", CriaOperacoesPontoVenda)
 // clang-format on

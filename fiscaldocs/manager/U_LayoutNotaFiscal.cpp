@@ -1,0 +1,215 @@
+#include "fiscaldocs/manager/U_LayoutNotaFiscal.h"
+
+#include "foundation/ConsultaSQL.h"
+#include "foundation/U_KAVRO.h"
+#include "platform/db/Database.h"
+#include "platform/db/OwnTransaction.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportTemplate.h"
+#include "platform/types/Exception.h"
+#include "platform/ui/DBControls.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QSaveFile>
+
+U_eDoc::TF_LayoutNotaFiscal *F_LayoutNotaFiscal = nullptr;
+
+namespace U_eDoc {
+
+namespace {
+
+constexpr const char *SqlLayouts = "SELECT l.id_layout_nota_fiscal, l.descricao FROM kavro_fis.layout_nota_fiscal l";
+constexpr const char *SqlAlteraLayout =
+    "UPDATE kavro_fis.layout_nota_fiscal SET descricao = :descricao WHERE id_layout_nota_fiscal = :old_id_layout_nota_fiscal";
+constexpr const char *SqlInsereLayout =
+    "INSERT INTO kavro_fis.layout_nota_fiscal (id_layout_nota_fiscal, descricao) VALUES (:id_layout_nota_fiscal, :descricao)";
+constexpr const char *SqlExcluiLayout =
+    "DELETE FROM kavro_fis.layout_nota_fiscal WHERE id_layout_nota_fiscal = :old_id_layout_nota_fiscal";
+// The template is written by the layout's key, never by its description.
+constexpr const char *SqlGravaModelo =
+    "UPDATE kavro_fis.layout_nota_fiscal SET layout = :layout WHERE id_layout_nota_fiscal = :id_layout_nota_fiscal";
+constexpr const char *SqlModelo = "SELECT layout FROM kavro_fis.layout_nota_fiscal WHERE id_layout_nota_fiscal = :id_layout_nota_fiscal";
+
+// The datasets a note layout may name (their rows come at print time).
+const ReportDatasets &DatasetsDoLayout()
+{
+    static const ReportDatasets datasets{{QStringLiteral("RBpp_NotaFiscal"), nullptr},
+                                         {QStringLiteral("RBpp_ItemNota"), nullptr},
+                                         {QStringLiteral("RBpp_Imprime_Comprovante_Retencao"), nullptr}};
+    return datasets;
+}
+
+const QString FiltroModelos = QStringLiteral("Modelos de relatório (*.json)|*.json|Todos os arquivos (*.*)|*.*");
+
+} // namespace
+
+void GravarModeloLayoutNotaFiscal(int idLayout, const QByteArray &modelo)
+{
+    Report verificacao;
+    readReportTemplate(verificacao, modelo, DatasetsDoLayout());
+    Database &base = *Database::FindDatabase(QStringLiteral("Data_Base"));
+    OwnTransaction transacao(base);
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(QString::fromUtf8(SqlGravaModelo));
+    q.ParamByName(QStringLiteral("layout")).SetAsBlob(modelo);
+    q.ParamByName(QStringLiteral("id_layout_nota_fiscal")).SetValue(Variant(idLayout));
+    q.ExecSQL();
+    if (q.RowsAffected() != 1)
+        throw Exception(QStringLiteral("O layout %1 não existe mais. Por favor, verifique!").arg(idLayout));
+    transacao.Commit();
+}
+
+QByteArray ModeloLayoutNotaFiscal(int idLayout)
+{
+    const auto q = AbreSQL(SqlModelo, {{"id_layout_nota_fiscal", Variant(idLayout)}});
+    return q->IsEmpty() ? QByteArray() : q->FieldByName(QStringLiteral("layout")).AsBytes();
+}
+
+// --- List --------------------------------------------------------------------
+
+TF_LayoutNotaFiscal::TF_LayoutNotaFiscal(QWidget *Owner) : TF_EntryGrid5(Owner)
+{
+    setObjectName(QStringLiteral("TF_LayoutNotaFiscal"));
+    SetCaption(QStringLiteral("Layout Nota Fiscal"));
+    Q_Layouts = new Query(QStringLiteral("Data_Base"), this);
+    Q_Layouts->setObjectName(QStringLiteral("MainTable"));
+    Q_Layouts->SQL.SetText(QString::fromUtf8(SqlLayouts));
+    UPD_MainTable.ModifySQL.SetText(QString::fromUtf8(SqlAlteraLayout));
+    UPD_MainTable.InsertSQL.SetText(QString::fromUtf8(SqlInsereLayout));
+    UPD_MainTable.DeleteSQL.SetText(QString::fromUtf8(SqlExcluiLayout));
+    Q_Layouts->SetUpdateObject(&UPD_MainTable);
+    Q_Layouts->SetCachedUpdates(true);
+    SetMainTable(Q_Layouts);
+
+    DBGrid1 = new DBGrid(Client(), QStringLiteral("DBGrid1"), Q_Layouts);
+    DBGrid1->AddColumn(QStringLiteral("ID_LAYOUT_NOTA_FISCAL"), QStringLiteral("Código"), 143);
+    DBGrid1->AddColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 493);
+    DBGrid1->SetReadOnly(true);
+    DBGrid1->OnDblClick = [this](QObject *s) { B_AlteraClick(s); };
+    Grid = DBGrid1;
+    Client()->AddRow(DBGrid1);
+    B_Localiza->setVisible(false);
+    B_Pesquisa_Principal->setVisible(false);
+    B_Print->setVisible(false);
+    MainTable->AfterInsert += [this](DataSet &d) { MainTableAfterInsert(d); };
+    resize(700, 420);
+}
+
+void TF_LayoutNotaFiscal::FormCreate(QObject *Sender)
+{
+    TF_EntryGrid5::FormCreate(Sender);
+    Detalhe = Form::CreateForm<TF_LayoutNotaFiscalDetalhe>(this);
+}
+
+void TF_LayoutNotaFiscal::FormShow(QObject *Sender)
+{
+    TF_EntryGrid5::FormShow(Sender);
+    MainTable->Close();
+    MainTable->Open();
+}
+
+void TF_LayoutNotaFiscal::FormDestroy(QObject *Sender)
+{
+    TF_EntryGrid5::FormDestroy(Sender);
+    if (Detalhe)
+        std::exchange(Detalhe, nullptr)->Free();
+}
+
+void TF_LayoutNotaFiscal::MainTableAfterInsert(DataSet &DataSet)
+{
+    DataSet.FieldByName(QStringLiteral("ID_LAYOUT_NOTA_FISCAL"))
+        .SetAsFloat(RetornaProximoSequencial(QStringLiteral("KAVRO_FIS.SQ_LAYOUT_NOTA_FISCAL")));
+}
+
+void TF_LayoutNotaFiscal::B_NovoClick(QObject *)
+{
+    Detalhe->NovoRegistro(MainTable);
+}
+
+void TF_LayoutNotaFiscal::B_AlteraClick(QObject *Sender)
+{
+    TF_EntryGrid5::B_AlteraClick(Sender);
+    if (!MainTable->IsEmpty())
+        Detalhe->AlteraRegistro(MainTable);
+}
+
+void TF_LayoutNotaFiscal::B_ExcluiClick(QObject *Sender)
+{
+    TF_EntryGrid5::B_ExcluiClick(Sender);
+    if (!MainTable->IsEmpty())
+        Detalhe->ExcluiRegistro(MainTable, true);
+}
+
+// --- Detail ------------------------------------------------------------------
+
+TF_LayoutNotaFiscalDetalhe::TF_LayoutNotaFiscalDetalhe(QWidget *Owner) : TF_DetailGrid5(Owner)
+{
+    setObjectName(QStringLiteral("TF_LayoutNotaFiscalDetalhe"));
+    SetCaption(QStringLiteral("Detalhes Layout Nota Fiscal"));
+    DBEditCodigo = new DBEdit(Client(), QStringLiteral("DBEditCodigo"), nullptr, QStringLiteral("ID_LAYOUT_NOTA_FISCAL"));
+    DBEditCodigo->SetReadOnly(true);
+    Client()->AddRow(QStringLiteral("Código"), DBEditCodigo);
+    DBEditDescricao = new DBEdit(Client(), QStringLiteral("DBEditDescricao"), nullptr, QStringLiteral("DESCRICAO"));
+    DBEditDescricao->SetCharCase(EditCharCase::UpperCase);
+    DBEditDescricao->setMaxLength(40);
+    Client()->AddRow(QStringLiteral("Descrição"), DBEditDescricao);
+    auto *grupo = new QWidget(Client());
+    auto *linha = new QHBoxLayout(grupo);
+    linha->setContentsMargins(0, 0, 0, 0);
+    B_AbrirArquivo = new SpeedButton(grupo, QStringLiteral("B_AbrirArquivo"), QStringLiteral("A&brir Arquivo"));
+    B_SalvarArquivo = new SpeedButton(grupo, QStringLiteral("B_SalvarArquivo"), QStringLiteral("&Salvar Arquivo"));
+    linha->addWidget(B_AbrirArquivo);
+    linha->addWidget(B_SalvarArquivo);
+    linha->addStretch();
+    Client()->AddRow(QStringLiteral("Layout"), grupo);
+    B_AbrirArquivo->OnClick = [this](QObject *s) { B_AbrirArquivoClick(s); };
+    B_SalvarArquivo->OnClick = [this](QObject *s) { B_SalvarArquivoClick(s); };
+    FirstTabField = DBEditDescricao;
+    resize(480, 160);
+}
+
+int TF_LayoutNotaFiscalDetalhe::layoutGravado()
+{
+    if (MainTable->State() == DataSetState::Edit || MainTable->State() == DataSetState::Insert) {
+        Grava();
+        MainTable->Edit();
+    }
+    if (MainTable->FieldByName(QStringLiteral("DESCRICAO")).AsString().trimmed().isEmpty()) {
+        Dialogs::MessageDlg(QStringLiteral("É necessário preencher o campo Descrição! Por favor, verifique!"), MsgDlgType::Error, mbOK);
+        throw Abort();
+    }
+    return MainTable->FieldByName(QStringLiteral("ID_LAYOUT_NOTA_FISCAL")).AsInteger();
+}
+
+void TF_LayoutNotaFiscalDetalhe::B_AbrirArquivoClick(QObject *)
+{
+    const int id = layoutGravado();
+    const QString nome = Dialogs::OpenFileName(QStringLiteral("Abrir Layout"), FiltroModelos);
+    if (nome.isEmpty())
+        return;
+    QFile arquivo(nome);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(nome, arquivo.errorString()));
+    GravarModeloLayoutNotaFiscal(id, arquivo.readAll());
+}
+
+void TF_LayoutNotaFiscalDetalhe::B_SalvarArquivoClick(QObject *)
+{
+    const int id = layoutGravado();
+    const QByteArray modelo = ModeloLayoutNotaFiscal(id);
+    if (modelo.isEmpty()) {
+        Dialogs::MessageDlg(QStringLiteral("Este layout ainda não tem modelo gravado."), MsgDlgType::Information, mbOK);
+        return;
+    }
+    const QString nome = Dialogs::SaveFileName(QStringLiteral("Salvar Layout"), FiltroModelos, QStringLiteral("json"));
+    if (nome.isEmpty())
+        return;
+    QSaveFile arquivo(nome);
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(modelo) != modelo.size() || !arquivo.commit())
+        throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(nome, arquivo.errorString()));
+}
+
+} // namespace U_eDoc
