@@ -229,20 +229,21 @@ SELECT n.seq * 10 + i.item, i.item, n.seq, i.descricao, i.quantidade, i.unitario
                         || chr(10) || '  na propriedade', 1, 500.00)) AS i(item, descricao, quantidade, unitario)
 ON CONFLICT (id_item_nota_servico) DO NOTHING;
 
+-- The titles are all company 848's, so company 1's receivables stay as they were.
 INSERT INTO kavro_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, codigo_cliente, numero_titulo, data_emissao,
                                       data_vencimento, valor, situacao, sequencial_nota_saida)
 SELECT t.seq, t.empresa, 7051, t.numero, DATE '2026-03-05', t.vencimento, t.valor, 'A', t.nota
-  FROM (VALUES (8480021, 1, 848002, '102-1', DATE '2026-04-05', 1500.00),
-               (8480031, 1, 848003, '103-1', DATE '2026-04-05', 750.00),
-               (8480032, 1, 848003, '103-2', DATE '2026-05-05', 750.00),
-               (8480121, 848, 848012, '202-1', DATE '2026-04-05', 1500.00),
-               (8480131, 848, 848013, '203-1', DATE '2026-04-05', 750.00),
-               (8480132, 848, 848013, '203-2', DATE '2026-05-05', 750.00))
+  FROM (VALUES (84821, 848, 848002, '102-1', DATE '2026-04-05', 1500.00),
+               (84831, 848, 848003, '103-1', DATE '2026-04-05', 750.00),
+               (84832, 848, 848003, '103-2', DATE '2026-05-05', 750.00),
+               (84841, 848, 848012, '202-1', DATE '2026-04-05', 1500.00),
+               (84851, 848, 848013, '203-1', DATE '2026-04-05', 750.00),
+               (84852, 848, 848013, '203-2', DATE '2026-05-05', 750.00))
        AS t(seq, empresa, nota, numero, vencimento, valor)
 ON CONFLICT (sequencial_titulo_receber) DO NOTHING;
 INSERT INTO kavro_fin.relacionamento_titulo_receber (id_relacionamento_titulo_receber, sequencial_titulo_receber,
                                                      sequencial_nota_saida)
 SELECT t.sequencial_titulo_receber, t.sequencial_titulo_receber, t.sequencial_nota_saida
   FROM kavro_fin.titulo_receber t
- WHERE t.sequencial_titulo_receber IN (8480021, 8480031, 8480032, 8480121, 8480131, 8480132)
+ WHERE t.sequencial_titulo_receber IN (84821, 84831, 84832, 84841, 84851, 84852)
 ON CONFLICT (id_relacionamento_titulo_receber) DO NOTHING;

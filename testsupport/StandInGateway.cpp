@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include <optional>
+
 namespace {
 
 const QByteArray Prefixo = "/managerapiweb/";
@@ -95,6 +97,9 @@ public:
         const QMap<QString, QString> consulta = PorNome(DecodificaFormulario(r.query));
         const QMap<QString, QString> formulario = PorNome(DecodificaFormulario(r.body));
         QMutexLocker trava(&mutex);
+        if (tipo == QLatin1String("nfse"))
+            if (std::optional<StandInReply> nfse = respondeNFSe(operacao, cookie, consulta, formulario, r.body))
+                return *nfse;
         if (operacao == "envia" && formulario.value(QStringLiteral("documento")).compare(QLatin1String("CCE"), Qt::CaseInsensitive) == 0)
             return cartaCorrecao(formulario);
         if (operacao == "envia")
@@ -143,6 +148,107 @@ public:
         if (operacao == "modo")
             return this->modo(tipo, consulta);
         return StandInReply::text(404, "stand-in gateway: unknown operation");
+    }
+
+    // The NFS-e module: RPS blocks (INCLUIRRPS ... SALVARRPS) kept by their
+    // integration id with the account's CNPJ, one reply line per RPS (the
+    // handle first, or the "RPS exists" error), documents REGISTRADA until
+    // `resolve` by handle applies their script; `descarta` and `email` by
+    // handle; `imprime` by NumRPS and SerieRPS; a consult that finds nothing
+    // answers "NENHUM REGISTRO ENCONTRADO". Other operations are the common ones.
+    std::optional<StandInReply> respondeNFSe(const QByteArray &operacao, const QString &cookie, const QMap<QString, QString> &consulta,
+                                             const QMap<QString, QString> &formulario, const QByteArray &corpo)
+    {
+        if (operacao == "envia")
+            return enviaNFSe(formulario.value(QStringLiteral("arquivo")), cookie.section(QStringLiteral("cnpj="), 1).section(u'&', 0, 0));
+        if (operacao == "consulta") {
+            const QString linhas = this->consulta(QStringLiteral("nfse"), consulta);
+            return Texto(linhas.isEmpty() ? QStringLiteral("NENHUM REGISTRO ENCONTRADO") : linhas);
+        }
+        if (operacao == "resolve" || operacao == "descarta") {
+            const QString handle = formulario.value(QStringLiteral("handle"));
+            Documento *d = porHandle(handle);
+            if (!d)
+                return Excecao(QStringLiteral("EspdManNFSeHandleNotFoundException"), QStringLiteral("Handle não encontrado: ") + handle);
+            if (operacao == "descarta") {
+                documentos.removeIf([&handle](const Documento &o) { return o.tipo == QLatin1String("nfse") && o.handle == handle; });
+                return Texto(QStringLiteral("OK"));
+            }
+            aplicaRoteiro(*d);
+            return Texto(QStringLiteral("OK"));
+        }
+        if (operacao == "email") {
+            if (campoDoTexto(corpo, QStringLiteral("EmailTomador")).isEmpty())
+                return Excecao(QStringLiteral("EspdManEmailException"), QStringLiteral("Tomador não informado."));
+            if (!porHandle(campoDoTexto(corpo, QStringLiteral("Handle"))))
+                return Excecao(QStringLiteral("EspdManNFSeHandleNotFoundException"), QStringLiteral("Handle não encontrado."));
+            return Texto(QStringLiteral("OK,Email enviado com sucesso"));
+        }
+        if (operacao == "imprime") {
+            for (const Documento &d : documentos)
+                if (d.tipo == QLatin1String("nfse") && d.numero == consulta.value(QStringLiteral("numrps"))
+                    && d.serie == consulta.value(QStringLiteral("serierps")))
+                    return Texto(base + QStringLiteral("/impressao/nfse_") + d.numero + QStringLiteral(".pdf"));
+            return Excecao(QStringLiteral("EspdManNFSeHandleNotFoundException"), QStringLiteral("RPS não encontrado."));
+        }
+        return std::nullopt;
+    }
+
+    StandInReply enviaNFSe(const QString &arquivo, const QString &cnpj)
+    {
+        QStringList linhas;
+        Documento atual;
+        bool aberto = false;
+        for (QString linha : arquivo.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) {
+            linha = linha.trimmed();
+            if (linha.compare(QLatin1String("INCLUIRRPS"), Qt::CaseInsensitive) == 0) {
+                atual = Documento();
+                atual.tipo = QStringLiteral("nfse");
+                aberto = true;
+            } else if (linha.compare(QLatin1String("SALVARRPS"), Qt::CaseInsensitive) == 0 && aberto) {
+                linhas << recebeRps(atual, SoDigitos(cnpj));
+                aberto = false;
+            } else if (aberto && linha.contains(u'=')) {
+                atual.campos.insert(linha.section(u'=', 0, 0).toLower(), linha.section(u'=', 1));
+            }
+        }
+        if (linhas.isEmpty())
+            return Excecao(QStringLiteral("EspdManTX2Exception"), QStringLiteral("Nenhum RPS entre INCLUIRRPS e SALVARRPS."));
+        return Texto(linhas.join(QStringLiteral("\r\n")));
+    }
+
+    QString recebeRps(Documento d, const QString &cnpj)
+    {
+        d.chave = d.campos.value(QStringLiteral("idintegracao"));
+        d.numero = d.campos.value(QStringLiteral("numerorps"), d.campos.value(QStringLiteral("numerort")));
+        d.serie = d.campos.value(QStringLiteral("serierps"), d.campos.value(QStringLiteral("codigoseriert")));
+        d.email = d.campos.value(QStringLiteral("emaildestinatario"));
+        d.campos.insert(QStringLiteral("cnpj"), cnpj);
+        const Roteiro r = roteiros.value(d.chave);
+        if (!r.excecao.isEmpty())
+            return QStringLiteral("EXCEPTION|") + r.excecao + u'|' + r.mensagemExcecao;
+        for (const Documento &o : documentos)
+            if (o.tipo == d.tipo && o.campos.value(QStringLiteral("cnpj")) == cnpj && o.numero == d.numero && o.serie == d.serie)
+                return QStringLiteral("EXCEPTION|EspdManNFSeJaExiste|Já existe um RPS com estes dados: rps(%1) série(%2) cnpj(%3)")
+                    .arg(d.numero, d.serie, cnpj);
+        d.handle = QString::number(++ultimoHandle);
+        d.situacao = QStringLiteral("REGISTRADA");
+        if (r.nfseSemHandle) {
+            d.situacao = QStringLiteral("REJEITADA");
+            documentos << d;
+            return u'|' + d.chave + u'|' + d.situacao;
+        }
+        d.motivo = QStringLiteral("RPS registrado, aguardando a prefeitura");
+        documentos << d;
+        return d.handle + u'|' + d.chave + u'|' + d.situacao;
+    }
+
+    Documento *porHandle(const QString &handle)
+    {
+        for (Documento &d : documentos)
+            if (d.tipo == QLatin1String("nfse") && !handle.isEmpty() && d.handle == handle)
+                return &d;
+        return nullptr;
     }
 
     // The documents of a kind by key; an NFS-e's key is its integration id.
@@ -442,7 +548,7 @@ public:
         if (nome == QLatin1String("idintegracao"))
             return d.campos.value(QStringLiteral("idintegracao"));
         if (nome == QLatin1String("cnpj"))
-            return d.chave.mid(6, 14);
+            return d.campos.contains(QStringLiteral("cnpj")) ? d.campos.value(QStringLiteral("cnpj")) : d.chave.mid(6, 14);
         if (nome == QLatin1String("xmlcancdestinatario"))
             return d.situacao.compare(QLatin1String("CANCELADA"), Qt::CaseInsensitive) == 0
                        ? QStringLiteral("<![CDATA[<procCancNFe versao=\"1.00\"><retEvento><chNFe>") + d.chave
@@ -715,6 +821,19 @@ void StandInGateway::guardaDocumentoAutorizado(const QString &tipo, const QStrin
 {
     QMutexLocker trava(&estado_->mutex);
     estado_->documentoOuAutorizadoAntes(tipo.toLower(), chave);
+}
+
+void StandInGateway::guardaNFSeSemIntegracao(const QString &cnpj, const QString &numero, const QString &serie)
+{
+    QMutexLocker trava(&estado_->mutex);
+    Documento d;
+    d.tipo = QStringLiteral("nfse");
+    d.numero = numero;
+    d.serie = serie;
+    d.handle = QString::number(++estado_->ultimoHandle);
+    d.campos.insert(QStringLiteral("cnpj"), cnpj);
+    estado_->aplicaRoteiro(d);
+    estado_->documentos << d;
 }
 
 QList<QPair<QString, QString>> StandInGateway::DecodificaFormulario(const QByteArray &texto)

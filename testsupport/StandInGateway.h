@@ -49,7 +49,14 @@
 //    notes); `email` takes one encoded text of "name=value" lines and
 //    answers "OK,Email enviado com sucesso"; `nfse/exportaxml` answers the
 //    address of the NFS-e's XML file, which `nfse/arquivoxml?numero=N`
-//    serves in UTF-8.
+//    serves in UTF-8;
+//  - the NFS-e module: `envia` takes RPS blocks (INCLUIRRPS ... SALVARRPS)
+//    and answers one line per RPS, "handle|idintegracao|REGISTRADA" or the
+//    error "EspdManNFSeJaExiste" naming rps(N) and série(S) of an RPS it
+//    holds for that CNPJ; `resolve` (Handle) applies the script; `consulta`
+//    filters by handle, idintegracao or cnpj + nrps + serie and answers
+//    "NENHUM REGISTRO ENCONTRADO" when nothing matches; `descarta` and
+//    `email` (EmailTomador, Handle) by handle; `imprime` by NumRPS/SerieRPS.
 //
 // What a document becomes is scripted per key (Roteiro); without a script a
 // document is authorised. Replies are laid out by hand from the documented
@@ -93,6 +100,8 @@ public:
         bool nfseNaoCancelaNaConsulta = false;
         // An authorised document whose consult tells no authorisation date.
         bool semDataAutorizacao = false;
+        // An RPS whose `envia` reply line starts with the delimiter (no handle).
+        bool nfseSemHandle = false;
     };
 
     struct Documento {
@@ -166,6 +175,9 @@ public:
     // A document the gateway authorised before (of kind `tipo`; an NFS-e by
     // its integration id), as `envia` would have kept it.
     void guardaDocumentoAutorizado(const QString &tipo, const QString &chave);
+    // An NFS-e the gateway authorised for that account's CNPJ, RPS number and
+    // series, kept without an integration id.
+    void guardaNFSeSemIntegracao(const QString &cnpj, const QString &numero, const QString &serie);
 
     // The pairs of an application/x-www-form-urlencoded text as the WHATWG URL
     // standard decodes them: "&" between pairs, the first "=" splits, "+" is

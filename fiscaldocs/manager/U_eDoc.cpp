@@ -1,5 +1,6 @@
 #include "fiscaldocs/manager/U_eDoc.h"
 
+#include "fiscaldocs/manager/U_eDocNFSeSQL.h"
 #include "fiscaldocs/manager/U_eDocSQL.h"
 #include "fiscaldocs/manager/U_eDocAcoesSQL.h"
 #include "fiscaldocs/manager/ModoEmissao.h"
@@ -126,6 +127,10 @@ std::vector<TipoDocumentoEdoc> &TiposDocumentoEdoc()
         t[2].pastaModo = QStringLiteral("nfe");
         t[2].cancelar = [](TF_eDoc &j) { j.cancelarNFeFacade(); };
         t[2].inutilizar = [](TF_eDoc &j) { abreInutilizacao(j, 1); };
+        t[2].enviar = [](TF_eDoc &j) { j.enviarNFSe(j.selecionarNFSe()); };
+        t[2].resolver = [](TF_eDoc &j) { j.resolverNFSe(j.selecionarNFSe()); };
+        t[2].atualizarStatus = [](TF_eDoc &j) { j.atualizarStatusNFSe(); };
+        t[2].reenviarEmail = [](TF_eDoc &j) { j.gerenciaReenvioemailsNFSe(j.selecionarNFSe()); };
         t[3].nome = QStringLiteral("NFe");
         t[3].abaAtiva = [](const TF_eDoc &) { return true; };
         t[3].pastaModo = QStringLiteral("nfe");
@@ -331,6 +336,16 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
     criarAbaCTe();
     // The observations window edits its text in the cache; it writes it itself.
     Q_Observacoes = novaConsulta(this, U_eDocAcoesSQL::Observacoes, true);
+    // The service invoices; a send writes each one's number back into it.
+    Q_NFSe = novaConsulta(this, U_eDocNFSeSQL::NFSe, true);
+    cxGridNFSe = gradeDeNotas(TabSheetNFSe, QStringLiteral("cxGridNFSe"), Q_NFSe, {
+             {QStringLiteral("sel"), QString()}, {QStringLiteral("modelo"), QStringLiteral("Mod")},
+             {QStringLiteral("especie"), QStringLiteral("Esp")}, {QStringLiteral("serie"), QStringLiteral("Série")},
+             {QStringLiteral("numero_documento"), QStringLiteral("Documento")}, {QStringLiteral("situacao_nota"), QStringLiteral("Situação")},
+             {QStringLiteral("modo"), QStringLiteral("Modo")}, {QStringLiteral("codigo_entidade_dest"), QStringLiteral("Destinatário")},
+             {QStringLiteral("nome_dest"), QStringLiteral("Razão Social")}, {QStringLiteral("data_emissao"), QStringLiteral("Emissão")},
+             {QStringLiteral("data_saida_entrada"), QStringLiteral("Movimento")}, {QStringLiteral("valor_total"), QStringLiteral("Valor Total")},
+             {QStringLiteral("criacao"), QStringLiteral("Criação")}, {QStringLiteral("chave_acesso"), QStringLiteral("Chave de Acesso")}});
 
     cxGridRomaneio = gradeDeNotas(TabSheetRomaneio, QStringLiteral("cxGridRomaneio"), Q_Romaneio, {
              {QStringLiteral("sel"), QString()}, {QStringLiteral("modelo"), QStringLiteral("Mod")},
@@ -510,7 +525,7 @@ void TF_eDoc::abreParametros(int empresa)
 
 // Printed-form mode when the company does not issue e-documents, else the
 // gateway's parameters and the operations panel at the entry's height.
-void TF_eDoc::escolheModo(int altura)
+void TF_eDoc::escolheModo(int altura, const QString &certificado)
 {
     if (comoInteiro(Q_ParametrosVendas->FieldByName(QStringLiteral("utiliza_nfe"))) != 1) {
         const int painel = Panel1->height();
@@ -526,7 +541,7 @@ void TF_eDoc::escolheModo(int altura)
     }
     if (DataSet *doc = documentoAtual())
         cliente.configurarParametrosEdoc(doc->FieldByName(QStringLiteral("codigo_empresa")).AsString().toInt());
-    VerificaVencimentoCertificado(QStringLiteral("nfe"));
+    VerificaVencimentoCertificado(certificado);
     pnlVerificaCertificado->show();
     const Query &parametros = cliente.Q_Parametros();
     carregarMotivosContingencia(parametros.Active() && !parametros.IsEmpty()
@@ -728,7 +743,7 @@ void TF_eDoc::mostraBotoesDisponiveis()
 
 DataSet *TF_eDoc::documentoAtual() const
 {
-    for (Query *q : {Q_NFe, Q_Romaneio, Q_OrdemCompra, Q_Cte})
+    for (Query *q : {Q_NFe, Q_Romaneio, Q_OrdemCompra, Q_Cte, Q_NFSe})
         if (q->Active() && !q->IsEmpty())
             return q;
     if (Q_NotasDestinadas->Active() && !Q_NotasDestinadas->IsEmpty() && vIdentificador == NotaEntradaNovo)
@@ -757,6 +772,8 @@ void TF_eDoc::selecionarRomaneio()
 
 Query &TF_eDoc::selecionarNFe()
 {
+    if (abaVisivel(TabSheetNFSe))
+        return selecionarNFSe();
     ExcluiClausulaIn(ChaveDocumentos);
     ExcluiClausulaIn(ChaveTitulosNFSe);
     if (abaVisivel(TabSheetNFe) && Q_NFe->Active() && !Q_NFe->IsEmpty())
@@ -779,6 +796,8 @@ DBGrid *TF_eDoc::gridAtiva(DBGrid *grid) const
         return cxGridOrdemCompra;
     if (abaMostrando(TabSheetRomaneio))
         return cxGridRomaneio;
+    if (abaMostrando(TabSheetNFSe))
+        return cxGridNFSe;
     return grid;
 }
 
@@ -869,6 +888,8 @@ void TF_eDoc::selecionar(int modo)
         selecionarGrid(*cxGridRomaneio, *Q_Romaneio, modo);
     else if (abaVisivel(TabSheetCTe))
         selecionarGrid(*cxGridDBTCTeAvulso, *Q_Cte, modo);
+    else if (abaVisivel(TabSheetNFSe))
+        selecionarGrid(*cxGridNFSe, *Q_NFSe, modo);
 }
 
 void TF_eDoc::b_SelecionarTodosClick(QObject *) { selecionar(1); }

@@ -330,6 +330,47 @@ public:
     void enviarEmailCTe(const QString &chave, const QString &nome, const QString &numero, int idEntidade);
     // Fills the CT-e row of the dispatch.
     static void preencherTipoCTe(TipoDocumentoEdoc &tipo);
+    // Sends one e-mail request per "FA" address of the recipient entity to
+    // `caminho`, its fields from `campos` (given the address; empty values
+    // leave their line out); the reply logged in green (without its "OK,"
+    // when `semOK`), `semEmail` + name + ", nota :" + number in red when the
+    // recipient has no address. An error enables the buttons again, is
+    // logged in red and skips the remaining addresses.
+    void enviarEmailsDestinatario(const QString &caminho, const QString &nome, const QString &numero, double idEntidade,
+                                  const std::function<QList<QPair<QString, QString>>(const QString &email)> &campos, bool semOK,
+                                  const QString &semEmail);
+
+    // --- NFS-e issuing ------------------------------------------------------------
+    // The entry for service invoices: their ids stand in IN-list `chave`.
+    void gerenciarNFSe(int id_nota_fiscal);
+    // The ticked NFS-e into IN-list 1 (their receivables into 10); the
+    // selected-documents query reopened.
+    Query &selecionarNFSe();
+    void enviarNFSe(Query &selecionadas);
+    void enviarLoteNFSe(Query &selecionadas);
+    // The RPS of one invoice into nota.NFe (stored in arquivo_tx2).
+    void gerarNFSe(TNFe &rNFe);
+    TRetornoManager lerRetornoNFSe(const QString &linha);
+    void aplicarRetornoNFSe(const TRetornoManager &retorno);
+    void descartarNFSe(int idNota);
+    QString consultarHandleNFSe(int idNota);
+    QString consultarNFSePorHandle(const QString &handle);
+    QString consultarNFSePorIntegracao(int idNota);
+    QString consultarNFSePorRps(const QString &numero, const QString &serie);
+    void resolverNFSe(Query &selecionadas);
+    void resolverListaNFSe(Query &selecionadas);
+    void atualizarStatusNFSe();
+    void verificaSelecaoReenviarEmailNFSe(Query &selecionadas);
+    void gerenciaReenvioemailsNFSe(Query &selecionadas);
+    void enviarEmailNFSe(int idNota, const QString &nome, const QString &numero, double idEntidade);
+    // The company's city of the gateway parameters.
+    QString cidadeNFSe();
+    // Opens the verification key window for an RPS number (the send opens it
+    // for each reply line it handles); a test may replace it.
+    std::function<void(const QString &rps)> abrirChaveNFSe;
+
+    Query *Q_NFSe;
+    DBGrid *cxGridNFSe;
 
     // --- Checks and handlers ------------------------------------------------------
     void validarDataFaturamentoRomaneio();
@@ -440,7 +481,8 @@ private:
     void mostraAba(TabSheet *aba, bool mostrar);
     void mostraSomente(TabSheet *aba);
     void abreParametros(int empresa);
-    void escolheModo(int altura);
+    // `certificado`: the kind whose certificate expiry is shown.
+    void escolheModo(int altura, const QString &certificado = QStringLiteral("nfe"));
     void preencheRotulos();
     void ajustaValores(Query &q);
     void mostraBotoesDisponiveis();

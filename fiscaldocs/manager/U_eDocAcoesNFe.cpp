@@ -211,26 +211,38 @@ void TF_eDoc::gerenciaReenvioemails(Query &selecionadas)
 
 void TF_eDoc::reenviarEmailNFe(const QString &chave, const QString &nome, const QString &numero, double idEntidade)
 {
+    enviarEmailsDestinatario(
+        QStringLiteral("/ManagerAPIWeb/nfe/email"), nome, numero, idEntidade,
+        [&](const QString &email) -> QList<QPair<QString, QString>> {
+            return {{QStringLiteral("EmailDestinatario"), email},
+                    {QStringLiteral("ChaveNota"), chave},
+                    {QStringLiteral("EmailCCo"), QString()},
+                    {QStringLiteral("EmailCC"), QString()},
+                    {QStringLiteral("Assunto"), QStringLiteral("NOTA FISCAL ELETRÔNICA : ") + numero},
+                    {QStringLiteral("Texto"), QStringLiteral("Segue em anexo o XML e o PDF da Nota Fiscal Eletrônica")},
+                    {QStringLiteral("AnexaPDF"), QStringLiteral("1")}};
+        },
+        true, QStringLiteral("Não  existe email cadastrado para destinatário: "));
+}
+
+void TF_eDoc::enviarEmailsDestinatario(const QString &caminho, const QString &nome, const QString &numero, double idEntidade,
+                                       const std::function<QList<QPair<QString, QString>>(const QString &email)> &campos,
+                                       bool semOK, const QString &semEmail)
+{
     try {
         exibirLog(QStringLiteral("Configurando envio de email..."), clBlack);
         exibirLog(QStringLiteral("Carregando parâmetros..."), clBlack);
         const auto emails = AbreSQL(U_eDocAcoesSQL::Emails, {{"id_entidade", Variant(idEntidade)}});
         if (emails->IsEmpty())
-            exibirLog(QStringLiteral("Não  existe email cadastrado para destinatário: ") + nome + QStringLiteral(", nota :") + numero,
-                      clRed);
+            exibirLog(semEmail + nome + QStringLiteral(", nota :") + numero, clRed);
         for (emails->First(); !emails->Eof(); emails->Next()) {
-            const QString texto = linhasDeCampos({{QStringLiteral("EmailDestinatario"), emails->Fields(0).AsString()},
-                                                  {QStringLiteral("ChaveNota"), chave},
-                                                  {QStringLiteral("EmailCCo"), QString()},
-                                                  {QStringLiteral("EmailCC"), QString()},
-                                                  {QStringLiteral("Assunto"), QStringLiteral("NOTA FISCAL ELETRÔNICA : ") + numero},
-                                                  {QStringLiteral("Texto"), QStringLiteral("Segue em anexo o XML e o PDF da Nota Fiscal Eletrônica")},
-                                                  {QStringLiteral("AnexaPDF"), QStringLiteral("1")}});
+            const QString texto = linhasDeCampos(campos(emails->Fields(0).AsString()));
             exibirLog(QStringLiteral("Enviando email..."), clBlack);
-            const QString resposta = cliente.PostTexto(QStringLiteral("/ManagerAPIWeb/nfe/email"), texto);
+            const QString resposta = cliente.PostTexto(caminho, texto);
             exibirLog(QStringLiteral("Recuperando retorno..."), clBlack);
             cliente.validaException(resposta);
-            exibirLog(SemOK(resposta) + QStringLiteral("! Nota: ") + numero + QStringLiteral(" ! Destinatário :") + nome, clVerde);
+            exibirLog((semOK ? SemOK(resposta) : resposta) + QStringLiteral("! Nota: ") + numero + QStringLiteral(" ! Destinatário :") + nome,
+                      clVerde);
         }
     } catch (const std::exception &e) {
         habilitarBotoes(true, true);

@@ -1,0 +1,222 @@
+#include "fiscaldocs/manager/U_eDoc.h"
+#include "fiscaldocs/manager/tests/GerenciadorEdocFixture.h"
+
+#include "platform/ui/RichEdit.h"
+
+#include <gtest/gtest.h>
+
+// The NFS-e row of the manager against the stand-in gateway, on the demo
+// service invoices of db/848: 848001..848003 of company 1 (São Paulo) and
+// 848011..848013 of company 848 (TORVELA).
+
+namespace {
+
+class NFSeGerenciadorTeste : public GerenciadorEdocTeste
+{
+protected:
+    void SetUp() override
+    {
+        GerenciadorEdocTeste::SetUp();
+        executa(u"UPDATE kavro_nfe.parametros SET edoc_host = '127.0.0.1', edoc_porta = %1, edoc_grupo = '%2',"
+                " edoc_usuario = '%3', edoc_senha = '%4', edoc_delimitador = '|' WHERE codigo_empresa = 848"_qs
+                    .arg(gateway.port())
+                    .arg(Grupo, Usuario, Senha));
+        executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'D' WHERE id_nota_fiscal BETWEEN 848001 AND 848013"_qs);
+        executa(u"UPDATE kavro_nfe.nota_fiscal SET numero_documento = 101, serie = '1' WHERE id_nota_fiscal = 848001"_qs);
+    }
+
+    QString situacao(int id) { return valor(u"SELECT situacao FROM kavro_nfe.nota_fiscal WHERE id_nota_fiscal = %1"_qs.arg(id)); }
+
+    // The manager on `ids` (IN-list 30), all of them ticked as listed;
+    // `acao` runs while it shows. The key window's RPS numbers are kept.
+    void naJanela(const QList<int> &ids, const std::function<void(TF_eDoc &)> &acao)
+    {
+        ExcluiClausulaIn(30);
+        for (int id : ids)
+            InsereClausulaIn(30, Variant(id));
+        TF_eDoc *w = novaJanela();
+        w->abrirChaveNFSe = [this](const QString &rps) { chaves << rps; };
+        janela = [&](Form *f) {
+            if (f == w)
+                acao(*w);
+            return ModalResult::Cancel;
+        };
+        w->gerenciarNFSe(30);
+        log = w->RichProgresso->toPlainText();
+        F_eDoc = nullptr;
+        janelaAberta->Free();
+        janelaAberta = nullptr;
+    }
+
+    // The requests to the NFS-e module's `operacao`, their fields (body and
+    // query) by lower-case name.
+    QList<QMap<QString, QString>> pedidos(const QByteArray &operacao) const
+    {
+        QList<QMap<QString, QString>> lista;
+        for (const StandInRequest &r : gateway.requests()) {
+            if (!r.path.toLower().endsWith("/nfse/" + operacao))
+                continue;
+            QMap<QString, QString> campos;
+            for (const auto &[nome, v] : StandInGateway::DecodificaFormulario(r.body + '&' + r.query))
+                campos.insert(nome.toLower(), v);
+            lista << campos;
+        }
+        return lista;
+    }
+    QStringList lote() const
+    {
+        const auto envios = pedidos("envia");
+        return envios.isEmpty() ? QStringList() : envios.last().value(u"arquivo"_qs).split(u"\r\n"_qs);
+    }
+
+    QStringList chaves;
+    QString log;
+};
+
+TEST_F(NFSeGerenciadorTeste, LotePadraoEnviadoResolvidoEAutorizado)
+{
+    naJanela({848001, 848002, 848003}, [](TF_eDoc &w) { w.btnEnvia->Click(); });
+    const QStringList texto = lote();
+    ASSERT_GE(texto.size(), 4);
+    EXPECT_EQ(texto.mid(0, 4), (QStringList{u"formato=tx2"_qs, u"padrao=TecnoNFSe"_qs, u"nomecidade=São Paulo"_qs, u"INCLUIRRPS"_qs}));
+    EXPECT_EQ(texto.count(u"INCLUIRRPS"_qs), 3);
+    for (int id : {848001, 848002, 848003})
+        EXPECT_EQ(situacao(id), u"A"_qs) << id << log.toStdString();
+    // One key window per reply line, a resolve naming the town, a consult by handle.
+    EXPECT_EQ(chaves.size(), 3);
+    const auto resolves = pedidos("resolve");
+    ASSERT_EQ(resolves.size(), 3);
+    EXPECT_EQ(resolves.first().value(u"nomecidade"_qs), u"TorvelaSP"_qs);
+    int porHandle = 0;
+    for (const auto &c : pedidos("consulta"))
+        porHandle += c.value(u"filtro"_qs).startsWith(u"handle="_qs) ? 1 : 0;
+    EXPECT_EQ(porHandle, 3);
+    EXPECT_TRUE(log.contains(u"NFSe 101 adicionada ao lote."_qs)) << log.toStdString();
+}
+
+TEST_F(NFSeGerenciadorTeste, LoteTorvelaSemPadrao)
+{
+    naJanela({848013}, [](TF_eDoc &w) { w.btnEnvia->Click(); });
+    const QStringList texto = lote();
+    ASSERT_GE(texto.size(), 3);
+    EXPECT_EQ(texto.mid(0, 3), (QStringList{u"formato=tx2"_qs, u"nomecidade=TORVELA"_qs, u"INCLUIRRPS"_qs}));
+    EXPECT_EQ(texto.count(u"INCLUIRFATURA"_qs), 2);
+    EXPECT_EQ(texto.count(u"INCLUIRSERVICO"_qs), 2);
+    EXPECT_EQ(situacao(848013), u"A"_qs) << log.toStdString();
+}
+
+TEST_F(NFSeGerenciadorTeste, LinhaSemHandleEncerraALeitura)
+{
+    StandInGateway::Roteiro semHandle;
+    semHandle.nfseSemHandle = true;
+    gateway.roteiro(u"848001"_qs, semHandle);
+    naJanela({848001, 848002}, [](TF_eDoc &w) { w.btnEnvia->Click(); });
+    // Neither line is handled: the first ends the reading.
+    EXPECT_EQ(situacao(848001), u"P"_qs);
+    EXPECT_EQ(situacao(848002), u"P"_qs);
+    EXPECT_TRUE(chaves.isEmpty());
+    EXPECT_TRUE(pedidos("resolve").isEmpty());
+}
+
+TEST_F(NFSeGerenciadorTeste, RpsJaExistenteConsultadoPorRpsESerie)
+{
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET numero_documento = 12, serie = '1' WHERE id_nota_fiscal = 848001"_qs);
+    naJanela({848001}, [](TF_eDoc &w) { w.btnEnvia->Click(); });
+    ASSERT_EQ(situacao(848001), u"A"_qs) << log.toStdString();
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'D' WHERE id_nota_fiscal = 848001"_qs);
+    chaves.clear();
+    gateway.clearRequests();
+    naJanela({848001}, [](TF_eDoc &w) { w.btnEnvia->Click(); });
+    bool consultouPorRps = false;
+    for (const auto &c : pedidos("consulta"))
+        consultouPorRps = consultouPorRps || c.value(u"filtro"_qs) == u"cnpj=11222333000181 and nrps=12 and serie=1"_qs;
+    EXPECT_TRUE(consultouPorRps) << log.toStdString();
+    EXPECT_TRUE(chaves.isEmpty());
+    EXPECT_TRUE(pedidos("resolve").isEmpty());
+    EXPECT_EQ(situacao(848001), u"A"_qs) << log.toStdString();
+}
+
+TEST_F(NFSeGerenciadorTeste, ResolveEmDuasConsultas)
+{
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'P' WHERE id_nota_fiscal IN (848002, 848003)"_qs);
+    // 848002 is at the gateway without its integration id; 848003 not at all.
+    gateway.guardaNFSeSemIntegracao(u"11222333000181"_qs, u"102"_qs, u"1"_qs);
+    naJanela({848002, 848003}, [](TF_eDoc &w) { w.btnResolve->Click(); });
+    EXPECT_EQ(situacao(848002), u"A"_qs) << log.toStdString();
+    EXPECT_EQ(situacao(848003), u"D"_qs);
+    EXPECT_TRUE(log.contains(u"Consultando segunda tentativa......"_qs));
+    EXPECT_TRUE(log.contains(u"  NFSe não localizada, envie-a novamente..."_qs));
+    QStringList filtros;
+    for (const auto &c : pedidos("consulta"))
+        filtros << c.value(u"filtro"_qs);
+    EXPECT_EQ(filtros, (QStringList{u"idintegracao=848002"_qs, u"cnpj=11222333000181 and nrps=102 and serie=1"_qs,
+                                    u"idintegracao=848003"_qs, u"cnpj=11222333000181 and nrps=103 and serie=1"_qs}));
+}
+
+TEST_F(NFSeGerenciadorTeste, RejeitadaDescartadaNoGateway)
+{
+    StandInGateway::Roteiro rejeitada;
+    rejeitada.situacao = u"REJEITADA"_qs;
+    rejeitada.motivo = u"Tomador sem inscrição"_qs;
+    gateway.roteiro(u"848001"_qs, rejeitada);
+    naJanela({848001}, [](TF_eDoc &w) { w.btnEnvia->Click(); });
+    EXPECT_EQ(situacao(848001), u"D"_qs) << log.toStdString();
+    ASSERT_EQ(pedidos("descarta").size(), 1);
+    EXPECT_EQ(pedidos("descarta").first().value(u"nomecidade"_qs), u"Torvela"_qs);
+    EXPECT_FALSE(gateway.temDocumento(u"848001"_qs));
+}
+
+TEST_F(NFSeGerenciadorTeste, EmailSoDeAutorizadasESemCopias)
+{
+    // A selection with an invoice in processing: its number in the refusal,
+    // nothing sent.
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'P' WHERE id_nota_fiscal = 848002"_qs);
+    naJanela({848002}, [](TF_eDoc &w) {
+        try {
+            w.btnReenvia->Click();
+        } catch (const Abort &) {
+        }
+    });
+    ASSERT_FALSE(mensagens.isEmpty());
+    EXPECT_TRUE(mensagens.last().startsWith(u"Para a(s) NFSe(s) 102 selecionada(s) não é permitido envio de email!"_qs))
+        << mensagens.last().toStdString();
+    EXPECT_TRUE(pedidos("email").isEmpty());
+
+    // An authorised one: one request per "FA" address, with the handle.
+    naJanela({848001}, [](TF_eDoc &w) { w.btnEnvia->Click(); });
+    ASSERT_EQ(situacao(848001), u"A"_qs);
+    mensagens.clear();
+    // An authorised invoice is not ticked when listed.
+    naJanela({848001}, [this](TF_eDoc &w) {
+        w.b_SelecionarTodos->Click();
+        ScopedModalHook sim([this](ModalRequest &r) {
+            if (r.kind == ModalRequest::Kind::Window)
+                return ModalResult::Cancel;
+            mensagens << r.text;
+            return r.type == MsgDlgType::Confirmation ? ModalResult::Yes : ModalResult::OK;
+        });
+        w.btnReenvia->Click();
+    });
+    EXPECT_TRUE(mensagens.contains(u"Deseja reenviar o email da NFS-e?"_qs));
+    ASSERT_EQ(pedidos("email").size(), 1) << log.toStdString();
+    const QString corpo = QString::fromUtf8(QByteArray::fromPercentEncoding(
+        gateway.requests().last().body));
+    EXPECT_TRUE(corpo.contains(u"EmailTomador=faturamento@paulistagraos.com.br"_qs)) << corpo.toStdString();
+    EXPECT_TRUE(corpo.contains(u"Handle="_qs));
+    EXPECT_FALSE(corpo.contains(u"EmailCC"_qs));
+    EXPECT_TRUE(log.contains(u"OK,Email enviado com sucesso! Nota: 101 ! Destinatário :"_qs)) << log.toStdString();
+}
+
+TEST_F(NFSeGerenciadorTeste, SemNotaSelecionadaNaoEnviaEmail)
+{
+    naJanela({848001}, [](TF_eDoc &w) {
+        w.b_DesmarcarTodos->Click();
+        try {
+            w.btnReenvia->Click();
+        } catch (const Abort &) {
+        }
+    });
+    EXPECT_TRUE(mensagens.contains(u"Atenção! Selecione uma NFS-e para prosseguir! "_qs)) << mensagens.join(u'\n').toStdString();
+}
+
+} // namespace
