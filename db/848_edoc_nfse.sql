@@ -2,7 +2,7 @@
 -- invoice, the columns the RPS reads, the RPS tag queries of the standard
 -- layout and of the TORVELA layout (each tag a quoted alias, so the server
 -- reports the name as the TX2 text carries it), the print data, and demo
--- service invoices of a standard company (1) and of a TORVELA company (848)
+-- service invoices of a standard company (1) and of a TORVELA company (8)
 -- with zero, one and two titles.
 
 -- The issuing company's municipal registration.
@@ -177,33 +177,33 @@ LANGUAGE sql STABLE AS $$
      ORDER BY i.sequencial_item_nota_servico, i.id_item_nota_servico
 $$;
 
--- Demo: company 1 (São Paulo) issues in the standard layout; company 848 is
+-- Demo: company 1 (São Paulo) issues in the standard layout; company 8 is
 -- in TORVELA, with the same gateway account.
 UPDATE kavro_fis.empresa SET inscricao_municipal = '12345678' WHERE codigo_empresa = 1 AND inscricao_municipal IS NULL;
 INSERT INTO kavro_fis.empresa (codigo_empresa, razao_social, ativa, tipo_pessoa, cnpj, endereco, numero, bairro, cidade, cep, uf,
                                email_financeiro, inscricao_municipal, codigo_municipio)
-VALUES (848, 'Valtrino Serviços Torvela Ltda', 1, 'J', '11.222.333/0002-62', 'Rua das Palmeiras', '48', 'Centro', 'TORVELA',
+VALUES (8, 'Valtrino Serviços Torvela Ltda', 1, 'J', '11.222.333/0002-62', 'Rua das Palmeiras', '48', 'Centro', 'TORVELA',
         '13480-000', 'SP', 'financeiro.torvela@valtrino.com.br', '848848', 3526902)
 ON CONFLICT (codigo_empresa) DO NOTHING;
 -- The TORVELA company's gateway and sales parameters are company 1's.
-CREATE TEMP TABLE parametros_848 AS SELECT * FROM kavro_nfe.parametros WHERE codigo_empresa = 1;
-UPDATE parametros_848 SET codigo_empresa = 848;
-INSERT INTO kavro_nfe.parametros SELECT * FROM parametros_848 ON CONFLICT (codigo_empresa) DO NOTHING;
-DROP TABLE parametros_848;
-CREATE TEMP TABLE parametros_vendas_848 AS SELECT * FROM kavro_ven.parametros WHERE codigo_empresa = 1;
-UPDATE parametros_vendas_848 SET codigo_empresa = 848;
-INSERT INTO kavro_ven.parametros SELECT * FROM parametros_vendas_848 ON CONFLICT (codigo_empresa) DO NOTHING;
-DROP TABLE parametros_vendas_848;
+CREATE TEMP TABLE parametros_torvela AS SELECT * FROM kavro_nfe.parametros WHERE codigo_empresa = 1;
+UPDATE parametros_torvela SET codigo_empresa = 8;
+INSERT INTO kavro_nfe.parametros SELECT * FROM parametros_torvela ON CONFLICT (codigo_empresa) DO NOTHING;
+DROP TABLE parametros_torvela;
+CREATE TEMP TABLE parametros_vendas_torvela AS SELECT * FROM kavro_ven.parametros WHERE codigo_empresa = 1;
+UPDATE parametros_vendas_torvela SET codigo_empresa = 8;
+INSERT INTO kavro_ven.parametros SELECT * FROM parametros_vendas_torvela ON CONFLICT (codigo_empresa) DO NOTHING;
+DROP TABLE parametros_vendas_torvela;
 
 -- Six service invoices to customer 7051 (an "FA" e-mail address), in
--- editing: 848001..848003 of company 1, 848011..848013 of company 848, with
+-- editing: 848001..848003 of company 1, 848011..848013 of company 8, with
 -- zero, one and two titles.
 INSERT INTO kavro_mat.nota_saida (sequencial_nota_saida, nota_saida, codigo_empresa, codigo_cliente, data_emissao, data_saida,
                                   especie, serie, observacoes_corpo, codigo_atividade)
 SELECT n.seq, n.numero, n.empresa, 7051, DATE '2026-03-05', DATE '2026-03-05', 'NFSE', '1',
        'Servico prestado conforme contrato ' || n.numero, '0107'
   FROM (VALUES (848001, 101, 1), (848002, 102, 1), (848003, 103, 1),
-               (848011, 201, 848), (848012, 202, 848), (848013, 203, 848)) AS n(seq, numero, empresa)
+               (848011, 201, 8), (848012, 202, 8), (848013, 203, 8)) AS n(seq, numero, empresa)
 ON CONFLICT (sequencial_nota_saida) DO NOTHING;
 
 INSERT INTO kavro_nfe.nota_fiscal (id_nota_fiscal, sequencial_nota_saida, numero_documento, serie, situacao, valor_total,
@@ -212,7 +212,7 @@ INSERT INTO kavro_nfe.nota_fiscal (id_nota_fiscal, sequencial_nota_saida, numero
 SELECT n.seq, n.seq, n.numero, '1', 'D', n.total, n.empresa, 1, '99', 'NFSE', DATE '2026-03-05', 7051, 1,
        DATE '2026-03-05', 'S'
   FROM (VALUES (848001, 101, 1, 1500.00), (848002, 102, 1, 1500.00), (848003, 103, 1, 1500.00),
-               (848011, 201, 848, 1500.00), (848012, 202, 848, 1500.00), (848013, 203, 848, 1500.00))
+               (848011, 201, 8, 1500.00), (848012, 202, 8, 1500.00), (848013, 203, 8, 1500.00))
        AS n(seq, numero, empresa, total)
 ON CONFLICT (id_nota_fiscal) DO NOTHING;
 
@@ -229,16 +229,16 @@ SELECT n.seq * 10 + i.item, i.item, n.seq, i.descricao, i.quantidade, i.unitario
                         || chr(10) || '  na propriedade', 1, 500.00)) AS i(item, descricao, quantidade, unitario)
 ON CONFLICT (id_item_nota_servico) DO NOTHING;
 
--- The titles are all company 848's, so company 1's receivables stay as they were.
+-- The titles are all company 8's, so company 1's receivables stay as they were.
 INSERT INTO kavro_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, codigo_cliente, numero_titulo, data_emissao,
                                       data_vencimento, valor, situacao, sequencial_nota_saida)
 SELECT t.seq, t.empresa, 7051, t.numero, DATE '2026-03-05', t.vencimento, t.valor, 'A', t.nota
-  FROM (VALUES (84821, 848, 848002, '102-1', DATE '2026-04-05', 1500.00),
-               (84831, 848, 848003, '103-1', DATE '2026-04-05', 750.00),
-               (84832, 848, 848003, '103-2', DATE '2026-05-05', 750.00),
-               (84841, 848, 848012, '202-1', DATE '2026-04-05', 1500.00),
-               (84851, 848, 848013, '203-1', DATE '2026-04-05', 750.00),
-               (84852, 848, 848013, '203-2', DATE '2026-05-05', 750.00))
+  FROM (VALUES (84821, 8, 848002, '102-1', DATE '2026-04-05', 1500.00),
+               (84831, 8, 848003, '103-1', DATE '2026-04-05', 750.00),
+               (84832, 8, 848003, '103-2', DATE '2026-05-05', 750.00),
+               (84841, 8, 848012, '202-1', DATE '2026-04-05', 1500.00),
+               (84851, 8, 848013, '203-1', DATE '2026-04-05', 750.00),
+               (84852, 8, 848013, '203-2', DATE '2026-05-05', 750.00))
        AS t(seq, empresa, nota, numero, vencimento, valor)
 ON CONFLICT (sequencial_titulo_receber) DO NOTHING;
 INSERT INTO kavro_fin.relacionamento_titulo_receber (id_relacionamento_titulo_receber, sequencial_titulo_receber,

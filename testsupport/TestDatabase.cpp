@@ -117,6 +117,8 @@ std::string valueAdmin(const std::string &sql) { return execOn(adminConn(g_datab
 
 void execAdminOn(const std::string &database, const std::string &sql) { execOn(adminConn(database), sql); }
 
+std::string valueAdminOn(const std::string &database, const std::string &sql) { return execOn(adminConn(database), sql); }
+
 std::string templateName() { return envOr("VALTRINO_TEMPLATE_DB", "valtrino_template"); }
 
 ::testing::Environment *makeDatabaseEnvironment() { return new DatabaseEnvironment; }

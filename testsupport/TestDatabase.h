@@ -27,6 +27,8 @@ void execAdmin(const std::string &sql);
 std::string valueAdmin(const std::string &sql);
 // The same in another database of the cluster ("postgres" to create or drop one).
 void execAdminOn(const std::string &database, const std::string &sql);
+// The first value of a statement run as administrator in another database.
+std::string valueAdminOn(const std::string &database, const std::string &sql);
 
 // Name of the template database every test database is copied from.
 std::string templateName();

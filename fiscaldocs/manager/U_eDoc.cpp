@@ -5,6 +5,7 @@
 #include "fiscaldocs/manager/U_eDocAcoesSQL.h"
 #include "fiscaldocs/manager/ModoEmissao.h"
 #include "fiscaldocs/windows/U_Inutilizacao_eDoc.h"
+#include "fiscaldocs/windows/U_eDocSetaChaveNFSe.h"
 #include "foundation/ConsultaSQL.h"
 #include "foundation/U_KAVRO.h"
 #include "integrations/LogProgressoEDoc.h"
@@ -338,6 +339,7 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
     Q_Observacoes = novaConsulta(this, U_eDocAcoesSQL::Observacoes, true);
     // The service invoices; a send writes each one's number back into it.
     Q_NFSe = novaConsulta(this, U_eDocNFSeSQL::NFSe, true);
+    abrirChaveNFSe = [this](const QString &rps) { MostraChaveNFSe(this, rps); };
     cxGridNFSe = gradeDeNotas(TabSheetNFSe, QStringLiteral("cxGridNFSe"), Q_NFSe, {
              {QStringLiteral("sel"), QString()}, {QStringLiteral("modelo"), QStringLiteral("Mod")},
              {QStringLiteral("especie"), QStringLiteral("Esp")}, {QStringLiteral("serie"), QStringLiteral("Série")},

@@ -67,19 +67,7 @@ protected:
 
     // The requests of one operation ("envia", "descarta" ...), their form
     // fields (the body's pairs and the query's) by lower-case name.
-    QList<QMap<QString, QString>> pedidos(const QByteArray &operacao) const
-    {
-        QList<QMap<QString, QString>> lista;
-        for (const StandInRequest &r : gateway.requests()) {
-            if (!r.path.toLower().endsWith("/nfe/" + operacao))
-                continue;
-            QMap<QString, QString> campos;
-            for (const auto &[nome, v] : StandInGateway::DecodificaFormulario(r.body + '&' + r.query))
-                campos.insert(nome.toLower(), v);
-            lista << campos;
-        }
-        return lista;
-    }
+    QList<QMap<QString, QString>> pedidos(const QByteArray &operacao) const { return pedidosGateway("/nfe/" + operacao); }
     QStringList descartadas() const
     {
         QStringList chaves;

@@ -77,6 +77,22 @@ protected:
         return linhas;
     }
 
+    // The requests whose path ends in `caminho` ("/nfe/envia"), their fields
+    // (body and query) by lower-case name.
+    QList<QMap<QString, QString>> pedidosGateway(const QByteArray &caminho) const
+    {
+        QList<QMap<QString, QString>> lista;
+        for (const StandInRequest &r : gateway.requests()) {
+            if (!r.path.toLower().endsWith(caminho))
+                continue;
+            QMap<QString, QString> campos;
+            for (const auto &[nome, v] : StandInGateway::DecodificaFormulario(r.body + '&' + r.query))
+                campos.insert(nome.toLower(), v);
+            lista << campos;
+        }
+        return lista;
+    }
+
     StandInGateway gateway{{Grupo, Usuario, Senha}};
     TF_eDoc *janelaAberta = nullptr;
 };

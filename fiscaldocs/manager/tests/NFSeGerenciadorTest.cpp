@@ -7,7 +7,7 @@
 
 // The NFS-e row of the manager against the stand-in gateway, on the demo
 // service invoices of db/848: 848001..848003 of company 1 (São Paulo) and
-// 848011..848013 of company 848 (TORVELA).
+// 848011..848013 of company 8 (TORVELA).
 
 namespace {
 
@@ -18,7 +18,7 @@ protected:
     {
         GerenciadorEdocTeste::SetUp();
         executa(u"UPDATE kavro_nfe.parametros SET edoc_host = '127.0.0.1', edoc_porta = %1, edoc_grupo = '%2',"
-                " edoc_usuario = '%3', edoc_senha = '%4', edoc_delimitador = '|' WHERE codigo_empresa = 848"_qs
+                " edoc_usuario = '%3', edoc_senha = '%4', edoc_delimitador = '|' WHERE codigo_empresa = 8"_qs
                     .arg(gateway.port())
                     .arg(Grupo, Usuario, Senha));
         executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'D' WHERE id_nota_fiscal BETWEEN 848001 AND 848013"_qs);
@@ -50,19 +50,7 @@ protected:
 
     // The requests to the NFS-e module's `operacao`, their fields (body and
     // query) by lower-case name.
-    QList<QMap<QString, QString>> pedidos(const QByteArray &operacao) const
-    {
-        QList<QMap<QString, QString>> lista;
-        for (const StandInRequest &r : gateway.requests()) {
-            if (!r.path.toLower().endsWith("/nfse/" + operacao))
-                continue;
-            QMap<QString, QString> campos;
-            for (const auto &[nome, v] : StandInGateway::DecodificaFormulario(r.body + '&' + r.query))
-                campos.insert(nome.toLower(), v);
-            lista << campos;
-        }
-        return lista;
-    }
+    QList<QMap<QString, QString>> pedidos(const QByteArray &operacao) const { return pedidosGateway("/nfse/" + operacao); }
     QStringList lote() const
     {
         const auto envios = pedidos("envia");

@@ -8,7 +8,7 @@
 
 // The RPS of the demo service invoices (db/848_edoc_nfse.sql) against the
 // expected files of tests/data, written by hand: company 1 in the standard
-// layout and company 848 in TORVELA's, each with no title, one and two.
+// layout and company 8 in TORVELA's, each with no title, one and two.
 
 namespace {
 
@@ -59,7 +59,7 @@ TEST_F(TX2NFSeTeste, CidadeTorvelaComparadaExatamente)
 {
     // "Torvela" is not TORVELA for the window, while the tag queries compare
     // the upper-cased city: the standard header and an RPS without tags.
-    executa(QStringLiteral("UPDATE kavro_fis.empresa SET cidade = 'Torvela' WHERE codigo_empresa = 848"));
+    executa(QStringLiteral("UPDATE kavro_fis.empresa SET cidade = 'Torvela' WHERE codigo_empresa = 8"));
     EXPECT_EQ(CabecalhoLoteNFSe(QStringLiteral("Torvela")),
               (QStringList{QStringLiteral("formato=tx2"), QStringLiteral("padrao=TecnoNFSe"), QStringLiteral("nomecidade=Torvela")}));
     EXPECT_EQ(CabecalhoLoteNFSe(QStringLiteral("TORVELA")),
@@ -70,7 +70,7 @@ TEST_F(TX2NFSeTeste, CidadeTorvelaComparadaExatamente)
     EXPECT_EQ(linhas.filter(QStringLiteral("NUMERORT=")).size(), 0);
     EXPECT_EQ(linhas.filter(QStringLiteral("NumeroRps=")).size(), 0);
     EXPECT_EQ(linhas.size(), 5) << linhas.join(u'\n').toStdString(); // INCLUIRRPS, three e-mail lines, SALVARRPS
-    executa(QStringLiteral("UPDATE kavro_fis.empresa SET cidade = 'TORVELA' WHERE codigo_empresa = 848"));
+    executa(QStringLiteral("UPDATE kavro_fis.empresa SET cidade = 'TORVELA' WHERE codigo_empresa = 8"));
 }
 
 TEST_F(TX2NFSeTeste, InscricaoMunicipal555555SoEmHomologacao)
@@ -84,7 +84,7 @@ TEST_F(TX2NFSeTeste, InscricaoMunicipal555555SoEmHomologacao)
                           {"NULL", "InscricaoMunicipalPrestador=12345678"},
                           {"2", "InscricaoMunicipalPrestador=555555"}};
     for (const Caso &c : casos) {
-        executa(QStringLiteral("UPDATE kavro_nfe.parametros SET identificacao_ambiente_nfe = %1 WHERE codigo_empresa IN (1, 848)")
+        executa(QStringLiteral("UPDATE kavro_nfe.parametros SET identificacao_ambiente_nfe = %1 WHERE codigo_empresa IN (1, 8)")
                     .arg(QLatin1String(c.ambiente)));
         EXPECT_EQ(testsupport::LinhasComPrefixo(gera(848001, QStringLiteral("São Paulo")), QStringLiteral("InscricaoMunicipalPrestador=")),
                   QStringList{QLatin1String(c.esperado)})

@@ -133,7 +133,7 @@ protected:
     }
     QString abertos()
     {
-        return valor("SELECT COALESCE(string_agg(sequencial_titulo_receber::text, ',' ORDER BY 1), '-') "
+        return valor("SELECT COALESCE(string_agg(sequencial_titulo_receber::text, ',' ORDER BY sequencial_titulo_receber), '-') "
                      "FROM kavro_fin.titulo_receber WHERE sequencial_titulo_receber BETWEEN 64301 AND 64307 "
                      "AND data_baixa IS NULL");
     }
