@@ -25,6 +25,15 @@
 #include <functional>
 
 class TF_NotasEntrada;
+
+// The states of an invoice (the company's, the sender's from the list) and
+// whether its category is a freight document.
+struct EstadosNota {
+    bool Frete = false;
+    QString UfEmpresa, UfCliFor;
+};
+EstadosNota estadosDa(const DataSet &Nota);
+
 class TF_NotasEntradaDetalheCusto;
 
 class TF_NotasEntradaDetalhe : public TF_DetailGrid2
@@ -222,6 +231,10 @@ public:
     DBGrid *DBGrid1 = nullptr;            // free-description lines
     DBGrid *DBGrid2 = nullptr;            // species lines
     DBGrid *DBGrid8 = nullptr;            // customer-return lines
+    SpeedButton *SpeedButton3 = nullptr;  // "Modifica" of the species tab
+    MenuItem *Modifica6 = nullptr;
+    // Opens the species window on the current line (nothing on an empty list).
+    void SpeedButton3Click(QObject *Sender);
     // The three lists read again for the invoice.
     void AbreOutrosItens();
     // The free-description window's commit hook: the summary of its lines

@@ -66,24 +66,6 @@ std::optional<double> opcional(const Field &f)
 }
 
 // The invoice's states and whether it is a freight invoice, as the CFOP rules read them.
-struct EstadosNota {
-    bool Frete = false;
-    QString UfEmpresa, UfCliFor;
-};
-EstadosNota estadosDa(const DataSet &n)
-{
-    Query q(QStringLiteral("Data_Base"));
-    q.SQL.SetText(S(ItemEntradaSQL::EstadoEmpresaEFrete));
-    q.ParamByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).SetValue(n.FieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).Value());
-    q.Open();
-    EstadosNota e;
-    e.UfCliFor = n.FieldByName(QStringLiteral("UF_CLIENTE_FORNECEDOR")).AsString();
-    if (!q.IsEmpty()) {
-        e.Frete = q.FieldByName(QStringLiteral("EH_FRETE")).AsFloat() == 1;
-        e.UfEmpresa = q.FieldByName(QStringLiteral("UF_EMPRESA")).AsString();
-    }
-    return e;
-}
 
 void erro(const QString &texto) { Dialogs::MessageDlg(texto, MsgDlgType::Error, mbOK); }
 
@@ -194,6 +176,21 @@ private:
 };
 
 } // namespace
+
+EstadosNota estadosDa(const DataSet &n)
+{
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(S(ItemEntradaSQL::EstadoEmpresaEFrete));
+    q.ParamByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).SetValue(n.FieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).Value());
+    q.Open();
+    EstadosNota e;
+    e.UfCliFor = n.FieldByName(QStringLiteral("UF_CLIENTE_FORNECEDOR")).AsString();
+    if (!q.IsEmpty()) {
+        e.Frete = q.FieldByName(QStringLiteral("EH_FRETE")).AsFloat() == 1;
+        e.UfEmpresa = q.FieldByName(QStringLiteral("UF_EMPRESA")).AsString();
+    }
+    return e;
+}
 
 TF_NotasEntradaDetalheItem::TF_NotasEntradaDetalheItem(QWidget *Owner) : TF_DetailGrid2(Owner)
 {

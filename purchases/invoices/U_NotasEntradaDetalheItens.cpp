@@ -11,6 +11,7 @@
 #include "purchases/invoices/ItemEntradaSQL.h"
 #include "purchases/invoices/U_NotasEntrada.h"
 #include "purchases/invoices/U_NotasEntradaDetalheItem.h"
+#include "purchases/invoices/U_NotasEntradaDetalheItemEspecie.h"
 #include "purchases/taxrules/U_NotaEntradaRotinas.h"
 
 #include "platform/db/Database.h"
@@ -165,6 +166,8 @@ void TF_NotasEntradaDetalhe::FormDestroy(QObject *Sender)
 {
     if (F_NotasEntradaDetalheItem)
         std::exchange(F_NotasEntradaDetalheItem, nullptr)->Free();
+    if (F_NotasEntradaDetalheItemEspecie)
+        std::exchange(F_NotasEntradaDetalheItemEspecie, nullptr)->Free();
     TF_DetailGrid2::FormDestroy(Sender);
 }
 

@@ -12,6 +12,7 @@
 #include "foundation/forms/U_Controles.h"
 #include "purchases/invoices/ItemEntradaSQL.h"
 #include "purchases/invoices/TributacaoEntradaSQL.h"
+#include "purchases/invoices/U_NotasEntradaDetalheItemEspecie.h"
 
 #include "platform/types/Exception.h"
 #include "platform/ui/Dialogs.h"
@@ -106,9 +107,20 @@ void TF_NotasEntradaDetalhe::criaOutrosItens()
     };
     DBGrid2 = grade(TabSheet8, "DBGrid2", Q_ItemEspecieNota,
                     {{"DESCRICAO", "Espécie"}, {"QUANTIDADE", "Quantidade"}, {"VALOR_UNITARIO", "Unitário"},
-                     {"TOTAL DOS PRODUTOS", "Total"}, {"SITUACAO_TRIBUTARIA_ICMS", "CST"}, {"ALIQUOTA_ICMS", "% ICMS"},
+                     {"TOTAL DOS PRODUTOS", "Total"}, {"CODIGO_SITUACAO_TRIBUTARIA", "CST"}, {"ALIQUOTA_ICMS", "% ICMS"},
                      {"BASE_CALCULO_ICMS", "Base ICMS"}, {"VALOR_ICMS_NFE", "ICMS"},
                      {"CODIGO_NATUREZA_OPERACAO", "CFOP"}, {"CODIGO_UNIDADE_MEDIDA", "Und"}});
+
+    SpeedButton3 = Botao(Barra(TabSheet8), QStringLiteral("SpeedButton3"), QStringLiteral("Modifica"));
+    SpeedButton3->OnClick = [this](QObject *s) { SpeedButton3Click(s); };
+    auto *menuEspecie = new PopupMenu(this, QStringLiteral("PopupMenuEspecie"));
+    Modifica6 = menuEspecie->Add(QStringLiteral("Modifica6"), QStringLiteral("Modifica"), {},
+                                 [this](QObject *s) { SpeedButton3Click(s); });
+    MenuDaGrade(this, menuEspecie, DBGrid2);
+    // Not a child of this window: its tabs bear the names of this window's.
+    F_NotasEntradaDetalheItemEspecie = Form::CreateForm<TF_NotasEntradaDetalheItemEspecie>(nullptr);
+    F_NotasEntradaDetalheItemEspecie->Detalhe = this;
+    CaixaNaturezaEspecie = F_NotasEntradaDetalheItemEspecie->DBEdit18;
 
     Q_Item_Devolucao = lista(this, "Q_Item_Devolucao", OutrosItensSQL::ItensDevolucao, Upd_Item_Devolucao,
                              OutrosItensSQL::TabelaItemDevolucao());
@@ -139,6 +151,16 @@ void TF_NotasEntradaDetalhe::AbreOutrosItens()
         q->ParamByName(QStringLiteral("sequencial_nota_entrada")).SetValue(chave);
         q->Open();
     }
+    const bool modifica = !Visualizador();
+    SpeedButton3->SetEnabled(modifica);
+    Modifica6->SetEnabled(modifica);
+}
+
+void TF_NotasEntradaDetalhe::SpeedButton3Click(QObject *)
+{
+    if (!SpeedButton3->isEnabled() || Q_ItemEspecieNota->IsEmpty())
+        return;
+    F_NotasEntradaDetalheItemEspecie->AlteraRegistro(Q_ItemEspecieNota);
 }
 
 void TF_NotasEntradaDetalhe::Q_ItemNotaServicoBeforePost(DataSet &L)

@@ -3,6 +3,7 @@
 // a line is posted and what follows it. Each line is changed the way its
 // item window changes it: a detail window over the list whose save posts,
 // applies, runs the commit hook and commits in one transaction.
+#include "purchases/invoices/U_NotasEntradaDetalheItemEspecie.h"
 #include "purchases/invoices/tests/NotasEntradaFixture.h"
 
 namespace {
@@ -34,7 +35,8 @@ protected:
                   " codigo_tipo_imposto, codigo_tipo_tributacao, base_calculo, aliquota, imposto_creditado,"
                   " imposto_calculado, origem, codigo_natureza_operacao, destacado) VALUES"
                   " (911801, 9118, 1, 1, 850.00, 12, 102.00, 1, 'A', 1352, 1) ON CONFLICT DO NOTHING;"
-                  " UPDATE kavro_pec.item_especie_nota SET situacao_tributaria_icms = '000',"
+                  " UPDATE kavro_pec.item_especie_nota SET quantidade = 42, valor_total = 84000, situacao_tributaria_icms = '000',"
+                  " situacao_tributaria_ipi = '03', aliquota_ipi_nfe = 0, valor_ipi_nfe = 0, base_calculo_ipi = 84000,"
                   " codigo_situacao_tributaria = '000', base_calculo_icms = 84000, valor_icms_nfe = 10080,"
                   " icms_diferido = 0, codigo_natureza_operacao = 1101, situacao_tributaria_pis = '70',"
                   " situacao_tributaria_cofins = '70' WHERE id_item_especie_nota = 911701;"
@@ -95,7 +97,7 @@ TEST_F(OutrosItensTest, EspecieGravadaAntesDoResumo)
         EXPECT_EQ(d.Q_ItemEspecieNota->FieldByName(S("DESCRICAO")).AsString(), S("BOI GORDO"));
         EXPECT_DOUBLE_EQ(d.Q_ItemEspecieNota->FieldByName(S("TOTAL DOS PRODUTOS")).AsFloat(), 84000);
         grava(d.Q_ItemEspecieNota, [](DataSet &l) {
-            l.FieldByName(S("SITUACAO_TRIBUTARIA_ICMS")).SetAsString(S("020"));
+            l.FieldByName(S("CODIGO_SITUACAO_TRIBUTARIA")).SetAsString(S("020"));
             l.FieldByName(S("BASE_CALCULO_ICMS")).SetAsFloat(70000);
             l.FieldByName(S("VALOR_ICMS_NFE")).SetAsFloat(8400);
             l.FieldByName(S("SITUACAO_TRIBUTARIA_PIS")).SetAsString(S("73"));
@@ -226,6 +228,55 @@ TEST_F(OutrosItensTest, ItemDescricaoComResumo)
               S("73"));
     EXPECT_EQ(resumo(9118), S("1:680.00:81.60"));
     EXPECT_EQ(rotinas(9118), S("GERA_TRIB_GADO_AVULSA"));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// The species window over a line of 5 head at 2,000 (10,000): the opening
+// recomputes ICMS at 12 % (base 10,000, value 1,200 whatever was stored), a
+// deferral of 25 % under a CST that allows it gives 900; an untaxed IPI code
+// puts the IPI value held (500 at 5 %) into the base; a CFOP of another state is
+// refused with its message; the save stores the line and the summary.
+TEST_F(OutrosItensTest, JanelaDaEspecie)
+{
+    execAdmin("UPDATE kavro_pec.item_especie_nota SET quantidade = 5, valor_total = 10000, base_calculo_icms = 1,"
+              " valor_icms_nfe = 1, situacao_tributaria_ipi = '00', valor_ipi_nfe = 0, aliquota_ipi_nfe = 5"
+              " WHERE id_item_especie_nota = 911701");
+    QStringList passos;
+    outra = [&](Form *w) {
+        auto *j = dynamic_cast<TF_NotasEntradaDetalheItemEspecie *>(w);
+        if (!j)
+            return ModalResult::Cancel;
+        DataSet &l = *j->MainTable;
+        const auto v = [&](const char *c) { return l.FieldByName(S(c)).AsFloat(); };
+        passos << QStringLiteral("abertura %1/%2 ipi %3/%4")
+                      .arg(v("BASE_CALCULO_ICMS")).arg(v("VALOR_ICMS_NFE")).arg(v("BASE_CALCULO_IPI")).arg(v("VALOR_IPI_NFE"));
+        EXPECT_TRUE(j->DBEdit2->isReadOnly());
+        EXPECT_FALSE(j->Edt_IcmsDiferido->isEnabled()) << "CST 000 allows no deferral";
+        l.FieldByName(S("CODIGO_SITUACAO_TRIBUTARIA")).SetAsString(S("051"));
+        j->DBEdit20Exit(nullptr);
+        EXPECT_TRUE(j->Edt_IcmsDiferido->isEnabled());
+        l.FieldByName(S("ICMS_DIFERIDO")).SetAsFloat(25);
+        j->Edt_IcmsDiferido->OnExit(nullptr);
+        passos << QStringLiteral("diferido %1").arg(v("VALOR_ICMS_NFE"));
+        l.FieldByName(S("SITUACAO_TRIBUTARIA_IPI")).SetAsString(S("03"));
+        j->DBEdit38Exit(nullptr);
+        passos << QStringLiteral("ipi %1/%2").arg(v("BASE_CALCULO_IPI")).arg(v("VALOR_IPI_NFE"));
+        l.FieldByName(S("CODIGO_NATUREZA_OPERACAO")).SetAsInteger(2101);
+        EXPECT_THROW(j->DBEdit18Exit(nullptr), Abort);
+        l.FieldByName(S("CODIGO_NATUREZA_OPERACAO")).SetAsInteger(1101);
+        j->DBEdit18Exit(nullptr);
+        j->B_Grava->Click();
+        return ModalResult::None;
+    };
+    abre(9117, [&](TF_NotasEntradaDetalhe &d) { d.SpeedButton3->Click(); });
+    EXPECT_EQ(passos, (QStringList{S("abertura 10000/1200 ipi 10000/500"), S("diferido 900"), S("ipi 10500/0")}));
+    // The new taxed CST over a filled base asks before recomputing.
+    EXPECT_EQ(mensagens, (QStringList{S(taxrules::TextoPerguntaReprocessar),
+                                      S("Não pode utilizar esta CFOP, pois não é de Dentro do Estado!")}));
+    EXPECT_EQ(valor(S("SELECT codigo_situacao_tributaria || situacao_tributaria_icms || ':' || valor_icms_nfe::text"
+                      " || ':' || base_calculo_ipi::text FROM kavro_pec.item_especie_nota WHERE id_item_especie_nota = 911701")),
+              S("051051:900.00:10500.00"));
+    EXPECT_EQ(resumo(9117), S("1:10000.00:900.00"));
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 

@@ -1,0 +1,261 @@
+#include "purchases/invoices/U_NotasEntradaDetalheItemEspecie.h"
+
+#include "foundation/forms/Construtores.h"
+#include "foundation/forms/U_Controles.h"
+#include "purchases/invoices/CoresCaixas.h"
+#include "purchases/invoices/ItemEntradaRegras.h"
+#include "purchases/invoices/ItemEntradaSQL.h"
+#include "purchases/invoices/U_NotasEntradaDetalhe.h"
+
+#include "platform/types/Exception.h"
+#include "platform/ui/Dialogs.h"
+
+TF_NotasEntradaDetalheItemEspecie *F_NotasEntradaDetalheItemEspecie = nullptr;
+
+using namespace Construtores;
+using taxrules::EstadoCaixa;
+
+namespace {
+
+QString S(const char *t) { return QString::fromUtf8(t); }
+
+const char *const SituacaoInvalida = "Informe uma situação tributária válida";
+
+// One row read by a code (none: empty).
+bool le(Query &q, const char *Sql, const Variant &Codigo)
+{
+    q.SQL.SetText(S(Sql));
+    q.ParamByName(QStringLiteral("CODIGO")).SetValue(Codigo);
+    q.Open();
+    return !q.IsEmpty();
+}
+
+int inteiro(Query &q, const char *Coluna) { return int(q.FieldByName(QString::fromLatin1(Coluna)).AsFloat()); }
+
+void caixa(QWidget *c, EstadoCaixa e, const QColor &Fechada = CoresCaixas::CorBordaInativa)
+{
+    if (e != EstadoCaixa::Inalterada)
+        CoresCaixas::AbreCaixa(c, e == EstadoCaixa::Aberta, Fechada);
+}
+
+bool editando(const DataSet *d) { return d && d->State() == DataSetState::Edit; }
+
+} // namespace
+
+TF_NotasEntradaDetalheItemEspecie::TF_NotasEntradaDetalheItemEspecie(QWidget *Owner) : TF_DetailGrid5(Owner)
+{
+    setObjectName(QStringLiteral("F_NotasEntradaDetalheItemEspecie"));
+    SetCaption(S("Detalhes dos Itens da Nota de Entrada"));
+    Panel1 = new Panel(Client(), QStringLiteral("Panel1"));
+    Client()->AddRow(Panel1);
+    const auto campo = [](Panel *p, const char *nome, const char *rotulo, const char *coluna) {
+        return Campo(p, QString::fromLatin1(nome), S(rotulo), QString::fromLatin1(coluna));
+    };
+    DBEdit1 = campo(Panel1, "DBEdit1", "Espécie", "ID_ESPECIE_GADO");
+    DBEdit2 = campo(Panel1, "DBEdit2", "Quantidade", "QUANTIDADE");
+    DBEdit3 = campo(Panel1, "DBEdit3", "Valor Unitário", "VALOR_UNITARIO");
+    DBEdit5 = campo(Panel1, "DBEdit5", "Unidade", "CODIGO_UNIDADE_MEDIDA");
+    DBEdit7 = campo(Panel1, "DBEdit7", "Valor Total", "VALOR_TOTAL");
+    Panel *trib = Grupo(static_cast<Panel *>(Client()), S("Tributação"));
+    DBEdit18 = campo(trib, "DBEdit18", "CFOP", "CODIGO_NATUREZA_OPERACAO");
+    DBEdit4 = campo(trib, "DBEdit4", "NCM", "NCM");
+    PageControl4 = new PageControl(trib, QStringLiteral("PageControl4"));
+    trib->AddRow(PageControl4);
+    TabSheet10 = PageControl4->AddSheet(QStringLiteral("TabSheet10"), QStringLiteral("ICMS"));
+    TabSheet12 = PageControl4->AddSheet(QStringLiteral("TabSheet12"), QStringLiteral("IPI"));
+    TabSheet13 = PageControl4->AddSheet(QStringLiteral("TabSheet13"), QStringLiteral("PIS/COFINS"));
+    DBEdit20 = campo(TabSheet10, "DBEdit20", "Situação Tributária", "CODIGO_SITUACAO_TRIBUTARIA");
+    DBEdit6 = campo(TabSheet10, "DBEdit6", "Alíquota (%)", "ALIQUOTA_ICMS");
+    DBEdit16 = campo(TabSheet10, "DBEdit16", "Redução Base (%)", "REDUCAO_BASE_ICMS");
+    DBEdit43 = campo(TabSheet10, "DBEdit43", "Base Cálculo", "BASE_CALCULO_ICMS");
+    DBEdit44 = campo(TabSheet10, "DBEdit44", "Valor ICMS", "VALOR_ICMS_NFE");
+    Edt_IcmsDiferido = campo(TabSheet10, "Edt_IcmsDiferido", "ICMS Diferido (%)", "ICMS_DIFERIDO");
+    DBEdit38 = campo(TabSheet12, "DBEdit38", "Situação Tributária", "SITUACAO_TRIBUTARIA_IPI");
+    DBEdit8 = campo(TabSheet12, "DBEdit8", "Alíquota (%)", "ALIQUOTA_IPI_NFE");
+    DBEdit47 = campo(TabSheet12, "DBEdit47", "Base Cálculo", "BASE_CALCULO_IPI");
+    DBEdit48 = campo(TabSheet12, "DBEdit48", "Valor IPI", "VALOR_IPI_NFE");
+    DBEdit49 = campo(TabSheet13, "DBEdit49", "Base Crédito", "CODIGO_BASE_CREDITO_PISCOFINS");
+    DBEdit50 = campo(TabSheet13, "DBEdit50", "Tipo Crédito", "CODIGO_TIPO_CREDITO_PISCOFINS");
+    DBEdit51 = campo(TabSheet13, "DBEdit51", "Situação Tributária", "SITUACAO_TRIBUTARIA_PIS");
+    DBEdit52 = campo(TabSheet13, "DBEdit52", "Base Cálculo", "BASE_CALCULO_PIS");
+    DBEdit53 = campo(TabSheet13, "DBEdit53", "Alíquota PIS (%)", "ALIQUOTA_PERCENTUAL_PIS");
+    DBEdit54 = campo(TabSheet13, "DBEdit54", "Alíquota COFINS (%)", "ALIQUOTA_PERCENTUAL_COFINS");
+    DBEdit55 = campo(TabSheet13, "DBEdit55", "Crédito Presumido (%)", "CRED_PRESUMIDO_PISCOFINS");
+    DBEdit56 = campo(TabSheet13, "DBEdit56", "Valor PIS", "VALOR_PIS_NFE");
+    DBEdit57 = campo(TabSheet13, "DBEdit57", "Valor COFINS", "VALOR_COFINS_NFE");
+
+    DBEdit6->OnExit = [this](QObject *) { recalculaSeMudou("ALIQUOTA_ICMS"); };
+    DBEdit16->OnExit = [this](QObject *) { recalculaSeMudou("REDUCAO_BASE_ICMS"); };
+    Edt_IcmsDiferido->OnExit = [this](QObject *) {
+        if (editando(MainTable))
+            verifica_situacao({});
+    };
+    for (auto [e, c] : {std::pair{DBEdit52, "BASE_CALCULO_PIS"}, std::pair{DBEdit53, "ALIQUOTA_PERCENTUAL_PIS"},
+                        std::pair{DBEdit54, "ALIQUOTA_PERCENTUAL_COFINS"}})
+        e->OnExit = [this, c](QObject *) {
+            const Field &f = MainTable->FieldByName(QString::fromLatin1(c));
+            if (f.Value() != f.OldValue())
+                verifica_situacao({});
+        };
+    DBEdit20->OnExit = [this](QObject *s) { DBEdit20Exit(s); };
+    DBEdit38->OnExit = [this](QObject *s) { DBEdit38Exit(s); };
+    DBEdit18->OnExit = [this](QObject *s) { DBEdit18Exit(s); };
+    DBEdit4->OnExit = [this](QObject *s) { DBEdit18Exit(s); };
+    // Lines come with the invoice: the window only changes them.
+    B_Novo->setVisible(false);
+    Novo1->SetVisible(false);
+}
+
+void TF_NotasEntradaDetalheItemEspecie::FormShow(QObject *Sender)
+{
+    FirstTabField = DBEdit18;
+    TF_DetailGrid5::FormShow(Sender);
+    PageControl4->SetActivePage(TabSheet10);
+    const bool autorizado = Detalhe && Detalhe->usuario_autorizado_alterar_notas();
+    for (DBEdit *e : {DBEdit2, DBEdit3})
+        CoresCaixas::Pinta(e, autorizado ? CoresCaixas::CorJanela : CoresCaixas::CorMenu);
+    if (editando(MainTable))
+        verifica_situacao({});
+    codigo_situacao_tributaria_old = codigo_situacao_tributaria_new =
+        MainTable->FieldByName(QStringLiteral("CODIGO_SITUACAO_TRIBUTARIA")).AsString();
+    // The top panel shows the line; nothing in it is typed.
+    for (DBEdit *e : {DBEdit1, DBEdit2, DBEdit3, DBEdit5, DBEdit7})
+        e->SetReadOnly(true);
+}
+
+void TF_NotasEntradaDetalheItemEspecie::recalculaSeMudou(const char *Campo)
+{
+    const Field &f = MainTable->FieldByName(QString::fromLatin1(Campo));
+    if (editando(MainTable) && f.Value() != f.OldValue())
+        verifica_situacao({});
+}
+
+void TF_NotasEntradaDetalheItemEspecie::verifica_situacao(const taxrules::FlagsSituacaoEspecie &F)
+{
+    DataSet &L = *MainTable;
+    const auto campo = [&L](const char *c) -> Field & { return L.FieldByName(QString::fromLatin1(c)); };
+    taxrules::TiposSituacaoItem T;
+    {
+        Query q(QStringLiteral("Data_Base"));
+        if (le(q, ItemEntradaSQL::SituacaoIcms, campo("CODIGO_SITUACAO_TRIBUTARIA").Value())) {
+            T.TipoIcms = inteiro(q, "CODIGO_TIPO_TRIBUTACAO");
+            T.TipoReducao = inteiro(q, "CODIGO_TIPO_REDUCAO");
+            T.Diferimento = inteiro(q, "DIFERIMENTO");
+        }
+        Query i(QStringLiteral("Data_Base"));
+        if (le(i, ItemEntradaSQL::SituacaoIpi, campo("SITUACAO_TRIBUTARIA_IPI").Value()))
+            T.TipoIpi = inteiro(i, "CODIGO_TIPO_TRIBUTACAO");
+        Query p(QStringLiteral("Data_Base"));
+        if (le(p, ItemEntradaSQL::SituacaoPisCofins, campo("SITUACAO_TRIBUTARIA_PIS").Value()))
+            T.TipoPisCofins = inteiro(p, "CODIGO_TIPO_TRIBUTACAO");
+    }
+    // Each field with the member it reads into and is written back from.
+    using C = taxrules::CamposSituacaoEspecie;
+    static const std::pair<const char *, double C::*> numeros[] = {
+        {"VALOR_TOTAL", &C::ValorTotal}, {"ALIQUOTA_ICMS", &C::AliquotaIcms},
+        {"REDUCAO_BASE_ICMS", &C::ReducaoBaseIcms}, {"VALOR_ICMS_NFE", &C::ValorIcmsNfe},
+        {"ICMS_DIFERIDO", &C::IcmsDiferido}, {"ALIQUOTA_IPI_NFE", &C::AliquotaIpi},
+        {"BASE_CALCULO_IPI", &C::BaseCalculoIpi}, {"VALOR_IPI_NFE", &C::ValorIpiNfe},
+        {"BASE_CALCULO_PIS", &C::BaseCalculoPis}, {"ALIQUOTA_PERCENTUAL_PIS", &C::AliquotaPis},
+        {"ALIQUOTA_PERCENTUAL_COFINS", &C::AliquotaCofins}, {"CRED_PRESUMIDO_PISCOFINS", &C::CredPresumido},
+        {"VALOR_PIS_NFE", &C::ValorPis}, {"VALOR_COFINS_NFE", &C::ValorCofins}};
+    C antes;
+    for (const auto &[nome, membro] : numeros)
+        antes.*membro = campo(nome).AsFloat();
+    if (!campo("BASE_CALCULO_ICMS").IsNull())
+        antes.BaseCalculoIcms = campo("BASE_CALCULO_ICMS").AsFloat();
+    bool resposta = false;
+    if (taxrules::PerguntaReprocessarEspecie(T, antes, F))
+        resposta = Dialogs::MessageDlg(S(taxrules::TextoPerguntaReprocessar), MsgDlgType::Confirmation, mbYesNo) ==
+                   ModalResult::Yes;
+    const taxrules::ResultadoSituacaoEspecie R = taxrules::VerificaSituacaoEspecie(T, antes, F, resposta);
+    for (const auto &[nome, membro] : numeros)
+        if (R.Campos.*membro != antes.*membro)
+            campo(nome).SetAsFloat(R.Campos.*membro);
+    if (R.Campos.BaseCalculoIcms != antes.BaseCalculoIcms && R.Campos.BaseCalculoIcms)
+        campo("BASE_CALCULO_ICMS").SetAsFloat(*R.Campos.BaseCalculoIcms);
+
+    const taxrules::CaixasSituacaoEspecie &K = R.Caixas;
+    caixa(Edt_IcmsDiferido, K.Diferido, CoresCaixas::CorMenu);
+    caixa(DBEdit16, K.ReducaoIcms);
+    caixa(DBEdit6, K.AliquotaIcms);
+    caixa(DBEdit43, K.BaseIcms);
+    for (DBEdit *e : {DBEdit8, DBEdit48})
+        caixa(e, K.Ipi);
+    for (DBEdit *e : {DBEdit53, DBEdit54, DBEdit55, DBEdit56, DBEdit57})
+        caixa(e, K.PisCofins);
+}
+
+void TF_NotasEntradaDetalheItemEspecie::DBEdit20Exit(QObject *)
+{
+    if (!editando(MainTable))
+        return;
+    Field &cst = MainTable->FieldByName(QStringLiteral("CODIGO_SITUACAO_TRIBUTARIA"));
+    codigo_situacao_tributaria_new = cst.AsString().trimmed();
+    if (codigo_situacao_tributaria_new != codigo_situacao_tributaria_old && !codigo_situacao_tributaria_new.isEmpty()) {
+        Query q(QStringLiteral("Data_Base"));
+        q.SQL.SetText(QStringLiteral("SELECT /*PRG# 6976*/ DESCRICAO FROM KAVRO_FIS.SITUACAO_TRIBUTARIA"
+                                     " WHERE CODIGO_SITUACAO_TRIBUTARIA = :CODIGO"));
+        q.ParamByName(QStringLiteral("CODIGO")).SetAsString(codigo_situacao_tributaria_new);
+        q.Open();
+        MainTable->FieldByName(QStringLiteral("DESCRICAO_SITUACAO_TRIBUTARIA")).SetValue(q.IsEmpty() ? Variant() : q.Fields(0).Value());
+    }
+    if (codigo_situacao_tributaria_new.isEmpty()) {
+        Dialogs::MessageDlg(S(SituacaoInvalida), MsgDlgType::Error, mbOK);
+        FocaControle(DBEdit20);
+    }
+    if (codigo_situacao_tributaria_new != codigo_situacao_tributaria_old) {
+        taxrules::FlagsSituacaoEspecie f;
+        f.pergunta = true;
+        f.atualiza = false;
+        verifica_situacao(f);
+    }
+}
+
+void TF_NotasEntradaDetalheItemEspecie::DBEdit38Exit(QObject *)
+{
+    if (!editando(MainTable))
+        return;
+    const QString codigo = MainTable->FieldByName(QStringLiteral("SITUACAO_TRIBUTARIA_IPI")).AsString().trimmed();
+    if (codigo.isEmpty())
+        return;
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(QStringLiteral("SELECT /*PRG #1757*/ DESCRICAO FROM KAVRO_FIS.SITUACAO_TRIBUTARIA_IPI"
+                                 " WHERE CODIGO = :CODIGO AND OPERACAO = 'E'"));
+    q.ParamByName(QStringLiteral("CODIGO")).SetAsString(codigo);
+    q.Open();
+    if (q.IsEmpty()) {
+        Dialogs::MessageDlg(S(SituacaoInvalida), MsgDlgType::Error, mbOK);
+        FocaControle(DBEdit38);
+        return;
+    }
+    MainTable->FieldByName(QStringLiteral("DESCRICAO_SITUACAO_IPI")).SetValue(q.Fields(0).Value());
+    taxrules::FlagsSituacaoEspecie f;
+    f.atualiza = false;
+    verifica_situacao(f);
+}
+
+void TF_NotasEntradaDetalheItemEspecie::DBEdit18Exit(QObject *)
+{
+    if (!editando(MainTable))
+        return;
+    Field &cfop = MainTable->FieldByName(QStringLiteral("CODIGO_NATUREZA_OPERACAO"));
+    Field &nome = MainTable->FieldByName(QStringLiteral("DESCRICAO_NATUREZA_OPERACAO"));
+    if (cfop.IsNull()) {
+        nome.Clear();
+        return;
+    }
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(S(ItemEntradaSQL::CfopDoItem));
+    q.ParamByName(QStringLiteral("CODIGO_NATUREZA_OPERACAO")).SetValue(cfop.Value());
+    q.Open();
+    const QString tipo = q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("TIPO_NATUREZA")).AsString();
+    const EstadosNota e = estadosDa(*Detalhe->MainTable);
+    // Every invoice, a freight one too, keeps to its states here.
+    if (const auto recusa = ItemEntradaRegras::RecusaEscopoCfop(false, e.UfEmpresa, e.UfCliFor, tipo)) {
+        Dialogs::MessageDlg(*recusa, MsgDlgType::Error, mbOK);
+        FocaControle(DBEdit18);
+        throw Abort();
+    }
+    nome.SetValue(q.FieldByName(QStringLiteral("NOME")).Value());
+}
