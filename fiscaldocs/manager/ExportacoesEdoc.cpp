@@ -12,6 +12,16 @@ namespace {
 
 constexpr int ChaveRomaneios = 14;
 constexpr int ChaveCTe = 15;
+// The service invoices handed to the NFS-e entry.
+constexpr int ChaveNFSe = 30;
+
+// The ids into IN-list `chave`, cleared first.
+void preencheLista(int chave, const double *ids, int quantidade)
+{
+    ExcluiClausulaIn(chave);
+    for (int i = 0; i < quantidade; ++i)
+        InsereClausulaIn(chave, Variant(ids[i]));
+}
 
 void copia(char *destino, std::size_t tamanho, const QString &texto)
 {
@@ -26,7 +36,7 @@ void ExecutaGerenciadorEdoc(const char *exportacao, const double *ids, int quant
 {
     const QString entrada = QString::fromLatin1(exportacao).mid(int(std::strlen(PREFIXO_EXPORTACAO_EDOC)));
     if (entrada != QStringLiteral("nfe") && entrada != QStringLiteral("ordem_compra") && entrada != QStringLiteral("romaneio")
-        && entrada != QStringLiteral("cte"))
+        && entrada != QStringLiteral("cte") && entrada != QStringLiteral("nfse"))
         throw Exception(QStringLiteral("Entrada do gerenciador e-Doc desconhecida: ") + QString::fromLatin1(exportacao));
     if (quantidade < 1 || !ids)
         throw Exception(QStringLiteral("Informe o documento a gerenciar."));
@@ -48,15 +58,15 @@ void ExecutaGerenciadorEdoc(const char *exportacao, const double *ids, int quant
         } else if (entrada == QStringLiteral("ordem_compra")) {
             janela->gerenciarOrdemCompra(int(ids[0]));
         } else if (entrada == QStringLiteral("cte")) {
-            ExcluiClausulaIn(ChaveCTe);
-            for (int i = 0; i < quantidade; ++i)
-                InsereClausulaIn(ChaveCTe, Variant(ids[i]));
+            preencheLista(ChaveCTe, ids, quantidade);
             janela->gerenciarCTe();
             ExcluiClausulaIn(ChaveCTe);
+        } else if (entrada == QStringLiteral("nfse")) {
+            preencheLista(ChaveNFSe, ids, quantidade);
+            janela->gerenciarNFSe(ChaveNFSe);
+            ExcluiClausulaIn(ChaveNFSe);
         } else {
-            ExcluiClausulaIn(ChaveRomaneios);
-            for (int i = 0; i < quantidade; ++i)
-                InsereClausulaIn(ChaveRomaneios, Variant(ids[i]));
+            preencheLista(ChaveRomaneios, ids, quantidade);
             janela->gerenciarRomaneio();
         }
     } catch (...) {

@@ -67,6 +67,7 @@
     EXPORTACAO(JanelaRegistro, ex_janela_monitoramento_viagens, "Monitoramento de Viagens", AbreJanelaDoHospedeiro) \
     EXPORTACAO(JanelaRegistro, ex_janela_layout_nota_fiscal, "Layout Nota Fiscal", AbreJanelaDoHospedeiro) \
     EXPORTACAO(GerenciadorEdoc, ex_edoc_cte, "Gerenciador e-Doc: CT-e", ExecutaGerenciadorEdoc) \
+    EXPORTACAO(GerenciadorEdoc, ex_edoc_nfse, "Gerenciador e-Doc: NFS-e", ExecutaGerenciadorEdoc) \
     EXPORTACAO(PontoVenda, ex_pdv_nfce, "Ponto de venda: NFC-e de um cupom", CriaOperacoesPontoVenda)
 // clang-format on
 

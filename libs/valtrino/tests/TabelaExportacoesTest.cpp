@@ -87,6 +87,7 @@ const std::map<QString, QString> EntradaDemo = {
     {"ex_janela_monitoramento_viagens", "Integração Monitoramento de Viagens"},
     {"ex_janela_layout_nota_fiscal", "Layout Nota Fiscal"},
     {"ex_edoc_cte", "1"},
+    {"ex_edoc_nfse", "848001"},
     {"ex_pdv_nfce", "1"},
 };
 
