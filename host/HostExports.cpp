@@ -289,8 +289,11 @@ QString runPontoVenda(const HostExportCall &call)
     const std::unique_ptr<OperacoesNFCe> operacoes(criadas);
     FitaDoHospedeiro fita;
     operacoes->setarParametrosEDocNFCe(call.company, TTipoConexao::tcDBE, 0, TOrigemEnvio_Log::oePDV);
-    const bool emitido = operacoes->EnviarNFCe(cupom, &fita, FormaEmissaoPDV{1, QStringLiteral("Normal"), QString()},
-                                               TTipoEnvioNFCe::teNFCE);
+    // ex_pdv_sat issues the coupon's SAT CF-e, ex_pdv_nfce its NFC-e.
+    const TTipoEnvioNFCe documento =
+        call.name == QLatin1String("ex_pdv_sat") ? TTipoEnvioNFCe::TeCFE : TTipoEnvioNFCe::teNFCE;
+    const bool emitido =
+        operacoes->EnviarNFCe(cupom, &fita, FormaEmissaoPDV{1, QStringLiteral("Normal"), QString()}, documento);
     const QString id = QString::number(cupom, 'f', 0);
     QString texto = QStringLiteral("%1: cupom %2 %3.").arg(call.name, id, emitido ? QStringLiteral("emitido")
                                                                                     : QStringLiteral("não emitido"));

@@ -98,7 +98,8 @@ enum class TipoExportacao : int {
     // empty: the record to change) and the modal flag. A key or mode the
     // window does not take, or a record it does not find, is told.
     JanelaRegistro = 7,
-    // The point-of-sale operations of a coupon's NFC-e (ex_pdv_nfce;
+    // The point-of-sale operations of a coupon's NFC-e (ex_pdv_nfce; its
+    // SAT CF-e through the same operations: ex_pdv_sat;
     // PontoVendaNFCe.h): the front end's own point-of-sale connection, and
     // where the export puts the operations it creates over it.
     PontoVenda = 8,

@@ -30,7 +30,12 @@ if [[ -x $EDOC ]]; then
   "$PGBIN/psql" -X -q -h "$VALTRINO_PGHOST" -p "$VALTRINO_PGPORT" -U postgres -d "$DEMO_DB" \
     -c "UPDATE kavro_nfe.parametros SET edoc_porta = $EDOC_PORT WHERE codigo_empresa = 1" \
     -c "UPDATE kavro_pdv.parametros SET edoc_porta = $EDOC_PORT WHERE codigo_empresa = 1"
-  "$EDOC" --port "$EDOC_PORT" > "$BUILD_DIR/edoc-standin.log" 2>&1 &
+  # The tills' SAT (till 1 of the demo) on 8098 or the next free port.
+  SAT_PORT=8098
+  while [[ $SAT_PORT == "$EDOC_PORT" ]] || (exec 3<>"/dev/tcp/127.0.0.1/$SAT_PORT") 2>/dev/null; do SAT_PORT=$((SAT_PORT + 1)); done
+  "$PGBIN/psql" -X -q -h "$VALTRINO_PGHOST" -p "$VALTRINO_PGPORT" -U postgres -d "$DEMO_DB" \
+    -c "UPDATE kavro_pdv.pdv SET sat_porta = $SAT_PORT WHERE sat_ip = '127.0.0.1'"
+  "$EDOC" --port "$EDOC_PORT" --sat-port "$SAT_PORT" > "$BUILD_DIR/edoc-standin.log" 2>&1 &
   EDOC_PID=$!
 fi
 if [[ -n ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
@@ -53,6 +58,7 @@ echo
 echo "Summary of the demo run (exit code $status):"
 echo "  database: $DEMO_DB on socket $VALTRINO_PGHOST, port $VALTRINO_PGPORT (loaded afresh)"
 [[ -z $EDOC_PID ]] || echo "  document gateway (stand-in): http://127.0.0.1:$EDOC_PORT/ManagerAPIWeb/ (log $BUILD_DIR/edoc-standin.log)"
+[[ -z $EDOC_PID ]] || echo "  tills' SAT (stand-in): http://127.0.0.1:$SAT_PORT/ManagerAPIWeb/nfce/"
 produced() {
   local label=$1 dir=$2 f found=0
   for f in "$dir"/*; do

@@ -88,7 +88,7 @@ private:
 
 void CriaOperacoesPontoVenda(const char *exportacao, pg_conn *conexaoPDV, OperacoesNFCe **operacoes)
 {
-    if (std::strcmp(exportacao, "ex_pdv_nfce") != 0)
+    if (std::strcmp(exportacao, "ex_pdv_nfce") != 0 && std::strcmp(exportacao, "ex_pdv_sat") != 0)
         throw Exception(QStringLiteral("Exportação do ponto de venda desconhecida: ") + QString::fromLatin1(exportacao));
     if (!operacoes)
         throw Exception(QStringLiteral("Informe onde receber as operações do ponto de venda."));

@@ -3,7 +3,7 @@
 struct pg_conn;
 class OperacoesNFCe;
 
-// The body of the export ex_pdv_nfce (kind PontoVenda,
+// The body of the exports ex_pdv_nfce and ex_pdv_sat (kind PontoVenda,
 // host_api/PontoVendaNFCe.h): puts into *operacoes new operations over the
 // front end's point-of-sale connection, adopted while they live. An
 // unknown export name or a missing connection raises.

@@ -3,6 +3,7 @@
 #include "fiscaldocs/gateway/RetornoManager.h"
 #include "fiscaldocs/pos/ConexaoPDV.h"
 #include "fiscaldocs/pos/OperacoesNFCeSQL.h"
+#include "fiscaldocs/pos/SAT.h"
 #include "fiscaldocs/pos/TX2NFCe.h"
 
 #include "foundation/ClientesServicosExternos.h"
@@ -401,6 +402,8 @@ TRetornoManager TOperacoesNFCe::transmitir(double idCupom, FitaNFCe *fita, const
 
 bool TOperacoesNFCe::EnviarNFCe(double idCupom, FitaNFCe *fita, const FormaEmissaoPDV &forma, TTipoEnvioNFCe tipo)
 {
+    if (tipo == TTipoEnvioNFCe::TeCFE)
+        return EnviarCFeSAT(idCupom, fita, forma, tipo).situacao == QLatin1String("A");
     auto tipoEmissao = comando(OperacoesNFCeSQL::TipoEmissao);
     tipoEmissao->ParamByName(QStringLiteral("tipo")).SetAsInteger(forma.codigo);
     tipoEmissao->ParamByName(QStringLiteral("id_cupom")).SetAsString(IdTexto(idCupom));
@@ -508,6 +511,8 @@ void TOperacoesNFCe::marcaCancelado(double idCupom, const QString &data, const Q
 bool TOperacoesNFCe::ReenviarNFCe(double idCupom, FitaNFCe *fita, const FormaEmissaoPDV &forma, const QString &usuario,
                                   TTipoEnvioNFCe tipo, int docPendente)
 {
+    if (tipo == TTipoEnvioNFCe::TeCFE)
+        return ReenviarCFe(idCupom, fita, forma, usuario, tipo);
     auto cupom = comando(OperacoesNFCeSQL::Cupom);
     cupom->ParamByName(QStringLiteral("id_cupom")).SetAsString(IdTexto(idCupom));
     cupom->Open();
@@ -699,15 +704,18 @@ void TOperacoesNFCe::CancelarNFCe(double idCupom, const QString &chave, const QS
     auto cupom = comando(OperacoesNFCeSQL::Cupom);
     cupom->ParamByName(QStringLiteral("id_cupom")).SetAsString(IdTexto(idCupom));
     cupom->Open();
+    const bool sat = tipo == TTipoEnvioNFCe::TeCFE;
     if (cupom->IsEmpty() || cupom->FieldByName(QStringLiteral("situacao")).AsString() != QLatin1String("A")) {
-        Aviso(QStringLiteral("Atenção! Somente é permitido cancelar uma nota fiscal de consumidor eletrônica na situação "
-                             "\"Autorizada\"!"));
+        Aviso(sat ? QStringLiteral("Atenção! Somente é permitido cancelar um CFe-SAT na situação \"Autorizada\"!")
+                  : QStringLiteral("Atenção! Somente é permitido cancelar uma nota fiscal de consumidor eletrônica na situação "
+                                   "\"Autorizada\"!"));
         linha(fita, idCupom, SeparadorFita, CorLogPasso, false);
         return;
     }
     const QString chaveCupom = cupom->FieldByName(QStringLiteral("chave_acesso")).AsString();
     Database &pdv = *Database::FindDatabase(BaseDadosPDV);
     bool propria = false;
+    std::unique_ptr<TSAT> clienteSat;
     try {
         if (!pdv.InTransaction()) {
             pdv.StartTransaction();
@@ -721,23 +729,30 @@ void TOperacoesNFCe::CancelarNFCe(double idCupom, const QString &chave, const QS
         marcaCancelado(idCupom, FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), fDataServidor()), justificativa, usuario,
                        true);
 
-        const QString resposta = cliente_.PostCampos(
-            QStringLiteral("/ManagerAPIWeb/%1/cancela").arg(PastaNFCe(tipo)),
-            {{QStringLiteral("ChaveNota"), chaveCupom}, {QStringLiteral("Justificativa"), justificativa},
-             {QStringLiteral("CNPJ"), parametro("cnpj")}, {QStringLiteral("Grupo"), parametro("edoc_grupo")}});
-        cliente_.validaException(resposta);
-        const QString delimitador = cliente_.delimitador();
-        const QString descricao = resposta.section(delimitador, 2);
         TRetornoManager r;
-        r.protocolo = resposta.section(delimitador, 0, 0);
-        r.codigoRetorno = resposta.section(delimitador, 1, 1);
-        r.descricaoRetorno = descricao;
-        if (tipo != TTipoEnvioNFCe::TeCFE)
+        QString descricao;
+        if (sat) {
+            // The SAT takes only the key; the clerk's reason stays on the coupon.
+            clienteSat = std::make_unique<TSAT>(idCupom, tipoConexao_);
+            r = clienteSat->CancelarCFESAT(chaveCupom, QStringLiteral("Cancelamento da CFe."));
+            descricao = r.descricaoRetorno;
+        } else {
+            const QString resposta = cliente_.PostCampos(
+                QStringLiteral("/ManagerAPIWeb/%1/cancela").arg(PastaNFCe(tipo)),
+                {{QStringLiteral("ChaveNota"), chaveCupom}, {QStringLiteral("Justificativa"), justificativa},
+                 {QStringLiteral("CNPJ"), parametro("cnpj")}, {QStringLiteral("Grupo"), parametro("edoc_grupo")}});
+            cliente_.validaException(resposta);
+            descricao = resposta.section(cliente_.delimitador(), 2);
             r = ConsultarNFCeManager(idCupom, chaveCupom, tipo);
+        }
         if (r.situacao != QLatin1String("C")) {
             linha(fita, idCupom, QStringLiteral("   ") + descricao, CorLogFalha, true);
             if (propria)
                 pdv.Rollback();
+        } else if (sat) {
+            if (propria)
+                pdv.Commit();
+            linha(fita, idCupom, QStringLiteral("   Evento Registrado e Vinculado a ") + especie + u'!', CorLogSucesso, true);
         } else {
             try {
                 auto protocolo = comando(OperacoesNFCeSQL::ProtocoloCancelamento);
@@ -753,7 +768,9 @@ void TOperacoesNFCe::CancelarNFCe(double idCupom, const QString &chave, const QS
             linha(fita, idCupom, QStringLiteral("   Evento Registrado e Vinculado a ") + especie + u'!', CorLogSucesso, true);
         }
     } catch (const std::exception &e) {
-        const QString mensagem = cliente_.SemSegredos(QString::fromUtf8(e.what()));
+        QString mensagem = cliente_.SemSegredos(QString::fromUtf8(e.what()));
+        if (clienteSat)
+            mensagem = clienteSat->semSegredos(mensagem);
         if (propria && pdv.InTransaction())
             pdv.Rollback();
         Dialogs::MessageBox(QStringLiteral("Ocorreu um erro durante o cancelamento do Cupom! ") + mensagem, Titulo,

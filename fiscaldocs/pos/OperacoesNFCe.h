@@ -47,6 +47,15 @@ public:
     void GravarXMLRetornoSefaz(const QString &xml, const QString &retornoSefaz, double idCupom);
     void marcarCupomNaoTransmitido(double idCupom);
 
+    // --- SAT coupons (CF-e; OperacoesSAT.cpp) ------------------------------
+    // EnviarNFCe, ReenviarNFCe and CancelarNFCe of a TeCFE come here. The
+    // send writes its errors on the fita and never raises.
+    TRetornoManager EnviarCFeSAT(double idCupom, FitaNFCe *fita, const FormaEmissaoPDV &forma, TTipoEnvioNFCe tipo);
+    bool ReenviarCFe(double idCupom, FitaNFCe *fita, const FormaEmissaoPDV &forma, const QString &usuario,
+                     TTipoEnvioNFCe tipo);
+    void CancelarCFe(double idCupom, const QString &chave, const QString &justificativa, FitaNFCe *fita,
+                     const QString &usuario, TTipoEnvioNFCe tipo);
+
     // --- Mode and contingency ---------------------------------------------
     TStatusNFCe ConsultarStatusNFCe(FitaNFCe *fita);
     TStatusNFCe ConsultarStatusNFe(FitaNFCe *fita);

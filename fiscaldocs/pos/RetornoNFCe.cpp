@@ -66,6 +66,8 @@ QString VisaoNFCe(TTipoEnvioNFCe tipo)
 
 QString EspecieNFCe(TTipoEnvioNFCe tipo)
 {
+    if (tipo == TTipoEnvioNFCe::TeCFE)
+        return QStringLiteral("CFe");
     return tipo == TTipoEnvioNFCe::TeNFE ? QStringLiteral("NFe") : QStringLiteral("NFCe");
 }
 

@@ -1,5 +1,6 @@
 #include "fiscaldocs/pos/OperacoesNFCe.h"
 #include "fiscaldocs/pos/tests/ConexaoPDVTeste.h"
+#include "fiscaldocs/pos/tests/FitaTeste.h"
 
 #include "platform/types/Exception.h"
 #include "testsupport/StandInGateway.h"
@@ -22,47 +23,6 @@ namespace {
 const QString Grupo = u"grupo-pdv"_qs;
 const QString Usuario = u"caixa.pdv"_qs;
 const QString Senha = u"Senha&do=PDV"_qs;
-
-// The front end's memo: lines with the style they were written in.
-class FitaTeste : public FitaNFCe
-{
-public:
-    struct Linha {
-        QString texto;
-        int cor;
-        bool negrito;
-    };
-    QString ConteudoRico() const override
-    {
-        QStringList textos;
-        for (const Linha &l : linhas)
-            textos << l.texto.toHtmlEscaped();
-        return u"<p>"_qs + textos.join(u"<br/>"_qs) + u"</p>"_qs;
-    }
-    void DefineEstilo(int c, bool n) override
-    {
-        cor = c;
-        negrito = n;
-    }
-    void AdicionaLinha(const QString &texto) override { linhas << Linha{texto, cor, negrito}; }
-    QStringList textos() const
-    {
-        QStringList t;
-        for (const Linha &l : linhas)
-            t << l.texto;
-        return t;
-    }
-    const Linha *procura(const QString &texto) const
-    {
-        for (const Linha &l : linhas)
-            if (l.texto == texto)
-                return &l;
-        return nullptr;
-    }
-    QList<Linha> linhas;
-    int cor = 0;
-    bool negrito = false;
-};
 
 class OperacoesNFCeTeste : public testsupport::ConexaoPDVTeste
 {

@@ -1,4 +1,6 @@
 #include "fiscaldocs/pos/SAT.h"
+#include "fiscaldocs/pos/OperacoesNFCe.h"
+#include "fiscaldocs/pos/tests/FitaTeste.h"
 #include "fiscaldocs/pos/tests/ConexaoPDVTeste.h"
 
 #include "platform/types/AccentFolding.h"
@@ -47,7 +49,9 @@ protected:
     {
         for (const char *sql : {
                  "UPDATE kavro_pdv.cupom SET situacao = 'D', numero_documento = CASE id_cupom WHEN 3 THEN 852003 END,"
-                 " serie_nfe = NULL, txt2 = NULL, data_autorizacao = NULL,"
+                 " serie_nfe = NULL, txt2 = NULL, data_autorizacao = NULL, log_operacao_venda = NULL,"
+                 " log_operacao_envio = NULL, cancelamento_data = NULL, cancelamento_motivo = NULL,"
+                 " cancelamento_user = NULL, situacao_ws_offline = NULL,"
                  " chave_acesso = kavro_nfe.gera_chave_acesso(35, DATE '2026-12-17',"
                  " '11222333000181', 65, 1, numero_cupom, tipo_emissao_nfce, senha_chave_acesso) WHERE id_cupom IN (2, 3)",
                  "UPDATE kavro_pdv.pdv SET sat_ip = '127.0.0.1', sat_serie = '900004019',"
@@ -295,4 +299,82 @@ TEST_F(SATTeste, CancelamentoEImpressaoEmPdf)
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
     EXPECT_TRUE(arquivo.readAll().startsWith("%PDF-1.4"));
     EXPECT_TRUE(pedidos("/nfce/imprime").last().query.endsWith("&Url=1&ModoImpressao=PDF"));
+}
+
+// The front end's operations of a SAT coupon: issue, re-send and cancel, with the fita.
+class OperacoesSATTeste : public SATTeste
+{
+protected:
+    FormaEmissaoPDV normal() const { return {1, u"Normal"_qs, QString()}; }
+    TOperacoesNFCe ops;
+    FitaTeste fita;
+};
+
+TEST_F(OperacoesSATTeste, EmissaoComSuaFitaEErroQueDeixaEmProcessamento)
+{
+    EXPECT_TRUE(ops.EnviarNFCe(2, &fita, normal(), TTipoEnvioNFCe::TeCFE));
+    EXPECT_EQ(cupom(2, u"situacao"_qs), u"A"_qs);
+    const QStringList esperadas{QString(), QString(40, u'-'), u"Início do Envio da CFe ao SAT"_qs, u" "_qs,
+                                u"   Enviando arquivo..."_qs, u"   Aguardando retorno do SAT..."_qs,
+                                u"   Processando retorno do SAT..."_qs, u"   Autorizado o uso da CFe"_qs, u" "_qs,
+                                u"Término do Envio da CFe ao SAT"_qs, QString(40, u'-')};
+    EXPECT_EQ(fita.textos(), esperadas);
+    const FitaTeste::Linha *autorizado = fita.procura(u"   Autorizado o uso da CFe"_qs);
+    ASSERT_TRUE(autorizado);
+    EXPECT_EQ(autorizado->cor, CorLogSucesso);
+    EXPECT_TRUE(autorizado->negrito);
+    EXPECT_TRUE(cupom(2, u"log_operacao_venda"_qs).contains(u"Início do Envio da CFe ao SAT"_qs));
+
+    // Not issued: the error in red, the coupon in P, nothing raised; no secret in the fita or the log.
+    fita.linhas.clear();
+    sat.roteiro(u"3"_qs, {u"06098"_qs, u"SAT em processamento, assinatura "_qs + Assinatura});
+    const TRetornoManager r = ops.EnviarCFeSAT(3, &fita, normal(), TTipoEnvioNFCe::TeCFE);
+    EXPECT_EQ(cupom(3, u"situacao"_qs), u"P"_qs);
+    EXPECT_TRUE(r.descricaoRetorno.startsWith(u"Ocorreu um erro ao enviar o CF-e ao SAT."_qs)) << r.descricaoRetorno.toStdString();
+    const FitaTeste::Linha &erro = fita.linhas.at(fita.linhas.size() - 4);
+    EXPECT_EQ(erro.texto, u"   "_qs + r.descricaoRetorno);
+    EXPECT_EQ(erro.cor, CorLogFalha);
+    EXPECT_EQ(fita.linhas.at(fita.linhas.size() - 2).texto, u"Término do Envio da CFe ao SAT"_qs);
+    for (const QString &texto : {fita.textos().join(u'\n'), cupom(3, u"log_operacao_venda"_qs), r.descricaoRetorno}) {
+        EXPECT_FALSE(texto.contains(Assinatura)) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(Senha)) << texto.toStdString();
+    }
+}
+
+TEST_F(OperacoesSATTeste, ReenvioAtualizaOuEmiteDeNovo)
+{
+    // Known to the SAT as issued: brought up to date, nothing sent.
+    sat.conhecido({u"2"_qs, u"CFe35261211111111111111599000040190000421234"_qs, u"000042"_qs, u"06000"_qs, {}});
+    executa(u"UPDATE kavro_pdv.cupom SET situacao = 'P' WHERE id_cupom = 2"_qs);
+    EXPECT_TRUE(ops.ReenviarNFCe(2, &fita, normal(), u"ANA"_qs, TTipoEnvioNFCe::TeCFE, 0));
+    EXPECT_EQ(cupom(2, u"situacao"_qs), u"A"_qs);
+    EXPECT_TRUE(fita.procura(u"Atualização realizada!"_qs));
+    EXPECT_TRUE(pedidos("/nfce/envia").isEmpty());
+
+    // Unknown there and in P: back to typing and issued again.
+    executa(u"UPDATE kavro_pdv.cupom SET situacao = 'P' WHERE id_cupom = 3"_qs);
+    EXPECT_TRUE(ops.ReenviarNFCe(3, &fita, normal(), u"ANA"_qs, TTipoEnvioNFCe::TeCFE, 0));
+    EXPECT_EQ(cupom(3, u"situacao"_qs), u"A"_qs);
+    EXPECT_EQ(pedidos("/nfce/envia").size(), 1);
+}
+
+TEST_F(OperacoesSATTeste, CancelamentoSoDeAutorizadoComAJustificativaDoCaixa)
+{
+    ops.CancelarCFe(2, QString(), u"x"_qs, &fita, u"ANA"_qs, TTipoEnvioNFCe::TeCFE);
+    EXPECT_EQ(mensagens.last(), u"Atenção! Somente é permitido cancelar um CFe-SAT na situação \"Autorizada\"!"_qs);
+    EXPECT_TRUE(pedidos("/nfce/cancela").isEmpty());
+
+    ASSERT_TRUE(ops.EnviarNFCe(2, &fita, normal(), TTipoEnvioNFCe::TeCFE));
+    ops.CancelarCFe(2, QString(), u"Cliente desistiu"_qs, &fita, u"ANA"_qs, TTipoEnvioNFCe::TeCFE);
+    EXPECT_EQ(cupom(2, u"situacao"_qs), u"C"_qs);
+    EXPECT_EQ(cupom(2, u"cancelamento_motivo"_qs), u"Cliente desistiu"_qs);
+    EXPECT_TRUE(fita.procura(u"   Evento Registrado e Vinculado a CFe!"_qs));
+    EXPECT_EQ(sat.cupom(u"2"_qs).status, u"07000"_qs);
+    EXPECT_FALSE(sessaoPDV->InTransaction());
+
+    // Refused by the SAT: rolled back, still authorised.
+    executa(u"UPDATE kavro_pdv.cupom SET situacao = 'A', chave_acesso = 'CFe999' WHERE id_cupom = 2"_qs);
+    ops.CancelarCFe(2, QString(), u"De novo"_qs, &fita, u"ANA"_qs, TTipoEnvioNFCe::TeCFE);
+    EXPECT_EQ(cupom(2, u"situacao"_qs), u"A"_qs);
+    EXPECT_TRUE(fita.procura(u"   \r Problema ao Cancelar CFe pelo SAT. \r07098: |Cupom não encontrado para cancelamento"_qs));
 }

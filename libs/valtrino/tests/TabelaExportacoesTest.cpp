@@ -89,6 +89,7 @@ const std::map<QString, QString> EntradaDemo = {
     {"ex_edoc_cte", "1"},
     {"ex_edoc_nfse", "848001"},
     {"ex_pdv_nfce", "1"},
+    {"ex_pdv_sat", "2"},
 };
 
 HostLogin login()
@@ -205,7 +206,9 @@ void ConfereExportacao(const QString &biblioteca, const ExportacaoBiblioteca &li
                                                                       QStringLiteral("--cupom"), demo->second});
         ASSERT_EQ(e.exitCode, 0) << e.err.toStdString() << e.out.toStdString();
         EXPECT_TRUE(e.out.contains(nome + QStringLiteral(": cupom ") + demo->second)) << e.out.toStdString();
-        EXPECT_TRUE(e.out.contains(QStringLiteral("Fita [preto]: Término do Envio da NFCe a SEFAZ"))) << e.out.toStdString();
+        EXPECT_TRUE(e.out.contains(QStringLiteral("Fita [preto]: Término do Envio da NFCe a SEFAZ"))
+                    || e.out.contains(QStringLiteral("Fita [preto]: Término do Envio da CFe ao SAT")))
+            << e.out.toStdString();
         break;
     }
     default:

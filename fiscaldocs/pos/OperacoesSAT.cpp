@@ -1,0 +1,91 @@
+// The point-of-sale operations of a SAT coupon (CF-e): issue, re-send and
+// cancel through the till's SAT (SAT.h).
+#include "fiscaldocs/pos/OperacoesNFCe.h"
+
+#include "fiscaldocs/pos/OperacoesNFCeSQL.h"
+#include "fiscaldocs/pos/SAT.h"
+#include "fiscaldocs/pos/TX2NFCeSQL.h"
+
+#include "platform/db/Query.h"
+#include "platform/types/Exception.h"
+
+TRetornoManager TOperacoesNFCe::EnviarCFeSAT(double idCupom, FitaNFCe *fita, const FormaEmissaoPDV &forma, TTipoEnvioNFCe)
+{
+    TRetornoManager retorno;
+    std::unique_ptr<TSAT> sat;
+    try {
+        sat = std::make_unique<TSAT>(idCupom, tipoConexao_);
+        sat->imprimeArquivo = imprimeArquivo;
+        linha(fita, idCupom, QString());
+        linha(fita, idCupom, SeparadorFita);
+        linha(fita, idCupom, QStringLiteral("Início do Envio da CFe ao SAT"));
+        linha(fita, idCupom, QStringLiteral(" "));
+        setaSituacao(idCupom, QStringLiteral("P"), QStringLiteral("Erro ao atualizar a situação do cupom! "));
+
+        auto dados = comando(TX2NFCeSQL::DadosCupom, tipoConexao_);
+        dados->ParamByName(QStringLiteral("P_ID_CUPOM")).SetAsFloat(idCupom);
+        dados->Open();
+        const int existeCst900 = dados->IsEmpty() ? 0 : dados->FieldByName(QStringLiteral("existe_cst900")).AsInteger();
+
+        linha(fita, idCupom, QStringLiteral("   Enviando arquivo..."));
+        TNFCe cupom;
+        cupom.id_cupom = idCupom;
+        cupom.TipoEnvio = TTipoEnvioNFCe::TeCFE;
+        retorno = sat->enviarCFESat(existeCst900, cupom, fita);
+        linha(fita, idCupom, QStringLiteral("   Aguardando retorno do SAT..."));
+        linha(fita, idCupom, QStringLiteral("   Processando retorno do SAT..."));
+        const QString &s = retorno.situacao;
+        if (s == QLatin1String("A"))
+            linha(fita, idCupom, QStringLiteral("   Autorizado o uso da CFe"), CorLogSucesso, true);
+        else if (forma.codigo == 1 || (s != QLatin1String("R") && s != QLatin1String("C")))
+            linha(fita, idCupom, QStringLiteral("   ") + retorno.descricaoRetorno, CorLogFalha, true);
+        else
+            linha(fita, idCupom, QStringLiteral("   ") + retorno.descricaoRetorno, CorLogSucesso, true);
+    } catch (const std::exception &e) {
+        const QString mensagem = sat ? sat->semSegredos(QString::fromUtf8(e.what())) : QString::fromUtf8(e.what());
+        linha(fita, idCupom, QStringLiteral("   ") + mensagem, CorLogFalha, true);
+        retorno.descricaoRetorno = mensagem;
+    }
+    estilo(fita, CorLogPasso, false);
+    linha(fita, idCupom, QStringLiteral(" "));
+    linha(fita, idCupom, QStringLiteral("Término do Envio da CFe ao SAT"));
+    linha(fita, idCupom, SeparadorFita);
+    return retorno;
+}
+
+bool TOperacoesNFCe::ReenviarCFe(double idCupom, FitaNFCe *fita, const FormaEmissaoPDV &forma, const QString &,
+                                 TTipoEnvioNFCe)
+{
+    auto cupom = comando(OperacoesNFCeSQL::Cupom, tipoConexao_);
+    cupom->ParamByName(QStringLiteral("id_cupom")).SetAsString(QString::number(idCupom, 'f', 0));
+    cupom->Open();
+    if (cupom->IsEmpty())
+        throw Exception(QStringLiteral("Cupom %1 não encontrado.").arg(idCupom, 0, 'f', 0));
+    const QString situacaoCupom = cupom->FieldByName(QStringLiteral("situacao")).AsString();
+    {
+        TSAT sat(idCupom, tipoConexao_);
+        TRetornoManager r;
+        bool encontrado = true;
+        try {
+            r = sat.ConsultarCFeSAT();
+        } catch (const TRegistroNaoEncontrado &) {
+            encontrado = false;
+        } catch (const std::exception &e) {
+            throw Exception(sat.semSegredos(QString::fromUtf8(e.what())));
+        }
+        if (encontrado && (r.situacao == QLatin1String("A") || r.situacao == QLatin1String("C"))) {
+            linha(fita, idCupom, QStringLiteral("Atualização realizada!"));
+            linha(fita, idCupom, r.descricaoRetorno);
+            return true;
+        }
+    }
+    if (situacaoCupom == QLatin1String("P"))
+        setaSituacao(idCupom, QStringLiteral("D"), QStringLiteral("Erro ao atualizar a situação do cupom! "));
+    return EnviarCFeSAT(idCupom, fita, forma, TTipoEnvioNFCe::TeCFE).situacao == QLatin1String("A");
+}
+
+void TOperacoesNFCe::CancelarCFe(double idCupom, const QString &chave, const QString &justificativa, FitaNFCe *fita,
+                                 const QString &usuario, TTipoEnvioNFCe)
+{
+    CancelarNFCe(idCupom, chave, justificativa, fita, usuario, TTipoEnvioNFCe::TeCFE);
+}
