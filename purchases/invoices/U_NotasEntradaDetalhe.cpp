@@ -681,6 +681,8 @@ void TF_NotasEntradaDetalhe::PageControl1Change(QObject *)
     HabilitaDesabilitaTributacao();
     if (PageControl1->currentWidget() == TabSheet3)
         AbreTributacao();
+    if (PageControl1->currentWidget() == TabSheet2)
+        TabSheet2Show();
 }
 
 // --- Look-ups and exits ------------------------------------------------------------------------

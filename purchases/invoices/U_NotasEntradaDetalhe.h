@@ -235,6 +235,9 @@ public:
     MenuItem *Modifica6 = nullptr;
     // Opens the species window on the current line (nothing on an empty list).
     void SpeedButton3Click(QObject *Sender);
+    // The product tab shown: the open item list moves to its second row and
+    // back to the first, so its scroll handlers run for the first row.
+    void TabSheet2Show();
     // The three lists read again for the invoice.
     void AbreOutrosItens();
     // The free-description window's commit hook: the summary of its lines

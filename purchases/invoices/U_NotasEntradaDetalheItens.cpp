@@ -11,6 +11,7 @@
 #include "purchases/invoices/ItemEntradaSQL.h"
 #include "purchases/invoices/U_NotasEntrada.h"
 #include "purchases/invoices/U_NotasEntradaDetalheItem.h"
+#include "purchases/invoices/U_NotasEntradaDetalheItemTributos.h"
 #include "purchases/invoices/U_NotasEntradaDetalheItemEspecie.h"
 #include "purchases/taxrules/U_NotaEntradaRotinas.h"
 
@@ -213,10 +214,28 @@ void TF_NotasEntradaDetalhe::Q_Item_EntradaAfterOpen(DataSet &I)
     for (const auto &[formato, campos] : formatos)
         for (const char *c : campos)
             I.FieldByName(QString::fromLatin1(c)).SetDisplayFormat(QString::fromLatin1(formato));
+    // A new ICMS ST value of the current item hands its DIEF operation list
+    // to the item window's tax tabs.
+    I.FieldByName(QStringLiteral("VALOR_ICMS_ST")).OnChange = [this](Field &St) {
+        if (!F_NotasEntradaDetalheItem || !F_NotasEntradaDetalheItem->Tributos)
+            return;
+        DataSet &i = *Q_Item_Entrada;
+        F_NotasEntradaDetalheItem->Tributos->configurarDief(i.FieldByName(QStringLiteral("OPERACAO")).AsString(),
+                                                            i.FieldByName(QStringLiteral("TIPO_NATUREZA")).AsString(),
+                                                            St.AsFloat());
+    };
     const bool modifica = !I.IsEmpty() && !Visualizador();
     b_modifica_item->SetEnabled(modifica);
     SpeedButton1->SetEnabled(modifica);
     Modifica3->SetEnabled(modifica);
+}
+
+void TF_NotasEntradaDetalhe::TabSheet2Show()
+{
+    if (!Q_Item_Entrada->Active())
+        return;
+    Q_Item_Entrada->Next();
+    Q_Item_Entrada->First();
 }
 
 void TF_NotasEntradaDetalhe::Q_Item_EntradaAfterScroll(DataSet &I)

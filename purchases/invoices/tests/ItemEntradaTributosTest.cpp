@@ -428,8 +428,15 @@ TEST_F(ItemEntradaTributosTest, ListaDief)
             codigos << t.qryDief->FieldByName(S("DESCRITIVO")).AsString().left(4);
         EXPECT_EQ(codigos.join(u'|'), S("NULL|3 - |4 - |5 - "));
         EXPECT_TRUE(t.lkpcb_Dief->isEnabled());
-        // A CFOP from another state, without ST: the blank row and 2, 3, 4, 5.
+        // A new ICMS ST value of the item hands the list over at once (the
+        // record window's hook): with ST the state's CFOP offers other codes.
         DataSet &i = j.item();
+        i.FieldByName(S("VALOR_ICMS_ST")).SetAsFloat(12);
+        const int comSt = t.qryDief->RecordCount();
+        EXPECT_NE(comSt, 4);
+        i.FieldByName(S("VALOR_ICMS_ST")).SetAsFloat(0);
+        EXPECT_EQ(t.qryDief->RecordCount(), 4);
+        // A CFOP from another state, without ST: the blank row and 2, 3, 4, 5.
         j.DBEdit22Enter(j.DBEdit22);
         i.FieldByName(S("CODIGO_NATUREZA_OPERACAO")).SetAsInteger(2102);
         j.DBEdit22Exit(j.DBEdit22);
