@@ -135,6 +135,11 @@ ON CONFLICT DO NOTHING;
 INSERT INTO kavro_fis.situacao_tributaria_pis_cofins (codigo, descricao, operacao, codigo_tipo_tributacao) VALUES
     ('73', 'OPERAÇÃO DE AQUISIÇÃO A ALÍQUOTA ZERO', 'E', 2)
 ON CONFLICT DO NOTHING;
+-- The returned beef of invoice 9119 (item lines keep an NCM in digits, the
+-- classification table as typed).
+INSERT INTO kavro_fis.classificacao_fiscal (codigo_ncm, descricao) VALUES
+    ('0201.30.00', 'CARNES DESOSSADAS DE BOVINO, FRESCAS OU REFRIGERADAS')
+ON CONFLICT DO NOTHING;
 -- The fiscal classification's key and number, and its PIS/COFINS exemption.
 ALTER TABLE kavro_fis.classificacao_fiscal
     ADD COLUMN IF NOT EXISTS id_classificacao_fiscal  numeric(10),
@@ -389,7 +394,7 @@ ON CONFLICT DO NOTHING;
 -- Invoice 9117 (cattle): its species line.
 UPDATE kavro_pec.item_especie_nota
    SET id_especie_gado = 1, valor_unitario = 2000, valor_total = 84000, codigo_unidade_medida = 'CB',
-       ncm = '0102.29.11', codigo_natureza_operacao = 1101, codigo_situacao_tributaria = '000',
+       ncm = '01022911', codigo_natureza_operacao = 1101, codigo_situacao_tributaria = '000',
        situacao_tributaria_icms = '000', aliquota_icms = 12, reducao_base_icms = 0, base_calculo_icms = 84000,
        valor_icms_nfe = 10080, icms_diferido = 0, situacao_tributaria_ipi = '03', base_calculo_ipi = 84000,
        aliquota_ipi_nfe = 0, valor_ipi_nfe = 0, codigo_base_credito_piscofins = 2,
@@ -409,8 +414,8 @@ INSERT INTO kavro_ven.devolucao_cliente_item (id_devolucao_cliente_item, id_devo
     situacao_tributaria_ipi, aliquota_ipi_nfe, base_calculo_ipi, valor_ipi_nfe, situacao_tributaria_pis,
     situacao_tributaria_cofins, aliquota_percentual_pis, aliquota_percentual_cofins, base_calculo_pis,
     base_calculo_cofins, valor_pis_nfe, valor_cofins_nfe, codigo_base_credito, codigo_tipo_credito, data_emissao) VALUES
-    (911901, 91190, 9181, 6951, 4, 42.50, 1, 0, 1202, '0201.30.00', '000', 12, 170.00, 0, 20.40, 0,
+    (911901, 91190, 9181, 6951, 4, 42.50, 1, 0, 1202, '02013000', '000', 12, 170.00, 0, 20.40, 0,
      '03', 0, 170.00, 0, '50', '50', 1.65, 7.6, 170.00, 170.00, 2.81, 12.92, 1, 101, '2026-12-10'),
-    (911902, 91190, 9182, 6951, 3, 35.60, 1, 4, 1202, '0201.30.00', '000', 12, 142.40, 0, 17.09, 0,
+    (911902, 91190, 9182, 6951, 3, 35.60, 1, 4, 1202, '02013000', '000', 12, 142.40, 0, 17.09, 0,
      '03', 0, 142.40, 0, '50', '50', 1.65, 7.6, 142.40, 142.40, 2.35, 10.82, 1, 101, '2026-12-10')
 ON CONFLICT DO NOTHING;

@@ -49,12 +49,8 @@ protected:
                   " UPDATE kavro_pec.item_descricao_nota SET peso = 12500, valor_icms_nfe = 102,"
                   " situacao_tributaria_pis = '50', situacao_tributaria_cofins = '50'"
                   " WHERE id_item_descricao_nota = 911801");
-        // NCMs as the invoices store them (digits) and a product sold by the kilo.
-        execAdmin("INSERT INTO kavro_fis.classificacao_fiscal (codigo_ncm, descricao) VALUES"
-                  " ('0201.30.00', 'CARNES DESOSSADAS DE BOVINO, FRESCAS OU REFRIGERADAS') ON CONFLICT DO NOTHING;"
-                  " UPDATE kavro_pec.item_especie_nota SET ncm = '01022911' WHERE id_item_especie_nota = 911701;"
-                  " UPDATE kavro_ven.devolucao_cliente_item SET ncm = '02013000' WHERE id_devolucao_cliente_nota = 91190;"
-                  " UPDATE kavro_ven.produto SET codigo_unidade_medida = 'KG' WHERE codigo_produto = 9182");
+        // A product sold by the kilo (the demo lines' NCMs are saved as they stand).
+        execAdmin("UPDATE kavro_ven.produto SET codigo_unidade_medida = 'KG' WHERE codigo_produto = 9182");
     }
 
     // Changes the current line of a list through a detail window's save.
