@@ -20,7 +20,8 @@ $$;
 -- table's other columns stay readable one by one (a column added to such a
 -- table later needs its own grant). The clients read the services' ones
 -- through kavro_mat.credenciais_api, kavro_ven.senhas_servicos and
--- kavro_nfe.senhas_gateway, kavro_pdv.senha_gateway (the CSRT through kavro_nfe.csrt_resp_tecnico).
+-- kavro_nfe.senhas_gateway, kavro_pdv.senha_gateway, kavro_fis.senha_web_service_seguradora (the CSRT
+-- through kavro_nfe.csrt_resp_tecnico).
 DO $$
 DECLARE
     t record;
@@ -33,7 +34,8 @@ BEGIN
                  ('kavro_fin', 'representante', ARRAY['senha_pocket']),
                  ('kavro_ven', 'entidade', ARRAY['senha_email_remetente']),
                  ('kavro_nfe', 'parametros', ARRAY['edoc_senha', 'xml_senha', 'csrt_resp_tecnico']),
-                 ('kavro_pdv', 'parametros', ARRAY['edoc_senha'])) AS s(esquema, tabela, colunas)
+                 ('kavro_pdv', 'parametros', ARRAY['edoc_senha']),
+                 ('kavro_fis', 'seguradora', ARRAY['senha_web_service'])) AS s(esquema, tabela, colunas)
     LOOP
         SELECT string_agg(quote_ident(c.column_name), ', ' ORDER BY c.ordinal_position)
           INTO legiveis

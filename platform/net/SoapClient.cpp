@@ -108,7 +108,7 @@ SoapReply SoapClient::call(const SoapOperation &operation, const Parameters &par
 {
     const QByteArray request = envelope(operation, parameters);
     HttpClient http = http_;
-    http.setContentType(encoding_ == XmlEncoding::Windows1252 ? "text/xml; charset=windows-1252" : "text/xml; charset=utf-8");
+    http.setContentType("text/xml; charset=" + XmlEncodingName(encoding_).toLatin1());
     http.addRawHeader("SOAPAction: \"" + operation.soapAction.toUtf8() + '"');
 
     SoapReply reply;

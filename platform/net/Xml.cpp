@@ -14,11 +14,6 @@ QByteArray utf8(const QString &text)
     return text.toUtf8();
 }
 
-QString encodingName(XmlEncoding encoding)
-{
-    return encoding == XmlEncoding::Windows1252 ? QStringLiteral("windows-1252") : QStringLiteral("utf-8");
-}
-
 // The encoding named in the declaration, or empty.
 QString declaredEncoding(const QByteArray &bytes)
 {
@@ -29,6 +24,19 @@ QString declaredEncoding(const QByteArray &bytes)
 
 } // namespace
 
+QString XmlEncodingName(XmlEncoding encoding)
+{
+    switch (encoding) {
+    case XmlEncoding::Windows1252:
+        return QStringLiteral("windows-1252");
+    case XmlEncoding::Iso88591:
+        return QStringLiteral("ISO-8859-1");
+    case XmlEncoding::Utf8:
+        break;
+    }
+    return QStringLiteral("utf-8");
+}
+
 XmlDocument::XmlDocument(bool declaration, XmlEncoding encoding)
     : declaration_(declaration)
     , encoding_(encoding)
@@ -36,7 +44,7 @@ XmlDocument::XmlDocument(bool declaration, XmlEncoding encoding)
     if (declaration_) {
         pugi::xml_node node = document_.append_child(pugi::node_declaration);
         node.append_attribute("version") = "1.0";
-        node.append_attribute("encoding") = utf8(encodingName(encoding_)).constData();
+        node.append_attribute("encoding") = utf8(XmlEncodingName(encoding_)).constData();
     }
 }
 
@@ -56,7 +64,7 @@ QString XmlDocument::toString() const
 
 QByteArray XmlDocument::toBytes() const
 {
-    return EncodeText(toString(), encoding_ == XmlEncoding::Windows1252 ? QStringLiteral("Windows-1252") : QStringLiteral("UTF-8"));
+    return EncodeText(toString(), XmlEncodingName(encoding_));
 }
 
 pugi::xml_node XmlAppend(pugi::xml_node parent, const QString &name, const QString &text)

@@ -13,7 +13,11 @@
 // only when the document was made with one. The SOAP envelopes and the XML
 // copies that the outside-service clients store are written with it.
 
-enum class XmlEncoding { Utf8, Windows1252 };
+enum class XmlEncoding { Utf8, Windows1252, Iso88591 };
+
+// The name in the declaration and in the Content-Type: "utf-8",
+// "windows-1252" or "ISO-8859-1".
+QString XmlEncodingName(XmlEncoding encoding);
 
 class XmlDocument
 {
@@ -31,8 +35,8 @@ public:
     bool hasDeclaration() const { return declaration_; }
 
     QString toString() const;
-    // The text in the document's encoding; a character that Windows-1252
-    // cannot hold is an Exception.
+    // The text in the document's encoding; a character that the encoding
+    // (Windows-1252, ISO-8859-1) cannot hold is an Exception.
     QByteArray toBytes() const;
 
 private:

@@ -176,6 +176,30 @@ TEST(SoapClient, Windows1252BodyBothWays)
               QStringLiteral("Operação concluída"));
 }
 
+TEST(SoapClient, Iso88591BodyAndTheEuroSignRefused)
+{
+    StandInServer server;
+    server.on("POST", "/index.soap",
+              StandInReply::text(200, envelopeAround("<ns1:averbaCTe20Response xmlns:ns1=\"urn:ATMWebSvr\"><return>"
+                                                     "Averba\xe7\xe3o</return></ns1:averbaCTe20Response>", "ISO-8859-1"),
+                                 "text/xml; charset=ISO-8859-1"));
+    const SoapClient client(server.url(QStringLiteral("/index.soap")), XmlEncoding::Iso88591);
+    const SoapOperation averba{QStringLiteral("averbaCTe20"), QStringLiteral("urn:ATMWebSvr"), QStringLiteral("urn:ATMWebSvr#averbaCTe20"),
+                               SoapStyle::Rpc};
+
+    const SoapReply reply = client.call(averba, [](SoapWriter &w) { w.text(QStringLiteral("usuario"), QStringLiteral("João")); });
+    const StandInRequest sent = server.lastRequest();
+    EXPECT_TRUE(sent.body.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"));
+    EXPECT_TRUE(sent.body.contains("<usuario xsi:type=\"xsd:string\">Jo\xe3o</usuario>")) << sent.body.toStdString();
+    EXPECT_EQ(sent.header("Content-Type"), "text/xml; charset=ISO-8859-1");
+    EXPECT_EQ(XmlChildText(reply.result, QStringLiteral("return")), QStringLiteral("Averbação"));
+
+    // "€" is in Windows-1252 but not in ISO-8859-1.
+    server.clearRequests();
+    EXPECT_THROW(client.call(averba, [](SoapWriter &w) { w.text(QStringLiteral("x"), QStringLiteral("€")); }), Exception);
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
 TEST(SoapClient, CharacterOutsideWindows1252IsRefusedBeforeSending)
 {
     StandInServer server;

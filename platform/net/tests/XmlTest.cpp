@@ -35,6 +35,8 @@ TEST(XmlDocument, WritesWithOrWithoutDeclarationAndNoIndentation)
         {"without declaration", false, XmlEncoding::Utf8, body, body.toUtf8()},
         {"Windows-1252", true, XmlEncoding::Windows1252, QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1252\"?>") + body,
          ("<?xml version=\"1.0\" encoding=\"windows-1252\"?>" + body).toLatin1()},
+        {"ISO-8859-1", true, XmlEncoding::Iso88591, QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") + body,
+         ("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + body).toLatin1()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -47,7 +49,7 @@ TEST(XmlDocument, WritesWithOrWithoutDeclarationAndNoIndentation)
 
 TEST(XmlDocument, ReadsBackWhatItWrote)
 {
-    for (const XmlEncoding encoding : {XmlEncoding::Utf8, XmlEncoding::Windows1252}) {
+    for (const XmlEncoding encoding : {XmlEncoding::Utf8, XmlEncoding::Windows1252, XmlEncoding::Iso88591}) {
         XmlDocument written(true, encoding);
         fill(written);
         pugi::xml_document read;

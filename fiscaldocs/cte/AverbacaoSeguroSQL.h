@@ -1,0 +1,51 @@
+#pragma once
+
+// Statements of the cargo-insurance registration (AverbacaoSeguro.cpp).
+namespace AverbacaoSeguroSQL {
+
+// The CT-e's own-insurance rows not cancelled, the first (lowest id) first.
+inline constexpr const char *DadosEnvio = R"(
+SELECT cte_s.id_cte_seguro, cte.arquivo_cte, cte.xml_cancelamento, seg.utiliza_web_service, seg.codigo_atm,
+       seg.usuario_web_service, kavro_fis.senha_web_service_seguradora(seg.id_seguradora) AS senha_web_service
+  FROM kavro_fis.cte cte
+  JOIN kavro_fis.cte_seguro cte_s ON cte_s.id_cte = cte.id_cte
+  JOIN kavro_fis.seguradora seg ON seg.id_seguradora = cte_s.id_seguradora
+ WHERE cte.id_cte = :id_cte
+   AND cte.tipo_cte = 0
+   AND cte_s.responsavel_seguro = 4
+   AND COALESCE(cte_s.situacao_averbacao, 'P') <> 'C'
+ ORDER BY cte_s.id_cte_seguro
+ LIMIT 1
+)";
+
+inline constexpr const char *Averbado = R"(
+UPDATE kavro_fis.cte_seguro
+   SET origem_averbacao = 'A',
+       xml_retorno_averbacao = :xml,
+       numero_averbacao = :protocolo,
+       usuario_averbacao = upper(trim(current_user)),
+       data_averbacao = COALESCE(to_timestamp(NULLIF(:data, ''), 'DD/MM/YYYY HH24:MI:SS'), kavro.sysdate()),
+       situacao_averbacao = 'A'
+ WHERE id_cte = :id_cte
+   AND id_cte_seguro = :id_cte_seguro
+)";
+
+inline constexpr const char *Cancelado = R"(
+UPDATE kavro_fis.cte_seguro
+   SET xml_retorno_cancelamento = :xml,
+       numero_averbacao = :protocolo,
+       usuario_cancelamento = upper(trim(current_user)),
+       data_cancelamento = COALESCE(to_timestamp(NULLIF(:data, ''), 'DD/MM/YYYY HH24:MI:SS'), kavro.sysdate()),
+       situacao_averbacao = 'C'
+ WHERE id_cte = :id_cte
+   AND id_cte_seguro = :id_cte_seguro
+)";
+
+inline constexpr const char *Pendente = R"(
+UPDATE kavro_fis.cte_seguro
+   SET situacao_averbacao = 'P'
+ WHERE id_cte = :id_cte
+   AND id_cte_seguro = :id_cte_seguro
+)";
+
+} // namespace AverbacaoSeguroSQL
