@@ -12,7 +12,7 @@
 #include "purchases/invoices/U_NotasEntrada.h"
 #include "purchases/invoices/U_NotasEntradaDetalheItem.h"
 #include "purchases/invoices/U_NotasEntradaDetalheItemTributos.h"
-#include "purchases/invoices/U_NotasEntradaDetalheItemEspecie.h"
+#include "purchases/invoices/U_NotasEntradaDetalheItemGado.h"
 #include "purchases/taxrules/U_NotaEntradaRotinas.h"
 
 #include "platform/db/Database.h"

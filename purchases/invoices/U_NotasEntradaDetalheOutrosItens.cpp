@@ -12,7 +12,7 @@
 #include "foundation/forms/U_Controles.h"
 #include "purchases/invoices/ItemEntradaSQL.h"
 #include "purchases/invoices/TributacaoEntradaSQL.h"
-#include "purchases/invoices/U_NotasEntradaDetalheItemEspecie.h"
+#include "purchases/invoices/U_NotasEntradaDetalheItemGado.h"
 
 #include "platform/types/Exception.h"
 #include "platform/ui/Dialogs.h"

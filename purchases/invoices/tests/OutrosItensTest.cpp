@@ -3,7 +3,7 @@
 // a line is posted and what follows it. Each line is changed the way its
 // item window changes it: a detail window over the list whose save posts,
 // applies, runs the commit hook and commits in one transaction.
-#include "purchases/invoices/U_NotasEntradaDetalheItemEspecie.h"
+#include "purchases/invoices/U_NotasEntradaDetalheItemGado.h"
 #include "purchases/invoices/tests/NotasEntradaFixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "purchases/taxrules/SituacaoEspecie.h"
+#include "purchases/taxrules/SituacaoGado.h"
 
 namespace taxrules {
 

@@ -1,4 +1,4 @@
-#include "purchases/invoices/U_NotasEntradaDetalheItemEspecie.h"
+#include "purchases/invoices/U_NotasEntradaDetalheItemGado.h"
 
 #include "foundation/forms/Construtores.h"
 #include "foundation/forms/U_Controles.h"

@@ -1,4 +1,4 @@
-#include "fiscaldocs/manager/CertificadoInspecao.h"
+#include "fiscaldocs/manager/CertificadoSanitario.h"
 
 #include "foundation/Rotinas.h"
 #include "platform/types/Format.h"

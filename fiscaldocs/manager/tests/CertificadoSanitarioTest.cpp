@@ -1,6 +1,6 @@
 // Sanitary certificates and transit guides on the matrix printer: the form
 // of each layout name, the registry of layout routines, the totals block.
-#include "fiscaldocs/manager/CertificadoInspecao.h"
+#include "fiscaldocs/manager/CertificadoSanitario.h"
 
 #include "platform/matrix/MatrixPrinter.h"
 #include "platform/types/Exception.h"
@@ -88,7 +88,7 @@ struct CasoGeometria {
 
 } // namespace
 
-TEST(CertificadoInspecao, EachLayoutNameSetsItsFormOnAFreshWindow)
+TEST(CertificadoSanitario, EachLayoutNameSetsItsFormOnAFreshWindow)
 {
     using enum DocumentoInspecao;
     const QList<CasoGeometria> casos = {
@@ -144,7 +144,7 @@ TEST(CertificadoInspecao, EachLayoutNameSetsItsFormOnAFreshWindow)
     }
 }
 
-TEST(CertificadoInspecao, CertificateWithoutColumnsKeepsThoseOfAnEarlierGuide)
+TEST(CertificadoSanitario, CertificateWithoutColumnsKeepsThoseOfAnEarlierGuide)
 {
     QTemporaryDir pasta;
     EscpMatrixPrinter impressora(MatrixDestination::folder(pasta.path()));
@@ -160,7 +160,7 @@ TEST(CertificadoInspecao, CertificateWithoutColumnsKeepsThoseOfAnEarlierGuide)
     EXPECT_EQ(s, (MatrixPageSetup{155, 51, 20, 8, true}));
 }
 
-TEST(CertificadoInspecao, RegisteredRoutinePrintsTheTotalsBlock)
+TEST(CertificadoSanitario, RegisteredRoutinePrintsTheTotalsBlock)
 {
     EXPECT_TRUE(RotinasImpressaoInspecao().empty()) << "the product registers no layout routine";
     RotinaDeTeste rotina(QStringLiteral("ex_teste_certificado"), ImprimeTotaisCertificadoSanitario);
@@ -195,7 +195,7 @@ TEST(CertificadoInspecao, RegisteredRoutinePrintsTheTotalsBlock)
                   .toStdString());
 }
 
-TEST(CertificadoInspecao, UnregisteredNameShowsTheBoxOfItsTypeAndEndsTheJob)
+TEST(CertificadoSanitario, UnregisteredNameShowsTheBoxOfItsTypeAndEndsTheJob)
 {
     struct Caso {
         DocumentoInspecao tipo;
@@ -224,7 +224,7 @@ TEST(CertificadoInspecao, UnregisteredNameShowsTheBoxOfItsTypeAndEndsTheJob)
     }
 }
 
-TEST(CertificadoInspecao, FailingRoutineDropsTheJobAndPassesTheError)
+TEST(CertificadoSanitario, FailingRoutineDropsTheJobAndPassesTheError)
 {
     RotinaDeTeste rotina(QStringLiteral("ex_teste_falha"), [](ImpressaoInspecao &p) {
         p.Impressora.write(1, 1, QStringLiteral("X"));

@@ -9,7 +9,7 @@
 // routine run inside its save.
 
 #include "foundation/forms/U_DetailGrid.h"
-#include "purchases/taxrules/SituacaoEspecie.h"
+#include "purchases/taxrules/SituacaoGado.h"
 
 #include "platform/ui/DBControls.h"
 
