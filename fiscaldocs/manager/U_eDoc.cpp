@@ -9,6 +9,7 @@
 #include "foundation/ConsultaSQL.h"
 #include "foundation/U_KAVRO.h"
 #include "integrations/LogProgressoEDoc.h"
+#include "platform/db/MarcaLinhas.h"
 #include "platform/db/Query.h"
 #include "platform/types/Exception.h"
 #include "platform/ui/Application.h"
@@ -849,12 +850,11 @@ void TF_eDoc::selecionarGrid(DBGrid &grid, Query &q, int modo)
     const QString chave = &q == Q_Romaneio ? QStringLiteral("id_nota_fiscal") : QStringLiteral("numero_documento");
     if (modo != -1)
         reabre(q);
-    // The rows in the grid's order, by their key.
-    QList<Variant> linhas;
+    int linhas = 0;
     for (q.First(); !q.Eof(); q.Next())
-        linhas << q.FieldByName(chave).Value();
-    int limite = int(linhas.size());
-    if (&q == Q_Romaneio && modo == 1 && linhas.size() > LimiteSelecaoRomaneio &&
+        ++linhas;
+    qsizetype limite = -1;
+    if (&q == Q_Romaneio && modo == 1 && linhas > LimiteSelecaoRomaneio &&
         Dialogs::MessageBox(QStringLiteral("Deseja selecionar apenas as 50 primeiras NFe´s ?"), QStringLiteral("Atenção"),
                             MsgDlgType::Confirmation, mbYes | mbNo) == ModalResult::Yes) {
         limite = LimiteSelecaoRomaneio;
@@ -864,21 +864,8 @@ void TF_eDoc::selecionarGrid(DBGrid &grid, Query &q, int modo)
             q.Post();
         }
     }
-    q.DisableControls();
-    try {
-        for (int i = 0; i < limite; ++i) {
-            if (!q.Locate(chave, linhas[i]))
-                continue;
-            Field &sel = q.FieldByName(QStringLiteral("sel"));
-            q.Edit();
-            sel.SetAsInteger(modo == -1 ? (comoInteiro(sel) == 1 ? 0 : 1) : modo);
-            q.Post();
-        }
-    } catch (...) {
-        q.EnableControls();
-        throw;
-    }
-    q.EnableControls();
+    MarcaLinhas(q, chave, QStringLiteral("sel"),
+                modo == -1 ? Marcacao::Inverte : (modo == 1 ? Marcacao::Marca : Marcacao::Desmarca), limite);
     q.First();
 }
 

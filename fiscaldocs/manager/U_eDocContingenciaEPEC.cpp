@@ -4,6 +4,7 @@
 #include "fiscaldocs/manager/U_eDocSQL.h"
 #include "foundation/U_KAVRO.h"
 #include "foundation/forms/Construtores.h"
+#include "platform/db/MarcaLinhas.h"
 #include "platform/db/Database.h"
 #include "platform/db/OwnTransaction.h"
 #include "platform/types/Exception.h"
@@ -132,18 +133,8 @@ void TF_eDocContingenciaEPEC::selecionar(int modo)
 {
     if (!Q_Nota->Active())
         Q_Nota->Open();
-    // The rows as the grid shows them, by their id.
-    QList<Variant> ids;
-    for (Q_Nota->First(); !Q_Nota->Eof(); Q_Nota->Next())
-        ids << Q_Nota->FieldByName(QStringLiteral("id_nota_fiscal")).Value();
-    for (const Variant &id : ids) {
-        if (!Q_Nota->Locate(QStringLiteral("id_nota_fiscal"), id))
-            continue;
-        Field &sel = Q_Nota->FieldByName(QStringLiteral("sel"));
-        Q_Nota->Edit();
-        sel.SetAsInteger(modo == 2 ? (sel.AsInteger() == 1 ? 0 : 1) : modo);
-        Q_Nota->Post();
-    }
+    MarcaLinhas(*Q_Nota, QStringLiteral("id_nota_fiscal"), QStringLiteral("sel"),
+                modo == 2 ? Marcacao::Inverte : (modo == 1 ? Marcacao::Marca : Marcacao::Desmarca));
     Q_Nota->First();
 }
 

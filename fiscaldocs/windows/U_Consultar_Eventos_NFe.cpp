@@ -3,6 +3,7 @@
 #include "fiscaldocs/windows/RegrasJanelasEdoc.h"
 #include "foundation/U_KAVRO.h"
 #include "foundation/forms/Construtores.h"
+#include "platform/db/MarcaLinhas.h"
 #include "platform/db/Database.h"
 #include "platform/db/OwnTransaction.h"
 #include "platform/types/Exception.h"
@@ -214,12 +215,8 @@ void TF_Consultar_Eventos_NFe::selecionar(int modo)
     if (Q_Eventos->IsEmpty())
         return;
     const Variant atual = Q_Eventos->FieldByName(QStringLiteral("id_nota_fiscal_eventos")).Value();
-    for (Q_Eventos->First(); !Q_Eventos->Eof(); Q_Eventos->Next()) {
-        Field &marca = Q_Eventos->FieldByName(QStringLiteral("check"));
-        Q_Eventos->Edit();
-        marca.SetAsInteger(modo == 2 ? (marca.AsInteger() == 1 ? 0 : 1) : modo);
-        Q_Eventos->Post();
-    }
+    MarcaLinhas(*Q_Eventos, QStringLiteral("id_nota_fiscal_eventos"), QStringLiteral("check"),
+                modo == 2 ? Marcacao::Inverte : (modo == 1 ? Marcacao::Marca : Marcacao::Desmarca));
     Q_Eventos->Locate(QStringLiteral("id_nota_fiscal_eventos"), atual);
 }
 
