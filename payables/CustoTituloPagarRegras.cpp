@@ -39,17 +39,6 @@ const char *const Funcionario = R"(SELECT COALESCE(PERMITE_EXCLUIR_DISTRIB_FIN, 
   FROM KAVRO_RH.FUNCIONARIO
  WHERE USERNAME = TRIM(USER))";
 
-// The user's cost objects linked to the commitment in the company (one
-// object, or any with :objeto null).
-const char *const EmpenhoDoUsuario = R"(SELECT COUNT(*)
-  FROM KAVRO_GER.OBJETO_CUSTO_FUNCIONARIO OCF
-  JOIN KAVRO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = OCF.CODIGO_FUNCIONARIO
-  JOIN KAVRO_GER.EMPENHO_CONTA EC ON EC.CODIGO_OBJETO_CUSTO = OCF.CODIGO_OBJETO_CUSTO
- WHERE F.USERNAME = TRIM(USER)
-   AND COALESCE(EC.CODIGO_EMPRESA, :empresa) = :empresa
-   AND EC.CODIGO_EMPENHO = :empenho
-   AND (CAST(:objeto AS numeric) IS NULL OR OCF.CODIGO_OBJETO_CUSTO = :objeto))";
-
 // Unified chart: the user's active cost objects and the accounts they are
 // configured for, where the account's commitment (if any) is the line's.
 const char *const ContaDoUsuario = R"(SELECT COUNT(*)
@@ -88,34 +77,6 @@ const char *const PrazoDoEmpenho = R"(SELECT MIN(PE.DIAS_MINIMO_VENCIMENTO)
   JOIN KAVRO_FIN.PARAMETROS_EMPENHO PE ON PE.ID_PARAMETRO = P.ID_PARAMETRO
  WHERE P.CODIGO_EMPRESA = :empresa
    AND PE.CODIGO_EMPENHO = :empenho)";
-
-const char *const ContaValida = R"(SELECT COUNT(*)
-  FROM KAVRO_GER.EMPENHO E
-  JOIN KAVRO_GER.GRUPO_EMPENHO G ON G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO
-  JOIN KAVRO_FIS.CONTA_CONTABIL CC ON CC.CONTA = E.CODIGO_EMPENHO
- WHERE E.CODIGO_EMPENHO = :empenho
-   AND E.ATIVO = 1
-   AND E.TIPO_EMPENHO_FINANCEIRO = 1
-   AND G.TIPO IN ('D', 'I')
-   AND KAVRO_FIS.PKG_CONTA_CONTABIL__POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0
-   AND (CC.CODIGO_EMPRESA = :empresa
-        OR CC.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM KAVRO_FIS.FILIAL F
-                                  WHERE F.CODIGO_EMPRESA_FILIAL = :empresa)))";
-
-const char *const TipoGrupoValido = R"(SELECT COUNT(*)
-  FROM KAVRO_GER.EMPENHO E
-  JOIN KAVRO_GER.GRUPO_EMPENHO G ON G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO
- WHERE E.CODIGO_EMPENHO = :empenho
-   AND E.ATIVO = 1
-   AND E.TIPO_EMPENHO_FINANCEIRO = 1
-   AND G.TIPO IN ('D', 'I'))";
-
-const char *const ObjetoAtivoDoUsuario = R"(SELECT COUNT(*)
-  FROM KAVRO_GER.OBJETO_CUSTO OC
-  JOIN KAVRO_GER.OBJETO_CUSTO_FUNCIONARIO OCF ON OCF.CODIGO_OBJETO_CUSTO = OC.CODIGO_OBJETO_CUSTO
-  JOIN KAVRO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = OCF.CODIGO_FUNCIONARIO AND F.USERNAME = TRIM(USER)
- WHERE OC.ATIVO = 1
-   AND OC.CODIGO_OBJETO_CUSTO = :objeto)";
 
 const char *const NotaDoCusto = R"(SELECT COUNT(*)
   FROM KAVRO_MAT.NOTA_ENTRADA N, KAVRO.CONFIG_KAVRO C
@@ -254,47 +215,6 @@ TituloCusto TituloCustoDe(const DataSet &T)
     return t;
 }
 
-std::optional<Recusa> RecusaEmpenhoDigitado(const QString &Empenho, const Variant &Empresa, bool PlanoUnificado)
-{
-    const Variant empenho = texto(Empenho);
-    const bool permitido =
-        PlanoUnificado ? contagem(ContaValida, {{"empenho", empenho}, {"empresa", Empresa}}) > 0
-                       : contagem(EmpenhoDoUsuario, {{"empresa", Empresa}, {"empenho", empenho}, {"objeto", Variant()}}) > 0 &&
-                             contagem(TipoGrupoValido, {{"empenho", empenho}}) > 0;
-    if (permitido)
-        return std::nullopt;
-    return Recusa{PlanoUnificado ? QStringLiteral("Esta conta contábil pode não estar cadastrada, pode não estar ativa ou "
-                                                  "não estar marcada como visível para o módulo financeiro! Verifique o "
-                                                  "cadastro de Conta Contábil!")
-                                 : QStringLiteral("Este empenho pode não estar cadastrado ou então não permitido para o "
-                                                  "usuário, pode não estar ativo ou não ser um empenho financeiro! "
-                                                  "Verifique no cadastro de empenho!"),
-                  MsgDlgType::Warning};
-}
-
-std::optional<Recusa> RecusaObjetoDigitado(const QString &Empenho, const Variant &Objeto, const Variant &Empresa,
-                                           bool PlanoUnificado)
-{
-    const Variant empenho = texto(Empenho);
-    bool permitido = contagem(ObjetoAtivoDoUsuario, {{"objeto", Objeto}}) > 0;
-    if (permitido && !PlanoUnificado)
-        permitido = contagem(EmpenhoDoUsuario, {{"empresa", Empresa}, {"empenho", empenho}, {"objeto", Objeto}}) > 0;
-    if (permitido && PlanoUnificado) {
-        const ContaContabil conta = LeContaContabil(Empenho, Empresa);
-        if (conta.PossuiObjetoCusto > 1)
-            permitido = ObjetoCustoDaConta(conta.Codigo, Objeto);
-    }
-    if (permitido)
-        return std::nullopt;
-    return Recusa{PlanoUnificado ? QStringLiteral("Este objeto de custo pode não estar cadastrado ou então não permitido "
-                                                  "para o usuário, pode não estar ativo ou não pertencer a esta conta "
-                                                  "contábil! Verifique no cadastro de Conta Contábil!")
-                                 : QStringLiteral("Este objeto de custo pode não estar cadastrado ou então não permitido "
-                                                  "para o usuário, pode não estar ativo ou não pertencer a este empenho! "
-                                                  "Verifique no cadastro de empenho!"),
-                  MsgDlgType::Warning};
-}
-
 const char *const MensagemCustoDaNota =
     "Operação não permitida ! Para ajustar a Distribuição Financeira de Títulos originados de Notas de Entrada, "
     "é necessário ajustar a Distribuição Financeira da Nota!";
@@ -318,15 +238,14 @@ std::optional<Recusa> ChecaLinhaCusto(LinhaCusto &Linha, const TituloCusto &Titu
     // The user's rights on the commitment and the cost object.
     if (RetornaConfiguracao(QStringLiteral("calculo_faturamento")).toString() != QLatin1String("METODO_C")) {
         if (!PlanoUnificado) {
-            if (contagem(EmpenhoDoUsuario, {{"empresa", empresa}, {"empenho", empenho}, {"objeto", Variant()}}) == 0)
+            if (!EmpenhoDoUsuario(empresa, Linha.Empenho, Variant()))
                 return recusa("Empenho Inexistente ou não permitido para o usuário!", MsgDlgType::Warning);
         } else if (variosObjetos && contagem(ContaDoUsuario, {{"empenho", empenho}, {"objeto", Variant()}}) == 0) {
             return recusa("Conta Contábil Inexistente ou não permitida para o usuário!", MsgDlgType::Warning);
         }
         if (comObjeto) {
             if (!PlanoUnificado) {
-                if (contagem(EmpenhoDoUsuario,
-                             {{"empresa", empresa}, {"empenho", empenho}, {"objeto", Linha.ObjetoCusto}}) == 0)
+                if (!EmpenhoDoUsuario(empresa, Linha.Empenho, Linha.ObjetoCusto))
                     return recusa("Objeto Custo Inexistente ou não permitido para o usuário!", MsgDlgType::Warning);
             } else if (variosObjetos &&
                        contagem(ContaDoUsuario, {{"empenho", empenho}, {"objeto", Linha.ObjetoCusto}}) == 0) {
@@ -351,8 +270,7 @@ std::optional<Recusa> ChecaLinhaCusto(LinhaCusto &Linha, const TituloCusto &Titu
         const bool nenhum =
             PlanoUnificado
                 ? variosObjetos && contagem(ContaDoUsuario, {{"empenho", empenho}, {"objeto", Linha.ObjetoCusto}}) == 0
-                : contagem(EmpenhoDoUsuario,
-                           {{"empresa", empresa}, {"empenho", empenho}, {"objeto", Linha.ObjetoCusto}}) == 0;
+                : !EmpenhoDoUsuario(empresa, Linha.Empenho, Linha.ObjetoCusto);
         if (nenhum)
             return recusa("Objeto Custo não cadastrado ou não permitido para o usuário!", MsgDlgType::Warning);
     }
@@ -390,7 +308,7 @@ std::optional<Recusa> ChecaLinhaCusto(LinhaCusto &Linha, const TituloCusto &Titu
                           MsgDlgType::Error);
         if (conta.Existe && conta.PossuiCentroCusto == 0)
             Linha.ObjetoCusto = Variant();
-        if (!Linha.Empenho.isEmpty() && contagem(ContaValida, {{"empenho", empenho}, {"empresa", empresa}}) == 0)
+        if (!Linha.Empenho.isEmpty() && !ContaDeDespesaDaEmpresa(Linha.Empenho, empresa))
             return recusa("Conta Contábil inválida ou não visível no Módulo Financeiro! É necessário configurá-la no "
                           "cadastro de Plano de Contas! ",
                           MsgDlgType::Error);
@@ -463,12 +381,6 @@ void GeraCustoDaNota(const Variant &NotaEntrada, const Variant &Chave, const QDa
 }
 
 // --- Apportionment tables ------------------------------------------------------------------------------
-
-QString DescricaoTabelaRateio(qint64 Tabela)
-{
-    return valor("SELECT DESCRICAO FROM KAVRO_GER.TABELA_RATEIO WHERE ID_TABELA_RATEIO = :t", {{"t", Variant(Tabela)}})
-        .toString();
-}
 
 void AplicaTabelaRateio(qint64 Tabela, const Variant &Chave)
 {

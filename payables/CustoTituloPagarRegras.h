@@ -11,6 +11,7 @@
 // which is stored with its lines in a transaction of its own.
 
 #include "foundation/ContaContabil.h"
+#include "foundation/EmpenhoUsuario.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/Dialogs.h"
 
@@ -21,11 +22,10 @@
 #include <functional>
 #include <optional>
 
-// A refused action: the message and its box.
-struct Recusa {
-    QString Mensagem;
-    MsgDlgType Tipo = MsgDlgType::Information;
-};
+// A refusal is foundation's Recusa (the message and its box); the checks of
+// a typed commitment and cost object (RecusaEmpenhoDigitado,
+// RecusaObjetoDigitado) and the apportionment tables' descriptions are
+// foundation's too, shared with the purchase invoice's cost lines.
 
 // --- Permission -----------------------------------------------------------------------------
 
@@ -66,15 +66,6 @@ struct LinhaCusto {
 // returned. Under the unified chart a line whose account takes no cost
 // object loses it; ID_HISTORICO always follows CODIGO_HISTORICO.
 std::optional<Recusa> ChecaLinhaCusto(LinhaCusto &Linha, const TituloCusto &Titulo, bool PlanoUnificado);
-
-// The commitment typed in the cost line window is one the user may book in
-// the company (without the unified chart: linked to one of the user's cost
-// objects; with it: a visible leaf account of the company or its head), and
-// the cost object one of the user's active objects that the commitment (or
-// the account, when it takes several) allows. The warning otherwise.
-std::optional<Recusa> RecusaEmpenhoDigitado(const QString &Empenho, const Variant &Empresa, bool PlanoUnificado);
-std::optional<Recusa> RecusaObjetoDigitado(const QString &Empenho, const Variant &Objeto, const Variant &Empresa,
-                                           bool PlanoUnificado);
 
 // The look-ups of the cost line window (binds :wordsearch and :empresa; the
 // cost objects also :empenho): the commitments the user may book (column 2
@@ -127,8 +118,6 @@ void GeraCustoDaNota(const Variant &NotaEntrada, const Variant &Chave, const QDa
 
 // --- Apportionment tables -----------------------------------------------------------------------
 
-// The description of an apportionment table; empty when there is none.
-QString DescricaoTabelaRateio(qint64 Tabela);
 // The title's lines replaced by the table's (the server's routine), committed.
 void AplicaTabelaRateio(qint64 Tabela, const Variant &Chave);
 

@@ -270,3 +270,31 @@ void TF_Titulo_Pagar::B_AlteraClick(QObject *Sender)
     detalhe->Q_Total->ParamByName(QStringLiteral("CHAVE")).SetValue(chave.Value());
     detalhe->Q_Total->Open();
 }
+
+qint64 GeraTituloPagarDaDevolucao(QWidget *Dono, const DadosTituloPagarDevolucao &Dados)
+{
+    struct Lista {
+        explicit Lista(QWidget *Dono) { F_Titulo_Pagar = Form::CreateForm<TF_Titulo_Pagar>(Dono); }
+        ~Lista()
+        {
+            if (F_Titulo_Pagar)
+                std::exchange(F_Titulo_Pagar, nullptr)->Free();
+        }
+    } aberta(Dono);
+    TF_Titulo_Pagar *lista = F_Titulo_Pagar;
+    lista->Q_Empresa->Open();
+    lista->Q_TituloPagar->Close();
+    lista->Q_TituloPagar->ParamByName(QStringLiteral("EMPRESA"))
+        .SetValue(lista->Q_Empresa->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value());
+    lista->Q_TituloPagar->ParamByName(QStringLiteral("CHAVE")).SetAsInteger(0);
+    lista->Q_TituloPagar->Open();
+    lista->utiliza_devolucao = 1;
+    lista->v_EmpresaDevolucao = Dados.Empresa;
+    lista->v_ClienteDevolucao = Dados.Fornecedor;
+    lista->v_ValorDevolucao = Dados.Valor;
+    F_Titulo_Pagar_Detalhe->AtivaOuDesativa = true;
+    F_Titulo_Pagar_Detalhe->b_parcela->SetEnabled(false);
+    lista->Q_TituloPagar->Insert();
+    F_Titulo_Pagar_Detalhe->ShowModal();
+    return qint64(lista->UltimoTituloGravado());
+}

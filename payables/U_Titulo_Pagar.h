@@ -22,6 +22,7 @@
 #include "foundation/forms/U_EntryGrid.h"
 
 #include "payables/TituloPagarConsulta.h"
+#include "purchases/returns/TituloPagarDevolucao.h"
 
 class QRadioButton;
 class TF_Titulo_Pagar_Detalhe;
@@ -100,3 +101,10 @@ private:
 };
 
 extern TF_Titulo_Pagar *F_Titulo_Pagar;
+
+// The payable of a merchandise return: the list opened on no title, a new
+// row with the return's company, supplier and value, the detail shown
+// modally without instalments. Gives the key the detail saved (never the
+// list's current row), 0 when it saved none. The returns wizard calls it
+// through RegistraTituloPagarDevolucao.
+qint64 GeraTituloPagarDaDevolucao(QWidget *Dono, const DadosTituloPagarDevolucao &Dados);

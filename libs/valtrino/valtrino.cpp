@@ -13,6 +13,7 @@
 #include "boleto/cheque/U_Impressao_Cheque_Ostrile.h"
 #include "foundation/shell/U_Biblioteca.h"
 #include "payables/approval/U_AprovacaoTituloPagar.h"
+#include "payables/U_Titulo_Pagar.h"
 #include "boleto/plugboleto/MapeamentoPlugBoleto.h"
 #include "fiscaldocs/manager/ExportacoesEdoc.h"
 #include "fiscaldocs/pos/ExportacaoPDV.h"
@@ -86,3 +87,7 @@ VALTRINO_TABELA_EXPORTACOES(EXPORTACOES_VALTRINO)
 // The entity window's taxpayer-registry query and the purchase list's NF-e
 // events, through their interfaces.
 [[maybe_unused]] static const bool JanelasEdocRegistradas = (RegistraJanelasEdocDaBiblioteca(), true);
+// The returns wizard creates the return's payable through the payables
+// detail window.
+[[maybe_unused]] static const bool TituloPagarDevolucaoRegistrado =
+    (RegistraTituloPagarDevolucao(GeraTituloPagarDaDevolucao), true);

@@ -1,10 +1,10 @@
 #include "purchases/invoices/U_NotasEntradaDetalheCusto.h"
 
+#include "foundation/EmpenhoUsuario.h"
 #include "foundation/TextoSQL.h"
 #include "foundation/U_KAVRO.h"
 #include "foundation/forms/Construtores.h"
 #include "foundation/lookups/C_PesquisaGlobal.h"
-#include "payables/CustoTituloPagarRegras.h"
 #include "purchases/invoices/U_NotasEntradaDetalhe.h"
 #include "platform/types/Exception.h"
 #include "platform/types/Format.h"

@@ -6,12 +6,12 @@
 #include "purchases/invoices/U_NotasEntradaDetalhe.h"
 
 #include "foundation/ContaContabil.h"
+#include "foundation/EmpenhoUsuario.h"
 #include "foundation/RegistroSQL.h"
 #include "foundation/U_KAVRO.h"
 #include "foundation/forms/Construtores.h"
 #include "foundation/lookups/C_PesquisaGlobal.h"
 #include "foundation/lookups/PesquisaSQL.h"
-#include "payables/CustoTituloPagarRegras.h"
 #include "purchases/invoices/NotasEntradaSQL.h"
 #include "purchases/invoices/U_NotasEntrada.h"
 #include "purchases/invoices/U_NotasEntradaDetalheCusto.h"

@@ -1,13 +1,12 @@
 #include "purchases/returns/U_DevolucaoMercadoriaAssistente.h"
 
 #include "purchases/returns/ProcessoDevolucao.h"
+#include "purchases/returns/TituloPagarDevolucao.h"
 #include "purchases/returns/U_DevolucaoDigitacaoPedido.h"
 #include "purchases/returns/U_DevolucaoExportacaoProdutosManual.h"
 #include "purchases/returns/U_ExportacaoProdutosExpedidos.h"
 #include "purchases/returns/U_MotivoDevolucao.h"
 
-#include "payables/U_Titulo_Pagar.h"
-#include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
 #include "receivables/instrucoes/U_Instrucao_Titulo.h"
 #include "receivables/settlement/U_Recebimento_Titulo.h"
@@ -765,23 +764,7 @@ void TF_DevolucaoMercadoriaAssistente::TituloPagarClick(QObject *Sender)
         SpeedButton33->SetEnabled(false);
     passo(QStringLiteral("titulo_pagar"), [this] {
         TDevolucaoMercadoria &d = devolucao();
-        Aberta<TF_Titulo_Pagar> lista(F_Titulo_Pagar, this);
-        lista->Q_Empresa->Open();
-        lista->Q_TituloPagar->Close();
-        lista->Q_TituloPagar->ParamByName(QStringLiteral("EMPRESA"))
-            .SetValue(lista->Q_Empresa->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value());
-        lista->Q_TituloPagar->ParamByName(QStringLiteral("CHAVE")).SetAsInteger(0);
-        lista->Q_TituloPagar->Open();
-        lista->utiliza_devolucao = 1;
-        lista->v_EmpresaDevolucao = d.EmpresaDevolucao();
-        lista->v_ClienteDevolucao = d.v_CodigoFornecedor;
-        lista->v_ValorDevolucao = d.v_ValorDesconto;
-        F_Titulo_Pagar_Detalhe->AtivaOuDesativa = true;
-        F_Titulo_Pagar_Detalhe->b_parcela->SetEnabled(false);
-        lista->Q_TituloPagar->Insert();
-        F_Titulo_Pagar_Detalhe->ShowModal();
-        // The key the detail saved, never the list's current row.
-        gerou_titulo = lista->UltimoTituloGravado();
+        gerou_titulo = GeraTituloPagarDevolucao(this, {d.EmpresaDevolucao(), d.v_CodigoFornecedor, d.v_ValorDesconto});
         if (gerou_titulo != 0) {
             Query liga(QStringLiteral("Data_Base"));
             liga.SQL.SetText(QString::fromUtf8(DevolucaoPagar));

@@ -1,6 +1,7 @@
 #include "purchases/returns/U_DevolucaoMercadoriaAssistente.h"
 #include "purchases/returns/tests/U_DevolucaoMercadoria.h"
 
+#include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "receivables/instrucoes/U_Instrucao_Titulo.h"
 
@@ -19,6 +20,8 @@ protected:
     void SetUp() override
     {
         DataBaseTest::SetUp();
+        // As the library does when it loads.
+        RegistraTituloPagarDevolucao(GeraTituloPagarDaDevolucao);
         hook_ = std::make_unique<ScopedModalHook>([this](ModalRequest &r) {
             if (r.kind == ModalRequest::Kind::Window)
                 return janela ? janela(r.window) : ModalResult::Cancel;
