@@ -425,6 +425,8 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
     btnObservacoesRomaneio->OnClick = [this](QObject *) { observacoes(); };
     btnObservacoesCompraGado->OnClick = [this](QObject *) { observacoes(); };
     btnDesfazer->OnClick = [this](QObject *s) { btnDesfazerClick(s); };
+    btnAverbarSeguro->OnClick = [this](QObject *s) { btnAverbarSeguroClick(s); };
+    btnAverbarSeguroManual->OnClick = [this](QObject *s) { btnAverbarSeguroClick(s); };
 
     // Buttons whose work comes with other document operations.
     for (SpeedButton *b : {btnEncerra, btnImprime, btnPreview, btnDocumentos, btnDocumentosPy, BtnCertificados, btnComprovante,
@@ -734,6 +736,9 @@ void TF_eDoc::mostraBotoesDisponiveis()
     btnAtualizaStatus->SetVisible(bool(tipo.atualizarStatus));
     // The EPEC documents are NF-e.
     btnContingencia->SetVisible(&tipo == &TipoDocumento(QStringLiteral("NFe")));
+    // The insurance registration of the stand-alone CT-e and of the trip's.
+    btnAverbarSeguroManual->SetVisible(abaVisivel(TabSheetCTe));
+    btnAverbarSeguro->SetVisible(abaVisivel(TabSheetViagem));
     // A caption over no button goes too.
     const auto algumVisivel = [](std::initializer_list<SpeedButton *> botoes) {
         return std::any_of(botoes.begin(), botoes.end(), [](SpeedButton *b) { return !b->isHidden(); });
@@ -817,15 +822,25 @@ void TF_eDoc::habilitarBotoes(bool habilitar, bool manterExtras)
 
 void TF_eDoc::remarcarSelecionados(DataSet &processados)
 {
+    // The processed rows are read before the list reopens (they may be the
+    // same notes).
+    QList<Variant> ids;
+    try {
+        for (processados.First(); !processados.Eof(); processados.Next())
+            ids << processados.FieldByName(QStringLiteral("id_nota_fiscal")).Value();
+    } catch (const std::exception &e) {
+        exibirLog(QString::fromUtf8(e.what()), clBlack);
+        return;
+    }
+    remarcarSelecionados(ids);
+}
+
+void TF_eDoc::remarcarSelecionados(const QList<Variant> &ids)
+{
     try {
         Query *atual = dynamic_cast<Query *>(documentoAtual());
         if (!atual)
             return;
-        // The processed rows are read before the list reopens (they may be
-        // the same notes).
-        QList<Variant> ids;
-        for (processados.First(); !processados.Eof(); processados.Next())
-            ids << processados.FieldByName(QStringLiteral("id_nota_fiscal")).Value();
         reabre(*atual);
         for (const Variant &id : ids) {
             if (!atual->Locate(QStringLiteral("id_nota_fiscal"), id))

@@ -110,6 +110,8 @@ public:
     DBGrid *gridAtiva(DBGrid *grid) const;
     void habilitarBotoes(bool habilitar, bool manterExtras);
     void remarcarSelecionados(DataSet &processados);
+    // The rows of these ids (`id_nota_fiscal`) ticked again in the reopened list.
+    void remarcarSelecionados(const QList<Variant> &ids);
 
     void b_SelecionarTodosClick(QObject *Sender);
     void b_DesmarcarTodosClick(QObject *Sender);
@@ -319,8 +321,22 @@ public:
     void setarSituacaoCTeCancelado(int idCte, const QString &chave, const QString &tipo);
     QString consultarXmlCancelamentoCTe(const QString &chave);
     void aplicarFormaEmissaoCTe(TCTe &cte);
-    // After a send or resolve: the status again and the rows ticked again.
-    void averbarSeguroCTe(Query &selecionados);
+    // --- Cargo insurance of CT-e ---------------------------------------------------
+    // Both "Averbar Seguro" buttons (stand-alone CT-e and trip tab): refused
+    // while the gateway is out of control, else the marked CT-e registered.
+    void btnAverbarSeguroClick(QObject *Sender);
+    // After a send, resolve or cancel and from the buttons: the service
+    // status, the registration (or its cancellation) of `ctes`, then of the
+    // cancelled CT-e whose cancellation is still pending; the processed CT-e
+    // ticked again. An error is logged in red, never raised.
+    void averbarSeguroCTe(Query &ctes);
+    // Each CT-e of `ctes` in order: a cancelled one has its registration
+    // cancelled, an authorised one is registered (others are not sent); the
+    // outcome written to its insurance row and logged.
+    void processarAverbacaoCTe(Query &ctes);
+    // IN-list 1 refilled with the pending cancellations; the selected-CT-e
+    // query reopened on them.
+    Query &selecionarCTeAverbacaoPendente();
     void reenviarEmailCTe();
     // The authorised XML of one CT-e into pasta/<key>.xml; a failure in a box and raised.
     void exportarXmlCTe(const QString &chave, const QString &pasta);
@@ -465,7 +481,7 @@ public:
     DBGrid *cxGridRomaneio, *cxGridOrdemCompra;
     QTimer *TimerAtualizaStatus, *TimerStandBy;
 
-    Query *Q_Cte, *Q_CTeSelecionado, *Q_email;
+    Query *Q_Cte, *Q_CTeSelecionado, *Q_email, *Q_CtePendenteAverbacaoSeguro;
     DBGrid *cxGridDBTCTeAvulso;
     Query *Q_NFe, *Q_NotasDestinadas, *Q_OrdemCompra, *Q_Romaneio, *Q_NFeSelecionada, *Q_ParametrosVendas,
         *Q_UsuarioPreferencias;

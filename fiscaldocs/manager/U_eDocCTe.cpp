@@ -78,6 +78,8 @@ void TF_eDoc::criarAbaCTe()
     Q_CTeSelecionado->SQL->SetText(QString::fromUtf8(SqlCTeSelecionado));
     Q_email = new Query(QStringLiteral("Data_Base"), this);
     Q_email->SQL->SetText(QString::fromUtf8(SqlEmailEntidade));
+    Q_CtePendenteAverbacaoSeguro = new Query(QStringLiteral("Data_Base"), this);
+    Q_CtePendenteAverbacaoSeguro->SQL->SetText(QString::fromUtf8(SqlCtePendenteAverbacaoSeguro));
     cxGridDBTCTeAvulso = gradeDeNotas(TabSheetCTe, QStringLiteral("cxGridDBTCTeAvulso"), Q_Cte, {
         {QStringLiteral("sel"), QString()}, {QStringLiteral("serie"), QStringLiteral("Série")},
         {QStringLiteral("numero_documento"), QStringLiteral("Documento")}, {QStringLiteral("descricao_tipo_cte"), QStringLiteral("Tipo")},
@@ -570,14 +572,6 @@ void TF_eDoc::exibirRetornoCTe(const TRetornoManager &retorno)
 }
 
 void TF_eDoc::reselecionarCTe(DataSet &selecionados) { remarcarSelecionados(selecionados); }
-
-// After a send or resolve: the service status again and the rows ticked
-// again (the cargo-insurance registration comes with its service).
-void TF_eDoc::averbarSeguroCTe(Query &selecionados)
-{
-    consultarStatusCTe();
-    reselecionarCTe(selecionados);
-}
 
 void TF_eDoc::reenviarEmailCTe()
 {

@@ -75,3 +75,24 @@ SELECT DISTINCT trim(m.email) AS email
    AND trim(m.email) <> ''
  ORDER BY 1
 )";
+
+// Q_CtePendenteAverbacaoSeguro: the cancelled CT-e whose registration is
+// still to be cancelled: their first own-insurance row (lowest id) among the
+// pending ones with a stored registration reply, of an insurer that sends
+// pending registrations, issued no more than its number of days from today.
+inline constexpr const char *SqlCtePendenteAverbacaoSeguro = R"(
+SELECT c.id_cte
+  FROM kavro_fis.cte c
+  JOIN LATERAL (SELECT s.id_seguradora FROM kavro_fis.cte_seguro s
+                 WHERE s.id_cte = c.id_cte
+                   AND s.responsavel_seguro = 4
+                   AND s.situacao_averbacao = 'P'
+                   AND s.xml_retorno_averbacao <> ''
+                 ORDER BY s.id_cte_seguro
+                 LIMIT 1) pendente ON true
+  JOIN kavro_fis.seguradora seg ON seg.id_seguradora = pendente.id_seguradora
+ WHERE c.situacao = 'C'
+   AND seg.bo_enviar_averbacao_pendente = 1
+   AND abs(kavro.sysdate()::date - c.data_emissao::date) <= seg.numero_dia_envio
+ ORDER BY c.id_cte
+)";

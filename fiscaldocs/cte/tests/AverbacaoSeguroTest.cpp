@@ -1,12 +1,9 @@
 #include "fiscaldocs/cte/AverbacaoSeguro.h"
 
 #include "fiscaldocs/cte/tests/CopiaTabelasCTe.h"
-#include "foundation/ConfiguracaoImplantacao.h"
+#include "fiscaldocs/cte/tests/StandInSeguradora.h"
 #include "platform/types/Exception.h"
 #include "testsupport/DataBaseTest.h"
-#include "testsupport/StandInServer.h"
-
-#include <QFile>
 
 #include <memory>
 
@@ -19,29 +16,9 @@
 
 namespace {
 
-QByteArray Arquivo(const QString &nome)
-{
-    QFile arquivo(QStringLiteral(VALTRINO_TEST_DATA "/averbacao/") + nome);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        ADD_FAILURE() << "sem o arquivo " << nome.toStdString();
-    return arquivo.readAll();
-}
+QByteArray Arquivo(const QString &nome) { return StandInSeguradora::Arquivo(nome); }
 
 const QString Senha = QStringLiteral("S3nh@-Segur4");
-
-// The insurer's service: POST /index.soap answered with a file of
-// tests/data/averbacao.
-class StandInSeguradora
-{
-public:
-    StandInSeguradora() { qputenv(CONFIG_HOST_AVERBACAO_ATM, servidor.url().toUtf8()); }
-    ~StandInSeguradora() { qunsetenv(CONFIG_HOST_AVERBACAO_ATM); }
-    void responde(const QString &arquivo, int status = 200)
-    {
-        servidor.on("POST", "/index.soap", StandInReply::text(status, Arquivo(arquivo), "text/xml; charset=ISO-8859-1"));
-    }
-    StandInServer servidor;
-};
 
 class AverbacaoSeguroTeste : public testsupport::DataBaseTest
 {

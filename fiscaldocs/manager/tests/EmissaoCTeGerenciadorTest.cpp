@@ -1,7 +1,6 @@
 #include "fiscaldocs/manager/U_eDoc.h"
-#include "fiscaldocs/manager/tests/GerenciadorEdocFixture.h"
+#include "fiscaldocs/manager/tests/GerenciadorCTeFixture.h"
 
-#include "fiscaldocs/cte/tests/CopiaTabelasCTe.h"
 #include "platform/types/Exception.h"
 #include "platform/ui/RichEdit.h"
 
@@ -21,94 +20,8 @@
 
 namespace {
 
-class EmissaoCTeTeste : public GerenciadorEdocTeste
+class EmissaoCTeTeste : public GerenciadorCTeTeste
 {
-protected:
-    void SetUp() override
-    {
-        GerenciadorEdocTeste::SetUp();
-        copia = std::make_unique<CopiaTabelasCTe>(*db);
-    }
-    void TearDown() override
-    {
-        if (janelaAberta) {
-            F_eDoc = nullptr;
-            janelaAberta->Free();
-            janelaAberta = nullptr;
-        }
-        copia->restaura();
-        copia.reset();
-        GerenciadorEdocTeste::TearDown();
-    }
-
-    QString cte(int id, const QString &colunas = u"situacao"_qs)
-    {
-        return valor(u"SELECT %1 FROM kavro_fis.cte WHERE id_cte = %2"_qs.arg(colunas).arg(id));
-    }
-    QString chave(int id) { return cte(id, u"chave_acesso"_qs); }
-
-    // The window opened for `ids` with only `marcados` ticked; `acao` runs while it shows.
-    void naJanela(const QList<int> &ids, const QList<int> &marcados, const std::function<void(TF_eDoc &)> &acao)
-    {
-        ExcluiClausulaIn(15);
-        for (int id : ids)
-            InsereClausulaIn(15, Variant(id));
-        TF_eDoc *w = novaJanela();
-        janela = [&](Form *f) {
-            if (f != w)
-                return ModalResult::Cancel;
-            for (w->Q_Cte->First(); !w->Q_Cte->Eof(); w->Q_Cte->Next()) {
-                w->Q_Cte->Edit();
-                w->Q_Cte->FieldByName(u"sel"_qs).SetAsInteger(marcados.contains(w->Q_Cte->FieldByName(u"id_cte"_qs).AsInteger()));
-                w->Q_Cte->Post();
-            }
-            acao(*w);
-            return ModalResult::Cancel;
-        };
-        w->gerenciarCTe();
-        F_eDoc = nullptr;
-        janelaAberta->Free();
-        janelaAberta = nullptr;
-    }
-
-    QList<QMap<QString, QString>> pedidos(const QByteArray &operacao) const
-    {
-        QList<QMap<QString, QString>> lista;
-        for (const StandInRequest &r : gateway.requests()) {
-            if (!r.path.toLower().endsWith("/cte/" + operacao))
-                continue;
-            QMap<QString, QString> campos;
-            for (const auto &[nome, v] : StandInGateway::DecodificaFormulario(r.body + '&' + r.query))
-                campos.insert(nome.toLower(), v);
-            lista << campos;
-        }
-        return lista;
-    }
-    QStringList descartadas() const
-    {
-        QStringList chaves;
-        for (const auto &p : pedidos("descarta"))
-            chaves << p.value(u"chavenota"_qs);
-        return chaves;
-    }
-    static QStringList linhasDoLog(const RichEdit &log)
-    {
-        QStringList linhas;
-        for (QTextBlock b = log.document()->begin(); b.isValid(); b = b.next())
-            linhas << b.text() + u'|'
-                          + (b.begin().atEnd() ? u"#000000"_qs : b.begin().fragment().charFormat().foreground().color().name());
-        return linhas;
-    }
-    StandInGateway::Roteiro roteiro(const QString &situacao, const QString &cstat, const QString &motivo)
-    {
-        StandInGateway::Roteiro r;
-        r.situacao = situacao;
-        r.cstat = cstat;
-        r.motivo = motivo;
-        return r;
-    }
-
-    std::unique_ptr<CopiaTabelasCTe> copia;
 };
 
 TEST_F(EmissaoCTeTeste, EntradaListaOsFechadosEMarcaOsQuePodemSair)
