@@ -75,16 +75,6 @@ protected:
             chaves << p.value(u"chavenota"_qs);
         return chaves;
     }
-
-    // The log's lines with their colours ("texto|#rrggbb").
-    static QStringList linhasDoLog(const RichEdit &log)
-    {
-        QStringList linhas;
-        for (QTextBlock b = log.document()->begin(); b.isValid(); b = b.next())
-            linhas << b.text() + u'|'
-                          + (b.begin().atEnd() ? u"#000000"_qs : b.begin().fragment().charFormat().foreground().color().name());
-        return linhas;
-    }
 };
 
 // One batch of six notes, each scripted in the stand-in, and a seventh

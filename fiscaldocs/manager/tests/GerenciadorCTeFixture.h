@@ -66,33 +66,14 @@ protected:
         janelaAberta = nullptr;
     }
 
-    QList<QMap<QString, QString>> pedidos(const QByteArray &operacao) const
-    {
-        QList<QMap<QString, QString>> lista;
-        for (const StandInRequest &r : gateway.requests()) {
-            if (!r.path.toLower().endsWith("/cte/" + operacao))
-                continue;
-            QMap<QString, QString> campos;
-            for (const auto &[nome, v] : StandInGateway::DecodificaFormulario(r.body + '&' + r.query))
-                campos.insert(nome.toLower(), v);
-            lista << campos;
-        }
-        return lista;
-    }
+    // The requests of one CT-e operation ("envia", "descarta" ...).
+    QList<QMap<QString, QString>> pedidos(const QByteArray &operacao) const { return pedidosGateway("/cte/" + operacao); }
     QStringList descartadas() const
     {
         QStringList chaves;
         for (const auto &p : pedidos("descarta"))
             chaves << p.value(u"chavenota"_qs);
         return chaves;
-    }
-    static QStringList linhasDoLog(const RichEdit &log)
-    {
-        QStringList linhas;
-        for (QTextBlock b = log.document()->begin(); b.isValid(); b = b.next())
-            linhas << b.text() + u'|'
-                          + (b.begin().atEnd() ? u"#000000"_qs : b.begin().fragment().charFormat().foreground().color().name());
-        return linhas;
     }
     StandInGateway::Roteiro roteiro(const QString &situacao, const QString &cstat, const QString &motivo)
     {

@@ -4,8 +4,11 @@
 
 #include "foundation/U_KAVRO.h"
 #include "platform/db/Query.h"
+#include "platform/ui/RichEdit.h"
 #include "testsupport/DataBaseTest.h"
 #include "testsupport/StandInGateway.h"
+
+#include <QTextBlock>
 
 // The document manager window offscreen, with company 1's gateway pointed at
 // the stand-in gateway on 127.0.0.1 and the demo rows of
@@ -91,6 +94,16 @@ protected:
             lista << campos;
         }
         return lista;
+    }
+
+    // The log's lines with their colours ("texto|#rrggbb").
+    static QStringList linhasDoLog(const RichEdit &log)
+    {
+        QStringList linhas;
+        for (QTextBlock b = log.document()->begin(); b.isValid(); b = b.next())
+            linhas << b.text() + u'|'
+                          + (b.begin().atEnd() ? u"#000000"_qs : b.begin().fragment().charFormat().foreground().color().name());
+        return linhas;
     }
 
     StandInGateway gateway{{Grupo, Usuario, Senha}};
