@@ -100,18 +100,30 @@ ListaCfop EscopoDaPesquisaCfop(bool Frete, const QString &UfEmpresa, const QStri
     return ListaCfop::ForaDoEstado;
 }
 
+const char *TipoNaturezaDaLista(ListaCfop Lista)
+{
+    switch (Lista) {
+    case ListaCfop::DentroDoEstado: return "DE";
+    case ListaCfop::ExportacaoImportacao: return "EI";
+    case ListaCfop::ForaDoEstado: return "FE";
+    case ListaCfop::Todas: break;
+    }
+    return nullptr;
+}
+
 std::optional<QString> RecusaEscopoCfop(bool Frete, const QString &UfEmpresa, const QString &UfCliFor,
-                                        const QString &TipoNatureza)
+                                        const QString &TipoNatureza, ArtigoCfop Artigo)
 {
     if (Frete)
         return std::nullopt;
+    const QString artigo = Artigo == ArtigoCfop::Este ? QStringLiteral("este") : QStringLiteral("esta");
     const bool exterior = UfCliFor == QLatin1String("EX");
     if (UfEmpresa == UfCliFor && TipoNatureza != QLatin1String("DE"))
-        return S("Não pode utilizar esta CFOP, pois não é de Dentro do Estado!");
+        return S("Não pode utilizar %1 CFOP, pois não é de Dentro do Estado!").arg(artigo);
     if (exterior && TipoNatureza != QLatin1String("EI"))
         return S("Não pode utilizar esta CFOP, pois não é Exportação/Importação !");
     if (UfEmpresa != UfCliFor && TipoNatureza != QLatin1String("FE") && !exterior)
-        return S("Não pode utilizar esta CFOP, pois não é Fora do Estado!");
+        return S("Não pode utilizar %1 CFOP, pois não é Fora do Estado!").arg(artigo);
     return std::nullopt;
 }
 

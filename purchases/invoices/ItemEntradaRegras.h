@@ -96,10 +96,16 @@ extern const char *const PerguntaTributacaoManual;
 enum class ListaCfop { Todas, DentroDoEstado, ExportacaoImportacao, ForaDoEstado };
 ListaCfop EscopoDaPesquisaCfop(bool Frete, const QString &UfEmpresa, const QString &UfCliFor);
 
+// The scope a list offers ("DE", "EI" or "FE"), nullptr for every CFOP.
+const char *TipoNaturezaDaLista(ListaCfop Lista);
+
 // The CFOP's scope (TIPO_NATUREZA) against the invoice's states: the
-// refusal's message, none when it fits (a freight invoice takes any).
+// refusal's message, none when it fits (a freight invoice takes any). The
+// customer-return window says "este CFOP" where the others say "esta CFOP"
+// (not in the export/import message).
+enum class ArtigoCfop { Esta, Este };
 std::optional<QString> RecusaEscopoCfop(bool Frete, const QString &UfEmpresa, const QString &UfCliFor,
-                                        const QString &TipoNatureza);
+                                        const QString &TipoNatureza, ArtigoCfop Artigo = ArtigoCfop::Esta);
 
 // The DIEF operation of an item from its CFOP: the code without ST when the
 // ST and retained ST values are both 0 or below, else the code with ST.

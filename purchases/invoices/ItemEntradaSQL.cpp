@@ -1,6 +1,27 @@
 #include "purchases/invoices/ItemEntradaSQL.h"
 
+#include "platform/db/Query.h"
+
 namespace ItemEntradaSQL {
+
+bool LeLinha(Query &q, const char *Sql, std::initializer_list<std::pair<const char *, Variant>> Binds)
+{
+    q.SQL.SetText(QString::fromUtf8(Sql));
+    for (const auto &[nome, valor] : Binds)
+        q.ParamByName(QString::fromLatin1(nome)).SetValue(valor);
+    q.Open();
+    return !q.IsEmpty();
+}
+
+std::optional<taxrules::SituacaoIPIouPisCofins> SituacaoIpiOuPisCofins(const char *Sql, const Variant &Codigo)
+{
+    Query q(QStringLiteral("Data_Base"));
+    if (!LeLinha(q, Sql, {{"CODIGO", Codigo}}))
+        return std::nullopt;
+    return taxrules::SituacaoIPIouPisCofins{q.FieldByName(QStringLiteral("OPERACAO")).AsString(),
+                                           int(q.FieldByName(QStringLiteral("CODIGO_TIPO_TRIBUTACAO")).AsFloat()),
+                                           int(q.FieldByName(QStringLiteral("TRIBUTADO_ALIQUOTA_ZERO")).AsFloat())};
+}
 
 const char *const Itens = R"(SELECT /*PRG# 6774*/ V.*,
        CASE WHEN V.CUSTO_MEDIO > 0 THEN V.CUSTO_MEDIO ELSE V.VALOR_UNITARIO END CUSTO_MEDIO_1,
@@ -264,6 +285,7 @@ const char *const EstadoEmpresaEFrete = R"(SELECT /*PRG# 6775*/ E.UF UF_EMPRESA,
   LEFT JOIN KAVRO_MAT.CATEGORIA_NOTA_ENTRADA C ON C.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA
  WHERE N.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA)";
 
+namespace {
 const char *const PesquisaCfopTodas = R"(SELECT /*PRG# 6775*/ NOME "Descrição",
        CODIGO_NATUREZA_OPERACAO "Código"
   FROM KAVRO_MAT.NATUREZA_OPERACAO
@@ -278,6 +300,15 @@ const char *const PesquisaCfopDoEscopo = R"(SELECT /*PRG# 6775*/ NOME "Descriç�
 /* Clausula WHERE */
 /* Clausula ORDER BY */
  ORDER BY NOME)";
+} // namespace
+
+QString PesquisaCfop(const char *TipoNatureza)
+{
+    if (!TipoNatureza)
+        return QString::fromUtf8(PesquisaCfopTodas);
+    return QString::fromUtf8(PesquisaCfopDoEscopo)
+        .replace(QStringLiteral(":TIPO_NATUREZA"), QStringLiteral("'%1'").arg(QLatin1String(TipoNatureza)));
+}
 
 const char *const ObservacaoImposto = R"(SELECT /*PRG# 6775*/ COUNT(*) QTDE
   FROM KAVRO_MAT.OBSERVACAO_IMPOSTO

@@ -6,10 +6,25 @@
 // look-ups, batches, split and CFOP reads.
 
 #include "foundation/RegistroSQL.h"
+#include "purchases/taxrules/U_NotaEntradaRotinas.h"
+
+#include "platform/db/Variant.h"
 
 #include <QString>
 
+#include <initializer_list>
+#include <optional>
+#include <utility>
+
+class Query;
+
 namespace ItemEntradaSQL {
+
+// One row of a statement with its binds, read into q; false when it has none.
+bool LeLinha(Query &q, const char *Sql, std::initializer_list<std::pair<const char *, Variant>> Binds);
+// The row of an IPI or PIS/COFINS CST (SituacaoIpi, SituacaoPisCofins) as the
+// tax rules check it; none without a row.
+std::optional<taxrules::SituacaoIPIouPisCofins> SituacaoIpiOuPisCofins(const char *Sql, const Variant &Codigo);
 
 // The record window's items (:sequencial_nota_entrada), each with its
 // electronic-document item.
@@ -60,8 +75,8 @@ QString NotaVizinha(bool Complementar);
 
 // The CFOP.
 extern const char *const EstadoEmpresaEFrete;    // :SEQUENCIAL_NOTA_ENTRADA -> UF_EMPRESA, EH_FRETE
-extern const char *const PesquisaCfopTodas;
-extern const char *const PesquisaCfopDoEscopo;   // :TIPO_NATUREZA
+// The CFOP look-up of a scope (TIPO_NATUREZA "DE", "EI" or "FE"; nullptr: every CFOP).
+QString PesquisaCfop(const char *TipoNatureza);
 extern const char *const ObservacaoImposto;      // :CFOP, :TIPO_IMPOSTO, :CODIGO_EMPRESA
 extern const char *const BaseCreditoCfop;        // :codigo_natureza_operacao
 

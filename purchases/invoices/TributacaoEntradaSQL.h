@@ -54,7 +54,18 @@ const TabelaGravada &TabelaItemEspecie();
 extern const char *const ItensDevolucao;
 const TabelaGravada &TabelaItemDevolucao();
 
+// A fiscal classification by its number (:CODIGO -> DESCRICAO, ID_CLASSIFICACAO_FISCAL).
+extern const char *const ClassificacaoFiscal;
+
 // The sales product of a code (:CODIGO_PRODUTO -> SEQUENCIAL_PRODUTO).
 extern const char *const SequencialProduto;
+
+// The customer-return window: a sales product by its code (:CODIGO_PRODUTO),
+// and the PIS/COFINS parameter rows of an operation for the company, the
+// customer and the line's classification (:codigo_empresa,
+// :sequencial_natureza_operacao, :codigo_cliente, :id_classificacao_fiscal ->
+// CODIGO_TIPO_IMPOSTO, 3 PIS or 4 COFINS).
+extern const char *const ProdutoDevolucao;
+extern const char *const AliquotaPisCofins;
 
 } // namespace OutrosItensSQL

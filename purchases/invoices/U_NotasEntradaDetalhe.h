@@ -231,13 +231,22 @@ public:
     DBGrid *DBGrid1 = nullptr;            // free-description lines
     DBGrid *DBGrid2 = nullptr;            // species lines
     DBGrid *DBGrid8 = nullptr;            // customer-return lines
+    SpeedButton *SpeedButton2 = nullptr;  // "Modifica" of the free-description tab
     SpeedButton *SpeedButton3 = nullptr;  // "Modifica" of the species tab
     MenuItem *Modifica6 = nullptr;
+    SpeedButton *b_modifica_item_devolucao = nullptr; // "Modifica" of the customer-return tab
+    MenuItem *MenuItem4 = nullptr;
+    // Opens the free-description window on the current line, its description
+    // off and its commit hook set (nothing on an empty list).
+    void SpeedButton2Click(QObject *Sender);
     // Opens the species window on the current line (nothing on an empty list).
     void SpeedButton3Click(QObject *Sender);
     // The product tab shown: the open item list moves to its second row and
     // back to the first, so its scroll handlers run for the first row.
     void TabSheet2Show();
+    // Opens the customer-return window on the current line (nothing on an
+    // empty list); once it closes, the invoice's values are recomputed.
+    void b_modifica_item_devolucaoClick(QObject *Sender);
     // The three lists read again for the invoice.
     void AbreOutrosItens();
     // The free-description window's commit hook: the summary of its lines

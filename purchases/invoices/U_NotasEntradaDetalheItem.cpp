@@ -945,13 +945,8 @@ void TF_NotasEntradaDetalheItem::b_cfopClick(QObject *)
 {
     DBEdit22->setFocus();
     const EstadosNota e = estadosDa(nota());
-    const ListaCfop lista = EscopoDaPesquisaCfop(e.Frete, e.UfEmpresa, e.UfCliFor);
-    QString sql = S(lista == ListaCfop::Todas ? ItemEntradaSQL::PesquisaCfopTodas : ItemEntradaSQL::PesquisaCfopDoEscopo);
-    const char *escopo = lista == ListaCfop::DentroDoEstado         ? "'DE'"
-                         : lista == ListaCfop::ExportacaoImportacao ? "'EI'"
-                                                                    : "'FE'";
-    sql.replace(QStringLiteral(":TIPO_NATUREZA"), QString::fromLatin1(escopo));
-    const Variant escolhido = pesquisa5(sql, 2);
+    const Variant escolhido =
+        pesquisa5(ItemEntradaSQL::PesquisaCfop(TipoNaturezaDaLista(EscopoDaPesquisaCfop(e.Frete, e.UfEmpresa, e.UfCliFor))), 2);
     if (escolhido.isNull())
         return;
     editaItem();

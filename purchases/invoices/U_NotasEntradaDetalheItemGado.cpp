@@ -21,14 +21,6 @@ QString S(const char *t) { return QString::fromUtf8(t); }
 
 const char *const SituacaoInvalida = "Informe uma situação tributária válida";
 
-// One row read by a code (none: empty).
-bool le(Query &q, const char *Sql, const Variant &Codigo)
-{
-    q.SQL.SetText(S(Sql));
-    q.ParamByName(QStringLiteral("CODIGO")).SetValue(Codigo);
-    q.Open();
-    return !q.IsEmpty();
-}
 
 int inteiro(Query &q, const char *Coluna) { return int(q.FieldByName(QString::fromLatin1(Coluna)).AsFloat()); }
 
@@ -137,16 +129,16 @@ void TF_NotasEntradaDetalheItemEspecie::verifica_situacao(const taxrules::FlagsS
     taxrules::TiposSituacaoItem T;
     {
         Query q(QStringLiteral("Data_Base"));
-        if (le(q, ItemEntradaSQL::SituacaoIcms, campo("CODIGO_SITUACAO_TRIBUTARIA").Value())) {
+        if (ItemEntradaSQL::LeLinha(q, ItemEntradaSQL::SituacaoIcms, {{"CODIGO", campo("CODIGO_SITUACAO_TRIBUTARIA").Value()}})) {
             T.TipoIcms = inteiro(q, "CODIGO_TIPO_TRIBUTACAO");
             T.TipoReducao = inteiro(q, "CODIGO_TIPO_REDUCAO");
             T.Diferimento = inteiro(q, "DIFERIMENTO");
         }
         Query i(QStringLiteral("Data_Base"));
-        if (le(i, ItemEntradaSQL::SituacaoIpi, campo("SITUACAO_TRIBUTARIA_IPI").Value()))
+        if (ItemEntradaSQL::LeLinha(i, ItemEntradaSQL::SituacaoIpi, {{"CODIGO", campo("SITUACAO_TRIBUTARIA_IPI").Value()}}))
             T.TipoIpi = inteiro(i, "CODIGO_TIPO_TRIBUTACAO");
         Query p(QStringLiteral("Data_Base"));
-        if (le(p, ItemEntradaSQL::SituacaoPisCofins, campo("SITUACAO_TRIBUTARIA_PIS").Value()))
+        if (ItemEntradaSQL::LeLinha(p, ItemEntradaSQL::SituacaoPisCofins, {{"CODIGO", campo("SITUACAO_TRIBUTARIA_PIS").Value()}}))
             T.TipoPisCofins = inteiro(p, "CODIGO_TIPO_TRIBUTACAO");
     }
     // Each field with the member it reads into and is written back from.

@@ -159,15 +159,7 @@ const char *const PesquisaCstIpi = R"(SELECT /*PRG# 6775*/ DESCRICAO "Descriçã
 const char *const PesquisaCstPisCofins = R"(SELECT /*PRG# 6775*/ CODIGO "Código", DESCRICAO "Descrição"
   FROM KAVRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS WHERE OPERACAO = 'E' ORDER BY CODIGO)";
 
-// One row of a statement with its binds; false when it has none.
-bool linha(Query &q, const char *Sql, std::initializer_list<std::pair<const char *, Variant>> Binds)
-{
-    q.SQL.SetText(S(Sql));
-    for (const auto &[nome, v] : Binds)
-        q.ParamByName(L(nome)).SetValue(v);
-    q.Open();
-    return !q.IsEmpty();
-}
+using ItemEntradaSQL::LeLinha;
 
 int inteiro(const Field &f) { return int(f.AsFloat()); }
 
@@ -252,12 +244,7 @@ void grava(DataSet &i, const char *Coluna, double Valor)
 // The row of an IPI or PIS/COFINS CST of the item's column (std::nullopt: none).
 std::optional<SituacaoIPIouPisCofins> situacaoDe(const DataSet &i, const char *Sql, const char *Coluna)
 {
-    Query q(QStringLiteral("Data_Base"));
-    if (!linha(q, Sql, {{"CODIGO", i.FieldByName(L(Coluna)).Value()}}))
-        return std::nullopt;
-    return SituacaoIPIouPisCofins{q.FieldByName(QStringLiteral("OPERACAO")).AsString(),
-                                  inteiro(q.FieldByName(QStringLiteral("CODIGO_TIPO_TRIBUTACAO"))),
-                                  inteiro(q.FieldByName(QStringLiteral("TRIBUTADO_ALIQUOTA_ZERO")))};
+    return ItemEntradaSQL::SituacaoIpiOuPisCofins(Sql, i.FieldByName(L(Coluna)).Value());
 }
 
 // The rate boxes a CST check opens or closes; closed boxes zero their columns.
@@ -687,7 +674,7 @@ ResultadoSituacao TributosItem::validaIcms(DBEdit *Aliquota, DBEdit *Valor, DBCh
     const QString cst = i.FieldByName(QStringLiteral("CODIGO_SITUACAO_TRIBUTARIA")).AsString().trimmed();
     std::optional<SituacaoICMS> linhaIcms;
     Query q(QStringLiteral("Data_Base"));
-    if (linha(q, ItemEntradaSQL::SituacaoIcms, {{"CODIGO", Variant(cst)}}))
+    if (LeLinha(q, ItemEntradaSQL::SituacaoIcms, {{"CODIGO", Variant(cst)}}))
         linhaIcms = SituacaoICMS{inteiro(q.FieldByName(QStringLiteral("CODIGO_TIPO_TRIBUTACAO"))),
                                  inteiro(q.FieldByName(QStringLiteral("DIFERIMENTO")))};
     const auto opcional = [&i](const char *c) {
@@ -744,7 +731,7 @@ void TributosItem::verifica_situacao(const FlagsSituacao &Flags)
     TiposSituacaoItem T;
     {
         Query q(QStringLiteral("Data_Base"));
-        linha(q, TiposDasSituacoes,
+        LeLinha(q, TiposDasSituacoes,
               {{"ICMS", Variant(campo("CODIGO_SITUACAO_TRIBUTARIA").AsString().trimmed())},
                {"IPI", Variant(campo("SITUACAO_TRIBUTARIA_IPI").AsString().trimmed())},
                {"PIS_COFINS", Variant(campo("SITUACAO_TRIBUTARIA_PIS").AsString().trimmed())}});
@@ -760,7 +747,7 @@ void TributosItem::verifica_situacao(const FlagsSituacao &Flags)
     QString tipoNatureza;
     if (!campo("CODIGO_NATUREZA_OPERACAO").IsNull()) {
         Query q(QStringLiteral("Data_Base"));
-        if (linha(q, TipoNaturezaCfop, {{"CFOP", campo("CODIGO_NATUREZA_OPERACAO").Value()}}))
+        if (LeLinha(q, TipoNaturezaCfop, {{"CFOP", campo("CODIGO_NATUREZA_OPERACAO").Value()}}))
             tipoNatureza = q.Fields(0).AsString();
     }
     if (tipoNatureza == QLatin1String("FE"))
@@ -809,7 +796,7 @@ void TributosItem::verifica_situacao(const FlagsSituacao &Flags)
         D.Item = {inteiro(campo("DEDUZ_ICMS_BASE_PIS")), inteiro(campo("DEDUZ_ICMS_BASE_COFINS")),
                   inteiro(campo("DEDUZ_FECP_BASE_PIS")), inteiro(campo("DEDUZ_FECP_BASE_COFINS"))};
         Query e(QStringLiteral("Data_Base"));
-        if (linha(e, DeducoesEmpresa, {{"CODIGO_EMPRESA", n.FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value()}}))
+        if (LeLinha(e, DeducoesEmpresa, {{"CODIGO_EMPRESA", n.FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value()}}))
             D.Empresa = {inteiro(e.Fields(0)), inteiro(e.Fields(1)), inteiro(e.Fields(2)), inteiro(e.Fields(3))};
         D.DifalValorCombatePobreza = campo("DIFAL_VALOR_COMBATE_POBREZA").AsFloat();
     }
@@ -1032,7 +1019,7 @@ void TributosItem::DBEdit23Exit()
         throw Abort();
     if (!cst.AsString().trimmed().isEmpty()) {
         Query q(QStringLiteral("Data_Base"));
-        if (linha(q, DescricaoIcms, {{"CODIGO", Variant(cst.AsString().trimmed())}})) {
+        if (LeLinha(q, DescricaoIcms, {{"CODIGO", Variant(cst.AsString().trimmed())}})) {
             i.FieldByName(QStringLiteral("DESCRICAO_SITUACAO_TRIBUTARIA")).SetValue(q.Fields(0).Value());
             J->V_CodigoTipoTributacao = inteiro(q.Fields(1));
         }
@@ -1071,7 +1058,7 @@ void TributosItem::DBEdit38Exit()
     if (recusaCodigo(validaIpi(), J->TabIpi, DBEdit38))
         throw Abort();
     Query q(QStringLiteral("Data_Base"));
-    linha(q, DescricaoIpi, {{"CODIGO", Variant(sitTribIPINew)}});
+    LeLinha(q, DescricaoIpi, {{"CODIGO", Variant(sitTribIPINew)}});
     i.FieldByName(QStringLiteral("DESCRICAO_SITUACAO_IPI")).SetValue(q.IsEmpty() ? Variant() : q.Fields(0).Value());
     FlagsSituacao f;
     f.atualiza_base_ipi = mudou;
@@ -1095,7 +1082,7 @@ void TributosItem::DBEdit51Exit()
     if (recusaCodigo(validaPisCofins(), J->TabPisCofins, DBEdit51))
         throw Abort();
     Query q(QStringLiteral("Data_Base"));
-    const bool temLinha = linha(q, PadraoPisCofins,
+    const bool temLinha = LeLinha(q, PadraoPisCofins,
                                 {{"CODIGO", Variant(sit_trib_pis_cofins_new)},
                                  {"CODIGO_EMPRESA", nota().FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value()}});
     i.FieldByName(QStringLiteral("DESCRICAO_SITUACAO_PIS_COFINS"))
@@ -1129,10 +1116,10 @@ bool TributosItem::aliquotasDaClassificacao(bool Mudou)
 {
     DataSet &i = item();
     Query c(QStringLiteral("Data_Base"));
-    if (!linha(c, ClassificacaoDoNcm, {{"NCM", Variant(i.FieldByName(QStringLiteral("NCM_ITEM")).AsString())}}))
+    if (!LeLinha(c, ClassificacaoDoNcm, {{"NCM", Variant(i.FieldByName(QStringLiteral("NCM_ITEM")).AsString())}}))
         return false;
     Query e(QStringLiteral("Data_Base"));
-    if (!linha(e, TipoEntidadeFornecedor, {{"CODIGO_FORNECEDOR", nota().FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).Value()}}))
+    if (!LeLinha(e, TipoEntidadeFornecedor, {{"CODIGO_FORNECEDOR", nota().FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).Value()}}))
         return false;
     const QString tabela = TabelaClassificacaoPisCofins(e.Fields(0).AsString()) == TabelaPisCofinsClassificacao::PessoaJuridica
                                ? QStringLiteral("KAVRO_FIS.CLASSIFICACAO_FISCAL_PC")
@@ -1178,7 +1165,7 @@ void TributosItem::validaCreditoCfop(TipoCredito Tipo, const char *Sql, const ch
     DataSet &i = item();
     const Field &cfop = i.FieldByName(QStringLiteral("CODIGO_NATUREZA_OPERACAO"));
     Query q(QStringLiteral("Data_Base"));
-    const bool permitido = linha(q, Sql, {{"CFOP", cfop.Value()}, {"CODIGO", i.FieldByName(L(Codigo)).Value()}});
+    const bool permitido = LeLinha(q, Sql, {{"CFOP", cfop.Value()}, {"CODIGO", i.FieldByName(L(Codigo)).Value()}});
     const ResultadoCredito R = ValidaCreditoCFOP(
         Tipo, permitido ? std::optional<QString>(q.Fields(0).AsString()) : std::nullopt, cfop.AsLargeInt());
     Field &d = i.FieldByName(L(Descricao));
@@ -1195,7 +1182,7 @@ void TributosItem::validaCreditoCfop(TipoCredito Tipo, const char *Sql, const ch
 void TributosItem::RederivaCreditoPisCofins()
 {
     Query q(QStringLiteral("Data_Base"));
-    if (!linha(q, PadraoPisCofins,
+    if (!LeLinha(q, PadraoPisCofins,
                {{"CODIGO", item().FieldByName(QStringLiteral("SITUACAO_TRIBUTARIA_PIS")).Value()},
                 {"CODIGO_EMPRESA", nota().FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value()}}))
         return;
@@ -1220,7 +1207,7 @@ void TributosItem::DBEditRubroExit()
         throw Abort();
     if (!cst.AsString().trimmed().isEmpty()) {
         Query q(QStringLiteral("Data_Base"));
-        if (linha(q, DescricaoIcms, {{"CODIGO", Variant(cst.AsString().trimmed())}}))
+        if (LeLinha(q, DescricaoIcms, {{"CODIGO", Variant(cst.AsString().trimmed())}}))
             i.FieldByName(QStringLiteral("DESCRICAO_SITUACAO_TRIBUTARIA")).SetValue(q.Fields(0).Value());
     }
     if (cst.AsString().isEmpty()) {
@@ -1271,11 +1258,11 @@ void TributosItem::RecalculaDesoneracao()
     F.PossuiResolucaoIcmsSefaz = inteiro(i.FieldByName(QStringLiteral("POSSUI_RESOLUCAO_ICMS_SEFAZ")));
     if (F.CodAjusteItem.isEmpty()) {
         Query uf(QStringLiteral("Data_Base"));
-        linha(uf, ItemEntradaSQL::EstadoEmpresaEFrete,
+        LeLinha(uf, ItemEntradaSQL::EstadoEmpresaEFrete,
               {{"SEQUENCIAL_NOTA_ENTRADA", n.FieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).Value()}});
         Query q(QStringLiteral("Data_Base"));
         if (!uf.IsEmpty()
-            && linha(q, AjusteDesoneracao,
+            && LeLinha(q, AjusteDesoneracao,
                      {{"UF", uf.FieldByName(QStringLiteral("UF_EMPRESA")).Value()},
                       {"SEQUENCIAL_CATEGORIA_ENTRADA", n.FieldByName(QStringLiteral("SEQUENCIAL_CATEGORIA_ENTRADA")).Value()}}))
             F.AjusteCategoria = q.Fields(0).AsString();
@@ -1288,7 +1275,7 @@ void TributosItem::RecalculaDesoneracao()
     F.ExigeBeneficioFiscalIcms = inteiro(n.FieldByName(QStringLiteral("EXIGE_BENEFICIO_FISCAL_ICMS")));
     {
         Query q(QStringLiteral("Data_Base"));
-        F.PossuiBeneficioIcms = linha(q, BeneficioIcms,
+        F.PossuiBeneficioIcms = LeLinha(q, BeneficioIcms,
                                       {{"CODIGO_EMPRESA", n.FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value()},
                                        {"CST", Variant(V_CodigoSituacaoTributaria)}});
     }

@@ -12,7 +12,9 @@
 #include "purchases/invoices/U_NotasEntrada.h"
 #include "purchases/invoices/U_NotasEntradaDetalheItem.h"
 #include "purchases/invoices/U_NotasEntradaDetalheItemTributos.h"
+#include "purchases/invoices/U_NotasEntradaDetalheItemDevolucao.h"
 #include "purchases/invoices/U_NotasEntradaDetalheItemGado.h"
+#include "purchases/invoices/U_NotasEntradaDetalheItemNota.h"
 #include "purchases/taxrules/U_NotaEntradaRotinas.h"
 
 #include "platform/db/Database.h"
@@ -26,16 +28,6 @@ namespace {
 
 QString S(const char *t) { return QString::fromUtf8(t); }
 
-// One row of a fiscal table read by its code, or none.
-std::optional<Query *> leLinha(Query &q, const char *Sql, const std::initializer_list<std::pair<const char *, Variant>> &binds)
-{
-    q.SQL.SetText(S(Sql));
-    for (const auto &[nome, valor] : binds)
-        q.ParamByName(QString::fromLatin1(nome)).SetValue(valor);
-    q.Open();
-    return q.IsEmpty() ? std::nullopt : std::optional<Query *>(&q);
-}
-
 std::optional<double> opcional(const Field &f)
 {
     return f.IsNull() ? std::nullopt : std::optional<double>(f.AsFloat());
@@ -44,20 +36,11 @@ std::optional<double> opcional(const Field &f)
 std::optional<QString> descricao(const char *Sql, const Variant &Cfop, const Variant &Codigo)
 {
     Query q(QStringLiteral("Data_Base"));
-    if (!leLinha(q, Sql, {{"CFOP", Cfop}, {"CODIGO", Codigo}}))
+    if (!ItemEntradaSQL::LeLinha(q, Sql, {{"CFOP", Cfop}, {"CODIGO", Codigo}}))
         return std::nullopt;
     return q.Fields(0).AsString();
 }
 
-std::optional<taxrules::SituacaoIPIouPisCofins> situacao(const char *Sql, const Variant &Codigo)
-{
-    Query q(QStringLiteral("Data_Base"));
-    if (!leLinha(q, Sql, {{"CODIGO", Codigo}}))
-        return std::nullopt;
-    return taxrules::SituacaoIPIouPisCofins{q.FieldByName(QStringLiteral("OPERACAO")).AsString(),
-                                           int(q.FieldByName(QStringLiteral("CODIGO_TIPO_TRIBUTACAO")).AsFloat()),
-                                           int(q.FieldByName(QStringLiteral("TRIBUTADO_ALIQUOTA_ZERO")).AsFloat())};
-}
 
 // A stored column of the item differs from what was read: the columns the
 // modify statement writes (the average cost's copies of the header are not
@@ -169,6 +152,10 @@ void TF_NotasEntradaDetalhe::FormDestroy(QObject *Sender)
         std::exchange(F_NotasEntradaDetalheItem, nullptr)->Free();
     if (F_NotasEntradaDetalheItemEspecie)
         std::exchange(F_NotasEntradaDetalheItemEspecie, nullptr)->Free();
+    if (F_NotasEntradaDetalheItemNota)
+        std::exchange(F_NotasEntradaDetalheItemNota, nullptr)->Free();
+    if (F_NotasEntradaDetalheItemDevolucao)
+        std::exchange(F_NotasEntradaDetalheItemDevolucao, nullptr)->Free();
     TF_DetailGrid2::FormDestroy(Sender);
 }
 
@@ -289,7 +276,7 @@ taxrules::FatosCodigosItem TF_NotasEntradaDetalhe::fatosCodigos(DataSet &I, cons
     taxrules::FatosCodigosItem f;
     {
         Query c(QStringLiteral("Data_Base"));
-        if (leLinha(c, ItemEntradaSQL::CfopDoItem, {{"CODIGO_NATUREZA_OPERACAO", cfop}}) &&
+        if (ItemEntradaSQL::LeLinha(c, ItemEntradaSQL::CfopDoItem, {{"CODIGO_NATUREZA_OPERACAO", cfop}}) &&
             !c.FieldByName(QStringLiteral("OPERACAO")).IsNull())
             f.OperacaoCfop = c.FieldByName(QStringLiteral("OPERACAO")).AsString();
     }
@@ -300,20 +287,20 @@ taxrules::FatosCodigosItem TF_NotasEntradaDetalhe::fatosCodigos(DataSet &I, cons
     f.CstIcms = campo(Nomes.CstIcms).AsString();
     {
         Query s(QStringLiteral("Data_Base"));
-        if (leLinha(s, ItemEntradaSQL::SituacaoIcms, {{"CODIGO", campo(Nomes.CstIcms).Value()}}))
+        if (ItemEntradaSQL::LeLinha(s, ItemEntradaSQL::SituacaoIcms, {{"CODIGO", campo(Nomes.CstIcms).Value()}}))
             f.LinhaIcms = taxrules::SituacaoICMS{int(s.FieldByName(QStringLiteral("CODIGO_TIPO_TRIBUTACAO")).AsFloat()),
                                                  int(s.FieldByName(QStringLiteral("DIFERIMENTO")).AsFloat())};
     }
     f.Icms = {opcional(campo(Nomes.AliquotaIcms)), opcional(campo("VALOR_ICMS_NFE"))};
-    f.LinhaIpi = situacao(ItemEntradaSQL::SituacaoIpi, campo("SITUACAO_TRIBUTARIA_IPI").Value());
+    f.LinhaIpi = ItemEntradaSQL::SituacaoIpiOuPisCofins(ItemEntradaSQL::SituacaoIpi, campo("SITUACAO_TRIBUTARIA_IPI").Value());
     f.Ipi = {opcional(campo(Nomes.AliquotaIpi)), opcional(campo("VALOR_IPI_NFE"))};
-    f.LinhaPisCofins = situacao(ItemEntradaSQL::SituacaoPisCofins, campo("SITUACAO_TRIBUTARIA_PIS").Value());
+    f.LinhaPisCofins = ItemEntradaSQL::SituacaoIpiOuPisCofins(ItemEntradaSQL::SituacaoPisCofins, campo("SITUACAO_TRIBUTARIA_PIS").Value());
     f.Pis = {opcional(campo("ALIQUOTA_PERCENTUAL_PIS")), opcional(campo("VALOR_PIS_NFE"))};
     f.Cofins = {opcional(campo("ALIQUOTA_PERCENTUAL_COFINS")), opcional(campo("VALOR_COFINS_NFE"))};
     f.CstPisCofins = campo("SITUACAO_TRIBUTARIA_PIS").AsString();
     {
         Query p(QStringLiteral("Data_Base"));
-        if (leLinha(p, ItemEntradaSQL::PessoaFisicaPisCofins,
+        if (ItemEntradaSQL::LeLinha(p, ItemEntradaSQL::PessoaFisicaPisCofins,
                     {{"CODIGO_FORNECEDOR", n.FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).Value()},
                      {"CODIGO", campo("SITUACAO_TRIBUTARIA_PIS").Value()}}))
             f.PessoaFisica = taxrules::PessoaFisicaPisCofins{
@@ -351,7 +338,7 @@ void TF_NotasEntradaDetalhe::Q_Item_EntradaBeforePost(DataSet &I)
 
     {
         Query q(QStringLiteral("Data_Base"));
-        leLinha(q, ItemEntradaSQL::QuantidadeConvertida,
+        ItemEntradaSQL::LeLinha(q, ItemEntradaSQL::QuantidadeConvertida,
                 {{"MATERIAL", campo("CODIGO_MATERIAL").Value()},
                  {"QUANTIDADE", campo("QUANTIDADE_UND").Value()},
                  {"UNIDADE", campo("UNIDADE_ENTRADA").Value()}});
@@ -371,7 +358,7 @@ void TF_NotasEntradaDetalhe::Q_Item_EntradaBeforePost(DataSet &I)
     IcmsStItem st;
     {
         Query s(QStringLiteral("Data_Base"));
-        if (leLinha(s, ItemEntradaSQL::SituacaoIcms, {{"CODIGO", campo("CODIGO_SITUACAO_TRIBUTARIA").Value()}}))
+        if (ItemEntradaSQL::LeLinha(s, ItemEntradaSQL::SituacaoIcms, {{"CODIGO", campo("CODIGO_SITUACAO_TRIBUTARIA").Value()}}))
             st.SubstituicaoTributaria = int(s.FieldByName(QStringLiteral("SUBSTITUICAO_TRIBUTARIA")).AsFloat());
     }
     st.Base = opcional(campo("BASE_CALCULO_ICMS_ST"));
@@ -412,7 +399,7 @@ void TF_NotasEntradaDetalhe::Q_Item_EntradaBeforePost(DataSet &I)
     fi.Cst = campo("CODIGO_SITUACAO_TRIBUTARIA").AsString();
     {
         Query s(QStringLiteral("Data_Base"));
-        if (!fi.Cst.isEmpty() && leLinha(s, ItemEntradaSQL::SituacaoIcms, {{"CODIGO", Variant(fi.Cst)}})) {
+        if (!fi.Cst.isEmpty() && ItemEntradaSQL::LeLinha(s, ItemEntradaSQL::SituacaoIcms, {{"CODIGO", Variant(fi.Cst)}})) {
             fi.CstCadastrado = true;
             fi.CodigoTipoReducao = int(s.FieldByName(QStringLiteral("CODIGO_TIPO_REDUCAO")).AsFloat());
         }
@@ -441,7 +428,7 @@ void TF_NotasEntradaDetalhe::SOMAICMSST()
 {
     DataSet &n = nota();
     Query q(QStringLiteral("Data_Base"));
-    leLinha(q, ItemEntradaSQL::SomaIcmsSt,
+    ItemEntradaSQL::LeLinha(q, ItemEntradaSQL::SomaIcmsSt,
             {{"SEQUENCIAL_NOTA_ENTRADA", n.FieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).Value()}});
     Field &st = n.FieldByName(QStringLiteral("SUBSTITUICAO_ICMS"));
     const double total = q.Fields(0).AsFloat();
@@ -464,7 +451,7 @@ void TF_NotasEntradaDetalhe::Valor_Total()
     } fim;
     DataSet &n = nota();
     Query q(QStringLiteral("Data_Base"));
-    leLinha(q, ItemEntradaSQL::TributacaoManual,
+    ItemEntradaSQL::LeLinha(q, ItemEntradaSQL::TributacaoManual,
             {{"SEQUENCIAL_NOTA_ENTRADA", n.FieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).Value()}});
     const AcaoDesconto acao = DecideDesconto(new_descontos, old_descontos, int(q.FieldByName(QStringLiteral("QTD_ITENS")).AsFloat()),
                                              int(q.FieldByName(QStringLiteral("MAIOR")).AsFloat()));
@@ -507,9 +494,9 @@ void TF_NotasEntradaDetalhe::CalculaValores()
         Database *db = Q_Item_Entrada->GetDatabase();
         ScopedTransaction t(*db);
         Query a(QStringLiteral("Data_Base"));
-        leLinha(a, ItemEntradaSQL::AtualizarNotaDevolucao, {{"id_devolucao_cliente", devolucao}, {"sequencial_nota_entrada", chave}});
+        ItemEntradaSQL::LeLinha(a, ItemEntradaSQL::AtualizarNotaDevolucao, {{"id_devolucao_cliente", devolucao}, {"sequencial_nota_entrada", chave}});
         Query r(QStringLiteral("Data_Base"));
-        leLinha(r, ItemEntradaSQL::GeraTributacaoResumida, {{"sequencial_nota_entrada", chave}});
+        ItemEntradaSQL::LeLinha(r, ItemEntradaSQL::GeraTributacaoResumida, {{"sequencial_nota_entrada", chave}});
         t.Commit();
     }
     Query *q = Lista->Q_Nota_Entrada;
@@ -520,7 +507,7 @@ void TF_NotasEntradaDetalhe::CalculaValores()
         return;
     editaNota();
     Query v(QStringLiteral("Data_Base"));
-    leLinha(v, ItemEntradaSQL::ValorTotalNota, {{"SEQUENCIAL_NOTA_ENTRADA", chave}});
+    ItemEntradaSQL::LeLinha(v, ItemEntradaSQL::ValorTotalNota, {{"SEQUENCIAL_NOTA_ENTRADA", chave}});
     if (!v.IsEmpty())
         n.FieldByName(QStringLiteral("VALOR_TOTAL")).SetValue(v.Fields(0).Value());
 }

@@ -12,7 +12,9 @@
 #include "foundation/forms/U_Controles.h"
 #include "purchases/invoices/ItemEntradaSQL.h"
 #include "purchases/invoices/TributacaoEntradaSQL.h"
+#include "purchases/invoices/U_NotasEntradaDetalheItemDevolucao.h"
 #include "purchases/invoices/U_NotasEntradaDetalheItemGado.h"
+#include "purchases/invoices/U_NotasEntradaDetalheItemNota.h"
 
 #include "platform/types/Exception.h"
 #include "platform/ui/Dialogs.h"
@@ -87,6 +89,11 @@ void TF_NotasEntradaDetalhe::criaOutrosItens()
                      {",0.00", {"Valor Total", "BASE_CALCULO_PIS", "VALOR_ICMS_NFE", "VALOR_IPI", "VALOR_PIS_NFE",
                                 "VALOR_COFINS_NFE"}}});
     };
+    SpeedButton2 = Botao(Barra(TabSheet7), QStringLiteral("SpeedButton2"), QStringLiteral("Modifica"));
+    SpeedButton2->OnClick = [this](QObject *s) { SpeedButton2Click(s); };
+    // Not children of this window: their boxes bear names of this window's.
+    F_NotasEntradaDetalheItemNota = Form::CreateForm<TF_NotasEntradaDetalheItemNota>(nullptr);
+    F_NotasEntradaDetalheItemNota->Detalhe = this;
     DBGrid1 = grade(TabSheet7, "DBGrid1", Q_ItemNotaServico,
                     {{"DESCRICAO", "Descrição"}, {"CODIGO_UNIDADE_MEDIDA", "Und"}, {"QUANTIDADE", "Quantidade"},
                      {"PESO", "Peso"}, {"VALOR_UNITARIO", "Unitário"}, {"Valor Total", "Valor Total"},
@@ -141,6 +148,16 @@ void TF_NotasEntradaDetalhe::criaOutrosItens()
                      {"QUANTIDADE", "Quantidade"}, {"PESO", "Peso"}, {"VALOR_UNITARIO", "Unitário"},
                      {"VALOR_TOTAL", "Valor Total"}, {"CODIGO_NATUREZA_OPERACAO", "CFOP"},
                      {"SITUACAO_TRIBUTARIA_ICMS", "CST"}, {"VALOR_ICMS_NFE", "ICMS"}});
+    b_modifica_item_devolucao =
+        Botao(Barra(TabSheet4), QStringLiteral("b_modifica_item_devolucao"), QStringLiteral("Modifica"));
+    b_modifica_item_devolucao->OnClick = [this](QObject *s) { b_modifica_item_devolucaoClick(s); };
+    auto *menuDevolucao = new PopupMenu(this, QStringLiteral("PopupMenuDevolucao"));
+    MenuItem4 = menuDevolucao->Add(QStringLiteral("MenuItem4"), QStringLiteral("&Modifica"), {},
+                                   [this](QObject *s) { b_modifica_item_devolucaoClick(s); });
+    MenuDaGrade(this, menuDevolucao, DBGrid8);
+    DBGrid8->OnDblClick = [this](QObject *s) { b_modifica_item_devolucaoClick(s); };
+    F_NotasEntradaDetalheItemDevolucao = Form::CreateForm<TF_NotasEntradaDetalheItemDevolucao>(nullptr);
+    F_NotasEntradaDetalheItemDevolucao->Detalhe = this;
 }
 
 void TF_NotasEntradaDetalhe::AbreOutrosItens()
@@ -152,8 +169,28 @@ void TF_NotasEntradaDetalhe::AbreOutrosItens()
         q->Open();
     }
     const bool modifica = !Visualizador();
-    SpeedButton3->SetEnabled(modifica);
+    for (SpeedButton *b : {SpeedButton2, SpeedButton3, b_modifica_item_devolucao})
+        b->SetEnabled(modifica);
     Modifica6->SetEnabled(modifica);
+    MenuItem4->SetEnabled(modifica);
+}
+
+void TF_NotasEntradaDetalhe::SpeedButton2Click(QObject *)
+{
+    if (!SpeedButton2->isEnabled() || Q_ItemNotaServico->IsEmpty())
+        return;
+    TF_NotasEntradaDetalheItemNota *j = F_NotasEntradaDetalheItemNota;
+    j->DBEdit1->setEnabled(false);
+    j->OnCommit = [this](int) { GeraTributacaoItemDescricao(); };
+    j->AlteraRegistro(Q_ItemNotaServico);
+}
+
+void TF_NotasEntradaDetalhe::b_modifica_item_devolucaoClick(QObject *)
+{
+    if (!b_modifica_item_devolucao->isEnabled() || Q_Item_Devolucao->IsEmpty())
+        return;
+    F_NotasEntradaDetalheItemDevolucao->AlteraRegistro(Q_Item_Devolucao);
+    CalculaValores();
 }
 
 void TF_NotasEntradaDetalhe::SpeedButton3Click(QObject *)

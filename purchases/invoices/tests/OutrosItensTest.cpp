@@ -3,7 +3,9 @@
 // a line is posted and what follows it. Each line is changed the way its
 // item window changes it: a detail window over the list whose save posts,
 // applies, runs the commit hook and commits in one transaction.
+#include "purchases/invoices/U_NotasEntradaDetalheItemDevolucao.h"
 #include "purchases/invoices/U_NotasEntradaDetalheItemGado.h"
+#include "purchases/invoices/U_NotasEntradaDetalheItemNota.h"
 #include "purchases/invoices/tests/NotasEntradaFixture.h"
 
 namespace {
@@ -42,13 +44,19 @@ protected:
                   " situacao_tributaria_cofins = '70' WHERE id_item_especie_nota = 911701;"
                   " UPDATE kavro_ven.devolucao_cliente_item SET codigo_natureza_operacao = 1202, quantidade = 4,"
                   " peso = 0, valor_unitario = 42.50, situacao_tributaria_pis = '50', situacao_tributaria_cofins = '50',"
-                  " base_calculo_pis = 170, base_calculo_cofins = 170 WHERE id_devolucao_cliente_item = 911901;"
+                  " base_calculo_pis = 170, base_calculo_cofins = 170, situacao_tributaria_icms = '000',"
+                  " aliquota_icms_nfe = 12, base_calculo_icms = 170, valor_icms_nfe = 20.40, situacao_tributaria_ipi = '03',"
+                  " valor_seguro = 0, valor_frete = 0, desconto_promocional = 0, margem_lucro = 0, aliquota_icms_st = 0,"
+                  " base_calculo_icms_st = 0, valor_icms_st = 0, aliquota_reducao_icms_st = 0, codigo_base_credito = 1,"
+                  " codigo_tipo_credito = 101 WHERE id_devolucao_cliente_item = 911901;"
                   " UPDATE kavro_ven.devolucao_cliente_item SET codigo_natureza_operacao = 1202, quantidade = 3,"
                   " peso = 4, valor_unitario = 35.60, situacao_tributaria_pis = '50', situacao_tributaria_cofins = '50',"
                   " base_calculo_pis = 142.40, base_calculo_cofins = 142.40 WHERE id_devolucao_cliente_item = 911902;"
-                  " UPDATE kavro_pec.item_descricao_nota SET peso = 12500, valor_icms_nfe = 102,"
-                  " situacao_tributaria_pis = '50', situacao_tributaria_cofins = '50'"
-                  " WHERE id_item_descricao_nota = 911801");
+                  " UPDATE kavro_pec.item_descricao_nota SET peso = 12500, valor_unitario = 0.068, valor_icms_nfe = 102,"
+                  " codigo_situacao_tributaria = '000', aliquota_icms = 12, icms_diferido = 0,"
+                  " situacao_tributaria_ipi = '03', situacao_tributaria_pis = '50', situacao_tributaria_cofins = '50',"
+                  " aliquota_percentual_pis = 1.65, aliquota_percentual_cofins = 7.6, valor_pis_nfe = 14.03,"
+                  " valor_cofins_nfe = 64.60 WHERE id_item_descricao_nota = 911801");
         // A product sold by the kilo (the demo lines' NCMs are saved as they stand).
         execAdmin("UPDATE kavro_ven.produto SET codigo_unidade_medida = 'KG' WHERE codigo_produto = 9182");
     }
@@ -273,6 +281,151 @@ TEST_F(OutrosItensTest, JanelaDaEspecie)
                       " || ':' || base_calculo_ipi::text FROM kavro_pec.item_especie_nota WHERE id_item_especie_nota = 911701")),
               S("051051:900.00:10500.00"));
     EXPECT_EQ(resumo(9117), S("1:10000.00:900.00"));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// The free-description window over the line of 9118 (by the kilo): 12.5 kg
+// at 4 give 50 whatever the quantity; an untaxed ICMS code closes and zeroes
+// rate, value and deferral; at 1,000 an 18 % ICMS with 40 % deferred is 108
+// (180 without); an untaxed PIS/COFINS code zeroes both rates. The save
+// stores the line and the commit hook writes its summary.
+TEST_F(OutrosItensTest, JanelaDoItemDescricao)
+{
+    QStringList passos;
+    outra = [&](Form *w) {
+        auto *j = dynamic_cast<TF_NotasEntradaDetalheItemNota *>(w);
+        if (!j)
+            return ModalResult::Cancel;
+        DataSet &l = *j->MainTable;
+        const auto v = [&](const char *c) { return l.FieldByName(S(c)).AsFloat(); };
+        const auto muda = [&](const char *c, const Variant &x) { l.FieldByName(S(c)).SetValue(x); };
+        EXPECT_FALSE(j->DBEdit1->isEnabled());
+        EXPECT_EQ(l.FieldByName(S("DESCRICAO_SITUACAO_IPI")).AsString(), S("ENTRADA NÃO TRIBUTADA"));
+        EXPECT_EQ(j->pcTrbutacao->ActivePage(), j->tbsIcms);
+        muda("PESO", Variant(12.5));
+        muda("VALOR_UNITARIO", Variant(4.0));
+        j->TotalExit();
+        passos << QStringLiteral("kg %1").arg(v("Valor Total"));
+        muda("CODIGO_SITUACAO_TRIBUTARIA", Variant(S("040")));
+        j->DBEdit9Exit();
+        passos << QStringLiteral("isenta %1/%2/%3 %4")
+                      .arg(v("ALIQUOTA_ICMS")).arg(v("VALOR_ICMS_NFE")).arg(v("ICMS_DIFERIDO")).arg(j->DBEdit6->isEnabled());
+        muda("PESO", Variant(250.0));
+        j->TotalExit();
+        muda("CODIGO_SITUACAO_TRIBUTARIA", Variant(S("051")));
+        j->DBEdit9Exit();
+        EXPECT_TRUE(j->DBEdit6->isEnabled());
+        EXPECT_TRUE(j->Edt_IcmsDiferido->isEnabled());
+        muda("ALIQUOTA_ICMS", Variant(18.0));
+        j->DBEdit6Exit();
+        passos << QStringLiteral("icms %1").arg(v("VALOR_ICMS_NFE"));
+        muda("ICMS_DIFERIDO", Variant(40.0));
+        j->Edt_IcmsDiferido->OnExit(nullptr);
+        passos << QStringLiteral("diferido %1").arg(v("VALOR_ICMS_NFE"));
+        muda("SITUACAO_TRIBUTARIA_PIS", Variant(S("73")));
+        j->dbeSituacaoTributariaPisCofinsExit();
+        passos << QStringLiteral("pis %1/%2 %3").arg(v("ALIQUOTA_PERCENTUAL_PIS")).arg(v("VALOR_COFINS_NFE"))
+                      .arg(l.FieldByName(S("ST_PIS_COFINS")).AsString());
+        j->B_Grava->Click();
+        return ModalResult::None;
+    };
+    abre(9118, [&](TF_NotasEntradaDetalhe &d) { d.SpeedButton2->Click(); });
+    EXPECT_EQ(passos, (QStringList{S("kg 50"), S("isenta 0/0/0 0"), S("icms 180"), S("diferido 108"),
+                                   S("pis 0/0 OPERAÇÃO DE AQUISIÇÃO A ALÍQUOTA ZERO")}));
+    EXPECT_EQ(valor(S("SELECT peso || ':' || codigo_situacao_tributaria || ':' || valor_icms_nfe || ':' ||"
+                      " situacao_tributaria_cofins FROM kavro_pec.item_descricao_nota WHERE id_item_descricao_nota = 911801")),
+              S("250.000:051:108.00:73"));
+    EXPECT_EQ(rotinas(9118), S("GERA_TRIB_GADO_AVULSA"));
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// A line without IPI code is refused as the window opens: the message, the
+// IPI tab and its box; the rest of the opening is skipped and the window
+// stays usable (closing it keeps the line as stored).
+TEST_F(OutrosItensTest, ItemDescricaoSemIpi)
+{
+    execAdmin("UPDATE kavro_pec.item_descricao_nota SET situacao_tributaria_ipi = NULL WHERE id_item_descricao_nota = 911801");
+    bool abaIpi = false;
+    outra = [&](Form *w) {
+        if (auto *j = dynamic_cast<TF_NotasEntradaDetalheItemNota *>(w))
+            abaIpi = j->pcTrbutacao->ActivePage() == j->tbsIpi;
+        return ModalResult::Cancel;
+    };
+    abre(9118, [&](TF_NotasEntradaDetalhe &d) { d.SpeedButton2->Click(); });
+    EXPECT_EQ(mensagens, QStringList{S("Situação Tributária do IPI inválida!")});
+    EXPECT_TRUE(abaIpi);
+    EXPECT_EQ(rotinas(9118), QString());
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// The customer-return window over a line of 4 x 250 (1,000) with a 10 %
+// promotional discount: 20 of insurance recomputes every tax (ICMS base 920,
+// value 110.40); a CFOP of another state is refused ("este CFOP"), one
+// without credit parameters clears the credit codes, the line's own CFOP
+// (unchanged since the box was entered) fills the empty ones again; a CST with ICMS ST, 50 of freight, a 30 % margin and an
+// ST rate of 18 give the ST base 1,365 and value 125.70. The save stores the
+// line and the invoice's values are recomputed once the window closes.
+TEST_F(OutrosItensTest, JanelaDaDevolucao)
+{
+    execAdmin("UPDATE kavro_ven.devolucao_cliente_item SET valor_unitario = 250, desconto_promocional = 10"
+              " WHERE id_devolucao_cliente_item = 911901;"
+              " INSERT INTO kavro_mat.natureza_operacao (codigo_natureza_operacao, nome, tipo_natureza, operacao)"
+              " VALUES (1949, 'OUTRA ENTRADA NÃO ESPECIFICADA', 'DE', 'E') ON CONFLICT DO NOTHING");
+    QStringList passos;
+    outra = [&](Form *w) {
+        auto *j = dynamic_cast<TF_NotasEntradaDetalheItemDevolucao *>(w);
+        if (!j)
+            return ModalResult::Cancel;
+        DataSet &l = *j->MainTable;
+        const auto v = [&](const char *c) {
+            const Field &f = l.FieldByName(S(c));
+            return f.IsNull() ? QString() : QString::number(f.AsFloat());
+        };
+        // A watched box typed into: enter, the new value, exit.
+        const auto digita = [&](DBEdit *e, const char *c, const Variant &x) {
+            e->OnEnter(e);
+            l.FieldByName(S(c)).SetValue(x);
+            e->OnExit(e);
+        };
+        EXPECT_TRUE(l.FieldByName(S("ID_DEVOLUCAO_CLIENTE_ITEM")).AsFloat() == 911901);
+        EXPECT_FALSE(j->B_Novo->isVisible());
+        digita(j->DBEditSeguro, "VALOR_SEGURO", Variant(20.0));
+        passos << QStringLiteral("icms %1/%2/%3").arg(v("BASE_CALCULO_ICMS"), v("VALOR_ICMS_NFE"), v("BASE_ICMS_ISENTAS_OUTRAS"));
+        j->DBEditCFOPEnter();
+        l.FieldByName(S("CODIGO_NATUREZA_OPERACAO")).SetAsInteger(2202);
+        EXPECT_THROW(j->DBEditCFOPExit(), Abort);
+        l.FieldByName(S("CODIGO_NATUREZA_OPERACAO")).SetAsInteger(1949);
+        EXPECT_THROW(j->DBEditCFOPExit(), Abort);
+        passos << QStringLiteral("sem credito %1/%2").arg(v("CODIGO_BASE_CREDITO"), v("CODIGO_TIPO_CREDITO"));
+        l.FieldByName(S("CODIGO_NATUREZA_OPERACAO")).SetAsInteger(1202);
+        j->DBEditCFOPExit();
+        passos << QStringLiteral("credito %1/%2 %3").arg(v("CODIGO_BASE_CREDITO"), v("CODIGO_TIPO_CREDITO"),
+                                                        l.FieldByName(S("DESCRICAO_NATUREZA_OPERACAO")).AsString());
+        l.FieldByName(S("DESCONTO_PROMOCIONAL")).SetAsFloat(0);
+        l.FieldByName(S("VALOR_SEGURO")).SetAsFloat(0);
+        l.FieldByName(S("MARGEM_LUCRO")).SetAsFloat(30);
+        digita(j->DBEdtSTributariaICMS, "SITUACAO_TRIBUTARIA_ICMS", Variant(S("010")));
+        EXPECT_TRUE(j->DBEdtAliquotaICMSST->isEnabled());
+        digita(j->DBEditFrete, "VALOR_FRETE", Variant(50.0));
+        digita(j->DBEdtAliquotaICMSST, "ALIQUOTA_ICMS_ST", Variant(18.0));
+        passos << QStringLiteral("st %1/%2").arg(v("BASE_CALCULO_ICMS_ST"), v("VALOR_ICMS_ST"));
+        j->B_Grava->Click();
+        return ModalResult::None;
+    };
+    abre(9119, [&](TF_NotasEntradaDetalhe &d) {
+        ASSERT_TRUE(d.Q_Item_Devolucao->Locate(S("ID_DEVOLUCAO_CLIENTE_ITEM"), Variant(911901.0)));
+        d.b_modifica_item_devolucao->Click();
+    });
+    EXPECT_EQ(passos, (QStringList{S("icms 920/110.4/920"), S("sem credito /"),
+                                   S("credito 1/101 DEVOLUÇÃO DE VENDA DE MERCADORIA"), S("st 1365/125.7")}));
+    EXPECT_EQ(mensagens,
+              (QStringList{S("Não pode utilizar este CFOP, pois não é de Dentro do Estado!"),
+                           S("É necessário parametrizar a Base de Crédito e o Tipo de Crédito no cadastro de Natureza"
+                             " de Operação, para o CFOP 1949! Por favor, verifique!")}));
+    EXPECT_EQ(valor(S("SELECT situacao_tributaria_icms || ':' || base_calculo_icms_st || ':' || valor_icms_st || ':' ||"
+                      " valor_frete FROM kavro_ven.devolucao_cliente_item WHERE id_devolucao_cliente_item = 911901")),
+              S("010:1365.00:125.70:50.00"));
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
