@@ -93,17 +93,11 @@ ALTER TABLE kavro_nfe.nota_fiscal
     ADD COLUMN IF NOT EXISTS numero_documento       numeric(9),
     ADD COLUMN IF NOT EXISTS valor_total            numeric(15,2);
 
--- Transport documents (CT-e, situacao 'A' active) and the invoices each
--- one covers, through its trip.
+-- Transport documents (CT-e, situacao 'A' active). The trips that tie them
+-- to the invoices they cover (KAVRO_FIS.CTE_VIAGEM, CTE_VIAGEM_PEDIDO and the
+-- view V_PEDIDO_VIAGEM_CTE) are the electronic fiscal documents' (db/844).
 CREATE TABLE IF NOT EXISTS kavro_fis.cte (id_cte numeric(12) PRIMARY KEY);
 ALTER TABLE kavro_fis.cte
     ADD COLUMN IF NOT EXISTS numero_documento               numeric(9),
     ADD COLUMN IF NOT EXISTS valor_prestacao_servico_total  numeric(15,2),
     ADD COLUMN IF NOT EXISTS situacao                       varchar(1);
-CREATE TABLE IF NOT EXISTS kavro_fis.cte_viagem (id_cte_viagem numeric(12) PRIMARY KEY);
-ALTER TABLE kavro_fis.cte_viagem ADD COLUMN IF NOT EXISTS id_cte numeric(12);
-CREATE TABLE IF NOT EXISTS kavro_fis.cte_viagem_pedido (
-    id_cte_viagem          numeric(12) NOT NULL,
-    sequencial_nota_saida  numeric(10) NOT NULL,
-    PRIMARY KEY (id_cte_viagem, sequencial_nota_saida)
-);

@@ -96,5 +96,4 @@ INSERT INTO kavro_nfe.nota_fiscal (id_nota_fiscal, sequencial_nota_saida, numero
     (8002, 8002, 70002, 2300.00);
 INSERT INTO kavro_fis.cte (id_cte, numero_documento, valor_prestacao_servico_total, situacao) VALUES
     (8001, 501, 350.00, 'A');
-INSERT INTO kavro_fis.cte_viagem (id_cte_viagem, id_cte) VALUES (8001, 8001);
-INSERT INTO kavro_fis.cte_viagem_pedido (id_cte_viagem, sequencial_nota_saida) VALUES (8001, 8001);
+-- The trip that ties CT-e 8001 to invoice 8001: db/844_edoc_viagem_demo.sql.

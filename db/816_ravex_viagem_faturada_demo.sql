@@ -58,8 +58,7 @@ INSERT INTO kavro_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, u
 INSERT INTO kavro_fis.cte (id_cte, numero_documento, valor_prestacao_servico_total, situacao, data_emissao,
     valor_total_carga) VALUES
     (8021, 521, 180.00, 'A', TIMESTAMP '2026-12-17 18:45:00', 1250.50);
-INSERT INTO kavro_fis.cte_viagem (id_cte_viagem, id_cte) VALUES (8021, 8021);
-INSERT INTO kavro_fis.cte_viagem_pedido (id_cte_viagem, sequencial_nota_saida) VALUES (8021, 8021);
+-- The trip that ties CT-e 8021 to invoice 8021: db/844_edoc_viagem_demo.sql.
 
 -- Route import: the routes of one day from the pointer; orders 8031 and 8032
 -- of company 1 are free for a route, 8033 is cancelled.

@@ -100,9 +100,8 @@ const char *const SqlNotasFiscais = R"(SELECT nf.numero_documento AS numero,
   LEFT JOIN kavro_ven.parametros par ON par.codigo_empresa = r.codigo_empresa
   LEFT JOIN LATERAL (SELECT c.numero_documento, c.data_emissao, c.valor_total_carga
                        FROM kavro_fis.cte c
-                       JOIN kavro_fis.cte_viagem v ON v.id_cte = c.id_cte
-                       JOIN kavro_fis.cte_viagem_pedido vp ON vp.id_cte_viagem = v.id_cte_viagem
-                      WHERE vp.sequencial_nota_saida = ns.sequencial_nota_saida
+                       JOIN kavro_fis.v_pedido_viagem_cte pv ON pv.id_cte = c.id_cte
+                      WHERE pv.sequencial_nota_saida = ns.sequencial_nota_saida
                         AND c.situacao = 'A'
                       ORDER BY c.id_cte
                       LIMIT 1) cte ON true

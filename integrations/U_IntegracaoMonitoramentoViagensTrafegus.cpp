@@ -130,9 +130,8 @@ const char *const SqlConhecimentos = R"(SELECT DISTINCT cte.numero_documento,
        to_char(cte.valor_prestacao_servico_total, 'FM999999999990.00') AS valor_prestacao_servico_total,
        cte.id_cte
   FROM kavro_mat.nota_saida n
-  JOIN kavro_fis.cte_viagem_pedido cvp ON cvp.sequencial_nota_saida = n.sequencial_nota_saida
-  JOIN kavro_fis.cte_viagem cv ON cv.id_cte_viagem = cvp.id_cte_viagem
-  JOIN kavro_fis.cte cte ON cte.id_cte = cv.id_cte
+  JOIN kavro_fis.v_pedido_viagem_cte pv ON pv.sequencial_nota_saida = n.sequencial_nota_saida
+  JOIN kavro_fis.cte cte ON cte.id_cte = pv.id_cte
  WHERE cte.situacao = 'A'
    AND n.codigo_empresa = :codigo_empresa
    AND n.sequencial_romaneio = :sequencial_romaneio
@@ -143,11 +142,10 @@ const char *const SqlNFeConhecimentos = R"(SELECT nf.numero_documento AS vnfi_nu
        to_char(nf.valor_total, 'FM999999999990.00') AS vnfi_valor
   FROM kavro_mat.nota_saida n
   JOIN kavro_nfe.nota_fiscal nf ON nf.sequencial_nota_saida = n.sequencial_nota_saida
-  JOIN kavro_fis.cte_viagem_pedido cvp ON cvp.sequencial_nota_saida = n.sequencial_nota_saida
-  JOIN kavro_fis.cte_viagem cv ON cv.id_cte_viagem = cvp.id_cte_viagem
+  JOIN kavro_fis.v_pedido_viagem_cte pv ON pv.sequencial_nota_saida = n.sequencial_nota_saida
  WHERE n.codigo_empresa = :codigo_empresa
    AND n.sequencial_romaneio = :sequencial_romaneio
-   AND cv.id_cte = :id_cte
+   AND pv.id_cte = :id_cte
  ORDER BY nf.numero_documento)";
 
 // The order of the shipment loaded first.
