@@ -13,6 +13,16 @@ bool LeLinha(Query &q, const char *Sql, std::initializer_list<std::pair<const ch
     return !q.IsEmpty();
 }
 
+taxrules::AliquotasPisCofins AliquotasPadraoDaLinha(const DataSet &Linha)
+{
+    const auto numero = [&Linha](const char *c) { return Linha.FieldByName(QString::fromLatin1(c)).AsFloat(); };
+    const Field &incidencia = Linha.FieldByName(QStringLiteral("INCIDENCIA_TRIB_PIS_COFINS"));
+    return taxrules::AliquotasPadraoPisCofins(
+        {numero("ALIQ_PIS_NAO_CUMULATIVO"), numero("ALIQ_PIS_CUMULATIVO"), numero("ALIQ_COFINS_NAO_CUMULATIVO"),
+         numero("ALIQ_COFINS_CUMULATIVO")},
+        incidencia.IsNull() ? std::optional<int>() : std::optional<int>(int(incidencia.AsFloat())));
+}
+
 std::optional<taxrules::SituacaoIPIouPisCofins> SituacaoIpiOuPisCofins(const char *Sql, const Variant &Codigo)
 {
     Query q(QStringLiteral("Data_Base"));
@@ -133,6 +143,20 @@ const char *const SituacaoPisCofins = R"(SELECT /*PRG# 6775*/ OPERACAO,
        COALESCE(TRIBUTADO_ALIQUOTA_ZERO, 0) TRIBUTADO_ALIQUOTA_ZERO
   FROM KAVRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS
  WHERE CODIGO = :CODIGO)";
+
+const char *const PadraoPisCofins = R"(SELECT /*PRG# 6775*/ S.DESCRICAO, S.OPERACAO,
+       COALESCE(S.CODIGO_TIPO_TRIBUTACAO, 0) CODIGO_TIPO_TRIBUTACAO,
+       COALESCE(S.INCIDE_CUSTO_MEDIO, 0) INCIDE_CUSTO_MEDIO,
+       S.ALIQ_PIS_NAO_CUMULATIVO, S.ALIQ_PIS_CUMULATIVO, S.ALIQ_COFINS_NAO_CUMULATIVO, S.ALIQ_COFINS_CUMULATIVO,
+       E.INCIDENCIA_TRIB_PIS_COFINS,
+       COALESCE(S.POSSUI_EXCECAO_BASE_PIS_COFINS, 0) POSSUI_EXCECAO_BASE_PIS_COFINS,
+       COALESCE(S.DEDUZ_ICMS_BASE_PIS, 0) DEDUZ_ICMS_BASE_PIS,
+       COALESCE(S.DEDUZ_ICMS_BASE_COFINS, 0) DEDUZ_ICMS_BASE_COFINS,
+       COALESCE(S.DEDUZ_FECP_BASE_PIS, 0) DEDUZ_FECP_BASE_PIS,
+       COALESCE(S.DEDUZ_FECP_BASE_COFINS, 0) DEDUZ_FECP_BASE_COFINS
+  FROM KAVRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS S
+  LEFT JOIN KAVRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = :CODIGO_EMPRESA
+ WHERE S.CODIGO = :CODIGO)";
 
 const char *const PessoaFisicaPisCofins = R"(SELECT /*PRG# 6775*/ E.TIPO_ENTIDADE,
        COALESCE(S.PERMITE_PESSOA_FISICA, 0) PERMITE_PESSOA_FISICA

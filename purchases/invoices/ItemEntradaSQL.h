@@ -6,6 +6,7 @@
 // look-ups, batches, split and CFOP reads.
 
 #include "foundation/RegistroSQL.h"
+#include "purchases/taxrules/PisCofinsItem.h"
 #include "purchases/taxrules/U_NotaEntradaRotinas.h"
 
 #include "platform/db/Variant.h"
@@ -16,6 +17,7 @@
 #include <optional>
 #include <utility>
 
+class DataSet;
 class Query;
 
 namespace ItemEntradaSQL {
@@ -40,6 +42,11 @@ extern const char *const SituacaoIcms;           // :CODIGO
 extern const char *const SituacaoIpi;            // :CODIGO
 extern const char *const SituacaoPisCofins;      // :CODIGO
 extern const char *const PessoaFisicaPisCofins;  // :CODIGO_FORNECEDOR, :CODIGO
+// A PIS/COFINS CST with its credit facts, its default rates and the
+// company's regime (:CODIGO, :CODIGO_EMPRESA), and the default rates of
+// such a row by the company's regime.
+extern const char *const PadraoPisCofins;
+taxrules::AliquotasPisCofins AliquotasPadraoDaLinha(const DataSet &Linha);
 extern const char *const QuantidadeConvertida;   // :MATERIAL, :QUANTIDADE, :UNIDADE -> QTDE
 extern const char *const TotalLote;              // :SEQUENCIAL_ITEM_ENTRADA -> QUANTIDADE
 

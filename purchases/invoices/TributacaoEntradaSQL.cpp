@@ -347,4 +347,10 @@ const char *const AliquotaPisCofins = R"(SELECT /*PRG #7815*/ O.CODIGO_TIPO_IMPO
                       AND COALESCE(F.ISENCAO_PIS_COFINS, 0) = 0))
  ORDER BY O.CODIGO_TIPO_IMPOSTO, O.ID_OBSERVACAO_IMPOSTO)";
 
+const char *const PesquisaUnidade =
+    R"(select /*PRG# 6975*/ codigo_unidade_medida "Código", Descricao "Unidade de Medida" from kavro_mat.unidade_medida )";
+const char *const PesquisaCstIcms = R"(SELECT /*PRG# 6775*/ Descricao "Descrição", Codigo_situacao_tributaria "Código"   FROM KAVRO_FIS.Situacao_Tributaria  ORDER BY Descricao )";
+const char *const PesquisaBaseCredito = R"(SELECT /*PRG #1757*/ codigo_credito "Código",       descricao "Descrição"           FROM kavro_fis.base_credito_pis_cofins  ORDER BY "Código" )";
+const char *const PesquisaCstPisCofins = R"( SELECT /*PRG #1757*/ s.codigo "Código",          s.descricao "Descrição"    FROM kavro_fis.situacao_tributaria_pis_cofins s   WHERE s.operacao = 'E'   ORDER BY s.codigo )";
+
 } // namespace OutrosItensSQL

@@ -66,6 +66,12 @@ extern const char *const SequencialProduto;
 // :sequencial_natureza_operacao, :codigo_cliente, :id_classificacao_fiscal ->
 // CODIGO_TIPO_IMPOSTO, 3 PIS or 4 COFINS).
 extern const char *const ProdutoDevolucao;
+// The look-ups the item windows share: units, ICMS CSTs by description,
+// credit bases, PIS/COFINS CSTs of entry.
+extern const char *const PesquisaUnidade;
+extern const char *const PesquisaCstIcms;
+extern const char *const PesquisaBaseCredito;
+extern const char *const PesquisaCstPisCofins;
 extern const char *const AliquotaPisCofins;
 
 } // namespace OutrosItensSQL

@@ -250,8 +250,7 @@ TF_NotasEntradaDetalheItemDevolucao::TF_NotasEntradaDetalheItemDevolucao(QWidget
          2, 1, {QStringLiteral("CODIGO_NATUREZA_OPERACAO")});
     LigaTeclaF3(DBEdit5, btn_cfop);
     Liga(this, btn_STributaria, DBEdtSTributariaICMS,
-         sql("SELECT /*PRG# 6775*/ Descricao \"Descrição\", Codigo_situacao_tributaria \"Código\"   FROM "
-             "KAVRO_FIS.Situacao_Tributaria  ORDER BY Descricao "),
+         sql(OutrosItensSQL::PesquisaCstIcms),
          2, 1, {QStringLiteral("SITUACAO_TRIBUTARIA_ICMS")});
     Liga(this, Btn_STributariaIPI, DBEditSTributariaIPI,
          sql("SELECT /*PRG# 6775*/ Descricao \"Descrição\", Codigo \"Código\"   FROM KAVRO_FIS.Situacao_Tributaria_ipi"
@@ -275,8 +274,7 @@ TF_NotasEntradaDetalheItemDevolucao::TF_NotasEntradaDetalheItemDevolucao(QWidget
                  " WHERE C.CODIGO_NATUREZA_OPERACAO = %1 ORDER BY T.CODIGO_CREDITO"),
          1, 2, {QStringLiteral("CODIGO_TIPO_CREDITO")});
     Liga(this, b_sit_pis_cofins, DBEdit51,
-         sql(" SELECT /*PRG #1757*/ s.codigo \"Código\",          s.descricao \"Descrição\"    FROM "
-             "kavro_fis.situacao_tributaria_pis_cofins s   WHERE s.operacao = 'E'   ORDER BY s.codigo "),
+         sql(OutrosItensSQL::PesquisaCstPisCofins),
          1, 2, {QStringLiteral("SITUACAO_TRIBUTARIA_PIS")});
 
     // Lines come with the customer return: the window only changes them.

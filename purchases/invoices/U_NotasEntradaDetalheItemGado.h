@@ -53,8 +53,13 @@ public:
     DBEdit *DBEdit56;       // VALOR_PIS_NFE
     DBEdit *DBEdit57;       // VALOR_COFINS_NFE
 
-    // The ICMS CST at opening and as last left.
+    // Look-ups (F3 in their boxes; in the NCM box, the CFOP's).
+    SpeedButton *SpeedButton2, *SpeedButton3, *b_cfop, *b_STributaria, *b_pesquisa_st_ipi, *b_base_credito,
+        *b_tipo_credito, *b_sit_pis_cofins;
+
+    // The ICMS and PIS/COFINS CSTs at opening and as last left.
     QString codigo_situacao_tributaria_old, codigo_situacao_tributaria_new;
+    QString sit_trib_pis_cofins_old, sit_trib_pis_cofins_new;
 
     void FormShow(QObject *Sender) override;
     // The recomputation from the line's three CSTs.
@@ -62,6 +67,15 @@ public:
     void DBEdit20Exit(QObject *Sender);
     void DBEdit38Exit(QObject *Sender);
     void DBEdit18Exit(QObject *Sender);
+    // Quantity and unit price: the total, recomputed when it changed.
+    void DBEdit2Exit(QObject *Sender);
+    // PIS/COFINS CST: its description; a new code takes the company's default rates.
+    void DBEdit51Exit(QObject *Sender);
+    // Species, unit, credit base and credit type: their descriptions.
+    void DBEdit1Exit(QObject *Sender);
+    void DBEdit5Exit(QObject *Sender);
+    void DBEdit49Exit(QObject *Sender);
+    void DBEdit50Exit(QObject *Sender);
 
 private:
     // A tax box left with a value other than the stored one recomputes.

@@ -124,8 +124,7 @@ TF_NotasEntradaDetalheItemNota::TF_NotasEntradaDetalheItemNota(QWidget *Owner) :
     const auto sql = [](const char *t) { return [t] { return S(t); }; };
     using PesquisaItem::Liga;
     Liga(this, SpeedButton1, DBEdit2,
-         sql("select /*PRG# 6975*/ codigo_unidade_medida \"Código\", Descricao \"Unidade de Medida\" from "
-             "kavro_mat.unidade_medida "),
+         sql(OutrosItensSQL::PesquisaUnidade),
          1, 1, {QStringLiteral("CODIGO_UNIDADE_MEDIDA")});
     Liga(this, SpeedButton2, DBEdit9,
          sql("SELECT /*PRG# 6975*/ CODIGO_SITUACAO_TRIBUTARIA \"Código\", DESCRICAO \"Descrição\" FROM "
@@ -139,8 +138,7 @@ TF_NotasEntradaDetalheItemNota::TF_NotasEntradaDetalheItemNota(QWidget *Owner) :
              "Kavro_Fis.CLASSIFICACAO_FISCAL"),
          1, 2, {QStringLiteral("CODIGO_CLASSIFICACAO_FISCAL")});
     Liga(this, btnBaseCreditoPisCofins, dbeBaseCreditoPisCofins,
-         sql("SELECT /*PRG #1757*/ codigo_credito \"Código\",       descricao \"Descrição\"           FROM "
-             "kavro_fis.base_credito_pis_cofins  ORDER BY \"Código\" "),
+         sql(OutrosItensSQL::PesquisaBaseCredito),
          1, 2, {QStringLiteral("CODIGO_BASE_CREDITO_PISCOFINS")});
     Liga(this, btnTipoCreditoPisCofins, dbeTipoCreditoPisCofins,
          sql("SELECT /*PRG #1757*/ codigo_credito \"Código\",       descricao \"Descrição\"           FROM "

@@ -77,20 +77,6 @@ const char *const DescricaoIcms = R"(SELECT /*PRG# 6775*/ DESCRICAO, CODIGO_TIPO
 const char *const DescricaoIpi = R"(SELECT /*PRG# 6775*/ DESCRICAO FROM KAVRO_FIS.SITUACAO_TRIBUTARIA_IPI
  WHERE CODIGO = :CODIGO)";
 
-// The PIS/COFINS CST's credit facts, default rates by the company's regime and deduction flags.
-const char *const PadraoPisCofins = R"(SELECT /*PRG# 6775*/ S.DESCRICAO, S.OPERACAO,
-       COALESCE(S.CODIGO_TIPO_TRIBUTACAO, 0) CODIGO_TIPO_TRIBUTACAO,
-       COALESCE(S.INCIDE_CUSTO_MEDIO, 0) INCIDE_CUSTO_MEDIO,
-       S.ALIQ_PIS_NAO_CUMULATIVO, S.ALIQ_PIS_CUMULATIVO, S.ALIQ_COFINS_NAO_CUMULATIVO, S.ALIQ_COFINS_CUMULATIVO,
-       E.INCIDENCIA_TRIB_PIS_COFINS,
-       COALESCE(S.POSSUI_EXCECAO_BASE_PIS_COFINS, 0) POSSUI_EXCECAO_BASE_PIS_COFINS,
-       COALESCE(S.DEDUZ_ICMS_BASE_PIS, 0) DEDUZ_ICMS_BASE_PIS,
-       COALESCE(S.DEDUZ_ICMS_BASE_COFINS, 0) DEDUZ_ICMS_BASE_COFINS,
-       COALESCE(S.DEDUZ_FECP_BASE_PIS, 0) DEDUZ_FECP_BASE_PIS,
-       COALESCE(S.DEDUZ_FECP_BASE_COFINS, 0) DEDUZ_FECP_BASE_COFINS
-  FROM KAVRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS S
-  LEFT JOIN KAVRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = :CODIGO_EMPRESA
- WHERE S.CODIGO = :CODIGO)";
 
 // The classification of the item's NCM (digits only).
 const char *const ClassificacaoDoNcm = R"(SELECT /*PRG# 6775*/ ID_CLASSIFICACAO_FISCAL FROM KAVRO_FIS.CLASSIFICACAO_FISCAL
@@ -1082,7 +1068,7 @@ void TributosItem::DBEdit51Exit()
     if (recusaCodigo(validaPisCofins(), J->TabPisCofins, DBEdit51))
         throw Abort();
     Query q(QStringLiteral("Data_Base"));
-    const bool temLinha = LeLinha(q, PadraoPisCofins,
+    const bool temLinha = LeLinha(q, ItemEntradaSQL::PadraoPisCofins,
                                 {{"CODIGO", Variant(sit_trib_pis_cofins_new)},
                                  {"CODIGO_EMPRESA", nota().FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value()}});
     i.FieldByName(QStringLiteral("DESCRICAO_SITUACAO_PIS_COFINS"))
@@ -1101,12 +1087,7 @@ void TributosItem::DBEdit51Exit()
         grava(i, c, q.FieldByName(L(c)).AsFloat());
     if (!mudou)
         return;
-    const Field &incidencia = q.FieldByName(QStringLiteral("INCIDENCIA_TRIB_PIS_COFINS"));
-    const AliquotasPisCofins a = AliquotasPadraoPisCofins(
-        {q.FieldByName(QStringLiteral("ALIQ_PIS_NAO_CUMULATIVO")).AsFloat(), q.FieldByName(QStringLiteral("ALIQ_PIS_CUMULATIVO")).AsFloat(),
-         q.FieldByName(QStringLiteral("ALIQ_COFINS_NAO_CUMULATIVO")).AsFloat(),
-         q.FieldByName(QStringLiteral("ALIQ_COFINS_CUMULATIVO")).AsFloat()},
-        incidencia.IsNull() ? std::optional<int>() : std::optional<int>(inteiro(incidencia)));
+    const AliquotasPisCofins a = ItemEntradaSQL::AliquotasPadraoDaLinha(q);
     grava(i, "ALIQUOTA_PERCENTUAL_PIS", a.Pis);
     grava(i, "ALIQUOTA_PERCENTUAL_COFINS", a.Cofins);
     verifica_situacao(flagsPisCofins(mudou));
@@ -1182,7 +1163,7 @@ void TributosItem::validaCreditoCfop(TipoCredito Tipo, const char *Sql, const ch
 void TributosItem::RederivaCreditoPisCofins()
 {
     Query q(QStringLiteral("Data_Base"));
-    if (!LeLinha(q, PadraoPisCofins,
+    if (!LeLinha(q, ItemEntradaSQL::PadraoPisCofins,
                {{"CODIGO", item().FieldByName(QStringLiteral("SITUACAO_TRIBUTARIA_PIS")).Value()},
                 {"CODIGO_EMPRESA", nota().FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value()}}))
         return;

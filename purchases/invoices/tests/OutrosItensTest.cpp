@@ -8,6 +8,8 @@
 #include "purchases/invoices/U_NotasEntradaDetalheItemNota.h"
 #include "purchases/invoices/tests/NotasEntradaFixture.h"
 
+#include "foundation/lookups/C_PesquisaGlobal.h"
+
 namespace {
 
 using namespace notas_entrada_teste;
@@ -41,7 +43,10 @@ protected:
                   " situacao_tributaria_ipi = '03', aliquota_ipi_nfe = 0, valor_ipi_nfe = 0, base_calculo_ipi = 84000,"
                   " codigo_situacao_tributaria = '000', base_calculo_icms = 84000, valor_icms_nfe = 10080,"
                   " icms_diferido = 0, codigo_natureza_operacao = 1101, situacao_tributaria_pis = '70',"
-                  " situacao_tributaria_cofins = '70' WHERE id_item_especie_nota = 911701;"
+                  " situacao_tributaria_cofins = '70', base_calculo_pis = 84000, aliquota_percentual_pis = 0,"
+                  " aliquota_percentual_cofins = 0, valor_pis_nfe = 0, valor_cofins_nfe = 0,"
+                  " codigo_base_credito_piscofins = 2, codigo_tipo_credito_piscofins = 101"
+                  " WHERE id_item_especie_nota = 911701;"
                   " UPDATE kavro_ven.devolucao_cliente_item SET codigo_natureza_operacao = 1202, quantidade = 4,"
                   " peso = 0, valor_unitario = 42.50, situacao_tributaria_pis = '50', situacao_tributaria_cofins = '50',"
                   " base_calculo_pis = 170, base_calculo_cofins = 170, situacao_tributaria_icms = '000',"
@@ -73,6 +78,13 @@ protected:
         if (Lista->State() != DataSetState::Browse)
             Lista->Cancel();
         j->Free();
+    }
+
+    // The look-up's answer: the row of a code.
+    static ModalResult escolhe(const char *Codigo)
+    {
+        DataSet &q = *TF_PesquisaGlobal5->DBGrid1->GetDataSet();
+        return q.Locate(S("Código"), Variant(S(Codigo))) ? ModalResult::OK : ModalResult::Cancel;
     }
 
     QString resumo(int Nota)
@@ -292,7 +304,10 @@ TEST_F(OutrosItensTest, JanelaDaEspecie)
 TEST_F(OutrosItensTest, JanelaDoItemDescricao)
 {
     QStringList passos;
+    TF_PesquisaGlobal5 = Form::CreateForm<TF_PesquisaGlobal5_Class>(nullptr);
     outra = [&](Form *w) {
+        if (w == TF_PesquisaGlobal5)
+            return escolhe("73");
         auto *j = dynamic_cast<TF_NotasEntradaDetalheItemNota *>(w);
         if (!j)
             return ModalResult::Cancel;
@@ -322,14 +337,15 @@ TEST_F(OutrosItensTest, JanelaDoItemDescricao)
         muda("ICMS_DIFERIDO", Variant(40.0));
         j->Edt_IcmsDiferido->OnExit(nullptr);
         passos << QStringLiteral("diferido %1").arg(v("VALOR_ICMS_NFE"));
-        muda("SITUACAO_TRIBUTARIA_PIS", Variant(S("73")));
-        j->dbeSituacaoTributariaPisCofinsExit();
+        j->btnSituacaoTributariaPisCofins->Click();
+        EXPECT_EQ(l.FieldByName(S("SITUACAO_TRIBUTARIA_COFINS")).AsString(), S("73")) << "the look-up writes both";
         passos << QStringLiteral("pis %1/%2 %3").arg(v("ALIQUOTA_PERCENTUAL_PIS")).arg(v("VALOR_COFINS_NFE"))
                       .arg(l.FieldByName(S("ST_PIS_COFINS")).AsString());
         j->B_Grava->Click();
         return ModalResult::None;
     };
     abre(9118, [&](TF_NotasEntradaDetalhe &d) { d.SpeedButton2->Click(); });
+    std::exchange(TF_PesquisaGlobal5, nullptr)->Free();
     EXPECT_EQ(passos, (QStringList{S("kg 50"), S("isenta 0/0/0 0"), S("icms 180"), S("diferido 108"),
                                    S("pis 0/0 OPERAÇÃO DE AQUISIÇÃO A ALÍQUOTA ZERO")}));
     EXPECT_EQ(valor(S("SELECT peso || ':' || codigo_situacao_tributaria || ':' || valor_icms_nfe || ':' ||"
@@ -426,6 +442,59 @@ TEST_F(OutrosItensTest, JanelaDaDevolucao)
     EXPECT_EQ(valor(S("SELECT situacao_tributaria_icms || ':' || base_calculo_icms_st || ':' || valor_icms_st || ':' ||"
                       " valor_frete FROM kavro_ven.devolucao_cliente_item WHERE id_devolucao_cliente_item = 911901")),
               S("010:1365.00:125.70:50.00"));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// The species window's codes: 10 head instead of 42 give the total 20,000
+// and the ICMS recomputed from it; a new PIS/COFINS code chosen in the
+// look-up takes the company's non-cumulative default rates (its regime is
+// empty) and the values follow on the total; species and credit codes are
+// described (an empty credit base as 0, none). The save stores them.
+TEST_F(OutrosItensTest, CodigosDaEspecie)
+{
+    QStringList passos;
+    TF_PesquisaGlobal5 = Form::CreateForm<TF_PesquisaGlobal5_Class>(nullptr);
+    outra = [&](Form *w) {
+        if (w == TF_PesquisaGlobal5)
+            return escolhe("50");
+        auto *j = dynamic_cast<TF_NotasEntradaDetalheItemEspecie *>(w);
+        if (!j)
+            return ModalResult::Cancel;
+        DataSet &l = *j->MainTable;
+        const auto v = [&](const char *c) { return l.FieldByName(S(c)).AsString(); };
+        const auto n = [&](const char *c) { return QString::number(l.FieldByName(S(c)).AsFloat()); };
+        EXPECT_FALSE(j->SpeedButton2->isEnabled()) << "the top panel is locked";
+        l.FieldByName(S("QUANTIDADE")).SetAsFloat(10);
+        j->DBEdit2Exit(nullptr);
+        passos << QStringLiteral("total %1 icms %2").arg(n("VALOR_TOTAL"), n("VALOR_ICMS_NFE"));
+        j->b_sit_pis_cofins->Click();
+        passos << QStringLiteral("pis %1 %2/%3 %4/%5").arg(v("DESCRICAO_SITUACAO_PIS_COFINS"), n("ALIQUOTA_PERCENTUAL_PIS"),
+                                                         n("ALIQUOTA_PERCENTUAL_COFINS"), n("VALOR_PIS_NFE"),
+                                                         n("VALOR_COFINS_NFE"));
+        l.FieldByName(S("ID_ESPECIE_GADO")).SetAsInteger(2);
+        j->DBEdit1Exit(nullptr);
+        l.FieldByName(S("CODIGO_BASE_CREDITO_PISCOFINS")).SetAsInteger(1);
+        j->DBEdit49Exit(nullptr);
+        passos << v("DESCRICAO") + u'/' + v("DESCRICAO_BASE_CREDITO");
+        l.FieldByName(S("CODIGO_BASE_CREDITO_PISCOFINS")).Clear();
+        j->DBEdit49Exit(nullptr);
+        l.FieldByName(S("CODIGO_TIPO_CREDITO_PISCOFINS")).Clear();
+        j->DBEdit50Exit(nullptr);
+        passos << QStringLiteral("credito '%1' '%2'").arg(v("DESCRICAO_BASE_CREDITO"), v("DESCRICAO_TIPO_CREDITO"));
+        l.FieldByName(S("CODIGO_BASE_CREDITO_PISCOFINS")).SetAsInteger(2);
+        l.FieldByName(S("CODIGO_TIPO_CREDITO_PISCOFINS")).SetAsInteger(101);
+        j->B_Grava->Click();
+        return ModalResult::None;
+    };
+    abre(9117, [&](TF_NotasEntradaDetalhe &d) { d.SpeedButton3->Click(); });
+    std::exchange(TF_PesquisaGlobal5, nullptr)->Free();
+    EXPECT_EQ(passos, (QStringList{S("total 20000 icms 2400"), S("pis Operação com Direito a Crédito 1.65/7.6 330/1520"),
+                                   S("VACA GORDA/AQUISIÇÃO DE BENS PARA REVENDA"), S("credito '' ''")}));
+    EXPECT_EQ(valor(S("SELECT quantidade || ':' || valor_total || ':' || situacao_tributaria_cofins || ':' ||"
+                      " aliquota_percentual_pis || ':' || valor_cofins_nfe FROM kavro_pec.item_especie_nota"
+                      " WHERE id_item_especie_nota = 911701")),
+              S("10:20000.00:50:1.6500:1520.00"));
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
