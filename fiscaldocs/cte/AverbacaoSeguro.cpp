@@ -176,6 +176,14 @@ void gravarRetornoAverbacao(const TXMLAverbacao &retorno, bool cancelamento, int
             q.ParamByName(QStringLiteral("data")).SetAsString(data);
         }
         q.ExecSQL();
+        if (sucesso && !cancelamento) {
+            Query pedidos(base);
+            pedidos.SQL->SetText(QString::fromUtf8(AverbacaoSeguroSQL::AverbadoPedidoViagem));
+            pedidos.ParamByName(QStringLiteral("id_cte")).SetAsInteger(idCte);
+            pedidos.ParamByName(QStringLiteral("id_cte_seguro")).SetAsLargeInt(retorno.idCteSeguro);
+            pedidos.ParamByName(QStringLiteral("protocolo")).SetAsString(retorno.ProtocoloAverbacao);
+            pedidos.ExecSQL();
+        }
         bloco.Commit();
     } catch (const std::exception &e) {
         throw Exception(QStringLiteral("Problemas ao gravar o retorno da averbação do CTe\r\n") +

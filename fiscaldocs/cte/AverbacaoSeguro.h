@@ -85,5 +85,6 @@ TXMLAverbacao AverbarCTe(bool cancelamento, int idCte, const QString &endereco =
 // Writes the reply to the insurance row that was sent, one committed block:
 // registered ('A', or 'C' for a cancellation) with the reply, protocol,
 // database user and date (the reply's date and hour, else the server's
-// time); else only the situation 'P'.
+// time), and a registration's protocol also on the insurance rows of the
+// CT-e's trip orders with the same insurer; else only the situation 'P'.
 void gravarRetornoAverbacao(const TXMLAverbacao &retorno, bool cancelamento, int idCte);

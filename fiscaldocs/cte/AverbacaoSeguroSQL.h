@@ -30,6 +30,18 @@ UPDATE kavro_fis.cte_seguro
    AND id_cte_seguro = :id_cte_seguro
 )";
 
+// The registration's protocol on the insurance of the CT-e's trip orders
+// (either way the CT-e belongs to one) whose insurer is the one that was
+// sent.
+inline constexpr const char *AverbadoPedidoViagem = R"(
+UPDATE kavro_fis.cte_viagem_pedido_seguro ps
+   SET numero_averbacao = :protocolo
+ WHERE ps.id_cte_viagem_pedido IN (SELECT v.id_cte_viagem_pedido FROM kavro_fis.v_pedido_viagem_cte v
+                                    WHERE v.id_cte = :id_cte)
+   AND ps.id_seguradora = (SELECT s.id_seguradora FROM kavro_fis.cte_seguro s
+                            WHERE s.id_cte = :id_cte AND s.id_cte_seguro = :id_cte_seguro)
+)";
+
 inline constexpr const char *Cancelado = R"(
 UPDATE kavro_fis.cte_seguro
    SET xml_retorno_cancelamento = :xml,

@@ -1,5 +1,6 @@
 #include "fiscaldocs/manager/U_eDoc.h"
 
+#include "fiscaldocs/manager/CartaFrete.h"
 #include "fiscaldocs/manager/U_eDocNFSeSQL.h"
 #include "fiscaldocs/manager/U_eDocSQL.h"
 #include "fiscaldocs/manager/U_eDocAcoesSQL.h"
@@ -336,6 +337,7 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
     Q_ParametrosVendas = novaConsulta(this, SqlParametrosVendas);
     Q_UsuarioPreferencias = novaConsulta(this, SqlUsuarioPreferencias);
     criarAbaCTe();
+    criarCartaFrete();
     // The observations window edits its text in the cache; it writes it itself.
     Q_Observacoes = novaConsulta(this, U_eDocAcoesSQL::Observacoes, true);
     // The service invoices; a send writes each one's number back into it.

@@ -12,12 +12,14 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class DBGrid;
 class Query;
 class Report;
 class RichEdit;
+class TRelatorioCartaFrete;
 
 // The document manager window "Gerenciador e-Doc". The class keeps the
 // product's name TF_eDoc; it is scoped by its unit, since the interface that
@@ -356,6 +358,33 @@ public:
                                   const std::function<QList<QPair<QString, QString>>(const QString &email)> &campos, bool semOK,
                                   const QString &semEmail);
 
+    // --- Freight letters of the selected CT-e ---------------------------------------
+    // The letters of the marked CT-e (p_imprimir: printed, else previewed):
+    // a CT-e neither authorised nor in contingency is skipped with its
+    // warning; new letters are logged as issued and print with value; the
+    // letters issued before go to the reprint. The buttons are enabled again
+    // in every case.
+    void imprimeCartaFrete(bool p_imprimir);
+    // One row of the letter's issue log (database user, server time), committed.
+    void registrarEmissaoCartaFrete(const Variant &sequencialCartaFrete);
+    // The letters issued before: a user of PARAMETROS_USUARIO_2VIA is asked
+    // (No: nothing; draft: "Sem Valor"; else logged copies with value);
+    // any other user gets "Sem Valor" copies at once. A draft is not logged.
+    void reimprimirCartasFrete(bool p_imprimir);
+    void imprimirCartaFreteImpressa(bool p_imprimir);
+    // The carrier (the letter's issuer entity) prints its letters without header.
+    bool verificarCabecalhoCartaFrete(const QVariant &idEmitente);
+    // The inbound note of each letter the last print handled: each new
+    // letter's CT-e, and a letter issued before only when it has none.
+    void geraNotaEntradaCartaFrete();
+    // The letter report, made on first use.
+    TRelatorioCartaFrete &ppCartaFrete();
+    // Where a letter report goes: the default printer, or the preview owned
+    // by the window. Tests put a capture in its place.
+    static std::function<void(QWidget *dono, Report &relatorio, bool imprimir)> &SaidaCartaFrete();
+
+    Query *Q_CartaFrete, *Q_CartaFreteImpressa;
+
     // --- NFS-e issuing ------------------------------------------------------------
     // The entry for service invoices: their ids stand in IN-list `chave`.
     void gerenciarNFSe(int id_nota_fiscal);
@@ -488,6 +517,8 @@ public:
 
 private:
     void criarAbaCTe();
+    void criarCartaFrete();
+    std::unique_ptr<TRelatorioCartaFrete> ppCartaFrete_;
     bool prepararCTe(Query &selecionados, TCTe &cte);
     void falhaNoRetornoCTe(int idCte, const std::exception &e);
     bool verificaSelecaoCTeAutorizadas(Query &selecionados, const QString &inicio, const QString &fim);

@@ -37,7 +37,8 @@ SELECT CASE WHEN c.situacao IN ('P', 'D') AND COALESCE(cat.documento_manual, 0) 
 )";
 
 // Q_CTeSelecionado: the selected CT-e with their parties, the taker's
-// entity and what the other actions read.
+// entity and what the other actions read; `impressa` 1 when the CT-e's
+// freight letter has been issued (has a row in its issue log).
 inline constexpr const char *SqlCTeSelecionado = R"(
 SELECT c.id_cte, c.id_cte AS id_nota_fiscal, c.serie, c.tipo_cte, c.numero_documento, c.situacao, c.chave_acesso, c.fechado,
        c.codigo_empresa,
@@ -52,7 +53,10 @@ SELECT c.id_cte, c.id_cte AS id_nota_fiscal, c.serie, c.tipo_cte, c.numero_docum
        em.nome AS nome_empresa, em.cidade || '-' || em.uf AS cidade_uf,
        kavro_fis.id_entidade_papel_cte(c.id_cte, c.tomador_papel) AS id_entidade_email,
        c.id_nota_fiscal AS id_nota_fiscal_saida, c.emitente_id_entidade, c.sequencial_carta_frete,
-       COALESCE(cat.documento_manual, 0) AS documento_manual, 0 AS impressa,
+       COALESCE(cat.documento_manual, 0) AS documento_manual,
+       CASE WHEN EXISTS (SELECT 1 FROM kavro_fis.cte_carta_frete cf
+                           JOIN kavro_fis.cte_carta_frete_emissao e ON e.id_cte_carta_frete = cf.sequencial_carta_frete
+                          WHERE cf.id_cte = c.id_cte) THEN 1 ELSE 0 END AS impressa,
        c.cte_importado_terceiro, c.documento_emitido_fora_sistema
   FROM kavro_fis.cte c
   LEFT JOIN kavro_ven.entidade em ON em.id_entidade = c.emitente_id_entidade

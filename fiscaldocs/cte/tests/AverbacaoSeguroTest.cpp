@@ -151,6 +151,31 @@ TEST_F(AverbacaoSeguroTeste, SoAPrimeiraLinhaDeSeguroMuda)
     EXPECT_TRUE(seguradora.servidor.lastRequest().body.contains("<usuario xsi:type=\"xsd:string\">OUTRO.USUARIO</usuario>"));
 }
 
+// A registration's protocol reaches the insurance rows of the CT-e's trip
+// order whose insurer was sent (demo CT-e 844001 of trip order 844001), not
+// those of another insurer; a cancellation leaves them.
+TEST_F(AverbacaoSeguroTeste, ProtocoloNoSeguroDoPedidoDaViagem)
+{
+    executa(u"UPDATE kavro_fis.cte SET tipo_cte = 0, arquivo_cte = '<cteProc/>' WHERE id_cte = 844001"_qs);
+    executa(u"UPDATE kavro_fis.cte_seguro SET id_seguradora = 844001, situacao_averbacao = NULL WHERE id_cte_seguro = 844011"_qs);
+    executa(u"INSERT INTO kavro_fis.cte_viagem_pedido_seguro (id_cte_viagem_pedido_seguro, id_cte_viagem_pedido, id_seguradora,"
+            " numero_averbacao) VALUES (844091, 844001, 844001, NULL), (844092, 844001, 844002, 'ANTERIOR')"_qs);
+    const auto pedidos = [this] {
+        return valor(u"SELECT string_agg(id_cte_viagem_pedido_seguro || ':' || COALESCE(numero_averbacao, '-'), ','"
+                     " ORDER BY id_cte_viagem_pedido_seguro) FROM kavro_fis.cte_viagem_pedido_seguro"
+                     " WHERE id_cte_viagem_pedido_seguro IN (844091, 844092)"_qs);
+    };
+    seguradora.responde(u"resposta_averbado.xml"_qs);
+    gravarRetornoAverbacao(AverbarCTe(false, 844001), false, 844001);
+    const QString averbado = pedidos();
+    seguradora.responde(u"resposta_teste.xml"_qs);
+    gravarRetornoAverbacao(AverbarCTe(true, 844001), true, 844001);
+    const QString cancelado = pedidos();
+    executa(u"DELETE FROM kavro_fis.cte_viagem_pedido_seguro WHERE id_cte_viagem_pedido_seguro IN (844091, 844092)"_qs);
+    EXPECT_EQ(averbado, u"844091:06186211000000012345,844092:ANTERIOR"_qs);
+    EXPECT_EQ(cancelado, averbado);
+}
+
 // A SOAP fault raises without the password (which the service echoed) and
 // writes nothing; no row or an insurer without web service calls nothing.
 TEST_F(AverbacaoSeguroTeste, FalhaSemSenhaESemChamada)
