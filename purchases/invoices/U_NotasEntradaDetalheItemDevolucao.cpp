@@ -481,7 +481,7 @@ void TF_NotasEntradaDetalheItemDevolucao::DBEditSTributariaIPIExit()
     l.FieldByName(QStringLiteral("DESCRICAO_SITUACAO_IPI"))
         .SetValue(RetornaValorCampo(QStringLiteral("KAVRO_FIS.SITUACAO_TRIBUTARIA_IPI"), QStringLiteral("DESCRICAO"),
                                     QStringLiteral("CODIGO"), QString(), Variant(cst)));
-    l.FieldByName(QStringLiteral("CODIGO_TIPO_TRIBUTACAO_IPI")).SetAsInteger(situacao->CodigoTipoTributacao);
+    l.FieldByName(QStringLiteral("CODIGO_TIPO_TRIBUTACAO_IPI")).SetAsInteger(situacao ? situacao->CodigoTipoTributacao : 0);
     if (cst != sit_trib_IPI_Old) {
         ImpostosDevolucao tres;
         tres.Pis = tres.Cofins = false;

@@ -142,6 +142,14 @@ TEST(ItemEntradaRegras, EscopoDaCfop)
         EXPECT_EQ(RecusaEscopoCfop(c.frete, S(c.ufEmpresa), S(c.ufCliFor), S(c.escopo)), c.recusa) << rotulo.toStdString();
         EXPECT_EQ(EscopoDaPesquisaCfop(c.frete, S(c.ufEmpresa), S(c.ufCliFor)), c.lista) << rotulo.toStdString();
     }
+    // The customer-return window's wording: "este CFOP", but not for export/import.
+    const auto este = [](bool frete, const char *e, const char *f, const char *escopo) {
+        return RecusaEscopoCfop(frete, S(e), S(f), S(escopo), ArtigoCfop::Este);
+    };
+    EXPECT_EQ(este(false, "SP", "SP", "FE"), S("Não pode utilizar este CFOP, pois não é de Dentro do Estado!"));
+    EXPECT_EQ(este(false, "SP", "MG", "DE"), S("Não pode utilizar este CFOP, pois não é Fora do Estado!"));
+    EXPECT_EQ(este(false, "SP", "EX", "FE"), exterior);
+    EXPECT_EQ(este(true, "SP", "SP", "FE"), std::nullopt);
 }
 
 TEST(ItemEntradaRegras, OperacaoDiefDaCfop)
