@@ -12,3 +12,26 @@ SELECT eq.codigo_equipamento,
                  NULLIF(concat_ws('/', eq.cidade_placa, eq.uf_placa), '')) AS texto
   FROM kavro_fro.equipamento eq
   LEFT JOIN kavro_fro.marca m ON m.codigo_marca = eq.codigo_marca;
+
+-- One row of a freight letter's issue log, by the database user at the
+-- server's time. p_primeira = 1 records the letter's first issue only while
+-- it has none: the letter's row stays locked until the caller commits, so
+-- of two clerks printing the same new letter at once only one issues it with
+-- value. 1: recorded; 0: the letter had been issued meanwhile.
+CREATE OR REPLACE FUNCTION kavro_fis.registrar_emissao_carta_frete(p_sequencial_carta_frete numeric, p_primeira numeric)
+RETURNS numeric LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM 1 FROM kavro_fis.cte_carta_frete WHERE sequencial_carta_frete = p_sequencial_carta_frete FOR UPDATE;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION 'Carta frete % não encontrada.', p_sequencial_carta_frete;
+    END IF;
+    IF p_primeira = 1 AND EXISTS (SELECT 1 FROM kavro_fis.cte_carta_frete_emissao e
+                                   WHERE e.id_cte_carta_frete = p_sequencial_carta_frete) THEN
+        RETURN 0;
+    END IF;
+    INSERT INTO kavro_fis.cte_carta_frete_emissao (id_cte_carta_frete_emissao, id_cte_carta_frete, usuario, data)
+    VALUES (nextval('kavro_fis.sq_cte_carta_frete_emissao'), p_sequencial_carta_frete, upper(trim(current_user)),
+            kavro.sysdate());
+    RETURN 1;
+END
+$$;

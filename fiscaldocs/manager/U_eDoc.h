@@ -361,7 +361,8 @@ public:
     // --- Freight letters of the selected CT-e ---------------------------------------
     // The letters of the marked CT-e (p_imprimir: printed, else previewed):
     // a CT-e neither authorised nor in contingency is skipped with its
-    // warning; new letters are logged as issued and print with value; the
+    // warning; new letters are logged as issued and print with value (one
+    // another clerk issued meanwhile is not: it joins the reprint); the
     // letters issued before go to the reprint. The buttons are enabled again
     // in every case.
     void imprimeCartaFrete(bool p_imprimir);
@@ -518,6 +519,9 @@ public:
 private:
     void criarAbaCTe();
     void criarCartaFrete();
+    // One row of the letter's issue log, committed; `primeira`: only while
+    // the letter has none (false: another clerk issued it meanwhile).
+    bool registrarEmissao(const Variant &sequencialCartaFrete, bool primeira);
     std::unique_ptr<TRelatorioCartaFrete> ppCartaFrete_;
     bool prepararCTe(Query &selecionados, TCTe &cte);
     void falhaNoRetornoCTe(int idCte, const std::exception &e);

@@ -87,6 +87,7 @@ void TF_eDoc::imprimeCartaFrete(bool p_imprimir)
         Dialogs::MessageDlg(QStringLiteral("Nenhum Documento Selecionado para ser Impresso!"), MsgDlgType::Warning, mbOK);
         throw Abort();
     }
+    QList<Variant> novas, impressas; // CT-e
     for (selecionados.First(); !selecionados.Eof(); selecionados.Next()) {
         // A CT-e in a contingency form prints in any situation.
         if (selecionados.FieldByName(QStringLiteral("situacao")).AsString() != QStringLiteral("A")
@@ -96,16 +97,37 @@ void TF_eDoc::imprimeCartaFrete(bool p_imprimir)
                                 MsgDlgType::Warning, mbOK);
             continue;
         }
-        InsereClausulaIn(selecionados.FieldByName(QStringLiteral("impressa")).AsInteger() == 1 ? ChaveCartasImpressas
-                                                                                                : ChaveCartasNovas,
-                         selecionados.FieldByName(QStringLiteral("id_cte")).Value());
+        (selecionados.FieldByName(QStringLiteral("impressa")).AsInteger() == 1 ? impressas : novas)
+            << selecionados.FieldByName(QStringLiteral("id_cte")).Value();
     }
-    reabreCartas(*Q_CartaFreteImpressa);
-    reabreCartas(*Q_CartaFrete);
+    const auto listaCartas = [&] {
+        for (const Variant &id : novas)
+            InsereClausulaIn(ChaveCartasNovas, id);
+        for (const Variant &id : impressas)
+            InsereClausulaIn(ChaveCartasImpressas, id);
+        reabreCartas(*Q_CartaFreteImpressa);
+        reabreCartas(*Q_CartaFrete);
+    };
+    listaCartas();
+
+    // The first issue of each new letter; one another clerk issued meanwhile
+    // goes to the reprint with its CT-e.
+    bool emitidasNoMeioTempo = false;
+    for (Q_CartaFrete->First(); !Q_CartaFrete->Eof(); Q_CartaFrete->Next()) {
+        if (registrarEmissao(Q_CartaFrete->FieldByName(QStringLiteral("sequencial_carta_frete")).Value(), true))
+            continue;
+        const Variant idCte = Q_CartaFrete->FieldByName(QStringLiteral("id_cte")).Value();
+        novas.removeAll(idCte);
+        impressas << idCte;
+        emitidasNoMeioTempo = true;
+    }
+    if (emitidasNoMeioTempo) {
+        ExcluiClausulaIn(ChaveCartasImpressas);
+        ExcluiClausulaIn(ChaveCartasNovas);
+        listaCartas();
+    }
 
     if (!Q_CartaFrete->IsEmpty()) {
-        for (Q_CartaFrete->First(); !Q_CartaFrete->Eof(); Q_CartaFrete->Next())
-            registrarEmissaoCartaFrete(Q_CartaFrete->FieldByName(QStringLiteral("sequencial_carta_frete")).Value());
         TRelatorioCartaFrete &relatorio = ppCartaFrete();
         relatorio.apontarPara(*Q_CartaFrete);
         // New letters are issued with value, whatever a reprint left.
@@ -118,12 +140,18 @@ void TF_eDoc::imprimeCartaFrete(bool p_imprimir)
 
 void TF_eDoc::registrarEmissaoCartaFrete(const Variant &sequencialCartaFrete)
 {
+    registrarEmissao(sequencialCartaFrete, false);
+}
+
+bool TF_eDoc::registrarEmissao(const Variant &sequencialCartaFrete, bool primeira)
+{
     OwnTransaction bloco(Base());
-    Query q(Base());
-    q.SQL->SetText(QString::fromUtf8(SqlRegistraEmissaoCartaFrete));
-    q.ParamByName(QStringLiteral("sequencial_carta_frete")).SetValue(sequencialCartaFrete);
-    q.ExecSQL();
+    const bool registrada = ValorSQL(SqlRegistraEmissaoCartaFrete, {{"sequencial_carta_frete", sequencialCartaFrete},
+                                                                     {"primeira", Variant(primeira ? 1 : 0)}})
+                                .toString()
+                            == QStringLiteral("1");
     bloco.Commit();
+    return registrada;
 }
 
 void TF_eDoc::reimprimirCartasFrete(bool p_imprimir)

@@ -101,11 +101,10 @@ SELECT cf.sequencial_carta_frete, c.id_cte, c.serie, c.numero_documento, c.chave
  ORDER BY c.numero_documento, cf.sequencial_carta_frete
 )";
 
-// One issue of a letter, by the database user at the server's time.
+// One issue of a letter (:primeira 1: only while it has none); 1 recorded,
+// 0 issued meanwhile.
 inline constexpr const char *SqlRegistraEmissaoCartaFrete = R"(
-INSERT INTO kavro_fis.cte_carta_frete_emissao (id_cte_carta_frete_emissao, id_cte_carta_frete, usuario, data)
-VALUES (nextval('kavro_fis.sq_cte_carta_frete_emissao'), :sequencial_carta_frete, upper(trim(current_user)),
-        kavro.sysdate())
+SELECT kavro_fis.registrar_emissao_carta_frete(:sequencial_carta_frete, :primeira)
 )";
 
 // Whether the user may choose how a letter already issued prints again.

@@ -205,6 +205,27 @@ TEST_F(CartaFreteTeste, SelecaoESituacao)
     EXPECT_EQ(emissoes(844001), 1);
 }
 
+// Another clerk issues a new letter while this one prints it (here while
+// the warning of another CT-e is open): the letter is not issued again with
+// value; it goes to the reprint, as "Sem Valor" for a user not listed.
+TEST_F(CartaFreteTeste, EmitidaPorOutroNoMeioTempo)
+{
+    executa(u"UPDATE kavro_fis.cte SET situacao = 'P' WHERE id_cte = 844002"_qs);
+    naJanela({844001, 844002}, {844001, 844002}, [&](TF_eDoc &w) {
+        ScopedModalHook outro([&](ModalRequest &r) {
+            if (r.kind == ModalRequest::Kind::Message)
+                registra(844001);
+            return ModalResult::OK;
+        });
+        w.imprimeCartaFrete(false);
+    });
+    ASSERT_EQ(saidas.size(), 1);
+    EXPECT_EQ(saidas[0].cartas, QList<qlonglong>{844001});
+    EXPECT_TRUE(saidas[0].semValor);
+    EXPECT_EQ(valor(u"SELECT string_agg(usuario, ',') FROM kavro_fis.cte_carta_frete_emissao WHERE id_cte_carta_frete = 844001"_qs),
+              u"OUTRO"_qs);
+}
+
 // The inbound note of a letter is made once: by its first print, never again
 // by a reprint or a second run.
 TEST_F(CartaFreteTeste, NotaDeEntradaUmaVez)
