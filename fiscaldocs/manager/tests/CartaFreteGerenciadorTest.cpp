@@ -2,6 +2,7 @@
 #include "fiscaldocs/manager/tests/GerenciadorCTeFixture.h"
 
 #include "fiscaldocs/manager/CartaFrete.h"
+#include "foundation/reports/U_Preview.h"
 #include "platform/ui/Controls.h"
 
 #include <QDir>
@@ -305,6 +306,23 @@ TEST_F(CartaFreteTeste, RelatorioEmPaginasPDF)
     EXPECT_FALSE(carta.contains(u"ADIANTAMENTO DE FRETE"_qs));
     EXPECT_EQ(contrato.count(u"Valtrino Transportes Ltda"_qs), 3);
     EXPECT_FALSE(contrato.contains(u"CONTRATO DE TRANSPORTES"_qs));
+
+    // The preview: the system's preview window owned by the manager, on the
+    // letter report, released afterwards.
+    TF_eDoc::SaidaCartaFrete() = anterior;
+    int paginasNaPrevia = 0;
+    naJanela({844001, 844002}, {844001, 844002}, [&](TF_eDoc &w) {
+        ScopedModalHook previa([&](ModalRequest &r) {
+            if (auto *p = dynamic_cast<TF_Preview *>(r.window)) {
+                EXPECT_EQ(p->parentWidget(), &w);
+                EXPECT_EQ(p->ppViewer1->report(), &w.ppCartaFrete());
+                paginasNaPrevia = w.ppCartaFrete().pageCount();
+            }
+            return ModalResult::Cancel;
+        });
+        w.imprimeCartaFrete(false);
+    });
+    EXPECT_EQ(paginasNaPrevia, 2);
 }
 
 } // namespace
