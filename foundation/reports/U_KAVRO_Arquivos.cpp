@@ -88,10 +88,21 @@ bool AbreEndereco(const QUrl &Endereco)
 
 bool ImprimeArquivo(const QString &Arquivo, QWidget *)
 {
+    return ImprimeArquivo(Arquivo, QString(), 1);
+}
+
+bool ImprimeArquivo(const QString &Arquivo, const QString &Impressora, int Copias)
+{
     const QFileInfo info(Arquivo);
     if (!info.exists() || !info.isFile())
         return false;
-    executor()(QStringLiteral("lp"), {QStringLiteral("--"), info.absoluteFilePath()});
+    QStringList argumentos;
+    if (!Impressora.isEmpty())
+        argumentos << QStringLiteral("-d") << Impressora;
+    if (Copias > 1)
+        argumentos << QStringLiteral("-n") << QString::number(Copias);
+    argumentos << QStringLiteral("--") << info.absoluteFilePath();
+    executor()(QStringLiteral("lp"), argumentos);
     return true;
 }
 

@@ -24,6 +24,9 @@ bool AbreArquivo(const QString &Arquivo, QWidget *Janela = nullptr);
 bool AbreEndereco(const QUrl &Endereco);
 // True when the file exists and was sent to the default print queue.
 bool ImprimeArquivo(const QString &Arquivo, QWidget *Janela = nullptr);
+// The same on the queue Impressora (the default queue when empty), Copias
+// times (at least once).
+bool ImprimeArquivo(const QString &Arquivo, const QString &Impressora, int Copias);
 
 // Path for a file whose name comes from stored data (an attachment, a
 // document of the database): only its base name is used, inside a private

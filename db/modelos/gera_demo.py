@@ -1,0 +1,128 @@
+#!/usr/bin/env python3
+"""Writes db/860_edoc_modelos_demo.sql: the demo document models, their
+queries and parameters, and the templates from the files of this folder (the
+report template text as it stands, the ODT and DOCX packages zipped from their
+hand-written XML parts). Run it again after changing a part:
+    python3 db/modelos/gera_demo.py"""
+import base64
+import io
+import pathlib
+import zipfile
+
+AQUI = pathlib.Path(__file__).resolve().parent
+SAIDA = AQUI.parent / "860_edoc_modelos_demo.sql"
+DATA = (1980, 1, 1, 0, 0, 0)  # fixed stamps: the same parts give the same bytes
+
+
+def pacote(partes):
+    buf = io.BytesIO()
+    with zipfile.ZipFile(buf, "w") as z:
+        for nome, dados, metodo in partes:
+            info = zipfile.ZipInfo(nome, DATA)
+            info.compress_type = metodo
+            z.writestr(info, dados)
+    return buf.getvalue()
+
+
+def odt(pasta):
+    return pacote([("mimetype", b"application/vnd.oasis.opendocument.text", zipfile.ZIP_STORED),
+                   ("META-INF/manifest.xml", (AQUI / pasta / "manifest.xml").read_bytes(), zipfile.ZIP_DEFLATED),
+                   ("content.xml", (AQUI / pasta / "content.xml").read_bytes(), zipfile.ZIP_DEFLATED)])
+
+
+def docx(pasta):
+    return pacote([(nome, (AQUI / pasta / arquivo).read_bytes(), zipfile.ZIP_DEFLATED)
+                   for nome, arquivo in (("[Content_Types].xml", "content_types.xml"), ("_rels/.rels", "rels.xml"),
+                                         ("word/document.xml", "document.xml"))])
+
+
+def bytea(dados):
+    if dados.lstrip().startswith(b"{"):  # a report template: kept readable
+        return "convert_to($modelo$\n" + dados.decode() + "$modelo$, 'UTF8')"
+    texto = base64.b64encode(dados).decode()
+    linhas = "\n".join(texto[i:i + 100] for i in range(0, len(texto), 100))
+    return f"decode('\n{linhas}', 'base64')"
+
+
+CABECALHO = """-- Demo document models (written by db/modelos/gera_demo.py from the files of
+-- db/modelos/; do not edit by hand): group 1 with its folder, whose users are
+-- the demo logins; the report model 1 "Relação de Notas do Romaneio"; the
+-- commitment term 2 (ODT), the model of company 1's sales parameters; and the
+-- transport declaration 3 (DOCX). The shipping lists of a list parameter reach
+-- the queries as IN-list values under its ORDEM (1).
+
+INSERT INTO kavro.grupo_documento (id_grupo_documento, descricao) VALUES (1, 'Documentos Comerciais')
+ON CONFLICT DO NOTHING;
+INSERT INTO kavro.grupo_documento_pasta (id_grupo_documento_pasta, id_grupo_documento, descricao)
+VALUES (1, 1, 'Expedição') ON CONFLICT DO NOTHING;
+INSERT INTO kavro.grupo_documento_usuario (id_grupo_documento, usuario) VALUES (1, 'ANA'), (1, 'BRUNO')
+ON CONFLICT DO NOTHING;
+"""
+
+ROMANEIOS_DA_LISTA = "NS.SEQUENCIAL_ROMANEIO::text IN (SELECT TRIM(C.CARACTER) FROM KAVRO.CLAUSULA_IN C WHERE C.CHAVE = 1)"
+
+MODELOS = [
+    (1, "Relação de Notas do Romaneio", "R", None, (AQUI / "relacao_notas.json").read_bytes()),
+    (2, "Termo de Compromisso", "D", "termo_compromisso.odt", odt("termo_compromisso")),
+    (3, "Declaração de Transporte", "D", "declaracao_transporte.docx", docx("declaracao_transporte")),
+]
+
+CONSULTAS = [
+    (1, 1, "Notas", f"""SELECT NS.SEQUENCIAL_ROMANEIO, NS.NOTA_SAIDA, NS.DATA_EMISSAO, NS.PESO_BRUTO, NS.VALOR_TOTAL
+  FROM KAVRO_MAT.NOTA_SAIDA NS
+ WHERE {ROMANEIOS_DA_LISTA}
+ ORDER BY NS.SEQUENCIAL_ROMANEIO, NS.NOTA_SAIDA"""),
+    (2, 2, "Termo", f"""SELECT NS.SEQUENCIAL_ROMANEIO AS ROMANEIO, E.RAZAO_SOCIAL AS EMPRESA, COUNT(*) AS NOTAS,
+       TO_CHAR(SUM(NS.PESO_BRUTO), 'FM999G999G990D00') AS PESO,
+       TO_CHAR(kavro.sysdate(), 'DD/MM/YYYY') AS DATA
+  FROM KAVRO_MAT.NOTA_SAIDA NS
+  JOIN KAVRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA
+ WHERE {ROMANEIOS_DA_LISTA}
+ GROUP BY NS.SEQUENCIAL_ROMANEIO, E.RAZAO_SOCIAL
+ ORDER BY NS.SEQUENCIAL_ROMANEIO"""),
+    (3, 3, "Declaracao", """SELECT NS.SEQUENCIAL_ROMANEIO AS ROMANEIO, E.RAZAO_SOCIAL AS EMPRESA, COUNT(*) AS NOTAS,
+       TO_CHAR(SUM(NS.VALOR_TOTAL), 'FM999G999G990D00') AS VALOR,
+       TO_CHAR(kavro.sysdate(), 'DD/MM/YYYY') AS DATA
+  FROM KAVRO_MAT.NOTA_SAIDA NS
+  JOIN KAVRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA
+ WHERE NS.SEQUENCIAL_ROMANEIO = :ROMANEIO
+ GROUP BY NS.SEQUENCIAL_ROMANEIO, E.RAZAO_SOCIAL"""),
+]
+
+PARAMETROS = [
+    (1, "SEQUENCIAL_ROMANEIO", "Romaneios", "Lista de Valores", None, 120, 1),
+    (2, "SEQUENCIAL_ROMANEIO", "Romaneios", "Lista de Valores", None, 120, 1),
+    (3, "ROMANEIO", "Romaneio", "Numérico", "1", 80, 1),
+]
+
+
+def texto(v):
+    return "NULL" if v is None else "'" + str(v).replace("'", "''") + "'"
+
+
+def main():
+    sql = [CABECALHO]
+    for id_, desc, tipo, arquivo, modelo in MODELOS:
+        sql.append(f"""INSERT INTO kavro.modelo_documento (id_modelo_documento, descricao, tipo, nome_arquivo, modelo,
+    id_grupo_documento_pasta)
+VALUES ({id_}, {texto(desc)}, '{tipo}', {texto(arquivo)}, {bytea(modelo)}, 1)
+ON CONFLICT DO NOTHING;
+""")
+    for id_, modelo, nome, comando in CONSULTAS:
+        sql.append(f"""INSERT INTO kavro.modelo_documento_query (id_modelo_documento_query, id_modelo_documento, nome, comando_sql)
+VALUES ({id_}, {modelo}, {texto(nome)}, {texto(comando)})
+ON CONFLICT DO NOTHING;
+""")
+    for modelo, nome, label, tipo, padrao, tamanho, ordem in PARAMETROS:
+        sql.append(f"""INSERT INTO kavro.modelo_documento_parametro (id_modelo_documento, nome, label, tipo, valor_default,
+    tamanho, ordem)
+VALUES ({modelo}, {texto(nome)}, {texto(label)}, {texto(tipo)}, {texto(padrao)}, {tamanho}, {ordem})
+ON CONFLICT DO NOTHING;
+""")
+    sql.append("UPDATE kavro_ven.parametros SET id_documento_termo_compromisso = 2\n"
+               " WHERE codigo_empresa = 1 AND id_documento_termo_compromisso IS NULL;\n")
+    SAIDA.write_text("\n".join(sql))
+
+
+if __name__ == "__main__":
+    main()
