@@ -424,6 +424,7 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
     BtnCancelaIntegral->OnClick = [this](QObject *s) { BtnCancelaIntegralClick(s); };
     BtnCancelaFormulario->OnClick = [this](QObject *s) { BtnCancelaFormularioClick(s); };
     btnExportaRomaneioExcel->OnClick = [this](QObject *s) { btnExportaRomaneioExcelClick(s); };
+    btnTermoCompromisso->OnClick = [this](QObject *s) { btnTermoCompromissoClick(s); };
     btnObservacoesRomaneio->OnClick = [this](QObject *) { observacoes(); };
     btnObservacoesCompraGado->OnClick = [this](QObject *) { observacoes(); };
     btnDesfazer->OnClick = [this](QObject *s) { btnDesfazerClick(s); };
@@ -681,6 +682,7 @@ void TF_eDoc::gerenciarRomaneio()
         btnExportaRomaneioExcel->SetVisible(true);
         btnObservacoesRomaneio->SetVisible(true);
         btnDesfazer->SetVisible(true);
+        btnTermoCompromisso->SetVisible(true);
         reabre(*Q_Romaneio);
         ajustaValores(*Q_Romaneio);
         Panel4->show();

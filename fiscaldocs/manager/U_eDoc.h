@@ -212,6 +212,10 @@ public:
     void btnExportaRomaneioExcelClick(QObject *Sender);
     // The EPEC documents window, only in the Normal mode.
     void btnContingenciaClick(QObject *Sender);
+    // The commitment term of the ticked notes' shipping lists: the document
+    // model of the company's sales parameters, printed through the
+    // document-model window with the lists one per line.
+    void btnTermoCompromissoClick(QObject *Sender);
 
     // --- Cancellation -------------------------------------------------------------
     // The cancellation window's answers (also on leaving it, confirmation false).

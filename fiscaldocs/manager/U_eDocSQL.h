@@ -141,9 +141,20 @@ inline constexpr const char *SqlParametrosVendas = R"(
 SELECT codigo_empresa, coalesce(utiliza_nfe, 0) AS utiliza_nfe,
        CASE WHEN utiliza_monitoramento_viagem = 1 AND layout_integracao = 'R' THEN 1 ELSE 0 END
            AS utiliza_monitoramento_viagem,
-       coalesce(integra_safe_trace, 0) AS integra_safe_trace
+       coalesce(integra_safe_trace, 0) AS integra_safe_trace,
+       id_documento_termo_compromisso
   FROM kavro_ven.parametros
  WHERE codigo_empresa = :codigo_empresa
+)";
+
+// The shipping lists of the ticked notes (IN-list 1), each once.
+inline constexpr const char *SqlRomaneiosSelecionados = R"(
+SELECT DISTINCT ns.sequencial_romaneio
+  FROM kavro_mat.nota_saida ns
+  JOIN kavro_nfe.nota_fiscal nf ON nf.sequencial_nota_saida = ns.sequencial_nota_saida
+ WHERE nf.id_nota_fiscal IN (SELECT numero FROM kavro.clausula_in WHERE chave = 1)
+   AND ns.sequencial_romaneio IS NOT NULL
+ ORDER BY ns.sequencial_romaneio
 )";
 
 inline constexpr const char *SqlUsuarioPreferencias = R"(

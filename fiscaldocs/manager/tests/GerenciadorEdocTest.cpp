@@ -2,15 +2,19 @@
 #include "fiscaldocs/manager/ModoEmissao.h"
 #include "fiscaldocs/manager/U_eDoc.h"
 #include "fiscaldocs/manager/tests/GerenciadorEdocFixture.h"
+#include "fiscaldocs/modelos/LibreOffice.h"
 
 #include "foundation/U_KAVRO.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/RichEdit.h"
+#include "testsupport/CupsFileQueue.h"
 #include "testsupport/WindowPicture.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryFile>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
@@ -245,6 +249,59 @@ TEST_F(GerenciadorEdocTeste, ExportaRomaneioParaExcel)
     w->gerenciarRomaneio();
     EXPECT_EQ(pedidos, (QStringList{u"arquivo"_qs, u"Exportação do grid concluída."_qs}));
     EXPECT_GT(QFileInfo(QDir::temp().filePath(u"romaneio_gerenciador.xlsx"_qs)).size(), 0);
+}
+
+// The commitment term of shipping list 1, all of whose ticked notes name it:
+// the demo model (an ODT) printed once, as one PDF job, through LibreOffice.
+TEST_F(GerenciadorEdocTeste, TermoDeCompromissoUmaVezPorRomaneio)
+{
+    if (LibreOfficeHeadless::Programa().isEmpty())
+        GTEST_SKIP() << "soffice não está instalado";
+    QString motivo;
+    auto fila = CupsFileQueue::start(u"termo"_qs, &motivo);
+    if (!fila)
+        GTEST_SKIP() << motivo.toStdString();
+    TF_eDoc *w = novaJanela();
+    listaRomaneio(1);
+    respostas << fila->queue();
+    janela = [&](Form *) {
+        EXPECT_TRUE(w->btnTermoCompromisso->Visible());
+        w->btnTermoCompromisso->Click();
+        return ModalResult::Cancel;
+    };
+    w->gerenciarRomaneio();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    EXPECT_EQ(mensagens, QStringList{u"Processo Concluído!"_qs});
+    const QByteArray pdf = fila->waitForJob(u"termo-1"_qs);
+    ASSERT_TRUE(pdf.startsWith("%PDF"));
+    QTemporaryFile arquivo;
+    ASSERT_TRUE(arquivo.open());
+    arquivo.write(pdf);
+    arquivo.flush();
+    QProcess texto;
+    texto.start(u"pdftotext"_qs, {arquivo.fileName(), u"-"_qs});
+    texto.waitForFinished(30000);
+    const QString termo = QString::fromUtf8(texto.readAllStandardOutput());
+    EXPECT_TRUE(termo.contains(u"TERMO DE COMPROMISSO"_qs)) << termo.toStdString();
+    EXPECT_TRUE(termo.contains(u"Romaneio nº 1"_qs)) << termo.toStdString();
+    EXPECT_TRUE(fila->waitForJob(u"termo-2"_qs, 1500).isEmpty());
+}
+
+// Without the company's commitment-term model: the warning, and nothing printed.
+TEST_F(GerenciadorEdocTeste, TermoDeCompromissoSemModeloAvisa)
+{
+    executa(u"UPDATE kavro_ven.parametros SET id_documento_termo_compromisso = NULL WHERE codigo_empresa = 1"_qs);
+    TF_eDoc *w = novaJanela();
+    listaRomaneio(1);
+    janela = [&](Form *) {
+        w->btnTermoCompromisso->Click();
+        return ModalResult::Cancel;
+    };
+    w->gerenciarRomaneio();
+    executa(u"UPDATE kavro_ven.parametros SET id_documento_termo_compromisso = 2 WHERE codigo_empresa = 1"_qs);
+    EXPECT_EQ(mensagens, QStringList{u"É necessário parametrizar o documento referente ao Termo de Compromisso nos "
+                                     "Parâmetros Comerciais aba Faturamento. Verifique!"_qs});
+    EXPECT_TRUE(erros.isEmpty());
 }
 
 TEST_F(GerenciadorEdocTeste, DepoisDaAcaoOsProcessadosVoltamMarcados)
