@@ -13,6 +13,8 @@
 #include "platform/types/Exception.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QKeyEvent>
+
 TF_NotasEntradaDetalheItemEspecie *F_NotasEntradaDetalheItemEspecie = nullptr;
 
 using namespace Construtores;
@@ -34,6 +36,27 @@ void caixa(QWidget *c, EstadoCaixa e, const QColor &Fechada = CoresCaixas::CorBo
 }
 
 bool editando(const DataSet *d) { return d && d->State() == DataSetState::Edit; }
+
+// F3 in a box of the locked top panel still opens its look-up, whose button
+// the opening disabled (the filter comes before the button's own F3).
+class F3DoPainel : public QObject
+{
+public:
+    F3DoPainel(QObject *Dono, SpeedButton *Botao) : QObject(Dono), botao_(Botao) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(e)->key() != Qt::Key_F3)
+            return false;
+        if (botao_->OnClick)
+            botao_->OnClick(botao_);
+        return true;
+    }
+
+private:
+    SpeedButton *botao_;
+};
 
 } // namespace
 
@@ -123,6 +146,8 @@ TF_NotasEntradaDetalheItemEspecie::TF_NotasEntradaDetalheItemEspecie(QWidget *Ow
          sql(" SELECT /*PRG# 6976*/ ID_ESPECIE_GADO \"Código\", DESCRICAO \"Espécie Gado\", SEXO \"Sexo\" FROM "
              "KAVRO_PEC.ESPECIE_GADO"),
          1, 1, {QStringLiteral("ID_ESPECIE_GADO")});
+    for (auto [caixa, botao] : {std::pair{DBEdit1, SpeedButton2}, std::pair{DBEdit5, SpeedButton3}})
+        caixa->installEventFilter(new F3DoPainel(caixa, botao));
     Liga(this, SpeedButton3, DBEdit5,
          sql(OutrosItensSQL::PesquisaUnidade),
          1, 2, {QStringLiteral("CODIGO_UNIDADE_MEDIDA")});

@@ -10,6 +10,8 @@
 
 #include "foundation/lookups/C_PesquisaGlobal.h"
 
+#include <QTest>
+
 namespace {
 
 using namespace notas_entrada_teste;
@@ -448,15 +450,17 @@ TEST_F(OutrosItensTest, JanelaDaDevolucao)
 // The species window's codes: 10 head instead of 42 give the total 20,000
 // and the ICMS recomputed from it; a new PIS/COFINS code chosen in the
 // look-up takes the company's non-cumulative default rates (its regime is
-// empty) and the values follow on the total; species and credit codes are
-// described (an empty credit base as 0, none). The save stores them.
+// empty) and the values follow on the total; a species chosen with F3 in its
+// locked box and the credit codes are described (an empty credit base as 0,
+// none). The save stores them.
 TEST_F(OutrosItensTest, CodigosDaEspecie)
 {
     QStringList passos;
+    const char *escolhido = "50";
     TF_PesquisaGlobal5 = Form::CreateForm<TF_PesquisaGlobal5_Class>(nullptr);
     outra = [&](Form *w) {
         if (w == TF_PesquisaGlobal5)
-            return escolhe("50");
+            return escolhe(escolhido);
         auto *j = dynamic_cast<TF_NotasEntradaDetalheItemEspecie *>(w);
         if (!j)
             return ModalResult::Cancel;
@@ -471,8 +475,9 @@ TEST_F(OutrosItensTest, CodigosDaEspecie)
         passos << QStringLiteral("pis %1 %2/%3 %4/%5").arg(v("DESCRICAO_SITUACAO_PIS_COFINS"), n("ALIQUOTA_PERCENTUAL_PIS"),
                                                          n("ALIQUOTA_PERCENTUAL_COFINS"), n("VALOR_PIS_NFE"),
                                                          n("VALOR_COFINS_NFE"));
-        l.FieldByName(S("ID_ESPECIE_GADO")).SetAsInteger(2);
-        j->DBEdit1Exit(nullptr);
+        // F3 in the locked species box still opens its look-up.
+        escolhido = "2";
+        QTest::keyClick(j->DBEdit1, Qt::Key_F3);
         l.FieldByName(S("CODIGO_BASE_CREDITO_PISCOFINS")).SetAsInteger(1);
         j->DBEdit49Exit(nullptr);
         passos << v("DESCRICAO") + u'/' + v("DESCRICAO_BASE_CREDITO");
