@@ -16,6 +16,7 @@
 #include "platform/types/DateTime.h"
 
 #include <QImage>
+#include <QSet>
 #include <QWidget>
 #include <QString>
 #include <QStringList>
@@ -85,6 +86,10 @@ Variant RetornaConfiguracao(const QString &Coluna);
 // meets Filtro, a condition written by the calling code); null when none.
 Variant RetornaValorCampo(const QString &Tabela, const QString &Campo, const QString &CampoChave,
                           const QString &Filtro, const Variant &Valor);
+// The columns of a table or view as the catalogue lists them (lower case);
+// an EDatabaseError when the name is not a table or view. A column name
+// chosen at run time is placed in a statement only when it is one of these.
+QSet<QString> RetornaColunasTabela(const QString &Tabela);
 
 // The columns of one row, each as a parameter named and typed as the column,
 // holding the column's value as text (empty for null).

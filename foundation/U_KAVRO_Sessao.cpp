@@ -28,7 +28,7 @@ const QRegularExpression &identificador()
 
 // The columns of a table or view, as the catalogue lists them (lower case);
 // throws the server's kind of error when the name is not a table.
-QSet<QString> colunasDaTabela(const QString &tabela)
+QSet<QString> colunasDoCatalogo(const QString &tabela)
 {
     const QString nome = tabela.trimmed();
     if (!identificador().match(nome).hasMatch())
@@ -64,7 +64,7 @@ QString colunaConferida(const QSet<QString> &colunas, const QString &coluna, con
 QString selecaoPorChave(const QString &Tabela, const QStringList &Campos, const QString &CampoChave,
                         const QString &Filtro)
 {
-    const QSet<QString> colunas = colunasDaTabela(Tabela);
+    const QSet<QString> colunas = colunasDoCatalogo(Tabela);
     QStringList conferidos;
     for (const QString &c : Campos)
         conferidos << colunaConferida(colunas, c, Tabela);
@@ -114,6 +114,8 @@ ParamType tipoDoCampo(FieldType tipo)
 }
 
 } // namespace
+
+QSet<QString> RetornaColunasTabela(const QString &Tabela) { return colunasDoCatalogo(Tabela); }
 
 // --- Context -------------------------------------------------------------------
 
@@ -177,7 +179,7 @@ bool PermiteImpressao(const QString &) { return true; }
 Variant RetornaConfiguracao(const QString &Coluna)
 {
     const QString tabela = QStringLiteral("KAVRO.CONFIG_KAVRO");
-    const QString coluna = colunaConferida(colunasDaTabela(tabela), Coluna, tabela);
+    const QString coluna = colunaConferida(colunasDoCatalogo(tabela), Coluna, tabela);
     ConsultaRotina q(QStringLiteral("SELECT %1 FROM %2").arg(coluna, tabela));
     q.Open();
     if (q.IsEmpty())

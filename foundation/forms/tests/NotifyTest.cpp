@@ -79,7 +79,7 @@ TEST_F(NotifyTest, PreparesSendersAndRecipientsByProcess)
     EXPECT_EQ(janela->cmbRemetente->Text(), QStringLiteral("financeiro@quorvane.com.br"));
     EXPECT_FALSE(janela->pnlAnexo->isHidden());
 
-    janela->gerenciarNotificacoes(7, QString(), entidades, 1, false);
+    janela->gerenciarNotificacoes(99, QString(), entidades, 1, false);
     EXPECT_EQ(recipientes(), QStringLiteral("1:601:,1:602:")) << "other processes fill no addresses";
     EXPECT_EQ(janela->cmbRemetente->Text(), QStringLiteral("ana@quorvane.com.br"));
     EXPECT_TRUE(janela->pnlAnexo->isHidden());
