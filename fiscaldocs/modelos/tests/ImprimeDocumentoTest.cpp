@@ -210,6 +210,52 @@ TEST_F(ImprimeDocumentoTest, ParametersReachTheQueriesAsBoundValues)
     EXPECT_EQ(w->Consulta(QStringLiteral("Principal")), nullptr);
 }
 
+TEST_F(ImprimeDocumentoTest, SearchDescriptionComparesTheTypedTextAsAValue)
+{
+    modelo(111, QStringLiteral("D"));
+    // The search's first column has a name that must be quoted.
+    consulta(1110, 111, QStringLiteral("Clientes"),
+             QStringLiteral("SELECT * FROM (VALUES (1, 'Alfa'), (2, 'Beta')) AS T(\"Código \"\"do\"\" cliente\", NOME)"));
+    executa("UPDATE kavro.modelo_documento_query SET pesquisa = 1 WHERE id_modelo_documento_query = 1110");
+    parametro(111, QStringLiteral("CLIENTE"), QStringLiteral("Numérico"), {}, 1);
+    executa("UPDATE kavro.modelo_documento_parametro SET pesquisa_descricao = 1, id_modelo_documento_query = 1110"
+            " WHERE id_modelo_documento = 111");
+    escolhe(QStringLiteral("111"));
+    auto *cliente = controle<Edit>(QStringLiteral("CLIENTE"));
+    auto *descricao = controle<Label>(QStringLiteral("lblPsqCLIENTE"));
+    ASSERT_NE(cliente, nullptr);
+    ASSERT_NE(descricao, nullptr);
+    ASSERT_NE(controle<SpeedButton>(QStringLiteral("psqCLIENTE")), nullptr);
+    const struct {
+        const char *digitado;
+        const char *descricao;
+    } casos[] = {{"2", "Beta"}, {"3", ""}, {"2' OR '1' = '1", ""}, {"", ""}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        descricao->SetCaption(QStringLiteral("antes"));
+        cliente->SetText(QString::fromUtf8(c.digitado));
+        w->ParametroExit(cliente);
+        EXPECT_EQ(descricao->Caption(), QString::fromUtf8(c.descricao));
+    }
+    // The search query is no data query.
+    w->CriaConsultas(QStringLiteral("D"), 111);
+    EXPECT_EQ(w->Consulta(QStringLiteral("Clientes")), nullptr);
+}
+
+TEST_F(ImprimeDocumentoTest, EachTopLevelQueryMakesItsOwnSetOfCopies)
+{
+    modelo(112, QStringLiteral("D"), QStringLiteral("dois.odt"), pacoteDeTeste(QStringLiteral("odt")));
+    consulta(1120, 112, QStringLiteral("Linhas"), QString::fromUtf8(TresLinhas) + QStringLiteral(" LIMIT 2"));
+    consulta(1121, 112, QStringLiteral("Itens"), QStringLiteral("SELECT 9 AS ROMANEIO"), 1120); // a detail: no copies
+    consulta(1122, 112, QStringLiteral("Extra"), QStringLiteral("SELECT 7 AS ROMANEIO"));
+    escolhe(QStringLiteral("112"));
+    const QStringList copias = w->PreparaDocumento(w->B_Visualiza, 112);
+    const QString pasta = RetornaDiretorioPrivado();
+    EXPECT_EQ(copias, (QStringList{pasta + QStringLiteral("dois.odt0.odt"), pasta + QStringLiteral("dois.odt"),
+                                   pasta + QStringLiteral("dois_Extra.odt")}));
+    EXPECT_TRUE(LeParteArquivo(copias.at(2), QStringLiteral("content.xml")).contains("Romaneio 7"));
+}
+
 TEST_F(ImprimeDocumentoTest, ThreeRowsGiveThreeMergedCopies)
 {
     struct Caso {
