@@ -5,7 +5,7 @@
 #include "boleto/cheque/U_Rel_Cheque_Emitido.h"
 #include "boleto/cheque/U_Relatorio_Recibo.h"
 #include "boleto/matricial/BaseMatricial.h"
-#include "foundation/ConfiguracaoImplantacao.h"
+#include "foundation/DestinoMatricial.h"
 #include "foundation/forms/Construtores.h"
 #include "foundation/lookups/C_PesquisaGlobal.h"
 #include "platform/db/Database.h"
@@ -28,16 +28,6 @@ Database &BaseDaJanela()
     if (!base)
         throw Exception(QStringLiteral("O banco de dados Data_Base não está disponível."));
     return *base;
-}
-
-// The printer the deployment names: a CUPS queue, else a folder.
-MatrixDestination DestinoConfigurado()
-{
-    const QString fila = ConfiguracaoImplantacaoOpcional(QStringLiteral("VALTRINO_IMPRESSORA_MATRICIAL"));
-    if (!fila.isEmpty())
-        return MatrixDestination::queue(fila);
-    const QString pasta = ConfiguracaoImplantacaoOpcional(QStringLiteral("VALTRINO_IMPRESSORA_MATRICIAL_PASTA"));
-    return pasta.isEmpty() ? MatrixDestination{} : MatrixDestination::folder(pasta);
 }
 
 // An error box, the focus back on the field, and the handler ends.
@@ -156,7 +146,7 @@ TF_Impressao_Cheque_Ostrile::TF_Impressao_Cheque_Ostrile(QWidget *Owner) : TF_Si
     SpeedButton2->OnClick = [this](QObject *s) { SpeedButton2Click(s); };
     B_selecionar->OnClick = [this](QObject *s) { B_selecionarClick(s); };
 
-    RDprint1 = new EscpMatrixPrinter(DestinoConfigurado());
+    RDprint1 = new EscpMatrixPrinter(DestinoMatricialConfigurado());
     resize(900, 560);
 }
 

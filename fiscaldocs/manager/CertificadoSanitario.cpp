@@ -176,6 +176,15 @@ void ImprimeTotaisCertificadoSanitario(ImpressaoInspecao &p)
     imprime(34, 135, 122, QString::number(hoje.year()), MatrixStyle::Normal);
 }
 
+QString RemoveChar(const QString &Line)
+{
+    QString linha = Line;
+    for (QChar &c : linha)
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            c = QLatin1Char(' ');
+    return linha;
+}
+
 const std::map<QString, RotinaImpressaoInspecao> &RotinasImpressaoInspecao() { return Tabela(); }
 
 void RegistraRotinaImpressaoInspecao(const QString &nome, RotinaImpressaoInspecao rotina)
@@ -187,7 +196,8 @@ void RemoveRotinaImpressaoInspecao(const QString &nome) { Tabela().erase(nome.tr
 
 std::optional<RawJobResult> ExecutaImpressaoInspecao(DocumentoInspecao tipo, const QString &layout,
                                                      ImpressaoInspecao &impressao,
-                                                     const std::function<int()> &flagComestivel)
+                                                     const std::function<int()> &flagComestivel,
+                                                     const std::function<void()> &visualiza)
 {
     MatrixPrinter &impressora = impressao.Impressora;
     const GeometriaInspecao g = GeometriaDocumentoInspecao(tipo, layout, impressora.pageSetup(), flagComestivel);
@@ -205,9 +215,15 @@ std::optional<RawJobResult> ExecutaImpressaoInspecao(DocumentoInspecao tipo, con
     }
     try {
         rotina->second(impressao);
+        if (visualiza)
+            visualiza();
     } catch (...) {
         impressora.abort();
         throw;
+    }
+    if (visualiza) {
+        impressora.abort();
+        return std::nullopt;
     }
     return impressora.close();
 }

@@ -25,6 +25,8 @@
 #include <map>
 #include <optional>
 
+class DataSet;
+
 enum class DocumentoInspecao { GuiaTransito = 0, CertificadoSanitario = 1 };
 
 // The error box of a document type whose layout has no routine.
@@ -67,7 +69,9 @@ struct ImpressaoInspecao {
         EstabelecimentoOrigem;
     int Vias = 3;
 
-    // The invoice (first row of the print query) and the company.
+    // The invoice's item groups (the window's print query), on its first
+    // row; the values below come from that row.
+    DataSet *Relatorio = nullptr;
     QString Notas, Destino, PontoEmbarque, Remetente, Embarcador;
     bool ImprimeDadosEmpresa = false;    // IMPRIME_DADOS_CERTIFICADO = 1
     QString CidadeEmpresa, NomeEmpresa;  // of the manager's selected invoice
@@ -83,6 +87,10 @@ void VerificaDiversos(ImpressaoInspecao &impressao, const QString &consignatario
 // The generic totals block of the sanitary certificate.
 void ImprimeTotaisCertificadoSanitario(ImpressaoInspecao &impressao);
 
+// The line with every carriage return and line feed turned into a blank (a
+// remark typed over several lines printed on one).
+QString RemoveChar(const QString &Line);
+
 // The one table of layout routines, by name. Empty in the product; a
 // customer's routine is one line in RotinasImpressaoInspecao.cpp's table
 // (tests add theirs with RegistraRotinaImpressaoInspecao).
@@ -95,7 +103,10 @@ void RemoveRotinaImpressaoInspecao(const QString &nome);
 // layout and ends the job. A layout without routine shows the error box of
 // the type; a job with nothing written is not sent (no blank form is fed).
 // Any other error of the routine passes on, with the job dropped.
+// With `visualiza` the job is a preview: the routine's document is handed to
+// it and then dropped, nothing is sent.
 // Returns the job sent, if any.
 std::optional<RawJobResult> ExecutaImpressaoInspecao(DocumentoInspecao tipo, const QString &layout,
                                                      ImpressaoInspecao &impressao,
-                                                     const std::function<int()> &flagComestivel);
+                                                     const std::function<int()> &flagComestivel,
+                                                     const std::function<void()> &visualiza = {});

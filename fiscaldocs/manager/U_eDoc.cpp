@@ -430,6 +430,7 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
     btnDesfazer->OnClick = [this](QObject *s) { btnDesfazerClick(s); };
     btnAverbarSeguro->OnClick = [this](QObject *s) { btnAverbarSeguroClick(s); };
     btnAverbarSeguroManual->OnClick = [this](QObject *s) { btnAverbarSeguroClick(s); };
+    BtnCertificados->OnClick = [this](QObject *s) { BtnCertificadosClick(s); };
 
     // Buttons whose work comes with other document operations.
     for (SpeedButton *b : {btnEncerra, btnImprime, btnPreview, btnDocumentos, btnDocumentosPy, BtnCertificados, btnComprovante,
@@ -470,6 +471,10 @@ void TF_eDoc::FormShow(QObject *Sender)
         return;
     }
     carregarPreferenciasImpressao();
+    // Certificates are printed of a manual outgoing invoice ('A') once authorised.
+    const auto campoNFe = [this](const char *nome) { return Q_NFe->FieldByName(QString::fromLatin1(nome)).AsString(); };
+    BtnCertificados->SetVisible(abaVisivel(TabSheetNFe) && Q_NFe->Active() && !Q_NFe->IsEmpty()
+                                && campoNFe("origem") == QStringLiteral("A") && campoNFe("situacao") == QStringLiteral("A"));
     mostraBotoesDisponiveis();
     HabilitarControleContingenciaEPEC(true);
     TrataIndicadoresContingencia(formaEmissaoSelecionada());

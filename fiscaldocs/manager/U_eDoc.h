@@ -294,6 +294,10 @@ public:
     void observacoes();
     // "Desfazer Faturamento" of the shipping-list tab.
     void btnDesfazerClick(QObject *Sender);
+    // "Certificados": only authorised notes (or issued in a contingency
+    // form); then the certificate / transit-guide window, once per selected
+    // note, each shown modally and released.
+    void BtnCertificadosClick(QObject *Sender);
 
     Query *Q_Observacoes;
 

@@ -7,6 +7,7 @@
 
 #include "fiscaldocs/manager/ControleICMSST.h"
 #include "fiscaldocs/manager/U_eDocAcoesSQL.h"
+#include "fiscaldocs/manager/U_RelNotaAvulsaCertificadoSanitario.h"
 #include "fiscaldocs/manager/U_eDocObservacao.h"
 #include "fiscaldocs/nfe/GanchosNFe.h"
 #include "foundation/ConsultaSQL.h"
@@ -263,6 +264,27 @@ void TF_eDoc::observacoes()
         F_eDocObservacao = nullptr;
     });
     F_eDocObservacao->ShowModal();
+}
+
+void TF_eDoc::BtnCertificadosClick(QObject *)
+{
+    Query &selecionadas = selecionarNFe();
+    verificaSelecaoAutorizada(selecionadas);
+    const auto campo = [&selecionadas](const char *nome) { return selecionadas.FieldByName(QString::fromLatin1(nome)); };
+    for (selecionadas.First(); !selecionadas.Eof(); selecionadas.Next()) {
+        F_Rel_Nota_Avulsa_Certificado_Inspecao = Form::CreateForm<TF_Rel_Nota_Avulsa_Certificado_Inspecao>(nullptr);
+        const auto libera = qScopeGuard([] {
+            F_Rel_Nota_Avulsa_Certificado_Inspecao->Free();
+            F_Rel_Nota_Avulsa_Certificado_Inspecao = nullptr;
+        });
+        TF_Rel_Nota_Avulsa_Certificado_Inspecao &janela = *F_Rel_Nota_Avulsa_Certificado_Inspecao;
+        janela.sequencial_nota = campo("sequencial_nota").AsInteger();
+        janela.numero_documento = campo("numero_documento").AsInteger();
+        janela.codigo_empresa = campo("codigo_empresa").AsInteger();
+        janela.cidade_empresa = campo("cidade").AsString();
+        janela.nome_empresa = campo("nome_empresa").AsString();
+        janela.ShowModal();
+    }
 }
 
 void TF_eDoc::btnDesfazerClick(QObject *)

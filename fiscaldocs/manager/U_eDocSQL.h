@@ -118,7 +118,7 @@ SELECT nf.id_nota_fiscal, nf.serie, nf.especie, nf.numero_documento, nf.situacao
        kavro_nfe.descricao_situacao(nf.situacao) AS descricao_situacao,
        kavro_nfe.descricao_forma_emissao(nf.forma_emissao) AS modo,
        nf.id_entidade_dest, CASE WHEN nf.tipo_documento = 1 THEN 1 ELSE 0 END AS saida, nf.forma_emissao,
-       e.razao_social AS nome_empresa, e.cidade || '-' || e.uf AS cidade_uf, nf.codigo_empresa,
+       e.razao_social AS nome_empresa, e.cidade, e.cidade || '-' || e.uf AS cidade_uf, nf.codigo_empresa,
        0 AS nfe_tarja_cancelada, 0 AS cte_importado_terceiro, 0 AS id_recepcao_produto,
        0 AS sequencial_pedido_destino, 0 AS finalizada_tranferencia_pedido, 0 AS botao_tranferencia_pedido,
        ns.numero_pedido,

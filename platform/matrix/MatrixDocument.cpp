@@ -112,6 +112,24 @@ QString MatrixDocument::lineText(int page, int line) const
     return parts.join(QStringLiteral(" | "));
 }
 
+QStringList MatrixDocument::pageLines(int page) const
+{
+    QStringList lines(setup_.lines);
+    if (page < 1 || page > pages_.size())
+        return lines;
+    for (const Piece &p : pages_[page - 1]) {
+        QString &line = lines[p.line - 1];
+        const QString text = QString::fromLatin1(printable(p.text));
+        if (line.size() < p.column - 1 + text.size())
+            line = line.leftJustified(p.column - 1 + int(text.size()));
+        line.replace(p.column - 1, text.size(), text);
+    }
+    for (QString &line : lines)
+        while (line.endsWith(QLatin1Char(' ')))
+            line.chop(1);
+    return lines;
+}
+
 QByteArray MatrixDocument::printable(const QString &text) const
 {
     const QString folded = setup_.foldAccents ? FoldAccents(text) : text;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 // A document for a dot-matrix printer: pages of fixed lines, texts placed by
@@ -62,6 +63,11 @@ public:
     // The text placed on a line of a page (1-based), pieces in column order,
     // as "column:text" joined by " | " (for checks without the bytes).
     QString lineText(int page, int line) const;
+    // A page (1-based) as the form shows it: one string per line of the form,
+    // each text at its column as the printer prints it (folded, control
+    // characters blank); a later text over an earlier one covers it. Trailing
+    // blanks are dropped. For the preview.
+    QStringList pageLines(int page) const;
 
     QByteArray toEscP() const;
 

@@ -1,56 +1,19 @@
 // Sanitary certificates and transit guides on the matrix printer: the form
 // of each layout name, the registry of layout routines, the totals block.
 #include "fiscaldocs/manager/CertificadoSanitario.h"
+#include "fiscaldocs/manager/tests/SaidaMatricialTeste.h"
 
 #include "platform/matrix/MatrixPrinter.h"
 #include "platform/types/Exception.h"
 #include "platform/ui/Dialogs.h"
-#include "testsupport/CupsFileQueue.h"
 #include "testsupport/EscPNotation.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 namespace {
-
-QByteArray LeArquivo(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// A private CUPS file queue when the machine has one, else a folder; the
-// bytes of a job either way.
-class SaidaMatricial
-{
-public:
-    SaidaMatricial()
-    {
-        QString motivo;
-        cups_ = CupsFileQueue::start(QStringLiteral("certificados"), &motivo);
-        if (cups_)
-            std::cout << "[ impressão ] por lp numa fila CUPS em arquivo" << std::endl;
-        else
-            std::cout << "[ impressão ] sem fila CUPS (" << motivo.toStdString() << "): saída em pasta" << std::endl;
-    }
-    MatrixDestination destino() const
-    {
-        return cups_ ? MatrixDestination::queue(cups_->queue()) : MatrixDestination::folder(pasta_.path());
-    }
-    QByteArray bytes(const RawJobResult &job) const
-    {
-        return cups_ ? cups_->waitForJob(job.jobId) : LeArquivo(job.path);
-    }
-
-private:
-    QTemporaryDir pasta_;
-    std::unique_ptr<CupsFileQueue> cups_;
-};
 
 // Answers every box and keeps its text.
 struct CaixasRespondidas {
@@ -64,16 +27,6 @@ struct CaixasRespondidas {
     ~CaixasRespondidas() { Dialogs::SetHook(anterior); }
     QStringList textos;
     ModalHook anterior;
-};
-
-// A routine registered for one test and removed after it.
-struct RotinaDeTeste {
-    RotinaDeTeste(const QString &nome, RotinaImpressaoInspecao rotina) : nome(nome)
-    {
-        RegistraRotinaImpressaoInspecao(nome, std::move(rotina));
-    }
-    ~RotinaDeTeste() { RemoveRotinaImpressaoInspecao(nome); }
-    QString nome;
 };
 
 const QString Marca = QStringLiteral("{ESC}${0}{0}X{CR}{LF}{FF}");
@@ -238,4 +191,19 @@ TEST(CertificadoSanitario, FailingRoutineDropsTheJobAndPassesTheError)
                  Exception);
     EXPECT_FALSE(impressora.isOpen());
     EXPECT_FALSE(impressora.lastJob());
+}
+
+// Every carriage return and line feed becomes a blank, wherever it stands:
+// also after leading blanks and at the end of the line.
+TEST(CertificadoSanitario, RemoveCharBlanksEveryLineBreak)
+{
+    const QList<std::pair<QString, QString>> casos = {
+        {QStringLiteral("CARGA\r\nRESFRIADA"), QStringLiteral("CARGA  RESFRIADA")},
+        {QStringLiteral("  a\r\nb"), QStringLiteral("  a  b")},
+        {QStringLiteral("fim\r\n"), QStringLiteral("fim  ")},
+        {QStringLiteral("\tsem quebra "), QStringLiteral("\tsem quebra ")},
+        {QString(), QString()},
+    };
+    for (const auto &[linha, esperado] : casos)
+        EXPECT_EQ(RemoveChar(linha), esperado) << linha.toStdString();
 }

@@ -1,4 +1,7 @@
 #include "platform/matrix/MatrixDocument.h"
+#include "platform/matrix/MatrixPreview.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/tests/UiTestApp.h"
 #include "platform/types/Exception.h"
 #include "testsupport/EscPNotation.h"
 
@@ -82,3 +85,30 @@ TEST(MatrixDocument, RefusesPlacesAndSettingsThePrinterHasNot)
 }
 
 } // namespace
+
+// The preview shows each page as the form prints it: texts at their columns
+// (folded, control characters blank), a later text covering an earlier one,
+// every line of the form; the buttons walk the pages.
+TEST(MatrixPreview, ShowsEachPageAsTheFormPrintsIt)
+{
+    uiTestApp();
+    MatrixDocument doc({20, 4, 10, 6});
+    doc.write(1, 3, QStringLiteral("Guia Trânsito"));
+    doc.write(1, 8, QStringLiteral("XY"), MatrixStyle::C17);
+    doc.write(3, 1, QStringLiteral("a\r\nb"));
+    doc.newPage();
+    doc.write(2, 18, QStringLiteral("longo demais"));
+
+    EXPECT_EQ(doc.pageLines(1), (QStringList{QStringLiteral("  Guia XYansito"), QString(), QStringLiteral("a  b"), QString()}));
+
+    auto *janela = Form::CreateForm<TF_VisualizaMatricial>(nullptr, doc, QStringLiteral("Teste"));
+    EXPECT_EQ(janela->Paginas(), 2);
+    EXPECT_EQ(janela->M_Pagina->Text(), QStringLiteral("  Guia XYansito\n\na  b\n"));
+    EXPECT_FALSE(janela->B_Anterior->isEnabled());
+    janela->B_Proxima->Click();
+    EXPECT_EQ(janela->PaginaAtual(), 2);
+    EXPECT_EQ(janela->M_Pagina->Text(), QStringLiteral("\n                 longo demais\n\n"));
+    EXPECT_EQ(janela->L_Pagina->text(), QStringLiteral("Página 2 de 2"));
+    EXPECT_FALSE(janela->B_Proxima->isEnabled());
+    janela->Free();
+}
