@@ -7,6 +7,7 @@
 #include "testsupport/CupsFileQueue.h"
 #include "testsupport/DataBaseTest.h"
 
+#include "foundation/lookups/C_PesquisaGlobal.h"
 #include "foundation/reports/U_KAVRO_Arquivos.h"
 #include "platform/report/Report.h"
 #include "platform/types/Exception.h"
@@ -16,6 +17,7 @@
 #include <QGroupBox>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -240,6 +242,54 @@ TEST_F(ImprimeDocumentoTest, SearchDescriptionComparesTheTypedTextAsAValue)
     // The search query is no data query.
     w->CriaConsultas(QStringLiteral("D"), 111);
     EXPECT_EQ(w->Consulta(QStringLiteral("Clientes")), nullptr);
+}
+
+TEST_F(ImprimeDocumentoTest, LookUpsListTheUsersModelsAndBindThePanel)
+{
+    TF_PesquisaGlobal5 = Form::CreateForm<TF_PesquisaGlobal5_Class>(nullptr);
+    TF_PesquisaGlobal = Form::CreateForm<TF_PesquisaGlobal_Class>(nullptr);
+    struct Libera {
+        ~Libera()
+        {
+            TF_PesquisaGlobal5->Free();
+            TF_PesquisaGlobal5 = nullptr;
+            TF_PesquisaGlobal->Free();
+            TF_PesquisaGlobal = nullptr;
+        }
+    } libera;
+    modelo(113, QStringLiteral("D"), {}, {}, 91); // not ANA's
+    modelo(114, QStringLiteral("D"));
+    parametro(114, QStringLiteral("CLIENTE"), QStringLiteral("Caracter"), QStringLiteral("2"), 1);
+    parametro(114, QStringLiteral("ROMANEIOS"), QStringLiteral("Lista de Valores"), {}, 5);
+    // The search offers the customer's shipping lists not yet in the list.
+    consulta(1140, 114, QStringLiteral("Romaneios"),
+             QStringLiteral("SELECT V.ROMANEIO FROM (VALUES (1, '2'), (2, '3'), (3, '2')) AS V(ROMANEIO, CLIENTE)"
+                            " WHERE V.CLIENTE = :CLIENTE AND V.ROMANEIO::text NOT IN"
+                            " (SELECT caracter FROM kavro.clausula_in WHERE chave = 5) ORDER BY 1"));
+    executa("UPDATE kavro.modelo_documento_query SET pesquisa = 1 WHERE id_modelo_documento_query = 1140");
+    executa("UPDATE kavro.modelo_documento_parametro SET pesquisa_descricao = 1, id_modelo_documento_query = 1140"
+            " WHERE id_modelo_documento = 114 AND nome = 'ROMANEIOS'");
+
+    QStringList codigos;
+    janela = [&](Form *) {
+        Query *q = TF_PesquisaGlobal5->Query;
+        for (q->First(); !q->Eof(); q->Next())
+            codigos << q->Fields(0).AsString();
+        EXPECT_TRUE(q->Locate(q->Fields(0).FieldName(), Variant(114)));
+        return ModalResult::OK;
+    };
+    w->btnDocumento->Click();
+    EXPECT_TRUE(codigos.contains(QStringLiteral("2")));
+    EXPECT_FALSE(codigos.contains(QStringLiteral("113")));
+    EXPECT_EQ(w->edtDocumento->Text(), QStringLiteral("114"));
+    auto *romaneios = controle<Memo>(QStringLiteral("ROMANEIOS"));
+    ASSERT_NE(romaneios, nullptr);
+
+    romaneios->SetText(QStringLiteral("1"));
+    janela = [](Form *) { return ModalResult::OK; }; // the first row offered
+    QTest::keyClick(romaneios, Qt::Key_F3);
+    EXPECT_EQ(romaneios->Lines(), (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
 TEST_F(ImprimeDocumentoTest, EachTopLevelQueryMakesItsOwnSetOfCopies)
