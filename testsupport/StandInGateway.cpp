@@ -1,6 +1,7 @@
 #include "testsupport/StandInGateway.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QUrl>
 
 #include <optional>
@@ -42,6 +43,26 @@ QMap<QString, QString> Filtro(const QString &filtro)
             m.insert(parte.left(igual).trimmed().toLower(), parte.mid(igual + 1).trimmed());
     }
     return m;
+}
+
+// A valid PDF of one empty A4 page, `comentario` in a comment line: a file
+// the PDF tools (the preview's merge) read as it is.
+QByteArray PdfDeUmaPagina(const QByteArray &comentario)
+{
+    QByteArray pdf = "%PDF-1.4\n% stand-in " + comentario + "\n";
+    const QList<QByteArray> objetos{"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                    "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>"};
+    QList<qsizetype> posicoes;
+    for (qsizetype i = 0; i < objetos.size(); ++i) {
+        posicoes << pdf.size();
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objetos[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 4\n0000000000 65535 f \n";
+    for (qsizetype p : posicoes)
+        pdf += QByteArray::number(p).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
 }
 
 QString SoDigitos(const QString &texto)
@@ -88,8 +109,8 @@ public:
         }
         // The PDF whose address a print request gave is fetched without the cookie.
         if (operacao == "pdf")
-            return StandInReply::text(200, "%PDF-1.4\n% stand-in " + PorNome(DecodificaFormulario(r.query)).value(QStringLiteral("chave")).toUtf8()
-                                               + "\n%%EOF\n");
+            return StandInReply::text(200, PdfDeUmaPagina(PorNome(DecodificaFormulario(r.query)).value(QStringLiteral("chave")).toUtf8()),
+                                      "application/pdf");
         const QString cookie = QString::fromUtf8(r.header("Cookie"));
         if (!cookieAceito(cookie))
             return Excecao(QStringLiteral("EspdManCookieException"), QStringLiteral("Acesso negado: credenciais do cookie inválidas."));
@@ -100,6 +121,9 @@ public:
         if (tipo == QLatin1String("nfse"))
             if (std::optional<StandInReply> nfse = respondeNFSe(operacao, cookie, consulta, formulario, r.body))
                 return *nfse;
+        if (tipo == QLatin1String("mdfe"))
+            if (std::optional<StandInReply> mdfe = respondeMDFe(operacao, consulta, formulario))
+                return *mdfe;
         if (operacao == "envia" && formulario.value(QStringLiteral("documento")).compare(QLatin1String("CCE"), Qt::CaseInsensitive) == 0)
             return cartaCorrecao(formulario);
         if (operacao == "envia")
@@ -134,7 +158,7 @@ public:
         if (operacao == "cancela")
             return cancela(tipo, formulario);
         if (operacao == "email")
-            return email(r.body);
+            return email(tipo, r.body);
         if (operacao == "exportaxml")
             return Texto(QStringLiteral("http://") + QString::fromLatin1(r.header("Host")) + QStringLiteral("/ManagerAPIWeb/")
                          + tipo + QStringLiteral("/arquivoxml?numero=") + campoDoTexto(r.body, QStringLiteral("NInicial")));
@@ -192,6 +216,58 @@ public:
             return Excecao(QStringLiteral("EspdManNFSeHandleNotFoundException"), QStringLiteral("RPS não encontrado."));
         }
         return std::nullopt;
+    }
+
+    // The MDF-e module's events: `encerra` (closing) and `inccond` (driver
+    // inclusion) of an authorised MDF-e, each answered "protocol|135|text";
+    // a driver inclusion whose SequenciaEvento the key used before is
+    // refused as the authority does ("Duplicidade de evento"). `imprime`
+    // with Url=1 of a key never received takes it as authorised before.
+    // Other operations are the common ones (a send of "incluirenviMDFe" ...
+    // "salvarenviMDFe" blocks answers one line per MDF-e, "lote|key|text",
+    // or "key|999|CONTINGÊNCIA ..." in contingency).
+    std::optional<StandInReply> respondeMDFe(const QByteArray &operacao, const QMap<QString, QString> &consulta,
+                                             const QMap<QString, QString> &f)
+    {
+        if (operacao == "imprime" && consulta.value(QStringLiteral("url")) == QLatin1String("1"))
+            documentoOuAutorizadoAntes(QStringLiteral("mdfe"), consulta.value(QStringLiteral("chavenota")));
+        // The authorised XML is asked for by a consult of its one field.
+        if (operacao == "consulta" && consulta.value(QStringLiteral("campos")).compare(QLatin1String("xml"), Qt::CaseInsensitive) == 0) {
+            const Roteiro r = roteiros.value(Filtro(consulta.value(QStringLiteral("filtro"))).value(QStringLiteral("chave")));
+            if (!r.excecaoXml.isEmpty())
+                return Excecao(r.excecaoXml, r.mensagemExcecaoXml);
+        }
+        if (operacao != "encerra" && operacao != "inccond")
+            return std::nullopt;
+        const QString chave = f.value(QStringLiteral("chavenota"));
+        const QStringList exigidos = operacao == "encerra"
+                                         ? QStringList{QStringLiteral("chavenota"), QStringLiteral("dhevento"), QStringLiteral("numprotocolo"),
+                                                       QStringLiteral("sequenciaevento"), QStringLiteral("dataencerramento"),
+                                                       QStringLiteral("codufencerramento"), QStringLiteral("codmunicipioencerramento")}
+                                         : QStringList{QStringLiteral("chavenota"), QStringLiteral("dhevento"), QStringLiteral("numprotocolo"),
+                                                       QStringLiteral("sequenciaevento"), QStringLiteral("documento"),
+                                                       QStringLiteral("nomecondutor"), QStringLiteral("cpfcondutor")};
+        for (const QString &campo : exigidos)
+            if (f.value(campo).isEmpty())
+                return Excecao(QStringLiteral("EspdManEventoException"), QStringLiteral("Campo não informado: ") + campo);
+        Documento &d = documentoOuAutorizadoAntes(QStringLiteral("mdfe"), chave);
+        if (d.situacao.compare(QLatin1String("AUTORIZADA"), Qt::CaseInsensitive) != 0)
+            return Excecao(QStringLiteral("EspdManEventoException"), QStringLiteral("Rejeicao: MDF-e nao autorizado: ") + d.situacao);
+        const QString protocolo = QStringLiteral("9582600%1").arg(++ultimoEvento, 8, 10, QLatin1Char('0'));
+        if (operacao == "encerra") {
+            d.situacao = QStringLiteral("ENCERRADA");
+            d.cstat = QStringLiteral("135");
+            d.motivo = QStringLiteral("Evento registrado e vinculado a MDF-e");
+            d.protocoloEncerramento = protocolo;
+            d.dataEncerramento = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+            return Texto(protocolo + QStringLiteral("|135|Evento registrado e vinculado a MDF-e"));
+        }
+        const QString sequencia = d.chave + u'/' + f.value(QStringLiteral("sequenciaevento"));
+        if (eventosCondutor.contains(sequencia))
+            return Excecao(QStringLiteral("EspdManEventoException"),
+                           QStringLiteral("Rejeicao: Duplicidade de evento [nSeqEvento: ") + f.value(QStringLiteral("sequenciaevento")) + u']');
+        eventosCondutor << sequencia;
+        return Texto(protocolo + QStringLiteral("|135|Evento registrado e vinculado a MDF-e"));
     }
 
     StandInReply enviaNFSe(const QString &arquivo, const QString &cnpj)
@@ -286,10 +362,11 @@ public:
         if (!r.nfseNaoCancelaNaConsulta) {
             d.situacao = QStringLiteral("CANCELADA");
             d.cstat = QStringLiteral("135");
-            d.motivo = QStringLiteral("Evento registrado e vinculado a NF-e");
+            d.motivo = tipo == QLatin1String("mdfe") ? QStringLiteral("Evento registrado e vinculado a MDF-e")
+                                                     : QStringLiteral("Evento registrado e vinculado a NF-e");
             d.dataCancelamento = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
         }
-        return Texto(d.protocoloCancelamento + QStringLiteral("|135|Evento registrado e vinculado a NF-e"));
+        return Texto(d.protocoloCancelamento + QStringLiteral("|135|") + d.motivo);
     }
 
     // The value of a field inside one encoded text of "name=value" lines.
@@ -302,13 +379,13 @@ public:
         return {};
     }
 
-    StandInReply email(const QByteArray &corpo)
+    StandInReply email(const QString &tipo, const QByteArray &corpo)
     {
         const QString destinatario = campoDoTexto(corpo, QStringLiteral("EmailDestinatario"));
         if (destinatario.isEmpty())
             return Excecao(QStringLiteral("EspdManEmailException"), QStringLiteral("Destinatário não informado."));
         if (!porChave(campoDoTexto(corpo, QStringLiteral("ChaveNota"))))
-            documentoOuAutorizadoAntes(QStringLiteral("nfe"), campoDoTexto(corpo, QStringLiteral("ChaveNota")));
+            documentoOuAutorizadoAntes(tipo, campoDoTexto(corpo, QStringLiteral("ChaveNota")));
         return Texto(QStringLiteral("OK,Email enviado com sucesso"));
     }
 
@@ -421,12 +498,14 @@ public:
             const QString chaveLinha = linha.section(u'=', 0, 0).toLower();
             const QString valor = linha.section(u'=', 1);
             if (linha.compare(QLatin1String("INCLUIR"), Qt::CaseInsensitive) == 0
-                || (tipo == QLatin1String("cte") && linha.compare(QLatin1String("incluirCTe"), Qt::CaseInsensitive) == 0)) {
+                || (tipo == QLatin1String("cte") && linha.compare(QLatin1String("incluirCTe"), Qt::CaseInsensitive) == 0)
+                || (tipo == QLatin1String("mdfe") && linha.compare(QLatin1String("incluirenviMDFe"), Qt::CaseInsensitive) == 0)) {
                 atual = Documento();
                 atual.tipo = tipo;
                 aberto = true;
             } else if ((linha.compare(QLatin1String("SALVAR"), Qt::CaseInsensitive) == 0
-                        || (tipo == QLatin1String("cte") && linha.compare(QLatin1String("salvarCTe"), Qt::CaseInsensitive) == 0))
+                        || (tipo == QLatin1String("cte") && linha.compare(QLatin1String("salvarCTe"), Qt::CaseInsensitive) == 0)
+                        || (tipo == QLatin1String("mdfe") && linha.compare(QLatin1String("salvarenviMDFe"), Qt::CaseInsensitive) == 0))
                        && aberto) {
                 recebidos << atual;
                 aberto = false;
@@ -434,8 +513,8 @@ public:
                 lote = valor;
             } else if (aberto && linha.contains(u'=')) {
                 atual.campos.insert(chaveLinha, valor);
-            } else if (tipo == QLatin1String("cte") && !recebidos.isEmpty() && linha.contains(u'=')) {
-                // The blocks after "salvarCTe" belong to the CT-e just closed.
+            } else if ((tipo == QLatin1String("cte") || tipo == QLatin1String("mdfe")) && !recebidos.isEmpty() && linha.contains(u'=')) {
+                // The blocks after "salvarCTe" ("salvarenviMDFe") belong to the document just closed.
                 recebidos.last().campos.insert(chaveLinha, valor);
             }
         }
@@ -466,12 +545,25 @@ public:
             };
             d.lote = lote;
             d.handle = QString::number(++ultimoHandle);
-            d.numero = campo({"nnf_", "nct_", "nmdf_", "numero"});
+            // An MDF-e's own number first: the NF groups it carries have theirs.
+            d.numero = campo({"nmdf_", "nnf_", "nct_", "numero"});
             d.serie = campo({"serie_", "serie"});
             d.email = d.campos.value(QStringLiteral("emaildestinatario"));
             aplicaRoteiro(d);
+            if (tipo == QLatin1String("mdfe") && modos.value(tipo) == QLatin1String("CONTINGENCIA")) {
+                d.situacao = QStringLiteral("REGISTRADA");
+                d.cstat = QStringLiteral("999");
+                d.motivo = QStringLiteral("MDF-e registrado em contingência");
+            }
             documentos.removeIf([&d](const Documento &o) { return o.chave == d.chave; });
             documentos << d;
+        }
+        if (tipo == QLatin1String("mdfe")) {
+            QStringList linhas;
+            for (const Documento &d : recebidos)
+                linhas << (d.cstat == QLatin1String("999") ? d.chave + QStringLiteral("|999|CONTINGÊNCIA - ") + d.motivo
+                                                           : lote + u'|' + d.chave + u'|' + d.motivo);
+            return Texto(linhas.join(QStringLiteral("\r\n")));
         }
         return Texto(QStringLiteral("OK|Lote ") + lote + QStringLiteral(" recebido|") + QString::number(recebidos.size()));
     }
@@ -484,6 +576,8 @@ public:
         d.motivo = r.motivo;
         if (!roteiros.contains(d.chave) && d.tipo == QLatin1String("cte"))
             d.motivo = QStringLiteral("Autorizado o uso do CT-e");
+        if (!roteiros.contains(d.chave) && d.tipo == QLatin1String("mdfe"))
+            d.motivo = QStringLiteral("Autorizado o uso do MDF-e");
         if (r.situacao.compare(QLatin1String("AUTORIZADA"), Qt::CaseInsensitive) == 0) {
             d.protocolo = QStringLiteral("1352600%1").arg(d.handle.toInt(), 8, 10, QLatin1Char('0'));
             d.dataAutorizacao = r.semDataAutorizacao ? QString()
@@ -541,6 +635,10 @@ public:
             return d.serie;
         if (nome == QLatin1String("nprotcanc"))
             return d.protocoloCancelamento;
+        if (nome == QLatin1String("dtencerramento"))
+            return d.dataEncerramento;
+        if (nome == QLatin1String("nprotenc"))
+            return d.protocoloEncerramento;
         if (nome == QLatin1String("handle"))
             return d.handle;
         if (nome == QLatin1String("lote") || nome == QLatin1String("nlote"))
@@ -549,6 +647,12 @@ public:
             return d.campos.value(QStringLiteral("idintegracao"));
         if (nome == QLatin1String("cnpj"))
             return d.campos.contains(QStringLiteral("cnpj")) ? d.campos.value(QStringLiteral("cnpj")) : d.chave.mid(6, 14);
+        if (nome == QLatin1String("xmlcancdestinatario") && d.tipo == QLatin1String("mdfe"))
+            return d.situacao.compare(QLatin1String("CANCELADA"), Qt::CaseInsensitive) == 0
+                       ? QStringLiteral("<![CDATA[<procCancMDFe versao=\"3.00\"><retEvento><chMDFe>") + d.chave
+                             + QStringLiteral("</chMDFe><nProt>") + d.protocoloCancelamento
+                             + QStringLiteral("</nProt></retEvento></procCancMDFe>]]>")
+                       : QString();
         if (nome == QLatin1String("xmlcancdestinatario"))
             return d.situacao.compare(QLatin1String("CANCELADA"), Qt::CaseInsensitive) == 0
                        ? QStringLiteral("<![CDATA[<procCancNFe versao=\"1.00\"><retEvento><chNFe>") + d.chave
@@ -569,7 +673,9 @@ public:
 
     QString xml(const Documento &d) const
     {
-        const QString raiz = d.tipo == QLatin1String("cte") ? QStringLiteral("cteProc") : QStringLiteral("nfeProc");
+        const QString raiz = d.tipo == QLatin1String("cte")    ? QStringLiteral("cteProc")
+                             : d.tipo == QLatin1String("mdfe") ? QStringLiteral("mdfeProc")
+                                                               : QStringLiteral("nfeProc");
         return QStringLiteral("<%1 versao=\"4.00\"><infProt><chNFe>%2</chNFe><nProt>%3</nProt></infProt></%1>")
             .arg(raiz, d.chave, d.protocolo);
     }
@@ -632,8 +738,11 @@ public:
     // gateway writes them; SCAN= and NORMAL= start with the service's code.
     QString status(const QString &tipo) const
     {
-        QStringList linhas{QStringLiteral("[Status]"), QStringLiteral("AMBIENTE=2 - Homologação|"),
-                           QStringLiteral("MODOATUAL=") + modos.value(tipo, QStringLiteral("NORMAL")) + u'|'};
+        // The MDF-e service writes its modes as words ("Normal", "Contingencia").
+        QString modo = modos.value(tipo, QStringLiteral("NORMAL"));
+        if (tipo == QLatin1String("mdfe"))
+            modo = modo.left(1) + modo.mid(1).toLower();
+        QStringList linhas{QStringLiteral("[Status]"), QStringLiteral("AMBIENTE=2 - Homologação|"), QStringLiteral("MODOATUAL=") + modo + u'|'};
         // The NFC-e status has the normal service's flag line after its mode.
         if (tipo == QLatin1String("nfce"))
             linhas << QStringLiteral("NORMAL=1|");
@@ -649,7 +758,7 @@ public:
     {
         static const QStringList conhecidos{QStringLiteral("NORMAL"), QStringLiteral("FSDA"), QStringLiteral("FS"),
                                             QStringLiteral("SVCAN"), QStringLiteral("SVCRS"), QStringLiteral("SVCSP"),
-                                            QStringLiteral("EPEC")};
+                                            QStringLiteral("EPEC"), QStringLiteral("CONTINGENCIA")};
         if (c.contains(QStringLiteral("modo"))) {
             const QString novo = c.value(QStringLiteral("modo")).toUpper();
             if (tipo == QLatin1String("nfce") && (novo == QLatin1String("10") || novo == QLatin1String("1") || novo.isEmpty())) {
@@ -691,6 +800,8 @@ public:
     int ultimaInutilizacao = 0;
     QMap<QString, QString> cartasRecusadas; // "key/sequence" -> the authority's code
     int ultimaCarta = 0;
+    int ultimoEvento = 0;
+    QSet<QString> eventosCondutor; // "key/sequence" of the driver inclusions received
     QString base; // the server's own address
     QList<QMap<QString, QString>> inutilizacoesRecebidas;
     QString respostaInutilizacao = QStringLiteral("135260000000009|102|Inutilizacao de numero homologado");

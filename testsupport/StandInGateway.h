@@ -58,6 +58,16 @@
 //    "NENHUM REGISTRO ENCONTRADO" when nothing matches; `descarta` and
 //    `email` (EmailTomador, Handle) by handle; `imprime` by NumRPS/SerieRPS.
 //
+//  - the MDF-e module: `envia` of "incluirenviMDFe" ... "salvarenviMDFe"
+//    blocks (the groups after one belong to it) answers one line per MDF-e,
+//    "lote|key|reason", or in the CONTINGENCIA mode "key|999|CONTINGÊNCIA
+//    - ..." with the MDF-e REGISTRADA; `encerra` and `inccond` of an
+//    authorised MDF-e answer "protocol|135|text" (closing: ENCERRADA with
+//    dtEncerramento and nprotenc; a driver inclusion's sequence used before
+//    for the key is refused); its status writes the mode as a word
+//    ("Normal"); its XML is <mdfeProc>, its cancellation <procCancMDFe>;
+//    `imprime` with Url=1 gives the address of a one-page PDF.
+//
 // What a document becomes is scripted per key (Roteiro); without a script a
 // document is authorised. Replies are laid out by hand from the documented
 // formats; every request is kept (requests()).
@@ -119,6 +129,8 @@ public:
         QString dataAutorizacao;
         QString protocoloCancelamento;
         QString dataCancelamento;
+        QString protocoloEncerramento;
+        QString dataEncerramento;
         QMap<QString, QString> campos; // the TX2 fields as sent (names in lower case)
     };
 

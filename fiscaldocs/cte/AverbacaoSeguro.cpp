@@ -166,6 +166,16 @@ void gravarRetornoAverbacao(const TXMLAverbacao &retorno, bool cancelamento, int
     Database &base = Base();
     try {
         OwnTransaction bloco(base);
+        Variant registrado;
+        if (sucesso && cancelamento) {
+            Query antes(base);
+            antes.SQL->SetText(QString::fromUtf8(AverbacaoSeguroSQL::ProtocoloRegistrado));
+            antes.ParamByName(QStringLiteral("id_cte")).SetAsInteger(idCte);
+            antes.ParamByName(QStringLiteral("id_cte_seguro")).SetAsLargeInt(retorno.idCteSeguro);
+            antes.Open();
+            if (!antes.IsEmpty())
+                registrado = antes.Fields(0).Value();
+        }
         Query q(base);
         q.SQL->SetText(QString::fromUtf8(sql));
         q.ParamByName(QStringLiteral("id_cte")).SetAsInteger(idCte);
@@ -183,6 +193,16 @@ void gravarRetornoAverbacao(const TXMLAverbacao &retorno, bool cancelamento, int
             pedidos.ParamByName(QStringLiteral("id_cte_seguro")).SetAsLargeInt(retorno.idCteSeguro);
             pedidos.ParamByName(QStringLiteral("protocolo")).SetAsString(retorno.ProtocoloAverbacao);
             pedidos.ExecSQL();
+        }
+        // The insurance of the MDF-e that carry the CT-e follows it.
+        if (sucesso) {
+            Query mdfe(base);
+            mdfe.SQL->SetText(QString::fromUtf8(cancelamento ? AverbacaoSeguroSQL::CancelaAverbacaoMDFe : AverbacaoSeguroSQL::AverbacaoMDFe));
+            mdfe.ParamByName(QStringLiteral("id_cte")).SetAsInteger(idCte);
+            mdfe.ParamByName(QStringLiteral("protocolo")).SetAsString(retorno.ProtocoloAverbacao);
+            if (cancelamento)
+                mdfe.ParamByName(QStringLiteral("protocolo_registrado")).SetValue(registrado);
+            mdfe.ExecSQL();
         }
         bloco.Commit();
     } catch (const std::exception &e) {

@@ -86,5 +86,9 @@ TXMLAverbacao AverbarCTe(bool cancelamento, int idCte, const QString &endereco =
 // registered ('A', or 'C' for a cancellation) with the reply, protocol,
 // database user and date (the reply's date and hour, else the server's
 // time), and a registration's protocol also on the insurance rows of the
-// CT-e's trip orders with the same insurer; else only the situation 'P'.
+// CT-e's trip orders with the same insurer; else only the situation 'P'. A
+// registration also writes its protocol into the first insurance row of the
+// MDF-e that carry the CT-e (once: not when one of their insurance rows
+// holds it already); a cancellation deletes the first such row holding the
+// protocol.
 void gravarRetornoAverbacao(const TXMLAverbacao &retorno, bool cancelamento, int idCte);

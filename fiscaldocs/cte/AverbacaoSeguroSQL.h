@@ -60,4 +60,40 @@ UPDATE kavro_fis.cte_seguro
    AND id_cte_seguro = :id_cte_seguro
 )";
 
+// The protocol the insurance row that was sent holds (before a cancellation
+// writes the cancellation's over it).
+inline constexpr const char *ProtocoloRegistrado =
+    "SELECT numero_averbacao FROM kavro_fis.cte_seguro WHERE id_cte = :id_cte AND id_cte_seguro = :id_cte_seguro";
+
+// The registration in the insurance of the MDF-e that carry the CT-e: one
+// row for the first of their insurance rows, unless one of them holds the
+// protocol already.
+inline constexpr const char *AverbacaoMDFe = R"(
+INSERT INTO kavro_fis.mdfe_seguro_averbacao (id_mdfe_seguro_averbacao, id_mdfe_seguro, numero_averbacao)
+SELECT nextval('kavro_fis.sq_mdfe_seguro_averbacao'), s.id_mdfe_seguro, CAST(:protocolo AS varchar)
+  FROM kavro_fis.mdfe_seguro s
+ WHERE s.id_mdfe_seguro = (SELECT min(s2.id_mdfe_seguro)
+                             FROM kavro_fis.mdfe_seguro s2
+                             JOIN kavro_fis.mdfe_documento d ON d.id_mdfe = s2.id_mdfe
+                            WHERE d.id_cte = :id_cte)
+   AND NOT EXISTS (SELECT 1
+                     FROM kavro_fis.mdfe_seguro_averbacao a
+                     JOIN kavro_fis.mdfe_seguro s3 ON s3.id_mdfe_seguro = a.id_mdfe_seguro
+                     JOIN kavro_fis.mdfe_documento d ON d.id_mdfe = s3.id_mdfe
+                    WHERE d.id_cte = :id_cte
+                      AND a.numero_averbacao = CAST(:protocolo AS varchar))
+)";
+
+// A cancelled registration: the first such row (by its id) with the
+// registration's protocol on the insurance of the MDF-e that carry the CT-e.
+inline constexpr const char *CancelaAverbacaoMDFe = R"(
+DELETE FROM kavro_fis.mdfe_seguro_averbacao
+ WHERE id_mdfe_seguro_averbacao = (SELECT min(a.id_mdfe_seguro_averbacao)
+                                     FROM kavro_fis.mdfe_seguro_averbacao a
+                                     JOIN kavro_fis.mdfe_seguro s ON s.id_mdfe_seguro = a.id_mdfe_seguro
+                                     JOIN kavro_fis.mdfe_documento d ON d.id_mdfe = s.id_mdfe
+                                    WHERE d.id_cte = :id_cte
+                                      AND a.numero_averbacao IN (CAST(:protocolo AS varchar), CAST(:protocolo_registrado AS varchar)))
+)";
+
 } // namespace AverbacaoSeguroSQL

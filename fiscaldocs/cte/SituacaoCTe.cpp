@@ -1,67 +1,25 @@
 #include "fiscaldocs/cte/SituacaoCTe.h"
 
 #include "fiscaldocs/cte/SituacaoCTeSQL.h"
+#include "fiscaldocs/gateway/RotinasEdoc.h"
 #include "foundation/U_KAVRO.h"
 #include "platform/db/Database.h"
-#include "platform/db/OwnTransaction.h"
 #include "platform/db/Query.h"
 #include "platform/types/Exception.h"
 
-#include <initializer_list>
-#include <utility>
 
 namespace {
 
-using Binds = std::initializer_list<std::pair<const char *, Variant>>;
-
-Database &Base()
-{
-    Database *base = Database::FindDatabase(QStringLiteral("Data_Base"));
-    if (!base)
-        throw Exception(QStringLiteral("Banco de dados não conectado."));
-    return *base;
-}
-
-// Runs one statement on the open block; the rows it changed.
-int Executa(Database &base, const char *sql, Binds binds = {})
-{
-    Query q(base);
-    q.SQL->SetText(QString::fromUtf8(sql));
-    for (const auto &[nome, valor] : binds)
-        q.ParamByName(QString::fromLatin1(nome)).SetValue(valor);
-    q.ExecSQL();
-    return q.RowsAffected();
-}
-
-// One committed block: `corpo` inside, a failure raised as the prefix and
-// the database's message. With `replicacao` the block runs in replication
-// mode, off again after the commit and after any failure.
+// The shared step and statement runner of the document kinds.
 template <typename Corpo>
 void Passo(const QString &prefixo, bool replicacao, Corpo corpo, const QString &separador = QStringLiteral("\r\n"))
 {
-    Database &base = Base();
-    try {
-        try {
-            OwnTransaction bloco(base);
-            if (replicacao)
-                Executa(base, SituacaoCTeSQL::LigaReplicacao);
-            corpo(base);
-            if (replicacao)
-                Executa(base, SituacaoCTeSQL::DesligaReplicacao);
-            bloco.Commit();
-        } catch (...) {
-            if (replicacao) {
-                try {
-                    Executa(base, SituacaoCTeSQL::DesligaReplicacao);
-                } catch (const std::exception &) {
-                    // The block's own failure is the one told.
-                }
-            }
-            throw;
-        }
-    } catch (const std::exception &e) {
-        throw Exception(prefixo + separador + TraduzMensagemErro(QString::fromUtf8(e.what())));
-    }
+    PassoEdoc(prefixo, replicacao, corpo, separador);
+}
+
+int Executa(Database &base, const char *sql, BindsEdoc binds = {})
+{
+    return ExecutaEdoc(base, sql, binds);
 }
 
 void CancelarNoERP(int idCte, const char *tipo, const QString &prefixo)
@@ -140,29 +98,13 @@ void setarFormaEmissaoCTe(int idCte, int formaEmissao, const QString &justificat
         QString());
 }
 
-RetornoCancelamentoCTe LeRetornoCancelamentoCTe(const QString &retorno, const QString &delimitador)
-{
-    RetornoCancelamentoCTe r;
-    const qsizetype primeiro = retorno.indexOf(delimitador);
-    if (primeiro < 0) {
-        r.mensagem = retorno;
-        return r;
-    }
-    r.protocolo = retorno.left(primeiro);
-    const QString resto = retorno.mid(primeiro + delimitador.size());
-    const qsizetype segundo = resto.indexOf(delimitador);
-    r.status = segundo < 0 ? resto : resto.left(segundo);
-    r.mensagem = segundo < 0 ? QString() : resto.mid(segundo + delimitador.size());
-    return r;
-}
-
 RetornoCancelamentoCTe validaRetornoCancelamentoCTe(const QString &retorno, const QString &delimitador, int idCte,
                                                     const QString &justificativa)
 {
-    const RetornoCancelamentoCTe r = LeRetornoCancelamentoCTe(retorno, delimitador);
+    const RetornoCancelamentoCTe r = LeRetornoCancelamento(retorno, delimitador);
     if (r.status != QStringLiteral("101") && r.status != QStringLiteral("135"))
         throw Exception(r.mensagem);
-    Executa(Base(), SituacaoCTeSQL::DadosCancelamento,
+    Executa(BaseEdoc(), SituacaoCTeSQL::DadosCancelamento,
             {{"id_cte", Variant(idCte)}, {"protocolo", Variant(r.protocolo)}, {"justificativa", Variant(justificativa)}});
     return r;
 }

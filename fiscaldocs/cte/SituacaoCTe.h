@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fiscaldocs/gateway/RetornoManager.h"
+
 #include <QString>
 
 // The database steps of a CT-e (KAVRO_FIS.CTE): each statement in a block
@@ -31,14 +33,8 @@ void gravarXmlCTe(int idCte, const QString &xml);
 // "Problemas ao setar a forma de Emissão do CTe! " + message.
 void setarFormaEmissaoCTe(int idCte, int formaEmissao, const QString &justificativa);
 
-// A cancellation reply read by the delimiter: the protocol before the first
-// delimiter, the status up to the second, the message after it.
-struct RetornoCancelamentoCTe {
-    QString protocolo;
-    QString status;
-    QString mensagem;
-};
-RetornoCancelamentoCTe LeRetornoCancelamentoCTe(const QString &retorno, const QString &delimitador);
+// A cancellation reply read by the delimiter (LeRetornoCancelamento).
+using RetornoCancelamentoCTe = RetornoCancelamento;
 
 // A cancellation reply applied: a status other than "101" and "135" raises
 // the message and writes nothing; else protocol, justification, user and

@@ -79,7 +79,5 @@ UPDATE kavro_fis.cte c
  WHERE c.id_cte = :p_id_cte
 )";
 
-inline constexpr const char *LigaReplicacao = "SELECT kavro.pkg_rpl__enable_replication_mode()";
-inline constexpr const char *DesligaReplicacao = "SELECT kavro.pkg_rpl__disable_replication_mode()";
 
 } // namespace SituacaoCTeSQL

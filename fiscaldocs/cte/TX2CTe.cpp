@@ -3,9 +3,9 @@
 #include "fiscaldocs/cte/TX2CTeSQL.h"
 #include "fiscaldocs/gateway/ClienteEdoc.h"
 #include "fiscaldocs/gateway/RetornoManager.h"
+#include "fiscaldocs/gateway/RotinasEdoc.h"
 #include "fiscaldocs/gateway/TX2.h"
 #include "fiscaldocs/nfe/TX2NFe.h"
-#include "fiscaldocs/nfe/TX2NFeSQL.h"
 
 #include "foundation/U_KAVRO.h"
 #include "platform/db/Query.h"
@@ -31,28 +31,21 @@ std::unique_ptr<Query> Consulta(const char *sql, int idCte)
 // One block per row: "incluir" + name, the row's fields, "salvar" + name;
 // `nome` may choose the name by the row, and `depois` writes inner blocks
 // before the row's block is closed.
-void Blocos(QStringList &linhas, Query &q, const std::function<QString(Query &)> &nome,
-            const std::function<void(Query &)> &depois = {})
+void Blocos(QStringList &linhas, Query &q, const std::function<QString(DataSet &)> &nome,
+            const std::function<void(DataSet &)> &depois = {})
 {
-    for (q.First(); !q.Eof(); q.Next()) {
-        const QString bloco = nome(q);
-        linhas << QStringLiteral("incluir") + bloco;
-        adicionarCamposTX2(linhas, q);
-        if (depois)
-            depois(q);
-        linhas << QStringLiteral("salvar") + bloco;
-    }
+    adicionarGruposTX2(linhas, q, [&nome](DataSet &linha) { return GrupoIncluirSalvar(nome(linha)); }, depois);
 }
 
-std::function<QString(Query &)> Nome(const QString &bloco)
+std::function<QString(DataSet &)> Nome(const QString &bloco)
 {
-    return [bloco](Query &) { return bloco; };
+    return [bloco](DataSet &) { return bloco; };
 }
 
 // The block of a row that may be an ObsCont (its xCampo_89 is set).
-std::function<QString(Query &)> OuObsCont(const QString &bloco)
+std::function<QString(DataSet &)> OuObsCont(const QString &bloco)
 {
-    return [bloco](Query &q) { return q.FieldByName(QStringLiteral("xCampo_89")).IsNull() ? bloco : QStringLiteral("ObsCont"); };
+    return [bloco](DataSet &q) { return q.FieldByName(QStringLiteral("xCampo_89")).IsNull() ? bloco : QStringLiteral("ObsCont"); };
 }
 
 class MontadorTX2CTe
@@ -90,7 +83,7 @@ void MontadorTX2CTe::monta()
     const bool layout2 = layout_ == QStringLiteral("2.00");
     if (tipo_ != 1 && tipo_ != 2 && servicoComDocumentos) {
         auto q = Consulta(TX2CTeSQL::TagsCTeInfNFe, id);
-        Blocos(cte_.CTe, *q, [](Query &r) {
+        Blocos(cte_.CTe, *q, [](DataSet &r) {
             return r.FieldByName(QStringLiteral("mod_605")).IsNull() ? QStringLiteral("InfNFe") : QStringLiteral("InfNF");
         });
     }
@@ -129,14 +122,8 @@ void MontadorTX2CTe::principal()
         // The technical responsible's hash, only when the company sends it;
         // the CSRT itself never leaves this function.
         const QString chave = dados->FieldByName(QStringLiteral("chave_acesso")).AsString();
-        if (dados->FieldByName(QStringLiteral("envia_hash_resp_tecnico")).AsInteger() == 1 && !chave.isEmpty()) {
-            Query csrt(BaseDados);
-            csrt.SQL->SetText(QString::fromUtf8(TX2NFeSQL::CsrtEmpresa));
-            csrt.ParamByName(QStringLiteral("empresa")).SetAsInteger(dados->FieldByName(QStringLiteral("codigo_empresa")).AsInteger());
-            csrt.Open();
-            if (const QString valor = csrt.Fields(0).AsString(); !valor.isEmpty())
-                hash = hashCSRT(valor, chave);
-        }
+        if (dados->FieldByName(QStringLiteral("envia_hash_resp_tecnico")).AsInteger() == 1)
+            hash = hashCSRTDaEmpresa(dados->FieldByName(QStringLiteral("codigo_empresa")).AsInteger(), chave);
     }
     auto tags = std::make_unique<Query>(BaseDados);
     tags->SQL->SetText(QString::fromUtf8(TX2CTeSQL::TagsCTe));
@@ -241,13 +228,5 @@ QString incluirLoteCTe(QStringList &linhas, int empresa)
 
 void gravarTX2CTe(const TCTe &cte)
 {
-    try {
-        Query q(BaseDados);
-        q.SQL->SetText(QString::fromUtf8(TX2CTeSQL::GravaTX2));
-        q.ParamByName(QStringLiteral("tx2")).SetAsString(TextoTX2(cte.CTe));
-        q.ParamByName(QStringLiteral("id_cte")).SetAsInteger(cte.id_cte);
-        q.ExecSQL();
-    } catch (const std::exception &) {
-        // The send goes on without the copy.
-    }
+    gravarTX2Documento(TX2CTeSQL::GravaTX2, "id_cte", cte.id_cte, cte.CTe);
 }

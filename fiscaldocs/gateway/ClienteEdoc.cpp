@@ -272,6 +272,8 @@ TRetornoManager ClienteEdoc::processarRetornoManager(double id, const QString &c
         r.serie_documento = lido.serie_documento;
         r.protocoloCancelamento = lido.protocoloCancelamento;
         r.xmlDestinatario = lido.xmlDestinatario;
+        r.dataEncerramento = lido.dataEncerramento;
+        r.protocoloEncerramento = lido.protocoloEncerramento;
         r.EPEC = lido.EPEC;
         AplicaRegrasContingencia(r, modo, registrado);
         return r;

@@ -223,6 +223,18 @@ LinhaLogEdoc LinhaDoRetorno(const TRetornoManager &r, const QString &tipo)
     return {comCodigo, falha ? CorLogFalha : CorLogPasso};
 }
 
+LinhaLogEdoc LinhaDoResultado(const TRetornoManager &r, const QString &tipo, bool emContingencia)
+{
+    const QString inicio = tipo + QStringLiteral(": ") + r.numero_documento + QStringLiteral(" : Resultado: ");
+    const QString &s = r.situacao;
+    if ((s == QLatin1String("P") && emContingencia) || s == QLatin1String("C"))
+        return {inicio + r.descricaoRetorno, CorLogSucesso};
+    const QString texto = inicio + r.codigoRetorno.trimmed() + QStringLiteral("  ") + r.descricaoRetorno;
+    if (s == QLatin1String("P") || s == QLatin1String("D") || s == QLatin1String("G"))
+        return {texto, CorLogFalha};
+    return {texto, s == QLatin1String("A") || s == QLatin1String("E") ? CorLogSucesso : CorLogPasso};
+}
+
 QString ValorDaConfiguracao(const QString &resposta, const QString &nome)
 {
     for (const QString &linha : resposta.split(QRegularExpression(QStringLiteral("\r?\n")))) {
@@ -231,4 +243,20 @@ QString ValorDaConfiguracao(const QString &resposta, const QString &nome)
             return linha.mid(igual + 1).trimmed();
     }
     return QString();
+}
+
+RetornoCancelamento LeRetornoCancelamento(const QString &retorno, const QString &delimitador)
+{
+    RetornoCancelamento r;
+    const qsizetype primeiro = retorno.indexOf(delimitador);
+    if (primeiro < 0) {
+        r.mensagem = retorno;
+        return r;
+    }
+    r.protocolo = retorno.left(primeiro);
+    const QString resto = retorno.mid(primeiro + delimitador.size());
+    const qsizetype segundo = resto.indexOf(delimitador);
+    r.status = segundo < 0 ? resto : resto.left(segundo);
+    r.mensagem = segundo < 0 ? QString() : resto.mid(segundo + delimitador.size());
+    return r;
 }

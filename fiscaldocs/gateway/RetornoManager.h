@@ -68,7 +68,23 @@ struct LinhaLogEdoc {
     int cor = CorLogPasso;
 };
 LinhaLogEdoc LinhaDoRetorno(const TRetornoManager &retorno, const QString &tipo);
+// The result line of a CT-e or MDF-e send, resolve or event (`tipo` "CTe",
+// "MDFe"): "<tipo>: n : Resultado: " + the reason, in green, for a document
+// cancelled or registered in the kind's contingency (`emContingencia` with
+// situation P); else with the code and two blanks before the reason, in red
+// for P, D and G, green for A and E, black for any other.
+LinhaLogEdoc LinhaDoResultado(const TRetornoManager &retorno, const QString &tipo, bool emContingencia);
 
 // The value of a name in a reply of Name=Value lines (names without case);
 // empty when absent.
 QString ValorDaConfiguracao(const QString &resposta, const QString &nome);
+
+// An event reply (cancellation, closing) read by the delimiter: the protocol
+// before the first delimiter, the status (return code) up to the second, the
+// message after it. A reply without delimiter is all message.
+struct RetornoCancelamento {
+    QString protocolo;
+    QString status;
+    QString mensagem;
+};
+RetornoCancelamento LeRetornoCancelamento(const QString &retorno, const QString &delimitador);

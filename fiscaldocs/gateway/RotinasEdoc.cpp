@@ -3,8 +3,11 @@
 #include "fiscaldocs/gateway/TX2.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
+#include "platform/db/OwnTransaction.h"
 #include "platform/db/Query.h"
+#include "platform/types/Exception.h"
 #include "platform/ui/Application.h"
+#include "foundation/U_KAVRO.h"
 
 namespace {
 
@@ -42,7 +45,7 @@ QString AvisoCertificadoVencido(const QString &resposta)
     return QStringLiteral("Atenção! ") + resposta.mid(p, 43);
 }
 
-void gravarTX2NFe(const TNFe &nota)
+void gravarTX2Documento(const char *sql, const char *campoId, int id, const QStringList &linhas)
 {
     Database *base = Database::FindDatabase(QStringLiteral("Data_Base"));
     if (!base)
@@ -50,16 +53,21 @@ void gravarTX2NFe(const TNFe &nota)
     try {
         // A failed statement would abort the whole transaction of a caller
         // that has one open: the savepoint keeps the caller's work.
-        ScopedSavepoint protecao(*base, QStringLiteral("gravar_tx2_nfe"));
+        ScopedSavepoint protecao(*base, QStringLiteral("gravar_tx2"));
         Query q(*base);
-        q.SQL->SetText(QString::fromLatin1(SqlGravaTX2));
-        q.ParamByName(QStringLiteral("tx2")).SetAsString(TextoTX2(nota.NFe));
-        q.ParamByName(QStringLiteral("id_nota")).SetAsInteger(nota.id_nota);
+        q.SQL->SetText(QString::fromLatin1(sql));
+        q.ParamByName(QStringLiteral("tx2")).SetAsString(TextoTX2(linhas));
+        q.ParamByName(QString::fromLatin1(campoId)).SetAsInteger(id);
         q.ExecSQL();
         protecao.Release();
     } catch (const std::exception &) {
-        // The copy is a convenience for support; the note goes out without it.
+        // The copy is a convenience for support; the document goes out without it.
     }
+}
+
+void gravarTX2NFe(const TNFe &nota)
+{
+    gravarTX2Documento(SqlGravaTX2, "id_nota", nota.id_nota, nota.NFe);
 }
 
 void atualizarNumeracaoNFe(DataSet &selecao, DataSet *documentos)
@@ -75,4 +83,51 @@ void atualizarNumeracaoNFe(DataSet &selecao, DataSet *documentos)
         EscreveNumeracao(selecao, nota);
     }
     Application::ProcessMessages();
+}
+
+Database &BaseEdoc()
+{
+    Database *base = Database::FindDatabase(QStringLiteral("Data_Base"));
+    if (!base)
+        throw Exception(QStringLiteral("Banco de dados não conectado."));
+    return *base;
+}
+
+int ExecutaEdoc(Database &base, const char *sql, BindsEdoc binds)
+{
+    Query q(base);
+    q.SQL->SetText(QString::fromUtf8(sql));
+    for (const auto &[nome, valor] : binds)
+        q.ParamByName(QString::fromLatin1(nome)).SetValue(valor);
+    q.ExecSQL();
+    return q.RowsAffected();
+}
+
+void PassoEdoc(const QString &prefixo, bool replicacao, const std::function<void(Database &)> &corpo, const QString &separador)
+{
+    static const char *const Liga = "SELECT kavro.pkg_rpl__enable_replication_mode()";
+    static const char *const Desliga = "SELECT kavro.pkg_rpl__disable_replication_mode()";
+    Database &base = BaseEdoc();
+    try {
+        try {
+            OwnTransaction bloco(base);
+            if (replicacao)
+                ExecutaEdoc(base, Liga);
+            corpo(base);
+            if (replicacao)
+                ExecutaEdoc(base, Desliga);
+            bloco.Commit();
+        } catch (...) {
+            if (replicacao) {
+                try {
+                    ExecutaEdoc(base, Desliga);
+                } catch (const std::exception &) {
+                    // The block's own failure is the one told.
+                }
+            }
+            throw;
+        }
+    } catch (const std::exception &e) {
+        throw Exception(prefixo + separador + TraduzMensagemErro(QString::fromUtf8(e.what())));
+    }
 }

@@ -1,10 +1,16 @@
 #pragma once
 
 #include "fiscaldocs/gateway/TiposEdoc.h"
+#include "platform/db/Variant.h"
 
 #include <QString>
 
+#include <functional>
+#include <initializer_list>
+#include <utility>
+
 class DataSet;
+class Database;
 
 // Small services the document kinds share in the manager: the text of the
 // panel that replaces the progress area when the gateway cannot be reached,
@@ -30,6 +36,8 @@ QString AvisoCertificadoVencido(const QString &resposta);
 // KAVRO_NFE.NOTA_FISCAL.ARQUIVO_TX2 on Data_Base. No transaction is opened
 // here, and a failure is swallowed: the send goes on without the copy.
 void gravarTX2NFe(const TNFe &nota);
+// The same for any kind: `sql` binds :tx2 and the id `campoId`.
+void gravarTX2Documento(const char *sql, const char *campoId, int id, const QStringList &linhas);
 
 // Reads numero_documento, serie and chave_acesso of the note of the
 // selection's current row (id_nota_fiscal) and writes them into that row and
@@ -37,3 +45,21 @@ void gravarTX2NFe(const TNFe &nota);
 // be null); a note no longer in the database changes neither. Errors of the
 // read or of a post reach the caller.
 void atualizarNumeracaoNFe(DataSet &selecao, DataSet *documentos);
+
+// --- A document's database steps (the CT-e's, the MDF-e's) -----------------
+
+// The product's database (Data_Base); "Banco de dados não conectado." when
+// it is not there.
+Database &BaseEdoc();
+
+// Runs one statement with its binds on `base`; the rows it changed.
+using BindsEdoc = std::initializer_list<std::pair<const char *, Variant>>;
+int ExecutaEdoc(Database &base, const char *sql, BindsEdoc binds = {});
+
+// One committed block on Data_Base (inside the caller's transaction when one
+// is open): `corpo` inside, a failure raised as `prefixo`, `separador` and
+// the database's message. With `replicacao` the block runs in replication
+// mode (kavro.pkg_rpl__enable/disable_replication_mode), off again after
+// the commit and after any failure.
+void PassoEdoc(const QString &prefixo, bool replicacao, const std::function<void(Database &)> &corpo,
+               const QString &separador = QStringLiteral("\r\n"));

@@ -91,3 +91,26 @@ QString TextoTX2(const QStringList &linhas)
 {
     return linhas.join(QStringLiteral("\r\n"));
 }
+
+GrupoTX2 GrupoIncluirSalvar(const QString &nome)
+{
+    return {QStringLiteral("incluir") + nome, QStringLiteral("salvar") + nome};
+}
+
+void adicionarGruposTX2(QStringList &linhas, DataSet &dados, const std::function<GrupoTX2(DataSet &)> &grupo,
+                        const std::function<void(DataSet &)> &dentro)
+{
+    for (dados.First(); !dados.Eof(); dados.Next()) {
+        const GrupoTX2 g = grupo(dados);
+        linhas << g.abre;
+        adicionarCamposTX2(linhas, dados);
+        if (dentro)
+            dentro(dados);
+        linhas << g.fecha;
+    }
+}
+
+void adicionarGruposTX2(QStringList &linhas, DataSet &dados, const GrupoTX2 &grupo, const std::function<void(DataSet &)> &dentro)
+{
+    adicionarGruposTX2(linhas, dados, [&grupo](DataSet &) { return grupo; }, dentro);
+}

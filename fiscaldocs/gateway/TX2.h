@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class DataSet;
 
 // The gateway's TX2 text: lines "name=value" between keyword lines that open
@@ -20,6 +22,24 @@ class DataSet;
 // blank (JuntaLinhas), and an empty value writes "name=". A dataset of fewer
 // than two columns appends nothing.
 void adicionarCamposTX2(QStringList &linhas, const DataSet &dados);
+
+// A group's opening and closing keywords ("incluirseg" / "salvarseg",
+// "INCLUIRNAVER" / "SALVARNAVER"), written as given.
+struct GrupoTX2 {
+    QString abre;
+    QString fecha;
+};
+// "incluir" + name and "salvar" + name.
+GrupoTX2 GrupoIncluirSalvar(const QString &nome);
+
+// One group per row of `dados`, from the first: the opening keyword, the
+// row's fields (adicionarCamposTX2), what `dentro` appends for that row (its
+// inner groups), the closing keyword. No row writes nothing. `grupo` may
+// choose the keywords by the row.
+void adicionarGruposTX2(QStringList &linhas, DataSet &dados, const std::function<GrupoTX2(DataSet &)> &grupo,
+                        const std::function<void(DataSet &)> &dentro = {});
+void adicionarGruposTX2(QStringList &linhas, DataSet &dados, const GrupoTX2 &grupo,
+                        const std::function<void(DataSet &)> &dentro = {});
 
 // The e-mail lines of an NF-e or of an NFS-e.
 enum class EmailTX2 { NFe, NFSe };

@@ -62,6 +62,18 @@ struct TCTe {
     QString descricao_situacao;
 };
 
+// One MDF-e while its TX2 text is built and sent. One record serves a whole
+// batch: its key is the one of the MDF-e written last.
+struct TMDFe {
+    int id_mdfe = 0;
+    QStringList MDFe; // the TX2 lines
+    QString chave_acesso;
+    QString descricaoFormaEmissao;
+    QString situacao;
+    QString descricao_situacao;
+    QString retorno_completo;
+};
+
 // The tab of the manager that is showing: it decides how a reply line is
 // read (the MDF-e closing fields, the XML's closing tag, the NFS-e texts)
 // and which kind a consult by key asks for.

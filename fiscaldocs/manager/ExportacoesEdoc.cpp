@@ -12,6 +12,7 @@ namespace {
 
 constexpr int ChaveRomaneios = 14;
 constexpr int ChaveCTe = 15;
+constexpr int ChaveMDFe = 16;
 // The service invoices handed to the NFS-e entry.
 constexpr int ChaveNFSe = 30;
 
@@ -36,7 +37,7 @@ void ExecutaGerenciadorEdoc(const char *exportacao, const double *ids, int quant
 {
     const QString entrada = QString::fromLatin1(exportacao).mid(int(std::strlen(PREFIXO_EXPORTACAO_EDOC)));
     if (entrada != QStringLiteral("nfe") && entrada != QStringLiteral("ordem_compra") && entrada != QStringLiteral("romaneio")
-        && entrada != QStringLiteral("cte") && entrada != QStringLiteral("nfse"))
+        && entrada != QStringLiteral("cte") && entrada != QStringLiteral("nfse") && entrada != QStringLiteral("mdfe"))
         throw Exception(QStringLiteral("Entrada do gerenciador e-Doc desconhecida: ") + QString::fromLatin1(exportacao));
     if (quantidade < 1 || !ids)
         throw Exception(QStringLiteral("Informe o documento a gerenciar."));
@@ -61,6 +62,10 @@ void ExecutaGerenciadorEdoc(const char *exportacao, const double *ids, int quant
             preencheLista(ChaveCTe, ids, quantidade);
             janela->gerenciarCTe();
             ExcluiClausulaIn(ChaveCTe);
+        } else if (entrada == QStringLiteral("mdfe")) {
+            preencheLista(ChaveMDFe, ids, quantidade);
+            janela->gerenciarMDFe();
+            ExcluiClausulaIn(ChaveMDFe);
         } else if (entrada == QStringLiteral("nfse")) {
             preencheLista(ChaveNFSe, ids, quantidade);
             janela->gerenciarNFSe(ChaveNFSe);

@@ -71,7 +71,7 @@ int EntradaDoModo(const QString &modo)
     const QString m = modo.toUpper();
     if (m == QStringLiteral("NORMAL"))
         return 0;
-    if (m == QStringLiteral("FSDA") || m == QStringLiteral("FS"))
+    if (m == QStringLiteral("FSDA") || m == QStringLiteral("FS") || m == QStringLiteral("CONTINGENCIA"))
         return 1;
     if (m == QStringLiteral("SVCAN") || m == QStringLiteral("SVCRS"))
         return 2;

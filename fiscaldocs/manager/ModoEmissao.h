@@ -30,7 +30,8 @@ struct StatusGateway {
 };
 StatusGateway LeStatusGateway(const QString &resposta);
 
-// The mode list's entry of a gateway mode text: Normal 0, FSDA/FS 1,
+// The mode list's entry of a gateway mode text: Normal 0, FSDA/FS 1 (and
+// the MDF-e's CONTINGENCIA, its second entry),
 // SVCAN/SVCRS 2, EPEC 3; -1 keeps the selection.
 int EntradaDoModo(const QString &modo);
 

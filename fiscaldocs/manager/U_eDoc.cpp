@@ -106,7 +106,8 @@ DBGrid *gradeDeNotas(Panel *aba, const QString &nome, Query *notas, const QList<
         c->ReadOnly = campo != QStringLiteral("sel");
         c->CheckBox = campo == QStringLiteral("sel");
     }
-    grade->ColumnByField(QStringLiteral("valor_total"))->DisplayFormat = QStringLiteral("#,0.00");
+    if (DBGridColumn *valor = grade->ColumnByField(QStringLiteral("valor_total")))
+        valor->DisplayFormat = QStringLiteral("#,0.00");
     aba->AddRow(grade);
     return grade;
 }
@@ -118,6 +119,7 @@ std::vector<TipoDocumentoEdoc> &TiposDocumentoEdoc()
         t[0].nome = QStringLiteral("MDFe");
         t[0].abaAtiva = [](const TF_eDoc &j) { return j.abaMDFeAtiva(); };
         t[0].pastaModo = QStringLiteral("mdfe");
+        TF_eDoc::preencherTipoMDFe(t[0]);
         t[0].inutilizar = [](TF_eDoc &) {
             Dialogs::MessageDlg(QStringLiteral("Falta Desenvolver!"), MsgDlgType::Warning, mbOK);
         };
@@ -338,6 +340,7 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
     Q_UsuarioPreferencias = novaConsulta(this, SqlUsuarioPreferencias);
     criarAbaCTe();
     criarCartaFrete();
+    criarAbaMDFe();
     // The observations window edits its text in the cache; it writes it itself.
     Q_Observacoes = novaConsulta(this, U_eDocAcoesSQL::Observacoes, true);
     // The service invoices; a send writes each one's number back into it.
@@ -419,6 +422,7 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
     btnExporta->OnClick = [this](QObject *s) { btnExportaClick(s); };
     btnInutiliza->OnClick = [this](QObject *s) { btnInutilizaClick(s); };
     btnAtualizaStatus->OnClick = [this](QObject *s) { btnAtualizaStatusClick(s); };
+    btnPreview->OnClick = [this](QObject *s) { btnPreviewClick(s); };
     btnContingencia->OnClick = [this](QObject *s) { btnContingenciaClick(s); };
     btnImprimeNota->OnClick = [this](QObject *s) { btnImprimeNotaClick(s); };
     BtnCancelaIntegral->OnClick = [this](QObject *s) { BtnCancelaIntegralClick(s); };
@@ -481,7 +485,8 @@ void TF_eDoc::FormShow(QObject *Sender)
     DataSet *doc = documentoAtual();
     if (doc)
         vPermiteContigenciaFSDA = ValorSQL(SqlPermiteFSDA, {{"codigo_empresa", doc->FieldByName(QStringLiteral("codigo_empresa")).Value()}}).toString() == QStringLiteral("1");
-    if (!vPermiteContigenciaFSDA)
+    // The MDF-e's contingency is no FS-DA.
+    if (!vPermiteContigenciaFSDA && !abaMDFeAtiva())
         marcarModoDesabilitado(1);
 }
 
@@ -743,6 +748,7 @@ void TF_eDoc::mostraBotoesDisponiveis()
     btnExporta->SetVisible(bool(tipo.exportarXml));
     btnReenvia->SetVisible(bool(tipo.reenviarEmail));
     btnAtualizaStatus->SetVisible(bool(tipo.atualizarStatus));
+    btnPreview->SetVisible(bool(tipo.previsualizar));
     // The EPEC documents are NF-e.
     btnContingencia->SetVisible(&tipo == &TipoDocumento(QStringLiteral("NFe")));
     // The insurance registration of the stand-alone CT-e and of the trip's.
@@ -760,7 +766,7 @@ void TF_eDoc::mostraBotoesDisponiveis()
 
 DataSet *TF_eDoc::documentoAtual() const
 {
-    for (Query *q : {Q_NFe, Q_Romaneio, Q_OrdemCompra, Q_Cte, Q_NFSe})
+    for (Query *q : {Q_NFe, Q_Romaneio, Q_OrdemCompra, Q_Cte, Q_NFSe, Q_MDFe})
         if (q->Active() && !q->IsEmpty())
             return q;
     if (Q_NotasDestinadas->Active() && !Q_NotasDestinadas->IsEmpty() && vIdentificador == NotaEntradaNovo)
@@ -815,6 +821,8 @@ DBGrid *TF_eDoc::gridAtiva(DBGrid *grid) const
         return cxGridRomaneio;
     if (abaMostrando(TabSheetNFSe))
         return cxGridNFSe;
+    if (abaMostrando(TabSheetMDFe))
+        return cxGridDBTVMDFe;
     return grid;
 }
 
@@ -831,28 +839,38 @@ void TF_eDoc::habilitarBotoes(bool habilitar, bool manterExtras)
 
 void TF_eDoc::remarcarSelecionados(DataSet &processados)
 {
-    // The processed rows are read before the list reopens (they may be the
-    // same notes).
-    QList<Variant> ids;
-    try {
-        for (processados.First(); !processados.Eof(); processados.Next())
-            ids << processados.FieldByName(QStringLiteral("id_nota_fiscal")).Value();
-    } catch (const std::exception &e) {
-        exibirLog(QString::fromUtf8(e.what()), clBlack);
-        return;
-    }
-    remarcarSelecionados(ids);
+    remarcarEm(documentoAtual(), processados, QStringLiteral("id_nota_fiscal"));
 }
 
 void TF_eDoc::remarcarSelecionados(const QList<Variant> &ids)
 {
+    remarcarEm(documentoAtual(), ids, QStringLiteral("id_nota_fiscal"));
+}
+
+void TF_eDoc::remarcarEm(DataSet *lista, DataSet &processados, const QString &chave)
+{
+    // The processed rows are read before the list reopens (they may be the
+    // same documents).
+    QList<Variant> ids;
     try {
-        Query *atual = dynamic_cast<Query *>(documentoAtual());
+        for (processados.First(); !processados.Eof(); processados.Next())
+            ids << processados.FieldByName(chave).Value();
+    } catch (const std::exception &e) {
+        exibirLog(QString::fromUtf8(e.what()), clBlack);
+        return;
+    }
+    remarcarEm(lista, ids, chave);
+}
+
+void TF_eDoc::remarcarEm(DataSet *lista, const QList<Variant> &ids, const QString &chave)
+{
+    try {
+        auto *atual = dynamic_cast<Query *>(lista);
         if (!atual)
             return;
         reabre(*atual);
         for (const Variant &id : ids) {
-            if (!atual->Locate(QStringLiteral("id_nota_fiscal"), id))
+            if (!atual->Locate(chave, id))
                 continue;
             if (Field *sel = atual->FindField(QStringLiteral("sel"))) {
                 atual->Edit();
@@ -871,7 +889,9 @@ void TF_eDoc::remarcarSelecionados(const QList<Variant> &ids)
 void TF_eDoc::selecionarGrid(DBGrid &grid, Query &q, int modo)
 {
     Q_UNUSED(grid);
-    const QString chave = &q == Q_Romaneio ? QStringLiteral("id_nota_fiscal") : QStringLiteral("numero_documento");
+    const QString chave = &q == Q_Romaneio ? QStringLiteral("id_nota_fiscal")
+                          : &q == Q_MDFe   ? QStringLiteral("numero_mdfe")
+                                           : QStringLiteral("numero_documento");
     if (modo != -1)
         reabre(q);
     int linhas = 0;
@@ -903,6 +923,8 @@ void TF_eDoc::selecionar(int modo)
         selecionarGrid(*cxGridDBTCTeAvulso, *Q_Cte, modo);
     else if (abaVisivel(TabSheetNFSe))
         selecionarGrid(*cxGridNFSe, *Q_NFSe, modo);
+    else if (abaMostrando(TabSheetMDFe))
+        selecionarGrid(*cxGridDBTVMDFe, *Q_MDFe, modo);
 }
 
 void TF_eDoc::b_SelecionarTodosClick(QObject *) { selecionar(1); }
@@ -953,6 +975,7 @@ void TF_eDoc::btnInutilizaClick(QObject *)
 }
 
 void TF_eDoc::btnAtualizaStatusClick(QObject *) { atualizarStatusFacade(); }
+void TF_eDoc::btnPreviewClick(QObject *) { previewFacade(); }
 
 const TipoDocumentoEdoc &TF_eDoc::tipoAtivo() const
 {
@@ -1039,6 +1062,12 @@ void TF_eDoc::executaHabilitandoAoFim(const std::function<void(TF_eDoc &)> &oper
 void TF_eDoc::reenviarEmailFacade() { executaHabilitandoAoFim(tipoAtivo().reenviarEmail); }
 
 void TF_eDoc::cancelarFacade() { executaHabilitandoAoFim(tipoAtivo().cancelar); }
+
+void TF_eDoc::previewFacade()
+{
+    if (const auto &op = tipoAtivo().previsualizar)
+        op(*this);
+}
 
 void TF_eDoc::carregarModoGerenciador()
 {

@@ -64,6 +64,7 @@ struct TipoDocumentoEdoc {
     std::function<void(TF_eDoc &)> exportarXml;
     std::function<void(TF_eDoc &)> reenviarEmail;
     std::function<void(TF_eDoc &)> cancelar;
+    std::function<void(TF_eDoc &)> previsualizar;
     // The gateway's folder of the kind's mode ("nfe", "mdfe"); empty: the
     // kind reads its mode itself (CT-e).
     QString pastaModo;
@@ -114,6 +115,18 @@ public:
     void remarcarSelecionados(DataSet &processados);
     // The rows of these ids (`id_nota_fiscal`) ticked again in the reopened list.
     void remarcarSelecionados(const QList<Variant> &ids);
+    // `lista` (a query) reopened and the rows of `processados` (of `ids`)
+    // ticked again, found by `chave`; an error is logged in black.
+    void remarcarEm(DataSet *lista, DataSet &processados, const QString &chave);
+    void remarcarEm(DataSet *lista, const QList<Variant> &ids, const QString &chave);
+    // The refusal of a selection by its documents' situations: the numbers
+    // (column `numero`) of the rows whose situation (column `situacao`) does
+    // not begin with a letter of `permitidas`, joined with "," between
+    // `inicio` and `fim`; no row at all: `vazio`. Each a warning and Abort.
+    struct RecusaPorSituacao {
+        QString situacao, numero, permitidas, inicio, fim, vazio;
+    };
+    void verificaSelecaoPorSituacao(Query &selecionados, const RecusaPorSituacao &recusa);
 
     void b_SelecionarTodosClick(QObject *Sender);
     void b_DesmarcarTodosClick(QObject *Sender);
@@ -125,6 +138,7 @@ public:
     void btnExportaClick(QObject *Sender);
     void btnInutilizaClick(QObject *Sender);
     void btnAtualizaStatusClick(QObject *Sender);
+    void btnPreviewClick(QObject *Sender);
     void DBText4Click(QObject *Sender);
     void CopiarChaveAcesso1Click(QObject *Sender);
 
@@ -141,6 +155,7 @@ public:
     void exportarXmlFacade();
     void reenviarEmailFacade();
     void cancelarFacade();
+    void previewFacade();
     void carregarModoGerenciador();
     void carregarModosNFe();
     void marcarModoDesabilitado(int indice);
@@ -285,6 +300,16 @@ public:
     // NF-e: the gateway's XML as key + ".xml"; NFS-e: the file of the
     // address the gateway answers, as number + ".xml".
     void exportarXmlNFe(const QString &chave, const QString &pasta, int idNota);
+    // The question, the folder and `exportar` (given the folder), then the
+    // green lines; the export of each kind.
+    void exportarXmlSelecao(const std::function<void(const QString &pasta)> &exportar);
+    // Runs `exportar`; a failure shows "Problemas ao exportar XML!\r" + the
+    // message in an error box, enables the buttons and raises the same text.
+    void exportandoXml(const std::function<void()> &exportar, bool manterExtras);
+    // "Recuperando XML", then the gateway's XML (GET `caminho` with
+    // `consulta`) into pasta/<chave>.xml, as exportandoXml.
+    void exportarXmlDocumento(const QString &caminho, const QList<QPair<QString, QString>> &consulta, const QString &pasta,
+                              const QString &chave, bool manterExtras = false);
     // The NF-e row's e-mail: the check, the question, one request per "FA"
     // address of each recipient.
     void reenviarEmailNFeFacade();
@@ -292,6 +317,9 @@ public:
     void reenviarEmailNFe(const QString &chave, const QString &nome, const QString &numero, double idEntidade);
     // "Observações" of the purchase-order and shipping-list tabs.
     void observacoes();
+    // The observations window over Q_Observacoes opened for a note or an
+    // MDF-e (the other id null), owned by the manager.
+    void mostraObservacoes(const Variant &idNota, const Variant &idMdfe);
     // "Desfazer Faturamento" of the shipping-list tab.
     void btnDesfazerClick(QObject *Sender);
     // "Certificados": only authorised notes (or issued in a contingency
@@ -306,6 +334,10 @@ public:
     void gerenciarCTe();
     Query &selecionarCTe();
     void carregarModosCTe();
+    // An entry's gateway: the company's parameters with the documents' CNPJ,
+    // the certificate's expiry of `certificado` ("cte", "mdfe") and the
+    // contingency reasons.
+    void prepararGateway(int empresa, const Variant &cnpj, const QString &certificado);
     TFormaEmissao formaEmissaoCTe() const;
     // The selection for a send ("E") or resolve ("R"); each refusal a warning.
     bool validarSelecaoCTe(const QString &operacao);
@@ -365,6 +397,92 @@ public:
     void enviarEmailsDestinatario(const QString &caminho, const QString &nome, const QString &numero, double idEntidade,
                                   const std::function<QList<QPair<QString, QString>>(const QString &email)> &campos, bool semOK,
                                   const QString &semEmail);
+    // The same over the addresses `enderecos` gives (read after the two
+    // set-up lines); `sucesso` makes the green line of a reply; no address
+    // writes `semEmail` in red (nothing when it is empty).
+    void enviarEmails(const QString &caminho, const std::function<QStringList()> &enderecos,
+                      const std::function<QList<QPair<QString, QString>>(const QString &email)> &campos,
+                      const std::function<QString(const QString &resposta, const QString &email)> &sucesso, const QString &semEmail);
+    // GET ServerURL/ManagerAPIWeb/<pasta>/status while "Atualiza" is enabled:
+    // the button off, an expired certificate in the failure panel, else
+    // `ler` with the reply, the log cleared and the button's timer started.
+    void consultarStatusGateway(const QString &pasta, const std::function<void(const QString &resposta)> &ler);
+
+    // --- MDF-e issuing and follow-up ---------------------------------------------------
+    // The MDF-e stand in IN-list 16 (the caller fills it); only the closed ones are listed.
+    void gerenciarMDFe();
+    // The ticked MDF-e into IN-list 1; Q_MDFeSelecionado reopened.
+    Query &selecionarMDFe();
+    void carregarModosMDFe();
+    // Entry 1: (2, "CONTINGENCIA"); any other: (1, "NORMAL").
+    TFormaEmissao modoEmissaoMDFe() const;
+    // The selection for a send ("E") or resolve ("R"); each refusal a warning.
+    bool verificarSelecaoMDFe(const QString &operacao);
+    void enviarMDFe(Query &selecionados);
+    // One batch (SQ_MDFE_NUMERO_LOTE); each reply line's key consulted and
+    // its result applied; the last result read.
+    TRetornoManager enviarLoteMDFe(Query &selecionados);
+    void gravarFormaEmissaoMDFe(TMDFe &mdfe, const QString &motivo);
+    TRetornoManager consultarMDFe(const QString &chave, int id);
+    // The XML first, then the situation (E, A, G, C, P; D only on a resolve,
+    // which also discards it at the gateway).
+    void aplicarRetornoMDFe(const TRetornoManager &retorno, bool reenvio);
+    // The reply's XML, else fetched; an error reply keeps the stored one.
+    void gravarXMLMDFe(const TRetornoManager &retorno);
+    void setarSituacaoMDFeCancelado(const QString &chave, int id);
+    // The cancellation event XML up to "</procCancMDFe>"; empty on any failure.
+    QString obterXMLCancelamentoMDFe(const QString &chave);
+    void descartarMDFe(const QString &chave);
+    void exibirResultadoMDFe(const TRetornoManager &retorno);
+    void resolverMDFe(Query &selecionados);
+    void resolverUmMDFe(int id, const QString &chave, TRetornoManager &retorno);
+    void atualizarStatusMDFe();
+    void lerStatusMDFe(const QString &resposta);
+    void alterarModoMDFe(const QString &modo);
+    void remarcarMDFe(DataSet &processados);
+    void btnEncerraClick(QObject *Sender);
+    void encerrarFacade();
+    void encerrarListaMDFe(Query &selecionados);
+    // One MDF-e closed: only from A (else a warning, and the next follows).
+    void encerrarUmMDFe(int id);
+    void verificarCancelamentoMDFe(Query &selecionados);
+    void cancelarMDFeFacade();
+    void cancelarListaMDFe(Query &selecionados);
+    // One MDF-e: P only from A, the gateway's cancellation; 135 writes C,
+    // anything else brings it back to A and raises the gateway's message.
+    void cancelarUmMDFe(int id);
+    void btnInserirCondutorClick(QObject *Sender);
+    void incluirCondutorMDFe();
+    // The driver's employee code chosen in the look-up; empty: none. A test
+    // may replace it.
+    std::function<QString()> pesquisarCondutor;
+    void verificaSelecaoReenviarEmailMDFe(Query &selecionados);
+    void reenviarEmailMDFeFacade();
+    void gerenciaReenvioEmailsMDFe(Query &selecionados);
+    void enviarEmailMDFe(const QString &chave, int id, const QString &numero);
+    void verificarObservacaoMDFe(Query &selecionados);
+    void btnObservacaoMDFeClick(QObject *Sender);
+    // The DAMDFE of the printable selected MDF-e merged into one PDF and
+    // opened (abrirPreviewMDFe; a test may replace it).
+    void previewMDFe();
+    std::function<void(const QString &arquivo)> abrirPreviewMDFe;
+    void verificaSelecaoExportaXMLMDFe(Query &selecionados);
+    void exportarXmlMDFeFacade();
+    void exportarXMLMDFe(const QString &chave, const QString &pasta);
+    // The MDF-e tab beside a shipping list or a trip: shown with the list's
+    // trip text when they have MDF-e.
+    void verificarMDFeViagem(double sequencialRomaneio, double idViagem);
+    void habilitaEdocViagem(double sequencialRomaneio, double idViagem);
+    // The trip grid's current trip changed (its scroll handler): the MDF-e
+    // looked up again only for another trip, and not on a shipping list.
+    void viagemSelecionadaMudou(double idViagem);
+    static void preencherTipoMDFe(TipoDocumentoEdoc &tipo);
+
+    Query *Q_MDFe, *Q_MDFeSelecionado;
+    DBGrid *cxGridDBTVMDFe;
+    // The text after the second delimiter of the last cancellation reply.
+    QString ultimaMensagemCancelamentoMDFe;
+    double v_sequencial_viagem_selecionada = 0;
 
     // --- Freight letters of the selected CT-e ---------------------------------------
     // The letters of the marked CT-e (p_imprimir: printed, else previewed):
@@ -531,6 +649,7 @@ private:
     // the letter has none (false: another clerk issued it meanwhile).
     bool registrarEmissao(const Variant &sequencialCartaFrete, bool primeira);
     std::unique_ptr<TRelatorioCartaFrete> ppCartaFrete_;
+    void criarAbaMDFe();
     bool prepararCTe(Query &selecionados, TCTe &cte);
     void falhaNoRetornoCTe(int idCte, const std::exception &e);
     bool verificaSelecaoCTeAutorizadas(Query &selecionados, const QString &inicio, const QString &fim);

@@ -129,6 +129,11 @@ void TF_eDoc::exportarXmlNFeFacade()
         verificaSelecaoExportaXMLCTe(selecionadas);
     else
         verificaSelecaoExportaXml(selecionadas);
+    exportarXmlSelecao([this, cte](const QString &pasta) { gerenciaExportacao(cte ? selecionarCTe() : selecionarNFe(), pasta); });
+}
+
+void TF_eDoc::exportarXmlSelecao(const std::function<void(const QString &pasta)> &exportar)
+{
     if (!pergunta(QStringLiteral("Deseja realmente Exportar o XML?")))
         return;
     habilitarBotoes(false, false);
@@ -136,9 +141,34 @@ void TF_eDoc::exportarXmlNFeFacade()
     if (pasta.isEmpty())
         return;
     RichProgresso->clear();
-    gerenciaExportacao(cte ? selecionarCTe() : selecionarNFe(), pasta);
+    exportar(pasta);
     exibirLog(QString(), clVerde);
     exibirLog(QStringLiteral("Xml gerado com Sucesso no caminho: ") + pasta, clVerde);
+}
+
+void TF_eDoc::exportandoXml(const std::function<void()> &exportar, bool manterExtras)
+{
+    try {
+        exportar();
+    } catch (const std::exception &e) {
+        const QString mensagem = QStringLiteral("Problemas ao exportar XML!\r") + QString::fromUtf8(e.what());
+        Dialogs::MessageDlg(mensagem, MsgDlgType::Error, mbOK);
+        habilitarBotoes(true, manterExtras);
+        throw Exception(mensagem);
+    }
+}
+
+void TF_eDoc::exportarXmlDocumento(const QString &caminho, const QList<QPair<QString, QString>> &consulta, const QString &pasta,
+                                   const QString &chave, bool manterExtras)
+{
+    exportandoXml(
+        [&] {
+            exibirLog(QStringLiteral("Recuperando XML"), clBlack);
+            const QString xml = cliente.Get(caminho, consulta);
+            cliente.validaException(xml);
+            gravaArquivo(QDir(pasta).filePath(chave + QStringLiteral(".xml")), xml.toUtf8());
+        },
+        manterExtras);
 }
 
 void TF_eDoc::gerenciaExportacao(Query &selecionadas, const QString &pasta)
@@ -154,39 +184,32 @@ void TF_eDoc::gerenciaExportacao(Query &selecionadas, const QString &pasta)
 
 void TF_eDoc::exportarXmlNFe(const QString &chave, const QString &pasta, int idNota)
 {
-    try {
-        exibirLog(QStringLiteral("Recuperando XML"), clBlack);
-        if (!abaNFSeAtiva()) {
-            const QString xml = cliente.Get(QStringLiteral("/ManagerAPIWeb/nfe/xml"), {{QStringLiteral("ChaveNota"), chave}});
-            cliente.validaException(xml);
-            gravaArquivo(QDir(pasta).filePath(chave + QStringLiteral(".xml")), xml.toUtf8());
-            return;
-        }
-        const NotaCancelamento nota = consultarNotaCancelamento(idNota);
-        const QString emissao = nota.dataEmissao.toQDate().toString(QStringLiteral("dd/MM/yyyy"));
-        const Query &p = cliente.Q_Parametros();
-        const auto parametro = [&p](const char *coluna) {
-            return p.Active() && !p.IsEmpty() ? p.FieldByName(QString::fromLatin1(coluna)).AsString() : QString();
-        };
-        const QString endereco = cliente.PostTexto(QStringLiteral("/ManagerAPIWeb/nfse/exportaxml"),
-                                                   linhasDeCampos({{QStringLiteral("DtInicial"), emissao},
-                                                                   {QStringLiteral("DtFinal"), emissao},
-                                                                   {QStringLiteral("NInicial"), nota.numero},
-                                                                   {QStringLiteral("NFinal"), nota.numero},
-                                                                   {QStringLiteral("Tipo"), QStringLiteral("EMISSAO")},
-                                                                   {QStringLiteral("NomeCidade"), parametro("cidade")},
-                                                                   {QStringLiteral("URL"), QStringLiteral("1")},
-                                                                   {QStringLiteral("CNPJ"), parametro("cnpj")}}));
-        cliente.validaException(endereco);
-        // The file is UTF-8 as the gateway gives it, the system's own
-        // encoding here: it is kept as received.
-        gravaArquivo(QDir(pasta).filePath(nota.numero + QStringLiteral(".xml")), cliente.Baixa(endereco.trimmed()));
-    } catch (const std::exception &e) {
-        const QString mensagem = QStringLiteral("Problemas ao exportar XML!\r") + QString::fromUtf8(e.what());
-        Dialogs::MessageDlg(mensagem, MsgDlgType::Error, mbOK);
-        habilitarBotoes(true, true);
-        throw Exception(mensagem);
-    }
+    if (!abaNFSeAtiva())
+        return exportarXmlDocumento(QStringLiteral("/ManagerAPIWeb/nfe/xml"), {{QStringLiteral("ChaveNota"), chave}}, pasta, chave, true);
+    exportandoXml(
+        [&] {
+            exibirLog(QStringLiteral("Recuperando XML"), clBlack);
+            const NotaCancelamento nota = consultarNotaCancelamento(idNota);
+            const QString emissao = nota.dataEmissao.toQDate().toString(QStringLiteral("dd/MM/yyyy"));
+            const Query &p = cliente.Q_Parametros();
+            const auto parametro = [&p](const char *coluna) {
+                return p.Active() && !p.IsEmpty() ? p.FieldByName(QString::fromLatin1(coluna)).AsString() : QString();
+            };
+            const QString endereco = cliente.PostTexto(QStringLiteral("/ManagerAPIWeb/nfse/exportaxml"),
+                                                       linhasDeCampos({{QStringLiteral("DtInicial"), emissao},
+                                                                       {QStringLiteral("DtFinal"), emissao},
+                                                                       {QStringLiteral("NInicial"), nota.numero},
+                                                                       {QStringLiteral("NFinal"), nota.numero},
+                                                                       {QStringLiteral("Tipo"), QStringLiteral("EMISSAO")},
+                                                                       {QStringLiteral("NomeCidade"), parametro("cidade")},
+                                                                       {QStringLiteral("URL"), QStringLiteral("1")},
+                                                                       {QStringLiteral("CNPJ"), parametro("cnpj")}}));
+            cliente.validaException(endereco);
+            // The file is UTF-8 as the gateway gives it, the system's own
+            // encoding here: it is kept as received.
+            gravaArquivo(QDir(pasta).filePath(nota.numero + QStringLiteral(".xml")), cliente.Baixa(endereco.trimmed()));
+        },
+        true);
 }
 
 void TF_eDoc::reenviarEmailNFeFacade()
@@ -230,20 +253,40 @@ void TF_eDoc::enviarEmailsDestinatario(const QString &caminho, const QString &no
                                        const std::function<QList<QPair<QString, QString>>(const QString &email)> &campos,
                                        bool semOK, const QString &semEmail)
 {
+    enviarEmails(
+        caminho,
+        [idEntidade] {
+            QStringList enderecos;
+            const auto emails = AbreSQL(U_eDocAcoesSQL::Emails, {{"id_entidade", Variant(idEntidade)}});
+            for (emails->First(); !emails->Eof(); emails->Next())
+                enderecos << emails->Fields(0).AsString();
+            return enderecos;
+        },
+        campos,
+        [&](const QString &resposta, const QString &) {
+            return (semOK ? SemOK(resposta) : resposta) + QStringLiteral("! Nota: ") + numero + QStringLiteral(" ! Destinatário :") + nome;
+        },
+        semEmail + nome + QStringLiteral(", nota :") + numero);
+}
+
+void TF_eDoc::enviarEmails(const QString &caminho, const std::function<QStringList()> &enderecos,
+                           const std::function<QList<QPair<QString, QString>>(const QString &email)> &campos,
+                           const std::function<QString(const QString &resposta, const QString &email)> &sucesso,
+                           const QString &semEmail)
+{
     try {
         exibirLog(QStringLiteral("Configurando envio de email..."), clBlack);
         exibirLog(QStringLiteral("Carregando parâmetros..."), clBlack);
-        const auto emails = AbreSQL(U_eDocAcoesSQL::Emails, {{"id_entidade", Variant(idEntidade)}});
-        if (emails->IsEmpty())
-            exibirLog(semEmail + nome + QStringLiteral(", nota :") + numero, clRed);
-        for (emails->First(); !emails->Eof(); emails->Next()) {
-            const QString texto = linhasDeCampos(campos(emails->Fields(0).AsString()));
+        const QStringList emails = enderecos();
+        if (emails.isEmpty() && !semEmail.isEmpty())
+            exibirLog(semEmail, clRed);
+        for (const QString &email : emails) {
+            const QString texto = linhasDeCampos(campos(email));
             exibirLog(QStringLiteral("Enviando email..."), clBlack);
             const QString resposta = cliente.PostTexto(caminho, texto);
             exibirLog(QStringLiteral("Recuperando retorno..."), clBlack);
             cliente.validaException(resposta);
-            exibirLog((semOK ? SemOK(resposta) : resposta) + QStringLiteral("! Nota: ") + numero + QStringLiteral(" ! Destinatário :") + nome,
-                      clVerde);
+            exibirLog(sucesso(resposta, email), clVerde);
         }
     } catch (const std::exception &e) {
         habilitarBotoes(true, true);
@@ -251,12 +294,34 @@ void TF_eDoc::enviarEmailsDestinatario(const QString &caminho, const QString &no
     }
 }
 
+void TF_eDoc::verificaSelecaoPorSituacao(Query &selecionados, const RecusaPorSituacao &recusa)
+{
+    QStringList numeros;
+    int linhas = 0;
+    for (selecionados.First(); !selecionados.Eof(); selecionados.Next(), ++linhas) {
+        const QString s = selecionados.FieldByName(recusa.situacao).AsString();
+        if (s.isEmpty() || !recusa.permitidas.contains(s.at(0)))
+            numeros << selecionados.FieldByName(recusa.numero).AsString();
+    }
+    selecionados.First();
+    if (!numeros.isEmpty())
+        avisa(recusa.inicio + numeros.join(u',') + recusa.fim);
+    if (linhas == 0)
+        avisa(recusa.vazio);
+}
+
 void TF_eDoc::observacoes()
 {
     Query &selecionadas = selecionarNFe();
     verificaSelecaoObservacoes(selecionadas);
+    mostraObservacoes(selecionadas.FieldByName(QStringLiteral("id_nota_fiscal")).Value(), Variant());
+}
+
+void TF_eDoc::mostraObservacoes(const Variant &idNota, const Variant &idMdfe)
+{
     Q_Observacoes->Close();
-    Q_Observacoes->ParamByName(QStringLiteral("id_nota_fiscal")).SetValue(selecionadas.FieldByName(QStringLiteral("id_nota_fiscal")).Value());
+    Q_Observacoes->ParamByName(QStringLiteral("id_nota_fiscal")).SetValue(idNota);
+    Q_Observacoes->ParamByName(QStringLiteral("id_mdfe")).SetValue(idMdfe);
     Q_Observacoes->Open();
     F_eDocObservacao = Form::CreateForm<TF_eDocObservacao>(this);
     const auto libera = qScopeGuard([] {

@@ -15,7 +15,8 @@ SELECT DISTINCT email
 )";
 
 // Q_Observacoes: the observations of a note, inbound ("ne") or outgoing
-// ("ns"), by the note's id.
+// ("ns"), by the note's id, or of an MDF-e ("mdf", its additional
+// information) by the MDF-e's id; the other id is null.
 inline constexpr const char *Observacoes = R"(
 SELECT 'ne'::varchar AS tipo, ne.id_nota_fiscal AS id, ne.observacoes_adicionais::varchar AS observacoes
   FROM kavro_mat.nota_entrada ne
@@ -25,6 +26,10 @@ SELECT 'ns'::varchar, nf.id_nota_fiscal, ns.observacoes_corpo::varchar
   FROM kavro_nfe.nota_fiscal nf
   JOIN kavro_mat.nota_saida ns ON ns.sequencial_nota_saida = nf.sequencial_nota_saida
  WHERE nf.id_nota_fiscal = :id_nota_fiscal
+UNION ALL
+SELECT 'mdf'::varchar, m.id_mdfe, m.informacao_complementar::varchar
+  FROM kavro_fis.mdfe m
+ WHERE m.id_mdfe = :id_mdfe
 )";
 
 inline constexpr const char *ObservacaoSaida = R"(

@@ -130,15 +130,20 @@ void TF_eDoc::gerenciarCTe()
         Dialogs::MessageDlg(QStringLiteral("Nenhum documento eletrônico (Próprio) a ser gerenciado"), MsgDlgType::Warning, mbOK);
         return;
     }
-    cliente.configurarParametrosEdoc(Q_Cte->FieldByName(QStringLiteral("codigo_empresa")).AsInteger(),
-                                     Q_Cte->FieldByName(QStringLiteral("cnpj")).Value());
-    VerificaVencimentoCertificado(QStringLiteral("cte"));
+    prepararGateway(Q_Cte->FieldByName(QStringLiteral("codigo_empresa")).AsInteger(), Q_Cte->FieldByName(QStringLiteral("cnpj")).Value(),
+                    QStringLiteral("cte"));
+    carregarModosCTe();
+    ShowModal();
+}
+
+void TF_eDoc::prepararGateway(int empresa, const Variant &cnpj, const QString &certificado)
+{
+    cliente.configurarParametrosEdoc(empresa, cnpj);
+    VerificaVencimentoCertificado(certificado);
     const Query &parametros = cliente.Q_Parametros();
     carregarMotivosContingencia(parametros.Active() && !parametros.IsEmpty()
                                     ? parametros.FieldByName(QStringLiteral("edoc_motivos_contingencia")).AsString()
                                     : QString());
-    carregarModosCTe();
-    ShowModal();
 }
 
 void TF_eDoc::carregarModosCTe()
@@ -493,12 +498,17 @@ void TF_eDoc::descartarCTe(const QString &chave)
 
 void TF_eDoc::consultarStatusCTe()
 {
+    consultarStatusGateway(QStringLiteral("cte"), [this](const QString &resposta) { validarStatusCTe(resposta); });
+}
+
+void TF_eDoc::consultarStatusGateway(const QString &pasta, const std::function<void(const QString &resposta)> &ler)
+{
     if (!btnAtualizaStatus->Enabled())
         return;
     try {
         btnAtualizaStatus->SetEnabled(false);
         exibirLog(QStringLiteral("Consultando Status do Serviço..."), clBlack);
-        const QString resposta = cliente.Get(QStringLiteral("/ManagerAPIWeb/cte/status"));
+        const QString resposta = cliente.Get(QStringLiteral("/ManagerAPIWeb/%1/status").arg(pasta));
         const QString vencido = AvisoCertificadoVencido(resposta);
         if (!vencido.isEmpty()) {
             lblFalhaComunicacao->SetCaption(vencido);
@@ -506,7 +516,7 @@ void TF_eDoc::consultarStatusCTe()
             return;
         }
         cliente.validaException(resposta);
-        validarStatusCTe(resposta);
+        ler(resposta);
         RichProgresso->clear();
         TimerAtualizaStatus->start();
     } catch (const Abort &) {
@@ -560,15 +570,8 @@ void TF_eDoc::alterarModoCTe(const QString &descricao)
 
 void TF_eDoc::exibirRetornoCTe(const TRetornoManager &retorno)
 {
-    const QString inicio = QStringLiteral("CTe: ") + retorno.numero_documento + QStringLiteral(" : Resultado: ");
-    const QString codigo = retorno.codigoRetorno.trimmed();
-    const QString &s = retorno.situacao;
-    if ((s == QStringLiteral("P") && formaEmissaoCTe().descricao == QStringLiteral("FS-DA")) || s == QStringLiteral("C"))
-        exibirLog(inicio + retorno.descricaoRetorno, clGreenLog);
-    else if (s == QStringLiteral("P") || s == QStringLiteral("D") || s == QStringLiteral("G"))
-        exibirLog(inicio + codigo + QStringLiteral("  ") + retorno.descricaoRetorno, clRed);
-    else
-        exibirLog(inicio + codigo + QStringLiteral("  ") + retorno.descricaoRetorno, s == QStringLiteral("A") ? clGreenLog : clBlack);
+    const LinhaLogEdoc linha = LinhaDoResultado(retorno, QStringLiteral("CTe"), formaEmissaoCTe().descricao == QStringLiteral("FS-DA"));
+    exibirLog(linha.texto, linha.cor);
 }
 
 void TF_eDoc::reselecionarCTe(DataSet &selecionados) { remarcarSelecionados(selecionados); }
@@ -590,47 +593,21 @@ void TF_eDoc::reenviarEmailCTe()
 // no CT-e at all: the warning and a silent end.
 bool TF_eDoc::verificaSelecaoCTeAutorizadas(Query &selecionados, const QString &inicio, const QString &fim)
 {
-    QStringList numeros;
-    int linhas = 0;
-    for (selecionados.First(); !selecionados.Eof(); selecionados.Next(), ++linhas) {
-        const QString s = selecionados.FieldByName(QStringLiteral("situacao")).AsString();
-        if (!s.startsWith(u'A') && !s.startsWith(u'C'))
-            numeros << selecionados.FieldByName(QStringLiteral("numero_documento")).AsString();
-    }
-    selecionados.First();
-    if (!numeros.isEmpty()) {
-        Dialogs::MessageDlg(inicio + numeros.join(u',') + fim, MsgDlgType::Warning, mbOK);
-        throw Abort();
-    }
-    if (linhas == 0) {
-        Dialogs::MessageDlg(QStringLiteral("Atenção! Selecione uma CTe para prosseguir! "), MsgDlgType::Warning, mbOK);
-        throw Abort();
-    }
+    verificaSelecaoPorSituacao(selecionados, {QStringLiteral("situacao"), QStringLiteral("numero_documento"), QStringLiteral("AC"), inicio,
+                                              fim, QStringLiteral("Atenção! Selecione uma CTe para prosseguir! ")});
     return true;
 }
 
 void TF_eDoc::exportarXmlCTe(const QString &chave, const QString &pasta)
 {
-    try {
-        exibirLog(QStringLiteral("Recuperando XML"), clBlack);
-        const Query &parametros = cliente.Q_Parametros();
-        const auto parametro = [&parametros](const char *coluna) {
-            return parametros.Active() && !parametros.IsEmpty() ? parametros.FieldByName(QString::fromLatin1(coluna)).AsString()
-                                                                : QString();
-        };
-        const QString resposta = cliente.Get(QStringLiteral("/ManagerAPIWeb/cte/xml"), {{QStringLiteral("Grupo"), parametro("grupo")},
-                                                                                         {QStringLiteral("CNPJ"), parametro("cnpj")},
-                                                                                         {QStringLiteral("chavenota"), chave}});
-        cliente.validaException(resposta);
-        QFile arquivo(pasta + u'/' + chave + QStringLiteral(".xml"));
-        if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || arquivo.write(resposta.toUtf8()) < 0)
-            throw Exception(arquivo.errorString());
-    } catch (const std::exception &e) {
-        const QString texto = QStringLiteral("Problemas ao exportar XML!\r") + QString::fromUtf8(e.what());
-        Dialogs::MessageDlg(texto, MsgDlgType::Error, mbOK);
-        habilitarBotoes(true, false);
-        throw Exception(texto);
-    }
+    const Query &parametros = cliente.Q_Parametros();
+    const auto parametro = [&parametros](const char *coluna) {
+        return parametros.Active() && !parametros.IsEmpty() ? parametros.FieldByName(QString::fromLatin1(coluna)).AsString() : QString();
+    };
+    exportarXmlDocumento(QStringLiteral("/ManagerAPIWeb/cte/xml"),
+                         {{QStringLiteral("Grupo"), parametro("grupo")}, {QStringLiteral("CNPJ"), parametro("cnpj")},
+                          {QStringLiteral("chavenota"), chave}},
+                         pasta, chave);
 }
 
 bool TF_eDoc::verificaSelecaoExportaXMLCTe(Query &selecionados)

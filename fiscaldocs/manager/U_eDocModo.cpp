@@ -145,7 +145,7 @@ void TF_eDoc::comboModoChange(QObject *)
 
 void TF_eDoc::comboModoCloseUp(QObject *)
 {
-    if (!vPermiteContigenciaFSDA && comboModo->ItemIndex() == 1) {
+    if (!vPermiteContigenciaFSDA && comboModo->ItemIndex() == 1 && !abaMDFeAtiva()) {
         comboModo->SetItemIndex(0);
         Dialogs::MessageDlg(QStringLiteral("O Modo \"FS-DA\" está desabilitado nos Parâmetros Comerciais."), MsgDlgType::Warning, mbOK);
         throw Abort();

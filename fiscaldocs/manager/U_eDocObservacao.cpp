@@ -2,6 +2,7 @@
 
 #include "fiscaldocs/manager/U_eDoc.h"
 #include "fiscaldocs/manager/U_eDocAcoesSQL.h"
+#include "fiscaldocs/manager/U_eDocMDFeSQL.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/types/Exception.h"
@@ -49,6 +50,8 @@ void TF_eDocObservacao::gravaObservacoes()
         gravarObservacaoEntrada(*gerenciador_.Q_NFeSelecionada);
     else if (tipo == QStringLiteral("ct"))
         gravarObservacaoCTe(*gerenciador_.Q_NFeSelecionada);
+    else if (tipo == QStringLiteral("mdf"))
+        grava(*gerenciador_.Q_MDFeSelecionado, U_eDocMDFeSQL::ObservacaoMDFe, QStringLiteral("id_mdfe"), QStringLiteral("MDFe"));
     else
         gravarObservacaoSaida(*gerenciador_.Q_NFeSelecionada);
 }

@@ -178,15 +178,8 @@ void MontadorTX2NFe::cabecalho()
     // The technical responsible's hash, only when the company sends it; the
     // CSRT itself never leaves this function.
     QString hash;
-    if (existe && dados->FieldByName(QStringLiteral("envia_hash_resp_tecnico")).AsInteger() == 1) {
-        auto csrt = Comando(TX2NFeSQL::CsrtEmpresa);
-        csrt->ParamByName(QStringLiteral("empresa")).SetAsInteger(empresa_);
-        csrt->Open();
-        const QString valor = csrt->Fields(0).AsString();
-        const QString chave = dados->FieldByName(QStringLiteral("chave_acesso")).AsString();
-        if (!valor.isEmpty() && !chave.isEmpty())
-            hash = hashCSRT(valor, chave);
-    }
+    if (existe && dados->FieldByName(QStringLiteral("envia_hash_resp_tecnico")).AsInteger() == 1)
+        hash = hashCSRTDaEmpresa(empresa_, dados->FieldByName(QStringLiteral("chave_acesso")).AsString());
 
     auto tags = Comando(TX2NFeSQL::TagsNFe);
     const auto flag = [&](const char *coluna) {
@@ -450,6 +443,17 @@ QString hashCSRT(const QString &csrt, const QString &chave)
 {
     const QByteArray digest = QCryptographicHash::hash((csrt + chave).toUtf8(), QCryptographicHash::Sha1);
     return QString::fromLatin1(digest.toBase64());
+}
+
+QString hashCSRTDaEmpresa(int empresa, const QString &chave)
+{
+    if (chave.isEmpty())
+        return {};
+    auto csrt = Comando(TX2NFeSQL::CsrtEmpresa);
+    csrt->ParamByName(QStringLiteral("empresa")).SetAsInteger(empresa);
+    csrt->Open();
+    const QString valor = csrt->Fields(0).AsString();
+    return valor.isEmpty() ? QString() : hashCSRT(valor, chave);
 }
 
 QString TextoCodigoPagamentoNaoVigente(const DateTime &vigencia, const QString &ambiente)

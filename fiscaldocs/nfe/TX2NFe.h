@@ -62,6 +62,11 @@ void validarSeriePessoaFisica(const QString &serie, bool pessoaFisica);
 // hashCSRT_ZD09: Base64 (RFC 4648, padded) of the SHA-1 of the CSRT's bytes
 // followed by the access key.
 QString hashCSRT(const QString &csrt, const QString &chave);
+// The same with the company's CSRT, read only through
+// kavro_nfe.csrt_resp_tecnico (it never leaves this function); empty when the
+// company has none or the key is empty. The caller asks only when the
+// company's envia_hash_resp_tecnico is 1.
+QString hashCSRTDaEmpresa(int empresa, const QString &chave);
 
 // Whether a payment code is one of 16 to 19 and `hoje` is before the date
 // from which they are valid.

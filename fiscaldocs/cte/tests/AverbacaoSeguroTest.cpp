@@ -42,6 +42,8 @@ protected:
         copia->restaura();
         copia.reset();
         executa(u"DELETE FROM kavro_fis.seguradora WHERE id_seguradora IN (844001, 844002)"_qs);
+        // The registrations the CT-e's left in the demo MDF-e's insurance.
+        executa(u"DELETE FROM kavro_fis.mdfe_seguro_averbacao WHERE id_mdfe_seguro_averbacao > 846002"_qs);
         DataBaseTest::TearDown();
     }
     void executa(const QString &sql)
@@ -174,6 +176,28 @@ TEST_F(AverbacaoSeguroTeste, ProtocoloNoSeguroDoPedidoDaViagem)
     executa(u"DELETE FROM kavro_fis.cte_viagem_pedido_seguro WHERE id_cte_viagem_pedido_seguro IN (844091, 844092)"_qs);
     EXPECT_EQ(averbado, u"844091:06186211000000012345,844092:ANTERIOR"_qs);
     EXPECT_EQ(cancelado, averbado);
+}
+
+// The insurance of the MDF-e that carry the CT-e (db/846: MDF-e 1 carries
+// CT-e 1 and has two insurance rows, the first with a registration of its
+// own): a registration writes its protocol once, into the first insurance
+// row; its cancellation (whose reply names another protocol) deletes it.
+TEST_F(AverbacaoSeguroTeste, AverbacaoNoSeguroDoMDFe)
+{
+    const auto averbacoes = [this] {
+        return valor(u"SELECT string_agg(id_mdfe_seguro || ':' || numero_averbacao, ',' ORDER BY id_mdfe_seguro_averbacao)"
+                     " FROM kavro_fis.mdfe_seguro_averbacao WHERE id_mdfe_seguro_averbacao > 846002"_qs);
+    };
+    seguradora.responde(u"resposta_averbado.xml"_qs);
+    gravarRetornoAverbacao(AverbarCTe(false, 1), false, 1);
+    EXPECT_EQ(averbacoes(), u"846001:06186211000000012345"_qs);
+    gravarRetornoAverbacao(AverbarCTe(false, 1), false, 1);
+    EXPECT_EQ(averbacoes(), u"846001:06186211000000012345"_qs);
+
+    seguradora.responde(u"resposta_teste.xml"_qs);
+    gravarRetornoAverbacao(AverbarCTe(true, 1), true, 1);
+    EXPECT_EQ(averbacoes(), QString());
+    EXPECT_EQ(valor(u"SELECT count(*) FROM kavro_fis.mdfe_seguro_averbacao WHERE id_mdfe_seguro = 846001"_qs), u"2"_qs);
 }
 
 // A SOAP fault raises without the password (which the service echoed) and

@@ -114,16 +114,7 @@ protected:
                 q.FieldByName(u"sel"_qs).SetAsInteger(ids.contains(q.FieldByName(u"id_nota_fiscal"_qs).AsInteger()) ? 1 : 0);
                 q.Post();
             }
-            ScopedModalHook respostas([&](ModalRequest &r) {
-                if (r.kind == ModalRequest::Kind::Window)
-                    return janela(r.window);
-                if (r.kind == ModalRequest::Kind::SelectFolder) {
-                    r.value = pasta;
-                    return ModalResult::OK;
-                }
-                avisos << r.text;
-                return (r.buttons & mbYes) ? resposta : ModalResult::OK;
-            });
+            ScopedModalHook respostas([&](ModalRequest &r) { return RespostaDoTeste(r, janela, pasta, avisos, resposta); });
             (w->*botao)->Click();
             for (QTextBlock b = w->RichProgresso->document()->begin(); b.isValid(); b = b.next())
                 log << b.text();

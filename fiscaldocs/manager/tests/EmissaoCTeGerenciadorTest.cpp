@@ -294,16 +294,7 @@ TEST_F(EmissaoCTeTeste, EmailDoTomadorPapel4)
     // The XML export: only authorised or cancelled CT-e, one file per key.
     const QString pasta = QDir::temp().filePath(u"cte_exporta_"_qs + QString::number(QCoreApplication::applicationPid()));
     QDir().mkpath(pasta);
-    ScopedModalHook pastaEscolhida([&](ModalRequest &r) {
-        if (r.kind == ModalRequest::Kind::Window)
-            return janela(r.window);
-        if (r.kind == ModalRequest::Kind::SelectFolder) {
-            r.value = pasta;
-            return ModalResult::OK;
-        }
-        mensagens << r.text;
-        return r.type == MsgDlgType::Confirmation ? ModalResult::Yes : ModalResult::OK;
-    });
+    ScopedModalHook pastaEscolhida([&](ModalRequest &r) { return RespostaDoTeste(r, janela, pasta, mensagens); });
     mensagens.clear();
     naJanela({1, 838002}, {1, 838002}, [&](TF_eDoc &w) { w.btnExporta->Click(); });
     EXPECT_EQ(mensagens, QStringList{u"A(s) CTe(s) 3801 selecionada(s) não podem ser exportadas! Somente é permitido exportar XML "

@@ -45,25 +45,7 @@ protected:
     // The window opened for `ids` with only `marcados` ticked; `acao` runs while it shows.
     void naJanela(const QList<int> &ids, const QList<int> &marcados, const std::function<void(TF_eDoc &)> &acao)
     {
-        ExcluiClausulaIn(15);
-        for (int id : ids)
-            InsereClausulaIn(15, Variant(id));
-        TF_eDoc *w = novaJanela();
-        janela = [&](Form *f) {
-            if (f != w)
-                return ModalResult::Cancel;
-            for (w->Q_Cte->First(); !w->Q_Cte->Eof(); w->Q_Cte->Next()) {
-                w->Q_Cte->Edit();
-                w->Q_Cte->FieldByName(u"sel"_qs).SetAsInteger(marcados.contains(w->Q_Cte->FieldByName(u"id_cte"_qs).AsInteger()));
-                w->Q_Cte->Post();
-            }
-            acao(*w);
-            return ModalResult::Cancel;
-        };
-        w->gerenciarCTe();
-        F_eDoc = nullptr;
-        janelaAberta->Free();
-        janelaAberta = nullptr;
+        abreLista(15, ids, &TF_eDoc::Q_Cte, u"id_cte"_qs, marcados, &TF_eDoc::gerenciarCTe, acao);
     }
 
     // The requests of one CT-e operation ("envia", "descarta" ...).

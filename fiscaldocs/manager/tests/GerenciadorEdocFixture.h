@@ -106,6 +106,51 @@ protected:
         return linhas;
     }
 
+    // The window opened by `entrada` on the documents `ids` of IN-list
+    // `chave`, with only `marcados` ticked in `lista` (by `coluna`); `acao`
+    // runs while it shows, other windows go to `outraJanela`.
+    void abreLista(int chave, const QList<int> &ids, Query *TF_eDoc::*lista, const QString &coluna, const QList<int> &marcados,
+                   void (TF_eDoc::*entrada)(), const std::function<void(TF_eDoc &)> &acao,
+                   const std::function<ModalResult(Form *)> &outraJanela = {})
+    {
+        ExcluiClausulaIn(chave);
+        for (int id : ids)
+            InsereClausulaIn(chave, Variant(id));
+        TF_eDoc *w = novaJanela();
+        janela = [&](Form *f) {
+            if (f != w)
+                return outraJanela ? outraJanela(f) : ModalResult::Cancel;
+            Query &q = *(w->*lista);
+            for (q.First(); !q.Eof(); q.Next()) {
+                q.Edit();
+                q.FieldByName(u"sel"_qs).SetAsInteger(marcados.contains(q.FieldByName(coluna).AsInteger()));
+                q.Post();
+            }
+            acao(*w);
+            return ModalResult::Cancel;
+        };
+        (w->*entrada)();
+        F_eDoc = nullptr;
+        janelaAberta->Free();
+        janelaAberta = nullptr;
+    }
+
+    // A test's answer to a box while a window shows: a window goes to
+    // `janela`, the folder asked for is `pasta`, any other box's text joins
+    // `textos` and a question is answered `sim`.
+    static ModalResult RespostaDoTeste(ModalRequest &r, const std::function<ModalResult(Form *)> &janela, const QString &pasta,
+                                       QStringList &textos, ModalResult sim = ModalResult::Yes)
+    {
+        if (r.kind == ModalRequest::Kind::Window)
+            return janela(r.window);
+        if (r.kind == ModalRequest::Kind::SelectFolder) {
+            r.value = pasta;
+            return ModalResult::OK;
+        }
+        textos << r.text;
+        return (r.buttons & mbYes) ? sim : ModalResult::OK;
+    }
+
     StandInGateway gateway{{Grupo, Usuario, Senha}};
     TF_eDoc *janelaAberta = nullptr;
 };

@@ -93,3 +93,28 @@ TEST(GerenciadorEdocHost, EnviaOCTeDemo)
     EXPECT_EQ(testsupport::valueAdmin("SELECT situacao FROM kavro_fis.cte WHERE id_cte = 1"), "A");
     EXPECT_FALSE(enviado.out.contains(QStringLiteral("Senha-do-Host"))) << enviado.out.toStdString();
 }
+
+// The demo MDF-e 1 sent and then closed as a clerk does it: "Envia", then
+// "Encerra" and Yes: authorised on the way (its protocol), then closed.
+TEST(GerenciadorEdocHost, EnviaEEncerraOMDFeDemo)
+{
+    StandInGateway gateway({QStringLiteral("grupo-host"), QStringLiteral("usuario.host"), QStringLiteral("Senha-do-Host")});
+    testsupport::execAdmin("UPDATE kavro_nfe.parametros SET edoc_host = '127.0.0.1', edoc_porta = " + std::to_string(gateway.port())
+                           + ", edoc_grupo = 'grupo-host', edoc_usuario = 'usuario.host', edoc_senha = 'Senha-do-Host',"
+                             " edoc_delimitador = '|' WHERE codigo_empresa = 1");
+    const testsupport::HostRun encerrado = gerenciador({QStringLiteral("--id"), QStringLiteral("1"), QStringLiteral("--clica"),
+                                                        QStringLiteral("btnEnvia,btnEncerra"), QStringLiteral("--responde"),
+                                                        QStringLiteral("Sim")},
+                                                       QStringLiteral("mdfe"));
+    EXPECT_EQ(encerrado.exitCode, 0) << encerrado.err.toStdString();
+    // The closing clears the send's lines from the log.
+    EXPECT_TRUE(encerrado.out.contains(QStringLiteral("Log [verde]: MDFe: 101 : Resultado: 135  Evento registrado e vinculado a MDF-e")))
+        << encerrado.out.toStdString();
+    EXPECT_EQ(testsupport::valueAdmin("SELECT situacao_mdfe || '|' || (numero_protocolo IS NOT NULL) || '|'"
+                                      " || (numero_protocolo_encerramento IS NOT NULL) FROM kavro_fis.mdfe WHERE id_mdfe = 1"),
+              "E|true|true");
+    EXPECT_FALSE(encerrado.out.contains(QStringLiteral("Senha-do-Host"))) << encerrado.out.toStdString();
+    testsupport::execAdmin("UPDATE kavro_fis.mdfe SET situacao_mdfe = 'D', numero_protocolo = NULL, data_autorizacao = NULL,"
+                           " numero_protocolo_encerramento = NULL, data_encerramento = NULL, arquivo_mdfe = NULL,"
+                           " arquivo_tx2 = NULL WHERE id_mdfe = 1");
+}
