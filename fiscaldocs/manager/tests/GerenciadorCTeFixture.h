@@ -16,26 +16,9 @@
 
 namespace {
 
-class GerenciadorCTeTeste : public GerenciadorEdocTeste
+class GerenciadorCTeTeste : public GerenciadorComCopiaTeste<CopiaTabelasCTe>
 {
 protected:
-    void SetUp() override
-    {
-        GerenciadorEdocTeste::SetUp();
-        copia = std::make_unique<CopiaTabelasCTe>(*db);
-    }
-    void TearDown() override
-    {
-        if (janelaAberta) {
-            F_eDoc = nullptr;
-            janelaAberta->Free();
-            janelaAberta = nullptr;
-        }
-        copia->restaura();
-        copia.reset();
-        GerenciadorEdocTeste::TearDown();
-    }
-
     QString cte(int id, const QString &colunas = u"situacao"_qs)
     {
         return valor(u"SELECT %1 FROM kavro_fis.cte WHERE id_cte = %2"_qs.arg(colunas).arg(id));
@@ -65,8 +48,6 @@ protected:
         r.motivo = motivo;
         return r;
     }
-
-    std::unique_ptr<CopiaTabelasCTe> copia;
 };
 
 

@@ -10,6 +10,8 @@
 
 #include <QTextBlock>
 
+#include <memory>
+
 // The document manager window offscreen, with company 1's gateway pointed at
 // the stand-in gateway on 127.0.0.1 and the demo rows of
 // db/833_edoc_manager_demo.sql: own NF-e 833001, imported note 833002,
@@ -153,6 +155,32 @@ protected:
 
     StandInGateway gateway{{Grupo, Usuario, Senha}};
     TF_eDoc *janelaAberta = nullptr;
+};
+
+// The fixture with the tables of one kind (a `Copia` with `restaura()`,
+// made on the test's database) put back after each test.
+template <typename Copia>
+class GerenciadorComCopiaTeste : public GerenciadorEdocTeste
+{
+protected:
+    void SetUp() override
+    {
+        GerenciadorEdocTeste::SetUp();
+        copia = std::make_unique<Copia>(*db);
+    }
+    void TearDown() override
+    {
+        if (janelaAberta) {
+            F_eDoc = nullptr;
+            janelaAberta->Free();
+            janelaAberta = nullptr;
+        }
+        copia->restaura();
+        copia.reset();
+        GerenciadorEdocTeste::TearDown();
+    }
+
+    std::unique_ptr<Copia> copia;
 };
 
 } // namespace

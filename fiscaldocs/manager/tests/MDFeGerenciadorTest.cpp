@@ -27,26 +27,9 @@
 
 namespace {
 
-class MDFeGerenciadorTeste : public GerenciadorEdocTeste
+class MDFeGerenciadorTeste : public GerenciadorComCopiaTeste<CopiaTabelasMDFe>
 {
 protected:
-    void SetUp() override
-    {
-        GerenciadorEdocTeste::SetUp();
-        copia = std::make_unique<CopiaTabelasMDFe>(*db);
-    }
-    void TearDown() override
-    {
-        if (janelaAberta) {
-            F_eDoc = nullptr;
-            janelaAberta->Free();
-            janelaAberta = nullptr;
-        }
-        copia->restaura();
-        copia.reset();
-        GerenciadorEdocTeste::TearDown();
-    }
-
     QString mdfe(int id, const QString &colunas = u"situacao_mdfe"_qs)
     {
         return valor(u"SELECT %1 FROM kavro_fis.mdfe WHERE id_mdfe = %2"_qs.arg(colunas).arg(id));
@@ -72,7 +55,6 @@ protected:
     QList<QMap<QString, QString>> pedidos(const QByteArray &operacao) const { return pedidosGateway("/mdfe/" + operacao); }
     QString textoDoLog() const { return log.join(u'\n'); }
 
-    std::unique_ptr<CopiaTabelasMDFe> copia;
     std::function<ModalResult(Form *)> outraJanela;
     QString pasta;
     QStringList log;
