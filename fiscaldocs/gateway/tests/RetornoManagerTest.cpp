@@ -214,4 +214,35 @@ TEST(LinhaDoLog, CorETextoPorSituacao)
     EXPECT_EQ(linha("RECEBIDA", "").texto, u"NFe: 12345 : Código 539  Rejeicao: Duplicidade"_qs);
 }
 
+// The result line of a CT-e or MDF-e: no code for a cancelled one nor for
+// one registered in the kind's contingency; closed and authorised in green.
+TEST(LinhaDoLog, ResultadoDeCTeEMDFe)
+{
+    TRetornoManager r;
+    r.numero_documento = u"101"_qs;
+    r.codigoRetorno = u" 135 "_qs;
+    r.descricaoRetorno = u"Evento registrado"_qs;
+    const struct {
+        const char *situacao;
+        bool contingencia;
+        const char *texto;
+        int cor;
+    } casos[]{
+        {"C", false, "MDFe: 101 : Resultado: Evento registrado", CorLogSucesso},
+        {"P", true, "MDFe: 101 : Resultado: Evento registrado", CorLogSucesso},
+        {"P", false, "MDFe: 101 : Resultado: 135  Evento registrado", CorLogFalha},
+        {"D", false, "MDFe: 101 : Resultado: 135  Evento registrado", CorLogFalha},
+        {"G", true, "MDFe: 101 : Resultado: 135  Evento registrado", CorLogFalha},
+        {"A", false, "MDFe: 101 : Resultado: 135  Evento registrado", CorLogSucesso},
+        {"E", false, "MDFe: 101 : Resultado: 135  Evento registrado", CorLogSucesso},
+        {"REGISTRADA", false, "MDFe: 101 : Resultado: 135  Evento registrado", CorLogPasso},
+    };
+    for (const auto &c : casos) {
+        r.situacao = QString::fromLatin1(c.situacao);
+        const LinhaLogEdoc linha = LinhaDoResultado(r, u"MDFe"_qs, c.contingencia);
+        EXPECT_EQ(linha.texto, QString::fromLatin1(c.texto)) << c.situacao;
+        EXPECT_EQ(linha.cor, c.cor) << c.situacao;
+    }
+}
+
 } // namespace
