@@ -308,6 +308,13 @@ TEST_F(MDFeGerenciadorTeste, Email)
         << corpo.toStdString();
     EXPECT_TRUE(log.contains(u"OK,Email enviado com sucesso! MDFe: 104 ! Destinatário :nfe@bompreco.com.br|#008000"_qs))
         << textoDoLog().toStdString();
+
+    // No billing address among its recipients: nothing sent, only the set-up lines.
+    executa(u"UPDATE kavro_fis.mdfe SET situacao_mdfe = 'A' WHERE id_mdfe = 846003"_qs);
+    gateway.clearRequests();
+    naJanela({846003}, {846003}, [](TF_eDoc &w) { w.btnReenvia->Click(); });
+    EXPECT_TRUE(pedidos("email").isEmpty());
+    EXPECT_EQ(log, (QStringList{u"Configurando envio de email...|#000000"_qs, u"Carregando parâmetros...|#000000"_qs}));
 }
 
 // The printable MDF-e (authorised, or in contingency) are merged into one
