@@ -155,7 +155,9 @@ bool responde(QWidget &modal, QStringList &respostas, QStringList &exibidos)
             else
                 exibidos << QStringLiteral("campo indisponível: ") + prefixo + nome;
         } else if (auto *botao = modal.findChild<QAbstractButton *>(nome); botao && botao->isVisible() && botao->isEnabled()) {
-            botao->click();
+            // From the event loop: a box the button opens is answered by the
+            // next ticks (this tick's timer does not fire again while it runs).
+            QTimer::singleShot(0, botao, [botao] { botao->click(); });
         } else {
             exibidos << QStringLiteral("botão indisponível: ") + prefixo + nome;
         }

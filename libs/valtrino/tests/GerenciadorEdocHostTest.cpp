@@ -20,14 +20,20 @@ testsupport::HostRun gerenciador(const QStringList &argumentos, const QString &e
                                     + argumentos);
 }
 
+// Company 1's gateway is the stand-in.
+void apontaGateway(const StandInGateway &gateway)
+{
+    testsupport::execAdmin("UPDATE kavro_nfe.parametros SET edoc_host = '127.0.0.1', edoc_porta = " + std::to_string(gateway.port())
+                           + ", edoc_grupo = 'grupo-host', edoc_usuario = 'usuario.host', edoc_senha = 'Senha-do-Host',"
+                             " edoc_delimitador = '|' WHERE codigo_empresa = 1");
+}
+
 } // namespace
 
 TEST(GerenciadorEdocHost, MostraAmbienteEModoEEnviaANotaDemo)
 {
     StandInGateway gateway({QStringLiteral("grupo-host"), QStringLiteral("usuario.host"), QStringLiteral("Senha-do-Host")});
-    testsupport::execAdmin("UPDATE kavro_nfe.parametros SET edoc_host = '127.0.0.1', edoc_porta = " + std::to_string(gateway.port())
-                           + ", edoc_grupo = 'grupo-host', edoc_usuario = 'usuario.host', edoc_senha = 'Senha-do-Host',"
-                             " edoc_delimitador = '|' WHERE codigo_empresa = 1");
+    apontaGateway(gateway);
     const QString nota = QStringLiteral(NOTA_DEMO_EDOC);
     const QString numero = QString::fromStdString(
         testsupport::valueAdmin("SELECT numero_documento FROM kavro_nfe.nota_fiscal WHERE id_nota_fiscal = " + nota.toStdString()));
@@ -55,9 +61,7 @@ TEST(GerenciadorEdocHost, MostraAmbienteEModoEEnviaANotaDemo)
 TEST(GerenciadorEdocHost, CancelaANotaAutorizadaDemo)
 {
     StandInGateway gateway({QStringLiteral("grupo-host"), QStringLiteral("usuario.host"), QStringLiteral("Senha-do-Host")});
-    testsupport::execAdmin("UPDATE kavro_nfe.parametros SET edoc_host = '127.0.0.1', edoc_porta = " + std::to_string(gateway.port())
-                           + ", edoc_grupo = 'grupo-host', edoc_usuario = 'usuario.host', edoc_senha = 'Senha-do-Host',"
-                             " edoc_delimitador = '|' WHERE codigo_empresa = 1");
+    apontaGateway(gateway);
     ASSERT_EQ(testsupport::valueAdmin("SELECT situacao FROM kavro_nfe.nota_fiscal WHERE id_nota_fiscal = 2"), "A");
     const testsupport::HostRun cancelada = gerenciador(
         {QStringLiteral("--id"), QStringLiteral("2"), QStringLiteral("--clica"), QStringLiteral("btnCancela"), QStringLiteral("--responde"),
@@ -80,9 +84,7 @@ TEST(GerenciadorEdocHost, CancelaANotaAutorizadaDemo)
 TEST(GerenciadorEdocHost, EnviaOCTeDemo)
 {
     StandInGateway gateway({QStringLiteral("grupo-host"), QStringLiteral("usuario.host"), QStringLiteral("Senha-do-Host")});
-    testsupport::execAdmin("UPDATE kavro_nfe.parametros SET edoc_host = '127.0.0.1', edoc_porta = " + std::to_string(gateway.port())
-                           + ", edoc_grupo = 'grupo-host', edoc_usuario = 'usuario.host', edoc_senha = 'Senha-do-Host',"
-                             " edoc_delimitador = '|' WHERE codigo_empresa = 1");
+    apontaGateway(gateway);
     testsupport::execAdmin("UPDATE kavro_fis.cte SET situacao = 'D' WHERE id_cte = 1");
     const testsupport::HostRun enviado =
         gerenciador({QStringLiteral("--id"), QStringLiteral("1"), QStringLiteral("--clica"), QStringLiteral("btnEnvia")},
@@ -99,9 +101,7 @@ TEST(GerenciadorEdocHost, EnviaOCTeDemo)
 TEST(GerenciadorEdocHost, EnviaEEncerraOMDFeDemo)
 {
     StandInGateway gateway({QStringLiteral("grupo-host"), QStringLiteral("usuario.host"), QStringLiteral("Senha-do-Host")});
-    testsupport::execAdmin("UPDATE kavro_nfe.parametros SET edoc_host = '127.0.0.1', edoc_porta = " + std::to_string(gateway.port())
-                           + ", edoc_grupo = 'grupo-host', edoc_usuario = 'usuario.host', edoc_senha = 'Senha-do-Host',"
-                             " edoc_delimitador = '|' WHERE codigo_empresa = 1");
+    apontaGateway(gateway);
     const testsupport::HostRun encerrado = gerenciador({QStringLiteral("--id"), QStringLiteral("1"), QStringLiteral("--clica"),
                                                         QStringLiteral("btnEnvia,btnEncerra"), QStringLiteral("--responde"),
                                                         QStringLiteral("Sim")},
@@ -117,4 +117,21 @@ TEST(GerenciadorEdocHost, EnviaEEncerraOMDFeDemo)
     testsupport::execAdmin("UPDATE kavro_fis.mdfe SET situacao_mdfe = 'D', numero_protocolo = NULL, data_autorizacao = NULL,"
                            " numero_protocolo_encerramento = NULL, data_encerramento = NULL, arquivo_mdfe = NULL,"
                            " arquivo_tx2 = NULL WHERE id_mdfe = 1");
+}
+
+// "Certificados" of the demo's authorised manual invoice 946001 opens the
+// certificate window; its "Imprime" without a document type tells the clerk
+// (a box a pressed button opens is answered too).
+TEST(GerenciadorEdocHost, CertificadosAbreAJanelaDaNotaAvulsa)
+{
+    StandInGateway gateway({QStringLiteral("grupo-host"), QStringLiteral("usuario.host"), QStringLiteral("Senha-do-Host")});
+    apontaGateway(gateway);
+    const testsupport::HostRun certificado =
+        gerenciador({QStringLiteral("--id"), QStringLiteral("946001"), QStringLiteral("--clica"), QStringLiteral("BtnCertificados"),
+                     QStringLiteral("--responde"), QStringLiteral("F_Rel_Nota_Avulsa_Certificado_Inspecao.B_Imprime")});
+    EXPECT_EQ(certificado.exitCode, 0) << certificado.err.toStdString();
+    EXPECT_TRUE(certificado.out.contains(
+        QStringLiteral("Exibido: Informação: Informe o tipo de Documento para imprimir!\n"
+                       "Exibido: Parâmetros de Impressão do Certificado / Guia\n")))
+        << certificado.out.toStdString();
 }
