@@ -6,12 +6,14 @@
 
 #include "testsupport/CupsFileQueue.h"
 #include "testsupport/DataBaseTest.h"
+#include "testsupport/WindowPicture.h"
 
 #include "foundation/lookups/C_PesquisaGlobal.h"
 #include "foundation/reports/U_KAVRO_Arquivos.h"
 #include "platform/report/Report.h"
 #include "platform/types/Exception.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -175,6 +177,31 @@ TEST_F(ImprimeDocumentoTest, PanelShowsTheVisibleParametersAndKeepsWhatWasTyped)
     escolhe(QString());
     EXPECT_EQ(controle<Edit>(QStringLiteral("CLIENTE")), nullptr);
     EXPECT_EQ(w->gbParametros->height(), 25);
+}
+
+TEST_F(ImprimeDocumentoTest, PictureOfTheWindowWithItsPanel)
+{
+    modelo(115, QStringLiteral("D"));
+    parametro(115, QStringLiteral("CLIENTE"), QStringLiteral("Caracter"), QStringLiteral("Frigorífico Alfa"), 1);
+    parametro(115, QStringLiteral("DIA"), QStringLiteral("Data"), {}, 2);
+    parametro(115, QStringLiteral("ROMANEIOS"), QStringLiteral("Lista de Valores"), {}, 3);
+    w->Show();
+    escolhe(QStringLiteral("115"));
+    controle<Memo>(QStringLiteral("ROMANEIOS"))->SetText(QStringLiteral("1\n2"));
+    QApplication::processEvents();
+    const QImage retrato = testsupport::windowPicture(w, QStringLiteral(VALTRINO_TEST_OUT), QStringLiteral("imprime_documento"));
+    ASSERT_FALSE(retrato.isNull());
+    // The panel fits in the window, and each input shows its text.
+    EXPECT_LE(w->gbParametros->mapTo(w, QPoint(0, w->gbParametros->height())).y(), w->height());
+    for (const char *nome : {"CLIENTE", "DIA", "ROMANEIOS"}) {
+        SCOPED_TRACE(nome);
+        QWidget *entrada = controle<QWidget>(QString::fromLatin1(nome));
+        ASSERT_NE(entrada, nullptr);
+        EXPECT_TRUE(entrada->isVisible());
+        EXPECT_GT(testsupport::inkInField(retrato, w, entrada).width(), 10);
+        EXPECT_GT(testsupport::inkInField(retrato, w, controle<QWidget>(QStringLiteral("lbl") + QString::fromLatin1(nome))).width(), 10);
+    }
+    EXPECT_GT(testsupport::inkInField(retrato, w, w->lblDocumento).width(), 10);
 }
 
 TEST_F(ImprimeDocumentoTest, ParametersReachTheQueriesAsBoundValues)
