@@ -341,12 +341,11 @@ TRetornoManager TF_eDoc::enviarLoteMDFe(Query &selecionados)
 
 // --- Replies and situations --------------------------------------------------------------
 
+// The account stays the entry's (the issuer's CNPJ): a consult does not
+// switch the requests that follow it to the company's.
 TRetornoManager TF_eDoc::consultarMDFe(const QString &chave, int id)
 {
     cliente.setAba(AbaEdoc::MDFe);
-    cliente.configurarParametrosEdoc(Q_MDFe->Active() && !Q_MDFe->IsEmpty()
-                                         ? Q_MDFe->FieldByName(QStringLiteral("codigo_empresa")).AsInteger()
-                                         : 0);
     return cliente.consultarPorChave(chave, id);
 }
 

@@ -54,6 +54,14 @@ protected:
 
     QList<QMap<QString, QString>> pedidos(const QByteArray &operacao) const { return pedidosGateway("/mdfe/" + operacao); }
     QString textoDoLog() const { return log.join(u'\n'); }
+    // Every MDF-e request went under the issuer's account (the entry's),
+    // also those after a consult.
+    void naContaDoEmitente() const
+    {
+        for (const StandInRequest &r : gateway.requests())
+            if (r.path.contains("/mdfe/"))
+                EXPECT_TRUE(r.header("Cookie").startsWith("ManagerAPIWeb=cnpj=45987654000110&")) << r.path.toStdString();
+    }
 
     std::function<ModalResult(Form *)> outraJanela;
     QString pasta;
@@ -109,6 +117,7 @@ TEST_F(MDFeGerenciadorTeste, EnvioEmLoteAutorizado)
     EXPECT_TRUE(log.contains(u"MDFe 101 adicionado ao lote.|#000000"_qs)) << textoDoLog().toStdString();
     EXPECT_TRUE(log.contains(u"MDFe: 102 : Resultado:   Autorizado o uso do MDF-e|#008000"_qs)) << textoDoLog().toStdString();
     EXPECT_EQ(valor(u"SELECT count(*) FROM kavro.log_kavro WHERE observacao LIKE 'Retorno MDFE - 101 - %'"_qs), u"1"_qs);
+    naContaDoEmitente();
 }
 
 // Contingency: the reply line holds "999" and "CONTINGÊNCIA", so the key is
@@ -171,6 +180,7 @@ TEST_F(MDFeGerenciadorTeste, Resolve)
     EXPECT_EQ(mdfe(846003), u"D"_qs) << textoDoLog().toStdString();
     EXPECT_TRUE(pedidos("descarta").isEmpty());
     EXPECT_TRUE(log.filter(u"EspdManMDFeHandleNotFoundException"_qs).size() == 1) << textoDoLog().toStdString();
+    naContaDoEmitente();
 }
 
 // An error reply to the XML fetch keeps the stored XML.
@@ -214,6 +224,7 @@ TEST_F(MDFeGerenciadorTeste, Encerramento)
               u"E|true|"_qs + valor(u"SELECT upper(current_user)"_qs))
         << textoDoLog().toStdString();
     EXPECT_EQ(mdfe(846002), u"C"_qs);
+    naContaDoEmitente();
 }
 
 // 135 cancels (protocol, justification, user, C, the message in green); a
