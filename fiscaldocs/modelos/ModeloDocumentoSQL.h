@@ -20,7 +20,8 @@ inline constexpr const char *ModelosPermitidos = R"(
 SELECT MODELO.ID_MODELO_DOCUMENTO AS "Código",
        MODELO.DESCRICAO AS "Descrição")" VALTRINO_MODELO_ACESSO;
 
-// qryParametros: the visible parameters of a model, in ORDEM.
+// qryParametros: the visible parameters of a model, in ORDEM (two of one
+// ORDEM by name, so that which list fills a shared IN-list last is fixed).
 inline constexpr const char *ParametrosVisiveis = R"(
 SELECT P.NOME, P.LABEL, P.TIPO, P.VALOR_DEFAULT, P.TAMANHO, P.ORDEM, P.PESQUISA_DESCRICAO,
        M.TIPO AS TIPO_MODELO
@@ -28,7 +29,7 @@ SELECT P.NOME, P.LABEL, P.TIPO, P.VALOR_DEFAULT, P.TAMANHO, P.ORDEM, P.PESQUISA_
   JOIN KAVRO.MODELO_DOCUMENTO M ON M.ID_MODELO_DOCUMENTO = P.ID_MODELO_DOCUMENTO
  WHERE P.ID_MODELO_DOCUMENTO = :ID_MODELO_DOCUMENTO
    AND COALESCE(P.PARAMETRO_INTERNO, 0) = 0
- ORDER BY P.ORDEM
+ ORDER BY P.ORDEM, P.NOME
 )";
 
 // Every parameter of a model, the internal ones too, for the datasets.

@@ -212,6 +212,7 @@ TEST_F(ImprimeDocumentoTest, ParametersReachTheQueriesAsBoundValues)
     parametro(102, QStringLiteral("NOME"), QStringLiteral("Caracter"), QStringLiteral("abc"), 3);
     parametro(102, QStringLiteral("OCULTO"), QStringLiteral("Caracter"), QStringLiteral("padrão"), 4, 1);
     parametro(102, QStringLiteral("ROMANEIOS"), QStringLiteral("Lista de Valores"), {}, 7);
+    parametro(102, QStringLiteral("SEGUNDA"), QStringLiteral("Lista de Valores"), {}, 7); // the same IN-list
     consulta(110, 102, QStringLiteral("Principal"),
              QStringLiteral("SELECT :DIA::text AS DIA, :VENCIMENTO AS VENCIMENTO, :NOME::text AS NOME, :OCULTO::text AS OCULTO,"
                             " :ROMANEIOS::text AS ROMANEIOS,"
@@ -222,6 +223,7 @@ TEST_F(ImprimeDocumentoTest, ParametersReachTheQueriesAsBoundValues)
     controle<EdicaoDataParametro>(QStringLiteral("VENCIMENTO"))->SetDate(DateTime::fromDate(2027, 1, 5));
     controle<Edit>(QStringLiteral("NOME"))->SetText(QStringLiteral("x'; DROP TABLE kavro.modelo_documento; --"));
     controle<Memo>(QStringLiteral("ROMANEIOS"))->SetText(QStringLiteral("12\n7"));
+    controle<Memo>(QStringLiteral("SEGUNDA"))->SetText(QStringLiteral("40"));
     w->CriaConsultas(QStringLiteral("D"), 102);
     w->AtribuiParametros(QStringLiteral("D"), 102);
     Query *q = w->Consulta(QStringLiteral("Principal"));
@@ -234,7 +236,8 @@ TEST_F(ImprimeDocumentoTest, ParametersReachTheQueriesAsBoundValues)
     EXPECT_EQ(q->FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("x'; DROP TABLE kavro.modelo_documento; --"));
     EXPECT_TRUE(q->FieldByName(QStringLiteral("OCULTO")).IsNull());
     EXPECT_EQ(q->FieldByName(QStringLiteral("ROMANEIOS")).AsString(), QStringLiteral("12\r\n7"));
-    EXPECT_EQ(q->FieldByName(QStringLiteral("LISTA")).AsString(), QStringLiteral("12,7"));
+    // Two lists of one ORDEM share its IN-list: the later one in the panel fills it.
+    EXPECT_EQ(q->FieldByName(QStringLiteral("LISTA")).AsString(), QStringLiteral("40"));
     w->LiberaConsultas(102);
     EXPECT_EQ(w->Consulta(QStringLiteral("Principal")), nullptr);
 }
