@@ -154,8 +154,17 @@ TEST_F(MDFeGerenciadorTeste, EnvioRecusado)
         {"nenhum", [] {}, {}, "Atenção! Selecione um MDFe para prosseguir! "},
         {"em processamento", [this] { executa(u"UPDATE kavro_fis.mdfe SET situacao_mdfe = 'P' WHERE id_mdfe = 846002"_qs); }, {846002},
          "Atenção! Somente é permitido enviar MDFe em Digitação!\rUtilize o botão resolver caso tenha MDFe em Processamento."},
-        {"numeração automática", [this] { gateway.setNumeroAutomatico(u"mdfe"_qs, true); }, {846003},
-         "automática ativa no ManagerEdoc."},
+        // Shipping list 1 has notes in editing.
+        {"notas do romaneio", [this] { executa(u"UPDATE kavro_fis.mdfe SET sequencial_romaneio = 1 WHERE id_mdfe = 846003"_qs); },
+         {846003},
+         "Atenção! Não foi possível transmitir MDFe: Documento 103\rPossui nota(s) em que a situação não está Autorizada, Cancelada "
+         "ou Contingência."},
+        {"numeração automática",
+         [this] {
+             executa(u"UPDATE kavro_fis.mdfe SET sequencial_romaneio = NULL WHERE id_mdfe = 846003"_qs);
+             gateway.setNumeroAutomatico(u"mdfe"_qs, true);
+         },
+         {846003}, "automática ativa no ManagerEdoc."},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
