@@ -11,7 +11,12 @@ INSERT INTO kavro_fis.cte_viagem_pedido (id_cte_viagem_pedido, id_cte_viagem, se
     (8001, 8001, 8001),
     (8021, 8021, 8021)
 ON CONFLICT DO NOTHING;
-UPDATE kavro_fis.cte SET id_cte_viagem_pedido = id_cte WHERE id_cte IN (8001, 8021) AND id_cte_viagem_pedido IS NULL;
+-- Both CT-e are company 1's, issued by Valtrino Transportes (the shipping
+-- list's trip tab lists them).
+UPDATE kavro_fis.cte
+   SET id_cte_viagem_pedido = id_cte, codigo_empresa = 1, emitente_id_entidade = 838001, id_categoria_cte = 8381,
+       serie = '1', fechado = 1
+ WHERE id_cte IN (8001, 8021) AND id_cte_viagem_pedido IS NULL;
 
 -- Trip 1 of company 1, issued by Valtrino Transportes (entity 838001) on
 -- 17/12/2026 with the traction unit 844001 and the trailer 844002, driver

@@ -88,7 +88,8 @@ enum class TipoExportacao : int {
     // issued once the printer accepted their job.
     DuplicataMatricial = 5,
     // Opens the fiscal document manager on documents (ex_edoc_nfe,
-    // ex_edoc_ordem_compra, ex_edoc_romaneio, ex_edoc_cte; GerenciadorEdoc.h): the ids
+    // ex_edoc_ordem_compra, ex_edoc_romaneio, ex_edoc_cte, ex_edoc_nfse,
+    // ex_edoc_viagem; GerenciadorEdoc.h): the ids
     // given, their number, and the result the export fills.
     GerenciadorEdoc = 6,
     // Opens a window of the library as the ERP's other modules open it
@@ -134,8 +135,8 @@ inline constexpr std::array<OpcaoExportacao, 12> OpcoesExportacao = {{
     {"lote", "N", "número (SEQUENCIAL_PAGAMENTO) do pagamento eletrônico a enviar", TipoExportacao::ArquivoPagamento},
     {"arquivo", "FILE", "arquivo de retorno lido pelas exportações ex_processar_retorno_*", TipoExportacao::RetornoPagamento},
     {"nota", "N", "nota de saída (NOTA_SAIDA) cujos boletos ou duplicatas matriciais se imprimem", TipoExportacao::BoletoMatricial},
-    {"edoc", "ENTRADA", "entrada do gerenciador e-Doc: nfe, ordem_compra ou romaneio (chama ex_edoc_<ENTRADA>)", TipoExportacao::GerenciadorEdoc},
-    {"id", "N", "documento do gerenciador e-Doc: a nota, a ordem de compra ou um romaneio (repetível)", TipoExportacao::GerenciadorEdoc},
+    {"edoc", "ENTRADA", "entrada do gerenciador e-Doc: nfe, ordem_compra, romaneio, cte, nfse ou viagem (chama ex_edoc_<ENTRADA>)", TipoExportacao::GerenciadorEdoc},
+    {"id", "N", "documento do gerenciador e-Doc: a nota, a ordem de compra, um romaneio, CT-e, NFS-e ou viagem (repetível)", TipoExportacao::GerenciadorEdoc},
     {"clica", "BOTOES", "botões do gerenciador e-Doc pressionados em ordem quando ele abre (padrão btnAtualizaStatus; "
                         "\"-\": nenhum), ex.: btnAtualizaStatus,btnEnvia", TipoExportacao::GerenciadorEdoc},
     {"responde", "PASSOS", "respostas às perguntas e janelas que os botões do gerenciador e-Doc abrem, em ordem (repetível): "

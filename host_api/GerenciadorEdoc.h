@@ -2,7 +2,7 @@
 
 // The public operations of the fiscal document manager ("Gerenciador e-Doc")
 // as a caller outside the library reaches them: one export per entry of the
-// window (ex_edoc_nfe, ex_edoc_ordem_compra, ex_edoc_romaneio, ex_edoc_cte, ex_edoc_nfse, ex_edoc_mdfe), each of the
+// window (ex_edoc_nfe, ex_edoc_ordem_compra, ex_edoc_romaneio, ex_edoc_cte, ex_edoc_nfse, ex_edoc_mdfe, ex_edoc_viagem), each of the
 // kind TipoExportacao::GerenciadorEdoc. The export creates the window, hands
 // it the documents, shows it modally, frees it when the user closes it and
 // fills the result.
@@ -13,6 +13,7 @@
 //   ex_edoc_cte           ids[0..quantidade-1]: the CT-e (KAVRO_FIS.CTE.ID_CTE)
 //   ex_edoc_nfse          ids[0..quantidade-1]: the service invoices (KAVRO_NFE.NOTA_FISCAL.ID_NOTA_FISCAL)
 //   ex_edoc_mdfe          ids[0..quantidade-1]: the MDF-e (KAVRO_FIS.MDFE.ID_MDFE)
+//   ex_edoc_viagem        ids[0..quantidade-1]: the trips (KAVRO_FIS.CTE_VIAGEM.ID_CTE_VIAGEM)
 //
 // A note that cannot be managed is told to the user and the window is not
 // shown (id_nota stays 0). Nothing in this header belongs to a subsystem.

@@ -37,7 +37,8 @@ void ExecutaGerenciadorEdoc(const char *exportacao, const double *ids, int quant
 {
     const QString entrada = QString::fromLatin1(exportacao).mid(int(std::strlen(PREFIXO_EXPORTACAO_EDOC)));
     if (entrada != QStringLiteral("nfe") && entrada != QStringLiteral("ordem_compra") && entrada != QStringLiteral("romaneio")
-        && entrada != QStringLiteral("cte") && entrada != QStringLiteral("nfse") && entrada != QStringLiteral("mdfe"))
+        && entrada != QStringLiteral("cte") && entrada != QStringLiteral("nfse") && entrada != QStringLiteral("mdfe")
+        && entrada != QStringLiteral("viagem"))
         throw Exception(QStringLiteral("Entrada do gerenciador e-Doc desconhecida: ") + QString::fromLatin1(exportacao));
     if (quantidade < 1 || !ids)
         throw Exception(QStringLiteral("Informe o documento a gerenciar."));
@@ -66,6 +67,11 @@ void ExecutaGerenciadorEdoc(const char *exportacao, const double *ids, int quant
             preencheLista(ChaveMDFe, ids, quantidade);
             janela->gerenciarMDFe();
             ExcluiClausulaIn(ChaveMDFe);
+        } else if (entrada == QStringLiteral("viagem")) {
+            // The trips stand in the shipping lists' IN-list.
+            preencheLista(ChaveRomaneios, ids, quantidade);
+            janela->gerenciarViagem();
+            ExcluiClausulaIn(ChaveRomaneios);
         } else if (entrada == QStringLiteral("nfse")) {
             preencheLista(ChaveNFSe, ids, quantidade);
             janela->gerenciarNFSe(ChaveNFSe);

@@ -4,7 +4,8 @@ struct ResultadoGerenciadorEdoc;
 
 // The body of the manager's exports (host_api/GerenciadorEdoc.h): creates the
 // window into F_eDoc, calls the entry the export's name tells (ex_edoc_nfe,
-// ex_edoc_ordem_compra, ex_edoc_romaneio) with the ids given, frees the
+// ex_edoc_ordem_compra, ex_edoc_romaneio, ex_edoc_cte, ex_edoc_nfse,
+// ex_edoc_viagem) with the ids given, frees the
 // window and fills the result. An unknown name or a missing id raises.
 void ExecutaGerenciadorEdoc(const char *exportacao, const double *ids, int quantidade, ResultadoGerenciadorEdoc *resultado);
 

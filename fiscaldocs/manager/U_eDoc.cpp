@@ -5,6 +5,7 @@
 #include "fiscaldocs/manager/U_eDocSQL.h"
 #include "fiscaldocs/manager/U_eDocAcoesSQL.h"
 #include "fiscaldocs/manager/ModoEmissao.h"
+#include "fiscaldocs/manager/RelatorioAbastecimentoViagem.h"
 #include "fiscaldocs/windows/U_Inutilizacao_eDoc.h"
 #include "fiscaldocs/windows/U_eDocSetaChaveNFSe.h"
 #include "foundation/ConsultaSQL.h"
@@ -20,11 +21,13 @@
 
 #include <QCursor>
 #include <algorithm>
+#include <utility>
 #include <QDate>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 namespace U_eDoc {
@@ -341,6 +344,7 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
     criarAbaCTe();
     criarCartaFrete();
     criarAbaMDFe();
+    criarAbaViagem();
     // The observations window edits its text in the cache; it writes it itself.
     Q_Observacoes = novaConsulta(this, U_eDocAcoesSQL::Observacoes, true);
     // The service invoices; a send writes each one's number back into it.
@@ -432,6 +436,14 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
     btnObservacoesRomaneio->OnClick = [this](QObject *) { observacoes(); };
     btnObservacoesCompraGado->OnClick = [this](QObject *) { observacoes(); };
     btnDesfazer->OnClick = [this](QObject *s) { btnDesfazerClick(s); };
+    // The tab change is the clerk's (a click on another tab, or the keys on
+    // the tab bar); tabs the code shows, hides or activates run nothing.
+    connect(PageControl1->tabBar(), &QTabBar::tabBarClicked, this,
+            [this](int indice) { abaClicada_ = indice != PageControl1->currentIndex(); });
+    PageControl1->OnChange = [this](QObject *s) {
+        if (std::exchange(abaClicada_, false) || PageControl1->tabBar()->hasFocus())
+            PageControl1Change(s);
+    };
     btnAverbarSeguro->OnClick = [this](QObject *s) { btnAverbarSeguroClick(s); };
     btnAverbarSeguroManual->OnClick = [this](QObject *s) { btnAverbarSeguroClick(s); };
     BtnCertificados->OnClick = [this](QObject *s) { BtnCertificadosClick(s); };
@@ -447,6 +459,7 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
 
 TF_eDoc::~TF_eDoc()
 {
+    ppRViagemAbastecimento.reset();
     if (F_eDoc == this)
         F_eDoc = nullptr;
 }
@@ -766,7 +779,9 @@ void TF_eDoc::mostraBotoesDisponiveis()
 
 DataSet *TF_eDoc::documentoAtual() const
 {
-    for (Query *q : {Q_NFe, Q_Romaneio, Q_OrdemCompra, Q_Cte, Q_NFSe, Q_MDFe})
+    if (abaMostrando(TabSheetViagem) && Q_Viagem->Active() && !Q_Viagem->IsEmpty())
+        return Q_Viagem;
+    for (Query *q : {Q_NFe, Q_Romaneio, Q_OrdemCompra, Q_Cte, Q_NFSe, Q_MDFe, Q_Viagem})
         if (q->Active() && !q->IsEmpty())
             return q;
     if (Q_NotasDestinadas->Active() && !Q_NotasDestinadas->IsEmpty() && vIdentificador == NotaEntradaNovo)
@@ -823,6 +838,8 @@ DBGrid *TF_eDoc::gridAtiva(DBGrid *grid) const
         return cxGridNFSe;
     if (abaMostrando(TabSheetMDFe))
         return cxGridDBTVMDFe;
+    if (abaMostrando(TabSheetViagem))
+        return cxGridDBTViagem;
     return grid;
 }
 
@@ -915,7 +932,9 @@ void TF_eDoc::selecionarGrid(DBGrid &grid, Query &q, int modo)
 
 void TF_eDoc::selecionar(int modo)
 {
-    if (abaVisivel(TabSheetOrdemCompra))
+    if (abaMostrando(TabSheetViagem))
+        selecionarGrid(*cxGridDBTViagem, *Q_Viagem, modo);
+    else if (abaVisivel(TabSheetOrdemCompra))
         selecionarGrid(*cxGridOrdemCompra, *Q_OrdemCompra, modo);
     else if (abaVisivel(TabSheetRomaneio))
         selecionarGrid(*cxGridRomaneio, *Q_Romaneio, modo);

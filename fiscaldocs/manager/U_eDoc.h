@@ -20,6 +20,7 @@ class Query;
 class Report;
 class RichEdit;
 class TRelatorioCartaFrete;
+class TRelatorioAbastecimentoViagem;
 
 // The document manager window "Gerenciador e-Doc". The class keeps the
 // product's name TF_eDoc; it is scoped by its unit, since the interface that
@@ -69,6 +70,18 @@ struct TipoDocumentoEdoc {
     // kind reads its mode itself (CT-e).
     QString pastaModo;
 };
+
+// One column of the tab-change map: what the buttons and the print label
+// become when a tab is activated (the other tabs change nothing).
+struct AbaBotoes {
+    bool btnComprovante, btnDocumentos, btnTermoCompromisso, btnEncerra, btnPreview, btnExporta, btnInutiliza,
+        BtnCertificados;
+    QString LblDanfeDacte;
+};
+// The trip, shipping-list and MDF-e columns of the map.
+const AbaBotoes &BotoesAbaViagem();
+const AbaBotoes &BotoesAbaRomaneio();
+const AbaBotoes &BotoesAbaMDFe();
 
 // A grid of notes on its panel: the tick column "sel" the only one the
 // clerk edits, values as "#,0.00".
@@ -317,9 +330,9 @@ public:
     void reenviarEmailNFe(const QString &chave, const QString &nome, const QString &numero, double idEntidade);
     // "Observações" of the purchase-order and shipping-list tabs.
     void observacoes();
-    // The observations window over Q_Observacoes opened for a note or an
-    // MDF-e (the other id null), owned by the manager.
-    void mostraObservacoes(const Variant &idNota, const Variant &idMdfe);
+    // The observations window over Q_Observacoes opened for a note, an MDF-e
+    // or a CT-e (the other ids null), owned by the manager.
+    void mostraObservacoes(const Variant &idNota, const Variant &idMdfe, const Variant &idCte = Variant());
     // "Desfazer Faturamento" of the shipping-list tab.
     void btnDesfazerClick(QObject *Sender);
     // "Certificados": only authorised notes (or issued in a contingency
@@ -544,6 +557,51 @@ public:
     Query *Q_NFSe;
     DBGrid *cxGridNFSe;
 
+    // --- Trips: the trip tab, the shipping list's trip, the tab change -------------
+    // The trips stand in IN-list 14 (the caller fills it, and it is not
+    // cleared): their CT-e on the trip tab, the only tab left visible; the
+    // warning and no window without one.
+    void gerenciarViagem();
+    // The CT-e list and grid of the CT-e kind: the trip tab's while it shows,
+    // else the CT-e tab's.
+    Query &listaCTe() const;
+    DBGrid *gradeCTe() const;
+    // After the trip list opens (either text): the values as "#,0.00".
+    void Q_ViagemAfterOpen(DataSet &DataSet);
+    // The trip of a shipping list with CT-e fills the trip tab; a list
+    // without any changes nothing.
+    void localizarViagemRomaneio(int sequencial_romaneio);
+    // The trip list takes the shipping-list text for good, is opened for the
+    // list and its tab shown when it has rows (never hidden here).
+    void habilitaEdoc_Nfe_Cte(int sequencial_romaneio);
+    // The shipping-list grid moved to another list: its trip and its MDF-e.
+    void Q_RomaneioAfterScroll(DataSet &DataSet);
+    // Buttons, print label, gateway parameters and mode of the tab that has
+    // become active (trip, shipping list, MDF-e; the others change nothing).
+    void PageControl1Change(QObject *Sender);
+    void aplicarBotoesAba(const AbaBotoes &botoes);
+    // "Desfazer Manifestação": each ticked CT-e of the trip list undone in its
+    // own committed block; the first failure stops the run (earlier ones stay
+    // undone), ticks the selection again and is raised.
+    void btnDesfazerFaturamentoCTeClick(QObject *Sender);
+    // One CT-e: by its shipping lists (trip 0) when the trip list was filled
+    // for a shipping list, else by its trip.
+    void desfazerFaturamentoCTe(int idViagem, int idCte);
+    // "Observações" of the trip tab: the first selected CT-e's, written to
+    // every selected one; only CT-e in editing.
+    void btnObservacoesViagemClick(QObject *Sender);
+    void verificaSelecaoObservacoesCTe(Query &selecionados);
+    // The fuel orders of the trips of the selected CT-e: printed (true) or
+    // previewed; "Não foi Encontrado Dados para a Impressão!" when none.
+    void previewAbastecimentoViagem(bool p_imprimir);
+    void ppRViagemAbastecimentoBeforePrint();
+
+    int v_id_viagem_romaneio = 0;
+    int v_sequencial_romaneio_viagem = 0;
+    Query *Q_Viagem, *Q_ViagemCteNfe, *Q_VerificaFat_NFe_CTe, *Q_CTE_Viagem_Abastecimento;
+    DBGrid *cxGridDBTViagem;
+    std::unique_ptr<TRelatorioAbastecimentoViagem> ppRViagemAbastecimento;
+
     // --- Checks and handlers ------------------------------------------------------
     void validarDataFaturamentoRomaneio();
     bool romaneioPossuiReclassificacao(double sequencial_romaneio);
@@ -590,8 +648,8 @@ public:
     // One printed note ('A') cancelled in the database with the held answers
     // of the cancellation window.
     void cancelarNotaImpressa(int idNota);
-    // Where a note's report goes: the printer by name (empty: the default
-    // one). Tests put a file in its place.
+    // Where a note's report, and every report the manager prints, goes: the
+    // printer by name (empty: the default one). Tests put a file in its place.
     static std::function<void(Report &, const QString &impressora)> &SaidaImpressaoNota();
 
     // --- Public state --------------------------------------------------------------
@@ -650,6 +708,7 @@ private:
     bool registrarEmissao(const Variant &sequencialCartaFrete, bool primeira);
     std::unique_ptr<TRelatorioCartaFrete> ppCartaFrete_;
     void criarAbaMDFe();
+    void criarAbaViagem();
     bool prepararCTe(Query &selecionados, TCTe &cte);
     void falhaNoRetornoCTe(int idCte, const std::exception &e);
     bool verificaSelecaoCTeAutorizadas(Query &selecionados, const QString &inicio, const QString &fim);
@@ -672,6 +731,8 @@ private:
     // The selection buttons: 1 all, 0 none, -1 invert.
     void selecionar(int modo);
     bool importadoLigado_ = false;
+    // The clerk clicked another tab: its change runs PageControl1Change.
+    bool abaClicada_ = false;
     // The mode list's tag: the entry chosen last that was not disabled.
     int tagModo_ = 0;
 };

@@ -317,11 +317,12 @@ void TF_eDoc::observacoes()
     mostraObservacoes(selecionadas.FieldByName(QStringLiteral("id_nota_fiscal")).Value(), Variant());
 }
 
-void TF_eDoc::mostraObservacoes(const Variant &idNota, const Variant &idMdfe)
+void TF_eDoc::mostraObservacoes(const Variant &idNota, const Variant &idMdfe, const Variant &idCte)
 {
     Q_Observacoes->Close();
     Q_Observacoes->ParamByName(QStringLiteral("id_nota_fiscal")).SetValue(idNota);
     Q_Observacoes->ParamByName(QStringLiteral("id_mdfe")).SetValue(idMdfe);
+    Q_Observacoes->ParamByName(QStringLiteral("id_cte")).SetValue(idCte);
     Q_Observacoes->Open();
     F_eDocObservacao = Form::CreateForm<TF_eDocObservacao>(this);
     const auto libera = qScopeGuard([] {

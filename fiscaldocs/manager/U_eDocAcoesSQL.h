@@ -15,8 +15,8 @@ SELECT DISTINCT email
 )";
 
 // Q_Observacoes: the observations of a note, inbound ("ne") or outgoing
-// ("ns"), by the note's id, or of an MDF-e ("mdf", its additional
-// information) by the MDF-e's id; the other id is null.
+// ("ns"), by the note's id, of an MDF-e ("mdf", its additional information)
+// by the MDF-e's id, or of a CT-e ("ct") by its id; the other ids are null.
 inline constexpr const char *Observacoes = R"(
 SELECT 'ne'::varchar AS tipo, ne.id_nota_fiscal AS id, ne.observacoes_adicionais::varchar AS observacoes
   FROM kavro_mat.nota_entrada ne
@@ -30,6 +30,10 @@ UNION ALL
 SELECT 'mdf'::varchar, m.id_mdfe, m.informacao_complementar::varchar
   FROM kavro_fis.mdfe m
  WHERE m.id_mdfe = :id_mdfe
+UNION ALL
+SELECT 'ct'::varchar, c.id_cte, c.observacoes_gerais::varchar
+  FROM kavro_fis.cte c
+ WHERE c.id_cte = :id_cte
 )";
 
 inline constexpr const char *ObservacaoSaida = R"(

@@ -181,9 +181,10 @@ TFormaEmissao TF_eDoc::formaEmissaoCTe() const
 Query &TF_eDoc::selecionarCTe()
 {
     ExcluiClausulaIn(ChaveSelecionados);
-    for (Q_Cte->First(); !Q_Cte->Eof(); Q_Cte->Next())
-        if (inteiro(Q_Cte->FieldByName(QStringLiteral("sel"))) == 1)
-            InsereClausulaIn(ChaveSelecionados, Q_Cte->FieldByName(QStringLiteral("id_cte")).Value());
+    Query &lista = listaCTe();
+    for (lista.First(); !lista.Eof(); lista.Next())
+        if (inteiro(lista.FieldByName(QStringLiteral("sel"))) == 1)
+            InsereClausulaIn(ChaveSelecionados, lista.FieldByName(QStringLiteral("id_cte")).Value());
     reabre(*Q_CTeSelecionado);
     return *Q_CTeSelecionado;
 }
@@ -317,9 +318,10 @@ TRetornoManager TF_eDoc::enviarCTe(Query &selecionados)
             }
         } else {
             // One by one, in the grid's order, each consulted right after.
-            for (Q_Cte->First(); !Q_Cte->Eof(); Q_Cte->Next()) {
-                const QString numero = Q_Cte->FieldByName(QStringLiteral("numero_documento")).AsString();
-                if (!selecionados.Locate(QStringLiteral("numero_documento"), Q_Cte->FieldByName(QStringLiteral("numero_documento")).Value()))
+            Query &lista = listaCTe();
+            for (lista.First(); !lista.Eof(); lista.Next()) {
+                const QString numero = lista.FieldByName(QStringLiteral("numero_documento")).AsString();
+                if (!selecionados.Locate(QStringLiteral("numero_documento"), lista.FieldByName(QStringLiteral("numero_documento")).Value()))
                     continue;
                 QStringList texto{QStringLiteral("Formato=tx2")};
                 TCTe cte;

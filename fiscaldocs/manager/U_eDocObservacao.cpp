@@ -27,10 +27,19 @@ TF_eDocObservacao::TF_eDocObservacao(QWidget *Owner) : TF_DetailGrid5(Owner), ge
     p->AddRow(QStringLiteral("Observações"), DBMemo1);
 }
 
+// The selected documents the memo is written to: the CT-e selection for a
+// CT-e's observations, else the notes'.
+Query &TF_eDocObservacao::selecao() const
+{
+    const Query &obs = *gerenciador_.Q_Observacoes;
+    const bool cte = obs.Active() && !obs.IsEmpty() && obs.FieldByName(QStringLiteral("tipo")).AsString() == QStringLiteral("ct");
+    return cte ? *gerenciador_.Q_CTeSelecionado : *gerenciador_.Q_NFeSelecionada;
+}
+
 void TF_eDocObservacao::FormShow(QObject *Sender)
 {
     TF_DetailGrid5::FormShow(Sender);
-    const Query &selecao = *gerenciador_.Q_NFeSelecionada;
+    const Query &selecao = this->selecao();
     const bool cancelada = selecao.Active() && !selecao.IsEmpty()
                            && selecao.FieldByName(QStringLiteral("situacao")).AsString() == QStringLiteral("C");
     DBMemo1->SetReadOnly(cancelada);
@@ -47,13 +56,13 @@ void TF_eDocObservacao::gravaObservacoes()
 {
     const QString tipo = gerenciador_.Q_Observacoes->FieldByName(QStringLiteral("tipo")).AsString();
     if (tipo == QStringLiteral("ne"))
-        gravarObservacaoEntrada(*gerenciador_.Q_NFeSelecionada);
+        gravarObservacaoEntrada(selecao());
     else if (tipo == QStringLiteral("ct"))
-        gravarObservacaoCTe(*gerenciador_.Q_NFeSelecionada);
+        gravarObservacaoCTe(selecao());
     else if (tipo == QStringLiteral("mdf"))
         grava(*gerenciador_.Q_MDFeSelecionado, U_eDocMDFeSQL::ObservacaoMDFe, QStringLiteral("id_mdfe"), QStringLiteral("MDFe"));
     else
-        gravarObservacaoSaida(*gerenciador_.Q_NFeSelecionada);
+        gravarObservacaoSaida(selecao());
 }
 
 void TF_eDocObservacao::gravarObservacaoSaida(DataSet &Q_Notas)

@@ -11,8 +11,8 @@ class TF_eDoc;
 
 // "Observações": the free text of the documents selected in the manager,
 // edited in one memo over the manager's Q_Observacoes and written to every
-// selected document of its kind ("ne" inbound notes, "ct" CT-e, any other
-// outgoing notes). Several documents are asked about first; a cancelled
+// selected document of its kind ("ne" inbound notes, "ct" CT-e of the CT-e
+// selection, any other outgoing notes). Several documents are asked about first; a cancelled
 // outgoing note is shown read-only. The manager opens it from its
 // "Observações" buttons with itself as owner.
 class TF_eDocObservacao : public TF_DetailGrid5
@@ -31,6 +31,7 @@ public:
     DBMemo *DBMemo1;
 
 private:
+    Query &selecao() const;
     // The memo's text to every row's `chave` through `sql`, after the
     // question when there are several; committed as one.
     void grava(DataSet &notas, const char *sql, const QString &chave, const QString &especie);

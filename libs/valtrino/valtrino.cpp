@@ -70,6 +70,7 @@
     EXPORTACAO(GerenciadorEdoc, ex_edoc_cte, "Gerenciador e-Doc: CT-e", ExecutaGerenciadorEdoc) \
     EXPORTACAO(GerenciadorEdoc, ex_edoc_nfse, "Gerenciador e-Doc: NFS-e", ExecutaGerenciadorEdoc) \
     EXPORTACAO(GerenciadorEdoc, ex_edoc_mdfe, "Gerenciador e-Doc: MDF-e", ExecutaGerenciadorEdoc) \
+    EXPORTACAO(GerenciadorEdoc, ex_edoc_viagem, "Gerenciador e-Doc: CT-e de viagens", ExecutaGerenciadorEdoc) \
     EXPORTACAO(PontoVenda, ex_pdv_nfce, "Ponto de venda: NFC-e de um cupom", CriaOperacoesPontoVenda) \
     EXPORTACAO(PontoVenda, ex_pdv_sat, "Ponto de venda: CF-e SAT de um cupom", CriaOperacoesPontoVenda)
 // clang-format on

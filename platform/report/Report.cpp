@@ -386,7 +386,7 @@ void Report::paintPage(QPainter &painter, const ReportPreparedPage &page)
     auto pen = [&](const ReportPreparedElement &e) {
         if (e.penWidth <= 0)
             return QPen(Qt::NoPen);
-        QPen p(e.penColor, std::max(e.penWidth * sx, 1.0));
+        QPen p(e.penColor, std::max(e.penWidth * sx, 1.0), e.penStyle);
         p.setCapStyle(Qt::FlatCap);
         p.setJoinStyle(Qt::MiterJoin);
         return p;

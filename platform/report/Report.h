@@ -116,6 +116,7 @@ struct ReportPreparedElement
     ReportAlignment alignment = ReportAlignment::Left;
     QColor penColor = Qt::black;
     double penWidth = 0;   // mm; 0: no outline
+    Qt::PenStyle penStyle = Qt::SolidLine;
     QColor brush;          // invalid: not filled
     QImage image;
     bool smooth = true;

@@ -272,6 +272,7 @@ void ReportShape::render(const ReportPrintContext &, const QRectF &rect,
         element.line = QLineF(a, b);
         element.penWidth = penWidth;
         element.penColor = penColor;
+        element.penStyle = penStyle;
         out.push_back(element);
     };
     const double midY = rect.center().y();
@@ -302,6 +303,7 @@ void ReportShape::render(const ReportPrintContext &, const QRectF &rect,
         element.rect = rect.adjusted(penWidth / 2, penWidth / 2, -penWidth / 2, -penWidth / 2);
         element.penWidth = penWidth;
         element.penColor = penColor;
+        element.penStyle = penStyle;
         element.brush = brush;
         out.push_back(element);
         break;

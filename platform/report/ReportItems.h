@@ -182,6 +182,7 @@ public:
     Kind kind = Kind::Rectangle;
     double penWidth = 0.2; // mm
     QColor penColor = Qt::black;
+    Qt::PenStyle penStyle = Qt::SolidLine; // Qt::DotLine: dotted ("dotted" in a template)
     QColor brush;          // invalid: not filled
 
     void render(const ReportPrintContext &context, const QRectF &rect,

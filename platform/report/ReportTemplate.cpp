@@ -164,6 +164,8 @@ struct Reader
             shape->kind = kShapes.value(o.value(QStringLiteral("shape")).toString(QStringLiteral("Rectangle")), "forma");
             shape->penWidth = o.value(QStringLiteral("penWidth")).toDouble(shape->penWidth);
             shape->penColor = color(o.value(QStringLiteral("penColor")), shape->penColor);
+            if (o.value(QStringLiteral("dotted")).toBool())
+                shape->penStyle = Qt::DotLine;
             shape->brush = color(o.value(QStringLiteral("brush")), shape->brush);
             made = shape;
         } else if (kind == QLatin1String("image")) {
@@ -285,6 +287,8 @@ struct Writer
             o.insert(QStringLiteral("shape"), kShapes.name(shape->kind));
             o.insert(QStringLiteral("penWidth"), shape->penWidth);
             color(o, "penColor", shape->penColor);
+            if (shape->penStyle == Qt::DotLine)
+                o.insert(QStringLiteral("dotted"), true);
             color(o, "brush", shape->brush);
         } else if (const auto *image = dynamic_cast<const ReportImage *>(&i)) {
             QByteArray png;

@@ -25,7 +25,7 @@ class ReportRowSource;
 //                        "format": "#,##0.00", ...},
 //                       {"kind": "memo", "lines": ["..."]},
 //                       {"kind": "system", "data": "PageNumber", "prefix": "Pág. "},
-//                       {"kind": "shape", "shape": "Rectangle", "penWidth": 0.2},
+//                       {"kind": "shape", "shape": "Rectangle", "penWidth": 0.2, "dotted": true},
 //                       {"kind": "image", "png": "<base64>"},
 //                       {"kind": "barcode", "elements": [1, 1, 2]}]}]}
 

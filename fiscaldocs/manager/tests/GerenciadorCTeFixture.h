@@ -25,7 +25,7 @@ protected:
     }
     QString chave(int id) { return cte(id, u"chave_acesso"_qs); }
 
-    // The window opened for `ids` with only `marcados` ticked; `acao` runs while it shows.
+    // The window opened for the CT-e `ids` with only `marcados` ticked; `acao` runs while it shows.
     void naJanela(const QList<int> &ids, const QList<int> &marcados, const std::function<void(TF_eDoc &)> &acao)
     {
         abreLista(15, ids, &TF_eDoc::Q_Cte, u"id_cte"_qs, marcados, &TF_eDoc::gerenciarCTe, acao);

@@ -89,6 +89,7 @@ const std::map<QString, QString> EntradaDemo = {
     {"ex_edoc_cte", "1"},
     {"ex_edoc_nfse", "848001"},
     {"ex_edoc_mdfe", "846002"},
+    {"ex_edoc_viagem", "1"},
     {"ex_pdv_nfce", "1"},
     {"ex_pdv_sat", "2"},
 };

@@ -106,6 +106,11 @@ TEST_F(ReportOutputTest, PageImagePlacesDrawingsByMillimetres)
     auto *framed = band->addLabel(QString(), 100, 50, 50, 20);
     framed->frame.setAll(true);
     framed->frame.width = 1;
+    auto *dotted = band->add<ReportShape>();
+    dotted->kind = ReportShape::Kind::HorizontalLine;
+    dotted->penStyle = Qt::DotLine;
+    dotted->penWidth = 0.5;
+    dotted->setGeometry(20, 80, 100, 1);
 
     const QImage page = report.pageImage(0, 254); // 10 pixels per millimetre
     EXPECT_EQ(page.size(), QSize(2100, 2970));
@@ -120,6 +125,12 @@ TEST_F(ReportOutputTest, PageImagePlacesDrawingsByMillimetres)
     EXPECT_TRUE(black(100.2, 60)); // left frame line
     EXPECT_TRUE(black(125, 50.2)); // top frame line
     EXPECT_FALSE(black(125, 60));
+    // The dotted line: about a third of its length inked.
+    int inked = 0;
+    for (int x = 200; x < 1200; ++x)
+        inked += qGray(page.pixel(x, 805)) < 64;
+    EXPECT_GT(inked, 200);
+    EXPECT_LT(inked, 600);
 
     QDir().mkpath(QStringLiteral(VALTRINO_TEST_OUT));
     EXPECT_TRUE(page.save(QStringLiteral(VALTRINO_TEST_OUT "/report-engine-drawings.png")));

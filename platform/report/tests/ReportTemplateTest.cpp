@@ -95,6 +95,17 @@ TEST_F(ReportTemplateTest, WrittenTemplateReadsBackToTheSameText)
     second.prepare();
     EXPECT_EQ(first.page(0).texts(), second.page(0).texts());
     EXPECT_TRUE(text.contains("\"dataset\": \"RBpp_NotaFiscal\""));
+
+    // A dotted line stays dotted.
+    Report linha;
+    auto *pontilhada = linha.addBand(ReportBandType::Detail, 5)->add<ReportShape>();
+    pontilhada->kind = ReportShape::Kind::HorizontalLine;
+    pontilhada->penStyle = Qt::DotLine;
+    Report lida;
+    readReportTemplate(lida, writeReportTemplate(linha, {}), {});
+    const auto *shape = dynamic_cast<const ReportShape *>(lida.bands().front()->items().front().get());
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->penStyle, Qt::DotLine);
 }
 
 TEST_F(ReportTemplateTest, UnreadableTemplatesAreRefusedWithTheirReason)
