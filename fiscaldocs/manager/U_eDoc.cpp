@@ -932,8 +932,11 @@ void TF_eDoc::selecionarGrid(DBGrid &grid, Query &q, int modo)
 
 void TF_eDoc::selecionar(int modo)
 {
+    // The tabs beside a shipping list act on their own grid while they show.
     if (abaMostrando(TabSheetViagem))
         selecionarGrid(*cxGridDBTViagem, *Q_Viagem, modo);
+    else if (abaMostrando(TabSheetMDFe))
+        selecionarGrid(*cxGridDBTVMDFe, *Q_MDFe, modo);
     else if (abaVisivel(TabSheetOrdemCompra))
         selecionarGrid(*cxGridOrdemCompra, *Q_OrdemCompra, modo);
     else if (abaVisivel(TabSheetRomaneio))
@@ -942,8 +945,6 @@ void TF_eDoc::selecionar(int modo)
         selecionarGrid(*cxGridDBTCTeAvulso, *Q_Cte, modo);
     else if (abaVisivel(TabSheetNFSe))
         selecionarGrid(*cxGridNFSe, *Q_NFSe, modo);
-    else if (abaMostrando(TabSheetMDFe))
-        selecionarGrid(*cxGridDBTVMDFe, *Q_MDFe, modo);
 }
 
 void TF_eDoc::b_SelecionarTodosClick(QObject *) { selecionar(1); }

@@ -422,8 +422,17 @@ TEST_F(MDFeGerenciadorTeste, AbaAoLadoDaViagem)
     w->verificarMDFeViagem(1, 846901);
     EXPECT_TRUE(abaVisivel());
     EXPECT_EQ(listadas(), (QList<int>{846004, 846005}));
+    // Beside the shipping list's tab, "Todos" ticks the MDF-e while their tab shows.
+    w->PageControl1->setTabVisible(w->PageControl1->indexOf(w->TabSheetRomaneio), true);
+    w->PageControl1->SetActivePage(w->TabSheetMDFe);
+    w->b_SelecionarTodos->Click();
+    int marcados = 0;
+    for (w->Q_MDFe->First(); !w->Q_MDFe->Eof(); w->Q_MDFe->Next())
+        marcados += w->Q_MDFe->FieldByName(u"sel"_qs).AsInteger();
+    EXPECT_EQ(marcados, 2);
 
     w->PageControl1->setTabVisible(w->PageControl1->indexOf(w->TabSheetRomaneio), false);
+    w->viagemSelecionadaMudou(846902);
     w->viagemSelecionadaMudou(846901);
     EXPECT_EQ(listadas(), (QList<int>{846005}));
     executa(u"UPDATE kavro_fis.mdfe SET id_cte_viagem = 846901 WHERE id_mdfe = 846002"_qs);
