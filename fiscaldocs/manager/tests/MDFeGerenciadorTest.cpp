@@ -6,8 +6,10 @@
 #include "fiscaldocs/mdfe/tests/CopiaTabelasMDFe.h"
 #include "platform/types/Exception.h"
 #include "platform/ui/DBControls.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RichEdit.h"
+#include "testsupport/WindowPicture.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -86,6 +88,9 @@ TEST_F(MDFeGerenciadorTeste, EntradaListaOsFechados)
         w.lerStatusMDFe(u"AMBIENTE=2 - Homologação|MODOATUAL=Normal|NORMAL=107|Serviço em Operação;[Estatística]"_qs);
         EXPECT_EQ(w.comboModo->ItemIndex(), 0);
         EXPECT_EQ(w.lblSefaz->Caption(), u"Serviço em Operação"_qs);
+        // The picture of the tab (build/test-output/gerenciador_edoc_mdfe.png), its grid drawn.
+        const QImage retrato = testsupport::windowPicture(&w, QStringLiteral(VALTRINO_TEST_OUT), u"gerenciador_edoc_mdfe"_qs);
+        EXPECT_FALSE(testsupport::inkInField(retrato, &w, w.cxGridDBTVMDFe).isEmpty());
     });
     EXPECT_EQ(linhas, 2);
     mensagens.clear();
