@@ -580,6 +580,7 @@ public:
     // become active (trip, shipping list, MDF-e; the others change nothing).
     void PageControl1Change(QObject *Sender);
     void aplicarBotoesAba(const AbaBotoes &botoes);
+    void mostraBotoesDaAba(TabSheet *aba);
     // "Desfazer Manifestação": each ticked CT-e of the trip list undone in its
     // own committed block; the first failure stops the run (earlier ones stay
     // undone), ticks the selection again and is raised.

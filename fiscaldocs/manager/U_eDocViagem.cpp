@@ -137,8 +137,7 @@ void TF_eDoc::gerenciarViagem()
     mostraAba(TabSheetViagem, true);
     LblDanfeDacte->SetCaption(QStringLiteral("DACTE"));
     btnComprovante->SetVisible(false);
-    btnDesfazerFaturamentoCTe->SetVisible(true);
-    btnObservacoesViagem->SetVisible(true);
+    mostraBotoesDaAba(TabSheetViagem);
     cliente.setAba(AbaEdoc::Viagem);
     v_sequencial_romaneio_viagem = 0;
     reabre(*Q_Viagem);
@@ -187,6 +186,17 @@ void TF_eDoc::Q_RomaneioAfterScroll(DataSet &romaneios)
     verificarMDFeViagem(romaneio, 0);
 }
 
+// The selection panel's buttons that belong to one tab (the product kept
+// them on their tab sheets): the trip tab's undo and observations, the
+// shipping list's export, observations and undo.
+void TF_eDoc::mostraBotoesDaAba(TabSheet *aba)
+{
+    for (SpeedButton *b : {btnDesfazerFaturamentoCTe, btnObservacoesViagem})
+        b->SetVisible(aba == TabSheetViagem);
+    for (SpeedButton *b : {btnExportaRomaneioExcel, btnObservacoesRomaneio, btnDesfazer})
+        b->SetVisible(aba == TabSheetRomaneio);
+}
+
 void TF_eDoc::aplicarBotoesAba(const AbaBotoes &b)
 {
     btnComprovante->SetVisible(b.btnComprovante);
@@ -215,6 +225,7 @@ void TF_eDoc::PageControl1Change(QObject *)
         if (!Q_Viagem->Active() || Q_Viagem->IsEmpty())
             return;
         aplicarBotoesAba(BotoesAbaViagem());
+        mostraBotoesDaAba(aba);
         cliente.setAba(AbaEdoc::Viagem);
         cliente.configurarParametrosEdoc(Q_Viagem->FieldByName(QStringLiteral("codigo_empresa")).AsInteger(),
                                          Q_Viagem->FieldByName(QStringLiteral("cnpj")).Value());
@@ -222,6 +233,7 @@ void TF_eDoc::PageControl1Change(QObject *)
         consultarStatusCTe();
     } else if (aba == TabSheetRomaneio) {
         aplicarBotoesAba(BotoesAbaRomaneio());
+        mostraBotoesDaAba(aba);
         cliente.setAba(AbaEdoc::NFe);
         if (DataSet *doc = documentoAtual())
             cliente.configurarParametrosEdoc(doc->FieldByName(QStringLiteral("codigo_empresa")).AsInteger());
@@ -230,6 +242,7 @@ void TF_eDoc::PageControl1Change(QObject *)
         reabre(*Q_MDFe);
         btnInserirCondutor->SetVisible(false);
         aplicarBotoesAba(BotoesAbaMDFe());
+        mostraBotoesDaAba(aba);
         if (Q_MDFe->IsEmpty())
             return;
         cliente.setAba(AbaEdoc::MDFe);

@@ -258,6 +258,13 @@ TEST_F(ViagemTeste, TrocaDeAba)
         EXPECT_EQ(lidos, esperados);
         EXPECT_EQ(w->LblDanfeDacte->Caption(), c.muda ? mapa.LblDanfeDacte : u"-"_qs);
         EXPECT_EQ(pedidosGateway("/cte/status").size(), c.statusCTe);
+        // The buttons that belong to a tab show with it.
+        if (c.muda) {
+            EXPECT_EQ(!w->btnDesfazerFaturamentoCTe->isHidden(), c.aba == 0);
+            EXPECT_EQ(!w->btnObservacoesViagem->isHidden(), c.aba == 0);
+            EXPECT_EQ(!w->btnDesfazer->isHidden(), c.aba == 1);
+            EXPECT_EQ(!w->btnObservacoesRomaneio->isHidden(), c.aba == 1);
+        }
         if (c.aba == 0 && c.muda)
             EXPECT_EQ(w->comboModo->count(), 4);
         F_eDoc = nullptr;
@@ -292,6 +299,24 @@ TEST_F(ViagemTeste, DesfazerManifestacao)
     EXPECT_EQ(chamadas(), QStringList{u"desfaturar_cte(1, 844001)"_qs});
     EXPECT_TRUE(mensagens.contains(u"Processamento Concluído!"_qs)) << mensagens.join(u'\n').toStdString();
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+
+    // The database refuses a CT-e no longer in editing (another clerk sent
+    // it): nothing recorded, the CT-e stays in its trip.
+    executa(u"UPDATE kavro_fis.cte SET situacao = 'A' WHERE id_cte = 844002"_qs);
+    {
+        TF_eDoc *j = novaJanela();
+        try {
+            j->desfazerFaturamentoCTe(1, 844002);
+            ADD_FAILURE() << "undone";
+        } catch (const std::exception &e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(u"O CT-e 3842 não está em digitação"_qs)) << e.what();
+        }
+        F_eDoc = nullptr;
+        janelaAberta->Free();
+        janelaAberta = nullptr;
+    }
+    EXPECT_EQ(chamadas().size(), 1);
+    EXPECT_EQ(valor(u"SELECT id_cte FROM kavro_fis.cte_viagem_pedido WHERE id_cte_viagem_pedido = 844002"_qs), u"844002"_qs);
 
     executa(u"DELETE FROM kavro_fis.chamada_pacote_cte"_qs);
     executa(u"UPDATE kavro_fis.cte SET situacao = 'D', fechado = 1 WHERE id_cte = 8001"_qs);
@@ -378,6 +403,15 @@ TEST_F(ViagemTeste, RelatorioAbastecimento)
     EXPECT_NEAR(pagina.height(), 148.5, 0.01);
     EXPECT_EQ(codigos, (QStringList{u"5001"_qs, u"5002"_qs}));
     EXPECT_EQ(linhasDivisorias, (QList<bool>{true, false}));
+
+    // Two CT-e of the trip ticked: each order once.
+    executa(u"UPDATE kavro_fis.cte SET id_categoria_cte = 8381 WHERE id_cte = 844002"_qs);
+    int paginasDeDois = 0;
+    naViagem({1}, {844001, 844002}, [&](TF_eDoc &w) {
+        w.previewAbastecimentoViagem(false);
+        paginasDeDois = w.ppRViagemAbastecimento->pageCount();
+    });
+    EXPECT_EQ(paginasDeDois, 2);
 
     // Only a cancelled order and an invoiced one left.
     executa(u"UPDATE kavro_fis.cte_viagem_abastecimento SET sequencial_nota_entrada = 1 WHERE codigo_ordem_abastecimento = 5001"_qs);
