@@ -767,6 +767,9 @@ void TF_eDoc::mostraBotoesDisponiveis()
     // The insurance registration of the stand-alone CT-e and of the trip's.
     btnAverbarSeguroManual->SetVisible(abaVisivel(TabSheetCTe));
     btnAverbarSeguro->SetVisible(abaVisivel(TabSheetViagem));
+    // The entry's own choice holds (the MDF-e entry hides "Inutiliza").
+    for (SpeedButton *b : ocultosPelaEntrada_)
+        b->SetVisible(false);
     // A caption over no button goes too.
     const auto algumVisivel = [](std::initializer_list<SpeedButton *> botoes) {
         return std::any_of(botoes.begin(), botoes.end(), [](SpeedButton *b) { return !b->isHidden(); });

@@ -732,6 +732,8 @@ private:
     // The selection buttons: 1 all, 0 none, -1 invert.
     void selecionar(int modo);
     bool importadoLigado_ = false;
+    // Buttons an entry hides whatever the kind's operations are.
+    QList<SpeedButton *> ocultosPelaEntrada_;
     // The clerk clicked another tab: its change runs PageControl1Change.
     bool abaClicada_ = false;
     // The mode list's tag: the entry chosen last that was not disabled.

@@ -159,8 +159,9 @@ void TF_eDoc::gerenciarMDFe()
     Panel4->show();
     for (SpeedButton *b : {btnEncerra, btnPreview, btnExporta, btnObservacaoMDFe})
         b->SetVisible(true);
-    for (SpeedButton *b : {btnInserirCondutor, btnComprovante, btnInutiliza, btnDocumentos, btnTermoCompromisso, BtnCertificados,
-                           btnExportaRomaneioExcel})
+    ocultosPelaEntrada_ = {btnInserirCondutor, btnComprovante, btnInutiliza, btnDocumentos, btnTermoCompromisso, BtnCertificados,
+                           btnExportaRomaneioExcel};
+    for (SpeedButton *b : ocultosPelaEntrada_)
         b->SetVisible(false);
     LblDanfeDacte->SetCaption(QStringLiteral("DAMDFE"));
     cliente.setAba(AbaEdoc::MDFe);

@@ -81,6 +81,8 @@ TEST_F(MDFeGerenciadorTeste, EntradaListaOsFechados)
         EXPECT_EQ(w.comboModo->itemText(1), u"Contingência"_qs);
         EXPECT_TRUE(w.abaMDFeAtiva());
         EXPECT_FALSE(w.btnInserirCondutor->isVisible());
+        EXPECT_FALSE(w.btnInutiliza->isVisible());
+        EXPECT_TRUE(w.btnEncerra->isVisible());
         // The status reply's mode: only "Normal" is the normal entry.
         w.lerStatusMDFe(u"AMBIENTE=2 - Homologação|MODOATUAL=NORMAL|NORMAL=107|Serviço em Operação;[Estatística]"_qs);
         EXPECT_EQ(w.comboModo->ItemIndex(), 1);
