@@ -159,3 +159,10 @@ BEGIN
     PERFORM kavro_ven.pkg_supplier_pay__registra('cancelarfaturamento', p_id_nota_fiscal);
     UPDATE kavro_nfe.nota_fiscal SET supplier_pay_data_cancelada = kavro.sysdate() WHERE id_nota_fiscal = p_id_nota_fiscal;
 END $$;
+
+-- ---- Boletos after sending ---------------------------------------------------------
+
+-- The collection species of an invoice without order (a duplicata when its
+-- type is 'CA').
+ALTER TABLE kavro_mat.nota_saida
+    ADD COLUMN IF NOT EXISTS id_especie_cobranca  numeric(10);

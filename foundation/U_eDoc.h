@@ -7,6 +7,7 @@
 #include <memory>
 
 class QWidget;
+class RichEdit;
 
 // The fiscal document manager window as the windows it drives see it: whether
 // it is showing, which of its tabs are visible, and its progress log. The
@@ -24,6 +25,9 @@ public:
     // Appends the text to the progress log in the colour (a TColor,
     // 0x00BBGGRR; bold when not 0).
     virtual void exibirLog(const QString &texto, int cor) = 0;
+    // The progress log itself, for a service that writes its own lines into
+    // it (none where the manager has no log).
+    virtual RichEdit *logProgresso() { return nullptr; }
 
     // The window that opened the manager ("Ex_F_Nota_Entrada_Novo": the
     // purchase-invoice list).

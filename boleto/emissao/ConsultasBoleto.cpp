@@ -338,6 +338,13 @@ QString ParametrosPlugBoleto()
            titulo + QStringLiteral(") p\n  JOIN kavro_fin.titulo_receber i ON i.sequencial_titulo_receber = p.SEQUENCIAL_TITULO_RECEBER");
 }
 
+QString TitulosPlugBoleto()
+{
+    return QStringLiteral("SELECT t.*,\n       i.id_integracao_plugboleto AS ID_INTEGRACAO_PLUGBOLETO\n  FROM (") +
+           Monta(TextoTitulos::Laser) +
+           QStringLiteral(") t\n  JOIN kavro_fin.titulo_receber i ON i.sequencial_titulo_receber = t.SEQUENCIAL_TITULO_RECEBER");
+}
+
 const QString Parametros = QStringLiteral(
     "SELECT valor_minimo_boleto AS VALOR_MINIMO_BOLETO, taxa_adicional AS TAXA_ADICIONAL,\n"
     "       desconto_abatimento_boleto AS DESCONTO_ABATIMENTO_BOLETO\n"

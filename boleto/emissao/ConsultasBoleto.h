@@ -21,6 +21,10 @@ QString Titulos(TextoTitulos Texto);
 // receivable boleto windows send to the PlugBoleto service. Parameters
 // OPCAO_VALOR, DATA_BASE, TITULO_RECEBER.
 QString ParametrosPlugBoleto();
+// The default title text (both blocks, outer alias `t`) with each title's
+// ID_INTEGRACAO_PLUGBOLETO: the boleto data the document manager sends to
+// the PlugBoleto service after a send. Parameters OPCAO_VALOR, DATA_BASE.
+QString TitulosPlugBoleto();
 
 // VALOR_MINIMO_BOLETO, TAXA_ADICIONAL, DESCONTO_ABATIMENTO_BOLETO of the
 // sales parameters; parameter CODIGO_EMPRESA.

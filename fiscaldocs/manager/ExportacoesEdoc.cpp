@@ -1,5 +1,6 @@
 #include "fiscaldocs/manager/ExportacoesEdoc.h"
 
+#include "fiscaldocs/manager/GanchosEdoc.h"
 #include "fiscaldocs/manager/U_eDoc.h"
 #include "foundation/U_KAVRO.h"
 #include "host_api/GerenciadorEdoc.h"
@@ -89,6 +90,7 @@ void ExecutaGerenciadorEdoc(const char *exportacao, const double *ids, int quant
 
 void RegistraGerenciadorEdocDaBiblioteca()
 {
+    RegistraGanchosEdoc();
     RegistraGerenciadorEDoc([](QWidget *Owner) -> std::unique_ptr<::TF_eDoc> {
         return std::unique_ptr<::TF_eDoc>(Form::CreateForm<U_eDoc::TF_eDoc>(Owner));
     });

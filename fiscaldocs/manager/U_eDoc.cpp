@@ -433,6 +433,7 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
     BtnCancelaFormulario->OnClick = [this](QObject *s) { BtnCancelaFormularioClick(s); };
     btnExportaRomaneioExcel->OnClick = [this](QObject *s) { btnExportaRomaneioExcelClick(s); };
     btnTermoCompromisso->OnClick = [this](QObject *s) { btnTermoCompromissoClick(s); };
+    BtnMonitoramento->OnClick = [this](QObject *s) { BtnMonitoramentoClick(s); };
     btnObservacoesRomaneio->OnClick = [this](QObject *) { observacoes(); };
     btnObservacoesCompraGado->OnClick = [this](QObject *) { observacoes(); };
     btnDesfazer->OnClick = [this](QObject *s) { btnDesfazerClick(s); };
@@ -492,6 +493,7 @@ void TF_eDoc::FormShow(QObject *Sender)
     const auto campoNFe = [this](const char *nome) { return Q_NFe->FieldByName(QString::fromLatin1(nome)).AsString(); };
     BtnCertificados->SetVisible(abaVisivel(TabSheetNFe) && Q_NFe->Active() && !Q_NFe->IsEmpty()
                                 && campoNFe("origem") == QStringLiteral("A") && campoNFe("situacao") == QStringLiteral("A"));
+    BtnMonitoramento->SetVisible(utilizaSistemaMonitoramento);
     mostraBotoesDisponiveis();
     HabilitarControleContingenciaEPEC(true);
     TrataIndicadoresContingencia(formaEmissaoSelecionada());

@@ -91,6 +91,9 @@ DBGrid *gradeDeNotas(Panel *aba, const QString &nome, Query *notas, const QList<
 // owner is refused.
 TF_eDoc &GerenciadorDono(QWidget *Owner);
 
+// True when the shipping list's orders hold a reclassification to report.
+bool RomaneioPossuiReclassificacao(double sequencial_romaneio);
+
 // The rows in the order the actions test them: MDF-e, CT-e, NFS-e, NF-e (the
 // NF-e row's tab test always holds). Each kind's code fills its row.
 std::vector<TipoDocumentoEdoc> &TiposDocumentoEdoc();
@@ -107,6 +110,7 @@ public:
     bool TabSheetNFeVisivel() const override;
     bool TabSheetNFSeVisivel() const override;
     void exibirLog(const QString &texto, int cor) override;
+    RichEdit *logProgresso() override { return RichProgresso; }
     int gerenciarNFe(double id_nota_fiscal) override { return gerenciarNFe(int(id_nota_fiscal)).id_nota; }
 
     // --- Entries -------------------------------------------------------------
@@ -244,6 +248,9 @@ public:
     // model of the company's sales parameters, printed through the
     // document-model window with the lists one per line.
     void btnTermoCompromissoClick(QObject *Sender);
+    // Asks, then sends the trips of the selection's shipping lists to the
+    // monitoring service (the send's own hook).
+    void BtnMonitoramentoClick(QObject *Sender);
 
     // --- Cancellation -------------------------------------------------------------
     // The cancellation window's answers (also on leaving it, confirmation false).

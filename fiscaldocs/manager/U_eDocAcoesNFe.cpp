@@ -216,12 +216,25 @@ void TF_eDoc::reenviarEmailNFeFacade()
 {
     Query &selecionadas = selecionarNFe();
     verificaSelecaoReenviarEmail(selecionadas);
-    if (!pergunta(QStringLiteral("Deseja reenviar o email da nota Fiscal eletrônica?")))
-        return;
-    RichProgresso->clear();
-    habilitarBotoes(false, false);
-    RichProgresso->clear();
-    gerenciaReenvioemails(selecionarNFe());
+    const auto prepara = [this] {
+        RichProgresso->clear();
+        habilitarBotoes(false, false);
+        RichProgresso->clear();
+    };
+    if (pergunta(QStringLiteral("Deseja reenviar o email da nota Fiscal eletrônica?"))) {
+        prepara();
+        gerenciaReenvioemails(selecionarNFe());
+    }
+    // Whatever the answer, the boletos' e-mail of a company that sends it.
+    Query &parametros = cliente.Q_Parametros();
+    if (parametros.Active() && !parametros.IsEmpty()
+        && parametros.FieldByName(QStringLiteral("enviar_email_boleto")).AsInteger() == 1
+        && pergunta(QStringLiteral("Deseja reenviar o email dos boletos das nota Fiscal eletrônica?"))) {
+        prepara();
+        GanchosEnvioNFe().reenviarEmailBoletos(selecionarNFe());
+    }
+    if (abaMostrando(TabSheetRomaneio))
+        GanchosEnvioNFe().aposEnvioRomaneio(selecionarNFe());
 }
 
 void TF_eDoc::gerenciaReenvioemails(Query &selecionadas)
@@ -394,6 +407,14 @@ void TF_eDoc::btnDesfazerClick(QObject *)
     Dialogs::MessageDlg(QStringLiteral("Processamento Concluído!"), MsgDlgType::Information, mbOK);
     remarcarSelecionados(selecionadas);
     habilitarBotoes(true, false);
+}
+
+void TF_eDoc::BtnMonitoramentoClick(QObject *)
+{
+    if (!BtnMonitoramento->isEnabled()
+        || !pergunta(QStringLiteral("Confirma o envio do XML Viagem para Monitoramento?")))
+        return;
+    GanchosEnvioNFe().enviarMonitoramento(selecionarNFe());
 }
 
 } // namespace U_eDoc

@@ -107,6 +107,8 @@ void TF_eDoc::enviarNFe(Query &selecionadas)
         if (utilizaIntegracaoSafeTrace)
             ganchos.enviarSafeTrace(selecionadas);
         ganchos.integrarMonitoramentoViagem();
+        if (romaneio)
+            ganchos.aposEnvioRomaneio(selecionarNFe());
     } catch (const Abort &) {
         // Whoever stopped the send has told the clerk why.
         remarcarSelecionados(selecionadas);

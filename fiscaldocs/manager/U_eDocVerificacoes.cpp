@@ -59,9 +59,14 @@ void TF_eDoc::validarDataFaturamentoRomaneio()
     }
 }
 
-bool TF_eDoc::romaneioPossuiReclassificacao(double sequencial_romaneio)
+bool RomaneioPossuiReclassificacao(double sequencial_romaneio)
 {
     return !ValorSQL(SqlRomaneioReclassificacao, {{"sequencial_romaneio", Variant(sequencial_romaneio)}}).isNull();
+}
+
+bool TF_eDoc::romaneioPossuiReclassificacao(double sequencial_romaneio)
+{
+    return RomaneioPossuiReclassificacao(sequencial_romaneio);
 }
 
 } // namespace U_eDoc

@@ -9,10 +9,12 @@ class DataSet;
 // Where the NF-e send and resolve hand their notes to the services of other
 // areas: the card pre-authorisation and its transactions, the Duzevare Rod
 // invoicing, boletos and cancellation, the boletos of authorised notes, trip
-// monitoring and traceability. `notas` is the manager's selection
-// (Q_NFeSelecionada, id_nota_fiscal ...). Until those services are built the
-// registered hooks are GanchosNFeVazios, which do nothing; an error a hook
-// raises ends the action like any other and is logged in red.
+// monitoring and traceability, the carrier e-mail and expedition files.
+// `notas` is the manager's selection (Q_NFeSelecionada, id_nota_fiscal ...).
+// The library registers the services' hooks when it loads
+// (fiscaldocs/manager/GanchosEdoc.h); until then GanchosNFeVazios, which do
+// nothing, stand. An error a hook raises ends the action like any other and
+// is logged in red.
 class GanchosNFe
 {
 public:
@@ -41,6 +43,13 @@ public:
     // Before an invoicing is undone: the outgoing webhook of the shipping
     // list's reclassification with operation "D".
     virtual void reclassificacaoRomaneio(double sequencialRomaneio, const QString &operacao) = 0;
+    // Shipping-list tab, the last step of a send and of an e-mail re-send,
+    // with the notes selected again: the carrier e-mail, then the
+    // customers' expedition files.
+    virtual void aposEnvioRomaneio(DataSet &notas) = 0;
+    // The e-mail re-send's boleto question answered Yes: the boletos of the
+    // authorised notes e-mailed again.
+    virtual void reenviarEmailBoletos(DataSet &notas) = 0;
 };
 
 class GanchosNFeVazios : public GanchosNFe
@@ -55,6 +64,8 @@ public:
     void cancelamentoNota(int) override {}
     void cancelarViagemMonitoramento(DataSet &) override {}
     void reclassificacaoRomaneio(double, const QString &) override {}
+    void aposEnvioRomaneio(DataSet &) override {}
+    void reenviarEmailBoletos(DataSet &) override {}
 };
 
 // The hooks in force (GanchosNFeVazios until others are registered).

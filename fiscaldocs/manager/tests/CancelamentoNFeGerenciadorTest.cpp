@@ -337,6 +337,8 @@ TEST_F(CancelamentoNFeTeste, ExportaXmlNFSePeloEnderecoDoGateway)
 // recipient without such an address gets the red line and no request.
 TEST_F(CancelamentoNFeTeste, ReenviaEmailSoParaEnderecosDeFaturamento)
 {
+    // Without the boletos' e-mail, whose question would clear the log.
+    executa(u"UPDATE kavro_fin.parametros SET enviar_email_boleto = 0 WHERE codigo_empresa = 1"_qs);
     executa(u"UPDATE kavro_nfe.nota_fiscal SET id_entidade_dest = 6451 WHERE id_nota_fiscal = 840005"_qs);
     pressiona({2, 840005}, &TF_eDoc::btnReenvia);
     executa(u"UPDATE kavro_nfe.nota_fiscal SET id_entidade_dest = 7051 WHERE id_nota_fiscal = 840005"_qs);
@@ -354,6 +356,18 @@ TEST_F(CancelamentoNFeTeste, ReenviaEmailSoParaEnderecosDeFaturamento)
     const QString semEmail = valor(u"SELECT nome FROM kavro_ven.entidade WHERE id_entidade = 6451"_qs);
     EXPECT_TRUE(log.contains(u"Não  existe email cadastrado para destinatário: "_qs + semEmail + u", nota :8405"_qs))
         << log.join(u'\n').toStdString();
+}
+
+// A company that e-mails its boletos is asked about them also when the
+// clerk declines the notes' e-mail.
+TEST_F(CancelamentoNFeTeste, ReenvioPerguntaDosBoletosMesmoSemONFe)
+{
+    executa(u"UPDATE kavro_fin.parametros SET enviar_email_boleto = 1 WHERE codigo_empresa = 1"_qs);
+    const QStringList avisos = pressiona({2}, &TF_eDoc::btnReenvia, {}, ModalResult::No);
+    EXPECT_EQ(avisos, (QStringList{u"Deseja reenviar o email da nota Fiscal eletrônica?"_qs,
+                                   u"Deseja reenviar o email dos boletos das nota Fiscal eletrônica?"_qs}));
+    for (const StandInRequest &r : gateway.requests())
+        EXPECT_FALSE(r.path.toLower().endsWith("/nfe/email"));
 }
 
 // Undo of an invoicing: an authorised note without a billed order refuses

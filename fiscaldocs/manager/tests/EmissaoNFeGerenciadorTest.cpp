@@ -1,3 +1,4 @@
+#include "fiscaldocs/manager/GanchosEdoc.h"
 #include "fiscaldocs/manager/U_eDoc.h"
 #include "fiscaldocs/manager/U_eDocContingenciaEPEC.h"
 #include "fiscaldocs/manager/tests/GerenciadorEdocFixture.h"
@@ -38,11 +39,11 @@ protected:
     }
     QString chave(int id) { return nota(id, u"chave_acesso"_qs); }
 
-    // Shipping list 1 with only `ids` ticked; `acao` runs while it shows.
-    void noRomaneio(const QList<int> &ids, const std::function<void(TF_eDoc &)> &acao)
+    // Shipping list 1 (or another) with only `ids` ticked; `acao` runs while it shows.
+    void noRomaneio(const QList<int> &ids, const std::function<void(TF_eDoc &)> &acao, int romaneio = 1)
     {
         TF_eDoc *w = novaJanela();
-        listaRomaneio(1);
+        listaRomaneio(romaneio);
         janela = [&](Form *f) {
             if (f != w)
                 return ModalResult::Cancel;
@@ -149,6 +150,38 @@ TEST_F(EmissaoNFeTeste, LoteRoteirizadoPorChave)
     EXPECT_TRUE(log.contains(u"NFe "_qs + nota(833103, u"numero_documento"_qs) + u" adicionado ao lote.|#000000"_qs));
     EXPECT_TRUE(log.contains(u"NFe: "_qs + nota(833103, u"numero_documento"_qs) + u" : "_qs + Autorizado + u"|#008000"_qs))
         << log.join(u'\n').toStdString();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+}
+
+// With the library's hooks, a shipping list's send ends with its carrier's
+// message and the customer's expedition file (demo list 8561: note 856101
+// sent, 856102 already authorised).
+TEST_F(EmissaoNFeTeste, EnvioDoRomaneioAvisaTransportadoraEEnviaArquivoDoCliente)
+{
+    RegistraGanchosEdoc();
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'D' WHERE id_nota_fiscal = 856101"_qs);
+    StandInGateway::Roteiro r;
+    r.situacao = u"AUTORIZADA"_qs;
+    r.cstat = u"100"_qs;
+    r.motivo = Autorizado;
+    gateway.roteiro(chave(856101), r);
+    QStringList log;
+    noRomaneio({856101}, [&](TF_eDoc &w) {
+        w.btnEnvia->Click();
+        log = linhasDoLog(*w.RichProgresso);
+    }, 8561);
+    RegistraGanchosNFe(nullptr);
+
+    EXPECT_EQ(nota(856101), u"A"_qs);
+    EXPECT_EQ(valor(u"SELECT count(*) FROM kavro.notificacao WHERE id_processo_notificacao = 3 AND chave = '856101'"_qs),
+              u"1"_qs);
+    EXPECT_EQ(valor(u"SELECT count(*) FROM kavro.notificacao n JOIN kavro.notificacao_anexo a ON a.id_notificacao = n.id_notificacao"
+                    " WHERE n.id_processo_notificacao = 7 AND n.chave = '856101'"_qs),
+              u"1"_qs);
+    EXPECT_TRUE(log.contains(u"E-mail do Romaneio (8561) enviado para Transportadora (8561).|#000000"_qs))
+        << log.join(u'\n').toStdString();
+    EXPECT_TRUE(log.contains(u"Envio de email com o Layout da Expedição finalizado.|#000000"_qs));
+    EXPECT_TRUE(log.filter(u"|#ff0000"_qs).isEmpty()) << log.join(u'\n').toStdString();
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
 }
 
