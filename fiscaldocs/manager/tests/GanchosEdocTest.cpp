@@ -303,3 +303,120 @@ TEST_F(GanchosTeste, WebhookSoComReclassificacao)
     EXPECT_THROW(ganchos.reclassificacaoRomaneio(4501, u"D"_qs), Exception);
     qunsetenv("VALTRINO_CA_FILE");
 }
+
+namespace {
+
+// Note 94101 of the demo card order 79503 (7953, paid through checkout
+// order 9c1e3a4b…, 1.500,00 pre-authorised) against a stand-in of the
+// acquirer's checkout API.
+class CartaoTeste : public GanchosTeste
+{
+protected:
+    void SetUp() override
+    {
+        GanchosTeste::SetUp();
+        qputenv("VALTRINO_CA_FILE", StandInServer::testCaFile().toUtf8());
+        Query q(*db);
+        q.SQL->SetText(u"UPDATE kavro_mat.integracao_api SET url = :url, token = 'tok-valido',"
+                       " validade_token = kavro.sysdate() + interval '1 day' WHERE id_integracao_api = 795"_qs);
+        q.ParamByName(u"url"_qs).SetAsString(u"https://127.0.0.1:%1/api/public/"_qs.arg(servidor.port()));
+        q.ExecSQL();
+        // The checkout species as the manager knows it.
+        executa(u"UPDATE kavro_fin.especie_cobranca SET tipo = 'CT' WHERE id_especie_cobranca = 795"_qs);
+        executa(u"INSERT INTO kavro_mat.nota_saida (sequencial_nota_saida, nota_saida, codigo_empresa, codigo_cliente,"
+                " sequencial_pedido) VALUES (94101, 9411, 1, 9001, 79503) ON CONFLICT DO NOTHING"_qs);
+        executa(u"INSERT INTO kavro_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, sequencial_nota_saida, especie,"
+                " numero_documento, situacao, forma_emissao) VALUES (94101, 1, 94101, 'NFe', 9411, 'A', 1)"
+                " ON CONFLICT DO NOTHING"_qs);
+    }
+    void TearDown() override
+    {
+        qunsetenv("VALTRINO_CA_FILE");
+        GanchosTeste::TearDown();
+    }
+    void pagamento(const char *situacao, const char *fim)
+    {
+        servidor.on("GET", "/api/public/v2/orders/9c1e3a4b5d6f47a8b9c0d1e2f3a4b5c6",
+                    StandInReply::json(200, QByteArray(R"({"orderNumber":"9c1e3a4b5d6f47a8b9c0d1e2f3a4b5c6",)"
+                                                       R"j("cart":{"items":[{"name":"Pedido (7953)","unitPrice":150000,"quantity":1}]},)j"
+                                                       R"("payment":{"status":")") + situacao +
+                                                R"(","authorizationCode":"018420","brand":"Visa",)"
+                                                R"("createdDate":"2026-11-01T09:00:00Z","finishedDate":")" + fim +
+                                                R"("}})"));
+    }
+
+    StandInServer servidor{StandInServer::testCertificate()};
+};
+
+} // namespace
+
+// The newest payment read must be in force, paid or authorised and cover
+// the note; otherwise the note goes back to processing with the reason.
+TEST_F(CartaoTeste, PreAutorizacaoAntesDoEnvio)
+{
+    const struct {
+        const char *caso, *situacao, *fim;
+        const char *valor;
+        QString recusa;
+    } casos[] = {
+        {"valores iguais", "Authorized", "2026-12-17T13:58:40Z", "1500.00", QString()},
+        {"um centavo acima", "Authorized", "2026-12-17T13:58:40Z", "1500.01",
+         u"vermelho: O Valor da Nota Fiscal (1.500,01) ultrapassa o valor Pré Autorizado no Cartão de Crédito (1.500,00)"_qs},
+        {"vencida", "Paid", "2026-11-01T09:00:40Z", "10.00",
+         u"vermelho: A Pré Autorização do Cartão de Crédito do Pedido 79503 expirou!"_qs},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'A', valor_total = %1 WHERE id_nota_fiscal = 94101"_qs
+                    .arg(QString::fromLatin1(c.valor)));
+        gerenciador.linhas.clear();
+        pagamento(c.situacao, c.fim);
+        auto notas = seleciona({94101});
+        ganchos.antesDoEnvioRomaneio(*notas);
+        ASSERT_FALSE(gerenciador.linhas.isEmpty());
+        EXPECT_EQ(gerenciador.linhas[0], u"Integração Vendas Cartão - Consultando Pagamento ...NFe 9411"_qs);
+        EXPECT_EQ(valor(u"SELECT situacao FROM kavro_nfe.nota_fiscal WHERE id_nota_fiscal = 94101"_qs),
+                  c.recusa.isEmpty() ? u"A"_qs : u"P"_qs);
+        EXPECT_EQ(gerenciador.linhas.size() > 1 ? gerenciador.linhas.last() : QString(), c.recusa)
+            << gerenciador.linhas.join(u'\n').toStdString();
+    }
+    // A selection without card-checkout notes asks the acquirer nothing.
+    servidor.clearRequests();
+    gerenciador.linhas.clear();
+    executa(u"UPDATE kavro_fin.especie_cobranca SET tipo = 'CC' WHERE id_especie_cobranca = 795"_qs);
+    auto notas = seleciona({94101});
+    ganchos.antesDoEnvioRomaneio(*notas);
+    ganchos.faturamentoEBoletos(*notas);
+    EXPECT_TRUE(gerenciador.linhas.isEmpty()) << gerenciador.linhas.join(u'\n').toStdString();
+    EXPECT_TRUE(servidor.requests().isEmpty());
+}
+
+// After the send the transaction is captured; a capture the acquirer
+// refuses puts the note back in processing with its reason.
+TEST_F(CartaoTeste, CapturaAposOEnvio)
+{
+    const struct {
+        const char *caso;
+        int status;
+        QString situacao, ultima;
+    } casos[] = {
+        {"capturada", 2, u"A"_qs, u"verde: Integração Vendas Cartão - Transação OK"_qs},
+        {"expirada", 4, u"P"_qs, u"vermelho: Erro ao capturar a transação: Transação expirada"_qs},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'A' WHERE id_nota_fiscal = 94101"_qs);
+        gerenciador.linhas.clear();
+        servidor.clearRequests();
+        servidor.on("PUT", "/api/public/v2/orders/9c1e3a4b5d6f47a8b9c0d1e2f3a4b5c6/capture",
+                    StandInReply::json(200, QByteArray(R"({"success":true,"status":)") + QByteArray::number(c.status)
+                                                + R"(,"returnCode":"6","returnMessage":"Operation Successful"})"));
+        auto notas = seleciona({94101});
+        ganchos.faturamentoEBoletos(*notas);
+        EXPECT_EQ(servidor.requests().size(), 1);
+        EXPECT_EQ(valor(u"SELECT situacao FROM kavro_nfe.nota_fiscal WHERE id_nota_fiscal = 94101"_qs), c.situacao);
+        ASSERT_EQ(gerenciador.linhas.size(), 2) << gerenciador.linhas.join(u'\n').toStdString();
+        EXPECT_EQ(gerenciador.linhas[0], u"Integração Vendas Cartão - Atualizando valor da transação ...NFe 9411"_qs);
+        EXPECT_EQ(gerenciador.linhas[1], c.ultima);
+    }
+}
