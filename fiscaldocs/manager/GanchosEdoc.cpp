@@ -424,6 +424,8 @@ TOperacaoBoleto OperacaoAposEnvio(DataSet &notas)
     return linha.isNull() || linha.toString().trimmed().isEmpty() ? opEnviar : opReenviar;
 }
 
+bool TitulosBaixados() { return ValorSQL(SQL::TituloAberto, {}).isNull(); }
+
 } // namespace ganchos
 
 // ---- The hooks ----------------------------------------------------------------------

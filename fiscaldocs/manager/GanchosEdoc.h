@@ -82,6 +82,9 @@ struct PlanoBoletos
 PlanoBoletos PlanejaBoletos(DataSet &notas);
 // A re-send when the first note already has a boleto's digitable line.
 TOperacaoBoleto OperacaoAposEnvio(DataSet &notas);
+// True when no receivable title of the invoices of IN-list 9 is still open
+// (also when they have none).
+bool TitulosBaixados();
 
 // The card's pre-authorisation as the newest payment read gives it; the
 // refusal's log line, empty when the invoice may stand.

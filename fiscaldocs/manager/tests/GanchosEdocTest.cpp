@@ -213,6 +213,17 @@ TEST_F(GanchosTeste, PlanoDosBoletos)
                   c.chave9);
         db->Rollback();
     }
+    // The titles of the invoices: 6951's are open, an invoice without any
+    // counts as settled.
+    db->StartTransaction();
+    ExcluiClausulaIn(9);
+    InsereClausulaIn(9, Variant(94999.0));
+    EXPECT_TRUE(ganchos::TitulosBaixados());
+    InsereClausulaIn(9, Variant(6951.0));
+    EXPECT_FALSE(ganchos::TitulosBaixados());
+    executa(u"UPDATE kavro_fin.titulo_receber SET data_baixa = DATE '2026-12-17' WHERE sequencial_titulo_receber IN (69011, 69012, 69013)"_qs);
+    EXPECT_TRUE(ganchos::TitulosBaixados());
+    db->Rollback();
     // The first note decides whether the run is a re-send.
     db->StartTransaction();
     auto notas = seleciona({69511, 69521});
