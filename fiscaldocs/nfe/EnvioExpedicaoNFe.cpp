@@ -119,6 +119,7 @@ private:
     void enviarArquivoExpedicao(const QList<CampoLayout> &campos, const QString &tipo, const NotaExpedicao &nota,
                                 double idEntidade);
     void enviarArquivoExpedicaoEmail(const QString &arquivo, const QStringList &enderecos, const NotaExpedicao &nota);
+    void falhaDoArquivo(const QString &campo, const QString &mensagem);
 
     const LogExpedicao &log;
     bool existeAutoTexto = false;
@@ -222,13 +223,21 @@ void ExecucaoExpedicao::enviarArquivoExpedicao(const QList<CampoLayout> &campos,
         enviarArquivoExpedicaoEmail(arquivo, enderecos, nota);
         QFile::remove(arquivo);
     } catch (const ErroFormatoExpedicao &e) {
-        log(QStringLiteral("Este cliente está configurado para enviar arquivo da Expedição por e-mail e o Layout configurado "
-                           "possui o campo ") +
-                e.campo + QStringLiteral(" com problema de formato.") +
-                QStringLiteral(" Por favor, verifique o Cadastro de Layout de Arquivo Expedição/Recepção! ") + e.mensagem,
-            clRed);
-        controlaExibicao = 0;
+        falhaDoArquivo(e.campo, e.mensagem);
+    } catch (const std::exception &e) {
+        // Any other failure is told the same way, and the next note is tried.
+        falhaDoArquivo(QString(), QString::fromUtf8(e.what()));
     }
+}
+
+void ExecucaoExpedicao::falhaDoArquivo(const QString &campo, const QString &mensagem)
+{
+    log(QStringLiteral("Este cliente está configurado para enviar arquivo da Expedição por e-mail e o Layout configurado "
+                       "possui o campo ") +
+            campo + QStringLiteral(" com problema de formato.") +
+            QStringLiteral(" Por favor, verifique o Cadastro de Layout de Arquivo Expedição/Recepção! ") + mensagem,
+        clRed);
+    controlaExibicao = 0;
 }
 
 void ExecucaoExpedicao::enviarArquivoExpedicaoEmail(const QString &arquivo, const QStringList &enderecos,
