@@ -120,39 +120,32 @@ inline constexpr const char *TagsMunicipioDescarga = R"(SELECT c.codigo_municipi
  GROUP BY c.codigo_municipio_ibge
  ORDER BY c.codigo_municipio_ibge)";
 
-// The documents of one unloading town, by kind (MODELO_TYPE 1 to 4).
+// The documents of one unloading town, by kind (MODELO_TIPO 1 to 4): the
+// rows of kind `tipo` (a text) of the town :codigo_municipio_ibge, with the
+// `juncao` of the kind's own table.
+#define DOCUMENTOS_DO_MUNICIPIO(juncao, tipo)                                                                               \
+    "  FROM kavro_fis.mdfe_documento d\n"                                                                                    \
+    "  JOIN kavro_fin.cidade c ON c.id_cidade = d.municipio_descarregamento_id\n" juncao                                    \
+    " WHERE d.id_mdfe = :id_mdfe\n"                                                                                         \
+    "   AND c.codigo_municipio_ibge = :codigo_municipio_ibge\n"                                                             \
+    "   AND d.modelo_tipo = " tipo "\n"                                                                                     \
+    " ORDER BY d.id_mdfe_documento"
+
 inline constexpr const char *TagsCTe = R"(SELECT COALESCE(cte.chave_acesso, d.chave_acesso) AS "chCTe_49",
        0 AS id
-  FROM kavro_fis.mdfe_documento d
-  JOIN kavro_fin.cidade c ON c.id_cidade = d.municipio_descarregamento_id
-  LEFT JOIN kavro_fis.cte cte ON cte.id_cte = d.id_cte
- WHERE d.id_mdfe = :id_mdfe
-   AND c.codigo_municipio_ibge = :codigo_municipio_ibge
-   AND d.modelo_tipo = 1
- ORDER BY d.id_mdfe_documento)";
+ )" DOCUMENTOS_DO_MUNICIPIO("  LEFT JOIN kavro_fis.cte cte ON cte.id_cte = d.id_cte\n", "1");
 
 inline constexpr const char *TagsCT = R"(SELECT d.numero_documento AS "nCT_52",
        d.serie AS "serie_53",
        to_char(d.data_emissao, 'YYYY-MM-DD') AS "dEmi_55",
        d.valor_total_carga AS "vCarga_56",
        0 AS id
-  FROM kavro_fis.mdfe_documento d
-  JOIN kavro_fin.cidade c ON c.id_cidade = d.municipio_descarregamento_id
- WHERE d.id_mdfe = :id_mdfe
-   AND c.codigo_municipio_ibge = :codigo_municipio_ibge
-   AND d.modelo_tipo = 2
- ORDER BY d.id_mdfe_documento)";
+ )" DOCUMENTOS_DO_MUNICIPIO("", "2");
 
 inline constexpr const char *TagsNFe = R"(SELECT COALESCE(nf.chave_acesso, d.chave_acesso) AS "chNFe_58",
        CASE WHEN nf.forma_emissao = 5 THEN nf.chave_acesso_contingencia END AS "SegCodBarra_59",
        0 AS id
-  FROM kavro_fis.mdfe_documento d
-  JOIN kavro_fin.cidade c ON c.id_cidade = d.municipio_descarregamento_id
-  LEFT JOIN kavro_nfe.nota_fiscal nf ON nf.id_nota_fiscal = d.id_nota_fiscal
- WHERE d.id_mdfe = :id_mdfe
-   AND c.codigo_municipio_ibge = :codigo_municipio_ibge
-   AND d.modelo_tipo = 3
- ORDER BY d.id_mdfe_documento)";
+ )" DOCUMENTOS_DO_MUNICIPIO("  LEFT JOIN kavro_nfe.nota_fiscal nf ON nf.id_nota_fiscal = d.id_nota_fiscal\n", "3");
 
 inline constexpr const char *TagsNF = R"(SELECT d.emitente_cnpj AS "CNPJ_61",
        c.uf AS "UF_62",
@@ -162,12 +155,9 @@ inline constexpr const char *TagsNF = R"(SELECT d.emitente_cnpj AS "CNPJ_61",
        d.valor_total_carga AS "vNF_66",
        d.emitente_pin_suframa AS "PIN_67",
        0 AS id
-  FROM kavro_fis.mdfe_documento d
-  JOIN kavro_fin.cidade c ON c.id_cidade = d.municipio_descarregamento_id
- WHERE d.id_mdfe = :id_mdfe
-   AND c.codigo_municipio_ibge = :codigo_municipio_ibge
-   AND d.modelo_tipo = 4
- ORDER BY d.id_mdfe_documento)";
+ )" DOCUMENTOS_DO_MUNICIPIO("", "4");
+
+#undef DOCUMENTOS_DO_MUNICIPIO
 
 // Q_TagsMDFeLacre.
 inline constexpr const char *TagsLacre = R"(SELECT l.lacre AS "nLacre_77",
