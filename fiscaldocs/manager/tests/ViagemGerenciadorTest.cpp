@@ -9,6 +9,7 @@
 #include "platform/ui/DBGrid.h"
 
 #include <QRegularExpression>
+#include <QTabBar>
 
 #include <gtest/gtest.h>
 
@@ -267,6 +268,26 @@ TEST_F(ViagemTeste, TrocaDeAba)
         }
         if (c.aba == 0 && c.muda)
             EXPECT_EQ(w->comboModo->count(), 4);
+        F_eDoc = nullptr;
+        janelaAberta->Free();
+        janelaAberta = nullptr;
+    }
+    // Only the clerk's change runs the handler: a tab the code activates
+    // sends nothing, a click on another tab loads the trip tab's status.
+    {
+        ExcluiClausulaIn(14);
+        InsereClausulaIn(14, Variant(1));
+        TF_eDoc *w = novaJanela();
+        w->Q_Viagem->Open();
+        w->PageControl1->SetActivePage(w->TabSheetNFe);
+        gateway.clearRequests();
+        w->PageControl1->SetActivePage(w->TabSheetViagem);
+        EXPECT_TRUE(pedidosGateway("/cte/status").isEmpty());
+        w->PageControl1->SetActivePage(w->TabSheetNFe);
+        const int viagem = w->PageControl1->indexOf(w->TabSheetViagem);
+        emit w->PageControl1->tabBar()->tabBarClicked(viagem);
+        w->PageControl1->setCurrentIndex(viagem);
+        EXPECT_EQ(pedidosGateway("/cte/status").size(), 1);
         F_eDoc = nullptr;
         janelaAberta->Free();
         janelaAberta = nullptr;
