@@ -6,6 +6,7 @@
 #include "foundation/U_eDoc.h"
 #include "testsupport/DataBaseTest.h"
 #include "testsupport/StandInServer.h"
+#include "testsupport/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -430,4 +431,58 @@ TEST_F(CartaoTeste, CapturaAposOEnvio)
         EXPECT_EQ(gerenciador.linhas[0], u"Integração Vendas Cartão - Atualizando valor da transação ...NFe 9411"_qs);
         EXPECT_EQ(gerenciador.linhas[1], c.ultima);
     }
+}
+
+// The trip of a shipping list whose invoices are all issued goes to the
+// monitoring service (layout "R", a stand-in of its SOAP port) once; the
+// list's status then leaves it out of the next send, and the cancellation
+// after its invoices were cancelled takes it back.
+TEST_F(GanchosTeste, ViagemAoMonitoramentoEDepoisCancelada)
+{
+    StandInServer servidor;
+    int id = 4711;
+    servidor.on("POST", "/sivirafull/Service.asmx", [&](const StandInRequest &r) {
+        const QByteArray operacao = r.header("SOAPAction").contains("CancelarViagem") ? "CancelarViagem" : "ImportarViagem";
+        return StandInReply::xml(200, "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+                                      "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><" +
+                                          operacao + "Response xmlns=\"http://tempuri.org/\"><" + operacao + "Result><Id>" +
+                                          QByteArray::number(id) + "</Id><Mensagem>Recebida</Mensagem>"
+                                          "<Identificador>94030</Identificador></" + operacao + "Result></" + operacao +
+                                          "Response></soap:Body></soap:Envelope>");
+    });
+    testsupport::execAdmin("UPDATE kavro_ven.parametros SET utiliza_monitoramento_viagem = 1, layout_integracao = 'R',"
+                           " web_service_url = '" + servidor.url(u"/sivirafull/Service.asmx"_qs).toStdString() +
+                           "', web_service_usuario = 'frigo', web_service_senha = 'senha-ravex-9403',"
+                           " codigo_cancelamento = 'CANC-01' WHERE codigo_empresa = 1");
+    executa(u"UPDATE kavro_ven.transportadora SET utiliza_sistema_monitoramento = 1 WHERE sequencial_transportadora = 8561"_qs);
+    executa(u"INSERT INTO kavro_ven.romaneio (sequencial_romaneio, codigo_empresa) VALUES (94030, 1) ON CONFLICT DO NOTHING"_qs);
+    executa(u"UPDATE kavro_ven.romaneio SET sequencial_transportadora = 8561, status_monitoramento = NULL"
+            " WHERE sequencial_romaneio = 94030"_qs);
+    executa(u"INSERT INTO kavro_ven.pedido (numero_pedido, sequencial_pedido, codigo_empresa, codigo_cliente, sequencial_romaneio)"
+            " VALUES (94030, 94030, 1, 9101, 94030) ON CONFLICT DO NOTHING"_qs);
+    executa(u"INSERT INTO kavro_mat.nota_saida (sequencial_nota_saida, nota_saida, codigo_empresa, codigo_cliente,"
+            " sequencial_romaneio, sequencial_pedido, situacao, valor_total, peso_bruto)"
+            " VALUES (94030, 9430, 1, 9101, 94030, 94030, 'I', 100, 50) ON CONFLICT DO NOTHING"_qs);
+    executa(u"INSERT INTO kavro_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, sequencial_nota_saida, situacao)"
+            " VALUES (94030, 1, 94030, 'A') ON CONFLICT DO NOTHING"_qs);
+    auto notas = seleciona({94030});
+
+    ganchos.enviarMonitoramento(*notas);
+    EXPECT_EQ(gerenciador.linhas, (QStringList{QString(), u"Iniciando o envio do XML da Viagem... Romaneio: 94030"_qs,
+                                               u"verde: Envio do XML Concluído!"_qs, u"verde: 4711 - Recebida"_qs}));
+    EXPECT_EQ(valor(u"SELECT status_monitoramento || '|' || protocolo_envio_moni FROM kavro_ven.romaneio"
+                    " WHERE sequencial_romaneio = 94030"_qs),
+              u"A|4711"_qs);
+    gerenciador.linhas.clear();
+    ganchos.enviarMonitoramento(*notas);
+    EXPECT_TRUE(gerenciador.linhas.isEmpty());
+    EXPECT_EQ(servidor.requests().size(), 1);
+
+    // Its invoice cancelled, the trip is cancelled at the service.
+    executa(u"UPDATE kavro_mat.nota_saida SET situacao = 'C' WHERE sequencial_nota_saida = 94030"_qs);
+    ganchos.cancelarViagemMonitoramento(*notas);
+    EXPECT_EQ(gerenciador.linhas, (QStringList{QString(), u"Iniciando o cancelamento da Integração da Viagem..."_qs,
+                                               u"verde: Integração Viagem Cancelada! 4711 - Recebida"_qs,
+                                               u"verde: 4711 - Recebida"_qs}));
+    EXPECT_EQ(valor(u"SELECT status_monitoramento FROM kavro_ven.romaneio WHERE sequencial_romaneio = 94030"_qs), u"C"_qs);
 }
