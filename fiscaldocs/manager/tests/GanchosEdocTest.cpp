@@ -4,6 +4,7 @@
 #include "foundation/ConsultaSQL.h"
 #include "foundation/U_KAVRO.h"
 #include "foundation/U_eDoc.h"
+#include "platform/types/Exception.h"
 #include "testsupport/DataBaseTest.h"
 #include "testsupport/StandInServer.h"
 #include "testsupport/TestDatabase.h"
@@ -233,6 +234,36 @@ TEST_F(GanchosTeste, PlanoDosBoletos)
             " WHERE sequencial_titulo_receber = 69011"_qs);
     EXPECT_EQ(ganchos::OperacaoAposEnvio(*notas), opReenviar);
     db->Rollback();
+}
+
+// PlugBoleto ("PM"): the first title decides for all whether nosso números
+// are made before the registration (which, without the service's settings
+// here, ends the run with its error).
+TEST_F(GanchosTeste, PlugBoletoNossoNumeroPeloPrimeiroTitulo)
+{
+    executa(u"INSERT INTO kavro_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, sequencial_nota_saida, situacao) VALUES"
+            " (69511, 1, 6951, 'A') ON CONFLICT DO NOTHING"_qs);
+    const QString semNumero = u"SELECT count(*) FROM kavro_fin.titulo_receber WHERE sequencial_titulo_receber"
+                              " IN (69011, 69012, 69013) AND coalesce(numero_titulo_banco, '.') = '.'"_qs;
+    // The numbering commits on its own: no transaction of the test around it.
+    executa(u"UPDATE kavro_fin.conta_corrente SET tipo_remessa = 'PM' WHERE sequencial_conta_corrente = 6941"_qs);
+    executa(u"UPDATE kavro_fin.titulo_receber SET numero_titulo_banco = '.' WHERE sequencial_titulo_receber"
+            " IN (69011, 69012, 69013)"_qs);
+    auto notas = seleciona({69511});
+    try {
+        ganchos.boletosNotasAutorizadas(*notas);
+        ADD_FAILURE() << "sem as configurações do serviço";
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.message().contains(u"PlugBoletoUrlApi"_qs)) << e.message().toStdString();
+    }
+    EXPECT_EQ(valor(semNumero), u"0"_qs);
+    EXPECT_EQ(gerenciador.linhas.value(0), u"Incluindo Boletos no PlugBoleto. Por Favor, Aguarde..."_qs);
+    // The first title numbered: the others go as they are.
+    executa(u"UPDATE kavro_fin.titulo_receber SET numero_titulo_banco = NULL WHERE sequencial_titulo_receber"
+            " IN (69012, 69013)"_qs);
+    EXPECT_THROW(ganchos.boletosNotasAutorizadas(*notas), std::exception);
+    EXPECT_EQ(valor(semNumero), u"2"_qs);
+    executa(u"UPDATE kavro_fin.conta_corrente SET tipo_remessa = NULL WHERE sequencial_conta_corrente = 6941"_qs);
 }
 
 // The shipping lists of the selection as monitoring candidates: a
