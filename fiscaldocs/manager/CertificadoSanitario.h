@@ -92,7 +92,7 @@ void ImprimeTotaisCertificadoSanitario(ImpressaoInspecao &impressao);
 QString RemoveChar(const QString &Line);
 
 // The one table of layout routines, by name. Empty in the product; a
-// customer's routine is one line in RotinasImpressaoInspecao.cpp's table
+// customer's routine is one line in the table of CertificadoSanitario.cpp
 // (tests add theirs with RegistraRotinaImpressaoInspecao).
 using RotinaImpressaoInspecao = std::function<void(ImpressaoInspecao &)>;
 const std::map<QString, RotinaImpressaoInspecao> &RotinasImpressaoInspecao();
