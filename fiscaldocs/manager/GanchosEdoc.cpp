@@ -290,21 +290,6 @@ void gerarBoletosPlugBoleto()
 
 // ---- Boletos of the batch boleto window ----------------------------------------------
 
-bool verificarHomologacaoBoletos()
-{
-    const auto contas = AbreSQL(SQL::HomologacaoBoletos, {});
-    if (contas->IsEmpty())
-        return false;
-    for (contas->First(); !contas->Eof(); contas->Next()) {
-        if (!texto(*contas, "supplier_codigo_autorizacao").trimmed().isEmpty())
-            continue;
-        if (!VerificaHomologacaoBoleto(texto(*contas, "conta"), true, numero(*contas, "sequencial_conta_corrente"),
-                                       numero(*contas, "id_especie_cobranca")))
-            return false;
-    }
-    return true;
-}
-
 void gerarBoletos(DataSet &notas, TOperacaoBoleto operacao)
 {
     const ganchos::PlanoBoletos plano = ganchos::PlanejaBoletos(notas);
@@ -317,7 +302,7 @@ void gerarBoletos(DataSet &notas, TOperacaoBoleto operacao)
         janela->Empresa = plano.empresa;
         janela->SetEnviaBoletoApenasSeNaoExistir(1);
         exibirLog(QString(), clBlack);
-        if (verificarHomologacaoBoletos()) {
+        if (ganchos::VerificarHomologacaoBoletos()) {
             exibirLog(QStringLiteral("Iniciando geração e envio dos Boletos..."), clBlack);
             if (janela->GerenciarGeracaoBoleto(operacao, true, false))
                 exibirLog(QStringLiteral("Geração dos Boletos Concluída..."), clGreen);
@@ -425,6 +410,21 @@ TOperacaoBoleto OperacaoAposEnvio(DataSet &notas)
 }
 
 bool TitulosBaixados() { return ValorSQL(SQL::TituloAberto, {}).isNull(); }
+
+bool VerificarHomologacaoBoletos()
+{
+    const auto contas = AbreSQL(SQL::HomologacaoBoletos, {});
+    if (contas->IsEmpty())
+        return false;
+    for (contas->First(); !contas->Eof(); contas->Next()) {
+        if (!texto(*contas, "supplier_codigo_autorizacao").trimmed().isEmpty())
+            continue;
+        if (!VerificaHomologacaoBoleto(texto(*contas, "conta"), true, numero(*contas, "sequencial_conta_corrente"),
+                                       numero(*contas, "id_especie_cobranca")))
+            return false;
+    }
+    return true;
+}
 
 } // namespace ganchos
 

@@ -85,6 +85,10 @@ TOperacaoBoleto OperacaoAposEnvio(DataSet &notas);
 // True when no receivable title of the invoices of IN-list 9 is still open
 // (also when they have none).
 bool TitulosBaixados();
+// True when the titles of the notes of IN-list 7 exist and each species and
+// account is homologated for boletos (VerificaHomologacaoBoleto warns of the
+// first that is not) or carries a supplier authorisation code.
+bool VerificarHomologacaoBoletos();
 
 // The card's pre-authorisation as the newest payment read gives it; the
 // refusal's log line, empty when the invoice may stand.

@@ -236,6 +236,35 @@ TEST_F(GanchosTeste, PlanoDosBoletos)
     db->Rollback();
 }
 
+// The homologation check of a boleto run over the titles of note 69511
+// (species 69 at Itaú's account 6941, not homologated).
+TEST_F(GanchosTeste, HomologacaoDosBoletos)
+{
+    executa(u"INSERT INTO kavro_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, sequencial_nota_saida, situacao) VALUES"
+            " (69511, 1, 6951, 'A'), (94040, 1, NULL, 'A') ON CONFLICT DO NOTHING"_qs);
+    db->StartTransaction();
+    ExcluiClausulaIn(7);
+    InsereClausulaIn(7, Variant(94040.0));
+    EXPECT_FALSE(ganchos::VerificarHomologacaoBoletos()) << "no titles";
+    EXPECT_TRUE(mensagens.isEmpty());
+    ExcluiClausulaIn(7);
+    InsereClausulaIn(7, Variant(69511.0));
+    EXPECT_FALSE(ganchos::VerificarHomologacaoBoletos());
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].contains(u"conta 13579-2, espécie de cobrança 00069"_qs)) << mensagens[0].toStdString();
+    // A supplier authorisation passes without asking.
+    executa(u"UPDATE kavro_fin.titulo_receber SET supplier_codigo_autorizacao = 'AUT-1'"
+            " WHERE sequencial_titulo_receber IN (69011, 69012, 69013)"_qs);
+    EXPECT_TRUE(ganchos::VerificarHomologacaoBoletos());
+    EXPECT_EQ(mensagens.size(), 1);
+    executa(u"UPDATE kavro_fin.titulo_receber SET supplier_codigo_autorizacao = NULL"
+            " WHERE sequencial_titulo_receber IN (69011, 69012, 69013)"_qs);
+    executa(u"INSERT INTO kavro_fin.homologacao_boleto (sequencial_conta_corrente, id_especie_cobranca, homologado)"
+            " VALUES (6941, 69, 1)"_qs);
+    EXPECT_TRUE(ganchos::VerificarHomologacaoBoletos());
+    db->Rollback();
+}
+
 // PlugBoleto ("PM"): the first title decides for all whether nosso números
 // are made before the registration (which, without the service's settings
 // here, ends the run with its error).
