@@ -1,13 +1,13 @@
-// The receivables list opened over 50,000 titles with every computed column
-// (quotes, converted, cancelled, received, updated and open values, approval
-// display, inconsistency and boleto counts, the invoice relation): the list
+// The receivables list opened over 50,000 titles (the columns it shows and
+// uses; a title's other columns are read when first asked for): the list
 // window's opening (criteria composed, the statement run, every row held by
 // the dataset and the grid's model filled) against the same statement run
 // through bare libpq with every value of every row read, the statement's own
 // result read back from a table, and the plain read of the same titles' own
-// columns (SELECT * of the title table), on one connection in the same run; the run ends with each time as a ratio to the
-// plain read. The goals: the opening within 1.5x of the bare fetch and within
-// 3x of the plain read.
+// columns (SELECT * of the title table), on one connection in the same run;
+// beside them the list opened on one title with every column of it read. The
+// run ends with each time as a ratio to the plain read. The goals: the opening
+// within 1.5x of the bare fetch and within 3x of the plain read.
 //
 //     scripts/pg.sh start && eval "$(scripts/pg.sh env)"
 //     build/bench/bench_receivables_list --benchmark_min_time=2
@@ -53,12 +53,13 @@ TF_Titulo_Receber_Novo *Janela()
     return janela;
 }
 
-// Opens the list as another window does: every status, every company.
-void abre(TF_Titulo_Receber_Novo *f)
+// Opens the list as another window does: every status, every company, one
+// title or (0) all.
+void abre(TF_Titulo_Receber_Novo *f, int chave = 0)
 {
     Query &q = *f->Q_Titulo_Receber;
     q.Close();
-    q.ParamByName(QStringLiteral("CHAVE")).SetAsInteger(0);
+    q.ParamByName(QStringLiteral("CHAVE")).SetAsInteger(chave);
     q.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(0);
     for (const char *p : {"ABERTO", "LIQUIDADO", "VENCIDO"})
         q.ParamByName(QString::fromLatin1(p)).SetAsString(QStringLiteral("S"));
@@ -74,6 +75,26 @@ void BM_AberturaDaLista(benchmark::State &state)
             state.SkipWithError("the list does not hold every title");
     }
     state.counters["titulos/s"] = benchmark::Counter(double(state.iterations()) * Titulos, benchmark::Counter::kIsRate);
+}
+
+// The list opened on one title, as the windows that show a title open it,
+// and every column of that title read: the columns outside the list are read
+// then, for that title.
+void BM_UmTituloInteiro(benchmark::State &state)
+{
+    TF_Titulo_Receber_Novo *f = Janela();
+    Query &q = *f->Q_Titulo_Receber;
+    int chave = 900001;
+    for (auto _ : state) {
+        abre(f, chave);
+        std::size_t tamanho = 0;
+        for (int i = 0; i < q.FieldCount(); ++i)
+            tamanho += std::size_t(q.Fields(i).AsString().size());
+        benchmark::DoNotOptimize(tamanho);
+        if (q.RecordCount() != 1 || q.FieldByName(QStringLiteral("P_HOJE")).IsNull())
+            state.SkipWithError("the title is not read whole");
+        chave = chave == 900000 + Titulos ? 900001 : chave + 1;
+    }
 }
 
 // The statement the list ran, with its parameters as $n and their values.
@@ -110,6 +131,7 @@ void BM_ResultadoGuardado(benchmark::State &state)
 }
 
 BENCHMARK(BM_AberturaDaLista)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UmTituloInteiro)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MesmaConsultaPelaLibpq)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ResultadoGuardado)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LeituraSimples)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,5 +1,7 @@
 #include "receivables/TituloReceberSQL.h"
 
+#include <QRegularExpression>
+
 namespace TituloReceberSQL {
 
 // A day without its time.
@@ -127,9 +129,13 @@ QString ColunasCarregadasArmazenadas()
 
 namespace {
 
-// After the stored columns. Q holds the title's values (quotes, settled,
-// updated and open values, the counts of inconsistencies and boletos), CFG the
-// configuration (the national and foreign currencies). The values are the
+// The list is two statements over the same joins: Lista() reads the columns
+// the list shows and uses, DemaisColunas() every column for the titles of
+// the given keys (Query::SetDeferredSQL). Q holds the title's values (quotes,
+// settled, updated and open values, the counts of inconsistencies and
+// boletos), CFG the configuration (the national and foreign currencies), P
+// the parameters echoed as columns (one row; the list's statement carries
+// them so that its callers set them as before). The values are the
 // inlined expressions of the title's row (db/616), the quotes one look-up per
 // currency and day (QH today's, QE the emission day's), the counts grouped
 // sub-queries: nothing is queried once per title. S is the server's day, read
@@ -149,115 +155,124 @@ namespace {
     "                                  ON TRUE) X\n"                                                                 \
     "                      OFFSET 0)"
 
-const char *const ColunasCalculadas = R"(,
-       T.SEQUENCIAL_TITULO_RECEBER CHAVE,
-       0 "check",
-       SUBSTR(COALESCE(C.RAZAO_SOCIAL, EMP.DESCRICAO), 1, 40) DESCRICAO_TITULO,
-       SUBSTR(COALESCE(C.RAZAO_SOCIAL, EMP.DESCRICAO), 1, 40) FAVORECIDO,
-       COALESCE(T.VALOR, 0) - COALESCE(T.VALOR_RECEBIDO, 0) VALOR_LIQUIDO,
-       QH.TEXTO COTACAO_DIA,
-       QE.TEXTO COTACAO_EMISSAO,
-       CASE WHEN Q.COTACAO = 0 THEN KAVRO_FIN.VALOR_INDICE(T.CODIGO_INDICE, CAST(:HOJE AS date) - 1)
-            ELSE Q.COTACAO END COTACAO_HOJE,
-       CASE WHEN T.ORIGEM = 'F' AND T.VALOR_CAMBIO_FATURAMENTO IS NOT NULL THEN T.VALOR_CAMBIO_FATURAMENTO
-            ELSE Q.COTACAO_EMISSAO END VALOR_CAMBIO,
-       CASE WHEN COALESCE(T.VALOR_LUCRO_PERDA, 0) <> 0 AND T.CODIGO_INDICE_LUCRO_PERDA <> T.CODIGO_INDICE
+// The computed and joined columns, after the stored ones, each "expression
+// NAME".
+const char *const ColunasCalculadas[] = {
+    "T.SEQUENCIAL_TITULO_RECEBER CHAVE",
+    R"(0 "check")",
+    "SUBSTR(COALESCE(C.RAZAO_SOCIAL, EMP.DESCRICAO), 1, 40) DESCRICAO_TITULO",
+    "SUBSTR(COALESCE(C.RAZAO_SOCIAL, EMP.DESCRICAO), 1, 40) FAVORECIDO",
+    "COALESCE(T.VALOR, 0) - COALESCE(T.VALOR_RECEBIDO, 0) VALOR_LIQUIDO",
+    "QH.TEXTO COTACAO_DIA",
+    "QE.TEXTO COTACAO_EMISSAO",
+    R"(CASE WHEN Q.COTACAO = 0 THEN KAVRO_FIN.VALOR_INDICE(T.CODIGO_INDICE, CAST(:HOJE AS date) - 1)
+            ELSE Q.COTACAO END COTACAO_HOJE)",
+    R"(CASE WHEN T.ORIGEM = 'F' AND T.VALOR_CAMBIO_FATURAMENTO IS NOT NULL THEN T.VALOR_CAMBIO_FATURAMENTO
+            ELSE QE.COTACAO END VALOR_CAMBIO)",
+    R"(CASE WHEN COALESCE(T.VALOR_LUCRO_PERDA, 0) <> 0 AND T.CODIGO_INDICE_LUCRO_PERDA <> T.CODIGO_INDICE
             THEN KAVRO_FIN.VALOR_TITULO_LUCRO_PERDA(T.SEQUENCIAL_TITULO_RECEBER, COALESCE(T.DATA_BAIXA, CAST(:HOJE AS date)))
             WHEN T.CODIGO_INDICE <> CFG.MOEDA_NACIONAL
             THEN T.VALOR * CASE WHEN T.ORIGEM = 'F' AND T.VALOR_CAMBIO_FATURAMENTO IS NOT NULL
-                                THEN T.VALOR_CAMBIO_FATURAMENTO ELSE Q.COTACAO_EMISSAO END
-            ELSE T.VALOR END VALOR_CONVERTIDO,
-       CASE WHEN COALESCE(T.VALOR_LUCRO_PERDA, 0) <> 0 AND T.CODIGO_INDICE_LUCRO_PERDA <> T.CODIGO_INDICE
+                                THEN T.VALOR_CAMBIO_FATURAMENTO ELSE QE.COTACAO END
+            ELSE T.VALOR END VALOR_CONVERTIDO)",
+    R"(CASE WHEN COALESCE(T.VALOR_LUCRO_PERDA, 0) <> 0 AND T.CODIGO_INDICE_LUCRO_PERDA <> T.CODIGO_INDICE
             THEN KAVRO_FIN.VALOR_TITULO_LUCRO_PERDA(T.SEQUENCIAL_TITULO_RECEBER, COALESCE(T.DATA_BAIXA, CAST(:HOJE AS date)))
-            ELSE T.VALOR END VALOR_TOTAL_CONVERTIDO,
-       KAVRO_FIN.TITULO_RECEBER__VALOR_CANCELADO(T, TB.TIPO) VALOR_CANCELADO,
-       KAVRO_FIN.TITULO_RECEBER__VALOR_LIQUIDADO(T, Q.DIA_SERVIDOR) VALOR_RECEBIDO_GRID,
-       CASE WHEN Q.MOEDA_INDICE THEN Q.ATUALIZADO ELSE (T.VALOR - Q.LIQUIDADO) * Q.COTACAO END VALOR_ATUALIZADO,
-       CASE WHEN Q.MOEDA_INDICE THEN Q.ABERTO ELSE (T.VALOR - Q.LIQUIDADO) * Q.COTACAO END VALOR_ABERTO,
-       CASE WHEN Q.MOEDA_INDICE
-            THEN Q.ATUALIZADO / NULLIF(CASE WHEN T.DATA_EMISSAO IS NULL THEN Q.COTACAO ELSE Q.COTACAO_EMISSAO END, 0)
-            ELSE T.VALOR - Q.LIQUIDADO END VALOR_ATUALIZADO_DOLAR,
-       CASE WHEN Q.MOEDA_INDICE
-            THEN Q.ABERTO / NULLIF(CASE WHEN T.DATA_EMISSAO IS NULL THEN Q.COTACAO ELSE Q.COTACAO_EMISSAO END, 0)
-            ELSE T.VALOR - Q.LIQUIDADO END VALOR_ABERTO_DOLAR,
-       MN.CIFRA CIFRA_MOEDA_NACIONAL,
-       CASE T.SITUACAO_APROVACAO WHEN 'P' THEN 'Pendente' WHEN 'N' THEN 'Aguardando Aprovação'
-                                 WHEN 'R' THEN 'Reprovado' ELSE 'Aprovado' END DESCRICAO_SITUACAO_APROVACAO,
-       COALESCE(T.SITUACAO_APROVACAO, 'A') SITUACAO_APROVA,
-       CASE WHEN T.SITUACAO_APROVACAO IS NULL THEN T.DATA_CRIACAO
-            WHEN T.SITUACAO_APROVACAO = 'P' THEN NULL ELSE T.DATA_APROVACAO END DATA_APROVA,
-       CASE WHEN T.SITUACAO_APROVACAO IS NULL THEN T.USUARIO_CRIACAO
-            WHEN T.SITUACAO_APROVACAO = 'P' THEN NULL ELSE T.USUARIO_APROVACAO END USUARIO_APROVA,
-       COALESCE(T.RETORNADO_CARTEIRA_COBRANCA, 0) RETORNADO_CARTEIRA_COBRANC,
-       Q.QTDE_INCONSISTENCIAS,
-       Q.QTDE_BOLETOS,
-       CASE WHEN Q.QTDE_INCONSISTENCIAS = 0 AND Q.QTDE_BOLETOS > 0 THEN 'Sim' ELSE 'Não' END GERADO,
-       E.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA,
-       E.CNPJ EMPRESA_CNPJ,
-       E.RAZAO_SOCIAL EMPRESA_RAZAO_SOCIAL,
-       E.ENDERECO EMPRESA_ENDERECO,
-       E.CEP EMPRESA_CEP,
-       E.UF EMPRESA_UF,
-       E.CIDADE EMPRESA_CIDADE,
-       EL.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA_ORIGEM,
-       EMP.DESCRICAO DESCRICAO_EMPENHO,
-       ES.CODIGO_ESPECIE,
-       ES.DESCRICAO DESCRICAO_ESPECIE_TITULO,
-       C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,
-       C.NOME_FANTAZIA NOME_FANTASIA_CLIENTE,
-       C.ID_ENTIDADE,
-       C.CGC CLIENTE_CNPJ,
-       EMI.RAZAO_SOCIAL EMITENTE,
-       CED.NOME_FANTAZIA NOME_FANTASIA_CEDENTE,
-       CED.RAZAO_SOCIAL RAZAO_SOCIAL_CEDENTE,
-       CID.DESCRICAO CIDADE_CLIENTE,
-       R.RAZAO_SOCIAL RAZAO_SOCIAL_REPRESENTANTE,
-       OC.DESCRICAO DESCRICAO_OBJETO_CUSTO,
-       EC.TIPO TIPO_COBRANCA,
-       EC.DESCRICAO DESCRICAO_ESPECIE_COBRANCA,
-       I.DESCRICAO DESCRICAO_INDICE,
-       I.MASCARA,
-       I.CIFRA,
-       B.NOME NOME_BANCO,
-       BC.NOME NOME_BANCO_CORRESPONDENTE,
-       CC.NUMERO_CONTA,
-       CC.NOME NOME_CONTA_CORRENTE,
-       CCR.NUMERO_CONTA NUMERO_CONTA_CORRES,
-       CCR.NOME NOME_CONTA_CORRES,
-       REL.NUMERO_INVOICE,
-       REL.NUMERO_ORDEM_VENDA,
-       REL.NUMERO_REFERENCIA_FRIGORIFICO,
-       REL.NUMERO_REFERENCIA_CLIENTE,
-       NS.NOTA_SAIDA,
-       NS.ESPECIE ESPECIE_NOTA,
-       NS.SERIE SERIE_NOTA,
-       TB.DESCRICAO DESCRICAO_TIPO_BAIXA,
-       CAST(:ABERTO AS varchar) P_ABERTO,
-       CAST(:LIQUIDADO AS varchar) P_LIQUIDADO,
-       CAST(:VENCIDO AS varchar) P_VENCIDO,
-       CAST(:CHAVE AS numeric) P_CHAVE,
-       CAST(:EMPRESA AS numeric) P_EMPRESA,
-       CAST(:HOJE AS date) P_HOJE,
-       CAST(:USUARIO AS varchar) P_USUARIO,
-       CAST(:NUMERO_TITULO AS varchar) P_NUMERO_TITULO,
-       CAST(:CODIGO_ESPECIE AS varchar) P_CODIGO_ESPECIE,
-       CAST(:NUMERO_TITULO_BANCO AS varchar) P_NUMERO_TITULO_BANCO,
-       CAST(:FAVORECIDO AS varchar) P_FAVORECIDO,
-       CAST(:NOME_FANTAZIA AS varchar) P_NOME_FANTAZIA,
-       CAST(:nota_saida AS numeric) P_NOTA_SAIDA,
-       CAST(:DATA_EMISSAO AS date) P_DATA_EMISSAO,
-       CAST(:DATA_VENCIMENTO AS date) P_DATA_VENCIMENTO,
-       CAST(:DATA_VENCIMENTO_ORIGINAL AS date) P_DATA_VENCIMENTO_ORIGINAL,
-       CAST(:DATA_BAIXA AS date) P_DATA_BAIXA,
-       CAST(:VALOR AS numeric) P_VALOR,
-       CAST(:AGENTE AS varchar) P_AGENTE,
-       CAST(:EMPENHO AS varchar) P_EMPENHO,
-       CAST(:BORDERO AS numeric) P_BORDERO,
-       CAST(:CODIGO_CLIENTE AS varchar) P_CODIGO_CLIENTE,
-       CAST(:NUMERO_INVOICE AS varchar) P_NUMERO_INVOICE,
-       CAST(:NUMERO_ORDEM_VENDA AS numeric) P_NUMERO_ORDEM_VENDA,
-       CAST(:NUMERO_REFERENCIA_FRIGORIFICO AS varchar) P_NUMERO_REFERENCIA_FRIGORIFICO,
-       CAST(:NUMERO_REFERENCIA_CLIENTE AS varchar) P_NUMERO_REFERENCIA_CLIENTE
+            ELSE T.VALOR END VALOR_TOTAL_CONVERTIDO)",
+    "KAVRO_FIN.TITULO_RECEBER__VALOR_CANCELADO(T, TB.TIPO) VALOR_CANCELADO",
+    "KAVRO_FIN.TITULO_RECEBER__VALOR_LIQUIDADO(T, Q.DIA_SERVIDOR) VALOR_RECEBIDO_GRID",
+    "CASE WHEN Q.MOEDA_INDICE THEN Q.ATUALIZADO ELSE (T.VALOR - Q.LIQUIDADO) * Q.COTACAO END VALOR_ATUALIZADO",
+    "CASE WHEN Q.MOEDA_INDICE THEN Q.ABERTO ELSE (T.VALOR - Q.LIQUIDADO) * Q.COTACAO END VALOR_ABERTO",
+    R"(CASE WHEN Q.MOEDA_INDICE
+            THEN Q.ATUALIZADO / NULLIF(CASE WHEN T.DATA_EMISSAO IS NULL THEN Q.COTACAO ELSE QE.COTACAO END, 0)
+            ELSE T.VALOR - Q.LIQUIDADO END VALOR_ATUALIZADO_DOLAR)",
+    R"(CASE WHEN Q.MOEDA_INDICE
+            THEN Q.ABERTO / NULLIF(CASE WHEN T.DATA_EMISSAO IS NULL THEN Q.COTACAO ELSE QE.COTACAO END, 0)
+            ELSE T.VALOR - Q.LIQUIDADO END VALOR_ABERTO_DOLAR)",
+    "MN.CIFRA CIFRA_MOEDA_NACIONAL",
+    R"(CASE T.SITUACAO_APROVACAO WHEN 'P' THEN 'Pendente' WHEN 'N' THEN 'Aguardando Aprovação'
+                                 WHEN 'R' THEN 'Reprovado' ELSE 'Aprovado' END DESCRICAO_SITUACAO_APROVACAO)",
+    "COALESCE(T.SITUACAO_APROVACAO, 'A') SITUACAO_APROVA",
+    R"(CASE WHEN T.SITUACAO_APROVACAO IS NULL THEN T.DATA_CRIACAO
+            WHEN T.SITUACAO_APROVACAO = 'P' THEN NULL ELSE T.DATA_APROVACAO END DATA_APROVA)",
+    R"(CASE WHEN T.SITUACAO_APROVACAO IS NULL THEN T.USUARIO_CRIACAO
+            WHEN T.SITUACAO_APROVACAO = 'P' THEN NULL ELSE T.USUARIO_APROVACAO END USUARIO_APROVA)",
+    "COALESCE(T.RETORNADO_CARTEIRA_COBRANCA, 0) RETORNADO_CARTEIRA_COBRANC",
+    "Q.QTDE_INCONSISTENCIAS",
+    "Q.QTDE_BOLETOS",
+    "CASE WHEN Q.QTDE_INCONSISTENCIAS = 0 AND Q.QTDE_BOLETOS > 0 THEN 'Sim' ELSE 'Não' END GERADO",
+    "E.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA",
+    "E.CNPJ EMPRESA_CNPJ",
+    "E.RAZAO_SOCIAL EMPRESA_RAZAO_SOCIAL",
+    "E.ENDERECO EMPRESA_ENDERECO",
+    "E.CEP EMPRESA_CEP",
+    "E.UF EMPRESA_UF",
+    "E.CIDADE EMPRESA_CIDADE",
+    "EL.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA_ORIGEM",
+    "EMP.DESCRICAO DESCRICAO_EMPENHO",
+    "ES.CODIGO_ESPECIE",
+    "ES.DESCRICAO DESCRICAO_ESPECIE_TITULO",
+    "C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE",
+    "C.NOME_FANTAZIA NOME_FANTASIA_CLIENTE",
+    "C.ID_ENTIDADE",
+    "C.CGC CLIENTE_CNPJ",
+    "EMI.RAZAO_SOCIAL EMITENTE",
+    "CED.NOME_FANTAZIA NOME_FANTASIA_CEDENTE",
+    "CED.RAZAO_SOCIAL RAZAO_SOCIAL_CEDENTE",
+    "CID.DESCRICAO CIDADE_CLIENTE",
+    "R.RAZAO_SOCIAL RAZAO_SOCIAL_REPRESENTANTE",
+    "OC.DESCRICAO DESCRICAO_OBJETO_CUSTO",
+    "EC.TIPO TIPO_COBRANCA",
+    "EC.DESCRICAO DESCRICAO_ESPECIE_COBRANCA",
+    "I.DESCRICAO DESCRICAO_INDICE",
+    "I.MASCARA",
+    "I.CIFRA",
+    "B.NOME NOME_BANCO",
+    "BC.NOME NOME_BANCO_CORRESPONDENTE",
+    "CC.NUMERO_CONTA",
+    "CC.NOME NOME_CONTA_CORRENTE",
+    "CCR.NUMERO_CONTA NUMERO_CONTA_CORRES",
+    "CCR.NOME NOME_CONTA_CORRES",
+    "REL.NUMERO_INVOICE",
+    "REL.NUMERO_ORDEM_VENDA",
+    "REL.NUMERO_REFERENCIA_FRIGORIFICO",
+    "REL.NUMERO_REFERENCIA_CLIENTE",
+    "NS.NOTA_SAIDA",
+    "NS.ESPECIE ESPECIE_NOTA",
+    "NS.SERIE SERIE_NOTA",
+    "TB.DESCRICAO DESCRICAO_TIPO_BAIXA",
+    "P.P_ABERTO",
+    "P.P_LIQUIDADO",
+    "P.P_VENCIDO",
+    "P.P_CHAVE",
+    "P.P_EMPRESA",
+    "P.P_HOJE",
+    "P.P_USUARIO",
+    "P.P_NUMERO_TITULO",
+    "P.P_CODIGO_ESPECIE",
+    "P.P_NUMERO_TITULO_BANCO",
+    "P.P_FAVORECIDO",
+    "P.P_NOME_FANTAZIA",
+    "P.P_NOTA_SAIDA",
+    "P.P_DATA_EMISSAO",
+    "P.P_DATA_VENCIMENTO",
+    "P.P_DATA_VENCIMENTO_ORIGINAL",
+    "P.P_DATA_BAIXA",
+    "P.P_VALOR",
+    "P.P_AGENTE",
+    "P.P_EMPENHO",
+    "P.P_BORDERO",
+    "P.P_CODIGO_CLIENTE",
+    "P.P_NUMERO_INVOICE",
+    "P.P_NUMERO_ORDEM_VENDA",
+    "P.P_NUMERO_REFERENCIA_FRIGORIFICO",
+    "P.P_NUMERO_REFERENCIA_CLIENTE",
+};
+
+// Where the columns come from, for the list and the other columns alike.
+// The grouped sub-queries mark where the other columns' statement restricts
+// them to its keys ("/*CHAVES:WHERE TI*/"), so a few titles' columns are
+// counted by index, not over every title.
+const char *const Origem = R"(
   FROM KAVRO_FIN.TITULO_RECEBER T
   JOIN KAVRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = T.CODIGO_EMPRESA
   JOIN KAVRO_GER.EMPENHO EMP ON EMP.CODIGO_EMPENHO = T.CODIGO_EMPENHO
@@ -290,21 +305,46 @@ const char *const ColunasCalculadas = R"(,
                LEFT JOIN KAVRO_VEN.CONTAINER CT ON CT.SEQUENCIAL_NOTA_SAIDA = RT.SEQUENCIAL_NOTA_SAIDA
                LEFT JOIN KAVRO_VEN.INVOICE INV ON INV.ID_INVOICE = CT.ID_INVOICE
                LEFT JOIN KAVRO_VEN.ORDEM_VENDA OV ON OV.ID_ORDEM_VENDA = INV.ID_ORDEM_VENDA
-              WHERE RT.SEQUENCIAL_NOTA_SAIDA IS NOT NULL
+              WHERE RT.SEQUENCIAL_NOTA_SAIDA IS NOT NULL /*CHAVES:AND RT*/
               GROUP BY RT.SEQUENCIAL_TITULO_RECEBER) REL ON REL.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER
   LEFT JOIN KAVRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = REL.SEQUENCIAL_NOTA_SAIDA
   CROSS JOIN (SELECT CAST(KAVRO.SYSDATE() AS date) DIA_SERVIDOR OFFSET 0) S
+  CROSS JOIN (SELECT CAST(:ABERTO AS varchar) P_ABERTO,
+                      CAST(:LIQUIDADO AS varchar) P_LIQUIDADO,
+                      CAST(:VENCIDO AS varchar) P_VENCIDO,
+                      CAST(:CHAVE AS numeric) P_CHAVE,
+                      CAST(:EMPRESA AS numeric) P_EMPRESA,
+                      CAST(:HOJE AS date) P_HOJE,
+                      CAST(:USUARIO AS varchar) P_USUARIO,
+                      CAST(:NUMERO_TITULO AS varchar) P_NUMERO_TITULO,
+                      CAST(:CODIGO_ESPECIE AS varchar) P_CODIGO_ESPECIE,
+                      CAST(:NUMERO_TITULO_BANCO AS varchar) P_NUMERO_TITULO_BANCO,
+                      CAST(:FAVORECIDO AS varchar) P_FAVORECIDO,
+                      CAST(:NOME_FANTAZIA AS varchar) P_NOME_FANTAZIA,
+                      CAST(:nota_saida AS numeric) P_NOTA_SAIDA,
+                      CAST(:DATA_EMISSAO AS date) P_DATA_EMISSAO,
+                      CAST(:DATA_VENCIMENTO AS date) P_DATA_VENCIMENTO,
+                      CAST(:DATA_VENCIMENTO_ORIGINAL AS date) P_DATA_VENCIMENTO_ORIGINAL,
+                      CAST(:DATA_BAIXA AS date) P_DATA_BAIXA,
+                      CAST(:VALOR AS numeric) P_VALOR,
+                      CAST(:AGENTE AS varchar) P_AGENTE,
+                      CAST(:EMPENHO AS varchar) P_EMPENHO,
+                      CAST(:BORDERO AS numeric) P_BORDERO,
+                      CAST(:CODIGO_CLIENTE AS varchar) P_CODIGO_CLIENTE,
+                      CAST(:NUMERO_INVOICE AS varchar) P_NUMERO_INVOICE,
+                      CAST(:NUMERO_ORDEM_VENDA AS numeric) P_NUMERO_ORDEM_VENDA,
+                      CAST(:NUMERO_REFERENCIA_FRIGORIFICO AS varchar) P_NUMERO_REFERENCIA_FRIGORIFICO,
+                      CAST(:NUMERO_REFERENCIA_CLIENTE AS varchar) P_NUMERO_REFERENCIA_CLIENTE
+                OFFSET 0) P
   CROSS JOIN LATERAL (SELECT COALESCE(T.CODIGO_INDICE = CFG.MOEDA_NACIONAL OR T.CODIGO_INDICE = CFG.MOEDA_ESTRANGEIRA1
                                       OR T.CODIGO_INDICE = CFG.MOEDA_ESTRANGEIRA2, FALSE) MOEDA_INDICE) M
   CROSS JOIN LATERAL )" COTACAO_NO_DIA("CAST(:HOJE AS date)") R"( QH
-  CROSS JOIN LATERAL )" COTACAO_NO_DIA("T.DATA_EMISSAO") R"( QE
   LEFT JOIN (SELECT TI.SEQUENCIAL_TITULO_RECEBER, COUNT(*) QTDE FROM KAVRO_FIN.TITULO_RECEB_INCONSISTENCIA TI
-              GROUP BY TI.SEQUENCIAL_TITULO_RECEBER) TI ON TI.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER
+              /*CHAVES:WHERE TI*/ GROUP BY TI.SEQUENCIAL_TITULO_RECEBER) TI ON TI.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER
   LEFT JOIN (SELECT TRB.SEQUENCIAL_TITULO_RECEBER, COUNT(*) QTDE FROM KAVRO_FIN.TITULO_RECEBER_BOLETO TRB
-              GROUP BY TRB.SEQUENCIAL_TITULO_RECEBER) TRB ON TRB.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER
+              /*CHAVES:WHERE TRB*/ GROUP BY TRB.SEQUENCIAL_TITULO_RECEBER) TRB ON TRB.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER
   CROSS JOIN LATERAL (SELECT
            QH.COTACAO,
-           QE.COTACAO COTACAO_EMISSAO,
            ROUND(KAVRO_FIN.TITULO_RECEBER__VALOR_LIQUIDADO(T, CAST(:HOJE AS date)), 2) LIQUIDADO,
            M.MOEDA_INDICE,
            CASE WHEN M.MOEDA_INDICE THEN KAVRO_FIN.TITULO_RECEBER__VALOR_ATUALIZADO(T, S.DIA_SERVIDOR, CFG.CALCULO_MULTA,
@@ -313,7 +353,10 @@ const char *const ColunasCalculadas = R"(,
            S.DIA_SERVIDOR,
            COALESCE(TI.QTDE, 0) QTDE_INCONSISTENCIAS,
            COALESCE(TRB.QTDE, 0) QTDE_BOLETOS) Q
- WHERE T.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM KAVRO.EMPRESAS_PERMITIDAS)
+)";
+
+// The list's conditions: permitted companies, the optional blocks and the sort line.
+const char *const CondicoesDaLista = R"( WHERE T.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM KAVRO.EMPRESAS_PERMITIDAS)
 /*CRITERIO-A(I)*/ AND T.DATA_BAIXA IS NULL /*CRITERIO-A(F)*/
 /*CRITERIO-B(I)*/ AND T.DATA_VENCIMENTO >= CAST(:HOJE AS date) /*CRITERIO-B(F)*/
 /*CRITERIO-C(I)*/ AND T.DATA_VENCIMENTO < CAST(:HOJE AS date) /*CRITERIO-C(F)*/
@@ -344,17 +387,78 @@ const char *const ColunasCalculadas = R"(,
 
 /*ORDENACAO*/)";
 
+
+// The emission day's quote (QE), read only by columns outside the list.
+const char *const CotacaoEmissao = "  CROSS JOIN LATERAL " COTACAO_NO_DIA("T.DATA_EMISSAO") " QE\n";
+
 #undef COTACAO_NO_DIA
+
+// What the list reads with its rows: the key, the grid's columns (the hidden
+// ones and the dates that colour a row included), the listing's and the
+// export's. Every other column of a title is read for that title when first
+// asked for (the detail window, the boleto windows, a save, a batch), by
+// DemaisColunas(), with the values the whole statement gives.
+const char *const ColunasDaLista[] = {
+    "SEQUENCIAL_TITULO_RECEBER", "CHAVE",
+    // the grid
+    "CODIGO_EMPRESA", "CODIGO_ESPECIE", "NUMERO_TITULO", "RAZAO_SOCIAL_CLIENTE", "FAVORECIDO", "CIDADE_CLIENTE",
+    "DATA_VENCIMENTO", "CIFRA", "VALOR", "check", "GERADO", "DESCRICAO_ESPECIE_COBRANCA", "VALOR_CANCELADO",
+    "VALOR_RECEBIDO_GRID", "VALOR_ATUALIZADO", "DATA_EMISSAO", "DESCRICAO_TIPO_BAIXA", "DESCRICAO_EMPENHO",
+    "DATA_BAIXA", "SEQUENCIAL_BORDERO", "NUMERO_ORDEM_VENDA", "NUMERO_REFERENCIA_FRIGORIFICO",
+    "NUMERO_REFERENCIA_CLIENTE", "TIPO_COBRANCA", "QTDE_INCONSISTENCIAS", "QTDE_BOLETOS",
+    // the export
+    "DESCRICAO_TITULO", "CODIGO_CLIENTE", "CODIGO_EMPENHO", "DATA_VENCIMENTO_ORIGINAL", "VALOR_RECEBIDO",
+    "CODIGO_TIPO_BAIXA",
+};
+
+// A column's name: the last word of its expression, without a table's
+// alias or quotes.
+QString NomeDaColuna(const char *Expressao)
+{
+    QString nome = QString::fromUtf8(Expressao).trimmed();
+    nome = nome.mid(nome.lastIndexOf(QRegularExpression(QStringLiteral("[\\s.]"))) + 1);
+    return nome.remove(QLatin1Char('"'));
+}
+
+bool NaLista(const QString &Nome)
+{
+    for (const char *c : ColunasDaLista)
+        if (Nome.compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// The stored and computed columns, all or only the list's.
+QString Colunas(bool SoDaLista)
+{
+    QStringList colunas;
+    for (const ColunaTitulo &c : ColunasTitulo())
+        if (!SoDaLista || NaLista(QLatin1String(c.Coluna)))
+            colunas << QStringLiteral("T.") + QLatin1String(c.Coluna);
+    for (const char *c : ColunasCalculadas)
+        if (!SoDaLista || NaLista(NomeDaColuna(c)))
+            colunas << QString::fromUtf8(c);
+    return colunas.join(QStringLiteral(",\n       "));
+}
 
 } // namespace
 
 QString Lista()
 {
-    QStringList colunas;
-    for (const ColunaTitulo &c : ColunasTitulo())
-        colunas << QStringLiteral("T.") + QLatin1String(c.Coluna);
-    return QStringLiteral("SELECT /*PRG #4049*/ ") + colunas.join(QStringLiteral(",\n       ")) +
-           QString::fromUtf8(ColunasCalculadas);
+    return QStringLiteral("SELECT /*PRG #4049*/ ") + Colunas(true) + QString::fromUtf8(Origem) +
+           QString::fromUtf8(CondicoesDaLista);
+}
+
+QString DemaisColunas()
+{
+    static const QRegularExpression dasChaves(QStringLiteral("/\\*CHAVES:(WHERE|AND) (\\w+)\\*/"));
+    const QString chaves = QStringLiteral("SEQUENCIAL_TITULO_RECEBER = ANY(CAST(:CHAVES AS numeric[]))");
+    QString texto = QStringLiteral("SELECT /*PRG #4049*/ ") + Colunas(false) + QString::fromUtf8(Origem) +
+                    QString::fromUtf8(CotacaoEmissao) +
+                    QStringLiteral(" WHERE T.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM KAVRO.EMPRESAS_PERMITIDAS)\n"
+                                   "   AND T.") +
+                    chaves;
+    return texto.replace(dasChaves, QStringLiteral("\\1 \\2.") + chaves);
 }
 
 } // namespace TituloReceberSQL

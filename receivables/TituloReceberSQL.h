@@ -47,14 +47,19 @@ QString ColunasCarregadasArmazenadas();
 
 // --- The list query (Q_Titulo_Receber) --------------------------------------------------
 //
-// Every stored column with CHAVE, "check" and the computed columns, over the
-// titles of permitted companies. Optional blocks one per line
+// The columns the list shows and uses (the key, the grid's, the listing's
+// and the export's), over the titles of permitted companies. Optional blocks one per line
 // ("/*CRITERIO-A(I)*/ ... /*CRITERIO-A(F)*/"); the search blocks compare
 // with the placeholder "==" that the chosen operator replaces. The text ends
 // with the line "/*ORDENACAO*/", which the sort replaces.
 // Parameters: HOJE, ABERTO, LIQUIDADO, VENCIDO, CHAVE, EMPRESA, USUARIO and
 // one per search field.
 QString Lista();
+// Every column of the list query (the stored ones, then the computed ones)
+// for the titles whose keys are in the text-array parameter CHAVES, with
+// the same parameters: the columns Lista() leaves out are read with it, per
+// title, when first asked for (Query::SetDeferredSQL, key field CHAVE).
+QString DemaisColunas();
 
 // --- Statements of the posting rules ---------------------------------------------------
 

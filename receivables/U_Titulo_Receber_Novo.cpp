@@ -31,6 +31,9 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(QWidget *Owner) : TF_EntryGrid2(O
     Q_Titulo_Receber = new Query(QStringLiteral("Data_Base"), this);
     Q_Titulo_Receber->setObjectName(QStringLiteral("Q_Titulo_Receber"));
     Q_Titulo_Receber->SQL.SetText(TituloReceberSQL::Lista());
+    // The columns outside the list: read for a title when first asked for.
+    Q_Titulo_Receber->SetDeferredSQL(TituloReceberSQL::DemaisColunas(), QStringLiteral("CHAVE"),
+                                     QStringLiteral("CHAVES"));
     TituloReceberSQL::Comandos().Aplica(Upd_Titulo_Receber);
     Q_Titulo_Receber->SetUpdateObject(&Upd_Titulo_Receber);
     Q_Titulo_Receber->SetCachedUpdates(true);

@@ -3,6 +3,8 @@
 #include "platform/db/PgText.h"
 #include "platform/types/Exception.h"
 
+#include <QHash>
+
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -11,6 +13,16 @@ void DataSet::ResultDeleter::operator()(pg_result *r) const
 {
     PQclear(r);
 }
+
+struct DataSet::Deferred
+{
+    std::vector<int> columns; // per field: its column in result_, -1 read on demand
+    int keyField = -1;
+    QStringList serverNames;
+    std::vector<std::unique_ptr<pg_result, ResultDeleter>> results; // what fetchDeferred returned
+    std::size_t next = 0; // the record after the last fetched: the next one in order
+    int ahead = 1;        // records fetched at a time while they are read in order
+};
 
 void DataSetEvent::add(Entry entry)
 {
@@ -162,6 +174,8 @@ void DataSet::addField(const FieldSpec &spec)
 
 QString DataSet::ServerColumnName(int index) const
 {
+    if (deferred_ && index >= 0 && index < deferred_->serverNames.size())
+        return deferred_->serverNames.at(index);
     if (result_ && index >= 0 && index < PQnfields(result_.get()))
         return QString::fromUtf8(PQfname(result_.get(), index));
     return Fields(index).FieldName();
@@ -171,6 +185,7 @@ QString DataSet::ServerColumnName(int index) const
 
 void DataSet::setResult(pg_result *result)
 {
+    deferred_.reset();
     result_.reset(result);
     rows_.clear();
     journal_.clear();
@@ -215,19 +230,90 @@ DataSet::CellRef DataSet::cellAt(const Row &row, int col) const
     } else if (row.base) {
         c.value = &(*row.base)[size_t(col)];
     } else if (row.src >= 0) {
-        rawCell(row.src, col, c);
+        rawCell(row, col, c);
     }
     return c;
 }
 
-void DataSet::rawCell(int src, int col, CellRef &c) const
+void DataSet::rawCell(const Row &row, int col, CellRef &c) const
 {
+    pg_result *r = result_.get();
+    int src = row.src;
+    if (deferred_) {
+        if (deferred_->columns[size_t(col)] >= 0) {
+            col = deferred_->columns[size_t(col)];
+        } else {
+            if (row.detail == -1)
+                loadDeferred(row);
+            if (row.detail < 0)
+                return;
+            r = deferred_->results[size_t(row.detail)].get();
+            src = row.detailRow;
+        }
+    }
     // libpq gives "" for a null: the null flag is asked only for empty values.
-    const char *v = PQgetvalue(result_.get(), src, col);
-    if (*v == '\0' && PQgetisnull(result_.get(), src, col))
+    const char *v = PQgetvalue(r, src, col);
+    if (*v == '\0' && PQgetisnull(r, src, col))
         return;
     c.raw = v;
-    c.len = PQgetlength(result_.get(), src, col);
+    c.len = PQgetlength(r, src, col);
+}
+
+void DataSet::setDeferredColumns(std::vector<int> columns, int keyField, QStringList serverNames)
+{
+    deferred_ = std::make_unique<Deferred>();
+    deferred_->columns = std::move(columns);
+    deferred_->keyField = keyField;
+    deferred_->serverNames = std::move(serverNames);
+}
+
+pg_result *DataSet::fetchDeferred(const QStringList &)
+{
+    return nullptr;
+}
+
+void DataSet::loadDeferred(const Row &row) const
+{
+    Deferred &d = *deferred_;
+    // The record and, while records are read in order, those after it that
+    // still read the result (a record with values of its own never does).
+    std::vector<const Row *> wanted{&row};
+    const std::ptrdiff_t at = &row - rows_.data();
+    if (at >= 0 && at < std::ptrdiff_t(rows_.size())) {
+        d.ahead = std::size_t(at) == d.next ? std::min(d.ahead * 8, 1024) : 1;
+        std::size_t i = std::size_t(at) + 1;
+        for (; i < rows_.size() && int(wanted.size()) < d.ahead; ++i) {
+            const Row &r = rows_[i];
+            if (r.src >= 0 && r.detail == -1 && !r.base && !r.values)
+                wanted.push_back(&r);
+        }
+        d.next = i;
+    }
+    const int keyColumn = d.columns[size_t(d.keyField)];
+    QStringList keys;
+    for (const Row *r : wanted) {
+        r->detail = -2;
+        if (!PQgetisnull(result_.get(), r->src, keyColumn))
+            keys << QString::fromUtf8(PQgetvalue(result_.get(), r->src, keyColumn));
+    }
+    if (keys.isEmpty())
+        return;
+    std::unique_ptr<pg_result, ResultDeleter> fetched(const_cast<DataSet *>(this)->fetchDeferred(keys));
+    if (!fetched)
+        return;
+    QHash<QByteArray, int> byKey;
+    for (int i = PQntuples(fetched.get()) - 1; i >= 0; --i)
+        byKey.insert(QByteArray(PQgetvalue(fetched.get(), i, d.keyField)), i);
+    const int index = int(d.results.size());
+    for (const Row *r : wanted) {
+        const auto found = byKey.constFind(QByteArray::fromRawData(PQgetvalue(result_.get(), r->src, keyColumn),
+                                                                   PQgetlength(result_.get(), r->src, keyColumn)));
+        if (found != byKey.constEnd() && !PQgetisnull(result_.get(), r->src, keyColumn)) {
+            r->detail = index;
+            r->detailRow = *found;
+        }
+    }
+    d.results.push_back(std::move(fetched));
 }
 
 DataSet::CellRef DataSet::oldCellAt(const Row &row, int col) const
@@ -236,7 +322,7 @@ DataSet::CellRef DataSet::oldCellAt(const Row &row, int col) const
     if (row.base) {
         c.value = &(*row.base)[size_t(col)];
     } else if (row.src >= 0) {
-        rawCell(row.src, col, c);
+        rawCell(row, col, c);
     }
     return c;
 }
@@ -309,6 +395,7 @@ void DataSet::Open()
         openData();
     } catch (...) {
         closeData();
+        deferred_.reset();
         result_.reset();
         rows_.clear();
         throw;
@@ -332,6 +419,7 @@ void DataSet::Close()
     closeData();
     rows_.clear();
     journal_.clear();
+    deferred_.reset();
     result_.reset();
     state_ = DataSetState::Inactive;
     cur_ = 0;

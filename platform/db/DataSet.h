@@ -215,6 +215,9 @@ protected:
     struct Row
     {
         int src = -1;
+        // Where its columns read on demand are (setDeferredColumns): the
+        // fetched result and its row; -1 not fetched yet, -2 fetched and absent.
+        mutable int detail = -1, detailRow = -1;
         UpdateStatus status = UpdateStatus::Unmodified;
         std::uint64_t id = 0;
         std::unique_ptr<std::vector<Variant>> base;
@@ -253,6 +256,21 @@ protected:
     void setFields(const std::vector<FieldSpec> &specs);
     void addField(const FieldSpec &spec);
     void setResult(pg_result *result); // takes ownership; one row per result row
+    // Columns read on demand, after setResult: the result holds only some of
+    // the fields' columns. `columns` gives, per field, its column in the
+    // result or -1 for one read on demand; `keyField` is the field (one of
+    // the result's) that identifies a record; `serverNames` the columns'
+    // names as the server spelled them. The first time a record's field read
+    // on demand is asked for (a value, an edit's copy, a write's binding),
+    // fetchDeferred() is called with its key and, while the records are read
+    // in order (each time the record after the last fetched), with the keys
+    // of those that follow: 8, 64, 512, then 1024 records at a time; one
+    // otherwise. What it returns is kept until closing.
+    void setDeferredColumns(std::vector<int> columns, int keyField, QStringList serverNames);
+    // The records of `keys` (the key field's text) with every field, in the
+    // fields' order; a key it does not return leaves that record's fields
+    // read on demand null. Takes no part unless setDeferredColumns was called.
+    virtual pg_result *fetchDeferred(const QStringList &keys);
     pg_result *result() const { return result_.get(); }
     Row makeRow(); // a new empty record with a fresh id
     void clearRecords(); // drops every record and pending change
@@ -295,7 +313,8 @@ private:
     bool editing() const { return state_ == DataSetState::Edit || state_ == DataSetState::Insert; }
     Row eraseCurrent(); // removes the current record and returns it; the next one becomes current
     void endEditing();
-    void rawCell(int src, int col, CellRef &cell) const;
+    void rawCell(const Row &row, int col, CellRef &cell) const;
+    void loadDeferred(const Row &row) const;
     void indexFields();
     CellRef currentCell(int col) const;
     CellRef currentOldCell(int col) const;
@@ -316,6 +335,8 @@ private:
     std::vector<Row> rows_;
     std::unique_ptr<pg_result, ResultDeleter> result_;
     std::vector<JournalEntry> journal_;
+    struct Deferred;
+    std::unique_ptr<Deferred> deferred_; // columns read on demand, when set
     std::vector<Variant> buffer_;
     DataSetState state_ = DataSetState::Inactive;
     int cur_ = 0;

@@ -5,6 +5,8 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
+
 #include <limits>
 
 // --- SqlLines ---
@@ -499,13 +501,8 @@ pg_result *Query::execute()
     return res;
 }
 
-void Query::openData()
+std::vector<DataSet::FieldSpec> Query::specsOf(pg_result *res)
 {
-    pg_result *res = execute();
-    if (PQresultStatus(res) != PGRES_TUPLES_OK) {
-        PQclear(res);
-        raise(QStringLiteral("A instrução não retorna registros (use ExecSQL)"));
-    }
     std::vector<FieldSpec> specs;
     const int n = PQnfields(res);
     specs.reserve(size_t(n));
@@ -531,8 +528,85 @@ void Query::openData()
         }
         specs.push_back(spec);
     }
+    return specs;
+}
+
+void Query::openData()
+{
+    pg_result *res = execute();
+    if (PQresultStatus(res) != PGRES_TUPLES_OK) {
+        PQclear(res);
+        raise(QStringLiteral("A instrução não retorna registros (use ExecSQL)"));
+    }
+    if (!detail_) {
+        setFields(specsOf(res));
+        setResult(res);
+        return;
+    }
+    std::unique_ptr<pg_result, void (*)(pg_result *)> own(res, PQclear);
+    // The other columns' statement takes this opening's values.
+    detail_->SetDatabase(&database());
+    for (int i = 0; i < detail_->ParamCount(); ++i) {
+        Param &p = detail_->Params(i);
+        const Param *mine = p.name_.compare(detailKeys_, Qt::CaseInsensitive) == 0 ? nullptr : FindParam(p.name_);
+        if (mine) {
+            const QString name = p.name_;
+            p = *mine;
+            p.name_ = name;
+        }
+    }
+    if (!detailShape_)
+        detailShape_ = {fetchDeferred({}), PQclear};
+    const std::vector<FieldSpec> specs = specsOf(detailShape_.get());
+    const std::vector<FieldSpec> listed = specsOf(res);
+    std::vector<int> columns(specs.size(), -1);
+    QStringList names;
+    int key = -1;
+    for (size_t i = 0; i < specs.size(); ++i) {
+        names << QString::fromUtf8(PQfname(detailShape_.get(), int(i)));
+        if (specs[i].name.compare(detailKey_, Qt::CaseInsensitive) == 0)
+            key = int(i);
+    }
+    for (size_t j = 0; j < listed.size(); ++j) {
+        const auto it = std::find_if(specs.begin(), specs.end(), [&](const FieldSpec &s) {
+            return s.name.compare(listed[j].name, Qt::CaseInsensitive) == 0;
+        });
+        if (it == specs.end() || it->oid != listed[j].oid)
+            raise(QStringLiteral("A coluna '%1' não tem o mesmo tipo na instrução das demais colunas").arg(listed[j].name));
+        columns[size_t(it - specs.begin())] = int(j);
+    }
+    if (key < 0 || columns[size_t(key)] < 0)
+        raise(QStringLiteral("Campo chave '%1' não encontrado nas duas instruções").arg(detailKey_));
     setFields(specs);
-    setResult(res);
+    setResult(own.release());
+    setDeferredColumns(std::move(columns), key, names);
+}
+
+void Query::SetDeferredSQL(const QString &sql, const QString &keyField, const QString &keysParam)
+{
+    Close();
+    detailShape_.reset();
+    if (sql.trimmed().isEmpty()) {
+        detail_.reset();
+        return;
+    }
+    detail_ = std::make_unique<Query>();
+    detail_->setObjectName(objectName());
+    detail_->SQL.SetText(sql);
+    detail_->Prepare();
+    detailKey_ = keyField;
+    detailKeys_ = keysParam;
+}
+
+pg_result *Query::fetchDeferred(const QStringList &keys)
+{
+    detail_->ParamByName(detailKeys_).SetAsStrings(keys);
+    pg_result *res = detail_->execute();
+    if (PQresultStatus(res) != PGRES_TUPLES_OK) {
+        PQclear(res);
+        raise(QStringLiteral("A instrução das demais colunas não retorna registros"));
+    }
+    return res;
 }
 
 void Query::ExecSQL()

@@ -219,6 +219,19 @@ public:
     // record number.
     void Refresh();
 
+    // Columns read on demand: the query's own statement lists only some of
+    // the columns (those a list shows), `sql` every one of them in the order
+    // the fields take, for the records whose `keyField` is in the text-array
+    // parameter `keysParam`:
+    //     "... WHERE T.CHAVE = ANY(CAST(:CHAVES AS numeric[]))"
+    // Its other parameters take the values the query's own parameters of the
+    // same name have at each opening, so a record's other columns are those
+    // the whole statement would have given. They are read the first time one
+    // of them is asked for (see DataSet::setDeferredColumns); every column of
+    // the query's statement must be one of `sql`'s, of the same type. An
+    // empty `sql` turns this off.
+    void SetDeferredSQL(const QString &sql, const QString &keyField, const QString &keysParam);
+
     UpdateSQL *UpdateObject() const { return updateObject_; }
     void SetUpdateObject(UpdateSQL *updateObject) { updateObject_ = updateObject; }
     void ApplyUpdates();
@@ -228,6 +241,7 @@ protected:
     bool canModify() const override { return CachedUpdates() || updateObject_; }
     void writeThrough(UpdateKind kind, const Row &row, const std::vector<Variant> *values) override;
     void databaseGone(Database *database) override;
+    pg_result *fetchDeferred(const QStringList &keys) override;
 
 private:
     void init();
@@ -236,6 +250,7 @@ private:
     pg_result *execute();
     void applyRow(UpdateKind kind, const Row &row, const std::vector<Variant> *values);
     void releasePrepared() noexcept;
+    static std::vector<FieldSpec> specsOf(pg_result *res);
 
     QString databaseName_;
     Database *database_ = nullptr;  // set directly
@@ -252,4 +267,8 @@ private:
     pg_conn *preparedOn_ = nullptr;  // the connection it was prepared on
     int preparedPid_ = 0;            // and that connection's server process
     std::vector<unsigned> preparedTypes_;
+    // The statement of the columns read on demand, its key field and keys parameter.
+    std::unique_ptr<Query> detail_;
+    QString detailKey_, detailKeys_;
+    std::unique_ptr<pg_result, void (*)(pg_result *)> detailShape_{nullptr, nullptr}; // its columns (no rows)
 };

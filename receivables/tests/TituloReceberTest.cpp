@@ -575,6 +575,54 @@ TEST_F(TituloReceberTest, TickingGerarPostsWithoutTheRules)
     lista->b_InverterSelecaoClick(nullptr);
     q().First();
     EXPECT_EQ(campo("check").AsInteger(), 0);
+    // The ticked rows stay pending and a later save writes them back as they
+    // are stored, the columns outside the list included.
+    const auto titulos = [] {
+        return testsupport::valueAdmin("SELECT md5(string_agg(t::text, '|' ORDER BY sequencial_titulo_receber))"
+                                       "  FROM kavro_fin.titulo_receber t");
+    };
+    const std::string antes = titulos();
+    EXPECT_TRUE(q().UpdatesPending());
+    q().ApplyUpdates();
+    q().CommitUpdates();
+    EXPECT_EQ(titulos(), antes);
+}
+
+// The list reads the columns it shows; a title's other columns are read when
+// first asked for, in order (in batches) or not, and are what the whole
+// statement gives for that title.
+TEST_F(TituloReceberTest, TheOtherColumnsOfATitleAreThoseOfTheWholeStatement)
+{
+    abre(0);
+    Query todas(QStringLiteral("Data_Base"));
+    todas.SQL.SetText(TituloReceberSQL::DemaisColunas());
+    QStringList chaves;
+    for (q().First(); !q().Eof(); q().Next())
+        chaves << campo("CHAVE").AsString();
+    for (int i = 0; i < todas.ParamCount(); ++i)
+        if (Param *p = q().FindParam(todas.Params(i).Name()))
+            todas.Params(i).SetValue(p->Value());
+    todas.ParamByName(QStringLiteral("CHAVES")).SetAsStrings(chaves);
+    todas.Open();
+    ASSERT_EQ(todas.FieldCount(), q().FieldCount());
+    const auto linha = [](DataSet &d) {
+        QStringList l;
+        for (int i = 0; i < d.FieldCount(); ++i)
+            l << d.Fields(i).FieldName() + QLatin1Char('=') + (d.Fields(i).IsNull() ? QStringLiteral("<nulo>") : d.Fields(i).AsString());
+        return l.join(QLatin1Char('|'));
+    };
+    QMap<QString, QString> esperadas;
+    for (todas.First(); !todas.Eof(); todas.Next())
+        esperadas.insert(todas.FieldByName(QStringLiteral("CHAVE")).AsString(), linha(todas));
+    ASSERT_EQ(esperadas.size(), chaves.size());
+    ASSERT_GE(chaves.size(), 10);
+    for (q().First(); !q().Eof(); q().Next())
+        EXPECT_EQ(linha(q()).toStdString(), esperadas.value(campo("CHAVE").AsString()).toStdString());
+    abre(0);
+    for (const QString &chave : {chaves.last(), chaves.first(), chaves.at(chaves.size() / 2)}) {
+        ASSERT_TRUE(q().Locate(QStringLiteral("CHAVE"), Variant(chave.toInt())));
+        EXPECT_EQ(linha(q()).toStdString(), esperadas.value(chave).toStdString());
+    }
 }
 
 // --- Inconsistencies ------------------------------------------------------------------------------

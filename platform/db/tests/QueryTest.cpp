@@ -634,4 +634,116 @@ TEST_F(QueryTest, ScrollingPostsAChangedRecordAndDropsAnUntouchedNewOne)
     EXPECT_EQ(q.FieldByName("nome").OldValue().toString(), "Ana");
 }
 
+// --- columns read on demand ---
+
+// Counts the fetches of the columns read on demand and the keys of each.
+class ContaDemais : public Query
+{
+public:
+    using Query::Query;
+    std::vector<int> chaves; // keys per fetch
+
+protected:
+    pg_result *fetchDeferred(const QStringList &keys) override
+    {
+        if (!keys.isEmpty())
+            chaves.push_back(int(keys.size()));
+        return Query::fetchDeferred(keys);
+    }
+};
+
+TEST_F(QueryTest, DeferredColumnsAreReadPerRecordWithTheOpeningsValues)
+{
+    ContaDemais q(db);
+    q.SQL->Add("SELECT g CHAVE, g * 2 DOBRO FROM generate_series(1, 2000) g WHERE g <> :fora");
+    q.SetDeferredSQL("SELECT g CHAVE, 'n' || g NOME, g * 2 DOBRO, g * CAST(:fator AS integer) PRODUTO, CAST(:fora AS integer) FORA"
+                     "  FROM generate_series(1, 2000) g WHERE g = ANY(CAST(:chaves AS integer[])) AND g <> 1999",
+                     "CHAVE", "chaves");
+    q.ParamByName("fora").SetAsInteger(2000);
+    EXPECT_THROW(q.Open(), EDatabaseError); // :fator is not the query's own
+    q.SQL->Add("   AND g * 0 < :fator");
+    q.ParamByName("fora").SetAsInteger(2000);
+    q.ParamByName("fator").SetAsInteger(3);
+    q.Open();
+    // The fields are the whole statement's, in its order and types; nothing fetched yet.
+    ASSERT_EQ(q.FieldCount(), 5);
+    EXPECT_EQ(q.Fields(1).FieldName(), "NOME");
+    EXPECT_EQ(q.Fields(1).DataType(), FieldType::Memo);
+    EXPECT_EQ(q.ServerColumnName(3), "produto");
+    EXPECT_EQ(q.RecordCount(), 1999);
+    EXPECT_TRUE(q.chaves.empty());
+    q.ParamByName("fator").SetAsInteger(5); // after the opening: not taken
+    // Read in order: fetched 8, 64, 512 and then 1024 records at a time.
+    std::vector<std::string> errados;
+    for (q.First(); !q.Eof(); q.Next()) {
+        const int g = q.FieldByName("CHAVE").AsInteger();
+        const QString esperado = g == 1999 ? "|3998||" : QString("n%1|%2|%3|2000").arg(g).arg(g * 2).arg(g * 3);
+        const QString lido = QString("%1|%2|%3|%4").arg(q.FieldByName("NOME").AsString(), q.FieldByName("DOBRO").AsString(),
+                                                        q.FieldByName("PRODUTO").AsString(), q.FieldByName("FORA").AsString());
+        if (lido != esperado && errados.size() < 3)
+            errados.push_back((lido + " <> " + esperado).toStdString());
+    }
+    EXPECT_EQ(errados, std::vector<std::string>());
+    EXPECT_EQ(q.chaves, (std::vector<int>{8, 64, 512, 1024, 391}));
+    // A record the other statement does not return reads null.
+    q.Locate("CHAVE", Variant(1999));
+    EXPECT_TRUE(q.FieldByName("NOME").IsNull());
+    // Read out of order: one record at a time, and once.
+    q.Close();
+    q.chaves.clear();
+    q.Open();
+    for (const int g : {1500, 10, 1500, 300})
+        ASSERT_TRUE(q.Locate("CHAVE", Variant(g))) << g;
+    q.Locate("CHAVE", Variant(700));
+    EXPECT_EQ(q.FieldByName("PRODUTO").AsInteger(), 3500); // the new opening's factor
+    q.Locate("CHAVE", Variant(10));
+    EXPECT_EQ(q.FieldByName("NOME").AsString(), "n10");
+    q.Locate("CHAVE", Variant(700));
+    EXPECT_EQ(q.FieldByName("NOME").AsString(), "n700");
+    EXPECT_EQ(q.chaves, (std::vector<int>{1, 1}));
+    // A column of the list the other statement lacks, or of another type, is an error.
+    q.Close();
+    q.SetDeferredSQL("SELECT g CHAVE, CAST(g * 2 AS numeric) DOBRO FROM generate_series(1, 3) g"
+                     " WHERE g = ANY(CAST(:chaves AS integer[]))",
+                     "CHAVE", "chaves");
+    EXPECT_THROW(q.Open(), EDatabaseError);
+}
+
+// An edit copies the record's columns read on demand, so its save writes
+// them back as read.
+TEST_F(CachedUpdatesTest, DeferredColumnsAreWrittenBackAsRead)
+{
+    Query d(db);
+    d.SQL->Add("SELECT codigo, nome FROM kavro.teste_query ORDER BY codigo");
+    d.SetDeferredSQL("SELECT codigo, nome, valor, taxa, data FROM kavro.teste_query"
+                     " WHERE codigo = ANY(CAST(:chaves AS integer[]))",
+                     "CODIGO", "chaves");
+    UpdateSQL escrita;
+    escrita.ModifySQL->Add("UPDATE kavro.teste_query SET nome = :nome, valor = :valor, taxa = :taxa, data = :data");
+    escrita.ModifySQL->Add(" WHERE codigo = :OLD_CODIGO AND data IS NOT DISTINCT FROM :OLD_DATA");
+    d.SetCachedUpdates(true);
+    d.SetUpdateObject(&escrita);
+    d.Open();
+    const auto linhas = [this] {
+        Query l(db);
+        // (An edited record keeps a timestamp to the millisecond.)
+        l.SQL->Add("SELECT string_agg(concat_ws(':', codigo, nome, valor, taxa, to_char(data, 'DD/MM/YYYY HH24:MI:SS.MS')),"
+                   "                  ',' ORDER BY codigo)"
+                   "  FROM kavro.teste_query");
+        l.Open();
+        return l.Fields(0).AsString();
+    };
+    const QString antes = linhas();
+    for (d.First(); !d.Eof(); d.Next()) {
+        d.Edit();
+        d.FieldByName("nome").SetAsString(d.FieldByName("nome").AsString().toUpper());
+        d.Post();
+    }
+    d.ApplyUpdates();
+    d.CommitUpdates();
+    EXPECT_EQ(linhas().toStdString(), antes.toUpper().toStdString());
+    d.Last();
+    EXPECT_EQ(d.FieldByName("data").AsDateTime(), DateTime::fromDateTime(1899, 12, 29, 6, 0, 0));
+}
+
 } // namespace
