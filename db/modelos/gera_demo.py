@@ -100,19 +100,25 @@ def texto(v):
     return "NULL" if v is None else "'" + str(v).replace("'", "''") + "'"
 
 
-def main():
-    sql = [CABECALHO]
-    for id_, desc, tipo, arquivo, modelo in MODELOS:
+def modelos_e_consultas(modelos, consultas):
+    """The INSERTs of the models (in folder 1) and of their queries."""
+    sql = []
+    for id_, desc, tipo, arquivo, modelo in modelos:
         sql.append(f"""INSERT INTO kavro.modelo_documento (id_modelo_documento, descricao, tipo, nome_arquivo, modelo,
     id_grupo_documento_pasta)
 VALUES ({id_}, {texto(desc)}, '{tipo}', {texto(arquivo)}, {bytea(modelo)}, 1)
 ON CONFLICT DO NOTHING;
 """)
-    for id_, modelo, nome, comando in CONSULTAS:
+    for id_, modelo, nome, comando in consultas:
         sql.append(f"""INSERT INTO kavro.modelo_documento_query (id_modelo_documento_query, id_modelo_documento, nome, comando_sql)
 VALUES ({id_}, {modelo}, {texto(nome)}, {texto(comando)})
 ON CONFLICT DO NOTHING;
 """)
+    return sql
+
+
+def main():
+    sql = [CABECALHO] + modelos_e_consultas(MODELOS, CONSULTAS)
     for modelo, nome, label, tipo, padrao, tamanho, ordem in PARAMETROS:
         sql.append(f"""INSERT INTO kavro.modelo_documento_parametro (id_modelo_documento, nome, label, tipo, valor_default,
     tamanho, ordem)

@@ -5,6 +5,7 @@
 #include "boleto/plugboleto/PlugBoleto.h"
 #include "boleto/titulo_receber/BoletoTituloReceber.h"
 #include "fiscaldocs/manager/GanchosEdocSQL.h"
+#include "fiscaldocs/manager/U_eDocDocumentosSQL.h"
 #include "fiscaldocs/manager/U_eDoc.h"
 #include "fiscaldocs/nfe/EnvioExpedicaoNFe.h"
 #include "fiscaldocs/nfe/SituacaoNFe.h"
@@ -383,7 +384,7 @@ PlanoBoletos PlanejaBoletos(DataSet &notas)
         if (texto(notas, "situacao") == QLatin1String("A"))
             InsereClausulaIn(ChaveNotasBoleto, Variant(numero(notas, "id_nota_fiscal")));
     ExcluiClausulaIn(ChaveNotasSaidaBoleto);
-    const auto documentos = AbreSQL(SQL::DocumentosFinanceiros, {});
+    const auto documentos = AbreSQL(U_eDocDocumentosSQL::DocumentosFinanceiros, {});
     bool algumaNota = false;
     for (documentos->First(); !documentos->Eof(); documentos->Next()) {
         // The last row is the lowest invoice: its company is the run's.
@@ -464,6 +465,14 @@ void GanchosEdoc::boletosNotasAutorizadas(DataSet &notas)
 }
 
 void GanchosEdoc::reenviarEmailBoletos(DataSet &notas) { gerarBoletos(notas, opReenviar); }
+
+QString GanchosEdoc::tipoRemessaBoleto() { return tipoRemessaPlugBoleto(); }
+
+void GanchosEdoc::boletosPlugBoleto() { gerarBoletosPlugBoleto(); }
+
+bool GanchosEdoc::titulosReceberBaixados() { return ganchos::TitulosBaixados(); }
+
+bool GanchosEdoc::boletosHomologados() { return ganchos::VerificarHomologacaoBoletos(); }
 
 void GanchosEdoc::enviarMonitoramento(DataSet &)
 {

@@ -32,6 +32,10 @@ public:
     void reclassificacaoRomaneio(double sequencialRomaneio, const QString &operacao) override;
     void aposEnvioRomaneio(DataSet &notas) override;
     void reenviarEmailBoletos(DataSet &notas) override;
+    QString tipoRemessaBoleto() override;
+    void boletosPlugBoleto() override;
+    bool titulosReceberBaixados() override;
+    bool boletosHomologados() override;
 };
 
 void RegistraGanchosEdoc();

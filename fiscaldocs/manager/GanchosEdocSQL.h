@@ -100,21 +100,6 @@ inline constexpr const char *SupplierPayCancelamento =
 
 // ---- Boletos -----------------------------------------------------------------
 
-// The outgoing invoices of the notes of IN-list 7, newest first, with
-// whether they are duplicatas (collection type 'CA' of the order's species,
-// or else of the invoice's).
-inline constexpr const char *DocumentosFinanceiros = R"(
-SELECT ns.codigo_empresa, ns.sequencial_nota_saida,
-       CASE WHEN coalesce(ecp.tipo, ecn.tipo) = 'CA' THEN 'S' ELSE 'N' END AS duplicata
-  FROM kavro_mat.nota_saida ns
-  JOIN kavro_nfe.nota_fiscal nf ON nf.sequencial_nota_saida = ns.sequencial_nota_saida
-  LEFT JOIN kavro_ven.pedido p ON p.sequencial_pedido = ns.sequencial_pedido
-  LEFT JOIN kavro_fin.especie_cobranca ecp ON ecp.id_especie_cobranca = p.id_especie_cobranca
-  LEFT JOIN kavro_fin.especie_cobranca ecn ON ecn.id_especie_cobranca = ns.id_especie_cobranca
- WHERE nf.id_nota_fiscal IN (SELECT numero FROM kavro.clausula_in WHERE chave = 7)
- ORDER BY ns.sequencial_nota_saida DESC
-)";
-
 // The species and accounts of the titles of the invoices of the notes of
 // IN-list 7, for the homologation check.
 inline constexpr const char *HomologacaoBoletos = R"(

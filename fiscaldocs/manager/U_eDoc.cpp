@@ -1,6 +1,7 @@
 #include "fiscaldocs/manager/U_eDoc.h"
 
 #include "fiscaldocs/manager/CartaFrete.h"
+#include "fiscaldocs/manager/U_eDocDocumentosSQL.h"
 #include "fiscaldocs/manager/U_eDocNFSeSQL.h"
 #include "fiscaldocs/manager/U_eDocSQL.h"
 #include "fiscaldocs/manager/U_eDocAcoesSQL.h"
@@ -13,6 +14,7 @@
 #include "integrations/LogProgressoEDoc.h"
 #include "platform/db/MarcaLinhas.h"
 #include "platform/db/Query.h"
+#include "platform/matrix/MatrixPrinter.h"
 #include "platform/types/Exception.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DBGrid.h"
@@ -202,10 +204,8 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
     LblExtras = new Label(Panel1, QStringLiteral("LblExtras"), QStringLiteral("Extras"));
     ops->addWidget(LblExtras);
     btnDocumentos = botao(Panel1, ops, QStringLiteral("btnDocumentos"), QStringLiteral("Documentos"));
-    btnDocumentosPy = botao(Panel1, ops, QStringLiteral("btnDocumentosPy"), QStringLiteral("Documentos"));
     BtnCertificados = botao(Panel1, ops, QStringLiteral("BtnCertificados"), QStringLiteral("Certificados"));
     btnComprovante = botao(Panel1, ops, QStringLiteral("btnComprovante"), QStringLiteral("Comprovantes"));
-    btnComprovantePy = botao(Panel1, ops, QStringLiteral("btnComprovantePy"), QStringLiteral("Comprovante"));
     BtnMonitoramento = botao(Panel1, ops, QStringLiteral("BtnMonitoramento"), QStringLiteral("Monitoramento"));
     btnTermoCompromisso = botao(Panel1, ops, QStringLiteral("btnTermoCompromisso"), QStringLiteral("Termo Compromisso"));
     btnAverbarSeguro = botao(Panel1, ops, QStringLiteral("btnAverbarSeguro"), QStringLiteral("Averbar Seguro"));
@@ -218,6 +218,8 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
     btnImprimeNota = botao(Pnl_Impressao, impressao, QStringLiteral("btnImprimeNota"), QStringLiteral("Imprime"));
     BtnCancelaIntegral = botao(Pnl_Impressao, impressao, QStringLiteral("BtnCancelaIntegral"), QStringLiteral("Integral"));
     BtnCancelaFormulario = botao(Pnl_Impressao, impressao, QStringLiteral("BtnCancelaFormulario"), QStringLiteral("Formulário"));
+    btnComprovantePy = botao(Pnl_Impressao, impressao, QStringLiteral("btnComprovantePy"), QStringLiteral("Comprovante"));
+    btnDocumentosPy = botao(Pnl_Impressao, impressao, QStringLiteral("btnDocumentosPy"), QStringLiteral("Documentos"));
     impressao->addStretch();
     Pnl_Impressao->hide();
     coluna->addWidget(Pnl_Impressao);
@@ -341,6 +343,10 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
     Q_NFeSelecionada = novaConsulta(this, SqlNFeSelecionada, true);
     Q_ParametrosVendas = novaConsulta(this, SqlParametrosVendas);
     Q_UsuarioPreferencias = novaConsulta(this, SqlUsuarioPreferencias);
+    Q_Documentos_Financeiros = novaConsulta(this, U_eDocDocumentosSQL::DocumentosFinanceiros);
+    Q_VerificaMarchant = novaConsulta(this, U_eDocDocumentosSQL::VerificaMarchant);
+    QVoucher = novaConsulta(this, U_eDocDocumentosSQL::Voucher);
+    Q_Relatorio = novaConsulta(this, U_eDocDocumentosSQL::CanhotosPendentes);
     criarAbaCTe();
     criarCartaFrete();
     criarAbaMDFe();
@@ -434,6 +440,8 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
     btnExportaRomaneioExcel->OnClick = [this](QObject *s) { btnExportaRomaneioExcelClick(s); };
     btnTermoCompromisso->OnClick = [this](QObject *s) { btnTermoCompromissoClick(s); };
     BtnMonitoramento->OnClick = [this](QObject *s) { BtnMonitoramentoClick(s); };
+    btnDocumentos->OnClick = [this](QObject *s) { btnDocumentosClick(s); };
+    btnDocumentosPy->OnClick = [this](QObject *s) { btnDocumentosClick(s); };
     btnObservacoesRomaneio->OnClick = [this](QObject *) { observacoes(); };
     btnObservacoesCompraGado->OnClick = [this](QObject *) { observacoes(); };
     btnDesfazer->OnClick = [this](QObject *s) { btnDesfazerClick(s); };
@@ -568,6 +576,7 @@ void TF_eDoc::escolheModo(int altura, const QString &certificado)
         btnImprimeNota->SetVisible(true);
         BtnCancelaIntegral->SetVisible(true);
         BtnCancelaFormulario->SetVisible(true);
+        btnDocumentosPy->SetVisible(true);
         resize(width(), 607 - painel);
         BtnCancelaFormulario->SetEnabled(false);
         return;
@@ -769,6 +778,9 @@ void TF_eDoc::mostraBotoesDisponiveis()
     // The insurance registration of the stand-alone CT-e and of the trip's.
     btnAverbarSeguroManual->SetVisible(abaVisivel(TabSheetCTe));
     btnAverbarSeguro->SetVisible(abaVisivel(TabSheetViagem));
+    // The documents that go with NF-e, shipping lists, trips, CT-e and NFS-e.
+    btnDocumentos->SetVisible(abaVisivel(TabSheetNFe) || abaVisivel(TabSheetRomaneio) || abaVisivel(TabSheetViagem) ||
+                              abaVisivel(TabSheetCTe) || abaVisivel(TabSheetNFSe));
     // The entry's own choice holds (the MDF-e entry hides "Inutiliza").
     for (SpeedButton *b : ocultosPelaEntrada_)
         b->SetVisible(false);
@@ -778,8 +790,8 @@ void TF_eDoc::mostraBotoesDisponiveis()
     };
     LblOperacoes->setVisible(algumVisivel({btnEnvia, btnResolve, btnCancela, btnInutiliza, btnEncerra}));
     LblDanfeDacte->setVisible(algumVisivel({btnImprime, btnPreview, btnExporta, btnReenvia}));
-    LblExtras->setVisible(algumVisivel({btnDocumentos, btnDocumentosPy, BtnCertificados, btnComprovante, btnComprovantePy,
-                                        BtnMonitoramento, btnTermoCompromisso, btnAverbarSeguro, btnAverbarSeguroManual}));
+    LblExtras->setVisible(algumVisivel({btnDocumentos, BtnCertificados, btnComprovante, BtnMonitoramento, btnTermoCompromisso,
+                                        btnAverbarSeguro, btnAverbarSeguroManual}));
 }
 
 DataSet *TF_eDoc::documentoAtual() const

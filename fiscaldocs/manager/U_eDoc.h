@@ -16,9 +16,11 @@
 #include <vector>
 
 class DBGrid;
+class EscpMatrixPrinter;
 class Query;
 class Report;
 class RichEdit;
+class TF_eDocImpressaoBoleto;
 class TRelatorioCartaFrete;
 class TRelatorioAbastecimentoViagem;
 
@@ -660,6 +662,31 @@ public:
     // printer by name (empty: the default one). Tests put a file in its place.
     static std::function<void(Report &, const QString &impressora)> &SaidaImpressaoNota();
 
+    // --- The Documents button ---------------------------------------------------------
+    // Both "Documentos" buttons: with a PlugBoleto remittance type its boleto
+    // run; otherwise, the print buttons disabled until the end, the documents
+    // window of the selected CT-e (CT-e, trip and MDF-e tabs) or the
+    // documents of the selected notes.
+    void btnDocumentosClick(QObject *Sender);
+    // IN-list 16 with the selected CT-e, the CT-e documents window, then the
+    // freight letters' inbound notes.
+    void documentosCTe();
+    // The duplicatas and boletos of the selected notes' invoices (IN-lists 7,
+    // 8, 9, cleared at the end), the return vouchers of the last selected
+    // note and the delivery stubs still pending.
+    void documentosNFe();
+    void duplicatasEBoletos();
+    // The duplicatas of the invoices of IN-list 8 by the configured layout.
+    void imprimirDuplicatas(TF_eDocImpressaoBoleto &boletos);
+    // The matrix printer of the duplicata layouts (the deployment's printer
+    // until it is given another destination).
+    EscpMatrixPrinter &ImpressoraMatricial();
+
+    // The duplicata statement the button chose (the text of one of the four
+    // duplicata queries), read by the duplicata print routines.
+    QString sql_impressao_duplicata;
+    Query *Q_Documentos_Financeiros, *Q_VerificaMarchant, *QVoucher, *Q_Relatorio;
+
     // --- Public state --------------------------------------------------------------
     QString vDataFaturamento;
     int vParametroDataFaturamento = 0;
@@ -717,6 +744,7 @@ private:
     std::unique_ptr<TRelatorioCartaFrete> ppCartaFrete_;
     void criarAbaMDFe();
     void criarAbaViagem();
+    std::unique_ptr<EscpMatrixPrinter> impressoraMatricial_;
     bool prepararCTe(Query &selecionados, TCTe &cte);
     void falhaNoRetornoCTe(int idCte, const std::exception &e);
     bool verificaSelecaoCTeAutorizadas(Query &selecionados, const QString &inicio, const QString &fim);

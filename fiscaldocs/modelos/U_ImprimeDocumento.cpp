@@ -704,6 +704,7 @@ void TF_ImprimeDocumento::NovoRelatorio()
 
 void TF_ImprimeDocumento::PreparaRelatorio(double Modelo)
 {
+    LeModelo(Modelo);
     LiberaConsultas(Modelo);
     NovoRelatorio();
     CriaConsultas(QStringLiteral("R"), Modelo);
@@ -723,8 +724,13 @@ void TF_ImprimeDocumento::VisualizaRelatorio(double Modelo)
 
 void TF_ImprimeDocumento::ImprimeRelatorio(double Modelo)
 {
+    ImprimeRelatorio(Modelo, EscolheImpressora());
+}
+
+void TF_ImprimeDocumento::ImprimeRelatorio(double Modelo, const QString &Impressora)
+{
     PreparaRelatorio(Modelo);
-    CurrentReport->print(EscolheImpressora());
+    CurrentReport->print(Impressora);
 }
 
 // Word-processor output ------------------------------------------------------------------------------
@@ -764,34 +770,50 @@ void TF_ImprimeDocumento::ImprimeDocumentoOffice(QObject *Sender, double Modelo)
     } catch (const Abort &) {
         return; // the print dialog was cancelled
     }
+    if (ImprimeDocumentos(documentos, impressora))
+        Dialogs::MessageBox(ProcessoConcluido, Aviso, MsgDlgType::Information, mbOK);
+}
+
+bool TF_ImprimeDocumento::ImprimeDocumentos(const QStringList &Copias, const QString &Impressora)
+{
+    if (Copias.isEmpty() || !office_)
+        return false;
     try {
-        const QStringList pdfs = office_->Converte(documentos, QStringLiteral("pdf"));
+        const QStringList pdfs = office_->Converte(Copias, QStringLiteral("pdf"));
         for (const QString &pdf : pdfs) {
-            ImprimeArquivo(pdf, impressora, 1);
+            ImprimeArquivo(pdf, Impressora, 1);
             do
                 espera(EsperaImpressaoMs);
-            while (TrabalhosPendentesImpressora(impressora) > 0);
+            while (TrabalhosPendentesImpressora(Impressora) > 0);
         }
-        Dialogs::MessageBox(ProcessoConcluido, Aviso, MsgDlgType::Information, mbOK);
+        return true;
     } catch (const Abort &) {
         throw;
     } catch (const Exception &) {
         // An error while printing ends the printing without a message.
+        return false;
     }
 }
 
 QStringList TF_ImprimeDocumento::PreparaDocumento(QObject *, double Modelo)
 {
     FechaOffice();
+    return PreparaDocumentoNaSessao(Modelo, QString());
+}
+
+QStringList TF_ImprimeDocumento::PreparaDocumentoNaSessao(double Modelo, const QString &NomeArquivo)
+{
     Documentos.clear();
-    office_ = std::make_unique<LibreOfficeHeadless>();
+    if (!office_)
+        office_ = std::make_unique<LibreOfficeHeadless>();
     try {
         LeModelo(Modelo);
         LiberaConsultas(Modelo);
         CriaConsultas(QStringLiteral("D"), Modelo);
         AtribuiParametros(QStringLiteral("D"), Modelo);
         const QByteArray modelo = Q_Reports->FieldByName(QStringLiteral("MODELO")).AsBytes();
-        QString arquivo = GravaArquivoPrivado(Q_Reports->FieldByName(QStringLiteral("NOME_ARQUIVO")).AsString(), modelo);
+        const QString nome = NomeArquivo.isEmpty() ? Q_Reports->FieldByName(QStringLiteral("NOME_ARQUIVO")).AsString() : NomeArquivo;
+        QString arquivo = GravaArquivoPrivado(nome, modelo);
         // A binary Word template becomes an ODT once; the copies are of the ODT.
         if (documentoBinario(modelo))
             arquivo = office_->Converte({arquivo}, QStringLiteral("odt")).value(0);

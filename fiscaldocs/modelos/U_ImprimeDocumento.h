@@ -90,6 +90,8 @@ public:
     void NovoRelatorio();
     void VisualizaRelatorio(double Modelo);
     void ImprimeRelatorio(double Modelo);
+    // The report on the printer named, without the print dialog.
+    void ImprimeRelatorio(double Modelo, const QString &Impressora);
 
     // Word-processor output through LibreOffice.
     QString VerificaSoftware();
@@ -98,6 +100,15 @@ public:
     // Writes the template, prepares the datasets and merges: the copies made,
     // in order (one set per top-level query).
     QStringList PreparaDocumento(QObject *Sender, double Modelo);
+    // The same for a window that produces several models in one run: the
+    // LibreOffice session of the run is kept (started on first use, ended by
+    // FechaOffice), and the template is written as NomeArquivo (empty: the
+    // model's NOME_ARQUIVO).
+    QStringList PreparaDocumentoNaSessao(double Modelo, const QString &NomeArquivo);
+    // The copies converted to PDF and printed on the queue named, one at a
+    // time, each after the queue emptied; an error ends the printing silently
+    // (false).
+    bool ImprimeDocumentos(const QStringList &Copias, const QString &Impressora);
     QStringList MesclaDocumento(const QString &Arquivo, double Modelo);
     void FechaOffice();
 

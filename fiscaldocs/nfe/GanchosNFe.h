@@ -50,6 +50,18 @@ public:
     // The e-mail re-send's boleto question answered Yes: the boletos of the
     // authorised notes e-mailed again.
     virtual void reenviarEmailBoletos(DataSet &notas) = 0;
+
+    // The manager's "Documentos" button asks the boleto services too: the
+    // remittance type of the selection's boleto account ("SM" the batch
+    // boleto window, "PM"/"PA" PlugBoleto, "SM" when none is set), the
+    // PlugBoleto run of the selected notes, and two checks before the
+    // boletos are shown: every title of the invoices of IN-list 9 is settled;
+    // the titles of the notes of IN-list 7 may have boletos (the check warns
+    // itself when not). Without the services: "SM", nothing, false, true.
+    virtual QString tipoRemessaBoleto() { return QStringLiteral("SM"); }
+    virtual void boletosPlugBoleto() {}
+    virtual bool titulosReceberBaixados() { return false; }
+    virtual bool boletosHomologados() { return true; }
 };
 
 class GanchosNFeVazios : public GanchosNFe
