@@ -338,12 +338,19 @@ TEST_F(DocumentosTeste, CTeSemSelecaoAbreAJanelaVazia)
                                       u"É Necessário Informar um Tipo de Documento!"_qs}));
 }
 
-// A CT-e with a contract and a declaration: two documents, the contract
+// Two CT-e with a contract and a declaration each: per CT-e the contract
 // then the declaration, each named after its model with "-" and the CT-e's
-// id and merged with that CT-e's data; a view opens them at the end.
+// id and merged with that CT-e's data; a view opens them all at the end.
 TEST_F(DocumentosTeste, ContratoEDeclaracaoDeCadaCTe)
 {
     LibreOfficeHeadless::DefinePrograma(u"/bin/true"_qs); // ODT and DOCX templates need no conversion
+    // CT-e 862002 (3863), a second order of trip 862 like CT-e 862001, worth 2100.00.
+    executa(u"INSERT INTO kavro_fis.cte_viagem_pedido (id_cte_viagem_pedido, id_cte_viagem) VALUES (862002, 862)"_qs);
+    executa(u"CREATE TEMP TABLE segundo_cte AS SELECT * FROM kavro_fis.cte WHERE id_cte = 862001"_qs);
+    executa(u"UPDATE segundo_cte SET id_cte = 862002, numero_documento = 3863, id_cte_viagem_pedido = 862002,"
+            " chave_acesso = NULL, valor_prestacao_servico_total = 2100"_qs);
+    executa(u"INSERT INTO kavro_fis.cte SELECT * FROM segundo_cte"_qs);
+    executa(u"DROP TABLE segundo_cte"_qs);
     QStringList tipos;
     outraJanela = [&](Form *f) {
         auto *d = dynamic_cast<TF_eDocImpressaoDocumentos *>(f);
@@ -357,19 +364,29 @@ TEST_F(DocumentosTeste, ContratoEDeclaracaoDeCadaCTe)
         d->B_VisualizaClick(d->B_Visualiza);
         return ModalResult::Cancel;
     };
-    naJanelaCTe({862001}, {862001}, [&](TF_eDoc &w) { documentos(w); });
-    EXPECT_EQ(tipos, (QStringList{u"862001-AB"_qs, u"862001-CA"_qs, u"862001-CO"_qs, u"862001-DE"_qs}));
+    naJanelaCTe({862001, 862002}, {862001, 862002}, [&](TF_eDoc &w) { documentos(w); });
+    executa(u"DELETE FROM kavro_fis.cte WHERE id_cte = 862002"_qs);
+    executa(u"DELETE FROM kavro_fis.cte_viagem_pedido WHERE id_cte_viagem_pedido = 862002"_qs);
+    // The second CT-e has no freight letter of its own.
+    EXPECT_EQ(tipos, (QStringList{u"862001-AB"_qs, u"862001-CA"_qs, u"862001-CO"_qs, u"862001-DE"_qs, u"862002-AB"_qs,
+                                  u"862002-CO"_qs, u"862002-DE"_qs}));
     const QString pasta = RetornaDiretorioPrivado();
-    const QString contrato = pasta + u"contrato_transporte-862001.odt"_qs;
-    const QString declaracao = pasta + u"declaracao_tomador-862001.docx"_qs;
-    EXPECT_EQ(programas, (QStringList{u"xdg-open "_qs + contrato, u"xdg-open "_qs + declaracao}));
+    QStringList abertos;
+    for (const QString &id : {u"862001"_qs, u"862002"_qs})
+        abertos << u"xdg-open "_qs + pasta + u"contrato_transporte-"_qs + id + u".odt"_qs
+                << u"xdg-open "_qs + pasta + u"declaracao_tomador-"_qs + id + u".docx"_qs;
+    EXPECT_EQ(programas, abertos);
     EXPECT_EQ(mensagens, QStringList{u"Processo Concluído!"_qs});
-    const QString textoContrato = QString::fromUtf8(LeParteArquivo(contrato, ParteTextoDocumento(FormatoDocumento::ODT)));
-    EXPECT_TRUE(textoContrato.contains(u"Transportadora Parceira Ltda"_qs) && textoContrato.contains(u"1.300,00"_qs))
-        << textoContrato.toStdString();
-    const QString textoDeclaracao = QString::fromUtf8(LeParteArquivo(declaracao, ParteTextoDocumento(FormatoDocumento::DOCX)));
-    EXPECT_TRUE(textoDeclaracao.contains(u"Frigorífico Serra Azul Ltda"_qs) && textoDeclaracao.contains(u"1.850,00"_qs))
-        << textoDeclaracao.toStdString();
+    const auto texto = [&](const QString &arquivo, FormatoDocumento formato) {
+        return QString::fromUtf8(LeParteArquivo(pasta + arquivo, ParteTextoDocumento(formato)));
+    };
+    const QString contrato = texto(u"contrato_transporte-862001.odt"_qs, FormatoDocumento::ODT);
+    EXPECT_TRUE(contrato.contains(u"Transportadora Parceira Ltda"_qs) && contrato.contains(u"1.300,00"_qs)) << contrato.toStdString();
+    const QString declaracao = texto(u"declaracao_tomador-862001.docx"_qs, FormatoDocumento::DOCX);
+    EXPECT_TRUE(declaracao.contains(u"Frigorífico Serra Azul Ltda"_qs) && declaracao.contains(u"1.850,00"_qs))
+        << declaracao.toStdString();
+    const QString segunda = texto(u"declaracao_tomador-862002.docx"_qs, FormatoDocumento::DOCX);
+    EXPECT_TRUE(segunda.contains(u"3863"_qs) && segunda.contains(u"2.100,00"_qs)) << segunda.toStdString();
 }
 
 // A CT-e of the list in normal emission that is not authorised stops the
