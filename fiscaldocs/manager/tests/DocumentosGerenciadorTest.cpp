@@ -425,6 +425,32 @@ TEST_F(DocumentosTeste, CTeNaoAutorizadoParaTudo)
     EXPECT_EQ(mensagens, QStringList{u"Processo Concluído!"_qs});
 }
 
+// A report model as the contract: read by its id as the model window reads
+// it and previewed in the CT-e's place, before the declaration.
+TEST_F(DocumentosTeste, ContratoComoModeloDeRelatorio)
+{
+    LibreOfficeHeadless::DefinePrograma(u"/bin/true"_qs);
+    executa(u"CREATE TEMP TABLE copia_contrato AS SELECT codigo_empresa, id_modelo_documento_contrato FROM kavro_ven.parametros"_qs);
+    executa(u"UPDATE kavro_ven.parametros SET id_modelo_documento_contrato = 1 WHERE codigo_empresa = 1"_qs);
+    outraJanela = [&](Form *f) {
+        auto *d = dynamic_cast<TF_eDocImpressaoDocumentos *>(f);
+        if (!d)
+            return ModalResult::Cancel;
+        d->FormShow(d);
+        d->chkCartaFrete->SetChecked(false);
+        d->chkAbastecimento->SetChecked(false);
+        d->B_VisualizaClick(d->B_Visualiza);
+        return ModalResult::Cancel;
+    };
+    naJanelaCTe({862001}, {862001}, [&](TF_eDoc &w) { documentos(w); });
+    executa(u"UPDATE kavro_ven.parametros p SET id_modelo_documento_contrato = c.id_modelo_documento_contrato"
+            " FROM copia_contrato c WHERE c.codigo_empresa = p.codigo_empresa"_qs);
+    executa(u"DROP TABLE copia_contrato"_qs);
+    EXPECT_EQ(exibidas, (QStringList{u"F_eDocImpressaoDocumentos"_qs, u"F_Preview:Relação de Notas do Romaneio"_qs}));
+    EXPECT_EQ(programas, QStringList{u"xdg-open "_qs + RetornaDiretorioPrivado() + u"declaracao_tomador-862001.docx"_qs});
+    EXPECT_EQ(mensagens, QStringList{u"Processo Concluído!"_qs});
+}
+
 // The four duplicata statements end in an open WHERE clause: the
 // Gallowmark filter and order complete each of them.
 TEST_F(DocumentosTeste, SqlsDeDuplicataAceitamOFiltroDaRotina)
