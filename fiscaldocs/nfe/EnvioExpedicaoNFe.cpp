@@ -65,25 +65,11 @@ DestinoTransportadora destinoTransportadora(const DataSet &linha, double empresa
 
 // ---- Expedition files ---------------------------------------------------------
 
-bool colunaNumerica(FieldType tipo)
-{
-    switch (tipo) {
-    case FieldType::Integer:
-    case FieldType::LargeInt:
-    case FieldType::Float:
-    case FieldType::Numeric:
-    case FieldType::Currency:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QVariant valorDoCampo(const Field &f)
 {
     if (f.IsNull())
         return {};
-    if (colunaNumerica(f.DataType()))
+    if (IsNumericFieldType(f.DataType()))
         return f.AsFloat();
     if (f.DataType() == FieldType::Date)
         return f.AsDateTime().toQDate();
@@ -194,7 +180,7 @@ void ExecucaoExpedicao::enviarArquivoExpedicao(const QList<CampoLayout> &campos,
         controlaExibicao = 1;
         QList<CampoExpedicao> colunas;
         for (int i = 0; i < campos.size(); ++i)
-            colunas << CampoExpedicao{campos[i].descricao, campos[i].formato, colunaNumerica(dados.Fields(i).DataType())};
+            colunas << CampoExpedicao{campos[i].descricao, campos[i].formato, IsNumericFieldType(dados.Fields(i).DataType())};
         QList<QList<QVariant>> linhas;
         for (dados.First(); !dados.Eof(); dados.Next()) {
             QList<QVariant> linha;

@@ -20,6 +20,13 @@ class DataSet;
 //   Blob      bytea
 enum class FieldType { Unknown, String, Memo, Integer, LargeInt, Float, Numeric, Currency, Boolean, Date, Time, DateTime, Blob };
 
+// The field holds a number: Integer, LargeInt, Float, Numeric or Currency.
+constexpr bool IsNumericFieldType(FieldType t)
+{
+    return t == FieldType::Integer || t == FieldType::LargeInt || t == FieldType::Float || t == FieldType::Numeric ||
+           t == FieldType::Currency;
+}
+
 // How a field takes part in generated update statements (kept for the windows
 // that set them; the update statements of this layer are written by hand).
 enum ProviderFlag : unsigned { pfInUpdate = 1, pfInWhere = 2, pfInKey = 4, pfHidden = 8 };

@@ -40,20 +40,6 @@ struct RecordReader : DataSet {
     }
 };
 
-bool isNumeric(FieldType t)
-{
-    switch (t) {
-    case FieldType::Integer:
-    case FieldType::LargeInt:
-    case FieldType::Float:
-    case FieldType::Numeric:
-    case FieldType::Currency:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isDate(FieldType t)
 {
     return t == FieldType::Date || t == FieldType::DateTime || t == FieldType::Time;
@@ -262,14 +248,14 @@ QString DataSetModel::DisplayText(const DBGridColumn &column, const Field &field
             return FormatDateTime(column.DisplayFormat, value.toDateTime());
         if (field.DataType() == FieldType::Numeric || field.DataType() == FieldType::Currency)
             return FormatCurr(column.DisplayFormat, value.toCurrency());
-        if (isNumeric(field.DataType()))
+        if (IsNumericFieldType(field.DataType()))
             return FormatFloat(column.DisplayFormat, value.toDouble());
     }
     // A text with an edit mask shows as the mask shows it ("12345678909" of
     // "000\.000\.000\-00;0;_" as "123.456.789-09").
     if (!field.EditMask().isEmpty() && (field.DataType() == FieldType::String || field.DataType() == FieldType::Memo))
         return FormatMaskText(field.EditMask(), value.toString());
-    if (isNumeric(field.DataType()))
+    if (IsNumericFieldType(field.DataType()))
         return TextoNumerico(field, value);
     return value.toString();
 }
@@ -297,7 +283,7 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     case Qt::TextAlignmentRole:
         if (column->Alignment)
             return int(column->Alignment | Qt::AlignVCenter);
-        return int((isNumeric(field->DataType()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        return int((IsNumericFieldType(field->DataType()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     case Qt::FontRole:
         if (grid_->OnRowFont)
             if (const std::optional<QFont> f = grid_->OnRowFont(index.row()))
