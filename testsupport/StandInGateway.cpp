@@ -4,7 +4,7 @@
 #include <QSet>
 #include <QUrl>
 
-#include <optional>
+#include <QFile>
 
 #include <optional>
 
@@ -22,6 +22,17 @@ StandInReply Texto(const QString &texto)
 StandInReply Excecao(const QString &nome, const QString &mensagem)
 {
     return Texto(QStringLiteral("EXCEPTION|") + nome + u'|' + mensagem);
+}
+
+// The small valid PDF of a printout: the DACTE's for CT-e and MDF-e, the
+// DANFE's for the others (tests/data/impressao, laid out by gera_pdfs.py).
+StandInReply Pdf(const QString &tipo)
+{
+    const bool transporte = tipo.contains(QLatin1String("cte")) || tipo.contains(QLatin1String("mdfe"));
+    QFile arquivo(QStringLiteral(VALTRINO_TESTSUPPORT_PDF "/") + (transporte ? QStringLiteral("dacte.pdf") : QStringLiteral("danfe.pdf")));
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return StandInReply::text(500, "stand-in gateway: the PDF of tests/data/impressao is missing");
+    return StandInReply::text(200, arquivo.readAll(), "application/pdf");
 }
 
 // Names compare without case: the request's pairs by lower-case name.
@@ -86,7 +97,7 @@ public:
         const QByteArray caminho = r.path.toLower();
         // The PDFs whose address `imprime` gives.
         if (caminho.startsWith("/impressao/"))
-            return StandInReply::text(200, "%PDF-1.4\n% stand-in\n%%EOF\n", "application/pdf");
+            return Pdf(QString::fromUtf8(caminho));
         if (!caminho.startsWith(Prefixo))
             return StandInReply::text(404, "stand-in gateway: unknown path");
         const QList<QByteArray> partes = caminho.mid(Prefixo.size()).split('/');
@@ -109,8 +120,12 @@ public:
         }
         // The PDF whose address a print request gave is fetched without the cookie.
         if (operacao == "pdf")
+<<<<<<< HEAD
             return StandInReply::text(200, PdfDeUmaPagina(PorNome(DecodificaFormulario(r.query)).value(QStringLiteral("chave")).toUtf8()),
                                       "application/pdf");
+=======
+            return Pdf(tipo);
+>>>>>>> 6d4eb3f (Printing and previews through the gateway: imprimeFacade and previewFacade by the tab (NF-e and NFS-e on the gateway's printer or through one merged Danfe PDF on the default printer, CT-e on the gateway's printer, the outcome messages, the cancelled band), the gateway PDFs downloaded without the cookie into the private folder, merged and opened; a refused print logged in red and counted as not printed; a PDF reply that is an error or no address is never fetched; the conference reports Relatorio, RelatorioNFSe, DacteConferencia and ppRCT (page label 1/ and the shared counter); the imported document's print, preview and XML export (kavro_fis.mde_xmlnfe); the user's print preference read at show and written at close; the stand-in's imprime with printer replies, refusals and small valid PDFs; tests)
         const QString cookie = QString::fromUtf8(r.header("Cookie"));
         if (!cookieAceito(cookie))
             return Excecao(QStringLiteral("EspdManCookieException"), QStringLiteral("Acesso negado: credenciais do cookie inválidas."));
@@ -128,18 +143,16 @@ public:
             return cartaCorrecao(formulario);
         if (operacao == "envia")
             return envia(tipo, formulario.value(QStringLiteral("arquivo")));
-        if (operacao == "imprime" && consulta.value(QStringLiteral("documento")).compare(QLatin1String("CCE"), Qt::CaseInsensitive) == 0)
-            return Texto(consulta.value(QStringLiteral("url")) == QLatin1String("1")
-                             ? base + QStringLiteral("/impressao/") + SoDigitos(consulta.value(QStringLiteral("chavenota"))) + QStringLiteral("-cce.pdf")
-                             : QStringLiteral("OK|Documento enviado para a impressora"));
+        if (operacao == "imprime")
+            return imprime(tipo, consulta);
         if (operacao == "consulta" && consulta.value(QStringLiteral("visao")).compare(QLatin1String("TspdVWEventos"), Qt::CaseInsensitive) == 0)
             return Texto(eventos.value(Filtro(consulta.value(QStringLiteral("filtro"))).value(QStringLiteral("chavenota")),
                                        QStringLiteral("Nenhum registro encontrado")));
         if (operacao == "consulta")
             return Texto(this->consulta(tipo, consulta));
-        if (tipo == QLatin1String("nfce") || (operacao == "imprime" && consulta.value(QStringLiteral("url")) == QLatin1String("1"))) {
-            if (const auto resposta = operacaoCupom(tipo, operacao, consulta, formulario, r); resposta.has_value())
-                return *resposta;
+        if (tipo == QLatin1String("nfce") && operacao == "inutiliza") {
+            inutilizacoesRecebidas << formulario;
+            return Texto(respostaInutilizacao);
         }
         if (operacao == "resolve")
             return resolve(tipo, formulario.value(QStringLiteral("chavenota")));
@@ -147,13 +160,13 @@ public:
             return descarta(tipo, formulario.value(QStringLiteral("chavenota")));
         if (operacao == "inutiliza")
             return tipo == QLatin1String("cte") ? inutilizaCTe(formulario) : inutiliza(formulario);
-        if (operacao == "xml" || operacao == "imprime") {
+        if (operacao == "xml") {
             const Documento *d = porChave(consulta.value(QStringLiteral("chavenota")));
             if (!d)
                 return Excecao(naoEncontrado(tipo), QStringLiteral("Documento não encontrado."));
-            if (const Roteiro r = roteiros.value(d->chave); operacao == "xml" && !r.excecaoXml.isEmpty())
+            if (const Roteiro r = roteiros.value(d->chave); !r.excecaoXml.isEmpty())
                 return Excecao(r.excecaoXml, r.mensagemExcecaoXml);
-            return Texto(operacao == "xml" ? xml(*d) : QStringLiteral("http://127.0.0.1/impressao/") + d->chave + QStringLiteral(".pdf"));
+            return Texto(xml(*d));
         }
         if (operacao == "cancela")
             return cancela(tipo, formulario);
@@ -212,7 +225,9 @@ public:
             for (const Documento &d : documentos)
                 if (d.tipo == QLatin1String("nfse") && d.numero == consulta.value(QStringLiteral("numrps"))
                     && d.serie == consulta.value(QStringLiteral("serierps")))
-                    return Texto(base + QStringLiteral("/impressao/nfse_") + d.numero + QStringLiteral(".pdf"));
+                    return consulta.value(QStringLiteral("url")) == QLatin1String("1")
+                               ? Texto(base + QStringLiteral("/impressao/nfse_") + d.numero + QStringLiteral(".pdf"))
+                               : impressora(consulta.value(QStringLiteral("impressora")));
             return Excecao(QStringLiteral("EspdManNFSeHandleNotFoundException"), QStringLiteral("RPS não encontrado."));
         }
         return std::nullopt;
@@ -435,26 +450,37 @@ public:
                          .arg(f.value(QStringLiteral("nfini")), f.value(QStringLiteral("nffin")), serie));
     }
 
-    // The coupon operations of the NFC-e kind: inutiliza (Ano, Serie, NFIni,
-    // NFFin, CNPJ, Justificativa); and imprime with url=1 of any kind (the
-    // address of the PDF here, fetched without the cookie). None: the
-    // shared handling.
-    std::optional<StandInReply> operacaoCupom(const QString &tipo, const QByteArray &operacao,
-                                              const QMap<QString, QString> &consulta, const QMap<QString, QString> &formulario,
-                                              const StandInRequest &r)
+    // `imprime` of NF-e, NFC-e, CT-e and MDF-e by ChaveNota (DOCUMENTO names
+    // an event's printout, TextoLivre a line the gateway adds): url=1
+    // answers the address of the PDF this server gives under /impressao/,
+    // else the printer's reply. Any key is taken as a document authorised
+    // before (the demo's notes), an NFC-e only when received; a key's script
+    // may refuse the print or answer a text of its own.
+    StandInReply imprime(const QString &tipo, const QMap<QString, QString> &consulta)
     {
-        if (operacao == "inutiliza") {
-            inutilizacoesRecebidas << formulario;
-            return Texto(respostaInutilizacao);
-        }
-        if (operacao == "imprime" && consulta.value(QStringLiteral("url")) == QLatin1String("1")) {
-            const QString chave = consulta.value(QStringLiteral("chavenota"));
-            if (!porChave(chave))
-                return Excecao(QStringLiteral("EspdManNFCeHandleNotFoundException"), QStringLiteral("Documento não encontrado."));
-            return Texto(QStringLiteral("http://") + QString::fromUtf8(r.header("Host")) + QStringLiteral("/ManagerAPIWeb/")
-                         + tipo + QStringLiteral("/pdf?chave=") + chave);
-        }
-        return std::nullopt;
+        const QString chave = consulta.value(QStringLiteral("chavenota"));
+        if (chave.trimmed().isEmpty() || (tipo == QLatin1String("nfce") && !porChave(chave)))
+            return Excecao(tipo == QLatin1String("nfce") ? QStringLiteral("EspdManNFCeHandleNotFoundException") : naoEncontrado(tipo),
+                           QStringLiteral("Documento não encontrado."));
+        const Roteiro roteiro = roteiros.value(chave);
+        if (!roteiro.excecaoImpressao.isEmpty())
+            return Excecao(roteiro.excecaoImpressao, roteiro.mensagemExcecaoImpressao);
+        if (!roteiro.respostaImpressao.isEmpty())
+            return Texto(roteiro.respostaImpressao);
+        if (consulta.value(QStringLiteral("url")) != QLatin1String("1"))
+            return impressora(consulta.value(QStringLiteral("impressora")));
+        const QString documento = consulta.value(QStringLiteral("documento")).toLower();
+        return Texto(base + QStringLiteral("/impressao/") + tipo + u'_' + SoDigitos(chave)
+                     + (documento.isEmpty() ? QString() : u'-' + documento) + QStringLiteral(".pdf"));
+    }
+
+    // The printer's reply: the default one (no name) or one of the
+    // gateway's printers; any name while none were given.
+    StandInReply impressora(const QString &nome) const
+    {
+        if (!nome.isEmpty() && !impressoras.isEmpty() && !impressoras.contains(nome, Qt::CaseInsensitive))
+            return Excecao(QStringLiteral("EspdManImpressoraNaoEncontradaException"), QStringLiteral("Impressora não encontrada: ") + nome);
+        return Texto(QStringLiteral("OK|Documento enviado para a impressora"));
     }
 
     bool cookieAceito(QString cookie) const
@@ -803,6 +829,7 @@ public:
     int ultimoEvento = 0;
     QSet<QString> eventosCondutor; // "key/sequence" of the driver inclusions received
     QString base; // the server's own address
+    QStringList impressoras; // the gateway's printers (none: any name)
     QList<QMap<QString, QString>> inutilizacoesRecebidas;
     QString respostaInutilizacao = QStringLiteral("135260000000009|102|Inutilizacao de numero homologado");
 };
@@ -846,6 +873,12 @@ void StandInGateway::recusaCartaCorrecao(const QString &chave, int sequencia, co
 {
     QMutexLocker trava(&estado_->mutex);
     estado_->cartasRecusadas.insert(chave + u'/' + QString::number(sequencia), codigo);
+}
+
+void StandInGateway::setImpressoras(const QStringList &nomes)
+{
+    QMutexLocker trava(&estado_->mutex);
+    estado_->impressoras = nomes;
 }
 
 void StandInGateway::recusaInutilizacao(const QString &serie)

@@ -35,7 +35,11 @@
 //    "EspdMan<kind>HandleNotFoundException"; `resolve` may answer a scripted
 //    text (a paused service);
 //  - `resolve` and `descarta` take "chaveNota"; `xml` and `imprime` take
-//    "ChaveNota"; `status` answers the INI-like status text (AMBIENTE=,
+//    "ChaveNota"; `imprime` with url=1 answers the address of a small valid
+//    PDF (tests/data/impressao) that this server gives under /impressao/,
+//    without url=1 the printer's reply "OK|Documento enviado para a
+//    impressora" (an unknown printer is refused); DOCUMENTO (an event's
+//    printout) names the PDF, TextoLivre is taken; `status` answers the INI-like status text (AMBIENTE=,
 //    MODOATUAL=, SCAN=, NORMAL= with their codes, [Estatística]); `modo`
 //    answers "GetConfig=1"/"getconfig" with ModoOperacao, NumeroAutomatico
 //    and AMBIENTE, "GETVENCIMENTOCERTIFICADO" with the certificate's expiry,
@@ -112,6 +116,11 @@ public:
         bool semDataAutorizacao = false;
         // An RPS whose `envia` reply line starts with the delimiter (no handle).
         bool nfseSemHandle = false;
+        // `imprime` of that key: an error reply, or a text of its own (not
+        // an address) instead of the address or the printer's reply.
+        QString excecaoImpressao;
+        QString mensagemExcecaoImpressao;
+        QString respostaImpressao;
     };
 
     struct Documento {
@@ -155,11 +164,12 @@ public:
     // `inutiliza` of that series answers a rejection ("...|241|REJEICAO, ...");
     // others "protocol|102|Inutilizacao de numero homologado, message".
     void recusaInutilizacao(const QString &serie);
+    // The gateway's printers: `imprime` to another name is refused with
+    // "EXCEPTION|EspdManImpressoraNaoEncontradaException|...". None: any.
+    void setImpressoras(const QStringList &nomes);
     // `envia` with DOCUMENTO=CCE (a correction letter) of that key and
     // SeqEvento answers "REJEITADA|key|<codigo>|Rejeicao: ..."; others
-    // "AUTORIZADA|protocol|Evento registrado e vinculado a NF-e". `imprime`
-    // with DOCUMENTO=CCE and url=1 answers the address of a PDF this server
-    // gives under /impressao/.
+    // "AUTORIZADA|protocol|Evento registrado e vinculado a NF-e".
     void recusaCartaCorrecao(const QString &chave, int sequencia, const QString &codigo);
     QList<StandInRequest> requests() const;
     void clearRequests();

@@ -223,6 +223,35 @@ QByteArray ClienteEdoc::Baixa(const QString &endereco)
     return resposta.body;
 }
 
+QString ClienteEdoc::EnderecoDaImpressao(const QString &resposta)
+{
+    const QString texto = resposta.trimmed();
+    const QUrl url(texto, QUrl::StrictMode);
+    const QString esquema = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (esquema != QLatin1String("http") && esquema != QLatin1String("https")))
+        return {};
+    return texto;
+}
+
+QByteArray ClienteEdoc::BaixaImpressao(const QString &resposta)
+{
+    validaException(resposta);
+    const QString endereco = EnderecoDaImpressao(resposta);
+    if (endereco.isEmpty())
+        throw Exception(QStringLiteral("Atenção! O Manager eDoc não respondeu com o endereço do documento: ")
+                        + SemSegredos(resposta.trimmed().left(200)));
+    HttpClient semCookie;
+    HttpReply baixado;
+    try {
+        baixado = semCookie.send(HttpMethod::Get, endereco, {});
+    } catch (const HttpTransportError &e) {
+        throw HttpTransportError(e.kind(), SemSegredos(e.message()), SemSegredos(e.detail()));
+    }
+    if (baixado.status >= 400)
+        throw HttpStatusError(baixado.status, {}, SemSegredos(QStringLiteral("em %1").arg(UrlForMessages(endereco))).toUtf8());
+    return baixado.body;
+}
+
 void ClienteEdoc::validaException(const QString &resposta) const
 {
     if (EhRespostaDeErro(resposta))

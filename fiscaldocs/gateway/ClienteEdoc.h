@@ -84,6 +84,16 @@ public:
     // The file at an address the gateway answered (its own server), as
     // received; an HTTP error status raises.
     QByteArray Baixa(const QString &endereco);
+    // The printout whose address a PDF request (`imprime` with url=1)
+    // answered, fetched as the system's URL download does: without the
+    // gateway's cookie, so the account never travels to the address the
+    // reply named. An error reply is raised with its message, and a reply
+    // that is not an http or https address is never fetched (raised with
+    // the reply's text); an HTTP error status raises.
+    QByteArray BaixaImpressao(const QString &resposta);
+    // The address of a PDF request's reply (trimmed), or empty when the
+    // reply is not an absolute http or https address.
+    static QString EnderecoDaImpressao(const QString &resposta);
 
     // --- Replies -----------------------------------------------------------
     // Raises the gateway's error (name + " " + message) when the reply is one.

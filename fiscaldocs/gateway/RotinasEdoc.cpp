@@ -131,3 +131,14 @@ void PassoEdoc(const QString &prefixo, bool replicacao, const std::function<void
         throw Exception(prefixo + separador + TraduzMensagemErro(QString::fromUtf8(e.what())));
     }
 }
+
+QStringList ImpressorasEdoc(const QString &lista)
+{
+    QStringList nomes;
+    for (const QString &pedaco : lista.split(u';')) {
+        const QString nome = pedaco.trimmed();
+        if (!nome.isEmpty())
+            nomes << nome;
+    }
+    return nomes;
+}

@@ -4,6 +4,7 @@
 #include "platform/db/Variant.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <initializer_list>
@@ -63,3 +64,8 @@ int ExecutaEdoc(Database &base, const char *sql, BindsEdoc binds = {});
 // the commit and after any failure.
 void PassoEdoc(const QString &prefixo, bool replicacao, const std::function<void(Database &)> &corpo,
                const QString &separador = QStringLiteral("\r\n"));
+
+// The gateway printers of the company's `impressoras_edoc`: cut at each ";",
+// each name trimmed, empty pieces left out; the first stands for the
+// gateway's default printer.
+QStringList ImpressorasEdoc(const QString &lista);

@@ -6,7 +6,7 @@ namespace {
 
 // The notes of IN-list 5.
 const char *const SqlNotas = R"(
-SELECT nf.id_nota_fiscal, nf.numero_documento, nf.serie, nf.data_emissao, nf.chave_acesso, nf.valor_total,
+SELECT nf.id_nota_fiscal, nf.numero_documento, nf.serie, nf.situacao, nf.data_emissao, nf.chave_acesso, nf.valor_total,
        ent.nome AS destinatario
   FROM kavro_nfe.vw_nfe2 v
   JOIN kavro_nfe.nota_fiscal nf ON nf.id_nota_fiscal = v.id_nota_fiscal
@@ -46,10 +46,10 @@ void reabrePara(Query &q, const Variant &idNota)
 
 } // namespace
 
-TRelatorioConferenciaNFe::TRelatorioConferenciaNFe()
+TRelatorioConferenciaNFe::TRelatorioConferenciaNFe(const QString &titulo)
     : Q_DanfeConferencia(consulta(SqlNotas)), Q_DanfeConferenciaItem(consulta(SqlItens)), Q_DanfeConferenciaFatura(consulta(SqlFaturas))
 {
-    title = QStringLiteral("Conferência de NF-e");
+    title = titulo;
     QRLabel1->caption = title;
     Q_DanfeConferencia->Open();
     notas_ = std::make_unique<DataSetRowSource>(*Q_DanfeConferencia);
@@ -58,6 +58,16 @@ TRelatorioConferenciaNFe::TRelatorioConferenciaNFe()
     source = notas_.get();
     beforePrint = [this](Report &) { RelatorioBeforePrint(); };
 
+    ppTitleBand1 = addBand(ReportBandType::Title, 12, QStringLiteral("ppTitleBand1"));
+    ppLabel75 = ppTitleBand1->addLabel(QStringLiteral("Documento"), 0, 1, 60, 9);
+    ppLabel76 = ppTitleBand1->addLabel(QStringLiteral("para"), 62, 1, 60, 9);
+    ppLabel77 = ppTitleBand1->addLabel(QStringLiteral("Conferência"), 124, 1, 66, 9);
+    for (ReportLabel *l : {ppLabel75, ppLabel76, ppLabel77}) {
+        l->font.setPointSize(16);
+        l->font.setBold(true);
+        l->alignment = ReportAlignment::Center;
+    }
+
     ppDetailBand1 = addBand(ReportBandType::Detail, 12, QStringLiteral("ppDetailBand1"));
     ppDetailBand1->addLabel(QStringLiteral("NF-e"), 0, 1, 12, 5);
     ppDetailBand1->addField(QStringLiteral("numero_documento"), 13, 1, 25, 5);
@@ -65,6 +75,7 @@ TRelatorioConferenciaNFe::TRelatorioConferenciaNFe()
     ppDetailBand1->addField(QStringLiteral("serie"), 53, 1, 10, 5);
     ppDetailBand1->addLabel(QStringLiteral("Emissão"), 65, 1, 18, 5);
     ppDetailBand1->addField(QStringLiteral("data_emissao"), 84, 1, 35, 5);
+    ppDetailBand1->addField(QStringLiteral("situacao"), 112, 1, 8, 5);
     ppDetailBand1->addLabel(QStringLiteral("Valor"), 122, 1, 14, 5);
     ppDetailBand1->addField(QStringLiteral("valor_total"), 137, 1, 40, 5);
     ppDetailBand1->addField(QStringLiteral("destinatario"), 0, 6, 120, 5);
@@ -90,6 +101,13 @@ TRelatorioConferenciaNFe::TRelatorioConferenciaNFe()
 }
 
 TRelatorioConferenciaNFe::~TRelatorioConferenciaNFe() = default;
+
+void TRelatorioConferenciaNFe::Tarja(const QString &l75, const QString &l76, const QString &l77)
+{
+    ppLabel75->caption = l75;
+    ppLabel76->caption = l76;
+    ppLabel77->caption = l77;
+}
 
 void TRelatorioConferenciaNFe::RelatorioBeforePrint()
 {

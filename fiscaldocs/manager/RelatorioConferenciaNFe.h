@@ -7,14 +7,19 @@
 
 class Query;
 
-// "Conferência de NF-e" (Relatorio): the notes of IN-list 5 as the clerk
-// checks them before printing their documents: one block per note (number,
-// series, issue, recipient, total), its items and its instalments. Each
-// note's items and instalments are read again as the note prints.
+// "Conferência de NF-e" (Relatorio; RelatorioNFSe with the NFS-e title):
+// the notes of IN-list 5 as the clerk checks them before printing their
+// documents: the band text of the three labels ("Documento" "para"
+// "Conferência", or "Documento" " " "Cancelado"), one block per note
+// (number, series, situation, issue, recipient, total), its items and its
+// instalments. Each note's items and instalments are read again as the
+// note prints.
 class TRelatorioConferenciaNFe : public TF_Relatorio_Default
 {
 public:
-    TRelatorioConferenciaNFe();
+    explicit TRelatorioConferenciaNFe(const QString &titulo = QStringLiteral("Conferência de NF-e"));
+    // The band text of the three labels.
+    void Tarja(const QString &l75, const QString &l76, const QString &l77);
     ~TRelatorioConferenciaNFe() override;
 
     // Before printing: the company's logo, once.
@@ -24,7 +29,8 @@ public:
     void ppGroupHeaderBand2BeforePrint();
 
     std::unique_ptr<Query> Q_DanfeConferencia, Q_DanfeConferenciaItem, Q_DanfeConferenciaFatura;
-    ReportBand *ppDetailBand1, *ppDetailBand2, *ppGroupHeaderBand2;
+    ReportBand *ppTitleBand1, *ppDetailBand1, *ppDetailBand2, *ppGroupHeaderBand2;
+    ReportLabel *ppLabel75, *ppLabel76, *ppLabel77;
 
 private:
     std::unique_ptr<DataSetRowSource> notas_, itens_, faturas_;

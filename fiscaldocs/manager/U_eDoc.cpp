@@ -132,6 +132,8 @@ std::vector<TipoDocumentoEdoc> &TiposDocumentoEdoc()
         t[1].abaAtiva = [](const TF_eDoc &j) { return j.abaCTeAtiva(); };
         TF_eDoc::preencherTipoCTe(t[1]);
         t[1].cancelar = [](TF_eDoc &j) { j.cancelarCTeFacade(); };
+        t[1].imprimir = [](TF_eDoc &j) { j.imprimirCTe(); };
+        t[1].visualizar = [](TF_eDoc &j) { j.previewCTe(); };
         t[2].nome = QStringLiteral("NFSe");
         t[2].abaAtiva = [](const TF_eDoc &j) { return j.abaNFSeAtiva(); };
         t[2].pastaModo = QStringLiteral("nfe");
@@ -141,6 +143,8 @@ std::vector<TipoDocumentoEdoc> &TiposDocumentoEdoc()
         t[2].resolver = [](TF_eDoc &j) { j.resolverNFSe(j.selecionarNFSe()); };
         t[2].atualizarStatus = [](TF_eDoc &j) { j.atualizarStatusNFSe(); };
         t[2].reenviarEmail = [](TF_eDoc &j) { j.gerenciaReenvioemailsNFSe(j.selecionarNFSe()); };
+        t[2].imprimir = [](TF_eDoc &j) { j.imprimirNotas(); };
+        t[2].visualizar = [](TF_eDoc &j) { j.previewNFSe(); };
         t[3].nome = QStringLiteral("NFe");
         t[3].abaAtiva = [](const TF_eDoc &) { return true; };
         t[3].pastaModo = QStringLiteral("nfe");
@@ -151,6 +155,8 @@ std::vector<TipoDocumentoEdoc> &TiposDocumentoEdoc()
         t[3].exportarXml = [](TF_eDoc &j) { j.exportarXmlNFeFacade(); };
         t[3].reenviarEmail = [](TF_eDoc &j) { j.reenviarEmailNFeFacade(); };
         t[3].inutilizar = [](TF_eDoc &j) { abreInutilizacao(j, 0); };
+        t[3].imprimir = [](TF_eDoc &j) { j.imprimirNotas(); };
+        t[3].visualizar = [](TF_eDoc &j) { j.previewNFe(); };
         t[3].alterarModo = [](TF_eDoc &j) {
             j.alterarModoNFe(j.formaEmissaoSelecionada().descricao);
             j.HabilitarControleContingenciaEPEC(true);
@@ -432,7 +438,6 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
     btnExporta->OnClick = [this](QObject *s) { btnExportaClick(s); };
     btnInutiliza->OnClick = [this](QObject *s) { btnInutilizaClick(s); };
     btnAtualizaStatus->OnClick = [this](QObject *s) { btnAtualizaStatusClick(s); };
-    btnPreview->OnClick = [this](QObject *s) { btnPreviewClick(s); };
     btnContingencia->OnClick = [this](QObject *s) { btnContingenciaClick(s); };
     btnImprimeNota->OnClick = [this](QObject *s) { btnImprimeNotaClick(s); };
     BtnCancelaIntegral->OnClick = [this](QObject *s) { BtnCancelaIntegralClick(s); };
@@ -456,6 +461,11 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
     btnAverbarSeguro->OnClick = [this](QObject *s) { btnAverbarSeguroClick(s); };
     btnAverbarSeguroManual->OnClick = [this](QObject *s) { btnAverbarSeguroClick(s); };
     BtnCertificados->OnClick = [this](QObject *s) { BtnCertificadosClick(s); };
+    btnImprime->OnClick = [this](QObject *s) { btnImprimeClick(s); };
+    CheckUtilizaImpressaoEdoc->OnClick = [this](QObject *s) { CheckUtilizaImpressaoEdocClick(s); };
+    connect(ComboBoxImpressoras, &QComboBox::activated, this,
+            [this] { Application::RunHandler(ComboBoxImpressoras, [this] { ComboBoxImpressorasCloseUp(ComboBoxImpressoras); }); });
+    btnPreview->OnClick = [this](QObject *s) { btnPreviewClick(s); };
 
     // Buttons whose work comes with other document operations.
     for (SpeedButton *b : {btnEncerra, btnImprime, btnPreview, btnDocumentos, btnDocumentosPy, BtnCertificados, btnComprovante,
@@ -753,14 +763,6 @@ void TF_eDoc::preencheRotulos()
     preenche(*Q_NotasDestinadas, rotulosDFe);
 }
 
-void TF_eDoc::carregarPreferenciasImpressao()
-{
-    Q_UsuarioPreferencias->Close();
-    Q_UsuarioPreferencias->Open();
-    CheckUtilizaImpressaoEdoc->SetChecked(!Q_UsuarioPreferencias->IsEmpty() &&
-                                          comoInteiro(Q_UsuarioPreferencias->FieldByName(QStringLiteral("utiliza_impressao_edoc"))) == 1);
-}
-
 // A button shows only where its kind's operation exists.
 void TF_eDoc::mostraBotoesDisponiveis()
 {
@@ -771,8 +773,9 @@ void TF_eDoc::mostraBotoesDisponiveis()
     btnInutiliza->SetVisible(bool(tipo.inutilizar));
     btnExporta->SetVisible(bool(tipo.exportarXml));
     btnReenvia->SetVisible(bool(tipo.reenviarEmail));
+    btnImprime->SetVisible(bool(tipo.imprimir));
+    btnPreview->SetVisible(bool(tipo.visualizar));
     btnAtualizaStatus->SetVisible(bool(tipo.atualizarStatus));
-    btnPreview->SetVisible(bool(tipo.previsualizar));
     // The EPEC documents are NF-e.
     btnContingencia->SetVisible(&tipo == &TipoDocumento(QStringLiteral("NFe")));
     // The insurance registration of the stand-alone CT-e and of the trip's.
@@ -1003,7 +1006,15 @@ void TF_eDoc::btnCancelaClick(QObject *)
 }
 
 void TF_eDoc::btnReenviaClick(QObject *) { reenviarEmailFacade(); }
-void TF_eDoc::btnExportaClick(QObject *) { exportarXmlFacade(); }
+
+void TF_eDoc::btnExportaClick(QObject *)
+{
+    if (!visaoImportada()) {
+        exportarXmlFacade();
+        return;
+    }
+    gerenciarDocumentoImportadoComo(QStringLiteral("Exportar"));
+}
 
 void TF_eDoc::btnInutilizaClick(QObject *)
 {
@@ -1012,7 +1023,6 @@ void TF_eDoc::btnInutilizaClick(QObject *)
 }
 
 void TF_eDoc::btnAtualizaStatusClick(QObject *) { atualizarStatusFacade(); }
-void TF_eDoc::btnPreviewClick(QObject *) { previewFacade(); }
 
 const TipoDocumentoEdoc &TF_eDoc::tipoAtivo() const
 {
@@ -1099,12 +1109,6 @@ void TF_eDoc::executaHabilitandoAoFim(const std::function<void(TF_eDoc &)> &oper
 void TF_eDoc::reenviarEmailFacade() { executaHabilitandoAoFim(tipoAtivo().reenviarEmail); }
 
 void TF_eDoc::cancelarFacade() { executaHabilitandoAoFim(tipoAtivo().cancelar); }
-
-void TF_eDoc::previewFacade()
-{
-    if (const auto &op = tipoAtivo().previsualizar)
-        op(*this);
-}
 
 void TF_eDoc::carregarModoGerenciador()
 {

@@ -23,6 +23,8 @@ class RichEdit;
 class TF_eDocImpressaoBoleto;
 class TRelatorioCartaFrete;
 class TRelatorioAbastecimentoViagem;
+class TRelatorioConferenciaNFe;
+class TRelatorioConferenciaCTe;
 
 // The document manager window "Gerenciador e-Doc". The class keeps the
 // product's name TF_eDoc; it is scoped by its unit, since the interface that
@@ -67,7 +69,9 @@ struct TipoDocumentoEdoc {
     std::function<void(TF_eDoc &)> exportarXml;
     std::function<void(TF_eDoc &)> reenviarEmail;
     std::function<void(TF_eDoc &)> cancelar;
-    std::function<void(TF_eDoc &)> previsualizar;
+    // "Imprime" and "Preview" of the kind's selection.
+    std::function<void(TF_eDoc &)> imprimir;
+    std::function<void(TF_eDoc &)> visualizar;
     // The gateway's folder of the kind's mode ("nfe", "mdfe"); empty: the
     // kind reads its mode itself (CT-e).
     QString pastaModo;
@@ -123,6 +127,20 @@ public:
 
     void FormCreate(QObject *Sender) override;
     void FormShow(QObject *Sender) override;
+    // The print preference is written and the log cleared.
+    void FormClose(QObject *Sender, CloseAction &Action) override;
+
+    // --- The user's print preference ------------------------------------------------
+    // Ticked: the printer list shown and filled from the company's
+    // impressoras_edoc, the preferred printer chosen (else the first);
+    // unticked: the list cleared and hidden.
+    void CheckUtilizaImpressaoEdocClick(QObject *Sender);
+    // The printer chosen becomes the preferred one.
+    void ComboBoxImpressorasCloseUp(QObject *Sender);
+    // Written at close: a user without a row gets one.
+    void salvarPreferenciasImpressao();
+    Variant vIdEntidadeUsuario;
+    QString vImpressoraPreferida;
 
     // --- Selection and buttons ------------------------------------------------
     DataSet *documentoAtual() const;
@@ -157,7 +175,6 @@ public:
     void btnExportaClick(QObject *Sender);
     void btnInutilizaClick(QObject *Sender);
     void btnAtualizaStatusClick(QObject *Sender);
-    void btnPreviewClick(QObject *Sender);
     void DBText4Click(QObject *Sender);
     void CopiarChaveAcesso1Click(QObject *Sender);
 
@@ -174,7 +191,6 @@ public:
     void exportarXmlFacade();
     void reenviarEmailFacade();
     void cancelarFacade();
-    void previewFacade();
     void carregarModoGerenciador();
     void carregarModosNFe();
     void marcarModoDesabilitado(int indice);
@@ -533,6 +549,72 @@ public:
     static std::function<void(QWidget *dono, Report &relatorio, bool imprimir)> &SaidaCartaFrete();
 
     Query *Q_CartaFrete, *Q_CartaFreteImpressa;
+
+    // --- Printing and previews through the gateway -----------------------------------
+    // "Imprime": the imported document's print; else by the tab showing
+    // (MDF-e, CT-e, else the notes); the buttons enabled again at the end.
+    void btnImprimeClick(QObject *Sender);
+    void imprimeFacade();
+    // "Preview": the imported document's; else CT-e, MDF-e, NFS-e or NF-e;
+    // an error (an abort after a warning too) logged in red.
+    void btnPreviewClick(QObject *Sender);
+    void previewFacade();
+    // The notes of the NF-e (or NFS-e) tab: on the gateway's printer (a
+    // refusal logged in red and counted as not printed), or through one
+    // merged PDF on the default printer when the first row's
+    // imprime_documento_pdf says so; cancelled notes with the band go to
+    // the conference report.
+    void imprimirNotas();
+    // The CT-e (A, C or not in normal form) and the MDF-e (E, A, C or not in
+    // normal form) on the gateway's printer; a refusal ends the run with its
+    // error.
+    void imprimirCTe();
+    void imprimirMDFe();
+    // The selection's documents whose `situacao` is one of `situacoes` or
+    // whose form is not normal printed by `caminho` with the fields of each
+    // key, the others' `numero` listed; the outcome box.
+    void imprimirNaImpressoraDoGateway(Query &selecionados, const char *situacao, const QStringList &situacoes, const char *numero,
+                                       const QString &caminho,
+                                       const std::function<QList<QPair<QString, QString>>(const QString &chave)> &campos);
+    // The outcome box of a print run: `naoImpressos` the numbers held back,
+    // `impressos` the documents printed, `recusados` those the gateway refused.
+    void mensagemImpressao(const QStringList &naoImpressos, int impressos, int recusados);
+    // The authorised (or contingency) notes' gateway PDFs merged and opened;
+    // the others in the conference report.
+    void previewNFe();
+    void previewNFSe();
+    // The gateway's DACTE for A, C or FS-DA; the others in the conference
+    // DACTE (typed by hand: ppRCT).
+    void previewCTe();
+    // The imported document's print, preview or XML export by `vTipo`
+    // ("Imprimir", "Visualizar", "Exportar").
+    void gerenciarDocumentoImportado();
+    // The same with `vTipo` set to `tipo`; an error logged in red.
+    void gerenciarDocumentoImportadoComo(const QString &tipo);
+    // The gateway printer of the user's preference: the list's text when
+    // "Utilizar Gerenciador eDoc" is ticked and an entry past the first
+    // ("Impressora Padrão eDoc") is chosen; else empty.
+    QString impressoraGateway() const;
+    // The PDF of one document: the gateway's reply to `caminho` with the
+    // query `consulta` must be an address; its file goes into the private
+    // temporary folder as `nome` + ".pdf" and its path into `arquivos`. An
+    // error reply or a reply that is not an address raises, and nothing is
+    // fetched.
+    void baixarPdfGateway(const QString &caminho, const QList<QPair<QString, QString>> &consulta, const QString &nome,
+                          QStringList &arquivos);
+    // The files merged as `prefixo` + ddmmyyyyhhmmss + ".pdf" in the
+    // temporary folder; its path.
+    static QString mesclarPdfs(const QStringList &arquivos, const QString &prefixo);
+    // The conference reports, made on each use over IN-lists 5 and 25.
+    std::unique_ptr<TRelatorioConferenciaNFe> novoRelatorio(bool nfse);
+    // Where a conference report goes: the default printer, or the preview
+    // owned by the window. Tests put a capture in its place.
+    static std::function<void(QWidget *dono, Report &relatorio, bool imprimir)> &SaidaRelatorio();
+    // The default printer, or the system's preview owned by `dono`.
+    static void SaidaPadraoRelatorio(QWidget *dono, Report &relatorio, bool imprimir);
+    // The page counter of the two CT-e conference reports.
+    int vContadorPaginaDacte = 0;
+    QString vTipo;
 
     // --- NFS-e issuing ------------------------------------------------------------
     // The entry for service invoices: their ids stand in IN-list `chave`.

@@ -66,12 +66,7 @@ TRelatorioCartaFrete &TF_eDoc::ppCartaFrete()
 
 std::function<void(QWidget *dono, Report &relatorio, bool imprimir)> &TF_eDoc::SaidaCartaFrete()
 {
-    static std::function<void(QWidget *, Report &, bool)> saida = [](QWidget *dono, Report &relatorio, bool imprimir) {
-        if (imprimir)
-            relatorio.print();
-        else
-            TF_Preview::Mostra(dono, &relatorio);
-    };
+    static std::function<void(QWidget *, Report &, bool)> saida = SaidaPadraoRelatorio;
     return saida;
 }
 

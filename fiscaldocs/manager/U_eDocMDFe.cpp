@@ -148,7 +148,8 @@ void TF_eDoc::preencherTipoMDFe(TipoDocumentoEdoc &t)
     t.cancelar = [](TF_eDoc &j) { j.cancelarMDFeFacade(); };
     t.reenviarEmail = [](TF_eDoc &j) { j.reenviarEmailMDFeFacade(); };
     t.exportarXml = [](TF_eDoc &j) { j.exportarXmlMDFeFacade(); };
-    t.previsualizar = [](TF_eDoc &j) { j.previewMDFe(); };
+    t.visualizar = [](TF_eDoc &j) { j.previewMDFe(); };
+    t.imprimir = [](TF_eDoc &j) { j.imprimirMDFe(); };
 }
 
 // --- Entry, list and selection ----------------------------------------------------
@@ -860,14 +861,8 @@ void TF_eDoc::previewMDFe()
             continue;
         }
         const QString chave = texto(selecionados, "chave_acesso");
-        const QString endereco = cliente.Get(QStringLiteral("/ManagerAPIWeb/mdfe/imprime"),
-                                             {{QStringLiteral("ChaveNota"), chave}, {QStringLiteral("Url"), QStringLiteral("1")}});
-        cliente.validaException(endereco);
-        const QString arquivo = GetNomeDiretorioTemp() + chave + QStringLiteral(".pdf");
-        QFile pdf(arquivo);
-        if (!pdf.open(QIODevice::WriteOnly | QIODevice::Truncate) || pdf.write(cliente.Baixa(endereco.trimmed())) < 0)
-            throw Exception(QStringLiteral("Problemas ao gravar o arquivo ") + arquivo + QStringLiteral(": ") + pdf.errorString());
-        arquivos << arquivo;
+        baixarPdfGateway(QStringLiteral("/ManagerAPIWeb/mdfe/imprime"),
+                         {{QStringLiteral("ChaveNota"), chave}, {QStringLiteral("Url"), QStringLiteral("1")}}, chave, arquivos);
     }
     const QString naoAutorizados = QStringLiteral("Os Documentos ") + naoImpressos.join(QStringLiteral(", "))
                                    + QStringLiteral(" não serão impressos pois não se encontram Autorizados, Cancelados ou Denegados!");

@@ -204,13 +204,7 @@ void TF_eDoc::aplicarFormaEmissaoNFe(TNFe &nota)
 
 QString TF_eDoc::impressoraEdoc() const
 {
-    if (!Q_UsuarioPreferencias->Active() || Q_UsuarioPreferencias->IsEmpty())
-        return QString();
-    const Field &usa = Q_UsuarioPreferencias->FieldByName(QStringLiteral("utiliza_impressao_edoc"));
-    const int utiliza = usa.IsNull() ? 0 : usa.AsInteger();
-    if (utiliza == 0 || (utiliza == 1 && ComboBoxImpressoras->ItemIndex() == 0))
-        return QString();
-    return Q_UsuarioPreferencias->FieldByName(QStringLiteral("impressora_edoc")).AsString();
+    return impressoraGateway();
 }
 
 void TF_eDoc::montarTX2NFe(TNFe &nota)

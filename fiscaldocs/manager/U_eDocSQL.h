@@ -112,14 +112,17 @@ inline constexpr const char *SqlRomaneio =
  ORDER BY nf.numero_documento, nf.id_nota_fiscal
 )";
 
-// The documents of IN-list 1, on which every action of the note tabs works.
+// The documents of IN-list 1, on which every action of the note tabs works;
+// the company's print choices (a cancelled note's band, printing through
+// merged PDFs) with each.
 inline constexpr const char *SqlNFeSelecionada = R"(
 SELECT nf.id_nota_fiscal, nf.serie, nf.especie, nf.numero_documento, nf.situacao, nf.chave_acesso, nf.tipo_documento,
        kavro_nfe.descricao_situacao(nf.situacao) AS descricao_situacao,
        kavro_nfe.descricao_forma_emissao(nf.forma_emissao) AS modo,
        nf.id_entidade_dest, CASE WHEN nf.tipo_documento = 1 THEN 1 ELSE 0 END AS saida, nf.forma_emissao,
        e.razao_social AS nome_empresa, e.cidade, e.cidade || '-' || e.uf AS cidade_uf, nf.codigo_empresa,
-       0 AS nfe_tarja_cancelada, 0 AS cte_importado_terceiro, 0 AS id_recepcao_produto,
+       coalesce(pv.nfe_tarja_cancelada, 0) AS nfe_tarja_cancelada, coalesce(pv.imprime_documento_pdf, 0) AS imprime_documento_pdf,
+       0 AS cte_importado_terceiro, 0 AS id_recepcao_produto,
        0 AS sequencial_pedido_destino, 0 AS finalizada_tranferencia_pedido, 0 AS botao_tranferencia_pedido,
        ns.numero_pedido,
        ns.sequencial_nota_saida AS sequencial_nota, ns.sequencial_pedido, ns.sequencial_romaneio AS seq_romaneio,
@@ -131,6 +134,7 @@ SELECT nf.id_nota_fiscal, nf.serie, nf.especie, nf.numero_documento, nf.situacao
   LEFT JOIN kavro_fis.empresa e ON e.codigo_empresa = nf.codigo_empresa
   LEFT JOIN kavro_mat.nota_saida ns ON ns.sequencial_nota_saida = nf.sequencial_nota_saida
   LEFT JOIN kavro_ven.entidade ent ON ent.id_entidade = nf.id_entidade_dest
+  LEFT JOIN kavro_ven.parametros pv ON pv.codigo_empresa = nf.codigo_empresa
  WHERE nf.id_nota_fiscal IN (SELECT numero FROM kavro.clausula_in WHERE chave = 1)
  ORDER BY nf.data_criacao, nf.serie, nf.especie, nf.numero_documento
 )";
@@ -157,10 +161,30 @@ SELECT DISTINCT ns.sequencial_romaneio
  ORDER BY ns.sequencial_romaneio
 )";
 
+// The user's print preference (one row per database user, with the user's
+// entity): gateway printing on or off and the chosen gateway printer.
 inline constexpr const char *SqlUsuarioPreferencias = R"(
-SELECT id_usuario_preferencias, utiliza_impressao_edoc, impressora_edoc
+SELECT id_usuario_preferencias, utiliza_impressao_edoc, impressora_edoc, id_entidade
   FROM kavro.usuario_preferencias
- WHERE usuario = upper(session_user)
+ WHERE usuario = upper(trim(session_user))
+)";
+
+// The user's entity: the employee whose user name is the database user.
+inline constexpr const char *SqlEntidadeDoUsuario = R"(
+SELECT min(id_entidade) FROM kavro_rh.funcionario WHERE upper(username) = upper(trim(session_user))
+)";
+
+// The preference written at close: a new row (its id from the sequence) or
+// the user's row, in one statement, so two windows of the same user never
+// collide.
+inline constexpr const char *SqlGravaUsuarioPreferencias = R"(
+INSERT INTO kavro.usuario_preferencias (id_usuario_preferencias, usuario, utiliza_impressao_edoc, impressora_edoc, id_entidade)
+VALUES (nextval('kavro.sq_usuario_preferencias'), upper(trim(session_user)), :utiliza_impressao_edoc, :impressora,
+        :id_entidade)
+ON CONFLICT (usuario) DO UPDATE
+   SET utiliza_impressao_edoc = EXCLUDED.utiliza_impressao_edoc, impressora_edoc = EXCLUDED.impressora_edoc,
+       id_entidade = EXCLUDED.id_entidade
+RETURNING id_usuario_preferencias
 )";
 
 // No row: not allowed; a null column: allowed.

@@ -1,5 +1,6 @@
 #include "fiscaldocs/windows/U_CartaCorrecaoEletronica.h"
 
+#include "fiscaldocs/gateway/RotinasEdoc.h"
 #include "fiscaldocs/windows/RegrasJanelasEdoc.h"
 #include "foundation/ClientesServicosExternos.h"
 #include "foundation/ConsultaSQL.h"
@@ -549,11 +550,7 @@ void TF_CartaCorrecaoEletronicaImpressao::cbUtilizarGerenciadorClick()
     const QString lista = parametros.Active() && !parametros.IsEmpty()
                               ? parametros.FieldByName(QStringLiteral("impressoras_edoc")).AsString()
                               : QString();
-    for (const QString &pedaco : lista.split(u';')) {
-        const QString nome = pedaco.trimmed();
-        if (!nome.isEmpty())
-            cmbImpressora->addItem(nome);
-    }
+    cmbImpressora->addItems(ImpressorasEdoc(lista));
     Query &pref = *lista_->Q_UsuarioPreferencias;
     const QString preferida = pref.Active() && !pref.IsEmpty() ? pref.FieldByName(QStringLiteral("impressora_edoc")).AsString() : QString();
     const int i = cmbImpressora->findText(preferida);

@@ -1,0 +1,370 @@
+#include "fiscaldocs/manager/RelatorioConferenciaCTe.h"
+#include "fiscaldocs/manager/U_eDoc.h"
+#include "fiscaldocs/manager/tests/GerenciadorCTeFixture.h"
+
+#include "foundation/reports/U_KAVRO_Arquivos.h"
+#include "platform/report/Report.h"
+#include "platform/ui/RichEdit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// Printing and previews through the stand-in gateway: the notes of shipping
+// list 1 (833101 and 833102 authorised, 833103 in typing), the demo CT-e
+// and the imported note 833002. The desktop's programs are recorded, never
+// run; the conference reports are captured with their pages' texts.
+
+namespace {
+
+const QString NaoImpressos = u" não serão impressos pois não se encontram Autorizados, Cancelados ou Denegados!"_qs;
+
+class ImpressaoGatewayTeste : public GerenciadorCTeTeste
+{
+protected:
+    void SetUp() override
+    {
+        GerenciadorCTeTeste::SetUp();
+        executa(u"UPDATE kavro_nfe.nota_fiscal"
+                "   SET chave_acesso = kavro_nfe.gera_chave_acesso(35, DATE '2026-12-17', '11222333000181', 55, 1,"
+                "                          numero_documento, 1, numero_documento),"
+                "       situacao = CASE WHEN id_nota_fiscal <= 833102 THEN 'A' ELSE 'D' END, forma_emissao = 1"
+                " WHERE id_nota_fiscal BETWEEN 833101 AND 833151"_qs);
+        anterior_ = DefineExecutorDesktop([this](const QString &programa, const QStringList &argumentos) {
+            programas << programa + u' ' + argumentos.join(u' ');
+            arquivos << argumentos.value(argumentos.size() - 1);
+            return true;
+        });
+        saidaAnterior_ = TF_eDoc::SaidaRelatorio();
+        TF_eDoc::SaidaRelatorio() = [this](QWidget *, Report &relatorio, bool imprimir) {
+            relatorio.prepare();
+            QStringList textos;
+            for (const ReportPreparedPage &p : relatorio.pages())
+                textos << p.texts().join(u'|');
+            relatorios << (imprimir ? u"imprime:"_qs : u"tela:"_qs) + relatorio.title + u"#"_qs + textos.join(u"#"_qs);
+        };
+    }
+    void TearDown() override
+    {
+        DefineExecutorDesktop(anterior_);
+        TF_eDoc::SaidaRelatorio() = saidaAnterior_;
+        executa(u"UPDATE kavro_ven.parametros SET imprime_documento_pdf = 0, nfe_tarja_cancelada = 0 WHERE codigo_empresa = 1"_qs);
+        GerenciadorCTeTeste::TearDown();
+    }
+
+    QString chaveNota(int id) { return valor(u"SELECT chave_acesso FROM kavro_nfe.nota_fiscal WHERE id_nota_fiscal = %1"_qs.arg(id)); }
+
+    // Shipping list 1 with only `ids` ticked; `acao` runs while it shows.
+    void noRomaneio(const QList<int> &ids, const std::function<void(TF_eDoc &)> &acao)
+    {
+        TF_eDoc *w = novaJanela();
+        listaRomaneio(1);
+        janela = [&](Form *f) {
+            if (f != w)
+                return ModalResult::Cancel;
+            Query &q = *w->Q_Romaneio;
+            for (q.First(); !q.Eof(); q.Next()) {
+                q.Edit();
+                q.FieldByName(u"sel"_qs).SetAsInteger(ids.contains(q.FieldByName(u"id_nota_fiscal"_qs).AsInteger()) ? 1 : 0);
+                q.Post();
+            }
+            acao(*w);
+            log = linhasDoLog(*w->RichProgresso);
+            return ModalResult::Cancel;
+        };
+        w->gerenciarRomaneio();
+        F_eDoc = nullptr;
+        janelaAberta->Free();
+        janelaAberta = nullptr;
+    }
+
+    // The printer requests (not PDF ones) of a kind's `imprime`.
+    QList<QMap<QString, QString>> impressoes(const QByteArray &tipo) const
+    {
+        QList<QMap<QString, QString>> lista;
+        for (const auto &p : pedidosGateway("/" + tipo + "/imprime"))
+            if (p.value(u"url"_qs) != u"1"_qs)
+                lista << p;
+        return lista;
+    }
+
+    // The pages of a PDF file, as pdfinfo reads them.
+    static int paginas(const QString &arquivo)
+    {
+        QProcess info;
+        info.start(u"pdfinfo"_qs, {arquivo});
+        info.waitForFinished(30000);
+        for (const QString &linha : QString::fromUtf8(info.readAllStandardOutput()).split(u'\n'))
+            if (linha.startsWith(u"Pages:"_qs))
+                return linha.mid(6).trimmed().toInt();
+        return -1;
+    }
+
+    QStringList programas, arquivos, relatorios, log;
+
+private:
+    ExecutorDesktop anterior_;
+    std::function<void(QWidget *, Report &, bool)> saidaAnterior_;
+};
+
+// The outcome of a print run on the gateway's printer, by what the clerk ticked.
+TEST_F(ImpressaoGatewayTeste, ResultadoDaImpressaoNaImpressoraDoGateway)
+{
+    struct Caso {
+        const char *nome;
+        QList<int> marcadas;
+        int recusada; // a note whose print the gateway refuses (0: none)
+        QStringList mensagens;
+        int pedidos;
+    };
+    const QString outros = u"\rOS outros Documentos Selecionados foram impressos!"_qs;
+    const Caso casos[] = {
+        {"todas impressas", {833101, 833102}, 0, {u"Documentos impressos na impressora padrão!"_qs}, 2},
+        {"uma em digitação", {833101, 833102, 833103}, 0, {u"Os Documentos 5003"_qs + NaoImpressos + outros}, 2},
+        {"nenhuma impressa", {833103, 833104}, 0, {u"Os Documentos 5003, 5004"_qs + NaoImpressos}, 0},
+        {"uma recusada", {833101, 833102}, 833102, {}, 2},
+    };
+    for (const Caso &c : casos) {
+        gateway.clearRequests();
+        mensagens.clear();
+        if (c.recusada) {
+            StandInGateway::Roteiro r;
+            r.excecaoImpressao = u"EspdManImpressoraException"_qs;
+            r.mensagemExcecaoImpressao = u"Impressora offline"_qs;
+            gateway.roteiro(chaveNota(c.recusada), r);
+        }
+        noRomaneio(c.marcadas, [](TF_eDoc &w) { w.btnImprime->Click(); });
+        EXPECT_EQ(mensagens, c.mensagens) << c.nome;
+        const auto pedidos = impressoes("nfe");
+        ASSERT_EQ(pedidos.size(), c.pedidos) << c.nome;
+        for (const auto &p : pedidos) {
+            EXPECT_EQ(p.value(u"modoimpressao"_qs), u"Impressora"_qs);
+            EXPECT_EQ(p.value(u"url"_qs), u"0"_qs);
+        }
+        if (c.recusada)
+            EXPECT_TRUE(log.contains(u"Documento 5002 não impresso: EspdManImpressoraException Impressora offline|#ff0000"_qs))
+                << log.join(u'\n').toStdString();
+        EXPECT_TRUE(programas.isEmpty()) << c.nome;
+        EXPECT_TRUE(erros.isEmpty()) << c.nome << erros.join(u'\n').toStdString();
+    }
+}
+
+// With the company's PDF printing the first row decides: the authorised
+// notes' PDFs merged into one "Danfe" file on the default printer; a PDF
+// request answered with an error or with a text that is no address is told
+// and never fetched, and the others are printed.
+TEST_F(ImpressaoGatewayTeste, ImpressaoPorPdfMescladoNaImpressoraPadrao)
+{
+    executa(u"UPDATE kavro_ven.parametros SET imprime_documento_pdf = 1 WHERE codigo_empresa = 1"_qs);
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'A' WHERE id_nota_fiscal = 833103"_qs);
+    StandInGateway::Roteiro semEndereco;
+    semEndereco.respostaImpressao = u"Impressão agendada"_qs;
+    gateway.roteiro(chaveNota(833103), semEndereco);
+    noRomaneio({833101, 833102, 833103}, [](TF_eDoc &w) { w.btnImprime->Click(); });
+    ASSERT_EQ(programas.size(), 1) << programas.join(u'\n').toStdString();
+    EXPECT_TRUE(programas.first().startsWith(u"lp "_qs));
+    EXPECT_TRUE(QFileInfo(arquivos.first()).fileName().contains(QRegularExpression(u"^Danfe\\d{14}\\.pdf$"_qs)));
+    EXPECT_EQ(paginas(arquivos.first()), 2);
+    EXPECT_TRUE(impressoes("nfe").isEmpty());
+    EXPECT_TRUE(log.contains(u"Documento 5003 não impresso: Atenção! O Manager eDoc não respondeu com o endereço do documento: "
+                             "Impressão agendada|#ff0000"_qs))
+        << log.join(u'\n').toStdString();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+}
+
+// Preview: the authorised notes' PDFs merged into one file and opened; a
+// note whose PDF request is refused is told in red; the note in typing goes
+// to the conference report "Documento para Conferência".
+TEST_F(ImpressaoGatewayTeste, PreviewMesclaOsPdfsEMostraAConferencia)
+{
+    noRomaneio({833101, 833102, 833103}, [](TF_eDoc &w) { w.btnPreview->Click(); });
+    ASSERT_EQ(programas.size(), 1) << programas.join(u'\n').toStdString();
+    EXPECT_TRUE(programas.first().startsWith(u"xdg-open "_qs));
+    EXPECT_EQ(paginas(arquivos.first()), 2);
+    ASSERT_EQ(relatorios.size(), 1);
+    EXPECT_TRUE(relatorios.first().startsWith(u"tela:Conferência de NF-e#"_qs)) << relatorios.first().toStdString();
+    EXPECT_TRUE(relatorios.first().contains(u"Documento|para|Conferência"_qs)) << relatorios.first().toStdString();
+    EXPECT_TRUE(relatorios.first().contains(u"|5003|"_qs));
+    EXPECT_FALSE(relatorios.first().contains(u"|5001|"_qs)) << relatorios.first().toStdString();
+
+    programas.clear();
+    arquivos.clear();
+    relatorios.clear();
+    StandInGateway::Roteiro recusa;
+    recusa.excecaoImpressao = u"EspdManNFeHandleNotFoundException"_qs;
+    recusa.mensagemExcecaoImpressao = u"Documento não encontrado."_qs;
+    gateway.roteiro(chaveNota(833102), recusa);
+    noRomaneio({833101, 833102}, [](TF_eDoc &w) { w.btnPreview->Click(); });
+    ASSERT_EQ(arquivos.size(), 1);
+    EXPECT_EQ(paginas(arquivos.first()), 1);
+    EXPECT_TRUE(log.contains(u"Documento 5002: EspdManNFeHandleNotFoundException Documento não encontrado.|#ff0000"_qs))
+        << log.join(u'\n').toStdString();
+    EXPECT_TRUE(relatorios.isEmpty());
+}
+
+// A cancelled note: previewed only with the company's band permission (then
+// "Documento Cancelado"), printed with the band on the printer.
+TEST_F(ImpressaoGatewayTeste, NotaCanceladaSoComATarja)
+{
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'C' WHERE id_nota_fiscal = 833104"_qs);
+    noRomaneio({833104}, [](TF_eDoc &w) { w.btnPreview->Click(); });
+    EXPECT_EQ(mensagens, QStringList{u"ATENÇÃO! Somente é permitido visualizar uma nota que não esteja cancelada!"_qs});
+    EXPECT_TRUE(relatorios.isEmpty());
+
+    mensagens.clear();
+    executa(u"UPDATE kavro_ven.parametros SET nfe_tarja_cancelada = 1 WHERE codigo_empresa = 1"_qs);
+    noRomaneio({833104}, [](TF_eDoc &w) { w.btnPreview->Click(); });
+    ASSERT_EQ(relatorios.size(), 1);
+    EXPECT_TRUE(relatorios.first().contains(u"Documento| |Cancelado"_qs)) << relatorios.first().toStdString();
+
+    relatorios.clear();
+    noRomaneio({833104}, [](TF_eDoc &w) { w.btnImprime->Click(); });
+    ASSERT_EQ(relatorios.size(), 1);
+    EXPECT_TRUE(relatorios.first().startsWith(u"imprime:Conferência de NF-e#"_qs));
+    EXPECT_TRUE(relatorios.first().contains(u"Documento| |Cancelado"_qs)) << relatorios.first().toStdString();
+}
+
+// CT-e preview: one in FS-DA still in processing comes from the gateway, one
+// in normal form goes to the conference DACTE, one typed by hand to ppRCT;
+// the page label counts the blocks from the start of the preview, over
+// both reports.
+TEST_F(ImpressaoGatewayTeste, PreviewCTePorFormaESituacao)
+{
+    executa(u"UPDATE kavro_fis.cte SET situacao = 'P', forma_emissao = 5,"
+            " chave_acesso = '35261245987654000110570010000038021000038025' WHERE id_cte = 838002"_qs);
+    executa(u"UPDATE kavro_fis.cte SET situacao = 'D', forma_emissao = 1 WHERE id_cte IN (1, 838003, 838004)"_qs);
+    naJanela({1, 838002, 838003, 838004}, {1, 838002, 838003, 838004}, [](TF_eDoc &w) { w.btnPreview->Click(); });
+    ASSERT_EQ(arquivos.size(), 1) << programas.join(u'\n').toStdString();
+    EXPECT_TRUE(QFileInfo(arquivos.first()).fileName().startsWith(u"Dactes"_qs));
+    EXPECT_EQ(paginas(arquivos.first()), 1);
+    const auto pdfs = pedidos("imprime");
+    ASSERT_EQ(pdfs.size(), 1);
+    EXPECT_EQ(pdfs.first().value(u"chavenota"_qs), u"35261245987654000110570010000038021000038025"_qs);
+    ASSERT_EQ(relatorios.size(), 2);
+    EXPECT_TRUE(relatorios[0].startsWith(u"tela:DACTE - Conferência#"_qs)) << relatorios[0].toStdString();
+    EXPECT_TRUE(relatorios[0].contains(u"|1/1|"_qs) && relatorios[0].contains(u"|1/2|"_qs)) << relatorios[0].toStdString();
+    EXPECT_TRUE(relatorios[0].contains(u"3801"_qs) && relatorios[0].contains(u"3803"_qs));
+    EXPECT_FALSE(relatorios[0].contains(u"3804"_qs));
+    EXPECT_TRUE(relatorios[1].startsWith(u"tela:CT-e Digitado#"_qs)) << relatorios[1].toStdString();
+    // The counter runs on over both reports of the preview.
+    EXPECT_TRUE(relatorios[1].contains(u"|1/3|"_qs) && relatorios[1].contains(u"3804"_qs)) << relatorios[1].toStdString();
+}
+
+// The page label of the CT-e reports: "1/" and the shared counter, one per block.
+TEST_F(ImpressaoGatewayTeste, RotuloDePaginaDoDacte)
+{
+    ExcluiClausulaIn(5);
+    for (int id : {1, 838002, 838003})
+        InsereClausulaIn(5, Variant(id));
+    int contador = 4;
+    TRelatorioConferenciaCTe relatorio(false, contador);
+    relatorio.prepare();
+    QStringList rotulos;
+    for (const ReportPreparedPage &p : relatorio.pages())
+        for (const QString &t : p.texts())
+            if (t.startsWith(u"1/"_qs))
+                rotulos << t;
+    EXPECT_EQ(rotulos, (QStringList{u"1/5"_qs, u"1/6"_qs, u"1/7"_qs}));
+    EXPECT_EQ(contador, 7);
+}
+
+// The imported note: a preview the gateway answers with an error is not
+// opened (the reply in red); the export without stored XML logs its red line
+// and opens no dialog, with it the XML is saved under its stored name.
+TEST_F(ImpressaoGatewayTeste, DocumentoImportado)
+{
+    const QString chave = u"35261299888777000166550010000908171000908170"_qs;
+    StandInGateway::Roteiro erro;
+    erro.excecaoImpressao = u"EspdManNFeHandleNotFoundException"_qs;
+    erro.mensagemExcecaoImpressao = u"Documento não encontrado."_qs;
+    gateway.roteiro(chave, erro);
+    QTemporaryDir pasta;
+    int dialogos = 0;
+    const auto naJanelaImportada = [&](const std::function<void(TF_eDoc &)> &acao) {
+        TF_eDoc *w = novaJanela();
+        w->vIdentificador = u"Ex_F_Nota_Entrada_Novo"_qs;
+        janela = [&](Form *f) {
+            if (f == w) {
+                ScopedModalHook salva([&](ModalRequest &r) {
+                    if (r.kind != ModalRequest::Kind::SaveFile)
+                        return ModalResult::OK;
+                    ++dialogos;
+                    EXPECT_EQ(r.value, chave + u"-nfe.xml"_qs);
+                    r.value = pasta.filePath(u"qualquer.xml"_qs);
+                    return ModalResult::OK;
+                });
+                acao(*w);
+                log = linhasDoLog(*w->RichProgresso);
+            }
+            return ModalResult::Cancel;
+        };
+        w->gerenciarNFe(833002);
+        F_eDoc = nullptr;
+        janelaAberta->Free();
+        janelaAberta = nullptr;
+    };
+    naJanelaImportada([](TF_eDoc &w) { w.btnPreview->Click(); });
+    EXPECT_TRUE(programas.isEmpty());
+    EXPECT_TRUE(log.contains(u"EXCEPTION|EspdManNFeHandleNotFoundException|Documento não encontrado.|#ff0000"_qs))
+        << log.join(u'\n').toStdString();
+
+    executa(u"UPDATE kavro_fis.mde_xmlnfe SET arquivo_xml = NULL WHERE chave = '%1'"_qs.arg(chave));
+    naJanelaImportada([](TF_eDoc &w) { w.btnExporta->Click(); });
+    EXPECT_EQ(dialogos, 0);
+    EXPECT_TRUE(log.contains(u"Documento eletrônico ainda não disponibilizado pela Sefaz...|#ff0000"_qs)) << log.join(u'\n').toStdString();
+
+    executa(u"UPDATE kavro_fis.mde_xmlnfe SET arquivo_xml = '<nfeProc/>' WHERE chave = '%1'"_qs.arg(chave));
+    naJanelaImportada([](TF_eDoc &w) { w.btnExporta->Click(); });
+    EXPECT_EQ(dialogos, 1);
+    QFile salvo(pasta.filePath(chave + u"-nfe.xml"_qs));
+    ASSERT_TRUE(salvo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(salvo.readAll(), QByteArray("<nfeProc/>"));
+}
+
+// The printer list of the company's "A; B ;C" with B preferred; choosing A
+// (the gateway's default) names no printer; a user without a row gets one
+// when the window closes.
+TEST_F(ImpressaoGatewayTeste, PreferenciaDeImpressao)
+{
+    executa(u"UPDATE kavro_nfe.parametros SET impressoras_edoc = 'A; B ;C' WHERE codigo_empresa = 1"_qs);
+    executa(u"DELETE FROM kavro.usuario_preferencias WHERE usuario = 'ANA'"_qs);
+    executa(u"INSERT INTO kavro.usuario_preferencias (usuario, utiliza_impressao_edoc, impressora_edoc) VALUES ('ANA', 1, 'B')"_qs);
+    QStringList lista;
+    QString escolhida, comA;
+    TF_eDoc *w = novaJanela();
+    janela = [&](Form *) {
+        for (int i = 0; i < w->ComboBoxImpressoras->count(); ++i)
+            lista << w->ComboBoxImpressoras->itemText(i);
+        escolhida = w->ComboBoxImpressoras->currentText();
+        w->ComboBoxImpressoras->SetItemIndex(0);
+        w->ComboBoxImpressorasCloseUp(w->ComboBoxImpressoras);
+        comA = w->impressoraEdoc();
+        w->Close();
+        return ModalResult::Cancel;
+    };
+    w->gerenciarNFe(833001);
+    EXPECT_EQ(lista, (QStringList{u"A"_qs, u"B"_qs, u"C"_qs}));
+    EXPECT_EQ(escolhida, u"B"_qs);
+    EXPECT_TRUE(comA.isEmpty());
+    EXPECT_EQ(valor(u"SELECT utiliza_impressao_edoc || impressora_edoc FROM kavro.usuario_preferencias WHERE usuario = 'ANA'"_qs), u"1A"_qs);
+
+    F_eDoc = nullptr;
+    janelaAberta->Free();
+    janelaAberta = nullptr;
+    executa(u"DELETE FROM kavro.usuario_preferencias WHERE usuario = 'ANA'"_qs);
+    w = novaJanela();
+    janela = [&](Form *) {
+        w->Close();
+        return ModalResult::Cancel;
+    };
+    w->gerenciarNFe(833001);
+    EXPECT_EQ(valor(u"SELECT utiliza_impressao_edoc || '/' || coalesce(impressora_edoc, '-') || '/' || "
+                    "coalesce(id_entidade::text, '-') FROM kavro.usuario_preferencias WHERE usuario = 'ANA'"_qs),
+              u"0/-/"_qs + valor(u"SELECT coalesce(min(id_entidade)::text, '-') FROM kavro_rh.funcionario WHERE username = 'ANA'"_qs));
+}
+
+} // namespace
