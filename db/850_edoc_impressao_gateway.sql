@@ -22,3 +22,7 @@ ALTER TABLE kavro_ven.parametros
 -- The user's entity (KAVRO_RH.FUNCIONARIO by user name), written with the
 -- preference.
 ALTER TABLE kavro.usuario_preferencias ADD COLUMN IF NOT EXISTS id_entidade numeric(10);
+
+-- 1: the order category issues documents without fiscal value, whose
+-- delivery receipts print whatever the note's situation.
+ALTER TABLE kavro_ven.categoria_pedido ADD COLUMN IF NOT EXISTS gera_doc_sem_validade_fiscal numeric(1) DEFAULT 0;

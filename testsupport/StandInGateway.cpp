@@ -56,26 +56,6 @@ QMap<QString, QString> Filtro(const QString &filtro)
     return m;
 }
 
-// A valid PDF of one empty A4 page, `comentario` in a comment line: a file
-// the PDF tools (the preview's merge) read as it is.
-QByteArray PdfDeUmaPagina(const QByteArray &comentario)
-{
-    QByteArray pdf = "%PDF-1.4\n% stand-in " + comentario + "\n";
-    const QList<QByteArray> objetos{"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                                    "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>"};
-    QList<qsizetype> posicoes;
-    for (qsizetype i = 0; i < objetos.size(); ++i) {
-        posicoes << pdf.size();
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objetos[i] + "\nendobj\n";
-    }
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 4\n0000000000 65535 f \n";
-    for (qsizetype p : posicoes)
-        pdf += QByteArray::number(p).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
-}
-
 QString SoDigitos(const QString &texto)
 {
     QString d;
@@ -120,12 +100,7 @@ public:
         }
         // The PDF whose address a print request gave is fetched without the cookie.
         if (operacao == "pdf")
-<<<<<<< HEAD
-            return StandInReply::text(200, PdfDeUmaPagina(PorNome(DecodificaFormulario(r.query)).value(QStringLiteral("chave")).toUtf8()),
-                                      "application/pdf");
-=======
             return Pdf(tipo);
->>>>>>> 6d4eb3f (Printing and previews through the gateway: imprimeFacade and previewFacade by the tab (NF-e and NFS-e on the gateway's printer or through one merged Danfe PDF on the default printer, CT-e on the gateway's printer, the outcome messages, the cancelled band), the gateway PDFs downloaded without the cookie into the private folder, merged and opened; a refused print logged in red and counted as not printed; a PDF reply that is an error or no address is never fetched; the conference reports Relatorio, RelatorioNFSe, DacteConferencia and ppRCT (page label 1/ and the shared counter); the imported document's print, preview and XML export (kavro_fis.mde_xmlnfe); the user's print preference read at show and written at close; the stand-in's imprime with printer replies, refusals and small valid PDFs; tests)
         const QString cookie = QString::fromUtf8(r.header("Cookie"));
         if (!cookieAceito(cookie))
             return Excecao(QStringLiteral("EspdManCookieException"), QStringLiteral("Acesso negado: credenciais do cookie inválidas."));

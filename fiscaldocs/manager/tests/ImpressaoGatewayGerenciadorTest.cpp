@@ -145,9 +145,10 @@ TEST_F(ImpressaoGatewayTeste, ResultadoDaImpressaoNaImpressoraDoGateway)
             EXPECT_EQ(p.value(u"modoimpressao"_qs), u"Impressora"_qs);
             EXPECT_EQ(p.value(u"url"_qs), u"0"_qs);
         }
-        if (c.recusada)
+        if (c.recusada) {
             EXPECT_TRUE(log.contains(u"Documento 5002 não impresso: EspdManImpressoraException Impressora offline|#ff0000"_qs))
                 << log.join(u'\n').toStdString();
+        }
         EXPECT_TRUE(programas.isEmpty()) << c.nome;
         EXPECT_TRUE(erros.isEmpty()) << c.nome << erros.join(u'\n').toStdString();
     }

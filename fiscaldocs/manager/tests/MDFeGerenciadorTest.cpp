@@ -368,6 +368,33 @@ TEST_F(MDFeGerenciadorTeste, PreviewMesclado)
     QFile::remove(aberto);
 }
 
+// Printing on the gateway's printer: a closed MDF-e (E) is printed, one in
+// typing is told; an error reply ends the run with its error.
+TEST_F(MDFeGerenciadorTeste, ImpressaoDoEncerrado)
+{
+    naJanela({846002, 846005}, {846002, 846005}, [](TF_eDoc &w) {
+        EXPECT_TRUE(w.btnImprime->isVisible());
+        w.btnImprime->Click();
+    });
+    EXPECT_EQ(mensagens, QStringList{u"Os Documentos 102 não serão impressos pois não se encontram Autorizados, Cancelados ou Denegados!\r"
+                                     "OS outros Documentos Selecionados foram impressos!"_qs});
+    const auto impressoes = pedidos("imprime");
+    ASSERT_EQ(impressoes.size(), 1);
+    EXPECT_EQ(impressoes[0].value(u"chavenota"_qs), chave(846005));
+    EXPECT_EQ(impressoes[0].value(u"modoimpressao"_qs), u"Impressora"_qs);
+    EXPECT_EQ(impressoes[0].value(u"url"_qs), u"0"_qs);
+
+    mensagens.clear();
+    StandInGateway::Roteiro recusa;
+    recusa.excecaoImpressao = u"EspdManImpressoraException"_qs;
+    recusa.mensagemExcecaoImpressao = u"Impressora offline"_qs;
+    gateway.roteiro(chave(846005), recusa);
+    naJanela({846005}, {846005}, [](TF_eDoc &w) { w.btnImprime->Click(); });
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+    EXPECT_TRUE(erros.join(u'\n').contains(u"Impressora offline"_qs)) << erros.join(u'\n').toStdString();
+    erros.clear();
+}
+
 TEST_F(MDFeGerenciadorTeste, ExportacaoDoXml)
 {
     QTemporaryDir destino;
