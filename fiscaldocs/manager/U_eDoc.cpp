@@ -462,6 +462,8 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
     btnAverbarSeguroManual->OnClick = [this](QObject *s) { btnAverbarSeguroClick(s); };
     BtnCertificados->OnClick = [this](QObject *s) { BtnCertificadosClick(s); };
     btnImprime->OnClick = [this](QObject *s) { btnImprimeClick(s); };
+    btnComprovante->OnClick = [this](QObject *s) { btnComprovanteClick(s); };
+    btnComprovantePy->OnClick = [this](QObject *s) { btnComprovanteClick(s); };
     CheckUtilizaImpressaoEdoc->OnClick = [this](QObject *s) { CheckUtilizaImpressaoEdocClick(s); };
     connect(ComboBoxImpressoras, &QComboBox::activated, this,
             [this] { Application::RunHandler(ComboBoxImpressoras, [this] { ComboBoxImpressorasCloseUp(ComboBoxImpressoras); }); });
@@ -776,6 +778,8 @@ void TF_eDoc::mostraBotoesDisponiveis()
     btnImprime->SetVisible(bool(tipo.imprimir));
     btnPreview->SetVisible(bool(tipo.visualizar));
     btnAtualizaStatus->SetVisible(bool(tipo.atualizarStatus));
+    // The delivery receipts of the own notes and of the shipping lists.
+    btnComprovante->SetVisible(!visaoImportada() && (abaVisivel(TabSheetNFe) || abaVisivel(TabSheetRomaneio)));
     // The EPEC documents are NF-e.
     btnContingencia->SetVisible(&tipo == &TipoDocumento(QStringLiteral("NFe")));
     // The insurance registration of the stand-alone CT-e and of the trip's.

@@ -616,6 +616,18 @@ public:
     int vContadorPaginaDacte = 0;
     QString vTipo;
 
+    // --- Delivery receipts and the stub list -------------------------------------------
+    // "Comprovantes": the selected notes, those held back (not A, C or G, in
+    // normal form, of a category with fiscal value) named afterwards; the
+    // parameter window; the receipts and the stub list of the others. A
+    // failure is logged in red.
+    void btnComprovanteClick(QObject *Sender);
+    // The delivery receipts of IN-list 1, `linhas` items a page, on the
+    // screen or the printer; each receipt's order into IN-list 13.
+    void imprimeComprovante(int linhas, bool Visualiza);
+    // The stub list of `documentos` (IN-list 13) on the screen or the printer.
+    void imprimirCanhotos(bool Visualiza, const QList<Variant> &documentos);
+
     // --- NFS-e issuing ------------------------------------------------------------
     // The entry for service invoices: their ids stand in IN-list `chave`.
     void gerenciarNFSe(int id_nota_fiscal);

@@ -1,4 +1,5 @@
 #include "fiscaldocs/manager/RelatorioConferenciaCTe.h"
+#include "fiscaldocs/manager/U_eDoc_Impressao_Comprovantes.h"
 #include "fiscaldocs/manager/U_eDoc.h"
 #include "fiscaldocs/manager/tests/GerenciadorCTeFixture.h"
 
@@ -366,6 +367,77 @@ TEST_F(ImpressaoGatewayTeste, PreferenciaDeImpressao)
     EXPECT_EQ(valor(u"SELECT utiliza_impressao_edoc || '/' || coalesce(impressora_edoc, '-') || '/' || "
                     "coalesce(id_entidade::text, '-') FROM kavro.usuario_preferencias WHERE usuario = 'ANA'"_qs),
               u"0/-/"_qs + valor(u"SELECT coalesce(min(id_entidade)::text, '-') FROM kavro_rh.funcionario WHERE username = 'ANA'"_qs));
+}
+
+// The parameter window answered by pressing `botao` ("Visualiza" or
+// "Imprime"); the windows of the manager itself get `acao`.
+std::function<ModalResult(Form *)> parametrosComprovante(TF_eDoc *&w, bool visualiza, const std::function<void(TF_eDoc &)> &acao)
+{
+    return [&w, visualiza, acao](Form *f) {
+        if (auto *p = dynamic_cast<TF_eDoc_Impressao_Comprovantes *>(f)) {
+            (visualiza ? p->B_Visualiza : p->B_Imprime)->Click();
+            return p->GetModalResult();
+        }
+        if (f == w)
+            acao(*w);
+        return ModalResult::Cancel;
+    };
+}
+
+// An invoice of 27 items: three receipt pages (13, 13, 1 items) in two
+// copies each, "Pag. 1/3" to "Pag. 3/3", two receipts an A4 page, the totals
+// only on the last page's copies; the stub list with the note's key.
+TEST_F(ImpressaoGatewayTeste, ComprovanteDeVinteESeteItens)
+{
+    TF_eDoc *w = novaJanela();
+    janela = parametrosComprovante(w, true, [this](TF_eDoc &j) {
+        j.btnComprovante->Click();
+        log = linhasDoLog(*j.RichProgresso);
+    });
+    w->gerenciarNFe(850001);
+    EXPECT_TRUE(log.filter(u"#ff0000"_qs).isEmpty()) << log.join(u'\n').toStdString() << mensagens.join(u'\n').toStdString();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    ASSERT_EQ(relatorios.size(), 2) << relatorios.join(u'\n').toStdString();
+    const QString recibos = relatorios[0];
+    EXPECT_TRUE(recibos.startsWith(u"tela:Comprovante de Entrega#"_qs));
+    EXPECT_EQ(recibos.count(u'#'), 3) << "three A4 pages";
+    for (const QString &pagina : {u"Pag. 1/3"_qs, u"Pag. 2/3"_qs, u"Pag. 3/3"_qs})
+        EXPECT_EQ(recibos.count(u"|"_qs + pagina + u"|"_qs), 2) << pagina.toStdString();
+    EXPECT_EQ(recibos.count(u"|1a. Via|"_qs), 3);
+    EXPECT_EQ(recibos.count(u"|2a. Via|"_qs), 3);
+    EXPECT_EQ(recibos.count(u"|Itens|"_qs), 2);
+    EXPECT_EQ(recibos.section(u'#', 3).count(u"|Itens|27|"_qs), 2) << recibos.section(u'#', 3).toStdString();
+    EXPECT_TRUE(recibos.contains(u"Recebemos de Mercado Bom Preço Ltda (17.469.701/0001-77) a importância de R$ "_qs));
+    EXPECT_TRUE(relatorios[1].startsWith(u"tela:Relação de Canhotos#"_qs)) << relatorios[1].toStdString();
+    EXPECT_TRUE(relatorios[1].contains(u"No. 8501"_qs));
+}
+
+// A note in typing in normal form is held back and named; one in
+// contingency and a denied one are printed.
+TEST_F(ImpressaoGatewayTeste, ComprovanteRetemONaoAutorizadoEmFormaNormal)
+{
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'P', forma_emissao = 1 WHERE id_nota_fiscal = 833103"_qs);
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'P', forma_emissao = 5 WHERE id_nota_fiscal = 833104"_qs);
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'G' WHERE id_nota_fiscal = 833105"_qs);
+    TF_eDoc *w = nullptr;
+    QList<int> ids{833103, 833104, 833105};
+    w = novaJanela();
+    listaRomaneio(1);
+    janela = parametrosComprovante(w, false, [&ids](TF_eDoc &j) {
+        Query &q = *j.Q_Romaneio;
+        for (q.First(); !q.Eof(); q.Next()) {
+            q.Edit();
+            q.FieldByName(u"sel"_qs).SetAsInteger(ids.contains(q.FieldByName(u"id_nota_fiscal"_qs).AsInteger()) ? 1 : 0);
+            q.Post();
+        }
+        j.btnComprovante->Click();
+    });
+    w->gerenciarRomaneio();
+    EXPECT_EQ(mensagens, QStringList{u"Os Documentos 5003"_qs + NaoImpressos + u"\rOS outros Documentos Selecionados foram impressos!"_qs});
+    ASSERT_EQ(relatorios.size(), 1) << relatorios.join(u'\n').toStdString();
+    EXPECT_TRUE(relatorios[0].startsWith(u"imprime:Relação de Canhotos#"_qs));
+    EXPECT_TRUE(relatorios[0].contains(u"No. 5004"_qs) && relatorios[0].contains(u"No. 5005"_qs));
+    EXPECT_FALSE(relatorios[0].contains(u"No. 5003"_qs));
 }
 
 } // namespace
