@@ -66,6 +66,6 @@ void PassoEdoc(const QString &prefixo, bool replicacao, const std::function<void
                const QString &separador = QStringLiteral("\r\n"));
 
 // The gateway printers of the company's `impressoras_edoc`: cut at each ";",
-// each name trimmed, empty pieces left out; the first stands for the
+// each name trimmed, empty names left out; the first stands for the
 // gateway's default printer.
 QStringList ImpressorasEdoc(const QString &lista);
