@@ -9,13 +9,13 @@ ON CONFLICT DO NOTHING;
 
 INSERT INTO kavro_mat.nota_saida (sequencial_nota_saida, nota_saida, codigo_empresa, codigo_cliente, data_emissao,
     data_saida, valor_total, peso_bruto, numero_pedido)
-VALUES (850001, 8501, 1, 838003, DATE '2026-12-17', DATE '2026-12-17', 4321.10, 612.5, 77850)
+VALUES (850001, 8501, 1, 838003, DATE '2026-12-17', DATE '2026-12-17', 0, 612.5, 77850)
 ON CONFLICT DO NOTHING;
 
 INSERT INTO kavro_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, sequencial_nota_saida, tipo_documento, modelo, especie,
     serie, numero_documento, data_emissao, id_entidade_dest, valor_total, situacao, forma_emissao, chave_acesso,
     numero_protocolo, data_autorizacao, usuario_criacao, data_criacao, data_saida_entrada) VALUES
-    (850001, 1, 850001, 1, '55', 'NFe', '1', 8501, TIMESTAMP '2026-12-17 10:00:00', 838003, 4321.10, 'A', 1,
+    (850001, 1, 850001, 1, '55', 'NFe', '1', 8501, TIMESTAMP '2026-12-17 10:00:00', 838003, 0, 'A', 1,
      '35261211222333000181550010000085011000085013', '135260000085011', TIMESTAMP '2026-12-17 10:01:30', 'ANA',
      TIMESTAMP '2026-12-17 09:58:00', DATE '2026-12-17')
 ON CONFLICT DO NOTHING;
@@ -32,6 +32,14 @@ SELECT 850000 + n, 850001, n, 850000 + (n - 1) % 3 + 1,
        round(CASE (n - 1) % 3 WHEN 0 THEN (20 + n) * 39.90 WHEN 1 THEN 2 * 98.50 ELSE (20 + n) * 21.75 END, 2)
   FROM generate_series(1, 27) n
 ON CONFLICT DO NOTHING;
+
+-- The note's total is its items'.
+UPDATE kavro_nfe.nota_fiscal
+   SET valor_total = (SELECT sum(valor_total) FROM kavro_nfe.item_nota WHERE id_nota_fiscal = 850001)
+ WHERE id_nota_fiscal = 850001;
+UPDATE kavro_mat.nota_saida
+   SET valor_total = (SELECT sum(valor_total) FROM kavro_nfe.item_nota WHERE id_nota_fiscal = 850001)
+ WHERE sequencial_nota_saida = 850001;
 
 INSERT INTO kavro_fis.mde_xmlnfe (chave, arquivo_zip_nome, arquivo_xml) VALUES
     ('35261299888777000166550010000908171000908170', '35261299888777000166550010000908171000908170-nfe',

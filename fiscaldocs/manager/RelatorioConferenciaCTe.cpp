@@ -115,7 +115,8 @@ TRelatorioConferenciaCTe::TRelatorioConferenciaCTe(bool manual, int &contadorPag
     servicos_ = std::make_unique<DataSetRowSource>(*Q_ServicoDacte);
     source = ctes_.get();
 
-    ppHeaderBand1 = addBand(ReportBandType::Detail, 74, QStringLiteral("ppHeaderBand1"));
+    font.setPointSize(7);
+    ppHeaderBand1 = addBand(ReportBandType::Detail, 78, QStringLiteral("ppHeaderBand1"));
     ppImageDacte = ppHeaderBand1->add<ReportImage>();
     ppImageDacte->setGeometry(0, 0, 30, 15);
     ppLabelPagina = ppHeaderBand1->addLabel(QString(), 170, 0, 25, 5);
