@@ -1,17 +1,11 @@
 #include "fiscaldocs/manager/RelatorioComprovante.h"
 
 #include "fiscaldocs/manager/U_eDocComprovanteSQL.h"
+#include "fiscaldocs/manager/ConsultaRelatorio.h"
 #include "platform/db/Query.h"
 #include "platform/report/Code128.h"
 
 namespace {
-
-std::unique_ptr<Query> consulta(const char *sql)
-{
-    auto q = std::make_unique<Query>(QStringLiteral("Data_Base"));
-    q->SQL->SetText(QString::fromUtf8(sql));
-    return q;
-}
 
 void reabre(Query &q, const QList<QPair<QString, Variant>> &parametros)
 {
@@ -42,9 +36,9 @@ ReportField *campo(ReportBand *banda, const char *nome, double esquerda, double 
 } // namespace
 
 TRelatorioComprovante::TRelatorioComprovante(int linhas, std::function<void(const Variant &pedido)> pedidoImpresso)
-    : Q_ComprovanteQuebra(consulta(U_eDocComprovanteSQL::ComprovanteQuebra)), Q_Comprovante(consulta(U_eDocComprovanteSQL::Comprovante)),
-      Q_ComprovanteTitulos(consulta(U_eDocComprovanteSQL::ComprovanteTitulos)),
-      Q_ComprovanteTotal(consulta(U_eDocComprovanteSQL::ComprovanteTotal)), pedidoImpresso_(std::move(pedidoImpresso))
+    : Q_ComprovanteQuebra(ConsultaRelatorio(U_eDocComprovanteSQL::ComprovanteQuebra)), Q_Comprovante(ConsultaRelatorio(U_eDocComprovanteSQL::Comprovante)),
+      Q_ComprovanteTitulos(ConsultaRelatorio(U_eDocComprovanteSQL::ComprovanteTitulos)),
+      Q_ComprovanteTotal(ConsultaRelatorio(U_eDocComprovanteSQL::ComprovanteTotal)), pedidoImpresso_(std::move(pedidoImpresso))
 {
     title = QStringLiteral("Comprovante de Entrega");
     margins = QMarginsF(10, 10, 10, 10);
@@ -157,7 +151,7 @@ void TRelatorioComprovante::ppDetailBand1BeforePrint()
     ppDetailBand3->height = AlturaEnchimento - impressas * AlturaLinha + AlturaLinha;
 }
 
-TRelatorioCanhotos::TRelatorioCanhotos() : Q_Canhotos(consulta(U_eDocComprovanteSQL::Canhotos))
+TRelatorioCanhotos::TRelatorioCanhotos() : Q_Canhotos(ConsultaRelatorio(U_eDocComprovanteSQL::Canhotos))
 {
     title = QStringLiteral("Relação de Canhotos");
     margins = QMarginsF(10, 10, 10, 10);

@@ -1,6 +1,7 @@
 #include "fiscaldocs/manager/RelatorioConferenciaCTe.h"
 
 #include "fiscaldocs/manager/U_eDoc.h"
+#include "fiscaldocs/manager/ConsultaRelatorio.h"
 #include "platform/db/Query.h"
 
 namespace {
@@ -90,17 +91,10 @@ SELECT descricao, valor, unidade, tarifa FROM (
  ORDER BY ordem, id
 )";
 
-std::unique_ptr<Query> consulta(const char *sql)
-{
-    auto q = std::make_unique<Query>(QStringLiteral("Data_Base"));
-    q->SQL->SetText(QString::fromUtf8(sql));
-    return q;
-}
-
 } // namespace
 
 TRelatorioConferenciaCTe::TRelatorioConferenciaCTe(bool manual, int &contadorPagina)
-    : Q_DacteConferencia(consulta(SqlDacteConferencia)), Q_DocDacte(consulta(SqlDocDacte)), Q_ServicoDacte(consulta(SqlServicoDacte)),
+    : Q_DacteConferencia(ConsultaRelatorio(SqlDacteConferencia)), Q_DocDacte(ConsultaRelatorio(SqlDocDacte)), Q_ServicoDacte(ConsultaRelatorio(SqlServicoDacte)),
       contador_(contadorPagina)
 {
     title = manual ? QStringLiteral("CT-e Digitado") : QStringLiteral("DACTE - Conferência");

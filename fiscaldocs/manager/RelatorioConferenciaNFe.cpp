@@ -1,5 +1,6 @@
 #include "fiscaldocs/manager/RelatorioConferenciaNFe.h"
 
+#include "fiscaldocs/manager/ConsultaRelatorio.h"
 #include "platform/db/Query.h"
 
 namespace {
@@ -30,13 +31,6 @@ SELECT numero, data_vencimento, valor
  ORDER BY data_vencimento, numero
 )";
 
-std::unique_ptr<Query> consulta(const char *sql)
-{
-    auto q = std::make_unique<Query>(QStringLiteral("Data_Base"));
-    q->SQL->SetText(QString::fromUtf8(sql));
-    return q;
-}
-
 void reabrePara(Query &q, const Variant &idNota)
 {
     q.Close();
@@ -47,7 +41,7 @@ void reabrePara(Query &q, const Variant &idNota)
 } // namespace
 
 TRelatorioConferenciaNFe::TRelatorioConferenciaNFe(const QString &titulo)
-    : Q_DanfeConferencia(consulta(SqlNotas)), Q_DanfeConferenciaItem(consulta(SqlItens)), Q_DanfeConferenciaFatura(consulta(SqlFaturas))
+    : Q_DanfeConferencia(ConsultaRelatorio(SqlNotas)), Q_DanfeConferenciaItem(ConsultaRelatorio(SqlItens)), Q_DanfeConferenciaFatura(ConsultaRelatorio(SqlFaturas))
 {
     title = titulo;
     QRLabel1->caption = title;

@@ -59,28 +59,18 @@ protected:
 
     QString chaveNota(int id) { return valor(u"SELECT chave_acesso FROM kavro_nfe.nota_fiscal WHERE id_nota_fiscal = %1"_qs.arg(id)); }
 
-    // Shipping list 1 with only `ids` ticked; `acao` runs while it shows.
-    void noRomaneio(const QList<int> &ids, const std::function<void(TF_eDoc &)> &acao)
+    // Shipping list 1 with only `ids` ticked; `acao` runs while it shows
+    // (the log kept), other windows go to `outraJanela`.
+    void noRomaneio(const QList<int> &ids, const std::function<void(TF_eDoc &)> &acao,
+                    const std::function<ModalResult(Form *)> &outraJanela = {})
     {
-        TF_eDoc *w = novaJanela();
-        listaRomaneio(1);
-        janela = [&](Form *f) {
-            if (f != w)
-                return ModalResult::Cancel;
-            Query &q = *w->Q_Romaneio;
-            for (q.First(); !q.Eof(); q.Next()) {
-                q.Edit();
-                q.FieldByName(u"sel"_qs).SetAsInteger(ids.contains(q.FieldByName(u"id_nota_fiscal"_qs).AsInteger()) ? 1 : 0);
-                q.Post();
-            }
-            acao(*w);
-            log = linhasDoLog(*w->RichProgresso);
-            return ModalResult::Cancel;
-        };
-        w->gerenciarRomaneio();
-        F_eDoc = nullptr;
-        janelaAberta->Free();
-        janelaAberta = nullptr;
+        abreLista(
+            14, {1}, &TF_eDoc::Q_Romaneio, u"id_nota_fiscal"_qs, ids, &TF_eDoc::gerenciarRomaneio,
+            [&](TF_eDoc &w) {
+                acao(w);
+                log = linhasDoLog(*w.RichProgresso);
+            },
+            outraJanela);
     }
 
     // The printer requests (not PDF ones) of a kind's `imprime`.
@@ -369,19 +359,14 @@ TEST_F(ImpressaoGatewayTeste, PreferenciaDeImpressao)
               u"0/-/"_qs + valor(u"SELECT coalesce(min(id_entidade)::text, '-') FROM kavro_rh.funcionario WHERE username = 'ANA'"_qs));
 }
 
-// The parameter window answered by pressing `botao` ("Visualiza" or
-// "Imprime"); the windows of the manager itself get `acao`.
-std::function<ModalResult(Form *)> parametrosComprovante(TF_eDoc *&w, bool visualiza, const std::function<void(TF_eDoc &)> &acao)
+// The parameter window of the receipts answered by pressing "Visualiza" or "Imprime".
+ModalResult parametrosComprovante(Form *f, bool visualiza)
 {
-    return [&w, visualiza, acao](Form *f) {
-        if (auto *p = dynamic_cast<TF_eDoc_Impressao_Comprovantes *>(f)) {
-            (visualiza ? p->B_Visualiza : p->B_Imprime)->Click();
-            return p->GetModalResult();
-        }
-        if (f == w)
-            acao(*w);
+    auto *p = dynamic_cast<TF_eDoc_Impressao_Comprovantes *>(f);
+    if (!p)
         return ModalResult::Cancel;
-    };
+    (visualiza ? p->B_Visualiza : p->B_Imprime)->Click();
+    return p->GetModalResult();
 }
 
 // An invoice of 27 items: three receipt pages (13, 13, 1 items) in two
@@ -390,10 +375,13 @@ std::function<ModalResult(Form *)> parametrosComprovante(TF_eDoc *&w, bool visua
 TEST_F(ImpressaoGatewayTeste, ComprovanteDeVinteESeteItens)
 {
     TF_eDoc *w = novaJanela();
-    janela = parametrosComprovante(w, true, [this](TF_eDoc &j) {
-        j.btnComprovante->Click();
-        log = linhasDoLog(*j.RichProgresso);
-    });
+    janela = [&](Form *f) {
+        if (f != w)
+            return parametrosComprovante(f, true);
+        w->btnComprovante->Click();
+        log = linhasDoLog(*w->RichProgresso);
+        return ModalResult::Cancel;
+    };
     w->gerenciarNFe(850001);
     EXPECT_TRUE(log.filter(u"#ff0000"_qs).isEmpty()) << log.join(u'\n').toStdString() << mensagens.join(u'\n').toStdString();
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
@@ -419,20 +407,8 @@ TEST_F(ImpressaoGatewayTeste, ComprovanteRetemONaoAutorizadoEmFormaNormal)
     executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'P', forma_emissao = 1 WHERE id_nota_fiscal = 833103"_qs);
     executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'P', forma_emissao = 5 WHERE id_nota_fiscal = 833104"_qs);
     executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'G' WHERE id_nota_fiscal = 833105"_qs);
-    TF_eDoc *w = nullptr;
-    QList<int> ids{833103, 833104, 833105};
-    w = novaJanela();
-    listaRomaneio(1);
-    janela = parametrosComprovante(w, false, [&ids](TF_eDoc &j) {
-        Query &q = *j.Q_Romaneio;
-        for (q.First(); !q.Eof(); q.Next()) {
-            q.Edit();
-            q.FieldByName(u"sel"_qs).SetAsInteger(ids.contains(q.FieldByName(u"id_nota_fiscal"_qs).AsInteger()) ? 1 : 0);
-            q.Post();
-        }
-        j.btnComprovante->Click();
-    });
-    w->gerenciarRomaneio();
+    noRomaneio({833103, 833104, 833105}, [](TF_eDoc &w) { w.btnComprovante->Click(); },
+               [](Form *f) { return parametrosComprovante(f, false); });
     EXPECT_EQ(mensagens, QStringList{u"Os Documentos 5003"_qs + NaoImpressos + u"\rOS outros Documentos Selecionados foram impressos!"_qs});
     ASSERT_EQ(relatorios.size(), 1) << relatorios.join(u'\n').toStdString();
     EXPECT_TRUE(relatorios[0].startsWith(u"imprime:Relação de Canhotos#"_qs));
