@@ -82,6 +82,25 @@ TEST_F(NFSeGerenciadorTeste, LotePadraoEnviadoResolvidoEAutorizado)
     EXPECT_TRUE(log.contains(u"NFSe 101 adicionada ao lote."_qs)) << log.toStdString();
 }
 
+// An authorised NFS-e printed on the gateway's printer by its town, RPS
+// number and series; the NFS-e tab's print and preview take the NFS-e
+// module's requests.
+TEST_F(NFSeGerenciadorTeste, ImpressaoPeloRps)
+{
+    naJanela({848001}, [](TF_eDoc &w) {
+        w.btnEnvia->Click();
+        w.btnImprime->Click();
+    });
+    ASSERT_EQ(situacao(848001), u"A"_qs) << log.toStdString();
+    const auto impressoes = pedidos("imprime");
+    ASSERT_EQ(impressoes.size(), 1) << log.toStdString();
+    EXPECT_EQ(impressoes[0].value(u"nomecidade"_qs), u"São Paulo"_qs);
+    EXPECT_EQ(impressoes[0].value(u"numrps"_qs), u"101"_qs);
+    EXPECT_EQ(impressoes[0].value(u"serierps"_qs), u"1"_qs);
+    EXPECT_EQ(impressoes[0].value(u"modoimpressao"_qs), u"Impressora"_qs);
+    EXPECT_TRUE(mensagens.contains(u"Documentos impressos na impressora padrão!"_qs)) << mensagens.join(u'\n').toStdString();
+}
+
 TEST_F(NFSeGerenciadorTeste, LoteTorvelaSemPadrao)
 {
     naJanela({848013}, [](TF_eDoc &w) { w.btnEnvia->Click(); });
