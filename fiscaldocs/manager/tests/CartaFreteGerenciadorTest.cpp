@@ -2,11 +2,14 @@
 #include "fiscaldocs/manager/tests/GerenciadorCTeFixture.h"
 
 #include "fiscaldocs/manager/CartaFrete.h"
+#include "fiscaldocs/manager/U_eDocCartaFreteSQL.h"
 #include "foundation/reports/U_Preview.h"
 #include "platform/ui/Controls.h"
+#include "testsupport/SessoesParalelas.h"
 
 #include <QDir>
 #include <QProcess>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -225,6 +228,34 @@ TEST_F(CartaFreteTeste, EmitidaPorOutroNoMeioTempo)
     EXPECT_TRUE(saidas[0].semValor);
     EXPECT_EQ(valor(u"SELECT string_agg(usuario, ',') FROM kavro_fis.cte_carta_frete_emissao WHERE id_cte_carta_frete = 844001"_qs),
               u"OUTRO"_qs);
+}
+
+// Two clerks record the first issue of the same new letter at the same
+// moment, each in its own transaction: the letter's lock gives the issue
+// with value to exactly one of them, the other reads 0 (issued meanwhile).
+TEST_F(CartaFreteTeste, DuasPrimeirasEmissoesAoMesmoTempo)
+{
+    const QString sql = QString::fromUtf8(SqlRegistraEmissaoCartaFrete);
+    const QMap<QString, QString> carta{{u"sequencial_carta_frete"_qs, u"844001"_qs}, {u"primeira"_qs, u"1"_qs}};
+    for (int rodada = 0; rodada < 10; ++rodada) {
+        SCOPED_TRACE(rodada);
+        executa(u"DELETE FROM kavro_fis.cte_carta_frete_emissao WHERE id_cte_carta_frete = 844001"_qs);
+        testsupport::SessaoParalela a, b;
+        QString ra, rb;
+        auto clerk = [&](testsupport::SessaoParalela &s, QString &r) {
+            s.exec(u"BEGIN"_qs);
+            r = s.valor(sql, carta);
+            QThread::msleep(30); // the other clerk's call arrives while this one is still open
+            s.exec(u"COMMIT"_qs);
+        };
+        const QStringList erros = testsupport::AoMesmoTempo([&] { clerk(a, ra); }, [&] { clerk(b, rb); });
+        EXPECT_EQ(erros, (QStringList{QString(), QString()}));
+        EXPECT_EQ(QStringList({ra, rb}).join(u','), ra == u"1"_qs ? u"1,0"_qs : u"0,1"_qs);
+        EXPECT_EQ(emissoes(844001), 1);
+        if (HasFailure())
+            break;
+    }
+    executa(u"DELETE FROM kavro_fis.cte_carta_frete_emissao WHERE id_cte_carta_frete = 844001"_qs);
 }
 
 // The inbound note of a letter is made once: by its first print, never again
