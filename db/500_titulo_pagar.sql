@@ -303,19 +303,34 @@ CREATE INDEX IF NOT EXISTS pagamento_titulo_titulo ON kavro_fin.pagamento_titulo
 
 -- What is still owed on a day: the value with expenses, fine and the day's
 -- interest when overdue, less abatement and what was paid (p_pago); 0 once
--- settled.
-CREATE OR REPLACE FUNCTION kavro_fin.titulo_pagar__valor_aberto(t kavro_fin.titulo_pagar, p_data date, p_pago numeric)
+-- settled. Written over the amounts (a list that stores them applies it to
+-- its own columns) and over the title's row.
+CREATE OR REPLACE FUNCTION kavro_fin.titulo_pagar__valor_aberto_em(
+    p_valor numeric, p_despesas numeric, p_abatimento numeric, p_multa numeric, p_mora_diaria numeric,
+    p_vencimento date, p_baixa date, p_data date, p_pago numeric)
 RETURNS numeric LANGUAGE sql IMMUTABLE AS $$
-    SELECT CASE WHEN t.data_baixa IS NOT NULL AND t.data_baixa <= p_data THEN 0
-                ELSE COALESCE(t.valor, 0) + COALESCE(t.despesas, 0) - COALESCE(t.abatimento, 0)
-                     + CASE WHEN p_data > t.data_vencimento
-                            THEN COALESCE(t.multa, 0) + COALESCE(t.mora_diaria, 0) * (p_data - t.data_vencimento)
+    SELECT CASE WHEN p_baixa IS NOT NULL AND p_baixa <= p_data THEN 0
+                ELSE COALESCE(p_valor, 0) + COALESCE(p_despesas, 0) - COALESCE(p_abatimento, 0)
+                     + CASE WHEN p_data > p_vencimento
+                            THEN COALESCE(p_multa, 0) + COALESCE(p_mora_diaria, 0) * (p_data - p_vencimento)
                             ELSE 0 END
                      - p_pago
            END
 $$;
+CREATE OR REPLACE FUNCTION kavro_fin.titulo_pagar__valor_aberto(t kavro_fin.titulo_pagar, p_data date, p_pago numeric)
+RETURNS numeric LANGUAGE sql IMMUTABLE AS $$
+    SELECT kavro_fin.titulo_pagar__valor_aberto_em(t.valor, t.despesas, t.abatimento, t.multa, t.mora_diaria,
+                                                   t.data_vencimento, t.data_baixa, p_data, p_pago)
+$$;
 
 -- The updated value of a title on a day: what is owed, never below 0.
+CREATE OR REPLACE FUNCTION kavro_fin.titulo_pagar__valor_atualizado_em(
+    p_valor numeric, p_despesas numeric, p_abatimento numeric, p_multa numeric, p_mora_diaria numeric,
+    p_vencimento date, p_baixa date, p_data date, p_pago numeric)
+RETURNS numeric LANGUAGE sql IMMUTABLE AS $$
+    SELECT GREATEST(kavro_fin.titulo_pagar__valor_aberto_em(p_valor, p_despesas, p_abatimento, p_multa, p_mora_diaria,
+                                                            p_vencimento, p_baixa, p_data, p_pago), 0)
+$$;
 CREATE OR REPLACE FUNCTION kavro_fin.titulo_pagar__valor_atualizado(t kavro_fin.titulo_pagar, p_data date,
                                                                     p_pago numeric)
 RETURNS numeric LANGUAGE sql IMMUTABLE AS $$

@@ -5,20 +5,24 @@
 
 // The statements of the financial approval window.
 //
-// The list is a union of twelve branches: for each kind of item (payable
-// title 'T', bank movement 'M', collection instruction 'I', payable
-// occurrence 'O') the current user's own items, his subordinates' and those
-// redirected to him. The four filters differ only in the condition on the
-// item's approval situation, so the four texts are built by one template
-// (Lista). Parameters: EMPRESA (0 = all), FORNECEDOR (in the optional blocks
+// An item (payable title 'T', bank movement 'M', collection instruction 'I',
+// payable occurrence 'O') is described by the database view of its kind
+// (KAVRO_FIN.V_APROVACAO_*). A list is the user's items among them: his own,
+// his subordinates' and those redirected to him, in the situation its filter
+// names. Parameters: EMPRESA (0 = all), FORNECEDOR (in the optional blocks
 // CRITERIO-E, switched off for 0), and DATAINIC and DATAFINA in the
 // "Aprovados" and "Não Aprovados" texts.
 namespace AprovacaoSQL {
 
 enum class Filtro { Pendentes, Vistados, Aprovados, NaoAprovados };
 
-// Q_Backup, Q_Visto, Q_Aprovacao, Q_NaoAprovados.
+// Q_Backup, Q_Visto, Q_Aprovacao, Q_NaoAprovados. "Pendentes" reads the
+// pending items the database keeps (KAVRO_FIN.APROVACAO_PENDENTE); the other
+// filters are ListaPorRamos.
 QString Lista(Filtro filtro);
+// A union of one branch per kind over the views: the same rows and columns
+// for any filter (for "Pendentes", what the kept pending items must give).
+QString ListaPorRamos(Filtro filtro);
 
 // The companies the user may see and the entry 0 "<Todas>".
 extern const char *const Empresas;
