@@ -414,7 +414,8 @@ TEST_F(AprovacaoPendentes, TheTableListsWhatTheBranchesListAfterEveryChange)
     }
 }
 
-// A fresh pending title of ANA's, company 1, supplier 10, with one cost line.
+// A fresh pending title of ANA's, company 1, supplier 10, with one cost line
+// and a pending occurrence of the same key.
 void novoTitulo(SessaoParalela &admin, int titulo)
 {
     admin.exec(QStringLiteral(
@@ -424,7 +425,10 @@ void novoTitulo(SessaoParalela &admin, int titulo)
                    " VALUES (%1, 1, 1, 10, 'AP-%1', '.', 'D', 6, 1, DATE '2026-12-10', DATE '2027-01-20', DATE '2027-01-20',"
                    " 700.00, 'ANA', 'N');"
                    "INSERT INTO kavro_fin.custo_titulo_pagar (sequencial_custo_titulo_pagar, sequencial_titulo_pagar,"
-                   " codigo_empenho, valor) VALUES (%1 * 10, %1, '500', 700.00)")
+                   " codigo_empenho, valor) VALUES (%1 * 10, %1, '500', 700.00);"
+                   "INSERT INTO kavro_fin.historico_ocorrencia (id_historico_ocorrencia, sequencial_titulo_pagar,"
+                   " id_ocorrencia_pagar, complemento, data, usuario, situacao_aprovacao) VALUES (%1, %1, 5, '2%',"
+                   " DATE '2026-12-12', 'ANA', 'N')")
                    .arg(titulo));
 }
 
@@ -443,7 +447,8 @@ QMap<QString, QString> chave(int titulo)
 
 TEST_F(AprovacaoPendentes, TwoClerksChangingOneTitleThroughDifferentTablesLeaveNoStaleRow)
 {
-    // Each pair: what the first clerk does to title X and what the second does at the same moment.
+    // Each pair: what the first clerk does to title X (or to its occurrence X) and what the second does at the
+    // same moment.
     struct Par {
         const char *nome;
         const char *primeiro;
@@ -474,6 +479,14 @@ TEST_F(AprovacaoPendentes, TwoClerksChangingOneTitleThroughDifferentTablesLeaveN
         passo(s, QStringLiteral("UPDATE kavro_ger.empenho SET descricao = 'Manutenção %1' WHERE codigo_empenho = '500'").arg(x));
     };
     const auto aprova = [](SessaoParalela &s, int x) { passo(s, AprovacaoSQL::ChamadaPacote(Acao::Aprovar, u'T'), chave(x)); };
+    const auto aprovaOcorrencia = [](SessaoParalela &s, int x) {
+        passo(s, AprovacaoSQL::ChamadaPacote(Acao::Aprovar, u'O'), {{AprovacaoSQL::ParametroChave(u'O'), QString::number(x)}});
+    };
+    const auto baixa = [](SessaoParalela &s, int x) {
+        passo(s, QStringLiteral("UPDATE kavro_fin.titulo_pagar SET data_baixa = CAST(kavro.sysdate() AS date)"
+                                " WHERE sequencial_titulo_pagar = %1")
+                     .arg(x));
+    };
     const auto vista = [](SessaoParalela &s, int x) { passo(s, AprovacaoSQL::ChamadaPacote(Acao::Vistar, u'T'), chave(x)); };
     const auto redireciona = [](SessaoParalela &s, int x) {
         QMap<QString, QString> p = chave(x);
@@ -487,6 +500,8 @@ TEST_F(AprovacaoPendentes, TwoClerksChangingOneTitleThroughDifferentTablesLeaveN
         {"payment and redirect", "ANA", paga, "CARLA", redireciona},
         {"occurrence of approval and approval", "DIEGO", nota, "CARLA", aprova},
         {"payment and cost line", "ANA", paga, "BRUNO", custo},
+        {"approval of the title's occurrence and the title settled", "CARLA", aprovaOcorrencia, "ANA", baixa},
+        {"occurrence of approval on the title and approval of its occurrence", "DIEGO", nota, "CARLA", aprovaOcorrencia},
         // Both rewrite many items, this title among them.
         {"supplier's name and commitment's description", "ANA", fornecedor, "BRUNO", empenho},
     };
