@@ -146,7 +146,7 @@ public:
         return out;
     }
     // The table's "Pendentes" against the branches' for every login and
-    // opening (the first difference is reported); the branches' lists are
+    // opening (the first opening that differs is reported); the branches' lists are
     // given back.
     std::map<std::string, QStringList> comparaTodas()
     {
