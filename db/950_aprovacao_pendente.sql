@@ -256,16 +256,88 @@ ALTER TABLE kavro_fin.aprovacao_pendente ADD PRIMARY KEY (tipo, chave);
 -- The list's order, so that it is read without a sort.
 CREATE INDEX IF NOT EXISTS aprovacao_pendente_ordem ON kavro_fin.aprovacao_pendente (data_vencimento, tipo, chave);
 
--- Rewrites the rows of the items of a kind from its view. The items are
--- locked until the end of the transaction, by groups of keys (key modulo
--- 1024, so that a change over thousands of items takes at most 1024 locks),
--- in order (two changes over the same items queue rather than deadlock): a
--- second transaction touching one of them waits and then reads what the
--- first committed, so two clerks changing one item through different tables
--- (a payment and an approval) never leave it with only one of the changes.
--- The plans are the generic ones, made once per session: the statements are
--- the same for any keys.
-CREATE OR REPLACE FUNCTION kavro_fin.aprovacao_pendente__recalcula(p_tipo text, p_chaves numeric[])
+-- The look-up rows an item's row is written from, other than its own and
+-- those that name it (an approval row, a cost line, a payment): each as the
+-- look-up's table and column, as the triggers below name them, and the
+-- value. A change of such a row is matched to its items by a look-up that
+-- cannot see an item another open transaction is writing; so the trigger
+-- locks the row's value for itself before looking its items up, and an
+-- item's rewrite takes the same lock shared (see the triggers).
+CREATE OR REPLACE FUNCTION kavro_fin.aprovacao_item__consultas(p_tipo text, p_chaves numeric[])
+RETURNS TABLE (consulta text, valor text) LANGUAGE sql STABLE AS $$
+    SELECT x.consulta, x.valor
+      FROM kavro_fin.titulo_pagar t
+     CROSS JOIN LATERAL (VALUES ('fornecedor.codigo_fornecedor', t.codigo_fornecedor::text),
+                                ('especie_titulo.sequencial_especie_titulo', t.sequencial_especie_titulo::text),
+                                ('nota_entrada.sequencial_nota_entrada', t.sequencial_nota_entrada::text),
+                                ('ordem_compra_entregue.sequencial_nota_entrada', t.sequencial_nota_entrada::text),
+                                ('fechamento_contabil.codigo_empresa', t.codigo_empresa::text)) x(consulta, valor)
+     WHERE p_tipo = 'T' AND t.sequencial_titulo_pagar = ANY (p_chaves)
+    UNION ALL
+    SELECT 'empenho.codigo_empenho', c.codigo_empenho::text
+      FROM kavro_fin.custo_titulo_pagar c
+     WHERE p_tipo = 'T' AND c.sequencial_titulo_pagar = ANY (p_chaves)
+    UNION ALL
+    SELECT 'item_conversao_pagar.id_conversao_pagar', i.id_conversao_pagar::text
+      FROM kavro_fin.item_conversao_pagar i
+     WHERE p_tipo = 'T' AND i.sequencial_titulo_destino = ANY (p_chaves)
+    UNION ALL
+    SELECT x.consulta, x.valor
+      FROM kavro_fin.movimento_bancario m
+     CROSS JOIN LATERAL (VALUES ('historico_bancario.codigo_historico_bancario', m.codigo_historico::text),
+                                ('empenho.codigo_empenho', m.codigo_empenho::text)) x(consulta, valor)
+     WHERE p_tipo = 'M' AND m.sequencial_movimento_bancario = ANY (p_chaves)
+    UNION ALL
+    SELECT x.consulta, x.valor
+      FROM kavro_fin.instrucao_titulo i
+      JOIN kavro_fin.titulo_receber r ON r.sequencial_titulo_receber = i.sequencial_titulo_receber
+     CROSS JOIN LATERAL (VALUES ('titulo_receber.sequencial_titulo_receber', i.sequencial_titulo_receber::text),
+                                ('especie_titulo.sequencial_especie_titulo', r.sequencial_especie_titulo::text),
+                                ('instrucao_cobranca.codigo_instrucao_cobranca', i.codigo_instrucao_cobranca::text)) x(consulta, valor)
+     WHERE p_tipo = 'I' AND i.sequencial_instrucao_receber = ANY (p_chaves)
+    UNION ALL
+    SELECT x.consulta, x.valor
+      FROM kavro_fin.historico_ocorrencia h
+      JOIN kavro_fin.titulo_pagar t ON t.sequencial_titulo_pagar = h.sequencial_titulo_pagar
+     CROSS JOIN LATERAL (VALUES ('titulo_pagar.sequencial_titulo_pagar', h.sequencial_titulo_pagar::text),
+                                ('ocorrencia_aprovacao_pagamento.sequencial_titulo_pagar', h.sequencial_titulo_pagar::text),
+                                ('ocorrencia_pagar.id_ocorrencia_pagar', h.id_ocorrencia_pagar::text),
+                                ('especie_titulo.sequencial_especie_titulo', t.sequencial_especie_titulo::text),
+                                ('nota_entrada.sequencial_nota_entrada', t.sequencial_nota_entrada::text),
+                                ('fechamento_contabil.codigo_empresa', t.codigo_empresa::text)) x(consulta, valor)
+     WHERE p_tipo = 'O' AND h.id_historico_ocorrencia = ANY (p_chaves)
+$$;
+
+-- The lock of a look-up row's value (shared by the items' rewrites,
+-- exclusive for a change of the row).
+CREATE OR REPLACE FUNCTION kavro_fin.aprovacao_pendente__trava_consultas(p_consultas text[], p_valores text[],
+                                                                        p_exclusiva boolean)
+RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+    IF p_exclusiva THEN
+        PERFORM pg_advisory_xact_lock(hashtext(c), hashtext(v))
+           FROM (SELECT DISTINCT c, v FROM unnest(p_consultas, p_valores) x(c, v) WHERE v IS NOT NULL ORDER BY 1, 2) x;
+    ELSE
+        PERFORM pg_advisory_xact_lock_shared(hashtext(c), hashtext(v))
+           FROM (SELECT DISTINCT c, v FROM unnest(p_consultas, p_valores) x(c, v) WHERE v IS NOT NULL ORDER BY 1, 2) x;
+    END IF;
+END
+$$;
+
+-- Rewrites the rows of the items of a kind from its view. First the look-up
+-- rows they read are locked shared (above; p_trava_consultas false for the
+-- items a look-up row's change found, see the triggers); then the items are locked until
+-- the end of the transaction, by groups of keys (key modulo 1024, so that a
+-- change over thousands of items takes at most 1024 locks), in order (two
+-- changes over the same items queue rather than deadlock): a second
+-- transaction touching one of them waits and then reads what the first
+-- committed (the product works at read committed: each statement here sees
+-- what was committed before it), so two clerks changing one item through
+-- different tables (a payment and an approval) never leave it with only one
+-- of the changes. The plans are the generic ones, made once per session:
+-- the statements are the same for any keys.
+CREATE OR REPLACE FUNCTION kavro_fin.aprovacao_pendente__recalcula(p_tipo text, p_chaves numeric[],
+                                                                 p_trava_consultas boolean DEFAULT true)
 RETURNS void LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 DECLARE
     v_chaves numeric[];
@@ -273,6 +345,10 @@ BEGIN
     SELECT array_agg(DISTINCT c) INTO v_chaves FROM unnest(p_chaves) c WHERE c IS NOT NULL;
     IF v_chaves IS NULL THEN
         RETURN;
+    END IF;
+    IF p_trava_consultas THEN
+        PERFORM kavro_fin.aprovacao_pendente__trava_consultas(array_agg(c.consulta), array_agg(c.valor), false)
+           FROM kavro_fin.aprovacao_item__consultas(p_tipo, v_chaves) c;
     END IF;
     PERFORM pg_advisory_xact_lock(hashtext('aprovacao_pendente ' || p_tipo), g)
        FROM (SELECT DISTINCT CAST(c % 1024 AS int) g FROM unnest(v_chaves) c ORDER BY 1) grupos;
@@ -316,13 +392,23 @@ BEGIN
     IF v_valores IS NULL THEN
         RETURN NULL;
     END IF;
+    -- A look-up finds the items that read these rows: none another open
+    -- transaction is writing may be missed (see kavro_fin.aprovacao_item__consultas).
+    IF EXISTS (SELECT 1 FROM generate_series(2, TG_NARGS - 1, 2) a WHERE TG_ARGV[a] <> '') THEN
+        PERFORM kavro_fin.aprovacao_pendente__trava_consultas(
+                    array_fill(TG_TABLE_NAME || '.' || TG_ARGV[0], ARRAY[cardinality(v_valores)]), v_valores, true);
+    END IF;
     WHILE i < TG_NARGS LOOP
         IF TG_ARGV[i + 1] = '' THEN
             v_chaves := v_valores::numeric[];
         ELSE
             EXECUTE TG_ARGV[i + 1] INTO v_chaves USING v_valores;
         END IF;
-        PERFORM kavro_fin.aprovacao_pendente__recalcula(TG_ARGV[i], v_chaves);
+        -- Items found by a look-up are rewritten under the look-up row's
+        -- exclusive lock alone: another look-up's change rewriting one of
+        -- them queues on the item's lock, and waiting here for that other
+        -- look-up's lock would make the two wait for each other.
+        PERFORM kavro_fin.aprovacao_pendente__recalcula(TG_ARGV[i], v_chaves, TG_ARGV[i + 1] = '');
         i := i + 2;
     END LOOP;
     RETURN NULL;
@@ -353,7 +439,9 @@ DECLARE
     nome text;
 BEGIN
     FOR g IN SELECT * FROM (VALUES
-        ('kavro_fin.titulo_pagar', ARRAY['sequencial_titulo_pagar', 'T', '', 'O', ocorrencias_dos_titulos]),
+        -- Occurrences before titles, as the approval rows' triggers (fired in
+        -- the order of their names) take them: the items' locks in one order.
+        ('kavro_fin.titulo_pagar', ARRAY['sequencial_titulo_pagar', 'O', ocorrencias_dos_titulos, 'T', '']),
         ('kavro_fin.custo_titulo_pagar', ARRAY['sequencial_titulo_pagar', 'T', '']),
         ('kavro_fin.pagamento_titulo', ARRAY['sequencial_titulo_pagar', 'T', '']),
         ('kavro_fin.movimento_bancario', ARRAY['sequencial_movimento_bancario', 'M', '']),
@@ -408,7 +496,7 @@ BEGIN
         ('kavro_fin.titulo_pagar_aprovacao', ARRAY['sequencial_movimento_bancario', 'M', '']),
         ('kavro_fin.titulo_pagar_aprovacao', ARRAY['sequencial_instrucao_receber', 'I', '']),
         ('kavro_fin.titulo_pagar_aprovacao', ARRAY['id_historico_ocorrencia', 'O', '']),
-        ('kavro_fin.ocorrencia_aprovacao_pagamento', ARRAY['sequencial_titulo_pagar', 'T', '', 'O', ocorrencias_dos_titulos]),
+        ('kavro_fin.ocorrencia_aprovacao_pagamento', ARRAY['sequencial_titulo_pagar', 'O', ocorrencias_dos_titulos, 'T', '']),
         ('kavro_fin.ocorrencia_aprovacao_pagamento', ARRAY['sequencial_movimento_bancario', 'M', '']),
         ('kavro_fin.ocorrencia_aprovacao_pagamento', ARRAY['sequencial_instrucao_receber', 'I', ''])
     ) v(tabela, argumentos)

@@ -526,13 +526,10 @@ TEST_F(AprovacaoPendentes, TwoClerksChangingOneTitleThroughDifferentTablesLeaveN
 // A look-up row (a supplier, a commitment, a bank history, an instruction
 // code, an entry note) changed by one clerk while another clerk records an
 // item that reads it, either transaction committing first: once both
-// committed, the item's row shows the change.
-//
-// Disabled until the table is kept right here: today the item's row keeps
-// the look-up's old value (or the item is missing or left over), since the
-// item's own rewrite does not see the look-up's uncommitted change and the
-// look-up's trigger does not see the uncommitted item.
-TEST_F(AprovacaoPendentes, DISABLED_AnItemRecordedWhileALookUpItReadsChangesShowsTheChange)
+// committed, the item's row shows the change (the item's rewrite and the
+// look-up's trigger lock the look-up row's value, so the later one waits and
+// reads what the other committed).
+TEST_F(AprovacaoPendentes, AnItemRecordedWhileALookUpItReadsChangesShowsTheChange)
 {
     struct Caso {
         const char *nome;
