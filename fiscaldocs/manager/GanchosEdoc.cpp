@@ -30,8 +30,8 @@ namespace SQL = GanchosEdocSQL;
 
 namespace {
 
-constexpr int clBlack = 0x000000;
-constexpr int clGreen = 0x008000;
+using U_eDoc::clBlack;
+using U_eDoc::clGreen;
 
 // IN-lists: the selection, the notes and invoices of a boleto run, the
 // titles of a PlugBoleto run and of its print, the shipping lists of a

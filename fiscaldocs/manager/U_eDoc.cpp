@@ -42,7 +42,6 @@ constexpr int ChaveDocumentos = 1;
 constexpr int ChaveTitulosNFSe = 10;
 constexpr int ChaveRomaneios = 14;
 constexpr int LimiteSelecaoRomaneio = 50;
-constexpr int clGreen = 0x008000;
 
 // One label per column of a document's dataset, captioned, on its tab.
 void rotulosDoDocumento(Panel *aba, const QString &prefixo, const QList<QPair<QString, QString>> &campos,

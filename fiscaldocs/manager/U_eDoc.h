@@ -39,8 +39,10 @@ class TRelatorioConferenciaCTe;
 //     janela->Free();
 namespace U_eDoc {
 
-// The log's colour of plain progress lines (clRed: foundation/U_eDoc.h).
+// The log's colours of plain progress lines and of a step that went well
+// (clRed: foundation/U_eDoc.h).
 inline constexpr int clBlack = 0;
+inline constexpr int clGreen = 0x008000;
 
 class TF_eDoc;
 

@@ -26,7 +26,6 @@ namespace U_eDoc {
 
 namespace {
 
-constexpr int clVerde = 0x008000;
 
 int inteiro(const Field *f)
 {
@@ -142,8 +141,8 @@ void TF_eDoc::exportarXmlSelecao(const std::function<void(const QString &pasta)>
         return;
     RichProgresso->clear();
     exportar(pasta);
-    exibirLog(QString(), clVerde);
-    exibirLog(QStringLiteral("Xml gerado com Sucesso no caminho: ") + pasta, clVerde);
+    exibirLog(QString(), clGreen);
+    exibirLog(QStringLiteral("Xml gerado com Sucesso no caminho: ") + pasta, clGreen);
 }
 
 void TF_eDoc::exportandoXml(const std::function<void()> &exportar, bool manterExtras)
@@ -299,7 +298,7 @@ void TF_eDoc::enviarEmails(const QString &caminho, const std::function<QStringLi
             const QString resposta = cliente.PostTexto(caminho, texto);
             exibirLog(QStringLiteral("Recuperando retorno..."), clBlack);
             cliente.validaException(resposta);
-            exibirLog(sucesso(resposta, email), clVerde);
+            exibirLog(sucesso(resposta, email), clGreen);
         }
     } catch (const std::exception &e) {
         habilitarBotoes(true, true);

@@ -18,7 +18,6 @@ namespace U_eDoc {
 namespace {
 
 constexpr int ChaveSelecionados = 1;
-constexpr int clVerdeAverbacao = 0x008000;
 
 QList<Variant> idsDe(Query &ctes)
 {
@@ -102,11 +101,11 @@ void TF_eDoc::processarAverbacaoCTe(Query &ctes)
         const TXMLAverbacao retorno = AverbarCTe(cancelamento, idCte);
         switch (retorno.tipoRetorno) {
         case TTipoRetorno::trAverbado:
-            exibirLog(QString(), clVerdeAverbacao);
+            exibirLog(QString(), clGreen);
             gravarRetornoAverbacao(retorno, cancelamento, idCte);
             exibirLog(QStringLiteral("Averbação Seguro. CTe ") + retorno.NumDoc + u' ' + rotulo
                           + QStringLiteral(" com Sucesso! Protocolo Averbação: ") + retorno.ProtocoloAverbacao,
-                      clVerdeAverbacao);
+                      clGreen);
             break;
         case TTipoRetorno::trErroAverbacao:
             exibirLog(QString(), clRed);
@@ -116,11 +115,11 @@ void TF_eDoc::processarAverbacaoCTe(Query &ctes)
                       clRed);
             break;
         case TTipoRetorno::trTeste:
-            exibirLog(QString(), clVerdeAverbacao);
+            exibirLog(QString(), clGreen);
             gravarRetornoAverbacao(retorno, cancelamento, idCte);
             exibirLog(QStringLiteral("Averbação Seguro. CTe ") + retorno.NumDoc
                           + QStringLiteral(" Averbado com Sucesso! Protocolo Averbação: ") + retorno.ProtocoloAverbacao,
-                      clVerdeAverbacao);
+                      clGreen);
             break;
         case TTipoRetorno::trNaoUtilizaWebService:
         case TTipoRetorno::trNaoPossuiSeguradora:

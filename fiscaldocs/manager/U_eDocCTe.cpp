@@ -28,7 +28,6 @@ namespace {
 
 constexpr int ChaveSelecionados = 1;
 constexpr int ChaveCTe = 15;
-constexpr int clGreenLog = 0x008000;
 
 const char *const CamposConsultaLoteCTe =
     "nprotenvio,chave,cstat,xmotivo,situacao,envemail,emailtomador,dtCancelamento,dtAutorizacao,nct,serie,nprotcanc,"
@@ -667,7 +666,7 @@ void TF_eDoc::enviarEmailCTe(const QString &chave, const QString &nome, const QS
             cliente.validaException(resposta);
             exibirLog(QString(resposta).remove(QStringLiteral("OK,")) + QStringLiteral("! CTe: ") + numero
                           + QStringLiteral(" ! Destinatário :") + nome,
-                      clGreenLog);
+                      clGreen);
         }
     } catch (const std::exception &e) {
         habilitarBotoes(true, false);

@@ -19,7 +19,6 @@ namespace U_eDoc {
 
 namespace {
 
-constexpr int clVerdeCTe = 0x008000;
 
 // The gateway refused the cancellation (a status other than 101 and 135).
 struct CancelamentoCTeRecusado {
@@ -147,13 +146,13 @@ void TF_eDoc::cancelarCTe(int idCte)
         }
         transacao.Commit();
         devolver = false;
-        exibirLog(QString(), clVerdeCTe);
-        exibirLog(vDadosCancelamento.resultadoCTe, clVerdeCTe);
+        exibirLog(QString(), clGreen);
+        exibirLog(vDadosCancelamento.resultadoCTe, clGreen);
     } catch (const CancelamentoCTeRecusado &recusa) {
         if (base.InTransaction())
             base.Rollback();
         devolverCTeAutorizado(idCte);
-        exibirLog(QString(), clVerdeCTe);
+        exibirLog(QString(), clGreen);
         exibirLog(recusa.mensagem, clRed);
         return;
     } catch (const std::exception &e) {

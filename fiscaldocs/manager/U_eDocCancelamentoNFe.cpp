@@ -22,7 +22,6 @@ namespace U_eDoc {
 
 namespace {
 
-constexpr int clGreenCanc = 0x008000;
 
 int inteiroDe(const Field &f)
 {
@@ -242,16 +241,16 @@ void TF_eDoc::cancelarNFe(const QString &chave, int idNota)
         }
         if (retorno.situacao != QStringLiteral("C")) {
             transacao.Rollback();
-            exibirLog(QString(), clGreenCanc);
+            exibirLog(QString(), clGreen);
         } else {
             setarSituacaoNFeCancelada(idNota, chave, retorno.protocoloCancelamento, retorno.dataCancelamento, false);
             transacao.Commit();
             devolver = false;
             if (!nfse)
                 GanchosEnvioNFe().cancelamentoNota(idNota);
-            exibirLog(QString(), clGreenCanc);
+            exibirLog(QString(), clGreen);
         }
-        exibirLog(vDadosCancelamento.resultadoNFe, clGreenCanc);
+        exibirLog(vDadosCancelamento.resultadoNFe, clGreen);
         vDadosCancelamento.resultadoNFe.clear();
     } catch (const std::exception &e) {
         const QString mensagem = QString::fromUtf8(e.what());

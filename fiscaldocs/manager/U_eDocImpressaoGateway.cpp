@@ -23,7 +23,6 @@ namespace {
 
 constexpr int ChaveConferencia = 5;
 constexpr int ChaveCTeManual = 25;
-constexpr int clGreenImpressao = 0x008000;
 const QString NenhumParaImprimir = QStringLiteral("Nenhum Documento Selecionado para ser Impresso!");
 const QString Pasta = QStringLiteral("/ManagerAPIWeb/");
 
@@ -457,7 +456,7 @@ void TF_eDoc::gerenciarDocumentoImportado()
                 throw Abort();
             }
             QStringList arquivos{GravaArquivoPrivado(chave + QStringLiteral(".pdf"), cliente.BaixaImpressao(resposta))};
-            exibirLog(QStringLiteral("Donwload realizado com sucesso, abrindo arquivo ..."), clGreenImpressao);
+            exibirLog(QStringLiteral("Donwload realizado com sucesso, abrindo arquivo ..."), clGreen);
             AbreArquivo(mesclarPdfs(arquivos, cte ? QStringLiteral("Dactes") : QStringLiteral("Danfe")), this);
             return;
         }
@@ -501,7 +500,7 @@ void TF_eDoc::gerenciarDocumentoImportado()
         arquivo.write(Q_XMLMDeExportados.FieldByName(QStringLiteral("arquivo_xml")).AsString().toUtf8()) < 0 || !arquivo.flush())
         throw Exception(QStringLiteral("Não foi possível gravar o arquivo ") + arquivo.fileName());
     arquivo.close();
-    exibirLog(QStringLiteral("Documento eletrônico salvo na pasta selecionada..."), clGreenImpressao);
+    exibirLog(QStringLiteral("Documento eletrônico salvo na pasta selecionada..."), clGreen);
 }
 
 } // namespace U_eDoc

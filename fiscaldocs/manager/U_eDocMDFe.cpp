@@ -39,7 +39,6 @@ namespace U_eDoc {
 namespace {
 
 constexpr int ChaveSelecionados = 1;
-constexpr int clVerdeMDFe = 0x008000;
 
 // The fields of the consult after a send (it asks for no cstat).
 const char *const CamposConsultaEnvioMDFe =
@@ -699,8 +698,8 @@ void TF_eDoc::cancelarUmMDFe(int id)
         validaRetornoCancelamentoMDFe(resposta, cliente.delimitador(), id, vDadosCancelamento.justificativa);
         transacao.Commit();
         devolver = false;
-        exibirLog(QString(), clVerdeMDFe);
-        exibirLog(ultimaMensagemCancelamentoMDFe, clVerdeMDFe);
+        exibirLog(QString(), clGreen);
+        exibirLog(ultimaMensagemCancelamentoMDFe, clGreen);
     } catch (const std::exception &e) {
         const QString mensagem = QString::fromUtf8(e.what());
         if (base.InTransaction())

@@ -27,7 +27,6 @@ namespace {
 
 constexpr int ChaveDocumentos = 1;
 constexpr int ChaveTitulosNFSe = 10;
-constexpr int clVerde = 0x008000;
 // The town the gateway's NFS-e module is told in its resolve and discard
 // requests, whatever the company's city.
 const QString CidadeResolve = QStringLiteral("TorvelaSP");

@@ -24,7 +24,6 @@ namespace U_eDoc {
 
 namespace {
 
-constexpr int clGreenLog = 0x008000;
 
 QString mensagemDe(const std::exception &e)
 {
