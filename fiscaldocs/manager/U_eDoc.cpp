@@ -102,6 +102,11 @@ void abreInutilizacao(TF_eDoc &gerenciador, int tipo)
 
 } // namespace
 
+QString mensagemParaLog(const std::exception &e)
+{
+    return dynamic_cast<const Abort *>(&e) ? QString() : QString::fromUtf8(e.what());
+}
+
 DBGrid *gradeDeNotas(Panel *aba, const QString &nome, Query *notas, const QList<QPair<QString, QString>> &colunas)
 {
     auto *grade = new DBGrid(aba, nome, notas);
@@ -1090,7 +1095,7 @@ void TF_eDoc::exportarXmlFacade()
         op(*this);
     } catch (const std::exception &e) {
         exibirLog(QStringLiteral(" "), clRed);
-        exibirLog(dynamic_cast<const Abort *>(&e) ? QString() : QString::fromUtf8(e.what()), clRed);
+        exibirLog(mensagemParaLog(e), clRed);
     }
     habilitarBotoes(true, false);
 }

@@ -57,6 +57,10 @@ struct FormularioPersonalizado {
 // The pre-printed note's form: "Custom", 18 by 18 cm.
 FormularioPersonalizado FormularioNotaImpressa();
 
+// A failure's text for the log: none for the silent Abort, whose raiser has
+// told the clerk already.
+QString mensagemParaLog(const std::exception &e);
+
 // One kind of document of the manager: the test of its tab and its
 // operations. An operation left empty is not available yet: its button stays
 // hidden on that kind's tab and the action does nothing.

@@ -71,7 +71,7 @@ void TF_eDoc::averbarSeguroCTe(Query &ctes)
         remarcarSelecionados(processados);
     } catch (const std::exception &e) {
         remarcarSelecionados(processados);
-        exibirLog(dynamic_cast<const Abort *>(&e) ? QString() : QString::fromUtf8(e.what()), clRed);
+        exibirLog(mensagemParaLog(e), clRed);
     }
 }
 

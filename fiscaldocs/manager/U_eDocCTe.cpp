@@ -33,11 +33,6 @@ const char *const CamposConsultaLoteCTe =
     "nprotenvio,chave,cstat,xmotivo,situacao,envemail,emailtomador,dtCancelamento,dtAutorizacao,nct,serie,nprotcanc,"
     "xmlcteautorizado";
 
-QString mensagemDe(const std::exception &e)
-{
-    return dynamic_cast<const Abort *>(&e) ? QString() : QString::fromUtf8(e.what());
-}
-
 void reabre(Query &q)
 {
     q.Close();
@@ -228,7 +223,7 @@ void TF_eDoc::enviarCTeFacade(Query &selecionados)
         averbarSeguroCTe(selecionados);
     } catch (const std::exception &e) {
         reselecionarCTe(selecionados);
-        exibirLog(mensagemDe(e), clRed);
+        exibirLog(mensagemParaLog(e), clRed);
     }
 }
 
@@ -263,7 +258,7 @@ void TF_eDoc::falhaNoRetornoCTe(int idCte, const std::exception &e)
     } catch (const std::exception &) {
         // The result's own failure is the one told.
     }
-    exibirLog(mensagemDe(e), clRed);
+    exibirLog(mensagemParaLog(e), clRed);
 }
 
 TRetornoManager TF_eDoc::enviarCTe(Query &selecionados)
@@ -447,7 +442,7 @@ void TF_eDoc::resolverCTeFacade(Query &selecionados)
         averbarSeguroCTe(selecionados);
     } catch (const std::exception &e) {
         reselecionarCTe(selecionados);
-        exibirLog(mensagemDe(e), clRed);
+        exibirLog(mensagemParaLog(e), clRed);
     }
 }
 
@@ -481,7 +476,7 @@ void TF_eDoc::resolverCTe(int idCte, const QString &chave, TRetornoManager &reto
     } catch (const Abort &) {
         // The paused service told the clerk in red.
     } catch (const std::exception &e) {
-        exibirLog(mensagemDe(e), clRed);
+        exibirLog(mensagemParaLog(e), clRed);
     }
 }
 
@@ -670,7 +665,7 @@ void TF_eDoc::enviarEmailCTe(const QString &chave, const QString &nome, const QS
         }
     } catch (const std::exception &e) {
         habilitarBotoes(true, false);
-        exibirLog(mensagemDe(e), clRed);
+        exibirLog(mensagemParaLog(e), clRed);
     }
 }
 

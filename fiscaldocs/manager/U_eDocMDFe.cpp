@@ -44,11 +44,6 @@ constexpr int ChaveSelecionados = 1;
 const char *const CamposConsultaEnvioMDFe =
     "nprotenvio,chave,motivo,situacao,envemail,email,dtCancelamento,dtAutorizacao,nmdf,serie,nprotcanc,dtEncerramento,nprotenc,nlote";
 
-QString mensagemDe(const std::exception &e)
-{
-    return dynamic_cast<const Abort *>(&e) ? QString() : QString::fromUtf8(e.what());
-}
-
 void reabre(Query &q)
 {
     q.Close();
@@ -256,7 +251,7 @@ void TF_eDoc::enviarMDFe(Query &selecionados)
         remarcarMDFe(selecionados);
     } catch (const std::exception &e) {
         remarcarMDFe(selecionados);
-        exibirLog(mensagemDe(e), clRed);
+        exibirLog(mensagemParaLog(e), clRed);
     }
 }
 
@@ -329,7 +324,7 @@ TRetornoManager TF_eDoc::enviarLoteMDFe(Query &selecionados)
                 } catch (const std::exception &) {
                     // The line's own failure is the one told.
                 }
-                exibirLog(mensagemDe(e), clRed);
+                exibirLog(mensagemParaLog(e), clRed);
             }
         }
     } catch (const Abort &) {
@@ -462,7 +457,7 @@ void TF_eDoc::resolverMDFe(Query &selecionados)
         remarcarMDFe(selecionados);
     } catch (const std::exception &e) {
         remarcarMDFe(selecionados);
-        exibirLog(mensagemDe(e), clRed);
+        exibirLog(mensagemParaLog(e), clRed);
     }
 }
 
@@ -494,7 +489,7 @@ void TF_eDoc::resolverUmMDFe(int id, const QString &chave, TRetornoManager &reto
         aplicarRetornoMDFe(retorno, true);
         exibirResultadoMDFe(retorno);
     } catch (const std::exception &e) {
-        exibirLog(mensagemDe(e), clRed);
+        exibirLog(mensagemParaLog(e), clRed);
     }
 }
 
@@ -559,7 +554,7 @@ void TF_eDoc::encerrarFacade()
     } catch (const std::exception &e) {
         remarcarMDFe(selecionarMDFe());
         exibirLog(QString(), clRed);
-        exibirLog(mensagemDe(e), clRed);
+        exibirLog(mensagemParaLog(e), clRed);
     }
 }
 

@@ -32,11 +32,6 @@ constexpr int ChaveTitulosNFSe = 10;
 const QString CidadeResolve = QStringLiteral("TorvelaSP");
 const QString CidadeDescarte = QStringLiteral("Torvela");
 
-QString mensagem(const std::exception &e)
-{
-    return dynamic_cast<const Abort *>(&e) ? QString() : QString::fromUtf8(e.what());
-}
-
 QList<QPair<QString, QString>> consultaNFSe(const QString &visao, const QString &filtro)
 {
     return {{QStringLiteral("Campos"), QString::fromLatin1(CamposConsultaNFSe)}, {visao, QStringLiteral("TspdNFSe")},
@@ -117,7 +112,7 @@ void TF_eDoc::enviarNFSe(Query &selecionadas)
         GanchosEnvioNFe().boletosNotasAutorizadas(selecionadas);
         remarcarSelecionados(selecionadas);
     } catch (const std::exception &e) {
-        exibirLog(mensagem(e), clRed);
+        exibirLog(mensagemParaLog(e), clRed);
     }
 }
 
@@ -159,7 +154,7 @@ void TF_eDoc::enviarLoteNFSe(Query &selecionadas)
             aplicarRetornoNFSe(retorno);
             cliente.exibirRetorno(retorno, QStringLiteral("NFS-e"));
         } catch (const std::exception &e) {
-            exibirLog(mensagem(e), clRed);
+            exibirLog(mensagemParaLog(e), clRed);
             remarcarSelecionados(selecionadas);
         }
     }
@@ -251,7 +246,7 @@ void TF_eDoc::resolverNFSe(Query &selecionadas)
         exibirLog(QString(), clBlack);
         remarcarSelecionados(selecionadas);
     } catch (const std::exception &e) {
-        exibirLog(mensagem(e), clRed);
+        exibirLog(mensagemParaLog(e), clRed);
     }
 }
 
@@ -286,7 +281,7 @@ void TF_eDoc::resolverListaNFSe(Query &selecionadas)
                 exibirLog(QStringLiteral("  NFSe não localizada, envie-a novamente..."), clBlack);
             }
         } catch (const std::exception &e) {
-            exibirLog(mensagem(e), clRed);
+            exibirLog(mensagemParaLog(e), clRed);
             remarcarSelecionados(selecionadas);
         }
     }

@@ -24,12 +24,6 @@ namespace U_eDoc {
 
 namespace {
 
-
-QString mensagemDe(const std::exception &e)
-{
-    return dynamic_cast<const Abort *>(&e) ? QString() : QString::fromUtf8(e.what());
-}
-
 // The numbers of the selected notes that are not in `situacao`.
 QStringList numerosForaDaSituacao(Query &selecionadas, const QString &situacao)
 {
@@ -114,7 +108,7 @@ void TF_eDoc::enviarNFe(Query &selecionadas)
     } catch (const std::exception &e) {
         remarcarSelecionados(selecionadas);
         exibirLog(QString(), clRed);
-        exibirLog(mensagemDe(e), clRed);
+        exibirLog(mensagemParaLog(e), clRed);
     }
 }
 
@@ -296,7 +290,7 @@ void TF_eDoc::resolverNFeFacade(DataSet &notas, const std::function<void(DataSet
             ganchos.cancelamentoNota(notas.FieldByName(QStringLiteral("id_nota_fiscal")).AsInteger());
     } catch (const std::exception &e) {
         remarcarSelecionados(notas);
-        exibirLog(mensagemDe(e), clRed);
+        exibirLog(mensagemParaLog(e), clRed);
     }
 }
 
@@ -326,7 +320,7 @@ void TF_eDoc::resolverNFe(int idNota, const QString &chave, TRetornoManager &ret
         setarRetornoNFe(retorno, true);
         cliente.exibirRetorno(retorno, QStringLiteral("NFe"));
     } catch (const std::exception &e) {
-        exibirLog(mensagemDe(e), clRed);
+        exibirLog(mensagemParaLog(e), clRed);
     }
 }
 
