@@ -38,9 +38,6 @@ namespace {
 
 const QString NotaEntradaNovo = QStringLiteral("Ex_F_Nota_Entrada_Novo");
 const QString NadaAGerenciar = QStringLiteral("Nenhum documento eletrônico (Próprio) a ser gerenciado");
-constexpr int ChaveDocumentos = 1;
-constexpr int ChaveTitulosNFSe = 10;
-constexpr int ChaveRomaneios = 14;
 constexpr int LimiteSelecaoRomaneio = 50;
 
 // One label per column of a document's dataset, captioned, on its tab.

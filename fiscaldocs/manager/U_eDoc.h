@@ -44,6 +44,12 @@ namespace U_eDoc {
 inline constexpr int clBlack = 0;
 inline constexpr int clGreen = 0x008000;
 
+// The window's IN-lists (kavro.clausula_in) that its statements read: the
+// ticked documents, the titles of the ticked NFS-e, the shipping lists.
+inline constexpr int ChaveDocumentos = 1;
+inline constexpr int ChaveTitulosNFSe = 10;
+inline constexpr int ChaveRomaneios = 14;
+
 class TF_eDoc;
 
 // A paper form of the printer: the job's page of that name and size. Nothing

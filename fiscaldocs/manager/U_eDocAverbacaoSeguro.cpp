@@ -17,8 +17,6 @@ namespace U_eDoc {
 
 namespace {
 
-constexpr int ChaveSelecionados = 1;
-
 QList<Variant> idsDe(Query &ctes)
 {
     QList<Variant> ids;
@@ -77,11 +75,11 @@ void TF_eDoc::averbarSeguroCTe(Query &ctes)
 
 Query &TF_eDoc::selecionarCTeAverbacaoPendente()
 {
-    ExcluiClausulaIn(ChaveSelecionados);
+    ExcluiClausulaIn(ChaveDocumentos);
     Q_CtePendenteAverbacaoSeguro->Close();
     Q_CtePendenteAverbacaoSeguro->Open();
     for (Q_CtePendenteAverbacaoSeguro->First(); !Q_CtePendenteAverbacaoSeguro->Eof(); Q_CtePendenteAverbacaoSeguro->Next())
-        InsereClausulaIn(ChaveSelecionados, Q_CtePendenteAverbacaoSeguro->FieldByName(QStringLiteral("id_cte")).Value());
+        InsereClausulaIn(ChaveDocumentos, Q_CtePendenteAverbacaoSeguro->FieldByName(QStringLiteral("id_cte")).Value());
     Q_CTeSelecionado->Close();
     Q_CTeSelecionado->Open();
     return *Q_CTeSelecionado;

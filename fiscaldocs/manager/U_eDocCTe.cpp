@@ -26,7 +26,6 @@ namespace U_eDoc {
 
 namespace {
 
-constexpr int ChaveSelecionados = 1;
 constexpr int ChaveCTe = 15;
 
 const char *const CamposConsultaLoteCTe =
@@ -174,11 +173,11 @@ TFormaEmissao TF_eDoc::formaEmissaoCTe() const
 
 Query &TF_eDoc::selecionarCTe()
 {
-    ExcluiClausulaIn(ChaveSelecionados);
+    ExcluiClausulaIn(ChaveDocumentos);
     Query &lista = listaCTe();
     for (lista.First(); !lista.Eof(); lista.Next())
         if (inteiro(lista.FieldByName(QStringLiteral("sel"))) == 1)
-            InsereClausulaIn(ChaveSelecionados, lista.FieldByName(QStringLiteral("id_cte")).Value());
+            InsereClausulaIn(ChaveDocumentos, lista.FieldByName(QStringLiteral("id_cte")).Value());
     reabre(*Q_CTeSelecionado);
     return *Q_CTeSelecionado;
 }

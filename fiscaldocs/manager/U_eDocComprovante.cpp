@@ -15,7 +15,6 @@ namespace U_eDoc {
 
 namespace {
 
-constexpr int ChaveSelecao = 1;
 constexpr int ChaveComprovantes = 13;
 
 } // namespace
@@ -48,9 +47,9 @@ void TF_eDoc::btnComprovanteClick(QObject *)
         const auto libera = qScopeGuard([parametros] { parametros->Free(); });
         if (parametros->ShowModal() == ModalResult::OK && !imprimir.isEmpty()) {
             // Only the documents not held back are printed.
-            ExcluiClausulaIn(ChaveSelecao);
+            ExcluiClausulaIn(ChaveDocumentos);
             for (const Variant &id : imprimir)
-                InsereClausulaIn(ChaveSelecao, id);
+                InsereClausulaIn(ChaveDocumentos, id);
             if (parametros->CheckComprovante->isChecked())
                 imprimeComprovante(13, parametros->vVisualiza);
             if (parametros->CheckCanhotos->isChecked())

@@ -22,9 +22,7 @@ namespace U_eDoc {
 
 namespace {
 
-constexpr int ChaveDocumentos = 1;
 constexpr int ChaveContingencia = 2;
-constexpr int ChaveTitulosNFSe = 10;
 
 // The manager's log into `destino`, each line in its own colour.
 void copiaLog(const RichEdit &origem, RichEdit &destino)

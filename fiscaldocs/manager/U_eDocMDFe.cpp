@@ -38,8 +38,6 @@ namespace U_eDoc {
 
 namespace {
 
-constexpr int ChaveSelecionados = 1;
-
 // The fields of the consult after a send (it asks for no cstat).
 const char *const CamposConsultaEnvioMDFe =
     "nprotenvio,chave,motivo,situacao,envemail,email,dtCancelamento,dtAutorizacao,nmdf,serie,nprotcanc,dtEncerramento,nprotenc,nlote";
@@ -193,11 +191,11 @@ TFormaEmissao TF_eDoc::modoEmissaoMDFe() const
 
 Query &TF_eDoc::selecionarMDFe()
 {
-    ExcluiClausulaIn(ChaveSelecionados);
+    ExcluiClausulaIn(ChaveDocumentos);
     // In the grid's order: the ticked rows of the list.
     for (Q_MDFe->First(); !Q_MDFe->Eof(); Q_MDFe->Next())
         if (Q_MDFe->FieldByName(QStringLiteral("sel")).AsString().trimmed() == QStringLiteral("1"))
-            InsereClausulaIn(ChaveSelecionados, Q_MDFe->FieldByName(QStringLiteral("id_mdfe")).Value());
+            InsereClausulaIn(ChaveDocumentos, Q_MDFe->FieldByName(QStringLiteral("id_mdfe")).Value());
     reabre(*Q_MDFeSelecionado);
     return *Q_MDFeSelecionado;
 }

@@ -25,8 +25,6 @@ namespace U_eDoc {
 
 namespace {
 
-constexpr int ChaveDocumentos = 1;
-constexpr int ChaveTitulosNFSe = 10;
 // The town the gateway's NFS-e module is told in its resolve and discard
 // requests, whatever the company's city.
 const QString CidadeResolve = QStringLiteral("TorvelaSP");

@@ -15,12 +15,6 @@
 
 namespace U_eDoc {
 
-namespace {
-
-constexpr int ChaveDocumentos = 1;
-
-} // namespace
-
 void TF_eDoc::btnTermoCompromissoClick(QObject *)
 {
     if (!Q_ParametrosVendas->Active()) {
