@@ -9,6 +9,7 @@
 #include "fiscaldocs/manager/U_eDocAcoesSQL.h"
 #include "fiscaldocs/manager/U_RelNotaAvulsaCertificadoSanitario.h"
 #include "fiscaldocs/manager/U_eDocObservacao.h"
+#include "fiscaldocs/nfe/EnvioExpedicaoNFe.h"
 #include "fiscaldocs/nfe/GanchosNFe.h"
 #include "foundation/ConsultaSQL.h"
 #include "platform/db/Database.h"
@@ -267,13 +268,7 @@ void TF_eDoc::enviarEmailsDestinatario(const QString &caminho, const QString &no
 {
     enviarEmails(
         caminho,
-        [idEntidade] {
-            QStringList enderecos;
-            const auto emails = AbreSQL(U_eDocAcoesSQL::Emails, {{"id_entidade", Variant(idEntidade)}});
-            for (emails->First(); !emails->Eof(); emails->Next())
-                enderecos << emails->Fields(0).AsString();
-            return enderecos;
-        },
+        [idEntidade] { return expedicao::EmailsFaturamento(idEntidade); },
         campos,
         [&](const QString &resposta, const QString &) {
             return (semOK ? SemOK(resposta) : resposta) + QStringLiteral("! Nota: ") + numero + QStringLiteral(" ! Destinatário :") + nome;

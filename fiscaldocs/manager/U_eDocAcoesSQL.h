@@ -4,16 +4,6 @@
 // observations window (U_eDocObservacao.h).
 namespace U_eDocAcoesSQL {
 
-// The distinct invoicing ("FA") e-mail addresses of an entity.
-inline constexpr const char *Emails = R"(
-SELECT DISTINCT email
-  FROM kavro_ven.entidade_email
- WHERE id_entidade = :id_entidade
-   AND tipo_mail = 'FA'
-   AND email IS NOT NULL
- ORDER BY email
-)";
-
 // Q_Observacoes: the observations of a note, inbound ("ne") or outgoing
 // ("ns"), by the note's id, of an MDF-e ("mdf", its additional information)
 // by the MDF-e's id, or of a CT-e ("ct") by its id; the other ids are null.

@@ -161,10 +161,7 @@ void ExecucaoExpedicao::nota(const DataSet &notas)
 void ExecucaoExpedicao::enviarArquivoExpedicao(const QList<CampoLayout> &campos, const QString &tipo,
                                                const NotaExpedicao &nota, double idEntidade)
 {
-    const auto emails = AbreSQL(SQL::EmailsCliente, {{"id_entidade", Variant(idEntidade)}});
-    QStringList enderecos;
-    for (emails->First(); !emails->Eof(); emails->Next())
-        enderecos << texto(*emails, "email");
+    const QStringList enderecos = EmailsFaturamento(idEntidade);
     try {
         Query dados(QStringLiteral("Data_Base"));
         dados.SQL.SetText(consultaDadosExpedicao(campos));
@@ -247,6 +244,15 @@ void ExecucaoExpedicao::enviarArquivoExpedicaoEmail(const QString &arquivo, cons
 }
 
 } // namespace
+
+QStringList EmailsFaturamento(double idEntidade)
+{
+    const auto emails = AbreSQL(SQL::EmailsCliente, {{"id_entidade", Variant(idEntidade)}});
+    QStringList enderecos;
+    for (emails->First(); !emails->Eof(); emails->Next())
+        enderecos << texto(*emails, "email");
+    return enderecos;
+}
 
 void EnviarEmailTransportadora(DataSet &notas, const LogExpedicao &log)
 {

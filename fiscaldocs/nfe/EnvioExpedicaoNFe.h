@@ -32,6 +32,9 @@ void EnviarEmailTransportadora(DataSet &notas, const LogExpedicao &log);
 // addresses.
 void processarArquivosExpedicao(DataSet &notas, const LogExpedicao &log);
 
+// The distinct invoicing ("FA") e-mail addresses of an entity, in order.
+QStringList EmailsFaturamento(double idEntidade);
+
 // A layout field as stored: the data column it names, the catalogue's
 // description (empty when the catalogue does not know the field) and its
 // mask.
