@@ -33,6 +33,33 @@ std::optional<taxrules::SituacaoIPIouPisCofins> SituacaoIpiOuPisCofins(const cha
                                            int(q.FieldByName(QStringLiteral("TRIBUTADO_ALIQUOTA_ZERO")).AsFloat())};
 }
 
+namespace {
+
+// The three CSTs' types in one statement (a code without a row is type 0).
+const char *const TiposDasSituacoesSql = R"(SELECT /*PRG# 6775*/
+       COALESCE((SELECT CODIGO_TIPO_TRIBUTACAO FROM KAVRO_FIS.SITUACAO_TRIBUTARIA
+                  WHERE CODIGO_SITUACAO_TRIBUTARIA = :ICMS), 0) TIPO_ICMS,
+       COALESCE((SELECT SUBSTITUICAO_TRIBUTARIA FROM KAVRO_FIS.SITUACAO_TRIBUTARIA
+                  WHERE CODIGO_SITUACAO_TRIBUTARIA = :ICMS), 0) SUBSTITUICAO_TRIBUTARIA,
+       COALESCE((SELECT CODIGO_TIPO_REDUCAO FROM KAVRO_FIS.SITUACAO_TRIBUTARIA
+                  WHERE CODIGO_SITUACAO_TRIBUTARIA = :ICMS), 0) TIPO_REDUCAO,
+       COALESCE((SELECT DIFERIMENTO FROM KAVRO_FIS.SITUACAO_TRIBUTARIA
+                  WHERE CODIGO_SITUACAO_TRIBUTARIA = :ICMS), 0) DIFERIMENTO,
+       COALESCE((SELECT CODIGO_TIPO_TRIBUTACAO FROM KAVRO_FIS.SITUACAO_TRIBUTARIA_IPI WHERE CODIGO = :IPI), 0) TIPO_IPI,
+       COALESCE((SELECT CODIGO_TIPO_TRIBUTACAO FROM KAVRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS
+                  WHERE CODIGO = :PIS_COFINS), 0) TIPO_PIS_COFINS)";
+
+} // namespace
+
+taxrules::TiposSituacaoItem TiposDasSituacoes(const Variant &Icms, const Variant &Ipi, const Variant &PisCofins)
+{
+    Query q(QStringLiteral("Data_Base"));
+    LeLinha(q, TiposDasSituacoesSql, {{"ICMS", Icms}, {"IPI", Ipi}, {"PIS_COFINS", PisCofins}});
+    const auto tipo = [&q](const char *c) { return int(q.FieldByName(QString::fromLatin1(c)).AsFloat()); };
+    return {tipo("TIPO_ICMS"), tipo("SUBSTITUICAO_TRIBUTARIA"), tipo("TIPO_REDUCAO"),
+            tipo("DIFERIMENTO"), tipo("TIPO_IPI"), tipo("TIPO_PIS_COFINS")};
+}
+
 const char *const Itens = R"(SELECT /*PRG# 6774*/ V.*,
        CASE WHEN V.CUSTO_MEDIO > 0 THEN V.CUSTO_MEDIO ELSE V.VALOR_UNITARIO END CUSTO_MEDIO_1,
        SUBSTR(LPAD(V.CODIGO_MATERIAL::text, 6, '0') || ' - ' || V.NOME_MATERIAL, 1, 200) MATERIAL,

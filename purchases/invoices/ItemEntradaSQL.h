@@ -7,6 +7,7 @@
 
 #include "foundation/RegistroSQL.h"
 #include "purchases/taxrules/PisCofinsItem.h"
+#include "purchases/taxrules/SituacaoItem.h"
 #include "purchases/taxrules/U_NotaEntradaRotinas.h"
 
 #include "platform/db/Variant.h"
@@ -27,6 +28,9 @@ bool LeLinha(Query &q, const char *Sql, std::initializer_list<std::pair<const ch
 // The row of an IPI or PIS/COFINS CST (SituacaoIpi, SituacaoPisCofins) as the
 // tax rules check it; none without a row.
 std::optional<taxrules::SituacaoIPIouPisCofins> SituacaoIpiOuPisCofins(const char *Sql, const Variant &Codigo);
+// The types of a line's ICMS, IPI and PIS/COFINS CSTs as the recomputations
+// read them, in one read; a code without a row counts as type 0.
+taxrules::TiposSituacaoItem TiposDasSituacoes(const Variant &Icms, const Variant &Ipi, const Variant &PisCofins);
 
 // The record window's items (:sequencial_nota_entrada), each with its
 // electronic-document item.

@@ -564,22 +564,12 @@ void TF_NotasEntradaDetalheItemDevolucao::Valor_Total()
 void TF_NotasEntradaDetalheItemDevolucao::VerificaSituacaoDevolucao()
 {
     DataSet &l = linha();
-    SituacoesDevolucao s;
-    {
-        Query q(QStringLiteral("Data_Base"));
-        if (LeLinha(q, ItemEntradaSQL::SituacaoIcms, {{"CODIGO", l.FieldByName(QStringLiteral("SITUACAO_TRIBUTARIA_ICMS")).Value()}})) {
-            s.TipoTributacaoIcms = inteiro(q.FieldByName(QStringLiteral("CODIGO_TIPO_TRIBUTACAO")));
-            s.TipoReducaoIcms = inteiro(q.FieldByName(QStringLiteral("CODIGO_TIPO_REDUCAO")));
-            s.SubstituicaoTributaria = inteiro(q.FieldByName(QStringLiteral("SUBSTITUICAO_TRIBUTARIA")));
-            s.Diferimento = inteiro(q.FieldByName(QStringLiteral("DIFERIMENTO")));
-        }
-        Query i(QStringLiteral("Data_Base"));
-        if (LeLinha(i, ItemEntradaSQL::SituacaoIpi, {{"CODIGO", l.FieldByName(QStringLiteral("SITUACAO_TRIBUTARIA_IPI")).Value()}}))
-            s.TipoTributacaoIpi = inteiro(i.FieldByName(QStringLiteral("CODIGO_TIPO_TRIBUTACAO")));
-        Query p(QStringLiteral("Data_Base"));
-        if (LeLinha(p, ItemEntradaSQL::SituacaoPisCofins, {{"CODIGO", l.FieldByName(QStringLiteral("SITUACAO_TRIBUTARIA_PIS")).Value()}}))
-            s.TipoTributacaoPisCofins = inteiro(p.FieldByName(QStringLiteral("CODIGO_TIPO_TRIBUTACAO")));
-    }
+    const TiposSituacaoItem t = ItemEntradaSQL::TiposDasSituacoes(
+        l.FieldByName(QStringLiteral("SITUACAO_TRIBUTARIA_ICMS")).Value(),
+        l.FieldByName(QStringLiteral("SITUACAO_TRIBUTARIA_IPI")).Value(),
+        l.FieldByName(QStringLiteral("SITUACAO_TRIBUTARIA_PIS")).Value());
+    const SituacoesDevolucao s{t.TipoIcms, t.TipoReducao, t.SubstituicaoTributaria,
+                               t.Diferimento, t.TipoIpi, t.TipoPisCofins};
     LinhaDevolucao d = le(l);
     const CaixasDevolucao c = taxrules::VerificaSituacaoDevolucao(d, s, true);
     grava(l, d);

@@ -26,9 +26,6 @@ QString S(const char *t) { return QString::fromUtf8(t); }
 
 const char *const SituacaoInvalida = "Informe uma situação tributária válida";
 
-
-int inteiro(Query &q, const char *Coluna) { return int(q.FieldByName(QString::fromLatin1(Coluna)).AsFloat()); }
-
 void caixa(QWidget *c, EstadoCaixa e, const QColor &Fechada = CoresCaixas::CorBordaInativa)
 {
     if (e != EstadoCaixa::Inalterada)
@@ -301,21 +298,9 @@ void TF_NotasEntradaDetalheItemEspecie::verifica_situacao(const taxrules::FlagsS
 {
     DataSet &L = *MainTable;
     const auto campo = [&L](const char *c) -> Field & { return L.FieldByName(QString::fromLatin1(c)); };
-    taxrules::TiposSituacaoItem T;
-    {
-        Query q(QStringLiteral("Data_Base"));
-        if (ItemEntradaSQL::LeLinha(q, ItemEntradaSQL::SituacaoIcms, {{"CODIGO", campo("CODIGO_SITUACAO_TRIBUTARIA").Value()}})) {
-            T.TipoIcms = inteiro(q, "CODIGO_TIPO_TRIBUTACAO");
-            T.TipoReducao = inteiro(q, "CODIGO_TIPO_REDUCAO");
-            T.Diferimento = inteiro(q, "DIFERIMENTO");
-        }
-        Query i(QStringLiteral("Data_Base"));
-        if (ItemEntradaSQL::LeLinha(i, ItemEntradaSQL::SituacaoIpi, {{"CODIGO", campo("SITUACAO_TRIBUTARIA_IPI").Value()}}))
-            T.TipoIpi = inteiro(i, "CODIGO_TIPO_TRIBUTACAO");
-        Query p(QStringLiteral("Data_Base"));
-        if (ItemEntradaSQL::LeLinha(p, ItemEntradaSQL::SituacaoPisCofins, {{"CODIGO", campo("SITUACAO_TRIBUTARIA_PIS").Value()}}))
-            T.TipoPisCofins = inteiro(p, "CODIGO_TIPO_TRIBUTACAO");
-    }
+    const taxrules::TiposSituacaoItem T = ItemEntradaSQL::TiposDasSituacoes(
+        campo("CODIGO_SITUACAO_TRIBUTARIA").Value(), campo("SITUACAO_TRIBUTARIA_IPI").Value(),
+        campo("SITUACAO_TRIBUTARIA_PIS").Value());
     // Each field with the member it reads into and is written back from.
     using C = taxrules::CamposSituacaoEspecie;
     static const std::pair<const char *, double C::*> numeros[] = {

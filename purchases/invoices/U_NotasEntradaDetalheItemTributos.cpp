@@ -55,20 +55,6 @@ void foca(QWidget *w)
 
 // --- Statements -----------------------------------------------------------------------------------
 
-// The three CSTs' types in one statement (a code without a row is type 0).
-const char *const TiposDasSituacoes = R"(SELECT /*PRG# 6775*/
-       COALESCE((SELECT CODIGO_TIPO_TRIBUTACAO FROM KAVRO_FIS.SITUACAO_TRIBUTARIA
-                  WHERE CODIGO_SITUACAO_TRIBUTARIA = :ICMS), 0) TIPO_ICMS,
-       COALESCE((SELECT SUBSTITUICAO_TRIBUTARIA FROM KAVRO_FIS.SITUACAO_TRIBUTARIA
-                  WHERE CODIGO_SITUACAO_TRIBUTARIA = :ICMS), 0) SUBSTITUICAO_TRIBUTARIA,
-       COALESCE((SELECT CODIGO_TIPO_REDUCAO FROM KAVRO_FIS.SITUACAO_TRIBUTARIA
-                  WHERE CODIGO_SITUACAO_TRIBUTARIA = :ICMS), 0) TIPO_REDUCAO,
-       COALESCE((SELECT DIFERIMENTO FROM KAVRO_FIS.SITUACAO_TRIBUTARIA
-                  WHERE CODIGO_SITUACAO_TRIBUTARIA = :ICMS), 0) DIFERIMENTO,
-       COALESCE((SELECT CODIGO_TIPO_TRIBUTACAO FROM KAVRO_FIS.SITUACAO_TRIBUTARIA_IPI WHERE CODIGO = :IPI), 0) TIPO_IPI,
-       COALESCE((SELECT CODIGO_TIPO_TRIBUTACAO FROM KAVRO_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS
-                  WHERE CODIGO = :PIS_COFINS), 0) TIPO_PIS_COFINS)";
-
 const char *const TipoNaturezaCfop = R"(SELECT /*PRG# 6775*/ TIPO_NATUREZA FROM KAVRO_MAT.NATUREZA_OPERACAO
  WHERE CODIGO_NATUREZA_OPERACAO = :CFOP)";
 
@@ -714,17 +700,10 @@ void TributosItem::verifica_situacao(const FlagsSituacao &Flags)
     DataSet &n = nota();
     const auto campo = [&i](const char *c) -> Field & { return i.FieldByName(L(c)); };
 
-    TiposSituacaoItem T;
-    {
-        Query q(QStringLiteral("Data_Base"));
-        LeLinha(q, TiposDasSituacoes,
-              {{"ICMS", Variant(campo("CODIGO_SITUACAO_TRIBUTARIA").AsString().trimmed())},
-               {"IPI", Variant(campo("SITUACAO_TRIBUTARIA_IPI").AsString().trimmed())},
-               {"PIS_COFINS", Variant(campo("SITUACAO_TRIBUTARIA_PIS").AsString().trimmed())}});
-        T = {inteiro(q.FieldByName(QStringLiteral("TIPO_ICMS"))), inteiro(q.FieldByName(QStringLiteral("SUBSTITUICAO_TRIBUTARIA"))),
-             inteiro(q.FieldByName(QStringLiteral("TIPO_REDUCAO"))), inteiro(q.FieldByName(QStringLiteral("DIFERIMENTO"))),
-             inteiro(q.FieldByName(QStringLiteral("TIPO_IPI"))), inteiro(q.FieldByName(QStringLiteral("TIPO_PIS_COFINS")))};
-    }
+    const TiposSituacaoItem T = ItemEntradaSQL::TiposDasSituacoes(
+        Variant(campo("CODIGO_SITUACAO_TRIBUTARIA").AsString().trimmed()),
+        Variant(campo("SITUACAO_TRIBUTARIA_IPI").AsString().trimmed()),
+        Variant(campo("SITUACAO_TRIBUTARIA_PIS").AsString().trimmed()));
     V_Codigo_TipoTributacao = T.TipoIcms;
     V_Diferimento = T.Diferimento;
     V_CodigoTipoReducao = T.TipoReducao;
