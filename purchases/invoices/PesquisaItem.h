@@ -11,10 +11,17 @@
 #include <functional>
 
 class DBEdit;
+class Panel;
 class SpeedButton;
 class TF_DetailGridBase;
 
 namespace PesquisaItem {
+
+// A code box of the line with its description (Construtores::Codigo) and its
+// look-up button, the button named NomeBotao; the caption is UTF-8, the names
+// and columns Latin-1.
+DBEdit *CodigoComBotao(Panel *Pai, const char *Nome, const char *Rotulo, const char *Coluna, const char *Descricao,
+                       const char *NomeBotao, SpeedButton *&Botao);
 
 // Sql gives the statement when the button is pressed (it may depend on the
 // line or the invoice); Resultado is the column returned and Padrao the

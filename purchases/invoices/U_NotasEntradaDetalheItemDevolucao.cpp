@@ -132,16 +132,10 @@ TF_NotasEntradaDetalheItemDevolucao::TF_NotasEntradaDetalheItemDevolucao(QWidget
     const auto campo = [](Panel *pai, const char *nome, const char *rotulo, const char *coluna) {
         return Campo(pai, L(nome), S(rotulo), L(coluna));
     };
-    const auto codigo = [](Panel *pai, const char *nome, const char *rotulo, const char *coluna, const char *descricao,
-                           const char *botao, SpeedButton *&b) {
-        DBEdit *e = Codigo(pai, L(nome), S(rotulo), L(coluna), L(descricao));
-        b = BotaoDePesquisa(e);
-        b->setObjectName(L(botao));
-        return e;
-    };
+    using PesquisaItem::CodigoComBotao;
     Panel1 = new Panel(Client(), QStringLiteral("Panel1"));
     Client()->AddRow(Panel1);
-    DBEdit1 = codigo(Panel1, "DBEdit1", "Produto", "CODIGO_PRODUTO", "DESCRICAO_PRODUTO", "b_produto", b_produto);
+    DBEdit1 = CodigoComBotao(Panel1, "DBEdit1", "Produto", "CODIGO_PRODUTO", "DESCRICAO_PRODUTO", "b_produto", b_produto);
     DBEdit3 = campo(Panel1, "DBEdit3", "Quantidade", "QUANTIDADE");
     DBEdit2 = campo(Panel1, "DBEdit2", "Peso", "PESO");
     DBEdit4 = campo(Panel1, "DBEdit4", "Valor Unitário", "VALOR_UNITARIO");
@@ -154,8 +148,8 @@ TF_NotasEntradaDetalheItemDevolucao::TF_NotasEntradaDetalheItemDevolucao(QWidget
     auto *Panel2 = new Panel(Client(), QStringLiteral("Panel2"));
     Client()->AddRow(Panel2);
     Panel *trib = Grupo(Panel2, S("Tributação"));
-    DBEditCFOP = codigo(trib, "DBEditCFOP", "CFOP", "CODIGO_NATUREZA_OPERACAO", "DESCRICAO_NATUREZA_OPERACAO",
-                        "btn_cfop", btn_cfop);
+    DBEditCFOP = CodigoComBotao(trib, "DBEditCFOP", "CFOP", "CODIGO_NATUREZA_OPERACAO", "DESCRICAO_NATUREZA_OPERACAO",
+                                "btn_cfop", btn_cfop);
     DBEditSeguro = campo(trib, "DBEditSeguro", "Seguro", "VALOR_SEGURO");
     DBEditFrete = campo(trib, "DBEditFrete", "Frete", "VALOR_FRETE");
     DBEdit5 = campo(trib, "DBEdit5", "NCM", "NCM");
@@ -166,8 +160,8 @@ TF_NotasEntradaDetalheItemDevolucao::TF_NotasEntradaDetalheItemDevolucao(QWidget
     TabSheet5 = PageControl2->AddSheet(QStringLiteral("TabSheet5"), QStringLiteral("IPI"));
     TabSheet6 = PageControl2->AddSheet(QStringLiteral("TabSheet6"), QStringLiteral("PIS/COFINS"));
 
-    DBEdtSTributariaICMS = codigo(TabSheet3, "DBEdtSTributariaICMS", "Situação Tributária", "SITUACAO_TRIBUTARIA_ICMS",
-                                  "DESCRICAO_SITUACAO_TRIBUTARIA", "btn_STributaria", btn_STributaria);
+    DBEdtSTributariaICMS = CodigoComBotao(TabSheet3, "DBEdtSTributariaICMS", "Situação Tributária", "SITUACAO_TRIBUTARIA_ICMS",
+                                          "DESCRICAO_SITUACAO_TRIBUTARIA", "btn_STributaria", btn_STributaria);
     DBEdtAliquotaICMS = campo(TabSheet3, "DBEdtAliquotaICMS", "Alíquota (%)", "ALIQUOTA_ICMS_NFE");
     DBEdtReducaoICMS = campo(TabSheet3, "DBEdtReducaoICMS", "Redução Base (%)", "REDUCAO_BASE_ICMS");
     DBEdtBCICMS = campo(TabSheet3, "DBEdtBCICMS", "Base Cálculo", "BASE_CALCULO_ICMS");
@@ -179,17 +173,17 @@ TF_NotasEntradaDetalheItemDevolucao::TF_NotasEntradaDetalheItemDevolucao(QWidget
     DBEdtAliquotaICMSST = campo(TabSheet4, "DBEdtAliquotaICMSST", "Alíquota (%)", "ALIQUOTA_ICMS_ST");
     for (DBEdit *e : {DBEdtReducaoICMSST, DBEdtBCICMSST, DBEdtValorICMSST, DBEdtAliquotaICMSST})
         e->setEnabled(false);
-    DBEditSTributariaIPI = codigo(TabSheet5, "DBEditSTributariaIPI", "Situação Tributária", "SITUACAO_TRIBUTARIA_IPI",
-                                  "DESCRICAO_SITUACAO_IPI", "Btn_STributariaIPI", Btn_STributariaIPI);
+    DBEditSTributariaIPI = CodigoComBotao(TabSheet5, "DBEditSTributariaIPI", "Situação Tributária", "SITUACAO_TRIBUTARIA_IPI",
+                                          "DESCRICAO_SITUACAO_IPI", "Btn_STributariaIPI", Btn_STributariaIPI);
     DBEdtAliquotaIPI = campo(TabSheet5, "DBEdtAliquotaIPI", "Alíquota (%)", "ALIQUOTA_IPI_NFE");
     DBEdtBCIPI = campo(TabSheet5, "DBEdtBCIPI", "Base Cálculo", "BASE_CALCULO_IPI");
     DBEdtValorImpostoIPI = campo(TabSheet5, "DBEdtValorImpostoIPI", "Valor IPI", "VALOR_IPI_NFE");
-    DBEdit49 = codigo(TabSheet6, "DBEdit49", "Base Crédito", "CODIGO_BASE_CREDITO", "DESCRICAO_BASE_CREDITO",
-                      "b_base_credito", b_base_credito);
-    DBEdit50 = codigo(TabSheet6, "DBEdit50", "Tipo Crédito", "CODIGO_TIPO_CREDITO", "DESCRICAO_TIPO_CREDITO",
-                      "b_tipo_credito", b_tipo_credito);
-    DBEdit51 = codigo(TabSheet6, "DBEdit51", "Situação Tributária", "SITUACAO_TRIBUTARIA_PIS", "DESCRICAO_SITUACAO_PIS",
-                      "b_sit_pis_cofins", b_sit_pis_cofins);
+    DBEdit49 = CodigoComBotao(TabSheet6, "DBEdit49", "Base Crédito", "CODIGO_BASE_CREDITO", "DESCRICAO_BASE_CREDITO",
+                              "b_base_credito", b_base_credito);
+    DBEdit50 = CodigoComBotao(TabSheet6, "DBEdit50", "Tipo Crédito", "CODIGO_TIPO_CREDITO", "DESCRICAO_TIPO_CREDITO",
+                              "b_tipo_credito", b_tipo_credito);
+    DBEdit51 = CodigoComBotao(TabSheet6, "DBEdit51", "Situação Tributária", "SITUACAO_TRIBUTARIA_PIS", "DESCRICAO_SITUACAO_PIS",
+                              "b_sit_pis_cofins", b_sit_pis_cofins);
     DBEdit52 = campo(TabSheet6, "DBEdit52", "Base Cálculo", "BASE_CALCULO_PIS");
     DBEdit53 = campo(TabSheet6, "DBEdit53", "Alíquota PIS (%)", "ALIQUOTA_PERCENTUAL_PIS");
     DBEdit56 = campo(TabSheet6, "DBEdit56", "Valor PIS", "VALOR_PIS_NFE");

@@ -66,45 +66,39 @@ TF_NotasEntradaDetalheItemEspecie::TF_NotasEntradaDetalheItemEspecie(QWidget *Ow
     const auto campo = [](Panel *p, const char *nome, const char *rotulo, const char *coluna) {
         return Campo(p, QString::fromLatin1(nome), S(rotulo), QString::fromLatin1(coluna));
     };
-    const auto codigo = [](Panel *p, const char *nome, const char *rotulo, const char *coluna, const char *descricao,
-                           const char *botao, SpeedButton *&b) {
-        DBEdit *e = Codigo(p, QString::fromLatin1(nome), S(rotulo), QString::fromLatin1(coluna), QString::fromLatin1(descricao));
-        b = BotaoDePesquisa(e);
-        b->setObjectName(QString::fromLatin1(botao));
-        return e;
-    };
-    DBEdit1 = codigo(Panel1, "DBEdit1", "Espécie", "ID_ESPECIE_GADO", "DESCRICAO", "SpeedButton2", SpeedButton2);
+    using PesquisaItem::CodigoComBotao;
+    DBEdit1 = CodigoComBotao(Panel1, "DBEdit1", "Espécie", "ID_ESPECIE_GADO", "DESCRICAO", "SpeedButton2", SpeedButton2);
     DBEdit2 = campo(Panel1, "DBEdit2", "Quantidade", "QUANTIDADE");
     DBEdit3 = campo(Panel1, "DBEdit3", "Valor Unitário", "VALOR_UNITARIO");
-    DBEdit5 = codigo(Panel1, "DBEdit5", "Unidade", "CODIGO_UNIDADE_MEDIDA", "DESC_UNIDADE_MEDIDA", "SpeedButton3",
-                     SpeedButton3);
+    DBEdit5 = CodigoComBotao(Panel1, "DBEdit5", "Unidade", "CODIGO_UNIDADE_MEDIDA", "DESC_UNIDADE_MEDIDA", "SpeedButton3",
+                             SpeedButton3);
     DBEdit7 = campo(Panel1, "DBEdit7", "Valor Total", "VALOR_TOTAL");
     Panel *trib = Grupo(static_cast<Panel *>(Client()), S("Tributação"));
-    DBEdit18 = codigo(trib, "DBEdit18", "CFOP", "CODIGO_NATUREZA_OPERACAO", "DESCRICAO_NATUREZA_OPERACAO", "b_cfop", b_cfop);
+    DBEdit18 = CodigoComBotao(trib, "DBEdit18", "CFOP", "CODIGO_NATUREZA_OPERACAO", "DESCRICAO_NATUREZA_OPERACAO", "b_cfop", b_cfop);
     DBEdit4 = campo(trib, "DBEdit4", "NCM", "NCM");
     PageControl4 = new PageControl(trib, QStringLiteral("PageControl4"));
     trib->AddRow(PageControl4);
     TabSheet10 = PageControl4->AddSheet(QStringLiteral("TabSheet10"), QStringLiteral("ICMS"));
     TabSheet12 = PageControl4->AddSheet(QStringLiteral("TabSheet12"), QStringLiteral("IPI"));
     TabSheet13 = PageControl4->AddSheet(QStringLiteral("TabSheet13"), QStringLiteral("PIS/COFINS"));
-    DBEdit20 = codigo(TabSheet10, "DBEdit20", "Situação Tributária", "CODIGO_SITUACAO_TRIBUTARIA",
-                      "DESCRICAO_SITUACAO_TRIBUTARIA", "b_STributaria", b_STributaria);
+    DBEdit20 = CodigoComBotao(TabSheet10, "DBEdit20", "Situação Tributária", "CODIGO_SITUACAO_TRIBUTARIA",
+                              "DESCRICAO_SITUACAO_TRIBUTARIA", "b_STributaria", b_STributaria);
     DBEdit6 = campo(TabSheet10, "DBEdit6", "Alíquota (%)", "ALIQUOTA_ICMS");
     DBEdit16 = campo(TabSheet10, "DBEdit16", "Redução Base (%)", "REDUCAO_BASE_ICMS");
     DBEdit43 = campo(TabSheet10, "DBEdit43", "Base Cálculo", "BASE_CALCULO_ICMS");
     DBEdit44 = campo(TabSheet10, "DBEdit44", "Valor ICMS", "VALOR_ICMS_NFE");
     Edt_IcmsDiferido = campo(TabSheet10, "Edt_IcmsDiferido", "ICMS Diferido (%)", "ICMS_DIFERIDO");
-    DBEdit38 = codigo(TabSheet12, "DBEdit38", "Situação Tributária", "SITUACAO_TRIBUTARIA_IPI", "DESCRICAO_SITUACAO_IPI",
-                      "b_pesquisa_st_ipi", b_pesquisa_st_ipi);
+    DBEdit38 = CodigoComBotao(TabSheet12, "DBEdit38", "Situação Tributária", "SITUACAO_TRIBUTARIA_IPI", "DESCRICAO_SITUACAO_IPI",
+                              "b_pesquisa_st_ipi", b_pesquisa_st_ipi);
     DBEdit8 = campo(TabSheet12, "DBEdit8", "Alíquota (%)", "ALIQUOTA_IPI_NFE");
     DBEdit47 = campo(TabSheet12, "DBEdit47", "Base Cálculo", "BASE_CALCULO_IPI");
     DBEdit48 = campo(TabSheet12, "DBEdit48", "Valor IPI", "VALOR_IPI_NFE");
-    DBEdit49 = codigo(TabSheet13, "DBEdit49", "Base Crédito", "CODIGO_BASE_CREDITO_PISCOFINS", "DESCRICAO_BASE_CREDITO",
-                      "b_base_credito", b_base_credito);
-    DBEdit50 = codigo(TabSheet13, "DBEdit50", "Tipo Crédito", "CODIGO_TIPO_CREDITO_PISCOFINS", "DESCRICAO_TIPO_CREDITO",
-                      "b_tipo_credito", b_tipo_credito);
-    DBEdit51 = codigo(TabSheet13, "DBEdit51", "Situação Tributária", "SITUACAO_TRIBUTARIA_PIS",
-                      "DESCRICAO_SITUACAO_PIS_COFINS", "b_sit_pis_cofins", b_sit_pis_cofins);
+    DBEdit49 = CodigoComBotao(TabSheet13, "DBEdit49", "Base Crédito", "CODIGO_BASE_CREDITO_PISCOFINS", "DESCRICAO_BASE_CREDITO",
+                              "b_base_credito", b_base_credito);
+    DBEdit50 = CodigoComBotao(TabSheet13, "DBEdit50", "Tipo Crédito", "CODIGO_TIPO_CREDITO_PISCOFINS", "DESCRICAO_TIPO_CREDITO",
+                              "b_tipo_credito", b_tipo_credito);
+    DBEdit51 = CodigoComBotao(TabSheet13, "DBEdit51", "Situação Tributária", "SITUACAO_TRIBUTARIA_PIS",
+                              "DESCRICAO_SITUACAO_PIS_COFINS", "b_sit_pis_cofins", b_sit_pis_cofins);
     DBEdit52 = campo(TabSheet13, "DBEdit52", "Base Cálculo", "BASE_CALCULO_PIS");
     DBEdit53 = campo(TabSheet13, "DBEdit53", "Alíquota PIS (%)", "ALIQUOTA_PERCENTUAL_PIS");
     DBEdit54 = campo(TabSheet13, "DBEdit54", "Alíquota COFINS (%)", "ALIQUOTA_PERCENTUAL_COFINS");

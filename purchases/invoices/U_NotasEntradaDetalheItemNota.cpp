@@ -44,24 +44,18 @@ TF_NotasEntradaDetalheItemNota::TF_NotasEntradaDetalheItemNota(QWidget *Owner) :
     setObjectName(QStringLiteral("F_NotasEntradaDetalheItemNota"));
     SetCaption(S("Detalhe dos Itens  da Nota de Entrada"));
     Panel *p = Client();
-    const auto codigo = [](Panel *pai, const char *nome, const char *rotulo, const char *coluna, const char *descricao,
-                           const char *botao, SpeedButton *&b) {
-        DBEdit *e = Codigo(pai, L(nome), S(rotulo), L(coluna), L(descricao));
-        b = BotaoDePesquisa(e);
-        b->setObjectName(L(botao));
-        return e;
-    };
+    using PesquisaItem::CodigoComBotao;
     const auto campo = [](Panel *pai, const char *nome, const char *rotulo, const char *coluna) {
         return Campo(pai, L(nome), S(rotulo), L(coluna));
     };
     DBEdit1 = campo(p, "DBEdit1", "Descrição", "DESCRICAO");
-    DBEdit2 = codigo(p, "DBEdit2", "Unidade", "CODIGO_UNIDADE_MEDIDA", "DESCRICAO_UNIDADE_MEDIDA", "SpeedButton1",
-                     SpeedButton1);
+    DBEdit2 = CodigoComBotao(p, "DBEdit2", "Unidade", "CODIGO_UNIDADE_MEDIDA", "DESCRICAO_UNIDADE_MEDIDA", "SpeedButton1",
+                             SpeedButton1);
     DBEdit3 = campo(p, "DBEdit3", "Quantidade", "QUANTIDADE");
     DBEdit4 = campo(p, "DBEdit4", "Kg", "PESO");
     DBEdit5 = campo(p, "DBEdit5", "Valor Unitário", "VALOR_UNITARIO");
-    DBEdit11 = codigo(p, "DBEdit11", "Classificação Fiscal", "CODIGO_CLASSIFICACAO_FISCAL",
-                      "DESCRICAO_CLASSIFICACAO_FISCAL", "b_classificacao_fiscal", b_classificacao_fiscal);
+    DBEdit11 = CodigoComBotao(p, "DBEdit11", "Classificação Fiscal", "CODIGO_CLASSIFICACAO_FISCAL",
+                              "DESCRICAO_CLASSIFICACAO_FISCAL", "b_classificacao_fiscal", b_classificacao_fiscal);
     lblValorTotal = campo(p, "lblValorTotal", "Valor Total", "Valor Total");
     lblValorTotal->SetReadOnly(true);
     lblValorTotal->setFocusPolicy(Qt::NoFocus);
@@ -77,26 +71,26 @@ TF_NotasEntradaDetalheItemNota::TF_NotasEntradaDetalheItemNota(QWidget *Owner) :
     tbsIpi = pcTrbutacao->AddSheet(QStringLiteral("tbsIpi"), QStringLiteral("IPI"));
     tbsPisCofins = pcTrbutacao->AddSheet(QStringLiteral("tbsPisCofins"), QStringLiteral("PIS/COFINS"));
 
-    DBEdit9 = codigo(tbsIcms, "DBEdit9", "Situação Tributária", "CODIGO_SITUACAO_TRIBUTARIA",
-                     "DESCRICAO_SITUACAO_TRIBUTARIA", "SpeedButton2", SpeedButton2);
+    DBEdit9 = CodigoComBotao(tbsIcms, "DBEdit9", "Situação Tributária", "CODIGO_SITUACAO_TRIBUTARIA",
+                             "DESCRICAO_SITUACAO_TRIBUTARIA", "SpeedButton2", SpeedButton2);
     DBEdit9->SetCharCase(EditCharCase::UpperCase);
     DBEdit6 = campo(tbsIcms, "DBEdit6", "Alíquota (%)", "ALIQUOTA_ICMS");
     DBEdit7 = campo(tbsIcms, "DBEdit7", "Redução (%)", "REDUCAO_ICMS");
     Edt_IcmsDiferido = campo(tbsIcms, "Edt_IcmsDiferido", "ICMS Diferido (%)", "ICMS_DIFERIDO");
     dbeValorIcms = campo(tbsIcms, "dbeValorIcms", "Valor ICMS", "VALOR_ICMS_NFE");
-    DBEdit10 = codigo(tbsIpi, "DBEdit10", "Situação Tributária", "SITUACAO_TRIBUTARIA_IPI", "DESCRICAO_SITUACAO_IPI",
-                      "SpeedButton3", SpeedButton3);
+    DBEdit10 = CodigoComBotao(tbsIpi, "DBEdit10", "Situação Tributária", "SITUACAO_TRIBUTARIA_IPI", "DESCRICAO_SITUACAO_IPI",
+                              "SpeedButton3", SpeedButton3);
     DBEdit8 = campo(tbsIpi, "DBEdit8", "Alíquota (%)", "ALIQUOTA_IPI");
     dbeValorIpi = campo(tbsIpi, "dbeValorIpi", "Valor IPI", "VALOR_IPI");
-    dbeBaseCreditoPisCofins = codigo(tbsPisCofins, "dbeBaseCreditoPisCofins", "Base Crédito",
-                                     "CODIGO_BASE_CREDITO_PISCOFINS", "DESC_BASE_CREDITO_PC", "btnBaseCreditoPisCofins",
-                                     btnBaseCreditoPisCofins);
-    dbeTipoCreditoPisCofins = codigo(tbsPisCofins, "dbeTipoCreditoPisCofins", "Tipo Crédito",
-                                     "CODIGO_TIPO_CREDITO_PISCOFINS", "DESC_TIPO_CREDITO_PC", "btnTipoCreditoPisCofins",
-                                     btnTipoCreditoPisCofins);
-    dbeSituacaoTributariaPisCofins = codigo(tbsPisCofins, "dbeSituacaoTributariaPisCofins", "Situação Tributária",
-                                            "SITUACAO_TRIBUTARIA_PIS", "ST_PIS_COFINS",
-                                            "btnSituacaoTributariaPisCofins", btnSituacaoTributariaPisCofins);
+    dbeBaseCreditoPisCofins = CodigoComBotao(tbsPisCofins, "dbeBaseCreditoPisCofins", "Base Crédito",
+                                             "CODIGO_BASE_CREDITO_PISCOFINS", "DESC_BASE_CREDITO_PC", "btnBaseCreditoPisCofins",
+                                             btnBaseCreditoPisCofins);
+    dbeTipoCreditoPisCofins = CodigoComBotao(tbsPisCofins, "dbeTipoCreditoPisCofins", "Tipo Crédito",
+                                             "CODIGO_TIPO_CREDITO_PISCOFINS", "DESC_TIPO_CREDITO_PC", "btnTipoCreditoPisCofins",
+                                             btnTipoCreditoPisCofins);
+    dbeSituacaoTributariaPisCofins = CodigoComBotao(tbsPisCofins, "dbeSituacaoTributariaPisCofins", "Situação Tributária",
+                                                    "SITUACAO_TRIBUTARIA_PIS", "ST_PIS_COFINS",
+                                                    "btnSituacaoTributariaPisCofins", btnSituacaoTributariaPisCofins);
     dbeBaseCalculoPisCofins = campo(tbsPisCofins, "dbeBaseCalculoPisCofins", "Base Cálculo", "BASE_CALCULO_PIS");
     dbeAliquotaPis = campo(tbsPisCofins, "dbeAliquotaPis", "Alíquota PIS (%)", "ALIQUOTA_PERCENTUAL_PIS");
     dbeAliquotaCofins = campo(tbsPisCofins, "dbeAliquotaCofins", "Alíquota COFINS (%)", "ALIQUOTA_PERCENTUAL_COFINS");
