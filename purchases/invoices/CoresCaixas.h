@@ -4,9 +4,13 @@
 // clWindow; a closed one disabled on clInactiveBorder; a read-only or
 // disabled one of some windows on clMenu.
 
+#include "platform/ui/Controls.h"
+
 #include <QColor>
 #include <QPalette>
 #include <QWidget>
+
+#include <initializer_list>
 
 namespace CoresCaixas {
 
@@ -26,6 +30,16 @@ inline void AbreCaixa(QWidget *Caixa, bool Aberta, const QColor &Fechada = CorBo
 {
     Caixa->setEnabled(Aberta);
     Pinta(Caixa, Aberta ? CorJanela : Fechada);
+}
+
+// A line's value boxes (quantity, weight, price) are typed only by a clerk
+// allowed to change invoices: open on clWindow, else read-only on clMenu.
+inline void AbreValores(std::initializer_list<Edit *> Caixas, bool Autorizado)
+{
+    for (Edit *e : Caixas) {
+        e->SetReadOnly(!Autorizado);
+        Pinta(e, Autorizado ? CorJanela : CorMenu);
+    }
 }
 
 } // namespace CoresCaixas

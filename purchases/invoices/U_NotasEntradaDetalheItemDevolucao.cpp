@@ -308,11 +308,7 @@ void TF_NotasEntradaDetalheItemDevolucao::FormShow(QObject *Sender)
 {
     FirstTabField = DBEditCFOP;
     TF_DetailGrid5::FormShow(Sender);
-    const bool autorizado = Detalhe && Detalhe->usuario_autorizado_alterar_notas();
-    for (DBEdit *e : {DBEdit3, DBEdit2, DBEdit4}) {
-        e->SetReadOnly(!autorizado);
-        CoresCaixas::Pinta(e, autorizado ? CoresCaixas::CorJanela : CoresCaixas::CorMenu);
-    }
+    CoresCaixas::AbreValores({DBEdit3, DBEdit2, DBEdit4}, Detalhe && Detalhe->usuario_autorizado_alterar_notas());
     DataSet &l = linha();
     for (DBEdit *e : {DBEdtAliquotaICMS, DBEdtReducaoICMS})
         antes_[e] = l.FieldByName(e->DataLink().DataField()).AsString();

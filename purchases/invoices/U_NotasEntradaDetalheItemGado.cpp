@@ -179,9 +179,7 @@ void TF_NotasEntradaDetalheItemEspecie::FormShow(QObject *Sender)
     FirstTabField = DBEdit18;
     TF_DetailGrid5::FormShow(Sender);
     PageControl4->SetActivePage(TabSheet10);
-    const bool autorizado = Detalhe && Detalhe->usuario_autorizado_alterar_notas();
-    for (DBEdit *e : {DBEdit2, DBEdit3})
-        CoresCaixas::Pinta(e, autorizado ? CoresCaixas::CorJanela : CoresCaixas::CorMenu);
+    CoresCaixas::AbreValores({DBEdit2, DBEdit3}, Detalhe && Detalhe->usuario_autorizado_alterar_notas());
     if (editando(MainTable))
         verifica_situacao({});
     codigo_situacao_tributaria_old = codigo_situacao_tributaria_new =

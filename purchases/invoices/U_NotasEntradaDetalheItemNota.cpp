@@ -160,11 +160,7 @@ void TF_NotasEntradaDetalheItemNota::FormShow(QObject *Sender)
 {
     FirstTabField = DBEdit2;
     TF_DetailGrid5::FormShow(Sender);
-    const bool autorizado = Detalhe && Detalhe->usuario_autorizado_alterar_notas();
-    for (DBEdit *e : {DBEdit3, DBEdit4, DBEdit5}) {
-        e->SetReadOnly(!autorizado);
-        CoresCaixas::Pinta(e, autorizado ? CoresCaixas::CorJanela : CoresCaixas::CorMenu);
-    }
+    CoresCaixas::AbreValores({DBEdit3, DBEdit4, DBEdit5}, Detalhe && Detalhe->usuario_autorizado_alterar_notas());
     // The stored codes decide descriptions and boxes; a refused IPI code
     // leaves the rest of the opening undone (the window stays usable).
     DBEdit9Exit();
