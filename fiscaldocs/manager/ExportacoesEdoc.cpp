@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int ChaveRomaneios = 14;
+using U_eDoc::ChaveRomaneios;
 constexpr int ChaveCTe = 15;
 constexpr int ChaveMDFe = 16;
 // The service invoices handed to the NFS-e entry.

@@ -35,13 +35,12 @@ using U_eDoc::clGreen;
 
 // IN-lists: the selection, the notes and invoices of a boleto run, the
 // titles of a PlugBoleto run and of its print, the shipping lists of a
-// PlugBoleto run and the window's shipping lists.
+// PlugBoleto run.
 constexpr int ChaveNotasBoleto = 7;
 constexpr int ChaveNotasSaidaBoleto = 9;
 constexpr int ChaveTitulosBoleto = 10;
 constexpr int ChaveTitulosSolicitados = 12;
 constexpr int ChaveRomaneiosBoleto = 13;
-constexpr int ChaveRomaneiosJanela = 14;
 
 void exibirLog(const QString &texto, int cor)
 {
