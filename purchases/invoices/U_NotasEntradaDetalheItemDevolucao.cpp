@@ -115,6 +115,9 @@ bool suframaValido(const DataSet &Nota, const Variant &Emissao)
     return validade.AsDateTime().toQDate() >= Emissao.toDateTime().toQDate();
 }
 
+// ICMS, ICMS ST and IPI: what a changed ICMS or IPI figure recomputes.
+const ImpostosDevolucao SemPisCofins{.Pis = false, .Cofins = false};
+
 void caixa(std::initializer_list<QWidget *> Caixas, EstadoCaixa Estado)
 {
     if (Estado == EstadoCaixa::Inalterada)
@@ -193,20 +196,15 @@ TF_NotasEntradaDetalheItemDevolucao::TF_NotasEntradaDetalheItemDevolucao(QWidget
     // The watched boxes: a changed quantity, weight, insurance or freight
     // recomputes every tax; a changed ICMS, ICMS ST or IPI figure the three.
     const ImpostosDevolucao todos;
-    ImpostosDevolucao tres;
-    tres.Pis = tres.Cofins = false;
     const auto total = [this] { Valor_Total(); };
     const auto recalcula = [this](ImpostosDevolucao i) { return [this, i] { RecalculaImpostosDevolucao(i); }; };
     vigia(DBEdit3, total, recalcula(todos));
     vigia(DBEdit2, total, recalcula(todos));
     vigia(DBEditSeguro, {}, recalcula(todos));
     vigia(DBEditFrete, {}, recalcula(todos));
-    vigia(DBEdtAliquotaICMS, {}, [this, tres] {
-        VerificaSituacaoDevolucao();
-        RecalculaImpostosDevolucao(tres);
-    });
+    vigia(DBEdtAliquotaICMS, {}, [this] { recalculaSemPisCofins(); });
     for (DBEdit *e : {DBEdtReducaoICMS, DBEdtReducaoICMSST, DBEdtAliquotaICMSST, DBEdtAliquotaIPI})
-        vigia(e, {}, recalcula(tres));
+        vigia(e, {}, recalcula(SemPisCofins));
     DBEdit4->OnExit = [this](QObject *) { Valor_Total(); };
     edtIcmsDiferido->OnExit = [this](QObject *) { edtIcmsDiferidoExit(); };
     for (DBEdit *e : {DBEdit53, DBEdit54})
@@ -444,12 +442,8 @@ void TF_NotasEntradaDetalheItemDevolucao::DBEdtSTributariaICMSExit()
             .SetValue(RetornaValorCampo(QStringLiteral("KAVRO_FIS.SITUACAO_TRIBUTARIA"), QStringLiteral("DESCRICAO"),
                                         QStringLiteral("CODIGO_SITUACAO_TRIBUTARIA"), QString(), Variant(cst.trimmed())));
     // Typing a code into an empty box recomputes nothing.
-    if (cst != sit_trib_Old && !sit_trib_Old.isEmpty()) {
-        ImpostosDevolucao tres;
-        tres.Pis = tres.Cofins = false;
-        VerificaSituacaoDevolucao();
-        RecalculaImpostosDevolucao(tres);
-    }
+    if (cst != sit_trib_Old && !sit_trib_Old.isEmpty())
+        recalculaSemPisCofins();
 }
 
 void TF_NotasEntradaDetalheItemDevolucao::DBEditSTributariaIPIExit()
@@ -472,12 +466,8 @@ void TF_NotasEntradaDetalheItemDevolucao::DBEditSTributariaIPIExit()
         .SetValue(RetornaValorCampo(QStringLiteral("KAVRO_FIS.SITUACAO_TRIBUTARIA_IPI"), QStringLiteral("DESCRICAO"),
                                     QStringLiteral("CODIGO"), QString(), Variant(cst)));
     l.FieldByName(QStringLiteral("CODIGO_TIPO_TRIBUTACAO_IPI")).SetAsInteger(situacao ? situacao->CodigoTipoTributacao : 0);
-    if (cst != sit_trib_IPI_Old) {
-        ImpostosDevolucao tres;
-        tres.Pis = tres.Cofins = false;
-        VerificaSituacaoDevolucao();
-        RecalculaImpostosDevolucao(tres);
-    }
+    if (cst != sit_trib_IPI_Old)
+        recalculaSemPisCofins();
 }
 
 void TF_NotasEntradaDetalheItemDevolucao::DBEdit51Exit()
@@ -536,10 +526,7 @@ void TF_NotasEntradaDetalheItemDevolucao::DBEdit50Exit()
 
 void TF_NotasEntradaDetalheItemDevolucao::edtIcmsDiferidoExit()
 {
-    ImpostosDevolucao tres;
-    tres.Pis = tres.Cofins = false;
-    VerificaSituacaoDevolucao();
-    RecalculaImpostosDevolucao(tres);
+    recalculaSemPisCofins();
 }
 
 // --- The recomputation ----------------------------------------------------------------------------
@@ -568,6 +555,12 @@ void TF_NotasEntradaDetalheItemDevolucao::VerificaSituacaoDevolucao()
     caixa({DBEdtReducaoICMS}, c.ReducaoBaseIcms);
     caixa({DBEdtBCICMS}, c.BaseIcms);
     caixa({DBEdtBCICMSST, DBEdtAliquotaICMSST, DBEdtReducaoICMSST, DBEdtValorICMSST}, c.IcmsSt);
+}
+
+void TF_NotasEntradaDetalheItemDevolucao::recalculaSemPisCofins()
+{
+    VerificaSituacaoDevolucao();
+    RecalculaImpostosDevolucao(SemPisCofins);
 }
 
 void TF_NotasEntradaDetalheItemDevolucao::RecalculaImpostosDevolucao(const ImpostosDevolucao &Impostos)

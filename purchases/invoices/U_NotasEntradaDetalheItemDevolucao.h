@@ -89,6 +89,8 @@ private:
     // A refused code: the message, its tab shown, the focus back, a silent end.
     [[noreturn]] void recusa(const std::optional<taxrules::MensagemFiscal> &Mensagem, TabSheet *Aba, DBEdit *Caixa);
     void validaCredito(taxrules::TipoCredito Tipo, const char *Sql, const char *Codigo, const char *Descricao);
+    // The CSTs' boxes, then ICMS, ICMS ST and IPI recomputed (PIS/COFINS left as they are).
+    void recalculaSemPisCofins();
 };
 
 extern TF_NotasEntradaDetalheItemDevolucao *F_NotasEntradaDetalheItemDevolucao;
