@@ -1,9 +1,10 @@
--- Demo document models (written by db/modelos/gera_demo.py from the files of
--- db/modelos/; do not edit by hand): group 1 with its folder, whose users are
--- the demo logins; the report model 1 "Relação de Notas do Romaneio"; the
--- commitment term 2 (ODT), the model of company 1's sales parameters; and the
--- transport declaration 3 (DOCX). The shipping lists of a list parameter reach
--- the queries as IN-list values under its ORDEM (1).
+-- Demo document models: group 1 with its folder, whose users are the demo
+-- logins; the report model 1 "Relação de Notas do Romaneio"; the commitment
+-- term 2 (ODT), the model of company 1's sales parameters; and the transport
+-- declaration 3 (DOCX). The shipping lists of a list parameter reach the
+-- queries as IN-list values under its ORDEM (1). The models, their queries and
+-- parameters are written by db/modelos/gera_demo.py from the files of
+-- db/modelos/ between its marks; the rows around them are written here.
 
 INSERT INTO kavro.grupo_documento (id_grupo_documento, descricao) VALUES (1, 'Documentos Comerciais')
 ON CONFLICT DO NOTHING;
@@ -11,6 +12,8 @@ INSERT INTO kavro.grupo_documento_pasta (id_grupo_documento_pasta, id_grupo_docu
 VALUES (1, 1, 'Expedição') ON CONFLICT DO NOTHING;
 INSERT INTO kavro.grupo_documento_usuario (id_grupo_documento, usuario) VALUES (1, 'ANA'), (1, 'BRUNO')
 ON CONFLICT DO NOTHING;
+
+-- Written by db/modelos/gera_demo.py from here to its end mark: do not edit by hand.
 
 INSERT INTO kavro.modelo_documento (id_modelo_documento, descricao, tipo, nome_arquivo, modelo,
     id_grupo_documento_pasta)
@@ -136,6 +139,7 @@ INSERT INTO kavro.modelo_documento_parametro (id_modelo_documento, nome, label, 
     tamanho, ordem)
 VALUES (3, 'ROMANEIO', 'Romaneio', 'Numérico', '1', 80, 1)
 ON CONFLICT DO NOTHING;
+-- End of what db/modelos/gera_demo.py writes.
 
 UPDATE kavro_ven.parametros SET id_documento_termo_compromisso = 2
  WHERE codigo_empresa = 1 AND id_documento_termo_compromisso IS NULL;

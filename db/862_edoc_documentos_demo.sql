@@ -1,5 +1,6 @@
--- Demo rows of the manager's "Documentos" button (written by
--- db/modelos/gera_demo_documentos.py; do not edit by hand).
+-- Demo rows of the manager's "Documentos" button. The two CT-e document
+-- models and their queries are written by db/modelos/gera_demo_documentos.py
+-- between its marks; the rows around them are written here.
 --
 -- NF-e: shipping list 862 of company 1 with two authorised notes:
 --   862001  invoice 8621 (86201), collection species 862 "DUPLICATA
@@ -15,6 +16,8 @@
 -- declaration model 8622; company 1's contract model is 8621. The CT-e has
 -- freight letter 862001 and the trip the fuel order 8621. Both models read
 -- the CT-e of IN-list 17.
+
+-- Written by db/modelos/gera_demo_documentos.py from here to its end mark: do not edit by hand.
 
 INSERT INTO kavro.modelo_documento (id_modelo_documento, descricao, tipo, nome_arquivo, modelo,
     id_grupo_documento_pasta)
@@ -80,6 +83,7 @@ VALUES (8622, 8622, 'Declaracao', 'SELECT C.NUMERO_DOCUMENTO AS CTE, E.RAZAO_SOC
            ELSE C.TOMADOR_ID_ENTIDADE END
  WHERE C.ID_CTE IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 17)')
 ON CONFLICT DO NOTHING;
+-- End of what db/modelos/gera_demo_documentos.py writes.
 
 -- The CT-e documents' configuration.
 UPDATE kavro_ven.parametros SET id_modelo_documento_contrato = 8621

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Writes db/860_edoc_modelos_demo.sql: the demo document models, their
+"""Writes the demo document models of db/860_edoc_modelos_demo.sql, their
 queries and parameters, and the templates from the files of this folder (the
 report template text as it stands, the ODT and DOCX packages zipped from their
 hand-written XML parts). Run it again after changing a part:
-    python3 db/modelos/gera_demo.py"""
+    python3 db/modelos/gera_demo.py
+It rewrites only the lines between the file's begin and end marks; the rows
+around them (the models' group, the sales parameters' model) are written by
+hand in the .sql file itself."""
 import base64
 import io
 import pathlib
@@ -43,21 +46,6 @@ def bytea(dados):
     linhas = "\n".join(texto[i:i + 100] for i in range(0, len(texto), 100))
     return f"decode('\n{linhas}', 'base64')"
 
-
-CABECALHO = """-- Demo document models (written by db/modelos/gera_demo.py from the files of
--- db/modelos/; do not edit by hand): group 1 with its folder, whose users are
--- the demo logins; the report model 1 "Relação de Notas do Romaneio"; the
--- commitment term 2 (ODT), the model of company 1's sales parameters; and the
--- transport declaration 3 (DOCX). The shipping lists of a list parameter reach
--- the queries as IN-list values under its ORDEM (1).
-
-INSERT INTO kavro.grupo_documento (id_grupo_documento, descricao) VALUES (1, 'Documentos Comerciais')
-ON CONFLICT DO NOTHING;
-INSERT INTO kavro.grupo_documento_pasta (id_grupo_documento_pasta, id_grupo_documento, descricao)
-VALUES (1, 1, 'Expedição') ON CONFLICT DO NOTHING;
-INSERT INTO kavro.grupo_documento_usuario (id_grupo_documento, usuario) VALUES (1, 'ANA'), (1, 'BRUNO')
-ON CONFLICT DO NOTHING;
-"""
 
 ROMANEIOS_DA_LISTA = "NS.SEQUENCIAL_ROMANEIO::text IN (SELECT TRIM(C.CARACTER) FROM KAVRO.CLAUSULA_IN C WHERE C.CHAVE = 1)"
 
@@ -117,17 +105,30 @@ ON CONFLICT DO NOTHING;
     return sql
 
 
-def main():
-    sql = [CABECALHO] + modelos_e_consultas(MODELOS, CONSULTAS)
-    for modelo, nome, label, tipo, padrao, tamanho, ordem in PARAMETROS:
-        sql.append(f"""INSERT INTO kavro.modelo_documento_parametro (id_modelo_documento, nome, label, tipo, valor_default,
+def parametros(lista):
+    """The INSERTs of the models' parameters."""
+    return [f"""INSERT INTO kavro.modelo_documento_parametro (id_modelo_documento, nome, label, tipo, valor_default,
     tamanho, ordem)
 VALUES ({modelo}, {texto(nome)}, {texto(label)}, {texto(tipo)}, {texto(padrao)}, {tamanho}, {ordem})
 ON CONFLICT DO NOTHING;
-""")
-    sql.append("UPDATE kavro_ven.parametros SET id_documento_termo_compromisso = 2\n"
-               " WHERE codigo_empresa = 1 AND id_documento_termo_compromisso IS NULL;\n")
-    SAIDA.write_text("\n".join(sql))
+""" for modelo, nome, label, tipo, padrao, tamanho, ordem in lista]
+
+
+def reescreve(saida, gerador, sql):
+    """Writes the statements SQL between the begin and end marks of the file
+    SAIDA, keeping the hand-written rows before and after them as they stand."""
+    inicio = f"-- Written by db/modelos/{gerador} from here to its end mark: do not edit by hand.\n"
+    fim = f"-- End of what db/modelos/{gerador} writes.\n"
+    texto = saida.read_text()
+    if texto.count(inicio) != 1 or texto.count(fim) != 1 or texto.index(inicio) > texto.index(fim):
+        raise SystemExit(f"{saida}: wants one line {inicio.strip()!r} and, after it, one line {fim.strip()!r}")
+    antes, resto = texto.split(inicio)
+    _, depois = resto.split(fim)
+    saida.write_text(antes + inicio + "\n" + "\n".join(sql) + fim + depois)
+
+
+def main():
+    reescreve(SAIDA, "gera_demo.py", modelos_e_consultas(MODELOS, CONSULTAS) + parametros(PARAMETROS))
 
 
 if __name__ == "__main__":
