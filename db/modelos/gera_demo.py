@@ -27,16 +27,20 @@ def pacote(partes):
     return buf.getvalue()
 
 
+# The parts every package of one kind shares (the ODT manifest, the DOCX
+# content types and relationships) stand once, in pacote_odt/ and
+# pacote_docx/; a model's folder holds only its content.xml or document.xml.
 def odt(pasta):
     return pacote([("mimetype", b"application/vnd.oasis.opendocument.text", zipfile.ZIP_STORED),
-                   ("META-INF/manifest.xml", (AQUI / pasta / "manifest.xml").read_bytes(), zipfile.ZIP_DEFLATED),
+                   ("META-INF/manifest.xml", (AQUI / "pacote_odt" / "manifest.xml").read_bytes(), zipfile.ZIP_DEFLATED),
                    ("content.xml", (AQUI / pasta / "content.xml").read_bytes(), zipfile.ZIP_DEFLATED)])
 
 
 def docx(pasta):
-    return pacote([(nome, (AQUI / pasta / arquivo).read_bytes(), zipfile.ZIP_DEFLATED)
-                   for nome, arquivo in (("[Content_Types].xml", "content_types.xml"), ("_rels/.rels", "rels.xml"),
-                                         ("word/document.xml", "document.xml"))])
+    return pacote([(nome, arquivo.read_bytes(), zipfile.ZIP_DEFLATED)
+                   for nome, arquivo in (("[Content_Types].xml", AQUI / "pacote_docx" / "content_types.xml"),
+                                         ("_rels/.rels", AQUI / "pacote_docx" / "rels.xml"),
+                                         ("word/document.xml", AQUI / pasta / "document.xml"))])
 
 
 def bytea(dados):
