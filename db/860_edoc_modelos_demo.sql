@@ -126,18 +126,10 @@ VALUES (3, 3, 'Declaracao', 'SELECT NS.SEQUENCIAL_ROMANEIO AS ROMANEIO, E.RAZAO_
 ON CONFLICT DO NOTHING;
 
 INSERT INTO kavro.modelo_documento_parametro (id_modelo_documento, nome, label, tipo, valor_default,
-    tamanho, ordem)
-VALUES (1, 'SEQUENCIAL_ROMANEIO', 'Romaneios', 'Lista de Valores', NULL, 120, 1)
-ON CONFLICT DO NOTHING;
-
-INSERT INTO kavro.modelo_documento_parametro (id_modelo_documento, nome, label, tipo, valor_default,
-    tamanho, ordem)
-VALUES (2, 'SEQUENCIAL_ROMANEIO', 'Romaneios', 'Lista de Valores', NULL, 120, 1)
-ON CONFLICT DO NOTHING;
-
-INSERT INTO kavro.modelo_documento_parametro (id_modelo_documento, nome, label, tipo, valor_default,
-    tamanho, ordem)
-VALUES (3, 'ROMANEIO', 'Romaneio', 'Numérico', '1', 80, 1)
+    tamanho, ordem) VALUES
+    (1, 'SEQUENCIAL_ROMANEIO', 'Romaneios', 'Lista de Valores', NULL, 120, 1),
+    (2, 'SEQUENCIAL_ROMANEIO', 'Romaneios', 'Lista de Valores', NULL, 120, 1),
+    (3, 'ROMANEIO', 'Romaneio', 'Numérico', '1', 80, 1)
 ON CONFLICT DO NOTHING;
 -- End of what db/modelos/gera_demo.py writes.
 

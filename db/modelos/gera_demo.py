@@ -110,12 +110,15 @@ ON CONFLICT DO NOTHING;
 
 
 def parametros(lista):
-    """The INSERTs of the models' parameters."""
+    """The INSERT of the models' parameters, a row each."""
+    linhas = ",\n".join(f"    ({modelo}, {texto(nome)}, {texto(label)}, {texto(tipo)}, {texto(padrao)}, "
+                        f"{tamanho}, {ordem})"
+                        for modelo, nome, label, tipo, padrao, tamanho, ordem in lista)
     return [f"""INSERT INTO kavro.modelo_documento_parametro (id_modelo_documento, nome, label, tipo, valor_default,
-    tamanho, ordem)
-VALUES ({modelo}, {texto(nome)}, {texto(label)}, {texto(tipo)}, {texto(padrao)}, {tamanho}, {ordem})
+    tamanho, ordem) VALUES
+{linhas}
 ON CONFLICT DO NOTHING;
-""" for modelo, nome, label, tipo, padrao, tamanho, ordem in lista]
+"""]
 
 
 def reescreve(saida, gerador, sql):
