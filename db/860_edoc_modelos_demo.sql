@@ -2,9 +2,9 @@
 -- logins; the report model 1 "Relação de Notas do Romaneio"; the commitment
 -- term 2 (ODT), the model of company 1's sales parameters; and the transport
 -- declaration 3 (DOCX). The shipping lists of a list parameter reach the
--- queries as IN-list values under its ORDEM (1). The models, their queries and
--- parameters are written by db/modelos/gera_demo.py from the files of
--- db/modelos/ between its marks; the rows around them are written here.
+-- queries as IN-list values under its ORDEM (1). The models are written by
+-- db/modelos/gera_demo.py from the files of db/modelos/ between its marks;
+-- the rows around them are written here.
 
 INSERT INTO kavro.grupo_documento (id_grupo_documento, descricao) VALUES (1, 'Documentos Comerciais')
 ON CONFLICT DO NOTHING;
@@ -97,32 +97,34 @@ G4CxAAAAKwEAAAsAAAAAAAAAAAAAAIABHQEAAF9yZWxzLy5yZWxzUEsBAhQDFAAAAAgAAAAhAI2jQBJW
 AAAAAIAB9wEAAHdvcmQvZG9jdW1lbnQueG1sUEsFBgAAAAADAAMAuQAAAHwDAAAAAA==', 'base64'), 1)
 ON CONFLICT DO NOTHING;
 
+-- End of what db/modelos/gera_demo.py writes.
+
 INSERT INTO kavro.modelo_documento_query (id_modelo_documento_query, id_modelo_documento, nome, comando_sql)
-VALUES (1, 1, 'Notas', 'SELECT NS.SEQUENCIAL_ROMANEIO, NS.NOTA_SAIDA, NS.DATA_EMISSAO, NS.PESO_BRUTO, NS.VALOR_TOTAL
+VALUES (1, 1, 'Notas', $sql$SELECT NS.SEQUENCIAL_ROMANEIO, NS.NOTA_SAIDA, NS.DATA_EMISSAO, NS.PESO_BRUTO, NS.VALOR_TOTAL
   FROM KAVRO_MAT.NOTA_SAIDA NS
  WHERE NS.SEQUENCIAL_ROMANEIO::text IN (SELECT TRIM(C.CARACTER) FROM KAVRO.CLAUSULA_IN C WHERE C.CHAVE = 1)
- ORDER BY NS.SEQUENCIAL_ROMANEIO, NS.NOTA_SAIDA')
+ ORDER BY NS.SEQUENCIAL_ROMANEIO, NS.NOTA_SAIDA$sql$)
 ON CONFLICT DO NOTHING;
 
 INSERT INTO kavro.modelo_documento_query (id_modelo_documento_query, id_modelo_documento, nome, comando_sql)
-VALUES (2, 2, 'Termo', 'SELECT NS.SEQUENCIAL_ROMANEIO AS ROMANEIO, E.RAZAO_SOCIAL AS EMPRESA, COUNT(*) AS NOTAS,
-       TRANSLATE(TO_CHAR(SUM(NS.PESO_BRUTO), ''FM999,999,990.00''), '',.'', ''.,'') AS PESO,
-       TO_CHAR(kavro.sysdate(), ''DD/MM/YYYY'') AS DATA
+VALUES (2, 2, 'Termo', $sql$SELECT NS.SEQUENCIAL_ROMANEIO AS ROMANEIO, E.RAZAO_SOCIAL AS EMPRESA, COUNT(*) AS NOTAS,
+       TRANSLATE(TO_CHAR(SUM(NS.PESO_BRUTO), 'FM999,999,990.00'), ',.', '.,') AS PESO,
+       TO_CHAR(kavro.sysdate(), 'DD/MM/YYYY') AS DATA
   FROM KAVRO_MAT.NOTA_SAIDA NS
   JOIN KAVRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA
  WHERE NS.SEQUENCIAL_ROMANEIO::text IN (SELECT TRIM(C.CARACTER) FROM KAVRO.CLAUSULA_IN C WHERE C.CHAVE = 1)
  GROUP BY NS.SEQUENCIAL_ROMANEIO, E.RAZAO_SOCIAL
- ORDER BY NS.SEQUENCIAL_ROMANEIO')
+ ORDER BY NS.SEQUENCIAL_ROMANEIO$sql$)
 ON CONFLICT DO NOTHING;
 
 INSERT INTO kavro.modelo_documento_query (id_modelo_documento_query, id_modelo_documento, nome, comando_sql)
-VALUES (3, 3, 'Declaracao', 'SELECT NS.SEQUENCIAL_ROMANEIO AS ROMANEIO, E.RAZAO_SOCIAL AS EMPRESA, COUNT(*) AS NOTAS,
-       TRANSLATE(TO_CHAR(SUM(NS.VALOR_TOTAL), ''FM999,999,990.00''), '',.'', ''.,'') AS VALOR,
-       TO_CHAR(kavro.sysdate(), ''DD/MM/YYYY'') AS DATA
+VALUES (3, 3, 'Declaracao', $sql$SELECT NS.SEQUENCIAL_ROMANEIO AS ROMANEIO, E.RAZAO_SOCIAL AS EMPRESA, COUNT(*) AS NOTAS,
+       TRANSLATE(TO_CHAR(SUM(NS.VALOR_TOTAL), 'FM999,999,990.00'), ',.', '.,') AS VALOR,
+       TO_CHAR(kavro.sysdate(), 'DD/MM/YYYY') AS DATA
   FROM KAVRO_MAT.NOTA_SAIDA NS
   JOIN KAVRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = NS.CODIGO_EMPRESA
  WHERE NS.SEQUENCIAL_ROMANEIO = :ROMANEIO
- GROUP BY NS.SEQUENCIAL_ROMANEIO, E.RAZAO_SOCIAL')
+ GROUP BY NS.SEQUENCIAL_ROMANEIO, E.RAZAO_SOCIAL$sql$)
 ON CONFLICT DO NOTHING;
 
 INSERT INTO kavro.modelo_documento_parametro (id_modelo_documento, nome, label, tipo, valor_default,
@@ -131,7 +133,6 @@ INSERT INTO kavro.modelo_documento_parametro (id_modelo_documento, nome, label, 
     (2, 'SEQUENCIAL_ROMANEIO', 'Romaneios', 'Lista de Valores', NULL, 120, 1),
     (3, 'ROMANEIO', 'Romaneio', 'Numérico', '1', 80, 1)
 ON CONFLICT DO NOTHING;
--- End of what db/modelos/gera_demo.py writes.
 
 UPDATE kavro_ven.parametros SET id_documento_termo_compromisso = 2
  WHERE codigo_empresa = 1 AND id_documento_termo_compromisso IS NULL;

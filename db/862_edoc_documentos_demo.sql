@@ -1,6 +1,6 @@
 -- Demo rows of the manager's "Documentos" button. The two CT-e document
--- models and their queries are written by db/modelos/gera_demo_documentos.py
--- between its marks; the rows around them are written here.
+-- models are written by db/modelos/gera_demo_documentos.py between its marks;
+-- the rows around them are written here.
 --
 -- NF-e: shipping list 862 of company 1 with two authorised notes:
 --   862001  invoice 8621 (86201), collection species 862 "DUPLICATA
@@ -58,32 +58,33 @@ AAAIAAAAIQA6SRuAsQAAACsBAAALAAAAAAAAAAAAAACAAR0BAABfcmVscy8ucmVsc1BLAQIUAxQAAAAI
 AAARAAAAAAAAAAAAAACAAfcBAAB3b3JkL2RvY3VtZW50LnhtbFBLBQYAAAAAAwADALkAAACGAwAAAAA=', 'base64'), 1)
 ON CONFLICT DO NOTHING;
 
+-- End of what db/modelos/gera_demo_documentos.py writes.
+
 INSERT INTO kavro.modelo_documento_query (id_modelo_documento_query, id_modelo_documento, nome, comando_sql)
-VALUES (8621, 8621, 'Contrato', 'SELECT C.NUMERO_DOCUMENTO AS CTE, E.RAZAO_SOCIAL AS EMPRESA, S.NOME AS SUBCONTRATADO,
-       S.CPF_CNPJ AS DOCUMENTO, C.MUNICIPIO_INICIO || ''/'' || C.UF_INICIO AS ORIGEM,
-       C.MUNICIPIO_FIM || ''/'' || C.UF_FIM AS DESTINO,
-       TRANSLATE(TO_CHAR(COALESCE(CF.TOTAL_SUBCONTRATACAO, 0), ''FM999,999,990.00''), '',.'', ''.,'') AS VALOR,
-       TO_CHAR(kavro.sysdate(), ''DD/MM/YYYY'') AS DATA
+VALUES (8621, 8621, 'Contrato', $sql$SELECT C.NUMERO_DOCUMENTO AS CTE, E.RAZAO_SOCIAL AS EMPRESA, S.NOME AS SUBCONTRATADO,
+       S.CPF_CNPJ AS DOCUMENTO, C.MUNICIPIO_INICIO || '/' || C.UF_INICIO AS ORIGEM,
+       C.MUNICIPIO_FIM || '/' || C.UF_FIM AS DESTINO,
+       TRANSLATE(TO_CHAR(COALESCE(CF.TOTAL_SUBCONTRATACAO, 0), 'FM999,999,990.00'), ',.', '.,') AS VALOR,
+       TO_CHAR(kavro.sysdate(), 'DD/MM/YYYY') AS DATA
   FROM KAVRO_FIS.CTE C
   JOIN KAVRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = C.CODIGO_EMPRESA
   LEFT JOIN KAVRO_VEN.ENTIDADE S ON S.ID_ENTIDADE = C.SUBCONTRATADO_ID_ENTIDADE
   LEFT JOIN KAVRO_FIS.CTE_CARTA_FRETE CF ON CF.ID_CTE = C.ID_CTE
- WHERE C.ID_CTE IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 17)')
+ WHERE C.ID_CTE IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 17)$sql$)
 ON CONFLICT DO NOTHING;
 
 INSERT INTO kavro.modelo_documento_query (id_modelo_documento_query, id_modelo_documento, nome, comando_sql)
-VALUES (8622, 8622, 'Declaracao', 'SELECT C.NUMERO_DOCUMENTO AS CTE, E.RAZAO_SOCIAL AS EMPRESA, T.NOME AS TOMADOR,
-       TRANSLATE(TO_CHAR(C.VALOR_PRESTACAO_SERVICO_TOTAL, ''FM999,999,990.00''), '',.'', ''.,'') AS VALOR,
-       TO_CHAR(kavro.sysdate(), ''DD/MM/YYYY'') AS DATA
+VALUES (8622, 8622, 'Declaracao', $sql$SELECT C.NUMERO_DOCUMENTO AS CTE, E.RAZAO_SOCIAL AS EMPRESA, T.NOME AS TOMADOR,
+       TRANSLATE(TO_CHAR(C.VALOR_PRESTACAO_SERVICO_TOTAL, 'FM999,999,990.00'), ',.', '.,') AS VALOR,
+       TO_CHAR(kavro.sysdate(), 'DD/MM/YYYY') AS DATA
   FROM KAVRO_FIS.CTE C
   JOIN KAVRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = C.CODIGO_EMPRESA
   JOIN KAVRO_VEN.ENTIDADE T ON T.ID_ENTIDADE = CASE C.TOMADOR_PAPEL
            WHEN 0 THEN C.REMETENTE_ID_ENTIDADE WHEN 1 THEN C.EXPEDIDOR_ID_ENTIDADE
            WHEN 2 THEN C.RECEBEDOR_ID_ENTIDADE WHEN 3 THEN C.DESTINATARIO_ID_ENTIDADE
            ELSE C.TOMADOR_ID_ENTIDADE END
- WHERE C.ID_CTE IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 17)')
+ WHERE C.ID_CTE IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 17)$sql$)
 ON CONFLICT DO NOTHING;
--- End of what db/modelos/gera_demo_documentos.py writes.
 
 -- The CT-e documents' configuration.
 UPDATE kavro_ven.parametros SET id_modelo_documento_contrato = 8621
