@@ -56,10 +56,11 @@ $$;
 -- The four views have the same columns, of the same types, in this order:
 -- the list's own columns (TIPO ... TITULO_CONVERTIDO, the approval summary,
 -- the entry note's book date and company, the mark 'S' of an item dated in
--- its company's closed accounting period, for titles and occurrences) and then what the lists test or
--- the pending list works the day's values out of (FORNECEDOR_FILTRO: the
--- supplier the supplier filter compares; for titles the amounts, the
--- settlement day and what was paid).
+-- its company's closed accounting period, for titles and occurrences), then
+-- what the lists test (FORNECEDOR_FILTRO: the supplier the supplier filter
+-- compares) and, for titles, what the lists work the day's updated value out
+-- of (the amounts, the settlement day, what was paid and the last payment's
+-- day); a title's VALOR_ATUALIZADO itself is left null here.
 
 -- The columns of a payable title's amounts and payments (the last ones of
 -- the views below), none for the other kinds.
@@ -86,7 +87,8 @@ SELECT CAST('T' AS text) tipo,
        CAST(t.data_emissao AS date) data_emissao_titulo,
        CAST(t.data_vencimento AS date) data_vencimento,
        CAST(t.valor AS numeric) valor,
-       kavro_fin.titulo_pagar__valor_atualizado(t, pg.dia, pg.valor) valor_atualizado,
+       -- worked out for the day by the lists, from the amounts and payments below
+       CAST(NULL AS numeric) valor_atualizado,
        (SELECT COUNT(*) FROM kavro_mat.ordem_compra_entregue oc
          WHERE oc.sequencial_nota_entrada = t.sequencial_nota_entrada) ordem_entregue,
        CAST(t.usuario_criacao AS varchar(30)) criacao,
@@ -118,7 +120,6 @@ SELECT CAST('T' AS text) tipo,
   LEFT JOIN kavro_mat.fornecedor f ON f.codigo_fornecedor = t.codigo_fornecedor
   LEFT JOIN kavro_mat.nota_entrada n ON n.sequencial_nota_entrada = t.sequencial_nota_entrada
   LEFT JOIN kavro_fis.fechamento_contabil fc ON fc.codigo_empresa = t.codigo_empresa
-  CROSS JOIN LATERAL kavro_fin.titulo_pagar__pago_ate(t.sequencial_titulo_pagar, CAST(kavro.sysdate() AS date)) pg
   CROSS JOIN LATERAL kavro_fin.titulo_pagar__pagamentos(t.sequencial_titulo_pagar) pt
   CROSS JOIN LATERAL kavro_fin.titulo_pagar__empenhos(t.sequencial_titulo_pagar) empn
   CROSS JOIN LATERAL kavro_fin.aprovacao_item__resumo('T', t.sequencial_titulo_pagar) ap

@@ -41,19 +41,39 @@ const char *const ColunasItem[] = {
     "TITULO_CONVERTIDO"};
 const char *const ColunasResumo[] = {"USUARIO_VISTO", "USUARIO_APROVACAO", "APROVACAO1", "APROVACAO2", "APROVACAO3"};
 
-// The item's columns of alias `a` (one replaced by `trocas`, a column name
-// and its expression), the current user's rights, the approval summary.
-QString colunas(const QString &a, const QList<QPair<QString, QString>> &trocas = {})
+// What a payable title's updated value is worked out of, for the day
+// (the other kinds carry none).
+const char *const ColunasValorTitulo[] = {"DESPESAS", "ABATIMENTO", "MULTA", "MORA_DIARIA", "DATA_BAIXA", "PAGO",
+                                          "ULTIMO_PAGAMENTO"};
+
+// VALOR_ATUALIZADO of the item of alias `a`: a title's worked out for the
+// server's day (H.DIA) from its amounts and payments, with a look-up only
+// for a title with a payment dated after that day; the other kinds' as the
+// view gives it.
+QString valorAtualizado(const QString &a)
+{
+    return QStringLiteral(
+               "CASE WHEN %1.TIPO <> 'T' THEN %1.VALOR_ATUALIZADO\n"
+               "            ELSE KAVRO_FIN.TITULO_PAGAR__VALOR_ATUALIZADO_EM(%1.VALOR, %1.DESPESAS, %1.ABATIMENTO, %1.MULTA,\n"
+               "                     %1.MORA_DIARIA, %1.DATA_VENCIMENTO, %1.DATA_BAIXA, H.DIA,\n"
+               "                     CASE WHEN %1.ULTIMO_PAGAMENTO IS NULL OR %1.ULTIMO_PAGAMENTO <= H.DIA THEN %1.PAGO\n"
+               "                          ELSE (SELECT PG.VALOR FROM KAVRO_FIN.TITULO_PAGAR__PAGO_ATE(%1.CHAVE, H.DIA) PG) END)\n"
+               "       END VALOR_ATUALIZADO")
+        .arg(a);
+}
+
+// The server's day, once per statement.
+const char *const Dia = "  CROSS JOIN (SELECT CAST(KAVRO.SYSDATE() AS date) DIA OFFSET 0) H\n";
+
+// The list's columns of the items of alias `a`: the item's own (its updated
+// value worked out for the day), the current user's rights (of alias `eu`),
+// the approval summary.
+QString colunas(const QString &a, const QString &eu)
 {
     QStringList c;
-    for (const char *nome : ColunasItem) {
-        QString expressao = a + QLatin1Char('.') + QLatin1String(nome);
-        for (const auto &[coluna, troca] : trocas)
-            if (coluna == QLatin1String(nome))
-                expressao = troca + QLatin1Char(' ') + coluna;
-        c << expressao;
-    }
-    c << QStringLiteral("EU.APROVACAO_MODO") << QStringLiteral("EU.APROVACAO_PAGAMENTO");
+    for (const char *nome : ColunasItem)
+        c << (qstrcmp(nome, "VALOR_ATUALIZADO") == 0 ? valorAtualizado(a) : a + QLatin1Char('.') + QLatin1String(nome));
+    c << eu + QStringLiteral(".APROVACAO_MODO") << eu + QStringLiteral(".APROVACAO_PAGAMENTO");
     for (const char *nome : ColunasResumo)
         c << a + QLatin1Char('.') + QLatin1String(nome);
     return c.join(QStringLiteral(",\n       "));
@@ -137,11 +157,21 @@ QString condicaoFiltro(const TipoItem &t, Filtro filtro)
     return {};
 }
 
+// A kind's branch: its view's columns as they are, what the list adds to
+// them worked out over the whole union.
 QString ramo(const TipoItem &t, Filtro filtro)
 {
-    return QStringLiteral("SELECT ") + colunas(QStringLiteral("V"))
-           + QStringLiteral(",\n       V.SITUACAO_FECHAMENTO,\n       V.DATA_LIVRO_NOTA,\n       V.CODIGO_EMPRESA_NOTA\n  FROM %1 V\n")
-                 .arg(QString::fromLatin1(t.visao))
+    QStringList c;
+    const auto daVisao = [&c](const auto &nomes) {
+        for (const char *nome : nomes)
+            c << QStringLiteral("V.") + QLatin1String(nome);
+    };
+    daVisao(ColunasItem);
+    c << QStringLiteral("EU.APROVACAO_MODO") << QStringLiteral("EU.APROVACAO_PAGAMENTO");
+    daVisao(ColunasResumo);
+    daVisao(std::initializer_list<const char *>{"SITUACAO_FECHAMENTO", "DATA_LIVRO_NOTA", "CODIGO_EMPRESA_NOTA"});
+    daVisao(ColunasValorTitulo);
+    return QStringLiteral("SELECT ") + c.join(QStringLiteral(", ")) + QStringLiteral("\n  FROM %1 V\n").arg(QString::fromLatin1(t.visao))
            + QString::fromLatin1(Eu) + QStringLiteral(" WHERE TRUE\n")
            + condicaoRamos(QStringLiteral("V"), t.subordinadoRedirecionadoAOutro ? QStringLiteral("TRUE") : QStringLiteral("FALSE"))
            + condicaoEmpresaFornecedor(QStringLiteral("V"), t.filtraFornecedor ? QStringLiteral("FALSE OR") : QString())
@@ -173,13 +203,6 @@ QString jaAprovados(const QString &a)
 // for a title with a payment dated after today).
 QString listaPendentes()
 {
-    const QString atualizado = QStringLiteral(
-        "CASE WHEN P.TIPO <> 'T' THEN P.VALOR_ATUALIZADO\n"
-        "            ELSE KAVRO_FIN.TITULO_PAGAR__VALOR_ATUALIZADO_EM(P.VALOR, P.DESPESAS, P.ABATIMENTO, P.MULTA, P.MORA_DIARIA,\n"
-        "                     P.DATA_VENCIMENTO, P.DATA_BAIXA, H.DIA,\n"
-        "                     CASE WHEN P.ULTIMO_PAGAMENTO IS NULL OR P.ULTIMO_PAGAMENTO <= H.DIA THEN P.PAGO\n"
-        "                          ELSE (SELECT PG.VALOR FROM KAVRO_FIN.TITULO_PAGAR__PAGO_ATE(P.CHAVE, H.DIA) PG) END)\n"
-        "       END");
     // The user's items; the totals are summed over them apart (a window over
     // the whole list would hold every row to hand them back).
     const QString de = QStringLiteral("  FROM KAVRO_FIN.APROVACAO_PENDENTE P\n") + QString::fromLatin1(Eu);
@@ -187,14 +210,11 @@ QString listaPendentes()
                          + condicaoRamos(QStringLiteral("P"), QStringLiteral("P.TIPO = 'T'"))
                          + condicaoEmpresaFornecedor(QStringLiteral("P"), QStringLiteral("P.TIPO IN ('M', 'I') OR"))
                          + jaAprovados(QStringLiteral("P"));
-    const QString texto = QStringLiteral("SELECT ")
-                          + colunas(QStringLiteral("P"), {{QStringLiteral("VALOR_ATUALIZADO"), atualizado}})
-                          + QStringLiteral(",\n")
-                          + ultimasColunas(QStringLiteral("P"), QStringLiteral("T.VALOR_TOTAL, T.TOTAL_DE_ITENS")) + de
-                          + QStringLiteral("  CROSS JOIN (SELECT CAST(KAVRO.SYSDATE() AS date) DIA OFFSET 0) H\n"
-                                           "  CROSS JOIN (SELECT SUM(P.VALOR) VALOR_TOTAL, COUNT(*) TOTAL_DE_ITENS\n")
-                          + de + onde + QStringLiteral("       ) T\n") + onde;
-    return texto + QStringLiteral(" ORDER BY P.DATA_VENCIMENTO, P.TIPO, P.CHAVE");
+    return QStringLiteral("SELECT ") + colunas(QStringLiteral("P"), QStringLiteral("EU")) + QStringLiteral(",\n")
+           + ultimasColunas(QStringLiteral("P"), QStringLiteral("T.VALOR_TOTAL, T.TOTAL_DE_ITENS")) + de
+           + QString::fromLatin1(Dia)
+           + QStringLiteral("  CROSS JOIN (SELECT SUM(P.VALOR) VALOR_TOTAL, COUNT(*) TOTAL_DE_ITENS\n") + de + onde
+           + QStringLiteral("       ) T\n") + onde + QStringLiteral(" ORDER BY P.DATA_VENCIMENTO, P.TIPO, P.CHAVE");
 }
 
 } // namespace
@@ -204,22 +224,13 @@ QString ListaPorRamos(Filtro filtro)
     QStringList ramos;
     for (const TipoItem &t : Tipos)
         ramos << ramo(t, filtro);
-    QString texto = QStringLiteral("SELECT X.TIPO");
-    for (const char *nome : ColunasItem)
-        if (qstrcmp(nome, "TIPO") != 0)
-            texto += QStringLiteral(", X.") + QLatin1String(nome);
-    texto += QStringLiteral(", X.APROVACAO_MODO, X.APROVACAO_PAGAMENTO");
-    for (const char *nome : ColunasResumo)
-        texto += QStringLiteral(", X.") + QLatin1String(nome);
-    texto += QStringLiteral(",\n")
-             + ultimasColunas(QStringLiteral("X"), QStringLiteral("SUM(X.VALOR) OVER () VALOR_TOTAL, COUNT(*) OVER () TOTAL_DE_ITENS"))
-             + QStringLiteral("  FROM (\n");
-    texto += ramos.join(QStringLiteral("UNION ALL\n"));
-    texto += QStringLiteral("       ) X\n WHERE TRUE\n");
+    QString texto = QStringLiteral("SELECT ") + colunas(QStringLiteral("X"), QStringLiteral("X")) + QStringLiteral(",\n")
+                    + ultimasColunas(QStringLiteral("X"), QStringLiteral("SUM(X.VALOR) OVER () VALOR_TOTAL, COUNT(*) OVER () TOTAL_DE_ITENS"))
+                    + QStringLiteral("  FROM (\n") + ramos.join(QStringLiteral("UNION ALL\n")) + QStringLiteral("       ) X\n")
+                    + QString::fromLatin1(Dia) + QStringLiteral(" WHERE TRUE\n");
     if (filtro != Filtro::Aprovados)
         texto += jaAprovados(QStringLiteral("X"));
-    texto += QStringLiteral(" ORDER BY X.DATA_VENCIMENTO, X.TIPO, X.CHAVE");
-    return texto;
+    return texto + QStringLiteral(" ORDER BY X.DATA_VENCIMENTO, X.TIPO, X.CHAVE");
 }
 
 QString Lista(Filtro filtro)
