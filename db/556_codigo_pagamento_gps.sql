@@ -3,9 +3,11 @@
 -- is the kind of identifier the code is paid with (1 DEBCAD, 2 reference,
 -- 3 CNPJ, 6 CEI, 7 NIT/PIS/PASEP, 8 NB, 9 collection title number); these are
 -- the bank's document types, not the contributor-type codes of the tax pages.
--- Seven rows carry the published description; the others say which code and
--- identifier they are until an administrator puts the published text into
--- DESCRICAO (rows already present are left as they are).
+-- Eighteen rows carry the description of the INSS list of GPS payment codes
+-- as published; the other 58 say which code and identifier they are until an
+-- administrator puts the published text into DESCRICAO. A row already present
+-- keeps its text, unless it still carries that placeholder and a published
+-- text is known now.
 
 CREATE TABLE IF NOT EXISTS kavro_fin.codigo_pagamento_gps (
     codigo         numeric(4) PRIMARY KEY,
@@ -14,7 +16,7 @@ CREATE TABLE IF NOT EXISTS kavro_fin.codigo_pagamento_gps (
 );
 
 INSERT INTO kavro_fin.codigo_pagamento_gps (codigo, descricao, tipo_documento) VALUES
-    (1201, 'Código GPS 1201 - DEBCAD', '1'),
+    (1201, 'GRC Contribuinte Individual - DEBCAD (Preenchimento exclusivo pelo INSS)', '1'),
     (3204, 'Código GPS 3204 - DEBCAD', '1'),
     (4006, 'Pagamento de Débito DEBCAD (Preenchimento exclusivo pelo INSS)', '1'),
     (6440, 'Código GPS 6440 - DEBCAD', '1'),
@@ -74,20 +76,22 @@ INSERT INTO kavro_fin.codigo_pagamento_gps (codigo, descricao, tipo_documento) V
     (3107, 'Código GPS 3107 - CEI', '6'),
     (6432, 'Código GPS 6432 - CEI', '6'),
     (1007, 'Contribuinte Individual - Recolhimento Mensal - NIT/PIS/PASEP', '7'),
-    (1104, 'Código GPS 1104 - NIT/PIS/PASEP', '7'),
-    (1120, 'Código GPS 1120 - NIT/PIS/PASEP', '7'),
-    (1147, 'Código GPS 1147 - NIT/PIS/PASEP', '7'),
-    (1406, 'Código GPS 1406 - NIT/PIS/PASEP', '7'),
-    (1457, 'Código GPS 1457 - NIT/PIS/PASEP', '7'),
-    (1503, 'Código GPS 1503 - NIT/PIS/PASEP', '7'),
-    (1554, 'Código GPS 1554 - NIT/PIS/PASEP', '7'),
-    (1600, 'Código GPS 1600 - NIT/PIS/PASEP', '7'),
-    (1651, 'Código GPS 1651 - NIT/PIS/PASEP', '7'),
-    (1708, 'Código GPS 1708 - NIT/PIS/PASEP', '7'),
+    (1104, 'Contribuinte Individual - Recolhimento Trimestral NIT/PIS/PASEP', '7'),
+    (1120, 'Contribuinte Individual - Recolhimento Mensal - Com dedução de 45 % (Lei nº 9.876/99) - NIT/PIS/PASEP', '7'),
+    (1147, 'Contribuinte Individual - Recolhimento Trimestral - Com dedução de 45 % (Lei nº 9.876/99) - NIT/PIS/PASEP', '7'),
+    (1406, 'Segurado Facultativo - Recolhimento Mensal - NIT/PIS/PASEP', '7'),
+    (1457, 'Segurado Facultativo - Recolhimento Trimestral - NIT/PIS/PASEP', '7'),
+    (1503, 'Segurado Especial Recolhimento Mensal NIT/PIS/PASEP', '7'),
+    (1554, 'Segurado Especial Recolhimento Trimestral - NIT/PIS/PASEP', '7'),
+    (1600, 'Empregado Doméstico - Recolhimento Mensal - NIT/PIS/PASEP', '7'),
+    (1651, 'Empregado Doméstico - Recolhimento Trimestral - NIT/PIS/PASEP', '7'),
+    (1708, 'Ação Trabalhista - NIT/PIS/PASEP', '7'),
     (6467, 'Código GPS 6467 - NIT/PIS/PASEP', '7'),
     (6459, 'Código GPS 6459 - NB', '8'),
     (9008, 'Devolução de Benefício NB (Preenchimento exclusivo pelo INSS)', '8'),
     (9016, 'Código GPS 9016 - NB', '8'),
     (4200, 'Código GPS 4200 - Número do Título de Cobrança', '9'),
     (4308, 'Código GPS 4308 - Número do Título de Cobrança', '9')
-ON CONFLICT (codigo) DO NOTHING;
+ON CONFLICT (codigo) DO UPDATE SET descricao = EXCLUDED.descricao
+ WHERE kavro_fin.codigo_pagamento_gps.descricao LIKE 'Código GPS %'
+   AND EXCLUDED.descricao NOT LIKE 'Código GPS %';

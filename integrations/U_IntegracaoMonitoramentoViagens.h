@@ -142,6 +142,13 @@ public:
     bool InserirViagem(double AIdAPI, const QString &ARecurso);
     bool AtualizarViagem(double AIdAPI, const QString &ARecurso);
     bool CancelarViagem(double AIdAPI, const QString &ARecurso);
+    // Updates of a record Trafegus knows (PUT, log operation ALTERAÇÃO): the
+    // vehicle by its plate, the driver by his Trafegus code, the first
+    // assistant by the CPF; the code of the reply is stored. No flow of the
+    // window runs them; a failure ends them with a silent abort.
+    bool AtualizarVeiculo(double AIdAPI, const QString &ARecurso);
+    bool AtualizarMotorista(double AIdAPI, const QString &ARecurso);
+    bool AtualizarAjudante(double AIdAPI, const QString &ARecurso);
     // The trip insertion's body, indented (built from the shipment's queries).
     QString MontaJsonViagemTrafegus();
 
@@ -263,6 +270,7 @@ private:
     struct CadastroTrafegus;
     bool BuscaCadastroTrafegus(const CadastroTrafegus &c, double AIdAPI, const QString &ARecurso);
     bool EnviaCadastroTrafegus(const CadastroTrafegus &c, double AIdAPI, const QString &ARecurso);
+    bool AtualizaCadastroTrafegus(const CadastroTrafegus &c, double AIdAPI, const QString &ARecurso);
     CadastroTrafegus Veiculo() const;
     CadastroTrafegus Motorista() const;
     CadastroTrafegus Ajudante() const;

@@ -271,6 +271,11 @@ struct TF_IntegracaoMonitoramentoViagens::CadastroTrafegus {
     // The look-up's result is the insertion's (else true).
     bool resultadoDoEnvio = false;
     QString chaveFalhaEnvio;       // key of the insertion's refusal row
+    // The update (PUT of `objeto` to the resource's address + `sufixoAtualiza`),
+    // which no flow of the window runs: its opening line, log identifier,
+    // the reply's code pair and the red line of a failure.
+    QString aberturaAtualiza, sufixoAtualiza, identificadorAtualiza, falhaAtualiza;
+    const char *codigoAtualiza = "codigo";
 };
 
 TF_IntegracaoMonitoramentoViagens::CadastroTrafegus TF_IntegracaoMonitoramentoViagens::Veiculo() const
@@ -300,6 +305,10 @@ TF_IntegracaoMonitoramentoViagens::CadastroTrafegus TF_IntegracaoMonitoramentoVi
     c.grava = [veiculo](const QString &codigo) { GravaCodigo(SqlGravaVeiculo, codigo, veiculo); };
     c.erroEmArray = true;
     c.resultadoDoEnvio = true;
+    c.aberturaAtualiza = QStringLiteral("Atualizando veículo");
+    c.sufixoAtualiza = placa;
+    c.identificadorAtualiza = QStringLiteral("AtualizarVeiculo Placa: ") + placa;
+    c.falhaAtualiza = QStringLiteral("Atenção! Falha na Busca de Veículo - ");
     c.chaveFalhaEnvio = QStringLiteral("Romaneio: ") + TextoRomaneio();
     return c;
 }
@@ -332,6 +341,10 @@ TF_IntegracaoMonitoramentoViagens::CadastroTrafegus TF_IntegracaoMonitoramentoVi
     c.erroEmArray = true;
     c.recursoLevanta = true;
     c.chaveFalhaEnvio = c.chave;
+    c.aberturaAtualiza = QStringLiteral("Atualizando motorista");
+    c.sufixoAtualiza = Campo(*Q_Romaneio, "id_motorista_trafegus");
+    c.identificadorAtualiza = QStringLiteral("AtualizarMotorista Romaneio: ") + romaneio;
+    c.falhaAtualiza = QStringLiteral("Atenção! Falha na Atualização do Motorista - ");
     return c;
 }
 
@@ -364,6 +377,12 @@ TF_IntegracaoMonitoramentoViagens::CadastroTrafegus TF_IntegracaoMonitoramentoVi
     c.grava = [entidade](const QString &codigo) { GravaCodigo(SqlGravaPessoa, codigo, entidade); };
     c.ajudante = true;
     c.chaveFalhaEnvio = c.chave;
+    // The update sends the assistant's own name (never the driver's).
+    c.aberturaAtualiza = QStringLiteral("Atualizando judante");
+    c.sufixoAtualiza = c.documento;
+    c.identificadorAtualiza = QStringLiteral("AtualizarAjudante Romaneio: ") + romaneio;
+    c.falhaAtualiza = QStringLiteral("Atenção! Falha na Atualização do Ajudante - ");
+    c.codigoAtualiza = "codigo_embarcador";
     return c;
 }
 
@@ -491,6 +510,57 @@ bool TF_IntegracaoMonitoramentoViagens::EnviaCadastroTrafegus(const CadastroTraf
         exibirLog(c.falhaEnvio + erro(UltimaResposta()), Qt::red);
         throw Abort();
     }
+}
+
+// A reply of status 200 is the update's success (its code, when it gives
+// one, stored); any other status, or no reply, ends it with its red line
+// and a silent abort. A record Trafegus has no code for is not sent.
+bool TF_IntegracaoMonitoramentoViagens::AtualizaCadastroTrafegus(const CadastroTrafegus &c, double AIdAPI,
+                                                                 const QString &ARecurso)
+{
+    exibirLog(c.aberturaAtualiza, Qt::black);
+    if (!PreparaRecurso(AIdAPI, ARecurso))
+        throw Abort();
+    const QString corpo = JsonTexto(c.objeto);
+    const bool envia = !c.sufixoAtualiza.trimmed().isEmpty();
+    bool aceita = false;
+    if (envia) {
+        try {
+            vMsgRetorno.clear();
+            const HttpReply reply =
+                EnviaRequisicao(HttpMethod::Put, Recurso() + EncodeUrlComponent(c.sufixoAtualiza), JsonBody(corpo));
+            vStatusCode = reply.status;
+            aceita = reply.status == 200;
+            const QString codigo = getCamposJsonString(reply.text(), QString::fromLatin1(c.codigoAtualiza));
+            if (aceita && !codigo.isEmpty() && c.grava)
+                c.grava(codigo);
+            vMsgRetorno = aceita ? QStringLiteral("Sucesso") : QStringLiteral("Falha");
+            GravaLogMonitoramento(ARecurso, 1, AIdAPI, reply.status, c.chave, corpo, reply.text(), c.identificadorAtualiza);
+        } catch (const Exception &) {
+            aceita = false;
+        }
+    }
+    if (aceita)
+        return true;
+    Falha(envia ? ultimoStatus_ : 0, ARecurso, corpo, c.identificadorAtualiza);
+    vMsgRetorno = QStringLiteral("Falha");
+    exibirLog(c.falhaAtualiza + (envia ? UltimaResposta() : QString()), Qt::red);
+    throw Abort();
+}
+
+bool TF_IntegracaoMonitoramentoViagens::AtualizarVeiculo(double AIdAPI, const QString &ARecurso)
+{
+    return AtualizaCadastroTrafegus(Veiculo(), AIdAPI, ARecurso);
+}
+
+bool TF_IntegracaoMonitoramentoViagens::AtualizarMotorista(double AIdAPI, const QString &ARecurso)
+{
+    return AtualizaCadastroTrafegus(Motorista(), AIdAPI, ARecurso);
+}
+
+bool TF_IntegracaoMonitoramentoViagens::AtualizarAjudante(double AIdAPI, const QString &ARecurso)
+{
+    return AtualizaCadastroTrafegus(Ajudante(), AIdAPI, ARecurso);
 }
 
 bool TF_IntegracaoMonitoramentoViagens::BuscarVeiculoTrafegus(double AIdAPI, const QString &ARecurso)

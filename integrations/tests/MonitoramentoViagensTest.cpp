@@ -499,6 +499,67 @@ TEST_F(MonitoramentoViagensTest, TrafegusFalhaDeServidorLogaNoRecursoDaOperacao)
     EXPECT_EQ(estado(8001), u"-"_qs);
 }
 
+// The updates no flow runs: each a PUT of the record to the resource's
+// address with its key, the code of a 200 reply stored, one ALTERAÇÃO row.
+TEST_F(MonitoramentoViagensTest, TrafegusAtualizaVeiculoMotoristaEAjudante)
+{
+    executa(u"UPDATE kavro_rh.funcionario SET id_motorista_trafegus = 'M-71' WHERE codigo_funcionario = 8001"_qs);
+    trafegus.on("PUT", "/ws_rest/public/api/veiculo/QRT4E21", StandInReply::json(200, R"({"codigo":"V-77"})"));
+    trafegus.on("PUT", "/ws_rest/public/api/motorista/M-71", StandInReply::json(200, R"({"dados":{"codigo":"M-72"}})"));
+    trafegus.on("PUT", "/ws_rest/public/api/ajudante/52998224725", StandInReply::json(200, R"({"codigo_embarcador":"A-13"})"));
+    // As a dispatcher would: the credentials first.
+    ASSERT_TRUE(janelaDo(1, 8001)->Autenticacao(800, u"Authenticate"_qs));
+    EXPECT_TRUE(F->AtualizarVeiculo(800, u"AtualizarVeiculo"_qs));
+    EXPECT_TRUE(F->AtualizarMotorista(800, u"AtualizarMotorista"_qs));
+    EXPECT_TRUE(F->AtualizarAjudante(800, u"AtualizarAjudante"_qs));
+
+    EXPECT_EQ(caminhos(trafegus), (QStringList{u"PUT /ws_rest/public/api/veiculo/QRT4E21"_qs,
+                                               u"PUT /ws_rest/public/api/motorista/M-71"_qs,
+                                               u"PUT /ws_rest/public/api/ajudante/52998224725"_qs}));
+    // The assistant goes with his own name.
+    const QList<QByteArray> corpos{R"({"placa":"QRT4E21","tipo_veiculo":"2"})",
+                                   R"({"cpf_motorista":"39053344705","nome":"Joaquim Pereira da Silva"})",
+                                   R"({"cpf_ajudante":"52998224725","nome":"Antônio Carlos Souza"})"};
+    for (int i = 0; i < 3; ++i) {
+        const StandInRequest &r = trafegus.requests().at(i);
+        EXPECT_EQ(r.body, corpos.at(i));
+        EXPECT_EQ(r.header("Content-Type"), "application/json");
+        EXPECT_EQ(r.header("X-App-Trafegus"), QByteArray("123"));
+        EXPECT_EQ(r.header("Authorization"), "Basic " + QByteArray("valtrino.demo:demo-trafegus-2026").toBase64());
+    }
+    EXPECT_EQ(valor(u"SELECT id_integracao_trafegus FROM kavro_fro.equipamento WHERE codigo_equipamento = 8001"_qs), u"V-77"_qs);
+    EXPECT_EQ(valor(u"SELECT id_motorista_trafegus FROM kavro_rh.funcionario WHERE codigo_funcionario = 8001"_qs), u"M-72"_qs);
+    EXPECT_EQ(valor(u"SELECT id_motorista_trafegus FROM kavro_rh.funcionario WHERE codigo_funcionario = 8002"_qs), u"A-13"_qs);
+    EXPECT_EQ(linhasLog(), (QStringList{
+                               u"ATUALIZARVEICULO | AtualizarVeiculo Placa: QRT4E21 ALTERAÇÃO | 8001 | Integração Concluida"_qs,
+                               u"ATUALIZARMOTORISTA | AtualizarMotorista Romaneio: 8001 ALTERAÇÃO | 8001 | Integração Concluida"_qs,
+                               u"ATUALIZARAJUDANTE | AtualizarAjudante Romaneio: 8001 ALTERAÇÃO | 8002 | Integração Concluida"_qs,
+                           }));
+    EXPECT_EQ(valor(u"SELECT string_agg(DISTINCT mensagem_retorno, ',') FROM kavro_mat.integracao_log"_qs), u"Sucesso"_qs);
+    EXPECT_EQ(Textos(LinhasDoLog(F->memoRetorno)),
+              (QStringList{u"Atualizando veículo"_qs, u"Atualizando motorista"_qs, u"Atualizando judante"_qs}));
+
+    // Refused: nothing stored, the red line, a row with the status, a silent abort.
+    trafegus.on("PUT", "/ws_rest/public/api/veiculo/QRT4E21", StandInReply::json(404, R"({"erro":"placa desconhecida"})"));
+    EXPECT_THROW(F->AtualizarVeiculo(800, u"AtualizarVeiculo"_qs), Abort);
+    EXPECT_EQ(valor(u"SELECT id_integracao_trafegus FROM kavro_fro.equipamento WHERE codigo_equipamento = 8001"_qs), u"V-77"_qs);
+    const QList<Linha> linhas = LinhasDoLog(F->memoRetorno);
+    EXPECT_EQ(linhas.last().texto, uR"(Atenção! Falha na Busca de Veículo - {"erro":"placa desconhecida"})"_qs);
+    EXPECT_EQ(linhas.last().cor, QColor(Qt::red));
+    EXPECT_EQ(linhasLog().last(),
+              u"ATUALIZARVEICULO | AtualizarVeiculo Placa: QRT4E21 ALTERAÇÃO | 8001 | Integração Pendente (Cliente)"_qs);
+    EXPECT_EQ(F->vMsgRetorno, u"Falha"_qs);
+    EXPECT_EQ(F->vIdentificador, u"AtualizarVeiculo Placa: QRT4E21"_qs);
+
+    // A driver Trafegus gave no code is not sent.
+    executa(u"UPDATE kavro_rh.funcionario SET id_motorista_trafegus = NULL WHERE codigo_funcionario = 8001"_qs);
+    ASSERT_TRUE(janelaDo(1, 8001)->Autenticacao(800, u"Authenticate"_qs));
+    trafegus.clearRequests();
+    EXPECT_THROW(F->AtualizarMotorista(800, u"AtualizarMotorista"_qs), Abort);
+    EXPECT_TRUE(trafegus.requests().isEmpty());
+    EXPECT_EQ(Textos(LinhasDoLog(F->memoRetorno)).last(), u"Atenção! Falha na Atualização do Motorista - "_qs);
+}
+
 // --- Validation ------------------------------------------------------------
 
 TEST_F(MonitoramentoViagensTest, MensagensDaValidacao)

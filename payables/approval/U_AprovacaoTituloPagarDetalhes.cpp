@@ -137,6 +137,8 @@ TF_AprovacaoTituloPagarDetalhe::TF_AprovacaoTituloPagarDetalhe(QWidget *Owner) :
     b_imprime->OnClick = [this](QObject *s) { b_imprimeClick(s); };
     PopupMenu3->Add(QStringLiteral("TituloReceber1"), S("Título Receber"), QKeySequence(Qt::CTRL | Qt::Key_T),
                     [this](QObject *s) { b_detalheClick(s); });
+    Pedido1 = PopupMenu3->Add(QStringLiteral("Pedido1"), S("Pedido"), QKeySequence(Qt::CTRL | Qt::Key_P),
+                              [this](QObject *s) { b_imprimeClick(s); });
 
     const auto valor = [this](const char *nome, const char *rotulo) {
         auto *l = new Label(Client(), QString::fromLatin1(nome), QString());
@@ -221,6 +223,9 @@ void TF_AprovacaoTituloPagarDetalhe::FormShow(QObject *Sender)
     TF_Consult_Form::FormShow(Sender);
     abre();
     PageControl1->SetActivePage(TabSheet1);
+    // In history mode the order is the caller's own record: not opened again here.
+    b_imprime->SetEnabled(!titulo_historico);
+    Pedido1->SetEnabled(!titulo_historico);
 }
 
 void TF_AprovacaoTituloPagarDetalhe::b_detalheClick(QObject *)
@@ -233,6 +238,8 @@ void TF_AprovacaoTituloPagarDetalhe::b_detalheClick(QObject *)
 
 void TF_AprovacaoTituloPagarDetalhe::b_imprimeClick(QObject *)
 {
+    if (titulo_historico)
+        return;
     const double pedido = Q_Detalhes->Active() && !Q_Detalhes->IsEmpty()
                               ? Q_Detalhes->FieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).AsFloat()
                               : 0;

@@ -96,8 +96,10 @@ public:
     void FormShow(QObject *Sender) override;
     // "&Título Receber": the receivable, read-only.
     void b_detalheClick(QObject *Sender);
-    // "&Pedido": the order of the return, read-only in the return order entry.
+    // "&Pedido" (menu "Pedido", Ctrl+P): the order of the return, read-only
+    // in the return order entry; disabled in history mode.
     void b_imprimeClick(QObject *Sender);
+    MenuItem *Pedido1;
 
 private:
     void abre();

@@ -206,6 +206,31 @@ TEST_F(AprovacaoDetalhesTest, TheReturnsOrderIsShownOrSaidMissing)
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
 }
 
+// In history mode the caller binds the return itself: the window shows it
+// with "&Pedido" and its menu item disabled, and neither opens the order.
+TEST_F(AprovacaoDetalhesTest, HistoryModeDisablesTheOrder)
+{
+    abre("ANA");
+    auto *d = Form::CreateForm<TF_AprovacaoTituloPagarDetalhe>(nullptr);
+    d->titulo_historico = true;
+    d->TituloReceber = 6401;
+    d->FormShow(nullptr);
+    EXPECT_EQ(d->DBText1->Caption(), "9410");
+    EXPECT_FALSE(d->b_imprime->isEnabled());
+    EXPECT_FALSE(d->Pedido1->Enabled());
+    mensagens.clear();
+    d->b_imprimeClick(nullptr);
+    EXPECT_TRUE(mensagens.isEmpty());
+    EXPECT_EQ(F_DevolucaoDigitacaoPedido, nullptr);
+
+    d->titulo_historico = false;
+    d->FormShow(nullptr);
+    EXPECT_TRUE(d->b_imprime->isEnabled());
+    EXPECT_TRUE(d->Pedido1->Enabled());
+    d->Free();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+}
+
 // An instruction whose order has agent current-account rows shows the
 // return; "&Título Receber" there, or an order without such rows, shows the
 // receivable read-only.
