@@ -137,9 +137,17 @@ void checkStructure(ReturnContext &context, const QStringList &lines)
         ReturnFrame::damaged(context, 1, QStringLiteral("o primeiro registro não é o header de arquivo (tipo \"0\" na posição 8)."));
     int lotes = 0;
     int loteStart = 0; // line of the open lote's header, 0 when none is open
+    // Every record names the bank at 1-3 as the file header does: a file
+    // spliced from two banks' files would pay one bank's items by the other's.
+    const QStringView bank = QStringView(lines[0]).left(3);
     for (int i = 1; i < count; ++i) {
         const int line = i + 1;
         const QString type = typeOf(lines[i]);
+        if (QStringView(lines[i]).left(3) != bank)
+            ReturnFrame::damaged(context, line,
+                                 QStringLiteral("o registro é do banco %1 (posições 1 a 3), mas o header de arquivo é "
+                                                "do banco %2: o arquivo junta registros de bancos diferentes.")
+                                     .arg(lines[i].left(3), bank.toString()));
         if (type == QLatin1String("1")) {
             if (loteStart)
                 ReturnFrame::damaged(context, line, QStringLiteral("o lote da linha %1 não tem trailer de lote (tipo \"5\").").arg(loteStart));
@@ -402,7 +410,7 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
     for (const RefusedLote &lote : refused)
         refusals << refusalText(lote);
     QStringList findings = refusals;
-    ReturnFrame::matchAndPost(context, details, [&](qint64 id, const Detail &detail,
+    const std::size_t posted = ReturnFrame::matchAndPost(context, details, [&](qint64 id, const Detail &detail,
                                                     const std::optional<ReturnMatch> &match) -> std::optional<ReturnRow> {
         const ReturnRecord &record = detail.record;
         const ReturnRecord &segment = detail.segment;
@@ -446,6 +454,8 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
         return row;
     });
     confirmation.finish(context);
+    if (!refusals.isEmpty() && posted == 0)
+        context.janela.setProcessaHabilitado(false); // the bank refused all there was to process
     context.janela.setAvisos(findings);
     if (!refusals.isEmpty())
         Dialogs::MessageDlg(QStringLiteral("O banco recusou lotes deste arquivo de retorno:\n%1\nOs pagamentos dos "

@@ -120,9 +120,9 @@ void post(ReturnContext &context, const std::vector<ReturnRow> &rows, int unmatc
 // Looks up the numbers the details name (a detail's `key`, none when it names
 // nothing) all at once, then asks `makeRow(id, detail, match)` for each
 // detail in the file's order (id: its place among the details, from 1) and
-// posts the rows it makes.
+// posts the rows it makes; returns how many it posted.
 template <class Detail, class MakeRow>
-void matchAndPost(ReturnContext &context, const std::vector<Detail> &details, MakeRow makeRow)
+std::size_t matchAndPost(ReturnContext &context, const std::vector<Detail> &details, MakeRow makeRow)
 {
     std::vector<ReturnKey> keys;
     for (const Detail &detail : details)
@@ -137,6 +137,7 @@ void matchAndPost(ReturnContext &context, const std::vector<Detail> &details, Ma
             rows.push_back(std::move(*row));
     }
     post(context, rows, int(details.size() - rows.size()));
+    return rows.size();
 }
 // Positions the result on its first row and sets the button.
 void finish(ReturnContext &context, bool processEnabled);

@@ -44,6 +44,7 @@ struct BankCase {
     QStringList rows;    // summary() of each row, in order
     QStringList says;    // what the message tells (error, dialog or finding); none: no message
     bool refusedWhole;   // the reading stops: no row, the button disabled
+    bool nothingToProcess = false; // read, but "Processa Retorno" left disabled
 };
 
 // Return files as banks write them, written by hand from the layout tables.
@@ -75,6 +76,21 @@ const BankCase Cases[] = {
       "Lote 0003 (linhas 9 a 11) recusado pelo banco (trailer do lote: HA - Lote não aceito).",
       "O banco recusou lotes deste arquivo de retorno"},
      false},
+    // The file's only lote refused ("HL", "TA"): the clerk is told, and with
+    // no row left "Processa Retorno" stays disabled.
+    {"BradescoOnlyLoteRefused", ProcessarRetornoBradescoCNAB240, "bradesco_lote_unico_recusado.ret", {},
+     {"Lote 0001 (linhas 2 a 5) recusado pelo banco (header do lote: HL - Versão de layout inválida; TA - Lote não "
+      "aceito - totais do lote com diferença). Nenhum pagamento do lote foi lido.",
+      "O banco recusou lotes deste arquivo de retorno"},
+     false, true},
+    // Banco do Brasil's file header over a lote of Caixa (104): the file is
+    // refused whole at the first record of the other bank.
+    {"BrasilHeaderOverCaixaLote", ProcessarRetornoBrasil, "brasil_com_lote_da_caixa.ret", {},
+     {"Linha 2: o registro é do banco 104 (posições 1 a 3), mas o header de arquivo é do banco 001",
+      "Nenhum pagamento foi lido"},
+     true},
+    {"FebrabanHeaderOverAnotherBanksLote", ProcessarRetornoCNAB240, "brasil_com_lote_da_caixa.ret", {},
+     {"Linha 2: o registro é do banco 104 (posições 1 a 3), mas o header de arquivo é do banco 001"}, true},
     // "BD" with zeros at 155-162: a scheduling the bank confirmed without a
     // payment date is left open (no situation, no AGENDAMENTO); "161" +
     // blanks + "9" is item 161.
@@ -114,10 +130,9 @@ TEST_P(BankWrittenReturn, RowsClassificationMatchedItemAndMessage)
         rows << summary(row);
     EXPECT_EQ(rows.join(u'\n').toStdString(), c.rows.join(u'\n').toStdString());
     EXPECT_EQ(stopped, c.refusedWhole);
-    if (c.refusedWhole) {
-        EXPECT_EQ(window.processa, std::optional<bool>(false));
+    EXPECT_EQ(window.processa, std::optional<bool>(!c.refusedWhole && !c.nothingToProcess));
+    if (c.refusedWhole)
         EXPECT_TRUE(lookups.calls.isEmpty());
-    }
     const QString told = messages.join(u'\n');
     if (c.says.isEmpty()) {
         EXPECT_TRUE(told.isEmpty()) << told.toStdString();

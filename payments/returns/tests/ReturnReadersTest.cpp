@@ -479,7 +479,8 @@ TEST(ReturnReaders, TheGenericFebrabanExportReadsEveryBanksReturn)
     QTemporaryDir dir;
     QStringList lines = fixtureLines("cnab240_febraban.ret");
     for (const char *bank : {"001", "104", "237", "341", "748"}) {
-        lines[0] = put(lines[0], 1, QString::fromLatin1(bank));
+        for (QString &line : lines) // every record names the bank, as the file header does
+            line = put(line, 1, QString::fromLatin1(bank));
         Reading reading;
         reading.run(ProcessarRetornoCNAB240, writeLines(dir, QString::fromLatin1(bank) + QStringLiteral(".ret"), lines));
         EXPECT_FALSE(reading.window.rows.empty()) << bank;
@@ -502,14 +503,15 @@ protected:
     }
 
     // The file as the reader's bank sends it: that bank's code at the head of
-    // its header (the generic FEBRABAN export takes the file as it is).
+    // every record (the generic FEBRABAN export takes the file as it is).
     QString asBankOf(void (*reader)(ReturnContext &), const QString &path)
     {
         for (const BankReader &bank : BankReaders) {
             if (bank.reader != reader || bank.codePosition != 1)
                 continue;
             QStringList lines = readLatin1(path).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-            lines[0] = put(lines[0], 1, QString::fromLatin1(bank.code));
+            for (QString &line : lines)
+                line = put(line, 1, QString::fromLatin1(bank.code));
             return write(QFileInfo(path).completeBaseName() + u'.' + QString::fromLatin1(bank.code), lines);
         }
         return path;

@@ -557,3 +557,27 @@ write("bradesco_agendamento.ret", [
     trailer_batch("237", 1),
     trailer_file("237"),
 ])
+
+# Bradesco refuses the file's only lote for its layout version ("HL", "TA"):
+# nothing is left to process.
+write("bradesco_lote_unico_recusado.ret", [
+    header240("237"),
+    batch240_occ("237", 1, "20", "01", "HL", "TA"),
+    paid_a("237", 1, 1, z(160, 20), "00002026", "00000000", z(10000, 15), ["HL", "TA", "AP"]),
+    paid_a("237", 1, 2, z(161, 20), "00002026", "00000000", z(20000, 15), ["HL", "TA", "AP"]),
+    trailer_batch("237", 1),
+    trailer_file("237"),
+])
+
+# A file spliced from two banks' files: Banco do Brasil's file header over a
+# lote of Caixa (104) and one of its own.
+write("brasil_com_lote_da_caixa.ret", [
+    header240("001"),
+    batch240("104", 1, "20", "01"),
+    paid_a("104", 1, 1, z(160, 20), "21122026", "21122026", z(10000, 15), ["00"]),
+    trailer_batch("104", 1),
+    batch240("001", 2, "20", "01"),
+    paid_a("001", 2, 1, z(1601, 20), "21122026", "21122026", z(75000, 15), ["00"]),
+    trailer_batch("001", 2),
+    trailer_file("001"),
+])
