@@ -17,6 +17,24 @@
 
 namespace bench {
 
+// The benchmarks' own rows take keys from PrimeiraChave + 1 on, a range far
+// above every key of the demo's data (which the template holds), so that
+// no benchmark's data can meet a demo row.
+inline constexpr int PrimeiraChave = 90000000;
+
+// A benchmark's statements with @PRIMEIRA written as PrimeiraChave and @N as
+// the number of rows it makes (the run's size).
+inline std::string Preparo(std::string sql, int n)
+{
+    const auto troca = [&sql](const std::string &marca, const std::string &valor) {
+        for (std::size_t i = sql.find(marca); i != std::string::npos; i = sql.find(marca, i + valor.size()))
+            sql.replace(i, marca.size(), valor);
+    };
+    troca("@PRIMEIRA", std::to_string(PrimeiraChave));
+    troca("@N", std::to_string(n));
+    return sql;
+}
+
 inline void Executa(PGconn *c, const std::string &sql)
 {
     PGresult *r = PQexec(c, sql.c_str());

@@ -8,6 +8,7 @@
 // each benchmark's time as a ratio to that plain read.
 
 #include "bench/BenchDatabase.h"
+#include "bench/BenchMain.h"
 
 #include <QRegularExpression>
 #include <QString>
@@ -162,14 +163,14 @@ inline void LeResultadoGuardado(benchmark::State &state, const std::string &banc
 // The console report, followed by each benchmark's mean wall time per
 // iteration (in the benchmarks' unit, milliseconds) as a ratio to that of the
 // benchmark named `base` (the plain read).
-class RazaoParaLeituraSimples : public benchmark::ConsoleReporter
+class RazaoParaLeituraSimples : public RelatorioComErros<>
 {
 public:
-    explicit RazaoParaLeituraSimples(std::string base) : ConsoleReporter(OO_Tabular), base_(std::move(base)) {}
+    explicit RazaoParaLeituraSimples(std::string base) : RelatorioComErros(OO_Tabular), base_(std::move(base)) {}
 
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        ConsoleReporter::ReportRuns(runs);
+        RelatorioComErros::ReportRuns(runs);
         for (const Run &r : runs) {
             if (r.error_occurred || r.iterations == 0)
                 continue;
@@ -206,15 +207,12 @@ private:
     std::map<std::string, double> medias_;
 };
 
-// main() of a window benchmark: offscreen application, the benchmarks, then
-// the ratios to the plain read `base`.
+// main() of a window benchmark: the benchmarks, then the ratios to the plain
+// read `base` (see Executa for the status).
 inline int ExecutaComRazao(int argc, char **argv, const char *base)
 {
-    benchmark::Initialize(&argc, argv);
     RazaoParaLeituraSimples relatorio(base);
-    benchmark::RunSpecifiedBenchmarks(&relatorio);
-    benchmark::Shutdown();
-    return 0;
+    return Executa(argc, argv, relatorio);
 }
 
 } // namespace bench

@@ -5,6 +5,8 @@
 // receivable, the titles' data stays in the core's cache.
 #include "boleto/engine/bolCobranca.h"
 
+#include "bench/BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -61,4 +63,7 @@ BENCHMARK(BM_CodigoBarraELinhaDigitavel);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return bench::Executa(argc, argv);
+}

@@ -1,4 +1,4 @@
-// 1,000 boletos of the four layouts (Itaú, Caixa, Banestes and HSBC without
+// 1,000 (--size) boletos of the four layouts (Itaú, Caixa, Banestes and HSBC without
 // registration in turn, each with its own nosso número and amount): written
 // as one PDF file each through GerarPDF, as one merged document, and drawn
 // as page pictures only, in the same run.
@@ -9,6 +9,8 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
+#include "bench/BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -17,7 +19,7 @@
 namespace
 {
 
-constexpr int Boletos = 1000;
+int Boletos = 1000; // --size
 
 std::vector<std::unique_ptr<TbolTitulo>> titulos()
 {
@@ -140,9 +142,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    Boletos = bench::Tamanho(argc, argv, Boletos);
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::Executa(argc, argv);
 }

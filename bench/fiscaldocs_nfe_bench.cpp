@@ -7,6 +7,7 @@
 //     build/bench/bench_fiscaldocs_nfe --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 
 #include "bench/BenchDatabase.h"
+#include "bench/BenchMain.h"
 #include "fiscaldocs/nfe/TX2NFe.h"
 #include "fiscaldocs/nfe/TX2NFeSQL.h"
 
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr int Notas = 50;
+int Notas = 50; // --size (of the 50 copies made, the first N are written)
 constexpr int Primeira = 900001;
 
 // 50 copies of note 1 with 30 items each (its three items in turn, the
@@ -225,9 +226,7 @@ BENCHMARK(BM_SoConsultasDoLote)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    Notas = std::min(bench::Tamanho(argc, argv, Notas), 50);
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::Executa(argc, argv);
 }

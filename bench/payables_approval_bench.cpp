@@ -34,41 +34,41 @@
 
 namespace {
 
-constexpr int PorTipo = 5000;
+int PorTipo = 5000; // --size: items of each kind
 const char *const Banco = "bench_aprovacao";
 
 Database &Base()
 {
-    static Database *db = bench::CriaBase(Banco, R"(
+    static Database *db = bench::CriaBase(Banco, bench::Preparo(R"(
             INSERT INTO kavro_rh.funcionario (codigo_funcionario, username, nome, aprovacao_pagamento, aprovacao_modo)
             VALUES (98001, 'postgres', 'Aprovador', 1, 'A');
             INSERT INTO kavro_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_fornecedor, numero_titulo,
                 origem, sequencial_especie_titulo, codigo_indice, data_emissao, data_vencimento, valor, observacao,
                 usuario_criacao, situacao_aprovacao)
-            SELECT 300000 + g, 1 + g % 2, 10 + g % 3, 'AP-' || g, 'D', 6, 1, date '2026-12-01',
+            SELECT @PRIMEIRA + g, 1 + g % 2, 10 + g % 3, 'AP-' || g, 'D', 6, 1, date '2026-12-01',
                    date '2026-12-01' + g % 90, 100 + g * 0.37, 'Despesa ' || g, 'postgres', 'N'
-              FROM generate_series(1, 5000) g;
+              FROM generate_series(1, @N) g;
             INSERT INTO kavro_fin.custo_titulo_pagar (sequencial_custo_titulo_pagar, sequencial_titulo_pagar, codigo_empenho, valor)
-            SELECT 300000 + g, 300000 + g, '500', 100 + g * 0.37 FROM generate_series(1, 5000) g;
+            SELECT @PRIMEIRA + g, @PRIMEIRA + g, '500', 100 + g * 0.37 FROM generate_series(1, @N) g;
             INSERT INTO kavro_fin.movimento_bancario (sequencial_movimento_bancario, codigo_empresa, sequencial_conta_corrente,
                 documento, data, valor, codigo_especie_movimento, nominal, complemento, codigo_empenho, codigo_historico,
                 usuario_criacao, situacao_aprovacao)
-            SELECT 300000 + g, 1, 1, 'TED-' || g, date '2026-12-01' + g % 90, 50 + g * 0.11, 'DB', 'Favorecido ' || g,
+            SELECT @PRIMEIRA + g, 1, 1, 'TED-' || g, date '2026-12-01' + g % 90, 50 + g * 0.11, 'DB', 'Favorecido ' || g,
                    'Pagamento', '500', 13, 'postgres', 'N'
-              FROM generate_series(1, 5000) g;
+              FROM generate_series(1, @N) g;
             INSERT INTO kavro_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, codigo_cliente, numero_titulo,
                 data_emissao, data_vencimento, valor, sequencial_especie_titulo)
-            VALUES (300001, 1, 6401, 'DM-300001', date '2026-12-01', date '2027-01-01', 1000, 1);
+            VALUES (@PRIMEIRA + 1, 1, 6401, 'DM-' || (@PRIMEIRA + 1), date '2026-12-01', date '2027-01-01', 1000, 1);
             INSERT INTO kavro_fin.instrucao_titulo (id_instrucao_titulo, sequencial_titulo_receber, codigo_instrucao_cobranca,
                 data, complemento, observacao, usuario_criacao, situacao_aprovacao)
-            SELECT 300000 + g, 300001, 6, timestamp '2026-12-01 08:00' + g * interval '10 minutes', '5%', 'Instrução ' || g,
+            SELECT @PRIMEIRA + g, @PRIMEIRA + 1, 6, timestamp '2026-12-01 08:00' + g * interval '10 minutes', '5%', 'Instrução ' || g,
                    'postgres', 'N'
-              FROM generate_series(1, 5000) g;
+              FROM generate_series(1, @N) g;
             INSERT INTO kavro_fin.historico_ocorrencia (id_historico_ocorrencia, sequencial_titulo_pagar, id_ocorrencia_pagar,
                 complemento, data, usuario, observacao, situacao_aprovacao)
-            SELECT 300000 + g, 300000 + g, 5, '2%', timestamp '2026-12-01 08:00' + g * interval '10 minutes', 'postgres',
+            SELECT @PRIMEIRA + g, @PRIMEIRA + g, 5, '2%', timestamp '2026-12-01 08:00' + g * interval '10 minutes', 'postgres',
                    'Ocorrência ' || g, 'N'
-              FROM generate_series(1, 5000) g;)");
+              FROM generate_series(1, @N) g;)", PorTipo));
     return *db;
 }
 
@@ -126,10 +126,10 @@ void BM_LeituraSimples(benchmark::State &state)
 {
     Base();
     bench::LeituraSimples(state, Banco,
-                          {"SELECT * FROM kavro_fin.titulo_pagar WHERE sequencial_titulo_pagar BETWEEN 300001 AND 305000",
-                           "SELECT * FROM kavro_fin.movimento_bancario WHERE sequencial_movimento_bancario BETWEEN 300001 AND 305000",
-                           "SELECT * FROM kavro_fin.instrucao_titulo WHERE id_instrucao_titulo BETWEEN 300001 AND 305000",
-                           "SELECT * FROM kavro_fin.historico_ocorrencia WHERE id_historico_ocorrencia BETWEEN 300001 AND 305000"},
+                          {bench::Preparo("SELECT * FROM kavro_fin.titulo_pagar WHERE sequencial_titulo_pagar > @PRIMEIRA", 0),
+                           bench::Preparo("SELECT * FROM kavro_fin.movimento_bancario WHERE sequencial_movimento_bancario > @PRIMEIRA", 0),
+                           bench::Preparo("SELECT * FROM kavro_fin.instrucao_titulo WHERE id_instrucao_titulo > @PRIMEIRA", 0),
+                           bench::Preparo("SELECT * FROM kavro_fin.historico_ocorrencia WHERE id_historico_ocorrencia > @PRIMEIRA", 0)},
                           4 * PorTipo, "itens/s");
 }
 
@@ -143,6 +143,7 @@ BENCHMARK(BM_LeituraSimples)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    PorTipo = bench::Tamanho(argc, argv, PorTipo);
     QApplication app(argc, argv);
     return bench::ExecutaComRazao(argc, argv, "BM_LeituraSimples");
 }

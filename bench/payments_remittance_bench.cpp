@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 
 #include "bench/BenchDatabase.h"
+#include "bench/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -31,27 +32,27 @@
 
 namespace {
 
-constexpr int Itens = 10000;
+int Itens = 10000; // --size
 const char *const Banco = "bench_remessa";
 
-// The database with batch 9001: 10,000 credits in Itaú accounts (segments A and B).
+// The database with batch PrimeiraChave + 1: 10,000 (--size) credits in Itaú accounts (segments A and B).
 Database &Base()
 {
-    static Database *db = bench::CriaBase(Banco, R"(
+    static Database *db = bench::CriaBase(Banco, bench::Preparo(R"(
             INSERT INTO kavro_fin.pagamento_eletronico (sequencial_pagamento, codigo_empresa, sequencial_conta_corrente,
                 numero_pagamento, data_pagamento)
-            VALUES (9001, 1, 1, 90, '2026-12-21');
+            VALUES (@PRIMEIRA + 1, 1, 1, 90, '2026-12-21');
             INSERT INTO kavro_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_fornecedor, numero_titulo,
                 data_vencimento_original, valor)
-            SELECT 100000 + g, 1, 10, 'NF-' || g, date '2026-12-21', 10 + g * 0.01 FROM generate_series(1, 10000) g;
+            SELECT @PRIMEIRA + g, 1, 10, 'NF-' || g, date '2026-12-21', 10 + g * 0.01 FROM generate_series(1, @N) g;
             INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco_modalidade,
                 modalidade_pagamento, finalidade_doc, codigo_banco_fornecedor, codigo_agencia_fornecedor,
                 digito_agencia_fornecedor, conta_corrente_fornecedor, digito_conta_fornecedor)
-            SELECT 100000 + g, 100000 + g, 341, '01', '20', '341', '1500', '1', lpad((g % 99999)::text, 5, '0'), '7'
-            FROM generate_series(1, 10000) g;
+            SELECT @PRIMEIRA + g, @PRIMEIRA + g, 341, '01', '20', '341', '1500', '1', lpad((g % 99999)::text, 5, '0'), '7'
+            FROM generate_series(1, @N) g;
             INSERT INTO kavro_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento,
                 sequencial_titulo_pagar, id_titulo_pagar_modalidade)
-            SELECT 100000 + g, 9001, 100000 + g, 100000 + g FROM generate_series(1, 10000) g;)");
+            SELECT @PRIMEIRA + g, @PRIMEIRA + 1, @PRIMEIRA + g, @PRIMEIRA + g FROM generate_series(1, @N) g;)", Itens));
     return *db;
 }
 
@@ -77,7 +78,7 @@ struct Portador : TF_Enviar_Pagamento_Banco_Senha {
 
 void BM_ConsultaItens(benchmark::State &state)
 {
-    const RegistroDados pagamento = PagamentoEletronico(Base(), QStringLiteral("9001"));
+    const RegistroDados pagamento = PagamentoEletronico(Base(), QString::number(bench::PrimeiraChave + 1));
     for (auto _ : state) {
         FonteItensBanco itens(Base(), QString::fromUtf8(SQLArquivoPagamento), pagamento);
         const auto linhas = itens.itens();
@@ -96,7 +97,7 @@ void BM_ExportacaoItau(benchmark::State &state)
                        + pasta.path() + QStringLiteral("/'"));
     ajuste.ExecSQL();
     Janela janela;
-    janela.pagamento = PagamentoEletronico(Base(), QStringLiteral("9001"));
+    janela.pagamento = PagamentoEletronico(Base(), QString::number(bench::PrimeiraChave + 1));
     for (auto _ : state) {
         state.PauseTiming();
         Query volta(Base());
@@ -122,9 +123,7 @@ BENCHMARK(BM_ExportacaoItau)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    Itens = bench::Tamanho(argc, argv, Itens);
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::Executa(argc, argv);
 }

@@ -1,9 +1,9 @@
-// A FEBRABAN CNAB 240 payment return of 15,000 details (segments A, one
+// A FEBRABAN CNAB 240 payment return of 150,000 details (--size) (segments A, one
 // batch) read into the host's result dataset through the export's routine:
 // file, checks, records, the items of the whole file looked up in one
 // statement, rows posted into the host window's in-memory table. Beside it,
 // the same file read with the look-ups answered in memory (the reading's own
-// cost) and the set-based look-up of the 15,000 items alone (the database's
+// cost) and the set-based look-up of its items alone (the database's
 // share). The goal: the database reading within 2x of the reading in memory.
 //
 //     scripts/pg.sh start && eval "$(scripts/pg.sh env)"
@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 
 #include "bench/BenchDatabase.h"
+#include "bench/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -32,25 +33,25 @@
 
 namespace {
 
-constexpr int Detalhes = 15000;
+int Detalhes = 150000; // --size
 const char *const Banco = "bench_retorno";
 
-// Batch 9101 of the Caixa account: 15,000 items 200001-215000 paying titles of the same numbers.
+// Batch PrimeiraChave + 1 of the Caixa account: its items PrimeiraChave + 1 onwards paying titles of the same numbers.
 Database &Base()
 {
-    static Database *db = bench::CriaBase(Banco, R"(
+    static Database *db = bench::CriaBase(Banco, bench::Preparo(R"(
             INSERT INTO kavro_fin.pagamento_eletronico (sequencial_pagamento, codigo_empresa, sequencial_conta_corrente,
                 numero_pagamento, data_pagamento, situacao)
-            VALUES (9101, 1, 2, 91, '2026-12-21', 'E');
+            VALUES (@PRIMEIRA + 1, 1, 2, 91, '2026-12-21', 'E');
             INSERT INTO kavro_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_fornecedor, numero_titulo,
                 data_vencimento_original, valor)
-            SELECT 200000 + g, 1, 10, 'NF-' || g, date '2026-12-21', 10 + g * 0.01 FROM generate_series(1, 15000) g;
+            SELECT @PRIMEIRA + g, 1, 10, 'NF-' || g, date '2026-12-21', 10 + g * 0.01 FROM generate_series(1, @N) g;
             INSERT INTO kavro_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, codigo_banco_modalidade,
                 modalidade_pagamento, finalidade_doc)
-            SELECT 200000 + g, 200000 + g, 104, '01', '20' FROM generate_series(1, 15000) g;
+            SELECT @PRIMEIRA + g, @PRIMEIRA + g, 104, '01', '20' FROM generate_series(1, @N) g;
             INSERT INTO kavro_fin.item_pagamento_eletronico (sequencial_item_pagamento, sequencial_pagamento,
                 sequencial_titulo_pagar, id_titulo_pagar_modalidade)
-            SELECT 200000 + g, 9101, 200000 + g, 200000 + g FROM generate_series(1, 15000) g;)");
+            SELECT @PRIMEIRA + g, @PRIMEIRA + 1, @PRIMEIRA + g, @PRIMEIRA + g FROM generate_series(1, @N) g;)", Detalhes));
     return *db;
 }
 
@@ -59,7 +60,7 @@ QString Campo(QString linha, int posicao, const QString &valor)
     return linha.replace(posicao - 1, valor.size(), valor);
 }
 
-// The return file: header, batch header, 15,000 segments A, trailers.
+// The return file: header, batch header, the segments A, trailers.
 const QString &Arquivo()
 {
     static QTemporaryDir pasta;
@@ -73,9 +74,9 @@ const QString &Arquivo()
         escreve(Campo(Campo(Campo(branco, 1, "1040000"), 8, "0"), 143, "2"));
         escreve(Campo(Campo(Campo(branco, 1, "1040001"), 8, "1C20"), 12, "01"));
         for (int i = 1; i <= Detalhes; ++i) {
-            QString a = Campo(branco, 1, QStringLiteral("10400013%1A000").arg(i, 5, 10, QLatin1Char('0')));
+            QString a = Campo(branco, 1, QStringLiteral("10400013%1A000").arg(i % 100000, 5, 10, QLatin1Char('0')));
             a = Campo(a, 21, QStringLiteral("341015001000000023456 7DISTRIBUIDORA AURORA LTDA"));
-            a = Campo(a, 74, QStringLiteral("%1").arg(200000 + i, 20, 10, QLatin1Char('0')));
+            a = Campo(a, 74, QStringLiteral("%1").arg(bench::PrimeiraChave + i, 20, 10, QLatin1Char('0')));
             a = Campo(a, 94, QStringLiteral("21122026BRL000000000000000%1").arg(1000 + i, 15, 10, QLatin1Char('0')));
             a = Campo(a, 155, QStringLiteral("21122026%1").arg(1000 + i, 15, 10, QLatin1Char('0')));
             a = Campo(a, 231, i % 10 ? QStringLiteral("00") : QStringLiteral("AG"));
@@ -137,7 +138,7 @@ void BM_ConsultaEmConjunto(benchmark::State &state)
 {
     std::vector<ReturnKey> chaves;
     for (int i = 1; i <= Detalhes; ++i)
-        chaves.push_back({ReturnKey::Kind::Item, QString::number(200000 + i)});
+        chaves.push_back({ReturnKey::Kind::Item, QString::number(bench::PrimeiraChave + i)});
     for (auto _ : state) {
         ReturnDatabaseLookups consultas(Base(), Febraban().statements);
         int achados = 0;
@@ -158,9 +159,7 @@ BENCHMARK(BM_ConsultaEmConjunto)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    Detalhes = bench::Tamanho(argc, argv, Detalhes);
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::Executa(argc, argv);
 }

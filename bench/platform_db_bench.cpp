@@ -13,6 +13,9 @@
 #include "platform/db/PgText.h"
 #include "platform/db/Query.h"
 
+#include "bench/BenchDatabase.h"
+#include "bench/BenchMain.h"
+
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
@@ -22,7 +25,7 @@
 
 namespace {
 
-constexpr int Rows = 100000;
+int Rows = 100000; // --size
 const char *const Select = "SELECT * FROM bench_rows";
 
 PGconn *connection()
@@ -37,7 +40,7 @@ PGconn *connection()
         if (PQstatus(c) != CONNECTION_OK)
             throw std::runtime_error(PQerrorMessage(c));
         // Twenty columns of a payable-like row: codes, amounts, names, dates, flags.
-        PGresult *r = PQexec(c, R"(
+        PGresult *r = PQexec(c, bench::Preparo(R"(
             CREATE TEMP TABLE bench_rows AS
             SELECT g AS sequencial, g % 97 AS empresa, g % 5000 AS fornecedor, g % 12 AS parcela,
                    g::bigint * 1000003 AS documento, g::bigint * 7 AS lote,
@@ -51,8 +54,8 @@ PGconn *connection()
                    timestamp '2026-02-01' + (g % 400) * interval '1 day' AS data_vencimento,
                    date '2026-03-01' + (g % 300) AS data_pagamento,
                    g % 3 = 0 AS aprovado
-            FROM generate_series(1, 100000) g;
-            ANALYZE bench_rows;)");
+            FROM generate_series(1, @N) g;
+            ANALYZE bench_rows;)", Rows).c_str());
         if (PQresultStatus(r) != PGRES_COMMAND_OK)
             throw std::runtime_error(PQerrorMessage(c));
         PQclear(r);
@@ -240,4 +243,8 @@ BENCHMARK(QueryTyped)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    Rows = bench::Tamanho(argc, argv, Rows);
+    return bench::Executa(argc, argv);
+}

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QGuiApplication>
 
+#include "bench/BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -80,8 +82,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::Executa(argc, argv);
 }

@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+#include "bench/BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -87,4 +89,7 @@ BENCHMARK(FormatAmount);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return bench::Executa(argc, argv);
+}

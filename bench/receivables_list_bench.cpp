@@ -10,7 +10,7 @@
 // within 1.5x of the bare fetch and within 3x of the plain read.
 //
 //     scripts/pg.sh start && eval "$(scripts/pg.sh env)"
-//     build/bench/bench_receivables_list --benchmark_min_time=2
+//     build/bench/bench_receivables_list [--size=50000] --benchmark_repetitions=3
 //
 // The titles live in a database of their own made from the template (dropped
 // and made again at each run).
@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr int Titulos = 50000;
+int Titulos = 50000; // --size
 const char *const Banco = "bench_titulo_receber";
 
 Database &Base()
@@ -84,7 +84,8 @@ void BM_UmTituloInteiro(benchmark::State &state)
 {
     TF_Titulo_Receber_Novo *f = Janela();
     Query &q = *f->Q_Titulo_Receber;
-    int chave = 900001;
+    const int primeira = titulos_em_volume::Primeira + 1, ultima = titulos_em_volume::Primeira + Titulos;
+    int chave = primeira;
     for (auto _ : state) {
         abre(f, chave);
         std::size_t tamanho = 0;
@@ -93,7 +94,7 @@ void BM_UmTituloInteiro(benchmark::State &state)
         benchmark::DoNotOptimize(tamanho);
         if (q.RecordCount() != 1 || q.FieldByName(QStringLiteral("P_HOJE")).IsNull())
             state.SkipWithError("the title is not read whole");
-        chave = chave == 900000 + Titulos ? 900001 : chave + 1;
+        chave = chave == ultima ? primeira : chave + 1;
     }
 }
 
@@ -120,7 +121,8 @@ void BM_LeituraSimples(benchmark::State &state)
 {
     Base();
     bench::LeituraSimples(state, Banco,
-                          {"SELECT * FROM kavro_fin.titulo_receber WHERE sequencial_titulo_receber BETWEEN 900001 AND 950000"},
+                          {"SELECT * FROM kavro_fin.titulo_receber WHERE sequencial_titulo_receber > " +
+                           std::to_string(titulos_em_volume::Primeira)},
                           Titulos, "titulos/s");
 }
 
@@ -141,6 +143,7 @@ BENCHMARK(BM_LeituraSimples)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    Titulos = bench::Tamanho(argc, argv, Titulos);
     QApplication app(argc, argv);
     return bench::ExecutaComRazao(argc, argv, "BM_LeituraSimples");
 }

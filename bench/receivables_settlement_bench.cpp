@@ -33,14 +33,15 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <vector>
 
 namespace {
 
-constexpr int Titulos = 50000;
-constexpr int Selecionados = 1000;
+int Titulos = 50000; // --size
+int Selecionados = 1000; // at most the titles
 const char *const Banco = "bench_liquidacao_titulo_receber";
 int Entregues = 0; // work rows the last settlement handed on
 
@@ -137,7 +138,8 @@ void BM_LeituraSimples(benchmark::State &state)
 {
     Base();
     bench::LeituraSimples(state, Banco,
-                          {"SELECT * FROM kavro_fin.titulo_receber WHERE sequencial_titulo_receber BETWEEN 900001 AND 950000"},
+                          {"SELECT * FROM kavro_fin.titulo_receber WHERE sequencial_titulo_receber > " +
+                           std::to_string(titulos_em_volume::Primeira)},
                           Titulos, "titulos/s");
 }
 
@@ -151,6 +153,8 @@ BENCHMARK(BM_LeituraSimples)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    Titulos = bench::Tamanho(argc, argv, Titulos);
+    Selecionados = std::min(Selecionados, Titulos);
     QApplication app(argc, argv);
     return bench::ExecutaComRazao(argc, argv, "BM_LeituraSimples");
 }

@@ -310,17 +310,26 @@ RETURNS TABLE (consulta text, valor text) LANGUAGE sql STABLE AS $$
 $$;
 
 -- The lock of a look-up row's value (shared by the items' rewrites,
--- exclusive for a change of the row).
+-- exclusive for a change of the row). The values of each look-up are hashed
+-- into 1024 groups, locked in order, as the items' keys are: a statement
+-- over any number of rows takes at most 1024 locks per look-up (one lock a
+-- value would exhaust the server's lock table on a bulk import), and two
+-- values of one group merely queue behind each other. Each look-up keeps
+-- groups of its own, so a look-up's change and an item's rewrite still take
+-- the look-ups' locks in the order they did (the changed look-up first, the
+-- others afterwards): no two statements can wait for each other on them.
 CREATE OR REPLACE FUNCTION kavro_fin.aprovacao_pendente__trava_consultas(p_consultas text[], p_valores text[],
                                                                         p_exclusiva boolean)
 RETURNS void LANGUAGE plpgsql AS $$
 BEGIN
     IF p_exclusiva THEN
-        PERFORM pg_advisory_xact_lock(hashtext(c), hashtext(v))
-           FROM (SELECT DISTINCT c, v FROM unnest(p_consultas, p_valores) x(c, v) WHERE v IS NOT NULL ORDER BY 1, 2) x;
+        PERFORM pg_advisory_xact_lock(c, g)
+           FROM (SELECT DISTINCT hashtext('aprovacao_pendente ' || c) c, hashtext(v) & 1023 g
+                   FROM unnest(p_consultas, p_valores) x(c, v) WHERE v IS NOT NULL ORDER BY 1, 2) x;
     ELSE
-        PERFORM pg_advisory_xact_lock_shared(hashtext(c), hashtext(v))
-           FROM (SELECT DISTINCT c, v FROM unnest(p_consultas, p_valores) x(c, v) WHERE v IS NOT NULL ORDER BY 1, 2) x;
+        PERFORM pg_advisory_xact_lock_shared(c, g)
+           FROM (SELECT DISTINCT hashtext('aprovacao_pendente ' || c) c, hashtext(v) & 1023 g
+                   FROM unnest(p_consultas, p_valores) x(c, v) WHERE v IS NOT NULL ORDER BY 1, 2) x;
     END IF;
 END
 $$;

@@ -612,4 +612,80 @@ TEST_F(AprovacaoPendentes, AnItemRecordedWhileALookUpItReadsChangesShowsTheChang
         }
 }
 
+// Statements over tens of thousands of rows, as an import or a year-end
+// change writes them: each one statement, in a transaction of its own. Their
+// triggers lock the items and the look-up values by groups (a lock a value
+// would exhaust the server's lock table), so each statement holds a few
+// thousand locks whatever its size, and the stored list still agrees with
+// the items' views.
+TEST_F(AprovacaoPendentes, OneStatementOverTensOfThousandsOfRowsKeepsTheListWithinABoundOfLocks)
+{
+    struct Passo {
+        const char *nome;
+        const char *sql;
+    };
+    // Suppliers 81000001-81010000; payable titles 81000001-81020000, two a
+    // supplier, pending, each with a cost line; receivable titles
+    // 81000001-81050000 of the demo's customer.
+    const Passo passos[] = {
+        {"10,000 suppliers",
+         "INSERT INTO kavro_mat.fornecedor (codigo_fornecedor, razao_social)"
+         " SELECT 81000000 + g, 'Fornecedor ' || g FROM generate_series(1, 10000) g"},
+        {"20,000 payable titles",
+         "INSERT INTO kavro_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_empresa_local,"
+         " codigo_fornecedor, numero_titulo, numero_titulo_banco, origem, sequencial_especie_titulo, codigo_indice,"
+         " data_emissao, data_vencimento_original, data_vencimento, valor, usuario_criacao, situacao_aprovacao)"
+         " SELECT 81000000 + g, 1, 1, 81000001 + g % 10000, 'LT-' || g, '.', 'D', 6, 1, DATE '2026-12-10',"
+         " DATE '2027-01-20' + g % 30, DATE '2027-01-20' + g % 30, 100 + g * 0.01, 'ANA', 'N'"
+         " FROM generate_series(1, 20000) g"},
+        {"their 20,000 cost lines",
+         "INSERT INTO kavro_fin.custo_titulo_pagar (sequencial_custo_titulo_pagar, sequencial_titulo_pagar,"
+         " codigo_empenho, valor) SELECT 81000000 + g, 81000000 + g, '500', 100 + g * 0.01"
+         " FROM generate_series(1, 20000) g"},
+        {"50,000 receivable titles",
+         "INSERT INTO kavro_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, codigo_empresa_local,"
+         " codigo_cliente, numero_titulo, sequencial_especie_titulo, codigo_empenho, codigo_indice, data_emissao,"
+         " data_vencimento, valor, codigo_representante)"
+         " SELECT 81000000 + g, 1, 1, 6451, 'LR-' || g, 1, '3.5.01', 1, DATE '2026-10-01',"
+         " DATE '2026-11-01' + g % 120, 100 + g * 0.13, 6451 FROM generate_series(1, 50000) g"},
+        {"the 10,000 suppliers renamed",
+         "UPDATE kavro_mat.fornecedor SET razao_social = razao_social || ' Ltda'"
+         " WHERE codigo_fornecedor BETWEEN 81000001 AND 81010000"},
+        {"the 50,000 receivable titles renumbered",
+         "UPDATE kavro_fin.titulo_receber SET numero_titulo = numero_titulo || 'A'"
+         " WHERE sequencial_titulo_receber BETWEEN 81000001 AND 81050000"},
+    };
+    SessaoParalela admin("");
+    for (const Passo &p : passos) {
+        SCOPED_TRACE(p.nome);
+        try {
+            admin.exec(QStringLiteral("BEGIN"));
+            admin.exec(QString::fromUtf8(p.sql));
+            const int travas = admin.valor(QStringLiteral("SELECT count(*) FROM pg_locks WHERE pid = pg_backend_pid()"
+                                                          " AND locktype = 'advisory'"))
+                                   .toInt();
+            EXPECT_LE(travas, 4096) << "locks held by the statement";
+            admin.exec(QStringLiteral("COMMIT"));
+        } catch (const testsupport::ErroSessao &e) {
+            FAIL() << "the statement was refused: " << e.what();
+        }
+    }
+    // The 20,000 titles are pending under their suppliers' new names, as their view shows them.
+    EXPECT_EQ(admin.valor(QStringLiteral(
+                  "SELECT count(*) FROM kavro_fin.aprovacao_pendente WHERE tipo = 'T' AND chave > 81000000"
+                  " AND razao_social_fornecedor LIKE '% Ltda'")),
+              QStringLiteral("20000"));
+    EXPECT_EQ(admin.valor(QStringLiteral(
+                  "SELECT count(*) FROM ((SELECT * FROM kavro_fin.aprovacao_pendente WHERE chave > 81000000"
+                  "   EXCEPT ALL SELECT * FROM kavro_fin.v_aprovacao_titulo WHERE chave > 81000000 AND situacao_aprovacao = 'N')"
+                  " UNION ALL (SELECT * FROM kavro_fin.v_aprovacao_titulo WHERE chave > 81000000 AND situacao_aprovacao = 'N'"
+                  "   EXCEPT ALL SELECT * FROM kavro_fin.aprovacao_pendente WHERE chave > 81000000)) d")),
+              QStringLiteral("0"));
+    admin.exec(QStringLiteral(
+        "DELETE FROM kavro_fin.titulo_receber WHERE sequencial_titulo_receber > 81000000;"
+        "DELETE FROM kavro_fin.custo_titulo_pagar WHERE sequencial_custo_titulo_pagar > 81000000;"
+        "DELETE FROM kavro_fin.titulo_pagar WHERE sequencial_titulo_pagar > 81000000;"
+        "DELETE FROM kavro_mat.fornecedor WHERE codigo_fornecedor > 81000000"));
+}
+
 } // namespace
