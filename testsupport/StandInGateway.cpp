@@ -807,6 +807,30 @@ public:
     QStringList impressoras; // the gateway's printers (none: any name)
     QList<QMap<QString, QString>> inutilizacoesRecebidas;
     QString respostaInutilizacao = QStringLiteral("135260000000009|102|Inutilizacao de numero homologado");
+
+    // The faults of falhaNaProxima, by "kind/operation" in lower case.
+    struct Falha {
+        StandInReply resposta;
+        bool age = true;
+    };
+    QMutex mutexFalhas;
+    QMap<QByteArray, Falha> falhas;
+
+    StandInReply respondeOuFalha(const StandInRequest &r)
+    {
+        std::optional<Falha> falha;
+        {
+            QMutexLocker trava(&mutexFalhas);
+            const QByteArray operacao = r.path.toLower().mid(Prefixo.size());
+            if (r.path.toLower().startsWith(Prefixo) && falhas.contains(operacao))
+                falha = falhas.take(operacao);
+        }
+        if (!falha)
+            return responde(r);
+        if (falha->age)
+            responde(r);
+        return falha->resposta;
+    }
 };
 
 StandInGateway::StandInGateway(Conta conta, quint16 porta)
@@ -814,7 +838,7 @@ StandInGateway::StandInGateway(Conta conta, quint16 porta)
     , servidor_(std::make_unique<StandInServer>(porta))
 {
     Estado *estado = estado_.get();
-    servidor_->onAny([estado](const StandInRequest &r) { return estado->responde(r); });
+    servidor_->onAny([estado](const StandInRequest &r) { return estado->respondeOuFalha(r); });
     estado_->base = servidor_->url();
 }
 
@@ -823,8 +847,14 @@ StandInGateway::StandInGateway(Conta conta, const StandInServer::Tls &tls)
     , servidor_(std::make_unique<StandInServer>(tls))
 {
     Estado *estado = estado_.get();
-    servidor_->onAny([estado](const StandInRequest &r) { return estado->responde(r); });
+    servidor_->onAny([estado](const StandInRequest &r) { return estado->respondeOuFalha(r); });
     estado_->base = servidor_->url();
+}
+
+void StandInGateway::falhaNaProxima(const QString &operacao, StandInReply resposta, bool age)
+{
+    QMutexLocker trava(&estado_->mutexFalhas);
+    estado_->falhas.insert(operacao.toLower().toUtf8(), {std::move(resposta), age});
 }
 
 QString StandInGateway::url() const

@@ -175,6 +175,12 @@ public:
     void clearRequests();
 
     void roteiro(const QString &chave, Roteiro roteiro);
+    // The next request of `operacao` ("nfce/cancela") gets `resposta`
+    // instead of the gateway's reply, as a front proxy gives it
+    // (StandInReply::text(504, ...)) or a cut (StandInReply::close()):
+    // with `age` the gateway acts on the request first, without it the
+    // request never reaches the gateway.
+    void falhaNaProxima(const QString &operacao, StandInReply resposta, bool age = true);
     // The next batch received also holds a document of this key, as if
     // another station had sent it under the same batch number.
     void documentoAlheioNoProximoLote(const QString &chave);

@@ -1,5 +1,7 @@
 #include "testsupport/StandInSAT.h"
 
+#include <optional>
+
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -47,7 +49,23 @@ StandInSAT::StandInSAT(Conta conta, quint16 porta)
     : conta_(std::move(conta))
     , server_(porta ? std::make_unique<StandInServer>(porta) : std::make_unique<StandInServer>())
 {
-    server_->onAny([this](const StandInRequest &r) { return responde(r); });
+    server_->onAny([this](const StandInRequest &r) {
+        std::optional<StandInReply> falha;
+        {
+            QMutexLocker trava(&mutex_);
+            const QByteArray operacao = r.path.toLower().mid(r.path.lastIndexOf('/') + 1);
+            if (falhas_.contains(operacao))
+                falha = falhas_.take(operacao);
+        }
+        StandInReply resposta = responde(r);
+        return falha ? *falha : resposta;
+    });
+}
+
+void StandInSAT::falhaNaProxima(const QByteArray &operacao, StandInReply resposta)
+{
+    QMutexLocker trava(&mutex_);
+    falhas_.insert(operacao.toLower(), std::move(resposta));
 }
 
 StandInSAT::~StandInSAT()

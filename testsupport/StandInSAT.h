@@ -59,6 +59,9 @@ public:
     void conhecido(const Cupom &cupom);
     Cupom cupom(const QString &idIntegracao) const;
     bool contem(const QString &idIntegracao) const;
+    // The next request of `operacao` ("cancela") is acted on, and the till
+    // gets `resposta` instead of the reply (a 504, StandInReply::close()).
+    void falhaNaProxima(const QByteArray &operacao, StandInReply resposta);
 
 private:
     StandInReply responde(const StandInRequest &r);
@@ -67,6 +70,7 @@ private:
     mutable QMutex mutex_;
     QMap<QString, Cupom> cupons_;
     QMap<QString, Roteiro> roteiros_;
+    QMap<QByteArray, StandInReply> falhas_;
     int sequencia_ = 0;
     std::unique_ptr<StandInServer> server_;
 };

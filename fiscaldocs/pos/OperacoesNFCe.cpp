@@ -19,9 +19,15 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <optional>
+
 namespace {
 
 const QString Titulo = QStringLiteral("Gerenciador e-Doc");
+const QString CancelamentoNaoConfirmado =
+    QStringLiteral("   O cancelamento não foi confirmado: o cupom ficou em Processamento até ser consultado novamente.");
+const QString SomenteEmDigitacao = QStringLiteral(
+    "Atenção! Somente é permitido enviar NFCe em Digitação!\rUtilize o botão resolver caso tenha NFCe em Processamento.");
 
 // Runs a store of the coupon; a failure is raised again with the step's prefix.
 void Executa(Query &q, const QString &prefixo)
@@ -226,6 +232,45 @@ void TOperacoesNFCe::setaSituacao(double idCupom, const QString &situacao, const
     Executa(*q, prefixo);
 }
 
+bool TOperacoesNFCe::reservaEnvio(double idCupom)
+{
+    auto q = comando(OperacoesNFCeSQL::ReservaEnvio);
+    q->ParamByName(QStringLiteral("id_cupom")).SetAsString(IdTexto(idCupom));
+    Executa(*q, QStringLiteral("Problemas ao setar a situação da NFCe para Em Processamento!\r"));
+    return q->RowsAffected() > 0;
+}
+
+TravaCupomPDV::TravaCupomPDV(double idCupom)
+    : idCupom_(idCupom)
+{
+    Query q(BaseDadosPDV);
+    q.SQL->SetText(QString::fromUtf8(OperacoesNFCeSQL::TravaCupom));
+    q.ParamByName(QStringLiteral("id_cupom")).SetAsString(IdTexto(idCupom));
+    q.Open();
+    obtida_ = q.Fields(0).AsInteger() == 1;
+}
+
+TravaCupomPDV::~TravaCupomPDV()
+{
+    if (!obtida_)
+        return;
+    try {
+        Query q(BaseDadosPDV);
+        q.SQL->SetText(QString::fromUtf8(OperacoesNFCeSQL::LiberaCupom));
+        q.ParamByName(QStringLiteral("id_cupom")).SetAsString(IdTexto(idCupom_));
+        q.Open();
+    } catch (const std::exception &) {
+        // A session that cannot answer any more has lost its locks with it.
+    }
+}
+
+void TOperacoesNFCe::voltaDigitacaoDoReenvio(double idCupom)
+{
+    auto q = comando(OperacoesNFCeSQL::DigitacaoDoReenvio);
+    q->ParamByName(QStringLiteral("id_cupom")).SetAsString(IdTexto(idCupom));
+    Executa(*q, QStringLiteral("Problemas ao setar a situação da NFCe para Digitação\r"));
+}
+
 void TOperacoesNFCe::autorizar(const TRetornoManager &retorno, TTipoEnvioNFCe tipo)
 {
     TRetornoManager r = retorno;
@@ -310,8 +355,9 @@ QString TOperacoesNFCe::retornaNumeroAutomatico(TTipoEnvioNFCe tipo)
 // --- Sending -----------------------------------------------------------------------------------
 
 TRetornoManager TOperacoesNFCe::transmitir(double idCupom, FitaNFCe *fita, const FormaEmissaoPDV &forma,
-                                           TTipoEnvioNFCe tipo)
+                                           TTipoEnvioNFCe tipo, bool &recusado)
 {
+    recusado = false;
     const bool nfe = tipo == TTipoEnvioNFCe::TeNFE;
     const QString especie = nfe ? QStringLiteral("NFe") : QStringLiteral("NFCe");
     TRetornoManager retorno;
@@ -327,7 +373,10 @@ TRetornoManager TOperacoesNFCe::transmitir(double idCupom, FitaNFCe *fita, const
         linha(fita, idCupom, SeparadorFita);
         linha(fita, idCupom, QStringLiteral("Início do Envio da %1 a SEFAZ").arg(especie));
         linha(fita, idCupom, QStringLiteral(" "));
-        setaSituacao(idCupom, QStringLiteral("P"), QStringLiteral("Problemas ao setar a situação da NFCe para Em Processamento!\r"));
+        if (!reservaEnvio(idCupom)) {
+            recusado = true;
+            throw Exception(SomenteEmDigitacao);
+        }
 
         TNFCe cupom;
         cupom.id_cupom = idCupom;
@@ -404,6 +453,11 @@ bool TOperacoesNFCe::EnviarNFCe(double idCupom, FitaNFCe *fita, const FormaEmiss
 {
     if (tipo == TTipoEnvioNFCe::TeCFE)
         return EnviarCFeSAT(idCupom, fita, forma, tipo).situacao == QLatin1String("A");
+    const TravaCupomPDV trava(idCupom);
+    if (!trava.obtida()) {
+        Aviso(CupomEmEnvioNoutroCaixa);
+        return false;
+    }
     auto tipoEmissao = comando(OperacoesNFCeSQL::TipoEmissao);
     tipoEmissao->ParamByName(QStringLiteral("tipo")).SetAsInteger(forma.codigo);
     tipoEmissao->ParamByName(QStringLiteral("id_cupom")).SetAsString(IdTexto(idCupom));
@@ -417,8 +471,7 @@ bool TOperacoesNFCe::EnviarNFCe(double idCupom, FitaNFCe *fita, const FormaEmiss
     cupom->Open();
     bool recusado = false;
     if (cupom->IsEmpty() || cupom->FieldByName(QStringLiteral("situacao")).AsString() != QLatin1String("D")) {
-        Aviso(QStringLiteral("Atenção! Somente é permitido enviar NFCe em Digitação!\rUtilize o botão resolver caso tenha NFCe "
-                             "em Processamento."));
+        Aviso(SomenteEmDigitacao);
         recusado = true;
     }
     if (forma.codigo != 1 && forma.motivoContingencia.trimmed().isEmpty()) {
@@ -428,7 +481,10 @@ bool TOperacoesNFCe::EnviarNFCe(double idCupom, FitaNFCe *fita, const FormaEmiss
     if (recusado)
         return false;
 
-    const TRetornoManager retorno = transmitir(idCupom, fita, forma, tipo);
+    bool tomadoPorOutro = false;
+    const TRetornoManager retorno = transmitir(idCupom, fita, forma, tipo, tomadoPorOutro);
+    if (tomadoPorOutro)
+        return false;
     cupom->Close();
     cupom->Open();
     return EnvioContaComoEmitido(retorno.descricaoRetorno, cupom->FieldByName(QStringLiteral("situacao")).AsString(),
@@ -513,6 +569,11 @@ bool TOperacoesNFCe::ReenviarNFCe(double idCupom, FitaNFCe *fita, const FormaEmi
 {
     if (tipo == TTipoEnvioNFCe::TeCFE)
         return ReenviarCFe(idCupom, fita, forma, usuario, tipo);
+    const TravaCupomPDV trava(idCupom);
+    if (!trava.obtida()) {
+        Aviso(CupomEmEnvioNoutroCaixa);
+        return false;
+    }
     auto cupom = comando(OperacoesNFCeSQL::Cupom);
     cupom->ParamByName(QStringLiteral("id_cupom")).SetAsString(IdTexto(idCupom));
     cupom->Open();
@@ -557,8 +618,7 @@ bool TOperacoesNFCe::ReenviarNFCe(double idCupom, FitaNFCe *fita, const FormaEmi
         return !r.descricaoRetorno.toUpper().contains(QLatin1String("EXCEPTION"));
     }
     // The gateway does not know the document.
-    if (situacaoCupom == QLatin1String("P"))
-        setaSituacao(idCupom, QStringLiteral("D"), QStringLiteral("Problemas ao setar a situação da NFCe para Digitação\r"));
+    voltaDigitacaoDoReenvio(idCupom);
     if (cupom->FieldByName(QStringLiteral("situacao_cupom_ignorado")).AsString() == QLatin1String("N")
         && situacaoCupom == QLatin1String("I")) {
         marcarCupomNaoTransmitido(idCupom);
@@ -695,6 +755,64 @@ DateTime TOperacoesNFCe::fDataServidor()
 
 // --- Follow-up ---------------------------------------------------------------------------------
 
+struct TOperacoesNFCe::RespostaCancelamento {
+    DesfechoCancelamento desfecho = DesfechoCancelamento::Desconhecido;
+    QString protocolo;
+    QString descricao; // what the fita shows of the answer
+};
+
+TOperacoesNFCe::RespostaCancelamento TOperacoesNFCe::pedeCancelamento(double idCupom, const QString &chave,
+                                                                      const QString &justificativa, TTipoEnvioNFCe tipo,
+                                                                      std::unique_ptr<TSAT> &clienteSat)
+{
+    RespostaCancelamento r;
+    if (tipo == TTipoEnvioNFCe::TeCFE) {
+        // The SAT takes only the key; the clerk's reason stays on the coupon.
+        clienteSat = std::make_unique<TSAT>(idCupom, tipoConexao_);
+        const TRetornoManager cfe = clienteSat->CancelarCFESAT(chave, QStringLiteral("Cancelamento da CFe."));
+        r.desfecho = cfe.situacao == QLatin1String("C") ? DesfechoCancelamento::Aceito
+                     : cfe.codigoRetorno.isEmpty()       ? DesfechoCancelamento::Desconhecido
+                                                         : DesfechoCancelamento::Recusado;
+        r.descricao = cfe.descricaoRetorno;
+        return r;
+    }
+    QString resposta;
+    bool respondeu = true;
+    try {
+        resposta = cliente_.PostCampos(
+            QStringLiteral("/ManagerAPIWeb/%1/cancela").arg(PastaNFCe(tipo)),
+            {{QStringLiteral("ChaveNota"), chave}, {QStringLiteral("Justificativa"), justificativa},
+             {QStringLiteral("CNPJ"), parametro("cnpj")}, {QStringLiteral("Grupo"), parametro("edoc_grupo")}});
+    } catch (const std::exception &e) {
+        const QString mensagem = cliente_.SemSegredos(QString::fromUtf8(e.what()));
+        if (PedidoNaoSaiu(e))
+            throw Exception(mensagem);
+        respondeu = false;
+        r.descricao = mensagem;
+    }
+    if (respondeu) {
+        // An error reply is the gateway's refusal.
+        cliente_.validaException(resposta);
+        const QString delimitador = cliente_.delimitador();
+        r.desfecho = DesfechoDaRespostaCancelamento(resposta, delimitador);
+        r.protocolo = resposta.section(delimitador, 0, 0).trimmed();
+        r.descricao = resposta.section(delimitador, 2);
+        if (r.desfecho != DesfechoCancelamento::Desconhecido)
+            return r;
+    }
+    // The answer does not tell: the gateway's consult says whether it cancelled.
+    try {
+        const TRetornoManager consulta = ConsultarNFCeManager(idCupom, chave, tipo);
+        if (consulta.situacao == QLatin1String("C")) {
+            r.desfecho = DesfechoCancelamento::Aceito;
+            r.protocolo = consulta.protocoloCancelamento;
+        }
+    } catch (const std::exception &e) {
+        r.descricao += QStringLiteral("\r") + cliente_.SemSegredos(QString::fromUtf8(e.what()));
+    }
+    return r;
+}
+
 void TOperacoesNFCe::CancelarNFCe(double idCupom, const QString &chave, const QString &justificativa, FitaNFCe *fita,
                                   const QString &usuario, TTipoEnvioNFCe tipo)
 {
@@ -721,6 +839,8 @@ void TOperacoesNFCe::CancelarNFCe(double idCupom, const QString &chave, const QS
             pdv.StartTransaction();
             propria = true;
         }
+        // A refusal undoes the marking, inside a caller's transaction too.
+        std::optional<ScopedSavepoint> marcacao(std::in_place, pdv, QStringLiteral("cancelamento_cupom"));
         auto fechamento = comando(OperacoesNFCeSQL::FechamentoCaixa);
         fechamento->ParamByName(QStringLiteral("id_cupom")).SetAsString(IdTexto(idCupom));
         fechamento->Open();
@@ -729,43 +849,45 @@ void TOperacoesNFCe::CancelarNFCe(double idCupom, const QString &chave, const QS
         marcaCancelado(idCupom, FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), fDataServidor()), justificativa, usuario,
                        true);
 
-        TRetornoManager r;
-        QString descricao;
-        if (sat) {
-            // The SAT takes only the key; the clerk's reason stays on the coupon.
-            clienteSat = std::make_unique<TSAT>(idCupom, tipoConexao_);
-            r = clienteSat->CancelarCFESAT(chaveCupom, QStringLiteral("Cancelamento da CFe."));
-            descricao = r.descricaoRetorno;
-        } else {
-            const QString resposta = cliente_.PostCampos(
-                QStringLiteral("/ManagerAPIWeb/%1/cancela").arg(PastaNFCe(tipo)),
-                {{QStringLiteral("ChaveNota"), chaveCupom}, {QStringLiteral("Justificativa"), justificativa},
-                 {QStringLiteral("CNPJ"), parametro("cnpj")}, {QStringLiteral("Grupo"), parametro("edoc_grupo")}});
-            cliente_.validaException(resposta);
-            descricao = resposta.section(cliente_.delimitador(), 2);
-            r = ConsultarNFCeManager(idCupom, chaveCupom, tipo);
-        }
-        if (r.situacao != QLatin1String("C")) {
-            linha(fita, idCupom, QStringLiteral("   ") + descricao, CorLogFalha, true);
-            if (propria)
-                pdv.Rollback();
-        } else if (sat) {
-            if (propria)
-                pdv.Commit();
-            linha(fita, idCupom, QStringLiteral("   Evento Registrado e Vinculado a ") + especie + u'!', CorLogSucesso, true);
-        } else {
+        RespostaCancelamento r = pedeCancelamento(idCupom, chaveCupom, justificativa, tipo, clienteSat);
+        if (r.desfecho == DesfechoCancelamento::Aceito && !sat) {
             try {
+                ScopedSavepoint passo(pdv, QStringLiteral("protocolo_cancelamento"));
                 auto protocolo = comando(OperacoesNFCeSQL::ProtocoloCancelamento);
-                protocolo->ParamByName(QStringLiteral("protocolo")).SetAsString(r.protocoloCancelamento);
+                protocolo->ParamByName(QStringLiteral("protocolo")).SetAsString(r.protocolo);
                 protocolo->ParamByName(QStringLiteral("id_cupom")).SetAsString(IdTexto(idCupom));
                 protocolo->ExecSQL();
+                passo.Release();
             } catch (const Exception &e) {
-                throw Exception(QStringLiteral("Ocorreu o seguinte erro ao atualizar no banco de dados o XML de cancelamento: ")
-                                + e.message());
+                // Cancelled at the gateway, not stored here: in processing, for the re-send.
+                r.desfecho = DesfechoCancelamento::Desconhecido;
+                r.descricao = QStringLiteral("Ocorreu o seguinte erro ao atualizar no banco de dados o XML de cancelamento: ")
+                              + e.message();
             }
+        }
+        if (r.desfecho == DesfechoCancelamento::Recusado) {
+            marcacao.reset();
             if (propria)
-                pdv.Commit();
-            linha(fita, idCupom, QStringLiteral("   Evento Registrado e Vinculado a ") + especie + u'!', CorLogSucesso, true);
+                pdv.Rollback();
+            linha(fita, idCupom, QStringLiteral("   ") + r.descricao, CorLogFalha, true);
+        } else {
+            if (r.desfecho == DesfechoCancelamento::Aceito) {
+                marcacao->Release();
+            } else {
+                marcacao.reset();
+                auto incerto = comando(OperacoesNFCeSQL::CancelamentoIncerto);
+                incerto->ParamByName(QStringLiteral("id_cupom")).SetAsString(IdTexto(idCupom));
+                incerto->ExecSQL();
+            }
+            // The gateway holds (or may hold) the cancellation: what this
+            // step wrote is committed at once, a caller's transaction with it.
+            pdv.Commit();
+            if (r.desfecho == DesfechoCancelamento::Aceito) {
+                linha(fita, idCupom, QStringLiteral("   Evento Registrado e Vinculado a ") + especie + u'!', CorLogSucesso, true);
+            } else {
+                linha(fita, idCupom, QStringLiteral("   ") + r.descricao, CorLogFalha, true);
+                linha(fita, idCupom, CancelamentoNaoConfirmado, CorLogFalha, true);
+            }
         }
     } catch (const std::exception &e) {
         QString mensagem = cliente_.SemSegredos(QString::fromUtf8(e.what()));

@@ -14,6 +14,7 @@
 #include <memory>
 
 class Query;
+class TSAT;
 
 // The point-of-sale operations of the document manager: a front end issues
 // the NFC-e (or the NF-e) of a coupon, re-sends, resolves, consults,
@@ -102,12 +103,27 @@ public:
 
 private:
     struct Envio;
-    TRetornoManager transmitir(double idCupom, FitaNFCe *fita, const FormaEmissaoPDV &forma, TTipoEnvioNFCe tipo);
+    // `recusado`: the coupon was no longer in typing when the send came to
+    // take it (another till took it): nothing sent.
+    TRetornoManager transmitir(double idCupom, FitaNFCe *fita, const FormaEmissaoPDV &forma, TTipoEnvioNFCe tipo,
+                               bool &recusado);
+    // Typing to processing, checked by the database: false when the coupon
+    // was not in typing (another till took it, or it was issued).
+    bool reservaEnvio(double idCupom);
+    // The gateway's (or the SAT's) answer to a cancellation request: the
+    // reply record, its protocol and whether it accepted or refused
+    // (Desconhecido: anything else, the coupon then goes to processing).
+    struct RespostaCancelamento;
+    RespostaCancelamento pedeCancelamento(double idCupom, const QString &chave, const QString &justificativa,
+                                          TTipoEnvioNFCe tipo, std::unique_ptr<TSAT> &clienteSat);
     TRetornoManager lerRetornoEnvio(const QString &linha, const QString &descricaoForma, TTipoEnvioNFCe tipo, double idCupom);
     TRetornoManager leConsulta(const QString &resposta, const QString &campos, double idCupom);
     void aplicarSituacao(const TRetornoManager &retorno, TTipoEnvioNFCe tipo);
     void autorizar(const TRetornoManager &retorno, TTipoEnvioNFCe tipo);
     void setaSituacao(double idCupom, const QString &situacao, const QString &prefixo);
+    // A coupon the gateway (or the SAT) does not know, back to typing from
+    // processing (never one whose authorisation is stored).
+    void voltaDigitacaoDoReenvio(double idCupom);
     void marcaCancelado(double idCupom, const QString &data, const QString &motivo, const QString &usuario, bool deAutorizada);
     QString descricaoSituacao(const QString &situacao);
     QString retornaNumeroAutomatico(TTipoEnvioNFCe tipo);
@@ -125,6 +141,29 @@ private:
     bool exceptionStandBy_ = false;
     QString ambiente_;
 };
+
+// The lock a session holds on a coupon while it sends, re-sends or
+// resolves it (OperacoesNFCeSQL::TravaCupom), taken without waiting; it is
+// the session's, so the same session may take it again (a re-send that
+// sends). Released by the destructor.
+class TravaCupomPDV
+{
+public:
+    explicit TravaCupomPDV(double idCupom);
+    ~TravaCupomPDV();
+    TravaCupomPDV(const TravaCupomPDV &) = delete;
+    TravaCupomPDV &operator=(const TravaCupomPDV &) = delete;
+    // False: another session is sending the coupon.
+    bool obtida() const { return obtida_; }
+
+private:
+    double idCupom_;
+    bool obtida_ = false;
+};
+
+// What the clerk reads when another till is sending the coupon.
+inline const QString CupomEmEnvioNoutroCaixa =
+    QStringLiteral("Atenção! Este cupom está sendo enviado por outro caixa. Aguarde o término do envio.");
 
 // The separator line of the fita.
 inline const QString SeparadorFita = QString(40, u'-');

@@ -61,6 +61,30 @@ inline constexpr const char *DataEmissao = R"(UPDATE kavro_pdv.cupom
 
 inline constexpr const char *Situacao = R"(UPDATE kavro_pdv.cupom SET situacao = :situacao WHERE id_cupom = :id_cupom)";
 
+// A send takes the coupon from typing: of two tills only one changes the row.
+inline constexpr const char *ReservaEnvio = R"(UPDATE kavro_pdv.cupom
+   SET situacao = 'P'
+ WHERE id_cupom = :id_cupom
+   AND situacao = 'D')";
+
+// The re-send of a coupon the gateway (or the SAT) does not know: back to
+// typing only from processing, and never one whose authorisation is stored.
+inline constexpr const char *DigitacaoDoReenvio = R"(UPDATE kavro_pdv.cupom
+   SET situacao = 'D'
+ WHERE id_cupom = :id_cupom
+   AND situacao = 'P'
+   AND data_autorizacao IS NULL)";
+
+// While a session sends, re-sends or resolves a coupon it holds this lock
+// (a session lock: it survives the commits of the steps and ends with the
+// session), so another till's re-send or resolve never acts on a coupon in
+// flight.
+inline constexpr const char *TravaCupom =
+    R"(SELECT CAST(pg_try_advisory_lock(hashtext('kavro_pdv.cupom'), CAST(mod(CAST(:id_cupom AS numeric), 2147483647) AS integer))
+            AS integer))";
+inline constexpr const char *LiberaCupom =
+    R"(SELECT pg_advisory_unlock(hashtext('kavro_pdv.cupom'), CAST(mod(CAST(:id_cupom AS numeric), 2147483647) AS integer)))";
+
 // The authorisation: the date as the gateway writes it (day/month/year and
 // time; null when it gave none), the key of the reply when it gave one.
 inline constexpr const char *Autorizacao = R"(UPDATE kavro_pdv.cupom
@@ -118,6 +142,13 @@ inline constexpr const char *RecebimentosReenviar = R"(UPDATE kavro_pdv.cupom_re
 inline constexpr const char *ProtocoloCancelamento = R"(UPDATE kavro_pdv.cupom
    SET cancelamento_protocolo = :protocolo
  WHERE id_cupom = :id_cupom)";
+
+// A cancellation whose outcome the gateway did not tell: in processing,
+// for the re-send to bring up to date.
+inline constexpr const char *CancelamentoIncerto = R"(UPDATE kavro_pdv.cupom
+   SET situacao = 'P'
+ WHERE id_cupom = :id_cupom
+   AND situacao = 'A')";
 
 // Every till in use of the company takes the emission type.
 inline constexpr const char *TipoEmissaoPDVs = R"(UPDATE kavro_pdv.pdv

@@ -14,13 +14,19 @@ TRetornoManager TOperacoesNFCe::EnviarCFeSAT(double idCupom, FitaNFCe *fita, con
     TRetornoManager retorno;
     std::unique_ptr<TSAT> sat;
     try {
+        const TravaCupomPDV trava(idCupom);
         sat = std::make_unique<TSAT>(idCupom, tipoConexao_);
         sat->imprimeArquivo = imprimeArquivo;
         linha(fita, idCupom, QString());
         linha(fita, idCupom, SeparadorFita);
         linha(fita, idCupom, QStringLiteral("Início do Envio da CFe ao SAT"));
         linha(fita, idCupom, QStringLiteral(" "));
-        setaSituacao(idCupom, QStringLiteral("P"), QStringLiteral("Erro ao atualizar a situação do cupom! "));
+        // One CF-e per coupon: only a coupon in typing is issued, by one till.
+        if (!trava.obtida())
+            throw Exception(CupomEmEnvioNoutroCaixa);
+        if (!reservaEnvio(idCupom))
+            throw Exception(QStringLiteral("Atenção! Somente é permitido enviar CFe em Digitação!\rUtilize o botão reenviar caso "
+                                           "tenha CFe em Processamento."));
 
         auto dados = comando(TX2NFCeSQL::DadosCupom, tipoConexao_);
         dados->ParamByName(QStringLiteral("P_ID_CUPOM")).SetAsFloat(idCupom);
@@ -61,7 +67,11 @@ bool TOperacoesNFCe::ReenviarCFe(double idCupom, FitaNFCe *fita, const FormaEmis
     cupom->Open();
     if (cupom->IsEmpty())
         throw Exception(QStringLiteral("Cupom %1 não encontrado.").arg(idCupom, 0, 'f', 0));
-    const QString situacaoCupom = cupom->FieldByName(QStringLiteral("situacao")).AsString();
+    const TravaCupomPDV trava(idCupom);
+    if (!trava.obtida()) {
+        linha(fita, idCupom, QStringLiteral("   ") + CupomEmEnvioNoutroCaixa, CorLogFalha, true);
+        return false;
+    }
     {
         TSAT sat(idCupom, tipoConexao_);
         TRetornoManager r;
@@ -79,8 +89,7 @@ bool TOperacoesNFCe::ReenviarCFe(double idCupom, FitaNFCe *fita, const FormaEmis
             return true;
         }
     }
-    if (situacaoCupom == QLatin1String("P"))
-        setaSituacao(idCupom, QStringLiteral("D"), QStringLiteral("Erro ao atualizar a situação do cupom! "));
+    voltaDigitacaoDoReenvio(idCupom);
     return EnviarCFeSAT(idCupom, fita, forma, TTipoEnvioNFCe::TeCFE).situacao == QLatin1String("A");
 }
 

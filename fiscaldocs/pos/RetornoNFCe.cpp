@@ -2,6 +2,10 @@
 
 #include "fiscaldocs/gateway/RetornoManager.h"
 
+#include "platform/net/HttpClient.h"
+
+#include <algorithm>
+
 namespace {
 
 bool Contem(const QString &texto, const char *trecho, Qt::CaseSensitivity caso = Qt::CaseInsensitive)
@@ -196,6 +200,25 @@ bool ResolveDescartaAposErro(const QString &mensagem)
     return !Contem(mensagem, "EspdManNFCeHandleNotFoundException", Qt::CaseSensitive)
            && !Contem(mensagem, "O ManagerEdoc está em modo de contingência", Qt::CaseSensitive)
            && !Contem(mensagem, "EspdManNFCeStandByException", Qt::CaseSensitive);
+}
+
+DesfechoCancelamento DesfechoDaRespostaCancelamento(const QString &resposta, const QString &delimitador)
+{
+    if (delimitador.isEmpty())
+        return DesfechoCancelamento::Desconhecido;
+    const QString cstat = resposta.section(u'\n', 0, 0).section(delimitador, 1, 1).trimmed();
+    const bool numero = !cstat.isEmpty() && std::all_of(cstat.cbegin(), cstat.cend(), [](QChar c) { return c.isDigit(); });
+    if (!numero)
+        return DesfechoCancelamento::Desconhecido;
+    static const QStringList aceitos{QStringLiteral("101"), QStringLiteral("135"), QStringLiteral("155")};
+    return aceitos.contains(cstat) ? DesfechoCancelamento::Aceito : DesfechoCancelamento::Recusado;
+}
+
+bool PedidoNaoSaiu(const std::exception &erro)
+{
+    using K = HttpTransportError::Kind;
+    const auto *transporte = dynamic_cast<const HttpTransportError *>(&erro);
+    return transporte && (transporte->kind() == K::ConnectionRefused || transporte->kind() == K::HostNotFound);
 }
 
 bool RejeicaoLiberaContingencia(const QString &retorno)

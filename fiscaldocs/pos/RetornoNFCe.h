@@ -3,6 +3,8 @@
 #include "fiscaldocs/gateway/TiposEdoc.h"
 #include "host_api/PontoVendaNFCe.h"
 
+#include <exception>
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -70,6 +72,18 @@ bool ResolveDescartaAposErro(const QString &mensagem);
 // Whether a pending coupon's rejection frees it from the offline
 // contingency's resolve.
 bool RejeicaoLiberaContingencia(const QString &retorno);
+
+// What a cancellation's answer tells. The gateway's reply "protocol|cstat|
+// text": 101, 135 and 155 accepted, any other cstat refused; a reply
+// without a cstat tells nothing (Desconhecido). An error reply is the
+// gateway's refusal (raised by validaException).
+enum class DesfechoCancelamento { Aceito, Recusado, Desconhecido };
+DesfechoCancelamento DesfechoDaRespostaCancelamento(const QString &resposta, const QString &delimitador);
+
+// A failed request that never reached the peer: nothing listened at the
+// address or the name did not resolve. Any other failure (a time-out, a
+// cut connection, an HTTP error status) may come after the peer acted.
+bool PedidoNaoSaiu(const std::exception &erro);
 
 // A service's status as the gateway tells it.
 struct TStatusNFCe {

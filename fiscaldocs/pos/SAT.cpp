@@ -2,6 +2,7 @@
 
 #include "fiscaldocs/gateway/TX2.h"
 #include "fiscaldocs/pos/ConexaoPDV.h"
+#include "fiscaldocs/pos/RetornoNFCe.h"
 #include "fiscaldocs/pos/SATSQL.h"
 
 #include "foundation/ClientesServicosExternos.h"
@@ -337,14 +338,32 @@ TRetornoManager TSAT::ConsultarCFeSAT()
 TRetornoManager TSAT::CancelarCFESAT(const QString &Chave_Acesso, const QString &)
 {
     TRetornoManager r;
+    r.chaveAcesso = Chave_Acesso;
+    // The request reached the SAT but its answer does not tell: no situation, no status.
+    const auto semDesfecho = [&r](const QString &descricao) {
+        r.descricaoRetorno = QStringLiteral("\r Problema ao Cancelar CFe pelo SAT. \r") + descricao;
+        r.descricaoSituacao = r.descricaoRetorno;
+        return r;
+    };
+    QString resposta;
     try {
-        const QString resposta = post(QStringLiteral("cancela"), QStringLiteral("chavenota=") + Chave_Acesso).trimmed();
+        resposta = post(QStringLiteral("cancela"), QStringLiteral("chavenota=") + Chave_Acesso).trimmed();
+    } catch (const std::exception &e) {
+        const QString mensagem = semSegredos(QString::fromUtf8(e.what()));
+        if (PedidoNaoSaiu(e))
+            throw Exception(mensagem);
+        return semDesfecho(mensagem);
+    }
+    if (!resposta.toUpper().contains(QLatin1String("EXCEPTION")) && (FDelimitador.isEmpty() || !resposta.contains(FDelimitador)))
+        return semDesfecho(semSegredos(resposta));
+    try {
         ValidarExcecaoSAT(resposta);
         lerRetornoCancelamento(resposta);
     } catch (const std::exception &e) {
         throw Exception(semSegredos(QString::fromUtf8(e.what())));
     }
-    r.chaveAcesso = Chave_Acesso;
+    if (FStat.trimmed().isEmpty())
+        return semDesfecho(semSegredos(resposta));
     r.protocolo = FProtocolo;
     r.codigoRetorno = FStat;
     if (FStat == StatusCancelado) {

@@ -70,7 +70,11 @@ public:
     // The coupon at the SAT by its integration id; its situation stored.
     // Unknown there: TRegistroNaoEncontrado.
     TRetornoManager ConsultarCFeSAT();
-    // `justificativa` is not sent: the SAT takes only the key.
+    // `justificativa` is not sent: the SAT takes only the key. Situation C:
+    // cancelled; a status (codigoRetorno) without C: refused; neither: the
+    // request may have reached the SAT but its answer tells nothing (a
+    // time-out, a cut, an unreadable reply). A request that never reached
+    // the SAT, or its error reply, raises.
     TRetornoManager CancelarCFESAT(const QString &Chave_Acesso, const QString &justificativa);
     QString ImprimirCFE(const QString &chaveAcesso);
 

@@ -188,11 +188,16 @@ inline constexpr const char *Pagamentos = R"(SELECT fp.codigo_forma_pgto_sefaz A
 inline constexpr const char *GravaTexto = R"(UPDATE kavro_pdv.cupom SET txt2 = :TXT2 WHERE id_cupom = :P_ID_CUPOM)";
 
 // The SAT's situation of the coupon, stored only when it differs; an
-// authorisation keeps a date the coupon already has.
+// authorisation keeps a date the coupon already has, and a CF-e once
+// authorised (A, C, or an authorisation date stored) keeps its key and the
+// number it has.
 inline constexpr const char *AtualizaCupom = R"(UPDATE kavro_pdv.cupom
    SET situacao = :SITUACAO,
-       chave_acesso = :CHAVE,
-       numero_documento = CAST(NULLIF(:NUMERO, '') AS numeric),
+       chave_acesso = CASE WHEN situacao IN ('A', 'C') OR data_autorizacao IS NOT NULL THEN chave_acesso
+                           ELSE :CHAVE END,
+       numero_documento = CASE WHEN situacao IN ('A', 'C') OR data_autorizacao IS NOT NULL
+                               THEN COALESCE(numero_documento, CAST(NULLIF(:NUMERO, '') AS numeric))
+                               ELSE CAST(NULLIF(:NUMERO, '') AS numeric) END,
        serie_nfe = :SERIE,
        data_autorizacao = CASE WHEN :SITUACAO = 'A' AND data_autorizacao IS NULL
                                THEN to_timestamp(:DATA_AUTORIZACAO, 'DD/MM/YYYY HH24:MI:SS')::timestamp(0)

@@ -275,6 +275,92 @@ TEST_F(OperacoesNFCeTeste, CancelamentoConfirmadoGravaERecusadoVoltaAtras)
     EXPECT_FALSE(sessaoPDV->InTransaction());
 }
 
+// A cancellation the gateway may have made is never undone here: behind a
+// proxy that answers 504 or cuts after the gateway acted, the consult finds
+// it cancelled and the coupon is C with the gateway's protocol; when the
+// request never reached the gateway the consult says authorised, and the
+// coupon waits in P (the marking undone) for the re-send, which finds it
+// authorised. A gateway nobody listens at refuses: A.
+TEST_F(OperacoesNFCeTeste, CancelamentoSemRespostaNuncaVoltaParaAutorizada)
+{
+    struct Caso {
+        const char *nome;
+        StandInReply resposta;
+        bool age;
+        QString situacao;
+    };
+    const Caso casos[] = {
+        {"504 depois de cancelar", StandInReply::text(504, "Gateway Time-out"), true, u"C"_qs},
+        {"corte depois de cancelar", StandInReply::close(), true, u"C"_qs},
+        {"504 antes do gateway", StandInReply::text(504, "Gateway Time-out"), false, u"P"_qs},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        executa(u"UPDATE kavro_pdv.cupom SET situacao = 'D', cancelamento_motivo = NULL, cancelamento_protocolo = NULL"
+                " WHERE id_cupom = 1"_qs);
+        autoriza(1);
+        fita.linhas.clear();
+        gateway.falhaNaProxima(u"nfce/cancela"_qs, caso.resposta, caso.age);
+        ops->CancelarNFCe(1, chave(1), u"Cliente desistiu"_qs, &fita, u"ANA"_qs, TTipoEnvioNFCe::teNFCE);
+        EXPECT_EQ(cupom(1, u"situacao"_qs), caso.situacao);
+        EXPECT_FALSE(sessaoPDV->InTransaction());
+        if (caso.situacao == u"C"_qs) {
+            EXPECT_FALSE(cupom(1, u"cancelamento_protocolo"_qs).isEmpty());
+            EXPECT_EQ(cupom(1, u"cancelamento_motivo"_qs), u"Cliente desistiu"_qs);
+            EXPECT_TRUE(fita.procura(u"   Evento Registrado e Vinculado a NFCe!"_qs));
+        } else {
+            EXPECT_EQ(cupom(1, u"(cancelamento_motivo IS NULL)::int"_qs), u"1"_qs);
+            const FitaTeste::Linha *aviso = fita.procura(
+                u"   O cancelamento não foi confirmado: o cupom ficou em Processamento até ser consultado novamente."_qs);
+            ASSERT_TRUE(aviso);
+            EXPECT_EQ(aviso->cor, CorLogFalha);
+            EXPECT_TRUE(ops->ReenviarNFCe(1, &fita, normal(), u"ANA"_qs, TTipoEnvioNFCe::teNFCE, 0));
+            EXPECT_EQ(cupom(1, u"situacao"_qs), u"A"_qs);
+        }
+    }
+
+    // Nothing listens at the gateway's port: the request never left, A again.
+    autoriza(2);
+    executa(u"UPDATE kavro_pdv.parametros SET edoc_porta = 1 WHERE codigo_empresa = 1"_qs);
+    ops->setarParametrosEDocNFCe(1, TTipoConexao::tcDBE, 1, TOrigemEnvio_Log::oePDV);
+    EXPECT_THROW(ops->CancelarNFCe(2, chave(2), u"x"_qs, &fita, u"ANA"_qs, TTipoEnvioNFCe::teNFCE), Abort);
+    EXPECT_EQ(cupom(2, u"situacao"_qs), u"A"_qs);
+    EXPECT_FALSE(sessaoPDV->InTransaction());
+}
+
+// Inside the front end's own transaction a refusal undoes only the
+// marking (the front end's work and transaction go on) and an accepted
+// cancellation is committed at once.
+TEST_F(OperacoesNFCeTeste, CancelamentoNaTransacaoDoCaixa)
+{
+    autoriza(1);
+    autoriza(2);
+    StandInGateway::Roteiro recusa;
+    recusa.cstatCancelamento = u"573"_qs;
+    recusa.motivoCancelamento = u"Rejeicao: Duplicidade de evento"_qs;
+    gateway.roteiro(chave(2), recusa);
+    const auto noCaixa = [this](const QString &sql) {
+        Query q(*sessaoPDV);
+        q.SQL->SetText(sql);
+        q.Open();
+        return q.Fields(0).AsString();
+    };
+    sessaoPDV->StartTransaction();
+    noCaixa(u"UPDATE kavro_pdv.cupom SET email = 'caixa@exemplo.com.br' WHERE id_cupom = 2 RETURNING email"_qs);
+    ops->CancelarNFCe(2, chave(2), u"Cliente desistiu"_qs, &fita, u"ANA"_qs, TTipoEnvioNFCe::teNFCE);
+    ASSERT_TRUE(sessaoPDV->InTransaction());
+    EXPECT_EQ(noCaixa(u"SELECT situacao || coalesce(cancelamento_motivo, '-') FROM kavro_pdv.cupom WHERE id_cupom = 2"_qs),
+              u"A-"_qs);
+    sessaoPDV->Commit();
+    EXPECT_EQ(cupom(2, u"situacao"_qs), u"A"_qs);
+    EXPECT_EQ(cupom(2, u"email"_qs), u"caixa@exemplo.com.br"_qs);
+
+    sessaoPDV->StartTransaction();
+    ops->CancelarNFCe(1, chave(1), u"Cliente desistiu"_qs, &fita, u"ANA"_qs, TTipoEnvioNFCe::teNFCE);
+    EXPECT_FALSE(sessaoPDV->InTransaction());
+    EXPECT_EQ(cupom(1, u"situacao"_qs), u"C"_qs);
+}
+
 TEST_F(OperacoesNFCeTeste, InutilizacaoComESemExibirAExcecao)
 {
     const TRetornoManager r = ops->InutilizarNFCe(u"1"_qs, u"1300"_qs, u"1310"_qs, u"Falha & salto"_qs, false,

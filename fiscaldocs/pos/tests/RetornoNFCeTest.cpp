@@ -1,5 +1,6 @@
 #include "fiscaldocs/gateway/RetornoManager.h"
 #include "fiscaldocs/pos/RetornoNFCe.h"
+#include "platform/net/HttpClient.h"
 
 #include <gtest/gtest.h>
 
@@ -279,6 +280,33 @@ TEST(InutilizacaoNFCe, RespostasExibidas)
     EXPECT_FALSE(InutilizacaoExibida(QStringLiteral("135|103|Lote recebido")));
     EXPECT_EQ(MensagemInutilizacao(QStringLiteral("135|102|Inutilizacao de numero homologado|x"), QStringLiteral("|")),
               QStringLiteral("Inutilizacao de numero homologado|x"));
+}
+
+// The cancellation's reply decides: accepted, refused, or nothing told
+// (the consult then says); a request that never left changed nothing.
+TEST(CancelamentoNFCe, ODesfechoPelaResposta)
+{
+    using D = DesfechoCancelamento;
+    const std::pair<const char *, D> casos[] = {
+        {"135260000000001|135|Evento registrado e vinculado a NF-e", D::Aceito},
+        {"135260000000001|155|Cancelamento homologado fora de prazo", D::Aceito},
+        {"135260000000001|101|Cancelamento de NF-e homologado\r\n", D::Aceito},
+        {"|573|Rejeicao: Duplicidade de evento", D::Recusado},
+        {"|218|NF-e ja esta cancelada na base de dados da SEFAZ", D::Recusado},
+        {"", D::Desconhecido},
+        {"<html><body>504 Gateway Time-out</body></html>", D::Desconhecido},
+        {"OK|Aguarde|processando", D::Desconhecido},
+    };
+    for (const auto &[resposta, desfecho] : casos)
+        EXPECT_EQ(DesfechoDaRespostaCancelamento(QString::fromUtf8(resposta), QStringLiteral("|")), desfecho) << resposta;
+    EXPECT_EQ(DesfechoDaRespostaCancelamento(QStringLiteral("1|135|x"), QString()), D::Desconhecido);
+
+    using K = HttpTransportError::Kind;
+    EXPECT_TRUE(PedidoNaoSaiu(HttpTransportError(K::ConnectionRefused, QStringLiteral("x"), {})));
+    EXPECT_TRUE(PedidoNaoSaiu(HttpTransportError(K::HostNotFound, QStringLiteral("x"), {})));
+    EXPECT_FALSE(PedidoNaoSaiu(HttpTransportError(K::Timeout, QStringLiteral("x"), {})));
+    EXPECT_FALSE(PedidoNaoSaiu(HttpTransportError(K::Other, QStringLiteral("x"), {})));
+    EXPECT_FALSE(PedidoNaoSaiu(HttpStatusError(504, "Gateway Time-out")));
 }
 
 } // namespace

@@ -378,3 +378,49 @@ TEST_F(OperacoesSATTeste, CancelamentoSoDeAutorizadoComAJustificativaDoCaixa)
     EXPECT_EQ(cupom(2, u"situacao"_qs), u"A"_qs);
     EXPECT_TRUE(fita.procura(u"   \r Problema ao Cancelar CFe pelo SAT. \r07098: |Cupom não encontrado para cancelamento"_qs));
 }
+
+// One CF-e per coupon: an authorised coupon is never issued again, and the
+// CF-e's key and number, once stored, stay whatever the SAT later says.
+TEST_F(OperacoesSATTeste, CupomAutorizadoNuncaEEmitidoDeNovo)
+{
+    ASSERT_TRUE(ops.EnviarNFCe(2, &fita, normal(), TTipoEnvioNFCe::TeCFE));
+    const QString chave = cupom(2, u"chave_acesso"_qs);
+    const QString numero = cupom(2, u"numero_documento"_qs);
+    fita.linhas.clear();
+    EXPECT_FALSE(ops.EnviarNFCe(2, &fita, normal(), TTipoEnvioNFCe::TeCFE));
+    EXPECT_EQ(pedidos("/nfce/envia").size(), 1);
+    EXPECT_EQ(cupom(2, u"situacao"_qs), u"A"_qs);
+    const FitaTeste::Linha *recusa = fita.procura(u"   Atenção! Somente é permitido enviar CFe em Digitação!\rUtilize o botão "
+                                                  "reenviar caso tenha CFe em Processamento."_qs);
+    ASSERT_TRUE(recusa);
+    EXPECT_EQ(recusa->cor, CorLogFalha);
+
+    // The SAT tells another key and number for the same integration id.
+    sat.conhecido({u"2"_qs, u"CFe35261211111111111111599000040190000999999"_qs, u"000999"_qs, u"07000"_qs, {}});
+    TSAT(2, TTipoConexao::tcDBE).ConsultarCFeSAT();
+    EXPECT_EQ(cupom(2, u"situacao"_qs), u"C"_qs);
+    EXPECT_EQ(cupom(2, u"chave_acesso"_qs), chave);
+    EXPECT_EQ(cupom(2, u"numero_documento"_qs), numero);
+}
+
+// A cancellation the SAT made but whose answer was lost (504, a cut) leaves
+// the coupon in processing, never authorised; the re-send finds it
+// cancelled at the SAT.
+TEST_F(OperacoesSATTeste, CancelamentoSemRespostaFicaEmProcessamento)
+{
+    for (const StandInReply &falha : {StandInReply::text(504, "Gateway Time-out"), StandInReply::close()}) {
+        restaura();
+        sat.server().clearRequests();
+        ASSERT_TRUE(ops.EnviarNFCe(2, &fita, normal(), TTipoEnvioNFCe::TeCFE));
+        const QString chave = cupom(2, u"chave_acesso"_qs);
+        sat.falhaNaProxima("cancela", falha);
+        ops.CancelarCFe(2, QString(), u"Cliente desistiu"_qs, &fita, u"ANA"_qs, TTipoEnvioNFCe::TeCFE);
+        EXPECT_EQ(cupom(2, u"situacao"_qs), u"P"_qs);
+        EXPECT_EQ(sat.cupom(u"2"_qs).status, u"07000"_qs);
+        EXPECT_FALSE(sessaoPDV->InTransaction());
+        EXPECT_TRUE(ops.ReenviarNFCe(2, &fita, normal(), u"ANA"_qs, TTipoEnvioNFCe::TeCFE, 0));
+        EXPECT_EQ(cupom(2, u"situacao"_qs), u"C"_qs);
+        EXPECT_EQ(cupom(2, u"chave_acesso"_qs), chave);
+        EXPECT_EQ(pedidos("/nfce/envia").size(), 1);
+    }
+}

@@ -1,16 +1,22 @@
-// Two hosts print the matrix boletos of two invoices at the same moment into
-// one folder queue, released together as the remittance test does: every
-// title gets a boleto number no other title has, and each host's job is a
-// file of its own (none replaced, no temporary file left).
+// Two hosts at the same moment, released together as the remittance test
+// does. They print the matrix boletos of two invoices into one folder
+// queue: every title gets a boleto number no other title has, and each
+// host's job is a file of its own (none replaced, no temporary file left).
+// Two tills issue one coupon: one CF-e, one NFC-e post.
 #include "testsupport/HostProcess.h"
 #include "testsupport/SessoesParalelas.h"
+#include "testsupport/StandInGateway.h"
+#include "testsupport/StandInSAT.h"
 #include "testsupport/TestDatabase.h"
 
 #include <QDir>
+#include <QMap>
 #include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -78,6 +84,93 @@ TEST(HospedeirosAoMesmoTempo, TwoInvoicesPrintedAtOnceNeverShareABoletoNumberNor
         if (HasFailure())
             break;
     }
+}
+
+// Two tills (two hosts, each its own point-of-sale session) issue the same
+// coupon at once, 20 rounds: the state-checked reservation lets one send,
+// the other is told and issues nothing.
+struct DoisCaixas {
+    const char *documento;  // --pos
+    int cupom;
+    const char *restaura;   // the coupon back in typing
+};
+
+void DoisCaixasNumCupom(const DoisCaixas &caso, const std::function<int()> &envios, const std::function<void()> &limpa,
+                        const QMap<QString, QString> &ambiente)
+{
+    testsupport::SessaoParalela admin("");
+    const QString id = QString::number(caso.cupom);
+    for (int rodada = 0; rodada < 20; ++rodada) {
+        SCOPED_TRACE(rodada);
+        admin.exec(QString::fromUtf8(caso.restaura));
+        limpa();
+        testsupport::HostRun runs[2];
+        const auto emite = [&](int i) {
+            runs[i] = testsupport::runHost(
+                QStringLiteral(VALTRINO_HOST_EXE),
+                {QStringLiteral("--lib"), QStringLiteral(VALTRINO_LIB), QStringLiteral("--server"), testsupport::hostServer(),
+                 QStringLiteral("--user"), QStringLiteral("ANA"), QStringLiteral("--pos"), QString::fromLatin1(caso.documento),
+                 QStringLiteral("--cupom"), id},
+                ambiente);
+        };
+        testsupport::AoMesmoTempo([&] { emite(0); }, [&] { emite(1); });
+        int emitidos = 0;
+        for (const testsupport::HostRun &r : runs) {
+            EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+            emitidos += r.out.contains(QStringLiteral(": cupom %1 emitido.").arg(id)) ? 1 : 0;
+        }
+        EXPECT_EQ(envios(), 1) << runs[0].out.toStdString() << runs[1].out.toStdString();
+        EXPECT_EQ(emitidos, 1) << runs[0].out.toStdString() << runs[1].out.toStdString();
+        EXPECT_EQ(admin.valor(QStringLiteral("SELECT situacao FROM kavro_pdv.cupom WHERE id_cupom = %1").arg(id)), QStringLiteral("A"));
+        if (::testing::Test::HasFailure())
+            break;
+    }
+}
+
+int Pedidos(const QList<StandInRequest> &pedidos, const QByteArray &fim)
+{
+    int n = 0;
+    for (const StandInRequest &r : pedidos)
+        n += r.path.toLower().endsWith(fim) ? 1 : 0;
+    return n;
+}
+
+const char *const GatewayDoPDV = "UPDATE kavro_pdv.parametros SET edoc_host = '127.0.0.1', edoc_porta = %1,"
+                                 " edoc_grupo = 'grupo-pdv', edoc_usuario = 'caixa.pdv', edoc_senha = 'Senha-do-PDV'"
+                                 " WHERE codigo_empresa = 1";
+
+TEST(HospedeirosAoMesmoTempo, DoisCaixasNumCupomPostamUmaNFCe)
+{
+    StandInGateway gateway({QStringLiteral("grupo-pdv"), QStringLiteral("caixa.pdv"), QStringLiteral("Senha-do-PDV")});
+    testsupport::execAdmin(QString::fromUtf8(GatewayDoPDV).arg(gateway.port()).toStdString());
+    DoisCaixasNumCupom({"nfce", 1,
+                        "UPDATE kavro_pdv.cupom SET situacao = 'D', numero_protocolo = NULL, data_autorizacao = NULL,"
+                        " log_operacao_venda = NULL WHERE id_cupom = 1"},
+                       [&] { return Pedidos(gateway.requests(), "/nfce/envia"); }, [&] { gateway.clearRequests(); }, {});
+    testsupport::execAdmin("UPDATE kavro_pdv.cupom SET situacao = 'D', numero_protocolo = NULL, data_autorizacao = NULL"
+                           " WHERE id_cupom = 1");
+}
+
+TEST(HospedeirosAoMesmoTempo, DoisCaixasNumCupomEmitemUmCFe)
+{
+    const QMap<QString, QString> conta{{QStringLiteral("VALTRINO_SAT_CNPJ"), QStringLiteral("11222333000181")},
+                                       {QStringLiteral("VALTRINO_SAT_GRUPO"), QStringLiteral("grupo-sat")},
+                                       {QStringLiteral("VALTRINO_SAT_USUARIO"), QStringLiteral("caixa.sat")},
+                                       {QStringLiteral("VALTRINO_SAT_SENHA"), QStringLiteral("Senha-do-SAT")}};
+    StandInSAT sat({conta.value(QStringLiteral("VALTRINO_SAT_CNPJ")), conta.value(QStringLiteral("VALTRINO_SAT_GRUPO")),
+                    conta.value(QStringLiteral("VALTRINO_SAT_USUARIO")), conta.value(QStringLiteral("VALTRINO_SAT_SENHA"))});
+    StandInGateway gateway({QStringLiteral("grupo-pdv"), QStringLiteral("caixa.pdv"), QStringLiteral("Senha-do-PDV")});
+    testsupport::execAdmin(QString::fromUtf8(GatewayDoPDV).arg(gateway.port()).toStdString());
+    testsupport::execAdmin("UPDATE kavro_pdv.pdv SET sat_porta = " + std::to_string(sat.port()) + " WHERE sequencial_pdv = 1");
+    const char *restaura = "UPDATE kavro_pdv.cupom SET situacao = 'D', numero_documento = NULL, serie_nfe = NULL, txt2 = NULL,"
+                           " data_autorizacao = NULL, log_operacao_venda = NULL, log_operacao_envio = NULL,"
+                           " chave_acesso = kavro_nfe.gera_chave_acesso(35, DATE '2026-12-17', '11222333000181', 65, 1,"
+                           " numero_cupom, tipo_emissao_nfce, senha_chave_acesso) WHERE id_cupom = 2";
+    DoisCaixasNumCupom({"sat", 2, restaura},
+                       [&] { return Pedidos(sat.server().requests(), "/nfce/envia"); }, [&] { sat.server().clearRequests(); },
+                       conta);
+    testsupport::execAdmin(restaura);
+    testsupport::execAdmin("UPDATE kavro_pdv.pdv SET sat_porta = 8098 WHERE sequencial_pdv = 1");
 }
 
 } // namespace
