@@ -154,9 +154,11 @@ void TF_eDocImpressaoDocumentos::B_VisualizaClick(QObject *Sender)
             }
             produzModelo(imprime, tipoDocumento);
         }
-        if (imprime)
-            modelos_->ImprimeDocumentos(Documentos, ImpressoraAtual());
-        else
+        if (imprime) {
+            // A failed print was told by its own box: no "Processo Concluído!".
+            if (!Documentos.isEmpty() && !modelos_->ImprimeDocumentos(Documentos, ImpressoraAtual()))
+                throw Abort();
+        } else
             for (const QString &documento : std::as_const(Documentos))
                 AbreArquivo(documento, this);
     }

@@ -30,19 +30,28 @@ public:
     // text goes back to the PATH. Returns the previous setting.
     static QString DefinePrograma(const QString &Caminho);
 
+    // How long a conversion may run before soffice is ended (3 minutes; a
+    // test shortens it). Zero or less goes back to 3 minutes. Returns the
+    // previous setting.
+    static int DefineTempoLimite(int Milissegundos);
+
     // Converts each file to Formato ("odt", "pdf") in its own folder, in one
     // run of soffice, and returns the converted files' paths in the same
-    // order. Throws Exception when soffice cannot run, fails or leaves a
-    // file unconverted.
+    // order. The window keeps painting meanwhile (a busy indicator with a
+    // cancel button comes up after a moment; cancelling is Abort). Throws
+    // Exception when soffice cannot run, fails, runs past the time limit
+    // (then it is ended) or leaves a file unconverted.
     QStringList Converte(const QStringList &Arquivos, const QString &Formato);
 
-    // Ends every soffice this object started that still runs, by its process
-    // id, and removes the run's profile folder.
+    // Ends every soffice this object started, with whatever it started in
+    // its process group (soffice runs in a group of its own), and removes
+    // the run's profile folder.
     void Encerra();
 
 private:
     std::unique_ptr<QTemporaryDir> perfil_;
     std::vector<std::unique_ptr<QProcess>> processos_;
+    std::vector<qint64> grupos_;
 };
 
 // The jobs waiting in the CUPS queue Impressora (lpstat -o), 0 when the queue

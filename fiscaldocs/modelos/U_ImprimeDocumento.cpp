@@ -781,7 +781,10 @@ bool TF_ImprimeDocumento::ImprimeDocumentos(const QStringList &Copias, const QSt
     try {
         const QStringList pdfs = office_->Converte(Copias, QStringLiteral("pdf"));
         for (const QString &pdf : pdfs) {
-            ImprimeArquivo(pdf, Impressora, 1);
+            if (!ImprimeArquivo(pdf, Impressora, 1))
+                throw Exception(QStringLiteral("Não foi possível enviar o documento %1 para a impressora %2.")
+                                    .arg(QFileInfo(pdf).fileName(),
+                                         Impressora.isEmpty() ? QStringLiteral("padrão") : Impressora));
             do
                 espera(EsperaImpressaoMs);
             while (TrabalhosPendentesImpressora(Impressora) > 0);
@@ -789,8 +792,9 @@ bool TF_ImprimeDocumento::ImprimeDocumentos(const QStringList &Copias, const QSt
         return true;
     } catch (const Abort &) {
         throw;
-    } catch (const Exception &) {
-        // An error while printing ends the printing without a message.
+    } catch (const Exception &e) {
+        // The clerk reads why the printing stopped, and no "Processo Concluído!".
+        Dialogs::MessageBox(e.message(), Advertencia, MsgDlgType::Error, mbOK);
         return false;
     }
 }

@@ -106,8 +106,9 @@ public:
     // model's NOME_ARQUIVO).
     QStringList PreparaDocumentoNaSessao(double Modelo, const QString &NomeArquivo);
     // The copies converted to PDF and printed on the queue named, one at a
-    // time, each after the queue emptied; an error ends the printing silently
-    // (false).
+    // time, each after the queue emptied. False when there is nothing to
+    // print, or when the conversion or a print failed: that ends the
+    // printing with an error box that says why.
     bool ImprimeDocumentos(const QStringList &Copias, const QString &Impressora);
     QStringList MesclaDocumento(const QString &Arquivo, double Modelo);
     void FechaOffice();

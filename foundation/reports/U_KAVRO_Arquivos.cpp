@@ -26,9 +26,29 @@
 
 namespace {
 
+// The print client answers at once with the job's id or its error (no
+// such queue, no scheduler): it is waited for, and it succeeded when it
+// ended normally with status 0.
+bool ExecutaAteOFim(const QString &programa, const QStringList &argumentos)
+{
+    QProcess processo;
+    processo.start(programa, argumentos);
+    if (!processo.waitForStarted(10000))
+        return false;
+    if (!processo.waitForFinished(60000)) {
+        processo.kill();
+        processo.waitForFinished(5000);
+        return false;
+    }
+    return processo.exitStatus() == QProcess::NormalExit && processo.exitCode() == 0;
+}
+
 ExecutorDesktop &executor()
 {
     static ExecutorDesktop atual = [](const QString &programa, const QStringList &argumentos) {
+        // The desktop's opener may keep its viewer running: started and left.
+        if (programa == QLatin1String("lp"))
+            return ExecutaAteOFim(programa, argumentos);
         return QProcess::startDetached(programa, argumentos);
     };
     return atual;
@@ -102,8 +122,7 @@ bool ImprimeArquivo(const QString &Arquivo, const QString &Impressora, int Copia
     if (Copias > 1)
         argumentos << QStringLiteral("-n") << QString::number(Copias);
     argumentos << QStringLiteral("--") << info.absoluteFilePath();
-    executor()(QStringLiteral("lp"), argumentos);
-    return true;
+    return executor()(QStringLiteral("lp"), argumentos);
 }
 
 QString RetornaDiretorioPrivado()
@@ -204,7 +223,7 @@ QString RetornaPastaDadosComuns()
 
 QString MesclaArquivosPDF(const QStringList &Arquivos, const QString &NomeArquivo)
 {
-    const QString saida = RetornaDiretorioTemporario() + QFileInfo(NomeArquivo).fileName();
+    const QString saida = CaminhoArquivoPrivado(NomeArquivo);
     try {
         QPDF mesclado;
         mesclado.emptyPDF();
@@ -223,5 +242,6 @@ QString MesclaArquivosPDF(const QStringList &Arquivos, const QString &NomeArquiv
     } catch (const std::exception &e) {
         throw Exception(QStringLiteral("Erro ao mesclar os arquivos PDF: %1").arg(QString::fromLocal8Bit(e.what())));
     }
+    QFile::setPermissions(saida, QFile::ReadOwner | QFile::WriteOwner);
     return saida;
 }

@@ -22,7 +22,8 @@ bool AbreArquivo(const QString &Arquivo, QWidget *Janela = nullptr);
 // The twin of AbreArquivo for a web address: only http and https addresses
 // are handed to the desktop (never a file, a program or another scheme).
 bool AbreEndereco(const QUrl &Endereco);
-// True when the file exists and was sent to the default print queue.
+// True when the file exists and the print queue took it (lp ended with
+// status 0); false when lp failed (no such queue, no scheduler ...).
 bool ImprimeArquivo(const QString &Arquivo, QWidget *Janela = nullptr);
 // The same on the queue Impressora (the default queue when empty), Copias
 // times (at least once).
@@ -68,11 +69,12 @@ QString RetornaPastaEspecial(int Csidl);
 QString RetornaPastaDadosComuns();
 
 // Merges the PDF files, in list order, into one PDF named NomeArquivo (its
-// base name) in the temporary folder and returns its path. Errors (a missing
-// or damaged input) propagate as Exception.
+// base name) in the private folder, readable by the user alone, and returns
+// its path. Errors (a missing or damaged input) propagate as Exception.
 QString MesclaArquivosPDF(const QStringList &Arquivos, const QString &NomeArquivo);
 
 // How the desktop programs are started (tests put a recorder here): program
 // and arguments, never through a shell; false when it could not be started.
+// The print client lp is waited for: false also when it failed.
 using ExecutorDesktop = std::function<bool(const QString &Programa, const QStringList &Argumentos)>;
 ExecutorDesktop DefineExecutorDesktop(ExecutorDesktop Executor);

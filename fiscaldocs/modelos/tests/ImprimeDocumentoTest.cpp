@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -432,6 +433,99 @@ TEST_F(ImprimeDocumentoTest, ReportModelReadsItsTemplateAndItsQueries)
     EXPECT_EQ(valor("SELECT string_agg(caracter, ',' ORDER BY caracter) FROM kavro.clausula_in WHERE chave = 1"),
               QStringLiteral("1,6071"));
     EXPECT_EQ(w->CurrentReport, nullptr); // released with the datasets
+}
+
+// A stand-in soffice: a shell script in a folder of the test's own, named
+// by the program setting. The converting one copies each file to the
+// format asked for in the folder asked for.
+QString SofficeDeTeste(const QTemporaryDir &pasta, const QByteArray &corpo)
+{
+    const QString caminho = pasta.filePath(QStringLiteral("soffice"));
+    QFile script(caminho);
+    script.open(QIODevice::WriteOnly);
+    script.write("#!/bin/sh\n" + corpo);
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return caminho;
+}
+
+const QByteArray ScriptConverte = R"(formato=; saida=; arquivos=
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --convert-to) formato=$2; shift ;;
+    --outdir) saida=$2; shift ;;
+    -*) ;;
+    *) arquivos="$arquivos $1" ;;
+  esac
+  shift
+done
+for f in $arquivos; do b=$(basename "$f"); cp "$f" "$saida/${b%.*}.$formato"; done
+)";
+
+// A process that is gone (or only waits to be reaped).
+bool Vivo(qint64 pid)
+{
+    QFile estado(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!estado.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray linha = estado.readAll();
+    return linha.mid(linha.lastIndexOf(')') + 2, 1) != "Z";
+}
+
+TEST_F(ImprimeDocumentoTest, ConversionKeepsTheWindowPaintingAndOneRunningPastItsTimeIsEndedWithItsChildren)
+{
+    QTemporaryDir pasta;
+    const QString odt = pasta.filePath(QStringLiteral("termo.odt"));
+    ASSERT_TRUE(GravaPacoteZip(odt, PartesOdt(Dados + QStringLiteral("/odt"))));
+    LibreOfficeHeadless::DefinePrograma(SofficeDeTeste(pasta, "sleep 1\n" + ScriptConverte));
+    bool pintou = false;
+    QTimer::singleShot(100, [&pintou] { pintou = true; });
+    LibreOfficeHeadless office;
+    const QStringList pdfs = office.Converte({odt}, QStringLiteral("pdf"));
+    EXPECT_TRUE(pintou); // the window's timers ran while soffice worked
+    EXPECT_EQ(pdfs, QStringList{pasta.filePath(QStringLiteral("termo.pdf"))});
+
+    // A soffice that hangs, with a child of its own: ended, the child too.
+    const QString filho = pasta.filePath(QStringLiteral("filho.pid"));
+    LibreOfficeHeadless::DefinePrograma(SofficeDeTeste(pasta, "sleep 300 &\necho $! > '" + filho.toUtf8() + "'\nsleep 300\n"));
+    const int anterior = LibreOfficeHeadless::DefineTempoLimite(2000);
+    try {
+        office.Converte({odt}, QStringLiteral("pdf"));
+        ADD_FAILURE() << "the hanging soffice was not ended";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("O LibreOffice não terminou a conversão em 2 segundos e foi encerrado."));
+    }
+    LibreOfficeHeadless::DefineTempoLimite(anterior);
+    QFile pid(filho);
+    ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+    const qint64 processoFilho = pid.readAll().trimmed().toLongLong();
+    ASSERT_GT(processoFilho, 0);
+    for (int i = 0; i < 40 && Vivo(processoFilho); ++i)
+        QTest::qWait(50);
+    EXPECT_FALSE(Vivo(processoFilho));
+}
+
+// A print that fails is told, never "Processo Concluído!": a queue lp
+// refuses (lp for real), and a soffice that fails to convert.
+TEST_F(ImprimeDocumentoTest, AFailedPrintIsToldNeverConcluded)
+{
+    QTemporaryDir pasta;
+    LibreOfficeHeadless::DefinePrograma(SofficeDeTeste(pasta, ScriptConverte));
+    modelo(116, QStringLiteral("D"), QStringLiteral("falha.odt"), pacoteDeTeste(QStringLiteral("odt")));
+    consulta(1160, 116, QStringLiteral("Linhas"), QString::fromUtf8(TresLinhas) + QStringLiteral(" LIMIT 1"));
+    const ExecutorDesktop gravador = DefineExecutorDesktop(executorAntigo); // lp for real
+    respostas << QStringLiteral("fila-que-nao-existe");
+    w->ImprimeDocumentoSemTela(116, {}, w->B_Visualiza);
+    DefineExecutorDesktop(gravador);
+    ASSERT_EQ(mensagens.size(), 1) << mensagens.join(u'\n').toStdString();
+    EXPECT_TRUE(mensagens.first().startsWith(QStringLiteral("Não foi possível enviar o documento ")));
+    EXPECT_TRUE(mensagens.first().endsWith(QStringLiteral(".pdf para a impressora fila-que-nao-existe.")));
+
+    mensagens.clear();
+    LibreOfficeHeadless::DefinePrograma(SofficeDeTeste(pasta, "echo 'Error: source file could not be loaded'\nexit 1\n"));
+    respostas << QStringLiteral("modelos");
+    w->ImprimeDocumentoSemTela(116, {}, w->B_Visualiza);
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("O LibreOffice não converteu o documento.\nError: source file could not be loaded")});
 }
 
 // LibreOffice run for real from here on.

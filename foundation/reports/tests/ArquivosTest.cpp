@@ -61,6 +61,16 @@ TEST_F(ArquivosTest, DocumentsAreOpenedAndPrintedThroughTheDesktopButNeverRun)
     EXPECT_TRUE(chamadas.isEmpty());
 }
 
+// lp for real: a queue that does not exist refuses the job, and the print
+// says so.
+TEST_F(ArquivosTest, APrintThatLpRefusesIsFalse)
+{
+    const ExecutorDesktop gravador = DefineExecutorDesktop(anterior);
+    const QString boleto = cria(QStringLiteral("boleto.pdf"), "%PDF-1.4\n%%EOF\n");
+    EXPECT_FALSE(ImprimeArquivo(boleto, QStringLiteral("fila-que-nao-existe"), 1));
+    DefineExecutorDesktop(gravador);
+}
+
 TEST_F(ArquivosTest, StoredNamesKeepOnlyTheirBaseNameInAPrivateFolder)
 {
     const QString pasta = RetornaDiretorioPrivado();
@@ -122,7 +132,9 @@ TEST_F(ArquivosTest, MergedPdfHoldsThePagesOfBothFilesInOrder)
     const QString b = gera(QStringLiteral("b.pdf"), {QStringLiteral("Segundo boleto"), QStringLiteral("Terceiro boleto")});
 
     const QString mesclado = MesclaArquivosPDF({a, b}, QStringLiteral("subpasta/mesclado-teste.pdf"));
-    EXPECT_EQ(mesclado, RetornaDiretorioTemporario() + QStringLiteral("mesclado-teste.pdf"));
+    // In the private folder, for the user alone (never in the shared temporary folder).
+    EXPECT_EQ(mesclado, RetornaDiretorioPrivado() + QStringLiteral("mesclado-teste.pdf"));
+    EXPECT_EQ(QFileInfo(mesclado).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0);
     EXPECT_TRUE(runTool(QStringLiteral("pdfinfo"), {mesclado}).contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))));
     const QString texto = runTool(QStringLiteral("pdftotext"), {mesclado, QStringLiteral("-")});
     const qsizetype p1 = texto.indexOf(QStringLiteral("Primeiro boleto"));
