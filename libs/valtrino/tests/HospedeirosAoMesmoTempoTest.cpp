@@ -3,10 +3,10 @@
 // queue: every title gets a boleto number no other title has, and each
 // host's job is a file of its own (none replaced, no temporary file left).
 // Two tills issue one coupon: one CF-e, one NFC-e post.
+#include "PontoVendaDeTeste.h"
+
 #include "testsupport/HostProcess.h"
 #include "testsupport/SessoesParalelas.h"
-#include "testsupport/StandInGateway.h"
-#include "testsupport/StandInSAT.h"
 #include "testsupport/TestDatabase.h"
 
 #include <QDir>
@@ -135,42 +135,26 @@ int Pedidos(const QList<StandInRequest> &pedidos, const QByteArray &fim)
     return n;
 }
 
-const char *const GatewayDoPDV = "UPDATE kavro_pdv.parametros SET edoc_host = '127.0.0.1', edoc_porta = %1,"
-                                 " edoc_grupo = 'grupo-pdv', edoc_usuario = 'caixa.pdv', edoc_senha = 'Senha-do-PDV'"
-                                 " WHERE codigo_empresa = 1";
-
 TEST(HospedeirosAoMesmoTempo, DoisCaixasNumCupomPostamUmaNFCe)
 {
-    StandInGateway gateway({QStringLiteral("grupo-pdv"), QStringLiteral("caixa.pdv"), QStringLiteral("Senha-do-PDV")});
-    testsupport::execAdmin(QString::fromUtf8(GatewayDoPDV).arg(gateway.port()).toStdString());
-    DoisCaixasNumCupom({"nfce", 1,
-                        "UPDATE kavro_pdv.cupom SET situacao = 'D', numero_protocolo = NULL, data_autorizacao = NULL,"
-                        " log_operacao_venda = NULL WHERE id_cupom = 1"},
+    StandInGateway gateway(pontovenda::ContaGateway());
+    pontovenda::ApontaGateway(gateway);
+    DoisCaixasNumCupom({"nfce", 1, pontovenda::RestauraCupomNFCe},
                        [&] { return Pedidos(gateway.requests(), "/nfce/envia"); }, [&] { gateway.clearRequests(); }, {});
-    testsupport::execAdmin("UPDATE kavro_pdv.cupom SET situacao = 'D', numero_protocolo = NULL, data_autorizacao = NULL"
-                           " WHERE id_cupom = 1");
+    testsupport::execAdmin(pontovenda::RestauraCupomNFCe);
 }
 
 TEST(HospedeirosAoMesmoTempo, DoisCaixasNumCupomEmitemUmCFe)
 {
-    const QMap<QString, QString> conta{{QStringLiteral("VALTRINO_SAT_CNPJ"), QStringLiteral("11222333000181")},
-                                       {QStringLiteral("VALTRINO_SAT_GRUPO"), QStringLiteral("grupo-sat")},
-                                       {QStringLiteral("VALTRINO_SAT_USUARIO"), QStringLiteral("caixa.sat")},
-                                       {QStringLiteral("VALTRINO_SAT_SENHA"), QStringLiteral("Senha-do-SAT")}};
-    StandInSAT sat({conta.value(QStringLiteral("VALTRINO_SAT_CNPJ")), conta.value(QStringLiteral("VALTRINO_SAT_GRUPO")),
-                    conta.value(QStringLiteral("VALTRINO_SAT_USUARIO")), conta.value(QStringLiteral("VALTRINO_SAT_SENHA"))});
-    StandInGateway gateway({QStringLiteral("grupo-pdv"), QStringLiteral("caixa.pdv"), QStringLiteral("Senha-do-PDV")});
-    testsupport::execAdmin(QString::fromUtf8(GatewayDoPDV).arg(gateway.port()).toStdString());
-    testsupport::execAdmin("UPDATE kavro_pdv.pdv SET sat_porta = " + std::to_string(sat.port()) + " WHERE sequencial_pdv = 1");
-    const char *restaura = "UPDATE kavro_pdv.cupom SET situacao = 'D', numero_documento = NULL, serie_nfe = NULL, txt2 = NULL,"
-                           " data_autorizacao = NULL, log_operacao_venda = NULL, log_operacao_envio = NULL,"
-                           " chave_acesso = kavro_nfe.gera_chave_acesso(35, DATE '2026-12-17', '11222333000181', 65, 1,"
-                           " numero_cupom, tipo_emissao_nfce, senha_chave_acesso) WHERE id_cupom = 2";
-    DoisCaixasNumCupom({"sat", 2, restaura},
+    StandInSAT sat(pontovenda::ContaSAT());
+    StandInGateway gateway(pontovenda::ContaGateway());
+    pontovenda::ApontaGateway(gateway);
+    pontovenda::ApontaSAT(sat.port());
+    DoisCaixasNumCupom({"sat", 2, pontovenda::RestauraCupomSAT},
                        [&] { return Pedidos(sat.server().requests(), "/nfce/envia"); }, [&] { sat.server().clearRequests(); },
-                       conta);
-    testsupport::execAdmin(restaura);
-    testsupport::execAdmin("UPDATE kavro_pdv.pdv SET sat_porta = 8098 WHERE sequencial_pdv = 1");
+                       pontovenda::AmbienteSAT());
+    testsupport::execAdmin(pontovenda::RestauraCupomSAT);
+    pontovenda::ApontaSAT(8098);
 }
 
 } // namespace
