@@ -497,6 +497,12 @@ QString TOperacoesNFCe::ResolverNFCe(double idCupom, const QString &chave, FitaN
 {
     QString resultado;
     linha(fita, idCupom, SeparadorFita);
+    const TravaCupomPDV trava(idCupom);
+    if (!trava.obtida()) {
+        linha(fita, idCupom, QStringLiteral("   ") + CupomEmEnvioNoutroCaixa, CorLogFalha, true);
+        linha(fita, idCupom, SeparadorFita, CorLogPasso, false);
+        return resultado;
+    }
     try {
         linha(fita, idCupom, QStringLiteral("Consultando a %1...").arg(EspecieNFCe(tipo)));
         TRetornoManager r = ConsultarNFCeManager(idCupom, chave, tipo);
@@ -516,19 +522,18 @@ QString TOperacoesNFCe::ResolverNFCe(double idCupom, const QString &chave, FitaN
         resultado = RemoveAcentos(resposta);
         cliente_.validaException(resposta);
         r = ConsultarNFCeManager(idCupom, chave, tipo);
-        aplicarSituacao(r, tipo);
+        if (SituacaoDoResolveAplicada(r.situacao))
+            aplicarSituacao(r, tipo);
         linha(fita, idCupom, r.descricaoRetorno);
     } catch (const std::exception &e) {
         const QString mensagem = cliente_.SemSegredos(QString::fromUtf8(e.what()));
         linha(fita, idCupom, QStringLiteral("   ") + mensagem);
         exceptionStandBy_ = ErroStandBy(mensagem);
-        try {
-            if (ResolveDescartaAposErro(mensagem))
-                DescartarNFCe(idCupom, chave, nullptr, tipo);
-        } catch (const std::exception &) {
-            // The document stays in typing below whatever the gateway said.
-        }
-        setaSituacao(idCupom, QStringLiteral("D"), QStringLiteral("Problemas ao setar a situação da NFCe para Digitação\r"));
+        // The gateway may hold the document (a time-out, a cut, its own
+        // error): the coupon stays as it is. Only its word that it holds no
+        // such document puts the coupon back to typing (nothing to discard).
+        if (ResolveSemDocumentoNoGateway(mensagem))
+            setaSituacao(idCupom, QStringLiteral("D"), QStringLiteral("Problemas ao setar a situação da NFCe para Digitação\r"));
     }
     linha(fita, idCupom, SeparadorFita);
     return resultado;
@@ -609,7 +614,8 @@ bool TOperacoesNFCe::ReenviarNFCe(double idCupom, FitaNFCe *fita, const FormaEmi
         if (docPendente == 1)
             TratarRejeicaoManagerNFCe(resolvido, idCupom);
         r = ConsultarNFCeManager(idCupom, chave, tipo);
-        aplicarSituacao(r, tipo);
+        if (SituacaoDoResolveAplicada(r.situacao))
+            aplicarSituacao(r, tipo);
         return r.situacao == QLatin1String("A");
     }
     if (!s.isEmpty()) {

@@ -195,11 +195,15 @@ bool ErroStandBy(const QString &mensagem)
     return Contem(mensagem, "EspdManNFCeStandByException");
 }
 
-bool ResolveDescartaAposErro(const QString &mensagem)
+bool ResolveSemDocumentoNoGateway(const QString &mensagem)
 {
-    return !Contem(mensagem, "EspdManNFCeHandleNotFoundException", Qt::CaseSensitive)
-           && !Contem(mensagem, "O ManagerEdoc está em modo de contingência", Qt::CaseSensitive)
-           && !Contem(mensagem, "EspdManNFCeStandByException", Qt::CaseSensitive);
+    return Contem(mensagem, "EspdManNFCeHandleNotFoundException", Qt::CaseSensitive)
+           || Contem(mensagem, "EspdManNFeHandleNotFoundException", Qt::CaseSensitive);
+}
+
+bool SituacaoDoResolveAplicada(const QString &situacao)
+{
+    return AcaoDaSituacaoNFCe(situacao) != AcaoSituacaoNFCe::Digitar;
 }
 
 DesfechoCancelamento DesfechoDaRespostaCancelamento(const QString &resposta, const QString &delimitador)

@@ -67,8 +67,14 @@ AcaoSituacaoNFCe AcaoDaSituacaoNFCe(const QString &situacao);
 bool EnvioContaComoEmitido(const QString &descricaoRetorno, const QString &situacaoCupom, int codigoForma);
 // Whether an error tells the gateway is in stand-by.
 bool ErroStandBy(const QString &mensagem);
-// Whether a failed resolve asks the gateway to discard the document.
-bool ResolveDescartaAposErro(const QString &mensagem);
+// Whether a failed resolve is the gateway's word that it holds no such
+// document (its handle-not-found): only then does the coupon go back to
+// typing; any other failure leaves it in processing.
+bool ResolveSemDocumentoNoGateway(const QString &mensagem);
+// Whether the consult after a resolve moves the coupon: not while it tells
+// nothing yet (empty, R, ENVIADA, RECEBIDA, REGISTRADA), which leaves the
+// coupon in processing.
+bool SituacaoDoResolveAplicada(const QString &situacao);
 // Whether a pending coupon's rejection frees it from the offline
 // contingency's resolve.
 bool RejeicaoLiberaContingencia(const QString &retorno);

@@ -1,4 +1,5 @@
 #include "fiscaldocs/pos/OperacoesNFCe.h"
+#include "fiscaldocs/pos/OperacoesNFCeSQL.h"
 #include "fiscaldocs/pos/tests/ConexaoPDVTeste.h"
 #include "fiscaldocs/pos/tests/FitaTeste.h"
 
@@ -359,6 +360,57 @@ TEST_F(OperacoesNFCeTeste, CancelamentoNaTransacaoDoCaixa)
     ops->CancelarNFCe(1, chave(1), u"Cliente desistiu"_qs, &fita, u"ANA"_qs, TTipoEnvioNFCe::teNFCE);
     EXPECT_FALSE(sessaoPDV->InTransaction());
     EXPECT_EQ(cupom(1, u"situacao"_qs), u"C"_qs);
+}
+
+// A resolve never reopens a coupon the gateway may hold: a resolve that
+// times out behind the proxy, or a consult that still says RECEBIDA, leave
+// it in P with nothing discarded; only the gateway's handle-not-found puts
+// it back to typing. While another till holds the coupon (it is sending
+// it), the resolve and the re-send leave it alone and say so.
+TEST_F(OperacoesNFCeTeste, ResolveSoVoltaADigitacaoQuandoOGatewayNaoTemODocumento)
+{
+    StandInGateway::Roteiro recebida;
+    recebida.situacao = u"RECEBIDA"_qs;
+    recebida.cstat = u"103"_qs;
+    recebida.motivo = u"Lote recebido com sucesso"_qs;
+    gateway.roteiro(chave(1), recebida);
+    ops->EnviarNFCe(1, nullptr, normal(), TTipoEnvioNFCe::teNFCE);
+    executa(u"UPDATE kavro_pdv.cupom SET situacao = 'P' WHERE id_cupom = 1"_qs);
+
+    gateway.falhaNaProxima(u"nfce/resolve"_qs, StandInReply::text(504, "Gateway Time-out"));
+    ops->ResolverNFCe(1, chave(1), &fita, TTipoEnvioNFCe::teNFCE);
+    EXPECT_EQ(cupom(1, u"situacao"_qs), u"P"_qs);
+    ops->ResolverNFCe(1, chave(1), &fita, TTipoEnvioNFCe::teNFCE);
+    EXPECT_EQ(cupom(1, u"situacao"_qs), u"P"_qs);
+    EXPECT_EQ(pedidos("nfce/resolve"), 2);
+    EXPECT_EQ(pedidos("nfce/descarta"), 0);
+
+    recebida.excecaoResolve = u"EspdManNFCeHandleNotFoundException"_qs;
+    recebida.mensagemExcecaoResolve = u"Documento não encontrado."_qs;
+    gateway.roteiro(chave(1), recebida);
+    ops->ResolverNFCe(1, chave(1), &fita, TTipoEnvioNFCe::teNFCE);
+    EXPECT_EQ(cupom(1, u"situacao"_qs), u"D"_qs);
+    EXPECT_EQ(pedidos("nfce/descarta"), 0);
+
+    // Another till's session takes the coupon's lock, as its send does.
+    executa(u"UPDATE kavro_pdv.cupom SET situacao = 'P' WHERE id_cupom = 1"_qs);
+    const auto outroCaixa = [this](const char *sql) {
+        Query q(*db);
+        q.SQL->SetText(QString::fromUtf8(sql));
+        q.ParamByName(u"id_cupom"_qs).SetAsString(u"1"_qs);
+        q.Open();
+        return q.Fields(0).AsString();
+    };
+    ASSERT_EQ(outroCaixa(OperacoesNFCeSQL::TravaCupom), u"1"_qs);
+    gateway.clearRequests();
+    fita.linhas.clear();
+    ops->ResolverNFCe(1, chave(1), &fita, TTipoEnvioNFCe::teNFCE);
+    EXPECT_TRUE(fita.procura(u"   "_qs + CupomEmEnvioNoutroCaixa));
+    EXPECT_FALSE(ops->ReenviarNFCe(1, &fita, normal(), u"ANA"_qs, TTipoEnvioNFCe::teNFCE, 0));
+    EXPECT_EQ(mensagens.last(), CupomEmEnvioNoutroCaixa);
+    EXPECT_TRUE(gateway.requests().isEmpty());
+    EXPECT_EQ(cupom(1, u"situacao"_qs), u"P"_qs);
+    outroCaixa(OperacoesNFCeSQL::LiberaCupom);
 }
 
 TEST_F(OperacoesNFCeTeste, InutilizacaoComESemExibirAExcecao)

@@ -155,9 +155,15 @@ TEST(ResultadoDoEnvio, ExceptionNaDescricaoEContingencia)
     EXPECT_FALSE(EnvioContaComoEmitido(QString(), QStringLiteral("D"), 1));
     EXPECT_TRUE(EnvioContaComoEmitido(QString(), QStringLiteral("P"), 9));
     EXPECT_TRUE(ErroStandBy(QStringLiteral("espdmannfcestandbyexception")));
-    EXPECT_FALSE(ResolveDescartaAposErro(QStringLiteral("EspdManNFCeHandleNotFoundException x")));
-    EXPECT_FALSE(ResolveDescartaAposErro(QStringLiteral("O ManagerEdoc está em modo de contingência")));
-    EXPECT_TRUE(ResolveDescartaAposErro(QStringLiteral("espdmannfcestandbyexception")));
+    EXPECT_TRUE(ResolveSemDocumentoNoGateway(QStringLiteral("EspdManNFCeHandleNotFoundException x")));
+    EXPECT_TRUE(ResolveSemDocumentoNoGateway(QStringLiteral("EspdManNFeHandleNotFoundException x")));
+    EXPECT_FALSE(ResolveSemDocumentoNoGateway(QStringLiteral("O ManagerEdoc está em modo de contingência")));
+    EXPECT_FALSE(ResolveSemDocumentoNoGateway(QStringLiteral("EspdManNFCeStandByException")));
+    EXPECT_FALSE(ResolveSemDocumentoNoGateway(QStringLiteral("O servidor respondeu 504")));
+    for (const char *s : {"", "R", "ENVIADA", "RECEBIDA", "REGISTRADA"})
+        EXPECT_FALSE(SituacaoDoResolveAplicada(QString::fromLatin1(s))) << s;
+    for (const char *s : {"A", "G", "P", "D", "C"})
+        EXPECT_TRUE(SituacaoDoResolveAplicada(QString::fromLatin1(s))) << s;
     EXPECT_TRUE(RejeicaoLiberaContingencia(QStringLiteral("Rejeicao: Data-Hora de Emissao atrasada")));
     EXPECT_FALSE(RejeicaoLiberaContingencia(QStringLiteral("Rejeicao: Duplicidade")));
 }
