@@ -79,26 +79,62 @@ BEGIN
 END
 $$;
 
+-- A quantity as the clerk reads it: three decimals, a decimal comma.
+CREATE OR REPLACE FUNCTION kavro_ven.quantidade_texto(p_quantidade numeric) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$ SELECT replace(to_char(coalesce(p_quantidade, 0), 'FM999999999990.000'), '.', ',') $$;
+
 -- KAVRO_VEN.PKG_DEVOLUCAO_PEDIDO.ATUALIZA_PEDIDO: applies the returned
 -- quantity and the discount of one product to the returned order. A product
--- the order does not hold is refused.
+-- the order does not hold is refused, and so is a quantity beyond what is
+-- left of it (sold less already returned): the order's items of the product
+-- are locked first, so two returns of one order at once wait for each other
+-- and the second reads what the first returned. Where the order holds the
+-- product on several items the quantity fills them in item order, and the
+-- discount goes to the first.
 CREATE OR REPLACE FUNCTION kavro_ven.pkg_devolucao_pedido__atualiza_pedido(p_id_devolucao_pedido numeric,
     p_sequencial_pedido numeric, p_codigo_motivo_devolucao numeric, p_sequencial_produto numeric,
     p_tipo_devolucao varchar, p_desconto numeric, p_quantidade_devolvida numeric,
     p_sequencial_pedido_abatimento numeric)
 RETURNS void LANGUAGE plpgsql AS $$
+DECLARE
+    v_item     record;
+    v_resto    numeric := coalesce(p_quantidade_devolvida, 0);
+    v_parte    numeric;
+    v_desconto numeric := coalesce(p_desconto, 0);
+    v_achou    boolean := false;
 BEGIN
-    UPDATE kavro_ven.item_pedido i
-       SET quantidade_devolvida = coalesce(i.quantidade_devolvida, 0) + coalesce(p_quantidade_devolvida, 0),
-           desconto = coalesce(i.desconto, 0) + coalesce(p_desconto, 0),
-           id_motivo_devolucao = p_codigo_motivo_devolucao,
-           tipo_devolucao = p_tipo_devolucao
-      FROM kavro_ven.pedido p
-     WHERE p.sequencial_pedido = p_sequencial_pedido
-       AND i.numero_pedido = p.numero_pedido
-       AND i.codigo_produto = p_sequencial_produto;
-    IF NOT FOUND THEN
-        RAISE EXCEPTION 'O produto % não pertence ao pedido %.', p_sequencial_produto, p_sequencial_pedido;
+    -- Each item is locked as it is read; a refusal below takes back what
+    -- the loop wrote (the statement fails whole).
+    FOR v_item IN
+        SELECT i.ctid AS linha, greatest(coalesce(i.quantidade, 0) - coalesce(i.quantidade_devolvida, 0), 0) AS saldo
+          FROM kavro_ven.item_pedido i
+          JOIN kavro_ven.pedido p ON p.numero_pedido = i.numero_pedido
+         WHERE p.sequencial_pedido = p_sequencial_pedido AND i.codigo_produto = p_sequencial_produto
+         ORDER BY i.sequencial_item
+           FOR UPDATE OF i
+    LOOP
+        v_achou := true;
+        v_parte := least(v_resto, v_item.saldo);
+        UPDATE kavro_ven.item_pedido i
+           SET quantidade_devolvida = coalesce(i.quantidade_devolvida, 0) + v_parte,
+               desconto = coalesce(i.desconto, 0) + v_desconto,
+               id_motivo_devolucao = p_codigo_motivo_devolucao,
+               tipo_devolucao = p_tipo_devolucao
+         WHERE i.ctid = v_item.linha;
+        v_resto := v_resto - v_parte;
+        v_desconto := 0;
+    END LOOP;
+    IF NOT v_achou THEN
+        RAISE EXCEPTION 'O produto % não pertence ao pedido %.', p_sequencial_produto, p_sequencial_pedido
+            USING ERRCODE = 'P0001';
+    END IF;
+    IF v_resto > 0 THEN
+        RAISE EXCEPTION 'Quantidade a devolver maior que o saldo do item % (%) do pedido %: a devolver %, saldo %.',
+            p_sequencial_produto,
+            coalesce((SELECT pr.descricao FROM kavro_mat.produto pr WHERE pr.codigo_produto = p_sequencial_produto), ''),
+            p_sequencial_pedido, kavro_ven.quantidade_texto(p_quantidade_devolvida),
+            kavro_ven.quantidade_texto(p_quantidade_devolvida - v_resto)
+            USING ERRCODE = 'P0001';
     END IF;
     INSERT INTO kavro_ven.devolucao_pedido_item (id_devolucao_pedido, sequencial_pedido, codigo_motivo_devolucao,
         sequencial_produto, tipo_devolucao, desconto, quantidade_devolvida, sequencial_pedido_abatimento)
@@ -254,12 +290,15 @@ INSERT INTO kavro_ven.pedido (numero_pedido, sequencial_pedido, codigo_cliente, 
     codigo_representante, sequencial_categoria_pedido, sequencial_tabela_preco, sequencial_condicao_pagamento,
     id_especie_cobranca, sequencial_regiao_venda, mercado, usuario_digitacao) VALUES
     (9160, 9160, 9160, 1, '2026-12-01 10:00:00', 'F', 9160, 7261, 9160, 7722, 9160, 9160, 'I', 'ANA'),
-    (9163, 9163, 9160, 1, '2026-12-05 09:00:00', 'F', 9160, 7261, 9160, 7722, 9160, 9160, 'I', 'ANA')
+    (9163, 9163, 9160, 1, '2026-12-05 09:00:00', 'F', 9160, 7261, 9160, 7722, 9160, 9160, 'I', 'ANA'),
+    (9170, 9170, 9160, 1, '2026-12-03 10:00:00', 'F', 9160, 7261, 9160, 7722, 9160, 9160, 'I', 'ANA'),
+    (9171, 9171, 9160, 1, '2026-12-03 11:00:00', 'F', 9160, 7261, 9160, 7722, 9160, 9160, 'I', 'ANA')
 ON CONFLICT DO NOTHING;
 INSERT INTO kavro_mat.produto (codigo_produto, descricao, peso_liquido) VALUES
     (9161, 'QUEIJO MINAS 500G', 0.5), (9162, 'MANTEIGA 200G', 0.2) ON CONFLICT DO NOTHING;
 INSERT INTO kavro_ven.item_pedido (numero_pedido, sequencial_item, codigo_produto, quantidade, tipo_unidade, preco_unitario)
-VALUES (9160, 1, 9161, 50, 'U', 12.50), (9160, 2, 9162, 30, 'U', 8.00), (9163, 1, 9161, 20, 'U', 12.50)
+VALUES (9160, 1, 9161, 50, 'U', 12.50), (9160, 2, 9162, 30, 'U', 8.00), (9163, 1, 9161, 20, 'U', 12.50),
+    (9170, 1, 9161, 20, 'U', 12.50)
 ON CONFLICT DO NOTHING;
 INSERT INTO kavro_mat.nota_saida (sequencial_nota_saida, nota_saida, codigo_empresa, codigo_cliente, data_emissao, data_saida,
     sequencial_pedido) VALUES
@@ -272,3 +311,39 @@ UPDATE kavro_fin.parametros
    SET codigo_instrucao_parcial = 5, codigo_instrucao_integral = 2, codigo_bonificacao = 6,
        classificacao_sem_envio = 5, devolucao_outra_venda_s_envio = 5
  WHERE codigo_empresa = 1 AND codigo_instrucao_parcial IS NULL;
+
+-- Grouping orders: an order invoiced together with others through a
+-- grouping order (DISTRIBUICAO_PEDIDO, the grouping order's key), whose items
+-- name the grouped orders. The grouping order holds the invoice and the
+-- receivables; a return of a grouped order is recorded against that invoice
+-- and its instruction works on those receivables.
+CREATE TABLE IF NOT EXISTS kavro_ven.distribuicao_pedido (
+    id_distribuicao_pedido  numeric(10) PRIMARY KEY,
+    sequencial_pedido       numeric(10) NOT NULL
+);
+CREATE TABLE IF NOT EXISTS kavro_ven.item_distribuicao_pedido (
+    id_item_distribuicao_pedido  numeric(10) PRIMARY KEY,
+    id_distribuicao_pedido       numeric(10) NOT NULL REFERENCES kavro_ven.distribuicao_pedido,
+    sequencial_pedido            numeric(10) NOT NULL
+);
+CREATE INDEX IF NOT EXISTS item_distribuicao_pedido_pedido ON kavro_ven.item_distribuicao_pedido (sequencial_pedido);
+ALTER TABLE kavro_mat.nota_saida ADD COLUMN IF NOT EXISTS valor_total numeric(15,2);
+
+-- Demo: customer 9160's order 9170 (20 of product 9161), invoiced with
+-- order 9160 through the grouping order 9171: invoice 91711 of 875.00 and its
+-- open receivable 91711.
+INSERT INTO kavro_ven.distribuicao_pedido (id_distribuicao_pedido, sequencial_pedido) VALUES (9171, 9171)
+ON CONFLICT DO NOTHING;
+INSERT INTO kavro_ven.item_distribuicao_pedido (id_item_distribuicao_pedido, id_distribuicao_pedido, sequencial_pedido)
+VALUES (91711, 9171, 9170), (91712, 9171, 9160) ON CONFLICT DO NOTHING;
+INSERT INTO kavro_mat.nota_saida (sequencial_nota_saida, nota_saida, codigo_empresa, codigo_cliente, data_emissao, data_saida,
+    sequencial_pedido, valor_total) VALUES
+    (91711, 91711, 1, 9160, '2026-12-04', '2026-12-04', 9171, 875.00)
+ON CONFLICT DO NOTHING;
+INSERT INTO kavro_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, codigo_cliente, numero_titulo,
+    data_emissao, data_vencimento, data_vencimento_original, valor, desconto, abatimento, mora_diaria,
+    id_especie_cobranca, codigo_representante, situacao) VALUES
+    (91711, 1, 9160, '91711-1', DATE '2026-12-04', DATE '2027-01-04', DATE '2027-01-04', 875.00, 0, 0, 0, 9160, 9160, 'A')
+ON CONFLICT DO NOTHING;
+INSERT INTO kavro_fin.relacionamento_titulo_receber (id_relacionamento_titulo_receber, sequencial_titulo_receber,
+    sequencial_pedido) VALUES (91711, 91711, 9171) ON CONFLICT DO NOTHING;

@@ -3,6 +3,9 @@
 #include "platform/db/Database.h"
 #include "platform/db/OwnTransaction.h"
 #include "platform/db/Query.h"
+#include "platform/types/Format.h"
+
+#include <cmath>
 
 #include <optional>
 
@@ -10,15 +13,30 @@ namespace ProcessoDevolucao {
 
 namespace {
 
-const char *const IncluiDevolucao = R"(SELECT KAVRO_VEN.PKG_DEVOLUCAO_PEDIDO__INCLUI_DEVOLUCAO(
-       :P_SEQUENCIAL_PEDIDO, :P_SEQUENCIAL_NOTA_SAIDA, :P_CODIGO_MOTIVO_DEVOLUCAO, :P_TIPO_DEVOLUCAO,
-       :P_SEQUENCIAL_PEDIDO_ABATIMENTO) P_ID_DEVOLUCAO_PEDIDO)";
-
-const char *const AtualizaPedido = R"(SELECT KAVRO_VEN.PKG_DEVOLUCAO_PEDIDO__ATUALIZA_PEDIDO(
-       :ID_DEVOLUCAO_PEDIDO, :SEQUENCIAL_PEDIDO, :CODIGO_MOTIVO_DEVOLUCAO, :SEQUENCIAL_PRODUTO, :TIPO_DEVOLUCAO,
-       :DESCONTO, :QUANTIDADE_DEVOLVIDA, :SEQUENCIAL_PEDIDO_ABATIMENTO::NUMERIC))";
-
 Variant ouNulo(double Valor) { return Valor != 0 ? Variant(Valor) : Variant(); }
+
+QString quantidade(double Valor) { return FormatFloat(QStringLiteral("0.000"), Valor); }
+
+// Locks the order's items of the product and refuses a quantity beyond what
+// is left of them (compared to the thousandth, as stored).
+void VerificaSaldo(double Pedido, const Variant &Produto, double Quantidade)
+{
+    Query saldo(QStringLiteral("Data_Base"));
+    saldo.SQL.SetText(QString::fromUtf8(SaldoItem));
+    saldo.ParamByName(QStringLiteral("SEQUENCIAL_PEDIDO")).SetValue(Variant(Pedido));
+    saldo.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).SetValue(Produto);
+    saldo.Open();
+    const QString produto = QString::number(qint64(Produto.toDouble()));
+    const QString pedido = QString::number(qint64(Pedido));
+    if (saldo.IsEmpty())
+        throw SaldoInsuficiente(QStringLiteral("O produto %1 não pertence ao pedido %2.").arg(produto, pedido));
+    const double resta = saldo.FieldByName(QStringLiteral("SALDO")).AsFloat();
+    if (std::llround(Quantidade * 1000) > std::llround(resta * 1000))
+        throw SaldoInsuficiente(
+            QStringLiteral("Quantidade a devolver maior que o saldo do item %1 (%2) do pedido %3: a devolver %4, saldo %5.")
+                .arg(produto, saldo.FieldByName(QStringLiteral("DESCRICAO")).AsString(), pedido, quantidade(Quantidade),
+                     quantidade(resta)));
+}
 
 } // namespace
 
@@ -50,6 +68,18 @@ QString ColunaInstrucaoIntegral(int Tipo, int Abrangencia)
     return Abrangencia == 1 ? QStringLiteral("CODIGO_INSTRUCAO_INTEGRAL") : QStringLiteral("CODIGO_INSTRUCAO_PARCIAL");
 }
 
+std::optional<Agrupamento> LeAgrupamento(double Pedido)
+{
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(QString::fromUtf8(PedidoAgrupado));
+    q.ParamByName(QStringLiteral("sequencial_pedido")).SetValue(Variant(Pedido));
+    q.Open();
+    if (q.IsEmpty())
+        return std::nullopt;
+    return Agrupamento{q.FieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).AsFloat(),
+                       q.FieldByName(QStringLiteral("SEQUENCIAL_NOTA_SAIDA")).AsFloat()};
+}
+
 double AtualizaPedidoDevolvido(Database &Base, TDevolucaoMercadoria &Devolucao, const AtualizacaoPedido &Dados)
 {
     const DadosDevolucao estado = Devolucao.Dados();
@@ -72,6 +102,8 @@ double AtualizaPedidoDevolvido(Database &Base, TDevolucaoMercadoria &Devolucao, 
 
     DataSet &itens = Devolucao.Q_WorkItemPedido();
     for (itens.First(); !itens.Eof(); itens.Next()) {
+        VerificaSaldo(Devolucao.v_SequencialPedido, itens.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value(),
+                      itens.FieldByName(QStringLiteral("QUANTIDADE")).AsFloat());
         Query atualiza(QStringLiteral("Data_Base"));
         atualiza.SQL.SetText(QString::fromUtf8(AtualizaPedido));
         atualiza.ParamByName(QStringLiteral("ID_DEVOLUCAO_PEDIDO")).SetValue(Variant(id));

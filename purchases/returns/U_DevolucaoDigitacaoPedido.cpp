@@ -316,7 +316,7 @@ TF_DevolucaoDigitacaoPedido::TF_DevolucaoDigitacaoPedido(QWidget *Owner) : TF_De
             });
     DBGrid1->OnTitleClick = [this](DBGridColumn *c) { AlternaOrdemGrid(DBGrid1, c); };
     AoMudarColuna(DBGrid1, [this](DBGridColumn *saiu, DBGridColumn *) {
-        if (!Q_Item_Pedido->Active() || Q_Item_Pedido->IsEmpty())
+        if (Visualizacao || !Q_Item_Pedido->Active() || Q_Item_Pedido->IsEmpty())
             return;
         if (Q_Item_Pedido->State() == DataSetState::Browse)
             Q_Item_Pedido->Edit();
@@ -1076,6 +1076,10 @@ void MostraPedidoDevolucaoSoLeitura(QWidget *Dono, double Pedido)
     TF_DevolucaoDigitacaoPedido &entrada = *F_DevolucaoDigitacaoPedido;
     entrada.Visualizacao = true;
     HabilitaControles(&entrada, false);
+    // The item list stays usable, read-only: the clerk scrolls and selects
+    // its lines.
+    entrada.DBGrid1->setEnabled(true);
+    entrada.DBGrid1->SetReadOnly(true);
     entrada.B_Sair->SetEnabled(true);
     entrada.AlteraRegistro(&q);
 }

@@ -508,24 +508,39 @@ void TF_DevolucaoMercadoriaAssistente::B_GerarPedidoClick(QObject *)
             const DadosDevolucao d = devolucao().Dados();
             tipo_devolucao = ProcessoDevolucao::TipoDevolucao(d.Tipo, d.QuebraPeso);
             passo(QStringLiteral("atualiza_pedido"), [this] {
+                // An order invoiced through a grouping order is returned
+                // against the grouping order's invoice.
+                TDevolucaoMercadoria &d = devolucao();
+                const std::optional<ProcessoDevolucao::Agrupamento> agrupado = agrupamento();
                 ProcessoDevolucao::AtualizaPedidoDevolvido(
-                    base_, devolucao(), {motivo(), devolucao().v_SequencialNotaSaida, sequencial_pedido_abatimento});
+                    base_, d, {motivo(), agrupado ? agrupado->NotaSaida : d.v_SequencialNotaSaida,
+                               sequencial_pedido_abatimento});
             });
             Dialogs::MessageDlg(QStringLiteral("Processamento Concluído!"), MsgDlgType::Information, mbOK);
             atualiza_item = true;
             SpeedButton1->SetEnabled(false);
             SpeedButton2->SetEnabled(true);
+        } catch (const ProcessoDevolucao::SaldoInsuficiente &e) {
+            // A quantity beyond what is left of the order: nothing of the
+            // update stayed, and the clerk reads why.
+            voltaAntesDaAtualizacao();
+            Dialogs::MessageDlg(e.message(), MsgDlgType::Error, mbOK);
         } catch (...) {
             // Nothing of the update stayed: the page is as before it, and the
             // error reaches the clerk.
-            atualiza_item = false;
-            SpeedButton2->SetEnabled(false);
-            SpeedButton1->SetEnabled(true);
-            B_GerarPedido->SetEnabled(true);
+            voltaAntesDaAtualizacao();
             throw;
         }
     }
     B_GerarPedido->SetEnabled(!atualiza_item);
+}
+
+void TF_DevolucaoMercadoriaAssistente::voltaAntesDaAtualizacao()
+{
+    atualiza_item = false;
+    SpeedButton2->SetEnabled(false);
+    SpeedButton1->SetEnabled(true);
+    B_GerarPedido->SetEnabled(true);
 }
 
 void TF_DevolucaoMercadoriaAssistente::SpeedButton2Click(QObject *Sender)
@@ -608,11 +623,20 @@ void TF_DevolucaoMercadoriaAssistente::SpeedButton42Click(QObject *Sender)
 
 // --- Windows in returns mode -----------------------------------------------------------------------------
 
+std::optional<ProcessoDevolucao::Agrupamento> TF_DevolucaoMercadoriaAssistente::agrupamento() const
+{
+    if (devolucao().v_PedidoAgrupado != 1)
+        return std::nullopt;
+    return ProcessoDevolucao::LeAgrupamento(devolucao().v_SequencialPedido);
+}
+
 double TF_DevolucaoMercadoriaAssistente::pedidoDaInstrucao() const
 {
-    // A grouped order's instruction goes to the returned order itself: the
-    // grouping orders are not kept in this database.
-    return tipo_devolucao == QLatin1String("O") ? sequencial_pedido_abatimento : devolucao().v_SequencialPedido;
+    if (tipo_devolucao == QLatin1String("O"))
+        return sequencial_pedido_abatimento;
+    // A grouped order's receivables are the grouping order's.
+    const std::optional<ProcessoDevolucao::Agrupamento> agrupado = agrupamento();
+    return agrupado ? agrupado->Pedido : devolucao().v_SequencialPedido;
 }
 
 void TF_DevolucaoMercadoriaAssistente::abreInstrucao(double Pedido, bool SoPesquisa, const QString &Coluna)

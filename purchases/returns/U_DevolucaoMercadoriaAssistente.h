@@ -26,6 +26,7 @@
 // releasing it clears the two pointers it set.
 
 #include "purchases/returns/PedidoDevolucao.h"
+#include "purchases/returns/ProcessoDevolucao.h"
 
 #include "foundation/forms/U_Global_Form.h"
 #include "receivables/U_Titulo_Receber_Novo_Detalhe.h"
@@ -132,9 +133,13 @@ private:
     void vaiPara(int Pagina);
     void conclui();
     void voltaOuConclui(); // SpeedButton5, 11, 35
+    void voltaAntesDaAtualizacao(); // a failed update of the returned order: the page as before it
     double motivo() const;
     // The order whose receivables an instruction works on.
     double pedidoDaInstrucao() const;
+    // The grouping order the returned order was invoiced through (none when
+    // it was not, or when that order holds no receivables).
+    std::optional<ProcessoDevolucao::Agrupamento> agrupamento() const;
     // Runs one step of work behind its savepoint inside the wizard's transaction.
     void passo(const QString &Nome, const std::function<void()> &Trabalho);
     // The instruction window in returns mode on the receivables of Pedido,

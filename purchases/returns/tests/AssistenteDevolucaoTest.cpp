@@ -101,6 +101,23 @@ protected:
                      "FROM kavro_ven.devolucao_pedido WHERE sequencial_pedido = 9160");
     }
     int pagina() const { return F->Pagina_Atual(); }
+    // A kind 0 wizard whose update of the returned order is refused: the
+    // refusal the clerk read after the confirmation. Page 0 stays as before
+    // the update (update again, not advance).
+    QString atualizacaoRecusada()
+    {
+        abre(0);
+        motivo();
+        mensagens.clear();
+        F->B_GerarPedido->Click();
+        EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+        EXPECT_EQ(mensagens.value(0), QStringLiteral("Confirma atualização do pedido? "));
+        EXPECT_FALSE(F->atualiza_item);
+        EXPECT_TRUE(F->B_GerarPedido->isEnabled());
+        EXPECT_FALSE(F->SpeedButton2->isEnabled());
+        EXPECT_TRUE(F->SpeedButton1->isEnabled());
+        return mensagens.mid(1).join(u'\n');
+    }
 
     std::unique_ptr<TF_DevolucaoMercadoria> devolucao;
     TF_DevolucaoMercadoriaAssistente *F = nullptr;
@@ -300,21 +317,14 @@ TEST_F(AssistenteDevolucaoTest, AFailingUpdateIsShownAndTheRetryAppliesEachCallO
     devolucao->itens.Edit();
     devolucao->itens.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).SetAsFloat(9999);
     devolucao->itens.Post();
-    abre(0);
-    motivo();
-    F->B_GerarPedido->Click();
-    ASSERT_EQ(erros.size(), 1);
-    EXPECT_TRUE(erros.first().contains(QStringLiteral("9999"))) << erros.first().toStdString();
-    EXPECT_TRUE(F->B_GerarPedido->isEnabled());
-    EXPECT_FALSE(F->SpeedButton2->isEnabled());
-    EXPECT_TRUE(F->SpeedButton1->isEnabled());
+    EXPECT_EQ(atualizacaoRecusada(), QStringLiteral("O produto 9999 não pertence ao pedido 9160."));
     EXPECT_EQ(letra(), "");
 
     devolucao->itens.Edit();
     devolucao->itens.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).SetAsFloat(9162);
     devolucao->itens.Post();
     F->B_GerarPedido->Click();
-    EXPECT_EQ(erros.size(), 1);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
     F->SpeedButton2->Click();
     instrucao(F->B_Instrucao);
     F->SpeedButton3->Click();
@@ -325,6 +335,70 @@ TEST_F(AssistenteDevolucaoTest, AFailingUpdateIsShownAndTheRetryAppliesEachCallO
                     "WHERE d.sequencial_pedido = 9160"),
               "2 | 9161:10.000 9162:5.000");
     EXPECT_EQ(letra(), "D:-");
+}
+
+// A quantity beyond what is left of the order's item (50 sold, 45 returned
+// before): the clerk reads the product's message, nothing of the update
+// stays, and the page is as before it; the wizard can still be cancelled.
+TEST_F(AssistenteDevolucaoTest, AQuantityBeyondWhatIsLeftIsRefusedAndLeavesNothing)
+{
+    testsupport::execAdmin("UPDATE kavro_ven.item_pedido SET quantidade_devolvida = 45 WHERE numero_pedido = 9160 "
+                           "AND codigo_produto = 9161");
+    const QString antes = contagem();
+    EXPECT_EQ(atualizacaoRecusada(), QStringLiteral("Quantidade a devolver maior que o saldo do item 9161 (QUEIJO MINAS "
+                                                    "500G) do pedido 9160: a devolver 10,000, saldo 5,000."));
+    EXPECT_EQ(contagem(), antes);
+    F->SpeedButton25->Click();
+    EXPECT_FALSE(devolucao->v_Concluido);
+    EXPECT_EQ(contagem(), antes);
+}
+
+// An order invoiced through a grouping order (v_PedidoAgrupado 1): the
+// return is recorded against the grouping order's invoice and the
+// instruction works on the grouping order's receivables; a grouping order
+// without receivables leaves the returns window's invoice and order.
+TEST_F(AssistenteDevolucaoTest, AGroupedOrderIsReturnedThroughItsGroupingOrder)
+{
+    const auto percorre = [&](QString &nota, QStringList &titulos) {
+        devolucao->v_SequencialPedido = 9170;
+        devolucao->v_SequencialNotaSaida = 91601;
+        devolucao->v_PedidoAgrupado = 1;
+        while (!devolucao->itens.IsEmpty())
+            devolucao->itens.Delete();
+        devolucao->DevolveItem(9161, 0, 5);
+        abre(0);
+        motivo();
+        F->B_GerarPedido->Click();
+        nota = valor("SELECT string_agg(coalesce(sequencial_nota_saida::text, '-'), ' ') FROM kavro_ven.devolucao_pedido "
+                     "WHERE sequencial_pedido = 9170");
+        F->SpeedButton2->Click();
+        janela = [&](Form *w) {
+            if (auto *i = qobject_cast<TF_Instrucao_Titulo *>(w))
+                for (i->Q_Titulo->First(); !i->Q_Titulo->Eof(); i->Q_Titulo->Next())
+                    titulos << i->Q_Titulo->FieldByName(QStringLiteral("Chave")).AsString();
+            return ModalResult::Cancel;
+        };
+        F->B_Instrucao->Click();
+        janela = nullptr;
+        F->SpeedButton26->Click(); // cancel: nothing stays
+        std::exchange(F, nullptr)->Free();
+        EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    };
+    QString nota;
+    QStringList titulos;
+    percorre(nota, titulos);
+    EXPECT_EQ(nota, "91711");
+    EXPECT_EQ(titulos, QStringList({"91711"}));
+
+    testsupport::execAdmin("UPDATE kavro_fin.relacionamento_titulo_receber SET sequencial_pedido = 91710 "
+                           "WHERE id_relacionamento_titulo_receber = 91711");
+    titulos.clear();
+    percorre(nota, titulos);
+    testsupport::execAdmin("UPDATE kavro_fin.relacionamento_titulo_receber SET sequencial_pedido = 9171 "
+                           "WHERE id_relacionamento_titulo_receber = 91711");
+    EXPECT_EQ(nota, "91601");
+    EXPECT_EQ(titulos, QStringList());
+    EXPECT_EQ(valor("SELECT count(*) FROM kavro_ven.devolucao_pedido WHERE sequencial_pedido = 9170"), "0");
 }
 
 // While the wizard lives the receivable detail and the settlement reach it;

@@ -8,6 +8,7 @@
 #include "platform/types/Exception.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBControls.h"
+#include "platform/ui/DBGrid.h"
 #include "testsupport/DataBaseTest.h"
 #include "testsupport/TestDatabase.h"
 
@@ -280,7 +281,8 @@ TEST_F(DigitacaoPedidoTest, TheCustomersCreditPosition)
         EXPECT_EQ(QStringList({e.L_Situacao->Caption(), e.L_LimitePedido->Caption(), e.L_LimiteCredito->Caption(),
                                e.L_Debito->Caption(), e.L_Saldo->Caption()})
                       .join(u'/'),
-                  QStringLiteral("ATIVO DEVOLUÇÃO/1.000,00/5.000,00/330,00/4.270,00"));
+                  // Owed: the grouping order 9171's receivable (875.00) and the cheques (330.00).
+                  QStringLiteral("ATIVO DEVOLUÇÃO/1.000,00/5.000,00/1.205,00/3.395,00"));
     });
     testsupport::execAdmin(R"(
         UPDATE kavro_fin.cliente SET limite_credito = NULL, limite_pedido = NULL WHERE codigo_cliente = 9160;
@@ -458,6 +460,15 @@ TEST_F(DigitacaoPedidoTest, AnOrderShownReadOnlyChangesNothing)
         for (SpeedButton *b : {e->b_adiciona, e->b_Composicao, e->SpeedButton4, e->b_Cliente})
             EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
         EXPECT_TRUE(e->B_Sair->isEnabled());
+        // The item list is read-only, not dead: the clerk moves along its lines
+        // and columns, and nothing goes into edit.
+        EXPECT_TRUE(e->DBGrid1->isEnabled());
+        EXPECT_TRUE(e->DBGrid1->ReadOnly());
+        e->Q_Item_Pedido->Next();
+        EXPECT_EQ(e->Q_Item_Pedido->RecNo(), 2);
+        e->DBGrid1->SetSelectedIndex(5);
+        e->DBGrid1->SetSelectedIndex(3);
+        EXPECT_EQ(e->Q_Item_Pedido->State(), DataSetState::Browse);
         e->Close();
     };
     MostraPedidoDevolucaoSoLeitura(nullptr, 9160);
