@@ -78,8 +78,15 @@ CREATE TABLE IF NOT EXISTS kavro_mat.aprovacao_ordem_compra (
     prioridade                  numeric(1),
     data                        timestamp(0) DEFAULT kavro.sysdate()
 );
-CREATE UNIQUE INDEX IF NOT EXISTS aprovacao_ordem_compra_usuario
-    ON kavro_mat.aprovacao_ordem_compra (ano_ordem_compra, numero_ordem_compra, upper(usuario));
+-- A signature stands for the amount it was given at (VALOR_ASSINADO, the
+-- order's foreseen total then): a change of an item's quantity or price
+-- annuls the signatures of a pending order (situacao 'AN', kept for the
+-- record), and its approvers sign again.
+ALTER TABLE kavro_mat.aprovacao_ordem_compra ADD COLUMN IF NOT EXISTS valor_assinado numeric(15,2);
+DROP INDEX IF EXISTS kavro_mat.aprovacao_ordem_compra_usuario;
+CREATE UNIQUE INDEX aprovacao_ordem_compra_usuario
+    ON kavro_mat.aprovacao_ordem_compra (ano_ordem_compra, numero_ordem_compra, upper(usuario))
+ WHERE situacao <> 'AN';
 
 -- Who changed an item's decision, and when.
 CREATE SEQUENCE IF NOT EXISTS kavro_mat.sq_aprovacao_item_compra START 1000;
@@ -332,6 +339,13 @@ SELECT s.ano_solicitacao, s.numero_solicitacao, fu.nome AS solicitante, s.codigo
 -- signature; an approver decides an order once (also a unique key per
 -- approver and order); an item takes a decision only when it changes it.
 
+-- The order's foreseen total: its items' totals, truncated to the cent.
+CREATE OR REPLACE FUNCTION kavro_mat.valor_previsto_ordem_compra(p_ano numeric, p_numero numeric) RETURNS numeric
+LANGUAGE sql STABLE AS $$
+    SELECT COALESCE((SELECT trunc(sum(i.valor_total), 2) FROM kavro_mat.item_compra i
+                      WHERE i.ano_ordem_compra = p_ano AND i.numero_ordem_compra = p_numero), 0)
+$$;
+
 CREATE OR REPLACE FUNCTION kavro_mat.trava_ordem_compra(p_ano numeric, p_numero numeric, p_usuario varchar)
 RETURNS kavro_mat.ordem_compra LANGUAGE plpgsql AS $$
 DECLARE
@@ -356,8 +370,7 @@ BEGIN
         RAISE EXCEPTION 'O usuário % não aprova ordens de compra da empresa %.', upper(current_user),
             v_ordem.codigo_empresa USING ERRCODE = 'P0001';
     END IF;
-    IF COALESCE((SELECT trunc(sum(i.valor_total), 2) FROM kavro_mat.item_compra i
-                  WHERE i.ano_ordem_compra = p_ano AND i.numero_ordem_compra = p_numero), 0) > v_limite THEN
+    IF kavro_mat.valor_previsto_ordem_compra(p_ano, p_numero) > v_limite THEN
         RAISE EXCEPTION 'A ordem de compra %/% passa do limite de aprovação do usuário %.', p_ano, p_numero,
             upper(current_user) USING ERRCODE = 'P0001';
     END IF;
@@ -377,12 +390,14 @@ BEGIN
     v_ordem := kavro_mat.trava_ordem_compra(p_ano, p_numero, p_usuario);
     IF EXISTS (SELECT 1 FROM kavro_mat.aprovacao_ordem_compra a
                 WHERE a.ano_ordem_compra = p_ano AND a.numero_ordem_compra = p_numero
-                  AND upper(a.usuario) = upper(current_user)) THEN
+                  AND upper(a.usuario) = upper(current_user) AND a.situacao <> 'AN') THEN
         RAISE EXCEPTION 'O usuário % já decidiu a ordem de compra %/%: cada aprovador decide uma ordem uma só vez.',
             upper(current_user), p_ano, p_numero USING ERRCODE = 'P0001';
     END IF;
-    INSERT INTO kavro_mat.aprovacao_ordem_compra (ano_ordem_compra, numero_ordem_compra, usuario, situacao)
-    VALUES (p_ano, p_numero, upper(current_user), CASE WHEN p_flag = 1 THEN 'S' ELSE 'N' END);
+    INSERT INTO kavro_mat.aprovacao_ordem_compra (ano_ordem_compra, numero_ordem_compra, usuario, situacao,
+                                                  valor_assinado)
+    VALUES (p_ano, p_numero, upper(current_user), CASE WHEN p_flag = 1 THEN 'S' ELSE 'N' END,
+            kavro_mat.valor_previsto_ordem_compra(p_ano, p_numero));
     IF p_flag = 1 THEN
         SELECT COALESCE(MAX(p.quantidade_assinaturas), 1) INTO v_qtde
           FROM kavro_mat.parametro_materiais p WHERE p.codigo_empresa = v_ordem.codigo_empresa;
@@ -434,3 +449,32 @@ DROP TRIGGER IF EXISTS item_compra_total_ordem ON kavro_mat.item_compra;
 CREATE TRIGGER item_compra_total_ordem AFTER UPDATE OF valor_total ON kavro_mat.item_compra
     FOR EACH ROW WHEN (NEW.valor_total IS DISTINCT FROM OLD.valor_total)
     EXECUTE FUNCTION kavro_mat.item_compra_total_ordem();
+
+-- Signatures stand for an amount. A change of an item's quantity, unit value
+-- or total locks its order first (as the approval procedures do, so a
+-- signature and a change at once wait for each other): a decided order
+-- (approved or refused) refuses it; a pending order's signatures are
+-- annulled, so the order is approved only at an amount every approver
+-- signed.
+CREATE OR REPLACE FUNCTION kavro_mat.item_compra_altera_valor() RETURNS trigger
+LANGUAGE plpgsql AS $$
+DECLARE
+    v_aprovado char(1);
+BEGIN
+    SELECT o.aprovado INTO v_aprovado FROM kavro_mat.ordem_compra o
+     WHERE o.ano_ordem_compra = NEW.ano_ordem_compra AND o.numero_ordem_compra = NEW.numero_ordem_compra FOR UPDATE;
+    IF v_aprovado IS NOT NULL THEN
+        RAISE EXCEPTION 'A ordem de compra %/% já foi %: a quantidade e o valor dos seus itens não podem mais ser alterados.',
+            NEW.ano_ordem_compra, NEW.numero_ordem_compra,
+            CASE v_aprovado WHEN 'S' THEN 'aprovada' ELSE 'reprovada' END USING ERRCODE = 'P0001';
+    END IF;
+    UPDATE kavro_mat.aprovacao_ordem_compra a SET situacao = 'AN'
+     WHERE a.ano_ordem_compra = NEW.ano_ordem_compra AND a.numero_ordem_compra = NEW.numero_ordem_compra
+       AND a.situacao = 'S';
+    RETURN NEW;
+END $$;
+DROP TRIGGER IF EXISTS item_compra_altera_valor ON kavro_mat.item_compra;
+CREATE TRIGGER item_compra_altera_valor BEFORE UPDATE OF quantidade, valor_unitario, valor_total ON kavro_mat.item_compra
+    FOR EACH ROW WHEN (NEW.quantidade IS DISTINCT FROM OLD.quantidade OR NEW.valor_unitario IS DISTINCT FROM OLD.valor_unitario
+                       OR NEW.valor_total IS DISTINCT FROM OLD.valor_total)
+    EXECUTE FUNCTION kavro_mat.item_compra_altera_valor();

@@ -71,11 +71,25 @@ inline const char *const Itens = R"(SELECT I.*,
    AND I.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA
  ORDER BY I.ID_ITEM_COMPRA)";
 
-// The quantity change of an item (Upd_ItemCompra).
-inline const char *const GravaItem = R"(UPDATE KAVRO_MAT.ITEM_COMPRA
+// The quantity change of an item (Upd_ItemCompra), only while its order
+// waits for signatures: the order is locked first (as the approval
+// procedures lock it) and a decided order finds no row. The table's trigger
+// annuls the signatures the order held.
+inline const char *const GravaItem = R"(UPDATE KAVRO_MAT.ITEM_COMPRA I
    SET QUANTIDADE = :QUANTIDADE,
        VALOR_TOTAL = :VALOR_TOTAL
- WHERE ID_ITEM_COMPRA = :OLD_ID_ITEM_COMPRA)";
+ WHERE I.ID_ITEM_COMPRA = :OLD_ID_ITEM_COMPRA
+   AND EXISTS (SELECT 1 FROM KAVRO_MAT.ORDEM_COMPRA O
+                WHERE O.ANO_ORDEM_COMPRA = I.ANO_ORDEM_COMPRA AND O.NUMERO_ORDEM_COMPRA = I.NUMERO_ORDEM_COMPRA
+                  AND O.APROVADO IS NULL
+                  FOR UPDATE))";
+
+// What an item change meets on its order: its decision and its signatures.
+inline const char *const AssinaturasOrdem = R"(SELECT O.APROVADO,
+       COALESCE(KAVRO_MAT.ASSINATURAS_CONTIDAS(O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA), 0) ASSINATURAS,
+       KAVRO_MAT.USUARIOS_APROVA_ORDEM_COMPRA(O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA) NOMES
+  FROM KAVRO_MAT.ORDEM_COMPRA O
+ WHERE O.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA AND O.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA)";
 
 // The requests behind an item: its material (:MATERIAL) in the order's
 // purchasing process (:ANO, :NUMERO).
@@ -104,7 +118,7 @@ inline const char *const Cores = R"(SELECT O.APROVADO ORDEM,
            AND I.APROVADO = 0) ITEM_NAO_APROVADO,
        COALESCE((SELECT A.SITUACAO FROM KAVRO_MAT.APROVACAO_ORDEM_COMPRA A
                   WHERE A.ANO_ORDEM_COMPRA = O.ANO_ORDEM_COMPRA AND A.NUMERO_ORDEM_COMPRA = O.NUMERO_ORDEM_COMPRA
-                    AND COALESCE(A.PRIORIDADE, 0) <> 1
+                    AND COALESCE(A.PRIORIDADE, 0) <> 1 AND A.SITUACAO <> 'AN'
                   ORDER BY A.SEQUENCIAL_APROVACAO_ORDEM DESC LIMIT 1), 'PE') SITUACAO
   FROM KAVRO_MAT.ORDEM_COMPRA O
  WHERE O.ANO_ORDEM_COMPRA = :p_ano_ordem
@@ -118,11 +132,14 @@ inline const char *const AprovaItem =
 inline const char *const SituacaoOrdem = R"(/*PRG #1478*/ SELECT O.APROVADO FROM KAVRO_MAT.ORDEM_COMPRA O
  WHERE O.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA AND O.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA)";
 
-// The order's amounts as stored, after an item change.
+// The order's amounts and signatures as stored, after an item change.
 inline const char *const ValoresOrdem = R"(/*PRG #6728*/ SELECT
        O.VALOR_TOTAL - O.FRETE - O.IPI - COALESCE(O.VALOR_ACRESCIMOS, 0) + COALESCE(O.VALOR_DESCONTOS, 0) SUBTOTAL,
        O.FRETE, O.IPI, COALESCE(O.VALOR_ACRESCIMOS, 0) VALOR_ACRESCIMOS, COALESCE(O.VALOR_DESCONTOS, 0) VALOR_DESCONTOS,
-       O.VALOR_TOTAL
+       O.VALOR_TOTAL,
+       CASE WHEN COALESCE(KAVRO_MAT.ASSINATURAS_CONTIDAS(O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA), 0) = 0
+            THEN 'PE' ELSE 'PA' END APROVADO,
+       COALESCE(SUBSTR(KAVRO_MAT.USUARIOS_APROVA_ORDEM_COMPRA(O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA), 1, 100), '') NOMES
   FROM KAVRO_MAT.ORDEM_COMPRA O
  WHERE O.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA AND O.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA)";
 

@@ -307,7 +307,7 @@ void TF_Aprovar_Compra_Detalhes_Novo::habilitaBotoesOrdem()
     // Viewer mode shows orders already signed, delivered by an invoice: no
     // decision is taken from there, however the list changes.
     const bool liga = temLinhas(Q_Ordem_Compra) && !aprovacao_titulo;
-    for (SpeedButton *b : {B_AP_ORDEM, B_NA_ORDEM, b1})
+    for (SpeedButton *b : {B_AP_ORDEM, B_NA_ORDEM, b1, b_AlteraQtde})
         b->SetEnabled(liga);
     b_cotacao->SetEnabled(temLinhas(Q_Ordem_Compra));
 }
@@ -385,6 +385,34 @@ void TF_Aprovar_Compra_Detalhes_Novo::Q_Item_CompraAfterScroll()
 
 void TF_Aprovar_Compra_Detalhes_Novo::Q_Item_CompraBeforePost()
 {
+    // Signatures stand for an amount: a decided order takes no change, and a
+    // change annuls the signatures a pending order holds (the database holds
+    // both rules; the clerk reads them first here).
+    Query ordem(base());
+    ordem.SQL.SetText(QString::fromUtf8(OrdemCompraSQL::AssinaturasOrdem));
+    ordem.ParamByName(QStringLiteral("ANO_ORDEM_COMPRA"))
+        .SetAsInteger(Q_Item_Compra->FieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).AsInteger());
+    ordem.ParamByName(QStringLiteral("NUMERO_ORDEM_COMPRA"))
+        .SetAsLargeInt(Q_Item_Compra->FieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).AsLargeInt());
+    ordem.Open();
+    const QString numero = Q_Item_Compra->FieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).AsString() + QLatin1Char('/') +
+                           Q_Item_Compra->FieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).AsString();
+    const QString decisao = ordem.FieldByName(QStringLiteral("APROVADO")).AsString();
+    if (!decisao.isEmpty()) {
+        Dialogs::MessageDlg(QStringLiteral("A ordem de compra %1 já foi %2: a quantidade dos seus itens não pode mais ser "
+                                           "alterada.")
+                                .arg(numero, decisao == QLatin1String("S") ? QStringLiteral("aprovada")
+                                                                           : QStringLiteral("reprovada")),
+                            MsgDlgType::Error, mbOK);
+        throw Abort();
+    }
+    if (ordem.FieldByName(QStringLiteral("ASSINATURAS")).AsInteger() > 0 &&
+        Dialogs::MessageDlg(QStringLiteral("A ordem de compra %1 já foi assinada por %2. Alterar o item desfaz essas "
+                                           "assinaturas e a ordem volta a aguardar todos os aprovadores. Deseja "
+                                           "continuar?")
+                                .arg(numero, ordem.FieldByName(QStringLiteral("NOMES")).AsString()),
+                            MsgDlgType::Confirmation, mbYesNo) != ModalResult::Yes)
+        throw Abort();
     // A changed quantity takes the list price: the item's discount goes.
     const Currency quantidade = Q_Item_Compra->FieldByName(QStringLiteral("QUANTIDADE")).AsCurrency();
     const Currency unitario = Q_Item_Compra->FieldByName(QStringLiteral("VALOR_UNITARIO")).AsCurrency();
@@ -538,6 +566,10 @@ void TF_Aprovar_Compra_Detalhes_Novo::AtualizaValoresOrdem()
     for (const char *campo : {"SUBTOTAL", "FRETE", "IPI", "VALOR_ACRESCIMOS", "VALOR_DESCONTOS", "VALOR_TOTAL"})
         Q_Ordem_Compra->FieldByName(QString::fromLatin1(campo))
             .SetAsCurrency(valores.FieldByName(QString::fromLatin1(campo)).AsCurrency());
+    // A change annulled the signatures: the row shows the order pending again.
+    for (const char *campo : {"APROVADO", "NOMES"})
+        Q_Ordem_Compra->FieldByName(QString::fromLatin1(campo))
+            .SetAsString(valores.FieldByName(QString::fromLatin1(campo)).AsString());
     Q_Ordem_Compra->Post();
 }
 

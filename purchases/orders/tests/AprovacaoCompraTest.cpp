@@ -38,9 +38,13 @@ protected:
             F->Free();
         testsupport::execAdmin(R"(
             ALTER TABLE kavro_mat.item_compra DISABLE TRIGGER item_compra_total_ordem;
+            ALTER TABLE kavro_mat.item_compra DISABLE TRIGGER item_compra_altera_valor;
             UPDATE kavro_mat.item_compra x SET aprovado = c.aprovado, quantidade = c.quantidade, valor_total = c.valor_total
               FROM public.copia_item c WHERE c.id_item_compra = x.id_item_compra;
             ALTER TABLE kavro_mat.item_compra ENABLE TRIGGER item_compra_total_ordem;
+            ALTER TABLE kavro_mat.item_compra ENABLE TRIGGER item_compra_altera_valor;
+            UPDATE kavro_mat.aprovacao_ordem_compra SET situacao = 'S'
+             WHERE sequencial_aprovacao_ordem < 1000 AND situacao = 'AN';
             UPDATE kavro_mat.ordem_compra x SET aprovado = c.aprovado, valor_total = c.valor_total
               FROM public.copia_ordem c WHERE c.ano_ordem_compra = x.ano_ordem_compra AND c.numero_ordem_compra = x.numero_ordem_compra;
             UPDATE kavro_mat.parametro_materiais x SET utiliza_alcada_minimo = c.utiliza_alcada_minimo
@@ -288,7 +292,7 @@ TEST_F(AprovacaoCompraTest, ViewerModeNeverEnablesTheDecisions)
     F->Show();
     const auto desligados = [this] {
         return !F->B_AP_ORDEM->Enabled() && !F->B_NA_ORDEM->Enabled() && !F->b1->Enabled() &&
-               !F->b_NaoAprovarItens->Enabled();
+               !F->b_NaoAprovarItens->Enabled() && !F->b_AlteraQtde->Enabled();
     };
     EXPECT_TRUE(desligados());
     EXPECT_TRUE(F->b_cotacao->Enabled()) << "the quotations are a view";
@@ -347,6 +351,58 @@ TEST_F(AprovacaoCompraTest, QuantityChangeDropsTheDiscountAndShowsTheStoredTotal
     EXPECT_EQ(F->Q_Ordem_Compra->FieldByName("VALOR_TOTAL").AsString(), "3435");
     EXPECT_EQ(F->DBText3->Text(), "3.435,00");
     EXPECT_EQ(F->Q_Ordem_Compra->FieldByName("NUMERO_ORDEM_COMPRA").AsInteger(), 3304);
+}
+
+// A change of a signed order's item asks first; Yes annuls the signatures
+// (the order waits for every approver again), No changes nothing. An order
+// approved meanwhile refuses the change with its message.
+TEST_F(AprovacaoCompraTest, AQuantityChangeAnnulsTheSignaturesOrIsRefusedOnADecidedOrder)
+{
+    abre();
+    ModalResult resposta = ModalResult::No;
+    QStringList perguntas;
+    const int novaQuantidade = 90;
+    ScopedModalHook hook([&](ModalRequest &r) {
+        if (r.kind == ModalRequest::Kind::Message) {
+            perguntas << r.text;
+            return (r.buttons & mbYesNo) == mbYesNo ? resposta : ModalResult::OK;
+        }
+        auto *item = qobject_cast<TF_Aprovar_Compra_Detalhe_Novo_Item *>(r.window);
+        if (!item)
+            return ModalResult::Cancel;
+        item->MainTable->FieldByName("QUANTIDADE").SetAsInteger(novaQuantidade);
+        item->B_Grava->Click();
+        if (item->MainTable->State() != DataSetState::Browse)
+            item->MainTable->Cancel(); // the clerk gives up the refused change
+        return ModalResult::OK;
+    });
+    vaiPara(3305); // 100 x 125.00, signed by DIEGO
+    F->b_AlteraQtde->Click();
+    ASSERT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    ASSERT_EQ(perguntas.size(), 1);
+    EXPECT_EQ(perguntas.first(), "A ordem de compra 2026/3305 já foi assinada por DIEGO. Alterar o item desfaz essas "
+                                 "assinaturas e a ordem volta a aguardar todos os aprovadores. Deseja continuar?");
+    EXPECT_EQ(valor("SELECT quantidade::text FROM kavro_mat.item_compra WHERE id_item_compra = 915051"), "100.0000");
+    EXPECT_EQ(decisoes(3305), "- DIEGO=S");
+
+    resposta = ModalResult::Yes;
+    F->b_AlteraQtde->Click();
+    ASSERT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    EXPECT_EQ(valor("SELECT quantidade || ' ' || valor_total FROM kavro_mat.item_compra WHERE id_item_compra = 915051"),
+              "90.0000 11250.00");
+    EXPECT_EQ(decisoes(3305), "- DIEGO=AN");
+    EXPECT_EQ(F->Q_Ordem_Compra->FieldByName("APROVADO").AsString(), "PE");
+    EXPECT_EQ(F->Q_Ordem_Compra->FieldByName("NOMES").AsString(), "");
+
+    // 3303 approved by another window while listed here.
+    vaiPara(3303);
+    testsupport::execAdmin("UPDATE kavro_mat.ordem_compra SET aprovado = 'S' WHERE numero_ordem_compra = 3303");
+    perguntas.clear();
+    F->b_AlteraQtde->Click();
+    ASSERT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    EXPECT_EQ(perguntas, QStringList({"A ordem de compra 2026/3303 já foi aprovada: a quantidade dos seus itens não pode "
+                                      "mais ser alterada."}));
+    EXPECT_EQ(valor("SELECT quantidade::text FROM kavro_mat.item_compra WHERE id_item_compra = 915031"), "10.0000");
 }
 
 TEST_F(AprovacaoCompraTest, PaymentTermsQuotationsAndLegend)
