@@ -22,6 +22,13 @@ INSERT INTO kavro_fin.relacionamento_titulo_receber (id_relacionamento_titulo_re
 INSERT INTO kavro_ven.motivo_devolucao_venda (codigo_motivo_devolucao_venda, descricao) VALUES
     (941, 'Avaria no transporte'), (942, 'Diferença de peso')
 ON CONFLICT DO NOTHING;
+-- The order's header (customer 9160 of agent 9160, as their order 9160 of
+-- db/916), so the approval's "Pedido" opens it.
+INSERT INTO kavro_ven.pedido (numero_pedido, sequencial_pedido, codigo_cliente, codigo_empresa, data_emissao, situacao,
+    codigo_representante, sequencial_categoria_pedido, sequencial_tabela_preco, sequencial_condicao_pagamento,
+    id_especie_cobranca, sequencial_regiao_venda, mercado, usuario_digitacao) VALUES
+    (9410, 9410, 9160, 1, '2026-11-28 10:00:00', 'F', 9160, 7261, 9160, 7722, 9160, 9160, 'I', 'ANA')
+ON CONFLICT DO NOTHING;
 INSERT INTO kavro_ven.item_pedido (numero_pedido, sequencial_item, codigo_produto, quantidade_devolvida, desconto,
     id_motivo_devolucao, tipo_devolucao) VALUES
     (9410, 1, NULL, 12, 180.00, 941, 'D'),

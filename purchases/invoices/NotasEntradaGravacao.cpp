@@ -153,3 +153,12 @@ bool LimpaObjetoCusto(const ContextoGravacao &Contexto)
 {
     return Contexto.PlanoContasUnificado && Contexto.PossuiCentroCusto == 0 && Contexto.ObjetoCustoInformado;
 }
+
+RecusaCabecalho NotaRepetida(qint64 Numero, const QString &Serie, const QString &Modelo, qint64 Outra)
+{
+    return erro(10,
+                S("Já existe a nota de entrada ") + QString::number(Numero) + S(" série ") + Serie + S(" modelo ") +
+                    Modelo + S(" deste fornecedor nesta empresa (Senha ") + QString::number(Outra) +
+                    S(")! Uma nota de compra é lançada uma só vez."),
+                FocoCabecalho::Numero, true);
+}

@@ -18,7 +18,7 @@
 enum class FocoCabecalho { Nenhum, ModeloDocumento, Numero, Serie, ChaveAcesso };
 
 struct RecusaCabecalho {
-    int Passo = 0;            // 1 to 9: the check that refused
+    int Passo = 0;            // 1 to 10: the check that refused
     QString Mensagem;
     FocoCabecalho Foco = FocoCabecalho::Nenhum;
     bool Aviso = false;       // warning icon (else error)
@@ -77,6 +77,12 @@ struct ContextoGravacao {
 };
 
 std::optional<RecusaCabecalho> VerificaCabecalho(const ContextoGravacao &Contexto);
+
+// One purchase invoice per company, supplier, number, series and model: the
+// refusal when another invoice (key Outra, not cancelled) holds the
+// document, checked after the nine above with the sender codes the post
+// derived (step 10). The database's unique key holds the same rule.
+RecusaCabecalho NotaRepetida(qint64 Numero, const QString &Serie, const QString &Modelo, qint64 Outra);
 
 // Whether the post clears the header's cost object: the account takes no
 // cost centre (only when the checks before it passed).

@@ -1,5 +1,7 @@
 #include "purchases/invoices/NotasEntradaSQL.h"
 
+#include <QStringList>
+
 namespace NotasEntradaSQL {
 
 namespace {
@@ -179,6 +181,36 @@ const TabelaGravada &TabelaNotaEntrada()
         "/*PRG# 6773*/"};
     return t;
 }
+
+QString AlteraCabecalho()
+{
+    const TabelaGravada &t = TabelaNotaEntrada();
+    QStringList atribuicoes;
+    for (const ColunaGravada &c : t.Colunas) {
+        const QString coluna = QLatin1String(c.Coluna);
+        const QString valor = c.ExpressaoAlteracao ? QLatin1String(c.ExpressaoAlteracao)
+                              : c.Expressao        ? QLatin1String(c.Expressao)
+                                                   : QLatin1Char(':') + coluna;
+        QString mudou = QStringLiteral(":%1 IS DISTINCT FROM :OLD_%1").arg(coluna);
+        if (c.Expressao)
+            mudou += QStringLiteral(" OR %1 IS NULL").arg(coluna);
+        atribuicoes << QStringLiteral("%1 = CASE WHEN %2 THEN %3 ELSE %1 END").arg(coluna, mudou, valor);
+    }
+    return QStringLiteral("UPDATE %1 %2\n   SET %3\n WHERE SEQUENCIAL_NOTA_ENTRADA = :OLD_SEQUENCIAL_NOTA_ENTRADA")
+        .arg(QLatin1String(t.Marca), QLatin1String(t.Tabela), atribuicoes.join(QStringLiteral(",\n       ")));
+}
+
+const char *const MesmoDocumento = R"(SELECT /*PRG# 6773*/ N.SEQUENCIAL_NOTA_ENTRADA
+  FROM KAVRO_MAT.NOTA_ENTRADA N
+ WHERE N.CODIGO_EMPRESA = :CODIGO_EMPRESA
+   AND N.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR
+   AND N.NOTA_ENTRADA = :NOTA_ENTRADA
+   AND COALESCE(N.SERIE, '') = COALESCE(:SERIE, '')
+   AND COALESCE(N.ID_MODELO_DOCUMENTO_EFD, 0) = COALESCE(:ID_MODELO_DOCUMENTO_EFD, 0)
+   AND N.SITUACAO IS DISTINCT FROM 'C'
+   AND N.SEQUENCIAL_NOTA_ENTRADA <> :SEQUENCIAL_NOTA_ENTRADA
+ ORDER BY N.SEQUENCIAL_NOTA_ENTRADA
+ LIMIT 1)";
 
 const char *const Empresas = R"(SELECT /*PRG# 6773*/ E.CODIGO_EMPRESA,
        '(' || TO_CHAR(E.CODIGO_EMPRESA, '09') || ') ' || E.RAZAO_SOCIAL RAZAO_SOCIAL,

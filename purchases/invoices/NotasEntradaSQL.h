@@ -15,6 +15,14 @@ namespace NotasEntradaSQL {
 QString Lista();
 // The header as the list's cached updates write it (modify only).
 const TabelaGravada &TabelaNotaEntrada();
+// The header's modify statement: it writes only the columns the clerk
+// changed (the field's value differs from the one read), so two clerks on one
+// invoice keep each other's changes; a column whose value is normalised
+// (nulls as 0 or 'N') is also written while it is stored null.
+QString AlteraCabecalho();
+// Another invoice of the company with the same supplier, number, series and
+// model (not cancelled), but the invoice being saved (:SEQUENCIAL_NOTA_ENTRADA).
+extern const char *const MesmoDocumento;
 
 // The filter's companies.
 extern const char *const Empresas;

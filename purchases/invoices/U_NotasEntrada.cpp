@@ -55,7 +55,7 @@ TF_NotasEntrada::TF_NotasEntrada(QWidget *Owner) : TF_EntryGrid2(Owner)
     SetCaption(QStringLiteral("Notas Entrada"));
 
     Q_Nota_Entrada = consulta(this, "Q_Nota_Entrada", NotasEntradaSQL::Lista());
-    Upd_Nota_Entrada.ModifySQL.SetText(ComandosDaTabela(NotasEntradaSQL::TabelaNotaEntrada()).Altera);
+    Upd_Nota_Entrada.ModifySQL.SetText(NotasEntradaSQL::AlteraCabecalho());
     Q_Nota_Entrada->SetUpdateObject(&Upd_Nota_Entrada);
     Q_Nota_Entrada->SetCachedUpdates(true);
     Q_Empresa = consulta(this, "Q_Empresa", S(NotasEntradaSQL::Empresas));
@@ -432,10 +432,28 @@ ContextoGravacao TF_NotasEntrada::leContextoGravacao(DataSet &n) const
     return c;
 }
 
+std::optional<RecusaCabecalho> TF_NotasEntrada::documentoRepetido(DataSet &n)
+{
+    if (n.FieldByName(QStringLiteral("SITUACAO")).AsString() == QLatin1String("C"))
+        return {}; // a cancelled invoice leaves its number free
+    Query q(QStringLiteral("Data_Base"));
+    q.SQL.SetText(S(NotasEntradaSQL::MesmoDocumento));
+    for (const char *c : {"CODIGO_EMPRESA", "CODIGO_FORNECEDOR", "NOTA_ENTRADA", "SERIE", "ID_MODELO_DOCUMENTO_EFD",
+                          "SEQUENCIAL_NOTA_ENTRADA"})
+        q.ParamByName(QLatin1String(c)).SetValue(n.FieldByName(QLatin1String(c)).Value());
+    q.Open();
+    if (q.IsEmpty())
+        return {};
+    return NotaRepetida(n.FieldByName(QStringLiteral("NOTA_ENTRADA")).AsLargeInt(),
+                        n.FieldByName(QStringLiteral("SERIE")).AsString(),
+                        n.FieldByName(QStringLiteral("CODIGO_MODELO_DOCUMENTO")).AsString(),
+                        q.FieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).AsLargeInt());
+}
+
 void TF_NotasEntrada::Q_Nota_EntradaBeforePost(DataSet &n)
 {
     const ContextoGravacao c = leContextoGravacao(n);
-    const std::optional<RecusaCabecalho> recusa = VerificaCabecalho(c);
+    std::optional<RecusaCabecalho> recusa = VerificaCabecalho(c);
     // The sender codes follow the tax numbers once the first two checks passed.
     if (!recusa || recusa->Passo > 3) {
         const auto codigo = [](const char *sql, const QString &cgc, const char *coluna) {
@@ -453,6 +471,8 @@ void TF_NotasEntrada::Q_Nota_EntradaBeforePost(DataSet &n)
     }
     if ((!recusa || recusa->Passo > 7) && LimpaObjetoCusto(c))
         n.FieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).Clear();
+    if (!recusa)
+        recusa = documentoRepetido(n);
     if (!recusa)
         return;
     Dialogs::MessageDlg(recusa->Mensagem, recusa->Aviso ? MsgDlgType::Warning : MsgDlgType::Error, mbOK);
@@ -603,6 +623,12 @@ void MostraNotaEntradaConsulta(TF_NotasEntrada &Lista, double Empresa, DateTime 
     TF_NotasEntradaDetalhe *d = F_NotasEntradaDetalhe;
     HabilitaControles(d->Panel1, false);
     HabilitaControles(d->PageControl1, false);
+    // The lists stay usable, read-only: the approver scrolls and selects the
+    // items, taxes and distribution lines (nothing on them edits in the viewer).
+    for (DBGrid *g : d->PageControl1->findChildren<DBGrid *>()) {
+        g->setEnabled(true);
+        g->SetReadOnly(true);
+    }
     d->Grava1->SetVisible(false);
     d->DBEdit_ChaveAcessoNFe->SetReadOnly(true);
     d->DBLookupComboBox1->setEnabled(false);

@@ -94,6 +94,8 @@ public:
 private:
     void preencheEmpresas();
     ContextoGravacao leContextoGravacao(DataSet &Nota) const;
+    // Step 10 of the checks: another invoice holding the same document.
+    std::optional<RecusaCabecalho> documentoRepetido(DataSet &Nota);
 };
 
 extern TF_NotasEntrada *F_NotasEntrada;

@@ -679,6 +679,10 @@ void TF_NotasEntradaDetalhe::Valida_UF_Destino()
 void TF_NotasEntradaDetalhe::PageControl1Change(QObject *)
 {
     HabilitaDesabilitaTributacao();
+    // The distribution and its totals as stored now (an item's split or
+    // another window may have changed them), while its tab is offered.
+    if (PageControl1->isTabVisible(PageControl1->indexOf(TabSheet9)))
+        AbreDistribuicao();
     if (PageControl1->currentWidget() == TabSheet3)
         AbreTributacao();
     if (PageControl1->currentWidget() == TabSheet2)

@@ -254,6 +254,7 @@ void TF_NotasEntradaDetalhe::b_modifica_itemClick(QObject *)
         g.ParamByName(QStringLiteral("sequencial_nota")).SetValue(nota().FieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).Value());
         g.Open();
     });
+    AbreTributacao(); // the summary the regeneration wrote
 }
 
 void TF_NotasEntradaDetalhe::GravaNotaCom(const std::function<void()> &Rotina)
@@ -510,4 +511,7 @@ void TF_NotasEntradaDetalhe::CalculaValores()
     ItemEntradaSQL::LeLinha(v, ItemEntradaSQL::ValorTotalNota, {{"SEQUENCIAL_NOTA_ENTRADA", chave}});
     if (!v.IsEmpty())
         n.FieldByName(QStringLiteral("VALOR_TOTAL")).SetValue(v.Fields(0).Value());
+    // The summary and the other taxes as the recomputation left them.
+    AbreTributacao();
+    AbreOutrosImpostos();
 }

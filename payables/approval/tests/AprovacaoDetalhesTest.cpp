@@ -193,16 +193,26 @@ TEST_F(AprovacaoDetalhesTest, ReturnedItemsTakeBackOnlyTheDebitCommission)
 TEST_F(AprovacaoDetalhesTest, TheReturnsOrderIsShownOrSaidMissing)
 {
     abre("ANA");
+    QStringList pedidos;
     janela = [&](Form *f) {
         if (auto *d = qobject_cast<TF_AprovacaoTituloPagarDetalhe *>(f))
             d->b_imprime->Click();
+        else if (auto *e = qobject_cast<TF_DevolucaoDigitacaoPedido *>(f))
+            pedidos << e->MainTable->FieldByName("SEQUENCIAL_PEDIDO").AsString();
         return ModalResult::Cancel;
     };
     foca("I6411");
     mensagens.clear();
     F->b_detalhes_titulo->Click();
-    EXPECT_EQ(mensagens, QStringList{"O pedido 9410 não foi encontrado."});
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+    EXPECT_EQ(pedidos, QStringList{"9410"});
     EXPECT_EQ(F_DevolucaoDigitacaoPedido, nullptr);
+    // A cancelled order is not shown.
+    testsupport::execAdmin("UPDATE kavro_ven.pedido SET situacao = 'C' WHERE sequencial_pedido = 9410");
+    F->b_detalhes_titulo->Click();
+    testsupport::execAdmin("UPDATE kavro_ven.pedido SET situacao = 'F' WHERE sequencial_pedido = 9410");
+    EXPECT_EQ(mensagens, QStringList{"O pedido 9410 não foi encontrado."});
+    EXPECT_EQ(pedidos, QStringList{"9410"});
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
 }
 

@@ -135,11 +135,19 @@ TEST_F(ItemEntradaTest, ItemAlteradoGravaLinhaEChamaAsRotinas)
         EXPECT_EQ(i.FieldByName(S("CODIGO_BASE_CREDITO")).AsInteger(), 2) << "a new CFOP copies its base";
         EXPECT_EQ(i.FieldByName(S("CREDITA_PIS")).AsString(), S("0")) << "no PIS observation for 1556";
         EXPECT_EQ(i.FieldByName(S("OPERACAO_ST_DIEF")).AsInteger(), 20);
+        // What the item-tax regeneration would write into the summary.
+        testsupport::execAdmin("UPDATE kavro_mat.tributacao_entrada SET imposto_creditado = 198.00"
+                               " WHERE sequencial_tributacao_entrada = 911101");
         j.B_Grava->Click();
     }, [&](TF_NotasEntradaDetalhe &d) {
         EXPECT_FALSE(d.v_AlterouQuery);
         EXPECT_DOUBLE_EQ(d.MainTable->FieldByName(S("SUBSTITUICAO_ICMS")).AsFloat(), 7.5);
+        // The summary is read again after the change.
+        ASSERT_TRUE(d.Q_Grid_Tributacao->Locate(S("SEQUENCIAL_TRIBUTACAO_ENTRADA"), Variant(911101.0)));
+        EXPECT_EQ(d.Q_Grid_Tributacao->FieldByName(S("IMPOSTO_CREDITADO")).AsString(), S("198"));
     });
+    testsupport::execAdmin("UPDATE kavro_mat.tributacao_entrada SET imposto_creditado = 150.00"
+                           " WHERE sequencial_tributacao_entrada = 911101");
     EXPECT_EQ(valor(S("SELECT quantidade_conversao || '|' || quantidade_und || '|' || quantidade || '|' || valor_mercadoria"
                       " || '|' || valor_total || '|' || codigo_natureza_operacao || '|' || codigo_base_credito || '|' ||"
                       " codigo_tipo_credito || '|' || credita_pis || '|' || round(valor_unitario, 4)"
@@ -522,11 +530,27 @@ TEST_F(ItemEntradaTest, CalculaValoresDaDevolucao)
 {
     testsupport::execAdmin("DELETE FROM kavro_mat.log_rotina_nota_entrada WHERE sequencial_nota_entrada = 9119");
     abreNota(9119, [&](TF_NotasEntradaDetalhe &d) {
+        // A withholding another window stored meanwhile; the summary is
+        // rewritten by the recomputation.
+        testsupport::execAdmin("INSERT INTO kavro_mat.tributacao_entrada (sequencial_tributacao_entrada,"
+                               " sequencial_nota_entrada, codigo_tipo_imposto, codigo_tipo_tributacao, base_calculo,"
+                               " aliquota, imposto_creditado, imposto_calculado, codigo_natureza_operacao)"
+                               " VALUES (911902, 9119, 5, 1, 312.40, 1.5, 4.69, 0, 1202)");
         d.CalculaValores();
         EXPECT_EQ(d.MainTable->FieldByName(S("SEQUENCIAL_NOTA_ENTRADA")).AsInteger(), 9119);
         EXPECT_DOUBLE_EQ(d.MainTable->FieldByName(S("VALOR_TOTAL")).AsFloat(), 312.40);
+        // Both lists as stored now.
+        QStringList resumo;
+        for (d.Q_Grid_Tributacao->First(); !d.Q_Grid_Tributacao->Eof(); d.Q_Grid_Tributacao->Next())
+            resumo << d.Q_Grid_Tributacao->FieldByName(S("SEQUENCIAL_TRIBUTACAO_ENTRADA")).AsString();
+        EXPECT_EQ(resumo.join(u' '),
+                  valor(S("SELECT coalesce(string_agg(sequencial_tributacao_entrada::text, ' ' ORDER BY"
+                          " sequencial_tributacao_entrada), '') FROM kavro_mat.tributacao_entrada"
+                          " WHERE sequencial_nota_entrada = 9119 AND codigo_tipo_imposto IN (1, 2, 3, 4, 11)")));
+        EXPECT_TRUE(d.Q_Outra_Tributacao->Locate(S("SEQUENCIAL_TRIBUTACAO_ENTRADA"), Variant(911902.0)));
         d.Cancela();
     });
+    testsupport::execAdmin("DELETE FROM kavro_mat.tributacao_entrada WHERE sequencial_tributacao_entrada IN (911901, 911902)");
     EXPECT_TRUE(chamadas(9119).endsWith(S("ATUALIZAR_NOTA devolucao 9119; GERA_TRIBUTACAO_RESUMIDA"))) << chamadas(9119).toStdString();
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }

@@ -86,15 +86,23 @@ TEST_F(NotasEntradaCamposTest, DataDeEntradaPelosVencimentosEItens)
     EXPECT_FALSE(entradaAberta(9117)) << "an item with a material";
     execAdmin("DELETE FROM kavro_mat.item_entrada WHERE sequencial_item_entrada = 911701");
 
-    // The financial approval's viewer leaves the box closed.
+    // The financial approval's viewer leaves the box closed, and its lists
+    // usable but read-only.
     bool aberta = true;
+    QStringList grades;
     janela = [&](Form *w) {
-        if (auto *d = dynamic_cast<TF_NotasEntradaDetalhe *>(w))
+        if (auto *d = dynamic_cast<TF_NotasEntradaDetalhe *>(w)) {
             aberta = d->DBDateEdit3->isEnabled();
+            for (DBGrid *g : {d->DBGrid3, d->DBGrid4, d->DBGrid5, d->DBGrid9})
+                grades << g->objectName() + (g->isEnabled() ? S(" usável") : S(" desligada")) +
+                              (g->ReadOnly() ? S(" só leitura") : S(" editável"));
+        }
         return ModalResult::Cancel;
     };
     MostraNotaEntradaConsulta(*lista, 1, DateTime::fromQDate(QDate(2026, 12, 10)), 9117);
     EXPECT_FALSE(aberta);
+    EXPECT_EQ(grades, QStringList({S("DBGrid3 usável só leitura"), S("DBGrid4 usável só leitura"),
+                                   S("DBGrid5 usável só leitura"), S("DBGrid9 usável só leitura")}));
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 

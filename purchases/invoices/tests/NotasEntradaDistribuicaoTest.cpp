@@ -332,3 +332,42 @@ TEST_F(NotasEntradaDistribuicaoTest, EmpenhoEObjetoDoCabecalho)
 }
 
 } // namespace
+
+namespace {
+
+// Invoice 9402 as the financial approval's "&Nota Fiscal" shows it: its
+// items, tax summary and distribution, in lists the approver can move along
+// but not edit; a tab change reads the distribution and its totals again.
+TEST_F(NotasEntradaDistribuicaoTest, NotaDaAprovacaoComItensImpostosEDistribuicao)
+{
+    QStringList visto;
+    janela = [&](Form *w) {
+        auto *d = dynamic_cast<TF_NotasEntradaDetalhe *>(w);
+        if (!d)
+            return ModalResult::Cancel;
+        visto << S("itens %1, impostos %2, linhas %3, distribuído %4")
+                     .arg(d->Q_Item_Entrada->RecordCount())
+                     .arg(d->Q_Grid_Tributacao->RecordCount())
+                     .arg(d->Q_DistribuicaoCusto->RecordCount())
+                     .arg(d->lblDistribuido->Caption());
+        for (DBGrid *g : {d->DBGrid3, d->DBGrid4, d->DBGrid9})
+            visto << g->objectName() + (g->isEnabled() && g->ReadOnly() ? S(" só leitura") : S(" ?"));
+        d->Q_Item_Entrada->Last();
+        visto << d->Q_Item_Entrada->FieldByName(S("CODIGO_MATERIAL")).AsString();
+        visto << (d->b_modifica_item->isEnabled() ? S("modifica") : S("sem modifica"));
+        execAdmin("UPDATE kavro_mat.nota_entrada_custo SET valor = CASE codigo_empenho WHEN '4.1.01' THEN 1900 ELSE 1000 END"
+                  " WHERE sequencial_nota_entrada = 9402");
+        d->PageControl1->SetActivePage(d->TabSheet3);
+        visto << S("distribuído %1").arg(d->lblDistribuido->Caption());
+        return ModalResult::Cancel;
+    };
+    MostraNotaEntradaConsulta(*lista, 1, DateTime::fromQDate(QDate(2026, 12, 7)), 9402);
+    execAdmin("UPDATE kavro_mat.nota_entrada_custo SET valor = CASE codigo_empenho WHEN '4.1.01' THEN 2000 ELSE 1140 END"
+              " WHERE sequencial_nota_entrada = 9402");
+    EXPECT_EQ(visto, QStringList({S("itens 3, impostos 3, linhas 2, distribuído 3.140,00"), S("DBGrid3 só leitura"),
+                                  S("DBGrid4 só leitura"), S("DBGrid9 só leitura"), S("75002"), S("sem modifica"),
+                                  S("distribuído 2.900,00")}));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+} // namespace

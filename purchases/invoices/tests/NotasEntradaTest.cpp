@@ -401,6 +401,65 @@ TEST_F(NotasEntradaTest, GravacaoDoCabecalho)
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
+// One purchase invoice per company, supplier, number, series and model: a
+// number another invoice of the supplier holds is refused with the clerk's
+// message (the database's key refuses it from any other writer); a
+// cancelled invoice's number is free.
+TEST_F(NotasEntradaTest, UmaNotaPorDocumentoDoFornecedor)
+{
+    // Another invoice of supplier 12 (9117's): number 1199, series 1, model 01.
+    testsupport::execAdmin("INSERT INTO kavro_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie,"
+                           " especie, situacao, origem, codigo_fornecedor, id_modelo_documento_efd)"
+                           " VALUES (91179, 1, 1199, '1', 'NFP', 'F', 'F', 12, 3)");
+    const auto numera = [&](int numero) {
+        abre(9117, [&](TF_NotasEntradaDetalhe &d) {
+            d.MainTable->FieldByName(S("NOTA_ENTRADA")).SetAsInteger(numero);
+            d.B_Grava->Click();
+            if (d.MainTable->State() != DataSetState::Browse)
+                d.Cancela();
+        });
+        return valor(S("SELECT nota_entrada FROM kavro_mat.nota_entrada WHERE sequencial_nota_entrada = 9117"));
+    };
+    mensagens.clear();
+    EXPECT_EQ(numera(1199), S("1107"));
+    EXPECT_EQ(mensagens, QStringList{S("Já existe a nota de entrada 1199 série 1 modelo 01 deste fornecedor nesta empresa "
+                                       "(Senha 91179)! Uma nota de compra é lançada uma só vez.")});
+    try {
+        testsupport::execAdmin("UPDATE kavro_mat.nota_entrada SET nota_entrada = 1199 WHERE sequencial_nota_entrada = 9117");
+        ADD_FAILURE() << "the same document stored twice";
+    } catch (const std::exception &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(S("nota_entrada_documento"))) << e.what();
+    }
+
+    testsupport::execAdmin("UPDATE kavro_mat.nota_entrada SET situacao = 'C' WHERE sequencial_nota_entrada = 91179");
+    mensagens.clear();
+    EXPECT_EQ(numera(1199), S("1199"));
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+    testsupport::execAdmin("UPDATE kavro_mat.nota_entrada SET nota_entrada = 1107 WHERE sequencial_nota_entrada = 9117;"
+                           " DELETE FROM kavro_mat.nota_entrada WHERE sequencial_nota_entrada = 91179;"
+                           " DELETE FROM kavro.log_kavro");
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+// Two clerks on one invoice: the save writes only what this clerk changed,
+// so what another clerk saved meanwhile stays.
+TEST_F(NotasEntradaTest, GravacaoSoDoQueOFuncionarioAlterou)
+{
+    abre(9117, [&](TF_NotasEntradaDetalhe &d) {
+        d.MainTable->FieldByName(S("OBSERVACOES")).SetAsString(S("Conferida na portaria"));
+        testsupport::execAdmin("UPDATE kavro_mat.nota_entrada SET documento = 'PED-77', observacao_manual_livro = 'Livro 3'"
+                               " WHERE sequencial_nota_entrada = 9117");
+        d.B_Grava->Click();
+    });
+    EXPECT_EQ(valor(S("SELECT observacoes || '|' || documento || '|' || observacao_manual_livro"
+                      " FROM kavro_mat.nota_entrada WHERE sequencial_nota_entrada = 9117")),
+              S("Conferida na portaria|PED-77|Livro 3"));
+    testsupport::execAdmin("UPDATE kavro_mat.nota_entrada SET observacoes = NULL, documento = NULL,"
+                           " observacao_manual_livro = NULL WHERE sequencial_nota_entrada = 9117");
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
 // Leaving the category box after choosing a customer-return category binds
 // the sender box to the customer's tax number and empties the supplier's;
 // a changed tax summary is checked by VALIDAR_NOTA_IMPOSTO when the window
