@@ -91,11 +91,27 @@ SELECT descricao, valor, unidade, tarifa FROM (
  ORDER BY ordem, id
 )";
 
+// Q_DacteTransportador: the CT-e's vehicles, one row per wheel type, plate,
+// state and owner's RNTRC, the trailers ("Reboque", wheel type 00) after the
+// traction units.
+const char *const SqlDacteTransportador = R"(
+SELECT v.id_cte,
+       CASE WHEN v.tipo_rodado = '00' THEN 'Reboque' ELSE 'Tração' END AS tipo_veiculo,
+       CASE v.tipo_rodado WHEN '00' THEN 'Não Aplicável' WHEN '01' THEN 'Truck' WHEN '02' THEN 'Toco'
+                          WHEN '03' THEN 'Cavalo Mecânico' WHEN '04' THEN 'VAN' WHEN '05' THEN 'Utilitário'
+                          WHEN '06' THEN 'Outros' END AS tipo_rodado,
+       v.placa AS placa_veiculo, v.uf, v.proprietario_rntrc AS rntrc_proprietario
+  FROM kavro_fis.cte_veiculo v
+ WHERE v.id_cte = :id_cte
+ GROUP BY v.id_cte, v.tipo_rodado, v.placa, v.uf, v.proprietario_rntrc
+ ORDER BY v.id_cte, v.tipo_rodado DESC
+)";
+
 } // namespace
 
 TRelatorioConferenciaCTe::TRelatorioConferenciaCTe(bool manual, int &contadorPagina)
     : Q_DacteConferencia(ConsultaRelatorio(SqlDacteConferencia)), Q_DocDacte(ConsultaRelatorio(SqlDocDacte)), Q_ServicoDacte(ConsultaRelatorio(SqlServicoDacte)),
-      contador_(contadorPagina)
+      Q_DacteTransportador(ConsultaRelatorio(SqlDacteTransportador)), contador_(contadorPagina)
 {
     title = manual ? QStringLiteral("CT-e Digitado") : QStringLiteral("DACTE - Conferência");
     QRLabel1->caption = title;
@@ -107,6 +123,7 @@ TRelatorioConferenciaCTe::TRelatorioConferenciaCTe(bool manual, int &contadorPag
     ctes_ = std::make_unique<DataSetRowSource>(*Q_DacteConferencia);
     documentos_ = std::make_unique<DataSetRowSource>(*Q_DocDacte);
     servicos_ = std::make_unique<DataSetRowSource>(*Q_ServicoDacte);
+    transportadores_ = std::make_unique<DataSetRowSource>(*Q_DacteTransportador);
     source = ctes_.get();
 
     font.setPointSize(7);
@@ -147,6 +164,16 @@ TRelatorioConferenciaCTe::TRelatorioConferenciaCTe(bool manual, int &contadorPag
     }
     ppHeaderBand1->beforePrint = [this](ReportBand &, bool &) { ppHeaderBand1BeforePrint(); };
 
+    // The vehicles: traction or trailer, wheel type, plate, state, owner's RNTRC.
+    ppDetailBand4 = addBand(ReportBandType::SubDetail, 5, QStringLiteral("ppDetailBand4"));
+    ppDetailBand4->source = transportadores_.get();
+    ppDetailBand4->addField(QStringLiteral("tipo_veiculo"), 0, 0, 20, 5);
+    ppDetailBand4->addField(QStringLiteral("tipo_rodado"), 22, 0, 35, 5);
+    ppDetailBand4->addField(QStringLiteral("placa_veiculo"), 60, 0, 25, 5);
+    ppDetailBand4->addField(QStringLiteral("uf"), 88, 0, 10, 5);
+    ppDetailBand4->addLabel(QStringLiteral("RNTRC"), 100, 0, 15, 5);
+    ppDetailBand4->addField(QStringLiteral("rntrc_proprietario"), 116, 0, 30, 5);
+
     ppDetailBand6 = addBand(ReportBandType::SubDetail, 5, QStringLiteral("ppDetailBand6"));
     ppDetailBand6->source = documentos_.get();
     ppDetailBand6->addField(QStringLiteral("tp_doc"), 0, 0, 12, 5);
@@ -180,6 +207,7 @@ void TRelatorioConferenciaCTe::ppHeaderBand1BeforePrint()
         q->ParamByName(QStringLiteral("id_cte")).SetValue(id);
         q->Open();
     }
+    ppDetailBand4BeforePrint();
     ++contador_;
     ppLabelPagina->caption = QStringLiteral("1/") + QString::number(contador_);
 }
@@ -190,4 +218,11 @@ void TRelatorioConferenciaCTe::ppDetailBand6BeforePrint()
     ppDBDocumentoDescricao->enabled = semChave;
     ppDBcpfEmitente->enabled = semChave;
     ppDBChave->enabled = !semChave;
+}
+
+void TRelatorioConferenciaCTe::ppDetailBand4BeforePrint()
+{
+    Q_DacteTransportador->Close();
+    Q_DacteTransportador->ParamByName(QStringLiteral("id_cte")).SetValue(Q_DacteConferencia->FieldByName(QStringLiteral("id_cte")).Value());
+    Q_DacteTransportador->Open();
 }

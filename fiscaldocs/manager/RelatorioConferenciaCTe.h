@@ -13,7 +13,8 @@ class Query;
 // margins 6.35 mm. One block per CT-e (ppHeaderBand1): the company's logo
 // (read once per report), the parties, the route, the CFOP, the values
 // ("#,0.00"), the toll voucher, the driver, the insurance and the cargo, then
-// the documents it carries (ppDetailBand6) and its service components with
+// its vehicles (ppDetailBand4: traction or trailer, wheel type, plate, state
+// and the owner's RNTRC), the documents it carries (ppDetailBand6) and its service components with
 // the tariff row (ppDetailBand7). `contadorPagina` is the manager's page
 // counter shared by both reports: each block adds 1 and the page label
 // reads "1/" + the counter.
@@ -28,11 +29,14 @@ public:
     // A carried document without an access key shows its description and
     // issuer; one with a key shows the key.
     void ppDetailBand6BeforePrint();
+    // The vehicles of the current CT-e (run with each CT-e's block, so that
+    // every CT-e of both reports prints its own).
+    void ppDetailBand4BeforePrint();
     // The value formats of the CT-e's amounts.
     void Q_DacteConferenciaAfterOpen();
 
-    std::unique_ptr<Query> Q_DacteConferencia, Q_DocDacte, Q_ServicoDacte;
-    ReportBand *ppHeaderBand1, *ppDetailBand6, *ppDetailBand7;
+    std::unique_ptr<Query> Q_DacteConferencia, Q_DocDacte, Q_ServicoDacte, Q_DacteTransportador;
+    ReportBand *ppHeaderBand1, *ppDetailBand4, *ppDetailBand6, *ppDetailBand7;
     ReportImage *ppImageDacte;
     ReportLabel *ppLabelPagina;
     ReportField *ppDBDocumentoDescricao, *ppDBcpfEmitente, *ppDBChave;
@@ -40,5 +44,5 @@ public:
 private:
     int &contador_;
     int tagImagem_ = 0;
-    std::unique_ptr<DataSetRowSource> ctes_, documentos_, servicos_;
+    std::unique_ptr<DataSetRowSource> ctes_, documentos_, servicos_, transportadores_;
 };

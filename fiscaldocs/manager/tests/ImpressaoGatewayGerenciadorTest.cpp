@@ -264,6 +264,41 @@ TEST_F(ImpressaoGatewayTeste, RotuloDePaginaDoDacte)
     EXPECT_EQ(contador, 7);
 }
 
+// The vehicles of each CT-e block: traction units first, each wheel type by
+// its text, with the owner's RNTRC; a CT-e prints only its own vehicles.
+TEST_F(ImpressaoGatewayTeste, VeiculosDoDacteConferencia)
+{
+    executa(u"UPDATE kavro_fis.cte_veiculo SET proprietario_rntrc = lpad(id_cte_veiculo::text, 8, '0')"_qs);
+    executa(u"UPDATE kavro_fis.cte_veiculo SET tipo_rodado = CASE id_cte_veiculo WHEN 838003 THEN '01' WHEN 838004 THEN '02'"
+            " WHEN 838005 THEN '04' WHEN 838006 THEN '05' ELSE '06' END WHERE id_cte = 838002"_qs);
+    executa(u"INSERT INTO kavro_fis.cte_veiculo (id_cte_veiculo, id_cte, placa, tipo_rodado, uf, proprietario_rntrc)"
+            " VALUES (838090, 838002, 'VAL9Z99', '06', 'PR', '00838007')"_qs);
+    ExcluiClausulaIn(5);
+    for (int id : {1, 838002})
+        InsereClausulaIn(5, Variant(id));
+    int contador = 0;
+    TRelatorioConferenciaCTe relatorio(false, contador);
+    relatorio.prepare();
+    QStringList textos;
+    for (const ReportPreparedPage &p : relatorio.pages())
+        textos << p.texts();
+    const QString todos = textos.join(u'|');
+    const QString primeiro = todos.left(todos.indexOf(u"|1/2|"_qs));
+    const QString segundo = todos.mid(todos.indexOf(u"|1/2|"_qs));
+    EXPECT_TRUE(primeiro.contains(u"Tração|Cavalo Mecânico|VAL1A23|SP|RNTRC|00838001|Reboque|Não Aplicável|VAL2B34|SP|RNTRC|00838002"_qs))
+        << primeiro.toStdString();
+    EXPECT_FALSE(primeiro.contains(u"VAL3C45"_qs));
+    // Wheel types 06 .. 01 in that order (descending), two vehicles of
+    // type 06 with the same RNTRC are each their own row by plate.
+    QStringList tipos;
+    for (const QString &t : segundo.split(u'|'))
+        if (QStringList{u"Truck"_qs, u"Toco"_qs, u"VAN"_qs, u"Utilitário"_qs, u"Outros"_qs}.contains(t))
+            tipos << t;
+    EXPECT_EQ(tipos, (QStringList{u"Outros"_qs, u"Outros"_qs, u"Utilitário"_qs, u"VAN"_qs, u"Toco"_qs, u"Truck"_qs}));
+    EXPECT_FALSE(segundo.contains(u"Reboque"_qs));
+    EXPECT_TRUE(segundo.contains(u"VAL9Z99|PR|RNTRC|00838007"_qs)) << segundo.toStdString();
+}
+
 // The imported note: a preview the gateway answers with an error is not
 // opened (the reply in red); the export without stored XML logs its red line
 // and opens no dialog, with it the XML is saved under its stored name.
