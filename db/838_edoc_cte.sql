@@ -126,6 +126,10 @@ ALTER TABLE kavro_fis.cte
     ADD COLUMN IF NOT EXISTS usuario_cancelamento           varchar(30),
     ADD COLUMN IF NOT EXISTS usuario_transmissao            varchar(30),
     ADD COLUMN IF NOT EXISTS usuario_criacao                varchar(30),
+    -- 1: the goods are picked up at another place than the sender's (an
+    -- entity), written in the 2.00 layout.
+    ADD COLUMN IF NOT EXISTS retirada_diferente             numeric(1) DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS retirada_id_entidade           numeric(10),
     ADD COLUMN IF NOT EXISTS id_nota_fiscal                 numeric(12),
     ADD COLUMN IF NOT EXISTS sequencial_carta_frete         numeric(10),
     ADD COLUMN IF NOT EXISTS cte_importado_terceiro         numeric(1) DEFAULT 0,
@@ -155,7 +159,10 @@ CREATE TABLE IF NOT EXISTS kavro_fis.cte_documento (
     chave_acesso_nfe      varchar(44),
     pin_suframa           varchar(9),
     data_prevista_entrega date,
-    retirada_diferente    numeric(1) DEFAULT 0
+    -- 1: the document's goods are picked up at another place (an entity),
+    -- written in the 2.00 layout.
+    retirada_diferente    numeric(1) DEFAULT 0,
+    retirada_id_entidade  numeric(10)
 );
 
 -- The components of the service value (a material names each).
@@ -383,7 +390,17 @@ SELECT c.id_cte,
        c.produto_predominante,
        c.icms_cst, c.icms_base_calculo, c.icms_aliquota, c.icms_valor, c.icms_reducao_base,
        c.valor_desoneracao_icms, c.codigo_beneficio_icms, COALESCE(c.icms_simples_nacional, 0) AS icms_simples_nacional,
-       c.mrodo_rntrc, c.mrodo_data_previsao_entrega, c.mrodo_lotacao, c.registro_ciot, c.mrodo_motorista_nome, c.mrodo_cpf
+       c.mrodo_rntrc, c.mrodo_data_previsao_entrega, c.mrodo_lotacao, c.registro_ciot, c.mrodo_motorista_nome, c.mrodo_cpf,
+       COALESCE(c.retirada_diferente, 0) AS retirada_diferente,
+       ret.cnpj AS retirada_cnpj,
+       ret.razao_social AS retirada_razao_social,
+       ret.endereco AS retirada_endereco,
+       ret.numero AS retirada_numero,
+       ret.bairro AS retirada_bairro,
+       ret.codigo_municipio_ibge AS retirada_codigo_municipio_ibge,
+       ret.cidade AS retirada_cidade,
+       ret.uf AS retirada_uf,
+       NULLIF(kavro.so_numero(cli.suframa), '') AS destinatario_isuf
   FROM kavro_fis.cte c
   LEFT JOIN kavro_fis.empresa emp ON emp.codigo_empresa = c.codigo_empresa
   LEFT JOIN kavro_fis.v_cte_parte em ON em.id_entidade = c.emitente_id_entidade
@@ -392,7 +409,9 @@ SELECT c.id_cte,
   LEFT JOIN kavro_fis.v_cte_parte exp ON exp.id_entidade = c.expedidor_id_entidade
   LEFT JOIN kavro_fis.v_cte_parte rec ON rec.id_entidade = c.recebedor_id_entidade
   LEFT JOIN kavro_fis.v_cte_parte des ON des.id_entidade = c.destinatario_id_entidade
-  LEFT JOIN kavro_fis.v_cte_parte tom ON tom.id_entidade = c.tomador_id_entidade;
+  LEFT JOIN kavro_fis.v_cte_parte tom ON tom.id_entidade = c.tomador_id_entidade
+  LEFT JOIN kavro_fis.v_cte_parte ret ON ret.id_entidade = c.retirada_id_entidade
+  LEFT JOIN kavro_fin.cliente cli ON cli.id_entidade = c.destinatario_id_entidade;
 
 -- The party named by a taker role (0 sender, 1 dispatcher, 2 receiver,
 -- 3 addressee, 4 other taker) and the role's name.

@@ -5,6 +5,10 @@
 // the row's id, which the writer never writes. The layout a CT-e is written
 // in is V_CTE's versao_layout ("2.00", "3.00", "4.00"); a key that a layout
 // does not carry is null there, and a null is never written.
+//
+// The invoice of the freight (nfat_637, vOrig_638, vLiq_640) is written in
+// the main block, from the CT-e's own number and value; the text has no
+// block of instalments, so there is no Q_TagsCTeDuplicatas here.
 namespace TX2CTeSQL {
 
 // The CT-e's company, key, layout and technical-responsible flag.
@@ -154,7 +158,7 @@ SELECT CASE WHEN c.l = '2.00' THEN '2.00' ELSE c.versao_modal END AS "versao_2",
        des.ie AS "ie_201",
        CASE WHEN des.id_entidade IS NOT NULL THEN COALESCE(c.nome_homologacao, des.razao_social) END AS "xNome_202",
        des.fone AS "fone_203",
-       NULL::varchar AS "isuf_204",
+       c.destinatario_isuf AS "isuf_204",
        des.endereco AS "xLgr_206",
        des.numero AS "nro_207",
        des.complemento AS "xCpl_208",
@@ -166,6 +170,14 @@ SELECT CASE WHEN c.l = '2.00' THEN '2.00' ELSE c.versao_modal END AS "versao_2",
        des.codigo_pais AS "cPais_214",
        des.pais AS "xPais_215",
        des.email AS "email_608",
+       CASE WHEN c.l = '2.00' AND c.retirada_diferente = 1 THEN c.retirada_cnpj END AS "cnpj_217",
+       CASE WHEN c.l = '2.00' AND c.retirada_diferente = 1 THEN c.retirada_razao_social END AS "xNome_219",
+       CASE WHEN c.l = '2.00' AND c.retirada_diferente = 1 THEN c.retirada_endereco END AS "xLgr_220",
+       CASE WHEN c.l = '2.00' AND c.retirada_diferente = 1 THEN c.retirada_numero END AS "nro_221",
+       CASE WHEN c.l = '2.00' AND c.retirada_diferente = 1 THEN c.retirada_bairro END AS "xBairro_223",
+       CASE WHEN c.l = '2.00' AND c.retirada_diferente = 1 THEN c.retirada_codigo_municipio_ibge END AS "cMun_224",
+       CASE WHEN c.l = '2.00' AND c.retirada_diferente = 1 THEN c.retirada_cidade END AS "xMun_225",
+       CASE WHEN c.l = '2.00' AND c.retirada_diferente = 1 THEN c.retirada_uf END AS "uf_226",
        to_char(c.valor_prestacao_servico_total, 'FM9999999999990.00') AS "vTPrest_228",
        to_char(c.valor_prestacao_serv_receber, 'FM9999999999990.00') AS "vRec_229",
        CASE WHEN c.tributado AND c.icms_cst = '00' THEN c.icms_cst END AS "cst_609",
@@ -264,7 +276,8 @@ SELECT CASE WHEN c.l = '2.00' THEN '2.00' ELSE c.versao_modal END AS "versao_2",
   LEFT JOIN kavro_fis.v_cte_parte tk ON tk.id_entidade = kavro_fis.id_entidade_papel_cte(c.id_cte, c.tomador_papel))";
 
 // Q_TagsCTeInfNFe: the documents of models 1, 4 and 55 (InfNF, or InfNFe
-// for model 55, whose mod_605 is null).
+// for model 55, whose mod_605 is null); in the 2.00 layout a document of
+// model 1 or 4 picked up at another place carries that place.
 inline constexpr const char *TagsCTeInfNFe = R"(SELECT
        CASE WHEN d.modelo <> '55' THEN lpad(d.modelo, 2, '0') END AS "mod_605",
        CASE WHEN d.modelo <> '55' THEN d.serie END AS "serie_132",
@@ -277,10 +290,22 @@ inline constexpr const char *TagsCTeInfNFe = R"(SELECT
        CASE WHEN d.modelo <> '55' THEN to_char(COALESCE(d.valor_produtos, 0), 'FM9999999999990.00') END AS "vProd_139",
        CASE WHEN d.modelo <> '55' THEN to_char(COALESCE(d.valor_documento, 0), 'FM9999999999990.00') END AS "vNF_140",
        CASE WHEN d.modelo <> '55' THEN d.cfop END AS "nCFOP_141",
+       CASE WHEN ret.local THEN r.cnpj END AS "cnpj_145",
+       CASE WHEN ret.local THEN r.razao_social END AS "xNome_147",
+       CASE WHEN ret.local THEN r.endereco END AS "xLgr_148",
+       CASE WHEN ret.local THEN r.numero END AS "nro_149",
+       CASE WHEN ret.local THEN r.bairro END AS "xBairro_151",
+       CASE WHEN ret.local THEN r.codigo_municipio_ibge END AS "cMun_152",
+       CASE WHEN ret.local THEN r.cidade END AS "xMun_153",
+       CASE WHEN ret.local THEN r.uf END AS "uf_154",
        CASE WHEN d.modelo = '55' THEN d.chave_acesso_nfe END AS "chave_156",
        CASE WHEN d.modelo = '55' THEN d.pin_suframa END AS "pin_157",
        0 AS id
   FROM kavro_fis.cte_documento d
+  JOIN kavro_fis.v_cte v ON v.id_cte = d.id_cte
+  LEFT JOIN kavro_fis.v_cte_parte r ON r.id_entidade = d.retirada_id_entidade
+ CROSS JOIN LATERAL (SELECT v.versao_layout = '2.00' AND d.modelo <> '55' AND COALESCE(d.retirada_diferente, 0) = 1
+                            AS local) ret
  WHERE d.id_cte = :id_cte
    AND lpad(d.modelo, 2, '0') IN ('01', '04', '55')
  ORDER BY d.id_cte_documento)";

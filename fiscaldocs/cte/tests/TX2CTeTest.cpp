@@ -10,6 +10,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,54 @@ TEST_F(TX2CTeTeste, Layout200EProducao)
     EXPECT_TRUE(linhas.contains(u"xNome_202=Mercado Bom Preço Ltda"_qs));
     EXPECT_TRUE(linhas.contains(u"versao_2=2.00"_qs));
     EXPECT_TRUE(linhas.contains(u"incluirseg"_qs) == false); // no insurance row on this CT-e
+}
+
+// The 2.00 layout writes the CT-e's pick-up place (cnpj_217 .. uf_226) and
+// that of a document of model 1 or 4 (cnpj_145 .. uf_154), each only when
+// picked up elsewhere; the addressee's SUFRAMA registration (isuf_204) in
+// every layout. The 4.00 layout carries no pick-up place.
+TEST_F(TX2CTeTeste, LocalDeRetiradaEInscricaoSuframa)
+{
+    executa(u"INSERT INTO kavro_fin.cliente (codigo_cliente, razao_social, id_entidade, suframa)"
+            " VALUES (838099, 'Mercado Bom Preço Ltda', 838003, '20.0123.456-7')"_qs);
+    const auto semCliente = qScopeGuard([this] { executa(u"DELETE FROM kavro_fin.cliente WHERE codigo_cliente = 838099"_qs); });
+    executa(u"UPDATE kavro_fis.cte SET retirada_diferente = 1, retirada_id_entidade = 838005 WHERE id_cte = 838002"_qs);
+    executa(u"INSERT INTO kavro_fis.cte_documento (id_cte_documento, id_cte, modelo, serie, numero_documento, data_emissao,"
+            " valor_documento, cfop, retirada_diferente, retirada_id_entidade) VALUES"
+            " (838090, 838002, '1', '2', '771', DATE '2026-12-16', 900.00, '5101', 1, 838005),"
+            " (838091, 838002, '4', '1', '772', DATE '2026-12-16', 100.00, '5101', 0, 838005)"_qs);
+    const QStringList retirada = {u"cnpj_217=08765432000198"_qs, u"xNome_219=Transportes Rota Sul Ltda"_qs,
+                                  u"xLgr_220=Rodovia dos Bandeirantes KM 72"_qs, u"nro_221=S/N"_qs,
+                                  u"xBairro_223=Distrito Industrial"_qs, u"cMun_224=3525904"_qs, u"xMun_225=Jundiaí"_qs,
+                                  u"uf_226=SP"_qs};
+    const QStringList documento = {u"cnpj_145=08765432000198"_qs, u"xNome_147=Transportes Rota Sul Ltda"_qs,
+                                   u"xLgr_148=Rodovia dos Bandeirantes KM 72"_qs, u"nro_149=S/N"_qs,
+                                   u"xBairro_151=Distrito Industrial"_qs, u"cMun_152=3525904"_qs, u"xMun_153=Jundiaí"_qs,
+                                   u"uf_154=SP"_qs};
+
+    QStringList linhas = monta(838002);
+    EXPECT_TRUE(linhas.contains(u"isuf_204=2001234567"_qs)) << linhas.join(u'\n').toStdString();
+    for (const QString &l : retirada + documento)
+        EXPECT_FALSE(linhas.contains(l)) << "4.00: " << l.toStdString();
+
+    executa(u"UPDATE kavro_fis.cte SET versao_modal = '2.00' WHERE id_cte = 838002"_qs);
+    linhas = monta(838002);
+    // The place stands between the addressee and the service values.
+    const qsizetype email = linhas.indexOf(u"email_608=compras@bompreco.com.br"_qs);
+    ASSERT_GE(email, 0) << linhas.join(u'\n').toStdString();
+    EXPECT_EQ(linhas.mid(email + 1, retirada.size()), retirada);
+    EXPECT_TRUE(linhas.value(email + 1 + retirada.size()).startsWith(u"vTPrest_228="_qs));
+    // Only the model 1 document picked up elsewhere names the place, after its CFOP.
+    EXPECT_EQ(linhas.count(u"incluirInfNF"_qs), 2);
+    const qsizetype cfop = linhas.indexOf(u"nCFOP_141=5101"_qs);
+    ASSERT_GE(cfop, 0);
+    EXPECT_EQ(linhas.mid(cfop + 1, documento.size()), documento);
+    EXPECT_EQ(linhas.count(u"cnpj_145=08765432000198"_qs), 1);
+
+    // Not picked up elsewhere: no place.
+    executa(u"UPDATE kavro_fis.cte SET retirada_diferente = 0 WHERE id_cte = 838002"_qs);
+    linhas = monta(838002);
+    EXPECT_FALSE(linhas.contains(retirada.first()));
 }
 
 // The technical responsible's hash: only with the flag, the Base64 of the
