@@ -32,6 +32,24 @@ CREATE INDEX IF NOT EXISTS nota_fiscal_cce_nota ON kavro_nfe.nota_fiscal_cce (id
 -- cannot both register the same number.
 CREATE UNIQUE INDEX IF NOT EXISTS nota_fiscal_cce_evento ON kavro_nfe.nota_fiscal_cce (id_nota_fiscal, sequencial_evento);
 
+-- KAVRO_NFE.PKG_NOTA_FISCAL.LINHA_DIGITAVEL_NOTA: the digitable line of the
+-- invoice's boleto, null while it has none. The boleto engine works the line
+-- out from the bar code when it makes the boleto and stores it on the title
+-- (KAVRO_FIN.TITULO_RECEBER.LINHA_DIGITAVEL_BOLETO); this reads that line, so
+-- the engine stays the one place where the line's rules are written. Of an
+-- invoice of several titles, the first title's.
+CREATE OR REPLACE FUNCTION kavro_nfe.pkg_nota_fiscal__linha_digitavel_nota(p_id_nota_fiscal numeric)
+RETURNS varchar LANGUAGE sql STABLE AS $$
+    SELECT tr.linha_digitavel_boleto
+      FROM kavro_nfe.nota_fiscal nf
+      JOIN kavro_fin.relacionamento_titulo_receber rel ON rel.sequencial_nota_saida = nf.sequencial_nota_saida
+      JOIN kavro_fin.titulo_receber tr ON tr.sequencial_titulo_receber = rel.sequencial_titulo_receber
+     WHERE nf.id_nota_fiscal = p_id_nota_fiscal
+       AND coalesce(trim(tr.linha_digitavel_boleto), '') <> ''
+     ORDER BY tr.sequencial_titulo_receber
+     LIMIT 1
+$$;
+
 -- The state of an invoice's issue (the key's first two digits) and the
 -- state's time zone, which the correction letter sends.
 ALTER TABLE kavro_nfe.nota_fiscal ADD COLUMN IF NOT EXISTS uf numeric(2);

@@ -127,15 +127,9 @@ SELECT 1
  LIMIT 1
 )";
 
-// The digitable line of a note's boleto (empty while none).
+// The digitable line of a note's boleto (null while none).
 inline constexpr const char *LinhaDigitavelNota = R"(
-SELECT tr.linha_digitavel_boleto
-  FROM kavro_nfe.nota_fiscal nf
-  JOIN kavro_fin.relacionamento_titulo_receber rel ON rel.sequencial_nota_saida = nf.sequencial_nota_saida
-  JOIN kavro_fin.titulo_receber tr ON tr.sequencial_titulo_receber = rel.sequencial_titulo_receber
- WHERE nf.id_nota_fiscal = :id_nota_fiscal AND coalesce(tr.linha_digitavel_boleto, '') <> ''
- ORDER BY tr.sequencial_titulo_receber
- LIMIT 1
+SELECT kavro_nfe.pkg_nota_fiscal__linha_digitavel_nota(:id_nota_fiscal)
 )";
 
 // PlugBoleto: the outgoing invoices of the shipping lists of IN-list 13

@@ -21,17 +21,26 @@ namespace U_Consultar_Eventos_NFe {
 
 namespace {
 
+// The invoice's header. The product's header query is the union of two
+// equal selections, for a company of country 5860 and for any other: the
+// row shows whenever the configuration names the company's country.
 const char *const SqlNota = R"(SELECT n.id_nota_fiscal, n.codigo_empresa, n.numero_documento, n.serie, n.chave_acesso,
+       v.cnpj_emitente AS cnpj_emit,
        CASE WHEN n.tipo_documento = 1 THEN 'Saída' ELSE 'Entrada' END AS tipo,
        n.id_entidade_dest, e.nome AS nome_dest, n.data_emissao, n.valor_total,
        substr(kavro_nfe.descricao_situacao(n.situacao), 1, 100) AS situacao_nota,
+       substr(kavro_nfe.descricao_forma_emissao(n.forma_emissao), 1, 100) AS modo,
        n.numero_protocolo || ' - ' || to_char(n.data_autorizacao, 'DD/MM/YYYY HH24:MI:SS') AS protocolo,
        n.numero_protocolo_cancelamento || ' - ' || to_char(n.data_cancelamento, 'DD/MM/YYYY HH24:MI:SS')
            AS protocolo_cancelamento,
+       kavro_nfe.pkg_nota_fiscal__linha_digitavel_nota(n.id_nota_fiscal) AS linha_digitavel,
        n.usuario_criacao
   FROM kavro_nfe.nota_fiscal n
+  LEFT JOIN kavro_nfe.vw_nfe2 v ON v.id_nota_fiscal = n.id_nota_fiscal
   LEFT JOIN kavro_ven.entidade e ON e.id_entidade = n.id_entidade_dest
- WHERE n.id_nota_fiscal = :id_nota_fiscal)";
+ CROSS JOIN kavro.config_kavro k
+ WHERE n.id_nota_fiscal = :id_nota_fiscal
+   AND k.codigo_pais_empresa IS NOT NULL)";
 
 const char *const SqlEventos = R"(SELECT 0 AS "check", ev.id_nota_fiscal_eventos, ev.data_hora, ev.tipo, ev.protocolo,
        ev.situacao, ev.motivo, ev.xml
@@ -76,12 +85,12 @@ TF_Consultar_Eventos_NFe::TF_Consultar_Eventos_NFe(QWidget *Owner) : TF_Single_F
         }
         const auto v = [&q](const char *c) { return q.FieldByName(QString::fromLatin1(c)).AsString(); };
         lblNota->SetCaption(QStringLiteral("Id: %1   %2   Número: %3   Chave: %4\nDestinatário: %5 - %6   Emissão: %7   Valor: %8\n"
-                                           "Situação: %9   Protocolo: %10   Criado por: %11   Cancelamento: %12")
+                                           "Situação: %9   Modo: %10   Protocolo: %11   Criado por: %12   Cancelamento: %13")
                                 .arg(v("id_nota_fiscal"), v("tipo"), v("numero_documento"), v("chave_acesso"), v("id_entidade_dest"),
                                      v("nome_dest"), v("data_emissao"),
                                      QLocale(QLocale::Portuguese, QLocale::Brazil)
                                          .toString(q.FieldByName(QStringLiteral("valor_total")).AsFloat(), 'f', 2),
-                                     v("situacao_nota"), v("protocolo"), v("usuario_criacao"), v("protocolo_cancelamento")));
+                                     v("situacao_nota"), v("modo"), v("protocolo"), v("usuario_criacao"), v("protocolo_cancelamento")));
     };
 
     Q_Eventos = new Query(QStringLiteral("Data_Base"), this);

@@ -255,6 +255,36 @@ TEST_F(JanelasEdocTest, EntityWindowSefazButtonAndBasicAuthenticationOverHttps)
 
 // --- Events ----------------------------------------------------------------
 
+// The header of the events window: the emission mode, the issuer's CNPJ and
+// the digitable line of the invoice's boleto (the line the boleto run stored
+// on its first title); no row while the configuration names no country.
+TEST_F(JanelasEdocTest, EventsHeaderWithModeAndDigitableLine)
+{
+    db->StartTransaction();
+    const auto desfaz = qScopeGuard([this] { db->Rollback(); });
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET sequencial_nota_saida = 6951 WHERE id_nota_fiscal = 842001"_qs);
+    auto *janela = Form::CreateForm<U_Consultar_Eventos_NFe::TF_Consultar_Eventos_NFe>(nullptr);
+    const auto libera = qScopeGuard([janela] { janela->Free(); });
+    const auto campo = [janela](const char *nome) { return janela->Q_NFe->FieldByName(QString::fromLatin1(nome)).AsString(); };
+    janela->abre(842001);
+    EXPECT_TRUE(campo("linha_digitavel").isEmpty()) << "no boleto yet";
+    EXPECT_EQ(campo("modo"), valor(u"SELECT kavro_nfe.descricao_forma_emissao(1)"_qs));
+    EXPECT_EQ(campo("cnpj_emit"), u"11222333000181"_qs);
+    const QString linha = u"34191.09008 00000.000000 00000.000000 1 00000000070000"_qs;
+    executa(u"UPDATE kavro_fin.titulo_receber SET linha_digitavel_boleto = '%1' WHERE sequencial_titulo_receber = 69012"_qs.arg(linha));
+    executa(u"UPDATE kavro_fin.titulo_receber SET linha_digitavel_boleto = '  ' WHERE sequencial_titulo_receber = 69011"_qs);
+    janela->abre(842001);
+    EXPECT_EQ(campo("linha_digitavel"), linha);
+    EXPECT_TRUE(janela->lblNota->Caption().contains(u"Modo: "_qs + campo("modo")));
+
+    executa(u"UPDATE kavro.config_kavro SET codigo_pais_empresa = NULL"_qs);
+    janela->abre(842001);
+    EXPECT_TRUE(janela->Q_NFe->IsEmpty());
+    executa(u"UPDATE kavro.config_kavro SET codigo_pais_empresa = 5860"_qs);
+    janela->abre(842001);
+    EXPECT_FALSE(janela->Q_NFe->IsEmpty());
+}
+
 TEST_F(JanelasEdocTest, EventsFetchedOnceWithTheirDatesAndXml)
 {
     gateway.setEventos(Chave842001, u"101|2023-07-14T10:22:05-03:00|Autorizacao|135230000000001|AUTORIZADA|Autorizado o uso da NF-e|"
