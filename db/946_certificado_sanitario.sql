@@ -31,9 +31,11 @@ ALTER TABLE kavro_mat.item_nota_servico
 -- 'I': issued.
 ALTER TABLE kavro_mat.nota_saida ADD COLUMN IF NOT EXISTS situacao varchar(1);
 
--- The layout routine of each document type (by name), and the plant's
--- federal-inspection line the totals blocks print with the company's data.
+-- The layout routine of each document type (by name), the plant's
+-- federal-inspection line the totals blocks print with the company's data,
+-- and the customer's plant inspection number of the PELMARINT block.
 ALTER TABLE kavro.config_kavro
     ADD COLUMN IF NOT EXISTS imprime_guia_transito         varchar(100),
     ADD COLUMN IF NOT EXISTS imprime_certificado_inspecao  varchar(100),
-    ADD COLUMN IF NOT EXISTS linha_inspecao_federal        varchar(200);
+    ADD COLUMN IF NOT EXISTS linha_inspecao_federal        varchar(200),
+    ADD COLUMN IF NOT EXISTS numero_inspecao_cliente       varchar(30);

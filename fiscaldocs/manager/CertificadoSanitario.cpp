@@ -130,50 +130,237 @@ void VerificaDiversos(ImpressaoInspecao &p, const QString &consignatario, const 
     p.ChecouDiversos = true;
 }
 
-void ImprimeTotaisCertificadoSanitario(ImpressaoInspecao &p)
+namespace {
+
+// The fields of a totals block. Each prints only in its case: the company's
+// data printed or not, consignee and destination as "DIVERSOS" or not.
+enum class CampoTotais {
+    Notas, Serie, Peso, Quantidade, Graus,
+    PontoEmbarque, Remetente, Embarcador,
+    CidadeEmpresa, NomeEmpresa,            // company data printed
+    Cliente,                               // the block's customer word
+    ConsignatarioDiversos, Consignatario,
+    LinhaInspecao, NomeEmpresaInspecao,    // company data printed
+    Origem,                                // company data not printed
+    Transporte,                            // company data not printed
+    TransporteRodoviario,                  // company data printed
+    DestinoDiversos, Destino,
+    HoraLacre, NumeroLacre, Vias,
+    Cidade, Dia, Mes, Ano, AnoCurto        // the place-and-date line, normal font
+};
+
+// Row and column; row 0: not printed.
+struct Posicao {
+    int linha = 0;
+    int coluna = 0;
+};
+
+// A field at its place without "METODO_C" and with it.
+struct CampoBloco {
+    CampoTotais campo;
+    Posicao normal;
+    Posicao metodoC;
+};
+
+CampoBloco Ambos(CampoTotais campo, int linha, int coluna) { return {campo, {linha, coluna}, {linha, coluna}}; }
+
+struct BlocoTotais {
+    QString cliente;          // the customer word, if the form has one
+    bool dataEmissao = false; // the date line is the invoice's issue, not today
+    QList<CampoBloco> campos;
+};
+
+bool Imprime(CampoTotais campo, const ImpressaoInspecao &p)
 {
-    // Columns before "METODO_C" and with it; everything in condensed print
-    // but the place-and-date line.
-    auto imprime = [&p](int linha, int coluna, int colunaMetodoC, const QString &texto,
-                        MatrixStyle estilo = MatrixStyle::C17) {
-        p.Impressora.write(linha, (p.MetodoC ? colunaMetodoC : coluna) + p.Col, texto, estilo);
-    };
-    imprime(23, 32, 24, p.Notas);
-    imprime(23, 60, 44, p.Serie);
-    imprime(23, 76, 66, FormatFloat(QStringLiteral(",0.000"), p.Total_Peso).rightJustified(15));
-    imprime(23, 97, 87, FormatFloat(QStringLiteral(",0.00"), p.Total_Quantidade).rightJustified(10));
-    imprime(23, 113, 103, p.Grau1 + QLatin1Char(' ') + p.Grau2);
-    if (p.MetodoC) {
-        imprime(26, 31, 31, p.PontoEmbarque);
-        imprime(26, 95, 95, p.Remetente);
-        imprime(28, 97, 97, p.Embarcador);
+    using enum CampoTotais;
+    switch (campo) {
+    case CidadeEmpresa:
+    case NomeEmpresa:
+    case LinhaInspecao:
+    case NomeEmpresaInspecao:
+    case TransporteRodoviario:
+        return p.ImprimeDadosEmpresa;
+    case Origem:
+    case Transporte:
+        return !p.ImprimeDadosEmpresa;
+    case ConsignatarioDiversos:
+    case DestinoDiversos:
+        return p.ImprimeDiversos;
+    case Consignatario:
+    case Destino:
+        return !p.ImprimeDiversos;
+    default:
+        return true;
     }
-    if (p.ImprimeDadosEmpresa) {
-        imprime(26, 37, 37, p.CidadeEmpresa);
-        imprime(26, 103, 103, p.NomeEmpresa);
-        imprime(28, 47, 47, p.LinhaInspecaoFederal);
-        imprime(28, 103, 103, p.NomeEmpresa);
-        imprime(29, 39, 39, QStringLiteral("Rodoviário - ") + p.MeioTransporte);
-    } else {
-        imprime(29, 35, 28, p.MeioTransporte);
+}
+
+QString Texto(CampoTotais campo, const ImpressaoInspecao &p, const BlocoTotais &bloco)
+{
+    using enum CampoTotais;
+    const QDate data = (bloco.dataEmissao ? p.DataEmissao : p.Hoje).toQDate();
+    switch (campo) {
+    case Notas: return p.Notas;
+    case Serie: return p.Serie;
+    case Peso: return FormatFloat(QStringLiteral(",0.000"), p.Total_Peso).rightJustified(15);
+    case Quantidade: return FormatFloat(QStringLiteral(",0.00"), p.Total_Quantidade).rightJustified(10);
+    case Graus: return p.Grau1 + QLatin1Char(' ') + p.Grau2;
+    case PontoEmbarque: return p.PontoEmbarque;
+    case Remetente: return p.Remetente;
+    case Embarcador: return p.Embarcador;
+    case CidadeEmpresa: return p.CidadeEmpresa;
+    case NomeEmpresa:
+    case NomeEmpresaInspecao: return p.NomeEmpresa;
+    case Cliente: return bloco.cliente;
+    case ConsignatarioDiversos:
+    case DestinoDiversos: return QStringLiteral("DIVERSOS");
+    case Consignatario: return p.Consignatario_Ini;
+    case LinhaInspecao: return p.LinhaInspecaoFederal;
+    case Origem: return p.EstabelecimentoOrigem + QStringLiteral(" - S.I.F ") + p.Sif;
+    case Transporte: return p.MeioTransporte;
+    case TransporteRodoviario: return QStringLiteral("Rodoviário - ") + p.MeioTransporte;
+    case Destino: return p.Destino;
+    case HoraLacre: return p.HoraLacre;
+    case NumeroLacre: return p.NumeroLacre;
+    case Vias: return QStringLiteral("%1").arg(p.Vias, 2, 10, QLatin1Char('0'));
+    case Cidade: return p.CidadeEmpresa.rightJustified(24) + QLatin1Char(',');
+    case Dia: return QStringLiteral("%1").arg(data.day(), 2, 10, QLatin1Char('0'));
+    case Mes: return RetornaMesExtenso(data.month());
+    case Ano: return QString::number(data.year());
+    case AnoCurto: return QStringLiteral("%1").arg(data.year() % 100, 2, 10, QLatin1Char('0'));
     }
-    if (p.ImprimeDiversos) {
-        imprime(27, 103, 89, QStringLiteral("DIVERSOS"));
-        imprime(29, 96, 96, QStringLiteral("DIVERSOS"));
-    } else if (p.MetodoC) {
-        imprime(27, 99, 99, p.Consignatario_Ini);
-        imprime(29, 92, 92, p.Destino);
-    } else {
-        imprime(26, 95, 95, p.Consignatario_Ini);
-        imprime(29, 96, 96, p.Destino);
+    return {};
+}
+
+// Prints a block at its places (offset by Col), condensed but for the
+// place-and-date line.
+void ImprimeBloco(ImpressaoInspecao &p, const BlocoTotais &bloco)
+{
+    using enum CampoTotais;
+    for (const CampoBloco &c : bloco.campos) {
+        const Posicao &onde = p.MetodoC ? c.metodoC : c.normal;
+        if (onde.linha == 0 || !Imprime(c.campo, p))
+            continue;
+        const bool normal = c.campo == Cidade || c.campo == Dia || c.campo == Mes || c.campo == Ano || c.campo == AnoCurto;
+        p.Impressora.write(onde.linha, onde.coluna + p.Col, Texto(c.campo, p, bloco),
+                           normal ? MatrixStyle::Normal : MatrixStyle::C17);
     }
-    imprime(30, 47, 38, p.HoraLacre);
-    imprime(30, 100, 89, p.NumeroLacre);
-    imprime(31, 87, 79, QStringLiteral("%1").arg(p.Vias, 2, 10, QLatin1Char('0')));
-    const QDate hoje = p.Hoje.toQDate();
-    imprime(34, 94, 87, QStringLiteral("%1").arg(hoje.day(), 2, 10, QLatin1Char('0')), MatrixStyle::Normal);
-    imprime(34, 106, 97, RetornaMesExtenso(hoje.month()), MatrixStyle::Normal);
-    imprime(34, 135, 122, QString::number(hoje.year()), MatrixStyle::Normal);
+}
+
+// The customer word of the KUVEST forms.
+const QString PalavraKuvest = QStringLiteral("KUVEST");
+
+// The generic certificate block; "METODO_C" moves it to other columns.
+const BlocoTotais &BlocoCertificadoSanitario()
+{
+    using enum CampoTotais;
+    static const BlocoTotais bloco{PalavraKuvest, false, {
+        {Notas, {23, 32}, {23, 24}},         {Serie, {23, 60}, {23, 44}},
+        {Peso, {23, 76}, {23, 66}},          {Quantidade, {23, 97}, {23, 87}},
+        {Graus, {23, 113}, {23, 103}},
+        {PontoEmbarque, {}, {26, 31}},       {Remetente, {}, {26, 95}},        {Embarcador, {}, {28, 97}},
+        Ambos(CidadeEmpresa, 26, 37),        Ambos(NomeEmpresa, 26, 103),
+        {Cliente, {27, 33}, {27, 25}},
+        {ConsignatarioDiversos, {27, 103}, {27, 89}}, {Consignatario, {26, 95}, {27, 99}},
+        Ambos(LinhaInspecao, 28, 47),        Ambos(NomeEmpresaInspecao, 28, 103),
+        {Transporte, {29, 35}, {29, 28}},    Ambos(TransporteRodoviario, 29, 39),
+        Ambos(DestinoDiversos, 29, 96),      {Destino, {29, 96}, {29, 92}},
+        {HoraLacre, {30, 47}, {30, 38}},     {NumeroLacre, {30, 100}, {30, 89}},
+        {Vias, {31, 87}, {31, 79}},
+        {Dia, {34, 94}, {34, 87}},           {Mes, {34, 106}, {34, 97}},       {Ano, {34, 135}, {34, 122}},
+    }};
+    return bloco;
+}
+
+// The KUVEST transit guide: the generic block; with "METODO_C" it moves up
+// and prints the establishment of origin and the town.
+const BlocoTotais &BlocoGuiaTransitoKuvest()
+{
+    using enum CampoTotais;
+    static const BlocoTotais bloco{PalavraKuvest, false, {
+        {Notas, {23, 32}, {23, 24}},         {Serie, {23, 60}, {23, 44}},
+        {Peso, {23, 76}, {23, 66}},          {Quantidade, {23, 97}, {23, 87}},
+        {Graus, {23, 113}, {23, 103}},
+        {PontoEmbarque, {}, {24, 31}},       {Remetente, {}, {24, 95}},        {Embarcador, {}, {26, 97}},
+        {CidadeEmpresa, {26, 37}, {}},       {NomeEmpresa, {26, 103}, {24, 103}},
+        {Cliente, {27, 33}, {25, 25}},
+        {ConsignatarioDiversos, {27, 103}, {25, 89}}, {Consignatario, {26, 95}, {25, 99}},
+        {Origem, {}, {26, 25}},
+        {LinhaInspecao, {28, 47}, {26, 47}}, {NomeEmpresaInspecao, {28, 103}, {26, 103}},
+        {Transporte, {29, 35}, {27, 28}},    {TransporteRodoviario, {29, 39}, {27, 39}},
+        {DestinoDiversos, {29, 96}, {27, 96}}, {Destino, {29, 96}, {27, 92}},
+        {HoraLacre, {30, 47}, {28, 38}},     {NumeroLacre, {30, 100}, {29, 89}},
+        {Vias, {31, 87}, {29, 79}},
+        {Cidade, {}, {32, 55}},
+        {Dia, {34, 94}, {32, 87}},           {Mes, {34, 106}, {32, 97}},       {Ano, {34, 135}, {32, 122}},
+    }};
+    return bloco;
+}
+
+// The KUVEST transit guide of the Tremovaldus plant: one place per field,
+// "METODO_C" or not; the town on the date line and the year also in two
+// digits.
+const BlocoTotais &BlocoGuiaTransitoKuvestTremovaldus()
+{
+    using enum CampoTotais;
+    static const BlocoTotais bloco{PalavraKuvest, false, {
+        Ambos(Notas, 24, 32),                Ambos(Serie, 24, 60),             Ambos(Peso, 24, 76),
+        Ambos(Quantidade, 24, 97),           Ambos(Graus, 24, 113),
+        Ambos(PontoEmbarque, 26, 31),        Ambos(Consignatario, 26, 95),     Ambos(ConsignatarioDiversos, 26, 95),
+        Ambos(Cliente, 27, 33),              Ambos(Remetente, 27, 95),
+        Ambos(Embarcador, 28, 95),           Ambos(LinhaInspecao, 28, 31),     Ambos(Origem, 28, 31),
+        Ambos(Transporte, 29, 35),           Ambos(TransporteRodoviario, 29, 35),
+        Ambos(Destino, 29, 95),              Ambos(DestinoDiversos, 29, 95),
+        Ambos(HoraLacre, 30, 47),            Ambos(NumeroLacre, 30, 95),       Ambos(Vias, 31, 87),
+        Ambos(Cidade, 34, 60),               Ambos(Dia, 34, 90),               Ambos(Mes, 34, 96),
+        Ambos(Ano, 34, 114),                 Ambos(AnoCurto, 34, 124),
+    }};
+    return bloco;
+}
+
+// The KES TROVA certificate and transit guide: lower on the form, no weight
+// or quantity, the same places with "METODO_C" or not.
+const BlocoTotais &BlocoKesTrova()
+{
+    using enum CampoTotais;
+    static const BlocoTotais bloco{QString(), false, {
+        Ambos(Notas, 38, 32),                Ambos(Serie, 38, 60),             Ambos(Graus, 38, 113),
+        Ambos(PontoEmbarque, 41, 31),        Ambos(Remetente, 41, 95),
+        Ambos(Consignatario, 42, 95),        Ambos(ConsignatarioDiversos, 42, 95),
+        Ambos(Origem, 43, 31),               Ambos(LinhaInspecao, 43, 31),     Ambos(NomeEmpresaInspecao, 43, 80),
+        Ambos(Embarcador, 43, 120),
+        Ambos(Transporte, 44, 35),           Ambos(TransporteRodoviario, 44, 35),
+        Ambos(Destino, 44, 95),              Ambos(DestinoDiversos, 44, 95),
+        Ambos(HoraLacre, 45, 47),            Ambos(NumeroLacre, 46, 47),       Ambos(Vias, 47, 47),
+        Ambos(Cidade, 51, 60),               Ambos(Dia, 51, 90),               Ambos(Mes, 51, 96),
+        Ambos(Ano, 51, 120),
+    }};
+    return bloco;
+}
+
+} // namespace
+
+void ImprimeTotaisCertificadoSanitario(ImpressaoInspecao &p) { ImprimeBloco(p, BlocoCertificadoSanitario()); }
+
+void ImprimeTotaisCertificadoSanitarioKesTrova(ImpressaoInspecao &p) { ImprimeBloco(p, BlocoKesTrova()); }
+
+void ImprimeTotaisGuiaTransitoKesTrova(ImpressaoInspecao &p) { ImprimeBloco(p, BlocoKesTrova()); }
+
+void ImprimeTotaisGuiaTransitoKuvest(ImpressaoInspecao &p) { ImprimeBloco(p, BlocoGuiaTransitoKuvest()); }
+
+void ImprimeTotaisGuiaTransitoKuvestTremovaldus(ImpressaoInspecao &p) { ImprimeBloco(p, BlocoGuiaTransitoKuvestTremovaldus()); }
+
+void ImprimeTotaisGuiaTransitoPelmarint(ImpressaoInspecao &p)
+{
+    // The generic block one row lower, the customer line "PELMARINT" with
+    // its plant's inspection number, and the invoice's issue date.
+    BlocoTotais bloco = BlocoCertificadoSanitario();
+    bloco.cliente = QStringLiteral("PELMARINT ") + p.InspecaoCliente;
+    bloco.dataEmissao = true;
+    for (CampoBloco &c : bloco.campos)
+        for (Posicao *onde : {&c.normal, &c.metodoC})
+            if (onde->linha)
+                ++onde->linha;
+    ImprimeBloco(p, bloco);
 }
 
 QString RemoveChar(const QString &Line)

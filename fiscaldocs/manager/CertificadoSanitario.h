@@ -76,6 +76,8 @@ struct ImpressaoInspecao {
     bool ImprimeDadosEmpresa = false;    // IMPRIME_DADOS_CERTIFICADO = 1
     QString CidadeEmpresa, NomeEmpresa;  // of the manager's selected invoice
     QString LinhaInspecaoFederal;        // the plant's federal-inspection line (a setting)
+    QString InspecaoCliente;             // the customer's plant inspection number (a setting)
+    DateTime DataEmissao;                // the invoice's issue date
     bool MetodoC = false;                // calculo_faturamento = "METODO_C"
     DateTime Hoje = DateTime::today();
 };
@@ -84,8 +86,23 @@ struct ImpressaoInspecao {
 // whether both print as "DIVERSOS"; later calls only refresh the end values.
 void VerificaDiversos(ImpressaoInspecao &impressao, const QString &consignatario, const QString &destino);
 
-// The generic totals block of the sanitary certificate.
+// The totals blocks of the forms, each a table of places (row, column,
+// the columns and rows with "METODO_C"; CertificadoSanitario.cpp). The
+// generic one of the sanitary certificate carries the customer word
+// "KUVEST" (row 27); the KUVEST guide moves up with "METODO_C" and then
+// prints the establishment of origin and the town; the Tremovaldus one keeps
+// its places and adds the year in two digits; the two KES TROVA ones
+// (identical) sit on rows 38 to 51 without weight or quantity; the
+// PELMARINT one is the generic one a row lower, with "PELMARINT" and the
+// customer's inspection number as the customer line and the invoice's issue
+// date on the date line. Where the form's columns were not fixed they were
+// chosen to keep the fields apart on a 136-column form.
 void ImprimeTotaisCertificadoSanitario(ImpressaoInspecao &impressao);
+void ImprimeTotaisCertificadoSanitarioKesTrova(ImpressaoInspecao &impressao);
+void ImprimeTotaisGuiaTransitoKesTrova(ImpressaoInspecao &impressao);
+void ImprimeTotaisGuiaTransitoKuvest(ImpressaoInspecao &impressao);
+void ImprimeTotaisGuiaTransitoKuvestTremovaldus(ImpressaoInspecao &impressao);
+void ImprimeTotaisGuiaTransitoPelmarint(ImpressaoInspecao &impressao);
 
 // The line with every carriage return and line feed turned into a blank (a
 // remark typed over several lines printed on one).

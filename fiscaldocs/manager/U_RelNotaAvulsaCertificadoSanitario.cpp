@@ -183,6 +183,10 @@ void TF_Rel_Nota_Avulsa_Certificado_Inspecao::PreparaImpressao()
     p.CidadeEmpresa = cidade_empresa;
     p.NomeEmpresa = nome_empresa;
     p.LinhaInspecaoFederal = Configuracao("linha_inspecao_federal");
+    p.InspecaoCliente = Configuracao("numero_inspecao_cliente");
+    // The KUVEST query has no issue date: the date line then reads today's.
+    const Field *emissao = Q_Relatorio->FindField(QStringLiteral("data_emissao"));
+    p.DataEmissao = emissao && !emissao->IsNull() ? emissao->AsDateTime() : DateTime::today();
     p.MetodoC = Configuracao("calculo_faturamento") == QStringLiteral("METODO_C");
     p.Hoje = DateTime::today();
     // The totals the routine adds up belong to this print.

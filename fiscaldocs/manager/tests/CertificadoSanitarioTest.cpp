@@ -148,6 +148,131 @@ TEST(CertificadoSanitario, RegisteredRoutinePrintsTheTotalsBlock)
                   .toStdString());
 }
 
+namespace {
+
+// The places a totals block writes its texts at ("row/column text"), read
+// from the page the block wrote.
+class PaginaGravada : public MatrixPrinter
+{
+public:
+    MatrixPageSetup pageSetup() const override { return setup_; }
+    void setPageSetup(const MatrixPageSetup &setup) override { setup_ = setup; }
+    void open(const QString &) override { aberto_ = true; }
+    bool isOpen() const override { return aberto_; }
+    void write(int line, int column, const QString &text, MatrixStyle style) override
+    {
+        textos << QStringLiteral("%1/%2 %3%4").arg(line).arg(column).arg(text, style == MatrixStyle::Normal ? u" (normal)"_qs : QString());
+    }
+    void newPage() override {}
+    bool setup() override { return true; }
+    RawJobResult close() override { return {}; }
+    void abort() override {}
+    RawJobResult sendRaw(const QByteArray &, const QString &) override { return {}; }
+    QStringList textos;
+
+private:
+    MatrixPageSetup setup_;
+    bool aberto_ = false;
+};
+
+ImpressaoInspecao Preenchida(MatrixPrinter &impressora)
+{
+    ImpressaoInspecao p(impressora);
+    p.Notas = u"4711"_qs;
+    p.Serie = u"1"_qs;
+    p.Total_Peso = 980.5;
+    p.Total_Quantidade = 12;
+    p.Grau1 = u"0"_qs;
+    p.Grau2 = u"GRAUS"_qs;
+    p.PontoEmbarque = u"JUNDIAI - SP"_qs;
+    p.Remetente = u"FRIGORIFICO SERRA AZUL"_qs;
+    p.Embarcador = u"FRIGORIFICO SERRA AZUL"_qs;
+    p.Consignatario_Ini = u"MERCADO BOM PRECO"_qs;
+    p.Destino = u"BELO HORIZONTE - MG"_qs;
+    p.MeioTransporte = u"CAMINHAO"_qs;
+    p.HoraLacre = u"14:30"_qs;
+    p.NumeroLacre = u"L-1"_qs;
+    p.Vias = 2;
+    p.EstabelecimentoOrigem = u"ABATEDOURO"_qs;
+    p.Sif = u"1234"_qs;
+    p.CidadeEmpresa = u"JUNDIAI"_qs;
+    p.NomeEmpresa = u"SERRA AZUL"_qs;
+    p.LinhaInspecaoFederal = u"SIF 1234"_qs;
+    p.InspecaoCliente = u"SIF 777"_qs;
+    p.Hoje = DateTime::fromQDate(QDate(2026, 12, 18));
+    p.DataEmissao = DateTime::fromQDate(QDate(2026, 12, 17));
+    return p;
+}
+
+} // namespace
+
+// Each customer's block, with "METODO_C" and without, with the company's
+// data and without: a few of the places that tell the blocks apart.
+TEST(CertificadoSanitario, CustomerTotalsBlocksPrintAtTheirPlaces)
+{
+    struct Caso {
+        const char *nome;
+        void (*bloco)(ImpressaoInspecao &);
+        bool metodoC, dadosEmpresa;
+        QStringList presentes, ausentes;
+    };
+    // The town, right-aligned in 24 and followed by a comma.
+    const QString Cidade = u"JUNDIAI"_qs.rightJustified(24) + u',';
+    const QList<Caso> casos = {
+        {"generic", ImprimeTotaisCertificadoSanitario, false, false,
+         {u"27/33 KUVEST"_qs, u"26/95 MERCADO BOM PRECO"_qs, u"29/35 CAMINHAO"_qs, u"34/94 18 (normal)"_qs},
+         {u"26/31 JUNDIAI - SP"_qs}},
+        {"generic METODO_C", ImprimeTotaisCertificadoSanitario, true, true,
+         {u"27/25 KUVEST"_qs, u"26/31 JUNDIAI - SP"_qs, u"26/37 JUNDIAI"_qs, u"29/39 Rodoviário - CAMINHAO"_qs, u"28/47 SIF 1234"_qs},
+         {u"29/28 CAMINHAO"_qs}},
+        {"Kuvest", ImprimeTotaisGuiaTransitoKuvest, false, false,
+         {u"27/33 KUVEST"_qs, u"23/32 4711"_qs, u"34/135 2026 (normal)"_qs}, {u"26/25 ABATEDOURO - S.I.F 1234"_qs}},
+        {"Kuvest METODO_C", ImprimeTotaisGuiaTransitoKuvest, true, false,
+         {u"25/25 KUVEST"_qs, u"25/99 MERCADO BOM PRECO"_qs, u"26/25 ABATEDOURO - S.I.F 1234"_qs, u"27/28 CAMINHAO"_qs,
+          u"28/38 14:30"_qs, u"29/89 L-1"_qs, u"32/55 "_qs + Cidade + u" (normal)"_qs, u"32/87 18 (normal)"_qs},
+         {u"27/33 KUVEST"_qs}},
+        {"Kuvest Tremovaldus", ImprimeTotaisGuiaTransitoKuvestTremovaldus, true, false,
+         {u"24/32 4711"_qs, u"26/31 JUNDIAI - SP"_qs, u"27/33 KUVEST"_qs, u"27/95 FRIGORIFICO SERRA AZUL"_qs,
+          u"28/95 FRIGORIFICO SERRA AZUL"_qs, u"34/60 "_qs + Cidade + u" (normal)"_qs, u"34/114 2026 (normal)"_qs,
+          u"34/124 26 (normal)"_qs},
+         {}},
+        {"KesTrova certificate", ImprimeTotaisCertificadoSanitarioKesTrova, true, true,
+         {u"38/32 4711"_qs, u"38/113 0 GRAUS"_qs, u"41/31 JUNDIAI - SP"_qs, u"42/95 MERCADO BOM PRECO"_qs, u"43/31 SIF 1234"_qs,
+          u"43/80 SERRA AZUL"_qs, u"44/35 Rodoviário - CAMINHAO"_qs, u"47/47 02"_qs, u"51/60 "_qs + Cidade + u" (normal)"_qs},
+         {u"43/31 ABATEDOURO - S.I.F 1234"_qs}},
+        {"Pelmarint", ImprimeTotaisGuiaTransitoPelmarint, false, false,
+         {u"24/32 4711"_qs, u"28/33 PELMARINT SIF 777"_qs, u"30/35 CAMINHAO"_qs, u"35/94 17 (normal)"_qs},
+         {u"27/33 KUVEST"_qs, u"28/33 KUVEST"_qs}},
+    };
+    for (const Caso &c : casos) {
+        PaginaGravada pagina;
+        ImpressaoInspecao p = Preenchida(pagina);
+        p.MetodoC = c.metodoC;
+        p.ImprimeDadosEmpresa = c.dadosEmpresa;
+        c.bloco(p);
+        for (const QString &t : c.presentes)
+            EXPECT_TRUE(pagina.textos.contains(t)) << c.nome << ": " << t.toStdString() << "\n" << pagina.textos.join(u'\n').toStdString();
+        for (const QString &t : c.ausentes)
+            EXPECT_FALSE(pagina.textos.contains(t)) << c.nome << ": " << t.toStdString();
+        // No weight or quantity on the KES TROVA forms.
+        if (c.bloco == ImprimeTotaisCertificadoSanitarioKesTrova)
+            for (const QString &t : pagina.textos)
+                EXPECT_FALSE(t.contains(u"980,500"_qs) || t.contains(u"12,00"_qs)) << t.toStdString();
+    }
+    // The two KES TROVA blocks are one.
+    PaginaGravada certificado, guia;
+    ImpressaoInspecao pc = Preenchida(certificado), pg = Preenchida(guia);
+    ImprimeTotaisCertificadoSanitarioKesTrova(pc);
+    ImprimeTotaisGuiaTransitoKesTrova(pg);
+    EXPECT_EQ(certificado.textos, guia.textos);
+    // The column offset moves every field.
+    PaginaGravada deslocada;
+    ImpressaoInspecao pd = Preenchida(deslocada);
+    pd.Col = 2;
+    ImprimeTotaisCertificadoSanitario(pd);
+    EXPECT_TRUE(deslocada.textos.contains(u"27/35 KUVEST"_qs));
+}
+
 TEST(CertificadoSanitario, UnregisteredNameShowsTheBoxOfItsTypeAndEndsTheJob)
 {
     struct Caso {
