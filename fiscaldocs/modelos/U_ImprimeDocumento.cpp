@@ -782,9 +782,7 @@ bool TF_ImprimeDocumento::ImprimeDocumentos(const QStringList &Copias, const QSt
         const QStringList pdfs = office_->Converte(Copias, QStringLiteral("pdf"));
         for (const QString &pdf : pdfs) {
             if (!ImprimeArquivo(pdf, Impressora, 1))
-                throw Exception(QStringLiteral("Não foi possível enviar o documento %1 para a impressora %2.")
-                                    .arg(QFileInfo(pdf).fileName(),
-                                         Impressora.isEmpty() ? QStringLiteral("padrão") : Impressora));
+                throw Exception(MensagemFalhaImpressao(pdf, Impressora));
             do
                 espera(EsperaImpressaoMs);
             while (TrabalhosPendentesImpressora(Impressora) > 0);
@@ -819,8 +817,18 @@ QStringList TF_ImprimeDocumento::PreparaDocumentoNaSessao(double Modelo, const Q
         const QString nome = NomeArquivo.isEmpty() ? Q_Reports->FieldByName(QStringLiteral("NOME_ARQUIVO")).AsString() : NomeArquivo;
         QString arquivo = GravaArquivoPrivado(nome, modelo);
         // A binary Word template becomes an ODT once; the copies are of the ODT.
-        if (documentoBinario(modelo))
-            arquivo = office_->Converte({arquivo}, QStringLiteral("odt")).value(0);
+        if (documentoBinario(modelo)) {
+            try {
+                arquivo = office_->Converte({arquivo}, QStringLiteral("odt")).value(0);
+            } catch (const Abort &) {
+                throw;
+            } catch (const Exception &e) {
+                // LibreOffice failed or ran past its time: the clerk reads
+                // why, and the output stops (no "Processo Concluído!").
+                Dialogs::MessageBox(e.message(), Advertencia, MsgDlgType::Error, mbOK);
+                throw Abort();
+            }
+        }
         Documentos = MesclaDocumento(arquivo, Modelo);
     } catch (const Abort &) {
         throw;

@@ -982,8 +982,8 @@ QString TOperacoesNFCe::ImprimirNFe_NFCeManagerEdoc(double, const QString &chave
         const QString arquivo = baixaPdf(resposta, chave);
         if (pedido.arquivo == P::Arquivo::Abrir)
             abreArquivo(arquivo);
-        else
-            imprimeArquivo(arquivo);
+        else if (!imprimeArquivo(arquivo))
+            throw Exception(MensagemFalhaImpressao(arquivo));
         return QString();
     } catch (const std::exception &e) {
         throw Exception(cliente_.SemSegredos(QString::fromUtf8(e.what())));

@@ -47,6 +47,8 @@ TRetornoManager TOperacoesNFCe::EnviarCFeSAT(double idCupom, FitaNFCe *fita, con
             linha(fita, idCupom, QStringLiteral("   ") + retorno.descricaoRetorno, CorLogFalha, true);
         else
             linha(fita, idCupom, QStringLiteral("   ") + retorno.descricaoRetorno, CorLogSucesso, true);
+        if (!sat->erroImpressao().isEmpty())
+            linha(fita, idCupom, QStringLiteral("   ") + sat->erroImpressao(), CorLogFalha, true);
     } catch (const std::exception &e) {
         const QString mensagem = sat ? sat->semSegredos(QString::fromUtf8(e.what())) : QString::fromUtf8(e.what());
         linha(fita, idCupom, QStringLiteral("   ") + mensagem, CorLogFalha, true);

@@ -278,7 +278,13 @@ TRetornoManager TSAT::enviarCFESat(int vExisteCST900, TNFCe &rCFe, FitaNFCe *)
         if (FStat != StatusEmitido)
             throw Exception(QStringLiteral("Problema ao Enviar CFe ao SAT: ") + resposta.trimmed());
         TRetornoManager retorno = ConsultarCFeSAT();
-        ImprimirCFE(FChave);
+        // The CF-e is issued: a print that fails is told, it does not undo the issue.
+        FErroImpressao.clear();
+        try {
+            ImprimirCFE(FChave);
+        } catch (const std::exception &e) {
+            FErroImpressao = semSegredos(QString::fromUtf8(e.what()));
+        }
         return retorno;
     } catch (const std::exception &e) {
         throw Exception(QStringLiteral("Ocorreu um erro ao enviar o CF-e ao SAT. Segue abaixo o erro retornado.\r")
@@ -392,7 +398,9 @@ QString TSAT::ImprimirCFE(const QString &chaveAcesso)
         const HttpReply pdf = http.send(HttpMethod::Get, endereco, {});
         if (pdf.status >= 400)
             throw HttpStatusError(pdf.status, {}, QByteArray("em ") + UrlForMessages(endereco).toUtf8());
-        imprimeArquivo(GravaArquivoPrivado(chaveAcesso + QStringLiteral(".pdf"), pdf.body));
+        const QString arquivo = GravaArquivoPrivado(chaveAcesso + QStringLiteral(".pdf"), pdf.body);
+        if (!imprimeArquivo(arquivo))
+            throw Exception(MensagemFalhaImpressao(arquivo));
         return endereco;
     } catch (const std::exception &e) {
         throw Exception(semSegredos(QString::fromUtf8(e.what())));

@@ -64,8 +64,11 @@ public:
     TSAT &operator=(const TSAT &) = delete;
 
     // Builds the text, sends it, queries the coupon and prints it; any error
-    // is raised as "Ocorreu um erro ao enviar o CF-e ao SAT. ...".
+    // is raised as "Ocorreu um erro ao enviar o CF-e ao SAT. ...", but a
+    // print that failed after the issue is kept in erroImpressao().
     TRetornoManager enviarCFESat(int vExisteCST900, TNFCe &rCFe, FitaNFCe *mmFita);
+    // Why the last issue's print failed (empty: it printed).
+    const QString &erroImpressao() const { return FErroImpressao; }
     void GerarTX2Sat(int vExisteCST900, TNFCe &rCFe);
     // The coupon at the SAT by its integration id; its situation stored.
     // Unknown there: TRegistroNaoEncontrado.
@@ -107,7 +110,7 @@ private:
     QString FPortaSat, FIpSat, FSerie;
     double FSequencialPDV = 0;
     QString FIdCupom, FDelimitador, FDescricao, FChave, FNumeroCupom, FProtocolo, FStat, FNumeroCupomConsulta,
-        FNomeImpressora, FFormaImpressao, FDataEmissao, FHoraEmissao;
+        FNomeImpressora, FFormaImpressao, FDataEmissao, FHoraEmissao, FErroImpressao;
     QString assinatura_;
     TTipoConexao tipoConexao_ = TTipoConexao::tcDBE;
     std::unique_ptr<TF_SAT> F_SAT;

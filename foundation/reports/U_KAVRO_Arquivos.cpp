@@ -125,6 +125,12 @@ bool ImprimeArquivo(const QString &Arquivo, const QString &Impressora, int Copia
     return executor()(QStringLiteral("lp"), argumentos);
 }
 
+QString MensagemFalhaImpressao(const QString &Arquivo, const QString &Impressora)
+{
+    return QStringLiteral("Não foi possível enviar o documento %1 para a impressora %2.")
+        .arg(QFileInfo(Arquivo).fileName(), Impressora.isEmpty() ? QStringLiteral("padrão") : Impressora);
+}
+
 QString RetornaDiretorioPrivado()
 {
     static std::once_flag criada;

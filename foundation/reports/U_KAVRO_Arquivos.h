@@ -28,6 +28,10 @@ bool ImprimeArquivo(const QString &Arquivo, QWidget *Janela = nullptr);
 // The same on the queue Impressora (the default queue when empty), Copias
 // times (at least once).
 bool ImprimeArquivo(const QString &Arquivo, const QString &Impressora, int Copias);
+// What the clerk reads when a print failed: "Não foi possível enviar o
+// documento NAME para a impressora QUEUE." (the file's base name; "padrão"
+// for the default queue).
+QString MensagemFalhaImpressao(const QString &Arquivo, const QString &Impressora = QString());
 
 // Path for a file whose name comes from stored data (an attachment, a
 // document of the database): only its base name is used, inside a private

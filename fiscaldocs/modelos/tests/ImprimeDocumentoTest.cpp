@@ -506,7 +506,8 @@ TEST_F(ImprimeDocumentoTest, ConversionKeepsTheWindowPaintingAndOneRunningPastIt
 }
 
 // A print that fails is told, never "Processo Concluído!": a queue lp
-// refuses (lp for real), and a soffice that fails to convert.
+// refuses (lp for real), and a soffice that fails to convert (a print's
+// PDFs, a view's binary template).
 TEST_F(ImprimeDocumentoTest, AFailedPrintIsToldNeverConcluded)
 {
     QTemporaryDir pasta;
@@ -523,9 +524,17 @@ TEST_F(ImprimeDocumentoTest, AFailedPrintIsToldNeverConcluded)
 
     mensagens.clear();
     LibreOfficeHeadless::DefinePrograma(SofficeDeTeste(pasta, "echo 'Error: source file could not be loaded'\nexit 1\n"));
+    const QString falhou = QStringLiteral("O LibreOffice não converteu o documento.\nError: source file could not be loaded");
     respostas << QStringLiteral("modelos");
     w->ImprimeDocumentoSemTela(116, {}, w->B_Visualiza);
-    EXPECT_EQ(mensagens, QStringList{QStringLiteral("O LibreOffice não converteu o documento.\nError: source file could not be loaded")});
+    EXPECT_EQ(mensagens, QStringList{falhou});
+
+    // A binary template whose conversion fails stops the view the same way.
+    mensagens.clear();
+    modelo(117, QStringLiteral("D"), QStringLiteral("falha.doc"), QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(504, '\0'));
+    EXPECT_THROW(w->VisualizaDocumentoSemTela(117, {}, w->B_Visualiza), Abort);
+    EXPECT_EQ(mensagens, QStringList{falhou});
+    EXPECT_TRUE(abertos.isEmpty());
 }
 
 // LibreOffice run for real from here on.

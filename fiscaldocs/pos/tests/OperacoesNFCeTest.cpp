@@ -475,6 +475,27 @@ TEST_F(OperacoesNFCeTeste, EmailXmlEImpressao)
     EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
 }
 
+// A PDF the print queue refuses is told: the reprint raises it, and after an
+// authorisation at a till that prints here the fita says it in red while
+// the coupon stays issued.
+TEST_F(OperacoesNFCeTeste, ImpressaoRecusadaEDita)
+{
+    ops->imprimeArquivo = [](const QString &) { return false; };
+    ops->setarParametrosEDocNFCe(1, TTipoConexao::tcDBE, 2, TOrigemEnvio_Log::oePDV);
+    EXPECT_TRUE(ops->EnviarNFCe(1, &fita, normal(), TTipoEnvioNFCe::teNFCE));
+    EXPECT_EQ(cupom(1, u"situacao"_qs), u"A"_qs);
+    const QString mensagem = u"Não foi possível enviar o documento "_qs + chave(1) + u".pdf para a impressora padrão."_qs;
+    const FitaTeste::Linha *falha = fita.procura(u"   "_qs + mensagem);
+    ASSERT_TRUE(falha);
+    EXPECT_EQ(falha->cor, CorLogFalha);
+    try {
+        ops->ImprimirNFCe(chave(1), &fita);
+        ADD_FAILURE() << "the refused reprint was not told";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.message(), mensagem);
+    }
+}
+
 TEST_F(OperacoesNFCeTeste, StatusModoETiposDeEmissaoDosPDVs)
 {
     const TStatusNFCe status = ops->ConsultarStatusNFCe(&fita);

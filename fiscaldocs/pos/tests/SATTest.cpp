@@ -424,3 +424,18 @@ TEST_F(OperacoesSATTeste, CancelamentoSemRespostaFicaEmProcessamento)
         EXPECT_EQ(pedidos("/nfce/envia").size(), 1);
     }
 }
+
+// The CF-e issued at a till that prints its PDF here: a print the queue
+// refuses is told in red, and the coupon stays issued.
+TEST_F(OperacoesSATTeste, ImpressaoRecusadaNaoDesfazAEmissao)
+{
+    executa(u"UPDATE kavro_pdv.pdv SET forma_impressao = 'L' WHERE sequencial_pdv = 1"_qs);
+    ops.imprimeArquivo = [](const QString &) { return false; };
+    EXPECT_TRUE(ops.EnviarNFCe(2, &fita, normal(), TTipoEnvioNFCe::TeCFE));
+    EXPECT_EQ(cupom(2, u"situacao"_qs), u"A"_qs);
+    const FitaTeste::Linha *falha = fita.procura(u"   Não foi possível enviar o documento "_qs + cupom(2, u"chave_acesso"_qs)
+                                                 + u".pdf para a impressora padrão."_qs);
+    ASSERT_TRUE(falha);
+    EXPECT_EQ(falha->cor, CorLogFalha);
+    EXPECT_TRUE(fita.procura(u"   Autorizado o uso da CFe"_qs));
+}
