@@ -50,22 +50,25 @@ StandInSAT::StandInSAT(Conta conta, quint16 porta)
     , server_(porta ? std::make_unique<StandInServer>(porta) : std::make_unique<StandInServer>())
 {
     server_->onAny([this](const StandInRequest &r) {
-        std::optional<StandInReply> falha;
+        std::optional<QPair<StandInReply, bool>> falha;
         {
             QMutexLocker trava(&mutex_);
             const QByteArray operacao = r.path.toLower().mid(r.path.lastIndexOf('/') + 1);
             if (falhas_.contains(operacao))
                 falha = falhas_.take(operacao);
         }
-        StandInReply resposta = responde(r);
-        return falha ? *falha : resposta;
+        if (!falha)
+            return responde(r);
+        if (falha->second)
+            responde(r);
+        return falha->first;
     });
 }
 
-void StandInSAT::falhaNaProxima(const QByteArray &operacao, StandInReply resposta)
+void StandInSAT::falhaNaProxima(const QByteArray &operacao, StandInReply resposta, bool age)
 {
     QMutexLocker trava(&mutex_);
-    falhas_.insert(operacao.toLower(), std::move(resposta));
+    falhas_.insert(operacao.toLower(), qMakePair(std::move(resposta), age));
 }
 
 StandInSAT::~StandInSAT()

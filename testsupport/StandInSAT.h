@@ -59,9 +59,10 @@ public:
     void conhecido(const Cupom &cupom);
     Cupom cupom(const QString &idIntegracao) const;
     bool contem(const QString &idIntegracao) const;
-    // The next request of `operacao` ("cancela") is acted on, and the till
-    // gets `resposta` instead of the reply (a 504, StandInReply::close()).
-    void falhaNaProxima(const QByteArray &operacao, StandInReply resposta);
+    // The next request of `operacao` ("cancela") is acted on (or, with `age`
+    // false, never reaches the SAT), and the till gets `resposta` instead of
+    // the reply (a 504, StandInReply::close()).
+    void falhaNaProxima(const QByteArray &operacao, StandInReply resposta, bool age = true);
 
 private:
     StandInReply responde(const StandInRequest &r);
@@ -70,7 +71,7 @@ private:
     mutable QMutex mutex_;
     QMap<QString, Cupom> cupons_;
     QMap<QString, Roteiro> roteiros_;
-    QMap<QByteArray, StandInReply> falhas_;
+    QMap<QByteArray, QPair<StandInReply, bool>> falhas_; // the reply, and whether the SAT acts
     int sequencia_ = 0;
     std::unique_ptr<StandInServer> server_;
 };

@@ -780,6 +780,16 @@ TOperacoesNFCe::RespostaCancelamento TOperacoesNFCe::pedeCancelamento(double idC
                      : cfe.codigoRetorno.isEmpty()       ? DesfechoCancelamento::Desconhecido
                                                          : DesfechoCancelamento::Recusado;
         r.descricao = cfe.descricaoRetorno;
+        // The answer does not tell: the SAT's query says whether it cancelled
+        // (it stores nothing on the coupon marked C here).
+        if (r.desfecho == DesfechoCancelamento::Desconhecido) {
+            try {
+                if (clienteSat->ConsultarCFeSAT().situacao == QLatin1String("C"))
+                    r.desfecho = DesfechoCancelamento::Aceito;
+            } catch (const std::exception &e) {
+                r.descricao += QStringLiteral("\r") + clienteSat->semSegredos(QString::fromUtf8(e.what()));
+            }
+        }
         return r;
     }
     QString resposta;

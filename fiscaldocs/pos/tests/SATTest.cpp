@@ -403,23 +403,40 @@ TEST_F(OperacoesSATTeste, CupomAutorizadoNuncaEEmitidoDeNovo)
     EXPECT_EQ(cupom(2, u"numero_documento"_qs), numero);
 }
 
-// A cancellation the SAT made but whose answer was lost (504, a cut) leaves
-// the coupon in processing, never authorised; the re-send finds it
-// cancelled at the SAT.
-TEST_F(OperacoesSATTeste, CancelamentoSemRespostaFicaEmProcessamento)
+// A cancellation whose answer was lost (a 504, a cut): the SAT's query
+// decides. Cancelled there: C with the clerk's reason; the request never
+// reached it: in processing, never authorised, and the re-send finds it
+// authorised.
+TEST_F(OperacoesSATTeste, CancelamentoSemRespostaConsultaOSAT)
 {
-    for (const StandInReply &falha : {StandInReply::text(504, "Gateway Time-out"), StandInReply::close()}) {
+    struct Caso {
+        const char *nome;
+        StandInReply falha;
+        bool age;
+        QString situacao;
+    };
+    const Caso casos[] = {
+        {"504 depois de cancelar", StandInReply::text(504, "Gateway Time-out"), true, u"C"_qs},
+        {"corte depois de cancelar", StandInReply::close(), true, u"C"_qs},
+        {"504 antes do SAT", StandInReply::text(504, "Gateway Time-out"), false, u"P"_qs},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
         restaura();
         sat.server().clearRequests();
         ASSERT_TRUE(ops.EnviarNFCe(2, &fita, normal(), TTipoEnvioNFCe::TeCFE));
         const QString chave = cupom(2, u"chave_acesso"_qs);
-        sat.falhaNaProxima("cancela", falha);
+        sat.falhaNaProxima("cancela", caso.falha, caso.age);
         ops.CancelarCFe(2, QString(), u"Cliente desistiu"_qs, &fita, u"ANA"_qs, TTipoEnvioNFCe::TeCFE);
-        EXPECT_EQ(cupom(2, u"situacao"_qs), u"P"_qs);
-        EXPECT_EQ(sat.cupom(u"2"_qs).status, u"07000"_qs);
+        EXPECT_EQ(cupom(2, u"situacao"_qs), caso.situacao);
         EXPECT_FALSE(sessaoPDV->InTransaction());
-        EXPECT_TRUE(ops.ReenviarNFCe(2, &fita, normal(), u"ANA"_qs, TTipoEnvioNFCe::TeCFE, 0));
-        EXPECT_EQ(cupom(2, u"situacao"_qs), u"C"_qs);
+        if (caso.situacao == u"C"_qs) {
+            EXPECT_EQ(cupom(2, u"cancelamento_motivo"_qs), u"Cliente desistiu"_qs);
+            EXPECT_EQ(cupom(2, u"situacao_ws_offline"_qs), u"P"_qs);
+        } else {
+            EXPECT_TRUE(ops.ReenviarNFCe(2, &fita, normal(), u"ANA"_qs, TTipoEnvioNFCe::TeCFE, 0));
+            EXPECT_EQ(cupom(2, u"situacao"_qs), u"A"_qs);
+        }
         EXPECT_EQ(cupom(2, u"chave_acesso"_qs), chave);
         EXPECT_EQ(pedidos("/nfce/envia").size(), 1);
     }
