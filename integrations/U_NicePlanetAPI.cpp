@@ -11,7 +11,11 @@
 #include "platform/types/Exception.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QFileInfo>
+#include <QMimeDatabase>
 #include <QRegularExpression>
+
+#include <functional>
 
 namespace {
 
@@ -109,6 +113,38 @@ QString inteiro(const Json &objeto, const char *nome)
     bool ok = false;
     const double d = t.toDouble(&ok);
     return ok ? QString::number(qint64(d)) : t;
+}
+
+// The pair is JSON true (or the text "true").
+bool verdadeiro(const Json &objeto, const char *nome)
+{
+    return objeto.is_object() && objeto.contains(nome)
+           && (objeto[nome] == true || texto(objeto, nome).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
+}
+
+// The reply's text, or the error reply {"status": "error", "message": why}
+// when the request failed or was refused (a refusal in the service's own
+// form keeps its words).
+QString RespostaOuErro(const std::function<HttpReply()> &envia, const QString &endereco)
+{
+    try {
+        const HttpReply r = envia();
+        const QString resposta = QString::fromUtf8(r.body);
+        if (r.isSuccess())
+            return resposta;
+        const Json j = JsonDoTextoOuNada(resposta);
+        const QString motivo = j.is_object() && j.contains("message")
+                                   ? texto(j, "message")
+                                   : QStringLiteral("Erro HTTP %1 em %2").arg(r.status).arg(UrlForMessages(endereco));
+        return JsonTexto(Json{{"status", "error"}, {"message", motivo.toStdString()}});
+    } catch (const std::exception &e) {
+        return JsonTexto(Json{{"status", "error"}, {"message", e.what()}});
+    }
+}
+
+HttpMethod metodoHttp(const QByteArray &metodo)
+{
+    return metodo == "POST" ? HttpMethod::Post : metodo == "PUT" ? HttpMethod::Put : HttpMethod::Get;
 }
 
 double numeroId(const QString &t)
@@ -212,22 +248,48 @@ QString tNicePlanetAPI::RequisicaoJson(const QString &endereco, const QString &c
     cliente.setContentType("application/json");
     if (!token.isEmpty())
         cliente.addRawHeader("X-Token:" + token.toUtf8());
-    const HttpMethod m = metodo == "POST" ? HttpMethod::Post : metodo == "PUT" ? HttpMethod::Put : HttpMethod::Get;
-    try {
-        const HttpReply r = cliente.send(m, endereco, m == HttpMethod::Get ? QByteArray() : corpo.toUtf8());
-        const QString resposta = QString::fromUtf8(r.body);
-        if (r.isSuccess())
-            return resposta;
-        // A refusal is always the error reply; one that says why in the
-        // service's own form keeps its words.
-        const Json j = JsonDoTextoOuNada(resposta);
-        const QString motivo = j.is_object() && j.contains("message")
-                                   ? texto(j, "message")
-                                   : QStringLiteral("Erro HTTP %1 em %2").arg(r.status).arg(UrlForMessages(endereco));
-        return JsonTexto(Json{{"status", "error"}, {"message", motivo.toStdString()}});
-    } catch (const std::exception &e) {
-        return JsonTexto(Json{{"status", "error"}, {"message", e.what()}});
+    const HttpMethod m = metodoHttp(metodo);
+    return RespostaOuErro([&] { return cliente.send(m, endereco, m == HttpMethod::Get ? QByteArray() : corpo.toUtf8()); },
+                          endereco);
+}
+
+HttpForm tNicePlanetAPI::FormularioMultipart(const QString &json)
+{
+    const Json objeto = JsonDoTextoOuNada(json);
+    if (!objeto.is_object() || objeto.empty())
+        throw Exception(QStringLiteral("JSON de Envio está vazio."));
+    HttpForm formulario;
+    QString arquivo;
+    for (const auto &[nome, valor] : objeto.items()) {
+        const QString n = QString::fromStdString(nome);
+        if (n.compare(QLatin1String("file"), Qt::CaseInsensitive) == 0)
+            arquivo = JsonValorTexto(valor);
+        else
+            formulario << HttpFormPart::field(n.toUtf8(), JsonValorTexto(valor));
     }
+    const QFileInfo info(arquivo);
+    if (!arquivo.isEmpty() && info.isFile() && info.isReadable())
+        formulario << HttpFormPart::file("file", info.absoluteFilePath(),
+                                         QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension).name().toUtf8());
+    return formulario;
+}
+
+// The service takes its files as a form post (a PUT too), with the header
+// lines it has always been sent; the Content-Type line gets the body's
+// boundary, without which the form could not be read.
+QString tNicePlanetAPI::RequisicaoMultipart(const QString &endereco, const QString &json, const QByteArray &metodo,
+                                            const QString &token) const
+{
+    HttpClient cliente = NovoClienteHttp();
+    cliente.setContentType("application/x-www-form-urlencoded");
+    cliente.addRawHeader("Content-Type:multipart/form-data");
+    cliente.addRawHeader("Content-Encoding: multipart/form-data");
+    if (!token.isEmpty())
+        cliente.addRawHeader("X-Token:" + token.toUtf8());
+    const HttpMethod m = metodoHttp(metodo);
+    return RespostaOuErro(
+        [&] { return m == HttpMethod::Get ? cliente.get(endereco) : cliente.sendForm(m, endereco, FormularioMultipart(json)); },
+        endereco);
 }
 
 QString tNicePlanetAPI::Mascara(const QString &texto) const
@@ -424,6 +486,222 @@ TPropriedade tNicePlanetAPI::listarPropriedade(const QString &car, const QString
     }
     GravaLog(chave, identificador, v);
     return p;
+}
+
+// --- Registration ---------------------------------------------------------------------------
+
+// How an operation sends its JSON and reads the reply:
+//   Cadastro    "error" true with "dados" is a record the service already
+//               has (its id and status from the first of "dados"); without
+//               "dados" it is a refusal; no error: the first of "dados",
+//               else "insert_id";
+//   Documento   "error" refuses; else "insert_id";
+//   Arquivo     "error" refuses; else "insert_id" and "url" (without
+//               backslashes) of the object "dados", or of the reply;
+//   Alteracao   "error" refuses; else the record keeps the caller's id.
+struct tNicePlanetAPI::OperacaoCadastro {
+    enum class Envio { JsonPost, JsonPut, Multipart };
+    enum class Leitura { Cadastro, Documento, Arquivo, Alteracao };
+    const char *prefixo;       // of the log key: prefix + " " + id
+    const char *recurso;
+    Envio envio;
+    Leitura leitura;
+    bool cortaResposta;        // the reply cut after its last "}"
+    const char *identificador; // of the log row, before the id
+};
+
+namespace {
+
+using Op = tNicePlanetAPI::OperacaoCadastro;
+using Envio = Op::Envio;
+using Leitura = Op::Leitura;
+
+const Op InserirPecuarista{"PEC", "pecuarista_novo", Envio::JsonPost, Leitura::Cadastro, false, "Pecuarista - "};
+const Op InserirPropriedade{"PRO", "propriedade_nova", Envio::JsonPost, Leitura::Cadastro, false, "Propriedade - "};
+const Op InserirVinculo{"VCL", "vinculo_novo", Envio::JsonPost, Leitura::Cadastro, false, "Vinculo - "};
+const Op InserirNFe{"NFe", "nfe_nova", Envio::JsonPost, Leitura::Documento, true, "NFe - "};
+const Op InserirGTA{"GTA", "gta_nova", Envio::JsonPost, Leitura::Documento, true, "GTA - "};
+const Op InserirArquivoPecuarista{"APC", "pecuarista_files_novo", Envio::Multipart, Leitura::Arquivo, false,
+                                  "Arquivo Pecuarista - "};
+const Op InserirArquivoPropriedade{"APR", "propriedade_files_novo", Envio::Multipart, Leitura::Arquivo, false,
+                                   "Arquivo Propriedade - "};
+const Op AlterarPecuarista{"PEC", "pecuarista_editar", Envio::JsonPut, Leitura::Alteracao, false, "Pecuarista - "};
+const Op AlterarPropriedade{"PRO", "propriedade_editar", Envio::JsonPut, Leitura::Alteracao, false, "Propriedade - "};
+const Op AlterarVinculo{"VCL", "vinculo_editar", Envio::JsonPut, Leitura::Alteracao, false, "Vinculo - "};
+const Op AlterarNFe{"NFe", "nfe_editar", Envio::JsonPut, Leitura::Alteracao, true, "NFe - "};
+const Op AlterarArquivoPecuarista{"APC", "pecuarista_files_editar", Envio::JsonPut, Leitura::Alteracao, false,
+                                  "Arquivo Pecuarista - "};
+const Op AlterarArquivoPropriedade{"APR", "propriedade_files_editar", Envio::JsonPut, Leitura::Alteracao, false,
+                                   "Arquivo Proprietario - "};
+
+// The id and status (and a file's address) of a reply; raises the refusal.
+void LeCadastro(Leitura leitura, const Json &j, QString &id, QString &status, QString &url)
+{
+    if (!j.is_object())
+        throw Exception(QStringLiteral("Resposta inválida do serviço."));
+    const bool erro = verdadeiro(j, "error") || texto(j, "status") == QLatin1String("error");
+    const Json dados = j.contains("dados") ? j["dados"] : Json();
+    switch (leitura) {
+    case Leitura::Cadastro: {
+        const bool temDados = dados.is_array() && !dados.empty();
+        if (erro && !temDados)
+            throw Exception(texto(j, "message"));
+        if (temDados) {
+            id = texto(dados.at(0), "id");
+            status = texto(dados.at(0), "status");
+        } else {
+            id = inteiro(j, "insert_id");
+        }
+        break;
+    }
+    case Leitura::Documento:
+        if (erro)
+            throw Exception(texto(j, "message"));
+        id = texto(j, "insert_id");
+        break;
+    case Leitura::Arquivo: {
+        if (erro)
+            throw Exception(texto(j, "message"));
+        const Json &fonte = dados.is_object() ? dados : j;
+        id = texto(fonte, "insert_id");
+        url = texto(fonte, "url").remove(u'\\');
+        break;
+    }
+    case Leitura::Alteracao:
+        if (erro)
+            throw Exception(texto(j, "message"));
+        return;
+    }
+    if (id.isEmpty())
+        throw Exception(QStringLiteral("Resposta do serviço sem o código do cadastro."));
+}
+
+} // namespace
+
+tNicePlanetAPI::Cadastro tNicePlanetAPI::Cadastra(const OperacaoCadastro &op, const QString &id, const QString &jsonEnvio,
+                                                  QString &jsonRetorno)
+{
+    const QString prefixo = QString::fromLatin1(op.prefixo);
+    Cadastro c;
+    Resultado r;
+    r.jsonEnvio = jsonEnvio;
+    QString resposta;
+    try {
+        if (jsonEnvio.trimmed().isEmpty())
+            throw Exception(QStringLiteral("JSON de Envio está vazio."));
+        const TAutenticacao a = autenticacao(id, prefixo);
+        if (a.token.isEmpty()) {
+            r.jsonEnvio = a.jsonEnviado;
+            resposta = a.jsonRetorno;
+            throw Exception(a.smessage);
+        }
+        // The id is the record's key in the log: without it nothing is sent.
+        if (id.trimmed().isEmpty())
+            throw Exception(QStringLiteral("Código do cadastro não informado."));
+        BuscaRecurso(QString::fromLatin1(op.recurso));
+        resposta = op.envio == Envio::Multipart
+                       ? RequisicaoMultipart(endereco_, jsonEnvio, "POST", a.token)
+                       : RequisicaoJson(endereco_, jsonEnvio, op.envio == Envio::JsonPut ? "PUT" : "POST", a.token);
+        if (op.cortaResposta)
+            resposta.truncate(resposta.lastIndexOf(u'}') + 1);
+        if (op.leitura == Leitura::Alteracao)
+            c.id = id;
+        LeCadastro(op.leitura, JsonDoTextoOuNada(resposta), c.id, c.status, c.url);
+        r.situacaoIntegracao = QStringLiteral("Executada");
+        r.mensagemRetorno = Sucesso;
+    } catch (const std::exception &e) {
+        const QString falha = QString::fromUtf8(e.what());
+        c = Cadastro{};
+        c.status = falha;
+        r.situacaoIntegracao = QStringLiteral("Falha");
+        r.mensagemRetorno = falha;
+        if (resposta.trimmed().isEmpty())
+            resposta = JsonTexto(Json{{"Erro", falha.toStdString()}});
+    }
+    r.jsonRetorno = resposta;
+    c.jsonEnvio = r.jsonEnvio;
+    c.jsonRetorno = resposta;
+    jsonRetorno = resposta;
+    GravaLog(prefixo + u' ' + id, QString::fromLatin1(op.identificador) + id, r);
+    return c;
+}
+
+TPecuarista tNicePlanetAPI::inserirPecuarista(const QString &idPecuarista, const QString &jsonEnvio, QString &jsonRetorno)
+{
+    const Cadastro c = Cadastra(InserirPecuarista, idPecuarista, jsonEnvio, jsonRetorno);
+    return {c.id, c.status};
+}
+
+TPropriedade tNicePlanetAPI::inserirPropriedade(const QString &idPropriedade, const QString &jsonEnvio, QString &jsonRetorno)
+{
+    const Cadastro c = Cadastra(InserirPropriedade, idPropriedade, jsonEnvio, jsonRetorno);
+    return {c.id, {}, {}, c.status, c.jsonEnvio, c.jsonRetorno};
+}
+
+TVinculo tNicePlanetAPI::inserirVinculo(const QString &idVinculo, const QString &jsonEnvio, QString &jsonRetorno)
+{
+    const Cadastro c = Cadastra(InserirVinculo, idVinculo, jsonEnvio, jsonRetorno);
+    return {c.id, c.status};
+}
+
+TNFe tNicePlanetAPI::inserirNFe(const QString &idNFe, const QString &jsonEnvio, QString &jsonRetorno)
+{
+    const Cadastro c = Cadastra(InserirNFe, idNFe, jsonEnvio, jsonRetorno);
+    return {c.id, c.status};
+}
+
+TGTA tNicePlanetAPI::inserirGTA(const QString &idGTA, const QString &jsonEnvio, QString &jsonRetorno)
+{
+    const Cadastro c = Cadastra(InserirGTA, idGTA, jsonEnvio, jsonRetorno);
+    return {c.id, c.status};
+}
+
+TArquivo tNicePlanetAPI::inserirArquivoPecuarista(const QString &idArquivo, const QString &jsonEnvio, QString &jsonRetorno)
+{
+    const Cadastro c = Cadastra(InserirArquivoPecuarista, idArquivo, jsonEnvio, jsonRetorno);
+    return {c.id, c.url, c.status};
+}
+
+TArquivo tNicePlanetAPI::inserirArquivoPropriedade(const QString &idArquivo, const QString &jsonEnvio, QString &jsonRetorno)
+{
+    const Cadastro c = Cadastra(InserirArquivoPropriedade, idArquivo, jsonEnvio, jsonRetorno);
+    return {c.id, c.url, c.status};
+}
+
+TPecuarista tNicePlanetAPI::alterarPecuarista(const QString &idPecuarista, const QString &jsonEnvio, QString &jsonRetorno)
+{
+    const Cadastro c = Cadastra(AlterarPecuarista, idPecuarista, jsonEnvio, jsonRetorno);
+    return {c.id, c.status};
+}
+
+TPropriedade tNicePlanetAPI::alterarPropriedade(const QString &idPropriedade, const QString &jsonEnvio, QString &jsonRetorno)
+{
+    const Cadastro c = Cadastra(AlterarPropriedade, idPropriedade, jsonEnvio, jsonRetorno);
+    return {c.id, {}, {}, c.status, c.jsonEnvio, c.jsonRetorno};
+}
+
+TVinculo tNicePlanetAPI::alterarVinculo(const QString &idVinculo, const QString &jsonEnvio, QString &jsonRetorno)
+{
+    const Cadastro c = Cadastra(AlterarVinculo, idVinculo, jsonEnvio, jsonRetorno);
+    return {c.id, c.status};
+}
+
+TNFe tNicePlanetAPI::alterarNFe(const QString &idNFe, const QString &jsonEnvio, QString &jsonRetorno)
+{
+    const Cadastro c = Cadastra(AlterarNFe, idNFe, jsonEnvio, jsonRetorno);
+    return {c.id, c.status};
+}
+
+TArquivo tNicePlanetAPI::alterarArquivoPecuarista(const QString &idArquivo, const QString &jsonEnvio, QString &jsonRetorno)
+{
+    const Cadastro c = Cadastra(AlterarArquivoPecuarista, idArquivo, jsonEnvio, jsonRetorno);
+    return {c.id, c.url, c.status};
+}
+
+TArquivo tNicePlanetAPI::alterarArquivoPropriedade(const QString &idArquivo, const QString &jsonEnvio, QString &jsonRetorno)
+{
+    const Cadastro c = Cadastra(AlterarArquivoPropriedade, idArquivo, jsonEnvio, jsonRetorno);
+    return {c.id, c.url, c.status};
 }
 
 TPecuarista tNicePlanetAPI::listarPecuaristaOffline(const QString &id_ordem_compra_gado, const QString &id_propriedade_rural)

@@ -14,11 +14,19 @@
 // The service's address is the API's url as stored with the resource's path
 // appended; requests go over HTTP(S) with the server's certificate checked
 // (NovoClienteHttp). listarPecuarista and listarPropriedade look the
-// producer and the property up in the service. The registration operations
-// of the service (producers, properties, bonds, files, GTA, invoices) are
-// not built: nothing calls them.
+// producer and the property up in the service.
+//
+// The registration operations (producers, properties, bonds, invoices, GTA
+// and the files of producers and properties) send the caller's JSON text as
+// it is (the file operations as a multipart form: one field per pair, the
+// pair "file" naming the local file sent) and never raise: the record holds
+// the service's id, or an empty id and the failure's text in status.
+//
+//     QString retorno;
+//     const TPecuarista p = api.inserirPecuarista(QStringLiteral("7761"), json, retorno);
 
 #include "platform/db/Variant.h"
+#include "platform/net/HttpClient.h"
 
 #include <QString>
 
@@ -30,6 +38,22 @@ struct TAutenticacao {
 
 struct TPecuarista {
     QString idPecuarista, status;
+};
+
+struct TArquivo {
+    QString idArquivo, url, status;
+};
+
+struct TNFe {
+    QString idNFe, status;
+};
+
+struct TGTA {
+    QString idGTA, status;
+};
+
+struct TVinculo {
+    QString idVinculo, status;
 };
 
 struct TPropriedade {
@@ -85,6 +109,33 @@ public:
     TPropriedade listarPropriedadeOffline(const QString &id_ordem_compra_gado, const QString &id_propriedade_rural);
     TPecuarista listarPecuaristaOffline(const QString &id_ordem_compra_gado, const QString &id_propriedade_rural);
 
+    // Registration: the id is the caller's key of the record (of the log
+    // rows; an update keeps it as the record's id); jsonRetorno gets the
+    // service's reply (or {"Erro": the failure} when none came).
+    TPecuarista inserirPecuarista(const QString &idPecuarista, const QString &jsonEnvio, QString &jsonRetorno);
+    TPropriedade inserirPropriedade(const QString &idPropriedade, const QString &jsonEnvio, QString &jsonRetorno);
+    TVinculo inserirVinculo(const QString &idVinculo, const QString &jsonEnvio, QString &jsonRetorno);
+    TNFe inserirNFe(const QString &idNFe, const QString &jsonEnvio, QString &jsonRetorno);
+    TGTA inserirGTA(const QString &idGTA, const QString &jsonEnvio, QString &jsonRetorno);
+    TArquivo inserirArquivoPecuarista(const QString &idArquivo, const QString &jsonEnvio, QString &jsonRetorno);
+    TArquivo inserirArquivoPropriedade(const QString &idArquivo, const QString &jsonEnvio, QString &jsonRetorno);
+    TPecuarista alterarPecuarista(const QString &idPecuarista, const QString &jsonEnvio, QString &jsonRetorno);
+    TPropriedade alterarPropriedade(const QString &idPropriedade, const QString &jsonEnvio, QString &jsonRetorno);
+    TVinculo alterarVinculo(const QString &idVinculo, const QString &jsonEnvio, QString &jsonRetorno);
+    TNFe alterarNFe(const QString &idNFe, const QString &jsonEnvio, QString &jsonRetorno);
+    TArquivo alterarArquivoPecuarista(const QString &idArquivo, const QString &jsonEnvio, QString &jsonRetorno);
+    TArquivo alterarArquivoPropriedade(const QString &idArquivo, const QString &jsonEnvio, QString &jsonRetorno);
+
+    // The multipart form of a file operation's JSON object: a field per pair
+    // (values as their text), then the file of the pair "file" (compared
+    // without case) under the media type its name suggests, left out when it
+    // cannot be read. Raises "JSON de Envio está vazio." for no object.
+    static HttpForm FormularioMultipart(const QString &json);
+
+    // One operation of the registration family (resource, request, reading
+    // of the reply, log texts); its table is in the .cpp.
+    struct OperacaoCadastro;
+
 private:
     struct Resultado {
         QString jsonEnvio, jsonRetorno, mensagemRetorno, situacaoIntegracao;
@@ -92,6 +143,13 @@ private:
     void CarregaParametrosAPI(double idApi);
     bool BuscaRecurso(const QString &nome);
     QString RequisicaoJson(const QString &endereco, const QString &corpo, const QByteArray &metodo, const QString &token) const;
+    QString RequisicaoMultipart(const QString &endereco, const QString &json, const QByteArray &metodo,
+                                const QString &token) const;
+    // What a registration operation gives back, whatever its record.
+    struct Cadastro {
+        QString id, status, url, jsonEnvio, jsonRetorno;
+    };
+    Cadastro Cadastra(const OperacaoCadastro &op, const QString &id, const QString &jsonEnvio, QString &jsonRetorno);
     void GravaLog(const QString &chave, const QString &identificador, const Resultado &r);
     QString Mascara(const QString &texto) const;
 

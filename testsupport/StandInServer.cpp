@@ -131,6 +131,61 @@ bool StandInRequest::hasHeader(const QByteArray &name) const
     return false;
 }
 
+QList<StandInFormPart> StandInRequest::formParts() const
+{
+    // The boundary of "multipart/form-data; boundary=XYZ" (quoted or not).
+    const QByteArray type = header("Content-Type");
+    if (!type.toLower().startsWith("multipart/form-data"))
+        return {};
+    QByteArray boundary;
+    for (const QByteArray &param : type.split(';')) {
+        const QByteArray p = param.trimmed();
+        if (p.toLower().startsWith("boundary="))
+            boundary = p.mid(9);
+    }
+    if (boundary.startsWith('"') && boundary.endsWith('"') && boundary.size() >= 2)
+        boundary = boundary.mid(1, boundary.size() - 2);
+    if (boundary.isEmpty())
+        return {};
+    const QByteArray delimiter = "--" + boundary;
+    QList<StandInFormPart> parts;
+    qsizetype at = body.indexOf(delimiter);
+    while (at >= 0) {
+        qsizetype start = at + delimiter.size();
+        if (body.mid(start, 2) == "--")
+            break; // the closing delimiter
+        start += 2; // CR LF after the delimiter
+        const qsizetype next = body.indexOf("\r\n" + delimiter, start);
+        if (next < 0)
+            break;
+        const QByteArray whole = body.mid(start, next - start);
+        const qsizetype split = whole.indexOf("\r\n\r\n");
+        StandInFormPart part;
+        part.body = split < 0 ? QByteArray() : whole.mid(split + 4);
+        for (const QByteArray &line : whole.left(split < 0 ? whole.size() : split).split('\n')) {
+            const QByteArray l = line.trimmed();
+            if (isNamed(l, "Content-Type")) {
+                part.contentType = l.mid(13).trimmed();
+            } else if (isNamed(l, "Content-Disposition")) {
+                for (const QByteArray &param : l.split(';')) {
+                    const QByteArray p = param.trimmed();
+                    const auto value = [&p](qsizetype from) {
+                        QByteArray v = p.mid(from);
+                        return v.startsWith('"') && v.endsWith('"') && v.size() >= 2 ? v.mid(1, v.size() - 2) : v;
+                    };
+                    if (p.startsWith("name="))
+                        part.name = value(5);
+                    else if (p.startsWith("filename="))
+                        part.fileName = value(9);
+                }
+            }
+        }
+        parts.append(part);
+        at = next + 2;
+    }
+    return parts;
+}
+
 StandInReply StandInReply::text(int status, const QByteArray &body, const QByteArray &contentType)
 {
     StandInReply reply;

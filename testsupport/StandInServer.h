@@ -29,6 +29,14 @@
 //     client.post(server.url("/api/v1/boletos/lote"), body);
 //     EXPECT_EQ(server.requests().at(0).header("token-sh"), "...");
 
+// One part of a multipart/form-data body, as received.
+struct StandInFormPart {
+    QByteArray name;
+    QByteArray fileName;    // empty for a field
+    QByteArray contentType; // empty when the part names none
+    QByteArray body;
+};
+
 struct StandInRequest {
     QByteArray method;
     QByteArray path;  // as sent, before "?"
@@ -40,6 +48,9 @@ struct StandInRequest {
     // blanks after the colon removed; empty when absent.
     QByteArray header(const QByteArray &name) const;
     bool hasHeader(const QByteArray &name) const;
+    // The parts of a multipart/form-data body, by the boundary of its
+    // Content-Type line; none for any other body.
+    QList<StandInFormPart> formParts() const;
 };
 
 struct StandInReply {

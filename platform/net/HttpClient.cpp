@@ -1,6 +1,7 @@
 #include "platform/net/HttpClient.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLoggingCategory>
 #include <QUrl>
 
@@ -25,6 +26,33 @@ struct CurlDeleter {
 struct SlistDeleter {
     void operator()(curl_slist *list) const { curl_slist_free_all(list); }
 };
+struct MimeDeleter {
+    void operator()(curl_mime *mime) const { curl_mime_free(mime); }
+};
+
+// The form's parts as curl's MIME structure of the handle.
+std::unique_ptr<curl_mime, MimeDeleter> mimeOf(CURL *h, const HttpForm &form)
+{
+    std::unique_ptr<curl_mime, MimeDeleter> mime(curl_mime_init(h));
+    for (const HttpFormPart &p : form) {
+        curl_mimepart *part = curl_mime_addpart(mime.get());
+        curl_mime_name(part, p.name.constData());
+        if (p.isFile()) {
+            // curl reads the file when the request goes and names the part
+            // after its base name; one it cannot open ends the request here.
+            const QByteArray path = QFile::encodeName(p.filePath);
+            QFile file(p.filePath);
+            if (!file.open(QIODevice::ReadOnly) || curl_mime_filedata(part, path.constData()) != CURLE_OK)
+                throw HttpTransportError(HttpTransportError::Kind::Other,
+                                         QStringLiteral("O arquivo %1 não pôde ser lido para o envio.").arg(p.filePath),
+                                         QStringLiteral("file part not readable"));
+            curl_mime_type(part, p.mediaType.isEmpty() ? "application/octet-stream" : p.mediaType.constData());
+        } else {
+            curl_mime_data(part, p.value.constData(), size_t(p.value.size()));
+        }
+    }
+    return mime;
+}
 
 // The reply's body, up to the client's cap: past it the exchange is cut
 // (curl ends it as a write error) and what came is dropped.
@@ -225,8 +253,9 @@ void HttpClient::clearAuth()
     bearer_.clear();
 }
 
-HttpReply HttpClient::exchange(HttpMethod method, const QString &url, const QByteArray &body, Credentials credentials) const
+HttpReply HttpClient::exchange(HttpMethod method, const QString &url, const Payload &payload, Credentials credentials) const
 {
+    const QByteArray &body = payload.body;
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl)
         throw HttpTransportError(HttpTransportError::Kind::Other, QStringLiteral("Falha ao preparar a comunicação HTTP."), {});
@@ -254,14 +283,23 @@ HttpReply HttpClient::exchange(HttpMethod method, const QString &url, const QByt
     }
 
     const char *name = HttpMethodName(method);
-    const bool sendsBody = !body.isEmpty() || method == HttpMethod::Post || method == HttpMethod::Put || method == HttpMethod::Patch;
-    if (method == HttpMethod::Post)
-        curl_easy_setopt(h, CURLOPT_POST, 1L);
-    else if (method != HttpMethod::Get || sendsBody)
-        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, name);
-    if (sendsBody) {
-        curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.constData());
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+    std::unique_ptr<curl_mime, MimeDeleter> mime;
+    if (payload.form) {
+        mime = mimeOf(h, *payload.form);
+        curl_easy_setopt(h, CURLOPT_MIMEPOST, mime.get());
+        if (method != HttpMethod::Post)
+            curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, name);
+    } else {
+        const bool sendsBody =
+            !body.isEmpty() || method == HttpMethod::Post || method == HttpMethod::Put || method == HttpMethod::Patch;
+        if (method == HttpMethod::Post)
+            curl_easy_setopt(h, CURLOPT_POST, 1L);
+        else if (method != HttpMethod::Get || sendsBody)
+            curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, name);
+        if (sendsBody) {
+            curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.constData());
+            curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+        }
     }
 
     const bool withCredentials = credentials == Credentials::Sent;
@@ -279,13 +317,14 @@ HttpReply HttpClient::exchange(HttpMethod method, const QString &url, const QByt
 
     // Header lines: the content type, then the caller's lines as written.
     // "Expect:" keeps curl from waiting for a 100-continue; an empty
-    // "Content-Type:" keeps it from inventing a form content type.
+    // "Content-Type:" keeps it from inventing a form content type. A form's
+    // line is curl's, with the boundary.
     const QList<QByteArray> ownLines = withCredentials ? rawHeaders_ : QList<QByteArray>();
     curl_slist *lines = nullptr;
     bool ownContentType = false;
     for (const QByteArray &line : ownLines)
         ownContentType = ownContentType || startsWithName(line, "Content-Type");
-    if (!ownContentType)
+    if (!ownContentType && !payload.form)
         lines = curl_slist_append(lines, contentType_.isEmpty() ? "Content-Type:" : ("Content-Type: " + contentType_).constData());
     lines = curl_slist_append(lines, "Expect:");
     for (const QByteArray &line : ownLines)
@@ -330,12 +369,21 @@ HttpReply HttpClient::exchange(HttpMethod method, const QString &url, const QByt
 
 HttpReply HttpClient::send(HttpMethod method, const QString &url, const QByteArray &body) const
 {
+    return request(method, url, Payload{body});
+}
+
+HttpReply HttpClient::sendForm(HttpMethod method, const QString &url, const HttpForm &form) const
+{
+    return request(method, url, Payload{{}, &form});
+}
+
+HttpReply HttpClient::request(HttpMethod method, const QString &url, Payload content) const
+{
     constexpr int MaxRedirects = 10;
     const Origin home{QUrl(url)};
     // The caller's address goes out as written; a redirect's as resolved.
     QString address = url;
     QUrl current(url);
-    QByteArray content = body;
     Credentials credentials = Credentials::Sent;
     for (int hop = 0;; ++hop) {
         HttpReply reply = exchange(method, address, content, credentials);
@@ -371,7 +419,7 @@ HttpReply HttpClient::send(HttpMethod method, const QString &url, const QByteArr
         }
         if (becomesGet) {
             method = HttpMethod::Get;
-            content.clear();
+            content = {};
         }
         current = target;
         address = QString::fromUtf8(target.toEncoded());

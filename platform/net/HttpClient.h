@@ -35,6 +35,23 @@ enum class HttpRedirects {
 
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 
+// One part of a multipart/form-data body (RFC 7578): a field with its text,
+// or a local file sent under its base name with its media type.
+struct HttpFormPart {
+    QByteArray name;
+    QByteArray value;     // a field's text, as UTF-8
+    QString filePath;     // a file part: the file read when the request goes
+    QByteArray mediaType; // a file part's; empty: application/octet-stream
+
+    static HttpFormPart field(const QByteArray &name, const QString &value) { return {name, value.toUtf8(), {}, {}}; }
+    static HttpFormPart file(const QByteArray &name, const QString &path, const QByteArray &mediaType = {})
+    {
+        return {name, {}, path, mediaType};
+    }
+    bool isFile() const { return !filePath.isEmpty(); }
+};
+using HttpForm = QList<HttpFormPart>;
+
 struct HttpReply {
     int status = 0;
     QByteArray reason;   // the reason phrase of the status line
@@ -138,6 +155,11 @@ public:
     // Sends one request with the body (any method may carry one) and returns
     // the reply whatever its status. A failed exchange is an HttpTransportError.
     HttpReply send(HttpMethod method, const QString &url, const QByteArray &body = {}) const;
+    // Sends the parts as one multipart/form-data body (POST, PUT or PATCH).
+    // The Content-Type line carries the body's boundary: the client's content
+    // type is not sent, and a raw Content-Type line of the client's gets the
+    // boundary appended. A file that cannot be read fails the exchange.
+    HttpReply sendForm(HttpMethod method, const QString &url, const HttpForm &form) const;
 
     HttpReply get(const QString &url) const { return send(HttpMethod::Get, url); }
     HttpReply post(const QString &url, const QByteArray &body) const { return send(HttpMethod::Post, url, body); }
@@ -147,9 +169,17 @@ public:
 
 private:
     enum class Credentials { Sent, Withheld };
+    // What a request carries: a body, or the parts of a form (when `form` is set).
+    struct Payload {
+        QByteArray body;
+        const HttpForm *form = nullptr;
+        bool isEmpty() const { return body.isEmpty() && !form; }
+    };
+    // The request with the redirects this client follows.
+    HttpReply request(HttpMethod method, const QString &url, Payload payload) const;
     // One exchange, no redirect followed; the caller's header lines and
     // authentication go only with Credentials::Sent.
-    HttpReply exchange(HttpMethod method, const QString &url, const QByteArray &body, Credentials credentials) const;
+    HttpReply exchange(HttpMethod method, const QString &url, const Payload &payload, Credentials credentials) const;
 
     QByteArray contentType_;
     QList<QByteArray> rawHeaders_;

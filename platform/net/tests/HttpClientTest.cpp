@@ -1,6 +1,9 @@
 #include "platform/net/HttpClient.h"
 #include "testsupport/StandInServer.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 
@@ -440,6 +443,55 @@ TEST(HttpClient, RedirectsKeepCredentialsHome)
         if (!c.credentialsThere)
             EXPECT_EQ(request.method, "GET");
     }
+}
+
+// A form goes as one multipart/form-data body: the fields and the file in
+// the order given, the file under its base name and media type, the
+// boundary in the one Content-Type line (also when the client names the
+// type itself); PUT keeps its method; a file that cannot be read fails.
+TEST(HttpClient, SendsAMultipartForm)
+{
+    StandInServer server;
+    server.on("POST", "/arquivos", StandInReply::json(200, R"({"ok":true})"));
+    server.on("PUT", "/arquivos", StandInReply::json(200, R"({"ok":true})"));
+    const QString file = QDir::temp().filePath(QStringLiteral("valtrino-form-%1.txt").arg(QRandomGenerator::global()->generate()));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    const QByteArray bytes("linha 1\r\n--\r\nlinha 2");
+    out.write(bytes);
+    out.close();
+    const HttpForm form{HttpFormPart::field("descricao", QStringLiteral("Cartão")), HttpFormPart::field("vazio", QString()),
+                        HttpFormPart::file("file", file, "text/plain")};
+
+    for (const bool ownType : {false, true}) {
+        SCOPED_TRACE(ownType ? "client's own Content-Type line" : "no Content-Type line");
+        server.clearRequests();
+        HttpClient client;
+        client.setContentType("application/json");
+        if (ownType)
+            client.addRawHeader("Content-Type:multipart/form-data");
+        EXPECT_EQ(client.sendForm(HttpMethod::Post, server.url(QStringLiteral("/arquivos")), form).status, 200);
+        const StandInRequest r = server.lastRequest();
+        EXPECT_EQ(r.method, "POST");
+        EXPECT_EQ(linesNamed(r, {"Content-Type"}).size(), 1);
+        EXPECT_TRUE(r.header("Content-Type").startsWith("multipart/form-data; boundary=")) << r.header("Content-Type").toStdString();
+        const QList<StandInFormPart> parts = r.formParts();
+        ASSERT_EQ(parts.size(), 3);
+        EXPECT_EQ(parts[0].name + '=' + parts[0].body, QStringLiteral("descricao=Cartão").toUtf8());
+        EXPECT_EQ(parts[1].name + '=' + parts[1].body, "vazio=");
+        EXPECT_EQ(parts[2].name, "file");
+        EXPECT_EQ(parts[2].fileName, QFileInfo(file).fileName().toUtf8());
+        EXPECT_EQ(parts[2].contentType, "text/plain");
+        EXPECT_EQ(parts[2].body, bytes);
+    }
+
+    HttpClient client;
+    EXPECT_EQ(client.sendForm(HttpMethod::Put, server.url(QStringLiteral("/arquivos")), form).status, 200);
+    EXPECT_EQ(server.lastRequest().method, "PUT");
+    EXPECT_EQ(server.lastRequest().formParts().size(), 3);
+
+    QFile::remove(file);
+    EXPECT_THROW(client.sendForm(HttpMethod::Post, server.url(QStringLiteral("/arquivos")), form), HttpTransportError);
 }
 
 TEST(HttpClient, RefusesARedirectLoop)
