@@ -9,7 +9,7 @@ PACKAGES=(
   libpq-dev postgresql-15 postgresql-client-15 unixodbc-dev odbc-postgresql
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev
-  libxlsxwriter-dev libqpdf-dev zlib1g-dev libzip-dev libreoffice-writer-nogui
+  libxlsxwriter-dev libqpdf-dev zlib1g-dev libzip-dev libreoffice-writer-nogui libreoffice-calc-nogui
   poppler-utils zbar-tools unzip socat
   fonts-liberation2 fonts-dejavu-core fontconfig
   cups-client cups-daemon xdg-utils

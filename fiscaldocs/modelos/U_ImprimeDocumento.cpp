@@ -1,6 +1,6 @@
 #include "fiscaldocs/modelos/U_ImprimeDocumento.h"
 
-#include "fiscaldocs/modelos/LibreOffice.h"
+#include "foundation/reports/LibreOffice.h"
 #include "fiscaldocs/modelos/MesclaDocumento.h"
 #include "fiscaldocs/modelos/ModeloDocumentoSQL.h"
 #include "fiscaldocs/modelos/RegrasModeloDocumento.h"

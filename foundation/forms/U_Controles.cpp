@@ -1,4 +1,6 @@
 #include "foundation/forms/U_Controles.h"
+#include "foundation/reports/LibreOffice.h"
+#include "foundation/reports/U_KAVRO_Arquivos.h"
 
 #include "platform/db/DataSet.h"
 #include "platform/types/Exception.h"
@@ -8,11 +10,14 @@
 #include "platform/ui/Form.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QSaveFile>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 #include <xlsxwriter.h>
 
@@ -292,6 +297,25 @@ void escreveXlsx(DBGrid *Grid, const QString &arquivo)
                             .arg(arquivo, QString::fromUtf8(lxw_strerror(erro))));
 }
 
+// The Excel 97 file: the sheet written as XLSX in a private folder and
+// converted by LibreOffice run headless (no maintained library on this
+// platform writes the old format itself); the chosen file is replaced only
+// by a whole conversion.
+void escreveXls(DBGrid *Grid, const QString &arquivo)
+{
+    QTemporaryDir pasta(RetornaDiretorioPrivado() + QStringLiteral("exportacao-XXXXXX"));
+    if (!pasta.isValid())
+        throw Exception(QStringLiteral("Não foi possível criar o arquivo %1").arg(arquivo));
+    const QString planilha = QDir(pasta.path()).filePath(QStringLiteral("grid.xlsx"));
+    escreveXlsx(Grid, planilha);
+    LibreOfficeHeadless office;
+    QFile convertido(office.Converte({planilha}, QStringLiteral("xls")).constFirst());
+    QSaveFile destino(arquivo);
+    if (!convertido.open(QIODevice::ReadOnly) || !destino.open(QIODevice::WriteOnly) ||
+        destino.write(convertido.readAll()) != convertido.size() || !destino.commit())
+        throw Exception(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(arquivo, destino.errorString()));
+}
+
 } // namespace
 
 void ExportaGrid(DBGrid *Grid)
@@ -300,10 +324,11 @@ void ExportaGrid(DBGrid *Grid)
     if (arquivo.isEmpty())
         return;
     const QString extensao = QLatin1Char('.') + QFileInfo(arquivo).suffix().toUpper();
-    // No maintained library on this platform writes the Excel 97 format, so
-    // ".XLS" is refused like any other extension the export cannot write.
-    if (extensao != QLatin1String(".XLSX"))
+    if (extensao == QLatin1String(".XLSX"))
+        escreveXlsx(Grid, arquivo);
+    else if (extensao == QLatin1String(".XLS"))
+        escreveXls(Grid, arquivo);
+    else
         throw Exception(QStringLiteral("Extensão de arquivo não suportada!"));
-    escreveXlsx(Grid, arquivo);
     Dialogs::MessageDlg(QStringLiteral("Exportação do grid concluída."), MsgDlgType::Information, mbOK);
 }

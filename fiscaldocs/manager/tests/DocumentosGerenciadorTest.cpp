@@ -3,7 +3,7 @@
 
 #include "fiscaldocs/manager/DuplicatasEdoc.h"
 #include "fiscaldocs/manager/U_eDocImpressaoDocumentos.h"
-#include "fiscaldocs/modelos/LibreOffice.h"
+#include "foundation/reports/LibreOffice.h"
 #include "fiscaldocs/modelos/MesclaDocumento.h"
 #include "fiscaldocs/nfe/GanchosNFe.h"
 #include "foundation/reports/U_KAVRO_Arquivos.h"

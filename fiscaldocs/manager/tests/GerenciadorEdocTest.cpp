@@ -2,7 +2,7 @@
 #include "fiscaldocs/manager/ModoEmissao.h"
 #include "fiscaldocs/manager/U_eDoc.h"
 #include "fiscaldocs/manager/tests/GerenciadorEdocFixture.h"
-#include "fiscaldocs/modelos/LibreOffice.h"
+#include "foundation/reports/LibreOffice.h"
 
 #include "foundation/U_KAVRO.h"
 #include "platform/db/Query.h"

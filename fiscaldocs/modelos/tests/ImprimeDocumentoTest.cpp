@@ -1,4 +1,4 @@
-#include "fiscaldocs/modelos/LibreOffice.h"
+#include "foundation/reports/LibreOffice.h"
 #include "fiscaldocs/modelos/MesclaDocumento.h"
 #include "fiscaldocs/modelos/U_ImprimeDocumento.h"
 

@@ -1,4 +1,5 @@
 #include "foundation/forms/U_Controles.h"
+#include "foundation/reports/LibreOffice.h"
 
 #include "platform/db/MemTable.h"
 #include "platform/ui/DBControls.h"
@@ -196,7 +197,7 @@ TEST_F(ControlesTest, GridExportWritesASpreadsheetAndRefusesOtherExtensions)
     });
     // A name typed without extension gets ".Null", which no format has.
     EXPECT_THROW(ExportaGrid(&grid), Exception);
-    nome = dir.filePath("planilha.xls");
+    nome = dir.filePath("planilha.csv");
     EXPECT_THROW(ExportaGrid(&grid), Exception);
     EXPECT_FALSE(QFile::exists(nome));
 
@@ -221,6 +222,61 @@ TEST_F(ControlesTest, GridExportWritesASpreadsheetAndRefusesOtherExtensions)
     resposta = ModalResult::No; // the file exists: not replaced
     ExportaGrid(&grid);
     EXPECT_EQ(mensagens, QStringList{"Arquivo já existe. Deseja substituí-lo?"});
+}
+
+// The Excel 97 file comes from LibreOffice: an OLE2 compound file that
+// LibreOffice reads back with the grid's titles, texts, numbers and dates as
+// the sheet shows them; an existing file is replaced.
+TEST_F(ControlesTest, GridExportWritesExcel97ThroughLibreOffice)
+{
+    QTemporaryDir dir;
+    MemTable t;
+    t.AddField("NOME", FieldType::String, 20);
+    t.AddField("QTD", FieldType::Integer);
+    t.AddField("VALOR", FieldType::Currency);
+    t.AddField("DIA", FieldType::Date);
+    t.CreateDataSet();
+    t.Append();
+    t.FieldByName("NOME").SetAsString("Ação");
+    t.FieldByName("QTD").SetAsInteger(3);
+    t.FieldByName("VALOR").SetAsCurrency(Currency::fromString("12.5"));
+    t.FieldByName("DIA").SetAsDateTime(DateTime::fromDate(2026, 12, 17));
+    t.Post();
+    t.Append();
+    t.FieldByName("NOME").SetAsString("Boi \"gordo\"");
+    t.FieldByName("VALOR").SetAsCurrency(Currency::fromString("0.75"));
+    t.Post();
+    DBGrid grid(nullptr, "Grid", &t);
+
+    const QString nome = dir.filePath("planilha.xls");
+    {
+        QFile antigo(nome);
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.write("conteúdo antigo");
+    }
+    QStringList mensagens;
+    ScopedModalHook hook([&](ModalRequest &r) {
+        if (r.kind == ModalRequest::Kind::SaveFile) {
+            r.value = nome;
+            return ModalResult::OK;
+        }
+        mensagens << r.text;
+        return ModalResult::Yes;
+    });
+    ExportaGrid(&grid);
+    EXPECT_EQ(mensagens, (QStringList{"Arquivo já existe. Deseja substituí-lo?", "Exportação do grid concluída."}));
+    QFile f(nome);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.read(8), QByteArray::fromHex("d0cf11e0a1b11ae1"));
+    f.close();
+
+    // Back as CSV in UTF-8, every cell as the sheet shows it.
+    LibreOfficeHeadless office;
+    QFile csv(office.Converte({nome}, "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true").constFirst());
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(csv.readAll()), "NOME,QTD,VALOR,DIA\n"
+                                                "Ação,3,12.50,17/12/2026\n"
+                                                "\"Boi \"\"gordo\"\"\",,0.75,\n");
 }
 
 } // namespace

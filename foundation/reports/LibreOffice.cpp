@@ -1,4 +1,4 @@
-#include "fiscaldocs/modelos/LibreOffice.h"
+#include "foundation/reports/LibreOffice.h"
 
 #include "foundation/reports/U_KAVRO_Arquivos.h"
 #include "platform/types/Exception.h"
@@ -140,7 +140,7 @@ QStringList LibreOfficeHeadless::Converte(const QStringList &Arquivos, const QSt
     for (const QString &arquivo : Arquivos) {
         const QFileInfo info(arquivo);
         argumentos << info.absoluteFilePath();
-        convertidos << QDir(pasta).filePath(info.completeBaseName() + u'.' + Formato);
+        convertidos << QDir(pasta).filePath(info.completeBaseName() + u'.' + Formato.section(u':', 0, 0));
     }
     for (const QString &c : convertidos)
         QFile::remove(c);

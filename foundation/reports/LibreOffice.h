@@ -10,8 +10,9 @@ class QProcess;
 class QTemporaryDir;
 
 // LibreOffice run headless, for what the word processor did for the document
-// models: a binary ".doc" template becomes an ODT, and the merged copies
-// become PDF for the printer. soffice is started with an argument list (never
+// models (a binary ".doc" template becomes an ODT, and the merged copies
+// become PDF for the printer) and for the spreadsheet files of the Excel 97
+// format (a grid's XLSX export becomes XLS). soffice is started with an argument list (never
 // through a shell), on absolute paths, with a profile folder of its own for
 // each run (-env:UserInstallation), so it neither meets the user's open
 // LibreOffice nor another run's.
@@ -35,9 +36,10 @@ public:
     // previous setting.
     static int DefineTempoLimite(int Milissegundos);
 
-    // Converts each file to Formato ("odt", "pdf") in its own folder, in one
-    // run of soffice, and returns the converted files' paths in the same
-    // order. The window keeps painting meanwhile (a busy indicator with a
+    // Converts each file to Formato ("odt", "pdf", "xls"; an extension may
+    // be followed by ":" and soffice's filter with its options) in its own
+    // folder, in one run of soffice, and returns the converted files' paths
+    // in the same order. The window keeps painting meanwhile (a busy indicator with a
     // cancel button comes up after a moment; cancelling is Abort). Throws
     // Exception when soffice cannot run, fails, runs past the time limit
     // (then it is ended) or leaves a file unconverted.
