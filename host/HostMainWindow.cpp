@@ -15,8 +15,9 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-HostMainWindow::HostMainWindow(std::vector<HostLibrary *> libraries, pg_conn *connection, int company, QWidget *parent)
-    : QMainWindow(parent), libraries_(std::move(libraries)), connection_(connection), company_(company)
+HostMainWindow::HostMainWindow(std::vector<HostLibrary *> libraries, pg_conn *connection, int company,
+                               const HostLogin *login, QWidget *parent)
+    : QMainWindow(parent), libraries_(std::move(libraries)), connection_(connection), company_(company), login_(login)
 {
     setWindowTitle(QStringLiteral("valtrino-host"));
     auto *central = new QWidget(this);
@@ -51,7 +52,7 @@ HostMainWindow::HostMainWindow(std::vector<HostLibrary *> libraries, pg_conn *co
     // The record a window of the other modules opens on, and how.
     key_ = new QLineEdit(central);
     key_->setObjectName(QStringLiteral("chave"));
-    key_->setPlaceholderText(QStringLiteral("Chave (janelas ex_janela_*)"));
+    key_->setPlaceholderText(QStringLiteral("Chave (registro, documento ou cupom)"));
     mode_ = new QComboBox(central);
     mode_->setObjectName(QStringLiteral("modo"));
     mode_->addItems({QStringLiteral("altera"), QStringLiteral("consulta")});
@@ -70,6 +71,24 @@ HostMainWindow::HostMainWindow(std::vector<HostLibrary *> libraries, pg_conn *co
     connect(exports_, &QListWidget::itemActivated, this, &HostMainWindow::callSelected);
 }
 
+ExportArguments argumentosDaChave(TipoExportacao Tipo, const QString &Chave, const QString &Modo)
+{
+    ExportArguments arguments;
+    const QString chave = Chave.trimmed();
+    if (chave.isEmpty())
+        return arguments;
+    switch (Tipo) {
+    case TipoExportacao::JanelaRegistro:
+        arguments.insert(QStringLiteral("key"), chave);
+        arguments.insert(QStringLiteral("mode"), Modo);
+        break;
+    case TipoExportacao::GerenciadorEdoc: arguments.insert(QStringLiteral("id"), chave); break;
+    case TipoExportacao::PontoVenda: arguments.insert(QStringLiteral("cupom"), chave); break;
+    default: break;
+    }
+    return arguments;
+}
+
 void HostMainWindow::callSelected()
 {
     QListWidgetItem *item = exports_->currentItem();
@@ -83,13 +102,9 @@ void HostMainWindow::callSelected()
         const std::optional<ExportacaoBiblioteca> e = library.findExport(name);
         if (!e)
             throw Exception(QStringLiteral("A biblioteca não exporta %1.").arg(name));
-        ExportArguments arguments;
-        if (e->tipo == TipoExportacao::JanelaRegistro && !key_->text().trimmed().isEmpty()) {
-            arguments.insert(QStringLiteral("key"), key_->text().trimmed());
-            arguments.insert(QStringLiteral("mode"), mode_->currentText());
-        }
-        statusBar()->showMessage(
-            runHostExport(*e, HostExportCall{library, name, modal_->isChecked(), arguments, connection_, company_}));
+        const ExportArguments arguments = argumentosDaChave(e->tipo, key_->text(), mode_->currentText());
+        statusBar()->showMessage(runHostExport(
+            *e, HostExportCall{library, name, modal_->isChecked(), arguments, connection_, company_, login_}));
     } catch (const Abort &) {
         statusBar()->showMessage(QStringLiteral("%1: cancelado.").arg(name));
     } catch (const std::exception &e) {

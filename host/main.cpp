@@ -161,7 +161,7 @@ int run(QApplication &app, const HostOptions &options)
         std::vector<HostLibrary *> libraries{&library};
         if (other)
             libraries.push_back(other.get());
-        HostMainWindow window(libraries, session.connection(), login.company);
+        HostMainWindow window(libraries, session.connection(), login.company, &login);
         window.show();
         code = app.exec();
         if (other)

@@ -509,6 +509,13 @@ ResultadoParcelas GeraParcelas(const PedidoParcelas &P)
     const Variant empresa = origem->Fields(4).Value(), especie = origem->Fields(5).Value(),
                   fornecedor = origem->Fields(6).Value();
 
+    // Every instalment and its lines are stored in one transaction: a
+    // refusal on the way leaves none of them.
+    ScopedTransaction t(banco());
+    const auto para = [&r](Recusa Motivo) {
+        r.Criados.clear();
+        r.Parada = std::move(Motivo);
+    };
     QDate vencimento = P.Base;
     for (int i = 1; i <= P.Quantidade; ++i) {
         switch (P.Modo) {
@@ -518,16 +525,16 @@ ResultadoParcelas GeraParcelas(const PedidoParcelas &P)
         }
         if (P.Rateio) {
             if (auto recusa = P.Rateio()) {
-                r.Parada = recusa;
+                para(*recusa);
                 return r;
             }
         }
         if (P.Previsao && P.EmpresaLocal.isNull()) {
-            r.Parada = Recusa{QStringLiteral("É necessário informar a Empresa Local!  "), MsgDlgType::Error};
+            para(Recusa{QStringLiteral("É necessário informar a Empresa Local!  "), MsgDlgType::Error});
             return r;
         }
         if (P.Previsao && !P.Emissao.isValid()) {
-            r.Parada = Recusa{QStringLiteral("É necessário informar data de Emissão!  "), MsgDlgType::Error};
+            para(Recusa{QStringLiteral("É necessário informar data de Emissão!  "), MsgDlgType::Error});
             return r;
         }
         double valorParcela = valorOrigem;
@@ -539,13 +546,11 @@ ResultadoParcelas GeraParcelas(const PedidoParcelas &P)
         const QString numero = NumeroParcela(numeroOrigem, i);
         if (contagem(NumeroUsado, {{"numero", numero}, {"empresa", empresa}, {"especie", especie},
                                    {"fornecedor", fornecedor}}) > 0) {
-            r.Parada = Recusa{QStringLiteral("Operação não permitida! Já existe um título a pagar com este mesmo "
-                                             "número, fornecedor, espécie e empresa!"),
-                              MsgDlgType::Warning};
+            para(Recusa{QStringLiteral("Operação não permitida! Já existe um título a pagar com este mesmo "
+                                       "número, fornecedor, espécie e empresa!"),
+                        MsgDlgType::Warning});
             return r;
         }
-        // The title and its lines are stored together or not at all.
-        ScopedTransaction t(banco());
         const Variant novo = valor("SELECT NEXTVAL('kavro_fin.sq_titulo_pagar')", {});
         executa(InsereParcela, {{"novo", novo},
                                 {"numero", numero},
@@ -557,8 +562,8 @@ ResultadoParcelas GeraParcelas(const PedidoParcelas &P)
                                 {"local", P.EmpresaLocal},
                                 {"origem_chave", P.Origem}});
         CopiaCustoTituloPagar(valorParcela, novo, P.Origem);
-        t.Commit();
         r.Criados << novo.toInt64();
     }
+    t.Commit();
     return r;
 }

@@ -150,10 +150,11 @@ struct PedidoParcelas {
 };
 struct ResultadoParcelas {
     QList<qint64> Criados;          // keys of the titles made, in order
-    std::optional<Recusa> Parada;   // why the run stopped early
+    std::optional<Recusa> Parada;   // why the run stopped (then nothing was made)
 };
-// Makes the instalments; each title and its lines are committed before the
-// next one is computed.
+// Makes the instalments, all of them with their lines in one transaction or
+// none: a refusal for any instalment (its number already used, the
+// apportionment rule) leaves no new title.
 ResultadoParcelas GeraParcelas(const PedidoParcelas &Pedido);
 
 // The source title's lines copied to a new title that has none: same

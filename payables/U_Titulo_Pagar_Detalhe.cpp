@@ -944,6 +944,10 @@ void TF_Titulo_Pagar_Detalhe::repesquisaLista()
 {
     if (!Lista)
         return;
+    // A list opened on one title by another module was never shown: its
+    // companies are read here for the search.
+    if (!Lista->Q_Empresa->Active())
+        Lista->Q_Empresa->Open();
     Lista->Q_TituloPagar->Close();
     Lista->Q_TituloPagar->ParamByName(QStringLiteral("CHAVE")).SetAsInteger(0);
     Lista->SelecionaEmpresa(0);

@@ -86,6 +86,7 @@ void TF_Titulo_Pagar_Detalhe::MontaHistorico()
 
     b_imprimir = new SpeedButton(TabSheet3, QStringLiteral("b_imprimir"), S("Im&prime"));
     b_imprimir->SetEnabled(false);
+    MarcaSoLeitura(b_imprimir); // the payment history prints in a view too
     b_imprimir->OnClick = [this](QObject *s) { b_imprimirClick(s); };
     PopupMenuBaixa = new PopupMenu(this, QStringLiteral("PopupMenuBaixa"));
     MenuItem6 = PopupMenuBaixa->Add(QStringLiteral("MenuItem6"), S("Imprime"), QKeySequence(), [this](QObject *) {

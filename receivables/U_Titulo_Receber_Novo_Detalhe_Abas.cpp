@@ -176,6 +176,7 @@ void TF_Titulo_Receber_Novo_Detalhe::montaAbas()
                     Botao(PanelBoleto, "btnNovoBoleto", "Atualizar"), Botao(PanelBoleto, "btnSubstituirBoleto", "Substituir"),
                     Botao(PanelBoleto, "btnComplementar", "Complementar")};
     PanelBoleto->AddRow(Linha(PanelBoleto, {BotoesBoleto.begin(), BotoesBoleto.end()}));
+    MarcaSoLeitura(BotoesBoleto.front()); // "Visualiza" shows the boleto in a view too
     TabBoleto->AddRow(PanelBoleto);
 
     // --- "Negociação" ---

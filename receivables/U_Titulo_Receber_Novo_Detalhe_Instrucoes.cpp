@@ -154,6 +154,8 @@ void TF_Titulo_Receber_Novo_Detalhe::HabilitaDesconto(bool Habilita)
 
 void TF_Titulo_Receber_Novo_Detalhe::AplicaTravasDeInstrucao()
 {
+    if (Visualizacao)
+        return; // a view keeps every field read-only
     HabilitaEmpresaLocal(!PossuiInstrucaoAlteracao(S("L")));
     HabilitaDesconto(!PossuiInstrucaoAlteracao(S("T")));
 }

@@ -220,6 +220,7 @@ void TF_Titulo_Receber_Novo_Detalhe::montaNegociacao()
     DBGrid_BoletoSerasa->AddColumn(S("VALOR_BOLETO"), S("Valor"), 100);
     Q_BoletoSerasa->AfterOpen += [](DataSet &d) { d.FieldByName(S("VALOR_BOLETO")).SetDisplayFormat(S(",0.00")); };
     btnVisualizaBoletoSerasa = new SpeedButton(boleto, QStringLiteral("btnVisualizaBoletoSerasa"), S("Visualiza"));
+    MarcaSoLeitura(btnVisualizaBoletoSerasa);
     btnVisualizaBoletoSerasa->SetEnabled(false);
     boleto->AddRow(Linha(boleto, {DBGrid_BoletoSerasa, btnVisualizaBoletoSerasa}));
 }

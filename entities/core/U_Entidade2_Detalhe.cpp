@@ -170,6 +170,7 @@ TF_Entidade2_Detalhe::TF_Entidade2_Detalhe(QWidget *Owner) : TF_DetailGrid2(Owne
     B_Historico = AddButton(QStringLiteral("B_Historico"), QStringLiteral("&Histórico"),
                             QStringLiteral("Histórico de alterações da entidade"));
     B_Historico->OnClick = [this](QObject *s) { B_HistoricoClick(s); };
+    MarcaSoLeitura(B_Historico); // the change history is read in a view too
     B_Bloquear = AddButton(QStringLiteral("B_Bloquear"), QStringLiteral("&Inativar"),
                            QStringLiteral("Ativa ou inativa a entidade"));
     B_Bloquear->OnClick = [this](QObject *s) { B_BloquearClick(s); };
@@ -1205,6 +1206,14 @@ void TF_Entidade2_Detalhe::IniciaTransacao()
     transacao_ = IdTransacaoAtual();
 }
 
+void TF_Entidade2_Detalhe::DesfazTransacao()
+{
+    Database &db = banco();
+    if (db.InTransaction())
+        db.Rollback();
+    transacao_ = 0;
+}
+
 void TF_Entidade2_Detalhe::ConfirmaTransacao(std::optional<PapelEntidade> Papel)
 {
     Database &db = banco();
@@ -1243,7 +1252,8 @@ void TF_Entidade2_Detalhe::B_GravaClick(QObject *)
 void TF_Entidade2_Detalhe::B_SairClick(QObject *)
 {
     PostaEmailPendente();
-    VerificaEmailFaturamento();
+    if (!SomenteConsulta) // a view closes whatever the record lacks
+        VerificaEmailFaturamento();
     SetModalResult(ModalResult::Cancel);
 }
 
@@ -1319,7 +1329,10 @@ void TF_Entidade2_Detalhe::FormClose(QObject *Sender, CloseAction &Action)
             AbreConsultasPapeis(false);
             qryEntidade->Close();
         }
-        ConfirmaTransacao();
+        if (SomenteConsulta)
+            DesfazTransacao();
+        else
+            ConfirmaTransacao();
         PostaEmailPendente();
     } catch (const Abort &) {
         Action = CloseAction::None;

@@ -86,6 +86,8 @@ public:
     // window began its transaction, only what came after that save (the
     // role named by Papel, when a role window was used).
     void ConfirmaTransacao(std::optional<PapelEntidade> Papel = std::nullopt);
+    // A view ends here: what the window began is rolled back, never committed.
+    void DesfazTransacao();
     // The roles the entity holds (a row in the role's table).
     QSet<PapelEntidade> PapeisDaEntidade() const;
     bool PossuiPapel(PapelEntidade Papel) const;

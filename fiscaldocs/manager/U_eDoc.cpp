@@ -107,6 +107,9 @@ QString mensagemParaLog(const std::exception &e)
 DBGrid *gradeDeNotas(Panel *aba, const QString &nome, Query *notas, const QList<QPair<QString, QString>> &colunas)
 {
     auto *grade = new DBGrid(aba, nome, notas);
+    // Only the tick column takes input: a click on a note's box or Space
+    // ticks or clears that one note.
+    grade->SetReadOnly(false);
     for (const auto &[campo, titulo] : colunas) {
         DBGridColumn *c = grade->AddColumn(campo, titulo);
         c->ReadOnly = campo != QStringLiteral("sel");
@@ -114,6 +117,15 @@ DBGrid *gradeDeNotas(Panel *aba, const QString &nome, Query *notas, const QList<
     }
     if (DBGridColumn *valor = grade->ColumnByField(QStringLiteral("valor_total")))
         valor->DisplayFormat = QStringLiteral("#,0.00");
+    // The texts the server composes have no size of their own: the whole
+    // situation word ("Autorizada", "Em Digitação") and the recipient's name.
+    const struct {
+        const char *campo;
+        int letras;
+    } larguras[] = {{"descricao_situacao", 16}, {"situacao_nota", 16}, {"modo", 14}, {"razao_social", 32}, {"nome_dest", 32}};
+    for (const auto &l : larguras)
+        if (DBGridColumn *c = grade->ColumnByField(QString::fromLatin1(l.campo)))
+            c->Width = l.letras * grade->fontMetrics().averageCharWidth() + 8;
     aba->AddRow(grade);
     return grade;
 }
@@ -930,10 +942,11 @@ void TF_eDoc::remarcarEm(DataSet *lista, const QList<Variant> &ids, const QStrin
 
 void TF_eDoc::selecionarGrid(DBGrid &grid, Query &q, int modo)
 {
-    Q_UNUSED(grid);
     const QString chave = &q == Q_Romaneio ? QStringLiteral("id_nota_fiscal")
                           : &q == Q_MDFe   ? QStringLiteral("numero_mdfe")
                                            : QStringLiteral("numero_documento");
+    // The clerk's note stays the current one (and in view) after the ticks.
+    const Variant atual = q.Active() && !q.IsEmpty() ? q.FieldByName(chave).Value() : Variant();
     if (modo != -1)
         reabre(q);
     int linhas = 0;
@@ -952,7 +965,9 @@ void TF_eDoc::selecionarGrid(DBGrid &grid, Query &q, int modo)
     }
     MarcaLinhas(q, chave, QStringLiteral("sel"),
                 modo == -1 ? Marcacao::Inverte : (modo == 1 ? Marcacao::Marca : Marcacao::Desmarca), limite);
-    q.First();
+    if (atual.isNull() || !q.Locate(chave, atual))
+        q.First();
+    grid.View()->scrollTo(grid.View()->currentIndex());
 }
 
 void TF_eDoc::selecionar(int modo)

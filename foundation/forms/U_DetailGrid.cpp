@@ -9,6 +9,7 @@
 #include "platform/ui/DBGrid.h"
 
 #include <QAbstractSpinBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -169,10 +170,9 @@ void TF_DetailGridBase::AplicaVisualizacao()
         m->SetVisible(false);
     }
     for (QWidget *w : findChildren<QWidget *>()) {
-        if (w->window() != this)
-            continue; // a window of its own that this one owns
-        if (!dynamic_cast<DataControl *>(w) && !qobject_cast<DBGrid *>(w))
-            continue;
+        if (w->window() != this || SoLeitura(w))
+            continue; // a window of its own that this one owns, or a control that only reads
+        const bool dados = dynamic_cast<DataControl *>(w) || qobject_cast<DBGrid *>(w);
         if (auto *e = qobject_cast<QLineEdit *>(w)) {
             guarda(e, [e, r = e->isReadOnly()] { e->setReadOnly(r); });
             e->setReadOnly(true);
@@ -182,6 +182,8 @@ void TF_DetailGridBase::AplicaVisualizacao()
         } else if (auto *n = qobject_cast<QAbstractSpinBox *>(w)) {
             guarda(n, [n, r = n->isReadOnly()] { n->setReadOnly(r); });
             n->setReadOnly(true);
+        } else if (!dados) {
+            continue;
         } else if (auto *g = qobject_cast<DBGrid *>(w)) {
             guarda(g, [g, r = g->ReadOnly()] { g->SetReadOnly(r); });
             g->SetReadOnly(true);
@@ -194,15 +196,28 @@ void TF_DetailGridBase::AplicaVisualizacao()
             w->setEnabled(false);
         }
     }
-    // A button that cannot act in a view ("Gerar Parcelas", a child grid's
-    // "Adiciona" ...) is not shown at all; "Sair" always is.
-    for (SpeedButton *b : findChildren<SpeedButton *>()) {
-        if (b->window() != this || b == B_Sair || b->isHidden() || b->isEnabled())
+    // Every button but "Sair" may write ("Gerar Parcelas", "Inativar", a
+    // child grid's "Adiciona" ...): a view does not show it, unless the
+    // window marked it as one that only reads (a history, a preview).
+    for (QAbstractButton *b : findChildren<QAbstractButton *>()) {
+        if (b->window() != this || b == B_Sair || b->isHidden() || SoLeitura(b))
             continue;
-        guarda(b, [b] { b->SetVisible(true); });
-        b->SetVisible(false);
+        if (!qobject_cast<SpeedButton *>(b) && !qobject_cast<QPushButton *>(b))
+            continue;
+        guarda(b, [b] { b->setVisible(true); });
+        b->setVisible(false);
     }
     ToolBar1->Relayout();
+}
+
+void MarcaSoLeitura(QWidget *Controle)
+{
+    Controle->setProperty("valtrinoSoLeitura", true);
+}
+
+bool SoLeitura(const QWidget *Controle)
+{
+    return Controle->property("valtrinoSoLeitura").toBool();
 }
 
 void TF_DetailGridBase::DesfazVisualizacao()

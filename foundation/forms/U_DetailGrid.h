@@ -58,7 +58,8 @@ public:
     // showing a record read-only): it closes without the save question and
     // drops whatever its show handlers wrote into the record; its edits look
     // read-only and "Novo", "Grava" and the child grids' items are hidden or
-    // off. Set before the showing; ConsultaRegistro sets it for its own.
+    // off, and so is every button that may write (see MarcaSoLeitura). Set
+    // before the showing; ConsultaRegistro sets it for its own.
     bool Visualizacao = false;
     // Shows the window modally as a view of the record its controls show.
     ModalResult MostraVisualizacao();
@@ -113,6 +114,12 @@ private:
     bool haveSaved_ = false;
     std::vector<SavedObject> savedObjects_;
 };
+
+// A button or edit of a record window that only reads (a history, a
+// preview, a search text): a view keeps it as the window set it, where it
+// makes every other edit read-only and hides every other button but "Sair".
+void MarcaSoLeitura(QWidget *Controle);
+bool SoLeitura(const QWidget *Controle);
 
 // First generation: Portuguese messages; Novo and Grava may be overridden.
 class TF_DetailGrid2 : public TF_DetailGridBase

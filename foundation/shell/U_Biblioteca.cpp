@@ -48,18 +48,27 @@ const void *baseDoModulo(const void *endereco)
     return dladdr(endereco, &info) ? info.dli_fbase : nullptr;
 }
 
-// Deletes every object of `objetos` whose class lives in `modulo`; one that
-// an earlier deletion took along is skipped.
+bool DoModulo(const QObject *Objeto, const void *Modulo)
+{
+    return baseDoModulo(*reinterpret_cast<void *const *>(Objeto)) == Modulo;
+}
+
+// Deletes every object of `objetos` whose class lives in `modulo`, each with
+// its children: an object inside another of the module's goes with that one
+// (deleted alone first, it would leave its parent pointing at it: a grid's
+// view inside the grid); one that an earlier deletion took along is skipped.
 void LiberaObjetosDoModulo(const QList<QObject *> &objetos, const void *modulo)
 {
     QList<QPointer<QObject>> vivos;
     for (QObject *objeto : objetos)
         vivos << objeto;
     for (const QPointer<QObject> &objeto : vivos) {
-        if (!objeto)
+        if (!objeto || !DoModulo(objeto, modulo))
             continue;
-        const void *vtable = *reinterpret_cast<void *const *>(objeto.data());
-        if (baseDoModulo(vtable) == modulo)
+        bool dentroDeOutro = false;
+        for (const QObject *pai = objeto->parent(); pai && !dentroDeOutro; pai = pai->parent())
+            dentroDeOutro = DoModulo(pai, modulo);
+        if (!dentroDeOutro)
             delete objeto.data();
     }
 }

@@ -13,6 +13,8 @@
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "payables/approval/U_AprovacaoTituloPagarDetalhes.h"
+#include "purchases/invoices/U_NotasEntrada.h"
+#include "purchases/orders/U_Aprovar_Compra_Detalhes_Novo.h"
 #include "platform/db/Query.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
 #include "receivables/instrucoes/U_Instrucao_Titulo.h"
@@ -117,8 +119,37 @@ void Entidade(const Pedido &p)
     if (p.modo == Modo::Consulta) {
         SoConsulta(F_Entidade2_Detalhe);
         detalhe->SomenteConsulta = true;
+        detalhe->MostraVisualizacao();
+        return;
     }
     detalhe->ShowModal();
+}
+
+// The purchase-invoice list, or its record window on one invoice
+// (SEQUENCIAL_NOTA_ENTRADA), read-only or to change.
+void NotaEntrada(const Pedido &p)
+{
+    if (!p.chave) {
+        ExecutaExportacaoJanela(F_NotasEntrada, p.modal);
+        return;
+    }
+    Query nota(QStringLiteral("Data_Base"));
+    nota.SQL.SetText(QStringLiteral("SELECT CODIGO_EMPRESA, DATA_LIVRO FROM KAVRO_MAT.NOTA_ENTRADA "
+                                    "WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA"));
+    nota.ParamByName(QStringLiteral("NOTA")).SetAsLargeInt(*p.chave);
+    nota.Open();
+    if (nota.IsEmpty()) {
+        Dialogs::MessageDlg(QStringLiteral("A nota fiscal de entrada %1 não está cadastrada.").arg(*p.chave),
+                            MsgDlgType::Information, mbOK);
+        return;
+    }
+    const double empresa = nota.Fields(0).AsFloat();
+    const DateTime livro = nota.Fields(1).AsDateTime();
+    Instancia<TF_NotasEntrada> lista(F_NotasEntrada);
+    if (p.modo == Modo::Consulta)
+        MostraNotaEntradaConsulta(*F_NotasEntrada, empresa, livro, double(*p.chave));
+    else if (PosicionaListaNaNota(*F_NotasEntrada, empresa, livro, double(*p.chave)))
+        lista->B_Altera->Click();
 }
 
 // The trip monitoring of one shipment (the key: SEQUENCIAL_ROMANEIO).
@@ -134,22 +165,25 @@ void MonitoramentoViagens(const Pedido &p)
 struct JanelaDoHospedeiro {
     const char *exportacao;
     bool recebeChave;
+    bool abreEmConsulta; // shows its record read-only, changing nothing
     std::function<void(const Pedido &)> abre;
 };
 
 const std::vector<JanelaDoHospedeiro> &Janelas()
 {
     static const std::vector<JanelaDoHospedeiro> janelas = {
-        {"ex_janela_titulo_pagar", true, TituloPagar},
-        {"ex_janela_titulo_receber", true, TituloReceber},
-        {"ex_janela_banco", false, semChave(F_Banco)},
-        {"ex_janela_movimento_bancario", false, semChave(F_Movimento_Bancario_Novo)},
-        {"ex_janela_transferencia_bancaria", false, semChave(F_Transferencia_Manual)},
-        {"ex_janela_recebimento_titulo", false, semChave(F_Recebimento_Titulo)},
-        {"ex_janela_entidade", true, Entidade},
-        {"ex_janela_instrucao_titulo", false, semChave(F_Instrucao_Titulo)},
-        {"ex_janela_monitoramento_viagens", true, MonitoramentoViagens},
-        {"ex_janela_layout_nota_fiscal", false, semChave(F_LayoutNotaFiscal)},
+        {"ex_janela_titulo_pagar", true, true, TituloPagar},
+        {"ex_janela_titulo_receber", true, true, TituloReceber},
+        {"ex_janela_banco", false, false, semChave(F_Banco)},
+        {"ex_janela_movimento_bancario", false, false, semChave(F_Movimento_Bancario_Novo)},
+        {"ex_janela_transferencia_bancaria", false, false, semChave(F_Transferencia_Manual)},
+        {"ex_janela_recebimento_titulo", false, false, semChave(F_Recebimento_Titulo)},
+        {"ex_janela_entidade", true, true, Entidade},
+        {"ex_janela_instrucao_titulo", false, false, semChave(F_Instrucao_Titulo)},
+        {"ex_janela_monitoramento_viagens", true, false, MonitoramentoViagens},
+        {"ex_janela_layout_nota_fiscal", false, false, semChave(F_LayoutNotaFiscal)},
+        {"ex_janela_nota_entrada", true, true, NotaEntrada},
+        {"ex_janela_aprovacao_compra", false, false, semChave(F_Aprovar_Compra_Detalhes_Novo)},
     };
     return janelas;
 }
@@ -180,8 +214,11 @@ void AbreJanelaDoHospedeiro(const char *Exportacao, int Empresa, const char *Cha
             throw Exception(QStringLiteral("Chave inválida para a janela %1: %2").arg(nomeJanela, chave));
         p.chave = n;
     }
-    if (modo == QLatin1String("consulta"))
+    if (modo == QLatin1String("consulta")) {
+        if (!janela->abreEmConsulta)
+            throw Exception(QStringLiteral("A janela %1 não abre em consulta.").arg(nomeJanela));
         p.modo = ::Modo::Consulta;
+    }
     else if (!modo.isEmpty() && modo != QLatin1String("altera"))
         throw Exception(QStringLiteral("Modo inválido: %1 (consulta ou altera)").arg(modo));
     if (!modo.isEmpty() && !p.chave)

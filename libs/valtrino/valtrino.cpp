@@ -67,6 +67,8 @@
     EXPORTACAO(JanelaRegistro, ex_janela_instrucao_titulo, "Instruções de Cobrança", AbreJanelaDoHospedeiro) \
     EXPORTACAO(JanelaRegistro, ex_janela_monitoramento_viagens, "Monitoramento de Viagens", AbreJanelaDoHospedeiro) \
     EXPORTACAO(JanelaRegistro, ex_janela_layout_nota_fiscal, "Layout Nota Fiscal", AbreJanelaDoHospedeiro) \
+    EXPORTACAO(JanelaRegistro, ex_janela_nota_entrada, "Notas Fiscais de Entrada", AbreJanelaDoHospedeiro) \
+    EXPORTACAO(JanelaRegistro, ex_janela_aprovacao_compra, "Aprovação de Compra", AbreJanelaDoHospedeiro) \
     EXPORTACAO(GerenciadorEdoc, ex_edoc_cte, "Gerenciador e-Doc: CT-e", ExecutaGerenciadorEdoc) \
     EXPORTACAO(GerenciadorEdoc, ex_edoc_nfse, "Gerenciador e-Doc: NFS-e", ExecutaGerenciadorEdoc) \
     EXPORTACAO(GerenciadorEdoc, ex_edoc_mdfe, "Gerenciador e-Doc: MDF-e", ExecutaGerenciadorEdoc) \

@@ -473,29 +473,38 @@ TEST_F(CustoTituloPagarTest, ParcelasDataFixaPrevisaoERestoDaNota)
               QStringLiteral("PC-2 2027-02-10 900.00 P 3 2027-01-20; PC-3 2027-02-10 900.00 P 3 2027-01-20"));
 }
 
-// A number already used stops the run: the titles made stay, each with its
-// lines; the apportionment rule stops it before anything is made.
+// A number already used stops the run before anything is kept: the
+// instalment made before it goes too (no title, no line); the apportionment
+// rule stops it the same way.
 TEST_F(CustoTituloPagarTest, NumeroRepetidoParaAGeracao)
 {
     titulo(96000, "PC-1/3", 100);
     linha(96001, 96000, "500", "100", 100);
     titulo(96001, "PC-3/3", 50);
+    const QString feitos = QStringLiteral("SELECT count(*) FROM kavro_fin.titulo_pagar WHERE numero_titulo LIKE 'PC-%'");
+    const QString linhasFeitas = QStringLiteral("SELECT count(*) FROM kavro_fin.custo_titulo_pagar");
+    const QString linhasAntes = valor(linhasFeitas);
     PedidoParcelas p;
     p.Origem = 96000;
     p.Quantidade = 3;
     p.Modo = ModoVencimento::DiaFixo;
     p.Base = QDate(2027, 1, 31);
     ResultadoParcelas r = GeraParcelas(p);
-    ASSERT_EQ(r.Criados.size(), 1);
+    EXPECT_TRUE(r.Criados.isEmpty());
     ASSERT_TRUE(r.Parada);
     EXPECT_EQ(r.Parada->Mensagem, QStringLiteral("Operação não permitida! Já existe um título a pagar com este mesmo "
                                                  "número, fornecedor, espécie e empresa!"));
     EXPECT_EQ(r.Parada->Tipo, MsgDlgType::Warning);
-    EXPECT_EQ(valor(QStringLiteral("SELECT numero_titulo || ' ' || data_vencimento FROM kavro_fin.titulo_pagar"
-                                   " WHERE sequencial_titulo_pagar = %1")
-                        .arg(r.Criados[0])),
-              QStringLiteral("PC-2/3 2027-02-28"));
-    EXPECT_EQ(linhas(r.Criados[0]), QStringLiteral("500:100=100.00/1"));
+    EXPECT_EQ(valor(feitos), QStringLiteral("2"));
+    EXPECT_EQ(valor(linhasFeitas), linhasAntes);
+    EXPECT_FALSE(db->InTransaction());
+
+    // Once the number is free the same run makes all three.
+    execAdmin("DELETE FROM kavro_fin.titulo_pagar WHERE sequencial_titulo_pagar = 96001");
+    r = GeraParcelas(p);
+    EXPECT_FALSE(r.Parada);
+    EXPECT_EQ(r.Criados.size(), 3);
+    EXPECT_EQ(valor(feitos), QStringLiteral("4"));
 
     p.Rateio = []() -> std::optional<Recusa> { return Recusa{QStringLiteral("rateio"), MsgDlgType::Error}; };
     r = GeraParcelas(p);

@@ -598,9 +598,8 @@ void TF_NotasEntrada::btnHistoricoClick(QObject *)
 
 // --- The viewer --------------------------------------------------------------------------------
 
-void MostraNotaEntradaConsulta(TF_NotasEntrada &Lista, double Empresa, DateTime DataLivro, double Nota)
+bool PosicionaListaNaNota(TF_NotasEntrada &Lista, double Empresa, DateTime DataLivro, double Nota)
 {
-    Lista.v_AprovacaoTituloPagar = true;
     for (Query *q : {Lista.Q_ConfigKavro, Lista.Q_Empresa}) {
         q->Close();
         q->Open();
@@ -618,8 +617,17 @@ void MostraNotaEntradaConsulta(TF_NotasEntrada &Lista, double Empresa, DateTime 
         Dialogs::MessageDlg(S("A nota fiscal de entrada %1 não está entre as notas que você pode consultar.")
                                 .arg(qint64(Nota)),
                             MsgDlgType::Information, mbOK);
-        return;
+        return false;
     }
+    return true;
+}
+
+void MostraNotaEntradaConsulta(TF_NotasEntrada &Lista, double Empresa, DateTime DataLivro, double Nota)
+{
+    Lista.v_AprovacaoTituloPagar = true;
+    if (!PosicionaListaNaNota(Lista, Empresa, DataLivro, Nota))
+        return;
+    Query &notas = *Lista.Q_Nota_Entrada;
     TF_NotasEntradaDetalhe *d = F_NotasEntradaDetalhe;
     HabilitaControles(d->Panel1, false);
     HabilitaControles(d->PageControl1, false);

@@ -105,6 +105,9 @@ extern TF_NotasEntrada *F_NotasEntrada;
 // key select it; the record window opens in consultation, its editable
 // controls read-only. The caller releases the list.
 void MostraNotaEntradaConsulta(TF_NotasEntrada &Lista, double Empresa, DateTime DataLivro, double Nota);
+// The list, not shown, on one invoice of its company and book date, for its
+// "&Altera"; false (the user told) when the invoice is not one the user may see.
+bool PosicionaListaNaNota(TF_NotasEntrada &Lista, double Empresa, DateTime DataLivro, double Nota);
 
 // Whether the financial approval window is open (its global instance set):
 // the approval registers the answer, since this folder does not link it.

@@ -11,7 +11,9 @@
 #include "testsupport/CupsFileQueue.h"
 #include "testsupport/WindowPicture.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QTest>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryFile>
@@ -157,6 +159,51 @@ TEST_F(GerenciadorEdocTeste, SelecionarTodosOsCinquentaEUmRomaneio)
         janelaAberta->Free();
         janelaAberta = nullptr;
     }
+}
+
+// One note is ticked and unticked by itself, by a click on its box and by
+// Space; the selection buttons keep the clerk's row in view and current.
+TEST_F(GerenciadorEdocTeste, UmaNotaMarcadaPeloCliqueEPeloEspaco)
+{
+    TF_eDoc *w = novaJanela();
+    listaRomaneio(1);
+    janela = [&](Form *) {
+        QCoreApplication::processEvents();
+        QTableView *v = w->cxGridRomaneio->View();
+        Query &q = *w->Q_Romaneio;
+        const QList<int> antes = marcadas(q); // reading the query moves the grid: before the clicks
+        EXPECT_TRUE(antes.contains(4));
+        // A click on the check box drawn at the cell's left.
+        const auto clica = [&] {
+            const QModelIndex caixa = v->model()->index(4, 0);
+            v->scrollTo(caixa);
+            QCoreApplication::processEvents();
+            const QRect celula = v->visualRect(caixa);
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, QPoint(celula.left() + 9, celula.center().y()));
+        };
+        clica();
+        QList<int> esperadas = antes;
+        esperadas.removeAll(4);
+        EXPECT_EQ(marcadas(q), esperadas) << "clique";
+        clica();
+        EXPECT_EQ(marcadas(q), antes) << "segundo clique";
+        v->setCurrentIndex(v->model()->index(7, 0));
+        QTest::keyClick(v, Qt::Key_Space);
+        esperadas = antes;
+        esperadas.removeAll(7);
+        EXPECT_EQ(marcadas(q), esperadas) << "espaço";
+        // The row stays the clerk's after the buttons.
+        v->setCurrentIndex(v->model()->index(20, 3));
+        for (SpeedButton *b : {w->b_DesmarcarTodos, w->b_InverterSelecao}) {
+            b->Click();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(v->currentIndex().row(), 20) << b->objectName().toStdString();
+            EXPECT_EQ(q.RecNo(), 21) << b->objectName().toStdString();
+            EXPECT_TRUE(v->viewport()->rect().intersects(v->visualRect(v->currentIndex()))) << b->objectName().toStdString();
+        }
+        return ModalResult::Cancel;
+    };
+    w->gerenciarRomaneio();
 }
 
 // The notes of demo livestock purchase order 8331 (db/944): the one in

@@ -209,6 +209,29 @@ TEST(Host, JanelaPrincipalAgrupaAsExportacoesPorBiblioteca)
     EXPECT_TRUE(janela.statusBar()->currentMessage().isEmpty());
 }
 
+// "Chave" of the main window reaches each kind of export as its command-line
+// option does: a record window's key and mode, the manager's documents, the
+// point of sale's coupon; nothing for a kind without a key or an empty "Chave".
+TEST(Host, ChaveDaJanelaPrincipalPorTipoDeExportacao)
+{
+    const struct {
+        TipoExportacao tipo;
+        const char *chave;
+        ExportArguments esperado;
+    } casos[] = {
+        {TipoExportacao::JanelaRegistro, " 5920 ", {{"key", "5920"}, {"mode", "consulta"}}},
+        {TipoExportacao::GerenciadorEdoc, "1", {{"id", "1"}}},
+        {TipoExportacao::GerenciadorEdoc, "1,862", {{"id", "1,862"}}},
+        {TipoExportacao::PontoVenda, "2", {{"cupom", "2"}}},
+        {TipoExportacao::ArquivoPagamento, "1001", {}},
+        {TipoExportacao::GerenciadorEdoc, "  ", {}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.chave);
+        EXPECT_EQ(argumentosDaChave(c.tipo, QString::fromUtf8(c.chave), QStringLiteral("consulta")), c.esperado);
+    }
+}
+
 // A host that unloads the library without a DBSync (it failed before, or the
 // host gave up) still calls LibExit, which frees only what exists; so does a
 // second LibExit.
