@@ -72,7 +72,42 @@ class StandInGateway::Estado
 public:
     explicit Estado(Conta c) : conta(std::move(c)) {}
 
+    // The reply, after the fault modes of the operation asked for.
     StandInReply responde(const StandInRequest &r)
+    {
+        const QString operacao = QString::fromUtf8(r.path.toLower()).section(QString::fromLatin1(Prefixo), 1);
+        if (std::optional<StandInReply> fixa = consultaFixa(operacao, PorNome(DecodificaFormulario(r.query))))
+            return *fixa;
+        StandInReply resposta = respondeSemFalhas(r);
+        QMutexLocker trava(&mutex);
+        if (const int ms = esperas.value(operacao); ms > 0)
+            resposta.delayMs = ms;
+        if (falhas.value(operacao).second > 0) {
+            auto &[falha, vezes] = falhas[operacao];
+            --vezes;
+            if (falha == Falha::CortaConexao)
+                return StandInReply::close();
+            StandInReply limite = StandInReply::text(504, "<html><body><h1>504 Gateway Time-out</h1></body></html>", "text/html");
+            limite.delayMs = resposta.delayMs;
+            return limite;
+        }
+        return resposta;
+    }
+
+    // The situation consult scripted for its key, as it stands.
+    std::optional<StandInReply> consultaFixa(const QString &operacao, const QMap<QString, QString> &consulta)
+    {
+        if (!operacao.endsWith(QLatin1String("/consulta")) || !consulta.value(QStringLiteral("campos")).contains(QLatin1String("situacao"), Qt::CaseInsensitive))
+            return std::nullopt;
+        const QMap<QString, QString> filtro = Filtro(consulta.value(QStringLiteral("filtro")));
+        QMutexLocker trava(&mutex);
+        for (const QString &campo : {QStringLiteral("chave"), QStringLiteral("idintegracao")})
+            if (filtro.contains(campo) && consultasFixas.contains(filtro.value(campo)))
+                return Texto(consultasFixas.value(filtro.value(campo)));
+        return std::nullopt;
+    }
+
+    StandInReply respondeSemFalhas(const StandInRequest &r)
     {
         const QByteArray caminho = r.path.toLower();
         // The PDFs whose address `imprime` gives.
@@ -340,9 +375,9 @@ public:
         if (chave.isEmpty())
             return Excecao(QStringLiteral("EspdManCancelamentoException"), QStringLiteral("Documento não informado."));
         const Roteiro r = roteiros.value(chave);
+        Documento &d = documentoOuAutorizadoAntes(tipo, chave);
         if (!r.excecaoCancelamento.isEmpty())
             return Excecao(r.excecaoCancelamento, r.mensagemExcecaoCancelamento);
-        Documento &d = documentoOuAutorizadoAntes(tipo, chave);
         if (d.situacao.compare(QLatin1String("AUTORIZADA"), Qt::CaseInsensitive) != 0)
             return Excecao(QStringLiteral("EspdManCancelamentoException"), QStringLiteral("Documento não está autorizado: ") + d.situacao);
         if (!r.cstatCancelamento.isEmpty())
@@ -786,6 +821,9 @@ public:
 
     const Conta conta;
     mutable QMutex mutex;
+    QMap<QString, QPair<Falha, int>> falhas; // "nfe/cancela" -> the fault and how many requests still get it
+    QMap<QString, int> esperas;              // "nfe/envia" -> the milliseconds a reply is held
+    QMap<QString, QString> consultasFixas;   // key or integration id -> the consult's reply
     QList<Documento> documentos;
     QMap<QString, Roteiro> roteiros;
     QString chaveAlheia;
@@ -974,8 +1012,16 @@ void StandInGateway::guardaDocumentoAutorizado(const QString &tipo, const QStrin
 
 void StandInGateway::guardaNFSeSemIntegracao(const QString &cnpj, const QString &numero, const QString &serie)
 {
+    guardaNFSe(cnpj, numero, serie, QString());
+}
+
+void StandInGateway::guardaNFSe(const QString &cnpj, const QString &numero, const QString &serie, const QString &idIntegracao)
+{
     QMutexLocker trava(&estado_->mutex);
     Documento d;
+    d.chave = idIntegracao;
+    if (!idIntegracao.isEmpty())
+        d.campos.insert(QStringLiteral("idintegracao"), idIntegracao);
     d.tipo = QStringLiteral("nfse");
     d.numero = numero;
     d.serie = serie;
@@ -999,6 +1045,27 @@ QList<QPair<QString, QString>> StandInGateway::DecodificaFormulario(const QByteA
         pares.append({QString::fromUtf8(QByteArray::fromPercentEncoding(nome)), QString::fromUtf8(QByteArray::fromPercentEncoding(valor))});
     }
     return pares;
+}
+
+void StandInGateway::falhaAposAgir(const QString &operacao, Falha falha, int vezes)
+{
+    QMutexLocker trava(&estado_->mutex);
+    estado_->falhas.insert(operacao.toLower(), {falha, vezes});
+}
+
+void StandInGateway::seguraRequisicoes(const QString &operacao, int ms)
+{
+    QMutexLocker trava(&estado_->mutex);
+    estado_->esperas.insert(operacao.toLower(), ms);
+}
+
+void StandInGateway::respostaDeConsulta(const QString &chave, const QString &resposta)
+{
+    QMutexLocker trava(&estado_->mutex);
+    if (resposta.isEmpty())
+        estado_->consultasFixas.remove(chave);
+    else
+        estado_->consultasFixas.insert(chave, resposta);
 }
 
 void StandInGateway::setRespostaInutilizacao(const QString &resposta)

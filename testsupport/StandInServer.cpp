@@ -34,6 +34,7 @@ QByteArray reasonPhrase(int status)
     case 403: return "Forbidden";
     case 404: return "Not Found";
     case 500: return "Internal Server Error";
+    case 504: return "Gateway Time-out";
     default: return "Status";
     }
 }

@@ -252,6 +252,39 @@ QByteArray ClienteEdoc::BaixaImpressao(const QString &resposta)
     return baixado.body;
 }
 
+ClienteEdoc::PedidoCancelamento ClienteEdoc::pedeCancelamento(const QString &caminho,
+                                                              const QList<QPair<QString, QString>> &campos,
+                                                              const QStringList &aceitos)
+{
+    PedidoCancelamento pedido;
+    try {
+        pedido.resposta = PostCampos(caminho, campos);
+    } catch (const HttpTransportError &e) {
+        pedido.mensagem = e.message();
+        return pedido;
+    } catch (const HttpStatusError &e) {
+        pedido.mensagem = e.message();
+        return pedido;
+    } catch (const Exception &e) {
+        // The gateway's own error reply, whatever the status it came with.
+        pedido.desfecho = DesfechoCancelamento::Recusado;
+        pedido.respostaDeErro = true;
+        pedido.mensagem = e.message();
+        return pedido;
+    }
+    if (EhRespostaDeErro(pedido.resposta)) {
+        pedido.desfecho = DesfechoCancelamento::Recusado;
+        pedido.respostaDeErro = true;
+        pedido.mensagem = SemSegredos(MensagemDaExcecao(pedido.resposta, delimitador_.isEmpty() ? QStringLiteral("|") : delimitador_));
+        return pedido;
+    }
+    pedido.lido = LeRetornoCancelamento(pedido.resposta, delimitador_.isEmpty() ? QStringLiteral("|") : delimitador_);
+    pedido.lido.mensagem = SemSegredos(pedido.lido.mensagem);
+    pedido.mensagem = pedido.lido.mensagem.isEmpty() ? SemSegredos(pedido.resposta.trimmed()) : pedido.lido.mensagem;
+    pedido.desfecho = aceitos.contains(pedido.lido.status.trimmed()) ? DesfechoCancelamento::Aceito : DesfechoCancelamento::Recusado;
+    return pedido;
+}
+
 void ClienteEdoc::validaException(const QString &resposta) const
 {
     if (EhRespostaDeErro(resposta))

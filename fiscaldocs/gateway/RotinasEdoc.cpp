@@ -132,6 +132,38 @@ void PassoEdoc(const QString &prefixo, bool replicacao, const std::function<void
     }
 }
 
+TravaDocumentosEdoc::TravaDocumentosEdoc(const char *tabela) : tabela_(tabela) {}
+
+TravaDocumentosEdoc::~TravaDocumentosEdoc()
+{
+    for (int id : ids_) {
+        try {
+            Query q(BaseEdoc());
+            q.SQL->SetText(QStringLiteral("SELECT pg_advisory_unlock(hashtext(:tabela), :id)"));
+            q.ParamByName(QStringLiteral("tabela")).SetAsString(QString::fromLatin1(tabela_));
+            q.ParamByName(QStringLiteral("id")).SetAsInteger(id);
+            q.Open();
+        } catch (...) {
+            // A destructor must not throw; a lost session has let the lock go.
+        }
+    }
+}
+
+bool TravaDocumentosEdoc::tenta(int id)
+{
+    if (ids_.contains(id))
+        return true;
+    Query q(BaseEdoc());
+    q.SQL->SetText(QStringLiteral("SELECT pg_try_advisory_lock(hashtext(:tabela), :id)"));
+    q.ParamByName(QStringLiteral("tabela")).SetAsString(QString::fromLatin1(tabela_));
+    q.ParamByName(QStringLiteral("id")).SetAsInteger(id);
+    q.Open();
+    if (!q.Fields(0).AsBoolean())
+        return false;
+    ids_ << id;
+    return true;
+}
+
 QStringList ImpressorasEdoc(const QString &lista)
 {
     QStringList nomes;

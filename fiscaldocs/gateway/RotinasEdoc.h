@@ -65,6 +65,27 @@ int ExecutaEdoc(Database &base, const char *sql, BindsEdoc binds = {});
 void PassoEdoc(const QString &prefixo, bool replicacao, const std::function<void(Database &)> &corpo,
                const QString &separador = QStringLiteral("\r\n"));
 
+// A session's hold on documents of one table ("kavro_nfe.nota_fiscal" ...)
+// while it sends, resolves or cancels them: a session lock of the database
+// (pg_try_advisory_lock on the table's name and the id), so no other
+// session acts on a document while the gateway may be working on it. The
+// locks go when the object does, or with the session if it dies.
+class TravaDocumentosEdoc
+{
+public:
+    explicit TravaDocumentosEdoc(const char *tabela);
+    ~TravaDocumentosEdoc();
+    TravaDocumentosEdoc(const TravaDocumentosEdoc &) = delete;
+    TravaDocumentosEdoc &operator=(const TravaDocumentosEdoc &) = delete;
+    // Takes the document; false when another session holds it (this object
+    // holding it already: true).
+    bool tenta(int id);
+
+private:
+    const char *tabela_;
+    QList<int> ids_;
+};
+
 // The gateway printers of the company's `impressoras_edoc`: cut at each ";",
 // each name trimmed, empty names left out; the first stands for the
 // gateway's default printer.

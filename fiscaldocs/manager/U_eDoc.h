@@ -18,6 +18,7 @@
 class DBGrid;
 class EscpMatrixPrinter;
 class Query;
+class TravaDocumentosEdoc;
 class Report;
 class RichEdit;
 class TF_eDocImpressaoBoleto;
@@ -268,6 +269,10 @@ public:
     // `aCadaNota` is told each note before it is resolved.
     void resolverNFeFacade(DataSet &notas, const std::function<void(DataSet &)> &aCadaNota = {});
     void resolverNFe(int idNota, const QString &chave, TRetornoManager &retorno);
+    // Holds the note in `trava` for a resolve: false, told in red and in a
+    // warning, when another session sends or resolves it; false, told in
+    // black, when it is no longer in P.
+    bool tomarNFeParaResolver(TravaDocumentosEdoc &trava, int idNota, const QString &documento);
     // Drops the note from the gateway.
     void descartarNFe(const QString &chave);
     // The shipping-list grid to a spreadsheet (nothing when the list is empty).
@@ -305,12 +310,23 @@ public:
     // Shows the cancellation window and cancels each note it confirmed.
     void gerenciaCancelamento(Query &selecionadas);
     // One note: P (only from A, committed), then in one transaction the
-    // database cancellation and the gateway's; C when the gateway's consult
-    // says so, else rolled back and the note back in A.
+    // database cancellation and the gateway's request. Accepted by its
+    // reply: C with the protocol committed at once, then the consult's date
+    // and the XML. Refused: the gateway's consult decides (A back to A, C
+    // written, anything else P). No reply, an HTTP error or a failure
+    // after the acceptance: P, for the resolve.
     void cancelarNFe(const QString &chave, int idNota);
-    // The reply's text after its first two fields kept for the log; the
-    // outcome is a fresh consult by key.
-    TRetornoManager validaRetornoCancelamento(const QString &resposta, int idNota, const QString &chave);
+    // The server's clock as the gateway writes dates ("dd/MM/yyyy HH:mm:ss").
+    static QString agoraNoServidor();
+    // The cancellation's error box and the message raised.
+    [[noreturn]] void falhaNoCancelamentoNFe(const QString &mensagem);
+    // After an accepted cancellation: the consult's protocol and date and
+    // the XML written; a failure is told in red and the note stays C.
+    void completarNFeCancelada(int idNota, const QString &chave, const QString &protocolo, const QString &documento);
+    // After a refused one: the gateway's situation of the note ("A", "C",
+    // other; empty when the consult failed) and the note set to match.
+    QString situacaoAposRecusa(bool nfse, const QString &chave, int idNota, const QString &documento);
+    TRetornoManager consultarCancelamentoNFSe(int idNota);
     // The cancelled note written with its cancellation XML; `cancelarNoBanco`
     // runs the database cancellation first (a note found cancelled by a
     // consult; an explicit cancellation has run it already).
@@ -327,10 +343,13 @@ public:
     void gerenciaCancelamentoCTe(Query &selecionados);
     // One CT-e: the refusals (situation, MDF-e, a received receivable), P
     // only from A, then in one transaction the database cancellation and,
-    // unless its category is issued outside the system, the gateway's
-    // ("101"/"135" cancel it, anything else rolls back and the CT-e is back
-    // in A).
+    // unless its category is issued outside the system, the gateway's:
+    // "101"/"135" commit C with protocol and justification at once, then
+    // the consult's date and the XML; another code or an error reply rolls
+    // back and the CT-e is back in A; no reply or an HTTP error leaves it
+    // P, for the resolve.
     void cancelarCTe(int idCte);
+    [[noreturn]] void falhaNoCancelamentoCTe(const QString &mensagem);
 
     DadosCancelamento vDadosCancelamento;
     bool vVariosDocumentosComLeitor = false;
@@ -647,7 +666,13 @@ public:
     // selected-documents query reopened.
     Query &selecionarNFSe();
     void enviarNFSe(Query &selecionadas);
+    // One batch: each invoice refused when another of the company uses
+    // its RPS number, held and set to P (given back to D when the batch
+    // stops before it is posted); each reply line applied only to an
+    // invoice of the batch, any other told in red.
     void enviarLoteNFSe(Query &selecionadas);
+    void recusarRpsEmUso(int idNota);
+    static QString RetornoNFSeForaDoLote(const TRetornoManager &retorno);
     // The RPS of one invoice into nota.NFe (stored in arquivo_tx2).
     void gerarNFSe(TNFe &rNFe);
     TRetornoManager lerRetornoNFSe(const QString &linha);

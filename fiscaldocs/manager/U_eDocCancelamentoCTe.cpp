@@ -17,16 +17,6 @@
 
 namespace U_eDoc {
 
-namespace {
-
-
-// The gateway refused the cancellation (a status other than 101 and 135).
-struct CancelamentoCTeRecusado {
-    QString mensagem;
-};
-
-} // namespace
-
 void TF_eDoc::verificaSelecaoCancelamentoCTe(Query &selecionados)
 {
     QList<NotaParaCancelar> ctes;
@@ -112,61 +102,85 @@ void TF_eDoc::cancelarCTe(int idCte)
         return avisa(naoAutorizado);
     }
     vDadosCancelamento.resultadoCTe.clear();
+    const QString documento = QStringLiteral("CTe ") + cte.numero;
     Database &base = *Database::FindDatabase(QStringLiteral("Data_Base"));
-    // Back to A unless cancelled, or unless the gateway's answer never came
-    // (then P until it is resolved).
-    bool devolver = true;
+    ClienteEdoc::PedidoCancelamento pedido;
+    bool enviado = false;
     try {
+        exibirLog(QStringLiteral("Configurando Cancelamento..."), clBlack);
         OwnTransaction transacao(base);
         cancelarCTeBanco(idCte, cte.dataCancelamento, vDadosCancelamento, cte.justificativa);
-        if (!cte.emitidoForaDoSistema) {
-            QString resposta;
-            try {
-                resposta = cliente.PostCampos(QStringLiteral("/ManagerAPIWeb/cte/cancela"),
-                                              {{QStringLiteral("ChaveNota"), cte.chave},
-                                               {QStringLiteral("Justificativa"), vDadosCancelamento.justificativa},
-                                               {QStringLiteral("fuso"), cte.fuso},
-                                               {QStringLiteral("CNPJ"), cte.cnpj},
-                                               {QStringLiteral("Grupo"), cliente.Q_Parametros().FieldByName(QStringLiteral("grupo")).AsString()}});
-            } catch (const HttpTransportError &) {
-                devolver = false;
-                throw;
-            }
-            cliente.validaException(resposta);
-            try {
-                vDadosCancelamento.resultadoCTe =
-                    validaRetornoCancelamentoCTe(resposta, cliente.delimitador(), idCte, vDadosCancelamento.justificativa).mensagem;
-            } catch (const Exception &e) {
-                throw CancelamentoCTeRecusado{e.message()};
-            }
-            setarSituacaoCTeCancelado(idCte, cte.chave, QStringLiteral("N"));
-        } else {
+        if (cte.emitidoForaDoSistema) {
             // Issued outside the system: cancelled in the ERP only.
             gravarSituacaoCTeCancelado(idCte, QString(), cte.dataCancelamento, QStringLiteral("N"));
+            transacao.Commit();
+            exibirLog(QString(), clGreen);
+            return;
         }
-        transacao.Commit();
-        devolver = false;
+        exibirLog(QStringLiteral("Carregando dados Cancelamento..."), clBlack);
+        exibirLog(QStringLiteral("Recebendo Retorno..."), clBlack);
+        enviado = true;
+        pedido = cliente.pedeCancelamento(QStringLiteral("/ManagerAPIWeb/cte/cancela"),
+                                          {{QStringLiteral("ChaveNota"), cte.chave},
+                                           {QStringLiteral("Justificativa"), vDadosCancelamento.justificativa},
+                                           {QStringLiteral("fuso"), cte.fuso},
+                                           {QStringLiteral("CNPJ"), cte.cnpj},
+                                           {QStringLiteral("Grupo"), cliente.Q_Parametros().FieldByName(QStringLiteral("grupo")).AsString()}},
+                                          {QStringLiteral("101"), QStringLiteral("135")});
+        // Accepted: kept at once, before the consult and the XML.
+        if (pedido.desfecho == ClienteEdoc::DesfechoCancelamento::Aceito) {
+            vDadosCancelamento.resultadoCTe =
+                validaRetornoCancelamentoCTe(pedido.resposta, cliente.delimitador(), idCte, vDadosCancelamento.justificativa).mensagem;
+            gravarSituacaoCTeCancelado(idCte, QString(), cte.dataCancelamento, QStringLiteral("N"));
+            transacao.Commit();
+        }
+    } catch (const std::exception &e) {
+        if (base.InTransaction())
+            base.Rollback();
+        QString mensagem = QString::fromUtf8(e.what());
+        if (pedido.desfecho == ClienteEdoc::DesfechoCancelamento::Aceito)
+            mensagem = TextoCancelamentoPendente(documento, QStringLiteral("o Manager e-Doc aceitou o cancelamento (protocolo ")
+                                                                + pedido.lido.protocolo + QStringLiteral("), mas ele não foi gravado: ")
+                                                                + mensagem);
+        else if (!enviado)
+            devolverCTeAutorizado(idCte);
+        falhaNoCancelamentoCTe(mensagem);
+    }
+    switch (pedido.desfecho) {
+    case ClienteEdoc::DesfechoCancelamento::Aceito:
+        try {
+            const TRetornoManager consulta = consultarCTe(cte.chave, idCte);
+            gravarSituacaoCTeCancelado(idCte, consultarXmlCancelamentoCTe(cte.chave),
+                                       consulta.dataCancelamento.isEmpty() ? cte.dataCancelamento : consulta.dataCancelamento,
+                                       QStringLiteral("N"));
+        } catch (const std::exception &e) {
+            exibirLog(documento + QStringLiteral(": cancelado; a data e o XML do cancelamento não foram obtidos do Manager e-Doc: ")
+                          + mensagemParaLog(e),
+                      clRed);
+        }
         exibirLog(QString(), clGreen);
         exibirLog(vDadosCancelamento.resultadoCTe, clGreen);
-    } catch (const CancelamentoCTeRecusado &recusa) {
-        if (base.InTransaction())
-            base.Rollback();
+        break;
+    case ClienteEdoc::DesfechoCancelamento::Recusado:
         devolverCTeAutorizado(idCte);
+        if (pedido.respostaDeErro)
+            falhaNoCancelamentoCTe(pedido.mensagem);
         exibirLog(QString(), clGreen);
-        exibirLog(recusa.mensagem, clRed);
-        return;
-    } catch (const std::exception &e) {
-        const QString mensagem = QString::fromUtf8(e.what());
-        if (base.InTransaction())
-            base.Rollback();
-        if (devolver)
-            devolverCTeAutorizado(idCte);
-        Dialogs::MessageDlg(QStringLiteral("Ocorreu um erro durante o cancelamento da CTe.\rVerifique a mensagem destacada em vermelho no "
-                                           "campo \"Progresso\" !"),
-                            MsgDlgType::Error, mbOK);
-        throw Exception(mensagem);
+        exibirLog(pedido.mensagem, clRed);
+        break;
+    case ClienteEdoc::DesfechoCancelamento::Incerto:
+        falhaNoCancelamentoCTe(TextoCancelamentoPendente(documento, QStringLiteral("o Manager e-Doc não respondeu ao cancelamento (")
+                                                                        + pedido.mensagem + u')'));
     }
     vDadosCancelamento.resultadoCTe.clear();
+}
+
+void TF_eDoc::falhaNoCancelamentoCTe(const QString &mensagem)
+{
+    Dialogs::MessageDlg(QStringLiteral("Ocorreu um erro durante o cancelamento da CTe.\rVerifique a mensagem destacada em vermelho no "
+                                       "campo \"Progresso\" !"),
+                        MsgDlgType::Error, mbOK);
+    throw Exception(mensagem);
 }
 
 } // namespace U_eDoc

@@ -34,9 +34,9 @@ QString parametro(ClienteEdoc &cliente, const char *coluna)
     return p.Active() && !p.IsEmpty() ? p.FieldByName(QString::fromLatin1(coluna)).AsString() : QString();
 }
 
-// The NFS-e's consult by its integration id: the situation and the
-// cancellation protocol.
-const char *const CamposConsultaNFSe = "situacao,nprotcanc,motivo";
+// The NFS-e's consult by its integration id after a refused cancellation:
+// the situation and the cancellation protocol and date.
+const char *const CamposConsultaNFSe = "situacao,nprotcanc,motivo,dtCancelamento";
 
 } // namespace
 
@@ -187,95 +187,150 @@ void TF_eDoc::cancelarNFe(const QString &chave, int idNota)
         devolverNFeAutorizada(idNota);
         return;
     }
+    const bool nfse = abaNFSeAtiva();
+    const QString documento = (nfse ? QStringLiteral("NFSe ") : QStringLiteral("NFe ")) + nota.numero;
     Database &base = *Database::FindDatabase(QStringLiteral("Data_Base"));
-    // The note goes back to A unless the gateway cancelled it, or its answer
-    // never came (then it stays P until it is resolved).
-    bool devolver = true;
+    ClienteEdoc::PedidoCancelamento pedido;
+    bool enviado = false;
     try {
         exibirLog(QStringLiteral("Configurando Cancelamento..."), clBlack);
         OwnTransaction transacao(base);
         cancelarNFeBanco(idNota, nota.dataCancelamento, vDadosCancelamento, linhaCancelamento());
-        TRetornoManager retorno;
-        const bool nfse = abaNFSeAtiva();
         exibirLog(QStringLiteral("Carregando dados Cancelamento..."), clBlack);
         exibirLog(QStringLiteral("Recebendo Retorno..."), clBlack);
-        try {
-            if (nfse) {
-                const QString resposta = cliente.PostCampos(
-                    QStringLiteral("/ManagerAPIWeb/nfse/cancela"),
-                    {{QStringLiteral("NomeCidade"), parametro(cliente, "cidade")},
-                     {QStringLiteral("SerieRPS"), nota.serie},
-                     {QStringLiteral("NumRPS"), nota.numero},
-                     {QStringLiteral("IDIntegracao"), QString::number(idNota)},
-                     {QStringLiteral("CNPJ"), parametro(cliente, "cnpj")},
-                     {QStringLiteral("Grupo"), parametro(cliente, "grupo")}});
-                cliente.validaException(resposta);
-                vDadosCancelamento.resultadoNFe = TextoDoRetornoCancelamento(resposta, cliente.delimitador());
-                // The NFS-e consult by its integration id tells the outcome.
-                const QString consulta = cliente.Get(QStringLiteral("/ManagerAPIWeb/nfse/consulta"),
-                                                     {{QStringLiteral("limite"), QStringLiteral("1")},
-                                                      {QStringLiteral("Campos"), QString::fromLatin1(CamposConsultaNFSe)},
-                                                      {QStringLiteral("Filtro"), QStringLiteral("idintegracao=") + QString::number(idNota)}});
-                cliente.validaException(consulta);
-                const QString linha = consulta.section(u'\n', 0, 0).remove(u'\r');
-                if (!linha.trimmed().isEmpty())
-                    retorno = LeLinhaRetorno(linha, CamposDaConsulta(QString::fromLatin1(CamposConsultaNFSe)), cliente.delimitador(),
-                                             AbaEdoc::NFSe);
-                if (retorno.situacao == QStringLiteral("C")) {
-                    retorno.protocoloCancelamento.clear();
-                    retorno.dataCancelamento = ValorSQL("SELECT to_char(kavro.sysdate(), 'DD/MM/YYYY')", {}).toString();
-                    vDadosCancelamento.resultadoNFe = QStringLiteral("Cancelamento de NFSe feito com sucesso!");
-                }
-            } else {
-                const QString resposta = cliente.PostCampos(QStringLiteral("/ManagerAPIWeb/nfe/cancela"),
-                                                            {{QStringLiteral("ChaveNota"), chave},
-                                                             {QStringLiteral("Justificativa"), vDadosCancelamento.justificativa},
-                                                             {QStringLiteral("CNPJ"), parametro(cliente, "cnpj")},
-                                                             {QStringLiteral("Grupo"), parametro(cliente, "grupo")}});
-                cliente.validaException(resposta);
-                retorno = validaRetornoCancelamento(resposta, idNota, chave);
-            }
-        } catch (const HttpTransportError &) {
-            devolver = false;
-            throw;
-        }
-        if (retorno.situacao != QStringLiteral("C")) {
-            transacao.Rollback();
-            exibirLog(QString(), clGreen);
-        } else {
-            setarSituacaoNFeCancelada(idNota, chave, retorno.protocoloCancelamento, retorno.dataCancelamento, false);
+        enviado = true;
+        pedido = nfse ? cliente.pedeCancelamento(QStringLiteral("/ManagerAPIWeb/nfse/cancela"),
+                                                 {{QStringLiteral("NomeCidade"), parametro(cliente, "cidade")},
+                                                  {QStringLiteral("SerieRPS"), nota.serie},
+                                                  {QStringLiteral("NumRPS"), nota.numero},
+                                                  {QStringLiteral("IDIntegracao"), QString::number(idNota)},
+                                                  {QStringLiteral("CNPJ"), parametro(cliente, "cnpj")},
+                                                  {QStringLiteral("Grupo"), parametro(cliente, "grupo")}},
+                                                 CodigosCancelamentoAceito())
+                      : cliente.pedeCancelamento(QStringLiteral("/ManagerAPIWeb/nfe/cancela"),
+                                                 {{QStringLiteral("ChaveNota"), chave},
+                                                  {QStringLiteral("Justificativa"), vDadosCancelamento.justificativa},
+                                                  {QStringLiteral("CNPJ"), parametro(cliente, "cnpj")},
+                                                  {QStringLiteral("Grupo"), parametro(cliente, "grupo")}},
+                                                 CodigosCancelamentoAceito());
+        // Accepted: the cancellation is the gateway's, so it is kept at once,
+        // before any follow-up request that could fail.
+        if (pedido.desfecho == ClienteEdoc::DesfechoCancelamento::Aceito) {
+            gravarNFeCancelada(idNota, nfse ? QString() : pedido.lido.protocolo, agoraNoServidor(), QString());
             transacao.Commit();
-            devolver = false;
-            if (!nfse)
-                GanchosEnvioNFe().cancelamentoNota(idNota);
-            exibirLog(QString(), clGreen);
         }
-        exibirLog(vDadosCancelamento.resultadoNFe, clGreen);
-        vDadosCancelamento.resultadoNFe.clear();
     } catch (const std::exception &e) {
-        const QString mensagem = QString::fromUtf8(e.what());
         if (base.InTransaction())
             base.Rollback();
-        if (devolver)
+        QString mensagem = QString::fromUtf8(e.what());
+        if (pedido.desfecho == ClienteEdoc::DesfechoCancelamento::Aceito)
+            mensagem = TextoCancelamentoPendente(documento, QStringLiteral("o Manager e-Doc aceitou o cancelamento (protocolo ")
+                                                                + pedido.lido.protocolo + QStringLiteral("), mas ele não foi gravado: ")
+                                                                + mensagem);
+        else if (!enviado)
             devolverNFeAutorizada(idNota);
-        if (!Q_ParametrosVendas->Active())
-            Q_ParametrosVendas->Open();
-        Dialogs::MessageDlg(inteiroDe(Q_ParametrosVendas->FieldByName(QStringLiteral("utiliza_nfe"))) != 0
-                                ? QStringLiteral("Ocorreu um erro durante o cancelamento da NFe.\rVerifique a mensagem destacada em "
-                                                 "vermelho no campo \"Progresso\" !")
-                                : QStringLiteral("Ocorreu um erro durante o cancelamento da NFe.\rSegue abaixo o erro retornado.\r")
-                                      + mensagem,
-                            MsgDlgType::Error, mbOK);
-        throw Exception(mensagem);
+        falhaNoCancelamentoNFe(mensagem);
     }
-    if (devolver)
-        devolverNFeAutorizada(idNota);
+    switch (pedido.desfecho) {
+    case ClienteEdoc::DesfechoCancelamento::Aceito:
+        vDadosCancelamento.resultadoNFe = nfse ? QStringLiteral("Cancelamento de NFSe feito com sucesso!") : pedido.mensagem;
+        if (!nfse) {
+            completarNFeCancelada(idNota, chave, pedido.lido.protocolo, documento);
+            GanchosEnvioNFe().cancelamentoNota(idNota);
+        }
+        exibirLog(QString(), clGreen);
+        exibirLog(vDadosCancelamento.resultadoNFe, clGreen);
+        break;
+    case ClienteEdoc::DesfechoCancelamento::Recusado: {
+        // The gateway's own situation of the note decides what it is now.
+        vDadosCancelamento.resultadoNFe = pedido.mensagem;
+        const QString situacao = situacaoAposRecusa(nfse, chave, idNota, documento);
+        // An error reply ends the run as every error of the cancellation does.
+        if (pedido.respostaDeErro)
+            falhaNoCancelamentoNFe(pedido.mensagem);
+        exibirLog(QString(), clGreen);
+        exibirLog(pedido.mensagem, situacao == QStringLiteral("A") ? clGreen : clRed);
+        break;
+    }
+    case ClienteEdoc::DesfechoCancelamento::Incerto:
+        falhaNoCancelamentoNFe(TextoCancelamentoPendente(documento, QStringLiteral("o Manager e-Doc não respondeu ao cancelamento (")
+                                                                        + pedido.mensagem + u')'));
+    }
+    vDadosCancelamento.resultadoNFe.clear();
 }
 
-TRetornoManager TF_eDoc::validaRetornoCancelamento(const QString &resposta, int idNota, const QString &chave)
+QString TF_eDoc::agoraNoServidor()
 {
-    vDadosCancelamento.resultadoNFe = TextoDoRetornoCancelamento(resposta, cliente.delimitador());
-    return cliente.consultarNFePorChave(chave, idNota);
+    return ValorSQL("SELECT to_char(kavro.sysdate(), 'DD/MM/YYYY HH24:MI:SS')", {}).toString();
+}
+
+void TF_eDoc::falhaNoCancelamentoNFe(const QString &mensagem)
+{
+    if (!Q_ParametrosVendas->Active())
+        Q_ParametrosVendas->Open();
+    Dialogs::MessageDlg(inteiroDe(Q_ParametrosVendas->FieldByName(QStringLiteral("utiliza_nfe"))) != 0
+                            ? QStringLiteral("Ocorreu um erro durante o cancelamento da NFe.\rVerifique a mensagem destacada em "
+                                             "vermelho no campo \"Progresso\" !")
+                            : QStringLiteral("Ocorreu um erro durante o cancelamento da NFe.\rSegue abaixo o erro retornado.\r")
+                                  + mensagem,
+                        MsgDlgType::Error, mbOK);
+    throw Exception(mensagem);
+}
+
+void TF_eDoc::completarNFeCancelada(int idNota, const QString &chave, const QString &protocolo, const QString &documento)
+{
+    try {
+        const TRetornoManager consulta = cliente.consultarNFePorChave(chave, idNota);
+        if (consulta.situacao != QStringLiteral("C"))
+            exibirLog(documento + QStringLiteral(": cancelamento aceito pelo Manager e-Doc (protocolo ") + protocolo
+                          + QStringLiteral("), cuja consulta ainda diz \"") + consulta.situacao + QStringLiteral("\"."),
+                      clRed);
+        const bool consultada = consulta.situacao == QStringLiteral("C");
+        gravarNFeCancelada(idNota, consultada && !consulta.protocoloCancelamento.isEmpty() ? consulta.protocoloCancelamento : protocolo,
+                           consultada && !consulta.dataCancelamento.isEmpty() ? consulta.dataCancelamento : agoraNoServidor(),
+                           xmlCancelamentoNFe(chave));
+    } catch (const std::exception &e) {
+        exibirLog(documento + QStringLiteral(": cancelada; a data e o XML do cancelamento não foram obtidos do Manager e-Doc: ")
+                      + mensagemParaLog(e),
+                  clRed);
+    }
+}
+
+QString TF_eDoc::situacaoAposRecusa(bool nfse, const QString &chave, int idNota, const QString &documento)
+{
+    TRetornoManager consulta;
+    try {
+        consulta = nfse ? consultarCancelamentoNFSe(idNota) : cliente.consultarNFePorChave(chave, idNota);
+        if (consulta.situacao == QStringLiteral("A")) {
+            devolverNFeAutorizada(idNota);
+        } else if (consulta.situacao == QStringLiteral("C")) {
+            setarSituacaoNFeCancelada(idNota, chave, consulta.protocoloCancelamento,
+                                      consulta.dataCancelamento.isEmpty() ? agoraNoServidor() : consulta.dataCancelamento, true);
+        } else {
+            exibirLog(TextoCancelamentoPendente(documento, QStringLiteral("a consulta do Manager e-Doc diz \"") + consulta.situacao
+                                                               + QStringLiteral("\"")),
+                      clRed);
+        }
+    } catch (const std::exception &e) {
+        exibirLog(TextoCancelamentoPendente(documento, QStringLiteral("a consulta do Manager e-Doc falhou: ") + mensagemParaLog(e)),
+                  clRed);
+        return QString();
+    }
+    return consulta.situacao;
+}
+
+TRetornoManager TF_eDoc::consultarCancelamentoNFSe(int idNota)
+{
+    const QString consulta = cliente.Get(QStringLiteral("/ManagerAPIWeb/nfse/consulta"),
+                                         {{QStringLiteral("limite"), QStringLiteral("1")},
+                                          {QStringLiteral("Campos"), QString::fromLatin1(CamposConsultaNFSe)},
+                                          {QStringLiteral("Filtro"), QStringLiteral("idintegracao=") + QString::number(idNota)}});
+    cliente.validaException(consulta);
+    TRetornoManager retorno;
+    const QString linha = consulta.section(u'\n', 0, 0).remove(u'\r');
+    if (!linha.trimmed().isEmpty())
+        retorno = LeLinhaRetorno(linha, CamposDaConsulta(QString::fromLatin1(CamposConsultaNFSe)), cliente.delimitador(), AbaEdoc::NFSe);
+    return retorno;
 }
 
 QString TF_eDoc::xmlCancelamentoNFe(const QString &chave)

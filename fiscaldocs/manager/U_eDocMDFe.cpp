@@ -15,6 +15,7 @@
 #include "fiscaldocs/mdfe/RegrasMDFe.h"
 #include "fiscaldocs/mdfe/SituacaoMDFe.h"
 #include "fiscaldocs/mdfe/TX2MDFe.h"
+#include "fiscaldocs/nfe/CancelamentoNFe.h"
 #include "foundation/ConsultaSQL.h"
 #include "foundation/U_KAVRO.h"
 #include "foundation/lookups/C_PesquisaGlobal.h"
@@ -667,39 +668,43 @@ void TF_eDoc::cancelarUmMDFe(int id)
     if (!vDadosCancelamento.confirmado)
         return restaurarMDFeAutorizado(id);
     Database &base = BaseEdoc();
-    // Back to A unless cancelled, or unless the gateway's answer never came
-    // (then P until it is resolved).
-    bool devolver = true;
+    const QString documento = QStringLiteral("MDFe ") + texto(*dados, "numero_mdfe");
+    ClienteEdoc::PedidoCancelamento pedido;
     try {
         exibirLog(QStringLiteral("Configurando Cancelamento..."), clBlack);
         OwnTransaction transacao(base);
         exibirLog(QStringLiteral("Carregando dados Cancelamento..."), clBlack);
         exibirLog(QStringLiteral("Recebendo Retorno..."), clBlack);
-        QString resposta;
-        try {
-            resposta = cliente.PostCampos(QStringLiteral("/ManagerAPIWeb/mdfe/cancela"),
+        pedido = cliente.pedeCancelamento(QStringLiteral("/ManagerAPIWeb/mdfe/cancela"),
                                           {{QStringLiteral("ChaveNota"), texto(*dados, "chave_acesso")},
                                            {QStringLiteral("Justificativa"), vDadosCancelamento.justificativa},
-                                           {QStringLiteral("DHEvento"), texto(*dados, "data_hora_evento")}});
-        } catch (const HttpTransportError &) {
-            devolver = false;
-            throw;
+                                           {QStringLiteral("DHEvento"), texto(*dados, "data_hora_evento")}},
+                                          {QStringLiteral("135")});
+        ultimaMensagemCancelamentoMDFe = pedido.mensagem;
+        if (pedido.desfecho == ClienteEdoc::DesfechoCancelamento::Aceito) {
+            validaRetornoCancelamentoMDFe(pedido.resposta, cliente.delimitador(), id, vDadosCancelamento.justificativa);
+            transacao.Commit();
         }
-        cliente.validaException(resposta);
-        const RetornoCancelamento lido = LeRetornoCancelamento(resposta, cliente.delimitador());
-        ultimaMensagemCancelamentoMDFe = lido.mensagem;
-        validaRetornoCancelamentoMDFe(resposta, cliente.delimitador(), id, vDadosCancelamento.justificativa);
-        transacao.Commit();
-        devolver = false;
-        exibirLog(QString(), clGreen);
-        exibirLog(ultimaMensagemCancelamentoMDFe, clGreen);
     } catch (const std::exception &e) {
-        const QString mensagem = QString::fromUtf8(e.what());
+        // Only a failure after the acceptance lands here: the MDF-e stays P.
         if (base.InTransaction())
             base.Rollback();
-        if (devolver)
-            restaurarMDFeAutorizado(id);
-        throw Exception(mensagem);
+        throw Exception(TextoCancelamentoPendente(documento, QStringLiteral("o Manager e-Doc aceitou o cancelamento (protocolo ")
+                                                                 + pedido.lido.protocolo
+                                                                 + QStringLiteral("), mas ele não foi gravado: ")
+                                                                 + QString::fromUtf8(e.what())));
+    }
+    switch (pedido.desfecho) {
+    case ClienteEdoc::DesfechoCancelamento::Aceito:
+        exibirLog(QString(), clGreen);
+        exibirLog(ultimaMensagemCancelamentoMDFe, clGreen);
+        break;
+    case ClienteEdoc::DesfechoCancelamento::Recusado:
+        restaurarMDFeAutorizado(id);
+        throw Exception(pedido.mensagem);
+    case ClienteEdoc::DesfechoCancelamento::Incerto:
+        throw Exception(TextoCancelamentoPendente(documento, QStringLiteral("o Manager e-Doc não respondeu ao cancelamento (")
+                                                                 + pedido.mensagem + u')'));
     }
 }
 

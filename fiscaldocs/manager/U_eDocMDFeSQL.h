@@ -89,6 +89,7 @@ inline constexpr const char *EncerramentoMDFe = R"(SELECT m.id_mdfe,
 
 // Q_CancelamentoMDFe.
 inline constexpr const char *CancelamentoMDFe = R"(SELECT m.id_mdfe,
+       m.numero_mdfe,
        m.justificativa_cancelamento,
        m.data_cancelamento,
        m.situacao_mdfe,

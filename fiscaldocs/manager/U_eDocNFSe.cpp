@@ -12,6 +12,7 @@
 #include "fiscaldocs/nfe/SituacaoNFe.h"
 #include "fiscaldocs/nfse/RetornoNFSe.h"
 #include "fiscaldocs/nfse/TX2NFSe.h"
+#include "foundation/ConsultaSQL.h"
 #include "foundation/U_KAVRO.h"
 #include "platform/db/Query.h"
 #include "platform/types/Exception.h"
@@ -110,6 +111,8 @@ void TF_eDoc::enviarNFSe(Query &selecionadas)
         GanchosEnvioNFe().boletosNotasAutorizadas(selecionadas);
         remarcarSelecionados(selecionadas);
     } catch (const std::exception &e) {
+        // The grid reads each invoice's situation again.
+        remarcarSelecionados(selecionadas);
         exibirLog(mensagemParaLog(e), clRed);
     }
 }
@@ -119,18 +122,29 @@ void TF_eDoc::enviarLoteNFSe(Query &selecionadas)
     exibirLog(QStringLiteral("Montando lote de envio NFSe..."), clBlack);
     const QString cidade = cidadeNFSe();
     QStringList lote = CabecalhoLoteNFSe(cidade);
-    for (selecionadas.First(); !selecionadas.Eof(); selecionadas.Next()) {
-        TNFe nota;
-        nota.id_nota = selecionadas.FieldByName(QStringLiteral("id_nota_fiscal")).AsInteger();
-        reservarNFeParaEnvio(nota.id_nota);
-        atualizarNumeracaoNFe(selecionadas, documentoAtual());
-        gerarNFSe(nota);
-        lote << nota.NFe;
-        exibirLog(QStringLiteral("NFSe ") + selecionadas.FieldByName(QStringLiteral("numero_documento")).AsString()
-                      + QStringLiteral(" adicionada ao lote."),
-                  clBlack);
+    LoteNFeReservado reservadas;
+    // The invoices of this batch: a reply naming any other is applied to nothing.
+    QList<int> doLote;
+    try {
+        for (selecionadas.First(); !selecionadas.Eof(); selecionadas.Next()) {
+            TNFe nota;
+            nota.id_nota = selecionadas.FieldByName(QStringLiteral("id_nota_fiscal")).AsInteger();
+            const QString numero = selecionadas.FieldByName(QStringLiteral("numero_documento")).AsString();
+            recusarRpsEmUso(nota.id_nota);
+            reservadas.reservar(nota.id_nota, QStringLiteral("NFSe ") + numero);
+            atualizarNumeracaoNFe(selecionadas, documentoAtual());
+            gerarNFSe(nota);
+            lote << nota.NFe;
+            doLote << nota.id_nota;
+            exibirLog(QStringLiteral("NFSe ") + numero + QStringLiteral(" adicionada ao lote."), clBlack);
+        }
+    } catch (...) {
+        // Nothing left for the gateway: the invoices taken go back to editing.
+        reservadas.devolverNaoEnviadas();
+        throw;
     }
     exibirLog(QStringLiteral("Enviando Lote...aguardando retorno..."), clBlack);
+    reservadas.enviado();
     const QString resposta = cliente.PostArquivo(QStringLiteral("/ManagerAPIWeb/nfse/envia"), lote);
     for (QString linha : linhasDoEnvio(resposta)) {
         try {
@@ -149,6 +163,10 @@ void TF_eDoc::enviarLoteNFSe(Query &selecionadas)
             }
             cliente.validaException(linha);
             const TRetornoManager retorno = lerRetornoNFSe(linha);
+            if (!doLote.contains(int(retorno.id_documento))) {
+                exibirLog(RetornoNFSeForaDoLote(retorno), clRed);
+                continue;
+            }
             aplicarRetornoNFSe(retorno);
             cliente.exibirRetorno(retorno, QStringLiteral("NFS-e"));
         } catch (const std::exception &e) {
@@ -156,6 +174,26 @@ void TF_eDoc::enviarLoteNFSe(Query &selecionadas)
             remarcarSelecionados(selecionadas);
         }
     }
+}
+
+void TF_eDoc::recusarRpsEmUso(int idNota)
+{
+    const auto outra = AbreSQL(U_eDocNFSeSQL::RpsEmUso, {{"id_nota", Variant(idNota)}});
+    if (outra->IsEmpty())
+        return;
+    throw Exception(QStringLiteral("Atenção! O RPS %1 da série %2 já é usado por outra nota fiscal da empresa (id %3): o Manager e-Doc "
+                                   "guarda um RPS por número. Corrija a numeração da nota antes de enviá-la.")
+                        .arg(outra->FieldByName(QStringLiteral("numero_documento")).AsString(),
+                             outra->FieldByName(QStringLiteral("serie")).AsString(),
+                             outra->FieldByName(QStringLiteral("id_nota_fiscal")).AsString()));
+}
+
+QString TF_eDoc::RetornoNFSeForaDoLote(const TRetornoManager &retorno)
+{
+    return QStringLiteral("NFS-e: o retorno do Manager e-Doc é de um documento que não está neste envio (código de integração \"%1\", "
+                          "RPS %2 série %3); nada foi gravado.")
+        .arg(retorno.id_documento == 0 ? QString() : QString::number(qint64(retorno.id_documento)), retorno.numero_documento,
+             retorno.serie_documento);
 }
 
 void TF_eDoc::gerarNFSe(TNFe &rNFe)
@@ -254,7 +292,11 @@ void TF_eDoc::resolverListaNFSe(Query &selecionadas)
     for (selecionadas.First(); !selecionadas.Eof(); selecionadas.Next()) {
         try {
             const int id = selecionadas.FieldByName(QStringLiteral("id_nota_fiscal")).AsInteger();
-            exibirLog(QStringLiteral("NFSe ") + selecionadas.FieldByName(QStringLiteral("numero_documento")).AsString(), clBlack);
+            const QString documento = QStringLiteral("NFSe ") + selecionadas.FieldByName(QStringLiteral("numero_documento")).AsString();
+            exibirLog(documento, clBlack);
+            TravaDocumentosEdoc trava(TabelaNotaFiscal);
+            if (!tomarNFeParaResolver(trava, id, documento))
+                continue;
             exibirLog(QStringLiteral("Consultando primeira tentativa..."), clBlack);
             QString resposta = consultarNFSePorIntegracao(id);
             cliente.validaException(resposta);
@@ -269,9 +311,13 @@ void TF_eDoc::resolverListaNFSe(Query &selecionadas)
                 exibirLog(QStringLiteral("Resolvendo NFSe..."), clBlack);
                 TRetornoManager retorno = lerRetornoNFSe(resposta);
                 // Found by its RPS, a document kept without an integration id
-                // is still this invoice.
+                // is still this invoice; one of another id is not.
                 if (retorno.id_documento == 0)
                     retorno.id_documento = id;
+                if (int(retorno.id_documento) != id) {
+                    exibirLog(RetornoNFSeForaDoLote(retorno), clRed);
+                    continue;
+                }
                 aplicarRetornoNFSe(retorno);
                 cliente.exibirRetorno(retorno, QStringLiteral("NFS-e"));
             } else {

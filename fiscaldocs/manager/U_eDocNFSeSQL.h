@@ -3,6 +3,22 @@
 // The statements of the manager's NFS-e row.
 namespace U_eDocNFSeSQL {
 
+// Another invoice of the company with the same RPS number and series (and
+// kind): the gateway keeps one RPS per number, so the send is refused.
+inline constexpr const char *RpsEmUso = R"(
+SELECT o.id_nota_fiscal, nf.numero_documento, nf.serie
+  FROM kavro_nfe.nota_fiscal nf
+  JOIN kavro_nfe.nota_fiscal o
+    ON o.codigo_empresa = nf.codigo_empresa
+   AND o.numero_documento = nf.numero_documento
+   AND o.serie IS NOT DISTINCT FROM nf.serie
+   AND o.especie IS NOT DISTINCT FROM nf.especie
+   AND o.id_nota_fiscal <> nf.id_nota_fiscal
+ WHERE nf.id_nota_fiscal = :id_nota
+ ORDER BY o.id_nota_fiscal
+ LIMIT 1
+)";
+
 // The service invoices of IN-list :chave, ticked when they may be sent or
 // resolved. One row per invoice: its first receivable title stands for them.
 inline constexpr const char *NFSe = R"(

@@ -126,21 +126,28 @@ TRetornoManager TF_eDoc::enviarLoteNFe(Query &selecionadas)
         exibirLog(QStringLiteral("Montando lote de envio NFe..."), clBlack);
         const QString lote = gerarNumeroLote();
         QStringList texto = CabecalhoLoteNFe(lote);
-        for (selecionadas.First(); !selecionadas.Eof(); selecionadas.Next()) {
-            TNFe nota;
-            nota.id_nota = selecionadas.FieldByName(QStringLiteral("id_nota_fiscal")).AsInteger();
-            if (selecionadas.FieldByName(QStringLiteral("forma_emissao")).AsInteger() == 1)
-                aplicarFormaEmissaoNFe(nota);
-            reservarNFeParaEnvio(nota.id_nota);
-            validarRegraTransportadora(nota.id_nota);
-            atualizarNumeracaoNFe(selecionadas, documentoAtual());
-            montarTX2NFe(nota);
-            texto << nota.NFe;
-            exibirLog(QStringLiteral("NFe ") + selecionadas.FieldByName(QStringLiteral("numero_documento")).AsString()
-                          + QStringLiteral(" adicionado ao lote."),
-                      clBlack);
+        LoteNFeReservado reservadas;
+        try {
+            for (selecionadas.First(); !selecionadas.Eof(); selecionadas.Next()) {
+                TNFe nota;
+                nota.id_nota = selecionadas.FieldByName(QStringLiteral("id_nota_fiscal")).AsInteger();
+                const QString numero = selecionadas.FieldByName(QStringLiteral("numero_documento")).AsString();
+                reservadas.reservar(nota.id_nota, QStringLiteral("NFe ") + numero);
+                if (selecionadas.FieldByName(QStringLiteral("forma_emissao")).AsInteger() == 1)
+                    aplicarFormaEmissaoNFe(nota);
+                validarRegraTransportadora(nota.id_nota);
+                atualizarNumeracaoNFe(selecionadas, documentoAtual());
+                montarTX2NFe(nota);
+                texto << nota.NFe;
+                exibirLog(QStringLiteral("NFe ") + numero + QStringLiteral(" adicionado ao lote."), clBlack);
+            }
+        } catch (...) {
+            // Nothing left for the gateway: the notes taken go back to editing.
+            reservadas.devolverNaoEnviadas();
+            throw;
         }
         exibirLog(QStringLiteral("Enviando Lote...aguardando retorno da SEFAZ"), clBlack);
+        reservadas.enviado();
         cliente.validaException(cliente.PostArquivo(QStringLiteral("/ManagerAPIWeb/nfe/envia"), texto));
         exibirLog(QStringLiteral("Processando retorno..."), clBlack);
         const QString resposta = cliente.Get(QStringLiteral("/ManagerAPIWeb/nfe/consulta"), consultaDoLote(lote));
@@ -273,6 +280,9 @@ void TF_eDoc::resolverNFeFacade(DataSet &notas, const std::function<void(DataSet
                     aCadaNota(notas);
                 const int id = notas.FieldByName(QStringLiteral("id_nota_fiscal")).AsInteger();
                 const QString chave = notas.FieldByName(QStringLiteral("chave_acesso")).AsString().trimmed();
+                TravaDocumentosEdoc trava(TabelaNotaFiscal);
+                if (!tomarNFeParaResolver(trava, id, QStringLiteral("NFe ") + notas.FieldByName(QStringLiteral("numero_documento")).AsString()))
+                    continue;
                 if (!chave.isEmpty()) {
                     TRetornoManager retorno;
                     resolverNFe(id, chave, retorno);
@@ -306,11 +316,11 @@ void TF_eDoc::resolverNFe(int idNota, const QString &chave, TRetornoManager &ret
                 cliente.validaException(cliente.PostCampos(QStringLiteral("/ManagerAPIWeb/nfe/resolve"),
                                                            {{QStringLiteral("chaveNota"), chave}}));
             } catch (const std::exception &e) {
-                if (DescartaAposFalhaDoResolve(QString::fromUtf8(e.what()))) {
-                    descartarNFe(chave);
-                    setarFormaEmissaoNFe(idNota, 1, motivoContingencia());
-                }
-                setarSituacaoNFeDigitacao(idNota);
+                // Only the gateway's answer that it holds no such note
+                // reopens it; any other failure tells nothing of the note,
+                // which may be authorised there: it stays in processing.
+                if (GatewayNaoTemODocumento(QString::fromUtf8(e.what())))
+                    setarSituacaoNFeDigitacao(idNota);
                 throw;
             }
             retorno = cliente.processarRetornoManager(idNota, chave, true, formaEmissaoSelecionada().descricao, QString(),
@@ -322,6 +332,23 @@ void TF_eDoc::resolverNFe(int idNota, const QString &chave, TRetornoManager &ret
     } catch (const std::exception &e) {
         exibirLog(mensagemParaLog(e), clRed);
     }
+}
+
+bool TF_eDoc::tomarNFeParaResolver(TravaDocumentosEdoc &trava, int idNota, const QString &documento)
+{
+    if (!trava.tenta(idNota)) {
+        const QString aviso = TextoNFeEmUso(documento);
+        exibirLog(aviso, clRed);
+        Dialogs::MessageDlg(aviso, MsgDlgType::Warning, mbOK);
+        return false;
+    }
+    // The send of another session may have ended between the check of the
+    // selection and the hold.
+    if (situacaoNFe(idNota) != QStringLiteral("P")) {
+        exibirLog(documento + QStringLiteral(": não está mais em processamento."), clBlack);
+        return false;
+    }
+    return true;
 }
 
 void TF_eDoc::descartarNFe(const QString &chave)

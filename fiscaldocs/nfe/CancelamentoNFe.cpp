@@ -117,6 +117,17 @@ QString XmlDoCancelamento(const QString &resposta)
     return fim < 0 ? QString() : texto.left(fim + fecho.size());
 }
 
+QStringList CodigosCancelamentoAceito()
+{
+    return {QStringLiteral("101"), QStringLiteral("135"), QStringLiteral("155")};
+}
+
+QString TextoCancelamentoPendente(const QString &documento, const QString &motivo)
+{
+    return documento + QStringLiteral(": ") + motivo
+           + QStringLiteral(". O documento fica em processamento: use o botão Resolver para trazer do Manager e-Doc a situação dele.");
+}
+
 QString SemOK(const QString &resposta)
 {
     return QString(resposta).remove(QStringLiteral("OK,"));

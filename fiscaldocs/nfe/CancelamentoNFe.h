@@ -53,6 +53,14 @@ QString TextoDoRetornoCancelamento(const QString &resposta, const QString &delim
 // The cancellation XML of a consult's reply: its first 9 characters dropped,
 // kept through the end of "</procCancNFe>"; empty when the tag is not there.
 QString XmlDoCancelamento(const QString &resposta);
+// The codes with which a cancellation reply tells the authority accepted
+// it: 101 (cancellation homologated), 135 (event registered and linked),
+// 155 (homologated after the deadline).
+QStringList CodigosCancelamentoAceito();
+// A cancellation whose outcome the gateway did not tell: the document
+// ("NFe 8402", "CTe 3801" ...), why, and that it stays in processing for
+// the resolve.
+QString TextoCancelamentoPendente(const QString &documento, const QString &motivo);
 // A reply with every "OK," removed.
 QString SemOK(const QString &resposta);
 

@@ -1,5 +1,8 @@
 #include "fiscaldocs/nfe/EmissaoNFe.h"
 
+#include <QDateTime>
+#include <QRegularExpression>
+
 QStringList RecusasSelecaoNFe(const QString &operacao, int selecionadas, const QStringList &foraDaSituacao,
                               int formaEmissao, const QString &motivo)
 {
@@ -35,10 +38,32 @@ QString ChaveDaLinhaDoLote(const QString &linha)
     return linha.section(u'|', 1, 1);
 }
 
-bool DescartaAposFalhaDoResolve(const QString &mensagem)
+bool GatewayNaoTemODocumento(const QString &mensagem)
 {
-    return !mensagem.contains(QLatin1String("EspdManNFeHandleNotFoundException"))
-           && !mensagem.toUpper().contains(QLatin1String("CERTIFICADO VENCIDO"));
+    static const QRegularExpression naoEncontrado(QStringLiteral("\\bEspdMan[A-Za-z]*HandleNotFoundException\\b"));
+    return naoEncontrado.match(mensagem).hasMatch();
+}
+
+QString RecusaAutorizacao(const QString &protocolo, const QString &dataAutorizacao)
+{
+    constexpr int TamanhoProtocolo = 20;
+    const QString fica = QStringLiteral(": a nota fica em processamento.");
+    if (protocolo.trimmed().isEmpty())
+        return QStringLiteral("O Manager e-Doc respondeu AUTORIZADA sem o número do protocolo") + fica;
+    if (protocolo.trimmed().size() > TamanhoProtocolo)
+        return QStringLiteral("O número do protocolo respondido pelo Manager e-Doc tem %1 caracteres (o máximo é %2)")
+                   .arg(protocolo.trimmed().size())
+                   .arg(TamanhoProtocolo)
+               + fica;
+    const QString data = dataAutorizacao.trimmed();
+    if (data.isEmpty())
+        return QStringLiteral("O Manager e-Doc respondeu AUTORIZADA sem a data de autorização") + fica;
+    bool valida = false;
+    for (const QString &formato : {QStringLiteral("dd/MM/yyyy HH:mm:ss"), QStringLiteral("dd/MM/yyyy HH:mm"), QStringLiteral("dd/MM/yyyy")})
+        valida = valida || QDateTime::fromString(data, formato).isValid();
+    if (!valida)
+        return QStringLiteral("A data de autorização respondida pelo Manager e-Doc (\"%1\") não é uma data válida").arg(data) + fica;
+    return {};
 }
 
 bool SituacaoParaResolver(const QString &situacao)

@@ -32,11 +32,18 @@ QStringList CabecalhoLoteNFe(const QString &numeroLote);
 // The key of a batch result line: its second field at "|".
 QString ChaveDaLinhaDoLote(const QString &linha);
 
-// A resolve the gateway refused: false when the note is unknown to it
-// ("EspdManNFeHandleNotFoundException") or its certificate expired
-// ("CERTIFICADO VENCIDO", any case), so there is nothing to discard;
-// otherwise the note is discarded and goes back to the Normal form.
-bool DescartaAposFalhaDoResolve(const QString &mensagem);
+// A failed resolve whose message is the gateway's answer that it holds no
+// such document ("EspdManNFeHandleNotFoundException", the CT-e's and
+// MDF-e's alike): only then may the document go back to editing. Any other
+// failure (a time-out, an HTTP error, an expired certificate, another
+// error reply) tells nothing of the document, which stays in processing.
+bool GatewayNaoTemODocumento(const QString &mensagem);
+
+// Why an authorisation reply cannot be stored (empty when it can): no
+// protocol, no authorisation date, a protocol longer than the note's column
+// (20 characters), or a date that is no date ("31/02/2026 25:61"). The note
+// then stays in processing.
+QString RecusaAutorizacao(const QString &protocolo, const QString &dataAutorizacao);
 
 // The gateway situations a resolve acts on: P, empty, "REGISTRADA",
 // "ENVIADA" and "RECEBIDA".

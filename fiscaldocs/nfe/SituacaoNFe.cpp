@@ -53,8 +53,49 @@ void reservarNFeParaEnvio(int idNota)
         throw Exception(RecusasSelecaoNFe(QStringLiteral("E"), 1, {QString::number(idNota)}, 1, QString()).value(0));
 }
 
+QString TextoNFeEmUso(const QString &documento)
+{
+    return QStringLiteral("Atenção! A ") + documento
+           + QStringLiteral(" está sendo enviada ou resolvida por outro usuário. Aguarde o retorno do Manager e-Doc e consulte-a "
+                            "novamente.");
+}
+
+QString situacaoNFe(int idNota)
+{
+    Query q(BaseEdoc());
+    q.SQL->SetText(QString::fromUtf8(SituacaoNFeSQL::Situacao));
+    q.ParamByName(QStringLiteral("id_nota")).SetAsInteger(idNota);
+    q.Open();
+    return q.IsEmpty() ? QString() : q.Fields(0).AsString();
+}
+
+void LoteNFeReservado::reservar(int idNota, const QString &documento)
+{
+    if (!trava_.tenta(idNota))
+        throw Exception(TextoNFeEmUso(documento));
+    reservarNFeParaEnvio(idNota);
+    reservadas_ << idNota;
+}
+
+void LoteNFeReservado::devolverNaoEnviadas()
+{
+    if (enviado_)
+        return;
+    for (int id : std::as_const(reservadas_)) {
+        try {
+            executaPasso(SituacaoNFeSQL::DevolveNaoEnviada, {{"id_nota", Variant(id)}},
+                         QStringLiteral("Problemas ao setar a NFe em digitação"));
+        } catch (const std::exception &) {
+            // Left in P: the resolve finds the gateway never had it.
+        }
+    }
+    reservadas_.clear();
+}
+
 void setarSituacaoNFeAutorizada(int idNota, const QString &dataAutorizacao, const QString &protocolo)
 {
+    if (const QString recusa = RecusaAutorizacao(protocolo, dataAutorizacao); !recusa.isEmpty())
+        throw Exception(QStringLiteral("Problemas ao setar a NFe para Autorizada\r\n") + recusa);
     executaPasso(SituacaoNFeSQL::Autorizada,
                  {{"id_nota", Variant(idNota)}, {"data_autorizacao", Variant(dataAutorizacao)}, {"protocolo", Variant(protocolo)}},
                  QStringLiteral("Problemas ao setar a NFe para Autorizada"));

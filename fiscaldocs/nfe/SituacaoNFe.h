@@ -1,5 +1,8 @@
 #pragma once
 
+#include "fiscaldocs/gateway/RotinasEdoc.h"
+
+#include <QList>
 #include <QString>
 
 // The database steps of an NF-e's issuing. Each one is a block of its own
@@ -14,8 +17,41 @@ void setarSituacaoNFeProcessamento(int idNota);
 // Somente é permitido enviar NFe em Digitação! ..."), so no note goes out
 // twice.
 void reservarNFeParaEnvio(int idNota);
+// The table whose rows TravaDocumentosEdoc holds for NF-e and NFS-e.
+inline constexpr const char *TabelaNotaFiscal = "kavro_nfe.nota_fiscal";
+// What a clerk reads when another session sends or resolves the note.
+QString TextoNFeEmUso(const QString &documento);
+// The note's situation as the database holds it now (empty: no such note).
+QString situacaoNFe(int idNota);
+
+// The notes a batch takes before it leaves: each held for this session (no
+// other session sends or resolves it meanwhile; refused with TextoNFeEmUso)
+// and then set to P only from D (reservarNFeParaEnvio). A batch that stops
+// before it is posted gives its notes back (devolverNaoEnviadas): back to
+// D those it set to P, so no note stays in processing with nothing sent.
+// The holds last until the object goes, through the reading of the replies.
+class LoteNFeReservado
+{
+public:
+    LoteNFeReservado() : trava_(TabelaNotaFiscal) {}
+    void reservar(int idNota, const QString &documento);
+    // From now on the gateway may hold the notes: they stay P.
+    void enviado() { enviado_ = true; }
+    // Before enviado(): the notes this batch set to P back to D (each only
+    // while still in P), committed. Failures are not raised: the batch's
+    // own failure is the one told.
+    void devolverNaoEnviadas();
+
+private:
+    TravaDocumentosEdoc trava_;
+    QList<int> reservadas_;
+    bool enviado_ = false;
+};
+
 // "A" with the authorisation date ("dd/MM/yyyy HH:mm:ss" as the gateway
-// writes it; empty leaves none) and the protocol.
+// writes it) and the protocol; a reply without either, or with one the
+// note cannot hold (RecusaAutorizacao), is refused with the step's prefix
+// and the note keeps its situation.
 void setarSituacaoNFeAutorizada(int idNota, const QString &dataAutorizacao, const QString &protocolo);
 // "D": the note can be corrected and sent again.
 void setarSituacaoNFeDigitacao(int idNota);

@@ -20,6 +20,20 @@ UPDATE kavro_nfe.nota_fiscal
 RETURNING id_nota_fiscal
 )";
 
+// A note a batch set to P and did not send, back to editing.
+inline constexpr const char *DevolveNaoEnviada = R"(
+UPDATE kavro_nfe.nota_fiscal
+   SET situacao = 'D'
+ WHERE id_nota_fiscal = :id_nota
+   AND situacao = 'P'
+)";
+
+inline constexpr const char *Situacao = R"(
+SELECT situacao
+  FROM kavro_nfe.nota_fiscal
+ WHERE id_nota_fiscal = :id_nota
+)";
+
 inline constexpr const char *Autorizada = R"(
 UPDATE kavro_nfe.nota_fiscal
    SET situacao = 'A',

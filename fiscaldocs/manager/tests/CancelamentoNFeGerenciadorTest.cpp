@@ -9,6 +9,7 @@
 #include "fiscaldocs/manager/tests/GerenciadorEdocFixture.h"
 
 #include "platform/ui/RichEdit.h"
+#include "testsupport/TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -184,6 +185,99 @@ TEST_F(CancelamentoNFeTeste, RecusadoPeloGatewayANotaVoltaParaAutorizadaENadaFic
     EXPECT_TRUE(log.join(u'\n').contains(u"Falha na SEFAZ"_qs)) << log.join(u'\n').toStdString();
 }
 
+// Every outcome the manager cannot read for sure leaves the note in P, and
+// the resolve then brings the gateway's situation; an accepted cancellation
+// is never put back to A.
+TEST_F(CancelamentoNFeTeste, DesfechosIncertosFicamEmProcessamentoENuncaVoltamParaAutorizada)
+{
+    const QString linhaAutorizada = chave(2) + u"|100|Autorizado o uso da NF-e|AUTORIZADA|0||||8402|1|"_qs;
+    struct Caso {
+        const char *nome;
+        std::function<void(StandInGateway &)> prepara;
+        QString situacao;    // after the cancellation
+        QString noLog;       // a text of the red lines
+        QString aposResolve; // after a resolve ("" : no resolve)
+    };
+    const Caso casos[] = {
+        {"504 depois de cancelar", [](StandInGateway &g) { g.falhaAposAgir(u"nfe/cancela"_qs, StandInGateway::Falha::Responde504); },
+         u"P"_qs, u"Erro HTTP 504"_qs, u"C"_qs},
+        {"conexão cortada depois de cancelar",
+         [](StandInGateway &g) { g.falhaAposAgir(u"nfe/cancela"_qs, StandInGateway::Falha::CortaConexao); }, u"P"_qs,
+         u"não respondeu ao cancelamento"_qs, u"C"_qs},
+        {"aceito e a consulta ainda diz autorizada",
+         [&](StandInGateway &g) { g.respostaDeConsulta(chave(2), u"135260000000001|"_qs + linhaAutorizada); }, u"C"_qs,
+         u"cuja consulta ainda diz \"A\""_qs, {}},
+        {"aceito e a consulta falha", [](StandInGateway &g) { g.falhaAposAgir(u"nfe/consulta"_qs, StandInGateway::Falha::Responde504, 2); },
+         u"C"_qs, u"não foram obtidos do Manager e-Doc"_qs, {}},
+        {"recusado e a consulta diz recebida",
+         [&](StandInGateway &g) {
+             StandInGateway::Roteiro r;
+             r.cstatCancelamento = u"573"_qs;
+             r.motivoCancelamento = u"Rejeicao: Duplicidade de evento"_qs;
+             g.roteiro(chave(2), r);
+             g.respostaDeConsulta(chave(2), u"|"_qs + chave(2) + u"|103|Lote recebido|RECEBIDA|0||||8402|1|"_qs);
+         },
+         u"P"_qs, u"a consulta do Manager e-Doc diz"_qs, {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'A', numero_protocolo_cancelamento = NULL, data_cancelamento = NULL,"
+                " xml_cancelamento = NULL WHERE id_nota_fiscal = 2"_qs);
+        executa(u"DELETE FROM kavro_nfe.chamada_pacote_nfe WHERE rotina = 'cancelar_nfe'"_qs);
+        StandInGateway g{{Grupo, Usuario, Senha}};
+        apontaGateway(g.port());
+        c.prepara(g);
+        log.clear();
+        cancela({2});
+        EXPECT_EQ(nota(2), c.situacao);
+        EXPECT_TRUE(log.join(u'\n').contains(c.noLog)) << log.join(u'\n').toStdString();
+        if (c.situacao == u"C"_qs) {
+            EXPECT_TRUE(nota(2, u"numero_protocolo_cancelamento"_qs).startsWith(u"1352699"_qs));
+            EXPECT_NE(nota(2, u"data_cancelamento"_qs), QString());
+            EXPECT_EQ(chamadas(2), 1);
+        }
+        if (c.situacao == u"P"_qs) {
+            EXPECT_EQ(chamadas(2), 0);
+        }
+        if (!c.aposResolve.isEmpty()) {
+            pressiona({2}, &TF_eDoc::btnResolve);
+            EXPECT_EQ(nota(2), c.aposResolve);
+            EXPECT_TRUE(nota(2, u"numero_protocolo_cancelamento"_qs).startsWith(u"1352699"_qs));
+            EXPECT_TRUE(nota(2, u"xml_cancelamento"_qs).startsWith(u"<procCancNFe"_qs));
+            EXPECT_EQ(chamadas(2), 1);
+        }
+    }
+    apontaGateway(gateway.port());
+}
+
+// The database fails after the gateway accepted: the note stays P with the
+// message naming the protocol, and the resolve writes it cancelled.
+TEST_F(CancelamentoNFeTeste, AceitoEAGravacaoFalhaFicaEmProcessamento)
+{
+    testsupport::execAdmin(R"(
+CREATE FUNCTION kavro_nfe.teste_recusa_cancelada() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF NEW.situacao = 'C' THEN
+        RAISE EXCEPTION 'gravação recusada pelo teste';
+    END IF;
+    RETURN NEW;
+END $$;
+CREATE TRIGGER teste_recusa_cancelada BEFORE UPDATE ON kavro_nfe.nota_fiscal
+    FOR EACH ROW EXECUTE FUNCTION kavro_nfe.teste_recusa_cancelada())");
+    const QStringList avisos = cancela({2});
+    testsupport::execAdmin("DROP TRIGGER teste_recusa_cancelada ON kavro_nfe.nota_fiscal;"
+                           " DROP FUNCTION kavro_nfe.teste_recusa_cancelada()");
+    EXPECT_EQ(nota(2), u"P"_qs);
+    EXPECT_EQ(chamadas(2), 0);
+    EXPECT_TRUE(log.join(u'\n').contains(u"o Manager e-Doc aceitou o cancelamento (protocolo 1352699"_qs)) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(log.join(u'\n').contains(u"gravação recusada pelo teste"_qs)) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(avisos.contains(u"Ocorreu um erro durante o cancelamento da NFe.\rVerifique a mensagem destacada em vermelho no "
+                                "campo \"Progresso\" !"_qs));
+    pressiona({2}, &TF_eDoc::btnResolve);
+    EXPECT_EQ(nota(2), u"C"_qs);
+    EXPECT_EQ(chamadas(2), 1);
+}
+
 TEST_F(CancelamentoNFeTeste, JustificativaDe14Recusada15AceitaEEnviadaComoTexto)
 {
     const QString quinze = u"Preço &CNPJ=999"_qs;
@@ -225,8 +319,9 @@ TEST_F(CancelamentoNFeTeste, JanelaDeixadaComSairNaoCancela)
     EXPECT_TRUE(cancelamentos().isEmpty());
 }
 
-// On the NFS-e tab the outcome is the NFS-e consult by its integration id.
-TEST_F(CancelamentoNFeTeste, NFSeCanceladaSoQuandoAConsultaDiz)
+// On the NFS-e tab an accepted reply cancels the note whatever the consult
+// still says; a refused one is decided by the consult by its integration id.
+TEST_F(CancelamentoNFeTeste, NFSeCanceladaPeloAceiteOuPelaConsulta)
 {
     for (const bool cancela : {false, true}) {
         TF_eDoc *w = novaJanela();
@@ -236,7 +331,12 @@ TEST_F(CancelamentoNFeTeste, NFSeCanceladaSoQuandoAConsultaDiz)
         ASSERT_TRUE(w->abaNFSeAtiva());
         executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'A' WHERE id_nota_fiscal = 2"_qs);
         StandInGateway::Roteiro r;
-        r.nfseNaoCancelaNaConsulta = !cancela;
+        r.nfseNaoCancelaNaConsulta = true;
+        // Refused with a code while the gateway holds it authorised.
+        if (!cancela) {
+            r.cstatCancelamento = u"539"_qs;
+            r.motivoCancelamento = u"Rejeicao: NFS-e com pendencias na prefeitura"_qs;
+        }
         gateway.roteiro(u"2"_qs, r);
         gateway.guardaDocumentoAutorizado(u"nfse"_qs, u"2"_qs);
         w->dadosCancelamento(u"Serviço não prestado"_qs, u"D"_qs, 0, 0, 0, true);
@@ -517,6 +617,42 @@ TEST_F(CancelamentoCTeTeste, OutroCodigoDesfeitoEAutorizado)
     EXPECT_EQ(chamadas(840101), 0);
     EXPECT_EQ(cte(840101, u"coalesce(numero_protocolo_cancelamento, '-')"_qs), u"-"_qs);
     EXPECT_TRUE(log.contains(u"Rejeicao: Prazo de Cancelamento superior ao previsto na Legislacao"_qs)) << log.join(u'\n').toStdString();
+}
+
+// The gateway cancels and a front proxy answers 504, or cuts the
+// connection: the CT-e stays P (never A), told with the NF-e's progress
+// lines. Accepted and the follow-up consult fails: C with its protocol.
+TEST_F(CancelamentoCTeTeste, DesfechosIncertosFicamEmProcessamento)
+{
+    struct Caso {
+        const char *operacao;
+        StandInGateway::Falha falha;
+        QString situacao;
+        QString noLog;
+    };
+    const Caso casos[] = {
+        {"cte/cancela", StandInGateway::Falha::Responde504, u"P"_qs, u"Erro HTTP 504"_qs},
+        {"cte/cancela", StandInGateway::Falha::CortaConexao, u"P"_qs, u"não respondeu ao cancelamento"_qs},
+        {"cte/consulta", StandInGateway::Falha::Responde504, u"C"_qs, u"não foram obtidos do Manager e-Doc"_qs},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.operacao + std::to_string(int(c.falha)));
+        executa(u"UPDATE kavro_fis.cte SET situacao = 'A', numero_protocolo_cancelamento = NULL WHERE id_cte = 840101"_qs);
+        executa(u"DELETE FROM kavro_fis.chamada_pacote_cte WHERE id_cte = 840101"_qs);
+        StandInGateway g{{Grupo, Usuario, Senha}};
+        apontaGateway(g.port());
+        g.falhaAposAgir(QString::fromLatin1(c.operacao), c.falha);
+        log.clear();
+        cancela(840101);
+        EXPECT_EQ(cte(840101), c.situacao);
+        EXPECT_EQ(chamadas(840101), c.situacao == u"C"_qs ? 1 : 0);
+        EXPECT_EQ(cte(840101, u"(numero_protocolo_cancelamento IS NOT NULL)::int"_qs), c.situacao == u"C"_qs ? u"1"_qs : u"0"_qs);
+        const QString texto = log.join(u'\n');
+        EXPECT_TRUE(texto.contains(c.noLog)) << texto.toStdString();
+        for (const QString &passo : {u"Configurando Cancelamento..."_qs, u"Carregando dados Cancelamento..."_qs, u"Recebendo Retorno..."_qs})
+            EXPECT_TRUE(log.contains(passo)) << texto.toStdString();
+    }
+    apontaGateway(gateway.port());
 }
 
 TEST_F(CancelamentoCTeTeste, TituloRecebidoRecusaEForaDoSistemaSoNoBanco)

@@ -257,8 +257,10 @@ TEST_F(EmissaoNFeTeste, ResolveConformeOGateway)
     const Caso casos[] = {
         {833111, {}, {}, u"AUTORIZADA"_qs, u"A"_qs, false},
         {833112, u"EspdManNFeHandleNotFoundException"_qs, u"Documento não encontrado"_qs, {}, u"D"_qs, false},
-        {833113, u"EspdManException"_qs, u"Certificado Vencido em 01/12/2026"_qs, {}, u"D"_qs, false},
-        {833114, u"EspdManException"_qs, u"Falha de comunicação com a SEFAZ"_qs, {}, u"D"_qs, true},
+        // A failure that tells nothing of the note leaves it in processing:
+        // it may be authorised at the gateway.
+        {833113, u"EspdManException"_qs, u"Certificado Vencido em 01/12/2026"_qs, {}, u"P"_qs, false},
+        {833114, u"EspdManException"_qs, u"Falha de comunicação com a SEFAZ"_qs, {}, u"P"_qs, false},
         {833115, {}, {}, u"REJEITADA"_qs, u"D"_qs, true},
     };
     QList<int> ids;
@@ -304,6 +306,120 @@ TEST_F(EmissaoNFeTeste, ResolveConformeOGateway)
     EXPECT_TRUE(log.contains(u"NFe Resolvida!!|#000000"_qs)) << log.join(u'\n').toStdString();
     EXPECT_TRUE(log.contains(u"EspdManNFeHandleNotFoundException Documento não encontrado|#ff0000"_qs)) << log.join(u'\n').toStdString();
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+}
+
+// The gateway authorises the note on the resolve and a front proxy answers
+// 504, or cuts; or its consult keeps saying RECEBIDA: the note stays P and
+// nothing is discarded; the next resolve brings the authorisation.
+TEST_F(EmissaoNFeTeste, ResolveSemRespostaOuSemSituacaoFicaEmProcessamento)
+{
+    const QString recebida = u"|%1|103|Lote recebido com sucesso|RECEBIDA|0||||%2|1|"_qs;
+    struct Caso {
+        const char *nome;
+        std::function<void(StandInGateway &, const QString &)> prepara;
+    };
+    const Caso casos[] = {
+        {"504 depois de resolver",
+         [](StandInGateway &g, const QString &) { g.falhaAposAgir(u"nfe/resolve"_qs, StandInGateway::Falha::Responde504); }},
+        {"conexão cortada depois de resolver",
+         [](StandInGateway &g, const QString &) { g.falhaAposAgir(u"nfe/resolve"_qs, StandInGateway::Falha::CortaConexao); }},
+        {"a consulta diz recebida", [&](StandInGateway &g, const QString &k) { g.respostaDeConsulta(k, recebida.arg(k, QString())); }},
+        {"a consulta falha", [](StandInGateway &g, const QString &) { g.falhaAposAgir(u"nfe/consulta"_qs, StandInGateway::Falha::Responde504); }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'D' WHERE id_nota_fiscal = 833118"_qs);
+        StandInGateway g{{Grupo, Usuario, Senha}};
+        apontaGateway(g.port());
+        // Sent and still received at the gateway: P; the resolve authorises it.
+        g.roteiro(chave(833118), {u"RECEBIDA"_qs, u"103"_qs, u"Lote recebido com sucesso"_qs});
+        noRomaneio({833118}, [&](TF_eDoc &w) { w.btnEnvia->Click(); });
+        ASSERT_EQ(nota(833118), u"P"_qs);
+        g.roteiro(chave(833118), StandInGateway::Roteiro());
+        c.prepara(g, chave(833118));
+        QStringList log;
+        noRomaneio({833118}, [&](TF_eDoc &w) {
+            w.btnResolve->Click();
+            log = linhasDoLog(*w.RichProgresso);
+        });
+        EXPECT_EQ(nota(833118), u"P"_qs) << log.join(u'\n').toStdString();
+        bool descartou = false;
+        for (const StandInRequest &p : g.requests())
+            descartou |= p.path.toLower().endsWith("/descarta");
+        EXPECT_FALSE(descartou);
+        g.respostaDeConsulta(chave(833118), QString());
+        noRomaneio({833118}, [&](TF_eDoc &w) { w.btnResolve->Click(); });
+        EXPECT_EQ(nota(833118), u"A"_qs);
+        EXPECT_TRUE(nota(833118, u"numero_protocolo"_qs).startsWith(u"1352600"_qs));
+    }
+    apontaGateway(gateway.port());
+}
+
+// An authorisation without protocol or date, or with one the note cannot
+// hold, keeps the note in P with the reason naming the field.
+TEST_F(EmissaoNFeTeste, AutorizadaSemProtocoloOuDataOuComCampoQueNaoCabeFicaEmProcessamento)
+{
+    struct Caso {
+        QString protocolo;
+        QString data;
+        QString motivo;
+    };
+    const Caso casos[] = {
+        {QString(), u"18/12/2026 10:11:12"_qs, u"O Manager e-Doc respondeu AUTORIZADA sem o número do protocolo"_qs},
+        {u"135260000012345"_qs, QString(), u"O Manager e-Doc respondeu AUTORIZADA sem a data de autorização"_qs},
+        {QString(50, u'7'), u"18/12/2026 10:11:12"_qs,
+         u"O número do protocolo respondido pelo Manager e-Doc tem 50 caracteres (o máximo é 20)"_qs},
+        {u"135260000012345"_qs, u"31/02/2026 25:61"_qs,
+         u"A data de autorização respondida pelo Manager e-Doc (\"31/02/2026 25:61\") não é uma data válida"_qs},
+    };
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'P' WHERE id_nota_fiscal = 833120"_qs);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.motivo.toStdString());
+        gateway.respostaDeConsulta(chave(833120), u"%1|%2|100|Autorizado o uso da NF-e|AUTORIZADA|0|||%3|8420|1|"_qs.arg(
+                                                      c.protocolo, chave(833120), c.data));
+        QStringList log;
+        noRomaneio({833120}, [&](TF_eDoc &w) {
+            w.btnResolve->Click();
+            log = linhasDoLog(*w.RichProgresso);
+        });
+        EXPECT_EQ(nota(833120), u"P"_qs);
+        EXPECT_TRUE(log.contains(c.motivo + u": a nota fica em processamento.|#ff0000"_qs)) << log.join(u'\n').toStdString();
+    }
+    gateway.respostaDeConsulta(chave(833120), QString());
+
+    // The same in a batch: authorised with no date.
+    StandInGateway::Roteiro semData;
+    semData.semDataAutorizacao = true;
+    gateway.roteiro(chave(833121), semData);
+    QStringList log;
+    noRomaneio({833121}, [&](TF_eDoc &w) {
+        w.btnEnvia->Click();
+        log = linhasDoLog(*w.RichProgresso);
+    });
+    EXPECT_EQ(nota(833121), u"P"_qs);
+    EXPECT_TRUE(log.join(u'\n').contains(u"sem a data de autorização"_qs)) << log.join(u'\n').toStdString();
+}
+
+// A batch that stops before it leaves (a note whose text fails) gives every
+// note it took back to editing, and the grid shows their situation.
+TEST_F(EmissaoNFeTeste, LoteQueParaAntesDeSairDevolveAsNotas)
+{
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET chave_acesso = NULL WHERE id_nota_fiscal = 833125"_qs);
+    QStringList log;
+    QMap<int, QString> naGrade;
+    noRomaneio({833123, 833124, 833125}, [&](TF_eDoc &w) {
+        w.btnEnvia->Click();
+        log = linhasDoLog(*w.RichProgresso);
+        for (w.Q_Romaneio->First(); !w.Q_Romaneio->Eof(); w.Q_Romaneio->Next())
+            naGrade.insert(w.Q_Romaneio->FieldByName(u"id_nota_fiscal"_qs).AsInteger(),
+                           w.Q_Romaneio->FieldByName(u"situacao"_qs).AsString());
+    });
+    EXPECT_TRUE(log.contains(u"Atenção! A Chave de acesso não foi gerada corretamente!|#ff0000"_qs)) << log.join(u'\n').toStdString();
+    for (int id : {833123, 833124, 833125}) {
+        EXPECT_EQ(nota(id), u"D"_qs) << id;
+        EXPECT_EQ(naGrade.value(id), u"D"_qs) << id;
+    }
+    EXPECT_TRUE(pedidos("envia").isEmpty());
 }
 
 TEST_F(EmissaoNFeTeste, ResolveSoNoModoNormal)

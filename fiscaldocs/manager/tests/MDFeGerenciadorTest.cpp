@@ -280,6 +280,31 @@ TEST_F(MDFeGerenciadorTeste, Cancelamento)
     EXPECT_EQ(mdfe(846005), u"E"_qs);
 }
 
+// The gateway cancels and a front proxy answers 504, or cuts the
+// connection: the MDF-e stays P for the resolve, never back to A.
+TEST_F(MDFeGerenciadorTeste, CancelamentoSemRespostaFicaEmProcessamento)
+{
+    outraJanela = [](Form *f) {
+        if (auto *c = dynamic_cast<U_eDoc::TF_eDocCancelamento *>(f)) {
+            c->MemoJustificativaCancelamento->SetText(u"Viagem cancelada pelo contratante"_qs);
+            c->B_Sair->Click();
+            return ModalResult::OK;
+        }
+        return ModalResult::Cancel;
+    };
+    for (const auto falha : {StandInGateway::Falha::Responde504, StandInGateway::Falha::CortaConexao}) {
+        SCOPED_TRACE(int(falha));
+        executa(u"UPDATE kavro_fis.mdfe SET situacao_mdfe = 'A', numero_protocolo_cancelamento = NULL WHERE id_mdfe = 846004"_qs);
+        StandInGateway g{{Grupo, Usuario, Senha}};
+        apontaGateway(g.port());
+        g.falhaAposAgir(u"mdfe/cancela"_qs, falha);
+        naJanela({846004}, {846004}, [](TF_eDoc &w) { w.btnCancela->Click(); });
+        EXPECT_EQ(mdfe(846004, u"situacao_mdfe || COALESCE(numero_protocolo_cancelamento, '-')"_qs), u"P-"_qs);
+        EXPECT_TRUE(textoDoLog().contains(u"MDFe 104: o Manager e-Doc não respondeu ao cancelamento"_qs)) << textoDoLog().toStdString();
+    }
+    apontaGateway(gateway.port());
+}
+
 // Each inclusion sends the MDF-e's next sequence; a code of no employee is
 // told in red and nothing is sent; an MDF-e not authorised is refused.
 TEST_F(MDFeGerenciadorTeste, InclusaoDeCondutor)

@@ -143,6 +143,41 @@ TEST_F(NFSeGerenciadorTeste, RpsJaExistenteConsultadoPorRpsESerie)
     EXPECT_EQ(situacao(848001), u"A"_qs) << log.toStdString();
 }
 
+// An RPS number another invoice of the company uses is refused before
+// anything is sent, and the invoice stays in editing.
+TEST_F(NFSeGerenciadorTeste, RpsUsadoPorOutraNotaRecusadoAntesDeEnviar)
+{
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET numero_documento = 101, serie = '1' WHERE id_nota_fiscal = 848002"_qs);
+    naJanela({848001}, [](TF_eDoc &w) { w.btnEnvia->Click(); });
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET numero_documento = 102 WHERE id_nota_fiscal = 848002"_qs);
+    EXPECT_TRUE(log.contains(u"Atenção! O RPS 101 da série 1 já é usado por outra nota fiscal da empresa (id 848002)"_qs))
+        << log.toStdString();
+    EXPECT_TRUE(pedidos("envia").isEmpty());
+    EXPECT_EQ(situacao(848001), u"D"_qs);
+    EXPECT_EQ(situacao(848002), u"D"_qs);
+}
+
+// The gateway answers for a document that is not of the batch (its RPS kept
+// with company 8's integration id): told in red, applied to nothing; the
+// same in the resolve's consult by RPS.
+TEST_F(NFSeGerenciadorTeste, RetornoDeOutroDocumentoNaoEGravado)
+{
+    gateway.guardaNFSe(u"11222333000181"_qs, u"101"_qs, u"1"_qs, u"848011"_qs);
+    naJanela({848001}, [](TF_eDoc &w) { w.btnEnvia->Click(); });
+    EXPECT_EQ(situacao(848001), u"P"_qs) << log.toStdString();
+    EXPECT_EQ(situacao(848011), u"D"_qs);
+    EXPECT_TRUE(log.contains(u"NFS-e: o retorno do Manager e-Doc é de um documento que não está neste envio (código de integração "
+                             "\"848011\""_qs))
+        << log.toStdString();
+
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'P' WHERE id_nota_fiscal = 848002"_qs);
+    gateway.guardaNFSe(u"11222333000181"_qs, u"102"_qs, u"1"_qs, u"848012"_qs);
+    naJanela({848002}, [](TF_eDoc &w) { w.btnResolve->Click(); });
+    EXPECT_EQ(situacao(848002), u"P"_qs) << log.toStdString();
+    EXPECT_EQ(situacao(848012), u"D"_qs);
+    EXPECT_TRUE(log.contains(u"(código de integração \"848012\""_qs)) << log.toStdString();
+}
+
 TEST_F(NFSeGerenciadorTeste, ResolveEmDuasConsultas)
 {
     executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'P' WHERE id_nota_fiscal IN (848002, 848003)"_qs);

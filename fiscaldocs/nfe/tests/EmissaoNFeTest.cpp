@@ -52,11 +52,14 @@ TEST(EmissaoNFe, LoteEChaveDaLinha)
     EXPECT_TRUE(TextoNumeracaoAutomatica().startsWith(u"Atenção! Operação não permitida!\r\n"_qs));
 }
 
-TEST(EmissaoNFe, FalhaDoResolveDescartaOuNao)
+TEST(EmissaoNFe, FalhaDoResolveSoDizQueNaoTemODocumentoPeloNaoEncontrado)
 {
-    EXPECT_FALSE(DescartaAposFalhaDoResolve(u"EspdManNFeHandleNotFoundException Documento não encontrado"_qs));
-    EXPECT_FALSE(DescartaAposFalhaDoResolve(u"EspdManException Certificado vencido em 01/01/2026"_qs));
-    EXPECT_TRUE(DescartaAposFalhaDoResolve(u"EspdManException Schema inválido"_qs));
+    EXPECT_TRUE(GatewayNaoTemODocumento(u"EspdManNFeHandleNotFoundException Documento não encontrado"_qs));
+    EXPECT_TRUE(GatewayNaoTemODocumento(u"EspdManCTeHandleNotFoundException Documento não encontrado"_qs));
+    EXPECT_TRUE(GatewayNaoTemODocumento(u"EspdManMDFeHandleNotFoundException Documento não encontrado"_qs));
+    EXPECT_FALSE(GatewayNaoTemODocumento(u"EspdManException Certificado vencido em 01/01/2026"_qs));
+    EXPECT_FALSE(GatewayNaoTemODocumento(u"EspdManException Schema inválido"_qs));
+    EXPECT_FALSE(GatewayNaoTemODocumento(u"Erro HTTP 504 em http://127.0.0.1:8080/ManagerAPIWeb/nfe/resolve"_qs));
     for (const QString &s : {u"P"_qs, QString(), u"REGISTRADA"_qs, u"ENVIADA"_qs, u"RECEBIDA"_qs})
         EXPECT_TRUE(SituacaoParaResolver(s)) << s.toStdString();
     for (const QString &s : {u"A"_qs, u"D"_qs, u"C"_qs, u"G"_qs})
