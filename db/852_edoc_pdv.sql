@@ -103,7 +103,7 @@ CREATE TABLE IF NOT EXISTS kavro_pdv.produto (
 
 -- The till's gateway account per company. No product login reads
 -- edoc_senha (999_grants.sql): kavro_pdv.senha_gateway gives it to a session
--- whose product role was enabled.
+-- whose product role was enabled and whose login works in the company.
 CREATE TABLE IF NOT EXISTS kavro_pdv.parametros (
     codigo_empresa               numeric(4) PRIMARY KEY REFERENCES kavro_pdv.empresa,
     edoc_host                    varchar(100),
@@ -128,6 +128,7 @@ CREATE OR REPLACE FUNCTION kavro_pdv.senha_gateway(p_codigo_empresa numeric)
 RETURNS varchar LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
 BEGIN
     PERFORM kavro.exige_papel_habilitado('KAVRO_USER');
+    PERFORM kavro_nfe.exige_empresa_da_sessao(p_codigo_empresa);
     RETURN (SELECT p.edoc_senha FROM kavro_pdv.parametros p WHERE p.codigo_empresa = p_codigo_empresa);
 END
 $$;

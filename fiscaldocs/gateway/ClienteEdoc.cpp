@@ -9,6 +9,7 @@
 
 #include <QUrl>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -398,12 +399,26 @@ void ClienteEdoc::exibirRetorno(const TRetornoManager &retorno, const QString &t
 
 QString ClienteEdoc::SemSegredos(QString texto) const
 {
-    const QString oculto = QStringLiteral("***");
-    if (!cookie_.isEmpty())
-        texto.replace(cookie_, oculto);
-    if (!senha_.isEmpty())
-        texto.replace(senha_, oculto);
-    if (!usuario_.isEmpty())
-        texto.replace(usuario_, oculto);
+    // Every form in which a reply, an address or a header may carry them: as
+    // stored, URL-encoded (as this client and as other encoders write it, hex
+    // digits of either case) and in base64 (alone and as Basic credentials).
+    struct Forma {
+        QString texto;
+        Qt::CaseSensitivity caixa;
+    };
+    QList<Forma> formas;
+    for (const QString &segredo : {cookie_, senha_, usuario_}) {
+        if (segredo.isEmpty())
+            continue;
+        formas << Forma{segredo, Qt::CaseSensitive} << Forma{ValorUrl(segredo), Qt::CaseInsensitive}
+               << Forma{QString::fromLatin1(QUrl::toPercentEncoding(segredo)), Qt::CaseInsensitive}
+               << Forma{QString::fromLatin1(segredo.toUtf8().toBase64()), Qt::CaseSensitive};
+    }
+    if (!usuario_.isEmpty() && !senha_.isEmpty())
+        formas << Forma{QString::fromLatin1((usuario_ + u':' + senha_).toUtf8().toBase64()), Qt::CaseSensitive};
+    // The longest first: a form inside another is not left half masked.
+    std::stable_sort(formas.begin(), formas.end(), [](const Forma &a, const Forma &b) { return a.texto.size() > b.texto.size(); });
+    for (const Forma &f : formas)
+        texto.replace(f.texto, QStringLiteral("***"), f.caixa);
     return texto;
 }

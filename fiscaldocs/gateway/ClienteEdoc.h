@@ -145,7 +145,9 @@ public:
     void exibirLog(const QString &texto, int cor);
     void exibirRetorno(const TRetornoManager &retorno, const QString &tipo);
 
-    // The text with the cookie, the password and the user name replaced by "***".
+    // The text with the cookie, the password and the user name replaced by
+    // "***", in every form they may travel in (as stored, URL-encoded,
+    // base64, Basic credentials).
     QString SemSegredos(QString texto) const;
 
 private:

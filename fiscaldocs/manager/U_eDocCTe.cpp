@@ -11,6 +11,7 @@
 #include "fiscaldocs/gateway/RotinasEdoc.h"
 #include "fiscaldocs/manager/U_eDocCTeSQL.h"
 #include "fiscaldocs/manager/ModoEmissao.h"
+#include "fiscaldocs/nfe/EmissaoNFe.h"
 #include "fiscaldocs/windows/U_Inutilizacao_CTe.h"
 #include "foundation/U_KAVRO.h"
 #include "platform/db/Query.h"
@@ -461,9 +462,11 @@ void TF_eDoc::resolverCTe(int idCte, const QString &chave, TRetornoManager &reto
                 retorno = cliente.processarRetornoManager(idCte, chave, true, formaEmissaoCTe().descricao, QString(),
                                                           CamposDaConsulta(QString::fromLatin1(CamposConsultaLoteCTe)));
             } catch (const std::exception &e) {
-                if (!QString::fromUtf8(e.what()).contains(QStringLiteral("EspdManCTeHandleNotFoundException")))
-                    descartarCTe(chave);
-                setarSituacaoCTeDigitacao(idCte);
+                // Only the gateway's answer that it holds no such CT-e
+                // reopens it; a paused service or any other failure tells
+                // nothing of it: it stays in processing.
+                if (GatewayNaoTemODocumento(QString::fromUtf8(e.what())))
+                    setarSituacaoCTeDigitacao(idCte);
                 throw;
             }
         } else if (retorno.descricaoRetorno.isEmpty()) {

@@ -16,6 +16,7 @@
 #include "fiscaldocs/mdfe/SituacaoMDFe.h"
 #include "fiscaldocs/mdfe/TX2MDFe.h"
 #include "fiscaldocs/nfe/CancelamentoNFe.h"
+#include "fiscaldocs/nfe/EmissaoNFe.h"
 #include "foundation/ConsultaSQL.h"
 #include "foundation/U_KAVRO.h"
 #include "foundation/lookups/C_PesquisaGlobal.h"
@@ -475,9 +476,10 @@ void TF_eDoc::resolverUmMDFe(int id, const QString &chave, TRetornoManager &reto
                                          + QStringLiteral(" - ") + resposta.left(1800).trimmed());
                 cliente.validaException(resposta);
             } catch (const std::exception &e) {
-                setarSituacaoMDFeDigitacao(id);
-                if (!QString::fromUtf8(e.what()).contains(QStringLiteral("EspdManMDFeHandleNotFoundException")))
-                    descartarMDFe(chave);
+                // Only the gateway's answer that it holds no such MDF-e
+                // reopens it; any other failure leaves it in processing.
+                if (GatewayNaoTemODocumento(QString::fromUtf8(e.what())))
+                    setarSituacaoMDFeDigitacao(id);
                 throw;
             }
             retorno = cliente.processarRetornoManager(id, chave, true, modoEmissaoMDFe().descricao, QString(), {});

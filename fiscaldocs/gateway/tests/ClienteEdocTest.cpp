@@ -7,6 +7,9 @@
 #include "platform/db/Query.h"
 #include "testsupport/DataBaseTest.h"
 #include "testsupport/StandInGateway.h"
+#include "testsupport/TestDatabase.h"
+
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +133,35 @@ TEST_F(ClienteEdocTeste, CookieEEnderecoDosParametros)
         direto.SQL->SetText(u"SELECT %1 FROM kavro_nfe.parametros"_qs.arg(QLatin1String(coluna)));
         EXPECT_THROW(direto.Open(), std::exception) << coluna;
     }
+}
+
+// A company the session's login does not work in (kavro.usuario_empresa)
+// gets none of its gateway passwords: the parameters fail with the
+// database's refusal and no request is made; the till's password function
+// refuses the same. A login without rows works in every company.
+TEST_F(ClienteEdocTeste, SenhasDoGatewaySoParaEmpresaDaSessao)
+{
+    const QString login = valor(u"SELECT session_user"_qs);
+    testsupport::execAdmin("INSERT INTO kavro.usuario_empresa VALUES ('" + login.toStdString() + "', 2)");
+    ClienteEdoc cliente;
+    EXPECT_FALSE(cliente.configurarParametrosEdoc(1));
+    EXPECT_TRUE(mensagens.join(u'\n').contains(u"não trabalha na empresa 1"_qs)) << mensagens.join(u'\n').toStdString();
+    EXPECT_FALSE(mensagens.join(u'\n').contains(Senha));
+    EXPECT_TRUE(cliente.ServerURL().isEmpty());
+    for (const QString &sql : {u"SELECT edoc_senha FROM kavro_nfe.senhas_gateway(1)"_qs, u"SELECT kavro_pdv.senha_gateway(1)"_qs}) {
+        Query q(*db);
+        q.SQL->SetText(sql);
+        try {
+            q.Open();
+            ADD_FAILURE() << sql.toStdString();
+        } catch (const std::exception &e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(u"não trabalha na empresa 1"_qs)) << e.what();
+        }
+    }
+    testsupport::execAdmin("INSERT INTO kavro.usuario_empresa VALUES ('" + login.toStdString() + "', 1)");
+    mensagens.clear();
+    EXPECT_TRUE(cliente.configurarParametrosEdoc(1)) << mensagens.join(u'\n').toStdString();
+    testsupport::execAdmin("DELETE FROM kavro.usuario_empresa WHERE usuario = '" + login.toStdString() + "'");
 }
 
 TEST_F(ClienteEdocTeste, ParametroFaltanteNaOrdem)
@@ -273,6 +305,22 @@ TEST_F(ClienteEdocTeste, FalhasSemSegredos)
         EXPECT_FALSE(e.message().contains(Senha));
         EXPECT_FALSE(e.message().contains(Usuario));
         cliente.exibirLog(e.message(), CorLogFalha);
+    }
+
+    // The account echoed in the forms it travels in: %-encoded (hex digits
+    // of either case), in base64 and as Basic credentials.
+    const QString base64 = QString::fromLatin1(Senha.toUtf8().toBase64());
+    const QString basic = QString::fromLatin1((Usuario + u':' + Senha).toUtf8().toBase64());
+    const QStringList formas{u"S3nha%26Secreta%3D42"_qs, u"S3nha%26Secreta%3d42"_qs, base64, basic,
+                             QString::fromLatin1(QUrl::toPercentEncoding(Usuario))};
+    try {
+        cliente.validaException(u"EXCEPTION|EspdManCookieException|Cookie recusado: senha="_qs + formas.join(u" ; "_qs));
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.message().startsWith(u"EspdManCookieException Cookie recusado: senha=***"_qs)) << e.message().toStdString();
+        for (const QString &forma : formas)
+            EXPECT_FALSE(e.message().contains(forma)) << forma.toStdString() << " " << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(u"S3nha"_qs)) << e.message().toStdString();
     }
 
     // A reply line that cannot be read.

@@ -195,7 +195,8 @@ TEST_F(EmissaoCTeTeste, XMLRecusadoMantemOArmazenado)
 }
 
 // A CT-e the gateway never received: HandleNotFound, back to D without a
-// discard. A paused service: the red line, the silent end, discarded and D.
+// discard. A paused service, or the gateway acting and a proxy answering
+// 504: the red line, nothing discarded, still P.
 TEST_F(EmissaoCTeTeste, ResolveHandleNotFoundEServicoParalisado)
 {
     executa(u"UPDATE kavro_fis.cte SET situacao = 'P' WHERE id_cte = 1"_qs);
@@ -224,9 +225,23 @@ TEST_F(EmissaoCTeTeste, ResolveHandleNotFoundEServicoParalisado)
         log = linhasDoLog(*w.RichProgresso);
     });
     EXPECT_TRUE(log.contains(u"SEFAZ: Serviço paralizado Momentaneamente|#ff0000"_qs)) << log.join(u'\n').toStdString();
-    EXPECT_EQ(descartadas(), QStringList{chave(838002)});
-    EXPECT_EQ(cte(838002), u"D"_qs);
-    EXPECT_EQ(cte(838002, u"forma_emissao"_qs), u"1"_qs);
+    EXPECT_TRUE(descartadas().isEmpty());
+    EXPECT_EQ(cte(838002), u"P"_qs);
+
+    gateway.roteiro(chave(838002), StandInGateway::Roteiro());
+    gateway.falhaAposAgir(u"cte/resolve"_qs, StandInGateway::Falha::Responde504);
+    gateway.clearRequests();
+    log.clear();
+    naJanela({838002}, {838002}, [&](TF_eDoc &w) {
+        w.btnResolve->Click();
+        log = linhasDoLog(*w.RichProgresso);
+    });
+    EXPECT_TRUE(log.join(u'\n').contains(u"Erro HTTP 504"_qs)) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(descartadas().isEmpty());
+    EXPECT_EQ(cte(838002), u"P"_qs);
+    // The next resolve reads what the gateway did.
+    naJanela({838002}, {838002}, [&](TF_eDoc &w) { w.btnResolve->Click(); });
+    EXPECT_EQ(cte(838002), u"A"_qs);
 }
 
 TEST_F(EmissaoCTeTeste, ResolveSoNoModoNormal)

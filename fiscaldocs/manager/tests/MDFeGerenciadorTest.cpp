@@ -197,6 +197,20 @@ TEST_F(MDFeGerenciadorTeste, Resolve)
     EXPECT_TRUE(pedidos("descarta").isEmpty());
     EXPECT_TRUE(log.filter(u"EspdManMDFeHandleNotFoundException"_qs).size() == 1) << textoDoLog().toStdString();
     naContaDoEmitente();
+
+    // Still in the gateway's hands, the resolve acted on and answered 504 by
+    // a proxy: P, nothing discarded; the next resolve reads the result.
+    executa(u"UPDATE kavro_fis.mdfe SET situacao_mdfe = 'P' WHERE id_mdfe = 846003"_qs);
+    gateway.guardaDocumentoAutorizado(u"mdfe"_qs, chave(846003));
+    gateway.respostaDeConsulta(chave(846003), u"|%1|103|Lote recebido com sucesso|ENVIADA|0||||103|1||||"_qs.arg(chave(846003)));
+    gateway.falhaAposAgir(u"mdfe/resolve"_qs, StandInGateway::Falha::Responde504);
+    naJanela({846003}, {846003}, [](TF_eDoc &w) { w.btnResolve->Click(); });
+    EXPECT_EQ(mdfe(846003), u"P"_qs) << textoDoLog().toStdString();
+    EXPECT_TRUE(textoDoLog().contains(u"Erro HTTP 504"_qs)) << textoDoLog().toStdString();
+    EXPECT_TRUE(pedidos("descarta").isEmpty());
+    gateway.respostaDeConsulta(chave(846003), QString());
+    naJanela({846003}, {846003}, [](TF_eDoc &w) { w.btnResolve->Click(); });
+    EXPECT_EQ(mdfe(846003), u"A"_qs) << textoDoLog().toStdString();
 }
 
 // An error reply to the XML fetch keeps the stored XML.
