@@ -357,6 +357,26 @@ TEST_F(CancelamentoNFeTeste, NFSeCanceladaPeloAceiteOuPelaConsulta)
     EXPECT_TRUE(consultou);
 }
 
+// The gateway cancels the NFS-e and the connection is cut: P, never A.
+TEST_F(CancelamentoNFeTeste, NFSeSemRespostaFicaEmProcessamento)
+{
+    TF_eDoc *w = novaJanela();
+    w->cliente.configurarParametrosEdoc(1);
+    w->PageControl1->setTabVisible(w->PageControl1->indexOf(w->TabSheetNFSe), true);
+    w->PageControl1->SetActivePage(w->TabSheetNFSe);
+    gateway.guardaDocumentoAutorizado(u"nfse"_qs, u"2"_qs);
+    gateway.falhaAposAgir(u"nfse/cancela"_qs, StandInGateway::Falha::CortaConexao);
+    w->dadosCancelamento(u"Serviço não prestado"_qs, u"D"_qs, 0, 0, 0, true);
+    try {
+        w->cancelarNFe(chave(2), 2);
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.message().startsWith(u"NFSe 8402: o Manager e-Doc não respondeu ao cancelamento"_qs)) << e.message().toStdString();
+    }
+    EXPECT_EQ(nota(2), u"P"_qs);
+    EXPECT_EQ(chamadas(2), 0);
+}
+
 // The database cancellation: an empty justification takes the default, and
 // no reception or destination anywhere binds both as null.
 TEST_F(CancelamentoNFeTeste, CancelamentoNoBancoJustificativaPadraoEBindsNulos)

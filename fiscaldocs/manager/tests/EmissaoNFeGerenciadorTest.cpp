@@ -422,6 +422,26 @@ TEST_F(EmissaoNFeTeste, LoteQueParaAntesDeSairDevolveAsNotas)
     EXPECT_TRUE(pedidos("envia").isEmpty());
 }
 
+// The gateway takes the batch and a front proxy answers 504, or cuts: the
+// notes stay P (never back to editing), and the resolve brings them in.
+TEST_F(EmissaoNFeTeste, EnvioSemRespostaFicaEmProcessamento)
+{
+    for (const auto falha : {StandInGateway::Falha::Responde504, StandInGateway::Falha::CortaConexao}) {
+        SCOPED_TRACE(int(falha));
+        executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'D' WHERE id_nota_fiscal IN (833126, 833127)"_qs);
+        StandInGateway g{{Grupo, Usuario, Senha}};
+        apontaGateway(g.port());
+        g.falhaAposAgir(u"nfe/envia"_qs, falha);
+        noRomaneio({833126, 833127}, [](TF_eDoc &w) { w.btnEnvia->Click(); });
+        EXPECT_EQ(nota(833126), u"P"_qs);
+        EXPECT_EQ(nota(833127), u"P"_qs);
+        noRomaneio({833126, 833127}, [](TF_eDoc &w) { w.btnResolve->Click(); });
+        EXPECT_EQ(nota(833126), u"A"_qs);
+        EXPECT_EQ(nota(833127), u"A"_qs);
+    }
+    apontaGateway(gateway.port());
+}
+
 TEST_F(EmissaoNFeTeste, ResolveSoNoModoNormal)
 {
     executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'P' WHERE id_nota_fiscal = 833117"_qs);

@@ -178,6 +178,17 @@ TEST_F(NFSeGerenciadorTeste, RetornoDeOutroDocumentoNaoEGravado)
     EXPECT_TRUE(log.contains(u"(código de integração \"848012\""_qs)) << log.toStdString();
 }
 
+// The gateway takes the RPS and a front proxy answers 504: the invoice
+// stays P for the resolve.
+TEST_F(NFSeGerenciadorTeste, EnvioSemRespostaFicaEmProcessamento)
+{
+    gateway.falhaAposAgir(u"nfse/envia"_qs, StandInGateway::Falha::Responde504);
+    naJanela({848001}, [](TF_eDoc &w) { w.btnEnvia->Click(); });
+    EXPECT_EQ(situacao(848001), u"P"_qs) << log.toStdString();
+    EXPECT_TRUE(log.contains(u"Erro HTTP 504"_qs)) << log.toStdString();
+    EXPECT_TRUE(gateway.temDocumento(u"848001"_qs));
+}
+
 TEST_F(NFSeGerenciadorTeste, ResolveEmDuasConsultas)
 {
     executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'P' WHERE id_nota_fiscal IN (848002, 848003)"_qs);
