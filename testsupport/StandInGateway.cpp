@@ -72,7 +72,8 @@ class StandInGateway::Estado
 public:
     explicit Estado(Conta c) : conta(std::move(c)) {}
 
-    // The reply, after the fault modes of the operation asked for.
+    // The reply: a consult scripted for its key, or the operation's, held
+    // when asked.
     StandInReply responde(const StandInRequest &r)
     {
         const QString operacao = QString::fromUtf8(r.path.toLower()).section(QString::fromLatin1(Prefixo), 1);
@@ -82,15 +83,6 @@ public:
         QMutexLocker trava(&mutex);
         if (const int ms = esperas.value(operacao); ms > 0)
             resposta.delayMs = ms;
-        if (falhas.value(operacao).second > 0) {
-            auto &[falha, vezes] = falhas[operacao];
-            --vezes;
-            if (falha == Falha::CortaConexao)
-                return StandInReply::close();
-            StandInReply limite = StandInReply::text(504, "<html><body><h1>504 Gateway Time-out</h1></body></html>", "text/html");
-            limite.delayMs = resposta.delayMs;
-            return limite;
-        }
         return resposta;
     }
 
@@ -821,7 +813,6 @@ public:
 
     const Conta conta;
     mutable QMutex mutex;
-    QMap<QString, QPair<Falha, int>> falhas; // "nfe/cancela" -> the fault and how many requests still get it
     QMap<QString, int> esperas;              // "nfe/envia" -> the milliseconds a reply is held
     QMap<QString, QString> consultasFixas;   // key or integration id -> the consult's reply
     QList<Documento> documentos;
@@ -1045,12 +1036,6 @@ QList<QPair<QString, QString>> StandInGateway::DecodificaFormulario(const QByteA
         pares.append({QString::fromUtf8(QByteArray::fromPercentEncoding(nome)), QString::fromUtf8(QByteArray::fromPercentEncoding(valor))});
     }
     return pares;
-}
-
-void StandInGateway::falhaAposAgir(const QString &operacao, Falha falha, int vezes)
-{
-    QMutexLocker trava(&estado_->mutex);
-    estado_->falhas.insert(operacao.toLower(), {falha, vezes});
 }
 
 void StandInGateway::seguraRequisicoes(const QString &operacao, int ms)

@@ -210,17 +210,9 @@ public:
     // company's ...).
     void guardaNFSe(const QString &cnpj, const QString &numero, const QString &serie, const QString &idIntegracao);
 
-    // Fault modes, for the tests of what the client does when it cannot tell
-    // what the gateway did. `operacao` names a kind's operation as its path
-    // does ("nfe/cancela", "cte/resolve", "nfse/envia" ...), without case.
-    enum class Falha {
-        Responde504,  // acts, then answers "504 Gateway Timeout" (a front proxy that gave up waiting)
-        CortaConexao, // acts, then drops the connection without a reply
-    };
-    // The next `vezes` requests of that operation are acted on as usual and
-    // then end as `falha` says.
-    void falhaAposAgir(const QString &operacao, Falha falha, int vezes = 1);
-    // Requests of that operation are acted on when they arrive and answered
+    // Beside falhaNaProxima, for what a client does while the gateway works
+    // or when its consult tells nothing (`operacao` as its path names it,
+    // "nfe/envia" ...). Requests of that operation are acted on when they arrive and answered
     // only `ms` milliseconds later (a request held at the gateway while
     // other requests go on); 0 answers at once again.
     void seguraRequisicoes(const QString &operacao, int ms);

@@ -199,15 +199,15 @@ TEST_F(CancelamentoNFeTeste, DesfechosIncertosFicamEmProcessamentoENuncaVoltamPa
         QString aposResolve; // after a resolve ("" : no resolve)
     };
     const Caso casos[] = {
-        {"504 depois de cancelar", [](StandInGateway &g) { g.falhaAposAgir(u"nfe/cancela"_qs, StandInGateway::Falha::Responde504); },
+        {"504 depois de cancelar", [](StandInGateway &g) { g.falhaNaProxima(u"nfe/cancela"_qs, Proxy504()); },
          u"P"_qs, u"Erro HTTP 504"_qs, u"C"_qs},
         {"conexão cortada depois de cancelar",
-         [](StandInGateway &g) { g.falhaAposAgir(u"nfe/cancela"_qs, StandInGateway::Falha::CortaConexao); }, u"P"_qs,
+         [](StandInGateway &g) { g.falhaNaProxima(u"nfe/cancela"_qs, Corte()); }, u"P"_qs,
          u"não respondeu ao cancelamento"_qs, u"C"_qs},
         {"aceito e a consulta ainda diz autorizada",
          [&](StandInGateway &g) { g.respostaDeConsulta(chave(2), u"135260000000001|"_qs + linhaAutorizada); }, u"C"_qs,
          u"cuja consulta ainda diz \"A\""_qs, {}},
-        {"aceito e a consulta falha", [](StandInGateway &g) { g.falhaAposAgir(u"nfe/consulta"_qs, StandInGateway::Falha::Responde504, 2); },
+        {"aceito e a consulta falha", [](StandInGateway &g) { g.falhaNaProxima(u"nfe/consulta"_qs, Proxy504()); },
          u"C"_qs, u"não foram obtidos do Manager e-Doc"_qs, {}},
         {"recusado e a consulta diz recebida",
          [&](StandInGateway &g) {
@@ -364,8 +364,9 @@ TEST_F(CancelamentoNFeTeste, NFSeSemRespostaFicaEmProcessamento)
     w->cliente.configurarParametrosEdoc(1);
     w->PageControl1->setTabVisible(w->PageControl1->indexOf(w->TabSheetNFSe), true);
     w->PageControl1->SetActivePage(w->TabSheetNFSe);
+    w->Q_ParametrosVendas->ParamByName(u"codigo_empresa"_qs).SetAsInteger(1);
     gateway.guardaDocumentoAutorizado(u"nfse"_qs, u"2"_qs);
-    gateway.falhaAposAgir(u"nfse/cancela"_qs, StandInGateway::Falha::CortaConexao);
+    gateway.falhaNaProxima(u"nfse/cancela"_qs, Corte());
     w->dadosCancelamento(u"Serviço não prestado"_qs, u"D"_qs, 0, 0, 0, true);
     try {
         w->cancelarNFe(chave(2), 2);
@@ -646,22 +647,22 @@ TEST_F(CancelamentoCTeTeste, DesfechosIncertosFicamEmProcessamento)
 {
     struct Caso {
         const char *operacao;
-        StandInGateway::Falha falha;
+        StandInReply falha;
         QString situacao;
         QString noLog;
     };
     const Caso casos[] = {
-        {"cte/cancela", StandInGateway::Falha::Responde504, u"P"_qs, u"Erro HTTP 504"_qs},
-        {"cte/cancela", StandInGateway::Falha::CortaConexao, u"P"_qs, u"não respondeu ao cancelamento"_qs},
-        {"cte/consulta", StandInGateway::Falha::Responde504, u"C"_qs, u"não foram obtidos do Manager e-Doc"_qs},
+        {"cte/cancela", Proxy504(), u"P"_qs, u"Erro HTTP 504"_qs},
+        {"cte/cancela", Corte(), u"P"_qs, u"não respondeu ao cancelamento"_qs},
+        {"cte/consulta", Proxy504(), u"C"_qs, u"não foram obtidos do Manager e-Doc"_qs},
     };
     for (const Caso &c : casos) {
-        SCOPED_TRACE(c.operacao + std::to_string(int(c.falha)));
+        SCOPED_TRACE(c.operacao + std::to_string(c.falha.status));
         executa(u"UPDATE kavro_fis.cte SET situacao = 'A', numero_protocolo_cancelamento = NULL WHERE id_cte = 840101"_qs);
         executa(u"DELETE FROM kavro_fis.chamada_pacote_cte WHERE id_cte = 840101"_qs);
         StandInGateway g{{Grupo, Usuario, Senha}};
         apontaGateway(g.port());
-        g.falhaAposAgir(QString::fromLatin1(c.operacao), c.falha);
+        g.falhaNaProxima(QString::fromLatin1(c.operacao), c.falha);
         log.clear();
         cancela(840101);
         EXPECT_EQ(cte(840101), c.situacao);

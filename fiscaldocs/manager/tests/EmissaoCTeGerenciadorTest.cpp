@@ -229,7 +229,7 @@ TEST_F(EmissaoCTeTeste, ResolveHandleNotFoundEServicoParalisado)
     EXPECT_EQ(cte(838002), u"P"_qs);
 
     gateway.roteiro(chave(838002), StandInGateway::Roteiro());
-    gateway.falhaAposAgir(u"cte/resolve"_qs, StandInGateway::Falha::Responde504);
+    gateway.falhaNaProxima(u"cte/resolve"_qs, Proxy504());
     gateway.clearRequests();
     log.clear();
     naJanela({838002}, {838002}, [&](TF_eDoc &w) {

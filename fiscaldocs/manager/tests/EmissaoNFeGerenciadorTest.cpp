@@ -320,11 +320,11 @@ TEST_F(EmissaoNFeTeste, ResolveSemRespostaOuSemSituacaoFicaEmProcessamento)
     };
     const Caso casos[] = {
         {"504 depois de resolver",
-         [](StandInGateway &g, const QString &) { g.falhaAposAgir(u"nfe/resolve"_qs, StandInGateway::Falha::Responde504); }},
+         [](StandInGateway &g, const QString &) { g.falhaNaProxima(u"nfe/resolve"_qs, Proxy504()); }},
         {"conexão cortada depois de resolver",
-         [](StandInGateway &g, const QString &) { g.falhaAposAgir(u"nfe/resolve"_qs, StandInGateway::Falha::CortaConexao); }},
+         [](StandInGateway &g, const QString &) { g.falhaNaProxima(u"nfe/resolve"_qs, Corte()); }},
         {"a consulta diz recebida", [&](StandInGateway &g, const QString &k) { g.respostaDeConsulta(k, recebida.arg(k, QString())); }},
-        {"a consulta falha", [](StandInGateway &g, const QString &) { g.falhaAposAgir(u"nfe/consulta"_qs, StandInGateway::Falha::Responde504); }},
+        {"a consulta falha", [](StandInGateway &g, const QString &) { g.falhaNaProxima(u"nfe/consulta"_qs, Proxy504()); }},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -426,12 +426,12 @@ TEST_F(EmissaoNFeTeste, LoteQueParaAntesDeSairDevolveAsNotas)
 // notes stay P (never back to editing), and the resolve brings them in.
 TEST_F(EmissaoNFeTeste, EnvioSemRespostaFicaEmProcessamento)
 {
-    for (const auto falha : {StandInGateway::Falha::Responde504, StandInGateway::Falha::CortaConexao}) {
-        SCOPED_TRACE(int(falha));
+    for (const StandInReply &falha : {Proxy504(), Corte()}) {
+        SCOPED_TRACE(falha.status);
         executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'D' WHERE id_nota_fiscal IN (833126, 833127)"_qs);
         StandInGateway g{{Grupo, Usuario, Senha}};
         apontaGateway(g.port());
-        g.falhaAposAgir(u"nfe/envia"_qs, falha);
+        g.falhaNaProxima(u"nfe/envia"_qs, falha);
         noRomaneio({833126, 833127}, [](TF_eDoc &w) { w.btnEnvia->Click(); });
         EXPECT_EQ(nota(833126), u"P"_qs);
         EXPECT_EQ(nota(833127), u"P"_qs);

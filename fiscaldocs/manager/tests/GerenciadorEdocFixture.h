@@ -21,6 +21,17 @@
 namespace {
 
 const QString Grupo = u"grupo-gerenciador"_qs;
+
+// What a front proxy answers once the gateway acted and it gave up waiting,
+// and a connection cut without a reply (StandInGateway::falhaNaProxima).
+inline StandInReply Proxy504()
+{
+    return StandInReply::text(504, "<html><body><h1>504 Gateway Time-out</h1></body></html>", "text/html");
+}
+inline StandInReply Corte()
+{
+    return StandInReply::close();
+}
 const QString Usuario = u"usuario.gerenciador"_qs;
 const QString Senha = u"Senha-do-Teste"_qs;
 

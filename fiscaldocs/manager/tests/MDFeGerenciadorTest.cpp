@@ -203,7 +203,7 @@ TEST_F(MDFeGerenciadorTeste, Resolve)
     executa(u"UPDATE kavro_fis.mdfe SET situacao_mdfe = 'P' WHERE id_mdfe = 846003"_qs);
     gateway.guardaDocumentoAutorizado(u"mdfe"_qs, chave(846003));
     gateway.respostaDeConsulta(chave(846003), u"|%1|103|Lote recebido com sucesso|ENVIADA|0||||103|1||||"_qs.arg(chave(846003)));
-    gateway.falhaAposAgir(u"mdfe/resolve"_qs, StandInGateway::Falha::Responde504);
+    gateway.falhaNaProxima(u"mdfe/resolve"_qs, Proxy504());
     naJanela({846003}, {846003}, [](TF_eDoc &w) { w.btnResolve->Click(); });
     EXPECT_EQ(mdfe(846003), u"P"_qs) << textoDoLog().toStdString();
     EXPECT_TRUE(textoDoLog().contains(u"Erro HTTP 504"_qs)) << textoDoLog().toStdString();
@@ -306,12 +306,12 @@ TEST_F(MDFeGerenciadorTeste, CancelamentoSemRespostaFicaEmProcessamento)
         }
         return ModalResult::Cancel;
     };
-    for (const auto falha : {StandInGateway::Falha::Responde504, StandInGateway::Falha::CortaConexao}) {
-        SCOPED_TRACE(int(falha));
+    for (const StandInReply &falha : {Proxy504(), Corte()}) {
+        SCOPED_TRACE(falha.status);
         executa(u"UPDATE kavro_fis.mdfe SET situacao_mdfe = 'A', numero_protocolo_cancelamento = NULL WHERE id_mdfe = 846004"_qs);
         StandInGateway g{{Grupo, Usuario, Senha}};
         apontaGateway(g.port());
-        g.falhaAposAgir(u"mdfe/cancela"_qs, falha);
+        g.falhaNaProxima(u"mdfe/cancela"_qs, falha);
         naJanela({846004}, {846004}, [](TF_eDoc &w) { w.btnCancela->Click(); });
         EXPECT_EQ(mdfe(846004, u"situacao_mdfe || COALESCE(numero_protocolo_cancelamento, '-')"_qs), u"P-"_qs);
         EXPECT_TRUE(textoDoLog().contains(u"MDFe 104: o Manager e-Doc não respondeu ao cancelamento"_qs)) << textoDoLog().toStdString();

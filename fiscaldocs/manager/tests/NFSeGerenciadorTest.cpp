@@ -182,7 +182,7 @@ TEST_F(NFSeGerenciadorTeste, RetornoDeOutroDocumentoNaoEGravado)
 // stays P for the resolve.
 TEST_F(NFSeGerenciadorTeste, EnvioSemRespostaFicaEmProcessamento)
 {
-    gateway.falhaAposAgir(u"nfse/envia"_qs, StandInGateway::Falha::Responde504);
+    gateway.falhaNaProxima(u"nfse/envia"_qs, Proxy504());
     naJanela({848001}, [](TF_eDoc &w) { w.btnEnvia->Click(); });
     EXPECT_EQ(situacao(848001), u"P"_qs) << log.toStdString();
     EXPECT_TRUE(log.contains(u"Erro HTTP 504"_qs)) << log.toStdString();
