@@ -6,6 +6,7 @@
 
 #include "fiscaldocs/manager/U_eDocCancelamento.h"
 #include "fiscaldocs/nfe/CancelamentoNFe.h"
+#include "fiscaldocs/nfe/EmissaoNFe.h"
 #include "fiscaldocs/nfe/GanchosNFe.h"
 #include "foundation/ConsultaSQL.h"
 #include "platform/db/Database.h"
@@ -216,6 +217,9 @@ void TF_eDoc::cancelarNFe(const QString &chave, int idNota)
         // Accepted: the cancellation is the gateway's, so it is kept at once,
         // before any follow-up request that could fail.
         if (pedido.desfecho == ClienteEdoc::DesfechoCancelamento::Aceito) {
+            if (const QString recusa = RecusaTamanhoProtocolo(QStringLiteral("número do protocolo de cancelamento"), pedido.lido.protocolo);
+                !recusa.isEmpty())
+                throw Exception(recusa);
             gravarNFeCancelada(idNota, nfse ? QString() : pedido.lido.protocolo, agoraNoServidor(), QString());
             transacao.Commit();
         }

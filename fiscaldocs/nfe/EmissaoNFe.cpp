@@ -44,17 +44,24 @@ bool GatewayNaoTemODocumento(const QString &mensagem)
     return naoEncontrado.match(mensagem).hasMatch();
 }
 
-QString RecusaAutorizacao(const QString &protocolo, const QString &dataAutorizacao)
+QString RecusaTamanhoProtocolo(const QString &campo, const QString &protocolo)
 {
     constexpr int TamanhoProtocolo = 20;
+    if (protocolo.trimmed().size() <= TamanhoProtocolo)
+        return {};
+    return QStringLiteral("O %1 respondido pelo Manager e-Doc tem %2 caracteres (o máximo é %3)")
+        .arg(campo)
+        .arg(protocolo.trimmed().size())
+        .arg(TamanhoProtocolo);
+}
+
+QString RecusaAutorizacao(const QString &protocolo, const QString &dataAutorizacao)
+{
     const QString fica = QStringLiteral(": a nota fica em processamento.");
     if (protocolo.trimmed().isEmpty())
         return QStringLiteral("O Manager e-Doc respondeu AUTORIZADA sem o número do protocolo") + fica;
-    if (protocolo.trimmed().size() > TamanhoProtocolo)
-        return QStringLiteral("O número do protocolo respondido pelo Manager e-Doc tem %1 caracteres (o máximo é %2)")
-                   .arg(protocolo.trimmed().size())
-                   .arg(TamanhoProtocolo)
-               + fica;
+    if (const QString recusa = RecusaTamanhoProtocolo(QStringLiteral("número do protocolo"), protocolo); !recusa.isEmpty())
+        return recusa + fica;
     const QString data = dataAutorizacao.trimmed();
     if (data.isEmpty())
         return QStringLiteral("O Manager e-Doc respondeu AUTORIZADA sem a data de autorização") + fica;

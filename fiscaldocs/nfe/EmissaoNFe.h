@@ -44,6 +44,10 @@ bool GatewayNaoTemODocumento(const QString &mensagem);
 // (20 characters), or a date that is no date ("31/02/2026 25:61"). The note
 // then stays in processing.
 QString RecusaAutorizacao(const QString &protocolo, const QString &dataAutorizacao);
+// A protocol longer than the note's columns hold (20 characters): why,
+// naming the field (`campo`, "número do protocolo de cancelamento" ...);
+// empty when it fits.
+QString RecusaTamanhoProtocolo(const QString &campo, const QString &protocolo);
 
 // The gateway situations a resolve acts on: P, empty, "REGISTRADA",
 // "ENVIADA" and "RECEBIDA".

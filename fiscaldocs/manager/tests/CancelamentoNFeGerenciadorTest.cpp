@@ -204,6 +204,11 @@ TEST_F(CancelamentoNFeTeste, DesfechosIncertosFicamEmProcessamentoENuncaVoltamPa
         {"conexão cortada depois de cancelar",
          [](StandInGateway &g) { g.falhaNaProxima(u"nfe/cancela"_qs, Corte()); }, u"P"_qs,
          u"não respondeu ao cancelamento"_qs, u"C"_qs},
+        {"aceito com um protocolo que não cabe",
+         [](StandInGateway &g) {
+             g.falhaNaProxima(u"nfe/cancela"_qs, StandInReply::text(200, QByteArray(50, '7') + "|135|Evento registrado e vinculado a NF-e"));
+         },
+         u"P"_qs, u"O número do protocolo de cancelamento respondido pelo Manager e-Doc tem 50 caracteres (o máximo é 20)"_qs, u"C"_qs},
         {"aceito e a consulta ainda diz autorizada",
          [&](StandInGateway &g) { g.respostaDeConsulta(chave(2), u"135260000000001|"_qs + linhaAutorizada); }, u"C"_qs,
          u"cuja consulta ainda diz \"A\""_qs, {}},
