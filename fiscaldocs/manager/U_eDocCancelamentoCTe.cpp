@@ -139,9 +139,7 @@ void TF_eDoc::cancelarCTe(int idCte)
             base.Rollback();
         QString mensagem = QString::fromUtf8(e.what());
         if (pedido.desfecho == ClienteEdoc::DesfechoCancelamento::Aceito)
-            mensagem = TextoCancelamentoPendente(documento, QStringLiteral("o Manager e-Doc aceitou o cancelamento (protocolo ")
-                                                                + pedido.lido.protocolo + QStringLiteral("), mas ele não foi gravado: ")
-                                                                + mensagem);
+            mensagem = TextoCancelamentoNaoGravado(documento, pedido.lido.protocolo, mensagem);
         else if (!enviado)
             devolverCTeAutorizado(idCte);
         falhaNoCancelamentoCTe(mensagem);
@@ -169,8 +167,7 @@ void TF_eDoc::cancelarCTe(int idCte)
         exibirLog(pedido.mensagem, clRed);
         break;
     case ClienteEdoc::DesfechoCancelamento::Incerto:
-        falhaNoCancelamentoCTe(TextoCancelamentoPendente(documento, QStringLiteral("o Manager e-Doc não respondeu ao cancelamento (")
-                                                                        + pedido.mensagem + u')'));
+        falhaNoCancelamentoCTe(TextoCancelamentoSemResposta(documento, pedido.mensagem));
     }
     vDadosCancelamento.resultadoCTe.clear();
 }

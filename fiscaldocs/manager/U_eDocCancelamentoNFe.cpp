@@ -228,9 +228,7 @@ void TF_eDoc::cancelarNFe(const QString &chave, int idNota)
             base.Rollback();
         QString mensagem = QString::fromUtf8(e.what());
         if (pedido.desfecho == ClienteEdoc::DesfechoCancelamento::Aceito)
-            mensagem = TextoCancelamentoPendente(documento, QStringLiteral("o Manager e-Doc aceitou o cancelamento (protocolo ")
-                                                                + pedido.lido.protocolo + QStringLiteral("), mas ele não foi gravado: ")
-                                                                + mensagem);
+            mensagem = TextoCancelamentoNaoGravado(documento, pedido.lido.protocolo, mensagem);
         else if (!enviado)
             devolverNFeAutorizada(idNota);
         falhaNoCancelamentoNFe(mensagem);
@@ -257,8 +255,7 @@ void TF_eDoc::cancelarNFe(const QString &chave, int idNota)
         break;
     }
     case ClienteEdoc::DesfechoCancelamento::Incerto:
-        falhaNoCancelamentoNFe(TextoCancelamentoPendente(documento, QStringLiteral("o Manager e-Doc não respondeu ao cancelamento (")
-                                                                        + pedido.mensagem + u')'));
+        falhaNoCancelamentoNFe(TextoCancelamentoSemResposta(documento, pedido.mensagem));
     }
     vDadosCancelamento.resultadoNFe.clear();
 }

@@ -691,10 +691,7 @@ void TF_eDoc::cancelarUmMDFe(int id)
         // Only a failure after the acceptance lands here: the MDF-e stays P.
         if (base.InTransaction())
             base.Rollback();
-        throw Exception(TextoCancelamentoPendente(documento, QStringLiteral("o Manager e-Doc aceitou o cancelamento (protocolo ")
-                                                                 + pedido.lido.protocolo
-                                                                 + QStringLiteral("), mas ele não foi gravado: ")
-                                                                 + QString::fromUtf8(e.what())));
+        throw Exception(TextoCancelamentoNaoGravado(documento, pedido.lido.protocolo, QString::fromUtf8(e.what())));
     }
     switch (pedido.desfecho) {
     case ClienteEdoc::DesfechoCancelamento::Aceito:
@@ -705,8 +702,7 @@ void TF_eDoc::cancelarUmMDFe(int id)
         restaurarMDFeAutorizado(id);
         throw Exception(pedido.mensagem);
     case ClienteEdoc::DesfechoCancelamento::Incerto:
-        throw Exception(TextoCancelamentoPendente(documento, QStringLiteral("o Manager e-Doc não respondeu ao cancelamento (")
-                                                                 + pedido.mensagem + u')'));
+        throw Exception(TextoCancelamentoSemResposta(documento, pedido.mensagem));
     }
 }
 

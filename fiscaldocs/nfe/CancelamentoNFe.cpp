@@ -128,6 +128,17 @@ QString TextoCancelamentoPendente(const QString &documento, const QString &motiv
            + QStringLiteral(". O documento fica em processamento: use o botão Resolver para trazer do Manager e-Doc a situação dele.");
 }
 
+QString TextoCancelamentoSemResposta(const QString &documento, const QString &falha)
+{
+    return TextoCancelamentoPendente(documento, QStringLiteral("o Manager e-Doc não respondeu ao cancelamento (") + falha + u')');
+}
+
+QString TextoCancelamentoNaoGravado(const QString &documento, const QString &protocolo, const QString &falha)
+{
+    return TextoCancelamentoPendente(documento, QStringLiteral("o Manager e-Doc aceitou o cancelamento (protocolo ") + protocolo
+                                                    + QStringLiteral("), mas ele não foi gravado: ") + falha);
+}
+
 QString SemOK(const QString &resposta)
 {
     return QString(resposta).remove(QStringLiteral("OK,"));

@@ -61,6 +61,10 @@ QStringList CodigosCancelamentoAceito();
 // ("NFe 8402", "CTe 3801" ...), why, and that it stays in processing for
 // the resolve.
 QString TextoCancelamentoPendente(const QString &documento, const QString &motivo);
+// The two of them: no reply (or an HTTP error) to the request, with what the
+// client knows; accepted with `protocolo` and then not written (`falha`).
+QString TextoCancelamentoSemResposta(const QString &documento, const QString &falha);
+QString TextoCancelamentoNaoGravado(const QString &documento, const QString &protocolo, const QString &falha);
 // A reply with every "OK," removed.
 QString SemOK(const QString &resposta);
 

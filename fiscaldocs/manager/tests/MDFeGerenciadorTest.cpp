@@ -65,6 +65,17 @@ protected:
                 EXPECT_TRUE(r.header("Cookie").startsWith("ManagerAPIWeb=cnpj=45987654000110&")) << r.path.toStdString();
     }
 
+    // The cancellation window: the justification typed and OK.
+    static ModalResult JustificaCancelamento(Form *f)
+    {
+        if (auto *c = dynamic_cast<U_eDoc::TF_eDocCancelamento *>(f)) {
+            c->MemoJustificativaCancelamento->SetText(u"Viagem cancelada pelo contratante"_qs);
+            c->B_Sair->Click();
+            return ModalResult::OK;
+        }
+        return ModalResult::Cancel;
+    }
+
     std::function<ModalResult(Form *)> outraJanela;
     QString pasta;
     QStringList log;
@@ -262,14 +273,7 @@ TEST_F(MDFeGerenciadorTeste, Encerramento)
 // closed MDF-e passes the selection's check and is refused by its own.
 TEST_F(MDFeGerenciadorTeste, Cancelamento)
 {
-    outraJanela = [](Form *f) {
-        if (auto *c = dynamic_cast<U_eDoc::TF_eDocCancelamento *>(f)) {
-            c->MemoJustificativaCancelamento->SetText(u"Viagem cancelada pelo contratante"_qs);
-            c->B_Sair->Click();
-            return ModalResult::OK;
-        }
-        return ModalResult::Cancel;
-    };
+    outraJanela = JustificaCancelamento;
     StandInGateway::Roteiro recusa;
     recusa.cstatCancelamento = u"218"_qs;
     recusa.motivoCancelamento = u"Rejeicao: Prazo de cancelamento superior ao previsto na legislacao"_qs;
@@ -298,14 +302,7 @@ TEST_F(MDFeGerenciadorTeste, Cancelamento)
 // connection: the MDF-e stays P for the resolve, never back to A.
 TEST_F(MDFeGerenciadorTeste, CancelamentoSemRespostaFicaEmProcessamento)
 {
-    outraJanela = [](Form *f) {
-        if (auto *c = dynamic_cast<U_eDoc::TF_eDocCancelamento *>(f)) {
-            c->MemoJustificativaCancelamento->SetText(u"Viagem cancelada pelo contratante"_qs);
-            c->B_Sair->Click();
-            return ModalResult::OK;
-        }
-        return ModalResult::Cancel;
-    };
+    outraJanela = JustificaCancelamento;
     for (const StandInReply &falha : {Proxy504(), Corte()}) {
         SCOPED_TRACE(falha.status);
         executa(u"UPDATE kavro_fis.mdfe SET situacao_mdfe = 'A', numero_protocolo_cancelamento = NULL WHERE id_mdfe = 846004"_qs);

@@ -67,26 +67,11 @@ protected:
     // This clerk: the shipping list with `ids` ticked; `acao` while it shows.
     void naJanela(const QList<int> &ids, const std::function<void(TF_eDoc &)> &acao)
     {
-        TF_eDoc *w = novaJanela();
-        listaRomaneio(Romaneio);
-        janela = [&](Form *f) {
-            if (f != w)
-                return ModalResult::Cancel;
-            Query &q = *w->Q_Romaneio;
-            for (q.First(); !q.Eof(); q.Next()) {
-                q.Edit();
-                q.FieldByName(u"sel"_qs).SetAsInteger(ids.contains(q.FieldByName(u"id_nota_fiscal"_qs).AsInteger()) ? 1 : 0);
-                q.Post();
-            }
+        abreLista(14, {Romaneio}, &TF_eDoc::Q_Romaneio, u"id_nota_fiscal"_qs, ids, &TF_eDoc::gerenciarRomaneio, [&](TF_eDoc &w) {
             ScopedModalHook respostas([&](ModalRequest &r) { return RespostaDoTeste(r, janela, QString(), mensagens); });
-            acao(*w);
-            log = linhasDoLog(*w->RichProgresso);
-            return ModalResult::Cancel;
-        };
-        w->gerenciarRomaneio();
-        F_eDoc = nullptr;
-        janelaAberta->Free();
-        janelaAberta = nullptr;
+            acao(w);
+            log = linhasDoLog(*w.RichProgresso);
+        });
     }
 
     // The keys the gateway received in `envia` requests.
