@@ -53,6 +53,15 @@ void reservarCTeParaEnvio(int idCte)
                                        "Utilize o botão resolver caso tenha CTe em Processamento."));
 }
 
+QString situacaoCTe(int idCte)
+{
+    Query q(BaseEdoc());
+    q.SQL->SetText(QStringLiteral("SELECT situacao FROM kavro_fis.cte WHERE id_cte = :id_cte"));
+    q.ParamByName(QStringLiteral("id_cte")).SetAsInteger(idCte);
+    q.Open();
+    return q.IsEmpty() ? QString() : q.Fields(0).AsString();
+}
+
 void setarSituacaoCTeAutorizada(int idCte, const QString &dataAutorizacao, const QString &protocolo)
 {
     Passo(QStringLiteral("Problemas ao setar a CTe para Autorizada"), false, [&](Database &b) {

@@ -17,6 +17,10 @@ void setarSituacaoCTeProcessamento(int idCte);
 // 'P' only from 'D': a CT-e another clerk sent meanwhile is refused with the
 // send's own refusal and never goes out twice.
 void reservarCTeParaEnvio(int idCte);
+// The table whose rows TravaDocumentosEdoc holds for CT-e, and a CT-e's
+// situation as the database holds it now (empty: none).
+inline constexpr const char *TabelaCTe = "kavro_fis.cte";
+QString situacaoCTe(int idCte);
 // 'A' with the authorisation date ("dd/MM/yyyy hh:mm:ss") and protocol.
 void setarSituacaoCTeAutorizada(int idCte, const QString &dataAutorizacao, const QString &protocolo);
 // 'G' in replication mode, then the ERP-side cancellation with 'G'.

@@ -132,6 +132,12 @@ void PassoEdoc(const QString &prefixo, bool replicacao, const std::function<void
     }
 }
 
+QString TextoDocumentoEmUso(const QString &documento)
+{
+    return QStringLiteral("Atenção! Outro usuário está enviando, resolvendo ou cancelando o documento ") + documento
+           + QStringLiteral(". Aguarde o retorno do Manager e-Doc e consulte o documento novamente.");
+}
+
 TravaDocumentosEdoc::TravaDocumentosEdoc(const char *tabela) : tabela_(tabela) {}
 
 TravaDocumentosEdoc::~TravaDocumentosEdoc()

@@ -86,6 +86,10 @@ private:
     QList<int> ids_;
 };
 
+// What a clerk reads when another session holds the document
+// ("NFe 8402", "CTe 3801" ...).
+QString TextoDocumentoEmUso(const QString &documento);
+
 // The gateway printers of the company's `impressoras_edoc`: cut at each ";",
 // each name trimmed, empty names left out; the first stands for the
 // gateway's default printer.

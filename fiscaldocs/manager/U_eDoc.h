@@ -269,10 +269,12 @@ public:
     // `aCadaNota` is told each note before it is resolved.
     void resolverNFeFacade(DataSet &notas, const std::function<void(DataSet &)> &aCadaNota = {});
     void resolverNFe(int idNota, const QString &chave, TRetornoManager &retorno);
-    // Holds the note in `trava` for a resolve: false, told in red and in a
-    // warning, when another session sends or resolves it; false, told in
-    // black, when it is no longer in P.
-    bool tomarNFeParaResolver(TravaDocumentosEdoc &trava, int idNota, const QString &documento);
+    // Holds the document (of any kind) in `trava`: false, told in red and in
+    // a warning, when another session sends, resolves or cancels it.
+    bool tomarDocumento(TravaDocumentosEdoc &trava, int id, const QString &documento);
+    // The same for a resolve, then false, told in black, when `situacao`
+    // (read under the hold) is no longer P.
+    bool tomarParaResolver(TravaDocumentosEdoc &trava, int id, const QString &documento, const std::function<QString()> &situacao);
     // Drops the note from the gateway.
     void descartarNFe(const QString &chave);
     // The shipping-list grid to a spreadsheet (nothing when the list is empty).
@@ -876,7 +878,7 @@ private:
     void criarAbaMDFe();
     void criarAbaViagem();
     std::unique_ptr<EscpMatrixPrinter> impressoraMatricial_;
-    bool prepararCTe(Query &selecionados, TCTe &cte);
+    bool prepararCTe(Query &selecionados, TCTe &cte, TravaDocumentosEdoc &trava);
     void falhaNoRetornoCTe(int idCte, const std::exception &e);
     bool verificaSelecaoCTeAutorizadas(Query &selecionados, const QString &inicio, const QString &fim);
     bool visaoImportada() const;

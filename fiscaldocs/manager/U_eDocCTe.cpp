@@ -236,13 +236,15 @@ void TF_eDoc::aplicarFormaEmissaoCTe(TCTe &cte)
 
 // The CT-e of the selection's current row made ready and built: its mode,
 // 'P' (only from 'D'), its text; false when the checks hold it back.
-bool TF_eDoc::prepararCTe(Query &selecionados, TCTe &cte)
+bool TF_eDoc::prepararCTe(Query &selecionados, TCTe &cte, TravaDocumentosEdoc &trava)
 {
     const QString numero = selecionados.FieldByName(QStringLiteral("numero_documento")).AsString();
     cte.id_cte = selecionados.FieldByName(QStringLiteral("id_cte")).AsInteger();
     cte.chave_acesso = selecionados.FieldByName(QStringLiteral("chave_acesso")).AsString();
     if (!validarDadosCTe(numero, cte.id_cte, [this](const QString &t, int cor) { exibirLog(t, cor); }))
         return false;
+    if (!trava.tenta(cte.id_cte))
+        throw Exception(TextoDocumentoEmUso(QStringLiteral("CTe ") + numero));
     aplicarFormaEmissaoCTe(cte);
     reservarCTeParaEnvio(cte.id_cte);
     montarTX2CTe(cte, &cliente);
@@ -272,6 +274,8 @@ TRetornoManager TF_eDoc::enviarCTe(Query &selecionados)
         const int empresa = selecionados.FieldByName(QStringLiteral("codigo_empresa")).AsInteger();
         const QString modo = formaEmissaoCTe().descricao;
         const QStringList campos = CamposDaConsulta(QString::fromLatin1(CamposConsultaLoteCTe));
+        // Held through the reading of the replies: no other session resolves them meanwhile.
+        TravaDocumentosEdoc trava(TabelaCTe);
         if (versaoCTeModal(empresa) != QStringLiteral("4.00")) {
             exibirLog(QStringLiteral("Montando lote de envio CTe..."), clBlack);
             QStringList texto;
@@ -280,7 +284,7 @@ TRetornoManager TF_eDoc::enviarCTe(Query &selecionados)
             bool algum = false;
             for (selecionados.First(); !selecionados.Eof(); selecionados.Next()) {
                 TCTe cte;
-                if (!prepararCTe(selecionados, cte))
+                if (!prepararCTe(selecionados, cte, trava))
                     continue;
                 texto << cte.CTe;
                 exibirLog(QStringLiteral("CTe ") + selecionados.FieldByName(QStringLiteral("numero_documento")).AsString()
@@ -319,7 +323,7 @@ TRetornoManager TF_eDoc::enviarCTe(Query &selecionados)
                     continue;
                 QStringList texto{QStringLiteral("Formato=tx2")};
                 TCTe cte;
-                if (prepararCTe(selecionados, cte)) {
+                if (prepararCTe(selecionados, cte, trava)) {
                     texto << cte.CTe;
                     exibirLog(QStringLiteral("CTe ") + numero + QStringLiteral(" enviado a SEFAZ."), clBlack);
                     exibirLog(QStringLiteral("CTe ") + numero + QStringLiteral(" aguardando retorno da SEFAZ"), clBlack);
@@ -434,9 +438,13 @@ void TF_eDoc::resolverCTeFacade(Query &selecionados)
         if (!selecionados.IsEmpty())
             consultarStatusCTe();
         for (selecionados.First(); !selecionados.Eof(); selecionados.Next()) {
+            const int id = selecionados.FieldByName(QStringLiteral("id_cte")).AsInteger();
+            TravaDocumentosEdoc trava(TabelaCTe);
+            if (!tomarParaResolver(trava, id, QStringLiteral("CTe ") + selecionados.FieldByName(QStringLiteral("numero_documento")).AsString(),
+                                   [id] { return situacaoCTe(id); }))
+                continue;
             TRetornoManager retorno;
-            resolverCTe(selecionados.FieldByName(QStringLiteral("id_cte")).AsInteger(),
-                        selecionados.FieldByName(QStringLiteral("chave_acesso")).AsString().trimmed(), retorno);
+            resolverCTe(id, selecionados.FieldByName(QStringLiteral("chave_acesso")).AsString().trimmed(), retorno);
             exibirLog(QString(), clBlack);
         }
         averbarSeguroCTe(selecionados);

@@ -3,6 +3,7 @@
 #include "fiscaldocs/manager/U_eDoc.h"
 
 #include "fiscaldocs/cte/SituacaoCTe.h"
+#include "fiscaldocs/gateway/RotinasEdoc.h"
 #include "fiscaldocs/manager/U_eDocCancelamento.h"
 #include "fiscaldocs/nfe/CancelamentoNFe.h"
 #include "platform/db/Database.h"
@@ -94,6 +95,9 @@ void TF_eDoc::cancelarCTe(int idCte)
     if (possuiTitulosRecebidosCTe(idCte))
         return avisa(QStringLiteral("Atenção! O CTe não poderá ser cancelado pois existe titulo receber baixado. Por favor cancele a "
                                     "baixa do Titulo se quiser continuar o Cancelamento!"));
+    TravaDocumentosEdoc trava(TabelaCTe);
+    if (!tomarDocumento(trava, idCte, QStringLiteral("CTe ") + cte.numero))
+        return;
     try {
         reservarCTeParaCancelamento(idCte);
     } catch (const Exception &e) {

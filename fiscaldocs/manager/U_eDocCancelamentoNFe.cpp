@@ -8,6 +8,7 @@
 #include "fiscaldocs/nfe/CancelamentoNFe.h"
 #include "fiscaldocs/nfe/EmissaoNFe.h"
 #include "fiscaldocs/nfe/GanchosNFe.h"
+#include "fiscaldocs/nfe/SituacaoNFe.h"
 #include "foundation/ConsultaSQL.h"
 #include "platform/db/Database.h"
 #include "platform/db/OwnTransaction.h"
@@ -174,6 +175,11 @@ void TF_eDoc::cancelarNFe(const QString &chave, int idNota)
                             MsgDlgType::Warning, mbOK);
         return;
     }
+    // Held for this session through the gateway's answer: no other session
+    // sends, resolves or cancels it meanwhile.
+    TravaDocumentosEdoc trava(TabelaNotaFiscal);
+    if (!tomarDocumento(trava, idNota, (abaNFSeAtiva() ? QStringLiteral("NFSe ") : QStringLiteral("NFe ")) + nota.numero))
+        return;
     // Another clerk cancelling the same note took it first.
     try {
         reservarNFeParaCancelamento(idNota);

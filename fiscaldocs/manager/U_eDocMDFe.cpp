@@ -274,8 +274,12 @@ TRetornoManager TF_eDoc::enviarLoteMDFe(Query &selecionados)
         const QString lote = QString::number(qint64(RetornaProximoSequencial(QStringLiteral("KAVRO_FIS.SQ_MDFE_NUMERO_LOTE"))));
         QStringList lote_tx2{QStringLiteral("Formato=tx2")};
         TMDFe mdfe;
+        // Held through the reading of the replies: no other session resolves them meanwhile.
+        TravaDocumentosEdoc trava(TabelaMDFe);
         for (selecionados.First(); !selecionados.Eof(); selecionados.Next()) {
             mdfe.id_mdfe = idDe(selecionados);
+            if (!trava.tenta(mdfe.id_mdfe))
+                throw Exception(TextoDocumentoEmUso(QStringLiteral("MDFe ") + texto(selecionados, "numero_mdfe")));
             gravarFormaEmissaoMDFe(mdfe, motivoContingencia());
             reservarMDFeParaEnvio(mdfe.id_mdfe);
             gerarMDFe(mdfe, lote);
@@ -450,8 +454,12 @@ void TF_eDoc::resolverMDFe(Query &selecionados)
         if (!selecionados.IsEmpty())
             atualizarStatusMDFe();
         for (selecionados.First(); !selecionados.Eof(); selecionados.Next()) {
+            const int id = idDe(selecionados);
+            TravaDocumentosEdoc trava(TabelaMDFe);
+            if (!tomarParaResolver(trava, id, QStringLiteral("MDFe ") + texto(selecionados, "numero_mdfe"), [id] { return situacaoMDFe(id); }))
+                continue;
             TRetornoManager retorno;
-            resolverUmMDFe(idDe(selecionados), texto(selecionados, "chave_acesso").trimmed(), retorno);
+            resolverUmMDFe(id, texto(selecionados, "chave_acesso").trimmed(), retorno);
             exibirLog(QString(), clBlack);
         }
         remarcarMDFe(selecionados);
@@ -661,6 +669,9 @@ void TF_eDoc::cancelarUmMDFe(int id)
 {
     const QString naoAutorizada = QStringLiteral("Atenção! Somente é permitido cancelar uma MDFe na situação \"Autorizada\"!");
     const auto dados = AbreSQL(U_eDocMDFeSQL::CancelamentoMDFe, {{"id_mdfe", Variant(id)}});
+    TravaDocumentosEdoc trava(TabelaMDFe);
+    if (texto(*dados, "situacao_mdfe") == QStringLiteral("A") && !tomarDocumento(trava, id, QStringLiteral("MDFe ") + texto(*dados, "numero_mdfe")))
+        return;
     // P only from A: one another clerk cancelled or closed meanwhile is told the same.
     if (texto(*dados, "situacao_mdfe") != QStringLiteral("A") || !reservarMDFeParaCancelamento(id)) {
         Dialogs::MessageDlg(naoAutorizada, MsgDlgType::Warning, mbOK);

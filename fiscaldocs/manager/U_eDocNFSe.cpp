@@ -295,7 +295,7 @@ void TF_eDoc::resolverListaNFSe(Query &selecionadas)
             const QString documento = QStringLiteral("NFSe ") + selecionadas.FieldByName(QStringLiteral("numero_documento")).AsString();
             exibirLog(documento, clBlack);
             TravaDocumentosEdoc trava(TabelaNotaFiscal);
-            if (!tomarNFeParaResolver(trava, id, documento))
+            if (!tomarParaResolver(trava, id, documento, [id] { return situacaoNFe(id); }))
                 continue;
             exibirLog(QStringLiteral("Consultando primeira tentativa..."), clBlack);
             QString resposta = consultarNFSePorIntegracao(id);

@@ -281,7 +281,8 @@ void TF_eDoc::resolverNFeFacade(DataSet &notas, const std::function<void(DataSet
                 const int id = notas.FieldByName(QStringLiteral("id_nota_fiscal")).AsInteger();
                 const QString chave = notas.FieldByName(QStringLiteral("chave_acesso")).AsString().trimmed();
                 TravaDocumentosEdoc trava(TabelaNotaFiscal);
-                if (!tomarNFeParaResolver(trava, id, QStringLiteral("NFe ") + notas.FieldByName(QStringLiteral("numero_documento")).AsString()))
+                if (!tomarParaResolver(trava, id, QStringLiteral("NFe ") + notas.FieldByName(QStringLiteral("numero_documento")).AsString(),
+                                       [id] { return situacaoNFe(id); }))
                     continue;
                 if (!chave.isEmpty()) {
                     TRetornoManager retorno;
@@ -334,17 +335,23 @@ void TF_eDoc::resolverNFe(int idNota, const QString &chave, TRetornoManager &ret
     }
 }
 
-bool TF_eDoc::tomarNFeParaResolver(TravaDocumentosEdoc &trava, int idNota, const QString &documento)
+bool TF_eDoc::tomarDocumento(TravaDocumentosEdoc &trava, int id, const QString &documento)
 {
-    if (!trava.tenta(idNota)) {
-        const QString aviso = TextoNFeEmUso(documento);
-        exibirLog(aviso, clRed);
-        Dialogs::MessageDlg(aviso, MsgDlgType::Warning, mbOK);
+    if (trava.tenta(id))
+        return true;
+    const QString aviso = TextoDocumentoEmUso(documento);
+    exibirLog(aviso, clRed);
+    Dialogs::MessageDlg(aviso, MsgDlgType::Warning, mbOK);
+    return false;
+}
+
+bool TF_eDoc::tomarParaResolver(TravaDocumentosEdoc &trava, int id, const QString &documento, const std::function<QString()> &situacao)
+{
+    if (!tomarDocumento(trava, id, documento))
         return false;
-    }
     // The send of another session may have ended between the check of the
     // selection and the hold.
-    if (situacaoNFe(idNota) != QStringLiteral("P")) {
+    if (situacao() != QStringLiteral("P")) {
         exibirLog(documento + QStringLiteral(": não está mais em processamento."), clBlack);
         return false;
     }

@@ -94,6 +94,15 @@ void gravarFormaEmissaoMDFe(int idMdfe, int formaEmissao, const QString &motivo)
         QString());
 }
 
+QString situacaoMDFe(int idMdfe)
+{
+    Query q(BaseEdoc());
+    q.SQL->SetText(QStringLiteral("SELECT situacao_mdfe FROM kavro_fis.mdfe WHERE id_mdfe = :id_mdfe"));
+    q.ParamByName(QStringLiteral("id_mdfe")).SetAsInteger(idMdfe);
+    q.Open();
+    return q.IsEmpty() ? QString() : q.Fields(0).AsString();
+}
+
 RetornoCancelamento validaRetornoCancelamentoMDFe(const QString &retorno, const QString &delimitador, int idMdfe,
                                                   const QString &justificativa)
 {

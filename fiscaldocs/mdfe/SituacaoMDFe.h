@@ -16,6 +16,10 @@ void setarSituacaoMDFeProcessamento(int idMdfe);
 // 'P' only from 'D': an MDF-e another clerk sent meanwhile is refused with
 // the send's own refusal and never goes out twice.
 void reservarMDFeParaEnvio(int idMdfe);
+// The table whose rows TravaDocumentosEdoc holds for MDF-e, and an MDF-e's
+// situation as the database holds it now (empty: none).
+inline constexpr const char *TabelaMDFe = "kavro_fis.mdfe";
+QString situacaoMDFe(int idMdfe);
 // 'P' only from 'A', before a cancellation: false (nothing written) when the
 // MDF-e is no longer authorised.
 bool reservarMDFeParaCancelamento(int idMdfe);

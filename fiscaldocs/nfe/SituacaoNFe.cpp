@@ -53,13 +53,6 @@ void reservarNFeParaEnvio(int idNota)
         throw Exception(RecusasSelecaoNFe(QStringLiteral("E"), 1, {QString::number(idNota)}, 1, QString()).value(0));
 }
 
-QString TextoNFeEmUso(const QString &documento)
-{
-    return QStringLiteral("Atenção! A ") + documento
-           + QStringLiteral(" está sendo enviada ou resolvida por outro usuário. Aguarde o retorno do Manager e-Doc e consulte-a "
-                            "novamente.");
-}
-
 QString situacaoNFe(int idNota)
 {
     Query q(BaseEdoc());
@@ -72,7 +65,7 @@ QString situacaoNFe(int idNota)
 void LoteNFeReservado::reservar(int idNota, const QString &documento)
 {
     if (!trava_.tenta(idNota))
-        throw Exception(TextoNFeEmUso(documento));
+        throw Exception(TextoDocumentoEmUso(documento));
     reservarNFeParaEnvio(idNota);
     reservadas_ << idNota;
 }

@@ -19,13 +19,12 @@ void setarSituacaoNFeProcessamento(int idNota);
 void reservarNFeParaEnvio(int idNota);
 // The table whose rows TravaDocumentosEdoc holds for NF-e and NFS-e.
 inline constexpr const char *TabelaNotaFiscal = "kavro_nfe.nota_fiscal";
-// What a clerk reads when another session sends or resolves the note.
-QString TextoNFeEmUso(const QString &documento);
 // The note's situation as the database holds it now (empty: no such note).
 QString situacaoNFe(int idNota);
 
 // The notes a batch takes before it leaves: each held for this session (no
-// other session sends or resolves it meanwhile; refused with TextoNFeEmUso)
+// other session sends, resolves or cancels it meanwhile; refused with
+// TextoDocumentoEmUso)
 // and then set to P only from D (reservarNFeParaEnvio). A batch that stops
 // before it is posted gives its notes back (devolverNaoEnviadas): back to
 // D those it set to P, so no note stays in processing with nothing sent.

@@ -3,6 +3,7 @@
 
 #include "platform/types/Exception.h"
 #include "platform/ui/RichEdit.h"
+#include "testsupport/SessoesParalelas.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -242,6 +243,30 @@ TEST_F(EmissaoCTeTeste, ResolveHandleNotFoundEServicoParalisado)
     // The next resolve reads what the gateway did.
     naJanela({838002}, {838002}, [&](TF_eDoc &w) { w.btnResolve->Click(); });
     EXPECT_EQ(cte(838002), u"A"_qs);
+}
+
+// Another session holds the CT-e (its send or cancellation under way): the
+// resolve tells the clerk and asks the gateway nothing; held no longer, the
+// resolve goes on.
+TEST_F(EmissaoCTeTeste, ResolveDeCTeQueOutraSessaoTemAvisaENadaFaz)
+{
+    executa(u"UPDATE kavro_fis.cte SET situacao = 'P' WHERE id_cte = 1"_qs);
+    auto outra = std::make_unique<testsupport::SessaoParalela>();
+    outra->exec(u"SELECT pg_advisory_lock(hashtext('kavro_fis.cte'), 1)"_qs);
+    QStringList log;
+    naJanela({1}, {1}, [&](TF_eDoc &w) {
+        w.btnResolve->Click();
+        log = linhasDoLog(*w.RichProgresso);
+    });
+    const QString aviso = u"Atenção! Outro usuário está enviando, resolvendo ou cancelando o documento CTe %1. Aguarde o retorno do "
+                          "Manager e-Doc e consulte o documento novamente."_qs.arg(cte(1, u"numero_documento"_qs));
+    EXPECT_TRUE(mensagens.contains(aviso)) << mensagens.join(u'\n').toStdString();
+    EXPECT_TRUE(log.contains(aviso + u"|#ff0000"_qs)) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(pedidos("resolve").isEmpty());
+    EXPECT_EQ(cte(1), u"P"_qs);
+    outra.reset();
+    naJanela({1}, {1}, [&](TF_eDoc &w) { w.btnResolve->Click(); });
+    EXPECT_EQ(pedidos("resolve").size(), 1);
 }
 
 TEST_F(EmissaoCTeTeste, ResolveSoNoModoNormal)

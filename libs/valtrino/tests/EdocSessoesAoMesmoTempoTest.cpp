@@ -112,8 +112,8 @@ TEST_F(EdocSessoesTeste, ResolveDeUmaNotaQueOutroEnviaAvisaENadaFaz)
     outro.join();
     EXPECT_EQ(envio.exitCode, 0) << envio.err.toStdString();
 
-    const QString aviso = u"Atenção! A NFe %1 está sendo enviada ou resolvida por outro usuário. Aguarde o retorno do Manager e-Doc e "
-                          "consulte-a novamente."_qs.arg(nota(NotaX, u"numero_documento"_qs));
+    const QString aviso = u"Atenção! Outro usuário está enviando, resolvendo ou cancelando o documento NFe %1. Aguarde o retorno do "
+                          "Manager e-Doc e consulte o documento novamente."_qs.arg(nota(NotaX, u"numero_documento"_qs));
     EXPECT_TRUE(mensagens.contains(aviso)) << mensagens.join(u'\n').toStdString();
     EXPECT_TRUE(log.contains(aviso + u"|#ff0000"_qs)) << log.join(u'\n').toStdString();
     for (const StandInRequest &r : gateway.requests()) {
