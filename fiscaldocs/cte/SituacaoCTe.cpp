@@ -2,6 +2,7 @@
 
 #include "fiscaldocs/cte/SituacaoCTeSQL.h"
 #include "fiscaldocs/gateway/RotinasEdoc.h"
+#include "foundation/ConsultaSQL.h"
 #include "foundation/U_KAVRO.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -55,11 +56,7 @@ void reservarCTeParaEnvio(int idCte)
 
 QString situacaoCTe(int idCte)
 {
-    Query q(BaseEdoc());
-    q.SQL->SetText(QStringLiteral("SELECT situacao FROM kavro_fis.cte WHERE id_cte = :id_cte"));
-    q.ParamByName(QStringLiteral("id_cte")).SetAsInteger(idCte);
-    q.Open();
-    return q.IsEmpty() ? QString() : q.Fields(0).AsString();
+    return ValorSQL("SELECT situacao FROM kavro_fis.cte WHERE id_cte = :id_cte", {{"id_cte", Variant(idCte)}}).toString();
 }
 
 void setarSituacaoCTeAutorizada(int idCte, const QString &dataAutorizacao, const QString &protocolo)

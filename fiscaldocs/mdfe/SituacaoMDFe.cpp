@@ -2,6 +2,7 @@
 
 #include "fiscaldocs/gateway/RotinasEdoc.h"
 #include "fiscaldocs/mdfe/SituacaoMDFeSQL.h"
+#include "foundation/ConsultaSQL.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/types/Exception.h"
@@ -96,11 +97,7 @@ void gravarFormaEmissaoMDFe(int idMdfe, int formaEmissao, const QString &motivo)
 
 QString situacaoMDFe(int idMdfe)
 {
-    Query q(BaseEdoc());
-    q.SQL->SetText(QStringLiteral("SELECT situacao_mdfe FROM kavro_fis.mdfe WHERE id_mdfe = :id_mdfe"));
-    q.ParamByName(QStringLiteral("id_mdfe")).SetAsInteger(idMdfe);
-    q.Open();
-    return q.IsEmpty() ? QString() : q.Fields(0).AsString();
+    return ValorSQL("SELECT situacao_mdfe FROM kavro_fis.mdfe WHERE id_mdfe = :id_mdfe", {{"id_mdfe", Variant(idMdfe)}}).toString();
 }
 
 RetornoCancelamento validaRetornoCancelamentoMDFe(const QString &retorno, const QString &delimitador, int idMdfe,

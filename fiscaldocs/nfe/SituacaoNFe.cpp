@@ -2,6 +2,7 @@
 
 #include "fiscaldocs/nfe/EmissaoNFe.h"
 #include "fiscaldocs/nfe/SituacaoNFeSQL.h"
+#include "foundation/ConsultaSQL.h"
 #include "foundation/U_KAVRO.h"
 #include "platform/db/Database.h"
 #include "platform/db/OwnTransaction.h"
@@ -55,11 +56,7 @@ void reservarNFeParaEnvio(int idNota)
 
 QString situacaoNFe(int idNota)
 {
-    Query q(BaseEdoc());
-    q.SQL->SetText(QString::fromUtf8(SituacaoNFeSQL::Situacao));
-    q.ParamByName(QStringLiteral("id_nota")).SetAsInteger(idNota);
-    q.Open();
-    return q.IsEmpty() ? QString() : q.Fields(0).AsString();
+    return ValorSQL(SituacaoNFeSQL::Situacao, {{"id_nota", Variant(idNota)}}).toString();
 }
 
 void LoteNFeReservado::reservar(int idNota, const QString &documento)
