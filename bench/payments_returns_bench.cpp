@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -27,6 +28,11 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -104,6 +110,38 @@ struct Memoria : ReturnLookupsByKey {
     std::optional<ReturnMatch> trackingCode(const QString &) override { return std::nullopt; }
 };
 
+// The process's resident memory now and its peak so far, in KB.
+long residenteKB()
+{
+    long paginas = 0, residentes = 0;
+    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &paginas, &residentes) != 2)
+            residentes = 0;
+        std::fclose(f);
+    }
+    return residentes * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+long picoKB()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_maxrss;
+}
+
+// The counters of a reading: details and megabytes of the file per second,
+// and the memory the reading took at its peak per detail, over what the
+// process held before it (the result dataset included; a figure of the
+// benchmark run alone, --benchmark_filter, as the peak is the process's).
+void Contadores(benchmark::State &state, long antesKB)
+{
+    const double bytes = double(QFileInfo(Arquivo()).size());
+    state.counters["detalhes/s"] = benchmark::Counter(double(state.iterations()) * Detalhes, benchmark::Counter::kIsRate);
+    state.counters["MB/s"] =
+        benchmark::Counter(double(state.iterations()) * bytes / 1e6, benchmark::Counter::kIsRate);
+    state.counters["KB/detalhe"] = double(std::max(0L, picoKB() - antesKB)) / Detalhes;
+}
+
 void Confere(benchmark::State &state, ReturnWindow &janela)
 {
     if (janela.Q_Retorno.RecordCount() != Detalhes)
@@ -114,24 +152,26 @@ void BM_RetornoNoConjuntoDoHospedeiro(benchmark::State &state)
 {
     ReturnWindow janela(Base().Handle(), nullptr);
     janela.Edit2->setText(Arquivo());
+    const long antes = residenteKB();
     for (auto _ : state) {
         ProcessarRetorno(Febraban(), Base(), janela);
         Confere(state, janela);
     }
-    state.counters["detalhes/s"] = benchmark::Counter(double(state.iterations()) * Detalhes, benchmark::Counter::kIsRate);
+    Contadores(state, antes);
 }
 
 void BM_LeituraSemBanco(benchmark::State &state)
 {
     ReturnWindow janela(Base().Handle(), nullptr);
     janela.Edit2->setText(Arquivo());
+    const long antes = residenteKB();
     for (auto _ : state) {
         Memoria consultas;
         ReturnContext contexto{janela, consultas};
         Febraban().read(contexto);
         Confere(state, janela);
     }
-    state.counters["detalhes/s"] = benchmark::Counter(double(state.iterations()) * Detalhes, benchmark::Counter::kIsRate);
+    Contadores(state, antes);
 }
 
 void BM_ConsultaEmConjunto(benchmark::State &state)

@@ -63,27 +63,6 @@ const Column Columns[] = {
     {"AGENDAMENTO", FieldType::LargeInt, 0, "Agendamento"},
 };
 
-void setNumber(Field &f, const std::optional<qint64> &v)
-{
-    v ? f.SetAsLargeInt(*v) : f.Clear();
-}
-
-void setAmount(Field &f, const std::optional<Currency> &v)
-{
-    v ? f.SetAsCurrency(*v) : f.Clear();
-}
-
-void setDate(Field &f, const std::optional<DateTime> &v)
-{
-    v ? f.SetAsDateTime(*v) : f.Clear();
-}
-
-template <int W>
-void setText(Field &f, const TextColumn<W> &v)
-{
-    v.isNull() ? f.Clear() : f.SetAsString(v.text());
-}
-
 QString fieldText(const Field &f)
 {
     if (f.IsNull())
@@ -209,36 +188,77 @@ void ReturnWindow::esvaziaRetorno()
     setAvisos({});
 }
 
+namespace {
+
+Variant number(const std::optional<qint64> &v)
+{
+    return v ? Variant(*v) : Variant();
+}
+
+Variant amount(const std::optional<Currency> &v)
+{
+    return v ? Variant(*v) : Variant();
+}
+
+Variant date(const std::optional<DateTime> &v)
+{
+    return v ? Variant(*v) : Variant();
+}
+
+template <int W>
+Variant text(const TextColumn<W> &v)
+{
+    return v.isNull() ? Variant() : Variant(v.text());
+}
+
+// A row's values in the order of Columns.
+std::vector<Variant> values(const ReturnRow &row)
+{
+    std::vector<Variant> v;
+    v.reserve(std::size(Columns));
+    v.push_back(number(row.ID));
+    v.push_back(text(row.SITUACAO));
+    v.push_back(text(row.CGC));
+    v.push_back(text(row.FORNECEDOR));
+    v.push_back(number(row.BANCO));
+    v.push_back(text(row.AGENCIA));
+    v.push_back(text(row.DIGITO_AGENCIA));
+    v.push_back(number(row.CONTA_CORRENTE));
+    v.push_back(text(row.DIGITO_CONTA_CORRENTE));
+    v.push_back(text(row.CAMPO_TOTAL));
+    v.push_back(text(row.NUMERO_PAGAMENTO));
+    v.push_back(amount(row.VALOR_DOCUMENTO));
+    v.push_back(amount(row.VALOR_PAGAMENTO));
+    v.push_back(number(row.TIPO_DOCUMENTO));
+    v.push_back(number(row.FORMA_PAGAMENTO));
+    v.push_back(date(row.DATA_VENCIMENTO));
+    v.push_back(date(row.DATA_PAGAMENTO));
+    for (const auto &ir : row.IR)
+        v.push_back(text(ir));
+    v.push_back(text(row.NUMERO_TITULO));
+    v.push_back(text(row.TIPO));
+    v.push_back(number(row.CODIGO_BANCO));
+    v.push_back(number(row.ID_TITULO_PAGAR_MODALIDADE));
+    v.push_back(number(row.PROCESSAR));
+    v.push_back(number(row.AGENDAMENTO));
+    return v;
+}
+
+} // namespace
+
 void ReturnWindow::gravaRetorno(const ReturnRow &row)
 {
-    Q_Retorno.Append();
-    int i = 0;
-    setNumber(Q_Retorno.Fields(i++), row.ID);
-    setText(Q_Retorno.Fields(i++), row.SITUACAO);
-    setText(Q_Retorno.Fields(i++), row.CGC);
-    setText(Q_Retorno.Fields(i++), row.FORNECEDOR);
-    setNumber(Q_Retorno.Fields(i++), row.BANCO);
-    setText(Q_Retorno.Fields(i++), row.AGENCIA);
-    setText(Q_Retorno.Fields(i++), row.DIGITO_AGENCIA);
-    setNumber(Q_Retorno.Fields(i++), row.CONTA_CORRENTE);
-    setText(Q_Retorno.Fields(i++), row.DIGITO_CONTA_CORRENTE);
-    setText(Q_Retorno.Fields(i++), row.CAMPO_TOTAL);
-    setText(Q_Retorno.Fields(i++), row.NUMERO_PAGAMENTO);
-    setAmount(Q_Retorno.Fields(i++), row.VALOR_DOCUMENTO);
-    setAmount(Q_Retorno.Fields(i++), row.VALOR_PAGAMENTO);
-    setNumber(Q_Retorno.Fields(i++), row.TIPO_DOCUMENTO);
-    setNumber(Q_Retorno.Fields(i++), row.FORMA_PAGAMENTO);
-    setDate(Q_Retorno.Fields(i++), row.DATA_VENCIMENTO);
-    setDate(Q_Retorno.Fields(i++), row.DATA_PAGAMENTO);
-    for (const auto &ir : row.IR)
-        setText(Q_Retorno.Fields(i++), ir);
-    setText(Q_Retorno.Fields(i++), row.NUMERO_TITULO);
-    setText(Q_Retorno.Fields(i++), row.TIPO);
-    setNumber(Q_Retorno.Fields(i++), row.CODIGO_BANCO);
-    setNumber(Q_Retorno.Fields(i++), row.ID_TITULO_PAGAR_MODALIDADE);
-    setNumber(Q_Retorno.Fields(i++), row.PROCESSAR);
-    setNumber(Q_Retorno.Fields(i++), row.AGENDAMENTO);
-    Q_Retorno.Post();
+    Q_Retorno.AppendRecords({values(row)});
+}
+
+// The rows of a reading held in one go.
+void ReturnWindow::gravaRetornos(std::vector<ReturnRow> rows)
+{
+    std::vector<std::vector<Variant>> records;
+    records.reserve(rows.size());
+    for (const ReturnRow &row : rows)
+        records.push_back(values(row));
+    Q_Retorno.AppendRecords(std::move(records));
 }
 
 void ReturnWindow::primeiroRetorno()

@@ -31,8 +31,13 @@ QString DateText(const std::optional<DateTime> &value)
 
 QString ReturnRow::accountForm() const
 {
-    return NumberText(BANCO) + QLatin1Char('/') + AGENCIA.text() + QLatin1Char('-') + DIGITO_AGENCIA.text() +
-           QLatin1Char('/') + NumberText(CONTA_CORRENTE) + QLatin1Char('-') + DIGITO_CONTA_CORRENTE.text();
+    const QString banco = NumberText(BANCO), conta = NumberText(CONTA_CORRENTE);
+    QString form;
+    form.reserve(banco.size() + AGENCIA.text().size() + DIGITO_AGENCIA.text().size() + conta.size() +
+                 DIGITO_CONTA_CORRENTE.text().size() + 4);
+    form.append(banco).append(u'/').append(AGENCIA.text()).append(u'-').append(DIGITO_AGENCIA.text());
+    form.append(u'/').append(conta).append(u'-').append(DIGITO_CONTA_CORRENTE.text());
+    return form;
 }
 
 QString ReturnRow::nameForm() const

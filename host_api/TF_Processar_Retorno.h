@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 // The host's payment-return window as the return readers see it. The window
 // belongs to the host program (valtrino-host implements it); the readers use
@@ -18,9 +19,16 @@ public:
     virtual QString arquivoRetorno() const = 0;
 
     // Q_Retorno, the result dataset: emptied, one row posted per payment
-    // found, and positioned on its first row at the end.
+    // found (all of a reading's rows at once through gravaRetornos, which
+    // posts them one by one unless the window holds them in one go), and
+    // positioned on its first row at the end.
     virtual void esvaziaRetorno() = 0;
     virtual void gravaRetorno(const ReturnRow &row) = 0;
+    virtual void gravaRetornos(std::vector<ReturnRow> rows)
+    {
+        for (const ReturnRow &row : rows)
+            gravaRetorno(row);
+    }
     virtual void primeiroRetorno() = 0;
 
     // Label8, the caption line of the window.

@@ -5,6 +5,8 @@
 #include "platform/types/Format.h"
 #include "platform/ui/Dialogs.h"
 
+#include <deque>
+
 namespace Cnab240Retorno {
 namespace {
 
@@ -14,7 +16,7 @@ struct Batch {
     QString kind;                       // HSBC: "T" transfers, "D" payable items
 };
 
-const Segment *findSegment(const Profile &profile, const QString &code)
+const Segment *findSegment(const Profile &profile, QStringView code)
 {
     for (const Segment &segment : profile.segments)
         if (code == QLatin1Char(segment.code))
@@ -24,11 +26,11 @@ const Segment *findSegment(const Profile &profile, const QString &code)
 
 bool isJ52(const Profile &profile, const ReturnRecord &record)
 {
-    if (record.raw("SEGMENTO") != QLatin1String("J") || record.raw("COMPLEMENTO_J") != QLatin1String("52"))
+    if (record.rawView("SEGMENTO") != QLatin1String("J") || record.rawView("COMPLEMENTO_J") != QLatin1String("52"))
         return false;
     switch (profile.j52) {
     case J52::NotRecognised: return false;
-    case J52::BlankMovement: return record.raw("MOVIMENTO") == QLatin1String(" ");
+    case J52::BlankMovement: return record.rawView("MOVIMENTO") == QLatin1String(" ");
     case J52::Always: return true;
     }
     return false;
@@ -39,8 +41,8 @@ bool isJ52(const Profile &profile, const ReturnRecord &record)
 // are the complement's (names, documents), not a payment's amounts and dates.
 bool j52ReadAsPayment(const Profile &profile, const ReturnRecord &record)
 {
-    return profile.j52 == J52::NotRecognised && record.raw("SEGMENTO") == QLatin1String("J") &&
-           record.raw("COMPLEMENTO_J") == QLatin1String("52");
+    return profile.j52 == J52::NotRecognised && record.rawView("SEGMENTO") == QLatin1String("J") &&
+           record.rawView("COMPLEMENTO_J") == QLatin1String("52");
 }
 
 // The number looked up and the payment's number in the file; the digits the
@@ -121,9 +123,9 @@ inline constexpr auto TrailerArquivo = MakeReadRecord("Trailer de arquivo (retor
                                                           RecordField::num("QUANTIDADE_REGISTROS", 24, 6),
                                                       });
 
-QString typeOf(const QString &line)
+QStringView typeOf(const QString &line)
 {
-    return line.mid(7, 1);
+    return QStringView(line).mid(7, 1);
 }
 
 // A return file is a file header, lotes (a lote header, its details, a lote
@@ -142,7 +144,7 @@ void checkStructure(ReturnContext &context, const QStringList &lines)
     const QStringView bank = QStringView(lines[0]).left(3);
     for (int i = 1; i < count; ++i) {
         const int line = i + 1;
-        const QString type = typeOf(lines[i]);
+        const QStringView type = typeOf(lines[i]);
         if (QStringView(lines[i]).left(3) != bank)
             ReturnFrame::damaged(context, line,
                                  QStringLiteral("o registro é do banco %1 (posições 1 a 3), mas o header de arquivo é "
@@ -198,7 +200,7 @@ std::vector<RefusedLote> refusedLotes(const QStringList &lines)
     std::vector<RefusedLote> refused;
     RefusedLote lote;
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QString type = typeOf(lines[i]);
+        const QStringView type = typeOf(lines[i]);
         if (type == QLatin1String("1")) {
             lote = RefusedLote{lines[i].mid(3, 4), int(i + 1), 0, OcorrenciasDeRecusa(lines[i]), {}};
         } else if (type == QLatin1String("5")) {
@@ -257,7 +259,7 @@ QString numberFinding(const ReturnRecord &segment, int line, const QString &numb
         .arg(segment.raw("NUMERO_PAGAMENTO"), number, after);
 }
 
-const LoteSum *findSum(const Profile &profile, const QString &code)
+const LoteSum *findSum(const Profile &profile, QStringView code)
 {
     for (const LoteSum &sum : profile.loteSums)
         if (code == QLatin1Char(sum.segment))
@@ -280,14 +282,14 @@ void checkLoteSums(ReturnContext &context, const Profile &profile, const QString
     } lote;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const LinePlace place{fileName, int(i + 1)};
-        const QString type = typeOf(lines[i]);
+        const QStringView type = typeOf(lines[i]);
         if (inRefusedLote(refused, int(i + 1)))
             continue; // the bank's own refusal tells what is wrong with it
         if (type == QLatin1String("1")) {
             lote = Lote{};
         } else if (type == QLatin1String("3")) {
             const ReturnRecord record(Registro, lines[i], place);
-            const QString code = record.raw("SEGMENTO");
+            const QStringView code = record.rawView("SEGMENTO");
             if (!findSegment(profile, code) || isJ52(profile, record) || j52ReadAsPayment(profile, record)) {
                 // A complement carries no amount; a payment the profile does
                 // not read leaves the lote's sum unknown.
@@ -341,7 +343,7 @@ struct Detail {
     ReturnRecord record;
     const Segment *layout;
     ReturnRecord segment;
-    Batch batch;
+    const Batch *batch; // kept once per batch header (see Read)
     std::optional<ReturnKey> key;
     QString numeroPagamento;
     QString digitsAfterBlanks;
@@ -369,34 +371,37 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
 
     // Every accepted detail and the number it names.
     std::vector<Detail> details;
-    Batch batch;
+    std::deque<Batch> batches(1); // what each batch header leaves; the first: none yet
     for (qsizetype next = 1; next < lines.size(); ++next) {
         const LinePlace place{fileName, int(next + 1)};
         if (inRefusedLote(refused, place.line))
             continue;
         const QString &line = lines[next];
         const ReturnRecord record(Registro, line, place);
-        const QString type = record.raw("TIPO_REGISTRO");
+        const QStringView type = record.rawView("TIPO_REGISTRO");
         if (type == QLatin1String("1")) {
             ReturnFrame::checkValues(context, record);
+            Batch batch = batches.back();
             batch.header = record;
             if (profile.transferBatches)
-                batch.kind = record.text("TIPO_SERVICO") == QLatin1String("50") ? QStringLiteral("T")
+                batch.kind = record.textView("TIPO_SERVICO") == QLatin1String("50") ? QStringLiteral("T")
                                                                                 : QStringLiteral("D");
+            batches.push_back(std::move(batch));
         }
         if (type != QLatin1String("3"))
             continue;
-        const Segment *layout = findSegment(profile, record.raw("SEGMENTO"));
+        const Segment *layout = findSegment(profile, record.rawView("SEGMENTO"));
         if (!layout || isJ52(profile, record))
             continue;
-        Detail detail{record, layout, ReturnRecord(layout->table, line, place), batch, std::nullopt, QString(), QString()};
+        Detail detail{record, layout, ReturnRecord(layout->table, line, place), &batches.back(), std::nullopt, QString(),
+                      QString()};
         ReturnFrame::checkValues(context, detail.record);
         if (!j52ReadAsPayment(profile, record))
             ReturnFrame::checkValues(context, detail.segment);
         const ItemKey key = itemKey(profile.itemNumber, detail.segment.raw("NUMERO_PAGAMENTO"));
         detail.numeroPagamento = key.numeroPagamento;
         detail.digitsAfterBlanks = key.digitsAfterBlanks;
-        if (batch.kind == QLatin1String("T")) {
+        if (detail.batch->kind == QLatin1String("T")) {
             if (const auto number = IntegerText(detail.segment.text("NUMERO_TRANSFERENCIA")))
                 detail.key = ReturnKey{ReturnKey::Kind::Transfer, *number};
         } else if (key.lookup) {
@@ -417,7 +422,7 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
         confirmation.detail(context, record);
         if (!match)
             return std::nullopt;
-        const bool transfer = detail.batch.kind == QLatin1String("T");
+        const bool transfer = detail.batch->kind == QLatin1String("T");
         ReturnRow row;
         row.ID = id;
         row.FORNECEDOR = segment.text("FORNECEDOR");
@@ -427,15 +432,15 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
         row.VALOR_DOCUMENTO = segmentAmount(segment, "VALOR_DOCUMENTO");
         row.VALOR_PAGAMENTO = segmentAmount(segment, "VALOR_PAGAMENTO");
         if (profile.transferBatches) {
-            row.TIPO = detail.batch.kind;
-            if (detail.batch.header)
-                row.TIPO_DOCUMENTO = detail.batch.header->number("TIPO_SERVICO");
+            row.TIPO = detail.batch->kind;
+            if (detail.batch->header)
+                row.TIPO_DOCUMENTO = detail.batch->header->number("TIPO_SERVICO");
         } else {
             row.TIPO = QStringLiteral("D");
             row.TIPO_DOCUMENTO = 0;
         }
-        if (detail.batch.header)
-            row.FORMA_PAGAMENTO = detail.batch.header->number("FORMA_PAGAMENTO");
+        if (detail.batch->header)
+            row.FORMA_PAGAMENTO = detail.batch->header->number("FORMA_PAGAMENTO");
         row.DATA_VENCIMENTO = segment.date("DATA_VENCIMENTO");
         for (int i = 0; i < profile.occurrenceCount; ++i)
             row.IR[i] = record.text(Occurrences[i]);

@@ -28,72 +28,149 @@ QString withoutLeadingZeros(const QString &digits)
 
 } // namespace
 
+// The fast paths below read a field where it lies and take the engine's
+// routine only for what they do not read themselves: its errors (which tell
+// file, line, position, field and value) and the rare forms.
+
+QStringView ReturnRecord::rawView(std::string_view field) const
+{
+    const RecordField *f = layout_.find(field);
+    return f ? slice(*f) : QStringView();
+}
+
 std::optional<qint64> ReturnRecord::number(std::string_view field) const
 {
-    const QString value = text(field);
+    const RecordField *f = layout_.find(field);
+    if (!f)
+        return std::nullopt;
+    return number(*f);
+}
+
+std::optional<qint64> ReturnRecord::number(const RecordField &f) const
+{
+    QStringView value = slice(f).trimmed();
     if (value.isEmpty())
         return std::nullopt;
+    const bool negative = value.startsWith(u'-');
+    if (value.startsWith(u'+') || negative)
+        value = value.sliced(1);
+    while (value.size() > 1 && value.front() == u'0')
+        value = value.sliced(1);
+    if (allDigits(value) && value.size() <= 18) {
+        qint64 n = 0;
+        for (QChar c : value)
+            n = n * 10 + (c.unicode() - u'0');
+        return negative ? -n : n;
+    }
     bool ok = false;
-    const qint64 n = IntegerText(value).value_or(QString()).toLongLong(&ok);
+    const qint64 n = IntegerText(slice(f).trimmed().toString()).value_or(QString()).toLongLong(&ok);
     if (!ok)
-        return record_.number(field); // the engine tells what is wrong, and where
+        return engine().number(f.name); // the engine tells what is wrong, and where
     return n;
 }
 
 Currency ReturnRecord::amount(std::string_view field) const
 {
-    const QString digits = text(field);
-    const RecordField *f = record_.layout().find(field);
-    if (!f || !allDigits(digits))
-        return record_.amount(field); // the engine tells what is wrong, and where
-    const int decimals = f->kind == FieldKind::Amount ? f->decimals : 2;
-    const QString padded = digits.rightJustified(decimals + 1, u'0');
+    const RecordField *f = layout_.find(field);
+    if (!f)
+        return engine().amount(field); // the engine tells what is wrong, and where
+    return amount(*f);
+}
+
+Currency ReturnRecord::amount(const RecordField &f) const
+{
+    const QStringView digits = slice(f).trimmed();
+    if (!allDigits(digits))
+        return engine().amount(f.name); // the engine tells what is wrong, and where
+    const int decimals = f.kind == FieldKind::Amount ? f.decimals : 2;
+    QStringView significant = digits;
+    while (significant.size() > 1 && significant.front() == u'0')
+        significant = significant.sliced(1);
+    if (decimals >= 0 && decimals <= 4 && significant.size() <= 14) {
+        // Currency keeps four decimals: the digits scaled to them.
+        qint64 n = 0;
+        for (QChar c : significant)
+            n = n * 10 + (c.unicode() - u'0');
+        for (int i = decimals; i < 4; ++i)
+            n *= 10;
+        return Currency::fromRaw(n);
+    }
+    const QString padded = digits.toString().rightJustified(decimals + 1, u'0');
     try {
         return Currency::fromString(decimals > 0 ? padded.left(padded.size() - decimals) + u'.' + padded.right(decimals)
                                                  : padded);
     } catch (const EConvertError &) {
-        return record_.amount(field);
+        return engine().amount(f.name);
     }
 }
 
 Currency ReturnRecord::amount(std::string_view integerPart, std::string_view decimals) const
 {
-    return amount(integerPart) + Currency::fromCents(record_.number(decimals));
+    return amount(integerPart) + Currency::fromCents(engine().number(decimals));
 }
 
 bool ReturnRecord::hasDate(std::string_view field) const
 {
-    const QString value = text(field);
-    if (value.count(u'0') == value.size())
-        return false;
     try {
-        return record_.date(field) >= PrimeiraDataRetorno;
+        return date(field).has_value();
     } catch (const FixedRecordError &) {
-        return true; // a date that does not exist: date() tells where
+        return true;
     }
 }
 
 std::optional<DateTime> ReturnRecord::date(std::string_view field) const
 {
-    if (!hasDate(field))
+    const RecordField *f = layout_.find(field);
+    if (!f)
         return std::nullopt;
-    return record_.date(field);
+    return date(*f);
+}
+
+std::optional<DateTime> ReturnRecord::date(const RecordField &f) const
+{
+    const QStringView value = slice(f);
+    const QStringView trimmed = value.trimmed();
+    if (trimmed.count(u'0') == trimmed.size())
+        return std::nullopt; // blank or all zeros
+    if (f.kind == FieldKind::Date && value.size() == 8 && allDigits(value) &&
+        (f.form == DateForm::DDMMYYYY || f.form == DateForm::YYYYMMDD)) {
+        const auto n = [&value](int from, int len) {
+            int v = 0;
+            for (QChar c : value.sliced(from, len))
+                v = v * 10 + (c.unicode() - u'0');
+            return v;
+        };
+        const bool dmy = f.form == DateForm::DDMMYYYY;
+        try {
+            const DateTime d = dmy ? DateTime::fromDate(n(4, 4), n(2, 2), n(0, 2))
+                                   : DateTime::fromDate(n(0, 4), n(4, 2), n(6, 2));
+            if (d < PrimeiraDataRetorno)
+                return std::nullopt;
+            return d;
+        } catch (const EConvertError &) {
+            // a date that does not exist: the engine tells where
+        }
+    }
+    const DateTime d = engine().date(f.name);
+    if (d < PrimeiraDataRetorno)
+        return std::nullopt;
+    return d;
 }
 
 void ReturnRecord::checkValues() const
 {
-    for (const RecordField &f : record_.layout()) {
+    for (const RecordField &f : layout_) {
         if (f.kind != FieldKind::Numeric && f.kind != FieldKind::Amount && f.kind != FieldKind::Date)
             continue;
-        const QStringView slice = QStringView(line_).mid(f.first - 1, f.length).trimmed();
-        if (slice.isEmpty())
+        const QStringView value = slice(f).trimmed();
+        if (value.isEmpty())
             continue; // a blank field holds nothing to read
-        if (f.kind != FieldKind::Date && allDigits(slice))
+        if (f.kind != FieldKind::Date && allDigits(value))
             continue;
         switch (f.kind) {
-        case FieldKind::Numeric: number(f.name); break;
-        case FieldKind::Amount: amount(f.name); break;
-        default: date(f.name); break;
+        case FieldKind::Numeric: number(f); break;
+        case FieldKind::Amount: amount(f); break;
+        default: date(f); break;
         }
     }
 }
@@ -272,10 +349,9 @@ void checkValues(ReturnContext &context, const ReturnRecord &record)
     }
 }
 
-void post(ReturnContext &context, const std::vector<ReturnRow> &rows, int unmatched)
+void post(ReturnContext &context, std::vector<ReturnRow> rows, int unmatched)
 {
-    for (const ReturnRow &row : rows)
-        context.janela.gravaRetorno(row);
+    context.janela.gravaRetornos(std::move(rows));
     context.janela.setDetalhesSemPagamento(unmatched);
 }
 

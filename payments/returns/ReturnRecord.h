@@ -13,29 +13,37 @@
 // One line of a return file read through one of the reader's tables (read
 // tables of the FixedRecord engine: only the fields the reader takes). A field
 // the table does not carry reads as empty, so a layout leaves a column empty by
-// leaving the field out. Conversion errors are the engine's: they tell the
-// file, line, position, field and value.
+// leaving the field out. The fields are read where they lie in the line (no
+// text made but for a text asked for); conversion errors are the engine's,
+// which is called only then: they tell the file, line, position, field and
+// value.
 class ReturnRecord
 {
 public:
+    // A line shorter than the table reads as if filled with blanks.
     ReturnRecord(const RecordLayout &table, const QString &line, const LinePlace &place)
-        : record_(FixedRecord::parse(table, line, place, LineLength::Lenient)), line_(line)
+        : layout_(table), line_(line.size() >= table.width ? line : line + QString(table.width - line.size(), u' ')),
+          place_(place)
     {
     }
 
-    bool has(std::string_view field) const { return record_.layout().find(field) != nullptr; }
-    const RecordField *field(std::string_view name) const { return record_.layout().find(name); }
+    bool has(std::string_view field) const { return layout_.find(field) != nullptr; }
+    const RecordField *field(std::string_view name) const { return layout_.find(name); }
     // The record's line in its file, from 1.
-    int line() const { return record_.place().line; }
+    int line() const { return place_.line; }
     // The exact slice, and the slice without surrounding blanks.
-    QString raw(std::string_view field) const { return has(field) ? record_.raw(field) : QString(); }
-    QString text(std::string_view field) const { return has(field) ? record_.text(field) : QString(); }
+    QString raw(std::string_view field) const { return rawView(field).toString(); }
+    QString text(std::string_view field) const { return textView(field).toString(); }
+    // The same, read where they lie in the line (empty for a field the table
+    // does not carry): what the checks and conversions read, no text made.
+    QStringView rawView(std::string_view field) const;
+    QStringView textView(std::string_view field) const { return rawView(field).trimmed(); }
 
     // A field written to a numeric column: empty gives null, an optionally
     // signed integer within blanks its value, anything else the engine's error.
     std::optional<qint64> number(std::string_view field) const;
     // A header indicator read as an integer (an error when it is not one).
-    int integer(std::string_view field) const { return int(record_.number(field)); }
+    int integer(std::string_view field) const { return int(engine().number(field)); }
     // Digits with implied decimals, blanks around them dropped as in every
     // field (an error when anything else is left).
     Currency amount(std::string_view field) const;
@@ -45,6 +53,7 @@ public:
     // A date field that is blank or all zeros is no date (text() drops the
     // blanks), and so is a date before PrimeiraDataRetorno: banks write such a
     // date (01/01/0001) where a payment has not been made.
+    // A date that does not exist counts as one (date() tells where it is).
     bool hasDate(std::string_view field) const;
     // No date gives null; a date that does not exist (32/13/2026) is the
     // engine's error.
@@ -56,8 +65,16 @@ public:
     void checkValues() const;
 
 private:
-    FixedRecord record_;
+    QStringView slice(const RecordField &f) const { return QStringView(line_).mid(f.first - 1, f.length); }
+    // The engine's record of the line, for its errors and its rare forms.
+    FixedRecord engine() const { return FixedRecord::parse(layout_, line_, place_, LineLength::Lenient); }
+    std::optional<qint64> number(const RecordField &f) const;
+    Currency amount(const RecordField &f) const;
+    std::optional<DateTime> date(const RecordField &f) const;
+
+    RecordLayout layout_;
     QString line_;
+    LinePlace place_;
 };
 
 // The earliest date a return file can carry: no payment of this system is
@@ -115,8 +132,8 @@ void checkTrailerSum(ReturnContext &context, const ReturnRecord &trailer, std::s
                      Currency found, int line, const QString &what);
 // Every value of a record is readable (see ReturnRecord::checkValues).
 void checkValues(ReturnContext &context, const ReturnRecord &record);
-// Puts the rows into the window and tells how many details had none.
-void post(ReturnContext &context, const std::vector<ReturnRow> &rows, int unmatched);
+// Puts the rows into the window (in one go) and tells how many details had none.
+void post(ReturnContext &context, std::vector<ReturnRow> rows, int unmatched);
 // Looks up the numbers the details name (a detail's `key`, none when it names
 // nothing) all at once, then asks `makeRow(id, detail, match)` for each
 // detail in the file's order (id: its place among the details, from 1) and
@@ -136,8 +153,9 @@ std::size_t matchAndPost(ReturnContext &context, const std::vector<Detail> &deta
         if (std::optional<ReturnRow> row = makeRow(qint64(i + 1), details[i], match))
             rows.push_back(std::move(*row));
     }
-    post(context, rows, int(details.size() - rows.size()));
-    return rows.size();
+    const std::size_t posted = rows.size();
+    post(context, std::move(rows), int(details.size() - posted));
+    return posted;
 }
 // Positions the result on its first row and sets the button.
 void finish(ReturnContext &context, bool processEnabled);

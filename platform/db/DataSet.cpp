@@ -672,6 +672,44 @@ void DataSet::beginNew(bool append)
     fire(AfterInsert);
 }
 
+void DataSet::appendRecords(std::vector<std::vector<Variant>> records)
+{
+    checkActive();
+    CheckBrowseMode();
+    if (!canModify())
+        raise(QStringLiteral("Não é possível modificar um conjunto de dados somente leitura"));
+    for (std::vector<Variant> &values : records) {
+        if (values.size() != fields_.size())
+            raise(QStringLiteral("O registro tem %1 valores e o conjunto de dados %2 campos")
+                      .arg(values.size())
+                      .arg(fields_.size()));
+        for (const auto &f : fields_) {
+            Variant &v = values[size_t(f->Index())];
+            v = f->convertForStore(v);
+            if (f->Required() && v.isNull())
+                raise(QStringLiteral("O campo '%1' deve ter um valor").arg(f->DisplayLabel()));
+        }
+    }
+    if (records.empty())
+        return;
+    rows_.reserve(rows_.size() + records.size());
+    for (std::vector<Variant> &values : records) {
+        Row row = makeRow();
+        if (cachedUpdates_) {
+            row.status = UpdateStatus::Inserted;
+            row.values = std::make_unique<std::vector<Variant>>(std::move(values));
+            journal_.push_back(JournalEntry{UpdateKind::Insert, int(rows_.size()), Row()});
+        } else {
+            writeThrough(UpdateKind::Insert, row, &values);
+            row.base = std::make_unique<std::vector<Variant>>(std::move(values));
+        }
+        rows_.push_back(std::move(row));
+    }
+    cur_ = int(rows_.size()) - 1;
+    bof_ = eof_ = false;
+    emitChange(DataSetChange::Data);
+}
+
 void DataSet::Insert() { beginNew(false); }
 void DataSet::Append() { beginNew(true); }
 

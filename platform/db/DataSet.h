@@ -273,6 +273,12 @@ protected:
     virtual pg_result *fetchDeferred(const QStringList &keys);
     pg_result *result() const { return result_.get(); }
     Row makeRow(); // a new empty record with a fresh id
+    // Whole records appended at once, one value per field in the fields'
+    // order: what Append, a value set in every field and Post store, without
+    // their per-record events (one Data change at the end), the cursor on
+    // the last record. Nothing is appended when a value does not fit its
+    // field or a required field is null.
+    void appendRecords(std::vector<std::vector<Variant>> records);
     void clearRecords(); // drops every record and pending change
     // For destructors: closes without events or signals (handlers and controls
     // may already be gone).

@@ -26,6 +26,9 @@ public:
     void ClearFields();
     void CreateDataSet() { Open(); }
     void EmptyTable(); // removes every record (the table stays open)
+    // Appends whole records at once (see DataSet::appendRecords): a reading
+    // of thousands of rows posts them in one go.
+    void AppendRecords(std::vector<std::vector<Variant>> records) { appendRecords(std::move(records)); }
 
 protected:
     void openData() override;

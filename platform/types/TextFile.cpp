@@ -94,20 +94,29 @@ QByteArray EncodeText(const QString &text, const QString &encoding, const LinePl
     return out;
 }
 
-QString DecodeText(const QByteArray &bytes, const QString &encoding)
+namespace {
+
+QString decodeBytes(QByteArrayView bytes, Encoding e)
 {
-    const Encoding e = encodingOf(encoding);
     if (e == Encoding::Utf8)
         return QString::fromUtf8(bytes);
     QString out(bytes.size(), Qt::Uninitialized);
+    QChar *to = out.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
         char16_t c = b;
         if (e == Encoding::Windows1252 && b >= 0x80 && b < 0xA0 && Cp1252High[b - 0x80] != 0)
             c = Cp1252High[b - 0x80];
-        out[i] = QChar(c);
+        to[i] = QChar(c);
     }
     return out;
+}
+
+} // namespace
+
+QString DecodeText(const QByteArray &bytes, const QString &encoding)
+{
+    return decodeBytes(bytes, encodingOf(encoding));
 }
 
 TextFileWriter::TextFileWriter(const QString &path, const QString &encoding, const QString &shownAs)
@@ -255,8 +264,7 @@ QStringList DecodeLines(const QByteArray &bytes, const QString &encoding)
     // A single-byte code page or UTF-8: CR and LF are those bytes alone, never
     // part of another character, so the bytes are cut into lines first.
     const bool utf8Mark = bytes.startsWith("\xEF\xBB\xBF");
-    const QString lineEncoding = utf8Mark ? QStringLiteral("UTF-8") : encoding;
-    encodingOf(lineEncoding);
+    const Encoding lineEncoding = encodingOf(utf8Mark ? QStringLiteral("UTF-8") : encoding);
     const QByteArrayView all(bytes.constData() + (utf8Mark ? 3 : 0), bytes.size() - (utf8Mark ? 3 : 0));
     qsizetype count = 0;
     for (const char c : all)
@@ -266,7 +274,7 @@ QStringList DecodeLines(const QByteArray &bytes, const QString &encoding)
     qsizetype start = 0;
     for (qsizetype i = 0; i < all.size(); ++i) {
         if (all[i] == '\r' || all[i] == '\n') {
-            lines.append(DecodeText(all.sliced(start, i - start).toByteArray(), lineEncoding));
+            lines.append(decodeBytes(all.sliced(start, i - start), lineEncoding));
             if (all[i] == '\r' && i + 1 < all.size() && all[i + 1] == '\n')
                 ++i;
             start = i + 1;
@@ -275,7 +283,7 @@ QStringList DecodeLines(const QByteArray &bytes, const QString &encoding)
     // A last line without an end; a lone end-of-file mark (Ctrl+Z) of old DOS
     // tools is not a line.
     if (start < all.size() && !(all.size() - start == 1 && all[start] == '\x1A'))
-        lines.append(DecodeText(all.sliced(start).toByteArray(), lineEncoding));
+        lines.append(decodeBytes(all.sliced(start), lineEncoding));
     return lines;
 }
 

@@ -64,6 +64,27 @@ TEST_F(MemTableTest, EditsNavigatesAndConvertsLikeAQuery)
     EXPECT_TRUE(t.IsEmpty());
 }
 
+// Records appended in one go hold what Append, the fields set one by one and
+// Post hold (the same conversions: a date keeps its day, text becomes an
+// amount); one that does not fit, or leaves a required field null, appends
+// none of them.
+TEST_F(MemTableTest, RecordsAppendedInOneGoHoldWhatAppendAndPostHold)
+{
+    t.AppendRecords({{Variant(3), Variant("Carla"), Variant("7,25"), Variant(DateTime::fromDateTime(2026, 12, 17, 15, 0, 0))},
+                     {Variant(4), Variant(), Variant(Currency::fromString("2")), Variant()}});
+    EXPECT_EQ(rows(), (QStringList{"1:Ana:10,5", "2:Bruno:0,01", "3:Carla:7,25", "4::2"}));
+    EXPECT_EQ(t.RecNo(), 4);
+    t.SetRecNo(3);
+    EXPECT_EQ(t.FieldByName("data").AsString(), "17/12/2026");
+    EXPECT_EQ(t.FieldByName("valor").AsCurrency(), Currency::fromString("7.25"));
+    EXPECT_THROW(t.AppendRecords({{Variant(5), Variant("Diego"), Variant(), Variant()},
+                                  {Variant(), Variant("sem código"), Variant(), Variant()}}),
+                 EDatabaseError);
+    EXPECT_THROW(t.AppendRecords({{Variant(6), Variant("Elias"), Variant("dez reais"), Variant()}}), std::exception);
+    EXPECT_THROW(t.AppendRecords({{Variant(7)}}), EDatabaseError);
+    EXPECT_EQ(t.RecordCount(), 4);
+}
+
 TEST_F(MemTableTest, CancelUpdatesPutsDeletedRecordsBackInPlace)
 {
     t.SetCachedUpdates(true);
