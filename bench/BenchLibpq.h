@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -178,6 +179,8 @@ public:
                 auto &[total, vezes] = tempos_[r.run_name.function_name];
                 total += r.GetAdjustedRealTime();
                 ++vezes;
+                double &pior = piores_[r.run_name.function_name];
+                pior = std::max(pior, r.GetAdjustedRealTime());
             } else if (r.aggregate_name == "mean") {
                 medias_[r.run_name.function_name] = r.GetAdjustedRealTime();
             }
@@ -194,10 +197,17 @@ public:
         const auto base = tempo.find(base_);
         if (base == tempo.end())
             return;
-        std::printf("\nratio of each to the plain read (%s, %.0f ms):\n", base_.c_str(), base->second);
+        // Beside the mean's ratio, the slowest repetition's against the
+        // plain read's mean: a figure that holds in every repetition.
+        std::printf("\nratio of each to the plain read (%s, %.0f ms; slowest repetition in brackets):\n",
+                    base_.c_str(), base->second);
         for (const auto &[nome, t] : tempo)
-            if (nome != base_)
-                std::printf("  %-32s %8.0f ms  %5.2fx\n", nome.c_str(), t, t / base->second);
+            if (nome != base_) {
+                std::printf("  %-32s %8.0f ms  %5.2fx", nome.c_str(), t, t / base->second);
+                if (const double pior = piores_[nome]; pior > 0)
+                    std::printf("  (%8.0f ms  %5.2fx)", pior, pior / base->second);
+                std::printf("\n");
+            }
         std::fflush(stdout);
     }
 
@@ -205,6 +215,7 @@ private:
     std::string base_;
     std::map<std::string, std::pair<double, int>> tempos_;
     std::map<std::string, double> medias_;
+    std::map<std::string, double> piores_;
 };
 
 // main() of a window benchmark: the benchmarks, then the ratios to the plain
