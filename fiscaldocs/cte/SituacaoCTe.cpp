@@ -59,6 +59,12 @@ QString situacaoCTe(int idCte)
     return ValorSQL("SELECT situacao FROM kavro_fis.cte WHERE id_cte = :id_cte", {{"id_cte", Variant(idCte)}}).toString();
 }
 
+void devolverCTeNaoEnviado(int idCte)
+{
+    Passo(QStringLiteral("Problemas ao setar a CTe em digitação"), false,
+          [&](Database &b) { Executa(b, SituacaoCTeSQL::DevolveNaoEnviado, {{"id_cte", Variant(idCte)}}); });
+}
+
 void setarSituacaoCTeAutorizada(int idCte, const QString &dataAutorizacao, const QString &protocolo)
 {
     Passo(QStringLiteral("Problemas ao setar a CTe para Autorizada"), false, [&](Database &b) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fiscaldocs/gateway/RetornoManager.h"
+#include "fiscaldocs/gateway/RotinasEdoc.h"
 
 #include <QString>
 
@@ -21,6 +22,11 @@ void reservarCTeParaEnvio(int idCte);
 // situation as the database holds it now (empty: none).
 inline constexpr const char *TabelaCTe = "kavro_fis.cte";
 QString situacaoCTe(int idCte);
+// A CT-e a send set to P and never posted, back to 'D' (only while still
+// 'P'). "Problemas ao setar a CTe em digitação".
+void devolverCTeNaoEnviado(int idCte);
+// How a send takes a CT-e and gives it back (LoteEdocReservado).
+inline constexpr ReservaEnvioEdoc ReservaEnvioCTe{TabelaCTe, reservarCTeParaEnvio, devolverCTeNaoEnviado};
 // 'A' with the authorisation date ("dd/MM/yyyy hh:mm:ss") and protocol.
 void setarSituacaoCTeAutorizada(int idCte, const QString &dataAutorizacao, const QString &protocolo);
 // 'G' in replication mode, then the ERP-side cancellation with 'G'.

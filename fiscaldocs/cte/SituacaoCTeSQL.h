@@ -27,6 +27,14 @@ UPDATE kavro_fis.cte
 RETURNING id_cte
 )";
 
+// A CT-e a send set to P and never posted, back to editing.
+inline constexpr const char *DevolveNaoEnviado = R"(
+UPDATE kavro_fis.cte
+   SET situacao = 'D'
+ WHERE id_cte = :id_cte
+   AND situacao = 'P'
+)";
+
 inline constexpr const char *Autorizada = R"(
 UPDATE kavro_fis.cte
    SET situacao = 'A',

@@ -170,6 +170,26 @@ bool TravaDocumentosEdoc::tenta(int id)
     return true;
 }
 
+void LoteEdocReservado::reservar(int id, const QString &documento)
+{
+    if (!trava_.tenta(id))
+        throw Exception(TextoDocumentoEmUso(documento));
+    tipo_.reservar(id);
+    naoEnviados_ << id;
+}
+
+void LoteEdocReservado::devolverNaoEnviados()
+{
+    for (int id : std::as_const(naoEnviados_)) {
+        try {
+            tipo_.devolver(id);
+        } catch (...) {
+            // Left in P: the resolve finds the gateway never had it.
+        }
+    }
+    naoEnviados_.clear();
+}
+
 QStringList ImpressorasEdoc(const QString &lista)
 {
     QStringList nomes;

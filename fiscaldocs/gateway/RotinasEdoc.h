@@ -90,6 +90,48 @@ private:
 // ("NFe 8402", "CTe 3801" ...).
 QString TextoDocumentoEmUso(const QString &documento);
 
+// How a send takes a document of one kind and gives it back: the table of
+// its holds, the step that sets P only from D (raising the send's own
+// refusal when the document is no longer in D), and the step that puts a P
+// it set and never posted back to D.
+struct ReservaEnvioEdoc {
+    const char *tabela;
+    void (*reservar)(int id);
+    void (*devolver)(int id);
+};
+
+// The documents a send takes before it posts them: each held for this
+// session (no other session sends, resolves or cancels it meanwhile;
+// refused with TextoDocumentoEmUso) and then set to P only from D. A send
+// that stops before it posts (a refusal, a text that cannot be built, any
+// failure) gives back what it took when the object goes: back to D, so no
+// document stays in processing with nothing sent. Once posted (enviados),
+// the gateway may hold them: they stay P whatever happens. The holds last
+// until the object goes, through the reading of the replies.
+class LoteEdocReservado
+{
+public:
+    explicit LoteEdocReservado(const ReservaEnvioEdoc &tipo) : tipo_(tipo), trava_(tipo.tabela) {}
+    ~LoteEdocReservado() { devolverNaoEnviados(); }
+    LoteEdocReservado(const LoteEdocReservado &) = delete;
+    LoteEdocReservado &operator=(const LoteEdocReservado &) = delete;
+    void reservar(int id, const QString &documento);
+    // The documents taken so far are about to be posted: never given back.
+    // A send that posts one document at a time calls it before each post.
+    void enviados() { naoEnviados_.clear(); }
+
+private:
+    // The documents taken since the last enviados() back to D (each only
+    // while still in P), committed. Failures are not raised: the send's own
+    // failure is the one told.
+    void devolverNaoEnviados();
+
+private:
+    ReservaEnvioEdoc tipo_;
+    TravaDocumentosEdoc trava_;
+    QList<int> naoEnviados_;
+};
+
 // The gateway printers of the company's `impressoras_edoc`: cut at each ";",
 // each name trimmed, empty names left out; the first stands for the
 // gateway's default printer.

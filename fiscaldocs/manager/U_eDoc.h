@@ -18,6 +18,7 @@
 class DBGrid;
 class EscpMatrixPrinter;
 class Query;
+class LoteEdocReservado;
 class TravaDocumentosEdoc;
 class Report;
 class RichEdit;
@@ -878,7 +879,7 @@ private:
     void criarAbaMDFe();
     void criarAbaViagem();
     std::unique_ptr<EscpMatrixPrinter> impressoraMatricial_;
-    bool prepararCTe(Query &selecionados, TCTe &cte, TravaDocumentosEdoc &trava);
+    bool prepararCTe(Query &selecionados, TCTe &cte, LoteEdocReservado &reservados);
     void falhaNoRetornoCTe(int idCte, const std::exception &e);
     bool verificaSelecaoCTeAutorizadas(Query &selecionados, const QString &inicio, const QString &fim);
     bool visaoImportada() const;

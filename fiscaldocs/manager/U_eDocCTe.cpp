@@ -234,19 +234,17 @@ void TF_eDoc::aplicarFormaEmissaoCTe(TCTe &cte)
     setarFormaEmissaoCTe(cte.id_cte, forma.codigo, motivoContingencia());
 }
 
-// The CT-e of the selection's current row made ready and built: its mode,
-// 'P' (only from 'D'), its text; false when the checks hold it back.
-bool TF_eDoc::prepararCTe(Query &selecionados, TCTe &cte, TravaDocumentosEdoc &trava)
+// The CT-e of the selection's current row made ready and built: held and
+// 'P' (only from 'D'), its mode, its text; false when the checks hold it back.
+bool TF_eDoc::prepararCTe(Query &selecionados, TCTe &cte, LoteEdocReservado &reservados)
 {
     const QString numero = selecionados.FieldByName(QStringLiteral("numero_documento")).AsString();
     cte.id_cte = selecionados.FieldByName(QStringLiteral("id_cte")).AsInteger();
     cte.chave_acesso = selecionados.FieldByName(QStringLiteral("chave_acesso")).AsString();
     if (!validarDadosCTe(numero, cte.id_cte, [this](const QString &t, int cor) { exibirLog(t, cor); }))
         return false;
-    if (!trava.tenta(cte.id_cte))
-        throw Exception(TextoDocumentoEmUso(QStringLiteral("CTe ") + numero));
+    reservados.reservar(cte.id_cte, QStringLiteral("CTe ") + numero);
     aplicarFormaEmissaoCTe(cte);
-    reservarCTeParaEnvio(cte.id_cte);
     montarTX2CTe(cte, &cliente);
     return true;
 }
@@ -274,8 +272,10 @@ TRetornoManager TF_eDoc::enviarCTe(Query &selecionados)
         const int empresa = selecionados.FieldByName(QStringLiteral("codigo_empresa")).AsInteger();
         const QString modo = formaEmissaoCTe().descricao;
         const QStringList campos = CamposDaConsulta(QString::fromLatin1(CamposConsultaLoteCTe));
-        // Held through the reading of the replies: no other session resolves them meanwhile.
-        TravaDocumentosEdoc trava(TabelaCTe);
+        // Held through the reading of the replies: no other session resolves
+        // them meanwhile. A send that stops before its post gives back what
+        // it took and has not posted.
+        LoteEdocReservado reservados(ReservaEnvioCTe);
         if (versaoCTeModal(empresa) != QStringLiteral("4.00")) {
             exibirLog(QStringLiteral("Montando lote de envio CTe..."), clBlack);
             QStringList texto;
@@ -284,7 +284,7 @@ TRetornoManager TF_eDoc::enviarCTe(Query &selecionados)
             bool algum = false;
             for (selecionados.First(); !selecionados.Eof(); selecionados.Next()) {
                 TCTe cte;
-                if (!prepararCTe(selecionados, cte, trava))
+                if (!prepararCTe(selecionados, cte, reservados))
                     continue;
                 texto << cte.CTe;
                 exibirLog(QStringLiteral("CTe ") + selecionados.FieldByName(QStringLiteral("numero_documento")).AsString()
@@ -294,6 +294,7 @@ TRetornoManager TF_eDoc::enviarCTe(Query &selecionados)
             }
             if (algum)
                 exibirLog(QStringLiteral("Enviando Lote...aguardando retorno da SEFAZ"), clBlack);
+            reservados.enviados();
             cliente.validaException(cliente.PostArquivo(QStringLiteral("/ManagerAPIWeb/cte/envia"), texto));
             const QString resposta = cliente.Get(QStringLiteral("/ManagerAPIWeb/cte/consulta"),
                                                  {{QStringLiteral("Campos"), QString::fromLatin1(CamposConsultaLoteCTe)},
@@ -323,11 +324,12 @@ TRetornoManager TF_eDoc::enviarCTe(Query &selecionados)
                     continue;
                 QStringList texto{QStringLiteral("Formato=tx2")};
                 TCTe cte;
-                if (prepararCTe(selecionados, cte, trava)) {
+                if (prepararCTe(selecionados, cte, reservados)) {
                     texto << cte.CTe;
                     exibirLog(QStringLiteral("CTe ") + numero + QStringLiteral(" enviado a SEFAZ."), clBlack);
                     exibirLog(QStringLiteral("CTe ") + numero + QStringLiteral(" aguardando retorno da SEFAZ"), clBlack);
                 }
+                reservados.enviados();
                 cliente.validaException(cliente.PostArquivo(QStringLiteral("/ManagerAPIWeb/cte/envia"), texto));
                 retorno = consultarCTe(cte.chave_acesso, cte.id_cte);
                 retorno.descricaoFormaEmissao = modo;

@@ -275,13 +275,12 @@ TRetornoManager TF_eDoc::enviarLoteMDFe(Query &selecionados)
         QStringList lote_tx2{QStringLiteral("Formato=tx2")};
         TMDFe mdfe;
         // Held through the reading of the replies: no other session resolves them meanwhile.
-        TravaDocumentosEdoc trava(TabelaMDFe);
+        // A batch that stops before it is posted gives them back to typing.
+        LoteEdocReservado reservados(ReservaEnvioMDFe);
         for (selecionados.First(); !selecionados.Eof(); selecionados.Next()) {
             mdfe.id_mdfe = idDe(selecionados);
-            if (!trava.tenta(mdfe.id_mdfe))
-                throw Exception(TextoDocumentoEmUso(QStringLiteral("MDFe ") + texto(selecionados, "numero_mdfe")));
+            reservados.reservar(mdfe.id_mdfe, QStringLiteral("MDFe ") + texto(selecionados, "numero_mdfe"));
             gravarFormaEmissaoMDFe(mdfe, motivoContingencia());
-            reservarMDFeParaEnvio(mdfe.id_mdfe);
             gerarMDFe(mdfe, lote);
             lote_tx2 << mdfe.MDFe;
             exibirLog(QStringLiteral("MDFe ") + texto(selecionados, "numero_mdfe") + QStringLiteral(" adicionado ao lote."), clBlack);
@@ -289,6 +288,7 @@ TRetornoManager TF_eDoc::enviarLoteMDFe(Query &selecionados)
         selecionados.First();
         const QString numero = texto(selecionados, "numero_mdfe");
         exibirLog(QStringLiteral("Enviando Lote...aguardando retorno da SEFAZ"), clBlack);
+        reservados.enviados();
         const QString resposta = cliente.PostArquivo(QStringLiteral("/ManagerAPIWeb/mdfe/envia"), lote_tx2);
         Registra_Log_Retorno(QStringLiteral("F_eDoc"), QStringLiteral("insert"),
                              QStringLiteral("Retorno MDFE - ") + numero + QStringLiteral(" - ") + resposta.left(1800).trimmed());

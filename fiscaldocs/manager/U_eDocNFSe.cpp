@@ -122,29 +122,24 @@ void TF_eDoc::enviarLoteNFSe(Query &selecionadas)
     exibirLog(QStringLiteral("Montando lote de envio NFSe..."), clBlack);
     const QString cidade = cidadeNFSe();
     QStringList lote = CabecalhoLoteNFSe(cidade);
-    LoteNFeReservado reservadas;
+    // A batch that stops before it is posted gives them back to editing.
+    LoteEdocReservado reservadas(ReservaEnvioNFe);
     // The invoices of this batch: a reply naming any other is applied to nothing.
     QList<int> doLote;
-    try {
-        for (selecionadas.First(); !selecionadas.Eof(); selecionadas.Next()) {
-            TNFe nota;
-            nota.id_nota = selecionadas.FieldByName(QStringLiteral("id_nota_fiscal")).AsInteger();
-            const QString numero = selecionadas.FieldByName(QStringLiteral("numero_documento")).AsString();
-            recusarRpsEmUso(nota.id_nota);
-            reservadas.reservar(nota.id_nota, QStringLiteral("NFSe ") + numero);
-            atualizarNumeracaoNFe(selecionadas, documentoAtual());
-            gerarNFSe(nota);
-            lote << nota.NFe;
-            doLote << nota.id_nota;
-            exibirLog(QStringLiteral("NFSe ") + numero + QStringLiteral(" adicionada ao lote."), clBlack);
-        }
-    } catch (...) {
-        // Nothing left for the gateway: the invoices taken go back to editing.
-        reservadas.devolverNaoEnviadas();
-        throw;
+    for (selecionadas.First(); !selecionadas.Eof(); selecionadas.Next()) {
+        TNFe nota;
+        nota.id_nota = selecionadas.FieldByName(QStringLiteral("id_nota_fiscal")).AsInteger();
+        const QString numero = selecionadas.FieldByName(QStringLiteral("numero_documento")).AsString();
+        recusarRpsEmUso(nota.id_nota);
+        reservadas.reservar(nota.id_nota, QStringLiteral("NFSe ") + numero);
+        atualizarNumeracaoNFe(selecionadas, documentoAtual());
+        gerarNFSe(nota);
+        lote << nota.NFe;
+        doLote << nota.id_nota;
+        exibirLog(QStringLiteral("NFSe ") + numero + QStringLiteral(" adicionada ao lote."), clBlack);
     }
     exibirLog(QStringLiteral("Enviando Lote...aguardando retorno..."), clBlack);
-    reservadas.enviado();
+    reservadas.enviados();
     const QString resposta = cliente.PostArquivo(QStringLiteral("/ManagerAPIWeb/nfse/envia"), lote);
     for (QString linha : linhasDoEnvio(resposta)) {
         try {

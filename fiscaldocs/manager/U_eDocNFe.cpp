@@ -126,28 +126,23 @@ TRetornoManager TF_eDoc::enviarLoteNFe(Query &selecionadas)
         exibirLog(QStringLiteral("Montando lote de envio NFe..."), clBlack);
         const QString lote = gerarNumeroLote();
         QStringList texto = CabecalhoLoteNFe(lote);
-        LoteNFeReservado reservadas;
-        try {
-            for (selecionadas.First(); !selecionadas.Eof(); selecionadas.Next()) {
-                TNFe nota;
-                nota.id_nota = selecionadas.FieldByName(QStringLiteral("id_nota_fiscal")).AsInteger();
-                const QString numero = selecionadas.FieldByName(QStringLiteral("numero_documento")).AsString();
-                reservadas.reservar(nota.id_nota, QStringLiteral("NFe ") + numero);
-                if (selecionadas.FieldByName(QStringLiteral("forma_emissao")).AsInteger() == 1)
-                    aplicarFormaEmissaoNFe(nota);
-                validarRegraTransportadora(nota.id_nota);
-                atualizarNumeracaoNFe(selecionadas, documentoAtual());
-                montarTX2NFe(nota);
-                texto << nota.NFe;
-                exibirLog(QStringLiteral("NFe ") + numero + QStringLiteral(" adicionado ao lote."), clBlack);
-            }
-        } catch (...) {
-            // Nothing left for the gateway: the notes taken go back to editing.
-            reservadas.devolverNaoEnviadas();
-            throw;
+        // A batch that stops before it is posted gives them back to editing.
+        LoteEdocReservado reservadas(ReservaEnvioNFe);
+        for (selecionadas.First(); !selecionadas.Eof(); selecionadas.Next()) {
+            TNFe nota;
+            nota.id_nota = selecionadas.FieldByName(QStringLiteral("id_nota_fiscal")).AsInteger();
+            const QString numero = selecionadas.FieldByName(QStringLiteral("numero_documento")).AsString();
+            reservadas.reservar(nota.id_nota, QStringLiteral("NFe ") + numero);
+            if (selecionadas.FieldByName(QStringLiteral("forma_emissao")).AsInteger() == 1)
+                aplicarFormaEmissaoNFe(nota);
+            validarRegraTransportadora(nota.id_nota);
+            atualizarNumeracaoNFe(selecionadas, documentoAtual());
+            montarTX2NFe(nota);
+            texto << nota.NFe;
+            exibirLog(QStringLiteral("NFe ") + numero + QStringLiteral(" adicionado ao lote."), clBlack);
         }
         exibirLog(QStringLiteral("Enviando Lote...aguardando retorno da SEFAZ"), clBlack);
-        reservadas.enviado();
+        reservadas.enviados();
         cliente.validaException(cliente.PostArquivo(QStringLiteral("/ManagerAPIWeb/nfe/envia"), texto));
         exibirLog(QStringLiteral("Processando retorno..."), clBlack);
         const QString resposta = cliente.Get(QStringLiteral("/ManagerAPIWeb/nfe/consulta"), consultaDoLote(lote));

@@ -39,6 +39,11 @@ void reservarMDFeParaEnvio(int idMdfe)
                                        "Utilize o botão resolver caso tenha MDFe em Processamento."));
 }
 
+void devolverMDFeNaoEnviado(int idMdfe)
+{
+    Passo(QStringLiteral("Problemas ao setar a MDFe em digitação"), false, SituacaoMDFeSQL::DevolveNaoEnviado, idMdfe);
+}
+
 bool reservarMDFeParaCancelamento(int idMdfe)
 {
     return Passo(QStringLiteral("Problemas ao setar a MDFe em processamento"), false, SituacaoMDFeSQL::ReservaParaCancelamento,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fiscaldocs/gateway/RetornoManager.h"
+#include "fiscaldocs/gateway/RotinasEdoc.h"
 #include "platform/db/Variant.h"
 
 #include <QString>
@@ -20,6 +21,11 @@ void reservarMDFeParaEnvio(int idMdfe);
 // situation as the database holds it now (empty: none).
 inline constexpr const char *TabelaMDFe = "kavro_fis.mdfe";
 QString situacaoMDFe(int idMdfe);
+// An MDF-e a send set to P and never posted, back to 'D' (only while still
+// 'P'). "Problemas ao setar a MDFe em digitação".
+void devolverMDFeNaoEnviado(int idMdfe);
+// How a send takes an MDF-e and gives it back (LoteEdocReservado).
+inline constexpr ReservaEnvioEdoc ReservaEnvioMDFe{TabelaMDFe, reservarMDFeParaEnvio, devolverMDFeNaoEnviado};
 // 'P' only from 'A', before a cancellation: false (nothing written) when the
 // MDF-e is no longer authorised.
 bool reservarMDFeParaCancelamento(int idMdfe);

@@ -14,6 +14,12 @@ inline constexpr const char *ReservaParaEnvio = R"(UPDATE kavro_fis.mdfe
  WHERE id_mdfe = :id_mdfe
    AND situacao_mdfe = 'D')";
 
+// An MDF-e a send set to P and never posted, back to typing.
+inline constexpr const char *DevolveNaoEnviado = R"(UPDATE kavro_fis.mdfe
+   SET situacao_mdfe = 'D'
+ WHERE id_mdfe = :id_mdfe
+   AND situacao_mdfe = 'P')";
+
 // A cancellation takes an MDF-e only while authorised.
 inline constexpr const char *ReservaParaCancelamento = R"(UPDATE kavro_fis.mdfe
    SET situacao_mdfe = 'P', usuario_transmissao = upper(trim(current_user))

@@ -59,27 +59,10 @@ QString situacaoNFe(int idNota)
     return ValorSQL(SituacaoNFeSQL::Situacao, {{"id_nota", Variant(idNota)}}).toString();
 }
 
-void LoteNFeReservado::reservar(int idNota, const QString &documento)
+void devolverNFeNaoEnviada(int idNota)
 {
-    if (!trava_.tenta(idNota))
-        throw Exception(TextoDocumentoEmUso(documento));
-    reservarNFeParaEnvio(idNota);
-    reservadas_ << idNota;
-}
-
-void LoteNFeReservado::devolverNaoEnviadas()
-{
-    if (enviado_)
-        return;
-    for (int id : std::as_const(reservadas_)) {
-        try {
-            executaPasso(SituacaoNFeSQL::DevolveNaoEnviada, {{"id_nota", Variant(id)}},
-                         QStringLiteral("Problemas ao setar a NFe em digitação"));
-        } catch (const std::exception &) {
-            // Left in P: the resolve finds the gateway never had it.
-        }
-    }
-    reservadas_.clear();
+    executaPasso(SituacaoNFeSQL::DevolveNaoEnviada, {{"id_nota", Variant(idNota)}},
+                 QStringLiteral("Problemas ao setar a NFe em digitação"));
 }
 
 void setarSituacaoNFeAutorizada(int idNota, const QString &dataAutorizacao, const QString &protocolo)

@@ -22,30 +22,10 @@ inline constexpr const char *TabelaNotaFiscal = "kavro_nfe.nota_fiscal";
 // The note's situation as the database holds it now (empty: no such note).
 QString situacaoNFe(int idNota);
 
-// The notes a batch takes before it leaves: each held for this session (no
-// other session sends, resolves or cancels it meanwhile; refused with
-// TextoDocumentoEmUso)
-// and then set to P only from D (reservarNFeParaEnvio). A batch that stops
-// before it is posted gives its notes back (devolverNaoEnviadas): back to
-// D those it set to P, so no note stays in processing with nothing sent.
-// The holds last until the object goes, through the reading of the replies.
-class LoteNFeReservado
-{
-public:
-    LoteNFeReservado() : trava_(TabelaNotaFiscal) {}
-    void reservar(int idNota, const QString &documento);
-    // From now on the gateway may hold the notes: they stay P.
-    void enviado() { enviado_ = true; }
-    // Before enviado(): the notes this batch set to P back to D (each only
-    // while still in P), committed. Failures are not raised: the batch's
-    // own failure is the one told.
-    void devolverNaoEnviadas();
-
-private:
-    TravaDocumentosEdoc trava_;
-    QList<int> reservadas_;
-    bool enviado_ = false;
-};
+// A note a batch set to P and never posted, back to D (only while still P).
+void devolverNFeNaoEnviada(int idNota);
+// How a batch takes a note and gives it back (LoteEdocReservado); NFS-e the same.
+inline constexpr ReservaEnvioEdoc ReservaEnvioNFe{TabelaNotaFiscal, reservarNFeParaEnvio, devolverNFeNaoEnviada};
 
 // "A" with the authorisation date ("dd/MM/yyyy HH:mm:ss" as the gateway
 // writes it) and the protocol; a reply without either, or with one the

@@ -135,6 +135,55 @@ TEST_F(EmissaoCTeTeste, LoteContraUmAUm)
     }
 }
 
+// A send that stops before its post (the second CT-e held by another
+// session, or its text failing) gives back to editing every CT-e it took
+// and did not post, and the grid shows their situation. One by one
+// ("4.00"), the first CT-e is posted and read before the second fails.
+TEST_F(EmissaoCTeTeste, EnvioQueParaAntesDoPostDevolveOsCTe)
+{
+    struct Caso {
+        const char *nome;
+        const char *versao;
+        bool emOutraSessao; // else the second's text fails (no access key)
+        int envios;
+        const char *esperadaPrimeiro;
+    };
+    const Caso casos[] = {{"lote, o segundo em outra sessão", "3.00", true, 0, "D"},
+                          {"lote, o texto do segundo falha", "3.00", false, 0, "D"},
+                          {"um a um, o texto do segundo falha", "4.00", false, 1, "A"}};
+    const QString chaveSegundo = chave(838002);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa(u"UPDATE kavro_nfe.parametros SET versao_cte_modal = '%1' WHERE codigo_empresa = 1"_qs.arg(QString::fromLatin1(c.versao)));
+        executa(u"UPDATE kavro_fis.cte SET situacao = 'D', chave_acesso = '%1' WHERE id_cte = 838002"_qs.arg(chaveSegundo));
+        executa(u"UPDATE kavro_fis.cte SET situacao = 'D' WHERE id_cte = 1"_qs);
+        std::unique_ptr<testsupport::SessaoParalela> outra;
+        if (c.emOutraSessao) {
+            outra = std::make_unique<testsupport::SessaoParalela>();
+            outra->exec(u"SELECT pg_advisory_lock(hashtext('kavro_fis.cte'), 838002)"_qs);
+        } else {
+            executa(u"UPDATE kavro_fis.cte SET chave_acesso = NULL WHERE id_cte = 838002"_qs);
+        }
+        gateway.clearRequests();
+        QStringList log;
+        QMap<int, QString> naGrade;
+        naJanela({1, 838002}, {1, 838002}, [&](TF_eDoc &w) {
+            w.btnEnvia->Click();
+            log = linhasDoLog(*w.RichProgresso);
+            for (w.Q_Cte->First(); !w.Q_Cte->Eof(); w.Q_Cte->Next())
+                naGrade.insert(w.Q_Cte->FieldByName(u"id_cte"_qs).AsInteger(), w.Q_Cte->FieldByName(u"situacao"_qs).AsString());
+        });
+        const QString falha = c.emOutraSessao ? u"Outro usuário está enviando, resolvendo ou cancelando o documento CTe 3802"_qs
+                                              : u"Atenção! A Chave de acesso não foi gerada corretamente!"_qs;
+        EXPECT_TRUE(log.join(u'\n').contains(falha)) << log.join(u'\n').toStdString();
+        EXPECT_EQ(pedidos("envia").size(), c.envios) << log.join(u'\n').toStdString();
+        EXPECT_EQ(cte(1), QString::fromLatin1(c.esperadaPrimeiro));
+        EXPECT_EQ(naGrade.value(1), QString::fromLatin1(c.esperadaPrimeiro));
+        EXPECT_EQ(cte(838002), u"D"_qs);
+        EXPECT_EQ(naGrade.value(838002), u"D"_qs);
+    }
+}
+
 // What a result does to the CT-e: A, G (the ERP side with 'G'), C found by
 // a consult (the cancellation XML, 'C' to the ERP side), P, and D with and
 // without the discard.

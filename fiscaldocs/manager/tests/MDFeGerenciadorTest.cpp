@@ -9,6 +9,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RichEdit.h"
+#include "testsupport/SessoesParalelas.h"
 #include "testsupport/WindowPicture.h"
 
 #include <QDate>
@@ -136,6 +137,43 @@ TEST_F(MDFeGerenciadorTeste, EnvioEmLoteAutorizado)
     EXPECT_TRUE(log.contains(u"MDFe: 102 : Resultado:   Autorizado o uso do MDF-e|#008000"_qs)) << textoDoLog().toStdString();
     EXPECT_EQ(valor(u"SELECT count(*) FROM kavro.log_kavro WHERE observacao LIKE 'Retorno MDFE - 101 - %'"_qs), u"1"_qs);
     naContaDoEmitente();
+}
+
+// A batch that stops before it is posted (the second MDF-e held by another
+// session, or its text failing) gives both back to typing, posts nothing,
+// and the grid shows their situation.
+TEST_F(MDFeGerenciadorTeste, LoteQueParaAntesDoEnvioDevolveOsMDFe)
+{
+    const QString chaveSegundo = chave(846002);
+    for (const bool emOutraSessao : {true, false}) {
+        SCOPED_TRACE(emOutraSessao ? "o segundo em outra sessão" : "o texto do segundo falha");
+        executa(u"UPDATE kavro_fis.mdfe SET situacao_mdfe = 'D', chave_acesso = '%1' WHERE id_mdfe = 846002"_qs.arg(chaveSegundo));
+        executa(u"UPDATE kavro_fis.mdfe SET situacao_mdfe = 'D' WHERE id_mdfe = 1"_qs);
+        std::unique_ptr<testsupport::SessaoParalela> outra;
+        if (emOutraSessao) {
+            outra = std::make_unique<testsupport::SessaoParalela>();
+            outra->exec(u"SELECT pg_advisory_lock(hashtext('kavro_fis.mdfe'), 846002)"_qs);
+        } else {
+            executa(u"UPDATE kavro_fis.mdfe SET chave_acesso = NULL WHERE id_mdfe = 846002"_qs);
+        }
+        gateway.clearRequests();
+        QMap<int, QString> naGrade;
+        naJanela({1, 846002}, {1, 846002}, [&](TF_eDoc &w) {
+            w.btnEnvia->Click();
+            for (w.Q_MDFe->First(); !w.Q_MDFe->Eof(); w.Q_MDFe->Next())
+                naGrade.insert(w.Q_MDFe->FieldByName(u"id_mdfe"_qs).AsInteger(), w.Q_MDFe->FieldByName(u"situacao_mdfe"_qs).AsString());
+        });
+        // The first was taken before the second failed.
+        EXPECT_TRUE(log.contains(u"MDFe 101 adicionado ao lote.|#000000"_qs)) << textoDoLog().toStdString();
+        const QString falha = emOutraSessao ? u"Outro usuário está enviando, resolvendo ou cancelando o documento MDFe 102"_qs
+                                            : u"Atenção! A Chave de acesso não foi gerada corretamente!"_qs;
+        EXPECT_TRUE(textoDoLog().contains(falha)) << textoDoLog().toStdString();
+        EXPECT_TRUE(pedidos("envia").isEmpty());
+        for (int id : {1, 846002}) {
+            EXPECT_EQ(mdfe(id), u"D"_qs) << id;
+            EXPECT_EQ(naGrade.value(id), u"D"_qs) << id;
+        }
+    }
 }
 
 // Contingency: the reply line holds "999" and "CONTINGÊNCIA", so the key is
