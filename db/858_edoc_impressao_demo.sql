@@ -75,3 +75,20 @@ INSERT INTO kavro_nfe.item_nota (id_item_nota, id_nota_fiscal, numero_item, codi
     (8580021, 858002, 1, 8001, 'ARROZ TIPO 1 5KG', 'UN', 3, 14.1667, 42.50),
     (8580031, 858003, 1, 8002, 'FEIJAO CARIOCA 1KG', 'UN', 1, 10.00, 10.00)
 ON CONFLICT DO NOTHING;
+
+-- An IVA retention receipt in guaraníes (index 8581) of supplier 10 over two
+-- titles, for the layout designer's receipt dataset.
+INSERT INTO kavro_fin.indice (codigo_indice, descricao, mascara, cifra) VALUES (8581, 'guaraníes', ',0', 'Gs.')
+ON CONFLICT DO NOTHING;
+INSERT INTO kavro_fis.parametro_retencao_iva (codigo_empresa, retencao_aliquota_5, retencao_aliquota_10,
+    id_layout_comprovante_retencao) VALUES (1, 30.00, 30.00, NULL)
+ON CONFLICT DO NOTHING;
+INSERT INTO kavro_fis.comprovante_retencao_iva (id_relacionamento_retencao_iva, codigo_empresa, codigo_fornecedor,
+    codigo_indice, numero_comprovante_retencao, data_pagamento_fatura, data_criacao, valor_transacao, iva_incluido,
+    valor_total_transacao, valor_retencao5, valor_retencao10, valor_total_retencao) VALUES
+    (8581, 1, 10, 8581, '001-001-0000123', DATE '2026-12-16', TIMESTAMP '2026-12-17 09:40:00', 41666667.00,
+     4166667.00, 45833334.00, 0.00, 1250000.00, 1250000.00)
+ON CONFLICT DO NOTHING;
+INSERT INTO kavro_fis.comprovante_retencao_iva_titulo (id_relacionamento_retencao_iva, numero_titulo) VALUES
+    (8581, '001-001-0004711'), (8581, '001-001-0004712')
+ON CONFLICT DO NOTHING;

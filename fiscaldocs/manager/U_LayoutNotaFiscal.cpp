@@ -1,5 +1,9 @@
 #include "fiscaldocs/manager/U_LayoutNotaFiscal.h"
 
+#include "fiscaldocs/manager/DesignerRelatorio.h"
+#include "fiscaldocs/manager/U_eDocImpressaoSQL.h"
+#include "platform/report/DataSetRowSource.h"
+
 #include "foundation/ConsultaSQL.h"
 #include "foundation/U_KAVRO.h"
 #include "platform/db/Database.h"
@@ -12,6 +16,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QHBoxLayout>
 #include <QSaveFile>
 
@@ -41,6 +46,25 @@ const ReportDatasets &DatasetsDoLayout()
                                          {QStringLiteral("RBpp_Imprime_Comprovante_Retencao"), nullptr}};
     return datasets;
 }
+
+// Q_Imprime_Comprovante_Retencao: an IVA retention receipt with its
+// supplier, titles, amounts in words and the company's retention rates.
+constexpr const char *SqlComprovanteRetencao = R"(
+SELECT c.id_relacionamento_retencao_iva, c.numero_comprovante_retencao, c.data_pagamento_fatura,
+       f.razao_social, f.cgc,
+       date_trunc('day', c.data_criacao) AS data_comprovante,
+       kavro_fis.pkg_comprovante_retencao_iva__retorna_titulos_comprovante(c.id_relacionamento_retencao_iva) AS numero_titulos,
+       c.valor_transacao, c.iva_incluido, c.valor_total_transacao, c.valor_retencao5, c.valor_retencao10,
+       c.valor_total_retencao,
+       kavro.extenso_espanhol(c.valor_total_retencao, c.codigo_indice) AS valor_total_extenso,
+       p.id_layout_comprovante_retencao, p.retencao_aliquota_5, p.retencao_aliquota_10,
+       i.cifra
+  FROM kavro_fis.comprovante_retencao_iva c
+  JOIN kavro_fis.parametro_retencao_iva p ON p.codigo_empresa = c.codigo_empresa
+  JOIN kavro_mat.fornecedor f ON f.codigo_fornecedor = c.codigo_fornecedor
+  LEFT JOIN kavro_fin.indice i ON i.codigo_indice = c.codigo_indice
+ WHERE c.id_relacionamento_retencao_iva = :ID_RELACIONAMENTO_RETENCAO_IVA
+)";
 
 const QString FiltroModelos = QStringLiteral("Modelos de relatório (*.json)|*.json|Todos os arquivos (*.*)|*.*");
 
@@ -165,11 +189,25 @@ TF_LayoutNotaFiscalDetalhe::TF_LayoutNotaFiscalDetalhe(QWidget *Owner) : TF_Deta
     linha->addWidget(B_SalvarArquivo);
     linha->addStretch();
     Client()->AddRow(QStringLiteral("Layout"), grupo);
+    B_Design = new SpeedButton(grupo, QStringLiteral("B_Design"), QStringLiteral("&Design"));
+    linha->insertWidget(0, B_Design);
+    B_Design->OnClick = [this](QObject *s) { B_DesignClick(s); };
+    const auto consulta = [this](const char *nome, const char *sql) {
+        auto *q = new Query(QStringLiteral("Data_Base"), this);
+        q->setObjectName(QString::fromLatin1(nome));
+        q->SQL.SetText(QString::fromUtf8(sql));
+        return q;
+    };
+    Q_NotaFiscal = consulta("Q_NotaFiscal", SqlImpressaoNotaFiscal);
+    Q_ItemNota = consulta("Q_ItemNota", SqlImpressaoItemNota);
+    Q_Imprime_Comprovante_Retencao = consulta("Q_Imprime_Comprovante_Retencao", SqlComprovanteRetencao);
     B_AbrirArquivo->OnClick = [this](QObject *s) { B_AbrirArquivoClick(s); };
     B_SalvarArquivo->OnClick = [this](QObject *s) { B_SalvarArquivoClick(s); };
     FirstTabField = DBEditDescricao;
     resize(480, 160);
 }
+
+TF_LayoutNotaFiscalDetalhe::~TF_LayoutNotaFiscalDetalhe() = default;
 
 int TF_LayoutNotaFiscalDetalhe::layoutGravado()
 {
@@ -210,6 +248,81 @@ void TF_LayoutNotaFiscalDetalhe::B_SalvarArquivoClick(QObject *)
     QSaveFile arquivo(nome);
     if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(modelo) != modelo.size() || !arquivo.commit())
         throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(nome, arquivo.errorString()));
+}
+
+} // namespace U_eDoc
+
+namespace U_eDoc {
+
+void TF_LayoutNotaFiscalDetalhe::B_DesignClick(QObject *)
+{
+    DesignReport(layoutGravado());
+}
+
+void TF_LayoutNotaFiscalDetalhe::NewReport()
+{
+    CurrentReport = std::make_unique<Report>();
+    CurrentReport->title = MainTable->FieldByName(QStringLiteral("DESCRICAO")).AsString();
+}
+
+void TF_LayoutNotaFiscalDetalhe::DestroiFonteDados()
+{
+    datasets_.clear();
+    fontes_.clear();
+}
+
+// The pipelines of the note layouts over the detail's own queries, which
+// are those of the manager's print run: a layout designed here names at
+// print time the datasets and columns it was designed on. Opened without a
+// note or receipt, they have no rows.
+void TF_LayoutNotaFiscalDetalhe::AtualizaQuerysReport()
+{
+    struct Pipeline {
+        QString nome;
+        Query *q;
+        QString parametro;
+    };
+    const QList<Pipeline> pipelines{{QStringLiteral("RBpp_NotaFiscal"), Q_NotaFiscal, QStringLiteral("id_nota_fiscal")},
+                                    {QStringLiteral("RBpp_ItemNota"), Q_ItemNota, QStringLiteral("id_nota_fiscal")},
+                                    {QStringLiteral("RBpp_Imprime_Comprovante_Retencao"), Q_Imprime_Comprovante_Retencao,
+                                     QStringLiteral("ID_RELACIONAMENTO_RETENCAO_IVA")}};
+    for (const auto &[nome, q, parametro] : pipelines) {
+        q->Close();
+        q->ParamByName(parametro).SetValue(Variant());
+        q->Open();
+        fontes_.push_back(std::make_unique<DataSetRowSource>(*q));
+        datasets_[nome] = fontes_.back().get();
+    }
+}
+
+void TF_LayoutNotaFiscalDetalhe::LoadReport(int idLayout)
+{
+    NewReport();
+    DestroiFonteDados();
+    AtualizaQuerysReport();
+    const QByteArray modelo = ModeloLayoutNotaFiscal(idLayout);
+    if (!modelo.isEmpty())
+        readReportTemplate(*CurrentReport, modelo, datasets_);
+}
+
+void TF_LayoutNotaFiscalDetalhe::DesignReport(int idLayout)
+{
+    LoadReport(idLayout);
+    Database &base = *Database::FindDatabase(QStringLiteral("Data_Base"));
+    RB_Designer = Form::CreateForm<TF_DesignerRelatorio>(this, *CurrentReport, datasets_);
+    RB_Designer->OnSalvar = [this, idLayout, &base] {
+        GravarModeloLayoutNotaFiscal(idLayout, writeReportTemplate(*CurrentReport, datasets_));
+        if (base.InTransaction())
+            base.Commit();
+    };
+    const auto fim = qScopeGuard([this, &base] {
+        if (base.InTransaction())
+            base.Commit();
+        std::exchange(RB_Designer, nullptr)->Free();
+    });
+    if (!base.InTransaction())
+        base.StartTransaction();
+    RB_Designer->ShowModal();
 }
 
 } // namespace U_eDoc
