@@ -45,3 +45,43 @@ INSERT INTO kavro_fis.mde_xmlnfe (chave, arquivo_zip_nome, arquivo_xml) VALUES
     ('35261299888777000166550010000908171000908170', '35261299888777000166550010000908171000908170-nfe',
      '<?xml version="1.0" encoding="UTF-8"?><nfeProc versao="4.00"><NFe><infNFe Id="NFe35261299888777000166550010000908171000908170"><ide><nNF>90817</nNF></ide></infNFe></NFe></nfeProc>')
 ON CONFLICT DO NOTHING;
+
+-- The note's order 77850: agent 77, duplicatas, 30 days, the Greater São
+-- Paulo region, third to load on shipping list 8501 (driver 8501, plate
+-- VAL8G50). Its beef and pork came from two slaughters (the traceability
+-- summary, printed when the company turns it on). The alcatra and the
+-- costela compose the "Kit churrasco" (shown as the kit when the company
+-- shows composed products).
+INSERT INTO kavro_rh.funcionario (codigo_funcionario, username, nome) VALUES (8501, NULL, 'Valdir Rocha')
+ON CONFLICT DO NOTHING;
+INSERT INTO kavro_ven.romaneio (sequencial_romaneio, codigo_empresa, codigo_motorista, placa_veiculo) VALUES
+    (8501, 1, 8501, 'VAL8G50')
+ON CONFLICT DO NOTHING;
+INSERT INTO kavro_ven.pedido (numero_pedido, codigo_representante, id_especie_cobranca, sequencial_condicao_pagamento,
+    sequencial_regiao_venda, ordem_carregamento, sequencial_romaneio) VALUES
+    (77850, 77, 3, 7722, 7151, 3, 8501)
+ON CONFLICT DO NOTHING;
+UPDATE kavro_mat.nota_saida SET origem = 'A', sequencial_romaneio = 8501 WHERE sequencial_nota_saida = 850001;
+
+INSERT INTO kavro_pec.registro_abate (id_registro_abate, especie, sequencia_abate, data_abate) VALUES
+    (8501, 'BOVINO', 412, DATE '2026-12-14'),
+    (8502, 'SUINO', 87, DATE '2026-12-15')
+ON CONFLICT DO NOTHING;
+INSERT INTO kavro_ven.item_pedido (numero_pedido, sequencial_item, codigo_produto, preco_unitario) VALUES
+    (77850, 1, 850001, 39.90), (77850, 2, 850003, 21.75)
+ON CONFLICT DO NOTHING;
+INSERT INTO kavro_ven.item_pedido_lote (id_item_pedido_lote, numero_pedido, sequencial_item, codigo_produto,
+    id_registro_abate, quantidade, peso) VALUES
+    (8501, 77850, 1, 850001, 8501, 9, 280.500),
+    (8502, 77850, 2, 850003, 8502, 9, 285.000)
+ON CONFLICT DO NOTHING;
+
+INSERT INTO kavro_ven.produto (codigo_produto, descricao, codigo_unidade_medida, romaneio_composicao) VALUES
+    (850009, 'KIT CHURRASCO', 'KG', 1)
+ON CONFLICT DO NOTHING;
+INSERT INTO kavro_ven.composicao (sequencial_produto, sequencial_produto_filho, quantidade) VALUES
+    (850009, 850001, 1), (850009, 850003, 1)
+ON CONFLICT DO NOTHING;
+INSERT INTO kavro_ven.produto (codigo_produto, descricao, codigo_unidade_medida) VALUES
+    (850001, 'ALCATRA BOVINA RESFRIADA', 'KG'), (850003, 'COSTELA SUINA CONGELADA', 'KG')
+ON CONFLICT DO NOTHING;

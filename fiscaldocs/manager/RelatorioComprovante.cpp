@@ -2,6 +2,8 @@
 
 #include "fiscaldocs/manager/U_eDocComprovanteSQL.h"
 #include "fiscaldocs/manager/ConsultaRelatorio.h"
+#include "fiscaldocs/manager/U_eDoc.h"
+#include "foundation/ConsultaSQL.h"
 #include "platform/db/Query.h"
 #include "platform/report/Code128.h"
 
@@ -38,7 +40,9 @@ ReportField *campo(ReportBand *banda, const char *nome, double esquerda, double 
 TRelatorioComprovante::TRelatorioComprovante(int linhas, std::function<void(const Variant &pedido)> pedidoImpresso)
     : Q_ComprovanteQuebra(ConsultaRelatorio(U_eDocComprovanteSQL::ComprovanteQuebra)), Q_Comprovante(ConsultaRelatorio(U_eDocComprovanteSQL::Comprovante)),
       Q_ComprovanteTitulos(ConsultaRelatorio(U_eDocComprovanteSQL::ComprovanteTitulos)),
-      Q_ComprovanteTotal(ConsultaRelatorio(U_eDocComprovanteSQL::ComprovanteTotal)), pedidoImpresso_(std::move(pedidoImpresso))
+      Q_ComprovanteTotal(ConsultaRelatorio(U_eDocComprovanteSQL::ComprovanteTotal)),
+      Q_ComprovanteRastreabilidade(ConsultaRelatorio(U_eDocComprovanteSQL::ComprovanteRastreabilidade)),
+      pedidoImpresso_(std::move(pedidoImpresso))
 {
     title = QStringLiteral("Comprovante de Entrega");
     margins = QMarginsF(10, 10, 10, 10);
@@ -50,7 +54,7 @@ TRelatorioComprovante::TRelatorioComprovante(int linhas, std::function<void(cons
     source = paginas_.get();
 
     // The receipt's header: the note, the customer, the copy and the page.
-    ppDetailBand1 = addBand(ReportBandType::Detail, 40, QStringLiteral("ppDetailBand1"));
+    ppDetailBand1 = addBand(ReportBandType::Detail, 41, QStringLiteral("ppDetailBand1"));
     rotulo(ppDetailBand1, QStringLiteral("Comprovante de Entrega"), 0, 0, 80, true)->font.setPointSize(10);
     ppLabelVia = rotulo(ppDetailBand1, QString(), 120, 0, 30, true);
     ppLabelPagina = rotulo(ppDetailBand1, QString(), 160, 0, 30, true);
@@ -61,13 +65,16 @@ TRelatorioComprovante::TRelatorioComprovante(int linhas, std::function<void(cons
         double esquerda, topo, largura;
     };
     const Linha cabecalho[] = {
-        {"Documento:", "documento", 0, 6, 40}, {"Empresa:", "nome_empresa", 62, 6, 70}, {"Emissão:", "data_emissao", 150, 6, 40},
-        {"Cliente:", "cliente", 0, 11, 110},   {"CNPJ:", "cnpj", 130, 11, 60},          {"Fantasia:", "fantasia", 0, 16, 110},
-        {"Pedido:", "pedido", 130, 16, 30},    {"Endereço:", "endereco", 0, 21, 110},  {"Categoria:", "categoria", 130, 21, 60},
-        {"", "endereco2", 0, 26, 150},         {"", "telefones", 0, 31, 110},
+        {"Documento:", "documento", 0, 5, 40},   {"Empresa:", "nome_empresa", 62, 5, 70}, {"Emissão:", "data_emissao", 150, 5, 40},
+        {"Cliente:", "cliente", 0, 9, 110},      {"CNPJ:", "cnpj", 130, 9, 60},          {"Fantasia:", "fantasia", 0, 13, 110},
+        {"Pedido:", "pedido", 130, 13, 30},      {"Endereço:", "endereco", 0, 17, 110},  {"Categoria:", "categoria", 130, 17, 60},
+        {"", "endereco2", 0, 21, 150},           {"", "telefones", 0, 25, 110},          {"Romaneio:", "romaneio", 112, 25, 20},
+        {"Placa:", "placa", 150, 25, 22},        {"Agente:", "agente", 0, 29, 90},
+        {"Ordem Embarque/Entrega:", "ordem_embarque", 112, 29, 20},
+        {"Motorista:", "motorista", 0, 33, 90},  {"Região:", "regiao", 112, 33, 60},
     };
     for (const Linha &l : cabecalho) {
-        const double largura = QString::fromUtf8(l.rotulo).isEmpty() ? 0 : 18;
+        const double largura = QString::fromUtf8(l.rotulo).isEmpty() ? 0 : QString::fromUtf8(l.rotulo).size() > 12 ? 34 : 18;
         if (largura > 0)
             rotulo(ppDetailBand1, QString::fromUtf8(l.rotulo), l.esquerda, l.topo, largura, true);
         campo(ppDetailBand1, l.campo, l.esquerda + largura, l.topo, l.largura)->source = linhas_.get();
@@ -77,7 +84,7 @@ TRelatorioComprovante::TRelatorioComprovante(int linhas, std::function<void(cons
                                                    {QStringLiteral("Und."), 122},    {QStringLiteral("Unitário"), 132},
                                                    {QStringLiteral("ICMS ST"), 150}, {QStringLiteral("Total"), 168}};
     for (const auto &[texto, esquerda] : colunas)
-        rotulo(ppDetailBand1, texto, esquerda, 36, 18, true);
+        rotulo(ppDetailBand1, texto, esquerda, 37, 18, true);
     ppDetailBand1->beforePrint = [this](ReportBand &, bool &) { ppDetailBand1BeforePrint(); };
 
     // The item lines.
@@ -102,16 +109,28 @@ TRelatorioComprovante::TRelatorioComprovante(int linhas, std::function<void(cons
     ppDBTotalPeso = campo(ppDetailBand3, "peso", 104, 0, 17, QStringLiteral("#,0.000"));
     ppDBTotalValor = campo(ppDetailBand3, "total", 168, 0, 22, QStringLiteral("#,0.00"));
 
-    // The summary, the signatures and the receipt's stub.
-    ppDetailBand4 = addBand(ReportBandType::SubDetail, 28, QStringLiteral("ppDetailBand4"));
+    // The summary and the signatures.
+    ppDetailBand4 = addBand(ReportBandType::SubDetail, 17, QStringLiteral("ppDetailBand4"));
     ppDetailBand4->source = totais_.get();
-    rotulo(ppDetailBand4, QStringLiteral("Títulos:"), 0, 0, 18, true);
-    ppLabelTitulos = rotulo(ppDetailBand4, QString(), 18, 0, 172);
-    rotulo(ppDetailBand4, QStringLiteral("Transportadora/Entregador"), 0, 9, 60);
-    rotulo(ppDetailBand4, QStringLiteral("Cliente"), 70, 9, 60);
-    rotulo(ppDetailBand4, QStringLiteral("Data"), 140, 9, 40);
-    rotulo(ppDetailBand4, QStringLiteral("RECIBO"), 0, 16, 20, true);
-    campo(ppDetailBand4, "dados_recibo", 0, 21, 190);
+    rotulo(ppDetailBand4, QStringLiteral("Espécie de Cobrança:"), 0, 0, 30, true);
+    ppLabelEspecieCobranca = rotulo(ppDetailBand4, QString(), 30, 0, 68);
+    rotulo(ppDetailBand4, QStringLiteral("Condição Pagto:"), 100, 0, 25, true);
+    ppLabelCondicaoPagamento = rotulo(ppDetailBand4, QString(), 125, 0, 65);
+    rotulo(ppDetailBand4, QStringLiteral("Títulos:"), 0, 5, 18, true);
+    ppLabelTitulos = rotulo(ppDetailBand4, QString(), 18, 5, 172);
+    rotulo(ppDetailBand4, QStringLiteral("Transportadora/Entregador"), 0, 12, 60);
+    rotulo(ppDetailBand4, QStringLiteral("Cliente"), 70, 12, 60);
+    rotulo(ppDetailBand4, QStringLiteral("Data"), 140, 12, 40);
+
+    // The receipt's stub.
+    ppFooterBand1 = addBand(ReportBandType::SubDetail, 10, QStringLiteral("ppFooterBand1"));
+    ppFooterBand1->source = totais_.get();
+    rotulo(ppFooterBand1, QStringLiteral("RECIBO"), 0, 0, 20, true);
+    campo(ppFooterBand1, "dados_recibo", 0, 5, 190);
+    ppFooterBand1->printWhen = [this] { return ppFooterBand1PrintWhen(); };
+
+    ppSummaryBand1 = addBand(ReportBandType::Summary, 0, QStringLiteral("ppSummaryBand1"));
+    ppSummaryBand1->beforePrint = [this](ReportBand &, bool &) { ppSummaryBand1BeforePrint(); };
 }
 
 TRelatorioComprovante::~TRelatorioComprovante() = default;
@@ -131,6 +150,10 @@ void TRelatorioComprovante::ppDetailBand1BeforePrint()
                        + Q_ComprovanteTitulos->FieldByName(QStringLiteral("data_vencimento")).AsString() + QStringLiteral(" - ")
                        + Q_ComprovanteTitulos->FieldByName(QStringLiteral("valor")).AsString();
     ppLabelTitulos->caption = titulos.join(QStringLiteral("   "));
+    const bool comLinhas = !Q_Comprovante->IsEmpty();
+    ppLabelEspecieCobranca->caption = comLinhas ? Q_Comprovante->FieldByName(QStringLiteral("especie_cobranca")).AsString() : QString();
+    ppLabelCondicaoPagamento->caption =
+        comLinhas ? Q_Comprovante->FieldByName(QStringLiteral("condicao_pagamento")).AsString() : QString();
     reabre(*Q_ComprovanteTotal, {{QStringLiteral("id_nota_fiscal"), id}});
 
     const QString pagina = Q_ComprovanteQuebra->FieldByName(QStringLiteral("quebra")).AsString();
@@ -149,6 +172,81 @@ void TRelatorioComprovante::ppDetailBand1BeforePrint()
         ++impressas;
     Q_Comprovante->First();
     ppDetailBand3->height = AlturaEnchimento - impressas * AlturaLinha + AlturaLinha;
+}
+
+bool TRelatorioComprovante::ppFooterBand1PrintWhen()
+{
+    if (Q_ComprovanteQuebra->RecNo() < Q_ComprovanteQuebra->RecordCount())
+        return true;
+    // The last receipt: its orders are all known now.
+    ppSummaryBand1BeforePrint();
+    const Variant imprimeRecibo =
+        ValorSQL(U_eDocComprovanteSQL::ImprimeReciboPagamento,
+                 {{"id_nota_fiscal", Q_ComprovanteQuebra->FieldByName(QStringLiteral("id_nota_fiscal")).Value()}});
+    return Q_ComprovanteRastreabilidade->IsEmpty() && !imprimeRecibo.isNull() && imprimeRecibo.toInt() == 1;
+}
+
+void TRelatorioComprovante::ppSummaryBand1BeforePrint()
+{
+    Q_ComprovanteRastreabilidade->Close();
+    Q_ComprovanteRastreabilidade->Open();
+}
+
+TRelatorioRastreabilidade::TRelatorioRastreabilidade(Query &linhas) : linhas_(linhas)
+{
+    title = QStringLiteral("Comprovante de entrega de mercadorias");
+    margins = QMarginsF(10, 10, 10, 10);
+    linhas_.First();
+    fonte_ = std::make_unique<DataSetRowSource>(linhas_);
+    source = fonte_.get();
+
+    ReportGroup &cliente = addGroup([this] { return linhas_.FieldByName(QStringLiteral("cliente")).AsString(); }, 42, 26);
+    ReportBand *cabecalho = cliente.header;
+    ppImageLogo = cabecalho->add<ReportImage>();
+    ppImageLogo->setGeometry(0, 0, 30, 15);
+    rotulo(cabecalho, QStringLiteral("Comprovante de entrega de mercadorias"), 35, 2, 120, true)->font.setPointSize(11);
+    struct Linha {
+        const char *rotulo, *campo;
+        double esquerda, topo, largura;
+    };
+    const Linha dados[] = {
+        {"Cliente:", "cliente", 0, 17, 110},   {"CNPJ:", "cnpj", 130, 17, 60},
+        {"Endereço:", "endereco", 0, 22, 110}, {"Bairro:", "bairro", 130, 22, 60},
+        {"Cidade:", "cidade_cep", 0, 27, 110}, {"Condição Pagto:", "condicao_pagamento", 130, 27, 60},
+        {"Pedido:", "pedido", 0, 32, 30},      {"Documento:", "documento", 60, 32, 40}, {"Emissão:", "data_emissao", 130, 32, 40},
+    };
+    for (const Linha &l : dados) {
+        rotulo(cabecalho, QString::fromUtf8(l.rotulo), l.esquerda, l.topo, 22, true);
+        campo(cabecalho, l.campo, l.esquerda + 22, l.topo, l.largura - 22);
+    }
+    const QList<QPair<QString, double>> colunas = {{QStringLiteral("Espécie"), 0},   {QStringLiteral("Seq. Abate"), 22},
+                                                   {QStringLiteral("Data Abate"), 42}, {QStringLiteral("Qtde"), 64},
+                                                   {QStringLiteral("Produto"), 80},    {QStringLiteral("Peso"), 132},
+                                                   {QStringLiteral("Valor"), 150},     {QStringLiteral("Total"), 170}};
+    for (const auto &[texto, esquerda] : colunas)
+        rotulo(cabecalho, texto, esquerda, 37, 20, true);
+    cabecalho->beforePrint = [this](ReportBand &, bool &) { ppGroupHeaderBand1BeforePrint(); };
+
+    ReportBand *linha = addBand(ReportBandType::Detail, 5, QStringLiteral("ppDetailBand1"));
+    campo(linha, "especie", 0, 0, 21);
+    campo(linha, "sequencia_abate", 22, 0, 18);
+    campo(linha, "data_abate", 42, 0, 21);
+    campo(linha, "quantidade", 64, 0, 14, QStringLiteral("#,0.###"));
+    campo(linha, "produto", 80, 0, 50);
+    campo(linha, "peso", 132, 0, 17, QStringLiteral("#,0.000"));
+    campo(linha, "valor_unitario", 150, 0, 19, QStringLiteral("#,0.00"));
+    campo(linha, "valor", 170, 0, 20, QStringLiteral("#,0.00"));
+
+    rotulo(cliente.footer, QStringLiteral("Recebi (emos) a Mercadoria em Perfeito Estado"), 0, 4, 120, true);
+    rotulo(cliente.footer, QStringLiteral("Assinatura"), 0, 18, 60);
+    rotulo(cliente.footer, QStringLiteral("Data"), 120, 18, 40);
+}
+
+TRelatorioRastreabilidade::~TRelatorioRastreabilidade() = default;
+
+void TRelatorioRastreabilidade::ppGroupHeaderBand1BeforePrint()
+{
+    U_eDoc::TF_eDoc::carregarLogotipoUmaVez(tagLogo_, ppImageLogo->enabled, ppImageLogo->picture);
 }
 
 TRelatorioCanhotos::TRelatorioCanhotos() : Q_Canhotos(ConsultaRelatorio(U_eDocComprovanteSQL::Canhotos))

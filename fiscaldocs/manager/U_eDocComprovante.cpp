@@ -75,6 +75,11 @@ void TF_eDoc::imprimeComprovante(int linhas, bool Visualiza)
     if (ppComprovante.Q_ComprovanteQuebra->IsEmpty())
         return;
     SaidaRelatorio()(this, ppComprovante, !Visualiza);
+    // The traceability summary of the printed orders, on pages of its own.
+    if (ppComprovante.Q_ComprovanteRastreabilidade->Active() && !ppComprovante.Q_ComprovanteRastreabilidade->IsEmpty()) {
+        TRelatorioRastreabilidade rastreabilidade(*ppComprovante.Q_ComprovanteRastreabilidade);
+        SaidaRelatorio()(this, rastreabilidade, !Visualiza);
+    }
 }
 
 void TF_eDoc::imprimirCanhotos(bool Visualiza, const QList<Variant> &documentos)

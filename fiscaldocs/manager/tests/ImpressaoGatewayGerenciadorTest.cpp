@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -433,6 +434,75 @@ TEST_F(ImpressaoGatewayTeste, ComprovanteDeVinteESeteItens)
     EXPECT_TRUE(recibos.contains(u"Recebemos de Mercado Bom Preço Ltda (17.469.701/0001-77) a importância de R$ "_qs));
     EXPECT_TRUE(relatorios[1].startsWith(u"tela:Relação de Canhotos#"_qs)) << relatorios[1].toStdString();
     EXPECT_TRUE(relatorios[1].contains(u"No. 8501"_qs));
+}
+
+// The receipt's header and summary from the note's order (agent, loading
+// order, region, collection species, payment condition) and its shipping
+// list (driver, number, plate); the traceability summary of the order's
+// slaughter batches after the receipts, which takes the last receipt's stub
+// away; the stub without it by IMPRIME_RECIBO_PGTO_ENTREGA; and the
+// composed products shown as the kit they compose.
+TEST_F(ImpressaoGatewayTeste, ComprovanteComPedidoRastreabilidadeEComposicao)
+{
+    const auto parametros = [this](int rastreabilidade, int recibo, int composicao) {
+        executa(u"UPDATE kavro_ven.parametros SET imp_rastreab_comprov_entrega = %1, imprime_recibo_pgto_entrega = %2,"
+                " exibe_prod_pai_composicao = %3 WHERE codigo_empresa = 1"_qs.arg(rastreabilidade).arg(recibo).arg(composicao));
+    };
+    const auto volta = qScopeGuard([&] { parametros(0, 0, 0); });
+    const auto imprime = [this] {
+        relatorios.clear();
+        TF_eDoc *w = novaJanela();
+        janela = [&](Form *f) {
+            if (f != w)
+                return parametrosComprovante(f, true);
+            w->btnComprovante->Click();
+            return ModalResult::Cancel;
+        };
+        w->gerenciarNFe(850001);
+        F_eDoc = nullptr;
+        janelaAberta->Free();
+        janelaAberta = nullptr;
+        EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    };
+
+    parametros(1, 1, 0);
+    imprime();
+    ASSERT_EQ(relatorios.size(), 3) << relatorios.join(u'\n').toStdString();
+    const QString recibos = relatorios[0];
+    for (const QString &campo : {u"|Agente:|Carlos Mendes|"_qs, u"|Ordem Embarque/Entrega:|3|"_qs,
+                                 u"|Motorista:|8501 - Valdir Rocha|"_qs, u"|Região:|GRANDE SÃO PAULO|"_qs,
+                                 u"|Romaneio:|8501|"_qs, u"|Placa:|VAL8G50|"_qs,
+                                 u"|Espécie de Cobrança:|DUPLICATA MERCANTIL|"_qs, u"|Condição Pagto:|30 DIAS|"_qs})
+        EXPECT_EQ(recibos.count(campo), 6) << campo.toStdString();
+    EXPECT_EQ(recibos.count(u"|RECIBO|"_qs), 5) << "the last receipt gives way to the traceability summary";
+    const QString rastreio = relatorios[1];
+    EXPECT_TRUE(rastreio.startsWith(u"tela:Comprovante de entrega de mercadorias#"_qs)) << rastreio.toStdString();
+    EXPECT_EQ(rastreio.count(u"Comprovante de entrega de mercadorias|"_qs), 1) << "one customer";
+    EXPECT_TRUE(rastreio.contains(u"|BOVINO|412|14/12/2026|9|850001 - ALCATRA BOVINA RESFRIADA|280,500|39,90|11.191,95|"_qs))
+        << rastreio.toStdString();
+    EXPECT_LT(rastreio.indexOf(u"|SUINO|87|"_qs), rastreio.indexOf(u"|BOVINO|412|"_qs)) << "by slaughter sequence";
+    EXPECT_TRUE(rastreio.contains(u"|Recebi (emos) a Mercadoria em Perfeito Estado|"_qs));
+    EXPECT_TRUE(relatorios[2].startsWith(u"tela:Relação de Canhotos#"_qs));
+
+    // No traceability: every stub when the company prints the payment receipt.
+    parametros(0, 1, 0);
+    imprime();
+    ASSERT_EQ(relatorios.size(), 2);
+    EXPECT_EQ(relatorios[0].count(u"|RECIBO|"_qs), 6);
+    parametros(0, 0, 0);
+    imprime();
+    EXPECT_EQ(relatorios.value(0).count(u"|RECIBO|"_qs), 5);
+
+    // The alcatra and the costela as the kit they compose: 9 sausage lines
+    // and one kit line with their sums, one page.
+    parametros(0, 1, 1);
+    imprime();
+    const QString kit = relatorios.value(0);
+    EXPECT_EQ(kit.count(u"|Pag. 1/1|"_qs), 2) << kit.toStdString();
+    EXPECT_EQ(kit.count(u"|KIT CHURRASCO|"_qs), 2);
+    EXPECT_FALSE(kit.contains(u"ALCATRA"_qs));
+    EXPECT_EQ(kit.count(u"|Itens|10|"_qs), 2);
+    EXPECT_EQ(kit.count(u"|RECIBO|"_qs), 2);
 }
 
 // A note in typing in normal form is held back and named; one in
