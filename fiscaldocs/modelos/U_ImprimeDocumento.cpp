@@ -22,6 +22,8 @@
 #include "platform/ui/DBControls.h"
 #include "platform/ui/Dialogs.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -692,6 +694,8 @@ QString TF_ImprimeDocumento::EscolheImpressora()
     if (!Dialogs::InputQuery(QStringLiteral("Imprimir"), QStringLiteral("Impressora:"), nome))
         throw Abort();
     impressora_ = nome.trimmed();
+    QString copias = QStringLiteral("1");
+    copias_ = Dialogs::InputQuery(QStringLiteral("Imprimir"), QStringLiteral("Cópias:"), copias) ? std::max(1, copias.trimmed().toInt()) : 1;
     return impressora_;
 }
 
@@ -730,7 +734,7 @@ void TF_ImprimeDocumento::ImprimeRelatorio(double Modelo)
 void TF_ImprimeDocumento::ImprimeRelatorio(double Modelo, const QString &Impressora)
 {
     PreparaRelatorio(Modelo);
-    CurrentReport->print(Impressora);
+    CurrentReport->print(Impressora, copias_);
 }
 
 // Word-processor output ------------------------------------------------------------------------------
@@ -781,7 +785,7 @@ bool TF_ImprimeDocumento::ImprimeDocumentos(const QStringList &Copias, const QSt
     try {
         const QStringList pdfs = office_->Converte(Copias, QStringLiteral("pdf"));
         for (const QString &pdf : pdfs) {
-            if (!ImprimeArquivo(pdf, Impressora, 1))
+            if (!ImprimeArquivo(pdf, Impressora, copias_))
                 throw Exception(MensagemFalhaImpressao(pdf, Impressora));
             do
                 espera(EsperaImpressaoMs);

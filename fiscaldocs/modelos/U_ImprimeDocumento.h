@@ -138,6 +138,8 @@ private:
     QWidget *ControlePainel(const QString &Nome) const;
     void PreencheControle(QWidget *Controle, const Param &Valor);
     void PreencheClausulasIn();
+    // The print dialog: the printer (cancelled: Abort), then the number of
+    // copies (kept in copias_; not a number above 0, or not answered: 1).
     QString EscolheImpressora();
     void AbreModelo(double Modelo);
     // Q_Reports on the row of Modelo (read again only for another model);
@@ -148,6 +150,7 @@ private:
     std::vector<Consulta_> consultas_;
     std::unique_ptr<LibreOfficeHeadless> office_;
     QString impressora_;
+    int copias_ = 1;
 };
 
 extern TF_ImprimeDocumento *F_ImprimeDocumento;

@@ -594,4 +594,29 @@ TEST_F(ImprimeDocumentoTest, PrintSendsOnePdfPerCopyToTheQueue)
     EXPECT_TRUE(fila->waitForJob(QStringLiteral("modelos-3"), 1500).isEmpty());
 }
 
+
+// The copies asked with the printer reach the print: "3" prints each copy
+// three times; a number not above 0 prints it once.
+TEST_F(ImprimeDocumentoTest, CopiesOfThePrintDialogReachThePrint)
+{
+    if (LibreOfficeHeadless::Programa().isEmpty())
+        GTEST_SKIP() << "soffice não está instalado";
+    modelo(131, QStringLiteral("D"), QStringLiteral("copias.odt"), pacoteDeTeste(QStringLiteral("odt")));
+    consulta(1310, 131, QStringLiteral("Linhas"), QString::fromUtf8(TresLinhas) + QStringLiteral(" LIMIT 1"));
+    QList<QStringList> impressoes;
+    const ExecutorDesktop gravador = DefineExecutorDesktop([&](const QString &programa, const QStringList &argumentos) {
+        if (programa == QStringLiteral("lp"))
+            impressoes << argumentos;
+        return true;
+    });
+    respostas << QStringLiteral("fila-copias") << QStringLiteral("3");
+    w->ImprimeDocumentoSemTela(131, {}, w->B_Visualiza);
+    respostas << QStringLiteral("fila-copias") << QStringLiteral("0");
+    w->ImprimeDocumentoSemTela(131, {}, w->B_Visualiza);
+    DefineExecutorDesktop(gravador);
+    ASSERT_EQ(impressoes.size(), 2);
+    EXPECT_EQ(impressoes[0].mid(0, 4), (QStringList{QStringLiteral("-d"), QStringLiteral("fila-copias"), QStringLiteral("-n"), QStringLiteral("3")}));
+    EXPECT_FALSE(impressoes[1].contains(QStringLiteral("-n")));
+}
+
 } // namespace
