@@ -20,11 +20,21 @@ void registraNoLog(const QString &texto)
 DateTime consultarVigenciaNotaTecnica(const QString &codigo, int empresa, const QString &modelo, double versao,
                                       const QString &ambiente)
 {
-    const Variant data = ValorSQL(ConsultasNFeSQL::VigenciaNotaTecnica, {{"codtecnico", Variant(codigo)},
-                                                                         {"empresa", Variant(empresa)},
-                                                                         {"modelo_documento", Variant(modelo)},
-                                                                         {"versao", Variant(versao)},
-                                                                         {"ambiente", Variant(ambiente)}});
+    return consultarVigenciaNotaTecnicaNaBase(QStringLiteral("Data_Base"), codigo, empresa, modelo, versao, ambiente);
+}
+
+DateTime consultarVigenciaNotaTecnicaNaBase(const QString &base, const QString &codigo, int empresa, const QString &modelo,
+                                            double versao, const QString &ambiente)
+{
+    Query q(base);
+    q.SQL.SetText(QString::fromUtf8(ConsultasNFeSQL::VigenciaNotaTecnica));
+    q.ParamByName(QStringLiteral("codtecnico")).SetValue(Variant(codigo));
+    q.ParamByName(QStringLiteral("empresa")).SetValue(Variant(empresa));
+    q.ParamByName(QStringLiteral("modelo_documento")).SetValue(Variant(modelo));
+    q.ParamByName(QStringLiteral("versao")).SetValue(Variant(versao));
+    q.ParamByName(QStringLiteral("ambiente")).SetValue(Variant(ambiente));
+    q.Open();
+    const Variant data = q.IsEmpty() ? Variant() : q.Fields(0).Value();
     return data.isNull() ? DateTime() : data.toDateTime();
 }
 

@@ -13,6 +13,10 @@
 // every caller reads as "not in force".
 DateTime consultarVigenciaNotaTecnica(const QString &codigo, int empresa, const QString &modelo, double versao,
                                        const QString &ambiente);
+// The same look-up on the connection of another database alias (the
+// point-of-sale connection's for the NFC-e text).
+DateTime consultarVigenciaNotaTecnicaNaBase(const QString &base, const QString &codigo, int empresa, const QString &modelo,
+                                            double versao, const QString &ambiente);
 
 // The environment letter of the status label's caption ("2 - Homologação"
 // gives "2", "Produção" gives "P"): its first character in upper case, "P"

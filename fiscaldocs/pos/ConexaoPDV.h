@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fiscaldocs/nfe/ConsultasNFe.h"
+
 #include <QString>
 
 #include <memory>
@@ -29,3 +31,11 @@ private:
 inline const QString BaseDadosPDV = QStringLiteral("DBXConnection");
 // The alias of the library's main database.
 inline const QString BaseDadosPrincipal = QStringLiteral("Data_Base");
+
+// The technical note's date of force (consultarVigenciaNotaTecnica of
+// fiscaldocs/nfe/ConsultasNFe.h) read on the point-of-sale connection.
+inline DateTime consultarVigenciaNotaTecnicaPDV(const QString &codigo, int empresa, const QString &modelo, double versao,
+                                                const QString &ambiente)
+{
+    return consultarVigenciaNotaTecnicaNaBase(BaseDadosPDV, codigo, empresa, modelo, versao, ambiente);
+}

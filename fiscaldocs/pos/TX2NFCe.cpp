@@ -63,7 +63,7 @@ void GerarPagamentosNFCe(TNFCe &cupom, const ContextoTX2NFCe &contexto, const Li
 {
     QString enviou = FlagIntermediador(cupom.NFCe);
     const DateTime vigencia =
-        consultarVigenciaNotaTecnica(QStringLiteral("2020.006"), empresa, modelo, 1.00, LetraAmbiente(textoAmbiente));
+        consultarVigenciaNotaTecnicaPDV(QStringLiteral("2020.006"), empresa, modelo, 1.00, LetraAmbiente(textoAmbiente));
     const bool intermediadorVigente = vigencia > DateTime::fromDate(2021, 1, 1) && RetornaDataHoraServidor() >= vigencia;
     if (!intermediadorVigente) {
         for (qsizetype i = 0; i < cupom.NFCe.size(); ++i) {

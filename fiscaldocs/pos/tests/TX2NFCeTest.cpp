@@ -154,6 +154,21 @@ TEST_F(TX2NFCeTeste, IntermediadorNaParteYB)
     const QStringList antes = texto(2);
     EXPECT_TRUE(LinhasComPrefixo(antes, u"INDINTERMED_B25C="_qs).isEmpty());
     EXPECT_LT(antes.indexOf(u"INCLUIRPARTE=YB"_qs), 0);
+    // The date of force is read on the point-of-sale connection: a change
+    // only its session sees decides.
+    executa(u"UPDATE kavro_pdv.datavigencianotatecnica SET data_vigencia = TIMESTAMP '2021-06-01 00:00:00'"
+            " WHERE modelo_documento = '65'"_qs);
+    EXPECT_EQ(LinhasComPrefixo(texto(2), u"INDINTERMED_B25C="_qs), QStringList{u"INDINTERMED_B25C=1"_qs});
+    sessaoPDV->StartTransaction();
+    {
+        Query q(*sessaoPDV);
+        q.SQL->SetText(u"UPDATE kavro_pdv.datavigencianotatecnica SET data_vigencia = kavro.sysdate() + interval '10 days'"
+                       " WHERE modelo_documento = '65' AND codigo_nota_tecnica = '2020.006' AND versao = 1.00"_qs);
+        q.ExecSQL();
+    }
+    const QStringList soNoPDV = texto(2);
+    sessaoPDV->Rollback();
+    EXPECT_TRUE(LinhasComPrefixo(soNoPDV, u"INDINTERMED_B25C="_qs).isEmpty());
 }
 
 TEST_F(TX2NFCeTeste, CodigosDePagamento16a19AntesDaVigencia)
