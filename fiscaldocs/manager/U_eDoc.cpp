@@ -1,5 +1,6 @@
 #include "fiscaldocs/manager/U_eDoc.h"
 
+#include "fiscaldocs/gateway/RotinasEdoc.h"
 #include "fiscaldocs/manager/CartaFrete.h"
 #include "fiscaldocs/manager/U_eDocDocumentosSQL.h"
 #include "fiscaldocs/manager/U_eDocNFSeSQL.h"
@@ -1144,13 +1145,35 @@ void TF_eDoc::carregarModoGerenciador()
         if (const int entrada = EntradaDoModo(modo); entrada >= 0)
             comboModo->SetItemIndex(entrada);
         GroupBoxMotivoContingencia->setVisible(comboModo->ItemIndex() != 0);
-        pnlFalhaComunicacao->hide();
-        RichProgresso->show();
+        exibirFalhaComunicacao(false, QString());
     } catch (const std::exception &e) {
         FSemControle = true;
-        lblFalhaComunicacao->SetCaption(TextoFalhaModoGerenciador(QString::fromUtf8(e.what())));
-        pnlFalhaComunicacao->show();
+        exibirFalhaComunicacao(true, TextoFalhaModoGerenciador(QString::fromUtf8(e.what())));
     }
+}
+
+void TF_eDoc::exibirFalhaComunicacao(bool mostrar, const QString &texto)
+{
+    const TextoFalhaComunicacao formato = FormataFalhaComunicacao(texto);
+    QFont fonte = lblFalhaComunicacao->font();
+    fonte.setPointSize(formato.tamanhoFonte);
+    fonte.setBold(formato.negrito);
+    lblFalhaComunicacao->setFont(fonte);
+    lblFalhaComunicacao->setAlignment((formato.centralizado ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+    lblFalhaComunicacao->SetCaption(formato.texto);
+    const bool mudou = pnlFalhaComunicacao->isHidden() == mostrar;
+    pnlFalhaComunicacao->setVisible(mostrar);
+    if (mudou)
+        habilitarBotoes(!mostrar, mostrar);
+    RichProgresso->setVisible(!mostrar);
+    GroupBoxEdoc->setVisible(!mostrar);
+}
+
+bool TF_eDoc::verificarCertificadoVencido(const QString &resposta)
+{
+    const QString aviso = AvisoCertificadoVencido(resposta);
+    exibirFalhaComunicacao(!aviso.isEmpty(), aviso);
+    return !aviso.isEmpty();
 }
 
 void TF_eDoc::carregarModosNFe()

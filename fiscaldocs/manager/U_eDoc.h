@@ -206,6 +206,15 @@ public:
     void reenviarEmailFacade();
     void cancelarFacade();
     void carregarModoGerenciador();
+    // The gateway-failure panel in place of the progress log and the
+    // gateway's group, or back: the text laid out as FormataFalhaComunicacao
+    // says; while it shows, the operation buttons are disabled (all but
+    // Observações, Documentos, Termo Compromisso and Comprovantes), enabled
+    // again when it hides (only when the panel changes).
+    void exibirFalhaComunicacao(bool mostrar, const QString &texto);
+    // True, with the notice in the panel, when a gateway reply reports an
+    // expired certificate; else the panel hides.
+    bool verificarCertificadoVencido(const QString &resposta);
     void carregarModosNFe();
     void marcarModoDesabilitado(int indice);
 
@@ -394,6 +403,11 @@ public:
     void mostraObservacoes(const Variant &idNota, const Variant &idMdfe, const Variant &idCte = Variant());
     // "Desfazer Faturamento" of the shipping-list tab.
     void btnDesfazerClick(QObject *Sender);
+    // The retained ICMS-ST control rows of an outgoing invoice (created with
+    // the first undo); before it opens, its invoice is that of the current
+    // row of the shipping-list tab, so each undone row reads its own.
+    Query *Q_VerificaControle = nullptr;
+    void Q_VerificaControleBeforeOpen(DataSet &);
     // "Certificados": only authorised notes (or issued in a contingency
     // form); then the certificate / transit-guide window, once per selected
     // note, each shown modally and released.

@@ -372,6 +372,11 @@ void TF_eDoc::btnDesfazerClick(QObject *)
         && !pergunta(QStringLiteral("Atenção! Este Romaneio possui pedidos de Reentrega que não foram selecionados. Deseja continuar?")))
         throw Abort();
     habilitarBotoes(false, false);
+    if (!Q_VerificaControle) {
+        Q_VerificaControle = new Query(QStringLiteral("Data_Base"), this);
+        Q_VerificaControle->SQL->SetText(QString::fromUtf8(U_eDocAcoesSQL::ControleICMSST));
+        Q_VerificaControle->BeforeOpen += [this](DataSet &q) { Q_VerificaControleBeforeOpen(q); };
+    }
     Database &base = *Database::FindDatabase(QStringLiteral("Data_Base"));
     try {
         OwnTransaction transacao(base);
@@ -384,8 +389,9 @@ void TF_eDoc::btnDesfazerClick(QObject *)
                                                            {"sequencial_pedido", atual->FieldByName(QStringLiteral("sequencial_pedido")).Value()}});
             // Each invoice's own retained ICMS-ST control rows.
             const Variant notaSaida = atual->FieldByName(QStringLiteral("sequencial_nota_saida")).Value();
-            if (atual->FieldByName(QStringLiteral("reentrega")).AsString() == QStringLiteral("Não")
-                && !ValorSQL(U_eDocAcoesSQL::ControleICMSST, {{"sequencial_nota_saida", notaSaida}}).isNull()) {
+            Q_VerificaControle->Close();
+            Q_VerificaControle->Open();
+            if (atual->FieldByName(QStringLiteral("reentrega")).AsString() == QStringLiteral("Não") && !Q_VerificaControle->IsEmpty()) {
                 restaurarControleICMSST(base, notaSaida.toString());
                 excluirControleICMSST(base, notaSaida.toDouble());
             }
@@ -401,6 +407,13 @@ void TF_eDoc::btnDesfazerClick(QObject *)
     Dialogs::MessageDlg(QStringLiteral("Processamento Concluído!"), MsgDlgType::Information, mbOK);
     remarcarSelecionados(selecionadas);
     habilitarBotoes(true, false);
+}
+
+void TF_eDoc::Q_VerificaControleBeforeOpen(DataSet &)
+{
+    DataSet *romaneio = documentoAtual();
+    Q_VerificaControle->ParamByName(QStringLiteral("P_NOTA_SAIDA"))
+        .SetValue(romaneio ? romaneio->FieldByName(QStringLiteral("sequencial_nota_saida")).Value() : Variant());
 }
 
 void TF_eDoc::BtnMonitoramentoClick(QObject *)

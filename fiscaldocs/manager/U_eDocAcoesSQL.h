@@ -50,7 +50,7 @@ inline constexpr const char *DesfazerFaturamento =
 
 // Q_VerificaControle: the retained ICMS-ST control rows of an outgoing invoice.
 inline constexpr const char *ControleICMSST = R"(
-SELECT sequencial_nota_saida FROM kavro_ven.controle_icmsst_retido WHERE sequencial_nota_saida = :sequencial_nota_saida
+SELECT sequencial_nota_saida FROM kavro_ven.controle_icmsst_retido WHERE sequencial_nota_saida = :P_NOTA_SAIDA
 )";
 
 } // namespace U_eDocAcoesSQL

@@ -205,6 +205,25 @@ bool TF_eDoc::validarSelecaoCTe(const QString &operacao)
                                     "Utilize o botão resolver caso tenha CTe em Processamento.")
                    : QStringLiteral("Atenção! Somente é permitido resolver CTe em Processamento!\n"
                                     "Utilize o botão enviar caso tenha CTe em Digitação."));
+    // On a shipping list whose invoices have CT-e, a CT-e goes out only
+    // after its invoice was authorised.
+    if (Q_VerificaFat_NFe_CTe->Active() && !Q_VerificaFat_NFe_CTe->IsEmpty()) {
+        QStringList pendentes;
+        Query nfe(QStringLiteral("Data_Base"));
+        nfe.SQL->SetText(QString::fromUtf8(SqlNFeDoCTe));
+        for (sel.First(); !sel.Eof(); sel.Next()) {
+            nfe.Close();
+            nfe.ParamByName(QStringLiteral("id_cte")).SetValue(sel.FieldByName(QStringLiteral("id_cte")).Value());
+            nfe.Open();
+            if (nfe.IsEmpty() || nfe.FieldByName(QStringLiteral("situacao")).AsString() != QStringLiteral("A"))
+                pendentes << QStringLiteral("CTe ") + sel.FieldByName(QStringLiteral("numero_documento")).AsString()
+                                 + QStringLiteral(" - NFe ") + (nfe.IsEmpty() ? QString() : nfe.FieldByName(QStringLiteral("numero_nfe")).AsString());
+        }
+        sel.First();
+        if (operacao == QStringLiteral("E") && !pendentes.isEmpty())
+            recusa(QStringLiteral("Atenção! O(s) CTe(s) possuem NFe(s) que ainda não foram Autorizadas!\nVerifique: \n")
+                   + pendentes.join(u','));
+    }
     if (operacao == QStringLiteral("E") && formaEmissaoCTe().codigo == 5 && motivoContingencia().trimmed().isEmpty())
         recusa(QStringLiteral("Atenção! Informe o motivo da Contingência para prosseguir! "));
     return valido;
@@ -517,12 +536,8 @@ void TF_eDoc::consultarStatusGateway(const QString &pasta, const std::function<v
         btnAtualizaStatus->SetEnabled(false);
         exibirLog(QStringLiteral("Consultando Status do Serviço..."), clBlack);
         const QString resposta = cliente.Get(QStringLiteral("/ManagerAPIWeb/%1/status").arg(pasta));
-        const QString vencido = AvisoCertificadoVencido(resposta);
-        if (!vencido.isEmpty()) {
-            lblFalhaComunicacao->SetCaption(vencido);
-            pnlFalhaComunicacao->show();
+        if (verificarCertificadoVencido(resposta))
             return;
-        }
         cliente.validaException(resposta);
         ler(resposta);
         RichProgresso->clear();

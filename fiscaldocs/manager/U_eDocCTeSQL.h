@@ -80,6 +80,18 @@ SELECT DISTINCT trim(m.email) AS email
  ORDER BY 1
 )";
 
+// The outgoing invoice of a CT-e, through its trip order: its number and
+// situation (none without a linked invoice).
+inline constexpr const char *SqlNFeDoCTe = R"(
+SELECT c.numero_documento AS numero_cte, nf.numero_documento AS numero_nfe, nf.situacao
+  FROM kavro_fis.cte c
+  LEFT JOIN kavro_fis.cte_viagem_pedido p ON p.id_cte_viagem_pedido = c.id_cte_viagem_pedido
+  LEFT JOIN kavro_nfe.nota_fiscal nf ON nf.sequencial_nota_saida = p.sequencial_nota_saida
+ WHERE c.id_cte = :id_cte
+ ORDER BY nf.id_nota_fiscal
+ LIMIT 1
+)";
+
 // Q_CtePendenteAverbacaoSeguro: the cancelled CT-e whose registration is
 // still to be cancelled: their first own-insurance row (lowest id) among the
 // pending ones with a stored registration reply, of an insurer that sends

@@ -215,8 +215,7 @@ void TF_eDoc::imprimirNotas()
         Dialogs::MessageDlg(NenhumParaImprimir, MsgDlgType::Warning, mbOK);
         throw Abort();
     }
-    if (!nfse)
-        configurarUnidadeTributada();
+    configurarUnidadeTributada();
     const QString cidade = nfse ? cidadeNFSe() : QString();
     const QString impressora = impressoraGateway();
     selecionadas.First();
@@ -267,9 +266,11 @@ void TF_eDoc::imprimirNotas()
     }
     mensagemImpressao(naoImpressos, impressos, recusados);
 
+    // The band "Cancelado" prints on the NF-e conference report, also from
+    // the NFS-e tab.
     selecionadas.Last();
     if (texto(selecionadas, "situacao") == QStringLiteral("C") && inteiro(selecionadas, "nfe_tarja_cancelada") == 1) {
-        std::unique_ptr<TRelatorioConferenciaNFe> relatorio = novoRelatorio(nfse);
+        std::unique_ptr<TRelatorioConferenciaNFe> relatorio = novoRelatorio(false);
         if (!relatorio->Q_DanfeConferencia->IsEmpty()) {
             habilitarBotoes(false, false);
             relatorio->Tarja(QStringLiteral("Documento"), QStringLiteral(" "), QStringLiteral("Cancelado"));
@@ -354,9 +355,11 @@ void TF_eDoc::previewNFe()
     std::unique_ptr<TRelatorioConferenciaNFe> relatorio = novoRelatorio(nfse);
     if (relatorio->Q_DanfeConferencia->IsEmpty())
         return;
+    // The permission is the last selected note's; the situation is that
+    // note's for NF-e, and the conference dataset's current note's for NFS-e.
     Query &selecionadas = *Q_NFeSelecionada;
     selecionadas.Last();
-    const bool cancelada = texto(selecionadas, "situacao") == QStringLiteral("C");
+    const bool cancelada = texto(nfse ? *relatorio->Q_DanfeConferencia : selecionadas, "situacao") == QStringLiteral("C");
     if (inteiro(selecionadas, "nfe_tarja_cancelada") == 0 && cancelada) {
         Dialogs::MessageDlg(QStringLiteral("ATENÇÃO! Somente é permitido visualizar uma nota que não esteja cancelada!"),
                             MsgDlgType::Warning, mbOK);

@@ -507,7 +507,6 @@ void TF_eDoc::resolverUmMDFe(int id, const QString &chave, TRetornoManager &reto
 void TF_eDoc::atualizarStatusMDFe()
 {
     consultarStatusGateway(QStringLiteral("mdfe"), [this](const QString &resposta) {
-        pnlFalhaComunicacao->hide();
         lerStatusMDFe(resposta);
     });
 }

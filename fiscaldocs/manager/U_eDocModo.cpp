@@ -56,13 +56,8 @@ void TF_eDoc::atualizarStatusNFe()
         btnAtualizaStatus->SetEnabled(false);
         exibirLog(QStringLiteral("Consultando Status do Serviço..."), clBlack);
         const QString resposta = cliente.Get(QStringLiteral("/ManagerAPIWeb/nfe/status"));
-        const QString vencido = AvisoCertificadoVencido(resposta);
-        if (!vencido.isEmpty()) {
-            lblFalhaComunicacao->SetCaption(vencido);
-            pnlFalhaComunicacao->show();
+        if (verificarCertificadoVencido(resposta))
             return;
-        }
-        pnlFalhaComunicacao->hide();
         carregarModosNFe();
         if (validarStatus(resposta) != ModoEPEC) {
             cliente.validaException(resposta);

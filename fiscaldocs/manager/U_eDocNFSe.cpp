@@ -331,8 +331,7 @@ void TF_eDoc::atualizarStatusNFSe()
     if (!btnAtualizaStatus->isEnabled())
         return;
     btnAtualizaStatus->SetEnabled(false);
-    pnlFalhaComunicacao->hide();
-    lblFalhaComunicacao->SetCaption(QString());
+    verificarCertificadoVencido(QString());
     lblAmbiente->SetCaption(QStringLiteral("Produção"));
     comboModo->SetItemIndex(0);
     comboModo->setEnabled(false);

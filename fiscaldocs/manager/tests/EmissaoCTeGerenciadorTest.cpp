@@ -354,6 +354,13 @@ TEST_F(EmissaoCTeTeste, StatusEModo)
         EXPECT_FALSE(w.btnAtualizaStatus->Enabled());
         EXPECT_TRUE(w.lblFalhaComunicacao->Caption().contains(u"CERTIFICADO VENCIDO EM"_qs, Qt::CaseInsensitive))
             << w.lblFalhaComunicacao->Caption().toStdString();
+        // A short notice: two empty lines, centred, bold, size 12.
+        EXPECT_TRUE(w.lblFalhaComunicacao->Caption().startsWith(u"\r\n\r\nAtenção! "_qs));
+        EXPECT_TRUE(w.lblFalhaComunicacao->font().bold());
+        EXPECT_EQ(w.lblFalhaComunicacao->font().pointSize(), 12);
+        EXPECT_TRUE(w.lblFalhaComunicacao->alignment() & Qt::AlignHCenter);
+        EXPECT_FALSE(w.btnEnvia->Enabled());
+        EXPECT_FALSE(w.RichProgresso->isVisibleTo(&w));
     });
 }
 

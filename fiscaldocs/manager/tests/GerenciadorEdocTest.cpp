@@ -394,6 +394,16 @@ TEST_F(GerenciadorEdocTeste, GatewayForaNaAberturaRecusaEnvioResolveECancela)
         painel = w->lblFalhaComunicacao->Caption();
         EXPECT_TRUE(w->pnlFalhaComunicacao->isVisibleTo(w));
         EXPECT_TRUE(w->FSemControle);
+        // The panel takes the place of the log and the gateway's group; a
+        // long text is left-aligned in size 8; only the extras stay usable.
+        EXPECT_FALSE(w->RichProgresso->isVisibleTo(w));
+        EXPECT_FALSE(w->GroupBoxEdoc->isVisibleTo(w));
+        EXPECT_EQ(w->lblFalhaComunicacao->font().pointSize(), 8);
+        EXPECT_TRUE(w->lblFalhaComunicacao->alignment() & Qt::AlignLeft);
+        EXPECT_FALSE(w->btnEnvia->Enabled());
+        EXPECT_FALSE(w->btnImprime->Enabled());
+        EXPECT_TRUE(w->btnDocumentos->Enabled());
+        EXPECT_TRUE(w->btnComprovante->Enabled());
         w->btnEnvia->Click();
         w->btnResolve->Click();
         w->btnCancela->Click();

@@ -99,6 +99,11 @@ TEST_F(NFSeGerenciadorTeste, ImpressaoPeloRps)
     EXPECT_EQ(impressoes[0].value(u"serierps"_qs), u"1"_qs);
     EXPECT_EQ(impressoes[0].value(u"modoimpressao"_qs), u"Impressora"_qs);
     EXPECT_TRUE(mensagens.contains(u"Documentos impressos na impressora padrão!"_qs)) << mensagens.join(u'\n').toStdString();
+    // The print tells the gateway whether the printout shows the taxable unit.
+    int unidade = 0;
+    for (const auto &m : pedidosGateway("/nfe/modo"))
+        unidade += m.contains(u"imprimirunidadetributada"_qs) ? 1 : 0;
+    EXPECT_EQ(unidade, 1);
 }
 
 TEST_F(NFSeGerenciadorTeste, LoteTorvelaSemPadrao)

@@ -9,6 +9,7 @@
 #include "platform/ui/DBGrid.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTabBar>
 
 #include <gtest/gtest.h>
@@ -211,6 +212,59 @@ TEST_F(ViagemTeste, ViagemDoRomaneio)
     w->PageControl1Change(w->PageControl1);
     EXPECT_EQ(w->Q_Viagem->SQL->Text(), texto);
     EXPECT_EQ(linhas(*w->Q_Viagem), (QMap<int, int>{{8001, 1}}));
+}
+
+// On a shipping list whose invoices have CT-e, a CT-e is sent only once its
+// invoice is authorised: the warning names each CT-e and its invoice (none
+// when the CT-e has no invoice); resolving is not held back by it.
+TEST_F(ViagemTeste, CTeComNFeNaoAutorizada)
+{
+    TF_eDoc *w = novaJanela();
+    Query grade(*db);
+    grade.SQL->SetText(u"SELECT 8001 AS sequencial_romaneio"_qs);
+    grade.Open();
+    w->Q_RomaneioAfterScroll(grade);
+    ASSERT_FALSE(w->Q_VerificaFat_NFe_CTe->IsEmpty());
+    executa(u"UPDATE kavro_fis.cte SET situacao = 'D', fechado = 1 WHERE id_cte = 8001"_qs);
+    // Invoice 8001 (number 70001) of the CT-e's trip order, in processing.
+    const QString situacao = valor(u"SELECT situacao FROM kavro_nfe.nota_fiscal WHERE id_nota_fiscal = 8001"_qs);
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'P' WHERE id_nota_fiscal = 8001"_qs);
+    const auto desfaz = qScopeGuard([this, situacao] {
+        executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = '%1' WHERE id_nota_fiscal = 8001"_qs.arg(situacao));
+    });
+    ExcluiClausulaIn(1);
+    InsereClausulaIn(1, Variant(8001));
+    w->Q_CTeSelecionado->Close();
+    w->Q_CTeSelecionado->Open();
+    const QString numero = cte(8001, u"numero_documento"_qs);
+    const auto valida = [w](const QString &operacao, QStringList &textos) {
+        ScopedModalHook caixas([&](ModalRequest &r) {
+            textos << r.text;
+            return ModalResult::OK;
+        });
+        return w->validarSelecaoCTe(operacao);
+    };
+    QStringList textos;
+    EXPECT_FALSE(valida(u"E"_qs, textos));
+    EXPECT_EQ(textos, QStringList{u"Atenção! O(s) CTe(s) possuem NFe(s) que ainda não foram Autorizadas!\nVerifique: \nCTe "_qs
+                                  + numero + u" - NFe 70001"_qs});
+    textos.clear();
+    executa(u"UPDATE kavro_fis.cte SET situacao = 'P' WHERE id_cte = 8001"_qs);
+    w->Q_CTeSelecionado->Close();
+    w->Q_CTeSelecionado->Open();
+    EXPECT_TRUE(valida(u"R"_qs, textos)) << textos.join(u'\n').toStdString();
+
+    executa(u"UPDATE kavro_fis.cte SET situacao = 'D' WHERE id_cte = 8001"_qs);
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'A' WHERE id_nota_fiscal = 8001"_qs);
+    w->Q_CTeSelecionado->Close();
+    w->Q_CTeSelecionado->Open();
+    textos.clear();
+    EXPECT_TRUE(valida(u"E"_qs, textos)) << textos.join(u'\n').toStdString();
+    // A CT-e without an invoice counts as not authorised.
+    executa(u"UPDATE kavro_fis.cte SET id_cte_viagem_pedido = NULL WHERE id_cte = 8001"_qs);
+    textos.clear();
+    EXPECT_FALSE(valida(u"E"_qs, textos));
+    EXPECT_TRUE(textos.value(0).endsWith(u"CTe "_qs + numero + u" - NFe "_qs)) << textos.join(u'\n').toStdString();
 }
 
 // The tab-change map, tab by tab; the trip tab with an empty list and the
