@@ -1,12 +1,12 @@
 -- Demo rows of the document manager (company 1, whose gateway is the
 -- stand-in): an own NF-e, an imported inbound note and shipping list 1 with
--- 51 notes, two of them already authorised; the billing date of their exit
--- day is open.
+-- 51 notes to customer 6451, two of them already authorised; the billing
+-- date of their exit day is open.
 
 INSERT INTO kavro_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, modelo, especie, serie, numero_documento,
     data_emissao, id_entidade_dest, valor_total, situacao, forma_emissao, chave_acesso, numero_protocolo, data_autorizacao,
     usuario_criacao, data_criacao, data_saida_entrada) VALUES
-    (833001, 1, 1, '55', 'NFe', '1', 4711, TIMESTAMP '2026-12-17 09:30:00', 1, 1234.56, 'A', 1,
+    (833001, 1, 1, '55', 'NFe', '1', 4711, TIMESTAMP '2026-12-17 09:30:00', 6451, 1234.56, 'A', 1,
      '35261211222333000181550010000047111000047118', '135260000047111', TIMESTAMP '2026-12-17 09:31:12', 'ANA',
      TIMESTAMP '2026-12-17 09:29:00', DATE '2026-12-17')
 ON CONFLICT DO NOTHING;
@@ -30,10 +30,19 @@ ON CONFLICT DO NOTHING;
 INSERT INTO kavro_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, sequencial_nota_saida, tipo_documento, modelo, especie, serie,
     numero_documento, data_emissao, id_entidade_dest, valor_total, situacao, forma_emissao, usuario_criacao, data_criacao,
     data_saida_entrada)
-SELECT 833100 + n, 1, 833100 + n, 1, '55', 'NFe', '1', 5000 + n, TIMESTAMP '2026-12-17 08:00:00', 1, 100 + n * 10.5,
+SELECT 833100 + n, 1, 833100 + n, 1, '55', 'NFe', '1', 5000 + n, TIMESTAMP '2026-12-17 08:00:00', 6451, 100 + n * 10.5,
        CASE WHEN n <= 2 THEN 'A' ELSE 'D' END, 1, 'ANA', TIMESTAMP '2026-12-17 08:00:00', DATE '2026-12-17'
   FROM generate_series(1, 51) n
 ON CONFLICT DO NOTHING;
+
+-- Each note carries its access key, made as the note's generation makes it
+-- (the company's state and CNPJ, model 55, series 1, its number), so the
+-- list's notes in editing can be sent.
+UPDATE kavro_nfe.nota_fiscal
+   SET chave_acesso = kavro_nfe.gera_chave_acesso(35, DATE '2026-12-17', '11222333000181', 55, 1, numero_documento, 1,
+                                                  numero_documento)
+ WHERE id_nota_fiscal BETWEEN 833101 AND 833151
+   AND chave_acesso IS NULL;
 
 INSERT INTO kavro_fis.controle_data_faturamento (data_faturamento, codigo_empresa, situacao) VALUES
     (DATE '2026-12-17', 1, 'A')

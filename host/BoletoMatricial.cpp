@@ -96,7 +96,12 @@ QString notaSaida(const HostExportCall &call, const QString &oQue)
         // Wide enough to read the export's name in its title bar.
         QFont titulo = pergunta.font();
         titulo.setBold(true);
-        pergunta.setMinimumWidth(Form::LarguraTitulo(call.name, titulo));
+        // The dialog's layout sets its own minimum size from its fields: the
+        // field is what takes the width.
+        const int largura = Form::LarguraTitulo(call.name, titulo);
+        pergunta.setMinimumWidth(largura);
+        for (QLineEdit *campo : pergunta.findChildren<QLineEdit *>())
+            campo->setMinimumWidth(largura - 2 * pergunta.style()->pixelMetric(QStyle::PM_LayoutLeftMargin) - 8);
         if (pergunta.exec() != QDialog::Accepted)
             throw Abort();
         nota = pergunta.textValue();

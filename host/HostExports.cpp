@@ -60,44 +60,6 @@ QStringList retratoGerenciador(const QWidget &janela)
     return linhas;
 }
 
-// Scripted (no screen): each modal window or box an export shows is closed
-// once it is up, and named in `exibidos`. With a screen it does nothing.
-class FechaModaisSemTela
-{
-public:
-    FechaModaisSemTela()
-    {
-        if (hostHasScreen())
-            return;
-        fecha_.setInterval(100);
-        QObject::connect(&fecha_, &QTimer::timeout, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal)
-                return;
-            const auto *caixa = qobject_cast<QMessageBox *>(modal);
-            exibidos_ << (caixa ? modal->windowTitle() + QStringLiteral(": ") + caixa->text() : modal->windowTitle());
-            // Closed from the event loop, not inside this timer's call: a
-            // window that asks something as it closes has its box closed by
-            // the next tick.
-            QMetaObject::invokeMethod(modal, &QWidget::close, Qt::QueuedConnection);
-        });
-        fecha_.start();
-    }
-    // "\nExibido: ..." for each window or box closed.
-    QString texto()
-    {
-        fecha_.stop();
-        QString t;
-        for (const QString &e : exibidos_)
-            t += QStringLiteral("\nExibido: ") + e;
-        return t;
-    }
-
-private:
-    QTimer fecha_;
-    QStringList exibidos_;
-};
-
 // A window as the ERP's other modules open it: the session's company and the
 // --key and --mode given.
 QString runJanelaRegistro(const HostExportCall &call)
@@ -309,6 +271,47 @@ QString runPontoVenda(const HostExportCall &call)
 }
 
 } // namespace
+
+FechaModaisSemTela::FechaModaisSemTela()
+{
+    if (hostHasScreen())
+        return;
+    fecha_.setInterval(100);
+    QObject::connect(&fecha_, &QTimer::timeout, [this] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        // A window whose close keeps failing (its close handler raises an
+        // error box each time, as after a lost connection) is ended on the
+        // third try without its handler: a scripted run never hangs on it.
+        int &tentativas = tentativas_[modal];
+        if (++tentativas > 2) {
+            exibidos_ << QStringLiteral("%1 (encerrada sem fechar)").arg(modal->windowTitle());
+            if (!QMetaObject::invokeMethod(modal, "ForceHide", Qt::QueuedConnection))
+                QMetaObject::invokeMethod(modal, &QWidget::hide, Qt::QueuedConnection);
+            return;
+        }
+        if (tentativas == 1) {
+            const auto *caixa = qobject_cast<QMessageBox *>(modal);
+            exibidos_ << (caixa ? modal->windowTitle() + QStringLiteral(": ") + caixa->text() : modal->windowTitle());
+        }
+        // Closed from the event loop, not inside this timer's call: a
+        // window that asks something as it closes has its box closed by
+        // the next tick.
+        QMetaObject::invokeMethod(modal, &QWidget::close, Qt::QueuedConnection);
+    });
+    fecha_.start();
+}
+
+QString FechaModaisSemTela::texto()
+{
+    fecha_.stop();
+    QString t;
+    for (const QString &e : exibidos_)
+        t += QStringLiteral("\nExibido: ") + e;
+    exibidos_.clear();
+    return t;
+}
 
 bool hostHasScreen()
 {

@@ -2,10 +2,14 @@
 
 #include "host_api/Exportacoes.h"
 
+#include <QHash>
 #include <QMap>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 
 class HostLibrary;
+class QWidget;
 struct HostLogin;
 struct pg_conn;
 
@@ -35,6 +39,26 @@ ExportRunner hostRunner(TipoExportacao kind);
 // host with one asks for what the command line did not give and shows the
 // library's dialogs; without one it runs scripted.
 bool hostHasScreen();
+
+// Scripted (no screen): while it lives, each modal window or box that comes
+// up is closed once it is up and named in texto() ("\nExibido: ..."); one
+// whose close keeps failing is ended on the third try. With a screen it
+// does nothing. An export's runner keeps one around the call, and the host
+// one around the library's unload (a window freed then may still ask).
+class FechaModaisSemTela
+{
+public:
+    FechaModaisSemTela();
+    FechaModaisSemTela(const FechaModaisSemTela &) = delete;
+    FechaModaisSemTela &operator=(const FechaModaisSemTela &) = delete;
+    // Stops closing; the windows and boxes closed, one "\nExibido: ..." each.
+    QString texto();
+
+private:
+    QTimer fecha_;
+    QStringList exibidos_;
+    QHash<const QWidget *, int> tentativas_;
+};
 
 // Calls the library's export by its row of the library's export table.
 QString runHostExport(const ExportacaoBiblioteca &row, const HostExportCall &call);

@@ -167,7 +167,14 @@ int run(QApplication &app, const HostOptions &options)
         if (other)
             other->unload();
     }
-    library.unload();
+    {
+        // A window the unload frees may still ask something (an error box
+        // of a lost connection): scripted, it is closed and named too.
+        FechaModaisSemTela fecha;
+        library.unload();
+        if (const QString exibidos = fecha.texto(); !exibidos.isEmpty())
+            out() << exibidos.mid(1) << Qt::endl;
+    }
     if (options.demo)
         out() << "LibExit chamado e biblioteca descarregada." << Qt::endl;
     return code;

@@ -210,9 +210,12 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QWidget *Owner) : TF_DetailGrid
                     {"Visto", "USUARIO_VISTO", "DATA_VISTO"},
                     {"Aprovação", "USUARIO_APROVACAO", "DATA_APROVACAO"},
                     {"Redirecionamento", "USUARIO_REDIRECIONAMENTO", "DATA_HORA_REDIRECIONAMENTO"}};
-    for (const auto &u : usuarios)
-        GroupBox4->AddRow(S(u.rotulo), Linha(GroupBox4, {SoLeitura(Cria<DBEdit>(GroupBox4, u.usuario, u.usuario)),
-                                                         SoLeitura(Cria<DBEdit>(GroupBox4, u.data, u.data))}));
+    for (const auto &u : usuarios) {
+        DBEdit *data = SoLeitura(Cria<DBEdit>(GroupBox4, u.data, u.data));
+        // A whole date and time ("19/12/2026 08:14:05").
+        data->setMinimumWidth(data->fontMetrics().horizontalAdvance(QStringLiteral("28/12/2026 23:59:59")) + 16);
+        GroupBox4->AddRow(S(u.rotulo), Linha(GroupBox4, {SoLeitura(Cria<DBEdit>(GroupBox4, u.usuario, u.usuario)), data}));
+    }
 
     pgcObservacao = new PageControl(TabSheet1, QStringLiteral("pgcObservacao"));
     TabSheet1->AddRow(pgcObservacao);

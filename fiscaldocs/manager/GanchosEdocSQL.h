@@ -100,8 +100,9 @@ inline constexpr const char *SupplierPayCancelamento =
 
 // ---- Boletos -----------------------------------------------------------------
 
-// The species and accounts of the titles of the invoices of the notes of
-// IN-list 7, for the homologation check.
+// The species and accounts of the titles of the boleto invoices (IN-list 9,
+// their sequencial_nota_saida) of the notes of IN-list 7, for the
+// homologation check: a duplicata invoice's titles print no boleto.
 inline constexpr const char *HomologacaoBoletos = R"(
 SELECT DISTINCT x.id_especie_cobranca, x.sequencial_conta_corrente, x.supplier_codigo_autorizacao,
        cc.numero_conta || '-' || cc.digito AS conta
@@ -112,7 +113,8 @@ SELECT DISTINCT x.id_especie_cobranca, x.sequencial_conta_corrente, x.supplier_c
           JOIN kavro_fin.relacionamento_titulo_receber rel ON rel.sequencial_titulo_receber = tr.sequencial_titulo_receber
           JOIN kavro_nfe.nota_fiscal nf ON nf.sequencial_nota_saida = rel.sequencial_nota_saida
           LEFT JOIN kavro_fin.banco b ON b.codigo_banco = tr.codigo_banco
-         WHERE nf.id_nota_fiscal IN (SELECT numero FROM kavro.clausula_in WHERE chave = 7)) x
+         WHERE nf.id_nota_fiscal IN (SELECT numero FROM kavro.clausula_in WHERE chave = 7)
+           AND rel.sequencial_nota_saida IN (SELECT numero FROM kavro.clausula_in WHERE chave = 9)) x
   LEFT JOIN kavro_fin.conta_corrente cc ON cc.sequencial_conta_corrente = x.sequencial_conta_corrente
  ORDER BY 1, 2
 )";

@@ -950,9 +950,7 @@ void TF_eDoc::selecionarGrid(DBGrid &grid, Query &q, int modo)
     const Variant atual = q.Active() && !q.IsEmpty() ? q.FieldByName(chave).Value() : Variant();
     if (modo != -1)
         reabre(q);
-    int linhas = 0;
-    for (q.First(); !q.Eof(); q.Next())
-        ++linhas;
+    const int linhas = q.RecordCount(); // counted without moving the clerk's row
     qsizetype limite = -1;
     if (&q == Q_Romaneio && modo == 1 && linhas > LimiteSelecaoRomaneio &&
         Dialogs::MessageBox(QStringLiteral("Deseja selecionar apenas as 50 primeiras NFe´s ?"), QStringLiteral("Atenção"),

@@ -7,6 +7,7 @@
 #include "fiscaldocs/manager/U_eDoc.h"
 
 #include "fiscaldocs/gateway/RotinasEdoc.h"
+#include "fiscaldocs/manager/ModoEmissao.h"
 #include "fiscaldocs/manager/U_eDocNFSeSQL.h"
 #include "fiscaldocs/nfe/GanchosNFe.h"
 #include "fiscaldocs/nfe/SituacaoNFe.h"
@@ -332,13 +333,19 @@ void TF_eDoc::atualizarStatusNFSe()
         return;
     btnAtualizaStatus->SetEnabled(false);
     verificarCertificadoVencido(QString());
-    lblAmbiente->SetCaption(QStringLiteral("Produção"));
     comboModo->SetItemIndex(0);
     comboModo->setEnabled(false);
     GroupBoxMotivoContingencia->hide();
-    lblSefaz->SetCaption(QStringLiteral("-"));
-    lblScan->SetCaption(QStringLiteral("-"));
     TimerAtualizaStatus->stop();
+    // The environment and the services as the gateway's NFS-e status tells
+    // them, as for the other documents (a fixed "Produção" would hide a
+    // homologation gateway); the service issues in its normal mode only.
+    const QString resposta = cliente.Get(QStringLiteral("/ManagerAPIWeb/nfse/status"));
+    cliente.validaException(resposta);
+    const StatusGateway status = LeStatusGateway(resposta);
+    lblAmbiente->SetCaption(status.ambiente);
+    lblSefaz->SetCaption(status.normal.isEmpty() ? QStringLiteral("-") : status.normal);
+    lblScan->SetCaption(status.contingencia.isEmpty() ? QStringLiteral("-") : status.contingencia);
 }
 
 void TF_eDoc::verificaSelecaoReenviarEmailNFSe(Query &selecionadas)

@@ -65,6 +65,14 @@ TF_EntryGridBase::TF_EntryGridBase(QWidget *Owner) : TF_Global_Form(Owner)
     Imprime1 = item(PopupMenu1, QStringLiteral("Imprime1"), QStringLiteral("&Imprime"),
                     QKeySequence(Qt::CTRL | Qt::Key_P), B_Print);
     Sair1 = item(PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::ALT | Qt::Key_F4), B_Sair);
+    // Esc closes the list too, as it closes its record windows (a key of
+    // its own: the context menu keeps showing Alt+F4).
+    auto *teclas = new PopupMenu(this, QStringLiteral("TeclasLista"));
+    teclas->Add(QStringLiteral("Sair2"), QStringLiteral("&Sair"), QKeySequence(Qt::Key_Escape), [this](QObject *) {
+        if (B_Sair->isEnabled() && B_Sair->isVisible())
+            B_Sair->Click();
+    });
+    RegisterMenu(teclas);
 }
 
 void TF_EntryGridBase::FormCreate(QObject *Sender)

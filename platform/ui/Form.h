@@ -145,7 +145,9 @@ protected:
 
 private:
     friend ModalResult Dialogs::RunModal(Form *);
-    void ForceHide();
+    // Invokable by name: a scripted host ends a window whose close keeps
+    // failing (QMetaObject::invokeMethod(w, "ForceHide")).
+    Q_INVOKABLE void ForceHide();
 
     QVBoxLayout *layout_;
     Panel *client_;

@@ -237,7 +237,9 @@ TEST_F(GanchosTeste, PlanoDosBoletos)
 }
 
 // The homologation check of a boleto run over the titles of note 69511
-// (species 69 at Itaú's account 6941, not homologated).
+// (species 69 at Itaú's account 6941, not homologated), a boleto invoice
+// (IN-list 9); the same note as a duplicata invoice (not in the list) is
+// not checked at all.
 TEST_F(GanchosTeste, HomologacaoDosBoletos)
 {
     executa(u"INSERT INTO kavro_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, sequencial_nota_saida, situacao) VALUES"
@@ -249,6 +251,10 @@ TEST_F(GanchosTeste, HomologacaoDosBoletos)
     EXPECT_TRUE(mensagens.isEmpty());
     ExcluiClausulaIn(7);
     InsereClausulaIn(7, Variant(69511.0));
+    ExcluiClausulaIn(9);
+    EXPECT_FALSE(ganchos::VerificarHomologacaoBoletos()) << "a duplicata invoice";
+    EXPECT_TRUE(mensagens.isEmpty());
+    InsereClausulaIn(9, Variant(6951.0));
     EXPECT_FALSE(ganchos::VerificarHomologacaoBoletos());
     ASSERT_EQ(mensagens.size(), 1);
     EXPECT_TRUE(mensagens[0].contains(u"conta 13579-2, espécie de cobrança 00069"_qs)) << mensagens[0].toStdString();

@@ -63,7 +63,15 @@ protected:
 
 TEST_F(NFSeGerenciadorTeste, LotePadraoEnviadoResolvidoEAutorizado)
 {
-    naJanela({848001, 848002, 848003}, [](TF_eDoc &w) { w.btnEnvia->Click(); });
+    QString ambiente;
+    naJanela({848001, 848002, 848003}, [&](TF_eDoc &w) {
+        w.btnAtualizaStatus->Click();
+        ambiente = w.lblAmbiente->Caption();
+        w.btnEnvia->Click();
+    });
+    // The environment as the gateway's NFS-e status tells it.
+    EXPECT_EQ(ambiente, u"2 - Homologação"_qs);
+    EXPECT_FALSE(pedidos("status").isEmpty());
     const QStringList texto = lote();
     ASSERT_GE(texto.size(), 4);
     EXPECT_EQ(texto.mid(0, 4), (QStringList{u"formato=tx2"_qs, u"padrao=TecnoNFSe"_qs, u"nomecidade=São Paulo"_qs, u"INCLUIRRPS"_qs}));
