@@ -201,6 +201,23 @@ void AntesGravarMovimento(DataSet &M, const ContextoMovimento &C)
                               .isNull())
         recusa(QStringLiteral("Informe uma espécie de movimento cadastrada!"), MsgDlgType::Warning,
                "CODIGO_ESPECIE_MOVIMENTO");
+    // One number per cheque of the account, compared as a number ('0121' is
+    // cheque 121), as the database's key compares it.
+    const QString documento = campo(M, "DOCUMENTO").AsString().trimmed();
+    if (NominalPermitido(especie.AsString()) && !documento.isEmpty() && documento != u"-"
+        && !valor(R"(SELECT 1 FROM KAVRO_FIN.MOVIMENTO_BANCARIO
+ WHERE SEQUENCIAL_CONTA_CORRENTE = :conta
+   AND CODIGO_ESPECIE_MOVIMENTO = 'CHE'
+   AND DOCUMENTO <> '-'
+   AND KAVRO_FIN.NUMERO_DOCUMENTO(DOCUMENTO) = KAVRO_FIN.NUMERO_DOCUMENTO(CAST(:documento AS varchar))
+   AND SEQUENCIAL_MOVIMENTO_BANCARIO <> COALESCE(CAST(:movimento AS numeric), -1)
+ LIMIT 1)",
+                  {{"conta", campo(M, "SEQUENCIAL_CONTA_CORRENTE").Value()},
+                   {"documento", documento},
+                   {"movimento", campo(M, "SEQUENCIAL_MOVIMENTO_BANCARIO").Value()}})
+               .isNull())
+        recusa(QStringLiteral("ATENÇÃO: Já existe este nº de documento para esta espécie e conta bancária !"),
+               MsgDlgType::Error, "DOCUMENTO");
     if (h.ObjetoCustoObrigatorio && vazio(objeto))
         recusa(QStringLiteral("É obrigatório informar um Objeto de Custo!"), MsgDlgType::Warning, "CODIGO_OBJETO_CUSTO");
 

@@ -66,7 +66,11 @@ CREATE TABLE kavro.kavro_session_rows (
     n_value  numeric,
     c_value  varchar(4000)
 );
-CREATE VIEW kavro.kavro_session AS
+-- The view reads with the caller's rights, so the table's row policy (the
+-- caller's own session, db/100) applies, and as a security barrier: a
+-- condition of the caller (one whose cast fails, say) runs only on the rows
+-- the view lets through, and no error tells it another session's values.
+CREATE VIEW kavro.kavro_session WITH (security_barrier = true, security_invoker = true) AS
     SELECT name, n_value, c_value
     FROM kavro.kavro_session_rows
     WHERE sessao = pg_backend_pid() AND inicio = kavro.inicio_sessao();

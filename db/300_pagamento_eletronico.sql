@@ -129,6 +129,10 @@ CREATE TABLE kavro_fin.pagamento_eletronico (
     usuario                    varchar(30) DEFAULT current_user,
     situacao                   char(1) NOT NULL DEFAULT 'A',
     nome_arquivo               varchar(255),
+    -- The file the batch was sent in, with its folder (nome_arquivo keeps
+    -- neither folder nor extension): the one file of the batch a transfer
+    -- program may take.
+    arquivo_remessa            varchar(4000),
     remessa_pix                numeric(1) DEFAULT 0
 );
 

@@ -35,12 +35,24 @@ ALTER TABLE kavro_fin.movimento_bancario
     ADD COLUMN IF NOT EXISTS nominal         varchar(100),
     ADD COLUMN IF NOT EXISTS codigo_empenho  varchar(30),
     ADD COLUMN IF NOT EXISTS imprime_recibo  numeric(1) DEFAULT 0;
+-- The number a document is compared by: a document of digits alone is its
+-- number ('0121' is cheque 121), any other its text without blanks around.
+CREATE OR REPLACE FUNCTION kavro_fin.numero_documento(p_documento varchar) RETURNS varchar
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT CASE WHEN btrim(p_documento) ~ '^[0-9]+$'
+                THEN COALESCE(NULLIF(ltrim(btrim(p_documento), '0'), ''), '0')
+                ELSE btrim(p_documento) END
+$$;
+
 -- One number per cheque: a number is held by at most one cheque of an
--- account, so two windows numbering cheques of one account at once never
--- print the same number twice.
+-- account, whatever zeros it is written with, so two windows numbering
+-- cheques of one account at once never print the same number twice.
 CREATE UNIQUE INDEX IF NOT EXISTS movimento_bancario_numero_cheque
-    ON kavro_fin.movimento_bancario (sequencial_conta_corrente, btrim(documento))
+    ON kavro_fin.movimento_bancario (sequencial_conta_corrente, kavro_fin.numero_documento(documento))
  WHERE codigo_especie_movimento = 'CHE' AND documento <> '-';
+INSERT INTO kavro.mensagem_erro (chave, mensagem)
+VALUES ('movimento_bancario_numero_cheque', 'ATENÇÃO: Já existe este nº de documento para esta espécie e conta bancária !')
+ON CONFLICT (chave) DO NOTHING;
 
 -- What one payment of a title adds up to.
 ALTER TABLE kavro_fin.pagamento_titulo

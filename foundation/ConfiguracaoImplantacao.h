@@ -17,4 +17,5 @@ inline constexpr const char *CONFIG_CHAVE_EMBARALHA = "VALTRINO_SCRAMBLER_KEY"; 
 inline constexpr const char *CONFIG_ARQUIVO_CA = "VALTRINO_CA_FILE"; // optional: PEM file of the CAs the outside-service clients trust instead of the system's store
 inline constexpr const char *CONFIG_LIMITE_RESPOSTA_MIB = "VALTRINO_HTTP_MAX_REPLY_MIB"; // optional: largest reply of an outside service, in MiB (8)
 inline constexpr const char *CONFIG_LIMITE_ARQUIVO_MIB = "VALTRINO_HTTP_MAX_FILE_MIB";   // optional: largest file an outside service sends (PDF, XML ...), in MiB (64)
+inline constexpr const char *CONFIG_LIMITE_FILTRO_S = "VALTRINO_FILTER_TIMEOUT_S"; // optional: how long a list's query with a clerk's own filter condition may run, in seconds (10)
 inline constexpr const char *CONFIG_HOST_AVERBACAO_ATM = "VALTRINO_AVERBACAO_ATM_HOST"; // the cargo insurer's registration host ("https://host"); the service is its "/index.soap"

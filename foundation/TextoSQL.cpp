@@ -449,12 +449,33 @@ bool FuncaoPermitida(const QString &nome)
 
 } // namespace
 
-void VerificaCondicaoLivre(const QString &condicao)
+QStringList VerificaCondicaoLivre(const QString &condicao)
 {
     const QList<Lexema> lexemas = LexemasDaCondicao(condicao);
+    QStringList aposPonto;
     int nivel = 0;
     for (qsizetype i = 0; i < lexemas.size(); ++i) {
         const Lexema &l = lexemas[i];
+        const Lexema *proximo = i + 1 < lexemas.size() ? &lexemas[i + 1] : nullptr;
+        if (l.tipo == Lexema::Palavra) {
+            // A row lock would hold other clerks' work while the list runs.
+            static const QStringList travas{"update", "share", "no", "key"};
+            if (l.texto == u"for" && proximo && proximo->tipo == Lexema::Palavra && travas.contains(proximo->texto))
+                throw Exception(QStringLiteral("O critério não pode travar registros (FOR UPDATE, FOR SHARE)."));
+            if (l.texto == u"recursive")
+                throw Exception(QStringLiteral("O critério não pode conter consultas recursivas (WITH RECURSIVE)."));
+        }
+        // A name after a point that is not called: a column, or a function
+        // of the row written as an attribute ("X.row_to_json").
+        if (l.tipo == Lexema::Simbolo && l.texto == u"." && proximo
+            && (proximo->tipo == Lexema::Palavra || proximo->tipo == Lexema::NomeEntreAspas)
+            && !(i + 2 < lexemas.size() && lexemas[i + 2].texto == u"(")) {
+            const QString &t = proximo->texto;
+            const qsizetype aspas = t.indexOf(u'"');
+            aposPonto << (proximo->tipo == Lexema::Palavra
+                              ? t
+                              : t.mid(aspas + 1, t.size() - aspas - 2).replace(QStringLiteral("\"\""), QStringLiteral("\"")));
+        }
         if (l.tipo != Lexema::Simbolo)
             continue;
         if (l.texto == u")" && --nivel < 0)
@@ -483,6 +504,8 @@ void VerificaCondicaoLivre(const QString &condicao)
     }
     if (nivel != 0)
         throw Exception(QStringLiteral("Parênteses não combinam no critério."));
+    aposPonto.removeDuplicates();
+    return aposPonto;
 }
 
 QString AjustaOrdemDecrescente(const QString &texto)
@@ -503,12 +526,12 @@ QString ComandoFiltro(const QString &sqlInicial, const QString &condicao, const 
     QString c = QStringLiteral("SELECT * FROM ( ") + sqlInicial + QStringLiteral(") X");
     const QString cond = condicao.trimmed();
     if (!cond.isEmpty())
-        c += QStringLiteral(" where ") + cond + (teste ? QStringLiteral(" and 1 = 0") : QString());
-    else if (teste)
-        c += QStringLiteral(" where 1 = 0");
+        c += QStringLiteral(" where ") + cond;
     if (!listaOrdem.isEmpty())
         c += MarcadorOrderBy + QStringLiteral(" order by ") + listaOrdem;
-    return c;
+    // The proof counts the rows: the condition runs on every row, as the list
+    // will run it, and only one row comes back.
+    return teste ? QStringLiteral("SELECT count(*) FROM ( ") + c + QStringLiteral(" ) P") : c;
 }
 
 const QStringList &OperadoresCriterio()

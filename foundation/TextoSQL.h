@@ -138,16 +138,21 @@ QString ExpressaoPeriodo(const QString &coluna, const QString &valor1, const QSt
 // The condition of the expression filter: memo and extra condition, each in
 // parentheses when both are set; empty when neither is.
 QString CondicaoFiltro(const QString &memo, const QString &extra);
-// Refuses a condition that could leave the WHERE clause it is written into:
-// unbalanced parentheses, a statement separator or a comment outside quotes.
-// Throws Exception with the reason.
-void VerificaCondicaoLivre(const QString &condicao);
+// Refuses a condition that could leave the WHERE clause it is written into
+// (unbalanced parentheses, a statement separator or a comment outside quotes),
+// call what is not a plain read, lock rows (FOR UPDATE, FOR SHARE ...) or
+// recurse (WITH RECURSIVE). Throws Exception with the reason. Returns the
+// names written after a point and not called ("X.NOME", "X.row_to_json"):
+// the server runs a function of the row so named when no column has the
+// name, which only the server can tell (see RecusaFuncaoPorAtributo).
+QStringList VerificaCondicaoLivre(const QString &condicao);
 // The comma text of the chosen sort entries turned into an ORDER BY list:
 // each "<col> desc" entry becomes "<col>" desc.
 QString AjustaOrdemDecrescente(const QString &texto);
 // The statement of the expression filter: the list's initial SELECT as
-// derived table X, the condition, the order list; `teste` adds the "1 = 0"
-// that proves it without reading rows.
+// derived table X, the condition, the order list; `teste` gives the proof,
+// the rows of that statement counted (the condition runs on every row, and
+// one row comes back).
 QString ComandoFiltro(const QString &sqlInicial, const QString &condicao, const QString &listaOrdem, bool teste);
 
 // One row of the criteria grid.

@@ -259,8 +259,15 @@ QString runPaymentFileExport(const HostExportCall &call)
         nomeListado = dialogo.NomeArquivoListado();
     }
     HostPaymentWindow janela(call.connection, lote);
-    if (tela)
-        janela.ComoListado(situacaoListada, nomeListado);
+    if (!tela) {
+        // The command names the state it expects: a batch not yet sent, or,
+        // with --reenvio, one sent in that file. A batch another clerk sent
+        // since (even just before the host read its row) is then refused.
+        const QString reenvio = call.arguments.value(u"reenvio"_qs).trimmed();
+        situacaoListada = reenvio.isEmpty() ? u"A"_qs : u"E"_qs;
+        nomeListado = reenvio;
+    }
+    janela.ComoListado(situacaoListada, nomeListado);
     TF_Enviar_Pagamento_Banco *variavel = &janela;
     HostPaymentCarrierScreen senhaTela;
     HostPaymentCarrier senhaTexto;

@@ -15,9 +15,11 @@ public:
     // Throws Exception when the batch does not exist.
     HostPaymentWindow(pg_conn *connection, const QString &sequencialPagamento);
     RegistroDados Q_Pagamento() const override { return pagamento_; }
-    // The batch's situation and file name as the clerk's list showed them
-    // (the list may be older than the row read here): the library refuses a
-    // batch whose stored sending differs, one another clerk sent meanwhile.
+    // The batch's situation and file name as the clerk expects them (as the
+    // list showed them, which may be older than the row read here; on the
+    // command line a batch not yet sent, or one sent in the file --reenvio
+    // names): the library refuses a batch whose stored sending differs, one
+    // another clerk sent meanwhile.
     void ComoListado(const QString &situacao, const QString &nomeArquivo);
     RegistroDados Q_Parametro() const override { return parametro_; }
     QString SQLArquivo() const override;
@@ -43,7 +45,8 @@ public:
     QStringList inconsistencias;
 };
 
-// Runner of the payment-file exports: sends the batch given by --lote and,
+// Runner of the payment-file exports: sends the batch given by --lote (one
+// not yet sent; with --reenvio NOME again, the one sent in NOME) and,
 // by the carrier's Resultado, returns the run's messages with the file's
 // path, or throws with the failures (or Abort, after printing the findings).
 QString runPaymentFileExport(const HostExportCall &call);

@@ -131,8 +131,10 @@ struct OpcaoExportacao {
 };
 // An option given more than once (--id 1 --id 2) reaches the export as its
 // values joined by ",".
-inline constexpr std::array<OpcaoExportacao, 12> OpcoesExportacao = {{
-    {"lote", "N", "número (SEQUENCIAL_PAGAMENTO) do pagamento eletrônico a enviar", TipoExportacao::ArquivoPagamento},
+inline constexpr std::array<OpcaoExportacao, 13> OpcoesExportacao = {{
+    {"lote", "N", "número (SEQUENCIAL_PAGAMENTO) do pagamento eletrônico a enviar (ainda não enviado)", TipoExportacao::ArquivoPagamento},
+    {"reenvio", "NOME", "com --lote: envia de novo o pagamento já enviado no arquivo NOME (NOME_ARQUIVO, sem pasta nem extensão)",
+     TipoExportacao::ArquivoPagamento},
     {"arquivo", "FILE", "arquivo de retorno lido pelas exportações ex_processar_retorno_*", TipoExportacao::RetornoPagamento},
     {"nota", "N", "nota de saída (NOTA_SAIDA) cujos boletos ou duplicatas matriciais se imprimem", TipoExportacao::BoletoMatricial},
     {"edoc", "ENTRADA", "entrada do gerenciador e-Doc: nfe, ordem_compra, romaneio, cte, nfse ou viagem (chama ex_edoc_<ENTRADA>)", TipoExportacao::GerenciadorEdoc},

@@ -7,6 +7,7 @@
 #include "banking/MovimentoRegras.h"
 #include "banking/SaldoConta.h"
 #include "banking/TransferenciaManual.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "testsupport/DataBaseTest.h"
 #include "testsupport/TestDatabase.h"
@@ -33,6 +34,19 @@ protected:
         return q;
     }
     void executa(const QString &sql) { db->ExecuteDirect(sql); }
+    // The movement list of account 6720 on a day of December 2026 (cached
+    // updates, as the window keeps it); `chave` 0 lists every movement.
+    static void abreMovimentos(Query &m, int dia, int chave = 0)
+    {
+        m.Close();
+        m.SQL.SetText(QString::fromUtf8(MovimentoSQL::Movimentos));
+        m.ParamByName(QStringLiteral("seq_conta")).SetAsInteger(6720);
+        m.ParamByName(QStringLiteral("data")).SetAsDateTime(DateTime::fromDate(2026, 12, dia));
+        m.ParamByName(QStringLiteral("especie")).SetAsInteger(0);
+        m.ParamByName(QStringLiteral("CHAVE")).SetAsInteger(chave);
+        m.SetCachedUpdates(true);
+        m.Open();
+    }
 };
 
 // --- The bank ---------------------------------------------------------------------------------
@@ -259,13 +273,7 @@ TEST_F(BancoTest, CamposDoEditorPorOrigemEDireito)
 TEST_F(BancoTest, HistoricoPreencheSeusPadroesEChecagensAntesDeGravar)
 {
     Query m(QStringLiteral("Data_Base"));
-    m.SQL.SetText(QString::fromUtf8(MovimentoSQL::Movimentos));
-    m.ParamByName(QStringLiteral("seq_conta")).SetAsInteger(6720);
-    m.ParamByName(QStringLiteral("data")).SetAsDateTime(DateTime::fromDate(2026, 12, 1));
-    m.ParamByName(QStringLiteral("especie")).SetAsInteger(0);
-    m.ParamByName(QStringLiteral("CHAVE")).SetAsInteger(0);
-    m.SetCachedUpdates(true);
-    m.Open();
+    abreMovimentos(m, 1);
     EXPECT_EQ(m.RecordCount(), 5);
     EXPECT_EQ(m.FieldByName(QStringLiteral("TIPO")).AsString(), u"Crédito");
     EXPECT_EQ(m.FieldByName(QStringLiteral("NOME_BANCO")).AsString(), valor(QStringLiteral("SELECT NOME FROM KAVRO_FIN.BANCO WHERE CODIGO_BANCO = 341")));
@@ -351,6 +359,55 @@ TEST_F(BancoTest, HistoricoPreencheSeusPadroesEChecagensAntesDeGravar)
     m.FieldByName(QStringLiteral("ID_MOVIMENTO_CONTRAPARTIDA")).SetAsInteger(6722);
     EXPECT_THROW(AntesExcluirMovimento(m), RecusaBanco);
     m.Cancel();
+}
+
+// One number per cheque of an account, compared as a number: a cheque typed
+// as "0121" where cheque 121 exists is refused with the product's message
+// before the post, and by the database's key when a window does not check.
+TEST_F(BancoTest, NumeroDeChequeDigitadoComZerosEhOMesmoCheque)
+{
+    executa(QStringLiteral("INSERT INTO KAVRO_FIN.MOVIMENTO_BANCARIO (SEQUENCIAL_MOVIMENTO_BANCARIO, CODIGO_EMPRESA, "
+                           "SEQUENCIAL_CONTA_CORRENTE, DOCUMENTO, DATA, VALOR, CODIGO_ESPECIE_MOVIMENTO, CODIGO_HISTORICO) "
+                           "VALUES (69121, 1, 6720, '121', DATE '2026-12-02', 10, 'CHE', 16)"));
+    Query m(QStringLiteral("Data_Base"));
+    abreMovimentos(m, 2);
+    m.Insert();
+    PadroesNovoMovimento(m, {6720, 1, DateTime::fromDate(2026, 12, 2), 1});
+    m.FieldByName(QStringLiteral("CODIGO_HISTORICO")).SetAsInteger(16);
+    QString aplicado;
+    AplicaHistorico(m, aplicado);
+    m.FieldByName(QStringLiteral("CODIGO_EMPENHO")).SetAsString(QStringLiteral("500"));
+    for (const char *numero : {"0121", " 121 ", "000121"}) {
+        SCOPED_TRACE(numero);
+        m.FieldByName(QStringLiteral("DOCUMENTO")).SetAsString(QString::fromLatin1(numero));
+        try {
+            AntesGravarMovimento(m, {});
+            ADD_FAILURE() << "accepted";
+        } catch (const RecusaBanco &r) {
+            EXPECT_EQ(r.message(), u"ATENÇÃO: Já existe este nº de documento para esta espécie e conta bancária !");
+            EXPECT_EQ(r.Campo, u"DOCUMENTO");
+        }
+    }
+    for (const char *numero : {"1210", "0122", "-", "A121"}) {
+        SCOPED_TRACE(numero);
+        m.FieldByName(QStringLiteral("DOCUMENTO")).SetAsString(QString::fromLatin1(numero));
+        EXPECT_NO_THROW(AntesGravarMovimento(m, {}));
+    }
+    m.Cancel();
+    // The cheque itself, saved again, is no duplicate of itself.
+    abreMovimentos(m, 2, 69121);
+    ASSERT_EQ(m.RecordCount(), 1);
+    EXPECT_NO_THROW(AntesGravarMovimento(m, {}));
+    try {
+        executa(QStringLiteral("INSERT INTO KAVRO_FIN.MOVIMENTO_BANCARIO (SEQUENCIAL_MOVIMENTO_BANCARIO, CODIGO_EMPRESA, "
+                               "SEQUENCIAL_CONTA_CORRENTE, DOCUMENTO, DATA, VALOR, CODIGO_ESPECIE_MOVIMENTO, "
+                               "CODIGO_HISTORICO) VALUES (69122, 1, 6720, '0121', DATE '2026-12-02', 10, 'CHE', 16)"));
+        ADD_FAILURE() << "the database took a second cheque 121";
+    } catch (const EDBEngineError &e) {
+        EXPECT_EQ(e.constraintName(), u"movimento_bancario_numero_cheque");
+    }
+    m.Close();
+    executa(QStringLiteral("DELETE FROM KAVRO_FIN.MOVIMENTO_BANCARIO WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = 69121"));
 }
 
 TEST_F(BancoTest, ConsultaDeUmMovimentoEDemonstrativos)

@@ -209,6 +209,9 @@ void TF_EntryGrid2::filtra(bool Oculto, const QString &CondicaoExtra)
     HourglassCursor cursor;
     MainTableFiltro->SQL.SetText(novo);
     RestauraParametros(*MainTableFiltro, parametros);
+    // The clerk's condition stays in the list's statement: every later run
+    // of it keeps the time limit.
+    LimitaCondicaoLivre(*MainTableFiltro, !CondicaoFiltro(memo, extra).isEmpty());
     MainTableFiltro->Open();
 }
 

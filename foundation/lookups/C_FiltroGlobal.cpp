@@ -1,10 +1,12 @@
 #include "foundation/lookups/C_FiltroGlobal.h"
 
+#include "foundation/ConfiguracaoImplantacao.h"
 #include "foundation/TextoSQL.h"
 #include "foundation/U_KAVRO.h"
 #include "platform/db/Database.h"
 
 #include "platform/types/Exception.h"
+#include "platform/types/Format.h"
 #include "platform/ui/Application.h"
 
 #include <QGridLayout>
@@ -14,6 +16,21 @@
 #include <optional>
 
 namespace {
+
+// The plain functions the server would run for `X.nome` when X has no
+// column of that name: those that take one argument of a row's type (a
+// table's, record, or a polymorphic one).
+const char *const SqlFuncoesDaLinha = R"(SELECT DISTINCT p.proname
+  FROM pg_catalog.pg_proc p
+  JOIN pg_catalog.pg_type t ON t.oid = p.proargtypes[0]
+ WHERE p.proname = ANY (CAST(:nomes AS text[]))
+   AND p.prokind = 'f'
+   AND p.pronargs >= 1
+   AND p.pronargs - p.pronargdefaults <= 1
+   AND t.typtype IN ('c', 'p')
+ ORDER BY 1)";
+
+constexpr int LimitePadraoSegundos = 10;
 
 ClasseCampo classeDoCampo(const Field &f)
 {
@@ -330,12 +347,43 @@ QString TF_FiltroGlobal_Class::Filtro(::Query *MainTable, bool Oculto)
     return MainTable->SQL.Text();
 }
 
+void LimitaCondicaoLivre(Query &q, bool limita)
+{
+    if (!limita) {
+        q.SetStatementTimeout(0, QString());
+        return;
+    }
+    const QString nome = QString::fromLatin1(CONFIG_LIMITE_FILTRO_S);
+    const QString texto = ConfiguracaoImplantacaoOpcional(nome).trimmed();
+    int segundos = LimitePadraoSegundos;
+    if (!texto.isEmpty() && (!TryStrToInt(texto, segundos) || segundos < 1 || segundos > 3600))
+        throw Exception(QStringLiteral("A configuração %1 deve ser um número de segundos entre 1 e 3600.").arg(nome));
+    q.SetStatementTimeout(segundos * 1000,
+                          QStringLiteral("A consulta com este critério de seleção passou de %1 segundos e foi "
+                                         "interrompida.\rRestrinja o critério de seleção.")
+                              .arg(segundos));
+}
+
+void RecusaFuncaoPorAtributo(Database &base, const QStringList &nomes)
+{
+    if (nomes.isEmpty())
+        return;
+    Query q(base);
+    q.SQL.SetText(QString::fromUtf8(SqlFuncoesDaLinha));
+    q.ParamByName(QStringLiteral("nomes")).SetAsStrings(nomes);
+    q.Open();
+    if (!q.IsEmpty())
+        throw Exception(QStringLiteral("O critério não pode chamar a função %1.").arg(q.Fields(0).AsString()));
+}
+
 void TF_FiltroGlobal_Class::B_OKClick(QObject *)
 {
     try {
         // Each part on its own: the parentheses around it must not be closable from inside.
-        VerificaCondicaoLivre(MemoWhere->Text());
-        VerificaCondicaoLivre(CONDICAO_EXTRA);
+        QStringList aposPonto = VerificaCondicaoLivre(MemoWhere->Text());
+        aposPonto << VerificaCondicaoLivre(CONDICAO_EXTRA);
+        if (Database *db = Query1->GetDatabase())
+            RecusaFuncaoPorAtributo(*db, aposPonto);
         const QString condicao = CondicaoFiltro(MemoWhere->Text(), CONDICAO_EXTRA);
         // Every sort entry must be a column of the list; it is written as the
         // server names it.
@@ -353,6 +401,7 @@ void TF_FiltroGlobal_Class::B_OKClick(QObject *)
         Query1->Close();
         Query1->SQL.SetText(ComandoFiltro(SQL_MAINTABLE, condicao, ordem, true));
         RestauraParametros(*Query1, ParametersValues);
+        LimitaCondicaoLivre(*Query1, !condicao.isEmpty());
         {
             // The proof runs the clerk's text where nothing can be written.
             std::optional<ScopedReadOnly> somenteLeitura;

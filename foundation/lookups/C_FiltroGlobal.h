@@ -11,17 +11,31 @@
 #include "platform/ui/Form.h"
 
 // The filter dialogs of the list windows. Both prove every new statement on
-// a throw-away query ("... 1 = 0") before the list sees it, and keep the
-// list's parameter values.
+// a throw-away query before the list sees it, and keep the list's parameter
+// values.
 //
 // TF_FiltroGlobal is an expression builder: the user writes a condition
 // with the help of the operator buttons; it is placed, in parentheses, in
 // the WHERE clause of the list's initial SELECT taken as derived table X,
 // and a condition that could leave that clause (unbalanced parentheses, a
-// statement separator or a comment) is refused. TF_FiltroGlobal2 is a
-// criteria grid whose rows become the lines between the list's marker lines;
-// every value is written as a literal with its quotes doubled and every
-// column must be one of the list's.
+// statement separator or a comment), call what is not a plain read (a
+// function of the row written as an attribute, "X.row_to_json", too), lock
+// rows or recurse is refused. The proof counts the statement's rows, so the
+// condition runs on every row, under the time limit of a free condition
+// (LimitaCondicaoLivre), which the list's query then keeps.
+// TF_FiltroGlobal2 is a criteria grid whose rows become the lines between
+// the list's marker lines ("... 1 = 0" proves them); every value is written
+// as a literal with its quotes doubled and every column must be one of the
+// list's.
+
+// A query that carries a clerk's own condition runs at most the seconds of
+// the deployment setting VALTRINO_FILTER_TIMEOUT_S (10 when unset), and a
+// run past it ends with the product's message; `limita` false lifts it (the
+// list back to its own statement).
+void LimitaCondicaoLivre(Query &q, bool limita = true);
+// Refuses the names a condition writes after a point (VerificaCondicaoLivre)
+// that the server would take for a function of the row.
+void RecusaFuncaoPorAtributo(Database &base, const QStringList &nomes);
 
 class TF_FiltroGlobal_Class : public Form
 {

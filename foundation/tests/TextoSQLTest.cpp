@@ -353,16 +353,19 @@ TEST(TextoSQL, ExpressionFilterStatementsTable)
         QStringList ordem;
         QString comando, teste;
     };
+    // The proof counts the rows of the statement: the condition runs on every row.
+    const QString contados = "SELECT count(*) FROM ( ";
     const Case cases[] = {
-        {"nothing chosen", "", "", {}, "SELECT * FROM ( " + base + ") X", "SELECT * FROM ( " + base + ") X where 1 = 0"},
+        {"nothing chosen", "", "", {}, "SELECT * FROM ( " + base + ") X",
+         contados + "SELECT * FROM ( " + base + ") X ) P"},
         {"memo and extra", " A = 1 ", "B = 2", {},
          "SELECT * FROM ( " + base + ") X where ( A = 1 ) AND (B = 2)",
-         "SELECT * FROM ( " + base + ") X where ( A = 1 ) AND (B = 2) and 1 = 0"},
+         contados + "SELECT * FROM ( " + base + ") X where ( A = 1 ) AND (B = 2) ) P"},
         {"only extra", "", "B = 2", {}, "SELECT * FROM ( " + base + ") X where (B = 2)",
-         "SELECT * FROM ( " + base + ") X where (B = 2) and 1 = 0"},
+         contados + "SELECT * FROM ( " + base + ") X where (B = 2) ) P"},
         {"ascending and descending sort entries", "", "", {"NOME", "DATA desc"},
          "SELECT * FROM ( " + base + ") X" + O + " order by NOME,\"DATA\" desc",
-         "SELECT * FROM ( " + base + ") X where 1 = 0" + O + " order by NOME,\"DATA\" desc"},
+         contados + "SELECT * FROM ( " + base + ") X" + O + " order by NOME,\"DATA\" desc ) P"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -393,6 +396,8 @@ TEST(TextoSQL, FreeConditionStaysInsideItsWhereClause)
         "X::numeric(10,2) > 1 AND CAST(X AS varchar(10)) <> '1' AND EXTRACT(MONTH FROM DATA) = 1",
         "kavro.sem_acento(NOME) = 'ACAO' AND DATA <= kavro.sysdate()",
         "COALESCE(DIAS, 0) = 0 OR CODIGO IN (SELECT max(CODIGO) FROM T WHERE NOT (DIAS > 1))",
+        "substring(NOME from 1 for 2) = 'AB' AND NOME <> 'for update'", // FOR of a substring; the words in a text
+        "EXISTS (WITH t AS (SELECT 1 AS n) SELECT 1 FROM t WHERE n > 0)", // a plain common table expression
     };
     for (const char *c : aceitas) {
         SCOPED_TRACE(c);
@@ -423,6 +428,14 @@ TEST(TextoSQL, FreeConditionStaysInsideItsWhereClause)
         {"\"upper\"(NOME) = 'A'", "\"upper\""},
         {"\"kavro_fin\".pkg_x(1) = 1", "pkg_x"},
         {"kavro.pkg_kavro__set_empresa(2) IS NULL", "set_empresa"},
+        // row locks, which hold other clerks' work while the list runs
+        {"CODIGO IN (SELECT CODIGO FROM T FOR UPDATE)", "FOR UPDATE"},
+        {"CODIGO IN (SELECT CODIGO FROM T FOR NO KEY UPDATE NOWAIT)", "FOR UPDATE"},
+        {"CODIGO IN (SELECT CODIGO FROM T for share)", "FOR SHARE"},
+        {"CODIGO IN (SELECT CODIGO FROM T FOR KEY SHARE SKIP LOCKED)", "FOR SHARE"},
+        // a recursion without end
+        {"EXISTS (WITH RECURSIVE r AS (SELECT 1 AS n UNION ALL SELECT n + 1 FROM r) SELECT 1 FROM r WHERE n < 0)",
+         "WITH RECURSIVE"},
     };
     for (const auto &c : recusadas) {
         SCOPED_TRACE(c.condicao);
@@ -433,6 +446,11 @@ TEST(TextoSQL, FreeConditionStaysInsideItsWhereClause)
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.motivo))) << e.message().toStdString();
         }
     }
+    // The names written after a point and not called, for the server to tell
+    // a column from a function of the row ("X.row_to_json").
+    EXPECT_EQ(VerificaCondicaoLivre(QStringLiteral("X.row_to_json IS NOT NULL AND X.\"Nome \"\"A\"\"\" = 'a.b' "
+                                                   "AND kavro.sysdate() > X.data AND 1.5 > X.data")),
+              (QStringList{"row_to_json", "Nome \"A\"", "data"}));
 }
 
 } // namespace

@@ -55,6 +55,7 @@ const char *const SqlEsperaLimitada = R"(SET /*PRG #7863*/ LOCAL LOCK_TIMEOUT = 
 
 const char *const SqlEnvio = R"(SELECT /*PRG #7863*/ SITUACAO,
        NOME_ARQUIVO,
+       ARQUIVO_REMESSA,
        DATA_PAGAMENTO
   FROM KAVRO_FIN.PAGAMENTO_ELETRONICO
  WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento)";
@@ -64,7 +65,8 @@ const char *const SqlContador = R"(UPDATE /*PRG #7863*/ KAVRO_FIN.PARAMETRO_PAGA
  WHERE SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL)";
 
 const char *const SqlNomeArquivo = R"(UPDATE /*PRG #7863*/ KAVRO_FIN.PAGAMENTO_ELETRONICO
-   SET NOME_ARQUIVO = :nome_arquivo_puro
+   SET NOME_ARQUIVO = :nome_arquivo_puro,
+       ARQUIVO_REMESSA = :arquivo
  WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento)";
 
 const char *const SqlSituacao = R"(UPDATE /*PRG #7863*/ KAVRO_FIN.PAGAMENTO_ELETRONICO
@@ -115,7 +117,7 @@ EnvioGravado EnvioDe(const std::optional<RegistroDados> &linha)
 {
     if (!linha)
         return {};
-    return {linha->texto(u"SITUACAO"_qs), linha->texto(u"NOME_ARQUIVO"_qs)};
+    return {linha->texto(u"SITUACAO"_qs), linha->texto(u"NOME_ARQUIVO"_qs), linha->texto(u"ARQUIVO_REMESSA"_qs)};
 }
 
 std::vector<RegistroDados> Linhas(Query &q)
@@ -311,7 +313,7 @@ std::optional<EnvioGravado> BaseRemessaBanco::envioAposFalha(const QString &sequ
 }
 
 void BaseRemessaBanco::marcaEnviado(const QString &sequencialPagamento, const QString &sequencialContaCorrente,
-                                    const QString &nomeArquivo)
+                                    const QString &nomeArquivo, const QString &arquivo)
 {
     {
         Query q(base_);
@@ -323,6 +325,7 @@ void BaseRemessaBanco::marcaEnviado(const QString &sequencialPagamento, const QS
         Query q(base_);
         Texto(q, SqlNomeArquivo);
         q.ParamByName(u"nome_arquivo_puro"_qs).SetAsString(nomeArquivo);
+        q.ParamByName(u"arquivo"_qs).SetAsString(arquivo);
         q.ParamByName(u"sequencial_pagamento"_qs).SetAsFloat(sequencialPagamento.toDouble());
         q.ExecSQL();
     }

@@ -50,7 +50,7 @@ public:
     int numeroRemessa(DateTime dataPagamento) override;
     void comNumeracaoExclusiva(DateTime dataPagamento, const std::function<void()> &corpo) override;
     void marcaEnviado(const QString &sequencialPagamento, const QString &sequencialContaCorrente,
-                      const QString &nomeArquivo) override;
+                      const QString &nomeArquivo, const QString &arquivo) override;
     EnvioGravado envioGravado(const QString &sequencialPagamento) override;
     std::optional<EnvioGravado> envioAssentado(const QString &sequencialPagamento) override;
     // Asks on a connection opened like the run's (Database::OpenLike).

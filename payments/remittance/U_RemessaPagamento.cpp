@@ -86,18 +86,38 @@ bool MesmoArquivo(const QString &a, const QString &b)
 
 int TomaNomeFinal(const QString &temporario, const QString &arquivo);
 
+// The path a sent file is stored under: its folder as the system resolves it
+// (links and ".." followed), and its name.
+QString CaminhoGravado(const QString &arquivo)
+{
+    const QFileInfo f(arquivo);
+    const QString pasta = QFileInfo(f.absolutePath()).canonicalFilePath();
+    return (pasta.isEmpty() ? f.absolutePath() : pasta) + u'/' + f.fileName();
+}
+
+// Whether the batch is stored as sent in that very file: the same folder and
+// name, never the name alone (a batch sent again from another folder has a
+// file of the same name there).
+bool EnviadoNoArquivo(const EnvioGravado &envio, const QString &arquivo)
+{
+    return envio.enviado() && !envio.arquivo.isEmpty() && envio.arquivo == CaminhoGravado(arquivo);
+}
+
 // Ends what a journal left by the batch's stored state: a batch stored as
 // sent in the journal's file keeps its file (the name taken again when it is
 // missing); otherwise the final name goes when it is still the journal's
-// file. The journal goes last.
-void Assenta(const Diario &d, const EnvioGravado &envio)
+// file, and when the batch was sent in another file the user is told where.
+// The journal goes last.
+void Assenta(const Diario &d, const EnvioGravado &envio, TelaRemessa &tela)
 {
-    const bool enviadoNele = envio.enviado() && envio.nomeArquivo == QFileInfo(d.arquivo).completeBaseName();
-    if (enviadoNele) {
+    if (EnviadoNoArquivo(envio, d.arquivo)) {
         if (!QFileInfo::exists(d.arquivo) && TomaNomeFinal(d.temporario, d.arquivo) != 0)
             return; // the journal stays: the next run tries again
-    } else if (QFileInfo::exists(d.arquivo) && MesmoArquivo(d.arquivo, d.temporario)) {
-        QFile::remove(d.arquivo);
+    } else if (QFileInfo::exists(d.arquivo) && MesmoArquivo(d.arquivo, d.temporario) && QFile::remove(d.arquivo)
+               && envio.enviado()) {
+        tela.aviso(u"O arquivo "_qs + d.arquivo + u", de uma geração de remessa interrompida, foi removido: o "
+                   u"pagamento eletrônico "_qs + d.sequencialPagamento + u" foi enviado no arquivo "_qs
+                   + (envio.arquivo.isEmpty() ? envio.nomeArquivo : envio.arquivo) + u"."_qs);
     }
     QFile::remove(d.temporario);
 }
@@ -105,7 +125,7 @@ void Assenta(const Diario &d, const EnvioGravado &envio)
 // Settles the journals of interrupted runs in a folder (the run's own journal
 // excepted), each by its batch's stored state; a batch whose payment date a
 // run holds now is left to that run.
-void AssentaSobras(BaseRemessa &base, const QString &pasta, const QString &proprio = {})
+void AssentaSobras(BaseRemessa &base, TelaRemessa &tela, const QString &pasta, const QString &proprio = {})
 {
     const QFileInfoList arquivos =
         QDir(pasta).entryInfoList({u".*"_qs + FimDiario}, QDir::Files | QDir::Hidden | QDir::System);
@@ -114,13 +134,14 @@ void AssentaSobras(BaseRemessa &base, const QString &pasta, const QString &propr
         if (!d || d->temporario == proprio)
             continue;
         if (const std::optional<EnvioGravado> envio = base.envioAssentado(d->sequencialPagamento))
-            Assenta(*d, *envio);
+            Assenta(*d, *envio, tela);
     }
 }
 
 // The folders a run has settled: each once, before the run writes there.
 struct PastasAssentadas {
     BaseRemessa &base;
+    TelaRemessa &tela;
     QSet<QString> vistas;
     void assenta(const QString &pasta, const QString &proprio = {})
     {
@@ -128,7 +149,7 @@ struct PastasAssentadas {
         if (vistas.contains(absoluta))
             return;
         vistas.insert(absoluta);
-        AssentaSobras(base, absoluta, proprio);
+        AssentaSobras(base, tela, absoluta, proprio);
     }
 };
 
@@ -370,7 +391,7 @@ ResultadoRemessa GeraPagamentoEletronico(const PedidoRemessa &p)
     const DateTime dataPagamento = p.pagamento.data(u"DATA_PAGAMENTO"_qs);
     const QString sequencialPagamento = p.pagamento.texto(u"SEQUENCIAL_PAGAMENTO"_qs);
     const QString pasta = Pasta(parametro.texto(u"DIRETORIO_ARQUIVO_REMESSA"_qs));
-    PastasAssentadas pastas{p.base, {}};
+    PastasAssentadas pastas{p.base, p.tela, {}};
     QString temporario;
     bool gravado = false; // the final file exists and is the run's
     try {
@@ -408,7 +429,7 @@ ResultadoRemessa GeraPagamentoEletronico(const PedidoRemessa &p)
             }
             // The journal stays a second name of the file until the commit.
             p.base.marcaEnviado(sequencialPagamento, p.pagamento.texto(u"SEQUENCIAL_CONTA_CORRENTE"_qs),
-                                r.nomeArquivo);
+                                r.nomeArquivo, CaminhoGravado(r.arquivo));
         });
     } catch (...) {
         if (!gravado) {
@@ -426,8 +447,8 @@ ResultadoRemessa GeraPagamentoEletronico(const PedidoRemessa &p)
                             + Quebra + u"O arquivo "_qs + r.arquivo + u" ficou no diretório: a próxima geração de "
                               u"remessa neste diretório o mantém ou o remove conforme o pagamento."_qs
                             + Quebra + MensagemDe(std::current_exception()));
-        Assenta(diario, *envio);
-        if (!(envio->enviado() && envio->nomeArquivo == r.nomeArquivo))
+        Assenta(diario, *envio, p.tela);
+        if (!EnviadoNoArquivo(*envio, r.arquivo))
             throw; // not committed: no file, the batch as it was
         r.enviado = true;
         p.tela.aviso(u"O arquivo "_qs + r.arquivo + u" foi gerado e o pagamento ficou marcado como enviado, mas a "

@@ -20,6 +20,7 @@
 struct EnvioGravado {
     QString situacao;    // SITUACAO ('E' once sent)
     QString nomeArquivo; // NOME_ARQUIVO: the file's name without folder and extension
+    QString arquivo;     // ARQUIVO_REMESSA: the file's path, folder and extension included
     bool enviado() const { return situacao == QStringLiteral("E"); }
 };
 
@@ -52,9 +53,9 @@ public:
     // everything.
     virtual void comNumeracaoExclusiva(DateTime dataPagamento, const std::function<void()> &corpo) = 0;
     // Inside it: the file counter of the batch's own account grows, the
-    // batch gets its file name and situation 'E'.
+    // batch gets its file name, the file's path and situation 'E'.
     virtual void marcaEnviado(const QString &sequencialPagamento, const QString &sequencialContaCorrente,
-                              const QString &nomeArquivo) = 0;
+                              const QString &nomeArquivo, const QString &arquivo) = 0;
     // Inside it: the batch's sending as stored now (empty when the batch is gone).
     virtual EnvioGravado envioGravado(const QString &sequencialPagamento) = 0;
     // Inside it: the stored sending of a batch that no run is sending now.
@@ -131,7 +132,9 @@ struct ResultadoRemessa {
 // user reads that the confirmation was lost; not committed, the file goes;
 // unknown, both names stay for the next run. A run killed anywhere leaves at
 // most the journal and the final name; the next run in that folder keeps the
-// final file when the batch is stored as sent in it, and removes it otherwise.
+// final file when the batch is stored as sent in that very file (its folder
+// and name), and removes it otherwise: a batch sent meanwhile from another
+// folder keeps only that folder's file, and the user is told where it went.
 ResultadoRemessa GeraPagamentoEletronico(const PedidoRemessa &pedido);
 
 // What the validation reads from the database once per run.

@@ -1,5 +1,6 @@
 #include "platform/db/Query.h"
 
+#include "platform/db/DatabaseError.h"
 #include "platform/db/PgText.h"
 #include "platform/db/SqlParser.h"
 
@@ -8,6 +9,48 @@
 #include <algorithm>
 
 #include <limits>
+#include <optional>
+
+namespace {
+
+// The session's statement_timeout set for one statement and put back after
+// it. Put back fails only in a transaction the statement aborted, whose
+// rollback puts it back.
+class StatementTimeoutScope
+{
+public:
+    StatementTimeoutScope(Database &db, int milliseconds) : db_(db)
+    {
+        const QByteArray limit = QByteArray::number(milliseconds);
+        const char *values[] = {limit.constData()};
+        pg_result *res = db_.execParams("SELECT current_setting('statement_timeout'), "
+                                        "set_config('statement_timeout', $1, false)",
+                                        1, nullptr, values, nullptr, nullptr);
+        previous_ = QByteArray(PQgetvalue(res, 0, 0));
+        PQclear(res);
+    }
+    ~StatementTimeoutScope()
+    {
+        try {
+            const char *values[] = {previous_.constData()};
+            PQclear(db_.execParams("SELECT set_config('statement_timeout', $1, false)", 1, nullptr, values, nullptr,
+                                   nullptr));
+        } catch (...) {
+            // The statement's own failure is the one the caller hears of.
+        }
+    }
+    StatementTimeoutScope(const StatementTimeoutScope &) = delete;
+    StatementTimeoutScope &operator=(const StatementTimeoutScope &) = delete;
+
+private:
+    Database &db_;
+    QByteArray previous_;
+};
+
+// The server's SQLSTATE of a statement it cancelled (statement_timeout among the causes).
+const QString QueryCanceled = QStringLiteral("57014");
+
+} // namespace
 
 // --- SqlLines ---
 
@@ -459,6 +502,12 @@ Param &Query::ParamByName(const QString &name)
     return *p;
 }
 
+void Query::SetStatementTimeout(int milliseconds, const QString &message)
+{
+    timeoutMs_ = std::max(milliseconds, 0);
+    timeoutMessage_ = message;
+}
+
 pg_result *Query::execute()
 {
     ensureParsed();
@@ -472,27 +521,36 @@ pg_result *Query::execute()
     b.finish();
     Database &db = database();
     pg_result *res = nullptr;
-    if (prepare_) {
-        const std::vector<unsigned> types(b.types.begin(), b.types.end());
-        const bool sameSession = preparedOn_ == db.Handle() && preparedPid_ == db.sessionPid();
-        if (preparedName_.isEmpty() || !sameSession || preparedTypes_ != types) {
-            releasePrepared();
-            // Named after the query object too: the host and each library carry a
-            // copy of this layer, and their statements share the host's session.
-            static quint64 statements = 0;
-            const QByteArray name = "valtrino_" + QByteArray::number(quintptr(this), 16) + '_' +
-                                    QByteArray::number(++statements);
-            db.prepare(name, parsedText_.toUtf8(), int(params_.size()), b.types.data());
-            preparedName_ = name;
-            preparedOn_ = db.Handle();
-            preparedPid_ = db.sessionPid();
-            preparedTypes_ = types;
+    std::optional<StatementTimeoutScope> limit;
+    if (timeoutMs_ > 0)
+        limit.emplace(db, timeoutMs_);
+    try {
+        if (prepare_) {
+            const std::vector<unsigned> types(b.types.begin(), b.types.end());
+            const bool sameSession = preparedOn_ == db.Handle() && preparedPid_ == db.sessionPid();
+            if (preparedName_.isEmpty() || !sameSession || preparedTypes_ != types) {
+                releasePrepared();
+                // Named after the query object too: the host and each library carry a
+                // copy of this layer, and their statements share the host's session.
+                static quint64 statements = 0;
+                const QByteArray name = "valtrino_" + QByteArray::number(quintptr(this), 16) + '_' +
+                                        QByteArray::number(++statements);
+                db.prepare(name, parsedText_.toUtf8(), int(params_.size()), b.types.data());
+                preparedName_ = name;
+                preparedOn_ = db.Handle();
+                preparedPid_ = db.sessionPid();
+                preparedTypes_ = types;
+            }
+            res = db.execPrepared(preparedName_, parsedText_.toUtf8(), int(params_.size()), b.values.data(),
+                                  b.lengths.data(), b.formats.data());
+        } else {
+            res = db.execParams(parsedText_.toUtf8(), int(params_.size()), b.types.data(), b.values.data(),
+                                b.lengths.data(), b.formats.data());
         }
-        res = db.execPrepared(preparedName_, parsedText_.toUtf8(), int(params_.size()), b.values.data(),
-                              b.lengths.data(), b.formats.data());
-    } else {
-        res = db.execParams(parsedText_.toUtf8(), int(params_.size()), b.types.data(), b.values.data(),
-                            b.lengths.data(), b.formats.data());
+    } catch (const EDBEngineError &e) {
+        if (limit && e.sqlState() == QueryCanceled)
+            throw EDatabaseError(timeoutMessage_);
+        throw;
     }
     const char *status = PQcmdStatus(res);
     commandTag_ = QByteArray(status).split(' ').value(0);

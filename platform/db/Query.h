@@ -232,6 +232,13 @@ public:
     // empty `sql` turns this off.
     void SetDeferredSQL(const QString &sql, const QString &keyField, const QString &keysParam);
 
+    // A statement whose text a user shaped (a filter's free condition) runs
+    // at most `milliseconds` on the server (0: the session's own limit), the
+    // session's limit restored after it; a run the server stops for it raises
+    // EDatabaseError with `message`, the caller's own words.
+    void SetStatementTimeout(int milliseconds, const QString &message);
+    int StatementTimeout() const { return timeoutMs_; }
+
     UpdateSQL *UpdateObject() const { return updateObject_; }
     void SetUpdateObject(UpdateSQL *updateObject) { updateObject_ = updateObject; }
     void ApplyUpdates();
@@ -262,6 +269,8 @@ private:
     int rowsAffected_ = 0;
     QByteArray commandTag_; // first word of the last command's status ("UPDATE", "SELECT" ...)
     UpdateSQL *updateObject_ = nullptr;
+    int timeoutMs_ = 0;
+    QString timeoutMessage_;
     bool prepare_ = false;
     QByteArray preparedName_;        // the statement's name on the server, empty when none
     pg_conn *preparedOn_ = nullptr;  // the connection it was prepared on

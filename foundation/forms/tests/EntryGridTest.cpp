@@ -345,6 +345,9 @@ TEST_F(EntryGridTest, Generation2FiltersFromTheInitialStatement)
     EXPECT_EQ(f->ULTIMA_CONDICAO_EXTRA, "VALOR > 100");
     EXPECT_EQ(f->MainTable->SQL.Text(),
               "SELECT * FROM ( SELECT CODIGO, NOME, VALOR FROM KAVRO.DEMO_CADASTRO\n) X where (VALOR > 100)\n");
+    // The list's statement with a clerk's condition runs under the free
+    // condition's time limit (10 s unless the deployment sets another).
+    EXPECT_EQ(f->MainTable->StatementTimeout(), 10000);
     // A title sort is remembered as the next filter's sort.
     f->Grid->ClickTitle(f->Grid->ColumnByField("NOME"));
     EXPECT_EQ(f->ULTIMO_ORDER_BY_Filtro, "\"nome\"");
@@ -374,6 +377,11 @@ TEST_F(EntryGridTest, Generation2FiltersFromTheInitialStatement)
     const QString antes = f->MainTable->SQL.Text();
     EXPECT_THROW(f->AplicaFiltro("VALOR >> 1"), Abort);
     EXPECT_EQ(f->MainTable->SQL.Text(), antes);
+    // Without a condition the list's own statement runs without the limit.
+    f->ULTIMO_CRITERIO_Filtro.clear();
+    f->AplicaFiltro("");
+    EXPECT_EQ(f->MainTable->RecordCount(), 3);
+    EXPECT_EQ(f->MainTable->StatementTimeout(), 0);
     f->Close();
     f->Free();
 }

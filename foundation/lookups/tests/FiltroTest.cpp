@@ -278,6 +278,8 @@ TEST_F(FiltroExpressaoTest, ConditionsOverTheListColumnsReadTheirRows)
         {"dias::numeric(5,1) = 5.0 OR length(trim(descricao)) = 16", {1, 2}},
         {"codigo IN (SELECT codigo FROM kavro.demo_instrucao WHERE dias >= 30)", {2}},
         {"descricao <> 'x;--' AND descricao NOT LIKE '%(%'", {1, 2, 3, 5}},
+        {"X.dias > 4 AND X.\"descricao\" IS NOT NULL", {1, 2, 5}}, // columns named after the derived table
+        {"substring(descricao from 1 for 3) = 'O''N'", {5}},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.condicao);
@@ -299,6 +301,12 @@ TEST_F(FiltroExpressaoTest, EscapesAndCallsAreRefused)
         "E'\\''='')) UNION SELECT count(*), '', 1, NULL FROM kavro_fin.titulo_pagar WHERE ((''=''",
         "kavro_fin.pkg_titulo_pagar_aprovacao__aprovar(5001, 1) IS NULL",
         "nextval('kavro_fin.sq_titulo_pagar') > 0",
+        // a function of the row written as an attribute: row_to_json(X)
+        "X.row_to_json IS NOT NULL",
+        "X.\"to_jsonb\" IS NOT NULL",
+        // a row lock held while the list runs, and a recursion without end
+        "codigo IN (SELECT codigo FROM kavro.demo_instrucao FOR UPDATE)",
+        "EXISTS (WITH RECURSIVE r AS (SELECT 1 AS n UNION ALL SELECT n + 1 FROM r) SELECT 1 FROM r WHERE n < 0)",
     };
     for (const char *c : condicoes) {
         SCOPED_TRACE(c);
@@ -308,6 +316,42 @@ TEST_F(FiltroExpressaoTest, EscapesAndCallsAreRefused)
         EXPECT_EQ(mensagens.size(), 1);
         EXPECT_FALSE(db->InTransaction());
     }
+}
+
+// The proof runs the condition on the list's rows (a failing cast is
+// caught there, not by the list), under the time limit of a free
+// condition: a condition that runs past it ends with the product's
+// message, and the session keeps its own limit.
+TEST_F(FiltroExpressaoTest, TheProofRunsTheConditionOnTheRowsUnderTheTimeLimit)
+{
+    qputenv("VALTRINO_FILTER_TIMEOUT_S", "1");
+    const struct {
+        const char *condicao;
+        const char *diz;
+    } casos[] = {
+        {"descricao::numeric = 0", "numeric"},
+        // five tables crossed: hours of work without the limit
+        {"codigo IN (SELECT a.attnum FROM pg_catalog.pg_attribute a, pg_catalog.pg_attribute b, "
+         "pg_catalog.pg_attribute c, pg_catalog.pg_attribute d, pg_catalog.pg_attribute e "
+         "WHERE a.attnum + b.attnum + c.attnum + d.attnum + e.attnum < -100000)",
+         "A consulta com este critério de seleção passou de 1 segundos e foi interrompida.\rRestrinja o critério de "
+         "seleção."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.condicao);
+        mensagens.clear();
+        f->MemoWhere->SetText(QString::fromUtf8(c.condicao));
+        EXPECT_THROW(f->Filtro(lista.get(), true), Abort);
+        ASSERT_EQ(mensagens.size(), 1);
+        EXPECT_TRUE(mensagens[0].startsWith("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r"));
+        EXPECT_TRUE(mensagens[0].contains(QString::fromUtf8(c.diz))) << mensagens[0].toStdString();
+        EXPECT_FALSE(db->InTransaction());
+        Query limite(QStringLiteral("Data_Base"));
+        limite.SQL.SetText("SHOW statement_timeout");
+        limite.Open();
+        EXPECT_EQ(limite.Fields(0).AsString(), "0");
+    }
+    qunsetenv("VALTRINO_FILTER_TIMEOUT_S");
 }
 
 TEST_F(FiltroExpressaoTest, ValueBoxesCheckTheColumnAndTheDate)

@@ -295,6 +295,31 @@ TEST(Host, LinhasDeSessaoSoDaPropriaSessaoViva)
     EXPECT_EQ(linhasDaSessaoNaTabela(pid), QStringLiteral("0"));
 }
 
+// A condition of the caller runs only on the caller's own session rows: a
+// cast that fails on a value of a row another session left under the same
+// process id (another login's password) neither runs on it nor shows it.
+TEST(Host, CondicaoDoChamadorSoCorreNasLinhasDaPropriaSessao)
+{
+    HostSession sessao(loginTeste());
+    const QString pid = sessao.exec("SELECT pg_backend_pid()");
+    testsupport::execAdmin(QStringLiteral("INSERT INTO kavro.kavro_session_rows (sessao, inicio, name, n_value, c_value) "
+                                          "VALUES (%1, '2001-02-03 04:05:06', '*BDE*PASSWORD', 3, 'senha-de-outro')")
+                               .arg(pid)
+                               .toStdString());
+    for (const char *sql : {"SELECT count(*) FROM kavro.kavro_session WHERE c_value::numeric = 0",
+                            "SELECT count(*) FROM kavro.kavro_session WHERE n_value = 3 AND c_value::numeric = 0",
+                            "SELECT count(*) FROM kavro.kavro_session_rows WHERE c_value::numeric = 0"}) {
+        SCOPED_TRACE(sql);
+        try {
+            EXPECT_EQ(sessao.exec(sql), QStringLiteral("0"));
+        } catch (const Exception &e) {
+            ADD_FAILURE() << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains(QStringLiteral("senha-de-outro")));
+        }
+    }
+    testsupport::execAdmin(QStringLiteral("DELETE FROM kavro.kavro_session_rows WHERE c_value = 'senha-de-outro'").toStdString());
+}
+
 // Qt's own dialogs (message box buttons, file dialogs) speak the session's language.
 TEST(TraducaoQt, BotoesEDialogosNoIdiomaDaSessao)
 {

@@ -213,23 +213,41 @@ class HospedeiroTest : public GeraPagamentoEletronicoTest
 {
 protected:
     int executa(const QString &lote, QString &saida,
-                const QString &exportacao = u"ex_gera_pagamento_eletronico_itau"_qs)
+                const QString &exportacao = u"ex_gera_pagamento_eletronico_itau"_qs, const QStringList &mais = {})
     {
         const testsupport::HostRun run = testsupport::runHost(
-            QStringLiteral(VALTRINO_HOST_EXE), {u"--lib"_qs, QStringLiteral(VALTRINO_LIB), u"--server"_qs,
-                                                testsupport::hostServer(), u"--user"_qs, u"ANA"_qs, u"--export"_qs,
-                                                exportacao, u"--lote"_qs, lote});
+            QStringLiteral(VALTRINO_HOST_EXE), QStringList{u"--lib"_qs, QStringLiteral(VALTRINO_LIB), u"--server"_qs,
+                                                           testsupport::hostServer(), u"--user"_qs, u"ANA"_qs,
+                                                           u"--export"_qs, exportacao, u"--lote"_qs, lote}
+                                                   + mais);
         saida = run.out;
         return run.exitCode;
     }
 
-    // Every batch approved again and the folder empty.
+    // Every batch approved again and the folders empty.
     void novaRodada()
     {
-        testsupport::execAdmin("UPDATE kavro_fin.pagamento_eletronico SET situacao = 'A', nome_arquivo = NULL;");
-        for (const QString &arquivo : QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden))
-            QFile::remove(pasta.filePath(arquivo));
+        testsupport::execAdmin("UPDATE kavro_fin.pagamento_eletronico SET situacao = 'A', nome_arquivo = NULL, "
+                               "arquivo_remessa = NULL;");
+        for (const QTemporaryDir *p : {&pasta, &outraPasta})
+            for (const QString &arquivo : QDir(p->path()).entryList(QDir::Files | QDir::Hidden))
+                QFile::remove(p->filePath(arquivo));
     }
+
+    // The remittance folder of batch 1001's account.
+    static void remessaEm(const QTemporaryDir &p)
+    {
+        testsupport::execAdmin("UPDATE kavro_fin.parametro_pagamento_eletronico SET diretorio_arquivo_remessa = '"
+                               + p.path().toStdString() + "/' WHERE sequencial_conta_corrente = 1;");
+    }
+
+    QString nomeDoLote1001()
+    {
+        return valor(u"SELECT nome_arquivo FROM kavro_fin.pagamento_eletronico WHERE sequencial_pagamento = 1001"_qs);
+    }
+
+    // A second clerk's remittance folder.
+    QTemporaryDir outraPasta;
 };
 
 TEST_F(HospedeiroTest, CommandLineSendsTheBatchAndPrintsThePath)
@@ -493,6 +511,111 @@ TEST_F(HospedeiroTest, TwoClerksSendingOneBatchWriteOneFile)
         if (HasFailure())
             break;
     }
+}
+
+// The command line sends a batch not yet sent: one another clerk sent
+// before the command read it (however shortly before) is refused with its
+// file's name, and nothing is written. A deliberate re-send names the file
+// the batch was sent in, and is refused when the batch went in another.
+TEST_F(HospedeiroTest, CommandLineSendsABatchNotYetSentAndAResendNamesItsFile)
+{
+    QString saida;
+    ASSERT_EQ(executa(u"1001"_qs, saida), 0) << saida.toStdString();
+    const QString nome = nomeDoLote1001();
+    EXPECT_EQ(executa(u"1001"_qs, saida), 3) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(u"O pagamento eletrônico 1001 já foi enviado por outra geração de remessa, no arquivo "_qs
+                               + nome + u"!"_qs))
+        << saida.toStdString();
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{nome + u".REM"_qs});
+
+    EXPECT_EQ(executa(u"1001"_qs, saida, u"ex_gera_pagamento_eletronico_itau"_qs, {u"--reenvio"_qs, u"PG010199"_qs}), 3);
+    EXPECT_TRUE(saida.contains(u"no arquivo "_qs + nome + u"!"_qs)) << saida.toStdString();
+    EXPECT_EQ(executa(u"1001"_qs, saida, u"ex_gera_pagamento_eletronico_itau"_qs, {u"--reenvio"_qs, nome}), 0)
+        << saida.toStdString();
+    const QString novo = nomeDoLote1001();
+    EXPECT_NE(novo, nome);
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{nome + u".REM"_qs, novo + u".REM"_qs}));
+}
+
+// Two hosts send the same batch from the command line, the second started a
+// little later each round (before, during or after the first one's commit):
+// one file, the batch names it, and the other host is refused.
+TEST_F(HospedeiroTest, TwoHostsSendingOneBatchFromTheCommandLineWriteOneFile)
+{
+    for (int rodada = 0; rodada < 20; ++rodada) {
+        SCOPED_TRACE(rodada);
+        novaRodada();
+        std::array<testsupport::HostRun, 2> runs;
+        std::vector<std::thread> clerks;
+        for (int i = 0; i < 2; ++i)
+            clerks.emplace_back([this, &runs, i, rodada] {
+                if (i == 1)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(25 * (rodada % 10)));
+                runs[size_t(i)].exitCode = executa(u"1001"_qs, runs[size_t(i)].out);
+            });
+        for (std::thread &t : clerks)
+            t.join();
+        const QString nome = nomeDoLote1001();
+        ASSERT_FALSE(nome.isEmpty());
+        EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{nome + u".REM"_qs});
+        EXPECT_EQ(runs[0].exitCode + runs[1].exitCode, 3) << runs[0].out.toStdString() << runs[1].out.toStdString();
+        if (HasFailure())
+            break;
+    }
+}
+
+// A run killed after naming its file in folder A; another clerk sends the
+// batch from folder B; a later run in A settles what the killed run left by
+// the batch's stored file: the batch went in B's file, so A's goes, and the
+// clerk reads where the batch was sent.
+TEST_F(HospedeiroTest, AKilledRunsFileGoesWhenTheBatchWasSentFromAnotherFolder)
+{
+    ConexaoDoTeste trava, teste;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"VALTRINO_PASSWORD"_qs, QString::fromStdString(testsupport::demoPassword()));
+    env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+    const QString nomeHoje = u"PG"_qs + QDate::currentDate().toString(u"ddMM"_qs) + u"00.REM"_qs;
+    for (int rodada = 0; rodada < 20; ++rodada) {
+        SCOPED_TRACE(rodada);
+        novaRodada();
+        remessaEm(pasta);
+        trava.valor("BEGIN");
+        trava.valor("SELECT 1 FROM kavro_fin.parametro_pagamento_eletronico WHERE sequencial_conta_corrente = 1 FOR UPDATE");
+        QProcess morto;
+        morto.setProcessEnvironment(env);
+        morto.start(QStringLiteral(VALTRINO_HOST_EXE),
+                    {u"--lib"_qs, QStringLiteral(VALTRINO_LIB), u"--server"_qs, testsupport::hostServer(), u"--user"_qs,
+                     u"ANA"_qs, u"--export"_qs, u"ex_gera_pagamento_eletronico_itau"_qs, u"--lote"_qs, u"1001"_qs});
+        ASSERT_TRUE(morto.waitForStarted());
+        EXPECT_TRUE(teste.espera("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND query LIKE "
+                                 "'%SEQUENCIAL_PAGA_ELETRONICO%'",
+                                 u"1"_qs));
+        morto.kill();
+        morto.waitForFinished();
+        trava.valor("ROLLBACK");
+        ASSERT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).size(), 2); // the file and its journal
+
+        QString saida;
+        remessaEm(outraPasta);
+        ASSERT_EQ(executa(u"1001"_qs, saida), 0) << saida.toStdString();
+        const QString enviado = QDir(outraPasta.path()).canonicalPath() + u'/' + nomeHoje;
+        EXPECT_EQ(valor(u"SELECT arquivo_remessa FROM kavro_fin.pagamento_eletronico WHERE sequencial_pagamento = 1001"_qs),
+                  enviado);
+
+        remessaEm(pasta);
+        EXPECT_EQ(executa(u"1001"_qs, saida), 3) << saida.toStdString(); // sent: refused, after the folder is settled
+        EXPECT_TRUE(saida.contains(u"O arquivo "_qs + pasta.filePath(nomeHoje)
+                                   + u", de uma geração de remessa interrompida, foi removido: o pagamento eletrônico "
+                                     "1001 foi enviado no arquivo "_qs
+                                   + enviado + u"."_qs))
+            << saida.toStdString();
+        EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_EQ(QDir(outraPasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{nomeHoje});
+        if (HasFailure())
+            break;
+    }
+    remessaEm(pasta);
 }
 
 // The host's payment window lists the batches of the chosen situation.

@@ -49,7 +49,7 @@ protected:
     {
         ASSERT_TRUE(pasta.isValid());
         testsupport::execAdmin(
-            "UPDATE kavro_fin.pagamento_eletronico SET situacao = 'A', nome_arquivo = NULL;"
+            "UPDATE kavro_fin.pagamento_eletronico SET situacao = 'A', nome_arquivo = NULL, arquivo_remessa = NULL;"
             "UPDATE kavro_fin.parametro_pagamento_eletronico SET diretorio_arquivo_remessa = '" +
             pasta.path().toStdString() + "/';"
             "UPDATE kavro_fin.parametro_pagamento_eletronico SET sequencial_paga_eletronico = 40"

@@ -382,10 +382,10 @@ struct BaseMemoria : BaseRemessa {
             falhaAoConfirmar();
         }
     }
-    void marcaEnviado(const QString &sequencial, const QString &, const QString &nome) override
+    void marcaEnviado(const QString &sequencial, const QString &, const QString &nome, const QString &arquivo) override
     {
         marcado = true;
-        envios[sequencial] = {u"E"_qs, nome};
+        envios[sequencial] = {u"E"_qs, nome, arquivo};
     }
     EnvioGravado envioGravado(const QString &sequencial) override { return envios.value(sequencial); }
     std::optional<EnvioGravado> envioAssentado(const QString &sequencial) override
@@ -540,15 +540,16 @@ void Escreve(const QString &caminho, const QByteArray &bytes)
 
 // A batch killed between naming its file and its commit: its file and its
 // journal (one file under two names) are settled by the next run in the
-// folder, by the batch's stored state; a batch of a date another run holds is
-// left to that run.
+// folder, by the batch's stored state (its file's folder and name, never the
+// name alone); a batch of a date another run holds is left to that run.
 struct SobraCaso {
     const char *nome;
-    EnvioGravado envio;       // batch 7's stored sending
+    EnvioGravado envio;       // batch 7's stored sending (its file's path below the test's folder)
     bool emCurso;             // a run holds batch 7's payment date
     bool finalDoDiario;       // PG161299.REM is the journal's file (else another file, or none)
     bool finalExiste;
     QStringList restam;       // besides the run's own PG171200.REM
+    const char *aviso = "";   // what the clerk is told of the removed file, after the test's folder
 };
 
 class Sobras : public RunItau, public ::testing::WithParamInterface<SobraCaso>
@@ -566,10 +567,20 @@ TEST_P(Sobras, AreSettledByTheBatchsStoredState)
     else if (c.finalExiste)
         Escreve(final, "de outro programa\r\n");
     base.envios[u"7"_qs] = c.envio;
+    if (!c.envio.arquivo.isEmpty())
+        base.envios[u"7"_qs].arquivo = QDir(pasta.path()).canonicalPath() + u'/' + c.envio.arquivo;
     if (c.emCurso)
         base.emCurso.insert(u"7"_qs);
 
     EXPECT_TRUE(envia({PixDez()}).enviado);
+    const QString aviso = QString::fromUtf8(c.aviso);
+    const QStringList avisos = tela.mensagens.filter(u"aviso: "_qs);
+    QStringList esperado;
+    if (!aviso.isEmpty())
+        esperado << u"aviso: O arquivo "_qs + final + u", de uma geração de remessa interrompida, foi removido: o "
+                                                    "pagamento eletrônico 7 foi enviado no arquivo "_qs
+                        + (aviso.startsWith(u'/') ? QDir(pasta.path()).canonicalPath() + aviso : aviso) + u"."_qs;
+    EXPECT_EQ(avisos, esperado);
     QStringList esperados = c.restam;
     esperados << u"PG171200.REM"_qs;
     esperados.sort();
@@ -582,13 +593,21 @@ TEST_P(Sobras, AreSettledByTheBatchsStoredState)
 INSTANTIATE_TEST_SUITE_P(
     Casos, Sobras,
     ::testing::Values(
-        SobraCaso{"EnviadoNele", {u"E"_qs, u"PG161299"_qs}, false, true, true, {u"PG161299.REM"_qs}},
+        SobraCaso{"EnviadoNele", {u"E"_qs, u"PG161299"_qs, u"PG161299.REM"_qs}, false, true, true, {u"PG161299.REM"_qs}},
         SobraCaso{"NaoEnviado", {u"A"_qs, {}}, false, true, true, {}},
-        SobraCaso{"EnviadoEmOutroArquivo", {u"E"_qs, u"PG161298"_qs}, false, true, true, {}},
+        SobraCaso{"EnviadoEmOutroArquivo", {u"E"_qs, u"PG161298"_qs, u"PG161298.REM"_qs}, false, true, true, {},
+                  "/PG161298.REM"},
+        // Sent meanwhile by another clerk from another folder, in a file of
+        // the same name: that folder's file is the batch's, this one goes.
+        SobraCaso{"EnviadoDeOutraPasta", {u"E"_qs, u"PG161299"_qs, u"B/PG161299.REM"_qs}, false, true, true, {},
+                  "/B/PG161299.REM"},
+        // Sent by a run that kept no folder: the name alone never keeps the file.
+        SobraCaso{"EnviadoSemPastaGravada", {u"E"_qs, u"PG161299"_qs}, false, true, true, {}, "PG161299"},
         SobraCaso{"LoteApagado", {}, false, true, true, {}},
         SobraCaso{"DataEmUsoPorOutraGeracao", {u"A"_qs, {}}, true, true, true,
                   {u".PG161299.REM.7.a1B2c3.tmp"_qs, u"PG161299.REM"_qs}},
-        SobraCaso{"EnviadoSemONomeFinal", {u"E"_qs, u"PG161299"_qs}, false, true, false, {u"PG161299.REM"_qs}},
+        SobraCaso{"EnviadoSemONomeFinal", {u"E"_qs, u"PG161299"_qs, u"PG161299.REM"_qs}, false, true, false,
+                  {u"PG161299.REM"_qs}},
         SobraCaso{"NomeFinalComOutroArquivo", {u"A"_qs, {}}, false, false, true, {u"PG161299.REM"_qs}}),
     [](const auto &info) { return std::string(info.param.nome); });
 

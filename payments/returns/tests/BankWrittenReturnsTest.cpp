@@ -131,8 +131,9 @@ TEST_P(BankWrittenReturn, RowsClassificationMatchedItemAndMessage)
     EXPECT_EQ(rows.join(u'\n').toStdString(), c.rows.join(u'\n').toStdString());
     EXPECT_EQ(stopped, c.refusedWhole);
     EXPECT_EQ(window.processa, std::optional<bool>(!c.refusedWhole && !c.nothingToProcess));
-    if (c.refusedWhole)
+    if (c.refusedWhole) {
         EXPECT_TRUE(lookups.calls.isEmpty());
+    }
     const QString told = messages.join(u'\n');
     if (c.says.isEmpty()) {
         EXPECT_TRUE(told.isEmpty()) << told.toStdString();
