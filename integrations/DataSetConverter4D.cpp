@@ -34,6 +34,21 @@ Json NumeroExato(const Variant &valor)
     return inteiro ? Json(std::int64_t(n)) : NumeroJson(valor.toDouble());
 }
 
+// A nested dataset's records as its marker asks: its current record, or
+// all of them; nothing (no pair) for any other marker; null when it has no
+// records or no dataset is set.
+std::optional<Json> ValorAninhado(const Field &campo)
+{
+    const MarcadorDataSet marcador = MarcadorDataSetDoCampo(campo);
+    if (marcador == MarcadorDataSet::Unknown)
+        return std::nullopt;
+    DataSet *aninhado = campo.NestedDataSet();
+    if (!aninhado)
+        return Json();
+    const auto conversor = TConverter::New()->ForDataSet(aninhado);
+    return (marcador == MarcadorDataSet::JSONObject ? conversor->ToJsonObject() : conversor->ToJsonArray()).value_or(Json());
+}
+
 Json ValorCampo(const Field &campo)
 {
     const bool nulo = campo.IsNull();
@@ -45,6 +60,8 @@ Json ValorCampo(const Field &campo)
     case FieldType::LargeInt:
         return Json(nulo ? std::int64_t(0) : campo.AsLargeInt());
     case FieldType::Boolean:
+        if (MarcadorBooleanoDoCampo(campo) == MarcadorBooleano::Integer)
+            return Json(!nulo && campo.AsBoolean() ? 1 : 0);
         return Json(!nulo && campo.AsBoolean());
     case FieldType::Float:
         return NumeroJson(nulo ? 0.0 : campo.AsFloat());
@@ -64,6 +81,7 @@ Json ValorCampo(const Field &campo)
             bytes.push_back(int(static_cast<unsigned char>(c)));
         return bytes;
     }
+    case FieldType::DataSet: // written by RegistroJson
     case FieldType::Unknown:
         break;
     }
@@ -75,7 +93,11 @@ Json RegistroJson(const DataSet &dataSet)
     Json objeto = Json::object();
     for (int i = 0; i < dataSet.FieldCount(); ++i) {
         const Field &campo = dataSet.Fields(i);
-        objeto[ChaveCampoJson(campo).toStdString()] = ValorCampo(campo);
+        const std::string chave = ChaveCampoJson(campo).toStdString();
+        if (campo.DataType() != FieldType::DataSet)
+            objeto[chave] = ValorCampo(campo);
+        else if (const std::optional<Json> aninhado = ValorAninhado(campo))
+            objeto[chave] = *aninhado;
     }
     return objeto;
 }
@@ -103,6 +125,37 @@ double NumeroDoJson(const Json &valor)
     if (!valor.is_number())
         throw EConvertError(QStringLiteral("não é um número"));
     return valor.get<double>();
+}
+
+void GravaRegistro(DataSet &dataSet, const Json &objeto);
+void Acrescenta(DataSet &dataSet, const Json &valor);
+
+// The nested records of a DataSet field from its value: an object into the
+// current record (the first one when there is none), an array in place of
+// every record; a field of another marker is left as it is.
+void EscreveAninhado(const Field &campo, const Json &valor)
+{
+    const MarcadorDataSet marcador = MarcadorDataSetDoCampo(campo);
+    DataSet *aninhado = campo.NestedDataSet();
+    if (marcador == MarcadorDataSet::Unknown || !aninhado)
+        return;
+    if (marcador == MarcadorDataSet::JSONObject) {
+        if (!valor.is_object())
+            throw EConvertError(QStringLiteral("não é um objeto"));
+        if (aninhado->IsEmpty())
+            aninhado->Append();
+        else
+            aninhado->Edit();
+        GravaRegistro(*aninhado, valor);
+        return;
+    }
+    if (!valor.is_array())
+        throw EConvertError(QStringLiteral("não é uma lista"));
+    while (!aninhado->IsEmpty()) {
+        aninhado->First();
+        aninhado->Delete();
+    }
+    Acrescenta(*aninhado, valor);
 }
 
 void EscreveCampo(Field &campo, const Json &valor)
@@ -153,6 +206,9 @@ void EscreveCampo(Field &campo, const Json &valor)
         campo.SetAsBytes(bytes);
         return;
     }
+    case FieldType::DataSet:
+        EscreveAninhado(campo, valor);
+        return;
     case FieldType::Unknown:
         break;
     }
@@ -169,9 +225,10 @@ void GravaRegistro(DataSet &dataSet, const Json &objeto)
         if (par == objeto.end())
             continue;
         try {
-            if (par->is_null())
-                campo.Clear();
-            else
+            if (par->is_null()) {
+                if (campo.DataType() != FieldType::DataSet)
+                    campo.Clear();
+            } else
                 EscreveCampo(campo, *par);
         } catch (const std::exception &) {
             dataSet.Cancel(); // no half-written record stays behind
@@ -180,6 +237,17 @@ void GravaRegistro(DataSet &dataSet, const Json &objeto)
         }
     }
     dataSet.Post();
+}
+
+void Acrescenta(DataSet &dataSet, const Json &valor)
+{
+    if (valor.is_array()) {
+        for (const Json &elemento : valor)
+            Acrescenta(dataSet, elemento);
+    } else if (valor.is_object()) {
+        dataSet.Append();
+        GravaRegistro(dataSet, valor);
+    }
 }
 
 // --- The converters -------------------------------------------------------------
@@ -286,17 +354,6 @@ private:
             throw EDataSetConverterException(QStringLiteral("JSON Value Uninformed."));
         return FJson;
     }
-    static void Acrescenta(DataSet &d, const Json &valor)
-    {
-        if (valor.is_array()) {
-            for (const Json &elemento : valor)
-                Acrescenta(d, elemento);
-        } else if (valor.is_object()) {
-            d.Append();
-            GravaRegistro(d, valor);
-        }
-    }
-
     Json FJson;
 };
 
@@ -328,4 +385,32 @@ std::shared_ptr<IConverter> TConverter::New()
 QString ChaveCampoJson(const Field &AField)
 {
     return AField.FieldName().toLower();
+}
+
+namespace {
+
+// The position of the field's origin text (trimmed, without case) in the
+// names, 0 when it is none of them.
+int Marcador(const Field &AField, std::initializer_list<const char *> nomes)
+{
+    const QString origem = AField.Origin().trimmed();
+    int i = 0;
+    for (const char *nome : nomes) {
+        if (origem.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0)
+            return i;
+        ++i;
+    }
+    return 0;
+}
+
+} // namespace
+
+MarcadorBooleano MarcadorBooleanoDoCampo(const Field &AField)
+{
+    return MarcadorBooleano(Marcador(AField, {"Unknown", "Boolean", "Integer"}));
+}
+
+MarcadorDataSet MarcadorDataSetDoCampo(const Field &AField)
+{
+    return MarcadorDataSet(Marcador(AField, {"Unknown", "JSONObject", "JSONArray"}));
 }

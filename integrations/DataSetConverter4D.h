@@ -29,6 +29,13 @@ class Field;
 //   time                "hh:nn:ss"          (null for null)
 //   date and time       "yyyy-mm-dd hh:nn:ss" (null for null)
 //   blob                array of the bytes as numbers ([] for null)
+//   nested dataset      by the field's origin text: "JSONObject" its current
+//                       record, "JSONArray" all its records (null when it has
+//                       none); any other: no pair
+//
+// A boolean field whose origin text is "Integer" travels as 1 or 0 (0 for
+// null). Reading JSON into a nested dataset writes an object into its current
+// record, or replaces all its records by an array's.
 //
 // Reading JSON writes each field whose key is in the object (a JSON null
 // clears it; a missing key leaves it as it is), then posts the record. A
@@ -93,3 +100,10 @@ public:
 
 // The key of a field in the JSON: its name in lower case.
 QString ChaveCampoJson(const Field &AField);
+
+// The kind markers of a field, read from its origin text (trimmed, without
+// case); any other text is Unknown.
+enum class MarcadorBooleano { Unknown, Boolean, Integer };
+enum class MarcadorDataSet { Unknown, JSONObject, JSONArray };
+MarcadorBooleano MarcadorBooleanoDoCampo(const Field &AField);
+MarcadorDataSet MarcadorDataSetDoCampo(const Field &AField);

@@ -223,3 +223,88 @@ TEST(DataSetConverter4D, ValorInvalidoParaOCampo)
         }
     }
 }
+
+TEST(DataSetConverter4D, MarcadoresLidosDaOrigemDoCampo)
+{
+    MemTable t;
+    Field &f = t.AddField("CAMPO", FieldType::Boolean);
+    const struct {
+        const char *origem;
+        MarcadorBooleano booleano;
+        MarcadorDataSet dataSet;
+    } casos[] = {
+        {"", MarcadorBooleano::Unknown, MarcadorDataSet::Unknown},
+        {"Boolean", MarcadorBooleano::Boolean, MarcadorDataSet::Unknown},
+        {"  integer ", MarcadorBooleano::Integer, MarcadorDataSet::Unknown},
+        {"JSONOBJECT", MarcadorBooleano::Unknown, MarcadorDataSet::JSONObject},
+        {"jsonArray", MarcadorBooleano::Unknown, MarcadorDataSet::JSONArray},
+        {"PEDIDO.ITENS", MarcadorBooleano::Unknown, MarcadorDataSet::Unknown},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.origem);
+        f.SetOrigin(QString::fromLatin1(c.origem));
+        EXPECT_EQ(MarcadorBooleanoDoCampo(f), c.booleano);
+        EXPECT_EQ(MarcadorDataSetDoCampo(f), c.dataSet);
+    }
+}
+
+// An order with its customer (one nested record) and items (all nested
+// records), a nested field of no marker left out, a boolean as a number;
+// and back: the object into the customer's record, the array in place of
+// the items.
+TEST(DataSetConverter4D, CamposComConjuntoDeDadosAninhado)
+{
+    MemTable cliente;
+    cliente.AddField("NOME", FieldType::String, 40);
+    cliente.CreateDataSet();
+    MemTable itens;
+    itens.AddField("PRODUTO", FieldType::String, 20);
+    itens.AddField("QTD", FieldType::Integer);
+    itens.CreateDataSet();
+    for (const auto &[produto, qtd] : {std::pair{"BOI", 3}, std::pair{"VACA", 2}}) {
+        itens.Append();
+        itens.FieldByName("PRODUTO").SetAsString(QString::fromLatin1(produto));
+        itens.FieldByName("QTD").SetAsInteger(qtd);
+        itens.Post();
+    }
+    itens.Last();
+
+    MemTable pedido;
+    pedido.AddField("NUMERO", FieldType::Integer);
+    pedido.AddField("URGENTE", FieldType::Boolean).SetOrigin("Integer");
+    pedido.AddField("CLIENTE", FieldType::DataSet).SetOrigin("JSONObject");
+    pedido.AddField("ITENS", FieldType::DataSet).SetOrigin(" JSONArray ");
+    pedido.AddField("INTERNO", FieldType::DataSet);
+    pedido.FieldByName("CLIENTE").SetNestedDataSet(&cliente);
+    pedido.FieldByName("ITENS").SetNestedDataSet(&itens);
+    pedido.FieldByName("INTERNO").SetNestedDataSet(&itens);
+    pedido.CreateDataSet();
+    pedido.Append();
+    pedido.FieldByName("NUMERO").SetAsInteger(8011);
+    pedido.FieldByName("URGENTE").SetAsBoolean(true);
+    pedido.Post();
+
+    // No customer record yet: null.
+    EXPECT_EQ(Texto(TConverter::New()->ForDataSet(&pedido)->ToJsonObject()),
+              uR"({"numero":8011,"urgente":1,"cliente":null,"itens":[{"produto":"BOI","qtd":3},{"produto":"VACA","qtd":2}]})"_qs);
+    EXPECT_EQ(itens.RecNo(), 2);
+    EXPECT_THROW(pedido.FieldByName("ITENS").SetAsString("x"), EDatabaseError);
+
+    const Json volta = JsonDoTexto(
+        uR"({"urgente":0,"cliente":{"nome":"Frigorífico Sul"},"itens":[{"produto":"NOVILHO","qtd":7}],"interno":[]})"_qs);
+    TConverter::New()->ForJson(volta)->IntoCurrentRecord(pedido);
+    EXPECT_EQ(Texto(TConverter::New()->ForDataSet(&pedido)->ToJsonObject()),
+              uR"({"numero":8011,"urgente":1,"cliente":{"nome":"Frigorífico Sul"},"itens":[{"produto":"NOVILHO","qtd":7}]})"_qs)
+        << "a boolean reads only a JSON boolean";
+    TConverter::New()->ForJson(JsonDoTexto(uR"({"cliente":{"nome":"Frigorífico Norte"}})"_qs))->IntoCurrentRecord(pedido);
+    EXPECT_EQ(cliente.RecordCount(), 1);
+    EXPECT_EQ(cliente.FieldByName("NOME").AsString(), u"Frigorífico Norte"_qs);
+
+    try {
+        TConverter::New()->ForJson(JsonDoTexto(uR"({"itens":{"produto":"BOI"}})"_qs))->IntoCurrentRecord(pedido);
+        FAIL();
+    } catch (const EDataSetConverterException &e) {
+        EXPECT_EQ(e.message(), uR"(Valor [{"produto":"BOI"}] inválido para o campo [itens])"_qs);
+    }
+    EXPECT_EQ(itens.RecordCount(), 1);
+}

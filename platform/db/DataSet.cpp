@@ -577,6 +577,8 @@ bool DataSet::rowMatches(const Row &row, const std::vector<Field *> &fields, con
                 if (v.toBytes() != key.toBytes())
                     return false;
                 break;
+            case FieldType::DataSet:
+                return false; // holds no value to compare
             }
         } catch (const EConvertError &) {
             return false; // a value of another kind matches nothing

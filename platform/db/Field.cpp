@@ -221,6 +221,8 @@ Variant Field::convertForStore(const Variant &v) const
         return Variant(v.toDateTime());
     case FieldType::Blob:
         return Variant(v.toBytes());
+    case FieldType::DataSet:
+        throw EDatabaseError(QStringLiteral("Campo '%1' contém um conjunto de dados e não recebe valores").arg(name_));
     default:
         return v;
     }

@@ -18,7 +18,9 @@ class DataSet;
 //   Currency  a MemTable amount                     Boolean   boolean
 //   Date      date    Time  time    DateTime  timestamp (with or without zone)
 //   Blob      bytea
-enum class FieldType { Unknown, String, Memo, Integer, LargeInt, Float, Numeric, Currency, Boolean, Date, Time, DateTime, Blob };
+// DataSet: a field that holds a dataset of its own, its nested records
+// (NestedDataSet); its value in the record is always null.
+enum class FieldType { Unknown, String, Memo, Integer, LargeInt, Float, Numeric, Currency, Boolean, Date, Time, DateTime, Blob, DataSet };
 
 // The field holds a number: Integer, LargeInt, Float, Numeric or Currency.
 constexpr bool IsNumericFieldType(FieldType t)
@@ -113,6 +115,14 @@ public:
     void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
     unsigned ProviderFlags() const { return providerFlags_; }
     void SetProviderFlags(unsigned flags) { providerFlags_ = flags; }
+    // Where the value comes from, as free text the readers of the field
+    // interpret (empty unless set).
+    const QString &Origin() const { return origin_; }
+    void SetOrigin(const QString &origin) { origin_ = origin; }
+    // The records of a DataSet field (not owned; nullptr for other fields
+    // and until set).
+    DataSet *NestedDataSet() const { return nested_; }
+    void SetNestedDataSet(DataSet *nested) { nested_ = nested; }
 
     std::function<void(Field &)> OnChange;
 
@@ -131,7 +141,8 @@ private:
     int index_ = -1;
     unsigned oid_ = 0;
     int precision_ = 0, scale_ = 0;
-    QString label_, displayFormat_, editMask_;
+    QString label_, displayFormat_, editMask_, origin_;
+    DataSet *nested_ = nullptr;
     bool visible_ = true, required_ = false, readOnly_ = false;
     int displayWidth_ = 0;
     unsigned providerFlags_ = pfInUpdate | pfInWhere;
