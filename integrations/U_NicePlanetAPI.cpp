@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 
 #include <functional>
+#include <type_traits>
 
 namespace {
 
@@ -576,6 +577,18 @@ void LeCadastro(Leitura leitura, const Json &j, QString &id, QString &status, QS
         throw Exception(QStringLiteral("Resposta do serviço sem o código do cadastro."));
 }
 
+// The record of each kind from what a registration gave back.
+template <typename R>
+R Registro(const tNicePlanetAPI::Cadastro &c)
+{
+    if constexpr (std::is_same_v<R, TArquivo>)
+        return {c.id, c.url, c.status};
+    else if constexpr (std::is_same_v<R, TPropriedade>)
+        return {c.id, {}, {}, c.status, c.jsonEnvio, c.jsonRetorno};
+    else
+        return {c.id, c.status};
+}
+
 } // namespace
 
 tNicePlanetAPI::Cadastro tNicePlanetAPI::Cadastra(const OperacaoCadastro &op, const QString &id, const QString &jsonEnvio,
@@ -628,80 +641,67 @@ tNicePlanetAPI::Cadastro tNicePlanetAPI::Cadastra(const OperacaoCadastro &op, co
 
 TPecuarista tNicePlanetAPI::inserirPecuarista(const QString &idPecuarista, const QString &jsonEnvio, QString &jsonRetorno)
 {
-    const Cadastro c = Cadastra(InserirPecuarista, idPecuarista, jsonEnvio, jsonRetorno);
-    return {c.id, c.status};
+    return Registro<TPecuarista>(Cadastra(InserirPecuarista, idPecuarista, jsonEnvio, jsonRetorno));
 }
 
 TPropriedade tNicePlanetAPI::inserirPropriedade(const QString &idPropriedade, const QString &jsonEnvio, QString &jsonRetorno)
 {
-    const Cadastro c = Cadastra(InserirPropriedade, idPropriedade, jsonEnvio, jsonRetorno);
-    return {c.id, {}, {}, c.status, c.jsonEnvio, c.jsonRetorno};
+    return Registro<TPropriedade>(Cadastra(InserirPropriedade, idPropriedade, jsonEnvio, jsonRetorno));
 }
 
 TVinculo tNicePlanetAPI::inserirVinculo(const QString &idVinculo, const QString &jsonEnvio, QString &jsonRetorno)
 {
-    const Cadastro c = Cadastra(InserirVinculo, idVinculo, jsonEnvio, jsonRetorno);
-    return {c.id, c.status};
+    return Registro<TVinculo>(Cadastra(InserirVinculo, idVinculo, jsonEnvio, jsonRetorno));
 }
 
 TNFe tNicePlanetAPI::inserirNFe(const QString &idNFe, const QString &jsonEnvio, QString &jsonRetorno)
 {
-    const Cadastro c = Cadastra(InserirNFe, idNFe, jsonEnvio, jsonRetorno);
-    return {c.id, c.status};
+    return Registro<TNFe>(Cadastra(InserirNFe, idNFe, jsonEnvio, jsonRetorno));
 }
 
 TGTA tNicePlanetAPI::inserirGTA(const QString &idGTA, const QString &jsonEnvio, QString &jsonRetorno)
 {
-    const Cadastro c = Cadastra(InserirGTA, idGTA, jsonEnvio, jsonRetorno);
-    return {c.id, c.status};
+    return Registro<TGTA>(Cadastra(InserirGTA, idGTA, jsonEnvio, jsonRetorno));
 }
 
 TArquivo tNicePlanetAPI::inserirArquivoPecuarista(const QString &idArquivo, const QString &jsonEnvio, QString &jsonRetorno)
 {
-    const Cadastro c = Cadastra(InserirArquivoPecuarista, idArquivo, jsonEnvio, jsonRetorno);
-    return {c.id, c.url, c.status};
+    return Registro<TArquivo>(Cadastra(InserirArquivoPecuarista, idArquivo, jsonEnvio, jsonRetorno));
 }
 
 TArquivo tNicePlanetAPI::inserirArquivoPropriedade(const QString &idArquivo, const QString &jsonEnvio, QString &jsonRetorno)
 {
-    const Cadastro c = Cadastra(InserirArquivoPropriedade, idArquivo, jsonEnvio, jsonRetorno);
-    return {c.id, c.url, c.status};
+    return Registro<TArquivo>(Cadastra(InserirArquivoPropriedade, idArquivo, jsonEnvio, jsonRetorno));
 }
 
 TPecuarista tNicePlanetAPI::alterarPecuarista(const QString &idPecuarista, const QString &jsonEnvio, QString &jsonRetorno)
 {
-    const Cadastro c = Cadastra(AlterarPecuarista, idPecuarista, jsonEnvio, jsonRetorno);
-    return {c.id, c.status};
+    return Registro<TPecuarista>(Cadastra(AlterarPecuarista, idPecuarista, jsonEnvio, jsonRetorno));
 }
 
 TPropriedade tNicePlanetAPI::alterarPropriedade(const QString &idPropriedade, const QString &jsonEnvio, QString &jsonRetorno)
 {
-    const Cadastro c = Cadastra(AlterarPropriedade, idPropriedade, jsonEnvio, jsonRetorno);
-    return {c.id, {}, {}, c.status, c.jsonEnvio, c.jsonRetorno};
+    return Registro<TPropriedade>(Cadastra(AlterarPropriedade, idPropriedade, jsonEnvio, jsonRetorno));
 }
 
 TVinculo tNicePlanetAPI::alterarVinculo(const QString &idVinculo, const QString &jsonEnvio, QString &jsonRetorno)
 {
-    const Cadastro c = Cadastra(AlterarVinculo, idVinculo, jsonEnvio, jsonRetorno);
-    return {c.id, c.status};
+    return Registro<TVinculo>(Cadastra(AlterarVinculo, idVinculo, jsonEnvio, jsonRetorno));
 }
 
 TNFe tNicePlanetAPI::alterarNFe(const QString &idNFe, const QString &jsonEnvio, QString &jsonRetorno)
 {
-    const Cadastro c = Cadastra(AlterarNFe, idNFe, jsonEnvio, jsonRetorno);
-    return {c.id, c.status};
+    return Registro<TNFe>(Cadastra(AlterarNFe, idNFe, jsonEnvio, jsonRetorno));
 }
 
 TArquivo tNicePlanetAPI::alterarArquivoPecuarista(const QString &idArquivo, const QString &jsonEnvio, QString &jsonRetorno)
 {
-    const Cadastro c = Cadastra(AlterarArquivoPecuarista, idArquivo, jsonEnvio, jsonRetorno);
-    return {c.id, c.url, c.status};
+    return Registro<TArquivo>(Cadastra(AlterarArquivoPecuarista, idArquivo, jsonEnvio, jsonRetorno));
 }
 
 TArquivo tNicePlanetAPI::alterarArquivoPropriedade(const QString &idArquivo, const QString &jsonEnvio, QString &jsonRetorno)
 {
-    const Cadastro c = Cadastra(AlterarArquivoPropriedade, idArquivo, jsonEnvio, jsonRetorno);
-    return {c.id, c.url, c.status};
+    return Registro<TArquivo>(Cadastra(AlterarArquivoPropriedade, idArquivo, jsonEnvio, jsonRetorno));
 }
 
 TPecuarista tNicePlanetAPI::listarPecuaristaOffline(const QString &id_ordem_compra_gado, const QString &id_propriedade_rural)

@@ -133,8 +133,12 @@ public:
     static HttpForm FormularioMultipart(const QString &json);
 
     // One operation of the registration family (resource, request, reading
-    // of the reply, log texts); its table is in the .cpp.
+    // of the reply, log texts; its table is in the .cpp) and what it gives
+    // back, whatever its record.
     struct OperacaoCadastro;
+    struct Cadastro {
+        QString id, status, url, jsonEnvio, jsonRetorno;
+    };
 
 private:
     struct Resultado {
@@ -145,10 +149,6 @@ private:
     QString RequisicaoJson(const QString &endereco, const QString &corpo, const QByteArray &metodo, const QString &token) const;
     QString RequisicaoMultipart(const QString &endereco, const QString &json, const QByteArray &metodo,
                                 const QString &token) const;
-    // What a registration operation gives back, whatever its record.
-    struct Cadastro {
-        QString id, status, url, jsonEnvio, jsonRetorno;
-    };
     Cadastro Cadastra(const OperacaoCadastro &op, const QString &id, const QString &jsonEnvio, QString &jsonRetorno);
     void GravaLog(const QString &chave, const QString &identificador, const Resultado &r);
     QString Mascara(const QString &texto) const;
