@@ -304,19 +304,37 @@ void TF_DesignerRelatorio::salva()
     modificado_ = false;
 }
 
+bool LeArquivoLayout(QByteArray &texto)
+{
+    const QString nome = Dialogs::OpenFileName(QStringLiteral("Abrir Layout"), FiltroModelos);
+    if (nome.isEmpty())
+        return false;
+    QFile arquivo(nome);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(nome, arquivo.errorString()));
+    texto = arquivo.readAll();
+    return true;
+}
+
+void GravaArquivoLayout(const QByteArray &texto)
+{
+    const QString nome = Dialogs::SaveFileName(QStringLiteral("Salvar Layout"), FiltroModelos, QStringLiteral("json"));
+    if (nome.isEmpty())
+        return;
+    QSaveFile arquivo(nome);
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(texto) != texto.size() || !arquivo.commit())
+        throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(nome, arquivo.errorString()));
+}
+
 void TF_DesignerRelatorio::B_SalvarClick(QObject *) { salva(); }
 
 // A template read from a file replaces the layout being designed; a file
 // that is not a template is refused and the layout stays as it was.
 void TF_DesignerRelatorio::B_AbrirArquivoClick(QObject *)
 {
-    const QString nome = Dialogs::OpenFileName(QStringLiteral("Abrir Layout"), FiltroModelos);
-    if (nome.isEmpty())
+    QByteArray texto;
+    if (!LeArquivoLayout(texto))
         return;
-    QFile arquivo(nome);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(nome, arquivo.errorString()));
-    const QByteArray texto = arquivo.readAll();
     Report verificacao;
     readReportTemplate(verificacao, texto, datasets_);
     readReportTemplate(relatorio_, texto, datasets_);
@@ -326,13 +344,7 @@ void TF_DesignerRelatorio::B_AbrirArquivoClick(QObject *)
 
 void TF_DesignerRelatorio::B_SalvarArquivoClick(QObject *)
 {
-    const QString nome = Dialogs::SaveFileName(QStringLiteral("Salvar Layout"), FiltroModelos, QStringLiteral("json"));
-    if (nome.isEmpty())
-        return;
-    const QByteArray texto = writeReportTemplate(relatorio_, datasets_);
-    QSaveFile arquivo(nome);
-    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(texto) != texto.size() || !arquivo.commit())
-        throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(nome, arquivo.errorString()));
+    GravaArquivoLayout(writeReportTemplate(relatorio_, datasets_));
 }
 
 void TF_DesignerRelatorio::FormClose(QObject *Sender, CloseAction &Action)

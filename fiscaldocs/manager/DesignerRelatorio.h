@@ -15,6 +15,12 @@ class SpeedButton;
 
 namespace U_eDoc {
 
+// A layout file the clerk picks: read whole (false when the clerk cancels
+// the choice), or written in one go (nothing when cancelled). A file that
+// cannot be opened or written ends in the product's message with its name.
+bool LeArquivoLayout(QByteArray &texto);
+void GravaArquivoLayout(const QByteArray &texto);
+
 // "Gerador de Relatórios": the layout editor of a stored template. It lists
 // the report's bands and, below each, its items; the clerk picks one and
 // changes its text (a label's caption, a field's column), position and size

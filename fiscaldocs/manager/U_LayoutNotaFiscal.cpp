@@ -15,10 +15,8 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Dialogs.h"
 
-#include <QFile>
 #include <QScopeGuard>
 #include <QHBoxLayout>
-#include <QSaveFile>
 
 U_eDoc::TF_LayoutNotaFiscal *F_LayoutNotaFiscal = nullptr;
 
@@ -65,8 +63,6 @@ SELECT c.id_relacionamento_retencao_iva, c.numero_comprovante_retencao, c.data_p
   LEFT JOIN kavro_fin.indice i ON i.codigo_indice = c.codigo_indice
  WHERE c.id_relacionamento_retencao_iva = :ID_RELACIONAMENTO_RETENCAO_IVA
 )";
-
-const QString FiltroModelos = QStringLiteral("Modelos de relatório (*.json)|*.json|Todos os arquivos (*.*)|*.*");
 
 } // namespace
 
@@ -225,13 +221,9 @@ int TF_LayoutNotaFiscalDetalhe::layoutGravado()
 void TF_LayoutNotaFiscalDetalhe::B_AbrirArquivoClick(QObject *)
 {
     const int id = layoutGravado();
-    const QString nome = Dialogs::OpenFileName(QStringLiteral("Abrir Layout"), FiltroModelos);
-    if (nome.isEmpty())
-        return;
-    QFile arquivo(nome);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(nome, arquivo.errorString()));
-    GravarModeloLayoutNotaFiscal(id, arquivo.readAll());
+    QByteArray modelo;
+    if (LeArquivoLayout(modelo))
+        GravarModeloLayoutNotaFiscal(id, modelo);
 }
 
 void TF_LayoutNotaFiscalDetalhe::B_SalvarArquivoClick(QObject *)
@@ -242,12 +234,7 @@ void TF_LayoutNotaFiscalDetalhe::B_SalvarArquivoClick(QObject *)
         Dialogs::MessageDlg(QStringLiteral("Este layout ainda não tem modelo gravado."), MsgDlgType::Information, mbOK);
         return;
     }
-    const QString nome = Dialogs::SaveFileName(QStringLiteral("Salvar Layout"), FiltroModelos, QStringLiteral("json"));
-    if (nome.isEmpty())
-        return;
-    QSaveFile arquivo(nome);
-    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(modelo) != modelo.size() || !arquivo.commit())
-        throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(nome, arquivo.errorString()));
+    GravaArquivoLayout(modelo);
 }
 
 } // namespace U_eDoc
