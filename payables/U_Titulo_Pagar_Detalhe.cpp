@@ -1652,6 +1652,8 @@ void TF_Titulo_Pagar_Detalhe::AbreOcorrencias()
     Q_HistoricoOcorrencia->ParamByName(QStringLiteral("sequencial_titulo_pagar"))
         .SetValue(titulo().FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).Value());
     Q_HistoricoOcorrencia->Open();
+    if (!ocorrenciaEmFoco.isNull())
+        Q_HistoricoOcorrencia->Locate(QStringLiteral("ID_HISTORICO_OCORRENCIA"), ocorrenciaEmFoco);
 }
 
 void TF_Titulo_Pagar_Detalhe::gravaAntesDosFilhos(bool Inserido)

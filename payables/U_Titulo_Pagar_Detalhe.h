@@ -54,6 +54,9 @@ public:
     bool AtivaOuDesativa = true;
     // True while the window shows a title for the approval window.
     bool aprovacao = false;
+    // The occurrence (ID_HISTORICO_OCORRENCIA) made current in "Ocorrências"
+    // each time the occurrences are read; null leaves the first one current.
+    Variant ocorrenciaEmFoco;
     // The payables list that created this window (its dataset is MainTable).
     TF_Titulo_Pagar *Lista = nullptr;
     // The user may change the cost apportionment of an endorsed or approved

@@ -808,8 +808,10 @@ void TF_AprovacaoTituloPagar::btnDetalhesClick(QObject *)
     } else if (legenda == QStringLiteral("Detalhes Movimento")) {
         mostraMovimento(linha);
     } else if (legenda == QStringLiteral("Detalhes Ocorrência")) {
-        if (abreTituloPagar(linha.tituloRelacionado))
+        if (abreTituloPagar(linha.tituloRelacionado)) {
+            F_Titulo_Pagar_Detalhe->ocorrenciaEmFoco = linha.chave;
             mostraTituloPagar(true);
+        }
     }
 }
 

@@ -157,6 +157,44 @@ TEST_F(AprovacaoDetalhesTest, EachCaptionOpensItsWindowReadOnlyWithTheTimerOff)
     erros.clear();
 }
 
+// The details of an occurrence open its payable on the occurrence the clerk
+// chose: two occurrences to approve on one payable among others, neither of
+// them first in the payable's list nor next to the first.
+TEST_F(AprovacaoDetalhesTest, TheOccurrenceViewShowsTheChosenOccurrence)
+{
+    testsupport::execAdmin(R"(
+        INSERT INTO kavro_fin.historico_ocorrencia (id_historico_ocorrencia, sequencial_titulo_pagar, id_ocorrencia_pagar,
+            complemento, data, usuario, situacao_aprovacao, data_criacao) VALUES
+            (9431, 5920, 4, 'Primeira', '2026-12-01', 'ANA', 'N', '2026-12-01 08:00:00'),
+            (9434, 5920, 4, 'Segunda', '2026-12-02', 'ANA', 'N', '2026-12-02 08:00:00'),
+            (9432, 5920, 5, '1%', '2026-12-03', 'ANA', 'N', '2026-12-03 08:00:00'),
+            (9433, 5920, 4, 'Quarta', '2026-12-04', 'ANA', 'N', '2026-12-04 08:00:00');
+        UPDATE kavro_fin.historico_ocorrencia SET data_criacao = '2026-12-05 08:00:00' WHERE id_historico_ocorrencia = 5941)");
+    abre("ANA");
+    QStringList vistas;
+    janela = [&](Form *f) {
+        if (auto *d = qobject_cast<TF_Titulo_Pagar_Detalhe *>(f)) {
+            Query &q = *d->Q_HistoricoOcorrencia;
+            const QTableView &grade = *d->DBGrid4->View();
+            const QModelIndexList marcadas = grade.selectionModel()->selectedRows();
+            vistas << QStringLiteral("%1 linha %2 grade %3 marcada %4")
+                          .arg(q.FieldByName("ID_HISTORICO_OCORRENCIA").AsInteger())
+                          .arg(q.RecNo())
+                          .arg(grade.currentIndex().row() + 1)
+                          .arg(marcadas.size() == 1 ? marcadas[0].row() + 1 : -1);
+        }
+        return ModalResult::Cancel;
+    };
+    for (const char *item : {"O5941", "O9432"}) {
+        foca(item);
+        F->b_detalhes_titulo->Click();
+    }
+    testsupport::execAdmin("DELETE FROM kavro_fin.historico_ocorrencia WHERE id_historico_ocorrencia BETWEEN 9431 AND 9434;"
+                           "UPDATE kavro_fin.historico_ocorrencia SET data_criacao = NULL WHERE id_historico_ocorrencia = 5941");
+    EXPECT_EQ(vistas, (QStringList{"5941 linha 5 grade 5 marcada 5", "9432 linha 3 grade 3 marcada 3"}));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+}
+
 // "Itens Devolvidos" takes back the commission of the agent's debit rows (or
 // rows without species) only; a credit row of a returned item is left out.
 TEST_F(AprovacaoDetalhesTest, ReturnedItemsTakeBackOnlyTheDebitCommission)
