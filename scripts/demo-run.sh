@@ -38,26 +38,12 @@ if [[ -x $EDOC ]]; then
   "$EDOC" --port "$EDOC_PORT" --sat-port "$SAT_PORT" > "$BUILD_DIR/edoc-standin.log" 2>&1 &
   EDOC_PID=$!
 fi
-# The gateway's NFS-e table ("TspdNFSe") that the NFS-e verification-key
-# window writes over ODBC (data source EdocNFSe, Debian's odbc-postgresql
-# driver): a database of its own in the demo cluster, with the demo RPS
-# (101-103 of company 1, 201-203 of company 8) rejected, as the gateway
-# leaves an RPS whose key the town did not return. The password is not in
-# odbc.ini: the driver's libpq reads it from a pgpass file only its owner reads.
-NFSE_DB=${DEMO_DB}_edoc_nfse
-"$PGBIN/psql" -X -q -h "$VALTRINO_PGHOST" -p "$VALTRINO_PGPORT" -U postgres -d postgres \
-  -c "SET client_min_messages = warning" -c "DROP DATABASE IF EXISTS $NFSE_DB" -c "CREATE DATABASE $NFSE_DB"
-"$PGBIN/psql" -X -q -h "$VALTRINO_PGHOST" -p "$VALTRINO_PGPORT" -U postgres -d "$NFSE_DB" \
-  -c 'CREATE TABLE "TspdNFSe" (handle serial, nrps varchar(20), situacao varchar(30), nprotocolo varchar(100),
-                               dtautorizacao timestamp, nnota varchar(20), codverificacao varchar(20))' \
-  -c 'GRANT SELECT, UPDATE ON "TspdNFSe" TO PUBLIC' \
-  -c "INSERT INTO \"TspdNFSe\" (nrps, situacao) SELECT n::text, 'REJEITADA' FROM unnest(ARRAY[101, 102, 103, 201, 202, 203]) n"
-ODBC_DIR=$BUILD_DIR/odbc
-mkdir -p "$ODBC_DIR"
-printf '[EdocNFSe]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so\nServername=%s\nPort=%s\nDatabase=%s\nUsername=%s\n' \
-  "$VALTRINO_PGHOST" "$VALTRINO_PGPORT" "$NFSE_DB" "$VALTRINO_DEMO_USER" > "$ODBC_DIR/odbc.ini"
-(umask 077 && printf '*:%s:%s:%s:%s\n' "$VALTRINO_PGPORT" "$NFSE_DB" "$VALTRINO_DEMO_USER" "$VALTRINO_DEMO_PASSWORD" > "$ODBC_DIR/pgpass")
-export ODBCINI=$ODBC_DIR/odbc.ini PGPASSFILE=$ODBC_DIR/pgpass
+# The gateway's NFS-e table that the NFS-e verification-key window writes
+# over ODBC (data source EdocNFSe, Debian's odbc-postgresql driver): a
+# database of its own in the demo cluster, the data source's files in the
+# build tree (scripts/odbc-nfse.sh).
+ODBC_ENV=$("$ROOT/scripts/odbc-nfse.sh" "${DEMO_DB}_edoc_nfse" "$BUILD_DIR/odbc")
+eval "$ODBC_ENV"
 if [[ -n ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
   "$HOST" --server "$SERVER" --user "$VALTRINO_DEMO_USER" "$@"
   exit

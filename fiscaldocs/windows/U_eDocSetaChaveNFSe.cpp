@@ -55,10 +55,20 @@ void TF_eDocSetaChaveNFSe::B_OKClick(QObject *Sender)
         Dialogs::ShowMessage(QStringLiteral("Informe a chave!"));
         throw Abort();
     }
-    ConexaoOdbc gateway(QStringLiteral("DSN=") + fonteDeDados());
-    linhasAlteradas = gateway.Executa(QString::fromUtf8(SqlAplicaChave),
-                                      {ProtocoloChaveNFSe(chave, QDate::currentDate()), QDate::currentDate(), rps, QString(),
-                                       QStringLiteral("ENVIADA"), rps, QStringLiteral("REJEITADA")});
+    const QString fonte = fonteDeDados();
+    try {
+        ConexaoOdbc gateway(QStringLiteral("DSN=") + fonte);
+        linhasAlteradas = gateway.Executa(QString::fromUtf8(SqlAplicaChave),
+                                          {ProtocoloChaveNFSe(chave, QDate::currentDate()), QDate::currentDate(), rps, QString(),
+                                           QStringLiteral("ENVIADA"), rps, QStringLiteral("REJEITADA")});
+    } catch (const Exception &e) {
+        // The clerk reads what failed in the product's words; the driver's
+        // own text follows for whoever sets the station up.
+        throw Exception(QStringLiteral("A chave não foi aplicada: não foi possível gravar na tabela de NFS-e do Manager e-Doc pela "
+                                       "fonte de dados ODBC \"%1\". Verifique a fonte de dados desta estação.\n")
+                            .arg(fonte)
+                        + e.message());
+    }
     Dialogs::ShowMessage(linhasAlteradas > 0
                              ? QStringLiteral("Ok, chave aplicada!")
                              : QStringLiteral("Nenhuma linha alterada: o Manager e-Doc não tem a RPS ") + rps

@@ -12,7 +12,9 @@ class Label;
 // "TspdNFSe" through the ODBC data source of the deployment setting
 // VALTRINO_EDOC_NFSE_DSN ("EdocNFSe" when not set), only on the rows of that
 // RPS that the gateway holds as "REJEITADA". It tells how many rows it
-// changed; none is said, not taken for success. Cancel writes nothing.
+// changed; none is said, not taken for success. When the data source or its
+// table cannot be reached, the error names the data source and says the key
+// was not applied; the window stays open. Cancel writes nothing.
 class TF_eDocSetaChaveNFSe : public TFilter
 {
     Q_OBJECT

@@ -2,19 +2,21 @@
 
 #include "platform/ui/Controls.h"
 #include "testsupport/DataBaseTest.h"
+#include "testsupport/FonteOdbcNFSe.h"
 #include "testsupport/TestDatabase.h"
 
 #include <QDate>
-#include <QTemporaryDir>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
-// The verification key window against a table "TspdNFSe" in a scratch
-// database of its own, standing in for the gateway's, reached through the
-// ODBC data source EdocNFSe (unixODBC and the PostgreSQL driver) that the
-// test configures in its own odbc.ini.
+// The verification key window against the gateway's table "TspdNFSe" in a
+// scratch database of its own, reached through the ODBC data source
+// EdocNFSe (unixODBC and the PostgreSQL driver) that scripts/odbc-nfse.sh
+// sets up for the test as ./run does for the demo.
 
 namespace {
 
@@ -23,36 +25,16 @@ class ChaveNFSeTeste : public testsupport::DataBaseTest
 protected:
     static void SetUpTestSuite()
     {
-        base = testsupport::databaseName() + "_tspdnfse";
-        testsupport::execAdminOn("postgres", "DROP DATABASE IF EXISTS " + base);
-        testsupport::execAdminOn("postgres", "CREATE DATABASE " + base);
-        testsupport::execAdminOn(base, R"(CREATE TABLE "TspdNFSe" (handle serial, nrps varchar(20), situacao varchar(30),
-                                          nprotocolo varchar(100), dtautorizacao timestamp, nnota varchar(20),
-                                          codverificacao varchar(20));
-                                          GRANT SELECT, UPDATE ON "TspdNFSe" TO PUBLIC)");
-        pasta = new QTemporaryDir;
-        const QString ini = pasta->filePath(QStringLiteral("odbc.ini"));
-        QFile f(ini);
-        f.open(QIODevice::WriteOnly);
-        f.write(QStringLiteral("[EdocNFSe]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so\nServername=%1\nPort=%2\nDatabase=%3\n"
-                               "Username=ANA\nPassword=%4\n")
-                    .arg(QString::fromStdString(testsupport::serverHost()), QString::fromStdString(testsupport::serverPort()),
-                         QString::fromStdString(base), QString::fromStdString(testsupport::demoPassword()))
-                    .toUtf8());
-        f.close();
-        setenv("ODBCINI", ini.toUtf8().constData(), 1);
+        fonte = std::make_unique<testsupport::FonteOdbcNFSe>();
+        fonte->aplicaNoProcesso();
         unsetenv(CONFIG_DSN_EDOC_NFSE);
     }
-    static void TearDownTestSuite()
-    {
-        delete pasta;
-        testsupport::execAdminOn("postgres", "DROP DATABASE IF EXISTS " + base);
-    }
+    static void TearDownTestSuite() { fonte.reset(); }
 
     void SetUp() override
     {
         DataBaseTest::SetUp();
-        testsupport::execAdminOn(base, R"(DELETE FROM "TspdNFSe";
+        testsupport::execAdminOn(fonte->banco(), R"(DELETE FROM "TspdNFSe";
             INSERT INTO "TspdNFSe" (nrps, situacao) VALUES ('120', 'REJEITADA'), ('121', 'AUTORIZADA'), ('122', 'REJEITADA'))");
     }
 
@@ -65,10 +47,7 @@ protected:
             if (!w)
                 return ModalResult::Cancel;
             w->edChave->SetText(chave);
-            try {
-                w->B_OK->Click();
-            } catch (const Abort &) {
-            }
+            w->B_OK->Click();
             fechou = !w->isVisible();
             return ModalResult::OK;
         };
@@ -76,14 +55,9 @@ protected:
         return fechou;
     }
 
-    static std::string linha(const std::string &rps)
-    {
-        return testsupport::valueAdminOn(base, "SELECT concat_ws('|', situacao, nprotocolo, dtautorizacao::date, nnota, codverificacao) "
-                                               "FROM \"TspdNFSe\" WHERE nrps = '" + rps + "'");
-    }
+    static std::string linha(const std::string &rps) { return fonte->linha(rps); }
 
-    static inline std::string base;
-    static inline QTemporaryDir *pasta = nullptr;
+    static inline std::unique_ptr<testsupport::FonteOdbcNFSe> fonte;
 };
 
 TEST_F(ChaveNFSeTeste, ChaveDeNoveAceitaESeteRecusada)
@@ -101,6 +75,7 @@ TEST_F(ChaveNFSeTeste, ChaveDeNoveAceitaESeteRecusada)
                                 .toStdString());
     // Only that RPS.
     EXPECT_EQ(linha("122"), "REJEITADA");
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
 TEST_F(ChaveNFSeTeste, RpsNaoRejeitadaNaoMudaENaoDizOk)
@@ -112,6 +87,37 @@ TEST_F(ChaveNFSeTeste, RpsNaoRejeitadaNaoMudaENaoDizOk)
     mensagens.clear();
     EXPECT_TRUE(aplica(u"999"_qs, u"ABCD-XYZW"_qs));
     EXPECT_TRUE(mensagens.value(0).startsWith(u"Nenhuma linha alterada"_qs));
+}
+
+// Where the data source is not set up (the station's ODBC configuration
+// does not name it: the driver manager's "IM002 ... Data source name not
+// found") or its table is not there, the clerk reads the product's sentence
+// with the data source's name, the driver's text after it; nothing is
+// written and the window stays open to cancel.
+TEST_F(ChaveNFSeTeste, SemFonteDeDadosOuSemTabelaAChaveNaoEAplicada)
+{
+    setenv(CONFIG_DSN_EDOC_NFSE, "EdocNFSeAusente", 1);
+    {
+        const auto restaura = qScopeGuard([] { unsetenv(CONFIG_DSN_EDOC_NFSE); });
+        EXPECT_FALSE(aplica(u"120"_qs, u"ABCD-XYZW"_qs));
+    }
+    ASSERT_EQ(erros.size(), 1);
+    EXPECT_TRUE(erros[0].startsWith(u"A chave não foi aplicada: não foi possível gravar na tabela de NFS-e do Manager e-Doc pela "
+                                    "fonte de dados ODBC \"EdocNFSeAusente\". Verifique a fonte de dados desta estação.\n"_qs))
+        << erros[0].toStdString();
+    EXPECT_TRUE(erros[0].contains(u"IM002"_qs)) << erros[0].toStdString();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+    EXPECT_EQ(linha("120"), "REJEITADA");
+
+    erros.clear();
+    testsupport::execAdminOn(fonte->banco(), R"(ALTER TABLE "TspdNFSe" RENAME TO "TspdNFSeAntiga")");
+    const auto devolve = qScopeGuard([] { testsupport::execAdminOn(fonte->banco(), R"(ALTER TABLE "TspdNFSeAntiga" RENAME TO "TspdNFSe")"); });
+    EXPECT_FALSE(aplica(u"120"_qs, u"ABCD-XYZW"_qs));
+    ASSERT_EQ(erros.size(), 1);
+    EXPECT_TRUE(erros[0].startsWith(u"A chave não foi aplicada: "_qs)) << erros[0].toStdString();
+    EXPECT_TRUE(erros[0].contains(u"TspdNFSe"_qs)) << erros[0].toStdString();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+    EXPECT_EQ(testsupport::valueAdminOn(fonte->banco(), R"(SELECT situacao FROM "TspdNFSeAntiga" WHERE nrps = '120')"), "REJEITADA");
 }
 
 } // namespace

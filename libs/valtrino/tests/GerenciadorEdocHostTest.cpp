@@ -1,6 +1,9 @@
+#include "testsupport/FonteOdbcNFSe.h"
 #include "testsupport/HostProcess.h"
 #include "testsupport/StandInGateway.h"
 #include "testsupport/TestDatabase.h"
+
+#include <QDate>
 
 #include <gtest/gtest.h>
 
@@ -11,13 +14,15 @@
 
 namespace {
 
-testsupport::HostRun gerenciador(const QStringList &argumentos, const QString &entrada = QStringLiteral("nfe"))
+testsupport::HostRun gerenciador(const QStringList &argumentos, const QString &entrada = QStringLiteral("nfe"),
+                                 const QMap<QString, QString> &ambiente = {})
 {
     return testsupport::runHost(QStringLiteral(VALTRINO_HOST_EXE),
                                 QStringList{QStringLiteral("--lib"), QStringLiteral(VALTRINO_LIB), QStringLiteral("--server"),
                                             testsupport::hostServer(), QStringLiteral("--user"), QStringLiteral("ANA"),
                                             QStringLiteral("--edoc"), entrada}
-                                    + argumentos);
+                                    + argumentos,
+                                ambiente);
 }
 
 // Company 1's gateway is the stand-in.
@@ -134,4 +139,36 @@ TEST(GerenciadorEdocHost, CertificadosAbreAJanelaDaNotaAvulsa)
         QStringLiteral("Exibido: Informação: Informe o tipo de Documento para imprimir!\n"
                        "Exibido: Parâmetros de Impressão do Certificado / Guia\n")))
         << certificado.out.toStdString();
+}
+
+// The demo service invoice 848001 (RPS 101) sent as a clerk does it; the
+// verification-key window the send opens for its RPS is answered (the key
+// typed, OK) and the key reaches the gateway's NFS-e table through the ODBC
+// data source EdocNFSe, set up as ./run sets up the demo's: unixODBC, the
+// PostgreSQL driver, the data source's password in its pgpass file.
+TEST(GerenciadorEdocHost, ChaveNFSeGravadaNaTabelaDoGatewayPelaFonteOdbc)
+{
+    StandInGateway gateway({QStringLiteral("grupo-host"), QStringLiteral("usuario.host"), QStringLiteral("Senha-do-Host")});
+    apontaGateway(gateway);
+    const testsupport::FonteOdbcNFSe fonte;
+    ASSERT_EQ(fonte.linha("101"), "REJEITADA");
+    const testsupport::HostRun enviada =
+        gerenciador({QStringLiteral("--id"), QStringLiteral("848001"), QStringLiteral("--clica"), QStringLiteral("btnAtualizaStatus,btnEnvia"),
+                     QStringLiteral("--responde"), QStringLiteral("TF_eDocSetaChaveNFSe.edChave=abcd-efgh"), QStringLiteral("--responde"),
+                     QStringLiteral("TF_eDocSetaChaveNFSe.B_OK")},
+                    QStringLiteral("nfse"), fonte.ambiente());
+    EXPECT_EQ(enviada.exitCode, 0) << enviada.err.toStdString();
+    EXPECT_TRUE(enviada.out.contains(QStringLiteral(": Ok, chave aplicada!\n"))) << enviada.out.toStdString();
+    EXPECT_FALSE(enviada.out.contains(QStringLiteral("indisponível"))) << enviada.out.toStdString();
+    const QDate hoje = QDate::currentDate();
+    EXPECT_EQ(fonte.linha("101"), QStringLiteral("ENVIADA|ABCD-EFGH_%1 00:00:00_1_2705101|%2|101|")
+                                      .arg(hoje.toString(QStringLiteral("dd/MM/yyyy")), hoje.toString(Qt::ISODate))
+                                      .toStdString())
+        << enviada.out.toStdString();
+    // Only that RPS.
+    EXPECT_EQ(fonte.linha("102"), "REJEITADA");
+    EXPECT_EQ(testsupport::valueAdmin("SELECT situacao FROM kavro_nfe.nota_fiscal WHERE id_nota_fiscal = 848001"), "A")
+        << enviada.out.toStdString();
+    testsupport::execAdmin("UPDATE kavro_nfe.nota_fiscal SET situacao = 'D', numero_protocolo = NULL, data_autorizacao = NULL"
+                           " WHERE id_nota_fiscal = 848001");
 }
