@@ -30,7 +30,7 @@ GRANT SELECT, UPDATE ON "TspdNFSe" TO PUBLIC;
 INSERT INTO "TspdNFSe" (nrps, situacao) SELECT n::text, 'REJEITADA' FROM unnest(ARRAY[101, 102, 103, 201, 202, 203]) n;
 SQL
 
-DRIVER=$(dpkg-query -L odbc-postgresql | grep '/psqlodbcw\.so$' | head -n 1)
+DRIVER=$(dpkg-query -L odbc-postgresql 2>/dev/null | grep '/psqlodbcw\.so$' | head -n 1 || true)
 [[ -n $DRIVER ]] || { echo "odbc-nfse: the PostgreSQL ODBC driver is not installed (scripts/deps.sh)" >&2; exit 1; }
 mkdir -p "$FOLDER"
 FOLDER=$(cd "$FOLDER" && pwd)
