@@ -28,7 +28,9 @@ public:
     // The variables that make a process read the data source (ODBCSYSINI,
     // ODBCINI, PGPASSFILE), for a program the test starts.
     const QMap<QString, QString> &ambiente() const { return ambiente_; }
-    // The same set in this process, for a window tested in it.
+    // The same set in this process, for a window tested in it: before the
+    // process's first ODBC connection, since the driver manager reads its
+    // files once and keeps what it read.
     void aplicaNoProcesso() const;
     // The table's row of `rps`: situacao|nprotocolo|dtautorizacao as a
     // date|nnota|codverificacao, the empty ones left out.
