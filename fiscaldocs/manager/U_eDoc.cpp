@@ -75,6 +75,23 @@ SpeedButton *botao(QWidget *pai, QLayout *linha, const QString &nome, const QStr
     return b;
 }
 
+// A bar above the tabs takes the height of its controls and no more: the
+// room goes to the grids.
+QHBoxLayout *barra(QWidget *painel)
+{
+    auto *linha = new QHBoxLayout(painel);
+    linha->setContentsMargins(2, 1, 2, 1);
+    painel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    return linha;
+}
+
+// A panel laid out by its rows (Panel::AddRow), without a border of its own.
+void semMargens(QWidget *painel)
+{
+    if (QLayout *l = painel->layout())
+        l->setContentsMargins(0, 0, 0, 0);
+}
+
 void reabre(Query &q)
 {
     q.Close();
@@ -128,6 +145,7 @@ DBGrid *gradeDeNotas(Panel *aba, const QString &nome, Query *notas, const QList<
         if (DBGridColumn *c = grade->ColumnByField(QString::fromLatin1(l.campo)))
             c->Width = l.letras * grade->fontMetrics().averageCharWidth() + 8;
     aba->AddRow(grade);
+    aba->layout()->setContentsMargins(2, 2, 2, 2);
     return grade;
 }
 
@@ -203,11 +221,12 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
     resize(1000, 605);
     Panel *cliente = Client();
     auto *coluna = new QVBoxLayout;
-    coluna->setContentsMargins(4, 4, 4, 4);
+    coluna->setContentsMargins(4, 2, 4, 4);
+    coluna->setSpacing(2);
 
     // Operations: the e-document panel and the printed-form panel.
     Panel1 = new Panel(cliente, QStringLiteral("Panel1"));
-    auto *ops = new QHBoxLayout(Panel1);
+    auto *ops = barra(Panel1);
     LblOperacoes = new Label(Panel1, QStringLiteral("LblOperacoes"), QStringLiteral("Operações"));
     ops->addWidget(LblOperacoes);
     btnEnvia = botao(Panel1, ops, QStringLiteral("btnEnvia"), QStringLiteral("Envia"));
@@ -234,7 +253,7 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
     coluna->addWidget(Panel1);
 
     Pnl_Impressao = new Panel(cliente, QStringLiteral("Pnl_Impressao"));
-    auto *impressao = new QHBoxLayout(Pnl_Impressao);
+    auto *impressao = barra(Pnl_Impressao);
     btnImprimeNota = botao(Pnl_Impressao, impressao, QStringLiteral("btnImprimeNota"), QStringLiteral("Imprime"));
     BtnCancelaIntegral = botao(Pnl_Impressao, impressao, QStringLiteral("BtnCancelaIntegral"), QStringLiteral("Integral"));
     BtnCancelaFormulario = botao(Pnl_Impressao, impressao, QStringLiteral("BtnCancelaFormulario"), QStringLiteral("Formulário"));
@@ -246,7 +265,7 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
 
     // The gateway group: mode, contingency reason, status, certificate, alerts.
     GroupBoxEdoc = new Panel(cliente, QStringLiteral("GroupBoxEdoc"));
-    auto *edoc = new QHBoxLayout(GroupBoxEdoc);
+    auto *edoc = barra(GroupBoxEdoc);
     edoc->addWidget(new Label(GroupBoxEdoc, QStringLiteral("LblGerenciador"), QStringLiteral("Gerenciador e-Doc")));
     comboModo = new ComboBox(GroupBoxEdoc, QStringLiteral("comboModo"),
                              {QStringLiteral("Normal"), QStringLiteral("FS-DA"), QStringLiteral("SCAN"), QStringLiteral("EPEC")});
@@ -264,14 +283,19 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
     GroupBoxMotivoContingencia = new Panel(GroupBoxEdoc, QStringLiteral("GroupBoxMotivoContingencia"));
     ComboBoxMotivoContingencia = new ComboBox(GroupBoxMotivoContingencia, QStringLiteral("ComboBoxMotivoContingencia"));
     GroupBoxMotivoContingencia->AddRow(QStringLiteral("Motivo Contingência"), ComboBoxMotivoContingencia);
+    semMargens(GroupBoxMotivoContingencia);
     GroupBoxMotivoContingencia->hide();
     edoc->addWidget(GroupBoxMotivoContingencia);
+    // The certificate's notice and date on one line.
     pnlVerificaCertificado = new Panel(GroupBoxEdoc, QStringLiteral("pnlVerificaCertificado"));
+    auto *certificado = new QHBoxLayout(pnlVerificaCertificado);
+    certificado->setContentsMargins(0, 0, 0, 0);
     lblInfoCertificado = new Label(pnlVerificaCertificado, QStringLiteral("lblInfoCertificado"), QString());
     lblInfoCertificado->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    pnlVerificaCertificado->AddRow(lblInfoCertificado);
+    certificado->addWidget(lblInfoCertificado);
+    certificado->addWidget(new Label(pnlVerificaCertificado, QStringLiteral("lblDataCertificado"), QStringLiteral("Data Certificado")));
     lblInfoDataCertificado = new Label(pnlVerificaCertificado, QStringLiteral("lblInfoDataCertificado"), QString());
-    pnlVerificaCertificado->AddRow(QStringLiteral("Data Certificado"), lblInfoDataCertificado);
+    certificado->addWidget(lblInfoDataCertificado);
     edoc->addWidget(pnlVerificaCertificado);
     CheckUtilizaImpressaoEdoc = new CheckBox(GroupBoxEdoc, QStringLiteral("CheckUtilizaImpressaoEdoc"),
                                              QStringLiteral("Utilizar Gerenciador eDoc"));
@@ -281,13 +305,14 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
     pnlAlerta = new Panel(GroupBoxEdoc, QStringLiteral("pnlAlerta"));
     lblTextoDocumentosPendentes = new Label(pnlAlerta, QStringLiteral("lblTextoDocumentosPendentes"), QString());
     pnlAlerta->AddRow(lblTextoDocumentosPendentes);
+    semMargens(pnlAlerta);
     edoc->addWidget(pnlAlerta);
     edoc->addStretch();
     coluna->addWidget(GroupBoxEdoc);
 
     // The selection panel of the grids.
     Panel4 = new Panel(cliente, QStringLiteral("Panel4"));
-    auto *sel = new QHBoxLayout(Panel4);
+    auto *sel = barra(Panel4);
     b_SelecionarTodos = botao(Panel4, sel, QStringLiteral("b_SelecionarTodos"), QStringLiteral("Todos"), QStringLiteral("Selecionar Todos"));
     b_DesmarcarTodos = botao(Panel4, sel, QStringLiteral("b_DesmarcarTodos"), QStringLiteral("Nenhum"), QStringLiteral("Desmarcar Todos"));
     b_InverterSelecao = botao(Panel4, sel, QStringLiteral("b_InverterSelecao"), QStringLiteral("Inverter"), QStringLiteral("Inverter Seleção"));
@@ -417,8 +442,8 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
     pnlFalhaComunicacao->hide();
     coluna->addWidget(pnlFalhaComunicacao);
     RichProgresso = new RichEdit(cliente, QStringLiteral("RichProgresso"));
-    RichProgresso->setMinimumHeight(50);
-    RichProgresso->setMaximumHeight(120);
+    // Five lines of the log show; the grids take what is left.
+    RichProgresso->setFixedHeight(5 * RichProgresso->fontMetrics().lineSpacing() + 12);
     coluna->addWidget(RichProgresso);
     cliente->setLayout(coluna);
 

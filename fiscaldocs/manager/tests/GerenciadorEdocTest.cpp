@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 #include <QTcpServer>
 
@@ -610,6 +611,57 @@ TEST_F(GerenciadorEdocTeste, RetratoDaJanelaNoRomaneio)
     ASSERT_FALSE(retrato.isNull());
     EXPECT_FALSE(testsupport::inkInField(retrato, w, w->cxGridRomaneio).isEmpty());
     EXPECT_EQ(w->RichProgresso->Lines(), QStringList{u"Romaneio 1 carregado"_qs});
+}
+
+// On the 1280 x 800 screen of the test the window opens at its own height:
+// the grid of the 51 notes of shipping list 1 takes the room the bars above
+// and the log below leave, and a cancelled note's labels, the cancellation
+// and its user among them, show whole inside the NF-e tab.
+TEST_F(GerenciadorEdocTeste, NoTamanhoDeAberturaAGradeTemOEspacoEOsRotulosCabem)
+{
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1280, 800));
+    TF_eDoc *w = novaJanela();
+    listaRomaneio(1);
+    int linhas = 0;
+    janela = [&](Form *) {
+        QCoreApplication::processEvents();
+        testsupport::windowPicture(w, QStringLiteral(VALTRINO_TEST_OUT), u"gerenciador_edoc_romaneio_abertura"_qs);
+        const QTableView *v = w->cxGridRomaneio->View();
+        for (int r = 0; r < v->model()->rowCount(); ++r)
+            linhas += v->viewport()->rect().contains(v->visualRect(v->model()->index(r, 1)));
+        return ModalResult::Cancel;
+    };
+    w->gerenciarRomaneio();
+    EXPECT_GE(linhas, 15);
+    F_eDoc = nullptr;
+    std::exchange(janelaAberta, nullptr)->Free();
+
+    const QString antes = valor(u"SELECT situacao || '|' || coalesce(numero_protocolo_cancelamento, '') FROM kavro_nfe.nota_fiscal"
+                                " WHERE id_nota_fiscal = 833001"_qs);
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'C', numero_protocolo_cancelamento = '135269876543210',"
+            " data_cancelamento = TIMESTAMP '2026-12-18 17:45:12' WHERE id_nota_fiscal = 833001"_qs);
+    const auto volta = qScopeGuard([&] {
+        executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'A', numero_protocolo_cancelamento = NULL, data_cancelamento = NULL"
+                " WHERE id_nota_fiscal = 833001"_qs);
+    });
+    ASSERT_EQ(antes, u"A|"_qs);
+    w = novaJanela();
+    QStringList cortados;
+    janela = [&](Form *) {
+        QCoreApplication::processEvents();
+        testsupport::windowPicture(w, QStringLiteral(VALTRINO_TEST_OUT), u"gerenciador_edoc_nfe_cancelada"_qs);
+        EXPECT_TRUE(w->GroupCancelamento->isVisible());
+        const QRect aba = w->TabSheetNFe->contentsRect();
+        for (QLabel *l : w->TabSheetNFe->findChildren<QLabel *>()) {
+            const QRect lugar(l->mapTo(w->TabSheetNFe, QPoint(0, 0)), l->size());
+            if (l->isVisible() && (l->sizeHint().width() > l->width() || l->sizeHint().height() > l->height() || !aba.contains(lugar)))
+                cortados << l->text();
+        }
+        EXPECT_EQ(w->rotulosNFe[u"protocolo_cancelamento"_qs]->Caption(), u"135269876543210 - 18/12/2026 17:45:12"_qs);
+        return ModalResult::Cancel;
+    };
+    w->gerenciarNFe(833001);
+    EXPECT_TRUE(cortados.isEmpty()) << cortados.join(u" / "_qs).toStdString();
 }
 
 // The gateway's status text as the gateway lays it out, for a mode.
