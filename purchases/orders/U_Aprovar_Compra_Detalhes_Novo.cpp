@@ -26,8 +26,10 @@ TF_Aprovar_Compra_Detalhes_Novo *F_Aprovar_Compra_Detalhes_Novo = nullptr;
 
 namespace {
 
-const char *const FormatoOrdem = ",0.00";
-const char *const FormatoItem = "##,###,##0.0000";
+// Amounts (the order's, an item's total and discount) in reais and
+// centavos; an item's unit price keeps its four decimals.
+const char *const FormatoValor = ",0.00";
+const char *const FormatoUnitario = "##,###,##0.0000";
 
 Database &base()
 {
@@ -124,15 +126,15 @@ TF_Aprovar_Compra_Detalhes_Novo::TF_Aprovar_Compra_Detalhes_Novo(QWidget *Owner)
     grade->setContentsMargins(0, 0, 0, 0);
     DBText2 = texto(painel, "DBText2", "ANO_NUMERO_ORDEM_COMPRA");
     DBText1 = texto(painel, "DBText1", "CODIGO_NOME_FORNECEDOR");
-    DBText3 = texto(painel, "DBText3", "VALOR_TOTAL", FormatoOrdem);
-    DBText4 = texto(painel, "DBText4", "VALOR_TOTAL_PREVISTO", FormatoOrdem);
+    DBText3 = texto(painel, "DBText3", "VALOR_TOTAL", FormatoValor);
+    DBText4 = texto(painel, "DBText4", "VALOR_TOTAL_PREVISTO", FormatoValor);
     DBText5 = texto(painel, "DBText5", "NOMES");
     DBText7 = texto(painel, "DBText7", "JUSTIFICATIVA_BAIXA");
-    DBText8 = texto(painel, "DBText8", "SUBTOTAL", FormatoOrdem);
-    DBText9 = texto(painel, "DBText9", "FRETE", FormatoOrdem);
-    DBText10 = texto(painel, "DBText10", "IPI", FormatoOrdem);
-    DBText11 = texto(painel, "DBText11", "VALOR_DESCONTOS", FormatoOrdem);
-    DBText13 = texto(painel, "DBText13", "VALOR_ACRESCIMOS", FormatoOrdem);
+    DBText8 = texto(painel, "DBText8", "SUBTOTAL", FormatoValor);
+    DBText9 = texto(painel, "DBText9", "FRETE", FormatoValor);
+    DBText10 = texto(painel, "DBText10", "IPI", FormatoValor);
+    DBText11 = texto(painel, "DBText11", "VALOR_DESCONTOS", FormatoValor);
+    DBText13 = texto(painel, "DBText13", "VALOR_ACRESCIMOS", FormatoValor);
     DBText12 = texto(painel, "DBText12", "MOEDA");
     // Three label-and-value pairs a row.
     const std::pair<const char *, DBEdit *> campos[] = {
@@ -191,11 +193,11 @@ TF_Aprovar_Compra_Detalhes_Novo::TF_Aprovar_Compra_Detalhes_Novo(QWidget *Owner)
     DBGrid2->AddColumn(QStringLiteral("QUANTIDADE"), QStringLiteral("Quantidade"), 90);
     DBGrid2->AddColumn(QStringLiteral("UNIDADE_MEDIDA"), QStringLiteral("Un."), 40);
     DBGrid2->AddColumn(QStringLiteral("VALOR_UNITARIO"), QStringLiteral("Unitário"), 100)->DisplayFormat =
-        QString::fromLatin1(FormatoItem);
+        QString::fromLatin1(FormatoUnitario);
     DBGrid2->AddColumn(QStringLiteral("TOTAL_DESCONTO"), QStringLiteral("Desconto"), 100)->DisplayFormat =
-        QString::fromLatin1(FormatoItem);
+        QString::fromLatin1(FormatoValor);
     DBGrid2->AddColumn(QStringLiteral("VALOR_TOTAL"), QStringLiteral("Total"), 100)->DisplayFormat =
-        QString::fromLatin1(FormatoItem);
+        QString::fromLatin1(FormatoValor);
     DBGrid2->AddColumn(QStringLiteral("ESTOQUE_ATUAL"), QStringLiteral("Estoque"), 80);
     DBGrid2->AddColumn(QStringLiteral("NOME_USUARIO"), QStringLiteral("Usuário"), 80);
     DBGrid2->SetReadOnly(true);
@@ -305,10 +307,13 @@ void TF_Aprovar_Compra_Detalhes_Novo::CarregaOrdens(int Empresa)
 void TF_Aprovar_Compra_Detalhes_Novo::habilitaBotoesOrdem()
 {
     // Viewer mode shows orders already signed, delivered by an invoice: no
-    // decision is taken from there, however the list changes.
+    // decision and no quantity change is taken from there, however the list
+    // changes; as in every window opened to look, their buttons are hidden.
     const bool liga = temLinhas(Q_Ordem_Compra) && !aprovacao_titulo;
     for (SpeedButton *b : {B_AP_ORDEM, B_NA_ORDEM, b1, b_AlteraQtde})
         b->SetEnabled(liga);
+    for (SpeedButton *b : {B_AP_ORDEM, B_NA_ORDEM, b_AlteraQtde})
+        b->SetVisible(!aprovacao_titulo);
     b_cotacao->SetEnabled(temLinhas(Q_Ordem_Compra));
 }
 
@@ -361,7 +366,7 @@ void TF_Aprovar_Compra_Detalhes_Novo::Q_Ordem_CompraAfterScroll()
     }
     b_cotacao->SetEnabled(true);
     const bool recusado = Q_Item_Compra->FieldByName(QStringLiteral("APROVADO")).AsString() == QLatin1String("0");
-    b1->SetVisible(!recusado);
+    b1->SetVisible(!recusado && !aprovacao_titulo);
     b1->SetEnabled(!recusado && !aprovacao_titulo);
 }
 
@@ -378,8 +383,8 @@ void TF_Aprovar_Compra_Detalhes_Novo::Q_Item_CompraAfterScroll()
         .SetAsLargeInt(Q_Ordem_Compra->FieldByName(QStringLiteral("NUMERO_PROCESSO")).AsLargeInt());
     Q_Solicitacao->Open();
     const bool recusado = Q_Item_Compra->FieldByName(QStringLiteral("APROVADO")).AsString() == QLatin1String("0");
-    b1->SetVisible(!recusado);
-    b_NaoAprovarItens->SetVisible(recusado);
+    b1->SetVisible(!recusado && !aprovacao_titulo);
+    b_NaoAprovarItens->SetVisible(recusado && !aprovacao_titulo);
     b_NaoAprovarItens->SetEnabled(recusado && !aprovacao_titulo);
 }
 

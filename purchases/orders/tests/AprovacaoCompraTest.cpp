@@ -279,6 +279,8 @@ TEST_F(AprovacaoCompraTest, ItemDecisionsAndTheListAfterThem)
     EXPECT_TRUE(erros.first().contains("O item 75003 da ordem de compra 2026/3304 já está não aprovado")) << erros.first().toStdString();
 }
 
+// Viewer mode is a look: the decisions and the quantity change are off and
+// hidden however the list moves; the buttons that only read stay.
 TEST_F(AprovacaoCompraTest, ViewerModeNeverEnablesTheDecisions)
 {
     F = Form::CreateForm<TF_Aprovar_Compra_Detalhes_Novo>(nullptr);
@@ -291,8 +293,10 @@ TEST_F(AprovacaoCompraTest, ViewerModeNeverEnablesTheDecisions)
     F->aprovacao_titulo = true;
     F->Show();
     const auto desligados = [this] {
-        return !F->B_AP_ORDEM->Enabled() && !F->B_NA_ORDEM->Enabled() && !F->b1->Enabled() &&
-               !F->b_NaoAprovarItens->Enabled() && !F->b_AlteraQtde->Enabled();
+        for (SpeedButton *b : {F->B_AP_ORDEM, F->B_NA_ORDEM, F->b1, F->b_NaoAprovarItens, F->b_AlteraQtde})
+            if (b->Enabled() || b->isVisibleTo(F))
+                return false;
+        return F->b_cotacao->isVisibleTo(F) && F->b_forma_pagamento->isVisibleTo(F) && F->SpeedButton1->isVisibleTo(F);
     };
     EXPECT_TRUE(desligados());
     EXPECT_TRUE(F->b_cotacao->Enabled()) << "the quotations are a view";
@@ -334,6 +338,16 @@ TEST_F(AprovacaoCompraTest, QuantityChangeDropsTheDiscountAndShowsTheStoredTotal
     vaiPara(3304);
     vaiParaItem(75004); // 20 x 102.50 with 50.00 of discount
     EXPECT_EQ(F->Q_Item_Compra->FieldByName("TOTAL_DESCONTO").AsString(), "50");
+    // Amounts in reais and centavos, the unit price and quantity with their four decimals.
+    const auto celula = [this](const char *titulo) {
+        const QAbstractItemModel *m = F->DBGrid2->View()->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == QString::fromUtf8(titulo))
+                return m->index(F->Q_Item_Compra->RecNo() - 1, c).data().toString();
+        return QString();
+    };
+    EXPECT_EQ(QStringList({celula("Quantidade"), celula("Unitário"), celula("Desconto"), celula("Total")}),
+              QStringList({"20,0000", "102,5000", "50,00", "2.000,00"}));
     janela = [](Form *w) {
         auto *item = qobject_cast<TF_Aprovar_Compra_Detalhe_Novo_Item *>(w);
         if (!item)
