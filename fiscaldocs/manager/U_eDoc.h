@@ -653,6 +653,9 @@ public:
     // The files merged as `prefixo` + ddmmyyyyhhmmss + ".pdf" in the
     // temporary folder; its path.
     static QString mesclarPdfs(const QStringList &arquivos, const QString &prefixo);
+    // A preview's PDF opened on the desktop; when nothing opens it (no PDF
+    // viewer installed) the clerk is told so in a box, with the file's path.
+    void abrirPdf(const QString &arquivo);
     // The conference reports, made on each use over IN-lists 5 and 25.
     std::unique_ptr<TRelatorioConferenciaNFe> novoRelatorio(bool nfse);
     // Where a conference report goes: the default printer, or the preview

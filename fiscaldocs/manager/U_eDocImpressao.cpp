@@ -178,10 +178,9 @@ void TF_eDoc::cancelarImpressao(int pImprime)
         return;
     const auto reabilita = qScopeGuard([this] { habilitaControlesImpressao(true, false); });
     executaCancelamento(selecionadas, pImprime, [this](bool habilitar) { habilitaControlesImpressao(habilitar, false); });
-    if (vDadosCancelamento.confirmado && abaVisivel(TabSheetNFe)) {
+    // The group takes the height of its two lines.
+    if (vDadosCancelamento.confirmado && abaVisivel(TabSheetNFe))
         GroupCancelamento->show();
-        GroupCancelamento->setFixedHeight(50);
-    }
 }
 
 void TF_eDoc::cancelarNotaImpressa(int idNota)

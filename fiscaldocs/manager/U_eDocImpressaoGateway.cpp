@@ -120,6 +120,12 @@ QString TF_eDoc::mesclarPdfs(const QStringList &arquivos, const QString &prefixo
                                            + QStringLiteral(".pdf"));
 }
 
+void TF_eDoc::abrirPdf(const QString &arquivo)
+{
+    if (!AbreArquivo(arquivo, this))
+        Dialogs::MessageDlg(MensagemFalhaAbertura(arquivo), MsgDlgType::Warning, mbOK);
+}
+
 std::unique_ptr<TRelatorioConferenciaNFe> TF_eDoc::novoRelatorio(bool nfse)
 {
     return std::make_unique<TRelatorioConferenciaNFe>(nfse ? QStringLiteral("Conferência de NFS-e") : QStringLiteral("Conferência de NF-e"));
@@ -345,7 +351,7 @@ void TF_eDoc::previewNFe()
             try {
                 if (!nfse)
                     exibirLog(QStringLiteral("Donwload realizado com sucesso, abrindo arquivo ..."), clBlack);
-                AbreArquivo(mesclarPdfs(sDanfes, QStringLiteral("Danfe")), this);
+                abrirPdf(mesclarPdfs(sDanfes, QStringLiteral("Danfe")));
             } catch (const std::exception &e) {
                 exibirLog(mensagemDe(e), clRed);
             }
@@ -412,7 +418,7 @@ void TF_eDoc::previewCTe()
         }
         if (!sDactes.isEmpty()) {
             try {
-                AbreArquivo(mesclarPdfs(sDactes, QStringLiteral("Dactes")), this);
+                abrirPdf(mesclarPdfs(sDactes, QStringLiteral("Dactes")));
             } catch (const std::exception &e) {
                 exibirLog(mensagemDe(e), clRed);
             }
@@ -460,7 +466,7 @@ void TF_eDoc::gerenciarDocumentoImportado()
             }
             QStringList arquivos{GravaArquivoPrivado(chave + QStringLiteral(".pdf"), cliente.BaixaImpressao(resposta))};
             exibirLog(QStringLiteral("Donwload realizado com sucesso, abrindo arquivo ..."), clGreen);
-            AbreArquivo(mesclarPdfs(arquivos, cte ? QStringLiteral("Dactes") : QStringLiteral("Danfe")), this);
+            abrirPdf(mesclarPdfs(arquivos, cte ? QStringLiteral("Dactes") : QStringLiteral("Danfe")));
             return;
         }
         const Campos campos = cte ? Campos{{QStringLiteral("ChaveNota"), chave},

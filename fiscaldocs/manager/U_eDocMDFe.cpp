@@ -127,7 +127,7 @@ void TF_eDoc::criarAbaMDFe()
         const Variant codigo = TF_PesquisaGlobal5->Open(QString::fromUtf8(U_eDocMDFeSQL::PesquisaCondutor), 1, 2, 3, pgWordSearch);
         return codigo.isNull() ? QString() : codigo.toString();
     };
-    abrirPreviewMDFe = [this](const QString &arquivo) { AbreArquivo(arquivo, this); };
+    abrirPreviewMDFe = [this](const QString &arquivo) { abrirPdf(arquivo); };
     btnEncerra->OnClick = [this](QObject *s) { btnEncerraClick(s); };
     btnInserirCondutor->OnClick = [this](QObject *s) { btnInserirCondutorClick(s); };
     btnObservacaoMDFe->OnClick = [this](QObject *s) { btnObservacaoMDFeClick(s); };

@@ -43,13 +43,40 @@ bool ExecutaAteOFim(const QString &programa, const QStringList &argumentos)
     return processo.exitStatus() == QProcess::NormalExit && processo.exitCode() == 0;
 }
 
+// How long the desktop's opener is given to say it found no program.
+constexpr int EsperaDoAbridorMs = 2000;
+
+// The desktop's opener (xdg-open) ends at once with a status other than 0
+// when no program on the desktop takes the file (3: none found, 4: the
+// program failed); with one found it hands the file over and ends with 0,
+// or runs as long as the program it started. It is waited for that moment
+// only: still running, the document is open, and the opener is left to end
+// on its own (never killed with the viewer it holds).
+bool AbreNoDesktop(const QString &programa, const QStringList &argumentos)
+{
+    auto *processo = new QProcess;
+    processo->setStandardOutputFile(QProcess::nullDevice());
+    processo->setStandardErrorFile(QProcess::nullDevice());
+    processo->start(programa, argumentos);
+    if (!processo->waitForStarted(10000)) {
+        delete processo;
+        return false;
+    }
+    if (!processo->waitForFinished(EsperaDoAbridorMs)) {
+        QObject::connect(processo, &QProcess::finished, processo, &QObject::deleteLater);
+        return true;
+    }
+    const bool aberto = processo->exitStatus() == QProcess::NormalExit && processo->exitCode() == 0;
+    delete processo;
+    return aberto;
+}
+
 ExecutorDesktop &executor()
 {
     static ExecutorDesktop atual = [](const QString &programa, const QStringList &argumentos) {
-        // The desktop's opener may keep its viewer running: started and left.
         if (programa == QLatin1String("lp"))
             return ExecutaAteOFim(programa, argumentos);
-        return QProcess::startDetached(programa, argumentos);
+        return AbreNoDesktop(programa, argumentos);
     };
     return atual;
 }
@@ -93,8 +120,7 @@ bool AbreArquivo(const QString &Arquivo, QWidget *)
     const QFileInfo info(Arquivo);
     if (!info.exists() || !documentoSeguro(info))
         return false;
-    executor()(QStringLiteral("xdg-open"), {info.absoluteFilePath()});
-    return true;
+    return executor()(QStringLiteral("xdg-open"), {info.absoluteFilePath()});
 }
 
 bool AbreEndereco(const QUrl &Endereco)
@@ -129,6 +155,12 @@ QString MensagemFalhaImpressao(const QString &Arquivo, const QString &Impressora
 {
     return QStringLiteral("Não foi possível enviar o documento %1 para a impressora %2.")
         .arg(QFileInfo(Arquivo).fileName(), Impressora.isEmpty() ? QStringLiteral("padrão") : Impressora);
+}
+
+QString MensagemFalhaAbertura(const QString &Arquivo)
+{
+    return QStringLiteral("Não foi possível abrir o documento %1. Verifique se há um programa instalado para visualizá-lo.")
+        .arg(QDir::toNativeSeparators(QFileInfo(Arquivo).absoluteFilePath()));
 }
 
 QString RetornaDiretorioPrivado()

@@ -16,8 +16,9 @@ class QWidget;
 // The original's program elevation and registration of the PDF merge COM
 // server have no counterpart here: the merge runs in-process with qpdf.
 
-// True when the file exists and was handed to the desktop to be opened.
-// The desktop's own outcome is not examined.
+// True when the file exists and the desktop opened it: its opener started
+// and did not answer at once that no program takes the file (no PDF viewer
+// installed, the viewer failed); false otherwise.
 bool AbreArquivo(const QString &Arquivo, QWidget *Janela = nullptr);
 // The twin of AbreArquivo for a web address: only http and https addresses
 // are handed to the desktop (never a file, a program or another scheme).
@@ -32,6 +33,10 @@ bool ImprimeArquivo(const QString &Arquivo, const QString &Impressora, int Copia
 // documento NAME para a impressora QUEUE." (the file's base name; "padrão"
 // for the default queue).
 QString MensagemFalhaImpressao(const QString &Arquivo, const QString &Impressora = QString());
+// What the clerk reads when a document did not open: "Não foi possível abrir
+// o documento PATH. Verifique se há um programa instalado para
+// visualizá-lo." (the file's full path, so it can be opened by hand).
+QString MensagemFalhaAbertura(const QString &Arquivo);
 
 // Path for a file whose name comes from stored data (an attachment, a
 // document of the database): only its base name is used, inside a private
@@ -79,6 +84,8 @@ QString MesclaArquivosPDF(const QStringList &Arquivos, const QString &NomeArquiv
 
 // How the desktop programs are started (tests put a recorder here): program
 // and arguments, never through a shell; false when it could not be started.
-// The print client lp is waited for: false also when it failed.
+// The print client lp is waited for: false also when it failed. The opener
+// xdg-open is waited for up to two seconds: false when it ended with a
+// status other than 0 within them.
 using ExecutorDesktop = std::function<bool(const QString &Programa, const QStringList &Argumentos)>;
 ExecutorDesktop DefineExecutorDesktop(ExecutorDesktop Executor);

@@ -97,9 +97,10 @@ protected:
     }
 
     QStringList programas, arquivos, relatorios, log;
+    // The desktop's own programs (the recorder takes their place).
+    ExecutorDesktop anterior_;
 
 private:
-    ExecutorDesktop anterior_;
     std::function<void(QWidget *, Report &, bool)> saidaAnterior_;
 };
 
@@ -196,6 +197,32 @@ TEST_F(ImpressaoGatewayTeste, PreviewMesclaOsPdfsEMostraAConferencia)
     EXPECT_EQ(paginas(arquivos.first()), 1);
     EXPECT_TRUE(log.contains(u"Documento 5002: EspdManNFeHandleNotFoundException Documento não encontrado.|#ff0000"_qs))
         << log.join(u'\n').toStdString();
+    EXPECT_TRUE(relatorios.isEmpty());
+}
+
+// Without a PDF viewer on the desktop (here no opener on the PATH at all)
+// the merged preview does not open, and the clerk reads why and where the
+// file lies.
+TEST_F(ImpressaoGatewayTeste, PreviewSemVisualizadorDizPorQue)
+{
+    const ExecutorDesktop gravador = DefineExecutorDesktop(anterior_);
+    const QByteArray caminho = qgetenv("PATH");
+    QTemporaryDir semProgramas;
+    qputenv("PATH", QFile::encodeName(semProgramas.path()));
+    {
+        const auto volta = qScopeGuard([&] {
+            qputenv("PATH", caminho);
+            DefineExecutorDesktop(gravador);
+        });
+        noRomaneio({833101, 833102}, [](TF_eDoc &w) { w.btnPreview->Click(); });
+    }
+    ASSERT_EQ(mensagens.size(), 1) << mensagens.join(u'\n').toStdString();
+    const QRegularExpressionMatch m =
+        QRegularExpression(u"^Não foi possível abrir o documento (.*/Danfe\\d{14}\\.pdf)\\. Verifique se há um programa instalado para "
+                           "visualizá-lo\\.$"_qs)
+            .match(mensagens.first());
+    ASSERT_TRUE(m.hasMatch()) << mensagens.first().toStdString();
+    EXPECT_EQ(paginas(m.captured(1)), 2);
     EXPECT_TRUE(relatorios.isEmpty());
 }
 

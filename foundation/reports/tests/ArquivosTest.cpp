@@ -71,6 +71,42 @@ TEST_F(ArquivosTest, APrintThatLpRefusesIsFalse)
     DefineExecutorDesktop(gravador);
 }
 
+// The desktop's opener for real, as the PATH finds it: none at all, one that
+// finds no program for the file (xdg-open's status 3), one that handed the
+// file over, and one that keeps running with the viewer it started.
+TEST_F(ArquivosTest, ADocumentNoProgramOpensIsFalse)
+{
+    const ExecutorDesktop gravador = DefineExecutorDesktop(anterior);
+    const QByteArray caminho = qgetenv("PATH");
+    const QString boleto = cria(QStringLiteral("boleto.pdf"), "%PDF-1.4\n%%EOF\n");
+    const struct {
+        const char *abridor; // the script xdg-open; null: no xdg-open on the PATH
+        bool aberto;
+    } casos[] = {
+        {nullptr, false},
+        {"echo 'xdg-open: no method available for opening' >&2; exit 3", false},
+        {"exit 0", true},
+        {"exec /bin/sleep 4", true},
+    };
+    for (const auto &caso : casos) {
+        QTemporaryDir pasta;
+        if (caso.abridor) {
+            QFile script(pasta.filePath(QStringLiteral("xdg-open")));
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write(QByteArray("#!/bin/sh\n") + caso.abridor + "\n");
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        qputenv("PATH", QFile::encodeName(pasta.path()));
+        EXPECT_EQ(AbreArquivo(boleto), caso.aberto) << (caso.abridor ? caso.abridor : "sem xdg-open");
+        qputenv("PATH", caminho);
+    }
+    DefineExecutorDesktop(gravador);
+    EXPECT_EQ(MensagemFalhaAbertura(boleto),
+              QStringLiteral("Não foi possível abrir o documento %1. Verifique se há um programa instalado para visualizá-lo.")
+                  .arg(QFileInfo(boleto).absoluteFilePath()));
+}
+
 TEST_F(ArquivosTest, StoredNamesKeepOnlyTheirBaseNameInAPrivateFolder)
 {
     const QString pasta = RetornaDiretorioPrivado();
