@@ -207,8 +207,9 @@ TEST_F(GerenciadorEdocTeste, UmaNotaMarcadaPeloCliqueEPeloEspaco)
     w->gerenciarRomaneio();
 }
 
-// The notes of demo livestock purchase order 8331 (db/944): the one in
-// editing starts ticked; the guides flag follows the company's parameter.
+// The notes of demo livestock purchase order 8331 (db/944) with their
+// seller: the one in editing starts ticked; the guides flag follows the
+// company's parameter.
 TEST_F(GerenciadorEdocTeste, OrdemDeCompraMostraSuasNotas)
 {
     executa(u"INSERT INTO kavro_pec.parametro_ordem_compra_gado (codigo_empresa, informar_guia_recolhimento) VALUES (1, 1)"
@@ -222,14 +223,16 @@ TEST_F(GerenciadorEdocTeste, OrdemDeCompraMostraSuasNotas)
         visto << w->PageControl1->tabText(w->PageControl1->currentIndex());
         for (w->Q_OrdemCompra->First(); !w->Q_OrdemCompra->Eof(); w->Q_OrdemCompra->Next())
             visto << w->Q_OrdemCompra->FieldByName(u"id_nota_fiscal"_qs).AsString() + u':' +
-                         w->Q_OrdemCompra->FieldByName(u"sel"_qs).AsString();
+                         w->Q_OrdemCompra->FieldByName(u"sel"_qs).AsString() + u':' +
+                         w->Q_OrdemCompra->FieldByName(u"razao_social"_qs).AsString();
         guia = w->V_ExistGuiaRecolhimento;
         EXPECT_TRUE(w->Panel4->isVisibleTo(w));
         EXPECT_FALSE(w->TabSheetNFeVisivel());
         return ModalResult::Cancel;
     };
     w->gerenciarOrdemCompra(8331);
-    EXPECT_EQ(visto, (QStringList{u"Ordem de Compra"_qs, u"833201:0"_qs, u"833202:1"_qs}));
+    EXPECT_EQ(visto, (QStringList{u"Ordem de Compra"_qs, u"833201:0:Agropecuária Pampa Ltda"_qs,
+                                  u"833202:1:Agropecuária Pampa Ltda"_qs}));
     EXPECT_TRUE(guia);
     EXPECT_FALSE(w->V_ExistGuiaRecolhimento);
     w->gerenciarOrdemCompra(999999);
