@@ -263,9 +263,20 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
     Pnl_Impressao->hide();
     coluna->addWidget(Pnl_Impressao);
 
-    // The gateway group: mode, contingency reason, status, certificate, alerts.
+    // The gateway group on two lines, so the status texts and the contingency
+    // reason keep their room: mode, status and alert, then the certificate,
+    // the contingency reason and the print preference.
     GroupBoxEdoc = new Panel(cliente, QStringLiteral("GroupBoxEdoc"));
-    auto *edoc = barra(GroupBoxEdoc);
+    auto *linhasEdoc = new QVBoxLayout(GroupBoxEdoc);
+    linhasEdoc->setContentsMargins(2, 1, 2, 1);
+    linhasEdoc->setSpacing(1);
+    GroupBoxEdoc->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    auto *edoc = new QHBoxLayout;
+    edoc->setSpacing(10);
+    auto *preferencias = new QHBoxLayout;
+    preferencias->setSpacing(10);
+    linhasEdoc->addLayout(edoc);
+    linhasEdoc->addLayout(preferencias);
     edoc->addWidget(new Label(GroupBoxEdoc, QStringLiteral("LblGerenciador"), QStringLiteral("Gerenciador e-Doc")));
     comboModo = new ComboBox(GroupBoxEdoc, QStringLiteral("comboModo"),
                              {QStringLiteral("Normal"), QStringLiteral("FS-DA"), QStringLiteral("SCAN"), QStringLiteral("EPEC")});
@@ -282,10 +293,12 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
         edoc->addWidget(rotulo);
     GroupBoxMotivoContingencia = new Panel(GroupBoxEdoc, QStringLiteral("GroupBoxMotivoContingencia"));
     ComboBoxMotivoContingencia = new ComboBox(GroupBoxMotivoContingencia, QStringLiteral("ComboBoxMotivoContingencia"));
+    // A long reason shows whole in the list; the box keeps a line's room.
+    ComboBoxMotivoContingencia->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ComboBoxMotivoContingencia->setMinimumContentsLength(40);
     GroupBoxMotivoContingencia->AddRow(QStringLiteral("Motivo Contingência"), ComboBoxMotivoContingencia);
     semMargens(GroupBoxMotivoContingencia);
     GroupBoxMotivoContingencia->hide();
-    edoc->addWidget(GroupBoxMotivoContingencia);
     // The certificate's notice and date on one line.
     pnlVerificaCertificado = new Panel(GroupBoxEdoc, QStringLiteral("pnlVerificaCertificado"));
     auto *certificado = new QHBoxLayout(pnlVerificaCertificado);
@@ -296,12 +309,14 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
     certificado->addWidget(new Label(pnlVerificaCertificado, QStringLiteral("lblDataCertificado"), QStringLiteral("Data Certificado")));
     lblInfoDataCertificado = new Label(pnlVerificaCertificado, QStringLiteral("lblInfoDataCertificado"), QString());
     certificado->addWidget(lblInfoDataCertificado);
-    edoc->addWidget(pnlVerificaCertificado);
+    preferencias->addWidget(pnlVerificaCertificado);
+    preferencias->addWidget(GroupBoxMotivoContingencia);
     CheckUtilizaImpressaoEdoc = new CheckBox(GroupBoxEdoc, QStringLiteral("CheckUtilizaImpressaoEdoc"),
                                              QStringLiteral("Utilizar Gerenciador eDoc"));
-    edoc->addWidget(CheckUtilizaImpressaoEdoc);
+    preferencias->addWidget(CheckUtilizaImpressaoEdoc);
     ComboBoxImpressoras = new ComboBox(GroupBoxEdoc, QStringLiteral("ComboBoxImpressoras"));
-    edoc->addWidget(ComboBoxImpressoras);
+    preferencias->addWidget(ComboBoxImpressoras);
+    preferencias->addStretch();
     pnlAlerta = new Panel(GroupBoxEdoc, QStringLiteral("pnlAlerta"));
     lblTextoDocumentosPendentes = new Label(pnlAlerta, QStringLiteral("lblTextoDocumentosPendentes"), QString());
     pnlAlerta->AddRow(lblTextoDocumentosPendentes);
@@ -442,8 +457,8 @@ TF_eDoc::TF_eDoc(QWidget *Owner) : TF_Single_Form5(Owner)
     pnlFalhaComunicacao->hide();
     coluna->addWidget(pnlFalhaComunicacao);
     RichProgresso = new RichEdit(cliente, QStringLiteral("RichProgresso"));
-    // Five lines of the log show; the grids take what is left.
-    RichProgresso->setFixedHeight(5 * RichProgresso->fontMetrics().lineSpacing() + 12);
+    // Four lines of the log show; the grids take what is left.
+    RichProgresso->setFixedHeight(4 * RichProgresso->fontMetrics().lineSpacing() + 12);
     coluna->addWidget(RichProgresso);
     cliente->setLayout(coluna);
 

@@ -11,7 +11,9 @@
 #include "testsupport/CupsFileQueue.h"
 #include "testsupport/WindowPicture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QTest>
 #include <QFileInfo>
@@ -616,10 +618,19 @@ TEST_F(GerenciadorEdocTeste, RetratoDaJanelaNoRomaneio)
     EXPECT_EQ(w->RichProgresso->Lines(), QStringList{u"Romaneio 1 carregado"_qs});
 }
 
+// The gateway's status text as the gateway lays it out, for a mode.
+QString textoStatus(const QString &modo)
+{
+    return u"[Status]\r\nAMBIENTE=1 - Produção|\r\nMODOATUAL="_qs + modo
+           + u"|\r\nSCAN=107|Serviço em Operação;\r\nNORMAL=108|Serviço Paralisado Momentaneamente;\r\n"
+             "[Estatística]\r\nDOCUMENTOS=0"_qs;
+}
+
 // On the 1280 x 800 screen of the test the window opens at its own height:
 // the grid of the 51 notes of shipping list 1 takes the room the bars above
-// and the log below leave, and a cancelled note's labels, the cancellation
-// and its user among them, show whole inside the NF-e tab.
+// and the log below leave; a cancelled note's labels, the cancellation and
+// its user among them, show whole inside the NF-e tab, and so do the gateway
+// group's status texts and contingency reason in a contingency mode.
 TEST_F(GerenciadorEdocTeste, NoTamanhoDeAberturaAGradeTemOEspacoEOsRotulosCabem)
 {
     ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1280, 800));
@@ -655,24 +666,26 @@ TEST_F(GerenciadorEdocTeste, NoTamanhoDeAberturaAGradeTemOEspacoEOsRotulosCabem)
         testsupport::windowPicture(w, QStringLiteral(VALTRINO_TEST_OUT), u"gerenciador_edoc_nfe_cancelada"_qs);
         EXPECT_TRUE(w->GroupCancelamento->isVisible());
         const QRect aba = w->TabSheetNFe->contentsRect();
-        for (QLabel *l : w->TabSheetNFe->findChildren<QLabel *>()) {
-            const QRect lugar(l->mapTo(w->TabSheetNFe, QPoint(0, 0)), l->size());
-            if (l->isVisible() && (l->sizeHint().width() > l->width() || l->sizeHint().height() > l->height() || !aba.contains(lugar)))
-                cortados << l->text();
-        }
+        const auto confere = [&](QWidget *area, const QRect &dentro) {
+            for (QWidget *c : area->findChildren<QWidget *>()) {
+                if (!qobject_cast<QLabel *>(c) && !qobject_cast<QComboBox *>(c) && !qobject_cast<QAbstractButton *>(c))
+                    continue;
+                const QRect lugar(c->mapTo(area, QPoint(0, 0)), c->size());
+                if (c->isVisible() && (c->sizeHint().width() > c->width() || c->sizeHint().height() > c->height() || !dentro.contains(lugar)))
+                    cortados << c->objectName() + u'=' + (qobject_cast<QLabel *>(c) ? qobject_cast<QLabel *>(c)->text() : QString());
+            }
+        };
+        confere(w->TabSheetNFe, aba);
+        w->validarStatus(textoStatus(u"SVCAN"_qs));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w->GroupBoxMotivoContingencia->isVisible());
+        testsupport::windowPicture(w, QStringLiteral(VALTRINO_TEST_OUT), u"gerenciador_edoc_contingencia"_qs);
+        confere(w->GroupBoxEdoc, w->GroupBoxEdoc->contentsRect());
         EXPECT_EQ(w->rotulosNFe[u"protocolo_cancelamento"_qs]->Caption(), u"135269876543210 - 18/12/2026 17:45:12"_qs);
         return ModalResult::Cancel;
     };
     w->gerenciarNFe(833001);
     EXPECT_TRUE(cortados.isEmpty()) << cortados.join(u" / "_qs).toStdString();
-}
-
-// The gateway's status text as the gateway lays it out, for a mode.
-QString textoStatus(const QString &modo)
-{
-    return u"[Status]\r\nAMBIENTE=1 - Produção|\r\nMODOATUAL="_qs + modo
-           + u"|\r\nSCAN=107|Serviço em Operação;\r\nNORMAL=108|Serviço Paralisado Momentaneamente;\r\n"
-             "[Estatística]\r\nDOCUMENTOS=0"_qs;
 }
 
 TEST_F(GerenciadorEdocTeste, StatusPreencheRotulosEModo)
