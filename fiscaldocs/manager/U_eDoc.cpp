@@ -136,11 +136,14 @@ DBGrid *gradeDeNotas(Panel *aba, const QString &nome, Query *notas, const QList<
     if (DBGridColumn *valor = grade->ColumnByField(QStringLiteral("valor_total")))
         valor->DisplayFormat = QStringLiteral("#,0.00");
     // The texts the server composes have no size of their own: the whole
-    // situation word ("Autorizada", "Em Digitação") and the recipient's name.
+    // situation word ("Autorizada", "Em Digitação"), the recipient's or
+    // issuer's name and the MDF-e's issuer type.
     const struct {
         const char *campo;
         int letras;
-    } larguras[] = {{"descricao_situacao", 16}, {"situacao_nota", 16}, {"modo", 14}, {"razao_social", 32}, {"nome_dest", 32}};
+    } larguras[] = {{"descricao_situacao", 16}, {"situacao_nota", 16}, {"modo", 14},
+                    {"razao_social", 32}, {"nome_dest", 32}, {"destinatario_razao_social", 32},
+                    {"nome", 32}, {"emitente_razao_social", 32}, {"descricao_tipo_emitente", 40}};
     for (const auto &l : larguras)
         if (DBGridColumn *c = grade->ColumnByField(QString::fromLatin1(l.campo)))
             c->Width = l.letras * grade->fontMetrics().averageCharWidth() + 8;
