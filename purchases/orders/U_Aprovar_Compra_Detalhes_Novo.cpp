@@ -26,10 +26,10 @@ TF_Aprovar_Compra_Detalhes_Novo *F_Aprovar_Compra_Detalhes_Novo = nullptr;
 
 namespace {
 
-// Amounts (the order's, an item's total and discount) in reais and
-// centavos; an item's unit price keeps its four decimals.
-const char *const FormatoValor = ",0.00";
-const char *const FormatoUnitario = "##,###,##0.0000";
+// The order's amounts in reais and centavos; an item's unit price, discount
+// and total with four decimals.
+const char *const FormatoOrdem = ",0.00";
+const char *const FormatoItem = "##,###,##0.0000";
 
 Database &base()
 {
@@ -126,15 +126,15 @@ TF_Aprovar_Compra_Detalhes_Novo::TF_Aprovar_Compra_Detalhes_Novo(QWidget *Owner)
     grade->setContentsMargins(0, 0, 0, 0);
     DBText2 = texto(painel, "DBText2", "ANO_NUMERO_ORDEM_COMPRA");
     DBText1 = texto(painel, "DBText1", "CODIGO_NOME_FORNECEDOR");
-    DBText3 = texto(painel, "DBText3", "VALOR_TOTAL", FormatoValor);
-    DBText4 = texto(painel, "DBText4", "VALOR_TOTAL_PREVISTO", FormatoValor);
+    DBText3 = texto(painel, "DBText3", "VALOR_TOTAL", FormatoOrdem);
+    DBText4 = texto(painel, "DBText4", "VALOR_TOTAL_PREVISTO", FormatoOrdem);
     DBText5 = texto(painel, "DBText5", "NOMES");
     DBText7 = texto(painel, "DBText7", "JUSTIFICATIVA_BAIXA");
-    DBText8 = texto(painel, "DBText8", "SUBTOTAL", FormatoValor);
-    DBText9 = texto(painel, "DBText9", "FRETE", FormatoValor);
-    DBText10 = texto(painel, "DBText10", "IPI", FormatoValor);
-    DBText11 = texto(painel, "DBText11", "VALOR_DESCONTOS", FormatoValor);
-    DBText13 = texto(painel, "DBText13", "VALOR_ACRESCIMOS", FormatoValor);
+    DBText8 = texto(painel, "DBText8", "SUBTOTAL", FormatoOrdem);
+    DBText9 = texto(painel, "DBText9", "FRETE", FormatoOrdem);
+    DBText10 = texto(painel, "DBText10", "IPI", FormatoOrdem);
+    DBText11 = texto(painel, "DBText11", "VALOR_DESCONTOS", FormatoOrdem);
+    DBText13 = texto(painel, "DBText13", "VALOR_ACRESCIMOS", FormatoOrdem);
     DBText12 = texto(painel, "DBText12", "MOEDA");
     // Three label-and-value pairs a row.
     const std::pair<const char *, DBEdit *> campos[] = {
@@ -193,11 +193,11 @@ TF_Aprovar_Compra_Detalhes_Novo::TF_Aprovar_Compra_Detalhes_Novo(QWidget *Owner)
     DBGrid2->AddColumn(QStringLiteral("QUANTIDADE"), QStringLiteral("Quantidade"), 90);
     DBGrid2->AddColumn(QStringLiteral("UNIDADE_MEDIDA"), QStringLiteral("Un."), 40);
     DBGrid2->AddColumn(QStringLiteral("VALOR_UNITARIO"), QStringLiteral("Unitário"), 100)->DisplayFormat =
-        QString::fromLatin1(FormatoUnitario);
+        QString::fromLatin1(FormatoItem);
     DBGrid2->AddColumn(QStringLiteral("TOTAL_DESCONTO"), QStringLiteral("Desconto"), 100)->DisplayFormat =
-        QString::fromLatin1(FormatoValor);
+        QString::fromLatin1(FormatoItem);
     DBGrid2->AddColumn(QStringLiteral("VALOR_TOTAL"), QStringLiteral("Total"), 100)->DisplayFormat =
-        QString::fromLatin1(FormatoValor);
+        QString::fromLatin1(FormatoItem);
     DBGrid2->AddColumn(QStringLiteral("ESTOQUE_ATUAL"), QStringLiteral("Estoque"), 80);
     DBGrid2->AddColumn(QStringLiteral("NOME_USUARIO"), QStringLiteral("Usuário"), 80);
     DBGrid2->SetReadOnly(true);

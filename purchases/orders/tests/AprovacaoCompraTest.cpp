@@ -338,7 +338,7 @@ TEST_F(AprovacaoCompraTest, QuantityChangeDropsTheDiscountAndShowsTheStoredTotal
     vaiPara(3304);
     vaiParaItem(75004); // 20 x 102.50 with 50.00 of discount
     EXPECT_EQ(F->Q_Item_Compra->FieldByName("TOTAL_DESCONTO").AsString(), "50");
-    // Amounts in reais and centavos, the unit price and quantity with their four decimals.
+    // The item's quantity, unit price, discount and total with four decimals.
     const auto celula = [this](const char *titulo) {
         const QAbstractItemModel *m = F->DBGrid2->View()->model();
         for (int c = 0; c < m->columnCount(); ++c)
@@ -347,7 +347,7 @@ TEST_F(AprovacaoCompraTest, QuantityChangeDropsTheDiscountAndShowsTheStoredTotal
         return QString();
     };
     EXPECT_EQ(QStringList({celula("Quantidade"), celula("Unitário"), celula("Desconto"), celula("Total")}),
-              QStringList({"20,0000", "102,5000", "50,00", "2.000,00"}));
+              QStringList({"20,0000", "102,5000", "50,0000", "2.000,0000"}));
     janela = [](Form *w) {
         auto *item = qobject_cast<TF_Aprovar_Compra_Detalhe_Novo_Item *>(w);
         if (!item)
