@@ -4,6 +4,8 @@
 #include "finparams/ParametroFinanceiroSQL.h"
 #include "finparams/U_ParametroFinanceiroDetalhe.h"
 #include "foundation/U_KAVRO.h"
+#include "foundation/forms/U_Controles.h"
+#include "foundation/lookups/C_FiltroGlobal.h"
 
 #include <QScopeGuard>
 
@@ -76,6 +78,16 @@ void TF_ParametroFinanceiro::B_PrintClick(QObject *Sender)
 {
     Grid = DBGrid1;
     TF_EntryGrid5::B_PrintClick(Sender);
+}
+
+void TF_ParametroFinanceiro::PreparaFiltro(TF_FiltroGlobal2_Class &Dialogo)
+{
+    auto *detalhe = Form::CreateForm<TF_ParametroFinanceiroDetalhe>(this);
+    auto libera = qScopeGuard([detalhe] { detalhe->Free(); });
+    QHash<QString, QString> legendas = LegendasDosControles(detalhe);
+    legendas.insert(Dialogo.Legendas); // the list's own captions first
+    Dialogo.Legendas = legendas;
+    Dialogo.SomenteColunasComLegenda = true;
 }
 
 void TF_ParametroFinanceiro::MainTableAfterInsert(DataSet &DataSet)

@@ -33,6 +33,12 @@ public:
     void MainTableBeforePost(DataSet &DataSet);
     void MainTableAfterOpen(DataSet &DataSet);
 
+protected:
+    // The filter offers the columns by the captions of the grid and of the
+    // detail window, and only those: the row's keys and stored codes behind
+    // the typed numbers are no field a clerk sees.
+    void PreparaFiltro(TF_FiltroGlobal2_Class &Dialogo) override;
+
 private:
     // One record action on a detail window created for it and released after.
     void acaoRegistro(const std::function<void(TF_ParametroFinanceiroDetalhe *)> &acao);

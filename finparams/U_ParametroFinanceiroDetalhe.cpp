@@ -134,7 +134,9 @@ TCF_ParametroFinanceiroDetalhe::TCF_ParametroFinanceiroDetalhe(QWidget *Owner) :
         auto *d = new DBEdit(pagar, QStringLiteral("DBEdit_EmpenhoConversao_Descricao"), nullptr, QStringLiteral("DESCRICAO_EMPENHO"));
         d->SetReadOnly(true);
         pagar->AddRow(Label_Empenho);
-        pagar->AddRow(Linha(pagar, {e, d}));
+        QWidget *linha = Linha(pagar, {e, d});
+        Label_Empenho->setBuddy(linha); // the row's caption, above it
+        pagar->AddRow(linha);
     }
     Campo(pagar, S("DBEdit_DataOcorrencias"), S("Data Inicio Ocorrências"), S("DATA_INICIO_OCORRENCIA_PAGAR"));
     Codigo(pagar, S("DBEdit_OcorrenciaAdiantamento"), S("Ocorrência para Adiantamento"), S("OCORRENCIA_ADIANTAMENTO"),

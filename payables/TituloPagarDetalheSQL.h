@@ -12,7 +12,8 @@ namespace TituloPagarDetalheSQL {
 inline const char *const PesquisaEmpresa = R"(SELECT E.CODIGO_EMPRESA "Código Empresa",
        E.RAZAO_SOCIAL "Razão Social"
   FROM KAVRO_FIS.EMPRESA E
- WHERE E.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM KAVRO.EMPRESAS_PERMITIDAS))";
+ WHERE E.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM KAVRO.EMPRESAS_PERMITIDAS)
+ ORDER BY E.CODIGO_EMPRESA)";
 
 // The species the user may use (parameter :usuario), by description.
 inline const char *const PesquisaEspecie = R"(SELECT E.DESCRICAO "Descrição",

@@ -2,6 +2,7 @@
 // periods, the factoring exceptions and the fixed days, and the faults
 // mended in the windows (flags written with the row, users of a new row,
 // the web-service password).
+#include "finparams/ParametroFinanceiroPesquisas.h"
 #include "finparams/ParametroFinanceiroRegras.h"
 #include "finparams/ParametroFinanceiroSQL.h"
 #include "finparams/U_ParametroFinanceiro.h"
@@ -18,10 +19,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -388,6 +391,27 @@ TEST_F(ParametroTest, ExcecaoDeFactoringDuplicadaERecusadaSoQuandoAFirmaMuda)
     EXPECT_FALSE(existeExcecaoFactoring(Variant(1), Variant(2)));
 }
 
+// Both company look-ups ("Empresa" and "Empresa Local Padrão") list the
+// companies in code order, whatever order the table's rows lie in.
+TEST_F(ParametroTest, PesquisasDeEmpresaEmOrdemDeCodigo)
+{
+    // Company 1's row rewritten: it now lies after the others.
+    testsupport::execAdmin("UPDATE kavro_fis.empresa SET razao_social = razao_social WHERE codigo_empresa = 1");
+    for (const char *coluna : {"CODIGO_EMPRESA", "CODIGO_EMPRESA_LOCAL_TIT_PAGAR"}) {
+        SCOPED_TRACE(coluna);
+        const PesquisaCampoParametro *p = PesquisaDaColuna(QString::fromLatin1(coluna));
+        ASSERT_TRUE(p);
+        Query q(QStringLiteral("Data_Base"));
+        q.SQL.SetText(QString::fromUtf8(p->Candidatos));
+        q.Open();
+        QList<qint64> codigos;
+        for (; !q.Eof(); q.Next())
+            codigos << q.Fields(0).AsString().toLongLong();
+        EXPECT_GT(codigos.size(), 2);
+        EXPECT_TRUE(std::is_sorted(codigos.begin(), codigos.end()));
+    }
+}
+
 // --- The windows ----------------------------------------------------------------------------
 
 class JanelasTest : public ParametroTest
@@ -437,40 +461,45 @@ protected:
     TF_ParametroFinanceiro *F = nullptr;
 };
 
-// The list's filter on each of its visible columns: the criterion names the
-// list's own result column, never ambiguous after the statement's joins.
-TEST_F(JanelasTest, FiltroDaListaEmCadaColunaVisivel)
+// The list's filter offers its fields by the captions the clerk reads, the
+// grid's and the detail window's (a caption two fields share takes its
+// frame's title), never a column name; the criterion filters on the column
+// the caption stands for.
+TEST_F(JanelasTest, FiltroDaListaOfereceOsCamposPelasLegendas)
 {
     struct Caso {
-        const char *campo, *operador, *valor, *esperado;
+        const char *legenda, *coluna, *operador, *valor, *esperado;
     };
     const Caso casos[] = {
-        {"CODIGO_EMPRESA", "IGUAL", "1", "SELECT count(*) FROM kavro_fin.parametros WHERE codigo_empresa = 1"},
-        {"RAZAO_SOCIAL", "CONTENDO", "Ltda",
+        {"Código", "CODIGO_EMPRESA", "IGUAL", "1", "SELECT count(*) FROM kavro_fin.parametros WHERE codigo_empresa = 1"},
+        {"Empresa", "RAZAO_SOCIAL", "CONTENDO", "Ltda",
          "SELECT count(*) FROM kavro_fin.parametros p JOIN kavro_fis.empresa e USING (codigo_empresa) "
          "WHERE e.razao_social LIKE '%Ltda%'"},
+        {"Contas a Pagar - Acréscimo 1 - Multa", "PAG_ACRESCIMO1_MULTA", "IGUAL", "1",
+         "SELECT count(*) FROM kavro_fin.parametros WHERE pag_acrescimo1_multa = 1"},
+        {"Dias Mínimos para Vencimento", "DIAS_MINIMO_VENCIMENTO", "IGUAL", "0",
+         "SELECT count(*) FROM kavro_fin.parametros WHERE dias_minimo_vencimento = 0"},
     };
+    testsupport::execAdmin("UPDATE kavro_fin.parametros SET pag_acrescimo1_multa = 0 WHERE codigo_empresa = 2");
+    F->MainTable->Close();
     F->Show();
     for (const Caso &c : casos) {
-        SCOPED_TRACE(c.campo);
+        SCOPED_TRACE(c.legenda);
+        QStringList oferecidos;
         ScopedModalHook hook(comMensagens([&](ModalRequest &r) {
             auto *d = qobject_cast<TF_FiltroGlobal2_Class *>(r.window);
             EXPECT_TRUE(d);
             if (!d)
                 return ModalResult::Cancel;
+            for (int i = 0; i < d->CB_Campo->count(); ++i)
+                oferecidos << d->CB_Campo->itemText(i);
             d->Q_Criterio->Close();
             d->Q_Criterio->Open();
-            // "Campo" offers the list's captions ("Empresa"), not the column names.
-            EXPECT_GE(d->CB_Campo->findText(QStringLiteral("Empresa")), 0);
-            EXPECT_LT(d->CB_Campo->findText(QStringLiteral("RAZAO_SOCIAL")), 0);
             d->Q_Criterio->Append();
-            if (QByteArray(c.campo) == "RAZAO_SOCIAL") {
-                const int empresa = d->CB_Campo->findText(QStringLiteral("Empresa"));
-                d->CB_Campo->setCurrentIndex(empresa);
-                emit d->CB_Campo->activated(empresa); // the clerk's choice
-                EXPECT_EQ(d->Q_Criterio->FieldByName("CAMPO").AsString(), QStringLiteral("RAZAO_SOCIAL"));
-            }
-            d->Q_Criterio->FieldByName("CAMPO").SetAsString(c.campo);
+            const int i = d->CB_Campo->findText(QString::fromUtf8(c.legenda));
+            d->CB_Campo->setCurrentIndex(i);
+            emit d->CB_Campo->activated(i); // the clerk's choice
+            EXPECT_EQ(d->Q_Criterio->FieldByName("CAMPO").AsString(), QString::fromLatin1(c.coluna));
             d->Q_Criterio->FieldByName("OPERADOR").SetAsString(c.operador);
             d->Q_Criterio->FieldByName("VALOR1").SetAsString(c.valor);
             d->Q_Criterio->Post();
@@ -481,8 +510,55 @@ TEST_F(JanelasTest, FiltroDaListaEmCadaColunaVisivel)
         mensagens.clear();
         EXPECT_EQ(QString::number(F->MainTable->RecordCount()), valor(QString::fromUtf8(c.esperado)));
         EXPECT_GT(F->MainTable->RecordCount(), 0);
+        // Every field by a caption, each caption once; no key or stored code.
+        QStringList nomesDeColuna;
+        for (int i = 0; i < F->MainTable->FieldCount(); ++i)
+            if (oferecidos.contains(F->MainTable->Fields(i).FieldName(), Qt::CaseInsensitive))
+                nomesDeColuna << F->MainTable->Fields(i).FieldName();
+        EXPECT_TRUE(nomesDeColuna.isEmpty()) << nomesDeColuna.join(u' ').toStdString();
+        EXPECT_EQ(QSet<QString>(oferecidos.begin(), oferecidos.end()).size(), oferecidos.size());
+        EXPECT_GT(oferecidos.size(), 100);
+        for (const char *legenda : {"Contas a Receber - Acréscimo 1 - Multa", "Título a Pagar - Tipo de Baixa",
+                                    "Web Service - Usuário", "Período de Consulta do Histórico - Desde"})
+            EXPECT_TRUE(oferecidos.contains(QString::fromUtf8(legenda))) << legenda;
     }
     F->Close();
+}
+
+// A new record holds the defaults the list gives it (the key, the flags, the
+// start date): left untouched it closes without "Dados alterados"; a field
+// the clerk typed asks. "Sair" and the title bar's close alike.
+TEST_F(JanelasTest, RegistroNovoIntocadoFechaSemPerguntarEUmEditadoPergunta)
+{
+    enum class Fecha { Sair, Janela };
+    for (const bool edita : {false, true})
+        for (const Fecha como : {Fecha::Sair, Fecha::Janela}) {
+            SCOPED_TRACE(std::string(edita ? "editado" : "intocado") + " " + std::to_string(int(como)));
+            QStringList perguntas;
+            bool fechou = false;
+            ScopedModalHook hook([&](ModalRequest &r) {
+                if (r.kind == ModalRequest::Kind::Message) {
+                    perguntas << r.text;
+                    return ModalResult::No;
+                }
+                TF_ParametroFinanceiroDetalhe *d = F_ParametroFinanceiroDetalhe;
+                if (edita)
+                    digita(filho<QLineEdit>("DBEdit_BoaVistaPrefixo"), QStringLiteral("X"));
+                if (como == Fecha::Sair)
+                    d->B_Sair->Click();
+                else
+                    d->close();
+                fechou = !d->isVisible();
+                return ModalResult::None;
+            });
+            F->B_Novo->Click();
+            EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+            EXPECT_TRUE(fechou);
+            EXPECT_EQ(perguntas, edita ? QStringList{QStringLiteral("Dados alterados. Deseja gravar o registro?")}
+                                       : QStringList{});
+            EXPECT_EQ(F->MainTable->State(), DataSetState::Browse);
+        }
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM kavro_fin.parametros")), QString::number(F->MainTable->RecordCount()));
 }
 
 TEST_F(JanelasTest, UsuariosDeUmaLinhaNovaSoSaoGravadosComElaEUmCancelamentoNaoDeixaOrfaos)

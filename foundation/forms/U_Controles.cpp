@@ -14,8 +14,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QGroupBox>
 #include <QImageReader>
+#include <QLabel>
+#include <QLayout>
+#include <QRadioButton>
 #include <QSaveFile>
+#include <QSet>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -158,11 +163,150 @@ bool VerificaRegistroAlterado(DataSet *Query)
             if (f.Value().toString() != f.OldValue().toString())
                 return true;
         } else if (estado == DataSetState::Insert) {
-            if (!f.IsNull())
+            // What the new record's handlers set is its defaults, not a change.
+            if (f.Value().toString() != f.InitialValue().toString())
                 return true;
         }
     }
     return false;
+}
+
+namespace {
+
+// A caption as the clerk reads it: without accelerator marks, blanks or a closing colon.
+QString textoLimpo(QString texto)
+{
+    texto.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
+    texto = texto.simplified();
+    while (texto.endsWith(u':'))
+        texto.chop(1);
+    return texto.trimmed();
+}
+
+// The text a control carries itself: a check box's caption, a radio group's title.
+QString textoProprio(QWidget *w)
+{
+    if (auto *b = qobject_cast<QAbstractButton *>(w))
+        return textoLimpo(b->text());
+    if (qobject_cast<RadioGroup *>(w))
+        if (auto *t = w->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+            return textoLimpo(t->text());
+    return {};
+}
+
+// Inside a row of several widgets, the text of the label or radio button
+// closest before `w`; `descricao` tells that another data control came
+// before it with nothing naming `w` in between.
+QString textoAntes(QWidget *Linha, QWidget *w, bool &descricao)
+{
+    descricao = false;
+    QString texto;
+    QLayout *l = Linha->layout();
+    for (int i = 0; l && i < l->count(); ++i) {
+        QWidget *item = l->itemAt(i)->widget();
+        if (!item)
+            continue;
+        if (item == w || item->isAncestorOf(w))
+            return texto;
+        if (dynamic_cast<DataControl *>(item)) {
+            descricao = texto.isEmpty();
+        } else if (qobject_cast<QRadioButton *>(item)) {
+            texto = textoLimpo(static_cast<QRadioButton *>(item)->text());
+            descricao = false;
+        } else if (auto *rotulo = qobject_cast<QLabel *>(item)) {
+            texto = textoLimpo(rotulo->text());
+            descricao = false;
+        }
+    }
+    return texto;
+}
+
+// The titles of the frames and pages around `w`, nearest first.
+QStringList titulosEmVolta(QWidget *w, const QWidget *Janela)
+{
+    QStringList titulos;
+    for (QWidget *n = w->parentWidget(); n && n != Janela; n = n->parentWidget()) {
+        QString titulo;
+        if (auto *caixa = qobject_cast<QGroupBox *>(n))
+            titulo = textoLimpo(caixa->title());
+        else if (auto *abas = qobject_cast<QTabWidget *>(n->parentWidget() ? n->parentWidget()->parentWidget() : nullptr))
+            if (const int i = abas->indexOf(n); i >= 0)
+                titulo = textoLimpo(abas->tabText(i));
+        if (!titulo.isEmpty())
+            titulos << titulo;
+    }
+    return titulos;
+}
+
+} // namespace
+
+QHash<QString, QString> LegendasDosControles(const QWidget *Janela)
+{
+    QHash<const QWidget *, QString> rotuloDaLinha;
+    for (const QLabel *l : Janela->findChildren<QLabel *>())
+        if (l->buddy())
+            rotuloDaLinha.insert(l->buddy(), textoLimpo(l->text()));
+
+    struct Legenda {
+        QString coluna;
+        QStringList partes;  // row, the text before the control, its own text
+        QStringList titulos; // frames and pages around it, nearest first
+        int nivel = 0;       // how many of them the caption takes
+        QString texto() const
+        {
+            QStringList t = titulos.mid(0, nivel);
+            std::reverse(t.begin(), t.end());
+            return (t + partes).join(QStringLiteral(" - "));
+        }
+    };
+    QList<Legenda> legendas;
+    QSet<QString> vistas;
+    for (QWidget *w : Janela->findChildren<QWidget *>()) {
+        auto *controle = dynamic_cast<DataControl *>(w);
+        if (!controle || controle->DataField().isEmpty())
+            continue;
+        const QString coluna = controle->DataField().toUpper();
+        if (vistas.contains(coluna))
+            continue;
+        QString linha;
+        QWidget *widgetLinha = nullptr;
+        for (QWidget *n = w; n && n != Janela; n = n->parentWidget())
+            if (const auto r = rotuloDaLinha.constFind(n); r != rotuloDaLinha.cend()) {
+                linha = *r;
+                widgetLinha = n;
+                break;
+            }
+        bool descricao = false;
+        const QString antes = widgetLinha && widgetLinha != w ? textoAntes(widgetLinha, w, descricao) : QString();
+        QString proprio = textoProprio(w);
+        if (proprio.isEmpty() && descricao)
+            proprio = QStringLiteral("Descrição");
+        QStringList partes;
+        for (const QString &p : {linha, antes, proprio})
+            if (!p.isEmpty())
+                partes << p;
+        if (partes.isEmpty())
+            continue;
+        vistas.insert(coluna);
+        legendas.append({coluna, partes, titulosEmVolta(w, Janela)});
+    }
+
+    // Captions two columns would share take one more title each, until none is shared.
+    for (bool mudou = true; mudou;) {
+        mudou = false;
+        QHash<QString, int> usos;
+        for (const Legenda &l : legendas)
+            ++usos[l.texto()];
+        for (Legenda &l : legendas)
+            if (usos.value(l.texto()) > 1 && l.nivel < l.titulos.size()) {
+                ++l.nivel;
+                mudou = true;
+            }
+    }
+    QHash<QString, QString> r;
+    for (const Legenda &l : legendas)
+        r.insert(l.coluna, l.texto());
+    return r;
 }
 
 void FocaControle(QWidget *Controle)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 class QWidget;
@@ -22,8 +23,20 @@ void HabilitaEdicaoControles(QWidget *Container, bool Habilita);
 void HabilitaEdicaoControle(QWidget *Controle, int Habilita);
 void HabilitaEdicaoCampo(QWidget *Controle, bool Habilita);
 
-// True when the current record of Query has changes not yet posted.
+// True when the current record of Query has changes not yet posted; a new
+// record holding only the defaults its insert handlers set has none.
 bool VerificaRegistroAlterado(DataSet *Query);
+
+// The caption each data control of Janela shows for its column (column name
+// in upper case -> caption), as a clerk reads the window: a check box's or a
+// radio group's own text, the form row's caption, and inside a row the text
+// of the label or radio button just before the control ("Período de Consulta
+// do Histórico - Desde"); a later control of a row that nothing else names is
+// the row's description ("Empresa - Descrição"). A caption that two columns
+// would share takes the titles of the frames and pages around it, nearest
+// last, until it names one column ("Contas a Pagar - Acréscimo 1 - Multa").
+// A column shown twice keeps its first control's caption.
+QHash<QString, QString> LegendasDosControles(const QWidget *Janela);
 
 // Activates every tab sheet between the window and Controle and focuses it.
 void FocaControle(QWidget *Controle);

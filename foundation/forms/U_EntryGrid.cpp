@@ -353,6 +353,7 @@ void TF_EntryGrid5::B_FiltroClick(QObject *Sender)
     auto *F_FiltroGlobal2 = Form::CreateForm<TF_FiltroGlobal2_Class>(this);
     try {
         F_FiltroGlobal2->Legendas = LegendasDasColunas(this, MainTable);
+        PreparaFiltro(*F_FiltroGlobal2);
         CopiaCriterios(*F_FiltroGlobal2->Q_Criterio, *Q_Criterio_Filtro2);
         F_FiltroGlobal2->Filtro(MainTable);
         if (F_FiltroGlobal2->OK)

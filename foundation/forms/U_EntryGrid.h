@@ -7,6 +7,8 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Translation.h"
 
+class TF_FiltroGlobal2_Class;
+
 // Record lists: a grid over one query with the tool bar to create, change,
 // delete, filter, print and close. A list window assigns MainTable (and its
 // grid), gives "&Novo", "&Altera" and "&Exclui" their handlers (normally
@@ -140,6 +142,10 @@ protected:
     {
         return {5, siLang_F_EntryGrid5->GetText(QStringLiteral("IDS_0"))};
     }
+    // Before the filter dialog shows, with the grid's captions of the
+    // columns given: a list may name more of its columns (those its detail
+    // window shows) or offer only the named ones.
+    virtual void PreparaFiltro(TF_FiltroGlobal2_Class &) {}
 };
 
 // The ascending title sort of the first-generation lists (attached to a

@@ -512,10 +512,14 @@ void TF_FiltroGlobal2_Class::atualizaEdicaoValores()
 
 void TF_FiltroGlobal2_Class::Filtro(::Query *MTable)
 {
-    const QStringList colunas = nomesCampos(*MTable);
-    QStringList legendas;
-    for (const QString &c : colunas)
-        legendas << Legendas.value(c.toUpper(), c);
+    QStringList colunas, legendas;
+    for (const QString &c : nomesCampos(*MTable)) {
+        const QString legenda = Legendas.value(c.toUpper());
+        if (legenda.isEmpty() && SomenteColunasComLegenda)
+            continue;
+        colunas << c;
+        legendas << (legenda.isEmpty() ? c : legenda);
+    }
     CB_Campo->clear();
     CB_Campo->addItems(legendas);
     CB_Campo->Values = colunas;

@@ -112,6 +112,9 @@ public:
     // The captions of the list's columns (as TF_FiltroGlobal_Class::Legendas):
     // "Campo" offers them, the criterion keeps the column's name.
     QHash<QString, QString> Legendas;
+    // Only the columns with a caption are offered (a list whose query also
+    // holds keys and codes no window shows).
+    bool SomenteColunasComLegenda = false;
 
     ToolBarStrip *Panel_ToolBar;
     SpeedButton *B_OK;

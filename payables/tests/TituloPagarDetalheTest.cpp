@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -568,6 +570,12 @@ TEST_F(TituloPagarDetalheTest, TotalPagoSemModalidade)
 // The look-ups' statements open on the demo rows with the rows the Part
 // offers (the supplier's own contracts and favoured parties, the user's
 // species, active suppliers with an entity).
+static bool emOrdemNumerica(const QStringList &codigos)
+{
+    return std::is_sorted(codigos.begin(), codigos.end(),
+                          [](const QString &a, const QString &b) { return a.toLongLong() < b.toLongLong(); });
+}
+
 TEST_F(TituloPagarDetalheTest, PesquisasOferecemAsLinhasDoTitulo)
 {
     struct Caso {
@@ -584,7 +592,10 @@ TEST_F(TituloPagarDetalheTest, PesquisasOferecemAsLinhasDoTitulo)
         {"matrículas da empresa 1", Sql::PesquisaMatricula, "1", {S("4411")}},
         {"favorecidos do fornecedor 10", Sql::PesquisaFavorecido, "10", {S("11"), S("22")}},
         {"sem fornecedor nenhum favorecido", Sql::PesquisaFavorecido, "NULL", {}},
+        {"empresas permitidas por código", Sql::PesquisaEmpresa, nullptr, {}}, // "Empresa" and "Local"
     };
+    // Company 1's row rewritten: it now lies after the others.
+    testsupport::execAdmin("UPDATE kavro_fis.empresa SET razao_social = razao_social WHERE codigo_empresa = 1");
     for (const Caso &c : casos) {
         Query p(*db);
         QString sql = S(c.sql);
@@ -601,6 +612,8 @@ TEST_F(TituloPagarDetalheTest, PesquisasOferecemAsLinhasDoTitulo)
             EXPECT_EQ(linhas.size(), 3) << linhas.join(u',').toStdString();
         else if (QString::fromUtf8(c.nome) == S("fornecedores ativos com entidade"))
             EXPECT_FALSE(linhas.contains(S("Comércio Parado Ltda"))) << linhas.join(u',').toStdString();
+        else if (QString::fromUtf8(c.nome) == S("empresas permitidas por código"))
+            EXPECT_TRUE(emOrdemNumerica(linhas) && linhas.size() > 2) << linhas.join(u',').toStdString();
         else
             EXPECT_EQ(linhas, c.valores) << c.nome;
     }

@@ -416,6 +416,7 @@ void DataSet::Close()
         return;
     fire(BeforeClose);
     buffer_.clear();
+    inserted_.clear();
     closeData();
     rows_.clear();
     journal_.clear();
@@ -672,6 +673,14 @@ void DataSet::beginNew(bool append)
     modified_ = false;
     emitChange(DataSetChange::Data);
     fire(AfterInsert);
+    if (state_ == DataSetState::Insert)
+        inserted_ = buffer_;
+}
+
+Variant DataSet::insertedValue(int col) const
+{
+    return state_ == DataSetState::Insert && col >= 0 && size_t(col) < inserted_.size() ? inserted_[size_t(col)]
+                                                                                         : Variant();
 }
 
 void DataSet::appendRecords(std::vector<std::vector<Variant>> records)
@@ -770,6 +779,7 @@ DataSet::Row DataSet::eraseCurrent()
 void DataSet::endEditing()
 {
     buffer_.clear();
+    inserted_.clear();
     state_ = DataSetState::Browse;
     modified_ = false;
 }
@@ -825,7 +835,10 @@ bool DataSet::UpdatesPending() const
 {
     if (!journal_.empty())
         return true;
-    return std::any_of(rows_.begin(), rows_.end(), [](const Row &r) { return r.status != UpdateStatus::Unmodified; });
+    // A record being inserted is recorded only when it is posted.
+    const Row *inserindo = state_ == DataSetState::Insert ? &rows_[size_t(cur_)] : nullptr;
+    return std::any_of(rows_.begin(), rows_.end(),
+                       [inserindo](const Row &r) { return &r != inserindo && r.status != UpdateStatus::Unmodified; });
 }
 
 UpdateStatus DataSet::GetUpdateStatus() const

@@ -324,6 +324,7 @@ private:
     void indexFields();
     CellRef currentCell(int col) const;
     CellRef currentOldCell(int col) const;
+    Variant insertedValue(int col) const;
     void setFieldValue(Field &field, Variant value);
     void checkEditing(const Field &field) const;
     void beginNew(bool append);
@@ -344,6 +345,7 @@ private:
     struct Deferred;
     std::unique_ptr<Deferred> deferred_; // columns read on demand, when set
     std::vector<Variant> buffer_;
+    std::vector<Variant> inserted_; // the new record as its insert handlers left it
     DataSetState state_ = DataSetState::Inactive;
     int cur_ = 0;
     bool bof_ = true, eof_ = true, modified_ = false, cachedUpdates_ = false, destroying_ = false;

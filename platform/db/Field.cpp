@@ -36,6 +36,11 @@ Variant Field::OldValue() const
     return DataSet::cellToVariant(*this, owner_->currentOldCell(index_));
 }
 
+Variant Field::InitialValue() const
+{
+    return owner_->State() == DataSetState::Insert ? owner_->insertedValue(index_) : OldValue();
+}
+
 QString Field::AsString() const
 {
     const DataSet::CellRef c = owner_->currentCell(index_);

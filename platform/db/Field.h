@@ -82,6 +82,10 @@ public:
     Variant Value() const;
     // The value the record had when it was read or last saved (what :OLD_ binds).
     Variant OldValue() const;
+    // While its record is inserted: the value it held once the insert's own
+    // handlers (OnNewRecord, AfterInsert) had run, the record's defaults;
+    // otherwise OldValue().
+    Variant InitialValue() const;
 
     void SetAsString(const QString &v);
     void SetAsInteger(int v);

@@ -122,6 +122,21 @@ TEST_F(ControlesTest, RecordChangedInEachState)
     EXPECT_FALSE(VerificaRegistroAlterado(&t)); // same text
     t.FieldByName("A").SetAsString("x");
     EXPECT_TRUE(VerificaRegistroAlterado(&t));
+    t.Post();
+
+    // The defaults a new record's handlers give it are no change; a value
+    // typed over one, or back to it, is judged against it.
+    t.OnNewRecord += [](DataSet &d) { d.FieldByName("A").SetAsString("padrão"); };
+    t.AfterInsert += [](DataSet &d) { d.FieldByName("B").SetAsInteger(7); };
+    t.Append();
+    EXPECT_FALSE(VerificaRegistroAlterado(&t)); // insert, only the defaults
+    t.FieldByName("B").SetAsInteger(8);
+    EXPECT_TRUE(VerificaRegistroAlterado(&t));
+    t.FieldByName("B").SetAsInteger(7);
+    EXPECT_FALSE(VerificaRegistroAlterado(&t));
+    t.FieldByName("A").Clear();
+    EXPECT_TRUE(VerificaRegistroAlterado(&t));
+    t.Cancel();
 }
 
 TEST_F(ControlesTest, PictureFileIsStoredAsJpegOnlyWhileEditing)

@@ -103,6 +103,29 @@ TEST_F(MemTableTest, CancelUpdatesPutsDeletedRecordsBackInPlace)
     EXPECT_FALSE(t.UpdatesPending());
 }
 
+// A record being inserted is recorded in the cache when it is posted: before,
+// nothing is pending and its defaults are its initial values; a cancel
+// leaves nothing behind.
+TEST_F(MemTableTest, InsertedRecordIsPendingOnlyOncePosted)
+{
+    t.SetCachedUpdates(true);
+    t.OnNewRecord += [](DataSet &d) { d.FieldByName("nome").SetAsString("padrão"); };
+    t.Append();
+    EXPECT_FALSE(t.UpdatesPending());
+    EXPECT_EQ(t.FieldByName("nome").InitialValue().toString(), "padrão");
+    t.FieldByName("codigo").SetAsInteger(3);
+    t.FieldByName("nome").SetAsString("Carla");
+    EXPECT_EQ(t.FieldByName("nome").InitialValue().toString(), "padrão");
+    t.Post();
+    EXPECT_TRUE(t.UpdatesPending());
+    EXPECT_EQ(t.FieldByName("nome").InitialValue().toString(), t.FieldByName("nome").OldValue().toString());
+    t.CancelUpdates();
+    t.Append();
+    t.Cancel();
+    EXPECT_FALSE(t.UpdatesPending());
+    EXPECT_EQ(rows(), (QStringList{"1:Ana:10,5", "2:Bruno:0,01"}));
+}
+
 // A record read again from the server takes the stored values of the named
 // fields as unchanged: nothing pending, browse state, the others kept; a
 // record not yet written is refused.
