@@ -281,7 +281,7 @@ TEST_F(AprovacaoDetalhesTest, HistoryModeDisablesTheOrder)
 
 // An instruction whose order has agent current-account rows shows the
 // return; "&Título Receber" there, or an order without such rows, shows the
-// receivable read-only.
+// receivable read-only, its dates with their four-digit years.
 TEST_F(AprovacaoDetalhesTest, InstructionShowsTheReturnOrTheReceivable)
 {
     abre("ANA");
@@ -291,7 +291,8 @@ TEST_F(AprovacaoDetalhesTest, InstructionShowsTheReturnOrTheReceivable)
             vistas << QStringList{"receber", QString::number(r->MainTable->FieldByName("SEQUENCIAL_TITULO_RECEBER").AsInteger()),
                                   r->Grava1->Visible() ? "grava" : "sem grava", r->b_parcela->isVisible() ? "parcela" : "sem parcela",
                                   r->AdrockDBRadioGroup1->ReadOnly ? "origem lida" : "origem editavel",
-                                  r->b_del_instrucao->isEnabled() || r->ExcluiInstrucao1->Enabled() ? "exclui" : "sem exclui"}
+                                  r->b_del_instrucao->isEnabled() || r->ExcluiInstrucao1->Enabled() ? "exclui" : "sem exclui",
+                                  r->DBEdit_DataEmissao->text(), r->DBEdit_Vencimento->text()}
                           .join(' ');
         } else if (auto *d = qobject_cast<TF_AprovacaoTituloPagarDetalhe *>(f)) {
             EXPECT_FALSE(F->Timer1->isActive());
@@ -311,8 +312,8 @@ TEST_F(AprovacaoDetalhesTest, InstructionShowsTheReturnOrTheReceivable)
     F->b_detalhes_titulo->Click();
     devolveContaCorrenteDoPedido();
     EXPECT_EQ(vistas, (QStringList{"devolucao|Detalhes da Devolução|9410|DM-6401|3|2|2|4.200,00|210,00|9,00|TabSheet1|pedido",
-                                   "receber 6401 sem grava sem parcela origem lida sem exclui",
-                                   "receber 6401 sem grava sem parcela origem lida sem exclui"}));
+                                   "receber 6401 sem grava sem parcela origem lida sem exclui 01/12/2026 02/01/2027",
+                                   "receber 6401 sem grava sem parcela origem lida sem exclui 01/12/2026 02/01/2027"}));
     EXPECT_TRUE(F->Timer1->isActive());
     EXPECT_EQ(F_Titulo_Receber_Novo, nullptr);
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
