@@ -477,7 +477,7 @@ TEST_F(JanelasTest, FiltroDaListaOfereceOsCamposPelasLegendas)
          "WHERE e.razao_social LIKE '%Ltda%'"},
         {"Contas a Pagar - Acréscimo 1 - Multa", "PAG_ACRESCIMO1_MULTA", "IGUAL", "1",
          "SELECT count(*) FROM kavro_fin.parametros WHERE pag_acrescimo1_multa = 1"},
-        {"Dias Mínimos para Vencimento", "DIAS_MINIMO_VENCIMENTO", "IGUAL", "0",
+        {"Pagar - Dias Mínimos para Vencimento", "DIAS_MINIMO_VENCIMENTO", "IGUAL", "0",
          "SELECT count(*) FROM kavro_fin.parametros WHERE dias_minimo_vencimento = 0"},
     };
     testsupport::execAdmin("UPDATE kavro_fin.parametros SET pag_acrescimo1_multa = 0 WHERE codigo_empresa = 2");
@@ -518,8 +518,10 @@ TEST_F(JanelasTest, FiltroDaListaOfereceOsCamposPelasLegendas)
         EXPECT_TRUE(nomesDeColuna.isEmpty()) << nomesDeColuna.join(u' ').toStdString();
         EXPECT_EQ(QSet<QString>(oferecidos.begin(), oferecidos.end()).size(), oferecidos.size());
         EXPECT_GT(oferecidos.size(), 100);
-        for (const char *legenda : {"Contas a Receber - Acréscimo 1 - Multa", "Título a Pagar - Tipo de Baixa",
-                                    "Web Service - Usuário", "Período de Consulta do Histórico - Desde"})
+        for (const char *legenda : {"Contas a Receber - Acréscimo 1 - Multa", "Contas a Pagar - Acréscimo 1 - Juros",
+                                    "Título a Pagar - Tipo de Baixa",
+                                    "Web Service - Usuário", "Clientes - Período de Consulta do Histórico - Desde",
+                                    "Clientes - Período de Consulta do Histórico - Até", "Sufixo Parcelas - Separador"})
             EXPECT_TRUE(oferecidos.contains(QString::fromUtf8(legenda))) << legenda;
     }
     F->Close();

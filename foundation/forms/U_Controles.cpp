@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QImageReader>
 #include <QLabel>
@@ -221,34 +222,60 @@ QString textoAntes(QWidget *Linha, QWidget *w, bool &descricao)
     return texto;
 }
 
-// The titles of the frames and pages around `w`, nearest first.
-QStringList titulosEmVolta(QWidget *w, const QWidget *Janela)
+// The titles of the frames and pages around `w`, nearest first; `moldura`
+// tells that the nearest is a frame's (not a page's).
+QStringList titulosEmVolta(QWidget *w, const QWidget *Janela, bool &moldura)
 {
     QStringList titulos;
+    moldura = false;
     for (QWidget *n = w->parentWidget(); n && n != Janela; n = n->parentWidget()) {
         QString titulo;
-        if (auto *caixa = qobject_cast<QGroupBox *>(n))
-            titulo = textoLimpo(caixa->title());
+        const bool caixa = qobject_cast<QGroupBox *>(n);
+        if (caixa)
+            titulo = textoLimpo(static_cast<QGroupBox *>(n)->title());
         else if (auto *abas = qobject_cast<QTabWidget *>(n->parentWidget() ? n->parentWidget()->parentWidget() : nullptr))
             if (const int i = abas->indexOf(n); i >= 0)
                 titulo = textoLimpo(abas->tabText(i));
-        if (!titulo.isEmpty())
-            titulos << titulo;
+        if (titulo.isEmpty())
+            continue;
+        if (titulos.isEmpty())
+            moldura = caixa;
+        titulos << titulo;
     }
     return titulos;
+}
+
+// A form row's caption; a row without one continues the row above it (the
+// second line of "Período de Consulta do Histórico").
+QString rotuloDaLinha(const QLabel *Rotulo)
+{
+    QString texto = textoLimpo(Rotulo->text());
+    auto *form = Rotulo->parentWidget() ? qobject_cast<QFormLayout *>(Rotulo->parentWidget()->layout()) : nullptr;
+    int linha = -1;
+    QFormLayout::ItemRole papel;
+    if (form)
+        form->getWidgetPosition(const_cast<QLabel *>(Rotulo), &linha, &papel);
+    for (int i = linha - 1; texto.isEmpty() && i >= 0; --i) {
+        QLayoutItem *acima = form->itemAt(i, QFormLayout::LabelRole);
+        if (!acima || !qobject_cast<QLabel *>(acima->widget()))
+            break;
+        texto = textoLimpo(static_cast<QLabel *>(acima->widget())->text());
+    }
+    return texto;
 }
 
 } // namespace
 
 QHash<QString, QString> LegendasDosControles(const QWidget *Janela)
 {
-    QHash<const QWidget *, QString> rotuloDaLinha;
+    QHash<const QWidget *, QString> rotulos;
     for (const QLabel *l : Janela->findChildren<QLabel *>())
         if (l->buddy())
-            rotuloDaLinha.insert(l->buddy(), textoLimpo(l->text()));
+            rotulos.insert(l->buddy(), rotuloDaLinha(l));
 
     struct Legenda {
         QString coluna;
+        const QWidget *linha; // the form row it sits in (null: none)
         QStringList partes;  // row, the text before the control, its own text
         QStringList titulos; // frames and pages around it, nearest first
         int nivel = 0;       // how many of them the caption takes
@@ -263,7 +290,8 @@ QHash<QString, QString> LegendasDosControles(const QWidget *Janela)
     QSet<QString> vistas;
     for (QWidget *w : Janela->findChildren<QWidget *>()) {
         auto *controle = dynamic_cast<DataControl *>(w);
-        if (!controle || controle->DataField().isEmpty())
+        // The windows it owns (a child register's editor) are not its fields.
+        if (!controle || controle->DataField().isEmpty() || w->window() != Janela)
             continue;
         const QString coluna = controle->DataField().toUpper();
         if (vistas.contains(coluna))
@@ -271,7 +299,7 @@ QHash<QString, QString> LegendasDosControles(const QWidget *Janela)
         QString linha;
         QWidget *widgetLinha = nullptr;
         for (QWidget *n = w; n && n != Janela; n = n->parentWidget())
-            if (const auto r = rotuloDaLinha.constFind(n); r != rotuloDaLinha.cend()) {
+            if (const auto r = rotulos.constFind(n); r != rotulos.cend()) {
                 linha = *r;
                 widgetLinha = n;
                 break;
@@ -288,18 +316,31 @@ QHash<QString, QString> LegendasDosControles(const QWidget *Janela)
         if (partes.isEmpty())
             continue;
         vistas.insert(coluna);
-        legendas.append({coluna, partes, titulosEmVolta(w, Janela)});
+        bool moldura = false;
+        QStringList titulos = titulosEmVolta(w, Janela, moldura);
+        // The frame a field sits in always names it ("Sufixo Parcelas - Separador").
+        legendas.append({coluna, widgetLinha, partes, titulos, moldura ? 1 : 0});
     }
 
-    // Captions two columns would share take one more title each, until none is shared.
+    // Captions two columns would share take one more title each, until none
+    // is shared; the controls of one row take their titles alike.
     for (bool mudou = true; mudou;) {
         mudou = false;
         QHash<QString, int> usos;
         for (const Legenda &l : legendas)
             ++usos[l.texto()];
-        for (Legenda &l : legendas)
+        QHash<const QWidget *, int> nivelDaLinha;
+        for (Legenda &l : legendas) {
             if (usos.value(l.texto()) > 1 && l.nivel < l.titulos.size()) {
                 ++l.nivel;
+                mudou = true;
+            }
+            if (l.linha)
+                nivelDaLinha[l.linha] = std::max(nivelDaLinha.value(l.linha), l.nivel);
+        }
+        for (Legenda &l : legendas)
+            if (l.linha && l.nivel < std::min(nivelDaLinha.value(l.linha), int(l.titulos.size()))) {
+                l.nivel = std::min(nivelDaLinha.value(l.linha), int(l.titulos.size()));
                 mudou = true;
             }
     }

@@ -32,9 +32,11 @@ bool VerificaRegistroAlterado(DataSet *Query);
 // radio group's own text, the form row's caption, and inside a row the text
 // of the label or radio button just before the control ("Período de Consulta
 // do Histórico - Desde"); a later control of a row that nothing else names is
-// the row's description ("Empresa - Descrição"). A caption that two columns
-// would share takes the titles of the frames and pages around it, nearest
-// last, until it names one column ("Contas a Pagar - Acréscimo 1 - Multa").
+// the row's description ("Empresa - Descrição"). The frame around a control
+// names it first ("Sufixo Parcelas - Separador"); a caption that two columns
+// would still share takes the titles of the frames and pages further out,
+// until it names one column ("Título a Pagar - Tipo de Baixa"), and the other
+// controls of its row take them too. The windows Janela owns are left out.
 // A column shown twice keeps its first control's caption.
 QHash<QString, QString> LegendasDosControles(const QWidget *Janela);
 
