@@ -27,10 +27,12 @@
 #include <utility>
 #include <QDate>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTabBar>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace U_eDoc {
@@ -115,6 +117,45 @@ void abreInutilizacao(TF_eDoc &gerenciador, int tipo)
     F_Inutilizacao_eDoc->ShowModal();
 }
 
+// Space on a note of a manager's grid ticks or clears that note, whichever
+// cell of the row is current: the grid selects whole rows, so the clerk sees
+// the note, not a cell.
+class EspacoMarcaNota : public QObject
+{
+public:
+    explicit EspacoMarcaNota(DBGrid *grade) : QObject(grade), grade_(grade) { grade->View()->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *tecla = static_cast<QKeyEvent *>(event);
+        if (tecla->key() != Qt::Key_Space || tecla->modifiers() != Qt::NoModifier)
+            return false;
+        QTableView *v = grade_->View();
+        const QModelIndex atual = v->currentIndex();
+        const int coluna = colunaDaMarca();
+        if (!atual.isValid() || coluna < 0)
+            return false;
+        const QModelIndex marca = v->model()->index(atual.row(), coluna);
+        const bool marcada = marca.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        v->model()->setData(marca, marcada ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+        return true;
+    }
+
+private:
+    int colunaDaMarca() const
+    {
+        for (int c = 0; c < grade_->View()->model()->columnCount(); ++c)
+            if (const DBGridColumn *coluna = grade_->Model()->ColumnAt(c); coluna && coluna->FieldName == QStringLiteral("sel"))
+                return c;
+        return -1;
+    }
+
+    DBGrid *grade_;
+};
+
 } // namespace
 
 QString mensagemParaLog(const std::exception &e)
@@ -133,6 +174,7 @@ DBGrid *gradeDeNotas(Panel *aba, const QString &nome, Query *notas, const QList<
         c->ReadOnly = campo != QStringLiteral("sel");
         c->CheckBox = campo == QStringLiteral("sel");
     }
+    new EspacoMarcaNota(grade);
     if (DBGridColumn *valor = grade->ColumnByField(QStringLiteral("valor_total")))
         valor->DisplayFormat = QStringLiteral("#,0.00");
     // The texts the server composes have no size of their own: the whole

@@ -195,6 +195,18 @@ TEST_F(GerenciadorEdocTeste, UmaNotaMarcadaPeloCliqueEPeloEspaco)
         esperadas = antes;
         esperadas.removeAll(7);
         EXPECT_EQ(marcadas(q), esperadas) << "espaço";
+        // The grid selects whole rows: Space ticks the note whichever of its
+        // cells the clerk clicked (here its number), once per press.
+        const QRect numero = v->visualRect(v->model()->index(9, 4));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, numero.center());
+        QTest::keyClick(v, Qt::Key_Space);
+        esperadas.removeAll(9);
+        EXPECT_EQ(marcadas(q), esperadas) << "espaço no número da nota";
+        v->setCurrentIndex(v->model()->index(9, 4));
+        QTest::keyClick(v, Qt::Key_Space);
+        esperadas = antes;
+        esperadas.removeAll(7);
+        EXPECT_EQ(marcadas(q), esperadas) << "segundo espaço no número da nota";
         // The row stays the clerk's after the buttons.
         v->setCurrentIndex(v->model()->index(20, 3));
         for (SpeedButton *b : {w->b_DesmarcarTodos, w->b_InverterSelecao}) {
