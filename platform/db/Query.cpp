@@ -13,37 +13,35 @@
 
 namespace {
 
-// The session's statement_timeout set for one statement and put back after
-// it. Put back fails only in a transaction the statement aborted, whose
-// rollback puts it back.
-class StatementTimeoutScope
+// A setting of the session (statement_timeout, plan_cache_mode) set for one
+// statement and put back after it. Put back fails only in a transaction the
+// statement aborted, whose rollback puts it back.
+class SessionSettingScope
 {
 public:
-    StatementTimeoutScope(Database &db, int milliseconds) : db_(db)
+    SessionSettingScope(Database &db, const char *name, const QByteArray &value) : db_(db), name_(name)
     {
-        const QByteArray limit = QByteArray::number(milliseconds);
-        const char *values[] = {limit.constData()};
-        pg_result *res = db_.execParams("SELECT current_setting('statement_timeout'), "
-                                        "set_config('statement_timeout', $1, false)",
-                                        1, nullptr, values, nullptr, nullptr);
+        const char *values[] = {name_, value.constData()};
+        pg_result *res = db_.execParams("SELECT current_setting($1), set_config($1, $2, false)", 2, nullptr, values,
+                                        nullptr, nullptr);
         previous_ = QByteArray(PQgetvalue(res, 0, 0));
         PQclear(res);
     }
-    ~StatementTimeoutScope()
+    ~SessionSettingScope()
     {
         try {
-            const char *values[] = {previous_.constData()};
-            PQclear(db_.execParams("SELECT set_config('statement_timeout', $1, false)", 1, nullptr, values, nullptr,
-                                   nullptr));
+            const char *values[] = {name_, previous_.constData()};
+            PQclear(db_.execParams("SELECT set_config($1, $2, false)", 2, nullptr, values, nullptr, nullptr));
         } catch (...) {
             // The statement's own failure is the one the caller hears of.
         }
     }
-    StatementTimeoutScope(const StatementTimeoutScope &) = delete;
-    StatementTimeoutScope &operator=(const StatementTimeoutScope &) = delete;
+    SessionSettingScope(const SessionSettingScope &) = delete;
+    SessionSettingScope &operator=(const SessionSettingScope &) = delete;
 
 private:
     Database &db_;
+    const char *name_;
     QByteArray previous_;
 };
 
@@ -366,10 +364,11 @@ Query::Query(Database &database, QObject *parent) : DataSet(parent), database_(&
 
 void Query::init()
 {
+    // A prepared statement stays until a run finds the text changed: a
+    // window that sets the same text again at each opening keeps its plan.
     SQL.onChange_ = [this] {
         Close();
         parsed_ = false;
-        releasePrepared();
     };
 }
 
@@ -383,6 +382,7 @@ void Query::releasePrepared() noexcept
     preparedName_.clear();
     preparedOn_ = nullptr;
     preparedPid_ = 0;
+    preparedText_.clear();
 }
 
 void Query::Prepare()
@@ -521,14 +521,18 @@ pg_result *Query::execute()
     b.finish();
     Database &db = database();
     pg_result *res = nullptr;
-    std::optional<StatementTimeoutScope> limit;
+    std::optional<SessionSettingScope> limit, plan;
     if (timeoutMs_ > 0)
-        limit.emplace(db, timeoutMs_);
+        limit.emplace(db, "statement_timeout", QByteArray::number(timeoutMs_));
+    if (prepare_ && planRule_ != PlanRule::Server)
+        plan.emplace(db, "plan_cache_mode",
+                     planRule_ == PlanRule::Generic ? QByteArrayLiteral("force_generic_plan")
+                                                    : QByteArrayLiteral("force_custom_plan"));
     try {
         if (prepare_) {
             const std::vector<unsigned> types(b.types.begin(), b.types.end());
             const bool sameSession = preparedOn_ == db.Handle() && preparedPid_ == db.sessionPid();
-            if (preparedName_.isEmpty() || !sameSession || preparedTypes_ != types) {
+            if (preparedName_.isEmpty() || !sameSession || preparedTypes_ != types || preparedText_ != parsedText_) {
                 releasePrepared();
                 // Named after the query object too: the host and each library carry a
                 // copy of this layer, and their statements share the host's session.
@@ -540,6 +544,7 @@ pg_result *Query::execute()
                 preparedOn_ = db.Handle();
                 preparedPid_ = db.sessionPid();
                 preparedTypes_ = types;
+                preparedText_ = parsedText_;
             }
             res = db.execPrepared(preparedName_, parsedText_.toUtf8(), int(params_.size()), b.values.data(),
                                   b.lengths.data(), b.formats.data());
@@ -658,6 +663,12 @@ void Query::SetDeferredSQL(const QString &sql, const QString &keyField, const QS
 
 pg_result *Query::fetchDeferred(const QStringList &keys)
 {
+    // A few keys (one record opened, the first batches read in order) run
+    // with the statement's one plan, made once per session: planning its
+    // joins costs more than reading them by key. A large batch is planned for
+    // its keys, whose plan reads them faster than the plan made for any.
+    constexpr int FewKeys = 64;
+    detail_->SetPlanRule(keys.size() <= FewKeys ? PlanRule::Generic : PlanRule::Custom);
     detail_->ParamByName(detailKeys_).SetAsStrings(keys);
     pg_result *res = detail_->execute();
     if (PQresultStatus(res) != PGRES_TUPLES_OK) {

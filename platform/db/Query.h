@@ -209,12 +209,23 @@ public:
     int RowsAffected() const { return rowsAffected_; }
 
     // A statement run many times with other values: Prepare() has the server
-    // plan it once, at the next Open or ExecSQL, and every later run only sends
-    // the values. It is planned again when the SQL text, the kinds of the
-    // parameters or the connection change; UnPrepare() lets it go.
+    // parse it once, at the next Open or ExecSQL, and every later run only sends
+    // the values. It is prepared again when a run finds the SQL text, the kinds
+    // of the parameters or the connection changed; UnPrepare() lets it go.
     void Prepare();
     void UnPrepare();
     bool Prepared() const { return prepare_; }
+    // How the server plans the runs of a prepared statement. Server: its own
+    // rule (each run planned for its values at first, then one plan made for
+    // any values kept once that plan's estimate looks as cheap). Generic: the
+    // one plan made for any values, from the first run on, so a run costs no
+    // planning; for a statement whose best plan does not hang on the values
+    // (a few rows read by their keys) and whose planning costs more than its
+    // run. Custom: every run planned for its values. The rule is the
+    // session's plan_cache_mode for the run, put back after it.
+    enum class PlanRule { Server, Generic, Custom };
+    void SetPlanRule(PlanRule rule) { planRule_ = rule; }
+    PlanRule GetPlanRule() const { return planRule_; }
     // Runs the statement again with the same parameters and returns to the same
     // record number.
     void Refresh();
@@ -276,6 +287,8 @@ private:
     pg_conn *preparedOn_ = nullptr;  // the connection it was prepared on
     int preparedPid_ = 0;            // and that connection's server process
     std::vector<unsigned> preparedTypes_;
+    QString preparedText_;           // the text it was prepared from
+    PlanRule planRule_ = PlanRule::Server;
     // The statement of the columns read on demand, its key field and keys parameter.
     std::unique_ptr<Query> detail_;
     QString detailKey_, detailKeys_;

@@ -619,10 +619,23 @@ TEST_F(TituloReceberTest, TheOtherColumnsOfATitleAreThoseOfTheWholeStatement)
     for (q().First(); !q().Eof(); q().Next())
         EXPECT_EQ(linha(q()).toStdString(), esperadas.value(campo("CHAVE").AsString()).toStdString());
     abre(0);
-    for (const QString &chave : {chaves.last(), chaves.first(), chaves.at(chaves.size() / 2)}) {
+    const QStringList algumas{chaves.last(), chaves.first(), chaves.at(chaves.size() / 2)};
+    for (const QString &chave : algumas) {
         ASSERT_TRUE(q().Locate(QStringLiteral("CHAVE"), Variant(chave.toInt())));
         EXPECT_EQ(linha(q()).toStdString(), esperadas.value(chave).toStdString());
     }
+    // Opened on one title after another, as the windows that show a title
+    // open it: the same title whole (the key it was opened on echoed), by the
+    // statement prepared at the first opening and run by its one plan.
+    for (const QString &chave : algumas) {
+        abre(chave.toDouble());
+        ASSERT_EQ(q().RecordCount(), 1);
+        EXPECT_EQ(linha(q()).toStdString(),
+                  esperadas.value(chave).replace(QStringLiteral("|P_CHAVE=0|"), "|P_CHAVE=" + chave + "|").toStdString());
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(generic_plans || ' ' || custom_plans, ';')"
+                                   "  FROM pg_prepared_statements WHERE statement LIKE '%/*CRITERIO-01(I)*/%'")),
+              QStringLiteral("3 0"));
 }
 
 // --- Inconsistencies ------------------------------------------------------------------------------

@@ -227,6 +227,56 @@ TEST_F(QueryTest, PreparedStatementIsPreparedAgainInANewSession)
     }
 }
 
+// The plans the server chose for the session's prepared statements
+// ("generic custom" each, in the order they were prepared), and its
+// plan_cache_mode.
+QString planosPreparados(Database &db)
+{
+    Query c(db);
+    c.SQL->Add("SELECT concat_ws(';', string_agg(generic_plans || ' ' || custom_plans, ';' ORDER BY prepare_time),"
+               "                 current_setting('plan_cache_mode'))"
+               "  FROM pg_prepared_statements");
+    c.Open();
+    return c.Fields(0).AsString();
+}
+
+// A prepared statement runs with the plan its rule asks for, the session's
+// own rule put back after each run (a failed one too); setting the same text
+// again keeps it prepared.
+TEST_F(QueryTest, PreparedStatementRunsWithThePlanItsRuleAsks)
+{
+    const QString texto = "SELECT nome FROM kavro.teste_query WHERE codigo = 6 / :cod";
+    Query q(db);
+    q.SQL.SetText(texto);
+    q.Prepare();
+    q.SetPlanRule(Query::PlanRule::Generic);
+    for (int cod : {6, 3, 2}) {
+        q.Close();
+        q.SQL.SetText(texto);
+        q.ParamByName("cod").SetAsInteger(cod);
+        q.Open();
+    }
+    EXPECT_EQ(q.FieldByName("NOME").AsString(), "Carla");
+    EXPECT_EQ(planosPreparados(db), "3 0;auto");
+    q.Close();
+    q.ParamByName("cod").SetAsInteger(0);
+    EXPECT_THROW(q.Open(), EDBEngineError);
+    EXPECT_EQ(planosPreparados(db), "4 0;auto");
+    q.SetPlanRule(Query::PlanRule::Custom);
+    q.ParamByName("cod").SetAsInteger(3);
+    q.Open();
+    EXPECT_EQ(q.FieldByName("NOME").AsString(), "bruno");
+    EXPECT_EQ(planosPreparados(db), "4 1;auto");
+    // The session's own rule, whatever it is, is the one put back.
+    Query s(db);
+    s.SQL->Add("SELECT set_config('plan_cache_mode', 'force_custom_plan', false)");
+    s.Open();
+    q.Close();
+    q.SetPlanRule(Query::PlanRule::Generic);
+    q.Open();
+    EXPECT_EQ(planosPreparados(db), "5 1;force_custom_plan");
+}
+
 TEST_F(QueryTest, AParameterNeverSetIsAnError)
 {
     Query q(db);
@@ -685,6 +735,8 @@ TEST_F(QueryTest, DeferredColumnsAreReadPerRecordWithTheOpeningsValues)
     }
     EXPECT_EQ(errados, std::vector<std::string>());
     EXPECT_EQ(q.chaves, (std::vector<int>{8, 64, 512, 1024, 391}));
+    // A few keys (the columns' shape, 8, 64) by the statement's one plan, more planned for their keys.
+    EXPECT_EQ(planosPreparados(db), "3 3;auto");
     // A record the other statement does not return reads null.
     q.Locate("CHAVE", Variant(1999));
     EXPECT_TRUE(q.FieldByName("NOME").IsNull());
@@ -701,6 +753,7 @@ TEST_F(QueryTest, DeferredColumnsAreReadPerRecordWithTheOpeningsValues)
     q.Locate("CHAVE", Variant(700));
     EXPECT_EQ(q.FieldByName("NOME").AsString(), "n700");
     EXPECT_EQ(q.chaves, (std::vector<int>{1, 1}));
+    EXPECT_EQ(planosPreparados(db), "5 3;auto");
     // A column of the list the other statement lacks, or of another type, is an error.
     q.Close();
     q.SetDeferredSQL("SELECT g CHAVE, CAST(g * 2 AS numeric) DOBRO FROM generate_series(1, 3) g"
