@@ -227,17 +227,23 @@ TEST_F(QueryTest, PreparedStatementIsPreparedAgainInANewSession)
     }
 }
 
+// The first value of a statement run on `db`.
+QString primeiroValor(Database &db, const char *sql)
+{
+    Query c(db);
+    c.SQL->Add(sql);
+    c.Open();
+    return c.Fields(0).AsString();
+}
+
 // The plans the server chose for the session's prepared statements
 // ("generic custom" each, in the order they were prepared), and its
 // plan_cache_mode.
 QString planosPreparados(Database &db)
 {
-    Query c(db);
-    c.SQL->Add("SELECT concat_ws(';', string_agg(generic_plans || ' ' || custom_plans, ';' ORDER BY prepare_time),"
-               "                 current_setting('plan_cache_mode'))"
-               "  FROM pg_prepared_statements");
-    c.Open();
-    return c.Fields(0).AsString();
+    return primeiroValor(db, "SELECT concat_ws(';', string_agg(generic_plans || ' ' || custom_plans, ';' ORDER BY prepare_time),"
+                             "                 current_setting('plan_cache_mode'))"
+                             "  FROM pg_prepared_statements");
 }
 
 // A prepared statement runs with the plan its rule asks for, the session's
@@ -778,13 +784,10 @@ TEST_F(CachedUpdatesTest, DeferredColumnsAreWrittenBackAsRead)
     d.SetUpdateObject(&escrita);
     d.Open();
     const auto linhas = [this] {
-        Query l(db);
         // (An edited record keeps a timestamp to the millisecond.)
-        l.SQL->Add("SELECT string_agg(concat_ws(':', codigo, nome, valor, taxa, to_char(data, 'DD/MM/YYYY HH24:MI:SS.MS')),"
-                   "                  ',' ORDER BY codigo)"
-                   "  FROM kavro.teste_query");
-        l.Open();
-        return l.Fields(0).AsString();
+        return primeiroValor(db, "SELECT string_agg(concat_ws(':', codigo, nome, valor, taxa,"
+                                 "                            to_char(data, 'DD/MM/YYYY HH24:MI:SS.MS')), ',' ORDER BY codigo)"
+                                 "  FROM kavro.teste_query");
     };
     const QString antes = linhas();
     for (d.First(); !d.Eof(); d.Next()) {
