@@ -212,9 +212,8 @@ Variant text(const TextColumn<W> &v)
 }
 
 // A row's values in the order of Columns.
-std::vector<Variant> values(const ReturnRow &row)
+void values(const ReturnRow &row, std::vector<Variant> &v)
 {
-    std::vector<Variant> v;
     v.reserve(std::size(Columns));
     v.push_back(number(row.ID));
     v.push_back(text(row.SITUACAO));
@@ -241,24 +240,28 @@ std::vector<Variant> values(const ReturnRow &row)
     v.push_back(number(row.ID_TITULO_PAGAR_MODALIDADE));
     v.push_back(number(row.PROCESSAR));
     v.push_back(number(row.AGENDAMENTO));
-    return v;
 }
 
 } // namespace
 
 void ReturnWindow::gravaRetorno(const ReturnRow &row)
 {
-    Q_Retorno.AppendRecords({values(row)});
+    std::vector<Variant> v;
+    values(row, v);
+    Q_Retorno.AppendRecords({std::move(v)});
 }
 
-// The rows of a reading held in one go.
-void ReturnWindow::gravaRetornos(std::vector<ReturnRow> rows)
+// The rows of a reading held in one go, each packed as it is made.
+void ReturnWindow::gravaRetornos(const ProximoRetorno &proximo, std::size_t quantos)
 {
-    std::vector<std::vector<Variant>> records;
-    records.reserve(rows.size());
-    for (const ReturnRow &row : rows)
-        records.push_back(values(row));
-    Q_Retorno.AppendRecords(std::move(records));
+    Q_Retorno.AppendRecords(
+        [&proximo](std::vector<Variant> &v) {
+            const std::optional<ReturnRow> row = proximo();
+            if (row)
+                values(*row, v);
+            return row.has_value();
+        },
+        quantos);
 }
 
 void ReturnWindow::primeiroRetorno()

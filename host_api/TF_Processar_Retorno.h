@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -19,13 +20,22 @@ public:
     virtual QString arquivoRetorno() const = 0;
 
     // Q_Retorno, the result dataset: emptied, one row posted per payment
-    // found (all of a reading's rows at once through gravaRetornos, which
-    // posts them one by one unless the window holds them in one go), and
-    // positioned on its first row at the end.
+    // found, and positioned on its first row at the end. A reading posts all
+    // its rows in one call of gravaRetornos: `proximo` makes the next row
+    // (none when no row is left), `quantos` is how many may come. A window
+    // that holds rows in one go takes each as it is made (a reading of
+    // thousands of rows never holds them all twice); one without that
+    // gathers them, then posts them one by one. A row that cannot be made
+    // (`proximo` throws) leaves the dataset without any of the rows.
+    using ProximoRetorno = std::function<std::optional<ReturnRow>()>;
     virtual void esvaziaRetorno() = 0;
     virtual void gravaRetorno(const ReturnRow &row) = 0;
-    virtual void gravaRetornos(std::vector<ReturnRow> rows)
+    virtual void gravaRetornos(const ProximoRetorno &proximo, std::size_t quantos)
     {
+        std::vector<ReturnRow> rows;
+        rows.reserve(quantos);
+        while (std::optional<ReturnRow> row = proximo())
+            rows.push_back(std::move(*row));
         for (const ReturnRow &row : rows)
             gravaRetorno(row);
     }

@@ -131,25 +131,27 @@ QStringView typeOf(const QString &line)
 // A return file is a file header, lotes (a lote header, its details, a lote
 // trailer counting the lote's records) and a file trailer counting lotes and
 // records; anything else is a damaged file.
-void checkStructure(ReturnContext &context, const QStringList &lines)
+void checkStructure(ReturnContext &context, const TextLines &lines)
 {
     const QString fileName = context.janela.arquivoRetorno();
     const int count = int(lines.size());
-    if (typeOf(lines[0]) != QLatin1String("0"))
+    const QString header = lines[0];
+    if (typeOf(header) != QLatin1String("0"))
         ReturnFrame::damaged(context, 1, QStringLiteral("o primeiro registro não é o header de arquivo (tipo \"0\" na posição 8)."));
     int lotes = 0;
     int loteStart = 0; // line of the open lote's header, 0 when none is open
     // Every record names the bank at 1-3 as the file header does: a file
     // spliced from two banks' files would pay one bank's items by the other's.
-    const QStringView bank = QStringView(lines[0]).left(3);
+    const QStringView bank = QStringView(header).left(3);
     for (int i = 1; i < count; ++i) {
         const int line = i + 1;
-        const QStringView type = typeOf(lines[i]);
-        if (QStringView(lines[i]).left(3) != bank)
+        const QString text = lines[i];
+        const QStringView type = typeOf(text);
+        if (QStringView(text).left(3) != bank)
             ReturnFrame::damaged(context, line,
                                  QStringLiteral("o registro é do banco %1 (posições 1 a 3), mas o header de arquivo é "
                                                 "do banco %2: o arquivo junta registros de bancos diferentes.")
-                                     .arg(lines[i].left(3), bank.toString()));
+                                     .arg(text.left(3), bank.toString()));
         if (type == QLatin1String("1")) {
             if (loteStart)
                 ReturnFrame::damaged(context, line, QStringLiteral("o lote da linha %1 não tem trailer de lote (tipo \"5\").").arg(loteStart));
@@ -161,7 +163,7 @@ void checkStructure(ReturnContext &context, const QStringList &lines)
         } else if (type == QLatin1String("5")) {
             if (!loteStart)
                 ReturnFrame::damaged(context, line, QStringLiteral("trailer de lote sem o header do lote."));
-            ReturnFrame::checkTrailer(context, ReturnRecord(TrailerLote, lines[i], {fileName, line}),
+            ReturnFrame::checkTrailer(context, ReturnRecord(TrailerLote, text, {fileName, line}),
                                       "QUANTIDADE_REGISTROS", line - loteStart + 1, line,
                                       QStringLiteral("registros no lote"));
             loteStart = 0;
@@ -170,7 +172,7 @@ void checkStructure(ReturnContext &context, const QStringList &lines)
                 ReturnFrame::damaged(context, line, QStringLiteral("o trailer de arquivo não é o último registro."));
             if (loteStart)
                 ReturnFrame::damaged(context, line, QStringLiteral("o lote da linha %1 não tem trailer de lote (tipo \"5\").").arg(loteStart));
-            const ReturnRecord trailer(TrailerArquivo, lines[i], {fileName, line});
+            const ReturnRecord trailer(TrailerArquivo, text, {fileName, line});
             ReturnFrame::checkTrailer(context, trailer, "QUANTIDADE_LOTES", lotes, line, QStringLiteral("lotes"));
             ReturnFrame::checkTrailer(context, trailer, "QUANTIDADE_REGISTROS", count, line,
                                       QStringLiteral("registros no arquivo"));
@@ -178,7 +180,7 @@ void checkStructure(ReturnContext &context, const QStringList &lines)
             ReturnFrame::damaged(context, line, QStringLiteral("tipo de registro \"%1\" desconhecido (posição 8).").arg(type));
         }
     }
-    if (typeOf(lines[count - 1]) != QLatin1String("9"))
+    if (typeOf(lines.last()) != QLatin1String("9"))
         ReturnFrame::damaged(context, count,
                              QStringLiteral("falta o trailer de arquivo (tipo \"9\" na posição 8 do último registro); "
                                             "o arquivo está incompleto."));
@@ -195,17 +197,18 @@ struct RefusedLote {
 };
 
 // The lotes of a file whose structure was checked.
-std::vector<RefusedLote> refusedLotes(const QStringList &lines)
+std::vector<RefusedLote> refusedLotes(const TextLines &lines)
 {
     std::vector<RefusedLote> refused;
     RefusedLote lote;
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QStringView type = typeOf(lines[i]);
+        const QString line = lines[i];
+        const QStringView type = typeOf(line);
         if (type == QLatin1String("1")) {
-            lote = RefusedLote{lines[i].mid(3, 4), int(i + 1), 0, OcorrenciasDeRecusa(lines[i]), {}};
+            lote = RefusedLote{line.mid(3, 4), int(i + 1), 0, OcorrenciasDeRecusa(line), {}};
         } else if (type == QLatin1String("5")) {
             lote.last = int(i + 1);
-            lote.trailer = OcorrenciasDeRecusa(lines[i]);
+            lote.trailer = OcorrenciasDeRecusa(line);
             if (!lote.header.isEmpty() || !lote.trailer.isEmpty())
                 refused.push_back(lote);
         }
@@ -269,7 +272,7 @@ const LoteSum *findSum(const Profile &profile, QStringView code)
 
 // Each lote trailer's sum against the amounts of the lote's details, by the
 // profile's rules (see LoteSum).
-void checkLoteSums(ReturnContext &context, const Profile &profile, const QStringList &lines,
+void checkLoteSums(ReturnContext &context, const Profile &profile, const TextLines &lines,
                    const std::vector<RefusedLote> &refused)
 {
     if (profile.loteSums.empty())
@@ -282,13 +285,14 @@ void checkLoteSums(ReturnContext &context, const Profile &profile, const QString
     } lote;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const LinePlace place{fileName, int(i + 1)};
-        const QStringView type = typeOf(lines[i]);
         if (inRefusedLote(refused, int(i + 1)))
             continue; // the bank's own refusal tells what is wrong with it
+        const QString line = lines[i];
+        const QStringView type = typeOf(line);
         if (type == QLatin1String("1")) {
             lote = Lote{};
         } else if (type == QLatin1String("3")) {
-            const ReturnRecord record(Registro, lines[i], place);
+            const ReturnRecord record(Registro, line, place);
             const QStringView code = record.rawView("SEGMENTO");
             if (!findSegment(profile, code) || isJ52(profile, record) || j52ReadAsPayment(profile, record)) {
                 // A complement carries no amount; a payment the profile does
@@ -303,7 +307,7 @@ void checkLoteSums(ReturnContext &context, const Profile &profile, const QString
                 continue;
             }
             lote.rule = rule;
-            const ReturnRecord amounts(rule->amounts, lines[i], place);
+            const ReturnRecord amounts(rule->amounts, line, place);
             ReturnFrame::checkValues(context, amounts);
             // A blank amount states none (a complement read as a payment).
             const auto valor = [&amounts](std::string_view field) {
@@ -313,7 +317,7 @@ void checkLoteSums(ReturnContext &context, const Profile &profile, const QString
             lote.alternativa += valor(amounts.has("VALOR_ALTERNATIVO") ? "VALOR_ALTERNATIVO" : "VALOR");
         } else if (type == QLatin1String("5")) {
             if (lote.summed && lote.rule) {
-                const ReturnRecord trailer(lote.rule->trailer, lines[i], place);
+                const ReturnRecord trailer(lote.rule->trailer, line, place);
                 if (!trailer.text("SOMATORIA").isEmpty()) {
                     ReturnFrame::checkValues(context, trailer);
                     const Currency written = trailer.amount("SOMATORIA");
@@ -338,11 +342,12 @@ void checkLoteSums(ReturnContext &context, const Profile &profile, const QString
     }
 }
 
-// An accepted detail, read and checked before any look-up.
+// An accepted detail, read and checked before any look-up: its line (read
+// again when its row is made, so the reading holds no line as text) and what
+// was read from it.
 struct Detail {
-    ReturnRecord record;
+    int line; // from 0
     const Segment *layout;
-    ReturnRecord segment;
     const Batch *batch; // kept once per batch header (see Read)
     std::optional<ReturnKey> key;
     QString numeroPagamento;
@@ -354,7 +359,7 @@ struct Detail {
 void Read(ReturnContext &context, const Profile &profile, Confirmation &confirmation)
 {
     confirmation.prepare(context);
-    const QStringList lines = ReturnFrame::begin(context);
+    const TextLines lines = ReturnFrame::begin(context);
     const QString fileName = context.janela.arquivoRetorno();
     const QString header = lines.value(0);
     if (typeOf(header) == QLatin1String("0") && header.mid(142, 1) == QLatin1String("1"))
@@ -376,7 +381,7 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
         const LinePlace place{fileName, int(next + 1)};
         if (inRefusedLote(refused, place.line))
             continue;
-        const QString &line = lines[next];
+        const QString line = lines[next];
         const ReturnRecord record(Registro, line, place);
         const QStringView type = record.rawView("TIPO_REGISTRO");
         if (type == QLatin1String("1")) {
@@ -393,16 +398,16 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
         const Segment *layout = findSegment(profile, record.rawView("SEGMENTO"));
         if (!layout || isJ52(profile, record))
             continue;
-        Detail detail{record, layout, ReturnRecord(layout->table, line, place), &batches.back(), std::nullopt, QString(),
-                      QString()};
-        ReturnFrame::checkValues(context, detail.record);
+        Detail detail{int(next), layout, &batches.back(), std::nullopt, QString(), QString()};
+        const ReturnRecord segment(layout->table, line, place);
+        ReturnFrame::checkValues(context, record);
         if (!j52ReadAsPayment(profile, record))
-            ReturnFrame::checkValues(context, detail.segment);
-        const ItemKey key = itemKey(profile.itemNumber, detail.segment.raw("NUMERO_PAGAMENTO"));
+            ReturnFrame::checkValues(context, segment);
+        const ItemKey key = itemKey(profile.itemNumber, segment.raw("NUMERO_PAGAMENTO"));
         detail.numeroPagamento = key.numeroPagamento;
         detail.digitsAfterBlanks = key.digitsAfterBlanks;
         if (detail.batch->kind == QLatin1String("T")) {
-            if (const auto number = IntegerText(detail.segment.text("NUMERO_TRANSFERENCIA")))
+            if (const auto number = IntegerText(segment.text("NUMERO_TRANSFERENCIA")))
                 detail.key = ReturnKey{ReturnKey::Kind::Transfer, *number};
         } else if (key.lookup) {
             detail.key = ReturnKey{ReturnKey::Kind::Item, *key.lookup};
@@ -417,8 +422,10 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
     QStringList findings = refusals;
     const std::size_t posted = ReturnFrame::matchAndPost(context, details, [&](qint64 id, const Detail &detail,
                                                     const std::optional<ReturnMatch> &match) -> std::optional<ReturnRow> {
-        const ReturnRecord &record = detail.record;
-        const ReturnRecord &segment = detail.segment;
+        const QString line = lines[detail.line];
+        const LinePlace place{fileName, detail.line + 1};
+        const ReturnRecord record(Registro, line, place);
+        const ReturnRecord segment(detail.layout->table, line, place);
         confirmation.detail(context, record);
         if (!match)
             return std::nullopt;

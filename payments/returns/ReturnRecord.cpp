@@ -5,6 +5,9 @@
 #include "platform/types/TextFile.h"
 #include "platform/ui/Dialogs.h"
 
+#include <cstdint>
+#include <cstring>
+
 
 namespace {
 
@@ -182,6 +185,11 @@ std::optional<TextPlace> Utf8Sign(const QByteArray &bytes)
     const char *begin = bytes.constData();
     const char *end = begin + bytes.size();
     for (const char *p = begin; p + 1 < end; ++p) {
+        // Text without accents is skipped eight bytes at a time: a sign
+        // starts with a byte over 0x7F.
+        std::uint64_t word;
+        while (end - p >= 10 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080ULL) == 0))
+            p += 8;
         const auto c = static_cast<unsigned char>(*p);
         const auto next = static_cast<unsigned char>(p[1]);
         if ((c != 0xC2 && c != 0xC3) || next < 0x80 || next > 0xBF)
@@ -231,7 +239,7 @@ bool AnyOccurrence(const ReturnRow &row, const QString &code)
 
 namespace ReturnFrame {
 
-QStringList begin(ReturnContext &context)
+TextLines begin(ReturnContext &context)
 {
     context.janela.esvaziaRetorno();
     const QString fileName = context.janela.arquivoRetorno();
@@ -248,7 +256,7 @@ QStringList begin(ReturnContext &context)
                             .arg(sign->line)
                             .arg(sign->position));
     }
-    return DecodeLines(bytes);
+    return TextLines(bytes);
 }
 
 void refuseRemittance()
@@ -284,19 +292,19 @@ void checkBank(ReturnContext &context, const ReturnRecord &header, std::string_v
                         .arg(expected));
 }
 
-void checkWidths(ReturnContext &context, const QStringList &lines, int width)
+void checkWidths(ReturnContext &context, const TextLines &lines, int width)
 {
     if (lines.isEmpty())
         damaged(context, 1, QStringLiteral("o arquivo não tem registros."));
     for (qsizetype i = 0; i < lines.size(); ++i)
-        if (lines[i].size() != width)
+        if (lines.length(i) != width)
             damaged(context, int(i + 1),
                     QStringLiteral("o registro tem %1 posições; os registros deste leiaute têm %2.")
-                        .arg(lines[i].size())
+                        .arg(lines.length(i))
                         .arg(width));
 }
 
-ReturnRecord fileTrailer(ReturnContext &context, const QStringList &lines, const RecordLayout &table)
+ReturnRecord fileTrailer(ReturnContext &context, const TextLines &lines, const RecordLayout &table)
 {
     const int count = int(lines.size());
     if (count < 2 || !lines.last().startsWith(u'9'))
@@ -347,12 +355,6 @@ void checkValues(ReturnContext &context, const ReturnRecord &record)
         context.janela.setProcessaHabilitado(false);
         throw;
     }
-}
-
-void post(ReturnContext &context, std::vector<ReturnRow> rows, int unmatched)
-{
-    context.janela.gravaRetornos(std::move(rows));
-    context.janela.setDetalhesSemPagamento(unmatched);
 }
 
 void finish(ReturnContext &context, bool processEnabled)

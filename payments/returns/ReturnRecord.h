@@ -2,6 +2,7 @@
 
 #include "payments/returns/ReturnContext.h"
 #include "platform/types/FixedRecord.h"
+#include "platform/types/TextFile.h"
 
 #include <QString>
 #include <QStringList>
@@ -108,10 +109,11 @@ bool AnyOccurrence(const ReturnRow &row, const QString &code);
 // and "Processa Retorno" disabled.
 namespace ReturnFrame {
 // Empties the result and reads the file named in the window (Windows-1252,
-// CR LF, LF or CR line ends) whole, holding little more than its bytes and its
-// lines; a file written in UTF-8 is refused, and so is anything but a regular
-// file (a folder, a FIFO, a device), without waiting on it.
-QStringList begin(ReturnContext &context);
+// CR LF, LF or CR line ends) whole, holding its bytes and where its lines lie
+// (each line decoded when it is read); a file written in UTF-8 is refused,
+// and so is anything but a regular file (a folder, a FIFO, a device), without
+// waiting on it.
+TextLines begin(ReturnContext &context);
 // A remittance file given as a return: the warning, then the silent abort.
 [[noreturn]] void refuseRemittance();
 // A damaged file: the button disabled, then the error.
@@ -121,10 +123,10 @@ QStringList begin(ReturnContext &context);
 // row is shown (the button disabled).
 void checkBank(ReturnContext &context, const ReturnRecord &header, std::string_view field, int bank);
 // Every line must have the layout's width.
-void checkWidths(ReturnContext &context, const QStringList &lines, int width);
+void checkWidths(ReturnContext &context, const TextLines &lines, int width);
 // The last record, read through the trailer's table: it must be the trailer
 // ("9" at position 1) of a layout without lotes.
-ReturnRecord fileTrailer(ReturnContext &context, const QStringList &lines, const RecordLayout &table);
+ReturnRecord fileTrailer(ReturnContext &context, const TextLines &lines, const RecordLayout &table);
 // A trailer's count (or sum) against what the file holds.
 void checkTrailer(ReturnContext &context, const ReturnRecord &trailer, std::string_view field, qint64 found,
                   int line, const QString &what);
@@ -132,29 +134,38 @@ void checkTrailerSum(ReturnContext &context, const ReturnRecord &trailer, std::s
                      Currency found, int line, const QString &what);
 // Every value of a record is readable (see ReturnRecord::checkValues).
 void checkValues(ReturnContext &context, const ReturnRecord &record);
-// Puts the rows into the window (in one go) and tells how many details had none.
-void post(ReturnContext &context, std::vector<ReturnRow> rows, int unmatched);
 // Looks up the numbers the details name (a detail's `key`, none when it names
 // nothing) all at once, then asks `makeRow(id, detail, match)` for each
 // detail in the file's order (id: its place among the details, from 1) and
 // posts the rows it makes; returns how many it posted.
+// The rows go into the window in one call (gravaRetornos), each made as the
+// window takes it, and the window is told how many details had none.
 template <class Detail, class MakeRow>
 std::size_t matchAndPost(ReturnContext &context, const std::vector<Detail> &details, MakeRow makeRow)
 {
-    std::vector<ReturnKey> keys;
-    for (const Detail &detail : details)
-        if (detail.key)
-            keys.push_back(*detail.key);
-    const std::vector<std::optional<ReturnMatch>> matches = context.lookups.find(keys);
-    std::vector<ReturnRow> rows;
-    std::size_t nextMatch = 0;
-    for (std::size_t i = 0; i < details.size(); ++i) {
-        const std::optional<ReturnMatch> match = details[i].key ? matches.at(nextMatch++) : std::nullopt;
-        if (std::optional<ReturnRow> row = makeRow(qint64(i + 1), details[i], match))
-            rows.push_back(std::move(*row));
+    std::vector<std::optional<ReturnMatch>> matches;
+    {
+        std::vector<ReturnKey> keys;
+        for (const Detail &detail : details)
+            if (detail.key)
+                keys.push_back(*detail.key);
+        matches = context.lookups.find(keys);
     }
-    const std::size_t posted = rows.size();
-    post(context, std::move(rows), int(details.size() - posted));
+    std::size_t next = 0, nextMatch = 0, posted = 0;
+    context.janela.gravaRetornos(
+        [&]() -> std::optional<ReturnRow> {
+            while (next < details.size()) {
+                const std::size_t i = next++;
+                const std::optional<ReturnMatch> match = details[i].key ? matches.at(nextMatch++) : std::nullopt;
+                if (std::optional<ReturnRow> row = makeRow(qint64(i + 1), details[i], match)) {
+                    ++posted;
+                    return row;
+                }
+            }
+            return std::nullopt;
+        },
+        details.size());
+    context.janela.setDetalhesSemPagamento(int(details.size() - posted));
     return posted;
 }
 // Positions the result on its first row and sets the button.

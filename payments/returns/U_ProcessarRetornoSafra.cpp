@@ -123,7 +123,7 @@ struct Payment {
 
 void ProcessarRetornoSafra(ReturnContext &context)
 {
-    const QStringList lines = ReturnFrame::begin(context);
+    const TextLines lines = ReturnFrame::begin(context);
     const QString fileName = context.janela.arquivoRetorno();
     const ReturnRecord header(HeaderArquivo, lines.value(0), {fileName, 1});
     if (header.raw("TIPO_ARQUIVO") == QLatin1String("1"))

@@ -158,7 +158,7 @@ struct Detail {
 
 void ProcessarRetornoUnibanco(ReturnContext &context)
 {
-    const QStringList lines = ReturnFrame::begin(context);
+    const TextLines lines = ReturnFrame::begin(context);
     const QString fileName = context.janela.arquivoRetorno();
     if (lines.value(0).startsWith(QLatin1String("01")))
         ReturnFrame::refuseRemittance(); // the remittance's header: "0", operation "1", "REMESSA"

@@ -1,5 +1,6 @@
 #include "platform/db/DataSet.h"
 
+#include "platform/db/PackedRecords.h"
 #include "platform/db/PgText.h"
 #include "platform/types/Exception.h"
 
@@ -217,6 +218,7 @@ void DataSet::clearRecords()
     Cancel();
     rows_.clear();
     journal_.clear();
+    packed_.reset();
     cur_ = 0;
     bof_ = eof_ = true;
     emitChange(DataSetChange::Data);
@@ -229,6 +231,9 @@ DataSet::CellRef DataSet::cellAt(const Row &row, int col) const
         c.value = &(*row.values)[size_t(col)];
     } else if (row.base) {
         c.value = &(*row.base)[size_t(col)];
+    } else if (row.packed) {
+        c.isPacked = true;
+        c.unpacked = PackedRecords::value(row.packed, col);
     } else if (row.src >= 0) {
         rawCell(row, col, c);
     }
@@ -321,6 +326,9 @@ DataSet::CellRef DataSet::oldCellAt(const Row &row, int col) const
     CellRef c;
     if (row.base) {
         c.value = &(*row.base)[size_t(col)];
+    } else if (row.packed) {
+        c.isPacked = true;
+        c.unpacked = PackedRecords::value(row.packed, col);
     } else if (row.src >= 0) {
         rawCell(row, col, c);
     }
@@ -348,8 +356,8 @@ DataSet::CellRef DataSet::currentOldCell(int col) const
 
 Variant DataSet::cellToVariant(const Field &field, CellRef c)
 {
-    if (c.value)
-        return *c.value;
+    if (const Variant *v = c.variant())
+        return *v;
     if (!c.raw)
         return Variant();
     std::int64_t i;
@@ -420,6 +428,7 @@ void DataSet::Close()
     closeData();
     rows_.clear();
     journal_.clear();
+    packed_.reset();
     deferred_.reset();
     result_.reset();
     state_ = DataSetState::Inactive;
@@ -685,37 +694,72 @@ Variant DataSet::insertedValue(int col) const
 
 void DataSet::appendRecords(std::vector<std::vector<Variant>> records)
 {
+    std::size_t next = 0;
+    appendRecords(
+        [&records, &next](std::vector<Variant> &values) {
+            if (next == records.size())
+                return false;
+            values = std::move(records[next++]);
+            return true;
+        },
+        records.size());
+}
+
+void DataSet::appendRecords(const NextRecord &next, std::size_t expected)
+{
     checkActive();
     CheckBrowseMode();
     if (!canModify())
         raise(QStringLiteral("Não é possível modificar um conjunto de dados somente leitura"));
-    for (std::vector<Variant> &values : records) {
-        if (values.size() != fields_.size())
-            raise(QStringLiteral("O registro tem %1 valores e o conjunto de dados %2 campos")
-                      .arg(values.size())
-                      .arg(fields_.size()));
-        for (const auto &f : fields_) {
-            Variant &v = values[size_t(f->Index())];
-            v = f->convertForStore(v);
-            if (f->Required() && v.isNull())
-                raise(QStringLiteral("O campo '%1' deve ter um valor").arg(f->DisplayLabel()));
+    if (!packed_)
+        packed_ = std::make_unique<PackedRecords>();
+    // What was there before: a record that does not fit, or a failing
+    // `next`, leaves the dataset as it was.
+    const std::size_t rowsBefore = rows_.size(), journalBefore = journal_.size();
+    const PackedRecords::Mark packedBefore = packed_->mark();
+    const std::uint64_t idBefore = nextId_;
+    try {
+        rows_.reserve(rows_.size() + expected);
+        std::vector<Variant> values;
+        values.reserve(fields_.size());
+        for (values.clear(); next(values); values.clear()) {
+            if (values.size() != fields_.size())
+                raise(QStringLiteral("O registro tem %1 valores e o conjunto de dados %2 campos")
+                          .arg(values.size())
+                          .arg(fields_.size()));
+            for (const auto &f : fields_) {
+                Variant &v = values[size_t(f->Index())];
+                v = f->convertForStore(v);
+                if (f->Required() && v.isNull())
+                    raise(QStringLiteral("O campo '%1' deve ter um valor").arg(f->DisplayLabel()));
+            }
+            Row row = makeRow();
+            if (cachedUpdates_) {
+                row.status = UpdateStatus::Inserted;
+                row.values = std::make_unique<std::vector<Variant>>(std::move(values));
+                journal_.push_back(JournalEntry{UpdateKind::Insert, int(rows_.size()), Row()});
+            } else {
+                writeThrough(UpdateKind::Insert, row, &values);
+                row.packed = packed_->add(values);
+                if (!row.packed)
+                    row.base = std::make_unique<std::vector<Variant>>(std::move(values));
+            }
+            const bool kept = row.values || row.base; // the record's list went with the row
+            rows_.push_back(std::move(row));
+            if (kept) {
+                values = std::vector<Variant>();
+                values.reserve(fields_.size());
+            }
         }
+    } catch (...) {
+        rows_.erase(rows_.begin() + std::ptrdiff_t(rowsBefore), rows_.end());
+        journal_.erase(journal_.begin() + std::ptrdiff_t(journalBefore), journal_.end());
+        packed_->rollback(packedBefore);
+        nextId_ = idBefore;
+        throw;
     }
-    if (records.empty())
+    if (rows_.size() == rowsBefore)
         return;
-    rows_.reserve(rows_.size() + records.size());
-    for (std::vector<Variant> &values : records) {
-        Row row = makeRow();
-        if (cachedUpdates_) {
-            row.status = UpdateStatus::Inserted;
-            row.values = std::make_unique<std::vector<Variant>>(std::move(values));
-            journal_.push_back(JournalEntry{UpdateKind::Insert, int(rows_.size()), Row()});
-        } else {
-            writeThrough(UpdateKind::Insert, row, &values);
-            row.base = std::make_unique<std::vector<Variant>>(std::move(values));
-        }
-        rows_.push_back(std::move(row));
-    }
     cur_ = int(rows_.size()) - 1;
     bof_ = eof_ = false;
     emitChange(DataSetChange::Data);

@@ -17,6 +17,7 @@
 
 struct pg_result;
 class Database;
+class PackedRecords;
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
 enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
@@ -222,15 +223,23 @@ protected:
         std::uint64_t id = 0;
         std::unique_ptr<std::vector<Variant>> base;
         std::unique_ptr<std::vector<Variant>> values;
+        // Own original values packed (records appended in one go), read
+        // when `base` is not there.
+        const char *packed = nullptr;
     };
 
-    // A value as stored: a Variant, or the server's text of the column.
+    // A value as stored: a Variant, a packed value read out, or the server's
+    // text of the column.
     struct CellRef
     {
         const Variant *value = nullptr;
         const char *raw = nullptr;
         int len = 0;
-        bool isNull() const { return value ? value->isNull() : raw == nullptr; }
+        bool isPacked = false;
+        Variant unpacked; // when isPacked
+        // The value when it is held as a Variant, nullptr for the server's text.
+        const Variant *variant() const { return value ? value : isPacked ? &unpacked : nullptr; }
+        bool isNull() const { return variant() ? variant()->isNull() : raw == nullptr; }
     };
 
     struct FieldSpec
@@ -277,7 +286,12 @@ protected:
     // order: what Append, a value set in every field and Post store, without
     // their per-record events (one Data change at the end), the cursor on
     // the last record. Nothing is appended when a value does not fit its
-    // field or a required field is null.
+    // field or a required field is null, or when `next` throws. `next`
+    // fills the next record and returns false when none is left; `expected`
+    // is how many records may come (room is made for them). The records are
+    // kept packed (see PackedRecords), unless cached updates are on.
+    using NextRecord = std::function<bool(std::vector<Variant> &)>;
+    void appendRecords(const NextRecord &next, std::size_t expected = 0);
     void appendRecords(std::vector<std::vector<Variant>> records);
     void clearRecords(); // drops every record and pending change
     // For destructors: closes without events or signals (handlers and controls
@@ -344,6 +358,7 @@ private:
     std::vector<JournalEntry> journal_;
     struct Deferred;
     std::unique_ptr<Deferred> deferred_; // columns read on demand, when set
+    std::unique_ptr<PackedRecords> packed_; // of the records appended in one go
     std::vector<Variant> buffer_;
     std::vector<Variant> inserted_; // the new record as its insert handlers left it
     DataSetState state_ = DataSetState::Inactive;

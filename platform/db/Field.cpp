@@ -44,8 +44,8 @@ Variant Field::InitialValue() const
 QString Field::AsString() const
 {
     const DataSet::CellRef c = owner_->currentCell(index_);
-    if (c.value)
-        return c.value->toString();
+    if (const Variant *v = c.variant())
+        return v->toString();
     if (!c.raw)
         return QString();
     switch (type_) {
@@ -73,8 +73,8 @@ QString Field::AsString() const
 std::int64_t Field::AsLargeInt() const
 {
     const DataSet::CellRef c = owner_->currentCell(index_);
-    if (c.value)
-        return c.value->toInt64();
+    if (const Variant *v = c.variant())
+        return v->toInt64();
     if (!c.raw)
         return 0;
     std::int64_t v;
@@ -105,8 +105,8 @@ int Field::AsInteger() const
 double Field::AsFloat() const
 {
     const DataSet::CellRef c = owner_->currentCell(index_);
-    if (c.value)
-        return c.value->toDouble();
+    if (const Variant *v = c.variant())
+        return v->toDouble();
     if (!c.raw)
         return 0;
     switch (type_) {
@@ -127,8 +127,8 @@ double Field::AsFloat() const
 ::Currency Field::AsCurrency() const
 {
     const DataSet::CellRef c = owner_->currentCell(index_);
-    if (c.value)
-        return c.value->toCurrency();
+    if (const Variant *v = c.variant())
+        return v->toCurrency();
     if (!c.raw)
         return ::Currency();
     switch (type_) {
@@ -144,8 +144,8 @@ double Field::AsFloat() const
 ::DateTime Field::AsDateTime() const
 {
     const DataSet::CellRef c = owner_->currentCell(index_);
-    if (c.value)
-        return c.value->toDateTime();
+    if (const Variant *v = c.variant())
+        return v->toDateTime();
     if (!c.raw)
         return ::DateTime();
     switch (type_) {
@@ -165,8 +165,8 @@ double Field::AsFloat() const
 bool Field::AsBoolean() const
 {
     const DataSet::CellRef c = owner_->currentCell(index_);
-    if (c.value)
-        return c.value->toBool();
+    if (const Variant *v = c.variant())
+        return v->toBool();
     if (!c.raw)
         return false;
     if (type_ == FieldType::Boolean)
@@ -177,8 +177,8 @@ bool Field::AsBoolean() const
 QByteArray Field::AsBytes() const
 {
     const DataSet::CellRef c = owner_->currentCell(index_);
-    if (c.value)
-        return c.value->toBytes();
+    if (const Variant *v = c.variant())
+        return v->toBytes();
     if (!c.raw)
         return QByteArray();
     if (type_ == FieldType::Blob)

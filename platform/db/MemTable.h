@@ -27,8 +27,10 @@ public:
     void CreateDataSet() { Open(); }
     void EmptyTable(); // removes every record (the table stays open)
     // Appends whole records at once (see DataSet::appendRecords): a reading
-    // of thousands of rows posts them in one go.
+    // of thousands of rows posts them in one go, packed, each record made by
+    // `next` as it is appended.
     void AppendRecords(std::vector<std::vector<Variant>> records) { appendRecords(std::move(records)); }
+    void AppendRecords(const NextRecord &next, std::size_t expected = 0) { appendRecords(next, expected); }
 
 protected:
     void openData() override;

@@ -745,10 +745,10 @@ void Query::applyRow(UpdateKind kind, const Row &row, const std::vector<Variant>
         if (!f)
             continue; // set by the caller on StatementQuery, or unset (an error when run)
         const CellRef c = old ? oldCellAt(row, f->Index())
-                              : (values ? CellRef{&(*values)[size_t(f->Index())], nullptr, 0} : cellAt(row, f->Index()));
-        if (c.value) {
-            p.SetValue(*c.value);
-            if (c.value->isNull())
+                              : (values ? CellRef{&(*values)[size_t(f->Index())]} : cellAt(row, f->Index()));
+        if (const Variant *v = c.variant()) {
+            p.SetValue(*v);
+            if (v->isNull())
                 p.setRaw(nullptr, 0, f->TypeOid());
         } else {
             p.setRaw(c.raw, c.len, f->TypeOid());

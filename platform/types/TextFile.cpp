@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include <fcntl.h>
@@ -100,14 +101,27 @@ QString decodeBytes(QByteArrayView bytes, Encoding e)
 {
     if (e == Encoding::Utf8)
         return QString::fromUtf8(bytes);
-    QString out(bytes.size(), Qt::Uninitialized);
+    // Latin-1 is the code page's first 256 characters; Windows-1252 differs
+    // only in 0x80-0x9F, which bank files seldom hold: a text of plain ASCII
+    // (told eight bytes at a time) needs no mending.
+    QString out = QString::fromLatin1(bytes);
+    if (e != Encoding::Windows1252)
+        return out;
+    std::uint64_t high = 0;
+    qsizetype i = 0;
+    for (std::uint64_t word; i + 8 <= bytes.size(); i += 8) {
+        std::memcpy(&word, bytes.data() + i, 8);
+        high |= word;
+    }
+    for (; i < bytes.size(); ++i)
+        high |= static_cast<unsigned char>(bytes[i]);
+    if (!(high & 0x8080808080808080ULL))
+        return out;
     QChar *to = out.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        char16_t c = b;
-        if (e == Encoding::Windows1252 && b >= 0x80 && b < 0xA0 && Cp1252High[b - 0x80] != 0)
-            c = Cp1252High[b - 0x80];
-        to[i] = QChar(c);
+        if (b >= 0x80 && b < 0xA0 && Cp1252High[b - 0x80] != 0)
+            to[i] = QChar(Cp1252High[b - 0x80]);
     }
     return out;
 }
@@ -243,10 +257,15 @@ TextFileReader::TextFileReader(const QString &path, const QString &encoding) : p
 
 QStringList DecodeLines(const QByteArray &bytes, const QString &encoding)
 {
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+    return TextLines(bytes, encoding).toStringList();
+}
+
+TextLines::TextLines(QByteArray bytes, const QString &encoding) : bytes_(std::move(bytes))
+{
+    if (bytes_.startsWith("\xFF\xFE") || bytes_.startsWith("\xFE\xFF")) {
         // UTF-16: its line ends are two bytes wide; decoded whole.
-        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-        const QString text = decoder(bytes.mid(2));
+        QStringDecoder decoder(bytes_.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        const QString text = decoder(QByteArrayView(bytes_).sliced(2));
         QStringList lines;
         qsizetype start = 0;
         for (qsizetype i = 0; i < text.size(); ++i) {
@@ -259,31 +278,66 @@ QStringList DecodeLines(const QByteArray &bytes, const QString &encoding)
         }
         if (start < text.size() && text.mid(start) != QStringLiteral("\x1A"))
             lines.append(text.mid(start));
-        return lines;
+        decoded_ = std::move(lines);
+        bytes_.clear();
+        return;
     }
     // A single-byte code page or UTF-8: CR and LF are those bytes alone, never
     // part of another character, so the bytes are cut into lines first.
-    const bool utf8Mark = bytes.startsWith("\xEF\xBB\xBF");
-    const Encoding lineEncoding = encodingOf(utf8Mark ? QStringLiteral("UTF-8") : encoding);
-    const QByteArrayView all(bytes.constData() + (utf8Mark ? 3 : 0), bytes.size() - (utf8Mark ? 3 : 0));
-    qsizetype count = 0;
-    for (const char c : all)
-        count += c == '\n' || c == '\r';
-    QStringList lines;
-    lines.reserve(count + 1);
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < all.size(); ++i) {
-        if (all[i] == '\r' || all[i] == '\n') {
-            lines.append(decodeBytes(all.sliced(start, i - start), lineEncoding));
-            if (all[i] == '\r' && i + 1 < all.size() && all[i + 1] == '\n')
-                ++i;
-            start = i + 1;
+    const bool utf8Mark = bytes_.startsWith("\xEF\xBB\xBF");
+    encoding_ = int(encodingOf(utf8Mark ? QStringLiteral("UTF-8") : encoding));
+    const qsizetype first = utf8Mark ? 3 : 0;
+    const qsizetype end = bytes_.size();
+    const char *all = bytes_.constData();
+    lines_.reserve(std::size_t(std::count(all + first, all + end, '\n') + 1));
+    // Each line ends at the first CR or LF after its start; each of the two
+    // is searched for over whole blocks, and where it was found is kept
+    // until the lines pass it.
+    qsizetype start = first;
+    qsizetype nextLf = -1, nextCr = -1; // at or after start; end when there is none
+    const auto next = [&](char c, qsizetype &found) {
+        if (found < start) {
+            const auto *at = static_cast<const char *>(std::memchr(all + start, c, std::size_t(end - start)));
+            found = at ? at - all : end;
         }
+        return found;
+    };
+    while (start < end) {
+        const qsizetype at = std::min(next('\n', nextLf), next('\r', nextCr));
+        if (at == end)
+            break;
+        lines_.push_back({start, at - start});
+        start = at + 1 + (all[at] == '\r' && at + 1 < end && all[at + 1] == '\n');
     }
     // A last line without an end; a lone end-of-file mark (Ctrl+Z) of old DOS
     // tools is not a line.
-    if (start < all.size() && !(all.size() - start == 1 && all[start] == '\x1A'))
-        lines.append(decodeBytes(all.sliced(start), lineEncoding));
+    if (start < end && !(end - start == 1 && all[start] == '\x1A'))
+        lines_.push_back({start, end - start});
+}
+
+QString TextLines::operator[](qsizetype i) const
+{
+    if (decoded_)
+        return decoded_->at(i);
+    const Line &line = lines_.at(std::size_t(i));
+    return decodeBytes(QByteArrayView(bytes_).sliced(line.start, line.size), Encoding(encoding_));
+}
+
+qsizetype TextLines::length(qsizetype i) const
+{
+    if (decoded_ || Encoding(encoding_) == Encoding::Utf8)
+        return (*this)[i].size();
+    return lines_.at(std::size_t(i)).size;
+}
+
+QStringList TextLines::toStringList() const
+{
+    if (decoded_)
+        return *decoded_;
+    QStringList lines;
+    lines.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i)
+        lines.append((*this)[i]);
     return lines;
 }
 

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <vector>
+
 // Text files of the banks: one record per line, each line ended by CR LF, in a
 // single-byte code page (Windows-1252 unless the layout says otherwise).
 //
@@ -100,3 +103,34 @@ QString DecodeText(const QByteArray &bytes, const QString &encoding);
 // into lines before they are decoded, so the reading holds little more than
 // the bytes and the lines.
 QStringList DecodeLines(const QByteArray &bytes, const QString &encoding = QStringLiteral("Windows-1252"));
+
+// The same lines, each decoded when it is asked for: a reading of a large
+// file holds its bytes and where each line lies, never the whole file as
+// text (a UTF-16 file, rare, is decoded whole).
+class TextLines
+{
+public:
+    TextLines() = default;
+    explicit TextLines(QByteArray bytes, const QString &encoding = QStringLiteral("Windows-1252"));
+
+    qsizetype size() const { return decoded_ ? decoded_->size() : qsizetype(lines_.size()); }
+    bool isEmpty() const { return size() == 0; }
+    // The line (from 0), decoded; value() gives an empty text past the last.
+    QString operator[](qsizetype i) const;
+    QString value(qsizetype i) const { return i >= 0 && i < size() ? (*this)[i] : QString(); }
+    QString last() const { return (*this)[size() - 1]; }
+    // How many characters the line has, without decoding it where its
+    // encoding writes one byte per character.
+    qsizetype length(qsizetype i) const;
+    QStringList toStringList() const;
+
+private:
+    struct Line {
+        qsizetype start = 0;
+        qsizetype size = 0;
+    };
+    QByteArray bytes_;
+    int encoding_ = 0;
+    std::vector<Line> lines_;
+    std::optional<QStringList> decoded_; // a UTF-16 file
+};

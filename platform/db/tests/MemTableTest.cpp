@@ -1,4 +1,5 @@
 #include "platform/db/MemTable.h"
+#include "platform/types/Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,111 @@ TEST_F(MemTableTest, RecordsAppendedInOneGoHoldWhatAppendAndPostHold)
     EXPECT_THROW(t.AppendRecords({{Variant(6), Variant("Elias"), Variant("dez reais"), Variant()}}), std::exception);
     EXPECT_THROW(t.AppendRecords({{Variant(7)}}), EDatabaseError);
     EXPECT_EQ(t.RecordCount(), 4);
+}
+
+// Records appended in one go are kept packed: every kind of field reads back
+// the value and the kind it was given (nulls, negative and large numbers,
+// amounts, dates with and without time, texts beyond Latin-1 and long ones,
+// bytes, an exact decimal), and edits, deletes and cached updates over them
+// behave as over records posted one by one.
+TEST(MemTablePacked, ValuesReadBackAsGivenAndEditsAfterAppend)
+{
+    MemTable t;
+    t.AddField("ID", FieldType::LargeInt);
+    t.AddField("N", FieldType::Integer);
+    t.AddField("TEXTO", FieldType::String, 300);
+    t.AddField("VALOR", FieldType::Currency);
+    t.AddField("QUANDO", FieldType::DateTime);
+    t.AddField("DIA", FieldType::Date);
+    t.AddField("X", FieldType::Float);
+    t.AddField("OK", FieldType::Boolean);
+    t.AddField("DADOS", FieldType::Blob);
+    t.AddField("EXATO", FieldType::Numeric);
+    t.CreateDataSet();
+    const QString longo = QString(280, u'x') + QStringLiteral("ção");
+    const DateTime quando = DateTime::fromDateTime(2026, 12, 21, 13, 45, 10);
+    const std::vector<std::vector<Variant>> records = {
+        {Variant(std::int64_t(9'007'199'254'740'993)), Variant(-7), Variant(longo), Variant(Currency::fromString("-1234.5678")),
+         Variant(quando), Variant(quando), Variant(0.1), Variant(true), Variant(QByteArray("\0\xFFz", 3)), Variant()},
+        {Variant(), Variant(), Variant(QStringLiteral("€ 10 – Łódź")), Variant(), Variant(), Variant(), Variant(),
+         Variant(false), Variant(), Variant::numeric(QStringLiteral("12.345678"))},
+        {Variant(std::int64_t(-1)), Variant(0), Variant(QString()), Variant(Currency()), Variant(), Variant(),
+         Variant(-2.5e300), Variant(), Variant(QByteArray()), Variant(3)},
+    };
+    // What the same records hold when posted one by one.
+    MemTable posted;
+    for (int i = 0; i < t.FieldCount(); ++i)
+        posted.AddField(t.Fields(i).FieldName(), t.Fields(i).DataType(), t.Fields(i).Size());
+    posted.CreateDataSet();
+    for (const auto &record : records) {
+        posted.Append();
+        for (int i = 0; i < posted.FieldCount(); ++i)
+            posted.Fields(i).SetValue(record[size_t(i)]);
+        posted.Post();
+    }
+    std::size_t next = 0;
+    t.AppendRecords(
+        [&](std::vector<Variant> &values) {
+            if (next == records.size())
+                return false;
+            values = records[next++];
+            return true;
+        },
+        records.size());
+    ASSERT_EQ(t.RecordCount(), 3);
+    const auto same = [&] {
+        ASSERT_EQ(t.RecordCount(), posted.RecordCount());
+        for (t.First(), posted.First(); !t.Eof(); t.Next(), posted.Next())
+            for (int i = 0; i < t.FieldCount(); ++i) {
+                EXPECT_EQ(t.Fields(i).Value(), posted.Fields(i).Value()) << t.RecNo() << " " << t.Fields(i).FieldName().toStdString();
+                EXPECT_EQ(t.Fields(i).IsNull(), posted.Fields(i).IsNull());
+                EXPECT_EQ(t.Fields(i).AsString(), posted.Fields(i).AsString());
+            }
+    };
+    same();
+    t.First();
+    EXPECT_EQ(t.FieldByName("TEXTO").AsString(), longo);
+    EXPECT_EQ(t.FieldByName("ID").AsLargeInt(), 9'007'199'254'740'993);
+    EXPECT_EQ(t.FieldByName("DIA").AsString(), "21/12/2026");
+    EXPECT_TRUE(t.Locate("TEXTO", Variant(QStringLiteral("€ 10")), loPartialKey));
+    EXPECT_EQ(t.RecNo(), 2);
+
+    // Edits, deletes and cached updates over the packed records.
+    t.SetCachedUpdates(true);
+    t.Edit();
+    t.FieldByName("TEXTO").SetAsString("mudado");
+    t.Post();
+    EXPECT_EQ(t.FieldByName("TEXTO").OldValue(), Variant(QStringLiteral("€ 10 – Łódź")));
+    t.First();
+    t.Delete();
+    t.CancelUpdates();
+    same();
+    t.SetCachedUpdates(false);
+    t.SetRecNo(3);
+    t.Edit();
+    t.FieldByName("VALOR").SetAsCurrency(Currency::fromString("2.5"));
+    t.Post();
+    posted.SetRecNo(3);
+    posted.Edit();
+    posted.FieldByName("VALOR").SetAsCurrency(Currency::fromString("2.5"));
+    posted.Post();
+    t.First();
+    t.Delete();
+    posted.First();
+    posted.Delete();
+    same();
+
+    // A record that cannot be made leaves the table as it was.
+    EXPECT_THROW(t.AppendRecords([&](std::vector<Variant> &values) -> bool {
+                     if (t.RecordCount() > 10)
+                         return false;
+                     values = records[0];
+                     throw Exception(QStringLiteral("falhou"));
+                 }),
+                 Exception);
+    same();
+    t.EmptyTable();
+    EXPECT_TRUE(t.IsEmpty());
 }
 
 TEST_F(MemTableTest, CancelUpdatesPutsDeletedRecordsBackInPlace)

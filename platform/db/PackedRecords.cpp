@@ -1,0 +1,228 @@
+#include "platform/db/PackedRecords.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// The kind tags: Variant::Type, and one more for a text beyond Latin-1.
+constexpr char Utf16Text = char(int(Variant::Type::Bytes) + 1);
+constexpr std::size_t BlockSize = 64 * 1024;
+
+// The writers put a value at `out` and move it past what they wrote.
+void putCount(char *&out, std::uint64_t n)
+{
+    while (n >= 0x80) {
+        *out++ = char(n & 0x7F | 0x80);
+        n >>= 7;
+    }
+    *out++ = char(n);
+}
+
+std::uint64_t getCount(const char *&p)
+{
+    std::uint64_t n = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto b = static_cast<unsigned char>(*p++);
+        n |= std::uint64_t(b & 0x7F) << shift;
+        if (!(b & 0x80))
+            return n;
+    }
+}
+
+// Signed numbers zig-zagged, so small negative ones stay short too.
+void putInteger(char *&out, std::int64_t v)
+{
+    putCount(out, (std::uint64_t(v) << 1) ^ std::uint64_t(v >> 63));
+}
+
+std::int64_t getInteger(const char *&p)
+{
+    const std::uint64_t n = getCount(p);
+    return std::int64_t(n >> 1) ^ -std::int64_t(n & 1);
+}
+
+void putDouble(char *&out, double v)
+{
+    std::memcpy(out, &v, sizeof v);
+    out += sizeof v;
+}
+
+double getDouble(const char *&p)
+{
+    double v;
+    std::memcpy(&v, p, sizeof v);
+    p += sizeof v;
+    return v;
+}
+
+constexpr std::size_t CountRoom = 10; // the longest count written
+constexpr std::size_t DoubleRoom = sizeof(double);
+
+// The most bytes a value can take packed; 0 for a kind that is not packed.
+std::size_t mostBytes(const Variant &v)
+{
+    switch (v.type()) {
+    case Variant::Type::Null: return 1;
+    case Variant::Type::Integer:
+    case Variant::Type::Currency: return 1 + CountRoom;
+    case Variant::Type::Float:
+    case Variant::Type::DateTime: return 1 + DoubleRoom;
+    case Variant::Type::Boolean: return 2;
+    case Variant::Type::String: return 1 + CountRoom + std::size_t(v.toString().size()) * 2;
+    case Variant::Type::Bytes: return 1 + CountRoom + std::size_t(v.toBytes().size());
+    case Variant::Type::Numeric: return 0;
+    }
+    return 0;
+}
+
+// Packs one value (one whose mostBytes() is not 0).
+void put(char *&out, const Variant &v)
+{
+    const Variant::Type type = v.type();
+    switch (type) {
+    case Variant::Type::Null: *out++ = char(type); return;
+    case Variant::Type::Integer:
+        *out++ = char(type);
+        putInteger(out, v.toInt64());
+        return;
+    case Variant::Type::Float:
+        *out++ = char(type);
+        putDouble(out, v.toDouble());
+        return;
+    case Variant::Type::Currency:
+        *out++ = char(type);
+        putInteger(out, v.toCurrency().raw());
+        return;
+    case Variant::Type::DateTime:
+        *out++ = char(type);
+        putDouble(out, v.toDateTime().value());
+        return;
+    case Variant::Type::Boolean:
+        *out++ = char(type);
+        *out++ = char(v.toBool());
+        return;
+    case Variant::Type::String: {
+        const QString text = v.toString();
+        char *tag = out++;
+        putCount(out, std::uint64_t(text.size()));
+        // Narrowed to Latin-1 at once; a character beyond it (seen at the
+        // end) keeps the text as UTF-16.
+        const char16_t *from = reinterpret_cast<const char16_t *>(text.utf16());
+        char16_t beyond = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            beyond |= from[i] & 0xFF00;
+            out[i] = char(from[i]);
+        }
+        if (!beyond) {
+            *tag = char(type);
+            out += text.size();
+        } else {
+            *tag = Utf16Text;
+            std::memcpy(out, from, std::size_t(text.size()) * 2);
+            out += text.size() * 2;
+        }
+        return;
+    }
+    case Variant::Type::Bytes: {
+        const QByteArray bytes = v.toBytes();
+        *out++ = char(type);
+        putCount(out, std::uint64_t(bytes.size()));
+        std::memcpy(out, bytes.constData(), std::size_t(bytes.size()));
+        out += bytes.size();
+        return;
+    }
+    case Variant::Type::Numeric: return;
+    }
+}
+
+// Moves past one value.
+void skip(const char *&p)
+{
+    const char tag = *p++;
+    switch (Variant::Type(tag)) {
+    case Variant::Type::Null: return;
+    case Variant::Type::Integer:
+    case Variant::Type::Currency: getCount(p); return;
+    case Variant::Type::Float:
+    case Variant::Type::DateTime: p += sizeof(double); return;
+    case Variant::Type::Boolean: ++p; return;
+    default: break;
+    }
+    const std::uint64_t n = getCount(p);
+    p += tag == Utf16Text ? n * 2 : n;
+}
+
+} // namespace
+
+const char *PackedRecords::add(const std::vector<Variant> &values)
+{
+    std::size_t most = 0;
+    for (const Variant &v : values) {
+        const std::size_t r = mostBytes(v);
+        if (r == 0)
+            return nullptr;
+        most += r;
+    }
+    char *const record = room(most);
+    char *out = record;
+    for (const Variant &v : values)
+        put(out, v);
+    used_ -= most - std::size_t(out - record); // what the values did not need
+    return record;
+}
+
+Variant PackedRecords::value(const char *record, int index)
+{
+    const char *p = record;
+    for (int i = 0; i < index; ++i)
+        skip(p);
+    const char tag = *p++;
+    if (tag == Utf16Text) {
+        const auto n = qsizetype(getCount(p));
+        QString text(n, Qt::Uninitialized);
+        std::memcpy(text.data(), p, std::size_t(n) * 2);
+        return Variant(text);
+    }
+    switch (Variant::Type(tag)) {
+    case Variant::Type::Integer: return Variant(getInteger(p));
+    case Variant::Type::Float: return Variant(getDouble(p));
+    case Variant::Type::Currency: return Variant(::Currency::fromRaw(getInteger(p)));
+    case Variant::Type::DateTime: return Variant(::DateTime(getDouble(p)));
+    case Variant::Type::Boolean: return Variant(*p != 0);
+    case Variant::Type::String: {
+        const auto n = qsizetype(getCount(p));
+        return Variant(QString::fromLatin1(p, n));
+    }
+    case Variant::Type::Bytes: {
+        const auto n = qsizetype(getCount(p));
+        return Variant(QByteArray(p, n));
+    }
+    default: return Variant();
+    }
+}
+
+char *PackedRecords::room(std::size_t size)
+{
+    if (blocks_.empty() || blocks_.back().capacity - used_ < size) {
+        const std::size_t capacity = std::max(size, BlockSize);
+        blocks_.push_back(Block{std::make_unique_for_overwrite<char[]>(capacity), capacity});
+        used_ = 0;
+    }
+    char *to = blocks_.back().data.get() + used_;
+    used_ += size;
+    return to;
+}
+
+void PackedRecords::rollback(Mark mark)
+{
+    blocks_.resize(mark.blocks);
+    used_ = mark.used;
+}
+
+void PackedRecords::clear()
+{
+    blocks_.clear();
+    used_ = 0;
+}
