@@ -29,14 +29,36 @@ QString DateText(const std::optional<DateTime> &value)
         .arg(y, 4, 10, QLatin1Char('0'));
 }
 
+namespace {
+
+// A number's decimal digits appended to a text, with no text made for them.
+void appendNumber(QString &to, const std::optional<qint64> &value)
+{
+    if (!value)
+        return;
+    char digits[24];
+    char *end = digits + sizeof digits, *p = end;
+    const bool negative = *value < 0;
+    quint64 n = negative ? 0 - quint64(*value) : quint64(*value);
+    do {
+        *--p = char('0' + n % 10);
+        n /= 10;
+    } while (n);
+    if (negative)
+        *--p = '-';
+    to.append(QLatin1StringView(p, end - p));
+}
+
+} // namespace
+
 QString ReturnRow::accountForm() const
 {
-    const QString banco = NumberText(BANCO), conta = NumberText(CONTA_CORRENTE);
     QString form;
-    form.reserve(banco.size() + AGENCIA.text().size() + DIGITO_AGENCIA.text().size() + conta.size() +
-                 DIGITO_CONTA_CORRENTE.text().size() + 4);
-    form.append(banco).append(u'/').append(AGENCIA.text()).append(u'-').append(DIGITO_AGENCIA.text());
-    form.append(u'/').append(conta).append(u'-').append(DIGITO_CONTA_CORRENTE.text());
+    form.reserve(AGENCIA.view().size() + DIGITO_AGENCIA.view().size() + DIGITO_CONTA_CORRENTE.view().size() + 44);
+    appendNumber(form, BANCO);
+    form.append(u'/').append(AGENCIA.view()).append(u'-').append(DIGITO_AGENCIA.view()).append(u'/');
+    appendNumber(form, CONTA_CORRENTE);
+    form.append(u'-').append(DIGITO_CONTA_CORRENTE.view());
     return form;
 }
 

@@ -30,8 +30,9 @@ public:
     }
     void clear() { value_.reset(); }
     bool isNull() const { return !value_.has_value(); }
-    // The text, or an empty text when null.
+    // The text, or an empty text when null; view() without a copy.
     QString text() const { return value_.value_or(QString()); }
+    QStringView view() const { return value_ ? QStringView(*value_) : QStringView(); }
     bool operator==(const TextColumn &) const = default;
 
 private:

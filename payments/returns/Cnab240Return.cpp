@@ -5,6 +5,7 @@
 #include "platform/types/Format.h"
 #include "platform/ui/Dialogs.h"
 
+#include <algorithm>
 #include <deque>
 
 namespace Cnab240Retorno {
@@ -61,8 +62,21 @@ std::pair<QString, QString> firstWord(const QString &field)
     return blank < 0 ? std::pair{text, QString()} : std::pair{text.left(blank), text.mid(blank)};
 }
 
-ItemKey itemKey(ItemNumber rule, const QString &field)
+ItemKey itemKey(ItemNumber rule, QStringView slice)
 {
+    // Most fields hold the number alone: its digits, and the number without
+    // its zeros, with no text made but these.
+    const QStringView alone = slice.trimmed();
+    if (rule != ItemNumber::Plain && !alone.isEmpty() &&
+        std::all_of(alone.begin(), alone.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        const QString digits = alone.toString();
+        qsizetype zeros = 0;
+        while (zeros + 1 < digits.size() && digits[zeros] == u'0')
+            ++zeros;
+        const QString number = zeros ? digits.mid(zeros) : digits;
+        return {number, rule == ItemNumber::Digits ? digits : number, QString()};
+    }
+    const QString field = slice.toString();
     switch (rule) {
     case ItemNumber::Digits: {
         const auto [word, rest] = firstWord(field);
@@ -107,7 +121,7 @@ Currency segmentAmount(const ReturnRecord &segment, std::string_view field)
 bool RecordCarries(const ReturnRecord &record, const QString &code)
 {
     for (std::string_view field : Occurrences)
-        if (record.text(field) == code)
+        if (record.textView(field) == code)
             return true;
     return false;
 }
@@ -143,9 +157,10 @@ void checkStructure(ReturnContext &context, const TextLines &lines)
     // Every record names the bank at 1-3 as the file header does: a file
     // spliced from two banks' files would pay one bank's items by the other's.
     const QStringView bank = QStringView(header).left(3);
+    QString text;
     for (int i = 1; i < count; ++i) {
         const int line = i + 1;
-        const QString text = lines[i];
+        lines.read(i, text);
         const QStringView type = typeOf(text);
         if (QStringView(text).left(3) != bank)
             ReturnFrame::damaged(context, line,
@@ -201,8 +216,9 @@ std::vector<RefusedLote> refusedLotes(const TextLines &lines)
 {
     std::vector<RefusedLote> refused;
     RefusedLote lote;
+    QString line;
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QString line = lines[i];
+        lines.read(i, line);
         const QStringView type = typeOf(line);
         if (type == QLatin1String("1")) {
             lote = RefusedLote{line.mid(3, 4), int(i + 1), 0, OcorrenciasDeRecusa(line), {}};
@@ -283,11 +299,12 @@ void checkLoteSums(ReturnContext &context, const Profile &profile, const TextLin
         bool summed = true;            // every detail is one the rules sum, or a complement
         Currency soma, alternativa;
     } lote;
+    QString line;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const LinePlace place{fileName, int(i + 1)};
         if (inRefusedLote(refused, int(i + 1)))
             continue; // the bank's own refusal tells what is wrong with it
-        const QString line = lines[i];
+        lines.read(i, line);
         const QStringView type = typeOf(line);
         if (type == QLatin1String("1")) {
             lote = Lote{};
@@ -311,14 +328,14 @@ void checkLoteSums(ReturnContext &context, const Profile &profile, const TextLin
             ReturnFrame::checkValues(context, amounts);
             // A blank amount states none (a complement read as a payment).
             const auto valor = [&amounts](std::string_view field) {
-                return amounts.text(field).isEmpty() ? Currency() : amounts.amount(field);
+                return amounts.textView(field).isEmpty() ? Currency() : amounts.amount(field);
             };
             lote.soma += valor("VALOR");
             lote.alternativa += valor(amounts.has("VALOR_ALTERNATIVO") ? "VALOR_ALTERNATIVO" : "VALOR");
         } else if (type == QLatin1String("5")) {
             if (lote.summed && lote.rule) {
                 const ReturnRecord trailer(lote.rule->trailer, line, place);
-                if (!trailer.text("SOMATORIA").isEmpty()) {
+                if (!trailer.textView("SOMATORIA").isEmpty()) {
                     ReturnFrame::checkValues(context, trailer);
                     const Currency written = trailer.amount("SOMATORIA");
                     if (written != lote.soma && written != lote.alternativa) {
@@ -376,12 +393,14 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
 
     // Every accepted detail and the number it names.
     std::vector<Detail> details;
+    details.reserve(std::size_t(lines.size()));
     std::deque<Batch> batches(1); // what each batch header leaves; the first: none yet
+    QString line;
     for (qsizetype next = 1; next < lines.size(); ++next) {
         const LinePlace place{fileName, int(next + 1)};
         if (inRefusedLote(refused, place.line))
             continue;
-        const QString line = lines[next];
+        lines.read(next, line);
         const ReturnRecord record(Registro, line, place);
         const QStringView type = record.rawView("TIPO_REGISTRO");
         if (type == QLatin1String("1")) {
@@ -403,7 +422,7 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
         ReturnFrame::checkValues(context, record);
         if (!j52ReadAsPayment(profile, record))
             ReturnFrame::checkValues(context, segment);
-        const ItemKey key = itemKey(profile.itemNumber, segment.raw("NUMERO_PAGAMENTO"));
+        const ItemKey key = itemKey(profile.itemNumber, segment.rawView("NUMERO_PAGAMENTO"));
         detail.numeroPagamento = key.numeroPagamento;
         detail.digitsAfterBlanks = key.digitsAfterBlanks;
         if (detail.batch->kind == QLatin1String("T")) {
@@ -422,7 +441,7 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
     QStringList findings = refusals;
     const std::size_t posted = ReturnFrame::matchAndPost(context, details, [&](qint64 id, const Detail &detail,
                                                     const std::optional<ReturnMatch> &match) -> std::optional<ReturnRow> {
-        const QString line = lines[detail.line];
+        lines.read(detail.line, line);
         const LinePlace place{fileName, detail.line + 1};
         const ReturnRecord record(Registro, line, place);
         const ReturnRecord segment(detail.layout->table, line, place);

@@ -10,6 +10,27 @@
 
 #include <algorithm>
 
+namespace {
+
+// Whether a value is already what Field::convertForStore makes of it for a
+// field of the type (no copy needed).
+bool storedAsGiven(FieldType type, const Variant &v)
+{
+    switch (v.type()) {
+    case Variant::Type::Null: return true;
+    case Variant::Type::String: return type == FieldType::String || type == FieldType::Memo;
+    case Variant::Type::Integer: return type == FieldType::LargeInt;
+    case Variant::Type::Float: return type == FieldType::Float;
+    case Variant::Type::Currency: return type == FieldType::Currency;
+    case Variant::Type::DateTime: return type == FieldType::DateTime;
+    case Variant::Type::Boolean: return type == FieldType::Boolean;
+    case Variant::Type::Bytes: return type == FieldType::Blob;
+    default: return false;
+    }
+}
+
+} // namespace
+
 void DataSet::ResultDeleter::operator()(pg_result *r) const
 {
     PQclear(r);
@@ -729,7 +750,8 @@ void DataSet::appendRecords(const NextRecord &next, std::size_t expected)
                           .arg(fields_.size()));
             for (const auto &f : fields_) {
                 Variant &v = values[size_t(f->Index())];
-                v = f->convertForStore(v);
+                if (!storedAsGiven(f->DataType(), v))
+                    v = f->convertForStore(v);
                 if (f->Required() && v.isNull())
                     raise(QStringLiteral("O campo '%1' deve ter um valor").arg(f->DisplayLabel()));
             }

@@ -70,8 +70,8 @@ std::size_t mostBytes(const Variant &v)
     case Variant::Type::Float:
     case Variant::Type::DateTime: return 1 + DoubleRoom;
     case Variant::Type::Boolean: return 2;
-    case Variant::Type::String: return 1 + CountRoom + std::size_t(v.toString().size()) * 2;
-    case Variant::Type::Bytes: return 1 + CountRoom + std::size_t(v.toBytes().size());
+    case Variant::Type::String: return 1 + CountRoom + std::size_t(v.stringValue()->size()) * 2;
+    case Variant::Type::Bytes: return 1 + CountRoom + std::size_t(v.bytesValue()->size());
     case Variant::Type::Numeric: return 0;
     }
     return 0;
@@ -104,7 +104,7 @@ void put(char *&out, const Variant &v)
         *out++ = char(v.toBool());
         return;
     case Variant::Type::String: {
-        const QString text = v.toString();
+        const QString &text = *v.stringValue();
         char *tag = out++;
         putCount(out, std::uint64_t(text.size()));
         // Narrowed to Latin-1 at once; a character beyond it (seen at the
@@ -126,7 +126,7 @@ void put(char *&out, const Variant &v)
         return;
     }
     case Variant::Type::Bytes: {
-        const QByteArray bytes = v.toBytes();
+        const QByteArray &bytes = *v.bytesValue();
         *out++ = char(type);
         putCount(out, std::uint64_t(bytes.size()));
         std::memcpy(out, bytes.constData(), std::size_t(bytes.size()));

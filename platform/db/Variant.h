@@ -38,6 +38,7 @@ public:
     Variant(double v) : v_(v) {}
     Variant(::Currency v) : v_(v) {}
     Variant(const QString &v) : v_(v) {}
+    Variant(QString &&v) : v_(std::move(v)) {}
     Variant(const char *v) : v_(QString::fromUtf8(v)) {}
     Variant(::DateTime v) : v_(v) {}
     Variant(bool v) : v_(v) {}
@@ -49,6 +50,10 @@ public:
 
     Type type() const { return Type(v_.index()); }
     bool isNull() const { return v_.index() == 0; }
+    // The text or the bytes held, without a copy; nullptr for a value of
+    // another kind.
+    const QString *stringValue() const { return std::get_if<QString>(&v_); }
+    const QByteArray *bytesValue() const { return std::get_if<QByteArray>(&v_); }
 
     QString toString() const;
     std::int64_t toInt64() const; // floats and decimals round half to even

@@ -53,7 +53,9 @@ const RecordField *RecordLayout::find(std::string_view fieldName) const
 {
     const RecordField *blankMatch = nullptr;
     for (const RecordField &f : *this) {
-        if (f.name != fieldName)
+        // The first letters tell most names apart without a call to compare.
+        if (f.name.size() != fieldName.size() || (!f.name.empty() && f.name[0] != fieldName[0]) ||
+            f.name != fieldName)
             continue;
         if (f.kind != FieldKind::Blank)
             return &f;

@@ -97,16 +97,11 @@ QByteArray EncodeText(const QString &text, const QString &encoding, const LinePl
 
 namespace {
 
-QString decodeBytes(QByteArrayView bytes, Encoding e)
+// Windows-1252 text read as Latin-1, the code page's first 256 characters,
+// mended where the two differ: 0x80-0x9F, which bank files seldom hold, so a
+// text of plain ASCII (told eight bytes at a time) needs nothing.
+void mendCp1252(QByteArrayView bytes, QChar *to)
 {
-    if (e == Encoding::Utf8)
-        return QString::fromUtf8(bytes);
-    // Latin-1 is the code page's first 256 characters; Windows-1252 differs
-    // only in 0x80-0x9F, which bank files seldom hold: a text of plain ASCII
-    // (told eight bytes at a time) needs no mending.
-    QString out = QString::fromLatin1(bytes);
-    if (e != Encoding::Windows1252)
-        return out;
     std::uint64_t high = 0;
     qsizetype i = 0;
     for (std::uint64_t word; i + 8 <= bytes.size(); i += 8) {
@@ -116,13 +111,21 @@ QString decodeBytes(QByteArrayView bytes, Encoding e)
     for (; i < bytes.size(); ++i)
         high |= static_cast<unsigned char>(bytes[i]);
     if (!(high & 0x8080808080808080ULL))
-        return out;
-    QChar *to = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        return;
+    for (i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
         if (b >= 0x80 && b < 0xA0 && Cp1252High[b - 0x80] != 0)
             to[i] = QChar(Cp1252High[b - 0x80]);
     }
+}
+
+QString decodeBytes(QByteArrayView bytes, Encoding e)
+{
+    if (e == Encoding::Utf8)
+        return QString::fromUtf8(bytes);
+    QString out = QString::fromLatin1(bytes);
+    if (e == Encoding::Windows1252)
+        mendCp1252(bytes, out.data());
     return out;
 }
 
@@ -321,6 +324,20 @@ QString TextLines::operator[](qsizetype i) const
         return decoded_->at(i);
     const Line &line = lines_.at(std::size_t(i));
     return decodeBytes(QByteArrayView(bytes_).sliced(line.start, line.size), Encoding(encoding_));
+}
+
+void TextLines::read(qsizetype i, QString &into) const
+{
+    if (decoded_ || Encoding(encoding_) == Encoding::Utf8) {
+        into = (*this)[i];
+        return;
+    }
+    const Line &line = lines_.at(std::size_t(i));
+    const QByteArrayView bytes = QByteArrayView(bytes_).sliced(line.start, line.size);
+    into.resize(0); // its room is kept
+    into.append(QLatin1StringView(bytes.data(), bytes.size()));
+    if (Encoding(encoding_) == Encoding::Windows1252)
+        mendCp1252(bytes, into.data());
 }
 
 qsizetype TextLines::length(qsizetype i) const

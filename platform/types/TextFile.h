@@ -118,6 +118,10 @@ public:
     // The line (from 0), decoded; value() gives an empty text past the last.
     QString operator[](qsizetype i) const;
     QString value(qsizetype i) const { return i >= 0 && i < size() ? (*this)[i] : QString(); }
+    // The same into a text kept from line to line: its room is used again
+    // when nothing else shares it (a pass over many lines makes no text
+    // per line).
+    void read(qsizetype i, QString &into) const;
     QString last() const { return (*this)[size() - 1]; }
     // How many characters the line has, without decoding it where its
     // encoding writes one byte per character.
