@@ -109,7 +109,7 @@ void put(char *&out, const Variant &v)
         putCount(out, std::uint64_t(text.size()));
         // Narrowed to Latin-1 at once; a character beyond it (seen at the
         // end) keeps the text as UTF-16.
-        const char16_t *from = reinterpret_cast<const char16_t *>(text.utf16());
+        const char16_t *from = reinterpret_cast<const char16_t *>(text.constData());
         char16_t beyond = 0;
         for (qsizetype i = 0; i < text.size(); ++i) {
             beyond |= from[i] & 0xFF00;
