@@ -15,9 +15,7 @@ TF_eDoc_Impressao_Comprovantes::TF_eDoc_Impressao_Comprovantes(QWidget *Owner) :
         b->SetChecked(true);
         c->AddRow(b);
     }
-    B_Imprime->SetCaption(QStringLiteral("Im&prime"));
-    B_Visualiza->SetCaption(QStringLiteral("&Visualiza"));
-    B_Sair->SetCaption(QStringLiteral("Sair"));
+    // The buttons keep the print base's captions, which follow the session's language.
     B_Visualiza->OnClick = [this](QObject *s) { B_VisualizaClick(s); };
     B_Imprime->OnClick = [this](QObject *s) { B_ImprimeClick(s); };
     resize(320, 160);

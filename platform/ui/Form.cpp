@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QEventLoop>
 #include <QHeaderView>
 #include <QGuiApplication>
@@ -207,13 +208,18 @@ void Form::FitToScreen()
     // its title bar on the screen. A platform without a window manager
     // (offscreen) draws no frame at all.
     const int border = std::max(style()->pixelMetric(QStyle::PM_DefaultFrameWidth), 4);
-    QSize frame(2 * border, std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight), 28) + 2 * border);
+    QMargins moldura(border, std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight), 28) + border, border, border);
     if (isVisible()) {
-        const QSize real = frameGeometry().size() - geometry().size();
+        const QRect fora = frameGeometry(), dentro = geometry();
+        const QMargins real(dentro.left() - fora.left(), dentro.top() - fora.top(), fora.right() - dentro.right(),
+                            fora.bottom() - dentro.bottom());
         const QString plataforma = QGuiApplication::platformName();
-        if (real != QSize(0, 0) || plataforma == QLatin1String("offscreen") || plataforma == QLatin1String("minimal"))
-            frame = real;
+        if (!real.isNull() || plataforma == QLatin1String("offscreen") || plataforma == QLatin1String("minimal"))
+            moldura = real;
+        else
+            molduraEstimada_ = true;
     }
+    const QSize frame(moldura.left() + moldura.right(), moldura.top() + moldura.bottom());
     const QSize room = area.size() - frame;
     ensurePolished();
     layout_->activate();
@@ -251,13 +257,19 @@ void Form::FitToScreen()
         size = QSize(size.width() + falta, size.height()).boundedTo(room).boundedTo(maximumSize());
         resize(size);
     }
-    const QRect outer(QPoint(), size + frame);
-    QPoint centre = owner ? owner->frameGeometry().center() : area.center();
-    QRect placed = outer;
-    placed.moveCenter(centre);
+    // The client's geometry, not move(): once the window exists, move() places
+    // its frame by the frame the window manager has told so far, none until
+    // it answers, and the title bar would go above the screen.
+    setGeometry(LugarNaTela(area, size, moldura, owner ? owner->frameGeometry().center() : area.center()));
+}
+
+QRect Form::LugarNaTela(const QRect &area, const QSize &client, const QMargins &moldura, const QPoint &centro)
+{
+    QRect placed(QPoint(), client.grownBy(moldura));
+    placed.moveCenter(centro);
     placed.moveLeft(std::clamp(placed.left(), area.left(), std::max(area.left(), area.right() + 1 - placed.width())));
     placed.moveTop(std::clamp(placed.top(), area.top(), std::max(area.top(), area.bottom() + 1 - placed.height())));
-    move(placed.topLeft());
+    return placed.marginsRemoved(moldura);
 }
 
 void Form::Show()
@@ -311,6 +323,19 @@ void Form::ForceHide()
     hide();
     if (loop_)
         loop_->quit();
+}
+
+bool Form::event(QEvent *e)
+{
+    const bool tratado = QWidget::event(e);
+    // Once the window manager has framed a window placed by a guessed frame,
+    // it is placed again by the real one (once: later the clerk places it).
+    if (molduraEstimada_ && (e->type() == QEvent::WindowActivate || e->type() == QEvent::Move) && isVisible()
+        && frameGeometry() != geometry()) {
+        molduraEstimada_ = false;
+        FitToScreen();
+    }
+    return tratado;
 }
 
 void Form::closeEvent(QCloseEvent *e)

@@ -4,7 +4,9 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QList>
+#include <QMargins>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 class QEventLoop;
@@ -120,6 +122,13 @@ public:
     // on its owner (else on the screen). A client area that cannot shrink to
     // that area scrolls. Show runs it before each showing.
     void FitToScreen();
+    // Where a window goes on the available `area`: its client of `client`
+    // size inside the frame `moldura`, centred on `centro` and moved inside
+    // the area, so the frame (with its title bar) lies on it whole as far as
+    // the area is large enough. Returns the client's geometry, which
+    // setGeometry places whether or not the window manager has framed the
+    // window yet.
+    static QRect LugarNaTela(const QRect &area, const QSize &client, const QMargins &moldura, const QPoint &centro);
     // The width a window needs for its caption `titulo` in the title bar's
     // `fonte`, with room for the window manager's icon and buttons.
     static int LarguraTitulo(const QString &titulo, const QFont &fonte);
@@ -142,6 +151,7 @@ protected:
     // The Enter rule of this window applied to Key (13) with the focus in `focused`.
     void ApplyEnterRule(QChar &Key);
     void closeEvent(QCloseEvent *e) override;
+    bool event(QEvent *e) override;
 
 private:
     friend ModalResult Dialogs::RunModal(Form *);
@@ -159,6 +169,9 @@ private:
     bool inModal_ = false;
     bool closing_ = false;
     bool freed_ = false;
+    // Placed on the screen by a guessed frame: the window manager had not yet
+    // told the frame of the window shown.
+    bool molduraEstimada_ = false;
     ModalResult modalResult_ = ModalResult::None;
     QEventLoop *loop_ = nullptr;
     QPointer<QWidget> keyTarget_;

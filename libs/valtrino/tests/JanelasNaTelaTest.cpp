@@ -61,6 +61,10 @@
 #include "boleto/emissao/U_HomologacaoBoleto.h"
 #include "boleto/emissao/U_MensagemNossoNumero.h"
 #include "entities/core/U_CepCadastro.h"
+#include "fiscaldocs/manager/U_LayoutNotaFiscal.h"
+#include "fiscaldocs/manager/U_eDocImpressaoDocumentos.h"
+#include "fiscaldocs/manager/U_eDoc_Impressao_Comprovantes.h"
+#include "fiscaldocs/modelos/U_ImprimeDocumento.h"
 #include "finparams/U_ParametroDuplicataFactoring.h"
 #include "finparams/U_ParametroFechamentoFreteComissao.h"
 #include "finparams/U_ParametroFinanceiro.h"
@@ -97,6 +101,7 @@
 #include "receivables/settlement/U_Recebimento_Titulo_Banco_Detalhe.h"
 #include "platform/matrix/MatrixSetupDialog.h"
 #include "platform/serial/SerialSetupDialog.h"
+#include "platform/ui/Translation.h"
 #include "testsupport/DataBaseTest.h"
 
 #include <QAbstractSpinBox>
@@ -192,9 +197,15 @@ JanelaDaTabela papel(const char *nome, PapelEntidade Papel)
             }};
 }
 
+// The cheque list of the cheque row, on the database of the test that made it.
+ListaCheques *&cheques()
+{
+    static ListaCheques *lista = nullptr;
+    return lista;
+}
+
 const std::vector<JanelaDaTabela> &Janelas()
 {
-    static ListaCheques *cheques = nullptr;
     static const std::vector<JanelaDaTabela> tabela = {
         // foundation
         janela<TF_Erro_Class>("TF_Erro"),
@@ -354,9 +365,9 @@ const std::vector<JanelaDaTabela> &Janelas()
         janela<TF_Impressao_Cheque_Ostrile_Numero>("TF_Impressao_Cheque_Ostrile_Numero"),
         {"TF_Impressao_Cheque_Adiciona_Ostrile",
          [](Form *dono, Query &banco) -> Form * {
-             delete cheques;
-             cheques = new ListaCheques(*banco.GetDatabase());
-             return Form::CreateForm<TF_Impressao_Cheque_Adiciona_Ostrile>(dono, *cheques, 1);
+             delete cheques();
+             cheques() = new ListaCheques(*banco.GetDatabase());
+             return Form::CreateForm<TF_Impressao_Cheque_Adiciona_Ostrile>(dono, *cheques(), 1);
          }},
         {"TF_Impressao_Cheque_Modifica_Ostrile",
          [](Form *dono, Query &banco) -> Form * {
@@ -375,6 +386,47 @@ const std::vector<JanelaDaTabela> &Janelas()
 
 class JanelasNaTela : public testsupport::DataBaseTest
 {
+protected:
+    void TearDown() override
+    {
+        delete std::exchange(cheques(), nullptr); // before its database goes
+        testsupport::DataBaseTest::TearDown();
+    }
+
+    // Opens the window of each row, without an owner and with each owner
+    // given, and hands `confere` every window shown: the row's own and each
+    // modal window it opens meanwhile. Each is closed and freed afterwards.
+    void PercorreJanelas(const std::vector<JanelaDaTabela> &linhas, const std::vector<Form *> &donos,
+                         const std::function<void(const QString &, Form *)> &confere)
+    {
+        Query banco(*db);
+        banco.SQL.SetText(QStringLiteral("SELECT * FROM kavro_fin.banco ORDER BY codigo_banco"));
+        banco.Open();
+        QString linhaAtual;
+        janela = [&](Form *f) {
+            QCoreApplication::processEvents();
+            confere(linhaAtual + QStringLiteral(" / ") + f->metaObject()->className(), f);
+            if (std::function<void(Form *)> dentro = std::exchange(DentroDaJanela(), {}))
+                dentro(f);
+            return ModalResult::Cancel;
+        };
+        for (const JanelaDaTabela &linha : linhas) {
+            for (Form *dono : donos) {
+                linhaAtual = QString::fromUtf8(linha.nome) + (dono ? QStringLiteral(" (com dono)") : QString());
+                Form *f = linha.cria(dono, banco);
+                if (!f->Visible())
+                    f->Show();
+                QCoreApplication::processEvents();
+                confere(linhaAtual, f);
+                f->Close();
+                f->Free();
+                // A window that works inside its caller's transaction (the cheque
+                // receiving inside the settlement's) leaves it to the caller.
+                if (db->InTransaction())
+                    db->Rollback();
+            }
+        }
+    }
 };
 
 // The width a button's caption takes, with the room its style draws around it.
@@ -454,39 +506,70 @@ TEST_F(JanelasNaTela, CadaJanelaCabeNaTelaECentradaNoDonoOuNaTela)
     QScreen *tela = QGuiApplication::primaryScreen();
     ASSERT_EQ(tela->geometry(), QRect(0, 0, 1280, 800));
     InstalaJanelasPapeis(); // as the library that opens the entity window does
-    Query banco(*db);
-    banco.SQL.SetText(QStringLiteral("SELECT * FROM kavro_fin.banco ORDER BY codigo_banco"));
-    banco.Open();
-    QString linhaAtual;
-    janela = [&](Form *f) {
-        QCoreApplication::processEvents();
-        confereLugar(linhaAtual + QStringLiteral(" / ") + f->metaObject()->className(), f);
-        if (std::function<void(Form *)> dentro = std::exchange(DentroDaJanela(), {}))
-            dentro(f);
-        return ModalResult::Cancel;
-    };
     // An owner in a corner, so "centred on the owner" differs from the screen's centre.
     Form *dono = Form::CreateForm<Form>(nullptr);
     dono->resize(500, 300);
     dono->move(10, 10);
     dono->show();
-    for (const JanelaDaTabela &linha : Janelas()) {
-        for (Form *donoDaVez : {static_cast<Form *>(nullptr), dono}) {
-            linhaAtual = QString::fromUtf8(linha.nome) + (donoDaVez ? QStringLiteral(" (com dono)") : QString());
-            Form *f = linha.cria(donoDaVez, banco);
-            if (!f->Visible())
-                f->Show();
-            QCoreApplication::processEvents();
-            confereLugar(linhaAtual, f);
-            f->Close();
-            f->Free();
-            // A window that works inside its caller's transaction (the cheque
-            // receiving inside the settlement's) leaves it to the caller.
-            if (db->InTransaction())
-                db->Rollback();
-        }
-    }
+    PercorreJanelas(Janelas(), {nullptr, dono}, confereLugar);
     dono->Free();
+}
+
+// With the session's language English (DBSync sets it before the host's
+// export opens a window), every caption the translation tables of the list,
+// detail and print bases carry reads in English, in every window of the
+// libraries that derives from them, whatever the window builds after its
+// base; a text no table translates keeps its Portuguese.
+TEST_F(JanelasNaTela, EmInglesAsLegendasTraduzidasNaoFicamEmPortugues)
+{
+    InstalaJanelasPapeis();
+    struct Traducao {
+        const char *tabela, *componente, *ingles;
+    };
+    static const Traducao traducoes[] = {
+        {"siLang_F_EntryGrid5", "B_Novo", "&New"},       {"siLang_F_EntryGrid5", "Novo1", "&New"},
+        {"siLang_F_EntryGrid5", "B_Altera", "&Edit"},    {"siLang_F_EntryGrid5", "Altera1", "&Edit"},
+        {"siLang_F_EntryGrid5", "B_Exclui", "&Delete"},  {"siLang_F_EntryGrid5", "Exclui1", "&Delete"},
+        {"siLang_F_EntryGrid5", "B_Filtro", "&Filter"},  {"siLang_F_EntryGrid5", "Filtro1", "&Filter"},
+        {"siLang_F_EntryGrid5", "B_Localiza", "&Find"},  {"siLang_F_EntryGrid5", "B_Print", "&Print"},
+        {"siLang_F_EntryGrid5", "Imprime1", "&Print"},   {"siLang_F_EntryGrid5", "B_Sair", "E&xit"},
+        {"siLang_F_EntryGrid5", "Sair1", "E&xit"},       {"siLang_F_DetailGrid5", "B_Novo", "&New"},
+        {"siLang_F_DetailGrid5", "Novo1", "&New"},       {"siLang_F_DetailGrid5", "B_Sair", "E&xit"},
+        {"siLang_F_DetailGrid5", "Sair1", "E&xit"},      {"siLang_F_DetailGrid5", "Adiciona1", "&Adds"},
+        {"siLang_F_DetailGrid5", "Exclui1", "&Delete"},  {"siLang_F_Print_Form5", "B_Visualiza", "&View"},
+        {"siLang_F_Print_Form5", "B_Imprime", "&Print"}, {"siLang_F_Print_Form5", "B_Envia", "&Send"},
+        {"siLang_F_Print_Form5", "B_Sair", "E&xit"},
+    };
+    QStringList emPortugues;
+    int conferidas = 0;
+    const auto confere = [&](const QString &nome, Form *f) {
+        bool traduzida = false;
+        for (const Traducao &t : traducoes) {
+            if (!f->findChild<TranslationTable *>(QString::fromLatin1(t.tabela), Qt::FindDirectChildrenOnly))
+                continue;
+            traduzida = true;
+            QObject *c = f->findChild<QObject *>(QString::fromLatin1(t.componente));
+            const auto *item = qobject_cast<MenuItem *>(c);
+            const auto *botao = qobject_cast<QAbstractButton *>(c);
+            const QString texto = item ? item->Caption() : botao ? botao->text() : QString::fromLatin1(t.ingles);
+            if (texto != QLatin1String(t.ingles))
+                emPortugues << QStringLiteral("%1: %2 \"%3\"").arg(nome, QString::fromLatin1(t.componente), texto);
+        }
+        conferidas += traduzida;
+    };
+    struct Idioma {
+        Idioma() { LanguageDispatcher::Main().SetActiveLanguage(LanguageEnglish); }
+        ~Idioma() { LanguageDispatcher::Main().SetActiveLanguage(LanguagePortuguese); }
+    } ingles;
+    std::vector<JanelaDaTabela> linhas = Janelas();
+    linhas.push_back(::janela<U_eDoc::TF_LayoutNotaFiscal>("TF_LayoutNotaFiscal"));
+    linhas.push_back(::janela<TF_eDoc_Impressao_Comprovantes>("TF_eDoc_Impressao_Comprovantes"));
+    linhas.push_back(::janela<TF_eDocImpressaoDocumentos>("TF_eDocImpressaoDocumentos"));
+    linhas.push_back(::janela<TF_ImprimeDocumento>("TF_ImprimeDocumento"));
+    PercorreJanelas(linhas, {nullptr}, confere);
+    EXPECT_EQ(emPortugues, QStringList());
+    // The list, detail and print windows of the libraries were among them.
+    EXPECT_GE(conferidas, 10);
 }
 
 // A window opened without the window that hands it its record refuses with

@@ -249,6 +249,37 @@ TEST_F(FormTest, DispatcherSwitchesEveryTableAtOnce)
     f->Free();
 }
 
+// Where a window goes on a 1280 x 800 screen with a task bar: its frame, title
+// bar included, inside the available area, centred on its owner unless an
+// edge stops it; the routine gives the client's geometry.
+TEST_F(FormTest, AWindowIsPlacedWithItsFrameInsideTheScreensArea)
+{
+    const QRect area(0, 0, 1280, 770); // a 30-pixel task bar below
+    const QMargins moldura(4, 32, 4, 4);
+    const struct {
+        const char *caso;
+        QSize client;
+        QPoint centro;
+        QRect esperado;
+    } casos[] = {
+        {"as tall as the area allows, centred on the screen", {1025, 734}, area.center(), {127, 32, 1025, 734}},
+        {"small, centred on its owner", {400, 200}, {640, 400}, {441, 315, 400, 200}},
+        {"owner in the top left corner", {600, 500}, {260, 160}, {4, 32, 600, 500}},
+        {"owner in the bottom right corner", {600, 500}, {1200, 740}, {676, 266, 600, 500}},
+        {"taller than the area: the title bar stays on it", {800, 900}, area.center(), {240, 32, 800, 900}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QRect cliente = Form::LugarNaTela(area, c.client, moldura, c.centro);
+        EXPECT_EQ(cliente, c.esperado);
+        const QRect janela = cliente.marginsAdded(moldura);
+        EXPECT_GE(janela.top(), area.top());
+        EXPECT_GE(janela.left(), area.left());
+        if (c.client.height() + moldura.top() + moldura.bottom() <= area.height())
+            EXPECT_TRUE(area.contains(janela));
+    }
+}
+
 TEST_F(FormTest, ComboEntryMarkedDisabledIsGreyAndNotChoosable)
 {
     ComboBox c(nullptr, "comboModo", {"Normal", "FS-DA", "SCAN"});
