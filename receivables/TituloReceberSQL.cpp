@@ -133,35 +133,47 @@ namespace {
 // the list shows and uses, DemaisColunas() every column for the titles of
 // the given keys (Query::SetDeferredSQL). Q holds the title's values (quotes,
 // settled, updated and open values, the counts of inconsistencies and
-// boletos), CFG the configuration (the national and foreign currencies), P
-// the parameters echoed as columns (one row; the list's statement carries
-// them so that its callers set them as before). The values are the
-// inlined expressions of the title's row (db/616), the quotes one look-up per
-// currency and day (QH today's, QE the emission day's), the counts grouped
-// sub-queries: nothing is queried once per title. S is the server's day, read
-// once; M compares the index with each currency of the configuration in turn
-// (an IN list of columns would build an array for every row).
+// boletos), CFG one row: the configuration (the national and foreign
+// currencies), the server's day, read once, and the parameters echoed as
+// columns (the list's statement carries them so that its callers set them as
+// before). The values are the inlined expressions of the title's row
+// (db/616), the quotes one look-up per currency and day (QH today's, QE the
+// emission day's), the counts one grouped sub-query: nothing is queried once
+// per title. M compares the index with each currency of the configuration in
+// turn (an IN list of columns would build an array for every row).
 //
-// The quote of the title's index on a day (QH today, QE the emission day) and
-// its text "dd/mm/yyyy - quote", one row: OFFSET 0 keeps it a sub-query of
-// its own, which the planner memoizes by index and day, so the look-up and the
-// texts are made once per currency and day, not once per title.
-#define COTACAO_NO_DIA(dia)                                                                                        \
+// Every join is made once per title of the list, so what depends only on a
+// small table is joined with it before: the companies the user may see, the
+// customers with their city and the first 40 letters of their name, the
+// commitments with those of their description, the indices with today's
+// quote; each such sub-query is kept whole by OFFSET 0, hashed once and
+// joined by key. The invoice numbers and references are grouped over the
+// relations that reach an invoice only (a title without one has none), and
+// the counts of inconsistencies and boletos in one grouped sub-query (QT).
+//
+// The quote of an index on a day and its text "dd/mm/yyyy - quote", one row
+// (CFG: the configuration). Today's is taken once per index of the index
+// table (I); a title whose index is not there (none, or a code the table
+// lacks) takes its own (QH). The emission day's (QE, read only by the other
+// columns) is a sub-query of its own, which the planner memoizes by index and
+// day, so the look-up and the texts are made once per currency and day.
+#define COTACAO_NO_DIA(indice, dia)                                                                                \
     "(SELECT X.COTACAO, TO_CHAR(X.DIA, 'DD/MM/YYYY') || ' - ' || REPLACE(TO_CHAR(X.COTACAO, 'FM9990.00000'), '.', ',') TEXTO\n"      \
-    "                        FROM (SELECT KAVRO_FIN.COTACAO(T.CODIGO_INDICE, CFG.MOEDA_NACIONAL, V.VALOR) COTACAO,\n" \
+    "                        FROM (SELECT KAVRO_FIN.COTACAO(" indice ", CFG.MOEDA_NACIONAL, V.VALOR) COTACAO,\n"        \
     "                                     " dia " DIA\n"                                                              \
     "                                FROM (SELECT 1) U\n"                                                            \
-    "                                LEFT JOIN LATERAL KAVRO_FIN.COTACAO_INDICE_EM(T.CODIGO_INDICE, " dia ") V\n"    \
+    "                                LEFT JOIN LATERAL KAVRO_FIN.COTACAO_INDICE_EM(" indice ", " dia ") V\n"         \
     "                                  ON TRUE) X\n"                                                                 \
     "                      OFFSET 0)"
+#define HOJE "CAST(:HOJE AS date)"
 
 // The computed and joined columns, after the stored ones, each "expression
 // NAME".
 const char *const ColunasCalculadas[] = {
     "T.SEQUENCIAL_TITULO_RECEBER CHAVE",
     R"(0 "check")",
-    "SUBSTR(COALESCE(C.RAZAO_SOCIAL, EMP.DESCRICAO), 1, 40) DESCRICAO_TITULO",
-    "SUBSTR(COALESCE(C.RAZAO_SOCIAL, EMP.DESCRICAO), 1, 40) FAVORECIDO",
+    "COALESCE(C.RAZAO_SOCIAL_40, EMP.DESCRICAO_40) DESCRICAO_TITULO",
+    "COALESCE(C.RAZAO_SOCIAL_40, EMP.DESCRICAO_40) FAVORECIDO",
     "COALESCE(T.VALOR, 0) - COALESCE(T.VALOR_RECEBIDO, 0) VALOR_LIQUIDO",
     "QH.TEXTO COTACAO_DIA",
     "QE.TEXTO COTACAO_EMISSAO",
@@ -218,7 +230,7 @@ const char *const ColunasCalculadas[] = {
     "EMI.RAZAO_SOCIAL EMITENTE",
     "CED.NOME_FANTAZIA NOME_FANTASIA_CEDENTE",
     "CED.RAZAO_SOCIAL RAZAO_SOCIAL_CEDENTE",
-    "CID.DESCRICAO CIDADE_CLIENTE",
+    "C.DESCRICAO_CIDADE CIDADE_CLIENTE",
     "R.RAZAO_SOCIAL RAZAO_SOCIAL_REPRESENTANTE",
     "OC.DESCRICAO DESCRICAO_OBJETO_CUSTO",
     "EC.TIPO TIPO_COBRANCA",
@@ -240,123 +252,135 @@ const char *const ColunasCalculadas[] = {
     "NS.ESPECIE ESPECIE_NOTA",
     "NS.SERIE SERIE_NOTA",
     "TB.DESCRICAO DESCRICAO_TIPO_BAIXA",
-    "P.P_ABERTO",
-    "P.P_LIQUIDADO",
-    "P.P_VENCIDO",
-    "P.P_CHAVE",
-    "P.P_EMPRESA",
-    "P.P_HOJE",
-    "P.P_USUARIO",
-    "P.P_NUMERO_TITULO",
-    "P.P_CODIGO_ESPECIE",
-    "P.P_NUMERO_TITULO_BANCO",
-    "P.P_FAVORECIDO",
-    "P.P_NOME_FANTAZIA",
-    "P.P_NOTA_SAIDA",
-    "P.P_DATA_EMISSAO",
-    "P.P_DATA_VENCIMENTO",
-    "P.P_DATA_VENCIMENTO_ORIGINAL",
-    "P.P_DATA_BAIXA",
-    "P.P_VALOR",
-    "P.P_AGENTE",
-    "P.P_EMPENHO",
-    "P.P_BORDERO",
-    "P.P_CODIGO_CLIENTE",
-    "P.P_NUMERO_INVOICE",
-    "P.P_NUMERO_ORDEM_VENDA",
-    "P.P_NUMERO_REFERENCIA_FRIGORIFICO",
-    "P.P_NUMERO_REFERENCIA_CLIENTE",
+    "CFG.P_ABERTO",
+    "CFG.P_LIQUIDADO",
+    "CFG.P_VENCIDO",
+    "CFG.P_CHAVE",
+    "CFG.P_EMPRESA",
+    "CFG.P_HOJE",
+    "CFG.P_USUARIO",
+    "CFG.P_NUMERO_TITULO",
+    "CFG.P_CODIGO_ESPECIE",
+    "CFG.P_NUMERO_TITULO_BANCO",
+    "CFG.P_FAVORECIDO",
+    "CFG.P_NOME_FANTAZIA",
+    "CFG.P_NOTA_SAIDA",
+    "CFG.P_DATA_EMISSAO",
+    "CFG.P_DATA_VENCIMENTO",
+    "CFG.P_DATA_VENCIMENTO_ORIGINAL",
+    "CFG.P_DATA_BAIXA",
+    "CFG.P_VALOR",
+    "CFG.P_AGENTE",
+    "CFG.P_EMPENHO",
+    "CFG.P_BORDERO",
+    "CFG.P_CODIGO_CLIENTE",
+    "CFG.P_NUMERO_INVOICE",
+    "CFG.P_NUMERO_ORDEM_VENDA",
+    "CFG.P_NUMERO_REFERENCIA_FRIGORIFICO",
+    "CFG.P_NUMERO_REFERENCIA_CLIENTE",
 };
 
-// Where the columns come from, for the list and the other columns alike.
+// Where the columns come from, for the list and the other columns alike
+// (the joins only the other columns read follow in JuncoesDasDemaisColunas).
 // The grouped sub-queries mark where the other columns' statement restricts
 // them to its keys ("/*CHAVES:WHERE TI*/"), so a few titles' columns are
 // counted by index, not over every title.
 const char *const Origem = R"(
   FROM KAVRO_FIN.TITULO_RECEBER T
-  JOIN KAVRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = T.CODIGO_EMPRESA
-  JOIN KAVRO_GER.EMPENHO EMP ON EMP.CODIGO_EMPENHO = T.CODIGO_EMPENHO
+  JOIN (SELECT E.* FROM KAVRO_FIS.EMPRESA E
+         WHERE E.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM KAVRO.EMPRESAS_PERMITIDAS)
+        OFFSET 0) E ON E.CODIGO_EMPRESA = T.CODIGO_EMPRESA
+  JOIN (SELECT EMP.*, SUBSTR(EMP.DESCRICAO, 1, 40) DESCRICAO_40 FROM KAVRO_GER.EMPENHO EMP
+        OFFSET 0) EMP ON EMP.CODIGO_EMPENHO = T.CODIGO_EMPENHO
   JOIN KAVRO_FIN.ESPECIE_TITULO ES ON ES.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO
-  CROSS JOIN KAVRO.CONFIG_KAVRO CFG
-  LEFT JOIN KAVRO_FIS.EMPRESA EL ON EL.CODIGO_EMPRESA = T.CODIGO_EMPRESA_LOCAL
-  LEFT JOIN KAVRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = T.CODIGO_CLIENTE
-  LEFT JOIN KAVRO_FIN.CLIENTE EMI ON EMI.CODIGO_CLIENTE = T.CODIGO_CLIENTE_EMITENTE
-  LEFT JOIN KAVRO_FIN.CLIENTE CED ON CED.CODIGO_CLIENTE = T.CODIGO_CEDENTE
-  LEFT JOIN KAVRO_FIN.CEP CEP ON CEP.CEP = C.CEP
-  LEFT JOIN KAVRO_FIN.CIDADE CID ON CID.ID_CIDADE = CEP.CODIGO_CIDADE
+  CROSS JOIN (SELECT CFG.*,
+                     CAST(KAVRO.SYSDATE() AS date) DIA_SERVIDOR,
+                     CAST(:ABERTO AS varchar) P_ABERTO,
+                     CAST(:LIQUIDADO AS varchar) P_LIQUIDADO,
+                     CAST(:VENCIDO AS varchar) P_VENCIDO,
+                     CAST(:CHAVE AS numeric) P_CHAVE,
+                     CAST(:EMPRESA AS numeric) P_EMPRESA,
+                     )" HOJE R"( P_HOJE,
+                     CAST(:USUARIO AS varchar) P_USUARIO,
+                     CAST(:NUMERO_TITULO AS varchar) P_NUMERO_TITULO,
+                     CAST(:CODIGO_ESPECIE AS varchar) P_CODIGO_ESPECIE,
+                     CAST(:NUMERO_TITULO_BANCO AS varchar) P_NUMERO_TITULO_BANCO,
+                     CAST(:FAVORECIDO AS varchar) P_FAVORECIDO,
+                     CAST(:NOME_FANTAZIA AS varchar) P_NOME_FANTAZIA,
+                     CAST(:nota_saida AS numeric) P_NOTA_SAIDA,
+                     CAST(:DATA_EMISSAO AS date) P_DATA_EMISSAO,
+                     CAST(:DATA_VENCIMENTO AS date) P_DATA_VENCIMENTO,
+                     CAST(:DATA_VENCIMENTO_ORIGINAL AS date) P_DATA_VENCIMENTO_ORIGINAL,
+                     CAST(:DATA_BAIXA AS date) P_DATA_BAIXA,
+                     CAST(:VALOR AS numeric) P_VALOR,
+                     CAST(:AGENTE AS varchar) P_AGENTE,
+                     CAST(:EMPENHO AS varchar) P_EMPENHO,
+                     CAST(:BORDERO AS numeric) P_BORDERO,
+                     CAST(:CODIGO_CLIENTE AS varchar) P_CODIGO_CLIENTE,
+                     CAST(:NUMERO_INVOICE AS varchar) P_NUMERO_INVOICE,
+                     CAST(:NUMERO_ORDEM_VENDA AS numeric) P_NUMERO_ORDEM_VENDA,
+                     CAST(:NUMERO_REFERENCIA_FRIGORIFICO AS varchar) P_NUMERO_REFERENCIA_FRIGORIFICO,
+                     CAST(:NUMERO_REFERENCIA_CLIENTE AS varchar) P_NUMERO_REFERENCIA_CLIENTE
+                FROM KAVRO.CONFIG_KAVRO CFG
+              OFFSET 0) CFG
+  LEFT JOIN (SELECT C.*, SUBSTR(C.RAZAO_SOCIAL, 1, 40) RAZAO_SOCIAL_40, CID.DESCRICAO DESCRICAO_CIDADE
+               FROM KAVRO_FIN.CLIENTE C
+               LEFT JOIN KAVRO_FIN.CEP CEP ON CEP.CEP = C.CEP
+               LEFT JOIN KAVRO_FIN.CIDADE CID ON CID.ID_CIDADE = CEP.CODIGO_CIDADE
+             OFFSET 0) C ON C.CODIGO_CLIENTE = T.CODIGO_CLIENTE
   LEFT JOIN KAVRO_FIN.REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = T.CODIGO_REPRESENTANTE
-  LEFT JOIN KAVRO_GER.OBJETO_CUSTO OC ON OC.CODIGO_OBJETO_CUSTO = T.CODIGO_OBJETO_CUSTO
   LEFT JOIN KAVRO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA
-  LEFT JOIN KAVRO_FIN.INDICE I ON I.CODIGO_INDICE = T.CODIGO_INDICE
-  LEFT JOIN KAVRO_FIN.INDICE MN ON MN.CODIGO_INDICE = CFG.MOEDA_NACIONAL
-  LEFT JOIN KAVRO_FIN.BANCO B ON B.CODIGO_BANCO = T.CODIGO_BANCO
-  LEFT JOIN KAVRO_FIN.BANCO BC ON BC.CODIGO_BANCO = T.BANCO_CORRESPONDENTE
-  LEFT JOIN KAVRO_FIN.CONTA_CORRENTE CC ON CC.SEQUENCIAL_CONTA_CORRENTE = T.SEQUENCIAL_CONTA_CORRENTE
-  LEFT JOIN KAVRO_FIN.CONTA_CORRENTE CCR ON CCR.SEQUENCIAL_CONTA_CORRENTE = T.SEQ_CONTA_CORRESPONDENTE
+  LEFT JOIN (SELECT I.*, QI.COTACAO COTACAO_HOJE, QI.TEXTO TEXTO_COTACAO_HOJE
+               FROM KAVRO_FIN.INDICE I
+              CROSS JOIN KAVRO.CONFIG_KAVRO CFG
+              CROSS JOIN LATERAL )" COTACAO_NO_DIA("I.CODIGO_INDICE", HOJE) R"( QI
+             OFFSET 0) I ON I.CODIGO_INDICE = T.CODIGO_INDICE
   LEFT JOIN KAVRO_FIN.BORDERO BO ON BO.SEQUENCIAL_BORDERO = T.SEQUENCIAL_BORDERO
   LEFT JOIN KAVRO_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = T.CODIGO_TIPO_BAIXA
+  LEFT JOIN (SELECT RT.SEQUENCIAL_TITULO_RECEBER, MIN(RT.SEQUENCIAL_NOTA_SAIDA) SEQUENCIAL_NOTA_SAIDA
+               FROM KAVRO_FIN.RELACIONAMENTO_TITULO_RECEBER RT
+              WHERE RT.SEQUENCIAL_NOTA_SAIDA IS NOT NULL /*CHAVES:AND RT*/
+              GROUP BY RT.SEQUENCIAL_TITULO_RECEBER) RN ON RN.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER
+  LEFT JOIN KAVRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = RN.SEQUENCIAL_NOTA_SAIDA
   LEFT JOIN (SELECT RT.SEQUENCIAL_TITULO_RECEBER,
-                    MIN(RT.SEQUENCIAL_NOTA_SAIDA) SEQUENCIAL_NOTA_SAIDA,
                     MIN(INV.NUMERO_INVOICE) NUMERO_INVOICE,
                     MIN(INV.ID_ORDEM_VENDA) NUMERO_ORDEM_VENDA,
                     MIN(OV.NUMERO_REFERENCIA_FRIGORIFICO) NUMERO_REFERENCIA_FRIGORIFICO,
                     MIN(OV.NUMERO_REFERENCIA_CLIENTE) NUMERO_REFERENCIA_CLIENTE
                FROM KAVRO_FIN.RELACIONAMENTO_TITULO_RECEBER RT
-               LEFT JOIN KAVRO_VEN.CONTAINER CT ON CT.SEQUENCIAL_NOTA_SAIDA = RT.SEQUENCIAL_NOTA_SAIDA
-               LEFT JOIN KAVRO_VEN.INVOICE INV ON INV.ID_INVOICE = CT.ID_INVOICE
+               JOIN KAVRO_VEN.CONTAINER CT ON CT.SEQUENCIAL_NOTA_SAIDA = RT.SEQUENCIAL_NOTA_SAIDA
+               JOIN KAVRO_VEN.INVOICE INV ON INV.ID_INVOICE = CT.ID_INVOICE
                LEFT JOIN KAVRO_VEN.ORDEM_VENDA OV ON OV.ID_ORDEM_VENDA = INV.ID_ORDEM_VENDA
-              WHERE RT.SEQUENCIAL_NOTA_SAIDA IS NOT NULL /*CHAVES:AND RT*/
+              /*CHAVES:WHERE RT*/
               GROUP BY RT.SEQUENCIAL_TITULO_RECEBER) REL ON REL.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER
-  LEFT JOIN KAVRO_MAT.NOTA_SAIDA NS ON NS.SEQUENCIAL_NOTA_SAIDA = REL.SEQUENCIAL_NOTA_SAIDA
-  CROSS JOIN (SELECT CAST(KAVRO.SYSDATE() AS date) DIA_SERVIDOR OFFSET 0) S
-  CROSS JOIN (SELECT CAST(:ABERTO AS varchar) P_ABERTO,
-                      CAST(:LIQUIDADO AS varchar) P_LIQUIDADO,
-                      CAST(:VENCIDO AS varchar) P_VENCIDO,
-                      CAST(:CHAVE AS numeric) P_CHAVE,
-                      CAST(:EMPRESA AS numeric) P_EMPRESA,
-                      CAST(:HOJE AS date) P_HOJE,
-                      CAST(:USUARIO AS varchar) P_USUARIO,
-                      CAST(:NUMERO_TITULO AS varchar) P_NUMERO_TITULO,
-                      CAST(:CODIGO_ESPECIE AS varchar) P_CODIGO_ESPECIE,
-                      CAST(:NUMERO_TITULO_BANCO AS varchar) P_NUMERO_TITULO_BANCO,
-                      CAST(:FAVORECIDO AS varchar) P_FAVORECIDO,
-                      CAST(:NOME_FANTAZIA AS varchar) P_NOME_FANTAZIA,
-                      CAST(:nota_saida AS numeric) P_NOTA_SAIDA,
-                      CAST(:DATA_EMISSAO AS date) P_DATA_EMISSAO,
-                      CAST(:DATA_VENCIMENTO AS date) P_DATA_VENCIMENTO,
-                      CAST(:DATA_VENCIMENTO_ORIGINAL AS date) P_DATA_VENCIMENTO_ORIGINAL,
-                      CAST(:DATA_BAIXA AS date) P_DATA_BAIXA,
-                      CAST(:VALOR AS numeric) P_VALOR,
-                      CAST(:AGENTE AS varchar) P_AGENTE,
-                      CAST(:EMPENHO AS varchar) P_EMPENHO,
-                      CAST(:BORDERO AS numeric) P_BORDERO,
-                      CAST(:CODIGO_CLIENTE AS varchar) P_CODIGO_CLIENTE,
-                      CAST(:NUMERO_INVOICE AS varchar) P_NUMERO_INVOICE,
-                      CAST(:NUMERO_ORDEM_VENDA AS numeric) P_NUMERO_ORDEM_VENDA,
-                      CAST(:NUMERO_REFERENCIA_FRIGORIFICO AS varchar) P_NUMERO_REFERENCIA_FRIGORIFICO,
-                      CAST(:NUMERO_REFERENCIA_CLIENTE AS varchar) P_NUMERO_REFERENCIA_CLIENTE
-                OFFSET 0) P
+  LEFT JOIN (SELECT A.SEQUENCIAL_TITULO_RECEBER, SUM(A.INCONSISTENCIA) INCONSISTENCIAS, SUM(A.BOLETO) BOLETOS
+               FROM (SELECT TI.SEQUENCIAL_TITULO_RECEBER, 1 INCONSISTENCIA, 0 BOLETO
+                       FROM KAVRO_FIN.TITULO_RECEB_INCONSISTENCIA TI /*CHAVES:WHERE TI*/
+                     UNION ALL
+                     SELECT TRB.SEQUENCIAL_TITULO_RECEBER, 0, 1
+                       FROM KAVRO_FIN.TITULO_RECEBER_BOLETO TRB /*CHAVES:WHERE TRB*/) A
+              GROUP BY A.SEQUENCIAL_TITULO_RECEBER) QT ON QT.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER
   CROSS JOIN LATERAL (SELECT COALESCE(T.CODIGO_INDICE = CFG.MOEDA_NACIONAL OR T.CODIGO_INDICE = CFG.MOEDA_ESTRANGEIRA1
                                       OR T.CODIGO_INDICE = CFG.MOEDA_ESTRANGEIRA2, FALSE) MOEDA_INDICE) M
-  CROSS JOIN LATERAL )" COTACAO_NO_DIA("CAST(:HOJE AS date)") R"( QH
-  LEFT JOIN (SELECT TI.SEQUENCIAL_TITULO_RECEBER, COUNT(*) QTDE FROM KAVRO_FIN.TITULO_RECEB_INCONSISTENCIA TI
-              /*CHAVES:WHERE TI*/ GROUP BY TI.SEQUENCIAL_TITULO_RECEBER) TI ON TI.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER
-  LEFT JOIN (SELECT TRB.SEQUENCIAL_TITULO_RECEBER, COUNT(*) QTDE FROM KAVRO_FIN.TITULO_RECEBER_BOLETO TRB
-              /*CHAVES:WHERE TRB*/ GROUP BY TRB.SEQUENCIAL_TITULO_RECEBER) TRB ON TRB.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER
+  CROSS JOIN LATERAL (SELECT COALESCE(I.COTACAO_HOJE,
+                                      (SELECT X.COTACAO FROM )" COTACAO_NO_DIA("T.CODIGO_INDICE", HOJE) R"( X)) COTACAO,
+                             COALESCE(I.TEXTO_COTACAO_HOJE,
+                                      (SELECT X.TEXTO FROM )" COTACAO_NO_DIA("T.CODIGO_INDICE", HOJE) R"( X)) TEXTO) QH
   CROSS JOIN LATERAL (SELECT
            QH.COTACAO,
-           ROUND(KAVRO_FIN.TITULO_RECEBER__VALOR_LIQUIDADO(T, CAST(:HOJE AS date)), 2) LIQUIDADO,
+           ROUND(KAVRO_FIN.TITULO_RECEBER__VALOR_LIQUIDADO(T, )" HOJE R"(), 2) LIQUIDADO,
            M.MOEDA_INDICE,
-           CASE WHEN M.MOEDA_INDICE THEN KAVRO_FIN.TITULO_RECEBER__VALOR_ATUALIZADO(T, S.DIA_SERVIDOR, CFG.CALCULO_MULTA,
+           CASE WHEN M.MOEDA_INDICE THEN KAVRO_FIN.TITULO_RECEBER__VALOR_ATUALIZADO(T, CFG.DIA_SERVIDOR, CFG.CALCULO_MULTA,
                                                                                       CFG.CALCULO_MORA) END ATUALIZADO,
            CASE WHEN M.MOEDA_INDICE THEN KAVRO_FIN.TITULO_RECEBER__VALOR_ABERTO(T) END ABERTO,
-           S.DIA_SERVIDOR,
-           COALESCE(TI.QTDE, 0) QTDE_INCONSISTENCIAS,
-           COALESCE(TRB.QTDE, 0) QTDE_BOLETOS) Q
+           CFG.DIA_SERVIDOR,
+           COALESCE(QT.INCONSISTENCIAS, 0) QTDE_INCONSISTENCIAS,
+           COALESCE(QT.BOLETOS, 0) QTDE_BOLETOS) Q
 )";
 
-// The list's conditions: permitted companies, the optional blocks and the sort line.
-const char *const CondicoesDaLista = R"( WHERE T.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM KAVRO.EMPRESAS_PERMITIDAS)
+// The list's conditions (the permitted companies are those of E): the
+// optional blocks and the sort line.
+const char *const CondicoesDaLista = R"( WHERE TRUE
 /*CRITERIO-A(I)*/ AND T.DATA_BAIXA IS NULL /*CRITERIO-A(F)*/
 /*CRITERIO-B(I)*/ AND T.DATA_VENCIMENTO >= CAST(:HOJE AS date) /*CRITERIO-B(F)*/
 /*CRITERIO-C(I)*/ AND T.DATA_VENCIMENTO < CAST(:HOJE AS date) /*CRITERIO-C(F)*/
@@ -388,10 +412,24 @@ const char *const CondicoesDaLista = R"( WHERE T.CODIGO_EMPRESA IN (SELECT CODIG
 /*ORDENACAO*/)";
 
 
-// The emission day's quote (QE), read only by columns outside the list.
-const char *const CotacaoEmissao = "  CROSS JOIN LATERAL " COTACAO_NO_DIA("T.DATA_EMISSAO") " QE\n";
+// The joins only the columns outside the list read: names of the local
+// company, the issuer, the assignor, the cost object, the banks and accounts,
+// the national currency, and the emission day's quote (QE).
+const char *const JuncoesDasDemaisColunas = R"(
+  LEFT JOIN KAVRO_FIS.EMPRESA EL ON EL.CODIGO_EMPRESA = T.CODIGO_EMPRESA_LOCAL
+  LEFT JOIN KAVRO_FIN.CLIENTE EMI ON EMI.CODIGO_CLIENTE = T.CODIGO_CLIENTE_EMITENTE
+  LEFT JOIN KAVRO_FIN.CLIENTE CED ON CED.CODIGO_CLIENTE = T.CODIGO_CEDENTE
+  LEFT JOIN KAVRO_GER.OBJETO_CUSTO OC ON OC.CODIGO_OBJETO_CUSTO = T.CODIGO_OBJETO_CUSTO
+  LEFT JOIN KAVRO_FIN.INDICE MN ON MN.CODIGO_INDICE = CFG.MOEDA_NACIONAL
+  LEFT JOIN KAVRO_FIN.BANCO B ON B.CODIGO_BANCO = T.CODIGO_BANCO
+  LEFT JOIN KAVRO_FIN.BANCO BC ON BC.CODIGO_BANCO = T.BANCO_CORRESPONDENTE
+  LEFT JOIN KAVRO_FIN.CONTA_CORRENTE CC ON CC.SEQUENCIAL_CONTA_CORRENTE = T.SEQUENCIAL_CONTA_CORRENTE
+  LEFT JOIN KAVRO_FIN.CONTA_CORRENTE CCR ON CCR.SEQUENCIAL_CONTA_CORRENTE = T.SEQ_CONTA_CORRESPONDENTE
+  CROSS JOIN LATERAL )" COTACAO_NO_DIA("T.CODIGO_INDICE", "T.DATA_EMISSAO") R"( QE
+)";
 
 #undef COTACAO_NO_DIA
+#undef HOJE
 
 // What the list reads with its rows: the key, the grid's columns (the hidden
 // ones and the dates that colour a row included), the listing's and the
@@ -454,10 +492,7 @@ QString DemaisColunas()
     static const QRegularExpression dasChaves(QStringLiteral("/\\*CHAVES:(WHERE|AND) (\\w+)\\*/"));
     const QString chaves = QStringLiteral("SEQUENCIAL_TITULO_RECEBER = ANY(CAST(:CHAVES AS numeric[]))");
     QString texto = QStringLiteral("SELECT /*PRG #4049*/ ") + Colunas(false) + QString::fromUtf8(Origem) +
-                    QString::fromUtf8(CotacaoEmissao) +
-                    QStringLiteral(" WHERE T.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM KAVRO.EMPRESAS_PERMITIDAS)\n"
-                                   "   AND T.") +
-                    chaves;
+                    QString::fromUtf8(JuncoesDasDemaisColunas) + QStringLiteral(" WHERE T.") + chaves;
     return texto.replace(dasChaves, QStringLiteral("\\1 \\2.") + chaves);
 }
 
