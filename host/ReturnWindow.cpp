@@ -190,76 +190,84 @@ void ReturnWindow::esvaziaRetorno()
 
 namespace {
 
-Variant number(const std::optional<qint64> &v)
+// The writers of a row's columns: a column left null is a null value.
+void put(DataSet::PackedWriter &w, const std::optional<qint64> &v)
 {
-    return v ? Variant(*v) : Variant();
+    v ? w.integer(*v) : w.null();
 }
 
-Variant amount(const std::optional<Currency> &v)
+void put(DataSet::PackedWriter &w, const std::optional<Currency> &v)
 {
-    return v ? Variant(*v) : Variant();
+    v ? w.currency(*v) : w.null();
 }
 
-Variant date(const std::optional<DateTime> &v)
+void put(DataSet::PackedWriter &w, const std::optional<DateTime> &v)
 {
-    return v ? Variant(*v) : Variant();
+    v ? w.dateTime(*v) : w.null();
 }
 
 template <int W>
-Variant text(const TextColumn<W> &v)
+void put(DataSet::PackedWriter &w, const TextColumn<W> &v)
 {
-    return v.isNull() ? Variant() : Variant(v.text());
+    v.isNull() ? w.null() : w.text(v.view());
 }
 
-// A row's values in the order of Columns.
-void values(const ReturnRow &row, std::vector<Variant> &v)
+// A row's values in the order of Columns, written into the dataset's record.
+void pack(const ReturnRow &row, DataSet::PackedWriter &w)
 {
-    v.reserve(std::size(Columns));
-    v.push_back(number(row.ID));
-    v.push_back(text(row.SITUACAO));
-    v.push_back(text(row.CGC));
-    v.push_back(text(row.FORNECEDOR));
-    v.push_back(number(row.BANCO));
-    v.push_back(text(row.AGENCIA));
-    v.push_back(text(row.DIGITO_AGENCIA));
-    v.push_back(number(row.CONTA_CORRENTE));
-    v.push_back(text(row.DIGITO_CONTA_CORRENTE));
-    v.push_back(text(row.CAMPO_TOTAL));
-    v.push_back(text(row.NUMERO_PAGAMENTO));
-    v.push_back(amount(row.VALOR_DOCUMENTO));
-    v.push_back(amount(row.VALOR_PAGAMENTO));
-    v.push_back(number(row.TIPO_DOCUMENTO));
-    v.push_back(number(row.FORMA_PAGAMENTO));
-    v.push_back(date(row.DATA_VENCIMENTO));
-    v.push_back(date(row.DATA_PAGAMENTO));
+    put(w, row.ID);
+    put(w, row.SITUACAO);
+    put(w, row.CGC);
+    put(w, row.FORNECEDOR);
+    put(w, row.BANCO);
+    put(w, row.AGENCIA);
+    put(w, row.DIGITO_AGENCIA);
+    put(w, row.CONTA_CORRENTE);
+    put(w, row.DIGITO_CONTA_CORRENTE);
+    put(w, row.CAMPO_TOTAL);
+    put(w, row.NUMERO_PAGAMENTO);
+    put(w, row.VALOR_DOCUMENTO);
+    put(w, row.VALOR_PAGAMENTO);
+    put(w, row.TIPO_DOCUMENTO);
+    put(w, row.FORMA_PAGAMENTO);
+    put(w, row.DATA_VENCIMENTO);
+    put(w, row.DATA_PAGAMENTO);
     for (const auto &ir : row.IR)
-        v.push_back(text(ir));
-    v.push_back(text(row.NUMERO_TITULO));
-    v.push_back(text(row.TIPO));
-    v.push_back(number(row.CODIGO_BANCO));
-    v.push_back(number(row.ID_TITULO_PAGAR_MODALIDADE));
-    v.push_back(number(row.PROCESSAR));
-    v.push_back(number(row.AGENDAMENTO));
+        put(w, ir);
+    put(w, row.NUMERO_TITULO);
+    put(w, row.TIPO);
+    put(w, row.CODIGO_BANCO);
+    put(w, row.ID_TITULO_PAGAR_MODALIDADE);
+    put(w, row.PROCESSAR);
+    put(w, row.AGENDAMENTO);
 }
 
 } // namespace
 
 void ReturnWindow::gravaRetorno(const ReturnRow &row)
 {
-    std::vector<Variant> v;
-    values(row, v);
-    Q_Retorno.AppendRecords({std::move(v)});
+    bool posted = false;
+    Q_Retorno.AppendPacked(
+        [&](DataSet::PackedWriter &w) {
+            if (posted)
+                return false;
+            pack(row, w);
+            return posted = true;
+        },
+        1);
 }
 
 // The rows of a reading held in one go, each packed as it is made.
 void ReturnWindow::gravaRetornos(const ProximoRetorno &proximo, std::size_t quantos)
 {
-    Q_Retorno.AppendRecords(
-        [&proximo](std::vector<Variant> &v) {
-            const std::optional<ReturnRow> row = proximo();
-            if (row)
-                values(*row, v);
-            return row.has_value();
+    ReturnRow row;
+    Q_Retorno.AppendPacked(
+        [&](DataSet::PackedWriter &w) {
+            row = ReturnRow();
+            if (!proximo(row))
+                return false;
+            pack(row, w);
+            return true;
         },
         quantos);
 }

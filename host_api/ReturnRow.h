@@ -6,37 +6,43 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
 // A text column of the host's return dataset: a text longer than the column is
 // cut to its width, and an empty text leaves the column empty (null), as the
-// host's dataset stores them.
+// host's dataset stores them. The characters are kept in the column itself,
+// so a row is made and posted with no text allocated for its columns.
 template <int Width>
 class TextColumn
 {
+    static_assert(Width > 0 && Width < 128);
+
 public:
     static constexpr int width = Width;
 
     TextColumn() = default;
-    TextColumn(const QString &text) { *this = text; }
-    TextColumn &operator=(const QString &text)
+    TextColumn(QStringView text) { *this = text; }
+    TextColumn(const QString &text) { *this = QStringView(text); }
+    TextColumn &operator=(QStringView text)
     {
-        if (text.isEmpty())
-            value_.reset();
-        else
-            value_ = text.left(Width);
+        size_ = text.isEmpty() ? Null : qint8(std::min<qsizetype>(text.size(), Width));
+        std::copy_n(text.utf16(), std::max<int>(size_, 0), chars_.begin());
         return *this;
     }
-    void clear() { value_.reset(); }
-    bool isNull() const { return !value_.has_value(); }
+    TextColumn &operator=(const QString &text) { return *this = QStringView(text); }
+    void clear() { size_ = Null; }
+    bool isNull() const { return size_ == Null; }
     // The text, or an empty text when null; view() without a copy.
-    QString text() const { return value_.value_or(QString()); }
-    QStringView view() const { return value_ ? QStringView(*value_) : QStringView(); }
-    bool operator==(const TextColumn &) const = default;
+    QString text() const { return view().toString(); }
+    QStringView view() const { return isNull() ? QStringView() : QStringView(chars_.data(), size_); }
+    bool operator==(const TextColumn &other) const { return size_ == other.size_ && view() == other.view(); }
 
 private:
-    std::optional<QString> value_;
+    static constexpr qint8 Null = -1;
+    std::array<char16_t, Width> chars_{};
+    qint8 size_ = Null;
 };
 
 // One row of the host's return dataset (Q_Retorno): one payment or scheduling

@@ -21,21 +21,22 @@ public:
 
     // Q_Retorno, the result dataset: emptied, one row posted per payment
     // found, and positioned on its first row at the end. A reading posts all
-    // its rows in one call of gravaRetornos: `proximo` makes the next row
-    // (none when no row is left), `quantos` is how many may come. A window
-    // that holds rows in one go takes each as it is made (a reading of
-    // thousands of rows never holds them all twice); one without that
-    // gathers them, then posts them one by one. A row that cannot be made
-    // (`proximo` throws) leaves the dataset without any of the rows.
-    using ProximoRetorno = std::function<std::optional<ReturnRow>()>;
+    // its rows in one call of gravaRetornos: `proximo` fills the row it is
+    // given with the next row and returns false when none is left (the
+    // window gives it one row, made anew for each), `quantos` is how many
+    // may come. A window that holds rows in one go takes each as it is made
+    // (a reading of thousands of rows never holds them all twice); one
+    // without that gathers them, then posts them one by one. A row that
+    // cannot be made (`proximo` throws) leaves the dataset without any of
+    // the rows.
+    using ProximoRetorno = std::function<bool(ReturnRow &)>;
     virtual void esvaziaRetorno() = 0;
     virtual void gravaRetorno(const ReturnRow &row) = 0;
-    virtual void gravaRetornos(const ProximoRetorno &proximo, std::size_t quantos)
+    virtual void gravaRetornos(const ProximoRetorno &proximo, std::size_t /*quantos*/)
     {
         std::vector<ReturnRow> rows;
-        rows.reserve(quantos);
-        while (std::optional<ReturnRow> row = proximo())
-            rows.push_back(std::move(*row));
+        for (ReturnRow row; proximo(row); row = ReturnRow())
+            rows.push_back(row);
         for (const ReturnRow &row : rows)
             gravaRetorno(row);
     }

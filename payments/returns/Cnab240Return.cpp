@@ -439,17 +439,16 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
     for (const RefusedLote &lote : refused)
         refusals << refusalText(lote);
     QStringList findings = refusals;
-    const std::size_t posted = ReturnFrame::matchAndPost(context, details, [&](qint64 id, const Detail &detail,
-                                                    const std::optional<ReturnMatch> &match) -> std::optional<ReturnRow> {
+    const std::size_t posted = ReturnFrame::matchAndPost(context, details, [&](ReturnRow &row, qint64 id, const Detail &detail,
+                                                    const std::optional<ReturnMatch> &match) {
         lines.read(detail.line, line);
         const LinePlace place{fileName, detail.line + 1};
         const ReturnRecord record(Registro, line, place);
         const ReturnRecord segment(detail.layout->table, line, place);
         confirmation.detail(context, record);
         if (!match)
-            return std::nullopt;
+            return false;
         const bool transfer = detail.batch->kind == QLatin1String("T");
-        ReturnRow row;
         row.ID = id;
         row.FORNECEDOR = segment.text("FORNECEDOR");
         row.BANCO = segment.number("BANCO");
@@ -482,7 +481,7 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
         row.CODIGO_BANCO = record.number("CODIGO_BANCO");
         if (!detail.digitsAfterBlanks.isEmpty())
             findings << numberFinding(segment, segment.line(), detail.numeroPagamento, detail.digitsAfterBlanks);
-        return row;
+        return true;
     });
     confirmation.finish(context);
     if (!refusals.isEmpty() && posted == 0)

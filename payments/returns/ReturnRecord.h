@@ -108,6 +108,7 @@ bool AnyOccurrence(const ReturnRow &row, const QString &code);
 // reading with a message naming line, position and field, the result empty
 // and "Processa Retorno" disabled.
 namespace ReturnFrame {
+inline const std::optional<ReturnMatch> NoMatch;
 // Empties the result and reads the file named in the window (Windows-1252,
 // CR LF, LF or CR line ends) whole, holding its bytes and where its lines lie
 // (each line decoded when it is read); a file written in UTF-8 is refused,
@@ -135,8 +136,9 @@ void checkTrailerSum(ReturnContext &context, const ReturnRecord &trailer, std::s
 // Every value of a record is readable (see ReturnRecord::checkValues).
 void checkValues(ReturnContext &context, const ReturnRecord &record);
 // Looks up the numbers the details name (a detail's `key`, none when it names
-// nothing) all at once, then asks `makeRow(id, detail, match)` for each
-// detail in the file's order (id: its place among the details, from 1) and
+// nothing) all at once, then asks `makeRow(row, id, detail, match)` for each
+// detail in the file's order (id: its place among the details, from 1) to
+// fill an empty row, which it returns true for when the detail has one, and
 // posts the rows it makes; returns how many it posted.
 // The rows go into the window in one call (gravaRetornos), each made as the
 // window takes it, and the window is told how many details had none.
@@ -153,16 +155,17 @@ std::size_t matchAndPost(ReturnContext &context, const std::vector<Detail> &deta
     }
     std::size_t next = 0, nextMatch = 0, posted = 0;
     context.janela.gravaRetornos(
-        [&]() -> std::optional<ReturnRow> {
+        [&](ReturnRow &row) {
             while (next < details.size()) {
                 const std::size_t i = next++;
-                const std::optional<ReturnMatch> match = details[i].key ? matches.at(nextMatch++) : std::nullopt;
-                if (std::optional<ReturnRow> row = makeRow(qint64(i + 1), details[i], match)) {
+                const std::optional<ReturnMatch> &match = details[i].key ? matches.at(nextMatch++) : NoMatch;
+                if (makeRow(row, qint64(i + 1), details[i], match)) {
                     ++posted;
-                    return row;
+                    return true;
                 }
+                row = ReturnRow(); // what a detail without a row left in it
             }
-            return std::nullopt;
+            return false;
         },
         details.size());
     context.janela.setDetalhesSemPagamento(int(details.size() - posted));

@@ -106,16 +106,15 @@ void ProcessarRetornoBradesco(ReturnContext &context)
     context.janela.setLegenda(tipo == 1 ? LegendaAgendamento : LegendaPagamentos);
     bool schedulingRejected = false;
 
-    ReturnFrame::matchAndPost(context, payments, [&](qint64 id, const Payment &payment,
-                                                     const std::optional<ReturnMatch> &match) -> std::optional<ReturnRow> {
+    ReturnFrame::matchAndPost(context, payments, [&](ReturnRow &row, qint64 id, const Payment &payment,
+                                                     const std::optional<ReturnMatch> &match) {
         if (!match)
-            return std::nullopt;
+            return false;
         const ReturnRecord &record = payment.record;
         const bool marked = payment.mark == QLatin1String("T") || payment.mark == QLatin1String("D");
         const qint64 modalidade =
             payment.mark == QLatin1String("T") ? 0 : match->idTituloPagarModalidade.value_or(0);
 
-        ReturnRow row;
         row.ID = id;
         row.CGC = record.text("CGC");
         row.FORNECEDOR = record.text("FORNECEDOR");
@@ -153,7 +152,7 @@ void ProcessarRetornoBradesco(ReturnContext &context)
                 schedulingRejected = schedulingRejected || tipo == 1;
             }
         }
-        return row;
+        return true;
     });
     ReturnFrame::finish(context, !(tipo == 1 && !schedulingRejected));
 }

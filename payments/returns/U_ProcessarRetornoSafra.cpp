@@ -161,15 +161,14 @@ void ProcessarRetornoSafra(ReturnContext &context)
         payments.push_back(std::move(payment));
     }
 
-    ReturnFrame::matchAndPost(context, payments, [&](qint64 id, const Payment &payment,
-                                                     const std::optional<ReturnMatch> &match) -> std::optional<ReturnRow> {
+    ReturnFrame::matchAndPost(context, payments, [&](ReturnRow &row, qint64 id, const Payment &payment,
+                                                     const std::optional<ReturnMatch> &match) {
         if (!match)
-            return std::nullopt;
+            return false;
         const ReturnRecord &record = payment.record;
         const qint64 modalidade =
             payment.key->kind == ReturnKey::Kind::Item ? match->idTituloPagarModalidade.value_or(0) : 0;
 
-        ReturnRow row;
         row.ID = id;
         row.CGC = record.text("CGC");
         row.FORNECEDOR = record.text("FORNECEDOR");
@@ -201,7 +200,7 @@ void ProcessarRetornoSafra(ReturnContext &context)
             else
                 ReturnFrame::reject(row);
         }
-        return row;
+        return true;
     });
     ReturnFrame::finish(context, context.janela.tipoConfirmacao() != 1);
 }

@@ -185,13 +185,12 @@ void ProcessarRetornoUnibanco(ReturnContext &context)
         details.push_back(std::move(detail));
     }
 
-    ReturnFrame::matchAndPost(context, details, [&](qint64 id, const Detail &detail,
-                                                    const std::optional<ReturnMatch> &match) -> std::optional<ReturnRow> {
+    ReturnFrame::matchAndPost(context, details, [&](ReturnRow &row, qint64 id, const Detail &detail,
+                                                    const std::optional<ReturnMatch> &match) {
         if (!match)
-            return std::nullopt;
+            return false;
         const ReturnRecord &record = *detail.record;
         const Layout *layout = detail.layout;
-        ReturnRow row;
         row.ID = id;
         row.NUMERO_PAGAMENTO = record.text("NUMERO_PAGAMENTO");
         row.FORNECEDOR = record.text("FORNECEDOR");
@@ -226,7 +225,7 @@ void ProcessarRetornoUnibanco(ReturnContext &context)
                 if (const auto paid = record.date("DATA_VENCIMENTO"))
                     ReturnFrame::confirm(row, paid);
         }
-        return row;
+        return true;
     });
     ReturnFrame::finish(context, true);
 }

@@ -728,6 +728,72 @@ void DataSet::appendRecords(std::vector<std::vector<Variant>> records)
 
 void DataSet::appendRecords(const NextRecord &next, std::size_t expected)
 {
+    std::vector<Variant> values;
+    values.reserve(fields_.size());
+    appendEach(expected, [&](Row &row) {
+        values.clear();
+        if (!next(values))
+            return false;
+        if (values.size() != fields_.size())
+            raise(QStringLiteral("O registro tem %1 valores e o conjunto de dados %2 campos")
+                      .arg(values.size())
+                      .arg(fields_.size()));
+        for (const auto &f : fields_) {
+            Variant &v = values[size_t(f->Index())];
+            if (!storedAsGiven(f->DataType(), v))
+                v = f->convertForStore(v);
+            if (f->Required() && v.isNull())
+                raise(QStringLiteral("O campo '%1' deve ter um valor").arg(f->DisplayLabel()));
+        }
+        if (cachedUpdates_) {
+            row.status = UpdateStatus::Inserted;
+            row.values = std::make_unique<std::vector<Variant>>(std::move(values));
+            journal_.push_back(JournalEntry{UpdateKind::Insert, int(rows_.size()), Row()});
+        } else {
+            writeThrough(UpdateKind::Insert, row, &values);
+            row.packed = packed_->add(values);
+            if (!row.packed)
+                row.base = std::make_unique<std::vector<Variant>>(std::move(values));
+        }
+        if (row.values || row.base) { // the record's list went with the row
+            values = std::vector<Variant>();
+            values.reserve(fields_.size());
+        }
+        return true;
+    });
+}
+
+void DataSet::appendPacked(const NextPacked &next, std::size_t expected)
+{
+    PackedWriter writer(*this);
+    if (cachedUpdates_ || writesThrough()) {
+        // Such a dataset keeps a new record's values, or hands them on.
+        appendRecords(
+            [&](std::vector<Variant> &values) {
+                writer.begin();
+                if (!next(writer))
+                    return false;
+                values = writer.values();
+                return true;
+            },
+            expected);
+        return;
+    }
+    appendEach(expected, [&](Row &row) {
+        writer.begin();
+        if (!next(writer))
+            return false;
+        writer.finish();
+        if (writer.asValues_)
+            row.base = std::make_unique<std::vector<Variant>>(std::move(writer.values_));
+        else
+            row.packed = packed_->add(writer.record_);
+        return true;
+    });
+}
+
+void DataSet::appendEach(std::size_t expected, const std::function<bool(Row &)> &fill)
+{
     checkActive();
     CheckBrowseMode();
     if (!canModify())
@@ -735,43 +801,19 @@ void DataSet::appendRecords(const NextRecord &next, std::size_t expected)
     if (!packed_)
         packed_ = std::make_unique<PackedRecords>();
     // What was there before: a record that does not fit, or a failing
-    // `next`, leaves the dataset as it was.
+    // `fill`, leaves the dataset as it was.
     const std::size_t rowsBefore = rows_.size(), journalBefore = journal_.size();
     const PackedRecords::Mark packedBefore = packed_->mark();
     const std::uint64_t idBefore = nextId_;
     try {
         rows_.reserve(rows_.size() + expected);
-        std::vector<Variant> values;
-        values.reserve(fields_.size());
-        for (values.clear(); next(values); values.clear()) {
-            if (values.size() != fields_.size())
-                raise(QStringLiteral("O registro tem %1 valores e o conjunto de dados %2 campos")
-                          .arg(values.size())
-                          .arg(fields_.size()));
-            for (const auto &f : fields_) {
-                Variant &v = values[size_t(f->Index())];
-                if (!storedAsGiven(f->DataType(), v))
-                    v = f->convertForStore(v);
-                if (f->Required() && v.isNull())
-                    raise(QStringLiteral("O campo '%1' deve ter um valor").arg(f->DisplayLabel()));
-            }
+        for (;;) {
             Row row = makeRow();
-            if (cachedUpdates_) {
-                row.status = UpdateStatus::Inserted;
-                row.values = std::make_unique<std::vector<Variant>>(std::move(values));
-                journal_.push_back(JournalEntry{UpdateKind::Insert, int(rows_.size()), Row()});
-            } else {
-                writeThrough(UpdateKind::Insert, row, &values);
-                row.packed = packed_->add(values);
-                if (!row.packed)
-                    row.base = std::make_unique<std::vector<Variant>>(std::move(values));
+            if (!fill(row)) {
+                nextId_ = row.id; // no record took it
+                break;
             }
-            const bool kept = row.values || row.base; // the record's list went with the row
             rows_.push_back(std::move(row));
-            if (kept) {
-                values = std::vector<Variant>();
-                values.reserve(fields_.size());
-            }
         }
     } catch (...) {
         rows_.erase(rows_.begin() + std::ptrdiff_t(rowsBefore), rows_.end());
@@ -785,6 +827,114 @@ void DataSet::appendRecords(const NextRecord &next, std::size_t expected)
     cur_ = int(rows_.size()) - 1;
     bof_ = eof_ = false;
     emitChange(DataSetChange::Data);
+}
+
+void DataSet::PackedWriter::begin()
+{
+    record_.clear();
+    values_.clear();
+    asValues_ = false;
+    next_ = 0;
+}
+
+void DataSet::PackedWriter::finish() const
+{
+    if (next_ != set_.FieldCount())
+        set_.raise(QStringLiteral("O registro tem %1 valores e o conjunto de dados %2 campos")
+                       .arg(next_)
+                       .arg(set_.FieldCount()));
+}
+
+const Field &DataSet::PackedWriter::field()
+{
+    if (next_ >= set_.FieldCount())
+        set_.raise(QStringLiteral("O registro tem %1 valores e o conjunto de dados %2 campos")
+                       .arg(next_ + 1)
+                       .arg(set_.FieldCount()));
+    return set_.Fields(next_++);
+}
+
+void DataSet::PackedWriter::add(const Field &f, const Variant &value)
+{
+    const Variant v = storedAsGiven(f.DataType(), value) ? value : f.convertForStore(value);
+    if (v.isNull()) {
+        null(f);
+        return;
+    }
+    if (!asValues_ && record_.add(v))
+        return;
+    if (!asValues_) {
+        // The values packed so far, read out; the record goes on as values.
+        for (int i = 0; i < f.Index(); ++i)
+            values_.push_back(PackedRecords::value(record_.data(), i));
+        asValues_ = true;
+    }
+    values_.push_back(v);
+}
+
+void DataSet::PackedWriter::null()
+{
+    null(field());
+}
+
+void DataSet::PackedWriter::null(const Field &f)
+{
+    if (f.Required())
+        set_.raise(QStringLiteral("O campo '%1' deve ter um valor").arg(f.DisplayLabel()));
+    if (asValues_)
+        values_.emplace_back();
+    else
+        record_.null();
+}
+
+void DataSet::PackedWriter::integer(std::int64_t value)
+{
+    const Field &f = field();
+    if (f.DataType() == FieldType::LargeInt && !asValues_)
+        record_.integer(value);
+    else
+        add(f, Variant(value));
+}
+
+void DataSet::PackedWriter::currency(::Currency value)
+{
+    const Field &f = field();
+    if (f.DataType() == FieldType::Currency && !asValues_)
+        record_.currency(value);
+    else
+        add(f, Variant(value));
+}
+
+void DataSet::PackedWriter::dateTime(::DateTime value)
+{
+    const Field &f = field();
+    if (f.DataType() == FieldType::DateTime && !asValues_)
+        record_.dateTime(value);
+    else if (f.DataType() == FieldType::Date && !asValues_)
+        record_.dateTime(value.date()); // what a date field keeps of it
+    else
+        add(f, Variant(value));
+}
+
+void DataSet::PackedWriter::text(QStringView value)
+{
+    const Field &f = field();
+    if ((f.DataType() == FieldType::String || f.DataType() == FieldType::Memo) && !asValues_)
+        record_.text(value);
+    else
+        add(f, Variant(value.toString()));
+}
+
+std::vector<Variant> DataSet::PackedWriter::values()
+{
+    finish();
+    if (asValues_)
+        return std::move(values_);
+    std::vector<Variant> values;
+    values.reserve(std::size_t(next_));
+    for (int i = 0; i < next_; ++i)
+        values.push_back(PackedRecords::value(record_.data(), i));
+    return values;
 }
 
 void DataSet::Insert() { beginNew(false); }

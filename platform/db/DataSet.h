@@ -2,6 +2,7 @@
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Field.h"
+#include "platform/db/PackedRecords.h"
 #include "platform/db/Variant.h"
 
 #include <QList>
@@ -17,7 +18,6 @@
 
 struct pg_result;
 class Database;
-class PackedRecords;
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
 enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
@@ -206,6 +206,42 @@ public:
     void EnableControls();
     bool ControlsDisabled() const { return disabled_ > 0; }
 
+    // One record of appendPacked (MemTable::AppendPacked), written value by
+    // value in the fields' order, each value kept as a field of its type
+    // keeps it (converted as Post would convert it). A null in a required
+    // field, or a value more than the fields, is an error; so is a record
+    // with fewer values than the fields.
+    class PackedWriter
+    {
+    public:
+        void null();
+        void integer(std::int64_t value);
+        void currency(::Currency value);
+        void dateTime(::DateTime value);
+        void text(QStringView value);
+
+    private:
+        friend class DataSet;
+        explicit PackedWriter(const DataSet &set) : set_(set) {}
+        void begin();
+        void finish() const;
+        // The next value's field.
+        const Field &field();
+        // A value converted for its field and added.
+        void add(const Field &field, const Variant &value);
+        void null(const Field &field);
+        // The record's values, for a dataset that keeps them as such.
+        std::vector<Variant> values();
+
+        const DataSet &set_;
+        PackedRecords::Record record_;
+        // A record holding a value that is not packed (an exact decimal) is
+        // kept as values.
+        std::vector<Variant> values_;
+        bool asValues_ = false;
+        int next_ = 0;
+    };
+
 signals:
     void changed(DataSetChange change, Field *field);
 
@@ -259,6 +295,9 @@ protected:
     // Called by Post/Delete when cached updates are off, before the record changes
     // in memory; throwing keeps the dataset as it was (still editing on Post).
     virtual void writeThrough(UpdateKind, const Row &, const std::vector<Variant> *) {}
+    // Whether writeThrough writes somewhere (records appended packed are
+    // handed to it as values then).
+    virtual bool writesThrough() const { return false; }
     virtual void databaseGone(Database *) {}
 
     // Keeps Field objects whose name comes back; deletes the others.
@@ -293,6 +332,12 @@ protected:
     using NextRecord = std::function<bool(std::vector<Variant> &)>;
     void appendRecords(const NextRecord &next, std::size_t expected = 0);
     void appendRecords(std::vector<std::vector<Variant>> records);
+    // The same, each record written by `next` straight into its packed form
+    // (see PackedWriter), with no Variant made for its values.
+    using NextPacked = std::function<bool(PackedWriter &)>;
+    void appendPacked(const NextPacked &next, std::size_t expected = 0);
+    // The loop of both: `fill` makes the next record (false when none is left).
+    void appendEach(std::size_t expected, const std::function<bool(Row &)> &fill);
     void clearRecords(); // drops every record and pending change
     // For destructors: closes without events or signals (handlers and controls
     // may already be gone).

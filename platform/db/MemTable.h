@@ -31,6 +31,9 @@ public:
     // `next` as it is appended.
     void AppendRecords(std::vector<std::vector<Variant>> records) { appendRecords(std::move(records)); }
     void AppendRecords(const NextRecord &next, std::size_t expected = 0) { appendRecords(next, expected); }
+    // The same, each record written straight into its packed form
+    // (DataSet::PackedWriter), no Variant made for its values.
+    void AppendPacked(const NextPacked &next, std::size_t expected = 0) { appendPacked(next, expected); }
 
 protected:
     void openData() override;

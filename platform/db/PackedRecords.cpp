@@ -60,6 +60,12 @@ double getDouble(const char *&p)
 constexpr std::size_t CountRoom = 10; // the longest count written
 constexpr std::size_t DoubleRoom = sizeof(double);
 
+// The most bytes a text can take packed (UTF-16).
+std::size_t textRoom(QStringView text)
+{
+    return 1 + CountRoom + std::size_t(text.size()) * 2;
+}
+
 // The most bytes a value can take packed; 0 for a kind that is not packed.
 std::size_t mostBytes(const Variant &v)
 {
@@ -70,11 +76,33 @@ std::size_t mostBytes(const Variant &v)
     case Variant::Type::Float:
     case Variant::Type::DateTime: return 1 + DoubleRoom;
     case Variant::Type::Boolean: return 2;
-    case Variant::Type::String: return 1 + CountRoom + std::size_t(v.stringValue()->size()) * 2;
+    case Variant::Type::String: return textRoom(*v.stringValue());
     case Variant::Type::Bytes: return 1 + CountRoom + std::size_t(v.bytesValue()->size());
     case Variant::Type::Numeric: return 0;
     }
     return 0;
+}
+
+// A text narrowed to Latin-1 at once; a character beyond it (seen at the
+// end) keeps the text as UTF-16.
+void putText(char *&out, QStringView text)
+{
+    char *tag = out++;
+    putCount(out, std::uint64_t(text.size()));
+    const char16_t *from = text.utf16();
+    char16_t beyond = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        beyond |= from[i] & 0xFF00;
+        out[i] = char(from[i]);
+    }
+    if (!beyond) {
+        *tag = char(Variant::Type::String);
+        out += text.size();
+    } else {
+        *tag = Utf16Text;
+        std::memcpy(out, from, std::size_t(text.size()) * 2);
+        out += text.size() * 2;
+    }
 }
 
 // Packs one value (one whose mostBytes() is not 0).
@@ -103,28 +131,7 @@ void put(char *&out, const Variant &v)
         *out++ = char(type);
         *out++ = char(v.toBool());
         return;
-    case Variant::Type::String: {
-        const QString &text = *v.stringValue();
-        char *tag = out++;
-        putCount(out, std::uint64_t(text.size()));
-        // Narrowed to Latin-1 at once; a character beyond it (seen at the
-        // end) keeps the text as UTF-16.
-        const char16_t *from = reinterpret_cast<const char16_t *>(text.constData());
-        char16_t beyond = 0;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            beyond |= from[i] & 0xFF00;
-            out[i] = char(from[i]);
-        }
-        if (!beyond) {
-            *tag = char(type);
-            out += text.size();
-        } else {
-            *tag = Utf16Text;
-            std::memcpy(out, from, std::size_t(text.size()) * 2);
-            out += text.size() * 2;
-        }
-        return;
-    }
+    case Variant::Type::String: putText(out, *v.stringValue()); return;
     case Variant::Type::Bytes: {
         const QByteArray &bytes = *v.bytesValue();
         *out++ = char(type);
@@ -156,21 +163,76 @@ void skip(const char *&p)
 
 } // namespace
 
+char *PackedRecords::Record::room(std::size_t most)
+{
+    if (bytes_.size() - used_ < most)
+        bytes_.resize(std::max(bytes_.size() * 2, used_ + most));
+    return bytes_.data() + used_;
+}
+
+bool PackedRecords::Record::add(const Variant &value)
+{
+    const std::size_t most = mostBytes(value);
+    if (most == 0)
+        return false;
+    char *out = room(most);
+    put(out, value);
+    wrote(out);
+    return true;
+}
+
+void PackedRecords::Record::null()
+{
+    char *out = room(1);
+    *out++ = char(Variant::Type::Null);
+    wrote(out);
+}
+
+void PackedRecords::Record::integer(std::int64_t value)
+{
+    char *out = room(1 + CountRoom);
+    *out++ = char(Variant::Type::Integer);
+    putInteger(out, value);
+    wrote(out);
+}
+
+void PackedRecords::Record::currency(::Currency value)
+{
+    char *out = room(1 + CountRoom);
+    *out++ = char(Variant::Type::Currency);
+    putInteger(out, value.raw());
+    wrote(out);
+}
+
+void PackedRecords::Record::dateTime(::DateTime value)
+{
+    char *out = room(1 + DoubleRoom);
+    *out++ = char(Variant::Type::DateTime);
+    putDouble(out, value.value());
+    wrote(out);
+}
+
+void PackedRecords::Record::text(QStringView value)
+{
+    char *out = room(textRoom(value));
+    putText(out, value);
+    wrote(out);
+}
+
 const char *PackedRecords::add(const std::vector<Variant> &values)
 {
-    std::size_t most = 0;
-    for (const Variant &v : values) {
-        const std::size_t r = mostBytes(v);
-        if (r == 0)
-            return nullptr;
-        most += r;
-    }
-    char *const record = room(most);
-    char *out = record;
+    scratch_.clear();
     for (const Variant &v : values)
-        put(out, v);
-    used_ -= most - std::size_t(out - record); // what the values did not need
-    return record;
+        if (!scratch_.add(v))
+            return nullptr;
+    return add(scratch_);
+}
+
+const char *PackedRecords::add(const Record &record)
+{
+    char *const to = room(record.size());
+    std::memcpy(to, record.data(), record.size());
+    return to;
 }
 
 Variant PackedRecords::value(const char *record, int index)

@@ -3,6 +3,7 @@
 #include "platform/db/Variant.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -18,9 +19,36 @@
 class PackedRecords
 {
 public:
+    // One record being packed, value by value, before it is added: a reading
+    // that makes thousands of records packs each from its own data (a text
+    // from where it lies, say), with no Variant made for it.
+    class Record
+    {
+    public:
+        void clear() { used_ = 0; }
+        // False for a kind that is not packed (nothing is written then).
+        bool add(const Variant &value);
+        void null();
+        void integer(std::int64_t value);
+        void currency(::Currency value);
+        void dateTime(::DateTime value);
+        void text(QStringView value);
+        const char *data() const { return bytes_.data(); }
+        std::size_t size() const { return used_; }
+
+    private:
+        // Room for `most` more bytes; wrote() says where the writing ended.
+        char *room(std::size_t most);
+        void wrote(const char *end) { used_ = std::size_t(end - bytes_.data()); }
+
+        std::vector<char> bytes_;
+        std::size_t used_ = 0;
+    };
+
     // Where the values of a record were packed; nullptr when one of them is a
     // kind that is not packed. Valid until clear() or a rollback past it.
     const char *add(const std::vector<Variant> &values);
+    const char *add(const Record &record);
     // The value at `index` (from 0) of a packed record.
     static Variant value(const char *record, int index);
 
@@ -36,6 +64,7 @@ public:
 private:
     char *room(std::size_t size);
 
+    Record scratch_; // add(values) packs into it first
     struct Block {
         std::unique_ptr<char[]> data;
         std::size_t capacity = 0;

@@ -258,6 +258,7 @@ protected:
     void openData() override;
     bool canModify() const override { return CachedUpdates() || updateObject_; }
     void writeThrough(UpdateKind kind, const Row &row, const std::vector<Variant> *values) override;
+    bool writesThrough() const override { return true; }
     void databaseGone(Database *database) override;
     pg_result *fetchDeferred(const QStringList &keys) override;
 

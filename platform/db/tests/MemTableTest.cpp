@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class MemTableTest : public ::testing::Test
@@ -84,6 +86,125 @@ TEST_F(MemTableTest, RecordsAppendedInOneGoHoldWhatAppendAndPostHold)
     EXPECT_THROW(t.AppendRecords({{Variant(6), Variant("Elias"), Variant("dez reais"), Variant()}}), std::exception);
     EXPECT_THROW(t.AppendRecords({{Variant(7)}}), EDatabaseError);
     EXPECT_EQ(t.RecordCount(), 4);
+}
+
+// Records written straight into their packed form hold what the same values
+// appended as Variants hold (converted for their fields: an integer field, a
+// date field keeping the day, text becoming an amount); a null in a required
+// field, a record with too few or too many values, or a writer that fails
+// appends none of them.
+TEST_F(MemTableTest, RecordsWrittenPackedHoldWhatRecordsAppendedHold)
+{
+    const auto write = [this](const std::function<void(DataSet::PackedWriter &)> &record) {
+        bool written = false;
+        t.AppendPacked([&](DataSet::PackedWriter &w) {
+            if (written)
+                return false;
+            record(w);
+            return written = true;
+        });
+    };
+    write([](DataSet::PackedWriter &w) {
+        w.integer(3);
+        w.text(u"Carla");
+        w.text(u"7,25");
+        w.dateTime(DateTime::fromDateTime(2026, 12, 17, 15, 0, 0));
+    });
+    write([](DataSet::PackedWriter &w) {
+        w.integer(4);
+        w.null();
+        w.currency(Currency::fromString("2"));
+        w.null();
+    });
+    EXPECT_EQ(rows(), (QStringList{"1:Ana:10,5", "2:Bruno:0,01", "3:Carla:7,25", "4::2"}));
+    EXPECT_EQ(t.RecNo(), 4);
+    t.SetRecNo(3);
+    EXPECT_EQ(t.FieldByName("codigo").Value().type(), Variant::Type::Integer);
+    EXPECT_EQ(t.FieldByName("data").AsString(), "17/12/2026");
+    EXPECT_EQ(t.FieldByName("data").AsDateTime(), DateTime::fromDate(2026, 12, 17));
+    EXPECT_EQ(t.FieldByName("valor").AsCurrency(), Currency::fromString("7.25"));
+
+    const std::vector<std::pair<const char *, std::function<void(DataSet::PackedWriter &)>>> refused = {
+        {"null in a required field", [](DataSet::PackedWriter &w) { w.null(); }},
+        {"too few values", [](DataSet::PackedWriter &w) { w.integer(5); }},
+        {"too many values",
+         [](DataSet::PackedWriter &w) {
+             w.integer(5);
+             w.null();
+             w.null();
+             w.null();
+             w.null();
+         }},
+        {"an amount that is not one",
+         [](DataSet::PackedWriter &w) {
+             w.integer(6);
+             w.null();
+             w.text(u"dez reais");
+             w.null();
+         }},
+        {"a writer that fails",
+         [](DataSet::PackedWriter &w) {
+             w.integer(7);
+             throw Exception(QStringLiteral("falhou"));
+         }},
+    };
+    for (const auto &[name, record] : refused) {
+        std::size_t calls = 0;
+        // A good record first: it goes with the bad one.
+        EXPECT_THROW(t.AppendPacked([&](DataSet::PackedWriter &w) {
+            if (calls++ == 0) {
+                w.integer(8);
+                w.text(u"Diego");
+                w.null();
+                w.null();
+                return true;
+            }
+            record(w);
+            return true;
+        }),
+                     std::exception)
+            << name;
+        EXPECT_EQ(t.RecordCount(), 4) << name;
+    }
+}
+
+// A record written packed whose value cannot be packed (an exact decimal)
+// is kept as values, and a table with cached updates keeps the records it
+// is given as pending inserts: both read back what was written.
+TEST(MemTablePacked, RecordsWrittenPackedThatAreKeptAsValues)
+{
+    MemTable t;
+    t.AddField("ID", FieldType::LargeInt);
+    t.AddField("EXATO", FieldType::Numeric);
+    t.AddField("TEXTO", FieldType::String, 20);
+    t.CreateDataSet();
+    const auto append = [&t] {
+        int next = 0;
+        t.AppendPacked([&](DataSet::PackedWriter &w) {
+            if (next == 2)
+                return false;
+            w.integer(++next);
+            w.text(u"12.345678");
+            w.text(u"€ 10");
+            return true;
+        });
+    };
+    append();
+    ASSERT_EQ(t.RecordCount(), 2);
+    t.First();
+    EXPECT_EQ(t.FieldByName("ID").AsLargeInt(), 1);
+    EXPECT_EQ(t.FieldByName("EXATO").Value(), Variant::numeric(QStringLiteral("12.345678")));
+    EXPECT_EQ(t.FieldByName("TEXTO").AsString(), QStringLiteral("€ 10"));
+
+    t.SetCachedUpdates(true);
+    append();
+    EXPECT_EQ(t.RecordCount(), 4);
+    EXPECT_TRUE(t.UpdatesPending());
+    t.Last();
+    EXPECT_EQ(t.FieldByName("ID").AsLargeInt(), 2);
+    EXPECT_EQ(t.FieldByName("TEXTO").AsString(), QStringLiteral("€ 10"));
+    t.CancelUpdates();
+    EXPECT_EQ(t.RecordCount(), 2);
 }
 
 // Records appended in one go are kept packed: every kind of field reads back
