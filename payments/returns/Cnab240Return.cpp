@@ -17,21 +17,62 @@ struct Batch {
     QString kind;                       // HSBC: "T" transfers, "D" payable items
 };
 
-const Segment *findSegment(const Profile &profile, QStringView code)
+// The fields of Registro that every line is read by, found when the code is
+// built.
+consteval const RecordField *registroField(std::string_view name)
 {
-    for (const Segment &segment : profile.segments)
-        if (code == QLatin1Char(segment.code))
+    return &Registro.fields[std::size_t(Registro.indexOf(name))];
+}
+constexpr const RecordField *TipoRegistro = registroField("TIPO_REGISTRO");
+constexpr const RecordField *Segmento = registroField("SEGMENTO");
+constexpr const RecordField *Movimento = registroField("MOVIMENTO");
+constexpr const RecordField *ComplementoJ = registroField("COMPLEMENTO_J");
+constexpr const RecordField *CodigoBanco = registroField("CODIGO_BANCO");
+constexpr const RecordField *TipoServico = registroField("TIPO_SERVICO");
+constexpr const RecordField *FormaPagamento = registroField("FORMA_PAGAMENTO");
+constexpr const RecordField *Ocorrencias[5] = {registroField(Occurrences[0]), registroField(Occurrences[1]),
+                                               registroField(Occurrences[2]), registroField(Occurrences[3]),
+                                               registroField(Occurrences[4])};
+
+// A segment of the profile and the fields of its table a detail's row
+// reads, found in the table once per reading (nullptr: a field the table
+// leaves out, whose column stays empty).
+struct SegmentFields {
+    explicit SegmentFields(const Segment &s)
+        : segment(&s), fornecedor(s.table.find("FORNECEDOR")), banco(s.table.find("BANCO")),
+          agencia(s.table.find("AGENCIA")), digitoAgencia(s.table.find("DIGITO_AGENCIA")),
+          conta(s.table.find("CONTA_CORRENTE")), digitoConta(s.table.find("DIGITO_CONTA_CORRENTE")),
+          numeroPagamento(s.table.find("NUMERO_PAGAMENTO")), numeroTransferencia(s.table.find("NUMERO_TRANSFERENCIA")),
+          valorDocumento(s.table.find("VALOR_DOCUMENTO")), valorPagamento(s.table.find("VALOR_PAGAMENTO")),
+          valorDecimais(s.table.find("VALOR_DECIMAIS")), vencimento(s.table.find("DATA_VENCIMENTO")),
+          pagamento(s.table.find("DATA_PAGAMENTO"))
+    {
+    }
+    const Segment *segment;
+    const RecordField *fornecedor, *banco, *agencia, *digitoAgencia, *conta, *digitoConta, *numeroPagamento,
+        *numeroTransferencia, *valorDocumento, *valorPagamento, *valorDecimais, *vencimento, *pagamento;
+};
+
+std::vector<SegmentFields> segmentFields(const Profile &profile)
+{
+    return {profile.segments.begin(), profile.segments.end()};
+}
+
+const SegmentFields *findSegment(const std::vector<SegmentFields> &segments, QStringView code)
+{
+    for (const SegmentFields &segment : segments)
+        if (code == QLatin1Char(segment.segment->code))
             return &segment;
     return nullptr;
 }
 
 bool isJ52(const Profile &profile, const ReturnRecord &record)
 {
-    if (record.rawView("SEGMENTO") != QLatin1String("J") || record.rawView("COMPLEMENTO_J") != QLatin1String("52"))
+    if (record.rawView(Segmento) != QLatin1String("J") || record.rawView(ComplementoJ) != QLatin1String("52"))
         return false;
     switch (profile.j52) {
     case J52::NotRecognised: return false;
-    case J52::BlankMovement: return record.rawView("MOVIMENTO") == QLatin1String(" ");
+    case J52::BlankMovement: return record.rawView(Movimento) == QLatin1String(" ");
     case J52::Always: return true;
     }
     return false;
@@ -42,8 +83,8 @@ bool isJ52(const Profile &profile, const ReturnRecord &record)
 // are the complement's (names, documents), not a payment's amounts and dates.
 bool j52ReadAsPayment(const Profile &profile, const ReturnRecord &record)
 {
-    return profile.j52 == J52::NotRecognised && record.rawView("SEGMENTO") == QLatin1String("J") &&
-           record.rawView("COMPLEMENTO_J") == QLatin1String("52");
+    return profile.j52 == J52::NotRecognised && record.rawView(Segmento) == QLatin1String("J") &&
+           record.rawView(ComplementoJ) == QLatin1String("52");
 }
 
 // The number looked up and the payment's number in the file; the digits the
@@ -98,22 +139,29 @@ ItemKey itemKey(ItemNumber rule, QStringView slice)
     return {};
 }
 
-void fillAccount(ReturnRow &row, const ReturnRecord &segment, const Segment &layout)
+void fillAccount(ReturnRow &row, const ReturnRecord &segment, const SegmentFields &fields)
 {
+    const Segment &layout = *fields.segment;
     const bool accountRead = layout.display == Display::Account ||
                              (layout.display == Display::BarCodeBank && row.BANCO == layout.barCodeBank);
     if (accountRead) {
-        row.AGENCIA = segment.text("AGENCIA");
-        row.DIGITO_AGENCIA = segment.text("DIGITO_AGENCIA");
-        row.CONTA_CORRENTE = segment.number("CONTA_CORRENTE");
-        row.DIGITO_CONTA_CORRENTE = segment.text("DIGITO_CONTA_CORRENTE");
+        row.AGENCIA = segment.textView(fields.agencia);
+        row.DIGITO_AGENCIA = segment.textView(fields.digitoAgencia);
+        row.CONTA_CORRENTE = segment.number(fields.conta);
+        row.DIGITO_CONTA_CORRENTE = segment.textView(fields.digitoConta);
     }
     row.CAMPO_TOTAL = accountRead ? row.accountForm() : row.nameForm();
 }
 
-Currency segmentAmount(const ReturnRecord &segment, std::string_view field)
+// An amount of the segment (`field`: the one named, found beforehand); HSBC
+// writes its decimals apart.
+Currency segmentAmount(const ReturnRecord &segment, const SegmentFields &fields, std::string_view name,
+                       const RecordField *field)
 {
-    return segment.has("VALOR_DECIMAIS") ? segment.amount(field, "VALOR_DECIMAIS") : segment.amount(field);
+    if (field && !fields.valorDecimais)
+        return segment.amount(*field);
+    // The engine tells about a field the table leaves out.
+    return fields.valorDecimais ? segment.amount(name, "VALOR_DECIMAIS") : segment.amount(name);
 }
 
 } // namespace
@@ -142,9 +190,19 @@ QStringView typeOf(const QString &line)
     return QStringView(line).mid(7, 1);
 }
 
+// Whether line i names the bank at 1-3, read without decoding the line.
+bool namesBank(const TextLines &lines, qsizetype i, QStringView bank)
+{
+    for (qsizetype k = 0; k < bank.size(); ++k)
+        if (lines.at(i, k) != bank[k])
+            return false;
+    return true;
+}
+
 // A return file is a file header, lotes (a lote header, its details, a lote
 // trailer counting the lote's records) and a file trailer counting lotes and
-// records; anything else is a damaged file.
+// records; anything else is a damaged file. Only the trailers are decoded:
+// of the other lines the pass reads the record's type (position 8) and bank.
 void checkStructure(ReturnContext &context, const TextLines &lines)
 {
     const QString fileName = context.janela.arquivoRetorno();
@@ -160,33 +218,34 @@ void checkStructure(ReturnContext &context, const TextLines &lines)
     QString text;
     for (int i = 1; i < count; ++i) {
         const int line = i + 1;
-        lines.read(i, text);
-        const QStringView type = typeOf(text);
-        if (QStringView(text).left(3) != bank)
+        const QChar type = lines.at(i, 7);
+        if (!namesBank(lines, i, bank))
             ReturnFrame::damaged(context, line,
                                  QStringLiteral("o registro é do banco %1 (posições 1 a 3), mas o header de arquivo é "
                                                 "do banco %2: o arquivo junta registros de bancos diferentes.")
-                                     .arg(text.left(3), bank.toString()));
-        if (type == QLatin1String("1")) {
+                                     .arg(lines[i].left(3), bank.toString()));
+        if (type == u'1') {
             if (loteStart)
                 ReturnFrame::damaged(context, line, QStringLiteral("o lote da linha %1 não tem trailer de lote (tipo \"5\").").arg(loteStart));
             loteStart = line;
             ++lotes;
-        } else if (type == QLatin1String("2") || type == QLatin1String("3") || type == QLatin1String("4")) {
+        } else if (type == u'2' || type == u'3' || type == u'4') {
             if (!loteStart)
                 ReturnFrame::damaged(context, line, QStringLiteral("registro de detalhe fora de um lote."));
-        } else if (type == QLatin1String("5")) {
+        } else if (type == u'5') {
             if (!loteStart)
                 ReturnFrame::damaged(context, line, QStringLiteral("trailer de lote sem o header do lote."));
+            lines.read(i, text);
             ReturnFrame::checkTrailer(context, ReturnRecord(TrailerLote, text, {fileName, line}),
                                       "QUANTIDADE_REGISTROS", line - loteStart + 1, line,
                                       QStringLiteral("registros no lote"));
             loteStart = 0;
-        } else if (type == QLatin1String("9")) {
+        } else if (type == u'9') {
             if (line != count)
                 ReturnFrame::damaged(context, line, QStringLiteral("o trailer de arquivo não é o último registro."));
             if (loteStart)
                 ReturnFrame::damaged(context, line, QStringLiteral("o lote da linha %1 não tem trailer de lote (tipo \"5\").").arg(loteStart));
+            lines.read(i, text);
             const ReturnRecord trailer(TrailerArquivo, text, {fileName, line});
             ReturnFrame::checkTrailer(context, trailer, "QUANTIDADE_LOTES", lotes, line, QStringLiteral("lotes"));
             ReturnFrame::checkTrailer(context, trailer, "QUANTIDADE_REGISTROS", count, line,
@@ -195,7 +254,7 @@ void checkStructure(ReturnContext &context, const TextLines &lines)
             ReturnFrame::damaged(context, line, QStringLiteral("tipo de registro \"%1\" desconhecido (posição 8).").arg(type));
         }
     }
-    if (typeOf(lines.last()) != QLatin1String("9"))
+    if (lines.at(count - 1, 7) != u'9')
         ReturnFrame::damaged(context, count,
                              QStringLiteral("falta o trailer de arquivo (tipo \"9\" na posição 8 do último registro); "
                                             "o arquivo está incompleto."));
@@ -211,18 +270,20 @@ struct RefusedLote {
     QStringList trailer;
 };
 
-// The lotes of a file whose structure was checked.
+// The lotes of a file whose structure was checked; only their headers and
+// trailers are decoded.
 std::vector<RefusedLote> refusedLotes(const TextLines &lines)
 {
     std::vector<RefusedLote> refused;
     RefusedLote lote;
     QString line;
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        lines.read(i, line);
-        const QStringView type = typeOf(line);
-        if (type == QLatin1String("1")) {
+        const QChar type = lines.at(i, 7);
+        if (type == u'1') {
+            lines.read(i, line);
             lote = RefusedLote{line.mid(3, 4), int(i + 1), 0, OcorrenciasDeRecusa(line), {}};
-        } else if (type == QLatin1String("5")) {
+        } else if (type == u'5') {
+            lines.read(i, line);
             lote.last = int(i + 1);
             lote.trailer = OcorrenciasDeRecusa(line);
             if (!lote.header.isEmpty() || !lote.trailer.isEmpty())
@@ -278,93 +339,126 @@ QString numberFinding(const ReturnRecord &segment, int line, const QString &numb
         .arg(segment.raw("NUMERO_PAGAMENTO"), number, after);
 }
 
-const LoteSum *findSum(const Profile &profile, QStringView code)
-{
-    for (const LoteSum &sum : profile.loteSums)
-        if (code == QLatin1Char(sum.segment))
-            return &sum;
-    return nullptr;
-}
-
 // Each lote trailer's sum against the amounts of the lote's details, by the
-// profile's rules (see LoteSum).
-void checkLoteSums(ReturnContext &context, const Profile &profile, const TextLines &lines,
-                   const std::vector<RefusedLote> &refused)
+// profile's rules (see LoteSum), taken line by line in the pass that reads
+// the details. What is wrong with a sum is told once every detail was read
+// (finish()), so a detail's damaged value is told first, and of the sums the
+// first in the file.
+class LoteSums
 {
-    if (profile.loteSums.empty())
-        return;
-    const QString fileName = context.janela.arquivoRetorno();
-    struct Lote {
-        const LoteSum *rule = nullptr; // of its first summed detail
-        bool summed = true;            // every detail is one the rules sum, or a complement
-        Currency soma, alternativa;
-    } lote;
-    QString line;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const LinePlace place{fileName, int(i + 1)};
-        if (inRefusedLote(refused, int(i + 1)))
-            continue; // the bank's own refusal tells what is wrong with it
-        lines.read(i, line);
-        const QStringView type = typeOf(line);
-        if (type == QLatin1String("1")) {
-            lote = Lote{};
-        } else if (type == QLatin1String("3")) {
-            const ReturnRecord record(Registro, line, place);
-            const QStringView code = record.rawView("SEGMENTO");
-            if (!findSegment(profile, code) || isJ52(profile, record) || j52ReadAsPayment(profile, record)) {
-                // A complement carries no amount; a payment the profile does
-                // not read leaves the lote's sum unknown.
-                if (!QStringLiteral("BCDWZJ").contains(code) || code.size() != 1)
-                    lote.summed = false;
-                continue;
-            }
-            const LoteSum *rule = findSum(profile, code);
-            if (!rule || (lote.rule && lote.rule->trailer.fields != rule->trailer.fields)) {
-                lote.summed = false;
-                continue;
-            }
-            lote.rule = rule;
-            const ReturnRecord amounts(rule->amounts, line, place);
-            ReturnFrame::checkValues(context, amounts);
-            // A blank amount states none (a complement read as a payment).
-            const auto valor = [&amounts](std::string_view field) {
-                return amounts.textView(field).isEmpty() ? Currency() : amounts.amount(field);
-            };
-            lote.soma += valor("VALOR");
-            lote.alternativa += valor(amounts.has("VALOR_ALTERNATIVO") ? "VALOR_ALTERNATIVO" : "VALOR");
-        } else if (type == QLatin1String("5")) {
-            if (lote.summed && lote.rule) {
-                const ReturnRecord trailer(lote.rule->trailer, line, place);
-                if (!trailer.textView("SOMATORIA").isEmpty()) {
-                    ReturnFrame::checkValues(context, trailer);
-                    const Currency written = trailer.amount("SOMATORIA");
-                    if (written != lote.soma && written != lote.alternativa) {
-                        const RecordField *f = trailer.field("SOMATORIA");
-                        const auto valor = [](Currency c) { return FormatCurr(QStringLiteral("#,##0.00"), c); };
-                        const QString found = lote.soma == lote.alternativa
-                                                  ? valor(lote.soma)
-                                                  : QStringLiteral("%1 (ou %2)").arg(valor(lote.soma),
-                                                                                    valor(lote.alternativa));
-                        ReturnFrame::damaged(context, int(i + 1),
-                                             QStringLiteral("posições %1 a %2 (SOMATORIA) informa %3 como soma dos "
-                                                            "valores do lote, mas os registros do lote somam %4.")
-                                                 .arg(f->first)
-                                                 .arg(f->last())
-                                                 .arg(valor(written), found));
-                    }
-                }
-            }
-            lote = Lote{};
+public:
+    LoteSums(ReturnContext &context, const Profile &profile) : context_(context)
+    {
+        for (const LoteSum &sum : profile.loteSums) {
+            const RecordField *valor = sum.amounts.find("VALOR");
+            const RecordField *alternativo = sum.amounts.find("VALOR_ALTERNATIVO");
+            rules_.push_back({&sum, valor, alternativo ? alternativo : valor, sum.trailer.find("SOMATORIA")});
         }
     }
-}
+    bool active() const { return !rules_.empty() && !fault_; }
+    void header() { lote_ = Lote{}; }
+    // A detail whose segment the profile reads (`read`) or does not.
+    void detail(const QString &line, const LinePlace &place, QStringView segment, bool read)
+    {
+        if (!active())
+            return;
+        if (!read) {
+            // A complement carries no amount; a payment the profile does not
+            // read leaves the lote's sum unknown.
+            if (!QStringLiteral("BCDWZJ").contains(segment) || segment.size() != 1)
+                lote_.summed = false;
+            return;
+        }
+        const Rule *rule = find(segment);
+        if (!rule || (lote_.rule && lote_.rule->sum->trailer.fields != rule->sum->trailer.fields)) {
+            lote_.summed = false;
+            return;
+        }
+        lote_.rule = rule;
+        deferred([&] {
+            const ReturnRecord amounts(rule->sum->amounts, line, place);
+            ReturnFrame::checkValues(context_, amounts);
+            // A blank amount states none (a complement read as a payment).
+            const auto valor = [&amounts](const RecordField *f) {
+                return amounts.textView(f).isEmpty() ? Currency() : amounts.amount(*f);
+            };
+            lote_.soma += valor(rule->valor);
+            lote_.alternativa += valor(rule->alternativo);
+        });
+    }
+    void trailer(const QString &line, const LinePlace &place)
+    {
+        if (active() && lote_.summed && lote_.rule)
+            deferred([&] { check(ReturnRecord(lote_.rule->sum->trailer, line, place)); });
+        lote_ = Lote{};
+    }
+    // The first fault of a sum, if there was one.
+    void finish() const
+    {
+        if (fault_)
+            std::rethrow_exception(fault_);
+    }
+
+private:
+    struct Rule {
+        const LoteSum *sum;
+        const RecordField *valor, *alternativo, *somatoria;
+    };
+    struct Lote {
+        const Rule *rule = nullptr; // of its first summed detail
+        bool summed = true;         // every detail is one the rules sum, or a complement
+        Currency soma, alternativa;
+    };
+
+    const Rule *find(QStringView code) const
+    {
+        for (const Rule &rule : rules_)
+            if (code == QLatin1Char(rule.sum->segment))
+                return &rule;
+        return nullptr;
+    }
+    template <class Check>
+    void deferred(Check check)
+    {
+        try {
+            check();
+        } catch (...) {
+            fault_ = std::current_exception();
+        }
+    }
+    void check(const ReturnRecord &trailer) const
+    {
+        if (trailer.textView(lote_.rule->somatoria).isEmpty())
+            return;
+        ReturnFrame::checkValues(context_, trailer);
+        const Currency written = trailer.amount(*lote_.rule->somatoria);
+        if (written == lote_.soma || written == lote_.alternativa)
+            return;
+        const RecordField *f = lote_.rule->somatoria;
+        const auto valor = [](Currency c) { return FormatCurr(QStringLiteral("#,##0.00"), c); };
+        const QString found = lote_.soma == lote_.alternativa
+                                  ? valor(lote_.soma)
+                                  : QStringLiteral("%1 (ou %2)").arg(valor(lote_.soma), valor(lote_.alternativa));
+        ReturnFrame::damaged(context_, trailer.line(),
+                             QStringLiteral("posições %1 a %2 (SOMATORIA) informa %3 como soma dos "
+                                            "valores do lote, mas os registros do lote somam %4.")
+                                 .arg(f->first)
+                                 .arg(f->last())
+                                 .arg(valor(written), found));
+    }
+
+    ReturnContext &context_;
+    std::vector<Rule> rules_;
+    Lote lote_;
+    std::exception_ptr fault_;
+};
 
 // An accepted detail, read and checked before any look-up: its line (read
 // again when its row is made, so the reading holds no line as text) and what
 // was read from it.
 struct Detail {
     int line; // from 0
-    const Segment *layout;
+    const SegmentFields *layout;
     const Batch *batch; // kept once per batch header (see Read)
     std::optional<ReturnKey> key;
     QString numeroPagamento;
@@ -391,7 +485,9 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
     const std::vector<RefusedLote> refused = refusedLotes(lines);
     confirmation.start(context, header, {fileName, 1});
 
-    // Every accepted detail and the number it names.
+    // Every accepted detail and the number it names; the lotes' sums.
+    const std::vector<SegmentFields> segments = segmentFields(profile);
+    LoteSums sums(context, profile);
     std::vector<Detail> details;
     details.reserve(std::size_t(lines.size()));
     std::deque<Batch> batches(1); // what each batch header leaves; the first: none yet
@@ -399,41 +495,47 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
     for (qsizetype next = 1; next < lines.size(); ++next) {
         const LinePlace place{fileName, int(next + 1)};
         if (inRefusedLote(refused, place.line))
-            continue;
+            continue; // the bank's own refusal tells what is wrong with it
         lines.read(next, line);
         const ReturnRecord record(Registro, line, place);
-        const QStringView type = record.rawView("TIPO_REGISTRO");
+        const QStringView type = record.rawView(TipoRegistro);
         if (type == QLatin1String("1")) {
             ReturnFrame::checkValues(context, record);
             Batch batch = batches.back();
             batch.header = record;
             if (profile.transferBatches)
-                batch.kind = record.textView("TIPO_SERVICO") == QLatin1String("50") ? QStringLiteral("T")
-                                                                                : QStringLiteral("D");
+                batch.kind = record.textView(TipoServico) == QLatin1String("50") ? QStringLiteral("T")
+                                                                                 : QStringLiteral("D");
             batches.push_back(std::move(batch));
+            sums.header();
+        } else if (type == QLatin1String("5")) {
+            sums.trailer(line, place);
         }
         if (type != QLatin1String("3"))
             continue;
-        const Segment *layout = findSegment(profile, record.rawView("SEGMENTO"));
+        const QStringView code = record.rawView(Segmento);
+        const SegmentFields *layout = findSegment(segments, code);
+        const bool j52ReadAsOne = j52ReadAsPayment(profile, record);
+        sums.detail(line, place, code, layout && !isJ52(profile, record) && !j52ReadAsOne);
         if (!layout || isJ52(profile, record))
             continue;
         Detail detail{int(next), layout, &batches.back(), std::nullopt, QString(), QString()};
-        const ReturnRecord segment(layout->table, line, place);
+        const ReturnRecord segment(layout->segment->table, line, place);
         ReturnFrame::checkValues(context, record);
-        if (!j52ReadAsPayment(profile, record))
+        if (!j52ReadAsOne)
             ReturnFrame::checkValues(context, segment);
-        const ItemKey key = itemKey(profile.itemNumber, segment.rawView("NUMERO_PAGAMENTO"));
+        const ItemKey key = itemKey(profile.itemNumber, segment.rawView(layout->numeroPagamento));
         detail.numeroPagamento = key.numeroPagamento;
         detail.digitsAfterBlanks = key.digitsAfterBlanks;
         if (detail.batch->kind == QLatin1String("T")) {
-            if (const auto number = IntegerText(segment.text("NUMERO_TRANSFERENCIA")))
+            if (const auto number = IntegerText(segment.textView(layout->numeroTransferencia).toString()))
                 detail.key = ReturnKey{ReturnKey::Kind::Transfer, *number};
         } else if (key.lookup) {
             detail.key = ReturnKey{ReturnKey::Kind::Item, *key.lookup};
         }
         details.push_back(std::move(detail));
     }
-    checkLoteSums(context, profile, lines, refused);
+    sums.finish();
 
     QStringList refusals;
     for (const RefusedLote &lote : refused)
@@ -444,31 +546,32 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
         lines.read(detail.line, line);
         const LinePlace place{fileName, detail.line + 1};
         const ReturnRecord record(Registro, line, place);
-        const ReturnRecord segment(detail.layout->table, line, place);
+        const SegmentFields &fields = *detail.layout;
+        const ReturnRecord segment(fields.segment->table, line, place);
         confirmation.detail(context, record);
         if (!match)
             return false;
         const bool transfer = detail.batch->kind == QLatin1String("T");
         row.ID = id;
-        row.FORNECEDOR = segment.text("FORNECEDOR");
-        row.BANCO = segment.number("BANCO");
-        fillAccount(row, segment, *detail.layout);
+        row.FORNECEDOR = segment.textView(fields.fornecedor);
+        row.BANCO = segment.number(fields.banco);
+        fillAccount(row, segment, fields);
         row.NUMERO_PAGAMENTO = detail.numeroPagamento;
-        row.VALOR_DOCUMENTO = segmentAmount(segment, "VALOR_DOCUMENTO");
-        row.VALOR_PAGAMENTO = segmentAmount(segment, "VALOR_PAGAMENTO");
+        row.VALOR_DOCUMENTO = segmentAmount(segment, fields, "VALOR_DOCUMENTO", fields.valorDocumento);
+        row.VALOR_PAGAMENTO = segmentAmount(segment, fields, "VALOR_PAGAMENTO", fields.valorPagamento);
         if (profile.transferBatches) {
             row.TIPO = detail.batch->kind;
             if (detail.batch->header)
-                row.TIPO_DOCUMENTO = detail.batch->header->number("TIPO_SERVICO");
+                row.TIPO_DOCUMENTO = detail.batch->header->number(TipoServico);
         } else {
             row.TIPO = QStringLiteral("D");
             row.TIPO_DOCUMENTO = 0;
         }
         if (detail.batch->header)
-            row.FORMA_PAGAMENTO = detail.batch->header->number("FORMA_PAGAMENTO");
-        row.DATA_VENCIMENTO = segment.date("DATA_VENCIMENTO");
+            row.FORMA_PAGAMENTO = detail.batch->header->number(FormaPagamento);
+        row.DATA_VENCIMENTO = segment.date(fields.vencimento);
         for (int i = 0; i < profile.occurrenceCount; ++i)
-            row.IR[i] = record.text(Occurrences[i]);
+            row.IR[i] = record.textView(Ocorrencias[i]);
         if (transfer) {
             row.NUMERO_TITULO = NumberText(match->idItemPagamentoTransf);
             row.ID_TITULO_PAGAR_MODALIDADE = 0;
@@ -476,9 +579,9 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
             row.NUMERO_TITULO = NumberText(match->sequencialTituloPagar);
             row.ID_TITULO_PAGAR_MODALIDADE = match->idTituloPagarModalidade;
         }
-        if (segment.hasDate("DATA_PAGAMENTO"))
+        if (segment.hasDate(fields.pagamento))
             confirmation.classify(row, segment);
-        row.CODIGO_BANCO = record.number("CODIGO_BANCO");
+        row.CODIGO_BANCO = record.number(CodigoBanco);
         if (!detail.digitsAfterBlanks.isEmpty())
             findings << numberFinding(segment, segment.line(), detail.numeroPagamento, detail.digitsAfterBlanks);
         return true;
@@ -503,7 +606,7 @@ void PaymentConfirmation::start(ReturnContext &context, const QString &, const L
 
 void PaymentConfirmation::classify(ReturnRow &row, const ReturnRecord &segment)
 {
-    const QString ir1 = row.IR[0].text();
+    const QStringView ir1 = row.IR[0].view();
     if (ir1 == QLatin1String("00") || ir1 == QLatin1String("BD")) {
         ReturnFrame::confirm(row, segment.date("DATA_PAGAMENTO"));
         if (setsAgendamento_)

@@ -35,20 +35,6 @@ QString withoutLeadingZeros(const QString &digits)
 // routine only for what they do not read themselves: its errors (which tell
 // file, line, position, field and value) and the rare forms.
 
-QStringView ReturnRecord::rawView(std::string_view field) const
-{
-    const RecordField *f = layout_.find(field);
-    return f ? slice(*f) : QStringView();
-}
-
-std::optional<qint64> ReturnRecord::number(std::string_view field) const
-{
-    const RecordField *f = layout_.find(field);
-    if (!f)
-        return std::nullopt;
-    return number(*f);
-}
-
 std::optional<qint64> ReturnRecord::number(const RecordField &f) const
 {
     QStringView value = slice(f).trimmed();
@@ -112,21 +98,13 @@ Currency ReturnRecord::amount(std::string_view integerPart, std::string_view dec
     return amount(integerPart) + Currency::fromCents(engine().number(decimals));
 }
 
-bool ReturnRecord::hasDate(std::string_view field) const
+bool ReturnRecord::hasDate(const RecordField *f) const
 {
     try {
-        return date(field).has_value();
+        return date(f).has_value();
     } catch (const FixedRecordError &) {
         return true;
     }
-}
-
-std::optional<DateTime> ReturnRecord::date(std::string_view field) const
-{
-    const RecordField *f = layout_.find(field);
-    if (!f)
-        return std::nullopt;
-    return date(*f);
 }
 
 std::optional<DateTime> ReturnRecord::date(const RecordField &f) const
@@ -232,7 +210,7 @@ std::optional<QString> IntegerText(const QString &text)
 bool AnyOccurrence(const ReturnRow &row, const QString &code)
 {
     for (const auto &ir : row.IR)
-        if (ir.text() == code)
+        if (ir.view() == code)
             return true;
     return false;
 }

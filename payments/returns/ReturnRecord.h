@@ -37,12 +37,12 @@ public:
     QString text(std::string_view field) const { return textView(field).toString(); }
     // The same, read where they lie in the line (empty for a field the table
     // does not carry): what the checks and conversions read, no text made.
-    QStringView rawView(std::string_view field) const;
+    QStringView rawView(std::string_view field) const { return rawView(layout_.find(field)); }
     QStringView textView(std::string_view field) const { return rawView(field).trimmed(); }
 
     // A field written to a numeric column: empty gives null, an optionally
     // signed integer within blanks its value, anything else the engine's error.
-    std::optional<qint64> number(std::string_view field) const;
+    std::optional<qint64> number(std::string_view field) const { return number(layout_.find(field)); }
     // A header indicator read as an integer (an error when it is not one).
     int integer(std::string_view field) const { return int(engine().number(field)); }
     // Digits with implied decimals, blanks around them dropped as in every
@@ -55,10 +55,19 @@ public:
     // blanks), and so is a date before PrimeiraDataRetorno: banks write such a
     // date (01/01/0001) where a payment has not been made.
     // A date that does not exist counts as one (date() tells where it is).
-    bool hasDate(std::string_view field) const;
+    bool hasDate(std::string_view field) const { return hasDate(layout_.find(field)); }
     // No date gives null; a date that does not exist (32/13/2026) is the
     // engine's error.
-    std::optional<DateTime> date(std::string_view field) const;
+    std::optional<DateTime> date(std::string_view field) const { return date(layout_.find(field)); }
+
+    // The same by a field of the record's table found beforehand (nullptr: a
+    // field the table does not carry), for the fields read on every line.
+    QStringView rawView(const RecordField *f) const { return f ? slice(*f) : QStringView(); }
+    QStringView textView(const RecordField *f) const { return rawView(f).trimmed(); }
+    std::optional<qint64> number(const RecordField *f) const { return f ? number(*f) : std::nullopt; }
+    Currency amount(const RecordField &f) const;
+    bool hasDate(const RecordField *f) const;
+    std::optional<DateTime> date(const RecordField *f) const { return f ? date(*f) : std::nullopt; }
 
     // Reads every number, amount and date of the table that is not blank:
     // the first that cannot be read is the engine's error (file, line,
@@ -70,7 +79,6 @@ private:
     // The engine's record of the line, for its errors and its rare forms.
     FixedRecord engine() const { return FixedRecord::parse(layout_, line_, place_, LineLength::Lenient); }
     std::optional<qint64> number(const RecordField &f) const;
-    Currency amount(const RecordField &f) const;
     std::optional<DateTime> date(const RecordField &f) const;
 
     RecordLayout layout_;

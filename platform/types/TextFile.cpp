@@ -347,6 +347,21 @@ qsizetype TextLines::length(qsizetype i) const
     return lines_.at(std::size_t(i)).size;
 }
 
+QChar TextLines::at(qsizetype i, qsizetype position) const
+{
+    if (decoded_ || Encoding(encoding_) == Encoding::Utf8) {
+        const QString line = (*this)[i];
+        return position >= 0 && position < line.size() ? line[position] : QChar();
+    }
+    const Line &line = lines_.at(std::size_t(i));
+    if (position < 0 || position >= line.size)
+        return QChar();
+    const auto b = static_cast<unsigned char>(bytes_[line.start + position]);
+    if (Encoding(encoding_) == Encoding::Windows1252 && b >= 0x80 && b < 0xA0 && Cp1252High[b - 0x80] != 0)
+        return QChar(Cp1252High[b - 0x80]);
+    return QChar(b);
+}
+
 QStringList TextLines::toStringList() const
 {
     if (decoded_)

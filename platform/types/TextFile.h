@@ -126,6 +126,10 @@ public:
     // How many characters the line has, without decoding it where its
     // encoding writes one byte per character.
     qsizetype length(qsizetype i) const;
+    // The character at `position` (from 0) of the line, decoded alone where
+    // the encoding writes one byte per character (a pass that reads a few
+    // marks of every line decodes no line); a null character past its end.
+    QChar at(qsizetype i, qsizetype position) const;
     QStringList toStringList() const;
 
 private:
