@@ -29,42 +29,76 @@ QString DateText(const std::optional<DateTime> &value)
         .arg(y, 4, 10, QLatin1Char('0'));
 }
 
-namespace {
+void ShortText::append(QStringView text)
+{
+    const qsizetype n = std::min<qsizetype>(text.size(), qsizetype(chars_.size()) - size_);
+    std::copy_n(text.utf16(), n, chars_.data() + size_);
+    size_ += n;
+}
 
-// A number's decimal digits appended to a text, with no text made for them.
-void appendNumber(QString &to, const std::optional<qint64> &value)
+void ShortText::appendNumber(const std::optional<qint64> &value)
 {
     if (!value)
         return;
-    char digits[24];
-    char *end = digits + sizeof digits, *p = end;
+    char16_t digits[24];
+    char16_t *end = digits + std::size(digits), *p = end;
     const bool negative = *value < 0;
     quint64 n = negative ? 0 - quint64(*value) : quint64(*value);
     do {
-        *--p = char('0' + n % 10);
+        *--p = char16_t(u'0' + n % 10);
         n /= 10;
     } while (n);
     if (negative)
-        *--p = '-';
-    to.append(QLatin1StringView(p, end - p));
+        *--p = u'-';
+    append(QStringView(p, end - p));
+}
+
+namespace {
+
+ShortText accountText(const ReturnRow &row)
+{
+    ShortText form;
+    form.appendNumber(row.BANCO);
+    form.append(u'/');
+    form.append(row.AGENCIA.view());
+    form.append(u'-');
+    form.append(row.DIGITO_AGENCIA.view());
+    form.append(u'/');
+    form.appendNumber(row.CONTA_CORRENTE);
+    form.append(u'-');
+    form.append(row.DIGITO_CONTA_CORRENTE.view());
+    return form;
+}
+
+ShortText nameText(const ReturnRow &row)
+{
+    ShortText form;
+    form.appendNumber(row.BANCO);
+    form.append(u'/');
+    form.append(row.FORNECEDOR.view());
+    return form;
 }
 
 } // namespace
 
 QString ReturnRow::accountForm() const
 {
-    QString form;
-    form.reserve(AGENCIA.view().size() + DIGITO_AGENCIA.view().size() + DIGITO_CONTA_CORRENTE.view().size() + 44);
-    appendNumber(form, BANCO);
-    form.append(u'/').append(AGENCIA.view()).append(u'-').append(DIGITO_AGENCIA.view()).append(u'/');
-    appendNumber(form, CONTA_CORRENTE);
-    form.append(u'-').append(DIGITO_CONTA_CORRENTE.view());
-    return form;
+    return accountText(*this).view().toString();
 }
 
 QString ReturnRow::nameForm() const
 {
-    return NumberText(BANCO) + QLatin1Char('/') + FORNECEDOR.text();
+    return nameText(*this).view().toString();
+}
+
+void ReturnRow::setAccountForm()
+{
+    CAMPO_TOTAL = accountText(*this).view();
+}
+
+void ReturnRow::setNameForm()
+{
+    CAMPO_TOTAL = nameText(*this).view();
 }
 
 const QStringList &ReturnRow::columnNames()

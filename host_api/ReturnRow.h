@@ -45,6 +45,22 @@ private:
     qint8 size_ = Null;
 };
 
+// A short text put together from a row's columns without allocating it (the
+// display forms of a row, a number written into a text column).
+class ShortText
+{
+public:
+    void append(QStringView text);
+    void append(char16_t c) { append(QStringView(&c, 1)); }
+    // A number's decimal digits; nothing for none.
+    void appendNumber(const std::optional<qint64> &value);
+    QStringView view() const { return QStringView(chars_.data(), size_); }
+
+private:
+    std::array<char16_t, 192> chars_;
+    qsizetype size_ = 0;
+};
+
 // One row of the host's return dataset (Q_Retorno): one payment or scheduling
 // found in a bank's payment return file. A column left null is one the reader
 // did not set; the host gives a new row no other default.
@@ -79,6 +95,9 @@ struct ReturnRow {
     // BANCO/FORNECEDOR. An empty column adds nothing; numbers lose their zeros.
     QString accountForm() const;
     QString nameForm() const;
+    // The same into CAMPO_TOTAL, no text made.
+    void setAccountForm();
+    void setNameForm();
 
     // The columns in the host's order, and one column's value as display text
     // (amounts with '.' and two decimals, dates dd/mm/yyyy, null as "").
@@ -94,3 +113,11 @@ struct ReturnRow {
 QString NumberText(const std::optional<qint64> &value);
 QString AmountText(const std::optional<Currency> &value);
 QString DateText(const std::optional<DateTime> &value);
+// A number's decimal text into a text column (null for none), no text made.
+template <int Width>
+void SetNumberText(TextColumn<Width> &column, const std::optional<qint64> &value)
+{
+    ShortText text;
+    text.appendNumber(value);
+    column = text.view();
+}

@@ -103,19 +103,30 @@ std::pair<QString, QString> firstWord(const QString &field)
     return blank < 0 ? std::pair{text, QString()} : std::pair{text.left(blank), text.mid(blank)};
 }
 
+// A field holding the number alone (digits within blanks), as most do, under
+// a rule that reads its digits: the digits; none otherwise.
+std::optional<QStringView> digitsAlone(ItemNumber rule, QStringView slice)
+{
+    const QStringView alone = ReturnRecord::trimmedView(slice);
+    if (rule == ItemNumber::Plain || alone.isEmpty() ||
+        !std::all_of(alone.begin(), alone.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
+    return alone;
+}
+
+QStringView withoutZeros(QStringView digits)
+{
+    qsizetype zeros = 0;
+    while (zeros + 1 < digits.size() && digits[zeros] == u'0')
+        ++zeros;
+    return digits.sliced(zeros);
+}
+
 ItemKey itemKey(ItemNumber rule, QStringView slice)
 {
-    // Most fields hold the number alone: its digits, and the number without
-    // its zeros, with no text made but these.
-    const QStringView alone = slice.trimmed();
-    if (rule != ItemNumber::Plain && !alone.isEmpty() &&
-        std::all_of(alone.begin(), alone.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
-        const QString digits = alone.toString();
-        qsizetype zeros = 0;
-        while (zeros + 1 < digits.size() && digits[zeros] == u'0')
-            ++zeros;
-        const QString number = zeros ? digits.mid(zeros) : digits;
-        return {number, rule == ItemNumber::Digits ? digits : number, QString()};
+    if (const std::optional<QStringView> digits = digitsAlone(rule, slice)) {
+        const QString number = withoutZeros(*digits).toString();
+        return {number, rule == ItemNumber::Digits ? digits->toString() : number, QString()};
     }
     const QString field = slice.toString();
     switch (rule) {
@@ -150,7 +161,7 @@ void fillAccount(ReturnRow &row, const ReturnRecord &segment, const SegmentField
         row.CONTA_CORRENTE = segment.number(fields.conta);
         row.DIGITO_CONTA_CORRENTE = segment.textView(fields.digitoConta);
     }
-    row.CAMPO_TOTAL = accountRead ? row.accountForm() : row.nameForm();
+    accountRead ? row.setAccountForm() : row.setNameForm();
 }
 
 // An amount of the segment (`field`: the one named, found beforehand); HSBC
@@ -199,11 +210,22 @@ bool namesBank(const TextLines &lines, qsizetype i, QStringView bank)
     return true;
 }
 
+// A lote the bank refused: its number, its lines (header and trailer, from 1)
+// and the codes of refusal of its header and of its trailer.
+struct RefusedLote {
+    QString numero;
+    int first = 0;
+    int last = 0;
+    QStringList header;
+    QStringList trailer;
+};
+
 // A return file is a file header, lotes (a lote header, its details, a lote
 // trailer counting the lote's records) and a file trailer counting lotes and
-// records; anything else is a damaged file. Only the trailers are decoded:
-// of the other lines the pass reads the record's type (position 8) and bank.
-void checkStructure(ReturnContext &context, const TextLines &lines)
+// records; anything else is a damaged file. Returns the lotes the bank
+// refused. Only the lotes' headers and trailers are decoded: of the other
+// lines the pass reads the record's type (position 8) and bank.
+std::vector<RefusedLote> checkStructure(ReturnContext &context, const TextLines &lines)
 {
     const QString fileName = context.janela.arquivoRetorno();
     const int count = int(lines.size());
@@ -215,6 +237,8 @@ void checkStructure(ReturnContext &context, const TextLines &lines)
     // Every record names the bank at 1-3 as the file header does: a file
     // spliced from two banks' files would pay one bank's items by the other's.
     const QStringView bank = QStringView(header).left(3);
+    std::vector<RefusedLote> refused;
+    RefusedLote lote;
     QString text;
     for (int i = 1; i < count; ++i) {
         const int line = i + 1;
@@ -229,6 +253,8 @@ void checkStructure(ReturnContext &context, const TextLines &lines)
                 ReturnFrame::damaged(context, line, QStringLiteral("o lote da linha %1 não tem trailer de lote (tipo \"5\").").arg(loteStart));
             loteStart = line;
             ++lotes;
+            lines.read(i, text);
+            lote = RefusedLote{text.mid(3, 4), line, 0, OcorrenciasDeRecusa(text), {}};
         } else if (type == u'2' || type == u'3' || type == u'4') {
             if (!loteStart)
                 ReturnFrame::damaged(context, line, QStringLiteral("registro de detalhe fora de um lote."));
@@ -240,6 +266,10 @@ void checkStructure(ReturnContext &context, const TextLines &lines)
                                       "QUANTIDADE_REGISTROS", line - loteStart + 1, line,
                                       QStringLiteral("registros no lote"));
             loteStart = 0;
+            lote.last = line;
+            lote.trailer = OcorrenciasDeRecusa(text);
+            if (!lote.header.isEmpty() || !lote.trailer.isEmpty())
+                refused.push_back(lote);
         } else if (type == u'9') {
             if (line != count)
                 ReturnFrame::damaged(context, line, QStringLiteral("o trailer de arquivo não é o último registro."));
@@ -258,38 +288,6 @@ void checkStructure(ReturnContext &context, const TextLines &lines)
         ReturnFrame::damaged(context, count,
                              QStringLiteral("falta o trailer de arquivo (tipo \"9\" na posição 8 do último registro); "
                                             "o arquivo está incompleto."));
-}
-
-// A lote the bank refused: its number, its lines (header and trailer, from 1)
-// and the codes of refusal of its header and of its trailer.
-struct RefusedLote {
-    QString numero;
-    int first = 0;
-    int last = 0;
-    QStringList header;
-    QStringList trailer;
-};
-
-// The lotes of a file whose structure was checked; only their headers and
-// trailers are decoded.
-std::vector<RefusedLote> refusedLotes(const TextLines &lines)
-{
-    std::vector<RefusedLote> refused;
-    RefusedLote lote;
-    QString line;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QChar type = lines.at(i, 7);
-        if (type == u'1') {
-            lines.read(i, line);
-            lote = RefusedLote{line.mid(3, 4), int(i + 1), 0, OcorrenciasDeRecusa(line), {}};
-        } else if (type == u'5') {
-            lines.read(i, line);
-            lote.last = int(i + 1);
-            lote.trailer = OcorrenciasDeRecusa(line);
-            if (!lote.header.isEmpty() || !lote.trailer.isEmpty())
-                refused.push_back(lote);
-        }
-    }
     return refused;
 }
 
@@ -454,15 +452,13 @@ private:
 };
 
 // An accepted detail, read and checked before any look-up: its line (read
-// again when its row is made, so the reading holds no line as text) and what
-// was read from it.
+// again when its row is made, so the reading holds no line as text, nor
+// anything its row reads again from it).
 struct Detail {
     int line; // from 0
     const SegmentFields *layout;
     const Batch *batch; // kept once per batch header (see Read)
-    std::optional<ReturnKey> key;
-    QString numeroPagamento;
-    QString digitsAfterBlanks;
+    bool key;           // it names a number to look up (kept apart, in the details' order)
 };
 
 } // namespace
@@ -481,15 +477,16 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
         if (const QStringList codes = OcorrenciasDeRecusa(header); !codes.isEmpty())
             refusedFile(context, codes);
     ReturnFrame::checkWidths(context, lines, 240);
-    checkStructure(context, lines);
-    const std::vector<RefusedLote> refused = refusedLotes(lines);
+    const std::vector<RefusedLote> refused = checkStructure(context, lines);
     confirmation.start(context, header, {fileName, 1});
 
     // Every accepted detail and the number it names; the lotes' sums.
     const std::vector<SegmentFields> segments = segmentFields(profile);
     LoteSums sums(context, profile);
     std::vector<Detail> details;
+    std::vector<ReturnKey> keys;
     details.reserve(std::size_t(lines.size()));
+    keys.reserve(std::size_t(lines.size()));
     std::deque<Batch> batches(1); // what each batch header leaves; the first: none yet
     QString line;
     for (qsizetype next = 1; next < lines.size(); ++next) {
@@ -519,21 +516,26 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
         sums.detail(line, place, code, layout && !isJ52(profile, record) && !j52ReadAsOne);
         if (!layout || isJ52(profile, record))
             continue;
-        Detail detail{int(next), layout, &batches.back(), std::nullopt, QString(), QString()};
+        Detail detail{int(next), layout, &batches.back(), false};
         const ReturnRecord segment(layout->segment->table, line, place);
         ReturnFrame::checkValues(context, record);
         if (!j52ReadAsOne)
             ReturnFrame::checkValues(context, segment);
-        const ItemKey key = itemKey(profile.itemNumber, segment.rawView(layout->numeroPagamento));
-        detail.numeroPagamento = key.numeroPagamento;
-        detail.digitsAfterBlanks = key.digitsAfterBlanks;
+        std::optional<ReturnKey> key;
         if (detail.batch->kind == QLatin1String("T")) {
-            if (const auto number = IntegerText(segment.textView(layout->numeroTransferencia).toString()))
-                detail.key = ReturnKey{ReturnKey::Kind::Transfer, *number};
-        } else if (key.lookup) {
-            detail.key = ReturnKey{ReturnKey::Kind::Item, *key.lookup};
+            if (auto number = IntegerText(segment.textView(layout->numeroTransferencia).toString()))
+                key = ReturnKey{ReturnKey::Kind::Transfer, std::move(*number)};
+        } else {
+            const QStringView field = segment.rawView(layout->numeroPagamento);
+            const std::optional<QStringView> digits = digitsAlone(profile.itemNumber, field);
+            if (auto number = digits ? withoutZeros(*digits).toString() : itemKey(profile.itemNumber, field).lookup)
+                key = ReturnKey{ReturnKey::Kind::Item, std::move(*number)};
         }
-        details.push_back(std::move(detail));
+        if (key) {
+            keys.push_back(std::move(*key));
+            detail.key = true;
+        }
+        details.push_back(detail);
     }
     sums.finish();
 
@@ -541,7 +543,7 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
     for (const RefusedLote &lote : refused)
         refusals << refusalText(lote);
     QStringList findings = refusals;
-    const std::size_t posted = ReturnFrame::matchAndPost(context, details, [&](ReturnRow &row, qint64 id, const Detail &detail,
+    const std::size_t posted = ReturnFrame::matchAndPost(context, details, std::move(keys), [&](ReturnRow &row, qint64 id, const Detail &detail,
                                                     const std::optional<ReturnMatch> &match) {
         lines.read(detail.line, line);
         const LinePlace place{fileName, detail.line + 1};
@@ -556,7 +558,14 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
         row.FORNECEDOR = segment.textView(fields.fornecedor);
         row.BANCO = segment.number(fields.banco);
         fillAccount(row, segment, fields);
-        row.NUMERO_PAGAMENTO = detail.numeroPagamento;
+        // The payment's number as the file writes it (see ItemKey).
+        const QStringView numberField = segment.rawView(fields.numeroPagamento);
+        const std::optional<QStringView> digits = digitsAlone(profile.itemNumber, numberField);
+        const ItemKey key = digits ? ItemKey() : itemKey(profile.itemNumber, numberField);
+        if (digits)
+            row.NUMERO_PAGAMENTO = profile.itemNumber == ItemNumber::Digits ? *digits : withoutZeros(*digits);
+        else
+            row.NUMERO_PAGAMENTO = key.numeroPagamento;
         row.VALOR_DOCUMENTO = segmentAmount(segment, fields, "VALOR_DOCUMENTO", fields.valorDocumento);
         row.VALOR_PAGAMENTO = segmentAmount(segment, fields, "VALOR_PAGAMENTO", fields.valorPagamento);
         if (profile.transferBatches) {
@@ -573,17 +582,17 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
         for (int i = 0; i < profile.occurrenceCount; ++i)
             row.IR[i] = record.textView(Ocorrencias[i]);
         if (transfer) {
-            row.NUMERO_TITULO = NumberText(match->idItemPagamentoTransf);
+            SetNumberText(row.NUMERO_TITULO, match->idItemPagamentoTransf);
             row.ID_TITULO_PAGAR_MODALIDADE = 0;
         } else {
-            row.NUMERO_TITULO = NumberText(match->sequencialTituloPagar);
+            SetNumberText(row.NUMERO_TITULO, match->sequencialTituloPagar);
             row.ID_TITULO_PAGAR_MODALIDADE = match->idTituloPagarModalidade;
         }
         if (segment.hasDate(fields.pagamento))
             confirmation.classify(row, segment);
         row.CODIGO_BANCO = record.number(CodigoBanco);
-        if (!detail.digitsAfterBlanks.isEmpty())
-            findings << numberFinding(segment, segment.line(), detail.numeroPagamento, detail.digitsAfterBlanks);
+        if (!key.digitsAfterBlanks.isEmpty())
+            findings << numberFinding(segment, segment.line(), key.numeroPagamento, key.digitsAfterBlanks);
         return true;
     });
     confirmation.finish(context);

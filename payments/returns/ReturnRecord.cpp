@@ -37,7 +37,7 @@ QString withoutLeadingZeros(const QString &digits)
 
 std::optional<qint64> ReturnRecord::number(const RecordField &f) const
 {
-    QStringView value = slice(f).trimmed();
+    QStringView value = trimmedView(slice(f));
     if (value.isEmpty())
         return std::nullopt;
     const bool negative = value.startsWith(u'-');
@@ -68,7 +68,7 @@ Currency ReturnRecord::amount(std::string_view field) const
 
 Currency ReturnRecord::amount(const RecordField &f) const
 {
-    const QStringView digits = slice(f).trimmed();
+    const QStringView digits = trimmedView(slice(f));
     if (!allDigits(digits))
         return engine().amount(f.name); // the engine tells what is wrong, and where
     const int decimals = f.kind == FieldKind::Amount ? f.decimals : 2;
@@ -110,7 +110,7 @@ bool ReturnRecord::hasDate(const RecordField *f) const
 std::optional<DateTime> ReturnRecord::date(const RecordField &f) const
 {
     const QStringView value = slice(f);
-    const QStringView trimmed = value.trimmed();
+    const QStringView trimmed = trimmedView(value);
     if (trimmed.count(u'0') == trimmed.size())
         return std::nullopt; // blank or all zeros
     if (f.kind == FieldKind::Date && value.size() == 8 && allDigits(value) &&
@@ -143,7 +143,7 @@ void ReturnRecord::checkValues() const
     for (const RecordField &f : layout_) {
         if (f.kind != FieldKind::Numeric && f.kind != FieldKind::Amount && f.kind != FieldKind::Date)
             continue;
-        const QStringView value = slice(f).trimmed();
+        const QStringView value = trimmedView(slice(f));
         if (value.isEmpty())
             continue; // a blank field holds nothing to read
         if (f.kind != FieldKind::Date && allDigits(value))

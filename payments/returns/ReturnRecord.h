@@ -38,7 +38,7 @@ public:
     // The same, read where they lie in the line (empty for a field the table
     // does not carry): what the checks and conversions read, no text made.
     QStringView rawView(std::string_view field) const { return rawView(layout_.find(field)); }
-    QStringView textView(std::string_view field) const { return rawView(field).trimmed(); }
+    QStringView textView(std::string_view field) const { return trimmedView(rawView(field)); }
 
     // A field written to a numeric column: empty gives null, an optionally
     // signed integer within blanks its value, anything else the engine's error.
@@ -63,7 +63,7 @@ public:
     // The same by a field of the record's table found beforehand (nullptr: a
     // field the table does not carry), for the fields read on every line.
     QStringView rawView(const RecordField *f) const { return f ? slice(*f) : QStringView(); }
-    QStringView textView(const RecordField *f) const { return rawView(f).trimmed(); }
+    QStringView textView(const RecordField *f) const { return trimmedView(rawView(f)); }
     std::optional<qint64> number(const RecordField *f) const { return f ? number(*f) : std::nullopt; }
     Currency amount(const RecordField &f) const;
     bool hasDate(const RecordField *f) const;
@@ -73,6 +73,18 @@ public:
     // the first that cannot be read is the engine's error (file, line,
     // position, field).
     void checkValues() const;
+
+    // The view without the blanks around it, as QStringView::trimmed() cuts
+    // them (inline: every field a reading takes is trimmed).
+    static QStringView trimmedView(QStringView v)
+    {
+        qsizetype from = 0, to = v.size();
+        while (from < to && v[from].isSpace())
+            ++from;
+        while (to > from && v[to - 1].isSpace())
+            --to;
+        return v.sliced(from, to - from);
+    }
 
 private:
     QStringView slice(const RecordField &f) const { return QStringView(line_).mid(f.first - 1, f.length); }
@@ -151,16 +163,26 @@ void checkValues(ReturnContext &context, const ReturnRecord &record);
 // The rows go into the window in one call (gravaRetornos), each made as the
 // window takes it, and the window is told how many details had none.
 template <class Detail, class MakeRow>
+std::size_t matchAndPost(ReturnContext &context, const std::vector<Detail> &details, std::vector<ReturnKey> keys,
+                         MakeRow makeRow);
+template <class Detail, class MakeRow>
 std::size_t matchAndPost(ReturnContext &context, const std::vector<Detail> &details, MakeRow makeRow)
 {
-    std::vector<std::optional<ReturnMatch>> matches;
-    {
-        std::vector<ReturnKey> keys;
-        for (const Detail &detail : details)
-            if (detail.key)
-                keys.push_back(*detail.key);
-        matches = context.lookups.find(keys);
-    }
+    std::vector<ReturnKey> keys;
+    for (const Detail &detail : details)
+        if (detail.key)
+            keys.push_back(*detail.key);
+    return matchAndPost(context, details, std::move(keys), makeRow);
+}
+// The same with the numbers gathered apart, one for each detail whose `key`
+// is true, in the details' order (a reading of many details holds each
+// number once).
+template <class Detail, class MakeRow>
+std::size_t matchAndPost(ReturnContext &context, const std::vector<Detail> &details, std::vector<ReturnKey> keys,
+                         MakeRow makeRow)
+{
+    const std::vector<std::optional<ReturnMatch>> matches = context.lookups.find(keys);
+    keys = {}; // not needed past the look-up
     std::size_t next = 0, nextMatch = 0, posted = 0;
     context.janela.gravaRetornos(
         [&](ReturnRow &row) {
