@@ -6,8 +6,9 @@
 // result read back from a table, and the plain read of the same titles' own
 // columns (SELECT * of the title table), on one connection in the same run;
 // beside them the list opened on one title with every column of it read. The
-// run ends with each time as a ratio to the plain read. The goals: the opening
-// within 1.5x of the bare fetch and within 3x of the plain read.
+// run ends with each time as a ratio to the plain read (of the mean and of the
+// slowest repetition). The goals: the opening within 1.5x of the bare fetch
+// and within 2.5x of the plain read in every repetition.
 //
 //     scripts/pg.sh start && eval "$(scripts/pg.sh env)"
 //     build/bench/bench_receivables_list [--size=50000] --benchmark_repetitions=3
@@ -29,6 +30,7 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -144,6 +146,17 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     Titulos = bench::Tamanho(argc, argv, Titulos);
-    QApplication app(argc, argv);
-    return bench::ExecutaComRazao(argc, argv, "BM_LeituraSimples");
+    // Every benchmark here runs for at least two seconds per repetition, so a
+    // repetition is the mean of several iterations rather than one (at 50,000
+    // titles the opening takes a third of a second), unless the command line
+    // sets the minimum itself (`./test` runs one iteration of each).
+    static char tempoMinimo[] = "--benchmark_min_time=2";
+    std::vector<char *> argumentos(argv, argv + argc);
+    if (std::none_of(argumentos.begin(), argumentos.end(),
+                     [](const char *a) { return std::strncmp(a, "--benchmark_min_time", 20) == 0; }))
+        argumentos.push_back(tempoMinimo);
+    int n = int(argumentos.size());
+    argumentos.push_back(nullptr);
+    QApplication app(n, argumentos.data());
+    return bench::ExecutaComRazao(n, argumentos.data(), "BM_LeituraSimples");
 }

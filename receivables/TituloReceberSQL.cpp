@@ -143,13 +143,14 @@ namespace {
 // turn (an IN list of columns would build an array for every row).
 //
 // Every join is made once per title of the list, so what depends only on a
-// small table is joined with it before: the companies the user may see, the
-// customers with their city and the first 40 letters of their name, the
-// commitments with those of their description, the indices with today's
-// quote; each such sub-query is kept whole by OFFSET 0, hashed once and
-// joined by key. The invoice numbers and references are grouped over the
-// relations that reach an invoice only (a title without one has none), and
-// the counts of inconsistencies and boletos in one grouped sub-query (QT).
+// table that is small by nature is joined with it before: the companies the
+// user may see, the indices with today's quote; each such sub-query is kept
+// whole by OFFSET 0, hashed once and joined by key. (Not the customers or the
+// commitments: a company has thousands, and the list opened on one title
+// reads its own by index.) The invoice numbers and references are grouped
+// over the relations that reach an invoice only (a title without one has
+// none), and the counts of inconsistencies and boletos in one grouped
+// sub-query (QT).
 //
 // The quote of an index on a day and its text "dd/mm/yyyy - quote", one row
 // (CFG: the configuration). Today's is taken once per index of the index
@@ -172,8 +173,8 @@ namespace {
 const char *const ColunasCalculadas[] = {
     "T.SEQUENCIAL_TITULO_RECEBER CHAVE",
     R"(0 "check")",
-    "COALESCE(C.RAZAO_SOCIAL_40, EMP.DESCRICAO_40) DESCRICAO_TITULO",
-    "COALESCE(C.RAZAO_SOCIAL_40, EMP.DESCRICAO_40) FAVORECIDO",
+    "SUBSTR(COALESCE(C.RAZAO_SOCIAL, EMP.DESCRICAO), 1, 40) DESCRICAO_TITULO",
+    "SUBSTR(COALESCE(C.RAZAO_SOCIAL, EMP.DESCRICAO), 1, 40) FAVORECIDO",
     "COALESCE(T.VALOR, 0) - COALESCE(T.VALOR_RECEBIDO, 0) VALOR_LIQUIDO",
     "QH.TEXTO COTACAO_DIA",
     "QE.TEXTO COTACAO_EMISSAO",
@@ -230,7 +231,7 @@ const char *const ColunasCalculadas[] = {
     "EMI.RAZAO_SOCIAL EMITENTE",
     "CED.NOME_FANTAZIA NOME_FANTASIA_CEDENTE",
     "CED.RAZAO_SOCIAL RAZAO_SOCIAL_CEDENTE",
-    "C.DESCRICAO_CIDADE CIDADE_CLIENTE",
+    "CID.DESCRICAO CIDADE_CLIENTE",
     "R.RAZAO_SOCIAL RAZAO_SOCIAL_REPRESENTANTE",
     "OC.DESCRICAO DESCRICAO_OBJETO_CUSTO",
     "EC.TIPO TIPO_COBRANCA",
@@ -290,8 +291,7 @@ const char *const Origem = R"(
   JOIN (SELECT E.* FROM KAVRO_FIS.EMPRESA E
          WHERE E.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM KAVRO.EMPRESAS_PERMITIDAS)
         OFFSET 0) E ON E.CODIGO_EMPRESA = T.CODIGO_EMPRESA
-  JOIN (SELECT EMP.*, SUBSTR(EMP.DESCRICAO, 1, 40) DESCRICAO_40 FROM KAVRO_GER.EMPENHO EMP
-        OFFSET 0) EMP ON EMP.CODIGO_EMPENHO = T.CODIGO_EMPENHO
+  JOIN KAVRO_GER.EMPENHO EMP ON EMP.CODIGO_EMPENHO = T.CODIGO_EMPENHO
   JOIN KAVRO_FIN.ESPECIE_TITULO ES ON ES.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO
   CROSS JOIN (SELECT CFG.*,
                      CAST(KAVRO.SYSDATE() AS date) DIA_SERVIDOR,
@@ -323,11 +323,9 @@ const char *const Origem = R"(
                      CAST(:NUMERO_REFERENCIA_CLIENTE AS varchar) P_NUMERO_REFERENCIA_CLIENTE
                 FROM KAVRO.CONFIG_KAVRO CFG
               OFFSET 0) CFG
-  LEFT JOIN (SELECT C.*, SUBSTR(C.RAZAO_SOCIAL, 1, 40) RAZAO_SOCIAL_40, CID.DESCRICAO DESCRICAO_CIDADE
-               FROM KAVRO_FIN.CLIENTE C
-               LEFT JOIN KAVRO_FIN.CEP CEP ON CEP.CEP = C.CEP
-               LEFT JOIN KAVRO_FIN.CIDADE CID ON CID.ID_CIDADE = CEP.CODIGO_CIDADE
-             OFFSET 0) C ON C.CODIGO_CLIENTE = T.CODIGO_CLIENTE
+  LEFT JOIN KAVRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = T.CODIGO_CLIENTE
+  LEFT JOIN KAVRO_FIN.CEP CEP ON CEP.CEP = C.CEP
+  LEFT JOIN KAVRO_FIN.CIDADE CID ON CID.ID_CIDADE = CEP.CODIGO_CIDADE
   LEFT JOIN KAVRO_FIN.REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = T.CODIGO_REPRESENTANTE
   LEFT JOIN KAVRO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA
   LEFT JOIN (SELECT I.*, QI.COTACAO COTACAO_HOJE, QI.TEXTO TEXTO_COTACAO_HOJE

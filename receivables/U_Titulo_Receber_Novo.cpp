@@ -255,17 +255,20 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforeOpen(DataSet &)
     q.ParamByName(QStringLiteral("USUARIO")).SetAsString(RetornaUsuario().trimmed());
     const FiltroTituloReceber f = filtro();
     AtivaBlocosSQL(q, BlocosAtivos(f), true);
-    // Opened on one title (as the windows that show a title open it, one
-    // after another): the statement is prepared once per session and run by
-    // its one plan, as planning the list's joins costs many times reading one
-    // title. The whole list is planned for its values at each opening.
+    // The statement is prepared once per text and session. Opened on one
+    // title (as the windows that show a title open it, one after another) it
+    // is run by its one plan, as planning the list's joins costs many times
+    // reading one title. The whole list is planned for its values at its
+    // first openings and then kept by one plan when that costs no more (the
+    // server's own rule), as planning it costs a small company's list a
+    // tenth of its opening.
+    q.Prepare();
     if (f.Chave != 0) {
         ComboBox2->SetItemIndex(ComboBox2->findText(QStringLiteral("=")));
         q.SQL.SetText(AplicaOperadorPesquisa(q.SQL.Text(), BlocoPesquisa(1), QStringLiteral("="), QStringLiteral("==")));
-        q.Prepare();
         q.SetPlanRule(Query::PlanRule::Generic);
     } else {
-        q.UnPrepare();
+        q.SetPlanRule(Query::PlanRule::Server);
     }
     if (f.ItemPesquisa >= 0) {
         const QString operador = ComboBox2->Text();
