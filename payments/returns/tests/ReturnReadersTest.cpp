@@ -358,6 +358,50 @@ TEST(ReturnReaders, Cnab240LoteSumOfTheValuesSentOrPaid)
     }
 }
 
+// A file with more than one fault is refused by the first the checks tell:
+// a detail's value that cannot be read before any lote's sum (the details of
+// the whole file are read before the sums are told), and of the sums the
+// first lote's.
+TEST(ReturnReaders, Cnab240DetailsValuesAreToldBeforeTheLotesSums)
+{
+    const QStringList lines = fixtureLines("cnab240_febraban.ret");
+    const QString wrongSum = QStringLiteral("000000000000074500");
+    const struct {
+        const char *name;
+        std::function<void(QStringList &)> damage;
+        QStringList says;
+    } cases[] = {
+        {"a date in a later lote",
+         [&](QStringList &l) {
+             l[5] = put(l[5], 24, wrongSum);
+             l[7] = put(l[7], 92, QStringLiteral("32132026"));
+         },
+         {QStringLiteral("linha 8"), QStringLiteral("DATA_VENCIMENTO")}},
+        {"the sums of two lotes",
+         [&](QStringList &l) {
+             l[5] = put(l[5], 24, wrongSum);
+             l[13] = put(l[13], 24, wrongSum);
+         },
+         {QStringLiteral("Linha 6: posições 24 a 41 (SOMATORIA)")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        QStringList file = lines;
+        c.damage(file);
+        Reading reading;
+        try {
+            reading.run(ProcessarRetornoCNAB240, writeLines(dir, QStringLiteral("faltas.ret"), file));
+            ADD_FAILURE() << "read as if whole";
+        } catch (const Exception &e) {
+            for (const QString &text : c.says)
+                EXPECT_TRUE(e.message().contains(text)) << e.what();
+        }
+        EXPECT_TRUE(reading.window.rows.empty());
+        EXPECT_EQ(reading.window.processa, std::optional<bool>(false));
+    }
+}
+
 // The remittance files our generators write, given back as returns (header
 // position 143 "2"), pass every reader's counts and lote sums as written.
 TEST(ReturnReaders, Cnab240TrailersOfOurRemittanceFilesAgreeWithTheReaders)
