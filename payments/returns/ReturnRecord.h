@@ -130,8 +130,8 @@ bool AnyOccurrence(const ReturnRow &row, const QString &code);
 namespace ReturnFrame {
 inline const std::optional<ReturnMatch> NoMatch;
 // Empties the result and reads the file named in the window (Windows-1252,
-// CR LF, LF or CR line ends) whole, mapped read-only (see MappedFile), holding
-// its bytes and where its lines lie (each line decoded when it is read); a file written in UTF-8 is refused,
+// CR LF, LF or CR line ends) whole, holding its bytes and where its lines lie
+// (each line decoded when it is read); a file written in UTF-8 is refused,
 // and so is anything but a regular file (a folder, a FIFO, a device), without
 // waiting on it.
 TextLines begin(ReturnContext &context);
