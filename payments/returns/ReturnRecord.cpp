@@ -223,8 +223,8 @@ TextLines begin(ReturnContext &context)
     const QString fileName = context.janela.arquivoRetorno();
     // Only a regular file: a FIFO or a device given as the file would hold the
     // reading (and the window) until it ended, if it ever did.
-    auto file = std::make_shared<const MappedFile>(fileName);
-    if (const auto sign = Utf8Sign(file->bytes())) {
+    const QByteArray bytes = ReadRegularFile(fileName);
+    if (const auto sign = Utf8Sign(bytes)) {
         context.janela.setProcessaHabilitado(false);
         throw Exception(QStringLiteral("O arquivo de retorno %1 não está gravado em Windows-1252, o código de "
                                        "página dos arquivos do banco: a linha %2 traz na posição %3 uma letra "
@@ -234,7 +234,7 @@ TextLines begin(ReturnContext &context)
                             .arg(sign->line)
                             .arg(sign->position));
     }
-    return TextLines(std::move(file));
+    return TextLines(bytes);
 }
 
 void refuseRemittance()

@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -203,26 +202,20 @@ void TextFileWriter::close()
         throw Exception(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(shownAs_, file_.errorString()));
 }
 
-namespace {
-
-Exception unreadable(const QString &path, int error)
+QByteArray ReadRegularFile(const QString &path, qint64 limit)
 {
-    return Exception(QStringLiteral("Não foi possível ler o arquivo %1: %2")
-                         .arg(path, QString::fromLocal8Bit(std::strerror(error))));
-}
-
-// The file opened for reading, refused unless it is a regular file (see
-// ReadRegularFile); its size in `size`.
-int openRegular(const QString &path, qint64 &size)
-{
+    const auto failed = [&path](int error) {
+        return Exception(QStringLiteral("Não foi possível ler o arquivo %1: %2")
+                             .arg(path, QString::fromLocal8Bit(std::strerror(error))));
+    };
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        throw unreadable(path, errno);
+        throw failed(errno);
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
         const int error = errno;
         ::close(fd);
-        throw unreadable(path, error);
+        throw failed(error);
     }
     if (!S_ISREG(info.st_mode)) {
         ::close(fd);
@@ -232,18 +225,7 @@ int openRegular(const QString &path, qint64 &size)
                                                                                : QStringLiteral("um soquete");
         throw Exception(QStringLiteral("%1 é %2, não um arquivo comum: não pode ser lido.").arg(path, kind));
     }
-    size = qint64(info.st_size);
-    return fd;
-}
-
-} // namespace
-
-QByteArray ReadRegularFile(const QString &path, qint64 limit)
-{
-    qint64 size = 0;
-    const int fd = openRegular(path, size);
-    if (limit >= 0)
-        size = std::min(limit, size);
+    const qint64 size = limit < 0 ? qint64(info.st_size) : std::min<qint64>(limit, info.st_size);
     QByteArray bytes(size, Qt::Uninitialized);
     qint64 read = 0;
     while (read < size) {
@@ -253,7 +235,7 @@ QByteArray ReadRegularFile(const QString &path, qint64 limit)
         if (n < 0) {
             const int error = errno;
             ::close(fd);
-            throw unreadable(path, error);
+            throw failed(error);
         }
         if (n == 0)
             break; // the file got shorter meanwhile
@@ -262,29 +244,6 @@ QByteArray ReadRegularFile(const QString &path, qint64 limit)
     ::close(fd);
     bytes.truncate(read);
     return bytes;
-}
-
-MappedFile::MappedFile(const QString &path)
-{
-    qint64 size = 0;
-    const int fd = openRegular(path, size);
-    if (size > 0) {
-        void *at = ::mmap(nullptr, std::size_t(size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-        if (at == MAP_FAILED) {
-            const int error = errno;
-            ::close(fd);
-            throw unreadable(path, error);
-        }
-        data_ = static_cast<const char *>(at);
-        size_ = size;
-    }
-    ::close(fd); // the mapping does not need it
-}
-
-MappedFile::~MappedFile()
-{
-    if (data_)
-        ::munmap(const_cast<char *>(data_), std::size_t(size_));
 }
 
 TextFileReader::TextFileReader(const QString &path, const QString &encoding) : path_(path)
@@ -302,13 +261,6 @@ TextFileReader::TextFileReader(const QString &path, const QString &encoding) : p
 QStringList DecodeLines(const QByteArray &bytes, const QString &encoding)
 {
     return TextLines(bytes, encoding).toStringList();
-}
-
-TextLines::TextLines(std::shared_ptr<const MappedFile> file, const QString &encoding)
-    : TextLines(file->bytes(), encoding)
-{
-    if (!decoded_)
-        file_ = std::move(file); // the lines still read its bytes
 }
 
 TextLines::TextLines(QByteArray bytes, const QString &encoding) : bytes_(std::move(bytes))

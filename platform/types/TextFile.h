@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -92,26 +91,6 @@ private:
 // system's reason.
 QByteArray ReadRegularFile(const QString &path, qint64 limit = -1);
 
-// The same file, checked and refused alike, mapped read-only instead of read
-// into memory of its own: a large file is read from the system's cache with
-// no copy. The file is closed as soon as it is mapped; the mapping lasts as
-// long as this object (and the TextLines made from it).
-class MappedFile
-{
-public:
-    explicit MappedFile(const QString &path);
-    ~MappedFile();
-    MappedFile(const MappedFile &) = delete;
-    MappedFile &operator=(const MappedFile &) = delete;
-
-    // The bytes, not copied: valid while this object lives.
-    QByteArray bytes() const { return QByteArray::fromRawData(data_, size_); }
-
-private:
-    const char *data_ = nullptr;
-    qsizetype size_ = 0;
-};
-
 // Text to bytes in the named encoding; a character the encoding cannot hold is
 // an Exception giving its position (from 1) and the place.
 QByteArray EncodeText(const QString &text, const QString &encoding, const LinePlace &place = {});
@@ -133,9 +112,6 @@ class TextLines
 public:
     TextLines() = default;
     explicit TextLines(QByteArray bytes, const QString &encoding = QStringLiteral("Windows-1252"));
-    // The lines of a mapped file, which they keep mapped while they last.
-    explicit TextLines(std::shared_ptr<const MappedFile> file,
-                       const QString &encoding = QStringLiteral("Windows-1252"));
 
     qsizetype size() const { return decoded_ ? decoded_->size() : qsizetype(lines_.size()); }
     bool isEmpty() const { return size() == 0; }
@@ -162,7 +138,6 @@ private:
         qsizetype size = 0;
     };
     QByteArray bytes_;
-    std::shared_ptr<const MappedFile> file_; // where bytes_ lie, when mapped
     int encoding_ = 0;
     std::vector<Line> lines_;
     std::optional<QStringList> decoded_; // a UTF-16 file

@@ -3,7 +3,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "QStringPrinter.h"
@@ -112,58 +111,6 @@ TEST_F(TextFileTest, ReadsLinesWithAnyEndAndCountsThem)
     EXPECT_EQ(TextFileReader(path("dos.ret")).lines(), (QStringList{"A", "B"}));
     writeBytes(path("empty.ret"), QByteArray());
     EXPECT_TRUE(TextFileReader(path("empty.ret")).lines().isEmpty());
-}
-
-// A mapped file reads the lines its bytes read, is closed once mapped, and is
-// refused as a file read into memory is.
-TEST_F(TextFileTest, MappedFileReadsTheSameLinesAndIsNotHeldOpen)
-{
-    const auto openCount = [](const QString &file) {
-        int n = 0;
-        const auto all = QDir::Files | QDir::System | QDir::NoDotAndDotDot;
-        for (const QFileInfo &fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(all))
-            n += fd.symLinkTarget() == file;
-        return n;
-    };
-    const QByteArray bytes("L1\r\nL\xC7" "2\nL3\rL4\r\n\r\nL6\r\n\x1A");
-    writeBytes(path("r.ret"), bytes);
-    QFile open(path("r.ret"));
-    ASSERT_TRUE(open.open(QIODevice::ReadOnly));
-    EXPECT_EQ(openCount(path("r.ret")), 1); // the count sees an open file
-    open.close();
-    const TextLines lines(std::make_shared<const MappedFile>(path("r.ret")));
-    EXPECT_EQ(openCount(path("r.ret")), 0);
-    EXPECT_EQ(lines.toStringList(), TextLines(bytes).toStringList());
-    EXPECT_EQ(lines.toStringList(), (QStringList{"L1", "LÇ2", "L3", "L4", "", "L6"}));
-
-    writeBytes(path("empty.ret"), QByteArray());
-    EXPECT_TRUE(TextLines(std::make_shared<const MappedFile>(path("empty.ret"))).isEmpty());
-    writeBytes(path("bom16.ret"), QByteArray("\xFF\xFE" "A\0\xE7\0\r\0\n\0", 10));
-    EXPECT_EQ(TextLines(std::make_shared<const MappedFile>(path("bom16.ret"))).toStringList(),
-              QStringList{QStringLiteral("Aç")});
-
-    const struct {
-        QString file;
-        QString says;
-    } refused[] = {
-        {path("nao-existe.ret"), QStringLiteral("Não foi possível ler o arquivo %1: %2")
-                                     .arg(path("nao-existe.ret"), QString::fromLocal8Bit(std::strerror(ENOENT)))},
-        {dir.path(), QStringLiteral("%1 é uma pasta, não um arquivo comum: não pode ser lido.").arg(dir.path())},
-    };
-    for (const auto &c : refused) {
-        try {
-            MappedFile file(c.file);
-            ADD_FAILURE() << "mapped " << c.file.toStdString();
-        } catch (const Exception &e) {
-            EXPECT_EQ(e.message(), c.says);
-        }
-        try {
-            ReadRegularFile(c.file);
-            ADD_FAILURE() << "read " << c.file.toStdString();
-        } catch (const Exception &e) {
-            EXPECT_EQ(e.message(), c.says);
-        }
-    }
 }
 
 TEST_F(TextFileTest, ByteOrderMarkChoosesTheEncoding)
