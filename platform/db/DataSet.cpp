@@ -80,6 +80,11 @@ void DataSet::raise(const QString &message) const
     throw EDatabaseError(name.isEmpty() ? message : name + QStringLiteral(": ") + message);
 }
 
+void DataSet::raiseValueCount(std::size_t given) const
+{
+    raise(QStringLiteral("O registro tem %1 valores e o conjunto de dados %2 campos").arg(given).arg(fields_.size()));
+}
+
 void DataSet::checkActive() const
 {
     if (!Active())
@@ -735,9 +740,7 @@ void DataSet::appendRecords(const NextRecord &next, std::size_t expected)
         if (!next(values))
             return false;
         if (values.size() != fields_.size())
-            raise(QStringLiteral("O registro tem %1 valores e o conjunto de dados %2 campos")
-                      .arg(values.size())
-                      .arg(fields_.size()));
+            raiseValueCount(values.size());
         for (const auto &f : fields_) {
             Variant &v = values[size_t(f->Index())];
             if (!storedAsGiven(f->DataType(), v))
@@ -840,17 +843,13 @@ void DataSet::PackedWriter::begin()
 void DataSet::PackedWriter::finish() const
 {
     if (next_ != set_.FieldCount())
-        set_.raise(QStringLiteral("O registro tem %1 valores e o conjunto de dados %2 campos")
-                       .arg(next_)
-                       .arg(set_.FieldCount()));
+        set_.raiseValueCount(std::size_t(next_));
 }
 
 const Field &DataSet::PackedWriter::field()
 {
     if (next_ >= set_.FieldCount())
-        set_.raise(QStringLiteral("O registro tem %1 valores e o conjunto de dados %2 campos")
-                       .arg(next_ + 1)
-                       .arg(set_.FieldCount()));
+        set_.raiseValueCount(std::size_t(next_) + 1);
     return set_.Fields(next_++);
 }
 
@@ -865,8 +864,7 @@ void DataSet::PackedWriter::add(const Field &f, const Variant &value)
         return;
     if (!asValues_) {
         // The values packed so far, read out; the record goes on as values.
-        for (int i = 0; i < f.Index(); ++i)
-            values_.push_back(PackedRecords::value(record_.data(), i));
+        values_ = unpacked(f.Index());
         asValues_ = true;
     }
     values_.push_back(v);
@@ -930,9 +928,14 @@ std::vector<Variant> DataSet::PackedWriter::values()
     finish();
     if (asValues_)
         return std::move(values_);
+    return unpacked(next_);
+}
+
+std::vector<Variant> DataSet::PackedWriter::unpacked(int count) const
+{
     std::vector<Variant> values;
-    values.reserve(std::size_t(next_));
-    for (int i = 0; i < next_; ++i)
+    values.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i)
         values.push_back(PackedRecords::value(record_.data(), i));
     return values;
 }

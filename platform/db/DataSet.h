@@ -232,6 +232,8 @@ public:
         void null(const Field &field);
         // The record's values, for a dataset that keeps them as such.
         std::vector<Variant> values();
+        // The first `count` values packed so far, as values.
+        std::vector<Variant> unpacked(int count) const;
 
         const DataSet &set_;
         PackedRecords::Record record_;
@@ -358,6 +360,8 @@ protected:
 
     void emitChange(DataSetChange change, Field *field = nullptr);
     [[noreturn]] void raise(const QString &message) const; // prefixes the dataset's objectName
+    // A record given with another number of values than the fields.
+    [[noreturn]] void raiseValueCount(std::size_t given) const;
     void checkActive() const;
 
 private:

@@ -97,6 +97,15 @@ QByteArray EncodeText(const QString &text, const QString &encoding, const LinePl
 
 namespace {
 
+// A Windows-1252 byte's character: Latin-1's, but where the two differ
+// (0x80-0x9F, the five bytes the code page leaves undefined kept as they are).
+QChar cp1252Char(unsigned char b)
+{
+    if (b >= 0x80 && b < 0xA0 && Cp1252High[b - 0x80] != 0)
+        return QChar(Cp1252High[b - 0x80]);
+    return QChar(b);
+}
+
 // Windows-1252 text read as Latin-1, the code page's first 256 characters,
 // mended where the two differ: 0x80-0x9F, which bank files seldom hold, so a
 // text of plain ASCII (told eight bytes at a time) needs nothing.
@@ -112,11 +121,8 @@ void mendCp1252(QByteArrayView bytes, QChar *to)
         high |= static_cast<unsigned char>(bytes[i]);
     if (!(high & 0x8080808080808080ULL))
         return;
-    for (i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b >= 0x80 && b < 0xA0 && Cp1252High[b - 0x80] != 0)
-            to[i] = QChar(Cp1252High[b - 0x80]);
-    }
+    for (i = 0; i < bytes.size(); ++i)
+        to[i] = cp1252Char(static_cast<unsigned char>(bytes[i]));
 }
 
 QString decodeBytes(QByteArrayView bytes, Encoding e)
@@ -357,9 +363,7 @@ QChar TextLines::at(qsizetype i, qsizetype position) const
     if (position < 0 || position >= line.size)
         return QChar();
     const auto b = static_cast<unsigned char>(bytes_[line.start + position]);
-    if (Encoding(encoding_) == Encoding::Windows1252 && b >= 0x80 && b < 0xA0 && Cp1252High[b - 0x80] != 0)
-        return QChar(Cp1252High[b - 0x80]);
-    return QChar(b);
+    return Encoding(encoding_) == Encoding::Windows1252 ? cp1252Char(b) : QChar(b);
 }
 
 QStringList TextLines::toStringList() const
