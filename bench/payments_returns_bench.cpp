@@ -105,7 +105,11 @@ const ReturnReaderEntry &Febraban()
 
 // Every item of the batch found, as the database would answer.
 struct Memoria : ReturnLookupsByKey {
-    std::optional<ReturnMatch> item(const QString &n) override { return ReturnMatch{n.toLongLong(), n.toLongLong(), {}}; }
+    std::optional<ReturnMatch> item(const QString &n) override
+    {
+        const qint64 sequencial = n.toLongLong();
+        return ReturnMatch{sequencial, sequencial, {}};
+    }
     std::optional<ReturnMatch> transfer(const QString &) override { return std::nullopt; }
     std::optional<ReturnMatch> trackingCode(const QString &) override { return std::nullopt; }
 };

@@ -13,8 +13,10 @@ namespace {
 
 // What a batch header leaves for the details that follow it.
 struct Batch {
-    std::optional<ReturnRecord> header; // none before the first batch header
-    QString kind;                       // HSBC: "T" transfers, "D" payable items
+    // The header's service type and payment form, read once (none before
+    // the first batch header).
+    std::optional<qint64> tipoServico, formaPagamento;
+    QString kind; // HSBC: "T" transfers, "D" payable items
 };
 
 // The fields of Registro that every line is read by, found when the code is
@@ -375,13 +377,16 @@ public:
         lote_.rule = rule;
         deferred([&] {
             const ReturnRecord amounts(rule->sum->amounts, line, place);
-            ReturnFrame::checkValues(context_, amounts);
             // A blank amount states none (a complement read as a payment).
+            // The tables hold these amounts alone, in this order: reading
+            // them tells the first that cannot be read, as checking the
+            // record's values would.
             const auto valor = [&amounts](const RecordField *f) {
                 return amounts.textView(f).isEmpty() ? Currency() : amounts.amount(*f);
             };
-            lote_.soma += valor(rule->valor);
-            lote_.alternativa += valor(rule->alternativo);
+            const Currency soma = valor(rule->valor);
+            lote_.soma += soma;
+            lote_.alternativa += rule->alternativo == rule->valor ? soma : valor(rule->alternativo);
         });
     }
     void trailer(const QString &line, const LinePlace &place)
@@ -489,8 +494,9 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
     keys.reserve(std::size_t(lines.size()));
     std::deque<Batch> batches(1); // what each batch header leaves; the first: none yet
     QString line;
+    LinePlace place{fileName, 0}; // one for the pass: no copy of the file's name per line
     for (qsizetype next = 1; next < lines.size(); ++next) {
-        const LinePlace place{fileName, int(next + 1)};
+        place.line = int(next + 1);
         if (inRefusedLote(refused, place.line))
             continue; // the bank's own refusal tells what is wrong with it
         lines.read(next, line);
@@ -499,7 +505,8 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
         if (type == QLatin1String("1")) {
             ReturnFrame::checkValues(context, record);
             Batch batch = batches.back();
-            batch.header = record;
+            batch.tipoServico = record.number(TipoServico);
+            batch.formaPagamento = record.number(FormaPagamento);
             if (profile.transferBatches)
                 batch.kind = record.textView(TipoServico) == QLatin1String("50") ? QStringLiteral("T")
                                                                                  : QStringLiteral("D");
@@ -546,7 +553,7 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
     const std::size_t posted = ReturnFrame::matchAndPost(context, details, std::move(keys), [&](ReturnRow &row, qint64 id, const Detail &detail,
                                                     const std::optional<ReturnMatch> &match) {
         lines.read(detail.line, line);
-        const LinePlace place{fileName, detail.line + 1};
+        place.line = detail.line + 1;
         const ReturnRecord record(Registro, line, place);
         const SegmentFields &fields = *detail.layout;
         const ReturnRecord segment(fields.segment->table, line, place);
@@ -570,14 +577,12 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
         row.VALOR_PAGAMENTO = segmentAmount(segment, fields, "VALOR_PAGAMENTO", fields.valorPagamento);
         if (profile.transferBatches) {
             row.TIPO = detail.batch->kind;
-            if (detail.batch->header)
-                row.TIPO_DOCUMENTO = detail.batch->header->number(TipoServico);
+            row.TIPO_DOCUMENTO = detail.batch->tipoServico;
         } else {
             row.TIPO = QStringLiteral("D");
             row.TIPO_DOCUMENTO = 0;
         }
-        if (detail.batch->header)
-            row.FORMA_PAGAMENTO = detail.batch->header->number(FormaPagamento);
+        row.FORMA_PAGAMENTO = detail.batch->formaPagamento;
         row.DATA_VENCIMENTO = segment.date(fields.vencimento);
         for (int i = 0; i < profile.occurrenceCount; ++i)
             row.IR[i] = record.textView(Ocorrencias[i]);

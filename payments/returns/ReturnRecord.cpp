@@ -5,6 +5,7 @@
 #include "platform/types/TextFile.h"
 #include "platform/ui/Dialogs.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -29,6 +30,32 @@ QString withoutLeadingZeros(const QString &digits)
     return digits.mid(i);
 }
 
+// A text of decimal digits read in one pass: its value and how many digits
+// it has past its leading zeros (the value is exact up to 19 of them).
+struct Digits {
+    quint64 value = 0;
+    int significant = 0;
+};
+
+// None for an empty text or one holding anything but digits.
+std::optional<Digits> readDigits(QStringView text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    Digits digits;
+    for (QChar c : text) {
+        const unsigned d = unsigned(c.unicode()) - u'0';
+        if (d > 9)
+            return std::nullopt;
+        digits.value = digits.value * 10 + d;
+        digits.significant += digits.value != 0;
+    }
+    return digits;
+}
+
+// Currency keeps four decimals: what a value of 0 to 4 decimals is scaled by.
+constexpr qint64 ScaleToFourDecimals[] = {10000, 1000, 100, 10, 1};
+
 } // namespace
 
 // The fast paths below read a field where it lies and take the engine's
@@ -40,17 +67,11 @@ std::optional<qint64> ReturnRecord::number(const RecordField &f) const
     QStringView value = trimmedView(slice(f));
     if (value.isEmpty())
         return std::nullopt;
-    const bool negative = value.startsWith(u'-');
-    if (value.startsWith(u'+') || negative)
+    const bool negative = value.front() == u'-';
+    if (negative || value.front() == u'+')
         value = value.sliced(1);
-    while (value.size() > 1 && value.front() == u'0')
-        value = value.sliced(1);
-    if (allDigits(value) && value.size() <= 18) {
-        qint64 n = 0;
-        for (QChar c : value)
-            n = n * 10 + (c.unicode() - u'0');
-        return negative ? -n : n;
-    }
+    if (const std::optional<Digits> digits = readDigits(value); digits && digits->significant <= 18)
+        return negative ? -qint64(digits->value) : qint64(digits->value);
     bool ok = false;
     const qint64 n = IntegerText(slice(f).trimmed().toString()).value_or(QString()).toLongLong(&ok);
     if (!ok)
@@ -68,23 +89,14 @@ Currency ReturnRecord::amount(std::string_view field) const
 
 Currency ReturnRecord::amount(const RecordField &f) const
 {
-    const QStringView digits = trimmedView(slice(f));
-    if (!allDigits(digits))
+    const QStringView text = trimmedView(slice(f));
+    const std::optional<Digits> digits = readDigits(text);
+    if (!digits)
         return engine().amount(f.name); // the engine tells what is wrong, and where
     const int decimals = f.kind == FieldKind::Amount ? f.decimals : 2;
-    QStringView significant = digits;
-    while (significant.size() > 1 && significant.front() == u'0')
-        significant = significant.sliced(1);
-    if (decimals >= 0 && decimals <= 4 && significant.size() <= 14) {
-        // Currency keeps four decimals: the digits scaled to them.
-        qint64 n = 0;
-        for (QChar c : significant)
-            n = n * 10 + (c.unicode() - u'0');
-        for (int i = decimals; i < 4; ++i)
-            n *= 10;
-        return Currency::fromRaw(n);
-    }
-    const QString padded = digits.toString().rightJustified(decimals + 1, u'0');
+    if (decimals >= 0 && decimals <= 4 && digits->significant <= 14)
+        return Currency::fromRaw(qint64(digits->value) * ScaleToFourDecimals[decimals]);
+    const QString padded = text.toString().rightJustified(decimals + 1, u'0');
     try {
         return Currency::fromString(decimals > 0 ? padded.left(padded.size() - decimals) + u'.' + padded.right(decimals)
                                                  : padded);
@@ -110,27 +122,29 @@ bool ReturnRecord::hasDate(const RecordField *f) const
 std::optional<DateTime> ReturnRecord::date(const RecordField &f) const
 {
     const QStringView value = slice(f);
-    const QStringView trimmed = trimmedView(value);
-    if (trimmed.count(u'0') == trimmed.size())
-        return std::nullopt; // blank or all zeros
-    if (f.kind == FieldKind::Date && value.size() == 8 && allDigits(value) &&
-        (f.form == DateForm::DDMMYYYY || f.form == DateForm::YYYYMMDD)) {
-        const auto n = [&value](int from, int len) {
-            int v = 0;
-            for (QChar c : value.sliced(from, len))
-                v = v * 10 + (c.unicode() - u'0');
-            return v;
-        };
-        const bool dmy = f.form == DateForm::DDMMYYYY;
+    const bool dmy = f.form == DateForm::DDMMYYYY;
+    // The forms of eight digits, read as one number: DDMMYYYY or YYYYMMDD.
+    const std::optional<Digits> digits = f.kind == FieldKind::Date && value.size() == 8 &&
+                                                 (dmy || f.form == DateForm::YYYYMMDD)
+                                             ? readDigits(value)
+                                             : std::nullopt;
+    if (digits) {
+        if (digits->value == 0)
+            return std::nullopt; // all zeros
+        const int high = int(digits->value / 10000), low = int(digits->value % 10000);
         try {
-            const DateTime d = dmy ? DateTime::fromDate(n(4, 4), n(2, 2), n(0, 2))
-                                   : DateTime::fromDate(n(0, 4), n(4, 2), n(6, 2));
+            const DateTime d = dmy ? DateTime::fromDate(low, high % 100, high / 100)
+                                   : DateTime::fromDate(high, low / 100, low % 100);
             if (d < PrimeiraDataRetorno)
                 return std::nullopt;
             return d;
         } catch (const EConvertError &) {
             // a date that does not exist: the engine tells where
         }
+    } else {
+        const QStringView trimmed = trimmedView(value);
+        if (std::all_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c == u'0'; }))
+            return std::nullopt; // blank or all zeros
     }
     const DateTime d = engine().date(f.name);
     if (d < PrimeiraDataRetorno)

@@ -23,9 +23,10 @@ class ReturnRecord
 public:
     // A line shorter than the table reads as if filled with blanks.
     ReturnRecord(const RecordLayout &table, const QString &line, const LinePlace &place)
-        : layout_(table), line_(line.size() >= table.width ? line : line + QString(table.width - line.size(), u' ')),
-          place_(place)
+        : layout_(table), line_(line), place_(place)
     {
+        if (line_.size() < table.width)
+            line_.resize(table.width, u' ');
     }
 
     bool has(std::string_view field) const { return layout_.find(field) != nullptr; }

@@ -786,6 +786,41 @@ TEST(ReturnRecordConversions, AmountsWithinBlanks)
     EXPECT_THROW(vazio.amount("INTEIRO", "DECIMAIS"), FixedRecordError);
 }
 
+// Numbers, amounts and dates read from the digits where they lie, against
+// the values they write: leading zeros, signs, the amount past what the fast
+// reading holds, both eight-digit date forms and the dates that are none.
+TEST(ReturnRecordConversions, DigitsAndDates)
+{
+    static constexpr auto Table = MakeReadRecord("Teste", 20,
+                                                 {
+                                                     RecordField::num("NUMERO", 1, 20),
+                                                     RecordField::amount("VALOR", 1, 20),
+                                                     RecordField::date("DMA", 1),
+                                                     RecordField::date("AMD", 1, DateForm::YYYYMMDD),
+                                                 });
+    const auto at = [](const QString &line) { return ReturnRecord(Table, line, {QStringLiteral("f"), 1}); };
+    EXPECT_EQ(at("00000000000000012345").number("NUMERO"), std::optional<qint64>(12345));
+    EXPECT_EQ(at("00000000000000012345").amount("VALOR"), Currency::fromCents(12345));
+    EXPECT_EQ(at("  -000000000012345  ").number("NUMERO"), std::optional<qint64>(-12345));
+    EXPECT_EQ(at("+12").number("NUMERO"), std::optional<qint64>(12));
+    EXPECT_EQ(at("00999999999999999999").number("NUMERO"), std::optional<qint64>(999999999999999999));
+    EXPECT_EQ(at("00000123456789012345").amount("VALOR"), Currency::fromCents(123456789012345));
+    EXPECT_EQ(at("00000000000000000000").amount("VALOR"), Currency());
+    EXPECT_THROW(at("  -000000000012345  ").amount("VALOR"), FixedRecordError);
+    EXPECT_THROW(at("12a").number("NUMERO"), FixedRecordError);
+
+    const std::optional<DateTime> natal = DateTime::fromDate(2026, 12, 21);
+    EXPECT_EQ(at("21122026").date("DMA"), natal);
+    EXPECT_EQ(at("20261221").date("AMD"), natal);
+    EXPECT_EQ(at("01010001").date("DMA"), std::nullopt); // the banks' "not yet paid"
+    EXPECT_EQ(at("00000000").date("AMD"), std::nullopt);
+    EXPECT_EQ(at("  0000  ").date("DMA"), std::nullopt);
+    EXPECT_EQ(at("        ").date("DMA"), std::nullopt);
+    EXPECT_THROW(at("32122026").date("DMA"), FixedRecordError);
+    EXPECT_THROW(at("20261232").date("AMD"), FixedRecordError);
+    EXPECT_TRUE(at("32122026").hasDate("DMA"));
+}
+
 TEST(ReturnRowColumns, TextsAreCutToTheirColumnAndEmptyTextIsNull)
 {
     ReturnRow row;
