@@ -125,6 +125,17 @@ void mendCp1252(QByteArrayView bytes, QChar *to)
         to[i] = cp1252Char(static_cast<unsigned char>(bytes[i]));
 }
 
+// How many lines a file of `size` bytes holds when all are as long as its
+// first (`firstLine` bytes, its end included): bank files are of fixed width,
+// so the room for the lines is made once, with no pass over the bytes to
+// count them. Never more than one line for every 16 bytes, so a short first
+// line reserves no more than the file's own size; lines past the guess grow
+// the room as they come.
+std::size_t likelyLines(qsizetype firstLine, qsizetype size)
+{
+    return std::size_t(size / std::max<qsizetype>(firstLine, 16)) + 1;
+}
+
 QString decodeBytes(QByteArrayView bytes, Encoding e)
 {
     if (e == Encoding::Utf8)
@@ -298,7 +309,6 @@ TextLines::TextLines(QByteArray bytes, const QString &encoding) : bytes_(std::mo
     const qsizetype first = utf8Mark ? 3 : 0;
     const qsizetype end = bytes_.size();
     const char *all = bytes_.constData();
-    lines_.reserve(std::size_t(std::count(all + first, all + end, '\n') + 1));
     // Each line ends at the first CR or LF after its start; each of the two
     // is searched for over whole blocks, and where it was found is kept
     // until the lines pass it.
@@ -317,6 +327,8 @@ TextLines::TextLines(QByteArray bytes, const QString &encoding) : bytes_(std::mo
             break;
         lines_.push_back({start, at - start});
         start = at + 1 + (all[at] == '\r' && at + 1 < end && all[at + 1] == '\n');
+        if (lines_.size() == 1)
+            lines_.reserve(likelyLines(start - first, end - first));
     }
     // A last line without an end; a lone end-of-file mark (Ctrl+Z) of old DOS
     // tools is not a line.
