@@ -6,6 +6,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <algorithm>
+#include <array>
 #include <deque>
 
 namespace Cnab240Retorno {
@@ -36,6 +37,11 @@ constexpr const RecordField *Ocorrencias[5] = {registroField(Occurrences[0]), re
                                                registroField(Occurrences[2]), registroField(Occurrences[3]),
                                                registroField(Occurrences[4])};
 
+// The numbers, amounts and dates of its segment a detail's row reads, as the
+// check of the detail's line read them (see KeptValue).
+enum KeptField { KeptBanco, KeptConta, KeptValorDocumento, KeptValorPagamento, KeptVencimento, KeptPagamento, KeptFields };
+using KeptValues = std::array<KeptValue, KeptFields>;
+
 // A segment of the profile and the fields of its table a detail's row
 // reads, found in the table once per reading (nullptr: a field the table
 // leaves out, whose column stays empty).
@@ -47,12 +53,21 @@ struct SegmentFields {
           numeroPagamento(s.table.find("NUMERO_PAGAMENTO")), numeroTransferencia(s.table.find("NUMERO_TRANSFERENCIA")),
           valorDocumento(s.table.find("VALOR_DOCUMENTO")), valorPagamento(s.table.find("VALOR_PAGAMENTO")),
           valorDecimais(s.table.find("VALOR_DECIMAIS")), vencimento(s.table.find("DATA_VENCIMENTO")),
-          pagamento(s.table.find("DATA_PAGAMENTO"))
+          pagamento(s.table.find("DATA_PAGAMENTO")),
+          kept{banco, conta, valorDocumento, valorPagamento, vencimento, pagamento}
     {
+    }
+    // Keeps a value the check of a line read, when it is of a field the row reads.
+    void keep(KeptValues &values, const RecordField &f, const KeptValue &value) const
+    {
+        for (std::size_t k = 0; k < KeptFields; ++k)
+            if (kept[k] == &f)
+                values[k] = value;
     }
     const Segment *segment;
     const RecordField *fornecedor, *banco, *agencia, *digitoAgencia, *conta, *digitoConta, *numeroPagamento,
         *numeroTransferencia, *valorDocumento, *valorPagamento, *valorDecimais, *vencimento, *pagamento;
+    std::array<const RecordField *, KeptFields> kept; // by KeptField
 };
 
 std::vector<SegmentFields> segmentFields(const Profile &profile)
@@ -152,7 +167,7 @@ ItemKey itemKey(ItemNumber rule, QStringView slice)
     return {};
 }
 
-void fillAccount(ReturnRow &row, const ReturnRecord &segment, const SegmentFields &fields)
+void fillAccount(ReturnRow &row, const ReturnRecord &segment, const SegmentFields &fields, const KeptValues &kept)
 {
     const Segment &layout = *fields.segment;
     const bool accountRead = layout.display == Display::Account ||
@@ -160,7 +175,7 @@ void fillAccount(ReturnRow &row, const ReturnRecord &segment, const SegmentField
     if (accountRead) {
         row.AGENCIA = segment.textView(fields.agencia);
         row.DIGITO_AGENCIA = segment.textView(fields.digitoAgencia);
-        row.CONTA_CORRENTE = segment.number(fields.conta);
+        row.CONTA_CORRENTE = segment.number(fields.conta, kept[KeptConta]);
         row.DIGITO_CONTA_CORRENTE = segment.textView(fields.digitoConta);
     }
     accountRead ? row.setAccountForm() : row.setNameForm();
@@ -169,10 +184,10 @@ void fillAccount(ReturnRow &row, const ReturnRecord &segment, const SegmentField
 // An amount of the segment (`field`: the one named, found beforehand); HSBC
 // writes its decimals apart.
 Currency segmentAmount(const ReturnRecord &segment, const SegmentFields &fields, std::string_view name,
-                       const RecordField *field)
+                       const RecordField *field, const KeptValue &kept)
 {
     if (field && !fields.valorDecimais)
-        return segment.amount(*field);
+        return segment.amount(*field, kept);
     // The engine tells about a field the table leaves out.
     return fields.valorDecimais ? segment.amount(name, "VALOR_DECIMAIS") : segment.amount(name);
 }
@@ -457,13 +472,14 @@ private:
 };
 
 // An accepted detail, read and checked before any look-up: its line (read
-// again when its row is made, so the reading holds no line as text, nor
-// anything its row reads again from it).
+// again when its row is made, so the reading holds no line as text) and the
+// numbers, amounts and dates its row takes, as the check read them.
 struct Detail {
     int line; // from 0
     const SegmentFields *layout;
     const Batch *batch; // kept once per batch header (see Read)
     bool key;           // it names a number to look up (kept apart, in the details' order)
+    KeptValues values;  // none kept for a J-52 complement read as a payment (its values are not checked)
 };
 
 } // namespace
@@ -527,7 +543,9 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
         const ReturnRecord segment(layout->segment->table, line, place);
         ReturnFrame::checkValues(context, record);
         if (!j52ReadAsOne)
-            ReturnFrame::checkValues(context, segment);
+            ReturnFrame::checkValues(context, segment, [&](const RecordField &f, const KeptValue &value) {
+                layout->keep(detail.values, f, value);
+            });
         std::optional<ReturnKey> key;
         if (detail.batch->kind == QLatin1String("T")) {
             if (auto number = IntegerText(segment.textView(layout->numeroTransferencia).toString()))
@@ -563,8 +581,8 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
         const bool transfer = detail.batch->kind == QLatin1String("T");
         row.ID = id;
         row.FORNECEDOR = segment.textView(fields.fornecedor);
-        row.BANCO = segment.number(fields.banco);
-        fillAccount(row, segment, fields);
+        row.BANCO = segment.number(fields.banco, detail.values[KeptBanco]);
+        fillAccount(row, segment, fields, detail.values);
         // The payment's number as the file writes it (see ItemKey).
         const QStringView numberField = segment.rawView(fields.numeroPagamento);
         const std::optional<QStringView> digits = digitsAlone(profile.itemNumber, numberField);
@@ -573,8 +591,10 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
             row.NUMERO_PAGAMENTO = profile.itemNumber == ItemNumber::Digits ? *digits : withoutZeros(*digits);
         else
             row.NUMERO_PAGAMENTO = key.numeroPagamento;
-        row.VALOR_DOCUMENTO = segmentAmount(segment, fields, "VALOR_DOCUMENTO", fields.valorDocumento);
-        row.VALOR_PAGAMENTO = segmentAmount(segment, fields, "VALOR_PAGAMENTO", fields.valorPagamento);
+        row.VALOR_DOCUMENTO = segmentAmount(segment, fields, "VALOR_DOCUMENTO", fields.valorDocumento,
+                                            detail.values[KeptValorDocumento]);
+        row.VALOR_PAGAMENTO = segmentAmount(segment, fields, "VALOR_PAGAMENTO", fields.valorPagamento,
+                                            detail.values[KeptValorPagamento]);
         if (profile.transferBatches) {
             row.TIPO = detail.batch->kind;
             row.TIPO_DOCUMENTO = detail.batch->tipoServico;
@@ -583,7 +603,7 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
             row.TIPO_DOCUMENTO = 0;
         }
         row.FORMA_PAGAMENTO = detail.batch->formaPagamento;
-        row.DATA_VENCIMENTO = segment.date(fields.vencimento);
+        row.DATA_VENCIMENTO = segment.date(fields.vencimento, detail.values[KeptVencimento]);
         for (int i = 0; i < profile.occurrenceCount; ++i)
             row.IR[i] = record.textView(Ocorrencias[i]);
         if (transfer) {
@@ -593,7 +613,7 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
             SetNumberText(row.NUMERO_TITULO, match->sequencialTituloPagar);
             row.ID_TITULO_PAGAR_MODALIDADE = match->idTituloPagarModalidade;
         }
-        if (segment.hasDate(fields.pagamento))
+        if (segment.hasDate(fields.pagamento, detail.values[KeptPagamento]))
             confirmation.classify(row, segment);
         row.CODIGO_BANCO = record.number(CodigoBanco);
         if (!key.digitsAfterBlanks.isEmpty())

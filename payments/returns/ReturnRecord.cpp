@@ -62,18 +62,31 @@ constexpr qint64 ScaleToFourDecimals[] = {10000, 1000, 100, 10, 1};
 // routine only for what they do not read themselves: its errors (which tell
 // file, line, position, field and value) and the rare forms.
 
+bool ReturnRecord::isDigits(QStringView text)
+{
+    return allDigits(text);
+}
+
+std::optional<qint64> ReturnRecord::quickNumber(QStringView text)
+{
+    const bool negative = text.startsWith(u'-');
+    if (negative || text.startsWith(u'+'))
+        text = text.sliced(1);
+    const std::optional<Digits> digits = readDigits(text);
+    if (!digits || digits->significant > 18)
+        return std::nullopt;
+    return negative ? -qint64(digits->value) : qint64(digits->value);
+}
+
 std::optional<qint64> ReturnRecord::number(const RecordField &f) const
 {
-    QStringView value = trimmedView(slice(f));
+    const QStringView value = trimmedView(slice(f));
     if (value.isEmpty())
         return std::nullopt;
-    const bool negative = value.front() == u'-';
-    if (negative || value.front() == u'+')
-        value = value.sliced(1);
-    if (const std::optional<Digits> digits = readDigits(value); digits && digits->significant <= 18)
-        return negative ? -qint64(digits->value) : qint64(digits->value);
+    if (const std::optional<qint64> n = quickNumber(value))
+        return n;
     bool ok = false;
-    const qint64 n = IntegerText(slice(f).trimmed().toString()).value_or(QString()).toLongLong(&ok);
+    const qint64 n = IntegerText(value.toString()).value_or(QString()).toLongLong(&ok);
     if (!ok)
         return engine().number(f.name); // the engine tells what is wrong, and where
     return n;
@@ -87,15 +100,23 @@ Currency ReturnRecord::amount(std::string_view field) const
     return amount(*f);
 }
 
+std::optional<Currency> ReturnRecord::quickAmount(const RecordField &f, QStringView text)
+{
+    const int decimals = f.kind == FieldKind::Amount ? f.decimals : 2;
+    const std::optional<Digits> digits = readDigits(text);
+    if (!digits || decimals < 0 || decimals > 4 || digits->significant > 14)
+        return std::nullopt;
+    return Currency::fromRaw(qint64(digits->value) * ScaleToFourDecimals[decimals]);
+}
+
 Currency ReturnRecord::amount(const RecordField &f) const
 {
     const QStringView text = trimmedView(slice(f));
-    const std::optional<Digits> digits = readDigits(text);
-    if (!digits)
+    if (const std::optional<Currency> quick = quickAmount(f, text))
+        return *quick;
+    if (!allDigits(text))
         return engine().amount(f.name); // the engine tells what is wrong, and where
     const int decimals = f.kind == FieldKind::Amount ? f.decimals : 2;
-    if (decimals >= 0 && decimals <= 4 && digits->significant <= 14)
-        return Currency::fromRaw(qint64(digits->value) * ScaleToFourDecimals[decimals]);
     const QString padded = text.toString().rightJustified(decimals + 1, u'0');
     try {
         return Currency::fromString(decimals > 0 ? padded.left(padded.size() - decimals) + u'.' + padded.right(decimals)
@@ -150,24 +171,6 @@ std::optional<DateTime> ReturnRecord::date(const RecordField &f) const
     if (d < PrimeiraDataRetorno)
         return std::nullopt;
     return d;
-}
-
-void ReturnRecord::checkValues() const
-{
-    for (const RecordField &f : layout_) {
-        if (f.kind != FieldKind::Numeric && f.kind != FieldKind::Amount && f.kind != FieldKind::Date)
-            continue;
-        const QStringView value = trimmedView(slice(f));
-        if (value.isEmpty())
-            continue; // a blank field holds nothing to read
-        if (f.kind != FieldKind::Date && allDigits(value))
-            continue;
-        switch (f.kind) {
-        case FieldKind::Numeric: number(f); break;
-        case FieldKind::Amount: amount(f); break;
-        default: date(f); break;
-        }
-    }
 }
 
 std::optional<TextPlace> Utf8Sign(const QByteArray &bytes)
@@ -337,16 +340,6 @@ void checkTrailerSum(ReturnContext &context, const ReturnRecord &trailer, std::s
         damaged(context, line,
                 QStringLiteral("%1 informa %2 %3, mas a soma dos registros é %4.")
                     .arg(positions(trailer, field), written.toString(), what, found.toString()));
-}
-
-void checkValues(ReturnContext &context, const ReturnRecord &record)
-{
-    try {
-        record.checkValues();
-    } catch (const FixedRecordError &) {
-        context.janela.setProcessaHabilitado(false);
-        throw;
-    }
 }
 
 void finish(ReturnContext &context, bool processEnabled)

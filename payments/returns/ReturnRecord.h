@@ -7,9 +7,41 @@
 #include <QString>
 #include <QStringList>
 
+#include <bit>
 #include <optional>
 #include <string_view>
 #include <vector>
+
+// A number, amount or date that ReturnRecord::checkValues read from a field,
+// kept so that whoever reads the same field of the same line again does not
+// convert it twice. Not kept: a value the check did not convert (a blank
+// amount, a number of more digits than the quick reading takes), which is
+// then read from the line as ever.
+class KeptValue
+{
+public:
+    KeptValue() = default;
+    KeptValue(std::optional<qint64> number) : state_(number ? Set : Null), bits_(number.value_or(0)) {}
+    KeptValue(Currency amount) : state_(Set), bits_(amount.raw()) {}
+    KeptValue(std::optional<DateTime> date)
+        : state_(date ? Set : Null), bits_(date ? std::bit_cast<qint64>(date->value()) : 0)
+    {
+    }
+
+    bool isKept() const { return state_ != NotKept; }
+    // The value as kept (of the kind the field was read as).
+    std::optional<qint64> number() const { return state_ == Set ? std::optional(bits_) : std::nullopt; }
+    Currency amount() const { return Currency::fromRaw(bits_); }
+    std::optional<DateTime> date() const
+    {
+        return state_ == Set ? std::optional(DateTime(std::bit_cast<double>(bits_))) : std::nullopt;
+    }
+
+private:
+    enum State : quint8 { NotKept, Null, Set };
+    State state_ = NotKept;
+    qint64 bits_ = 0; // a number, an amount's raw units or a date's days, by the field's kind
+};
 
 // One line of a return file read through one of the reader's tables (read
 // tables of the FixedRecord engine: only the fields the reader takes). A field
@@ -72,8 +104,32 @@ public:
 
     // Reads every number, amount and date of the table that is not blank:
     // the first that cannot be read is the engine's error (file, line,
-    // position, field).
-    void checkValues() const;
+    // position, field). `keep(field, value)` is handed the value of each
+    // field it read, in the table's order, as KeptValue (see there).
+    template <class Keep>
+    void checkValues(Keep keep) const;
+    void checkValues() const
+    {
+        checkValues([](const RecordField &, const KeptValue &) {});
+    }
+    // The conversions above, taking a value kept by checkValues when there
+    // is one.
+    std::optional<qint64> number(const RecordField *f, const KeptValue &kept) const
+    {
+        return kept.isKept() ? kept.number() : number(f);
+    }
+    Currency amount(const RecordField &f, const KeptValue &kept) const
+    {
+        return kept.isKept() ? kept.amount() : amount(f);
+    }
+    std::optional<DateTime> date(const RecordField *f, const KeptValue &kept) const
+    {
+        return kept.isKept() ? kept.date() : date(f);
+    }
+    bool hasDate(const RecordField *f, const KeptValue &kept) const
+    {
+        return kept.isKept() ? kept.date().has_value() : hasDate(f);
+    }
 
     // The view without the blanks around it, as QStringView::trimmed() cuts
     // them (inline: every field a reading takes is trimmed).
@@ -93,11 +149,47 @@ private:
     FixedRecord engine() const { return FixedRecord::parse(layout_, line_, place_, LineLength::Lenient); }
     std::optional<qint64> number(const RecordField &f) const;
     std::optional<DateTime> date(const RecordField &f) const;
+    // The quick readings of a field's text without blanks around it: none
+    // for what they do not read (the routines above take it then).
+    static std::optional<qint64> quickNumber(QStringView text);
+    static std::optional<Currency> quickAmount(const RecordField &f, QStringView text);
+    // Whether the text is digits alone.
+    static bool isDigits(QStringView text);
 
     RecordLayout layout_;
     QString line_;
     LinePlace place_;
 };
+
+template <class Keep>
+void ReturnRecord::checkValues(Keep keep) const
+{
+    for (const RecordField &f : layout_) {
+        if (f.kind == FieldKind::Date) {
+            keep(f, KeptValue(date(f))); // blank or all zeros: no date
+            continue;
+        }
+        if (f.kind != FieldKind::Numeric && f.kind != FieldKind::Amount)
+            continue;
+        const QStringView value = trimmedView(slice(f));
+        if (value.isEmpty()) {
+            if (f.kind == FieldKind::Numeric)
+                keep(f, KeptValue(std::optional<qint64>()));
+            continue; // a blank field holds nothing to read
+        }
+        if (f.kind == FieldKind::Numeric) {
+            if (const std::optional<qint64> n = quickNumber(value))
+                keep(f, KeptValue(n));
+            else if (!isDigits(value))
+                keep(f, KeptValue(number(f))); // the engine's error when it is none
+        } else {
+            if (const std::optional<Currency> a = quickAmount(f, value))
+                keep(f, KeptValue(*a));
+            else if (!isDigits(value))
+                keep(f, KeptValue(amount(f))); // the engine's error
+        }
+    }
+}
 
 // The earliest date a return file can carry: no payment of this system is
 // older, so an earlier date is a bank's placeholder for "not yet effected".
@@ -154,8 +246,22 @@ void checkTrailer(ReturnContext &context, const ReturnRecord &trailer, std::stri
                   int line, const QString &what);
 void checkTrailerSum(ReturnContext &context, const ReturnRecord &trailer, std::string_view field,
                      Currency found, int line, const QString &what);
-// Every value of a record is readable (see ReturnRecord::checkValues).
-void checkValues(ReturnContext &context, const ReturnRecord &record);
+// Every value of a record is readable (see ReturnRecord::checkValues; `keep`
+// is handed the values read).
+template <class Keep>
+void checkValues(ReturnContext &context, const ReturnRecord &record, Keep keep)
+{
+    try {
+        record.checkValues(keep);
+    } catch (const FixedRecordError &) {
+        context.janela.setProcessaHabilitado(false);
+        throw;
+    }
+}
+inline void checkValues(ReturnContext &context, const ReturnRecord &record)
+{
+    checkValues(context, record, [](const RecordField &, const KeptValue &) {});
+}
 // Looks up the numbers the details name (a detail's `key`, none when it names
 // nothing) all at once, then asks `makeRow(row, id, detail, match)` for each
 // detail in the file's order (id: its place among the details, from 1) to

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <map>
 #include <tuple>
 
 #include <sys/stat.h>
@@ -819,6 +820,48 @@ TEST(ReturnRecordConversions, DigitsAndDates)
     EXPECT_THROW(at("32122026").date("DMA"), FixedRecordError);
     EXPECT_THROW(at("20261232").date("AMD"), FixedRecordError);
     EXPECT_TRUE(at("32122026").hasDate("DMA"));
+}
+
+// The values the check keeps are those the conversions give; what it does
+// not convert (a blank amount, a number longer than the quick reading) is
+// not kept, and is read from the line again.
+TEST(ReturnRecordConversions, TheCheckKeepsWhatTheConversionsGive)
+{
+    static constexpr auto Table = MakeReadRecord("Teste", 48,
+                                                 {
+                                                     RecordField::num("NUMERO", 1, 20),
+                                                     RecordField::amount("VALOR", 21, 15),
+                                                     RecordField::date("DATA", 36),
+                                                     RecordField::textAsIs("TEXTO", 44, 5),
+                                                 });
+    const struct {
+        const char *numero, *valor, *data;
+        bool numeroKept, valorKept;
+    } cases[] = {
+        {"00000000000000012345", "000000000001234", "21012026", true, true},
+        {"  -12               ", "               ", "01010001", true, false}, // a blank amount
+        {"                    ", "123456789012345", "00000000", true, false}, // 15 digits past the zeros
+        {"12345678901234567890", "000000000000000", "        ", false, true},
+    };
+    for (const auto &[numero, valor, data, numeroKept, valorKept] : cases) {
+        const QString line = QString::fromLatin1(numero) + QString::fromLatin1(valor) + QString::fromLatin1(data) +
+                             QStringLiteral("1234X");
+        const ReturnRecord r(Table, line, {QStringLiteral("f"), 1});
+        std::map<QString, KeptValue> kept;
+        r.checkValues([&](const RecordField &f, const KeptValue &value) {
+            kept[QString::fromLatin1(f.name)] = value;
+        });
+        EXPECT_FALSE(kept.contains(QStringLiteral("TEXTO")));
+        const KeptValue keptNumero = kept[QStringLiteral("NUMERO")], keptValor = kept[QStringLiteral("VALOR")];
+        EXPECT_EQ(keptNumero.isKept(), numeroKept) << line.toStdString();
+        if (keptNumero.isKept())
+            EXPECT_EQ(keptNumero.number(), r.number("NUMERO")) << line.toStdString();
+        EXPECT_EQ(keptValor.isKept(), valorKept) << line.toStdString();
+        if (keptValor.isKept())
+            EXPECT_EQ(keptValor.amount(), r.amount("VALOR")) << line.toStdString();
+        EXPECT_TRUE(kept[QStringLiteral("DATA")].isKept());
+        EXPECT_EQ(kept[QStringLiteral("DATA")].date(), r.date("DATA")) << line.toStdString();
+    }
 }
 
 TEST(ReturnRowColumns, TextsAreCutToTheirColumnAndEmptyTextIsNull)
