@@ -42,15 +42,26 @@ std::optional<Digits> readDigits(QStringView text)
 {
     if (text.isEmpty())
         return std::nullopt;
-    Digits digits;
-    for (QChar c : text) {
-        const unsigned d = unsigned(c.unicode()) - u'0';
+    const char16_t *p = text.utf16();
+    const char16_t *const end = p + text.size();
+    quint64 value = 0;
+    if (text.size() % 2) {
+        const unsigned d = unsigned(*p++) - u'0';
         if (d > 9)
             return std::nullopt;
-        digits.value = digits.value * 10 + d;
-        digits.significant += digits.value != 0;
+        value = d;
     }
-    return digits;
+    // Two digits a step: half as many multiplications waiting on each other.
+    for (; p != end; p += 2) {
+        const unsigned high = unsigned(p[0]) - u'0', low = unsigned(p[1]) - u'0';
+        if (high > 9 || low > 9)
+            return std::nullopt;
+        value = value * 100 + high * 10 + low;
+    }
+    qsizetype zeros = 0;
+    while (zeros < text.size() && text[zeros] == u'0')
+        ++zeros;
+    return Digits{value, int(text.size() - zeros)};
 }
 
 // Currency keeps four decimals: what a value of 0 to 4 decimals is scaled by.
