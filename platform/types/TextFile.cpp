@@ -306,6 +306,7 @@ TextLines::TextLines(QByteArray bytes, const QString &encoding) : bytes_(std::mo
     // part of another character, so the bytes are cut into lines first.
     const bool utf8Mark = bytes_.startsWith("\xEF\xBB\xBF");
     encoding_ = int(encodingOf(utf8Mark ? QStringLiteral("UTF-8") : encoding));
+    byteWide_ = Encoding(encoding_) != Encoding::Utf8;
     const qsizetype first = utf8Mark ? 3 : 0;
     const qsizetype end = bytes_.size();
     const char *all = bytes_.constData();
@@ -346,7 +347,7 @@ QString TextLines::operator[](qsizetype i) const
 
 void TextLines::read(qsizetype i, QString &into) const
 {
-    if (decoded_ || Encoding(encoding_) == Encoding::Utf8) {
+    if (!byteWide_) {
         into = (*this)[i];
         return;
     }
@@ -358,23 +359,15 @@ void TextLines::read(qsizetype i, QString &into) const
         mendCp1252(bytes, into.data());
 }
 
-qsizetype TextLines::length(qsizetype i) const
+// A character of a line in UTF-8 or UTF-16, or a byte over 0x7F of a line in a
+// single-byte code page (at() reads the ASCII bytes itself).
+QChar TextLines::decodedAt(qsizetype i, qsizetype position) const
 {
-    if (decoded_ || Encoding(encoding_) == Encoding::Utf8)
-        return (*this)[i].size();
-    return lines_.at(std::size_t(i)).size;
-}
-
-QChar TextLines::at(qsizetype i, qsizetype position) const
-{
-    if (decoded_ || Encoding(encoding_) == Encoding::Utf8) {
+    if (!byteWide_) {
         const QString line = (*this)[i];
         return position >= 0 && position < line.size() ? line[position] : QChar();
     }
-    const Line &line = lines_.at(std::size_t(i));
-    if (position < 0 || position >= line.size)
-        return QChar();
-    const auto b = static_cast<unsigned char>(bytes_[line.start + position]);
+    const auto b = static_cast<unsigned char>(bytes_[lines_.at(std::size_t(i)).start + position]);
     return Encoding(encoding_) == Encoding::Windows1252 ? cp1252Char(b) : QChar(b);
 }
 

@@ -125,20 +125,36 @@ public:
     QString last() const { return (*this)[size() - 1]; }
     // How many characters the line has, without decoding it where its
     // encoding writes one byte per character.
-    qsizetype length(qsizetype i) const;
+    qsizetype length(qsizetype i) const { return byteWide_ ? lines_.at(std::size_t(i)).size : (*this)[i].size(); }
     // The character at `position` (from 0) of the line, decoded alone where
     // the encoding writes one byte per character (a pass that reads a few
     // marks of every line decodes no line); a null character past its end.
-    QChar at(qsizetype i, qsizetype position) const;
+    // An ASCII byte, as every mark of a bank record is, is read here, with no
+    // call: such a pass touches one byte of each line, and reads it at the
+    // speed the memory can bring the lines in.
+    QChar at(qsizetype i, qsizetype position) const
+    {
+        if (byteWide_) {
+            const Line &line = lines_.at(std::size_t(i));
+            if (position < 0 || position >= line.size)
+                return QChar();
+            if (const auto b = static_cast<unsigned char>(bytes_.constData()[line.start + position]); b < 0x80)
+                return QChar(b);
+        }
+        return decodedAt(i, position);
+    }
     QStringList toStringList() const;
 
 private:
+    QChar decodedAt(qsizetype i, qsizetype position) const;
+
     struct Line {
         qsizetype start = 0;
         qsizetype size = 0;
     };
     QByteArray bytes_;
     int encoding_ = 0;
+    bool byteWide_ = false; // the lines cut from the bytes, one byte per character
     std::vector<Line> lines_;
     std::optional<QStringList> decoded_; // a UTF-16 file
 };
