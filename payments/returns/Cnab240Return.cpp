@@ -15,8 +15,9 @@ namespace {
 // What a batch header leaves for the details that follow it.
 struct Batch {
     // The header's service type and payment form, read once (none before
-    // the first batch header).
-    std::optional<qint64> tipoServico, formaPagamento;
+    // the first batch header), and its bank: every record of the file names
+    // the same bank at 1-3 (see checkStructure), so it is each detail's.
+    std::optional<qint64> tipoServico, formaPagamento, codigoBanco;
     QString kind; // HSBC: "T" transfers, "D" payable items
 };
 
@@ -523,6 +524,7 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
             Batch batch = batches.back();
             batch.tipoServico = record.number(TipoServico);
             batch.formaPagamento = record.number(FormaPagamento);
+            batch.codigoBanco = record.number(CodigoBanco);
             if (profile.transferBatches)
                 batch.kind = record.textView(TipoServico) == QLatin1String("50") ? QStringLiteral("T")
                                                                                  : QStringLiteral("D");
@@ -615,7 +617,7 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
         }
         if (segment.hasDate(fields.pagamento, detail.values[KeptPagamento]))
             confirmation.classify(row, segment);
-        row.CODIGO_BANCO = record.number(CodigoBanco);
+        row.CODIGO_BANCO = detail.batch->codigoBanco;
         if (!key.digitsAfterBlanks.isEmpty())
             findings << numberFinding(segment, segment.line(), key.numeroPagamento, key.digitsAfterBlanks);
         return true;
