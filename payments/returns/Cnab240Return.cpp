@@ -476,9 +476,9 @@ private:
 // again when its row is made, so the reading holds no line as text) and the
 // numbers, amounts and dates its row takes, as the check read them.
 struct Detail {
-    int line; // from 0
     const SegmentFields *layout;
     const Batch *batch; // kept once per batch header (see Read)
+    int line;           // from 0
     bool key;           // it names a number to look up (kept apart, in the details' order)
     KeptValues values;  // none kept for a J-52 complement read as a payment (its values are not checked)
 };
@@ -541,7 +541,7 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
         sums.detail(line, place, code, layout && !isJ52(profile, record) && !j52ReadAsOne);
         if (!layout || isJ52(profile, record))
             continue;
-        Detail detail{int(next), layout, &batches.back(), false};
+        Detail detail{layout, &batches.back(), int(next), false};
         const ReturnRecord segment(layout->segment->table, line, place);
         ReturnFrame::checkValues(context, record);
         if (!j52ReadAsOne)

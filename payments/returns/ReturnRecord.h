@@ -16,15 +16,16 @@
 // kept so that whoever reads the same field of the same line again does not
 // convert it twice. Not kept: a value the check did not convert (a blank
 // amount, a number of more digits than the quick reading takes), which is
-// then read from the line as ever.
-class KeptValue
+// then read from the line as ever. Packed (nine bytes): a reading keeps a
+// few for each of the file's details.
+class [[gnu::packed]] KeptValue
 {
 public:
     KeptValue() = default;
-    KeptValue(std::optional<qint64> number) : state_(number ? Set : Null), bits_(number.value_or(0)) {}
-    KeptValue(Currency amount) : state_(Set), bits_(amount.raw()) {}
+    KeptValue(std::optional<qint64> number) : bits_(number.value_or(0)), state_(number ? Set : Null) {}
+    KeptValue(Currency amount) : bits_(amount.raw()), state_(Set) {}
     KeptValue(std::optional<DateTime> date)
-        : state_(date ? Set : Null), bits_(date ? std::bit_cast<qint64>(date->value()) : 0)
+        : bits_(date ? std::bit_cast<qint64>(date->value()) : 0), state_(date ? Set : Null)
     {
     }
 
@@ -39,8 +40,8 @@ public:
 
 private:
     enum State : quint8 { NotKept, Null, Set };
-    State state_ = NotKept;
     qint64 bits_ = 0; // a number, an amount's raw units or a date's days, by the field's kind
+    State state_ = NotKept;
 };
 
 // One line of a return file read through one of the reader's tables (read

@@ -854,11 +854,13 @@ TEST(ReturnRecordConversions, TheCheckKeepsWhatTheConversionsGive)
         EXPECT_FALSE(kept.contains(QStringLiteral("TEXTO")));
         const KeptValue keptNumero = kept[QStringLiteral("NUMERO")], keptValor = kept[QStringLiteral("VALOR")];
         EXPECT_EQ(keptNumero.isKept(), numeroKept) << line.toStdString();
-        if (keptNumero.isKept())
+        if (keptNumero.isKept()) {
             EXPECT_EQ(keptNumero.number(), r.number("NUMERO")) << line.toStdString();
+        }
         EXPECT_EQ(keptValor.isKept(), valorKept) << line.toStdString();
-        if (keptValor.isKept())
+        if (keptValor.isKept()) {
             EXPECT_EQ(keptValor.amount(), r.amount("VALOR")) << line.toStdString();
+        }
         EXPECT_TRUE(kept[QStringLiteral("DATA")].isKept());
         EXPECT_EQ(kept[QStringLiteral("DATA")].date(), r.date("DATA")) << line.toStdString();
     }
