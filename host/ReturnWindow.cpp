@@ -215,31 +215,7 @@ void put(DataSet::PackedWriter &w, const TextColumn<W> &v)
 // A row's values in the order of Columns, written into the dataset's record.
 void pack(const ReturnRow &row, DataSet::PackedWriter &w)
 {
-    put(w, row.ID);
-    put(w, row.SITUACAO);
-    put(w, row.CGC);
-    put(w, row.FORNECEDOR);
-    put(w, row.BANCO);
-    put(w, row.AGENCIA);
-    put(w, row.DIGITO_AGENCIA);
-    put(w, row.CONTA_CORRENTE);
-    put(w, row.DIGITO_CONTA_CORRENTE);
-    put(w, row.CAMPO_TOTAL);
-    put(w, row.NUMERO_PAGAMENTO);
-    put(w, row.VALOR_DOCUMENTO);
-    put(w, row.VALOR_PAGAMENTO);
-    put(w, row.TIPO_DOCUMENTO);
-    put(w, row.FORMA_PAGAMENTO);
-    put(w, row.DATA_VENCIMENTO);
-    put(w, row.DATA_PAGAMENTO);
-    for (const auto &ir : row.IR)
-        put(w, ir);
-    put(w, row.NUMERO_TITULO);
-    put(w, row.TIPO);
-    put(w, row.CODIGO_BANCO);
-    put(w, row.ID_TITULO_PAGAR_MODALIDADE);
-    put(w, row.PROCESSAR);
-    put(w, row.AGENDAMENTO);
+    ReturnRow::forEachColumn(row, [&w](const auto &column) { put(w, column); });
 }
 
 } // namespace
@@ -263,7 +239,7 @@ void ReturnWindow::gravaRetornos(const ProximoRetorno &proximo, std::size_t quan
     ReturnRow row;
     Q_Retorno.AppendPacked(
         [&](DataSet::PackedWriter &w) {
-            row = ReturnRow();
+            row.clear();
             if (!proximo(row))
                 return false;
             pack(row, w);

@@ -101,6 +101,16 @@ void ReturnRow::setNameForm()
     CAMPO_TOTAL = nameText(*this).view();
 }
 
+void ReturnRow::clear()
+{
+    forEachColumn(*this, [](auto &column) {
+        if constexpr (requires { column.reset(); })
+            column.reset(); // a number, an amount or a date
+        else
+            column.clear(); // a text
+    });
+}
+
 const QStringList &ReturnRow::columnNames()
 {
     static const QStringList names = {

@@ -90,6 +90,44 @@ struct ReturnRow {
     std::optional<qint64> PROCESSAR;
     std::optional<qint64> AGENDAMENTO;
 
+    // Calls `f` on every column of `row` (a ReturnRow, const or not) in the
+    // host's order, that of columnNames(): the one list of the columns that
+    // emptying a row and posting it walk.
+    template <class Row, class F>
+    static void forEachColumn(Row &row, F &&f)
+    {
+        f(row.ID);
+        f(row.SITUACAO);
+        f(row.CGC);
+        f(row.FORNECEDOR);
+        f(row.BANCO);
+        f(row.AGENCIA);
+        f(row.DIGITO_AGENCIA);
+        f(row.CONTA_CORRENTE);
+        f(row.DIGITO_CONTA_CORRENTE);
+        f(row.CAMPO_TOTAL);
+        f(row.NUMERO_PAGAMENTO);
+        f(row.VALOR_DOCUMENTO);
+        f(row.VALOR_PAGAMENTO);
+        f(row.TIPO_DOCUMENTO);
+        f(row.FORMA_PAGAMENTO);
+        f(row.DATA_VENCIMENTO);
+        f(row.DATA_PAGAMENTO);
+        for (auto &ir : row.IR)
+            f(ir);
+        f(row.NUMERO_TITULO);
+        f(row.TIPO);
+        f(row.CODIGO_BANCO);
+        f(row.ID_TITULO_PAGAR_MODALIDADE);
+        f(row.PROCESSAR);
+        f(row.AGENDAMENTO);
+    }
+    // Every column null, as in a new row, for the next row made in the same
+    // place: only the columns are marked null (a reading empties one row for
+    // each of its thousands of details; a null text column's characters are
+    // never read).
+    void clear();
+
     // The display compositions of CAMPO_TOTAL, from the columns as they stand:
     // BANCO/AGENCIA-DIGITO_AGENCIA/CONTA_CORRENTE-DIGITO_CONTA_CORRENTE and
     // BANCO/FORNECEDOR. An empty column adds nothing; numbers lose their zeros.

@@ -301,7 +301,7 @@ std::size_t matchAndPost(ReturnContext &context, const std::vector<Detail> &deta
                     ++posted;
                     return true;
                 }
-                row = ReturnRow(); // what a detail without a row left in it
+                row.clear(); // what a detail without a row left in it
             }
             return false;
         },

@@ -832,6 +832,25 @@ void DataSet::appendEach(std::size_t expected, const std::function<bool(Row &)> 
     emitChange(DataSetChange::Data);
 }
 
+DataSet::PackedWriter::Keeps DataSet::PackedWriter::keptAsGiven(FieldType type)
+{
+    switch (type) {
+    case FieldType::LargeInt: return Keeps::Integer;
+    case FieldType::Currency: return Keeps::Currency;
+    case FieldType::DateTime: return Keeps::DateTime;
+    case FieldType::Date: return Keeps::Day;
+    case FieldType::String:
+    case FieldType::Memo: return Keeps::Text;
+    default: return Keeps::Nothing;
+    }
+}
+
+DataSet::PackedWriter::PackedWriter(const DataSet &set) : set_(set)
+{
+    for (const auto &f : set.fields_)
+        slots_.push_back({keptAsGiven(f->DataType()), f->Required()});
+}
+
 void DataSet::PackedWriter::begin()
 {
     record_.clear();
@@ -870,11 +889,6 @@ void DataSet::PackedWriter::add(const Field &f, const Variant &value)
     values_.push_back(v);
 }
 
-void DataSet::PackedWriter::null()
-{
-    null(field());
-}
-
 void DataSet::PackedWriter::null(const Field &f)
 {
     if (f.Required())
@@ -883,44 +897,6 @@ void DataSet::PackedWriter::null(const Field &f)
         values_.emplace_back();
     else
         record_.null();
-}
-
-void DataSet::PackedWriter::integer(std::int64_t value)
-{
-    const Field &f = field();
-    if (f.DataType() == FieldType::LargeInt && !asValues_)
-        record_.integer(value);
-    else
-        add(f, Variant(value));
-}
-
-void DataSet::PackedWriter::currency(::Currency value)
-{
-    const Field &f = field();
-    if (f.DataType() == FieldType::Currency && !asValues_)
-        record_.currency(value);
-    else
-        add(f, Variant(value));
-}
-
-void DataSet::PackedWriter::dateTime(::DateTime value)
-{
-    const Field &f = field();
-    if (f.DataType() == FieldType::DateTime && !asValues_)
-        record_.dateTime(value);
-    else if (f.DataType() == FieldType::Date && !asValues_)
-        record_.dateTime(value.date()); // what a date field keeps of it
-    else
-        add(f, Variant(value));
-}
-
-void DataSet::PackedWriter::text(QStringView value)
-{
-    const Field &f = field();
-    if ((f.DataType() == FieldType::String || f.DataType() == FieldType::Memo) && !asValues_)
-        record_.text(value);
-    else
-        add(f, Variant(value.toString()));
 }
 
 std::vector<Variant> DataSet::PackedWriter::values()

@@ -214,20 +214,59 @@ public:
     class PackedWriter
     {
     public:
-        void null();
-        void integer(std::int64_t value);
-        void currency(::Currency value);
-        void dateTime(::DateTime value);
-        void text(QStringView value);
+        // Inline: a reading writes thousands of records. A value its field
+        // keeps as given is packed at once; the others are converted apart.
+        void null()
+        {
+            if (packing() && !slots_[std::size_t(next_)].required) {
+                ++next_;
+                record_.null();
+            } else {
+                null(field());
+            }
+        }
+        void integer(std::int64_t value) { takes(Keeps::Integer) ? record_.integer(value) : add(Variant(value)); }
+        void currency(::Currency value) { takes(Keeps::Currency) ? record_.currency(value) : add(Variant(value)); }
+        void dateTime(::DateTime value)
+        {
+            if (takes(Keeps::DateTime))
+                record_.dateTime(value);
+            else if (takes(Keeps::Day))
+                record_.dateTime(value.date()); // what a date field keeps of it
+            else
+                add(Variant(value));
+        }
+        void text(QStringView value) { takes(Keeps::Text) ? record_.text(value) : add(Variant(value.toString())); }
 
     private:
         friend class DataSet;
-        explicit PackedWriter(const DataSet &set) : set_(set) {}
+        // The fields' types are read once for all the records written.
+        explicit PackedWriter(const DataSet &set);
         void begin();
         void finish() const;
+        // What a field keeps as given, packed with no conversion.
+        enum class Keeps : std::uint8_t { Nothing, Integer, Currency, DateTime, Day, Text };
+        struct Slot {
+            Keeps keeps;
+            bool required;
+        };
+        static Keeps keptAsGiven(FieldType type);
+        // Whether the next value is packed as the record goes (a field is
+        // left for it, and no value made the record go on as values).
+        bool packing() const { return !asValues_ && std::size_t(next_) < slots_.size(); }
+        // Whether the next field keeps a value of the kind as given; it is
+        // then the value's field.
+        bool takes(Keeps kind)
+        {
+            if (!packing() || slots_[std::size_t(next_)].keeps != kind)
+                return false;
+            ++next_;
+            return true;
+        }
         // The next value's field.
         const Field &field();
-        // A value converted for its field and added.
+        // A value converted for its field (the next one) and added.
+        void add(const Variant &value) { add(field(), value); }
         void add(const Field &field, const Variant &value);
         void null(const Field &field);
         // The record's values, for a dataset that keeps them as such.
@@ -236,6 +275,7 @@ public:
         std::vector<Variant> unpacked(int count) const;
 
         const DataSet &set_;
+        std::vector<Slot> slots_; // one per field
         PackedRecords::Record record_;
         // A record holding a value that is not packed (an exact decimal) is
         // kept as values.

@@ -6,19 +6,9 @@
 
 namespace {
 
-// The kind tags: Variant::Type, and one more for a text beyond Latin-1.
-constexpr char Utf16Text = char(int(Variant::Type::Bytes) + 1);
-constexpr std::size_t BlockSize = 64 * 1024;
+using namespace PackedFormat;
 
-// The writers put a value at `out` and move it past what they wrote.
-void putCount(char *&out, std::uint64_t n)
-{
-    while (n >= 0x80) {
-        *out++ = char(n & 0x7F | 0x80);
-        n >>= 7;
-    }
-    *out++ = char(n);
-}
+constexpr std::size_t BlockSize = 64 * 1024;
 
 std::uint64_t getCount(const char *&p)
 {
@@ -31,22 +21,10 @@ std::uint64_t getCount(const char *&p)
     }
 }
 
-// Signed numbers zig-zagged, so small negative ones stay short too.
-void putInteger(char *&out, std::int64_t v)
-{
-    putCount(out, (std::uint64_t(v) << 1) ^ std::uint64_t(v >> 63));
-}
-
 std::int64_t getInteger(const char *&p)
 {
     const std::uint64_t n = getCount(p);
     return std::int64_t(n >> 1) ^ -std::int64_t(n & 1);
-}
-
-void putDouble(char *&out, double v)
-{
-    std::memcpy(out, &v, sizeof v);
-    out += sizeof v;
 }
 
 double getDouble(const char *&p)
@@ -55,15 +33,6 @@ double getDouble(const char *&p)
     std::memcpy(&v, p, sizeof v);
     p += sizeof v;
     return v;
-}
-
-constexpr std::size_t CountRoom = 10; // the longest count written
-constexpr std::size_t DoubleRoom = sizeof(double);
-
-// The most bytes a text can take packed (UTF-16).
-std::size_t textRoom(QStringView text)
-{
-    return 1 + CountRoom + std::size_t(text.size()) * 2;
 }
 
 // The most bytes a value can take packed; 0 for a kind that is not packed.
@@ -81,28 +50,6 @@ std::size_t mostBytes(const Variant &v)
     case Variant::Type::Numeric: return 0;
     }
     return 0;
-}
-
-// A text narrowed to Latin-1 at once; a character beyond it (seen at the
-// end) keeps the text as UTF-16.
-void putText(char *&out, QStringView text)
-{
-    char *tag = out++;
-    putCount(out, std::uint64_t(text.size()));
-    const char16_t *from = text.utf16();
-    char16_t beyond = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        beyond |= from[i] & 0xFF00;
-        out[i] = char(from[i]);
-    }
-    if (!beyond) {
-        *tag = char(Variant::Type::String);
-        out += text.size();
-    } else {
-        *tag = Utf16Text;
-        std::memcpy(out, from, std::size_t(text.size()) * 2);
-        out += text.size() * 2;
-    }
 }
 
 // Packs one value (one whose mostBytes() is not 0).
@@ -163,10 +110,9 @@ void skip(const char *&p)
 
 } // namespace
 
-char *PackedRecords::Record::room(std::size_t most)
+char *PackedRecords::Record::grow(std::size_t most)
 {
-    if (bytes_.size() - used_ < most)
-        bytes_.resize(std::max(bytes_.size() * 2, used_ + most));
+    bytes_.resize(std::max(bytes_.size() * 2, used_ + most));
     return bytes_.data() + used_;
 }
 
@@ -179,44 +125,6 @@ bool PackedRecords::Record::add(const Variant &value)
     put(out, value);
     wrote(out);
     return true;
-}
-
-void PackedRecords::Record::null()
-{
-    char *out = room(1);
-    *out++ = char(Variant::Type::Null);
-    wrote(out);
-}
-
-void PackedRecords::Record::integer(std::int64_t value)
-{
-    char *out = room(1 + CountRoom);
-    *out++ = char(Variant::Type::Integer);
-    putInteger(out, value);
-    wrote(out);
-}
-
-void PackedRecords::Record::currency(::Currency value)
-{
-    char *out = room(1 + CountRoom);
-    *out++ = char(Variant::Type::Currency);
-    putInteger(out, value.raw());
-    wrote(out);
-}
-
-void PackedRecords::Record::dateTime(::DateTime value)
-{
-    char *out = room(1 + DoubleRoom);
-    *out++ = char(Variant::Type::DateTime);
-    putDouble(out, value.value());
-    wrote(out);
-}
-
-void PackedRecords::Record::text(QStringView value)
-{
-    char *out = room(textRoom(value));
-    putText(out, value);
-    wrote(out);
 }
 
 const char *PackedRecords::add(const std::vector<Variant> &values)

@@ -877,6 +877,26 @@ TEST(ReturnRowColumns, TextsAreCutToTheirColumnAndEmptyTextIsNull)
     EXPECT_TRUE(row.AGENCIA.isNull());
 }
 
+// forEachColumn walks every column once, in the host's order, and a row
+// emptied with clear() reads as a new row whatever its columns held.
+TEST(ReturnRowColumns, AClearedRowReadsAsANewRow)
+{
+    ReturnRow row;
+    int columns = 0;
+    ReturnRow::forEachColumn(row, [&columns](auto &column) {
+        ++columns;
+        if constexpr (requires { column.reset(); })
+            column.emplace();
+        else
+            column = QStringLiteral("X");
+    });
+    EXPECT_EQ(columns, ReturnRow::columnNames().size());
+    for (int i = 0; i < columns; ++i)
+        EXPECT_FALSE(row.displayText(i).isEmpty()) << ReturnRow::columnNames()[i].toStdString();
+    row.clear();
+    EXPECT_EQ(row.tableLine(), ReturnRow().tableLine());
+}
+
 TEST(ReturnReaderRegistry, BindsEveryReturnExportOnce)
 {
     const QStringList exports = {"ex_processar_retorno_bradesco", "ex_processar_retorno_bradescocnab240",
