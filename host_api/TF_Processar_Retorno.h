@@ -23,7 +23,7 @@ public:
     // found, and positioned on its first row at the end. A reading posts all
     // its rows in one call of gravaRetornos: `proximo` fills the row it is
     // given with the next row and returns false when none is left (the
-    // window gives it one row, made anew for each), `quantos` is how many
+    // window gives it one row, emptied for each), `quantos` is how many
     // may come. A window that holds rows in one go takes each as it is made
     // (a reading of thousands of rows never holds them all twice); one
     // without that gathers them, then posts them one by one. A row that
@@ -35,7 +35,7 @@ public:
     virtual void gravaRetornos(const ProximoRetorno &proximo, std::size_t /*quantos*/)
     {
         std::vector<ReturnRow> rows;
-        for (ReturnRow row; proximo(row); row = ReturnRow())
+        for (ReturnRow row; proximo(row); row.clear())
             rows.push_back(row);
         for (const ReturnRow &row : rows)
             gravaRetorno(row);

@@ -126,26 +126,14 @@ std::pair<QString, QString> firstWord(const QString &field)
 std::optional<QStringView> digitsAlone(ItemNumber rule, QStringView slice)
 {
     const QStringView alone = ReturnRecord::trimmedView(slice);
-    if (rule == ItemNumber::Plain || alone.isEmpty() ||
-        !std::all_of(alone.begin(), alone.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    if (rule == ItemNumber::Plain || !ReturnRecord::isDigits(alone))
         return std::nullopt;
     return alone;
 }
 
-QStringView withoutZeros(QStringView digits)
-{
-    qsizetype zeros = 0;
-    while (zeros + 1 < digits.size() && digits[zeros] == u'0')
-        ++zeros;
-    return digits.sliced(zeros);
-}
-
+// The key of a field that does not hold its number alone (see digitsAlone).
 ItemKey itemKey(ItemNumber rule, QStringView slice)
 {
-    if (const std::optional<QStringView> digits = digitsAlone(rule, slice)) {
-        const QString number = withoutZeros(*digits).toString();
-        return {number, rule == ItemNumber::Digits ? digits->toString() : number, QString()};
-    }
     const QString field = slice.toString();
     switch (rule) {
     case ItemNumber::Digits: {
@@ -166,6 +154,15 @@ ItemKey itemKey(ItemNumber rule, QStringView slice)
     }
     }
     return {};
+}
+
+// The number a detail's field names to look up, with no text made but the
+// number's for a field that holds it alone.
+std::optional<QString> lookupNumber(ItemNumber rule, QStringView slice)
+{
+    if (const std::optional<QStringView> digits = digitsAlone(rule, slice))
+        return ReturnRecord::withoutLeadingZeros(*digits).toString();
+    return itemKey(rule, slice).lookup;
 }
 
 void fillAccount(ReturnRow &row, const ReturnRecord &segment, const SegmentFields &fields, const KeptValues &kept)
@@ -553,9 +550,7 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
             if (auto number = IntegerText(segment.textView(layout->numeroTransferencia).toString()))
                 key = ReturnKey{ReturnKey::Kind::Transfer, std::move(*number)};
         } else {
-            const QStringView field = segment.rawView(layout->numeroPagamento);
-            const std::optional<QStringView> digits = digitsAlone(profile.itemNumber, field);
-            if (auto number = digits ? withoutZeros(*digits).toString() : itemKey(profile.itemNumber, field).lookup)
+            if (auto number = lookupNumber(profile.itemNumber, segment.rawView(layout->numeroPagamento)))
                 key = ReturnKey{ReturnKey::Kind::Item, std::move(*number)};
         }
         if (key) {
@@ -590,7 +585,7 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
         const std::optional<QStringView> digits = digitsAlone(profile.itemNumber, numberField);
         const ItemKey key = digits ? ItemKey() : itemKey(profile.itemNumber, numberField);
         if (digits)
-            row.NUMERO_PAGAMENTO = profile.itemNumber == ItemNumber::Digits ? *digits : withoutZeros(*digits);
+            row.NUMERO_PAGAMENTO = profile.itemNumber == ItemNumber::Digits ? *digits : ReturnRecord::withoutLeadingZeros(*digits);
         else
             row.NUMERO_PAGAMENTO = key.numeroPagamento;
         row.VALOR_DOCUMENTO = segmentAmount(segment, fields, "VALOR_DOCUMENTO", fields.valorDocumento,

@@ -12,24 +12,6 @@
 
 namespace {
 
-bool allDigits(QStringView text)
-{
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
-QString withoutLeadingZeros(const QString &digits)
-{
-    qsizetype i = 0;
-    while (i + 1 < digits.size() && digits[i] == u'0')
-        ++i;
-    return digits.mid(i);
-}
-
 // A text of decimal digits read in one pass: its value and how many digits
 // it has past its leading zeros (the value is exact up to 19 of them).
 struct Digits {
@@ -75,7 +57,7 @@ constexpr qint64 ScaleToFourDecimals[] = {10000, 1000, 100, 10, 1};
 
 bool ReturnRecord::isDigits(QStringView text)
 {
-    return allDigits(text);
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 std::optional<qint64> ReturnRecord::quickNumber(QStringView text)
@@ -125,7 +107,7 @@ Currency ReturnRecord::amount(const RecordField &f) const
     const QStringView text = trimmedView(slice(f));
     if (const std::optional<Currency> quick = quickAmount(f, text))
         return *quick;
-    if (!allDigits(text))
+    if (!ReturnRecord::isDigits(text))
         return engine().amount(f.name); // the engine tells what is wrong, and where
     const int decimals = f.kind == FieldKind::Amount ? f.decimals : 2;
     const QString padded = text.toString().rightJustified(decimals + 1, u'0');
@@ -217,7 +199,7 @@ std::optional<TextPlace> Utf8Sign(const QByteArray &bytes)
 QString ConverteDigitosEmNumero(const QString &text)
 {
     const QString digits = ExtraiNumeros(text);
-    return digits.isEmpty() ? QStringLiteral("0") : withoutLeadingZeros(digits);
+    return digits.isEmpty() ? QStringLiteral("0") : ReturnRecord::withoutLeadingZeros(digits).toString();
 }
 
 std::optional<QString> IntegerText(const QString &text)
@@ -229,9 +211,9 @@ std::optional<QString> IntegerText(const QString &text)
             sign = QStringLiteral("-");
         digits = digits.mid(1);
     }
-    if (!allDigits(digits))
+    if (!ReturnRecord::isDigits(digits))
         return std::nullopt;
-    digits = withoutLeadingZeros(digits);
+    digits = ReturnRecord::withoutLeadingZeros(digits).toString();
     return digits == QLatin1String("0") ? digits : sign + digits;
 }
 

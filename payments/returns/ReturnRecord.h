@@ -143,6 +143,16 @@ public:
             --to;
         return v.sliced(from, to - from);
     }
+    // Whether the text is decimal digits alone (an empty text is not).
+    static bool isDigits(QStringView text);
+    // Digits without their leading zeros ("0" for zeros alone).
+    static QStringView withoutLeadingZeros(QStringView digits)
+    {
+        qsizetype zeros = 0;
+        while (zeros + 1 < digits.size() && digits[zeros] == u'0')
+            ++zeros;
+        return digits.sliced(zeros);
+    }
 
 private:
     QStringView slice(const RecordField &f) const { return QStringView(line_).mid(f.first - 1, f.length); }
@@ -154,8 +164,6 @@ private:
     // for what they do not read (the routines above take it then).
     static std::optional<qint64> quickNumber(QStringView text);
     static std::optional<Currency> quickAmount(const RecordField &f, QStringView text);
-    // Whether the text is digits alone.
-    static bool isDigits(QStringView text);
 
     RecordLayout layout_;
     QString line_;

@@ -85,6 +85,11 @@ void DataSet::raiseValueCount(std::size_t given) const
     raise(QStringLiteral("O registro tem %1 valores e o conjunto de dados %2 campos").arg(given).arg(fields_.size()));
 }
 
+void DataSet::raiseRequired(const Field &field) const
+{
+    raise(QStringLiteral("O campo '%1' deve ter um valor").arg(field.DisplayLabel()));
+}
+
 void DataSet::checkActive() const
 {
     if (!Active())
@@ -746,7 +751,7 @@ void DataSet::appendRecords(const NextRecord &next, std::size_t expected)
             if (!storedAsGiven(f->DataType(), v))
                 v = f->convertForStore(v);
             if (f->Required() && v.isNull())
-                raise(QStringLiteral("O campo '%1' deve ter um valor").arg(f->DisplayLabel()));
+                raiseRequired(*f);
         }
         if (cachedUpdates_) {
             row.status = UpdateStatus::Inserted;
@@ -892,7 +897,7 @@ void DataSet::PackedWriter::add(const Field &f, const Variant &value)
 void DataSet::PackedWriter::null(const Field &f)
 {
     if (f.Required())
-        set_.raise(QStringLiteral("O campo '%1' deve ter um valor").arg(f.DisplayLabel()));
+        set_.raiseRequired(f);
     if (asValues_)
         values_.emplace_back();
     else
@@ -926,7 +931,7 @@ void DataSet::Post()
     fire(BeforePost);
     for (const auto &f : fields_)
         if (f->Required() && buffer_[size_t(f->Index())].isNull())
-            raise(QStringLiteral("O campo '%1' deve ter um valor").arg(f->DisplayLabel()));
+            raiseRequired(*f);
     Row &row = rows_[size_t(cur_)];
     const bool inserting = state_ == DataSetState::Insert;
     if (inserting || modified_) {

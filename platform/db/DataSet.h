@@ -402,6 +402,8 @@ protected:
     [[noreturn]] void raise(const QString &message) const; // prefixes the dataset's objectName
     // A record given with another number of values than the fields.
     [[noreturn]] void raiseValueCount(std::size_t given) const;
+    // A required field left without a value.
+    [[noreturn]] void raiseRequired(const Field &field) const;
     void checkActive() const;
 
 private:
