@@ -3,11 +3,13 @@
 #include "foundation/Rotinas.h"
 #include "platform/types/Exception.h"
 #include "platform/types/Format.h"
+#include "platform/types/Pieces.h"
 #include "platform/ui/Dialogs.h"
 
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <exception>
 
 namespace Cnab240Retorno {
 namespace {
@@ -474,11 +476,50 @@ private:
 // numbers, amounts and dates its row takes, as the check read them.
 struct Detail {
     const SegmentFields *layout;
-    const Batch *batch; // kept once per batch header (see Read)
-    int line;           // from 0
-    bool key;           // it names a number to look up (kept apart, in the details' order)
-    KeptValues values;  // none kept for a J-52 complement read as a payment (its values are not checked)
+    const Batch *batch;  // kept once per batch header (see Read)
+    int line;            // from 0
+    bool key;            // it names a number to look up (kept apart, in the details' order)
+    bool complementJ52;  // a J-52 complement read as a payment: its values are not checked
+    KeptValues values;   // none kept for such a complement
 };
+
+// The smallest piece of details checked on a thread of its own (see
+// checkDetails): below it a thread costs more than it saves.
+constexpr std::size_t SmallestPiece = 2048;
+
+// Checks every value of each detail and keeps the values its row reads. The
+// details are independent of one another, so they are checked in pieces at
+// once (nothing allocated: the pieces would wait on one another for memory);
+// the first detail that cannot be read, in the file's order, is the error, as
+// if they had been read one by one.
+void checkDetails(ReturnContext &context, const TextLines &lines, const QString &fileName,
+                  std::vector<Detail> &details)
+{
+    try {
+        ForEachPiece(details.size(), PieceCount(details.size(), SmallestPiece),
+                     [&](std::size_t, std::size_t begin, std::size_t end) {
+                         QString line;
+                         // A name of its own: every record copies it, and a
+                         // name shared by the pieces would be counted by all.
+                         LinePlace place{QString(fileName.constData(), fileName.size()), 0};
+                         for (std::size_t i = begin; i < end; ++i) {
+                             Detail &detail = details[i];
+                             lines.read(detail.line, line);
+                             place.line = detail.line + 1;
+                             const SegmentFields &layout = *detail.layout;
+                             ReturnRecord(Registro, line, place).checkValues();
+                             if (!detail.complementJ52)
+                                 ReturnRecord(layout.segment->table, line, place)
+                                     .checkValues([&](const RecordField &f, const KeptValue &value) {
+                                         layout.keep(detail.values, f, value);
+                                     });
+                         }
+                     });
+    } catch (const FixedRecordError &) {
+        context.janela.setProcessaHabilitado(false);
+        throw;
+    }
+}
 
 } // namespace
 
@@ -499,7 +540,10 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
     const std::vector<RefusedLote> refused = checkStructure(context, lines);
     confirmation.start(context, header, {fileName, 1});
 
-    // Every accepted detail and the number it names; the lotes' sums.
+    // Every accepted detail, its batch and where it lies, and the number it
+    // names; the lotes' sums. What a batch header or a lote sum holds is read
+    // here, line by line; each detail's own values are checked afterwards
+    // (checkDetails).
     const std::vector<SegmentFields> segments = segmentFields(profile);
     LoteSums sums(context, profile);
     std::vector<Detail> details;
@@ -509,6 +553,9 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
     std::deque<Batch> batches(1); // what each batch header leaves; the first: none yet
     QString line;
     LinePlace place{fileName, 0}; // one for the pass: no copy of the file's name per line
+    // A batch header that cannot be read stops the pass; a detail before it
+    // that cannot be read is told first.
+    std::exception_ptr headerFault;
     for (qsizetype next = 1; next < lines.size(); ++next) {
         place.line = int(next + 1);
         if (inRefusedLote(refused, place.line))
@@ -517,7 +564,12 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
         const ReturnRecord record(Registro, line, place);
         const QStringView type = record.rawView(TipoRegistro);
         if (type == QLatin1String("1")) {
-            ReturnFrame::checkValues(context, record);
+            try {
+                ReturnFrame::checkValues(context, record);
+            } catch (const FixedRecordError &) {
+                headerFault = std::current_exception();
+                break;
+            }
             Batch batch = batches.back();
             batch.tipoServico = record.number(TipoServico);
             batch.formaPagamento = record.number(FormaPagamento);
@@ -538,13 +590,8 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
         sums.detail(line, place, code, layout && !isJ52(profile, record) && !j52ReadAsOne);
         if (!layout || isJ52(profile, record))
             continue;
-        Detail detail{layout, &batches.back(), int(next), false};
+        Detail detail{layout, &batches.back(), int(next), false, j52ReadAsOne, {}};
         const ReturnRecord segment(layout->segment->table, line, place);
-        ReturnFrame::checkValues(context, record);
-        if (!j52ReadAsOne)
-            ReturnFrame::checkValues(context, segment, [&](const RecordField &f, const KeptValue &value) {
-                layout->keep(detail.values, f, value);
-            });
         std::optional<ReturnKey> key;
         if (detail.batch->kind == QLatin1String("T")) {
             if (auto number = IntegerText(segment.textView(layout->numeroTransferencia).toString()))
@@ -559,6 +606,9 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
         }
         details.push_back(detail);
     }
+    checkDetails(context, lines, fileName, details);
+    if (headerFault)
+        std::rethrow_exception(headerFault);
     sums.finish();
 
     QStringList refusals;

@@ -674,6 +674,90 @@ TEST_F(ReturnFiles, ABadAmountEndsTheReadingBeforeAnyRow)
     EXPECT_EQ(window.processa, std::optional<bool>(false));
 }
 
+// A large file's details are checked in pieces at once: the rows are those
+// of a reading line by line, and of the values that cannot be read the first
+// in the file is told, wherever the others lie (a later piece, a batch header).
+TEST_F(ReturnFiles, ALargeFileReadsAsIfReadLineByLine)
+{
+    constexpr int PerLote = 6000;
+    auto detail = [](int n, const QString &amount) {
+        return record(240, {{1, "104"}, {8, "3"}, {14, "A"}, {21, "341"},
+                            {74, QStringLiteral("%1").arg(n, 20, 10, QLatin1Char('0'))}, {94, "21122026"},
+                            {155, "21122026"}, {163, amount}, {231, "00"}});
+    };
+    auto amountOf = [](int n) { return QStringLiteral("%1").arg(1000 + n, 15, 10, QLatin1Char('0')); };
+    // Two lotes; details numbered from 1 across the file.
+    auto file = [&](const std::map<int, QString> &badAmounts, bool badSecondHeader) {
+        QStringList lines{record(240, {{1, "104"}, {8, "0"}})};
+        for (int lote = 0; lote < 2; ++lote) {
+            lines << record(240, {{1, "104"}, {8, "1"}, {12, lote && badSecondHeader ? "X1" : "01"}});
+            for (int k = 1; k <= PerLote; ++k) {
+                const int n = lote * PerLote + k;
+                const auto bad = badAmounts.find(n);
+                lines << detail(n, bad == badAmounts.end() ? amountOf(n) : bad->second);
+            }
+            lines << record(240, {{1, "104"}, {8, "5"}, {18, QStringLiteral("%1").arg(PerLote + 2, 6, 10, QLatin1Char('0'))}});
+        }
+        lines << record(240, {{1, "104"}, {8, "9"}, {18, QStringLiteral("000002%1").arg(lines.size() + 1, 6, 10, QLatin1Char('0'))}});
+        return write(QStringLiteral("grande.ret"), lines);
+    };
+    auto lineOf = [](int n) { return n <= PerLote ? 2 + n : 2 + PerLote + 2 + (n - PerLote); };
+    struct EveryItem : ReturnLookupsByKey {
+        std::optional<ReturnMatch> item(const QString &n) override { return ReturnMatch{n.toLongLong(), n.toLongLong(), {}}; }
+        std::optional<ReturnMatch> transfer(const QString &) override { return std::nullopt; }
+        std::optional<ReturnMatch> trackingCode(const QString &) override { return std::nullopt; }
+    };
+
+    {
+        FakeReturnWindow window;
+        EveryItem lookups;
+        window.file = file({}, false);
+        ReturnContext context{window, lookups};
+        ProcessarRetornoCNAB240(context);
+        ASSERT_EQ(window.rows.size(), std::size_t(2 * PerLote));
+        for (int n : {1, 2048, 2049, 5999, 6000, 6001, 9000, 2 * PerLote}) {
+            SCOPED_TRACE(n);
+            const ReturnRow &row = window.rows[std::size_t(n - 1)];
+            EXPECT_EQ(row.ID, std::optional<qint64>(n));
+            EXPECT_EQ(row.NUMERO_PAGAMENTO.text(), QStringLiteral("%1").arg(n, 20, 10, QLatin1Char('0')));
+            EXPECT_EQ(row.NUMERO_TITULO.text(), QString::number(n));
+            EXPECT_EQ(row.VALOR_DOCUMENTO, std::optional(Currency::fromCents(1000 + n)));
+            EXPECT_EQ(row.BANCO, std::optional<qint64>(341));
+            EXPECT_EQ(row.FORMA_PAGAMENTO, std::optional<qint64>(1));
+        }
+    }
+
+    const QString bad = QStringLiteral("0000000000010X0");
+    const struct {
+        const char *name;
+        std::map<int, QString> badAmounts;
+        bool badSecondHeader;
+        int line;
+        const char *field;
+    } cases[] = {
+        {"two in later pieces", {{9000, bad}, {11000, bad}}, false, lineOf(9000), "VALOR_DOCUMENTO"},
+        {"the first detail and the last", {{1, bad}, {2 * PerLote, bad}}, false, lineOf(1), "VALOR_DOCUMENTO"},
+        {"a detail before a batch header", {{5000, bad}}, true, lineOf(5000), "VALOR_DOCUMENTO"},
+        {"a batch header before a detail", {{7000, bad}}, true, lineOf(PerLote + 1) - 1, "FORMA_PAGAMENTO"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeReturnWindow window;
+        EveryItem lookups;
+        window.file = file(c.badAmounts, c.badSecondHeader);
+        ReturnContext context{window, lookups};
+        try {
+            ProcessarRetornoCNAB240(context);
+            ADD_FAILURE() << "read as if whole";
+        } catch (const FixedRecordError &e) {
+            EXPECT_EQ(e.place.line, c.line);
+            EXPECT_EQ(e.field, QString::fromLatin1(c.field));
+        }
+        EXPECT_TRUE(window.rows.empty());
+        EXPECT_EQ(window.processa, std::optional<bool>(false));
+    }
+}
+
 // Blank or all-zero dates are no date: the due date stays empty and the row
 // unclassified, and the reading goes on, under every CNAB 240 profile.
 TEST_F(ReturnFiles, BlankOrZeroDatesMeanNoDateUnderEveryProfile)
