@@ -19,6 +19,9 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 // Reads a record's cell without making it current: a grid that scrolled the
@@ -28,15 +31,41 @@ namespace {
 struct RecordReader : DataSet {
     static Variant value(const DataSet &ds, int row, const Field &field)
     {
-        auto rows = &RecordReader::rows;
-        auto cellAt = &RecordReader::cellAt;
-        auto &all = (const_cast<DataSet &>(ds).*rows)();
-        return RecordReader::cellToVariant(field, (ds.*cellAt)(all[size_t(row)], field.Index()));
+        return RecordReader::cellToVariant(field, cell(ds, row, field));
+    }
+    // A record's cell tested for null, and read as an amount (null: none),
+    // without making a Variant of the server's text: a footer reads these
+    // for every record of the list.
+    static bool isNull(const DataSet &ds, int row, const Field &field)
+    {
+        const CellRef c = cell(ds, row, field);
+        const Variant *v = c.variant();
+        return v ? v->isNull() : !c.raw;
+    }
+    static std::optional<Currency> amount(const DataSet &ds, int row, const Field &field)
+    {
+        const CellRef c = cell(ds, row, field);
+        if (const Variant *v = c.variant())
+            return v->isNull() ? std::nullopt : std::optional<Currency>(v->toCurrency());
+        if (!c.raw)
+            return std::nullopt;
+        if (field.DataType() == FieldType::Numeric || field.DataType() == FieldType::Currency)
+            return Currency::fromString(QString::fromLatin1(c.raw, c.len));
+        return RecordReader::cellToVariant(field, c).toCurrency();
     }
     static Bookmark bookmark(const DataSet &ds, int row)
     {
         auto rows = &RecordReader::rows;
         return Bookmark{(const_cast<DataSet &>(ds).*rows)()[size_t(row)].id};
+    }
+
+private:
+    static CellRef cell(const DataSet &ds, int row, const Field &field)
+    {
+        auto rows = &RecordReader::rows;
+        auto cellAt = &RecordReader::cellAt;
+        auto &all = (const_cast<DataSet &>(ds).*rows)();
+        return (ds.*cellAt)(all[size_t(row)], field.Index());
     }
 };
 
@@ -558,32 +587,61 @@ DBGridColumn *DBGrid::FocusedColumn() const
 
 QString DBGrid::FooterText(DBGridColumn *column) const
 {
-    if (!column || column->Footer == FooterKind::None || !dataSet_ || !dataSet_->Active())
-        return {};
-    Field *field = column->GetField();
-    if (!field)
-        return {};
-    // "Total:,0" is a caption before the number pattern.
-    QString prefix, pattern = column->FooterFormat;
-    const int comma = pattern.indexOf(QLatin1Char(','));
-    if (comma > 0 && pattern.left(comma).contains(QLatin1Char(':'))) {
-        prefix = pattern.left(comma);
-        pattern = pattern.mid(comma);
-    }
-    if (column->Footer == FooterKind::Count) {
+    return FooterTexts({column}).value(0);
+}
+
+QStringList DBGrid::FooterTexts(const QList<DBGridColumn *> &columns) const
+{
+    // Each column's total, the fields read in one pass over the records (a
+    // list of thousands is read once, not once per total).
+    struct Total {
+        Field *field = nullptr;
+        bool count = false;
         int n = 0;
-        for (int r = 0; r < dataSet_->RecordCount(); ++r)
-            if (!model_->ValueAt(r, *field).isNull())
-                ++n;
-        return prefix + (pattern.isEmpty() ? QString::number(n) : FormatFloat(pattern, n));
+        Currency sum;
+    };
+    std::vector<Total> totals(size_t(columns.size()));
+    const bool active = dataSet_ && dataSet_->Active();
+    for (qsizetype c = 0; c < columns.size(); ++c)
+        if (DBGridColumn *column = columns[c]; active && column && column->Footer != FooterKind::None)
+            totals[size_t(c)] = {column->GetField(), column->Footer == FooterKind::Count};
+    if (std::any_of(totals.begin(), totals.end(), [](const Total &t) { return t.field; })) {
+        // The current record is read with what is being edited in it.
+        const int atual = dataSet_->RecNo() - 1;
+        for (int r = 0, registros = dataSet_->RecordCount(); r < registros; ++r)
+            for (Total &t : totals) {
+                if (!t.field)
+                    continue;
+                if (t.count) {
+                    if (r == atual ? !t.field->IsNull() : !RecordReader::isNull(*dataSet_, r, *t.field))
+                        ++t.n;
+                } else if (r == atual) {
+                    if (const Variant v = t.field->Value(); !v.isNull())
+                        t.sum = t.sum + v.toCurrency();
+                } else if (const std::optional<Currency> v = RecordReader::amount(*dataSet_, r, *t.field)) {
+                    t.sum = t.sum + *v;
+                }
+            }
     }
-    Currency sum;
-    for (int r = 0; r < dataSet_->RecordCount(); ++r) {
-        const Variant v = model_->ValueAt(r, *field);
-        if (!v.isNull())
-            sum = sum + v.toCurrency();
+    QStringList texts;
+    for (qsizetype c = 0; c < columns.size(); ++c) {
+        const Total &t = totals[size_t(c)];
+        if (!t.field) {
+            texts << QString();
+            continue;
+        }
+        // "Total:,0" is a caption before the number pattern.
+        QString prefix, pattern = columns[c]->FooterFormat;
+        const int comma = pattern.indexOf(QLatin1Char(','));
+        if (comma > 0 && pattern.left(comma).contains(QLatin1Char(':'))) {
+            prefix = pattern.left(comma);
+            pattern = pattern.mid(comma);
+        }
+        texts << prefix
+                     + (t.count ? (pattern.isEmpty() ? QString::number(t.n) : FormatFloat(pattern, t.n))
+                                : FormatCurr(pattern.isEmpty() ? QStringLiteral("#,##0.00") : pattern, t.sum));
     }
-    return prefix + FormatCurr(pattern.isEmpty() ? QStringLiteral("#,##0.00") : pattern, sum);
+    return texts;
 }
 
 QString DBGrid::BandText(DBGridColumn *column) const
@@ -688,12 +746,17 @@ void DBGrid::onCurrentChanged(const QModelIndex &current)
         QMetaObject::invokeMethod(this, [this] { followDataSet(); }, Qt::QueuedConnection);
 }
 
-QString DBGrid::footerShown(DBGridColumn *column, bool recount)
+void DBGrid::countFooters(const QList<DBGridColumn *> &columns)
 {
-    TotalShown &t = footers_[column];
-    if (recount || !t.valid || t.field != column->FieldName || t.kind != column->Footer || t.format != column->FooterFormat)
-        t = {true, column->FieldName, column->Footer, column->FooterFormat, FooterText(column)};
-    return t.text;
+    QList<DBGridColumn *> stale;
+    for (DBGridColumn *column : columns) {
+        const TotalShown &t = footers_[column];
+        if (!t.valid || t.field != column->FieldName || t.kind != column->Footer || t.format != column->FooterFormat)
+            stale << column;
+    }
+    const QStringList texts = FooterTexts(stale);
+    for (qsizetype i = 0; i < stale.size(); ++i)
+        footers_[stale[i]] = {true, stale[i]->FieldName, stale[i]->Footer, stale[i]->FooterFormat, texts[i]};
 }
 
 void DBGrid::updateStrips(bool recount)
@@ -701,6 +764,7 @@ void DBGrid::updateStrips(bool recount)
     const QList<DBGridColumn *> cols = VisibleColumns();
     if (recount)
         footers_.clear();
+    countFooters(cols);
     bool anyFooter = false, anyBand = false;
     for (DBGridColumn *c : cols) {
         anyFooter = anyFooter || c->Footer != FooterKind::None;
@@ -719,7 +783,7 @@ void DBGrid::updateStrips(bool recount)
         const int x = x0 + header->sectionViewportPosition(i);
         const int w = header->sectionSize(i);
         if (anyFooter) {
-            auto *l = new QLabel(footerShown(cols[i], recount), footerStrip_);
+            auto *l = new QLabel(footers_.value(cols[i]).text, footerStrip_);
             l->setObjectName(cols[i]->FieldName);
             l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             l->setGeometry(x, 0, w - 2, h);

@@ -144,6 +144,8 @@ public:
 
     // The footer text of a column (empty without footer).
     QString FooterText(DBGridColumn *column) const;
+    // The footer texts of `columns`, their records read once for all.
+    QStringList FooterTexts(const QList<DBGridColumn *> &columns) const;
     // The band caption above a column (empty without band).
     QString BandText(DBGridColumn *column) const;
 
@@ -171,7 +173,8 @@ private:
     void updateStrips(bool recount = true);
     // A column's footer text: the last one counted while its field, kind and
     // format are the same and `recount` is false.
-    QString footerShown(DBGridColumn *column, bool recount);
+    // Counts again the totals of `columns` that are not known or no longer hold.
+    void countFooters(const QList<DBGridColumn *> &columns);
     void onCurrentChanged(const QModelIndex &current);
     friend class DataSetModel;
     friend class GridView;
