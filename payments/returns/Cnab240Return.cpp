@@ -3,7 +3,7 @@
 #include "foundation/Rotinas.h"
 #include "platform/types/Exception.h"
 #include "platform/types/Format.h"
-#include "platform/types/Pieces.h"
+#include "platform/types/Chunks.h"
 #include "platform/ui/Dialogs.h"
 
 #include <algorithm>
@@ -483,24 +483,24 @@ struct Detail {
     KeptValues values;   // none kept for such a complement
 };
 
-// The smallest piece of details checked on a thread of its own (see
+// The smallest chunk of details checked on a thread of its own (see
 // checkDetails): below it a thread costs more than it saves.
-constexpr std::size_t SmallestPiece = 2048;
+constexpr std::size_t SmallestChunk = 2048;
 
 // Checks every value of each detail and keeps the values its row reads. The
-// details are independent of one another, so they are checked in pieces at
-// once (nothing allocated: the pieces would wait on one another for memory);
+// details are independent of one another, so they are checked in chunks at
+// once (nothing allocated: the chunks would wait on one another for memory);
 // the first detail that cannot be read, in the file's order, is the error, as
 // if they had been read one by one.
 void checkDetails(ReturnContext &context, const TextLines &lines, const QString &fileName,
                   std::vector<Detail> &details)
 {
     try {
-        ForEachPiece(details.size(), PieceCount(details.size(), SmallestPiece),
+        ForEachChunk(details.size(), ChunkCount(details.size(), SmallestChunk),
                      [&](std::size_t, std::size_t begin, std::size_t end) {
                          QString line;
                          // A name of its own: every record copies it, and a
-                         // name shared by the pieces would be counted by all.
+                         // name shared by the chunks would be counted by all.
                          LinePlace place{QString(fileName.constData(), fileName.size()), 0};
                          for (std::size_t i = begin; i < end; ++i) {
                              Detail &detail = details[i];

@@ -674,9 +674,9 @@ TEST_F(ReturnFiles, ABadAmountEndsTheReadingBeforeAnyRow)
     EXPECT_EQ(window.processa, std::optional<bool>(false));
 }
 
-// A large file's details are checked in pieces at once: the rows are those
+// A large file's details are checked in chunks at once: the rows are those
 // of a reading line by line, and of the values that cannot be read the first
-// in the file is told, wherever the others lie (a later piece, a batch header).
+// in the file is told, wherever the others lie (a later chunk, a batch header).
 TEST_F(ReturnFiles, ALargeFileReadsAsIfReadLineByLine)
 {
     constexpr int PerLote = 6000;
@@ -735,7 +735,7 @@ TEST_F(ReturnFiles, ALargeFileReadsAsIfReadLineByLine)
         int line;
         const char *field;
     } cases[] = {
-        {"two in later pieces", {{9000, bad}, {11000, bad}}, false, lineOf(9000), "VALOR_DOCUMENTO"},
+        {"two in later chunks", {{9000, bad}, {11000, bad}}, false, lineOf(9000), "VALOR_DOCUMENTO"},
         {"the first detail and the last", {{1, bad}, {2 * PerLote, bad}}, false, lineOf(1), "VALOR_DOCUMENTO"},
         {"a detail before a batch header", {{5000, bad}}, true, lineOf(5000), "VALOR_DOCUMENTO"},
         {"a batch header before a detail", {{7000, bad}}, true, lineOf(PerLote + 1) - 1, "FORMA_PAGAMENTO"},
