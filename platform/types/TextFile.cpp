@@ -1,5 +1,6 @@
 #include "platform/types/TextFile.h"
 
+#include "platform/types/Chunks.h"
 #include "platform/types/Exception.h"
 
 #include <QStringDecoder>
@@ -244,19 +245,38 @@ QByteArray ReadRegularFile(const QString &path, qint64 limit)
     }
     const qint64 size = limit < 0 ? qint64(info.st_size) : std::min<qint64>(limit, info.st_size);
     QByteArray bytes(size, Qt::Uninitialized);
-    qint64 read = 0;
-    while (read < size) {
-        const ssize_t n = ::read(fd, bytes.data() + read, size_t(size - read));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            throw failed(error);
+    // Cut in runs read at once (see ForEachChunk): a large file's pages are
+    // brought in on the cores together. A run that comes short (the file got
+    // shorter meanwhile) ends what was read.
+    constexpr qint64 SmallestRun = 2 << 20;
+    const std::size_t runs = ChunkCount(std::size_t(size), std::size_t(SmallestRun));
+    std::vector<qint64> got(runs, 0);
+    std::vector<int> errors(runs, 0);
+    ForEachChunk(std::size_t(size), runs, [&](std::size_t run, std::size_t begin, std::size_t end) {
+        qint64 at = qint64(begin);
+        while (at < qint64(end)) {
+            const ssize_t n = ::pread(fd, bytes.data() + at, size_t(qint64(end) - at), at);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                errors[run] = errno;
+                return;
+            }
+            if (n == 0)
+                break;
+            at += n;
         }
-        if (n == 0)
-            break; // the file got shorter meanwhile
-        read += n;
+        got[run] = at - qint64(begin);
+    });
+    qint64 read = 0;
+    for (std::size_t run = 0; run < runs; ++run) {
+        if (errors[run]) {
+            ::close(fd);
+            throw failed(errors[run]);
+        }
+        read += got[run];
+        if (read < qint64(std::size_t(size) * (run + 1) / runs))
+            break;
     }
     ::close(fd);
     bytes.truncate(read);

@@ -148,4 +148,31 @@ TEST_F(TextFileTest, FailedWriteGivesTheSystemsReasonUnderTheShownName)
     }
 }
 
+// A large file is read in runs at once: what comes back is the file's bytes
+// in order, whole or up to the limit, whatever the runs' bounds.
+TEST_F(TextFileTest, ReadsARegularFileWholeOrUpToALimit)
+{
+    QByteArray large;
+    for (int i = 0; large.size() < 9 * 1024 * 1024 + 7; ++i)
+        large += QByteArray::number(i * 7919) + (i % 13 ? ' ' : '\n');
+    writeBytes(path("large.ret"), large);
+    writeBytes(path("empty.ret"), {});
+    const struct {
+        const char *file;
+        qint64 limit;
+        QByteArray expected;
+    } cases[] = {
+        {"large.ret", -1, large},
+        {"large.ret", 5 * 1024 * 1024 + 1, large.left(5 * 1024 * 1024 + 1)},
+        {"large.ret", 64 * 1024, large.left(64 * 1024)},
+        {"large.ret", large.size() + 100, large},
+        {"empty.ret", -1, {}},
+    };
+    for (const auto &c : cases) {
+        const QByteArray read = ReadRegularFile(path(c.file), c.limit);
+        EXPECT_EQ(read.size(), c.expected.size()) << c.file << " limit " << c.limit;
+        EXPECT_TRUE(read == c.expected) << c.file << " limit " << c.limit;
+    }
+}
+
 } // namespace
