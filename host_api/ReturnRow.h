@@ -25,6 +25,15 @@ public:
     TextColumn() = default;
     TextColumn(QStringView text) { *this = text; }
     TextColumn(const QString &text) { *this = QStringView(text); }
+    TextColumn(const TextColumn &) = default;
+    // A copy takes the characters the text has, not the column's whole room
+    // (a row made apart is copied into the window's).
+    TextColumn &operator=(const TextColumn &other)
+    {
+        size_ = other.size_;
+        std::copy_n(other.chars_.begin(), std::max<int>(size_, 0), chars_.begin());
+        return *this;
+    }
     TextColumn &operator=(QStringView text)
     {
         size_ = text.isEmpty() ? Null : qint8(std::min<qsizetype>(text.size(), Width));

@@ -615,13 +615,19 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
     for (const RefusedLote &lote : refused)
         refusals << refusalText(lote);
     QStringList findings = refusals;
-    const std::size_t posted = ReturnFrame::matchAndPost(context, details, std::move(keys), [&](ReturnRow &row, qint64 id, const Detail &detail,
-                                                    const std::optional<ReturnMatch> &match) {
-        lines.read(detail.line, line);
-        place.line = detail.line + 1;
-        const ReturnRecord record(Registro, line, place);
+    // The rows' own line and place: they may be made on a thread of their
+    // own (see checkDetails for the name's copy).
+    QString rowLine;
+    LinePlace rowPlace{QString(fileName.constData(), fileName.size()), 0};
+    const std::size_t posted = ReturnFrame::matchAndPost(
+        context, details, std::move(keys), confirmation.rowsApart(), findings,
+        [&](ReturnFrame::MadeRow &made, qint64 id, const Detail &detail, const std::optional<ReturnMatch> &match) {
+        ReturnRow &row = made.row;
+        lines.read(detail.line, rowLine);
+        rowPlace.line = detail.line + 1;
+        const ReturnRecord record(Registro, rowLine, rowPlace);
         const SegmentFields &fields = *detail.layout;
-        const ReturnRecord segment(fields.segment->table, line, place);
+        const ReturnRecord segment(fields.segment->table, rowLine, rowPlace);
         confirmation.detail(context, record);
         if (!match)
             return false;
@@ -664,7 +670,7 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
             confirmation.classify(row, segment);
         row.CODIGO_BANCO = detail.batch->codigoBanco;
         if (!key.digitsAfterBlanks.isEmpty())
-            findings << numberFinding(segment, segment.line(), key.numeroPagamento, key.digitsAfterBlanks);
+            made.finding = numberFinding(segment, segment.line(), key.numeroPagamento, key.digitsAfterBlanks);
         return true;
     });
     confirmation.finish(context);

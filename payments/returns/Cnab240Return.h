@@ -82,6 +82,10 @@ public:
     virtual void classify(ReturnRow &row, const ReturnRecord &segment) = 0;
     // At the end: the window's last state.
     virtual void finish(ReturnContext &context) = 0;
+    // Whether the rows may be made on a thread of their own, ahead of the
+    // window taking them: detail() then tells nothing and classify() changes
+    // nothing but the row.
+    virtual bool rowsApart() const { return false; }
 };
 
 // How a bank sums a lote of a segment: the lote trailer's table, whose field
@@ -142,6 +146,7 @@ public:
     void start(ReturnContext &context, const QString &header, const LinePlace &place) override;
     void classify(ReturnRow &row, const ReturnRecord &segment) override;
     void finish(ReturnContext &context) override;
+    bool rowsApart() const override { return true; }
 
 private:
     bool setsAgendamento_;

@@ -2,6 +2,7 @@
 
 #include "payments/returns/ReturnContext.h"
 #include "platform/types/FixedRecord.h"
+#include "platform/types/MadeAhead.h"
 #include "platform/types/TextFile.h"
 
 #include <QString>
@@ -271,16 +272,75 @@ inline void checkValues(ReturnContext &context, const ReturnRecord &record)
 {
     checkValues(context, record, [](const RecordField &, const KeptValue &) {});
 }
-// Looks up the numbers the details name (a detail's `key`, none when it names
-// nothing) all at once, then asks `makeRow(row, id, detail, match)` for each
-// detail in the file's order (id: its place among the details, from 1) to
-// fill an empty row, which it returns true for when the detail has one, and
-// posts the rows it makes; returns how many it posted.
-// The rows go into the window in one call (gravaRetornos), each made as the
-// window takes it, and the window is told how many details had none.
+// A row made for a detail before the window takes it (see matchAndPost):
+// whether the detail has one, and what the reading found in it that the
+// clerk must read with the rows (none: empty).
+struct MadeRow {
+    ReturnRow row;
+    bool made = false;
+    QString finding;
+};
+// Looks up the numbers the details name (one for each detail whose `key` is
+// true, in the details' order: a reading of many details holds each number
+// once) all at once, then asks `makeRow(made, id, detail, match)` for each
+// detail (id: its place among the details, from 1) to fill an empty row,
+// returning true when the detail has one, and posts the rows made in the
+// file's order; returns how many it posted, the findings added to `findings`
+// in the same order. The rows go into the window in one call (gravaRetornos).
+// With `ahead`, the rows are made on a thread of their own a few thousand
+// ahead of the window taking them (see MadeAhead): `makeRow` must then touch
+// nothing but its row and what it alone uses, nor any window. Without it
+// each row is made on the calling thread as the window takes it. The window
+// is told how many details had no row.
 template <class Detail, class MakeRow>
 std::size_t matchAndPost(ReturnContext &context, const std::vector<Detail> &details, std::vector<ReturnKey> keys,
-                         MakeRow makeRow);
+                         bool ahead, QStringList &findings, MakeRow makeRow)
+{
+    const std::vector<std::optional<ReturnMatch>> matches = context.lookups.find(keys);
+    keys = {}; // not needed past the look-up
+    // Where each detail's match is, for rows made out of the window's turn.
+    std::vector<const std::optional<ReturnMatch> *> matchOf(details.size(), &NoMatch);
+    for (std::size_t i = 0, nextMatch = 0; i < details.size(); ++i)
+        if (details[i].key)
+            matchOf[i] = &matches.at(nextMatch++);
+    const auto make = [&](MadeRow &made, std::size_t i) {
+        made.row.clear();
+        made.finding.clear();
+        made.made = makeRow(made, qint64(i + 1), details[i], *matchOf[i]);
+    };
+    // Runs of 2,048 rows, four held at once (about 8 MB); a row is about 1 KB.
+    constexpr std::size_t Run = 2048, Held = 4;
+    std::optional<MadeAhead<MadeRow, decltype(make)>> madeAhead;
+    if (ahead)
+        madeAhead.emplace(details.size(), Run, Held, make);
+    MadeRow here; // a row made as the window takes it
+    std::size_t next = 0, posted = 0;
+    context.janela.gravaRetornos(
+        [&](ReturnRow &row) {
+            while (next < details.size()) {
+                const std::size_t i = next++;
+                MadeRow *m = &here;
+                if (madeAhead)
+                    m = &madeAhead->at(i);
+                else
+                    make(here, i);
+                if (!m->finding.isEmpty())
+                    findings << m->finding;
+                if (m->made) {
+                    row = m->row;
+                    ++posted;
+                    return true;
+                }
+            }
+            return false;
+        },
+        details.size());
+    context.janela.setDetalhesSemPagamento(int(details.size() - posted));
+    return posted;
+}
+// The same for a reading that finds nothing in its rows, each detail naming
+// its own number to look up (`key`, none when it names nothing), the rows made
+// on the calling thread by `makeRow(row, id, detail, match)`.
 template <class Detail, class MakeRow>
 std::size_t matchAndPost(ReturnContext &context, const std::vector<Detail> &details, MakeRow makeRow)
 {
@@ -288,34 +348,11 @@ std::size_t matchAndPost(ReturnContext &context, const std::vector<Detail> &deta
     for (const Detail &detail : details)
         if (detail.key)
             keys.push_back(*detail.key);
-    return matchAndPost(context, details, std::move(keys), makeRow);
-}
-// The same with the numbers gathered apart, one for each detail whose `key`
-// is true, in the details' order (a reading of many details holds each
-// number once).
-template <class Detail, class MakeRow>
-std::size_t matchAndPost(ReturnContext &context, const std::vector<Detail> &details, std::vector<ReturnKey> keys,
-                         MakeRow makeRow)
-{
-    const std::vector<std::optional<ReturnMatch>> matches = context.lookups.find(keys);
-    keys = {}; // not needed past the look-up
-    std::size_t next = 0, nextMatch = 0, posted = 0;
-    context.janela.gravaRetornos(
-        [&](ReturnRow &row) {
-            while (next < details.size()) {
-                const std::size_t i = next++;
-                const std::optional<ReturnMatch> &match = details[i].key ? matches.at(nextMatch++) : NoMatch;
-                if (makeRow(row, qint64(i + 1), details[i], match)) {
-                    ++posted;
-                    return true;
-                }
-                row.clear(); // what a detail without a row left in it
-            }
-            return false;
-        },
-        details.size());
-    context.janela.setDetalhesSemPagamento(int(details.size() - posted));
-    return posted;
+    QStringList none;
+    return matchAndPost(context, details, std::move(keys), false, none,
+                        [&](MadeRow &made, qint64 id, const Detail &detail, const std::optional<ReturnMatch> &match) {
+                            return makeRow(made.row, id, detail, match);
+                        });
 }
 // Positions the result on its first row and sets the button.
 void finish(ReturnContext &context, bool processEnabled);

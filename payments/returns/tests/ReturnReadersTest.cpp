@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <tuple>
 
 #include <sys/stat.h>
@@ -680,21 +681,24 @@ TEST_F(ReturnFiles, ABadAmountEndsTheReadingBeforeAnyRow)
 TEST_F(ReturnFiles, ALargeFileReadsAsIfReadLineByLine)
 {
     constexpr int PerLote = 6000;
-    auto detail = [](int n, const QString &amount) {
-        return record(240, {{1, "104"}, {8, "3"}, {14, "A"}, {21, "341"},
-                            {74, QStringLiteral("%1").arg(n, 20, 10, QLatin1Char('0'))}, {94, "21122026"},
+    // A number followed by blanks and a digit of the bank's own, where asked.
+    auto detail = [](int n, const QString &amount, bool digitAfterBlanks) {
+        const QString number = digitAfterBlanks ? QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')) + QString(13, u' ') + u'7'
+                                                : QStringLiteral("%1").arg(n, 20, 10, QLatin1Char('0'));
+        return record(240, {{1, "104"}, {8, "3"}, {14, "A"}, {21, "341"}, {74, number}, {94, "21122026"},
                             {155, "21122026"}, {163, amount}, {231, "00"}});
     };
     auto amountOf = [](int n) { return QStringLiteral("%1").arg(1000 + n, 15, 10, QLatin1Char('0')); };
     // Two lotes; details numbered from 1 across the file.
-    auto file = [&](const std::map<int, QString> &badAmounts, bool badSecondHeader) {
+    auto file = [&](const std::map<int, QString> &badAmounts, bool badSecondHeader,
+                    const std::set<int> &digitAfterBlanks = {}) {
         QStringList lines{record(240, {{1, "104"}, {8, "0"}})};
         for (int lote = 0; lote < 2; ++lote) {
             lines << record(240, {{1, "104"}, {8, "1"}, {12, lote && badSecondHeader ? "X1" : "01"}});
             for (int k = 1; k <= PerLote; ++k) {
                 const int n = lote * PerLote + k;
                 const auto bad = badAmounts.find(n);
-                lines << detail(n, bad == badAmounts.end() ? amountOf(n) : bad->second);
+                lines << detail(n, bad == badAmounts.end() ? amountOf(n) : bad->second, digitAfterBlanks.count(n) > 0);
             }
             lines << record(240, {{1, "104"}, {8, "5"}, {18, QStringLiteral("%1").arg(PerLote + 2, 6, 10, QLatin1Char('0'))}});
         }
@@ -725,6 +729,41 @@ TEST_F(ReturnFiles, ALargeFileReadsAsIfReadLineByLine)
             EXPECT_EQ(row.BANCO, std::optional<qint64>(341));
             EXPECT_EQ(row.FORMA_PAGAMENTO, std::optional<qint64>(1));
         }
+    }
+
+    // Details of no payment of the company have no row, and what a row's
+    // number holds after blanks is told, in the file's order, from every
+    // part of the file.
+    {
+        struct AllButThousands : EveryItem {
+            std::optional<ReturnMatch> item(const QString &n) override
+            {
+                return n.toLongLong() % 1000 ? EveryItem::item(n) : std::nullopt;
+            }
+        };
+        FakeReturnWindow window;
+        AllButThousands lookups;
+        const std::set<int> told = {1, 2049, 4500, 8191, 2 * PerLote - 1};
+        window.file = file({}, false, told);
+        ReturnContext context{window, lookups};
+        ProcessarRetornoCNAB240(context);
+        ASSERT_EQ(window.rows.size(), std::size_t(2 * PerLote - 12));
+        EXPECT_EQ(window.semPagamento, std::optional<int>(12));
+        qint64 id = 0;
+        for (const ReturnRow &row : window.rows) {
+            ASSERT_TRUE(row.ID && *row.ID > id);
+            id = *row.ID;
+            EXPECT_NE(id % 1000, 0);
+            EXPECT_EQ(row.NUMERO_TITULO.text(), QString::number(id));
+        }
+        QStringList expected;
+        for (int n : told)
+            expected << QStringLiteral("Linha %1: as posições 74 a 93 trazem \"%2             7\"; o número do "
+                                       "pagamento é %2, escrito no início do campo; os algarismos 7 depois dos "
+                                       "brancos não fazem parte dele.")
+                            .arg(lineOf(n))
+                            .arg(n, 6, 10, QLatin1Char('0'));
+        EXPECT_EQ(window.avisos, expected);
     }
 
     const QString bad = QStringLiteral("0000000000010X0");
