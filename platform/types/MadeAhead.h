@@ -24,7 +24,7 @@ class MadeAhead
 {
 public:
     MadeAhead(std::size_t count, std::size_t run, std::size_t depth, Make make)
-        : count_(count), run_(run), depth_(depth), make_(std::move(make)), slots_(room())
+        : count_(count), run_(run), depth_(depth), make_(std::move(make)), slots_(std::min(depth, runs()))
     {
         if (runs() < 2)
             return; // nothing to overlap
@@ -71,8 +71,6 @@ private:
         std::size_t index = 0;
     };
     std::size_t runs() const { return (count_ + run_ - 1) / run_; }
-    // The room of a run held at once for as many runs as there are.
-    std::size_t room() const { return runs() < 2 ? count_ : std::min(depth_, runs()) * run_; }
     // An item made, or the fault that stopped the making at or before it.
     Item &item(std::size_t index)
     {
@@ -80,11 +78,16 @@ private:
             std::rethrow_exception(fault_);
         return slot(index / run_)[index % run_];
     }
-    Item *slot(std::size_t r) { return &slots_[(r % depth_) * run_]; }
-    // Makes the run's items up to the first that cannot be made.
+    Item *slot(std::size_t r) { return slots_[r % depth_].data(); }
+    // Makes the run's items up to the first that cannot be made, in the room
+    // of its slot, made when first used (by the thread that makes the items:
+    // a large run's room is not filled on the caller's thread).
     Fault makeRun(std::size_t r)
     {
-        Item *items = slot(r);
+        std::vector<Item> &room = slots_[r % depth_];
+        if (room.empty())
+            room.resize(std::min(run_, count_ - r * run_));
+        Item *items = room.data();
         const std::size_t begin = r * run_, end = std::min(count_, begin + run_);
         for (std::size_t i = begin; i < end; ++i) {
             try {
@@ -129,7 +132,7 @@ private:
 
     const std::size_t count_, run_, depth_;
     Make make_;
-    std::vector<Item> slots_;
+    std::vector<std::vector<Item>> slots_; // one run's room each
     std::thread maker_;
     std::mutex mutex_;
     std::condition_variable changed_;
