@@ -29,7 +29,7 @@ public:
         if (runs() < 2)
             return; // nothing to overlap
         try {
-            maker_ = std::thread([this] { makeAll(); });
+            maker_ = std::jthread([this] { makeAll(); });
         } catch (const std::system_error &) {
         }
     }
@@ -44,7 +44,7 @@ public:
             stop_ = true;
         }
         changed_.notify_all();
-        maker_.join();
+        // The thread is waited for as maker_ goes, the first member to go.
     }
 
     // The item `index`: asked for from 0 on, one after the other.
@@ -133,7 +133,6 @@ private:
     const std::size_t count_, run_, depth_;
     Make make_;
     std::vector<std::vector<Item>> slots_; // one run's room each
-    std::thread maker_;
     std::mutex mutex_;
     std::condition_variable changed_;
     bool stop_ = false;
@@ -141,4 +140,5 @@ private:
     std::size_t taken_ = 0; // the run the caller takes items from
     std::exception_ptr fault_;
     std::size_t faultIndex_ = 0; // the item that could not be made
+    std::jthread maker_;         // last: it goes first, and waits for its thread
 };
