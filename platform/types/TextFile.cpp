@@ -252,10 +252,11 @@ QByteArray ReadRegularFile(const QString &path, qint64 limit)
     const std::size_t runs = ChunkCount(std::size_t(size), std::size_t(SmallestRun));
     std::vector<qint64> got(runs, 0);
     std::vector<int> errors(runs, 0);
+    char *const into = bytes.data(); // taken once: the runs' threads share no call on the array
     ForEachChunk(std::size_t(size), runs, [&](std::size_t run, std::size_t begin, std::size_t end) {
         qint64 at = qint64(begin);
         while (at < qint64(end)) {
-            const ssize_t n = ::pread(fd, bytes.data() + at, size_t(qint64(end) - at), at);
+            const ssize_t n = ::pread(fd, into + at, size_t(qint64(end) - at), at);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0) {
