@@ -236,13 +236,12 @@ void ReturnWindow::gravaRetorno(const ReturnRow &row)
 // The rows of a reading held in one go, each packed as it is made.
 void ReturnWindow::gravaRetornos(const ProximoRetorno &proximo, std::size_t quantos)
 {
-    ReturnRow row;
     Q_Retorno.AppendPacked(
         [&](DataSet::PackedWriter &w) {
-            row.clear();
-            if (!proximo(row))
+            const ReturnRow *row = proximo();
+            if (!row)
                 return false;
-            pack(row, w);
+            pack(*row, w);
             return true;
         },
         quantos);

@@ -21,22 +21,21 @@ public:
 
     // Q_Retorno, the result dataset: emptied, one row posted per payment
     // found, and positioned on its first row at the end. A reading posts all
-    // its rows in one call of gravaRetornos: `proximo` fills the row it is
-    // given with the next row and returns false when none is left (the
-    // window gives it one row, emptied for each), `quantos` is how many
-    // may come. A window that holds rows in one go takes each as it is made
-    // (a reading of thousands of rows never holds them all twice); one
-    // without that gathers them, then posts them one by one. A row that
-    // cannot be made (`proximo` throws) leaves the dataset without any of
-    // the rows.
-    using ProximoRetorno = std::function<bool(ReturnRow &)>;
+    // its rows in one call of gravaRetornos: `proximo` gives the next row,
+    // read where the reading made it (valid until `proximo` is called
+    // again), and nullptr when none is left; `quantos` is how many may come.
+    // A window that holds rows in one go takes each as it is made (a
+    // reading of thousands of rows never holds them all twice); one without
+    // that gathers them, then posts them one by one. A row that cannot be
+    // made (`proximo` throws) leaves the dataset without any of the rows.
+    using ProximoRetorno = std::function<const ReturnRow *()>;
     virtual void esvaziaRetorno() = 0;
     virtual void gravaRetorno(const ReturnRow &row) = 0;
     virtual void gravaRetornos(const ProximoRetorno &proximo, std::size_t /*quantos*/)
     {
         std::vector<ReturnRow> rows;
-        for (ReturnRow row; proximo(row); row.clear())
-            rows.push_back(row);
+        while (const ReturnRow *row = proximo())
+            rows.push_back(*row);
         for (const ReturnRow &row : rows)
             gravaRetorno(row);
     }

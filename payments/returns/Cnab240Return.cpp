@@ -615,14 +615,23 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
     for (const RefusedLote &lote : refused)
         refusals << refusalText(lote);
     QStringList findings = refusals;
-    // The rows' own line and place: they may be made on a thread of their
-    // own (see checkDetails for the name's copy).
-    QString rowLine;
-    LinePlace rowPlace{QString(fileName.constData(), fileName.size()), 0};
+    // Each thread making rows reads its lines into a line and place of its
+    // own (see checkDetails for the name's copy), each in a cache line of
+    // its own, as every row writes them.
+    struct alignas(64) RowSource {
+        QString line;
+        LinePlace place;
+    };
+    std::vector<RowSource> sources;
+    for (std::size_t m = 0; m < ReturnFrame::RowMakers; ++m)
+        sources.push_back({QString(), {QString(fileName.constData(), fileName.size()), 0}});
     const std::size_t posted = ReturnFrame::matchAndPost(
         context, details, std::move(keys), confirmation.rowsApart(), findings,
-        [&](ReturnFrame::MadeRow &made, qint64 id, const Detail &detail, const std::optional<ReturnMatch> &match) {
+        [&](ReturnFrame::MadeRow &made, qint64 id, const Detail &detail, const std::optional<ReturnMatch> &match,
+            std::size_t maker) {
         ReturnRow &row = made.row;
+        QString &rowLine = sources[maker].line;
+        LinePlace &rowPlace = sources[maker].place;
         lines.read(detail.line, rowLine);
         rowPlace.line = detail.line + 1;
         const ReturnRecord record(Registro, rowLine, rowPlace);

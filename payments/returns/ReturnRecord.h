@@ -280,18 +280,22 @@ struct MadeRow {
     bool made = false;
     QString finding;
 };
+// The threads that make a reading's rows ahead of the window (see
+// matchAndPost).
+inline constexpr std::size_t RowMakers = 3;
 // Looks up the numbers the details name (one for each detail whose `key` is
 // true, in the details' order: a reading of many details holds each number
-// once) all at once, then asks `makeRow(made, id, detail, match)` for each
-// detail (id: its place among the details, from 1) to fill an empty row,
+// once) all at once, then asks `makeRow(made, id, detail, match, maker)` for
+// each detail (id: its place among the details, from 1) to fill an empty row,
 // returning true when the detail has one, and posts the rows made in the
 // file's order; returns how many it posted, the findings added to `findings`
 // in the same order. The rows go into the window in one call (gravaRetornos).
-// With `ahead`, the rows are made on a thread of their own a few thousand
-// ahead of the window taking them (see MadeAhead): `makeRow` must then touch
-// nothing but its row and what it alone uses, nor any window. Without it
-// each row is made on the calling thread as the window takes it. The window
-// is told how many details had no row.
+// With `ahead`, the rows are made on RowMakers threads of their own a few
+// thousand ahead of the window taking them (see MadeAhead), `maker` (from 0)
+// naming the thread: `makeRow` must then touch nothing but its row and what
+// that thread alone uses, nor any window. Without it each row is made on the
+// calling thread (maker 0) as the window takes it. The window is told how
+// many details had no row.
 template <class Detail, class MakeRow>
 std::size_t matchAndPost(ReturnContext &context, const std::vector<Detail> &details, std::vector<ReturnKey> keys,
                          bool ahead, QStringList &findings, MakeRow makeRow)
@@ -303,36 +307,35 @@ std::size_t matchAndPost(ReturnContext &context, const std::vector<Detail> &deta
     for (std::size_t i = 0, nextMatch = 0; i < details.size(); ++i)
         if (details[i].key)
             matchOf[i] = &matches.at(nextMatch++);
-    const auto make = [&](MadeRow &made, std::size_t i) {
+    const auto make = [&](MadeRow &made, std::size_t i, std::size_t maker) {
         made.row.clear();
         made.finding.clear();
-        made.made = makeRow(made, qint64(i + 1), details[i], *matchOf[i]);
+        made.made = makeRow(made, qint64(i + 1), details[i], *matchOf[i], maker);
     };
-    // Runs of 2,048 rows, four held at once (about 8 MB); a row is about 1 KB.
-    constexpr std::size_t Run = 2048, Held = 4;
+    // Runs of 2,048 rows, six held at once (about 12 MB); a row is about 1 KB.
+    constexpr std::size_t Run = 2048, Held = 6;
     std::optional<MadeAhead<MadeRow, decltype(make)>> madeAhead;
     if (ahead)
-        madeAhead.emplace(details.size(), Run, Held, make);
+        madeAhead.emplace(details.size(), Run, Held, RowMakers, make);
     MadeRow here; // a row made as the window takes it
     std::size_t next = 0, posted = 0;
     context.janela.gravaRetornos(
-        [&](ReturnRow &row) {
+        [&]() -> const ReturnRow * {
             while (next < details.size()) {
                 const std::size_t i = next++;
                 MadeRow *m = &here;
                 if (madeAhead)
                     m = &madeAhead->at(i);
                 else
-                    make(here, i);
+                    make(here, i, 0);
                 if (!m->finding.isEmpty())
                     findings << m->finding;
                 if (m->made) {
-                    row = m->row;
                     ++posted;
-                    return true;
+                    return &m->row;
                 }
             }
-            return false;
+            return nullptr;
         },
         details.size());
     context.janela.setDetalhesSemPagamento(int(details.size() - posted));
@@ -350,7 +353,8 @@ std::size_t matchAndPost(ReturnContext &context, const std::vector<Detail> &deta
             keys.push_back(*detail.key);
     QStringList none;
     return matchAndPost(context, details, std::move(keys), false, none,
-                        [&](MadeRow &made, qint64 id, const Detail &detail, const std::optional<ReturnMatch> &match) {
+                        [&](MadeRow &made, qint64 id, const Detail &detail, const std::optional<ReturnMatch> &match,
+                            std::size_t) {
                             return makeRow(made.row, id, detail, match);
                         });
 }
