@@ -233,18 +233,24 @@ void ReturnWindow::gravaRetorno(const ReturnRow &row)
         1);
 }
 
-// The rows of a reading held in one go, each packed as it is made.
-void ReturnWindow::gravaRetornos(const ProximoRetorno &proximo, std::size_t quantos)
+// The rows of a reading held in one go, each packed on the thread that made
+// it (a writer of the dataset's in each row's place), then appended in order.
+std::size_t ReturnWindow::gravaRetornos(const FonteRetornos &fonte)
 {
-    Q_Retorno.AppendPacked(
-        [&](DataSet::PackedWriter &w) {
-            const ReturnRow *row = proximo();
-            if (!row)
-                return false;
-            pack(*row, w);
-            return true;
+    const auto guarda = [this](std::optional<DataSet::PackedWriter> &writer, const ReturnRow &row) {
+        if (!writer)
+            writer.emplace(Q_Retorno);
+        writer->begin();
+        pack(row, *writer);
+    };
+    RetornosFeitos<std::optional<DataSet::PackedWriter>, decltype(guarda)> feitos(fonte, guarda);
+    Q_Retorno.AppendWritten(
+        [&]() -> DataSet::PackedWriter * {
+            std::optional<DataSet::PackedWriter> *writer = feitos.proximo();
+            return writer ? &**writer : nullptr;
         },
-        quantos);
+        fonte.quantos);
+    return feitos.postados();
 }
 
 void ReturnWindow::primeiroRetorno()

@@ -48,7 +48,7 @@ public:
     QString arquivoRetorno() const override;
     void esvaziaRetorno() override;
     void gravaRetorno(const ReturnRow &row) override;
-    void gravaRetornos(const ProximoRetorno &proximo, std::size_t quantos) override;
+    std::size_t gravaRetornos(const FonteRetornos &fonte) override;
     void primeiroRetorno() override;
     void setLegenda(const QString &caption) override;
     int tipoConfirmacao() const override { return TipoConfirmacao; }

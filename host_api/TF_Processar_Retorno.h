@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host_api/FonteRetornos.h"
 #include "host_api/MensagensHospedeiro.h"
 #include "host_api/ReturnRow.h"
 
@@ -21,23 +22,25 @@ public:
 
     // Q_Retorno, the result dataset: emptied, one row posted per payment
     // found, and positioned on its first row at the end. A reading posts all
-    // its rows in one call of gravaRetornos: `proximo` gives the next row,
-    // read where the reading made it (valid until `proximo` is called
-    // again), and nullptr when none is left; `quantos` is how many may come.
-    // A window that holds rows in one go takes each as it is made (a
-    // reading of thousands of rows never holds them all twice); one without
-    // that gathers them, then posts them one by one. A row that cannot be
-    // made (`proximo` throws) leaves the dataset without any of the rows.
-    using ProximoRetorno = std::function<const ReturnRow *()>;
+    // its rows in one call of gravaRetornos, which makes them from the
+    // source (see FonteRetornos), posts them in the items' order and returns
+    // how many it posted. A window that holds rows in one go takes each as
+    // it is made (a reading of thousands of rows never holds them all
+    // twice); one without that gathers them, then posts them one by one. A
+    // row that cannot be made (`faz` throws) leaves the dataset without any
+    // of the rows.
     virtual void esvaziaRetorno() = 0;
     virtual void gravaRetorno(const ReturnRow &row) = 0;
-    virtual void gravaRetornos(const ProximoRetorno &proximo, std::size_t /*quantos*/)
+    virtual std::size_t gravaRetornos(const FonteRetornos &fonte)
     {
+        const auto guarda = [](ReturnRow &kept, const ReturnRow &row) { kept = row; };
+        RetornosFeitos<ReturnRow, decltype(guarda)> feitos(fonte, guarda);
         std::vector<ReturnRow> rows;
-        while (const ReturnRow *row = proximo())
+        while (const ReturnRow *row = feitos.proximo())
             rows.push_back(*row);
         for (const ReturnRow &row : rows)
             gravaRetorno(row);
+        return rows.size();
     }
     virtual void primeiroRetorno() = 0;
 

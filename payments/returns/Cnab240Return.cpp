@@ -627,9 +627,8 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
         sources.push_back({QString(), {QString(fileName.constData(), fileName.size()), 0}});
     const std::size_t posted = ReturnFrame::matchAndPost(
         context, details, std::move(keys), confirmation.rowsApart(), findings,
-        [&](ReturnFrame::MadeRow &made, qint64 id, const Detail &detail, const std::optional<ReturnMatch> &match,
+        [&](ReturnRow &row, QString &finding, qint64 id, const Detail &detail, const std::optional<ReturnMatch> &match,
             std::size_t maker) {
-        ReturnRow &row = made.row;
         QString &rowLine = sources[maker].line;
         LinePlace &rowPlace = sources[maker].place;
         lines.read(detail.line, rowLine);
@@ -679,7 +678,7 @@ void Read(ReturnContext &context, const Profile &profile, Confirmation &confirma
             confirmation.classify(row, segment);
         row.CODIGO_BANCO = detail.batch->codigoBanco;
         if (!key.digitsAfterBlanks.isEmpty())
-            made.finding = numberFinding(segment, segment.line(), key.numeroPagamento, key.digitsAfterBlanks);
+            finding = numberFinding(segment, segment.line(), key.numeroPagamento, key.digitsAfterBlanks);
         return true;
     });
     confirmation.finish(context);

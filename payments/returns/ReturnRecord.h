@@ -2,13 +2,14 @@
 
 #include "payments/returns/ReturnContext.h"
 #include "platform/types/FixedRecord.h"
-#include "platform/types/MadeAhead.h"
 #include "platform/types/TextFile.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <bit>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -272,30 +273,24 @@ inline void checkValues(ReturnContext &context, const ReturnRecord &record)
 {
     checkValues(context, record, [](const RecordField &, const KeptValue &) {});
 }
-// A row made for a detail before the window takes it (see matchAndPost):
-// whether the detail has one, and what the reading found in it that the
-// clerk must read with the rows (none: empty).
-struct MadeRow {
-    ReturnRow row;
-    bool made = false;
-    QString finding;
-};
 // The threads that make a reading's rows ahead of the window (see
 // matchAndPost).
 inline constexpr std::size_t RowMakers = 3;
 // Looks up the numbers the details name (one for each detail whose `key` is
 // true, in the details' order: a reading of many details holds each number
-// once) all at once, then asks `makeRow(made, id, detail, match, maker)` for
-// each detail (id: its place among the details, from 1) to fill an empty row,
-// returning true when the detail has one, and posts the rows made in the
-// file's order; returns how many it posted, the findings added to `findings`
-// in the same order. The rows go into the window in one call (gravaRetornos).
-// With `ahead`, the rows are made on RowMakers threads of their own a few
-// thousand ahead of the window taking them (see MadeAhead), `maker` (from 0)
-// naming the thread: `makeRow` must then touch nothing but its row and what
-// that thread alone uses, nor any window. Without it each row is made on the
-// calling thread (maker 0) as the window takes it. The window is told how
-// many details had no row.
+// once) all at once, then asks `makeRow(row, finding, id, detail, match,
+// maker)` for each detail (id: its place among the details, from 1) to fill
+// an empty row, returning true when the detail has one, and posts the rows
+// made in the file's order; returns how many it posted. What the reading
+// found in a detail that the clerk must read with the rows goes into
+// `finding` (none: left empty), added to `findings` in the details' order.
+// The rows go into the window in one call (gravaRetornos). With `ahead`, the
+// rows may be made on RowMakers threads at once a few thousand ahead of the
+// window taking them (see FonteRetornos), `maker` (from 0) naming the thread:
+// `makeRow` must then touch nothing but its row and what that thread alone
+// uses, nor any window. Without it each row is made on the calling thread
+// (maker 0), in order, as the window takes it. The window is told how many
+// details had no row.
 template <class Detail, class MakeRow>
 std::size_t matchAndPost(ReturnContext &context, const std::vector<Detail> &details, std::vector<ReturnKey> keys,
                          bool ahead, QStringList &findings, MakeRow makeRow)
@@ -307,37 +302,24 @@ std::size_t matchAndPost(ReturnContext &context, const std::vector<Detail> &deta
     for (std::size_t i = 0, nextMatch = 0; i < details.size(); ++i)
         if (details[i].key)
             matchOf[i] = &matches.at(nextMatch++);
-    const auto make = [&](MadeRow &made, std::size_t i, std::size_t maker) {
-        made.row.clear();
-        made.finding.clear();
-        made.made = makeRow(made, qint64(i + 1), details[i], *matchOf[i], maker);
-    };
-    // Runs of 2,048 rows, six held at once (about 12 MB); a row is about 1 KB.
-    constexpr std::size_t Run = 2048, Held = 6;
-    std::optional<MadeAhead<MadeRow, decltype(make)>> madeAhead;
-    if (ahead)
-        madeAhead.emplace(details.size(), Run, Held, RowMakers, make);
-    MadeRow here; // a row made as the window takes it
-    std::size_t next = 0, posted = 0;
-    context.janela.gravaRetornos(
-        [&]() -> const ReturnRow * {
-            while (next < details.size()) {
-                const std::size_t i = next++;
-                MadeRow *m = &here;
-                if (madeAhead)
-                    m = &madeAhead->at(i);
-                else
-                    make(here, i, 0);
-                if (!m->finding.isEmpty())
-                    findings << m->finding;
-                if (m->made) {
-                    ++posted;
-                    return &m->row;
-                }
-            }
-            return nullptr;
-        },
-        details.size());
+    // The findings by thread, with their details' places, put in order
+    // afterwards (they are few).
+    std::vector<std::vector<std::pair<std::size_t, QString>>> found(RowMakers);
+    const FonteRetornos source{
+        details.size(), ahead, RowMakers, [&](std::size_t i, ReturnRow &row, std::size_t maker) {
+            QString finding;
+            const bool made = makeRow(row, finding, qint64(i + 1), details[i], *matchOf[i], maker);
+            if (!finding.isEmpty())
+                found[maker].emplace_back(i, std::move(finding));
+            return made;
+        }};
+    const std::size_t posted = context.janela.gravaRetornos(source);
+    std::vector<std::pair<std::size_t, QString>> all;
+    for (auto &some : found)
+        std::move(some.begin(), some.end(), std::back_inserter(all));
+    std::sort(all.begin(), all.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (auto &[i, finding] : all)
+        findings << std::move(finding);
     context.janela.setDetalhesSemPagamento(int(details.size() - posted));
     return posted;
 }
@@ -353,10 +335,8 @@ std::size_t matchAndPost(ReturnContext &context, const std::vector<Detail> &deta
             keys.push_back(*detail.key);
     QStringList none;
     return matchAndPost(context, details, std::move(keys), false, none,
-                        [&](MadeRow &made, qint64 id, const Detail &detail, const std::optional<ReturnMatch> &match,
-                            std::size_t) {
-                            return makeRow(made.row, id, detail, match);
-                        });
+                        [&](ReturnRow &row, QString &, qint64 id, const Detail &detail,
+                            const std::optional<ReturnMatch> &match, std::size_t) { return makeRow(row, id, detail, match); });
 }
 // Positions the result on its first row and sets the button.
 void finish(ReturnContext &context, bool processEnabled);

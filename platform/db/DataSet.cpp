@@ -774,28 +774,44 @@ void DataSet::appendRecords(const NextRecord &next, std::size_t expected)
 void DataSet::appendPacked(const NextPacked &next, std::size_t expected)
 {
     PackedWriter writer(*this);
+    appendWritten(
+        [&]() -> PackedWriter * {
+            writer.begin();
+            return next(writer) ? &writer : nullptr;
+        },
+        expected);
+}
+
+void DataSet::appendWritten(const NextWritten &next, std::size_t expected)
+{
+    const auto written = [&]() {
+        PackedWriter *writer = next();
+        if (writer && &writer->set_ != this)
+            raise(QStringLiteral("Registro escrito para outro conjunto de dados"));
+        return writer;
+    };
     if (cachedUpdates_ || writesThrough()) {
         // Such a dataset keeps a new record's values, or hands them on.
         appendRecords(
             [&](std::vector<Variant> &values) {
-                writer.begin();
-                if (!next(writer))
+                PackedWriter *writer = written();
+                if (!writer)
                     return false;
-                values = writer.values();
+                values = writer->values();
                 return true;
             },
             expected);
         return;
     }
     appendEach(expected, [&](Row &row) {
-        writer.begin();
-        if (!next(writer))
+        PackedWriter *writer = written();
+        if (!writer)
             return false;
-        writer.finish();
-        if (writer.asValues_)
-            row.base = std::make_unique<std::vector<Variant>>(std::move(writer.values_));
+        writer->finish();
+        if (writer->asValues_)
+            row.base = std::make_unique<std::vector<Variant>>(std::move(writer->values_));
         else
-            row.packed = packed_->add(writer.record_);
+            row.packed = packed_->add(writer->record_);
         return true;
     });
 }

@@ -210,10 +210,18 @@ public:
     // value in the fields' order, each value kept as a field of its type
     // keeps it (converted as Post would convert it). A null in a required
     // field, or a value more than the fields, is an error; so is a record
-    // with fewer values than the fields.
+    // with fewer values than the fields. A writer made for a dataset
+    // (appendWritten) may write its records on another thread, one writer
+    // per thread, while the dataset's fields stay as they are and nothing
+    // but appendWritten changes its records.
     class PackedWriter
     {
     public:
+        // The fields' types are read once for all the records written.
+        explicit PackedWriter(const DataSet &set);
+        // Starts the next record.
+        void begin();
+
         // Inline: a reading writes thousands of records. A value its field
         // keeps as given is packed at once; the others are converted apart.
         void null()
@@ -240,9 +248,6 @@ public:
 
     private:
         friend class DataSet;
-        // The fields' types are read once for all the records written.
-        explicit PackedWriter(const DataSet &set);
-        void begin();
         void finish() const;
         // What a field keeps as given, packed with no conversion.
         enum class Keeps : std::uint8_t { Nothing, Integer, Currency, DateTime, Day, Text };
@@ -378,6 +383,11 @@ protected:
     // (see PackedWriter), with no Variant made for its values.
     using NextPacked = std::function<bool(PackedWriter &)>;
     void appendPacked(const NextPacked &next, std::size_t expected = 0);
+    // The same, the records written beforehand, each by a writer of this
+    // dataset (possibly on other threads: see PackedWriter): `next` gives the
+    // writer of the next record, nullptr when none is left.
+    using NextWritten = std::function<PackedWriter *()>;
+    void appendWritten(const NextWritten &next, std::size_t expected = 0);
     // The loop of both: `fill` makes the next record (false when none is left).
     void appendEach(std::size_t expected, const std::function<bool(Row &)> &fill);
     void clearRecords(); // drops every record and pending change

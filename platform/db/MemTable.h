@@ -34,6 +34,9 @@ public:
     // The same, each record written straight into its packed form
     // (DataSet::PackedWriter), no Variant made for its values.
     void AppendPacked(const NextPacked &next, std::size_t expected = 0) { appendPacked(next, expected); }
+    // The same, each record written beforehand by a writer of this table,
+    // on whatever thread (see DataSet::appendWritten).
+    void AppendWritten(const NextWritten &next, std::size_t expected = 0) { appendWritten(next, expected); }
 
 protected:
     void openData() override;

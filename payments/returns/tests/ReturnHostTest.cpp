@@ -134,4 +134,71 @@ TEST(ReturnWindowOfTheHost, ReadsTheFileTheUserGivesAndListsTheOccurrences)
               QStringLiteral("Retorno lido: 2 pagamento(s) confirmado(s), 1 rejeitado(s) e 1 sem situação."));
 }
 
+// A file of many details fills the host's window, its rows made and packed
+// on several threads, with what the test window gathers row by row: the same
+// rows in the file's order, the same findings in order, the same count of
+// details without a payment.
+TEST(ReturnWindowOfTheHost, ALargeFileHoldsWhatTheRowsReadOneByOneHold)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("grande.ret"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const auto linha = [&f](std::initializer_list<std::pair<int, QString>> campos) {
+            QString texto(240, u' ');
+            for (const auto &[posicao, valor] : campos)
+                texto.replace(posicao - 1, valor.size(), valor);
+            f.write(texto.toLatin1() + "\r\n");
+        };
+        constexpr int Detalhes = 9000;
+        linha({{1, "1040000"}, {8, "0"}, {143, "2"}});
+        linha({{1, "1040001"}, {8, "1C20"}, {12, "01"}});
+        for (int i = 1; i <= Detalhes; ++i) {
+            // Every 1,000th number followed by a digit of the bank's own (a finding).
+            const QString numero = i % 1000 ? QStringLiteral("%1").arg(i, 20, 10, QLatin1Char('0'))
+                                            : QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')) + QString(13, u' ') + u'7';
+            linha({{1, "1040001"}, {8, "3"}, {9, QStringLiteral("%1").arg(i % 100000, 5, 10, QLatin1Char('0'))}, {14, "A000"},
+                   {21, "341015001000000023456 7FORNECEDOR " + QString::number(i % 97)}, {74, numero},
+                   {94, "21122026BRL"}, {120, QStringLiteral("%1").arg(1000 + i, 15, 10, QLatin1Char('0'))},
+                   {155, "21122026"}, {163, QStringLiteral("%1").arg(1000 + i, 15, 10, QLatin1Char('0'))},
+                   {231, i % 10 ? "00" : "AG"}});
+        }
+        linha({{1, "1040001"}, {8, "5"}, {18, QStringLiteral("%1").arg(Detalhes + 2, 6, 10, QLatin1Char('0'))}});
+        linha({{1, "1049999"}, {8, "9"}, {18, QStringLiteral("000001%1").arg(Detalhes + 4, 6, 10, QLatin1Char('0'))}});
+    }
+    // Every item found but those of numbers ending in 7.
+    struct QuaseTodos : ReturnLookupsByKey {
+        std::optional<ReturnMatch> item(const QString &n) override
+        {
+            if (n.endsWith(u'7'))
+                return std::nullopt;
+            return ReturnMatch{n.toLongLong(), n.toLongLong() + 50000, {}};
+        }
+        std::optional<ReturnMatch> transfer(const QString &) override { return std::nullopt; }
+        std::optional<ReturnMatch> trackingCode(const QString &) override { return std::nullopt; }
+    };
+    FakeReturnWindow umPorUm;
+    umPorUm.file = arquivo;
+    {
+        QuaseTodos consultas;
+        ReturnContext contexto{umPorUm, consultas};
+        ProcessarRetornoCNAB240(contexto);
+    }
+    ASSERT_EQ(umPorUm.avisos.size(), 9);
+    ASSERT_EQ(umPorUm.semPagamento, std::optional<int>(900));
+
+    Database db(QStringLiteral("Data_Base"));
+    db.SetParams(testsupport::databaseParams("ANA"));
+    db.Open();
+    ReturnWindow janela(db.Handle(), nullptr);
+    janela.Edit2->setText(arquivo);
+    QuaseTodos consultas;
+    ReturnContext contexto{janela, consultas};
+    ProcessarRetornoCNAB240(contexto);
+    EXPECT_EQ(janela.Q_Retorno.RecordCount(), 8100);
+    const QString esperado = umPorUm.text(), lido = janela.text();
+    EXPECT_TRUE(esperado == lido) << firstDifference(esperado, lido);
+}
+
 } // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -166,6 +168,57 @@ TEST_F(MemTableTest, RecordsWrittenPackedHoldWhatRecordsAppendedHold)
             << name;
         EXPECT_EQ(t.RecordCount(), 4) << name;
     }
+}
+
+// Records written beforehand by writers of the table, each on a thread of
+// its own (an error raised there too), are appended in the order they are
+// given; a writer of another table is refused, and nothing is appended.
+TEST_F(MemTableTest, RecordsWrittenOnOtherThreadsAreAppendedInTheOrderGiven)
+{
+    std::vector<DataSet::PackedWriter> writers(3, DataSet::PackedWriter(t));
+    QString refusal;
+    {
+        std::jthread first([&] {
+            writers[0].begin();
+            writers[0].integer(10);
+            writers[0].text(u"Elisa");
+            writers[0].text(u"3,5");
+            writers[0].null();
+        });
+        std::jthread second([&] {
+            writers[1].begin();
+            writers[1].integer(11);
+            writers[1].null();
+            writers[1].currency(Currency::fromString("1"));
+            writers[1].null();
+            writers[2].begin();
+            try {
+                writers[2].null(); // CODIGO is required
+            } catch (const Exception &e) {
+                refusal = e.message();
+            }
+        });
+    }
+    EXPECT_TRUE(refusal.contains(QStringLiteral("CODIGO"))) << refusal.toStdString();
+    std::size_t next = 0;
+    t.AppendWritten([&]() -> DataSet::PackedWriter * {
+        const std::size_t order[] = {1, 0};
+        return next < 2 ? &writers[order[next++]] : nullptr;
+    });
+    EXPECT_EQ(rows(), (QStringList{"1:Ana:10,5", "2:Bruno:0,01", "11::1", "10:Elisa:3,5"}));
+
+    MemTable other;
+    other.AddField("CODIGO", FieldType::Integer);
+    other.CreateDataSet();
+    DataSet::PackedWriter foreign(other);
+    foreign.begin();
+    foreign.integer(12);
+    next = 0;
+    EXPECT_THROW(t.AppendWritten([&]() -> DataSet::PackedWriter * {
+        return next++ == 0 ? &writers[0] : next == 2 ? &foreign : nullptr;
+    }),
+                 Exception);
+    EXPECT_EQ(t.RecordCount(), 4);
 }
 
 // A record written packed whose value cannot be packed (an exact decimal)
