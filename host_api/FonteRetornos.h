@@ -3,6 +3,7 @@
 #include "host_api/ReturnRow.h"
 #include "platform/types/MadeAhead.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -35,7 +36,7 @@ class RetornosFeitos
 {
 public:
     RetornosFeitos(const FonteRetornos &fonte, Guarda guarda)
-        : fonte_(fonte), guarda_(std::move(guarda)), rows_(fonte.aParte ? fonte.fios : 1)
+        : fonte_(fonte), guarda_(std::move(guarda)), rows_(fonte.aParte ? std::max<std::size_t>(fonte.fios, 1) : 1)
     {
         if (fonte.aParte)
             ahead_.emplace(fonte.quantos, Run, Held, fonte.fios, Make{this});
