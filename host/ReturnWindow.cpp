@@ -233,8 +233,9 @@ void ReturnWindow::gravaRetorno(const ReturnRow &row)
         1);
 }
 
-// The rows of a reading held in one go, each packed on the thread that made
-// it (a writer of the dataset's in each row's place), then appended in order.
+// The rows of a reading held in one go: each packed on the thread that made
+// it, by a writer of the dataset kept in the row's place, then appended in
+// order.
 std::size_t ReturnWindow::gravaRetornos(const FonteRetornos &fonte)
 {
     const auto guarda = [this](std::optional<DataSet::PackedWriter> &writer, const ReturnRow &row) {
