@@ -82,7 +82,7 @@ public:
     virtual void classify(ReturnRow &row, const ReturnRecord &segment) = 0;
     // At the end: the window's last state.
     virtual void finish(ReturnContext &context) = 0;
-    // Whether the rows may be made on a thread of their own, ahead of the
+    // Whether the rows may be made on threads of their own, ahead of the
     // window taking them: detail() then tells nothing and classify() changes
     // nothing but the row.
     virtual bool rowsApart() const { return false; }

@@ -250,8 +250,14 @@ QByteArray ReadRegularFile(const QString &path, qint64 limit)
     // shorter meanwhile) ends what was read.
     constexpr qint64 SmallestRun = 2 << 20;
     const std::size_t runs = ChunkCount(std::size_t(size), std::size_t(SmallestRun));
-    std::vector<qint64> got(runs, 0);
-    std::vector<int> errors(runs, 0);
+    // What each run read: its bytes, whether it read its whole run, the
+    // system's error.
+    struct Run {
+        qint64 got = 0;
+        bool whole = false;
+        int error = 0;
+    };
+    std::vector<Run> done(runs);
     char *const into = bytes.data(); // taken once: the runs' threads share no call on the array
     ForEachChunk(std::size_t(size), runs, [&](std::size_t run, std::size_t begin, std::size_t end) {
         qint64 at = qint64(begin);
@@ -260,23 +266,24 @@ QByteArray ReadRegularFile(const QString &path, qint64 limit)
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0) {
-                errors[run] = errno;
+                done[run].error = errno;
                 return;
             }
             if (n == 0)
                 break;
             at += n;
         }
-        got[run] = at - qint64(begin);
+        done[run].got = at - qint64(begin);
+        done[run].whole = at == qint64(end);
     });
     qint64 read = 0;
-    for (std::size_t run = 0; run < runs; ++run) {
-        if (errors[run]) {
+    for (const Run &run : done) {
+        if (run.error) {
             ::close(fd);
-            throw failed(errors[run]);
+            throw failed(run.error);
         }
-        read += got[run];
-        if (read < qint64(std::size_t(size) * (run + 1) / runs))
+        read += run.got;
+        if (!run.whole)
             break;
     }
     ::close(fd);
