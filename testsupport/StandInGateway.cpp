@@ -201,6 +201,8 @@ public:
         if (operacao == "envia")
             return enviaNFSe(formulario.value(QStringLiteral("arquivo")), cookie.section(QStringLiteral("cnpj="), 1).section(u'&', 0, 0));
         if (operacao == "consulta") {
+            if (consultaVaziaNFSe(consulta))
+                return Texto(QString());
             const QString linhas = this->consulta(QStringLiteral("nfse"), consulta);
             return Texto(linhas.isEmpty() ? QStringLiteral("NENHUM REGISTRO ENCONTRADO") : linhas);
         }
@@ -619,12 +621,7 @@ public:
         const QStringList campos = c.value(QStringLiteral("campos")).toLower().split(u',', Qt::SkipEmptyParts);
         QStringList linhas;
         for (const Documento &d : documentos) {
-            if (d.tipo != tipo)
-                continue;
-            bool confere = true;
-            for (auto it = filtro.cbegin(); it != filtro.cend(); ++it)
-                confere = confere && valor(d, it.key()) == it.value();
-            if (!confere)
+            if (d.tipo != tipo || !confere(d, filtro))
                 continue;
             QStringList campo;
             for (const QString &nome : campos)
@@ -634,6 +631,27 @@ public:
                 break;
         }
         return linhas.join(QStringLiteral("\r\n"));
+    }
+
+    bool confere(const Documento &d, const QMap<QString, QString> &filtro) const
+    {
+        for (auto it = filtro.cbegin(); it != filtro.cend(); ++it)
+            if (valor(d, it.key()) != it.value())
+                return false;
+        return true;
+    }
+
+    // A situation consult that finds an NFS-e scripted to be answered with
+    // an empty body (nfseConsultaVazia).
+    bool consultaVaziaNFSe(const QMap<QString, QString> &c) const
+    {
+        if (!c.value(QStringLiteral("campos")).contains(QLatin1String("situacao"), Qt::CaseInsensitive))
+            return false;
+        const QMap<QString, QString> filtro = Filtro(c.value(QStringLiteral("filtro")));
+        for (const Documento &d : documentos)
+            if (d.tipo == QLatin1String("nfse") && roteiros.value(d.chave).nfseConsultaVazia && confere(d, filtro))
+                return true;
+        return false;
     }
 
     QString valor(const Documento &d, const QString &nome) const

@@ -116,6 +116,9 @@ public:
         bool semDataAutorizacao = false;
         // An RPS whose `envia` reply line starts with the delimiter (no handle).
         bool nfseSemHandle = false;
+        // An NFS-e whose situation consults (by integration id, RPS or
+        // handle) answer 200 with an empty body, as a front proxy may.
+        bool nfseConsultaVazia = false;
         // `imprime` of that key: an error reply, or a text of its own (not
         // an address) instead of the address or the printer's reply.
         QString excecaoImpressao;

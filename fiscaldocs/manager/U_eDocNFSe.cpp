@@ -48,6 +48,15 @@ QStringList linhasDoEnvio(const QString &resposta)
     return linhas;
 }
 
+// A consult answered with nothing at all (a front proxy's empty 200) tells
+// neither that the gateway holds the invoice nor that it does not.
+QString TextoConsultaVazia(const QString &numero)
+{
+    return QStringLiteral("NFSe ") + numero
+           + QStringLiteral(": a consulta ao Manager e-Doc voltou vazia, sem dizer a situação da nota; ela continua em "
+                            "processamento. Resolva-a novamente mais tarde.");
+}
+
 QString cnpjEmpresa(ClienteEdoc &cliente)
 {
     Query &p = cliente.Q_Parametros();
@@ -125,8 +134,9 @@ void TF_eDoc::enviarLoteNFSe(Query &selecionadas)
     QStringList lote = CabecalhoLoteNFSe(cidade);
     // A batch that stops before it is posted gives them back to editing.
     LoteEdocReservado reservadas(ReservaEnvioNFe);
-    // The invoices of this batch: a reply naming any other is applied to nothing.
-    QList<int> doLote;
+    // The invoices of this batch and their numbers: a reply naming any other
+    // is applied to nothing.
+    QMap<int, QString> doLote;
     for (selecionadas.First(); !selecionadas.Eof(); selecionadas.Next()) {
         TNFe nota;
         nota.id_nota = selecionadas.FieldByName(QStringLiteral("id_nota_fiscal")).AsInteger();
@@ -136,7 +146,7 @@ void TF_eDoc::enviarLoteNFSe(Query &selecionadas)
         atualizarNumeracaoNFe(selecionadas, documentoAtual());
         gerarNFSe(nota);
         lote << nota.NFe;
-        doLote << nota.id_nota;
+        doLote.insert(nota.id_nota, numero);
         exibirLog(QStringLiteral("NFSe ") + numero + QStringLiteral(" adicionada ao lote."), clBlack);
     }
     exibirLog(QStringLiteral("Enviando Lote...aguardando retorno..."), clBlack);
@@ -155,7 +165,12 @@ void TF_eDoc::enviarLoteNFSe(Query &selecionadas)
                     abrirChaveNFSe(selecionadas.FieldByName(QStringLiteral("numero_documento")).AsString());
                 cliente.PostCampos(QStringLiteral("/ManagerAPIWeb/nfse/resolve"),
                                    {{QStringLiteral("NomeCidade"), CidadeResolve}, {QStringLiteral("Handle"), handle}});
+                const int enviada = linha.section(cliente.delimitador(), 1, 1).trimmed().toInt();
                 linha = consultarNFSePorHandle(handle);
+                if (linha.trimmed().isEmpty() && doLote.contains(enviada)) {
+                    exibirLog(TextoConsultaVazia(doLote.value(enviada)), clRed);
+                    continue;
+                }
             }
             cliente.validaException(linha);
             const TRetornoManager retorno = lerRetornoNFSe(linha);
@@ -296,12 +311,18 @@ void TF_eDoc::resolverListaNFSe(Query &selecionadas)
             exibirLog(QStringLiteral("Consultando primeira tentativa..."), clBlack);
             QString resposta = consultarNFSePorIntegracao(id);
             cliente.validaException(resposta);
+            // Back to editing only when both consults say the gateway holds
+            // no such NFS-e; an empty reply says nothing of it.
+            bool naoMantida = NFSeNaoMantida(resposta);
             if (!NFSeEncontrada(resposta)) {
                 exibirLog(QStringLiteral("  NFSe não localizada..."), clBlack);
                 exibirLog(QStringLiteral("Consultando segunda tentativa......"), clBlack);
-                resposta = consultarNFSePorRps(selecionadas.FieldByName(QStringLiteral("numero_documento")).AsString(),
-                                               selecionadas.FieldByName(QStringLiteral("serie")).AsString());
-                cliente.validaException(resposta);
+                const QString segunda = consultarNFSePorRps(selecionadas.FieldByName(QStringLiteral("numero_documento")).AsString(),
+                                                            selecionadas.FieldByName(QStringLiteral("serie")).AsString());
+                cliente.validaException(segunda);
+                naoMantida = naoMantida && NFSeNaoMantida(segunda);
+                if (NFSeEncontrada(segunda) || naoMantida)
+                    resposta = segunda;
             }
             if (NFSeEncontrada(resposta)) {
                 exibirLog(QStringLiteral("Resolvendo NFSe..."), clBlack);
@@ -316,9 +337,11 @@ void TF_eDoc::resolverListaNFSe(Query &selecionadas)
                 }
                 aplicarRetornoNFSe(retorno);
                 cliente.exibirRetorno(retorno, QStringLiteral("NFS-e"));
-            } else {
+            } else if (naoMantida) {
                 setarSituacaoNFeDigitacao(id);
                 exibirLog(QStringLiteral("  NFSe não localizada, envie-a novamente..."), clBlack);
+            } else {
+                exibirLog(TextoConsultaVazia(selecionadas.FieldByName(QStringLiteral("numero_documento")).AsString()), clRed);
             }
         } catch (const std::exception &e) {
             exibirLog(mensagemParaLog(e), clRed);

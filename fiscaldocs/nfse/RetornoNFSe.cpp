@@ -42,8 +42,10 @@ TRetornoManager LeRetornoNFSe(const QString &linha, const QStringList &campos, c
     const QString nome = r.situacao.trimmed();
     r.descricaoSituacao = nome;
     const QString maiusculo = nome.toUpper();
+    // The town hall has not finished it: the gateway holds the RPS, so it
+    // stays in processing for the resolve.
     if (maiusculo == QLatin1String("REGISTRADA") || maiusculo == QLatin1String("PENDENTE"))
-        r.situacao = QStringLiteral("D");
+        r.situacao = QStringLiteral("P");
     else
         r.situacao = SituacaoDoRetorno(nome, r.descricaoRetorno, false, AbaEdoc::NFSe);
     if (r.descricaoRetorno.isEmpty())
@@ -53,7 +55,12 @@ TRetornoManager LeRetornoNFSe(const QString &linha, const QStringList &campos, c
 
 bool NFSeEncontrada(const QString &resposta)
 {
-    return !resposta.trimmed().isEmpty() && !resposta.toUpper().contains(QLatin1String("NENHUM"));
+    return !resposta.trimmed().isEmpty() && !NFSeNaoMantida(resposta);
+}
+
+bool NFSeNaoMantida(const QString &resposta)
+{
+    return resposta.toUpper().contains(QLatin1String("NENHUM"));
 }
 
 bool ChaveNFSeAceita(const QString &chave, const QString &rps)

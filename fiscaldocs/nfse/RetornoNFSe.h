@@ -31,7 +31,7 @@ QString HandleDaLinha(const QString &linha, const QString &delimitador);
 // One consult line read by the names of `campos` (CamposConsultaNFSe): the
 // integration id (the invoice's id) becomes id_documento; the situation is
 // the letter of the gateway's NFS-e situation name (AUTORIZADA A, CANCELADA
-// C, DENEGADA G, REJEITADA D, REGISTRADA / PENDENTE D, others as the NF-e
+// C, DENEGADA G, REJEITADA D, REGISTRADA / PENDENTE P, others as the NF-e
 // rules read them) and descricaoSituacao the name itself; an empty
 // descricaoRetorno takes the name.
 TRetornoManager LeRetornoNFSe(const QString &linha, const QStringList &campos, const QString &delimitador);
@@ -39,6 +39,9 @@ TRetornoManager LeRetornoNFSe(const QString &linha, const QStringList &campos, c
 // Whether the consult found a document: the upper-cased reply holds no
 // "NENHUM" and is not blank.
 bool NFSeEncontrada(const QString &resposta);
+// The gateway's own answer that it holds no such NFS-e ("NENHUM REGISTRO
+// ENCONTRADO"). An empty reply is not one: it tells nothing.
+bool NFSeNaoMantida(const QString &resposta);
 
 // The verification key window's rules: a key of at least 8 characters and an
 // RPS number are needed; nprotocolo is key + "_" + date (dd/MM/yyyy) +

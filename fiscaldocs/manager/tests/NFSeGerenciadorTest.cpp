@@ -43,6 +43,7 @@ protected:
         };
         w->gerenciarNFSe(30);
         log = w->RichProgresso->toPlainText();
+        linhas = linhasDoLog(*w->RichProgresso);
         F_eDoc = nullptr;
         janelaAberta->Free();
         janelaAberta = nullptr;
@@ -59,6 +60,7 @@ protected:
 
     QStringList chaves;
     QString log;
+    QStringList linhas; // the log's lines with their colours
 };
 
 TEST_F(NFSeGerenciadorTeste, LotePadraoEnviadoResolvidoEAutorizado)
@@ -217,6 +219,56 @@ TEST_F(NFSeGerenciadorTeste, ResolveEmDuasConsultas)
         filtros << c.value(u"filtro"_qs);
     EXPECT_EQ(filtros, (QStringList{u"idintegracao=848002"_qs, u"cnpj=11222333000181 and nrps=102 and serie=1"_qs,
                                     u"idintegracao=848003"_qs, u"cnpj=11222333000181 and nrps=103 and serie=1"_qs}));
+}
+
+// States the town hall has not finished and consults that tell nothing:
+// after the send and after each resolve the invoice stays in processing,
+// nothing is discarded at the gateway, and a red line names it. Once the
+// consult answers, the resolve applies it.
+TEST_F(NFSeGerenciadorTeste, SemDesfechoDoGatewayFicaEmProcessamento)
+{
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET numero_documento = 102, serie = '1' WHERE id_nota_fiscal = 848002"_qs);
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET numero_documento = 103, serie = '1' WHERE id_nota_fiscal = 848003"_qs);
+    struct Caso {
+        int id;
+        QString numero;
+        QString situacao;
+        QString motivo;
+        bool consultaVazia;
+    };
+    const QList<Caso> casos = {
+        {848001, u"101"_qs, u"REGISTRADA"_qs, u"RPS registrado, aguardando processamento da prefeitura"_qs, false},
+        {848002, u"102"_qs, u"PENDENTE"_qs, u"Aguardando a prefeitura"_qs, false},
+        {848003, u"103"_qs, u"AUTORIZADA"_qs, u"Autorizado"_qs, true},
+    };
+    for (const Caso &c : casos) {
+        StandInGateway::Roteiro r;
+        r.situacao = c.situacao;
+        r.motivo = c.motivo;
+        r.nfseConsultaVazia = c.consultaVazia;
+        gateway.roteiro(QString::number(c.id), r);
+    }
+    const auto confere = [&](const char *etapa) {
+        for (const Caso &c : casos) {
+            EXPECT_EQ(situacao(c.id), u"P"_qs) << etapa << ' ' << c.id << '\n' << log.toStdString();
+            EXPECT_TRUE(gateway.temDocumento(QString::number(c.id))) << etapa << ' ' << c.id;
+            bool vermelha = false;
+            for (const QString &l : linhas)
+                vermelha = vermelha || (l.endsWith(u"|#ff0000"_qs) && l.contains(c.numero) && l.contains(u"NFS"_qs));
+            EXPECT_TRUE(vermelha) << etapa << ' ' << c.id << '\n' << linhas.join(u'\n').toStdString();
+        }
+        EXPECT_TRUE(pedidos("descarta").isEmpty()) << etapa;
+        EXPECT_FALSE(log.contains(u"envie-a novamente"_qs)) << etapa << '\n' << log.toStdString();
+    };
+    const QList<int> ids = {848001, 848002, 848003};
+    naJanela(ids, [](TF_eDoc &w) { w.btnEnvia->Click(); });
+    confere("envio");
+    naJanela(ids, [](TF_eDoc &w) { w.btnResolve->Click(); });
+    confere("resolve");
+
+    gateway.roteiro(u"848003"_qs, StandInGateway::Roteiro());
+    naJanela({848003}, [](TF_eDoc &w) { w.btnResolve->Click(); });
+    EXPECT_EQ(situacao(848003), u"A"_qs) << log.toStdString();
 }
 
 TEST_F(NFSeGerenciadorTeste, RejeitadaDescartadaNoGateway)

@@ -18,8 +18,9 @@ TEST(RetornoNFSe, ConsultaLidaPelosNomesDosCampos)
     };
     const Caso casos[] = {
         {"12345|848001|Autorizada|AUTORIZADA|1|a@b|||101|1|", 848001, "A", "AUTORIZADA", "Autorizada"},
-        {"|848002||REGISTRADA|0|||||102|1|", 848002, "D", "REGISTRADA", "REGISTRADA"},
-        {"|848003|Aguardando|pendente|0|||||103|1|", 848003, "D", "pendente", "Aguardando"},
+        // The town hall has not finished them: in processing, not editing.
+        {"|848002||REGISTRADA|0|||||102|1|", 848002, "P", "REGISTRADA", "REGISTRADA"},
+        {"|848003|Aguardando|pendente|0|||||103|1|", 848003, "P", "pendente", "Aguardando"},
         {"|848004|Cancelada|CANCELADA|0||01/03/2026||104|1|999", 848004, "C", "CANCELADA", "Cancelada"},
         {"|848005|Dados invalidos|REJEITADA|0|||||105|1|", 848005, "D", "REJEITADA", "Dados invalidos"},
         {"|848006|Denegada|DENEGADA|0|||||106|1|", 848006, "G", "DENEGADA", "Denegada"},
@@ -56,6 +57,10 @@ TEST(RetornoNFSe, ExcecaoRpsJaExisteEHandle)
     EXPECT_TRUE(NFSeEncontrada(QStringLiteral("1|848001|x|AUTORIZADA")));
     EXPECT_FALSE(NFSeEncontrada(QStringLiteral("Nenhum registro encontrado")));
     EXPECT_FALSE(NFSeEncontrada(QStringLiteral("  ")));
+    // Only the gateway's own words say it holds nothing; an empty reply does not.
+    EXPECT_TRUE(NFSeNaoMantida(QStringLiteral("NENHUM REGISTRO ENCONTRADO")));
+    EXPECT_FALSE(NFSeNaoMantida(QString()));
+    EXPECT_FALSE(NFSeNaoMantida(QStringLiteral("1|848001|x|AUTORIZADA")));
 }
 
 TEST(RetornoNFSe, ChaveDeVerificacao)
