@@ -79,9 +79,10 @@ CREATE TABLE IF NOT EXISTS kavro_mat.aprovacao_ordem_compra (
     data                        timestamp(0) DEFAULT kavro.sysdate()
 );
 -- A signature stands for the amount it was given at (VALOR_ASSINADO, the
--- order's foreseen total then): a change of an item's quantity or price
--- annuls the signatures of a pending order (situacao 'AN', kept for the
--- record), and its approvers sign again.
+-- order's foreseen total then): any change of its items (inserted, deleted,
+-- material, quantity, price, total or decision changed) annuls the
+-- signatures of a pending order (situacao 'AN', kept for the record), and
+-- its approvers sign again.
 ALTER TABLE kavro_mat.aprovacao_ordem_compra ADD COLUMN IF NOT EXISTS valor_assinado numeric(15,2);
 DROP INDEX IF EXISTS kavro_mat.aprovacao_ordem_compra_usuario;
 CREATE UNIQUE INDEX aprovacao_ordem_compra_usuario
@@ -338,6 +339,18 @@ SELECT s.ano_solicitacao, s.numero_solicitacao, fu.nome AS solicitante, s.codigo
 -- approvers of one order wait for each other and count each other's
 -- signature; an approver decides an order once (also a unique key per
 -- approver and order); an item takes a decision only when it changes it.
+--
+-- A decision stands for the amount the approver saw: the window passes the
+-- total it shows (the order's, or the item's), and a decision on an order or
+-- an item that no longer holds it is refused, naming both amounts, so a
+-- change committed a moment before the press is never signed unseen. A
+-- caller that passes no amount decides on what the order holds.
+
+-- An amount as the clerk reads it ("8.530,00").
+CREATE OR REPLACE FUNCTION kavro_mat.valor_texto(p_valor numeric) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT translate(to_char(COALESCE(p_valor, 0), 'FM999,999,999,990.00'), ',.', '.,')
+$$;
 
 -- The order's foreseen total: its items' totals, truncated to the cent.
 CREATE OR REPLACE FUNCTION kavro_mat.valor_previsto_ordem_compra(p_ano numeric, p_numero numeric) RETURNS numeric
@@ -380,14 +393,21 @@ END $$;
 -- FLAG# 1 approves, 0 refuses. An approval that brings the order's
 -- signatures to the company's QUANTIDADE_ASSINATURAS (null: 1) makes it 'S';
 -- a refusal makes it 'N'.
+DROP FUNCTION IF EXISTS kavro_mat.aprova_ordem_compra(numeric, numeric, varchar, numeric, numeric);
 CREATE OR REPLACE FUNCTION kavro_mat.aprova_ordem_compra(p_ano numeric, p_numero numeric, p_usuario varchar,
-                                                         p_flag numeric, p_empresa numeric) RETURNS void
+                                                         p_flag numeric, p_empresa numeric,
+                                                         p_valor_total numeric DEFAULT NULL) RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
     v_ordem kavro_mat.ordem_compra;
     v_qtde  numeric;
 BEGIN
     v_ordem := kavro_mat.trava_ordem_compra(p_ano, p_numero, p_usuario);
+    IF p_valor_total IS NOT NULL AND COALESCE(v_ordem.valor_total, 0) <> p_valor_total THEN
+        RAISE EXCEPTION 'A ordem de compra %/% foi alterada: a tela mostra o total de %, e a ordem tem agora %. A ordem foi lida novamente; confira-a antes de decidir.',
+            p_ano, p_numero, kavro_mat.valor_texto(p_valor_total), kavro_mat.valor_texto(v_ordem.valor_total)
+            USING ERRCODE = 'P0001';
+    END IF;
     IF EXISTS (SELECT 1 FROM kavro_mat.aprovacao_ordem_compra a
                 WHERE a.ano_ordem_compra = p_ano AND a.numero_ordem_compra = p_numero
                   AND upper(a.usuario) = upper(current_user) AND a.situacao <> 'AN') THEN
@@ -413,8 +433,10 @@ END $$;
 
 -- FLAG# 1 approves the item, 0 refuses it; the item must not hold that
 -- decision already.
+DROP FUNCTION IF EXISTS kavro_mat.aprova_item_compra(numeric, numeric, numeric, varchar, numeric);
 CREATE OR REPLACE FUNCTION kavro_mat.aprova_item_compra(p_ano numeric, p_numero numeric, p_material numeric,
-                                                        p_usuario varchar, p_flag numeric) RETURNS void
+                                                        p_usuario varchar, p_flag numeric,
+                                                        p_valor_total numeric DEFAULT NULL) RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
     v_item kavro_mat.item_compra;
@@ -426,6 +448,11 @@ BEGIN
         RAISE EXCEPTION 'O material % não é item da ordem de compra %/%.', p_material, p_ano, p_numero
             USING ERRCODE = 'P0001';
     END IF;
+    IF p_valor_total IS NOT NULL AND COALESCE(v_item.valor_total, 0) <> p_valor_total THEN
+        RAISE EXCEPTION 'O item % da ordem de compra %/% foi alterado: a tela mostra o total de %, e o item tem agora %. A ordem foi lida novamente; confira-a antes de decidir.',
+            p_material, p_ano, p_numero, kavro_mat.valor_texto(p_valor_total), kavro_mat.valor_texto(v_item.valor_total)
+            USING ERRCODE = 'P0001';
+    END IF;
     IF v_item.aprovado IS NOT DISTINCT FROM p_flag THEN
         RAISE EXCEPTION 'O item % da ordem de compra %/% já está %.', p_material, p_ano, p_numero,
             CASE WHEN p_flag = 1 THEN 'aprovado' ELSE 'não aprovado' END USING ERRCODE = 'P0001';
@@ -435,46 +462,93 @@ BEGIN
     VALUES (v_item.id_item_compra, upper(current_user), p_flag);
 END $$;
 
--- An item's new total moves its order's total by the difference (freight,
--- IPI, additions and discounts stay).
+-- An order's total follows its items: an item inserted adds its total, one
+-- deleted takes it away, a new total moves it by the difference (freight,
+-- IPI, additions and discounts stay), an item moved to another order takes
+-- its total along.
 CREATE OR REPLACE FUNCTION kavro_mat.item_compra_total_ordem() RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN
-    UPDATE kavro_mat.ordem_compra
-       SET valor_total = valor_total + COALESCE(NEW.valor_total, 0) - COALESCE(OLD.valor_total, 0)
-     WHERE ano_ordem_compra = NEW.ano_ordem_compra AND numero_ordem_compra = NEW.numero_ordem_compra;
-    RETURN NEW;
+    IF TG_OP = 'UPDATE' AND NEW.valor_total IS NOT DISTINCT FROM OLD.valor_total
+       AND NEW.ano_ordem_compra IS NOT DISTINCT FROM OLD.ano_ordem_compra
+       AND NEW.numero_ordem_compra IS NOT DISTINCT FROM OLD.numero_ordem_compra THEN
+        RETURN NULL;
+    END IF;
+    IF TG_OP IN ('UPDATE', 'DELETE') THEN
+        UPDATE kavro_mat.ordem_compra SET valor_total = COALESCE(valor_total, 0) - COALESCE(OLD.valor_total, 0)
+         WHERE ano_ordem_compra = OLD.ano_ordem_compra AND numero_ordem_compra = OLD.numero_ordem_compra;
+    END IF;
+    IF TG_OP IN ('UPDATE', 'INSERT') THEN
+        UPDATE kavro_mat.ordem_compra SET valor_total = COALESCE(valor_total, 0) + COALESCE(NEW.valor_total, 0)
+         WHERE ano_ordem_compra = NEW.ano_ordem_compra AND numero_ordem_compra = NEW.numero_ordem_compra;
+    END IF;
+    RETURN NULL;
 END $$;
 DROP TRIGGER IF EXISTS item_compra_total_ordem ON kavro_mat.item_compra;
-CREATE TRIGGER item_compra_total_ordem AFTER UPDATE OF valor_total ON kavro_mat.item_compra
-    FOR EACH ROW WHEN (NEW.valor_total IS DISTINCT FROM OLD.valor_total)
-    EXECUTE FUNCTION kavro_mat.item_compra_total_ordem();
+CREATE TRIGGER item_compra_total_ordem
+    AFTER INSERT OR DELETE OR UPDATE OF valor_total, ano_ordem_compra, numero_ordem_compra ON kavro_mat.item_compra
+    FOR EACH ROW EXECUTE FUNCTION kavro_mat.item_compra_total_ordem();
 
--- Signatures stand for an amount. A change of an item's quantity, unit value
--- or total locks its order first (as the approval procedures do, so a
--- signature and a change at once wait for each other): a decided order
--- (approved or refused) refuses it; a pending order's signatures are
--- annulled, so the order is approved only at an amount every approver
--- signed.
-CREATE OR REPLACE FUNCTION kavro_mat.item_compra_altera_valor() RETURNS trigger
+-- Signatures stand for what was approved. Every change of an order's items
+-- (an item inserted or deleted; its material, quantity, unit value, total or
+-- decision changed; an item moved between orders) locks the order first (as
+-- the approval procedures do, so a signature and a change at once wait for
+-- each other): a decided order (approved or refused) refuses it, an order
+-- that does not exist too; a pending order's signatures are annulled
+-- (situacao 'AN', kept for the record), so the order is approved only as
+-- every approver signed it.
+CREATE OR REPLACE FUNCTION kavro_mat.ordem_compra_altera_itens(p_ano numeric, p_numero numeric) RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
     v_aprovado char(1);
 BEGIN
     SELECT o.aprovado INTO v_aprovado FROM kavro_mat.ordem_compra o
-     WHERE o.ano_ordem_compra = NEW.ano_ordem_compra AND o.numero_ordem_compra = NEW.numero_ordem_compra FOR UPDATE;
+     WHERE o.ano_ordem_compra = p_ano AND o.numero_ordem_compra = p_numero FOR UPDATE;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION 'Ordem de compra %/% não encontrada.', p_ano, p_numero USING ERRCODE = 'P0001';
+    END IF;
     IF v_aprovado IS NOT NULL THEN
-        RAISE EXCEPTION 'A ordem de compra %/% já foi %: a quantidade e o valor dos seus itens não podem mais ser alterados.',
-            NEW.ano_ordem_compra, NEW.numero_ordem_compra,
-            CASE v_aprovado WHEN 'S' THEN 'aprovada' ELSE 'reprovada' END USING ERRCODE = 'P0001';
+        RAISE EXCEPTION 'A ordem de compra %/% já foi %: os seus itens não podem mais ser incluídos, alterados ou excluídos.',
+            p_ano, p_numero, CASE v_aprovado WHEN 'S' THEN 'aprovada' ELSE 'reprovada' END USING ERRCODE = 'P0001';
     END IF;
     UPDATE kavro_mat.aprovacao_ordem_compra a SET situacao = 'AN'
-     WHERE a.ano_ordem_compra = NEW.ano_ordem_compra AND a.numero_ordem_compra = NEW.numero_ordem_compra
-       AND a.situacao = 'S';
-    RETURN NEW;
+     WHERE a.ano_ordem_compra = p_ano AND a.numero_ordem_compra = p_numero AND a.situacao = 'S';
+END $$;
+
+CREATE OR REPLACE FUNCTION kavro_mat.item_compra_altera_valor() RETURNS trigger
+LANGUAGE plpgsql AS $$
+DECLARE
+    v_mudou_ordem boolean := false;
+BEGIN
+    IF TG_OP = 'UPDATE' THEN
+        v_mudou_ordem := NEW.ano_ordem_compra IS DISTINCT FROM OLD.ano_ordem_compra
+                         OR NEW.numero_ordem_compra IS DISTINCT FROM OLD.numero_ordem_compra;
+        IF NOT v_mudou_ordem AND NEW.codigo_material IS NOT DISTINCT FROM OLD.codigo_material
+           AND NEW.quantidade IS NOT DISTINCT FROM OLD.quantidade
+           AND NEW.valor_unitario IS NOT DISTINCT FROM OLD.valor_unitario
+           AND NEW.valor_total IS NOT DISTINCT FROM OLD.valor_total
+           AND NEW.aprovado IS NOT DISTINCT FROM OLD.aprovado THEN
+            RETURN NEW;
+        END IF;
+    END IF;
+    -- Both orders of a move, in key order (two moves at once wait, never cross).
+    IF TG_OP = 'DELETE' OR (TG_OP = 'UPDATE' AND NOT v_mudou_ordem) THEN
+        PERFORM kavro_mat.ordem_compra_altera_itens(OLD.ano_ordem_compra, OLD.numero_ordem_compra);
+    ELSIF TG_OP = 'INSERT' THEN
+        PERFORM kavro_mat.ordem_compra_altera_itens(NEW.ano_ordem_compra, NEW.numero_ordem_compra);
+    ELSIF (OLD.ano_ordem_compra, OLD.numero_ordem_compra) < (NEW.ano_ordem_compra, NEW.numero_ordem_compra) THEN
+        PERFORM kavro_mat.ordem_compra_altera_itens(OLD.ano_ordem_compra, OLD.numero_ordem_compra);
+        PERFORM kavro_mat.ordem_compra_altera_itens(NEW.ano_ordem_compra, NEW.numero_ordem_compra);
+    ELSE
+        PERFORM kavro_mat.ordem_compra_altera_itens(NEW.ano_ordem_compra, NEW.numero_ordem_compra);
+        PERFORM kavro_mat.ordem_compra_altera_itens(OLD.ano_ordem_compra, OLD.numero_ordem_compra);
+    END IF;
+    RETURN CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END;
 END $$;
 DROP TRIGGER IF EXISTS item_compra_altera_valor ON kavro_mat.item_compra;
-CREATE TRIGGER item_compra_altera_valor BEFORE UPDATE OF quantidade, valor_unitario, valor_total ON kavro_mat.item_compra
-    FOR EACH ROW WHEN (NEW.quantidade IS DISTINCT FROM OLD.quantidade OR NEW.valor_unitario IS DISTINCT FROM OLD.valor_unitario
-                       OR NEW.valor_total IS DISTINCT FROM OLD.valor_total)
-    EXECUTE FUNCTION kavro_mat.item_compra_altera_valor();
+CREATE TRIGGER item_compra_altera_valor
+    BEFORE INSERT OR DELETE
+        OR UPDATE OF ano_ordem_compra, numero_ordem_compra, codigo_material, quantidade, valor_unitario, valor_total,
+                     aprovado
+    ON kavro_mat.item_compra
+    FOR EACH ROW EXECUTE FUNCTION kavro_mat.item_compra_altera_valor();

@@ -51,6 +51,11 @@ INSERT INTO kavro_mat.ordem_compra (ano_ordem_compra, numero_ordem_compra, codig
     (2026, 3311, 1, 10,   '2026-12-09', NULL, NULL, 900.00,  0,      0,  NULL, NULL,  0, NULL, NULL, 1, 0)
 ON CONFLICT DO NOTHING;
 
+-- The orders above are stored with their totals, and some are decided: the
+-- items are written as they stand, without the triggers that move an
+-- order's total and guard a decided order's items.
+ALTER TABLE kavro_mat.item_compra DISABLE TRIGGER item_compra_total_ordem;
+ALTER TABLE kavro_mat.item_compra DISABLE TRIGGER item_compra_altera_valor;
 INSERT INTO kavro_mat.item_compra (id_item_compra, ano_ordem_compra, numero_ordem_compra, codigo_material, quantidade,
     valor_unitario, valor_total, aprovado, usuario) VALUES
     (915001, 2026, 3290, 75001, 20, 85.00, 1700.00, 1, 'BRUNO'),
@@ -69,6 +74,8 @@ INSERT INTO kavro_mat.item_compra (id_item_compra, ano_ordem_compra, numero_orde
     (915101, 2026, 3310, 75002, 30, 30.00, 900.00, NULL, 'BRUNO'),
     (915111, 2026, 3311, 75002, 30, 30.00, 900.00, NULL, 'BRUNO')
 ON CONFLICT DO NOTHING;
+ALTER TABLE kavro_mat.item_compra ENABLE TRIGGER item_compra_total_ordem;
+ALTER TABLE kavro_mat.item_compra ENABLE TRIGGER item_compra_altera_valor;
 -- 3304's second item carries a discount (20 x 102.50 = 2,050.00, total 2,000.00).
 
 INSERT INTO kavro_mat.aprovacao_ordem_compra (sequencial_aprovacao_ordem, ano_ordem_compra, numero_ordem_compra, usuario,

@@ -83,14 +83,45 @@ $$;
 CREATE OR REPLACE FUNCTION kavro_ven.quantidade_texto(p_quantidade numeric) RETURNS text
 LANGUAGE sql IMMUTABLE AS $$ SELECT replace(to_char(coalesce(p_quantidade, 0), 'FM999999999990.000'), '.', ',') $$;
 
+-- What is returned of an order item lies between zero and the item's
+-- quantity, whoever writes either: a return (below) and a change of the
+-- item's quantity lock the item's row, so a quantity lowered while a return
+-- is applied waits for it and is then refused, never leaving more returned
+-- than sold. An item stored without any quantity (rows older than the rule)
+-- is left alone until one is given.
+CREATE OR REPLACE FUNCTION kavro_ven.item_pedido_quantidade_devolvida() RETURNS trigger
+LANGUAGE plpgsql AS $$
+DECLARE
+    v_devolvida numeric := coalesce(NEW.quantidade_devolvida, 0);
+BEGIN
+    IF NEW.quantidade IS NULL AND (TG_OP = 'INSERT' OR OLD.quantidade IS NULL) THEN
+        RETURN NEW;
+    END IF;
+    IF v_devolvida < 0 THEN
+        RAISE EXCEPTION 'A quantidade devolvida do produto % do pedido % não pode ser negativa: devolvida %.',
+            NEW.codigo_produto, NEW.numero_pedido, kavro_ven.quantidade_texto(v_devolvida) USING ERRCODE = 'P0001';
+    END IF;
+    IF v_devolvida > coalesce(NEW.quantidade, 0) THEN
+        RAISE EXCEPTION 'A quantidade do produto % do pedido % não pode ser menor que a quantidade já devolvida: quantidade %, devolvida %.',
+            NEW.codigo_produto, NEW.numero_pedido, kavro_ven.quantidade_texto(NEW.quantidade),
+            kavro_ven.quantidade_texto(v_devolvida) USING ERRCODE = 'P0001';
+    END IF;
+    RETURN NEW;
+END
+$$;
+DROP TRIGGER IF EXISTS item_pedido_quantidade_devolvida ON kavro_ven.item_pedido;
+CREATE TRIGGER item_pedido_quantidade_devolvida BEFORE INSERT OR UPDATE OF quantidade, quantidade_devolvida
+    ON kavro_ven.item_pedido
+    FOR EACH ROW EXECUTE FUNCTION kavro_ven.item_pedido_quantidade_devolvida();
+
 -- KAVRO_VEN.PKG_DEVOLUCAO_PEDIDO.ATUALIZA_PEDIDO: applies the returned
 -- quantity and the discount of one product to the returned order. A product
--- the order does not hold is refused, and so is a quantity beyond what is
--- left of it (sold less already returned): the order's items of the product
--- are locked first, so two returns of one order at once wait for each other
--- and the second reads what the first returned. Where the order holds the
--- product on several items the quantity fills them in item order, and the
--- discount goes to the first.
+-- the order does not hold is refused, and so is a quantity that is not above
+-- zero or is beyond what is left of it (sold less already returned): the
+-- order's items of the product are locked first, so two returns of one order
+-- at once wait for each other and the second reads what the first returned.
+-- Where the order holds the product on several items the quantity fills them
+-- in item order, and the discount goes to the first.
 CREATE OR REPLACE FUNCTION kavro_ven.pkg_devolucao_pedido__atualiza_pedido(p_id_devolucao_pedido numeric,
     p_sequencial_pedido numeric, p_codigo_motivo_devolucao numeric, p_sequencial_produto numeric,
     p_tipo_devolucao varchar, p_desconto numeric, p_quantidade_devolvida numeric,
@@ -103,6 +134,13 @@ DECLARE
     v_desconto numeric := coalesce(p_desconto, 0);
     v_achou    boolean := false;
 BEGIN
+    IF coalesce(p_quantidade_devolvida, 0) <= 0 THEN
+        RAISE EXCEPTION 'A quantidade a devolver do produto % (%) do pedido % deve ser maior que zero: a devolver %.',
+            p_sequencial_produto,
+            coalesce((SELECT pr.descricao FROM kavro_mat.produto pr WHERE pr.codigo_produto = p_sequencial_produto), ''),
+            p_sequencial_pedido, kavro_ven.quantidade_texto(p_quantidade_devolvida)
+            USING ERRCODE = 'P0001';
+    END IF;
     -- Each item is locked as it is read; a refusal below takes back what
     -- the loop wrote (the statement fails whole).
     FOR v_item IN

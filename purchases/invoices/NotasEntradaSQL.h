@@ -21,7 +21,10 @@ const TabelaGravada &TabelaNotaEntrada();
 // (nulls as 0 or 'N') is also written while it is stored null.
 QString AlteraCabecalho();
 // Another invoice of the company with the same supplier, number, series and
-// model (not cancelled), but the invoice being saved (:SEQUENCIAL_NOTA_ENTRADA).
+// model (not cancelled), but the invoice being saved (:SEQUENCIAL_NOTA_ENTRADA),
+// compared as the key nota_entrada_documento compares them: the series
+// without blanks and leading zeros, an empty model read as the category's
+// (:SEQUENCIAL_CATEGORIA_ENTRADA).
 extern const char *const MesmoDocumento;
 
 // The filter's companies.

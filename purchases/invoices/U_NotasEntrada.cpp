@@ -439,7 +439,7 @@ std::optional<RecusaCabecalho> TF_NotasEntrada::documentoRepetido(DataSet &n)
     Query q(QStringLiteral("Data_Base"));
     q.SQL.SetText(S(NotasEntradaSQL::MesmoDocumento));
     for (const char *c : {"CODIGO_EMPRESA", "CODIGO_FORNECEDOR", "NOTA_ENTRADA", "SERIE", "ID_MODELO_DOCUMENTO_EFD",
-                          "SEQUENCIAL_NOTA_ENTRADA"})
+                          "SEQUENCIAL_CATEGORIA_ENTRADA", "SEQUENCIAL_NOTA_ENTRADA"})
         q.ParamByName(QLatin1String(c)).SetValue(n.FieldByName(QLatin1String(c)).Value());
     q.Open();
     if (q.IsEmpty())
@@ -473,11 +473,21 @@ void TF_NotasEntrada::Q_Nota_EntradaBeforePost(DataSet &n)
         n.FieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).Clear();
     if (!recusa)
         recusa = documentoRepetido(n);
-    if (!recusa)
-        return;
-    Dialogs::MessageDlg(recusa->Mensagem, recusa->Aviso ? MsgDlgType::Warning : MsgDlgType::Error, mbOK);
+    if (recusa)
+        recusaCabecalho(*recusa);
+}
+
+void TF_NotasEntrada::RecusaDocumentoRepetido(DataSet &n)
+{
+    if (const std::optional<RecusaCabecalho> recusa = documentoRepetido(n))
+        recusaCabecalho(*recusa);
+}
+
+void TF_NotasEntrada::recusaCabecalho(const RecusaCabecalho &Recusa)
+{
+    Dialogs::MessageDlg(Recusa.Mensagem, Recusa.Aviso ? MsgDlgType::Warning : MsgDlgType::Error, mbOK);
     if (F_NotasEntradaDetalhe)
-        F_NotasEntradaDetalhe->MostraCampo(recusa->Foco, recusa->AbaDados);
+        F_NotasEntradaDetalhe->MostraCampo(Recusa.Foco, Recusa.AbaDados);
     throw Abort();
 }
 

@@ -83,6 +83,11 @@ public:
     // and refuses a header that breaks a rule (message, the record window
     // on the field concerned, silent abort).
     void Q_Nota_EntradaBeforePost(DataSet &DataSet);
+    // The save that met the key nota_entrada_documento (another clerk saved
+    // the same document at the same instant, after this post's check): the
+    // check's own refusal, naming the invoice that now holds the document
+    // (message, the field, silent abort); nothing when none holds it.
+    void RecusaDocumentoRepetido(DataSet &Nota);
 
     // The captions and font colours of the three situation boxes.
     void CarregaSituacoes();
@@ -96,6 +101,8 @@ private:
     ContextoGravacao leContextoGravacao(DataSet &Nota) const;
     // Step 10 of the checks: another invoice holding the same document.
     std::optional<RecusaCabecalho> documentoRepetido(DataSet &Nota);
+    // Shows a refusal of the checks, puts the record window on its field and aborts.
+    [[noreturn]] void recusaCabecalho(const RecusaCabecalho &Recusa);
 };
 
 extern TF_NotasEntrada *F_NotasEntrada;

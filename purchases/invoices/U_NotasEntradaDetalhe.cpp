@@ -6,6 +6,7 @@
 #include "foundation/forms/U_Controles.h"
 #include "foundation/lookups/C_PesquisaGlobal.h"
 #include "foundation/lookups/PesquisaSQL.h"
+#include "platform/db/DatabaseError.h"
 #include "purchases/invoices/NotasEntradaSQL.h"
 #include "purchases/invoices/U_NotasEntrada.h"
 #include "platform/types/Format.h"
@@ -807,6 +808,13 @@ void TF_NotasEntradaDetalhe::Grava()
     }
     try {
         TF_DetailGrid2::Grava();
+    } catch (const EDBEngineError &e) {
+        auditoria_.clear();
+        // Another clerk stored the same document after this save's check: the
+        // clerk reads the check's message, naming the invoice that holds it.
+        if (e.constraintName() == QLatin1String("nota_entrada_documento") && F_NotasEntrada)
+            F_NotasEntrada->RecusaDocumentoRepetido(n);
+        throw;
     } catch (...) {
         auditoria_.clear();
         throw;

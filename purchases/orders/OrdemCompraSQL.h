@@ -124,11 +124,13 @@ inline const char *const Cores = R"(SELECT O.APROVADO ORDEM,
  WHERE O.ANO_ORDEM_COMPRA = :p_ano_ordem
    AND O.NUMERO_ORDEM_COMPRA = :p_numero_ordem)";
 
-// The decisions (the database's procedures; FLAG 1 approves, 0 refuses).
-inline const char *const AprovaOrdem =
-    R"(SELECT KAVRO_MAT.APROVA_ORDEM_COMPRA(:ANO_ORDEM_COMPRA, :NUMERO_ORDEM_COMPRA, :USUARIO, :FLAG, :EMPRESA))";
-inline const char *const AprovaItem =
-    R"(SELECT KAVRO_MAT.APROVA_ITEM_COMPRA(:ANO_ORDEM, :NUMERO_ORDEM, :CODIGO_MATERIAL, :USUARIO, :FLAG))";
+// The decisions (the database's procedures; FLAG 1 approves, 0 refuses),
+// each with the total the window shows (:VALOR_TOTAL, the order's or the
+// item's): the procedure refuses an order or item that no longer holds it.
+inline const char *const AprovaOrdem = R"(SELECT KAVRO_MAT.APROVA_ORDEM_COMPRA(:ANO_ORDEM_COMPRA, :NUMERO_ORDEM_COMPRA, :USUARIO,
+       :FLAG, :EMPRESA, :VALOR_TOTAL::NUMERIC))";
+inline const char *const AprovaItem = R"(SELECT KAVRO_MAT.APROVA_ITEM_COMPRA(:ANO_ORDEM, :NUMERO_ORDEM, :CODIGO_MATERIAL, :USUARIO,
+       :FLAG, :VALOR_TOTAL::NUMERIC))";
 inline const char *const SituacaoOrdem = R"(/*PRG #1478*/ SELECT O.APROVADO FROM KAVRO_MAT.ORDEM_COMPRA O
  WHERE O.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA AND O.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA)";
 

@@ -443,6 +443,36 @@ void TF_Aprovar_Compra_Detalhes_Novo::habilitaCotacaoDeProcesso()
         b_cotacao->SetEnabled(true);
 }
 
+void TF_Aprovar_Compra_Detalhes_Novo::executaDecisao(Query &Procedimento)
+{
+    try {
+        ScopedTransaction transacao(base());
+        Procedimento.Open();
+        transacao.Commit();
+    } catch (...) {
+        leOrdemSeAlterada();
+        throw;
+    }
+}
+
+void TF_Aprovar_Compra_Detalhes_Novo::leOrdemSeAlterada()
+{
+    if (!temLinhas(Q_Ordem_Compra))
+        return;
+    try {
+        Query atual(base());
+        abreValoresOrdem(atual);
+        if (atual.IsEmpty() || atual.FieldByName(QStringLiteral("VALOR_TOTAL")).AsCurrency() ==
+                                   Q_Ordem_Compra->FieldByName(QStringLiteral("VALOR_TOTAL")).AsCurrency())
+            return;
+        AtualizaValoresOrdem();
+        cores_.clear();
+        abreItens();
+    } catch (const std::exception &) {
+        // The refusal itself is what the clerk reads; a failed reading leaves the list as it was.
+    }
+}
+
 void TF_Aprovar_Compra_Detalhes_Novo::decideOrdem(int Flag)
 {
     if (aprovacao_titulo || !temLinhas(Q_Ordem_Compra))
@@ -459,9 +489,9 @@ void TF_Aprovar_Compra_Detalhes_Novo::decideOrdem(int Flag)
         p.ParamByName(QStringLiteral("USUARIO")).SetAsString(usuario);
         p.ParamByName(QStringLiteral("FLAG")).SetAsInteger(Flag);
         p.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(Q_Ordem_Compra->FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsInteger());
-        ScopedTransaction transacao(base());
-        p.Open();
-        transacao.Commit();
+        p.ParamByName(QStringLiteral("VALOR_TOTAL"))
+            .SetAsCurrency(Q_Ordem_Compra->FieldByName(QStringLiteral("VALOR_TOTAL")).AsCurrency());
+        executaDecisao(p);
     }
     cores_.clear();
     habilitaCotacaoDeProcesso();
@@ -509,9 +539,9 @@ void TF_Aprovar_Compra_Detalhes_Novo::decideItem(int Flag)
             .SetAsLargeInt(Q_Item_Compra->FieldByName(QStringLiteral("CODIGO_MATERIAL")).AsLargeInt());
         p.ParamByName(QStringLiteral("USUARIO")).SetAsString(usuario);
         p.ParamByName(QStringLiteral("FLAG")).SetAsInteger(Flag);
-        ScopedTransaction transacao(base());
-        p.Open();
-        transacao.Commit();
+        p.ParamByName(QStringLiteral("VALOR_TOTAL"))
+            .SetAsCurrency(Q_Item_Compra->FieldByName(QStringLiteral("VALOR_TOTAL")).AsCurrency());
+        executaDecisao(p);
     }
     cores_.clear();
     // The buttons follow the order's first item from here on.
@@ -554,17 +584,22 @@ void TF_Aprovar_Compra_Detalhes_Novo::b_AlteraQtdeClick(QObject *)
     F_Aprovar_Compra_Detalhe_Novo_Item->AlteraRegistro(Q_Item_Compra);
 }
 
+void TF_Aprovar_Compra_Detalhes_Novo::abreValoresOrdem(Query &Valores)
+{
+    Valores.SQL.SetText(QString::fromUtf8(OrdemCompraSQL::ValoresOrdem));
+    Valores.ParamByName(QStringLiteral("ANO_ORDEM_COMPRA"))
+        .SetAsInteger(Q_Ordem_Compra->FieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).AsInteger());
+    Valores.ParamByName(QStringLiteral("NUMERO_ORDEM_COMPRA"))
+        .SetAsLargeInt(Q_Ordem_Compra->FieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).AsLargeInt());
+    Valores.Open();
+}
+
 void TF_Aprovar_Compra_Detalhes_Novo::AtualizaValoresOrdem()
 {
     if (!temLinhas(Q_Ordem_Compra))
         return;
     Query valores(base());
-    valores.SQL.SetText(QString::fromUtf8(OrdemCompraSQL::ValoresOrdem));
-    valores.ParamByName(QStringLiteral("ANO_ORDEM_COMPRA"))
-        .SetAsInteger(Q_Ordem_Compra->FieldByName(QStringLiteral("ANO_ORDEM_COMPRA")).AsInteger());
-    valores.ParamByName(QStringLiteral("NUMERO_ORDEM_COMPRA"))
-        .SetAsLargeInt(Q_Ordem_Compra->FieldByName(QStringLiteral("NUMERO_ORDEM_COMPRA")).AsLargeInt());
-    valores.Open();
+    abreValoresOrdem(valores);
     if (valores.IsEmpty())
         return;
     Q_Ordem_Compra->Edit();

@@ -119,6 +119,15 @@ private:
     bool confirmaSenha(QString &Usuario);
     void decideOrdem(int Flag);
     void decideItem(int Flag);
+    // Runs a decision procedure (which receives the total the window shows)
+    // in a transaction of its own. When it fails and the order no longer
+    // holds the total shown (another window changed it), the order's row and
+    // its items are read again before the message reaches the clerk, so the
+    // next decision is taken on what the database holds.
+    void executaDecisao(Query &Procedimento);
+    void leOrdemSeAlterada();
+    // Opens ValoresOrdem for the current order.
+    void abreValoresOrdem(Query &Valores);
     void habilitaCotacaoDeProcesso();
 
     QList<int> empresas_;

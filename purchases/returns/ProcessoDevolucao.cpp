@@ -17,8 +17,9 @@ Variant ouNulo(double Valor) { return Valor != 0 ? Variant(Valor) : Variant(); }
 
 QString quantidade(double Valor) { return FormatFloat(QStringLiteral("0.000"), Valor); }
 
-// Locks the order's items of the product and refuses a quantity beyond what
-// is left of them (compared to the thousandth, as stored).
+// Locks the order's items of the product and refuses a quantity that is not
+// above zero or is beyond what is left of them (compared to the thousandth,
+// as stored).
 void VerificaSaldo(double Pedido, const Variant &Produto, double Quantidade)
 {
     Query saldo(QStringLiteral("Data_Base"));
@@ -30,6 +31,10 @@ void VerificaSaldo(double Pedido, const Variant &Produto, double Quantidade)
     const QString pedido = QString::number(qint64(Pedido));
     if (saldo.IsEmpty())
         throw SaldoInsuficiente(QStringLiteral("O produto %1 não pertence ao pedido %2.").arg(produto, pedido));
+    if (std::llround(Quantidade * 1000) <= 0)
+        throw SaldoInsuficiente(
+            QStringLiteral("A quantidade a devolver do produto %1 (%2) do pedido %3 deve ser maior que zero: a devolver %4.")
+                .arg(produto, saldo.FieldByName(QStringLiteral("DESCRICAO")).AsString(), pedido, quantidade(Quantidade)));
     const double resta = saldo.FieldByName(QStringLiteral("SALDO")).AsFloat();
     if (std::llround(Quantidade * 1000) > std::llround(resta * 1000))
         throw SaldoInsuficiente(

@@ -11,11 +11,13 @@
 // is open. A failure on any item leaves no call applied, so a retry records
 // the return and each item exactly once.
 //
-// Returned never beyond sold: before each item is applied its order items are
-// locked and what is left of them read (SaldoItem), so a second return of the
-// same order at once waits and reads what the first returned; a quantity
-// beyond it is refused with SaldoInsuficiente. The package refuses it too,
-// under the same lock, for any other caller.
+// Returned never below zero nor beyond sold: before each item is applied its
+// order items are locked and what is left of them read (SaldoItem), so a
+// second return of the same order at once waits and reads what the first
+// returned; a quantity not above zero, or beyond what is left, is refused
+// with SaldoInsuficiente. The package refuses both too, under the same lock,
+// for any other caller, and the order item's quantity can never be lowered
+// below what was returned of it (the table's trigger).
 
 #include "receivables/instrucoes/U_Instrucao_Titulo.h"
 
@@ -72,8 +74,8 @@ struct Agrupamento {
 // receivables: the return then keeps the returned order and its invoice.
 std::optional<Agrupamento> LeAgrupamento(double Pedido);
 
-// A returned quantity beyond what is left of the order's item (or a product
-// the order does not hold): the clerk's message.
+// A returned quantity not above zero or beyond what is left of the order's
+// item (or a product the order does not hold): the clerk's message.
 class SaldoInsuficiente : public Exception
 {
 public:

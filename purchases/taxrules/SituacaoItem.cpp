@@ -22,13 +22,18 @@ bool Vazia(const std::optional<double> &Base)
 
 // The ICMS base of step 6b, automatic: from the price list when the item's
 // modality asks for it and there is a price-list base, else the net value less
-// the reduction of the item's total with its shares.
+// the reduction of the item's total with its shares. The total carries the
+// item's ICMS ST, the tax of the buyer's next sale, which is no part of this
+// sale's own ICMS base: the reduction leaves it out (vProd 154.08 less 33.33 %
+// with 29.03 of ST is a base of 102.73, as the supplier's note has it). The
+// IPI in the total stays in.
 double BaseAutomatica(const CamposSituacaoItem &C, const PartesItem &P, double Pauta)
 {
     const double E = P.Despesas, D = P.Desconto;
     if (C.ModalidadeIcms == 1 && Pauta > 0)
         return (Pauta + E - D) - C.ReducaoIcms * (Pauta + E - D) / 100;
-    return P.ValorLiquido - C.ReducaoIcms * (C.ValorTotal + E - D) / 100;
+    const double TotalSemSt = C.ValorTotal - C.ValorIcmsSt;
+    return P.ValorLiquido - C.ReducaoIcms * (TotalSemSt + E - D) / 100;
 }
 
 double ValorIcms(const CamposSituacaoItem &C, double Base)

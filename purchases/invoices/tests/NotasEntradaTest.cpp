@@ -15,7 +15,12 @@
 #include "platform/types/Exception.h"
 #include "purchases/invoices/NotasEntradaRegras.h"
 
+#include "testsupport/SessoesParalelas.h"
+
 #include <QTest>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -401,16 +406,14 @@ TEST_F(NotasEntradaTest, GravacaoDoCabecalho)
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
-// One purchase invoice per company, supplier, number, series and model: a
-// number another invoice of the supplier holds is refused with the clerk's
-// message (the database's key refuses it from any other writer); a
-// cancelled invoice's number is free.
+// One purchase invoice per company, supplier, number, series and model,
+// whatever the spelling: a number another invoice of the supplier holds is
+// refused with the clerk's message when its series differs only by zeros or
+// blanks, or one model is empty (read as its category's) and the other the
+// same (the database's key refuses it from any other writer); a cancelled
+// invoice's number is free.
 TEST_F(NotasEntradaTest, UmaNotaPorDocumentoDoFornecedor)
 {
-    // Another invoice of supplier 12 (9117's): number 1199, series 1, model 01.
-    testsupport::execAdmin("INSERT INTO kavro_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie,"
-                           " especie, situacao, origem, codigo_fornecedor, id_modelo_documento_efd)"
-                           " VALUES (91179, 1, 1199, '1', 'NFP', 'F', 'F', 12, 3)");
     const auto numera = [&](int numero) {
         abre(9117, [&](TF_NotasEntradaDetalhe &d) {
             d.MainTable->FieldByName(S("NOTA_ENTRADA")).SetAsInteger(numero);
@@ -420,25 +423,98 @@ TEST_F(NotasEntradaTest, UmaNotaPorDocumentoDoFornecedor)
         });
         return valor(S("SELECT nota_entrada FROM kavro_mat.nota_entrada WHERE sequencial_nota_entrada = 9117"));
     };
-    mensagens.clear();
-    EXPECT_EQ(numera(1199), S("1107"));
-    EXPECT_EQ(mensagens, QStringList{S("Já existe a nota de entrada 1199 série 1 modelo 01 deste fornecedor nesta empresa "
-                                       "(Senha 91179)! Uma nota de compra é lançada uma só vez.")});
+    // 9117: supplier 12, number 1107, series 1, model 01 (id 3). The other
+    // invoice without a model of its own takes its category's: 01 for the
+    // services category 9105.
+    const struct {
+        const char *caso, *serie, *modelo, *categoria;
+    } casos[] = {
+        {"a mesma grafia", "1", "3", "9104"},
+        {"série com zeros à esquerda", "001", "3", "9104"},
+        {"série com espaços", " 1 ", "3", "9104"},
+        {"modelo vazio, o da categoria", "01", "NULL", "9105"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        testsupport::execAdmin(std::string("INSERT INTO kavro_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa,"
+                                           " nota_entrada, serie, especie, situacao, origem, codigo_fornecedor,"
+                                           " sequencial_categoria_entrada, id_modelo_documento_efd) VALUES (91179, 1, 1199, '") +
+                               c.serie + "', 'NFP', 'F', 'F', 12, " + c.categoria + ", " + c.modelo + ")");
+        mensagens.clear();
+        EXPECT_EQ(numera(1199), S("1107"));
+        EXPECT_EQ(mensagens, QStringList{S("Já existe a nota de entrada 1199 série 1 modelo 01 deste fornecedor nesta "
+                                           "empresa (Senha 91179)! Uma nota de compra é lançada uma só vez.")});
+        try {
+            testsupport::execAdmin("UPDATE kavro_mat.nota_entrada SET nota_entrada = 1199 WHERE sequencial_nota_entrada = 9117");
+            ADD_FAILURE() << "the same document stored twice";
+        } catch (const std::exception &e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(S("nota_entrada_documento"))) << e.what();
+        }
+
+        testsupport::execAdmin("UPDATE kavro_mat.nota_entrada SET situacao = 'C' WHERE sequencial_nota_entrada = 91179");
+        mensagens.clear();
+        EXPECT_EQ(numera(1199), S("1199"));
+        EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+        testsupport::execAdmin("UPDATE kavro_mat.nota_entrada SET nota_entrada = 1107 WHERE sequencial_nota_entrada = 9117;"
+                               " DELETE FROM kavro_mat.nota_entrada WHERE sequencial_nota_entrada = 91179;"
+                               " DELETE FROM kavro.log_kavro");
+        if (HasFailure())
+            break;
+    }
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+
+    // A goods invoice stored without a model is a model 55, its category's.
+    testsupport::execAdmin("INSERT INTO kavro_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie,"
+                           " especie, situacao, origem, codigo_fornecedor, sequencial_categoria_entrada,"
+                           " id_modelo_documento_efd) VALUES (91178, 1, 1200, '001', 'NFE', 'F', 'F', 12, 9101, NULL)");
     try {
-        testsupport::execAdmin("UPDATE kavro_mat.nota_entrada SET nota_entrada = 1199 WHERE sequencial_nota_entrada = 9117");
+        testsupport::execAdmin("INSERT INTO kavro_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada,"
+                               " serie, especie, situacao, origem, codigo_fornecedor, sequencial_categoria_entrada,"
+                               " id_modelo_documento_efd) VALUES (91179, 1, 1200, '1', 'NFE', 'F', 'F', 12, 9104, 1)");
         ADD_FAILURE() << "the same document stored twice";
     } catch (const std::exception &e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains(S("nota_entrada_documento"))) << e.what();
     }
+    testsupport::execAdmin("DELETE FROM kavro_mat.nota_entrada WHERE sequencial_nota_entrada IN (91178, 91179)");
+}
 
-    testsupport::execAdmin("UPDATE kavro_mat.nota_entrada SET situacao = 'C' WHERE sequencial_nota_entrada = 91179");
+// Two clerks save one supplier's number at the same instant: the other
+// clerk's invoice takes 1199 in a transaction still open when this window's
+// check runs, so only the key stops this save; the clerk reads the check's
+// own message naming the invoice that holds the number, not the database's.
+TEST_F(NotasEntradaTest, ADocumentSavedAtTheSameInstantGivesTheChecksMessage)
+{
+    testsupport::execAdmin("INSERT INTO kavro_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie,"
+                           " especie, situacao, origem, codigo_fornecedor, sequencial_categoria_entrada,"
+                           " id_modelo_documento_efd) VALUES (91179, 1, 1198, '1', 'NFP', 'F', 'F', 12, 9104, 3)");
+    testsupport::SessaoParalela outro(""), vigia("");
+    outro.exec(S("BEGIN"));
+    outro.exec(S("UPDATE kavro_mat.nota_entrada SET nota_entrada = 1199, serie = '001' WHERE sequencial_nota_entrada = 91179"));
+    // The other clerk commits once this window's save waits on the key.
+    std::thread confirma([&] {
+        for (int i = 0; i < 600; ++i) {
+            if (vigia.valor(S("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                              "AND wait_event_type = 'Lock'")) != S("0"))
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        outro.exec(S("COMMIT"));
+    });
     mensagens.clear();
-    EXPECT_EQ(numera(1199), S("1199"));
-    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(u'\n').toStdString();
+    abre(9117, [&](TF_NotasEntradaDetalhe &d) {
+        d.MainTable->FieldByName(S("NOTA_ENTRADA")).SetAsInteger(1199);
+        d.B_Grava->Click();
+        if (d.MainTable->State() != DataSetState::Browse)
+            d.Cancela();
+    });
+    confirma.join();
+    EXPECT_EQ(mensagens, QStringList{S("Já existe a nota de entrada 1199 série 1 modelo 01 deste fornecedor nesta empresa "
+                                       "(Senha 91179)! Uma nota de compra é lançada uma só vez.")});
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    EXPECT_EQ(valor(S("SELECT nota_entrada FROM kavro_mat.nota_entrada WHERE sequencial_nota_entrada = 9117")), S("1107"));
     testsupport::execAdmin("UPDATE kavro_mat.nota_entrada SET nota_entrada = 1107 WHERE sequencial_nota_entrada = 9117;"
                            " DELETE FROM kavro_mat.nota_entrada WHERE sequencial_nota_entrada = 91179;"
                            " DELETE FROM kavro.log_kavro");
-    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
 // Two clerks on one invoice: the save writes only what this clerk changed,

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using testsupport::SessaoParalela;
@@ -21,10 +23,45 @@ void Decide(SessaoParalela &s, const char *usuario, const char *sql, QMap<QStrin
     s.exec(QStringLiteral("COMMIT"));
 }
 
-void AprovaOrdem(SessaoParalela &s, const char *usuario)
+// An approval of 3303 as the window sends it, with the order's total the
+// window shows (none: a caller that names no amount).
+void AprovaOrdem(SessaoParalela &s, const char *usuario, const QString &totalMostrado = QString())
 {
-    Decide(s, usuario, OrdemCompraSQL::AprovaOrdem,
-           {{"ANO_ORDEM_COMPRA", "2026"}, {"NUMERO_ORDEM_COMPRA", "3303"}, {"FLAG", "1"}, {"EMPRESA", "1"}});
+    QMap<QString, QString> p{{"ANO_ORDEM_COMPRA", "2026"}, {"NUMERO_ORDEM_COMPRA", "3303"}, {"FLAG", "1"}, {"EMPRESA", "1"}};
+    if (!totalMostrado.isEmpty())
+        p[QStringLiteral("VALOR_TOTAL")] = totalMostrado;
+    Decide(s, usuario, OrdemCompraSQL::AprovaOrdem, p);
+}
+
+// What an approver's window shows of 3303 once it read the order: its total
+// and its foreseen total (its items').
+struct Tela {
+    QString total, previsto;
+};
+Tela LeOrdem(SessaoParalela &s)
+{
+    const QStringList v = s.valor(QStringLiteral("SELECT o.valor_total, kavro_mat.valor_previsto_ordem_compra(2026, 3303) "
+                                                 "FROM kavro_mat.ordem_compra o WHERE o.ano_ordem_compra = 2026 "
+                                                 "AND o.numero_ordem_compra = 3303"))
+                              .split(QLatin1Char('|'));
+    return {v.value(0), v.value(1)};
+}
+
+// Changes of 3303's items another window commits, each in one transaction.
+void ApagaEIncluiDeNovo(SessaoParalela &s)
+{
+    s.exec(QStringLiteral("BEGIN"));
+    s.exec(QStringLiteral("DELETE FROM kavro_mat.item_compra WHERE id_item_compra = 915031"));
+    s.exec(QStringLiteral("INSERT INTO kavro_mat.item_compra (id_item_compra, ano_ordem_compra, numero_ordem_compra, "
+                          "codigo_material, quantidade, valor_unitario, valor_total, usuario) "
+                          "VALUES (915031, 2026, 3303, 75001, 100, 85.00, 8500.00, 'BRUNO')"));
+    s.exec(QStringLiteral("COMMIT"));
+}
+void IncluiItem(SessaoParalela &s)
+{
+    s.exec(QStringLiteral("INSERT INTO kavro_mat.item_compra (id_item_compra, ano_ordem_compra, numero_ordem_compra, "
+                          "codigo_material, quantidade, valor_unitario, valor_total, usuario) "
+                          "VALUES (915032, 2026, 3303, 75004, 10, 100.00, 1000.00, 'BRUNO')"));
 }
 
 // The quantity dialog's save of 3303's item: 10 -> 100 at 85.00.
@@ -46,14 +83,20 @@ class AprovacaoCompraConcorrente : public ::testing::Test
 {
 protected:
     void TearDown() override { reinicia(); }
+    // 3303 as the demo has it: one item, 10 x 85.00, 880.00 with freight, no decision.
     void reinicia()
     {
-        admin.exec(QStringLiteral("DELETE FROM kavro_mat.aprovacao_ordem_compra WHERE numero_ordem_compra = 3303;"
-                                  "DELETE FROM kavro_mat.aprovacao_item_compra WHERE id_item_compra = 915031;"
-                                  "UPDATE kavro_mat.ordem_compra SET aprovado = NULL WHERE numero_ordem_compra = 3303;"
-                                  "UPDATE kavro_mat.item_compra SET aprovado = NULL, quantidade = 10, valor_total = 850 "
-                                  "WHERE id_item_compra = 915031;"
-                                  "DELETE FROM kavro_mat.aprovacao_ordem_compra WHERE numero_ordem_compra = 3303;"));
+        admin.exec(QStringLiteral(
+            "DELETE FROM kavro_mat.aprovacao_ordem_compra WHERE numero_ordem_compra = 3303;"
+            "DELETE FROM kavro_mat.aprovacao_item_compra WHERE id_item_compra IN (915031, 915032);"
+            "UPDATE kavro_mat.ordem_compra SET aprovado = NULL WHERE numero_ordem_compra = 3303;"
+            "DELETE FROM kavro_mat.item_compra WHERE numero_ordem_compra = 3303 AND id_item_compra <> 915031;"
+            "INSERT INTO kavro_mat.item_compra (id_item_compra, ano_ordem_compra, numero_ordem_compra, codigo_material, "
+            "quantidade, valor_unitario, valor_total, usuario) VALUES (915031, 2026, 3303, 75001, 10, 85.00, 850.00, 'BRUNO') "
+            "ON CONFLICT (id_item_compra) DO UPDATE SET codigo_material = 75001, quantidade = 10, valor_unitario = 85.00, "
+            "valor_total = 850.00, aprovado = NULL;"
+            "UPDATE kavro_mat.ordem_compra SET valor_total = 880.00 WHERE numero_ordem_compra = 3303;"
+            "DELETE FROM kavro_mat.aprovacao_ordem_compra WHERE numero_ordem_compra = 3303;"));
     }
     QString estado()
     {
@@ -117,41 +160,74 @@ TEST_F(AprovacaoCompraConcorrente, AnItemTakesOneRefusal)
     }
 }
 
-// An approver signs 3303 (880.00, two signatures needed) while another
-// window changes its item 10 -> 100; then the second approver signs. The order
-// ends approved only when every signature was given at the amount it holds
-// (the change came first), else it waits with the second signature alone.
-TEST_F(AprovacaoCompraConcorrente, AnOrderIsApprovedOnlyAtAnAmountEveryApproverSigned)
+// ANA's window shows 3303 at 880.00 (850.00 of items; two signatures
+// needed). She presses "Aprovar" while another window changes the order's
+// items, the change released with her press or committed a moment before it;
+// then CARLA reads the order and signs what she reads. The order ends approved
+// only when every signature was given at the amount its approver's window
+// showed and the order still holds: never here, since ANA saw 850.00 and the
+// order ends at another amount. ANA is either refused (the message names both
+// amounts) or her signature is annulled by the change.
+TEST_F(AprovacaoCompraConcorrente, ASignatureStandsForTheAmountTheApproversWindowShowed)
 {
-    int aprovadas = 0;
-    for (int rodada = 0; rodada < 20; ++rodada) {
-        SCOPED_TRACE(rodada);
-        reinicia();
-        SessaoParalela carla("CARLA"), compras("ANA"), diego("DIEGO");
-        const QStringList erros =
-            testsupport::AoMesmoTempo([&] { AprovaOrdem(carla, "CARLA"); }, [&] { AlteraQuantidade(compras); });
-        EXPECT_EQ(erros, QStringList({QString(), QString()}));
-        AprovaOrdem(diego, "DIEGO");
-        const QString situacao = admin.valor(QStringLiteral(
-            "SELECT coalesce(o.aprovado, '-') || ' ' || o.valor_total || ' ' || "
-            "(SELECT string_agg(a.usuario || ':' || a.valor_assinado, ',' ORDER BY a.usuario) "
-            "FROM kavro_mat.aprovacao_ordem_compra a WHERE a.numero_ordem_compra = 3303 AND a.situacao = 'S') "
-            "FROM kavro_mat.ordem_compra o WHERE o.ano_ordem_compra = 2026 AND o.numero_ordem_compra = 3303"));
-        if (situacao.startsWith(QLatin1Char('S'))) {
-            ++aprovadas;
-            EXPECT_EQ(situacao, QStringLiteral("S 8530.00 CARLA:8500.00,DIEGO:8500.00"));
-        } else {
-            EXPECT_EQ(situacao, QStringLiteral("- 8530.00 DIEGO:8500.00"));
-            EXPECT_EQ(admin.valor(QStringLiteral("SELECT situacao || ':' || valor_assinado FROM "
-                                                 "kavro_mat.aprovacao_ordem_compra WHERE numero_ordem_compra = 3303 "
-                                                 "AND usuario = 'CARLA'")),
-                      QStringLiteral("AN:850.00"))
-                << "the signature given at 850.00 is annulled, kept for the record";
+    const struct {
+        const char *caso;
+        std::function<void(SessaoParalela &)> mudanca;
+        const char *total, *previsto, *totalNaMensagem;
+    } casos[] = {
+        {"o item apagado e incluído de novo a 100 unidades", ApagaEIncluiDeNovo, "8530.00", "8500.00", "8.530,00"},
+        {"um item novo incluído", IncluiItem, "1880.00", "1850.00", "1.880,00"},
+        {"a quantidade alterada", [](SessaoParalela &s) { AlteraQuantidade(s); }, "8530.00", "8500.00", "8.530,00"},
+    };
+    for (const auto &c : casos) {
+        for (const bool antes : {false, true}) {
+            SCOPED_TRACE(std::string(c.caso) + (antes ? ", gravada antes do clique" : ", ao mesmo tempo"));
+            for (int rodada = 0; rodada < 20; ++rodada) {
+                SCOPED_TRACE(rodada);
+                reinicia();
+                SessaoParalela ana("ANA"), compras("BRUNO"), carla("CARLA");
+                const Tela telaAna = LeOrdem(ana);
+                ASSERT_EQ(telaAna.total, QStringLiteral("880.00"));
+                QStringList erros;
+                if (antes) {
+                    c.mudanca(compras);
+                    try {
+                        AprovaOrdem(ana, "ANA", telaAna.total);
+                        erros << QString();
+                    } catch (const testsupport::ErroSessao &e) {
+                        erros << e.mensagem;
+                    }
+                } else {
+                    erros = testsupport::AoMesmoTempo([&] { AprovaOrdem(ana, "ANA", telaAna.total); },
+                                                      [&] { c.mudanca(compras); });
+                    EXPECT_EQ(erros.value(1), QString());
+                }
+                const Tela telaCarla = LeOrdem(carla);
+                EXPECT_EQ(telaCarla.total, QString::fromLatin1(c.total));
+                AprovaOrdem(carla, "CARLA", telaCarla.total);
+
+                const QString assinaturas = admin.valor(QStringLiteral(
+                    "SELECT coalesce(o.aprovado, '-') || ' ' || (SELECT string_agg(a.usuario || '=' || a.situacao || ':' || "
+                    "a.valor_assinado, ',' ORDER BY a.usuario) FROM kavro_mat.aprovacao_ordem_compra a "
+                    "WHERE a.numero_ordem_compra = 3303) FROM kavro_mat.ordem_compra o "
+                    "WHERE o.ano_ordem_compra = 2026 AND o.numero_ordem_compra = 3303"));
+                const QString carlaAssina = QStringLiteral("CARLA=S:%1").arg(telaCarla.previsto);
+                if (erros.value(0).isEmpty()) {
+                    // ANA signed first, at what she saw; the change annulled it.
+                    EXPECT_EQ(assinaturas, QStringLiteral("- ANA=AN:%1,%2").arg(telaAna.previsto, carlaAssina));
+                } else {
+                    EXPECT_EQ(erros.value(0),
+                              QStringLiteral("A ordem de compra 2026/3303 foi alterada: a tela mostra o total de 880,00, e a "
+                                             "ordem tem agora %1. A ordem foi lida novamente; confira-a antes de decidir.")
+                                  .arg(QString::fromUtf8(c.totalNaMensagem)));
+                    EXPECT_EQ(assinaturas, QStringLiteral("- %1").arg(carlaAssina));
+                }
+                EXPECT_EQ(LeOrdem(admin).previsto, QString::fromLatin1(c.previsto));
+                if (HasFailure())
+                    return;
+            }
         }
-        if (HasFailure())
-            break;
     }
-    RecordProperty("aprovadas", aprovadas);
 }
 
 // An approved order takes no change of its items, from the window's
@@ -165,18 +241,49 @@ TEST_F(AprovacaoCompraConcorrente, AnApprovedOrderRefusesAnItemChange)
     EXPECT_EQ(compras.exec(QString::fromUtf8(OrdemCompraSQL::GravaItem) + QStringLiteral(" RETURNING 1"),
                            {{"QUANTIDADE", "1000"}, {"VALOR_TOTAL", "85000.00"}, {"OLD_ID_ITEM_COMPRA", "915031"}}),
               QStringList());
-    try {
-        compras.exec(QStringLiteral("UPDATE kavro_mat.item_compra SET quantidade = 1000, valor_total = 85000 "
-                                    "WHERE id_item_compra = 915031"));
-        FAIL() << "an approved order's item changed";
-    } catch (const testsupport::ErroSessao &e) {
-        EXPECT_TRUE(e.mensagem.contains(QStringLiteral("A ordem de compra 2026/3303 já foi aprovada: a quantidade e o "
-                                                       "valor dos seus itens não podem mais ser alterados.")))
-            << e.what();
+    const char *const mudancas[] = {
+        "UPDATE kavro_mat.item_compra SET quantidade = 1000, valor_total = 85000 WHERE id_item_compra = 915031",
+        "INSERT INTO kavro_mat.item_compra (id_item_compra, ano_ordem_compra, numero_ordem_compra, codigo_material, "
+        "quantidade, valor_unitario, valor_total) VALUES (915032, 2026, 3303, 75004, 850, 100.00, 85000.00)",
+        "DELETE FROM kavro_mat.item_compra WHERE id_item_compra = 915031",
+        "UPDATE kavro_mat.item_compra SET codigo_material = 75004 WHERE id_item_compra = 915031",
+        "UPDATE kavro_mat.item_compra SET aprovado = 0 WHERE id_item_compra = 915031",
+        "UPDATE kavro_mat.item_compra SET numero_ordem_compra = 3304 WHERE id_item_compra = 915031",
+    };
+    for (const char *sql : mudancas) {
+        SCOPED_TRACE(sql);
+        try {
+            compras.exec(QString::fromUtf8(sql));
+            ADD_FAILURE() << "an approved order's items changed";
+        } catch (const testsupport::ErroSessao &e) {
+            EXPECT_TRUE(e.mensagem.contains(QStringLiteral("A ordem de compra 2026/3303 já foi aprovada: os seus itens não "
+                                                           "podem mais ser incluídos, alterados ou excluídos.")))
+                << e.what();
+        }
     }
-    EXPECT_EQ(admin.valor(QStringLiteral("SELECT quantidade || ' ' || valor_total FROM kavro_mat.item_compra "
-                                         "WHERE id_item_compra = 915031")),
-              QStringLiteral("10.0000 850.00"));
+    EXPECT_EQ(admin.valor(QStringLiteral("SELECT string_agg(id_item_compra || ' ' || codigo_material || ' ' || quantidade "
+                                         "|| ' ' || valor_total || ' ' || coalesce(aprovado::text, '-'), ',') "
+                                         "FROM kavro_mat.item_compra WHERE numero_ordem_compra = 3303")),
+              QStringLiteral("915031 75001 10.0000 850.00 -"));
+    EXPECT_EQ(LeOrdem(admin).total, QStringLiteral("880.00"));
+}
+
+// An item decision stands for the item's amount the window shows too.
+TEST_F(AprovacaoCompraConcorrente, AnItemDecisionOnAChangedItemIsRefused)
+{
+    SessaoParalela carla("CARLA"), compras("BRUNO");
+    AlteraQuantidade(compras);
+    try {
+        Decide(carla, "CARLA", OrdemCompraSQL::AprovaItem,
+               {{"ANO_ORDEM", "2026"}, {"NUMERO_ORDEM", "3303"}, {"CODIGO_MATERIAL", "75001"}, {"FLAG", "0"},
+                {"VALOR_TOTAL", "850.00"}});
+        FAIL() << "an item decided at an amount it no longer holds";
+    } catch (const testsupport::ErroSessao &e) {
+        EXPECT_EQ(e.mensagem, QStringLiteral("O item 75001 da ordem de compra 2026/3303 foi alterado: a tela mostra o total "
+                                             "de 850,00, e o item tem agora 8.500,00. A ordem foi lida novamente; "
+                                             "confira-a antes de decidir."));
+    }
+    EXPECT_EQ(estado(), QStringLiteral("- - item - 0"));
 }
 
 TEST_F(AprovacaoCompraConcorrente, TheProcedureSignsOnlyForTheSessionsUserUpToHisLimit)

@@ -419,6 +419,30 @@ TEST_F(AprovacaoCompraTest, AQuantityChangeAnnulsTheSignaturesOrIsRefusedOnADeci
     EXPECT_EQ(valor("SELECT quantidade::text FROM kavro_mat.item_compra WHERE id_item_compra = 915031"), "10.0000");
 }
 
+// A change committed behind the window a moment before "&Aprovar": the
+// procedure refuses the total the window no longer matches, naming both
+// amounts, and the window reads the order again (its row and its items), so
+// the next press signs what the clerk then sees.
+TEST_F(AprovacaoCompraTest, AnOrderChangedBehindTheWindowIsRefusedAndReadAgain)
+{
+    abre();
+    vaiPara(3303);
+    ASSERT_EQ(F->DBText3->Text(), "880,00");
+    testsupport::execAdmin("UPDATE kavro_mat.item_compra SET quantidade = 100, valor_total = 8500 WHERE id_item_compra = 915031");
+    auto senha = respondeSenha();
+    F->B_AP_ORDEM->Click();
+    EXPECT_EQ(erros, QStringList{"A ordem de compra 2026/3303 foi alterada: a tela mostra o total de 880,00, e a ordem tem "
+                                 "agora 8.530,00. A ordem foi lida novamente; confira-a antes de decidir."});
+    EXPECT_EQ(decisoes(3303), "- ");
+    EXPECT_EQ(F->DBText3->Text(), "8.530,00");
+    EXPECT_DOUBLE_EQ(F->Q_Item_Compra->FieldByName("QUANTIDADE").AsFloat(), 100);
+
+    erros.clear();
+    F->B_AP_ORDEM->Click();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    EXPECT_EQ(decisoes(3303), "- ANA=S");
+}
+
 TEST_F(AprovacaoCompraTest, PaymentTermsQuotationsAndLegend)
 {
     abre();

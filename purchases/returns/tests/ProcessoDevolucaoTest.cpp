@@ -94,6 +94,25 @@ TEST_F(AtualizaPedidoTest, AFailingItemLeavesNothingAndTheRetryAppliesEachCallOn
     EXPECT_EQ(gravado(), "1 | 9161:10.000:Q 9162:5.000:Q | 10.000 5.000");
 }
 
+// The wizard refuses a quantity to return that is not above zero with the
+// clerk's message, before the package is called, and nothing is recorded.
+TEST_F(AtualizaPedidoTest, AQuantityToReturnIsAboveZero)
+{
+    for (const double quantidade : {-50.0, 0.0}) {
+        devolucao.RetiraItemDevolvido();
+        devolucao.DevolveItem(9161, 0, quantidade);
+        try {
+            AtualizaPedidoDevolvido(base(), devolucao, {1, 91601, 0});
+            ADD_FAILURE() << "a return of " << quantidade << " was applied";
+        } catch (const SaldoInsuficiente &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("A quantidade a devolver do produto 9161 (QUEIJO MINAS 500G) do pedido 9160 "
+                                                  "deve ser maior que zero: a devolver %1.")
+                                       .arg(quantidade < 0 ? QStringLiteral("-50,000") : QStringLiteral("0,000")));
+        }
+        EXPECT_EQ(gravado(), "0 |  | 0 0");
+    }
+}
+
 // The update that opened no transaction of its caller's is its own: a failure
 // leaves nothing, a success is kept.
 TEST_F(AtualizaPedidoTest, WithoutACallersTransactionTheUpdateIsAllOrNothing)

@@ -1,5 +1,7 @@
 #include "purchases/taxrules/SituacaoItem.h"
 
+#include "purchases/taxrules/ArredondamentoFiscal.h"
+
 #include <gtest/gtest.h>
 
 using namespace taxrules;
@@ -123,6 +125,49 @@ TEST(VerificaSituacaoIcms, PerguntaUsaOValorLiquidoNosDoisLados)
     EXPECT_FALSE(PerguntaReprocessar(T, Automatica, A));
     VerificaSituacaoIcms(Automatica, T, A, {});
     EXPECT_DOUBLE_EQ(*Automatica.BaseCalculoIcms, 890);
+}
+
+// The item's own ICMS base never takes its ICMS ST (the tax of the buyer's
+// next sale), neither in the net value nor in the reduction; the IPI in the
+// total stays in the reduction. Rows against the supplier's note, to the cent.
+TEST(VerificaSituacaoIcms, BaseDoItemSemOIcmsSt)
+{
+    const struct {
+        const char *caso;
+        double mercadoria, ipi, st, reducao, aliquota;
+        ValoresNotaRateio nota;
+        int tipoReducao;
+        double base, icms;
+    } casos[] = {
+        {"CST 70 da nota do fornecedor: vProd 154,08, redução 33,33 %, vICMSST 29,03, 18 %",
+         154.08, 0, 29.03, 33.33, 18, {}, 1, 102.73, 18.49},
+        {"CST 70 com IPI: a redução leva o IPI, não o ST", 1000, 100, 150, 10, 12, {}, 1, 890.00, 106.80},
+        {"CST 20 com IPI, sem ST", 1000, 100, 0, 10, 12, {}, 1, 890.00, 106.80},
+        {"CST 70 com desconto e frete da nota (400 de 800 + 200)", 400, 0, 60, 20, 18, {100, 0, 100, 800, 200}, 1,
+         328.00, 59.04},
+        {"CST 10 sem redução: a base é a mercadoria", 500, 0, 45, 0, 12, {}, 0, 500.00, 60.00},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        CamposSituacaoItem C = Item();
+        C.Cst = QStringLiteral("070");
+        C.ValorMercadoria = c.mercadoria;
+        C.ValorIpi = c.ipi;
+        C.ValorIcmsSt = c.st;
+        C.ValorTotal = c.mercadoria + c.ipi + c.st; // as the item window totals it
+        C.ReducaoIcms = c.reducao;
+        C.Icms = c.aliquota;
+        TiposSituacaoItem T = Tributado();
+        T.TipoReducao = c.tipoReducao;
+        T.SubstituicaoTributaria = c.st > 0 ? 1 : 0;
+        FlagsSituacao F;
+        F.atualiza_base = F.atualiza_valor_imposto = true;
+        FatosSituacaoItem N;
+        N.Nota = c.nota;
+        VerificaSituacaoIcms(C, T, F, N);
+        EXPECT_DOUBLE_EQ(Redonda(*C.BaseCalculoIcms, 2), c.base);
+        EXPECT_DOUBLE_EQ(Redonda(C.ValorIcmsNfe, 2), c.icms);
+    }
 }
 
 TEST(VerificaSituacaoIcms, NaoTributadoPorTipoDeNota)
