@@ -182,12 +182,22 @@ QString TOperacoesNFCe::descricaoSituacao(const QString &situacao)
     }
 }
 
-TRetornoManager TOperacoesNFCe::leConsulta(const QString &resposta, const QString &campos, double idCupom)
+TRetornoManager TOperacoesNFCe::leConsulta(const QString &resposta, const QString &campos, double idCupom,
+                                           const QString &chave)
 {
     const QString linha = PrimeiraLinha(resposta);
     TRetornoManager r;
-    if (!linha.trimmed().isEmpty())
+    // A line that tells nothing of this coupon leaves its situation empty
+    // (the coupon stays in processing) and says why.
+    if (linha.trimmed().isEmpty()) {
+        r.descricaoRetorno = QStringLiteral("A consulta não respondeu a situação do documento.");
+    } else {
         r = LeRetornoConsultaNFCe(linha, CamposDaConsulta(campos), cliente_.delimitador());
+        if (const QString motivo = LinhaNaoAplicavelNFCe(r, chave); !motivo.isEmpty()) {
+            r = TRetornoManager();
+            r.descricaoRetorno = motivo;
+        }
+    }
     if (!r.situacao.isEmpty())
         r.descricaoSituacao = descricaoSituacao(r.situacao);
     r.id_documento = idCupom;
@@ -196,13 +206,13 @@ TRetornoManager TOperacoesNFCe::leConsulta(const QString &resposta, const QStrin
 }
 
 TRetornoManager TOperacoesNFCe::lerRetornoEnvio(const QString &resposta, const QString &descricaoForma,
-                                                TTipoEnvioNFCe tipo, double idCupom)
+                                                TTipoEnvioNFCe tipo, double idCupom, const QString &chave)
 {
     try {
         const bool contingencia = ContingenciaDoEnvioNFCe(descricaoForma, resposta);
         const QString campos = tipo == TTipoEnvioNFCe::TeNFE ? CamposConsultaNFeCupom : CamposConsultaNFCe;
-        TRetornoManager r = leConsulta(resposta, campos, idCupom);
-        if (contingencia)
+        TRetornoManager r = leConsulta(resposta, campos, idCupom, chave);
+        if (contingencia && !r.situacao.isEmpty())
             AplicaContingenciaEnvioNFCe(r, descricaoForma, tipo);
         return r;
     } catch (const Exception &e) {
@@ -217,7 +227,7 @@ TRetornoManager TOperacoesNFCe::ConsultarNFCeManager(double idCupom, const QStri
     const QString resposta = cliente_.Get(QStringLiteral("/ManagerAPIWeb/%1/consulta").arg(PastaNFCe(tipo)),
                                           ConsultaPorChave(campos, tipo, chave, true));
     cliente_.validaException(resposta);
-    TRetornoManager r = leConsulta(resposta, campos, idCupom);
+    TRetornoManager r = leConsulta(resposta, campos, idCupom, chave);
     DescricaoAutorizacaoNFCe(r, tipo);
     return r;
 }
@@ -289,6 +299,17 @@ void TOperacoesNFCe::autorizar(const TRetornoManager &retorno, TTipoEnvioNFCe ti
     Executa(*q, QStringLiteral("Ocorreu o seguinte erro ao atualizar a NFCe com autorizada: "));
 }
 
+void TOperacoesNFCe::cancelaPeloGateway(const TRetornoManager &r, const QString &usuario)
+{
+    marcaCancelado(r.id_documento, r.dataCancelamento, QStringLiteral("Cancelamento da NFCe"), usuario, false);
+    if (r.protocoloCancelamento.trimmed().isEmpty())
+        return;
+    auto protocolo = comando(OperacoesNFCeSQL::ProtocoloCancelamento);
+    protocolo->ParamByName(QStringLiteral("protocolo")).SetAsString(r.protocoloCancelamento.trimmed());
+    protocolo->ParamByName(QStringLiteral("id_cupom")).SetAsString(IdTexto(r.id_documento));
+    Executa(*protocolo, QStringLiteral("Ocorreu o seguinte erro ao atualizar no banco de dados o XML de cancelamento: "));
+}
+
 void TOperacoesNFCe::aplicarSituacao(const TRetornoManager &r, TTipoEnvioNFCe tipo)
 {
     switch (AcaoDaSituacaoNFCe(r.situacao)) {
@@ -298,6 +319,9 @@ void TOperacoesNFCe::aplicarSituacao(const TRetornoManager &r, TTipoEnvioNFCe ti
     case AcaoSituacaoNFCe::Denegar:
         autorizar(r, tipo);
         setaSituacao(r.id_documento, QStringLiteral("G"), QStringLiteral("Problemas ao setar a situação da NFCe para Denegada!\r"));
+        break;
+    case AcaoSituacaoNFCe::Cancelar:
+        cancelaPeloGateway(r, QString());
         break;
     case AcaoSituacaoNFCe::Processar:
         setaSituacao(r.id_documento, QStringLiteral("P"),
@@ -410,13 +434,14 @@ TRetornoManager TOperacoesNFCe::transmitir(double idCupom, FitaNFCe *fita, const
         const QString campos = nfe ? CamposConsultaNFeCupom : CamposConsultaNFCe;
         const QString consulta = cliente_.Get(QStringLiteral("/ManagerAPIWeb/%1/consulta").arg(PastaNFCe(tipo)),
                                               ConsultaPorChave(campos, tipo, cupom.chave_acesso, false));
-        const QString chave = PrimeiraLinha(consulta).section(cliente_.delimitador(), 1, 1);
 
         linha(fita, idCupom, QStringLiteral("   Processando retorno da SEFAZ..."));
-        retorno = lerRetornoEnvio(consulta, forma.descricao, tipo, idCupom);
+        retorno = lerRetornoEnvio(consulta, forma.descricao, tipo, idCupom, cupom.chave_acesso);
         if (retorno.chaveAcesso.isEmpty())
-            retorno.chaveAcesso = chave;
-        GravarXMLRetornoSefaz(retorno.xmlDestinatario, consulta, idCupom);
+            retorno.chaveAcesso = cupom.chave_acesso;
+        // A consult that tells nothing of the coupon stores nothing of it.
+        if (!retorno.situacao.isEmpty())
+            GravarXMLRetornoSefaz(retorno.xmlDestinatario, consulta, idCupom);
         aplicarSituacao(retorno, tipo);
         if (retorno.situacao == QLatin1String("A"))
             cliente_.validaExceptionSemRetornarExcecao(envio);
@@ -495,7 +520,12 @@ bool TOperacoesNFCe::EnviarNFCe(double idCupom, FitaNFCe *fita, const FormaEmiss
 
 QString TOperacoesNFCe::ResolverNFCe(double idCupom, const QString &chave, FitaNFCe *fita, TTipoEnvioNFCe tipo)
 {
-    QString resultado;
+    return resolve(idCupom, chave, fita, tipo).resposta;
+}
+
+TOperacoesNFCe::Resolucao TOperacoesNFCe::resolve(double idCupom, const QString &chave, FitaNFCe *fita, TTipoEnvioNFCe tipo)
+{
+    Resolucao resultado;
     linha(fita, idCupom, SeparadorFita);
     const TravaCupomPDV trava(idCupom);
     if (!trava.obtida()) {
@@ -503,23 +533,54 @@ QString TOperacoesNFCe::ResolverNFCe(double idCupom, const QString &chave, FitaN
         linha(fita, idCupom, SeparadorFita, CorLogPasso, false);
         return resultado;
     }
+    // Only the gateway's word that it holds no such document puts the coupon
+    // back to typing (nothing to discard); any other failure (a time-out, a
+    // cut, its own error, its stand-by) leaves the coupon as it is.
+    const auto semDocumento = [&](const QString &mensagem) {
+        if (!ResolveSemDocumentoNoGateway(mensagem))
+            return false;
+        setaSituacao(idCupom, QStringLiteral("D"), QStringLiteral("Problemas ao setar a situação da NFCe para Digitação\r"));
+        resultado.semDocumento = true;
+        return true;
+    };
     try {
         linha(fita, idCupom, QStringLiteral("Consultando a %1...").arg(EspecieNFCe(tipo)));
-        TRetornoManager r = ConsultarNFCeManager(idCupom, chave, tipo);
+        TRetornoManager r;
+        try {
+            r = ConsultarNFCeManager(idCupom, chave, tipo);
+        } catch (const std::exception &e) {
+            const QString mensagem = cliente_.SemSegredos(QString::fromUtf8(e.what()));
+            if (semDocumento(mensagem)) {
+                linha(fita, idCupom, QStringLiteral("   ") + mensagem);
+                linha(fita, idCupom, SeparadorFita);
+                return resultado;
+            }
+            // The consult tells nothing: the resolve asks the gateway itself.
+            r.descricaoRetorno = mensagem;
+        }
         const QString s = r.situacao;
-        if (s != QLatin1String("P") && s != QLatin1String("REGISTRADA") && s != QLatin1String("ENVIADA")
+        if (s == QLatin1String("A") || s == QLatin1String("C") || s == QLatin1String("G")) {
+            // The gateway's final word: the coupon takes it, nothing to resolve.
+            aplicarSituacao(r, tipo);
+            linha(fita, idCupom, r.descricaoRetorno);
+            linha(fita, idCupom, SeparadorFita);
+            return resultado;
+        }
+        if (!s.isEmpty() && s != QLatin1String("P") && s != QLatin1String("REGISTRADA") && s != QLatin1String("ENVIADA")
             && s != QLatin1String("RECEBIDA")) {
             linha(fita, idCupom, QStringLiteral("Somente os Cupons com a situação em: Processamento, Registrado, Enviado ou "
                                                 "Recebido podem ser resolvidos!"));
             linha(fita, idCupom, SeparadorFita);
-            return QString();
+            return resultado;
         }
-        linha(fita, idCupom, QStringLiteral("Resolvendo..."));
+        if (s.isEmpty())
+            linha(fita, idCupom, QStringLiteral("   ") + r.descricaoRetorno, CorLogFalha, true);
+        linha(fita, idCupom, QStringLiteral("Resolvendo..."), CorLogPasso, false);
         QCoreApplication::processEvents();
         const QString resposta = cliente_.PostCampos(QStringLiteral("/ManagerAPIWeb/%1/resolve").arg(PastaNFCe(tipo)),
                                                      {{QStringLiteral("chaveNota"), chave}});
         QCoreApplication::processEvents();
-        resultado = RemoveAcentos(resposta);
+        resultado.resposta = RemoveAcentos(resposta);
         cliente_.validaException(resposta);
         r = ConsultarNFCeManager(idCupom, chave, tipo);
         if (SituacaoDoResolveAplicada(r.situacao))
@@ -529,11 +590,7 @@ QString TOperacoesNFCe::ResolverNFCe(double idCupom, const QString &chave, FitaN
         const QString mensagem = cliente_.SemSegredos(QString::fromUtf8(e.what()));
         linha(fita, idCupom, QStringLiteral("   ") + mensagem);
         exceptionStandBy_ = ErroStandBy(mensagem);
-        // The gateway may hold the document (a time-out, a cut, its own
-        // error): the coupon stays as it is. Only its word that it holds no
-        // such document puts the coupon back to typing (nothing to discard).
-        if (ResolveSemDocumentoNoGateway(mensagem))
-            setaSituacao(idCupom, QStringLiteral("D"), QStringLiteral("Problemas ao setar a situação da NFCe para Digitação\r"));
+        semDocumento(mensagem);
     }
     linha(fita, idCupom, SeparadorFita);
     return resultado;
@@ -560,13 +617,10 @@ void TOperacoesNFCe::marcaCancelado(double idCupom, const QString &data, const Q
     q->ParamByName(QStringLiteral("usuario")).SetAsString(usuario);
     q->ParamByName(QStringLiteral("de_autorizada")).SetAsInteger(deAutorizada ? 1 : 0);
     q->ParamByName(QStringLiteral("id_cupom")).SetAsString(IdTexto(idCupom));
-    q->ExecSQL();
-    if (deAutorizada && q->RowsAffected() == 0)
+    q->Open();
+    if (deAutorizada && q->Fields(0).AsInteger() == 0)
         throw Exception(QStringLiteral("Atenção! Somente é permitido cancelar uma nota fiscal de consumidor eletrônica na "
                                        "situação \"Autorizada\"!"));
-    auto recebimentos = comando(OperacoesNFCeSQL::RecebimentosReenviar);
-    recebimentos->ParamByName(QStringLiteral("id_cupom")).SetAsString(IdTexto(idCupom));
-    recebimentos->ExecSQL();
 }
 
 bool TOperacoesNFCe::ReenviarNFCe(double idCupom, FitaNFCe *fita, const FormaEmissaoPDV &forma, const QString &usuario,
@@ -586,7 +640,16 @@ bool TOperacoesNFCe::ReenviarNFCe(double idCupom, FitaNFCe *fita, const FormaEmi
     if (chave.trimmed().isEmpty())
         return false;
     const QString situacaoCupom = cupom->FieldByName(QStringLiteral("situacao")).AsString();
-    TRetornoManager r = ConsultarNFCeManager(idCupom, chave, tipo);
+    TRetornoManager r;
+    bool semDocumento = false;
+    try {
+        r = ConsultarNFCeManager(idCupom, chave, tipo);
+    } catch (const std::exception &e) {
+        // The gateway's not-found is its word; any other failure tells nothing.
+        const QString mensagem = cliente_.SemSegredos(QString::fromUtf8(e.what()));
+        semDocumento = ResolveSemDocumentoNoGateway(mensagem);
+        r.descricaoRetorno = mensagem;
+    }
     const QString s = r.situacao;
     if (s == QLatin1String("A")) {
         if (situacaoCupom != QLatin1String("A")) {
@@ -602,28 +665,40 @@ bool TOperacoesNFCe::ReenviarNFCe(double idCupom, FitaNFCe *fita, const FormaEmi
         linha(fita, idCupom, QStringLiteral("O Cupom está CANCELADO na SEFAZ e no sistema não. Será feita a atualização da "
                                             "situação no sistema."));
         if (situacaoCupom != QLatin1String("C")) {
-            marcaCancelado(idCupom, r.dataCancelamento, QStringLiteral("Cancelamento da NFCe"), usuario, false);
+            cancelaPeloGateway(r, usuario);
             linha(fita, idCupom, QStringLiteral("Atualização realizada!"));
             linha(fita, idCupom, r.descricaoRetorno);
         }
         return false;
     }
-    if (s == QLatin1String("RECEBIDA") || s == QLatin1String("ENVIADA") || s == QLatin1String("REGISTRADA")
-        || s == QLatin1String("P")) {
-        const QString resolvido = ResolverNFCe(idCupom, chave, fita, tipo);
+    if (!semDocumento
+        && (s.isEmpty() || s == QLatin1String("RECEBIDA") || s == QLatin1String("ENVIADA") || s == QLatin1String("REGISTRADA")
+            || s == QLatin1String("P"))) {
+        // Still being worked on, or a consult that told nothing (an empty or
+        // unreadable reply, a cut): the gateway may hold the coupon, so it is
+        // never posted again on that; the resolve asks the gateway, and only
+        // its not-found lets the coupon be sent again.
+        const Resolucao resolucao = resolve(idCupom, chave, fita, tipo);
         if (docPendente == 1)
-            TratarRejeicaoManagerNFCe(resolvido, idCupom);
-        r = ConsultarNFCeManager(idCupom, chave, tipo);
-        if (SituacaoDoResolveAplicada(r.situacao))
-            aplicarSituacao(r, tipo);
-        return r.situacao == QLatin1String("A");
-    }
-    if (!s.isEmpty()) {
+            TratarRejeicaoManagerNFCe(resolucao.resposta, idCupom);
+        semDocumento = resolucao.semDocumento;
+        if (!semDocumento) {
+            try {
+                r = ConsultarNFCeManager(idCupom, chave, tipo);
+            } catch (const std::exception &e) {
+                linha(fita, idCupom, QStringLiteral("   ") + cliente_.SemSegredos(QString::fromUtf8(e.what())), CorLogFalha, true);
+                return false;
+            }
+            if (SituacaoDoResolveAplicada(r.situacao))
+                aplicarSituacao(r, tipo);
+            return r.situacao == QLatin1String("A");
+        }
+    } else if (!semDocumento) {
         r = ConsultarNFCeManager(idCupom, chave, tipo);
         linha(fita, idCupom, r.descricaoRetorno);
         return !r.descricaoRetorno.toUpper().contains(QLatin1String("EXCEPTION"));
     }
-    // The gateway does not know the document.
+    // The gateway says it does not hold the document.
     voltaDigitacaoDoReenvio(idCupom);
     if (cupom->FieldByName(QStringLiteral("situacao_cupom_ignorado")).AsString() == QLatin1String("N")
         && situacaoCupom == QLatin1String("I")) {
@@ -806,10 +881,15 @@ TOperacoesNFCe::RespostaCancelamento TOperacoesNFCe::pedeCancelamento(double idC
         respondeu = false;
         r.descricao = mensagem;
     }
+    const QString delimitador = cliente_.delimitador();
+    if (respondeu && !RespostaDeErroDoGateway(resposta, delimitador) && EhRespostaDeErro(resposta)) {
+        // A page that merely holds the word (a proxy's) tells nothing.
+        respondeu = false;
+        r.descricao = cliente_.SemSegredos(resposta.trimmed().left(200));
+    }
     if (respondeu) {
-        // An error reply is the gateway's refusal.
+        // The gateway's own error reply is its refusal.
         cliente_.validaException(resposta);
-        const QString delimitador = cliente_.delimitador();
         r.desfecho = DesfechoDaRespostaCancelamento(resposta, delimitador);
         r.protocolo = resposta.section(delimitador, 0, 0).trimmed();
         r.descricao = resposta.section(delimitador, 2);
@@ -862,8 +942,8 @@ void TOperacoesNFCe::CancelarNFCe(double idCupom, const QString &chave, const QS
         fechamento->Open();
         if (fechamento->Fields(0).AsInteger() > 0)
             throw Exception(QStringLiteral("Fechamento de caixa já realizado."));
-        marcaCancelado(idCupom, FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), fDataServidor()), justificativa, usuario,
-                       true);
+        const QString data = FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), fDataServidor());
+        marcaCancelado(idCupom, data, justificativa, usuario, true);
 
         RespostaCancelamento r = pedeCancelamento(idCupom, chaveCupom, justificativa, tipo, clienteSat);
         if (r.desfecho == DesfechoCancelamento::Aceito && !sat) {
@@ -892,6 +972,9 @@ void TOperacoesNFCe::CancelarNFCe(double idCupom, const QString &chave, const QS
             } else {
                 marcacao.reset();
                 auto incerto = comando(OperacoesNFCeSQL::CancelamentoIncerto);
+                incerto->ParamByName(QStringLiteral("data")).SetAsString(data);
+                incerto->ParamByName(QStringLiteral("motivo")).SetAsString(justificativa);
+                incerto->ParamByName(QStringLiteral("usuario")).SetAsString(usuario);
                 incerto->ParamByName(QStringLiteral("id_cupom")).SetAsString(IdTexto(idCupom));
                 incerto->ExecSQL();
             }

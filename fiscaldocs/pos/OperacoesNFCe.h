@@ -103,6 +103,13 @@ public:
 
 private:
     struct Envio;
+    // A resolve: the gateway's reply (accents folded), and whether the
+    // gateway said it holds no such document (the coupon is then in typing).
+    struct Resolucao {
+        QString resposta;
+        bool semDocumento = false;
+    };
+    Resolucao resolve(double idCupom, const QString &chave, FitaNFCe *fita, TTipoEnvioNFCe tipo);
     // `recusado`: the coupon was no longer in typing when the send came to
     // take it (another till took it): nothing sent.
     TRetornoManager transmitir(double idCupom, FitaNFCe *fita, const FormaEmissaoPDV &forma, TTipoEnvioNFCe tipo,
@@ -116,10 +123,18 @@ private:
     struct RespostaCancelamento;
     RespostaCancelamento pedeCancelamento(double idCupom, const QString &chave, const QString &justificativa,
                                           TTipoEnvioNFCe tipo, std::unique_ptr<TSAT> &clienteSat);
-    TRetornoManager lerRetornoEnvio(const QString &linha, const QString &descricaoForma, TTipoEnvioNFCe tipo, double idCupom);
-    TRetornoManager leConsulta(const QString &resposta, const QString &campos, double idCupom);
+    // The consult's line of the coupon of key `chave`; one that tells nothing
+    // of it (empty, another key, a field it cannot store) comes back with no
+    // situation and the reason as its description.
+    TRetornoManager lerRetornoEnvio(const QString &linha, const QString &descricaoForma, TTipoEnvioNFCe tipo, double idCupom,
+                                    const QString &chave);
+    TRetornoManager leConsulta(const QString &resposta, const QString &campos, double idCupom, const QString &chave);
     void aplicarSituacao(const TRetornoManager &retorno, TTipoEnvioNFCe tipo);
     void autorizar(const TRetornoManager &retorno, TTipoEnvioNFCe tipo);
+    // The gateway holds the coupon cancelled: the cancellation written as
+    // every route writes it (a cancellation in doubt keeps the clerk's
+    // values), with the gateway's protocol.
+    void cancelaPeloGateway(const TRetornoManager &retorno, const QString &usuario);
     void setaSituacao(double idCupom, const QString &situacao, const QString &prefixo);
     // A coupon the gateway (or the SAT) does not know, back to typing from
     // processing (never one whose authorisation is stored).

@@ -87,11 +87,16 @@ inline constexpr const char *LiberaCupom =
 
 // The authorisation: the date as the gateway writes it (day/month/year and
 // time; null when it gave none), the key of the reply when it gave one.
+// Authorised (or, before its G, denied); a cancellation that was in doubt
+// leaves nothing behind.
 inline constexpr const char *Autorizacao = R"(UPDATE kavro_pdv.cupom
    SET situacao = 'A',
        numero_protocolo = :protocolo,
        data_autorizacao = kavro_pdv.format_date_pdv(:data_autorizacao),
-       chave_acesso = COALESCE(NULLIF(:chave, ''), chave_acesso)
+       chave_acesso = COALESCE(NULLIF(:chave, ''), chave_acesso),
+       cancelamento_data = NULL,
+       cancelamento_motivo = NULL,
+       cancelamento_user = NULL
  WHERE id_cupom = :id_cupom)";
 
 inline constexpr const char *Texto = R"(UPDATE kavro_pdv.cupom SET txt2 = :txt2 WHERE id_cupom = :id_cupom)";
@@ -123,30 +128,24 @@ inline constexpr const char *FechamentoCaixa = R"(SELECT count(*)
 
 // The cancellation, only of a coupon in the situation the caller checked
 // (:de_autorizada 1: A; else any but C).
-inline constexpr const char *Cancelamento = R"(UPDATE kavro_pdv.cupom
-   SET situacao = 'C',
-       cancelamento_data = kavro_pdv.format_date_pdv(:data),
-       cancelamento_motivo = :motivo,
-       cancelamento_user = :usuario,
-       situacao_ws_offline = 'P'
- WHERE id_cupom = :id_cupom
-   AND ((:de_autorizada = 1 AND situacao = 'A') OR (:de_autorizada = 0 AND situacao <> 'C')))";
-
-// The coupon's receipts to be sent again when store credit (05) is in use.
-inline constexpr const char *RecebimentosReenviar = R"(UPDATE kavro_pdv.cupom_recebimento
-   SET recebimento_enviado = 0
- WHERE id_cupom = :id_cupom
-   AND EXISTS (SELECT 1 FROM kavro_pdv.forma_pagamento f
-                WHERE f.ativo = 1 AND f.codigo_forma_pgto_sefaz = '05'))";
+// The coupon cancelled, by every route (db/855_edoc_pdv_cancelamento.sql):
+// from A with the clerk's values (:de_autorizada 1), or from any situation
+// but C keeping the values of a cancellation that was in doubt.
+inline constexpr const char *Cancelamento =
+    R"(SELECT kavro_pdv.marca_cupom_cancelado(:id_cupom, :data, :motivo, :usuario, :de_autorizada))";
 
 inline constexpr const char *ProtocoloCancelamento = R"(UPDATE kavro_pdv.cupom
    SET cancelamento_protocolo = :protocolo
  WHERE id_cupom = :id_cupom)";
 
 // A cancellation whose outcome the gateway did not tell: in processing,
-// for the re-send to bring up to date.
+// for the re-send or the resolve to bring up to date, with the clerk's date,
+// reason and user kept until it ends cancelled or back at A.
 inline constexpr const char *CancelamentoIncerto = R"(UPDATE kavro_pdv.cupom
-   SET situacao = 'P'
+   SET situacao = 'P',
+       cancelamento_data = kavro_pdv.format_date_pdv(:data),
+       cancelamento_motivo = :motivo,
+       cancelamento_user = :usuario
  WHERE id_cupom = :id_cupom
    AND situacao = 'A')";
 

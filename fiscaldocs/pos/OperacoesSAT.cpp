@@ -61,7 +61,7 @@ TRetornoManager TOperacoesNFCe::EnviarCFeSAT(double idCupom, FitaNFCe *fita, con
     return retorno;
 }
 
-bool TOperacoesNFCe::ReenviarCFe(double idCupom, FitaNFCe *fita, const FormaEmissaoPDV &forma, const QString &,
+bool TOperacoesNFCe::ReenviarCFe(double idCupom, FitaNFCe *fita, const FormaEmissaoPDV &forma, const QString &usuario,
                                  TTipoEnvioNFCe)
 {
     auto cupom = comando(OperacoesNFCeSQL::Cupom, tipoConexao_);
@@ -79,7 +79,7 @@ bool TOperacoesNFCe::ReenviarCFe(double idCupom, FitaNFCe *fita, const FormaEmis
         TRetornoManager r;
         bool encontrado = true;
         try {
-            r = sat.ConsultarCFeSAT();
+            r = sat.ConsultarCFeSAT(usuario);
         } catch (const TRegistroNaoEncontrado &) {
             encontrado = false;
         } catch (const std::exception &e) {
@@ -89,6 +89,14 @@ bool TOperacoesNFCe::ReenviarCFe(double idCupom, FitaNFCe *fita, const FormaEmis
             linha(fita, idCupom, QStringLiteral("Atualização realizada!"));
             linha(fita, idCupom, r.descricaoRetorno);
             return true;
+        }
+        // The SAT holds the coupon in a status it does not tell as issued or
+        // cancelled: it is never issued again on that, only on its not-found.
+        if (encontrado) {
+            linha(fita, idCupom, QStringLiteral("   O SAT respondeu o cupom com o status ") + sat.Stat()
+                                     + QStringLiteral(": ele fica como está até o SAT informar emitido ou cancelado."),
+                  CorLogFalha, true);
+            return false;
         }
     }
     voltaDigitacaoDoReenvio(idCupom);

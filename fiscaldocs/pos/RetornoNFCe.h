@@ -57,9 +57,24 @@ void AplicaContingenciaEnvioNFCe(TRetornoManager &retorno, const QString &descri
 // "\\linedelimiter]]>" and the first "]]>". Nothing else changes.
 QString LimparXMLRetorno(QString xml);
 
-// What applying a reply's situation does to the coupon.
-enum class AcaoSituacaoNFCe { Autorizar, Denegar, Processar, DescartarEDigitar, Digitar, Nada };
+// What applying a reply's situation does to the coupon. Only the gateway's
+// final word moves it forward (A, G, C) or back (D: its rejection); a
+// document it is still working on (ENVIADA, RECEBIDA, REGISTRADA) and a
+// line that tells nothing (empty: LinhaNaoAplicavelNFCe) leave it in P;
+// "R", the offline contingency's registration, is sent again from typing.
+enum class AcaoSituacaoNFCe { Autorizar, Denegar, Cancelar, Processar, DescartarEDigitar, Digitar, Nada };
 AcaoSituacaoNFCe AcaoDaSituacaoNFCe(const QString &situacao);
+
+// Why a consult's line read (LeRetornoConsultaNFCe) cannot be applied to the
+// coupon of key `chave`: a line of another key (another document, or another
+// company's), a protocol longer than the coupon's column (20), a date that
+// does not exist. Empty: it can.
+QString LinhaNaoAplicavelNFCe(const TRetornoManager &lido, const QString &chave);
+
+// The gateway's own error reply: its first line "EXCEPTION", the delimiter,
+// the exception's name (one word) and its message. A proxy's page or text
+// that merely holds the word is not one.
+bool RespostaDeErroDoGateway(const QString &resposta, const QString &delimitador);
 
 // Whether the coupon counts as issued after a send: False when the reply's
 // description holds "Exception" (this case); else A or G, or any situation
@@ -80,9 +95,11 @@ bool SituacaoDoResolveAplicada(const QString &situacao);
 bool RejeicaoLiberaContingencia(const QString &retorno);
 
 // What a cancellation's answer tells. The gateway's reply "protocol|cstat|
-// text": 101, 135 and 155 accepted, any other cstat refused; a reply
-// without a cstat tells nothing (Desconhecido). An error reply is the
-// gateway's refusal (raised by validaException).
+// text": 101, 135 and 155 accepted; a text that tells a batch in
+// processing, a duplicate event or a document already cancelled, or a reply
+// without a cstat, tells
+// nothing (Desconhecido: the consult decides); any other cstat refused. The
+// gateway's own error reply (RespostaDeErroDoGateway) is its refusal.
 enum class DesfechoCancelamento { Aceito, Recusado, Desconhecido };
 DesfechoCancelamento DesfechoDaRespostaCancelamento(const QString &resposta, const QString &delimitador);
 

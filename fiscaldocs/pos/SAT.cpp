@@ -1,5 +1,6 @@
 #include "fiscaldocs/pos/SAT.h"
 
+#include "fiscaldocs/gateway/RetornoManager.h"
 #include "fiscaldocs/gateway/TX2.h"
 #include "fiscaldocs/pos/ConexaoPDV.h"
 #include "fiscaldocs/pos/RetornoNFCe.h"
@@ -292,7 +293,7 @@ TRetornoManager TSAT::enviarCFESat(int vExisteCST900, TNFCe &rCFe, FitaNFCe *)
     }
 }
 
-TRetornoManager TSAT::ConsultarCFeSAT()
+TRetornoManager TSAT::ConsultarCFeSAT(const QString &usuario)
 {
     const QString resposta =
         get(QStringLiteral("consultaoffline?consulta=sat&filtro=idintegracao=") + FIdCupom).trimmed();
@@ -334,6 +335,12 @@ TRetornoManager TSAT::ConsultarCFeSAT()
             q->ParamByName(QStringLiteral("DATA_AUTORIZACAO")).SetAsString(r.dataAutorizacao);
             q->ParamByName(QStringLiteral("P_ID_CUPOM")).SetAsString(FIdCupom);
             q->ExecSQL();
+            if (r.situacao == QLatin1String("C")) {
+                auto cancelamento = Comando(Base(tipoConexao_), SATSQL::Cancelamento);
+                cancelamento->ParamByName(QStringLiteral("P_ID_CUPOM")).SetAsString(FIdCupom);
+                cancelamento->ParamByName(QStringLiteral("USUARIO")).SetAsString(usuario);
+                cancelamento->Open();
+            }
         } catch (const Exception &e) {
             throw Exception(QStringLiteral("Falha ao atualizar o cupom! ") + semSegredos(e.message()));
         }
@@ -360,8 +367,11 @@ TRetornoManager TSAT::CancelarCFESAT(const QString &Chave_Acesso, const QString 
             throw Exception(mensagem);
         return semDesfecho(mensagem);
     }
-    if (!resposta.toUpper().contains(QLatin1String("EXCEPTION")) && (FDelimitador.isEmpty() || !resposta.contains(FDelimitador)))
-        return semDesfecho(semSegredos(resposta));
+    // Only the SAT service's own error reply refuses; a page that merely holds
+    // the word, or a text without its fields, tells nothing.
+    if (!RespostaDeErroDoGateway(resposta, FDelimitador)
+        && (EhRespostaDeErro(resposta) || FDelimitador.isEmpty() || !resposta.contains(FDelimitador)))
+        return semDesfecho(semSegredos(resposta.left(200)));
     try {
         ValidarExcecaoSAT(resposta);
         lerRetornoCancelamento(resposta);

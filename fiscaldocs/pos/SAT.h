@@ -70,9 +70,10 @@ public:
     // Why the last issue's print failed (empty: it printed).
     const QString &erroImpressao() const { return FErroImpressao; }
     void GerarTX2Sat(int vExisteCST900, TNFCe &rCFe);
-    // The coupon at the SAT by its integration id; its situation stored.
-    // Unknown there: TRegistroNaoEncontrado.
-    TRetornoManager ConsultarCFeSAT();
+    // The coupon at the SAT by its integration id; its situation stored (C
+    // as every cancellation is written, by `usuario` unless a cancellation in
+    // doubt keeps the clerk's). Unknown there: TRegistroNaoEncontrado.
+    TRetornoManager ConsultarCFeSAT(const QString &usuario = QString());
     // `justificativa` is not sent: the SAT takes only the key. Situation C:
     // cancelled; a status (codigoRetorno) without C: refused; neither: the
     // request may have reached the SAT but its answer tells nothing (a

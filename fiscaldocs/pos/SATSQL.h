@@ -190,9 +190,14 @@ inline constexpr const char *GravaTexto = R"(UPDATE kavro_pdv.cupom SET txt2 = :
 // The SAT's situation of the coupon, stored only when it differs; an
 // authorisation keeps a date the coupon already has, and a CF-e once
 // authorised (A, C, or an authorisation date stored) keeps its key and the
-// number it has.
+// number it has. C itself is left to the cancellation's marking
+// (SATSQL::Cancelamento, run after this); back at A a cancellation that was
+// in doubt is cleared.
 inline constexpr const char *AtualizaCupom = R"(UPDATE kavro_pdv.cupom
-   SET situacao = :SITUACAO,
+   SET situacao = CASE WHEN :SITUACAO = 'C' THEN situacao ELSE :SITUACAO END,
+       cancelamento_data = CASE WHEN :SITUACAO = 'A' THEN NULL ELSE cancelamento_data END,
+       cancelamento_motivo = CASE WHEN :SITUACAO = 'A' THEN NULL ELSE cancelamento_motivo END,
+       cancelamento_user = CASE WHEN :SITUACAO = 'A' THEN NULL ELSE cancelamento_user END,
        chave_acesso = CASE WHEN situacao IN ('A', 'C') OR data_autorizacao IS NOT NULL THEN chave_acesso
                            ELSE :CHAVE END,
        numero_documento = CASE WHEN situacao IN ('A', 'C') OR data_autorizacao IS NOT NULL
@@ -204,5 +209,11 @@ inline constexpr const char *AtualizaCupom = R"(UPDATE kavro_pdv.cupom
                                ELSE data_autorizacao END
  WHERE id_cupom = :P_ID_CUPOM
    AND situacao IS DISTINCT FROM :SITUACAO)";
+
+// A CF-e the SAT tells cancelled: the coupon's cancellation as every route
+// writes it (db/855_edoc_pdv_cancelamento.sql), a cancellation in doubt
+// keeping the clerk's date, reason and user.
+inline constexpr const char *Cancelamento =
+    R"(SELECT kavro_pdv.marca_cupom_cancelado(:P_ID_CUPOM, '', 'Cancelamento da CFe.', :USUARIO, 0))";
 
 } // namespace SATSQL

@@ -231,6 +231,48 @@ TEST_F(OperacoesNFCeTeste, ReenvioDeCupomDesconhecido)
     EXPECT_EQ(cupom(1, u"situacao"_qs), u"A"_qs);
 }
 
+// A send cut after it reached the gateway leaves the coupon in processing;
+// the re-send whose consult then tells nothing (200 with an empty body) never
+// posts the coupon again: it asks the gateway's resolve, and the coupon ends
+// as the gateway holds it (A), or stays in P when the resolve tells nothing
+// either.
+TEST_F(OperacoesNFCeTeste, ReenvioAposEnvioCortadoComConsultaVaziaNaoPostaDeNovo)
+{
+    struct Caso {
+        const char *nome;
+        int id;
+        bool resolveFalha;
+        QString situacao;
+    };
+    const Caso casos[] = {
+        {"resolve responde", 2, false, u"A"_qs},
+        {"resolve sem resposta", 3, true, u"P"_qs},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        gateway.falhaNaProxima(u"nfce/envia"_qs, StandInReply::close(), true);
+        EXPECT_FALSE(ops->EnviarNFCe(caso.id, &fita, normal(), TTipoEnvioNFCe::teNFCE));
+        ASSERT_EQ(cupom(caso.id, u"situacao"_qs), u"P"_qs);
+        ASSERT_TRUE(gateway.temDocumento(chave(caso.id)));
+        fita.linhas.clear();
+        gateway.clearRequests();
+        // The first consult answers an empty body; with the resolve failing,
+        // every consult after it answers a body of one line break.
+        gateway.falhaNaProxima(u"nfce/consulta"_qs, StandInReply::text(200, ""), true);
+        if (caso.resolveFalha) {
+            gateway.falhaNaProxima(u"nfce/resolve"_qs, StandInReply::text(504, "Gateway Time-out"), true);
+            gateway.respostaDeConsulta(chave(caso.id), u"\r\n"_qs);
+        }
+        const bool emitido = ops->ReenviarNFCe(caso.id, &fita, normal(), u"ANA"_qs, TTipoEnvioNFCe::teNFCE, 0);
+        EXPECT_EQ(pedidos("nfce/envia"), 0);
+        EXPECT_EQ(pedidos("nfce/descarta"), 0);
+        EXPECT_EQ(cupom(caso.id, u"situacao"_qs), caso.situacao);
+        EXPECT_EQ(emitido, caso.situacao == u"A"_qs);
+        EXPECT_EQ(fita.procura(u"   Autorizado o uso da NFCe"_qs), nullptr);
+        gateway.respostaDeConsulta(chave(caso.id), QString());
+    }
+}
+
 TEST_F(OperacoesNFCeTeste, CancelamentoConfirmadoGravaERecusadoVoltaAtras)
 {
     autoriza(1);
@@ -238,14 +280,14 @@ TEST_F(OperacoesNFCeTeste, CancelamentoConfirmadoGravaERecusadoVoltaAtras)
     // A refusal: the coupon stays authorised with its old reason and date.
     executa(u"UPDATE kavro_pdv.cupom SET cancelamento_motivo = 'anterior' WHERE id_cupom = 2"_qs);
     StandInGateway::Roteiro recusa;
-    recusa.cstatCancelamento = u"573"_qs;
-    recusa.motivoCancelamento = u"Rejeicao: Duplicidade de evento"_qs;
+    recusa.cstatCancelamento = u"501"_qs;
+    recusa.motivoCancelamento = u"Rejeicao: Prazo de cancelamento superior ao previsto na Legislacao"_qs;
     gateway.roteiro(chave(2), recusa);
     ops->CancelarNFCe(2, chave(2), u"Cliente desistiu da compra"_qs, &fita, u"ANA"_qs, TTipoEnvioNFCe::teNFCE);
     EXPECT_EQ(cupom(2, u"situacao"_qs), u"A"_qs);
     EXPECT_EQ(cupom(2, u"cancelamento_motivo"_qs), u"anterior"_qs);
     EXPECT_EQ(cupom(2, u"(cancelamento_data IS NULL)::int"_qs), u"1"_qs);
-    EXPECT_TRUE(fita.procura(u"   Rejeicao: Duplicidade de evento"_qs));
+    EXPECT_TRUE(fita.procura(u"   Rejeicao: Prazo de cancelamento superior ao previsto na Legislacao"_qs));
 
     // Confirmed: C with its protocol; the justification travels encoded, whole.
     const QString justificativa = u"Troca & devolução: CNPJ=1 + 2"_qs;
@@ -310,13 +352,17 @@ TEST_F(OperacoesNFCeTeste, CancelamentoSemRespostaNuncaVoltaParaAutorizada)
             EXPECT_EQ(cupom(1, u"cancelamento_motivo"_qs), u"Cliente desistiu"_qs);
             EXPECT_TRUE(fita.procura(u"   Evento Registrado e Vinculado a NFCe!"_qs));
         } else {
-            EXPECT_EQ(cupom(1, u"(cancelamento_motivo IS NULL)::int"_qs), u"1"_qs);
+            // The clerk's reason waits with the coupon until the gateway tells.
+            EXPECT_EQ(cupom(1, u"cancelamento_motivo"_qs), u"Cliente desistiu"_qs);
             const FitaTeste::Linha *aviso = fita.procura(
                 u"   O cancelamento não foi confirmado: o cupom ficou em Processamento até ser consultado novamente."_qs);
             ASSERT_TRUE(aviso);
             EXPECT_EQ(aviso->cor, CorLogFalha);
             EXPECT_TRUE(ops->ReenviarNFCe(1, &fita, normal(), u"ANA"_qs, TTipoEnvioNFCe::teNFCE, 0));
             EXPECT_EQ(cupom(1, u"situacao"_qs), u"A"_qs);
+            // Back at A: no cancellation stays on the coupon.
+            EXPECT_EQ(cupom(1, u"(cancelamento_motivo IS NULL AND cancelamento_data IS NULL AND cancelamento_user IS NULL)::int"_qs),
+                      u"1"_qs);
         }
     }
 
@@ -329,6 +375,48 @@ TEST_F(OperacoesNFCeTeste, CancelamentoSemRespostaNuncaVoltaParaAutorizada)
     EXPECT_FALSE(sessaoPDV->InTransaction());
 }
 
+// A cancellation the gateway made while neither its answer nor the consult
+// after it came through: the coupon waits in P with the clerk's reason, user
+// and date, and whichever route later finds it cancelled (the re-send, the
+// resolve) writes the whole cancellation: those three as typed, the web
+// service's mark and the receipts to be sent again.
+TEST_F(OperacoesNFCeTeste, CancelamentoIncertoTerminaComOQueOCaixaDigitou)
+{
+    executa(u"UPDATE kavro_pdv.forma_pagamento SET ativo = 1 WHERE id_forma_pagamento = 4"_qs);
+    for (const char *rota : {"reenvio", "resolve"}) {
+        SCOPED_TRACE(rota);
+        executa(u"UPDATE kavro_pdv.cupom SET situacao = 'D', cancelamento_motivo = NULL, cancelamento_user = NULL,"
+                " cancelamento_data = NULL, cancelamento_protocolo = NULL, situacao_ws_offline = NULL WHERE id_cupom = 1"_qs);
+        executa(u"UPDATE kavro_pdv.cupom_recebimento SET recebimento_enviado = 1 WHERE id_cupom = 1"_qs);
+        autoriza(1);
+        gateway.falhaNaProxima(u"nfce/cancela"_qs, StandInReply::text(504, "Gateway Time-out"), true);
+        gateway.falhaNaProxima(u"nfce/consulta"_qs, StandInReply::text(503, "Service Unavailable"), true);
+        ops->CancelarNFCe(1, chave(1), u"Nota emitida com o preço errado"_qs, &fita, u"ANA"_qs, TTipoEnvioNFCe::teNFCE);
+        ASSERT_EQ(cupom(1, u"situacao"_qs), u"P"_qs);
+        EXPECT_EQ(cupom(1, u"cancelamento_motivo"_qs), u"Nota emitida com o preço errado"_qs);
+        EXPECT_EQ(cupom(1, u"cancelamento_user"_qs), u"ANA"_qs);
+        const QString digitada = cupom(1, u"to_char(cancelamento_data, 'DD/MM/YYYY HH24:MI:SS')"_qs);
+        EXPECT_FALSE(digitada.isEmpty());
+        EXPECT_EQ(cupom(1, u"situacao_ws_offline"_qs), QString());
+
+        if (QLatin1String(rota) == QLatin1String("reenvio"))
+            EXPECT_FALSE(ops->ReenviarNFCe(1, &fita, normal(), u"JOAO"_qs, TTipoEnvioNFCe::teNFCE, 0));
+        else
+            ops->ResolverNFCe(1, chave(1), &fita, TTipoEnvioNFCe::teNFCE);
+        EXPECT_EQ(cupom(1, u"situacao"_qs), u"C"_qs);
+        EXPECT_EQ(cupom(1, u"cancelamento_motivo"_qs), u"Nota emitida com o preço errado"_qs);
+        EXPECT_EQ(cupom(1, u"cancelamento_user"_qs), u"ANA"_qs);
+        EXPECT_EQ(cupom(1, u"to_char(cancelamento_data, 'DD/MM/YYYY HH24:MI:SS')"_qs), digitada);
+        EXPECT_EQ(cupom(1, u"situacao_ws_offline"_qs), u"P"_qs);
+        EXPECT_EQ(valor(u"SELECT string_agg(recebimento_enviado::text, ',') FROM kavro_pdv.cupom_recebimento WHERE id_cupom = 1"_qs),
+                  u"0"_qs);
+        EXPECT_EQ(pedidos("nfce/envia"), 1);
+        gateway.clearRequests();
+    }
+    executa(u"UPDATE kavro_pdv.forma_pagamento SET ativo = 0 WHERE id_forma_pagamento = 4"_qs);
+    executa(u"UPDATE kavro_pdv.cupom_recebimento SET recebimento_enviado = 1"_qs);
+}
+
 // Inside the front end's own transaction a refusal undoes only the
 // marking (the front end's work and transaction go on) and an accepted
 // cancellation is committed at once.
@@ -337,8 +425,8 @@ TEST_F(OperacoesNFCeTeste, CancelamentoNaTransacaoDoCaixa)
     autoriza(1);
     autoriza(2);
     StandInGateway::Roteiro recusa;
-    recusa.cstatCancelamento = u"573"_qs;
-    recusa.motivoCancelamento = u"Rejeicao: Duplicidade de evento"_qs;
+    recusa.cstatCancelamento = u"501"_qs;
+    recusa.motivoCancelamento = u"Rejeicao: Prazo de cancelamento superior ao previsto na Legislacao"_qs;
     gateway.roteiro(chave(2), recusa);
     const auto noCaixa = [this](const QString &sql) {
         Query q(*sessaoPDV);

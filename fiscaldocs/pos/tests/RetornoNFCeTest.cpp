@@ -58,8 +58,8 @@ TEST(SituacaoRetornoNFCe, OQueCadaSituacaoFazNoCupom)
     using A = AcaoSituacaoNFCe;
     const std::pair<const char *, A> casos[] = {
         {"A", A::Autorizar}, {"G", A::Denegar}, {"P", A::Processar}, {"D", A::DescartarEDigitar},
-        {"R", A::Digitar}, {"ENVIADA", A::Digitar}, {"RECEBIDA", A::Digitar}, {"REGISTRADA", A::Digitar},
-        {"", A::Digitar}, {"C", A::Nada}, {"X", A::Nada},
+        {"R", A::Digitar}, {"ENVIADA", A::Processar}, {"RECEBIDA", A::Processar}, {"REGISTRADA", A::Processar},
+        {"", A::Processar}, {"C", A::Cancelar}, {"X", A::Nada},
     };
     for (const auto &[s, acao] : casos)
         EXPECT_EQ(AcaoDaSituacaoNFCe(QString::fromLatin1(s)), acao) << s;
@@ -297,8 +297,10 @@ TEST(CancelamentoNFCe, ODesfechoPelaResposta)
         {"135260000000001|135|Evento registrado e vinculado a NF-e", D::Aceito},
         {"135260000000001|155|Cancelamento homologado fora de prazo", D::Aceito},
         {"135260000000001|101|Cancelamento de NF-e homologado\r\n", D::Aceito},
-        {"|573|Rejeicao: Duplicidade de evento", D::Recusado},
-        {"|218|NF-e ja esta cancelada na base de dados da SEFAZ", D::Recusado},
+        {"|501|Rejeicao: Prazo de cancelamento superior ao previsto na Legislacao", D::Recusado},
+        {"|573|Rejeicao: Duplicidade de evento", D::Desconhecido},
+        {"|218|NF-e ja esta cancelada na base de dados da SEFAZ", D::Desconhecido},
+        {"|105|Lote em processamento", D::Desconhecido},
         {"", D::Desconhecido},
         {"<html><body>504 Gateway Time-out</body></html>", D::Desconhecido},
         {"OK|Aguarde|processando", D::Desconhecido},

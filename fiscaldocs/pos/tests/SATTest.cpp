@@ -442,6 +442,61 @@ TEST_F(OperacoesSATTeste, CancelamentoSemRespostaConsultaOSAT)
     }
 }
 
+// An uncertain cancellation (the SAT's answer lost) whose query fails too:
+// the coupon waits in P with the clerk's reason, user and date. The re-send
+// that then finds it cancelled at the SAT writes the whole cancellation (the
+// three as typed, the web service's mark, the receipts to be sent again);
+// one that finds it still issued puts it back at A with no cancellation left.
+TEST_F(OperacoesSATTeste, CancelamentoIncertoEConsultaQueFalhaTerminamComOQueOCaixaDigitou)
+{
+    executa(u"UPDATE kavro_pdv.forma_pagamento SET ativo = 1 WHERE id_forma_pagamento = 4"_qs);
+    struct Caso {
+        const char *nome;
+        bool satCancela;
+        QString situacao;
+    };
+    const Caso casos[] = {
+        {"cancelado no SAT", true, u"C"_qs},
+        {"o pedido não chegou ao SAT", false, u"A"_qs},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        restaura();
+        executa(u"UPDATE kavro_pdv.cupom_recebimento SET recebimento_enviado = 1 WHERE id_cupom = 2"_qs);
+        ASSERT_TRUE(ops.EnviarNFCe(2, &fita, normal(), TTipoEnvioNFCe::TeCFE));
+        sat.server().clearRequests();
+        sat.falhaNaProxima("cancela", StandInReply::text(504, "Gateway Time-out"), caso.satCancela);
+        sat.falhaNaProxima("consultaoffline", StandInReply::text(502, "Bad Gateway"), true);
+        ops.CancelarCFe(2, QString(), u"Cupom emitido com o preço errado"_qs, &fita, u"ANA"_qs, TTipoEnvioNFCe::TeCFE);
+        ASSERT_EQ(cupom(2, u"situacao"_qs), u"P"_qs);
+        EXPECT_EQ(cupom(2, u"cancelamento_motivo"_qs), u"Cupom emitido com o preço errado"_qs);
+        EXPECT_EQ(cupom(2, u"cancelamento_user"_qs), u"ANA"_qs);
+        const QString digitada = cupom(2, u"to_char(cancelamento_data, 'DD/MM/YYYY HH24:MI:SS')"_qs);
+        EXPECT_FALSE(digitada.isEmpty());
+        EXPECT_FALSE(sessaoPDV->InTransaction());
+
+        EXPECT_TRUE(ops.ReenviarNFCe(2, &fita, normal(), u"JOAO"_qs, TTipoEnvioNFCe::TeCFE, 0));
+        EXPECT_EQ(cupom(2, u"situacao"_qs), caso.situacao);
+        EXPECT_TRUE(pedidos("/nfce/envia").isEmpty());
+        const QString recebimentos =
+            valor(u"SELECT string_agg(recebimento_enviado::text, ',') FROM kavro_pdv.cupom_recebimento WHERE id_cupom = 2"_qs);
+        if (caso.situacao == u"C"_qs) {
+            EXPECT_EQ(cupom(2, u"cancelamento_motivo"_qs), u"Cupom emitido com o preço errado"_qs);
+            EXPECT_EQ(cupom(2, u"cancelamento_user"_qs), u"ANA"_qs);
+            EXPECT_EQ(cupom(2, u"to_char(cancelamento_data, 'DD/MM/YYYY HH24:MI:SS')"_qs), digitada);
+            EXPECT_EQ(cupom(2, u"situacao_ws_offline"_qs), u"P"_qs);
+            EXPECT_EQ(recebimentos, u"0"_qs);
+        } else {
+            EXPECT_EQ(cupom(2, u"(cancelamento_motivo IS NULL AND cancelamento_data IS NULL AND cancelamento_user IS NULL"
+                               " AND situacao_ws_offline IS NULL)::int"_qs),
+                      u"1"_qs);
+            EXPECT_EQ(recebimentos, u"1"_qs);
+        }
+    }
+    executa(u"UPDATE kavro_pdv.forma_pagamento SET ativo = 0 WHERE id_forma_pagamento = 4"_qs);
+    executa(u"UPDATE kavro_pdv.cupom_recebimento SET recebimento_enviado = 1"_qs);
+}
+
 // The CF-e issued at a till that prints its PDF here: a print the queue
 // refuses is told in red, and the coupon stays issued.
 TEST_F(OperacoesSATTeste, ImpressaoRecusadaNaoDesfazAEmissao)
