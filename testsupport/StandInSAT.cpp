@@ -71,6 +71,15 @@ void StandInSAT::falhaNaProxima(const QByteArray &operacao, StandInReply respost
     falhas_.insert(operacao.toLower(), qMakePair(std::move(resposta), age));
 }
 
+void StandInSAT::respostaDeConsulta(const QString &idIntegracao, const QString &resposta)
+{
+    QMutexLocker trava(&mutex_);
+    if (resposta.isEmpty())
+        consultasFixas_.remove(idIntegracao);
+    else
+        consultasFixas_.insert(idIntegracao, resposta);
+}
+
 StandInSAT::~StandInSAT()
 {
     server_.reset();
@@ -138,6 +147,8 @@ StandInReply StandInSAT::responde(const StandInRequest &r)
     if (operacao == "consultaoffline" && r.method == "GET") {
         QString filtro = Valor(r.query, QStringLiteral("filtro"));
         const QString id = filtro.section(u'=', 1);
+        if (consultasFixas_.contains(id))
+            return Texto(consultasFixas_.value(id));
         if (Valor(r.query, QStringLiteral("consulta")).compare(QLatin1String("sat"), Qt::CaseInsensitive) != 0
             || filtro.section(u'=', 0, 0).compare(QLatin1String("idintegracao"), Qt::CaseInsensitive) != 0
             || !cupons_.contains(id))

@@ -63,6 +63,9 @@ public:
     // false, never reaches the SAT), and the till gets `resposta` instead of
     // the reply (a 504, StandInReply::close()).
     void falhaNaProxima(const QByteArray &operacao, StandInReply resposta, bool age = true);
+    // The query of that coupon id (`consultaoffline`) answers `resposta` as it
+    // stands, whatever the SAT holds; an empty text ends it.
+    void respostaDeConsulta(const QString &idIntegracao, const QString &resposta);
 
 private:
     StandInReply responde(const StandInRequest &r);
@@ -71,6 +74,7 @@ private:
     mutable QMutex mutex_;
     QMap<QString, Cupom> cupons_;
     QMap<QString, Roteiro> roteiros_;
+    QMap<QString, QString> consultasFixas_;
     QMap<QByteArray, QPair<StandInReply, bool>> falhas_; // the reply, and whether the SAT acts
     int sequencia_ = 0;
     std::unique_ptr<StandInServer> server_;

@@ -90,6 +90,8 @@ QString SituacaoRetornoNFCe(const QString &situacao, const QString &descricaoRet
         letra = QStringLiteral("G");
     else if (s == QLatin1String("REJEITADA") || s == QLatin1String("INUTILIZADA"))
         letra = QStringLiteral("D");
+    else if (s == QLatin1String("PENDENTE") || s == QLatin1String("EM PROCESSAMENTO") || s == QLatin1String("PROCESSANDO"))
+        letra = QStringLiteral("P");
 
     static const char *const emProcessamento[] = {
         "INDEVIDO", "EXISTE NFe JA AUTORIZADO", "LOTE EM PROCESSAMENTO", "DUPLICIDADE", "INVALIDCONTENTTYPE",

@@ -29,7 +29,8 @@ QString VisaoNFCe(TTipoEnvioNFCe tipo);  // "TspdNFe" or "TspdNFCe"
 QString EspecieNFCe(TTipoEnvioNFCe tipo); // "NFe" or "NFCe"
 
 // The situation of a coupon's reply: AUTORIZADA A, CANCELADA C, DENEGADA G,
-// REJEITADA and INUTILIZADA D, any other word as it came (case ignored);
+// REJEITADA and INUTILIZADA D, PENDENTE, EM PROCESSAMENTO and PROCESSANDO P,
+// any other word as it came (case ignored);
 // then P when the description tells an undue request, an authorised
 // document, a batch in processing, a duplicate, a bad content type, a
 // time-out, a document the authority does not hold, or a document sent;

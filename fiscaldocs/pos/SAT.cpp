@@ -13,6 +13,9 @@
 #include "platform/db/Query.h"
 #include "platform/net/HttpClient.h"
 
+#include <QDateTime>
+#include <QRegularExpression>
+
 namespace {
 
 const QString StatusEmitido = QStringLiteral("06000");
@@ -43,6 +46,21 @@ const QString Acentuadas = QStringLiteral("áçéíóúàèìòùâêîôûãõ�
 const QString Simples = QStringLiteral("aceiouaeiouaeiouaoeuACEIOUAEIOUAEIOUAOEU..");
 
 } // namespace
+
+QString ConsultaSATNaoArmazenavel(const QString &chave, const QString &numero, const QString &data, const QString &hora)
+{
+    if (chave.size() > 44)
+        return QStringLiteral("a chave respondida tem %1 caracteres (o máximo é 44).").arg(chave.size());
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]{0,9}$"));
+    if (!digitos.match(numero.trimmed()).hasMatch())
+        return QStringLiteral("o número respondido (%1) não é um número de até 9 dígitos.").arg(numero.trimmed());
+    if (!data.isEmpty()
+        && !QDateTime::fromString(data + u' ' + (hora.isEmpty() ? QStringLiteral("00:00:00") : hora),
+                                  QStringLiteral("dd/MM/yyyy HH:mm:ss"))
+                .isValid())
+        return QStringLiteral("a data respondida (%1 %2) não existe.").arg(data, hora).trimmed();
+    return QString();
+}
 
 TF_SAT::TF_SAT()
     : cliente(QStringLiteral("SAT"))
@@ -307,6 +325,10 @@ TRetornoManager TSAT::ConsultarCFeSAT(const QString &usuario)
     } catch (const Exception &e) {
         throw Exception(semSegredos(e.message()));
     }
+    // A reply the coupon cannot hold tells nothing of it: nothing is stored.
+    const QString recusa = ConsultaSATNaoArmazenavel(FChave, FNumeroCupom, FDataEmissao, FHoraEmissao);
+    if (!recusa.isEmpty())
+        throw Exception(QStringLiteral("Problema ao Consultar CFe no SAT: ") + recusa);
     TRetornoManager r;
     r.id_documento = FIdCupom.toDouble();
     r.numero_documento = FNumeroCupom;

@@ -117,6 +117,11 @@ private:
     std::unique_ptr<TF_SAT> F_SAT;
 };
 
+// Why the coupon cannot hold what the SAT's query answered (a key longer
+// than 44 characters, a number that is not one of up to 9 digits, a date and
+// time that do not exist, "dd/MM/yyyy" and "HH:mm:ss"); empty: it can.
+QString ConsultaSATNaoArmazenavel(const QString &chave, const QString &numero, const QString &data, const QString &hora);
+
 // The names of the SAT cookie's deployment settings.
 inline constexpr const char *CONFIG_SAT_CNPJ = "VALTRINO_SAT_CNPJ";
 inline constexpr const char *CONFIG_SAT_GRUPO = "VALTRINO_SAT_GRUPO";

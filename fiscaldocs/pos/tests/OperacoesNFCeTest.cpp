@@ -4,6 +4,7 @@
 #include "fiscaldocs/pos/tests/FitaTeste.h"
 
 #include "platform/types/Exception.h"
+#include "fiscaldocs/pos/tests/RespostasDoPar.h"
 #include "testsupport/StandInGateway.h"
 
 #include <QFile>
@@ -658,6 +659,295 @@ TEST_F(OperacoesNFCeTeste, LogDoGerenciadorSoAoGravarJuntoAoGuardado)
     ops->setarParametrosEDocNFCe(1, TTipoConexao::tcDBE, 1, TOrigemEnvio_Log::oePDV);
     ops->RegistrarLogNFCe(u"Cupom reenviado"_qs, nullptr, 2);
     EXPECT_EQ(cupom(2, u"log_operacao_envio"_qs), u"Cupom reenviado"_qs);
+}
+
+} // namespace
+
+// --- The NFC-e's lifecycle as a table ---------------------------------------------------------
+
+namespace {
+
+using testsupport::RespostaPar;
+
+enum class OperacaoNFCe { Envio, Consulta, Cancelamento, Resolve, Inutilizacao };
+
+const char *NomeOperacao(OperacaoNFCe o)
+{
+    switch (o) {
+    case OperacaoNFCe::Envio: return "envio";
+    case OperacaoNFCe::Consulta: return "consulta (reenvio)";
+    case OperacaoNFCe::Cancelamento: return "cancelamento";
+    case OperacaoNFCe::Resolve: return "resolve";
+    case OperacaoNFCe::Inutilizacao: return "inutilização";
+    }
+    return "?";
+}
+
+// The gateway's situation of a document as the coupon's letter ("-": it holds none).
+QString LetraNoGateway(const StandInGateway &g, const QString &chave)
+{
+    for (const StandInGateway::Documento &d : g.documentos())
+        if (d.chave == chave)
+            return SituacaoRetornoNFCe(d.situacao, d.motivo);
+    return u"-"_qs;
+}
+
+// A consult line of the coupon's fields (CamposConsultaNFCe).
+QString LinhaConsulta(const QString &chave, const QString &situacao, const QString &cstat, const QString &motivo,
+                      const QString &protocolo = u"135260000000123"_qs, const QString &dataAutorizacao = u"17/12/2026 10:16:02"_qs,
+                      const QString &protocoloCancelamento = {}, const QString &dataCancelamento = {})
+{
+    return QStringList{protocolo, chave, cstat, motivo, situacao, u"0"_qs, QString(), dataCancelamento, dataAutorizacao,
+                       u"1201"_qs, u"1"_qs, protocoloCancelamento, QString()}
+        .join(u'|');
+}
+
+// Every operation of the coupon's NFC-e against every kind of reply, each
+// cell with its own stand-in gateway and the end state it names: the
+// coupon's situation, or for a disabling the code it reports ("erro": it
+// raised). Besides, in every cell the coupon ends as the gateway holds it
+// or in P, and it is posted only when the gateway holds none.
+TEST_F(OperacoesNFCeTeste, CicloDoCupomPorOperacaoERespostaDoGateway)
+{
+    using O = OperacaoNFCe;
+    using R = RespostaPar;
+    struct Celula {
+        O operacao;
+        R resposta;
+        const char *fim;
+    };
+    const Celula celulas[] = {
+        {O::Envio, R::Aceita, "A"}, {O::Envio, R::Recusada, "D"}, {O::Envio, R::NaoMantida, "P"},
+        {O::Envio, R::Recebida, "P"}, {O::Envio, R::Registrada, "P"}, {O::Envio, R::Pendente, "P"},
+        {O::Envio, R::EmProcessamento, "P"}, {O::Envio, R::Enviada, "P"}, {O::Envio, R::Http504, "P"},
+        {O::Envio, R::Http504Excecao, "P"}, {O::Envio, R::Http502, "P"}, {O::Envio, R::Http503, "P"},
+        {O::Envio, R::Vazia200, "A"}, {O::Envio, R::Html200, "A"}, {O::Envio, R::Corte, "P"},
+        {O::Envio, R::OutraChave, "P"}, {O::Envio, R::OutraEmpresa, "P"}, {O::Envio, R::CampoLongo, "P"},
+        {O::Envio, R::DataInexistente, "P"},
+
+        {O::Consulta, R::Aceita, "A"}, {O::Consulta, R::Recusada, "P"}, {O::Consulta, R::NaoMantida, "A"},
+        {O::Consulta, R::Recebida, "P"}, {O::Consulta, R::Registrada, "P"}, {O::Consulta, R::Pendente, "P"},
+        {O::Consulta, R::EmProcessamento, "P"}, {O::Consulta, R::Enviada, "P"}, {O::Consulta, R::Http504, "A"},
+        {O::Consulta, R::Http504Excecao, "A"}, {O::Consulta, R::Http502, "A"}, {O::Consulta, R::Http503, "A"},
+        {O::Consulta, R::Vazia200, "A"}, {O::Consulta, R::Html200, "A"}, {O::Consulta, R::Corte, "A"},
+        {O::Consulta, R::OutraChave, "P"}, {O::Consulta, R::OutraEmpresa, "P"}, {O::Consulta, R::CampoLongo, "P"},
+        {O::Consulta, R::DataInexistente, "P"},
+
+        {O::Cancelamento, R::Aceita, "C"}, {O::Cancelamento, R::Recusada, "A"}, {O::Cancelamento, R::NaoMantida, "A"},
+        {O::Cancelamento, R::Recebida, "P"}, {O::Cancelamento, R::Registrada, "P"}, {O::Cancelamento, R::Pendente, "P"},
+        {O::Cancelamento, R::EmProcessamento, "P"}, {O::Cancelamento, R::Enviada, "P"},
+        {O::Cancelamento, R::Http504, "C"}, {O::Cancelamento, R::Http504Excecao, "C"}, {O::Cancelamento, R::Http502, "C"},
+        {O::Cancelamento, R::Http503, "C"}, {O::Cancelamento, R::Vazia200, "C"}, {O::Cancelamento, R::Html200, "C"},
+        {O::Cancelamento, R::Corte, "C"}, {O::Cancelamento, R::OutraChave, "P"}, {O::Cancelamento, R::OutraEmpresa, "P"},
+        {O::Cancelamento, R::CampoLongo, "P"}, {O::Cancelamento, R::DataInexistente, "P"},
+
+        {O::Resolve, R::Aceita, "A"}, {O::Resolve, R::Recusada, "P"}, {O::Resolve, R::NaoMantida, "D"},
+        {O::Resolve, R::Recebida, "P"}, {O::Resolve, R::Registrada, "P"}, {O::Resolve, R::Pendente, "P"},
+        {O::Resolve, R::EmProcessamento, "P"}, {O::Resolve, R::Enviada, "P"}, {O::Resolve, R::Http504, "P"},
+        {O::Resolve, R::Http504Excecao, "P"}, {O::Resolve, R::Http502, "P"}, {O::Resolve, R::Http503, "P"},
+        {O::Resolve, R::Vazia200, "A"}, {O::Resolve, R::Html200, "P"}, {O::Resolve, R::Corte, "P"},
+        {O::Resolve, R::OutraChave, "P"}, {O::Resolve, R::OutraEmpresa, "P"}, {O::Resolve, R::CampoLongo, "P"},
+        {O::Resolve, R::DataInexistente, "P"},
+
+        // A disabling stores nothing on a coupon and asks no consult: only
+        // the replies a disabling can get.
+        {O::Inutilizacao, R::Aceita, "102"}, {O::Inutilizacao, R::Recusada, "241"}, {O::Inutilizacao, R::Http504, "erro"},
+        {O::Inutilizacao, R::Http504Excecao, "erro"}, {O::Inutilizacao, R::Http502, "erro"},
+        {O::Inutilizacao, R::Http503, "erro"}, {O::Inutilizacao, R::Vazia200, ""}, {O::Inutilizacao, R::Html200, ""},
+        {O::Inutilizacao, R::Corte, "erro"},
+    };
+    const QString chaveCupom = chave(1);
+    const QString outraChave = chave(2);
+    const QString chaveOutraEmpresa = u"35261299888777000166650010000012011521700016"_qs;
+    for (const Celula &c : celulas) {
+        SCOPED_TRACE(std::string(NomeOperacao(c.operacao)) + " x " + testsupport::NomeResposta(c.resposta));
+        executa(u"UPDATE kavro_pdv.cupom SET situacao = 'D', numero_protocolo = NULL, data_autorizacao = NULL,"
+                " cancelamento_data = NULL, cancelamento_motivo = NULL, cancelamento_user = NULL,"
+                " cancelamento_protocolo = NULL, situacao_ws_offline = NULL WHERE id_cupom = 1"_qs);
+        StandInGateway g{{Grupo, Usuario, Senha}};
+        executa(u"UPDATE kavro_pdv.parametros SET edoc_porta = %1 WHERE codigo_empresa = 1"_qs.arg(g.port()));
+        TOperacoesNFCe op;
+        op.abreArquivo = [](const QString &) { return true; };
+        op.imprimeArquivo = [](const QString &) { return true; };
+        op.setarParametrosEDocNFCe(1, TTipoConexao::tcDBE, 1, TOrigemEnvio_Log::oePDV);
+        const auto envia = [&] { op.EnviarNFCe(1, nullptr, normal(), TTipoEnvioNFCe::teNFCE); };
+        const bool semDocumento = c.resposta == R::NaoMantida;
+
+        // The coupon as the operation finds it.
+        switch (c.operacao) {
+        case O::Envio:
+        case O::Inutilizacao:
+            break;
+        case O::Consulta:
+            // A send cut after the gateway took it (or, for a document the
+            // gateway does not hold, before): P.
+            g.falhaNaProxima(u"nfce/envia"_qs, StandInReply::close(), !semDocumento);
+            envia();
+            break;
+        case O::Cancelamento:
+            envia();
+            ASSERT_EQ(cupom(1, u"situacao"_qs), u"A"_qs);
+            break;
+        case O::Resolve: {
+            StandInGateway::Roteiro recebida;
+            recebida.situacao = u"RECEBIDA"_qs;
+            recebida.cstat = u"103"_qs;
+            recebida.motivo = u"Lote recebido com sucesso"_qs;
+            g.roteiro(chaveCupom, recebida);
+            if (semDocumento)
+                g.falhaNaProxima(u"nfce/envia"_qs, StandInReply::close(), false);
+            envia();
+            // What the resolve makes of it at the gateway.
+            g.roteiro(chaveCupom, StandInGateway::Roteiro());
+            break;
+        }
+        }
+        if (c.operacao != O::Envio && c.operacao != O::Inutilizacao) {
+            ASSERT_EQ(cupom(1, u"situacao"_qs), c.operacao == O::Cancelamento ? u"A"_qs : u"P"_qs);
+        }
+        const bool gatewayTinha = g.temDocumento(chaveCupom);
+        g.clearRequests();
+
+        // The reply.
+        const QString caminho = c.operacao == O::Envio          ? u"nfce/envia"_qs
+                                : c.operacao == O::Consulta     ? u"nfce/consulta"_qs
+                                : c.operacao == O::Cancelamento ? u"nfce/cancela"_qs
+                                : c.operacao == O::Resolve      ? u"nfce/resolve"_qs
+                                                                : u"nfce/inutiliza"_qs;
+        const auto linhaFixa = [&](const QString &linha) {
+            g.respostaDeConsulta(chaveCupom, linha);
+            // A cancellation's own answer is lost after the gateway acted.
+            if (c.operacao == O::Cancelamento)
+                g.falhaNaProxima(caminho, StandInReply::text(504, "Gateway Time-out"), true);
+        };
+        const bool cancelamento = c.operacao == O::Cancelamento;
+        const QString situacaoTentadora = cancelamento ? u"CANCELADA"_qs : u"AUTORIZADA"_qs;
+        const QString cstatTentador = cancelamento ? u"135"_qs : u"100"_qs;
+        const QString dataCanc = cancelamento ? u"17/12/2026 11:00:00"_qs : QString();
+        const QString protCanc = cancelamento ? u"135260000000999"_qs : QString();
+        if (const std::optional<StandInReply> transporte = testsupport::RespostaDeTransporte(c.resposta)) {
+            g.falhaNaProxima(caminho, *transporte, true);
+        } else {
+            switch (c.resposta) {
+            case R::Aceita:
+                break;
+            case R::Recusada:
+                if (c.operacao == O::Envio) {
+                    g.roteiro(chaveCupom, {u"REJEITADA"_qs, u"702"_qs, u"Rejeicao: NFC-e com data-hora de emissao atrasada"_qs});
+                } else if (c.operacao == O::Consulta) {
+                    g.respostaDeConsulta(chaveCupom, LinhaConsulta(chaveCupom, u"REJEITADA"_qs, u"702"_qs,
+                                                                   u"Rejeicao: NFC-e com data-hora de emissao atrasada"_qs));
+                } else if (cancelamento) {
+                    StandInGateway::Roteiro recusa;
+                    recusa.cstatCancelamento = u"501"_qs;
+                    recusa.motivoCancelamento = u"Rejeicao: Prazo de cancelamento superior ao previsto na Legislacao"_qs;
+                    g.roteiro(chaveCupom, recusa);
+                } else if (c.operacao == O::Resolve) {
+                    StandInGateway::Roteiro recusa;
+                    recusa.excecaoResolve = u"EspdManNFCeException"_qs;
+                    recusa.mensagemExcecaoResolve = u"Nao foi possivel resolver o documento."_qs;
+                    g.roteiro(chaveCupom, recusa);
+                } else {
+                    g.setRespostaInutilizacao(u"0|241|REJEICAO, Rejeicao: Um numero da faixa ja foi utilizado"_qs);
+                }
+                break;
+            case R::NaoMantida:
+                // The consult or the cancellation told so; the resolve and the
+                // re-send meet a gateway that holds none.
+                if (c.operacao == O::Envio || cancelamento)
+                    g.falhaNaProxima(caminho == u"nfce/envia"_qs ? u"nfce/consulta"_qs : caminho,
+                                     StandInReply::text(200, "EXCEPTION|EspdManNFCeHandleNotFoundException|Documento não encontrado."),
+                                     !cancelamento);
+                break;
+            case R::Recebida:
+                linhaFixa(LinhaConsulta(chaveCupom, u"RECEBIDA"_qs, u"103"_qs, u"Lote recebido com sucesso"_qs, QString(), QString()));
+                break;
+            case R::Registrada:
+                linhaFixa(LinhaConsulta(chaveCupom, u"REGISTRADA"_qs, u"999"_qs, u"Documento registrado"_qs, QString(), QString()));
+                break;
+            case R::Pendente:
+                linhaFixa(LinhaConsulta(chaveCupom, u"PENDENTE"_qs, QString(), u"Aguardando retorno"_qs, QString(), QString()));
+                break;
+            case R::EmProcessamento:
+                linhaFixa(LinhaConsulta(chaveCupom, u"EM PROCESSAMENTO"_qs, u"105"_qs, u"Lote em processamento"_qs, QString(),
+                                        QString()));
+                break;
+            case R::Enviada:
+                linhaFixa(LinhaConsulta(chaveCupom, u"ENVIADA"_qs, QString(), u"Documento enviado"_qs, QString(), QString()));
+                break;
+            case R::OutraChave:
+            case R::OutraEmpresa:
+                linhaFixa(LinhaConsulta(c.resposta == R::OutraChave ? outraChave : chaveOutraEmpresa, situacaoTentadora,
+                                        cstatTentador, u"Autorizado o uso da NFC-e"_qs, u"135260000000123"_qs,
+                                        u"17/12/2026 10:16:02"_qs, protCanc, dataCanc));
+                break;
+            case R::CampoLongo:
+                linhaFixa(LinhaConsulta(chaveCupom, situacaoTentadora, cstatTentador, u"Autorizado o uso da NFC-e"_qs,
+                                        cancelamento ? u"135260000000123"_qs : QString(25, u'7'), u"17/12/2026 10:16:02"_qs,
+                                        cancelamento ? QString(25, u'7') : QString(), dataCanc));
+                break;
+            case R::DataInexistente:
+                linhaFixa(LinhaConsulta(chaveCupom, situacaoTentadora, cstatTentador, u"Autorizado o uso da NFC-e"_qs,
+                                        u"135260000000123"_qs, cancelamento ? u"17/12/2026 10:16:02"_qs : u"31/02/2026 10:16:02"_qs,
+                                        protCanc, cancelamento ? u"31/02/2026 11:00:00"_qs : QString()));
+                break;
+            default:
+                break;
+            }
+        }
+
+        // The operation, and its end.
+        QString fim;
+        switch (c.operacao) {
+        case O::Envio:
+            envia();
+            break;
+        case O::Consulta:
+            try {
+                op.ReenviarNFCe(1, nullptr, normal(), u"ANA"_qs, TTipoEnvioNFCe::teNFCE, 0);
+            } catch (const std::exception &) {
+                // Told to the caller; the coupon's end is what counts.
+            }
+            break;
+        case O::Cancelamento:
+            try {
+                op.CancelarNFCe(1, chaveCupom, u"Cliente desistiu"_qs, nullptr, u"ANA"_qs, TTipoEnvioNFCe::teNFCE);
+            } catch (const Abort &) {
+            }
+            break;
+        case O::Resolve:
+            op.ResolverNFCe(1, chaveCupom, nullptr, TTipoEnvioNFCe::teNFCE);
+            break;
+        case O::Inutilizacao:
+            try {
+                fim = op.InutilizarNFCe(u"1"_qs, u"1300"_qs, u"1310"_qs, u"Falha"_qs, false, TTipoEnvioNFCe::teNFCE).codigoRetorno;
+            } catch (const std::exception &) {
+                fim = u"erro"_qs;
+            }
+            EXPECT_EQ(fim, QString::fromUtf8(c.fim));
+            continue;
+        }
+        fim = cupom(1, u"situacao"_qs);
+        EXPECT_EQ(fim, QString::fromUtf8(c.fim));
+        const QString noGateway = LetraNoGateway(g, chaveCupom);
+        EXPECT_TRUE(fim == u"P"_qs || fim == noGateway || (noGateway == u"-"_qs && fim == u"D"_qs))
+            << "the coupon " << fim.toStdString() << ", the gateway " << noGateway.toStdString();
+        int posts = 0;
+        for (const StandInRequest &r : g.requests())
+            posts += r.path.toLower().endsWith("nfce/envia") ? 1 : 0;
+        EXPECT_LE(posts, gatewayTinha ? 0 : 1);
+        if (fim == u"A"_qs) {
+            QString protocolo;
+            for (const StandInGateway::Documento &d : g.documentos())
+                if (d.chave == chaveCupom)
+                    protocolo = d.protocolo;
+            EXPECT_EQ(cupom(1, u"numero_protocolo"_qs), protocolo);
+        }
+        if (fim == u"C"_qs) {
+            EXPECT_EQ(cupom(1, u"cancelamento_motivo"_qs), u"Cliente desistiu"_qs);
+            EXPECT_EQ(cupom(1, u"situacao_ws_offline"_qs), u"P"_qs);
+        }
+    }
 }
 
 } // namespace

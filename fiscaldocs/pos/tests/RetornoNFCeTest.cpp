@@ -27,6 +27,8 @@ TEST(SituacaoRetornoNFCe, PalavrasEPassagemParaProcessamento)
         {"INUTILIZADA", "", "D"},
         {"REGISTRADA", "", "REGISTRADA"},
         {"RECEBIDA", "", "RECEBIDA"},
+        {"PENDENTE", "", "P"},
+        {"em processamento", "", "P"},
         {"", "", ""},
         // the overrides, in any case
         {"REJEITADA", "Rejeicao: Duplicidade de NF-e", "P"},
@@ -308,6 +310,14 @@ TEST(CancelamentoNFCe, ODesfechoPelaResposta)
     for (const auto &[resposta, desfecho] : casos)
         EXPECT_EQ(DesfechoDaRespostaCancelamento(QString::fromUtf8(resposta), QStringLiteral("|")), desfecho) << resposta;
     EXPECT_EQ(DesfechoDaRespostaCancelamento(QStringLiteral("1|135|x"), QString()), D::Desconhecido);
+
+    // Only the gateway's own error reply refuses; a page that holds the word does not.
+    EXPECT_TRUE(RespostaDeErroDoGateway(QStringLiteral("EXCEPTION|EspdManNFCeException|Falha"), QStringLiteral("|")));
+    EXPECT_TRUE(RespostaDeErroDoGateway(QStringLiteral("  exception|EspdManNFCeHandleNotFoundException|x\r\n"), QStringLiteral("|")));
+    EXPECT_FALSE(RespostaDeErroDoGateway(QStringLiteral("<html><pre>java.net.SocketTimeoutException</pre></html>"),
+                                         QStringLiteral("|")));
+    EXPECT_FALSE(RespostaDeErroDoGateway(QStringLiteral("EXCEPTION|<b>Erro interno</b>"), QStringLiteral("|")));
+    EXPECT_FALSE(RespostaDeErroDoGateway(QStringLiteral("1|135|Evento registrado"), QStringLiteral("|")));
 
     using K = HttpTransportError::Kind;
     EXPECT_TRUE(PedidoNaoSaiu(HttpTransportError(K::ConnectionRefused, QStringLiteral("x"), {})));

@@ -2,6 +2,7 @@
 #include "fiscaldocs/pos/OperacoesNFCe.h"
 #include "fiscaldocs/pos/tests/FitaTeste.h"
 #include "fiscaldocs/pos/tests/ConexaoPDVTeste.h"
+#include "fiscaldocs/pos/tests/RespostasDoPar.h"
 
 #include "platform/types/AccentFolding.h"
 #include "platform/types/Exception.h"
@@ -511,3 +512,163 @@ TEST_F(OperacoesSATTeste, ImpressaoRecusadaNaoDesfazAEmissao)
     EXPECT_EQ(falha->cor, CorLogFalha);
     EXPECT_TRUE(fita.procura(u"   Autorizado o uso da CFe"_qs));
 }
+
+// --- The CF-e's lifecycle as a table ----------------------------------------------------------
+
+namespace {
+
+using testsupport::RespostaPar;
+
+enum class OperacaoSAT { Envio, Consulta, Cancelamento };
+
+const char *NomeOperacaoSAT(OperacaoSAT o)
+{
+    switch (o) {
+    case OperacaoSAT::Envio: return "envio";
+    case OperacaoSAT::Consulta: return "consulta (reenvio)";
+    case OperacaoSAT::Cancelamento: return "cancelamento";
+    }
+    return "?";
+}
+
+// Every operation of the coupon's CF-e against every kind of reply the SAT
+// can get, each cell with its own stand-in SAT and the coupon's end state it
+// names; in every cell the coupon ends as the SAT holds it or in P, and it
+// is issued only when the SAT holds none. The SAT answers for the
+// integration id asked and has no words for a document in processing, so
+// the rows of pending words and of another key's or company's line are the
+// gateway's (OperacoesNFCeTest.cpp).
+TEST_F(OperacoesSATTeste, CicloDoCupomPorOperacaoERespostaDoSAT)
+{
+    using O = OperacaoSAT;
+    using R = RespostaPar;
+    struct Celula {
+        O operacao;
+        R resposta;
+        const char *fim;
+    };
+    const Celula celulas[] = {
+        {O::Envio, R::Aceita, "A"}, {O::Envio, R::Recusada, "P"}, {O::Envio, R::NaoMantida, "P"},
+        {O::Envio, R::Http504, "P"}, {O::Envio, R::Http504Excecao, "P"}, {O::Envio, R::Http502, "P"},
+        {O::Envio, R::Http503, "P"}, {O::Envio, R::Vazia200, "P"}, {O::Envio, R::Html200, "P"},
+        {O::Envio, R::Corte, "P"}, {O::Envio, R::CampoLongo, "P"}, {O::Envio, R::DataInexistente, "P"},
+
+        {O::Consulta, R::Aceita, "A"}, {O::Consulta, R::Recusada, "P"}, {O::Consulta, R::NaoMantida, "A"},
+        {O::Consulta, R::Http504, "P"}, {O::Consulta, R::Http504Excecao, "P"}, {O::Consulta, R::Http502, "P"},
+        {O::Consulta, R::Http503, "P"}, {O::Consulta, R::Vazia200, "P"}, {O::Consulta, R::Html200, "P"},
+        {O::Consulta, R::Corte, "P"}, {O::Consulta, R::CampoLongo, "P"}, {O::Consulta, R::DataInexistente, "P"},
+
+        {O::Cancelamento, R::Aceita, "C"}, {O::Cancelamento, R::Recusada, "A"}, {O::Cancelamento, R::NaoMantida, "A"},
+        {O::Cancelamento, R::Http504, "C"}, {O::Cancelamento, R::Http504Excecao, "C"}, {O::Cancelamento, R::Http502, "C"},
+        {O::Cancelamento, R::Http503, "C"}, {O::Cancelamento, R::Vazia200, "C"}, {O::Cancelamento, R::Html200, "C"},
+        {O::Cancelamento, R::Corte, "C"}, {O::Cancelamento, R::CampoLongo, "P"}, {O::Cancelamento, R::DataInexistente, "P"},
+    };
+    const QString id = u"2"_qs;
+    for (const Celula &c : celulas) {
+        SCOPED_TRACE(std::string(NomeOperacaoSAT(c.operacao)) + " x " + testsupport::NomeResposta(c.resposta));
+        restaura();
+        StandInSAT s{{Cnpj, Grupo, Usuario, Senha}};
+        executa(u"UPDATE kavro_pdv.pdv SET sat_porta = %1 WHERE sequencial_pdv = 1"_qs.arg(s.port()));
+        TOperacoesNFCe op;
+        op.imprimeArquivo = [](const QString &) { return true; };
+        const auto envia = [&] { op.EnviarNFCe(2, nullptr, normal(), TTipoEnvioNFCe::TeCFE); };
+        const bool semCupom = c.resposta == R::NaoMantida;
+        switch (c.operacao) {
+        case O::Envio:
+            break;
+        case O::Consulta:
+            // An issue cut after the SAT took it (before, for a coupon it does not hold): P.
+            s.falhaNaProxima("envia", StandInReply::close(), !semCupom);
+            envia();
+            ASSERT_EQ(cupom(2, u"situacao"_qs), u"P"_qs);
+            break;
+        case O::Cancelamento:
+            envia();
+            ASSERT_EQ(cupom(2, u"situacao"_qs), u"A"_qs);
+            break;
+        }
+        const bool satTinha = s.contem(id);
+        s.server().clearRequests();
+
+        const QByteArray caminho = c.operacao == O::Envio      ? QByteArrayLiteral("envia")
+                                   : c.operacao == O::Consulta ? QByteArrayLiteral("consultaoffline")
+                                                               : QByteArrayLiteral("cancela");
+        const QString chave = s.cupom(id).chave.isEmpty() ? u"CFe35261211111111111111599000040190000011234"_qs : s.cupom(id).chave;
+        const auto consultaFixa = [&](const QString &resposta) {
+            s.respostaDeConsulta(id, resposta);
+            if (c.operacao == O::Cancelamento)
+                s.falhaNaProxima("cancela", StandInReply::text(504, "Gateway Time-out"), true);
+        };
+        const QString status = c.operacao == O::Cancelamento ? u"07000"_qs : u"06000"_qs;
+        if (const std::optional<StandInReply> transporte = testsupport::RespostaDeTransporte(c.resposta)) {
+            s.falhaNaProxima(caminho, *transporte, true);
+        } else {
+            switch (c.resposta) {
+            case R::Aceita:
+                break;
+            case R::Recusada:
+                if (c.operacao == O::Envio)
+                    s.roteiro(id, {u"06098"_qs, u"SAT em processamento"_qs});
+                else if (c.operacao == O::Consulta)
+                    s.respostaDeConsulta(id, chave + u"|-|06098|-|2026-12-17|10:21:45|000001|-|-|SAT em processamento"_qs);
+                else
+                    s.falhaNaProxima("cancela", StandInReply::text(200, "0|07098|Cancelamento recusado pelo SAT"), false);
+                break;
+            case R::NaoMantida:
+                if (c.operacao == O::Envio)
+                    s.falhaNaProxima("consultaoffline", StandInReply::text(200, "Nenhum registro foi encontrado"), true);
+                else if (c.operacao == O::Cancelamento)
+                    s.falhaNaProxima("cancela",
+                                     StandInReply::text(200, "EXCEPTION|EspdManNFCeHandleNotFoundException|Cupom não encontrado."),
+                                     false);
+                break;
+            case R::CampoLongo:
+                consultaFixa(chave + u"99999|-|"_qs + status + u"|-|2026-12-17|10:21:45|000001|-|-|Cupom"_qs);
+                break;
+            case R::DataInexistente:
+                consultaFixa(chave + u"|-|"_qs + status + u"|-|2026-02-31|10:21:45|000001|-|-|Cupom"_qs);
+                break;
+            default:
+                break;
+            }
+        }
+
+        switch (c.operacao) {
+        case O::Envio:
+            envia();
+            break;
+        case O::Consulta:
+            try {
+                op.ReenviarNFCe(2, nullptr, normal(), u"ANA"_qs, TTipoEnvioNFCe::TeCFE, 0);
+            } catch (const std::exception &) {
+                // Told to the caller; the coupon's end is what counts.
+            }
+            break;
+        case O::Cancelamento:
+            try {
+                op.CancelarCFe(2, QString(), u"Cliente desistiu"_qs, nullptr, u"ANA"_qs, TTipoEnvioNFCe::TeCFE);
+            } catch (const Abort &) {
+            }
+            break;
+        }
+        const QString fim = cupom(2, u"situacao"_qs);
+        EXPECT_EQ(fim, QString::fromUtf8(c.fim));
+        const QString noSat = !s.contem(id)                                           ? u"-"_qs
+                              : s.cupom(id).status == QLatin1String("07000")          ? u"C"_qs
+                              : s.cupom(id).status == QLatin1String("06000")          ? u"A"_qs
+                                                                                      : u"?"_qs;
+        EXPECT_TRUE(fim == u"P"_qs || fim == noSat || (noSat == u"-"_qs && fim == u"D"_qs))
+            << "the coupon " << fim.toStdString() << ", the SAT " << noSat.toStdString();
+        int emissoes = 0;
+        for (const StandInRequest &r : s.server().requests())
+            emissoes += r.path.toLower().endsWith("/nfce/envia") ? 1 : 0;
+        EXPECT_LE(emissoes, satTinha ? 0 : 1);
+        if (fim == u"C"_qs) {
+            EXPECT_EQ(cupom(2, u"cancelamento_motivo"_qs), u"Cliente desistiu"_qs);
+            EXPECT_EQ(cupom(2, u"situacao_ws_offline"_qs), u"P"_qs);
+        }
+        s.respostaDeConsulta(id, QString());
+    }
+}
+
+} // namespace
