@@ -343,8 +343,10 @@ SELECT s.ano_solicitacao, s.numero_solicitacao, fu.nome AS solicitante, s.codigo
 -- A decision stands for the amount the approver saw: the window passes the
 -- total it shows (the order's, or the item's), and a decision on an order or
 -- an item that no longer holds it is refused, naming both amounts, so a
--- change committed a moment before the press is never signed unseen. A
--- caller that passes no amount decides on what the order holds.
+-- change committed a moment before the press is never signed unseen; an
+-- order decision also names the items shown (ITENS_ORDEM_COMPRA), so a
+-- change that keeps the total is not signed unseen either. A caller that
+-- passes no amount (or no items) decides on what the order holds.
 
 -- An amount as the clerk reads it ("8.530,00").
 CREATE OR REPLACE FUNCTION kavro_mat.valor_texto(p_valor numeric) RETURNS text
@@ -393,10 +395,25 @@ END $$;
 -- FLAG# 1 approves, 0 refuses. An approval that brings the order's
 -- signatures to the company's QUANTIDADE_ASSINATURAS (null: 1) makes it 'S';
 -- a refusal makes it 'N'.
+-- An order's items as a window shows them, one "id:material:total:decision"
+-- per item in item order, joined by ',' (the total without trailing zeros,
+-- '-' for an undecided item; empty without items): what an order decision
+-- stands for beside the order's total.
+CREATE OR REPLACE FUNCTION kavro_mat.itens_ordem_compra(p_ano numeric, p_numero numeric) RETURNS text
+LANGUAGE sql STABLE AS $$
+    SELECT COALESCE(string_agg(i.id_item_compra::bigint || ':' || COALESCE(i.codigo_material::bigint::text, '') || ':'
+                               || trim_scale(COALESCE(i.valor_total, 0)) || ':' || COALESCE(i.aprovado::int::text, '-'),
+                               ',' ORDER BY i.id_item_compra), '')
+      FROM kavro_mat.item_compra i
+     WHERE i.ano_ordem_compra = p_ano AND i.numero_ordem_compra = p_numero
+$$;
+
 DROP FUNCTION IF EXISTS kavro_mat.aprova_ordem_compra(numeric, numeric, varchar, numeric, numeric);
+DROP FUNCTION IF EXISTS kavro_mat.aprova_ordem_compra(numeric, numeric, varchar, numeric, numeric, numeric);
 CREATE OR REPLACE FUNCTION kavro_mat.aprova_ordem_compra(p_ano numeric, p_numero numeric, p_usuario varchar,
                                                          p_flag numeric, p_empresa numeric,
-                                                         p_valor_total numeric DEFAULT NULL) RETURNS void
+                                                         p_valor_total numeric DEFAULT NULL,
+                                                         p_itens text DEFAULT NULL) RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
     v_ordem kavro_mat.ordem_compra;
@@ -407,6 +424,10 @@ BEGIN
         RAISE EXCEPTION 'A ordem de compra %/% foi alterada: a tela mostra o total de %, e a ordem tem agora %. A ordem foi lida novamente; confira-a antes de decidir.',
             p_ano, p_numero, kavro_mat.valor_texto(p_valor_total), kavro_mat.valor_texto(v_ordem.valor_total)
             USING ERRCODE = 'P0001';
+    END IF;
+    IF p_itens IS NOT NULL AND kavro_mat.itens_ordem_compra(p_ano, p_numero) <> p_itens THEN
+        RAISE EXCEPTION 'A ordem de compra %/% foi alterada: os itens que a tela mostra (material, total ou decisão) não são mais os da ordem. A ordem foi lida novamente; confira-a antes de decidir.',
+            p_ano, p_numero USING ERRCODE = 'P0001';
     END IF;
     IF EXISTS (SELECT 1 FROM kavro_mat.aprovacao_ordem_compra a
                 WHERE a.ano_ordem_compra = p_ano AND a.numero_ordem_compra = p_numero

@@ -126,22 +126,26 @@ inline const char *const Cores = R"(SELECT O.APROVADO ORDEM,
 
 // The decisions (the database's procedures; FLAG 1 approves, 0 refuses),
 // each with the total the window shows (:VALOR_TOTAL, the order's or the
-// item's): the procedure refuses an order or item that no longer holds it.
+// item's) and, for the order, its items as shown (:ITENS, in the form of
+// KAVRO_MAT.ITENS_ORDEM_COMPRA): the procedure refuses an order or item that
+// no longer holds them.
 inline const char *const AprovaOrdem = R"(SELECT KAVRO_MAT.APROVA_ORDEM_COMPRA(:ANO_ORDEM_COMPRA, :NUMERO_ORDEM_COMPRA, :USUARIO,
-       :FLAG, :EMPRESA, :VALOR_TOTAL::NUMERIC))";
+       :FLAG, :EMPRESA, :VALOR_TOTAL::NUMERIC, :ITENS::TEXT))";
 inline const char *const AprovaItem = R"(SELECT KAVRO_MAT.APROVA_ITEM_COMPRA(:ANO_ORDEM, :NUMERO_ORDEM, :CODIGO_MATERIAL, :USUARIO,
        :FLAG, :VALOR_TOTAL::NUMERIC))";
 inline const char *const SituacaoOrdem = R"(/*PRG #1478*/ SELECT O.APROVADO FROM KAVRO_MAT.ORDEM_COMPRA O
  WHERE O.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA AND O.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA)";
 
-// The order's amounts and signatures as stored, after an item change.
+// The order's amounts, signatures and items (as KAVRO_MAT.ITENS_ORDEM_COMPRA
+// gives them) as stored, after an item change or a refused decision.
 inline const char *const ValoresOrdem = R"(/*PRG #6728*/ SELECT
        O.VALOR_TOTAL - O.FRETE - O.IPI - COALESCE(O.VALOR_ACRESCIMOS, 0) + COALESCE(O.VALOR_DESCONTOS, 0) SUBTOTAL,
        O.FRETE, O.IPI, COALESCE(O.VALOR_ACRESCIMOS, 0) VALOR_ACRESCIMOS, COALESCE(O.VALOR_DESCONTOS, 0) VALOR_DESCONTOS,
        O.VALOR_TOTAL,
        CASE WHEN COALESCE(KAVRO_MAT.ASSINATURAS_CONTIDAS(O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA), 0) = 0
             THEN 'PE' ELSE 'PA' END APROVADO,
-       COALESCE(SUBSTR(KAVRO_MAT.USUARIOS_APROVA_ORDEM_COMPRA(O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA), 1, 100), '') NOMES
+       COALESCE(SUBSTR(KAVRO_MAT.USUARIOS_APROVA_ORDEM_COMPRA(O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA), 1, 100), '') NOMES,
+       KAVRO_MAT.ITENS_ORDEM_COMPRA(O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA) ITENS
   FROM KAVRO_MAT.ORDEM_COMPRA O
  WHERE O.ANO_ORDEM_COMPRA = :ANO_ORDEM_COMPRA AND O.NUMERO_ORDEM_COMPRA = :NUMERO_ORDEM_COMPRA)";
 

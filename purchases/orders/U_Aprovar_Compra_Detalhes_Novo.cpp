@@ -455,6 +455,29 @@ void TF_Aprovar_Compra_Detalhes_Novo::executaDecisao(Query &Procedimento)
     }
 }
 
+QString TF_Aprovar_Compra_Detalhes_Novo::itensMostrados() const
+{
+    // Read through the grid's model: the items are not scrolled (a scroll
+    // reopens the requests and moves the buttons).
+    QStringList itens;
+    if (!Q_Item_Compra->Active())
+        return {};
+    const Field &id = Q_Item_Compra->FieldByName(QStringLiteral("ID_ITEM_COMPRA"));
+    const Field &material = Q_Item_Compra->FieldByName(QStringLiteral("CODIGO_MATERIAL"));
+    const Field &total = Q_Item_Compra->FieldByName(QStringLiteral("VALOR_TOTAL"));
+    const Field &decisao = Q_Item_Compra->FieldByName(QStringLiteral("APROVADO"));
+    for (int linha = 0; linha < Q_Item_Compra->RecordCount(); ++linha) {
+        const Variant d = DBGrid2->Model()->ValueAt(linha, decisao);
+        const Variant t = DBGrid2->Model()->ValueAt(linha, total);
+        itens << QStringLiteral("%1:%2:%3:%4")
+                     .arg(DBGrid2->Model()->ValueAt(linha, id).toInt64())
+                     .arg(DBGrid2->Model()->ValueAt(linha, material).toInt64())
+                     .arg((t.isNull() ? Currency() : t.toCurrency()).toString(),
+                          d.isNull() ? QStringLiteral("-") : QString::number(d.toInt64()));
+    }
+    return itens.join(QLatin1Char(','));
+}
+
 void TF_Aprovar_Compra_Detalhes_Novo::leOrdemSeAlterada()
 {
     if (!temLinhas(Q_Ordem_Compra))
@@ -462,8 +485,9 @@ void TF_Aprovar_Compra_Detalhes_Novo::leOrdemSeAlterada()
     try {
         Query atual(base());
         abreValoresOrdem(atual);
-        if (atual.IsEmpty() || atual.FieldByName(QStringLiteral("VALOR_TOTAL")).AsCurrency() ==
-                                   Q_Ordem_Compra->FieldByName(QStringLiteral("VALOR_TOTAL")).AsCurrency())
+        if (atual.IsEmpty() || (atual.FieldByName(QStringLiteral("VALOR_TOTAL")).AsCurrency() ==
+                                    Q_Ordem_Compra->FieldByName(QStringLiteral("VALOR_TOTAL")).AsCurrency() &&
+                                atual.FieldByName(QStringLiteral("ITENS")).AsString() == itensMostrados()))
             return;
         AtualizaValoresOrdem();
         cores_.clear();
@@ -491,6 +515,7 @@ void TF_Aprovar_Compra_Detalhes_Novo::decideOrdem(int Flag)
         p.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(Q_Ordem_Compra->FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsInteger());
         p.ParamByName(QStringLiteral("VALOR_TOTAL"))
             .SetAsCurrency(Q_Ordem_Compra->FieldByName(QStringLiteral("VALOR_TOTAL")).AsCurrency());
+        p.ParamByName(QStringLiteral("ITENS")).SetAsString(itensMostrados());
         executaDecisao(p);
     }
     cores_.clear();

@@ -126,6 +126,9 @@ private:
     // next decision is taken on what the database holds.
     void executaDecisao(Query &Procedimento);
     void leOrdemSeAlterada();
+    // The current order's items as the window shows them, in the form of
+    // KAVRO_MAT.ITENS_ORDEM_COMPRA.
+    QString itensMostrados() const;
     // Opens ValoresOrdem for the current order.
     void abreValoresOrdem(Query &Valores);
     void habilitaCotacaoDeProcesso();

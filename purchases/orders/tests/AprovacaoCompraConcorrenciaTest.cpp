@@ -23,28 +23,31 @@ void Decide(SessaoParalela &s, const char *usuario, const char *sql, QMap<QStrin
     s.exec(QStringLiteral("COMMIT"));
 }
 
-// An approval of 3303 as the window sends it, with the order's total the
-// window shows (none: a caller that names no amount).
-void AprovaOrdem(SessaoParalela &s, const char *usuario, const QString &totalMostrado = QString())
-{
-    QMap<QString, QString> p{{"ANO_ORDEM_COMPRA", "2026"}, {"NUMERO_ORDEM_COMPRA", "3303"}, {"FLAG", "1"}, {"EMPRESA", "1"}};
-    if (!totalMostrado.isEmpty())
-        p[QStringLiteral("VALOR_TOTAL")] = totalMostrado;
-    Decide(s, usuario, OrdemCompraSQL::AprovaOrdem, p);
-}
-
-// What an approver's window shows of 3303 once it read the order: its total
-// and its foreseen total (its items').
+// What an approver's window shows of 3303 once it read the order: its total,
+// its foreseen total (its items') and its items.
 struct Tela {
-    QString total, previsto;
+    QString total, previsto, itens;
 };
 Tela LeOrdem(SessaoParalela &s)
 {
-    const QStringList v = s.valor(QStringLiteral("SELECT o.valor_total, kavro_mat.valor_previsto_ordem_compra(2026, 3303) "
+    const QStringList v = s.valor(QStringLiteral("SELECT o.valor_total, kavro_mat.valor_previsto_ordem_compra(2026, 3303), "
+                                                 "kavro_mat.itens_ordem_compra(2026, 3303) "
                                                  "FROM kavro_mat.ordem_compra o WHERE o.ano_ordem_compra = 2026 "
                                                  "AND o.numero_ordem_compra = 3303"))
                               .split(QLatin1Char('|'));
-    return {v.value(0), v.value(1)};
+    return {v.value(0), v.value(1), v.value(2)};
+}
+
+// An approval of 3303 as the window sends it, with the order's total and
+// items the window shows (none: a caller that names neither).
+void AprovaOrdem(SessaoParalela &s, const char *usuario, const Tela &mostrada = {})
+{
+    QMap<QString, QString> p{{"ANO_ORDEM_COMPRA", "2026"}, {"NUMERO_ORDEM_COMPRA", "3303"}, {"FLAG", "1"}, {"EMPRESA", "1"}};
+    if (!mostrada.total.isEmpty()) {
+        p[QStringLiteral("VALOR_TOTAL")] = mostrada.total;
+        p[QStringLiteral("ITENS")] = mostrada.itens;
+    }
+    Decide(s, usuario, OrdemCompraSQL::AprovaOrdem, p);
 }
 
 // Changes of 3303's items another window commits, each in one transaction.
@@ -56,6 +59,10 @@ void ApagaEIncluiDeNovo(SessaoParalela &s)
                           "codigo_material, quantidade, valor_unitario, valor_total, usuario) "
                           "VALUES (915031, 2026, 3303, 75001, 100, 85.00, 8500.00, 'BRUNO')"));
     s.exec(QStringLiteral("COMMIT"));
+}
+void TrocaMaterial(SessaoParalela &s)
+{
+    s.exec(QStringLiteral("UPDATE kavro_mat.item_compra SET codigo_material = 75004 WHERE id_item_compra = 915031"));
 }
 void IncluiItem(SessaoParalela &s)
 {
@@ -164,20 +171,25 @@ TEST_F(AprovacaoCompraConcorrente, AnItemTakesOneRefusal)
 // needed). She presses "Aprovar" while another window changes the order's
 // items, the change released with her press or committed a moment before it;
 // then CARLA reads the order and signs what she reads. The order ends approved
-// only when every signature was given at the amount its approver's window
-// showed and the order still holds: never here, since ANA saw 850.00 and the
-// order ends at another amount. ANA is either refused (the message names both
-// amounts) or her signature is annulled by the change.
-TEST_F(AprovacaoCompraConcorrente, ASignatureStandsForTheAmountTheApproversWindowShowed)
+// only when every signature was given at what its approver's window showed
+// and the order still holds: never here, since the order ends other than ANA
+// saw it. ANA is either refused (the message names both amounts, or the items)
+// or her signature is annulled by the change.
+TEST_F(AprovacaoCompraConcorrente, ASignatureStandsForWhatTheApproversWindowShowed)
 {
     const struct {
         const char *caso;
         std::function<void(SessaoParalela &)> mudanca;
-        const char *total, *previsto, *totalNaMensagem;
+        const char *total, *previsto, *alteracao;
     } casos[] = {
-        {"o item apagado e incluído de novo a 100 unidades", ApagaEIncluiDeNovo, "8530.00", "8500.00", "8.530,00"},
-        {"um item novo incluído", IncluiItem, "1880.00", "1850.00", "1.880,00"},
-        {"a quantidade alterada", [](SessaoParalela &s) { AlteraQuantidade(s); }, "8530.00", "8500.00", "8.530,00"},
+        {"o item apagado e incluído de novo a 100 unidades", ApagaEIncluiDeNovo, "8530.00", "8500.00",
+         "a tela mostra o total de 880,00, e a ordem tem agora 8.530,00"},
+        {"um item novo incluído", IncluiItem, "1880.00", "1850.00",
+         "a tela mostra o total de 880,00, e a ordem tem agora 1.880,00"},
+        {"a quantidade alterada", AlteraQuantidade, "8530.00", "8500.00",
+         "a tela mostra o total de 880,00, e a ordem tem agora 8.530,00"},
+        {"o material trocado, o total igual", TrocaMaterial, "880.00", "850.00",
+         "os itens que a tela mostra (material, total ou decisão) não são mais os da ordem"},
     };
     for (const auto &c : casos) {
         for (const bool antes : {false, true}) {
@@ -192,19 +204,19 @@ TEST_F(AprovacaoCompraConcorrente, ASignatureStandsForTheAmountTheApproversWindo
                 if (antes) {
                     c.mudanca(compras);
                     try {
-                        AprovaOrdem(ana, "ANA", telaAna.total);
+                        AprovaOrdem(ana, "ANA", telaAna);
                         erros << QString();
                     } catch (const testsupport::ErroSessao &e) {
                         erros << e.mensagem;
                     }
                 } else {
-                    erros = testsupport::AoMesmoTempo([&] { AprovaOrdem(ana, "ANA", telaAna.total); },
+                    erros = testsupport::AoMesmoTempo([&] { AprovaOrdem(ana, "ANA", telaAna); },
                                                       [&] { c.mudanca(compras); });
                     EXPECT_EQ(erros.value(1), QString());
                 }
                 const Tela telaCarla = LeOrdem(carla);
                 EXPECT_EQ(telaCarla.total, QString::fromLatin1(c.total));
-                AprovaOrdem(carla, "CARLA", telaCarla.total);
+                AprovaOrdem(carla, "CARLA", telaCarla);
 
                 const QString assinaturas = admin.valor(QStringLiteral(
                     "SELECT coalesce(o.aprovado, '-') || ' ' || (SELECT string_agg(a.usuario || '=' || a.situacao || ':' || "
@@ -216,10 +228,9 @@ TEST_F(AprovacaoCompraConcorrente, ASignatureStandsForTheAmountTheApproversWindo
                     // ANA signed first, at what she saw; the change annulled it.
                     EXPECT_EQ(assinaturas, QStringLiteral("- ANA=AN:%1,%2").arg(telaAna.previsto, carlaAssina));
                 } else {
-                    EXPECT_EQ(erros.value(0),
-                              QStringLiteral("A ordem de compra 2026/3303 foi alterada: a tela mostra o total de 880,00, e a "
-                                             "ordem tem agora %1. A ordem foi lida novamente; confira-a antes de decidir.")
-                                  .arg(QString::fromUtf8(c.totalNaMensagem)));
+                    EXPECT_EQ(erros.value(0), QStringLiteral("A ordem de compra 2026/3303 foi alterada: %1. A ordem foi "
+                                                             "lida novamente; confira-a antes de decidir.")
+                                                  .arg(QString::fromUtf8(c.alteracao)));
                     EXPECT_EQ(assinaturas, QStringLiteral("- %1").arg(carlaAssina));
                 }
                 EXPECT_EQ(LeOrdem(admin).previsto, QString::fromLatin1(c.previsto));

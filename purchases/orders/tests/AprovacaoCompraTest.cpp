@@ -420,9 +420,9 @@ TEST_F(AprovacaoCompraTest, AQuantityChangeAnnulsTheSignaturesOrIsRefusedOnADeci
 }
 
 // A change committed behind the window a moment before "&Aprovar": the
-// procedure refuses the total the window no longer matches, naming both
-// amounts, and the window reads the order again (its row and its items), so
-// the next press signs what the clerk then sees.
+// procedure refuses the total (or the items) the window no longer matches,
+// naming both amounts, and the window reads the order again (its row and its
+// items), so the next press signs what the clerk then sees.
 TEST_F(AprovacaoCompraTest, AnOrderChangedBehindTheWindowIsRefusedAndReadAgain)
 {
     abre();
@@ -437,6 +437,19 @@ TEST_F(AprovacaoCompraTest, AnOrderChangedBehindTheWindowIsRefusedAndReadAgain)
     EXPECT_EQ(F->DBText3->Text(), "8.530,00");
     EXPECT_DOUBLE_EQ(F->Q_Item_Compra->FieldByName("QUANTIDADE").AsFloat(), 100);
 
+    // Another material at the same total.
+    erros.clear();
+    testsupport::execAdmin("UPDATE kavro_mat.item_compra SET codigo_material = 75004 WHERE id_item_compra = 915031");
+    F->B_AP_ORDEM->Click();
+    EXPECT_EQ(erros, QStringList{"A ordem de compra 2026/3303 foi alterada: os itens que a tela mostra (material, total ou "
+                                 "decisão) não são mais os da ordem. A ordem foi lida novamente; confira-a antes de decidir."});
+    EXPECT_EQ(decisoes(3303), "- ");
+    EXPECT_EQ(F->Q_Item_Compra->FieldByName("CODIGO_MATERIAL").AsInteger(), 75004);
+    testsupport::execAdmin("UPDATE kavro_mat.item_compra SET codigo_material = 75001 WHERE id_item_compra = 915031");
+
+    erros.clear();
+    F->B_AP_ORDEM->Click();
+    EXPECT_FALSE(erros.isEmpty()) << "the material changed back behind the window";
     erros.clear();
     F->B_AP_ORDEM->Click();
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
