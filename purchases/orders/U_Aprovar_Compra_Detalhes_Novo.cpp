@@ -569,6 +569,8 @@ void TF_Aprovar_Compra_Detalhes_Novo::decideItem(int Flag)
         executaDecisao(p);
     }
     cores_.clear();
+    // An item's decision annuls the order's signatures: the row shows them as stored.
+    AtualizaValoresOrdem();
     // The buttons follow the order's first item from here on.
     abreItens();
     const bool primeiroRecusado =

@@ -277,6 +277,16 @@ TEST_F(AprovacaoCompraTest, ItemDecisionsAndTheListAfterThem)
     F->b1->Click();
     ASSERT_EQ(erros.size(), 1);
     EXPECT_TRUE(erros.first().contains("O item 75003 da ordem de compra 2026/3304 já está não aprovado")) << erros.first().toStdString();
+
+    // An item decided on a signed order annuls its signatures: the row shows it pending again.
+    erros.clear();
+    vaiPara(3305); // signed by DIEGO
+    ASSERT_EQ(F->Q_Ordem_Compra->FieldByName("APROVADO").AsString(), "PA");
+    F->b1->Click();
+    ASSERT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    EXPECT_EQ(decisoes(3305), "- DIEGO=AN");
+    EXPECT_EQ(F->Q_Ordem_Compra->FieldByName("APROVADO").AsString(), "PE");
+    EXPECT_EQ(F->Q_Ordem_Compra->FieldByName("NOMES").AsString(), "");
 }
 
 // Viewer mode is a look: the decisions and the quantity change are off and
