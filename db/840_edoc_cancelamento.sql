@@ -4,11 +4,12 @@
 -- packages the cancellation calls (each call recorded), the return-occurrence
 -- bulletins that forbid a cancellation, and demo notes for each case.
 
--- The cancelled note: its cancellation XML and the justification the
--- database cancellation stored.
+-- The cancelled note: its cancellation XML, and the justification and the
+-- user the database cancellation stored.
 ALTER TABLE kavro_nfe.nota_fiscal
     ADD COLUMN IF NOT EXISTS xml_cancelamento            text,
-    ADD COLUMN IF NOT EXISTS justificativa_cancelamento  varchar(255);
+    ADD COLUMN IF NOT EXISTS justificativa_cancelamento  varchar(255),
+    ADD COLUMN IF NOT EXISTS usuario_cancelamento        varchar(30);
 
 -- The company's rules of a cancellation's commercial reason: a withdrawn sale
 -- needs a closed physical reception; receptions may be made automatically.
@@ -75,8 +76,10 @@ $$;
 
 -- PKG_NOTA_FISCAL.CANCELAR_NFE: the product's own cancellation of a note
 -- (stock, receivables and the like live outside this system). The stand-in
--- records the call with its arguments and keeps the justification on the
--- note; a note that does not exist is an error, as the package raises.
+-- records the call with its arguments and keeps on the note the
+-- justification and the user who cancelled it (the one SET_USUARIO named,
+-- else the session's); a note that does not exist is an error, as the
+-- package raises.
 CREATE OR REPLACE FUNCTION kavro_nfe.pkg_nota_fiscal__cancelar_nfe(p_id_nota numeric, p_reimprime numeric,
     p_justificativa varchar, p_data_cancelamento timestamp, p_motivo varchar, p_id_recepcao_fisica numeric,
     p_sequencia_pedido_destino numeric) RETURNS void LANGUAGE plpgsql AS $$
@@ -90,7 +93,10 @@ BEGIN
                       coalesce(to_char(p_data_cancelamento, 'DD/MM/YYYY HH24:MI:SS'), ''), coalesce(p_motivo, ''),
                       coalesce(p_id_recepcao_fisica::text, 'null'), coalesce(p_sequencia_pedido_destino::text, 'null'),
                       coalesce(current_setting('kavro.usuario', true), '')));
-    UPDATE kavro_nfe.nota_fiscal SET justificativa_cancelamento = p_justificativa WHERE id_nota_fiscal = p_id_nota;
+    UPDATE kavro_nfe.nota_fiscal
+       SET justificativa_cancelamento = p_justificativa,
+           usuario_cancelamento = coalesce(nullif(current_setting('kavro.usuario', true), ''), upper(session_user))
+     WHERE id_nota_fiscal = p_id_nota;
 END
 $$;
 

@@ -70,6 +70,22 @@ ALTER TABLE kavro_pec.registro_abate
     ADD COLUMN IF NOT EXISTS data_abate       date;
 ALTER TABLE kavro_ven.item_pedido_lote ADD COLUMN IF NOT EXISTS id_registro_abate numeric(12);
 
+-- The telephones of a delivery receipt's customer: the entity's main ('PR')
+-- and commercial ('CO') telephones, "(DDD) number", joined by " / "; an
+-- entity with neither shows its telephone and mobile.
+CREATE OR REPLACE FUNCTION kavro_nfe.telefones_comprovante(p_id_entidade numeric) RETURNS varchar
+    LANGUAGE sql STABLE AS $$
+    SELECT coalesce(
+        (SELECT string_agg(coalesce('(' || t.ddd || ') ', '') || t.numero_telefone, ' / '
+                           ORDER BY t.tipo_telefone DESC, t.id_telefone_entidade)
+           FROM kavro_ven.telefone_entidade t
+          WHERE t.id_entidade = p_id_entidade AND t.tipo_telefone IN ('PR', 'CO') AND t.numero_telefone IS NOT NULL),
+        (SELECT nullif(concat_ws(' / ', nullif(trim(e.fone), ''), nullif(trim(e.celular), '')), '')
+           FROM kavro_ven.entidade e
+          WHERE e.id_entidade = p_id_entidade),
+        '')
+$$;
+
 -- The lines of a note's delivery receipt, numbered in item order. With the
 -- company's exibe_prod_pai_composicao, the items of an invoice from an order
 -- whose products compose a product shipped by its composition

@@ -262,6 +262,8 @@ DateTime TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::DataVencimento() co
 void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::FormShow(QObject *Sender)
 {
     TF_Consult_Form5::FormShow(Sender);
+    SetCaption(v_origem_processo == QLatin1String("S") ? QStringLiteral("Título a Receber Detalhe - Boleto Substituto")
+                                                       : QStringLiteral("Título a Receber Detalhe - Boleto Complementar"));
     if (!JanelaDetalheTituloReceber || !JanelaListaTitulosReceber)
         throw Exception(QStringLiteral("Abra o título pela janela de títulos a receber."));
     DataSet &d = JanelaDetalheTituloReceber->TituloDetalhe();

@@ -1,8 +1,9 @@
 #pragma once
 
-// "Título a Receber Detalhe - Boleto Complementar": turns the current
-// receivable title into a new title with a boleto of its own, complementary
-// (v_origem_processo "C") or substitute ("S"). The clerk confirms or changes
+// "Título a Receber Detalhe - Boleto Complementar" ("... - Boleto
+// Substituto" for a substitute): turns the current receivable title into a
+// new title with a boleto of its own, complementary (v_origem_processo "C")
+// or substitute ("S"). The clerk confirms or changes
 // the commitment, collection species, bank, account, due date and the value
 // basis; the receivables package makes the new title through the conversion
 // tables. The window can undo it while no boleto of the new title is stored,

@@ -277,11 +277,15 @@ TRelatorioCanhotos::TRelatorioCanhotos() : Q_Canhotos(ConsultaRelatorio(U_eDocCo
     campo(ppDetailBand1, "cliente", 56, 17, 100);
     rotulo(ppDetailBand1, QStringLiteral("PEDIDO:"), 2, 22, 16, true);
     campo(ppDetailBand1, "pedido", 18, 22, 25);
-    rotulo(ppDetailBand1, QStringLiteral("R$"), 110, 22, 8, true);
-    campo(ppDetailBand1, "valor_total", 118, 22, 30, QStringLiteral("#,0.00"));
+    rotulo(ppDetailBand1, QStringLiteral("AGENTE:"), 45, 22, 16, true);
+    campo(ppDetailBand1, "agente", 61, 22, 60);
+    rotulo(ppDetailBand1, QStringLiteral("R$"), 150, 22, 8, true);
+    campo(ppDetailBand1, "valor_total", 158, 22, 32, QStringLiteral("#,0.00"));
     ppBarCode = ppDetailBand1->add<ReportBarcode>();
     ppBarCode->setGeometry(2, 27, 110, 8);
-    campo(ppDetailBand1, "chave_acesso", 115, 30, 75);
+    rotulo(ppDetailBand1, QStringLiteral("COBRANÇA:"), 115, 27, 22, true);
+    campo(ppDetailBand1, "especie_cobranca", 137, 27, 53);
+    campo(ppDetailBand1, "chave_acesso", 115, 31, 75);
     ppDetailBand1->beforePrint = [this](ReportBand &, bool &) { ppDetailBand1BeforePrint(); };
 }
 

@@ -80,8 +80,9 @@ private:
 };
 
 // The stub list ppCanhotos ("Relação de Canhotos"): one group per shipping
-// list ("Romaneio:"), one stub per note with the receipt fields, the note's
-// number and series texts and its access key as a Code 128 bar code.
+// list ("Romaneio:"), one stub per note with the receipt fields ("CNPJ:",
+// "PEDIDO:", "AGENTE:", "COBRANÇA:", "R$"), the note's number and series
+// texts and its access key as a Code 128 bar code.
 class TRelatorioCanhotos : public Report
 {
 public:

@@ -180,14 +180,9 @@ TF_LayoutNotaFiscalDetalhe::TF_LayoutNotaFiscalDetalhe(QWidget *Owner) : TF_Deta
     auto *linha = new QHBoxLayout(grupo);
     linha->setContentsMargins(0, 0, 0, 0);
     B_AbrirArquivo = new SpeedButton(grupo, QStringLiteral("B_AbrirArquivo"), QStringLiteral("A&brir Arquivo"));
-    B_SalvarArquivo = new SpeedButton(grupo, QStringLiteral("B_SalvarArquivo"), QStringLiteral("&Salvar Arquivo"));
     linha->addWidget(B_AbrirArquivo);
-    linha->addWidget(B_SalvarArquivo);
     linha->addStretch();
     Client()->AddRow(QStringLiteral("Layout"), grupo);
-    B_Design = new SpeedButton(grupo, QStringLiteral("B_Design"), QStringLiteral("&Design"));
-    linha->insertWidget(0, B_Design);
-    B_Design->OnClick = [this](QObject *s) { B_DesignClick(s); };
     const auto consulta = [this](const char *nome, const char *sql) {
         auto *q = new Query(QStringLiteral("Data_Base"), this);
         q->setObjectName(QString::fromLatin1(nome));
@@ -198,7 +193,6 @@ TF_LayoutNotaFiscalDetalhe::TF_LayoutNotaFiscalDetalhe(QWidget *Owner) : TF_Deta
     Q_ItemNota = consulta("Q_ItemNota", SqlImpressaoItemNota);
     Q_Imprime_Comprovante_Retencao = consulta("Q_Imprime_Comprovante_Retencao", SqlComprovanteRetencao);
     B_AbrirArquivo->OnClick = [this](QObject *s) { B_AbrirArquivoClick(s); };
-    B_SalvarArquivo->OnClick = [this](QObject *s) { B_SalvarArquivoClick(s); };
     FirstTabField = DBEditDescricao;
     resize(480, 160);
 }
@@ -218,30 +212,9 @@ int TF_LayoutNotaFiscalDetalhe::layoutGravado()
     return MainTable->FieldByName(QStringLiteral("ID_LAYOUT_NOTA_FISCAL")).AsInteger();
 }
 
+// The row saved first (the editor writes the template into it), then the
+// editor on it; reading and writing template files are the editor's.
 void TF_LayoutNotaFiscalDetalhe::B_AbrirArquivoClick(QObject *)
-{
-    const int id = layoutGravado();
-    QByteArray modelo;
-    if (LeArquivoLayout(modelo))
-        GravarModeloLayoutNotaFiscal(id, modelo);
-}
-
-void TF_LayoutNotaFiscalDetalhe::B_SalvarArquivoClick(QObject *)
-{
-    const int id = layoutGravado();
-    const QByteArray modelo = ModeloLayoutNotaFiscal(id);
-    if (modelo.isEmpty()) {
-        Dialogs::MessageDlg(QStringLiteral("Este layout ainda não tem modelo gravado."), MsgDlgType::Information, mbOK);
-        return;
-    }
-    GravaArquivoLayout(modelo);
-}
-
-} // namespace U_eDoc
-
-namespace U_eDoc {
-
-void TF_LayoutNotaFiscalDetalhe::B_DesignClick(QObject *)
 {
     DesignReport(layoutGravado());
 }

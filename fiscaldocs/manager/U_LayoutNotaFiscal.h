@@ -42,16 +42,16 @@ public:
 };
 
 // "Detalhes Layout Nota Fiscal": a layout's description, and its template
-// (the report engine's template text). "&Design" opens the layout editor
-// (TF_DesignerRelatorio, "Gerador de Relatórios") on the stored template
+// (the report engine's template text). "A&brir Arquivo" saves the row and
+// opens the layout editor (TF_DesignerRelatorio, "Gerador de Relatórios",
+// which also reads and writes template files) on the stored template
 // over the datasets a note layout prints from: the manager's note and item
 // print queries and the IVA retention receipt (Q_Imprime_Comprovante_Retencao),
 // by the names "RBpp_NotaFiscal", "RBpp_ItemNota" and
 // "RBpp_Imprime_Comprovante_Retencao" (no rows while designing). The editor
 // runs inside a database transaction (started when none is open), committed
 // when it closes, saved or not; a save writes the template and commits at
-// once. "A&brir Arquivo" loads a template file into the layout being edited
-// and "&Salvar Arquivo" writes its stored template to a file.
+// once.
 class TF_LayoutNotaFiscalDetalhe : public TF_DetailGrid5
 {
     Q_OBJECT
@@ -60,8 +60,6 @@ public:
     ~TF_LayoutNotaFiscalDetalhe() override;
 
     void B_AbrirArquivoClick(QObject *Sender);
-    void B_SalvarArquivoClick(QObject *Sender);
-    void B_DesignClick(QObject *Sender);
 
     // The editor on the layout `idLayout`: LoadReport, the editor shown
     // modally in its transaction, committed at its end.
@@ -76,8 +74,6 @@ public:
     DBEdit *DBEditCodigo;
     DBEdit *DBEditDescricao;
     SpeedButton *B_AbrirArquivo;
-    SpeedButton *B_SalvarArquivo;
-    SpeedButton *B_Design;
     Query *Q_NotaFiscal, *Q_ItemNota, *Q_Imprime_Comprovante_Retencao;
     std::unique_ptr<Report> CurrentReport;
     // The editor while it shows (tests drive it from the modal hook).

@@ -49,7 +49,7 @@ SELECT l.linha,
        ent.endereco || ', ' || coalesce(ent.numero, '') AS endereco,
        'CEP ' || coalesce(ent.cep, '') || ' - ' || coalesce(ent.bairro, '') || ' - ' || coalesce(ent.cidade, '') || ' - '
            || coalesce(ent.uf, '') AS endereco2,
-       'Fone:' || coalesce(ent.fone, '') AS telefones,
+       'Fone:' || kavro_nfe.telefones_comprovante(ent.id_entidade) AS telefones,
        rep.nome AS agente,
        p.ordem_carregamento AS ordem_embarque,
        CASE WHEN coalesce(ns.origem, 'A') <> 'M' THEN mot.codigo_funcionario || ' - ' || mot.nome END AS motorista,
@@ -84,12 +84,14 @@ SELECT l.linha,
  ORDER BY l.linha
 )";
 
-// Q_ComprovanteTitulos: the note's instalments.
+// Q_ComprovanteTitulos: the receivable titles of the note's output note.
 inline constexpr const char *ComprovanteTitulos = R"(
-SELECT numero, data_vencimento, valor
-  FROM kavro_nfe.nota_fiscal_duplicata
- WHERE id_nota_fiscal = :id_nota_fiscal
- ORDER BY data_vencimento, numero
+SELECT tr.numero_titulo AS numero, tr.data_vencimento, tr.valor
+  FROM kavro_nfe.nota_fiscal nf
+  JOIN kavro_fin.relacionamento_titulo_receber rel ON rel.sequencial_nota_saida = nf.sequencial_nota_saida
+  JOIN kavro_fin.titulo_receber tr ON tr.sequencial_titulo_receber = rel.sequencial_titulo_receber
+ WHERE nf.id_nota_fiscal = :id_nota_fiscal
+ ORDER BY tr.data_vencimento, tr.numero_titulo, tr.sequencial_titulo_receber
 )";
 
 // Q_ComprovanteTotal: the note's totals over its lines and the receipt text.
@@ -147,21 +149,31 @@ SELECT coalesce(par.imprime_recibo_pgto_entrega, 0)
 )";
 
 // Q_Canhotos: the NF-e of IN-list 13 of the companies the user may see, by
-// shipping list, issue date and number.
+// shipping list, issue date and number. A note made from an order (origin
+// 'A') takes the order's shipping list, agent and collection species; a note
+// of any other origin takes its own.
 inline constexpr const char *Canhotos = R"(
-SELECT nf.id_nota_fiscal, ns.sequencial_romaneio AS romaneio, ent.cpf_cnpj AS cnpj, ent.nome AS cliente,
+SELECT nf.id_nota_fiscal, o.romaneio, ent.cpf_cnpj AS cnpj, ent.nome AS cliente,
        nf.numero_documento, nf.serie, nf.data_emissao, nf.valor_total, nf.chave_acesso, nf.situacao,
-       emp.razao_social AS nome_empresa, ns.numero_pedido AS pedido,
+       emp.razao_social AS nome_empresa, ns.numero_pedido AS pedido, rom.placa_veiculo AS placa,
+       rep.nome AS agente, ec.descricao AS especie_cobranca,
        'SÉRIE : ' || nf.serie AS texto_serie, 'No. ' || nf.numero_documento AS texto_numero,
        upper(session_user) AS usuario
   FROM kavro_nfe.nota_fiscal nf
   LEFT JOIN kavro_mat.nota_saida ns ON ns.sequencial_nota_saida = nf.sequencial_nota_saida
+  LEFT JOIN kavro_ven.pedido p ON p.numero_pedido = ns.numero_pedido AND coalesce(ns.origem, 'A') = 'A'
+ CROSS JOIN LATERAL (SELECT coalesce(p.sequencial_romaneio, ns.sequencial_romaneio) AS romaneio,
+                            coalesce(p.codigo_representante, ns.codigo_representante) AS representante,
+                            coalesce(p.id_especie_cobranca, ns.id_especie_cobranca) AS especie) o
+  LEFT JOIN kavro_ven.romaneio rom ON rom.sequencial_romaneio = o.romaneio
+  LEFT JOIN kavro_ven.representante rep ON rep.codigo_representante = o.representante
+  LEFT JOIN kavro_fin.especie_cobranca ec ON ec.id_especie_cobranca = o.especie
   LEFT JOIN kavro_ven.entidade ent ON ent.id_entidade = nf.id_entidade_dest
   LEFT JOIN kavro_fis.empresa emp ON emp.codigo_empresa = nf.codigo_empresa
  WHERE nf.especie = 'NFe'
    AND nf.id_nota_fiscal IN (SELECT numero FROM kavro.clausula_in WHERE chave = 13)
    AND nf.codigo_empresa IN (SELECT codigo_empresa FROM kavro.empresas_permitidas)
- ORDER BY ns.sequencial_romaneio, nf.data_emissao, nf.numero_documento
+ ORDER BY o.romaneio, nf.data_emissao, nf.numero_documento
 )";
 
 } // namespace U_eDocComprovanteSQL

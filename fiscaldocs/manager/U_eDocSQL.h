@@ -17,7 +17,6 @@ SELECT nf.*,
        nf.numero_protocolo || ' - ' || to_char(nf.data_autorizacao, 'DD/MM/YYYY HH24:MI:SS') AS protocolo,
        nf.numero_protocolo_cancelamento || ' - ' || to_char(nf.data_cancelamento, 'DD/MM/YYYY HH24:MI:SS')
            AS protocolo_cancelamento,
-       NULL::varchar AS usuario_cancelamento,
        ent.nome AS razao_social
   FROM kavro_nfe.nota_fiscal nf
   JOIN kavro_nfe.vw_nfe2 v ON v.id_nota_fiscal = nf.id_nota_fiscal

@@ -16,16 +16,17 @@ inline constexpr const char *DadosMDFe = R"(SELECT m.codigo_empresa,
 
 // The technical-note switches of one MDF-e: a note counts from a validity
 // date after 01/01/2021 that is not after the server's date, read for the
-// MDF-e's company, model and environment.
-inline constexpr const char *NotasTecnicas = R"(WITH d AS (
-    SELECT kavro_pdv.datavigencianotatecnica('2021.001', m.codigo_empresa, m.modelo_codigo_documento, 1.01,
-                                             m.tipo_ambiente::text) AS nt_2021_001,
-           kavro_pdv.datavigencianotatecnica('2021.002', m.codigo_empresa, m.modelo_codigo_documento, 1.02,
-                                             m.tipo_ambiente::text) AS nt_2021_002,
-           kavro_pdv.datavigencianotatecnica('2022.001', m.codigo_empresa, m.modelo_codigo_documento, 1,
-                                             m.tipo_ambiente::text) AS nt_2022_001
-      FROM kavro_fis.mdfe m
-     WHERE m.id_mdfe = :id_mdfe)
+// MDF-e's company, model (an MDF-e without one is model '58') and
+// environment.
+inline constexpr const char *NotasTecnicas = R"(WITH m AS (
+    SELECT codigo_empresa, COALESCE(NULLIF(trim(modelo_codigo_documento), ''), '58') AS modelo, tipo_ambiente::text AS ambiente
+      FROM kavro_fis.mdfe
+     WHERE id_mdfe = :id_mdfe),
+d AS (
+    SELECT kavro_pdv.datavigencianotatecnica('2021.001', m.codigo_empresa, m.modelo, 1.01, m.ambiente) AS nt_2021_001,
+           kavro_pdv.datavigencianotatecnica('2021.002', m.codigo_empresa, m.modelo, 1.02, m.ambiente) AS nt_2021_002,
+           kavro_pdv.datavigencianotatecnica('2022.001', m.codigo_empresa, m.modelo, 1, m.ambiente) AS nt_2022_001
+      FROM m)
 SELECT COALESCE(d.nt_2021_001 > TIMESTAMP '2021-01-01 00:00:00' AND d.nt_2021_001 <= kavro.sysdate(), false)::int AS nt_2021_001,
        COALESCE(d.nt_2021_002 > TIMESTAMP '2021-01-01 00:00:00' AND d.nt_2021_002 <= kavro.sysdate(), false)::int AS nt_2021_002,
        COALESCE(d.nt_2022_001 > TIMESTAMP '2021-01-01 00:00:00' AND d.nt_2022_001 <= kavro.sysdate(), false)::int AS nt_2022_001

@@ -32,7 +32,7 @@ const char *const SqlNota = R"(SELECT n.id_nota_fiscal, n.codigo_empresa, n.nume
        substr(kavro_nfe.descricao_forma_emissao(n.forma_emissao), 1, 100) AS modo,
        n.numero_protocolo || ' - ' || to_char(n.data_autorizacao, 'DD/MM/YYYY HH24:MI:SS') AS protocolo,
        n.numero_protocolo_cancelamento || ' - ' || to_char(n.data_cancelamento, 'DD/MM/YYYY HH24:MI:SS')
-           AS protocolo_cancelamento,
+           AS protocolo_cancelamento, n.usuario_cancelamento,
        kavro_nfe.pkg_nota_fiscal__linha_digitavel_nota(n.id_nota_fiscal) AS linha_digitavel,
        n.usuario_criacao
   FROM kavro_nfe.nota_fiscal n
@@ -85,12 +85,14 @@ TF_Consultar_Eventos_NFe::TF_Consultar_Eventos_NFe(QWidget *Owner) : TF_Single_F
         }
         const auto v = [&q](const char *c) { return q.FieldByName(QString::fromLatin1(c)).AsString(); };
         lblNota->SetCaption(QStringLiteral("Id: %1   %2   Número: %3   Chave: %4\nDestinatário: %5 - %6   Emissão: %7   Valor: %8\n"
-                                           "Situação: %9   Modo: %10   Protocolo: %11   Criado por: %12   Cancelamento: %13")
+                                           "Situação: %9   Modo: %10   Protocolo: %11   Criado por: %12\n"
+                                           "Cancelamento: %13   Usuário: %14")
                                 .arg(v("id_nota_fiscal"), v("tipo"), v("numero_documento"), v("chave_acesso"), v("id_entidade_dest"),
                                      v("nome_dest"), v("data_emissao"),
                                      QLocale(QLocale::Portuguese, QLocale::Brazil)
                                          .toString(q.FieldByName(QStringLiteral("valor_total")).AsFloat(), 'f', 2),
-                                     v("situacao_nota"), v("modo"), v("protocolo"), v("usuario_criacao"), v("protocolo_cancelamento")));
+                                     v("situacao_nota"), v("modo"), v("protocolo"), v("usuario_criacao"), v("protocolo_cancelamento"),
+                                     v("usuario_cancelamento")));
     };
 
     Q_Eventos = new Query(QStringLiteral("Data_Base"), this);

@@ -505,6 +505,7 @@ protected:
 TEST_F(Complementar, CriaComONumeroSeguinteEDesfaz)
 {
     auto &w = Janela(69304);
+    EXPECT_EQ(w.Caption(), u"Título a Receber Detalhe - Boleto Complementar");
     EXPECT_EQ(w.edtTitulo->Text(), "7304-003");
     EXPECT_EQ(w.txtCliente->Caption(), "9101 - Mercado Central Ltda");
     EXPECT_EQ(w.edtBanco->Text(), "341");
@@ -552,6 +553,7 @@ TEST_F(Complementar, CriaComONumeroSeguinteEDesfaz)
 TEST_F(Complementar, DesfazerRecusadoComBoletoArmazenado)
 {
     auto &w = Janela(69304, QStringLiteral("S"));
+    EXPECT_EQ(w.Caption(), u"Título a Receber Detalhe - Boleto Substituto");
     w.B_Gravar->Click();
     const QString novo = Novo("sequencial_titulo_receber");
     testsupport::execAdmin(QStringLiteral("INSERT INTO kavro_fin.titulo_receber_boleto (id_titulo_receber_boleto, "

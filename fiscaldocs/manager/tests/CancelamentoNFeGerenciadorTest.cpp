@@ -51,7 +51,8 @@ protected:
     {
         GerenciadorEdocTeste::SetUp();
         executa(u"UPDATE kavro_nfe.nota_fiscal SET situacao = 'A', numero_protocolo_cancelamento = NULL, data_cancelamento = NULL,"
-                " xml_cancelamento = NULL, justificativa_cancelamento = NULL WHERE id_nota_fiscal IN (2, 840001, 840005)"_qs);
+                " xml_cancelamento = NULL, justificativa_cancelamento = NULL, usuario_cancelamento = NULL"
+                " WHERE id_nota_fiscal IN (2, 840001, 840005)"_qs);
         executa(u"UPDATE kavro_mat.nota_saida SET sequencial_romaneio = 842 WHERE sequencial_nota_saida IN (840001, 840002, 840005)"_qs);
         executa(u"DELETE FROM kavro_nfe.chamada_pacote_nfe WHERE rotina = 'cancelar_nfe'"_qs);
     }
@@ -153,7 +154,9 @@ TEST_F(CancelamentoNFeTeste, TresNotasUmaComBoletimAsOutrasDuasCanceladasUmaVezC
         EXPECT_TRUE(nota(id, u"xml_cancelamento"_qs).startsWith(u"<procCancNFe"_qs)) << id;
         EXPECT_TRUE(nota(id, u"xml_cancelamento"_qs).endsWith(u"</procCancNFe>"_qs)) << id;
         EXPECT_EQ(nota(id, u"justificativa_cancelamento"_qs), u"Cliente desistiu da compra"_qs);
+        EXPECT_EQ(nota(id, u"usuario_cancelamento"_qs), u"ANA"_qs) << id;
     }
+    EXPECT_EQ(nota(840001, u"coalesce(usuario_cancelamento, '-')"_qs), u"-"_qs);
     EXPECT_EQ(cancelamentos().size(), 2);
     EXPECT_TRUE(log.contains(u"Evento registrado e vinculado a NF-e"_qs)) << log.join(u'\n').toStdString();
 }

@@ -84,6 +84,11 @@ TEST_F(EmissaoNFeTeste, LoteRoteirizadoPorChave)
 {
     executa(u"UPDATE kavro_nfe.nota_fiscal SET chave_acesso = kavro_nfe.gera_chave_acesso(35, DATE '2026-12-17',"
             " '11222333000181', 55, 1, numero_documento, 4, numero_documento), forma_emissao = 4 WHERE id_nota_fiscal = 833108"_qs);
+    // The note the gateway discards goes out in FS-DA (form 5) and must come
+    // back in the normal form.
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET chave_acesso = kavro_nfe.gera_chave_acesso(35, DATE '2026-12-17',"
+            " '11222333000181', 55, 1, numero_documento, 5, numero_documento), forma_emissao = 5 WHERE id_nota_fiscal = 833105"_qs);
+    ASSERT_EQ(nota(833105, u"forma_emissao"_qs), u"5"_qs);
     struct Caso {
         int id;
         QString situacao;

@@ -96,6 +96,9 @@ protected:
         return -1;
     }
 
+    // The receipts and stub list of note 850001, previewed from its window.
+    void comprovanteDaNota850001();
+
     QStringList programas, arquivos, relatorios, log;
     // The desktop's own programs (the recorder takes their place).
     ExecutorDesktop anterior_;
@@ -432,6 +435,23 @@ ModalResult parametrosComprovante(Form *f, bool visualiza)
     return p->GetModalResult();
 }
 
+void ImpressaoGatewayTeste::comprovanteDaNota850001()
+{
+    relatorios.clear();
+    TF_eDoc *w = novaJanela();
+    janela = [&](Form *f) {
+        if (f != w)
+            return parametrosComprovante(f, true);
+        w->btnComprovante->Click();
+        return ModalResult::Cancel;
+    };
+    w->gerenciarNFe(850001);
+    F_eDoc = nullptr;
+    janelaAberta->Free();
+    janelaAberta = nullptr;
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
 // An invoice of 27 items: three receipt pages (13, 13, 1 items) in two
 // copies each, "Pag. 1/3" to "Pag. 3/3", two receipts an A4 page, the totals
 // only on the last page's copies; the stub list with the note's key.
@@ -476,21 +496,7 @@ TEST_F(ImpressaoGatewayTeste, ComprovanteComPedidoRastreabilidadeEComposicao)
                 " exibe_prod_pai_composicao = %3 WHERE codigo_empresa = 1"_qs.arg(rastreabilidade).arg(recibo).arg(composicao));
     };
     const auto volta = qScopeGuard([&] { parametros(0, 0, 0); });
-    const auto imprime = [this] {
-        relatorios.clear();
-        TF_eDoc *w = novaJanela();
-        janela = [&](Form *f) {
-            if (f != w)
-                return parametrosComprovante(f, true);
-            w->btnComprovante->Click();
-            return ModalResult::Cancel;
-        };
-        w->gerenciarNFe(850001);
-        F_eDoc = nullptr;
-        janelaAberta->Free();
-        janelaAberta = nullptr;
-        EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
-    };
+    const auto imprime = [this] { comprovanteDaNota850001(); };
 
     parametros(1, 1, 0);
     imprime();
@@ -510,6 +516,8 @@ TEST_F(ImpressaoGatewayTeste, ComprovanteComPedidoRastreabilidadeEComposicao)
     EXPECT_LT(rastreio.indexOf(u"|SUINO|87|"_qs), rastreio.indexOf(u"|BOVINO|412|"_qs)) << "by slaughter sequence";
     EXPECT_TRUE(rastreio.contains(u"|Recebi (emos) a Mercadoria em Perfeito Estado|"_qs));
     EXPECT_TRUE(relatorios[2].startsWith(u"tela:Relação de Canhotos#"_qs));
+    for (const QString &campo : {u"|Romaneio:|8501|"_qs, u"|AGENTE:|Carlos Mendes|"_qs, u"|COBRANÇA:|DUPLICATA MERCANTIL|"_qs})
+        EXPECT_EQ(relatorios[2].count(campo), 1) << campo.toStdString() << relatorios[2].toStdString();
 
     // No traceability: every stub when the company prints the payment receipt.
     parametros(0, 1, 0);
@@ -530,6 +538,56 @@ TEST_F(ImpressaoGatewayTeste, ComprovanteComPedidoRastreabilidadeEComposicao)
     EXPECT_FALSE(kit.contains(u"ALCATRA"_qs));
     EXPECT_EQ(kit.count(u"|Itens|10|"_qs), 2);
     EXPECT_EQ(kit.count(u"|RECIBO|"_qs), 2);
+}
+
+// A note of origin other than 'A' takes its stub's agent, collection species
+// and shipping list from the output note, never from the order it names; the
+// receipt shows the customer's main and commercial telephones (its other
+// telephones and its own telephone field stay out) and the receivable titles
+// of the output note (not the note's own instalments).
+TEST_F(ImpressaoGatewayTeste, CanhotoDaNotaDigitadaTelefonesETitulosDoComprovante)
+{
+    executa(u"INSERT INTO kavro_ven.representante (codigo_representante, nome) VALUES (8502, 'Rita Campos')"_qs);
+    executa(u"INSERT INTO kavro_ven.romaneio (sequencial_romaneio, codigo_empresa) VALUES (8502, 1)"_qs);
+    executa(u"UPDATE kavro_mat.nota_saida SET origem = 'M', codigo_representante = 8502, id_especie_cobranca = 69,"
+            " sequencial_romaneio = 8502 WHERE sequencial_nota_saida = 850001"_qs);
+    executa(u"INSERT INTO kavro_ven.telefone_entidade (id_telefone_entidade, id_entidade, tipo_telefone, ddi, ddd,"
+            " numero_telefone) VALUES (850101, 838003, 'CO', 55, 31, 33334444), (850102, 838003, 'CE', 55, 31, 988887777),"
+            " (850103, 838003, 'PR', 55, 31, 32221111)"_qs);
+    executa(u"INSERT INTO kavro_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, numero_titulo, data_vencimento,"
+            " valor) VALUES (850101, 1, '8501-2', DATE '2027-02-15', 500), (850102, 1, '8501-1', DATE '2027-01-16', 700.25)"_qs);
+    executa(u"INSERT INTO kavro_fin.relacionamento_titulo_receber (id_relacionamento_titulo_receber, sequencial_titulo_receber,"
+            " sequencial_nota_saida) VALUES (850101, 850101, 850001), (850102, 850102, 850001)"_qs);
+    executa(u"INSERT INTO kavro_nfe.nota_fiscal_duplicata (id_nota_fiscal_duplicata, id_nota_fiscal, numero,"
+            " data_vencimento, valor) VALUES (850101, 850001, '999', DATE '2027-03-01', 1)"_qs);
+    const auto volta = qScopeGuard([this] {
+        executa(u"DELETE FROM kavro_nfe.nota_fiscal_duplicata WHERE id_nota_fiscal = 850001"_qs);
+        executa(u"DELETE FROM kavro_fin.relacionamento_titulo_receber WHERE id_relacionamento_titulo_receber IN (850101, 850102)"_qs);
+        executa(u"DELETE FROM kavro_fin.titulo_receber WHERE sequencial_titulo_receber IN (850101, 850102)"_qs);
+        executa(u"DELETE FROM kavro_ven.telefone_entidade WHERE id_telefone_entidade BETWEEN 850101 AND 850103"_qs);
+        executa(u"UPDATE kavro_mat.nota_saida SET origem = 'A', codigo_representante = NULL, id_especie_cobranca = NULL,"
+                " sequencial_romaneio = 8501 WHERE sequencial_nota_saida = 850001"_qs);
+        executa(u"DELETE FROM kavro_ven.romaneio WHERE sequencial_romaneio = 8502"_qs);
+        executa(u"DELETE FROM kavro_ven.representante WHERE codigo_representante = 8502"_qs);
+    });
+
+    comprovanteDaNota850001();
+    ASSERT_EQ(relatorios.size(), 2) << relatorios.join(u'\n').toStdString();
+    const QString &recibos = relatorios[0];
+    EXPECT_EQ(recibos.count(u"|Fone:(31) 32221111 / (31) 33334444|"_qs), 6) << recibos.toStdString();
+    EXPECT_FALSE(recibos.contains(u"988887777"_qs) || recibos.contains(u"3222-4100"_qs));
+    EXPECT_EQ(recibos.count(u"|Títulos:|8501-1 - 16/01/2027 - 700,25   8501-2 - 15/02/2027 - 500|"_qs), 6) << recibos.toStdString();
+    EXPECT_FALSE(recibos.contains(u"999 - "_qs));
+    const QString &canhotos = relatorios[1];
+    for (const QString &campo : {u"|Romaneio:|8502|"_qs, u"|AGENTE:|Rita Campos|"_qs, u"|COBRANÇA:|COBRANÇA BANCÁRIA|"_qs})
+        EXPECT_EQ(canhotos.count(campo), 1) << campo.toStdString() << canhotos.toStdString();
+    EXPECT_FALSE(canhotos.contains(u"Carlos Mendes"_qs) || canhotos.contains(u"DUPLICATA MERCANTIL"_qs));
+
+    // Without main or commercial rows: the entity's telephone and mobile.
+    executa(u"DELETE FROM kavro_ven.telefone_entidade WHERE id_telefone_entidade BETWEEN 850101 AND 850103"_qs);
+    executa(u"UPDATE kavro_ven.entidade SET celular = '(31) 98888-0000' WHERE id_entidade = 838003"_qs);
+    const auto celular = qScopeGuard([this] { executa(u"UPDATE kavro_ven.entidade SET celular = NULL WHERE id_entidade = 838003"_qs); });
+    EXPECT_EQ(valor(u"SELECT kavro_nfe.telefones_comprovante(838003)"_qs), u"(31) 3222-4100 / (31) 98888-0000"_qs);
 }
 
 // A note in typing in normal form is held back and named; one in

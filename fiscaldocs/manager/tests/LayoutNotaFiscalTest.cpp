@@ -50,8 +50,9 @@ protected:
     QTemporaryDir pasta;
 };
 
-// Two layouts of one description: a template loaded into the second is
-// written into the second, and the first keeps its own.
+// Two layouts of one description: "A&brir Arquivo" saves the row and opens
+// the editor, whose own file buttons read a template into the second layout
+// (saved into the second; the first keeps its own) and write it back out.
 TEST_F(LayoutNotaFiscalTeste, ModeloGravadoPeloCodigoNaoPelaDescricao)
 {
     executa(u"INSERT INTO kavro_fis.layout_nota_fiscal (id_layout_nota_fiscal, descricao, layout) VALUES"
@@ -63,38 +64,40 @@ TEST_F(LayoutNotaFiscalTeste, ModeloGravadoPeloCodigoNaoPelaDescricao)
     f.write(R"({"title": "novo", "bands": [{"type": "Detail", "height": 5,
                "items": [{"kind": "field", "dataset": "RBpp_ItemNota", "field": "descricao"}]}]})");
     f.close();
+    const QString copia = pasta.filePath(u"copia.json"_qs);
 
+    bool editor = false;
     noDetalhe(8592, [&](U_eDoc::TF_LayoutNotaFiscalDetalhe &d) {
-        ScopedModalHook arquivoEscolhido([&](ModalRequest &r) {
+        ScopedModalHook arquivos([&](ModalRequest &r) {
+            if (r.kind == ModalRequest::Kind::Window && r.window == d.RB_Designer) {
+                editor = true;
+                d.RB_Designer->B_AbrirArquivo->Click();
+                EXPECT_TRUE(d.RB_Designer->Modificado());
+                d.RB_Designer->B_Salvar->Click();
+                d.RB_Designer->B_SalvarArquivo->Click();
+                return ModalResult::Cancel;
+            }
             if (r.kind == ModalRequest::Kind::OpenFile)
                 r.value = arquivo;
-            return ModalResult::OK;
-        });
-        d.B_AbrirArquivo->Click();
-    });
-    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
-    EXPECT_EQ(valor(u"SELECT convert_from(layout, 'UTF8') FROM kavro_fis.layout_nota_fiscal WHERE id_layout_nota_fiscal = 8591"_qs),
-              u"{\"title\": \"primeiro\"}"_qs);
-    EXPECT_TRUE(valor(u"SELECT convert_from(layout, 'UTF8') FROM kavro_fis.layout_nota_fiscal WHERE id_layout_nota_fiscal = 8592"_qs)
-                    .startsWith(u"{\"title\": \"novo\""_qs));
-
-    // The stored template back to a file.
-    const QString copia = pasta.filePath(u"copia.json"_qs);
-    noDetalhe(8592, [&](U_eDoc::TF_LayoutNotaFiscalDetalhe &d) {
-        ScopedModalHook arquivoEscolhido([&](ModalRequest &r) {
             if (r.kind == ModalRequest::Kind::SaveFile)
                 r.value = copia;
             return ModalResult::OK;
         });
-        d.B_SalvarArquivo->Click();
+        d.B_AbrirArquivo->Click();
     });
+    EXPECT_TRUE(editor);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    EXPECT_EQ(valor(u"SELECT convert_from(layout, 'UTF8') FROM kavro_fis.layout_nota_fiscal WHERE id_layout_nota_fiscal = 8591"_qs),
+              u"{\"title\": \"primeiro\"}"_qs);
+    EXPECT_TRUE(valor(u"SELECT convert_from(layout, 'UTF8') FROM kavro_fis.layout_nota_fiscal WHERE id_layout_nota_fiscal = 8592"_qs)
+                    .contains(u"\"novo\""_qs));
     QFile c(copia);
     ASSERT_TRUE(c.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(c.readAll().startsWith(R"({"title": "novo")"));
+    EXPECT_TRUE(c.readAll().contains("\"novo\""));
 }
 
-// A file that is not a template is refused and the stored one stays; an
-// empty description is refused before any file is asked for.
+// A file that is not a template is refused in the editor and the stored one
+// stays; an empty description is refused before the editor opens.
 TEST_F(LayoutNotaFiscalTeste, ArquivoInvalidoEDescricaoVazia)
 {
     executa(u"INSERT INTO kavro_fis.layout_nota_fiscal (id_layout_nota_fiscal, descricao, layout) VALUES"
@@ -104,36 +107,38 @@ TEST_F(LayoutNotaFiscalTeste, ArquivoInvalidoEDescricaoVazia)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("<Report/>");
     f.close();
-    QStringList pedidos;
-    auto hook = [&](ModalRequest &r) {
-        if (r.kind == ModalRequest::Kind::OpenFile) {
-            pedidos << r.caption;
-            r.value = arquivo;
-        } else {
-            mensagens << r.text;
-        }
-        return ModalResult::OK;
+    int editores = 0;
+    const auto abre = [&](int id) {
+        noDetalhe(id, [&](U_eDoc::TF_LayoutNotaFiscalDetalhe &d) {
+            ScopedModalHook h([&](ModalRequest &r) {
+                if (r.kind == ModalRequest::Kind::Window && r.window == d.RB_Designer) {
+                    ++editores;
+                    d.RB_Designer->B_AbrirArquivo->Click();
+                    EXPECT_FALSE(d.RB_Designer->Modificado());
+                    return ModalResult::Cancel;
+                }
+                if (r.kind == ModalRequest::Kind::OpenFile)
+                    r.value = arquivo;
+                else
+                    mensagens << r.text;
+                return ModalResult::OK;
+            });
+            d.B_AbrirArquivo->Click();
+        });
     };
-    noDetalhe(8593, [&](U_eDoc::TF_LayoutNotaFiscalDetalhe &d) {
-        ScopedModalHook h(hook);
-        d.B_AbrirArquivo->Click();
-    });
+    abre(8593);
+    EXPECT_EQ(editores, 1);
     ASSERT_EQ(erros.size(), 1);
     EXPECT_TRUE(erros[0].contains(u"não é um modelo"_qs)) << erros[0].toStdString();
     EXPECT_EQ(valor(u"SELECT convert_from(layout, 'UTF8') FROM kavro_fis.layout_nota_fiscal WHERE id_layout_nota_fiscal = 8593"_qs),
               u"{}"_qs);
 
-    pedidos.clear();
-    noDetalhe(8594, [&](U_eDoc::TF_LayoutNotaFiscalDetalhe &d) {
-        ScopedModalHook h(hook);
-        d.B_AbrirArquivo->Click();
-    });
-    EXPECT_TRUE(pedidos.isEmpty());
+    abre(8594);
+    EXPECT_EQ(editores, 1) << "no editor without a description";
     EXPECT_TRUE(mensagens.contains(u"É necessário preencher o campo Descrição! Por favor, verifique!"_qs));
 }
 
-
-// The layout editor behind "&Design": the stored template's bands and items
+// The layout editor behind "A&brir Arquivo": the stored template's bands and items
 // listed, an item's text, place, size and font changed and saved into the
 // layout's row; a layout without template opens empty and closing without a
 // change asks nothing; a changed one asks, and "Cancel" keeps it open, "No"
@@ -169,7 +174,7 @@ TEST_F(LayoutNotaFiscalTeste, DesignerEditaEGravaOModelo)
                 perguntas << r.text;
                 return resposta;
             });
-            d.B_Design->Click();
+            d.B_AbrirArquivo->Click();
         });
         EXPECT_FALSE(db->InTransaction());
         EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();

@@ -6,6 +6,7 @@
 #include "testsupport/LinhasTX2.h"
 
 #include <QCryptographicHash>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,25 @@ TEST_F(TX2MDFeTeste, NotasTecnicasAntesDaVigencia)
     EXPECT_FALSE(nt.nt2021002);
     EXPECT_FALSE(nt.nt2022001);
     EXPECT_EQ(gera(1), esperado("mdfe_1_antes_das_notas.tx2"));
+}
+
+// An MDF-e without a model reads the validity of model '58', not of the
+// NF-e's '55' (whose rows a model '55' row of the same note would give).
+TEST_F(TX2MDFeTeste, MDFeSemModeloLeAVigenciaDoModelo58)
+{
+    executa(u"INSERT INTO kavro_pdv.datavigencianotatecnica (codigo_nota_tecnica, codigo_empresa, modelo_documento, versao,"
+            " ambiente, data_vigencia) SELECT codigo_nota_tecnica, codigo_empresa, '55', versao, ambiente, kavro.sysdate() + interval '1 day'"
+            " FROM kavro_pdv.datavigencianotatecnica WHERE modelo_documento = '58'"_qs);
+    executa(u"UPDATE kavro_fis.mdfe SET modelo_codigo_documento = NULL WHERE id_mdfe = 1"_qs);
+    const auto volta = qScopeGuard([this] {
+        executa(u"UPDATE kavro_fis.mdfe SET modelo_codigo_documento = '58' WHERE id_mdfe = 1"_qs);
+        executa(u"DELETE FROM kavro_pdv.datavigencianotatecnica WHERE modelo_documento = '55'"
+                " AND codigo_nota_tecnica IN ('2021.001', '2021.002', '2022.001')"_qs);
+    });
+    const NotasTecnicasMDFe nt = notasTecnicasMDFe(1);
+    EXPECT_TRUE(nt.nt2021001);
+    EXPECT_TRUE(nt.nt2021002);
+    EXPECT_TRUE(nt.nt2022001);
 }
 
 TEST_F(TX2MDFeTeste, SemChaveNadaEGravado)

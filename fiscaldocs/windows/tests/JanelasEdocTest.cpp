@@ -257,7 +257,8 @@ TEST_F(JanelasEdocTest, EntityWindowSefazButtonAndBasicAuthenticationOverHttps)
 
 // The header of the events window: the emission mode, the issuer's CNPJ and
 // the digitable line of the invoice's boleto (the line the boleto run stored
-// on its first title); no row while the configuration names no country.
+// on its first title), the cancellation's protocol and user; no row while
+// the configuration names no country.
 TEST_F(JanelasEdocTest, EventsHeaderWithModeAndDigitableLine)
 {
     db->StartTransaction();
@@ -276,6 +277,13 @@ TEST_F(JanelasEdocTest, EventsHeaderWithModeAndDigitableLine)
     janela->abre(842001);
     EXPECT_EQ(campo("linha_digitavel"), linha);
     EXPECT_TRUE(janela->lblNota->Caption().contains(u"Modo: "_qs + campo("modo")));
+
+    // A cancelled note: its "Cancelamento" line names the protocol and the user.
+    executa(u"UPDATE kavro_nfe.nota_fiscal SET numero_protocolo_cancelamento = '135230000000003',"
+            " data_cancelamento = TIMESTAMP '2023-07-16 09:00:00', usuario_cancelamento = 'BRUNO' WHERE id_nota_fiscal = 842001"_qs);
+    janela->abre(842001);
+    EXPECT_TRUE(janela->lblNota->Caption().contains(u"Cancelamento: 135230000000003 - 16/07/2023 09:00:00   Usuário: BRUNO"_qs))
+        << janela->lblNota->Caption().toStdString();
 
     executa(u"UPDATE kavro.config_kavro SET codigo_pais_empresa = NULL"_qs);
     janela->abre(842001);
