@@ -413,6 +413,38 @@ void RegrasGravacaoParametro(DataSet &P, const ContextoRegrasParametro &C)
                                    "\"Banco\" ou \"Cancelamento\" "));
 }
 
+// --- The detail window's own checks ----------------------------------------------
+
+void ValidaAutoTextoWorkflow(const QString &Lado, bool Ligado, const QString &Texto,
+                             const std::function<bool(int AutoTexto)> &ExisteAutoTexto)
+{
+    if (!Ligado)
+        return;
+    const QString coluna = QStringLiteral("ID_AUTO_TEXTO_REPROVA_") + Lado.toUpper();
+    bool ok = false;
+    const int id = Texto.trimmed().toInt(&ok);
+    if (!ok || id == 0)
+        throw RecusaParametro(QStringLiteral("Quando o campo \"Necessita aprovação workflow para liquidação por "
+                                             "cancelamento\" no Contas a %1 está ativado, \ré obrigatório informar o "
+                                             "campo \"Auto texto quando reprovado\".")
+                                  .arg(Lado),
+                              MsgDlgType::Warning, coluna);
+    if (!ExisteAutoTexto(id))
+        throw RecusaParametro(QStringLiteral("O Código do Auto texto informado não é válido para o campo \"Auto texto "
+                                             "quando reprovado\" do Contas a %1 .")
+                                  .arg(Lado),
+                              MsgDlgType::Warning, coluna);
+}
+
+char EscolhaHistorico(const Variant &Data, const Variant &Dias, char Atual)
+{
+    if (!Data.isNull())
+        return 'D';
+    if (!Dias.isNull())
+        return 'N';
+    return Atual;
+}
+
 // --- Child registers --------------------------------------------------------------
 
 void ValidaDiaVencimento(DataSet &Q)

@@ -52,6 +52,20 @@ void PadroesNovoParametro(DataSet &P, DateTime Hoje);
 // The save rules, in order; derived keys are written into P.
 void RegrasGravacaoParametro(DataSet &P, const ContextoRegrasParametro &C);
 
+// --- The detail window's own checks ----------------------------------------------
+
+// The cancellation-workflow flag of one side, "Pagar" or "Receber": while it
+// is ticked, the refusal template typed must read as a whole number other
+// than 0, and ExisteAutoTexto (a template of notification process 9) must
+// find it.
+void ValidaAutoTextoWorkflow(const QString &Lado, bool Ligado, const QString &Texto,
+                             const std::function<bool(int AutoTexto)> &ExisteAutoTexto);
+
+// The history period choice a row opens with: 'D' ("Desde" / "Até") when
+// its date is set, 'N' ("Anterior à" / "Após") when only its day count is,
+// else the choice stays Atual.
+char EscolhaHistorico(const Variant &Data, const Variant &Dias, char Atual);
+
 // --- Child registers --------------------------------------------------------------
 
 // A fixed due day being posted (Q_DiaVectoFixo's current line).

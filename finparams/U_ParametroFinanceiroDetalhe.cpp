@@ -702,18 +702,17 @@ void TF_ParametroFinanceiroDetalhe::FormShow(QObject *Sender)
     abreFilhos();
 
     // The history period choice follows what the row holds.
-    Field &dataInicio = MainTable->FieldByName(QStringLiteral("DATA_INICIO_HISTORICO_CLIENTE"));
-    Field &diaInicio = MainTable->FieldByName(QStringLiteral("DIA_INICIO_HISTORICO_CLIENTE"));
-    if (dataInicio.IsNull() && !diaInicio.IsNull())
-        RadioButton2->setChecked(true);
-    else if (!dataInicio.IsNull())
-        RadioButton1->setChecked(true);
-    Field &dataFim = MainTable->FieldByName(QStringLiteral("DATA_FIM_HISTORICO_CLIENTE"));
-    Field &diaFim = MainTable->FieldByName(QStringLiteral("DIA_FIM_HISTORICO_CLIENTE"));
-    if (dataFim.IsNull() && !diaFim.IsNull())
-        RadioButton4->setChecked(true);
-    else if (!dataFim.IsNull())
-        RadioButton3->setChecked(true);
+    const auto escolhe = [this](const char *data, const char *dias, QRadioButton *porData, QRadioButton *porDias) {
+        const char atual = porData->isChecked() ? 'D' : porDias->isChecked() ? 'N' : 0;
+        const char escolha = EscolhaHistorico(MainTable->FieldByName(QString::fromLatin1(data)).Value(),
+                                              MainTable->FieldByName(QString::fromLatin1(dias)).Value(), atual);
+        if (escolha == 'D')
+            porData->setChecked(true);
+        else if (escolha == 'N')
+            porDias->setChecked(true);
+    };
+    escolhe("DATA_INICIO_HISTORICO_CLIENTE", "DIA_INICIO_HISTORICO_CLIENTE", RadioButton1, RadioButton2);
+    escolhe("DATA_FIM_HISTORICO_CLIENTE", "DIA_FIM_HISTORICO_CLIENTE", RadioButton3, RadioButton4);
 
     plano_contas_unificado = RetornaConfiguracao(QStringLiteral("plano_contas_unificado")).toInt();
     const bool unificado = plano_contas_unificado == 1;
@@ -923,34 +922,13 @@ bool TF_ParametroFinanceiroDetalhe::existeAutoTexto(int processo, int autoTexto)
 void TF_ParametroFinanceiroDetalhe::B_GravaClick(QObject *Sender)
 {
     ExecutaOnExit();
-    struct Lado {
-        DBCheckBox *Flag;
-        DBEdit *Template;
-        const char *Nome;
-    };
-    const Lado lados[] = {{cbNessecitaAprovacaoWorkFlowPag, DBEdit_AutoTextoPagar, "Pagar"},
-                          {cbNessecitaAprovacaoWorkFlowRec, DBEdit_AutoTextoReceber, "Receber"}};
-    for (const Lado &l : lados) {
-        if (!l.Flag->Checked())
-            continue;
-        bool ok = false;
-        const int id = l.Template->Text().trimmed().toInt(&ok);
-        if (!ok || id == 0) {
-            Dialogs::MessageDlg(QStringLiteral("Quando o campo \"Necessita aprovação workflow para liquidação por "
-                                               "cancelamento\" no Contas a %1 está ativado, \ré obrigatório informar o "
-                                               "campo \"Auto texto quando reprovado\".")
-                                    .arg(QString::fromLatin1(l.Nome)),
-                                MsgDlgType::Warning, mbOK);
-            throw Abort();
-        }
-        if (!existeAutoTexto(9, id)) {
-            Dialogs::MessageDlg(QStringLiteral("O Código do Auto texto informado não é válido para o campo \"Auto texto "
-                                               "quando reprovado\" do Contas a %1 .")
-                                    .arg(QString::fromLatin1(l.Nome)),
-                                MsgDlgType::Warning, mbOK);
-            throw Abort();
-        }
-    }
+    gravaComRecusa([this] {
+        const auto existe = [this](int id) { return existeAutoTexto(9, id); };
+        ValidaAutoTextoWorkflow(QStringLiteral("Pagar"), cbNessecitaAprovacaoWorkFlowPag->Checked(),
+                                DBEdit_AutoTextoPagar->Text(), existe);
+        ValidaAutoTextoWorkflow(QStringLiteral("Receber"), cbNessecitaAprovacaoWorkFlowRec->Checked(),
+                                DBEdit_AutoTextoReceber->Text(), existe);
+    });
     TF_DetailGrid5::B_GravaClick(Sender);
 }
 

@@ -168,6 +168,68 @@ const CasoRegra casosRegra[] = {
 INSTANTIATE_TEST_SUITE_P(Casos, RegrasGravacao, ::testing::ValuesIn(casosRegra),
                          [](const auto &info) { return std::string(info.param.nome); });
 
+// The detail window's save check of each side's cancellation workflow: the
+// refusal template must be a whole number other than 0 that names a
+// template of process 9; with the flag off nothing is asked.
+TEST(RegrasJanelaParametro, AutoTextoDoWorkflowPorLado)
+{
+    const QString faltando = u"Quando o campo \"Necessita aprovação workflow para liquidação por cancelamento\" no Contas a "
+                             u"%1 está ativado, \ré obrigatório informar o campo \"Auto texto quando reprovado\"."_qs;
+    const QString invalido = u"O Código do Auto texto informado não é válido para o campo \"Auto texto quando reprovado\" do "
+                             u"Contas a %1 ."_qs;
+    struct Caso {
+        bool ligado;
+        QString texto;
+        QString mensagem; // %1 the side; empty: accepted
+        int consultado;   // the template looked up; 0: none
+    };
+    const Caso casos[] = {
+        {false, QString(), QString(), 0},
+        {false, u"abc"_qs, QString(), 0},
+        {true, QString(), faltando, 0},
+        {true, u"  "_qs, faltando, 0},
+        {true, u"0"_qs, faltando, 0},
+        {true, u"12a"_qs, faltando, 0},
+        {true, u" 12 "_qs, QString(), 12},
+        {true, u"13"_qs, invalido, 13},
+    };
+    for (const QString lado : {u"Pagar"_qs, u"Receber"_qs}) {
+        for (const Caso &c : casos) {
+            SCOPED_TRACE((lado + u" [" + c.texto + u"]").toStdString());
+            int consultado = 0;
+            const auto existe = [&](int id) {
+                consultado = id;
+                return id == 12;
+            };
+            try {
+                ValidaAutoTextoWorkflow(lado, c.ligado, c.texto, existe);
+                EXPECT_TRUE(c.mensagem.isEmpty());
+            } catch (const RecusaParametro &r) {
+                EXPECT_EQ(r.message(), c.mensagem.arg(lado));
+                EXPECT_EQ(r.Tipo, MsgDlgType::Warning);
+                EXPECT_EQ(r.Campo, u"ID_AUTO_TEXTO_REPROVA_"_qs + lado.toUpper());
+            }
+            EXPECT_EQ(consultado, c.consultado);
+        }
+    }
+}
+
+// The history period a row opens with, for the start and the end alike.
+TEST(RegrasJanelaParametro, EscolhaDoHistoricoPeloQueALinhaGuarda)
+{
+    const Variant data(DateTime::fromDate(2026, 1, 5)), dias(30), nada;
+    struct Caso {
+        Variant data, dias;
+        char atual, esperada;
+    };
+    const Caso casos[] = {
+        {data, nada, 0, 'D'}, {data, dias, 'N', 'D'}, {nada, dias, 'D', 'N'},
+        {nada, nada, 'D', 'D'}, {nada, nada, 'N', 'N'}, {nada, nada, 0, 0},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(EscolhaHistorico(c.data, c.dias, c.atual), c.esperada) << c.atual << '/' << c.esperada;
+}
+
 TEST_F(ParametroTest, ContaDaFilialGravaAChaveEAutoTextoDeOutroProcessoSoAvisa)
 {
     UpdateSQL upd;
