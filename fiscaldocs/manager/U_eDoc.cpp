@@ -807,7 +807,7 @@ void TF_eDoc::gerenciarOrdemCompra(int id_ordem_compra)
         if (!Q_OrdemCompra->IsEmpty()) {
             const int empresa = Q_OrdemCompra->FieldByName(QStringLiteral("codigo_empresa")).AsString().toInt();
             abreParametros(empresa);
-            cliente.configurarParametrosEdoc(empresa);
+            prepararGateway(empresa, Variant(), QStringLiteral("nfe"));
             V_ExistGuiaRecolhimento = existeGuiaRecolhimento(Variant(id_ordem_compra));
             ShowModal();
         } else {

@@ -421,7 +421,7 @@ public:
     Query &selecionarCTe();
     void carregarModosCTe();
     // An entry's gateway: the company's parameters with the documents' CNPJ,
-    // the certificate's expiry of `certificado` ("cte", "mdfe") and the
+    // the certificate's expiry of `certificado` ("nfe", "cte", "mdfe") and the
     // contingency reasons.
     void prepararGateway(int empresa, const Variant &cnpj, const QString &certificado);
     TFormaEmissao formaEmissaoCTe() const;

@@ -223,9 +223,17 @@ TEST_F(GerenciadorEdocTeste, UmaNotaMarcadaPeloCliqueEPeloEspaco)
 
 // The notes of demo livestock purchase order 8331 (db/944) with their
 // seller: the one in editing starts ticked; the guides flag follows the
-// company's parameter.
+// company's parameter; the gateway's NF-e certificate expiry and the
+// company's contingency reasons are read before the window shows.
 TEST_F(GerenciadorEdocTeste, OrdemDeCompraMostraSuasNotas)
 {
+    const QStringList motivos =
+        MotivosContingencia(valor(u"SELECT coalesce(edoc_motivos_contingencia, '') FROM kavro_nfe.parametros WHERE codigo_empresa = 1"_qs));
+    ASSERT_FALSE(motivos.isEmpty());
+    const QString vencimento = QDate::currentDate().addDays(10).toString(u"dd/MM/yyyy"_qs) + u" 10:00:00"_qs;
+    gateway.setVencimentoCertificado(vencimento);
+    const auto semVencimento = qScopeGuard([this] { gateway.setVencimentoCertificado(QString()); });
+    gateway.clearRequests();
     executa(u"INSERT INTO kavro_pec.parametro_ordem_compra_gado (codigo_empresa, informar_guia_recolhimento) VALUES (1, 1)"
             " ON CONFLICT (codigo_empresa) DO UPDATE SET informar_guia_recolhimento = 1"_qs);
     executa(u"INSERT INTO kavro_pec.acerto_forma_pagamento (id_acerto, sequencial_titulo_pagar, guia_recolhimento_icms)"
@@ -240,6 +248,13 @@ TEST_F(GerenciadorEdocTeste, OrdemDeCompraMostraSuasNotas)
                          w->Q_OrdemCompra->FieldByName(u"sel"_qs).AsString() + u':' +
                          w->Q_OrdemCompra->FieldByName(u"razao_social"_qs).AsString();
         guia = w->V_ExistGuiaRecolhimento;
+        EXPECT_EQ(w->lblInfoDataCertificado->Caption(), vencimento);
+        EXPECT_EQ(w->lblInfoCertificado->Caption(), u"Faltam 10 Dia(s) para vencer o Certificado Digital!"_qs);
+        EXPECT_EQ(w->ComboBoxMotivoContingencia->count(), motivos.size());
+        bool pediuVencimento = false;
+        for (const StandInRequest &r : gateway.requests())
+            pediuVencimento |= r.path == "/ManagerAPIWeb/nfe/modo" && r.query.contains("GETVENCIMENTOCERTIFICADO");
+        EXPECT_TRUE(pediuVencimento);
         EXPECT_TRUE(w->Panel4->isVisibleTo(w));
         EXPECT_FALSE(w->TabSheetNFeVisivel());
         return ModalResult::Cancel;
