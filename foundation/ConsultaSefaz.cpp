@@ -1,4 +1,5 @@
 #include "foundation/ConsultaSefaz.h"
+#include "foundation/GanchosRegistrados.h"
 
 namespace {
 
@@ -12,6 +13,8 @@ FabricaJanelaSEFAZ &fabrica()
 
 void RegistraJanelaSEFAZ(FabricaJanelaSEFAZ Fabrica)
 {
+    if (Fabrica)
+        MarcaGanchoRegistrado(QStringLiteral("JanelaSEFAZ"));
     fabrica() = std::move(Fabrica);
 }
 

@@ -1,4 +1,5 @@
 #include "foundation/ExportacaoProdutosExpedidos.h"
+#include "foundation/GanchosRegistrados.h"
 
 namespace {
 
@@ -12,6 +13,8 @@ FabricaExportacaoProdutosExpedidos &fabrica()
 
 void RegistraExportacaoProdutosExpedidos(FabricaExportacaoProdutosExpedidos Fabrica)
 {
+    if (Fabrica)
+        MarcaGanchoRegistrado(QStringLiteral("ExportacaoProdutosExpedidos"));
     fabrica() = std::move(Fabrica);
 }
 

@@ -1,4 +1,5 @@
 #include "foundation/U_eDoc.h"
+#include "foundation/GanchosRegistrados.h"
 
 TF_eDoc *F_eDoc = nullptr;
 
@@ -20,9 +21,24 @@ auto cria(QWidget *Owner)
 
 } // namespace
 
-void RegistraGerenciadorEDoc(FabricaGerenciadorEDoc Fabrica) { fabrica<FabricaGerenciadorEDoc>() = std::move(Fabrica); }
-void RegistraCartaCorrecao(FabricaCartaCorrecao Fabrica) { fabrica<FabricaCartaCorrecao>() = std::move(Fabrica); }
-void RegistraEventosNFe(FabricaEventosNFe Fabrica) { fabrica<FabricaEventosNFe>() = std::move(Fabrica); }
+void RegistraGerenciadorEDoc(FabricaGerenciadorEDoc Fabrica)
+{
+    if (Fabrica)
+        MarcaGanchoRegistrado(QStringLiteral("GerenciadorEDoc"));
+    fabrica<FabricaGerenciadorEDoc>() = std::move(Fabrica);
+}
+void RegistraCartaCorrecao(FabricaCartaCorrecao Fabrica)
+{
+    if (Fabrica)
+        MarcaGanchoRegistrado(QStringLiteral("CartaCorrecao"));
+    fabrica<FabricaCartaCorrecao>() = std::move(Fabrica);
+}
+void RegistraEventosNFe(FabricaEventosNFe Fabrica)
+{
+    if (Fabrica)
+        MarcaGanchoRegistrado(QStringLiteral("EventosNFe"));
+    fabrica<FabricaEventosNFe>() = std::move(Fabrica);
+}
 
 std::unique_ptr<TF_eDoc> CriaGerenciadorEDoc(QWidget *Owner) { return cria<FabricaGerenciadorEDoc>(Owner); }
 std::unique_ptr<TF_CartaCorrecaoEletronica> CriaCartaCorrecao(QWidget *Owner) { return cria<FabricaCartaCorrecao>(Owner); }

@@ -1,4 +1,5 @@
 #include "boleto/plugboleto/MapeamentoPlugBoleto.h"
+#include "foundation/GanchosRegistrados.h"
 
 #include "platform/db/DataSet.h"
 #include "platform/types/Format.h"
@@ -209,6 +210,7 @@ TZAbstractObject *ValorSemColuna(TJSONTipoCampo tipo, VarianteMapeamento variant
 
 void CriaListasMapeamento()
 {
+    MarcaGanchoRegistrado(QStringLiteral("ListasMapeamento"));
     if (!ListaMapeamentoBoleto)
         ListaMapeamentoBoleto = ListaPorColuna(CamposBoleto);
     if (!ListaMapeamentoImpressao)

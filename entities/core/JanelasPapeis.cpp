@@ -1,4 +1,5 @@
 #include "entities/core/JanelasPapeis.h"
+#include "foundation/GanchosRegistrados.h"
 
 #include <QHash>
 
@@ -14,10 +15,12 @@ QHash<PapelEntidade, FabricaJanelaPapel> &janelas()
 
 void RegistraJanelaPapel(PapelEntidade Papel, FabricaJanelaPapel Fabrica)
 {
-    if (Fabrica)
+    if (Fabrica) {
+        MarcaGanchoRegistrado(QStringLiteral("JanelaPapel %1").arg(int(Papel)));
         janelas().insert(Papel, std::move(Fabrica));
-    else
+    } else {
         janelas().remove(Papel);
+    }
 }
 
 FabricaJanelaPapel JanelaDoPapel(PapelEntidade Papel)
@@ -43,6 +46,8 @@ FabricaListaFuncionarios &listaFuncionarios()
 
 void RegistraListaFuncionariosEmpresa(FabricaListaFuncionarios Fabrica)
 {
+    if (Fabrica)
+        MarcaGanchoRegistrado(QStringLiteral("ListaFuncionariosEmpresa"));
     listaFuncionarios() = std::move(Fabrica);
 }
 

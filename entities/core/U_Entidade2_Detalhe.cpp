@@ -1,4 +1,5 @@
 #include "entities/core/U_Entidade2_Detalhe.h"
+#include "foundation/GanchosRegistrados.h"
 
 #include "entities/core/EntidadeSQL.h"
 #include "entities/core/JanelasPapeis.h"
@@ -123,6 +124,8 @@ QString TextoFalhaCommitParcial(std::optional<PapelEntidade> Papel)
 
 void RegistraAtualizacaoDocumentoPecuarista(AtualizacaoDocumentoPecuarista Atualizacao)
 {
+    if (Atualizacao)
+        MarcaGanchoRegistrado(QStringLiteral("AtualizacaoDocumentoPecuarista"));
     atualizacaoPecuarista() = std::move(Atualizacao);
 }
 

@@ -1,4 +1,5 @@
 #include "fiscaldocs/nfe/GanchosNFe.h"
+#include "foundation/GanchosRegistrados.h"
 
 namespace {
 
@@ -14,5 +15,7 @@ GanchosNFe &GanchosEnvioNFe() { return *ganchosRegistrados(); }
 
 void RegistraGanchosNFe(std::unique_ptr<GanchosNFe> ganchos)
 {
+    if (ganchos)
+        MarcaGanchoRegistrado(QStringLiteral("GanchosNFe"));
     ganchosRegistrados() = ganchos ? std::move(ganchos) : std::make_unique<GanchosNFeVazios>();
 }

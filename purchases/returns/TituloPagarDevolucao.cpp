@@ -1,4 +1,5 @@
 #include "purchases/returns/TituloPagarDevolucao.h"
+#include "foundation/GanchosRegistrados.h"
 
 #include "platform/types/Exception.h"
 
@@ -14,7 +15,12 @@ AbreTituloPagarDevolucao &abridor()
 
 } // namespace
 
-void RegistraTituloPagarDevolucao(AbreTituloPagarDevolucao Abre) { abridor() = std::move(Abre); }
+void RegistraTituloPagarDevolucao(AbreTituloPagarDevolucao Abre)
+{
+    if (Abre)
+        MarcaGanchoRegistrado(QStringLiteral("TituloPagarDevolucao"));
+    abridor() = std::move(Abre);
+}
 
 qint64 GeraTituloPagarDevolucao(QWidget *Dono, const DadosTituloPagarDevolucao &Dados)
 {
