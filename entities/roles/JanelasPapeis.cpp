@@ -14,6 +14,7 @@
 #include "entities/roles/U_Entidade2_Transportadora.h"
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -23,24 +24,30 @@ Form *cria(QWidget *Owner)
     return Form::CreateForm<Janela>(Owner);
 }
 
-// Role -> window. A role window added later is one more line here.
-const std::pair<PapelEntidade, FabricaJanelaPapel> Janelas[] = {
-    {PapelEntidade::Cliente, cria<TF_Entidade2_Cliente>},
-    {PapelEntidade::Cooperado, cria<TF_Entidade2_Cooperado>},
-    {PapelEntidade::Assessor, cria<TF_Entidade2_AssessorPecuario>},
-    {PapelEntidade::Funcionario, cria<TF_Entidade2_Funcionario>},
-    {PapelEntidade::Terceiro, cria<TF_Entidade2_Terceiro>},
-    {PapelEntidade::Fornecedor, cria<TF_Entidade2_Fornecedor>},
-    {PapelEntidade::Transportadora, cria<TF_Entidade2_Transportadora>},
-    {PapelEntidade::Representante, cria<TF_Entidade2_Representante>},
-    {PapelEntidade::Pecuarista, cria<TF_Entidade2_Pecuarista>},
-};
+// Role -> window. A role window added later is one more line here. Made on
+// first use: the library installs the windows from a static initialiser of
+// another unit, which may run before this unit's own.
+const std::vector<std::pair<PapelEntidade, FabricaJanelaPapel>> &Janelas()
+{
+    static const std::vector<std::pair<PapelEntidade, FabricaJanelaPapel>> janelas = {
+        {PapelEntidade::Cliente, cria<TF_Entidade2_Cliente>},
+        {PapelEntidade::Cooperado, cria<TF_Entidade2_Cooperado>},
+        {PapelEntidade::Assessor, cria<TF_Entidade2_AssessorPecuario>},
+        {PapelEntidade::Funcionario, cria<TF_Entidade2_Funcionario>},
+        {PapelEntidade::Terceiro, cria<TF_Entidade2_Terceiro>},
+        {PapelEntidade::Fornecedor, cria<TF_Entidade2_Fornecedor>},
+        {PapelEntidade::Transportadora, cria<TF_Entidade2_Transportadora>},
+        {PapelEntidade::Representante, cria<TF_Entidade2_Representante>},
+        {PapelEntidade::Pecuarista, cria<TF_Entidade2_Pecuarista>},
+    };
+    return janelas;
+}
 
 } // namespace
 
 void InstalaJanelasPapeis()
 {
-    for (const auto &[papel, fabrica] : Janelas)
+    for (const auto &[papel, fabrica] : Janelas())
         RegistraJanelaPapel(papel, fabrica);
     RegistraListaFuncionariosEmpresa(CriaListaFuncionariosEmpresa);
     RegistraAtualizacaoDocumentoPecuarista(AtualizaDocumentoPecuarista);

@@ -195,7 +195,7 @@ TEST(RegrasJanelaParametro, AutoTextoDoWorkflowPorLado)
     };
     for (const QString lado : {u"Pagar"_qs, u"Receber"_qs}) {
         for (const Caso &c : casos) {
-            SCOPED_TRACE((lado + u" [" + c.texto + u"]").toStdString());
+            SCOPED_TRACE((lado + u" ["_qs + c.texto + u"]"_qs).toStdString());
             int consultado = 0;
             const auto existe = [&](int id) {
                 consultado = id;
