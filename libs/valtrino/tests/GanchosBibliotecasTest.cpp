@@ -6,22 +6,11 @@
 // and start-up hooks, plus the probe tests/SondaGanchos.cpp.
 #include "host/HostLibrary.h"
 #include "host/HostSession.h"
-#include "testsupport/TestDatabase.h"
+#include "libs/valtrino/tests/LoginDeTeste.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-HostLogin login()
-{
-    HostLogin l;
-    l.server = QString::fromStdString(testsupport::serverHost() + ":" + testsupport::serverPort() + "/" +
-                                      testsupport::databaseName());
-    l.user = QStringLiteral("ANA");
-    l.password = QString::fromStdString(testsupport::demoPassword());
-    l.company = 1;
-    return l;
-}
 
 // The hooks libvaltrino.so's start-up sets.
 QStringList GanchosValtrino()
@@ -52,7 +41,7 @@ TEST(GanchosDasBibliotecas, CadaGanchoDaCargaFicaRegistrado)
                           {VALTRINO_2_SONDA_LIB, {QStringLiteral("ListasMapeamento")}}};
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.biblioteca);
-        HostSession sessao(login());
+        HostSession sessao(LoginDeTeste(1, 1));
         HostLibrary biblioteca(QString::fromUtf8(c.biblioteca));
         sessao.writeSessionRows();
         biblioteca.dbSync(sessao.connection());

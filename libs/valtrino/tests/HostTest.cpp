@@ -6,6 +6,7 @@
 #include "host/HostMainWindow.h"
 #include "host/HostSession.h"
 #include "host/HostTranslation.h"
+#include "libs/valtrino/tests/LoginDeTeste.h"
 #include "platform/types/Exception.h"
 #include "testsupport/HostProcess.h"
 #include "testsupport/TestDatabase.h"
@@ -21,17 +22,7 @@
 
 namespace {
 
-HostLogin loginTeste(int idioma = 2)
-{
-    HostLogin l;
-    l.server = QString::fromStdString(testsupport::serverHost() + ":" + testsupport::serverPort() + "/" +
-                                      testsupport::databaseName());
-    l.user = QStringLiteral("ANA");
-    l.password = QString::fromStdString(testsupport::demoPassword());
-    l.company = 2;
-    l.language = idioma;
-    return l;
-}
+HostLogin loginTeste(int idioma = 2) { return LoginDeTeste(2, idioma); }
 
 QString linhasBDE(HostSession &s)
 {

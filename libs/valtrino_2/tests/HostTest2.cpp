@@ -6,6 +6,7 @@
 // on top, as a user would.
 #include "host/HostLibrary.h"
 #include "host/HostSession.h"
+#include "libs/valtrino/tests/LoginDeTeste.h"
 #include "testsupport/HostProcess.h"
 #include "testsupport/TestDatabase.h"
 #include "testsupport/WindowPicture.h"
@@ -28,17 +29,7 @@ inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdS
 
 namespace {
 
-HostLogin login(int idioma)
-{
-    HostLogin l;
-    l.server = QString::fromStdString(testsupport::serverHost() + ":" + testsupport::serverPort() + "/" +
-                                      testsupport::databaseName());
-    l.user = QStringLiteral("ANA");
-    l.password = QString::fromStdString(testsupport::demoPassword());
-    l.company = 1;
-    l.language = idioma;
-    return l;
-}
+HostLogin login(int idioma) { return LoginDeTeste(1, idioma); }
 
 QWidget *janela(const QString &nome)
 {
