@@ -436,6 +436,37 @@ void ValidaAutoTextoWorkflow(const QString &Lado, bool Ligado, const QString &Te
                               MsgDlgType::Warning, coluna);
 }
 
+QStringList ColunasDaChave(ChaveParametro Chave)
+{
+    switch (Chave) {
+    case ChaveParametro::InstrucaoPDV:
+        return {QStringLiteral("CONV_COD_INSTRUCAO_VENCIMENTO"), QStringLiteral("CONV_COD_INSTRUCAO_VCTORIGINAL"),
+                QStringLiteral("DESC_INST_PDV_VENCIMENTO"), QStringLiteral("DESC_INST_PDV_VCTO_ORIGINAL")};
+    case ChaveParametro::DiasFixos:
+        return {QStringLiteral("OCORRENCIA_PAGAR_DIAS_FIXOS"), QStringLiteral("DESC_OCORRENCIA_DIAS_FIXOS")};
+    case ChaveParametro::AprovacaoManual:
+        return {QStringLiteral("ID_AUTO_TEXTO_REPROVA"), QStringLiteral("NOME_AUTO_TEXTO_REPROVA")};
+    case ChaveParametro::MotivoLimiteCredito:
+        return {QStringLiteral("PRAZO_AVALIACAO_CREDITO")};
+    case ChaveParametro::RetiradaBanco:
+        return {QStringLiteral("CODIGO_INSTRUCAO_BAIXA_BANCO"), QStringLiteral("INSTRUCAO_COBRANCA_DESCRICAO")};
+    case ChaveParametro::WorkflowPagar:
+        return {QStringLiteral("ID_AUTO_TEXTO_REPROVA_PAGAR"), QStringLiteral("DESCRICAO_AUTO_TEXTO_PAG")};
+    case ChaveParametro::WorkflowReceber:
+        return {QStringLiteral("ID_AUTO_TEXTO_REPROVA_RECEBER"), QStringLiteral("DESCRICAO_AUTO_TEXTO_REC")};
+    }
+    return {};
+}
+
+void LimpaAoDesligar(DataSet &P, ChaveParametro Chave)
+{
+    for (const QString &coluna : ColunasDaChave(Chave)) {
+        Field &f = P.FieldByName(coluna);
+        if (!f.IsNull())
+            f.Clear();
+    }
+}
+
 char EscolhaHistorico(const Variant &Data, const Variant &Dias, char Atual)
 {
     if (!Data.isNull())

@@ -66,6 +66,22 @@ void ValidaAutoTextoWorkflow(const QString &Lado, bool Ligado, const QString &Te
 // else the choice stays Atual.
 char EscolhaHistorico(const Variant &Data, const Variant &Dias, char Atual);
 
+// The detail window's switches that, turned off while the record is edited,
+// empty the fields they enable.
+enum class ChaveParametro {
+    InstrucaoPDV,          // "Alterar o Vencimento do Título ao Desativar o conveniado"
+    DiasFixos,             // "Utiliza controle de Vencimento em dias Fixos"
+    AprovacaoManual,       // "Obrigatório Aprovação dos Títulos a Receber Manuais"
+    MotivoLimiteCredito,   // "Solicitar motivo de alteração do Limite de Crédito"
+    RetiradaBanco,         // "Gerar instrução de retirada do banco automaticamente"
+    WorkflowPagar,         // "Necessita aprovação workflow ...", payables
+    WorkflowReceber,       // the same, receivables
+};
+// The columns a switch empties (codes and their descriptions).
+QStringList ColunasDaChave(ChaveParametro Chave);
+// Empties them in P, leaving every other column as it is.
+void LimpaAoDesligar(DataSet &P, ChaveParametro Chave);
+
 // --- Child registers --------------------------------------------------------------
 
 // A fixed due day being posted (Q_DiaVectoFixo's current line).

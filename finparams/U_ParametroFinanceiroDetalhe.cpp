@@ -817,16 +817,10 @@ void TF_ParametroFinanceiroDetalhe::RadioButton4Click(QObject *) { escolheHistor
 
 void TF_ParametroFinanceiroDetalhe::habilitaInstrucaoPDV(bool status)
 {
-    for (DBEdit *e : {DBEdit_InstrucaoVencimento, DBEdit_InstrucaoVctoOriginal}) {
+    for (DBEdit *e : {DBEdit_InstrucaoVencimento, DBEdit_InstrucaoVctoOriginal})
         Habilita(e, status);
-        if (!status && editando(MainTable)) {
-            MainTable->FieldByName(e->DataField()).Clear();
-        }
-    }
-    if (!status && editando(MainTable)) {
-        MainTable->FieldByName(QStringLiteral("DESC_INST_PDV_VENCIMENTO")).Clear();
-        MainTable->FieldByName(QStringLiteral("DESC_INST_PDV_VCTO_ORIGINAL")).Clear();
-    }
+    if (!status && editando(MainTable))
+        LimpaAoDesligar(*MainTable, ChaveParametro::InstrucaoPDV);
 }
 
 void TF_ParametroFinanceiroDetalhe::ckbAlterarVencimentoTituloPDVClick(QObject *)
@@ -840,10 +834,8 @@ void TF_ParametroFinanceiroDetalhe::habilitaControleVencimentoDiasFixos(bool sta
     btnInserirDiaVencimento->setEnabled(status);
     btnExcluirDiaVencimento->setEnabled(status);
     gridDiasVectoFixo->SetReadOnly(!status);
-    if (!status && editando(MainTable)) {
-        MainTable->FieldByName(QStringLiteral("OCORRENCIA_PAGAR_DIAS_FIXOS")).Clear();
-        MainTable->FieldByName(QStringLiteral("DESC_OCORRENCIA_DIAS_FIXOS")).Clear();
-    }
+    if (!status && editando(MainTable))
+        LimpaAoDesligar(*MainTable, ChaveParametro::DiasFixos);
     Q_DiaVectoFixo->Close();
     if (status) {
         Q_DiaVectoFixo->ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value());
@@ -862,17 +854,15 @@ void TF_ParametroFinanceiroDetalhe::ckbObrigatorioAprovacaoTituloReceberManualCl
     DBEdit_AutoTextoReprova->setEnabled(on);
     if (SpeedButton *b = BotaoPesquisa(DBEdit_AutoTextoReprova))
         b->setEnabled(on);
-    if (!on && editando(MainTable)) {
-        MainTable->FieldByName(QStringLiteral("ID_AUTO_TEXTO_REPROVA")).Clear();
-        MainTable->FieldByName(QStringLiteral("NOME_AUTO_TEXTO_REPROVA")).Clear();
-    }
+    if (!on && editando(MainTable))
+        LimpaAoDesligar(*MainTable, ChaveParametro::AprovacaoManual);
 }
 
 void TF_ParametroFinanceiroDetalhe::DBCheckBox56Click(QObject *)
 {
     const bool on = DBCheckBox56->Checked();
     if (!on && editando(MainTable))
-        MainTable->FieldByName(QStringLiteral("PRAZO_AVALIACAO_CREDITO")).Clear();
+        LimpaAoDesligar(*MainTable, ChaveParametro::MotivoLimiteCredito);
     Habilita(DBEdit49, on);
 }
 
@@ -882,30 +872,24 @@ void TF_ParametroFinanceiroDetalhe::chkRetiradaClick(QObject *)
         return;
     const bool on = chkRetirada->Checked();
     Habilita(DBEdit_InstrucaoRetirada, on);
-    if (!on) {
-        MainTable->FieldByName(QStringLiteral("CODIGO_INSTRUCAO_BAIXA_BANCO")).Clear();
-        MainTable->FieldByName(QStringLiteral("INSTRUCAO_COBRANCA_DESCRICAO")).Clear();
-    }
+    if (!on)
+        LimpaAoDesligar(*MainTable, ChaveParametro::RetiradaBanco);
 }
 
 void TF_ParametroFinanceiroDetalhe::habilitaAutoTextoPagar(bool status)
 {
     Habilita(DBEdit_AutoTextoPagar, status);
     DBEdit_AutoTextoPagar->setEnabled(status);
-    if (!status && editando(MainTable)) {
-        MainTable->FieldByName(QStringLiteral("ID_AUTO_TEXTO_REPROVA_PAGAR")).Clear();
-        MainTable->FieldByName(QStringLiteral("DESCRICAO_AUTO_TEXTO_PAG")).Clear();
-    }
+    if (!status && editando(MainTable))
+        LimpaAoDesligar(*MainTable, ChaveParametro::WorkflowPagar);
 }
 
 void TF_ParametroFinanceiroDetalhe::habilitaAutoTextoReceber(bool status)
 {
     Habilita(DBEdit_AutoTextoReceber, status);
     DBEdit_AutoTextoReceber->setEnabled(status);
-    if (!status && editando(MainTable)) {
-        MainTable->FieldByName(QStringLiteral("ID_AUTO_TEXTO_REPROVA_RECEBER")).Clear();
-        MainTable->FieldByName(QStringLiteral("DESCRICAO_AUTO_TEXTO_REC")).Clear();
-    }
+    if (!status && editando(MainTable))
+        LimpaAoDesligar(*MainTable, ChaveParametro::WorkflowReceber);
 }
 
 bool TF_ParametroFinanceiroDetalhe::existeAutoTexto(int processo, int autoTexto)

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 namespace {
@@ -228,6 +229,43 @@ TEST(RegrasJanelaParametro, EscolhaDoHistoricoPeloQueALinhaGuarda)
     };
     for (const Caso &c : casos)
         EXPECT_EQ(EscolhaHistorico(c.data, c.dias, c.atual), c.esperada) << c.atual << '/' << c.esperada;
+}
+
+// Each switch of the detail window turned off empties its own fields (codes
+// and descriptions) and no other switch's.
+TEST_F(ParametroTest, ChaveDesligadaLimpaSoOsSeusCampos)
+{
+    const ChaveParametro chaves[] = {ChaveParametro::InstrucaoPDV,        ChaveParametro::DiasFixos,
+                                     ChaveParametro::AprovacaoManual,     ChaveParametro::MotivoLimiteCredito,
+                                     ChaveParametro::RetiradaBanco,       ChaveParametro::WorkflowPagar,
+                                     ChaveParametro::WorkflowReceber};
+    const std::map<ChaveParametro, QStringList> esperadas = {
+        {ChaveParametro::InstrucaoPDV,
+         {u"CONV_COD_INSTRUCAO_VENCIMENTO"_qs, u"CONV_COD_INSTRUCAO_VCTORIGINAL"_qs, u"DESC_INST_PDV_VENCIMENTO"_qs,
+          u"DESC_INST_PDV_VCTO_ORIGINAL"_qs}},
+        {ChaveParametro::DiasFixos, {u"OCORRENCIA_PAGAR_DIAS_FIXOS"_qs, u"DESC_OCORRENCIA_DIAS_FIXOS"_qs}},
+        {ChaveParametro::AprovacaoManual, {u"ID_AUTO_TEXTO_REPROVA"_qs, u"NOME_AUTO_TEXTO_REPROVA"_qs}},
+        {ChaveParametro::MotivoLimiteCredito, {u"PRAZO_AVALIACAO_CREDITO"_qs}},
+        {ChaveParametro::RetiradaBanco, {u"CODIGO_INSTRUCAO_BAIXA_BANCO"_qs, u"INSTRUCAO_COBRANCA_DESCRICAO"_qs}},
+        {ChaveParametro::WorkflowPagar, {u"ID_AUTO_TEXTO_REPROVA_PAGAR"_qs, u"DESCRICAO_AUTO_TEXTO_PAG"_qs}},
+        {ChaveParametro::WorkflowReceber, {u"ID_AUTO_TEXTO_REPROVA_RECEBER"_qs, u"DESCRICAO_AUTO_TEXTO_REC"_qs}},
+    };
+    UpdateSQL upd;
+    auto q = lista(upd);
+    ASSERT_TRUE(q->Locate(QStringLiteral("CODIGO_EMPRESA"), Variant(1)));
+    for (ChaveParametro desligada : chaves) {
+        SCOPED_TRACE(int(desligada));
+        EXPECT_EQ(ColunasDaChave(desligada), esperadas.at(desligada));
+        q->Edit();
+        for (const auto &[chave, colunas] : esperadas)
+            for (const QString &c : colunas)
+                q->FieldByName(c).SetAsString(u"7"_qs);
+        LimpaAoDesligar(*q, desligada);
+        for (const auto &[chave, colunas] : esperadas)
+            for (const QString &c : colunas)
+                EXPECT_EQ(q->FieldByName(c).IsNull(), chave == desligada) << c.toStdString();
+        q->Cancel();
+    }
 }
 
 TEST_F(ParametroTest, ContaDaFilialGravaAChaveEAutoTextoDeOutroProcessoSoAvisa)
