@@ -42,7 +42,36 @@ ContaLida leConta(const ContaTransferencia &conta, Database *base)
     }
 }
 
+// The transfer's checks, in order; the accounts read and the historic's code
+// when it passes.
+struct TransferenciaVerificada {
+    ContaLida lista, outra;
+    qlonglong historico = 0;
+};
+TransferenciaVerificada verifica(Database &base, const DadosTransferencia &T)
+{
+    if (T.Valor <= Currency())
+        recusa("Informe um valor maior que zero para a transferência!", "VALOR");
+    TransferenciaVerificada v{leConta(T.ContaLista, &base), leConta(T.OutraConta, &base)};
+    if (v.lista.Chave.isNull() || v.outra.Chave.isNull())
+        recusa("Conta não encontrada! Por favor, verifique!", "CONTA");
+    if (v.lista.Chave.toString() == v.outra.Chave.toString())
+        recusa("A conta de destino deve ser outra que a de origem!", "CONTA");
+    Query historico(base);
+    historico.SQL.SetText(QStringLiteral("SELECT 1 FROM KAVRO_FIN.HISTORICO_BANCARIO "
+                                         "WHERE CODIGO_HISTORICO_BANCARIO = :codigo AND TRANSFERENCIA = 1"));
+    bool numero = false;
+    v.historico = T.Historico.toString().trimmed().toLongLong(&numero);
+    historico.ParamByName(QStringLiteral("codigo")).SetValue(numero ? Variant(v.historico) : Variant());
+    historico.Open();
+    if (historico.IsEmpty())
+        recusa("Informe um histórico de transferência!", "HISTORICO");
+    return v;
+}
+
 } // namespace
+
+void VerificaTransferencia(Database &base, const DadosTransferencia &T) { verifica(base, T); }
 
 Variant IndiceConta(const ContaTransferencia &conta) { return leConta(conta, nullptr).Indice; }
 
@@ -50,25 +79,12 @@ double CotacaoEnviada(double cotacao) { return cotacao <= 0 ? 1.0 : cotacao; }
 
 void ExecutaTransferencia(Database &base, const DadosTransferencia &T)
 {
-    if (T.Valor <= Currency())
-        recusa("Informe um valor maior que zero para a transferência!", "VALOR");
-    const ContaLida lista = leConta(T.ContaLista, &base);
-    const ContaLida outra = leConta(T.OutraConta, &base);
+    const TransferenciaVerificada v = verifica(base, T);
+    const ContaLida &lista = v.lista;
+    const ContaLida &outra = v.outra;
     const Variant chaveLista = lista.Chave;
     const Variant chaveOutra = outra.Chave;
-    if (chaveLista.isNull() || chaveOutra.isNull())
-        recusa("Conta não encontrada! Por favor, verifique!", "CONTA");
-    if (chaveLista.toString() == chaveOutra.toString())
-        recusa("A conta de destino deve ser outra que a de origem!", "CONTA");
-    Query historico(base);
-    historico.SQL.SetText(QStringLiteral("SELECT 1 FROM KAVRO_FIN.HISTORICO_BANCARIO "
-                                         "WHERE CODIGO_HISTORICO_BANCARIO = :codigo AND TRANSFERENCIA = 1"));
-    bool numero = false;
-    const qlonglong codigo = T.Historico.toString().trimmed().toLongLong(&numero);
-    historico.ParamByName(QStringLiteral("codigo")).SetValue(numero ? Variant(codigo) : Variant());
-    historico.Open();
-    if (historico.IsEmpty())
-        recusa("Informe um histórico de transferência!", "HISTORICO");
+    const qlonglong codigo = v.historico;
 
     ContaTransferencia origem{T.ContaLista.Numero, chaveLista, T.ContaLista.Empresa};
     ContaTransferencia destino{T.OutraConta.Numero, chaveOutra, T.OutraConta.Empresa};

@@ -49,3 +49,5 @@ double CotacaoEnviada(double cotacao);
 // A refusal is a RecusaBanco raised before anything is written; a database
 // failure rolls everything back and goes on to the caller.
 void ExecutaTransferencia(Database &base, const DadosTransferencia &T);
+// The same checks alone, so the window refuses a transfer before it asks.
+void VerificaTransferencia(Database &base, const DadosTransferencia &T);

@@ -52,6 +52,8 @@ TF_Transferencia_Manual::TF_Transferencia_Manual(QWidget *Owner) : TFilter(Owner
     E_Complemento->setMaxLength(40);
     p->AddRow(QStringLiteral("Complemento"), E_Complemento);
     E_Valor = new Edit(p, QStringLiteral("E_Valor"));
+    E_Valor->SetNumerico(13, 2);
+    E_Cotacao->SetNumerico(9, 6);
     p->AddRow(QStringLiteral("Valor"), E_Valor);
 
     for (Edit *e : {E_Empresa, E_Conta})
@@ -245,11 +247,6 @@ void TF_Transferencia_Manual::B_PesquisaHistoricoClick(QObject *)
 
 void TF_Transferencia_Manual::B_OKClick(QObject *)
 {
-    if (Dialogs::MessageDlg(QStringLiteral("Deseja executar essa Transferência Bancária?"), MsgDlgType::Confirmation,
-                            mbYesNo) != ModalResult::Yes) {
-        SetModalResult(ModalResult::Cancel);
-        return;
-    }
     DadosTransferencia t;
     t.Data = DataMovimento;
     t.Receber = RG_Operacao->ItemIndex() == 1;
@@ -264,8 +261,20 @@ void TF_Transferencia_Manual::B_OKClick(QObject *)
     t.Cotacao = cotacao;
     t.Documento = E_Documento->Text();
     t.Complemento = E_Complemento->Text();
+    Database &base = *Database::FindDatabase(QStringLiteral("Data_Base"));
+    // What the clerk typed is checked before he is asked.
     try {
-        ExecutaTransferencia(*Database::FindDatabase(QStringLiteral("Data_Base")), t);
+        VerificaTransferencia(base, t);
+    } catch (const RecusaBanco &r) {
+        MostraRecusaBanco(r);
+    }
+    if (Dialogs::MessageDlg(QStringLiteral("Deseja executar essa Transferência Bancária?"), MsgDlgType::Confirmation,
+                            mbYesNo) != ModalResult::Yes) {
+        SetModalResult(ModalResult::Cancel);
+        return;
+    }
+    try {
+        ExecutaTransferencia(base, t);
     } catch (const RecusaBanco &r) {
         MostraRecusaBanco(r);
     }

@@ -214,8 +214,16 @@ CREATE TABLE IF NOT EXISTS kavro_fin.movimento_bancario (
     documento                      varchar(30),
     data                           date,
     valor                          numeric(15,2),
-    codigo_especie_movimento       varchar(5)
+    codigo_especie_movimento       varchar(5),
+    -- The bank historic (KAVRO_FIN.HISTORICO_BANCARIO): the movement list
+    -- shows a movement only with its historic, while the balance counts
+    -- every movement, so none is written without one.
+    codigo_historico               numeric(6),
+    CONSTRAINT movimento_bancario_historico CHECK (codigo_historico IS NOT NULL)
 );
+INSERT INTO kavro.mensagem_erro (chave, mensagem)
+VALUES ('movimento_bancario_historico', 'O histórico do movimento bancário não foi informado.')
+ON CONFLICT (chave) DO NOTHING;
 CREATE TABLE IF NOT EXISTS kavro_fin.pagamento_titulo (
     sequencial_pagamento_titulo    numeric(10) PRIMARY KEY,
     sequencial_titulo_pagar        numeric(10) NOT NULL REFERENCES kavro_fin.titulo_pagar ON DELETE CASCADE,

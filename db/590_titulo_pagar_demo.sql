@@ -95,8 +95,8 @@ ON CONFLICT DO NOTHING;
 
 -- The payment of the settled title, from company 1's Itaú account.
 INSERT INTO kavro_fin.movimento_bancario (sequencial_movimento_bancario, codigo_empresa, sequencial_conta_corrente,
-    documento, data, valor, codigo_especie_movimento)
-SELECT 1, 1, MIN(sequencial_conta_corrente), '000184', DATE '2026-12-09', 640.00, 'DB'
+    documento, data, valor, codigo_especie_movimento, codigo_historico)
+SELECT 1, 1, MIN(sequencial_conta_corrente), '000184', DATE '2026-12-09', 640.00, 'DB', 13
   FROM kavro_fin.conta_corrente WHERE codigo_empresa = 1
 ON CONFLICT DO NOTHING;
 INSERT INTO kavro_fin.pagamento_titulo (sequencial_pagamento_titulo, sequencial_titulo_pagar,

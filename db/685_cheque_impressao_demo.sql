@@ -28,14 +28,15 @@ UPDATE kavro_fin.conta_corrente SET nome = 'Itaú movimento' WHERE sequencial_co
 UPDATE kavro_fin.conta_corrente SET nome = 'Bradesco Multipag' WHERE sequencial_conta_corrente = 22 AND nome IS NULL;
 
 -- The cheques (value filled from their payments below).
+-- Each carries the cheque historic 16, as every movement carries its historic.
 INSERT INTO kavro_fin.movimento_bancario (sequencial_movimento_bancario, codigo_empresa, sequencial_conta_corrente,
-    documento, data, valor, codigo_especie_movimento, nominal, codigo_empenho, imprime_recibo) VALUES
-    (68100, 1, 1, '120', DATE '2026-12-01', 980.00, 'CHE', 'Distribuidora Aurora Ltda', NULL, 1),
-    (68101, 1, 1, '-', DATE '2026-12-15', 0, 'CHE', 'Distribuidora Aurora Ltda', NULL, 1),
-    (68102, 1, 1, '-', DATE '2026-12-15', 0, 'CHE', 'Distribuidora Aurora Ltda', NULL, 1),
-    (68103, 1, 1, '-', DATE '2026-12-16', 0, 'CHE', 'Transportes Boa Viagem Ltda', NULL, 0),
-    (68104, 1, 1, '-', DATE '2026-12-16', 0, 'CHE', 'Companhia de Energia Paulista', NULL, 0),
-    (68105, 1, 1, '-', DATE '2026-12-17', 350.00, 'CHE', 'Oficina Mecânica Central', '500', 0)
+    documento, data, valor, codigo_especie_movimento, codigo_historico, nominal, codigo_empenho, imprime_recibo) VALUES
+    (68100, 1, 1, '120', DATE '2026-12-01', 980.00, 'CHE', 16, 'Distribuidora Aurora Ltda', NULL, 1),
+    (68101, 1, 1, '-', DATE '2026-12-15', 0, 'CHE', 16, 'Distribuidora Aurora Ltda', NULL, 1),
+    (68102, 1, 1, '-', DATE '2026-12-15', 0, 'CHE', 16, 'Distribuidora Aurora Ltda', NULL, 1),
+    (68103, 1, 1, '-', DATE '2026-12-16', 0, 'CHE', 16, 'Transportes Boa Viagem Ltda', NULL, 0),
+    (68104, 1, 1, '-', DATE '2026-12-16', 0, 'CHE', 16, 'Companhia de Energia Paulista', NULL, 0),
+    (68105, 1, 1, '-', DATE '2026-12-17', 350.00, 'CHE', 16, 'Oficina Mecânica Central', '500', 0)
 ON CONFLICT DO NOTHING;
 
 -- The titles they pay: 68111 (one), 68121-68134 (14), 68141-68155 (15),

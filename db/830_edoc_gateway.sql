@@ -161,10 +161,13 @@ $$;
 
 -- Demo: company 1 issues through the stand-in gateway of ./run
 -- (edoc-standin on 127.0.0.1:8099); its cookie's group, user and password
--- are the demo deployment's settings (scripts/demo.env). Company 2 has no
--- gateway parameters.
+-- are the demo deployment's settings (scripts/demo.env); the same stand-in
+-- answers as its XML gateway (the NF-e events). Company 2 has no gateway
+-- parameters.
 INSERT INTO kavro_nfe.parametros (codigo_empresa, edoc_host, edoc_porta, edoc_grupo, edoc_usuario, edoc_senha,
-    edoc_delimitador, edoc_serie_scan, edoc_motivos_contingencia, impressoras_edoc, versao_cte_modal)
+    edoc_delimitador, edoc_serie_scan, edoc_motivos_contingencia, impressoras_edoc, versao_cte_modal,
+    xml_host, xml_porta, xml_grupo, xml_usuario, xml_senha)
 VALUES (1, '127.0.0.1', 8099, :'edoc_grupo', :'edoc_usuario', :'edoc_senha', '|', '900',
-        'Falha na comunicação com a SEFAZ;Serviço da SEFAZ paralisado;Falta de energia elétrica', 'PDF', '3.00')
+        'Falha na comunicação com a SEFAZ;Serviço da SEFAZ paralisado;Falta de energia elétrica', 'PDF', '3.00',
+        '127.0.0.1', 8099, :'edoc_grupo', :'edoc_usuario', :'edoc_senha')
 ON CONFLICT (codigo_empresa) DO NOTHING;

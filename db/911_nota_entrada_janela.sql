@@ -265,6 +265,11 @@ INSERT INTO kavro_nfe.nota_fiscal (id_nota_fiscal, situacao, emitente, forma_emi
     (91101, 'A', 1, 1, 'ANA', '2026-12-10 14:05:00'),
     (91119, 'A', 0, 1, 'ANA', '2026-12-11 09:30:00')
 ON CONFLICT DO NOTHING;
+-- The customer return's NF-e (invoice 1109, series 2, an entry of company
+-- 1) carries its access key, so its correction letters reach the gateway.
+UPDATE kavro_nfe.nota_fiscal
+   SET chave_acesso = kavro_nfe.gera_chave_acesso(35, DATE '2026-12-10', '11222333000181', 55, 2, 1109, 1, 1109)
+ WHERE id_nota_fiscal = 91119 AND chave_acesso IS NULL;
 INSERT INTO kavro_nfe.nota_fiscal_cce (id_nota_fiscal_cce, id_nota_fiscal, sequencial_evento, texto_correcao, data_registro_evento) VALUES
     (911191, 91119, 1, 'Correção do endereço de entrega.', '2026-12-11 10:00:00')
 ON CONFLICT DO NOTHING;

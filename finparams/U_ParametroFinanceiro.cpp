@@ -80,14 +80,11 @@ void TF_ParametroFinanceiro::B_PrintClick(QObject *Sender)
     TF_EntryGrid5::B_PrintClick(Sender);
 }
 
-void TF_ParametroFinanceiro::PreparaFiltro(TF_FiltroGlobal2_Class &Dialogo)
+void TF_ParametroFinanceiro::PreparaFiltro(LegendasFiltro &Filtro)
 {
     auto *detalhe = Form::CreateForm<TF_ParametroFinanceiroDetalhe>(this);
     auto libera = qScopeGuard([detalhe] { detalhe->Free(); });
-    QHash<QString, QString> legendas = LegendasDosControles(detalhe);
-    legendas.insert(Dialogo.Legendas); // the list's own captions first
-    Dialogo.Legendas = legendas;
-    Dialogo.SomenteColunasComLegenda = true;
+    AcrescentaLegendasDoDetalhe(Filtro, detalhe);
 }
 
 void TF_ParametroFinanceiro::MainTableAfterInsert(DataSet &DataSet)

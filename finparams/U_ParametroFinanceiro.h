@@ -37,7 +37,7 @@ protected:
     // The filter offers the columns by the captions of the grid and of the
     // detail window, and only those: the row's keys and stored codes behind
     // the typed numbers are no field a clerk sees.
-    void PreparaFiltro(TF_FiltroGlobal2_Class &Dialogo) override;
+    void PreparaFiltro(LegendasFiltro &Filtro) override;
 
 private:
     // One record action on a detail window created for it and released after.

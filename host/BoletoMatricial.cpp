@@ -5,6 +5,7 @@
 #include "foundation/QueryHospedeira.h"
 #include "platform/db/Database.h"
 #include "platform/types/Exception.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 
 #include <QDeadlineTimer>
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <libpq-fe.h>
@@ -100,14 +102,21 @@ QString notaSaida(const HostExportCall &call, const QString &oQue)
         // field is what takes the width.
         const int largura = Form::LarguraTitulo(call.name, titulo);
         pergunta.setMinimumWidth(largura);
-        for (QLineEdit *campo : pergunta.findChildren<QLineEdit *>())
+        for (QLineEdit *campo : pergunta.findChildren<QLineEdit *>()) {
             campo->setMinimumWidth(largura - 2 * pergunta.style()->pixelMetric(QStyle::PM_LayoutLeftMargin) - 8);
+            // An invoice number: digits only, as every numeric field.
+            campo->setValidator(new NumeroDaColuna(campo, 9, 0));
+        }
         if (pergunta.exec() != QDialog::Accepted)
             throw Abort();
         nota = pergunta.textValue();
     }
     if (nota.trimmed().isEmpty())
         throw Exception(QStringLiteral("Informe a nota de saída dos %1 com --nota N.").arg(oQue));
+    // Checked here, so the database never reads a text as a number.
+    static const QRegularExpression numero(QStringLiteral("^[0-9]{1,9}$"));
+    if (!numero.match(nota.trimmed()).hasMatch())
+        throw Exception(QStringLiteral("A nota de saída dos %1 deve ser um número: %2").arg(oQue, nota.trimmed()));
     return nota.trimmed();
 }
 

@@ -152,7 +152,7 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(QWidget *Ow
 
     auto *cabecalho = new QHBoxLayout;
     const auto campo = [&](const QString &nome, const QString &rotulo, const QString &coluna, int largura) {
-        auto *edit = new DBEdit(Client(), nome, Q_Romaneio, coluna);
+        auto *edit = new DBEdit(Client(), nome, coluna.isEmpty() ? nullptr : Q_Romaneio, coluna);
         edit->setReadOnly(true);
         edit->setFixedWidth(largura);
         if (!rotulo.isEmpty())
@@ -160,7 +160,13 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(QWidget *Ow
         cabecalho->addWidget(edit);
         return edit;
     };
-    dbRomaneio = campo(QStringLiteral("dbRomaneio"), QStringLiteral("Romaneio:"), QStringLiteral("sequencial_romaneio"), 80);
+    // The shipment is typed (a number; Enter or leaving loads it); the other
+    // header fields show what it loaded.
+    dbRomaneio = campo(QStringLiteral("dbRomaneio"), QStringLiteral("Romaneio:"), QString(), 80);
+    dbRomaneio->setReadOnly(false);
+    dbRomaneio->SetNumerico(15);
+    dbRomaneio->OnExit = [this](QObject *) { romaneioDigitado(); };
+    connect(dbRomaneio, &QLineEdit::returnPressed, this, [this] { Application::RunHandler(dbRomaneio, [this] { romaneioDigitado(); }); });
     dbCodTransportador = campo(QStringLiteral("dbCodTransportador"), QStringLiteral("Transportador:"),
                                QStringLiteral("id_entidade_motorista"), 70);
     dbTransportador = campo(QStringLiteral("dbTransportador"), QString(), QStringLiteral("nome"), 220);
@@ -190,6 +196,11 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(QWidget *Ow
     btn_Envia->OnClick = [this](QObject *s) { btn_EnviaClick(s); };
     btnCorrige->OnClick = [this](QObject *s) { btnCorrigeClick(s); };
     btnCancela->OnClick = [this](QObject *s) { btnCancelaClick(s); };
+
+    // Esc closes the window, as every window of the product.
+    auto *menu = new PopupMenu(this, QStringLiteral("PopupMenu1"));
+    RegisterMenu(menu);
+    menu->Add(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::Key_Escape), [this](QObject *) { Close(); });
 
     memoRetorno = new RichEdit(Client(), QStringLiteral("memoRetorno"));
     memoRetorno->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -240,8 +251,18 @@ void TF_IntegracaoMonitoramentoViagens::FormShow(QObject *Sender)
         CarregaDadosRomaneio(vCodigoEmpresa, vSequencialRomaneio);
 }
 
+void TF_IntegracaoMonitoramentoViagens::romaneioDigitado()
+{
+    const double romaneio = dbRomaneio->Text().trimmed().toDouble();
+    if (romaneio == vSequencialRomaneio)
+        return;
+    vSequencialRomaneio = romaneio;
+    CarregaDadosRomaneio(vCodigoEmpresa, vSequencialRomaneio);
+}
+
 void TF_IntegracaoMonitoramentoViagens::CarregaDadosRomaneio(double, double)
 {
+    dbRomaneio->SetText(vSequencialRomaneio > 0 ? TextoRomaneio() : QString());
     AbreRomaneio(Q_Romaneio, vCodigoEmpresa, vSequencialRomaneio);
     const QString layout = Layout();
     dbCodTransportador->Bind(Q_Romaneio, layout == u"P" ? QStringLiteral("codigo_motorista")
@@ -431,18 +452,33 @@ void TF_IntegracaoMonitoramentoViagens::ExecutaBotao(
     }
 }
 
+bool TF_IntegracaoMonitoramentoViagens::semRomaneio()
+{
+    if (vSequencialRomaneio > 0)
+        return false;
+    exibirLog(QStringLiteral("Informe o romaneio!"), Qt::red);
+    dbRomaneio->setFocus();
+    return true;
+}
+
 void TF_IntegracaoMonitoramentoViagens::btn_EnviaClick(QObject *)
 {
+    if (semRomaneio())
+        return;
     ExecutaBotao(QStringLiteral("Envia"), &TF_IntegracaoMonitoramentoViagens::OperacaoEnvia, true);
 }
 
 void TF_IntegracaoMonitoramentoViagens::btnCorrigeClick(QObject *)
 {
+    if (semRomaneio())
+        return;
     ExecutaBotao(QStringLiteral("Resolve"), &TF_IntegracaoMonitoramentoViagens::OperacaoResolve, false);
 }
 
 void TF_IntegracaoMonitoramentoViagens::btnCancelaClick(QObject *)
 {
+    if (semRomaneio())
+        return;
     if (Dialogs::MessageDlg(QStringLiteral("Atenção! Confirma o cancelamento?!"), MsgDlgType::Confirmation, mbYesNo)
         != ModalResult::Yes)
         return;

@@ -110,6 +110,11 @@ public:
     // --- Window and dispatch ---
     void FormShow(QObject *Sender) override;
     void CarregaDadosRomaneio(double CodigoEmpresa, double SequencialRomaneio);
+    // The shipment number the clerk typed in "Romaneio:", loaded.
+    void romaneioDigitado();
+    // Envia, Resolve and Cancela before a shipment is chosen: the red line
+    // says so and true.
+    bool semRomaneio();
     void btn_EnviaClick(QObject *Sender);
     void btnCorrigeClick(QObject *Sender);
     void btnCancelaClick(QObject *Sender);

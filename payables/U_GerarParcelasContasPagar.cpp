@@ -42,6 +42,10 @@ TF_GerarParcelasContasPagar::TF_GerarParcelasContasPagar(QWidget *Owner) : TF_Si
     edtDiaFixo = Rotulado(p, "edtDiaFixo", "Dia");
     Edit2 = Rotulado(p, "Edit2", "Prazo");
     Edit2->SetText(QStringLiteral("30"));
+    // Counts and days: digits only.
+    Edit1->SetNumerico(4);
+    edtDiaFixo->SetNumerico(2);
+    Edit2->SetNumerico(4);
     Label7 = new Label(p, QStringLiteral("Label7"), QString());
     p->AddRow(S("Valor Parcela"), Label7);
     cxRadioGroup1 = new RadioGroup(p, QStringLiteral("cxRadioGroup1"), QString(), {S("Manter  Origem"), S("Previsão")});

@@ -92,8 +92,26 @@ void TF_Titulo_Pagar::FormCreate(QObject *Sender)
     F_Titulo_Pagar_Detalhe->Lista = this;
     F_Titulo_Pagar_Detalhe->AposGravar = [this] { RegistraTituloGravado(); };
     sql_titulo_pagar = Q_TituloPagar->SQL.Text();
+    // Every caller's search and insert defaults read the company list.
+    Q_Empresa->Open();
     Q_BloqueiaAlteracaoTitulo->ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(RetornaEmpresa());
     Q_BloqueiaAlteracaoTitulo->Open();
+}
+
+// Shown as a list (opened without a title), it lists the open titles of
+// every company; the search runs before the base's showing, so the filter
+// starts from the statement the search composed.
+void TF_Titulo_Pagar::FormShow(QObject *Sender)
+{
+    SelecionaEmpresa(0);
+    B_PesquisaClick(Sender);
+    TF_EntryGrid2::FormShow(Sender);
+}
+
+void TF_Titulo_Pagar::PreparaFiltro(LegendasFiltro &Filtro)
+{
+    if (F_Titulo_Pagar_Detalhe)
+        AcrescentaLegendasDoDetalhe(Filtro, F_Titulo_Pagar_Detalhe);
 }
 
 void TF_Titulo_Pagar::FormDestroy(QObject *Sender)
@@ -152,6 +170,7 @@ void TF_Titulo_Pagar::B_PesquisaClick(QObject *)
 {
     const HourglassCursor espera;
     Query &q = *Q_TituloPagar;
+    q.Close();
     q.SQL.SetText(sql_titulo_pagar);
     q.ParamByName(QStringLiteral("EMPRESA")).SetValue(Q_Empresa->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value());
     q.ParamByName(QStringLiteral("USUARIO")).SetAsString(RetornaUsuario());

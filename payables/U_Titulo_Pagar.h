@@ -65,6 +65,7 @@ public:
     DBGrid *DBGrid1;
 
     void FormCreate(QObject *Sender) override;
+    void FormShow(QObject *Sender) override;
     void FormDestroy(QObject *Sender) override;
     void B_AlteraClick(QObject *Sender) override;
     void B_PesquisaClick(QObject *Sender);
@@ -90,6 +91,9 @@ public:
     // The detail window reports each save with RegistraTituloGravado.
     double UltimoTituloGravado() const { return ultimoTituloGravado_; }
     void RegistraTituloGravado();
+
+protected:
+    void PreparaFiltro(LegendasFiltro &Filtro) override;
 
 private:
     // Fills the company box from Q_Empresa.

@@ -186,7 +186,9 @@ void TF_Titulo_Receber_Novo::b_BoletoClick(QObject *)
 
 void TF_Titulo_Receber_Novo::b_exportarClick(QObject *)
 {
-    const QString escolhido = Dialogs::OpenFileName(S("Exportar"), S("Todos os arquivos (*.*)|*.*"));
+    // The clerk types the name of a new file (or picks one to overwrite);
+    // ".csv" is appended to it below.
+    const QString escolhido = Dialogs::SaveFileName(S("Exportar"), S("Todos os arquivos (*.*)|*.*"), QString());
     if (escolhido.isEmpty())
         return;
     if (escolhido.trimmed().isEmpty()) {

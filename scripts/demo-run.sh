@@ -28,14 +28,22 @@ if [[ -x $EDOC ]]; then
   EDOC_PORT=8099
   while (exec 3<>"/dev/tcp/127.0.0.1/$EDOC_PORT") 2>/dev/null; do EDOC_PORT=$((EDOC_PORT + 1)); done
   "$PGBIN/psql" -X -q -h "$VALTRINO_PGHOST" -p "$VALTRINO_PGPORT" -U postgres -d "$DEMO_DB" \
-    -c "UPDATE kavro_nfe.parametros SET edoc_porta = $EDOC_PORT WHERE codigo_empresa = 1" \
+    -c "UPDATE kavro_nfe.parametros SET edoc_porta = $EDOC_PORT, xml_porta = $EDOC_PORT WHERE codigo_empresa = 1" \
     -c "UPDATE kavro_pdv.parametros SET edoc_porta = $EDOC_PORT WHERE codigo_empresa = 1"
   # The tills' SAT (till 1 of the demo) on 8098 or the next free port.
   SAT_PORT=8098
   while [[ $SAT_PORT == "$EDOC_PORT" ]] || (exec 3<>"/dev/tcp/127.0.0.1/$SAT_PORT") 2>/dev/null; do SAT_PORT=$((SAT_PORT + 1)); done
   "$PGBIN/psql" -X -q -h "$VALTRINO_PGHOST" -p "$VALTRINO_PGPORT" -U postgres -d "$DEMO_DB" \
     -c "UPDATE kavro_pdv.pdv SET sat_porta = $SAT_PORT WHERE sat_ip = '127.0.0.1'"
-  "$EDOC" --port "$EDOC_PORT" --sat-port "$SAT_PORT" > "$BUILD_DIR/edoc-standin.log" 2>&1 &
+  # The gateway holds the authorised NF-e of the demo's purchase invoices, as
+  # the real one holds what it sent: their correction letters and events
+  # find them.
+  AUTORIZADAS=$BUILD_DIR/edoc-autorizadas.txt
+  "$PGBIN/psql" -X -q -At -h "$VALTRINO_PGHOST" -p "$VALTRINO_PGPORT" -U postgres -d "$DEMO_DB" \
+    -c "SELECT 'nfe ' || n.chave_acesso FROM kavro_nfe.nota_fiscal n
+         WHERE n.situacao = 'A' AND n.chave_acesso IS NOT NULL
+           AND EXISTS (SELECT 1 FROM kavro_mat.nota_entrada e WHERE e.id_nota_fiscal = n.id_nota_fiscal)" > "$AUTORIZADAS"
+  "$EDOC" --port "$EDOC_PORT" --sat-port "$SAT_PORT" --autorizadas "$AUTORIZADAS" > "$BUILD_DIR/edoc-standin.log" 2>&1 &
   EDOC_PID=$!
 fi
 # The gateway's NFS-e table that the NFS-e verification-key window writes

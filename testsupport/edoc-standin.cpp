@@ -5,11 +5,15 @@
 // (SIGTERM). With --sat-port M it also stands in for the tills' SAT
 // (StandInSAT) on 127.0.0.1:M, accepting the cookie of the settings
 // VALTRINO_SAT_CNPJ, VALTRINO_SAT_GRUPO, VALTRINO_SAT_USUARIO and
-// VALTRINO_SAT_SENHA.
+// VALTRINO_SAT_SENHA. With --autorizadas F it holds, from the start, the
+// documents the file lists as authorised, one "tipo chave" a line (the
+// demo's authorised NF-e, which it consults and takes events of).
 #include "testsupport/StandInGateway.h"
 #include "testsupport/StandInSAT.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QMap>
 #include <QStringList>
 
 #include <cstdio>
@@ -19,7 +23,7 @@ namespace {
 
 int Uso()
 {
-    std::fprintf(stderr, "usage: edoc-standin --port N [--sat-port M]\n");
+    std::fprintf(stderr, "usage: edoc-standin --port N [--sat-port M] [--autorizadas FILE]\n");
     return 2;
 }
 
@@ -29,17 +33,36 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if ((args.size() != 3 && args.size() != 5) || args.at(1) != QLatin1String("--port"))
+    QMap<QString, QString> opcoes;
+    for (qsizetype i = 1; i + 1 < args.size(); i += 2)
+        opcoes.insert(args.at(i), args.at(i + 1));
+    const QStringList conhecidas{QStringLiteral("--port"), QStringLiteral("--sat-port"), QStringLiteral("--autorizadas")};
+    if (args.size() % 2 == 0 || !opcoes.contains(QStringLiteral("--port")))
         return Uso();
-    bool ok = false;
-    const uint porta = args.at(2).toUInt(&ok);
-    if (!ok || porta == 0 || porta > 65535)
-        return Uso();
-    uint portaSat = 0;
-    if (args.size() == 5) {
-        portaSat = args.at(4).toUInt(&ok);
-        if (args.at(3) != QLatin1String("--sat-port") || !ok || portaSat == 0 || portaSat > 65535)
+    for (const QString &o : opcoes.keys())
+        if (!conhecidas.contains(o))
             return Uso();
+    const auto porta_ = [&opcoes](const char *nome) -> int {
+        bool ok = false;
+        const uint p = opcoes.value(QString::fromLatin1(nome)).toUInt(&ok);
+        return ok && p > 0 && p <= 65535 ? int(p) : -1;
+    };
+    const int porta = porta_("--port");
+    const int portaSat = opcoes.contains(QStringLiteral("--sat-port")) ? porta_("--sat-port") : 0;
+    if (porta < 0 || portaSat < 0)
+        return Uso();
+    QList<QPair<QString, QString>> autorizadas;
+    if (opcoes.contains(QStringLiteral("--autorizadas"))) {
+        QFile lista(opcoes.value(QStringLiteral("--autorizadas")));
+        if (!lista.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            std::fprintf(stderr, "edoc-standin: cannot read %s\n", qPrintable(lista.fileName()));
+            return 2;
+        }
+        for (const QString &linha : QString::fromUtf8(lista.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+            const QStringList partes = linha.simplified().split(u' ');
+            if (partes.size() == 2)
+                autorizadas.append({partes.at(0), partes.at(1)});
+        }
     }
 
     StandInGateway::Conta conta{qEnvironmentVariable("VALTRINO_EDOC_GRUPO"), qEnvironmentVariable("VALTRINO_EDOC_USUARIO"),
@@ -51,6 +74,8 @@ int main(int argc, char **argv)
     }
     try {
         StandInGateway gateway(conta, quint16(porta));
+        for (const auto &[tipo, chave] : autorizadas)
+            gateway.guardaDocumentoAutorizado(tipo, chave);
         std::printf("edoc-standin: document gateway on http://127.0.0.1:%u/ManagerAPIWeb/\n", unsigned(gateway.port()));
         std::unique_ptr<StandInSAT> sat;
         if (portaSat) {

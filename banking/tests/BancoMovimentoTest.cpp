@@ -7,6 +7,7 @@
 #include "banking/MovimentoRegras.h"
 #include "banking/SaldoConta.h"
 #include "banking/TransferenciaManual.h"
+#include "foundation/U_KAVRO.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "testsupport/DataBaseTest.h"
@@ -408,6 +409,46 @@ TEST_F(BancoTest, NumeroDeChequeDigitadoComZerosEhOMesmoCheque)
     }
     m.Close();
     executa(QStringLiteral("DELETE FROM KAVRO_FIN.MOVIMENTO_BANCARIO WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = 69121"));
+}
+
+// Every movement the day's balance counts is listed: over every account and
+// day of the demo, the movements the list shows add up to the balance's
+// debits and credits. A movement without its historic, which the list could
+// not show, is refused by the database with the product's message.
+TEST_F(BancoTest, CadaMovimentoQueOSaldoContaEstaNaLista)
+{
+    Query dias(QStringLiteral("Data_Base"));
+    dias.SQL.SetText(QStringLiteral("SELECT sequencial_conta_corrente, data, valor_debito, valor_credito "
+                                    "FROM kavro_fin.saldo_conta ORDER BY 1, 2"));
+    dias.Open();
+    ASSERT_FALSE(dias.IsEmpty());
+    Query m(QStringLiteral("Data_Base"));
+    m.SQL.SetText(QString::fromUtf8(MovimentoSQL::Movimentos));
+    for (; !dias.Eof(); dias.Next()) {
+        const QString dia = dias.Fields(0).AsString() + QStringLiteral(" ") + dias.Fields(1).AsString();
+        SCOPED_TRACE(dia.toStdString());
+        m.Close();
+        m.ParamByName(QStringLiteral("seq_conta")).SetValue(dias.Fields(0).Value());
+        m.ParamByName(QStringLiteral("data")).SetAsDateTime(dias.Fields(1).AsDateTime());
+        m.ParamByName(QStringLiteral("especie")).SetAsInteger(1);
+        m.ParamByName(QStringLiteral("CHAVE")).SetAsInteger(0);
+        m.Open();
+        Currency debito, credito;
+        for (m.First(); !m.Eof(); m.Next())
+            (m.FieldByName(QStringLiteral("TIPO")).AsString() == u"Débito" ? debito : credito) +=
+                m.FieldByName(QStringLiteral("VALOR")).AsCurrency();
+        EXPECT_EQ(debito, dias.Fields(2).AsCurrency());
+        EXPECT_EQ(credito, dias.Fields(3).AsCurrency());
+    }
+    try {
+        executa(QStringLiteral("INSERT INTO KAVRO_FIN.MOVIMENTO_BANCARIO (SEQUENCIAL_MOVIMENTO_BANCARIO, CODIGO_EMPRESA, "
+                               "SEQUENCIAL_CONTA_CORRENTE, DOCUMENTO, DATA, VALOR, CODIGO_ESPECIE_MOVIMENTO) "
+                               "VALUES (69130, 1, 1, '130', DATE '2026-12-16', 10, 'CHE')"));
+        ADD_FAILURE() << "the database took a movement without historic";
+    } catch (const EDBEngineError &e) {
+        EXPECT_EQ(e.constraintName(), u"movimento_bancario_historico");
+        EXPECT_EQ(TraduzMensagemErro(e.message()), u"O histórico do movimento bancário não foi informado.");
+    }
 }
 
 TEST_F(BancoTest, ConsultaDeUmMovimentoEDemonstrativos)

@@ -115,6 +115,7 @@ void ClienteEdoc::limpaConfiguracao()
 bool ClienteEdoc::configurarParametrosEdoc(int codigoEmpresa, const Variant &cnpj, ColunasEdoc colunas)
 {
     limpaConfiguracao();
+    QString faltando;
     try {
         Query &q = *parametros_;
         q.Close();
@@ -126,11 +127,21 @@ bool ClienteEdoc::configurarParametrosEdoc(int codigoEmpresa, const Variant &cnp
         };
         // An empty text is no CNPJ, as Oracle reads it.
         const QString cnpjCookie = cnpj.isNull() || cnpj.toString().isEmpty() ? texto("cnpj") : cnpj.toString();
+        // The setting an administrator fills in when one is missing, in the
+        // order configurarGateway checks them.
+        const QString prefixo = colunas == ColunasEdoc::Xml ? QStringLiteral("xml_") : QStringLiteral("edoc_");
+        for (const char *c : {"host", "porta", "grupo", "usuario", "senha"})
+            if (texto(c).trimmed().isEmpty() && faltando.isEmpty())
+                faltando = prefixo + QString::fromLatin1(c);
+        if (faltando.isEmpty() && texto("edoc_delimitador").trimmed().isEmpty())
+            faltando = QStringLiteral("edoc_delimitador");
         configurarGateway({texto("host"), texto("porta"), cnpjCookie, texto("grupo"), texto("usuario"), texto("senha"),
                            texto("edoc_delimitador")});
         return true;
     } catch (const Exception &e) {
-        const QString mensagem = SemSegredos(e.message());
+        QString mensagem = SemSegredos(e.message());
+        if (!faltando.isEmpty())
+            mensagem += QStringLiteral("\r\nPreencha KAVRO_NFE.PARAMETROS.%1 da empresa %2.").arg(faltando.toUpper()).arg(codigoEmpresa);
         limpaConfiguracao();
         Dialogs::MessageBox(QStringLiteral("Ocorreu um erro ao configurar os Parâmetros do eDoc. Segue abaixo o erro "
                                            "retornado.\r\n")

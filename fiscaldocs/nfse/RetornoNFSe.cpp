@@ -2,6 +2,8 @@
 
 #include "fiscaldocs/gateway/RetornoManager.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 QString TextoEntre(const QString &linha, const QString &abre)
@@ -63,9 +65,14 @@ bool NFSeNaoMantida(const QString &resposta)
     return resposta.toUpper().contains(QLatin1String("NENHUM"));
 }
 
-bool ChaveNFSeAceita(const QString &chave, const QString &rps)
+QString RecusaChaveNFSe(const QString &chave, const QString &rps)
 {
-    return chave.size() >= 8 && !rps.trimmed().isEmpty();
+    if (chave.size() < 8 || rps.trimmed().isEmpty())
+        return QStringLiteral("Informe a chave!");
+    static const QRegularExpression formato(QStringLiteral("^[A-Z0-9]{4}-[A-Z0-9]{4}$"));
+    if (!formato.match(chave).hasMatch())
+        return QStringLiteral("A chave deve ter 8 letras separadas por um hífen, por exemplo: ABCD-XYZW.");
+    return {};
 }
 
 QString ProtocoloChaveNFSe(const QString &chave, const QDate &data)

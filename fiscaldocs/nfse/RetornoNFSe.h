@@ -43,8 +43,10 @@ bool NFSeEncontrada(const QString &resposta);
 // ENCONTRADO"). An empty reply is not one: it tells nothing.
 bool NFSeNaoMantida(const QString &resposta);
 
-// The verification key window's rules: a key of at least 8 characters and an
-// RPS number are needed; nprotocolo is key + "_" + date (dd/MM/yyyy) +
-// " 00:00:00_1_2705101".
-bool ChaveNFSeAceita(const QString &chave, const QString &rps);
+// The verification key window's rules: an RPS number and a key as the town
+// hall shows it, 8 letters or digits split by a hyphen ("ABCD-XYZW"), are
+// needed; nprotocolo is key + "_" + date (dd/MM/yyyy) + " 00:00:00_1_2705101".
+// RecusaChaveNFSe gives the clerk's message for a refused key, empty when
+// the key is accepted.
+QString RecusaChaveNFSe(const QString &chave, const QString &rps);
 QString ProtocoloChaveNFSe(const QString &chave, const QDate &data);

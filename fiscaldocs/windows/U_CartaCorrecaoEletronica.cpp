@@ -87,6 +87,11 @@ TF_CartaCorrecaoEletronica::TF_CartaCorrecaoEletronica(QWidget *Owner) : TF_Entr
     SetCaption(QStringLiteral("Carta de Correção Eletrônica "));
     B_Altera->SetVisible(false);
     B_Exclui->SetVisible(false);
+    // The letter prints by "Im&prime"; the list's own listing would be a
+    // second "Imprime" beside it.
+    B_Print->SetVisible(false);
+    Imprime1->SetVisible(false);
+    Imprime1->SetEnabled(false);
     btnImprime = AddButton(QStringLiteral("btnImprime"), QStringLiteral("Im&prime"));
     btnReenviarEmail = AddButton(QStringLiteral("btnReenviarEmail"), QStringLiteral("&Reenviar Email"));
     btnPreview = AddButton(QStringLiteral("btnPreview"), QStringLiteral("Pre&view"));
@@ -260,6 +265,17 @@ void TF_CartaCorrecaoEletronica::consultarNFeManagerEdoc()
 
 void TF_CartaCorrecaoEletronica::enviarCCE(QObject *)
 {
+    // A letter without text or a note without its key never reaches the gateway.
+    if (::removeCaracteresEnter(detalhe_->MemoCorrecao->Text()).trimmed().isEmpty()) {
+        Dialogs::MessageDlg(QStringLiteral("Informe o texto da correção!"), MsgDlgType::Warning, mbOK);
+        detalhe_->MemoCorrecao->setFocus();
+        throw Abort();
+    }
+    if (chave().trimmed().isEmpty()) {
+        Dialogs::MessageDlg(QStringLiteral("A NFe não possui chave de acesso: a carta de correção não pode ser enviada."),
+                            MsgDlgType::Warning, mbOK);
+        throw Abort();
+    }
     // The next number after the stored letters, or further when the
     // authority said the number was taken (573).
     idEvento_ = std::max(idEvento_, ValorSQL(SqlProximoEvento, {{"id", Variant(idNota_)}}).toInt());
@@ -271,8 +287,12 @@ void TF_CartaCorrecaoEletronica::enviarCCE(QObject *)
     exibirLog(QStringLiteral("Consultando situação da NFe..."), clBlack);
     try {
         consultarNFeManagerEdoc();
+        // The red line always tells why: a gateway that holds no such NF-e
+        // answers no reason.
         if (cStat_ != QLatin1String("AUTORIZADA"))
-            throw Exception(motivoConsulta_);
+            throw Exception(!motivoConsulta_.trimmed().isEmpty()
+                                ? motivoConsulta_
+                                : QStringLiteral("A NFe de chave %1 não está autorizada no Gerenciador eDoc.").arg(chave()));
 
         RetornoCCe retorno;
         try {

@@ -3,6 +3,7 @@
 #include "fiscaldocs/windows/RegrasJanelasEdoc.h"
 #include "foundation/ConsultaSQL.h"
 #include "foundation/U_KAVRO.h"
+#include "foundation/forms/U_Erro.h"
 #include "platform/db/Database.h"
 #include "platform/db/OwnTransaction.h"
 #include "platform/db/Query.h"
@@ -62,8 +63,11 @@ TF_Inutilizacao_eDoc::TF_Inutilizacao_eDoc(QWidget *Owner) : TF_DetailGrid5(Owne
     DBEdit1->setMaxLength(3);
     DBEdit2 = new Edit(p, QStringLiteral("DBEdit2"));
     DBEdit3 = new Edit(p, QStringLiteral("DBEdit3"));
-    for (Edit *e : {DBEdit2, DBEdit3})
+    DBEdit1->SetNumerico(3);
+    for (Edit *e : {DBEdit2, DBEdit3}) {
         e->setMaxLength(9);
+        e->SetNumerico(9);
+    }
     DBEdit4 = new Edit(p, QStringLiteral("DBEdit4"));
     DBEdit4->setMaxLength(60);
     cmbOperacao = new ComboBox(p, QStringLiteral("cmbOperacao"), {QStringLiteral("0 - Entrada"), QStringLiteral("1 - Saída")});
@@ -127,19 +131,26 @@ void TF_Inutilizacao_eDoc::limpaLinha()
 
 void TF_Inutilizacao_eDoc::B_GravaClick(QObject *)
 {
+    // What the clerk typed is checked before he is asked.
+    verifica();
     if (Dialogs::MessageDlg(QStringLiteral("Deseja realmente Inutilizar essa faixa de numeração?"), MsgDlgType::Confirmation,
                             mbYesNo)
         == ModalResult::Yes)
         inutiliza();
 }
 
-void TF_Inutilizacao_eDoc::inutiliza()
+void TF_Inutilizacao_eDoc::verifica()
 {
     RecusaInutilizacao recusa;
     if (!VerificaInutilizacao(DBEdit1->text(), DBEdit2->text(), DBEdit3->text(), DBEdit4->text(), recusa)) {
         Dialogs::MessageDlg(recusa.mensagem, recusa.aviso ? MsgDlgType::Warning : MsgDlgType::Error, mbOK);
         throw Abort();
     }
+}
+
+void TF_Inutilizacao_eDoc::inutiliza()
+{
+    verifica();
     iniciaLinha();
     try {
         const int empresa = RetornaEmpresa().toInt();
@@ -162,7 +173,8 @@ void TF_Inutilizacao_eDoc::inutiliza()
     } catch (const Abort &) {
         throw;
     } catch (const Exception &e) {
-        Dialogs::MessageDlg(QStringLiteral("Problemas ao inutilizar faixa de numeração!\r") + e.message(), MsgDlgType::Error, mbOK);
+        Dialogs::MessageDlg(QStringLiteral("Problemas ao inutilizar faixa de numeração!\r") + TraduzErro(e, this).Texto,
+                            MsgDlgType::Error, mbOK);
         throw Abort();
     }
 }

@@ -37,6 +37,8 @@ public:
     // after its box, a failure of the request in the error box
     // "Problemas ao inutilizar faixa de numeração!" (the row stays typed).
     void inutiliza();
+    // The typed range and reason, refused with the product's message before any question.
+    void verifica();
     // Raises the reply's message when it is not an acceptance.
     void validaException(const QString &retorno);
     // The protocol and message of an accepted reply, the row saved, the

@@ -51,8 +51,9 @@ void TF_eDocSetaChaveNFSe::B_OKClick(QObject *Sender)
     // The key is upper case however it reached the field.
     const QString chave = edChave->Text().trimmed().toUpper();
     const QString rps = edNFSe->Text().trimmed();
-    if (!ChaveNFSeAceita(chave, rps)) {
-        Dialogs::ShowMessage(QStringLiteral("Informe a chave!"));
+    if (const QString recusa = RecusaChaveNFSe(chave, rps); !recusa.isEmpty()) {
+        Dialogs::ShowMessage(recusa);
+        edChave->setFocus();
         throw Abort();
     }
     const QString fonte = fonteDeDados();

@@ -1,6 +1,7 @@
 #include "foundation/forms/U_EntryGrid.h"
 
 #include "foundation/forms/Direitos.h"
+#include "foundation/forms/U_Controles.h"
 #include "foundation/U_KAVRO.h"
 #include "foundation/TextoSQL.h"
 #include "foundation/reports/U_Listagem.h"
@@ -176,6 +177,22 @@ QHash<QString, QString> LegendasDasColunas(const QWidget *Janela, const DataSet 
     return legendas;
 }
 
+TF_EntryGridBase::LegendasFiltro TF_EntryGridBase::LegendasDoFiltro(const DataSet *Dados)
+{
+    LegendasFiltro l;
+    l.Legendas = LegendasDasColunas(this, Dados);
+    PreparaFiltro(l);
+    return l;
+}
+
+void AcrescentaLegendasDoDetalhe(TF_EntryGridBase::LegendasFiltro &Filtro, const QWidget *Detalhe)
+{
+    QHash<QString, QString> legendas = LegendasDosControles(Detalhe);
+    legendas.insert(Filtro.Legendas);
+    Filtro.Legendas = legendas;
+    Filtro.SomenteColunasComLegenda = true;
+}
+
 void TF_EntryGrid2::filtra(bool Oculto, const QString &CondicaoExtra)
 {
     if (!MainTableFiltro)
@@ -186,7 +203,9 @@ void TF_EntryGrid2::filtra(bool Oculto, const QString &CondicaoExtra)
     ParametrosSalvos parametros;
     try {
         dialogo->SQL_MAINTABLE = SQL_INICIAL_Filtro;
-        dialogo->Legendas = LegendasDasColunas(this, MainTableFiltro);
+        const LegendasFiltro legendas = LegendasDoFiltro(MainTableFiltro);
+        dialogo->Legendas = legendas.Legendas;
+        dialogo->SomenteColunasComLegenda = legendas.SomenteColunasComLegenda;
         dialogo->MemoWhere->SetText(ULTIMO_CRITERIO_Filtro);
         dialogo->CONDICAO_EXTRA = CondicaoExtra;
         dialogo->SetOrdemCommaText(ULTIMO_ORDER_BY_Filtro);
@@ -352,8 +371,9 @@ void TF_EntryGrid5::B_FiltroClick(QObject *Sender)
         return;
     auto *F_FiltroGlobal2 = Form::CreateForm<TF_FiltroGlobal2_Class>(this);
     try {
-        F_FiltroGlobal2->Legendas = LegendasDasColunas(this, MainTable);
-        PreparaFiltro(*F_FiltroGlobal2);
+        const LegendasFiltro legendas = LegendasDoFiltro(MainTable);
+        F_FiltroGlobal2->Legendas = legendas.Legendas;
+        F_FiltroGlobal2->SomenteColunasComLegenda = legendas.SomenteColunasComLegenda;
         CopiaCriterios(*F_FiltroGlobal2->Q_Criterio, *Q_Criterio_Filtro2);
         F_FiltroGlobal2->Filtro(MainTable);
         if (F_FiltroGlobal2->OK)

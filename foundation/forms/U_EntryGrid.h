@@ -60,8 +60,22 @@ public:
     // The listing of the grid's columns, previewed (nothing without Grid).
     virtual void B_PrintClick(QObject *Sender);
 
+    // The captions the filter dialog offers the list's columns by (column
+    // name in upper case -> caption) and whether it offers only those.
+    struct LegendasFiltro {
+        QHash<QString, QString> Legendas;
+        bool SomenteColunasComLegenda = false;
+    };
+
 protected:
     void LeDireitos();
+    // The filter dialog's captions of Dados: its grid's, then what the list
+    // adds in PreparaFiltro.
+    LegendasFiltro LegendasDoFiltro(const DataSet *Dados);
+    // Before the filter dialog shows, with the grid's captions of the
+    // columns given: a list may name more of its columns (those its detail
+    // window shows, AcrescentaLegendasDoDetalhe) or offer only the named ones.
+    virtual void PreparaFiltro(LegendasFiltro &) {}
     // Generation and title prefix of the printed listing.
     virtual std::pair<int, QString> Listagem() const = 0;
     // Menu items take the enabled state of their buttons.
@@ -142,10 +156,6 @@ protected:
     {
         return {5, siLang_F_EntryGrid5->GetText(QStringLiteral("IDS_0"))};
     }
-    // Before the filter dialog shows, with the grid's captions of the
-    // columns given: a list may name more of its columns (those its detail
-    // window shows) or offer only the named ones.
-    virtual void PreparaFiltro(TF_FiltroGlobal2_Class &) {}
 };
 
 // The ascending title sort of the first-generation lists (attached to a
@@ -155,3 +165,7 @@ void OrdenaGridPorColuna(DBGrid *Grid, DBGridColumn *Column);
 // The captions the grids of `Janela` over `Dados` give their columns (column
 // name in upper case -> caption), as the filter dialog shows the columns.
 QHash<QString, QString> LegendasDasColunas(const QWidget *Janela, const DataSet *Dados);
+// The captions the detail window's controls show added to a list's filter
+// (the list's own captions first), which then offers only named columns:
+// the keys and codes no window shows stay out.
+void AcrescentaLegendasDoDetalhe(TF_EntryGridBase::LegendasFiltro &Filtro, const QWidget *Detalhe);

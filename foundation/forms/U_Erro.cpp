@@ -2,6 +2,7 @@
 
 #include "foundation/ConfiguracaoImplantacao.h"
 #include "foundation/U_KAVRO.h"
+#include "foundation/forms/U_Controles.h"
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
@@ -104,6 +105,11 @@ const TextoGenerico kTextosGenericos[] = {
           "A database error occurred. Use \"Copiar informações técnicas\" to send the details to support."}},
 };
 
+// A required field the server named, by the caption the clerk reads.
+const char *const kCampoObrigatorio[3] = {"O campo \"%1\" é obrigatório e não foi informado.",
+                                          "El campo \"%1\" es obligatorio y no fue informado.",
+                                          "The field \"%1\" is required and was left empty."};
+
 QString textoGenerico(const QString &estado)
 {
     const int idioma = LanguageDispatcher::Main().ActiveLanguage() - 1;
@@ -122,13 +128,63 @@ bool mensagemDoProduto(const EDBEngineError &erro)
     return erro.sqlState() == QLatin1String("P0001");
 }
 
+// The caption of a column in the window the error came from: the label of
+// the control bound to it, else the column's name.
+QString legendaDaColuna(const QWidget *Janela, const QString &Coluna)
+{
+    if (Janela)
+        if (const QString legenda = LegendasDosControles(Janela).value(Coluna.toUpper()); !legenda.isEmpty())
+            return legenda;
+    return Coluna.toUpper();
+}
+
+const QWidget *janelaDe(QObject *Sender)
+{
+    if (auto *w = qobject_cast<QWidget *>(Sender))
+        return w->window();
+    return QApplication::activeWindow();
+}
+
 } // namespace
+
+MensagemAoUsuario TraduzErro(const std::exception &E, const QWidget *Janela)
+{
+    MensagemAoUsuario m;
+    m.Original = mensagemDe(E);
+    auto *erroServidor = dynamic_cast<const EDBEngineError *>(&E);
+    try {
+        Query q(QStringLiteral("Data_Base"));
+        q.SQL.SetText(QString::fromUtf8(SQL_MENSAGEM_ERRO));
+        q.ParamByName(QStringLiteral("mensagem")).SetAsString(m.Original);
+        q.Open();
+        m.Texto = q.FieldByName(QStringLiteral("MENSAGEM")).AsString();
+    } catch (const std::exception &falha) {
+        // Without the server's wording the user still reads the message itself;
+        // why the wording failed goes to the technical text.
+        m.Texto = m.Original;
+        m.FalhaDaTraducao = mensagemDe(falha);
+    }
+    // A server error without an entry in the wording table comes back as the
+    // server's own text: the user reads the generic sentence instead, naming
+    // the field when the server named its column.
+    if (erroServidor && m.Texto == m.Original && !mensagemDoProduto(*erroServidor)) {
+        const QString coluna = erroServidor->details().columnName;
+        if (erroServidor->sqlState() == QLatin1String("23502") && !coluna.isEmpty())
+            m.Texto = QString::fromUtf8(kCampoObrigatorio[LanguageDispatcher::Main().ActiveLanguage() - 1])
+                          .arg(legendaDaColuna(Janela, coluna));
+        else
+            m.Texto = textoGenerico(erroServidor->sqlState());
+    }
+    return m;
+}
 
 TF_Erro_Class::TF_Erro_Class(QWidget *Owner) : Form(Owner)
 {
     setObjectName(QStringLiteral("TF_Erro"));
     SetCaption(QStringLiteral("Mensagem"));
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    // A framed dialog with its title, as every message box of the product:
+    // the clerk can move it off what it is about and close it by its frame.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(479, 208);
     Client()->SetColor(Qt::white);
 
@@ -176,7 +232,7 @@ void TF_Erro_Class::Instala()
     instalado_ = true;
 }
 
-void TF_Erro_Class::Translate(QObject *, const std::exception &E)
+void TF_Erro_Class::Translate(QObject *Sender, const std::exception &E)
 {
     if (dynamic_cast<const Abort *>(&E))
         return;
@@ -186,27 +242,12 @@ void TF_Erro_Class::Translate(QObject *, const std::exception &E)
         return;
     }
     sMensagemTecnica = mensagem;
-    auto *erroServidor = dynamic_cast<const EDBEngineError *>(&E);
-    if (erroServidor)
+    if (auto *erroServidor = dynamic_cast<const EDBEngineError *>(&E))
         sMensagemTecnica += QStringLiteral("\r\n") + erroServidor->technicalText();
-    QString traduzida;
-    try {
-        Query q(QStringLiteral("Data_Base"));
-        q.SQL.SetText(QString::fromUtf8(SQL_MENSAGEM_ERRO));
-        q.ParamByName(QStringLiteral("mensagem")).SetAsString(mensagem);
-        q.Open();
-        traduzida = q.FieldByName(QStringLiteral("MENSAGEM")).AsString();
-    } catch (const std::exception &falha) {
-        // Without the server's wording the user still reads the message itself;
-        // why the wording failed goes to the technical text.
-        traduzida = mensagem;
-        sMensagemTecnica += QStringLiteral("\r\n") + mensagemDe(falha);
-    }
-    // A server error without an entry in the wording table comes back as the
-    // server's own text: the user reads the generic sentence instead.
-    if (erroServidor && traduzida == mensagem && !mensagemDoProduto(*erroServidor))
-        traduzida = textoGenerico(erroServidor->sqlState());
-    Memo1->SetText(traduzida);
+    const MensagemAoUsuario traduzida = TraduzErro(E, janelaDe(Sender));
+    if (!traduzida.FalhaDaTraducao.isEmpty())
+        sMensagemTecnica += QStringLiteral("\r\n") + traduzida.FalhaDaTraducao;
+    Memo1->SetText(traduzida.Texto);
     if (QScreen *tela = QGuiApplication::primaryScreen())
         move(tela->availableGeometry().center() - rect().center());
     ShowModal();

@@ -50,6 +50,19 @@ private:
     bool instalado_ = false;
 };
 
+// What the clerk reads of an error: the server's wording of the message; a
+// server error the wording table does not know (other than a package's own
+// RAISE) as one sentence by its SQLSTATE in the session's language, a
+// required field named by the caption `Janela` shows for its column. A
+// window that tells a failure in a box of its own shows Texto, never the
+// server's raw message. FalhaDaTraducao: why the wording could not be read.
+struct MensagemAoUsuario {
+    QString Texto;
+    QString Original;
+    QString FalhaDaTraducao;
+};
+MensagemAoUsuario TraduzErro(const std::exception &E, const QWidget *Janela = nullptr);
+
 // The shared error window, created at start-up and freed by LibExit.
 extern TF_Erro_Class *TF_Erro;
 

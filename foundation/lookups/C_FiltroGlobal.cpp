@@ -333,6 +333,8 @@ QString TF_FiltroGlobal_Class::Filtro(::Query *MainTable, bool Oculto)
         escolhidas << e;
     }
     for (const QString &nome : nomesCampos(*MainTable)) {
+        if (SomenteColunasComLegenda && !Legendas.contains(nome.trimmed().toUpper()))
+            continue;
         acrescentaColuna(ListFieldWhere, nome);
         if (ColunaDaLista(escolhidas, nome) < 0)
             acrescentaColuna(ListFieldOrder, nome);

@@ -51,6 +51,8 @@ public:
     // The caption the list's grid gives a column (by the column's name, upper
     // case): the dialog's lists show it in place of the column's name.
     QHash<QString, QString> Legendas;
+    // Only the columns with a caption are offered.
+    bool SomenteColunasComLegenda = false;
 
     ToolBarStrip *Panel_ToolBar;
     SpeedButton *B_OK;

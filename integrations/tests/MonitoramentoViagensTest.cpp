@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -296,6 +297,34 @@ TEST(MonitoramentoViagensRegras, ValoresEnviados)
     EXPECT_EQ(SubstituiNoEndereco(u"http://h/v/:id/x/:id"_qs, u":id"_qs, u"a b/c"_qs), u"http://h/v/a%20b%2Fc/x/a%20b%2Fc"_qs);
     EXPECT_EQ(CorpoLoginPathfind(u"OP"_qs, u"u"_qs, u"s"_qs), u"{\"operationCode\":\"OP\",\"userCode\":\"u\",\"uuid\":\"s\"}"_qs);
     EXPECT_EQ(CorpoLoginRavex(u"ana@x"_qs, u"p&s s"_qs), QByteArray("grant_type=password&username=ana%40x&password=p%26s+s"));
+}
+
+// Opened on no shipment, as the host opens it without a key: the clerk types
+// the shipment's number (digits only), Enter loads it; "Envia" before that
+// says so and sends nothing; Esc closes the window.
+TEST_F(MonitoramentoViagensTest, RomaneioDigitadoEnviaSemRomaneioEEscFecha)
+{
+    janelaDo(1, 0);
+    F->Show();
+    QCoreApplication::processEvents();
+    F->btn_Envia->Click();
+    EXPECT_EQ(F->memoRetorno->Lines().last(), u"Informe o romaneio!"_qs);
+    EXPECT_TRUE(linhasLog().isEmpty());
+    EXPECT_TRUE(F->dbPlaca->Text().isEmpty());
+
+    F->dbRomaneio->setFocus();
+    QTest::keyClicks(F->dbRomaneio, u"80a01"_qs);
+    EXPECT_EQ(F->dbRomaneio->Text(), u"8001"_qs);
+    QTest::keyClick(F->dbRomaneio, Qt::Key_Return);
+    EXPECT_EQ(F->vSequencialRomaneio, 8001);
+    EXPECT_EQ(F->dbPlaca->Text(), valor(u"SELECT replace(e.numero_placa, ' ', '') FROM kavro_ven.romaneio r JOIN kavro_fro.equipamento e"
+                                        " ON e.codigo_equipamento = r.codigo_veiculo WHERE r.sequencial_romaneio = 8001"_qs));
+    EXPECT_FALSE(F->dbTransportador->Text().isEmpty());
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+
+    QTest::keyClick(F, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(F->isVisible());
 }
 
 // --- Trafegus ------------------------------------------------------------

@@ -24,9 +24,9 @@ protected:
         TituloPagarDetalheTest::SetUp();
         testsupport::execAdmin(R"(
             INSERT INTO kavro_fin.movimento_bancario (sequencial_movimento_bancario, codigo_empresa, sequencial_conta_corrente,
-                documento, data, valor, codigo_especie_movimento, usuario_criacao, data_criacao) VALUES
-                (88105, 1, 1, 'TED-88105', DATE '2026-12-05', 80, 'DB', 'BRUNO', TIMESTAMP '2026-12-05 09:00:00'),
-                (88106, 1, 1, 'EST-88106', DATE '2026-12-12', 80, 'CR', 'CARLA', TIMESTAMP '2026-12-12 11:00:00');
+                documento, data, valor, codigo_especie_movimento, codigo_historico, usuario_criacao, data_criacao) VALUES
+                (88105, 1, 1, 'TED-88105', DATE '2026-12-05', 80, 'DB', 13, 'BRUNO', TIMESTAMP '2026-12-05 09:00:00'),
+                (88106, 1, 1, 'EST-88106', DATE '2026-12-12', 80, 'CR', 10, 'CARLA', TIMESTAMP '2026-12-12 11:00:00');
             INSERT INTO kavro_fin.pagamento_titulo (sequencial_pagamento_titulo, sequencial_titulo_pagar,
                 sequencial_movimento_bancario, data_pagamento, codigo_tipo_baixa, usuario, data_criacao, valor_pago,
                 valor_bruto, acrescimo1, desconto1, valor_liquido, codigo_indice) VALUES

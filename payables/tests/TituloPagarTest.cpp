@@ -8,6 +8,7 @@
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "payables/tests/ListaTituloPagarTeste.h"
+#include "foundation/lookups/C_FiltroGlobal.h"
 #include "platform/types/Format.h"
 #include "testsupport/DataBaseTest.h"
 #include "testsupport/TestDatabase.h"
@@ -556,6 +557,62 @@ TEST_F(TituloPagarTest, PesquisaContendoEmMaiusculasEDepoisIgual)
     lista->B_Pesquisa->Click();
     EXPECT_EQ(erros.size(), 1);
     EXPECT_FALSE(q().Active());
+}
+
+// Shown as a list (the host opens it without a title): the company list is
+// open on "<Todas>", "Pesquisa" searches and "Filtro" filters what the search
+// listed, any condition; the filter offers the fields by the captions the
+// list and the detail window show, never a bare column name.
+TEST_F(TituloPagarTest, ListaMostradaPesquisaEFiltraPelasLegendas)
+{
+    std::exchange(lista, nullptr)->Free();
+    lista = Form::CreateForm<TF_Titulo_Pagar>(nullptr);
+    EXPECT_TRUE(lista->Q_Empresa->Active());
+    lista->Show();
+    QCoreApplication::processEvents();
+    ASSERT_GT(lista->Combo_Empresa->count(), 1);
+    EXPECT_EQ(lista->Combo_Empresa->currentText(), QStringLiteral("<Todas>"));
+    ASSERT_TRUE(q().Active());
+    EXPECT_FALSE(q().IsEmpty());
+
+    lista->ComboBox1->SetItemIndex(0);
+    lista->ComboBox2->SetItemIndex(0); // "Contendo"
+    lista->Word_Search->SetText(QStringLiteral("NF"));
+    lista->B_Pesquisa->Click();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+    ASSERT_TRUE(q().Active());
+    const int pesquisados = q().RecordCount();
+    EXPECT_GT(pesquisados, 0);
+
+    for (const char *condicao : {"1 = 1", "VALOR > 0"}) {
+        SCOPED_TRACE(condicao);
+        QStringList oferecidos;
+        ScopedModalHook hook([&](ModalRequest &r) {
+            if (r.kind == ModalRequest::Kind::Message) {
+                mensagens << r.text;
+                return ModalResult::OK;
+            }
+            auto *d = qobject_cast<TF_FiltroGlobal_Class *>(r.window);
+            if (!d)
+                return ModalResult::Cancel;
+            for (int i = 0; i < d->ListFieldWhere->count(); ++i)
+                oferecidos << d->ListFieldWhere->item(i)->text();
+            d->MemoWhere->SetText(QString::fromLatin1(condicao));
+            d->B_OKClick(d);
+            return ModalResult::OK;
+        });
+        mensagens.clear();
+        lista->B_Filtro->Click();
+        ASSERT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+        EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+        ASSERT_TRUE(q().Active());
+        EXPECT_EQ(q().RecordCount(), pesquisados);
+        for (const char *legenda : {"Favorecido", "Vencimento", "Valor"})
+            EXPECT_TRUE(oferecidos.contains(QString::fromUtf8(legenda))) << legenda;
+        for (const char *coluna : {"ABATIMENTO", "AGENCIA_FAVORECIDO_CCE", "P_ABERTO", "SEQUENCIAL_TITULO_PAGAR"})
+            EXPECT_FALSE(oferecidos.contains(QString::fromLatin1(coluna))) << coluna;
+    }
+    lista->Close();
 }
 
 // --- Entering a title -----------------------------------------------------------------------------

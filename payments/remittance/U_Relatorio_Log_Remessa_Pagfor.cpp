@@ -27,6 +27,7 @@ struct Coluna {
     const char *titulo;
     const char *campo;
     double esquerda, largura;
+    bool quebra = false; // a long text breaks into lines within its column
 };
 
 // Columns in millimetres across the 190 mm of an A4 portrait page.
@@ -34,8 +35,8 @@ const Coluna Colunas[] = {
     {"Chave", "SEQUENCIAL_TITULO_PAGAR", 0, 18},
     {"Título", "NUMERO_TITULO", 19, 25},
     {"Fornecedor", "CODIGO_FORNECEDOR", 45, 15},
-    {"", "RAZAO_SOCIAL", 61, 45},
-    {"Observação", "OBSERVACAO", 107, 83},
+    {"", "RAZAO_SOCIAL", 61, 45, true},
+    {"Observação", "OBSERVACAO", 107, 83, true},
 };
 
 } // namespace
@@ -58,7 +59,10 @@ TF_Relatorio_Log_Remessa_Pagfor::TF_Relatorio_Log_Remessa_Pagfor(std::vector<Reg
     for (const Coluna &c : Colunas) {
         if (*c.titulo)
             cabecalho->addLabel(QString::fromUtf8(c.titulo), c.esquerda, 15, c.largura, 5);
-        detalhe->addField(QString::fromLatin1(c.campo), c.esquerda, 0, c.largura, 5);
+        ReportField *campo = detalhe->addField(QString::fromLatin1(c.campo), c.esquerda, 0, c.largura, 5);
+        // The row grows to hold every line, so no text runs into the next
+        // column or past the page.
+        campo->wordWrap = campo->autoStretch = c.quebra;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/Controls.h"
 
 #include "platform/types/EditMask.h"
+#include "platform/types/Format.h"
 #include "platform/ui/Application.h"
 
 #include <QAction>
@@ -209,9 +210,48 @@ void EditEvents::FocusLeft(QObject *sender, const QFocusEvent *e)
     });
 }
 
+NumeroDaColuna::NumeroDaColuna(QObject *parent, int inteiros, int decimais)
+    : QValidator(parent), inteiros_(inteiros), decimais_(decimais)
+{
+}
+
+QValidator::State NumeroDaColuna::validate(QString &input, int &) const
+{
+    const QChar virgula = DefaultFormatSettings().DecimalSeparator;
+    const QChar milhar = DefaultFormatSettings().ThousandSeparator;
+    int antes = 0, depois = 0;
+    bool achouVirgula = false;
+    for (int i = 0; i < input.size(); ++i) {
+        const QChar c = input.at(i);
+        if (c == u'-' && i == 0)
+            continue;
+        if (c == milhar && !achouVirgula)
+            continue;
+        if (c == virgula && !achouVirgula && decimais_ > 0) {
+            achouVirgula = true;
+            continue;
+        }
+        if (!c.isDigit())
+            return Invalid;
+        ++(achouVirgula ? depois : antes);
+    }
+    return antes > inteiros_ || depois > decimais_ ? Invalid : Acceptable;
+}
+
 Edit::Edit(QWidget *parent, const QString &name) : QLineEdit(parent)
 {
     setObjectName(name);
+}
+
+void Edit::SetNumerico(int Inteiros, int Decimais)
+{
+    delete findChild<NumeroDaColuna *>(QString(), Qt::FindDirectChildrenOnly);
+    setValidator(new NumeroDaColuna(this, Inteiros, Decimais));
+}
+
+bool Edit::Numerico() const
+{
+    return qobject_cast<const NumeroDaColuna *>(validator()) != nullptr;
 }
 
 void Edit::SetCharCase(EditCharCase c)

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSpinBox>
+#include <QValidator>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QWidget>
@@ -145,6 +146,23 @@ protected:
     void FocusLeft(QObject *sender, const QFocusEvent *e);
 };
 
+// What a number takes as typed: an optional minus, digits (with the thousand
+// separators a shown amount carries) and, with decimals, the decimal comma
+// and at most that many digits after it; at most `inteiros` digits before
+// it. The one rule of every edit of a number: plain edits a window declares
+// numeric (Edit::SetNumerico), edits over a number field, grid cells.
+class NumeroDaColuna : public QValidator
+{
+    Q_OBJECT
+public:
+    NumeroDaColuna(QObject *parent, int inteiros, int decimais);
+    State validate(QString &input, int &) const override;
+    bool Limita(int inteiros, int decimais) const { return inteiros == inteiros_ && decimais == decimais_; }
+
+private:
+    int inteiros_, decimais_;
+};
+
 // Single-line edit.
 class Edit : public QLineEdit, public EditEvents
 {
@@ -165,6 +183,11 @@ public:
     const QString &EditMask() const { return editMask_; }
     void SetEditMask(const QString &mask);
     QString EditText() const { return displayText(); }
+    // A plain edit of a number (a quantity, an amount, a number range):
+    // it takes only what NumeroDaColuna of these digits takes.
+    void SetNumerico(int Inteiros, int Decimais = 0);
+    // The edit takes only a number (SetNumerico, or an edit over a number field).
+    bool Numerico() const;
 
 protected:
     void changeEvent(QEvent *e) override;

@@ -142,47 +142,6 @@ DBEdit::DBEdit(QWidget *parent, const QString &name, DataSet *dataSet, const QSt
 
 namespace {
 
-// What a number column can hold, as typed: an optional minus, digits (with
-// the thousand separators the shown amount carries) and, when the column has
-// decimals, the decimal comma and at most that many digits after it.
-class NumeroDaColuna : public QValidator
-{
-    Q_OBJECT
-public:
-    NumeroDaColuna(QObject *parent, int inteiros, int decimais)
-        : QValidator(parent), inteiros_(inteiros), decimais_(decimais)
-    {
-    }
-
-    State validate(QString &input, int &) const override
-    {
-        const QChar virgula = DefaultFormatSettings().DecimalSeparator;
-        const QChar milhar = DefaultFormatSettings().ThousandSeparator;
-        int antes = 0, depois = 0;
-        bool achouVirgula = false;
-        for (int i = 0; i < input.size(); ++i) {
-            const QChar c = input.at(i);
-            if (c == u'-' && i == 0)
-                continue;
-            if (c == milhar && !achouVirgula)
-                continue;
-            if (c == virgula && !achouVirgula && decimais_ > 0) {
-                achouVirgula = true;
-                continue;
-            }
-            if (!c.isDigit())
-                return Invalid;
-            ++(achouVirgula ? depois : antes);
-        }
-        return antes > inteiros_ || depois > decimais_ ? Invalid : Acceptable;
-    }
-
-    bool Limita(int inteiros, int decimais) const { return inteiros == inteiros_ && decimais == decimais_; }
-
-private:
-    int inteiros_, decimais_;
-};
-
 // The digits before and after the comma a field's column holds, or {-1, -1}
 // for a field that is not a number.
 std::pair<int, int> DigitosDoCampo(const Field &f)
@@ -549,4 +508,3 @@ void DBLookupComboBox::Reload()
     loading_ = false;
 }
 
-#include "DBControls.moc"

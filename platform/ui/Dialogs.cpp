@@ -64,14 +64,18 @@ ModalResult showBox(const QString &text, const QString &caption, MsgDlgType type
 {
     ModalRequest request;
     request.kind = ModalRequest::Kind::Message;
+    // Every box has its title: a caller's empty one, or a plain message of a
+    // program without a name, takes the caption of its kind.
     request.caption = caption;
+    if (request.caption.trimmed().isEmpty())
+        request.caption = CaptionFor(type == MsgDlgType::Custom ? MsgDlgType::Information : type);
     request.text = text;
     request.type = type;
     request.buttons = buttons;
     if (hookSlot())
         return hookSlot()(request);
 
-    QMessageBox box(iconFor(type), caption, text, QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(iconFor(type), request.caption, text, QMessageBox::NoButton, QApplication::activeWindow());
     QList<QPair<QAbstractButton *, ModalResult>> made;
     for (const ButtonInfo &info : kButtons)
         if (buttons & info.button)

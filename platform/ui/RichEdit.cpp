@@ -1,5 +1,7 @@
 #include "platform/ui/RichEdit.h"
 
+#include <QScrollBar>
+
 #include <QTextCharFormat>
 #include <QTextCursor>
 
@@ -21,6 +23,10 @@ void RichEdit::AppendLines(const QStringList &Linhas, const QColor &Cor)
             cursor.insertBlock();
         cursor.insertText(linha, formato);
     }
+    // The log follows its last line, however long the run.
+    moveCursor(QTextCursor::End);
+    ensureCursorVisible();
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
     if (isVisible() && isEnabled())
         setFocus();
 }

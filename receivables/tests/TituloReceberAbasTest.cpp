@@ -823,8 +823,8 @@ TEST_F(TituloReceberAbasTest, BankReceiptsShowTheirMovementAndTheSummaryCountsEa
 {
     execAdmin("UPDATE kavro.config_kavro SET conta_moeda_internacional = 1");
     execAdmin("INSERT INTO kavro_fin.movimento_bancario (sequencial_movimento_bancario, codigo_empresa,"
-              " sequencial_conta_corrente, data, codigo_especie_movimento, documento, valor) VALUES"
-              " (635601, 1, 6720, '2026-12-12', 'CR', 'DEP-635', 100), (635602, 1, 6722, '2026-12-13', 'CR', 'USD-1', 20)");
+              " sequencial_conta_corrente, data, codigo_especie_movimento, codigo_historico, documento, valor) VALUES"
+              " (635601, 1, 6720, '2026-12-12', 'CR', 10, 'DEP-635', 100), (635602, 1, 6722, '2026-12-13', 'CR', 10, 'USD-1', 20)");
     // Two settlements of the title, the first reopened before the second
     // (a settled title takes no receipt).
     execAdmin("INSERT INTO kavro_fin.recebimento_titulo (sequencial_recebimento_titulo, sequencial_titulo_receber, data,"
@@ -885,8 +885,8 @@ TEST_F(TituloReceberAbasTest, AnExchangeContractReceiptCountsWhatItsMovementBrou
     execAdmin("UPDATE kavro.config_kavro SET moeda_estrangeira1 = 3");
     execAdmin("UPDATE kavro_fin.titulo_receber SET codigo_indice = 3 WHERE sequencial_titulo_receber = 6452");
     execAdmin("INSERT INTO kavro_fin.movimento_bancario (sequencial_movimento_bancario, codigo_empresa,"
-              " sequencial_conta_corrente, data, codigo_especie_movimento, documento, valor, tc_valor) VALUES"
-              " (635603, 1, 6720, '2026-12-12', 'CR', 'ACC-1', 100, 5.4123)");
+              " sequencial_conta_corrente, data, codigo_especie_movimento, codigo_historico, documento, valor, tc_valor) VALUES"
+              " (635603, 1, 6720, '2026-12-12', 'CR', 10, 'ACC-1', 100, 5.4123)");
     execAdmin("INSERT INTO kavro_fin.recebimento_fatura (sequencial_recebimento_fatura, sequencial_titulo_receber,"
               " codigo_tipo_baixa, valor_bruto, valor_liquido, data, sequencial_movimento_bancario, cotacao) VALUES"
               " (635604, 6452, 1, 100, 100, '2026-12-12', 635603, NULL);"

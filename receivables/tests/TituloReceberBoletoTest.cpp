@@ -125,7 +125,8 @@ protected:
             case ModalRequest::Kind::Message:
                 caixas << r.text;
                 return (r.buttons & mbYes) ? resposta : ModalResult::OK;
-            case ModalRequest::Kind::OpenFile:
+            // The export's dialog takes a name no file has yet.
+            case ModalRequest::Kind::SaveFile:
                 r.value = arquivoEscolhido;
                 return arquivoEscolhido.isEmpty() ? ModalResult::Cancel : ModalResult::OK;
             case ModalRequest::Kind::Window:

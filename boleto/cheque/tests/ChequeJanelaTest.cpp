@@ -221,8 +221,8 @@ TEST_F(ChequeJanelaTest, FirstNumberIsTheGreatestNumericDocumentPlusOne)
         int chave = 69001;
         for (const QString &d : c.documentos)
             executa(QStringLiteral("INSERT INTO kavro_fin.movimento_bancario (sequencial_movimento_bancario, codigo_empresa, "
-                                   "sequencial_conta_corrente, documento, data, valor, codigo_especie_movimento) "
-                                   "VALUES (%1, 1, 4, '%2', DATE '2026-12-01', 10, 'CHE')")
+                                   "sequencial_conta_corrente, documento, data, valor, codigo_especie_movimento, codigo_historico) "
+                                   "VALUES (%1, 1, 4, '%2', DATE '2026-12-01', 10, 'CHE', 16)")
                         .arg(chave++)
                         .arg(d));
         EXPECT_EQ(ListaCheques::PropostaPrimeiroNumero(*db, 4), c.proposta);

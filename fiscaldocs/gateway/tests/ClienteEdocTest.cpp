@@ -175,21 +175,31 @@ TEST_F(ClienteEdocTeste, ParametroFaltanteNaOrdem)
         {"edoc_senha", u"Atenção! Senha não configurada!"_qs},
         {"edoc_delimitador", u"Atenção! Delimitador não configurado!"_qs},
     };
+    // The message names the setting to fill in, of the gateway the window reads.
+    const auto preencha = [](const char *coluna, int empresa) {
+        return u"\r\nPreencha KAVRO_NFE.PARAMETROS.%1 da empresa %2."_qs.arg(QString::fromLatin1(coluna).toUpper()).arg(empresa);
+    };
     for (const auto &[coluna, mensagem] : casos) {
         mensagens.clear();
         executa(u"UPDATE kavro_nfe.parametros SET %1 = NULL WHERE codigo_empresa = 1"_qs.arg(QLatin1String(coluna)));
         ClienteEdoc cliente;
         EXPECT_FALSE(cliente.configurarParametrosEdoc(1)) << coluna;
-        EXPECT_EQ(mensagens, QStringList{prefixo + mensagem}) << coluna;
+        EXPECT_EQ(mensagens, QStringList{prefixo + mensagem + preencha(coluna, 1)}) << coluna;
         EXPECT_TRUE(cliente.ServerURL().isEmpty());
         apontaParaOGateway();
     }
+    mensagens.clear();
+    executa(u"UPDATE kavro_nfe.parametros SET xml_host = NULL WHERE codigo_empresa = 1"_qs);
+    ClienteEdoc eventos;
+    EXPECT_FALSE(eventos.configurarParametrosEdoc(1, Variant(), ColunasEdoc::Xml));
+    EXPECT_EQ(mensagens, QStringList{prefixo + u"Atenção! Host não configurado!"_qs + preencha("xml_host", 1)});
+    executa(u"UPDATE kavro_nfe.parametros SET xml_host = '127.0.0.1' WHERE codigo_empresa = 1"_qs);
 
     // A company without a parameter row: the host, once; no cookie goes out.
     mensagens.clear();
     ClienteEdoc semParametros;
     EXPECT_FALSE(semParametros.configurarParametrosEdoc(2));
-    EXPECT_EQ(mensagens, QStringList{prefixo + u"Atenção! Host não configurado!"_qs});
+    EXPECT_EQ(mensagens, QStringList{prefixo + u"Atenção! Host não configurado!"_qs + preencha("edoc_host", 2)});
 
     // A client configured before and then not: the old cookie is gone.
     ClienteEdoc reconfigurado;

@@ -65,10 +65,23 @@ TEST(RetornoNFSe, ExcecaoRpsJaExisteEHandle)
 
 TEST(RetornoNFSe, ChaveDeVerificacao)
 {
-    EXPECT_TRUE(ChaveNFSeAceita(QStringLiteral("ABCD-XYZW"), QStringLiteral("120")));
-    EXPECT_TRUE(ChaveNFSeAceita(QStringLiteral("ABCDXYZW"), QStringLiteral("120")));
-    EXPECT_FALSE(ChaveNFSeAceita(QStringLiteral("ABC-XYZ"), QStringLiteral("120")));
-    EXPECT_FALSE(ChaveNFSeAceita(QStringLiteral("ABCD-XYZW"), QString()));
+    const QString formato = QStringLiteral("A chave deve ter 8 letras separadas por um hífen, por exemplo: ABCD-XYZW.");
+    const struct {
+        const char *chave, *rps;
+        QString recusa;
+    } casos[] = {
+        {"ABCD-XYZW", "120", QString()},
+        {"AB12-9XYZ", "120", QString()},
+        {"ABCDXYZW", "120", formato},
+        {"ABCDEFGH", "120", formato},
+        {"ABC-XYZWK", "120", formato},
+        {"ABCD-XYZ1-", "120", formato},
+        {"ABCD XYZW", "120", formato},
+        {"ABC-XYZ", "120", QStringLiteral("Informe a chave!")},
+        {"ABCD-XYZW", "", QStringLiteral("Informe a chave!")},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(RecusaChaveNFSe(QString::fromLatin1(c.chave), QString::fromLatin1(c.rps)), c.recusa) << c.chave;
     EXPECT_EQ(ProtocoloChaveNFSe(QStringLiteral("ABCD-XYZW"), QDate(2024, 3, 5)),
               QStringLiteral("ABCD-XYZW_05/03/2024 00:00:00_1_2705101"));
 }

@@ -66,6 +66,15 @@ TEST_F(ChaveNFSeTeste, ChaveDeNoveAceitaESeteRecusada)
     EXPECT_EQ(mensagens.value(0), u"Informe a chave!"_qs);
     EXPECT_EQ(linha("120"), "REJEITADA");
 
+    // Eight letters without the hyphen the town hall's key has: refused
+    // before anything is written, the window open to mend it.
+    for (const QString &chave : {u"ABCDEFGH"_qs, u"ABCDEFGHI"_qs, u"ABC-DEFGH"_qs}) {
+        mensagens.clear();
+        EXPECT_FALSE(aplica(u"120"_qs, chave)) << chave.toStdString();
+        EXPECT_EQ(mensagens.value(0), u"A chave deve ter 8 letras separadas por um hífen, por exemplo: ABCD-XYZW."_qs);
+        EXPECT_EQ(linha("120"), "REJEITADA");
+    }
+
     mensagens.clear();
     EXPECT_TRUE(aplica(u"120"_qs, u"abcd-xyzw"_qs));
     EXPECT_EQ(mensagens.value(0), u"Ok, chave aplicada!"_qs);

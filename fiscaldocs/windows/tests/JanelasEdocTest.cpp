@@ -8,6 +8,7 @@
 #include "entities/core/U_Entidade2_Detalhe.h"
 #include "integrations/WS_CEP.h"
 #include "integrations/tests/RespostasCep.h"
+#include "foundation/U_KAVRO.h"
 #include "platform/db/Query.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/types/Exception.h"
@@ -523,6 +524,36 @@ TEST_F(CartaCorrecaoTest, SentEncodedWithSequenceOneThenTwoAfterADuplicate)
     EXPECT_EQ(Pedidos(gateway, "/nfe/email").size(), 1);
     EXPECT_EQ(lista->quantidadeCCe(), 1);
     EXPECT_TRUE(lista->btnReenviarEmail->Enabled());
+}
+
+// The demo's customer-return NF-e (purchase invoice 1109) carries its access
+// key and takes a letter. An empty text is refused before anything reaches
+// the gateway; a note the gateway does not hold is told in the red line.
+TEST_F(CartaCorrecaoTest, DemoNoteTakesALetterAndAnEmptyTextNeverReachesTheGateway)
+{
+    const QString chave = valor(u"SELECT chave_acesso FROM kavro_nfe.nota_fiscal WHERE id_nota_fiscal = 91119"_qs);
+    ASSERT_EQ(chave.size(), 44);
+    EXPECT_TRUE(ValidaChaveAcesso(chave, 35, u"11222333000181"_qs, DateTime::fromDate(2026, 12, 10), 55, 2, 1109).isEmpty());
+    ASSERT_TRUE(lista->abre(91119));
+    EXPECT_TRUE(lista->B_Print->isHidden()) << "one \"Imprime\": the letter's";
+    gateway.clearRequests();
+    mensagens.clear();
+    lista->detalhe()->limparFormulario();
+    lista->detalhe()->MemoCorrecao->setPlainText(u"  \n \t"_qs);
+    EXPECT_THROW(lista->enviarCCE(), Abort);
+    EXPECT_EQ(mensagens, QStringList{u"Informe o texto da correção!"_qs});
+    EXPECT_TRUE(gateway.requests().isEmpty());
+
+    envia(u"Endereço de entrega: Rua das Flores, 100"_qs);
+    EXPECT_NE(lista->getcStat(), "AUTORIZADA");
+    EXPECT_EQ(lista->detalhe()->RichProgresso->Lines().last(),
+              u"A NFe de chave "_qs + chave + u" não está autorizada no Gerenciador eDoc."_qs);
+    EXPECT_TRUE(Pedidos(gateway, "/nfe/envia").isEmpty());
+
+    gateway.guardaDocumentoAutorizado(u"nfe"_qs, chave);
+    envia(u"Endereço de entrega: Rua das Flores, 100"_qs);
+    EXPECT_EQ(lista->getcStat(), "AUTORIZADA");
+    EXPECT_EQ(valor(u"SELECT count(*) FROM kavro_nfe.nota_fiscal_cce WHERE id_nota_fiscal = 91119"_qs), u"2"_qs);
 }
 
 TEST_F(CartaCorrecaoTest, ReSentToThreeAddressesNamingTheLast)

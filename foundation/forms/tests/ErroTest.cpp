@@ -5,6 +5,7 @@
 
 #include "platform/db/DatabaseError.h"
 #include "platform/types/Format.h"
+#include "platform/ui/DBControls.h"
 #include "platform/ui/Translation.h"
 #include "foundation/U_KAVRO.h"
 
@@ -106,7 +107,7 @@ TEST_F(ErroTest, ServerErrorWithoutWordingShowsAGenericTextInTheSessionLanguage)
         {"INSERT INTO kavro.demo_cadastro (codigo, nome) VALUES (1, 'Repetido')", LanguagePortuguese,
          "Já existe um registro com estes dados.", "duplicate key"},
         {"INSERT INTO kavro.demo_cadastro (codigo) VALUES (99)", LanguagePortuguese,
-         "Um campo obrigatório não foi informado.", "null value"},
+         "O campo \"NOME\" é obrigatório e não foi informado.", "null value"},
         {"UPDATE kavro.demo_cadastro SET nome = repeat('x', 61) WHERE codigo = 1", LanguageEnglish,
          "The text entered is longer than the field allows.", "SQLSTATE: 22001"},
         // The product's own packages raise the text the user should read.
@@ -121,6 +122,35 @@ TEST_F(ErroTest, ServerErrorWithoutWordingShowsAGenericTextInTheSessionLanguage)
         EXPECT_TRUE(TF_Erro->sMensagemTecnica.contains(QString::fromUtf8(c.tecnico))) << c.sql;
     }
     EXPECT_EQ(valor("SELECT valor FROM kavro.demo_cadastro WHERE codigo = 1"), "1500,25");
+}
+
+// A required field the server names is told by the caption its window shows
+// for the column; the same words reach a window that tells the failure in a
+// box of its own.
+TEST_F(ErroTest, ARequiredFieldIsNamedByTheCaptionOfItsWindow)
+{
+    Form janela;
+    Query dados(QStringLiteral("Data_Base"));
+    dados.SQL.SetText(QStringLiteral("SELECT * FROM kavro.demo_cadastro WHERE 1 = 0"));
+    janela.Client()->AddRow(QStringLiteral("Nome do Cadastro"), new DBEdit(janela.Client(), "E_Nome", &dados, "NOME"));
+    auto *botao = new SpeedButton(janela.Client(), "B_Grava", "&Grava");
+    janela.Client()->AddRow(botao);
+    QStringList mostrado;
+    ScopedModalHook hook([&](ModalRequest &r) {
+        if (r.window == TF_Erro)
+            mostrado = TF_Erro->Memo1->Lines();
+        return ModalResult::OK;
+    });
+    botao->OnClick = [&](QObject *) { executa("INSERT INTO kavro.demo_cadastro (codigo) VALUES (99)"); };
+    botao->Click();
+    EXPECT_EQ(mostrado, QStringList{"O campo \"Nome do Cadastro\" é obrigatório e não foi informado."});
+    try {
+        executa("INSERT INTO kavro.demo_cadastro (codigo) VALUES (99)");
+        ADD_FAILURE() << "inserted";
+    } catch (const EDBEngineError &e) {
+        EXPECT_EQ(TraduzErro(e, &janela).Texto, "O campo \"Nome do Cadastro\" é obrigatório e não foi informado.");
+        EXPECT_EQ(TraduzErro(e).Texto, "O campo \"NOME\" é obrigatório e não foi informado.");
+    }
 }
 
 TEST_F(ErroTest, WithoutTheServerWordingTheMessageItselfIsShown)

@@ -207,6 +207,34 @@ TEST_F(GeraPagamentoEletronicoTest, FindingsReportListsEveryFindingOfTheRun)
         EXPECT_TRUE(textos.contains(esperado)) << esperado.toStdString();
 }
 
+// A long finding and a long supplier name break into lines within their
+// columns (the row grows to hold them), never running into the next column
+// or past the page's edge.
+TEST_F(GeraPagamentoEletronicoTest, FindingsReportWrapsLongTextsInTheirColumns)
+{
+    const QString observacao = u"Modalidade de pagamento 41 (TED outra titularidade) inválida ou não preenchida para o "
+                               "fornecedor, verifique o cadastro do favorecido e a conta corrente informada no título"_qs;
+    const QString razao = u"Cooperativa Agroindustrial dos Produtores Rurais do Vale do Paranapanema Ltda"_qs;
+    std::vector<RegistroDados> linhas{{{u"SEQUENCIAL_TITULO_PAGAR"_qs, u"5901"_qs}, {u"NUMERO_TITULO"_qs, u"NF-901"_qs},
+                                       {u"CODIGO_FORNECEDOR"_qs, u"10"_qs}, {u"RAZAO_SOCIAL"_qs, razao},
+                                       {u"OBSERVACAO"_qs, observacao}}};
+    TF_Relatorio_Log_Remessa_Pagfor relatorio(linhas, pagamento);
+    relatorio.prepare();
+    ASSERT_FALSE(relatorio.pages().empty());
+    const ReportPreparedPage &pagina = relatorio.pages().front();
+    const double direita = pagina.sizeMm().width() - 10;
+    for (const QString &texto : {observacao, razao}) {
+        QStringList partes;
+        for (const ReportPreparedElement &e : pagina.elements)
+            if (e.kind == ReportPreparedElement::Kind::Text && e.text.trimmed().size() > 3 && texto.contains(e.text.trimmed())) {
+                partes << e.text.trimmed();
+                EXPECT_LE(e.rect.right(), direita + 0.01) << e.text.toStdString();
+            }
+        EXPECT_GT(partes.size(), 1) << texto.toStdString();
+        EXPECT_EQ(partes.join(u' '), texto);
+    }
+}
+
 // valtrino-host sends a batch from the command line and prints the file's
 // path, or the findings.
 class HospedeiroTest : public GeraPagamentoEletronicoTest

@@ -1,6 +1,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/RichEdit.h"
 #include "platform/ui/Translation.h"
 #include "platform/types/Exception.h"
 
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -294,6 +296,49 @@ TEST_F(FormTest, ComboEntryMarkedDisabledIsGreyAndNotChoosable)
     c.SetItemDisabled(1, false);
     EXPECT_FALSE(c.ItemDisabled(1));
     EXPECT_FALSE(c.itemData(1, Qt::ForegroundRole).isValid());
+}
+
+// A plain edit a window declares numeric takes what an edit over a number
+// field takes: letters never reach it, nor more digits or decimals than it holds.
+TEST_F(FormTest, NumericPlainEditTakesOnlyItsNumber)
+{
+    Form f;
+    auto *valor = new Edit(f.Client(), "E_Valor");
+    auto *parcelas = new Edit(f.Client(), "E_Parcelas");
+    auto *texto = new Edit(f.Client(), "E_Texto");
+    valor->SetNumerico(5, 2);
+    parcelas->SetNumerico(3);
+    f.Client()->AddRow("Valor", valor);
+    f.Client()->AddRow("Parcelas", parcelas);
+    f.Client()->AddRow("Texto", texto);
+    EXPECT_TRUE(valor->Numerico() && parcelas->Numerico());
+    EXPECT_FALSE(texto->Numerico());
+    const struct {
+        Edit *edit;
+        const char *digitado, *fica;
+    } casos[] = {
+        {valor, "abc", ""},     {valor, "12a3,45", "123,45"}, {valor, "-1.234,567", "-1.234,56"},
+        {valor, "123456", "12345"}, {parcelas, "1,5", "15"},   {parcelas, "ab5200", "520"},
+        {texto, "ab5200", "ab5200"},
+    };
+    for (const auto &c : casos) {
+        c.edit->clear();
+        QTest::keyClicks(c.edit, QString::fromUtf8(c.digitado));
+        EXPECT_EQ(c.edit->Text(), QString::fromUtf8(c.fica)) << c.edit->objectName().toStdString() << " " << c.digitado;
+    }
+}
+
+// The log follows its last line: after a long run its view ends on it.
+TEST_F(FormTest, RichEditLogFollowsItsLastLine)
+{
+    RichEdit log(nullptr, "RichEditLog");
+    log.resize(300, 80);
+    log.show();
+    for (int i = 0; i < 60; ++i)
+        log.AppendLines({QStringLiteral("linha %1").arg(i)}, i % 2 ? QColor(Qt::red) : QColor(Qt::black));
+    QCoreApplication::processEvents();
+    ASSERT_GT(log.verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(log.verticalScrollBar()->value(), log.verticalScrollBar()->maximum());
 }
 
 TEST_F(FormTest, ClipboardTakesAndGivesText)
