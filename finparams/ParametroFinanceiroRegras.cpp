@@ -467,6 +467,12 @@ void LimpaAoDesligar(DataSet &P, ChaveParametro Chave)
     }
 }
 
+bool CodigoEmBranco(const QString &Texto)
+{
+    const QString t = Texto.trimmed();
+    return t.isEmpty() || t == QLatin1String("0");
+}
+
 char EscolhaHistorico(const Variant &Data, const Variant &Dias, char Atual)
 {
     if (!Data.isNull())

@@ -82,6 +82,10 @@ QStringList ColunasDaChave(ChaveParametro Chave);
 // Empties them in P, leaving every other column as it is.
 void LimpaAoDesligar(DataSet &P, ChaveParametro Chave);
 
+// A code typed into a small window's look-up field that names nothing: empty,
+// blanks or "0" (the field's description is then emptied, never looked up).
+bool CodigoEmBranco(const QString &Texto);
+
 // --- Child registers --------------------------------------------------------------
 
 // A fixed due day being posted (Q_DiaVectoFixo's current line).

@@ -1,5 +1,6 @@
 #include "finparams/U_ParametroDuplicataFactoring.h"
 
+#include "finparams/ParametroFinanceiroRegras.h"
 #include "finparams/PesquisaParametro.h"
 #include "foundation/U_KAVRO.h"
 #include "foundation/forms/Construtores.h"
@@ -80,7 +81,7 @@ void descricaoOuAviso(Query *Tabela, const QString &Campo, const QString &CampoD
                       QWidget *Controle)
 {
     Field &codigo = Tabela->FieldByName(Campo);
-    if (codigo.IsNull() || codigo.AsString().trimmed().isEmpty() || codigo.AsString().trimmed() == QLatin1String("0")) {
+    if (CodigoEmBranco(codigo.AsString())) {
         Tabela->FieldByName(CampoDescricao).Clear();
         return;
     }

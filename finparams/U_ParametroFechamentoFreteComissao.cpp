@@ -1,5 +1,6 @@
 #include "finparams/U_ParametroFechamentoFreteComissao.h"
 
+#include "finparams/ParametroFinanceiroRegras.h"
 #include "finparams/ParametroFinanceiroSQL.h"
 #include "finparams/PesquisaParametro.h"
 #include "foundation/U_KAVRO.h"
@@ -104,7 +105,7 @@ void TF_ParametroFechamentoFreteComissao::edtEntidadeExit(QObject *)
     Field &codigo = Excecoes->FieldByName(QStringLiteral("CODIGO_ENTIDADE"));
     Field &id = Excecoes->FieldByName(QStringLiteral("ID_ENTIDADE"));
     Field &nome = Excecoes->FieldByName(QStringLiteral("NOME"));
-    if (codigo.IsNull() || codigo.AsString().trimmed().isEmpty() || codigo.AsString().trimmed() == QLatin1String("0")) {
+    if (CodigoEmBranco(codigo.AsString())) {
         id.Clear();
         nome.Clear();
         return;

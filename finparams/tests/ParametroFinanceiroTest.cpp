@@ -215,6 +215,16 @@ TEST(RegrasJanelaParametro, AutoTextoDoWorkflowPorLado)
     }
 }
 
+// A code typed into the factoring or closing-period window that names
+// nothing clears the description instead of being looked up.
+TEST(RegrasJanelaParametro, CodigoEmBrancoNaoEPesquisado)
+{
+    const std::pair<QString, bool> casos[] = {{QString(), true},   {u"   "_qs, true},  {u"0"_qs, true}, {u" 0 "_qs, true},
+                                              {u"00"_qs, false},   {u"1"_qs, false}, {u"10"_qs, false}, {u" 7 "_qs, false}};
+    for (const auto &[texto, branco] : casos)
+        EXPECT_EQ(CodigoEmBranco(texto), branco) << '[' << texto.toStdString() << ']';
+}
+
 // The history period a row opens with, for the start and the end alike.
 TEST(RegrasJanelaParametro, EscolhaDoHistoricoPeloQueALinhaGuarda)
 {
