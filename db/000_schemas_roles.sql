@@ -19,14 +19,15 @@ SELECT 'CREATE ROLE "KAVRO_USER" NOLOGIN'
 WHERE NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'KAVRO_USER') \gexec
 
 -- Demo logins (roles are cluster-wide: created once, password refreshed).
--- ELIAS has no employee row (the financial approval lists nothing for him).
+-- ELIAS has no employee row (the financial approval lists nothing for him);
+-- neither has FABIO, a clerk of company 1 only (981_empresas_usuario_demo.sql).
 SELECT format('CREATE ROLE %I LOGIN', r)
-FROM unnest(ARRAY['ANA', 'BRUNO', 'CARLA', 'DIEGO', 'ELIAS']) AS r
+FROM unnest(ARRAY['ANA', 'BRUNO', 'CARLA', 'DIEGO', 'ELIAS', 'FABIO']) AS r
 WHERE NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = r) \gexec
 SELECT format('ALTER ROLE %I PASSWORD %L', r, :'demo_password')
-FROM unnest(ARRAY['ANA', 'BRUNO', 'CARLA', 'DIEGO', 'ELIAS']) AS r \gexec
+FROM unnest(ARRAY['ANA', 'BRUNO', 'CARLA', 'DIEGO', 'ELIAS', 'FABIO']) AS r \gexec
 SELECT format('GRANT "KAVRO_USER" TO %I', r)
-FROM unnest(ARRAY['ANA', 'BRUNO', 'CARLA', 'DIEGO', 'ELIAS']) AS r \gexec
+FROM unnest(ARRAY['ANA', 'BRUNO', 'CARLA', 'DIEGO', 'ELIAS', 'FABIO']) AS r \gexec
 
 -- Oracle's DUAL, so that "SELECT ... FROM DUAL" reads as written.
 CREATE OR REPLACE VIEW public.dual AS SELECT 'X'::varchar(1) AS dummy;

@@ -15,10 +15,6 @@ CREATE TABLE IF NOT EXISTS kavro_fis.filial (
 );
 INSERT INTO kavro_fis.filial VALUES (3, 1) ON CONFLICT DO NOTHING;
 
--- The companies the session's user may work in.
-CREATE OR REPLACE FUNCTION kavro.permissao_empresa(p_empresa numeric) RETURNS numeric
-LANGUAGE sql STABLE AS $$ SELECT 1::numeric $$;
-
 CREATE TABLE IF NOT EXISTS kavro_fis.conta_contabil (codigo_conta_contabil numeric(10) PRIMARY KEY);
 ALTER TABLE kavro_fis.conta_contabil
     ADD COLUMN IF NOT EXISTS codigo_empresa numeric(4),

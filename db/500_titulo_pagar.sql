@@ -143,24 +143,6 @@ CREATE TABLE IF NOT EXISTS kavro_fin.contrato_cambio (
     valor_cambio             numeric(15,6)
 );
 
--- Companies a login may use: a login without rows may use every company.
-CREATE TABLE IF NOT EXISTS kavro.usuario_empresa (
-    usuario         varchar(30) NOT NULL,
-    codigo_empresa  numeric(4) NOT NULL REFERENCES kavro_fis.empresa,
-    PRIMARY KEY (usuario, codigo_empresa)
-);
-CREATE OR REPLACE VIEW kavro.empresas_permitidas AS
-SELECT e.codigo_empresa
-  FROM kavro_fis.empresa e
- WHERE NOT EXISTS (SELECT 1 FROM kavro.usuario_empresa u WHERE u.usuario = current_user)
-    OR EXISTS (SELECT 1 FROM kavro.usuario_empresa u
-                WHERE u.usuario = current_user AND u.codigo_empresa = e.codigo_empresa);
-CREATE OR REPLACE FUNCTION kavro.permissao_empresa(p_empresa numeric) RETURNS numeric
-LANGUAGE sql STABLE AS $$
-    SELECT CASE WHEN EXISTS (SELECT 1 FROM kavro.empresas_permitidas WHERE codigo_empresa = p_empresa)
-                THEN 1 ELSE 0 END::numeric
-$$;
-
 -- Accounting parameters by name (the emission-date window of other expenses).
 CREATE TABLE IF NOT EXISTS kavro_fis.parametro_contabil (
     nome     varchar(60) PRIMARY KEY,

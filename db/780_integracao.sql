@@ -18,19 +18,35 @@ ALTER TABLE kavro_mat.integracao_api
     ADD COLUMN IF NOT EXISTS validade_token               timestamp(0),
     ADD COLUMN IF NOT EXISTS id_integracao_api_principal  numeric(10);
 
+-- The companies an API serves: the API's account is used (its password
+-- and token read, its address and resources changed) only by a login that
+-- works in one of them. Written by an administrator only, as
+-- kavro.usuario_empresa (999_grants.sql); an API without rows serves no
+-- company.
+CREATE TABLE IF NOT EXISTS kavro_mat.integracao_api_empresa (
+    id_integracao_api  numeric(10) NOT NULL REFERENCES kavro_mat.integracao_api ON DELETE CASCADE,
+    codigo_empresa     numeric(4) NOT NULL REFERENCES kavro_fis.empresa ON DELETE CASCADE,
+    PRIMARY KEY (id_integracao_api, codigo_empresa)
+);
+
 -- The API's password and token. No product login reads the two columns
 -- (999_grants.sql); the outside-service clients, in a session whose product
--- role was enabled with its password, read them here.
+-- role was enabled with its password and whose login works in a company the
+-- API serves, read them here.
 CREATE OR REPLACE FUNCTION kavro_mat.credenciais_api(p_id_integracao_api numeric)
 RETURNS TABLE (senha varchar, token varchar)
 LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
 BEGIN
     PERFORM kavro.exige_papel_habilitado('KAVRO_USER');
+    PERFORM kavro.exige_empresa_da_sessao(VARIADIC ARRAY(
+        SELECT e.codigo_empresa FROM kavro_mat.integracao_api_empresa e
+         WHERE e.id_integracao_api = p_id_integracao_api));
     RETURN QUERY SELECT a.senha, a.token
                    FROM kavro_mat.integracao_api a
                   WHERE a.id_integracao_api = p_id_integracao_api;
 END
 $$;
+COMMENT ON FUNCTION kavro_mat.credenciais_api(numeric) IS 'segredo por kavro_mat.integracao_api_empresa';
 
 CREATE TABLE IF NOT EXISTS kavro_mat.integracao_recurso (id_integracao_recurso numeric(10) PRIMARY KEY);
 ALTER TABLE kavro_mat.integracao_recurso

@@ -13,18 +13,20 @@ ALTER TABLE kavro_ven.parametros
 
 -- The company's passwords of the trip-monitoring (Ravex) and SafeTrace
 -- services. No product login reads the two columns (999_grants.sql); the
--- clients, in a session whose product role was enabled with its password,
--- read them here.
+-- clients, in a session whose product role was enabled with its password
+-- and whose login works in the company, read them here.
 CREATE OR REPLACE FUNCTION kavro_ven.senhas_servicos(p_codigo_empresa numeric)
 RETURNS TABLE (web_service_senha varchar, senha_safe_trace varchar)
 LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
 BEGIN
     PERFORM kavro.exige_papel_habilitado('KAVRO_USER');
+    PERFORM kavro.exige_empresa_da_sessao(p_codigo_empresa);
     RETURN QUERY SELECT p.web_service_senha, p.senha_safe_trace
                    FROM kavro_ven.parametros p
                   WHERE p.codigo_empresa = p_codigo_empresa;
 END
 $$;
+COMMENT ON FUNCTION kavro_ven.senhas_servicos(numeric) IS 'segredo por empresa';
 
 -- The company's federal inspection number.
 ALTER TABLE kavro_fis.empresa ADD COLUMN IF NOT EXISTS sif varchar(10);

@@ -30,24 +30,6 @@ CREATE TABLE IF NOT EXISTS kavro_nfe.parametros (
     xml_senha                   varchar(100)
 );
 
--- Raises ORA-01031 unless the session's login works in the company: a row
--- of kavro.usuario_empresa, or none at all for the login (it works in every
--- company, as kavro.empresas_permitidas reads them). For the SECURITY
--- DEFINER functions that give out a company's secrets: inside them
--- current_user is their owner, the login is session_user.
-CREATE OR REPLACE FUNCTION kavro_nfe.exige_empresa_da_sessao(p_codigo_empresa numeric) RETURNS void
-LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
-BEGIN
-    IF EXISTS (SELECT 1 FROM kavro.usuario_empresa u WHERE u.usuario = session_user)
-       AND NOT EXISTS (SELECT 1 FROM kavro.usuario_empresa u
-                        WHERE u.usuario = session_user AND u.codigo_empresa = p_codigo_empresa) THEN
-        RAISE EXCEPTION 'ORA-01031: privilégios insuficientes (o usuário % não trabalha na empresa %)',
-                        session_user, p_codigo_empresa
-            USING ERRCODE = '42501';
-    END IF;
-END
-$$;
-
 -- The company's passwords of the document gateway (the manager's and the
 -- XML gateway's). No product login reads the two columns (999_grants.sql);
 -- the gateway client, in a session whose product role was enabled with its
@@ -57,12 +39,13 @@ RETURNS TABLE (edoc_senha varchar, xml_senha varchar)
 LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
 BEGIN
     PERFORM kavro.exige_papel_habilitado('KAVRO_USER');
-    PERFORM kavro_nfe.exige_empresa_da_sessao(p_codigo_empresa);
+    PERFORM kavro.exige_empresa_da_sessao(p_codigo_empresa);
     RETURN QUERY SELECT p.edoc_senha, p.xml_senha
                    FROM kavro_nfe.parametros p
                   WHERE p.codigo_empresa = p_codigo_empresa;
 END
 $$;
+COMMENT ON FUNCTION kavro_nfe.senhas_gateway(numeric) IS 'segredo por empresa';
 
 -- The electronic invoice. Earlier areas made it as a stand-in with the
 -- columns they read (the boleto e-mail, the trip monitoring); here it takes

@@ -52,10 +52,12 @@ RETURNS varchar LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_ca
 DECLARE v_csrt varchar;
 BEGIN
     PERFORM kavro.exige_papel_habilitado('KAVRO_USER');
+    PERFORM kavro.exige_empresa_da_sessao(p_codigo_empresa);
     SELECT p.csrt_resp_tecnico INTO v_csrt FROM kavro_nfe.parametros p WHERE p.codigo_empresa = p_codigo_empresa;
     RETURN v_csrt;
 END
 $$;
+COMMENT ON FUNCTION kavro_nfe.csrt_resp_tecnico(numeric) IS 'segredo por empresa';
 
 -- The recipient as a customer: the state-registration indicator, a
 -- foreigner's id, the town's IBGE code and the country.

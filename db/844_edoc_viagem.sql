@@ -22,17 +22,30 @@ ALTER TABLE kavro_fis.cte_seguro
     ADD COLUMN IF NOT EXISTS data_cancelamento         timestamp(0);
 CREATE INDEX IF NOT EXISTS ix_cte_seguro_id_cte ON kavro_fis.cte_seguro (id_cte);
 
+-- The companies whose cargo an insurer's web-service account registers.
+-- Written by an administrator only, as kavro.usuario_empresa
+-- (999_grants.sql); an insurer without rows registers for no company.
+CREATE TABLE IF NOT EXISTS kavro_fis.seguradora_empresa (
+    id_seguradora   numeric(6) NOT NULL REFERENCES kavro_fis.seguradora ON DELETE CASCADE,
+    codigo_empresa  numeric(4) NOT NULL REFERENCES kavro_fis.empresa ON DELETE CASCADE,
+    PRIMARY KEY (id_seguradora, codigo_empresa)
+);
+
 -- The insurer's web-service password: no product login reads the column
 -- (db/999); the registration, in a session whose product role was enabled
--- with its password, reads it here.
+-- with its password and whose login works in a company of the insurer,
+-- reads it here.
 CREATE OR REPLACE FUNCTION kavro_fis.senha_web_service_seguradora(p_id_seguradora numeric)
 RETURNS varchar
 LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
 BEGIN
     PERFORM kavro.exige_papel_habilitado('KAVRO_USER');
+    PERFORM kavro.exige_empresa_da_sessao(VARIADIC ARRAY(
+        SELECT e.codigo_empresa FROM kavro_fis.seguradora_empresa e WHERE e.id_seguradora = p_id_seguradora));
     RETURN (SELECT s.senha_web_service FROM kavro_fis.seguradora s WHERE s.id_seguradora = p_id_seguradora);
 END
 $$;
+COMMENT ON FUNCTION kavro_fis.senha_web_service_seguradora(numeric) IS 'segredo por kavro_fis.seguradora_empresa';
 
 -- Trips --------------------------------------------------------------------------
 -- A trip (CTE_VIAGEM) groups the CT-e one carrier (ID_EMITENTE, an entity)

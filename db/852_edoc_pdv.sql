@@ -128,10 +128,11 @@ CREATE OR REPLACE FUNCTION kavro_pdv.senha_gateway(p_codigo_empresa numeric)
 RETURNS varchar LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
 BEGIN
     PERFORM kavro.exige_papel_habilitado('KAVRO_USER');
-    PERFORM kavro_nfe.exige_empresa_da_sessao(p_codigo_empresa);
+    PERFORM kavro.exige_empresa_da_sessao(p_codigo_empresa);
     RETURN (SELECT p.edoc_senha FROM kavro_pdv.parametros p WHERE p.codigo_empresa = p_codigo_empresa);
 END
 $$;
+COMMENT ON FUNCTION kavro_pdv.senha_gateway(numeric) IS 'segredo por empresa';
 
 CREATE TABLE IF NOT EXISTS kavro_pdv.parametros_venda (
     codigo_empresa  numeric(4) PRIMARY KEY REFERENCES kavro_pdv.empresa,

@@ -1,4 +1,5 @@
--- Loaded last: the product role reaches every object of the product schemas.
+-- Loaded last: the product role reaches every object of the product schemas
+-- but the secrets and the tables an administrator keeps (below).
 DO $$
 DECLARE s text;
 BEGIN
@@ -48,3 +49,21 @@ BEGIN
     END LOOP;
 END
 $$;
+
+-- Who works in which company, and which companies an outside API or an
+-- insurer serves: written only by an administrator (the database's owner,
+-- or a member of KAVRO_ACESSO_EMPRESA, 105_empresas_da_sessao.sql); the
+-- product role reads them (kavro.usuario_empresa: its own rows only).
+DO $$
+DECLARE
+    t text;
+BEGIN
+    FOREACH t IN ARRAY ARRAY['kavro.usuario_empresa', 'kavro_mat.integracao_api_empresa',
+                             'kavro_fis.seguradora_empresa']
+    LOOP
+        EXECUTE format('REVOKE INSERT, UPDATE, DELETE ON %s FROM "KAVRO_USER"', t);
+        EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON %s TO "KAVRO_ACESSO_EMPRESA"', t);
+    END LOOP;
+END
+$$;
+GRANT USAGE ON SCHEMA kavro, kavro_mat, kavro_fis TO "KAVRO_ACESSO_EMPRESA";

@@ -119,6 +119,20 @@ void execAdminOn(const std::string &database, const std::string &sql) { execOn(a
 
 std::string valueAdminOn(const std::string &database, const std::string &sql) { return execOn(adminConn(database), sql); }
 
+void soEmpresas(const std::string &login, const std::string &empresas)
+{
+    execAdmin("DELETE FROM kavro.usuario_empresa WHERE usuario = '" + login + "'");
+    if (!empresas.empty())
+        execAdmin("INSERT INTO kavro.usuario_empresa SELECT '" + login + "', codigo_empresa FROM kavro_fis.empresa"
+                  " WHERE codigo_empresa IN (" + empresas + ")");
+}
+
+void todasEmpresas(const std::string &login)
+{
+    execAdmin("INSERT INTO kavro.usuario_empresa SELECT '" + login + "', codigo_empresa FROM kavro_fis.empresa"
+              " ON CONFLICT DO NOTHING");
+}
+
 std::string templateName() { return envOr("VALTRINO_TEMPLATE_DB", "valtrino_template"); }
 
 ::testing::Environment *makeDatabaseEnvironment() { return new DatabaseEnvironment; }

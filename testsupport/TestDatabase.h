@@ -30,6 +30,12 @@ void execAdminOn(const std::string &database, const std::string &sql);
 // The first value of a statement run as administrator in another database.
 std::string valueAdminOn(const std::string &database, const std::string &sql);
 
+// Which companies a login works in (kavro.usuario_empresa, written by the
+// administrator only): only those of the list ("1, 2"; empty: none), or
+// every company of the binary's database, as the demo gives its clerks.
+void soEmpresas(const std::string &login, const std::string &empresas);
+void todasEmpresas(const std::string &login);
+
 // Name of the template database every test database is copied from.
 std::string templateName();
 

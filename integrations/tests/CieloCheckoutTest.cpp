@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 #include "testsupport/DataBaseTest.h"
 #include "testsupport/StandInServer.h"
+#include "testsupport/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -149,13 +150,15 @@ public:
     // A resource taken away from the API for one test.
     void semRecurso(const QString &nome)
     {
-        executa(u"UPDATE kavro_mat.integracao_recurso SET id_integracao_api = -795 WHERE nome_recurso = '%1'"_qs.arg(nome));
+        testsupport::execAdmin("UPDATE kavro_mat.integracao_recurso SET id_integracao_api = -795 WHERE nome_recurso = '"
+                               + nome.toStdString() + "'");
         removidos << nome;
     }
     void restauraRecursos()
     {
         for (const QString &nome : removidos)
-            executa(u"UPDATE kavro_mat.integracao_recurso SET id_integracao_api = 795 WHERE nome_recurso = '%1'"_qs.arg(nome));
+            testsupport::execAdmin("UPDATE kavro_mat.integracao_recurso SET id_integracao_api = 795 WHERE nome_recurso = '"
+                                   + nome.toStdString() + "'");
         removidos.clear();
     }
 

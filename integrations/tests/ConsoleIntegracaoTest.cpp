@@ -115,9 +115,11 @@ TEST(ConsoleStatus, CacheDeToken)
 
 TEST_F(Console, ApiERecursosPeloNome)
 {
-    executa(uR"(INSERT INTO kavro_mat.integracao_api (id_integracao_api, nome, url, usuario, senha, token) VALUES
+    // The installation registers its APIs and the companies they serve.
+    testsupport::execAdmin(R"(INSERT INTO kavro_mat.integracao_api (id_integracao_api, nome, url, usuario, senha, token) VALUES
                   (9001, 'Cielo Checkout', 'https://127.0.0.1:9/api/', '  loja  ', ' segredo ', ' tk '),
-                  (9002, 'Cielo Outra', NULL, NULL, NULL, NULL))"_qs);
+                  (9002, 'Cielo Outra', NULL, NULL, NULL, NULL);
+                  INSERT INTO kavro_mat.integracao_api_empresa VALUES (9001, 1), (9002, 1))");
     executa(uR"(INSERT INTO kavro_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso,
                   stored_procedure) VALUES
                   (9001, 9001, 'criarlinkpagamento', 'v1/Links'),
@@ -225,6 +227,7 @@ protected:
     {
         Console::SetUp();
         testsupport::execAdmin(R"(INSERT INTO kavro_mat.integracao_api (id_integracao_api, nome, url) VALUES (9100, 'Resolucao', 'https://127.0.0.1:9');
+                                  INSERT INTO kavro_mat.integracao_api_empresa VALUES (9100, 1);
                                   INSERT INTO kavro_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, stored_procedure)
                                   VALUES (9101, 9100, 'Cliente', 'c'), (9102, 9100, 'Banco', 'b'))");
     }

@@ -104,6 +104,8 @@ protected:
             "  quantidade, valor_unitario, peso) SELECT 8101, g, 5000 + g, 1, 3.9, 3.125 FROM generate_series(1, 256) g;"
             "INSERT INTO kavro_ven.item_saida_produto (sequencial_nota_saida, sequencial_item, codigo_produto,"
             "  quantidade, valor_unitario, peso) VALUES (8102, 1, 5001, 2, 117.03, 100);");
+        // The companies made here are the demo clerk's too.
+        testsupport::todasEmpresas("ANA");
         servidor.on("POST", Caminho, [this](const StandInRequest &r) {
             const bool cancela = r.header("SOAPAction").contains("CancelarViagem");
             if (fault)

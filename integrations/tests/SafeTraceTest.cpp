@@ -116,6 +116,8 @@ protected:
             "INSERT INTO kavro_pec.especie (id_especie, descricao, id_grupo_especie) VALUES (8601, 'NELORE', 8601);"
             "INSERT INTO kavro_pec.recepcao_gado (id_recepcao_gado, id_ordem_compra_gado, id_especie, quantidade)"
             "  VALUES (8601, 8601, 8601, 40);");
+        // The companies made here are the demo clerk's too.
+        testsupport::todasEmpresas("ANA");
         testsupport::execAdmin("UPDATE kavro_ven.parametros SET url_safe_trace = '" +
                                servidor.url(QString::fromLatin1(Caminho)).toStdString() + "' WHERE codigo_empresa = 86");
         servidor.on("POST", Caminho, [this](const StandInRequest &) { return StandInReply::xml(200, resposta(texto)); });

@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "testsupport/DataBaseTest.h"
 #include "testsupport/StandInServer.h"
+#include "testsupport/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -357,7 +358,8 @@ TEST_F(Webhook, RecursoSemCaminhoVaiAoEnderecoDaApiSemLog)
 // logged on the webhook API's own resource.
 TEST_F(Webhook, LogNoRecursoDaPropriaApi)
 {
-    executa(u"INSERT INTO kavro_mat.integracao_api (id_integracao_api, nome, url) VALUES (700, 'Outra', 'https://127.0.0.1:9')"_qs);
+    testsupport::execAdmin("INSERT INTO kavro_mat.integracao_api (id_integracao_api, nome, url) VALUES (700, 'Outra', 'https://127.0.0.1:9');"
+                           "INSERT INTO kavro_mat.integracao_api_empresa VALUES (700, 1)");
     executa(uR"(INSERT INTO kavro_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso,
                     stored_procedure) VALUES (700, 700, 'Reclassificacao', 'webhooks/reclassificacao'))"_qs);
     servidor.on("POST", Caminho, StandInReply::json(200, R"({"status":"OK","message":"recebido"})"));

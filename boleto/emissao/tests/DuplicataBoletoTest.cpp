@@ -89,8 +89,8 @@ protected:
     void TearDown() override
     {
         janela_->Free();
-        testsupport::execAdmin("DELETE FROM kavro.usuario_empresa WHERE usuario = 'ANA';"
-                               "UPDATE kavro_fis.empresa SET logotipo = NULL WHERE codigo_empresa = 1");
+        testsupport::todasEmpresas("ANA");
+        testsupport::execAdmin("UPDATE kavro_fis.empresa SET logotipo = NULL WHERE codigo_empresa = 1");
         DataBaseTest::TearDown();
     }
     // Previews the duplicatas of the invoices; the pages go to Pdf.
@@ -117,7 +117,7 @@ protected:
 TEST_F(Duplicata, DuasViasPorPaginaNasPosicoesDoFormulario)
 {
     // Company 1 only: invoice 5203 of company 2 gives no page.
-    testsupport::execAdmin("INSERT INTO kavro.usuario_empresa VALUES ('ANA', 1)");
+    testsupport::soEmpresas("ANA", "1");
     QImage logotipo(200, 100, QImage::Format_RGB32);
     logotipo.fill(Qt::darkBlue);
     QByteArray png;
@@ -212,7 +212,7 @@ TEST_F(Duplicata, DuasViasPorPaginaNasPosicoesDoFormulario)
 
 TEST_F(Duplicata, EmpresaNaoPermitidaNaoDaPagina)
 {
-    testsupport::execAdmin("INSERT INTO kavro.usuario_empresa VALUES ('ANA', 1)");
+    testsupport::soEmpresas("ANA", "1");
     const QString pdf = QDir::temp().filePath(QStringLiteral("duplicata_nenhuma.pdf"));
     EXPECT_FALSE(Visualiza({6993}, pdf));
     EXPECT_FALSE(mostrou);

@@ -4,6 +4,7 @@
 #include "fiscaldocs/cte/tests/StandInSeguradora.h"
 #include "platform/types/Exception.h"
 #include "testsupport/DataBaseTest.h"
+#include "testsupport/TestDatabase.h"
 
 #include <memory>
 
@@ -30,6 +31,7 @@ protected:
         executa(u"INSERT INTO kavro_fis.seguradora (id_seguradora, nome, utiliza_web_service, codigo_atm, usuario_web_service,"
                 " senha_web_service) VALUES (844001, 'Seguradora Averba S.A.', 1, '84400101', 'ATM.VALTRINO', '"_qs + Senha +
                 u"'), (844002, 'Outra Seguros Ltda', 1, '84400202', 'OUTRO.USUARIO', 'outra-senha')"_qs);
+        testsupport::execAdmin("INSERT INTO kavro_fis.seguradora_empresa VALUES (844001, 1), (844002, 1)");
         executa(u"UPDATE kavro_fis.cte SET tipo_cte = 0, arquivo_cte = '<cteProc versao=\"3.00\"><CTe><infCte"
                 " Id=\"CTe35261261585865000151570010000038011000038010\"><xMunIni>São Paulo</xMunIni></infCte></CTe></cteProc>',"
                 " xml_cancelamento = '<procEventoCTe><tpEvento>110111</tpEvento></procEventoCTe>' WHERE id_cte = 1"_qs);

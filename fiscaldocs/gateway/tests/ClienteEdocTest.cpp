@@ -138,11 +138,11 @@ TEST_F(ClienteEdocTeste, CookieEEnderecoDosParametros)
 // A company the session's login does not work in (kavro.usuario_empresa)
 // gets none of its gateway passwords: the parameters fail with the
 // database's refusal and no request is made; the till's password function
-// refuses the same. A login without rows works in every company.
+// refuses the same.
 TEST_F(ClienteEdocTeste, SenhasDoGatewaySoParaEmpresaDaSessao)
 {
     const QString login = valor(u"SELECT session_user"_qs);
-    testsupport::execAdmin("INSERT INTO kavro.usuario_empresa VALUES ('" + login.toStdString() + "', 2)");
+    testsupport::soEmpresas(login.toStdString(), "2");
     ClienteEdoc cliente;
     EXPECT_FALSE(cliente.configurarParametrosEdoc(1));
     EXPECT_TRUE(mensagens.join(u'\n').contains(u"não trabalha na empresa 1"_qs)) << mensagens.join(u'\n').toStdString();
@@ -158,10 +158,10 @@ TEST_F(ClienteEdocTeste, SenhasDoGatewaySoParaEmpresaDaSessao)
             EXPECT_TRUE(QString::fromUtf8(e.what()).contains(u"não trabalha na empresa 1"_qs)) << e.what();
         }
     }
-    testsupport::execAdmin("INSERT INTO kavro.usuario_empresa VALUES ('" + login.toStdString() + "', 1)");
+    testsupport::soEmpresas(login.toStdString(), "1, 2");
     mensagens.clear();
     EXPECT_TRUE(cliente.configurarParametrosEdoc(1)) << mensagens.join(u'\n').toStdString();
-    testsupport::execAdmin("DELETE FROM kavro.usuario_empresa WHERE usuario = '" + login.toStdString() + "'");
+    testsupport::todasEmpresas(login.toStdString());
 }
 
 TEST_F(ClienteEdocTeste, ParametroFaltanteNaOrdem)

@@ -2,6 +2,7 @@
 #include "fiscaldocs/manager/tests/GerenciadorCTeFixture.h"
 
 #include "fiscaldocs/cte/tests/StandInSeguradora.h"
+#include "testsupport/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ protected:
                 " senha_web_service, bo_enviar_averbacao_pendente, numero_dia_envio)"
                 " VALUES (844001, 'Seguradora Averba S.A.', 1, '84400101', 'ATM.VALTRINO', '"_qs
                 + SenhaSeguradora + u"', 1, 5)"_qs);
+        testsupport::execAdmin("INSERT INTO kavro_fis.seguradora_empresa VALUES (844001, 1)");
         executa(u"UPDATE kavro_fis.cte SET tipo_cte = 0 WHERE id_cte IN (1, 838002)"_qs);
         executa(u"UPDATE kavro_fis.cte_seguro SET id_seguradora = 844001 WHERE id_cte_seguro = 838001"_qs);
         executa(u"INSERT INTO kavro_fis.cte_seguro (id_cte_seguro, id_cte, responsavel_seguro, id_seguradora, nome_seguradora)"
