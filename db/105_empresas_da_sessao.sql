@@ -40,13 +40,15 @@ LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
      WHERE d.datname = current_database()
 $$;
 
--- KAVRO.EMPRESAS_PERMITIDAS: the companies the session's login works in.
+-- KAVRO.EMPRESAS_PERMITIDAS: the companies the session's login works in. The
+-- administrator's test is a sub-select, run once per statement however many
+-- rows of a list ask.
 CREATE OR REPLACE VIEW kavro.empresas_permitidas AS
 SELECT e.codigo_empresa
   FROM kavro_fis.empresa e
  WHERE EXISTS (SELECT 1 FROM kavro.usuario_empresa u
                 WHERE u.usuario = session_user AND u.codigo_empresa = e.codigo_empresa)
-    OR kavro.administra_empresas();
+    OR (SELECT kavro.administra_empresas());
 
 -- KAVRO.PERMISSAO_EMPRESA: 1 when the session's login works in the company.
 CREATE OR REPLACE FUNCTION kavro.permissao_empresa(p_empresa numeric) RETURNS numeric
