@@ -189,7 +189,9 @@ void TF_Entidade2_Papel::B_GravaClick(QObject *)
     if (!B_Grava->Enabled())
         return; // Ctrl+S before any change
     ExecutaOnExit();
-    if (GravaDados())
+    // "&Grava" may be on with nothing to write (the agent window turns it on
+    // at a page change): the window then closes without writing.
+    if (!Editando() || GravaDados())
         SetModalResult(ModalResult::OK);
 }
 

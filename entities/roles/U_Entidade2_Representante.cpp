@@ -696,10 +696,12 @@ bool TF_Entidade2_Representante::VerificaFechamento()
             return false;
         }
     }
-    // The company's requirements, for an agent saved in this window.
-    const Variant codigo = CodigoRepresentante();
-    if (!gravouNaJanela_ || codigo.isNull())
+    // The company's requirements, whenever "&Grava" is on at closing (a page
+    // change of an active agent turns it on) and for an agent saved in this
+    // window, whose save turned it off. An agent without a row has neither.
+    if (!B_Grava->Enabled() && !gravouNaJanela_)
         return true;
+    const Variant codigo = CodigoRepresentante();
     Query parametros(QStringLiteral("Data_Base"));
     parametros.SQL.SetText(QString::fromUtf8(RepresentanteSQL::ParametrosVenda));
     parametros.ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(RetornaEmpresa());
@@ -860,8 +862,10 @@ void TF_Entidade2_Representante::PageControl1Change(QObject *)
     HabilitaControles(Client(), habilita);
     B_Sair->SetEnabled(true);
     Sair1->SetEnabled(true);
-    // "&Grava" only for an agent with changes, so closing never checks an unchanged one.
-    AtualizaGrava();
+    // "&Grava" comes on with every control, so closing checks the company's
+    // requirements for the agent even when nothing was typed.
+    B_Grava->SetEnabled(habilita);
+    Grava1->SetEnabled(habilita);
     MostraGrupoEquipe();
     BotoesClientes(false);
 }

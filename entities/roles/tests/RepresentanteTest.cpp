@@ -370,16 +370,29 @@ TEST_F(RepresentanteTest, PaymentCriteriaMustTotalOneHundredPerCompanyToClose)
     }
 }
 
-// With the company's region rule, an agent saved in the window must have a
-// sector with a region to close, unless a region was deleted meanwhile; an
-// agent left unchanged is not checked (a page change enables no save).
+// With the company's region rule, an agent must have a sector with a region
+// to close whenever "&Grava" is on (a page change of an active agent turns it
+// on, nothing typed) or the agent was saved in the window, unless a region was
+// deleted meanwhile; an agent only looked at closes.
 TEST_F(RepresentanteTest, RegionRuleAtClosing)
 {
     TF_Entidade2_Representante *f = abre(Filial);
     db->ExecuteDirect(QStringLiteral("UPDATE kavro_ven.parametros SET regiao_venda_agente = 1 WHERE codigo_empresa = 1"));
+    EXPECT_TRUE(f->Close());
+    f = Form::CreateForm<TF_Entidade2_Representante>(nullptr);
+    f->Show();
     f->PageControl1->SetActivePage(f->TabPreferencias);
     f->PageControl1Change(f->PageControl1);
-    EXPECT_FALSE(f->B_Grava->Enabled());
+    EXPECT_TRUE(f->B_Grava->Enabled());
+    mensagens.clear();
+    EXPECT_FALSE(f->Close());
+    EXPECT_EQ(mensagens.join(u'|'), QStringLiteral("É necessário o Agente possuir um Setor/Região de Venda!!!"));
+    // "&Grava" with nothing typed writes nothing and closes (through the same check).
+    const QString antes = valor("SELECT count(*) FROM kavro_ven.relacionamento_entidade");
+    f->B_Grava->Click();
+    EXPECT_EQ(f->GetModalResult(), ModalResult::OK);
+    EXPECT_EQ(valor("SELECT count(*) FROM kavro_ven.relacionamento_entidade"), antes);
+    f->Excluiu_Regiao_Representante = true;
     EXPECT_TRUE(f->Close());
     f = Form::CreateForm<TF_Entidade2_Representante>(nullptr);
     f->Show();
