@@ -422,6 +422,28 @@ TEST_F(PropriedadeRuralTest, TheDocumentsOfAProperty)
                            "'2027-12-31', 'recibo-car.pdf', convert_to('%PDF-1.4 recibo', 'UTF8'), 0, 0)");
 }
 
+// A document saved with the lowest type and no subtype stays on the page,
+// where it can be changed and deleted.
+TEST_F(PropriedadeRuralTest, ADocumentWithoutSubtypeIsListed)
+{
+    propriedade(7761, [&](TF_PropriedadeRuralDetalhe *p) {
+        DocumentosPropriedade *d = p->Documentos;
+        QString novo;
+        janelaDocumento = [&](Form *f) {
+            auto *w = dynamic_cast<TF_PropriedadeRuralDetalheDocumentos *>(f);
+            w->MainTable->FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("CROQUI"));
+            novo = w->MainTable->FieldByName(QStringLiteral("ID_PROPRIEDADE_RURAL_DOCTOS")).AsString();
+            w->B_Grava->Click();
+            return ModalResult::OK;
+        };
+        d->btnIncluirArquivo->Click();
+        EXPECT_EQ(d->Q_Documentos->RecordCount(), 3);
+        ASSERT_TRUE(d->Q_Documentos->Locate(QStringLiteral("ID_PROPRIEDADE_RURAL_DOCTOS"), Variant(novo.toInt())));
+        EXPECT_EQ(d->Q_Documentos->FieldByName(QStringLiteral("DESCRICAO")).AsString(), "CROQUI");
+        EXPECT_TRUE(d->Q_Documentos->FieldByName(QStringLiteral("SUB_TIPO")).IsNull());
+    });
+}
+
 // The service may send a document while the property window is open: the
 // clerk's list still shows it unsent, yet it opens read-only and a delete keeps
 // it, marked deleted.
