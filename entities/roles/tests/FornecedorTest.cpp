@@ -431,6 +431,23 @@ TEST_F(FornecedorTest, BankAccountDeleteAsksAndStoresTheDeletionAtOnce)
                            "'COMERCIAL PAULISTA DE GRÃOS LTDA', 0)");
 }
 
+// An account stored without a known bank (a favoured supplier without bank
+// data, a mistyped code) stays listed, where it can be corrected or deleted.
+TEST_F(FornecedorTest, AnAccountWithoutAKnownBankIsListed)
+{
+    TF_Entidade2_Fornecedor *f = abre(Paulista);
+    testsupport::execAdmin("INSERT INTO kavro_fin.conta_corrente_entidade (id_conta_corrente_entidade, id_entidade, tipo_pessoa, cnpj_cpf, "
+                           "codigo_banco, codigo_agencia, conta_corrente, ativa, tipo_conta, nome, beneficiario_terceiro) VALUES "
+                           "(7623, 7051, 'J', '11.222.333/0001-81', NULL, '0100', '1', 1, 1, 'SEM BANCO', 0), "
+                           "(7624, 7051, 'J', '11.222.333/0001-81', '9998', '0100', '2', 1, 1, 'BANCO ERRADO', 0)");
+    f->AbreContasBancarias();
+    EXPECT_EQ(f->Q_ContaCorrenteEntidade->RecordCount(), 4);
+    for (int id : {7623, 7624}) {
+        ASSERT_TRUE(f->Q_ContaCorrenteEntidade->Locate(QStringLiteral("ID_CONTA_CORRENTE_ENTIDADE"), Variant(id))) << id;
+        EXPECT_TRUE(f->Q_ContaCorrenteEntidade->FieldByName(QStringLiteral("NOME_BANCO")).IsNull()) << id;
+    }
+}
+
 TEST_F(FornecedorTest, OccurrencesAreDatedAndSignedAndATakenDownOneKeepsItsText)
 {
     TF_Entidade2_Fornecedor *f = abre(Paulista);
