@@ -653,8 +653,13 @@ void TF_NotasEntradaDetalheItem::Valor_Unitario()
     for (const auto &[doItem, daNota] : copias)
         i.FieldByName(QString::fromLatin1(doItem)).SetValue(n.FieldByName(QString::fromLatin1(daNota)).Value());
     CadeiaDoBanco cadeia(i.FieldByName(QStringLiteral("CODIGO_MATERIAL")).Value());
+    // A credited differential enters the cost as recomputed now.
+    const auto diferencial = [this, &i] {
+        Tributos->AplicaDiferencialAliquota();
+        return i.FieldByName(QStringLiteral("VALOR_DIFERENCIAL_ALIQUOTA")).AsFloat();
+    };
     i.FieldByName(QStringLiteral("VALOR_UNITARIO"))
-        .SetAsFloat(taxrules::ValorUnitarioMedio(cadeia, editada, CadeiaDoBanco::LinhaCusto(i)));
+        .SetAsFloat(taxrules::ValorUnitarioMedio(cadeia, editada, CadeiaDoBanco::LinhaCusto(i), diferencial));
 }
 
 void TF_NotasEntradaDetalheItem::recalculaValores(bool Total, bool Unitario)
@@ -979,11 +984,8 @@ void TF_NotasEntradaDetalheItem::DBEdit22Exit(QObject *)
         c.IsEmpty() || c.FieldByName(QStringLiteral("OPERACAO")).IsNull()
             ? std::optional<QString>()
             : std::optional<QString>(c.FieldByName(QStringLiteral("OPERACAO")).AsString()));
-    if (c.IsEmpty()) {
-        erro(S("CFOP inexistente !"));
-        DBEdit22->setFocus();
-        throw Abort();
-    }
+    // The entry check comes first: an unknown code is refused by it, and the
+    // previous CFOP's description goes with it.
     if (!valida.Aceita) {
         if (valida.Mensagem)
             Dialogs::MessageBox(valida.Mensagem->Texto, valida.Mensagem->Titulo,
@@ -991,6 +993,11 @@ void TF_NotasEntradaDetalheItem::DBEdit22Exit(QObject *)
                                                                                       : MsgDlgType::Warning,
                                 mbOK);
         i.FieldByName(QStringLiteral("DESCRICAO_NATUREZA_OPERACAO")).Clear();
+        throw Abort();
+    }
+    if (c.IsEmpty()) {
+        erro(S("CFOP inexistente !"));
+        DBEdit22->setFocus();
         throw Abort();
     }
     const EstadosNota e = estadosDa(n);

@@ -58,8 +58,15 @@ double CustoItemNota(const LinhaCustoItem &L, double &QuantidadeAcumulada)
            - DescontoNota + DespesasNota + FreteNota + L.ValorIcmsSt + Diferencial;
 }
 
-double ValorUnitarioMedio(CadeiaNotasEntrada &Cadeia, const NotaCadeia &Editada, const LinhaCustoItem &ItemEditado)
+double ValorUnitarioMedio(CadeiaNotasEntrada &Cadeia, const NotaCadeia &Editada, const LinhaCustoItem &ItemEditado,
+                          const std::function<double()> &RecalculaDiferencial)
 {
+    // The edited row as costed: its differential follows each recomputation.
+    LinhaCustoItem Editado = ItemEditado;
+    const auto Recalcula = [&](const LinhaCustoItem &Linha) {
+        if (Linha.CreditaDiferencialAliquota == 1 && RecalculaDiferencial)
+            Editado.ValorDiferencialAliquota = RecalculaDiferencial();
+    };
     // Forward to the last complement of the chain.
     NotaCadeia Cursor = Editada;
     std::set<qint64> Visitadas{Cursor.SequencialNotaEntrada};
@@ -75,10 +82,13 @@ double ValorUnitarioMedio(CadeiaNotasEntrada &Cadeia, const NotaCadeia &Editada,
     Visitadas.clear();
     for (;;) {
         Visitadas.insert(Cursor.SequencialNotaEntrada);
-        if (Cursor.SequencialNotaEntrada == Editada.SequencialNotaEntrada)
-            Custo += CustoItemNota(ItemEditado, Quantidade);
-        else if (auto Linha = Cadeia.Item(Cursor.SequencialNotaEntrada))
+        if (Cursor.SequencialNotaEntrada == Editada.SequencialNotaEntrada) {
+            Recalcula(Editado);
+            Custo += CustoItemNota(Editado, Quantidade);
+        } else if (auto Linha = Cadeia.Item(Cursor.SequencialNotaEntrada)) {
+            Recalcula(*Linha);
             Custo += CustoItemNota(*Linha, Quantidade);
+        }
         auto Anterior = Cadeia.Origem(Cursor);
         if (!Anterior || Visitadas.count(Anterior->SequencialNotaEntrada))
             break;

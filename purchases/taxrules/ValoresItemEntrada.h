@@ -7,6 +7,7 @@
 
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 
 namespace taxrules {
@@ -52,8 +53,8 @@ struct LinhaCustoItem {
     double ValorPisNfe = 0;
     double ValorCofinsNfe = 0;
     double ValorIcmsSt = 0;
-    // For the item being edited the caller recomputes it first when the
-    // differential is credited.
+    // For the item being edited it is recomputed first when a row of the
+    // chain credits the differential (ValorUnitarioMedio).
     double ValorDiferencialAliquota = 0;
     int CreditaIpi = 0;
     int CreditaIcms = 0;
@@ -95,6 +96,10 @@ public:
 // stock quantity over the chain (a quantity of 0 is taken as 1). The edited
 // invoice counts with the item's unsaved values. A chain whose complement fields
 // point back to an invoice already visited is followed only up to that invoice.
-double ValorUnitarioMedio(CadeiaNotasEntrada &Cadeia, const NotaCadeia &Editada, const LinhaCustoItem &ItemEditado);
+// Before any row that credits the rate differential is costed, the edited
+// item's differential is recomputed (RecalculaDiferencial gives its new value,
+// which the edited row then carries); without it the stored value counts.
+double ValorUnitarioMedio(CadeiaNotasEntrada &Cadeia, const NotaCadeia &Editada, const LinhaCustoItem &ItemEditado,
+                          const std::function<double()> &RecalculaDiferencial = {});
 
 } // namespace taxrules

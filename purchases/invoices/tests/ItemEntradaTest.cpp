@@ -275,7 +275,8 @@ TEST_F(ItemEntradaTest, NovoDesligadoEImagemDaJanela)
 namespace {
 
 // The CFOP exit on an invoice within the state: another scope, an exit CFOP
-// and an unknown one refused; a CFOP without credit base and type clears
+// and an unknown one refused (the unknown one by the entry check, which
+// clears the previous name); a CFOP without credit base and type clears
 // them; leaving the same CFOP again keeps the base the user changed; the
 // DIFAL tab follows the CFOP whatever the outcome.
 TEST_F(ItemEntradaTest, SaidaDaCfop)
@@ -290,7 +291,7 @@ TEST_F(ItemEntradaTest, SaidaDaCfop)
         {2102, "Não pode utilizar esta CFOP, pois não é de Dentro do Estado!", true},
         {3102, "Não pode utilizar esta CFOP, pois não é de Dentro do Estado!", true},
         {5102, "O CFOP informado não é de Entrada! Por favor, verifique! ", false},
-        {9999, "CFOP inexistente !", false},
+        {9999, "É necessário informar um CFOP válido! Por favor verifique!", false},
         {1949, "É necessário parametrizar a Base de Crédito e o Tipo de Crédito no cadastro de Natureza de Operação, "
                "para o CFOP 1949! Por favor, verifique!", false},
     };
@@ -301,10 +302,13 @@ TEST_F(ItemEntradaTest, SaidaDaCfop)
         for (const Caso &c : casos) {
             mensagens.clear();
             j.DBEdit22Enter(j.DBEdit22);
+            i.FieldByName(S("DESCRICAO_NATUREZA_OPERACAO")).SetAsString(S("COMPRA PARA COMERCIALIZAÇÃO"));
             i.FieldByName(S("CODIGO_NATUREZA_OPERACAO")).SetAsInteger(c.cfop);
             EXPECT_THROW(j.DBEdit22Exit(j.DBEdit22), Abort) << c.cfop;
             EXPECT_EQ(mensagens.value(0), S(c.mensagem)) << c.cfop;
             EXPECT_EQ(j.PageControl2->isTabVisible(j.PageControl2->indexOf(j.TabDifal)), c.difal) << c.cfop;
+            if (c.cfop == 9999)
+                EXPECT_TRUE(i.FieldByName(S("DESCRICAO_NATUREZA_OPERACAO")).IsNull()) << "no old name beside an unknown code";
         }
         EXPECT_TRUE(i.FieldByName(S("CODIGO_BASE_CREDITO")).IsNull()) << "1949 has no credit base";
         EXPECT_TRUE(i.FieldByName(S("DESCRICAO_TIPO_CREDITO")).IsNull());

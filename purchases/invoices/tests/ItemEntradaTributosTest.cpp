@@ -334,6 +334,31 @@ TEST_F(ItemEntradaTributosTest, DifalGrupoEPartilha)
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
+// A credited rate differential enters the average unit cost as the DIFAL
+// group gives it now (6 % on 1200: 72), not as it was stored (0).
+TEST_F(ItemEntradaTributosTest, DifalCreditadoEntraNoCustoRecalculado)
+{
+    abreMilho([&](TF_NotasEntradaDetalheItem &j, TributosItem &) {
+        DataSet &i = j.item();
+        i.FieldByName(S("ID_CLASSIFICACAO_FISCAL")).SetAsInteger(1);
+        i.FieldByName(S("ALIQUOTA_ESTADO_ORIGEM")).SetAsFloat(12);
+        i.FieldByName(S("ALIQUOTA_ICMS_INTERNO")).SetAsFloat(18);
+        i.FieldByName(S("DIFERENCIAL_ALIQUOTA")).SetAsFloat(6);
+        i.FieldByName(S("CREDITA_DIFERENCIAL_ALIQUOTA")).SetAsInteger(0);
+        i.FieldByName(S("VALOR_DIFERENCIAL_ALIQUOTA")).SetAsFloat(0);
+        j.Valor_Unitario();
+        const double semDifal = v(i, "VALOR_UNITARIO");
+        EXPECT_DOUBLE_EQ(v(i, "VALOR_DIFERENCIAL_ALIQUOTA"), 0) << "not credited: not recomputed here";
+
+        i.FieldByName(S("CREDITA_DIFERENCIAL_ALIQUOTA")).SetAsInteger(1);
+        j.Valor_Unitario();
+        EXPECT_DOUBLE_EQ(v(i, "VALOR_DIFERENCIAL_ALIQUOTA"), 72);
+        ASSERT_GT(v(i, "QUANTIDADE_UND"), 0);
+        EXPECT_NEAR(v(i, "VALOR_UNITARIO"), semDifal + 72 / v(i, "QUANTIDADE_UND"), 1e-9);
+    });
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
 // The PIS/COFINS CST: a new code takes the rates of the NCM's classification
 // for the CFOP and CST from the table of the supplier's kind (legal entity or
 // not), else the code's defaults; leaving the box unchanged keeps typed rates;

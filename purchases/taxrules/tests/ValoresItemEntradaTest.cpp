@@ -109,6 +109,40 @@ TEST(CustoMedio, CustoDoItemComRateioDaNotaECreditos)
     EXPECT_DOUBLE_EQ(Quantidade, 5);
 }
 
+// A credited rate differential enters the cost as recomputed for the edited
+// item, not as it was stored; a credit on another invoice of the chain
+// recomputes the edited item's differential too, and costs its own row's.
+TEST(CustoMedio, DiferencialCreditadoRecalculadoAntesDeEntrarNoCusto)
+{
+    CadeiaMemoria Cadeia;
+    LinhaCustoItem L = ItemSimples(); // cost 105 over 10
+    L.CreditaDiferencialAliquota = 1;
+    L.ValorDiferencialAliquota = 0; // stale
+    int Recalculos = 0;
+    const auto Recalcula = [&Recalculos] {
+        ++Recalculos;
+        return 15.0;
+    };
+    EXPECT_DOUBLE_EQ(ValorUnitarioMedio(Cadeia, NotaCadeia{1, 1, 10, 0}, L, Recalcula), 12.0);
+    EXPECT_EQ(Recalculos, 1);
+    EXPECT_DOUBLE_EQ(ValorUnitarioMedio(Cadeia, NotaCadeia{1, 1, 10, 0}, L), 10.5) << "nothing to recompute with";
+
+    L.CreditaDiferencialAliquota = 0;
+    Recalculos = 0;
+    EXPECT_DOUBLE_EQ(ValorUnitarioMedio(Cadeia, NotaCadeia{1, 1, 10, 0}, L, Recalcula), 10.5);
+    EXPECT_EQ(Recalculos, 0) << "no row credits the differential";
+
+    LinhaCustoItem Complemento;
+    Complemento.ValorMercadoria = 20;
+    Complemento.TotalProdutosNota = 20;
+    Complemento.CreditaDiferencialAliquota = 1;
+    Complemento.ValorDiferencialAliquota = 5;
+    Cadeia.Complementa = {{2, 1}};
+    Cadeia.Itens = {{2, Complemento}};
+    EXPECT_DOUBLE_EQ(ValorUnitarioMedio(Cadeia, NotaCadeia{1, 1, 10, 0}, L, Recalcula), 13.0); // (105 + 25) / 10
+    EXPECT_EQ(Recalculos, 1);
+}
+
 TEST(CustoMedio, CadeiaDeComplementaresContaCadaNotaUmaVezMesmoQuandoVoltaSobreSi)
 {
     CadeiaMemoria Cadeia;
