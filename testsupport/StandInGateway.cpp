@@ -6,6 +6,7 @@
 
 #include <QFile>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -291,6 +292,7 @@ public:
 
     StandInReply enviaNFSe(const QString &arquivo, const QString &cnpj)
     {
+        ultimasRecebidas.clear();
         QStringList linhas;
         Documento atual;
         bool aberto = false;
@@ -335,6 +337,7 @@ public:
         }
         d.motivo = QStringLiteral("RPS registrado, aguardando a prefeitura");
         documentos << d;
+        ultimasRecebidas << d.chave;
         return d.handle + u'|' + d.chave + u'|' + d.situacao;
     }
 
@@ -588,6 +591,9 @@ public:
             documentos.removeIf([&d](const Documento &o) { return o.chave == d.chave; });
             documentos << d;
         }
+        ultimasRecebidas.clear();
+        for (const Documento &d : recebidos)
+            ultimasRecebidas << d.chave;
         if (tipo == QLatin1String("mdfe")) {
             QStringList linhas;
             for (const Documento &d : recebidos)
@@ -862,16 +868,168 @@ public:
     };
     QMutex mutexFalhas;
     QMap<QByteArray, Falha> falhas;
+    struct FalhaGenerica {
+        StandInGateway::Falha falha = StandInGateway::Falha::Nenhuma;
+        QString palavra;
+    };
+    QMap<QByteArray, FalhaGenerica> falhasGenericas;
+    QStringList ultimasRecebidas; // the keys (integration ids) of the last send
+
+    // The document a request is about: its consult's filter, its form's key
+    // or integration id, or the first document of the send just received.
+    QString chaveDoPedido(const StandInRequest &r)
+    {
+        const QMap<QString, QString> filtro = Filtro(PorNome(DecodificaFormulario(r.query)).value(QStringLiteral("filtro")));
+        const QMap<QString, QString> formulario = PorNome(DecodificaFormulario(r.body));
+        for (const QString &valor : {filtro.value(QStringLiteral("chave")), filtro.value(QStringLiteral("idintegracao")),
+                                     formulario.value(QStringLiteral("chavenota")), formulario.value(QStringLiteral("idintegracao"))})
+            if (!valor.isEmpty())
+                return valor;
+        QMutexLocker trava(&mutex);
+        return ultimasRecebidas.value(0);
+    }
+
+    // The kind's own "not found" error reply.
+    static QString naoEncontradoDoTipo(const QString &tipo)
+    {
+        if (tipo == QLatin1String("nfce"))
+            return QStringLiteral("EspdManNFCeHandleNotFoundException");
+        if (tipo == QLatin1String("nfse"))
+            return QStringLiteral("EspdManNFSeHandleNotFoundException");
+        return naoEncontrado(tipo);
+    }
+
+    // Every document of the last send (or the one asked for) left in that
+    // situation, without protocol nor authorisation.
+    void deixaSituacao(const QString &chave, bool daUltimaRemessa, const QString &situacao, const QString &cstat, const QString &motivo)
+    {
+        QMutexLocker trava(&mutex);
+        const QStringList chaves = daUltimaRemessa ? ultimasRecebidas : QStringList{chave};
+        for (Documento &d : documentos)
+            if (chaves.contains(d.chave)) {
+                d.situacao = situacao;
+                d.cstat = cstat;
+                d.motivo = motivo;
+                d.protocolo.clear();
+                d.dataAutorizacao.clear();
+            }
+    }
+
+    StandInReply respondeComFalha(const StandInRequest &r, const QByteArray &operacao, const FalhaGenerica &f)
+    {
+        using F = StandInGateway::Falha;
+        const QString tipo = QString::fromLatin1(operacao).section(u'/', 0, 0);
+        const QString acao = QString::fromLatin1(operacao).section(u'/', 1);
+        const bool evento = acao != QLatin1String("envia") && acao != QLatin1String("consulta") && acao != QLatin1String("resolve")
+                            && acao != QLatin1String("descarta");
+        const QString chave = chaveDoPedido(r);
+        const auto trocaNoCorpo = [](StandInReply resposta, const std::function<QString(QString)> &troca) {
+            resposta.body = troca(QString::fromUtf8(resposta.body)).toUtf8();
+            return resposta;
+        };
+        switch (f.falha) {
+        case F::Nenhuma:
+            return responde(r);
+        case F::Proxy504:
+            responde(r);
+            return StandInReply::text(504, "504 Gateway Time-out");
+        case F::Proxy504Excecao:
+            responde(r);
+            return StandInReply::text(504,
+                                      "<html><head><title>504 Gateway Time-out</title></head><body><h1>Gateway Time-out</h1>"
+                                      "<pre>java.net.SocketTimeoutException: Read timed out|at java.net.SocketInputStream.socketRead0"
+                                      "</pre></body></html>",
+                                      "text/html");
+        case F::Proxy502:
+            responde(r);
+            return StandInReply::text(502, "<html><body><h1>502 Bad Gateway</h1></body></html>", "text/html");
+        case F::Proxy503:
+            responde(r);
+            return StandInReply::text(503, "Service Unavailable");
+        case F::Vazio200:
+            responde(r);
+            return StandInReply::text(200, "");
+        case F::Html200:
+            responde(r);
+            return StandInReply::text(200,
+                                      "<!DOCTYPE html><html><head><title>Portal</title></head><body><p>Sessão expirada: "
+                                      "autentique-se novamente.</p></body></html>",
+                                      "text/html");
+        case F::CorteAposPedido:
+            responde(r);
+            return StandInReply::close();
+        case F::OutraChave: {
+            const QString outra = chave.size() == 44 ? chave.left(35) + QStringLiteral("87654321") + chave.right(1)
+                                                     : chave + QStringLiteral("9");
+            return trocaNoCorpo(responde(r), [&](QString t) { return chave.isEmpty() ? t : t.replace(chave, outra); });
+        }
+        case F::OutraEmpresa: {
+            const QString outraEmpresa = QStringLiteral("99888777000166");
+            const QString cnpj = QString::fromUtf8(r.header("Cookie")).section(QStringLiteral("cnpj="), 1).section(u'&', 0, 0);
+            return trocaNoCorpo(responde(r), [&](QString t) {
+                if (chave.size() == 44)
+                    t.replace(chave, chave.left(6) + outraEmpresa + chave.mid(20));
+                if (!SoDigitos(cnpj).isEmpty())
+                    t.replace(SoDigitos(cnpj), outraEmpresa);
+                return t;
+            });
+        }
+        case F::CampoLongo:
+            return trocaNoCorpo(responde(r), [](QString t) {
+                static const QRegularExpression protocolo(QStringLiteral("(?<![0-9])([0-9]{15})(?![0-9])"));
+                return t.replace(protocolo, QStringLiteral("\\1") + QString(45, u'9'));
+            });
+        case F::DataInexistente:
+            return trocaNoCorpo(responde(r), [](QString t) {
+                static const QRegularExpression data(QStringLiteral("([0-9]{2})/([0-9]{2})/([0-9]{4})"));
+                return t.replace(data, QStringLiteral("31/02/\\3"));
+            });
+        case F::Pendente:
+            if (evento || acao == QLatin1String("resolve") || acao == QLatin1String("descarta"))
+                return Texto(QStringLiteral("|105|Lote em processamento"));
+            if (acao == QLatin1String("envia")) {
+                StandInReply resposta = responde(r);
+                deixaSituacao(chave, true, f.palavra, QStringLiteral("105"), QStringLiteral("Lote em processamento"));
+                return resposta;
+            }
+            return trocaNoCorpo(responde(r), [&](QString t) {
+                static const QRegularExpression situacao(QStringLiteral("\\b(AUTORIZADA|CANCELADA|ENCERRADA|REJEITADA|DENEGADA)\\b"));
+                return t.replace(situacao, f.palavra);
+            });
+        case F::NaoMantido:
+            if (acao == QLatin1String("resolve") || acao == QLatin1String("descarta")) {
+                QMutexLocker trava(&mutex);
+                documentos.removeIf([&chave](const Documento &d) { return d.chave == chave; });
+            }
+            return Excecao(naoEncontradoDoTipo(tipo), QStringLiteral("Documento não encontrado: ") + chave);
+        case F::Recusado:
+            if (acao == QLatin1String("envia") || acao == QLatin1String("consulta")) {
+                const bool envio = acao == QLatin1String("envia");
+                StandInReply resposta = envio ? responde(r) : StandInReply();
+                deixaSituacao(chave, envio, QStringLiteral("REJEITADA"), QStringLiteral("225"), QStringLiteral("Rejeicao: Falha no Schema XML"));
+                return envio ? resposta : responde(r);
+            }
+            if (!evento)
+                return Excecao(QStringLiteral("EspdManOperacaoException"), QStringLiteral("Operação recusada pelo Manager eDoc."));
+            return Texto(QStringLiteral("|501|Rejeicao: Prazo de cancelamento superior ao previsto na Legislacao"));
+        }
+        return responde(r);
+    }
 
     StandInReply respondeOuFalha(const StandInRequest &r)
     {
         std::optional<Falha> falha;
+        std::optional<FalhaGenerica> generica;
+        const QByteArray operacao = r.path.toLower().mid(Prefixo.size());
         {
             QMutexLocker trava(&mutexFalhas);
-            const QByteArray operacao = r.path.toLower().mid(Prefixo.size());
             if (r.path.toLower().startsWith(Prefixo) && falhas.contains(operacao))
                 falha = falhas.take(operacao);
+            else if (r.path.toLower().startsWith(Prefixo) && falhasGenericas.contains(operacao))
+                generica = falhasGenericas.take(operacao);
         }
+        if (generica)
+            return respondeComFalha(r, operacao, *generica);
         if (!falha)
             return responde(r);
         if (falha->age)
@@ -902,6 +1060,57 @@ void StandInGateway::falhaNaProxima(const QString &operacao, StandInReply respos
 {
     QMutexLocker trava(&estado_->mutexFalhas);
     estado_->falhas.insert(operacao.toLower().toUtf8(), {std::move(resposta), age});
+}
+
+void StandInGateway::falhaNaProxima(const QString &operacao, Falha falha, const QString &palavra)
+{
+    QMutexLocker trava(&estado_->mutexFalhas);
+    estado_->falhasGenericas.insert(operacao.toLower().toUtf8(), {falha, palavra});
+}
+
+namespace {
+const std::pair<StandInGateway::Falha, const char *> NomesDasFalhas[] = {
+    {StandInGateway::Falha::Nenhuma, "Nenhuma"},
+    {StandInGateway::Falha::Proxy504, "Proxy504"},
+    {StandInGateway::Falha::Proxy504Excecao, "Proxy504Excecao"},
+    {StandInGateway::Falha::Proxy502, "Proxy502"},
+    {StandInGateway::Falha::Proxy503, "Proxy503"},
+    {StandInGateway::Falha::Vazio200, "Vazio200"},
+    {StandInGateway::Falha::Html200, "Html200"},
+    {StandInGateway::Falha::CorteAposPedido, "CorteAposPedido"},
+    {StandInGateway::Falha::OutraChave, "OutraChave"},
+    {StandInGateway::Falha::OutraEmpresa, "OutraEmpresa"},
+    {StandInGateway::Falha::CampoLongo, "CampoLongo"},
+    {StandInGateway::Falha::DataInexistente, "DataInexistente"},
+    {StandInGateway::Falha::Pendente, "Pendente"},
+    {StandInGateway::Falha::NaoMantido, "NaoMantido"},
+    {StandInGateway::Falha::Recusado, "Recusado"},
+};
+} // namespace
+
+QString StandInGateway::NomeDaFalha(Falha falha)
+{
+    for (const auto &[f, nome] : NomesDasFalhas)
+        if (f == falha)
+            return QString::fromLatin1(nome);
+    return QStringLiteral("Nenhuma");
+}
+
+StandInGateway::Falha StandInGateway::FalhaDoNome(const QString &nome)
+{
+    for (const auto &[f, n] : NomesDasFalhas)
+        if (nome.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
+            return f;
+    return Falha::Nenhuma;
+}
+
+QString StandInGateway::situacaoDe(const QString &chave) const
+{
+    QMutexLocker trava(&estado_->mutex);
+    for (const Documento &d : estado_->documentos)
+        if (d.chave == chave || (d.tipo == QLatin1String("nfse") && d.campos.value(QStringLiteral("idintegracao")) == chave && !chave.isEmpty()))
+            return d.situacao;
+    return {};
 }
 
 QString StandInGateway::url() const

@@ -184,6 +184,42 @@ public:
     // with `age` the gateway acts on the request first, without it the
     // request never reaches the gateway.
     void falhaNaProxima(const QString &operacao, StandInReply resposta, bool age = true);
+
+    // The faults every kind and every operation may meet, by name, for the
+    // table tests of the document lifecycle (and edoc-standin's --falha):
+    enum class Falha {
+        Nenhuma,          // the gateway's own reply (accepted, when the script says so)
+        Proxy504,         // acted on; a proxy's plain "504 Gateway Time-out"
+        Proxy504Excecao,  // acted on; 504 with a page naming java.net.SocketTimeoutException
+        Proxy502,         // acted on; 502 Bad Gateway
+        Proxy503,         // acted on; 503 Service Unavailable
+        Vazio200,         // acted on; 200 with an empty body
+        Html200,          // acted on; 200 with an HTML page
+        CorteAposPedido,  // acted on; the connection cut without a reply
+        OutraChave,       // acted on; the reply's key (or integration id) is another document's
+        OutraEmpresa,     // acted on; the reply's key and CNPJ are another company's
+        CampoLongo,       // acted on; every protocol of the reply 60 digits long
+        DataInexistente,  // acted on; every date of the reply on 31 February
+        Pendente,         // the document left in the pending word given (consult, send), or an
+                          // event answered "|105|Lote em processamento" and not acted on
+        NaoMantido,       // the kind's "...HandleNotFoundException"; resolve and discard drop
+                          // the document first, other operations are not acted on
+        Recusado,         // the gateway's refusal: a send or consult leaves the document
+                          // REJEITADA, an event answers "|501|Rejeicao: ..." unacted, resolve
+                          // and discard answer the kind's error reply
+    };
+    // The next request of `operacao` ("nfe/cancela", "cte/consulta" ...)
+    // meets `falha`; `palavra` is the pending word (RECEBIDA, REGISTRADA,
+    // PENDENTE, EM PROCESSAMENTO ...).
+    void falhaNaProxima(const QString &operacao, Falha falha, const QString &palavra = QStringLiteral("EM PROCESSAMENTO"));
+    // The name of a fault ("Proxy504Excecao") and back (Falha::Nenhuma for
+    // an unknown name).
+    static QString NomeDaFalha(Falha falha);
+    static Falha FalhaDoNome(const QString &nome);
+    // The situation the gateway holds for that key (an NFS-e: its
+    // integration id) as it writes it ("AUTORIZADA" ...); empty when it holds
+    // no such document.
+    QString situacaoDe(const QString &chave) const;
     // The next batch received also holds a document of this key, as if
     // another station had sent it under the same batch number.
     void documentoAlheioNoProximoLote(const QString &chave);

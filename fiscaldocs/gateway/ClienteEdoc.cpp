@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 namespace {
@@ -199,6 +200,41 @@ QString ClienteEdoc::envia(HttpMethod metodo, const QString &caminhoEConsulta, c
     return texto;
 }
 
+TrocaEdoc ClienteEdoc::troca(HttpMethod metodo, const QString &caminhoEConsulta, const QByteArray &corpo)
+{
+    TrocaEdoc t;
+    const QString endereco = serverUrl_ + caminhoEConsulta;
+    http_.setContentType(metodo == HttpMethod::Post ? QByteArrayLiteral("application/x-www-form-urlencoded")
+                                                    : QByteArrayLiteral("text/html"));
+    try {
+        const HttpReply resposta = http_.send(metodo, endereco, corpo);
+        t.respondeu = true;
+        t.status = resposta.status;
+        t.tipoConteudo = QString::fromLatin1(resposta.header("Content-Type"));
+        t.texto = resposta.text();
+    } catch (const HttpTransportError &e) {
+        t.falha = SemSegredos(e.message());
+    } catch (const Exception &e) {
+        t.falha = SemSegredos(e.message());
+    }
+    return t;
+}
+
+TrocaEdoc ClienteEdoc::TrocaGet(const QString &caminho, const QList<QPair<QString, QString>> &consulta)
+{
+    return troca(HttpMethod::Get, consulta.isEmpty() ? caminho : caminho + u'?' + QString::fromLatin1(CorpoFormulario(consulta)), {});
+}
+
+TrocaEdoc ClienteEdoc::TrocaPost(const QString &caminho, const QList<QPair<QString, QString>> &campos)
+{
+    return troca(HttpMethod::Post, caminho, CorpoFormulario(campos));
+}
+
+TrocaEdoc ClienteEdoc::TrocaArquivo(const QString &caminho, const QStringList &tx2)
+{
+    return TrocaPost(caminho, {{QStringLiteral("arquivo"), TextoTX2(tx2)}});
+}
+
 QString ClienteEdoc::Get(const QString &caminho, const QList<QPair<QString, QString>> &consulta)
 {
     QString caminhoEConsulta = caminho;
@@ -268,32 +304,34 @@ ClienteEdoc::PedidoCancelamento ClienteEdoc::pedeCancelamento(const QString &cam
                                                               const QList<QPair<QString, QString>> &campos,
                                                               const QStringList &aceitos)
 {
+    // Read once, as every reply of the gateway is (RespostaEdoc.h): only the
+    // gateway's own refusal or a refusing code is a refusal; a proxy's page,
+    // an empty or HTML body, a cut or a pending text leave it uncertain.
     PedidoCancelamento pedido;
-    try {
-        pedido.resposta = PostCampos(caminho, campos);
-    } catch (const HttpTransportError &e) {
-        pedido.mensagem = e.message();
-        return pedido;
-    } catch (const HttpStatusError &e) {
-        pedido.mensagem = e.message();
-        return pedido;
-    } catch (const Exception &e) {
-        // The gateway's own error reply, whatever the status it came with.
+    const TrocaEdoc troca = TrocaPost(caminho, campos);
+    const QString delimitador = delimitador_.isEmpty() ? QStringLiteral("|") : delimitador_;
+    pedido.resposta = troca.texto;
+    // The protocol's width is the caller's column's: a longer one accepted is
+    // told as accepted and not written.
+    LimitesEdoc semLargura;
+    semLargura.protocolo = std::numeric_limits<int>::max();
+    const LeituraEdoc lido = LeEvento(troca, delimitador, aceitos, semLargura);
+    pedido.respostaDeErro = LeErroDoGateway(troca, delimitador).eh;
+    pedido.lido = {lido.retorno.protocolo, lido.retorno.codigoRetorno, SemSegredos(lido.retorno.descricaoRetorno)};
+    pedido.mensagem = SemSegredos(lido.motivo);
+    switch (lido.classe) {
+    case ClasseResposta::Aceito:
+        pedido.desfecho = DesfechoCancelamento::Aceito;
+        break;
+    case ClasseResposta::Recusado:
+    case ClasseResposta::NaoMantido:
         pedido.desfecho = DesfechoCancelamento::Recusado;
-        pedido.respostaDeErro = true;
-        pedido.mensagem = e.message();
-        return pedido;
+        break;
+    case ClasseResposta::Pendente:
+    case ClasseResposta::Desconhecido:
+        pedido.desfecho = DesfechoCancelamento::Incerto;
+        break;
     }
-    if (EhRespostaDeErro(pedido.resposta)) {
-        pedido.desfecho = DesfechoCancelamento::Recusado;
-        pedido.respostaDeErro = true;
-        pedido.mensagem = SemSegredos(MensagemDaExcecao(pedido.resposta, delimitador_.isEmpty() ? QStringLiteral("|") : delimitador_));
-        return pedido;
-    }
-    pedido.lido = LeRetornoCancelamento(pedido.resposta, delimitador_.isEmpty() ? QStringLiteral("|") : delimitador_);
-    pedido.lido.mensagem = SemSegredos(pedido.lido.mensagem);
-    pedido.mensagem = pedido.lido.mensagem.isEmpty() ? SemSegredos(pedido.resposta.trimmed()) : pedido.lido.mensagem;
-    pedido.desfecho = aceitos.contains(pedido.lido.status.trimmed()) ? DesfechoCancelamento::Aceito : DesfechoCancelamento::Recusado;
     return pedido;
 }
 
@@ -376,15 +414,27 @@ TRetornoManager ClienteEdoc::consultaUmDocumento(const QString &pasta, const QSt
                                   {QStringLiteral("Campos"), campos},
                                   {QStringLiteral("Filtro"), QStringLiteral("chave=") + chave}});
     validaException(resposta);
-    const QString linha = resposta.section(u'\n', 0, 0).remove(u'\r');
-    // No line: the gateway holds no such document, a result without a
-    // situation (a resolve then asks the gateway, which says so).
-    if (linha.trimmed().isEmpty()) {
+    // No line: nothing told of the document, a result without a situation
+    // (a resolve then asks the gateway, whose not-found alone reopens it).
+    if (resposta.trimmed().isEmpty()) {
         TRetornoManager vazio;
         vazio.id_documento = id;
         return vazio;
     }
-    return lerRetornoManager(linha, id, CamposDaConsulta(campos));
+    // Only the line of the key asked for is the document's: a line of
+    // another key is never applied to it.
+    const QStringList nomes = CamposDaConsulta(campos);
+    for (QString linha : resposta.split(u'\n', Qt::SkipEmptyParts)) {
+        linha.remove(u'\r');
+        if (linha.trimmed().isEmpty())
+            continue;
+        TRetornoManager r = lerRetornoManager(linha, id, nomes);
+        if (r.chaveAcesso.trimmed() == chave.trimmed())
+            return r;
+    }
+    throw Exception(QStringLiteral("Atenção! O Manager e-Doc respondeu à consulta da chave %1 com a linha de outro documento: ")
+                        .arg(chave)
+                    + SemSegredos(resposta.trimmed().left(200)));
 }
 
 QString ClienteEdoc::descricaoSituacao(const QString &situacao)

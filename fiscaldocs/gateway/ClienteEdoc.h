@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fiscaldocs/gateway/RespostaEdoc.h"
 #include "fiscaldocs/gateway/RetornoManager.h"
 #include "fiscaldocs/gateway/TiposEdoc.h"
 
@@ -81,6 +82,11 @@ public:
     QString PostArquivo(const QString &caminho, const QStringList &tx2);
     // POST of one encoded text as the whole body.
     QString PostTexto(const QString &caminho, const QString &texto);
+    // The same requests, never raising: what came back (or how the exchange
+    // failed), for the one reading of replies (RespostaEdoc.h).
+    TrocaEdoc TrocaGet(const QString &caminho, const QList<QPair<QString, QString>> &consulta);
+    TrocaEdoc TrocaPost(const QString &caminho, const QList<QPair<QString, QString>> &campos);
+    TrocaEdoc TrocaArquivo(const QString &caminho, const QStringList &tx2);
     // The file at an address the gateway answered (its own server), as
     // received; an HTTP error status raises.
     QByteArray Baixa(const QString &endereco);
@@ -152,6 +158,7 @@ public:
 
 private:
     QString envia(HttpMethod metodo, const QString &caminhoEConsulta, const QByteArray &corpo);
+    TrocaEdoc troca(HttpMethod metodo, const QString &caminhoEConsulta, const QByteArray &corpo);
     void limpaConfiguracao();
     // GET of the kind's consult with limite=1 and Filtro=chave=..., its first line read.
     TRetornoManager consultaUmDocumento(const QString &pasta, const QString &campos, const QString &chave, double id);

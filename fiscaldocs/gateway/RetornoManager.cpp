@@ -36,6 +36,8 @@ const std::map<QString, QString TRetornoManager::*> &DestinoDosCampos()
         {QStringLiteral("nprotenc"), &TRetornoManager::protocoloEncerramento},
         {QStringLiteral("xmldestinatario"), &TRetornoManager::xmlDestinatario},
         {QStringLiteral("xmlcteautorizado"), &TRetornoManager::xmlDestinatario},
+        {QStringLiteral("idintegracao"), &TRetornoManager::idIntegracao},
+        {QStringLiteral("cnpj"), &TRetornoManager::cnpj},
     };
     return destinos;
 }

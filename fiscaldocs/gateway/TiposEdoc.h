@@ -31,6 +31,10 @@ struct TRetornoManager {
     QString dataEncerramento;
     QString protocoloEncerramento;
     QString retorno_completo;
+    // The integration id and the issuer's CNPJ, when the consult asked for
+    // them (an NFS-e's line is matched by them).
+    QString idIntegracao;
+    QString cnpj;
     bool EPEC = false;
 };
 

@@ -217,7 +217,8 @@ TEST_F(CancelamentoNFeTeste, DesfechosIncertosFicamEmProcessamentoENuncaVoltamPa
          u"cuja consulta ainda diz \"A\""_qs, {}},
         {"aceito e a consulta falha", [](StandInGateway &g) { g.falhaNaProxima(u"nfe/consulta"_qs, Proxy504()); },
          u"C"_qs, u"não foram obtidos do Manager e-Doc"_qs, {}},
-        {"recusado e a consulta diz recebida",
+        // A duplicate event may stand: not a refusal.
+        {"duplicidade de evento e a consulta diz recebida",
          [&](StandInGateway &g) {
              StandInGateway::Roteiro r;
              r.cstatCancelamento = u"573"_qs;
@@ -225,7 +226,7 @@ TEST_F(CancelamentoNFeTeste, DesfechosIncertosFicamEmProcessamentoENuncaVoltamPa
              g.roteiro(chave(2), r);
              g.respostaDeConsulta(chave(2), u"|"_qs + chave(2) + u"|103|Lote recebido|RECEBIDA|0||||8402|1|"_qs);
          },
-         u"P"_qs, u"a consulta do Manager e-Doc diz"_qs, {}},
+         u"P"_qs, u"não respondeu ao cancelamento (Rejeicao: Duplicidade de evento)"_qs, {}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);

@@ -1,0 +1,307 @@
+#include "fiscaldocs/gateway/CicloEdoc.h"
+
+#include "fiscaldocs/gateway/ClienteEdoc.h"
+#include "platform/types/Exception.h"
+
+namespace {
+
+const QString P = QStringLiteral("P");
+const QString D = QStringLiteral("D");
+
+// The fields a consult adds to an accepted event's reply (dates, the
+// protocol as the gateway keeps it), when the consult proves the same end.
+TRetornoManager ComConsulta(TRetornoManager evento, const LeituraEdoc &consulta, const QString &aceita)
+{
+    if (!consulta.eh(ClasseResposta::Aceito) || consulta.retorno.situacao != aceita)
+        return evento;
+    const TRetornoManager &c = consulta.retorno;
+    for (auto [campo, valor] : {std::pair{&evento.dataCancelamento, &c.dataCancelamento},
+                                std::pair{&evento.dataEncerramento, &c.dataEncerramento},
+                                std::pair{&evento.dataAutorizacao, &c.dataAutorizacao},
+                                std::pair{&evento.chaveAcesso, &c.chaveAcesso},
+                                std::pair{&evento.numero_documento, &c.numero_documento},
+                                std::pair{&evento.serie_documento, &c.serie_documento},
+                                std::pair{&evento.protocolo, &c.protocolo}})
+        if (!valor->isEmpty())
+            *campo = *valor;
+    if (!c.protocoloCancelamento.isEmpty())
+        evento.protocoloCancelamento = c.protocoloCancelamento;
+    if (!c.protocoloEncerramento.isEmpty())
+        evento.protocoloEncerramento = c.protocoloEncerramento;
+    return evento;
+}
+
+} // namespace
+
+QString SituacaoApos(OperacaoEdoc operacao, ClasseResposta classe, const QString &aceita, const QString &anterior)
+{
+    if (operacao == OperacaoEdoc::Evento)
+        return anterior;
+    switch (classe) {
+    case ClasseResposta::Aceito:
+        switch (operacao) {
+        case OperacaoEdoc::Consulta:
+            return aceita.isEmpty() ? P : aceita;
+        case OperacaoEdoc::Cancelamento:
+            return QStringLiteral("C");
+        case OperacaoEdoc::Encerramento:
+            return QStringLiteral("E");
+        case OperacaoEdoc::Descarte:
+            return D;
+        case OperacaoEdoc::Envio:
+        case OperacaoEdoc::Resolve:
+        case OperacaoEdoc::Evento:
+            break;
+        }
+        // The post was taken: its consult tells the end.
+        return P;
+    case ClasseResposta::Recusado:
+        if (operacao == OperacaoEdoc::Consulta)
+            return D;
+        if (operacao == OperacaoEdoc::Cancelamento || operacao == OperacaoEdoc::Encerramento)
+            return anterior;
+        // A refused send's post, resolve or discard tells nothing of a copy the
+        // gateway may hold: only a resolve answered "not found" reopens it.
+        return P;
+    case ClasseResposta::NaoMantido:
+        if (operacao == OperacaoEdoc::Resolve || operacao == OperacaoEdoc::Descarte)
+            return D;
+        if (operacao == OperacaoEdoc::Cancelamento || operacao == OperacaoEdoc::Encerramento)
+            return anterior;
+        return P;
+    case ClasseResposta::Pendente:
+    case ClasseResposta::Desconhecido:
+        break;
+    }
+    return P;
+}
+
+QList<QPair<QString, QString>> TipoEdoc::consultaDoDocumento(const DocumentoPedido &pedido) const
+{
+    return {{QStringLiteral("limite"), QStringLiteral("1")},
+            {QStringLiteral("Campos"), camposConsulta()},
+            {QStringLiteral("Filtro"), QStringLiteral("chave=") + pedido.chave}};
+}
+
+QList<QPair<QString, QString>> TipoEdoc::formularioDoDocumento(const DocumentoPedido &pedido) const
+{
+    return {{QStringLiteral("chaveNota"), pedido.chave}};
+}
+
+QStringList TipoEdoc::codigosCancelamento() const
+{
+    return {QStringLiteral("101"), QStringLiteral("135"), QStringLiteral("155")};
+}
+
+QStringList TipoEdoc::codigosEvento() const
+{
+    return {QStringLiteral("135"), QStringLiteral("136")};
+}
+
+void TipoEdoc::gravaEncerrado(int, const TRetornoManager &)
+{
+    throw Exception(QStringLiteral("Atenção! O documento %1 não tem encerramento.").arg(nome()));
+}
+
+CicloEdoc::CicloEdoc(ClienteEdoc &cliente, TipoEdoc &tipo, std::function<void(const QString &, int)> log)
+    : cliente_(cliente)
+    , tipo_(tipo)
+    , log_(std::move(log))
+{
+}
+
+void CicloEdoc::exibe(const QString &texto, int cor) const
+{
+    if (log_)
+        log_(cliente_.SemSegredos(texto), cor);
+    else
+        cliente_.exibirLog(texto, cor);
+}
+
+QString CicloEdoc::TextoEmProcessamento(const QString &documento, const QString &motivo)
+{
+    return documento + QStringLiteral(": ") + motivo
+           + QStringLiteral(". O documento fica em processamento: use o botão Resolver para trazer do Manager e-Doc a situação dele.");
+}
+
+LeituraEdoc CicloEdoc::consulta(const DocumentoPedido &pedido)
+{
+    return consultaVarios(tipo_.consultaDoDocumento(pedido), {pedido}).value(0);
+}
+
+QList<LeituraEdoc> CicloEdoc::consultaVarios(const QList<QPair<QString, QString>> &consulta, const QList<DocumentoPedido> &pedidos)
+{
+    QString campos;
+    for (const auto &[nome, valor] : consulta)
+        if (nome.compare(QLatin1String("Campos"), Qt::CaseInsensitive) == 0)
+            campos = valor;
+    const TrocaEdoc troca = cliente_.TrocaGet(QStringLiteral("/ManagerAPIWeb/%1/consulta").arg(tipo_.pasta()), consulta);
+    QList<LeituraEdoc> leituras;
+    for (const DocumentoPedido &pedido : pedidos) {
+        LeituraEdoc l = LeConsulta(troca, cliente_.delimitador(), CamposDaConsulta(campos), tipo_.aba(), pedido, tipo_.limites());
+        tipo_.ajustaLeitura(l);
+        l.motivo = cliente_.SemSegredos(l.motivo);
+        leituras << l;
+    }
+    return leituras;
+}
+
+LeituraEdoc CicloEdoc::evento(const QString &operacao, const QList<QPair<QString, QString>> &campos, const QStringList &aceitos)
+{
+    const TrocaEdoc troca = cliente_.TrocaPost(QStringLiteral("/ManagerAPIWeb/%1/%2").arg(tipo_.pasta(), operacao), campos);
+    LeituraEdoc l = LeEvento(troca, cliente_.delimitador(), aceitos, tipo_.limites());
+    l.motivo = cliente_.SemSegredos(l.motivo);
+    return l;
+}
+
+LeituraEdoc CicloEdoc::confirma(const QString &operacao, const QList<QPair<QString, QString>> &campos)
+{
+    const TrocaEdoc troca = cliente_.TrocaPost(QStringLiteral("/ManagerAPIWeb/%1/%2").arg(tipo_.pasta(), operacao), campos);
+    LeituraEdoc l = LeConfirmacao(troca, cliente_.delimitador(), operacao == QLatin1String("descarta"));
+    l.motivo = cliente_.SemSegredos(l.motivo);
+    return l;
+}
+
+LeituraEdoc CicloEdoc::postaEnvio(const QStringList &tx2)
+{
+    const TrocaEdoc troca = cliente_.TrocaArquivo(QStringLiteral("/ManagerAPIWeb/%1/envia").arg(tipo_.pasta()), tx2);
+    LeituraEdoc l = LeConfirmacao(troca, cliente_.delimitador());
+    l.motivo = cliente_.SemSegredos(l.motivo);
+    return l;
+}
+
+DesfechoCicloEdoc CicloEdoc::aplica(int id, const QString &documento, const DocumentoPedido &pedido, OperacaoEdoc operacao,
+                                    const LeituraEdoc &leitura, const QString &anterior)
+{
+    const QString aceita = operacao == OperacaoEdoc::Cancelamento   ? QStringLiteral("C")
+                           : operacao == OperacaoEdoc::Encerramento ? QStringLiteral("E")
+                                                                    : leitura.retorno.situacao;
+    const QString alvo = SituacaoApos(operacao, leitura.classe, aceita, anterior);
+    DesfechoCicloEdoc desfecho{alvo, leitura};
+    TRetornoManager retorno = leitura.retorno;
+    retorno.id_documento = id;
+    try {
+        if (alvo == QLatin1String("A") && leitura.eh(ClasseResposta::Aceito)) {
+            tipo_.gravaAutorizado(id, retorno);
+        } else if (alvo == QLatin1String("C")) {
+            if (operacao == OperacaoEdoc::Cancelamento && retorno.protocoloCancelamento.isEmpty())
+                retorno.protocoloCancelamento = retorno.protocolo;
+            tipo_.gravaCancelado(id, retorno);
+        } else if (alvo == QLatin1String("E")) {
+            if (operacao == OperacaoEdoc::Encerramento && retorno.protocoloEncerramento.isEmpty())
+                retorno.protocoloEncerramento = retorno.protocolo;
+            tipo_.gravaEncerrado(id, retorno);
+        } else if (alvo == QLatin1String("G")) {
+            tipo_.gravaDenegado(id, retorno);
+        } else if (alvo == anterior && anterior == QLatin1String("A")) {
+            tipo_.devolveAutorizado(id);
+        } else if (alvo == D) {
+            // A refused document is reopened only once the gateway forgot
+            // its copy, so a send again is not taken for a duplicate.
+            if (operacao == OperacaoEdoc::Consulta) {
+                const LeituraEdoc descarte = confirma(QStringLiteral("descarta"), tipo_.formularioDoDocumento(pedido));
+                if (!descarte.eh(ClasseResposta::Aceito) && !descarte.eh(ClasseResposta::NaoMantido)) {
+                    desfecho.situacao = tipo_.situacao(id);
+                    exibe(TextoEmProcessamento(documento, QStringLiteral("recusado (") + leitura.motivo
+                                                              + QStringLiteral("), mas o Manager e-Doc não o descartou: ")
+                                                              + descarte.motivo),
+                          CorLogFalha);
+                    return desfecho;
+                }
+            }
+            tipo_.gravaDigitacao(id);
+        } else if (alvo == P) {
+            if (tipo_.situacao(id) != P)
+                tipo_.paraProcessamento(id);
+            exibe(TextoEmProcessamento(documento, QStringLiteral("o Manager e-Doc não deu a situação final (") + NomeDaClasse(leitura.classe)
+                                                      + QStringLiteral(": ") + leitura.motivo + u')'),
+                  CorLogFalha);
+        }
+    } catch (const std::exception &e) {
+        desfecho.situacao = tipo_.situacao(id);
+        exibe(TextoEmProcessamento(documento, QStringLiteral("a resposta do Manager e-Doc (") + NomeDaClasse(leitura.classe)
+                                                  + QStringLiteral(") não foi gravada: ") + QString::fromUtf8(e.what())),
+              CorLogFalha);
+    }
+    return desfecho;
+}
+
+QList<DesfechoCicloEdoc> CicloEdoc::envia(const QList<DocumentoEnvio> &documentos, const QStringList &tx2,
+                                          const QList<QPair<QString, QString>> &consultaLote)
+{
+    QList<DesfechoCicloEdoc> desfechos;
+    const LeituraEdoc post = postaEnvio(tx2);
+    if (!post.eh(ClasseResposta::Aceito)) {
+        for (const DocumentoEnvio &d : documentos)
+            desfechos << aplica(d.id, d.documento, d.pedido, OperacaoEdoc::Envio, post);
+        return desfechos;
+    }
+    QList<DocumentoPedido> pedidos;
+    for (const DocumentoEnvio &d : documentos)
+        pedidos << d.pedido;
+    const QList<LeituraEdoc> leituras = consultaVarios(consultaLote, pedidos);
+    for (qsizetype i = 0; i < documentos.size(); ++i)
+        desfechos << aplica(documentos.at(i).id, documentos.at(i).documento, documentos.at(i).pedido, OperacaoEdoc::Consulta,
+                            leituras.at(i));
+    return desfechos;
+}
+
+DesfechoCicloEdoc CicloEdoc::resolve(int id, const QString &documento, const DocumentoPedido &pedido)
+{
+    const LeituraEdoc antes = consulta(pedido);
+    if (antes.eh(ClasseResposta::Aceito) || antes.eh(ClasseResposta::Recusado))
+        return aplica(id, documento, pedido, OperacaoEdoc::Consulta, antes);
+    const LeituraEdoc resolvido = confirma(QStringLiteral("resolve"), tipo_.formularioDoDocumento(pedido));
+    if (!resolvido.eh(ClasseResposta::Aceito))
+        return aplica(id, documento, pedido, OperacaoEdoc::Resolve, resolvido);
+    return aplica(id, documento, pedido, OperacaoEdoc::Consulta, consulta(pedido));
+}
+
+DesfechoCicloEdoc CicloEdoc::descarta(int id, const QString &documento, const DocumentoPedido &pedido)
+{
+    return aplica(id, documento, pedido, OperacaoEdoc::Descarte, confirma(QStringLiteral("descarta"), tipo_.formularioDoDocumento(pedido)));
+}
+
+DesfechoCicloEdoc CicloEdoc::cancela(int id, const QString &documento, const DocumentoPedido &pedido,
+                                     const QList<QPair<QString, QString>> &campos, const CancelamentoEdoc &cancelamento)
+{
+    tipo_.reservaCancelamento(id, cancelamento);
+    const LeituraEdoc evento = this->evento(QStringLiteral("cancela"), campos, tipo_.codigosCancelamento());
+    return depoisDoEvento(id, documento, pedido, OperacaoEdoc::Cancelamento, evento, QStringLiteral("C"));
+}
+
+DesfechoCicloEdoc CicloEdoc::eventoDoDocumento(int id, const QString &documento, const DocumentoPedido &pedido,
+                                               const QString &operacao, const QList<QPair<QString, QString>> &campos,
+                                               const QString &aceita)
+{
+    if (aceita.isEmpty()) {
+        const LeituraEdoc evento = this->evento(operacao, campos, tipo_.codigosEvento());
+        return {tipo_.situacao(id), evento};
+    }
+    tipo_.paraProcessamento(id);
+    const LeituraEdoc evento = this->evento(operacao, campos, tipo_.codigosEvento());
+    return depoisDoEvento(id, documento, pedido, OperacaoEdoc::Encerramento, evento, aceita);
+}
+
+DesfechoCicloEdoc CicloEdoc::depoisDoEvento(int id, const QString &documento, const DocumentoPedido &pedido, OperacaoEdoc operacao,
+                                            const LeituraEdoc &evento, const QString &aceita)
+{
+    const LeituraEdoc consultado = consulta(pedido);
+    if (evento.eh(ClasseResposta::Aceito)) {
+        LeituraEdoc completo = evento;
+        completo.retorno = ComConsulta(evento.retorno, consultado, aceita);
+        return aplica(id, documento, pedido, operacao, completo, QStringLiteral("A"));
+    }
+    if (consultado.eh(ClasseResposta::Aceito) && consultado.retorno.situacao == aceita)
+        return aplica(id, documento, pedido, OperacaoEdoc::Consulta, consultado);
+    const bool recusado = evento.eh(ClasseResposta::Recusado) || evento.eh(ClasseResposta::NaoMantido);
+    const bool autorizado = (consultado.eh(ClasseResposta::Aceito) && consultado.retorno.situacao == QLatin1String("A"))
+                            || consultado.eh(ClasseResposta::NaoMantido);
+    if (recusado && autorizado)
+        return aplica(id, documento, pedido, operacao, evento, QStringLiteral("A"));
+    LeituraEdoc incerto = evento;
+    incerto.classe = recusado ? ClasseResposta::Desconhecido : evento.classe;
+    incerto.motivo = evento.motivo + QStringLiteral("; consulta: ") + NomeDaClasse(consultado.classe)
+                     + (consultado.motivo.isEmpty() ? QString() : QStringLiteral(" (") + consultado.motivo + u')');
+    return aplica(id, documento, pedido, operacao, incerto, QStringLiteral("A"));
+}
