@@ -338,6 +338,7 @@ public:
     // After a refused one: the gateway's situation of the note ("A", "C",
     // other; empty when the consult failed) and the note set to match.
     QString situacaoAposRecusa(bool nfse, const QString &chave, int idNota, const QString &documento);
+    void guardarCancelamentoPendente(int idNota, const NotaCancelamento &nota);
     TRetornoManager consultarCancelamentoNFSe(int idNota);
     // The cancelled note written with its cancellation XML; `cancelarNoBanco`
     // runs the database cancellation first (a note found cancelled by a
@@ -362,6 +363,10 @@ public:
     // P, for the resolve.
     void cancelarCTe(int idCte);
     [[noreturn]] void falhaNoCancelamentoCTe(const QString &mensagem);
+    // After the gateway refused an event on an authorised document (its
+    // cancellation): the gateway's consult decides. True when it says A (the
+    // caller puts A back); otherwise the document stays P, told in red.
+    bool autorizadoAposRecusa(const QString &documento, const QString &recusa, const std::function<TRetornoManager()> &consultar);
 
     DadosCancelamento vDadosCancelamento;
     bool vVariosDocumentosComLeitor = false;

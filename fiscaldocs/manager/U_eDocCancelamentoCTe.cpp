@@ -164,7 +164,8 @@ void TF_eDoc::cancelarCTe(int idCte)
         exibirLog(vDadosCancelamento.resultadoCTe, clGreen);
         break;
     case ClienteEdoc::DesfechoCancelamento::Recusado:
-        devolverCTeAutorizado(idCte);
+        if (autorizadoAposRecusa(documento, pedido.mensagem, [&] { return consultarCTe(cte.chave, idCte); }))
+            devolverCTeAutorizado(idCte);
         if (pedido.respostaDeErro)
             falhaNoCancelamentoCTe(pedido.mensagem);
         exibirLog(QString(), clGreen);
@@ -174,6 +175,22 @@ void TF_eDoc::cancelarCTe(int idCte)
         falhaNoCancelamentoCTe(TextoCancelamentoSemResposta(documento, pedido.mensagem));
     }
     vDadosCancelamento.resultadoCTe.clear();
+}
+
+bool TF_eDoc::autorizadoAposRecusa(const QString &documento, const QString &recusa, const std::function<TRetornoManager()> &consultar)
+{
+    try {
+        const TRetornoManager consulta = consultar();
+        if (consulta.situacao == QStringLiteral("A"))
+            return true;
+        exibirLog(TextoCancelamentoPendente(documento, recusa + QStringLiteral("; a consulta do Manager e-Doc diz \"") + consulta.situacao
+                                                           + QStringLiteral("\"")),
+                  clRed);
+    } catch (const std::exception &e) {
+        exibirLog(TextoCancelamentoPendente(documento, recusa + QStringLiteral("; a consulta do Manager e-Doc falhou: ") + mensagemParaLog(e)),
+                  clRed);
+    }
+    return false;
 }
 
 void TF_eDoc::falhaNoCancelamentoCTe(const QString &mensagem)

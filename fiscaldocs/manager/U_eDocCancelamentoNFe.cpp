@@ -253,6 +253,8 @@ void TF_eDoc::cancelarNFe(const QString &chave, int idNota)
         // The gateway's own situation of the note decides what it is now.
         vDadosCancelamento.resultadoNFe = pedido.mensagem;
         const QString situacao = situacaoAposRecusa(nfse, chave, idNota, documento);
+        if (situacao != QStringLiteral("A") && situacao != QStringLiteral("C"))
+            guardarCancelamentoPendente(idNota, nota);
         // An error reply ends the run as every error of the cancellation does.
         if (pedido.respostaDeErro)
             falhaNoCancelamentoNFe(pedido.mensagem);
@@ -261,9 +263,23 @@ void TF_eDoc::cancelarNFe(const QString &chave, int idNota)
         break;
     }
     case ClienteEdoc::DesfechoCancelamento::Incerto:
+        guardarCancelamentoPendente(idNota, nota);
         falhaNoCancelamentoNFe(TextoCancelamentoSemResposta(documento, pedido.mensagem));
     }
     vDadosCancelamento.resultadoNFe.clear();
+}
+
+void TF_eDoc::guardarCancelamentoPendente(int idNota, const NotaCancelamento &nota)
+{
+    // The database cancellation of the request was rolled back with it: the
+    // clerk's justification stays on the note until the resolve finds it
+    // cancelled (or authorised, which forgets it).
+    try {
+        guardarCancelamentoPendenteNFe(idNota, JustificativaDoCancelamento(vDadosCancelamento.justificativa, nota.justificativa),
+                                       agoraNoServidor());
+    } catch (const std::exception &e) {
+        exibirLog(QStringLiteral("A justificativa do cancelamento não foi guardada: ") + mensagemParaLog(e), clRed);
+    }
 }
 
 QString TF_eDoc::agoraNoServidor()

@@ -709,7 +709,8 @@ void TF_eDoc::cancelarUmMDFe(int id)
         exibirLog(ultimaMensagemCancelamentoMDFe, clGreen);
         break;
     case ClienteEdoc::DesfechoCancelamento::Recusado:
-        restaurarMDFeAutorizado(id);
+        if (autorizadoAposRecusa(documento, pedido.mensagem, [&] { return consultarMDFe(texto(*dados, "chave_acesso"), id); }))
+            restaurarMDFeAutorizado(id);
         throw Exception(pedido.mensagem);
     case ClienteEdoc::DesfechoCancelamento::Incerto:
         throw Exception(TextoCancelamentoSemResposta(documento, pedido.mensagem));

@@ -324,6 +324,9 @@ void TF_eDoc::resolverNFe(int idNota, const QString &chave, TRetornoManager &ret
         }
         exibirLog(QStringLiteral("Processando retorno..."), clBlack);
         setarRetornoNFe(retorno, true);
+        // The note's own number when the gateway's line does not carry it.
+        if (retorno.numero_documento.trimmed().isEmpty())
+            retorno.numero_documento = consultarNotaCancelamento(idNota).numero;
         cliente.exibirRetorno(retorno, QStringLiteral("NFe"));
     } catch (const std::exception &e) {
         exibirLog(mensagemParaLog(e), clRed);

@@ -1,5 +1,7 @@
 #include "fiscaldocs/nfe/CancelamentoNFe.h"
 
+#include "fiscaldocs/gateway/CicloEdoc.h"
+
 #include "fiscaldocs/nfe/CancelamentoNFeSQL.h"
 #include "foundation/U_KAVRO.h"
 #include "platform/db/Database.h"
@@ -124,8 +126,7 @@ QStringList CodigosCancelamentoAceito()
 
 QString TextoCancelamentoPendente(const QString &documento, const QString &motivo)
 {
-    return documento + QStringLiteral(": ") + motivo
-           + QStringLiteral(". O documento fica em processamento: use o botão Resolver para trazer do Manager e-Doc a situação dele.");
+    return CicloEdoc::TextoEmProcessamento(documento, motivo);
 }
 
 QString TextoCancelamentoSemResposta(const QString &documento, const QString &falha)
@@ -245,6 +246,14 @@ void reservarNFeParaCancelamento(int idNota)
 void devolverNFeAutorizada(int idNota)
 {
     devolve(CancelamentoNFeSQL::DevolveAutorizada, "id_nota", idNota);
+}
+
+void guardarCancelamentoPendenteNFe(int idNota, const QString &justificativa, const QString &dataCancelamento)
+{
+    OwnTransaction bloco(base());
+    executa(CancelamentoNFeSQL::GuardaCancelamentoPendente,
+            {{"id_nota", Variant(idNota)}, {"justificativa", Variant(justificativa)}, {"data_cancelamento", Variant(dataCancelamento)}});
+    bloco.Commit();
 }
 
 void reservarCTeParaCancelamento(int idCte)

@@ -101,8 +101,13 @@ QString RecusaAcaoNFe(AcaoNFe acao, const QList<NotaParaCancelar> &notas);
 // with "Atenção! Somente é permitido cancelar uma nota fiscal eletrônica na
 // situação "Autorizada"!".
 void reservarNFeParaCancelamento(int idNota);
-// The note back to A after the gateway refused its cancellation.
+// The note back to A after the gateway refused its cancellation (the
+// justification and date kept for it forgotten).
 void devolverNFeAutorizada(int idNota);
+// The clerk's justification and the cancellation's moment ("dd/MM/yyyy
+// HH:mm:ss") kept on a note left in processing by a cancellation whose outcome
+// the gateway did not tell; the resolve that finds it cancelled records them.
+void guardarCancelamentoPendenteNFe(int idNota, const QString &justificativa, const QString &dataCancelamento);
 // The product's cancellation of a note (kavro_nfe.pkg_nota_fiscal__cancelar_nfe),
 // inside the caller's transaction; a blank pending justification takes the
 // default of JustificativaDoCancelamento and stays the pending one.

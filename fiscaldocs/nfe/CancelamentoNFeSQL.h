@@ -16,7 +16,20 @@ RETURNING id_nota_fiscal
 
 inline constexpr const char *DevolveAutorizada = R"(
 UPDATE kavro_nfe.nota_fiscal
-   SET situacao = 'A'
+   SET situacao = 'A',
+       justificativa_cancelamento = NULL,
+       data_cancelamento = NULL
+ WHERE id_nota_fiscal = :id_nota
+   AND situacao = 'P'
+)";
+
+// A cancellation whose outcome the gateway did not tell: the clerk's
+// justification and the moment it was sent kept on the note in processing,
+// for the resolve that finds it cancelled.
+inline constexpr const char *GuardaCancelamentoPendente = R"(
+UPDATE kavro_nfe.nota_fiscal
+   SET justificativa_cancelamento = :justificativa,
+       data_cancelamento = to_timestamp(:data_cancelamento, 'DD/MM/YYYY HH24:MI:SS')::timestamp
  WHERE id_nota_fiscal = :id_nota
    AND situacao = 'P'
 )";
