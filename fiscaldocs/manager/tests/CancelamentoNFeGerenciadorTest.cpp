@@ -259,6 +259,45 @@ TEST_F(CancelamentoNFeTeste, DesfechosIncertosFicamEmProcessamentoENuncaVoltamPa
     apontaGateway(gateway.port());
 }
 
+// The gateway cancels and a proxy answers 504 with a page naming an
+// exception: the note stays P with the clerk's justification kept, and the
+// resolve (another window, nothing typed) records the cancellation with it;
+// its green line names the note.
+TEST_F(CancelamentoNFeTeste, CancelamentoIncertoResolvidoGuardaAJustificativaDigitada)
+{
+    const QString digitada = u"Nota emitida com o preço errado"_qs;
+    gateway.falhaNaProxima(u"nfe/cancela"_qs, StandInGateway::Falha::Proxy504Excecao);
+    cancela({2}, {digitada});
+    ASSERT_EQ(nota(2), u"P"_qs);
+    EXPECT_EQ(nota(2, u"justificativa_cancelamento"_qs), digitada);
+    EXPECT_EQ(gateway.situacaoDe(chave(2)), u"CANCELADA"_qs);
+
+    log.clear();
+    pressiona({2}, &TF_eDoc::btnResolve);
+    EXPECT_EQ(nota(2), u"C"_qs);
+    EXPECT_EQ(chamadas(2), 1);
+    EXPECT_TRUE(valor(u"SELECT argumentos FROM kavro_nfe.chamada_pacote_nfe WHERE rotina = 'cancelar_nfe' AND id_nota_fiscal = 2"_qs)
+                    .contains(digitada));
+    EXPECT_EQ(nota(2, u"justificativa_cancelamento"_qs), digitada);
+    const QString numero = nota(2, u"numero_documento"_qs);
+    EXPECT_TRUE(log.join(u'\n').contains(u"NFe: "_qs + numero + u" : "_qs)) << log.join(u'\n').toStdString();
+}
+
+// A refused cancellation whose consult answers another key's line: the note
+// stays P (the line is never applied to it), never C nor A on that line.
+TEST_F(CancelamentoNFeTeste, RecusaComConsultaDeOutraChaveFicaEmProcessamento)
+{
+    StandInGateway::Roteiro recusa;
+    recusa.cstatCancelamento = u"501"_qs;
+    recusa.motivoCancelamento = u"Rejeicao: Prazo de cancelamento superior ao previsto na Legislacao"_qs;
+    gateway.roteiro(chave(2), recusa);
+    gateway.falhaNaProxima(u"nfe/consulta"_qs, StandInGateway::Falha::OutraChave);
+    cancela({2});
+    EXPECT_EQ(nota(2), u"P"_qs);
+    EXPECT_EQ(chamadas(2), 0);
+    EXPECT_TRUE(log.join(u'\n').contains(u"outro documento"_qs)) << log.join(u'\n').toStdString();
+}
+
 // The database fails after the gateway accepted: the note stays P with the
 // message naming the protocol, and the resolve writes it cancelled.
 TEST_F(CancelamentoNFeTeste, AceitoEAGravacaoFalhaFicaEmProcessamento)
@@ -664,6 +703,15 @@ TEST_F(CancelamentoCTeTeste, DesfechosIncertosFicamEmProcessamento)
         {"cte/cancela", Proxy504(), u"P"_qs, u"Erro HTTP 504"_qs},
         {"cte/cancela", Corte(), u"P"_qs, u"não respondeu ao cancelamento"_qs},
         {"cte/consulta", Proxy504(), u"C"_qs, u"não foram obtidos do Manager e-Doc"_qs},
+        // A proxy's page naming java.net.SocketTimeoutException, an empty or
+        // an HTML 200: never the gateway's refusal.
+        {"cte/cancela",
+         StandInReply::text(504, "<html><body>504 Gateway Time-out<pre>java.net.SocketTimeoutException: Read timed out</pre></body></html>",
+                            "text/html"),
+         u"P"_qs, u"Erro HTTP 504"_qs},
+        {"cte/cancela", StandInReply::text(200, ""), u"P"_qs, u"resposta vazia"_qs},
+        {"cte/cancela", StandInReply::text(200, "<!DOCTYPE html><html><body>Portal</body></html>", "text/html"), u"P"_qs,
+         u"página HTML"_qs},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.operacao + std::to_string(c.falha.status));

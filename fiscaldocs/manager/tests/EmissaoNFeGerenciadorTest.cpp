@@ -330,6 +330,11 @@ TEST_F(EmissaoNFeTeste, ResolveSemRespostaOuSemSituacaoFicaEmProcessamento)
          [](StandInGateway &g, const QString &) { g.falhaNaProxima(u"nfe/resolve"_qs, Corte()); }},
         {"a consulta diz recebida", [&](StandInGateway &g, const QString &k) { g.respostaDeConsulta(k, recebida.arg(k, QString())); }},
         {"a consulta falha", [](StandInGateway &g, const QString &) { g.falhaNaProxima(u"nfe/consulta"_qs, Proxy504()); }},
+        // Another note's line is never applied to this one.
+        {"a consulta responde a linha de outra chave",
+         [](StandInGateway &g, const QString &) { g.falhaNaProxima(u"nfe/consulta"_qs, StandInGateway::Falha::OutraChave); }},
+        {"a consulta responde uma página HTML",
+         [](StandInGateway &g, const QString &) { g.falhaNaProxima(u"nfe/consulta"_qs, StandInGateway::Falha::Html200); }},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);

@@ -351,7 +351,39 @@ TEST_F(MDFeGerenciadorTeste, CancelamentoSemRespostaFicaEmProcessamento)
         EXPECT_EQ(mdfe(846004, u"situacao_mdfe || COALESCE(numero_protocolo_cancelamento, '-')"_qs), u"P-"_qs);
         EXPECT_TRUE(textoDoLog().contains(u"MDFe 104: o Manager e-Doc não respondeu ao cancelamento"_qs)) << textoDoLog().toStdString();
     }
+    // The proxy's 504 page naming java.net.SocketTimeoutException, 502, 503,
+    // an empty or an HTML 200: never the gateway's refusal.
+    using F = StandInGateway::Falha;
+    for (F falha : {F::Proxy504Excecao, F::Proxy502, F::Proxy503, F::Vazio200, F::Html200}) {
+        SCOPED_TRACE(StandInGateway::NomeDaFalha(falha).toStdString());
+        executa(u"UPDATE kavro_fis.mdfe SET situacao_mdfe = 'A', numero_protocolo_cancelamento = NULL WHERE id_mdfe = 846004"_qs);
+        StandInGateway g{{Grupo, Usuario, Senha}};
+        apontaGateway(g.port());
+        g.falhaNaProxima(u"mdfe/cancela"_qs, falha);
+        naJanela({846004}, {846004}, [](TF_eDoc &w) { w.btnCancela->Click(); });
+        EXPECT_EQ(g.situacaoDe(chave(846004)), u"CANCELADA"_qs);
+        EXPECT_EQ(mdfe(846004, u"situacao_mdfe || COALESCE(numero_protocolo_cancelamento, '-')"_qs), u"P-"_qs);
+        EXPECT_TRUE(textoDoLog().contains(u"MDFe 104: o Manager e-Doc não respondeu ao cancelamento"_qs)) << textoDoLog().toStdString();
+    }
     apontaGateway(gateway.port());
+}
+
+// The gateway refuses the cancellation of an MDF-e its consult says is
+// cancelled already: the MDF-e stays P, never back to A.
+TEST_F(MDFeGerenciadorTeste, CancelamentoRecusadoComConsultaCanceladaFicaEmProcessamento)
+{
+    outraJanela = JustificaCancelamento;
+    StandInGateway::Roteiro recusa;
+    recusa.excecaoCancelamento = u"EspdManCancelamentoException"_qs;
+    recusa.mensagemExcecaoCancelamento = u"Documento não está autorizado: CANCELADA"_qs;
+    gateway.roteiro(chave(846004), recusa);
+    gateway.respostaDeConsulta(chave(846004), u"958260000846004|"_qs + chave(846004)
+                                                  + u"|135|Evento registrado e vinculado a MDF-e|CANCELADA|0||28/12/2026 10:00:00||104|1|"
+                                                    "135269900000001||"_qs);
+    naJanela({846004}, {846004}, [](TF_eDoc &w) { w.btnCancela->Click(); });
+    EXPECT_EQ(mdfe(846004), u"P"_qs);
+    EXPECT_TRUE(textoDoLog().contains(u"a consulta do Manager e-Doc diz \"C\""_qs)) << textoDoLog().toStdString();
+    gateway.respostaDeConsulta(chave(846004), QString());
 }
 
 // Each inclusion sends the MDF-e's next sequence; a code of no employee is
